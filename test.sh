@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test through ctest; non-zero on failure.
+# FERROWICK_SANITIZE=1 builds and tests with AddressSanitizer + UBSan instead.
+set -euo pipefail
+root="$(cd "$(dirname "$0")" && pwd)"
+cd "$root"
+echo "[test] checking packages"
+tools/install-deps.sh
+if [ -x tools/start-firebird.sh ]; then tools/start-firebird.sh; fi
+if [ "${FERROWICK_SANITIZE:-0}" = 1 ]; then
+  dir=build/asan; tools/build.sh "$dir" Debug -DFERROWICK_SANITIZE=ON -DFERROWICK_BENCH=OFF
+else
+  dir=build/test; tools/build.sh "$dir" RelWithDebInfo
+fi
+echo "[test] running tests"
+jobs="${FERROWICK_JOBS:-$(nproc)}"
+ctest --test-dir "$dir" --output-on-failure -j "$jobs" "$@"
+echo "[test] all tests passed"
