@@ -56,7 +56,7 @@ TClassInfo* fw::MakeClassInfo(const char16_t* name, TClass parent, TObject* (*fa
   ci->Name = name;
   ci->Parent = parent;
   ci->Factory = factory;
-  if (publish) publish(*ci);
+  ci->Publish = publish;  // run lazily (TypInfo.cpp)
   return ci;
 }
 

@@ -6,7 +6,10 @@
 // and in one source file:          IMPLEMENT_CLASS(TFoo, TBar)
 // or, with published members:      IMPLEMENT_CLASS_WITH(TFoo, TBar, PublishFoo)
 //   where PublishFoo is a function  void PublishFoo(TClassInfo&)  that adds
-//   properties and methods through the builders in TypInfo.h.
+//   properties, fields and methods through TClassBuilder (TypInfo.h).
+//   It runs on the first look-up of the class's published members (after its
+//   parent's), not when the class info is made, so classes may publish
+//   properties of each other's types.
 // Registration with the class registry (for GetClass/FindClass and layouts)
 // is explicit: RegisterClass(TFoo::StaticClass()).
 #pragma once
@@ -22,7 +25,17 @@ class TComponent;
 struct TClassInfo;
 struct TPropInfo;
 struct TMethodInfo;
+struct TFieldInfo;
+struct TTypeInfo;
 using TClass = const TClassInfo*;
+using PTypeInfo = const TTypeInfo*;
+namespace fw {
+struct TClassRtti;
+}
+
+// Declares the type information of an enumeration (TypInfo.h); pair it with
+// IMPLEMENT_ENUM_INFO in one source file.
+#define DECLARE_ENUM_INFO(E) PTypeInfo TypeInfoOf(const E*);
 
 struct TClassInfo {
   String Name;                 // exact class name, e.g. u"TStringList"
@@ -30,10 +43,15 @@ struct TClassInfo {
   // Creates an instance; the argument is the owner (components), the
   // collection (collection items) or ignored. Null for abstract classes.
   TObject* (*Factory)(TObject* arg) = nullptr;
-  // Published members declared by this class itself, in declaration order.
-  // Owned by the class info; lookups walk the parents (TypInfo.h).
+  // Published members declared by this class itself, in declaration order,
+  // filled by Publish on first use: read them through TypInfo.h, which
+  // publishes first. Owned by the class info.
   std::vector<TPropInfo*> Props;
   std::vector<TMethodInfo*> Methods;
+  std::vector<TFieldInfo*> Fields;
+  void (*Publish)(TClassInfo&) = nullptr;
+  // Look-up tables over this class and its ancestors, built when published.
+  std::atomic<const fw::TClassRtti*> Rtti{nullptr};
   // Extra per-class data other layers attach (e.g. ident maps), by key.
   std::vector<std::pair<String, const void*>> Extras;
 
