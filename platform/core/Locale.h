@@ -17,8 +17,12 @@ struct TFormatSettings {
   Char ListSeparator = u',';
   String ShortDateFormat = u"yyyy/M/d";
   String LongDateFormat = u"yyyy'年'M'月'd'日'";
-  String ShortTimeFormat = u"tt hh:mm";
-  String LongTimeFormat = u"tt hh:mm:ss";
+  // Twelve-hour clock with the morning/afternoon marker in front, written
+  // with the formatter's "AMPM" token (which shows TimeAMString or
+  // TimePMString). The host's "tt" spelling would mean "LongTimeFormat"
+  // to the formatter and cannot be used here.
+  String ShortTimeFormat = u"AMPM hh:mm";
+  String LongTimeFormat = u"AMPM hh:mm:ss";
   String TimeAMString = u"上午";
   String TimePMString = u"下午";
   std::array<String, 12> ShortMonthNames{u"一月", u"二月", u"三月", u"四月", u"五月", u"六月",
