@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Sets.h"
 #include "platform/core/System.h"
 
 // ---------------------------------------------------------------------------
@@ -39,18 +40,7 @@ void Insert(StringView source, String& s, Integer index);
 String StringOfChar(Char ch, Integer count);
 
 enum class TReplaceFlag { rfReplaceAll, rfIgnoreCase };
-// The framework's "set of TReplaceFlag".
-class TReplaceFlags {
- public:
-  constexpr TReplaceFlags() = default;
-  constexpr TReplaceFlags(std::initializer_list<TReplaceFlag> flags) {
-    for (TReplaceFlag f : flags) bits_ |= 1u << static_cast<unsigned>(f);
-  }
-  constexpr bool Contains(TReplaceFlag f) const { return (bits_ >> static_cast<unsigned>(f)) & 1u; }
-
- private:
-  unsigned bits_ = 0;
-};
+using TReplaceFlags = TSet<TReplaceFlag>;
 // rfIgnoreCase compares with the locale-aware upper case (AnsiUpperCase).
 // An empty old pattern leaves the text unchanged.
 String StringReplace(StringView s, StringView oldPattern, StringView newPattern, TReplaceFlags flags = {});
