@@ -51,7 +51,7 @@ struct TClassInfo {
   std::vector<TFieldInfo*> Fields;
   void (*Publish)(TClassInfo&) = nullptr;
   // Look-up tables over this class and its ancestors, built when published.
-  std::atomic<const fw::TClassRtti*> Rtti{nullptr};
+  mutable std::atomic<const fw::TClassRtti*> Rtti{nullptr};
   // Extra per-class data other layers attach (e.g. ident maps), by key.
   std::vector<std::pair<String, const void*>> Extras;
 

@@ -259,7 +259,7 @@ void SetOrdProp(TObject* obj, PPropInfo p, Int64 value);
 void SetOrdProp(TObject* obj, StringView name, Int64 value);
 String GetEnumProp(TObject* obj, PPropInfo p);
 String GetEnumProp(TObject* obj, StringView name);
-// By value name (case ignored) or ordinal text; an unknown name raises
+// By value name (case ignored); an unknown name raises
 // EPropertyConvertError "Invalid property element: %s".
 void SetEnumProp(TObject* obj, PPropInfo p, StringView value);
 void SetEnumProp(TObject* obj, StringView name, StringView value);
@@ -305,9 +305,10 @@ void SetVariantProp(TObject* obj, PPropInfo p, const Variant& value);
 void SetVariantProp(TObject* obj, StringView name, const Variant& value);
 
 // Any kind through a Variant. Enumerations and sets read as their names when
-// preferStrings (Boolean reads as a Boolean), objects as varObject; methods
-// raise EPropertyConvertError. Writing converts (names for enumerations and
-// sets, varObject/Null for objects).
+// preferStrings (Boolean reads as a Boolean), dates as varDate, objects as
+// varObject; methods raise EPropertyConvertError. Writing converts (names for
+// enumerations and sets, varObject/Null for objects); a value that does not
+// convert raises EPropertyConvertError with the conversion's message.
 Variant GetPropValue(TObject* obj, PPropInfo p, bool preferStrings = true);
 Variant GetPropValue(TObject* obj, StringView name, bool preferStrings = true);
 void SetPropValue(TObject* obj, PPropInfo p, const Variant& value);

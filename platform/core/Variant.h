@@ -252,9 +252,9 @@ inline bool VarIsEmpty(const Variant& v) { return v.VType() == varEmpty; }
 bool VarIsClear(const Variant& v);    // Empty, or an unassigned interface/object reference
 inline bool VarIsArray(const Variant& v) { return v.IsArray(); }
 bool VarIsStr(const Variant& v);      // varOleStr, varString, varUString
-bool VarIsNumeric(const Variant& v);  // ordinal or float (Date and Boolean are not numeric)
+bool VarIsNumeric(const Variant& v);  // ordinal or float (not Date)
 bool VarIsOrdinal(const Variant& v);  // integer kinds and Boolean
-bool VarIsFloat(const Variant& v);    // Single, Double, Currency (and Date)
+bool VarIsFloat(const Variant& v);    // Single, Double, Currency
 inline TVarType VarType(const Variant& v) { return v.VType(); }
 String VarTypeAsText(TVarType t);     // "Integer", "OleStr", "Array Variant", ...
 String VarToStr(const Variant& v);    // Null gives ""
