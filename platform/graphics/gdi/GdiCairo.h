@@ -1,0 +1,15 @@
+// Cairo over a device canvas, for the units that draw text and GDI+ shapes
+// with Cairo inside the graphics library.
+#pragma once
+
+#include <cairo.h>
+
+#include "platform/graphics/gdi/GdiDevice.h"
+
+namespace gdi {
+
+// A Cairo context over the canvas: user space is the DC's device space, the
+// clip is the DC's. Destroy it (cairo_destroy) before the canvas goes.
+cairo_t* CreateCairoContext(const DeviceCanvas& canvas);
+
+}  // namespace gdi
