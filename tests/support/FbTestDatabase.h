@@ -1,0 +1,102 @@
+// Throw-away Firebird databases for tests.
+//
+// Each TempDatabase is a new UTF8, dialect 3 database in a temporary folder
+// of its own, created at construction and dropped (folder and all) at
+// destruction. Remote databases live in a folder the server's user can write
+// and are reached as "localhost:<path>" through the server that
+// tools/start-firebird.sh runs; embedded ones are opened in this process by
+// the embedded engine (plain path; needs root or the firebird group for the
+// engine's lock files). A database is always opened the same way, never
+// remote and embedded at once.
+//
+// In a test file:
+//   class CustomerTest : public fbtest::DatabaseTest<> {};   // one database per suite
+//   TEST_F(CustomerTest, Saves) {
+//     Db().RunScript(u"create table T (A integer); insert into T values (1);");
+//     auto att = Db().Attach();
+//     ...
+//   }
+// or directly: fbtest::TempDatabase db(fbtest::Access::Embedded);
+// For the data framework: Db().Database() is the "Database" parameter and
+// fbtest::LoginParams() the user name and password.
+//
+// A missing or unreachable server makes the tests fail, never skip.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/db/fb/FbClient.h"
+
+namespace fbtest {
+
+enum class Access { Remote, Embedded };
+
+String User();      // u"SYSDBA"
+String Password();  // u"tallowfen", as tools/install-firebird.sh sets it
+// user_name, password, sqldialect 3, servercharset UTF8.
+fb::Params LoginParams();
+
+class TempDatabase {
+ public:
+  explicit TempDatabase(Access access = Access::Remote, const std::string& fileName = "test.fdb");
+  ~TempDatabase();
+  TempDatabase(const TempDatabase&) = delete;
+  TempDatabase& operator=(const TempDatabase&) = delete;
+
+  Access GetAccess() const { return access_; }
+  const String& Database() const { return database_; }  // what Attach takes
+  const std::string& Path() const { return path_; }     // the file
+  const std::string& Folder() const { return folder_; }
+  fb::Params Params() const { return LoginParams(); }
+
+  // A new attachment to this database.
+  std::unique_ptr<fb::Attachment> Attach() const;
+  // Runs each statement of the script in a transaction of its own, committed
+  // at once. Statements end with ";", or with the terminator chosen by
+  // "SET TERM <t> ;" (for procedures and triggers). Comments and COMMIT
+  // statements are skipped.
+  void RunScript(const String& script) const;
+  // Drops the database now (done by the destructor otherwise).
+  void Drop();
+
+ private:
+  Access access_;
+  std::string folder_, path_;
+  String database_;
+  bool dropped_ = false;
+};
+
+// Splits a script into statements as RunScript does.
+std::vector<String> SplitScript(const String& script);
+
+// GoogleTest base giving each test suite (group) one throw-away database.
+template <Access A = Access::Remote>
+class DatabaseTest : public ::testing::Test {
+ public:
+  static void SetUpTestSuite() {
+    error_.clear();
+    try {
+      db_ = new TempDatabase(A);
+    } catch (const std::exception& e) {
+      error_ = e.what();
+    }
+  }
+  static void TearDownTestSuite() {
+    delete db_;
+    db_ = nullptr;
+  }
+
+ protected:
+  void SetUp() override { ASSERT_NE(db_, nullptr) << "no test database: " << error_; }
+  static TempDatabase& Db() { return *db_; }
+
+ private:
+  static inline TempDatabase* db_ = nullptr;
+  static inline std::string error_;
+};
+
+}  // namespace fbtest
