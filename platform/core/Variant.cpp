@@ -4,8 +4,10 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/core/DateUtils.h"
 #include "platform/core/Locale.h"
 #include "platform/core/Object.h"
+#include "platform/core/SysUtils.h"
 
 IMPLEMENT_CLASS(EVariantTypeCastError, EVariantError)
 IMPLEMENT_CLASS(EVariantOverflowError, EVariantError)
@@ -26,6 +28,12 @@ struct TVarArrayData {
 
   std::size_t Offset(const Integer* idx, std::size_t n) const {
     if (n != Low.size()) throw EVariantBadIndexError(u"Variant or safe array index out of bounds");
+    if (n == 2) {  // the common case, without the loop
+      UInt64 r0 = UInt64(Int64(idx[0]) - Low[0]), r1 = UInt64(Int64(idx[1]) - Low[1]);
+      if (r0 >= UInt64(Count[0]) || r1 >= UInt64(Count[1]))
+        throw EVariantBadIndexError(u"Variant or safe array index out of bounds");
+      return static_cast<std::size_t>(r0 + r1 * UInt64(Count[0]));
+    }
     std::size_t off = 0, stride = 1;
     for (std::size_t d = 0; d < n; ++d) {
       Int64 rel = Int64(idx[d]) - Low[d];
@@ -56,310 +64,10 @@ bool IsIntType(TVarType t) {
 }
 bool IsFloatType(TVarType t) { return t == varSingle || t == varDouble; }
 
-bool IsBlank(Char c) { return c == u' ' || c == u'\t'; }
-StringView TrimBlanks(StringView s) {
-  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-  return s;
-}
-
-String AsciiToString(std::string_view s) { return String(s.begin(), s.end()); }
-
-String IntText(Int64 v) {
+String UIntToStr(UInt64 v) {
   char buf[24];
   auto r = std::to_chars(buf, buf + sizeof buf, v);
-  return AsciiToString(std::string_view(buf, r.ptr - buf));
-}
-String UIntText(UInt64 v) {
-  char buf[24];
-  auto r = std::to_chars(buf, buf + sizeof buf, v);
-  return AsciiToString(std::string_view(buf, r.ptr - buf));
-}
-
-// Integer text: optional blanks, sign, decimal digits or "$"/"0x" hex.
-bool ParseInt64(StringView s, Int64& out) {
-  s = TrimBlanks(s);
-  bool neg = false;
-  if (!s.empty() && (s[0] == u'+' || s[0] == u'-')) {
-    neg = s[0] == u'-';
-    s.remove_prefix(1);
-  }
-  int base = 10;
-  if (!s.empty() && s[0] == u'$') {
-    base = 16;
-    s.remove_prefix(1);
-  } else if (s.size() > 1 && s[0] == u'0' && (s[1] == u'x' || s[1] == u'X')) {
-    base = 16;
-    s.remove_prefix(2);
-  }
-  if (s.empty()) return false;
-  UInt64 v = 0;
-  for (Char c : s) {
-    int d;
-    if (c >= u'0' && c <= u'9') d = c - u'0';
-    else if (base == 16 && c >= u'a' && c <= u'f') d = c - u'a' + 10;
-    else if (base == 16 && c >= u'A' && c <= u'F') d = c - u'A' + 10;
-    else return false;
-    if (v > (std::numeric_limits<UInt64>::max() - d) / base) return false;
-    v = v * base + d;
-  }
-  if (base == 16) {  // hex text gives the bit pattern
-    out = static_cast<Int64>(neg ? UInt64(0) - v : v);
-    return true;
-  }
-  if (neg) {
-    if (v > UInt64(1) << 63) return false;
-    out = static_cast<Int64>(UInt64(0) - v);
-  } else {
-    if (v > UInt64(INT64_MAX)) return false;
-    out = static_cast<Int64>(v);
-  }
-  return true;
-}
-
-// Float text: blanks, sign, digits with the locale decimal separator,
-// optional exponent.
-bool ParseFloat(StringView s, double& out) {
-  s = TrimBlanks(s);
-  Char dec = FormatSettings().DecimalSeparator;
-  std::string a;
-  std::size_t i = 0;
-  if (i < s.size() && (s[i] == u'+' || s[i] == u'-')) a += char(s[i++]);
-  bool digits = false;
-  while (i < s.size() && s[i] >= u'0' && s[i] <= u'9') { a += char(s[i++]); digits = true; }
-  if (i < s.size() && s[i] == dec) {
-    a += '.';
-    ++i;
-    while (i < s.size() && s[i] >= u'0' && s[i] <= u'9') { a += char(s[i++]); digits = true; }
-  }
-  if (!digits) return false;
-  if (i < s.size() && (s[i] == u'e' || s[i] == u'E')) {
-    a += 'e';
-    ++i;
-    if (i < s.size() && (s[i] == u'+' || s[i] == u'-')) a += char(s[i++]);
-    bool expDigits = false;
-    while (i < s.size() && s[i] >= u'0' && s[i] <= u'9') { a += char(s[i++]); expDigits = true; }
-    if (!expDigits) return false;
-  }
-  if (i != s.size()) return false;
-  const char* b = a.data();
-  if (*b == '+') ++b;
-  double v = 0;
-  auto r = std::from_chars(b, a.data() + a.size(), v);
-  if (r.ec == std::errc::result_out_of_range) return false;
-  if (r.ec != std::errc() || r.ptr != a.data() + a.size()) return false;
-  out = v;
-  return true;
-}
-
-// General format with 15 significant digits: plain notation unless the
-// exponent is 15 or more or the value is below 1E-5.
-String FloatText(double v) {
-  if (std::isnan(v)) return u"NAN";
-  if (std::isinf(v)) return v < 0 ? u"-INF" : u"INF";
-  if (v == 0) return u"0";
-  char buf[64];
-  auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 14);
-  std::string sci(buf, r.ptr);
-  std::size_t e = sci.find('e');
-  int exp10 = std::stoi(sci.substr(e + 1));
-  std::string mant = sci.substr(0, e);
-  bool neg = mant[0] == '-';
-  if (neg) mant.erase(0, 1);
-  std::string digs;
-  for (char c : mant)
-    if (c != '.') digs += c;
-  while (digs.size() > 1 && digs.back() == '0') digs.pop_back();
-  Char dec = FormatSettings().DecimalSeparator;
-  String out;
-  if (neg) out += u'-';
-  if (exp10 >= 15 || exp10 < -4) {
-    out += Char(digs[0]);
-    if (digs.size() > 1) {
-      out += dec;
-      out += AsciiToString(std::string_view(digs).substr(1));
-    }
-    out += u'E';
-    if (exp10 < 0) out += u'-';
-    out += IntText(exp10 < 0 ? -exp10 : exp10);
-  } else if (exp10 < 0) {
-    out += u'0';
-    out += dec;
-    out += String(std::size_t(-exp10 - 1), u'0');
-    out += AsciiToString(digs);
-  } else {
-    std::size_t intLen = std::size_t(exp10) + 1;
-    if (digs.size() <= intLen) {
-      out += AsciiToString(digs);
-      out += String(intLen - digs.size(), u'0');
-    } else {
-      out += AsciiToString(std::string_view(digs).substr(0, intLen));
-      out += dec;
-      out += AsciiToString(std::string_view(digs).substr(intLen));
-    }
-  }
-  return out;
-}
-
-String CurrencyText(Currency c) {
-  UInt64 mag = c.Value < 0 ? UInt64(0) - UInt64(c.Value) : UInt64(c.Value);
-  String out;
-  if (c.Value < 0) out += u'-';
-  out += UIntText(mag / 10000);
-  UInt64 frac = mag % 10000;
-  if (frac) {
-    String f = UIntText(frac);
-    f.insert(0, 4 - f.size(), u'0');
-    while (!f.empty() && f.back() == u'0') f.pop_back();
-    out += FormatSettings().DecimalSeparator;
-    out += f;
-  }
-  return out;
-}
-
-// Days since 1899-12-30 <-> civil date (proleptic Gregorian).
-void DaysToDate(Int64 days, int& y, int& m, int& d) {
-  // Days from 0000-03-01; 25569 is 1970-01-01 counted from 1899-12-30.
-  Int64 zz = days - 25569 + 719468;
-  Int64 era = (zz >= 0 ? zz : zz - 146096) / 146097;
-  Int64 doe = zz - era * 146097;
-  Int64 yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  Int64 yy = yoe + era * 400;
-  Int64 doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  Int64 mp = (5 * doy + 2) / 153;
-  d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-  m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-  y = static_cast<int>(yy + (m <= 2 ? 1 : 0));
-}
-Int64 DateToDays(int y, int m, int d) {
-  y -= m <= 2;
-  Int64 era = (y >= 0 ? y : y - 399) / 400;
-  Int64 yoe = y - era * 400;
-  Int64 doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  Int64 doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468 + 25569;
-}
-int DaysInMonth(int y, int m) {
-  static const int n[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-  return m == 2 && leap ? 29 : n[m - 1];
-}
-
-String Pad2(int v) {
-  String s = IntText(v);
-  return s.size() < 2 ? u"0" + s : s;
-}
-
-// The short date format's order with the locale separators, then the time
-// as hh:mm:ss when there is one.
-String DateTimeText(TDateTime v) {
-  const TFormatSettings& fs = FormatSettings();
-  double whole = std::floor(v);
-  Int64 days = static_cast<Int64>(whole);
-  double frac = v - whole;
-  Int64 ms = static_cast<Int64>(std::llround(frac * 86400000.0));
-  if (ms >= 86400000) { ++days; ms -= 86400000; }
-  int y, m, d;
-  DaysToDate(days, y, m, d);
-  String out;
-  // Order of y/m/d as they first appear in the format.
-  String order;
-  for (Char c : fs.ShortDateFormat) {
-    Char u = (c >= u'a' && c <= u'z') ? Char(c - 32) : c;
-    if ((u == u'Y' || u == u'M' || u == u'D') && order.find(u) == String::npos) order += u;
-  }
-  if (order.size() != 3) order = u"YMD";
-  for (std::size_t i = 0; i < 3; ++i) {
-    if (i) out += fs.DateSeparator;
-    if (order[i] == u'Y') out += IntText(y);
-    else if (order[i] == u'M') out += IntText(m);
-    else out += IntText(d);
-  }
-  if (ms) {
-    Int64 secs = ms / 1000;
-    out += u' ';
-    out += Pad2(static_cast<int>(secs / 3600));
-    out += fs.TimeSeparator;
-    out += Pad2(static_cast<int>(secs / 60 % 60));
-    out += fs.TimeSeparator;
-    out += Pad2(static_cast<int>(secs % 60));
-  }
-  return out;
-}
-
-// Date text in the short date format's order with the locale date separator,
-// optionally followed by a time h:m[:s].
-bool ParseDateTime(StringView s, TDateTime& out) {
-  const TFormatSettings& fs = FormatSettings();
-  s = TrimBlanks(s);
-  String order;
-  for (Char c : fs.ShortDateFormat) {
-    Char u = (c >= u'a' && c <= u'z') ? Char(c - 32) : c;
-    if ((u == u'Y' || u == u'M' || u == u'D') && order.find(u) == String::npos) order += u;
-  }
-  if (order.size() != 3) order = u"YMD";
-  std::size_t i = 0;
-  auto number = [&](int& v) {
-    std::size_t st = i;
-    v = 0;
-    while (i < s.size() && s[i] >= u'0' && s[i] <= u'9' && i - st < 9) v = v * 10 + (s[i++] - u'0');
-    return i > st;
-  };
-  int parts[3] = {0, 0, 0};
-  bool hasDate = false;
-  double timePart = 0;
-  std::size_t save = i;
-  int n0;
-  if (number(n0) && i < s.size() && s[i] == fs.DateSeparator) {
-    parts[0] = n0;
-    ++i;
-    if (!number(parts[1])) return false;
-    if (i < s.size() && s[i] == fs.DateSeparator) {
-      ++i;
-      if (!number(parts[2])) return false;
-    } else {
-      return false;
-    }
-    hasDate = true;
-  } else {
-    i = save;
-  }
-  int y = 1899, m = 12, d = 30;
-  if (hasDate) {
-    for (int k = 0; k < 3; ++k) {
-      if (order[k] == u'Y') y = parts[k];
-      else if (order[k] == u'M') m = parts[k];
-      else d = parts[k];
-    }
-    if (y < 100) {
-      // Two-digit years: the century window of the settings.
-      y += 2000;
-      if (y > 2026 + 50 - int(fs.TwoDigitYearCenturyWindow)) y -= 100;
-    }
-    if (m < 1 || m > 12 || d < 1 || d > DaysInMonth(y, m) || y < 1 || y > 9999) return false;
-    while (i < s.size() && IsBlank(s[i])) ++i;
-  }
-  if (i < s.size()) {
-    int h, mi = 0, sec = 0;
-    if (!number(h)) return false;
-    if (i < s.size() && s[i] == fs.TimeSeparator) {
-      ++i;
-      if (!number(mi)) return false;
-      if (i < s.size() && s[i] == fs.TimeSeparator) {
-        ++i;
-        if (!number(sec)) return false;
-      }
-    } else {
-      return false;
-    }
-    if (i != s.size() || h > 23 || mi > 59 || sec > 59) return false;
-    timePart = (h * 3600 + mi * 60 + sec) / 86400.0;
-  } else if (!hasDate) {
-    return false;
-  }
-  double date = hasDate ? static_cast<double>(DateToDays(y, m, d)) : 0.0;
-  out = date < 0 ? date - timePart : date + timePart;
-  return true;
+  return String(buf, r.ptr);
 }
 
 // Rounds half to even, as the framework's Round.
@@ -399,7 +107,7 @@ String VarTypeAsText(TVarType t) {
     case varObject: base = u"Object"; break;
     case varString: base = u"String"; break;
     case varUString: base = u"UnicodeString"; break;
-    default: base = u"$" + IntText(t & varTypeMask); break;
+    default: base = u"$" + IntToStr(t & varTypeMask); break;
   }
   if (t & varArray) base = u"Array " + base;
   if (t & varByRef) base = u"ByRef " + base;
@@ -597,9 +305,9 @@ Int64 ToInt64For(const Variant& v, TVarType to) {
     }
     case varOleStr: case varString: case varUString: {
       Int64 r;
-      if (ParseInt64(u.str, r)) return r;
+      if (TryStrToInt64(u.str, r)) return r;
       double d;
-      if (ParseFloat(u.str, d)) {
+      if (TryStrToFloat(u.str, d)) {
         if (!RoundToInt64(d, r)) OverflowError(t, to);
         return r;
       }
@@ -635,10 +343,10 @@ double ToDoubleFor(const Variant& v, TVarType to) {
     case varCurrency: return static_cast<double>(u.i64) / 10000.0;
     case varOleStr: case varString: case varUString: {
       double d;
-      if (ParseFloat(u.str, d)) return d;
+      if (TryStrToFloat(u.str, d)) return d;
       if (to == varDate) {
         TDateTime dt;
-        if (ParseDateTime(u.str, dt)) return dt;
+        if (TryStrToDateTime(u.str, dt)) return dt;
       }
       CastError(t, to);
     }
@@ -659,21 +367,8 @@ bool ToBool(const Variant& v) {
     case varSingle: return u.f != 0;
     case varDouble: case varDate: return u.d != 0;
     case varOleStr: case varString: case varUString: {
-      StringView s = TrimBlanks(u.str);
-      auto same = [](StringView a, StringView b) {
-        if (a.size() != b.size()) return false;
-        for (std::size_t i = 0; i < a.size(); ++i) {
-          Char x = a[i], y = b[i];
-          if (x >= u'a' && x <= u'z') x = Char(x - 32);
-          if (y >= u'a' && y <= u'z') y = Char(y - 32);
-          if (x != y) return false;
-        }
-        return true;
-      };
-      if (same(s, u"True") || same(s, FormatSettings().TrueBoolStr)) return true;
-      if (same(s, u"False") || same(s, FormatSettings().FalseBoolStr)) return false;
-      double d;
-      if (ParseFloat(s, d)) return d != 0;
+      bool b;
+      if (TryStrToBool(u.str, b)) return b;
       CastError(t, varBoolean);
     }
     default:
@@ -688,13 +383,13 @@ String ToText(const Variant& v, TVarType to) {
     case varEmpty: return String();
     case varSmallint: case varInteger: case varShortInt: case varByte: case varWord:
     case varLongWord: case varInt64:
-      return IntText(u.i64);
-    case varUInt64: return UIntText(u.u64);
+      return IntToStr(u.i64);
+    case varUInt64: return UIntToStr(u.u64);
     case varBoolean: return u.b ? u"True" : u"False";
-    case varSingle: return FloatText(static_cast<double>(u.f));
-    case varDouble: return FloatText(u.d);
-    case varCurrency: return CurrencyText(Currency::FromRaw(u.i64));
-    case varDate: return DateTimeText(u.d);
+    case varSingle: return FloatToStr(static_cast<double>(u.f));
+    case varDouble: return FloatToStr(u.d);
+    case varCurrency: return CurrToStr(Currency::FromRaw(u.i64));
+    case varDate: return DateTimeToStr(u.d);
     case varOleStr: case varString: case varUString: return u.str;
     default:
       CastError(t, to);
@@ -737,7 +432,7 @@ Currency Variant::AsCurrency() const { return ToCurrency(*this); }
 TDateTime Variant::AsDateTime() const {
   if (IsStringType(vt_)) {
     TDateTime dt;
-    if (ParseDateTime(u_.str, dt)) return dt;
+    if (TryStrToDateTime(u_.str, dt)) return dt;
   }
   return ToDoubleFor(*this, varDate);
 }
@@ -1061,11 +756,11 @@ TVariantRelationship VarCompareValue(const Variant& a, const Variant& b) {
   bool ia = IsIntType(ta) || ta == varBoolean, ib = IsIntType(tb) || tb == varBoolean;
   if (sa) {
     Int64 i;
-    ia = ib && ParseInt64(ua.str, i);
+    ia = ib && TryStrToInt64(ua.str, i);
   }
   if (sb) {
     Int64 i;
-    ib = ia && ParseInt64(ub.str, i);
+    ib = ia && TryStrToInt64(ub.str, i);
   }
   if (ia && ib) {
     if (ta == varUInt64 || tb == varUInt64) {
