@@ -156,7 +156,7 @@ PTypeInfo fw::MakeEnumTypeInfo(const char16_t* name, std::initializer_list<const
 }
 
 PTypeInfo NamedIntegerTypeInfo(const String& name, TOrdType ord) {
-  static std::map<String, PTypeInfo> named;
+  static auto& named = *new std::map<String, PTypeInfo>;  // never destroyed, as the records
   std::lock_guard lock(TypeMutex());
   auto it = named.find(name);
   if (it != named.end()) return it->second;
@@ -175,7 +175,7 @@ PTypeInfo NamedIntegerTypeInfo(const String& name, TOrdType ord) {
 }
 
 PTypeInfo ClassTypeInfo(TClass c) {
-  static std::map<TClass, PTypeInfo> infos;
+  static auto& infos = *new std::map<TClass, PTypeInfo>;
   std::lock_guard lock(TypeMutex());
   auto it = infos.find(c);
   if (it != infos.end()) return it->second;
@@ -187,15 +187,24 @@ PTypeInfo ClassTypeInfo(TClass c) {
 
 namespace {
 std::map<const std::type_info*, String>& EventNames() {
-  static std::map<const std::type_info*, String> names{
+  static auto& names = *new std::map<const std::type_info*, String>{
       {TNotifyEvent::StaticSignature()->Type, u"TNotifyEvent"}};
   return names;
+}
+}  // namespace
+
+namespace {
+std::map<const std::type_info*, TTypeInfo*>& MethodInfos() {
+  static auto& infos = *new std::map<const std::type_info*, TTypeInfo*>;
+  return infos;
 }
 }  // namespace
 
 void RegisterEventTypeName(const TMethodSignature* sig, const String& name) {
   std::lock_guard lock(TypeMutex());
   EventNames()[sig->Type] = name;
+  for (auto& [type, info] : MethodInfos())  // records made before the name was known
+    if (*type == *sig->Type) info->Name = name;
 }
 
 String EventTypeName(const TMethodSignature* sig) {
@@ -207,7 +216,7 @@ String EventTypeName(const TMethodSignature* sig) {
 }
 
 PTypeInfo MethodTypeInfo(const TMethodSignature* s) {
-  static std::map<const std::type_info*, PTypeInfo> infos;
+  auto& infos = MethodInfos();
   String name = EventTypeName(s);
   std::lock_guard lock(TypeMutex());
   for (auto& [type, info] : infos)
@@ -219,7 +228,7 @@ PTypeInfo MethodTypeInfo(const TMethodSignature* s) {
 }
 
 PTypeInfo SetTypeInfo(PTypeInfo elementType) {
-  static std::map<PTypeInfo, PTypeInfo> infos;
+  static auto& infos = *new std::map<PTypeInfo, PTypeInfo>;
   std::lock_guard lock(TypeMutex());
   auto it = infos.find(elementType);
   if (it != infos.end()) return it->second;

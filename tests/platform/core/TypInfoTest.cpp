@@ -271,6 +271,8 @@ TEST(TypInfo, TypedAccessors) {
   EXPECT_EQ(GetPropInfo(&leaf, u"Born")->PropType->Name, u"TDateTime");
   EXPECT_EQ(GetPropInfo(&leaf, u"Color")->PropType->Name, u"TColor");
   EXPECT_EQ(GetPropInfo(&leaf, u"OnClick")->PropType->Name, u"TNotifyEvent");
+  RegisterEventTypeName(TChangeEvent::StaticSignature(), u"TChangeEvent");  // after the record exists
+  EXPECT_EQ(GetPropInfo(&leaf, u"OnChange")->PropType->Name, u"TChangeEvent");
   EXPECT_EQ(GetTypeData(GetPropInfo(&leaf, u"Anchors")->PropType)->CompType, TypeInfo<TAnchorKind>());
 }
 
