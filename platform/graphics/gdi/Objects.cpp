@@ -39,7 +39,7 @@ std::shared_ptr<GdiObject> Lookup(const void* handle) {
   Table& t = Objects();
   std::lock_guard<std::mutex> g(t.lock);
   auto it = t.objects.find(reinterpret_cast<std::uintptr_t>(handle));
-  if (it == t.objects.end() || it->second->pendingDelete) return nullptr;
+  if (it == t.objects.end()) return nullptr;
   return it->second;
 }
 
