@@ -59,6 +59,7 @@ void TCollectionItem::BeforeDestruction() {
 
 void TCollectionItem::SetCollection(TCollection* Value) {
   if (collection_ == Value) return;
+  if (Value) Value->CheckItemClass(this);
   if (collection_) collection_->RemoveItem(this);
   if (Value) Value->InsertItem(this);
 }
@@ -136,8 +137,12 @@ void TCollection::Announce(TCollectionItem* Item) {
   Changed();
 }
 
-void TCollection::InsertItem(TCollectionItem* Item) {
+void TCollection::CheckItemClass(TCollectionItem* Item) const {
   if (itemClass_ && !Item->InheritsFrom(itemClass_)) throw EListError(u"Invalid property value");
+}
+
+void TCollection::InsertItem(TCollectionItem* Item) {
+  CheckItemClass(Item);
   items_.push_back(Item);
   Item->collection_ = this;
   Item->id_ = nextID_++;
@@ -257,7 +262,17 @@ void TCollection::Assign(TPersistent* Source) {
   EndUpdate();
 }
 
-String TCollection::PropName() { return propName_; }
+String TCollection::PropName() {
+  if (!propName_.empty()) return propName_;
+  TPersistent* owner = GetOwner();
+  if (!owner) return propName_;
+  for (PPropInfo p : GetPropList(owner, TTypeKinds{TTypeKind::tkClass}))
+    if (p->IsReadable() && GetObjectProp(owner, p) == this) {
+      propName_ = p->Name;
+      break;
+    }
+  return propName_;
+}
 
 String TCollection::GetNamePath() {
   TPersistent* owner = GetOwner();

@@ -42,7 +42,8 @@ class TCollectionItem : public TPersistent {
   void BeforeDestruction() override;
 
   TCollection* Collection() const { return collection_; }
-  // Moves the item into Value (removing it from its current collection).
+  // Moves the item into Value (removing it from its current collection). An
+  // item not of Value's item class raises EListError and stays where it is.
   virtual void SetCollection(TCollection* Value);
   // Unique within the collection, never reused there (unless the collection
   // is cleared with ClearAndResetID).
@@ -130,6 +131,7 @@ class TCollection : public TPersistent {
   void InsertItem(TCollectionItem* Item);
   void RemoveItem(TCollectionItem* Item);
   void Announce(TCollectionItem* Item);
+  void CheckItemClass(TCollectionItem* Item) const;
 
   TClass itemClass_ = nullptr;
   std::vector<TCollectionItem*> items_;

@@ -269,10 +269,14 @@ void TComponent::ValidateRename(TComponent* AComponent, const String& CurName, c
   if (state_.Contains(CS::csDesigning) && owner_) owner_->ValidateRename(AComponent, CurName, NewName);
 }
 
+// The owner's published field of this component's name points to it while
+// it has that name and owner.
 void TComponent::SetReference(bool Enable) {
-  // Wiring the owner's published field of this name is done once published
-  // fields can be looked up; until then the owner keeps no field references.
-  (void)Enable;
+  if (!owner_ || name_.empty()) return;
+  if (Enable)
+    SetPublishedField(owner_, name_, this);
+  else if (GetPublishedField(owner_, name_) == this)
+    SetPublishedField(owner_, name_, nullptr);
 }
 
 void TComponent::Notification(TComponent* AComponent, TOperation Operation) {

@@ -138,7 +138,7 @@ class TComponent : public TPersistent {
   // ---- Loading and state (used by the layout reader and writer, tests) --
   // Sets csLoading; Loaded clears it once the whole layout has been read and
   // references resolved. Overrides of Loaded call the inherited one first.
-  void Loading();
+  virtual void Loading();
   virtual void Loaded();
   // csUpdating while an inherited layout is applied.
   virtual void Updating();
