@@ -1,0 +1,48 @@
+// Opening documents and addresses with the desktop's opener.
+#pragma once
+
+#include <functional>
+
+#include "platform/core/SysRoutines.h"
+
+constexpr Integer SW_HIDE = 0;
+constexpr Integer SW_SHOWNORMAL = 1;
+constexpr Integer SW_NORMAL = 1;
+constexpr Integer SW_SHOWMINIMIZED = 2;
+constexpr Integer SW_SHOWMAXIMIZED = 3;
+constexpr Integer SW_MAXIMIZE = 3;
+constexpr Integer SW_SHOW = 5;
+constexpr Integer SW_MINIMIZE = 6;
+constexpr Integer SW_RESTORE = 9;
+constexpr Integer SW_SHOWDEFAULT = 10;
+
+// Results at or below 32 are failures.
+constexpr Integer SE_ERR_FNF = 2;
+constexpr Integer SE_ERR_PNF = 3;
+constexpr Integer SE_ERR_ACCESSDENIED = 5;
+constexpr Integer SE_ERR_OOM = 8;
+constexpr Integer SE_ERR_NOASSOC = 31;
+
+struct TShellExecuteRequest {
+  HWND Wnd = 0;
+  String Operation;
+  String File;
+  String Parameters;
+  String Directory;
+  Integer ShowCmd = SW_SHOWNORMAL;
+};
+
+// Opens File with the verb "open" (or no verb) or "explore": the desktop
+// opener (xdg-open) is started with File as its one argument, without a
+// shell, in Directory when one is given; it is not waited for. Parameters
+// are not passed on. A File that is empty gives SE_ERR_FNF; one starting
+// with '-' (it would read as an option) SE_ERR_ACCESSDENIED; another verb
+// SE_ERR_NOASSOC. Success returns a value above 32.
+HINSTANCE ShellExecute(HWND Wnd, const String& Operation, const String& File, const String& Parameters,
+                       const String& Directory, Integer ShowCmd);
+
+// Replaces the part that starts the opener (tests install a recorder);
+// returns the previous one. An empty function restores the default. The
+// checks above run before it is called.
+using TShellExecuteHandler = std::function<HINSTANCE(const TShellExecuteRequest& Request)>;
+TShellExecuteHandler SetShellExecuteHandler(TShellExecuteHandler Handler);
