@@ -356,6 +356,10 @@ void TStrings::InsertObject(Integer Index, const String& S, TObject* AObject) {
 
 void TStrings::Move(Integer CurIndex, Integer NewIndex) {
   if (CurIndex == NewIndex) return;
+  // Both ends are checked before the line is taken out, so a bad target
+  // cannot lose it.
+  if (CurIndex < 0 || CurIndex >= GetCount()) Error("List index out of bounds (%d)", CurIndex);
+  if (NewIndex < 0 || NewIndex >= GetCount()) Error("List index out of bounds (%d)", NewIndex);
   BeginUpdate();
   try {
     String s = Get(CurIndex);
@@ -427,6 +431,8 @@ void TStrings::SaveToStream(TStream* Stream, TEncoding* Encoding) {
 struct TStringList::NameIndex {
   std::unordered_map<String, Integer> first;  // name key -> first line with it
 };
+
+TStringList::TStringList() = default;
 
 TStringList::~TStringList() {
   OnChange = nullptr;
@@ -694,3 +700,5 @@ void TStringList::DoSetCapacity(Integer NewCapacity) {
   if (NewCapacity < GetCount()) Error("List capacity out of bounds (%d)", NewCapacity);
   if (static_cast<std::size_t>(NewCapacity) > list_.capacity()) list_.reserve(NewCapacity);
 }
+
+void TStringList::NameValueSeparatorChanged() { names_.reset(); }

@@ -12,18 +12,16 @@
 // explicit encoding never loses characters.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <vector>
 
+#include "platform/core/Events.h"
 #include "platform/core/Persistent.h"
 
 class TStream;
 class TEncoding;
 class TStrings;
 class TStringList;
-
-using TStringsNotifyEvent = std::function<void(TObject* Sender)>;
 
 class TStrings : public TPersistent {
   DECLARE_CLASS(TStrings, TPersistent)
@@ -148,7 +146,7 @@ using TStringListSortCompare = Integer (*)(TStringList* List, Integer Index1, In
 class TStringList : public TStrings {
   DECLARE_CLASS(TStringList, TStrings)
  public:
-  TStringList() = default;
+  TStringList();
   ~TStringList() override;
 
   Integer Add(const String& S) override;
@@ -191,8 +189,8 @@ class TStringList : public TStrings {
 
   // Fired before and after every change; inside BeginUpdate/EndUpdate once
   // for the outermost pair instead.
-  TStringsNotifyEvent OnChange;
-  TStringsNotifyEvent OnChanging;
+  TNotifyEvent OnChange;
+  TNotifyEvent OnChanging;
 
  protected:
   String Get(Integer Index) const override;
@@ -203,7 +201,7 @@ class TStringList : public TStrings {
   Integer GetCapacity() const override { return static_cast<Integer>(list_.capacity()); }
   void DoSetCapacity(Integer NewCapacity) override;
   void SetUpdateState(bool Updating) override;
-  void NameValueSeparatorChanged() override { names_.reset(); }
+  void NameValueSeparatorChanged() override;
   virtual void Changed();
   virtual void Changing();
   virtual void InsertItem(Integer Index, const String& S, TObject* AObject);

@@ -98,6 +98,7 @@ bool CheckSynchronize(Integer Timeout) {
 
 struct TThread::Runner {
   std::thread thread;
+  std::mutex starting;  // held by Start until `thread` is stored
 };
 
 TThread::TThread(bool CreateSuspended) : runner_(std::make_unique<Runner>()), createSuspended_(CreateSuspended) {}
@@ -111,10 +112,14 @@ void TThread::Start() {
   bool expected = false;
   if (finished_ || !started_.compare_exchange_strong(expected, true))
     throw EThread(u"Cannot call Start on a running or terminated thread");
+  // The new thread may end (and free a FreeOnTerminate object) at once; it
+  // waits for this lock so that storing its std::thread comes first.
+  std::lock_guard lock(runner_->starting);
   runner_->thread = std::thread([this] { Run(); });
 }
 
 void TThread::Run() {
+  { std::lock_guard wait(runner_->starting); }
   threadId_ = CurrentTid();
   try {
     if (!terminated_) Execute();

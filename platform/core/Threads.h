@@ -9,12 +9,12 @@
 #include <functional>
 #include <memory>
 
+#include "platform/core/Events.h"
 #include "platform/core/Exceptions.h"
 
 DECLARE_EXCEPTION(EThread, Exception)
 
 using TThreadMethod = std::function<void()>;
-using TThreadNotifyEvent = std::function<void(TObject* Sender)>;
 
 class TThread : public TObject {
   DECLARE_CLASS(TThread, TObject)
@@ -48,7 +48,7 @@ class TThread : public TObject {
   std::exception_ptr FatalException() const { return fatal_; }
 
   // Called in the main thread after Execute ends.
-  TThreadNotifyEvent OnTerminate;
+  TNotifyEvent OnTerminate;
 
   // Runs Method in the main thread and waits for it; an exception it
   // raises is raised again here. In the main thread it simply runs.
