@@ -64,11 +64,16 @@ fb_login() {
 
 # Process ids of running processes with exactly this name (read from /proc,
 # so nothing beyond bash is needed on a bare machine).
+# Killed processes linger as zombies until reaped, and a container's first
+# process may be slow to reap them; they do not count.
 fb_pids_named() {
-  local d name
+  local d name line
   for d in /proc/[0-9]*; do
     { read -r name <"$d/comm"; } 2>/dev/null || continue
-    if [ "$name" = "$1" ]; then echo "${d#/proc/}"; fi
+    [ "$name" = "$1" ] || continue
+    line=$(grep -m1 '^State:' "$d/status" 2>/dev/null) || continue
+    case "$line" in *Z*|*X*) continue ;; esac
+    echo "${d#/proc/}"
   done
 }
 fb_guard_pids() { fb_pids_named fbguard | tr '\n' ' ' | sed 's/ $//'; }

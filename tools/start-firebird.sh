@@ -39,6 +39,8 @@ start_server() {
 wait_ready() {
   local tries=60 i out=""
   for ((i = 1; i <= tries; i++)); do
+    # A guardian that died meanwhile (or was a leftover about to go) is replaced.
+    if ((i % 4 == 0)) && [ -z "$(fb_guard_pids)" ] && ! fb_port_open; then start_server; fi
     if fb_port_open; then
       if out=$(fb_login); then
         return 0
