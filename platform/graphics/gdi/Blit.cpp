@@ -2,10 +2,49 @@
 // four stretch modes and the monochrome conversions, and the transfers from
 // device-independent bits.
 #include <algorithm>
+#include <array>
+#include <utility>
 
 #include "platform/graphics/gdi/Blit.h"
 
 namespace gdi {
+
+namespace {
+
+// A ternary operation with its code known at compile time, so that only the
+// terms it needs remain; four pixels at a time through vector types.
+template <int R>
+void Rop3T(std::uint32_t* d, const std::uint32_t* s, const std::uint32_t* p, Integer n) {
+  constexpr std::uint32_t m0 = (R & 1) ? ~0u : 0u, m1 = (R & 2) ? ~0u : 0u, m2 = (R & 4) ? ~0u : 0u,
+                          m3 = (R & 8) ? ~0u : 0u, m4 = (R & 16) ? ~0u : 0u, m5 = (R & 32) ? ~0u : 0u,
+                          m6 = (R & 64) ? ~0u : 0u, m7 = (R & 128) ? ~0u : 0u;
+  auto eval = [](auto dd, auto ss, auto pp) {
+    auto ns = ~ss, nd = ~dd;
+    auto f0 = (m0 & ns & nd) | (m1 & ns & dd) | (m2 & ss & nd) | (m3 & ss & dd);
+    auto f1 = (m4 & ns & nd) | (m5 & ns & dd) | (m6 & ss & nd) | (m7 & ss & dd);
+    return ((pp & f1) | (~pp & f0)) & 0xFFFFFFu;
+  };
+  using V = std::uint32_t __attribute__((vector_size(16)));
+  Integer i = 0;
+  for (; i + 4 <= n; i += 4) {
+    V dd, ss, pp;
+    std::memcpy(&dd, d + i, sizeof dd);
+    std::memcpy(&ss, s + i, sizeof ss);
+    std::memcpy(&pp, p + i, sizeof pp);
+    V r = eval(dd, ss, pp);
+    std::memcpy(d + i, &r, sizeof r);
+  }
+  for (; i < n; ++i) d[i] = eval(d[i], s[i], p[i]);
+}
+
+using Rop3Fn = void (*)(std::uint32_t*, const std::uint32_t*, const std::uint32_t*, Integer);
+template <std::size_t... I>
+constexpr std::array<Rop3Fn, 256> MakeRop3Table(std::index_sequence<I...>) {
+  return {&Rop3T<static_cast<int>(I)>...};
+}
+constexpr std::array<Rop3Fn, 256> kRop3 = MakeRop3Table(std::make_index_sequence<256>());
+
+}  // namespace
 
 // Every ternary operation is its truth table: bit (P*4 + S*2 + D) of the
 // code is the result for those inputs. Common codes get plain loops; any
@@ -25,18 +64,7 @@ void Rop3Row(Byte rop, std::uint32_t* d, const std::uint32_t* s, const std::uint
     case 0x00: std::fill(d, d + n, 0u); return;                                  // BLACKNESS
     case 0xFF: std::fill(d, d + n, 0xFFFFFFu); return;                           // WHITENESS
     case 0xAA: return;                                                           // D
-    default: {
-      auto m = [rop](int bit) -> std::uint32_t { return ((rop >> bit) & 1) ? 0xFFFFFFFFu : 0u; };
-      const std::uint32_t m0 = m(0), m1 = m(1), m2 = m(2), m3 = m(3), m4 = m(4), m5 = m(5), m6 = m(6), m7 = m(7);
-      for (Integer i = 0; i < n; ++i) {
-        std::uint32_t dd = d[i], ss = s[i], pp = p[i];
-        std::uint32_t ns = ~ss, nd = ~dd;
-        std::uint32_t f0 = (m0 & ns & nd) | (m1 & ns & dd) | (m2 & ss & nd) | (m3 & ss & dd);
-        std::uint32_t f1 = (m4 & ns & nd) | (m5 & ns & dd) | (m6 & ss & nd) | (m7 & ss & dd);
-        d[i] = (pp & f1) | (~pp & f0);
-      }
-      break;
-    }
+    default: kRop3[rop](d, s, p, n); return;
   }
   for (Integer i = 0; i < n; ++i) d[i] &= 0xFFFFFF;
 }
@@ -149,96 +177,185 @@ bool BlitCore(DcObj& dst, const TRect& dstRect, bool dstMirrorX, bool dstMirrorY
   }
 
   PixelLock lock(ds, lockArea);
-  std::vector<std::uint32_t> srow, pat, sbuf, keep;
+  std::vector<std::uint32_t> pat, sbuf, keep, rowBuf;
   std::vector<Byte> valid;
   TSurfaceData* ss = useS ? src->surface : nullptr;
   std::uint32_t monoFg = PenPixel(dst, dst.st.textColor), monoBg = PenPixel(dst, dst.st.bkColor);
   std::uint32_t srcBk = useS ? SwapRB(src->bkColor) : 0;
-  // One source pixel converted for this destination.
-  auto srcPixel = [&](Integer x, Integer y, std::uint32_t& out) -> bool {
-    if (x < 0 || y < 0 || x >= ss->width || y >= ss->height) return false;
-    if (!snapshot.empty() && x >= snapRect.Left && x < snapRect.Right && y >= snapRect.Top && y < snapRect.Bottom) {
-      out = snapshot[static_cast<std::size_t>(y - snapRect.Top) * snapRect.Width() + (x - snapRect.Left)];
-      if (ss->bpp == 1 && !src->dib) out = out ? (dstMono ? 0xFFFFFF : monoBg) : (dstMono ? 0 : monoFg);
-      else if (dstMono && !src->dib && ss->bpp != 1) out = out == srcBk ? 0xFFFFFF : 0;
-      return true;
+  bool monoSrc = useS && ss->bpp == 1 && !src->dib;  // bits take the text and background colours
+  bool toMono = useS && dstMono && !src->dib && ss->bpp != 1;  // colours compare with the source background
+  // Converts raw source colours of one run for this destination.
+  auto convert = [&](std::uint32_t* v, Integer n) {
+    if (monoSrc) {
+      for (Integer i = 0; i < n; ++i) v[i] = v[i] ? (dstMono ? 0xFFFFFF : monoBg) : (dstMono ? 0 : monoFg);
+    } else if (toMono) {
+      for (Integer i = 0; i < n; ++i) v[i] = v[i] == srcBk ? 0xFFFFFF : 0;
     }
-    if (ss->bpp == 1 && !src->dib) {
-      // Monochrome to colour: 0 bits take the text colour, 1 bits the background.
-      Integer bit = ReadIndex(*ss, x, y);
-      out = dstMono ? (bit ? 0xFFFFFF : 0) : (bit ? monoBg : monoFg);
-      return true;
+  };
+  // Source row sy (surface coordinates) as converted 32-bit colours for
+  // columns [rowX0, rowX1); direct pointer when no conversion is needed.
+  Integer rowX0 = 0, rowX1 = 0, cachedRow = INT32_MIN;
+  const std::uint32_t* rowPtr = nullptr;  // indexed by source x
+  bool directSrc = useS && ss->bpp == 32 && !ss->bitfields && snapshot.empty() && !toMono;
+  if (useS) {
+    rowX0 = std::max(src->rect.Left, 0);
+    rowX1 = std::min(src->rect.Right, ss->width);
+  }
+  auto loadRow = [&](Integer sy) -> const std::uint32_t* {
+    if (sy == cachedRow) return rowPtr;
+    cachedRow = sy;
+    if (sy < 0 || sy >= ss->height || rowX0 >= rowX1) return rowPtr = nullptr;
+    if (directSrc) return rowPtr = ss->Row32(sy);
+    rowBuf.resize(static_cast<std::size_t>(rowX1 - rowX0));
+    if (!snapshot.empty() && sy >= snapRect.Top && sy < snapRect.Bottom) {
+      for (Integer x = rowX0; x < rowX1; ++x) {
+        std::uint32_t v = 0;
+        if (x >= snapRect.Left && x < snapRect.Right) v = snapshot[static_cast<std::size_t>(sy - snapRect.Top) * snapRect.Width() + (x - snapRect.Left)];
+        else ReadRow(*ss, sy, x, 1, &v);
+        rowBuf[static_cast<std::size_t>(x - rowX0)] = v;
+      }
+      if (monoSrc)  // the copy holds colours; back to bits
+        for (auto& v : rowBuf) v = v == (ss->colors.size() > 1 ? (ss->colors[1] & 0xFFFFFF) : 0xFFFFFFu) ? 1 : 0;
+    } else if (monoSrc) {
+      for (Integer x = rowX0; x < rowX1; ++x) rowBuf[static_cast<std::size_t>(x - rowX0)] = static_cast<std::uint32_t>(ReadIndex(*ss, x, sy));
+    } else {
+      ReadRow(*ss, sy, rowX0, rowX1 - rowX0, rowBuf.data());
     }
-    ReadRow(*ss, y, x, 1, &out);
-    // Colour to monochrome: the source background colour becomes 1 (white).
-    if (dstMono && !src->dib) out = out == srcBk ? 0xFFFFFF : 0;
+    convert(rowBuf.data(), rowX1 - rowX0);
+    return rowPtr = rowBuf.data() - rowX0;
+  };
+  // Destination column -> absolute source column (or -1 without one).
+  std::vector<Integer> colMap;
+  bool anyWide = false, allInside = true;
+  if (useS) {
+    colMap.resize(static_cast<std::size_t>(D.Width()));
+    for (Integer i = 0; i < D.Width(); ++i) {
+      Integer sx = src->rect.Left + xm.first[static_cast<std::size_t>(i)];
+      if (xm.count[static_cast<std::size_t>(i)] > 1) anyWide = true;
+      if (sx < 0 || sx >= ss->width) {
+        sx = -1;
+        allInside = false;
+      }
+      colMap[static_cast<std::size_t>(i)] = sx;
+    }
+  }
+  // One pixel combined from a block (shrinking), by the stretch mode.
+  int mode = dst.st.stretchMode;
+  auto block = [&](Integer sx0, Integer sxc, Integer sy0, Integer syc, std::uint32_t& out) -> bool {
+    std::uint32_t andv = 0xFFFFFF, orv = 0, r = 0, g = 0, bl = 0, cnt = 0, first = 0;
+    for (Integer yy = 0; yy < syc; ++yy) {
+      const std::uint32_t* row = loadRow(src->rect.Top + sy0 + yy);
+      if (!row) continue;
+      for (Integer xx = 0; xx < sxc; ++xx) {
+        Integer x = src->rect.Left + sx0 + xx;
+        if (x < rowX0 || x >= rowX1) continue;
+        std::uint32_t v = row[x] & 0xFFFFFF;
+        if (!cnt) first = v;
+        andv &= v;
+        orv |= v;
+        r += (v >> 16) & 0xFF;
+        g += (v >> 8) & 0xFF;
+        bl += v & 0xFF;
+        ++cnt;
+      }
+    }
+    if (!cnt) return false;
+    switch (mode) {
+      case BLACKONWHITE: out = andv; break;
+      case WHITEONBLACK: out = orv; break;
+      case HALFTONE: out = (((r + cnt / 2) / cnt) << 16) | (((g + cnt / 2) / cnt) << 8) | ((bl + cnt / 2) / cnt); break;
+      default: out = first; break;
+    }
     return true;
   };
-  int mode = dst.st.stretchMode;
+  bool gaps = useP && !ink.opaque && ink.brush && ink.brush->style == BS_HATCHED;
+  bool oneRect = clip.Rects().size() == 1;
+  bool contiguous = useS && SW == D.Width() && !(dstMirrorX != src->mirrorX);
+  Integer lastSrc = -1;  // source row of the previous destination row (plain copies)
+  bool solidP = !useP || ink.IsSolid();
+  if (solidP) pat.assign(static_cast<std::size_t>(lockArea.Width()), ink.solid);
   for (Integer y = lockArea.Top; y < lockArea.Bottom; ++y) {
     Integer dyi = y - SD.Top;
+    Integer sy0 = 0, syc = 1;
+    const std::uint32_t* srow = nullptr;
+    if (useS) {
+      sy0 = ym.first[static_cast<std::size_t>(dyi)];
+      syc = ym.count[static_cast<std::size_t>(dyi)];
+      if (syc == 1) srow = loadRow(src->rect.Top + sy0);
+    }
     clip.ForSpan(y, lockArea.Left, lockArea.Right, [&](Integer a, Integer b) {
       Integer n = b - a;
       std::uint32_t* row = lock.Row(y) + a;
-      pat.assign(static_cast<std::size_t>(n), ink.solid);
-      if (useP && !ink.IsSolid())
+      const Integer* cols = useS ? colMap.data() + (a - SD.Left) : nullptr;
+      bool plainSource = useS && syc == 1 && !anyWide && srow && allInside;
+      // Plain stretch copies gather straight into the destination; a row
+      // that repeats the previous one's source is copied from it.
+      if (rop == 0xCC && plainSource && !gaps) {
+        if (oneRect && lastSrc == sy0 && y > lockArea.Top) {
+          std::memcpy(row, lock.Row(y - 1) + a, static_cast<std::size_t>(n) * 4);
+        } else {
+          for (Integer i = 0; i < n; ++i) row[i] = srow[cols[i]] & 0xFFFFFF;
+        }
+        lastSrc = sy0;
+        return;
+      }
+      lastSrc = -1;
+      const std::uint32_t* p = solidP ? pat.data() : nullptr;
+      if (!solidP) {
+        pat.resize(static_cast<std::size_t>(std::max<Integer>(n, lockArea.Width())));
         for (Integer i = 0; i < n; ++i) {
           std::uint32_t c = 0;
           pat[static_cast<std::size_t>(i)] = ink.Sample(a + i, y, c) ? c : 0;
         }
-      sbuf.assign(static_cast<std::size_t>(n), 0);
-      valid.assign(static_cast<std::size_t>(n), 1);
+        p = pat.data();
+      }
+      sbuf.resize(static_cast<std::size_t>(n));
+      if (plainSource && !gaps) {
+        // Every pixel has a source: contiguous runs are used in place.
+        const std::uint32_t* sp;
+        if (contiguous) {
+          sp = srow + cols[0];
+        } else {
+          for (Integer i = 0; i < n; ++i) sbuf[static_cast<std::size_t>(i)] = srow[cols[i]];
+          sp = sbuf.data();
+        }
+        Rop3Row(rop, row, sp, p, n);
+        return;
+      }
       bool anyInvalid = false;
       if (useS) {
-        Integer sy0 = ym.first[static_cast<std::size_t>(dyi)], syc = ym.count[static_cast<std::size_t>(dyi)];
+        valid.assign(static_cast<std::size_t>(n), 1);
         for (Integer i = 0; i < n; ++i) {
           Integer dxi = a + i - SD.Left;
-          Integer sx0 = xm.first[static_cast<std::size_t>(dxi)], sxc = xm.count[static_cast<std::size_t>(dxi)];
-          std::uint32_t acc = 0;
-          bool ok = false;
+          Integer sxc = xm.count[static_cast<std::size_t>(dxi)];
+          bool ok;
+          std::uint32_t v = 0;
           if (sxc == 1 && syc == 1) {
-            ok = srcPixel(src->rect.Left + sx0, src->rect.Top + sy0, acc);
+            Integer sx = cols[i];
+            ok = srow && sx >= rowX0 && sx < rowX1;
+            if (ok) v = srow[sx] & 0xFFFFFF;
           } else {
-            // Shrinking: combine the block the way the stretch mode says.
-            std::uint32_t andv = 0xFFFFFF, orv = 0, r = 0, g = 0, bl = 0, cnt = 0;
-            std::uint32_t first = 0;
-            for (Integer yy = 0; yy < syc; ++yy)
-              for (Integer xx = 0; xx < sxc; ++xx) {
-                std::uint32_t v;
-                if (!srcPixel(src->rect.Left + sx0 + xx, src->rect.Top + sy0 + yy, v)) continue;
-                if (!cnt) first = v;
-                andv &= v;
-                orv |= v;
-                r += (v >> 16) & 0xFF;
-                g += (v >> 8) & 0xFF;
-                bl += v & 0xFF;
-                ++cnt;
-              }
-            if (cnt) {
-              ok = true;
-              switch (mode) {
-                case BLACKONWHITE: acc = andv; break;
-                case WHITEONBLACK: acc = orv; break;
-                case HALFTONE: acc = (((r + cnt / 2) / cnt) << 16) | (((g + cnt / 2) / cnt) << 8) | ((bl + cnt / 2) / cnt); break;
-                default: acc = first; break;
-              }
-            }
+            ok = block(xm.first[static_cast<std::size_t>(dxi)], sxc, sy0, syc, v);
+            if (syc > 1) cachedRow = INT32_MIN;  // block() moved the row cache
           }
-          if (ok) sbuf[static_cast<std::size_t>(i)] = acc;
-          else {
+          sbuf[static_cast<std::size_t>(i)] = v;
+          if (!ok) {
             valid[static_cast<std::size_t>(i)] = 0;
             anyInvalid = true;
           }
         }
+        if (syc > 1) srow = nullptr;
+      } else {
+        std::fill(sbuf.begin(), sbuf.end(), 0u);
       }
-      bool gaps = useP && !ink.opaque && ink.brush && ink.brush->style == BS_HATCHED;
       if (anyInvalid || gaps) keep.assign(row, row + n);
-      Rop3Row(rop, row, sbuf.data(), pat.data(), n);
+      Rop3Row(rop, row, sbuf.data(), p, n);
       if (anyInvalid || gaps)
         for (Integer i = 0; i < n; ++i) {
           std::uint32_t c;
           // Pixels with no source, and transparent hatch gaps, stay as they were.
-          if (!valid[static_cast<std::size_t>(i)] || (gaps && !ink.Sample(a + i, y, c))) row[i] = keep[static_cast<std::size_t>(i)];
+          if ((useS && !valid[static_cast<std::size_t>(i)]) || (gaps && !ink.Sample(a + i, y, c)))
+            row[i] = keep[static_cast<std::size_t>(i)];
         }
     });
   }

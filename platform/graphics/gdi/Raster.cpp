@@ -118,6 +118,7 @@ class Target {
     if (b.Left >= b.Right || b.Top >= b.Bottom) return;
     lock_.emplace(s_, b);
     ok_ = lock_->Area().Width() > 0;
+    simple_ = clip_.Rects().size() == 1;
   }
   bool Ok() const { return ok_; }
   const TRect& Area() const { return lock_->Area(); }
@@ -140,14 +141,19 @@ class Target {
     if (sy < a.Top || sy >= a.Bottom) return;
     Integer s0 = std::max(x0 + o_.X, a.Left), s1 = std::min(x1 + o_.X, a.Right);
     if (s0 >= s1) return;
+    if (simple_) {
+      f(s0, s1, sy);  // the locked area lies inside the one clip rectangle
+      return;
+    }
     clip_.ForSpan(sy, s0, s1, [&](Integer a0, Integer a1) { f(a0, a1, sy); });
   }
+  bool Simple() const { return simple_; }
   bool Visible(Integer x, Integer y) const {
     if (!ok_) return false;
     Integer sx = x + o_.X, sy = y + o_.Y;
     const TRect& a = lock_->Area();
     if (sx < a.Left || sx >= a.Right || sy < a.Top || sy >= a.Bottom) return false;
-    return clip_.Contains(sx, sy);
+    return simple_ || clip_.Contains(sx, sy);
   }
 
  private:
@@ -157,6 +163,7 @@ class Target {
   TPoint o_{};
   std::optional<PixelLock> lock_;
   bool ok_ = false;
+  bool simple_ = false;
 };
 
 // Paints spans with a brush through the DC's mix mode (or plain copy).
@@ -593,7 +600,18 @@ void StrokeLine(const Target& t, const PenInfo& pen, Dasher& dash, TPoint a, TPo
     } else {
       Integer y0 = a.Y < b.Y ? a.Y : b.Y + 1, y1 = a.Y < b.Y ? b.Y : a.Y + 1;
       TRect area = t.DeviceArea();
-      for (Integer y = std::max(y0, area.Top); y < std::min(y1, area.Bottom); ++y) PlotPen(t, pen, a.X, y, true);
+      y0 = std::max(y0, area.Top);
+      y1 = std::min(y1, area.Bottom);
+      if (t.Simple()) {
+        if (a.X < area.Left || a.X >= area.Right) return;
+        Integer sx = a.X + t.Origin().X;
+        for (Integer y = y0; y < y1; ++y) {
+          std::uint32_t* px = t.Row(y + t.Origin().Y) + sx;
+          *px = pen.rop2 == R2_COPYPEN ? pen.color : Rop2(pen.rop2, *px, pen.color);
+        }
+        return;
+      }
+      for (Integer y = y0; y < y1; ++y) PlotPen(t, pen, a.X, y, true);
     }
     return;
   }
@@ -789,7 +807,18 @@ BOOL LineTo(HDC dc, int x, int y) {
   TPoint from = d->st.pos;
   d->st.pos = TPoint{C(x), C(y)};
   if (RecordCall(*d, "LineTo", {x, y})) return TRUE;
-  DrawPolylines(*d, {{MapPoint(*d, from.X, from.Y), MapPoint(*d, C(x), C(y))}}, false);
+  TPoint a = MapPoint(*d, from.X, from.Y), b = MapPoint(*d, C(x), C(y));
+  PenInfo pen = MakePen(*d);
+  if (pen.null) return TRUE;
+  if (pen.width == 1) {
+    // One segment cannot cross itself: straight onto the pixels.
+    Target t(*d, TRect{std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X) + 1, std::max(a.Y, b.Y) + 1});
+    if (!t.Ok()) return TRUE;
+    Dasher dash(pen.dashes);
+    StrokeLine(t, pen, dash, a, b);
+    return TRUE;
+  }
+  DrawPolylines(*d, {{a, b}}, false);
   return TRUE;
 }
 
