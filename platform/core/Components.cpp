@@ -8,6 +8,7 @@
 #include "platform/core/TypInfo.h"
 
 IMPLEMENT_ENUM_INFO(TOperation, u"opInsert", u"opRemove")
+IMPLEMENT_ENUM_INFO(TAlignment, u"taLeftJustify", u"taRightJustify", u"taCenter")
 IMPLEMENT_ENUM_INFO(TComponentStateItem, u"csLoading", u"csReading", u"csWriting", u"csDestroying",
                     u"csDesigning", u"csAncestor", u"csUpdating", u"csFixups", u"csFreeNotification",
                     u"csInline", u"csDesignInstance")

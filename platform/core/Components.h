@@ -33,6 +33,10 @@ class TWriter;
 enum class TOperation { opInsert, opRemove };
 DECLARE_ENUM_INFO(TOperation)
 
+// Horizontal text alignment (fields, labels, edits, grid columns).
+enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
+DECLARE_ENUM_INFO(TAlignment)
+
 // Elements of TComponentState.
 enum class TComponentStateItem {
   csLoading,           // its layout is being read (set until Loaded)
