@@ -334,7 +334,12 @@ Image DecodeJpeg(const void* data, std::size_t size, const JpegLoadOptions& opti
   const bool toGray = options.Grayscale || local.Grayscale;
   if (!PhaseStart(d)) RaiseJpeg(d.err.code);
   Image img;
-  img.Allocate(static_cast<int>(c.output_width), static_cast<int>(c.output_height));
+  // The BGRA conversion writes every byte, alpha included; the other paths
+  // leave alpha to the fill.
+  if (kind == OutKind::Bgra)
+    img.Allocate(static_cast<int>(c.output_width), static_cast<int>(c.output_height), 0, 0, 0, 0);
+  else
+    img.Allocate(static_cast<int>(c.output_width), static_cast<int>(c.output_height));
   img.Depth = BitDepth::Bpp24;
   if (toGray) {
     // A greyscale picture comes out as an 8-bit image with a grey ramp.

@@ -166,7 +166,7 @@ Image DecodePng(const void* data, std::size_t size) {
   if (static_cast<std::uint64_t>(h.height) * (rawRow + 1) / 1040 > size) RaisePng(st);
   if (h.rowBytes != static_cast<std::size_t>(h.width) * 4) RaisePng(st);
   Image img;
-  img.Allocate(static_cast<int>(h.width), static_cast<int>(h.height));
+  img.Allocate(static_cast<int>(h.width), static_cast<int>(h.height), 0, 0, 0, 0);   // all rows get written
   std::vector<png_bytep> rows(h.height);
   for (png_uint_32 y = 0; y < h.height; ++y) rows[y] = img.Row(static_cast<int>(y));
   if (!PhaseReadImage(g.png, rows.data())) RaisePng(st);
