@@ -164,7 +164,9 @@ struct JpegSaveOptions {
 JpegInfo ReadJpegInfo(const void* data, std::size_t size);
 // Baseline, progressive, greyscale and CMYK (Adobe's inverted form included).
 // Truncated or corrupt entropy data raises; harmless oddities (stray bytes
-// between markers, unknown JFIF revisions) do not. Output is opaque 24-bit.
+// between markers, unknown JFIF revisions) do not. Output is opaque 24-bit
+// (8-bit with a grey ramp for greyscale output). The stored size is held to
+// the same limits as the output; those faults raise EInvalidGraphic.
 Image DecodeJpeg(const void* data, std::size_t size, const JpegLoadOptions& options = {},
                  JpegInfo* info = nullptr);
 // Alpha is ignored.
