@@ -375,6 +375,8 @@ TRect MapExtent(const DcObj& d, int x, int y, int w, int h, bool& mx, bool& my) 
   TPoint a = MapEdge(d, C(x), C(y)), b = MapEdge(d, C(static_cast<std::int64_t>(x) + w), C(static_cast<std::int64_t>(y) + h));
   mx = b.X < a.X;
   my = b.Y < a.Y;
+  // A right-to-left layout mirrors bitmaps too, unless asked to keep them.
+  if ((d.st.layout & LAYOUT_RTL) && (d.st.layout & LAYOUT_BITMAPORIENTATIONPRESERVED)) mx = !mx;
   return TRect{std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)};
 }
 

@@ -266,8 +266,8 @@ int GetDeviceCaps(HDC dc, int index) {
   auto d = GetDc(dc);
   if (!d) return 0;
   TSurfaceData* s = d->Surface();
-  Integer w = d->dcKind == DcKind::Memory ? kScreenWidth : d->DeviceWidth();
-  Integer h = d->dcKind == DcKind::Memory ? kScreenHeight : d->DeviceHeight();
+  // Display DCs of every kind report the screen.
+  Integer w = kScreenWidth, h = kScreenHeight;
   int bpp = (d->dcKind == DcKind::Memory && s) ? s->bpp : 32;
   switch (index) {
     case DRIVERVERSION: return 0x4000;

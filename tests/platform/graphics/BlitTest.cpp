@@ -191,6 +191,27 @@ TEST(StretchTest, NegativeMappedExtentMirrorsBitBlt) {
   EXPECT_EQ(Row(dst, 0, 4, kLegend), "b..r");
 }
 
+TEST(StretchTest, RightToLeftLayoutMirrorsBitmapsUnlessPreserved) {
+  Canvas src(3, 1);
+  SetPixelV(src.dc, 0, 0, R);
+  SetPixelV(src.dc, 2, 0, B);
+  struct Case {
+    DWORD layout;
+    std::string want;
+  };
+  const Case cases[] = {
+      {LAYOUT_RTL, "...b.r"},
+      {LAYOUT_RTL | LAYOUT_BITMAPORIENTATIONPRESERVED, "...r.b"},
+  };
+  for (const Case& c : cases) {
+    Canvas dst(6, 1);
+    SetLayout(dst.dc, c.layout);
+    BitBlt(dst.dc, 0, 0, 3, 1, src.dc, 0, 0, SRCCOPY);
+    SetLayout(dst.dc, 0);
+    EXPECT_EQ(Row(dst, 0, 6, kLegend), c.want) << c.layout;
+  }
+}
+
 TEST(MonoTest, MonochromeToColourUsesTextAndBackground) {
   const BYTE bits[] = {0xA0, 0x00};  // 1 0 1 0
   HBITMAP mono = CreateBitmap(4, 1, 1, 1, bits);

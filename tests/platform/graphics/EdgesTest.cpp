@@ -133,7 +133,9 @@ TEST(FrameControlTest, RadioButton) {
   Rows m = cv.Map({{0, '#'}});
   for (int y = 0; y < 12; ++y)
     for (int x = 0; x < 12; ++x)
-      if (m[y][x] == '#') EXPECT_EQ(m[11 - y][11 - x], '#') << x << "," << y;
+      if (m[y][x] == '#') {
+        EXPECT_EQ(m[11 - y][11 - x], '#') << x << "," << y;
+      }
 }
 
 TEST(FrameControlTest, PushButtonAndAdjust) {
