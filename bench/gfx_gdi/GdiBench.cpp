@@ -19,10 +19,10 @@ struct MemDc {
   HBITMAP bm;
   HGDIOBJ old;
   MemDc(int w, int h) {
-    HDC screen = GetDC(nullptr);
+    HDC screen = GetDC(0);
     dc = CreateCompatibleDC(screen);
     bm = CreateCompatibleBitmap(screen, w, h);
-    ReleaseDC(nullptr, screen);
+    ReleaseDC(0, screen);
     old = SelectObject(dc, bm);
     for (int y = 0; y < h; y += 7)
       for (int x = 0; x < w; x += 5) SetPixelV(dc, x, y, RGB(x & 255, y & 255, (x + y) & 255));

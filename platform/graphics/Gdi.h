@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/SysRoutines.h"
 #include "platform/core/System.h"
 #include "platform/graphics/Colors.h"
 #include "platform/graphics/Surface.h"
@@ -45,7 +46,6 @@ FERROWICK_DECLARE_HANDLE(HBITMAP);
 FERROWICK_DECLARE_HANDLE(HFONT);
 FERROWICK_DECLARE_HANDLE(HRGN);
 FERROWICK_DECLARE_HANDLE(HPALETTE);
-FERROWICK_DECLARE_HANDLE(HWND);
 #undef FERROWICK_DECLARE_HANDLE
 #define HGDI_ERROR (reinterpret_cast<HGDIOBJ>(static_cast<std::intptr_t>(-1)))
 
@@ -299,7 +299,7 @@ BOOL GetBitmapDimensionEx(HBITMAP bitmap, SIZE* size);
 // ---- Device contexts ----
 HDC CreateCompatibleDC(HDC dc);  // nullptr: compatible with the screen
 BOOL DeleteDC(HDC dc);
-HDC GetDC(HWND wnd);   // nullptr gives a screen DC for measuring
+HDC GetDC(HWND wnd);   // 0 gives a screen DC for measuring
 int ReleaseDC(HWND wnd, HDC dc);
 int SaveDC(HDC dc);
 BOOL RestoreDC(HDC dc, int saved);  // negative: relative to the current level

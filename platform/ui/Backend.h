@@ -54,7 +54,7 @@ struct TInputEvent {
   Integer Button = 0;
   Integer Delta = 0;
   TPoint Pos{};
-  HWND Wnd = nullptr;
+  HWND Wnd = 0;
   TRect Rect{};
 };
 
@@ -73,7 +73,7 @@ struct TBackendWindowParams {
   bool ToolWindow = false;
   bool Sizeable = false;
   String Title;
-  HWND Owner = nullptr;
+  HWND Owner = 0;
 };
 
 // One entry of the dialog log and the answer given.

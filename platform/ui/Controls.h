@@ -124,8 +124,6 @@ enum class TAnchorKind { akLeft, akTop, akRight, akBottom };
 DECLARE_ENUM_INFO(TAnchorKind)
 using TAnchors = TSet<TAnchorKind>;
 
-enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
-DECLARE_ENUM_INFO(TAlignment)
 enum class TVerticalAlignment { taAlignTop, taAlignBottom, taVerticalCenter };
 DECLARE_ENUM_INFO(TVerticalAlignment)
 
@@ -260,7 +258,7 @@ struct TCreateParams {
   DWORD Style = 0;
   DWORD ExStyle = 0;
   Integer X = 0, Y = 0, Width = 0, Height = 0;
-  HWND WndParent = nullptr;
+  HWND WndParent = 0;
   void* Param = nullptr;
   WNDCLASSW WindowClass;
   String WinClassName;
@@ -600,7 +598,7 @@ class TWinControl : public TControl {
   // ---- The window ----
   // The handle, created (with the parents' windows) on first use.
   HWND Handle();
-  bool HandleAllocated() const { return handle_ != nullptr; }
+  bool HandleAllocated() const { return handle_ != 0; }
   void HandleNeeded();
   HWND ParentWindow() const { return parentWindow_; }
   void SetParentWindow(HWND V);
@@ -779,8 +777,8 @@ class TWinControl : public TControl {
   void CMTabStopChanged(TMessage& Message);
   void CMSysColorChange(TMessage& Message);
 
-  HWND handle_ = nullptr;
-  HWND parentWindow_ = nullptr;
+  HWND handle_ = 0;
+  HWND parentWindow_ = 0;
   WNDPROC defWndProc_ = nullptr;
   std::vector<TControl*> controls_;     // graphic children, in z-order (last on top)
   std::vector<TWinControl*> winControls_;  // window children, in z-order (last on top)

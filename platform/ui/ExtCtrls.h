@@ -24,7 +24,7 @@ class TTimer : public TComponent {
  private:
   void UpdateTimer();
   static LRESULT TimerWndProc(HWND, UINT, WPARAM, LPARAM);
-  HWND window_ = nullptr;
+  HWND window_ = 0;
   bool enabled_ = true;
   Cardinal interval_ = 1000;
   TNotifyEvent onTimer_;

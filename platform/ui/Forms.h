@@ -317,7 +317,7 @@ class TCustomForm : public TScrollingWinControl {
   Integer focusCount_ = 0;
   TObject* menu_ = nullptr;
   TCanvas* canvas_ = nullptr;
-  HWND modalPreviousActive_ = nullptr;
+  HWND modalPreviousActive_ = 0;
   bool positioned_ = false;
   bool created_ = false;
 
@@ -363,7 +363,7 @@ class TMonitor : public TObject {
 
  private:
   friend class TScreen;
-  HMONITOR handle_ = nullptr;
+  HMONITOR handle_ = 0;
   Integer num_ = 0;
 };
 
@@ -504,7 +504,7 @@ class TApplication : public TComponent {
   Integer MessageBox(const Char* Text, const Char* Caption, Integer Flags = MB_OK);
 
   TForm* MainForm() const { return mainForm_; }
-  HWND Handle() const { return nullptr; }
+  HWND Handle() const { return 0; }
   HWND MainFormHandle();
   HWND ActiveFormHandle();
   const String& Title() const { return title_; }

@@ -12,7 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/DynLib.h"
+#include "platform/core/Shell.h"
+#include "platform/core/SysRoutines.h"
 #include "platform/core/System.h"
+#include "platform/core/Threads.h"
 #include "platform/graphics/Gdi.h"
 
 // ---- Types --------------------------------------------------------------
@@ -28,23 +32,14 @@ using SHORT = std::int16_t;
 using USHORT = std::uint16_t;
 using LPCWSTR = const Char*;
 using LPWSTR = Char*;
-using HANDLE = void*;
-
-// Opaque handle types (incomplete structs: other headers may repeat these).
-struct HINSTANCE__;
-using HINSTANCE = HINSTANCE__*;
-using HMODULE = HINSTANCE;
-struct HICON__;
-using HICON = HICON__*;
-using HCURSOR = HICON;
-struct HMENU__;
-using HMENU = HMENU__*;
-struct HHOOK__;
-using HHOOK = HHOOK__*;
-struct HIMC__;
-using HIMC = HIMC__*;
-struct HMONITOR__;
-using HMONITOR = HMONITOR__*;
+// Window handles (HWND), module handles and the other user-interface
+// handles are integers as the framework declares them; 0 is no handle.
+using HICON = NativeUInt;
+using HCURSOR = NativeUInt;
+using HMENU = NativeUInt;
+using HHOOK = NativeUInt;
+using HIMC = NativeUInt;
+using HMONITOR = NativeUInt;
 
 using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
 using TIMERPROC = void (*)(HWND, UINT, UINT_PTR, DWORD);
@@ -76,14 +71,6 @@ constexpr LPARAM PointToLParam(TPoint p) {
 }
 constexpr TPoint LParamToPoint(LPARAM l) { return {GET_X_LPARAM(l), GET_Y_LPARAM(l)}; }
 
-// A handle as the integer it is, and back.
-inline UINT_PTR HandleToInt(HWND h) { return reinterpret_cast<UINT_PTR>(h); }
-inline HWND IntToHwnd(UINT_PTR v) { return reinterpret_cast<HWND>(v); }
-
-struct PHintInfo_;
-class TControl;
-class TWinControl;
-struct THintInfo;
 
 // ---- The message record and its typed views -----------------------------
 //
@@ -123,7 +110,7 @@ struct TMessage {
   // Wheel (WM_MOUSEWHEEL, CM_MOUSEWHEEL): delta in the high word, screen position.
   SHORT WheelDelta() const { return GET_WHEEL_DELTA_WPARAM(WParam); }
   // Focus (WM_SETFOCUS, WM_KILLFOCUS): the other window.
-  HWND FocusedWnd() const { return IntToHwnd(WParam); }
+  HWND FocusedWnd() const { return static_cast<HWND>(WParam); }
   // WM_SIZE.
   UINT SizeType() const { return static_cast<UINT>(WParam); }
   Word Width() const { return LParamLo(); }
@@ -135,19 +122,19 @@ struct TMessage {
   // WM_COMMAND.
   Word ItemID() const { return WParamLo(); }
   Word NotifyCode() const { return WParamHi(); }
-  HWND Ctl() const { return reinterpret_cast<HWND>(LParam); }
+  HWND Ctl() const { return static_cast<HWND>(LParam); }
   // WM_HSCROLL, WM_VSCROLL.
   SHORT ScrollCode() const { return static_cast<SHORT>(WParamLo()); }
   SHORT ScrollPos() const { return static_cast<SHORT>(WParamHi()); }
-  HWND ScrollBar() const { return reinterpret_cast<HWND>(LParam); }
+  HWND ScrollBar() const { return static_cast<HWND>(LParam); }
   // WM_SETCURSOR.
-  HWND CursorWnd() const { return IntToHwnd(WParam); }
+  HWND CursorWnd() const { return static_cast<HWND>(WParam); }
   SHORT HitTest() const { return static_cast<SHORT>(LParamLo()); }
   Word MouseMsg() const { return LParamHi(); }
   // WM_ACTIVATE.
   Word Active() const { return WParamLo(); }
   bool Minimized() const { return WParamHi() != 0; }
-  HWND ActiveWindow() const { return reinterpret_cast<HWND>(LParam); }
+  HWND ActiveWindow() const { return static_cast<HWND>(LParam); }
   // Pointer parameters.
   template <class T>
   T* LParamAs() const { return reinterpret_cast<T*>(LParam); }
@@ -215,7 +202,7 @@ using TCMCancelMode = TMessage;
 
 // A retrieved message (GetMessage, PeekMessage).
 struct MSG {
-  HWND hwnd = nullptr;
+  HWND hwnd = 0;
   UINT message = 0;
   WPARAM wParam = 0;
   LPARAM lParam = 0;
@@ -426,9 +413,9 @@ struct COMBOBOXINFO {
   RECT rcItem{};
   RECT rcButton{};
   DWORD stateButton = 0;
-  HWND hwndCombo = nullptr;
-  HWND hwndItem = nullptr;
-  HWND hwndList = nullptr;
+  HWND hwndCombo = 0;
+  HWND hwndItem = 0;
+  HWND hwndList = 0;
 };
 
 // ---- List boxes ---------------------------------------------------------
@@ -498,17 +485,17 @@ constexpr int NM_FIRST = 0, NM_OUTOFMEMORY = -1, NM_CLICK = -2, NM_DBLCLK = -3, 
 inline constexpr const Char* TOOLTIPS_CLASS = u"tooltips_class32";
 
 struct NMHDR {
-  HWND hwndFrom = nullptr;
+  HWND hwndFrom = 0;
   UINT_PTR idFrom = 0;
   int code = 0;
 };
 struct TOOLINFOW {
   UINT cbSize = sizeof(TOOLINFOW);
   UINT uFlags = 0;
-  HWND hwnd = nullptr;
+  HWND hwnd = 0;
   UINT_PTR uId = 0;
   RECT rect{};
-  HINSTANCE hinst = nullptr;
+  HINSTANCE hinst = 0;
   LPWSTR lpszText = nullptr;
   LPARAM lParam = 0;
 };
@@ -548,10 +535,8 @@ constexpr UINT CS_VREDRAW = 0x0001, CS_HREDRAW = 0x0002, CS_DBLCLKS = 0x0008, CS
                CS_DROPSHADOW = 0x00020000;
 
 // ---- Showing, positioning, activation ------------------------------------
-constexpr int SW_HIDE = 0, SW_SHOWNORMAL = 1, SW_NORMAL = 1, SW_SHOWMINIMIZED = 2,
-              SW_SHOWMAXIMIZED = 3, SW_MAXIMIZE = 3, SW_SHOWNOACTIVATE = 4, SW_SHOW = 5,
-              SW_MINIMIZE = 6, SW_SHOWMINNOACTIVE = 7, SW_SHOWNA = 8, SW_RESTORE = 9,
-              SW_SHOWDEFAULT = 10, SW_FORCEMINIMIZE = 11;
+// (SW_HIDE, SW_SHOWNORMAL, SW_SHOW... come with Shell.h.)
+constexpr Integer SW_SHOWNOACTIVATE = 4, SW_SHOWMINNOACTIVE = 7, SW_SHOWNA = 8, SW_FORCEMINIMIZE = 11;
 // WM_SHOWWINDOW's lParam.
 constexpr LPARAM SW_PARENTCLOSING = 1, SW_OTHERZOOM = 2, SW_PARENTOPENING = 3, SW_OTHERUNZOOM = 4;
 // WM_SIZE's wParam.
@@ -562,17 +547,13 @@ constexpr UINT SWP_NOSIZE = 0x0001, SWP_NOMOVE = 0x0002, SWP_NOZORDER = 0x0004, 
                SWP_SHOWWINDOW = 0x0040, SWP_HIDEWINDOW = 0x0080, SWP_NOCOPYBITS = 0x0100,
                SWP_NOOWNERZORDER = 0x0200, SWP_NOREPOSITION = 0x0200, SWP_NOSENDCHANGING = 0x0400,
                SWP_DEFERERASE = 0x2000, SWP_ASYNCWINDOWPOS = 0x4000;
-inline HWND const HWND_TOP = nullptr;
-inline HWND const HWND_BOTTOM = reinterpret_cast<HWND>(std::intptr_t(1));
-inline HWND const HWND_TOPMOST = reinterpret_cast<HWND>(std::intptr_t(-1));
-inline HWND const HWND_NOTOPMOST = reinterpret_cast<HWND>(std::intptr_t(-2));
-inline HWND const HWND_MESSAGE = reinterpret_cast<HWND>(std::intptr_t(-3));
-inline HWND const HWND_DESKTOP = nullptr;
-inline HWND const HWND_BROADCAST = reinterpret_cast<HWND>(std::intptr_t(0xFFFF));
+constexpr HWND HWND_TOP = 0, HWND_BOTTOM = 1, HWND_TOPMOST = static_cast<HWND>(-1),
+               HWND_NOTOPMOST = static_cast<HWND>(-2), HWND_MESSAGE = static_cast<HWND>(-3),
+               HWND_DESKTOP = 0, HWND_BROADCAST = 0xFFFF;
 
 struct WINDOWPOS {
-  HWND hwnd = nullptr;
-  HWND hwndInsertAfter = nullptr;
+  HWND hwnd = 0;
+  HWND hwndInsertAfter = 0;
   int x = 0, y = 0, cx = 0, cy = 0;
   UINT flags = 0;
 };
@@ -585,9 +566,9 @@ struct MINMAXINFO {
 };
 struct CREATESTRUCTW {
   LPVOID lpCreateParams = nullptr;
-  HINSTANCE hInstance = nullptr;
-  HMENU hMenu = nullptr;
-  HWND hwndParent = nullptr;
+  HINSTANCE hInstance = 0;
+  HMENU hMenu = 0;
+  HWND hwndParent = 0;
   int cy = 0, cx = 0, y = 0, x = 0;
   LONG style = 0;
   LPCWSTR lpszName = nullptr;
@@ -691,9 +672,9 @@ struct WNDCLASSW {
   WNDPROC lpfnWndProc = nullptr;
   int cbClsExtra = 0;
   int cbWndExtra = 0;
-  HINSTANCE hInstance = nullptr;
-  HICON hIcon = nullptr;
-  HCURSOR hCursor = nullptr;
+  HINSTANCE hInstance = 0;
+  HICON hIcon = 0;
+  HCURSOR hCursor = 0;
   HBRUSH hbrBackground = nullptr;  // a brush or (COLOR_x + 1)
   LPCWSTR lpszMenuName = nullptr;
   LPCWSTR lpszClassName = nullptr;
@@ -721,7 +702,7 @@ constexpr int WH_MSGFILTER = -1, WH_JOURNALRECORD = 0, WH_JOURNALPLAYBACK = 1, W
 constexpr int HC_ACTION = 0, HC_GETNEXT = 1, HC_SKIP = 2, HC_NOREMOVE = 3;
 struct MOUSEHOOKSTRUCT {
   POINT pt{};
-  HWND hwnd = nullptr;
+  HWND hwnd = 0;
   UINT wHitTestCode = 0;
   ULONG_PTR dwExtraInfo = 0;
 };
@@ -820,7 +801,7 @@ struct MONITORINFO {
   DWORD dwFlags = 0;
 };
 
-// Standard cursors (LoadCursor(nullptr, IDC_...)): identifiers as pointers.
+// Standard cursors (LoadCursor(0, IDC_...)): identifiers as pointers.
 #define FERROWICK_IDC(n) reinterpret_cast<LPCWSTR>(static_cast<std::uintptr_t>(n))
 inline LPCWSTR const IDC_ARROW = FERROWICK_IDC(32512), IDC_IBEAM = FERROWICK_IDC(32513),
                      IDC_WAIT = FERROWICK_IDC(32514), IDC_CROSS = FERROWICK_IDC(32515),
@@ -876,7 +857,7 @@ HWND WindowFromPoint(POINT screenPoint);
 HWND ChildWindowFromPoint(HWND parent, POINT clientPoint);
 HWND ChildWindowFromPointEx(HWND parent, POINT clientPoint, UINT flags);
 HWND GetParent(HWND wnd);          // the parent of a child, the owner of a top-level window
-// Moves a window under another parent; nullptr makes it a top-level window
+// Moves a window under another parent; 0 makes it a top-level window
 // at the same screen place (its own back-end window). Returns the old parent.
 HWND SetParent(HWND wnd, HWND newParent);
 HWND GetAncestor(HWND wnd, UINT flags);
@@ -1079,10 +1060,6 @@ inline HHOOK SetWindowsHookEx(int idHook, HOOKPROC proc, HINSTANCE module, DWORD
 }
 BOOL UnhookWindowsHookEx(HHOOK hook);
 LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam);
-DWORD GetCurrentThreadId();
-HINSTANCE GetModuleHandleW(LPCWSTR name);
-inline HINSTANCE GetModuleHandle(LPCWSTR name) { return GetModuleHandleW(name); }
-extern HINSTANCE HInstance;  // the program's module
 
 // ---- System information -----------------------------------------------------
 int GetSystemMetrics(int index);
@@ -1104,31 +1081,3 @@ int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type);
 inline int MessageBox(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
   return MessageBoxW(owner, text, caption, type);
 }
-
-// The platform's version answers (GetVersion, the common-controls version,
-// file versions of system libraries), all from one profile that tests set.
-struct TPlatformProfile {
-  DWORD MajorVersion = 6;   // Windows 7
-  DWORD MinorVersion = 1;
-  DWORD BuildNumber = 7601;
-  DWORD ComCtlMajor = 6;    // common controls 6.10
-  DWORD ComCtlMinor = 10;
-  bool ThemesActive = false;
-  bool CompositionEnabled = false;
-};
-const TPlatformProfile& PlatformProfile();
-void SetPlatformProfile(const TPlatformProfile& profile);
-void ResetPlatformProfile();
-DWORD GetVersion();  // low byte major, next byte minor, high word build
-struct OSVERSIONINFOW {
-  DWORD dwOSVersionInfoSize = sizeof(OSVERSIONINFOW);
-  DWORD dwMajorVersion = 0;
-  DWORD dwMinorVersion = 0;
-  DWORD dwBuildNumber = 0;
-  DWORD dwPlatformId = 2;
-  Char szCSDVersion[128] = {};
-};
-BOOL GetVersionExW(OSVERSIONINFOW* info);
-// The file version of a system library ("comctl32.dll", "shell32.dll"...):
-// major in the high word of ms, minor in its low word; FALSE when unknown.
-BOOL GetSystemFileVersion(const String& fileName, DWORD* ms, DWORD* ls);

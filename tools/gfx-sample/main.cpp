@@ -24,7 +24,7 @@ HPEN Pen(int style, int width, COLORREF c) { return CreatePen(style, width, c); 
 bool Sheet(const std::string& folder, const char* name, const std::vector<Cell>& cells, int columns) {
   int rows = static_cast<int>((cells.size() + columns - 1) / columns);
   int w = columns * kCell, h = rows * kCell;
-  HDC screen = GetDC(nullptr);
+  HDC screen = GetDC(0);
   HDC dc = CreateCompatibleDC(screen);
   HBITMAP bm = CreateCompatibleBitmap(screen, w, h);
   HGDIOBJ oldBm = SelectObject(dc, bm);
@@ -57,7 +57,7 @@ bool Sheet(const std::string& folder, const char* name, const std::vector<Cell>&
   SelectObject(dc, oldBm);
   DeleteObject(bm);
   DeleteDC(dc);
-  ReleaseDC(nullptr, screen);
+  ReleaseDC(0, screen);
   std::printf("%s %s/%s.png and %s-x4.png\n", ok ? "wrote" : "could not write", folder.c_str(), name, name);
   return ok;
 }

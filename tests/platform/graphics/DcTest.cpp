@@ -158,11 +158,11 @@ TEST(StateTest, AttributesReturnPreviousValues) {
   EXPECT_EQ(GetDeviceCaps(cv.dc, LOGPIXELSX), 96);
   EXPECT_EQ(GetDeviceCaps(cv.dc, LOGPIXELSY), 96);
   EXPECT_EQ(GetDeviceCaps(cv.dc, BITSPIXEL), 32);
-  HDC screen = GetDC(nullptr);
+  HDC screen = GetDC(0);
   ASSERT_NE(screen, nullptr);
   EXPECT_GT(GetDeviceCaps(screen, HORZRES), 0);
   EXPECT_EQ(GetDeviceCaps(screen, PLANES), 1);
-  EXPECT_EQ(ReleaseDC(nullptr, screen), 1);
+  EXPECT_EQ(ReleaseDC(0, screen), 1);
 }
 
 TEST(MappingTest, ModesMapPoints) {
