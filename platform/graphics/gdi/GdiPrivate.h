@@ -41,6 +41,21 @@ inline std::uint32_t SwapRB(std::uint32_t c) {
   return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
 }
 
+// Sets n pixels to v, sixteen bytes at a time.
+inline void FillPixels(std::uint32_t* p, std::ptrdiff_t n, std::uint32_t v) {
+  using V = std::uint32_t __attribute__((vector_size(16)));
+  const V vv = {v, v, v, v};
+  std::ptrdiff_t i = 0;
+  for (; i + 16 <= n; i += 16) {
+    std::memcpy(p + i, &vv, 16);
+    std::memcpy(p + i + 4, &vv, 16);
+    std::memcpy(p + i + 8, &vv, 16);
+    std::memcpy(p + i + 12, &vv, 16);
+  }
+  for (; i + 4 <= n; i += 4) std::memcpy(p + i, &vv, 16);
+  for (; i < n; ++i) p[i] = v;
+}
+
 // Allocates a surface; nullptr when the size is refused. Zero sizes give an
 // empty surface. Pixels start at zero.
 std::shared_ptr<TSurfaceData> NewSurface(Integer width, Integer height, Integer bpp,

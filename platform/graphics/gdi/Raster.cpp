@@ -172,7 +172,7 @@ void PaintSpan(const Target& t, const BrushInk& ink, int rop2, Integer y, Intege
   t.Span(y, x0, x1, [&](Integer a, Integer b, Integer sy) {
     std::uint32_t* row = t.Row(sy);
     if (ink.IsSolid() && rop2 == R2_COPYPEN) {
-      std::fill(row + a, row + b, ink.solid);
+      FillPixels(row + a, b - a, ink.solid);
       return;
     }
     for (Integer x = a; x < b; ++x) {
@@ -593,7 +593,7 @@ void StrokeLine(const Target& t, const PenInfo& pen, Dasher& dash, TPoint a, TPo
       Integer x0 = a.X < b.X ? a.X : b.X + 1, x1 = a.X < b.X ? b.X : a.X + 1;
       t.Span(a.Y, x0, x1, [&](Integer s0, Integer s1, Integer sy) {
         std::uint32_t* row = t.Row(sy);
-        if (pen.rop2 == R2_COPYPEN) std::fill(row + s0, row + s1, pen.color);
+        if (pen.rop2 == R2_COPYPEN) FillPixels(row + s0, s1 - s0, pen.color);
         else
           for (Integer x = s0; x < s1; ++x) row[x] = Rop2(pen.rop2, row[x], pen.color);
       });
