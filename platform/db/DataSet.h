@@ -136,7 +136,7 @@ class TDataSet : public TComponent {
   bool Modified() const { return modified_; }
   virtual bool CanModify() const;
   virtual bool IsSequenced() const { return true; }
-  // Records of the filtered sequence (a pending inserted record included).
+  // Records of the filtered sequence (a record being inserted not counted).
   virtual Integer RecordCount() const;
   // 1-based position of the current record; -1 for a record being inserted
   // or when closed. Setting it moves there (values outside 1..RecordCount
@@ -320,6 +320,10 @@ class TDataSet : public TComponent {
   // it is still there (else the same position), and notifies the links.
   void CursorChanged();
   void SetUniDirectional(bool Value) { uniDirectional_ = Value; }
+  // Closes without events while the object is being freed: BeforeDestruction
+  // calls it; a descendant freed with plain delete calls it first thing in its
+  // destructor (while its cursor still exists). Calling it again does nothing.
+  void CloseOnDestroy();
 
   // ---- Hooks ----------------------------------------------------------------------
   // Evaluates Filter and OnFilterRecord for a record (state dsFilter).
@@ -343,8 +347,10 @@ class TDataSet : public TComponent {
   friend class TDataSource;
   friend class TDataLink;
   struct TImpl;
-  struct TCalcSlot;
-  struct TEditBuffer;
+  struct TTempRecord;
+  // How links move their windows on deDataSetChange / deDataSetScroll /
+  // deLayoutChange (the Info of those events).
+  enum : NativeInt { wpMinimal = 0, wpKeepOffset = 1, wpCenter = 2 };
 
   // Internals in DataSet.cpp.
   void DoOpen();
@@ -358,11 +364,16 @@ class TDataSet : public TComponent {
   void StartInsert(bool Append);
   void FreeEditBuffer();
   void RebuildView();
-  void AfterChange(Integer Policy, Integer OldCurPos, TRecordId KeepId);
-  void MoveTo(Integer Position, bool AsScroll);
-  void FireScroll(const TDataSetNotifyEvent& E) {
+  void Announce(TDataEvent Event, NativeInt Policy, Integer OldCur);
+  void Fire(const TDataSetNotifyEvent& E) {
     if (E) E(this);
   }
+  void ClearCalcCache();
+  void InitEditBuffer();
+  void RecalcEditRecord();
+  void ViewInsert(TRecordId Id);
+  void ViewRemove(TRecordId Id);
+  Integer BasePosition(TRecordId Id) const;
   void UpdateBufferCount();
   void AddDataSource(TDataSource* DataSource);
   void RemoveDataSource(TDataSource* DataSource);
@@ -371,7 +382,8 @@ class TDataSet : public TComponent {
   void FieldListChanged();
   Integer ViewCount() const;
   bool HasPending() const;
-  const Variant* CalcValues(TRecordId Id);
+  const std::vector<Variant>& CalcValues(TRecordId Id);
+  void ComputeCalc(TRecordId Id, bool UseEdit, std::vector<Variant>& Values);
   Variant LookupValue(TField* Field, TRecordId Id);
   Integer FindRecord(const std::vector<TField*>& Fields, const Variant& KeyValues, TLocateOptions Options,
                      Integer From);
@@ -398,5 +410,6 @@ class TDataSet : public TComponent {
   Integer disableCount_ = 0;
   TDataSetState disableState_ = TDataSetState::dsInactive;
   TDataEvent enableEvent_ = TDataEvent::deDataSetChange;
+  Integer eventOldCur_ = -1;  // current position before the change being announced
   std::unique_ptr<TImpl> impl_;
 };

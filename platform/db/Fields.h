@@ -172,6 +172,7 @@ class TField : public TComponent {
  protected:
   friend class TDataSet;
   friend class TFields;
+  friend class TFieldDef;
   void SetDataType(TFieldType Value) { dataType_ = Value; }
   virtual Integer GetDefaultWidth() const { return 10; }
   // Text of the value; DisplayText selects the display form.
@@ -232,7 +233,7 @@ class TStringField : public TField {
   // Fixed-length (CHAR) column: values keep their trailing blanks.
   bool FixedChar() const { return fixedChar_; }
   void SetFixedChar(bool Value) { fixedChar_ = Value; }
-  // Trailing blanks removed when reading (default true).
+  // Kept for layouts (default true); values are stored as given.
   bool Transliterate() const { return transliterate_; }
   void SetTransliterate(bool Value) { transliterate_ = Value; }
 
