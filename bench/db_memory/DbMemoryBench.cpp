@@ -1,0 +1,117 @@
+// The data framework over the in-memory data set: a grid frame (a 40-row
+// window refreshed and its fields read) and bookmark / RecNo operations at
+// growing sizes, and memory per row against the UTF-16 payload.
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <memory>
+#include <random>
+
+#include "platform/core/DateUtils.h"
+#include "platform/core/SysUtils.h"
+#include "platform/db/DB.h"
+#include "platform/db/MemCursor.h"
+
+namespace {
+
+// A customer-like row: 3 integers/floats/dates and 4 texts of 8..30 chars.
+TMemDataSet* SetOf(int rows) {
+  static std::map<int, std::unique_ptr<TMemDataSet>> sets;
+  auto& p = sets[rows];
+  if (p) return p.get();
+  p = std::make_unique<TMemDataSet>(nullptr);
+  auto* ds = p.get();
+  ds->FieldDefs()->Add(u"ID", TFieldType::ftInteger);
+  ds->FieldDefs()->Add(u"CODE", TFieldType::ftWideString, 10);
+  ds->FieldDefs()->Add(u"NAME", TFieldType::ftWideString, 40);
+  ds->FieldDefs()->Add(u"ADDRESS", TFieldType::ftWideString, 60);
+  ds->FieldDefs()->Add(u"PHONE", TFieldType::ftWideString, 20);
+  ds->FieldDefs()->Add(u"AMOUNT", TFieldType::ftFloat);
+  ds->FieldDefs()->Add(u"JOINED", TFieldType::ftDate);
+  std::mt19937 rng(7);
+  for (int i = 0; i < rows; ++i) {
+    String code = u"C" + IntToStr(100000 + i);
+    String name = u"客戶名稱 " + IntToStr(rng() % 100000);
+    String addr = u"台北市中正區重慶南路一段 " + IntToStr(rng() % 1000) + u" 號";
+    String phone = u"02-" + IntToStr(20000000 + rng() % 9999999);
+    ds->AppendRow({i, code, name, addr, phone, (rng() % 100000) / 100.0,
+                   Variant::FromDateTime(36526 + static_cast<double>(rng() % 8000))});
+  }
+  ds->Open();
+  return ds;
+}
+
+class TGridLink : public TDataLink {};
+
+void BM_GridFrame(benchmark::State& state) {
+  int rows = static_cast<int>(state.range(0));
+  TMemDataSet* ds = SetOf(rows);
+  TDataSource src(nullptr);
+  src.SetDataSet(ds);
+  TGridLink link;
+  link.SetBufferCount(40);
+  link.SetDataSource(&src);
+  std::vector<TField*> fields;
+  for (TField* f : *ds->Fields()) fields.push_back(f);
+  std::mt19937 rng(11);
+  std::size_t chars = 0;
+  for (auto _ : state) {
+    // Jump somewhere (the frame after a scroll-bar drag), then paint.
+    ds->SetRecNo(1 + static_cast<Integer>(rng() % static_cast<unsigned>(rows)));
+    ds->MoveBy(1);
+    Integer saved = link.ActiveRecord();
+    for (Integer r = 0; r < link.RecordCount(); ++r) {
+      link.SetActiveRecord(r);
+      for (TField* f : fields) chars += f->DisplayText().size();
+    }
+    link.SetActiveRecord(saved);
+  }
+  benchmark::DoNotOptimize(chars);
+  link.SetDataSource(nullptr);
+}
+BENCHMARK(BM_GridFrame)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+
+void BM_Bookmarks(benchmark::State& state) {
+  int rows = static_cast<int>(state.range(0));
+  TMemDataSet* ds = SetOf(rows);
+  std::mt19937 rng(5);
+  std::vector<TBookmark> marks;
+  for (int i = 0; i < 1000; ++i) {
+    ds->SetRecNo(1 + static_cast<Integer>(rng() % static_cast<unsigned>(rows)));
+    marks.push_back(ds->GetBookmark());
+  }
+  Int64 sum = 0;
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const TBookmark& a = marks[i % marks.size()];
+    const TBookmark& b = marks[(i * 7 + 3) % marks.size()];
+    ds->GotoBookmark(a);
+    sum += ds->RecNo();
+    sum += ds->CompareBookmarks(a, b);
+    ++i;
+  }
+  benchmark::DoNotOptimize(sum);
+}
+BENCHMARK(BM_Bookmarks)->Arg(10000)->Arg(1000000)->Unit(benchmark::kNanosecond);
+
+void BM_MemoryPerRow(benchmark::State& state) {
+  int rows = static_cast<int>(state.range(0));
+  TMemDataSet* ds = SetOf(rows);
+  double payload = 0;
+  for (auto _ : state) {
+    payload = 0;
+    for (ds->First(); !ds->Eof(); ds->Next()) {
+      for (TField* f : *ds->Fields()) {
+        if (f->DataType() == TFieldType::ftWideString) payload += 2.0 * f->AsString().size();
+        else payload += f->DataType() == TFieldType::ftInteger ? 4 : 8;
+      }
+    }
+  }
+  double bytes = static_cast<double>(ds->RowMemoryBytes());
+  state.counters["bytes_per_row"] = bytes / rows;
+  state.counters["payload_per_row"] = payload / rows;
+  state.counters["ratio"] = bytes / payload;
+}
+BENCHMARK(BM_MemoryPerRow)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
