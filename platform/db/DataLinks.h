@@ -28,9 +28,7 @@ class TDataSource : public TComponent {
   void BeforeDestruction() override;
 
   TDataSet* DataSet() const { return dataSet_; }
-  // Takes a free notification from the data set; a data source whose data
-  // set links back to this data source raises "Circular datalinks are not
-  // allowed".
+  // Takes a free notification from the data set (freeing it clears this).
   void SetDataSet(TDataSet* Value);
   // Data-aware controls put the set into edit state by themselves (default true).
   bool AutoEdit() const { return autoEdit_; }
@@ -41,6 +39,7 @@ class TDataSource : public TComponent {
   TDataSetState State() const { return state_; }
   // Edit when AutoEdit and the set is in browse state.
   void Edit();
+  // There are no master/detail links between data sets here: always false.
   bool IsLinkedTo(TDataSet* DataSet) const;
   Integer DataLinkCount() const { return static_cast<Integer>(links_.size()); }
   TDataLink* DataLinks(Integer Index) const { return links_[static_cast<std::size_t>(Index)]; }

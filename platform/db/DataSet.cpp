@@ -328,6 +328,9 @@ void TDataSet::DataEvent(TDataEvent Event, NativeInt Info) {
 
 void TDataSet::Announce(TDataEvent Event, NativeInt Policy, Integer OldCur) {
   impl_->curId = RecordIdAt(curPos_);
+  // Calculated and lookup values are computed afresh for the records shown
+  // after each move or change (a lookup table may have changed meanwhile).
+  ClearCalcCache();
   eventOldCur_ = OldCur;
   DataEvent(Event, Policy);
 }
@@ -1287,8 +1290,7 @@ TRecordId TDataSet::BookmarkToRecordId(const TBookmark& Bookmark) const {
 }
 
 TBookmark TDataSet::GetBookmark() {
-  if (!Active()) return TBookmark();
-  if (uniDirectional_) RaiseUnidirectional();
+  if (!Active() || uniDirectional_) return TBookmark();
   TRecordId id = RecordIdAt(activePos_);
   if (id == NoRecordId) return TBookmark();
   return RecordIdToBookmark(id);

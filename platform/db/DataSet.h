@@ -28,6 +28,7 @@
 //     void CursorUpdate(TRecordId Id, const TRecordValues& R) override;
 //     void CursorDelete(TRecordId Id) override;
 //     void CursorRefresh() override;       // re-read from the source
+//     ~TMySet() override { CloseOnDestroy(); }
 //   };
 //
 // Field numbers are 1-based positions in FieldDefs(). Values are Variants of
@@ -212,7 +213,8 @@ class TDataSet : public TComponent {
   virtual TStream* CreateBlobStream(TField* Field, TBlobStreamMode Mode);
 
   // ---- Bookmarks -----------------------------------------------------------------
-  // The active record's bookmark (empty on an empty set or a pending insert).
+  // The active record's bookmark (empty on an empty set, a pending insert or
+  // a unidirectional set).
   virtual TBookmark GetBookmark();
   TBookmark Bookmark() { return GetBookmark(); }
   void SetBookmark(const TBookmark& Value) { GotoBookmark(Value); }

@@ -156,8 +156,10 @@ TField* TFieldDef::CreateField(TComponent* Owner) {
     if (auto* bcd = DynCast<TBCDField>(f); bcd && precision_ > 0) bcd->SetPrecision(precision_);
     if (auto* fb = DynCast<TFMTBCDField>(f); fb && precision_ > 0) fb->SetPrecision(precision_);
     if (auto* fl = DynCast<TFloatField>(f); fl && precision_ > 0) fl->SetPrecision(precision_);
-    if (auto* sf = DynCast<TStringField>(f))
+    if (auto* sf = DynCast<TStringField>(f)) {
       sf->SetFixedChar(dataType_ == TFieldType::ftFixedChar || dataType_ == TFieldType::ftFixedWideChar);
+      if (charLength_ > 0) sf->SetCharLength(charLength_);
+    }
     f->fieldNo_ = FieldNo();
     if (ds) f->SetDataSet(ds);
   } catch (...) {
@@ -173,6 +175,7 @@ void TFieldDef::Assign(TPersistent* Source) {
     dataType_ = s->dataType_;
     size_ = s->size_;
     precision_ = s->precision_;
+    charLength_ = s->charLength_;
     attributes_ = s->attributes_;
     Changed(false);
     return;

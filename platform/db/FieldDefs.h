@@ -112,6 +112,10 @@ class TFieldDef : public TCollectionItem {
   void SetSize(Integer Value);
   Integer Precision() const { return precision_; }
   void SetPrecision(Integer Value);
+  // Declared characters of a text column when they differ from Size (a
+  // UTF-8 column of n characters reported with Size 3n); 0: Size.
+  Integer CharLength() const { return charLength_ > 0 ? charLength_ : size_; }
+  void SetCharLength(Integer Value) { charLength_ = Value; }
   TFieldAttributes Attributes() const { return attributes_; }
   void SetAttributes(TFieldAttributes Value);
   bool Required() const { return attributes_.Contains(TFieldAttribute::faRequired); }
@@ -135,6 +139,7 @@ class TFieldDef : public TCollectionItem {
   TFieldType dataType_ = TFieldType::ftUnknown;
   Integer size_ = 0;
   Integer precision_ = 0;
+  Integer charLength_ = 0;
   TFieldAttributes attributes_;
 };
 

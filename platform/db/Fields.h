@@ -229,7 +229,10 @@ class TStringField : public TField {
   DECLARE_CLASS(TStringField, TField)
  public:
   explicit TStringField(TComponent* AOwner);
-  Integer CharLength() const override { return Size(); }
+  // Declared characters; Size unless a driver set it (a UTF-8 column of n
+  // characters has Size 3n and CharLength n).
+  Integer CharLength() const override { return charLength_ > 0 ? charLength_ : Size(); }
+  void SetCharLength(Integer Value) { charLength_ = Value; }
   // Fixed-length (CHAR) column: values keep their trailing blanks.
   bool FixedChar() const { return fixedChar_; }
   void SetFixedChar(bool Value) { fixedChar_ = Value; }
@@ -256,6 +259,7 @@ class TStringField : public TField {
  private:
   bool fixedChar_ = false;
   bool transliterate_ = true;
+  Integer charLength_ = 0;
 };
 
 class TWideStringField : public TStringField {

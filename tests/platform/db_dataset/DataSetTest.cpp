@@ -299,7 +299,7 @@ TEST(DataSetUniDirectional, RefusesMovesBackBookmarksAndLocate) {
   const char* expected = "Operation not allowed on a unidirectional dataset";
   for (auto op : std::vector<void (*)(TDataSet*)>{
            [](TDataSet* d) { d->Prior(); }, [](TDataSet* d) { d->First(); }, [](TDataSet* d) { d->MoveBy(-1); },
-           [](TDataSet* d) { d->GetBookmark(); }, [](TDataSet* d) { d->Locate(u"ID", 1, {}); },
+           [](TDataSet* d) { d->GotoBookmark(TBookmark(16)); }, [](TDataSet* d) { d->Locate(u"ID", 1, {}); },
            [](TDataSet* d) { d->SetRecNo(1); }}) {
     try {
       op(ds.get());
@@ -308,6 +308,7 @@ TEST(DataSetUniDirectional, RefusesMovesBackBookmarksAndLocate) {
       EXPECT_EQ(U8(e.Message), expected);
     }
   }
+  EXPECT_TRUE(ds->GetBookmark().Empty());
   TDataSource src(nullptr);
   TRecLink link;
   link.SetBufferCount(10);

@@ -232,12 +232,20 @@ TEST(Fields, CalculatedAndLookupFields) {
   EXPECT_EQ(title->AsString(), u"Agents");
   ds->Post();
   EXPECT_EQ(dbl->AsInteger(), 42);
+  // A changed lookup table shows after the next move.
+  classes->First();
+  classes->Edit();
+  classes->FieldByName(u"TITLE")->SetAsString(u"Agencies");
+  classes->Post();
+  ds->First();
+  EXPECT_EQ(title->AsString(), u"Agencies");
+  ds->Last();
   // Calculated fields are set only in OnCalcFields or while editing.
   EXPECT_THROW(dbl->SetAsInteger(1), EDatabaseError);
   // Filters and Locate see calculated values.
   EXPECT_TRUE(ds->Locate(u"TWICE", 4, {}));
   EXPECT_EQ(ds->FieldByName(u"NAME")->AsString(), u"Bob");
-  ds->SetFilter(u"CLASSTITLE = 'Agents'");
+  ds->SetFilter(u"CLASSTITLE = 'Agencies'");
   ds->SetFiltered(true);
   EXPECT_EQ(ds->RecordCount(), 2);
   EXPECT_GT(calc.calls, 0);

@@ -64,6 +64,26 @@ TEST(DataLinkWindow, WindowsOfTwoSizesMoveMinimallyAndReportTheirOwnDistances) {
   EXPECT_TRUE(t.ds->Bof());
 }
 
+TEST(DataLinkWindow, LocateAndBookmarksCentreResortsKeepTheRow) {
+  Linked t;
+  ASSERT_TRUE(t.ds->Locate(u"ID", 10, {}));
+  EXPECT_EQ(t.big.Window(), (std::vector<int>{8, 9, 10, 11, 12}));
+  EXPECT_EQ(t.small.Window(), (std::vector<int>{9, 10, 11}));
+  t.ds->Last();
+  TBookmark b = t.ds->GetBookmark();
+  t.ds->First();
+  t.ds->GotoBookmark(b);  // centring stops at the end of the set
+  EXPECT_EQ(t.big.Window(), (std::vector<int>{16, 17, 18, 19, 20}));
+  // A new order keeps the current record on the same row of each window.
+  t.ds->SetRecNo(3);
+  t.ds->MoveBy(5);  // ID 8, row 4 of the big window
+  ASSERT_EQ(t.big.ActiveRecord(), 4);
+  t.ds->SortByField(u"ID", true);
+  EXPECT_EQ(t.ds->FieldByName(u"ID")->AsInteger(), 8);
+  EXPECT_EQ(t.big.ActiveRecord(), 4);
+  EXPECT_EQ(t.big.Window(), (std::vector<int>{12, 11, 10, 9, 8}));
+}
+
 TEST(DataLinkWindow, MovesPastTheEndsStopAndReportDistances) {
   Linked t;
   EXPECT_EQ(t.ds->MoveBy(-5), 0);  // at the first record already (Bof)
