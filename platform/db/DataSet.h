@@ -289,9 +289,11 @@ class TDataSet : public TComponent {
   // lookup fields are computed).
   Variant RecordValue(TRecordId Id, TField* Field);
   // The value of Field for the active buffer (what TField::GetData reads).
-  Variant GetFieldValue(const TField* Field);
+  // Descendants with states of their own (dsSetKey key buffers) override
+  // both and call these for every other state.
+  virtual Variant GetFieldValue(const TField* Field);
   // Stores Value for Field in the active buffer (what TField::SetData does).
-  void SetFieldValue(TField* Field, const Variant& Value);
+  virtual void SetFieldValue(TField* Field, const Variant& Value);
   // Largest BufferCount of the linked data links (at least 1).
   Integer BufferCount() const { return bufferCount_; }
   // Raises "Cannot perform this operation on a closed dataset" when closed.
