@@ -1,5 +1,6 @@
 #include "platform/core/Filer.h"
 
+#include <atomic>
 #include <bit>
 #include <cfloat>
 #include <cmath>
@@ -105,6 +106,7 @@ struct IdentMap {
 struct IdentRegistry {
   std::mutex m;
   std::vector<std::shared_ptr<const IdentMap>> maps;
+  std::atomic<unsigned> generation{0};  // changes with every registration
 };
 
 IdentRegistry& Idents() {
@@ -118,12 +120,22 @@ IdentRegistry& Idents() {
   return *r;
 }
 
-std::shared_ptr<const IdentMap> FindIdentMap(PTypeInfo t) {
+// The map of a type; the last one found is kept per thread until the
+// registrations change (streaming asks for the same type record after record).
+const IdentMap* FindIdentMap(PTypeInfo t) {
   IdentRegistry& r = Idents();
+  thread_local PTypeInfo lastType = nullptr;
+  thread_local unsigned lastGeneration = 0;
+  thread_local std::shared_ptr<const IdentMap> last;
+  const unsigned gen = r.generation.load(std::memory_order_acquire);
+  if (t == lastType && gen == lastGeneration) return last.get();
   std::lock_guard lock(r.m);
+  last = nullptr;
   for (auto& m : r.maps)
-    if (m->Type == t) return m;
-  return nullptr;
+    if (m->Type == t) last = m;
+  lastType = t;
+  lastGeneration = r.generation.load(std::memory_order_relaxed);
+  return last.get();
 }
 
 }  // namespace
@@ -150,6 +162,7 @@ void RegisterIntegerConsts(PTypeInfo IntegerType, TIdentToInt IdentToIntFn, TInt
   auto entry = std::make_shared<const IdentMap>(IdentMap{IntegerType, std::move(IdentToIntFn), std::move(IntToIdentFn)});
   IdentRegistry& r = Idents();
   std::lock_guard lock(r.m);
+  r.generation.fetch_add(1, std::memory_order_acq_rel);
   for (auto& m : r.maps)
     if (m->Type == IntegerType) {
       m = entry;
@@ -167,6 +180,7 @@ void RegisterIntegerConsts(PTypeInfo IntegerType, std::span<const TIdentMapEntry
 void UnRegisterIntegerConsts(PTypeInfo IntegerType) {
   IdentRegistry& r = Idents();
   std::lock_guard lock(r.m);
+  r.generation.fetch_add(1, std::memory_order_acq_rel);
   std::erase_if(r.maps, [&](auto& m) { return m->Type == IntegerType; });
 }
 
@@ -610,6 +624,7 @@ void TReader::ReadCollection(TCollection* Collection) {
       ReadListBegin();
       const std::size_t savedHint = propHint_;
       propHint_ = 0;
+      propsOf_ = nullptr;
       while (!EndOfList()) ReadProperty(item);
       propHint_ = savedHint;
       ReadListEnd();
@@ -658,8 +673,12 @@ void TReader::ReadProperty(TPersistent* Instance) {
   // Names as they were written find their property without a look-up by
   // text; anything else (other letter case, dotted paths, defined
   // properties) goes the long way.
+  if (Instance != propsOf_) {
+    props_ = &CachedProps(Instance->ClassType());
+    propsOf_ = Instance;
+  }
   std::size_t hint = propHint_;
-  PPropInfo fast = FindCachedProp(CachedProps(Instance->ClassType()), bytes, len, hint);
+  PPropInfo fast = FindCachedProp(*static_cast<const PropEntries*>(props_), bytes, len, hint);
   String path;
   if (!fast) path = Utf8ToString(std::string_view(reinterpret_cast<const char*>(bytes), len));
   ++propDepth_;
@@ -906,6 +925,7 @@ void TReader::ReadData(TComponent* Instance, std::vector<TComponent*>& created,
                        std::vector<TComponent*>& loaded) {
   Enter();
   propHint_ = 0;
+  propsOf_ = nullptr;
   while (!EndOfList()) ReadProperty(Instance);
   ReadListEnd();
   TComponent* savedOwner = owner_;

@@ -229,6 +229,8 @@ class TReader : public TFiler {
   Integer depth_ = 0;
   Integer propDepth_ = 0;
   std::size_t propHint_ = 0;  // where the next property name is looked for first
+  const TPersistent* propsOf_ = nullptr;  // the instance props_ belongs to
+  const void* props_ = nullptr;           // its published properties with UTF-8 names
   std::vector<TReaderFixup> fixups_;
 };
 

@@ -46,71 +46,6 @@ std::array<COLORREF, SysColorCount>& Table() {
   return table;
 }
 
-struct NamedColor {
-  TColor value;
-  const char* name;
-};
-
-// The identifier table; the first entry of a value wins when converting a
-// colour to its name.
-constexpr NamedColor kIdents[] = {
-    {clBlack, "clBlack"},
-    {clMaroon, "clMaroon"},
-    {clGreen, "clGreen"},
-    {clOlive, "clOlive"},
-    {clNavy, "clNavy"},
-    {clPurple, "clPurple"},
-    {clTeal, "clTeal"},
-    {clGray, "clGray"},
-    {clSilver, "clSilver"},
-    {clRed, "clRed"},
-    {clLime, "clLime"},
-    {clYellow, "clYellow"},
-    {clBlue, "clBlue"},
-    {clFuchsia, "clFuchsia"},
-    {clAqua, "clAqua"},
-    {clWhite, "clWhite"},
-    {clMoneyGreen, "clMoneyGreen"},
-    {clSkyBlue, "clSkyBlue"},
-    {clCream, "clCream"},
-    {clMedGray, "clMedGray"},
-    {clActiveBorder, "clActiveBorder"},
-    {clActiveCaption, "clActiveCaption"},
-    {clAppWorkSpace, "clAppWorkSpace"},
-    {clBackground, "clBackground"},
-    {clBtnFace, "clBtnFace"},
-    {clBtnHighlight, "clBtnHighlight"},
-    {clBtnShadow, "clBtnShadow"},
-    {clBtnText, "clBtnText"},
-    {clCaptionText, "clCaptionText"},
-    {clDefault, "clDefault"},
-    {clGradientActiveCaption, "clGradientActiveCaption"},
-    {clGradientInactiveCaption, "clGradientInactiveCaption"},
-    {clGrayText, "clGrayText"},
-    {clHighlight, "clHighlight"},
-    {clHighlightText, "clHighlightText"},
-    {clHotLight, "clHotLight"},
-    {clInactiveBorder, "clInactiveBorder"},
-    {clInactiveCaption, "clInactiveCaption"},
-    {clInactiveCaptionText, "clInactiveCaptionText"},
-    {clInfoBk, "clInfoBk"},
-    {clInfoText, "clInfoText"},
-    {clMenu, "clMenu"},
-    {clMenuBar, "clMenuBar"},
-    {clMenuHighlight, "clMenuHighlight"},
-    {clMenuText, "clMenuText"},
-    {clNone, "clNone"},
-    {clScrollBar, "clScrollBar"},
-    {cl3DDkShadow, "cl3DDkShadow"},
-    {cl3DLight, "cl3DLight"},
-    {clWindow, "clWindow"},
-    {clWindowFrame, "clWindowFrame"},
-    {clWindowText, "clWindowText"},
-    // Accepted when reading only (their values are named above).
-    {clLtGray, "clLtGray"},
-    {clDkGray, "clDkGray"},
-};
-
 struct WebColor {
   DWORD rgb;  // 0xRRGGBB
   const char* name;
@@ -169,16 +104,6 @@ constexpr WebColor kWebColors[] = {
     {0xF5F5F5, "whitesmoke"}, {0xFFFF00, "yellow"}, {0x9ACD32, "yellowgreen"},
 };
 
-Char AsciiLower(Char c) { return (c >= u'A' && c <= u'Z') ? static_cast<Char>(c - u'A' + u'a') : c; }
-
-bool SameAscii(const String& a, const char* b) {
-  std::size_t i = 0;
-  for (; i < a.size(); ++i) {
-    if (b[i] == 0 || AsciiLower(a[i]) != AsciiLower(static_cast<Char>(static_cast<unsigned char>(b[i])))) return false;
-  }
-  return b[i] == 0;
-}
-
 String Hex(DWORD v, int digits) {
   static const char* kDigits = "0123456789ABCDEF";
   String s(digits, u'0');
@@ -186,37 +111,6 @@ String Hex(DWORD v, int digits) {
   return s;
 }
 
-int HexDigit(Char c) {
-  if (c >= u'0' && c <= u'9') return c - u'0';
-  c = AsciiLower(c);
-  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-  return -1;
-}
-
-// The framework's integer parsing for colour text: optional sign, then "$",
-// "0x" or decimal digits; the value must fit 32 bits (hex may use all 32).
-bool ParseInteger(const String& text, TColor& out) {
-  std::size_t i = 0, n = text.size();
-  while (i < n && text[i] == u' ') ++i;
-  while (n > i && text[n - 1] == u' ') --n;
-  bool neg = false;
-  if (i < n && (text[i] == u'-' || text[i] == u'+')) neg = text[i++] == u'-';
-  bool hex = false;
-  if (i < n && text[i] == u'$') { hex = true; ++i; }
-  else if (i + 1 < n && text[i] == u'0' && AsciiLower(text[i + 1]) == u'x') { hex = true; i += 2; }
-  if (i >= n) return false;
-  UInt64 v = 0;
-  for (; i < n; ++i) {
-    int d = hex ? HexDigit(text[i]) : (text[i] >= u'0' && text[i] <= u'9' ? text[i] - u'0' : -1);
-    if (d < 0) return false;
-    v = v * (hex ? 16 : 10) + static_cast<UInt64>(d);
-    if (v > 0xFFFFFFFFull) return false;
-  }
-  if (!hex && v > (neg ? 0x80000000ull : 0x7FFFFFFFull)) return false;
-  Int64 s = neg ? -static_cast<Int64>(v) : static_cast<Int64>(v);
-  out = static_cast<TColor>(static_cast<DWORD>(s));
-  return true;
-}
 
 std::mutex& TableLock() {
   static std::mutex m;
@@ -245,39 +139,6 @@ void ResetSysColors() {
 COLORREF ColorToRGB(TColor color) {
   if ((static_cast<DWORD>(color) & 0xFF000000u) == 0xFF000000u) return GetSysColor(color & 0xFF) & 0xFFFFFF;
   return static_cast<DWORD>(color) & 0xFFFFFF;
-}
-
-bool ColorToIdent(TColor color, String& ident) {
-  for (const auto& c : kIdents) {
-    if (c.value == color) {
-      ident = Utf8ToString(c.name);
-      return true;
-    }
-  }
-  return false;
-}
-
-bool IdentToColor(const String& ident, TColor& color) {
-  for (const auto& c : kIdents) {
-    if (SameAscii(ident, c.name)) {
-      color = c.value;
-      return true;
-    }
-  }
-  return false;
-}
-
-String ColorToString(TColor color) {
-  String s;
-  if (ColorToIdent(color, s)) return s;
-  return u"$" + Hex(static_cast<DWORD>(color), 8);
-}
-
-TColor StringToColor(const String& s) {
-  TColor c = 0;
-  if (IdentToColor(s, c)) return c;
-  if (ParseInteger(s, c)) return c;
-  throw EConvertError(u"'" + s + u"' is not a valid integer value");
 }
 
 String ColorToWebColorName(TColor color) {

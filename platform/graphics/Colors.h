@@ -2,6 +2,7 @@
 // colour constants, the system colour table and colour names.
 #pragma once
 
+#include "platform/core/ColorIdents.h"
 #include "platform/core/System.h"
 
 using TColor = Integer;
@@ -123,12 +124,8 @@ void ResetSysColors();  // back to the classic scheme
 // as GDI does (clNone and clDefault resolve like any other value).
 COLORREF ColorToRGB(TColor color);
 
-// Names: "clRed" style identifiers for the named colours, "$00BBGGRR" otherwise.
-bool ColorToIdent(TColor color, String& ident);
-bool IdentToColor(const String& ident, TColor& color);  // case-insensitive
-String ColorToString(TColor color);
-// Accepts an identifier, "$hex", "0xhex" or a decimal number; anything else
-// raises EConvertError.
-TColor StringToColor(const String& s);
+// Names ("clRed" style identifiers, "$00BBGGRR" otherwise): ColorToIdent,
+// IdentToColor, ColorToString and StringToColor come from the core, which
+// streams colour properties by these names.
 // A CSS colour name when the resolved colour has one, else "#RRGGBB".
 String ColorToWebColorName(TColor color);
