@@ -80,6 +80,7 @@ class TContainedAction : public TBasicAction {
   void SetParentComponent(TComponent* AParent) override;
 
  protected:
+  friend class TCustomActionList;
   TCustomActionList* actionList_ = nullptr;
   String category_;
 };

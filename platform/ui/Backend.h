@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 
 #include "platform/core/Clock.h"
 #include "platform/core/Object.h"
@@ -28,6 +29,14 @@
 #include "platform/ui/Windows.h"
 
 namespace ui {
+
+// An error of a test's own making that no message loop may swallow (a
+// headless loop waiting with nothing scripted, for instance): exception
+// guards of window procedures let it through.
+class EUiTestError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 // One input event from the back end (screen coordinates).
 struct TInputEvent {

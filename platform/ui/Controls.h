@@ -54,6 +54,9 @@ class TBasicActionLink;
 class TControlActionLink;
 class TDragObject;
 class THintWindow;
+namespace ui {
+void AttachControl(HWND Handle, TWinControl* Control);
+}
 
 // ---- Message maps -------------------------------------------------------
 
@@ -460,6 +463,8 @@ class TControl : public TComponent {
  protected:
   // Runs the handler found from Map upward, else DefaultHandler.
   void DispatchFrom(const TMessageMap* Map, TMessage& Message);
+  // In TControl's own handlers: the default handling.
+  void InheritedMessage(TMessage& Message) { DefaultHandler(Message); }
 
   virtual void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y);
   virtual void MouseMove(TShiftState Shift, Integer X, Integer Y);
@@ -484,12 +489,11 @@ class TControl : public TComponent {
   virtual void DoStartDrag(TDragObject*& DragObject);
   virtual void DoEndDrag(TObject* Target, Integer X, Integer Y);
   virtual void DragOver(TObject* Source, Integer X, Integer Y, TDragState State, bool& Accept);
-  virtual void DefineProperties(TFiler* Filer) override;
   void SendCancelMode(TControl* Sender);
   // The device context the control paints in (its parent's for a graphic
   // control, moved to its position); release with ReleaseDC on WindowHandle.
   virtual HDC GetDeviceContext(HWND& WindowHandle);
-  void CheckNewSize(Integer& NewWidth, Integer& NewHeight);
+  bool CheckNewSize(Integer& NewWidth, Integer& NewHeight);
   bool DoCanAutoSize(Integer& NewWidth, Integer& NewHeight);
   bool DoCanResize(Integer& NewWidth, Integer& NewHeight);
   void DoConstrainedResize(Integer& NewWidth, Integer& NewHeight);
@@ -576,6 +580,7 @@ class TControl : public TComponent {
 
  private:
   friend class TWinControl;
+  friend class TScrollingWinControl;
   TWinControl* parent_ = nullptr;
   void DoSetParent(TWinControl* AParent);
   void UpdateAnchorRules();
@@ -716,7 +721,6 @@ class TWinControl : public TControl {
   virtual bool IsControlMouseMsg(TWMMouse& Message);
   virtual void SetZOrderPosition(Integer Position);
   virtual void SelectFirstChild() {}
-  void ReadState(TObject* Reader);
   virtual void ControlsAligned() {}
   virtual void DoAddDockClient(TControl*, const TRect&) {}
   void InvalidateFrame();
@@ -797,6 +801,13 @@ class TWinControl : public TControl {
   friend class TControl;
   friend class TCustomForm;
   friend LRESULT ControlWindowProc(HWND, UINT, WPARAM, LPARAM);
+  friend void ui::AttachControl(HWND, TWinControl*);
+  void RemoveFocus(bool Removing);
+  void FixupTabList();
+  HBRUSH BackgroundBrush();
+  HBRUSH brush_ = nullptr;
+  TColor brushColor_ = clNone;
+  Integer tabOrderRead_ = -1;
   void AlignControl(TControl* AControl);
   void UpdateTabOrder(Integer Value);
   bool IsMenuKey(TWMKey& Message);
@@ -816,9 +827,12 @@ class TCustomControl : public TWinControl {
 
  protected:
   virtual void Paint() {}
+  // The DC Paint draws on (the window's paint DC) while Paint runs.
+  HDC PaintDC() const { return paintDC_; }
   void PaintWindow(HDC DC) override;
   void WMPaint(TWMPaint& Message);
   TCanvas* canvas_ = nullptr;
+  HDC paintDC_ = nullptr;
 };
 
 class TGraphicControl : public TControl {
@@ -854,6 +868,17 @@ class TMouse {
   Integer WheelScrollLines();
 };
 extern TMouse* Mouse;
+
+// Shows a control's popup menu at a screen point (installed by the menus);
+// true when the menu was shown.
+using TPopupMenuProc = bool (*)(TPopupMenu* Menu, TControl* Control, TPoint ScreenPos);
+extern TPopupMenuProc PopupMenuProc;
+// The shortcut test of a popup menu (CN_KEYDOWN), installed by the menus.
+using TPopupShortCutProc = bool (*)(TPopupMenu* Menu, TWMKey& Message);
+extern TPopupShortCutProc PopupShortCutProc;
+// The shortcut test of a form's main menu, installed by the menus.
+using TMenuShortCutProc = bool (*)(TObject* Menu, TWMKey& Message);
+extern TMenuShortCutProc MenuShortCutProc;
 
 // Registers the framework's control classes (and their enumerations) with
 // the class registry so layouts can make them. Calling it again does nothing.

@@ -229,6 +229,11 @@ class TCustomForm : public TScrollingWinControl {
   TDefaultMonitor DefaultMonitor() const { return defaultMonitor_; }
   void SetDefaultMonitor(TDefaultMonitor V) { defaultMonitor_ = V; }
   bool ShowingModal() const { return formState_.Contains(TFormStateItem::fsModal); }
+  // Visible as read from the layout: applied once the form is made.
+  void SetLayoutVisible(bool V) {
+    if (V) formState_ += TFormStateItem::fsVisible;
+    else formState_ -= TFormStateItem::fsVisible;
+  }
   TMonitor* Monitor();
   // Design size of the client area as stored in layouts.
   Integer GetClientWidthProp() { return ClientWidth(); }
@@ -278,6 +283,7 @@ class TCustomForm : public TScrollingWinControl {
   void VisibleChanging() override;
   void SetWindowFocus();
   void SetActive(bool Value);
+  void CloseModal();
   void SetWindowToMonitor();
   void DoPosition();
 
@@ -557,6 +563,8 @@ class TApplication : public TComponent {
   TEvent<void(TBasicAction* Action, bool& Handled)> OnActionUpdate;
   THelpEvent OnHelp;
 
+  // Forgets a control that is being freed (mouse and hint tracking).
+  void ControlDestroyed(TControl* Control);
   // Our additions for the loop of the framework's own modal loops.
   bool ProcessMessage(TMsg& Msg);
   void Idle(const TMsg& Msg);

@@ -1,0 +1,50 @@
+// Choosing and installing the back end.
+#include <cstdlib>
+#include <map>
+
+#include "platform/core/SysUtils.h"
+#include "platform/ui/WindowCore.h"
+#include "platform/ui/headless/Headless.h"
+
+namespace ui {
+namespace {
+std::unique_ptr<IBackend>& Instance() {
+  static std::unique_ptr<IBackend> b;
+  return b;
+}
+std::map<String, TBackendFactory>& Factories() {
+  static std::map<String, TBackendFactory> f;
+  return f;
+}
+
+void Install(std::unique_ptr<IBackend> b) {
+  if (Instance()) SetClock(nullptr);
+  Instance() = std::move(b);
+  if (Instance()) SetClock(&Instance()->Clock());
+  InstallDcProvider();
+}
+}  // namespace
+
+IBackend& Backend() {
+  if (!Instance()) {
+    const char* env = std::getenv("FERROWICK_UI");
+    String want = env ? LowerCase(Utf8ToString(env)) : String();
+    const char* display = std::getenv("DISPLAY");
+    std::unique_ptr<IBackend> b;
+    if (want != u"headless" && (want == u"gtk" || (want.empty() && display && *display))) {
+      auto it = Factories().find(u"gtk");
+      if (it != Factories().end()) b = it->second();
+    }
+    if (!b) b = MakeHeadlessBackend();
+    Install(std::move(b));
+  }
+  return *Instance();
+}
+
+bool BackendCreated() { return Instance() != nullptr; }
+
+void RegisterBackendFactory(const String& name, TBackendFactory factory) { Factories()[LowerCase(name)] = factory; }
+
+void SetBackend(std::unique_ptr<IBackend> backend) { Install(std::move(backend)); }
+
+}  // namespace ui

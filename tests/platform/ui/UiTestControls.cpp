@@ -1,0 +1,9 @@
+#include "UiTestControls.h"
+
+BEGIN_MESSAGE_MAP(TProbe)
+  MESSAGE_HANDLER(WM_GETDLGCODE, WMGetDlgCode)
+END_MESSAGE_MAP
+
+IMPLEMENT_CLASS(TProbe, TCustomControl)
+IMPLEMENT_CLASS(TSwatch, TGraphicControl)
+IMPLEMENT_CLASS(TBox, TCustomControl)
