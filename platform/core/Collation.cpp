@@ -67,9 +67,13 @@ struct CollatorCache {
   }
 };
 
-Integer Collate(StringView a, StringView b) {
+UCollator* CurrentCollator() {
   thread_local CollatorCache cache;
-  UCollator* c = cache.Get(FormatSettings().CollationLocale);
+  return cache.Get(FormatSettings().CollationLocale);
+}
+
+Integer Collate(StringView a, StringView b) {
+  UCollator* c = CurrentCollator();
   if (!c) {  // ICU without data: ordinal order
     Integer r = CompareStr(a, b);
     return r < 0 ? -1 : r > 0 ? 1 : 0;
@@ -108,4 +112,32 @@ Integer AnsiCompareStr(StringView a, StringView b) { return Collate(a, b); }
 // ignored (accents and widths still count).
 Integer AnsiCompareText(StringView a, StringView b) { return Collate(AnsiUpperCase(a), AnsiUpperCase(b)); }
 bool AnsiSameStr(StringView a, StringView b) { return AnsiCompareStr(a, b) == 0; }
+
+std::string AnsiSortKey(StringView s, bool ignoreCase) {
+  String upper;
+  if (ignoreCase) {
+    upper = AnsiUpperCase(s);
+    s = upper;
+  }
+  UCollator* c = CurrentCollator();
+  std::string key;
+  if (!c) {  // ordinal: code units, most significant byte first
+    key.reserve(s.size() * 2);
+    for (Char ch : s) {
+      key.push_back(static_cast<char>(ch >> 8));
+      key.push_back(static_cast<char>(ch & 0xFF));
+    }
+    return key;
+  }
+  key.resize(s.size() * 4 + 16);
+  for (;;) {
+    int32_t n = ucol_getSortKey(c, s.data(), static_cast<int32_t>(s.size()),
+                                reinterpret_cast<uint8_t*>(key.data()), static_cast<int32_t>(key.size()));
+    if (n <= static_cast<int32_t>(key.size())) {
+      key.resize(n > 0 ? static_cast<std::size_t>(n - 1) : 0);  // without the closing zero
+      return key;
+    }
+    key.resize(static_cast<std::size_t>(n));
+  }
+}
 bool AnsiSameText(StringView a, StringView b) { return AnsiCompareText(a, b) == 0; }

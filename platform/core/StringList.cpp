@@ -7,12 +7,10 @@
 #include "platform/core/Encoding.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Lists.h"
+#include "platform/core/Locale.h"
 #include "platform/core/Streams.h"
-
-#if __has_include("platform/core/SysUtils.h")
 #include "platform/core/SysUtils.h"
-#define FW_COLLATION 1
-#endif
+
 
 IMPLEMENT_CLASS(TStrings, TPersistent)
 IMPLEMENT_CLASS(TStringList, TStrings)
@@ -35,11 +33,7 @@ Integer FoldCompare(const String& a, const String& b) {
 }
 
 Integer CollatedCompare(const String& a, const String& b, bool caseSensitive) {
-#ifdef FW_COLLATION
   return caseSensitive ? AnsiCompareStr(a, b) : AnsiCompareText(a, b);
-#else
-  return caseSensitive ? OrdinalCompare(a, b) : FoldCompare(a, b);
-#endif
 }
 
 String FormatIndex(const char* format, Integer data) {
@@ -428,9 +422,6 @@ void TStrings::SaveToStream(TStream* Stream, TEncoding* Encoding) {
 
 // ---- TStringList ----
 
-struct TStringList::NameIndex {
-  std::unordered_map<String, Integer> first;  // name key -> first line with it
-};
 
 TStringList::TStringList() = default;
 
@@ -485,15 +476,25 @@ Integer TStringList::AddObject(const String& S, TObject* AObject) {
 
 void TStringList::InsertItem(Integer Index, const String& S, TObject* AObject) {
   Changing();
-  names_.reset();
-  list_.insert(list_.begin() + Index, TStringItem{S, AObject});
+  if (Index == GetCount()) {
+    list_.push_back(TStringItem{S, AObject});
+    // Appending moves no line: the indexes only learn the new line.
+    if (lines_.built) lines_.first.emplace(Key(S), Index);
+    if (names_.built) {
+      std::size_t p = S.find(NameValueSeparator());
+      if (p != String::npos) names_.first.emplace(Key(StringView(S).substr(0, p)), Index);
+    }
+  } else {
+    DropIndexes();
+    list_.insert(list_.begin() + Index, TStringItem{S, AObject});
+  }
   Changed();
 }
 
 void TStringList::Clear() {
   if (list_.empty()) return;
   Changing();
-  names_.reset();
+  DropIndexes();
   list_.clear();
   list_.shrink_to_fit();
   Changed();
@@ -502,7 +503,7 @@ void TStringList::Clear() {
 void TStringList::Delete(Integer Index) {
   CheckIndex(Index);
   Changing();
-  names_.reset();
+  DropIndexes();
   list_.erase(list_.begin() + Index);
   Changed();
 }
@@ -511,29 +512,33 @@ void TStringList::Exchange(Integer Index1, Integer Index2) {
   CheckIndex(Index1);
   CheckIndex(Index2);
   Changing();
-  names_.reset();
+  DropIndexes();
   std::swap(list_[Index1], list_[Index2]);
   Changed();
 }
 
 bool TStringList::Find(const String& S, Integer& Index) const {
-  bool found = false;
-  Integer L = 0, H = GetCount() - 1;
-  while (L <= H) {
-    Integer I = L + (H - L) / 2;
-    Integer C = CompareStrings(list_[I].FString, S);
-    if (C < 0) {
-      L = I + 1;
-    } else {
-      H = I - 1;
-      if (C == 0) {
-        found = true;
-        if (duplicates_ != TDuplicates::dupAccept) L = I;
+  auto search = [&](auto compare) {
+    bool found = false;
+    Integer L = 0, H = GetCount() - 1;
+    while (L <= H) {
+      Integer I = L + (H - L) / 2;
+      Integer C = compare(list_[I].FString, S);
+      if (C < 0) {
+        L = I + 1;
+      } else {
+        H = I - 1;
+        if (C == 0) {
+          found = true;
+          if (duplicates_ != TDuplicates::dupAccept) L = I;
+        }
       }
     }
-  }
-  Index = L;
-  return found;
+    Index = L;
+    return found;
+  };
+  if (FastCompare()) return Kind() == CompareKind::Ordinal ? search(OrdinalCompare) : search(FoldCompare);
+  return search([this](const String& a, const String& b) { return CompareStrings(a, b); });
 }
 
 bool TStringList::FastCompare() const {
@@ -543,59 +548,103 @@ bool TStringList::FastCompare() const {
   return (kind == CompareKind::Ordinal || kind == CompareKind::AsciiFold) && ClassType() == TStringList::StaticClass();
 }
 
+std::size_t fw::KeyHash::operator()(StringView s) const {
+  std::size_t h = 1469598103934665603ull;
+  for (Char c : s) h = (h ^ (fold ? FoldAscii(c) : c)) * 1099511628211ull;
+  return h;
+}
+
+bool fw::KeyEqual::operator()(StringView a, StringView b) const {
+  if (a.size() != b.size()) return false;
+  if (!fold) return a == b;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
+  return true;
+}
+
+String TStringList::Key(StringView S) const {
+  bool ignoreCase = Kind() == CompareKind::CollatedNoCase;
+  if (Kind() != CompareKind::CollatedCase && !ignoreCase) return String(S);
+  // Sort keys hold no zero byte, so padding an odd length with one is
+  // unambiguous.
+  std::string bytes = AnsiSortKey(S, ignoreCase);
+  String key((bytes.size() + 1) / 2, u'\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    Char b = static_cast<unsigned char>(bytes[i]);
+    key[i / 2] |= (i % 2) ? b : Char(b << 8);
+  }
+  return key;
+}
+
+void TStringList::DropIndexes() {
+  lines_.first.clear();
+  names_.first.clear();
+  lines_.scanned = names_.scanned = 0;
+  lines_.built = names_.built = false;
+}
+
+// Scans cost one comparison per line; an index costs one key per line once.
+// Once the scans since the last change have cost about as much as building
+// it, the list is indexed and look-ups hash until the next change (appends
+// are kept up to date). Equal keys mean equal under CompareStrings, so
+// descendants that compare otherwise always scan.
+Integer TStringList::Lookup(fw::LineIndex& index, const String& S, bool byName) const {
+  Integer count = GetCount();
+  bool collated = Kind() == CompareKind::CollatedCase || Kind() == CompareKind::CollatedNoCase;
+  if (index.built && collated && index.locale != FormatSettings().CollationLocale) {
+    index.first.clear();
+    index.built = false;
+  }
+  if (index.built) {
+    auto it = collated ? index.first.find(Key(S)) : index.first.find(StringView(S));
+    return it == index.first.end() ? -1 : it->second;
+  }
+  Char sep = NameValueSeparator();
+  bool fast = FastCompare();
+  bool fold = Kind() == CompareKind::AsciiFold;
+  Integer found = -1, i = 0;
+  for (; i < count && found < 0; ++i) {
+    const String& t = list_[i].FString;
+    if (byName) {
+      std::size_t p = t.find(sep);
+      if (p == String::npos || (fast && p != S.size())) continue;
+      if (CompareStrings(t.substr(0, p), S) == 0) found = i;
+    } else if (fast) {
+      // Equal under character-code comparison means equal length first.
+      if (t.size() == S.size() && (fold ? FoldCompare(t, S) == 0 : t == S)) found = i;
+    } else if (CompareStrings(t, S) == 0) {
+      found = i;
+    }
+  }
+  // An index costs about one scan's worth of collations, or some thirty
+  // scans' worth of character-code comparisons.
+  index.scanned += i;
+  if (count >= 64 && index.scanned >= (collated ? 2 : 32) * Int64(count) && ClassType() == TStringList::StaticClass()) {
+    index.first = decltype(index.first)(list_.size(), fw::KeyHash{fold}, fw::KeyEqual{fold});
+    for (Integer k = 0; k < count; ++k) {
+      const String& t = list_[k].FString;
+      if (!byName) {
+        index.first.emplace(Key(t), k);
+        continue;
+      }
+      std::size_t p = t.find(sep);
+      if (p != String::npos) index.first.emplace(Key(StringView(t).substr(0, p)), k);
+    }
+    index.locale = FormatSettings().CollationLocale;
+    index.built = true;
+  }
+  return found;
+}
+
 Integer TStringList::IndexOf(const String& S) const {
   if (sorted_) {
     Integer at;
     return Find(S, at) ? at : -1;
   }
-  Integer count = GetCount();
-  if (FastCompare()) {
-    // Equal under these comparisons means equal length first.
-    bool fold = Kind() == CompareKind::AsciiFold;
-    for (Integer i = 0; i < count; ++i) {
-      const String& t = list_[i].FString;
-      if (t.size() == S.size() && (fold ? FoldCompare(t, S) == 0 : t == S)) return i;
-    }
-    return -1;
-  }
-  for (Integer i = 0; i < count; ++i)
-    if (CompareStrings(list_[i].FString, S) == 0) return i;
-  return -1;
+  return Lookup(lines_, S, false);
 }
 
-Integer TStringList::IndexOfName(const String& Name) const {
-  Char sep = NameValueSeparator();
-  Integer count = GetCount();
-  bool fast = FastCompare();
-  if (!fast || count < 64) {
-    for (Integer i = 0; i < count; ++i) {
-      const String& s = list_[i].FString;
-      std::size_t p = s.find(sep);
-      if (p == String::npos || (fast && p != Name.size())) continue;
-      if (CompareStrings(s.substr(0, p), Name) == 0) return i;
-    }
-    return -1;
-  }
-  bool fold = Kind() == CompareKind::AsciiFold;
-  auto key = [fold](StringView s) {
-    String k(s);
-    if (fold)
-      for (Char& c : k) c = FoldAscii(c);
-    return k;
-  };
-  if (!names_) {
-    auto idx = std::make_unique<NameIndex>();
-    idx->first.reserve(list_.size());
-    for (Integer i = 0; i < count; ++i) {
-      const String& s = list_[i].FString;
-      std::size_t p = s.find(sep);
-      if (p != String::npos) idx->first.emplace(key(StringView(s).substr(0, p)), i);
-    }
-    names_ = std::move(idx);
-  }
-  auto it = names_->first.find(key(Name));
-  return it == names_->first.end() ? -1 : it->second;
-}
+Integer TStringList::IndexOfName(const String& Name) const { return Lookup(names_, Name, true); }
 
 void TStringList::Insert(Integer Index, const String& S) {
   if (sorted_) Error("Operation not allowed on sorted list", 0);
@@ -611,7 +660,7 @@ void TStringList::Sort() {
 }
 
 void TStringList::SortItems() {
-  names_.reset();
+  DropIndexes();
   if (FastCompare() && Kind() == CompareKind::Ordinal) {
     std::sort(list_.begin(), list_.end(),
               [](const TStringItem& a, const TStringItem& b) { return a.FString < b.FString; });
@@ -619,9 +668,20 @@ void TStringList::SortItems() {
     std::sort(list_.begin(), list_.end(),
               [](const TStringItem& a, const TStringItem& b) { return FoldCompare(a.FString, b.FString) < 0; });
   } else if (ClassType() == TStringList::StaticClass()) {
-    std::sort(list_.begin(), list_.end(), [this](const TStringItem& a, const TStringItem& b) {
-      return CompareStrings(a.FString, b.FString) < 0;
-    });
+    // Collation: one sort key per line instead of two collations per
+    // comparison.
+    bool ignoreCase = Kind() == CompareKind::CollatedNoCase;
+    struct Keyed {
+      std::string key;
+      Integer index;
+    };
+    std::vector<Keyed> keyed(list_.size());
+    for (std::size_t i = 0; i < list_.size(); ++i) keyed[i] = {AnsiSortKey(list_[i].FString, ignoreCase), static_cast<Integer>(i)};
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
+    std::vector<TStringItem> sorted;
+    sorted.reserve(list_.size());
+    for (const Keyed& k : keyed) sorted.push_back(std::move(list_[k.index]));
+    list_.swap(sorted);
   } else {
     // A descendant's comparison may not be a consistent order; this sort
     // stays within bounds whatever it answers.
@@ -634,7 +694,7 @@ void TStringList::SortItems() {
 void TStringList::CustomSort(TStringListSortCompare Compare) {
   if (sorted_ || GetCount() < 2 || !Compare) return;
   Changing();
-  names_.reset();
+  DropIndexes();
   fw::QuickSortIndexed(
       0, GetCount() - 1, [&](Integer i, Integer j) { return Compare(this, i, j); },
       [&](Integer i, Integer j) { std::swap(list_[i], list_[j]); });
@@ -650,7 +710,7 @@ void TStringList::SetSorted(bool Value) {
 void TStringList::SetCaseSensitive(bool Value) {
   if (Value == caseSensitive_) return;
   caseSensitive_ = Value;
-  names_.reset();
+  DropIndexes();
   // A sorted list must follow the new order, or Find would miss lines.
   if (sorted_ && GetCount() > 1) {
     Changing();
@@ -662,7 +722,7 @@ void TStringList::SetCaseSensitive(bool Value) {
 void TStringList::SetUseLocale(bool Value) {
   if (Value == useLocale_) return;
   useLocale_ = Value;
-  names_.reset();
+  DropIndexes();
   if (sorted_ && GetCount() > 1) {
     Changing();
     SortItems();
@@ -684,7 +744,7 @@ void TStringList::Put(Integer Index, const String& S) {
   if (sorted_) Error("Operation not allowed on sorted list", 0);
   CheckIndex(Index);
   Changing();
-  names_.reset();
+  DropIndexes();
   list_[Index].FString = S;
   Changed();
 }
@@ -701,4 +761,4 @@ void TStringList::DoSetCapacity(Integer NewCapacity) {
   if (static_cast<std::size_t>(NewCapacity) > list_.capacity()) list_.reserve(NewCapacity);
 }
 
-void TStringList::NameValueSeparatorChanged() { names_.reset(); }
+void TStringList::NameValueSeparatorChanged() { DropIndexes(); }

@@ -12,7 +12,8 @@
 // explicit encoding never loses characters.
 #pragma once
 
-#include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Events.h"
@@ -140,6 +141,29 @@ class TStrings : public TPersistent {
 
 enum class TDuplicates { dupIgnore, dupAccept, dupError };
 
+namespace fw {
+// Look-up indexes of TStringList.
+// Keys are the lines (or names) themselves under character-code rules,
+// hashed and compared with ASCII letters folded when the list ignores
+// case; under collation they are packed collation sort keys.
+struct KeyHash {
+  bool fold = false;
+  using is_transparent = void;
+  std::size_t operator()(StringView s) const;
+};
+struct KeyEqual {
+  bool fold = false;
+  using is_transparent = void;
+  bool operator()(StringView a, StringView b) const;
+};
+struct LineIndex {
+  std::unordered_map<String, Integer, KeyHash, KeyEqual> first;  // key -> first line with it
+  String locale;    // collation keys depend on it
+  Int64 scanned = 0;  // lines read by scans since the last change
+  bool built = false;
+};
+}  // namespace fw
+
 // Returns how the items at Index1 and Index2 compare (like CompareStrings).
 using TStringListSortCompare = Integer (*)(TStringList* List, Integer Index1, Integer Index2);
 
@@ -211,11 +235,14 @@ class TStringList : public TStrings {
     String FString;
     TObject* FObject = nullptr;
   };
-  struct NameIndex;
+
   enum class CompareKind { Ordinal, AsciiFold, CollatedCase, CollatedNoCase };
 
   CompareKind Kind() const;
   bool FastCompare() const;
+  String Key(StringView S) const;
+  void DropIndexes();
+  Integer Lookup(fw::LineIndex& Index, const String& S, bool ByName) const;
   void CheckIndex(Integer Index) const;
   void SortItems();  // unconditional sort with CompareStrings
 
@@ -224,7 +251,7 @@ class TStringList : public TStrings {
   bool caseSensitive_ = false;
   bool useLocale_ = true;
   TDuplicates duplicates_ = TDuplicates::dupIgnore;
-  // Names of the lines, hashed, for IndexOfName on long lists with
-  // character-code comparison; dropped on every change.
-  mutable std::unique_ptr<NameIndex> names_;
+  // Lines and names of lines, hashed, for IndexOf and IndexOfName on long
+  // lists searched more than changed; dropped on changes other than appends.
+  mutable fw::LineIndex lines_, names_;
 };

@@ -90,6 +90,9 @@ Integer AnsiCompareStr(StringView a, StringView b);
 Integer AnsiCompareText(StringView a, StringView b);
 bool AnsiSameStr(StringView a, StringView b);
 bool AnsiSameText(StringView a, StringView b);
+// Bytes that order (as std::string comparison) the way AnsiCompareStr
+// does, or AnsiCompareText with ignoreCase, for sorting many strings.
+std::string AnsiSortKey(StringView s, bool ignoreCase);
 Integer AnsiPos(StringView subStr, StringView s);
 // Case-insensitive tests (locale-aware).
 bool AnsiStartsText(StringView subText, StringView text);

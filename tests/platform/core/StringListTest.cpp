@@ -278,23 +278,84 @@ TEST(StringList, NameLookupStaysRightOnLongListsAsTheyChange) {
     l.SetUseLocale(useLocale);
     for (int i = 0; i < 200; ++i) l.Add(u"Key" + Utf8ToString(std::to_string(i)) + u"=" + Utf8ToString(std::to_string(i)));
     l.Add(u"key5=second");  // only the first line of a name counts
-    EXPECT_EQ(l.Values(u"KEY5"), u"5");
-    EXPECT_EQ(l.IndexOfName(u"key199"), 199);
+    // Repeated look-ups of a stable list go through a name index; each
+    // check below runs after a change, once scanning and once indexed.
+    auto check = [&](const String& name, Integer index) {
+      EXPECT_EQ(l.IndexOfName(name), index) << StringToUtf8(name) << " scanned, locale " << useLocale;
+      for (int k = 0; k < 40; ++k) l.IndexOfName(u"zz-none");
+      EXPECT_EQ(l.IndexOfName(name), index) << StringToUtf8(name) << " indexed, locale " << useLocale;
+    };
+    check(u"KEY5", 5);
+    check(u"key199", 199);
     l.Delete(0);
-    EXPECT_EQ(l.IndexOfName(u"key199"), 198);
-    EXPECT_EQ(l.IndexOfName(u"Key0"), -1);
-    l.Insert(0, u"Key0=back");
-    EXPECT_EQ(l.Values(u"key0"), u"back");
+    check(u"key199", 198);
+    check(u"Key0", -1);
+    l.Add(u"Key0=appended");  // appended while indexed
+    l.Add(u"key1=dup");
+    check(u"key0", 200);
+    check(u"KEY1", 0);
+    l.Insert(0, u"Key0=front");
+    check(u"key0", 0);
+    check(u"key1", 1);
     l.SetStrings(5, u"other=1");  // was Key5
-    EXPECT_EQ(l.Values(u"key5"), u"second");
+    check(u"key5", 200);
     l.Exchange(0, 1);
-    EXPECT_EQ(l.IndexOfName(u"key0"), 1);
+    check(u"key0", 1);
     l.SetCaseSensitive(true);
-    EXPECT_EQ(l.IndexOfName(u"key0"), -1);
-    EXPECT_EQ(l.IndexOfName(u"Key0"), 1);
+    check(u"key0", -1);
+    check(u"Key0", 1);
     l.SetNameValueSeparator(u'y');
     EXPECT_EQ(l.Values(u"Ke"), u"1=1");
+    l.Sort();
+    check(u"Key0=front", -1);
   }
+}
+
+TEST(StringList, LineLookupStaysRightOnLongListsAsTheyChange) {
+  for (bool useLocale : {false, true}) {
+    TStringList l;
+    l.SetUseLocale(useLocale);
+    for (int i = 0; i < 100; ++i) l.Add(u"line" + Utf8ToString(std::to_string(i)));
+    l.Add(u"LINE7");
+    auto check = [&](const String& s, Integer index) {
+      EXPECT_EQ(l.IndexOf(s), index) << StringToUtf8(s) << " scanned, locale " << useLocale;
+      for (int k = 0; k < 40; ++k) l.IndexOf(u"zz-none");
+      EXPECT_EQ(l.IndexOf(s), index) << StringToUtf8(s) << " indexed, locale " << useLocale;
+    };
+    check(u"Line7", 7);
+    l.Delete(7);
+    check(u"line7", 99);
+    l.Add(u"new");
+    check(u"NEW", 100);
+    l.SetStrings(0, u"zero");
+    check(u"line0", -1);
+    check(u"ZERO", 0);
+    l.SetCaseSensitive(true);
+    check(u"LINE7", 99);
+    check(u"line7", -1);
+  }
+}
+
+namespace {
+// Lines compare by their first character only.
+class TFirstCharList : public TStringList {
+ public:
+  Integer CompareStrings(const String& a, const String& b) const override {
+    Char x = a.empty() ? 0 : a[0], y = b.empty() ? 0 : b[0];
+    return x < y ? -1 : (x > y ? 1 : 0);
+  }
+};
+}  // namespace
+
+TEST(StringList, DescendantComparisonsAreAlwaysUsed) {
+  TFirstCharList l;
+  for (int i = 0; i < 100; ++i) l.Add(String(1, Char(u'a' + i % 26)) + u"x=" + Utf8ToString(std::to_string(i)));
+  for (int k = 0; k < 40; ++k) {
+    EXPECT_EQ(l.IndexOf(u"c-anything"), 2);
+    EXPECT_EQ(l.IndexOfName(u"dzzz"), 3);
+  }
+  l.Sort();
+  for (Integer i = 1; i < l.Count(); ++i) EXPECT_LE(l.Strings(i - 1)[0], l.Strings(i)[0]);
 }
 
 // ---- sorting, duplicates, find ----
@@ -357,10 +418,8 @@ TEST(StringList, ComparisonRules) {
   const SortCase cases[] = {
       {false, true, {u"A", u"B", u"_", u"a", u"b"}},
       {false, false, {u"A", u"a", u"B", u"b", u"_"}},
-#if __has_include("platform/core/SysUtils.h")
       {true, false, {u"_", u"A", u"a", u"B", u"b"}},
       {true, true, {u"_", u"a", u"A", u"b", u"B"}},
-#endif
   };
   for (const auto& c : cases) {
     TStringList l;
@@ -373,6 +432,36 @@ TEST(StringList, ComparisonRules) {
     for (Integer i = 0; i < l.Count(); ++i)
       EXPECT_EQ(l.CompareStrings(l.Strings(i), c.sorted[i]), 0)
           << c.useLocale << c.caseSensitive << " at " << i << ": " << StringToUtf8(l.Strings(i));
+  }
+}
+
+TEST(StringList, CollatedSortAgreesWithTheComparison) {
+  const String pieces[] = {u"a", u"A", u"b", u"é", u"E", u"客", u"戶", u"1", u"10", u"-", u" ", u"ß", u"z", u"Z", u"ｚ", u""};
+  std::vector<String> lines;
+  unsigned seed = 99;
+  for (int i = 0; i < 400; ++i) {
+    String s;
+    for (int k = 0; k < 3; ++k) {
+      seed = seed * 1103515245u + 12345u;
+      s += pieces[(seed >> 16) % 16];
+    }
+    lines.push_back(s);
+  }
+  for (bool caseSensitive : {false, true}) {
+    TStringList l;
+    l.SetCaseSensitive(caseSensitive);
+    l.SetDuplicates(TDuplicates::dupAccept);
+    Fill(l, lines);
+    l.Sort();
+    for (Integer i = 1; i < l.Count(); ++i)
+      ASSERT_LE(l.CompareStrings(l.Strings(i - 1), l.Strings(i)), 0)
+          << StringToUtf8(l.Strings(i - 1)) << " / " << StringToUtf8(l.Strings(i));
+    l.SetSorted(true);
+    for (const String& s : lines) {
+      Integer at;
+      ASSERT_TRUE(l.Find(s, at));
+      EXPECT_EQ(l.CompareStrings(l.Strings(at), s), 0);
+    }
   }
 }
 
