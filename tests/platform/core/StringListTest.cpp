@@ -13,6 +13,7 @@
 #include "platform/core/Locale.h"
 #include "platform/core/Streams.h"
 #include "platform/core/StringList.h"
+#include "platform/core/SysUtils.h"
 
 namespace {
 std::vector<String> Lines(const TStrings& l) {
@@ -463,6 +464,18 @@ TEST(StringList, CollatedSortAgreesWithTheComparison) {
       EXPECT_EQ(l.CompareStrings(l.Strings(at), s), 0);
     }
   }
+}
+
+TEST(StringList, CollationSortKeysOrderAsTheComparisons) {
+  const String words[] = {u"", u"a", u"A", u"ab", u"Ab", u"b", u"é", u"e", u"E", u"客", u"客戶", u"1", u"10", u"9", u" ", u"a b"};
+  auto sign = [](int v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); };
+  for (const String& a : words)
+    for (const String& b : words) {
+      EXPECT_EQ(sign(AnsiSortKey(a, false).compare(AnsiSortKey(b, false))), sign(AnsiCompareStr(a, b)))
+          << StringToUtf8(a) << " / " << StringToUtf8(b);
+      EXPECT_EQ(sign(AnsiSortKey(a, true).compare(AnsiSortKey(b, true))), sign(AnsiCompareText(a, b)))
+          << StringToUtf8(a) << " / " << StringToUtf8(b);
+    }
 }
 
 TEST(StringList, CustomSortAndOrderEdits) {
