@@ -26,6 +26,11 @@
 // "inherited Name: TClass" in a descendant's layout names a component the
 // ancestor's layout made. Text after // to the end of a line is a comment.
 //
+// A program embeds its layouts with ferrowick_embed_layouts(target files...)
+// (cmake/Ferrowick.cmake) and calls the generated RegisterLayouts_<target>()
+// (header "<target>Layouts.h") at start, before the first form or data
+// module is made; their AfterConstruction then reads the layout of the class.
+//
 // Reading: the root's name and properties are set, each child is made from
 // the class registry (owned by the root, named, given its parent with
 // SetParentComponent, wired to the root's published field of its name) and

@@ -238,6 +238,9 @@ std::string ReadErrorOf(F f) {
   return "no exception";
 }
 
+Bytes Ident(std::string_view s);
+Bytes operator+(Bytes a, const Bytes& b);
+
 // ---- Extended numbers -------------------------------------------------------------------
 
 TEST(FilerExtended, EveryDoubleConvertsExactly) {
@@ -602,32 +605,76 @@ TEST(FilerRoundTrip, IdentMapsOfOtherTypes) {
   EXPECT_NE(ReadErrorOf([&] { Load(Record("TFlRecord", named), &other); }), "no exception");
 }
 
+// A stream that is not a memory stream, read through the reader's own
+// buffer; it hands out at most a few bytes per call, as pipes do.
+class TFlTrickleStream : public TStream {
+ public:
+  explicit TFlTrickleStream(Bytes b) : b_(std::move(b)) {}
+  Integer Read(void* Buffer, Integer Count) override {
+    Integer n = std::min<Integer>({Count, 7, static_cast<Integer>(b_.size() - pos_)});
+    std::memcpy(Buffer, b_.data() + pos_, static_cast<std::size_t>(std::max(n, 0)));
+    pos_ += std::max(n, 0);
+    return std::max(n, 0);
+  }
+  Integer Write(const void*, Integer) override { return 0; }
+  Int64 Seek(Int64 Offset, TSeekOrigin Origin) override {
+    Int64 base = Origin == TSeekOrigin::soBeginning ? 0 : Origin == TSeekOrigin::soCurrent ? pos_ : Int64(b_.size());
+    pos_ = static_cast<Integer>(base + Offset);
+    return pos_;
+  }
+
+ private:
+  Bytes b_;
+  Integer pos_ = 0;
+};
+
 TEST(FilerStream, RecordsFollowEachOther) {
   TFlCell a(nullptr), b(nullptr);
   a.Col = 1;
-  a.Cell = u"first";
+  a.Cell = String(300, u'a');
   b.Col = 2;
   b.Cell = u"second";
-  TMemoryStream ms;
-  WriteComponent(ms, &a);
-  const Int64 firstEnd = ms.Position();
-  WriteComponent(ms, &b);
-  ms.SetPosition(0);
-  TFlCell r(nullptr);
-  ReadComponent(ms, &r);
-  EXPECT_EQ(ms.Position(), firstEnd);
-  EXPECT_EQ(r.Cell, u"first");
-  ReadComponent(ms, &r);
-  EXPECT_EQ(ms.Position(), ms.Size());
-  EXPECT_EQ(r.Cell, u"second");
-  EXPECT_EQ(r.Col, 2);
+  Bytes first = Save(&a);
+  Bytes both = first + Save(&b);
+  TMemoryStream mem;
+  mem.WriteBuffer(both.data(), static_cast<Integer>(both.size()));
+  TFlTrickleStream trickle(both);
+  for (TStream* s : {static_cast<TStream*>(&mem), static_cast<TStream*>(&trickle)}) {
+    s->SetPosition(0);
+    TFlCell r(nullptr);
+    ReadComponent(*s, &r);
+    EXPECT_EQ(s->Position(), Int64(first.size()));
+    EXPECT_EQ(r.Cell, a.Cell);
+    ReadComponent(*s, &r);
+    EXPECT_EQ(s->Position(), Int64(both.size()));
+    EXPECT_EQ(r.Cell, u"second");
+    EXPECT_EQ(r.Col, 2);
 
-  // Without an instance the record's class is made.
-  ms.SetPosition(0);
-  TComponent* made = ReadComponent(ms, nullptr);
-  ASSERT_NE(dynamic_cast<TFlCell*>(made), nullptr);
-  EXPECT_EQ(static_cast<TFlCell*>(made)->Cell, u"first");
-  made->Free();
+    // Without an instance the record's class is made.
+    s->SetPosition(0);
+    TComponent* made = ReadComponent(*s, nullptr);
+    ASSERT_NE(dynamic_cast<TFlCell*>(made), nullptr);
+    EXPECT_EQ(static_cast<TFlCell*>(made)->Col, 1);
+    made->Free();
+  }
+}
+
+TEST(FilerRoundTrip, ReferenceToAComponentOfALiveRoot) {
+  auto* live = Create<TDataModule>(nullptr);
+  live->SetName(u"FlLiveRoot");
+  auto* target = new TFlCell(live);
+  target->SetName(u"Target");
+  TFlRecord rec(nullptr);
+  rec.Ref = target;
+  Bytes b = Save(&rec);
+  Bytes name = Ident("FlLiveRoot.Target");
+  EXPECT_TRUE(std::equal(name.begin(), name.end(), b.begin() + ValueOffset(b, "Ref")));
+  TFlRecord back(nullptr);
+  Load(b, &back);
+  EXPECT_EQ(back.Ref, target);
+  back.Ref = nullptr;
+  rec.Ref = nullptr;
+  live->Free();
 }
 
 // ---- Damaged input ------------------------------------------------------------------------
@@ -739,16 +786,28 @@ TEST(FilerRead, EveryTruncationRaisesReadError) {
   rec.Styles = TFlStyles{TFlStyle::fsBold};
   rec.Lines->Add(u"line");
   rec.Items->Add();
-  rec.Blob = {1, 2, 3};
+  rec.Blob.assign(1500, 7);  // longer than the read-ahead buffer
   rec.Any = VarArrayOf({Variant(1), Variant(u"x"s)});
   const Bytes b = Save(&rec);
+  auto isReadError = [](const std::string& err) {
+    return err == "Stream read error" || err == "Invalid stream format" ||
+           err.find(": Stream read error") != std::string::npos;
+  };
   for (std::size_t n = 0; n < b.size(); ++n) {
+    const Bytes cut(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(n));
     TFlRecord back(nullptr);
-    std::string err = ReadErrorOf([&] { Load(Bytes(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(n)), &back); });
-    EXPECT_TRUE(err == "Stream read error" || err == "Invalid stream format" ||
-                err.find(": Stream read error") != std::string::npos)
-        << n << ": " << err;
+    std::string err = ReadErrorOf([&] { Load(cut, &back); });
+    EXPECT_TRUE(isReadError(err)) << n << ": " << err;
+    TFlTrickleStream trickle(cut);
+    TFlRecord back2(nullptr);
+    err = ReadErrorOf([&] { ReadComponent(trickle, &back2); });
+    EXPECT_TRUE(isReadError(err)) << n << " (buffered): " << err;
   }
+  TFlTrickleStream whole(b);
+  TFlRecord back(nullptr);
+  ReadComponent(whole, &back);
+  EXPECT_EQ(back.Blob, rec.Blob);
+  EXPECT_EQ(whole.Position(), Int64(b.size()));
 }
 
 TEST(FilerRead, SignatureIsChecked) {
