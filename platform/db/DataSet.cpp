@@ -651,6 +651,7 @@ Integer TDataSet::RecNo() const {
 void TDataSet::SetRecNo(Integer Value) {
   CheckBrowseMode();
   Integer n = ViewCount();
+  while (Value > n && FetchMore(Value - n)) n = ViewCount();
   if (Value < 1 || Value > n || Value - 1 == curPos_) return;
   if (uniDirectional_ && Value - 1 < curPos_) RaiseUnidirectional();
   Fire(BeforeScroll);
@@ -676,8 +677,16 @@ void TDataSet::First() {
   Fire(AfterScroll);
 }
 
+bool TDataSet::FetchMore(Integer Count) {
+  if (!CursorFetchMore(Count)) return false;
+  CursorChanged();
+  return true;
+}
+
 void TDataSet::Last() {
   CheckBrowseMode();
+  while (FetchMore(-1)) {
+  }
   Fire(BeforeScroll);
   Integer old = curPos_;
   Integer n = ViewCount();
@@ -696,6 +705,9 @@ Integer TDataSet::MoveBy(Integer Distance) {
   if ((Distance > 0 && !eof_) || (Distance < 0 && !bof_)) {
     bof_ = eof_ = false;
     Integer n = ViewCount();
+    while (Distance > 0 && Int64(curPos_) + Distance >= n &&
+           FetchMore(static_cast<Integer>(std::min<Int64>(Int64(curPos_) + Distance - n + 1, INT32_MAX))))
+      n = ViewCount();
     Int64 target = Int64(curPos_) + Distance;
     if (target >= n) {
       target = n - 1;
@@ -1400,6 +1412,8 @@ Integer TDataSet::FindRecord(const std::vector<TField*>& Fields, const Variant& 
 
 bool TDataSet::Locate(const String& KeyFields, const Variant& KeyValues, TLocateOptions Options) {
   CheckBrowseMode();
+  while (FetchMore(-1)) {
+  }
   CheckBiDirectional();
   auto fields = GetFieldList(KeyFields);
   Fire(BeforeScroll);
@@ -1415,6 +1429,8 @@ bool TDataSet::Locate(const String& KeyFields, const Variant& KeyValues, TLocate
 
 Variant TDataSet::Lookup(const String& KeyFields, const Variant& KeyValues, const String& ResultFields) {
   CheckActive();
+  while (FetchMore(-1)) {
+  }
   auto fields = GetFieldList(KeyFields);
   auto results = GetFieldList(ResultFields);
   Integer p = FindRecord(fields, KeyValues, {}, 0);

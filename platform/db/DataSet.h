@@ -319,6 +319,15 @@ class TDataSet : public TComponent {
   virtual void CursorUpdate(TRecordId Id, const TRecordValues& Values);
   virtual void CursorDelete(TRecordId Id);
   virtual void CursorRefresh() {}
+  // Records that arrive in packets (a client data set reading through a
+  // provider): asked before a move or search needs records past the last one
+  // the cursor has; Count is how many more are wanted (-1: all). The
+  // descendant adds them to its sequence and answers whether any came; the
+  // data set then rebuilds its view, keeping the current record.
+  virtual bool CursorFetchMore(Integer Count) {
+    (void)Count;
+    return false;
+  }
   // Called by a descendant after its sequence changed by itself: rebuilds
   // the filtered sequence and the windows, keeping the current record when
   // it is still there (else the same position), and notifies the links.
@@ -393,6 +402,7 @@ class TDataSet : public TComponent {
                      Integer From);
   void ApplyFilterText(const String& Text, TFilterOptions Options);
   void RaiseUnidirectional() const;
+  bool FetchMore(Integer Count);
 
   TDataSetState state_ = TDataSetState::dsInactive;
   std::unique_ptr<TFields> fields_;

@@ -14,6 +14,8 @@
 #include "platform/db/DataSet.h"
 
 IMPLEMENT_ENUM_INFO(TFieldKind, u"fkData", u"fkCalculated", u"fkLookup", u"fkInternalCalc", u"fkAggregate")
+IMPLEMENT_ENUM_INFO(TProviderFlag, u"pfInUpdate", u"pfInWhere", u"pfInKey", u"pfHidden", u"pfRefreshOnInsert",
+                    u"pfRefreshOnUpdate")
 
 namespace {
 
@@ -89,6 +91,8 @@ static void PublishField(TClassInfo& ci) {
   b.Property(u"LookupDataSet", &TField::LookupDataSet, &TField::SetLookupDataSet);
   b.Property(u"LookupKeyFields", &TField::LookupKeyFields, &TField::SetLookupKeyFields);
   b.Property(u"LookupResultField", &TField::LookupResultField, &TField::SetLookupResultField);
+  b.Property(u"ProviderFlags", &TField::ProviderFlags, &TField::SetProviderFlags)
+      .Default(TProviderFlags{TProviderFlag::pfInUpdate, TProviderFlag::pfInWhere});
   b.Property(u"ReadOnly", &TField::ReadOnly, &TField::SetReadOnly).Default(false);
   b.Property(u"Required", &TField::Required, &TField::SetRequired).Default(false);
   b.Property(u"Visible", &TField::Visible, &TField::SetVisible).Default(true);

@@ -42,6 +42,11 @@ class TDataSet;
 enum class TFieldKind { fkData, fkCalculated, fkLookup, fkInternalCalc, fkAggregate };
 DECLARE_ENUM_INFO(TFieldKind)
 
+// How a provider uses a field when it writes changes back (see Provider.h).
+enum class TProviderFlag { pfInUpdate, pfInWhere, pfInKey, pfHidden, pfRefreshOnInsert, pfRefreshOnUpdate };
+DECLARE_ENUM_INFO(TProviderFlag)
+using TProviderFlags = TSet<TProviderFlag>;
+
 using TFieldNotifyEvent = TEvent<void(TField* Sender)>;
 using TFieldGetTextEvent = TEvent<void(TField* Sender, String& Text, bool DisplayText)>;
 using TFieldSetTextEvent = TEvent<void(TField* Sender, const String& Text)>;
@@ -101,6 +106,9 @@ class TField : public TComponent {
   const String& EditMask() const { return editMask_; }  // stored only
   void SetEditMask(const String& Value) { editMask_ = Value; }
   bool IsIndexField() const { return false; }
+  // Default [pfInUpdate, pfInWhere].
+  TProviderFlags ProviderFlags() const { return providerFlags_; }
+  void SetProviderFlags(TProviderFlags Value) { providerFlags_ = Value; }
 
   // ---- Lookup fields ----------------------------------------------------------
   TDataSet* LookupDataSet() const { return lookupDataSet_; }
@@ -221,6 +229,7 @@ class TField : public TComponent {
   // The value being validated: GetData answers it inside OnValidate.
   const Variant* validating_ = nullptr;
   Integer calcIndex_ = -1;  // slot in the data set's calculated values
+  TProviderFlags providerFlags_{TProviderFlag::pfInUpdate, TProviderFlag::pfInWhere};
 };
 
 // ---- Text fields ------------------------------------------------------------------
