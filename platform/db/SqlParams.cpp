@@ -1,0 +1,168 @@
+// Named parameters of SQL statements: ":NAME" markers become "?" for the
+// server, everywhere the server would read them as markers and nowhere else.
+#include "platform/db/SqlExpr.h"
+
+namespace fw {
+namespace {
+
+bool IsNameChar(Char c) {
+  return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'_' ||
+         c == u'$' || c >= 0x80;
+}
+
+Char AsciiUpper(Char c) { return c >= u'a' && c <= u'z' ? static_cast<Char>(c - u'a' + u'A') : c; }
+
+// Index just past a comment starting at i, or i when none starts there.
+std::size_t SkipComment(const String& s, std::size_t i) {
+  const std::size_t n = s.size();
+  if (i + 1 < n && s[i] == u'-' && s[i + 1] == u'-') {
+    while (i < n && s[i] != u'\n' && s[i] != u'\r') ++i;
+    return i;
+  }
+  if (i + 1 < n && s[i] == u'/' && s[i + 1] == u'*') {
+    std::size_t e = s.find(u"*/", i + 2);
+    return e == String::npos ? n : e + 2;
+  }
+  return i;
+}
+
+// Index just past a quoted run ('...' or "..." with doubled quotes inside)
+// starting at i.
+std::size_t SkipQuoted(const String& s, std::size_t i) {
+  const Char q = s[i];
+  const std::size_t n = s.size();
+  ++i;
+  while (i < n) {
+    if (s[i] == q) {
+      if (i + 1 < n && s[i + 1] == q) {
+        i += 2;
+        continue;
+      }
+      return i + 1;
+    }
+    ++i;
+  }
+  return n;
+}
+
+// Firebird's alternative literal q'<d>...<d>' starting at i (the q), or i
+// when there is none.
+std::size_t SkipAltLiteral(const String& s, std::size_t i) {
+  const std::size_t n = s.size();
+  if (i + 2 >= n || (s[i] != u'q' && s[i] != u'Q') || s[i + 1] != u'\'') return i;
+  if (i > 0 && IsNameChar(s[i - 1])) return i;
+  Char close = s[i + 2];
+  switch (close) {
+    case u'(': close = u')'; break;
+    case u'[': close = u']'; break;
+    case u'{': close = u'}'; break;
+    case u'<': close = u'>'; break;
+    default: break;
+  }
+  for (std::size_t j = i + 3; j + 1 < n; ++j)
+    if (s[j] == close && s[j + 1] == u'\'') return j + 2;
+  return n;
+}
+
+// The next word (ASCII letters, upper-cased) at or after i, skipping blanks
+// and comments; i moves past it.
+String NextWord(const String& s, std::size_t& i) {
+  const std::size_t n = s.size();
+  for (;;) {
+    while (i < n && (s[i] == u' ' || s[i] == u'\t' || s[i] == u'\r' || s[i] == u'\n')) ++i;
+    std::size_t j = SkipComment(s, i);
+    if (j == i) break;
+    i = j;
+  }
+  String w;
+  while (i < n && IsNameChar(s[i])) w += AsciiUpper(s[i++]);
+  return w;
+}
+
+// "a[1:2]": an array slice, not a parameter named "2".
+bool IsSliceBound(const String& s, std::size_t colon) {
+  const Char next = s[colon + 1];
+  return colon > 0 && IsNameChar(s[colon - 1]) && next >= u'0' && next <= u'9';
+}
+
+bool IsPsqlObject(const String& w) {
+  return w == u"TRIGGER" || w == u"PROCEDURE" || w == u"FUNCTION" || w == u"PACKAGE";
+}
+
+// Statements whose body is PSQL, where ":x" names a variable.
+bool IsPsqlDdl(const String& s) {
+  std::size_t i = 0;
+  String w = NextWord(s, i);
+  if (w == u"EXECUTE") return NextWord(s, i) == u"BLOCK";
+  if (w == u"ALTER" || w == u"RECREATE") return IsPsqlObject(NextWord(s, i));
+  if (w == u"CREATE") {
+    String w2 = NextWord(s, i);
+    if (w2 == u"OR") {
+      if (NextWord(s, i) != u"ALTER") return false;
+      w2 = NextWord(s, i);
+    }
+    return IsPsqlObject(w2);
+  }
+  return false;
+}
+
+}  // namespace
+
+TSqlParamScan ScanSqlParams(const String& Sql) {
+  TSqlParamScan r;
+  if (IsPsqlDdl(Sql)) {
+    r.Sql = Sql;
+    r.Unscanned = true;
+    return r;
+  }
+  const std::size_t n = Sql.size();
+  r.Sql.reserve(n);
+  std::size_t i = 0;
+  while (i < n) {
+    const Char c = Sql[i];
+    std::size_t j = i;
+    if (c == u'\'' || c == u'"') j = SkipQuoted(Sql, i);
+    else if (c == u'-' || c == u'/') j = SkipComment(Sql, i);
+    else if (c == u'q' || c == u'Q') j = SkipAltLiteral(Sql, i);
+    if (j != i) {
+      r.Sql.append(Sql, i, j - i);
+      i = j;
+      continue;
+    }
+    if (c == u'?') {
+      r.Sql += u'?';
+      r.Markers.emplace_back();
+      ++i;
+      continue;
+    }
+    if (c == u':' && i + 1 < n) {
+      if (Sql[i + 1] == u'"') {
+        // :"Quoted Name"
+        const std::size_t e = SkipQuoted(Sql, i + 1);
+        if (e <= n && Sql[e - 1] == u'"' && e - 1 > i + 1) {
+          String name;
+          for (std::size_t k = i + 2; k < e - 1; ++k) {
+            name += Sql[k];
+            if (Sql[k] == u'"') ++k;  // a doubled quote stands for one
+          }
+          r.Sql += u'?';
+          r.Markers.push_back(std::move(name));
+          i = e;
+          continue;
+        }
+      } else if (IsNameChar(Sql[i + 1]) && !IsSliceBound(Sql, i)) {
+        std::size_t e = i + 1;
+        while (e < n && IsNameChar(Sql[e])) ++e;
+        r.Sql += u'?';
+        r.Markers.emplace_back(Sql, i + 1, e - i - 1);
+        i = e;
+        continue;
+      }
+    }
+    r.Sql += c;
+    ++i;
+  }
+  return r;
+}
+
+}  // namespace fw
