@@ -9,36 +9,38 @@ Currency Currency::FromDouble(double d) {
 }
 
 String Utf8ToString(std::string_view s) {
-  String out;
-  out.reserve(s.size());
+  // At most one UTF-16 unit per byte: write through a pointer, trim at the end.
+  String out(s.size(), u'\0');
+  Char* d = out.data();
   std::size_t i = 0, n = s.size();
-  auto bad = [&] { out.push_back(0xFFFD); };
   while (i < n) {
     unsigned char c = static_cast<unsigned char>(s[i]);
-    if (c < 0x80) { out.push_back(c); ++i; continue; }
+    if (c < 0x80) { *d++ = c; ++i; continue; }
     int len; char32_t cp, min;
     if ((c & 0xE0) == 0xC0) { len = 2; cp = c & 0x1F; min = 0x80; }
     else if ((c & 0xF0) == 0xE0) { len = 3; cp = c & 0x0F; min = 0x800; }
     else if ((c & 0xF8) == 0xF0) { len = 4; cp = c & 0x07; min = 0x10000; }
-    else { bad(); ++i; continue; }
+    else { *d++ = 0xFFFD; ++i; continue; }
     int k = 1;
     for (; k < len && i + k < n; ++k) {
-      unsigned char d = static_cast<unsigned char>(s[i + k]);
-      if ((d & 0xC0) != 0x80) break;
-      cp = (cp << 6) | (d & 0x3F);
+      unsigned char b = static_cast<unsigned char>(s[i + k]);
+      if ((b & 0xC0) != 0x80) break;
+      cp = (cp << 6) | (b & 0x3F);
     }
     if (k < len || cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-      bad(); i += (k > 1 ? k : 1); continue;
+      *d++ = 0xFFFD; i += (k > 1 ? k : 1); continue;
     }
     i += len;
     if (cp >= 0x10000) {
       cp -= 0x10000;
-      out.push_back(static_cast<Char>(0xD800 + (cp >> 10)));
-      out.push_back(static_cast<Char>(0xDC00 + (cp & 0x3FF)));
+      *d++ = static_cast<Char>(0xD800 + (cp >> 10));
+      *d++ = static_cast<Char>(0xDC00 + (cp & 0x3FF));
     } else {
-      out.push_back(static_cast<Char>(cp));
+      *d++ = static_cast<Char>(cp);
     }
   }
+  out.resize(static_cast<std::size_t>(d - out.data()));
+  if (out.capacity() - out.size() > 128) out.shrink_to_fit();  // long non-ASCII text
   return out;
 }
 

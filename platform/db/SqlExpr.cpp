@@ -1,7 +1,11 @@
 #include "platform/db/SqlExpr.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <sys/mman.h>
 #include <limits>
+#include <mutex>
 #include <optional>
 
 #include "platform/core/StringList.h"
@@ -331,11 +335,272 @@ Integer TSQLConnection::ExecuteDirect(const String& SQL) { return Execute(SQL, n
 
 // ---- TCustomSQLDataSet ------------------------------------------------------------------------
 
+namespace {
+
+constexpr Integer kOctets = 1;
+
+Int64 Pow10(Integer n) {
+  Int64 r = 1;
+  while (n-- > 0) r *= 10;
+  return r;
+}
+
+// The rows of one open result. Each row is one block in large chunks: an
+// offset per column (0 for NULL), then the values packed as they came
+// (numbers in 8 bytes, text as a length and its characters, binary data as
+// an index into a list of shared byte blocks), so a result takes little
+// more memory than its text and reading a value is a jump and a copy.
+class TRowStore {
+ public:
+  // What is applied to values as they are stored.
+  struct TFit {
+    bool trimChar = false;   // CHAR values lose trailing blanks
+    Integer blobLimitKB = -1;  // >= 0: blobs cut to this many KB (text: 1024 characters per KB)
+  };
+
+  void Begin(const std::vector<fb::Column>& columns, TFit fit) {
+    Clear();
+    columns_ = &columns;
+    fit_ = fit;
+  }
+  void Clear() {
+    chunks_.clear();
+    large_.clear();
+    rows_.clear();
+    blobs_.clear();
+    used_ = cap_ = 0;
+  }
+  std::size_t Count() const { return rows_.size(); }
+
+  void Add(fb::Row& row) {
+    const std::vector<fb::Column>& cols = *columns_;
+    const std::size_t n = cols.size();
+    // Text to store per column (after trimming and cutting).
+    std::size_t size = 4 * n;
+    texts_.assign(n, StringView());
+    for (std::size_t i = 0; i < n; ++i) {
+      const fb::Value& v = row[i];
+      switch (v.GetKind()) {
+        case fb::Value::Kind::Null: break;
+        case fb::Value::Kind::Text: {
+          StringView t = v.AsText();
+          if (fit_.trimChar && cols[i].Type == fb::FieldType::Char)
+            while (!t.empty() && t.back() == u' ') t.remove_suffix(1);
+          if (fit_.blobLimitKB >= 0 && cols[i].Type == fb::FieldType::Blob) {
+            std::size_t limit = static_cast<std::size_t>(fit_.blobLimitKB) * 1024;
+            if (t.size() > limit) {
+              if (limit > 0 && t[limit - 1] >= 0xD800 && t[limit - 1] <= 0xDBFF) --limit;  // not half a pair
+              t = t.substr(0, limit);
+            }
+          }
+          texts_[i] = t;
+          size += 4 + (IsNarrow(t) ? t.size() : 2 * t.size());
+          break;
+        }
+        case fb::Value::Kind::Bytes: size += 4; break;
+        default: size += 8; break;
+      }
+    }
+    unsigned char* block = Allocate(size);
+    std::size_t at = 4 * n;
+    for (std::size_t i = 0; i < n; ++i) {
+      fb::Value& v = row[i];
+      const auto kind = v.GetKind();
+      if (kind == fb::Value::Kind::Null) {
+        Put<std::uint32_t>(block + 4 * i, 0);
+        continue;
+      }
+      Put<std::uint32_t>(block + 4 * i, static_cast<std::uint32_t>(at));
+      switch (kind) {
+        case fb::Value::Kind::Int: Put<Int64>(block + at, v.AsInt64()); at += 8; break;
+        case fb::Value::Kind::Float: Put<double>(block + at, v.AsDouble()); at += 8; break;
+        case fb::Value::Kind::Boolean: Put<Int64>(block + at, v.AsBool() ? 1 : 0); at += 8; break;
+        case fb::Value::Kind::Date:
+        case fb::Value::Kind::Time:
+        case fb::Value::Kind::TimeStamp: Put<double>(block + at, v.AsDateTime()); at += 8; break;
+        case fb::Value::Kind::Text: {
+          const StringView t = texts_[i];
+          unsigned char* d = block + at + 4;
+          if (IsNarrow(t)) {
+            Put<std::uint32_t>(block + at, static_cast<std::uint32_t>(t.size()) | kNarrow);
+            for (std::size_t k = 0; k < t.size(); ++k) d[k] = static_cast<unsigned char>(t[k]);
+            at += 4 + t.size();
+          } else {
+            Put<std::uint32_t>(block + at, static_cast<std::uint32_t>(t.size()));
+            if (!t.empty()) std::memcpy(d, t.data(), 2 * t.size());
+            at += 4 + 2 * t.size();
+          }
+          break;
+        }
+        case fb::Value::Kind::Bytes: {
+          TBytes b = v.AsBytes();
+          if (fit_.blobLimitKB >= 0 && cols[i].Type == fb::FieldType::Blob &&
+              b.Length() > static_cast<std::size_t>(fit_.blobLimitKB) * 1024)
+            b = TBytes(b.Data(), static_cast<std::size_t>(fit_.blobLimitKB) * 1024);
+          Put<std::uint32_t>(block + at, static_cast<std::uint32_t>(blobs_.size()));
+          blobs_.push_back(std::move(b));
+          at += 4;
+          break;
+        }
+        case fb::Value::Kind::Null: break;
+      }
+    }
+    rows_.push_back(block);
+  }
+
+  Variant Get(std::size_t r, std::size_t c) const {
+    const unsigned char* block = rows_[r];
+    const std::uint32_t at = Take<std::uint32_t>(block + 4 * c);
+    if (at == 0) return Null();
+    const unsigned char* p = block + at;
+    const fb::Column& col = (*columns_)[c];
+    switch (col.Type) {
+      case fb::FieldType::SmallInt:
+      case fb::FieldType::Integer:
+      case fb::FieldType::BigInt: {
+        const Int64 raw = Take<Int64>(p);
+        if (col.Scale == 0) {
+          if (col.Type == fb::FieldType::BigInt) return Variant(static_cast<long long>(raw));
+          return Variant(static_cast<int>(raw));
+        }
+        if (col.Scale >= -4) {
+          // Exact as Currency (four decimals) when it fits.
+          const Int64 f = Pow10(4 + col.Scale);
+          if (raw <= std::numeric_limits<Int64>::max() / f && raw >= std::numeric_limits<Int64>::min() / f)
+            return Variant(Currency::FromRaw(raw * f));
+        }
+        return Variant(static_cast<double>(raw) / static_cast<double>(Pow10(-col.Scale)));
+      }
+      case fb::FieldType::Float:
+      case fb::FieldType::Double: return Variant(Take<double>(p));
+      case fb::FieldType::Boolean: return Variant(Take<Int64>(p) != 0);
+      case fb::FieldType::Date:
+      case fb::FieldType::Time:
+      case fb::FieldType::TimeStamp: return Variant::FromDateTime(Take<double>(p));
+      case fb::FieldType::Char:
+      case fb::FieldType::VarChar:
+      case fb::FieldType::Blob:
+        if (col.CharSet == kOctets || (col.Type == fb::FieldType::Blob && col.SubType != 1))
+          return BytesToVariant(blobs_[Take<std::uint32_t>(p)]);
+        {
+          const std::uint32_t head = Take<std::uint32_t>(p);
+          const std::size_t len = head & ~kNarrow;
+          String s(len, u'\0');
+          if (head & kNarrow) {
+            for (std::size_t k = 0; k < len; ++k) s[k] = p[4 + k];
+          } else if (len) {
+            std::memcpy(s.data(), p + 4, 2 * len);
+          }
+          return Variant(std::move(s));
+        }
+      default: return Null();
+    }
+  }
+
+ private:
+  template <class T>
+  static void Put(unsigned char* p, T v) {
+    std::memcpy(p, &v, sizeof v);
+  }
+  template <class T>
+  static T Take(const unsigned char* p) {
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+  }
+  // Text whose characters all fit in a byte (Latin-1, so all ASCII) is
+  // kept one byte per character; the length's top bit says so.
+  static constexpr std::uint32_t kNarrow = 0x80000000u;
+  static bool IsNarrow(StringView t) {
+    for (Char ch : t)
+      if (ch > 0xFF) return false;
+    return true;
+  }
+  static constexpr std::size_t kChunk = 2 << 20;
+
+  // Chunks are huge-page sized and aligned, so that the kernel can back each
+  // with one page, and the chunks of closed results are kept (up to 128 MB)
+  // for the next results: filling fresh memory costs more than reading the
+  // rows, and a listing is typically opened again and again.
+  class TChunkPool {
+   public:
+    unsigned char* Take() {
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!free_.empty()) {
+          void* p = free_.back();
+          free_.pop_back();
+          return static_cast<unsigned char*>(p);
+        }
+      }
+      void* p = std::aligned_alloc(kChunk, kChunk);
+      if (!p) throw std::bad_alloc();
+      madvise(p, kChunk, MADV_HUGEPAGE);
+      return static_cast<unsigned char*>(p);
+    }
+    void Give(unsigned char* p) {
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (free_.size() < kKept) {
+          free_.push_back(p);
+          return;
+        }
+      }
+      std::free(p);
+    }
+
+   private:
+    static constexpr std::size_t kKept = (128u << 20) / kChunk;
+    std::mutex mutex_;
+    std::vector<void*> free_;
+  };
+  static TChunkPool& Pool() {
+    static TChunkPool* pool = new TChunkPool;  // lives as long as the process
+    return *pool;
+  }
+  struct TGiveBack {
+    void operator()(unsigned char* p) const { Pool().Give(p); }
+  };
+  struct TFree {
+    void operator()(unsigned char* p) const { std::free(p); }
+  };
+
+  unsigned char* Allocate(std::size_t size) {
+    if (size > kChunk / 4) {  // a large row gets a block of its own
+      void* p = std::malloc(size);
+      if (!p) throw std::bad_alloc();
+      large_.emplace_back(static_cast<unsigned char*>(p));
+      return large_.back().get();
+    }
+    if (used_ + size > cap_) {
+      chunks_.emplace_back(Pool().Take());
+      cur_ = chunks_.back().get();
+      used_ = 0;
+      cap_ = kChunk;
+    }
+    unsigned char* p = cur_ + used_;
+    used_ += size;
+    return p;
+  }
+
+  const std::vector<fb::Column>* columns_ = nullptr;
+  TFit fit_;
+  std::vector<std::unique_ptr<unsigned char[], TGiveBack>> chunks_;
+  std::vector<std::unique_ptr<unsigned char[], TFree>> large_;
+  unsigned char* cur_ = nullptr;
+  std::size_t used_ = 0, cap_ = 0;
+  std::vector<const unsigned char*> rows_;
+  std::vector<TBytes> blobs_;
+  std::vector<StringView> texts_;
+};
+
+}  // namespace
+
 struct TCustomSQLDataSet::TImpl {
   fw::TSqlParamScan scan;
   bool scanned = false;
   std::vector<fb::Column> columns;
-  std::vector<fb::Row> rows;
+  TRowStore rows;
   bool open = false;
   TRecordId base = 0;      // record id of the first row of this open
   TRecordId nextBase = 0;  // ids are never reused within the set's life
@@ -535,13 +800,6 @@ bool IsUtf8Text(const fb::Column& c) { return c.CharSet == 4 || c.CharSet == 3; 
 // assume), the declared characters otherwise.
 Integer TextSize(const fb::Column& c) { return IsUtf8Text(c) ? 3 * c.CharLength : c.CharLength; }
 
-constexpr Integer kOctets = 1;
-
-Int64 Pow10(Integer n) {
-  Int64 r = 1;
-  while (n-- > 0) r *= 10;
-  return r;
-}
 }  // namespace
 
 Integer TCustomSQLDataSet::ExecSQL(bool ExecDirect) {
@@ -578,45 +836,29 @@ void TCustomSQLDataSet::InternalOpen() {
   if (Trim(impl_->scan.Sql).empty()) DatabaseError(SEmptySQLStatement, this);
   std::vector<fb::Value> values = BindMarkers(impl_->scan, paramCheck_, params_, this);
   auto& ci = *connection_->impl_;
-  fb::ResultSet rs = Dbx([&] {
-    return ci.Run([&](fb::Transaction& tr) {
-      StatementFor st(impl_->stmt, ci.att, tr, impl_->scan.Sql);
-      // Checked before running, so that a statement without a result
-      // (an INSERT given to Open) changes nothing.
-      if (st->Columns().empty()) DatabaseError(SNoCursor, this);
-      return st->Execute(tr, values);
+  TRowStore::TFit fit;
+  fit.trimChar = ci.trimChar;
+  fit.blobLimitKB = maxBlobSize_ == 0 ? ci.blobSizeKB : maxBlobSize_;
+  try {
+    Dbx([&] {
+      ci.Run([&](fb::Transaction& tr) {
+        StatementFor st(impl_->stmt, ci.att, tr, impl_->scan.Sql);
+        // Checked before running, so that a statement without a result
+        // (an INSERT given to Open) changes nothing.
+        if (st->Columns().empty()) DatabaseError(SNoCursor, this);
+        impl_->columns = st->Columns();
+        impl_->rows.Begin(impl_->columns, fit);
+        st->Execute(tr, values, [&](fb::Row& row) { impl_->rows.Add(row); });
+        return 0;
+      });
     });
-  });
-
-  // Fitting the values to the connection's settings, once.
-  Integer limitKB = maxBlobSize_ == 0 ? ci.blobSizeKB : maxBlobSize_;
-  for (std::size_t c = 0; c < rs.Columns.size(); ++c) {
-    const fb::Column& col = rs.Columns[c];
-    const bool trim = ci.trimChar && col.Type == fb::FieldType::Char && col.CharSet != kOctets;
-    const bool cut = limitKB >= 0 && col.Type == fb::FieldType::Blob;
-    if (!trim && !cut) continue;
-    const std::size_t limit = static_cast<std::size_t>(std::max(limitKB, 0)) * 1024;
-    for (fb::Row& row : rs.Rows) {
-      fb::Value& v = row[c];
-      if (v.GetKind() == fb::Value::Kind::Text) {
-        String s = v.AsText();
-        if (trim) s = TrimRight(s);
-        if (cut && s.size() > limit) {
-          std::size_t n = limit;
-          if (n > 0 && s[n - 1] >= 0xD800 && s[n - 1] <= 0xDBFF) --n;  // not half a pair
-          s.resize(n);
-        }
-        v = fb::Value::Text(std::move(s));
-      } else if (cut && v.GetKind() == fb::Value::Kind::Bytes && v.AsBytes().Length() > limit) {
-        v = fb::Value::Bytes(TBytes(v.AsBytes().Data(), limit));
-      }
-    }
+  } catch (...) {
+    impl_->rows.Clear();
+    impl_->columns.clear();
+    throw;
   }
-
-  impl_->columns = std::move(rs.Columns);
-  impl_->rows = std::move(rs.Rows);
   impl_->base = impl_->nextBase;
-  impl_->nextBase += static_cast<TRecordId>(impl_->rows.size()) + 1;
+  impl_->nextBase += static_cast<TRecordId>(impl_->rows.Count()) + 1;
   impl_->open = true;
   FillFieldDefs();
 }
@@ -624,8 +866,7 @@ void TCustomSQLDataSet::InternalOpen() {
 void TCustomSQLDataSet::InternalClose() {
   ++generation_;
   impl_->open = false;
-  impl_->rows.clear();
-  impl_->rows.shrink_to_fit();
+  impl_->rows.Clear();
   impl_->columns.clear();
 }
 
@@ -737,48 +978,21 @@ void TCustomSQLDataSet::BindFields(bool Binding) {
   }
 }
 
-Integer TCustomSQLDataSet::CursorRecordCount() const { return static_cast<Integer>(impl_->rows.size()); }
+Integer TCustomSQLDataSet::CursorRecordCount() const { return static_cast<Integer>(impl_->rows.Count()); }
 
 TRecordId TCustomSQLDataSet::CursorRecordId(Integer Position) const { return impl_->base + Position; }
 
 Integer TCustomSQLDataSet::CursorPosition(TRecordId Id) const {
   const TRecordId p = Id - impl_->base;
-  return p >= 0 && p < static_cast<TRecordId>(impl_->rows.size()) ? static_cast<Integer>(p) : -1;
+  return p >= 0 && p < static_cast<TRecordId>(impl_->rows.Count()) ? static_cast<Integer>(p) : -1;
 }
 
 Variant TCustomSQLDataSet::CursorGetValue(TRecordId Id, Integer FieldNo) const {
   const TRecordId p = Id - impl_->base;
-  if (p < 0 || p >= static_cast<TRecordId>(impl_->rows.size()) || FieldNo < 1 ||
+  if (p < 0 || p >= static_cast<TRecordId>(impl_->rows.Count()) || FieldNo < 1 ||
       FieldNo > static_cast<Integer>(impl_->columns.size()))
     return Null();
-  const fb::Value& v = impl_->rows[static_cast<std::size_t>(p)][static_cast<std::size_t>(FieldNo - 1)];
-  const fb::Column& c = impl_->columns[static_cast<std::size_t>(FieldNo - 1)];
-  switch (v.GetKind()) {
-    case fb::Value::Kind::Null: return Null();
-    case fb::Value::Kind::Int: {
-      const Int64 raw = v.AsInt64();
-      const Integer scale = v.Scale();
-      if (scale == 0) {
-        if (c.Type == fb::FieldType::BigInt) return Variant(static_cast<long long>(raw));
-        return Variant(static_cast<int>(raw));
-      }
-      if (scale >= -4) {
-        // Exact as Currency (four decimals) when it fits.
-        const Int64 f = Pow10(4 + scale);
-        if (raw <= std::numeric_limits<Int64>::max() / f && raw >= std::numeric_limits<Int64>::min() / f)
-          return Variant(Currency::FromRaw(raw * f));
-      }
-      return Variant(static_cast<double>(raw) / static_cast<double>(Pow10(-scale)));
-    }
-    case fb::Value::Kind::Float: return Variant(v.AsDouble());
-    case fb::Value::Kind::Text: return Variant(v.AsText());
-    case fb::Value::Kind::Bytes: return BytesToVariant(v.AsBytes());
-    case fb::Value::Kind::Boolean: return Variant(v.AsBool());
-    case fb::Value::Kind::Date:
-    case fb::Value::Kind::Time:
-    case fb::Value::Kind::TimeStamp: return Variant::FromDateTime(v.AsDateTime());
-  }
-  return Null();
+  return impl_->rows.Get(static_cast<std::size_t>(p), static_cast<std::size_t>(FieldNo - 1));
 }
 
 // ---- What a provider needs ------------------------------------------------------------------

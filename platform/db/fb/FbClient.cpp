@@ -854,6 +854,10 @@ void Statement::Free() {
 }
 
 ResultSet Statement::Execute(Transaction& tr, const std::vector<Value>& params) {
+  return Execute(tr, params, RowHandler());
+}
+
+ResultSet Statement::Execute(Transaction& tr, const std::vector<Value>& params, const RowHandler& onRow) {
   if (!Prepared()) throw Error(u"Statement is not prepared");
   Firebird::ITransaction* tra = ActiveTransaction(tr.impl_);
   if (tr.impl_->owner != impl_->owner) throw Error(u"Transaction belongs to another attachment");
@@ -874,13 +878,25 @@ ResultSet Statement::Execute(Transaction& tr, const std::vector<Value>& params) 
     RowReader out(st, impl_->outMeta, rs.Columns);
     if (impl_->type == StatementType::Select || impl_->type == StatementType::SelectForUpdate) {
       Closer<Firebird::IResultSet> cursor(impl_->stmt->openCursor(st.get(), tra, inMeta, inBuf, impl_->outMeta, 0));
-      while (cursor->fetchNext(st.get(), out.Buffer()) == Firebird::IStatus::RESULT_OK)
-        rs.Rows.push_back(out.Read(st, att, tra));
+      while (cursor->fetchNext(st.get(), out.Buffer()) == Firebird::IStatus::RESULT_OK) {
+        if (onRow) {
+          Row row = out.Read(st, att, tra);
+          onRow(row);
+        } else {
+          rs.Rows.push_back(out.Read(st, att, tra));
+        }
+      }
       cursor.Close(st);
     } else {
       impl_->stmt->execute(st.get(), tra, inMeta, inBuf, hasOutput ? impl_->outMeta : nullptr,
                            hasOutput ? out.Buffer() : nullptr);
-      if (hasOutput) rs.Rows.push_back(out.Read(st, att, tra));
+      if (hasOutput) {
+        rs.Rows.push_back(out.Read(st, att, tra));
+        if (onRow) {
+          onRow(rs.Rows.back());
+          rs.Rows.clear();
+        }
+      }
       if (impl_->type == StatementType::Insert || impl_->type == StatementType::Update ||
           impl_->type == StatementType::Delete || impl_->type == StatementType::ExecProcedure)
         rs.RowsAffected = static_cast<Int64>(impl_->stmt->getAffectedRecords(st.get()));

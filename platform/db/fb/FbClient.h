@@ -16,6 +16,7 @@
 // One attachment and what hangs off it belong to one thread at a time.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <utility>
 #include <variant>
@@ -199,6 +200,11 @@ class Statement {
   // with output columns that is not a SELECT (RETURNING, EXECUTE PROCEDURE):
   // one row. Others: no rows.
   ResultSet Execute(Transaction& tr, const std::vector<Value>& params = {});
+  // The same, handing each row to onRow as it is fetched instead of keeping
+  // it (the result's Rows stay empty), so that a caller storing rows its own
+  // way never holds them twice. onRow may move the values out.
+  using RowHandler = std::function<void(Row& row)>;
+  ResultSet Execute(Transaction& tr, const std::vector<Value>& params, const RowHandler& onRow);
   void Free();
   bool Prepared() const;
 

@@ -3,6 +3,7 @@
 // information.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "SqlFixture.h"
@@ -37,6 +38,7 @@ class SqlConnect : public SqlTest<Mode> {
     void AfterOpen(TDataSet*) { events.push_back(u"AfterOpen"); }
     void Login(TSQLConnection*, TStrings* params) {
       events.push_back(u"Login " + params->Values(u"user_name"));
+      params->SetValues(u"user_name", fbtest::User());
       params->SetValues(u"password", fbtest::Password());
     }
   };
@@ -78,20 +80,26 @@ TYPED_TEST(SqlConnect, DefaultParameterListReachesTheDatabase) {
 }
 
 TYPED_TEST(SqlConnect, FailedAttachStaysClosedAndTheNextActionRetries) {
+  // The server refuses a wrong password; the embedded engine checks no
+  // password, so there the database file is missing instead.
+  constexpr bool remote = TypeParam::value == fbtest::Access::Remote;
+  const String goodDatabase = this->Db().Database();
   auto* r = this->Record();
-  this->Conn()->Params()->SetValues(u"password", u"wrong");
+  if (remote) this->Conn()->Params()->SetValues(u"password", u"wrong");
+  else this->Conn()->Params()->SetValues(u"Database", goodDatabase + u".missing");
   TSQLQuery* q = this->Query(u"select PARAM_VALUE from PARAM_DEFINE");
   try {
     q->Open();
-    FAIL() << "attached with a wrong password";
+    FAIL() << "attached";
   } catch (const TDBXError& e) {
-    EXPECT_EQ(e.ErrorCode, 335544472);  // isc_login
-    EXPECT_NE(e.Message.find(u"password"), String::npos) << StringToUtf8(e.Message);
+    EXPECT_EQ(e.ErrorCode, remote ? 335544472 : 335544344);  // isc_login / isc_io_error
+    EXPECT_NE(e.Message.find(remote ? u"password" : u".missing"), String::npos) << StringToUtf8(e.Message);
   }
   EXPECT_FALSE(this->Conn()->Connected());
   EXPECT_FALSE(q->Active());
 
   this->Conn()->Params()->SetValues(u"password", fbtest::Password());
+  this->Conn()->Params()->SetValues(u"Database", goodDatabase);
   q->Open();
   EXPECT_TRUE(q->Active());
   EXPECT_EQ(r->events, (std::vector<String>{u"BeforeConnect", u"BeforeConnect", u"AfterConnect"}));
@@ -111,19 +119,30 @@ TYPED_TEST(SqlConnect, ParameterListWithoutDatabase) {
   EXPECT_FALSE(this->Conn()->Connected());
 }
 
-TYPED_TEST(SqlConnect, LoginHandlerSuppliesThePassword) {
+TYPED_TEST(SqlConnect, LoginHandlerAnswersOnlyWithLoginPrompt) {
   auto* r = this->Record();
   TStrings* p = this->Conn()->Params();
-  p->Delete(p->IndexOfName(u"password"));
+  p->SetValues(u"user_name", u"nobody");
+  p->SetValues(u"password", u"wrong");
   this->Conn()->OnLogin = TSQLConnectionLoginEvent(r, &SqlConnect<TypeParam>::Recorder::Login);
+  TSQLQuery* q = this->Query(u"select current_user from rdb$database");
 
-  this->Conn()->SetLoginPrompt(false);  // no prompt: the handler is not asked
-  EXPECT_THROW(this->Conn()->Open(), TDBXError);
+  this->Conn()->SetLoginPrompt(false);  // the handler is not asked
+  if (TypeParam::value == fbtest::Access::Remote) {
+    EXPECT_THROW(q->Open(), TDBXError);
+  } else {
+    q->Open();  // the embedded engine takes any user
+    EXPECT_EQ(q->Fields()->Fields(0)->AsString(), u"NOBODY");
+    this->Conn()->Close();
+  }
+  EXPECT_EQ(std::count(r->events.begin(), r->events.end(), u"Login nobody"), 0);
+
   this->Conn()->SetLoginPrompt(true);
-  this->Conn()->Open();
-  EXPECT_TRUE(this->Conn()->Connected());
-  EXPECT_EQ(p->IndexOfName(u"password"), -1) << "the handler's answer is not stored";
-  EXPECT_EQ(r->events, (std::vector<String>{u"BeforeConnect", u"BeforeConnect", u"Login SYSDBA", u"AfterConnect"}));
+  q->Open();
+  EXPECT_EQ(q->Fields()->Fields(0)->AsString(), u"SYSDBA");
+  EXPECT_EQ(r->events.back(), u"AfterConnect");
+  EXPECT_EQ(r->events[r->events.size() - 2], u"Login nobody");
+  EXPECT_EQ(p->Values(u"user_name"), u"nobody") << "the handler's answer is not stored";
 }
 
 // The first Open connects, and AfterConnect runs to its end (using other

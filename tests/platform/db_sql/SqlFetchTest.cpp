@@ -59,7 +59,9 @@ TYPED_TEST(SqlFetch, FieldClassesAndSizes) {
     TField* f = q->FieldByName(c.name);
     EXPECT_EQ(f->ClassName(), c.cls);
     EXPECT_EQ(f->DataType(), c.type);
-    if (c.size) EXPECT_EQ(f->Size(), c.size);
+    if (c.size) {
+      EXPECT_EQ(f->Size(), c.size);
+    }
     EXPECT_EQ(f->CharLength(), c.charLength);
   }
   EXPECT_TRUE(q->FieldByName(u"ID")->Required());
@@ -137,8 +139,9 @@ TYPED_TEST(SqlFetch, ValuesNullsAndCjkRoundTrip) {
 }
 
 TYPED_TEST(SqlFetch, BlobsWholeOrLimited) {
+  // Large enough for a row block of its own.
   String text;
-  for (Integer i = 0; i < 40000; ++i) text += (i % 3 == 0) ? u'資' : static_cast<Char>(u'a' + i % 26);
+  for (Integer i = 0; i < 300000; ++i) text += (i % 3 == 0) ? u'資' : static_cast<Char>(u'a' + i % 26);
   TBytes bin(200000);
   for (std::size_t i = 0; i < bin.Length(); ++i) bin[i] = static_cast<Byte>(i * 7);
 

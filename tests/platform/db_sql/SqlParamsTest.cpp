@@ -79,11 +79,7 @@ class SqlParams : public SqlTest<Mode> {
     SqlTest<Mode>::Db().RunScript(
         u"create table P (ID integer not null primary key, S varchar(200), U varchar(200), "
         u"  N integer, D date, M blob sub_type text);"
-        u"create table CNT (N integer);"
-        u"set term ^ ;"
-        u"create procedure COUNT_P returns (N integer) as "
-        u"begin select count(*) from P into :N; suspend; end ^"
-        u"set term ; ^");
+        u"create table CNT (N integer);");
   }
 };
 TYPED_TEST_SUITE(SqlParams, BothModes, ModeNames);
@@ -99,6 +95,7 @@ TYPED_TEST(SqlParams, BoundValuesAreStoredExactly) {
       {2, u"客戶資料 \u00e9 😀 end"},
       {3, u"'"},
       {4, u""},
+      {5, u"café ÿ"},  // every character below 0x100
   };
   for (const Case& c : cases) {
     ins->ParamByName(u"ID")->SetAsInteger(c.id);
@@ -106,7 +103,7 @@ TYPED_TEST(SqlParams, BoundValuesAreStoredExactly) {
     ins->ParamByName(u"N")->SetValue(Variant(c.id * 10));
     EXPECT_EQ(ins->ExecSQL(), 1);
   }
-  EXPECT_EQ(this->OutsideCount(u"P"), 4);
+  EXPECT_EQ(this->OutsideCount(u"P where ID < 100"), 5);
 
   TSQLQuery* sel = this->Query(u"select S, U, N from P where ID = :ID");
   for (const Case& c : cases) {
@@ -122,12 +119,12 @@ TYPED_TEST(SqlParams, BoundValuesAreStoredExactly) {
   }
 
   // A cleared parameter binds NULL; a text parameter compares as text.
-  ins->ParamByName(u"ID")->SetAsInteger(5);
+  ins->ParamByName(u"ID")->SetAsInteger(6);
   ins->ParamByName(u"S")->Clear();
   ins->ParamByName(u"N")->SetAsString(u"42");
   ins->ExecSQL();
-  EXPECT_TRUE(this->Outside(u"select S from P where ID = 5").IsNull());
-  EXPECT_EQ(this->Outside(u"select N from P where ID = 5").AsInt64(), 42);
+  EXPECT_TRUE(this->Outside(u"select S from P where ID = 6").IsNull());
+  EXPECT_EQ(this->Outside(u"select N from P where ID = 6").AsInt64(), 42);
 }
 
 TYPED_TEST(SqlParams, MissingValuesAndUnscannedProcedureText) {
@@ -150,8 +147,9 @@ TYPED_TEST(SqlParams, MissingValuesAndUnscannedProcedureText) {
       u"begin select count(*) from P where S = :S into :N; suspend; end");
   EXPECT_EQ(ddl->ParamCount(), 0);
   ddl->ExecSQL();
+  this->Db().RunScript(u"insert into P (ID, S) values (100, 'needle');");
   TSQLQuery* call = this->Query(u"select N from COUNT_S(:S)");
-  call->ParamByName(u"S")->SetAsString(u"'");
+  call->ParamByName(u"S")->SetAsString(u"needle");
   call->Open();
   EXPECT_EQ(call->Fields()->Fields(0)->AsInteger(), 1);
 }

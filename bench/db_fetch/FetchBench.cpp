@@ -1,0 +1,382 @@
+// TSQLQuery against Firebird's own command-line client, in the same run on
+// the same database, through the server ("localhost:") and embedded:
+//
+//  - fetch: Open of "select * from" a 33-column customer table (ASCII or
+//    CJK text, 10k or 100k rows) against isql-fb running the same SELECT
+//    with its output to /dev/null, minus an isql-fb run with an empty script
+//    (its start and connect);
+//  - insert: 10k parameterised INSERTs through a prepared TSQLQuery, in one
+//    transaction and with auto-commit, against isql-fb running the same
+//    INSERTs as literals with one COMMIT and with a COMMIT per row.
+//
+// Each benchmark reports ours_ms, isql_ms (net of the empty run) and their
+// ratio. The connection is closed while isql-fb runs, since an embedded
+// database is open in one process at a time.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/core/StringList.h"
+#include "platform/db/DB.h"
+#include "platform/db/SqlExpr.h"
+#include "tests/support/FbTestDatabase.h"
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Wall and processor time (all threads; for isql-fb its user and system
+// time). The machine may be shared, so processor time is the steadier
+// measure; both are reported.
+struct Times {
+  double wall = 0, cpu = 0;
+};
+
+double ProcessCpu() {
+  timespec ts;
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+class Stopwatch {
+ public:
+  Stopwatch() : wall_(Clock::now()), cpu_(ProcessCpu()) {}
+  Times Elapsed() const {
+    return {std::chrono::duration<double>(Clock::now() - wall_).count(), ProcessCpu() - cpu_};
+  }
+
+ private:
+  Clock::time_point wall_;
+  double cpu_;
+};
+
+// The customer table: name and declared characters (0: INTEGER).
+struct Column {
+  const char* name;
+  int chars;
+};
+constexpr Column kColumns[] = {
+    {"CORP_ID", 20},      {"CORP_NAME", 100},    {"CORP_SNAME", 50},    {"CORP_TEL", 20},
+    {"CORP_FAX", 20},     {"CORP_ZIPCODE", 10},  {"PARANT_CORP", 20},   {"CLASS_ID", 10},
+    {"CLASS_NAME", 50},   {"TAX_FLAG", 1},       {"BUSINESS_NUM", 10},  {"CORP_ADDRESS", 100},
+    {"INVO_ADDRESS", 100}, {"FAC_ADDRESS", 100}, {"FREI_ADDRESS", 100}, {"BOSS", 50},
+    {"CONT_PEOPLE", 50},  {"CONT_PHONE", 20},    {"CONT_MOBILE", 20},   {"EMPLOYEE_ID", 10},
+    {"EMPLOYEE_NAME", 50}, {"PAY_CLASS", 1},     {"CHECK_TITLE", 100},  {"PRICE_NO", 0},
+    {"HISTPRICE_YN", 1},  {"CLOSEACC_DAY", 0},   {"CHG_DATETIME", 20},  {"CHG_USER", 10},
+    {"CHG_HOST", 20},     {"CR_DATETIME", 20},   {"CR_USER", 10},       {"CR_HOST", 20},
+    {"WUID", 50}};
+constexpr int kColumnCount = static_cast<int>(std::size(kColumns));
+static_assert(kColumnCount == 33);
+
+std::string TableDdl(const std::string& table) {
+  std::string s = "recreate table " + table + " (";
+  for (int i = 0; i < kColumnCount; ++i) {
+    if (i) s += ", ";
+    s += kColumns[i].name;
+    s += kColumns[i].chars ? " varchar(" + std::to_string(kColumns[i].chars) + ")" : " integer";
+  }
+  return s + ")";
+}
+
+// Typical contents: about a third to half of each column's width.
+std::string Sample(int column, int row, bool cjk) {
+  const Column& c = kColumns[column];
+  if (!c.chars) return std::to_string(row % 31);
+  static const char* const ascii[] = {"Tallowfen Trading Co Ltd", "No 12 Harbour Road, Morvek District",
+                                      "Ann Lee", "02-2345-6789", "sysdba@example.com"};
+  static const char* const han[] = {"台灣鴻運貿易股份有限公司", "台北市中山區南京東路二段一百號", "陳美玲",
+                                    "02-2345-6789", "聯絡窗口業務部"};
+  std::string base = (cjk ? han : ascii)[column % 5];
+  std::string s = std::to_string(row) + " " + base;
+  // Cut to the column's width in characters (UTF-8 aware).
+  std::string out;
+  int n = 0;
+  for (std::size_t i = 0; i < s.size() && n < c.chars;) {
+    const unsigned char b = static_cast<unsigned char>(s[i]);
+    const std::size_t len = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+    out.append(s, i, len);
+    i += len;
+    ++n;
+  }
+  return out;
+}
+
+std::string Quoted(const std::string& s) {
+  std::string r = "'";
+  for (char ch : s) {
+    r += ch;
+    if (ch == '\'') r += '\'';
+  }
+  return r + "'";
+}
+
+std::string InsertLiteral(const std::string& table, int row, bool cjk) {
+  std::string s = "insert into " + table + " values (";
+  for (int i = 0; i < kColumnCount; ++i) {
+    if (i) s += ", ";
+    s += kColumns[i].chars ? Quoted(Sample(i, row, cjk)) : Sample(i, row, cjk);
+  }
+  return s + ")";
+}
+
+std::string TableName(bool cjk, int rows) { return std::string(cjk ? "CC" : "CA") + std::to_string(rows / 1000) + "K"; }
+
+// One throw-away database per access mode, filled once.
+struct Database {
+  std::unique_ptr<fbtest::TempDatabase> db;
+  Times emptyIsql;
+};
+
+Database& Db(fbtest::Access access) {
+  static std::map<fbtest::Access, Database> dbs;
+  Database& d = dbs[access];
+  if (d.db) return d;
+  d.db = std::make_unique<fbtest::TempDatabase>(access, "fetch.fdb");
+  auto att = d.db->Attach();
+  for (bool cjk : {false, true})
+    for (int rows : {10000, 100000}) {
+      const std::string table = TableName(cjk, rows);
+      {
+        fb::Transaction tr = att->StartTransaction();
+        att->Execute(tr, Utf8ToString(TableDdl(table)));
+        tr.Commit();
+      }
+      // Filled through one prepared statement in one transaction.
+      fb::Transaction fill = att->StartTransaction();
+      std::string sql = "insert into " + table + " values (";
+      for (int i = 0; i < kColumnCount; ++i) sql += i ? ", ?" : "?";
+      sql += ")";
+      fb::Statement ins(*att, fill, Utf8ToString(sql));
+      std::vector<fb::Value> values(kColumnCount);
+      for (int r = 0; r < rows; ++r) {
+        for (int i = 0; i < kColumnCount; ++i)
+          values[i] = kColumns[i].chars ? fb::Value::Text(Utf8ToString(Sample(i, r, cjk))) : fb::Value::Int(r % 31);
+        ins.Execute(fill, values);
+      }
+      ins.Free();
+      fill.Commit();
+    }
+  att->Detach();
+  return d;
+}
+
+std::string Script(const std::string& text) {
+  char tmpl[] = "/tmp/ferrowick-isql-XXXXXX";
+  const int fd = mkstemp(tmpl);
+  if (fd < 0) throw std::runtime_error("cannot write an isql script");
+  close(fd);
+  std::ofstream(tmpl, std::ios::binary) << text;
+  return tmpl;
+}
+
+// One isql-fb run of the script, output to /dev/null.
+Times RunIsql(const fbtest::TempDatabase& db, const std::string& script) {
+  const std::string database = StringToUtf8(db.Database());
+  const std::string user = StringToUtf8(fbtest::User()), password = StringToUtf8(fbtest::Password());
+  std::vector<std::string> args = {"isql-fb", "-q", "-ch", "UTF8", "-user", user, "-password", password, "-i",
+                                   script, database};
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  const auto t0 = Clock::now();
+  pid_t pid = 0;
+  const int rc = posix_spawn(&pid, "/usr/bin/isql-fb", &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) throw std::runtime_error("cannot start isql-fb");
+  int status = 0;
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
+  Times t;
+  t.wall = std::chrono::duration<double>(Clock::now() - t0).count();
+  auto seconds = [](const timeval& tv) { return static_cast<double>(tv.tv_sec) + static_cast<double>(tv.tv_usec) * 1e-6; };
+  t.cpu = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error("isql-fb failed");
+  return t;
+}
+
+// Medians of wall and processor time, each taken by itself.
+Times Median(const std::vector<Times>& v) {
+  std::vector<double> w, c;
+  for (const Times& t : v) {
+    w.push_back(t.wall);
+    c.push_back(t.cpu);
+  }
+  std::sort(w.begin(), w.end());
+  std::sort(c.begin(), c.end());
+  return {w[w.size() / 2], c[c.size() / 2]};
+}
+
+Times EmptyIsql(Database& d) {
+  if (d.emptyIsql.wall <= 0) {
+    const std::string script = Script("");
+    std::vector<Times> t;
+    for (int i = 0; i < 7; ++i) t.push_back(RunIsql(*d.db, script));
+    d.emptyIsql = Median(t);
+    std::remove(script.c_str());
+  }
+  return d.emptyIsql;
+}
+
+// isql-fb running a script, net of the empty run, median of runs; before
+// runs ahead of each (untimed).
+template <class F>
+Times IsqlTimes(Database& d, const std::string& text, int runs, F&& before) {
+  const std::string script = Script(text);
+  std::vector<Times> t;
+  for (int i = 0; i < runs; ++i) {
+    before();
+    t.push_back(RunIsql(*d.db, script));
+  }
+  std::remove(script.c_str());
+  const Times all = Median(t), empty = EmptyIsql(d);
+  return {all.wall - empty.wall, all.cpu - empty.cpu};
+}
+
+TSQLConnection* Connect(const fbtest::TempDatabase& db) {
+  auto* c = new TSQLConnection(nullptr);
+  c->SetLoginPrompt(false);
+  c->Params()->Add(u"Database=" + db.Database());
+  for (const auto& [name, value] : fbtest::LoginParams()) c->Params()->Add(name + u"=" + value);
+  c->Open();
+  return c;
+}
+
+// ours: the sums over the benchmark's iterations.
+void Report(benchmark::State& state, Times ours, Times isql) {
+  const double n = static_cast<double>(state.iterations());
+  state.counters["ours_ms"] = ours.wall / n * 1e3;
+  state.counters["isql_ms"] = isql.wall * 1e3;
+  state.counters["ratio"] = ours.wall / n / isql.wall;
+  state.counters["ours_cpu_ms"] = ours.cpu / n * 1e3;
+  state.counters["isql_cpu_ms"] = isql.cpu * 1e3;
+  state.counters["cpu_ratio"] = ours.cpu / n / isql.cpu;
+}
+
+fbtest::Access ModeOf(const benchmark::State& state) {
+  return state.range(0) == 0 ? fbtest::Access::Remote : fbtest::Access::Embedded;
+}
+
+void BM_Fetch(benchmark::State& state) {
+  Database& d = Db(ModeOf(state));
+  const bool cjk = state.range(1) != 0;
+  const int rows = static_cast<int>(state.range(2));
+  const std::string table = TableName(cjk, rows);
+  TSQLConnection* conn = Connect(*d.db);
+  auto* q = new TSQLQuery(nullptr);
+  q->SetSQLConnection(conn);
+  q->SQL()->SetText(Utf8ToString("select * from " + table));
+  Times total;
+  for (auto _ : state) {
+    Stopwatch watch;
+    q->Open();
+    benchmark::DoNotOptimize(q->RecordCount());
+    q->Close();
+    const Times t = watch.Elapsed();
+    total.wall += t.wall;
+    total.cpu += t.cpu;
+    state.SetIterationTime(t.wall);
+  }
+  q->Free();
+  conn->Free();
+  Report(state, total, IsqlTimes(d, "select * from " + table + ";\n", 3, [] {}));
+}
+
+void BM_Insert(benchmark::State& state) {
+  Database& d = Db(ModeOf(state));
+  const bool autoCommit = state.range(1) != 0;
+  constexpr int kRows = 10000;
+  const std::string table = "INS";
+  TSQLConnection* conn = Connect(*d.db);
+  auto* q = new TSQLQuery(nullptr);
+  q->SetSQLConnection(conn);
+  std::string sql = "insert into " + table + " (";
+  for (int i = 0; i < kColumnCount; ++i) sql += std::string(i ? ", " : "") + kColumns[i].name;
+  sql += ") values (";
+  for (int i = 0; i < kColumnCount; ++i) sql += std::string(i ? ", :" : ":") + kColumns[i].name;
+  sql += ")";
+  q->SQL()->SetText(Utf8ToString(sql));
+  std::vector<String> names;
+  for (const Column& c : kColumns) names.push_back(Utf8ToString(c.name));
+  std::vector<std::vector<String>> texts(kRows, std::vector<String>(kColumnCount));
+  for (int r = 0; r < kRows; ++r)
+    for (int i = 0; i < kColumnCount; ++i) texts[r][i] = Utf8ToString(Sample(i, r, false));
+
+  Times total;
+  for (auto _ : state) {
+    conn->ExecuteDirect(Utf8ToString(TableDdl(table)));
+    Stopwatch watch;
+    q->SetPrepared(true);
+    if (!autoCommit) conn->StartTransaction();
+    for (int r = 0; r < kRows; ++r) {
+      for (int i = 0; i < kColumnCount; ++i) {
+        TParam* p = q->ParamByName(names[i]);
+        if (kColumns[i].chars) p->SetAsString(texts[r][i]);
+        else p->SetAsInteger(r % 31);
+      }
+      q->ExecSQL();
+    }
+    if (!autoCommit) conn->Commit();
+    const Times t = watch.Elapsed();
+    q->SetPrepared(false);
+    total.wall += t.wall;
+    total.cpu += t.cpu;
+    state.SetIterationTime(t.wall);
+  }
+  q->Free();
+  conn->Free();
+
+  std::string script;
+  for (int r = 0; r < kRows; ++r) {
+    script += InsertLiteral(table, r, false) + ";\n";
+    if (autoCommit) script += "commit;\n";
+  }
+  if (!autoCommit) script += "commit;\n";
+  auto recreate = [&] {
+    auto att = d.db->Attach();
+    fb::Transaction tr = att->StartTransaction();
+    att->Execute(tr, Utf8ToString(TableDdl(table)));
+    tr.Commit();
+    att->Detach();
+  };
+  Report(state, total, IsqlTimes(d, script, 3, recreate));
+}
+
+void FetchArgs(benchmark::internal::Benchmark* b) {
+  for (int mode : {0, 1})
+    for (int cjk : {0, 1})
+      for (int rows : {10000, 100000}) b->Args({mode, cjk, rows});
+  b->ArgNames({"embedded", "cjk", "rows"});
+}
+
+BENCHMARK(BM_Fetch)->Apply(FetchArgs)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_Insert)
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->ArgNames({"embedded", "autocommit"})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+
+}  // namespace
