@@ -957,6 +957,7 @@ void TCustomSQLDataSet::FillFieldDefs() {
       d->SetDataType(type);
       d->SetSize(std::max(size, type == TFieldType::ftWideString || type == TFieldType::ftFixedWideChar ? 1 : 0));
       if (precision) d->SetPrecision(precision);
+      if (IsStringType(type) && c.CharLength > 0) d->SetCharLength(c.CharLength);
       d->SetRequired(!c.Nullable);
     }
   } catch (...) {
@@ -966,15 +967,16 @@ void TCustomSQLDataSet::FillFieldDefs() {
   defs->EndUpdate();
 }
 
+// Persistent fields learn the declared characters of their columns too.
 void TCustomSQLDataSet::BindFields(bool Binding) {
   TDataSet::BindFields(Binding);
   if (!Binding) return;
   for (TField* f : *Fields()) {
     auto* sf = DynCast<TStringField>(f);
     const Integer no = f->FieldNo();
-    if (!sf || no < 1 || no > static_cast<Integer>(impl_->columns.size())) continue;
-    const fb::Column& c = impl_->columns[static_cast<std::size_t>(no - 1)];
-    if (c.Type == fb::FieldType::Char || c.Type == fb::FieldType::VarChar) sf->SetCharLength(c.CharLength);
+    if (!sf || no < 1 || no > FieldDefs()->Count()) continue;
+    const TFieldDef* d = FieldDefs()->Items(no - 1);
+    if (IsStringType(d->DataType())) sf->SetCharLength(d->CharLength());
   }
 }
 

@@ -68,6 +68,15 @@ TYPED_TEST(SqlFetch, FieldClassesAndSizes) {
   EXPECT_FALSE(q->FieldByName(u"I")->Required());
   EXPECT_EQ(static_cast<TFMTBCDField*>(q->FieldByName(u"N184"))->Precision(), 18);
 
+  // A persistent field (as a layout makes it) learns the declared characters too.
+  TSQLQuery* persistent = this->Query(u"select V20 from TY");
+  auto* v20 = new TWideStringField(this->Owner());
+  v20->SetFieldName(u"V20");
+  v20->SetSize(60);
+  v20->SetDataSet(persistent);
+  persistent->Open();
+  EXPECT_EQ(v20->CharLength(), 20);
+
   // Field definitions are available without opening too.
   q->Close();
   q->FieldDefs()->Update();
