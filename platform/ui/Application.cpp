@@ -561,6 +561,11 @@ void TScreen::RemoveForm(TCustomForm* Form) {
   if (lastActiveControl_ && GetParentForm(lastActiveControl_) == Form) lastActiveControl_ = nullptr;
 }
 
+void TScreen::ControlDestroyed(TControl* Control) {
+  if (activeControl_ == Control) activeControl_ = nullptr;
+  if (lastActiveControl_ == Control) lastActiveControl_ = nullptr;
+}
+
 void TScreen::UpdateLastActive() {
   if (lastActiveCustomForm_ != activeCustomForm_) {
     lastActiveCustomForm_ = activeCustomForm_;

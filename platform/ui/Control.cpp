@@ -275,6 +275,7 @@ TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {
 TControl::~TControl() {
   ui::ForgetCaptureControl(this);
   if (Application) Application->ControlDestroyed(this);
+  if (Screen) Screen->ControlDestroyed(this);
   if (parent_) parent_->RemoveControl(this);
   delete actionLink_;
   actionLink_ = nullptr;
@@ -285,6 +286,7 @@ void TControl::BeforeDestruction() {
   TComponent::BeforeDestruction();
   ui::ForgetCaptureControl(this);
   if (Application) Application->ControlDestroyed(this);
+  if (Screen) Screen->ControlDestroyed(this);
 }
 
 LRESULT TControl::Perform(UINT Msg, WPARAM WParam, LPARAM LParam) {

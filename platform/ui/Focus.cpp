@@ -136,9 +136,11 @@ HWND SetCapture(HWND wnd) {
   Capture = wnd;
   if (BackendCreated()) Backend().GrabPointer(RootOf(wnd), true);
   if (old && GetAlive(old)) {
-    // The loser is told twice: its mode is cancelled and its capture is gone.
+    // The loser is told twice: its mode is cancelled and its capture is
+    // gone; a loop waiting for its next message wakes up and sees it.
     SendGuarded(old, WM_CANCELMODE, 0, 0);
     if (GetAlive(old)) SendGuarded(old, WM_CAPTURECHANGED, 0, static_cast<LPARAM>(wnd));
+    if (GetAlive(old)) PostMessageW(old, WM_NULL, 0, 0);
   }
   return old;
 }
@@ -148,7 +150,10 @@ BOOL ReleaseCapture() {
   if (!old) return TRUE;
   Capture = 0;
   if (BackendCreated()) Backend().GrabPointer(RootOf(old), false);
-  if (GetAlive(old)) SendGuarded(old, WM_CAPTURECHANGED, 0, 0);
+  if (GetAlive(old)) {
+    SendGuarded(old, WM_CAPTURECHANGED, 0, 0);
+    if (GetAlive(old)) PostMessageW(old, WM_NULL, 0, 0);
+  }
   return TRUE;
 }
 

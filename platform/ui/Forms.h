@@ -416,6 +416,8 @@ class TScreen : public TComponent {
 
   TNotifyEvent OnActiveControlChange;
   TNotifyEvent OnActiveFormChange;
+  // Forgets a control that is being freed.
+  void ControlDestroyed(TControl* Control);
 
  private:
   friend class TCustomForm;

@@ -715,6 +715,9 @@ BOOL PeekMessageW(MSG* msg, HWND wnd, UINT filterMin, UINT filterMax, UINT remov
       return TRUE;
     }
   }
+  // Nothing is being dispatched from the queue now: a posted key's
+  // key state is over.
+  Q().KeyOverride.reset();
   FlushPresents();
   return FALSE;
 }

@@ -1,6 +1,8 @@
 // Type information of the window layer's classes and enumerations: the
 // published properties and events layouts set, and the registration with
 // the class registry.
+#include "platform/core/ColorIdents.h"
+#include "platform/core/Filer.h"
 #include "platform/core/TypInfo.h"
 #include "platform/ui/ActnList.h"
 #include "platform/ui/ExtCtrls.h"
@@ -77,7 +79,7 @@ void PublishControl(TClassInfo& ci) {
   b.Property(u"BiDiMode", &TControl::BiDiMode, &TControl::SetBiDiMode);
   b.Property(u"Caption", &GetCaption, &SetCaption);
   b.Property(u"Text", &GetCaption, &SetCaption);
-  b.Property(u"Color", &TControl::Color, &TControl::SetColor).Type(NamedIntegerTypeInfo(u"TColor"));
+  b.Property(u"Color", &TControl::Color, &TControl::SetColor).Type(TypeInfoColor());
   b.Property(u"Constraints", &GetConstraints, &SetConstraints);
   b.Property(u"Cursor", &GetCursorProp, &SetCursorProp).Type(NamedIntegerTypeInfo(u"TCursor")).Default(0);
   b.Property(u"DragCursor", &GetDragCursorProp, &SetDragCursorProp).Type(NamedIntegerTypeInfo(u"TCursor"));
@@ -306,10 +308,23 @@ IMPLEMENT_CLASS(TActionLink, TBasicActionLink)
 IMPLEMENT_CLASS(TControlActionLink, TActionLink)
 IMPLEMENT_CLASS(TWinControlActionLink, TControlActionLink)
 
+namespace {
+const TIdentMapEntry kCursorNames[] = {
+    {crDefault, u"crDefault"},     {crNone, u"crNone"},         {crArrow, u"crArrow"},
+    {crCross, u"crCross"},         {crIBeam, u"crIBeam"},       {crSizeNESW, u"crSizeNESW"},
+    {crSizeNS, u"crSizeNS"},       {crSizeNWSE, u"crSizeNWSE"}, {crSizeWE, u"crSizeWE"},
+    {crUpArrow, u"crUpArrow"},     {crHourGlass, u"crHourGlass"}, {crDrag, u"crDrag"},
+    {crNoDrop, u"crNoDrop"},       {crHSplit, u"crHSplit"},     {crVSplit, u"crVSplit"},
+    {crMultiDrag, u"crMultiDrag"}, {crSQLWait, u"crSQLWait"},   {crNo, u"crNo"},
+    {crAppStart, u"crAppStart"},   {crHelp, u"crHelp"},         {crHandPoint, u"crHandPoint"},
+    {crSizeAll, u"crSizeAll"}};
+}  // namespace
+
 void RegisterUiClasses() {
   static bool done = false;
   if (done) return;
   done = true;
+  RegisterIntegerConsts(NamedIntegerTypeInfo(u"TCursor"), kCursorNames);
   RegisterCoreClasses();
   RegisterClasses({TControl::StaticClass(), TWinControl::StaticClass(), TCustomControl::StaticClass(),
                    TGraphicControl::StaticClass(), TScrollingWinControl::StaticClass(), TScrollBox::StaticClass(),

@@ -1,0 +1,175 @@
+// Focus: kill-then-set with the other window in wParam, a change made while
+// the old window is told winning, CM_EXIT/CM_ENTER chains, the active
+// control, and a posted notification arriving after the focus change.
+#include "UiTestControls.h"
+
+namespace {
+
+class FocusTest : public UiFixture {};
+
+TEST_F(FocusTest, KillFocusThenSetFocusWithTheOtherWindow) {
+  TForm* f = newForm();
+  TProbe* a = Place<TProbe>(f, 0, 0, 50, 20);
+  TProbe* b = Place<TProbe>(f, 0, 30, 50, 20);
+  show(f);
+  a->SetFocus();
+  MessageSpy sa(a), sb(b);
+  b->SetFocus();
+  auto ka = sa.Only({WM_KILLFOCUS, WM_SETFOCUS});
+  auto kb = sb.Only({WM_KILLFOCUS, WM_SETFOCUS});
+  ASSERT_EQ(ka, (std::vector<UINT>{WM_KILLFOCUS}));
+  ASSERT_EQ(kb, (std::vector<UINT>{WM_SETFOCUS}));
+  for (auto& m : sa.Messages) {
+    if (m.Msg == WM_KILLFOCUS) {
+      EXPECT_EQ(static_cast<HWND>(m.WParam), b->Handle());
+    }
+  }
+  for (auto& m : sb.Messages) {
+    if (m.Msg == WM_SETFOCUS) {
+      EXPECT_EQ(static_cast<HWND>(m.WParam), a->Handle());
+    }
+  }
+  EXPECT_EQ(GetFocus(), b->Handle());
+  EXPECT_EQ(f->ActiveControl(), b);
+  EXPECT_EQ(Screen->ActiveControl(), b);
+}
+
+// Moves the focus to Target while it is told it loses the focus.
+class TRedirect : public TProbe {
+  DECLARE_CLASS(TRedirect, TProbe)
+  DECLARE_MESSAGE_MAP
+ public:
+  explicit TRedirect(TComponent* AOwner) : TProbe(AOwner) {}
+  TWinControl* Target = nullptr;
+
+ private:
+  void WMKillFocus(TMessage& Message) {
+    InheritedMessage(Message);
+    if (Target) {
+      TWinControl* t = Target;
+      Target = nullptr;
+      ::SetFocus(t->Handle());
+    }
+  }
+};
+BEGIN_MESSAGE_MAP(TRedirect)
+  MESSAGE_HANDLER(WM_KILLFOCUS, WMKillFocus)
+END_MESSAGE_MAP
+IMPLEMENT_CLASS(TRedirect, TProbe)
+
+TEST_F(FocusTest, FocusChangeMadeWhileLosingTheFocusWins) {
+  TForm* f = newForm();
+  auto* a = Place<TRedirect>(f, 0, 0, 50, 20);
+  TProbe* b = Place<TProbe>(f, 0, 30, 50, 20);
+  TProbe* c = Place<TProbe>(f, 0, 60, 50, 20);
+  show(f);
+  a->SetFocus();
+  a->Target = c;
+  MessageSpy sb(b), sc(c);
+  ::SetFocus(b->Handle());
+  EXPECT_EQ(GetFocus(), c->Handle());
+  EXPECT_TRUE(sb.Only({WM_SETFOCUS, WM_KILLFOCUS}).empty());
+  EXPECT_EQ(sc.Only({WM_SETFOCUS}).size(), 1u);
+  EXPECT_EQ(f->ActiveControl(), c);
+}
+
+TEST_F(FocusTest, ExitAndEnterRunUpAndDownTheParentChains) {
+  TForm* f = newForm(400, 300);
+  TBox* left = Place<TBox>(f, 0, 0, 190, 290);
+  TBox* inner = Place<TBox>(left, 5, 5, 180, 100);
+  TProbe* a = Place<TProbe>(inner, 5, 5, 50, 20);
+  TBox* right = Place<TBox>(f, 200, 0, 190, 290);
+  TProbe* b = Place<TProbe>(right, 5, 5, 50, 20);
+  std::vector<std::string> trail;
+  struct TLog : TObject {
+    std::vector<std::string>* t;
+    void Enter(TObject* s) { t->push_back("enter " + StringToUtf8(static_cast<TComponent*>(s)->Name())); }
+    void Exit(TObject* s) { t->push_back("exit " + StringToUtf8(static_cast<TComponent*>(s)->Name())); }
+  } log;
+  log.t = &trail;
+  const std::pair<TWinControl*, const char*> named[] = {{left, "left"}, {inner, "inner"}, {a, "a"}, {right, "right"}, {b, "b"}};
+  for (auto& [c, n] : named) {
+    c->SetName(Utf8ToString(n));
+    c->OnEnter = TNotifyEvent(&log, &TLog::Enter);
+    c->OnExit = TNotifyEvent(&log, &TLog::Exit);
+  }
+  show(f);
+  a->SetFocus();
+  EXPECT_EQ(trail, (std::vector<std::string>{"enter left", "enter inner", "enter a"}));
+  trail.clear();
+  b->SetFocus();
+  EXPECT_EQ(trail, (std::vector<std::string>{"exit a", "exit inner", "exit left", "enter right", "enter b"}));
+  EXPECT_EQ(f->ActiveControl(), b);
+}
+
+TEST_F(FocusTest, PostedDoneMessageArrivesAfterTheFocusChange) {
+  // An editor that reports the end of its edit as a posted registered
+  // message when it loses the focus: the notification is handled after
+  // the new control has the focus and after its own OnEnter.
+  static UINT doneMsg = RegisterWindowMessage(u"GridEditDone"s);
+  class TEditor : public TProbe {
+   public:
+    explicit TEditor(TComponent* o) : TProbe(o) {}
+    HWND Notify = 0;
+
+   protected:
+    void DoExit() override {
+      TProbe::DoExit();
+      PostMessageW(Notify, doneMsg, 3, 5);
+    }
+  };
+  class TGrid : public TProbe {
+   public:
+    explicit TGrid(TComponent* o) : TProbe(o) {}
+    std::vector<std::string>* Trail = nullptr;
+    HWND FocusWhenDone = 0;
+
+   protected:
+    void WndProc(TMessage& m) override {
+      if (m.Msg == doneMsg) {
+        Trail->push_back("done " + std::to_string(m.WParam) + "," + std::to_string(m.LParam));
+        FocusWhenDone = GetFocus();
+      }
+      TProbe::WndProc(m);
+    }
+  };
+  TForm* f = newForm();
+  auto* grid = Create<TGrid>(f);
+  grid->SetBounds(0, 0, 100, 60);
+  grid->SetParent(f);
+  auto* editor = Create<TEditor>(f);
+  editor->SetBounds(0, 70, 100, 20);
+  editor->SetParent(f);
+  auto* other = Place<TProbe>(f, 0, 100, 100, 20);
+  std::vector<std::string> trail;
+  grid->Trail = &trail;
+  struct TLog : TObject {
+    std::vector<std::string>* t;
+    void Enter(TObject*) { t->push_back("enter other"); }
+  } log;
+  log.t = &trail;
+  other->OnEnter = TNotifyEvent(&log, &TLog::Enter);
+  show(f);
+  editor->Notify = grid->Handle();
+  editor->SetFocus();
+  click(other);
+  EXPECT_EQ(trail, (std::vector<std::string>{"enter other", "done 3,5"}));
+  EXPECT_EQ(grid->FocusWhenDone, other->Handle());
+}
+
+TEST_F(FocusTest, DisabledOrHiddenControlsCannotTakeTheFocus) {
+  TForm* f = newForm();
+  TProbe* a = Place<TProbe>(f, 0, 0, 50, 20);
+  TProbe* b = Place<TProbe>(f, 0, 30, 50, 20);
+  show(f);
+  a->SetFocus();
+  b->SetEnabled(false);
+  EXPECT_FALSE(b->CanFocus());
+  EXPECT_THROW(b->SetFocus(), EInvalidOperation);
+  EXPECT_EQ(GetFocus(), a->Handle());
+  // Hiding the focused control moves the focus off it.
+  a->SetVisible(false);
+  EXPECT_NE(f->ActiveControl(), a);
+}
+
+}  // namespace
