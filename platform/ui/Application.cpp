@@ -197,6 +197,10 @@ void TApplication::DoActionIdle() {
 }
 
 void TApplication::Idle(const TMsg&) {
+  if (DoIdle()) WaitMessage();
+}
+
+bool TApplication::DoIdle() {
   TControl* c = nullptr;
   DoMouseIdle(c);
   SetHint(c ? GetLongHint(HintOf(c)) : String());
@@ -209,7 +213,7 @@ void TApplication::Idle(const TMsg&) {
   } catch (...) {
     HandleException(this);
   }
-  if (done) WaitMessage();
+  return done;
 }
 
 void TApplication::Terminate() { PostQuitMessage(0); }

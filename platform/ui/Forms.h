@@ -570,6 +570,9 @@ class TApplication : public TComponent {
   // Our additions for the loop of the framework's own modal loops.
   bool ProcessMessage(TMsg& Msg);
   void Idle(const TMsg& Msg);
+  // The idle work without waiting (mouse enter and leave, the long hint,
+  // OnIdle, action updates); true when OnIdle left Done set.
+  bool DoIdle();
 
  private:
   void CreateForm(TClass InstanceClass, TComponent** Reference, TComponent* (*Make)(TComponent*));

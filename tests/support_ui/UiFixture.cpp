@@ -54,7 +54,12 @@ void UiFixture::SetUp() {
 }
 
 void UiFixture::TearDown() {
-  // Forms owned by the application go first; windows left by the test after.
+  // The windows go quietly first (no activation or focus moves to run the
+  // test's handlers while it is being torn down), then the forms.
+  ui::Active = 0;
+  ui::Focus = 0;
+  ui::Capture = 0;
+  for (HWND t : std::vector<HWND>(ui::TopLevels())) DestroyWindow(t);
   ResetApplication();
   for (HWND t : std::vector<HWND>(ui::TopLevels())) DestroyWindow(t);
   ui::ResetQueueState();
@@ -219,8 +224,10 @@ void UiFixture::imeCommit(const String& text) {
 
 void UiFixture::pump() {
   for (int guard = 0; guard < 100000; ++guard) {
-    if (Application) Application->ProcessMessages();
-    else {
+    if (Application) {
+      Application->ProcessMessages();
+      Application->DoIdle();
+    } else {
       MSG m;
       while (PeekMessageW(&m, 0, 0, 0, PM_REMOVE)) {
         TranslateMessage(&m);
