@@ -18,6 +18,7 @@
 #include <mutex>
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/SysUtils.h"
 
 namespace {
 thread_local Integer lastError = 0;
@@ -331,12 +332,14 @@ String SysErrorMessage(Integer ErrorCode) {
 
 bool MatchesMask(const String& FileName, const String& Mask) {
   if (Mask == u"*.*" || Mask == u"*") return true;
+  // Simple case mapping keeps lengths, so positions still line up.
+  String name = AnsiUpperCase(FileName), mask = AnsiUpperCase(Mask);
   std::size_t n = 0, m = 0, starN = String::npos, starM = String::npos;
-  while (n < FileName.size()) {
-    if (m < Mask.size() && Mask[m] == u'*') {
+  while (n < name.size()) {
+    if (m < mask.size() && mask[m] == u'*') {
       starM = m++;
       starN = n;
-    } else if (m < Mask.size() && (Mask[m] == u'?' || FoldChar(Mask[m]) == FoldChar(FileName[n]))) {
+    } else if (m < mask.size() && (mask[m] == u'?' || mask[m] == name[n])) {
       ++m;
       ++n;
     } else if (starM != String::npos) {
@@ -346,8 +349,8 @@ bool MatchesMask(const String& FileName, const String& Mask) {
       return false;
     }
   }
-  while (m < Mask.size() && Mask[m] == u'*') ++m;
-  return m == Mask.size();
+  while (m < mask.size() && mask[m] == u'*') ++m;
+  return m == mask.size();
 }
 
 namespace {

@@ -106,6 +106,7 @@ TEST(Paths, MaskMatching) {
       {u"noext", u"*.*", true},         {u"a.b.c", u"*.c", true},       {u"abc", u"a*c*", true},
       {u"abc", u"a*d", false},          {u"", u"*", true},              {u"x", u"", false},
       {u"客戶.txt", u"客*.TXT", true},   {u"aXbXc", u"a*b*c", true},     {u"abcabd", u"*abd", true},
+      {u"ÉTÉ.txt", u"été.*", true},      {u"a.txt", u"b.txt", false},    {u"abc", u"abc?", false},
   };
   for (const auto& c : cases) EXPECT_EQ(MatchesMask(c.name, c.mask), c.match) << StringToUtf8(c.name + u" " + c.mask);
 }

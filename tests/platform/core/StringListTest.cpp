@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/CodePages.h"
 #include "platform/core/Encoding.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/FileUtils.h"
@@ -650,6 +651,26 @@ TEST_F(StringListFiles, SavingNeverLosesCharactersUnlessAnEncodingIsForced) {
     l.Add(c.extra);
     l.SaveToFile(dir + u"out.txt", c.forced);
     EXPECT_EQ(ReadBytes(u"out.txt"), c.saved) << StringToUtf8(c.extra);
+  }
+}
+
+TEST_F(StringListFiles, AGivenEncodingOverridesDetection) {
+  struct ForcedCase {
+    std::string bytes;
+    TEncoding* encoding;
+    String text;
+  };
+  const ForcedCase cases[] = {
+      {"\xE5\xAE\xA2", TEncoding::Default(), DecodeCodePage("\xE5\xAE\xA2", 950)},  // valid UTF-8 read as Big5
+      {std::string("\xFF\xFE" "a\0", 4), TEncoding::Unicode(), u"a"},                    // its own mark is skipped
+      {"\xEF\xBB\xBF" "a", TEncoding::Default(), DecodeCodePage("\xEF\xBB\xBF" "a", 950)},
+  };
+  for (const auto& c : cases) {
+    WriteBytes(u"in.txt", c.bytes);
+    TStringList l;
+    l.LoadFromFile(dir + u"in.txt", c.encoding);
+    EXPECT_EQ(l.Text(), c.text + u"\r\n");
+    EXPECT_EQ(l.Encoding(), c.encoding);
   }
 }
 
