@@ -438,14 +438,14 @@ TEST(StringList, ComparisonRules) {
 }
 
 TEST(StringList, CollatedSortAgreesWithTheComparison) {
-  const String pieces[] = {u"a", u"A", u"b", u"é", u"E", u"客", u"戶", u"1", u"10", u"-", u" ", u"ß", u"z", u"Z", u"ｚ", u""};
+  const String fragments[] = {u"a", u"A", u"b", u"é", u"E", u"客", u"戶", u"1", u"10", u"-", u" ", u"ß", u"z", u"Z", u"ｚ", u""};
   std::vector<String> lines;
   unsigned seed = 99;
   for (int i = 0; i < 400; ++i) {
     String s;
     for (int k = 0; k < 3; ++k) {
       seed = seed * 1103515245u + 12345u;
-      s += pieces[(seed >> 16) % 16];
+      s += fragments[(seed >> 16) % 16];
     }
     lines.push_back(s);
   }
