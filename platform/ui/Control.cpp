@@ -3,6 +3,7 @@
 // shares, message dispatch by number, and the helper routines.
 #include <algorithm>
 #include <array>
+#include <typeinfo>
 
 #include "platform/core/SysUtils.h"
 #include "platform/core/TypInfo.h"
@@ -13,34 +14,45 @@
 // ---- Message maps -----------------------------------------------------------------
 
 namespace fw {
+// Every handler of a class and its bases, found by direct index for the
+// ranges messages mostly come from (WM_ up to WM_USER + 0x3FF, CM_, CN_)
+// and by binary search for the rest.
 struct TFlatMessageTable {
-  std::array<TMessageHandler, 0x400> Wm{};  // WM_ below WM_USER
-  std::array<TMessageHandler, 0x100> Cm{};  // CM_BASE ..
-  std::array<TMessageHandler, 0x400> Cn{};  // CN_BASE ..
-  std::vector<TMessageMapEntry> Other;      // sorted by number
+  static constexpr UINT kWmEnd = WM_USER + 0x400;
+  std::vector<TMessageHandler> Handlers{nullptr};  // index 0: none
+  std::array<Word, kWmEnd> Wm{};
+  std::array<Word, 0x100> Cm{};
+  std::array<Word, 0x400> Cn{};
+  std::vector<TMessageMapEntry> Other;  // sorted by number
+  Word* Slot(UINT msg) {
+    if (msg < kWmEnd) return &Wm[msg];
+    if (msg >= CM_BASE && msg < CM_BASE + 0x100) return &Cm[msg - CM_BASE];
+    if (msg >= CN_BASE && msg < CN_BASE + 0x400) return &Cn[msg - CN_BASE];
+    return nullptr;
+  }
   TMessageHandler Find(UINT msg) const {
-    if (msg < 0x400) return Wm[msg];
-    if (msg >= CM_BASE && msg < CM_BASE + 0x100) return Cm[msg - CM_BASE];
-    if (msg >= CN_BASE && msg < CN_BASE + 0x400) return Cn[msg - CN_BASE];
+    if (msg < kWmEnd) return Handlers[Wm[msg]];
+    if (msg >= CM_BASE && msg < CM_BASE + 0x100) return Handlers[Cm[msg - CM_BASE]];
+    if (msg >= CN_BASE && msg < CN_BASE + 0x400) return Handlers[Cn[msg - CN_BASE]];
     auto it = std::lower_bound(Other.begin(), Other.end(), msg,
                                [](const TMessageMapEntry& e, UINT m) { return e.Msg < m; });
     return it != Other.end() && it->Msg == msg ? it->Handler : nullptr;
   }
   void Set(UINT msg, TMessageHandler h) {
-    if (msg < 0x400) Wm[msg] = h;
-    else if (msg >= CM_BASE && msg < CM_BASE + 0x100) Cm[msg - CM_BASE] = h;
-    else if (msg >= CN_BASE && msg < CN_BASE + 0x400) Cn[msg - CN_BASE] = h;
-    else {
-      auto it = std::lower_bound(Other.begin(), Other.end(), msg,
-                                 [](const TMessageMapEntry& e, UINT m) { return e.Msg < m; });
-      if (it != Other.end() && it->Msg == msg) it->Handler = h;
-      else Other.insert(it, {msg, h});
+    if (Word* slot = Slot(msg)) {
+      Handlers.push_back(h);
+      *slot = static_cast<Word>(Handlers.size() - 1);
+      return;
     }
+    auto it = std::lower_bound(Other.begin(), Other.end(), msg,
+                               [](const TMessageMapEntry& e, UINT m) { return e.Msg < m; });
+    if (it != Other.end() && it->Msg == msg) it->Handler = h;
+    else Other.insert(it, {msg, h});
   }
 };
 }  // namespace fw
 
-TMessageHandler TMessageMap::Find(UINT msg) const {
+const fw::TFlatMessageTable* TMessageMap::Table() const {
   if (!Flat) {
     auto* t = new fw::TFlatMessageTable;
     std::vector<const TMessageMap*> chain;
@@ -49,8 +61,10 @@ TMessageHandler TMessageMap::Find(UINT msg) const {
       for (const auto& e : (*it)->Entries) t->Set(e.Msg, e.Handler);
     Flat = t;
   }
-  return Flat->Find(msg);
+  return Flat;
 }
+
+TMessageHandler TMessageMap::Find(UINT msg) const { return Table()->Find(msg); }
 
 // ---- Helpers ------------------------------------------------------------------------
 
@@ -325,7 +339,20 @@ void TControl::WndProc(TMessage& Message) {
   Dispatch(Message);
 }
 
-void TControl::Dispatch(TMessage& Message) { DispatchFrom(GetMessageMap(), Message); }
+void TControl::Dispatch(TMessage& Message) {
+  // The table is kept per dynamic type: while a base class's constructor
+  // runs, the object is of that class, and its table is that class's.
+  const std::type_info* type = &typeid(*this);
+  if (dispatchType_ != type) {
+    dispatchTable_ = GetMessageMap()->Table();
+    dispatchType_ = type;
+  }
+  if (TMessageHandler h = dispatchTable_->Find(Message.Msg)) {
+    h(this, Message);
+    return;
+  }
+  DefaultHandler(Message);
+}
 
 void TControl::DispatchFrom(const TMessageMap* Map, TMessage& Message) {
   if (Map)

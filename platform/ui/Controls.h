@@ -76,6 +76,7 @@ struct TMessageMap {
       : Base(base), Entries(entries) {}
   // The handler of Msg in this map or its bases, or nullptr.
   TMessageHandler Find(UINT msg) const;
+  const fw::TFlatMessageTable* Table() const;
 };
 namespace fw {
 template <class C, void (C::*M)(TMessage&)>
@@ -577,6 +578,8 @@ class TControl : public TComponent {
   TSizeConstraints* constraints_ = nullptr;
   TControlActionLink* actionLink_ = nullptr;
   Integer wheelAccumulator_ = 0;
+  const fw::TFlatMessageTable* dispatchTable_ = nullptr;
+  const std::type_info* dispatchType_ = nullptr;
 
  private:
   friend class TWinControl;
@@ -614,8 +617,13 @@ class TWinControl : public TControl {
   void SetDefWndProc(WNDPROC V) { defWndProc_ = V; }
 
   // ---- Children ----
-  Integer ControlCount() const { return static_cast<Integer>(controls_.size()); }
-  TControl* Controls(Integer Index) const { return controls_.at(static_cast<std::size_t>(Index)); }
+  // The graphic children first, then the window children.
+  Integer ControlCount() const { return static_cast<Integer>(controls_.size() + winControls_.size()); }
+  TControl* Controls(Integer Index) const {
+    auto i = static_cast<std::size_t>(Index);
+    if (i < controls_.size()) return controls_[i];
+    return winControls_.at(i - controls_.size());
+  }
   void InsertControl(TControl* AControl);
   void RemoveControl(TControl* AControl);
   // The topmost visible child at a client point: graphic and (with

@@ -61,45 +61,57 @@ bool UpdateEmpty(TWindow* w) {
 
 // The part of the window (client or whole) that can be seen, in surface
 // coordinates: inside every ancestor's client area, without the children
-// (clip children) and the siblings above it (clip siblings).
-HRGN VisibleRegion(TWindow* w, bool client, bool clipChildren) {
+// (clip children) and the siblings above it (clip siblings). Limit (surface
+// coordinates), when given, bounds the work to the area that matters.
+HRGN VisibleRegion(TWindow* w, bool client, bool clipChildren, const TRect* limit = nullptr) {
   TPoint org = SurfacePos(w);
   TRect r = client ? Offset(w->Client, org.X, org.Y) : Offset(TRect{0, 0, w->Rect.Width(), w->Rect.Height()}, org.X, org.Y);
-  for (TWindow* a = Get(w->Parent); a; a = Get(a->Parent)) {
-    TPoint ao = SurfacePos(a);
-    r = Intersect(r, Offset(a->Client, ao.X, ao.Y));
+  if (limit) r = Intersect(r, *limit);
+  // Ancestors' client areas, each level's origin worked out once.
+  std::vector<std::pair<TWindow*, TPoint>> levels;  // (parent, its client origin in the surface)
+  for (TWindow* x = w; x->Parent;) {
+    TWindow* p = Get(x->Parent);
+    if (!p) break;
+    TPoint po = SurfacePos(p);
+    TPoint pco{po.X + p->Client.Left, po.Y + p->Client.Top};
+    levels.emplace_back(p, pco);
+    r = Intersect(r, Offset(p->Client, po.X, po.Y));
+    x = p;
   }
   HRGN rgn = CreateRectRgn(r.Left, r.Top, r.Right, r.Bottom);
   if (Empty(r)) return rgn;
-  auto subtract = [&](TWindow* x) {
-    TPoint xo = SurfacePos(x);
-    TRect xr{xo.X, xo.Y, xo.X + x->Rect.Width(), xo.Y + x->Rect.Height()};
+  auto subtract = [&](TWindow* x, TPoint parentClientOrg) {
+    TRect xr = Offset(x->Rect, parentClientOrg.X, parentClientOrg.Y);
     if (Empty(Intersect(xr, r))) return;
     HRGN s;
     if (x->WindowRgn) {
       s = CreateRectRgn(0, 0, 0, 0);
       CombineRgn(s, x->WindowRgn, nullptr, RGN_COPY);
-      OffsetRgn(s, xo.X, xo.Y);
+      OffsetRgn(s, xr.Left, xr.Top);
     } else {
       s = CreateRectRgn(xr.Left, xr.Top, xr.Right, xr.Bottom);
     }
     CombineRgn(rgn, rgn, s, RGN_DIFF);
     DeleteObject(s);
   };
-  for (TWindow* x = w; x && x->Parent; x = Get(x->Parent)) {
-    if (!(x->Style & WS_CLIPSIBLINGS)) continue;
-    TWindow* p = Get(x->Parent);
-    for (HWND sib : p->Children) {
-      if (sib == x->Handle) break;  // only those above it
-      TWindow* s = Get(sib);
-      if (s && s->Visible() && !(s->ExStyle & WS_EX_TRANSPARENT)) subtract(s);
+  TWindow* x = w;
+  for (auto& [p, pco] : levels) {
+    if (x->Style & WS_CLIPSIBLINGS) {
+      for (HWND sib : p->Children) {
+        if (sib == x->Handle) break;  // only those above it
+        TWindow* sw = Get(sib);
+        if (sw && sw->Visible() && !(sw->ExStyle & WS_EX_TRANSPARENT)) subtract(sw, pco);
+      }
     }
+    x = p;
   }
-  if (clipChildren)
+  if (clipChildren) {
+    TPoint wc{org.X + w->Client.Left, org.Y + w->Client.Top};
     for (HWND ch : w->Children) {
       TWindow* c = Get(ch);
-      if (c && c->Visible()) subtract(c);
+      if (c && c->Visible()) subtract(c, wc);
     }
+  }
   if (w->WindowRgn) {
     HRGN wr = CreateRectRgn(0, 0, 0, 0);
     CombineRgn(wr, w->WindowRgn, nullptr, RGN_COPY);
@@ -121,7 +133,13 @@ HDC MakeDc(TWindow* w, bool client, HRGN extra, bool clipChildren) {
   TRect area{org.X, org.Y, org.X + std::max(0, size.cx), org.Y + std::max(0, size.cy)};
   HDC dc = CreateSurfaceDC(root->Surface, area);
   if (!dc) return nullptr;
-  HRGN vis = VisibleRegion(w, client, clipChildren);
+  TRect limit = area;
+  if (extra) {
+    RECT eb;
+    if (GetRgnBox(extra, &eb) == NULLREGION) eb = {};
+    limit = Intersect(area, Offset(eb, org.X, org.Y));
+  }
+  HRGN vis = VisibleRegion(w, client, clipChildren, &limit);
   OffsetRgn(vis, -org.X, -org.Y);
   if (extra) CombineRgn(vis, vis, extra, RGN_AND);
   SelectClipRgn(dc, vis);

@@ -56,8 +56,47 @@ struct THook {
   bool Alive = true;
 };
 
+// Posted messages: a vector read from a moving head (compacted as it
+// goes), so that posting and taking cost no allocation per message.
+class TPostedQueue {
+ public:
+  bool empty() const { return head_ == items_.size(); }
+  std::size_t size() const { return items_.size() - head_; }
+  void push_back(TPosted&& p) { items_.push_back(std::move(p)); }
+  TPosted* begin() { return items_.data() + head_; }
+  TPosted* end() { return items_.data() + items_.size(); }
+  void erase(TPosted* it) {
+    if (it == begin()) {
+      it->Keys.reset();
+      ++head_;
+      if (head_ == items_.size()) {
+        items_.clear();
+        head_ = 0;
+      } else if (head_ >= 4096 && head_ * 2 >= items_.size()) {
+        items_.erase(items_.begin(), items_.begin() + static_cast<std::ptrdiff_t>(head_));
+        head_ = 0;
+      }
+      return;
+    }
+    items_.erase(items_.begin() + (it - items_.data()));
+  }
+  template <class Pred>
+  void remove_if(Pred pred) {
+    auto first = items_.begin() + static_cast<std::ptrdiff_t>(head_);
+    items_.erase(std::remove_if(first, items_.end(), pred), items_.end());
+  }
+  void clear() {
+    items_.clear();
+    head_ = 0;
+  }
+
+ private:
+  std::vector<TPosted> items_;
+  std::size_t head_ = 0;
+};
+
 struct TQueueState {
-  std::deque<TPosted> Posted;
+  TPostedQueue Posted;
   std::deque<TRawInput> Raw;
   std::deque<TCooked> Cooked;
   bool QuitPending = false;
@@ -79,10 +118,8 @@ struct TQueueState {
   int InSend = 0;
   UINT DoubleClickTime = 500;
 };
-TQueueState& Q() {
-  static TQueueState q;
-  return q;
-}
+TQueueState queueState;
+inline TQueueState& Q() { return queueState; }
 
 TExceptionHandler& ExceptionHandler() {
   static TExceptionHandler h = nullptr;
@@ -477,8 +514,7 @@ LRESULT SendGuarded(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 void DropMessagesOf(HWND h) {
-  auto& p = Q().Posted;
-  p.erase(std::remove_if(p.begin(), p.end(), [h](const TPosted& m) { return m.Msg.hwnd == h; }), p.end());
+  Q().Posted.remove_if([h](const TPosted& m) { return m.Msg.hwnd == h; });
   auto& c = Q().Cooked;
   c.erase(std::remove_if(c.begin(), c.end(), [h](const TCooked& m) { return m.Msg.hwnd == h && !m.NoMessage; }),
           c.end());
@@ -587,9 +623,15 @@ bool Retrieve(MSG* out, HWND filter, UINT lo, UINT hi, UINT flags) {
   TQueueState& q = Q();
   bool remove = (flags & PM_REMOVE) != 0;
   // Posted messages, first in first out; those of dead windows are dropped.
-  for (auto it = q.Posted.begin(); it != q.Posted.end();) {
+  for (TPosted* it = q.Posted.begin(); it != q.Posted.end();) {
     if (it->Msg.hwnd && !Get(it->Msg.hwnd)) {
-      it = q.Posted.erase(it);
+      bool front = it == q.Posted.begin();
+      q.Posted.erase(it);
+      if (!front) {
+        // Erasing in the middle shifted the rest down onto it.
+      } else {
+        it = q.Posted.begin();
+      }
       continue;
     }
     if (InRange(it->Msg.message, lo, hi) && MatchesWnd(it->Msg.hwnd, filter)) {
@@ -684,7 +726,7 @@ BOOL PostMessageW(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   p.Msg.message = msg;
   p.Msg.wParam = wParam;
   p.Msg.lParam = lParam;
-  p.Msg.time = static_cast<DWORD>(Now());
+  p.Msg.time = LastMessageTime;  // the time of the message being handled
   p.Msg.pt = CursorPos;
   if (msg >= WM_KEYFIRST && msg <= WM_KEYLAST) {
     // A posted key carries the key state of its posting.

@@ -19,10 +19,8 @@ struct TWindowTable {
   std::vector<HWND> TopLevels;
   std::vector<std::shared_ptr<TWindowClass>> Classes;
 };
-TWindowTable& Table() {
-  static TWindowTable t;
-  return t;
-}
+TWindowTable windowTable;
+inline TWindowTable& Table() { return windowTable; }
 
 std::size_t SlotOf(HWND h) {
   if (h < kHandleBase || (h - kHandleBase) % 2 != 0) return static_cast<std::size_t>(-1);
