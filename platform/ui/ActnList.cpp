@@ -91,8 +91,8 @@ void TBasicAction::UnRegisterChanges(TBasicActionLink* Value) {
 }
 
 void TBasicAction::Change() {
+  // Clients follow through their links' setters, property by property.
   if (onChange_) onChange_(this);
-  for (TBasicActionLink* l : std::vector<TBasicActionLink*>(clients_)) l->Change();
 }
 
 void TBasicAction::Notification(TComponent* AComponent, TOperation Operation) {

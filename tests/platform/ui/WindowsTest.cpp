@@ -1,0 +1,302 @@
+// Windows: scroll bars (values kept consistent, showing with the range,
+// tracking and repeat), alignment and anchors, popups taken out of their
+// form with SetParent(0), size grips, regions and layered alpha, actions.
+#include "UiTestControls.h"
+#include "platform/ui/ActnList.h"
+
+namespace {
+
+class WindowsTest : public UiFixture {};
+
+TEST_F(WindowsTest, ScrollInfoStaysConsistentAndShowsTheBarWithTheRange) {
+  TForm* f = newForm();
+  TProbe* p = Place<TProbe>(f, 10, 10, 100, 80);
+  show(f);
+  HWND h = p->Handle();
+  struct Case {
+    int min, max;
+    UINT page;
+    int pos;
+    UINT wantPage;
+    int wantPos;
+    bool shown;
+  };
+  const Case cases[] = {
+      {0, 100, 10, 50, 10, 50, true},
+      {0, 100, 10, 200, 10, 91, true},     // the position stops where the page ends
+      {0, 100, 10, -5, 10, 0, true},
+      {0, 100, 0, 100, 0, 100, true},      // no page: the position reaches Max
+      {0, 100, 500, 30, 101, 0, false},    // a page beyond the range: all shown, no bar
+      {10, 5, 3, 7, 0, 10, false},         // Max below Min: an empty range
+  };
+  for (const auto& c : cases) {
+    SCROLLINFO si;
+    si.fMask = SIF_ALL;
+    si.nMin = c.min;
+    si.nMax = c.max;
+    si.nPage = c.page;
+    si.nPos = c.pos;
+    SetScrollInfo(h, SB_VERT, &si, TRUE);
+    SCROLLINFO got;
+    got.fMask = SIF_ALL;
+    ASSERT_TRUE(GetScrollInfo(h, SB_VERT, &got));
+    EXPECT_EQ(got.nPage, c.wantPage) << c.max << "/" << c.page;
+    EXPECT_EQ(got.nPos, c.wantPos) << c.max << "/" << c.page;
+    EXPECT_EQ((GetWindowLongW(h, GWL_STYLE) & WS_VSCROLL) != 0, c.shown) << c.max << "/" << c.page;
+  }
+  // The bar takes room from the client area and tells the window.
+  SCROLLINFO si;
+  si.fMask = SIF_RANGE | SIF_PAGE;
+  si.nMin = 0;
+  si.nMax = 100;
+  si.nPage = 10;
+  SetScrollInfo(h, SB_VERT, &si, TRUE);
+  EXPECT_EQ(p->ClientWidth(), 100 - GetSystemMetrics(SM_CXVSCROLL));
+}
+
+// Records the scroll codes a window gets.
+class TScrollProbe : public TProbe {
+ public:
+  explicit TScrollProbe(TComponent* o) : TProbe(o) {}
+  std::vector<std::pair<int, int>> Codes;
+
+ protected:
+  void WndProc(TMessage& m) override {
+    if (m.Msg == WM_VSCROLL) {
+      Codes.emplace_back(m.ScrollCode(), m.ScrollPos());
+      if (m.ScrollCode() == SB_THUMBPOSITION) SetScrollPos(Handle(), SB_VERT, m.ScrollPos(), TRUE);
+      if (m.ScrollCode() == SB_LINEDOWN) SetScrollPos(Handle(), SB_VERT, GetScrollPos(Handle(), SB_VERT) + 1, TRUE);
+    }
+    TProbe::WndProc(m);
+  }
+};
+
+TEST_F(WindowsTest, ScrollBarThumbTracksAndArrowsRepeatWhileHeld) {
+  TForm* f = newForm(300, 300);
+  auto* p = Create<TScrollProbe>(f);
+  p->SetBounds(10, 10, 100, 200);
+  p->SetParent(f);
+  show(f);
+  HWND h = p->Handle();
+  SCROLLINFO si;
+  si.fMask = SIF_ALL;
+  si.nMin = 0;
+  si.nMax = 99;
+  si.nPage = 10;
+  si.nPos = 0;
+  SetScrollInfo(h, SB_VERT, &si, TRUE);
+  pump();
+  // The bar is right of the client area: arrows 17 pixels, the track between.
+  RECT wr;
+  GetWindowRect(h, &wr);
+  Integer barX = wr.Right - 8;
+  // Drag the thumb from its top to the middle of the track.
+  screenMove({barX, wr.Top + 20});
+  ui::TInputEvent e;
+  auto enqueue = [&](ui::TInputEvent::Kind k, TPoint pt) {
+    e.What = k;
+    e.Pos = pt;
+    ui::EnqueueInput(e);
+  };
+  enqueue(ui::TInputEvent::Kind::MouseDown, {barX, wr.Top + 20});
+  enqueue(ui::TInputEvent::Kind::MouseMove, {barX, wr.Top + 100});
+  enqueue(ui::TInputEvent::Kind::MouseUp, {barX, wr.Top + 100});
+  pump();
+  ASSERT_GE(p->Codes.size(), 3u);
+  EXPECT_EQ(p->Codes.front().first, SB_THUMBTRACK);
+  EXPECT_EQ(p->Codes[p->Codes.size() - 2].first, SB_THUMBPOSITION);
+  EXPECT_EQ(p->Codes.back().first, SB_ENDSCROLL);
+  int finalPos = p->Codes[p->Codes.size() - 2].second;
+  EXPECT_GT(finalPos, 30);
+  EXPECT_LT(finalPos, 60);
+  EXPECT_EQ(GetScrollPos(h, SB_VERT), finalPos);
+  // Hold the down arrow: one step at once, repeats after 400 ms, then every 100 ms.
+  p->Codes.clear();
+  TPoint arrow{barX, wr.Bottom - 8};
+  whenIdle({[&] { advance(400); }, [&] { advance(100); }, [&] { advance(100); },
+            [&] { enqueue(ui::TInputEvent::Kind::MouseUp, arrow); }});
+  enqueue(ui::TInputEvent::Kind::MouseMove, arrow);
+  enqueue(ui::TInputEvent::Kind::MouseDown, arrow);
+  pump();
+  int lines = 0;
+  for (auto& c : p->Codes) lines += c.first == SB_LINEDOWN;
+  EXPECT_EQ(lines, 4);
+  EXPECT_EQ(p->Codes.back().first, SB_ENDSCROLL);
+}
+
+TEST_F(WindowsTest, AlignedControlsShareTheClientAreaInOrder) {
+  TForm* f = newForm(300, 200);
+  TProbe* top = Place<TProbe>(f, 0, 0, 50, 30);
+  TProbe* bottom = Place<TProbe>(f, 0, 0, 50, 20);
+  TProbe* left = Place<TProbe>(f, 0, 0, 40, 50);
+  TProbe* client = Place<TProbe>(f, 0, 0, 10, 10);
+  top->SetAlign(TAlign::alTop);
+  bottom->SetAlign(TAlign::alBottom);
+  left->SetAlign(TAlign::alLeft);
+  client->SetAlign(TAlign::alClient);
+  show(f);
+  struct Case {
+    TControl* c;
+    TRect want;
+  };
+  auto check = [&](std::initializer_list<Case> cases) {
+    for (const auto& c : cases) EXPECT_EQ(c.c->BoundsRect(), c.want) << StringToUtf8(c.c->Name());
+  };
+  check({{top, {0, 0, 300, 30}}, {bottom, {0, 180, 300, 200}}, {left, {0, 30, 40, 180}}, {client, {40, 30, 300, 180}}});
+  f->SetClientWidth(400);
+  f->SetClientHeight(250);
+  check({{top, {0, 0, 400, 30}}, {bottom, {0, 230, 400, 250}}, {left, {0, 30, 40, 230}}, {client, {40, 30, 400, 230}}});
+  top->SetVisible(false);
+  check({{left, {0, 0, 40, 230}}, {client, {40, 0, 400, 230}}});
+}
+
+TEST_F(WindowsTest, PopupTakenOutOfItsFormFloatsAtScreenPlacesWithoutTakingTheFocus) {
+  TForm* f = newForm(300, 200);
+  TProbe* edit = Place<TProbe>(f, 10, 10, 100, 20);
+  TProbe* list = Place<TProbe>(f, 10, 30, 100, 80);
+  show(f);
+  edit->SetFocus();
+  // The drop-down's window leaves the form but the control keeps its parent.
+  ::SetParent(list->Handle(), 0);
+  EXPECT_EQ(list->Parent(), f);
+  TPoint below = edit->ClientToScreen({0, 20});
+  SetWindowPos(list->Handle(), HWND_TOPMOST, below.X, below.Y, 100, 80, SWP_NOACTIVATE | SWP_SHOWWINDOW);
+  pump();
+  RECT r;
+  GetWindowRect(list->Handle(), &r);
+  EXPECT_EQ(r.Left, below.X);
+  EXPECT_EQ(r.Top, below.Y);
+  EXPECT_TRUE(ui::WindowSurface(list->Handle()).Width() > 0);  // its own back-end window
+  list->Log.clear();
+  click(list);
+  EXPECT_EQ(GetActiveWindow(), f->Handle());
+  EXPECT_NE(std::find(list->Log.begin(), list->Log.end(), "Down 50,40"), list->Log.end());
+  // A click elsewhere is seen by a mouse hook before anyone else (the way
+  // drop-downs notice it and close).
+  static std::vector<HWND>* seen = nullptr;
+  std::vector<HWND> clicks;
+  seen = &clicks;
+  HHOOK hook = SetWindowsHookExW(
+      WH_MOUSE,
+      [](int code, WPARAM w, LPARAM l) -> LRESULT {
+        if (code == HC_ACTION && w == WM_LBUTTONDOWN) seen->push_back(reinterpret_cast<MOUSEHOOKSTRUCT*>(l)->hwnd);
+        return CallNextHookEx(0, code, w, l);
+      },
+      0, GetCurrentThreadId());
+  click(f, {});
+  UnhookWindowsHookEx(hook);
+  ASSERT_EQ(clicks.size(), 1u);
+  EXPECT_EQ(clicks[0], f->Handle());
+}
+
+TEST_F(WindowsTest, BottomRightGripSizesAPopup) {
+  class TGripped : public TProbe {
+   public:
+    explicit TGripped(TComponent* o) : TProbe(o) {}
+
+   protected:
+    void WndProc(TMessage& m) override {
+      if (m.Msg == WM_NCHITTEST) {
+        POINT p = m.Point();
+        ::ScreenToClient(Handle(), &p);
+        if (p.X >= Width() - 10 && p.Y >= Height() - 10) {
+          m.Result = HTBOTTOMRIGHT;
+          return;
+        }
+      }
+      TProbe::WndProc(m);
+    }
+  };
+  TForm* f = newForm(300, 200);
+  auto* g = Create<TGripped>(f);
+  g->SetBounds(10, 10, 100, 80);
+  g->SetParent(f);
+  show(f);
+  drag(g, {95, 75}, {135, 95});
+  EXPECT_EQ(g->Width(), 140);
+  EXPECT_EQ(g->Height(), 100);
+}
+
+TEST_F(WindowsTest, WindowRegionsAndLayeredAlpha) {
+  TForm* f = newForm(200, 100);
+  f->SetColor(clWhite);
+  TProbe* p = Place<TProbe>(f, 10, 10, 60, 60);
+  show(f);
+  SetWindowRgn(p->Handle(), CreateEllipticRgn(0, 0, 60, 60), TRUE);
+  pump();
+  EXPECT_EQ(pixel(f, 11, 11), RGB(255, 255, 255));  // the corner is outside the region
+  EXPECT_EQ(pixel(f, 40, 40), RGB(0, 128, 255));
+  // A click outside the region goes to the form.
+  MessageSpy spy(f);
+  clickAt(f, {11, 11});
+  EXPECT_EQ(spy.Only({WM_LBUTTONDOWN}).size(), 1u);
+  f->SetAlphaBlendValue(128);
+  f->SetAlphaBlend(true);
+  BYTE alpha = 0;
+  EXPECT_TRUE(GetLayeredWindowAttributes(f->Handle(), nullptr, &alpha, nullptr));
+  EXPECT_EQ(alpha, 128);
+  EXPECT_EQ(headless().WindowInfo(f->Handle())->Alpha, 128);
+}
+
+TEST_F(WindowsTest, ActionsDriveTheirControlsAndShortcuts) {
+  TForm* f = newForm();
+  TProbe* p = Place<TProbe>(f, 10, 10, 60, 30);
+  auto* list = Create<TActionList>(f);
+  auto* a = Create<TAction>(f);
+  a->SetActionList(list);
+  struct TRun : TObject {
+    int runs = 0;
+    void Execute(TObject*) { ++runs; }
+  } run;
+  a->SetCaption(u"Save");
+  a->SetHint(u"Save it");
+  a->SetShortCut(ShortCut('S', {ssCtrl}));
+  a->SetOnExecute(TNotifyEvent(&run, &TRun::Execute));
+  p->SetAction(a);
+  EXPECT_EQ(p->Caption(), u"Save");
+  EXPECT_EQ(p->Hint(), u"Save it");
+  show(f);
+  click(p);
+  EXPECT_EQ(run.runs, 1);
+  // Linked properties follow the action; a hand-set caption is no longer linked.
+  a->SetEnabled(false);
+  EXPECT_FALSE(p->Enabled());
+  a->SetEnabled(true);
+  p->SetCaption(u"Keep");
+  a->SetCaption(u"Store");
+  EXPECT_EQ(p->Caption(), u"Keep");
+  EXPECT_FALSE(p->ActionLink()->IsCaptionLinked());
+  EXPECT_TRUE(p->ActionLink()->IsHintLinked());
+  // The shortcut runs the action from any focused control of the form.
+  p->SetFocus();
+  key('S', {ssCtrl});
+  EXPECT_EQ(run.runs, 2);
+  a->SetEnabled(false);
+  key('S', {ssCtrl});
+  EXPECT_EQ(run.runs, 2);
+  // Freeing the action unlinks it.
+  a->Free();
+  EXPECT_EQ(p->Action(), nullptr);
+}
+
+TEST_F(WindowsTest, RecreatingAWindowKeepsTextBoundsAndChildren) {
+  TForm* f = newForm();
+  TBox* box = Place<TBox>(f, 10, 10, 150, 100);
+  TProbe* child = Place<TProbe>(box, 5, 5, 40, 20);
+  show(f);
+  box->SetCaption(u"kept");
+  HWND before = box->Handle();
+  HWND childBefore = child->Handle();
+  box->RecreateWnd();
+  pump();
+  EXPECT_NE(box->Handle(), before);
+  EXPECT_FALSE(IsWindow(before));
+  EXPECT_FALSE(IsWindow(childBefore));
+  EXPECT_EQ(box->Caption(), u"kept");
+  EXPECT_EQ(GetWindowTextOf(box->Handle()), u"kept");
+  EXPECT_EQ(child->BoundsRect(), (TRect{5, 5, 45, 25}));
+  EXPECT_TRUE(IsWindowVisible(child->Handle()));
+  EXPECT_EQ(GetParent(child->Handle()), box->Handle());
+}
+
+}  // namespace
