@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "platform/core/Shell.h"
 #include "platform/core/SysUtils.h"
 #include "platform/ui/WindowCore.h"
 #include "platform/ui/headless/Headless.h"
@@ -22,6 +23,12 @@ void Install(std::unique_ptr<IBackend> b) {
   Instance() = std::move(b);
   if (Instance()) SetClock(&Instance()->Clock());
   InstallDcProvider();
+  // Headless, documents are recorded instead of opened (after the shell's
+  // own checks of the target).
+  if (Instance() && Instance()->Headless())
+    SetShellExecuteHandler([](const TShellExecuteRequest& r) -> HINSTANCE {
+      return BackendCreated() && Backend().OpenDocument(r.File) ? 42 : SE_ERR_NOASSOC;
+    });
 }
 }  // namespace
 

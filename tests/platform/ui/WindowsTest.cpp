@@ -300,3 +300,46 @@ TEST_F(WindowsTest, RecreatingAWindowKeepsTextBoundsAndChildren) {
 }
 
 }  // namespace
+
+namespace {
+class ShellTest : public UiFixture {};
+
+TEST_F(ShellTest, OpenedDocumentsAreRecordedHeadlessAndOptionLikeTargetsRefused) {
+  EXPECT_GT(ShellExecute(0, u"open", u"http://example.com/a b", u"", u"", SW_SHOWNORMAL), 32u);
+  EXPECT_LE(ShellExecute(0, u"open", u"-rf", u"", u"", SW_SHOWNORMAL), 32u);
+  ASSERT_EQ(headless().OpenedDocuments().size(), 1u);
+  EXPECT_EQ(headless().OpenedDocuments()[0], u"http://example.com/a b");
+}
+}  // namespace
+
+namespace {
+class ScrollBoxTest : public UiFixture {};
+
+TEST_F(ScrollBoxTest, AutoScrollRangeFollowsChildrenAndScrollingMovesThem) {
+  TForm* f = newForm(300, 300);
+  auto* box = Create<TScrollBox>(f);
+  box->SetBounds(10, 10, 200, 150);
+  box->SetParent(f);
+  TProbe* near = Place<TProbe>(box, 20, 10, 50, 30);  // first in tab order: it gets the focus
+  TProbe* far = Place<TProbe>(box, 20, 400, 50, 30);
+  show(f);
+  EXPECT_EQ(f->ActiveControl(), near);
+  EXPECT_EQ(box->VertScrollBar()->Range(), 430);
+  EXPECT_TRUE(box->VertScrollBar()->IsScrollBarVisible());
+  EXPECT_FALSE(box->HorzScrollBar()->IsScrollBarVisible());
+  // A line down moves every child up by the increment.
+  SendMessageW(box->Handle(), WM_VSCROLL, SB_LINEDOWN, 0);
+  EXPECT_EQ(near->Top(), 10 - 8);
+  EXPECT_EQ(far->Top(), 400 - 8);
+  EXPECT_EQ(GetScrollPos(box->Handle(), SB_VERT), 8);
+  // Bringing a child into view scrolls just enough.
+  box->ScrollInView(far);
+  EXPECT_EQ(far->Top() + far->Height(), box->ClientHeight());
+  EXPECT_EQ(box->VertScrollBar()->Position(), 430 - box->ClientHeight());
+  // The position never goes past the end.
+  SendMessageW(box->Handle(), WM_VSCROLL, SB_BOTTOM, 0);
+  SendMessageW(box->Handle(), WM_VSCROLL, SB_PAGEDOWN, 0);
+  EXPECT_EQ(box->VertScrollBar()->Position(), 430 - box->ClientHeight());
+  EXPECT_EQ(pixel(far, 2, 2), RGB(0, 128, 255));
+}
+}  // namespace
