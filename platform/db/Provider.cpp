@@ -3,6 +3,7 @@
 #include "platform/db/Provider.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/StringList.h"
 #include "platform/core/SysUtils.h"
@@ -10,10 +11,7 @@
 #include "platform/db/ClientStore.h"
 #include "platform/db/DBClient.h"
 #include "platform/db/DBConsts.h"
-#if __has_include("platform/db/SqlExpr.h")
 #include "platform/db/SqlExpr.h"
-#define FW_CDS_SQL 1
-#endif
 
 using namespace fw::cds;
 
@@ -52,7 +50,7 @@ bool Changed(TKind kind, const Variant& a, const Variant& b) {
   return !VarSameValue(a, b);
 }
 
-[[maybe_unused]] std::vector<String> SplitNames(const String& s) {
+std::vector<String> SplitNames(const String& s) {
   std::vector<String> r;
   std::size_t i = 0;
   while (i <= s.size()) {
@@ -137,15 +135,9 @@ void TDataSetProvider::Reset(const String& CommandText, TParams* Params, TProvid
   ds->Open();
   nextRow_ = 0;
 
-#ifdef FW_CDS_SQL
   auto* sql = DynCast<TCustomSQLDataSet>(ds);
-#else
-  [[maybe_unused]] TDataSet* sql = nullptr;
-#endif
   Meta = TProviderMeta();
-#ifdef FW_CDS_SQL
   if (sql) Meta.TableName = sql->PSGetTableName();
-#endif
   bool anyKey = false;
   for (TField* f : DataFields(ds)) {
     TColumn c;
@@ -163,30 +155,22 @@ void TDataSetProvider::Reset(const String& CommandText, TParams* Params, TProvid
     m.InWhere = flags.Contains(TProviderFlag::pfInWhere);
     m.InUpdate = flags.Contains(TProviderFlag::pfInUpdate);
     m.ReadOnly = f->ReadOnly();
-#ifdef FW_CDS_SQL
     if (sql) {
       TSQLColumnOrigin o = sql->FieldOrigin(f->FieldName());
       if (!o.Column.empty() && SameText(o.Relation, Meta.TableName)) m.Origin = o.Column;
     } else {
       m.Origin = f->FieldName();
     }
-#else
-    m.Origin = f->FieldName();
-#endif
     anyKey = anyKey || m.InKey;
     Meta.Columns.push_back(c);
     Meta.Fields.push_back(m);
   }
   // Without key flags on the fields, the table's primary key.
-#ifdef FW_CDS_SQL
   if (!anyKey && sql && !Meta.TableName.empty()) {
     for (const String& k : SplitNames(sql->PSGetKeyFields()))
       for (TFieldMeta& m : Meta.Fields)
         if (!m.Origin.empty() && SameText(m.Origin, k)) m.InKey = true;
   }
-#else
-  (void)anyKey;
-#endif
 }
 
 bool TDataSetProvider::GetRecords(Integer Count, TRowSink& Sink) {
@@ -221,7 +205,12 @@ struct TStatement {
     TParam* p = Params->AddParameter();
     p->SetDataType(c.DataType);
     p->SetParamType(TParamType::ptInput);
-    p->SetValue(v);
+    // Decimal columns are kept as doubles; bound as Currency they reach the
+    // server as exact scaled numbers, so "= ?" matches the stored value.
+    if (c.DataType == TFieldType::ftFMTBcd && !IsNullish(v) && std::fabs(v.AsDouble()) < 9e14)
+      p->SetValue(Variant(Currency::FromDouble(v.AsDouble())));
+    else
+      p->SetValue(v);
   }
 };
 
@@ -229,10 +218,8 @@ struct TStatement {
 
 Integer TDataSetProvider::ApplyUpdates(TDelta& Delta, Integer MaxErrors) {
   CheckDataSet();
-#ifdef FW_CDS_SQL
   auto* sql = DynCast<TCustomSQLDataSet>(dataSet_);
   if (sql && !resolveToDataSet_) return ResolveSql(Delta, MaxErrors);
-#endif
   return ResolveDataSet(Delta, MaxErrors);
 }
 
@@ -273,7 +260,6 @@ std::vector<std::size_t> WhereColumns(const TProviderMeta& m, const TDeltaRow& r
 
 }  // namespace
 
-#ifdef FW_CDS_SQL
 Integer TDataSetProvider::ResolveSql(TDelta& Delta, Integer MaxErrors) {
   auto* sql = DynCast<TCustomSQLDataSet>(dataSet_);
   const TProviderMeta& m = *Delta.Meta;
@@ -400,10 +386,6 @@ Integer TDataSetProvider::ResolveSql(TDelta& Delta, Integer MaxErrors) {
   }
   return errors;
 }
-
-#else
-Integer TDataSetProvider::ResolveSql(TDelta& Delta, Integer MaxErrors) { return ResolveDataSet(Delta, MaxErrors); }
-#endif
 
 Integer TDataSetProvider::ResolveDataSet(TDelta& Delta, Integer MaxErrors) {
   TDataSet* ds = dataSet_;
