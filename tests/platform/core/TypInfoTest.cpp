@@ -92,7 +92,7 @@ void PublishMiddle(TClassInfo& ci) {
   b.Property(u"Huge", &TMiddleThing::FHuge);
   b.Property(u"Small", &TMiddleThing::FSmall);
   b.Property(u"WordValue", &TMiddleThing::FWord);
-  b.Property(u"Color", &TMiddleThing::FColor).Type(NamedIntegerTypeInfo(u"TColor", TOrdType::otULong));
+  b.Property(u"Color", &TMiddleThing::FColor).Type(NamedIntegerTypeInfo(u"TTestCardinal", TOrdType::otULong));
   b.Property(u"Letter", &TMiddleThing::FLetter);
   b.Property(u"Short", &TMiddleThing::FShort).Type(TypeInfoShortString());
   b.Property(u"Wide", &TMiddleThing::FWide).Type(TypeInfoWideString());
@@ -269,7 +269,7 @@ TEST(TypInfo, TypedAccessors) {
   SetVariantProp(&leaf, u"Data", Null());
   EXPECT_TRUE(VarIsNull(GetVariantProp(&leaf, u"Data")));
   EXPECT_EQ(GetPropInfo(&leaf, u"Born")->PropType->Name, u"TDateTime");
-  EXPECT_EQ(GetPropInfo(&leaf, u"Color")->PropType->Name, u"TColor");
+  EXPECT_EQ(GetPropInfo(&leaf, u"Color")->PropType->Name, u"TTestCardinal");
   EXPECT_EQ(GetPropInfo(&leaf, u"OnClick")->PropType->Name, u"TNotifyEvent");
   RegisterEventTypeName(TChangeEvent::StaticSignature(), u"TChangeEvent");  // after the record exists
   EXPECT_EQ(GetPropInfo(&leaf, u"OnChange")->PropType->Name, u"TChangeEvent");
