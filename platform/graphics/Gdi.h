@@ -451,3 +451,4 @@ struct TGdiRecord {
 HDC CreateRecordingDC(Integer width, Integer height, bool draw);
 std::vector<TGdiRecord> GetRecordedCalls(HDC dc);
 void ClearRecordedCalls(HDC dc);
+#include "platform/graphics/GdiText.h"
