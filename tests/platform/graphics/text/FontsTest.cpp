@@ -328,7 +328,7 @@ int StopAtFirst(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM param) {
 }
 
 TEST(FontFaces, Enumeration) {
-  HDC screen = GetDC(nullptr);
+  HDC screen = GetDC(0);
   using Found = std::vector<std::pair<std::string, int>>;
   auto run = [&](const char* face, BYTE charset) {
     Found found;
@@ -351,7 +351,7 @@ TEST(FontFaces, Enumeration) {
   EXPECT_EQ(EnumFontFamiliesExW(screen, &lf, StopAtFirst, reinterpret_cast<LPARAM>(&calls), 0), 0);
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(AddFontResourceW(u"/tmp/some.ttf"), 0);
-  ReleaseDC(nullptr, screen);
+  ReleaseDC(0, screen);
 }
 
 }  // namespace
