@@ -62,7 +62,10 @@ TApplication::~TApplication() {
   }
 }
 
-void TApplication::Initialize() {}
+void TApplication::Initialize() {
+  // Exceptions of data modules' OnCreate and of notifications come here.
+  ApplicationHandleException = TNotifyEvent(this, &TApplication::HandleException);
+}
 
 void TApplication::CreateForm(TClass InstanceClass, TComponent** Reference,
                               TComponent* (*Make)(TComponent*)) {

@@ -564,14 +564,9 @@ TPoint TControl::ParentToClient(TPoint P, TWinControl* AParent) {
 
 void TControl::SetAlign(TAlign V) {
   if (align_ == V) return;
-  TAlign old = align_;
   align_ = V;
   anchors_ = {TAnchorKind::akLeft, TAnchorKind::akTop};
   SetAnchorsFromAlign();
-  if (!ComponentState().Contains(TComponentStateItem::csLoading) && old != TAlign::alNone &&
-      (V == TAlign::alNone || V == TAlign::alCustom)) {
-    // Leaving an alignment keeps the size the alignment gave.
-  }
   RequestAlign();
 }
 
@@ -651,9 +646,6 @@ void TControl::Show() {
 void TControl::Hide() { SetVisible(false); }
 
 void TControl::SetEnabled(bool V) {
-  if (actionLink_ && actionLink_->IsEnabledLinked() && !ComponentState().Contains(TComponentStateItem::csLoading)) {
-    // The action decides; a change made here still applies now.
-  }
   if (enabled_ == V) return;
   enabled_ = V;
   Perform(CM_ENABLEDCHANGED, 0, 0);

@@ -510,13 +510,7 @@ void TCustomForm::SetParent(TWinControl* AParent) {
   TScrollingWinControl::SetParent(AParent);
 }
 
-void TCustomForm::SetClientWidthProp(Integer V) {
-  if (ComponentState().Contains(TComponentStateItem::csReading)) {
-    SetClientWidth(V);
-    return;
-  }
-  SetClientWidth(V);
-}
+void TCustomForm::SetClientWidthProp(Integer V) { SetClientWidth(V); }
 
 void TCustomForm::SetClientHeightProp(Integer V) { SetClientHeight(V); }
 

@@ -1302,7 +1302,6 @@ void TWinControl::PaintTo(HDC DC, Integer X, Integer Y) {
 void TWinControl::Loaded() {
   TControl::Loaded();
   FixupTabList();
-  for (TWinControl* c : winControls_) (void)c;
   if (handle_) Realign();
 }
 

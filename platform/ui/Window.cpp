@@ -753,9 +753,7 @@ HWND SetParent(HWND wnd, HWND newParent) {
   if (visible && w->Parent) InvalidateParentArea(w, w->Rect);
   RemoveFromZOrder(w);
   if (!w->Parent) DropBackendWindow(w);
-  else if (Focus && IsDescendant(wnd, Focus) && !newParent) {
-    // The focus stays where it is: a window taken out of its form keeps it.
-  }
+  // The focus stays where it is: a window taken out of its form keeps it.
   w->Parent = newParent;
   if (newParent) w->Owner = 0;
   PlaceInZOrder(w, HWND_TOP);

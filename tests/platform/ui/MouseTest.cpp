@@ -29,8 +29,6 @@ TEST_F(MouseTest, GraphicChildGetsTheMouseThroughItsParentAndClicks) {
 
 TEST_F(MouseTest, DisabledChildLeavesTheClickToItsParent) {
   TBox* box = Place<TBox>(f, 10, 10, 200, 150);
-  TProbe* boxProbe = nullptr;
-  (void)boxProbe;
   TProbe* inner = Place<TProbe>(box, 20, 20, 60, 30);
   MessageSpy boxSpy(box);
   show(f);
