@@ -556,7 +556,8 @@ void TScreen::AddForm(TCustomForm* Form) {
 
 void TScreen::RemoveForm(TCustomForm* Form) {
   customForms_.erase(std::remove(customForms_.begin(), customForms_.end(), Form), customForms_.end());
-  forms_.erase(std::remove(forms_.begin(), forms_.end(), static_cast<TForm*>(Form)), forms_.end());
+  forms_.erase(std::remove_if(forms_.begin(), forms_.end(), [Form](TForm* f) { return static_cast<TCustomForm*>(f) == Form; }),
+               forms_.end());
   if (activeCustomForm_ == Form) {
     activeCustomForm_ = nullptr;
     activeForm_ = nullptr;
