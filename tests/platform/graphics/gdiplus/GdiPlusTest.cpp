@@ -48,7 +48,8 @@ GpGraphics* GraphicsOn(HDC dc, SmoothingMode mode = SmoothingModeAntiAlias) {
 // A stream over a copy of bytes.
 IStream* StreamOf(const codecs::Bytes& bytes) {
   HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
-  std::memcpy(GlobalLock(h), bytes.data(), bytes.size());
+  void* p = GlobalLock(h);
+  if (!bytes.empty()) std::memcpy(p, bytes.data(), bytes.size());
   GlobalUnlock(h);
   IStream* s = nullptr;
   EXPECT_EQ(CreateStreamOnHGlobal(h, true, &s), S_OK);
