@@ -18,12 +18,14 @@
 #include <vector>
 
 #include "platform/graphics/GdiPlusFlat.h"
+#include "platform/graphics/GdiText.h"
 #include "platform/graphics/Themes.h"
 #include "platform/graphics/codecs/Codecs.h"
 
 namespace {
 
 struct Row {
+  const char16_t* label;
   const char16_t* cls;
   int part;
   std::vector<int> states;
@@ -32,35 +34,35 @@ struct Row {
 
 const std::vector<Row>& Rows() {
   static const std::vector<Row> rows = {
-      {u"button", BP_PUSHBUTTON, {1, 2, 3, 4, 5}, 40, 22},
-      {u"button", BP_RADIOBUTTON, {1, 2, 3, 4, 5, 6, 7, 8}, 16, 16},
-      {u"button", BP_CHECKBOX, {1, 2, 3, 4, 5, 6, 7, 8}, 16, 16},
-      {u"combobox", CP_DROPDOWNBUTTON, {1, 2, 3, 4}, 17, 20},
-      {u"combobox", CP_DROPDOWNBUTTONRIGHT, {1, 2, 3, 4}, 17, 20},
-      {u"spin", SPNP_UP, {1, 2, 3, 4}, 15, 10},
-      {u"spin", SPNP_DOWN, {1, 2, 3, 4}, 15, 10},
-      {u"spin", SPNP_UPHORZ, {1, 2, 3, 4}, 12, 15},
-      {u"spin", SPNP_DOWNHORZ, {1, 2, 3, 4}, 12, 15},
-      {u"header", HP_HEADERITEM, {1, 2, 3}, 40, 20},
-      {u"header", HP_HEADERITEMLEFT, {1, 2, 3}, 40, 20},
-      {u"header", HP_HEADERITEMRIGHT, {1, 2, 3}, 40, 20},
-      {u"progress", PP_BAR, {0}, 40, 16},
-      {u"progress", PP_CHUNK, {1}, 30, 10},
-      {u"menu", MENU_BARBACKGROUND, {1, 2}, 40, 20},
-      {u"menu", MENU_BARITEM, {1, 2, 3, 4, 5, 6}, 40, 20},
-      {u"menu", MENU_POPUPBACKGROUND, {0}, 40, 20},
-      {u"menu", MENU_POPUPBORDERS, {0}, 40, 20},
-      {u"menu", MENU_POPUPCHECK, {1, 2, 3, 4}, 20, 20},
-      {u"menu", MENU_POPUPCHECKBACKGROUND, {1, 2, 3}, 20, 20},
-      {u"menu", MENU_POPUPGUTTER, {0}, 20, 20},
-      {u"menu", MENU_POPUPITEM, {1, 2, 3, 4}, 40, 20},
-      {u"menu", MENU_POPUPSEPARATOR, {0}, 40, 9},
-      {u"menu", MENU_POPUPSUBMENU, {1, 2}, 16, 16},
+      {u"button: push", u"button", BP_PUSHBUTTON, {1, 2, 3, 4, 5}, 40, 22},
+      {u"button: radio", u"button", BP_RADIOBUTTON, {1, 2, 3, 4, 5, 6, 7, 8}, 16, 16},
+      {u"button: check box", u"button", BP_CHECKBOX, {1, 2, 3, 4, 5, 6, 7, 8}, 16, 16},
+      {u"combobox: drop-down", u"combobox", CP_DROPDOWNBUTTON, {1, 2, 3, 4}, 17, 20},
+      {u"combobox: right button", u"combobox", CP_DROPDOWNBUTTONRIGHT, {1, 2, 3, 4}, 17, 20},
+      {u"spin: up", u"spin", SPNP_UP, {1, 2, 3, 4}, 15, 10},
+      {u"spin: down", u"spin", SPNP_DOWN, {1, 2, 3, 4}, 15, 10},
+      {u"spin: up (horizontal)", u"spin", SPNP_UPHORZ, {1, 2, 3, 4}, 12, 15},
+      {u"spin: down (horizontal)", u"spin", SPNP_DOWNHORZ, {1, 2, 3, 4}, 12, 15},
+      {u"header: item", u"header", HP_HEADERITEM, {1, 2, 3}, 40, 20},
+      {u"header: left item", u"header", HP_HEADERITEMLEFT, {1, 2, 3}, 40, 20},
+      {u"header: right item", u"header", HP_HEADERITEMRIGHT, {1, 2, 3}, 40, 20},
+      {u"progress: bar", u"progress", PP_BAR, {0}, 40, 16},
+      {u"progress: chunk", u"progress", PP_CHUNK, {1}, 30, 10},
+      {u"menu: bar background", u"menu", MENU_BARBACKGROUND, {1, 2}, 40, 20},
+      {u"menu: bar item", u"menu", MENU_BARITEM, {1, 2, 3, 4, 5, 6}, 40, 20},
+      {u"menu: popup background", u"menu", MENU_POPUPBACKGROUND, {0}, 40, 20},
+      {u"menu: popup borders", u"menu", MENU_POPUPBORDERS, {0}, 40, 20},
+      {u"menu: check", u"menu", MENU_POPUPCHECK, {1, 2, 3, 4}, 20, 20},
+      {u"menu: check background", u"menu", MENU_POPUPCHECKBACKGROUND, {1, 2, 3}, 20, 20},
+      {u"menu: gutter", u"menu", MENU_POPUPGUTTER, {0}, 20, 20},
+      {u"menu: popup item", u"menu", MENU_POPUPITEM, {1, 2, 3, 4}, 40, 20},
+      {u"menu: separator", u"menu", MENU_POPUPSEPARATOR, {0}, 40, 9},
+      {u"menu: submenu arrow", u"menu", MENU_POPUPSUBMENU, {1, 2}, 16, 16},
   };
   return rows;
 }
 
-constexpr int kCellW = 48, kCellH = 28, kColumns = 8;
+constexpr int kCellW = 48, kCellH = 28, kColumns = 8, kLabelW = 150;
 
 // A white bitmap of the sheet's size in a memory DC.
 struct Sheet {
@@ -101,23 +103,30 @@ struct Sheet {
 
 // The cell of row r, column c, with the part's rectangle centred in it.
 RECT PartRect(int r, int c, const Row& row) {
-  int x = c * kCellW + (kCellW - row.w) / 2, y = r * kCellH + (kCellH - row.h) / 2;
+  int x = kLabelW + c * kCellW + (kCellW - row.w) / 2, y = r * kCellH + (kCellH - row.h) / 2;
   return RECT{x, y, x + row.w, y + row.h};
 }
 
+// Cell frames, and each row's class and part at its left.
 void GridLines(const Sheet& s) {
   HBRUSH line = CreateSolidBrush(RGB(225, 225, 240));
-  for (int r = 0; r < static_cast<int>(Rows().size()); ++r)
+  SetBkMode(s.dc, TRANSPARENT);
+  HGDIOBJ oldFont = SelectObject(s.dc, GetStockObject(DEFAULT_GUI_FONT));
+  for (int r = 0; r < static_cast<int>(Rows().size()); ++r) {
+    RECT label{4, r * kCellH, kLabelW, (r + 1) * kCellH};
+    DrawTextW(s.dc, Rows()[r].label, -1, &label, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
     for (int c = 0; c < kColumns; ++c) {
-      RECT cell{c * kCellW, r * kCellH, (c + 1) * kCellW, (r + 1) * kCellH};
+      RECT cell{kLabelW + c * kCellW, r * kCellH, kLabelW + (c + 1) * kCellW, (r + 1) * kCellH};
       FrameRect(s.dc, &cell, line);
     }
+  }
+  SelectObject(s.dc, oldFont);
   DeleteObject(line);
 }
 
 bool ThemeSheet(const std::string& folder, TThemeScheme scheme, const char* name) {
   SetThemeScheme(scheme);
-  Sheet s(kColumns * kCellW, static_cast<int>(Rows().size()) * kCellH);
+  Sheet s(kLabelW + kColumns * kCellW, static_cast<int>(Rows().size()) * kCellH);
   GridLines(s);
   for (int r = 0; r < static_cast<int>(Rows().size()); ++r) {
     const Row& row = Rows()[r];
@@ -166,7 +175,7 @@ void Classic(HDC dc, const Row& row, int state, RECT r) {
 
 bool ClassicSheet(const std::string& folder) {
   SetThemeScheme(TThemeScheme::Off);
-  Sheet s(kColumns * kCellW, static_cast<int>(Rows().size()) * kCellH);
+  Sheet s(kLabelW + kColumns * kCellW, static_cast<int>(Rows().size()) * kCellH);
   GridLines(s);
   for (int r = 0; r < static_cast<int>(Rows().size()); ++r) {
     const Row& row = Rows()[r];
@@ -208,7 +217,7 @@ bool GdiPlusSheet(const std::string& folder) {
   ULONG_PTR token;
   GdiplusStartupInput in;
   GdiplusStartup(&token, &in, nullptr);
-  Sheet s(8 * 64, 2 * 64);
+  Sheet s(8 * 64, 3 * 64);
   GpGraphics* g = nullptr;
   GdipCreateFromHDC(s.dc, &g);
   GdipSetSmoothingMode(g, SmoothingModeAntiAlias);
@@ -339,6 +348,51 @@ bool GdiPlusSheet(const std::string& folder) {
     GdipDrawImageRectRect(g, im, o.X, o.Y, 16, 16, 0, 0, 16, 16, UnitPixel, attr, nullptr, nullptr);
     GdipDisposeImageAttributes(attr);
     GdipDisposeImage(im);
+  }
+  // Text: centred in a box, with a hotkey prefix, cut with an ellipsis, and
+  // with each rendering hint (single bit, antialiased, ClearType).
+  {
+    GpFontFamily* family = nullptr;
+    if (GdipCreateFontFamilyFromName(u"No Such Face", nullptr, &family) != GpStatus::Ok)
+      GdipCreateFontFamilyFromName(u"Arial", nullptr, &family);  // the clock's fall-back
+    GpFont* font;
+    GdipCreateFont(family, 10, FontStyleBold, UnitPoint, &font);
+    GpSolidFill* ink;
+    GdipCreateSolidFill(0xFF202020, &ink);
+    GpStringFormat* format;
+    GdipCreateStringFormat(0, 0, &format);
+    GdipSetStringFormatAlign(format, StringAlignmentCenter);
+    GdipSetStringFormatLineAlign(format, StringAlignmentCenter);
+    GdipSetStringFormatHotkeyPrefix(format, HotkeyPrefixShow);
+    GpPointF o = cell(i++);
+    GpRectF box{o.X, o.Y, 56, 24};
+    GpPen* pen;
+    GdipCreatePen1(0xFF808080, 1, UnitWorld, &pen);
+    GdipDrawRectangle(g, pen, box.X, box.Y, box.Width, box.Height);
+    GdipDrawString(g, u"&AM", -1, font, &box, format, ink);
+    GpRectF measured;
+    GdipMeasureString(g, u"PM", -1, font, &box, format, &measured, nullptr, nullptr);
+    GdipDrawRectangle(g, pen, measured.X, measured.Y + 28, measured.Width, measured.Height);
+    GpRectF below{box.X, box.Y + 28, box.Width, box.Height};
+    GdipDrawString(g, u"PM", -1, font, &below, format, ink);
+    GdipSetStringFormatTrimming(format, StringTrimmingEllipsisCharacter);
+    o = cell(i++);
+    GpRectF cut{o.X, o.Y, 56, 40};
+    GdipDrawRectangle(g, pen, cut.X, cut.Y, cut.Width, cut.Height);
+    GdipDrawString(g, u"A longer text wrapped and cut short", -1, font, &cut, format, ink);
+    GdipDeletePen(pen);
+    o = cell(i++);
+    for (TextRenderingHint hint : {TextRenderingHintSingleBitPerPixelGridFit, TextRenderingHintAntiAlias,
+                                   TextRenderingHintClearTypeGridFit}) {
+      GdipSetTextRenderingHint(g, hint);
+      GpRectF at{o.X, o.Y, 0, 0};
+      GdipDrawString(g, u"Text 12", -1, font, &at, nullptr, ink);
+      o.Y += 18;
+    }
+    GdipDeleteStringFormat(format);
+    GdipDeleteBrush(ink);
+    GdipDeleteFont(font);
+    GdipDeleteFontFamily(family);
   }
   GdipDeleteGraphics(g);
   GdiplusShutdown(token);
