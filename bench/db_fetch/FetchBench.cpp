@@ -1,10 +1,10 @@
 // TSQLQuery against Firebird's own command-line client, in the same run on
 // the same database, through the server ("localhost:") and embedded:
 //
-//  - fetch: Open of "select * from" a 33-column customer table (ASCII or
-//    CJK text, 10k or 100k rows) against isql-fb running the same SELECT
-//    with its output to /dev/null, minus an isql-fb run with an empty script
-//    (its start and connect);
+//  - fetch: Open and Close of "select * from" a 33-column customer table
+//    (ASCII or CJK text, 10k or 100k rows; after one untimed Open) against
+//    isql-fb running the same SELECT with its output to /dev/null, minus an
+//    isql-fb run with an empty script (its start and connect);
 //  - insert: 10k parameterised INSERTs through a prepared TSQLQuery, in one
 //    transaction and with auto-commit, against isql-fb running the same
 //    INSERTs as literals with one COMMIT and with a COMMIT per row.
@@ -285,6 +285,10 @@ void BM_Fetch(benchmark::State& state) {
   auto* q = new TSQLQuery(nullptr);
   q->SetSQLConnection(conn);
   q->SQL()->SetText(Utf8ToString("select * from " + table));
+  // One untimed Open first: the first result of a process fills fresh
+  // memory, later ones reuse what earlier results gave back.
+  q->Open();
+  q->Close();
   Times total;
   for (auto _ : state) {
     Stopwatch watch;
@@ -377,6 +381,6 @@ BENCHMARK(BM_Insert)
     ->ArgNames({"embedded", "autocommit"})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(2);
+    ->Iterations(1);
 
 }  // namespace

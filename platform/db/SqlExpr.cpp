@@ -1,12 +1,15 @@
 #include "platform/db/SqlExpr.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <sys/mman.h>
+#include <functional>
 #include <limits>
 #include <mutex>
 #include <optional>
+#include <unordered_map>
 
 #include "platform/core/StringList.h"
 #include "platform/core/SysUtils.h"
@@ -25,7 +28,7 @@ constexpr const char16_t* SActiveTransaction = u"A transaction is already active
 constexpr const char16_t* SNoActiveTransaction = u"No transaction is active";
 constexpr const char16_t* SCommandTypeNotSupported = u"Command type not supported; use ctQuery or ctTable";
 constexpr const char16_t* SChangedByAfterConnect =
-    u"Cannot %s: the statement was changed by the connection's AfterConnect handler";
+    u"Cannot %s: the connection's AfterConnect handler changed this data set meanwhile";
 
 [[noreturn]] void RaiseDbx(const fb::Error& e) { throw TDBXError(e.Message, e.SqlCode, e.GdsCode); }
 
@@ -48,8 +51,6 @@ bool IsTrue(const String& v) { return SameText(Trim(v), u"True"); }
 TCustomConnection::TCustomConnection(TComponent* AOwner) : TComponent(AOwner) {}
 
 TCustomConnection::~TCustomConnection() = default;
-
-void TCustomConnection::BeforeDestruction() { TComponent::BeforeDestruction(); }
 
 void TCustomConnection::SetConnected(bool Value) {
   if (ComponentState().Contains(TComponentStateItem::csLoading) ||
@@ -377,7 +378,7 @@ class TRowStore {
     const std::size_t n = cols.size();
     // Text to store per column (after trimming and cutting).
     std::size_t size = 4 * n;
-    texts_.assign(n, StringView());
+    texts_.assign(n, TText());
     for (std::size_t i = 0; i < n; ++i) {
       const fb::Value& v = row[i];
       switch (v.GetKind()) {
@@ -393,8 +394,8 @@ class TRowStore {
               t = t.substr(0, limit);
             }
           }
-          texts_[i] = t;
-          size += 4 + (IsNarrow(t) ? t.size() : 2 * t.size());
+          texts_[i] = {t, IsNarrow(t)};
+          size += 4 + (texts_[i].narrow ? t.size() : 2 * t.size());
           break;
         }
         case fb::Value::Kind::Bytes: size += 4; break;
@@ -419,9 +420,9 @@ class TRowStore {
         case fb::Value::Kind::Time:
         case fb::Value::Kind::TimeStamp: Put<double>(block + at, v.AsDateTime()); at += 8; break;
         case fb::Value::Kind::Text: {
-          const StringView t = texts_[i];
+          const StringView t = texts_[i].text;
           unsigned char* d = block + at + 4;
-          if (IsNarrow(t)) {
+          if (texts_[i].narrow) {
             Put<std::uint32_t>(block + at, static_cast<std::uint32_t>(t.size()) | kNarrow);
             for (std::size_t k = 0; k < t.size(); ++k) d[k] = static_cast<unsigned char>(t[k]);
             at += 4 + t.size();
@@ -591,7 +592,11 @@ class TRowStore {
   std::size_t used_ = 0, cap_ = 0;
   std::vector<const unsigned char*> rows_;
   std::vector<TBytes> blobs_;
-  std::vector<StringView> texts_;
+  struct TText {
+    StringView text;
+    bool narrow = false;
+  };
+  std::vector<TText> texts_;
 };
 
 }  // namespace
@@ -605,6 +610,21 @@ struct TCustomSQLDataSet::TImpl {
   TRecordId base = 0;      // record id of the first row of this open
   TRecordId nextBase = 0;  // ids are never reused within the set's life
   std::unique_ptr<fb::Statement> stmt;  // kept while Prepared
+  // Where the parameters were found last time, by name and per marker:
+  // looking a name up compares it with every parameter's name by the
+  // locale's rules, which costs more than binding the value.
+  std::unordered_map<String, Integer> paramIndex;
+  std::vector<Integer> markerIndex;
+
+  // The parameter Name, trying the place it was found before (the same
+  // spelling) first.
+  TParam* Find(TParams* params, const String& name, Integer* hint) {
+    const Integer i = hint ? *hint : -1;
+    if (i >= 0 && i < params->Count() && params->Items(i)->Name() == name) return params->Items(i);
+    TParam* p = params->FindParam(name);
+    if (hint) *hint = p ? p->Index() : -1;
+    return p;
+  }
 };
 
 TCustomSQLDataSet::TCustomSQLDataSet(TComponent* AOwner)
@@ -655,7 +675,12 @@ void TCustomSQLDataSet::SetParams(TParams* Value) { params_->Assign(Value); }
 
 Integer TCustomSQLDataSet::ParamCount() const { return params_->Count(); }
 
-TParam* TCustomSQLDataSet::ParamByName(StringView Name) const { return params_->ParamByName(Name); }
+TParam* TCustomSQLDataSet::ParamByName(StringView Name) const {
+  const String name(Name);
+  auto it = impl_->paramIndex.try_emplace(name, -1).first;
+  if (TParam* p = impl_->Find(params_, name, &it->second)) return p;
+  return params_->ParamByName(Name);  // raises "Parameter 'X' not found"
+}
 
 void TCustomSQLDataSet::SetParamCheck(bool Value) {
   if (Value == paramCheck_) return;
@@ -673,6 +698,7 @@ void TCustomSQLDataSet::ScanText() {
   if (impl_->scanned) return;
   String text = GetCommandText();
   if (commandType_ == TSQLCommandType::ctTable && !Trim(text).empty()) text = u"select * from " + Trim(text);
+  impl_->markerIndex.clear();
   if (paramCheck_) {
     impl_->scan = fw::ScanSqlParams(text);
   } else {
@@ -773,19 +799,20 @@ void TCustomSQLDataSet::SetPrepared(bool Value) {
 
 namespace {
 std::vector<fb::Value> BindMarkers(const fw::TSqlParamScan& scan, bool paramCheck, TParams* params,
-                                   TComponent* owner) {
+                                   TComponent* owner, const std::function<TParam*(std::size_t, const String&)>& find) {
   if (!paramCheck) return ParamValues(params, owner);
   std::vector<fb::Value> values;
   values.reserve(scan.Markers.size());
   Integer unnamed = 0;
-  for (const String& name : scan.Markers) {
+  for (std::size_t k = 0; k < scan.Markers.size(); ++k) {
+    const String& name = scan.Markers[k];
     TParam* p = nullptr;
     if (name.empty()) {
       if (unnamed < params->Count()) p = params->Items(unnamed);
       ++unnamed;
       if (!p) DatabaseErrorFmt(DBConsts::SParameterNotFound, {IntToStr(unnamed)}, owner);
     } else {
-      p = params->FindParam(name);
+      p = find(k, name);
       if (!p) DatabaseErrorFmt(DBConsts::SParameterNotFound, {name}, owner);
     }
     values.push_back(ToFbValue(p, owner));
@@ -802,6 +829,12 @@ Integer TextSize(const fb::Column& c) { return IsUtf8Text(c) ? 3 * c.CharLength 
 
 }  // namespace
 
+std::function<TParam*(std::size_t, const String&)> TCustomSQLDataSet::FindMarker() {
+  TImpl& im = *impl_;
+  if (im.markerIndex.size() != im.scan.Markers.size()) im.markerIndex.assign(im.scan.Markers.size(), -1);
+  return [this, &im](std::size_t k, const String& name) { return im.Find(params_, name, &im.markerIndex[k]); };
+}
+
 Integer TCustomSQLDataSet::ExecSQL(bool ExecDirect) {
   ++generation_;
   ConnectFor(u"execute");
@@ -812,7 +845,7 @@ Integer TCustomSQLDataSet::ExecSQL(bool ExecDirect) {
   } else {
     ScanText();
     sql = impl_->scan.Sql;
-    values = BindMarkers(impl_->scan, paramCheck_, params_, this);
+    values = BindMarkers(impl_->scan, paramCheck_, params_, this, FindMarker());
   }
   if (Trim(sql).empty()) DatabaseError(SEmptySQLStatement, this);
   auto& ci = *connection_->impl_;
@@ -834,7 +867,7 @@ void TCustomSQLDataSet::InternalOpen() {
   if (commandType_ == TSQLCommandType::ctStoredProc) DatabaseError(SCommandTypeNotSupported, this);
   ScanText();
   if (Trim(impl_->scan.Sql).empty()) DatabaseError(SEmptySQLStatement, this);
-  std::vector<fb::Value> values = BindMarkers(impl_->scan, paramCheck_, params_, this);
+  std::vector<fb::Value> values = BindMarkers(impl_->scan, paramCheck_, params_, this, FindMarker());
   auto& ci = *connection_->impl_;
   TRowStore::TFit fit;
   fit.trimChar = ci.trimChar;

@@ -63,6 +63,7 @@
 // and error code.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -85,7 +86,6 @@ class TCustomConnection : public TComponent {
  public:
   explicit TCustomConnection(TComponent* AOwner);
   ~TCustomConnection() override;
-  void BeforeDestruction() override;
 
   void Open() { SetConnected(true); }
   void Close() { SetConnected(false); }
@@ -296,6 +296,7 @@ class TCustomSQLDataSet : public TDataSet {
   // Connects when closed; raises when this set was changed meanwhile.
   void ConnectFor(const char16_t* Action);
   void ScanText();
+  std::function<TParam*(std::size_t, const String&)> FindMarker();
   void FillFieldDefs();
   void Unprepare();
 

@@ -58,10 +58,13 @@ TEST(SqlParamScan, QueryParamsFollowTheTextAndKeepValues) {
   EXPECT_EQ(q->Params()->Items(0)->Name(), u"A");
   EXPECT_EQ(q->Params()->Items(1)->Name(), u"B");
   q->ParamByName(u"b")->SetAsString(u"kept");
+  EXPECT_EQ(q->ParamByName(u"B")->Index(), 1);
   EXPECT_THROW(q->ParamByName(u"NOPE"), EDatabaseError);
 
+  // Looked up again after the list changed (B moves to the front).
   q->SQL()->SetText(u"select * from T where B = :B and D = :D");
   ASSERT_EQ(q->ParamCount(), 2);
+  EXPECT_EQ(q->ParamByName(u"B")->Index(), 0);
   EXPECT_EQ(q->ParamByName(u"B")->AsString(), u"kept");
   EXPECT_FALSE(q->ParamByName(u"D")->Bound());
   EXPECT_EQ(StringToUtf8(q->Text()), "select * from T where B = ? and D = ?\r\n");
