@@ -5,6 +5,7 @@
 #include "platform/core/FileUtils.h"
 #include "platform/core/SysRoutines.h"
 #include "platform/core/SysUtils.h"
+#include "platform/graphics/GdiText.h"
 #include "platform/ui/ActnList.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/WindowCore.h"
@@ -623,21 +624,32 @@ void THintWindow::CreateParams(TCreateParams& Params) {
   Params.WndParent = 0;
 }
 
+namespace {
+// The hint font: Tahoma, 8 points.
+HFONT HintFontHandle() {
+  static HFONT font = [] {
+    LOGFONTW lf;
+    lf.lfHeight = -11;
+    lf.lfWeight = FW_NORMAL;
+    lf.lfCharSet = DEFAULT_CHARSET;
+    const char16_t face[] = u"Tahoma";
+    std::copy(std::begin(face), std::end(face), lf.lfFaceName);
+    return CreateFontIndirectW(&lf);
+  }();
+  return font;
+}
+}  // namespace
+
 TRect THintWindow::CalcHintRect(Integer MaxWidth, const String& AHint, void*) {
-  // One line per line of the hint; 7 pixels per character of the hint font.
-  Integer lines = 1, longest = 0, cur = 0;
-  for (Char c : AHint) {
-    if (c == u'\n') {
-      ++lines;
-      longest = std::max(longest, cur);
-      cur = 0;
-    } else if (c != u'\r') {
-      cur += c >= 0x2E80 ? 2 : 1;
-    }
-  }
-  longest = std::max(longest, cur);
-  Integer w = std::min(MaxWidth, longest * 7 + 6);
-  return {0, 0, w + 4, lines * 15 + 4};
+  RECT r{0, 0, MaxWidth, 0};
+  HDC dc = GetDC(0);
+  HGDIOBJ old = SelectObject(dc, HintFontHandle());
+  DrawTextW(dc, AHint.c_str(), static_cast<int>(AHint.size()), &r, DT_CALCRECT | DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
+  SelectObject(dc, old);
+  ReleaseDC(0, dc);
+  r.Right += 6;
+  r.Bottom += 2;
+  return r;
 }
 
 void THintWindow::ActivateHint(TRect Rect, const String& AHint) {
@@ -666,6 +678,14 @@ void THintWindow::Paint() {
   HBRUSH b = CreateSolidBrush(ColorToRGB(color_));
   FillRect(dc, &r, b);
   DeleteObject(b);
+  r.Left += 2;
+  r.Top += 2;
+  HGDIOBJ old = SelectObject(dc, HintFontHandle());
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, ColorToRGB(clInfoText));
+  String text = Caption();
+  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, DT_LEFT | DT_NOPREFIX | DT_WORDBREAK);
+  SelectObject(dc, old);
 }
 
 void THintWindow::PaintWindow(HDC DC) { TCustomControl::PaintWindow(DC); }

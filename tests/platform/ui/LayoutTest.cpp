@@ -200,8 +200,21 @@ TEST_F(LayoutTest, HintOfTheControlUnderThePointerShowsAfterThePause) {
   advance(20);
   EXPECT_EQ(h.shown, u"Keyword");
   ASSERT_NE(Application->HintWindow(), nullptr);
-  HWND hw = Application->HintWindow()->Handle();
+  THintWindow* hintWnd = Application->HintWindow();
+  HWND hw = hintWnd->Handle();
   EXPECT_TRUE(IsWindowVisible(hw));
+  // Sized for its text, below the pointer, and showing the text.
+  TRect one = hintWnd->CalcHintRect(1000, u"Keyword", nullptr);
+  TRect two = hintWnd->CalcHintRect(1000, u"Keyword Keyword", nullptr);
+  EXPECT_GT(two.Width(), one.Width());
+  EXPECT_EQ(hintWnd->Width(), one.Width());
+  RECT hr;
+  GetWindowRect(hw, &hr);
+  EXPECT_GT(hr.Top, f->Probe1->ClientToScreen({6, 6}).Y);
+  int inked = 0;
+  for (int y = 0; y < hintWnd->ClientHeight(); ++y)
+    for (int x = 0; x < hintWnd->ClientWidth(); ++x) inked += pixel(hintWnd, x, y) == ColorToRGB(clInfoText);
+  EXPECT_GT(inked, 5);
   EXPECT_NE(GetActiveWindow(), hw);  // never activated
   advance(Application->HintHidePause() + 10);
   EXPECT_FALSE(IsWindowVisible(hw));
