@@ -121,3 +121,21 @@ if(FERROWICK_FUZZ AND NOT CMAKE_SCRIPT_MODE_FILE)
   add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()
+
+# ferrowick_embed_resources(target FUNCTION name FILES files...)
+# Embeds resources in a library: pixel-art sources (*.pix, described in
+# resources/README.md) become bitmaps, icons and cursors, any other file an
+# RT_RCDATA resource named after the file. The generated source defines
+# `void name()`, which registers them all with the named-resource registry
+# (platform/core/Streams.h); the library declares it and calls it once before
+# its first look-up. Built by tools/rescomp.
+function(ferrowick_embed_resources target)
+  cmake_parse_arguments(ARG "" "FUNCTION" "FILES" ${ARGN})
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/${ARG_FUNCTION}.cpp)
+  add_custom_command(OUTPUT ${out}
+    COMMAND ferrowick-rescomp ${out} ${ARG_FUNCTION} ${ARG_FILES}
+    DEPENDS ferrowick-rescomp ${ARG_FILES}
+    COMMENT "Embedding resources of ${target}"
+    VERBATIM)
+  target_sources(${target} PRIVATE ${out})
+endfunction()

@@ -18,6 +18,7 @@
 #include "platform/core/System.h"
 #include "platform/core/Threads.h"
 #include "platform/graphics/Gdi.h"
+#include "platform/graphics/Icons.h"
 
 // ---- Types --------------------------------------------------------------
 
@@ -806,19 +807,8 @@ struct MONITORINFO {
   DWORD dwFlags = 0;
 };
 
-// Standard cursors (LoadCursor(0, IDC_...)): identifiers as pointers.
-#define FERROWICK_IDC(n) reinterpret_cast<LPCWSTR>(static_cast<std::uintptr_t>(n))
-inline LPCWSTR const IDC_ARROW = FERROWICK_IDC(32512), IDC_IBEAM = FERROWICK_IDC(32513),
-                     IDC_WAIT = FERROWICK_IDC(32514), IDC_CROSS = FERROWICK_IDC(32515),
-                     IDC_UPARROW = FERROWICK_IDC(32516), IDC_SIZE = FERROWICK_IDC(32640),
-                     IDC_ICON = FERROWICK_IDC(32641), IDC_SIZENWSE = FERROWICK_IDC(32642),
-                     IDC_SIZENESW = FERROWICK_IDC(32643), IDC_SIZEWE = FERROWICK_IDC(32644),
-                     IDC_SIZENS = FERROWICK_IDC(32645), IDC_SIZEALL = FERROWICK_IDC(32646),
-                     IDC_NO = FERROWICK_IDC(32648), IDC_HAND = FERROWICK_IDC(32649),
-                     IDC_APPSTARTING = FERROWICK_IDC(32650), IDC_HELP = FERROWICK_IDC(32651);
-#undef FERROWICK_IDC
-inline LPCWSTR MAKEINTRESOURCE(Word id) { return reinterpret_cast<LPCWSTR>(static_cast<std::uintptr_t>(id)); }
-inline bool IS_INTRESOURCE(LPCWSTR p) { return (reinterpret_cast<std::uintptr_t>(p) >> 16) == 0; }
+// Standard cursors (IDC_...), MAKEINTRESOURCE and the cursor loaders are in
+// platform/graphics/Icons.h.
 
 // ---- Window classes and windows -------------------------------------------
 ATOM RegisterClassW(const WNDCLASSW* wc);
@@ -994,11 +984,7 @@ BOOL GetCursorPos(POINT* point);
 BOOL SetCursorPos(int x, int y);  // moves the pointer (no mouse message)
 HCURSOR SetCursor(HCURSOR cursor);
 HCURSOR GetCursor();
-// A standard cursor (IDC_...), or a cursor resource of the program
-// registered with RegisterCursorResource (by name or number).
-HCURSOR LoadCursorW(HINSTANCE instance, LPCWSTR name);
-inline HCURSOR LoadCursor(HINSTANCE instance, LPCWSTR name) { return LoadCursorW(instance, name); }
-BOOL DestroyCursor(HCURSOR cursor);
+// LoadCursor, DestroyCursor: platform/graphics/Icons.h.
 int ShowCursor(BOOL show);
 UINT GetDoubleClickTime();
 BOOL SetDoubleClickTime(UINT ms);
