@@ -2,6 +2,7 @@
 // monitors, beeps, cursors, the caret and the default message box.
 #include <algorithm>
 
+#include "platform/core/Streams.h"
 #include "platform/core/SysUtils.h"
 #include "platform/ui/WindowCore.h"
 
@@ -15,7 +16,6 @@ struct TSystemState {
   UINT WheelLines = 3;
   int CursorShow = 0;
   bool Swapped = false;
-  std::vector<std::pair<String, TBytes>> CursorResources;
   // Caret.
   HWND CaretWnd = 0;
   TPoint CaretPos{};
@@ -40,7 +40,6 @@ const TStdCursor kCursors[] = {{32512, "IDC_ARROW"},   {32513, "IDC_IBEAM"},    
                                {32644, "IDC_SIZEWE"},  {32645, "IDC_SIZENS"},    {32646, "IDC_SIZEALL"},
                                {32648, "IDC_NO"},      {32649, "IDC_HAND"},      {32650, "IDC_APPSTARTING"},
                                {32651, "IDC_HELP"}};
-constexpr HCURSOR kResourceCursorBase = 0x10000;
 
 void UpdateImeCaret() {
   TSystemState& s = S();
@@ -53,7 +52,7 @@ void UpdateImeCaret() {
 
 }  // namespace
 
-HCURSOR StandardCursor(int idc) { return static_cast<HCURSOR>(idc); }
+HCURSOR StandardCursor(int idc) { return LoadCursorW(0, MAKEINTRESOURCE(static_cast<Word>(idc))); }
 
 int Metric(int index) {
   switch (index) {
@@ -282,25 +281,7 @@ HCURSOR SetCursor(HCURSOR cursor) {
 
 HCURSOR GetCursor() { return CurrentCursor; }
 
-HCURSOR LoadCursorW(HINSTANCE, LPCWSTR name) {
-  if (!name) return 0;
-  if (IS_INTRESOURCE(name)) {
-    auto id = static_cast<int>(reinterpret_cast<std::uintptr_t>(name));
-    for (auto& c : kCursors)
-      if (c.Id == id) return StandardCursor(id);
-    String key = u"#" + IntToStr(id);
-    auto& res = S().CursorResources;
-    for (std::size_t i = 0; i < res.size(); ++i)
-      if (res[i].first == key) return kResourceCursorBase + i;
-    return 0;
-  }
-  auto& res = S().CursorResources;
-  for (std::size_t i = 0; i < res.size(); ++i)
-    if (SameText(res[i].first, name)) return kResourceCursorBase + i;
-  return 0;
-}
-
-BOOL DestroyCursor(HCURSOR) { return TRUE; }
+// LoadCursorW and DestroyCursor belong to the graphics layer (Icons.h).
 
 int ShowCursor(BOOL show) { return show ? ++S().CursorShow : --S().CursorShow; }
 
@@ -310,22 +291,22 @@ BOOL SwapMouseButton(BOOL swap) {
   return old;
 }
 
+// Cursor resources live in the named-resource registry: a .cur image under
+// RT_GROUP_CURSOR (an empty image registers nothing).
 void RegisterCursorResource(const String& name, const TBytes& curImage) {
-  auto& res = S().CursorResources;
-  for (auto& r : res)
-    if (SameText(r.first, name)) {
-      r.second = curImage;
-      return;
-    }
-  res.emplace_back(name, curImage);
+  if (!curImage.Empty()) RegisterResource(TResourceName(RT_GROUP_CURSOR), TResourceName(name), curImage);
 }
 
 String CursorName(HCURSOR cursor) {
-  for (auto& c : kCursors)
-    if (static_cast<HCURSOR>(c.Id) == cursor) return Utf8ToString(c.Name);
-  if (cursor >= kResourceCursorBase && cursor - kResourceCursorBase < S().CursorResources.size())
-    return S().CursorResources[cursor - kResourceCursorBase].first;
-  return String();
+  ICONINFOEXW info;
+  if (!GetIconInfoExW(cursor, &info)) return String();
+  DeleteObject(info.hbmMask);
+  if (info.hbmColor) DeleteObject(info.hbmColor);
+  if (String(info.szModName) == u"USER32")
+    for (auto& c : kCursors)
+      if (c.Id == info.wResID) return Utf8ToString(c.Name);
+  if (info.szResName[0]) return String(info.szResName);
+  return info.wResID ? u"#" + IntToStr(info.wResID) : String();
 }
 
 // ---- Caret ---------------------------------------------------------------------------

@@ -3,15 +3,12 @@
 #include <cstring>
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/Filer.h"
 #include "platform/core/Streams.h"
 #include "platform/core/TypInfo.h"
 #include "platform/graphics/Icons.h"
 #include "platform/graphics/pictures/PictureUtil.h"
 
-#if __has_include("platform/core/Filer.h")
-#include "platform/core/Filer.h"
-#define FERROWICK_HAS_FILER 1
-#endif
 
 IMPLEMENT_ENUM_INFO(TPixelFormat, u"pfDevice", u"pf1bit", u"pf4bit", u"pf8bit", u"pf15bit", u"pf16bit", u"pf24bit",
                     u"pf32bit", u"pfCustom")
@@ -67,12 +64,8 @@ void TGraphic::ReadData(TStream* Stream) { LoadFromStream(Stream); }
 void TGraphic::WriteData(TStream* Stream) { SaveToStream(Stream); }
 
 void TGraphic::DefineProperties(TFiler* Filer) {
-#ifdef FERROWICK_HAS_FILER
   Filer->DefineBinaryProperty(
       u"Data", [this](TStream* s) { ReadData(s); }, [this](TStream* s) { WriteData(s); }, !Empty());
-#else
-  (void)Filer;
-#endif
 }
 
 // ---- TBitmapCanvas ----

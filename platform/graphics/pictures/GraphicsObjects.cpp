@@ -2,6 +2,8 @@
 #include <algorithm>
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/ColorIdents.h"
+#include "platform/core/Filer.h"
 #include "platform/core/TypInfo.h"
 #include "platform/graphics/Graphics.h"
 
@@ -26,13 +28,23 @@ int PenModeToRop2(TPenMode Mode) {
 
 namespace {
 
-PTypeInfo ColorType() { return NamedIntegerTypeInfo(u"TColor"); }
+PTypeInfo ColorType() { return TypeInfoColor(); }
+
+// Character sets stream by their names (Font.Charset = CHINESEBIG5_CHARSET).
+constexpr TIdentMapEntry kCharsets[] = {
+    {0, u"ANSI_CHARSET"},        {1, u"DEFAULT_CHARSET"},    {2, u"SYMBOL_CHARSET"},
+    {77, u"MAC_CHARSET"},        {128, u"SHIFTJIS_CHARSET"}, {129, u"HANGEUL_CHARSET"},
+    {130, u"JOHAB_CHARSET"},     {134, u"GB2312_CHARSET"},   {136, u"CHINESEBIG5_CHARSET"},
+    {161, u"GREEK_CHARSET"},     {162, u"TURKISH_CHARSET"},  {163, u"VIETNAMESE_CHARSET"},
+    {177, u"HEBREW_CHARSET"},    {178, u"ARABIC_CHARSET"},   {186, u"BALTIC_CHARSET"},
+    {204, u"RUSSIAN_CHARSET"},   {222, u"THAI_CHARSET"},     {238, u"EASTEUROPE_CHARSET"},
+    {255, u"OEM_CHARSET"}};
 
 void PublishFont(TClassInfo& ci) {
+  PTypeInfo charset = NamedIntegerTypeInfo(u"TFontCharset", TOrdType::otUByte);
+  RegisterIntegerConsts(charset, kCharsets);
   TClassBuilder<TFont> b(ci);
-  b.Property(u"Charset", &TFont::Charset, &TFont::SetCharset)
-      .Type(NamedIntegerTypeInfo(u"TFontCharset", TOrdType::otUByte))
-      .Default(DEFAULT_CHARSET);
+  b.Property(u"Charset", &TFont::Charset, &TFont::SetCharset).Type(charset).Default(DEFAULT_CHARSET);
   b.Property(u"Color", &TFont::Color, &TFont::SetColor).Type(ColorType());
   b.Property(u"Height", &TFont::Height, &TFont::SetHeight);
   b.Property(u"Name", &TFont::Name, &TFont::SetName);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/core/ColorIdents.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/TypInfo.h"
 #include "platform/graphics/ImgList.h"
@@ -437,10 +438,10 @@ void PublishImageList(TClassInfo& ci) {
   TClassBuilder<TCustomImageList> b(ci);
   b.Property(u"AllocBy", &TCustomImageList::AllocBy, &TCustomImageList::SetAllocBy).Default(4);
   b.Property(u"BlendColor", &TCustomImageList::BlendColor, &TCustomImageList::SetBlendColor)
-      .Type(NamedIntegerTypeInfo(u"TColor"))
+      .Type(TypeInfoColor())
       .Default(clNone);
   b.Property(u"BkColor", &TCustomImageList::BkColor, &TCustomImageList::SetBkColor)
-      .Type(NamedIntegerTypeInfo(u"TColor"))
+      .Type(TypeInfoColor())
       .Default(clNone);
   b.Property(u"DrawingStyle", &TCustomImageList::DrawingStyle, &TCustomImageList::SetDrawingStyle)
       .Default(TDrawingStyle::dsNormal);
@@ -618,6 +619,7 @@ void TCustomImageList::Move(Integer CurIndex, Integer NewIndex) {
   CheckIndex(CurIndex);
   CheckIndex(NewIndex);
   auto l = LookupImageList(Handle());
+  if (!l) IndexError();
   ListImage im = std::move(l->images[static_cast<std::size_t>(CurIndex)]);
   l->images.erase(l->images.begin() + CurIndex);
   l->images.insert(l->images.begin() + NewIndex, std::move(im));
@@ -671,6 +673,7 @@ void TCustomImageList::ReplaceMasked(Integer Index, TBitmap* NewImage, TColor Ma
   if (!NewImage) return;
   CheckImage(NewImage, width_, height_);
   auto l = LookupImageList(Handle());
+  if (!l) IndexError();
   const TColor key = MaskColor == clDefault ? NewImage->TransparentColor() : MaskColor;
   auto imgs = l->Cut(NewImage->Handle(), nullptr, MaskColor != clNone, ColorToRGB(key));
   if (imgs.empty()) throw EInvalidOperation(u"Unable to replace image");
@@ -707,12 +710,14 @@ void TCustomImageList::GetIcon(Integer Index, TIcon* Image) {
 
 HBITMAP TCustomImageList::GetImageBitmap() {
   auto l = LookupImageList(Handle());
+  if (!l) return nullptr;
   l->BuildStrips();
   return l->stripImage;
 }
 
 HBITMAP TCustomImageList::GetMaskBitmap() {
   auto l = LookupImageList(Handle());
+  if (!l) return nullptr;
   l->BuildStrips();
   return l->stripMask;
 }

@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/Filer.h"
 #include "platform/core/FileUtils.h"
 #include "platform/core/Streams.h"
 #include "platform/core/SysUtils.h"
@@ -12,10 +13,6 @@
 #include "platform/graphics/PngImage.h"
 #include "platform/graphics/pictures/PictureUtil.h"
 
-#if __has_include("platform/core/Filer.h")
-#include "platform/core/Filer.h"
-#define FERROWICK_HAS_FILER 1
-#endif
 
 namespace {
 
@@ -225,13 +222,9 @@ void TPicture::SaveToStream(TStream* Stream) {
 }
 
 void TPicture::DefineProperties(TFiler* Filer) {
-#ifdef FERROWICK_HAS_FILER
   Filer->DefineBinaryProperty(
       u"Data", [this](TStream* s) { ReadData(s); }, [this](TStream* s) { WriteData(s); },
       graphic_ && !graphic_->Empty());
-#else
-  (void)Filer;
-#endif
 }
 
 void TPicture::ReadData(TStream* Stream) {

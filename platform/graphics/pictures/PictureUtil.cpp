@@ -304,14 +304,17 @@ bool ComposeOnDC(HDC dc, int x, int y, int w, int h,
     if (work) DeleteObject(work);
     return false;
   }
+  bool ok;
   {
     MemoryDC mem(work);
-    BitBlt(mem.Get(), 0, 0, w, h, dc, x, y, SRCCOPY);
-    fn(static_cast<std::uint32_t*>(bits), w, h);
-    BitBlt(dc, x, y, w, h, mem.Get(), 0, 0, SRCCOPY);
+    ok = BitBlt(mem.Get(), 0, 0, w, h, dc, x, y, SRCCOPY) != FALSE;
+    if (ok) {
+      fn(static_cast<std::uint32_t*>(bits), w, h);
+      ok = BitBlt(dc, x, y, w, h, mem.Get(), 0, 0, SRCCOPY) != FALSE;
+    }
   }
   DeleteObject(work);
-  return true;
+  return ok;
 }
 
 void DrawImageBlended(HDC dc, const TRect& rect, const codecs::Image& image) {
