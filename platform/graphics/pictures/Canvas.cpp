@@ -299,7 +299,7 @@ void TCanvas::CopyRect(const TRect& Dest, TCanvas* Canvas, const TRect& Source) 
   if (!Canvas) return;
   Changing();
   RequiredState(kHandleFontBrush);
-  Canvas->RequiredState(kHandleFontBrush);
+  Canvas->RequiredState(kHandleBrush);
   StretchBlt(handle_, Dest.Left, Dest.Top, Dest.Width(), Dest.Height(), Canvas->handle_, Source.Left, Source.Top,
              Source.Width(), Source.Height(), static_cast<DWORD>(copyMode_));
   Changed();
