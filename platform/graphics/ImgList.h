@@ -14,10 +14,8 @@
 #include "platform/core/Components.h"
 #include "platform/graphics/Graphics.h"
 
-struct HIMAGELIST__ {
-  int unused;
-};
-using HIMAGELIST = HIMAGELIST__*;
+// An image list handle, an integer as the common controls give it (0: none).
+using HIMAGELIST = NativeUInt;
 
 constexpr UINT ILC_MASK = 0x0001, ILC_COLOR = 0x0000, ILC_COLORDDB = 0x00FE, ILC_COLOR4 = 0x0004,
                ILC_COLOR8 = 0x0008, ILC_COLOR16 = 0x0010, ILC_COLOR24 = 0x0018, ILC_COLOR32 = 0x0020;
@@ -141,7 +139,7 @@ class TCustomImageList : public TComponent {
   HIMAGELIST Handle();
   // Takes a list handle: destroyed with this object unless ShareImages.
   void SetHandle(HIMAGELIST Value);
-  bool HandleAllocated() const { return handle_ != nullptr; }
+  bool HandleAllocated() const { return handle_ != 0; }
 
   Integer Width() const { return width_; }
   void SetWidth(Integer Value);
@@ -177,7 +175,7 @@ class TCustomImageList : public TComponent {
   void HandleNeeded();
   void FreeHandle();
   void CheckIndex(Integer Index, bool AllowCount = false);
-  HIMAGELIST handle_ = nullptr;
+  HIMAGELIST handle_ = 0;
   Integer width_ = 16;
   Integer height_ = 16;
   Integer allocBy_ = 4;

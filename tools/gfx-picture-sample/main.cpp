@@ -135,9 +135,9 @@ std::vector<Cell> ResourceCells() {
     String path = Utf8ToString(k);
     cells.push_back({path, [path](TCanvas* c, const TRect& r) {
                        SHFILEINFOW info;
-                       auto large = reinterpret_cast<HIMAGELIST>(SHGetFileInfoW(
+                       auto large = static_cast<HIMAGELIST>(SHGetFileInfoW(
                            path.c_str(), FILE_ATTRIBUTE_NORMAL, &info, sizeof info, SHGFI_USEFILEATTRIBUTES | SHGFI_SYSICONINDEX));
-                       auto small = reinterpret_cast<HIMAGELIST>(SHGetFileInfoW(
+                       auto small = static_cast<HIMAGELIST>(SHGetFileInfoW(
                            path.c_str(), FILE_ATTRIBUTE_NORMAL, &info, sizeof info,
                            SHGFI_USEFILEATTRIBUTES | SHGFI_SYSICONINDEX | SHGFI_SMALLICON));
                        ImageList_Draw(large, info.iIcon, c->Handle(), r.Left, r.Top, ILD_TRANSPARENT);
@@ -148,7 +148,7 @@ std::vector<Cell> ResourceCells() {
     cells.push_back({u"folder", [attrs](TCanvas* c, const TRect& r) {
                        SHFILEINFOW info;
                        for (UINT open : {0u, static_cast<UINT>(SHGFI_OPENICON)}) {
-                         auto large = reinterpret_cast<HIMAGELIST>(
+                         auto large = static_cast<HIMAGELIST>(
                              SHGetFileInfoW(u"dir", attrs, &info, sizeof info, SHGFI_USEFILEATTRIBUTES | SHGFI_SYSICONINDEX | open));
                          ImageList_Draw(large, info.iIcon, c->Handle(), r.Left + (open ? 36 : 0), r.Top, ILD_TRANSPARENT);
                        }

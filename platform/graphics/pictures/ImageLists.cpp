@@ -9,6 +9,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/TypInfo.h"
 #include "platform/graphics/ImgList.h"
+#include "platform/graphics/Themes.h"
 #include "platform/graphics/pictures/IconData.h"
 #include "platform/graphics/pictures/ImageListData.h"
 #include "platform/graphics/pictures/PictureUtil.h"
@@ -52,18 +53,21 @@ std::uint32_t Over(std::uint32_t c, std::uint32_t d, unsigned a) {
 }  // namespace
 
 HIMAGELIST RegisterImageList(std::shared_ptr<ImageListObj> list) {
+  // The theme library draws image-list icons through us (DrawThemeIcon).
+  static std::once_flag themes;
+  std::call_once(themes, [] { SetThemeImageListDrawer(&ImageList_Draw); });
   auto& t = Lists();
   std::lock_guard<std::mutex> g(t.mu);
   std::uintptr_t h = t.next;
   t.next += 4;
   t.lists[h] = std::move(list);
-  return reinterpret_cast<HIMAGELIST>(h);
+  return h;
 }
 
 std::shared_ptr<ImageListObj> LookupImageList(HIMAGELIST list) {
   auto& t = Lists();
   std::lock_guard<std::mutex> g(t.mu);
-  auto it = t.lists.find(reinterpret_cast<std::uintptr_t>(list));
+  auto it = t.lists.find(list);
   return it == t.lists.end() ? nullptr : it->second;
 }
 
@@ -232,7 +236,7 @@ bool DrawListImageEmbossed(const ImageListObj& list, int index, HDC dc, int x, i
 using namespace pictures;
 
 HIMAGELIST ImageList_Create(int cx, int cy, UINT flags, int, int) {
-  if (cx <= 0 || cy <= 0 || cx > 4096 || cy > 4096) return nullptr;
+  if (cx <= 0 || cy <= 0 || cx > 4096 || cy > 4096) return 0;
   auto l = std::make_shared<ImageListObj>();
   l->cx = cx;
   l->cy = cy;
@@ -244,7 +248,7 @@ HIMAGELIST ImageList_Create(int cx, int cy, UINT flags, int, int) {
 BOOL ImageList_Destroy(HIMAGELIST list) {
   auto& t = Lists();
   std::lock_guard<std::mutex> g(t.mu);
-  auto it = t.lists.find(reinterpret_cast<std::uintptr_t>(list));
+  auto it = t.lists.find(list);
   if (it == t.lists.end() || it->second->system) return FALSE;
   t.lists.erase(it);
   return TRUE;
@@ -482,7 +486,7 @@ TCustomImageList::~TCustomImageList() {
 
 void TCustomImageList::FreeHandle() {
   if (handle_ && !shareImages_) ImageList_Destroy(handle_);
-  handle_ = nullptr;
+  handle_ = 0;
 }
 
 void TCustomImageList::HandleNeeded() {

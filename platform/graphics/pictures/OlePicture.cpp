@@ -1,5 +1,6 @@
 // Global-memory streams and the OLE picture loader.
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "platform/core/Exceptions.h"
@@ -13,83 +14,27 @@
 
 namespace {
 
-class HGlobalStream : public IStream {
- public:
-  HGlobalStream(HGLOBAL global, bool deleteOnRelease) : global_(global), delete_(deleteOnRelease) {}
-  ~HGlobalStream() override {
-    if (delete_ && global_) GlobalFree(global_);
-  }
-
-  HRESULT Read(void* buffer, ULONG count, ULONG* read) override {
-    if (read) *read = 0;
-    if (!buffer && count) return E_POINTER;
-    const UInt64 size = GlobalSize(global_);
-    const UInt64 n = pos_ >= size ? 0 : std::min<UInt64>(count, size - pos_);
-    if (n) {
-      auto* p = static_cast<const Byte*>(GlobalLock(global_));
-      if (!p) return E_FAIL;
-      std::memcpy(buffer, p + pos_, static_cast<std::size_t>(n));
-      GlobalUnlock(global_);
-      pos_ += n;
-    }
-    if (read) *read = static_cast<ULONG>(n);
-    return n == count ? S_OK : S_FALSE;
-  }
-
-  HRESULT Write(const void* buffer, ULONG count, ULONG* written) override {
-    if (written) *written = 0;
-    if (!buffer && count) return E_POINTER;
-    if (!count) return S_OK;
-    const UInt64 end = pos_ + count;
-    if (end > GlobalSize(global_) && FAILED(SetSize(end))) return E_OUTOFMEMORY;
-    auto* p = static_cast<Byte*>(GlobalLock(global_));
-    if (!p) return E_FAIL;
-    std::memcpy(p + pos_, buffer, count);
-    GlobalUnlock(global_);
-    pos_ = end;
-    if (written) *written = count;
-    return S_OK;
-  }
-
-  HRESULT Seek(Int64 move, DWORD origin, UInt64* newPosition) override {
-    Int64 base = 0;
-    switch (origin) {
-      case STREAM_SEEK_SET: base = 0; break;
-      case STREAM_SEEK_CUR: base = static_cast<Int64>(pos_); break;
-      case STREAM_SEEK_END: base = static_cast<Int64>(GlobalSize(global_)); break;
-      default: return STG_E_INVALIDFUNCTION;
-    }
-    const Int64 p = base + move;
-    if (p < 0) return STG_E_INVALIDFUNCTION;
-    pos_ = static_cast<UInt64>(p);
-    if (newPosition) *newPosition = pos_;
-    return S_OK;
-  }
-
-  HRESULT SetSize(UInt64 size) override {
-    if (size > (UInt64(1) << 31)) return E_OUTOFMEMORY;
-    HGLOBAL g = GlobalReAlloc(global_, static_cast<std::size_t>(size), GMEM_MOVEABLE | GMEM_ZEROINIT);
-    if (!g) return E_OUTOFMEMORY;
-    global_ = g;
-    return S_OK;
-  }
-
-  HRESULT GetSize(UInt64* size) override {
-    if (!size) return E_POINTER;
-    *size = GlobalSize(global_);
-    return S_OK;
-  }
-
- private:
-  HGLOBAL global_;
-  bool delete_;
-  UInt64 pos_ = 0;
-};
-
-class GraphicPicture : public IPicture {
+class GraphicPicture final : public IPicture {
  public:
   explicit GraphicPicture(TGraphic* g) : graphic_(g) {}
   ~GraphicPicture() override { graphic_->Free(); }
+
+  HRESULT QueryInterface(const IID& iid, void** object) override {
+    if (!object) return E_POINTER;
+    if (iid == IID_IUnknown || iid == IID_IPicture) {
+      *object = static_cast<IPicture*>(this);
+      AddRef();
+      return S_OK;
+    }
+    *object = nullptr;
+    return E_NOINTERFACE;
+  }
+  Cardinal AddRef() override { return ++refs_; }
+  Cardinal Release() override {
+    const Cardinal left = --refs_;
+    if (left == 0) delete this;
+    return left;
+  }
 
   HRESULT get_Type(std::int16_t* type) override {
     if (!type) return E_POINTER;
@@ -151,40 +96,31 @@ class GraphicPicture : public IPicture {
 
  private:
   TGraphic* graphic_;
+  std::atomic<Cardinal> refs_{1};
 };
 
 }  // namespace
 
-HRESULT CreateStreamOnHGlobal(HGLOBAL global, BOOL deleteOnRelease, IStreamPtr& stream) {
-  stream.reset();
-  if (!global) {
-    global = GlobalAlloc(GMEM_MOVEABLE, 0);
-    if (!global) return E_OUTOFMEMORY;
-  } else if (!GlobalSize(global) && !GlobalLock(global)) {
-    return E_INVALIDARG;
-  } else {
-    GlobalUnlock(global);
-  }
-  stream = std::make_shared<HGlobalStream>(global, deleteOnRelease != FALSE);
-  return S_OK;
-}
+const IID IID_IPicture{0x7BF80980, 0xBF32, 0x101A, {0x8B, 0xBB, 0x00, 0xAA, 0x00, 0x30, 0x0C, 0xAB}};
 
-HRESULT OleLoadPicture(const IStreamPtr& stream, LONG size, BOOL, const IID& iid, IPicturePtr& picture) {
-  picture.reset();
+HRESULT OleLoadPicture(IStream* stream, LONG size, BOOL, const IID& iid, void** picture) {
+  if (!picture) return E_POINTER;
+  *picture = nullptr;
   if (!stream) return E_POINTER;
-  if (!(iid == IID_IPicture)) return E_NOINTERFACE;
+  if (!(iid == IID_IPicture) && !(iid == IID_IUnknown)) return E_NOINTERFACE;
   std::vector<std::uint8_t> bytes;
   if (size > 0) {
     bytes.resize(static_cast<std::size_t>(size));
   } else {
-    UInt64 total = 0, pos = 0;
-    stream->GetSize(&total);
-    stream->Seek(0, STREAM_SEEK_CUR, &pos);
-    if (total <= pos || total - pos > (UInt64(1) << 30)) return CTL_E_INVALIDPICTURE;
-    bytes.resize(static_cast<std::size_t>(total - pos));
+    UInt64 pos = 0, end = 0;
+    if (FAILED(stream->Seek(0, STREAM_SEEK_CUR, &pos)) || FAILED(stream->Seek(0, STREAM_SEEK_END, &end)) ||
+        FAILED(stream->Seek(static_cast<Int64>(pos), STREAM_SEEK_SET, nullptr)))
+      return CTL_E_INVALIDPICTURE;
+    if (end <= pos || end - pos > (UInt64(1) << 30)) return CTL_E_INVALIDPICTURE;
+    bytes.resize(static_cast<std::size_t>(end - pos));
   }
-  ULONG read = 0;
-  stream->Read(bytes.data(), static_cast<ULONG>(bytes.size()), &read);
+  Cardinal read = 0;
+  stream->Read(bytes.data(), static_cast<Cardinal>(bytes.size()), &read);
   bytes.resize(read);
   try {
     TGraphicClass cls = pictures::GraphicClassOfData(bytes.data(), bytes.size());
@@ -201,7 +137,7 @@ HRESULT OleLoadPicture(const IStreamPtr& stream, LONG size, BOOL, const IID& iid
       g->Free();
       return CTL_E_INVALIDPICTURE;
     }
-    picture = std::make_shared<GraphicPicture>(g);
+    *picture = static_cast<IPicture*>(new GraphicPicture(g));
     return S_OK;
   } catch (const Exception&) {
     return CTL_E_INVALIDPICTURE;

@@ -63,7 +63,7 @@ HIMAGELIST MakeSystemList(int size) {
 
 HIMAGELIST SystemList(bool small) {
   static std::once_flag once;
-  static HIMAGELIST large = nullptr, smallList = nullptr;
+  static HIMAGELIST large = 0, smallList = 0;
   std::call_once(once, [] {
     large = MakeSystemList(32);
     smallList = MakeSystemList(16);
@@ -127,6 +127,6 @@ DWORD_PTR SHGetFileInfoW(const WCHAR* path, DWORD fileAttributes, SHFILEINFOW* i
     if (flags & SHGFI_DISPLAYNAME) CopyText(info->szDisplayName, MAX_PATH, name);
     if (flags & SHGFI_TYPENAME) CopyText(info->szTypeName, 80, typeName);
   }
-  if (flags & SHGFI_SYSICONINDEX) return reinterpret_cast<DWORD_PTR>(SystemList(small));
+  if (flags & SHGFI_SYSICONINDEX) return SystemList(small);
   return 1;
 }

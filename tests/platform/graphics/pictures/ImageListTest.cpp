@@ -2,6 +2,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/graphics/ImgList.h"
 #include "platform/graphics/ShellIcons.h"
+#include "platform/graphics/Themes.h"
 
 namespace {
 
@@ -179,6 +180,19 @@ TEST(ImageListApi, DrawExColours) {
   EXPECT_EQ(ImageList_GetImageCount(h), 0);
 }
 
+TEST_F(ListFixture, ThemeIconsDrawThroughTheList) {
+  SetThemeScheme(TThemeScheme::NormalColor);
+  HTHEME t = OpenThemeData(0, u"button");
+  ASSERT_NE(t, 0u);
+  TBitmap dst;
+  Blank(dst, 6, 5, clYellow);
+  RECT r{1, 0, 5, 4};
+  EXPECT_EQ(DrawThemeIcon(t, dst.Canvas()->Handle(), 1, 1, &r, list.Handle(), 0), S_OK);
+  EXPECT_EQ(Read(dst)[1], "yrgrry");
+  CloseThemeData(t);
+  SetThemeScheme(std::nullopt);
+}
+
 // ---- The shell's system image lists ----
 
 TEST(ShellIcons, KindsTypeNamesAndLists) {
@@ -201,7 +215,7 @@ TEST(ShellIcons, KindsTypeNamesAndLists) {
                                        SHGFI_SMALLICON);
     ASSERT_NE(res, 0u);
     EXPECT_EQ(String(info.szTypeName), r.type);
-    auto list = reinterpret_cast<HIMAGELIST>(res);
+    auto list = static_cast<HIMAGELIST>(res);
     int cx = 0, cy = 0;
     ImageList_GetIconSize(list, &cx, &cy);
     EXPECT_EQ(cx, 16);
@@ -212,7 +226,7 @@ TEST(ShellIcons, KindsTypeNamesAndLists) {
   EXPECT_NE(folderIndex, fileIndex);
 
   SHFILEINFOW info;
-  HIMAGELIST large = reinterpret_cast<HIMAGELIST>(SHGetFileInfoW(u"x.doc", 0, &info, sizeof info,
+  HIMAGELIST large = static_cast<HIMAGELIST>(SHGetFileInfoW(u"x.doc", 0, &info, sizeof info,
                                                                  SHGFI_USEFILEATTRIBUTES | SHGFI_SYSICONINDEX | SHGFI_ICON));
   int cx = 0, cy = 0;
   ImageList_GetIconSize(large, &cx, &cy);
@@ -222,7 +236,7 @@ TEST(ShellIcons, KindsTypeNamesAndLists) {
   EXPECT_EQ(w, 32);
   EXPECT_TRUE(DestroyIcon(info.hIcon));
   EXPECT_FALSE(ImageList_Destroy(large)) << "the system lists stay";
-  HIMAGELIST l2 = nullptr, s2 = nullptr;
+  HIMAGELIST l2 = 0, s2 = 0;
   Shell_GetImageLists(&l2, &s2);
   EXPECT_EQ(l2, large);
 

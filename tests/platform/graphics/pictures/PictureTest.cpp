@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "PictureTestUtil.h"
 #include "platform/core/Exceptions.h"
@@ -454,24 +455,32 @@ TEST(Icon, IconInfoRoundTripAndDrawingFlags) {
 
 // ---- The OLE picture loader ----
 
-IPicturePtr LoadOle(const std::vector<std::uint8_t>& bytes, HRESULT* hr = nullptr) {
+struct ReleaseCom {
+  void operator()(IUnknown* p) const {
+    if (p) p->Release();
+  }
+};
+using PicturePtr = std::unique_ptr<IPicture, ReleaseCom>;
+
+PicturePtr LoadOle(const std::vector<std::uint8_t>& bytes, HRESULT* hr = nullptr) {
   HGLOBAL g = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
   void* p = GlobalLock(g);
   std::memcpy(p, bytes.data(), bytes.size());
   GlobalUnlock(g);
-  IStreamPtr stream;
-  EXPECT_EQ(CreateStreamOnHGlobal(g, TRUE, stream), S_OK);
-  IPicturePtr pic;
-  HRESULT r = OleLoadPicture(stream, 0, FALSE, IID_IPicture, pic);
+  IStream* stream = nullptr;
+  EXPECT_EQ(CreateStreamOnHGlobal(g, true, &stream), S_OK);
+  void* pic = nullptr;
+  HRESULT r = OleLoadPicture(stream, 0, FALSE, IID_IPicture, &pic);
+  stream->Release();
   if (hr) *hr = r;
-  return pic;
+  return PicturePtr(static_cast<IPicture*>(pic));
 }
 
 TEST(OlePicture, HimetricSizeAndBottomUpRendering) {
   TBitmap src;
   Paint(src, {"rrg", "bbk"});
   const auto bytes = Bytes(src);
-  IPicturePtr pic = LoadOle(bytes);
+  PicturePtr pic = LoadOle(bytes);
   ASSERT_TRUE(pic);
   OLE_XSIZE_HIMETRIC w = 0;
   OLE_YSIZE_HIMETRIC h = 0;
@@ -488,9 +497,9 @@ TEST(OlePicture, HimetricSizeAndBottomUpRendering) {
     std::vector<std::string> expected;
   };
   const Row rows[] = {
-      {0, 0, 3, 2, h, -h, {"rrg", "bbk"}},   // the usual upright call
-      {0, 2, 3, -2, 0, h, {"rrg", "bbk"}},   // from the bottom-left, both flipped
-      {0, 0, 3, 2, 0, h, {"bbk", "rrg"}},    // source counted upwards: upside down
+      {0, 0, 3, 2, h, -h, {"rrg", "bbk"}},  // the usual upright call
+      {0, 2, 3, -2, 0, h, {"rrg", "bbk"}},  // from the bottom-left, both flipped
+      {0, 0, 3, 2, 0, h, {"bbk", "rrg"}},   // source counted upwards: upside down
   };
   for (const Row& r : rows) {
     TBitmap dst;
@@ -502,6 +511,17 @@ TEST(OlePicture, HimetricSizeAndBottomUpRendering) {
   Blank(big, 6, 4);
   pic->Render(big.Canvas()->Handle(), 0, 0, 6, 4, 0, h, w, -h, nullptr);
   EXPECT_EQ(Read(big), (std::vector<std::string>{"rrrrgg", "rrrrgg", "bbbbkk", "bbbbkk"}));
+  // An icon keeps its transparency and reports its type.
+  PicturePtr icon = LoadOle(codecs::EncodeIcon({HalfTransparent(4, 2)}));
+  ASSERT_TRUE(icon);
+  icon->get_Type(&type);
+  EXPECT_EQ(type, PICTYPE_ICON);
+  TBitmap dst;
+  Blank(dst, 4, 2, clLime);
+  icon->get_Width(&w);
+  icon->get_Height(&h);
+  icon->Render(dst.Canvas()->Handle(), 0, 0, 4, 2, 0, h, w, -h, nullptr);
+  EXPECT_EQ(Read(dst), (std::vector<std::string>{"rrgg", "rrgg"}));
 }
 
 TEST(OlePicture, RefusesMetafilesAndJunk) {
@@ -516,28 +536,13 @@ TEST(OlePicture, RefusesMetafilesAndJunk) {
   EXPECT_EQ(hr, CTL_E_INVALIDPICTURE);
   EXPECT_FALSE(LoadOle({'B', 'M', 0, 0, 0, 0}, &hr));
   EXPECT_EQ(hr, CTL_E_INVALIDPICTURE);
-  IPicturePtr pic;
-  EXPECT_EQ(OleLoadPicture(nullptr, 0, FALSE, IID_IPicture, pic), E_POINTER);
-  IStreamPtr s;
-  CreateStreamOnHGlobal(0, TRUE, s);
-  EXPECT_EQ(OleLoadPicture(s, 0, FALSE, IID{}, pic), E_NOINTERFACE);
-}
-
-TEST(OlePicture, GlobalMemoryStream) {
-  IStreamPtr s;
-  ASSERT_EQ(CreateStreamOnHGlobal(0, TRUE, s), S_OK);
-  ULONG n = 0;
-  EXPECT_EQ(s->Write("abcdef", 6, &n), S_OK);
-  EXPECT_EQ(n, 6u);
-  UInt64 pos = 0, size = 0;
-  s->Seek(2, STREAM_SEEK_SET, &pos);
-  char buf[8] = {};
-  EXPECT_EQ(s->Read(buf, 8, &n), S_FALSE);
-  EXPECT_EQ(n, 4u);
-  EXPECT_EQ(std::string(buf, 4), "cdef");
-  s->GetSize(&size);
-  EXPECT_EQ(size, 6u);
-  EXPECT_EQ(s->Seek(-1, STREAM_SEEK_SET, &pos), STG_E_INVALIDFUNCTION);
+  void* pic = nullptr;
+  EXPECT_EQ(OleLoadPicture(nullptr, 0, FALSE, IID_IPicture, &pic), E_POINTER);
+  IStream* s = nullptr;
+  CreateStreamOnHGlobal(0, true, &s);
+  EXPECT_EQ(OleLoadPicture(s, 0, FALSE, IID_IStream, &pic), E_NOINTERFACE);
+  EXPECT_EQ(pic, nullptr);
+  s->Release();
 }
 
 }  // namespace
