@@ -291,6 +291,31 @@ void TBitmap::SetSize(Integer AWidth, Integer AHeight) {
     Changed(this);
     return;
   }
+  const bool indexed = !monoDdb_ && (format_ == TPixelFormat::pf1bit || format_ == TPixelFormat::pf4bit ||
+                                     format_ == TPixelFormat::pf8bit);
+  if (indexed && !Empty()) {
+    // Through the image, so that the bitmap keeps its own colour table.
+    codecs::Image old = TBitmapImage::Get(this);
+    codecs::Image img;
+    img.Allocate(AWidth, AHeight, 255, 255, 255);
+    img.Depth = old.Depth;
+    const bool keep = old.HasIndices();
+    if (keep) {
+      img.Palette = old.Palette;
+      img.Indices.assign(static_cast<std::size_t>(AWidth) * AHeight, 0);
+    }
+    const Integer w = std::min(AWidth, width_), h = std::min(AHeight, height_);
+    for (Integer y = 0; y < h; ++y) {
+      std::memcpy(img.Row(y), old.Row(y), static_cast<std::size_t>(w) * 4);
+      if (keep)
+        std::memcpy(&img.Indices[static_cast<std::size_t>(y) * AWidth], &old.Indices[static_cast<std::size_t>(y) * width_],
+                    static_cast<std::size_t>(w));
+    }
+    HBITMAP h2 = pictures::ImageToBitmap(img, format_, false);
+    if (!h2) throw EOutOfResources(u"Out of system resources");
+    ReplacePixels(h2, AWidth, AHeight);
+    return;
+  }
   HBITMAP h = pictures::NewBlankBitmap(AWidth, AHeight, format_, monoDdb_);
   if (!h) throw EOutOfResources(u"Out of system resources");
   if (!Empty()) {

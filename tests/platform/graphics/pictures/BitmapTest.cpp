@@ -1,3 +1,5 @@
+#include <cstring>
+
 #include "PictureTestUtil.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Streams.h"
@@ -96,6 +98,26 @@ TEST(Bitmap, MonochromeLoadKeepsItsTable) {
   EXPECT_FALSE(b.Monochrome());
   EXPECT_EQ(b.PixelFormat(), TPixelFormat::pf1bit);
   EXPECT_EQ(Read(b), (std::vector<std::string>{"rbbr", "brrb"}));
+}
+
+TEST(Bitmap, ResizingAnIndexedBitmapKeepsItsTable) {
+  // Colours the standard 256-colour table does not hold.
+  codecs::Image img;
+  img.Allocate(2, 1);
+  img.Palette = {codecs::RgbQuad{30, 20, 10, 0}, codecs::RgbQuad{255, 255, 255, 0}, codecs::RgbQuad{50, 100, 200, 0}};
+  img.Indices = {0, 2};
+  img.Depth = codecs::BitDepth::Bpp8;
+  const std::uint8_t px[8] = {30, 20, 10, 255, 50, 100, 200, 255};
+  std::memcpy(img.Pixels.data(), px, 8);
+  auto bytes = codecs::EncodeBmp(img, codecs::BitDepth::Bpp8);
+  TBytesStream bs(TBytes(bytes.data(), bytes.size()));
+  TBitmap b;
+  b.LoadFromStream(&bs);
+  b.SetSize(3, 2);
+  EXPECT_EQ(b.PixelFormat(), TPixelFormat::pf8bit);
+  EXPECT_EQ(ColorToRGB(b.Canvas()->Pixels(0, 0)), RGB(10, 20, 30));
+  EXPECT_EQ(ColorToRGB(b.Canvas()->Pixels(1, 0)), RGB(200, 100, 50));
+  EXPECT_EQ(ColorToRGB(b.Canvas()->Pixels(2, 1)), RGB(255, 255, 255));
 }
 
 TEST(Bitmap, LoadingStopsAtTheFileLength) {
