@@ -40,6 +40,8 @@ bool Sheet(const std::string& folder, const std::string& name, const std::vector
     c->Refresh();
     c->Brush()->SetStyle(TBrushStyle::bsClear);
     c->Font()->SetColor(clBlack);
+    c->Font()->SetSize(7);
+    c->Font()->SetStyle({});
     c->TextOut(x + 3, y + cellH, cells[i].caption);
   }
   bool ok = SaveBitmapToPng(sheet.Handle(), Utf8ToString(folder + "/" + name + ".png"));
