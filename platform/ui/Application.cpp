@@ -457,13 +457,19 @@ void ResetApplication() {
 // ---- TScreen ---------------------------------------------------------------------------------------
 
 TScreen::TScreen(TComponent* AOwner) : TComponent(AOwner) {
+  hintFont_ = new TFont;
+  hintFont_->SetColor(clInfoText);
+  iconFont_ = new TFont;
   auto m = std::make_unique<TMonitor>();
   m->handle_ = 1;
   m->num_ = 0;
   monitors_.push_back(std::move(m));
 }
 
-TScreen::~TScreen() = default;
+TScreen::~TScreen() {
+  delete hintFont_;
+  delete iconFont_;
+}
 
 void TScreen::SetCursor(TCursor V) {
   if (V == cursor_) return;

@@ -7,6 +7,7 @@
 
 #include "platform/core/SysUtils.h"
 #include "platform/core/TypInfo.h"
+#include "platform/graphics/GdiText.h"
 #include "platform/ui/ActnList.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/WindowCore.h"
@@ -240,6 +241,57 @@ void TSizeConstraints::Change() {
   if (OnChange) OnChange(this);
 }
 
+// ---- TControlCanvas ----------------------------------------------------------------------
+
+namespace {
+std::vector<TControlCanvas*>& CanvasList() {
+  static std::vector<TControlCanvas*> l;
+  return l;
+}
+}  // namespace
+
+TControlCanvas::~TControlCanvas() { FreeHandle(); }
+
+void TControlCanvas::SetControl(TControl* Value) {
+  if (control_ == Value) return;
+  FreeHandle();
+  control_ = Value;
+}
+
+void TControlCanvas::CreateHandle() {
+  if (!control_) return;
+  if (!deviceContext_) {
+    deviceContext_ = control_->GetDeviceContext(windowHandle_);
+    if (!deviceContext_) return;
+    CanvasList().push_back(this);
+  }
+  SetHandle(deviceContext_);
+  UpdateTextFlags();
+}
+
+void TControlCanvas::FreeHandle() {
+  if (!deviceContext_) return;
+  SetHandle(nullptr);
+  ReleaseDC(windowHandle_, deviceContext_);
+  deviceContext_ = nullptr;
+  auto& l = CanvasList();
+  l.erase(std::remove(l.begin(), l.end(), this), l.end());
+}
+
+void TControlCanvas::UpdateTextFlags() {
+  if (!control_) return;
+  if (control_->UseRightToLeftReading()) SetTextFlags(TextFlags() | static_cast<Integer>(ETO_RTLREADING));
+  else SetTextFlags(TextFlags() & ~static_cast<Integer>(ETO_RTLREADING));
+}
+
+void FreeDeviceContexts() {
+  for (TControlCanvas* c : std::vector<TControlCanvas*>(CanvasList()))
+    if (c->TryLock()) {
+      c->FreeHandle();
+      c->Unlock();
+    }
+}
+
 // ---- TControl -------------------------------------------------------------------------
 
 const TMessageMap* TControl::StaticMessageMap() {
@@ -281,6 +333,8 @@ const TMessageMap* TControl::StaticMessageMap() {
 
 TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {
   WindowProc = TWndMethod(this, &TControl::WndProc);
+  font_ = new TFont;
+  font_->OnChange = TNotifyEvent(this, &TControl::FontChanged);
   controlStyle_ = {TControlStyleItem::csCaptureMouse, TControlStyleItem::csClickEvents,
                    TControlStyleItem::csSetCaption, TControlStyleItem::csDoubleClicks};
   constraints_ = new TSizeConstraints(this);
@@ -294,6 +348,7 @@ TControl::~TControl() {
   delete actionLink_;
   actionLink_ = nullptr;
   delete constraints_;
+  delete font_;
 }
 
 void TControl::BeforeDestruction() {
@@ -657,7 +712,9 @@ bool TControl::Showing() const {
   return parent_ && parent_->Showing();
 }
 
-void TControl::SetFont(TFont*) {}
+void TControl::SetFont(TFont* V) {
+  if (V && V != font_) font_->Assign(V);
+}
 
 void TControl::SetParentFont(bool V) {
   if (parentFont_ == V) return;
@@ -1063,11 +1120,10 @@ void TControl::CMFontChanged(TMessage&) { Invalidate(); }
 void TControl::CMColorChanged(TMessage&) { Invalidate(); }
 
 void TControl::CMParentFontChanged(TMessage& Message) {
-  (void)Message;
-  if (parentFont_) {
-    parentFont_ = true;
-    Perform(CM_FONTCHANGED, 0, 0);
-  }
+  if (!parentFont_) return;
+  if (Message.WParam) SetFont(reinterpret_cast<TFont*>(Message.LParam));
+  else if (parent_) SetFont(parent_->Font());
+  parentFont_ = true;
 }
 
 void TControl::CMParentColorChanged(TMessage& Message) {
@@ -1140,6 +1196,13 @@ void TControl::DragOver(TObject* Source, Integer X, Integer Y, TDragState State,
 
 void TControl::Loaded() {
   TComponent::Loaded();
+  // Inherited values were not passed on while the layout was read.
+  if (parent_) {
+    Perform(CM_PARENTCOLORCHANGED, 0, 0);
+    Perform(CM_PARENTFONTCHANGED, 0, 0);
+    Perform(CM_PARENTSHOWHINTCHANGED, 0, 0);
+    Perform(CM_PARENTBIDIMODECHANGED, 0, 0);
+  }
   if (actionLink_) ActionChange(actionLink_->Action(), true);
   UpdateAnchorRules();
 }

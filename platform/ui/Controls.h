@@ -39,15 +39,13 @@
 #include "platform/core/Events.h"
 #include "platform/core/Sets.h"
 #include "platform/graphics/Colors.h"
+#include "platform/graphics/Graphics.h"
 #include "platform/ui/Windows.h"
 
 class TControl;
 class TWinControl;
 class TCustomForm;
-class TCanvas;
 class TControlCanvas;
-class TFont;
-class TBrush;
 class TPopupMenu;
 class TBasicAction;
 class TBasicActionLink;
@@ -286,6 +284,33 @@ struct THintInfo {
 };
 using PHintInfo = THintInfo*;
 
+// ---- TControlCanvas ---------------------------------------------------------
+
+// A canvas over a control: outside painting it takes a DC of the control's
+// window (a graphic control: of its parent's, moved to the control) when
+// first drawn on, and lets it go once the message being handled is done.
+// While a control paints, its canvas draws on the paint DC instead.
+class TControlCanvas : public TCanvas {
+  DECLARE_CLASS(TControlCanvas, TCanvas)
+ public:
+  TControlCanvas() = default;
+  ~TControlCanvas() override;
+  TControl* Control() const { return control_; }
+  void SetControl(TControl* Value);
+  void FreeHandle() override;
+  void UpdateTextFlags();
+
+ protected:
+  void CreateHandle() override;
+
+ private:
+  TControl* control_ = nullptr;
+  HDC deviceContext_ = nullptr;
+  HWND windowHandle_ = 0;
+};
+// Lets go of every control canvas's window DC (the end of each message).
+void FreeDeviceContexts();
+
 // ---- TControl -------------------------------------------------------------
 
 class TControl : public TComponent {
@@ -357,7 +382,7 @@ class TControl : public TComponent {
   virtual void SetEnabled(bool V);
   virtual bool Showing() const;   // visible here and every parent (TWinControl: window shown)
   TFont* Font() const { return font_; }
-  void SetFont(TFont* V);
+  void SetFont(TFont* V);  // copies V
   bool ParentFont() const { return parentFont_; }
   void SetParentFont(bool V);
   TColor Color() const { return color_; }
@@ -491,9 +516,13 @@ class TControl : public TComponent {
   virtual void DoEndDrag(TObject* Target, Integer X, Integer Y);
   virtual void DragOver(TObject* Source, Integer X, Integer Y, TDragState State, bool& Accept);
   void SendCancelMode(TControl* Sender);
+
+ public:
   // The device context the control paints in (its parent's for a graphic
   // control, moved to its position); release with ReleaseDC on WindowHandle.
   virtual HDC GetDeviceContext(HWND& WindowHandle);
+
+ protected:
   bool CheckNewSize(Integer& NewWidth, Integer& NewHeight);
   bool DoCanAutoSize(Integer& NewWidth, Integer& NewHeight);
   bool DoCanResize(Integer& NewWidth, Integer& NewHeight);
@@ -501,6 +530,11 @@ class TControl : public TComponent {
   bool IsCaptionStored();
   bool IsColorStored() { return !parentColor_; }
   bool IsFontStored() { return !parentFont_; }
+
+ public:
+  bool IsFontStoredProp() const { return !parentFont_; }
+
+ protected:
   bool IsHintStored();
   bool IsShowHintStored() { return !parentShowHint_; }
   bool IsEnabledStored();
@@ -736,6 +770,11 @@ class TWinControl : public TControl {
   bool DoHandleStyleMessage(TMessage&) { return false; }
   void UpdateUIState(Word CharCode);
 
+ public:
+  HDC GetDeviceContext(HWND& WindowHandle) override;
+
+ protected:
+
   // Handlers.
   void WMPaint(TWMPaint& Message);
   void WMEraseBkgnd(TWMEraseBkgnd& Message);
@@ -832,14 +871,14 @@ class TCustomControl : public TWinControl {
   ~TCustomControl() override;
   // The canvas painted on in Paint (a control canvas over this window).
   TCanvas* Canvas() const { return canvas_; }
+  void PaintWindow(HDC DC) override;
 
  protected:
   virtual void Paint() {}
   // The DC Paint draws on (the window's paint DC) while Paint runs.
   HDC PaintDC() const { return paintDC_; }
-  void PaintWindow(HDC DC) override;
   void WMPaint(TWMPaint& Message);
-  TCanvas* canvas_ = nullptr;
+  TControlCanvas* canvas_ = nullptr;
   HDC paintDC_ = nullptr;
 };
 
@@ -857,7 +896,7 @@ class TGraphicControl : public TControl {
   // when painting, else a window DC) while Paint runs.
   HDC PaintDC() const { return paintDC_; }
   void WMPaint(TWMPaint& Message);
-  TCanvas* canvas_ = nullptr;
+  TControlCanvas* canvas_ = nullptr;
   HDC paintDC_ = nullptr;
 };
 

@@ -354,6 +354,8 @@ TCustomForm::TCustomForm(TComponent* AOwner, Integer) : TScrollingWinControl(AOw
   parentFont_ = false;
   color_ = clBtnFace;
   autoScroll_ = true;
+  canvas_ = new TControlCanvas;
+  canvas_->SetControl(this);
   RegisterAsLiveRoot();
   if (Screen) Screen->AddForm(this);
 }
@@ -362,6 +364,7 @@ TCustomForm::TCustomForm(TComponent* AOwner) : TCustomForm(AOwner, 0) { formStat
 
 TCustomForm::~TCustomForm() {
   if (Screen) Screen->RemoveForm(this);
+  delete canvas_;
 }
 
 void TCustomForm::AfterConstruction() {
@@ -442,8 +445,19 @@ void TCustomForm::Paint() {
   if (OnPaint) OnPaint(this);
 }
 void TCustomForm::PaintWindow(HDC DC) {
-  (void)DC;
-  Paint();
+  canvas_->Lock();
+  canvas_->SetHandle(DC);
+  auto done = [&] {
+    canvas_->SetHandle(nullptr);
+    canvas_->Unlock();
+  };
+  try {
+    Paint();
+  } catch (...) {
+    done();
+    throw;
+  }
+  done();
 }
 
 void TCustomForm::CreateParams(TCreateParams& Params) {

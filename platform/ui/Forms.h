@@ -322,7 +322,7 @@ class TCustomForm : public TScrollingWinControl {
   Integer pixelsPerInch_ = 96;
   Integer focusCount_ = 0;
   TObject* menu_ = nullptr;
-  TCanvas* canvas_ = nullptr;
+  TControlCanvas* canvas_ = nullptr;
   HWND modalPreviousActive_ = 0;
   bool positioned_ = false;
   bool created_ = false;
@@ -411,7 +411,7 @@ class TScreen : public TComponent {
   TMonitor* MonitorFromRect(const TRect& R, TDefaultMonitor Default = TDefaultMonitor::dmPrimary);
   TMonitor* MonitorFromWindow(HWND Handle, TDefaultMonitor Default = TDefaultMonitor::dmPrimary);
   TMonitor* PrimaryMonitor() { return Monitors(0); }
-  TFont* IconFont() const { return nullptr; }
+  TFont* IconFont() const { return iconFont_; }
   TFont* HintFont() const { return hintFont_; }
 
   TNotifyEvent OnActiveControlChange;
@@ -437,6 +437,7 @@ class TScreen : public TComponent {
   std::vector<TCustomForm*> customForms_;
   std::vector<std::unique_ptr<TMonitor>> monitors_;
   TFont* hintFont_ = nullptr;
+  TFont* iconFont_ = nullptr;
 };
 
 // ---- Hint window ---------------------------------------------------------------

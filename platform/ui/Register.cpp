@@ -90,6 +90,7 @@ void PublishControl(TClassInfo& ci) {
   b.Property(u"Hint", &GetHint, &SetHint);
   b.Property(u"ParentBiDiMode", &TControl::ParentBiDiMode, &TControl::SetParentBiDiMode).Default(true);
   b.Property(u"ParentColor", &TControl::ParentColor, &TControl::SetParentColor);
+  b.Property(u"Font", &TControl::Font, &TControl::SetFont).Stored(&TControl::IsFontStoredProp);
   b.Property(u"ParentFont", &TControl::ParentFont, &TControl::SetParentFont);
   b.Property(u"ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint).Default(true);
   b.Property(u"PopupMenu", &GetPopupMenuComp, &SetPopupMenuComp);
@@ -285,6 +286,7 @@ void SetFormVisibleProp(TCustomForm* f, bool v) {
 IMPLEMENT_CLASS_WITH(TSizeConstraints, TPersistent, PublishConstraints)
 IMPLEMENT_CLASS_WITH(TControl, TComponent, PublishControl)
 IMPLEMENT_CLASS_WITH(TWinControl, TControl, PublishWinControl)
+IMPLEMENT_CLASS(TControlCanvas, TCanvas)
 IMPLEMENT_CLASS(TCustomControl, TWinControl)
 IMPLEMENT_CLASS(TGraphicControl, TControl)
 IMPLEMENT_CLASS_WITH(TControlScrollBar, TPersistent, PublishScrollBar)

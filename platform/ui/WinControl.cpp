@@ -129,11 +129,20 @@ void TWinControl::MainWndProc(TMessage& Message) {
   try {
     WindowProc(Message);
   } catch (const ui::EUiTestError&) {
+    FreeDeviceContexts();
     throw;
   } catch (...) {
+    FreeDeviceContexts();
     if (Application) Application->HandleException(this);
     else ui::HandleWindowException(this);
+    return;
   }
+  FreeDeviceContexts();
+}
+
+HDC TWinControl::GetDeviceContext(HWND& WindowHandle) {
+  WindowHandle = Handle();
+  return GetDC(WindowHandle);
 }
 
 // ---- The window --------------------------------------------------------------------------
@@ -208,6 +217,7 @@ void TWinControl::CreateWnd() {
   }
   CreateWindowHandle(params);
   if (!handle_) throw EOSError(u"Error creating window for " + Name());
+  Perform(WM_SETFONT, reinterpret_cast<WPARAM>(font_->Handle()), 1);
   if (textKeptForRecreate_) {
     textKeptForRecreate_ = false;
     recreateText_.clear();
@@ -298,7 +308,7 @@ void TWinControl::DefaultHandler(TMessage& Message) {
     }
   } else if (msg >= CN_CTLCOLORMSGBOX && msg <= CN_CTLCOLORSTATIC) {
     HDC dc = reinterpret_cast<HDC>(Message.WParam);
-    SetTextColor(dc, ColorToRGB(clWindowText));
+    SetTextColor(dc, ColorToRGB(font_->Color()));
     SetBkColor(dc, ColorToRGB(color_));
     Message.Result = reinterpret_cast<LRESULT>(BackgroundBrush());
     return;
@@ -555,6 +565,7 @@ void TWinControl::CMEnabledChanged(TMessage&) {
 void TWinControl::CMShowHintChanged(TMessage&) { NotifyControls(CM_PARENTSHOWHINTCHANGED); }
 void TWinControl::CMFontChanged(TMessage& Message) {
   TControl::CMFontChanged(Message);
+  if (handle_) Perform(WM_SETFONT, reinterpret_cast<WPARAM>(font_->Handle()), 0);
   NotifyControls(CM_PARENTFONTCHANGED);
 }
 void TWinControl::CMColorChanged(TMessage& Message) {
@@ -1323,8 +1334,11 @@ BEGIN_MESSAGE_MAP(TCustomControl)
   MESSAGE_HANDLER(WM_PAINT, WMPaint)
 END_MESSAGE_MAP
 
-TCustomControl::TCustomControl(TComponent* AOwner) : TWinControl(AOwner) {}
-TCustomControl::~TCustomControl() = default;
+TCustomControl::TCustomControl(TComponent* AOwner) : TWinControl(AOwner) {
+  canvas_ = new TControlCanvas;
+  canvas_->SetControl(this);
+}
+TCustomControl::~TCustomControl() { delete canvas_; }
 
 void TCustomControl::WMPaint(TWMPaint& Message) {
   controlState_ += TControlStateItem::csCustomPaint;
@@ -1340,31 +1354,49 @@ void TCustomControl::WMPaint(TWMPaint& Message) {
 void TCustomControl::PaintWindow(HDC DC) {
   HDC saved = paintDC_;
   paintDC_ = DC;
+  canvas_->Lock();
+  canvas_->SetHandle(DC);
+  auto done = [&] {
+    canvas_->SetHandle(nullptr);
+    canvas_->Unlock();
+    paintDC_ = saved;
+  };
   try {
+    canvas_->UpdateTextFlags();
     Paint();
   } catch (...) {
-    paintDC_ = saved;
+    done();
     throw;
   }
-  paintDC_ = saved;
+  done();
 }
 
 BEGIN_MESSAGE_MAP(TGraphicControl)
   MESSAGE_HANDLER(WM_PAINT, WMPaint)
 END_MESSAGE_MAP
 
-TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner) {}
-TGraphicControl::~TGraphicControl() = default;
+TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner) {
+  canvas_ = new TControlCanvas;
+  canvas_->SetControl(this);
+}
+TGraphicControl::~TGraphicControl() { delete canvas_; }
 
 void TGraphicControl::WMPaint(TWMPaint& Message) {
   if (!Message.DC()) return;
   HDC saved = paintDC_;
   paintDC_ = Message.DC();
+  canvas_->Lock();
+  canvas_->SetHandle(paintDC_);
+  auto done = [&] {
+    canvas_->SetHandle(nullptr);
+    canvas_->Unlock();
+    paintDC_ = saved;
+  };
   try {
     Paint();
   } catch (...) {
-    paintDC_ = saved;
+    done();
     throw;
   }
-  paintDC_ = saved;
+  done();
 }
