@@ -285,6 +285,7 @@ void TControlCanvas::UpdateTextFlags() {
 }
 
 void FreeDeviceContexts() {
+  if (CanvasList().empty()) return;
   for (TControlCanvas* c : std::vector<TControlCanvas*>(CanvasList()))
     if (c->TryLock()) {
       c->FreeHandle();
