@@ -7,6 +7,7 @@
 #include "platform/ui/ActnList.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/StdButtons.h"
 
 IMPLEMENT_ENUM_INFO(TShiftStateItem, u"ssShift", u"ssAlt", u"ssCtrl", u"ssLeft", u"ssRight", u"ssMiddle", u"ssDouble")
 IMPLEMENT_ENUM_INFO(TMouseButton, u"mbLeft", u"mbRight", u"mbMiddle")
@@ -344,4 +345,5 @@ void RegisterUiClasses() {
   RegisterEventTypeName(TCloseQueryEvent::StaticSignature(), u"TCloseQueryEvent");
   RegisterEventTypeName(TContextPopupEvent::StaticSignature(), u"TContextPopupEvent");
   RegisterEventTypeName(TCanResizeEvent::StaticSignature(), u"TCanResizeEvent");
+  RegisterStdButtonClasses();
 }

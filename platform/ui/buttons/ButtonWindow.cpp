@@ -1,0 +1,470 @@
+// The standard button window ("BUTTON"): push buttons, check boxes (two and
+// three states, automatic or not), radio buttons and group boxes, with the
+// BM_ messages, BN_CLICKED to the parent, the keyboard (space) and mouse
+// behaviour, and painting in the classic look or through the theme library.
+#include <map>
+
+#include "platform/ui/buttons/Internal.h"
+
+namespace ui {
+
+// ---- Helpers shared by the controls of this folder ----------------------------
+
+HFONT FontOr(HFONT font) { return font ? font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)); }
+
+HFONT ControlFont(TControl*) { return FontOr(nullptr); }
+
+Integer FontHeight(HFONT font) {
+  HDC dc = GetDC(0);
+  HGDIOBJ old = SelectObject(dc, FontOr(font));
+  TEXTMETRICW tm;
+  GetTextMetricsW(dc, &tm);
+  SelectObject(dc, old);
+  ReleaseDC(0, dc);
+  return tm.tmHeight;
+}
+
+TSize TextSize(HFONT font, const String& text, UINT format) {
+  HDC dc = GetDC(0);
+  HGDIOBJ old = SelectObject(dc, FontOr(font));
+  RECT r{0, 0, 0, 0};
+  if (format & DT_WORDBREAK) r.Right = 10000;
+  if (text.empty()) {
+    TEXTMETRICW tm;
+    GetTextMetricsW(dc, &tm);
+    r.Bottom = tm.tmHeight;
+  } else {
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, format | DT_CALCRECT);
+  }
+  SelectObject(dc, old);
+  ReleaseDC(0, dc);
+  return {r.Width(), r.Height()};
+}
+
+void DrawStateText(HDC dc, const String& text, TRect r, UINT format, bool enabled, COLORREF color) {
+  int oldMode = SetBkMode(dc, TRANSPARENT);
+  auto n = static_cast<int>(text.size());
+  if (enabled) {
+    SetTextColor(dc, color);
+    DrawTextW(dc, text.c_str(), n, &r, format);
+  } else {
+    RECT s = r;
+    OffsetRect(&s, 1, 1);
+    SetTextColor(dc, GetSysColor(COLOR_BTNHIGHLIGHT));
+    DrawTextW(dc, text.c_str(), n, &s, format);
+    SetTextColor(dc, GetSysColor(COLOR_BTNSHADOW));
+    DrawTextW(dc, text.c_str(), n, &r, format);
+  }
+  SetBkMode(dc, oldMode);
+}
+
+bool ThemedFor(HWND wnd, const Char* className) {
+  if (!IsThemeActive()) return false;
+  HTHEME t = OpenThemeData(wnd, className);
+  if (!t) return false;
+  CloseThemeData(t);
+  return true;
+}
+
+HBRUSH ParentBrush(HWND wnd, HDC dc, UINT msg) {
+  HWND parent = GetParent(wnd);
+  HBRUSH b = nullptr;
+  if (parent) b = reinterpret_cast<HBRUSH>(SendMessageW(parent, msg, reinterpret_cast<WPARAM>(dc), static_cast<LPARAM>(wnd)));
+  return b ? b : GetSysColorBrush(COLOR_BTNFACE);
+}
+
+// ---- The button window ------------------------------------------------------------
+
+namespace {
+
+struct TButtonData {
+  UINT Check = BST_UNCHECKED;
+  bool Pushed = false;    // drawn pressed
+  bool Focused = false;
+  bool Tracking = false;  // the left button went down on it
+  bool SpaceDown = false;
+  bool Hot = false;
+  HFONT Font = nullptr;
+};
+
+std::map<HWND, TButtonData>& Buttons() {
+  static std::map<HWND, TButtonData> m;
+  return m;
+}
+
+TButtonData& Data(HWND wnd) { return Buttons()[wnd]; }
+
+UINT Kind(HWND wnd) { return static_cast<UINT>(GetWindowLongW(wnd, GWL_STYLE)) & 0xF; }
+
+bool IsCheckKind(UINT k) {
+  return k == BS_CHECKBOX || k == BS_AUTOCHECKBOX || k == BS_3STATE || k == BS_AUTO3STATE;
+}
+bool IsRadioKind(UINT k) { return k == BS_RADIOBUTTON || k == BS_AUTORADIOBUTTON; }
+
+void Notify(HWND wnd, Word code) {
+  HWND parent = GetParent(wnd);
+  if (!parent) return;
+  SendMessageW(parent, WM_COMMAND, MAKEWPARAM(static_cast<Word>(GetDlgCtrlID(wnd)), code), static_cast<LPARAM>(wnd));
+}
+
+// A click: the automatic kinds change their check first, then BN_CLICKED.
+void Clicked(HWND wnd) {
+  UINT k = Kind(wnd);
+  TButtonData& d = Data(wnd);
+  if (k == BS_AUTOCHECKBOX) {
+    d.Check = d.Check == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED;
+    InvalidateRect(wnd, nullptr, FALSE);
+  } else if (k == BS_AUTO3STATE) {
+    d.Check = (d.Check + 1) % 3;
+    InvalidateRect(wnd, nullptr, FALSE);
+  } else if (k == BS_AUTORADIOBUTTON) {
+    if (HWND parent = GetParent(wnd)) {
+      for (HWND c = GetWindow(parent, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+        if (c != wnd && GetClassNameOf(c) == u"BUTTON" && Kind(c) == BS_AUTORADIOBUTTON)
+          SendMessageW(c, BM_SETCHECK, BST_UNCHECKED, 0);
+    }
+    d.Check = BST_CHECKED;
+    InvalidateRect(wnd, nullptr, FALSE);
+  }
+  Notify(wnd, BN_CLICKED);
+}
+
+void SetPushed(HWND wnd, bool pushed) {
+  TButtonData& d = Data(wnd);
+  if (d.Pushed == pushed) return;
+  d.Pushed = pushed;
+  InvalidateRect(wnd, nullptr, FALSE);
+  Notify(wnd, pushed ? BN_HILITE : BN_UNHILITE);
+}
+
+UINT TextFormat(DWORD style, bool singleLine) {
+  UINT f = 0;
+  switch (style & BS_CENTER) {
+    case BS_LEFT: f |= DT_LEFT; break;
+    case BS_RIGHT: f |= DT_RIGHT; break;
+    case BS_CENTER: f |= DT_CENTER; break;
+    default: break;
+  }
+  switch (style & BS_VCENTER) {
+    case BS_TOP: f |= DT_TOP; break;
+    case BS_BOTTOM: f |= DT_BOTTOM; break;
+    default: f |= DT_VCENTER; break;
+  }
+  if (style & BS_MULTILINE) f |= DT_WORDBREAK;
+  else if (singleLine) f |= DT_SINGLELINE;
+  return f;
+}
+
+void PaintPush(HWND wnd, HDC dc, const TRect& client, TButtonData& d, DWORD style, bool enabled, const String& text) {
+  bool isDefault = (style & 0xF) == BS_DEFPUSHBUTTON;
+  TRect r = client;
+  if (ThemedFor(wnd, u"button")) {
+    HTHEME t = OpenThemeData(wnd, u"button");
+    int state = !enabled ? PBS_DISABLED : d.Pushed ? PBS_PRESSED : d.Hot ? PBS_HOT : isDefault ? PBS_DEFAULTED : PBS_NORMAL;
+    FillRect(dc, &r, ParentBrush(wnd, dc, WM_CTLCOLORBTN));
+    DrawThemeBackground(t, dc, BP_PUSHBUTTON, state, &r, nullptr);
+    RECT content = r;
+    GetThemeBackgroundContentRect(t, dc, BP_PUSHBUTTON, state, &r, &content);
+    CloseThemeData(t);
+    r = content;
+  } else {
+    FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
+    if (isDefault || d.Focused) {
+      FrameRect(dc, &r, GetSysColorBrush(COLOR_WINDOWFRAME));
+      InflateRect(&r, -1, -1);
+    }
+    if (d.Pushed) {
+      FrameRect(dc, &r, GetSysColorBrush(COLOR_BTNSHADOW));
+      InflateRect(&r, -1, -1);
+    } else {
+      DrawFrameControl(dc, &r, DFC_BUTTON, DFCS_BUTTONPUSH | DFCS_ADJUSTRECT);
+    }
+  }
+  if ((style & 0xF) == BS_OWNERDRAW) return;
+  TRect text_r = r;
+  if (d.Pushed) OffsetRect(&text_r, 1, 1);
+  HGDIOBJ old = SelectObject(dc, FontOr(d.Font));
+  DrawStateText(dc, text, text_r, TextFormat(style | ((style & BS_CENTER) ? 0 : BS_CENTER), true), enabled,
+                GetSysColor(COLOR_BTNTEXT));
+  SelectObject(dc, old);
+  if (d.Focused) {
+    TRect f = client;
+    InflateRect(&f, -4, -4);
+    DrawFocusRect(dc, &f);
+  }
+}
+
+void PaintCheck(HWND wnd, HDC dc, const TRect& client, TButtonData& d, DWORD style, bool enabled, const String& text) {
+  UINT k = style & 0xF;
+  HBRUSH bg = ParentBrush(wnd, dc, WM_CTLCOLORSTATIC);
+  COLORREF textColor = GetTextColor(dc);
+  FillRect(dc, &client, bg);
+  HGDIOBJ old = SelectObject(dc, FontOr(d.Font));
+  TEXTMETRICW tm;
+  GetTextMetricsW(dc, &tm);
+  const Integer box = 13;
+  bool leftText = (style & BS_LEFTTEXT) != 0 || (style & BS_CENTER) == BS_RIGHT;
+  Integer top = (client.Height() - box) / 2;
+  if ((style & BS_VCENTER) == BS_TOP) top = std::max<Integer>(0, (tm.tmHeight - box) / 2);
+  if ((style & BS_VCENTER) == BS_BOTTOM) top = client.Bottom - box;
+  TRect boxR = leftText ? TRect{client.Right - box, top, client.Right, top + box} : TRect{0, top, box, top + box};
+  if (ThemedFor(wnd, u"button")) {
+    HTHEME t = OpenThemeData(wnd, u"button");
+    int part = IsRadioKind(k) ? BP_RADIOBUTTON : BP_CHECKBOX;
+    int base = d.Check == BST_CHECKED ? 4 : (d.Check == BST_INDETERMINATE && part == BP_CHECKBOX ? 8 : 0);
+    int st = !enabled ? 4 : d.Pushed ? 3 : d.Hot ? 2 : 1;
+    DrawThemeBackground(t, dc, part, base + st, &boxR, nullptr);
+    CloseThemeData(t);
+  } else {
+    UINT f = IsRadioKind(k) ? DFCS_BUTTONRADIO : DFCS_BUTTONCHECK;
+    if (d.Check == BST_CHECKED) f |= DFCS_CHECKED;
+    if (d.Check == BST_INDETERMINATE && IsCheckKind(k)) f |= DFCS_BUTTON3STATE | DFCS_CHECKED;
+    if (d.Pushed) f |= DFCS_PUSHED;
+    if (!enabled) f |= DFCS_INACTIVE;
+    RECT b = boxR;
+    DrawFrameControl(dc, &b, DFC_BUTTON, f);
+  }
+  TRect textR = leftText ? TRect{client.Left, client.Top, boxR.Left - 4, client.Bottom}
+                         : TRect{box + 4, client.Top, client.Right, client.Bottom};
+  DWORD ts = style & ~DWORD(BS_CENTER);
+  if (leftText && (style & BS_CENTER) == BS_RIGHT) ts |= 0;  // the text stays at the left of its space
+  DrawStateText(dc, text, textR, TextFormat(ts, true), enabled, textColor);
+  if (d.Focused && !text.empty()) {
+    RECT calc = textR;
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &calc, TextFormat(ts, true) | DT_CALCRECT);
+    TRect f{textR.Left - 1, 0, textR.Left + calc.Width() + 1, 0};
+    f.Top = textR.Top + (textR.Height() - calc.Height()) / 2 - 1;
+    f.Bottom = f.Top + calc.Height() + 2;
+    DrawFocusRect(dc, &f);
+  }
+  SelectObject(dc, old);
+}
+
+void PaintGroup(HWND wnd, HDC dc, const TRect& client, TButtonData& d, bool enabled, const String& text) {
+  HBRUSH bg = ParentBrush(wnd, dc, WM_CTLCOLORSTATIC);
+  COLORREF textColor = GetTextColor(dc);
+  FillRect(dc, &client, bg);
+  HGDIOBJ old = SelectObject(dc, FontOr(d.Font));
+  TEXTMETRICW tm;
+  GetTextMetricsW(dc, &tm);
+  TRect frame = client;
+  frame.Top += tm.tmHeight / 2;
+  DrawEdge(dc, &frame, EDGE_ETCHED, BF_RECT);
+  if (!text.empty()) {
+    RECT calc{0, 0, 0, 0};
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &calc, DT_SINGLELINE | DT_CALCRECT);
+    TRect t{8, 0, 8 + calc.Width() + 4, tm.tmHeight};
+    FillRect(dc, &t, bg);
+    t.Left += 2;
+    DrawStateText(dc, text, t, DT_SINGLELINE | DT_LEFT | DT_TOP, enabled, textColor);
+  }
+  SelectObject(dc, old);
+}
+
+void Paint(HWND wnd, HDC dc) {
+  TButtonData& d = Data(wnd);
+  DWORD style = static_cast<DWORD>(GetWindowLongW(wnd, GWL_STYLE));
+  RECT client;
+  GetClientRect(wnd, &client);
+  bool enabled = IsWindowEnabled(wnd) != FALSE;
+  String text = GetWindowTextOf(wnd);
+  UINT k = style & 0xF;
+  if (k == BS_GROUPBOX) PaintGroup(wnd, dc, client, d, enabled, text);
+  else if (IsCheckKind(k) || IsRadioKind(k)) PaintCheck(wnd, dc, client, d, style, enabled, text);
+  else PaintPush(wnd, dc, client, d, style, enabled, text);
+  if (k == BS_OWNERDRAW) {
+    DRAWITEMSTRUCT di;
+    di.CtlType = ODT_BUTTON;
+    di.CtlID = static_cast<UINT>(GetDlgCtrlID(wnd));
+    di.itemAction = ODA_DRAWENTIRE;
+    di.itemState = (d.Pushed ? ODS_SELECTED : 0) | (d.Focused ? ODS_FOCUS : 0) | (enabled ? 0 : ODS_DISABLED);
+    di.hwndItem = wnd;
+    di.hDC = dc;
+    di.rcItem = client;
+    SendMessageW(GetParent(wnd), WM_DRAWITEM, di.CtlID, reinterpret_cast<LPARAM>(&di));
+  }
+}
+
+bool InClient(HWND wnd, LPARAM lParam) {
+  RECT r;
+  GetClientRect(wnd, &r);
+  TPoint p = LParamToPoint(lParam);
+  return p.X >= r.Left && p.X < r.Right && p.Y >= r.Top && p.Y < r.Bottom;
+}
+
+LRESULT ButtonProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  UINT k = Kind(wnd);
+  switch (msg) {
+    case WM_NCCREATE:
+      Buttons()[wnd] = TButtonData();
+      break;
+    case WM_NCDESTROY:
+      Buttons().erase(wnd);
+      break;
+    case WM_GETDLGCODE:
+      if (k == BS_GROUPBOX) return DLGC_STATIC;
+      if (IsRadioKind(k)) return DLGC_BUTTON | DLGC_RADIOBUTTON;
+      if (IsCheckKind(k)) return DLGC_BUTTON;
+      return DLGC_BUTTON | (k == BS_DEFPUSHBUTTON ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
+    case WM_SETFONT:
+      Data(wnd).Font = reinterpret_cast<HFONT>(wParam);
+      if (LOWORD(static_cast<DWORD_PTR>(lParam))) InvalidateRect(wnd, nullptr, TRUE);
+      return 0;
+    case WM_GETFONT:
+      return reinterpret_cast<LRESULT>(Data(wnd).Font);
+    case WM_SETTEXT: {
+      LRESULT r = DefWindowProcW(wnd, msg, wParam, lParam);
+      InvalidateRect(wnd, nullptr, TRUE);
+      return r;
+    }
+    case WM_ENABLE:
+      InvalidateRect(wnd, nullptr, TRUE);
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_PAINT:
+    case WM_PRINTCLIENT: {
+      PAINTSTRUCT ps;
+      HDC dc = msg == WM_PRINTCLIENT || wParam ? reinterpret_cast<HDC>(wParam) : BeginPaint(wnd, &ps);
+      Paint(wnd, dc);
+      if (!(msg == WM_PRINTCLIENT || wParam)) EndPaint(wnd, &ps);
+      return 0;
+    }
+    case WM_SETFOCUS:
+      Data(wnd).Focused = true;
+      InvalidateRect(wnd, nullptr, FALSE);
+      if (GetWindowLongW(wnd, GWL_STYLE) & BS_NOTIFY) Notify(wnd, BN_SETFOCUS);
+      return 0;
+    case WM_KILLFOCUS: {
+      TButtonData& d = Data(wnd);
+      d.Focused = false;
+      if (d.SpaceDown) {
+        d.SpaceDown = false;
+        SetPushed(wnd, false);
+      }
+      InvalidateRect(wnd, nullptr, FALSE);
+      if (GetWindowLongW(wnd, GWL_STYLE) & BS_NOTIFY) Notify(wnd, BN_KILLFOCUS);
+      return 0;
+    }
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      if (k == BS_GROUPBOX) return 0;
+      if (GetFocus() != wnd) SetFocus(wnd);
+      SetCapture(wnd);
+      Data(wnd).Tracking = true;
+      SetPushed(wnd, true);
+      if (msg == WM_LBUTTONDBLCLK && (GetWindowLongW(wnd, GWL_STYLE) & BS_NOTIFY)) Notify(wnd, BN_DOUBLECLICKED);
+      return 0;
+    case WM_MOUSEMOVE: {
+      TButtonData& d = Data(wnd);
+      bool inside = InClient(wnd, lParam);
+      if (d.Tracking) SetPushed(wnd, inside);
+      if (d.Hot != inside && ThemedFor(wnd, u"button")) {
+        d.Hot = inside;
+        InvalidateRect(wnd, nullptr, FALSE);
+      }
+      return 0;
+    }
+    case WM_LBUTTONUP: {
+      TButtonData& d = Data(wnd);
+      if (!d.Tracking) return 0;
+      d.Tracking = false;
+      bool inside = InClient(wnd, lParam);
+      SetPushed(wnd, false);
+      if (GetCapture() == wnd) ReleaseCapture();
+      if (inside && IsWindow(wnd)) Clicked(wnd);
+      return 0;
+    }
+    case WM_CAPTURECHANGED:
+    case WM_CANCELMODE: {
+      TButtonData& d = Data(wnd);
+      if (d.Tracking) {
+        d.Tracking = false;
+        SetPushed(wnd, false);
+      }
+      if (msg == WM_CANCELMODE && GetCapture() == wnd) ReleaseCapture();
+      return 0;
+    }
+    case CM_MOUSELEAVE: {
+      TButtonData& d = Data(wnd);
+      if (d.Hot) {
+        d.Hot = false;
+        InvalidateRect(wnd, nullptr, FALSE);
+      }
+      break;
+    }
+    case WM_KEYDOWN:
+      if (wParam == VK_SPACE && k != BS_GROUPBOX) {
+        TButtonData& d = Data(wnd);
+        if (!d.SpaceDown) {
+          d.SpaceDown = true;
+          SetPushed(wnd, true);
+        }
+        return 0;
+      }
+      break;
+    case WM_KEYUP:
+      if (wParam == VK_SPACE && k != BS_GROUPBOX) {
+        TButtonData& d = Data(wnd);
+        if (d.SpaceDown) {
+          d.SpaceDown = false;
+          SetPushed(wnd, false);
+          Clicked(wnd);
+        }
+        return 0;
+      }
+      break;
+    case WM_CHAR:
+      if (wParam == u' ') return 0;
+      break;
+    case BM_GETCHECK:
+      return (IsCheckKind(k) || IsRadioKind(k)) ? Data(wnd).Check : BST_UNCHECKED;
+    case BM_SETCHECK: {
+      if (!IsCheckKind(k) && !IsRadioKind(k)) return 0;
+      UINT v = static_cast<UINT>(wParam);
+      if (v == BST_INDETERMINATE && k != BS_3STATE && k != BS_AUTO3STATE) v = BST_CHECKED;
+      if (v > BST_INDETERMINATE) v = BST_CHECKED;
+      TButtonData& d = Data(wnd);
+      if (d.Check != v) {
+        d.Check = v;
+        InvalidateRect(wnd, nullptr, FALSE);
+      }
+      return 0;
+    }
+    case BM_GETSTATE: {
+      TButtonData& d = Data(wnd);
+      return d.Check | (d.Pushed ? BST_PUSHED : 0) | (d.Focused ? BST_FOCUS : 0);
+    }
+    case BM_SETSTATE:
+      SetPushed(wnd, wParam != 0);
+      return 0;
+    case BM_SETSTYLE: {
+      DWORD s = static_cast<DWORD>(GetWindowLongW(wnd, GWL_STYLE));
+      SetWindowLongW(wnd, GWL_STYLE, static_cast<LONG>((s & ~DWORD(0xFFFF)) | (static_cast<DWORD>(wParam) & 0xFFFF)));
+      if (lParam) InvalidateRect(wnd, nullptr, TRUE);
+      return 0;
+    }
+    case BM_CLICK:
+      if (k != BS_GROUPBOX && IsWindowEnabled(wnd)) Clicked(wnd);
+      return 0;
+    default:
+      break;
+  }
+  return DefWindowProcW(wnd, msg, wParam, lParam);
+}
+
+}  // namespace
+
+void RegisterButtonClass() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  WNDCLASSW wc;
+  wc.style = CS_DBLCLKS | CS_PARENTDC | CS_HREDRAW | CS_VREDRAW | CS_GLOBALCLASS;
+  wc.lpfnWndProc = ButtonProc;
+  wc.hCursor = LoadCursorW(0, IDC_ARROW);
+  wc.lpszClassName = u"BUTTON";
+  RegisterClassW(&wc);
+}
+
+}  // namespace ui

@@ -1,0 +1,97 @@
+// Type information of the standard buttons, panels, bars, menus and
+// dialogs: the published properties and events layouts set, and the
+// registration with the class registry.
+#include "platform/core/TypInfo.h"
+#include "platform/ui/StdButtons.h"
+
+IMPLEMENT_ENUM_INFO(TTextLayout, u"tlTop", u"tlCenter", u"tlBottom")
+IMPLEMENT_ENUM_INFO(TCheckBoxState, u"cbUnchecked", u"cbChecked", u"cbGrayed")
+IMPLEMENT_ENUM_INFO(TScrollCode, u"scLineUp", u"scLineDown", u"scPageUp", u"scPageDown", u"scPosition", u"scTrack",
+                    u"scTop", u"scBottom", u"scEndScroll")
+
+namespace {
+
+void PublishButtonControl(TClassInfo& ci) {
+  TClassBuilder<TButtonControl> b(ci);
+  b.Property(u"WordWrap", &TButtonControl::WordWrap, &TButtonControl::SetWordWrap).Default(false);
+}
+
+void PublishButton(TClassInfo& ci) {
+  TClassBuilder<TCustomButton> b(ci);
+  b.Property(u"Cancel", &TCustomButton::Cancel, &TCustomButton::SetCancel).Default(false);
+  b.Property(u"Default", &TCustomButton::Default, &TCustomButton::SetDefault).Default(false);
+  b.Property(u"ModalResult", &TCustomButton::ModalResult, &TCustomButton::SetModalResult).Default(0);
+}
+
+bool GetCheckBoxChecked(TCustomCheckBox* c) { return c->Checked(); }
+void SetCheckBoxChecked(TCustomCheckBox* c, bool v) { c->SetCheckedProp(v); }
+
+void PublishCheckBox(TClassInfo& ci) {
+  TClassBuilder<TCustomCheckBox> b(ci);
+  b.Property(u"Alignment", &TCustomCheckBox::Alignment, &TCustomCheckBox::SetAlignment)
+      .Default(TAlignment::taRightJustify);
+  b.Property(u"AllowGrayed", &TCustomCheckBox::AllowGrayed, &TCustomCheckBox::SetAllowGrayed).Default(false);
+  b.Property(u"Checked", &GetCheckBoxChecked, &SetCheckBoxChecked).Stored(false);
+  b.Property(u"State", &TCustomCheckBox::State, &TCustomCheckBox::SetState).Default(TCheckBoxState::cbUnchecked);
+}
+
+bool GetRadioChecked(TRadioButton* c) { return c->Checked(); }
+void SetRadioChecked(TRadioButton* c, bool v) { c->SetCheckedProp(v); }
+
+void PublishRadioButton(TClassInfo& ci) {
+  TClassBuilder<TRadioButton> b(ci);
+  b.Property(u"Alignment", &TRadioButton::Alignment, &TRadioButton::SetAlignment).Default(TAlignment::taRightJustify);
+  b.Property(u"Checked", &GetRadioChecked, &SetRadioChecked).Default(false);
+}
+
+TWinControl* GetFocusControl(TCustomLabel* l) { return l->FocusControl(); }
+void SetFocusControl(TCustomLabel* l, TWinControl* c) { l->SetFocusControl(c); }
+
+void PublishLabel(TClassInfo& ci) {
+  TClassBuilder<TCustomLabel> b(ci);
+  b.Property(u"Alignment", &TCustomLabel::Alignment, &TCustomLabel::SetAlignment).Default(TAlignment::taLeftJustify);
+  b.Property(u"AutoSize", &TCustomLabel::AutoSize, &TCustomLabel::SetAutoSize).Default(true);
+  b.Property(u"FocusControl", &GetFocusControl, &SetFocusControl);
+  b.Property(u"Layout", &TCustomLabel::Layout, &TCustomLabel::SetLayout).Default(TTextLayout::tlTop);
+  b.Property(u"ShowAccelChar", &TCustomLabel::ShowAccelChar, &TCustomLabel::SetShowAccelChar).Default(true);
+  b.Property(u"Transparent", &TCustomLabel::Transparent, &TCustomLabel::SetTransparent).Default(false);
+  b.Property(u"WordWrap", &TCustomLabel::WordWrap, &TCustomLabel::SetWordWrap).Default(false);
+}
+
+void PublishScrollBar(TClassInfo& ci) {
+  TClassBuilder<TScrollBar> b(ci);
+  b.Property(u"Kind", &TScrollBar::Kind, &TScrollBar::SetKind).Default(TScrollBarKind::sbHorizontal);
+  b.Property(u"LargeChange", &TScrollBar::LargeChange, &TScrollBar::SetLargeChange).Default(1);
+  b.Property(u"Max", &TScrollBar::Max, &TScrollBar::SetMax).Default(100);
+  b.Property(u"Min", &TScrollBar::Min, &TScrollBar::SetMin).Default(0);
+  b.Property(u"PageSize", &TScrollBar::PageSize, &TScrollBar::SetPageSize).Default(0);
+  b.Property(u"Position", &TScrollBar::Position, &TScrollBar::SetPosition).Default(0);
+  b.Property(u"SmallChange", &TScrollBar::SmallChange, &TScrollBar::SetSmallChange).Default(1);
+  b.Event(u"OnChange", &TScrollBar::OnChange);
+  b.Event(u"OnScroll", &TScrollBar::OnScroll);
+}
+
+}  // namespace
+
+IMPLEMENT_CLASS_WITH(TButtonControl, TWinControl, PublishButtonControl)
+IMPLEMENT_CLASS_WITH(TCustomButton, TButtonControl, PublishButton)
+IMPLEMENT_CLASS(TButton, TCustomButton)
+IMPLEMENT_CLASS_WITH(TCustomCheckBox, TButtonControl, PublishCheckBox)
+IMPLEMENT_CLASS(TCheckBox, TCustomCheckBox)
+IMPLEMENT_CLASS_WITH(TRadioButton, TButtonControl, PublishRadioButton)
+IMPLEMENT_CLASS(TCustomGroupBox, TCustomControl)
+IMPLEMENT_CLASS(TGroupBox, TCustomGroupBox)
+IMPLEMENT_CLASS_WITH(TCustomLabel, TGraphicControl, PublishLabel)
+IMPLEMENT_CLASS(TLabel, TCustomLabel)
+IMPLEMENT_CLASS_WITH(TScrollBar, TWinControl, PublishScrollBar)
+
+void RegisterStdButtonClasses() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  RegisterClasses({TButtonControl::StaticClass(), TCustomButton::StaticClass(), TButton::StaticClass(),
+                   TCustomCheckBox::StaticClass(), TCheckBox::StaticClass(), TRadioButton::StaticClass(),
+                   TCustomGroupBox::StaticClass(), TGroupBox::StaticClass(), TCustomLabel::StaticClass(),
+                   TLabel::StaticClass(), TScrollBar::StaticClass()});
+  RegisterEventTypeName(TScrollEvent::StaticSignature(), u"TScrollEvent");
+}
