@@ -12,7 +12,7 @@ namespace ui {
 
 HFONT FontOr(HFONT font) { return font ? font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)); }
 
-HFONT ControlFont(TControl*) { return FontOr(nullptr); }
+HFONT ControlFont(TControl* c) { return c && c->Font() ? c->Font()->Handle() : FontOr(nullptr); }
 
 Integer FontHeight(HFONT font) {
   HDC dc = GetDC(0);
