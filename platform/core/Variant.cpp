@@ -550,6 +550,9 @@ bool VarIsClear(const Variant& v) {
   return false;
 }
 bool VarIsStr(const Variant& v) { return IsStringType(v.VType()); }
+const String* VarStringPtr(const Variant& v) {
+  return IsStringType(v.VType()) ? &VariantAccess::U(v).str : nullptr;
+}
 bool VarIsOrdinal(const Variant& v) { return IsIntType(v.VType()) || v.VType() == varBoolean; }
 bool VarIsFloat(const Variant& v) { return IsFloatType(v.VType()) || v.VType() == varCurrency; }
 bool VarIsNumeric(const Variant& v) { return VarIsOrdinal(v) || VarIsFloat(v); }

@@ -252,6 +252,9 @@ inline bool VarIsEmpty(const Variant& v) { return v.VType() == varEmpty; }
 bool VarIsClear(const Variant& v);    // Empty, or an unassigned interface/object reference
 inline bool VarIsArray(const Variant& v) { return v.IsArray(); }
 bool VarIsStr(const Variant& v);      // varOleStr, varString, varUString
+// The text a string variant holds, without a copy; nullptr for other kinds.
+// Valid while the variant lives unchanged.
+const String* VarStringPtr(const Variant& v);
 bool VarIsNumeric(const Variant& v);  // ordinal or float (not Date)
 bool VarIsOrdinal(const Variant& v);  // integer kinds and Boolean
 bool VarIsFloat(const Variant& v);    // Single, Double, Currency
