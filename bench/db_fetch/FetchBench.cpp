@@ -32,6 +32,8 @@
 
 #include "platform/core/StringList.h"
 #include "platform/db/DB.h"
+#include "platform/db/DBClient.h"
+#include "platform/db/Provider.h"
 #include "platform/db/SqlExpr.h"
 #include "tests/support/FbTestDatabase.h"
 
@@ -305,6 +307,39 @@ void BM_Fetch(benchmark::State& state) {
   Report(state, total, IsqlTimes(d, "select * from " + table + ";\n", 3, [] {}));
 }
 
+// The same SELECT read into a client data set through a provider over a
+// TSQLDataSet, as the tool's list does.
+void BM_FetchCds(benchmark::State& state) {
+  Database& d = Db(ModeOf(state));
+  const bool cjk = state.range(1) != 0;
+  const int rows = static_cast<int>(state.range(2));
+  const std::string table = TableName(cjk, rows);
+  TSQLConnection* conn = Connect(*d.db);
+  TComponent owner(nullptr);
+  auto* data = new TSQLDataSet(&owner);
+  data->SetSQLConnection(conn);
+  data->SetCommandText(Utf8ToString("select * from " + table));
+  auto* prov = new TDataSetProvider(&owner);
+  prov->SetName(u"Prov");
+  prov->SetDataSet(data);
+  auto* cds = new TClientDataSet(&owner);
+  cds->SetProviderName(u"Prov");
+  Times total;
+  for (auto _ : state) {
+    Stopwatch watch;
+    cds->Open();
+    benchmark::DoNotOptimize(cds->RecordCount());
+    cds->Close();
+    const Times t = watch.Elapsed();
+    total.wall += t.wall;
+    total.cpu += t.cpu;
+    state.SetIterationTime(t.wall);
+  }
+  owner.DestroyComponents();
+  conn->Free();
+  Report(state, total, IsqlTimes(d, "select * from " + table + ";\n", 3, [] {}));
+}
+
 void BM_Insert(benchmark::State& state) {
   Database& d = Db(ModeOf(state));
   const bool autoCommit = state.range(1) != 0;
@@ -373,6 +408,7 @@ void FetchArgs(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(BM_Fetch)->Apply(FetchArgs)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_FetchCds)->Apply(FetchArgs)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_Insert)
     ->Args({0, 0})
     ->Args({0, 1})

@@ -2,6 +2,8 @@
 // record table.
 #include "platform/db/ClientStore.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -15,6 +17,8 @@ namespace {
 constexpr std::size_t kBlockTarget = 512;  // rows per block after a bulk build
 constexpr std::size_t kBlockMax = 1024;    // a block splits beyond this
 constexpr std::size_t kBlockMin = 64;      // a smaller block merges with a neighbour
+static_assert(kBlockMax < 65535, "offsets in a block are 16-bit");
+static_assert(sizeof(TRec) == 32, "one record's bookkeeping");
 
 std::size_t FixedSize(TKind k) {
   switch (k) {
@@ -136,49 +140,61 @@ void TRowCodec::VarRange(const Byte* Row, std::size_t Slot, std::size_t& Begin, 
   }
 }
 
-Byte* TRowCodec::Encode(const Variant* Values) const {
+Byte* TRowCodec::Encode(const Variant* Values, TArena* Arena) const {
   std::size_t n = kinds_.size();
-  // Gather the variable values first to size the block.
-  std::vector<String> texts;
-  std::vector<TBytes> bytes;
-  std::vector<std::size_t> varLen(varCount_, 0);
+  // The variable values, by slot: text straight from the variants where they
+  // hold strings (no copy), else converted into scratch space.
+  struct TScratch {
+    std::vector<const void*> data;
+    std::vector<std::size_t> len;
+    std::vector<String> texts;
+    std::vector<TBytes> bytes;
+  };
+  thread_local TScratch sc;
+  sc.data.assign(varCount_, nullptr);
+  sc.len.assign(varCount_, 0);
+  if (sc.texts.size() < varCount_) sc.texts.resize(varCount_);
+  if (sc.bytes.size() < varCount_) sc.bytes.resize(varCount_);
   std::size_t varBytes = 0;
   for (std::size_t i = 0; i < n; ++i) {
     const Variant& v = Values[i];
     if (v.IsNull() || v.IsEmpty()) continue;
+    std::size_t slot = varSlot_[i];
     if (kinds_[i] == TKind::Text) {
-      texts.push_back(v.AsString());
-      varLen[varSlot_[i]] = texts.back().size() * 2;
-      varBytes += varLen[varSlot_[i]];
+      const String* s = VarStringPtr(v);
+      if (!s) {
+        sc.texts[slot] = v.AsString();
+        s = &sc.texts[slot];
+      }
+      sc.data[slot] = s->data();
+      sc.len[slot] = s->size() * 2;
     } else if (kinds_[i] == TKind::Bytes) {
-      bytes.push_back(VariantToBytes(v));
-      varLen[varSlot_[i]] = bytes.back().Length();
-      varBytes += varLen[varSlot_[i]];
+      sc.bytes[slot] = VariantToBytes(v);
+      sc.data[slot] = sc.bytes[slot].Data();
+      sc.len[slot] = sc.bytes[slot].Length();
+    } else {
+      continue;
     }
+    varBytes += sc.len[slot];
   }
   bool wide = varBytes > 0xFFFF;
   std::size_t w = wide ? 4 : 2;
   std::size_t start = (1 + bitmapBytes_ + fixedBytes_ + varCount_ * w + 1) & ~std::size_t(1);
   std::size_t total = start + varBytes;
-  Byte* row = static_cast<Byte*>(std::malloc(total ? total : 1));
+  Byte* row = Arena ? Arena->Allocate(total) : static_cast<Byte*>(std::malloc(total ? total : 1));
   if (!row) throw EOutOfMemory(u"Out of memory");
   std::memset(row, 0, start);
-  row[0] = wide ? 1 : 0;
+  row[0] = Byte((wide ? 1 : 0) | (Arena ? 2 : 0));
   Byte* bitmap = row + 1;
   Byte* fixed = bitmap + bitmapBytes_;
   Byte* offs = fixed + fixedBytes_;
-  // Variable data: texts in slot order, then bytes.
-  std::vector<std::size_t> ends(varCount_, 0);
-  {
-    std::size_t acc = 0;
-    for (std::size_t s = 0; s < varCount_; ++s) {
-      acc += varLen[s];
-      ends[s] = acc;
-      if (wide) StoreAt<std::uint32_t>(offs + s * 4, static_cast<std::uint32_t>(acc));
-      else StoreAt<std::uint16_t>(offs + s * 2, static_cast<std::uint16_t>(acc));
-    }
+  std::size_t acc = 0;
+  for (std::size_t s = 0; s < varCount_; ++s) {
+    if (sc.len[s]) std::memcpy(row + start + acc, sc.data[s], sc.len[s]);
+    acc += sc.len[s];
+    if (wide) StoreAt<std::uint32_t>(offs + s * 4, static_cast<std::uint32_t>(acc));
+    else StoreAt<std::uint16_t>(offs + s * 2, static_cast<std::uint16_t>(acc));
   }
-  std::size_t ti = 0, bi = 0;
   try {
     for (std::size_t i = 0; i < n; ++i) {
       const Variant& v = Values[i];
@@ -194,26 +210,16 @@ Byte* TRowCodec::Encode(const Variant* Values) const {
         case TKind::Date: StoreAt<double>(f, v.AsDateTime()); break;
         case TKind::Curr: StoreAt<Int64>(f, v.AsCurrency().Value); break;
         case TKind::Bool: *f = v.AsBoolean() ? 1 : 0; break;
-        case TKind::Text: {
-          const String& s = texts[ti++];
-          std::size_t slot = varSlot_[i];
-          std::size_t b = slot ? ends[slot - 1] : 0;
-          if (!s.empty()) std::memcpy(row + start + b, s.data(), s.size() * 2);
-          break;
-        }
-        case TKind::Bytes: {
-          const TBytes& by = bytes[bi++];
-          std::size_t slot = varSlot_[i];
-          std::size_t b = slot ? ends[slot - 1] : 0;
-          if (by.Length()) std::memcpy(row + start + b, by.Data(), by.Length());
-          break;
-        }
+        case TKind::Text: case TKind::Bytes: break;
       }
     }
   } catch (...) {
-    std::free(row);
+    TRowCodec::Free(row);
     throw;
   }
+  // Release what the scratch holds of this row's blobs.
+  for (std::size_t s = 0; s < varCount_; ++s)
+    if (sc.bytes[s].Length()) sc.bytes[s] = TBytes();
   return row;
 }
 
@@ -230,6 +236,7 @@ Byte* TRowCodec::Copy(const Byte* Row) const {
   Byte* r = static_cast<Byte*>(std::malloc(n ? n : 1));
   if (!r) throw EOutOfMemory(u"Out of memory");
   std::memcpy(r, Row, n);
+  r[0] &= Byte(~2);
   return r;
 }
 
@@ -281,6 +288,24 @@ void TRowCodec::GetBytes(const Byte* Row, std::size_t Col, const Byte*& Data, st
   Length = e - b;
 }
 
+// ---- TArena -----------------------------------------------------------------------------------
+
+Byte* TArena::Allocate(std::size_t Size) {
+  constexpr std::size_t kChunk = 64 << 10;
+  Size = (Size + 7) & ~std::size_t(7);
+  if (Size > left_) {
+    std::size_t n = std::max(kChunk, Size);
+    chunks_.push_back(std::unique_ptr<Byte[]>(new Byte[n]));
+    next_ = chunks_.back().get();
+    left_ = n;
+    bytes_ += n;
+  }
+  Byte* r = next_;
+  next_ += Size;
+  left_ -= Size;
+  return r;
+}
+
 // ---- TOrder -----------------------------------------------------------------------------------
 
 TBlock*& TOrder::BlockOf(TRecordId Id) const {
@@ -288,7 +313,7 @@ TBlock*& TOrder::BlockOf(TRecordId Id) const {
   return physical_ ? r->PBlock : r->IBlock;
 }
 
-std::uint32_t& TOrder::OffsetOf(TRecordId Id) const {
+std::uint16_t& TOrder::OffsetOf(TRecordId Id) const {
   TRec* r = store_.Rec(Id);
   return physical_ ? r->POffset : r->IOffset;
 }
@@ -314,10 +339,10 @@ void TOrder::Place(TBlock* Block, std::size_t From) {
     TRec* r = store_.Rec(Block->Ids[i]);
     if (physical_) {
       r->PBlock = Block;
-      r->POffset = static_cast<std::uint32_t>(i);
+      r->POffset = static_cast<std::uint16_t>(i);
     } else {
       r->IBlock = Block;
-      r->IOffset = static_cast<std::uint32_t>(i);
+      r->IOffset = static_cast<std::uint16_t>(i);
     }
   }
 }
@@ -456,7 +481,7 @@ TRecordId TStore::Adopt(Byte* Row) {
 }
 
 TRecordId TStore::Append(const Variant* Values) {
-  Byte* row = codec_.Encode(Values);
+  Byte* row = codec_.Encode(Values, &arena_);
   TRecordId id;
   try {
     id = Adopt(row);
@@ -485,9 +510,12 @@ void TStore::Free(TRecordId Id) {
 
 std::size_t TStore::MemoryBytes() const {
   std::size_t n = recs_.capacity() * sizeof(TRec) + Physical.MemoryBytes() + Index.MemoryBytes();
+  // Row blocks as the allocator holds them (with its slack).
+  n += arena_.MemoryBytes();
   for (const TRec& r : recs_)
-    if (r.Flags & recLive) n += codec_.Size(r.Row);
-  for (auto& o : Orig) n += codec_.Size(o.second);
+    if ((r.Flags & recLive) && !TRowCodec::InArena(r.Row)) n += malloc_usable_size(r.Row);
+  for (auto& o : Orig)
+    if (!TRowCodec::InArena(o.second)) n += malloc_usable_size(o.second);
   return n;
 }
 

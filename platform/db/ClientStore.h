@@ -40,19 +40,36 @@ struct TColumn {
 // Raises for duplicate or empty names and types that cannot be kept.
 void CheckColumns(const std::vector<TColumn>& Columns);
 
+// Rows loaded in bulk come from large chunks (no per-row allocation, freed
+// with the store); rows made by edits come from malloc.
+class TArena {
+ public:
+  Byte* Allocate(std::size_t Size);
+  std::size_t MemoryBytes() const { return bytes_; }
+
+ private:
+  std::vector<std::unique_ptr<Byte[]>> chunks_;
+  Byte* next_ = nullptr;
+  std::size_t left_ = 0, bytes_ = 0;
+};
+
 // Row block: [flags: 1][null bitmap][fixed values][end offsets of the variable
 // values: 2 or 4 bytes each][pad to even][texts (UTF-16)][bytes]. Offsets are
-// relative to the start of the variable data; flag bit 0 marks 4-byte offsets.
+// relative to the start of the variable data; flag bit 0 marks 4-byte
+// offsets, bit 1 a block of an arena (not freed by itself).
 class TRowCodec {
  public:
   void Build(std::vector<TColumn>& Columns);
   std::size_t ColumnCount() const { return kinds_.size(); }
-  // A new block (malloc) holding the values (Null / Empty: NULL). Values
-  // are converted to the column kinds (raises EVariantError when they do not
-  // convert).
-  Byte* Encode(const Variant* Values) const;
+  // A new block (from Arena, else malloc) holding the values (Null / Empty:
+  // NULL). Values are converted to the column kinds (raises EVariantError
+  // when they do not convert).
+  Byte* Encode(const Variant* Values, TArena* Arena = nullptr) const;
   Byte* Copy(const Byte* Row) const;
-  static void Free(Byte* Row) { std::free(Row); }
+  static void Free(Byte* Row) {
+    if (Row && !(Row[0] & 2)) std::free(Row);
+  }
+  static bool InArena(const Byte* Row) { return Row[0] & 2; }
   std::size_t Size(const Byte* Row) const;
 
   bool IsNull(const Byte* Row, std::size_t Col) const { return (Row[1 + Col / 8] >> (Col % 8)) & 1; }
@@ -104,7 +121,7 @@ class TOrder {
 
  private:
   TBlock*& BlockOf(TRecordId Id) const;
-  std::uint32_t& OffsetOf(TRecordId Id) const;
+  std::uint16_t& OffsetOf(TRecordId Id) const;
   void Place(TBlock* Block, std::size_t From);
   void Renumber(std::size_t From);
   TStore& store_;
@@ -121,8 +138,8 @@ struct TRec {
   Byte* Row = nullptr;
   TBlock* PBlock = nullptr;  // in the physical order
   TBlock* IBlock = nullptr;  // in the index order
-  std::uint32_t POffset = 0;
-  std::uint32_t IOffset = 0;
+  std::uint16_t POffset = 0;  // blocks hold at most kBlockMax + 1 ids
+  std::uint16_t IOffset = 0;
   Byte Flags = 0;
 };
 
@@ -151,7 +168,8 @@ class TStore {
   const TRec* Rec(TRecordId Id) const { return const_cast<TStore*>(this)->Rec(Id); }
   // Takes Row (a block of this store's codec) as a new record, in no order yet.
   TRecordId Adopt(Byte* Row);
-  // Adopts an encoded row at the end of the physical order (loading).
+  // Adopts an encoded row at the end of the physical order (loading; the
+  // row comes from the store's arena).
   TRecordId Append(const Variant* Values);
   // Frees the record's rows; it leaves every order.
   void Free(TRecordId Id);
@@ -171,6 +189,7 @@ class TStore {
   friend class TOrder;
   std::vector<TColumn> columns_;
   TRowCodec codec_;
+  TArena arena_;
   TRecordId base_;
   std::vector<TRec> recs_;
 };

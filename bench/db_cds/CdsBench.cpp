@@ -1,0 +1,178 @@
+// The client data set in memory: re-sorting against std::stable_sort of the
+// same keys, bookmark and RecNo operations at 10k and 1M rows (sorted, and
+// sorted and filtered), and memory per row against the UTF-16 payload.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <random>
+
+#include "platform/core/SysUtils.h"
+#include "platform/db/DBClient.h"
+#include "platform/db/MemCursor.h"
+#include "platform/db/Provider.h"
+
+namespace {
+
+// A customer-like row: integer, four texts of 7..25 characters, float, date
+// (the rows of the in-memory data set benchmark), read through a provider.
+TClientDataSet* SetOf(int rows) {
+  static std::map<int, std::unique_ptr<TComponent>> owners;
+  auto& owner = owners[rows];
+  if (owner) return static_cast<TClientDataSet*>(owner->FindComponent(u"Cds"));
+  owner = std::make_unique<TComponent>(nullptr);
+  auto* src = new TMemDataSet(owner.get());
+  src->FieldDefs()->Add(u"ID", TFieldType::ftInteger);
+  src->FieldDefs()->Add(u"CODE", TFieldType::ftWideString, 10);
+  src->FieldDefs()->Add(u"NAME", TFieldType::ftWideString, 40);
+  src->FieldDefs()->Add(u"ADDRESS", TFieldType::ftWideString, 60);
+  src->FieldDefs()->Add(u"PHONE", TFieldType::ftWideString, 20);
+  src->FieldDefs()->Add(u"AMOUNT", TFieldType::ftFloat);
+  src->FieldDefs()->Add(u"JOINED", TFieldType::ftDate);
+  std::mt19937 rng(7);
+  for (int i = 0; i < rows; ++i) {
+    String code = u"C" + IntToStr(100000 + i);
+    String name = u"客戶名稱 " + IntToStr(rng() % 100000);
+    String addr = u"台北市中正區重慶南路一段 " + IntToStr(rng() % 1000) + u" 號";
+    String phone = u"02-" + IntToStr(20000000 + rng() % 9999999);
+    src->AppendRow({i, code, name, addr, phone, (rng() % 100000) / 100.0,
+                    Variant::FromDateTime(36526 + static_cast<double>(rng() % 8000))});
+  }
+  auto* prov = new TDataSetProvider(owner.get());
+  prov->SetName(u"Prov");
+  prov->SetDataSet(src);
+  auto* cds = new TClientDataSet(owner.get());
+  cds->SetName(u"Cds");
+  cds->SetProviderName(u"Prov");
+  cds->Open();
+  src->EmptyDataSet();
+  return cds;
+}
+
+void BM_Resort(benchmark::State& state) {
+  TClientDataSet* cds = SetOf(100000);
+  cds->SetIndexFieldNames(u"");
+  for (auto _ : state) {
+    cds->SetIndexFieldNames(u"NAME");
+    state.PauseTiming();
+    cds->SetIndexFieldNames(u"");
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_Resort)->Unit(benchmark::kMillisecond);
+
+// The reference: the same 100k keys, in the order the rows were added,
+// sorted with std::stable_sort.
+void BM_StableSortKeys(benchmark::State& state) {
+  TClientDataSet* cds = SetOf(100000);
+  cds->SetIndexFieldNames(u"");
+  std::vector<String> keys;
+  TField* f = cds->FieldByName(u"NAME");
+  for (cds->First(); !cds->Eof(); cds->Next()) keys.push_back(f->AsString());
+  std::vector<String> work;
+  for (auto _ : state) {
+    state.PauseTiming();
+    work = keys;
+    state.ResumeTiming();
+    std::stable_sort(work.begin(), work.end());
+    benchmark::DoNotOptimize(work.data());
+  }
+}
+BENCHMARK(BM_StableSortKeys)->Unit(benchmark::kMillisecond);
+
+// GotoBookmark + RecNo + CompareBookmarks, and a jump by RecNo, over 1000
+// random records of a set sorted by NAME (the same records each round, so
+// the sizes differ in the structures walked, not in the rows cached); the
+// filtered case leaves about half the rows in the view.
+void BM_Bookmarks(benchmark::State& state) {
+  int rows = static_cast<int>(state.range(0));
+  bool filtered = state.range(1) != 0;
+  TClientDataSet* cds = SetOf(rows);
+  cds->SetIndexFieldNames(u"NAME");
+  cds->SetFilter(u"AMOUNT >= 500");
+  cds->SetFiltered(filtered);
+  Integer count = cds->RecordCount();
+  std::mt19937 rng(5);
+  std::vector<TBookmark> marks;
+  std::vector<Integer> recNos;
+  for (int i = 0; i < 1000; ++i) {
+    recNos.push_back(1 + static_cast<Integer>(rng() % static_cast<unsigned>(count)));
+    cds->SetRecNo(recNos.back());
+    marks.push_back(cds->GetBookmark());
+  }
+  Int64 sum = 0;
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const TBookmark& a = marks[i % marks.size()];
+    const TBookmark& b = marks[(i * 7 + 3) % marks.size()];
+    cds->GotoBookmark(a);
+    sum += cds->RecNo();
+    sum += cds->CompareBookmarks(a, b);
+    cds->SetRecNo(recNos[(i * 13 + 5) % recNos.size()]);
+    ++i;
+  }
+  benchmark::DoNotOptimize(sum);
+  cds->SetFiltered(false);
+}
+BENCHMARK(BM_Bookmarks)
+    ->Args({10000, 0})
+    ->Args({1000000, 0})
+    ->Args({10000, 1})
+    ->Args({1000000, 1})
+    ->ArgNames({"rows", "filtered"})
+    ->Unit(benchmark::kNanosecond);
+
+void BM_MemoryPerRow(benchmark::State& state) {
+  int rows = static_cast<int>(state.range(0));
+  TClientDataSet* cds = SetOf(rows);
+  cds->SetIndexFieldNames(u"NAME");
+  double payload = 0;
+  for (auto _ : state) {
+    payload = 0;
+    for (cds->First(); !cds->Eof(); cds->Next()) {
+      for (TField* f : *cds->Fields()) {
+        if (f->DataType() == TFieldType::ftWideString) payload += 2.0 * f->AsString().size();
+        else payload += f->DataType() == TFieldType::ftInteger ? 4 : 8;
+      }
+    }
+  }
+  double bytes = static_cast<double>(cds->RowMemoryBytes());
+  state.counters["bytes_per_row"] = bytes / rows;
+  state.counters["payload_per_row"] = payload / rows;
+  state.counters["ratio"] = bytes / payload;
+}
+BENCHMARK(BM_MemoryPerRow)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// 33 text and integer columns, 100k rows, read through a provider from an
+// in-memory source: what a fetch costs besides the database.
+void BM_FetchThroughProvider(benchmark::State& state) {
+  TComponent owner(nullptr);
+  auto* src = new TMemDataSet(&owner);
+  for (int c = 0; c < 33; ++c)
+    src->FieldDefs()->Add(u"F" + IntToStr(c), c % 8 == 7 ? TFieldType::ftInteger : TFieldType::ftWideString, 60);
+  std::vector<Variant> row(33);
+  for (int r = 0; r < 100000; ++r) {
+    for (int c = 0; c < 33; ++c)
+      row[static_cast<std::size_t>(c)] =
+          c % 8 == 7 ? Variant(r % 31) : Variant(IntToStr(r) + u" 台北市中山區南京東路" + IntToStr(c));
+    src->AppendRow(row);
+  }
+  auto* prov = new TDataSetProvider(&owner);
+  prov->SetName(u"Prov");
+  prov->SetDataSet(src);
+  auto* cds = new TClientDataSet(&owner);
+  cds->SetProviderName(u"Prov");
+  for (auto _ : state) {
+    cds->Open();
+    benchmark::DoNotOptimize(cds->RecordCount());
+    cds->Close();
+  }
+}
+BENCHMARK(BM_FetchThroughProvider)->Unit(benchmark::kMillisecond);
+
+}  // namespace
