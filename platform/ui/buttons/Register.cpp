@@ -2,10 +2,16 @@
 // dialogs: the published properties and events layouts set, and the
 // registration with the class registry.
 #include "platform/core/TypInfo.h"
+#include "platform/ui/Buttons.h"
 #include "platform/ui/StdButtons.h"
 
 IMPLEMENT_ENUM_INFO(TTextLayout, u"tlTop", u"tlCenter", u"tlBottom")
 IMPLEMENT_ENUM_INFO(TCheckBoxState, u"cbUnchecked", u"cbChecked", u"cbGrayed")
+IMPLEMENT_ENUM_INFO(TButtonLayout, u"blGlyphLeft", u"blGlyphRight", u"blGlyphTop", u"blGlyphBottom")
+IMPLEMENT_ENUM_INFO(TButtonState, u"bsUp", u"bsDisabled", u"bsDown", u"bsExclusive")
+IMPLEMENT_ENUM_INFO(TButtonStyle, u"bsAutoDetect", u"bsWin31", u"bsNew")
+IMPLEMENT_ENUM_INFO(TBitBtnKind, u"bkCustom", u"bkOK", u"bkCancel", u"bkHelp", u"bkYes", u"bkNo", u"bkClose", u"bkAbort",
+                    u"bkRetry", u"bkIgnore", u"bkAll")
 IMPLEMENT_ENUM_INFO(TScrollCode, u"scLineUp", u"scLineDown", u"scPageUp", u"scPageDown", u"scPosition", u"scTrack",
                     u"scTop", u"scBottom", u"scEndScroll")
 
@@ -71,8 +77,27 @@ void PublishScrollBar(TClassInfo& ci) {
   b.Event(u"OnScroll", &TScrollBar::OnScroll);
 }
 
+TBitmap* GetSpeedGlyph(TSpeedButton* b) { return b->Glyph(); }
+void SetSpeedGlyph(TSpeedButton* b, TBitmap* v) { b->SetGlyph(v); }
+bool IsSpeedGlyphStored(TSpeedButton* b) { return !b->Glyph()->Empty(); }
+
+void PublishSpeedButton(TClassInfo& ci) {
+  TClassBuilder<TSpeedButton> b(ci);
+  b.Property(u"AllowAllUp", &TSpeedButton::AllowAllUp, &TSpeedButton::SetAllowAllUp).Default(false);
+  b.Property(u"GroupIndex", &TSpeedButton::GroupIndex, &TSpeedButton::SetGroupIndex).Default(0);
+  b.Property(u"Down", &TSpeedButton::Down, &TSpeedButton::SetDown).Default(false);
+  b.Property(u"Flat", &TSpeedButton::Flat, &TSpeedButton::SetFlat).Default(false);
+  b.Property(u"Glyph", &GetSpeedGlyph, &SetSpeedGlyph).Stored(&IsSpeedGlyphStored);
+  b.Property(u"Layout", &TSpeedButton::Layout, &TSpeedButton::SetLayout).Default(TButtonLayout::blGlyphLeft);
+  b.Property(u"Margin", &TSpeedButton::Margin, &TSpeedButton::SetMargin).Default(-1);
+  b.Property(u"NumGlyphs", &TSpeedButton::NumGlyphs, &TSpeedButton::SetNumGlyphs).Default(1);
+  b.Property(u"Spacing", &TSpeedButton::Spacing, &TSpeedButton::SetSpacing).Default(4);
+  b.Property(u"Transparent", &TSpeedButton::Transparent, &TSpeedButton::SetTransparent).Default(true);
+}
+
 }  // namespace
 
+IMPLEMENT_CLASS_WITH(TSpeedButton, TGraphicControl, PublishSpeedButton)
 IMPLEMENT_CLASS_WITH(TButtonControl, TWinControl, PublishButtonControl)
 IMPLEMENT_CLASS_WITH(TCustomButton, TButtonControl, PublishButton)
 IMPLEMENT_CLASS(TButton, TCustomButton)
@@ -92,6 +117,6 @@ void RegisterStdButtonClasses() {
   RegisterClasses({TButtonControl::StaticClass(), TCustomButton::StaticClass(), TButton::StaticClass(),
                    TCustomCheckBox::StaticClass(), TCheckBox::StaticClass(), TRadioButton::StaticClass(),
                    TCustomGroupBox::StaticClass(), TGroupBox::StaticClass(), TCustomLabel::StaticClass(),
-                   TLabel::StaticClass(), TScrollBar::StaticClass()});
+                   TLabel::StaticClass(), TScrollBar::StaticClass(), TSpeedButton::StaticClass()});
   RegisterEventTypeName(TScrollEvent::StaticSignature(), u"TScrollEvent");
 }
