@@ -7,7 +7,10 @@
 //    against one of 4.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <deque>
+#include <map>
+#include <string>
 
 #include "platform/ui/Forms.h"
 
@@ -145,4 +148,70 @@ void InvalidateFormAndPump(benchmark::State& state) {
 }
 BENCHMARK(InvalidateFormAndPump)->Arg(4)->Arg(400);
 
+// Prints, after the usual table, each of our measurements against its
+// reference as a ratio of CPU times (medians when the runs are repeated).
+class TRatioReporter : public benchmark::ConsoleReporter {
+ public:
+  struct TPair {
+    const char* Ours;
+    const char* Reference;
+    const char* What;
+    double Target;
+  };
+  explicit TRatioReporter(std::vector<TPair> pairs) : pairs_(std::move(pairs)) {}
+
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& r : runs) {
+      if (r.error_occurred) continue;
+      double seconds = r.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
+      std::string name = r.run_name.str();
+      if (r.run_type == Run::RT_Aggregate) {
+        if (r.aggregate_name == "median") medians_[name] = seconds;
+      } else {
+        auto& [sum, n] = runs_[name];
+        sum += seconds;
+        ++n;
+      }
+    }
+  }
+
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    std::printf("\nRatios (ours / reference, CPU time):\n");
+    for (const TPair& p : pairs_) {
+      double ours = Time(p.Ours), ref = Time(p.Reference);
+      if (ours <= 0 || ref <= 0) continue;  // filtered out
+      double ratio = ours / ref;
+      std::printf("  %-58s %6.2fx  (target <= %.0fx)%s\n", p.What, ratio, p.Target,
+                  ratio > p.Target ? "  ABOVE TARGET" : "");
+    }
+    std::fflush(stdout);
+  }
+
+ private:
+  double Time(const std::string& name) const {
+    if (auto m = medians_.find(name); m != medians_.end()) return m->second;
+    auto r = runs_.find(name);
+    return r == runs_.end() || r->second.second == 0 ? 0 : r->second.first / r->second.second;
+  }
+  std::vector<TPair> pairs_;
+  std::map<std::string, double> medians_;
+  std::map<std::string, std::pair<double, int>> runs_;
+};
+
 }  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  TRatioReporter reporter({
+      {"Perform_Handler", "Perform_DirectVirtual", "Perform vs a direct virtual call", 5},
+      {"PostAndPump_100k", "DequeAndCall_100k", "post and pump 100,000 vs deque and call", 3},
+      {"InvalidateAndPump/400", "InvalidateAndPump/4", "invalidate a control and pump, 400 controls vs 4", 2},
+      {"InvalidateFormAndPump/400", "InvalidateFormAndPump/4", "invalidate the form and pump, 400 controls vs 4", 2},
+  });
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}
