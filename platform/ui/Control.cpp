@@ -468,7 +468,11 @@ Integer TControl::GetTextLen() { return static_cast<Integer>(Perform(WM_GETTEXTL
 Integer TControl::GetTextBuf(Char* Buffer, Integer BufSize) {
   return static_cast<Integer>(Perform(WM_GETTEXT, static_cast<WPARAM>(BufSize), reinterpret_cast<LPARAM>(Buffer)));
 }
-void TControl::SetTextBuf(const Char* Buffer) { Perform(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Buffer)); }
+void TControl::SetTextBuf(const Char* Buffer) {
+  Perform(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Buffer));
+  // Without a window the default handler tells of the change itself.
+  if (auto* w = DynCast<TWinControl>(this); w && w->HandleAllocated()) Perform(CM_TEXTCHANGED, 0, 0);
+}
 
 void TControl::SetName(const String& NewName) {
   String old = Name();

@@ -8,6 +8,7 @@
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdButtons.h"
+#include "platform/ui/StdCtrls.h"
 
 IMPLEMENT_ENUM_INFO(TShiftStateItem, u"ssShift", u"ssAlt", u"ssCtrl", u"ssLeft", u"ssRight", u"ssMiddle", u"ssDouble")
 IMPLEMENT_ENUM_INFO(TMouseButton, u"mbLeft", u"mbRight", u"mbMiddle")
@@ -346,4 +347,5 @@ void RegisterUiClasses() {
   RegisterEventTypeName(TContextPopupEvent::StaticSignature(), u"TContextPopupEvent");
   RegisterEventTypeName(TCanResizeEvent::StaticSignature(), u"TCanResizeEvent");
   RegisterStdButtonClasses();
+  RegisterStdEditClasses();
 }

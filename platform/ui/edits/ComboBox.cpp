@@ -1,0 +1,519 @@
+// TCustomComboBox over the standard combo box window.
+#include <algorithm>
+
+#include "platform/core/SysUtils.h"
+#include "platform/ui/Backend.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/StdCtrls.h"
+#include "platform/ui/edits/EditWindow.h"
+#include "platform/ui/edits/TextMeasure.h"
+
+namespace {
+Integer SortedPos(TStringList* list, const String& S) {
+  Integer lo = 0, hi = list->Count();
+  while (lo < hi) {
+    Integer mid = (lo + hi) / 2;
+    if (AnsiCompareText(S, list->Strings(mid)) < 0) hi = mid;
+    else lo = mid + 1;
+  }
+  return lo;
+}
+}  // namespace
+
+class TComboBoxStrings : public TStrings {
+ public:
+  explicit TComboBoxStrings(TCustomComboBox* Combo) : cb_(Combo) {}
+
+  Integer Add(const String& S) override { return AddObject(S, nullptr); }
+
+  Integer AddObject(const String& S, TObject* AObject) override {
+    if (!cb_->HandleAllocated()) {
+      Integer at = cb_->sorted_ ? SortedPos(cb_->saved_, S) : cb_->saved_->Count();
+      cb_->saved_->InsertObject(at, S, AObject);
+      if (cb_->savedIndex_ >= at) ++cb_->savedIndex_;
+      return at;
+    }
+    LRESULT i = SendMessageW(cb_->handle_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(S.c_str()));
+    if (i < 0) throw EOutOfResources(u"Insufficient space to insert line");
+    if (AObject) SendMessageW(cb_->handle_, CB_SETITEMDATA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(AObject));
+    return static_cast<Integer>(i);
+  }
+
+  void Insert(Integer Index, const String& S) override {
+    if (!cb_->HandleAllocated()) {
+      if (Index < 0 || Index > cb_->saved_->Count()) Error("List index out of bounds (%d)", Index);
+      cb_->saved_->Insert(Index, S);
+      if (cb_->savedIndex_ >= Index) ++cb_->savedIndex_;
+      return;
+    }
+    if (SendMessageW(cb_->handle_, CB_INSERTSTRING, static_cast<WPARAM>(Index), reinterpret_cast<LPARAM>(S.c_str())) < 0)
+      Error("List index out of bounds (%d)", Index);
+  }
+
+  void Delete(Integer Index) override {
+    if (!cb_->HandleAllocated()) {
+      cb_->saved_->Delete(Index);
+      if (cb_->savedIndex_ == Index) cb_->savedIndex_ = -1;
+      else if (cb_->savedIndex_ > Index) --cb_->savedIndex_;
+      return;
+    }
+    if (SendMessageW(cb_->handle_, CB_DELETESTRING, static_cast<WPARAM>(Index), 0) < 0)
+      Error("List index out of bounds (%d)", Index);
+  }
+
+  void Clear() override {
+    if (!cb_->HandleAllocated()) {
+      cb_->saved_->Clear();
+      cb_->savedIndex_ = -1;
+      return;
+    }
+    SendMessageW(cb_->handle_, CB_RESETCONTENT, 0, 0);
+  }
+
+  Integer IndexOf(const String& S) const override {
+    if (!cb_->HandleAllocated()) return cb_->saved_->IndexOf(S);
+    LRESULT i = SendMessageW(cb_->handle_, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(S.c_str()));
+    return i < 0 ? -1 : static_cast<Integer>(i);
+  }
+
+ protected:
+  String Get(Integer Index) const override {
+    if (!cb_->HandleAllocated()) return cb_->saved_->Strings(Index);
+    LRESULT n = SendMessageW(cb_->handle_, CB_GETLBTEXTLEN, static_cast<WPARAM>(Index), 0);
+    if (n < 0) Error("List index out of bounds (%d)", Index);
+    String s(static_cast<std::size_t>(n) + 1, u'\0');
+    n = SendMessageW(cb_->handle_, CB_GETLBTEXT, static_cast<WPARAM>(Index), reinterpret_cast<LPARAM>(s.data()));
+    s.resize(static_cast<std::size_t>(std::max<LRESULT>(0, n)));
+    return s;
+  }
+
+  Integer GetCount() const override {
+    if (!cb_->HandleAllocated()) return cb_->saved_->Count();
+    return static_cast<Integer>(SendMessageW(cb_->handle_, CB_GETCOUNT, 0, 0));
+  }
+
+  TObject* GetObject(Integer Index) const override {
+    if (!cb_->HandleAllocated()) return cb_->saved_->Objects(Index);
+    LRESULT d = SendMessageW(cb_->handle_, CB_GETITEMDATA, static_cast<WPARAM>(Index), 0);
+    if (d == CB_ERR) Error("List index out of bounds (%d)", Index);
+    return reinterpret_cast<TObject*>(d);
+  }
+
+  void PutObject(Integer Index, TObject* AObject) override {
+    if (!cb_->HandleAllocated()) {
+      cb_->saved_->SetObjects(Index, AObject);
+      return;
+    }
+    if (SendMessageW(cb_->handle_, CB_SETITEMDATA, static_cast<WPARAM>(Index), reinterpret_cast<LPARAM>(AObject)) < 0)
+      Error("List index out of bounds (%d)", Index);
+  }
+
+  void SetUpdateState(bool Updating) override {
+    if (!cb_->HandleAllocated()) return;
+    SendMessageW(cb_->handle_, WM_SETREDRAW, Updating ? FALSE : TRUE, 0);
+    if (!Updating) cb_->Refresh();
+  }
+
+ private:
+  TCustomComboBox* cb_;
+};
+
+// The framework's hook on the combo box's edit: focus bookkeeping of the
+// form and the control's key events (OnKeyDown, OnKeyPress, OnKeyUp, the
+// form's key preview) for keys typed into the edit.
+LRESULT ComboEditHook(HWND edit, UINT msg, WPARAM wParam, LPARAM lParam) {
+  auto* combo = DynCast<TCustomComboBox>(FindControl(GetParent(edit)));
+  if (!combo || combo->editHandle_ != edit) return DefWindowProcW(edit, msg, wParam, lParam);
+  WNDPROC next = combo->editProc_;
+  TMessage m(msg, wParam, lParam);
+  try {
+    switch (msg) {
+      case WM_SETFOCUS:
+        if (TCustomForm* form = GetParentForm(combo); form && !form->SetFocusedControl(combo)) return 0;
+        break;
+      case WM_KILLFOCUS:
+        if (combo->ControlState().Contains(TControlStateItem::csFocusing)) return 0;
+        break;
+      case WM_KEYDOWN:
+      case WM_SYSKEYDOWN:
+        if (TCustomForm* form = GetParentForm(combo); form && form->WantChildKey(combo, m)) return 0;
+        if (combo->DoKeyDown(m)) return 0;
+        wParam = m.WParam;
+        break;
+      case WM_CHAR:
+        if (TCustomForm* form = GetParentForm(combo); form && form->WantChildKey(combo, m)) return 0;
+        if (combo->DoKeyPress(m)) return 0;
+        if ((m.CharCode() == VK_RETURN || m.CharCode() == VK_ESCAPE) && combo->DroppedDown()) {
+          combo->SetDroppedDown(false);
+          return 0;
+        }
+        wParam = m.WParam;
+        break;
+      case WM_KEYUP:
+      case WM_SYSKEYUP:
+        if (combo->DoKeyUp(m)) return 0;
+        wParam = m.WParam;
+        break;
+      default:
+        break;
+    }
+  } catch (const ui::EUiTestError&) {
+    throw;
+  } catch (...) {
+    if (Application) Application->HandleException(combo);
+    return 0;
+  }
+  return CallWindowProcW(next, edit, msg, wParam, lParam);
+}
+
+BEGIN_MESSAGE_MAP(TCustomComboBox)
+  MESSAGE_HANDLER(CN_COMMAND, CNCommand)
+  MESSAGE_HANDLER(CN_DRAWITEM, CNDrawItem)
+  MESSAGE_HANDLER(CN_MEASUREITEM, CNMeasureItem)
+  MESSAGE_HANDLER(CM_FONTCHANGED, CMFontChanged)
+END_MESSAGE_MAP
+
+TCustomComboBox::TCustomComboBox(TComponent* AOwner) : TWinControl(AOwner) {
+  controlStyle_ = TControlStyle{TControlStyleItem::csSetCaption, TControlStyleItem::csDoubleClicks,
+                                TControlStyleItem::csFixedHeight};
+  color_ = clWindow;
+  parentColor_ = false;
+  tabStop_ = true;
+  itemHeight_ = 16;
+  saved_ = new TStringList();
+  items_ = new TComboBoxStrings(this);
+  SetBounds(left_, top_, 145, 21);
+}
+
+TCustomComboBox::~TCustomComboBox() {
+  if (handle_) DestroyWindowHandle();
+  items_->Free();
+  saved_->Free();
+}
+
+void TCustomComboBox::SetItems(TStrings* V) { items_->Assign(V); }
+
+void TCustomComboBox::CreateParams(TCreateParams& Params) {
+  TWinControl::CreateParams(Params);
+  ui::RegisterComboBoxClass();
+  CreateSubClass(Params, u"COMBOBOX");
+  Params.Style |= CBS_HASSTRINGS | CBS_AUTOHSCROLL;
+  switch (style_) {
+    case TComboBoxStyle::csDropDown: Params.Style |= CBS_DROPDOWN; break;
+    case TComboBoxStyle::csSimple: Params.Style |= CBS_SIMPLE; break;
+    case TComboBoxStyle::csDropDownList: Params.Style |= CBS_DROPDOWNLIST; break;
+    case TComboBoxStyle::csOwnerDrawFixed: Params.Style |= CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED; break;
+    case TComboBoxStyle::csOwnerDrawVariable: Params.Style |= CBS_DROPDOWNLIST | CBS_OWNERDRAWVARIABLE; break;
+  }
+  if (sorted_) Params.Style |= CBS_SORT;
+  if (charCase_ == TEditCharCase::ecUpperCase) Params.Style |= CBS_UPPERCASE;
+  if (charCase_ == TEditCharCase::ecLowerCase) Params.Style |= CBS_LOWERCASE;
+  // A list combo box shows an item, not a text of its own.
+  if (style_ != TComboBoxStyle::csDropDown && style_ != TComboBoxStyle::csSimple) Params.Caption.clear();
+}
+
+void TCustomComboBox::CreateWnd() {
+  TWinControl::CreateWnd();
+  if (GetWindowLongW(handle_, GWL_ID) == 0) SetWindowLongPtrW(handle_, GWL_ID, static_cast<LONG_PTR>(handle_));
+  SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(ui::ControlFontHandle(this)), 0);
+  COMBOBOXINFO info;
+  GetComboBoxInfo(handle_, &info);
+  listHandle_ = info.hwndList;
+  editHandle_ = info.hwndItem != handle_ ? info.hwndItem : 0;
+  if (editHandle_)
+    editProc_ = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(editHandle_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ComboEditHook)));
+  SendMessageW(handle_, 0x1701 /* CB_SETMINVISIBLE */, static_cast<WPARAM>(std::max(1, dropDownCount_)), 0);
+  if (maxLength_ > 0) SendMessageW(handle_, CB_LIMITTEXT, static_cast<WPARAM>(maxLength_), 0);
+  if (style_ == TComboBoxStyle::csOwnerDrawFixed || style_ == TComboBoxStyle::csOwnerDrawVariable) {
+    SendMessageW(handle_, CB_SETITEMHEIGHT, 0, itemHeight_);
+    SendMessageW(handle_, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), itemHeight_);
+  }
+  SetItemsFromSaved();
+  adjusting_ = true;
+  if (style_ != TComboBoxStyle::csSimple) SetBounds(left_, top_, width_, FixedHeight());
+  adjusting_ = false;
+}
+
+void TCustomComboBox::SetItemsFromSaved() {
+  for (Integer i = 0; i < saved_->Count(); ++i) {
+    LRESULT at = SendMessageW(handle_, sorted_ ? CB_ADDSTRING : CB_INSERTSTRING, static_cast<WPARAM>(-1),
+                              reinterpret_cast<LPARAM>(saved_->Strings(i).c_str()));
+    if (at >= 0 && saved_->Objects(i))
+      SendMessageW(handle_, CB_SETITEMDATA, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(saved_->Objects(i)));
+  }
+  saved_->Clear();
+  if (savedIndex_ >= 0) SendMessageW(handle_, CB_SETCURSEL, static_cast<WPARAM>(savedIndex_), 0);
+  savedIndex_ = -1;
+  // The edit's own text (typed, not an item) comes back too.
+  if (editHandle_ && !savedText_.empty()) SetWindowTextW(handle_, savedText_.c_str());
+  savedText_.clear();
+}
+
+void TCustomComboBox::DestroyWnd() {
+  if (handle_) {
+    saved_->Clear();
+    Integer n = static_cast<Integer>(SendMessageW(handle_, CB_GETCOUNT, 0, 0));
+    for (Integer i = 0; i < n; ++i) {
+      LRESULT len = SendMessageW(handle_, CB_GETLBTEXTLEN, static_cast<WPARAM>(i), 0);
+      String s(static_cast<std::size_t>(std::max<LRESULT>(0, len)) + 1, u'\0');
+      len = SendMessageW(handle_, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(s.data()));
+      s.resize(static_cast<std::size_t>(std::max<LRESULT>(0, len)));
+      saved_->AddObject(s, reinterpret_cast<TObject*>(SendMessageW(handle_, CB_GETITEMDATA, static_cast<WPARAM>(i), 0)));
+    }
+    savedIndex_ = static_cast<Integer>(SendMessageW(handle_, CB_GETCURSEL, 0, 0));
+    savedText_ = editHandle_ ? GetWindowTextOf(handle_) : String();
+  }
+  editHandle_ = 0;
+  listHandle_ = 0;
+  editProc_ = nullptr;
+  TWinControl::DestroyWnd();
+}
+
+Integer TCustomComboBox::FixedHeight() {
+  Integer field;
+  if (HandleAllocated()) {
+    field = static_cast<Integer>(SendMessageW(handle_, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0));
+  } else {
+    ui::TMeasureDC m(ui::ControlFontHandle(this));
+    TEXTMETRICW tm;
+    GetTextMetricsW(m.DC(), &tm);
+    field = tm.tmHeight + 2;
+    if (style_ == TComboBoxStyle::csOwnerDrawFixed || style_ == TComboBoxStyle::csOwnerDrawVariable) field = itemHeight_;
+  }
+  return field + 6;
+}
+
+void TCustomComboBox::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) {
+  if (!adjusting_ && style_ != TComboBoxStyle::csSimple && HandleAllocated()) AHeight = FixedHeight();
+  TWinControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+}
+
+Integer TCustomComboBox::ItemIndex() {
+  if (!HandleAllocated()) return savedIndex_;
+  return static_cast<Integer>(SendMessageW(handle_, CB_GETCURSEL, 0, 0));
+}
+
+void TCustomComboBox::SetItemIndex(Integer V) {
+  if (!HandleAllocated()) {
+    savedIndex_ = V;
+    if (V >= 0 && V < saved_->Count() && (style_ == TComboBoxStyle::csDropDown || style_ == TComboBoxStyle::csSimple))
+      text_ = saved_->Strings(V);
+    return;
+  }
+  if (ItemIndex() != V) SendMessageW(handle_, CB_SETCURSEL, static_cast<WPARAM>(V), 0);
+}
+
+void TCustomComboBox::SetStyle(TComboBoxStyle V) {
+  if (style_ == V) return;
+  style_ = V;
+  RecreateWnd();
+}
+
+void TCustomComboBox::SetDropDownCount(Integer V) {
+  dropDownCount_ = V;
+  if (HandleAllocated()) SendMessageW(handle_, 0x1701 /* CB_SETMINVISIBLE */, static_cast<WPARAM>(std::max(1, V)), 0);
+}
+
+bool TCustomComboBox::DroppedDown() {
+  return HandleAllocated() && SendMessageW(handle_, CB_GETDROPPEDSTATE, 0, 0) != 0;
+}
+
+void TCustomComboBox::SetDroppedDown(bool V) { SendMessageW(Handle(), CB_SHOWDROPDOWN, V ? TRUE : FALSE, 0); }
+
+void TCustomComboBox::SetSorted(bool V) {
+  if (sorted_ == V) return;
+  sorted_ = V;
+  if (!HandleAllocated() && V) {
+    std::vector<std::pair<String, TObject*>> all;
+    for (Integer i = 0; i < saved_->Count(); ++i) all.emplace_back(saved_->Strings(i), saved_->Objects(i));
+    saved_->Clear();
+    for (auto& a : all) saved_->InsertObject(SortedPos(saved_, a.first), a.first, a.second);
+    savedIndex_ = -1;
+  }
+  RecreateWnd();
+}
+
+void TCustomComboBox::SetMaxLength(Integer V) {
+  if (V < 0) V = 0;
+  maxLength_ = V;
+  if (HandleAllocated()) SendMessageW(handle_, CB_LIMITTEXT, static_cast<WPARAM>(V), 0);
+}
+
+void TCustomComboBox::SetCharCase(TEditCharCase V) {
+  if (charCase_ == V) return;
+  charCase_ = V;
+  RecreateWnd();
+}
+
+Integer TCustomComboBox::ItemHeight() {
+  if (style_ == TComboBoxStyle::csOwnerDrawFixed || style_ == TComboBoxStyle::csOwnerDrawVariable || !HandleAllocated())
+    return itemHeight_;
+  return static_cast<Integer>(SendMessageW(handle_, CB_GETITEMHEIGHT, 0, 0));
+}
+
+void TCustomComboBox::SetItemHeight(Integer V) {
+  if (V <= 0 || V == itemHeight_) return;
+  itemHeight_ = V;
+  RecreateWnd();
+}
+
+Integer TCustomComboBox::SelStart() {
+  DWORD s = 0, e = 0;
+  SendMessageW(Handle(), CB_GETEDITSEL, reinterpret_cast<WPARAM>(&s), reinterpret_cast<LPARAM>(&e));
+  return static_cast<Integer>(s);
+}
+
+void TCustomComboBox::SetSelStart(Integer V) {
+  SendMessageW(Handle(), CB_SETEDITSEL, 0, MAKELPARAM(static_cast<Word>(V), static_cast<Word>(V)));
+}
+
+Integer TCustomComboBox::SelLength() {
+  DWORD s = 0, e = 0;
+  SendMessageW(Handle(), CB_GETEDITSEL, reinterpret_cast<WPARAM>(&s), reinterpret_cast<LPARAM>(&e));
+  return static_cast<Integer>(e) - static_cast<Integer>(s);
+}
+
+void TCustomComboBox::SetSelLength(Integer V) {
+  Integer s = SelStart();
+  SendMessageW(handle_, CB_SETEDITSEL, 0, MAKELPARAM(static_cast<Word>(s), static_cast<Word>(s + V)));
+}
+
+String TCustomComboBox::SelText() {
+  Integer s = SelStart(), n = SelLength();
+  String t = Text();
+  if (n <= 0 || s >= static_cast<Integer>(t.size())) return String();
+  return t.substr(static_cast<std::size_t>(s), static_cast<std::size_t>(n));
+}
+
+void TCustomComboBox::SetSelText(const String& V) {
+  if (editHandle_) SendMessageW(editHandle_, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>(V.c_str()));
+}
+
+void TCustomComboBox::Clear() {
+  SetText(String());
+  items_->Clear();
+}
+
+void TCustomComboBox::SelectAll() { SendMessageW(Handle(), CB_SETEDITSEL, 0, MAKELPARAM(0, 0xFFFF)); }
+
+void TCustomComboBox::AddItem(const String& Item, TObject* AObject) { items_->AddObject(Item, AObject); }
+
+bool TCustomComboBox::Focused() {
+  if (!handle_) return false;
+  HWND f = GetFocus();
+  return f && (f == handle_ || f == editHandle_ || f == listHandle_);
+}
+
+void TCustomComboBox::Change() {
+  TControl::Changed();
+  if (OnChange) OnChange(this);
+}
+
+void TCustomComboBox::Select() {
+  if (OnSelect) OnSelect(this);
+  else Change();
+}
+
+void TCustomComboBox::DropDown() {
+  if (OnDropDown) OnDropDown(this);
+}
+
+void TCustomComboBox::CloseUp() {
+  if (OnCloseUp) OnCloseUp(this);
+}
+
+void TCustomComboBox::CNCommand(TWMCommand& Message) {
+  switch (Message.NotifyCode()) {
+    case CBN_DBLCLK:
+      DblClick();
+      break;
+    case CBN_EDITCHANGE:
+      Change();
+      break;
+    case CBN_DROPDOWN:
+      DropDown();
+      break;
+    case CBN_SELCHANGE: {
+      Integer i = ItemIndex();
+      if (i >= 0 && editHandle_) SetText(items_->Strings(i));
+      Click();
+      Select();
+      break;
+    }
+    case CBN_CLOSEUP:
+      CloseUp();
+      break;
+    default:
+      break;
+  }
+}
+
+void TCustomComboBox::CNDrawItem(TMessage& Message) {
+  auto* d = Message.LParamAs<DRAWITEMSTRUCT>();
+  if (!d) return;
+  TOwnerDrawState state = OwnerDrawStateOf(d->itemState);
+  HDC dc = d->hDC;
+  HGDIOBJ oldFont = SelectObject(dc, ui::ControlFontHandle(this));
+  bool selected = static_cast<int>(d->itemID) >= 0 && state.Contains(TOwnerDrawStateItem::odSelected);
+  SetBkColor(dc, selected ? GetSysColor(COLOR_HIGHLIGHT) : ColorToRGB(color_));
+  SetTextColor(dc, selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : GetSysColor(COLOR_WINDOWTEXT));
+  HDC savedDC = drawDC_;
+  drawDC_ = dc;
+  try {
+    if (static_cast<int>(d->itemID) >= 0) {
+      DrawItem(static_cast<Integer>(d->itemID), d->rcItem, state);
+    } else {
+      HBRUSH b = CreateSolidBrush(GetBkColor(dc));
+      FillRect(dc, &d->rcItem, b);
+      DeleteObject(b);
+    }
+    if (state.Contains(TOwnerDrawStateItem::odFocused)) DrawFocusRect(dc, &d->rcItem);
+  } catch (...) {
+    drawDC_ = savedDC;
+    SelectObject(dc, oldFont);
+    throw;
+  }
+  drawDC_ = savedDC;
+  SelectObject(dc, oldFont);
+  Message.Result = TRUE;
+}
+
+void TCustomComboBox::DrawItem(Integer Index, TRect Rect, TOwnerDrawState State) {
+  if (OnDrawItem) {
+    OnDrawItem(this, Index, Rect, State);
+    return;
+  }
+  HDC dc = drawDC_;
+  if (!dc) return;
+  HBRUSH b = CreateSolidBrush(GetBkColor(dc));
+  FillRect(dc, &Rect, b);
+  DeleteObject(b);
+  if (Index >= 0 && Index < items_->Count()) {
+    String s = items_->Strings(Index);
+    int mode = SetBkMode(dc, TRANSPARENT);
+    ExtTextOutW(dc, Rect.Left + 2, Rect.Top, ETO_CLIPPED, &Rect, s.c_str(), static_cast<UINT>(s.size()), nullptr);
+    SetBkMode(dc, mode);
+  }
+}
+
+void TCustomComboBox::CNMeasureItem(TMessage& Message) {
+  auto* m = Message.LParamAs<MEASUREITEMSTRUCT>();
+  if (!m) return;
+  Integer h = itemHeight_;
+  if (style_ == TComboBoxStyle::csOwnerDrawVariable) MeasureItem(static_cast<Integer>(m->itemID), h);
+  m->itemHeight = static_cast<UINT>(std::max(1, h));
+  Message.Result = TRUE;
+}
+
+void TCustomComboBox::MeasureItem(Integer Index, Integer& Height) {
+  if (OnMeasureItem) OnMeasureItem(this, Index, Height);
+}
+
+void TCustomComboBox::CMFontChanged(TMessage& Message) {
+  InheritedMessage(Message);
+  if (HandleAllocated()) {
+    SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(ui::ControlFontHandle(this)), 1);
+    if (style_ != TComboBoxStyle::csSimple) SetBounds(left_, top_, width_, FixedHeight());
+  }
+}

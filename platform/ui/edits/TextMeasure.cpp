@@ -1,0 +1,102 @@
+#include "platform/ui/edits/TextMeasure.h"
+
+#include "platform/ui/Controls.h"
+
+namespace ui {
+
+HFONT DefaultControlFont() { return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)); }
+
+HFONT ControlFontHandle(TControl*) { return DefaultControlFont(); }
+
+void TCharWidths::SetFont(HFONT font) {
+  if (font == font_) return;
+  font_ = font;
+  metrics_ = false;
+  widths_.clear();
+}
+
+void TCharWidths::Metrics() {
+  if (metrics_) return;
+  TMeasureDC m(font_ ? font_ : DefaultControlFont());
+  TEXTMETRICW tm;
+  if (GetTextMetricsW(m.DC(), &tm)) {
+    height_ = tm.tmHeight;
+    ave_ = tm.tmAveCharWidth;
+  } else {
+    height_ = 13;
+    ave_ = 6;
+  }
+  if (height_ <= 0) height_ = 13;
+  if (ave_ <= 0) ave_ = 6;
+  metrics_ = true;
+}
+
+Integer TCharWidths::Height() {
+  Metrics();
+  return height_;
+}
+
+Integer TCharWidths::AveWidth() {
+  Metrics();
+  return ave_;
+}
+
+Integer TCharWidths::Width(Char c, Char next) {
+  bool high = c >= 0xD800 && c <= 0xDBFF;
+  if (c >= 0xDC00 && c <= 0xDFFF) return 0;
+  if (high && next >= 0xDC00 && next <= 0xDFFF) {
+    TMeasureDC m(font_ ? font_ : DefaultControlFont());
+    Char pair[2] = {c, next};
+    SIZE sz{};
+    GetTextExtentPoint32W(m.DC(), pair, 2, &sz);
+    return sz.cx;
+  }
+  auto it = widths_.find(c);
+  if (it != widths_.end()) return it->second;
+  TMeasureDC m(font_ ? font_ : DefaultControlFont());
+  SIZE sz{};
+  GetTextExtentPoint32W(m.DC(), &c, 1, &sz);
+  widths_.emplace(c, sz.cx);
+  return sz.cx;
+}
+
+Integer TCharWidths::TextWidth(StringView s) {
+  Integer w = 0;
+  for (std::size_t i = 0; i < s.size(); ++i) w += Width(s[i], i + 1 < s.size() ? s[i + 1] : 0);
+  return w;
+}
+
+TMeasureDC::TMeasureDC(HFONT font) {
+  static HDC shared = CreateCompatibleDC(nullptr);
+  dc_ = shared;
+  old_ = SelectObject(dc_, font ? font : DefaultControlFont());
+}
+
+TMeasureDC::~TMeasureDC() {
+  if (old_ && old_ != HGDI_ERROR) SelectObject(dc_, old_);
+}
+
+HWND NotifyTarget(HWND wnd) {
+  HWND parent = GetParent(wnd);
+  if (!parent) {
+    if (TWinControl* c = FindControl(wnd); c && c->Parent() && c->Parent()->HandleAllocated())
+      parent = c->Parent()->Handle();
+  }
+  return parent;
+}
+
+HBRUSH ControlColors(HWND wnd, UINT msg, HDC dc) {
+  HWND parent = NotifyTarget(wnd);
+  LRESULT r = 0;
+  if (parent) r = SendMessageW(parent, msg, reinterpret_cast<WPARAM>(dc), static_cast<LPARAM>(wnd));
+  if (!r) r = DefWindowProcW(wnd, msg, reinterpret_cast<WPARAM>(dc), static_cast<LPARAM>(wnd));
+  return reinterpret_cast<HBRUSH>(r);
+}
+
+void NotifyParent(HWND wnd, Word code) {
+  HWND parent = NotifyTarget(wnd);
+  if (!parent) return;
+  SendMessageW(parent, WM_COMMAND, MAKEWPARAM(static_cast<Word>(GetDlgCtrlID(wnd)), code), static_cast<LPARAM>(wnd));
+}
+
+}  // namespace ui
