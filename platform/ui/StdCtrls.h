@@ -314,6 +314,8 @@ class TCustomComboBox : public TWinControl {
   void AddItem(const String& Item, TObject* AObject);
   // True while the focus is in the combo box or its edit.
   bool Focused();
+  // The styles with a drop-down list keep the height of their field.
+  void SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) override;
 
   TNotifyEvent OnChange;
   TNotifyEvent OnSelect;
@@ -332,7 +334,6 @@ class TCustomComboBox : public TWinControl {
   void CreateParams(TCreateParams& Params) override;
   void CreateWnd() override;
   void DestroyWnd() override;
-  void SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) override;
   // The window's own height for the styles with a drop-down list.
   Integer FixedHeight();
   void CNCommand(TWMCommand& Message);

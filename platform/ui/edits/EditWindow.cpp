@@ -1104,10 +1104,13 @@ LRESULT EditWindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_LBUTTONDBLCLK: {
+      if (GetFocus() != wnd) SetFocus(wnd);
+      TEdit* ed = Find(wnd);
+      if (!ed) return 0;
       Integer from = 0, to = 0;
-      WordAt(e, PosOfPoint(e, LParamToPoint(lParam)), from, to);
-      SetSelection(e, from, to);
-      ScrollCaret(e);
+      WordAt(*ed, PosOfPoint(*ed, LParamToPoint(lParam)), from, to);
+      SetSelection(*ed, from, to);
+      ScrollCaret(*ed);
       return 0;
     }
     case WM_MOUSEMOVE:

@@ -218,14 +218,26 @@ TCustomMaskEdit::TCustomMaskEdit(TComponent* AOwner) : TCustomEdit(AOwner) {}
 
 void TCustomMaskEdit::SetEditMask(const TEditMask& V) {
   if (V == editMask_) return;
+  // The value goes over to the new mask: the characters typed (without the
+  // old mask's literals), or the whole text when there was no mask.
+  TParsedMask old = Parse(editMask_);
   String oldText = GetText();
+  if (old.Masked()) {
+    old.Save = false;
+    oldText = TextFromEdit(old, EditText());
+  }
   editMask_ = V;
   TParsedMask m = Parse(editMask_);
   maxChars_ = m.Size();
   if (m.Masked()) maskState_ += TMaskedStateItem::msMasked;
   else maskState_ -= TMaskedStateItem::msMasked;
   DoSetMaxLength(maxLength_);
-  String edit = m.Masked() ? EditFromText(m, oldText) : oldText;
+  String edit = oldText;
+  if (m.Masked()) {
+    TParsedMask taking = m;
+    if (old.Masked()) taking.Save = false;
+    edit = EditFromText(taking, oldText);
+  }
   bool modified = Modified();
   SetEditText(edit);
   SetModified(modified);

@@ -33,7 +33,7 @@ std::vector<UINT> Formats() {
 
 TEST_F(ClipboardTest, CallsNeedTheClipboardOpenByItsHolder) {
   HWND a = form->Handle();
-  TEdit* other = make<TEdit>({0, 0, 50, 20});
+  TEdit* other = make<TEdit>(0, 0, 50, 20);
   HWND b = other->Handle();
   String text = u"x";
   EXPECT_EQ(SetClipboardData(CF_UNICODETEXT, Block(text.c_str(), 4)), 0u) << "not open";

@@ -11,7 +11,7 @@ namespace {
 class EditTest : public EditsFixture {
  protected:
   TEdit* edit(const String& text = String()) {
-    TEdit* e = make<TEdit>({10, 10, 200, 31});
+    TEdit* e = make<TEdit>(10, 10, 200, 31);
     if (!text.empty()) e->SetText(text);
     show(form);
     e->SetFocus();
@@ -48,7 +48,7 @@ TEST_F(EditTest, TextSetFromCodeChangesOnceAndClearsModified) {
   };
   for (TCase c : {TCase{"single-line", false, true}, TCase{"multi-line", true, true}, TCase{"no window", false, false}}) {
     SCOPED_TRACE(c.name);
-    TCustomEdit* e = c.multi ? static_cast<TCustomEdit*>(make<TMemo>({0, 0, 100, 60})) : make<TEdit>({0, 0, 100, 20});
+    TCustomEdit* e = c.multi ? static_cast<TCustomEdit*>(make<TMemo>(0, 0, 100, 60)) : make<TEdit>(0, 0, 100, 20);
     if (c.window) e->HandleNeeded();
     TCounter changes;
     changes.Source = e;
@@ -232,7 +232,7 @@ TEST_F(EditTest, PasteReadsUnicodeTextAndSingleLineTakesTheFirstLine) {
   setClipboardText(u"中文 한글\r\nsecond line");
   e->PasteFromClipboard();
   EXPECT_EQ(e->Text(), u"中文 한글");
-  TMemo* m = make<TMemo>({10, 50, 200, 100});
+  TMemo* m = make<TMemo>(10, 50, 200, 100);
   m->PasteFromClipboard();
   EXPECT_EQ(m->Text(), u"中文 한글\r\nsecond line");
 }
@@ -299,7 +299,7 @@ TEST_F(EditTest, PositionQueriesFollowTheFormattingRectangleAndMargins) {
 }
 
 TEST_F(EditTest, LineQueriesOfAWrappingEdit) {
-  TMemo* m = make<TMemo>({10, 10, 90, 120});
+  TMemo* m = make<TMemo>(10, 10, 90, 120);
   show(form);
   String word = u"word ";
   String text = word + word + word + word + word + word + u"\r\nshort";
@@ -347,16 +347,16 @@ TEST_F(EditTest, SelectedTextShowsHighlightedWhileFocused) {
   LRESULT p1 = SendMessageW(e->Handle(), EM_POSFROMCHAR, 1, 0);
   TPoint in{GET_X_LPARAM(p1), GET_Y_LPARAM(p1) + 1};
   EXPECT_EQ(pixel(e, in.X, in.Y), GetSysColor(COLOR_HIGHLIGHT) & 0xFFFFFF);
-  TEdit* other = make<TEdit>({10, 60, 100, 21});
+  TEdit* other = make<TEdit>(10, 60, 100, 21);
   other->SetFocus();
   pump();
   EXPECT_NE(pixel(e, in.X, in.Y), GetSysColor(COLOR_HIGHLIGHT) & 0xFFFFFF) << "hidden while unfocused";
 }
 
 TEST_F(EditTest, AutoSelectOnEnterForSingleLineOnly) {
-  TEdit* a = make<TEdit>({10, 10, 100, 21});
-  TEdit* b = make<TEdit>({10, 40, 100, 21});
-  TMemo* m = make<TMemo>({10, 70, 100, 60});
+  TEdit* a = make<TEdit>(10, 10, 100, 21);
+  TEdit* b = make<TEdit>(10, 40, 100, 21);
+  TMemo* m = make<TMemo>(10, 70, 100, 60);
   b->SetText(u"tabbed");
   m->SetText(u"memo");
   show(form);
@@ -375,7 +375,7 @@ TEST_F(EditTest, AutoSelectOnEnterForSingleLineOnly) {
 }
 
 TEST_F(EditTest, AutoSizeHeightFollowsTheFont) {
-  TEdit* e = make<TEdit>({0, 0, 100, 50});
+  TEdit* e = make<TEdit>(0, 0, 100, 50);
   e->HandleNeeded();
   TEXTMETRICW tm;
   HDC dc = GetDC(0);
@@ -420,7 +420,7 @@ TEST_F(EditTest, BalloonTipShowsUnderTheEditUntilTyping) {
   // Losing the focus hides it too; a missing text shows nothing.
   SendMessageW(e->Handle(), EM_SHOWBALLOONTIP, 0, reinterpret_cast<LPARAM>(&tip));
   b = ui::EditBalloonWindow(e->Handle());
-  TEdit* other = make<TEdit>({10, 60, 100, 21});
+  TEdit* other = make<TEdit>(10, 60, 100, 21);
   other->SetFocus();
   EXPECT_FALSE(IsWindow(b));
   tip.pszText = nullptr;

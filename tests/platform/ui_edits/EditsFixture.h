@@ -22,11 +22,12 @@ class EditsFixture : public UiFixture {
     UiFixture::TearDown();
   }
 
+  // A control on the form at (x, y), w by h.
   template <class T>
-  T* make(TRect bounds) {
+  T* make(Integer x, Integer y, Integer w, Integer h) {
     T* c = new T(form);
     c->SetParent(form);
-    c->SetBoundsRect(bounds);
+    c->SetBounds(x, y, w, h);
     return c;
   }
 

@@ -8,7 +8,7 @@ namespace {
 class MemoTest : public EditsFixture {};
 
 TEST_F(MemoTest, LinesCountAddInsertDeleteAndPutAsLinesOfTheText) {
-  TMemo* m = make<TMemo>({10, 10, 200, 100});
+  TMemo* m = make<TMemo>(10, 10, 200, 100);
   TStrings* lines = m->Lines();
   EXPECT_EQ(lines->Count(), 0);
   lines->Add(u"first");
@@ -43,7 +43,7 @@ TEST_F(MemoTest, LinesCountAddInsertDeleteAndPutAsLinesOfTheText) {
 }
 
 TEST_F(MemoTest, LinesChangeFiresOnChange) {
-  TMemo* m = make<TMemo>({10, 10, 200, 100});
+  TMemo* m = make<TMemo>(10, 10, 200, 100);
   TCounter changes;
   m->OnChange = changes.Event();
   m->Lines()->Add(u"one");
@@ -60,7 +60,7 @@ TEST_F(MemoTest, LinesChangeFiresOnChange) {
 
 TEST_F(MemoTest, HiddenMemoFilledLineByLineCopiesItsWholeText) {
   show(form);
-  TMemo* m = make<TMemo>({0, 0, 100, 50});
+  TMemo* m = make<TMemo>(0, 0, 100, 50);
   m->SetVisible(false);
   m->Clear();
   String expected;
@@ -79,8 +79,8 @@ TEST_F(MemoTest, HiddenMemoFilledLineByLineCopiesItsWholeText) {
 }
 
 TEST_F(MemoTest, EnterAndTabFollowWantReturnsAndWantTabs) {
-  TMemo* m = make<TMemo>({10, 10, 200, 100});
-  TEdit* next = make<TEdit>({10, 120, 100, 21});
+  TMemo* m = make<TMemo>(10, 10, 200, 100);
+  TEdit* next = make<TEdit>(10, 120, 100, 21);
   show(form);
   m->SetFocus();
   type(u"a");
@@ -100,7 +100,7 @@ TEST_F(MemoTest, EnterAndTabFollowWantReturnsAndWantTabs) {
 }
 
 TEST_F(MemoTest, CaretPosIsColumnAndLine) {
-  TMemo* m = make<TMemo>({10, 10, 300, 100});
+  TMemo* m = make<TMemo>(10, 10, 300, 100);
   m->SetText(u"one\r\ntwo\r\nthree");
   m->SetCaretPos({3, 2});
   EXPECT_EQ(m->CaretPos(), (TPoint{3, 2}));
@@ -110,7 +110,7 @@ TEST_F(MemoTest, CaretPosIsColumnAndLine) {
 }
 
 TEST_F(MemoTest, WordWrapOffKeepsLongLinesWhole) {
-  TMemo* m = make<TMemo>({10, 10, 60, 100});
+  TMemo* m = make<TMemo>(10, 10, 60, 100);
   m->SetText(u"a rather long line of words");
   HWND h = m->Handle();
   EXPECT_GT(SendMessageW(h, EM_GETLINECOUNT, 0, 0), 1);

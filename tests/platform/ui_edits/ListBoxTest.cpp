@@ -1,0 +1,216 @@
+// TListBox and the standard list window: items with objects before and
+// after the window, searching (LB_SELECTSTRING wraps round), keys, mouse,
+// multiple selection, owner drawing, a list taken out of its form.
+#include "EditsFixture.h"
+
+namespace {
+
+class ListBoxTest : public EditsFixture {
+ protected:
+  TListBox* list(std::initializer_list<const char16_t*> items) {
+    TListBox* l = make<TListBox>(10, 10, 150, 120);
+    for (auto* s : items) l->Items()->Add(s);
+    return l;
+  }
+};
+
+TEST_F(ListBoxTest, ItemsObjectsAndIndexLiveBeforeAndAfterTheWindow) {
+  TObject tag;
+  TListBox* l = list({u"b", u"c"});
+  l->Items()->InsertObject(0, u"a", &tag);
+  l->SetItemIndex(1);
+  EXPECT_FALSE(l->HandleAllocated());
+  show(form);
+  ASSERT_TRUE(l->HandleAllocated());
+  EXPECT_EQ(SendMessageW(l->Handle(), LB_GETCOUNT, 0, 0), 3);
+  EXPECT_EQ(l->Items()->Strings(0), u"a");
+  EXPECT_EQ(l->Items()->Objects(0), &tag);
+  EXPECT_EQ(l->ItemIndex(), 1);
+  // Kept through a new window; sorting sorts them.
+  l->Items()->Add(u"0");
+  l->SetSorted(true);
+  EXPECT_EQ(l->Items()->Text(), u"0\r\na\r\nb\r\nc\r\n");
+  EXPECT_EQ(l->Items()->Objects(1), &tag);
+  l->Items()->Add(u"ab");
+  EXPECT_EQ(l->Items()->IndexOf(u"AB"), 2);
+  EXPECT_THROW(l->Items()->Strings(9), EStringListError);
+  EXPECT_THROW(l->Items()->Delete(9), EStringListError);
+  l->Clear();
+  EXPECT_EQ(l->Count(), 0);
+  EXPECT_EQ(l->ItemIndex(), -1);
+}
+
+TEST_F(ListBoxTest, SearchesIgnoreCaseAndWrapRound) {
+  TListBox* l = list({u"Apple", u"Banana", u"apricot", u"Cherry"});
+  show(form);
+  HWND h = l->Handle();
+  auto find = [&](UINT msg, int start, const Char* text) {
+    return SendMessageW(h, msg, static_cast<WPARAM>(start), reinterpret_cast<LPARAM>(text));
+  };
+  EXPECT_EQ(find(LB_FINDSTRING, -1, u"AP"), 0);
+  EXPECT_EQ(find(LB_FINDSTRING, 0, u"ap"), 2) << "after the start";
+  EXPECT_EQ(find(LB_FINDSTRING, 2, u"ap"), 0) << "wraps round";
+  EXPECT_EQ(find(LB_FINDSTRINGEXACT, -1, u"CHERRY"), 3);
+  EXPECT_EQ(find(LB_FINDSTRINGEXACT, -1, u"Cher"), LB_ERR);
+  EXPECT_EQ(find(LB_FINDSTRING, -1, u""), LB_ERR);
+  EXPECT_EQ(find(LB_SELECTSTRING, 2, u"a"), 0) << "selects after the start, wrapping";
+  EXPECT_EQ(l->ItemIndex(), 0);
+  EXPECT_EQ(find(LB_SELECTSTRING, 0, u"b"), 1);
+  EXPECT_EQ(l->ItemIndex(), 1);
+  EXPECT_EQ(find(LB_SELECTSTRING, -1, u"zz"), LB_ERR);
+  EXPECT_EQ(l->ItemIndex(), 1) << "nothing found: the selection stays";
+  EXPECT_EQ(find(LB_FINDSTRING, 99, u"c"), 3) << "a start past the end searches all";
+}
+
+TEST_F(ListBoxTest, KeysAndTypeAheadSelectAndClick) {
+  TListBox* l = list({u"one", u"two", u"three", u"four"});
+  show(form);
+  l->SetFocus();
+  TCounter clicks;
+  l->OnClick = clicks.Event();
+  key(VK_DOWN);
+  EXPECT_EQ(l->ItemIndex(), 0);
+  key(VK_DOWN);
+  key(VK_DOWN);
+  EXPECT_EQ(l->ItemIndex(), 2);
+  key(VK_END);
+  EXPECT_EQ(l->ItemIndex(), 3);
+  key(VK_HOME);
+  type(u"t");
+  EXPECT_EQ(l->ItemIndex(), 1);
+  type(u"t");
+  EXPECT_EQ(l->ItemIndex(), 2) << "the next that starts so";
+  type(u"t");
+  EXPECT_EQ(l->ItemIndex(), 1) << "wraps round";
+  EXPECT_EQ(clicks.Count, 8);
+  l->SetItemIndex(0);
+  EXPECT_EQ(clicks.Count, 8) << "setting from code is no click";
+}
+
+TEST_F(ListBoxTest, MouseSelectsAndDoubleClicks) {
+  TListBox* l = list({u"one", u"two", u"three"});
+  show(form);
+  TCounter clicks, dbl;
+  l->OnClick = clicks.Event();
+  l->OnDblClick = dbl.Event();
+  TRect r = l->ItemRect(1);
+  clickAt(l, {r.Left + 5, r.Top + 2});
+  EXPECT_TRUE(l->Focused());
+  EXPECT_EQ(l->ItemIndex(), 1);
+  EXPECT_EQ(clicks.Count, 1);
+  doubleClick(l, {r.Left + 5, r.Top + 2});
+  EXPECT_EQ(dbl.Count, 1);
+  EXPECT_EQ(l->ItemAtPos({r.Left + 5, r.Top + 2}, true), 1);
+  EXPECT_EQ(l->ItemAtPos({5, 110}, true), -1);
+  EXPECT_EQ(l->ItemAtPos({5, 110}, false), 3);
+  EXPECT_EQ(l->ItemAtPos({500, 5}, false), -1);
+}
+
+TEST_F(ListBoxTest, MultipleAndExtendedSelection) {
+  TListBox* l = list({u"a", u"b", u"c", u"d", u"e"});
+  l->SetMultiSelect(true);
+  show(form);
+  TRect r0 = l->ItemRect(0), r3 = l->ItemRect(3), r4 = l->ItemRect(4);
+  clickAt(l, {5, r0.Top + 2});
+  advance(1000);
+  clickAt(l, {5, r3.Top + 2}, {ssShift});
+  EXPECT_EQ(l->SelCount(), 4);
+  advance(1000);
+  clickAt(l, {5, r4.Top + 2}, {ssCtrl});
+  advance(1000);
+  clickAt(l, {5, r0.Top + 2}, {ssCtrl});
+  EXPECT_EQ(l->SelCount(), 4);
+  EXPECT_FALSE(l->Selected(0));
+  EXPECT_TRUE(l->Selected(4));
+  l->SetSelected(2, false);
+  l->DeleteSelected();
+  EXPECT_EQ(l->Items()->Text(), u"a\r\nc\r\n");
+  l->SelectAll();
+  EXPECT_EQ(l->SelCount(), 2);
+  l->ClearSelection();
+  EXPECT_EQ(l->SelCount(), 0);
+  EXPECT_THROW(l->Selected(7), EListError);
+  // Plain multiple selection: each click toggles.
+  l->SetExtendedSelect(false);
+  clickAt(l, {5, r0.Top + 2});
+  advance(1000);
+  clickAt(l, {5, r0.Top + 2});
+  EXPECT_EQ(l->SelCount(), 0);
+}
+
+struct TDrawLog : TObject {
+  std::vector<std::pair<Integer, TOwnerDrawState>> Drawn;
+  std::vector<TRect> Rects;
+  void Draw(TWinControl*, Integer Index, TRect Rect, TOwnerDrawState State) {
+    Drawn.emplace_back(Index, State);
+    Rects.push_back(Rect);
+  }
+  void Measure(TWinControl*, Integer Index, Integer& Height) { Height = 10 + 5 * Index; }
+};
+
+TEST_F(ListBoxTest, OwnerDrawnItemsAreDrawnAndMeasuredByTheirOwner) {
+  TDrawLog log;
+  TListBox* l = make<TListBox>(10, 10, 150, 120);
+  l->SetStyle(TListBoxStyle::lbOwnerDrawVariable);
+  l->OnDrawItem = TDrawItemEvent(&log, &TDrawLog::Draw);
+  l->OnMeasureItem = TMeasureItemEvent(&log, &TDrawLog::Measure);
+  for (auto* s : {u"a", u"b", u"c"}) l->Items()->Add(s);
+  l->SetItemIndex(1);
+  show(form);
+  EXPECT_EQ(l->ItemRect(0).Height(), 10);
+  EXPECT_EQ(l->ItemRect(2).Height(), 20);
+  EXPECT_EQ(l->ItemRect(2).Top, 25);
+  ASSERT_GE(log.Drawn.size(), 3u);
+  bool selectedSeen = false;
+  for (auto& d : log.Drawn)
+    if (d.first == 1) selectedSeen = d.second.Contains(TOwnerDrawStateItem::odSelected);
+  EXPECT_TRUE(selectedSeen);
+  // Fixed owner drawing takes ItemHeight.
+  l->SetStyle(TListBoxStyle::lbOwnerDrawFixed);
+  l->SetItemHeight(18);
+  pump();
+  EXPECT_EQ(l->ItemRect(2).Top, 36);
+  log.Rects.clear();
+  l->Invalidate();
+  pump();
+  ASSERT_FALSE(log.Rects.empty());
+  EXPECT_EQ(log.Rects.front().Height(), 18);
+}
+
+TEST_F(ListBoxTest, ListTakenOutOfItsFormStillTalksToItsControl) {
+  // A list shown as a drop-down: its window is made a top-level window,
+  // but notifications and drawing still reach the framework control.
+  TDrawLog log;
+  TListBox* l = list({u"x", u"y"});
+  l->SetStyle(TListBoxStyle::lbOwnerDrawFixed);
+  l->OnDrawItem = TDrawItemEvent(&log, &TDrawLog::Draw);
+  show(form);
+  HWND h = l->Handle();
+  SetParent(h, 0);
+  SetWindowPos(h, HWND_TOPMOST, 500, 500, 150, 100, SWP_SHOWWINDOW | SWP_NOACTIVATE);
+  EXPECT_EQ(GetParent(h), 0u);
+  TCounter clicks;
+  l->OnClick = clicks.Event();
+  log.Drawn.clear();
+  SendMessageW(h, WM_KEYDOWN, VK_DOWN, 0);
+  EXPECT_EQ(clicks.Count, 1);
+  pump();
+  EXPECT_FALSE(log.Drawn.empty());
+}
+
+TEST_F(ListBoxTest, TopIndexAndScrolling) {
+  TListBox* l = make<TListBox>(10, 10, 150, 60);
+  for (int i = 0; i < 30; ++i) l->Items()->Add(u"item");
+  show(form);
+  l->SetTopIndex(10);
+  EXPECT_EQ(l->TopIndex(), 10);
+  l->SetFocus();
+  key(VK_HOME);
+  EXPECT_EQ(l->TopIndex(), 0) << "the selected item comes into view";
+  key(VK_END);
+  EXPECT_GT(l->TopIndex(), 20);
+  wheel(l, 2);
+  EXPECT_LT(l->TopIndex(), 25);
+}
+
+}  // namespace
