@@ -215,7 +215,8 @@ class TCustomListBox : public TWinControl {
   void SetBorderStyle(TBorderStyle V);
   Integer Columns() const { return columns_; }
   void SetColumns(Integer V);
-  // The canvas OnDrawItem draws on (set while an item is drawn).
+  // The canvas OnDrawItem draws on: while an item is drawn, on the item's
+  // DC with the control's font and the item's colours.
   TCanvas* Canvas() const { return canvas_; }
   // The DC of the item being drawn (valid inside DrawItem and OnDrawItem).
   HDC DrawDC() const { return drawDC_; }
@@ -259,7 +260,7 @@ class TCustomListBox : public TWinControl {
   TBorderStyle borderStyle_ = TBorderStyle::bsSingle;
   Integer columns_ = 0;
   Integer itemHeight_ = 16;
-  TCanvas* canvas_ = nullptr;
+  TControlCanvas* canvas_ = nullptr;
   HDC drawDC_ = nullptr;
 };
 
@@ -357,7 +358,7 @@ class TCustomComboBox : public TWinControl {
   HWND editHandle_ = 0;
   HWND listHandle_ = 0;
   WNDPROC editProc_ = nullptr;
-  TCanvas* canvas_ = nullptr;
+  TControlCanvas* canvas_ = nullptr;
   HDC drawDC_ = nullptr;
   bool adjusting_ = false;
 };

@@ -182,6 +182,8 @@ TCustomComboBox::TCustomComboBox(TComponent* AOwner) : TWinControl(AOwner) {
   itemHeight_ = 16;
   saved_ = new TStringList();
   items_ = new TComboBoxStrings(this);
+  canvas_ = new TControlCanvas;
+  canvas_->SetControl(this);
   SetBounds(left_, top_, 145, 21);
 }
 
@@ -189,6 +191,7 @@ TCustomComboBox::~TCustomComboBox() {
   if (handle_) DestroyWindowHandle();
   items_->Free();
   saved_->Free();
+  delete canvas_;
 }
 
 void TCustomComboBox::SetItems(TStrings* V) { items_->Assign(V); }
@@ -215,7 +218,6 @@ void TCustomComboBox::CreateParams(TCreateParams& Params) {
 void TCustomComboBox::CreateWnd() {
   TWinControl::CreateWnd();
   if (GetWindowLongW(handle_, GWL_ID) == 0) SetWindowLongPtrW(handle_, GWL_ID, static_cast<LONG_PTR>(handle_));
-  SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(ui::ControlFontHandle(this)), 0);
   COMBOBOXINFO info;
   GetComboBoxInfo(handle_, &info);
   listHandle_ = info.hwndList;
@@ -454,28 +456,19 @@ void TCustomComboBox::CNDrawItem(TMessage& Message) {
   if (!d) return;
   TOwnerDrawState state = OwnerDrawStateOf(d->itemState);
   HDC dc = d->hDC;
-  HGDIOBJ oldFont = SelectObject(dc, ui::ControlFontHandle(this));
   bool selected = static_cast<int>(d->itemID) >= 0 && state.Contains(TOwnerDrawStateItem::odSelected);
-  SetBkColor(dc, selected ? GetSysColor(COLOR_HIGHLIGHT) : ColorToRGB(color_));
-  SetTextColor(dc, selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : GetSysColor(COLOR_WINDOWTEXT));
+  ui::TItemCanvas scope(canvas_, this, dc, selected);
   HDC savedDC = drawDC_;
   drawDC_ = dc;
   try {
-    if (static_cast<int>(d->itemID) >= 0) {
-      DrawItem(static_cast<Integer>(d->itemID), d->rcItem, state);
-    } else {
-      HBRUSH b = CreateSolidBrush(GetBkColor(dc));
-      FillRect(dc, &d->rcItem, b);
-      DeleteObject(b);
-    }
+    if (static_cast<int>(d->itemID) >= 0) DrawItem(static_cast<Integer>(d->itemID), d->rcItem, state);
+    else canvas_->FillRect(d->rcItem);
     if (state.Contains(TOwnerDrawStateItem::odFocused)) DrawFocusRect(dc, &d->rcItem);
   } catch (...) {
     drawDC_ = savedDC;
-    SelectObject(dc, oldFont);
     throw;
   }
   drawDC_ = savedDC;
-  SelectObject(dc, oldFont);
   Message.Result = TRUE;
 }
 
@@ -484,17 +477,9 @@ void TCustomComboBox::DrawItem(Integer Index, TRect Rect, TOwnerDrawState State)
     OnDrawItem(this, Index, Rect, State);
     return;
   }
-  HDC dc = drawDC_;
-  if (!dc) return;
-  HBRUSH b = CreateSolidBrush(GetBkColor(dc));
-  FillRect(dc, &Rect, b);
-  DeleteObject(b);
-  if (Index >= 0 && Index < items_->Count()) {
-    String s = items_->Strings(Index);
-    int mode = SetBkMode(dc, TRANSPARENT);
-    ExtTextOutW(dc, Rect.Left + 2, Rect.Top, ETO_CLIPPED, &Rect, s.c_str(), static_cast<UINT>(s.size()), nullptr);
-    SetBkMode(dc, mode);
-  }
+  if (!drawDC_) return;
+  canvas_->FillRect(Rect);
+  if (Index >= 0 && Index < items_->Count()) canvas_->TextRect(Rect, Rect.Left + 2, Rect.Top, items_->Strings(Index));
 }
 
 void TCustomComboBox::CNMeasureItem(TMessage& Message) {
@@ -513,7 +498,6 @@ void TCustomComboBox::MeasureItem(Integer Index, Integer& Height) {
 void TCustomComboBox::CMFontChanged(TMessage& Message) {
   InheritedMessage(Message);
   if (HandleAllocated()) {
-    SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(ui::ControlFontHandle(this)), 1);
     if (style_ != TComboBoxStyle::csSimple) SetBounds(left_, top_, width_, FixedHeight());
   }
 }

@@ -146,7 +146,6 @@ void TCustomEdit::CreateWnd() {
   }
   creating_ = false;
   if (GetWindowLongW(handle_, GWL_ID) == 0) SetWindowLongPtrW(handle_, GWL_ID, static_cast<LONG_PTR>(handle_));
-  SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(ui::ControlFontHandle(this)), 0);
   DoSetMaxLength(maxLength_);
   SetModified(modified_);
   if (passwordChar_) SendMessageW(handle_, EM_SETPASSWORDCHAR, passwordChar_, 0);

@@ -137,6 +137,8 @@ TCustomListBox::TCustomListBox(TComponent* AOwner) : TWinControl(AOwner) {
   SetBounds(left_, top_, 121, 97);
   saved_ = new TStringList();
   items_ = new TListBoxStrings(this);
+  canvas_ = new TControlCanvas;
+  canvas_->SetControl(this);
 }
 
 TCustomListBox::~TCustomListBox() {
@@ -144,6 +146,7 @@ TCustomListBox::~TCustomListBox() {
   if (handle_) DestroyWindowHandle();
   items_->Free();
   saved_->Free();
+  delete canvas_;
 }
 
 void TCustomListBox::SetItems(TStrings* V) { items_->Assign(V); }
@@ -173,7 +176,6 @@ void TCustomListBox::CreateParams(TCreateParams& Params) {
 void TCustomListBox::CreateWnd() {
   TWinControl::CreateWnd();
   if (GetWindowLongW(handle_, GWL_ID) == 0) SetWindowLongPtrW(handle_, GWL_ID, static_cast<LONG_PTR>(handle_));
-  SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(ui::ControlFontHandle(this)), 0);
   if (style_ != TListBoxStyle::lbStandard) SendMessageW(handle_, LB_SETITEMHEIGHT, 0, MAKELPARAM(static_cast<Word>(itemHeight_), 0));
   // The items kept while there was no window.
   for (Integer i = 0; i < saved_->Count(); ++i) {
@@ -395,28 +397,19 @@ void TCustomListBox::CNCommand(TWMCommand& Message) {
 void TCustomListBox::DrawItemOn(const DRAWITEMSTRUCT& Item) {
   TOwnerDrawState state = OwnerDrawStateOf(Item.itemState);
   HDC dc = Item.hDC;
-  HGDIOBJ oldFont = SelectObject(dc, ui::ControlFontHandle(this));
   bool selected = static_cast<int>(Item.itemID) >= 0 && state.Contains(TOwnerDrawStateItem::odSelected);
-  SetBkColor(dc, selected ? GetSysColor(COLOR_HIGHLIGHT) : ColorToRGB(color_));
-  SetTextColor(dc, selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : GetSysColor(COLOR_WINDOWTEXT));
+  ui::TItemCanvas scope(canvas_, this, dc, selected);
   HDC savedDC = drawDC_;
   drawDC_ = dc;
   try {
-    if (static_cast<int>(Item.itemID) >= 0) {
-      DrawItem(static_cast<Integer>(Item.itemID), Item.rcItem, state);
-    } else {
-      HBRUSH b = CreateSolidBrush(GetBkColor(dc));
-      FillRect(dc, &Item.rcItem, b);
-      DeleteObject(b);
-    }
+    if (static_cast<int>(Item.itemID) >= 0) DrawItem(static_cast<Integer>(Item.itemID), Item.rcItem, state);
+    else canvas_->FillRect(Item.rcItem);
     if (state.Contains(TOwnerDrawStateItem::odFocused)) DrawFocusRect(dc, &Item.rcItem);
   } catch (...) {
     drawDC_ = savedDC;
-    SelectObject(dc, oldFont);
     throw;
   }
   drawDC_ = savedDC;
-  SelectObject(dc, oldFont);
 }
 
 void TCustomListBox::CNDrawItem(TMessage& Message) {
@@ -429,17 +422,9 @@ void TCustomListBox::DrawItem(Integer Index, TRect Rect, TOwnerDrawState State) 
     OnDrawItem(this, Index, Rect, State);
     return;
   }
-  HDC dc = drawDC_;
-  if (!dc) return;
-  HBRUSH b = CreateSolidBrush(GetBkColor(dc));
-  FillRect(dc, &Rect, b);
-  DeleteObject(b);
-  if (Index < items_->Count()) {
-    String s = items_->Strings(Index);
-    int mode = SetBkMode(dc, TRANSPARENT);
-    ExtTextOutW(dc, Rect.Left + 2, Rect.Top, ETO_CLIPPED, &Rect, s.c_str(), static_cast<UINT>(s.size()), nullptr);
-    SetBkMode(dc, mode);
-  }
+  if (!drawDC_) return;
+  canvas_->FillRect(Rect);
+  if (Index < items_->Count()) canvas_->TextRect(Rect, Rect.Left + 2, Rect.Top, items_->Strings(Index));
 }
 
 void TCustomListBox::CNMeasureItem(TMessage& Message) {

@@ -6,10 +6,34 @@ namespace ui {
 
 HFONT DefaultControlFont() { return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)); }
 
-HFONT ControlFontHandle(TControl*) { return DefaultControlFont(); }
+HFONT ControlFontHandle(TControl* c) {
+  return c && c->Font() ? c->Font()->Handle() : DefaultControlFont();
+}
+
+TItemCanvas::TItemCanvas(TControlCanvas* canvas, TControl* control, HDC dc, bool selected) : canvas_(canvas), dc_(dc) {
+  oldFont_ = SelectObject(dc, ControlFontHandle(control));
+  canvas_->Lock();
+  canvas_->SetHandle(dc);
+  canvas_->SetFont(control->Font());
+  canvas_->Brush()->SetStyle(TBrushStyle::bsSolid);
+  canvas_->Brush()->SetColor(control->Color());
+  if (selected) {
+    canvas_->Brush()->SetColor(clHighlight);
+    canvas_->Font()->SetColor(clHighlightText);
+  }
+  SetBkColor(dc, ColorToRGB(canvas_->Brush()->Color()));
+  SetTextColor(dc, ColorToRGB(canvas_->Font()->Color()));
+}
+
+TItemCanvas::~TItemCanvas() {
+  canvas_->SetHandle(nullptr);
+  canvas_->Unlock();
+  SelectObject(dc_, oldFont_);
+}
 
 void TCharWidths::SetFont(HFONT font) {
-  if (font == font_) return;
+  // Measured again even for the same handle: a freed font's handle value
+  // may come back for another font.
   font_ = font;
   metrics_ = false;
   widths_.clear();

@@ -9,6 +9,7 @@
 #include "platform/ui/Windows.h"
 
 class TControl;
+class TControlCanvas;
 
 namespace ui {
 
@@ -55,6 +56,23 @@ class TMeasureDC {
 // WM_CTLCOLORSTATIC, WM_CTLCOLORLISTBOX) with the DC; the default procedure
 // answers when there is no parent or it answers nothing.
 HBRUSH ControlColors(HWND wnd, UINT msg, HDC dc);
+
+// Readies a control's canvas for one owner-drawn item while alive: on the
+// item's DC, with the control's font and colour, or the highlight colours
+// for a selected item; the DC's own colours are set alike for callers that
+// draw on it directly.
+class TItemCanvas {
+ public:
+  TItemCanvas(TControlCanvas* canvas, TControl* control, HDC dc, bool selected);
+  ~TItemCanvas();
+  TItemCanvas(const TItemCanvas&) = delete;
+  TItemCanvas& operator=(const TItemCanvas&) = delete;
+
+ private:
+  TControlCanvas* canvas_;
+  HDC dc_;
+  HGDIOBJ oldFont_;
+};
 
 // The window a child tells about itself: its parent, or for a control
 // taken out of its form (a drop-down), its framework parent's window.

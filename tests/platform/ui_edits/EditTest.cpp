@@ -375,18 +375,43 @@ TEST_F(EditTest, AutoSelectOnEnterForSingleLineOnly) {
 }
 
 TEST_F(EditTest, AutoSizeHeightFollowsTheFont) {
-  TEdit* e = make<TEdit>(0, 0, 100, 50);
+  auto fontHeight = [](TFont* f) {
+    TEXTMETRICW tm;
+    HDC dc = GetDC(0);
+    HGDIOBJ old = SelectObject(dc, f->Handle());
+    GetTextMetricsW(dc, &tm);
+    SelectObject(dc, old);
+    ReleaseDC(0, dc);
+    return static_cast<Integer>(tm.tmHeight);
+  };
+  TEdit* e = make<TEdit>(0, 0, 300, 50);
+  e->SetText(u"WWWW");
   e->HandleNeeded();
-  TEXTMETRICW tm;
-  HDC dc = GetDC(0);
-  HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
-  GetTextMetricsW(dc, &tm);
-  SelectObject(dc, old);
-  ReleaseDC(0, dc);
-  EXPECT_EQ(e->Height(), tm.tmHeight + 8);
+  EXPECT_EQ(e->Height(), fontHeight(e->Font()) + 8);
+  // A larger font of the form reaches the edit: its height and the text's
+  // width follow.
+  Integer before = e->Height();
+  auto textEnd = [&] { return GET_X_LPARAM(SendMessageW(e->Handle(), EM_POSFROMCHAR, 3, 0)); };
+  Integer widthBefore = textEnd();
+  form->Font()->SetSize(20);
+  EXPECT_EQ(e->Font()->Size(), 20);
+  EXPECT_EQ(e->Height(), fontHeight(e->Font()) + 8);
+  EXPECT_GT(e->Height(), before);
+  EXPECT_GT(textEnd(), widthBefore);
   e->SetAutoSize(false);
   e->SetHeight(50);
   EXPECT_EQ(e->Height(), 50);
+}
+
+TEST_F(EditTest, TextIsDrawnInTheControlsFontColour) {
+  TEdit* e = edit(u"WWWW");
+  e->Font()->SetColor(clRed);
+  SendMessageW(e->Handle(), EM_SETSEL, 0, 0);
+  pump();
+  bool red = false;
+  for (Integer y = 0; y < e->ClientHeight() && !red; ++y)
+    for (Integer x = 0; x < 40 && !red; ++x) red = pixel(e, x, y) == RGB(255, 0, 0);
+  EXPECT_TRUE(red);
 }
 
 TEST_F(EditTest, BalloonTipShowsUnderTheEditUntilTyping) {

@@ -1,6 +1,8 @@
 // TListBox and the standard list window: items with objects before and
 // after the window, searching (LB_SELECTSTRING wraps round), keys, mouse,
 // multiple selection, owner drawing, a list taken out of its form.
+#include <algorithm>
+
 #include "EditsFixture.h"
 
 namespace {
@@ -175,6 +177,47 @@ TEST_F(ListBoxTest, OwnerDrawnItemsAreDrawnAndMeasuredByTheirOwner) {
   pump();
   ASSERT_FALSE(log.Rects.empty());
   EXPECT_EQ(log.Rects.front().Height(), 18);
+}
+
+struct TCanvasLog : TObject {
+  TCustomListBox* List = nullptr;
+  std::vector<std::pair<TColor, TColor>> Colours;  // brush, font, per item drawn
+  std::vector<String> Faces;
+  void Draw(TWinControl*, Integer Index, TRect Rect, TOwnerDrawState) {
+    TCanvas* c = List->Canvas();
+    Colours.emplace_back(c->Brush()->Color(), c->Font()->Color());
+    Faces.push_back(c->Font()->Name());
+    c->FillRect(Rect);
+    c->TextOut(Rect.Left + 1, Rect.Top, List->Items()->Strings(Index));
+  }
+};
+
+TEST_F(ListBoxTest, OwnerDrawingUsesTheCanvasWithTheControlsFontAndItemColours) {
+  TCanvasLog log;
+  TListBox* l = make<TListBox>(10, 10, 150, 120);
+  log.List = l;
+  l->SetStyle(TListBoxStyle::lbOwnerDrawFixed);
+  l->SetItemHeight(20);
+  l->SetColor(clYellow);
+  l->Font()->SetName(u"Arial");
+  l->Font()->SetColor(clBlue);
+  l->OnDrawItem = TDrawItemEvent(&log, &TCanvasLog::Draw);
+  for (auto* s : {u"a", u"b"}) l->Items()->Add(s);
+  l->SetItemIndex(1);
+  show(form);
+  ASSERT_GE(log.Colours.size(), 2u);
+  EXPECT_TRUE(std::find(log.Colours.begin(), log.Colours.end(), std::make_pair(clYellow, clBlue)) != log.Colours.end());
+  EXPECT_TRUE(std::find(log.Colours.begin(), log.Colours.end(), std::make_pair(clHighlight, clHighlightText)) !=
+              log.Colours.end());
+  for (const String& f : log.Faces) EXPECT_EQ(f, u"Arial");
+  EXPECT_EQ(pixel(l, 140, 5), RGB(255, 255, 0));
+  EXPECT_EQ(pixel(l, 140, 25), GetSysColor(COLOR_HIGHLIGHT) & 0xFFFFFF);
+  // Without OnDrawItem the items are filled and written the same way.
+  l->OnDrawItem = TDrawItemEvent();
+  l->Invalidate();
+  pump();
+  EXPECT_EQ(pixel(l, 140, 5), RGB(255, 255, 0));
+  EXPECT_EQ(pixel(l, 140, 25), GetSysColor(COLOR_HIGHLIGHT) & 0xFFFFFF);
 }
 
 TEST_F(ListBoxTest, ListTakenOutOfItsFormStillTalksToItsControl) {
