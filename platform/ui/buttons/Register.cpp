@@ -3,6 +3,7 @@
 // registration with the class registry.
 #include "platform/core/TypInfo.h"
 #include "platform/ui/Buttons.h"
+#include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdButtons.h"
 
 IMPLEMENT_ENUM_INFO(TTextLayout, u"tlTop", u"tlCenter", u"tlBottom")
@@ -12,6 +13,11 @@ IMPLEMENT_ENUM_INFO(TButtonState, u"bsUp", u"bsDisabled", u"bsDown", u"bsExclusi
 IMPLEMENT_ENUM_INFO(TButtonStyle, u"bsAutoDetect", u"bsWin31", u"bsNew")
 IMPLEMENT_ENUM_INFO(TBitBtnKind, u"bkCustom", u"bkOK", u"bkCancel", u"bkHelp", u"bkYes", u"bkNo", u"bkClose", u"bkAbort",
                     u"bkRetry", u"bkIgnore", u"bkAll")
+IMPLEMENT_ENUM_INFO(TBevelCut, u"bvNone", u"bvLowered", u"bvRaised", u"bvSpace")
+IMPLEMENT_ENUM_INFO(TBevelStyle, u"bsLowered", u"bsRaised")
+IMPLEMENT_ENUM_INFO(TBevelShape, u"bsBox", u"bsFrame", u"bsTopLine", u"bsBottomLine", u"bsLeftLine", u"bsRightLine",
+                    u"bsSpacer")
+IMPLEMENT_ENUM_INFO(TShapeType, u"stRectangle", u"stSquare", u"stRoundRect", u"stRoundSquare", u"stEllipse", u"stCircle")
 IMPLEMENT_ENUM_INFO(TScrollCode, u"scLineUp", u"scLineDown", u"scPageUp", u"scPageDown", u"scPosition", u"scTrack",
                     u"scTop", u"scBottom", u"scEndScroll")
 
@@ -95,8 +101,69 @@ void PublishSpeedButton(TClassInfo& ci) {
   b.Property(u"Transparent", &TSpeedButton::Transparent, &TSpeedButton::SetTransparent).Default(true);
 }
 
+void PublishPanel(TClassInfo& ci) {
+  TClassBuilder<TCustomPanel> b(ci);
+  b.Property(u"Alignment", &TCustomPanel::Alignment, &TCustomPanel::SetAlignment).Default(TAlignment::taCenter);
+  b.Property(u"BevelInner", &TCustomPanel::BevelInner, &TCustomPanel::SetBevelInner).Default(TBevelCut::bvNone);
+  b.Property(u"BevelOuter", &TCustomPanel::BevelOuter, &TCustomPanel::SetBevelOuter).Default(TBevelCut::bvRaised);
+  b.Property(u"BevelWidth", &TCustomPanel::BevelWidth, &TCustomPanel::SetBevelWidth).Default(1);
+  b.Property(u"BorderWidth", &TCustomPanel::BorderWidth, &TCustomPanel::SetBorderWidth).Default(0);
+  b.Property(u"BorderStyle", &TCustomPanel::BorderStyle, &TCustomPanel::SetBorderStyle).Default(TBorderStyle::bsNone);
+  b.Property(u"FullRepaint", &TCustomPanel::FullRepaint, &TCustomPanel::SetFullRepaint).Default(true);
+}
+
+void PublishBevel(TClassInfo& ci) {
+  TClassBuilder<TBevel> b(ci);
+  b.Property(u"Shape", &TBevel::Shape, &TBevel::SetShape).Default(TBevelShape::bsBox);
+  b.Property(u"Style", &TBevel::Style, &TBevel::SetStyle).Default(TBevelStyle::bsLowered);
+}
+
+TPen* GetShapePen(TShape* s) { return s->Pen(); }
+void SetShapePen(TShape* s, TPen* v) { s->SetPen(v); }
+TBrush* GetShapeBrush(TShape* s) { return s->Brush(); }
+void SetShapeBrush(TShape* s, TBrush* v) { s->SetBrush(v); }
+
+void PublishShape(TClassInfo& ci) {
+  TClassBuilder<TShape> b(ci);
+  b.Property(u"Brush", &GetShapeBrush, &SetShapeBrush);
+  b.Property(u"Pen", &GetShapePen, &SetShapePen);
+  b.Property(u"Shape", &TShape::Shape, &TShape::SetShape).Default(TShapeType::stRectangle);
+}
+
+TPicture* GetImagePicture(TImage* i) { return i->Picture(); }
+void SetImagePicture(TImage* i, TPicture* v) { i->SetPicture(v); }
+
+void PublishImage(TClassInfo& ci) {
+  TClassBuilder<TImage> b(ci);
+  b.Property(u"AutoSize", &TImage::AutoSize, &TImage::SetAutoSize).Default(false);
+  b.Property(u"Center", &TImage::Center, &TImage::SetCenter).Default(false);
+  b.Property(u"Picture", &GetImagePicture, &SetImagePicture);
+  b.Property(u"Proportional", &TImage::Proportional, &TImage::SetProportional).Default(false);
+  b.Property(u"Stretch", &TImage::Stretch, &TImage::SetStretch).Default(false);
+  b.Property(u"Transparent", &TImage::Transparent, &TImage::SetTransparent).Default(false);
+  b.Event(u"OnProgress", &TImage::OnProgress);
+}
+
+TStrings* GetGroupItems(TCustomRadioGroup* g) { return g->Items(); }
+void SetGroupItems(TCustomRadioGroup* g, TStrings* v) { g->SetItems(v); }
+
+void PublishRadioGroup(TClassInfo& ci) {
+  TClassBuilder<TCustomRadioGroup> b(ci);
+  b.Property(u"Columns", &TCustomRadioGroup::Columns, &TCustomRadioGroup::SetColumns).Default(1);
+  b.Property(u"ItemIndex", &TCustomRadioGroup::ItemIndex, &TCustomRadioGroup::SetItemIndex).Default(-1);
+  b.Property(u"Items", &GetGroupItems, &SetGroupItems);
+}
+
 }  // namespace
 
+IMPLEMENT_CLASS_WITH(TCustomPanel, TCustomControl, PublishPanel)
+IMPLEMENT_CLASS(TPanel, TCustomPanel)
+IMPLEMENT_CLASS_WITH(TBevel, TGraphicControl, PublishBevel)
+IMPLEMENT_CLASS_WITH(TShape, TGraphicControl, PublishShape)
+IMPLEMENT_CLASS_WITH(TImage, TGraphicControl, PublishImage)
+IMPLEMENT_CLASS(TGroupButton, TRadioButton)
+IMPLEMENT_CLASS_WITH(TCustomRadioGroup, TCustomGroupBox, PublishRadioGroup)
+IMPLEMENT_CLASS(TRadioGroup, TCustomRadioGroup)
 IMPLEMENT_CLASS_WITH(TSpeedButton, TGraphicControl, PublishSpeedButton)
 IMPLEMENT_CLASS_WITH(TButtonControl, TWinControl, PublishButtonControl)
 IMPLEMENT_CLASS_WITH(TCustomButton, TButtonControl, PublishButton)
@@ -117,6 +184,9 @@ void RegisterStdButtonClasses() {
   RegisterClasses({TButtonControl::StaticClass(), TCustomButton::StaticClass(), TButton::StaticClass(),
                    TCustomCheckBox::StaticClass(), TCheckBox::StaticClass(), TRadioButton::StaticClass(),
                    TCustomGroupBox::StaticClass(), TGroupBox::StaticClass(), TCustomLabel::StaticClass(),
-                   TLabel::StaticClass(), TScrollBar::StaticClass(), TSpeedButton::StaticClass()});
+                   TLabel::StaticClass(), TScrollBar::StaticClass(), TSpeedButton::StaticClass(),
+                   TCustomPanel::StaticClass(), TPanel::StaticClass(), TBevel::StaticClass(), TShape::StaticClass(),
+                   TImage::StaticClass(), TGroupButton::StaticClass(), TCustomRadioGroup::StaticClass(),
+                   TRadioGroup::StaticClass()});
   RegisterEventTypeName(TScrollEvent::StaticSignature(), u"TScrollEvent");
 }
