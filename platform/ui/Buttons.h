@@ -116,3 +116,53 @@ class TSpeedButton : public TGraphicControl {
   Integer margin_ = -1;
   Integer spacing_ = 4;
 };
+
+// ---- TBitBtn --------------------------------------------------------------------
+
+// A push button (the standard button window, drawn by the control) with a
+// glyph beside its caption. A Kind other than bkCustom sets the caption, the
+// modal result, Default (bkOK, bkYes), Cancel (bkCancel, bkNo) and a stock
+// glyph; changing any of them afterwards makes the kind bkCustom again. A
+// bkClose button closes its form instead of firing OnClick.
+class TBitBtn : public TButton {
+  DECLARE_CLASS(TBitBtn, TButton)
+  DECLARE_MESSAGE_MAP
+ public:
+  explicit TBitBtn(TComponent* AOwner);
+  ~TBitBtn() override;
+  void Click() override;
+
+  TBitmap* Glyph() const;
+  void SetGlyph(TBitmap* Value);  // copies Value
+  TNumGlyphs NumGlyphs() const;
+  void SetNumGlyphs(TNumGlyphs Value);
+  TBitBtnKind Kind();
+  void SetKind(TBitBtnKind Value);
+  TButtonLayout Layout() const { return layout_; }
+  void SetLayout(TButtonLayout Value);
+  Integer Margin() const { return margin_; }
+  void SetMargin(Integer Value);
+  Integer Spacing() const { return spacing_; }
+  void SetSpacing(Integer Value);
+  TButtonStyle Style() const { return style_; }
+  void SetStyle(TButtonStyle Value);
+
+ protected:
+  void CreateParams(TCreateParams& Params) override;
+  // Keeps the owner-drawn style; the default frame is drawn by DrawItem.
+  void SetButtonStyle(bool ADefault) override;
+  virtual void DrawItem(const DRAWITEMSTRUCT& DrawItemStruct);
+  void CNDrawItem(TMessage& Message);
+  void CMFontChanged(TMessage& Message);
+  void CMEnabledChanged(TMessage& Message);
+  void GlyphChanged(TObject* Sender);
+
+  ui::TButtonGlyph* glyph_ = nullptr;
+  TBitBtnKind kind_ = TBitBtnKind::bkCustom;
+  TButtonLayout layout_ = TButtonLayout::blGlyphLeft;
+  Integer margin_ = -1;
+  Integer spacing_ = 4;
+  TButtonStyle style_ = TButtonStyle::bsAutoDetect;
+  bool modifiedGlyph_ = false;
+  bool settingKind_ = false;
+};

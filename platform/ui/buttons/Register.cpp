@@ -154,8 +154,25 @@ void PublishRadioGroup(TClassInfo& ci) {
   b.Property(u"Items", &GetGroupItems, &SetGroupItems);
 }
 
+TBitmap* GetBitBtnGlyph(TBitBtn* b) { return b->Glyph(); }
+void SetBitBtnGlyph(TBitBtn* b, TBitmap* v) { b->SetGlyph(v); }
+// The glyph of a stock kind comes with the kind.
+bool IsBitBtnGlyphStored(TBitBtn* b) { return b->Kind() == TBitBtnKind::bkCustom && !b->Glyph()->Empty(); }
+
+void PublishBitBtn(TClassInfo& ci) {
+  TClassBuilder<TBitBtn> b(ci);
+  b.Property(u"Glyph", &GetBitBtnGlyph, &SetBitBtnGlyph).Stored(&IsBitBtnGlyphStored);
+  b.Property(u"Kind", &TBitBtn::Kind, &TBitBtn::SetKind).Default(TBitBtnKind::bkCustom);
+  b.Property(u"Layout", &TBitBtn::Layout, &TBitBtn::SetLayout).Default(TButtonLayout::blGlyphLeft);
+  b.Property(u"Margin", &TBitBtn::Margin, &TBitBtn::SetMargin).Default(-1);
+  b.Property(u"NumGlyphs", &TBitBtn::NumGlyphs, &TBitBtn::SetNumGlyphs).Default(1);
+  b.Property(u"Spacing", &TBitBtn::Spacing, &TBitBtn::SetSpacing).Default(4);
+  b.Property(u"Style", &TBitBtn::Style, &TBitBtn::SetStyle).Default(TButtonStyle::bsAutoDetect);
+}
+
 }  // namespace
 
+IMPLEMENT_CLASS_WITH(TBitBtn, TButton, PublishBitBtn)
 IMPLEMENT_CLASS_WITH(TCustomPanel, TCustomControl, PublishPanel)
 IMPLEMENT_CLASS(TPanel, TCustomPanel)
 IMPLEMENT_CLASS_WITH(TBevel, TGraphicControl, PublishBevel)
@@ -187,6 +204,6 @@ void RegisterStdButtonClasses() {
                    TLabel::StaticClass(), TScrollBar::StaticClass(), TSpeedButton::StaticClass(),
                    TCustomPanel::StaticClass(), TPanel::StaticClass(), TBevel::StaticClass(), TShape::StaticClass(),
                    TImage::StaticClass(), TGroupButton::StaticClass(), TCustomRadioGroup::StaticClass(),
-                   TRadioGroup::StaticClass()});
+                   TRadioGroup::StaticClass(), TBitBtn::StaticClass()});
   RegisterEventTypeName(TScrollEvent::StaticSignature(), u"TScrollEvent");
 }
