@@ -252,6 +252,28 @@ void TBitBtn::DrawItem(const DRAWITEMSTRUCT& DrawItemStruct) {
   bool isDown = (DrawItemStruct.itemState & ODS_SELECTED) != 0;
   bool hasFocus = (DrawItemStruct.itemState & ODS_FOCUS) != 0;
   TButtonState state = !Enabled() ? TButtonState::bsDisabled : isDown ? TButtonState::bsDown : TButtonState::bsUp;
+  if (ui::ThemedFor(handle_, u"button")) {
+    HTHEME t = OpenThemeData(handle_, u"button");
+    int st = state == TButtonState::bsDisabled ? PBS_DISABLED
+             : isDown                          ? PBS_PRESSED
+             : active_                         ? PBS_DEFAULTED
+                                               : PBS_NORMAL;
+    FillRect(dc, &r, ui::ParentBrush(handle_, dc, WM_CTLCOLORBTN));
+    DrawThemeBackground(t, dc, BP_PUSHBUTTON, st, &r, nullptr);
+    TRect content = r;
+    GetThemeBackgroundContentRect(t, dc, BP_PUSHBUTTON, st, &r, &content);
+    CloseThemeData(t);
+    HGDIOBJ old = SelectObject(dc, ui::ControlFont(this));
+    glyph_->Draw(dc, content, isDown ? TPoint{1, 1} : TPoint{0, 0}, Caption(), layout_, margin_, spacing_, state,
+                 ColorToRGB(font_->Color()));
+    SelectObject(dc, old);
+    if (hasFocus) {
+      TRect f = client;
+      InflateRect(&f, -4, -4);
+      DrawFocusRect(dc, &f);
+    }
+    return;
+  }
   // The button that answers Enter has a dark frame outside its face.
   if (active_ || hasFocus) {
     HBRUSH frame = CreateSolidBrush(GetSysColor(COLOR_WINDOWFRAME));

@@ -285,6 +285,32 @@ void TSpeedButton::Paint() {
   if (!dc) return;
   bool pressed = state_ == TButtonState::bsDown || state_ == TButtonState::bsExclusive;
   TRect r{0, 0, width_, height_};
+  HWND themeWnd = Parent() && Parent()->HandleAllocated() ? Parent()->Handle() : 0;
+  if (ui::ThemedFor(themeWnd, u"button")) {
+    // The theme's push button; a flat one only while hot or down.
+    bool hot = mouseInControl_ && state_ != TButtonState::bsDisabled;
+    if (!transparent_ || !flat_) {
+      HBRUSH b = CreateSolidBrush(ColorToRGB(color_));
+      FillRect(dc, &r, b);
+      DeleteObject(b);
+    }
+    if (!flat_ || pressed || hot) {
+      HTHEME t = OpenThemeData(themeWnd, u"button");
+      int st = state_ == TButtonState::bsDisabled ? PBS_DISABLED : pressed ? PBS_PRESSED : hot ? PBS_HOT : PBS_NORMAL;
+      DrawThemeBackground(t, dc, BP_PUSHBUTTON, st, &r, nullptr);
+      TRect content = r;
+      GetThemeBackgroundContentRect(t, dc, BP_PUSHBUTTON, st, &r, &content);
+      CloseThemeData(t);
+      r = content;
+    } else {
+      InflateRect(&r, -1, -1);
+    }
+    HGDIOBJ old = SelectObject(dc, ui::ControlFont(this));
+    glyph_->Draw(dc, r, pressed ? TPoint{1, 1} : TPoint{0, 0}, Caption(), layout_, margin_, spacing_, state_,
+                 ColorToRGB(font_->Color()));
+    SelectObject(dc, old);
+    return;
+  }
   if (!flat_) {
     UINT flags = DFCS_BUTTONPUSH | DFCS_ADJUSTRECT;
     if (pressed) flags |= DFCS_PUSHED;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/graphics/Themes.h"
 #include "platform/ui/Buttons.h"
 #include "tests/platform/ui_buttons/ButtonsFixture.h"
 
@@ -134,6 +135,41 @@ TEST_F(BitBtnTest, StockGlyphsShowTheirColours) {
   pump();
   EXPECT_TRUE(shows(b, RGB(192, 0, 0))) << "the red cross";
   EXPECT_FALSE(shows(b, RGB(128, 128, 0))) << "olive is the transparent colour";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BitBtnTest, WithThemesTheFaceIsTheThemesButton) {
+  SetThemeScheme(TThemeScheme::NormalColor);
+  TForm* f = newForm();
+  auto* b = put<TBitBtn>(f, Bounds(10, 10, 80, 26));
+  b->SetKind(TBitBtnKind::bkOK);
+  auto* other = put<TButton>(f, Bounds(10, 50, 75, 25));
+  show(f);
+  other->SetFocus();
+  b->SetDefault(false);
+  pump();
+  auto expectState = [&](int state) {
+    TBitmap e;
+    e.SetSize(80, 26);
+    TRect r{0, 0, 80, 26};
+    e.Canvas()->Brush()->SetColor(clBtnFace);
+    e.Canvas()->FillRect(r);
+    HTHEME t = OpenThemeData(b->Handle(), u"button");
+    DrawThemeBackground(t, e.Canvas()->Handle(), BP_PUSHBUTTON, state, &r, nullptr);
+    CloseThemeData(t);
+    for (TPoint p : {TPoint{0, 0}, TPoint{1, 1}, TPoint{40, 1}, TPoint{79, 25}, TPoint{1, 13}})
+      EXPECT_EQ(pixel(b, p.X, p.Y), ColorToRGB(e.Canvas()->Pixels(p.X, p.Y)) & 0xFFFFFF)
+          << "state " << state << " at " << p.X << ", " << p.Y;
+  };
+  expectState(PBS_NORMAL);
+  mouseDown(b, {40, 13});
+  expectState(PBS_PRESSED);
+  mouseUp(b, {200, 200});
+  EXPECT_TRUE(shows(b, RGB(0, 128, 0))) << "the glyph on the themed face";
+  SetThemeScheme(std::nullopt);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Buttons.h"
 #include "platform/core/TypInfo.h"
+#include "platform/graphics/Themes.h"
 #include "platform/ui/ExtCtrls.h"
 #include "tests/platform/ui_buttons/ButtonsFixture.h"
 
@@ -309,6 +310,62 @@ TEST_F(SpeedButtonTest, AcceleratorClicksAndLayoutsSetTheGlyphProperties) {
   EXPECT_EQ(b->Layout(), TButtonLayout::blGlyphTop);
   SetOrdProp(p, u"NumGlyphs", 9);
   EXPECT_EQ(b->NumGlyphs(), 1) << "outside 1..4";
+}
+
+}  // namespace
+
+namespace {
+
+// With themes on, speed buttons draw the theme's push button in the state
+// shown (a flat one only while hot or down).
+class ThemedSpeedButtonTest : public SpeedButtonTest {
+ protected:
+  void SetUp() override {
+    SpeedButtonTest::SetUp();
+    SetThemeScheme(TThemeScheme::NormalColor);
+  }
+  void TearDown() override {
+    SetThemeScheme(std::nullopt);
+    SpeedButtonTest::TearDown();
+  }
+  // The theme's push button of that state, drawn alone.
+  TBitmap* expected(int state, Integer w, Integer h) {
+    auto* b = new TBitmap;
+    bitmaps_.emplace_back(b);
+    b->SetSize(w, h);
+    TRect r{0, 0, w, h};
+    b->Canvas()->Brush()->SetColor(clBtnFace);  // the button's and the form's colour
+    b->Canvas()->FillRect(r);
+    HTHEME t = OpenThemeData(form->Handle(), u"button");
+    DrawThemeBackground(t, b->Canvas()->Handle(), BP_PUSHBUTTON, state, &r, nullptr);
+    CloseThemeData(t);
+    return b;
+  }
+  void expectLike(TControl* c, TBitmap* b) {
+    for (TPoint p : {TPoint{0, 0}, TPoint{1, 1}, TPoint{c->Width() - 1, c->Height() - 1}, TPoint{c->Width() / 2, 1},
+                     TPoint{1, c->Height() / 2}})
+      EXPECT_EQ(pixel(c, p.X, p.Y), ColorToRGB(b->Canvas()->Pixels(p.X, p.Y)) & 0xFFFFFF) << p.X << ", " << p.Y;
+  }
+  std::vector<std::unique_ptr<TBitmap>> bitmaps_;
+};
+
+TEST_F(ThemedSpeedButtonTest, DrawsTheThemesButtonForItsState) {
+  auto* b = button(Bounds(10, 10, 30, 24));
+  auto* flat = button(Bounds(50, 10, 30, 24));
+  flat->SetFlat(true);
+  show(form);
+  ASSERT_TRUE(IsThemeActive());
+  expectLike(b, expected(PBS_NORMAL, 30, 24));
+  mouseDown(b, {5, 5});
+  expectLike(b, expected(PBS_PRESSED, 30, 24));
+  mouseUp(b, {5, 5});
+  b->SetEnabled(false);
+  pump();
+  expectLike(b, expected(PBS_DISABLED, 30, 24));
+  // Flat: nothing of the button until the pointer is over it.
+  EXPECT_EQ(pixel(flat, 0, 0), pixel(form, 49, 10));
+  mouseMove(flat, {5, 5});
+  expectLike(flat, expected(PBS_HOT, 30, 24));
 }
 
 }  // namespace
