@@ -237,7 +237,6 @@ class TCustomRadioGroup : public TCustomGroupBox {
   Integer itemIndex_ = -1;
   Integer columns_ = 1;
   bool updating_ = false;
-  bool reading_ = false;
 };
 
 class TRadioGroup : public TCustomRadioGroup {

@@ -450,7 +450,9 @@ TRadioButton* TCustomRadioGroup::Buttons(Integer Index) const {
 }
 
 void TCustomRadioGroup::SetItemIndex(Integer Value) {
-  if (reading_ || ComponentState().Contains(TComponentStateItem::csReading)) {
+  // A layout may give the choice before the items: kept until Loaded.
+  if (ComponentState().Contains(TComponentStateItem::csReading) ||
+      ComponentState().Contains(TComponentStateItem::csLoading)) {
     itemIndex_ = Value;
     return;
   }
