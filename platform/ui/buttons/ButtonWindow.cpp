@@ -334,6 +334,10 @@ LRESULT ButtonProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       Data(wnd).Focused = true;
       InvalidateRect(wnd, nullptr, FALSE);
       if (GetWindowLongW(wnd, GWL_STYLE) & BS_NOTIFY) Notify(wnd, BN_SETFOCUS);
+      // A radio button reached by the keyboard (arrows, Tab) is chosen; a
+      // press of the mouse chooses it on release instead.
+      if (IsRadioKind(k) && Data(wnd).Check != BST_CHECKED && !(GetKeyState(VK_LBUTTON) & 0x8000) && IsWindow(wnd))
+        Clicked(wnd);
       return 0;
     case WM_KILLFOCUS: {
       TButtonData& d = Data(wnd);

@@ -221,4 +221,32 @@ TEST_F(ExtCtrlsTest, LeavingARadioGroupFiresItsOnExit) {
   EXPECT_EQ(exits, 1);
 }
 
+TEST_F(ExtCtrlsTest, ArrowKeysMoveTheChoiceOfARadioGroup) {
+  auto* group = add<TRadioGroup>(Bounds(10, 10, 200, 80));
+  for (const char16_t* s : {u"a", u"b", u"c"}) group->Items()->Add(s);
+  group->SetItemIndex(0);
+  auto* other = add<TButton>(Bounds(10, 100, 75, 25));
+  int clicks = 0;
+  group->OnClick = counter(clicks);
+  show(form);
+  other->SetFocus();
+  key(VK_TAB);
+  EXPECT_TRUE(group->Buttons(0)->Focused()) << "Tab reaches the chosen button";
+  EXPECT_EQ(clicks, 0);
+  key(VK_DOWN);
+  EXPECT_TRUE(group->Buttons(1)->Focused());
+  EXPECT_EQ(group->ItemIndex(), 1);
+  EXPECT_EQ(clicks, 1);
+  key(VK_DOWN);
+  key(VK_UP);
+  EXPECT_EQ(group->ItemIndex(), 1);
+  EXPECT_EQ(clicks, 3);
+  // A mouse press focuses without choosing; the release chooses once.
+  mouseDown(group->Buttons(2), {5, 5});
+  EXPECT_EQ(group->ItemIndex(), 1);
+  mouseUp(group->Buttons(2), {5, 5});
+  EXPECT_EQ(group->ItemIndex(), 2);
+  EXPECT_EQ(clicks, 4);
+}
+
 }  // namespace
