@@ -9,6 +9,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdButtons.h"
 #include "platform/ui/StdCtrls.h"
+#include "platform/ui/Menus.h"
 
 IMPLEMENT_ENUM_INFO(TShiftStateItem, u"ssShift", u"ssAlt", u"ssCtrl", u"ssLeft", u"ssRight", u"ssMiddle", u"ssDouble")
 IMPLEMENT_ENUM_INFO(TMouseButton, u"mbLeft", u"mbRight", u"mbMiddle")
@@ -348,4 +349,5 @@ void RegisterUiClasses() {
   RegisterEventTypeName(TCanResizeEvent::StaticSignature(), u"TCanResizeEvent");
   RegisterStdButtonClasses();
   RegisterStdEditClasses();
+  RegisterMenuClasses();
 }

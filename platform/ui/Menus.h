@@ -1,0 +1,427 @@
+// Menus: the Win32 menu calls (menu handles, items, TrackPopupMenu with its
+// modal menu loop) and the framework's menu classes TMenuItem, TMenu,
+// TMainMenu and TPopupMenu, with the shortcut text helpers.
+//
+// A menu that pops up is a top-level window of the layer that never takes
+// the activation (the focus stays where it was); while it is open a menu
+// loop runs that takes the mouse and the keyboard: a click on an item
+// chooses it, Esc closes the innermost level, a click outside closes the
+// whole menu (and is not passed on). Other messages (paint, timers, posted
+// messages) go on being handled meanwhile.
+//
+// TPopupMenu::Popup(X, Y) returns when the menu has closed; the chosen
+// item's OnClick then runs from a WM_COMMAND posted to the menus' own
+// window, i.e. from the next message loop pass after Popup returned.
+#pragma once
+
+#include <vector>
+
+#include "platform/core/Exceptions.h"
+#include "platform/graphics/ImgList.h"
+#include "platform/ui/Controls.h"
+
+#if __has_include("platform/ui/StdCtrls.h")
+#include "platform/ui/StdCtrls.h"
+#else
+enum class TOwnerDrawStateItem {
+  odSelected, odGrayed, odDisabled, odChecked, odFocused, odDefault, odHotLight, odInactive, odNoAccel,
+  odNoFocusRect, odReserved1, odReserved2, odComboBoxEdit
+};
+DECLARE_ENUM_INFO(TOwnerDrawStateItem)
+using TOwnerDrawState = TSet<TOwnerDrawStateItem>;
+// The owner-draw state of WM_DRAWITEM's item state (ODS_ flags).
+TOwnerDrawState OwnerDrawStateOf(UINT ItemState);
+#endif
+
+// ---- Win32 menu calls -------------------------------------------------------
+
+constexpr UINT MF_INSERT = 0x0, MF_CHANGE = 0x80, MF_APPEND = 0x100, MF_DELETE = 0x200, MF_REMOVE = 0x1000,
+               MF_BYCOMMAND = 0x0, MF_BYPOSITION = 0x400, MF_SEPARATOR = 0x800, MF_ENABLED = 0x0,
+               MF_GRAYED = 0x1, MF_DISABLED = 0x2, MF_UNCHECKED = 0x0, MF_CHECKED = 0x8,
+               MF_USECHECKBITMAPS = 0x200, MF_STRING = 0x0, MF_BITMAP = 0x4, MF_OWNERDRAW = 0x100,
+               MF_POPUP = 0x10, MF_MENUBARBREAK = 0x20, MF_MENUBREAK = 0x40, MF_UNHILITE = 0x0,
+               MF_HILITE = 0x80, MF_DEFAULT = 0x1000, MF_SYSMENU = 0x2000, MF_HELP = 0x4000,
+               MF_RIGHTJUSTIFY = 0x4000, MF_MOUSESELECT = 0x8000;
+constexpr UINT MFT_STRING = MF_STRING, MFT_BITMAP = MF_BITMAP, MFT_MENUBARBREAK = MF_MENUBARBREAK,
+               MFT_MENUBREAK = MF_MENUBREAK, MFT_OWNERDRAW = MF_OWNERDRAW, MFT_RADIOCHECK = 0x200,
+               MFT_SEPARATOR = MF_SEPARATOR, MFT_RIGHTORDER = 0x2000, MFT_RIGHTJUSTIFY = MF_RIGHTJUSTIFY;
+constexpr UINT MFS_GRAYED = 0x3, MFS_DISABLED = MFS_GRAYED, MFS_CHECKED = MF_CHECKED, MFS_HILITE = MF_HILITE,
+               MFS_ENABLED = MF_ENABLED, MFS_UNCHECKED = MF_UNCHECKED, MFS_UNHILITE = MF_UNHILITE,
+               MFS_DEFAULT = MF_DEFAULT;
+constexpr UINT MIIM_STATE = 0x1, MIIM_ID = 0x2, MIIM_SUBMENU = 0x4, MIIM_CHECKMARKS = 0x8, MIIM_TYPE = 0x10,
+               MIIM_DATA = 0x20, MIIM_STRING = 0x40, MIIM_BITMAP = 0x80, MIIM_FTYPE = 0x100;
+constexpr UINT TPM_LEFTBUTTON = 0x0, TPM_RIGHTBUTTON = 0x2, TPM_LEFTALIGN = 0x0, TPM_CENTERALIGN = 0x4,
+               TPM_RIGHTALIGN = 0x8, TPM_TOPALIGN = 0x0, TPM_VCENTERALIGN = 0x10, TPM_BOTTOMALIGN = 0x20,
+               TPM_HORIZONTAL = 0x0, TPM_VERTICAL = 0x40, TPM_NONOTIFY = 0x80, TPM_RETURNCMD = 0x100,
+               TPM_RECURSE = 0x1, TPM_NOANIMATION = 0x4000;
+// WM_MENUCHAR results (high word).
+constexpr Word MNC_IGNORE = 0, MNC_CLOSE = 1, MNC_EXECUTE = 2, MNC_SELECT = 3;
+
+struct MENUITEMINFOW {
+  UINT cbSize = sizeof(MENUITEMINFOW);
+  UINT fMask = 0;
+  UINT fType = 0;
+  UINT fState = 0;
+  UINT wID = 0;
+  HMENU hSubMenu = 0;
+  HBITMAP hbmpChecked = nullptr;
+  HBITMAP hbmpUnchecked = nullptr;
+  ULONG_PTR dwItemData = 0;
+  LPWSTR dwTypeData = nullptr;
+  UINT cch = 0;
+  HBITMAP hbmpItem = nullptr;
+};
+using MENUITEMINFO = MENUITEMINFOW;
+using TMenuItemInfo = MENUITEMINFOW;
+
+// Menu handles are integers never reused in a run; calls on a destroyed or
+// unknown handle fail cleanly. Destroying a menu destroys its submenus.
+HMENU CreateMenu();
+HMENU CreatePopupMenu();
+BOOL DestroyMenu(HMENU menu);
+BOOL IsMenu(HMENU menu);
+BOOL AppendMenuW(HMENU menu, UINT flags, UINT_PTR idNewItem, LPCWSTR newItem);
+BOOL InsertMenuW(HMENU menu, UINT position, UINT flags, UINT_PTR idNewItem, LPCWSTR newItem);
+BOOL ModifyMenuW(HMENU menu, UINT position, UINT flags, UINT_PTR idNewItem, LPCWSTR newItem);
+BOOL InsertMenuItemW(HMENU menu, UINT item, BOOL byPosition, const MENUITEMINFOW* info);
+BOOL SetMenuItemInfoW(HMENU menu, UINT item, BOOL byPosition, const MENUITEMINFOW* info);
+// dwTypeData/cch as in Win32: the text is copied into the buffer (cch in
+// characters, NUL included) and cch set to the text's length.
+BOOL GetMenuItemInfoW(HMENU menu, UINT item, BOOL byPosition, MENUITEMINFOW* info);
+// RemoveMenu keeps the submenu of a removed item alive; DeleteMenu destroys it.
+BOOL RemoveMenu(HMENU menu, UINT position, UINT flags);
+BOOL DeleteMenu(HMENU menu, UINT position, UINT flags);
+int GetMenuItemCount(HMENU menu);
+UINT GetMenuItemID(HMENU menu, int position);  // -1 (as UINT) for submenus and bad positions
+HMENU GetSubMenu(HMENU menu, int position);
+UINT GetMenuState(HMENU menu, UINT id, UINT flags);  // MF_ flags; -1 (as UINT) when not found
+int GetMenuStringW(HMENU menu, UINT item, LPWSTR buffer, int maxCount, UINT flags);
+DWORD CheckMenuItem(HMENU menu, UINT item, UINT check);  // previous state or -1
+BOOL EnableMenuItem(HMENU menu, UINT item, UINT enable);  // previous state or -1
+BOOL SetMenuDefaultItem(HMENU menu, UINT item, UINT byPosition);
+UINT GetMenuDefaultItem(HMENU menu, UINT byPosition, UINT flags);
+// Shows a popup menu at screen point (x, y) (TPM_ alignment), owned by
+// owner, and runs the menu loop until it closes. With TPM_RETURNCMD: the
+// chosen item's id (0 when cancelled). Otherwise TRUE when an item was
+// chosen, whose WM_COMMAND is then posted to owner. Notifications to owner
+// (unless TPM_NONOTIFY): WM_ENTERMENULOOP, WM_INITMENUPOPUP for each level
+// opened, WM_MENUSELECT, WM_MENUCHAR for keys no item answers,
+// WM_UNINITMENUPOPUP, WM_EXITMENULOOP; owner-drawn items get
+// WM_MEASUREITEM and WM_DRAWITEM. Only one menu loop runs at a time: a
+// second call while one is open fails.
+BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner, const RECT* rect);
+BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, const void* params);
+// Closes the open menu (as if cancelled).
+BOOL EndMenu();
+// The screen rectangle of an item of an open popup menu.
+BOOL GetMenuItemRect(HWND wnd, HMENU menu, UINT item, RECT* rect);
+// Our additions: the window of an open popup menu (0 when not open), and
+// whether a menu loop runs.
+HWND MenuWindowOf(HMENU menu);
+bool MenuLoopActive();
+
+inline BOOL AppendMenu(HMENU menu, UINT flags, UINT_PTR id, LPCWSTR text) { return AppendMenuW(menu, flags, id, text); }
+inline BOOL InsertMenu(HMENU menu, UINT pos, UINT flags, UINT_PTR id, LPCWSTR text) {
+  return InsertMenuW(menu, pos, flags, id, text);
+}
+inline BOOL InsertMenuItem(HMENU menu, UINT item, BOOL byPos, const MENUITEMINFOW* info) {
+  return InsertMenuItemW(menu, item, byPos, info);
+}
+inline BOOL SetMenuItemInfo(HMENU menu, UINT item, BOOL byPos, const MENUITEMINFOW* info) {
+  return SetMenuItemInfoW(menu, item, byPos, info);
+}
+inline BOOL GetMenuItemInfo(HMENU menu, UINT item, BOOL byPos, MENUITEMINFOW* info) {
+  return GetMenuItemInfoW(menu, item, byPos, info);
+}
+
+// ---- Framework menus ------------------------------------------------------------
+
+class TMenu;
+class TMenuItem;
+
+DECLARE_EXCEPTION(EMenuError, Exception)
+
+enum class TMenuBreak { mbNone, mbBreak, mbBarBreak };
+DECLARE_ENUM_INFO(TMenuBreak)
+enum class TMenuAutoFlag { maAutomatic, maManual };
+DECLARE_ENUM_INFO(TMenuAutoFlag)
+enum class TMenuItemAutoFlag { maAutomatic, maManual, maParent };
+DECLARE_ENUM_INFO(TMenuItemAutoFlag)
+enum class TPopupAlignment { paLeft, paRight, paCenter };
+DECLARE_ENUM_INFO(TPopupAlignment)
+enum class TTrackButton { tbRightButton, tbLeftButton };
+DECLARE_ENUM_INFO(TTrackButton)
+
+using TMenuDrawItemEvent = TEvent<void(TObject* Sender, TCanvas* ACanvas, TRect ARect, bool Selected)>;
+using TAdvancedMenuDrawItemEvent = TEvent<void(TObject* Sender, TCanvas* ACanvas, TRect ARect, TOwnerDrawState State)>;
+using TMenuMeasureItemEvent = TEvent<void(TObject* Sender, TCanvas* ACanvas, Integer& Width, Integer& Height)>;
+using TMenuChangeEvent = TEvent<void(TObject* Sender, TMenuItem* Source, bool Rebuild)>;
+
+// The caption of a separator.
+inline constexpr const Char* cLineCaption = u"-";
+// Removes the "&" hotkey marks ("&&" stays one "&").
+String StripHotkey(const String& Text);
+// The hotkey character of a caption ("&F" gives "F"), empty when none.
+String GetHotkey(const String& Text);
+// "Ctrl+Shift+F5", "Alt+X", "Del"... and back (0 for unknown text).
+String ShortCutToText(TShortCut ShortCut);
+TShortCut TextToShortCut(const String& Text);
+
+class TMenuItem : public TComponent {
+  DECLARE_CLASS(TMenuItem, TComponent)
+ public:
+  explicit TMenuItem(TComponent* AOwner);
+  ~TMenuItem() override;
+
+  // ---- Items ----
+  Integer Count() const { return static_cast<Integer>(items_.size()); }
+  TMenuItem* Items(Integer Index) const;
+  TMenuItem* Parent() const { return parent_; }
+  void Add(TMenuItem* Item);
+  void Add(const std::vector<TMenuItem*>& AItems);
+  void Insert(Integer Index, TMenuItem* Item);
+  // Frees the item at Index.
+  void Delete(Integer Index);
+  // Takes Item out (not freed).
+  void Remove(TMenuItem* Item);
+  // Frees every item.
+  void Clear();
+  Integer IndexOf(TMenuItem* Item) const;
+  // The item whose caption, without hotkey marks, equals ACaption (letter
+  // case ignored), or nullptr.
+  TMenuItem* Find(const String& ACaption);
+  Integer MenuIndex();
+  void SetMenuIndex(Integer Value);
+  TMenu* GetParentMenu();
+  bool IsLine() const { return caption_ == cLineCaption; }
+  // The image list the item draws from (its parent's SubMenuImages, else the menu's Images).
+  TCustomImageList* GetImageList();
+
+  // ---- Properties ----
+  const String& Caption() const { return caption_; }
+  void SetCaption(const String& V);
+  bool Checked() const { return checked_; }
+  void SetChecked(bool V);
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool V);
+  bool Default() const { return default_; }
+  void SetDefault(bool V);
+  bool Visible() const { return visible_; }
+  void SetVisible(bool V);
+  TMenuBreak Break() const { return break_; }
+  void SetBreak(TMenuBreak V);
+  TShortCut ShortCut() const { return shortCut_; }
+  void SetShortCut(TShortCut V);
+  TImageIndex ImageIndex() const { return imageIndex_; }
+  void SetImageIndex(TImageIndex V);
+  TMenuItemAutoFlag AutoHotkeys() const { return autoHotkeys_; }
+  void SetAutoHotkeys(TMenuItemAutoFlag V) { autoHotkeys_ = V; }
+  TMenuItemAutoFlag AutoLineReduction() const { return autoLineReduction_; }
+  void SetAutoLineReduction(TMenuItemAutoFlag V) { autoLineReduction_ = V; }
+  bool RadioItem() const { return radioItem_; }
+  void SetRadioItem(bool V);
+  bool AutoCheck() const { return autoCheck_; }
+  void SetAutoCheck(bool V) { autoCheck_ = V; }
+  Byte GroupIndex() const { return groupIndex_; }
+  void SetGroupIndex(Byte V);
+  const String& Hint() const { return hint_; }
+  void SetHint(const String& V) { hint_ = V; }
+  THelpContext HelpContext() const { return helpContext_; }
+  void SetHelpContext(THelpContext V) { helpContext_ = V; }
+  TCustomImageList* SubMenuImages() const { return subMenuImages_; }
+  void SetSubMenuImages(TCustomImageList* V);
+  // The WM_COMMAND id of the item (unique among the live items).
+  Word Command() const { return command_; }
+  // The item's popup menu handle (items with children), made on demand.
+  HMENU Handle();
+  // Whether the effective AutoHotkeys / AutoLineReduction is automatic.
+  bool IsAutoHotkeys();
+  bool IsAutoLineReduction();
+  // Gives the visible items without a hotkey one of their own letters (not
+  // used by a sibling); true when a caption changed. Walks the submenus.
+  bool RethinkHotkeys();
+  // Hides the separators that would start or end the menu or follow
+  // another separator (while automatic line reduction is on); true when
+  // something changed.
+  bool RethinkLines();
+
+  TNotifyEvent OnClick;
+  TMenuDrawItemEvent OnDrawItem;
+  TAdvancedMenuDrawItemEvent OnAdvancedDrawItem;
+  TMenuMeasureItemEvent OnMeasureItem;
+
+  // Runs OnClick (checking an AutoCheck item first).
+  virtual void Click();
+  // Owner drawing (the menu is owner-drawn or has images): the size the
+  // item needs, and the drawing; the default draws the standard look.
+  virtual void MeasureItem(TCanvas* ACanvas, Integer& Width, Integer& Height);
+  virtual void DrawItem(TCanvas* ACanvas, TRect ARect, bool Selected);
+  virtual void AdvancedDrawItem(TCanvas* ACanvas, TRect ARect, TOwnerDrawState State, bool TopLevel);
+  // The standard drawing of a menu item (what the default owner drawing does).
+  void DrawStandard(TCanvas* ACanvas, TRect ARect, TOwnerDrawState State);
+
+  bool HasParent() const override { return true; }
+  TComponent* GetParentComponent() const override;
+  void SetParentComponent(TComponent* Value) override;
+  void GetChildren(TGetChildProc Proc, TComponent* Root) override;
+  void SetChildOrder(TComponent* Child, Integer Order) override;
+  void Loaded() override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+ protected:
+  // Something that changes the menu's handles: the menu is rebuilt before it is next shown.
+  void MenuChanged(bool Rebuild);
+
+ private:
+  friend class TMenu;
+  void BuildInto(HMENU Menu);
+  void FreeHandle();
+  void TurnSiblingsOff();
+  std::vector<TMenuItem*> items_;
+  TMenuItem* parent_ = nullptr;
+  TMenu* menu_ = nullptr;  // set on the root item of a menu
+  String caption_;
+  String hint_;
+  bool checked_ = false;
+  bool enabled_ = true;
+  bool default_ = false;
+  bool visible_ = true;
+  bool radioItem_ = false;
+  bool autoCheck_ = false;
+  bool lineHidden_ = false;  // hidden by line reduction
+  TMenuBreak break_ = TMenuBreak::mbNone;
+  TShortCut shortCut_ = 0;
+  TImageIndex imageIndex_ = -1;
+  TMenuItemAutoFlag autoHotkeys_ = TMenuItemAutoFlag::maParent;
+  TMenuItemAutoFlag autoLineReduction_ = TMenuItemAutoFlag::maParent;
+  Byte groupIndex_ = 0;
+  THelpContext helpContext_ = 0;
+  TCustomImageList* subMenuImages_ = nullptr;
+  Word command_ = 0;
+  HMENU handle_ = 0;
+};
+
+class TMenu : public TComponent {
+  DECLARE_CLASS(TMenu, TComponent)
+ public:
+  explicit TMenu(TComponent* AOwner);
+  ~TMenu() override;
+  // The root item: the menu's items are its children.
+  TMenuItem* Items() const { return items_; }
+  HMENU Handle();
+  TCustomImageList* Images() const { return images_; }
+  void SetImages(TCustomImageList* V);
+  bool OwnerDraw() const { return ownerDraw_; }
+  void SetOwnerDraw(bool V);
+  TMenuAutoFlag AutoHotkeys() const { return autoHotkeys_; }
+  void SetAutoHotkeys(TMenuAutoFlag V) { autoHotkeys_ = V; }
+  TMenuAutoFlag AutoLineReduction() const { return autoLineReduction_; }
+  void SetAutoLineReduction(TMenuAutoFlag V) { autoLineReduction_ = V; }
+  TBiDiMode BiDiMode() const { return biDiMode_; }
+  void SetBiDiMode(TBiDiMode V) { biDiMode_ = V; }
+  bool ParentBiDiMode() const { return parentBiDiMode_; }
+  void SetParentBiDiMode(bool V) { parentBiDiMode_ = V; }
+  // True when the items are drawn by TMenuItem (owner drawing or images).
+  bool IsOwnerDraw() const { return ownerDraw_ || images_ != nullptr; }
+
+  // The enabled item whose shortcut matches the key (with the modifiers
+  // held) runs its Click; true when one did.
+  virtual bool IsShortCut(TWMKey& Message);
+  // The live item with that command id, or nullptr.
+  TMenuItem* FindItem(UINT Value, bool ByCommand = true);
+  // Runs the OnClick of the item with that command; true when found.
+  bool DispatchCommand(Word ACommand);
+  bool DispatchPopup(HMENU AHandle);
+  // Rebuilds the handles before the menu is shown next.
+  void Changed();
+
+  TMenuChangeEvent OnChange;
+
+  void GetChildren(TGetChildProc Proc, TComponent* Root) override;
+  TComponent* GetChildParent() override { return items_; }
+  void SetChildOrder(TComponent* Child, Integer Order) override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+  void Loaded() override;
+
+ protected:
+  virtual bool IsPopup() const { return false; }
+  void ImageListChange(TObject* Sender);
+
+ private:
+  friend class TMenuItem;
+  TMenuItem* items_ = nullptr;
+  TCustomImageList* images_ = nullptr;
+  TChangeLink* imageChangeLink_ = nullptr;
+  bool ownerDraw_ = false;
+  bool parentBiDiMode_ = true;
+  TBiDiMode biDiMode_ = TBiDiMode::bdLeftToRight;
+  TMenuAutoFlag autoHotkeys_ = TMenuAutoFlag::maAutomatic;
+  TMenuAutoFlag autoLineReduction_ = TMenuAutoFlag::maAutomatic;
+  bool dirty_ = true;
+};
+
+// A form's menu: its items' shortcuts work while the form has the focus.
+// The menu bar itself is not drawn.
+class TMainMenu : public TMenu {
+  DECLARE_CLASS(TMainMenu, TMenu)
+ public:
+  explicit TMainMenu(TComponent* AOwner) : TMenu(AOwner) {}
+  bool AutoMerge() const { return autoMerge_; }
+  void SetAutoMerge(bool V) { autoMerge_ = V; }
+
+ private:
+  bool autoMerge_ = false;
+};
+
+class TPopupMenu : public TMenu {
+  DECLARE_CLASS(TPopupMenu, TMenu)
+ public:
+  explicit TPopupMenu(TComponent* AOwner);
+  ~TPopupMenu() override;
+  // Shows the menu at the screen point and returns when it closes (the
+  // chosen item's OnClick runs afterwards, from a posted WM_COMMAND).
+  virtual void Popup(Integer X, Integer Y);
+  // The control whose context menu it was (set when shown for a control).
+  TComponent* PopupComponent() const { return popupComponent_; }
+  void SetPopupComponent(TComponent* V);
+  TPoint PopupPoint() const { return popupPoint_; }
+  TPopupAlignment Alignment() const { return alignment_; }
+  void SetAlignment(TPopupAlignment V) { alignment_ = V; }
+  bool AutoPopup() const { return autoPopup_; }
+  void SetAutoPopup(bool V) { autoPopup_ = V; }
+  TTrackButton TrackButton() const { return trackButton_; }
+  void SetTrackButton(TTrackButton V) { trackButton_ = V; }
+  NativeInt HelpContext() const { return helpContext_; }
+  void SetHelpContext(NativeInt V) { helpContext_ = V; }
+
+  TNotifyEvent OnPopup;
+  TNotifyEvent OnClose;
+
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+ protected:
+  bool IsPopup() const override { return true; }
+  virtual void DoPopup(TObject* Sender);
+  virtual void DoClose();
+
+ private:
+  TComponent* popupComponent_ = nullptr;
+  TPoint popupPoint_{};
+  TPopupAlignment alignment_ = TPopupAlignment::paLeft;
+  TTrackButton trackButton_ = TTrackButton::tbRightButton;
+  bool autoPopup_ = true;
+  NativeInt helpContext_ = 0;
+};
+
+// The hidden window that owns the framework menus while they are shown: it
+// receives their WM_COMMAND, WM_INITMENUPOPUP and owner-draw messages.
+HWND PopupListWindow();
+// The menu item with that command id (any live menu), or nullptr.
+TMenuItem* FindMenuItemByCommand(Word Command);
+// A new menu item with those values (the framework's NewItem / NewLine).
+TMenuItem* NewItem(const String& ACaption, TShortCut AShortCut, bool AChecked, bool AEnabled, TNotifyEvent AOnClick,
+                   THelpContext HelpContext, const String& AName);
+TMenuItem* NewLine();
+
+// Registers the menu classes with the class registry (layouts make them).
+void RegisterMenuClasses();
