@@ -358,6 +358,11 @@ void TApplication::ActivateHint(TPoint CursorPos) {
   bool canShow = hintControl_->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&info)) == 0;
   if (canShow && OnShowHint) OnShowHint(info.HintStr, canShow, info);
   hintActive_ = canShow && hintControl_;
+  if (hintActive_ && CustomHintShowProc && CustomHintShowProc(hintControl_, info)) {
+    hintCursorRect_ = info.CursorRect;
+    StartHintTimer(info.HideTimeout, kHintHide);
+    return;
+  }
   if (hintActive_ && !info.HintStr.empty()) {
     if (hintWindow_ && info.HintWindowClass && hintWindow_->ClassType() != info.HintWindowClass) {
       THintWindow* h = hintWindow_;
@@ -389,7 +394,11 @@ void TApplication::ActivateHint(TPoint CursorPos) {
   else CancelHint();
 }
 
+TCustomHintShowProc CustomHintShowProc = nullptr;
+TCustomHintHideProc CustomHintHideProc = nullptr;
+
 void TApplication::HideHint() {
+  if (CustomHintHideProc) CustomHintHideProc();
   if (hintWindow_ && hintWindow_->HandleAllocated() && IsWindowVisible(hintWindow_->Handle()))
     ShowWindow(hintWindow_->Handle(), SW_HIDE);
 }

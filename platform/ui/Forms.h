@@ -615,6 +615,14 @@ class TApplication : public TComponent {
   friend class TWinControl;
 };
 
+// A control's own hint display (set by the custom hints): true when it
+// showed the hint of the control instead of the application's hint window
+// (it may change Info.HideTimeout); the hide call takes it down again.
+using TCustomHintShowProc = bool (*)(TControl* Control, THintInfo& Info);
+using TCustomHintHideProc = void (*)();
+extern TCustomHintShowProc CustomHintShowProc;
+extern TCustomHintHideProc CustomHintHideProc;
+
 extern TApplication* Application;
 extern TScreen* Screen;
 extern THintWindowClass HintWindowClass;

@@ -9,6 +9,9 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdButtons.h"
 #include "platform/ui/StdCtrls.h"
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/CustomHints.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Menus.h"
 
 IMPLEMENT_ENUM_INFO(TShiftStateItem, u"ssShift", u"ssAlt", u"ssCtrl", u"ssLeft", u"ssRight", u"ssMiddle", u"ssDouble")
@@ -59,6 +62,8 @@ void SetConstraints(TControl* c, TSizeConstraints* v) { c->SetConstraints(v); }
 String GetCaption(TControl* c) { return c->Caption(); }
 void SetCaption(TControl* c, String v) { c->SetCaption(v); }
 String GetHint(TControl* c) { return c->Hint(); }
+TComponent* GetCustomHintProp(TControl* c) { return ControlCustomHint(c); }
+void SetCustomHintProp(TControl* c, TComponent* v) { SetControlCustomHint(c, DynCast<TCustomHint>(v)); }
 void SetHint(TControl* c, String v) { c->SetHint(v); }
 
 void PublishConstraints(TClassInfo& ci) {
@@ -91,6 +96,7 @@ void PublishControl(TClassInfo& ci) {
   b.Property(u"Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true);
   b.Property(u"HelpContext", &TControl::HelpContext, &TControl::SetHelpContext).Default(0);
   b.Property(u"Hint", &GetHint, &SetHint);
+  b.Property(u"CustomHint", &GetCustomHintProp, &SetCustomHintProp);
   b.Property(u"ParentBiDiMode", &TControl::ParentBiDiMode, &TControl::SetParentBiDiMode).Default(true);
   b.Property(u"ParentColor", &TControl::ParentColor, &TControl::SetParentColor);
   b.Property(u"Font", &TControl::Font, &TControl::SetFont).Stored(&TControl::IsFontStoredProp);
@@ -350,4 +356,6 @@ void RegisterUiClasses() {
   RegisterStdButtonClasses();
   RegisterStdEditClasses();
   RegisterMenuClasses();
+  RegisterDialogClasses();
+  RegisterComCtrlClasses();
 }

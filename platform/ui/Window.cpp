@@ -357,11 +357,18 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
   cs.lpszName = windowName;
   cs.lpszClass = className;
   cs.dwExStyle = exStyle;
+  DWORD styleBefore = w->Style, exStyleBefore = w->ExStyle;
   if (!SendGuarded(h, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs))) {
     DestroyWindow(h);
     return 0;
   }
   if (!GetAlive(h)) return 0;
+  // WM_NCCREATE may change the styles (a tool tip makes itself a pop-up):
+  // the back end's window is made again for the frame they give.
+  if (!w->Parent && w->BackendMade && (w->Style != styleBefore || w->ExStyle != exStyleBefore)) {
+    DropBackendWindow(w);
+    MakeBackendWindow(w);
+  }
   RecalcClient(w);
   if (SendGuarded(h, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
     DestroyWindow(h);

@@ -1,0 +1,158 @@
+// Common controls: TProgressBar and TTrackBar, drawn by the layer.
+//
+// Both keep Position within their range whatever order Min, Max and
+// Position are set in: a Max below Min leaves the range empty at Min (the
+// position is Min until Max is raised again), and nothing raises. A track
+// bar's PageSize or LineSize of 0 moves nothing.
+#pragma once
+
+#include "platform/ui/Controls.h"
+
+enum class TProgressBarOrientation { pbHorizontal, pbVertical };
+DECLARE_ENUM_INFO(TProgressBarOrientation)
+enum class TTrackBarOrientation { trHorizontal, trVertical };
+DECLARE_ENUM_INFO(TTrackBarOrientation)
+enum class TTickMark { tmBottomRight, tmTopLeft, tmBoth };
+DECLARE_ENUM_INFO(TTickMark)
+enum class TTickStyle { tsNone, tsAuto, tsManual };
+DECLARE_ENUM_INFO(TTickStyle)
+
+class TProgressBar : public TCustomControl {
+  DECLARE_CLASS(TProgressBar, TCustomControl)
+ public:
+  explicit TProgressBar(TComponent* AOwner);
+  Integer Min() const { return min_; }
+  void SetMin(Integer V);
+  Integer Max() const { return max_; }
+  void SetMax(Integer V);
+  // Clamped into Min..Max.
+  Integer Position() const { return position_; }
+  void SetPosition(Integer V);
+  Integer Step() const { return step_; }
+  void SetStep(Integer V) { step_ = V; }
+  // Moves by Step, wrapping to Min past Max (as the common control does).
+  void StepIt();
+  // Moves by Delta, clamped.
+  void StepBy(Integer Delta);
+  bool Smooth() const { return smooth_; }
+  void SetSmooth(bool V);
+  TProgressBarOrientation Orientation() const { return orientation_; }
+  void SetOrientation(TProgressBarOrientation V);
+  // clDefault: the highlight colour; the background clDefault: clBtnFace.
+  TColor BarColor() const { return barColor_; }
+  void SetBarColor(TColor V);
+  TColor BackgroundColor() const { return backgroundColor_; }
+  void SetBackgroundColor(TColor V);
+
+ protected:
+  void Paint() override;
+
+ private:
+  Integer EffectiveMax() const { return max_ < min_ ? min_ : max_; }
+  Integer min_ = 0, max_ = 100, position_ = 0, step_ = 10;
+  bool smooth_ = false;
+  TProgressBarOrientation orientation_ = TProgressBarOrientation::pbHorizontal;
+  TColor barColor_ = clDefault;
+  TColor backgroundColor_ = clDefault;
+};
+
+class TTrackBar : public TCustomControl {
+  DECLARE_CLASS(TTrackBar, TCustomControl)
+  DECLARE_MESSAGE_MAP
+ public:
+  explicit TTrackBar(TComponent* AOwner);
+  Integer Min() const { return min_; }
+  void SetMin(Integer V);
+  Integer Max() const { return max_; }
+  void SetMax(Integer V);
+  // Clamped into Min..Max; OnChange fires when it changes.
+  Integer Position() const { return position_; }
+  void SetPosition(Integer V);
+  Integer Frequency() const { return frequency_; }
+  void SetFrequency(Integer V);
+  Integer LineSize() const { return lineSize_; }
+  void SetLineSize(Integer V) { lineSize_ = V; }
+  Integer PageSize() const { return pageSize_; }
+  void SetPageSize(Integer V) { pageSize_ = V; }
+  TTrackBarOrientation Orientation() const { return orientation_; }
+  void SetOrientation(TTrackBarOrientation V);
+  TTickMark TickMarks() const { return tickMarks_; }
+  void SetTickMarks(TTickMark V);
+  TTickStyle TickStyle() const { return tickStyle_; }
+  void SetTickStyle(TTickStyle V);
+  Integer ThumbLength() const { return thumbLength_; }
+  void SetThumbLength(Integer V);
+  bool SliderVisible() const { return sliderVisible_; }
+  void SetSliderVisible(bool V);
+  Integer SelStart() const { return selStart_; }
+  void SetSelStart(Integer V);
+  Integer SelEnd() const { return selEnd_; }
+  void SetSelEnd(Integer V);
+  // The thumb's rectangle and the channel's (client coordinates).
+  TRect ThumbRect();
+  TRect ChannelRect();
+  TNotifyEvent OnChange;
+
+ protected:
+  virtual void Changed();
+  void Paint() override;
+  void KeyDown(Word& Key, TShiftState Shift) override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+  void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+  void WMGetDlgCode(TMessage& Message);
+
+ private:
+  Integer EffectiveMax() const { return max_ < min_ ? min_ : max_; }
+  Integer PositionAt(Integer Pixel);  // the position whose thumb centre is nearest
+  Integer min_ = 0, max_ = 10, position_ = 0, frequency_ = 1, lineSize_ = 1, pageSize_ = 2;
+  Integer thumbLength_ = 20, selStart_ = 0, selEnd_ = 0;
+  bool sliderVisible_ = true;
+  TTrackBarOrientation orientation_ = TTrackBarOrientation::trHorizontal;
+  TTickMark tickMarks_ = TTickMark::tmBottomRight;
+  TTickStyle tickStyle_ = TTickStyle::tsAuto;
+  bool dragging_ = false;
+  Integer dragOffset_ = 0;
+};
+
+// ---- Tool tips ("tooltips_class32") ---------------------------------------------
+//
+// A tool-tip window shows a text for each of its tools (a window, or a
+// rectangle of one) when the pointer rests on it: after the initial delay
+// it asks the tool's window for the text when the tool's text is
+// LPSTR_TEXTCALLBACK (WM_NOTIFY TTN_GETDISPINFO), tells it TTN_SHOW, shows
+// the tip (a balloon with TTS_BALLOON: title and icon of TTM_SETTITLE)
+// near the pointer, never activated, and hides it after the auto-pop delay,
+// on a click, on TTM_POP, or when the pointer leaves the tool (TTN_POP).
+// Tools with TTF_SUBCLASS have their window's mouse messages watched;
+// others are fed with TTM_RELAYEVENT. Messages: TTM_ACTIVATE,
+// TTM_ADDTOOL, TTM_DELTOOL, TTM_NEWTOOLRECT, TTM_GETTOOLCOUNT,
+// TTM_UPDATETIPTEXT, TTM_SETTITLE, TTM_SETDELAYTIME, TTM_GETDELAYTIME,
+// TTM_POP, TTM_POPUP, TTM_UPDATE, TTM_SETMAXTIPWIDTH, TTM_SETTIPBKCOLOR,
+// TTM_SETTIPTEXTCOLOR, TTM_TRACKACTIVATE, TTM_TRACKPOSITION,
+// TTM_RELAYEVENT. Default delays: initial 500 ms, reshow 100, auto-pop 5000.
+
+inline LPWSTR const LPSTR_TEXTCALLBACKW = reinterpret_cast<LPWSTR>(static_cast<std::intptr_t>(-1));
+inline LPWSTR const LPSTR_TEXTCALLBACK = LPSTR_TEXTCALLBACKW;
+struct NMTTDISPINFOW {
+  NMHDR hdr;
+  LPWSTR lpszText = nullptr;
+  Char szText[80] = {};
+  HINSTANCE hinst = 0;
+  UINT uFlags = 0;
+  LPARAM lParam = 0;
+};
+using NMTTDISPINFO = NMTTDISPINFOW;
+using TToolTipText = NMTTDISPINFOW;
+constexpr int TTI_INFO_LARGE = 4, TTI_WARNING_LARGE = 5, TTI_ERROR_LARGE = 6;
+
+struct INITCOMMONCONTROLSEX {
+  DWORD dwSize = sizeof(INITCOMMONCONTROLSEX);
+  DWORD dwICC = 0;
+};
+constexpr DWORD ICC_WIN95_CLASSES = 0xFF, ICC_BAR_CLASSES = 0x4, ICC_PROGRESS_CLASS = 0x20;
+// Registers the window classes of the common controls (the tool tips).
+void InitCommonControls();
+BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* Init);
+
+void RegisterComCtrlClasses();

@@ -1,0 +1,480 @@
+// The tool-tip window class ("tooltips_class32"): tools, delays, the text
+// asked of the tool's window, the tip window and its balloon drawing.
+#include <algorithm>
+#include <map>
+
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/comctrls/TipDrawing.h"
+
+namespace {
+
+constexpr UINT_PTR kShowTimer = 1, kPopTimer = 2;
+
+struct TTool {
+  UINT Flags = 0;
+  HWND Wnd = 0;
+  UINT_PTR Id = 0;
+  RECT Rect{};
+  HINSTANCE Inst = 0;
+  String Text;
+  bool Callback = false;
+  LPARAM Param = 0;
+  // The window whose mouse messages the tool stands for.
+  HWND Area() const { return (Flags & TTF_IDISHWND) ? static_cast<HWND>(Id) : Wnd; }
+};
+
+struct TTip {
+  std::vector<TTool> Tools;
+  String Title;
+  int Icon = TTI_NONE;
+  int Initial = -1, Reshow = -1, AutoPop = -1;  // -1: the default
+  bool Active = true;
+  int Current = -1;  // index of the tool under the pointer
+  bool Shown = false;
+  bool Tracking = false;
+  TPoint TrackPos{};
+  int MaxWidth = -1;
+  COLORREF Back = CLR_INVALID, Fore = CLR_INVALID;
+  String ShownText;
+};
+
+std::map<HWND, TTip>& Tips() {
+  static std::map<HWND, TTip> m;
+  return m;
+}
+
+// Subclassed tool windows: their previous procedure and the tips watching them.
+struct TWatch {
+  WNDPROC Previous = nullptr;
+  std::vector<HWND> Tips;
+};
+std::map<HWND, TWatch>& Watches() {
+  static std::map<HWND, TWatch> m;
+  return m;
+}
+
+int InitialDelay(const TTip& t) { return t.Initial >= 0 ? t.Initial : 500; }
+int ReshowDelay(const TTip& t) { return t.Reshow >= 0 ? t.Reshow : 100; }
+int AutoPopDelay(const TTip& t) { return t.AutoPop >= 0 ? t.AutoPop : 5000; }
+
+TTip* TipOf(HWND w) {
+  auto it = Tips().find(w);
+  return it == Tips().end() ? nullptr : &it->second;
+}
+
+int FindTool(const TTip& t, HWND wnd, UINT_PTR id) {
+  for (std::size_t i = 0; i < t.Tools.size(); ++i)
+    if (t.Tools[i].Wnd == wnd && t.Tools[i].Id == id) return static_cast<int>(i);
+  return -1;
+}
+
+void Pop(HWND tip);
+LRESULT WatchProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam);
+void Relay(HWND tip, const MSG& m);
+
+void Unwatch(HWND toolWnd, HWND tip) {
+  auto it = Watches().find(toolWnd);
+  if (it == Watches().end()) return;
+  auto& v = it->second.Tips;
+  v.erase(std::remove(v.begin(), v.end(), tip), v.end());
+  if (!v.empty()) return;
+  if (IsWindow(toolWnd) &&
+      reinterpret_cast<WNDPROC>(GetWindowLongPtrW(toolWnd, GWL_WNDPROC)) == &WatchProc)
+    SetWindowLongPtrW(toolWnd, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(it->second.Previous));
+  Watches().erase(it);
+}
+
+void Watch(HWND toolWnd, HWND tip) {
+  if (!IsWindow(toolWnd)) return;
+  auto it = Watches().find(toolWnd);
+  if (it == Watches().end()) {
+    TWatch w;
+    w.Previous = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(toolWnd, GWL_WNDPROC));
+    SetWindowLongPtrW(toolWnd, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(&WatchProc));
+    it = Watches().emplace(toolWnd, w).first;
+  }
+  if (std::find(it->second.Tips.begin(), it->second.Tips.end(), tip) == it->second.Tips.end())
+    it->second.Tips.push_back(tip);
+}
+
+LRESULT WatchProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  auto it = Watches().find(wnd);
+  if (it == Watches().end()) return DefWindowProcW(wnd, msg, wParam, lParam);
+  WNDPROC previous = it->second.Previous;
+  if ((msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST) || msg == WM_MOUSELEAVE || msg == WM_NCMOUSEMOVE) {
+    MSG m;
+    m.hwnd = wnd;
+    m.message = msg;
+    m.wParam = wParam;
+    m.lParam = lParam;
+    GetCursorPos(&m.pt);
+    for (HWND tip : std::vector<HWND>(it->second.Tips)) Relay(tip, m);
+  }
+  if (msg == WM_NCDESTROY) {
+    for (HWND tip : std::vector<HWND>(it->second.Tips)) {
+      if (TTip* t = TipOf(tip)) {
+        Pop(tip);
+        t->Tools.erase(std::remove_if(t->Tools.begin(), t->Tools.end(),
+                                      [wnd](const TTool& x) { return x.Area() == wnd || x.Wnd == wnd; }),
+                       t->Tools.end());
+        t->Current = -1;
+      }
+    }
+    Watches().erase(wnd);
+    SetWindowLongPtrW(wnd, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
+  }
+  return CallWindowProcW(previous, wnd, msg, wParam, lParam);
+}
+
+// The text of a tool: its own, or the one its window gives on request.
+String TextOf(HWND tip, const TTool& tool) {
+  if (!tool.Callback) return tool.Text;
+  NMTTDISPINFOW di;
+  di.hdr.hwndFrom = tip;
+  di.hdr.idFrom = tool.Id;
+  di.hdr.code = TTN_GETDISPINFOW;
+  di.uFlags = tool.Flags;
+  di.lParam = tool.Param;
+  SendMessageW(tool.Wnd, WM_NOTIFY, static_cast<WPARAM>(tool.Id), reinterpret_cast<LPARAM>(&di));
+  if (di.lpszText && di.lpszText != LPSTR_TEXTCALLBACKW) return String(di.lpszText);
+  return String(di.szText);
+}
+
+void Notify(HWND tip, const TTool& tool, int code) {
+  NMHDR h;
+  h.hwndFrom = tip;
+  h.idFrom = tool.Id;
+  h.code = code;
+  SendMessageW(tool.Wnd, WM_NOTIFY, static_cast<WPARAM>(tool.Id), reinterpret_cast<LPARAM>(&h));
+}
+
+void ShowTip(HWND tip, TPoint at) {
+  TTip* t = TipOf(tip);
+  if (!t || t->Current < 0 || static_cast<std::size_t>(t->Current) >= t->Tools.size()) return;
+  TTool tool = t->Tools[static_cast<std::size_t>(t->Current)];
+  String text = TextOf(tip, tool);
+  t = TipOf(tip);  // the request may have changed the tip
+  if (!t || text.empty()) return;
+  Notify(tip, tool, TTN_SHOW);
+  t = TipOf(tip);
+  if (!t) return;
+  t->ShownText = text;
+  bool balloon = (GetWindowLongW(tip, GWL_STYLE) & TTS_BALLOON) != 0;
+  ui::tips::TTipLook look;
+  look.Title = t->Title;
+  look.Icon = t->Icon;
+  look.Text = text;
+  look.Balloon = balloon;
+  look.MaxWidth = t->MaxWidth;
+  look.Back = t->Back;
+  look.Fore = t->Fore;
+  TSize size = ui::tips::Measure(look);
+  // Below the pointer's hot spot, kept on the screen.
+  TRect r = Bounds(at.X - (balloon ? 16 : 0), at.Y + (balloon ? 4 : 20), size.cx, size.cy);
+  RECT wa{};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &wa, 0);
+  if (r.Right > wa.Right) OffsetRect(&r, wa.Right - r.Right, 0);
+  if (r.Bottom > wa.Bottom) OffsetRect(&r, 0, at.Y - size.cy - r.Top - 4);
+  if (r.Left < wa.Left) OffsetRect(&r, wa.Left - r.Left, 0);
+  SetWindowPos(tip, HWND_TOPMOST, r.Left, r.Top, r.Width(), r.Height(),
+               SWP_NOACTIVATE | SWP_SHOWWINDOW);
+  InvalidateRect(tip, nullptr, TRUE);
+  t->Shown = true;
+  if (!t->Tracking) SetTimer(tip, kPopTimer, static_cast<UINT>(std::max(AutoPopDelay(*t), 10)), nullptr);
+}
+
+void Pop(HWND tip) {
+  TTip* t = TipOf(tip);
+  if (!t) return;
+  KillTimer(tip, kShowTimer);
+  KillTimer(tip, kPopTimer);
+  if (!t->Shown) return;
+  t->Shown = false;
+  ShowWindow(tip, SW_HIDE);
+  if (t->Current >= 0 && static_cast<std::size_t>(t->Current) < t->Tools.size())
+    Notify(tip, t->Tools[static_cast<std::size_t>(t->Current)], TTN_POP);
+}
+
+int ToolAt(const TTip& t, HWND wnd, TPoint client) {
+  for (std::size_t i = 0; i < t.Tools.size(); ++i) {
+    const TTool& tool = t.Tools[i];
+    if (tool.Flags & TTF_TRACK) continue;
+    if (tool.Flags & TTF_IDISHWND) {
+      if (tool.Area() == wnd) return static_cast<int>(i);
+    } else if (tool.Wnd == wnd && PtInRect(&tool.Rect, client)) {
+      return static_cast<int>(i);
+    }
+  }
+  return -1;
+}
+
+void Relay(HWND tip, const MSG& m) {
+  TTip* t = TipOf(tip);
+  if (!t || !t->Active || t->Tracking) return;
+  switch (m.message) {
+    case WM_MOUSEMOVE: {
+      int tool = ToolAt(*t, m.hwnd, LParamToPoint(m.lParam));
+      if (tool != t->Current) {
+        bool wasShown = t->Shown;
+        Pop(tip);
+        t = TipOf(tip);
+        if (!t) return;
+        t->Current = tool;
+        if (tool >= 0)
+          SetTimer(tip, kShowTimer, static_cast<UINT>(std::max(wasShown ? ReshowDelay(*t) : InitialDelay(*t), 10)),
+                   nullptr);
+      } else if (tool >= 0 && !t->Shown) {
+        SetTimer(tip, kShowTimer, static_cast<UINT>(std::max(InitialDelay(*t), 10)), nullptr);
+      }
+      return;
+    }
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_MOUSELEAVE:
+    case WM_MOUSEWHEEL:
+      Pop(tip);
+      if ((t = TipOf(tip))) t->Current = -1;
+      return;
+    default:
+      return;
+  }
+}
+
+void CopyToolInfo(TTool& tool, const TOOLINFOW* ti) {
+  tool.Flags = ti->uFlags;
+  tool.Wnd = ti->hwnd;
+  tool.Id = ti->uId;
+  tool.Rect = ti->rect;
+  tool.Inst = ti->hinst;
+  tool.Param = ti->lParam;
+  tool.Callback = ti->lpszText == LPSTR_TEXTCALLBACKW;
+  tool.Text = (!tool.Callback && ti->lpszText) ? String(ti->lpszText) : String();
+}
+
+LRESULT TipProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  TTip* t = TipOf(wnd);
+  switch (msg) {
+    case WM_NCCREATE:
+      // Always a pop-up of its own, above the others, never activated.
+      SetWindowLongW(wnd, GWL_STYLE,
+                     static_cast<LONG>((GetWindowLongW(wnd, GWL_STYLE) & ~(WS_CAPTION | WS_THICKFRAME | WS_CHILD)) |
+                                       WS_POPUP));
+      SetWindowLongW(wnd, GWL_EXSTYLE,
+                     static_cast<LONG>(GetWindowLongW(wnd, GWL_EXSTYLE) | WS_EX_TOOLWINDOW | WS_EX_TOPMOST |
+                                       WS_EX_NOACTIVATE));
+      return TRUE;
+    case WM_CREATE:
+      Tips()[wnd] = TTip();
+      return 0;
+    case WM_DESTROY: {
+      if (t) {
+        KillTimer(wnd, kShowTimer);
+        KillTimer(wnd, kPopTimer);
+        std::vector<HWND> watched;
+        for (auto& tool : t->Tools)
+          if (tool.Flags & TTF_SUBCLASS) watched.push_back(tool.Area());
+        for (HWND w : watched) Unwatch(w, wnd);
+        Tips().erase(wnd);
+      }
+      return 0;
+    }
+    case WM_MOUSEACTIVATE:
+      return MA_NOACTIVATE;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+      Pop(wnd);
+      return 0;
+    case WM_TIMER:
+      if (!t) return 0;
+      if (wParam == kShowTimer) {
+        KillTimer(wnd, kShowTimer);
+        POINT p{};
+        GetCursorPos(&p);
+        if (t->Active) ShowTip(wnd, p);
+      } else if (wParam == kPopTimer) {
+        Pop(wnd);
+      }
+      return 0;
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(wnd, &ps);
+      if (t) {
+        ui::tips::TTipLook look;
+        look.Title = t->Title;
+        look.Icon = t->Icon;
+        look.Text = t->ShownText;
+        look.Balloon = (GetWindowLongW(wnd, GWL_STYLE) & TTS_BALLOON) != 0;
+        look.MaxWidth = t->MaxWidth;
+        look.Back = t->Back;
+        look.Fore = t->Fore;
+        RECT r;
+        GetClientRect(wnd, &r);
+        ui::tips::Draw(dc, r, look);
+      }
+      EndPaint(wnd, &ps);
+      return 0;
+    }
+    case WM_ERASEBKGND:
+      return 1;
+    default:
+      break;
+  }
+  if (!t) return DefWindowProcW(wnd, msg, wParam, lParam);
+  auto* ti = reinterpret_cast<const TOOLINFOW*>(lParam);
+  switch (msg) {
+    case TTM_ACTIVATE:
+      t->Active = wParam != 0;
+      if (!t->Active) Pop(wnd);
+      return 0;
+    case TTM_ADDTOOLW: {
+      if (!ti) return FALSE;
+      TTool tool;
+      CopyToolInfo(tool, ti);
+      int at = FindTool(*t, tool.Wnd, tool.Id);
+      if (at >= 0) t->Tools[static_cast<std::size_t>(at)] = tool;
+      else t->Tools.push_back(tool);
+      if (tool.Flags & TTF_SUBCLASS) Watch(tool.Area(), wnd);
+      return TRUE;
+    }
+    case TTM_DELTOOLW: {
+      if (!ti) return 0;
+      int at = FindTool(*t, ti->hwnd, ti->uId);
+      if (at < 0) return 0;
+      if (at == t->Current) Pop(wnd);
+      TTool gone = t->Tools[static_cast<std::size_t>(at)];
+      t->Tools.erase(t->Tools.begin() + at);
+      if (t->Current == at) t->Current = -1;
+      else if (t->Current > at) --t->Current;
+      if (gone.Flags & TTF_SUBCLASS) {
+        bool still = false;
+        for (auto& x : t->Tools)
+          if ((x.Flags & TTF_SUBCLASS) && x.Area() == gone.Area()) still = true;
+        if (!still) Unwatch(gone.Area(), wnd);
+      }
+      return 0;
+    }
+    case TTM_NEWTOOLRECTW: {
+      if (!ti) return 0;
+      int at = FindTool(*t, ti->hwnd, ti->uId);
+      if (at >= 0) t->Tools[static_cast<std::size_t>(at)].Rect = ti->rect;
+      return 0;
+    }
+    case TTM_UPDATETIPTEXTW: {
+      if (!ti) return 0;
+      int at = FindTool(*t, ti->hwnd, ti->uId);
+      if (at < 0) return 0;
+      TTool& tool = t->Tools[static_cast<std::size_t>(at)];
+      tool.Callback = ti->lpszText == LPSTR_TEXTCALLBACKW;
+      tool.Text = (!tool.Callback && ti->lpszText) ? String(ti->lpszText) : String();
+      return 0;
+    }
+    case TTM_GETTOOLCOUNT:
+      return static_cast<LRESULT>(t->Tools.size());
+    case TTM_SETTITLEW: {
+      int icon = static_cast<int>(wParam);
+      t->Icon = icon >= 0 && icon <= TTI_ERROR_LARGE ? icon : TTI_NONE;
+      t->Title = lParam ? String(reinterpret_cast<const Char*>(lParam)) : String();
+      return TRUE;
+    }
+    case TTM_SETDELAYTIME: {
+      int ms = static_cast<SHORT>(LOWORD(static_cast<DWORD_PTR>(lParam)));
+      if (ms < 0) ms = -1;
+      switch (static_cast<int>(wParam)) {
+        case TTDT_AUTOMATIC:
+          t->Initial = ms;
+          t->Reshow = ms < 0 ? -1 : ms / 5;
+          t->AutoPop = ms < 0 ? -1 : ms * 10;
+          break;
+        case TTDT_INITIAL: t->Initial = ms; break;
+        case TTDT_RESHOW: t->Reshow = ms; break;
+        case TTDT_AUTOPOP: t->AutoPop = ms; break;
+        default: break;
+      }
+      return 0;
+    }
+    case TTM_GETDELAYTIME:
+      switch (static_cast<int>(wParam)) {
+        case TTDT_RESHOW: return ReshowDelay(*t);
+        case TTDT_AUTOPOP: return AutoPopDelay(*t);
+        default: return InitialDelay(*t);
+      }
+    case TTM_POP:
+      Pop(wnd);
+      return 0;
+    case TTM_POPUP: {
+      POINT p{};
+      GetCursorPos(&p);
+      if (t->Current < 0 && !t->Tools.empty()) t->Current = 0;
+      ShowTip(wnd, p);
+      return 0;
+    }
+    case TTM_UPDATE:
+      InvalidateRect(wnd, nullptr, TRUE);
+      return 0;
+    case TTM_SETMAXTIPWIDTH: {
+      int old = t->MaxWidth;
+      t->MaxWidth = static_cast<int>(lParam);
+      return old;
+    }
+    case TTM_GETMAXTIPWIDTH:
+      return t->MaxWidth;
+    case TTM_SETTIPBKCOLOR:
+      t->Back = static_cast<COLORREF>(wParam);
+      return 0;
+    case TTM_SETTIPTEXTCOLOR:
+      t->Fore = static_cast<COLORREF>(wParam);
+      return 0;
+    case TTM_GETTIPBKCOLOR:
+      return t->Back == CLR_INVALID ? GetSysColor(COLOR_INFOBK) : t->Back;
+    case TTM_GETTIPTEXTCOLOR:
+      return t->Fore == CLR_INVALID ? GetSysColor(COLOR_INFOTEXT) : t->Fore;
+    case TTM_TRACKACTIVATE: {
+      if (!wParam) {
+        t->Tracking = false;
+        Pop(wnd);
+        return 0;
+      }
+      if (!ti) return 0;
+      int at = FindTool(*t, ti->hwnd, ti->uId);
+      if (at < 0) return 0;
+      t->Tracking = true;
+      t->Current = at;
+      ShowTip(wnd, t->TrackPos);
+      return 0;
+    }
+    case TTM_TRACKPOSITION:
+      t->TrackPos = LParamToPoint(lParam);
+      if (t->Tracking && t->Shown) {
+        RECT r;
+        GetWindowRect(wnd, &r);
+        SetWindowPos(wnd, HWND_TOPMOST, t->TrackPos.X, t->TrackPos.Y, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+      }
+      return 0;
+    case TTM_RELAYEVENT:
+      if (lParam) Relay(wnd, *reinterpret_cast<const MSG*>(lParam));
+      return 0;
+    default:
+      return DefWindowProcW(wnd, msg, wParam, lParam);
+  }
+}
+
+}  // namespace
+
+void InitCommonControls() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  WNDCLASSW wc;
+  wc.style = CS_DBLCLKS | CS_SAVEBITS | CS_GLOBALCLASS;
+  wc.lpfnWndProc = TipProc;
+  wc.hCursor = LoadCursorW(0, IDC_ARROW);
+  wc.lpszClassName = TOOLTIPS_CLASS;
+  RegisterClassW(&wc);
+}
+
+BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* Init) {
+  if (!Init) return FALSE;
+  InitCommonControls();
+  return TRUE;
+}

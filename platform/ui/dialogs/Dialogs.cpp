@@ -1,0 +1,487 @@
+// Message dialogs, input prompts and file dialogs: scripted answers and the
+// log through the back end's dialog script, modal forms of the layer for
+// the message dialogs and prompts, and the back end's file chooser.
+#include <algorithm>
+#include <optional>
+
+#include "platform/core/FileUtils.h"
+#include "platform/core/SysUtils.h"
+#include "platform/core/TypInfo.h"
+#include "platform/ui/Backend.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/StdButtons.h"
+
+IMPLEMENT_ENUM_INFO(TMsgDlgType, u"mtWarning", u"mtError", u"mtInformation", u"mtConfirmation", u"mtCustom")
+IMPLEMENT_ENUM_INFO(TMsgDlgBtn, u"mbYes", u"mbNo", u"mbOK", u"mbCancel", u"mbAbort", u"mbRetry", u"mbIgnore", u"mbAll",
+                    u"mbNoToAll", u"mbYesToAll", u"mbHelp", u"mbClose")
+IMPLEMENT_ENUM_INFO(TOpenOption, u"ofReadOnly", u"ofOverwritePrompt", u"ofHideReadOnly", u"ofNoChangeDir",
+                    u"ofShowHelp", u"ofNoValidate", u"ofAllowMultiSelect", u"ofExtensionDifferent",
+                    u"ofPathMustExist", u"ofFileMustExist", u"ofCreatePrompt", u"ofShareAware",
+                    u"ofNoReadOnlyReturn", u"ofNoTestFileCreate", u"ofNoNetworkButton", u"ofNoLongNames",
+                    u"ofOldStyleDialog", u"ofNoDereferenceLinks", u"ofEnableIncludeNotify", u"ofEnableSizing",
+                    u"ofDontAddToRecent", u"ofForceShowHidden")
+
+namespace {
+
+// Posted to a dialog form: closes it with the modal result in wParam.
+constexpr UINT WM_DIALOGANSWER = WM_USER + 0x7F0;
+
+class TDialogForm : public TForm {
+  DECLARE_CLASS(TDialogForm, TForm)
+  DECLARE_MESSAGE_MAP
+ public:
+  TDialogForm(TComponent* AOwner, Integer Dummy) : TForm(AOwner, Dummy) {}
+  // Shows the form modally; an answer closes it as soon as its loop runs.
+  TModalResult Run(std::optional<TModalResult> answer) {
+    HandleNeeded();
+    if (answer) PostMessageW(Handle(), WM_DIALOGANSWER, static_cast<WPARAM>(*answer), 0);
+    return ShowModal();
+  }
+
+ private:
+  void WMDialogAnswer(TMessage& m) { SetModalResult(static_cast<TModalResult>(m.WParam)); }
+};
+
+BEGIN_MESSAGE_MAP(TDialogForm)
+MESSAGE_HANDLER(WM_DIALOGANSWER, WMDialogAnswer)
+END_MESSAGE_MAP
+
+struct TBtnInfo {
+  const Char* Name;
+  const Char* Caption;
+  TModalResult Result;
+};
+const TBtnInfo kButtons[] = {{u"Yes", u"&Yes", mrYes},
+                             {u"No", u"&No", mrNo},
+                             {u"OK", u"OK", mrOk},
+                             {u"Cancel", u"Cancel", mrCancel},
+                             {u"Abort", u"&Abort", mrAbort},
+                             {u"Retry", u"&Retry", mrRetry},
+                             {u"Ignore", u"&Ignore", mrIgnore},
+                             {u"All", u"&All", mrAll},
+                             {u"NoToAll", u"N&o to All", mrNoToAll},
+                             {u"YesToAll", u"Yes to &All", mrYesToAll},
+                             {u"Help", u"&Help", mrNone},
+                             {u"Close", u"&Close", mrClose}};
+
+constexpr TMsgDlgBtn kAllButtons[] = {mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry,
+                                      mbIgnore, mbAll, mbNoToAll, mbYesToAll, mbHelp, mbClose};
+
+String TitleOf(TMsgDlgType t) {
+  switch (t) {
+    case TMsgDlgType::mtWarning: return u"Warning";
+    case TMsgDlgType::mtError: return u"Error";
+    case TMsgDlgType::mtInformation: return u"Information";
+    case TMsgDlgType::mtConfirmation: return u"Confirm";
+    default: {
+      if (Application && !Application->Title().empty()) return Application->Title();
+      String exe = Application ? ExtractFileName(Application->ExeName()) : String();
+      String ext = ExtractFileExt(exe);
+      return exe.substr(0, exe.size() - ext.size());
+    }
+  }
+}
+
+UINT IconFlagOf(TMsgDlgType t) {
+  switch (t) {
+    case TMsgDlgType::mtWarning: return MB_ICONWARNING;
+    case TMsgDlgType::mtError: return MB_ICONERROR;
+    case TMsgDlgType::mtInformation: return MB_ICONINFORMATION;
+    case TMsgDlgType::mtConfirmation: return MB_ICONQUESTION;
+    default: return 0;
+  }
+}
+
+TMsgDlgButtons Effective(TMsgDlgButtons b) { return b.Empty() ? TMsgDlgButtons{mbOK} : b; }
+
+// The button Enter presses: OK, else Yes, else Retry, else the first one.
+TMsgDlgBtn DefaultButtonOf(TMsgDlgButtons b) {
+  b = Effective(b);
+  for (TMsgDlgBtn d : {mbOK, mbYes, mbRetry})
+    if (b.Contains(d)) return d;
+  for (TMsgDlgBtn d : kAllButtons)
+    if (b.Contains(d)) return d;
+  return mbOK;
+}
+
+// The button Esc presses: Cancel, else No, else OK.
+std::optional<TMsgDlgBtn> CancelButtonOf(TMsgDlgButtons b) {
+  b = Effective(b);
+  for (TMsgDlgBtn d : {mbCancel, mbNo, mbOK})
+    if (b.Contains(d)) return d;
+  return std::nullopt;
+}
+
+TSize TextSize(HFONT font, const String& text, Integer maxWidth) {
+  HDC dc = GetDC(0);
+  HGDIOBJ old = SelectObject(dc, font);
+  RECT r{0, 0, maxWidth, 0};
+  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+  SelectObject(dc, old);
+  ReleaseDC(0, dc);
+  return {r.Right - r.Left, r.Bottom - r.Top};
+}
+
+constexpr Integer kMargin = 10, kButtonWidth = 75, kButtonHeight = 25, kButtonGap = 8;
+
+void PlaceForm(TForm* f, Integer x, Integer y) {
+  if (x < 0 && y < 0) {
+    f->SetPosition(TPosition::poScreenCenter);
+    return;
+  }
+  f->SetPosition(TPosition::poDesigned);
+  f->SetLeft(std::max(0, x));
+  f->SetTop(std::max(0, y));
+}
+
+// Asks the back end's script; the answer is consumed when there is one.
+bool Scripted(ui::TDialogRecord& rec, Integer& result, String& value) {
+  ui::IDialogScript* s = ui::Backend().Dialogs();
+  return s && s->TakeAnswer(rec, result, value);
+}
+
+void Log(const ui::TDialogRecord& rec) {
+  if (ui::IDialogScript* s = ui::Backend().Dialogs()) s->Log(rec);
+}
+
+ui::TFileDialogProc& FileDialogProc() {
+  static ui::TFileDialogProc p = nullptr;
+  return p;
+}
+
+// Message boxes of the Win32 call as message dialogs of the layer when a
+// user answers them (not headless); headless keeps the layer's own box.
+ui::TMessageBoxProc PreviousMessageBoxProc = nullptr;
+
+int DialogMessageBox(HWND owner, const String& text, const String& caption, UINT type) {
+  if (ui::Backend().Headless() && PreviousMessageBoxProc) return PreviousMessageBoxProc(owner, text, caption, type);
+  ui::TDialogRecord rec;
+  rec.Kind = u"MessageBox";
+  rec.Caption = caption;
+  rec.Text = text;
+  rec.Flags = type;
+  Integer result = 0;
+  String value;
+  rec.Scripted = Scripted(rec, result, value);
+  static const std::vector<TMsgDlgBtn> sets[] = {
+      {mbOK}, {mbOK, mbCancel}, {mbAbort, mbRetry, mbIgnore}, {mbYes, mbNo, mbCancel}, {mbYes, mbNo}, {mbRetry, mbCancel}};
+  UINT kind = type & MB_TYPEMASK;
+  TMsgDlgButtons buttons;
+  for (TMsgDlgBtn b : sets[kind < 6 ? kind : 0]) buttons += b;
+  TMsgDlgType dt = TMsgDlgType::mtCustom;
+  switch (type & MB_ICONMASK) {
+    case MB_ICONERROR: dt = TMsgDlgType::mtError; break;
+    case MB_ICONQUESTION: dt = TMsgDlgType::mtConfirmation; break;
+    case MB_ICONWARNING: dt = TMsgDlgType::mtWarning; break;
+    case MB_ICONINFORMATION: dt = TMsgDlgType::mtInformation; break;
+    default: break;
+  }
+  auto* f = static_cast<TDialogForm*>(CreateMessageDialog(text, dt, buttons));
+  f->SetCaption(caption);
+  std::optional<TModalResult> answer;
+  if (rec.Scripted) answer = result;
+  TModalResult r = mrCancel;
+  try {
+    r = f->Run(answer);
+  } catch (...) {
+    f->Free();
+    throw;
+  }
+  f->Free();
+  rec.Result = r;
+  Log(rec);
+  return r;
+}
+
+void InstallMessageBox() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  PreviousMessageBoxProc = ui::SetMessageBoxProc(&DialogMessageBox);
+}
+
+}  // namespace
+
+IMPLEMENT_CLASS(TDialogForm, TForm)
+
+// ---- Message dialogs ----------------------------------------------------------------
+
+TForm* CreateMessageDialog(const String& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons) {
+  Buttons = Effective(Buttons);
+  auto* f = TForm::CreateNew<TDialogForm>(Application);
+  f->SetBorderStyle(TFormBorderStyle::bsDialog);
+  f->SetBorderIcons(TBorderIcons{TBorderIcon::biSystemMenu});
+  f->SetCaption(TitleOf(DlgType));
+  TSize text = TextSize(f->Font()->Handle(), Msg, 480);
+  auto* label = new TLabel(f);
+  label->SetName(u"Message");
+  label->SetParent(f);
+  label->SetShowAccelChar(false);
+  label->SetWordWrap(true);
+  label->SetBounds(kMargin, kMargin, std::max<Integer>(text.cx, 1), std::max<Integer>(text.cy, 13));
+  label->SetCaption(Msg);
+  Integer count = 0;
+  for (TMsgDlgBtn b : kAllButtons)
+    if (Buttons.Contains(b)) ++count;
+  Integer buttonsWidth = count * kButtonWidth + (count - 1) * kButtonGap;
+  Integer clientWidth = std::max(text.cx + 2 * kMargin, buttonsWidth + 2 * kMargin);
+  Integer top = kMargin + std::max<Integer>(text.cy, 13) + 2 * kMargin;
+  f->SetClientWidth(clientWidth);
+  f->SetClientHeight(top + kButtonHeight + kMargin);
+  Integer x = (clientWidth - buttonsWidth) / 2;
+  TMsgDlgBtn def = DefaultButtonOf(Buttons);
+  auto cancel = CancelButtonOf(Buttons);
+  for (TMsgDlgBtn b : kAllButtons) {
+    if (!Buttons.Contains(b)) continue;
+    const TBtnInfo& info = kButtons[static_cast<int>(b)];
+    auto* btn = new TButton(f);
+    btn->SetName(info.Name);
+    btn->SetParent(f);
+    btn->SetCaption(info.Caption);
+    btn->SetModalResult(info.Result);
+    btn->SetBounds(x, top, kButtonWidth, kButtonHeight);
+    if (b == def) {
+      btn->SetDefault(true);
+      f->SetActiveControl(btn);
+    }
+    if (cancel && b == *cancel) btn->SetCancel(true);
+    x += kButtonWidth + kButtonGap;
+  }
+  return f;
+}
+
+Integer MessageDlgPosHelp(const String& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, LongInt HelpCtx, Integer X,
+                          Integer Y, const String& HelpFileName) {
+  (void)HelpCtx;
+  (void)HelpFileName;
+  InstallMessageBox();
+  Buttons = Effective(Buttons);
+  ui::TDialogRecord rec;
+  rec.Kind = u"MessageDlg";
+  rec.Caption = TitleOf(DlgType);
+  rec.Text = Msg;
+  rec.Flags = IconFlagOf(DlgType);
+  Integer result = 0;
+  String value;
+  rec.Scripted = Scripted(rec, result, value);
+  std::optional<TModalResult> answer;
+  if (rec.Scripted) answer = result;
+  else if (ui::Backend().Headless()) answer = kButtons[static_cast<int>(DefaultButtonOf(Buttons))].Result;
+  auto* f = static_cast<TDialogForm*>(CreateMessageDialog(Msg, DlgType, Buttons));
+  PlaceForm(f, X, Y);
+  TModalResult r = mrCancel;
+  try {
+    r = f->Run(answer);
+  } catch (...) {
+    f->Free();
+    throw;
+  }
+  f->Free();
+  rec.Result = r;
+  Log(rec);
+  return r;
+}
+
+Integer MessageDlgPos(const String& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, LongInt HelpCtx, Integer X,
+                      Integer Y) {
+  return MessageDlgPosHelp(Msg, DlgType, Buttons, HelpCtx, X, Y, String());
+}
+
+Integer MessageDlg(const String& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, LongInt HelpCtx) {
+  return MessageDlgPosHelp(Msg, DlgType, Buttons, HelpCtx, -1, -1, String());
+}
+
+void ShowMessagePos(const String& Msg, Integer X, Integer Y) {
+  MessageDlgPos(Msg, TMsgDlgType::mtCustom, TMsgDlgButtons{mbOK}, 0, X, Y);
+}
+
+void ShowMessage(const String& Msg) { ShowMessagePos(Msg, -1, -1); }
+
+// ---- Input prompts --------------------------------------------------------------------
+
+bool InputQuery(const String& ACaption, const String& APrompt, String& Value) {
+  InstallMessageBox();
+  ui::TDialogRecord rec;
+  rec.Kind = u"InputBox";
+  rec.Caption = ACaption;
+  rec.Text = APrompt;
+  rec.Value = Value;
+  Integer result = 0;
+  String scripted;
+  rec.Scripted = Scripted(rec, result, scripted);
+  std::optional<TModalResult> answer;
+  if (rec.Scripted) answer = result;
+  else if (ui::Backend().Headless()) answer = mrOk;
+
+  auto* f = TForm::CreateNew<TDialogForm>(Application);
+  f->SetBorderStyle(TFormBorderStyle::bsDialog);
+  f->SetBorderIcons(TBorderIcons{TBorderIcon::biSystemMenu});
+  f->SetCaption(ACaption);
+  f->SetPosition(TPosition::poScreenCenter);
+  f->SetClientWidth(249);
+  f->SetClientHeight(94);
+  auto* prompt = new TLabel(f);
+  prompt->SetParent(f);
+  prompt->SetBounds(8, 8, 233, 13);
+  prompt->SetCaption(APrompt);
+  // The edit control comes from the class registry (the text-entry controls
+  // register "TEdit").
+  TControl* edit = nullptr;
+  if (TClass cls = GetClass(u"TEdit"); cls && cls->Factory) {
+    edit = DynCast<TControl>(cls->Factory(f));
+    if (edit) {
+      edit->SetParent(f);
+      edit->SetBounds(8, 26, 233, 21);
+      edit->SetCaption(Value);
+      if (auto* w = DynCast<TWinControl>(edit)) f->SetActiveControl(w);
+    }
+  }
+  Integer x = 249 - 2 * kButtonWidth - kButtonGap - 8;
+  auto* ok = new TButton(f);
+  ok->SetParent(f);
+  ok->SetCaption(u"OK");
+  ok->SetModalResult(mrOk);
+  ok->SetDefault(true);
+  ok->SetBounds(x, 60, kButtonWidth, kButtonHeight);
+  auto* cancel = new TButton(f);
+  cancel->SetParent(f);
+  cancel->SetCaption(u"Cancel");
+  cancel->SetModalResult(mrCancel);
+  cancel->SetCancel(true);
+  cancel->SetBounds(x + kButtonWidth + kButtonGap, 60, kButtonWidth, kButtonHeight);
+  TModalResult r = mrCancel;
+  String typed = Value;
+  try {
+    r = f->Run(answer);
+    if (edit && !rec.Scripted) typed = edit->Caption();
+  } catch (...) {
+    f->Free();
+    throw;
+  }
+  f->Free();
+  bool accepted = r == mrOk;
+  if (accepted) Value = rec.Scripted ? scripted : typed;
+  rec.Result = accepted ? mrOk : mrCancel;
+  rec.Value = accepted ? Value : String();
+  Log(rec);
+  return accepted;
+}
+
+String InputBox(const String& ACaption, const String& APrompt, const String& ADefault) {
+  String v = ADefault;
+  return InputQuery(ACaption, APrompt, v) ? v : ADefault;
+}
+
+// ---- File dialogs -----------------------------------------------------------------------
+
+std::vector<TFileFilter> ParseFileFilter(const String& Filter) {
+  std::vector<String> parts;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= Filter.size(); ++i)
+    if (i == Filter.size() || Filter[i] == u'|') {
+      parts.push_back(Filter.substr(start, i - start));
+      start = i + 1;
+    }
+  std::vector<TFileFilter> r;
+  if (Filter.empty()) return r;
+  for (std::size_t i = 0; i + 1 < parts.size(); i += 2) r.push_back({parts[i], parts[i + 1]});
+  return r;
+}
+
+ui::TFileDialogProc ui::SetFileDialogProc(TFileDialogProc Proc) {
+  TFileDialogProc old = FileDialogProc();
+  FileDialogProc() = Proc;
+  return old;
+}
+
+TOpenDialog::TOpenDialog(TComponent* AOwner) : TCommonDialog(AOwner) { files_ = new TStringList(); }
+
+TOpenDialog::~TOpenDialog() { delete files_; }
+
+bool TOpenDialog::Execute() {
+  ui::TFileDialogRequest req;
+  req.Save = IsSave();
+  req.Owner = Application ? Application->ActiveFormHandle() : 0;
+  req.Title = title_;
+  req.InitialDir = initialDir_;
+  req.FileName = fileName_;
+  req.Filters = ParseFileFilter(filter_);
+  req.FilterIndex = (filterIndex_ >= 1 && filterIndex_ <= static_cast<Integer>(req.Filters.size())) ? filterIndex_ : 1;
+  req.DefaultExt = defaultExt_;
+  req.MultiSelect = options_.Contains(TOpenOption::ofAllowMultiSelect);
+  req.OverwritePrompt = options_.Contains(TOpenOption::ofOverwritePrompt);
+  req.FileMustExist = options_.Contains(TOpenOption::ofFileMustExist);
+
+  ui::TDialogRecord rec;
+  rec.Kind = req.Save ? u"SaveDialog" : u"OpenDialog";
+  rec.Caption = title_;
+  rec.Text = filter_;
+  Integer result = 0;
+  String value;
+  rec.Scripted = Scripted(rec, result, value);
+  ui::TFileDialogAnswer ans;
+  ans.FilterIndex = filterIndex_;
+  bool ok = false;
+  if (OnShow) OnShow(this);
+  if (rec.Scripted) {
+    if (result == mrOk) {
+      std::size_t start = 0;
+      for (std::size_t i = 0; i <= value.size(); ++i)
+        if (i == value.size() || value[i] == u'\n') {
+          String f = value.substr(start, i - start);
+          if (!f.empty() && f.back() == u'\r') f.pop_back();
+          if (!f.empty()) ans.Files.push_back(f);
+          start = i + 1;
+        }
+      ok = !ans.Files.empty();
+    }
+  } else if (FileDialogProc()) {
+    ok = FileDialogProc()(req, ans) && !ans.Files.empty();
+  }
+  if (ok) {
+    if (!req.MultiSelect) ans.Files.resize(1);
+    if (!defaultExt_.empty())
+      for (String& f : ans.Files)
+        if (ExtractFileExt(f).empty()) f += (defaultExt_[0] == u'.' ? String() : String(u".")) + defaultExt_;
+    files_->Clear();
+    for (const String& f : ans.Files) files_->Add(f);
+    fileName_ = ans.Files.front();
+    filterIndex_ = ans.FilterIndex;
+  }
+  if (OnClose) OnClose(this);
+  rec.Result = ok ? mrOk : mrCancel;
+  for (std::size_t i = 0; ok && i < ans.Files.size(); ++i) rec.Value += (i ? u"\n" : u"") + ans.Files[i];
+  Log(rec);
+  return ok;
+}
+
+// ---- Registration -------------------------------------------------------------------
+
+namespace {
+
+void PublishOpenDialog(TClassInfo& ci) {
+  TClassBuilder<TOpenDialog> b(ci);
+  b.Property(u"DefaultExt", &TOpenDialog::DefaultExt, &TOpenDialog::SetDefaultExt);
+  b.Property(u"FileName", &TOpenDialog::FileName, &TOpenDialog::SetFileName);
+  b.Property(u"Filter", &TOpenDialog::Filter, &TOpenDialog::SetFilter);
+  b.Property(u"FilterIndex", &TOpenDialog::FilterIndex, &TOpenDialog::SetFilterIndex).Default(1);
+  b.Property(u"InitialDir", &TOpenDialog::InitialDir, &TOpenDialog::SetInitialDir);
+  b.Property(u"Options", &TOpenDialog::Options, &TOpenDialog::SetOptions);
+  b.Property(u"Title", &TOpenDialog::Title, &TOpenDialog::SetTitle);
+  b.Event(u"OnShow", &TOpenDialog::OnShow);
+  b.Event(u"OnClose", &TOpenDialog::OnClose);
+}
+
+}  // namespace
+
+IMPLEMENT_CLASS(TCommonDialog, TComponent)
+IMPLEMENT_CLASS_WITH(TOpenDialog, TCommonDialog, PublishOpenDialog)
+IMPLEMENT_CLASS(TSaveDialog, TOpenDialog)
+
+void RegisterDialogClasses() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  RegisterClasses({TOpenDialog::StaticClass(), TSaveDialog::StaticClass()});
+  InstallMessageBox();
+}
