@@ -19,19 +19,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/graphics/ImgList.h"
 #include "platform/ui/Controls.h"
-
-#if __has_include("platform/ui/StdCtrls.h")
 #include "platform/ui/StdCtrls.h"
-#else
-enum class TOwnerDrawStateItem {
-  odSelected, odGrayed, odDisabled, odChecked, odFocused, odDefault, odHotLight, odInactive, odNoAccel,
-  odNoFocusRect, odReserved1, odReserved2, odComboBoxEdit
-};
-DECLARE_ENUM_INFO(TOwnerDrawStateItem)
-using TOwnerDrawState = TSet<TOwnerDrawStateItem>;
-// The owner-draw state of WM_DRAWITEM's item state (ODS_ flags).
-TOwnerDrawState OwnerDrawStateOf(UINT ItemState);
-#endif
 
 // ---- Win32 menu calls -------------------------------------------------------
 

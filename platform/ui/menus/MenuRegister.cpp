@@ -10,26 +10,6 @@ IMPLEMENT_ENUM_INFO(TPopupAlignment, u"paLeft", u"paRight", u"paCenter")
 IMPLEMENT_ENUM_INFO(TTrackButton, u"tbRightButton", u"tbLeftButton")
 IMPLEMENT_CLASS(EMenuError, Exception)
 
-#if !__has_include("platform/ui/StdCtrls.h")
-IMPLEMENT_ENUM_INFO(TOwnerDrawStateItem, u"odSelected", u"odGrayed", u"odDisabled", u"odChecked", u"odFocused",
-                    u"odDefault", u"odHotLight", u"odInactive", u"odNoAccel", u"odNoFocusRect", u"odReserved1",
-                    u"odReserved2", u"odComboBoxEdit")
-TOwnerDrawState OwnerDrawStateOf(UINT s) {
-  TOwnerDrawState r;
-  if (s & ODS_SELECTED) r += TOwnerDrawStateItem::odSelected;
-  if (s & ODS_GRAYED) r += TOwnerDrawStateItem::odGrayed;
-  if (s & ODS_DISABLED) r += TOwnerDrawStateItem::odDisabled;
-  if (s & ODS_CHECKED) r += TOwnerDrawStateItem::odChecked;
-  if (s & ODS_FOCUS) r += TOwnerDrawStateItem::odFocused;
-  if (s & ODS_DEFAULT) r += TOwnerDrawStateItem::odDefault;
-  if (s & ODS_HOTLIGHT) r += TOwnerDrawStateItem::odHotLight;
-  if (s & ODS_INACTIVE) r += TOwnerDrawStateItem::odInactive;
-  if (s & ODS_NOACCEL) r += TOwnerDrawStateItem::odNoAccel;
-  if (s & ODS_NOFOCUSRECT) r += TOwnerDrawStateItem::odNoFocusRect;
-  if (s & ODS_COMBOBOXEDIT) r += TOwnerDrawStateItem::odComboBoxEdit;
-  return r;
-}
-#endif
 
 namespace {
 

@@ -782,20 +782,6 @@ TMenuItem* ItemOfHandle(HMENU h) {
   return nullptr;
 }
 
-TOwnerDrawState StateOf(UINT s) {
-  TOwnerDrawState r;
-  if (s & ODS_SELECTED) r += TOwnerDrawStateItem::odSelected;
-  if (s & ODS_GRAYED) r += TOwnerDrawStateItem::odGrayed;
-  if (s & ODS_DISABLED) r += TOwnerDrawStateItem::odDisabled;
-  if (s & ODS_CHECKED) r += TOwnerDrawStateItem::odChecked;
-  if (s & ODS_FOCUS) r += TOwnerDrawStateItem::odFocused;
-  if (s & ODS_DEFAULT) r += TOwnerDrawStateItem::odDefault;
-  if (s & ODS_HOTLIGHT) r += TOwnerDrawStateItem::odHotLight;
-  if (s & ODS_INACTIVE) r += TOwnerDrawStateItem::odInactive;
-  if (s & ODS_NOACCEL) r += TOwnerDrawStateItem::odNoAccel;
-  if (s & ODS_NOFOCUSRECT) r += TOwnerDrawStateItem::odNoFocusRect;
-  return r;
-}
 }  // namespace
 
 LRESULT PopupListProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -852,7 +838,7 @@ LRESULT PopupListProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       GetObjectW(MenuFont(i->Default()), sizeof(lf), &lf);
       canvas.Font()->SetHandle(CreateFontIndirectW(&lf));
       canvas.Lock();
-      i->AdvancedDrawItem(&canvas, di->rcItem, StateOf(di->itemState), false);
+      i->AdvancedDrawItem(&canvas, di->rcItem, OwnerDrawStateOf(di->itemState), false);
       canvas.Unlock();
       canvas.SetHandle(nullptr);
       return TRUE;
