@@ -304,7 +304,7 @@ void TCustomGroupBox::Paint() {
     FillRect(dc, &t, b);
     DeleteObject(b);
     t.Left += 2;
-    ui::DrawStateText(dc, text, t, f, enabled_, ColorToRGB(clWindowText));
+    ui::DrawStateText(dc, text, t, f, enabled_, ColorToRGB(font_->Color()));
   }
   SelectObject(dc, old);
 }
@@ -392,7 +392,7 @@ void TCustomLabel::Paint() {
     if (layout_ == TTextLayout::tlBottom) r.Top = r.Bottom - h;
     else r.Top = (r.Bottom - h) / 2;
   }
-  ui::DrawStateText(dc, text, r, f, enabled_, ColorToRGB(clWindowText));
+  ui::DrawStateText(dc, text, r, f, enabled_, ColorToRGB(font_->Color()));
   SelectObject(dc, old);
 }
 

@@ -133,6 +133,24 @@ TEST_F(StdButtonsTest, LabelAccelFocusesItsControlAndAutoSizeFollowsText) {
   EXPECT_EQ(lbl->FocusControl(), nullptr);
 }
 
+TEST_F(StdButtonsTest, TextIsDrawnInTheFontColour) {
+  TForm* f = newForm();
+  auto* lbl = put<TLabel>(f, Bounds(10, 10, 10, 10));
+  lbl->SetCaption(u"WWWW");
+  auto* group = put<TGroupBox>(f, Bounds(10, 40, 150, 60));
+  group->SetCaption(u"WWWW");
+  auto* box = put<TCheckBox>(f, Bounds(10, 110, 100, 17));
+  box->SetCaption(u"WWWW");
+  for (TControl* c : std::initializer_list<TControl*>{lbl, group, box}) c->Font()->SetColor(clRed);
+  show(f);
+  for (TControl* c : std::initializer_list<TControl*>{lbl, group, box}) {
+    bool red = false;
+    for (Integer y = 0; y < std::min<Integer>(c->Height(), 17); ++y)
+      for (Integer x = 0; x < c->Width(); ++x) red |= pixel(c, x, y) == RGB(255, 0, 0);
+    EXPECT_TRUE(red) << StringToUtf8(c->ClassName());
+  }
+}
+
 TEST_F(StdButtonsTest, ScrollBarValuesStayClamped) {
   TForm* f = newForm();
   auto* bar = put<TScrollBar>(f, Bounds(0, 0, 200, 17));
