@@ -11,6 +11,19 @@ IMPLEMENT_CLASS(TMenuProbe, TCustomControl)
 
 namespace {
 
+// A menu item class of its own that draws itself (as a library's item does).
+class TOwnItem : public TMenuItem {
+ public:
+  explicit TOwnItem(TComponent* o) : TMenuItem(o) {}
+  std::vector<bool> Drawn;  // selected, per call
+
+ protected:
+  void AdvancedDrawItem(TCanvas* c, TRect r, TOwnerDrawState s, bool TopLevel) override {
+    Drawn.push_back(s.Contains(TOwnerDrawStateItem::odSelected));
+    TMenuItem::AdvancedDrawItem(c, r, s, TopLevel);
+  }
+};
+
 struct TClickLog : TObject {
   std::vector<std::string> log;
   void Click(TObject* s) { log.push_back(StringToUtf8(static_cast<TMenuItem*>(s)->Name())); }
@@ -296,6 +309,55 @@ TEST_F(MenusTest, StandardItemsDrawTheHighlightOfTheSelectedItemOnly) {
   COLORREF hl = GetSysColor(COLOR_HIGHLIGHT), menu = GetSysColor(COLOR_MENU);
   EXPECT_EQ(sel, (DWORD(GetRValue(hl)) << 16) | (DWORD(GetGValue(hl)) << 8) | GetBValue(hl));
   EXPECT_EQ(other, (DWORD(GetRValue(menu)) << 16) | (DWORD(GetGValue(menu)) << 8) | GetBValue(menu));
+}
+
+TEST_F(MenusTest, AMenuWithImagesDrawsItsItemsThroughTheItemClasses) {
+  // Images make the items owner-drawn: a derived item's drawing runs, and
+  // the standard look it falls back on highlights the selected item.
+  TPopupMenu* pm = newPopup();
+  auto* images = new TImageList(form);
+  pm->SetImages(images);
+  auto* own = new TOwnItem(form);
+  own->SetCaption(u"Own");
+  pm->Items()->Add(own);
+  add(pm->Items(), u"Plain", u"Plain");
+  DWORD sel = 0;
+  whenIdle({[&] { hoverItem(pm->Handle(), 0); },
+            [&] {
+              RECT a{}, w{};
+              GetMenuItemRect(0, pm->Handle(), 0, &a);
+              GetWindowRect(MenuWindowOf(pm->Handle()), &w);
+              sel = ui::WindowSurface(MenuWindowOf(pm->Handle())).PixelRGB(a.Right - w.Left - 4, a.Top - w.Top + 2);
+              clickItem(pm->Handle(), 0);
+            }});
+  pm->Popup(300, 200);
+  EXPECT_NE(std::find(own->Drawn.begin(), own->Drawn.end(), false), own->Drawn.end());
+  EXPECT_NE(std::find(own->Drawn.begin(), own->Drawn.end(), true), own->Drawn.end());
+  COLORREF hl = GetSysColor(COLOR_HIGHLIGHT);
+  EXPECT_EQ(sel, (DWORD(GetRValue(hl)) << 16) | (DWORD(GetGValue(hl)) << 8) | GetBValue(hl));
+}
+
+TEST_F(MenusTest, PopupAlignmentPutsTheMenusLeftRightOrCentreAtThePoint) {
+  struct TCase {
+    TPopupAlignment align;
+    int expect;  // 0 left edge, 1 right edge, 2 centre at x
+  };
+  for (TCase c : {TCase{TPopupAlignment::paLeft, 0}, TCase{TPopupAlignment::paRight, 1},
+                  TCase{TPopupAlignment::paCenter, 2}}) {
+    TPopupMenu* pm = newPopup();
+    add(pm->Items(), String(), u"Some item");
+    pm->SetAlignment(c.align);
+    RECT r{};
+    whenIdle({[&] {
+      GetWindowRect(MenuWindowOf(pm->Handle()), &r);
+      key(VK_ESCAPE);
+    }});
+    pm->Popup(600, 200);
+    Integer at = c.expect == 0 ? r.Left : c.expect == 1 ? r.Right : (r.Left + r.Right) / 2;
+    EXPECT_NEAR(at, 600, 1);
+    EXPECT_EQ(r.Top, 200);
+    pm->Free();
+  }
 }
 
 TEST_F(MenusTest, AutomaticHotkeysTakeAFreeLetterOfTheCaption) {
