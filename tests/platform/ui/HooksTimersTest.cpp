@@ -165,4 +165,30 @@ TEST_F(TimersTest, TickCountNowAndMessageTimeReadTheOneClock) {
   EXPECT_EQ(static_cast<DWORD>(GetMessageTime()), static_cast<DWORD>(GetTickCount64()));
 }
 
+TEST_F(TimersTest, WindowTimerKilledInItsCallbackOrSetAgain) {
+  TForm* f = newForm();
+  show(f);
+  HWND h = f->Handle();
+  static int fired;
+  fired = 0;
+  // Killed from inside its own call: it never comes back.
+  SetTimer(h, 7, 100, [](HWND w, UINT, UINT_PTR id, DWORD) {
+    ++fired;
+    KillTimer(w, id);
+  });
+  advance(1000);
+  EXPECT_EQ(fired, 1);
+  // Set again with the same id before it was due: the period starts over.
+  fired = 0;
+  TIMERPROC count = [](HWND, UINT, UINT_PTR, DWORD) { ++fired; };
+  SetTimer(h, 8, 100, count);
+  advance(50);
+  SetTimer(h, 8, 100, count);
+  advance(60);
+  EXPECT_EQ(fired, 0);
+  advance(40);
+  EXPECT_EQ(fired, 1);
+  KillTimer(h, 8);
+}
+
 }  // namespace

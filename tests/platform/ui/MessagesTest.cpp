@@ -180,6 +180,23 @@ TEST_F(MessagesTest, QueueGivesPostedThenInputThenPaintThenTimers) {
   EXPECT_EQ(order[1].second, 2u);
 }
 
+TEST_F(MessagesTest, QuitComesOnlyAfterThePostedMessages) {
+  TForm* f = newForm();
+  show(f);
+  HWND h = f->Handle();
+  PostMessageW(h, WM_PING, 1, 0);
+  PostQuitMessage(3);
+  PostMessageW(h, WM_PING, 2, 0);
+  MSG m;
+  std::vector<WPARAM> got;
+  while (GetMessageW(&m, 0, 0, 0)) {
+    if (m.message == WM_PING) got.push_back(m.wParam);
+  }
+  EXPECT_EQ(m.message, static_cast<UINT>(WM_QUIT));
+  EXPECT_EQ(m.wParam, 3u);
+  EXPECT_EQ(got, (std::vector<WPARAM>{1, 2}));
+}
+
 TEST_F(MessagesTest, RegisteredMessagesShareANumberPerName) {
   UINT a = RegisterWindowMessage(u"GridEditDone"s);
   UINT b = RegisterWindowMessage(u"grideditdone"s);

@@ -343,3 +343,103 @@ TEST_F(ScrollBoxTest, AutoScrollRangeFollowsChildrenAndScrollingMovesThem) {
   EXPECT_EQ(pixel(far, 2, 2), RGB(0, 128, 255));
 }
 }  // namespace
+
+namespace {
+class HitTestTest : public UiFixture {};
+
+TEST_F(HitTestTest, PointsFindTheDeepestEnabledVisibleWindowAndTopmostForms) {
+  TForm* f = newForm();
+  TBox* box = Place<TBox>(f, 10, 10, 100, 100);
+  TProbe* p = Place<TProbe>(box, 10, 10, 50, 50);
+  TSwatch* s = Place<TSwatch>(f, 150, 10, 20, 20);
+  show(f);
+  TPoint inP = p->ClientToScreen({5, 5});
+  TPoint inS = s->ClientToScreen({5, 5});
+  struct Case {
+    bool enabled, visible;
+    HWND want;
+  };
+  const Case cases[] = {
+      {true, true, p->Handle()},
+      {false, true, box->Handle()},  // a disabled child leaves the point to its parent
+      {true, false, box->Handle()},
+  };
+  for (const Case& c : cases) {
+    p->SetEnabled(c.enabled);
+    p->SetVisible(c.visible);
+    EXPECT_EQ(WindowFromPoint({inP.X, inP.Y}), c.want) << c.enabled << c.visible;
+  }
+  // A graphic control is no window: its parent answers, ControlAtPos names it.
+  EXPECT_EQ(WindowFromPoint({inS.X, inS.Y}), f->Handle());
+  EXPECT_EQ(f->ControlAtPos({155, 15}, false), s);
+  EXPECT_EQ(f->ControlAtPos({15, 15}, false), nullptr);
+  EXPECT_EQ(f->ControlAtPos({15, 15}, false, true), box);
+  EXPECT_EQ(WindowFromPoint({5000, 5000}), 0u);
+
+  // A stay-on-top form stays above a normal one shown and activated later.
+  TForm* top = newForm(200, 200);
+  top->SetFormStyle(TFormStyle::fsStayOnTop);
+  top->SetBounds(0, 0, 220, 220);
+  show(top);
+  TForm* normal = newForm(200, 200);
+  normal->SetBounds(50, 50, 220, 220);
+  show(normal);
+  EXPECT_EQ(GetActiveWindow(), normal->Handle());
+  TPoint both = normal->ClientToScreen({5, 5});
+  EXPECT_EQ(WindowFromPoint({both.X, both.Y}), top->Handle());
+  top->SetFormStyle(TFormStyle::fsNormal);
+  normal->BringToFront();
+  EXPECT_EQ(WindowFromPoint({both.X, both.Y}), normal->Handle());
+}
+
+struct TResizeCount : TObject {
+  int n = 0;
+  void Resize(TObject*) { ++n; }
+};
+
+TEST_F(HitTestTest, ConstraintsClampBoundsAndOnlyASizeChangeIsAResize) {
+  TForm* f = newForm();
+  TProbe* p = Place<TProbe>(f, 10, 10, 50, 50);
+  p->Constraints()->SetMaxWidth(40);
+  EXPECT_EQ(p->Width(), 40);  // applied at once
+  p->Constraints()->SetMinHeight(60);
+  EXPECT_EQ(p->Height(), 60);
+  p->SetBounds(0, 0, 100, 10);
+  EXPECT_EQ(p->BoundsRect(), (TRect{0, 0, 40, 60}));
+  f->Constraints()->SetMinWidth(200);
+  f->SetWidth(50);
+  EXPECT_EQ(f->Width(), 200);
+
+  TResizeCount count;
+  f->OnResize = TNotifyEvent(&count, &TResizeCount::Resize);
+  show(f);
+  int before = count.n;
+  f->SetWidth(f->Width() + 10);
+  EXPECT_EQ(count.n, before + 1);
+  f->SetLeft(f->Left() + 10);
+  EXPECT_EQ(count.n, before + 1);
+}
+
+TEST_F(HitTestTest, ScreenMonitorWorkAreaCursorAndBeepsOfTheVirtualScreen) {
+  TMonitor* m = Screen->MonitorFromPoint({100, 100});
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(m->BoundsRect(), (TRect{0, 0, 1920, 1080}));
+  EXPECT_EQ(Screen->WorkAreaRect(), m->WorkareaRect());
+  EXPECT_LT(Screen->WorkAreaRect().Bottom, 1080);  // the task bar's strip is not work area
+  RECT wa;
+  ASSERT_TRUE(SystemParametersInfo(SPI_GETWORKAREA, 0, &wa, 0));
+  EXPECT_EQ(TRect(wa), Screen->WorkAreaRect());
+  EXPECT_EQ(Screen->MonitorFromPoint({5000, 5000}, TDefaultMonitor::dmDesktop), nullptr);
+  EXPECT_EQ(Screen->MonitorFromPoint({5000, 5000}), Screen->PrimaryMonitor());
+
+  TForm* f = newForm();
+  TProbe* p = Place<TProbe>(f, 10, 10, 50, 50);
+  show(f);
+  mouseMove(p, {7, 8});
+  EXPECT_EQ(Mouse->CursorPos(), p->ClientToScreen({7, 8}));
+
+  MessageBeep(MB_ICONHAND);
+  ASSERT_EQ(headless().Beeps().size(), 1u);
+  EXPECT_EQ(headless().Beeps()[0], static_cast<UINT>(MB_ICONHAND));
+}
+}  // namespace
