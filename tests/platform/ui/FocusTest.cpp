@@ -173,3 +173,51 @@ TEST_F(FocusTest, DisabledOrHiddenControlsCannotTakeTheFocus) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FocusTest, ReactivatedFormGivesTheFocusBackToItsActiveControl) {
+  TForm* a = newForm();
+  Place<TProbe>(a, 10, 10, 50, 20);
+  TProbe* a2 = Place<TProbe>(a, 10, 40, 50, 20);
+  show(a);
+  a2->SetFocus();
+  TForm* b = newForm();
+  b->SetLeft(400);
+  TProbe* b1 = Place<TProbe>(b, 10, 10, 50, 20);
+  show(b);
+  EXPECT_EQ(GetFocus(), b1->Handle());
+  EXPECT_EQ(Screen->ActiveForm(), b);
+  EXPECT_EQ(Screen->ActiveControl(), b1);
+  click(a);  // on the form itself, not on a control
+  EXPECT_EQ(GetActiveWindow(), a->Handle());
+  EXPECT_EQ(GetFocus(), a2->Handle());
+  EXPECT_EQ(Screen->ActiveForm(), a);
+  EXPECT_EQ(Screen->ActiveControl(), a2);
+  EXPECT_EQ(b->ActiveControl(), b1);  // kept for its own return
+  SetActiveWindow(b->Handle());
+  EXPECT_EQ(GetFocus(), b1->Handle());
+}
+
+struct TMoveOn : TObject {
+  TWinControl* next = nullptr;
+  void Enter(TObject*) { next->SetFocus(); }
+};
+
+TEST_F(FocusTest, FocusMovedOnInsideOnEnterEndsAtTheNewControl) {
+  TForm* f = newForm();
+  TProbe* a = Place<TProbe>(f, 10, 10, 50, 20);
+  TProbe* b = Place<TProbe>(f, 10, 40, 50, 20);
+  TProbe* c = Place<TProbe>(f, 10, 70, 50, 20);
+  show(f);
+  a->SetFocus();
+  TMoveOn move;
+  move.next = c;
+  b->OnEnter = TNotifyEvent(&move, &TMoveOn::Enter);
+  b->SetFocus();
+  EXPECT_EQ(GetFocus(), c->Handle());
+  EXPECT_EQ(f->ActiveControl(), c);
+  EXPECT_EQ(Screen->ActiveControl(), c);
+}
+
+}  // namespace

@@ -244,3 +244,39 @@ TEST_F(KeysTest, VkKeyScanMapsCharactersToKeys) {
 }
 
 }  // namespace
+
+namespace {
+
+// Answers CM_DIALOGCHAR for the "&" character of its caption.
+class TAccelTarget : public TProbe {
+  DECLARE_MESSAGE_MAP
+ public:
+  using TProbe::TProbe;
+  int Hits = 0;
+
+ private:
+  void CMDialogChar(TMessage& m) {
+    if (IsAccel(static_cast<Word>(m.WParam), Caption())) {
+      ++Hits;
+      m.Result = 1;
+    }
+  }
+};
+BEGIN_MESSAGE_MAP(TAccelTarget)
+  MESSAGE_HANDLER(CM_DIALOGCHAR, CMDialogChar)
+END_MESSAGE_MAP
+
+TEST_F(KeysTest, AcceleratorCharactersReachControlsInsideContainers) {
+  TBox* box = Place<TBox>(f, 10, 50, 100, 60);
+  auto* save = Place<TAccelTarget>(box, 5, 5, 50, 20);
+  save->SetCaption(u"&Save");
+  p->Log.clear();
+  key('S', TShiftState{ssAlt});  // Alt+S: a system character
+  EXPECT_EQ(save->Hits, 1);
+  type(u"s");  // a plain character the focused control does not take
+  EXPECT_EQ(save->Hits, 2);
+  type(u"x");
+  EXPECT_EQ(save->Hits, 2);
+}
+
+}  // namespace
