@@ -4,7 +4,9 @@
 //  - posting and pumping 100,000 messages, against a std::deque push and
 //    pop with a direct virtual call per record;
 //  - invalidating 20 x 20 pixels and pumping, on a form of 400 controls
-//    against one of 4.
+//    against one of 4;
+//  - the hidden memo's Lines.Add, SelectAll and CopyToClipboard against a
+//    string list (MemoBench.cpp).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -156,7 +158,8 @@ class TRatioReporter : public benchmark::ConsoleReporter {
     const char* Ours;
     const char* Reference;
     const char* What;
-    double Target;
+    double Target;      // 0: none
+    double Scale = 1;   // the reference's time is multiplied by this
   };
   explicit TRatioReporter(std::vector<TPair> pairs) : pairs_(std::move(pairs)) {}
 
@@ -182,9 +185,12 @@ class TRatioReporter : public benchmark::ConsoleReporter {
     for (const TPair& p : pairs_) {
       double ours = Time(p.Ours), ref = Time(p.Reference);
       if (ours <= 0 || ref <= 0) continue;  // filtered out
-      double ratio = ours / ref;
-      std::printf("  %-58s %6.2fx  (target <= %.0fx)%s\n", p.What, ratio, p.Target,
-                  ratio > p.Target ? "  ABOVE TARGET" : "");
+      double ratio = ours / (ref * p.Scale);
+      if (p.Target > 0)
+        std::printf("  %-58s %6.2fx  (target <= %.0fx)%s\n", p.What, ratio, p.Target,
+                    ratio > p.Target ? "  ABOVE TARGET" : "");
+      else
+        std::printf("  %-58s %6.2fx\n", p.What, ratio);
     }
     std::fflush(stdout);
   }
@@ -210,6 +216,9 @@ int main(int argc, char** argv) {
       {"PostAndPump_100k", "DequeAndCall_100k", "post and pump 100,000 vs deque and call", 3},
       {"InvalidateAndPump/400", "InvalidateAndPump/4", "invalidate a control and pump, 400 controls vs 4", 2},
       {"InvalidateFormAndPump/400", "InvalidateFormAndPump/4", "invalidate the form and pump, 400 controls vs 4", 2},
+      {"HiddenMemoCopy/10000", "StringListCopy/10000", "hidden memo 10,000 lines vs string list", 2},
+      {"HiddenMemoCopy/100000", "StringListCopy/100000", "hidden memo 100,000 lines vs string list", 2},
+      {"HiddenMemoCopy/100000", "HiddenMemoCopy/10000", "hidden memo 100,000 lines vs 10 x 10,000 (linear: 1)", 0, 10},
   });
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
