@@ -37,6 +37,43 @@ class TDialogForm : public TForm {
     if (answer) PostMessageW(Handle(), WM_DIALOGANSWER, static_cast<WPARAM>(*answer), 0);
     return ShowModal();
   }
+  // The type's mark drawn at the top left (none for mtCustom).
+  TMsgDlgType Mark = TMsgDlgType::mtCustom;
+
+ protected:
+  void Paint() override {
+    TForm::Paint();
+    if (Mark == TMsgDlgType::mtCustom) return;
+    struct TLook {
+      COLORREF Fill;
+      const Char* Glyph;
+    };
+    static const TLook looks[] = {{RGB(230, 170, 0), u"!"}, {RGB(200, 0, 0), u"X"},
+                                  {RGB(0, 102, 204), u"i"}, {RGB(0, 102, 204), u"?"}};
+    const TLook& l = looks[static_cast<int>(Mark)];
+    HDC dc = Canvas()->Handle();
+    HBRUSH b = CreateSolidBrush(l.Fill);
+    HGDIOBJ ob = SelectObject(dc, b);
+    HGDIOBJ op = SelectObject(dc, GetStockObject(NULL_PEN));
+    Ellipse(dc, 10, 10, 42, 42);
+    SelectObject(dc, op);
+    SelectObject(dc, ob);
+    DeleteObject(b);
+    LOGFONTW lf{};
+    GetObjectW(Font()->Handle(), sizeof(lf), &lf);
+    lf.lfWeight = FW_BOLD;
+    lf.lfHeight = -20;
+    HFONT f = CreateFontIndirectW(&lf);
+    HGDIOBJ of = SelectObject(dc, f);
+    int mode = SetBkMode(dc, TRANSPARENT);
+    COLORREF old = SetTextColor(dc, RGB(255, 255, 255));
+    RECT r{10, 10, 42, 42};
+    DrawTextW(dc, l.Glyph, 1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    SetTextColor(dc, old);
+    SetBkMode(dc, mode);
+    SelectObject(dc, of);
+    DeleteObject(f);
+  }
 
  private:
   void WMDialogAnswer(TMessage& m) { SetModalResult(static_cast<TModalResult>(m.WParam)); }
@@ -212,19 +249,23 @@ TForm* CreateMessageDialog(const String& Msg, TMsgDlgType DlgType, TMsgDlgButton
   f->SetBorderStyle(TFormBorderStyle::bsDialog);
   f->SetBorderIcons(TBorderIcons{TBorderIcon::biSystemMenu});
   f->SetCaption(TitleOf(DlgType));
+  f->Mark = DlgType;
+  // A type other than mtCustom has its mark left of the text.
+  Integer textLeft = DlgType == TMsgDlgType::mtCustom ? kMargin : kMargin + 32 + kMargin;
   TSize text = TextSize(f->Font()->Handle(), Msg, 480);
+  if (DlgType != TMsgDlgType::mtCustom) text.cy = std::max<Integer>(text.cy, 32);
   auto* label = new TLabel(f);
   label->SetName(u"Message");
   label->SetParent(f);
   label->SetShowAccelChar(false);
   label->SetWordWrap(true);
-  label->SetBounds(kMargin, kMargin, std::max<Integer>(text.cx, 1), std::max<Integer>(text.cy, 13));
+  label->SetBounds(textLeft, kMargin, std::max<Integer>(text.cx, 1), std::max<Integer>(text.cy, 13));
   label->SetCaption(Msg);
   Integer count = 0;
   for (TMsgDlgBtn b : kAllButtons)
     if (Buttons.Contains(b)) ++count;
   Integer buttonsWidth = count * kButtonWidth + (count - 1) * kButtonGap;
-  Integer clientWidth = std::max(text.cx + 2 * kMargin, buttonsWidth + 2 * kMargin);
+  Integer clientWidth = std::max(textLeft + text.cx + kMargin, buttonsWidth + 2 * kMargin);
   Integer top = kMargin + std::max<Integer>(text.cy, 13) + 2 * kMargin;
   f->SetClientWidth(clientWidth);
   f->SetClientHeight(top + kButtonHeight + kMargin);

@@ -111,6 +111,31 @@ TEST_F(DialogsTest, TheDialogFormAnswersItsButtonsAndKeys) {
   }
 }
 
+TEST_F(DialogsTest, TheDialogShowsTheMarkOfItsTypeLeftOfTheText) {
+  struct TCase {
+    TMsgDlgType type;
+    COLORREF mark;  // at the mark's left, clear of its glyph
+  };
+  const TCase cases[] = {{mtError, RGB(200, 0, 0)}, {mtWarning, RGB(230, 170, 0)}, {mtInformation, RGB(0, 102, 204)}};
+  for (const TCase& c : cases) {
+    TForm* f = CreateMessageDialog(u"找不到該條件資料!", c.type, TMsgDlgButtons{mbOK});
+    COLORREF got = 0;
+    Integer textLeft = 0;
+    whenModal(f, {[&] {
+      got = pixel(f, 14, 26);
+      textLeft = static_cast<TControl*>(f->FindComponent(u"Message"))->Left();
+      key(VK_RETURN);
+    }});
+    EXPECT_EQ(f->ShowModal(), mrOk);
+    EXPECT_EQ(got, c.mark);
+    EXPECT_GE(textLeft, 42);
+    f->Free();
+  }
+  TForm* plain = CreateMessageDialog(u"x", mtCustom, TMsgDlgButtons{mbOK});
+  EXPECT_EQ(static_cast<TControl*>(plain->FindComponent(u"Message"))->Left(), 10);
+  plain->Free();
+}
+
 TEST_F(DialogsTest, InputPromptsGiveTheDefaultOnCancel) {
   struct TCase {
     const char* name;

@@ -178,6 +178,22 @@ TEST_F(MenusTest, SubmenusOpenOnHoverAndByKeysAndTheirParentsOnClickFiresOnOpeni
   EXPECT_EQ(clicks.log, (std::vector<std::string>{"File", "Quit"}));
 }
 
+TEST_F(MenusTest, TheSelectedItemsLongHintBecomesTheApplicationsHint) {
+  TPopupMenu* pm = newPopup();
+  add(pm->Items(), u"Save", u"Save")->SetHint(u"Save|Saves the list");
+  add(pm->Items(), u"Quit", u"Quit");
+  String during, after;
+  whenIdle({[&] { hoverItem(pm->Handle(), 0); },
+            [&] {
+              during = Application->Hint();
+              key(VK_ESCAPE);
+            }});
+  pm->Popup(300, 200);
+  after = Application->Hint();
+  EXPECT_EQ(during, u"Saves the list");
+  EXPECT_EQ(after, u"");
+}
+
 TEST_F(MenusTest, ClickingADisabledItemOrASeparatorKeepsTheMenuOpen) {
   TPopupMenu* pm = newPopup();
   add(pm->Items(), u"Off", u"Off")->SetEnabled(false);
