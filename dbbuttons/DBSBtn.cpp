@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "dbbuttons/DBSearch.h"
 #include "dbbuttons/DRefresh.h"
 #include "platform/core/Filer.h"
 #include "platform/core/SysRoutines.h"
@@ -210,6 +211,9 @@ void TCustomDBSpeedButton::UpdateEnabled() {
 
 void TCustomDBSpeedButton::CMEnabledChanged(TMessage& Message) {
   InheritedMessage(Message);
+  // A disabled button is no longer held: a next button that reached the
+  // end stops repeating.
+  if (!Enabled()) FreeRepeatTimer();
   if (updating_ || Loading() || Destroying()) return;
   // The form or the program decided: the data set enables the button again
   // only once it is enabled again.
@@ -369,6 +373,7 @@ void TCustomDBSpeedButton::Loaded() {
   updating_ = false;
   runtimeEnabled_ = wanted;
   UpdateEnabled();
+  if (menuItem_) menuItem_->SetEnabled(Enabled());
 }
 
 // ---- Design-time names -------------------------------------------------------------
@@ -454,7 +459,7 @@ void RegisterDBButtonClasses() {
   if (done) return;
   done = true;
   RegisterDBClasses();
-  RegisterClasses({TDBSpeedButton::StaticClass()});
+  RegisterClasses({TDBSpeedButton::StaticClass(), TSearchEdit::StaticClass()});
   RegisterEventTypeName(TGetQuestionEvent::StaticSignature(), u"TGetQuestionEvent");
   RegisterEventTypeName(TBeforeActionEvent::StaticSignature(), u"TBeforeActionEvent");
   RegisterEventTypeName(TAfterActionEvent::StaticSignature(), u"TAfterActionEvent");

@@ -357,6 +357,27 @@ TEST_F(ButtonTest, AHeldNextButtonRepeats) {
   EXPECT_EQ(cds->RecNo(), 1);
 }
 
+TEST_F(ButtonTest, AHeldNextButtonStopsAtTheEnd) {
+  show(form);
+  auto* next = button(T::nbNext);
+  cds->SetRecNo(3);
+  pump();
+  mouseDown(next, {5, 5});
+  advance(400 + 100);
+  EXPECT_EQ(cds->RecNo(), 5);
+  EXPECT_TRUE(next->Enabled()) << "not at the end until a move past the last record";
+  advance(100);
+  EXPECT_FALSE(next->Enabled());
+  EXPECT_EQ(next->RepeatTimer(), nullptr);
+  mouseUp(next, {5, 5});
+  cds->SetRecNo(3);
+  pump();
+  mouseDown(next, {5, 5});
+  advance(399);
+  EXPECT_EQ(cds->RecNo(), 3) << "a new press waits 400 ms again";
+  mouseUp(next, {5, 5});
+}
+
 TEST_F(ButtonTest, TheRepeatPausesWhileThePointerIsOff) {
   show(form);
   auto* prior = button(T::nbPrior);
