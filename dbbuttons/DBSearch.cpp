@@ -1,5 +1,6 @@
 #include "dbbuttons/DBSearch.h"
 
+#include "platform/core/TypInfo.h"
 #include "platform/ui/Forms.h"
 
 namespace {

@@ -112,9 +112,9 @@ TEST_F(SearchEditTest, AFieldThatCannotBeChangedShowsItsDisplayText) {
 }
 
 TEST_F(SearchEditTest, AnUnknownFieldShowsItsErrorAndKeepsTheText) {
-  edit->SetDataSource(nullptr);
-  edit->SetDataField(u"NO_SUCH");
-  edit->SetDataSource(source);
+  // The field link refuses the name at once, and keeps it.
+  EXPECT_THROW(edit->SetDataField(u"NO_SUCH"), EDatabaseError);
+  ASSERT_EQ(edit->DataField(), u"NO_SUCH");
   click(edit);
   clear();
   const std::size_t before = dialogLog().size();
