@@ -5,6 +5,7 @@
 #include "platform/core/Shell.h"
 #include "platform/core/SysUtils.h"
 #include "platform/ui/WindowCore.h"
+#include "platform/ui/gtk/GtkBackend.h"
 #include "platform/ui/headless/Headless.h"
 
 namespace ui {
@@ -40,7 +41,8 @@ IBackend& Backend() {
     std::unique_ptr<IBackend> b;
     if (want != u"headless" && (want == u"gtk" || (want.empty() && display && *display))) {
       auto it = Factories().find(u"gtk");
-      if (it != Factories().end()) b = it->second();
+      // Without a display that GTK can open, the program runs headless.
+      b = it != Factories().end() ? it->second() : MakeGtkBackend();
     }
     if (!b) b = MakeHeadlessBackend();
     Install(std::move(b));

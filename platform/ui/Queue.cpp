@@ -252,6 +252,7 @@ bool Cook(const TRawInput& raw, TCooked& out) {
     case K::Activate:
     case K::Moved:
     case K::Expose:
+    case K::CaptureLost:
       out.NoMessage = true;
       return true;
     case K::Close:
@@ -384,6 +385,17 @@ bool Take(TCooked& c, MSG& msg) {
     case K::Expose:
       if (TWindow* w = GetAlive(e.Wnd)) MarkPresent(w, {0, 0, w->Surface.Width(), w->Surface.Height()});
       return false;
+    case K::CaptureLost: {
+      // The loser is always told both, so that its drag or tracking loop
+      // ends: WM_CANCELMODE first, then WM_CAPTURECHANGED when releasing
+      // (unless its WM_CANCELMODE handler released or moved the capture,
+      // which told it already).
+      HWND c = GetCapture();
+      if (!c || (e.Wnd && RootOf(c) != e.Wnd)) return false;
+      SendGuarded(c, WM_CANCELMODE, 0, 0);
+      if (GetCapture() == c) ReleaseCapture();
+      return false;
+    }
     case K::KeyDown:
     case K::KeyUp: {
       bool down = e.What == K::KeyDown;

@@ -6,6 +6,7 @@
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Windows.h"
+#include "platform/ui/gtk/GtkBackend.h"
 #include "platform/ui/headless/Headless.h"
 
 #if defined(GTK_MAJOR_VERSION) || defined(GDK_MAJOR_VERSION) || defined(G_BEGIN_DECLS) || \

@@ -1,0 +1,193 @@
+// The file-dialog hook of the GTK back end: GTK's native file chooser,
+// shown without GTK's own modal loop. The layer's message loop runs while
+// it is up (timers fire, windows repaint); the chooser's answer only sets
+// a flag that ends the loop.
+#include <algorithm>
+#include <string>
+
+#include "platform/core/SysUtils.h"
+#include "platform/ui/WindowCore.h"
+#include "platform/ui/gtk/GtkPrivate.h"
+
+namespace ui {
+
+struct TGtkBackend::TChooser {
+  GtkFileChooserNative* Native = nullptr;
+  bool Done = false;
+  gint Response = GTK_RESPONSE_CANCEL;
+};
+
+namespace {
+
+// A pattern of the filter matching without regard to case, as file
+// names on the system the patterns were written for do: "*.txt" becomes
+// "*.[tT][xX][tT]".
+std::string CaselessPattern(const std::string& pattern) {
+  std::string out;
+  for (char c : pattern) {
+    char lo = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    char up = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    if (lo != up) {
+      out += '[';
+      out += lo;
+      out += up;
+      out += ']';
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+std::string Trimmed(const std::string& s) {
+  std::size_t b = s.find_first_not_of(" \t"), e = s.find_last_not_of(" \t");
+  return b == std::string::npos ? std::string() : s.substr(b, e - b + 1);
+}
+
+String FromFileName(const gchar* name) { return name ? Utf8ToString(name) : String(); }
+
+// The name with ".ext" when its last part has no extension.
+String WithDefaultExt(const String& name, const String& ext) {
+  if (ext.empty()) return name;
+  std::size_t slash = name.find_last_of(u'/');
+  std::size_t base = slash == String::npos ? 0 : slash + 1;
+  if (name.find(u'.', base) != String::npos) return name;
+  return name + u"." + ext;
+}
+
+}  // namespace
+
+GtkFileChooser* TGtkBackend::FileChooser() const {
+  return chooser_ ? GTK_FILE_CHOOSER(chooser_->Native) : nullptr;
+}
+
+void TGtkBackend::RespondFileChooser(gint response) {
+  if (!chooser_ || chooser_->Done) return;
+  chooser_->Response = response;
+  chooser_->Done = true;
+  gtk_native_dialog_hide(GTK_NATIVE_DIALOG(chooser_->Native));
+}
+
+bool TGtkBackend::RunFileDialog(TFileDialogRequest& r) {
+  HWND ownerRoot = r.Owner && GetAlive(r.Owner) ? RootOf(r.Owner) : 0;
+  GtkWidget* ownerWidget = Widget(ownerRoot);
+  GtkWindow* parent = ownerWidget && gtk_window_get_window_type(GTK_WINDOW(ownerWidget)) == GTK_WINDOW_TOPLEVEL
+                          ? GTK_WINDOW(ownerWidget)
+                          : nullptr;
+  std::string title = StringToUtf8(r.Title);
+  GtkFileChooserNative* native =
+      gtk_file_chooser_native_new(title.empty() ? nullptr : title.c_str(), parent,
+                                  r.Save ? GTK_FILE_CHOOSER_ACTION_SAVE : GTK_FILE_CHOOSER_ACTION_OPEN, nullptr,
+                                  nullptr);
+  GtkFileChooser* fc = GTK_FILE_CHOOSER(native);
+  gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(native), TRUE);
+  gtk_file_chooser_set_local_only(fc, TRUE);
+  gtk_file_chooser_set_select_multiple(fc, r.MultiSelect && !r.Save);
+  gtk_file_chooser_set_do_overwrite_confirmation(fc, r.Save && r.OverwritePrompt);
+
+  // The filters: the chooser keeps them; their order gives FilterIndex.
+  std::vector<GtkFileFilter*> filters;
+  for (const auto& [description, patterns] : r.Filters) {
+    GtkFileFilter* f = gtk_file_filter_new();
+    gtk_file_filter_set_name(f, StringToUtf8(description).c_str());
+    std::string all = StringToUtf8(patterns);
+    std::size_t start = 0;
+    for (;;) {
+      std::size_t semi = all.find(';', start);
+      std::string one = Trimmed(all.substr(start, semi == std::string::npos ? std::string::npos : semi - start));
+      if (!one.empty()) gtk_file_filter_add_pattern(f, CaselessPattern(one).c_str());
+      if (semi == std::string::npos) break;
+      start = semi + 1;
+    }
+    gtk_file_chooser_add_filter(fc, f);  // the chooser takes the floating reference
+    filters.push_back(f);
+  }
+  if (r.FilterIndex >= 1 && r.FilterIndex <= static_cast<Integer>(filters.size()))
+    gtk_file_chooser_set_filter(fc, filters[static_cast<std::size_t>(r.FilterIndex - 1)]);
+
+  // Where it opens: the proposed file's folder, else the initial folder.
+  std::string file = StringToUtf8(r.FileName), dir = StringToUtf8(r.InitialDir);
+  std::size_t slash = file.find_last_of('/');
+  if (slash != std::string::npos) {
+    dir = slash == 0 ? "/" : file.substr(0, slash);
+    file = file.substr(slash + 1);
+  }
+  if (!dir.empty() && g_file_test(dir.c_str(), G_FILE_TEST_IS_DIR)) gtk_file_chooser_set_current_folder(fc, dir.c_str());
+  if (!file.empty()) {
+    if (r.Save) {
+      gtk_file_chooser_set_current_name(fc, file.c_str());
+    } else {
+      std::string full = dir.empty() ? file : dir + "/" + file;
+      if (g_file_test(full.c_str(), G_FILE_TEST_IS_REGULAR)) gtk_file_chooser_set_filename(fc, full.c_str());
+    }
+  }
+
+  TChooser state;
+  state.Native = native;
+  TChooser* outer = chooser_;
+  chooser_ = &state;
+  g_signal_connect(native, "response", G_CALLBACK(+[](GtkNativeDialog*, gint response, gpointer data) {
+                     auto* s = static_cast<TChooser*>(data);
+                     s->Response = response;
+                     s->Done = true;
+                   }),
+                   &state);
+
+  // As the system's common dialogs do, the owner is disabled meanwhile.
+  bool reenable = ownerRoot && IsWindowEnabled(ownerRoot);
+  if (reenable) EnableWindow(ownerRoot, FALSE);
+  bool quit = false;
+  int quitCode = 0;
+  {
+    TModalScope scope(ownerRoot);
+    gtk_native_dialog_show(GTK_NATIVE_DIALOG(native));
+    while (!state.Done) {
+      MSG m;
+      while (!state.Done && PeekMessageW(&m, 0, 0, 0, PM_REMOVE)) {
+        if (m.message == WM_QUIT) {
+          quit = true;
+          quitCode = static_cast<int>(m.wParam);
+          break;
+        }
+        TranslateMessage(&m);
+        DispatchMessageW(&m);
+      }
+      if (quit) break;
+      if (!state.Done) WaitMessage();
+    }
+  }
+  if (!state.Done) gtk_native_dialog_hide(GTK_NATIVE_DIALOG(native));
+  g_signal_handlers_disconnect_by_data(native, &state);
+  chooser_ = outer;
+  if (reenable && GetAlive(ownerRoot)) {
+    EnableWindow(ownerRoot, TRUE);
+    if (IsWindowVisible(ownerRoot)) SetActiveWindow(ownerRoot);
+  }
+  // A quit asked for while the chooser was up ends the loops outside it.
+  if (quit) PostQuitMessage(quitCode);
+
+  bool ok = !quit && state.Response == GTK_RESPONSE_ACCEPT;
+  if (ok) {
+    std::vector<String> files;
+    GSList* names = gtk_file_chooser_get_filenames(fc);
+    for (GSList* n = names; n; n = n->next) {
+      files.push_back(FromFileName(static_cast<const gchar*>(n->data)));
+      g_free(n->data);
+    }
+    g_slist_free(names);
+    if (files.empty()) {
+      ok = false;
+    } else {
+      if (r.Save) files[0] = WithDefaultExt(files[0], r.DefaultExt);
+      r.Files = files;
+      r.FileName = files[0];
+      GtkFileFilter* chosen = gtk_file_chooser_get_filter(fc);
+      auto it = std::find(filters.begin(), filters.end(), chosen);
+      if (it != filters.end()) r.FilterIndex = static_cast<Integer>(it - filters.begin()) + 1;
+    }
+  }
+  g_object_unref(native);
+  return ok;
+}
+
+}  // namespace ui

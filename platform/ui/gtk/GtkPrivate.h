@@ -1,0 +1,127 @@
+// Internals of the GTK 3 back end, shared by its units and its tests. The
+// only header of the window layer that names toolkit types.
+//
+// Every GTK callback here only records: it turns the toolkit's event into
+// a TInputEvent for the layer's queue (or marks a window for drawing) and
+// returns. Control code runs when a message loop of the layer takes the
+// event, never from inside GTK, so GTK's own nested loops (a clipboard
+// wait, a native dialog) cannot re-enter it.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "platform/ui/Backend.h"
+#include "platform/ui/gtk/GtkBackend.h"
+
+#include <gtk/gtk.h>
+
+namespace ui {
+
+// A GDK key value as a virtual key with its set-1 scan code. Vk 0: a key
+// the layout does not know.
+struct TGtkKey {
+  Word Vk = 0;
+  Byte Scan = 0;
+  bool Extended = false;
+};
+TGtkKey GtkKeyToVk(guint KeyVal);
+
+class TGtkBackend : public IBackend {
+ public:
+  TGtkBackend();
+  ~TGtkBackend() override;
+
+  String Name() const override { return u"gtk"; }
+  bool Headless() const override { return false; }
+  TRect ScreenRect() override;
+  TRect WorkArea() override;
+
+  void CreateWindow(HWND Wnd, const TBackendWindowParams& Params) override;
+  void DestroyWindow(HWND Wnd) override;
+  void ShowWindow(HWND Wnd, bool Show, bool Activate) override;
+  void SetWindowBounds(HWND Wnd, const TRect& SurfaceRect) override;
+  void SetWindowTitle(HWND Wnd, const String& Title) override;
+  void SetWindowAlpha(HWND Wnd, Byte Alpha) override;
+  void SetWindowTopmost(HWND Wnd, bool Topmost) override;
+  void RaiseWindow(HWND Wnd) override;
+  void ActivateWindow(HWND Wnd) override;
+  void Present(HWND Wnd, const TSurface& Surface, const TRect& Dirty) override;
+
+  void SetCursor(HCURSOR Cursor) override;
+  void SetCursorPos(TPoint Pos) override;
+  void GrabPointer(HWND Wnd, bool Grab) override;
+  void SetImeCaret(HWND Wnd, const TRect& ScreenRect) override;
+  void SetImeEnabled(HWND Wnd, bool Enabled) override;
+
+  void WaitForEvents(std::optional<UInt64> TimeoutMs, HWND ModalWnd) override;
+  void PollEvents() override;
+  IClock& Clock() override;
+  void Beep(UINT Type) override;
+  IDialogScript* Dialogs() override { return nullptr; }
+  bool OpenDocument(const String& Target) override;
+  bool RunFileDialog(TFileDialogRequest& Request) override;
+
+  // ---- For the back end's units and tests ----
+  // The GtkWindow of a back-end window (nullptr when unknown).
+  GtkWidget* Widget(HWND Wnd) const;
+  GtkIMContext* ImContext(HWND Wnd) const;
+  // The back-end window of a GdkWindow (0 when not ours).
+  HWND WindowOf(GdkWindow* Window) const;
+  // A Present whose pixels GTK has not drawn yet.
+  bool DrawPending(HWND Wnd) const;
+  // The window holding our pointer grab (0: none).
+  HWND GrabbedWindow() const { return grabbed_; }
+  // The file chooser RunFileDialog shows (nullptr when none is up), and
+  // its answer given as the user would give it (closes it).
+  GtkFileChooser* FileChooser() const;
+  void RespondFileChooser(gint Response);
+
+  struct TWin;
+
+ private:
+  static gboolean OnDraw(GtkWidget*, cairo_t*, gpointer);
+  static gboolean OnButton(GtkWidget*, GdkEventButton*, gpointer);
+  static gboolean OnMotion(GtkWidget*, GdkEventMotion*, gpointer);
+  static gboolean OnLeave(GtkWidget*, GdkEventCrossing*, gpointer);
+  static gboolean OnScroll(GtkWidget*, GdkEventScroll*, gpointer);
+  static gboolean OnKey(GtkWidget*, GdkEventKey*, gpointer);
+  static gboolean OnFocus(GtkWidget*, GdkEventFocus*, gpointer);
+  static gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer);
+  static gboolean OnConfigure(GtkWidget*, GdkEventConfigure*, gpointer);
+  static gboolean OnGrabBroken(GtkWidget*, GdkEventGrabBroken*, gpointer);
+  static void OnCommit(GtkIMContext*, const gchar*, gpointer);
+  static void OnPreeditStart(GtkIMContext*, gpointer);
+  static void OnPreeditEnd(GtkIMContext*, gpointer);
+
+  TWin* Find(HWND Wnd) const;
+  void Key(TWin& W, GdkEventKey* Event);
+  void SyncModifiers(guint State, Word Except);
+  void ReleaseHeldKeys();
+  void Commit(TWin& W, const gchar* Text);
+  void ApplyCursor(TWin& W);
+  GdkCursor* CursorFor(HCURSOR Cursor);
+  void AfterEvents();
+
+  std::map<HWND, std::unique_ptr<TWin>> wins_;
+  HWND grabbed_ = 0;
+  // Activation the program asked for, and when (monotonic microseconds):
+  // focus news of other windows older than the request are stale.
+  HWND wantActive_ = 0;
+  gint64 wantActiveAt_ = 0;
+  bool focusLeft_ = false;
+  std::set<Word> held_;  // keys whose KeyDown went to the layer, not yet up
+  HCURSOR cursor_ = 0;
+  GdkCursor* gdkCursor_ = nullptr;
+  std::map<HCURSOR, GdkCursor*> cursors_;
+  struct TChooser;
+  TChooser* chooser_ = nullptr;  // the file chooser up now
+};
+
+// The GTK back end in use, or nullptr under another back end.
+TGtkBackend* GtkBackend();
+
+}  // namespace ui

@@ -1,0 +1,390 @@
+// The GTK back end on a real X server (Xvfb under ctest): a form from its
+// layout shows the pixels it has headless, on its surface and on the
+// screen; a timer fires on the real clock; keys, input-method commits,
+// clicks, the wheel and the close button reach the controls through
+// GTK's event path; the file chooser keeps the layer's loop running.
+// Every wait pumps the toolkit until a condition holds, a bounded number
+// of times.
+#include <cstdlib>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "platform/core/Layout.h"
+#include "platform/core/TypInfo.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/WindowCore.h"
+#include "platform/ui/gtk/GtkPrivate.h"
+#include "platform/ui/headless/Headless.h"
+
+namespace {
+
+// A focusable control painted in one colour with a line of text; records
+// what reaches it.
+class TTile : public TCustomControl {
+  DECLARE_CLASS(TTile, TCustomControl)
+ public:
+  explicit TTile(TComponent* o) : TCustomControl(o) { SetTabStop(true); }
+  std::vector<std::string> Log;
+  String Typed;
+
+ protected:
+  void Paint() override {
+    Canvas()->Brush()->SetColor(TColor(RGB(0, 128, 255)));
+    Canvas()->FillRect(ClientRect());
+    Canvas()->Font()->SetColor(clWhite);
+    Canvas()->TextOut(4, 4, u"客戶 Abc");
+  }
+  void KeyDown(Word& Key, TShiftState Shift) override {
+    Log.push_back("KeyDown " + std::to_string(Key));
+    TCustomControl::KeyDown(Key, Shift);
+  }
+  void KeyPress(Char& Key) override {
+    Typed += Key;
+    TCustomControl::KeyPress(Key);
+  }
+  void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override {
+    Log.push_back("Down " + std::to_string(X) + "," + std::to_string(Y));
+    TCustomControl::MouseDown(Button, Shift, X, Y);
+  }
+  bool DoMouseWheel(TShiftState Shift, Integer WheelDelta, TPoint MousePos) override {
+    Log.push_back("Wheel " + std::to_string(WheelDelta));
+    TCustomControl::DoMouseWheel(Shift, WheelDelta, MousePos);
+    return true;
+  }
+};
+
+class TGtkSample : public TForm {
+  DECLARE_CLASS(TGtkSample, TForm)
+ public:
+  explicit TGtkSample(TComponent* o) : TForm(o) {}
+  TTile* Tile1 = nullptr;
+  TTimer* Timer1 = nullptr;
+  Integer Ticks = 0;
+  Integer Closes = 0;
+  void Timer1Timer(TObject*) { ++Ticks; }
+  void FormClose(TObject*, TCloseAction& Action) {
+    ++Closes;
+    Action = TCloseAction::caHide;
+  }
+};
+
+void PublishSample(TClassInfo& ci) {
+  TClassBuilder<TGtkSample> b(ci);
+  b.Field(u"Tile1", &TGtkSample::Tile1);
+  b.Field(u"Timer1", &TGtkSample::Timer1);
+  b.Method(u"Timer1Timer", &TGtkSample::Timer1Timer);
+  b.Method(u"FormClose", &TGtkSample::FormClose);
+}
+
+IMPLEMENT_CLASS(TTile, TCustomControl)
+IMPLEMENT_CLASS_WITH(TGtkSample, TForm, PublishSample)
+
+const char kLayout[] = R"(object GtkSample: TGtkSample
+  Left = 200
+  Top = 150
+  Caption = '客戶搜尋'
+  ClientWidth = 240
+  ClientHeight = 120
+  Color = clWhite
+  OnClose = FormClose
+  object Tile1: TTile
+    Left = 10
+    Top = 10
+    Width = 120
+    Height = 40
+    TabOrder = 0
+  end
+  object Timer1: TTimer
+    Enabled = False
+    Interval = 10
+    OnTimer = Timer1Timer
+  end
+end
+)";
+
+// Takes every window down so that the back end can be replaced.
+void DropWindows() {
+  ui::Active = 0;
+  ui::Focus = 0;
+  ui::Capture = 0;
+  for (HWND t : std::vector<HWND>(ui::TopLevels())) DestroyWindow(t);
+  ResetApplication();
+  for (HWND t : std::vector<HWND>(ui::TopLevels())) DestroyWindow(t);
+  ui::ResetQueueState();
+}
+
+class GtkSmokeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterUiClasses();
+    RegisterClasses({TTile::StaticClass(), TGtkSample::StaticClass()});
+    static bool registered = false;
+    if (!registered) {
+      RegisterLayoutData(kLayout, sizeof(kLayout) - 1, u"GtkSample.layout");
+      registered = true;
+    }
+    // GTK's own input method, whatever the desktop would choose, so that
+    // the keys below are committed the same way everywhere.
+    setenv("GTK_IM_MODULE", "gtk-im-context-simple", 1);
+    // The file chooser keeps its settings in memory, not in the desktop's
+    // settings store (no session bus here).
+    setenv("GSETTINGS_BACKEND", "memory", 1);
+    DropWindows();
+    std::unique_ptr<ui::IBackend> gtk = ui::MakeGtkBackend();
+    if (!gtk) {
+      ui::SetBackend(ui::MakeHeadlessBackend());
+      GTEST_SKIP() << "no X display (the GTK tests run under xvfb-run from ctest)";
+    }
+    ui::SetBackend(std::move(gtk));
+  }
+  void TearDown() override {
+    DropWindows();
+    ui::SetBackend(ui::MakeHeadlessBackend());
+  }
+
+  ui::TGtkBackend& gtk() { return *ui::GtkBackend(); }
+
+  // Handles the layer's messages and the toolkit's events until done()
+  // holds (at most a bounded number of rounds, each waiting for events
+  // up to 20 ms).
+  bool pumpUntil(const std::function<bool()>& done, int rounds = 300) {
+    for (int i = 0; i < rounds; ++i) {
+      Application->ProcessMessages();
+      if (done()) return true;
+      ui::Backend().WaitForEvents(20, 0);
+    }
+    Application->ProcessMessages();
+    return done();
+  }
+
+  TGtkSample* showSample() {
+    TGtkSample* f = nullptr;
+    Application->CreateForm(f);
+    f->Show();
+    HWND h = f->Handle();
+    GtkWidget* w = gtk().Widget(h);
+    EXPECT_NE(w, nullptr);
+    bool shown = pumpUntil([&] { return w && gtk_widget_get_mapped(w) && !gtk().DrawPending(h); });
+    EXPECT_TRUE(shown) << "the form's window was not mapped and drawn";
+    return f;
+  }
+
+  GdkWindow* gdkWindow(TCustomForm* f) { return gtk_widget_get_window(gtk().Widget(f->Handle())); }
+
+  // Puts an event on GDK's queue as the X server would deliver it.
+  void putEvent(GdkEvent* e, bool keyboard) {
+    GdkSeat* seat = gdk_display_get_default_seat(gdk_display_get_default());
+    gdk_event_set_device(e, keyboard ? gdk_seat_get_keyboard(seat) : gdk_seat_get_pointer(seat));
+    gdk_display_put_event(gdk_display_get_default(), e);
+    gdk_event_free(e);
+  }
+
+  void putKey(TCustomForm* f, guint keyval, bool press) {
+    GdkEvent* e = gdk_event_new(press ? GDK_KEY_PRESS : GDK_KEY_RELEASE);
+    e->key.window = GDK_WINDOW(g_object_ref(gdkWindow(f)));
+    e->key.send_event = TRUE;
+    e->key.time = GDK_CURRENT_TIME;
+    e->key.keyval = keyval;
+    GdkKeymapKey* keys = nullptr;
+    gint n = 0;
+    if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(gdk_display_get_default()), keyval, &keys, &n) &&
+        n > 0) {
+      e->key.hardware_keycode = static_cast<guint16>(keys[0].keycode);
+      e->key.group = static_cast<guint8>(keys[0].group);
+    }
+    g_free(keys);
+    putEvent(e, true);
+  }
+
+  void putButton(TCustomForm* f, TPoint screen, bool press) {
+    GdkEvent* e = gdk_event_new(press ? GDK_BUTTON_PRESS : GDK_BUTTON_RELEASE);
+    e->button.window = GDK_WINDOW(g_object_ref(gdkWindow(f)));
+    e->button.send_event = TRUE;
+    e->button.time = GDK_CURRENT_TIME;
+    e->button.button = 1;
+    e->button.x_root = screen.X;
+    e->button.y_root = screen.Y;
+    TPoint origin = f->ClientToScreen({0, 0});
+    e->button.x = screen.X - origin.X;
+    e->button.y = screen.Y - origin.Y;
+    putEvent(e, false);
+  }
+
+  void putScroll(TCustomForm* f, TPoint screen, GdkScrollDirection direction) {
+    GdkEvent* e = gdk_event_new(GDK_SCROLL);
+    e->scroll.window = GDK_WINDOW(g_object_ref(gdkWindow(f)));
+    e->scroll.send_event = TRUE;
+    e->scroll.time = GDK_CURRENT_TIME;
+    e->scroll.direction = direction;
+    e->scroll.x_root = screen.X;
+    e->scroll.y_root = screen.Y;
+    putEvent(e, false);
+  }
+};
+
+std::vector<DWORD> Pixels(const TSurface& s) {
+  std::vector<DWORD> out;
+  for (Integer y = 0; y < s.Height(); ++y)
+    for (Integer x = 0; x < s.Width(); ++x) out.push_back(s.PixelRGB(x, y) & 0xFFFFFF);
+  return out;
+}
+
+TEST_F(GtkSmokeTest, FormFromItsLayoutShowsTheHeadlessPixels) {
+  // The same form headless first.
+  DropWindows();
+  ui::SetBackend(ui::MakeHeadlessBackend());
+  TGtkSample* f = nullptr;
+  Application->CreateForm(f);
+  f->Show();
+  Application->ProcessMessages();
+  TSurface headless = ui::WindowSurface(f->Handle());
+  ASSERT_FALSE(headless.IsNull());
+  std::vector<DWORD> want = Pixels(headless);
+  Integer width = headless.Width(), height = headless.Height();
+  ASSERT_EQ(width, 240);
+  ASSERT_EQ(height, 120);
+  DropWindows();
+  ui::SetBackend(ui::MakeGtkBackend());
+
+  f = showSample();
+  TSurface ours = ui::WindowSurface(f->Handle());
+  ASSERT_EQ(ours.Width(), width);
+  ASSERT_EQ(ours.Height(), height);
+  EXPECT_TRUE(Pixels(ours) == want) << "the surface under GTK differs from the headless one";
+  EXPECT_EQ(ours.PixelRGB(20, 45) & 0xFFFFFF, 0x0080FFu);  // the tile (0x00RRGGBB)
+  EXPECT_EQ(ours.PixelRGB(200, 100) & 0xFFFFFF, 0xFFFFFFu);
+
+  // What the X server shows in the window is that surface.
+  gdk_display_sync(gdk_display_get_default());
+  GdkPixbuf* shot = gdk_pixbuf_get_from_window(gdkWindow(f), 0, 0, width, height);
+  ASSERT_NE(shot, nullptr);
+  ASSERT_EQ(gdk_pixbuf_get_n_channels(shot), gdk_pixbuf_get_has_alpha(shot) ? 4 : 3);
+  const guchar* px = gdk_pixbuf_read_pixels(shot);
+  int stride = gdk_pixbuf_get_rowstride(shot), channels = gdk_pixbuf_get_n_channels(shot);
+  Integer differing = 0;
+  for (Integer y = 0; y < height; ++y)
+    for (Integer x = 0; x < width; ++x) {
+      const guchar* p = px + y * stride + x * channels;
+      DWORD rgb = (DWORD(p[0]) << 16) | (DWORD(p[1]) << 8) | p[2];
+      differing += rgb != want[static_cast<std::size_t>(y * width + x)];
+    }
+  g_object_unref(shot);
+  EXPECT_EQ(differing, 0) << "pixels on the screen differ from the surface";
+}
+
+TEST_F(GtkSmokeTest, TimerFiresOnTheRealClock) {
+  TGtkSample* f = showSample();
+  DWORD before = GetTickCount();
+  f->Timer1->SetEnabled(true);
+  EXPECT_TRUE(pumpUntil([&] { return f->Ticks > 0; })) << "the timer never fired";
+  EXPECT_GE(GetTickCount() - before, 10u);
+}
+
+TEST_F(GtkSmokeTest, KeysAndInputMethodCommitsReachTheFocusedControl) {
+  TGtkSample* f = showSample();
+  f->Tile1->SetFocus();
+  ASSERT_TRUE(f->Tile1->Focused());
+  // A typed key: WM_KEYDOWN with its virtual key, then its character.
+  putKey(f, GDK_KEY_a, true);
+  putKey(f, GDK_KEY_a, false);
+  EXPECT_TRUE(pumpUntil([&] { return f->Tile1->Typed == u"a"; })) << StringToUtf8(f->Tile1->Typed);
+  ASSERT_FALSE(f->Tile1->Log.empty());
+  EXPECT_EQ(f->Tile1->Log[0], "KeyDown 65");
+  // A commit of the input method: a WM_CHAR per UTF-16 unit, a character
+  // outside the basic plane as its two surrogates.
+  GtkIMContext* im = gtk().ImContext(f->Handle());
+  ASSERT_NE(im, nullptr);
+  HIMC imc = ImmGetContext(f->Tile1->Handle());
+  g_signal_emit_by_name(im, "preedit-start");
+  EXPECT_TRUE(pumpUntil([&] { return ImmGetOpenStatus(imc) != FALSE; })) << "composing, the input method is open";
+  g_signal_emit_by_name(im, "commit", "中文𠀀");
+  String want = u"a中文\U00020000";
+  EXPECT_TRUE(pumpUntil([&] { return f->Tile1->Typed == want; })) << StringToUtf8(f->Tile1->Typed);
+  EXPECT_FALSE(ImmGetOpenStatus(imc)) << "the commit ended the composition";
+  ImmReleaseContext(f->Tile1->Handle(), imc);
+}
+
+TEST_F(GtkSmokeTest, ClicksWheelAndCloseButtonReachTheForm) {
+  TGtkSample* f = showSample();
+  TPoint at = f->Tile1->ClientToScreen({7, 9});
+  putButton(f, at, true);
+  putButton(f, at, false);
+  EXPECT_TRUE(pumpUntil([&] { return !f->Tile1->Log.empty(); }));
+  ASSERT_FALSE(f->Tile1->Log.empty());
+  EXPECT_EQ(f->Tile1->Log[0], "Down 7,9");
+  f->Tile1->SetFocus();
+  f->Tile1->Log.clear();
+  putScroll(f, at, GDK_SCROLL_DOWN);
+  putScroll(f, at, GDK_SCROLL_UP);
+  EXPECT_TRUE(pumpUntil([&] { return f->Tile1->Log.size() >= 2; }));
+  EXPECT_EQ(f->Tile1->Log, (std::vector<std::string>{"Wheel -120", "Wheel 120"}));
+  // The window manager's close button: the form's OnClose runs, and
+  // closing the main form ends the program.
+  GdkEvent* e = gdk_event_new(GDK_DELETE);
+  e->any.window = GDK_WINDOW(g_object_ref(gdkWindow(f)));
+  e->any.send_event = TRUE;
+  gdk_display_put_event(gdk_display_get_default(), e);
+  gdk_event_free(e);
+  EXPECT_TRUE(pumpUntil([&] { return f->Closes == 1; }));
+  EXPECT_TRUE(Application->Terminated());
+}
+
+TEST_F(GtkSmokeTest, FileChooserKeepsTimersRunningAndAnswers) {
+  TGtkSample* f = showSample();
+  f->Timer1->SetEnabled(true);
+  // The answers come from the layer's own loop while the chooser is up:
+  // the timer ticks there first.
+  std::string dir = ::testing::TempDir();
+  ui::TFileDialogRequest cancel;
+  cancel.Owner = f->Handle();
+  Integer ticksUnder = 0;
+  struct TAnswer : TObject {
+    std::function<void()> Run;
+    void OnTimer(TObject*) { Run(); }
+  } answer;
+  TTimer* t = new TTimer(f);
+  t->SetInterval(15);
+  answer.Run = [&] {
+    if (!gtk().FileChooser() || f->Ticks < 2) return;
+    ticksUnder = f->Ticks;
+    EXPECT_FALSE(IsWindowEnabled(f->Handle()));
+    gtk().RespondFileChooser(GTK_RESPONSE_CANCEL);
+  };
+  t->SetOnTimer(TNotifyEvent(&answer, &TAnswer::OnTimer));
+  cancel.FileName = u"kept.txt";
+  EXPECT_FALSE(gtk().RunFileDialog(cancel));
+  EXPECT_EQ(cancel.FileName, u"kept.txt");
+  EXPECT_GE(ticksUnder, 2);
+  EXPECT_TRUE(IsWindowEnabled(f->Handle()));
+  EXPECT_EQ(gtk().FileChooser(), nullptr);
+
+  // Saving: the proposed name in the chosen folder, the default
+  // extension added, the chosen filter reported.
+  ui::TFileDialogRequest save;
+  save.Save = true;
+  save.Owner = f->Handle();
+  save.InitialDir = Utf8ToString(dir);
+  save.FileName = u"report";
+  save.DefaultExt = u"csv";
+  save.Filters = {{u"Text", u"*.txt"}, {u"Comma separated", u"*.CSV;*.tsv"}};
+  save.FilterIndex = 2;
+  answer.Run = [&] {
+    if (GtkFileChooser* c = gtk().FileChooser()) {
+      gchar* folder = gtk_file_chooser_get_current_folder(c);
+      bool ready = folder != nullptr;
+      g_free(folder);
+      if (ready) gtk().RespondFileChooser(GTK_RESPONSE_ACCEPT);
+    }
+  };
+  ASSERT_TRUE(gtk().RunFileDialog(save));
+  String folder = Utf8ToString(dir);
+  if (!folder.empty() && folder.back() == u'/') folder.pop_back();
+  EXPECT_EQ(save.FileName, folder + u"/report.csv");
+  EXPECT_EQ(save.Files, std::vector<String>{save.FileName});
+  EXPECT_EQ(save.FilterIndex, 2);
+}
+
+}  // namespace
