@@ -22,8 +22,6 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
-#include <utility>
-#include <vector>
 
 #include "platform/core/Clock.h"
 #include "platform/core/Object.h"
@@ -112,24 +110,6 @@ class IDialogScript {
   virtual void Log(const TDialogRecord& Record) = 0;
 };
 
-// What a file dialog (TOpenDialog, TSaveDialog) asks of the back end's
-// file chooser, and what the user chose.
-struct TFileDialogRequest {
-  bool Save = false;
-  HWND Owner = 0;             // disabled while the chooser is up
-  String Title;               // empty: the chooser's own title
-  String InitialDir;
-  String FileName;            // proposed name; the chosen file on return
-  // The filter's pairs: a description and its patterns joined by ';'
-  // ("Text files", "*.txt;*.csv"); patterns match without regard to case.
-  std::vector<std::pair<String, String>> Filters;
-  Integer FilterIndex = 1;    // 1-based; the chosen filter on return
-  String DefaultExt;          // without the dot; added to a name saved without one
-  bool MultiSelect = false;
-  bool OverwritePrompt = false;
-  std::vector<String> Files;  // on return: every chosen file (FileName is the first)
-};
-
 class IBackend {
  public:
   virtual ~IBackend() = default;
@@ -167,14 +147,6 @@ class IBackend {
   virtual IDialogScript* Dialogs() = 0;
   // Opens a target with the desktop's handler ("open" of ShellExecute).
   virtual bool OpenDocument(const String& Target) = 0;
-  // The file-dialog hook: shows the toolkit's file chooser and returns
-  // when the user closed it, the layer's messages, timers and paint going
-  // on meanwhile. False when cancelled, or when the back end has no
-  // chooser (headless: dialogs take their scripted answers before this).
-  virtual bool RunFileDialog(TFileDialogRequest& Request) {
-    (void)Request;
-    return false;
-  }
 };
 
 // The back end in use: made on first use from FERROWICK_UI ("headless",

@@ -183,9 +183,15 @@ std::unique_ptr<IBackend> MakeGtkBackend() {
   return std::make_unique<TGtkBackend>();
 }
 
-TGtkBackend::TGtkBackend() { current = this; }
+TGtkBackend::TGtkBackend() {
+  current = this;
+  InstallGtkFileDialog(true);
+  InstallGtkClipboard(true);
+}
 
 TGtkBackend::~TGtkBackend() {
+  InstallGtkClipboard(false);
+  InstallGtkFileDialog(false);
   while (!wins_.empty()) DestroyWindow(wins_.begin()->first);
   if (gdkCursor_) g_object_unref(gdkCursor_);
   for (auto& [h, c] : cursors_)

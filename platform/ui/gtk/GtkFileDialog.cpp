@@ -1,11 +1,13 @@
-// The file-dialog hook of the GTK back end: GTK's native file chooser,
-// shown without GTK's own modal loop. The layer's message loop runs while
+// The file chooser of the GTK back end (the file-dialog procedure of
+// TOpenDialog and TSaveDialog): GTK's native file chooser, shown without
+// GTK's own modal loop. The layer's message loop runs while
 // it is up (timers fire, windows repaint); the chooser's answer only sets
 // a flag that ends the loop.
 #include <algorithm>
 #include <string>
 
 #include "platform/core/SysUtils.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/WindowCore.h"
 #include "platform/ui/gtk/GtkPrivate.h"
 
@@ -46,15 +48,6 @@ std::string Trimmed(const std::string& s) {
 
 String FromFileName(const gchar* name) { return name ? Utf8ToString(name) : String(); }
 
-// The name with ".ext" when its last part has no extension.
-String WithDefaultExt(const String& name, const String& ext) {
-  if (ext.empty()) return name;
-  std::size_t slash = name.find_last_of(u'/');
-  std::size_t base = slash == String::npos ? 0 : slash + 1;
-  if (name.find(u'.', base) != String::npos) return name;
-  return name + u"." + ext;
-}
-
 }  // namespace
 
 GtkFileChooser* TGtkBackend::FileChooser() const {
@@ -68,7 +61,7 @@ void TGtkBackend::RespondFileChooser(gint response) {
   gtk_native_dialog_hide(GTK_NATIVE_DIALOG(chooser_->Native));
 }
 
-bool TGtkBackend::RunFileDialog(TFileDialogRequest& r) {
+bool TGtkBackend::RunFileDialog(const TFileDialogRequest& r, TFileDialogAnswer& answer) {
   HWND ownerRoot = r.Owner && GetAlive(r.Owner) ? RootOf(r.Owner) : 0;
   GtkWidget* ownerWidget = Widget(ownerRoot);
   GtkWindow* parent = ownerWidget && gtk_window_get_window_type(GTK_WINDOW(ownerWidget)) == GTK_WINDOW_TOPLEVEL
@@ -87,10 +80,10 @@ bool TGtkBackend::RunFileDialog(TFileDialogRequest& r) {
 
   // The filters: the chooser keeps them; their order gives FilterIndex.
   std::vector<GtkFileFilter*> filters;
-  for (const auto& [description, patterns] : r.Filters) {
+  for (const TFileFilter& filter : r.Filters) {
     GtkFileFilter* f = gtk_file_filter_new();
-    gtk_file_filter_set_name(f, StringToUtf8(description).c_str());
-    std::string all = StringToUtf8(patterns);
+    gtk_file_filter_set_name(f, StringToUtf8(filter.Description).c_str());
+    std::string all = StringToUtf8(filter.Pattern);
     std::size_t start = 0;
     for (;;) {
       std::size_t semi = all.find(';', start);
@@ -115,6 +108,8 @@ bool TGtkBackend::RunFileDialog(TFileDialogRequest& r) {
   if (!dir.empty() && g_file_test(dir.c_str(), G_FILE_TEST_IS_DIR)) gtk_file_chooser_set_current_folder(fc, dir.c_str());
   if (!file.empty()) {
     if (r.Save) {
+      // A name typed without its extension gets the default one from the
+      // dialog afterwards.
       gtk_file_chooser_set_current_name(fc, file.c_str());
     } else {
       std::string full = dir.empty() ? file : dir + "/" + file;
@@ -168,26 +163,39 @@ bool TGtkBackend::RunFileDialog(TFileDialogRequest& r) {
 
   bool ok = !quit && state.Response == GTK_RESPONSE_ACCEPT;
   if (ok) {
-    std::vector<String> files;
+    answer.Files.clear();
     GSList* names = gtk_file_chooser_get_filenames(fc);
     for (GSList* n = names; n; n = n->next) {
-      files.push_back(FromFileName(static_cast<const gchar*>(n->data)));
+      answer.Files.push_back(FromFileName(static_cast<const gchar*>(n->data)));
       g_free(n->data);
     }
     g_slist_free(names);
-    if (files.empty()) {
-      ok = false;
-    } else {
-      if (r.Save) files[0] = WithDefaultExt(files[0], r.DefaultExt);
-      r.Files = files;
-      r.FileName = files[0];
-      GtkFileFilter* chosen = gtk_file_chooser_get_filter(fc);
-      auto it = std::find(filters.begin(), filters.end(), chosen);
-      if (it != filters.end()) r.FilterIndex = static_cast<Integer>(it - filters.begin()) + 1;
-    }
+    ok = !answer.Files.empty();
+    GtkFileFilter* chosen = gtk_file_chooser_get_filter(fc);
+    auto it = std::find(filters.begin(), filters.end(), chosen);
+    if (ok && it != filters.end()) answer.FilterIndex = static_cast<Integer>(it - filters.begin()) + 1;
   }
   g_object_unref(native);
   return ok;
+}
+
+namespace {
+bool GtkFileDialogProc(const TFileDialogRequest& request, TFileDialogAnswer& answer) {
+  TGtkBackend* b = GtkBackend();
+  return b && b->RunFileDialog(request, answer);
+}
+TFileDialogProc before = nullptr;
+}  // namespace
+
+void InstallGtkFileDialog(bool install) {
+  if (install) {
+    TFileDialogProc old = SetFileDialogProc(GtkFileDialogProc);
+    if (old != GtkFileDialogProc) before = old;
+    return;
+  }
+  // Put back what was there, unless another chooser was installed since.
+  TFileDialogProc now = SetFileDialogProc(before);
+  if (now != GtkFileDialogProc) SetFileDialogProc(now);
 }
 
 }  // namespace ui

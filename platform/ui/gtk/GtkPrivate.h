@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/ui/Backend.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/gtk/GtkBackend.h"
 
 #include <gtk/gtk.h>
@@ -63,7 +64,6 @@ class TGtkBackend : public IBackend {
   void Beep(UINT Type) override;
   IDialogScript* Dialogs() override { return nullptr; }
   bool OpenDocument(const String& Target) override;
-  bool RunFileDialog(TFileDialogRequest& Request) override;
 
   // ---- For the back end's units and tests ----
   // The GtkWindow of a back-end window (nullptr when unknown).
@@ -75,6 +75,9 @@ class TGtkBackend : public IBackend {
   bool DrawPending(HWND Wnd) const;
   // The window holding our pointer grab (0: none).
   HWND GrabbedWindow() const { return grabbed_; }
+  // The file chooser of TOpenDialog and TSaveDialog (installed as their
+  // file-dialog procedure while this back end is in use).
+  bool RunFileDialog(const TFileDialogRequest& Request, TFileDialogAnswer& Answer);
   // The file chooser RunFileDialog shows (nullptr when none is up), and
   // its answer given as the user would give it (closes it).
   GtkFileChooser* FileChooser() const;
@@ -123,5 +126,9 @@ class TGtkBackend : public IBackend {
 
 // The GTK back end in use, or nullptr under another back end.
 TGtkBackend* GtkBackend();
+// Makes the back end's file chooser and system clipboard the ones in use
+// (true) or puts back the previous ones (false).
+void InstallGtkFileDialog(bool Install);
+void InstallGtkClipboard(bool Install);
 
 }  // namespace ui

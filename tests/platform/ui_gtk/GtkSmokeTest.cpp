@@ -2,7 +2,8 @@
 // layout shows the pixels it has headless, on its surface and on the
 // screen; a timer fires on the real clock; keys, input-method commits,
 // clicks, the wheel and the close button reach the controls through
-// GTK's event path; the file chooser keeps the layer's loop running.
+// GTK's event path; text goes both ways through the system clipboard;
+// the file chooser keeps the layer's loop running.
 // Every wait pumps the toolkit until a condition holds, a bounded number
 // of times.
 #include <cstdlib>
@@ -13,7 +14,10 @@
 
 #include "platform/core/Layout.h"
 #include "platform/core/TypInfo.h"
+#include "platform/ui/Clipbrd.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/StdCtrls.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/WindowCore.h"
 #include "platform/ui/gtk/GtkPrivate.h"
@@ -22,13 +26,12 @@
 namespace {
 
 // A focusable control painted in one colour with a line of text; records
-// what reaches it.
+// the mouse and wheel reaching it.
 class TTile : public TCustomControl {
   DECLARE_CLASS(TTile, TCustomControl)
  public:
   explicit TTile(TComponent* o) : TCustomControl(o) { SetTabStop(true); }
   std::vector<std::string> Log;
-  String Typed;
 
  protected:
   void Paint() override {
@@ -36,14 +39,6 @@ class TTile : public TCustomControl {
     Canvas()->FillRect(ClientRect());
     Canvas()->Font()->SetColor(clWhite);
     Canvas()->TextOut(4, 4, u"客戶 Abc");
-  }
-  void KeyDown(Word& Key, TShiftState Shift) override {
-    Log.push_back("KeyDown " + std::to_string(Key));
-    TCustomControl::KeyDown(Key, Shift);
-  }
-  void KeyPress(Char& Key) override {
-    Typed += Key;
-    TCustomControl::KeyPress(Key);
   }
   void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override {
     Log.push_back("Down " + std::to_string(X) + "," + std::to_string(Y));
@@ -61,10 +56,13 @@ class TGtkSample : public TForm {
  public:
   explicit TGtkSample(TComponent* o) : TForm(o) {}
   TTile* Tile1 = nullptr;
+  TEdit* Edit1 = nullptr;
   TTimer* Timer1 = nullptr;
   Integer Ticks = 0;
   Integer Closes = 0;
+  std::vector<Word> KeysDown;
   void Timer1Timer(TObject*) { ++Ticks; }
+  void Edit1KeyDown(TObject*, Word& Key, TShiftState) { KeysDown.push_back(Key); }
   void FormClose(TObject*, TCloseAction& Action) {
     ++Closes;
     Action = TCloseAction::caHide;
@@ -74,8 +72,10 @@ class TGtkSample : public TForm {
 void PublishSample(TClassInfo& ci) {
   TClassBuilder<TGtkSample> b(ci);
   b.Field(u"Tile1", &TGtkSample::Tile1);
+  b.Field(u"Edit1", &TGtkSample::Edit1);
   b.Field(u"Timer1", &TGtkSample::Timer1);
   b.Method(u"Timer1Timer", &TGtkSample::Timer1Timer);
+  b.Method(u"Edit1KeyDown", &TGtkSample::Edit1KeyDown);
   b.Method(u"FormClose", &TGtkSample::FormClose);
 }
 
@@ -96,6 +96,15 @@ const char kLayout[] = R"(object GtkSample: TGtkSample
     Width = 120
     Height = 40
     TabOrder = 0
+  end
+  object Edit1: TEdit
+    Left = 10
+    Top = 60
+    Width = 150
+    Height = 24
+    TabOrder = 1
+    Text = '編號 12'
+    OnKeyDown = Edit1KeyDown
   end
   object Timer1: TTimer
     Enabled = False
@@ -120,6 +129,8 @@ class GtkSmokeTest : public ::testing::Test {
  protected:
   void SetUp() override {
     RegisterUiClasses();
+    RegisterStdEditClasses();
+    RegisterDialogClasses();
     RegisterClasses({TTile::StaticClass(), TGtkSample::StaticClass()});
     static bool registered = false;
     if (!registered) {
@@ -283,28 +294,32 @@ TEST_F(GtkSmokeTest, TimerFiresOnTheRealClock) {
   EXPECT_GE(GetTickCount() - before, 10u);
 }
 
-TEST_F(GtkSmokeTest, KeysAndInputMethodCommitsReachTheFocusedControl) {
+TEST_F(GtkSmokeTest, KeysAndInputMethodCommitsReachAnEdit) {
   TGtkSample* f = showSample();
-  f->Tile1->SetFocus();
-  ASSERT_TRUE(f->Tile1->Focused());
-  // A typed key: WM_KEYDOWN with its virtual key, then its character.
+  TEdit* e = f->Edit1;
+  e->SetFocus();
+  ASSERT_TRUE(e->Focused());
+  e->SetText(String());
+  // Typed keys: WM_KEYDOWN with the virtual key, then the character.
   putKey(f, GDK_KEY_a, true);
   putKey(f, GDK_KEY_a, false);
-  EXPECT_TRUE(pumpUntil([&] { return f->Tile1->Typed == u"a"; })) << StringToUtf8(f->Tile1->Typed);
-  ASSERT_FALSE(f->Tile1->Log.empty());
-  EXPECT_EQ(f->Tile1->Log[0], "KeyDown 65");
-  // A commit of the input method: a WM_CHAR per UTF-16 unit, a character
-  // outside the basic plane as its two surrogates.
+  putKey(f, GDK_KEY_b, true);
+  putKey(f, GDK_KEY_b, false);
+  EXPECT_TRUE(pumpUntil([&] { return e->Text() == u"ab"; })) << StringToUtf8(e->Text());
+  EXPECT_EQ(f->KeysDown, (std::vector<Word>{'A', 'B'}));
+  // An input-method composition: open while composing; the commit comes
+  // as a WM_CHAR per UTF-16 unit (a character outside the basic plane as
+  // its two surrogates) and ends it.
   GtkIMContext* im = gtk().ImContext(f->Handle());
   ASSERT_NE(im, nullptr);
-  HIMC imc = ImmGetContext(f->Tile1->Handle());
+  HIMC imc = ImmGetContext(e->Handle());
   g_signal_emit_by_name(im, "preedit-start");
   EXPECT_TRUE(pumpUntil([&] { return ImmGetOpenStatus(imc) != FALSE; })) << "composing, the input method is open";
   g_signal_emit_by_name(im, "commit", "中文𠀀");
-  String want = u"a中文\U00020000";
-  EXPECT_TRUE(pumpUntil([&] { return f->Tile1->Typed == want; })) << StringToUtf8(f->Tile1->Typed);
+  String want = u"ab中文\U00020000";
+  EXPECT_TRUE(pumpUntil([&] { return e->Text() == want; })) << StringToUtf8(e->Text());
   EXPECT_FALSE(ImmGetOpenStatus(imc)) << "the commit ended the composition";
-  ImmReleaseContext(f->Tile1->Handle(), imc);
+  ImmReleaseContext(e->Handle(), imc);
 }
 
 TEST_F(GtkSmokeTest, ClicksWheelAndCloseButtonReachTheForm) {
@@ -332,14 +347,32 @@ TEST_F(GtkSmokeTest, ClicksWheelAndCloseButtonReachTheForm) {
   EXPECT_TRUE(Application->Terminated());
 }
 
+TEST_F(GtkSmokeTest, TextGoesBothWaysThroughTheSystemClipboard) {
+  TGtkSample* f = showSample();
+  GtkClipboard* system = gtk_clipboard_get(GDK_SELECTION_CLIPBOARD);
+  // The program's text, as another program pastes it: lines end in LF.
+  Clipboard()->SetAsText(u"客戶\r\n第二行");
+  gchar* pasted = gtk_clipboard_wait_for_text(system);
+  ASSERT_NE(pasted, nullptr);
+  EXPECT_STREQ(pasted, "客戶\n第二行");
+  g_free(pasted);
+  // Another program's text, as the program pastes it: CR LF, in
+  // AsText and in an edit.
+  gtk_clipboard_set_text(system, "外部 text\nline2", -1);
+  String want = u"外部 text\r\nline2";
+  EXPECT_TRUE(pumpUntil([&] { return Clipboard()->AsText() == want; })) << StringToUtf8(Clipboard()->AsText());
+  f->Edit1->SetText(String());
+  gtk_clipboard_set_text(system, "貼上", -1);
+  EXPECT_TRUE(pumpUntil([&] { return Clipboard()->AsText() == u"貼上"; }));
+  SendMessage(f->Edit1->Handle(), WM_PASTE, 0, 0);
+  EXPECT_EQ(f->Edit1->Text(), u"貼上");
+}
+
 TEST_F(GtkSmokeTest, FileChooserKeepsTimersRunningAndAnswers) {
   TGtkSample* f = showSample();
   f->Timer1->SetEnabled(true);
-  // The answers come from the layer's own loop while the chooser is up:
-  // the timer ticks there first.
-  std::string dir = ::testing::TempDir();
-  ui::TFileDialogRequest cancel;
-  cancel.Owner = f->Handle();
+  // The answers come from a timer of the layer's own loop while the
+  // chooser is up, after the form's timer ticked there.
   Integer ticksUnder = 0;
   struct TAnswer : TObject {
     std::function<void()> Run;
@@ -347,30 +380,30 @@ TEST_F(GtkSmokeTest, FileChooserKeepsTimersRunningAndAnswers) {
   } answer;
   TTimer* t = new TTimer(f);
   t->SetInterval(15);
+  t->SetOnTimer(TNotifyEvent(&answer, &TAnswer::OnTimer));
   answer.Run = [&] {
     if (!gtk().FileChooser() || f->Ticks < 2) return;
     ticksUnder = f->Ticks;
-    EXPECT_FALSE(IsWindowEnabled(f->Handle()));
+    EXPECT_FALSE(IsWindowEnabled(f->Handle())) << "the owner is disabled under the chooser";
     gtk().RespondFileChooser(GTK_RESPONSE_CANCEL);
   };
-  t->SetOnTimer(TNotifyEvent(&answer, &TAnswer::OnTimer));
-  cancel.FileName = u"kept.txt";
-  EXPECT_FALSE(gtk().RunFileDialog(cancel));
-  EXPECT_EQ(cancel.FileName, u"kept.txt");
+  TSaveDialog* d = new TSaveDialog(f);
+  d->SetFileName(u"kept.txt");
+  EXPECT_FALSE(d->Execute());
+  EXPECT_EQ(d->FileName(), u"kept.txt");
   EXPECT_GE(ticksUnder, 2);
   EXPECT_TRUE(IsWindowEnabled(f->Handle()));
   EXPECT_EQ(gtk().FileChooser(), nullptr);
 
-  // Saving: the proposed name in the chosen folder, the default
+  // Saving: the proposed name in the initial folder, the default
   // extension added, the chosen filter reported.
-  ui::TFileDialogRequest save;
-  save.Save = true;
-  save.Owner = f->Handle();
-  save.InitialDir = Utf8ToString(dir);
-  save.FileName = u"report";
-  save.DefaultExt = u"csv";
-  save.Filters = {{u"Text", u"*.txt"}, {u"Comma separated", u"*.CSV;*.tsv"}};
-  save.FilterIndex = 2;
+  String dir = Utf8ToString(::testing::TempDir());
+  if (dir.size() > 1 && dir.back() == u'/') dir.pop_back();
+  d->SetInitialDir(dir);
+  d->SetFileName(u"report");
+  d->SetDefaultExt(u"csv");
+  d->SetFilter(u"Text|*.txt|Comma separated|*.CSV;*.tsv");
+  d->SetFilterIndex(2);
   answer.Run = [&] {
     if (GtkFileChooser* c = gtk().FileChooser()) {
       gchar* folder = gtk_file_chooser_get_current_folder(c);
@@ -379,12 +412,9 @@ TEST_F(GtkSmokeTest, FileChooserKeepsTimersRunningAndAnswers) {
       if (ready) gtk().RespondFileChooser(GTK_RESPONSE_ACCEPT);
     }
   };
-  ASSERT_TRUE(gtk().RunFileDialog(save));
-  String folder = Utf8ToString(dir);
-  if (!folder.empty() && folder.back() == u'/') folder.pop_back();
-  EXPECT_EQ(save.FileName, folder + u"/report.csv");
-  EXPECT_EQ(save.Files, std::vector<String>{save.FileName});
-  EXPECT_EQ(save.FilterIndex, 2);
+  ASSERT_TRUE(d->Execute());
+  EXPECT_EQ(d->FileName(), dir + u"/report.csv");
+  EXPECT_EQ(d->FilterIndex(), 2);
 }
 
 }  // namespace
