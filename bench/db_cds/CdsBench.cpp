@@ -1,12 +1,16 @@
 // The client data set in memory: re-sorting against std::stable_sort of the
 // same keys, bookmark and RecNo operations at 10k and 1M rows (sorted, and
 // sorted and filtered), and memory per row against the UTF-16 payload.
+// Each comparison prints its "ratio" counter: the re-sort against the sort
+// of the keys, the 1M-row bookmark cases against the 10k-row ones.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <random>
+#include <string>
 
 #include "platform/core/SysUtils.h"
 #include "platform/db/DBClient.h"
@@ -14,6 +18,26 @@
 #include "platform/db/Provider.h"
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
+
+// Seconds per iteration of the cases run so far (in the order registered),
+// so that a later case can print its ratio to an earlier one.
+std::map<std::string, double>& PerIteration() {
+  static std::map<std::string, double> times;
+  return times;
+}
+
+// Records this case's time under Key and, when the Reference case ran
+// before, prints the ratio of the two.
+void Record(benchmark::State& state, const std::string& key, double seconds, const std::string& reference = {}) {
+  const double per = seconds / static_cast<double>(state.iterations());
+  PerIteration()[key] = per;
+  auto it = PerIteration().find(reference);
+  if (!reference.empty() && it != PerIteration().end() && it->second > 0) state.counters["ratio"] = per / it->second;
+}
 
 // A customer-like row: integer, four texts of 7..25 characters, float, date
 // (the rows of the in-memory data set benchmark), read through a provider.
@@ -50,18 +74,6 @@ TClientDataSet* SetOf(int rows) {
   return cds;
 }
 
-void BM_Resort(benchmark::State& state) {
-  TClientDataSet* cds = SetOf(100000);
-  cds->SetIndexFieldNames(u"");
-  for (auto _ : state) {
-    cds->SetIndexFieldNames(u"NAME");
-    state.PauseTiming();
-    cds->SetIndexFieldNames(u"");
-    state.ResumeTiming();
-  }
-}
-BENCHMARK(BM_Resort)->Unit(benchmark::kMillisecond);
-
 // The reference: the same 100k keys, in the order the rows were added,
 // sorted with std::stable_sort.
 void BM_StableSortKeys(benchmark::State& state) {
@@ -71,15 +83,35 @@ void BM_StableSortKeys(benchmark::State& state) {
   TField* f = cds->FieldByName(u"NAME");
   for (cds->First(); !cds->Eof(); cds->Next()) keys.push_back(f->AsString());
   std::vector<String> work;
+  double total = 0;
   for (auto _ : state) {
-    state.PauseTiming();
     work = keys;
-    state.ResumeTiming();
+    const Clock::time_point t0 = Clock::now();
     std::stable_sort(work.begin(), work.end());
     benchmark::DoNotOptimize(work.data());
+    const double t = Seconds(t0);
+    total += t;
+    state.SetIterationTime(t);
   }
+  Record(state, "stable_sort", total);
 }
-BENCHMARK(BM_StableSortKeys)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StableSortKeys)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_Resort(benchmark::State& state) {
+  TClientDataSet* cds = SetOf(100000);
+  cds->SetIndexFieldNames(u"");
+  double total = 0;
+  for (auto _ : state) {
+    const Clock::time_point t0 = Clock::now();
+    cds->SetIndexFieldNames(u"NAME");
+    const double t = Seconds(t0);
+    total += t;
+    state.SetIterationTime(t);
+    cds->SetIndexFieldNames(u"");
+  }
+  Record(state, "resort", total, "stable_sort");
+}
+BENCHMARK(BM_Resort)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // GotoBookmark + RecNo + CompareBookmarks, and a jump by RecNo, over 1000
 // random records of a set sorted by NAME (the same records each round, so
@@ -103,6 +135,7 @@ void BM_Bookmarks(benchmark::State& state) {
   }
   Int64 sum = 0;
   std::size_t i = 0;
+  const Clock::time_point t0 = Clock::now();
   for (auto _ : state) {
     const TBookmark& a = marks[i % marks.size()];
     const TBookmark& b = marks[(i * 7 + 3) % marks.size()];
@@ -112,8 +145,13 @@ void BM_Bookmarks(benchmark::State& state) {
     cds->SetRecNo(recNos[(i * 13 + 5) % recNos.size()]);
     ++i;
   }
+  const double total = Seconds(t0);
   benchmark::DoNotOptimize(sum);
   cds->SetFiltered(false);
+  // The 1M-row cases against the 10k-row ones with the same filtering.
+  const std::string suffix = filtered ? "/filtered" : "";
+  Record(state, "bookmarks/" + std::to_string(rows) + suffix, total,
+         rows > 10000 ? "bookmarks/10000" + suffix : std::string());
 }
 BENCHMARK(BM_Bookmarks)
     ->Args({10000, 0})

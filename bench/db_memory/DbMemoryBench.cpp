@@ -1,11 +1,15 @@
 // The data framework over the in-memory data set: a grid frame (a 40-row
 // window refreshed and its fields read) and bookmark / RecNo operations at
-// growing sizes, and memory per row against the UTF-16 payload.
+// growing sizes, and memory per row against the UTF-16 payload. Each larger
+// case prints its "ratio" counter against the smallest one (1k rows for the
+// grid frame, 10k for bookmarks).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <random>
+#include <string>
 
 #include "platform/core/DateUtils.h"
 #include "platform/core/SysUtils.h"
@@ -13,6 +17,26 @@
 #include "platform/db/MemCursor.h"
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
+
+// Seconds per iteration of the cases run so far (in the order registered),
+// so that a later case can print its ratio to an earlier one.
+std::map<std::string, double>& PerIteration() {
+  static std::map<std::string, double> times;
+  return times;
+}
+
+// Records this case's time under Key and, when the Reference case ran
+// before, prints the ratio of the two.
+void Record(benchmark::State& state, const std::string& key, double seconds, const std::string& reference) {
+  const double per = seconds / static_cast<double>(state.iterations());
+  PerIteration()[key] = per;
+  auto it = PerIteration().find(reference);
+  if (key != reference && it != PerIteration().end() && it->second > 0) state.counters["ratio"] = per / it->second;
+}
 
 // A customer-like row: 3 integers/floats/dates and 4 texts of 8..30 chars.
 TMemDataSet* SetOf(int rows) {
@@ -55,6 +79,7 @@ void BM_GridFrame(benchmark::State& state) {
   for (TField* f : *ds->Fields()) fields.push_back(f);
   std::mt19937 rng(11);
   std::size_t chars = 0;
+  const Clock::time_point t0 = Clock::now();
   for (auto _ : state) {
     // Jump somewhere (the frame after a scroll-bar drag), then paint.
     ds->SetRecNo(1 + static_cast<Integer>(rng() % static_cast<unsigned>(rows)));
@@ -66,6 +91,7 @@ void BM_GridFrame(benchmark::State& state) {
     }
     link.SetActiveRecord(saved);
   }
+  Record(state, "grid/" + std::to_string(rows), Seconds(t0), "grid/1000");
   benchmark::DoNotOptimize(chars);
   link.SetDataSource(nullptr);
 }
@@ -82,6 +108,7 @@ void BM_Bookmarks(benchmark::State& state) {
   }
   Int64 sum = 0;
   std::size_t i = 0;
+  const Clock::time_point t0 = Clock::now();
   for (auto _ : state) {
     const TBookmark& a = marks[i % marks.size()];
     const TBookmark& b = marks[(i * 7 + 3) % marks.size()];
@@ -90,6 +117,7 @@ void BM_Bookmarks(benchmark::State& state) {
     sum += ds->CompareBookmarks(a, b);
     ++i;
   }
+  Record(state, "bookmarks/" + std::to_string(rows), Seconds(t0), "bookmarks/10000");
   benchmark::DoNotOptimize(sum);
 }
 BENCHMARK(BM_Bookmarks)->Arg(10000)->Arg(1000000)->Unit(benchmark::kNanosecond);

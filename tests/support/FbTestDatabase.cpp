@@ -31,6 +31,12 @@ TempDatabase::TempDatabase(Access access, const std::string& fileName)
     : access_(access), folder_(MakeFolder(access)), path_(folder_ + "/" + fileName) {
   database_ = Utf8ToString((access == Access::Remote ? "localhost:" : "") + path_);
   try {
+    // Sub-folders of the file, writable by the server's user as the folder is.
+    for (std::filesystem::path dir = std::filesystem::path(path_).parent_path(); dir.string().size() > folder_.size();
+         dir = dir.parent_path()) {
+      std::filesystem::create_directories(dir);
+      if (access == Access::Remote) chmod(dir.c_str(), 0777);
+    }
     fb::Attachment att;
     att.Create(database_, LoginParams());
     att.Detach();
@@ -168,8 +174,18 @@ std::vector<String> SplitScript(const String& script) {
 // the big-number library) keep process-wide allocations until exit; the leak
 // checker of sanitizer builds is told so. Only tests linking this library
 // carry these suppressions.
+//
+// The embedded engine loads and unloads modules with thread-local storage
+// of their own; when the leak checker walks the main thread's dynamic
+// thread-local blocks at exit it can meet one of an unloaded module and
+// crash instead of reporting. Thread-local storage is therefore not taken
+// as a root: that can only add reports, never hide a leak. What the dynamic
+// loader keeps for the modules it loaded is then reported, and suppressed.
+extern "C" const char* __lsan_default_options() { return "use_tls=0"; }
+
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:libfbclient.so\n"
+         "leak:_dl_map_object_deps\n"
          "leak:libEngine12.so\n"
          "leak:libtommath.so\n"
          "leak:libicuuc.so\n"

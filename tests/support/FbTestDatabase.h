@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,7 @@ fb::Params LoginParams();
 
 class TempDatabase {
  public:
+  // fileName may name sub-folders ("data/x.fdb"); they are made too.
   explicit TempDatabase(Access access = Access::Remote, const std::string& fileName = "test.fdb");
   ~TempDatabase();
   TempDatabase(const TempDatabase&) = delete;
@@ -82,7 +84,7 @@ class DatabaseTest : public ::testing::Test {
     try {
       db_ = new TempDatabase(A);
     } catch (const std::exception& e) {
-      error_ = e.what();
+      error_ = std::string("no test database: ") + e.what();
     }
   }
   static void TearDownTestSuite() {
@@ -91,8 +93,25 @@ class DatabaseTest : public ::testing::Test {
   }
 
  protected:
-  void SetUp() override { ASSERT_NE(db_, nullptr) << "no test database: " << error_; }
-  static TempDatabase& Db() { return *db_; }
+  void SetUp() override { ASSERT_TRUE(db_ != nullptr && error_.empty()) << error_; }
+  // Raises when the suite's database could not be made, so that set-up code
+  // of derived fixtures fails with the reason instead of crashing.
+  static TempDatabase& Db() {
+    if (!db_) throw std::runtime_error(error_);
+    return *db_;
+  }
+  // Runs a suite's set-up script (from SetUpTestSuite). A failure is kept
+  // and fails every test of the suite in SetUp: an exception leaving
+  // SetUpTestSuite would make GoogleTest skip the tests, and a skipped
+  // server test must never pass for a run.
+  static void PrepareSuite(const String& script) {
+    if (!db_) return;
+    try {
+      db_->RunScript(script);
+    } catch (const std::exception& e) {
+      error_ = std::string("the suite's set-up script failed: ") + e.what();
+    }
+  }
 
  private:
   static inline TempDatabase* db_ = nullptr;

@@ -15,7 +15,7 @@ class FbStatements : public fbtest::DatabaseTest<Mode::value> {
  public:
   static void SetUpTestSuite() {
     fbtest::DatabaseTest<Mode::value>::SetUpTestSuite();
-    fbtest::DatabaseTest<Mode::value>::Db().RunScript(
+    fbtest::DatabaseTest<Mode::value>::PrepareSuite(
         u"create table CUST (ID integer not null primary key, NAME varchar(30));"
         u"create generator GEN_CUST;"
         u"set term ^ ;"

@@ -29,7 +29,7 @@ class FbTypes : public fbtest::DatabaseTest<Mode::value> {
  public:
   static void SetUpTestSuite() {
     fbtest::DatabaseTest<Mode::value>::SetUpTestSuite();
-    fbtest::DatabaseTest<Mode::value>::Db().RunScript(kTable);
+    fbtest::DatabaseTest<Mode::value>::PrepareSuite(kTable);
   }
 
  protected:

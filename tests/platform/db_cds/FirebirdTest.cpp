@@ -36,6 +36,7 @@ class CdsFirebird : public fbtest::DatabaseTest<Mode::value> {
 
   void SetUp() override {
     Base::SetUp();
+    if (this->HasFatalFailure()) return;
     Base::Db().RunScript(
         u"recreate table CUSTOMER (CORP_ID varchar(20) not null primary key, CORP_NAME varchar(100), "
         u"PRICE_NO integer, AMT numeric(15,2), NOTE blob sub_type text, PIC blob sub_type binary);"

@@ -17,7 +17,7 @@ class SqlConnect : public SqlTest<Mode> {
  public:
   static void SetUpTestSuite() {
     SqlTest<Mode>::SetUpTestSuite();
-    SqlTest<Mode>::Db().RunScript(
+    SqlTest<Mode>::PrepareSuite(
         u"create table PARAM_DEFINE (PARAM_ID varchar(30) not null primary key, PARAM_VALUE varchar(100));"
         u"insert into PARAM_DEFINE values ('corp_email', 'a@b.c');"
         u"insert into PARAM_DEFINE values ('price_dot', '2');"
@@ -53,14 +53,19 @@ TYPED_TEST_SUITE(SqlConnect, BothModes, ModeNames);
 
 TYPED_TEST(SqlConnect, DefaultParameterListReachesTheDatabase) {
   // The tool's parameter list: two design-time lines, then its thirteen
-  // defaults in order (the database being this test's).
+  // defaults in order, the database being data/morvek.fdb under a program
+  // folder ("localhost:" + the file through the server).
+  fbtest::TempDatabase tool(TypeParam::value, "data/morvek.fdb");
+  if (TypeParam::value == fbtest::Access::Remote) {
+    EXPECT_EQ(tool.Database(), Utf8ToString("localhost:" + tool.Folder() + "/data/morvek.fdb"));
+  }
   TStrings* p = this->Conn()->Params();
   p->Clear();
   p->Add(u"DriverPackageLoader=TDBXDynalinkDriverLoader,DbxCommonDriver140.bpl");
   p->Add(u"VendorLib=fbclient.DLL");
   const String defaults[][2] = {
       {u"drivername", u"FIREBIRD"}, {u"blobsize", u"-1"}, {u"commitretain", u"False"},
-      {u"Database", this->Db().Database()}, {u"localecode", u"0000"}, {u"password", fbtest::Password()},
+      {u"Database", tool.Database()}, {u"localecode", u"0000"}, {u"password", fbtest::Password()},
       {u"rolename", u"RoleName"}, {u"sqldialect", u"3"}, {u"isolationlevel", u"ReadCommitted"},
       {u"user_name", u"sysdba"}, {u"waitonlocks", u"True"}, {u"trim char", u"False"},
       {u"servercharset", u"UTF8"}};
@@ -72,7 +77,7 @@ TYPED_TEST(SqlConnect, DefaultParameterListReachesTheDatabase) {
   q->Open();  // the role that does not exist is no obstacle
   EXPECT_TRUE(this->Conn()->Connected());
   EXPECT_EQ(q->Fields()->Fields(0)->AsString(), u"SYSDBA");
-  EXPECT_EQ(Utf8ToString(this->Db().Path()), q->Fields()->Fields(1)->AsString());
+  EXPECT_EQ(Utf8ToString(tool.Path()), q->Fields()->Fields(1)->AsString());
   EXPECT_EQ(q->Fields()->Fields(2)->AsString(), u"READ COMMITTED");
   this->Conn()->Close();
   EXPECT_FALSE(this->Conn()->Connected());

@@ -13,7 +13,7 @@ class SqlFetch : public SqlTest<Mode> {
  public:
   static void SetUpTestSuite() {
     SqlTest<Mode>::SetUpTestSuite();
-    SqlTest<Mode>::Db().RunScript(
+    SqlTest<Mode>::PrepareSuite(
         u"create table TY (ID integer not null primary key, SI smallint, I integer, BI bigint, "
         u"  N92 numeric(9,2), N184 numeric(18,4), D156 decimal(15,6), DP double precision, F float, "
         u"  DT date, TM time, TS timestamp, BO boolean, C5 char(5), V20 varchar(20), "

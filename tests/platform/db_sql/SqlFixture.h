@@ -36,6 +36,7 @@ class SqlTest : public fbtest::DatabaseTest<Mode::value> {
 
   void SetUp() override {
     Base::SetUp();
+    if (this->HasFatalFailure()) return;
     owner_ = new TComponent(nullptr);
     conn_ = new TSQLConnection(owner_);
     conn_->SetName(u"SQLConnection1");

@@ -79,7 +79,7 @@ class SqlParams : public SqlTest<Mode> {
  public:
   static void SetUpTestSuite() {
     SqlTest<Mode>::SetUpTestSuite();
-    SqlTest<Mode>::Db().RunScript(
+    SqlTest<Mode>::PrepareSuite(
         u"create table P (ID integer not null primary key, S varchar(200), U varchar(200), "
         u"  N integer, D date, M blob sub_type text);"
         u"create table CNT (N integer);");

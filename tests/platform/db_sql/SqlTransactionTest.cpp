@@ -13,7 +13,7 @@ class SqlTransactions : public SqlTest<Mode> {
  public:
   static void SetUpTestSuite() {
     SqlTest<Mode>::SetUpTestSuite();
-    SqlTest<Mode>::Db().RunScript(u"create table T (ID integer not null primary key, S varchar(10));");
+    SqlTest<Mode>::PrepareSuite(u"create table T (ID integer not null primary key, S varchar(10));");
   }
 
  protected:
