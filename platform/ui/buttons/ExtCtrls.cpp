@@ -497,7 +497,7 @@ void TCustomRadioGroup::SetButtonCount(Integer Value) {
   while (ButtonCount() > Value) {
     TGroupButton* b = buttons_.back();
     buttons_.pop_back();
-    delete b;
+    b->Free();  // with its focus and window handed back first
   }
 }
 

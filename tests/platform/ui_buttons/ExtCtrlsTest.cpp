@@ -196,7 +196,10 @@ TEST_F(ExtCtrlsTest, RadioGroupMakesAButtonPerItem) {
     EXPECT_EQ(group->ItemIndex(), c.want) << c.set;
   }
   group->SetItemIndex(2);
+  TWinControl* focused = group->Buttons(0);
+  ASSERT_EQ(form->ActiveControl(), focused);
   group->Items()->Clear();
+  EXPECT_NE(form->ActiveControl(), focused) << "a button freed with the items gives up the focus";
   EXPECT_EQ(group->ItemIndex(), -1);
   EXPECT_EQ(group->ButtonCount(), 0);
   group->Items()->Add(u"首要");

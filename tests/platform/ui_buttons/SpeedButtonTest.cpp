@@ -148,7 +148,7 @@ class TRepeatButton : public TSpeedButton {
   }
   void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override {
     TSpeedButton::MouseUp(Button, Shift, X, Y);
-    delete timer;
+    if (timer) timer->Free();
     timer = nullptr;
   }
 

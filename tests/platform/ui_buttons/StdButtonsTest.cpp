@@ -129,7 +129,7 @@ TEST_F(StdButtonsTest, LabelAccelFocusesItsControlAndAutoSizeFollowsText) {
   EXPECT_EQ(lbl->Height(), oneLine) << "single-line labels do not grow";
   lbl->SetWordWrap(true);
   EXPECT_GT(lbl->Height(), oneLine);
-  delete box;
+  box->Free();
   EXPECT_EQ(lbl->FocusControl(), nullptr);
 }
 
