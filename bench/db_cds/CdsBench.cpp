@@ -1,12 +1,13 @@
 // The client data set in memory: re-sorting against std::stable_sort of the
 // same keys, bookmark and RecNo operations at 10k and 1M rows (sorted, and
 // sorted and filtered), and memory per row against the UTF-16 payload.
-// Each comparison prints its "ratio" counter: the re-sort against the sort
+// Each comparison prints its "ratio" counter (of processor time): the re-sort against the sort
 // of the keys, the 1M-row bookmark cases against the 10k-row ones.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <random>
@@ -23,7 +24,15 @@ using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
 
-// Seconds per iteration of the cases run so far (in the order registered),
+// Processor time of this thread: on a shared machine it scatters far less
+// than wall time, so the printed ratios are taken from it.
+double ThreadCpu() {
+  timespec ts;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+// Processor seconds per iteration of the cases run so far (in the order registered),
 // so that a later case can print its ratio to an earlier one.
 std::map<std::string, double>& PerIteration() {
   static std::map<std::string, double> times;
@@ -87,11 +96,11 @@ void BM_StableSortKeys(benchmark::State& state) {
   for (auto _ : state) {
     work = keys;
     const Clock::time_point t0 = Clock::now();
+    const double c0 = ThreadCpu();
     std::stable_sort(work.begin(), work.end());
     benchmark::DoNotOptimize(work.data());
-    const double t = Seconds(t0);
-    total += t;
-    state.SetIterationTime(t);
+    total += ThreadCpu() - c0;
+    state.SetIterationTime(Seconds(t0));
   }
   Record(state, "stable_sort", total);
 }
@@ -103,10 +112,10 @@ void BM_Resort(benchmark::State& state) {
   double total = 0;
   for (auto _ : state) {
     const Clock::time_point t0 = Clock::now();
+    const double c0 = ThreadCpu();
     cds->SetIndexFieldNames(u"NAME");
-    const double t = Seconds(t0);
-    total += t;
-    state.SetIterationTime(t);
+    total += ThreadCpu() - c0;
+    state.SetIterationTime(Seconds(t0));
     cds->SetIndexFieldNames(u"");
   }
   Record(state, "resort", total, "stable_sort");
@@ -135,7 +144,7 @@ void BM_Bookmarks(benchmark::State& state) {
   }
   Int64 sum = 0;
   std::size_t i = 0;
-  const Clock::time_point t0 = Clock::now();
+  const double c0 = ThreadCpu();
   for (auto _ : state) {
     const TBookmark& a = marks[i % marks.size()];
     const TBookmark& b = marks[(i * 7 + 3) % marks.size()];
@@ -145,7 +154,7 @@ void BM_Bookmarks(benchmark::State& state) {
     cds->SetRecNo(recNos[(i * 13 + 5) % recNos.size()]);
     ++i;
   }
-  const double total = Seconds(t0);
+  const double total = ThreadCpu() - c0;
   benchmark::DoNotOptimize(sum);
   cds->SetFiltered(false);
   // The 1M-row cases against the 10k-row ones with the same filtering.

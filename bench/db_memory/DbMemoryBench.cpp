@@ -1,11 +1,11 @@
 // The data framework over the in-memory data set: a grid frame (a 40-row
 // window refreshed and its fields read) and bookmark / RecNo operations at
 // growing sizes, and memory per row against the UTF-16 payload. Each larger
-// case prints its "ratio" counter against the smallest one (1k rows for the
+// case prints its "ratio" counter (of processor time) against the smallest one (1k rows for the
 // grid frame, 10k for bookmarks).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <random>
@@ -18,11 +18,15 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// Processor time of this thread: on a shared machine it scatters far less
+// than wall time, so the printed ratios are taken from it.
+double ThreadCpu() {
+  timespec ts;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
 
-double Seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
-
-// Seconds per iteration of the cases run so far (in the order registered),
+// Processor seconds per iteration of the cases run so far (in the order registered),
 // so that a later case can print its ratio to an earlier one.
 std::map<std::string, double>& PerIteration() {
   static std::map<std::string, double> times;
@@ -79,7 +83,7 @@ void BM_GridFrame(benchmark::State& state) {
   for (TField* f : *ds->Fields()) fields.push_back(f);
   std::mt19937 rng(11);
   std::size_t chars = 0;
-  const Clock::time_point t0 = Clock::now();
+  const double c0 = ThreadCpu();
   for (auto _ : state) {
     // Jump somewhere (the frame after a scroll-bar drag), then paint.
     ds->SetRecNo(1 + static_cast<Integer>(rng() % static_cast<unsigned>(rows)));
@@ -91,7 +95,7 @@ void BM_GridFrame(benchmark::State& state) {
     }
     link.SetActiveRecord(saved);
   }
-  Record(state, "grid/" + std::to_string(rows), Seconds(t0), "grid/1000");
+  Record(state, "grid/" + std::to_string(rows), ThreadCpu() - c0, "grid/1000");
   benchmark::DoNotOptimize(chars);
   link.SetDataSource(nullptr);
 }
@@ -108,7 +112,7 @@ void BM_Bookmarks(benchmark::State& state) {
   }
   Int64 sum = 0;
   std::size_t i = 0;
-  const Clock::time_point t0 = Clock::now();
+  const double c0 = ThreadCpu();
   for (auto _ : state) {
     const TBookmark& a = marks[i % marks.size()];
     const TBookmark& b = marks[(i * 7 + 3) % marks.size()];
@@ -117,7 +121,7 @@ void BM_Bookmarks(benchmark::State& state) {
     sum += ds->CompareBookmarks(a, b);
     ++i;
   }
-  Record(state, "bookmarks/" + std::to_string(rows), Seconds(t0), "bookmarks/10000");
+  Record(state, "bookmarks/" + std::to_string(rows), ThreadCpu() - c0, "bookmarks/10000");
   benchmark::DoNotOptimize(sum);
 }
 BENCHMARK(BM_Bookmarks)->Arg(10000)->Arg(1000000)->Unit(benchmark::kNanosecond);
