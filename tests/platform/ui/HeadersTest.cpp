@@ -1,5 +1,6 @@
-// The window layer's headers pull in no toolkit: a GTK, GLib, Cairo or
-// Pango header reaching this unit would define these macros.
+// The window layer's headers pull in no toolkit. Besides this unit, the
+// build makes one unit per public header (each header alone, then the
+// check of ToolkitFree.h), so a new header is checked as soon as it exists.
 #include "platform/ui/ActnList.h"
 #include "platform/ui/Backend.h"
 #include "platform/ui/Buttons.h"
@@ -18,15 +19,12 @@
 #include "platform/ui/clipboard/ClipboardBackend.h"
 #include "platform/ui/gtk/GtkBackend.h"
 #include "platform/ui/headless/Headless.h"
-
-#if defined(GTK_MAJOR_VERSION) || defined(GDK_MAJOR_VERSION) || defined(G_BEGIN_DECLS) || \
-    defined(GLIB_MAJOR_VERSION) || defined(CAIRO_VERSION_MAJOR) || defined(PANGO_VERSION_MAJOR)
-#error "a public header of the window layer includes a toolkit header"
-#endif
+#include "ToolkitFree.h"
 
 #include <gtest/gtest.h>
 
 TEST(UiHeadersTest, PublicHeadersStandAlone) {
-  // Reaching this test means the unit above compiled without any toolkit.
+  // Reaching this test means every unit of the check compiled without any
+  // toolkit.
   SUCCEED();
 }
