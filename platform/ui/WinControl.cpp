@@ -98,6 +98,10 @@ TWinControl* TWinControl::CreateParented(TClass Class, HWND ParentWindow) {
 }
 
 TWinControl::~TWinControl() {
+  // Deleted without Free (BeforeDestruction skipped): the form must forget
+  // this control as its active and focused one now; once this destructor
+  // is done the control no longer counts as a window control.
+  if (parent_) RemoveFocus(true);
   if (handle_) {
     ui::DetachControl(handle_);
     HWND h = handle_;

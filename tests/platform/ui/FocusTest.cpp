@@ -221,3 +221,51 @@ TEST_F(FocusTest, FocusMovedOnInsideOnEnterEndsAtTheNewControl) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FocusTest, DeletingAControlWithoutFreeLeavesNoActiveControlBehind) {
+  // Plain delete skips BeforeDestruction: the destructors must still take
+  // the control out of its form's focus bookkeeping, whether it has the
+  // focus, was the form's choice while another form was active, or was
+  // only named active on a form not shown yet.
+  enum class Way { Focused, FormInactive, NotShown };
+  for (Way way : {Way::Focused, Way::FormInactive, Way::NotShown}) {
+    TForm* f = newForm();
+    TBox* box = Place<TBox>(f, 10, 10, 150, 80);
+    TProbe* other = Place<TProbe>(f, 10, 100, 50, 20);
+    TForm* elsewhere = newForm();
+    elsewhere->SetLeft(500);
+    if (way != Way::NotShown) show(f);
+    for (bool deleteBox : {false, true}) {
+      // Owned by its container, as the parts a control makes for itself
+      // are: the form hears nothing of it as an owner.
+      auto* focus = Create<TProbe>(box);
+      focus->SetBounds(5, 5, 50, 20);
+      focus->SetParent(box);
+      TWinControl* doomed = deleteBox ? static_cast<TWinControl*>(box) : focus;
+      if (way == Way::NotShown) f->SetActiveControl(focus);
+      else click(focus);
+      ASSERT_EQ(f->ActiveControl(), focus);
+      if (way == Way::FormInactive) show(elsewhere);
+      delete doomed;
+      EXPECT_EQ(f->ActiveControl(), nullptr) << static_cast<int>(way);
+      EXPECT_NE(Screen->ActiveControl(), focus) << static_cast<int>(way);
+      if (way == Way::FormInactive) {
+        show(f);  // coming back, the form gives the focus to a live control
+        EXPECT_NE(f->ActiveControl(), focus);
+        EXPECT_TRUE(IsWindow(GetFocus()));
+      }
+      if (deleteBox) break;
+      if (way != Way::NotShown) other->SetFocus();
+      f->SetActiveControl(other);
+    }
+    show(f);
+    other->SetFocus();
+    EXPECT_EQ(GetFocus(), other->Handle());
+    f->Free();
+    elsewhere->Free();
+  }
+}
+
+}  // namespace
