@@ -1403,6 +1403,25 @@ bool EditInsertHardLine(HWND wnd, Integer index, StringView text) {
   if (!e) return false;
   Integer n = static_cast<Integer>(e->Lines.size());
   if (index < 0 || index > n) return false;
+  if (Multi(*e) && text.find(u"\r\n") == StringView::npos) {
+    // One whole line: it goes into the line list as it is, without the
+    // text being cut and joined (a memo filled line by line).
+    std::size_t i = static_cast<std::size_t>(index);
+    Integer caret = index < n ? LineStart(*e, i) + static_cast<Integer>(text.size()) + 2
+                              : TextLen(*e) + 2 + static_cast<Integer>(text.size());
+    e->Lines.emplace(e->Lines.begin() + index, text);
+    e->Wraps.insert(e->Wraps.begin() + index, TWrap{});
+    e->Starts.resize(e->Lines.size());
+    e->VisFirst.resize(e->Lines.size());
+    // A line put before another starts where that one did; a new last line
+    // starts after the old last one.
+    InvalidateLayoutFrom(*e, index < n ? i : i - 1);
+    e->Undo = TUndo{};
+    e->Anchor = e->Caret = caret;
+    e->Modified = true;
+    AfterChange(wnd);
+    return true;
+  }
   String ins;
   Integer at;
   if (index < n) {

@@ -40,6 +40,17 @@ TEST_F(MemoTest, LinesCountAddInsertDeleteAndPutAsLinesOfTheText) {
   lines->Clear();
   EXPECT_EQ(lines->Count(), 0);
   EXPECT_TRUE(m->Text().empty());
+  // A line holding a break is two lines; positions follow the lines added.
+  lines->Add(u"p\r\nq");
+  lines->Insert(0, u"first");
+  lines->Add(u"last");
+  EXPECT_EQ(m->Text(), u"first\r\np\r\nq\r\nlast\r\n");
+  EXPECT_EQ(lines->Count(), 4);
+  HWND h = m->Handle();
+  EXPECT_EQ(SendMessageW(h, EM_LINEINDEX, 1, 0), 7);
+  EXPECT_EQ(SendMessageW(h, EM_LINEINDEX, 3, 0), 13);
+  EXPECT_EQ(SendMessageW(h, EM_LINEFROMCHAR, 14, 0), 3);
+  EXPECT_EQ(m->SelStart(), 19) << "the caret after the last line added";
 }
 
 TEST_F(MemoTest, LinesChangeFiresOnChange) {
