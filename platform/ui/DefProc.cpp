@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/ui/WindowCore.h"
+#include "platform/ui/menus/MenuBar.h"
 
 namespace ui {
 namespace {
@@ -17,6 +18,7 @@ int DefHitTest(TWindow* w, TPoint screen) {
   TRect wr{0, 0, w->Rect.Width(), w->Rect.Height()};
   if (!PtInRect(&wr, p)) return HTNOWHERE;
   if (PtInRect(&w->Client, p)) return HTCLIENT;
+  if (menus::MenuBarContains(w->Handle, p)) return HTMENU;
   if (HasBar(w, SB_VERT)) {
     TRect b = BarRect(w, SB_VERT);
     if (PtInRect(&b, p)) return HTVSCROLL;
@@ -71,6 +73,7 @@ void DefNcPaint(TWindow* w) {
   if (w->ExStyle & WS_EX_CLIENTEDGE) DrawEdge(dc, &r, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
   if (w->ExStyle & WS_EX_STATICEDGE) DrawEdge(dc, &r, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
   PaintBars(w, dc);
+  menus::PaintMenuBar(w->Handle, dc);
   DeleteDC(dc);
 }
 
@@ -227,7 +230,15 @@ LRESULT DefWindowProcW(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         case SC_RESTORE:
           ShowWindow(wnd, SW_RESTORE);
           return 0;
+        case SC_KEYMENU:
+          menus::MenuBarKey(wnd, static_cast<Char>(lParam));
+          return 0;
       }
+      return 0;
+    case WM_SYSCHAR:
+    case WM_SYSKEYUP:
+    case WM_KEYDOWN:
+      menus::MenuBarSysKey(wnd, msg, wParam, lParam);
       return 0;
     case WM_SYSKEYDOWN:
       if (wParam == VK_F4 && (lParam & AltMask)) {
@@ -238,8 +249,10 @@ LRESULT DefWindowProcW(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         SendGuarded(wnd, WM_CONTEXTMENU, static_cast<WPARAM>(wnd), -1);
         return 0;
       }
+      menus::MenuBarSysKey(wnd, msg, wParam, lParam);
       return 0;
     case WM_KEYUP:
+      menus::MenuBarSysKey(wnd, msg, wParam, lParam);
       if (wParam == VK_APPS) SendGuarded(wnd, WM_CONTEXTMENU, static_cast<WPARAM>(wnd), -1);
       return 0;
     case WM_RBUTTONUP: {
@@ -294,6 +307,10 @@ LRESULT DefWindowProcW(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       int hit = static_cast<int>(wParam);
       TPoint p = LParamToPoint(lParam);
       if (hit == HTVSCROLL || hit == HTHSCROLL) return TrackBar(w, hit, p);
+      if (hit == HTMENU) {
+        menus::MenuBarClick(wnd, p);
+        return 0;
+      }
       if (hit == HTCAPTION || hit == HTSIZE || (hit >= HTLEFT && hit <= HTBOTTOMRIGHT)) {
         if (hit == HTSIZE) hit = HTBOTTOMRIGHT;
         TrackMoveSize(w, hit, p);

@@ -6,6 +6,7 @@
 #include "platform/core/SysUtils.h"
 #include "platform/ui/ActnList.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/WindowCore.h"
 
 // ---- TControlScrollBar --------------------------------------------------------------------
@@ -506,11 +507,24 @@ void TCustomForm::CreateParams(TCreateParams& Params) {
 
 void TCustomForm::CreateWnd() {
   TScrollingWinControl::CreateWnd();
+  if (auto* mm = DynCast<TMainMenu>(menu_); mm && HandleAllocated()) mm->SetWindowHandle(handle_);
   if (alphaBlend_ && HandleAllocated()) SetLayeredWindowAttributes(handle_, 0, alphaBlendValue_, LWA_ALPHA);
   if (windowState_ == TWindowState::wsMaximized && visible_) {}
 }
 
-void TCustomForm::DestroyWnd() { TScrollingWinControl::DestroyWnd(); }
+void TCustomForm::DestroyWnd() {
+  if (auto* mm = DynCast<TMainMenu>(menu_)) mm->SetWindowHandle(0);
+  TScrollingWinControl::DestroyWnd();
+}
+
+void TCustomForm::SetMenu(TObject* V) {
+  if (menu_ == V) return;
+  if (auto* old = DynCast<TMainMenu>(menu_); old && old->WindowHandle() && old->WindowHandle() == (HandleAllocated() ? handle_ : 0))
+    old->SetWindowHandle(0);
+  menu_ = V;
+  if (auto* c = DynCast<TComponent>(V)) c->FreeNotification(this);
+  if (auto* mm = DynCast<TMainMenu>(V); mm && HandleAllocated()) mm->SetWindowHandle(handle_);
+}
 
 void TCustomForm::AlignControls(TControl* AControl, TRect& Rect) { TScrollingWinControl::AlignControls(AControl, Rect); }
 

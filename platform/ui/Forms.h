@@ -241,7 +241,8 @@ class TCustomForm : public TScrollingWinControl {
   void SetClientWidthProp(Integer V);
   void SetClientHeightProp(Integer V);
   TObject* Menu() const { return menu_; }
-  void SetMenu(TObject* V) { menu_ = V; }
+  // A TMainMenu becomes the form's menu bar.
+  void SetMenu(TObject* V);
   Integer OldCreateOrder() const { return 0; }
   void SetOldCreateOrder(Integer) {}
 

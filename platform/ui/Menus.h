@@ -108,6 +108,20 @@ BOOL GetMenuItemRect(HWND wnd, HMENU menu, UINT item, RECT* rect);
 HWND MenuWindowOf(HMENU menu);
 bool MenuLoopActive();
 
+// The menu bar of a top-level window: it takes a row (or, when its items do
+// not fit, several rows) of the non-client area above the client area.
+// SetMenu(wnd, 0) takes the bar away; the menu itself stays alive. A click
+// on a bar item opens its submenu (moving along the bar switches between
+// them while one is open); a lone Alt or F10 selects the first bar item,
+// Alt+letter opens the item with that hotkey. Choosing an item posts its
+// WM_COMMAND to the window.
+BOOL SetMenu(HWND wnd, HMENU menu);
+HMENU GetMenu(HWND wnd);
+// Lays the bar out again and redraws it (after its items changed).
+BOOL DrawMenuBar(HWND wnd);
+// The screen rectangle of a bar item (Win32's GetMenuItemRect for a bar).
+BOOL GetMenuBarItemRect(HWND wnd, int item, RECT* rect);
+
 inline BOOL AppendMenu(HMENU menu, UINT flags, UINT_PTR id, LPCWSTR text) { return AppendMenuW(menu, flags, id, text); }
 inline BOOL InsertMenu(HMENU menu, UINT pos, UINT flags, UINT_PTR id, LPCWSTR text) {
   return InsertMenuW(menu, pos, flags, id, text);
@@ -333,6 +347,8 @@ class TMenu : public TComponent {
 
  protected:
   virtual bool IsPopup() const { return false; }
+  // Called after anything about the items changed.
+  virtual void ItemsChanged() {}
   void ImageListChange(TObject* Sender);
 
  private:
@@ -348,17 +364,30 @@ class TMenu : public TComponent {
   bool dirty_ = true;
 };
 
-// A form's menu: its items' shortcuts work while the form has the focus.
-// The menu bar itself is not drawn.
+// A form's menu: shown as the form's menu bar; its items' shortcuts work
+// while the form has the focus.
 class TMainMenu : public TMenu {
   DECLARE_CLASS(TMainMenu, TMenu)
  public:
   explicit TMainMenu(TComponent* AOwner) : TMenu(AOwner) {}
+  ~TMainMenu() override;
   bool AutoMerge() const { return autoMerge_; }
   void SetAutoMerge(bool V) { autoMerge_ = V; }
+  // The window whose menu bar shows the menu (0: none). Changes to the
+  // items update the bar (after the menu loop when one is open).
+  HWND WindowHandle() const { return windowHandle_; }
+  void SetWindowHandle(HWND V);
+  // Puts the menu's current items on the bar again.
+  void UpdateBar();
+  void Loaded() override;
+
+ protected:
+  void ItemsChanged() override;
 
  private:
   bool autoMerge_ = false;
+  bool updating_ = false;
+  HWND windowHandle_ = 0;
 };
 
 class TPopupMenu : public TMenu {

@@ -4,6 +4,7 @@
 
 #include "platform/core/SysUtils.h"
 #include "platform/ui/WindowCore.h"
+#include "platform/ui/menus/MenuBar.h"
 
 namespace ui {
 
@@ -205,6 +206,8 @@ TRect DefaultClientRect(TWindow* w, const TRect& windowRect) {
   r.Top += border;
   r.Right -= border;
   r.Bottom -= border;
+  if (!w->Parent && w->Handle)
+    r.Top += menus::LayoutMenuBar(w->Handle, {r.Left - windowRect.Left, r.Top - windowRect.Top}, r.Width());
   if (HasBar(w, SB_VERT)) {
     if (w->ExStyle & WS_EX_LEFTSCROLLBAR) r.Left += Metric(SM_CXVSCROLL);
     else r.Right -= Metric(SM_CXVSCROLL);

@@ -4,6 +4,7 @@
 
 #include "platform/core/SysUtils.h"
 #include "platform/ui/Backend.h"
+#include "platform/ui/menus/MenuBar.h"
 #include "platform/ui/menus/MenuCore.h"
 #include "platform/ui/menus/MenuTable.h"
 
@@ -139,6 +140,8 @@ struct TTracker {
   bool Chosen = false;
   UINT ChosenId = 0;
   bool Ending = false;
+  TBarLink* Bar = nullptr;  // the submenu of a bar item
+  bool SelectFirst = false;
   bool Notify() const { return !(Flags & TPM_NONOTIFY); }
 };
 
@@ -459,6 +462,22 @@ bool IsButtonDown(UINT m) {
 void HandleMouse(TTracker& t, const MSG& m) {
   TPoint pt = m.pt;
   int li = LevelAt(t, pt);
+  if (t.Bar && li < 0) {
+    // Over the bar: another item switches submenus, a press on the open
+    // one closes the menu.
+    int bi = MenuBarItemAt(t.Bar->Wnd, pt);
+    if (bi >= 0) {
+      bool move = m.message == WM_MOUSEMOVE || m.message == WM_NCMOUSEMOVE;
+      if (move && bi != t.Bar->Sel) {
+        t.Bar->SwitchTo = bi;
+        t.Done = true;
+      } else if (IsButtonDown(m.message)) {
+        if (bi != t.Bar->Sel) t.Bar->SwitchTo = bi;
+        t.Done = true;
+      }
+      return;
+    }
+  }
   if (m.message == WM_MOUSEMOVE || m.message == WM_NCMOUSEMOVE) {
     if (li < 0) {
       // Off the menus: the deepest level forgets its selection unless it
@@ -566,6 +585,23 @@ void MoveSelection(TTracker& t, int step) {
   }
 }
 
+bool CanOpenSub(TTracker& t, std::size_t level) {
+  TLevel& l = t.Levels[level];
+  TMenuRec* m = FindMenu(l.Menu);
+  if (!m || l.Sel < 0 || static_cast<std::size_t>(l.Sel) >= m->Items.size()) return false;
+  const TItemRec& it = m->Items[static_cast<std::size_t>(l.Sel)];
+  return it.Sub && !Disabled(it);
+}
+
+// Left/Right past the ends of a bar item's submenu: the next bar item.
+void SwitchBar(TTracker& t, int step) {
+  int n = MenuBarItemCount(t.Bar->Wnd);
+  if (n <= 1) return;
+  t.Bar->SwitchTo = ((t.Bar->Sel + step) % n + n) % n;
+  t.Bar->SwitchByKey = true;
+  t.Done = true;
+}
+
 void HandleKey(TTracker& t, const MSG& m) {
   if (m.message == WM_CHAR || m.message == WM_SYSCHAR) {
     HandleChar(t, static_cast<Char>(m.wParam));
@@ -576,7 +612,10 @@ void HandleKey(TTracker& t, const MSG& m) {
   switch (m.wParam) {
     case VK_ESCAPE:
       if (last > 0) CloseAfter(t, last - 1);
-      else t.Done = true;
+      else {
+        if (t.Bar) t.Bar->ToBar = true;
+        t.Done = true;
+      }
       return;
     case VK_MENU:
     case VK_F10:
@@ -590,9 +629,11 @@ void HandleKey(TTracker& t, const MSG& m) {
       return;
     case VK_LEFT:
       if (last > 0) CloseAfter(t, last - 1);
+      else if (t.Bar) SwitchBar(t, -1);
       return;
     case VK_RIGHT:
-      OpenSub(t, last, true);
+      if (t.Bar && !CanOpenSub(t, last)) SwitchBar(t, 1);
+      else OpenSub(t, last, true);
       return;
     case VK_RETURN:
       if (t.Levels[last].Sel >= 0) Activate(t, last, t.Levels[last].Sel);
@@ -633,17 +674,20 @@ void MenuClosing(HMENU menu) {
 
 using namespace ui::menus;
 
-BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner, const RECT* rect) {
-  (void)reserved;
-  (void)rect;
-  if (!FindMenu(menu) || Tracking) return FALSE;
-  if (owner && !IsWindow(owner)) return FALSE;
-  TTracker t;
-  t.Owner = owner;
-  t.Flags = flags;
+namespace ui::menus {
+namespace {
+
+bool BarLoop = false;  // a menu bar is being tracked
+
+// Runs the menu loop of a tracker until it closes.
+void RunTracker(TTracker& t, HMENU menu, int x, int y) {
+  HWND owner = t.Owner;
   Tracking = &t;
   struct TReset {
-    ~TReset() { Tracking = nullptr; }
+    ~TReset() {
+      Tracking = nullptr;
+      if (!BarLoop) MenuLoopEnded();
+    }
   } reset;
   if (HWND cap = GetCapture()) SendMessageW(cap, WM_CANCELMODE, 0, 0);
   ReleaseCapture();
@@ -665,6 +709,14 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND own
   };
   try {
     if (OpenLevel(t, menu, {x, y}, 0, nullptr) && !t.Done) {
+      if (t.SelectFirst) {
+        TMenuRec* m = FindMenu(menu);
+        for (std::size_t i = 0; m && i < m->Items.size(); ++i)
+          if (Selectable(m->Items[i])) {
+            Select(t, 0, static_cast<int>(i));
+            break;
+          }
+      }
       SetCapture(t.Levels.front().Wnd);
       ui::TModalScope scope(t.Levels.front().Wnd);
       while (!t.Done) {
@@ -680,6 +732,10 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND own
           break;
         }
         if (owner && !IsWindow(owner)) {
+          t.Done = true;
+          break;
+        }
+        if (t.Bar && !IsWindow(t.Bar->Wnd)) {
           t.Done = true;
           break;
         }
@@ -701,6 +757,35 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND own
     throw;
   }
   finish();
+}
+
+}  // namespace
+
+bool& BarTracking() { return BarLoop; }
+
+UINT TrackBarPopup(HMENU menu, TPoint at, HWND owner, bool selectFirst, TBarLink& link) {
+  if (!FindMenu(menu) || Tracking) return 0;
+  if (owner && !IsWindow(owner)) return 0;
+  TTracker t;
+  t.Owner = owner;
+  t.Flags = TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD;
+  t.Bar = &link;
+  t.SelectFirst = selectFirst;
+  RunTracker(t, menu, at.X, at.Y);
+  return t.Chosen ? t.ChosenId : 0;
+}
+
+}  // namespace ui::menus
+
+BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner, const RECT* rect) {
+  (void)reserved;
+  (void)rect;
+  if (!FindMenu(menu) || Tracking) return FALSE;
+  if (owner && !IsWindow(owner)) return FALSE;
+  TTracker t;
+  t.Owner = owner;
+  t.Flags = flags;
+  RunTracker(t, menu, x, y);
   if (!t.Chosen) return FALSE;
   if (flags & TPM_RETURNCMD) return static_cast<BOOL>(t.ChosenId);
   if (owner) PostMessageW(owner, WM_COMMAND, MAKEWPARAM(static_cast<Word>(t.ChosenId), 0), 0);
@@ -740,4 +825,4 @@ HWND MenuWindowOf(HMENU menu) {
   return 0;
 }
 
-bool MenuLoopActive() { return Tracking != nullptr; }
+bool MenuLoopActive() { return Tracking != nullptr || BarLoop; }

@@ -6,6 +6,7 @@
 
 #include "platform/core/SysUtils.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/menus/MenuBar.h"
 #include "platform/ui/menus/MenuCore.h"
 
 void InstallMenuHooks();
@@ -333,6 +334,7 @@ void TMenuItem::MenuChanged(bool Rebuild) {
   if (m) {
     if (Rebuild) m->dirty_ = true;
     if (m->OnChange && !m->ComponentState().Contains(TComponentStateItem::csLoading)) m->OnChange(m, this, Rebuild);
+    m->ItemsChanged();
   } else if (Rebuild) {
     TMenuItem* r = this;
     while (r->parent_) r = r->parent_;
@@ -635,6 +637,7 @@ void TMenu::SetOwnerDraw(bool V) {
 void TMenu::Changed() {
   dirty_ = true;
   if (OnChange && !ComponentState().Contains(TComponentStateItem::csLoading)) OnChange(this, nullptr, true);
+  ItemsChanged();
 }
 
 namespace {
@@ -703,6 +706,80 @@ void TMenu::Loaded() {
   TComponent::Loaded();
   dirty_ = true;
 }
+
+// ---- TMainMenu ------------------------------------------------------------------
+
+namespace {
+// Main menus whose bar changed while a menu loop ran.
+std::vector<TMainMenu*>& PendingBars() {
+  static std::vector<TMainMenu*> v;
+  return v;
+}
+}  // namespace
+
+TMainMenu::~TMainMenu() {
+  auto& p = PendingBars();
+  p.erase(std::remove(p.begin(), p.end(), this), p.end());
+  if (windowHandle_ && IsWindow(windowHandle_)) SetMenu(windowHandle_, 0);
+}
+
+void TMainMenu::SetWindowHandle(HWND V) {
+  HWND old = windowHandle_;
+  windowHandle_ = V;
+  if (old && old != V && IsWindow(old)) SetMenu(old, 0);
+  UpdateBar();
+}
+
+void TMainMenu::UpdateBar() {
+  if (!windowHandle_ || updating_) return;
+  if (!IsWindow(windowHandle_)) {
+    windowHandle_ = 0;
+    return;
+  }
+  if (MenuLoopActive()) {
+    // Rebuilding now would pull the handles from under the open menu.
+    auto& p = PendingBars();
+    if (std::find(p.begin(), p.end(), this) == p.end()) p.push_back(this);
+    return;
+  }
+  updating_ = true;
+  try {
+    Items()->RethinkHotkeys();
+    Items()->RethinkLines();
+    SetMenu(windowHandle_, Handle());
+  } catch (...) {
+    updating_ = false;
+    throw;
+  }
+  updating_ = false;
+}
+
+void TMainMenu::ItemsChanged() {
+  if (ComponentState().Contains(TComponentStateItem::csLoading)) return;
+  UpdateBar();
+}
+
+void TMainMenu::Loaded() {
+  TMenu::Loaded();
+  UpdateBar();
+}
+
+namespace ui::menus {
+
+HWND MenuNotifyWindow(HMENU bar, HWND wnd) {
+  for (TMenu* m : Menus())
+    if (auto* mm = DynCast<TMainMenu>(m); mm && mm->WindowHandle() == wnd && GetMenu(wnd) == bar)
+      return PopupListWindow();
+  return wnd;
+}
+
+void MenuLoopEnded() {
+  std::vector<TMainMenu*> p;
+  p.swap(PendingBars());
+  for (TMainMenu* m : p) m->UpdateBar();
+}
+
+}  // namespace ui::menus
 
 // ---- TPopupMenu -----------------------------------------------------------------
 
