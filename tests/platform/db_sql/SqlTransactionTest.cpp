@@ -1,6 +1,7 @@
 // Transactions: every statement commits by itself outside an explicit
 // transaction (and a failure leaves nothing open); inside one, work is
-// visible to others only after Commit.
+// visible to others only after Commit; the lock-wait and isolation
+// parameters of the connection.
 #include <gtest/gtest.h>
 
 #include "SqlFixture.h"
@@ -138,6 +139,67 @@ TYPED_TEST(SqlTransactions, CommitRetainKeepsOneContext) {
   q->ParamByName(u"ID")->SetAsInteger(3);
   EXPECT_THROW(q->ExecSQL(), TDBXError);
   EXPECT_EQ(this->OpenTransactions(), 1);
+}
+
+// With waitonlocks=False, a row another client has changed and not yet
+// committed makes an update fail at once instead of blocking (a wait here
+// would never end: the other transaction is held by this very thread).
+TYPED_TEST(SqlTransactions, NoWaitUpdateOfALockedRowFailsAtOnce) {
+  this->Db().RunScript(u"insert into T values (1, 'a');");
+  auto* other = new TSQLConnection(this->Owner());
+  other->SetLoginPrompt(false);
+  SetLoginParams(other->Params(), this->Db().Database());
+  other->StartTransaction();
+  ASSERT_EQ(other->ExecuteDirect(u"update T set S = 'other' where ID = 1"), 1);
+
+  TSQLConnection* c = this->Conn();
+  c->Params()->SetValues(u"waitonlocks", u"False");
+  TSQLQuery* q = this->Query(u"update T set S = 'mine' where ID = 1");
+  try {
+    q->ExecSQL();
+    ADD_FAILURE() << "the update of a locked row went through";
+  } catch (const TDBXError& e) {
+    // The server reports a row held by another transaction as an update
+    // conflict (not as the wait that would come with waitonlocks=True).
+    EXPECT_NE(e.Message.find(u"update conflicts with concurrent update"), String::npos) << StringToUtf8(e.Message);
+    EXPECT_NE(e.ErrorCode, 0);
+  }
+  EXPECT_FALSE(c->InTransaction());
+  // The same inside an explicit transaction, which the failure leaves open.
+  c->StartTransaction();
+  EXPECT_THROW(q->ExecSQL(), TDBXError);
+  EXPECT_TRUE(c->InTransaction());
+  c->Rollback();
+
+  other->Commit();
+  EXPECT_EQ(q->ExecSQL(), 1) << "the row is free once the other client commits";
+  EXPECT_EQ(this->Outside(u"select S from T where ID = 1").AsText(), u"mine");
+}
+
+// With isolationlevel=RepeatableRead an explicit transaction reads the
+// database as it was when it started; rows others commit later show only in
+// a transaction started after them.
+TYPED_TEST(SqlTransactions, RepeatableReadTransactionKeepsItsSnapshot) {
+  this->Db().RunScript(u"insert into T values (1, 'a');");
+  TSQLConnection* c = this->Conn();
+  c->Params()->SetValues(u"isolationlevel", u"RepeatableRead");
+  TSQLQuery* count = this->Query(u"select count(*) from T");
+  auto rows = [count] {
+    count->Open();
+    const Integer n = count->Fields()->Fields(0)->AsInteger();
+    count->Close();
+    return n;
+  };
+  c->StartTransaction();
+  this->Db().RunScript(u"insert into T values (2, 'b');");
+  EXPECT_EQ(rows(), 1) << "a row committed after the start is seen";
+  this->Db().RunScript(u"insert into T values (3, 'c');");
+  EXPECT_EQ(rows(), 1);
+  c->Commit();
+
+  c->StartTransaction();
+  EXPECT_EQ(rows(), 3);
+  c->Commit();
 }
 
 TYPED_TEST(SqlTransactions, ProviderSideCalls) {
