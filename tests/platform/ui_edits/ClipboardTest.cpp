@@ -36,7 +36,10 @@ TEST_F(ClipboardTest, CallsNeedTheClipboardOpenByItsHolder) {
   TEdit* other = make<TEdit>(0, 0, 50, 20);
   HWND b = other->Handle();
   String text = u"x";
-  EXPECT_EQ(SetClipboardData(CF_UNICODETEXT, Block(text.c_str(), 4)), 0u) << "not open";
+  // A refused block stays with its caller, who frees it.
+  HGLOBAL refused = Block(text.c_str(), 4);
+  EXPECT_EQ(SetClipboardData(CF_UNICODETEXT, refused), 0u) << "not open";
+  GlobalFree(refused);
   ASSERT_TRUE(OpenClipboard(a));
   EXPECT_TRUE(OpenClipboard(a)) << "again by its holder";
   EXPECT_FALSE(OpenClipboard(b)) << "held by another window";
