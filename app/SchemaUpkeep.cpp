@@ -47,7 +47,15 @@ void TSchemaUpkeep::Open(TSQLQuery& q, const String& sql,
   q.SQL()->Clear();
   q.SQL()->SetText(sql);
   for (const auto& [name, value] : params) q.ParamByName(name)->SetAsString(value);
+  if (OnStatement) {
+    String literal = sql;
+    for (const auto& [name, value] : params) {
+      literal = StringReplace(literal, u":" + String(name), QuotedStr(value), TReplaceFlags{TReplaceFlag::rfReplaceAll});
+    }
+    OnStatement(literal);
+  }
   ++counts_.Requests;
+  Enter();
   q.Open();
 }
 
@@ -55,9 +63,61 @@ void TSchemaUpkeep::Execute(TSQLQuery& q, const String& sql) {
   q.Close();
   q.SQL()->Clear();
   q.SQL()->SetText(sql);
+  if (OnStatement) OnStatement(sql);
   ++counts_.Requests;
   ++counts_.Ddl;
+  Enter();
   q.ExecSQL(true);
+}
+
+// Within tablecreate and runtrigger the probes share one read-committed
+// transaction instead of starting and committing one each; every change is
+// committed right after it ran, so what was done before a failure stays, as
+// with a transaction per statement. (A transaction of the caller's is used as
+// it is and left to the caller.)
+void TSchemaUpkeep::Enter() {
+  if (!batch_ || connection_.InTransaction()) return;
+  connection_.StartTransaction();
+  ownTx_ = true;
+}
+
+void TSchemaUpkeep::Change(TSQLQuery& q, const String& sql) {
+  Execute(q, sql);
+  Settle();
+}
+
+void TSchemaUpkeep::Settle() {
+  if (!ownTx_) return;
+  ownTx_ = false;
+  try {
+    connection_.Commit();
+  } catch (...) {
+    Abandon(true);
+    throw;
+  }
+}
+
+void TSchemaUpkeep::Abandon(bool force) {
+  if (!ownTx_ && !force) return;
+  ownTx_ = false;
+  try {
+    if (connection_.InTransaction()) connection_.Rollback();
+  } catch (const Exception&) {
+  }
+}
+
+template <class F>
+void TSchemaUpkeep::Batch(F&& f) {
+  batch_ = true;
+  try {
+    f();
+    Settle();
+  } catch (...) {
+    batch_ = false;
+    Abandon();
+    throw;
+  }
+  batch_ = false;
 }
 
 bool TSchemaUpkeep::Probe(TSQLQuery& q, const String& sql,
@@ -129,7 +189,7 @@ bool TSchemaUpkeep::AddField(const String& sTable, const String& sField, const S
     const bool missing = q1_.IsEmpty() || q1_.FieldByName(u"RDB$FIELD_NAME")->AsString().empty();
     if (missing) {
       q1_.Close();
-      Execute(q1_, u"ALTER TABLE " + table + u" ADD " + field + u" " + type);
+      Change(q1_, u"ALTER TABLE " + table + u" ADD " + field + u" " + type);
     }
     return true;
   } catch (const Exception&) {
@@ -150,27 +210,11 @@ bool TSchemaUpkeep::Add_DoubleField(const String& sTable, const String& sField) 
 
 void TSchemaUpkeep::CreateTable(const String& name) {
   if (Search_Table(name)) return;
-  const std::vector<String> statements = CreateTableStatements(CatalogueTable(name));
-  // One transaction for the table, its indexes and descriptions, so that a
-  // failure leaves no table without its indexes behind. (Should the caller
-  // already hold a transaction, the statements join it.)
-  const bool own = !connection_.InTransaction();
-  if (own) {
-    connection_.StartTransaction();
-    ++counts_.Transactions;
-  }
-  try {
-    for (const String& sql : statements) Execute(q1_, sql);
-    if (own) connection_.Commit();
-  } catch (...) {
-    if (own && connection_.InTransaction()) {
-      try {
-        connection_.Rollback();
-      } catch (const Exception&) {
-      }
-    }
-    throw;
-  }
+  // The table, its indexes and its descriptions are committed together, so
+  // that a failure leaves no table without its indexes behind: the
+  // transaction is rolled back and the next upkeep creates the table anew.
+  for (const String& sql : CreateTableStatements(CatalogueTable(name))) Execute(q1_, sql);
+  Settle();
 }
 
 void TSchemaUpkeep::AgreeUserPass() {
@@ -190,32 +234,36 @@ void TSchemaUpkeep::WidenProdScale() {
        u" WHERE RDB$FIELD_NAME='PROD_SCALE' ");
   std::vector<String> tables;
   for (; !q1_.Eof(); q1_.Next()) tables.push_back(q1_.Fields()->Fields(0)->AsString());
-  for (const String& t : tables) Execute(q2_, u"ALTER TABLE " + Quoted(t) + u" ALTER PROD_SCALE TYPE Varchar(100)");
+  for (const String& t : tables) Change(q2_, u"ALTER TABLE " + Quoted(t) + u" ALTER PROD_SCALE TYPE Varchar(100)");
 }
 
 void TSchemaUpkeep::tablecreate() {
-  for (const TUpkeepStep& step : UpkeepSteps()) {
-    switch (step.Kind) {
-      case TStepKind::CreateTable: CreateTable(step.Table); break;
-      case TStepKind::AddVarChar: Add_StrField(step.Table, step.Column, IntToStr(step.Length)); break;
-      case TStepKind::AddDouble: Add_DoubleField(step.Table, step.Column); break;
-      case TStepKind::AgreeUserPass: AgreeUserPass(); break;
-      case TStepKind::BaseIndex:
-        if (!Search_Index(step.Index.Name)) Execute(q1_, CreateIndexSql(step.Index));
-        break;
-      case TStepKind::WidenProdScale: WidenProdScale(); break;
+  Batch([&] {
+    for (const TUpkeepStep& step : UpkeepSteps()) {
+      switch (step.Kind) {
+        case TStepKind::CreateTable: CreateTable(step.Table); break;
+        case TStepKind::AddVarChar: Add_StrField(step.Table, step.Column, IntToStr(step.Length)); break;
+        case TStepKind::AddDouble: Add_DoubleField(step.Table, step.Column); break;
+        case TStepKind::AgreeUserPass: AgreeUserPass(); break;
+        case TStepKind::BaseIndex:
+          if (!Search_Index(step.Index.Name)) Change(q1_, CreateIndexSql(step.Index));
+          break;
+        case TStepKind::WidenProdScale: WidenProdScale(); break;
+      }
     }
-  }
+  });
 }
 
 // ---- Triggers --------------------------------------------------------------------------------------
 
 void TSchemaUpkeep::runtrigger() {
-  for (const TTriggerDef& t : StockTriggers()) {
-    if (!Search_Trigger(t.Table, t.Name)) Execute(q1_, t.Sql);
-  }
-  // Rewritten every time: this also switches them back on.
-  for (const TTriggerDef& t : BankTriggers()) Execute(q1_, t.Sql);
+  Batch([&] {
+    for (const TTriggerDef& t : StockTriggers()) {
+      if (!Search_Trigger(t.Table, t.Name)) Change(q1_, t.Sql);
+    }
+    // Rewritten every time: this also switches them back on.
+    for (const TTriggerDef& t : BankTriggers()) Change(q1_, t.Sql);
+  });
 }
 
 }  // namespace schema

@@ -16,9 +16,12 @@
 //
 // A table that is missing is created together with its indexes and
 // descriptions in one transaction: when any of those statements fails,
-// nothing of the table remains and the next upkeep tries again.
+// nothing of the table remains and the next upkeep tries again. Every other
+// change is committed on its own right after it ran, so a failure keeps what
+// was done before it.
 #pragma once
 
+#include <functional>
 #include <initializer_list>
 #include <utility>
 
@@ -31,9 +34,8 @@ namespace schema {
 
 // What one upkeep object sent to the server.
 struct TUpkeepCounts {
-  Integer Requests = 0;      // statements opened or executed
-  Integer Ddl = 0;           // of which metadata statements
-  Integer Transactions = 0;  // explicit transactions of new tables
+  Integer Requests = 0;  // statements opened or executed
+  Integer Ddl = 0;       // of which metadata statements
 };
 
 class TSchemaUpkeep {
@@ -62,9 +64,20 @@ class TSchemaUpkeep {
 
   const TUpkeepCounts& Counts() const { return counts_; }
 
+  // Called with each statement just before it is sent, its parameter values
+  // written in as quoted literals (for statement logs and comparisons).
+  std::function<void(const String& Sql)> OnStatement;
+
  private:
   void Open(TSQLQuery& q, const String& sql, std::initializer_list<std::pair<const char16_t*, String>> params = {});
+  // Runs a metadata statement; Change also commits it (see Enter).
   void Execute(TSQLQuery& q, const String& sql);
+  void Change(TSQLQuery& q, const String& sql);
+  void Enter();
+  void Settle();
+  void Abandon(bool force = false);
+  template <class F>
+  void Batch(F&& f);
   bool Probe(TSQLQuery& q, const String& sql, std::initializer_list<std::pair<const char16_t*, String>> params);
   bool AddField(const String& sTable, const String& sField, const String& type);
   void CreateTable(const String& name);
@@ -76,6 +89,8 @@ class TSchemaUpkeep {
   TSQLQuery& q2_;
   TSQLQuery& q3_;
   TUpkeepCounts counts_;
+  bool batch_ = false;  // inside tablecreate or runtrigger
+  bool ownTx_ = false;  // the transaction in use is the upkeep's own
 };
 
 }  // namespace schema

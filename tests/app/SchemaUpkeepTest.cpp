@@ -28,9 +28,6 @@ TEST(SchemaUpkeep, FirstUpkeepBuildsTheWholeCatalogue) {
   const auto before = u.Picture();
   u.Run();
   EXPECT_EQ(Lines(Changes(before, u.Picture())), Lines(ExpectedFirstUpkeep()));
-  // Each new table came with its indexes and descriptions in a transaction
-  // of its own.
-  EXPECT_EQ(u.Upkeep().Counts().Transactions, 51);
 }
 
 TEST(SchemaUpkeep, LaterUpkeepsOnlyRedefineTheBankTriggers) {
@@ -44,7 +41,7 @@ TEST(SchemaUpkeep, LaterUpkeepsOnlyRedefineTheBankTriggers) {
   EXPECT_EQ(Lines(Changes(before, u.Picture())),
             u"~ TRIGGER TRG_BANK_IO_DEL1 ON BANK_IO BEFORE DELETE POSITION 0 ACTIVE\n");
   EXPECT_EQ(u.Upkeep().Counts().Ddl, 3);
-  EXPECT_EQ(u.Upkeep().Counts().Transactions, 0);
+  EXPECT_FALSE(u.Conn().InTransaction());
 }
 
 TEST(SchemaUpkeep, ApprovalUserGoesToEveryTableWithAnApprovalFlag) {
