@@ -1,7 +1,68 @@
 // Program entry of the customer data exchange tool.
+//
+// Starts the application, makes the data module and runs the message loop
+// while there is a window to run it for. Until the main window exists the
+// program does what that window does first: it lists the customers (here:
+// counts them), which connects to the database and brings it up to date,
+// prints a one-line status and ends. Errors go to the framework's error box;
+// without a display (headless back end) the box's text is also written to
+// the standard error stream, so that it is seen.
 #include <cstdio>
 
+#include "app/FrmSimpleDataMod.h"
+#include "platform/core/StringList.h"
+#include "platform/core/SysUtils.h"
+#include "platform/db/DB.h"
+#include "platform/db/SqlExpr.h"
+#include "platform/ui/Backend.h"
+#include "platform/ui/Forms.h"
+
+namespace {
+
+ui::TMessageBoxProc shownBox = nullptr;
+
+int EchoedMessageBox(HWND Owner, const String& Text, const String& Caption, UINT Type) {
+  std::fprintf(stderr, "[%s] %s\n", StringToUtf8(Caption).c_str(), StringToUtf8(Text).c_str());
+  return shownBox(Owner, Text, Caption, Type);
+}
+
+// The first query, as the main window makes it when it is first shown.
+bool ShowCustomerCount() {
+  TSQLQuery* q = Create<TSQLQuery>(nullptr);
+  bool ok = false;
+  try {
+    q->SetSQLConnection(SimpleDataMod->SQLConnection1);
+    q->SQL()->Add(u"select count(*) from CUSTOMER");
+    q->Open();
+    const String database = SimpleDataMod->SQLConnection1->Params()->Values(u"Database");
+    std::printf("Ferrowick: connected to %s; %s customers\n", StringToUtf8(database).c_str(),
+                StringToUtf8(q->Fields()->Fields(0)->AsString()).c_str());
+    ok = true;
+  } catch (...) {
+    Application->HandleException(Application);
+  }
+  q->Free();
+  return ok;
+}
+
+}  // namespace
+
 int main() {
-  std::puts("Ferrowick");
-  return 0;
+  Application->Initialize();
+  if (ui::Backend().Headless()) shownBox = ui::SetMessageBoxProc(&EchoedMessageBox);
+  RegisterSimpleDataModUnit();
+  Application->SetMainFormOnTaskBar(true);
+  Application->SetTitle(u"Ferrowick");
+  int rc = 0;
+  try {
+    Application->CreateForm(SimpleDataMod);
+    if (Application->MainForm()) Application->Run();
+    else if (!ShowCustomerCount()) rc = 1;
+  } catch (...) {
+    Application->HandleException(Application);
+    rc = 1;
+  }
+  // The application frees the data module, which closes the connection.
+  Application->DestroyComponents();
+  return rc;
 }
