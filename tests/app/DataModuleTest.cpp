@@ -101,6 +101,7 @@ class DataModuleTest : public UiFixture {
  protected:
   void SetUp() override {
     UiFixture::SetUp();
+    Application->Initialize();
     RegisterSimpleDataModUnit();
     folder_ = std::make_unique<ProgramFolderGuard>();
   }
