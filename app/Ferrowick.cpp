@@ -4,9 +4,11 @@
 // while there is a window to run it for. Until the main window exists the
 // program does what that window does first: it lists the customers (here:
 // counts them), which connects to the database and brings it up to date,
-// prints a one-line status and ends. Errors go to the framework's error box;
-// without a display (headless back end) the box's text is also written to
-// the standard error stream, so that it is seen.
+// and reports a one-line status: on standard output, and with a display
+// also in a message box whose modal loop runs until the operator closes it.
+// Errors go to the framework's error box; without a display (headless back
+// end, where boxes take their default answer at once) the box's text is
+// also written to the standard error stream, so that it is seen.
 #include <cstdio>
 
 #include "app/FrmSimpleDataMod.h"
@@ -35,8 +37,10 @@ bool ShowCustomerCount() {
     q->SQL()->Add(u"select count(*) from CUSTOMER");
     q->Open();
     const String database = SimpleDataMod->SQLConnection1->Params()->Values(u"Database");
-    std::printf("Ferrowick: connected to %s; %s customers\n", StringToUtf8(database).c_str(),
-                StringToUtf8(q->Fields()->Fields(0)->AsString()).c_str());
+    const String status = u"Connected to " + database + u"; " + q->Fields()->Fields(0)->AsString() + u" customers";
+    std::printf("Ferrowick: %s\n", StringToUtf8(status).c_str());
+    std::fflush(stdout);
+    if (!ui::Backend().Headless()) Application->MessageBox(status.c_str(), u"Ferrowick", MB_OK | MB_ICONINFORMATION);
     ok = true;
   } catch (...) {
     Application->HandleException(Application);

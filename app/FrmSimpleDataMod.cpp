@@ -1,5 +1,6 @@
 #include "app/FrmSimpleDataMod.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "app/SchemaUpkeep.h"
@@ -12,6 +13,7 @@
 #include "platform/core/TypInfo.h"
 #include "platform/db/DB.h"
 #include "platform/db/DBClient.h"
+#include "platform/db/Params.h"
 #include "platform/db/Provider.h"
 #include "platform/db/SqlExpr.h"
 #include "platform/ui/Forms.h"
@@ -183,13 +185,31 @@ void TSimpleDataMod::LoadConnectionParams(std::vector<String>& Errors) {
 // ---- Services -------------------------------------------------------------------------------------
 
 void TSimpleDataMod::OpenQuery1() {
-  ++requests_;
+  Sent();
   SQLQuery1->Open();
 }
 
 void TSimpleDataMod::ExecQuery1() {
-  ++requests_;
+  Sent();
   SQLQuery1->ExecSQL();
+}
+
+void TSimpleDataMod::Sent() {
+  ++requests_;
+  if (!OnStatement) return;
+  String sql = TrimRight(SQLQuery1->SQL()->Text());
+  // Longer names first, so that no name is replaced inside another.
+  std::vector<TParam*> params;
+  for (Integer i = 0; i < SQLQuery1->Params()->Count(); ++i) params.push_back(SQLQuery1->Params()->Items(i));
+  std::sort(params.begin(), params.end(), [](TParam* a, TParam* b) { return a->Name().size() > b->Name().size(); });
+  for (TParam* p : params) {
+    String literal;
+    if (p->IsNull()) literal = u"NULL";
+    else if (p->DataType() == TFieldType::ftInteger) literal = p->AsString();
+    else literal = QuotedStr(p->AsString());
+    sql = StringReplace(sql, u":" + p->Name(), literal, TReplaceFlags{TReplaceFlag::rfReplaceAll});
+  }
+  OnStatement(sql);
 }
 
 namespace {
@@ -240,7 +260,12 @@ Integer TSimpleDataMod::RequestCount() const { return requests_ + (upkeep_ ? upk
 // ---- Schema upkeep --------------------------------------------------------------------------------
 
 schema::TSchemaUpkeep& TSimpleDataMod::Upkeep() {
-  if (!upkeep_) upkeep_ = std::make_unique<schema::TSchemaUpkeep>(*SQLConnection1, *SQLQuery1, *SQLQuery2, *SQLQuery3);
+  if (!upkeep_) {
+    upkeep_ = std::make_unique<schema::TSchemaUpkeep>(*SQLConnection1, *SQLQuery1, *SQLQuery2, *SQLQuery3);
+    upkeep_->OnStatement = [this](const String& Sql) {
+      if (OnStatement) OnStatement(Sql);
+    };
+  }
   return *upkeep_;
 }
 

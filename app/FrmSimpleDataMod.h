@@ -15,6 +15,7 @@
 // in FrmSimpleDataMod.cpp.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -78,6 +79,10 @@ class TSimpleDataMod : public TDataModule {
 
   // Statements this module has sent (upkeep included) since it was made.
   Integer RequestCount() const;
+  // Called with each statement of the after-connect work, LoadParam and the
+  // upkeep just before it is sent, its parameter values written in as
+  // literals (for statement logs and comparisons).
+  std::function<void(const String& Sql)> OnStatement;
 
   struct TSeedColumn;
 
@@ -94,6 +99,7 @@ class TSimpleDataMod : public TDataModule {
   // SQLQuery1's statement, opened or executed, counted.
   void OpenQuery1();
   void ExecQuery1();
+  void Sent();
 
   std::unique_ptr<schema::TSchemaUpkeep> upkeep_;
   Integer requests_ = 0;

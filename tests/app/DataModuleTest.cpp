@@ -554,6 +554,38 @@ TEST_F(DataModuleTest, UnreachableDatabaseFailsEachTimeUntilItCanBeReached) {
   EXPECT_TRUE(m->SQLConnection1->Connected());
 }
 
+// A statement of the upkeep fails: the error reaches the opener, the
+// connection stays open, nothing is seeded or loaded for that connect; the
+// next connect picks the upkeep up where it stopped and does the rest.
+TEST_F(DataModuleTest, FailedUpkeepSkipsTheSeedingAndTheNextConnectCompletesIt) {
+  auto db = morvektest::CreateBaseDatabase(false);
+  db->RunScript(u"INSERT INTO PARAM_DEFINE (PARAM_ID, PARAM_VALUE) VALUES ('price_dot', '3');"
+                // Another table's index holds a name the upkeep needs for a new table.
+                u"CREATE INDEX IX_PSALE_DETAIL3 ON CUSTOMER (CORP_NAME);");
+  TSimpleDataMod* m = ModuleFor(*db);
+  price_dot = -42;
+  EXPECT_THROW(m->SQLConnection1->Open(), EDatabaseError);
+  EXPECT_TRUE(m->SQLConnection1->Connected());
+  EXPECT_EQ(price_dot, -42);  // the parameters were not loaded
+  EXPECT_EQ(Scalar(*db, u"SELECT COUNT(*) FROM PARAM_DEFINE"), u"1");
+  EXPECT_EQ(Scalar(*db, u"SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME IN ('CUSTOMER_FREI', "
+                       u"'PSALE_DETAIL', 'PAYMENT_CLASS')"),
+            u"1");  // the table before the failing one, not the failing one, nothing after it
+
+  db->RunScript(u"DROP INDEX IX_PSALE_DETAIL3;");
+  m->SQLConnection1->Close();
+  m->SQLConnection1->Open();
+  EXPECT_EQ(price_dot, 3);
+  EXPECT_EQ(Scalar(*db, u"SELECT COUNT(*) FROM PARAM_DEFINE"), u"8");
+  for (const String& t : kUpkeepTables)
+    EXPECT_EQ(Scalar(*db, u"SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = '" + t + u"'"), u"1")
+        << Utf8(t);
+  // The table that failed has all six of its indexes now.
+  EXPECT_EQ(Scalar(*db, u"SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$RELATION_NAME = 'PSALE_DETAIL' "
+                       u"AND RDB$INDEX_NAME STARTING WITH 'IX_PSALE_DETAIL'"),
+            u"6");
+}
+
 // ---- CDS_Query --------------------------------------------------------------------------------------
 
 TEST_F(DataModuleTest, CdsQueryCopiesTheResultAndLeavesTheTargetOnErrors) {

@@ -1,0 +1,130 @@
+// The program as ./run.sh starts it: tools/prepare-data.sh makes the
+// database of a program folder, then the executable runs with its built-in
+// connection settings (no dbconfig.txt) on the headless back end, where it
+// must connect, bring the database up to date and end on its own.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "MorvekDatabase.h"
+#include "platform/core/StringList.h"
+#include "platform/db/DB.h"
+#include "platform/db/SqlExpr.h"
+
+#ifndef FERROWICK_PROGRAM
+#error "FERROWICK_PROGRAM must name the built program"
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TRun {
+  int Code = -1;
+  std::string Out, Err;
+};
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// A program folder the Firebird server can reach (its user must be able to
+// pass through every folder above the database).
+class ProgramFolder {
+ public:
+  ProgramFolder() {
+    std::string tmpl = (fs::temp_directory_path() / "ferrowick-run-XXXXXX").string();
+    if (!mkdtemp(tmpl.data())) throw std::runtime_error("cannot make a temporary folder");
+    path_ = tmpl;
+    ::chmod(path_.c_str(), 0755);
+  }
+  ~ProgramFolder() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  const fs::path& Path() const { return path_; }
+  std::string Database() const { return (path_ / "data" / "morvek.fdb").string(); }
+
+  // Runs a command line with its output kept; bounded in time, so that a
+  // program that waits for ever fails the test instead of hanging it.
+  TRun Run(const std::string& command) const {
+    const fs::path out = path_ / "out.txt", err = path_ / "err.txt";
+    const std::string line = "timeout 300 " + command + " >'" + out.string() + "' 2>'" + err.string() + "' </dev/null";
+    const int status = std::system(line.c_str());
+    TRun r;
+    r.Code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.Out = ReadFile(out);
+    r.Err = ReadFile(err);
+    return r;
+  }
+  TRun Prepare() const {
+    return Run("'" + std::string(FERROWICK_SOURCE_DIR) + "/tools/prepare-data.sh' '" + path_.string() + "'");
+  }
+  TRun Program() const {
+    return Run("env FERROWICK_UI=headless FERROWICK_PROGRAM_DIR='" + path_.string() + "' '" FERROWICK_PROGRAM "'");
+  }
+
+ private:
+  fs::path path_;
+};
+
+String Scalar(const String& database, const String& sql) {
+  std::unique_ptr<TComponent> owner(new TComponent(nullptr));
+  auto* conn = new TSQLConnection(owner.get());
+  conn->SetLoginPrompt(false);
+  conn->Params()->SetValues(u"Database", database);
+  conn->Params()->SetValues(u"user_name", fbtest::User());
+  conn->Params()->SetValues(u"password", fbtest::Password());
+  conn->Params()->SetValues(u"servercharset", u"UTF8");
+  auto* q = new TSQLQuery(owner.get());
+  q->SetSQLConnection(conn);
+  q->SQL()->SetText(sql);
+  q->Open();
+  return q->IsEmpty() ? String() : q->Fields()->Fields(0)->AsString();
+}
+
+TEST(Program, PreparedFolderRunsWithTheBuiltInSettingsAndEnds) {
+  ProgramFolder folder;
+  const TRun prepared = folder.Prepare();
+  ASSERT_EQ(prepared.Code, 0) << prepared.Out << prepared.Err;
+  ASSERT_TRUE(fs::exists(folder.Database()));
+  const String database = u"localhost:" + Utf8ToString(folder.Database());
+  const String customers = Scalar(database, u"SELECT COUNT(*) FROM CUSTOMER");
+  EXPECT_NE(customers, u"0");  // the sample rows
+  EXPECT_EQ(Scalar(database, u"SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'PSALE_MASTER'"), u"0");
+
+  const TRun run = folder.Program();
+  EXPECT_EQ(run.Code, 0) << run.Out << run.Err;
+  EXPECT_NE(run.Out.find(StringToUtf8(u"Connected to " + database + u"; " + customers + u" customers")),
+            std::string::npos)
+      << run.Out << run.Err;
+  // The first connect brought the database up to date and seeded it.
+  EXPECT_EQ(Scalar(database, u"SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'PSALE_MASTER'"), u"1");
+  EXPECT_EQ(Scalar(database, u"SELECT PARAM_VALUE FROM PARAM_DEFINE WHERE PARAM_ID = 'Cost_of_sales'"), u"5103");
+
+  // Preparing again leaves the database as it is.
+  const TRun again = folder.Prepare();
+  EXPECT_EQ(again.Code, 0) << again.Out << again.Err;
+  EXPECT_EQ(Scalar(database, u"SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'PSALE_MASTER'"), u"1");
+}
+
+// Without a database the driver's error is shown (on standard error, the
+// headless error box's echo) and the program ends with a failure.
+TEST(Program, MissingDatabaseIsReportedAndTheProgramEnds) {
+  ProgramFolder folder;
+  const TRun run = folder.Program();
+  EXPECT_EQ(run.Code, 1) << run.Out << run.Err;
+  EXPECT_NE(run.Err.find(folder.Database()), std::string::npos) << run.Err;
+  EXPECT_EQ(run.Out.find("customers"), std::string::npos) << run.Out;
+}
+
+}  // namespace
