@@ -10,7 +10,9 @@ if [ -x tools/start-firebird.sh ]; then tools/start-firebird.sh; fi
 if [ "${FERROWICK_SANITIZE:-0}" = 1 ]; then
   dir=build/asan; tools/build.sh "$dir" Debug -DFERROWICK_SANITIZE=ON -DFERROWICK_BENCH=OFF
 else
-  dir=build/test; tools/build.sh "$dir" RelWithDebInfo
+  # Line tables only: enough for a failing test's backtrace, and much less
+  # to compile and link than full debug information.
+  dir=build/test; tools/build.sh "$dir" RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
 fi
 echo "[test] running tests"
 jobs="${FERROWICK_JOBS:-$(nproc)}"
