@@ -218,7 +218,7 @@ TKeyValue MakeKeyValue(TKind Kind, const Variant& Value, bool Fold);
 int CompareText(StringView A, StringView B, bool Fold);
 String FoldText(StringView S);
 
-// Rows by the spec's columns (direction applied); 0 when the keys are equal.
+// Rows by the index's key columns (direction applied); 0 when the keys are equal.
 int CompareRows(const TRowCodec& Codec, const Byte* A, const Byte* B, const TIndexSpec& Spec);
 // A row against the first Count key values (direction applied).
 int CompareRowKey(const TRowCodec& Codec, const Byte* Row, const std::vector<TKeyValue>& Key, std::size_t Count,
