@@ -19,7 +19,7 @@
 #include <memory>
 #include <vector>
 
-#include "Isql.h"
+#include "bench/support/Isql.h"
 #include "app/FrmSimpleDataMod.h"
 #include "platform/core/FileUtils.h"
 #include "platform/core/StringList.h"

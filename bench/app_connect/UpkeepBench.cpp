@@ -24,7 +24,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "Isql.h"
+#include "bench/support/Isql.h"
 #include "tests/app/MorvekDatabase.h"
 #include "app/SchemaUpkeep.h"
 #include "platform/core/StringList.h"

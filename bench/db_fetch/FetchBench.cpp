@@ -35,6 +35,7 @@
 #include "platform/db/DBClient.h"
 #include "platform/db/Provider.h"
 #include "platform/db/SqlExpr.h"
+#include "bench/support/Isql.h"
 #include "tests/support/FbTestDatabase.h"
 
 extern char** environ;
@@ -46,9 +47,7 @@ using Clock = std::chrono::steady_clock;
 // Wall and processor time (all threads; for isql-fb its user and system
 // time). The machine may be shared, so processor time is the steadier
 // measure; both are reported.
-struct Times {
-  double wall = 0, cpu = 0;
-};
+using isqlbench::Times;
 
 double ProcessCpu() {
   timespec ts;
@@ -178,42 +177,11 @@ Database& Db(fbtest::Access access) {
   return d;
 }
 
-std::string Script(const std::string& text) {
-  char tmpl[] = "/tmp/ferrowick-isql-XXXXXX";
-  const int fd = mkstemp(tmpl);
-  if (fd < 0) throw std::runtime_error("cannot write an isql script");
-  close(fd);
-  std::ofstream(tmpl, std::ios::binary) << text;
-  return tmpl;
-}
+std::string Script(const std::string& text) { return isqlbench::WriteScript(text); }
 
 // One isql-fb run of the script, output to /dev/null.
 Times RunIsql(const fbtest::TempDatabase& db, const std::string& script) {
-  const std::string database = StringToUtf8(db.Database());
-  const std::string user = StringToUtf8(fbtest::User()), password = StringToUtf8(fbtest::Password());
-  std::vector<std::string> args = {"isql-fb", "-q", "-ch", "UTF8", "-user", user, "-password", password, "-i",
-                                   script, database};
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  const auto t0 = Clock::now();
-  pid_t pid = 0;
-  const int rc = posix_spawn(&pid, "/usr/bin/isql-fb", &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) throw std::runtime_error("cannot start isql-fb");
-  int status = 0;
-  rusage usage{};
-  wait4(pid, &status, 0, &usage);
-  Times t;
-  t.wall = std::chrono::duration<double>(Clock::now() - t0).count();
-  auto seconds = [](const timeval& tv) { return static_cast<double>(tv.tv_sec) + static_cast<double>(tv.tv_usec) * 1e-6; };
-  t.cpu = seconds(usage.ru_utime) + seconds(usage.ru_stime);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error("isql-fb failed");
-  return t;
+  return isqlbench::RunIsqlTimes(db, script, false);
 }
 
 // Medians of wall and processor time, each taken by itself.

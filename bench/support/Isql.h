@@ -1,9 +1,10 @@
-// isql-fb as the yardstick of the connect benchmarks: recorded statements
-// written as a script and timed in one isql-fb run.
+// isql-fb as the yardstick of the database benchmarks: statements written
+// as a script and timed in one isql-fb run.
 #pragma once
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -32,7 +33,7 @@ inline std::string IsqlScript(const std::vector<String>& statements) {
 }
 
 inline std::string WriteScript(const std::string& text) {
-  char tmpl[] = "/tmp/ferrowick-upkeep-XXXXXX";
+  char tmpl[] = "/tmp/ferrowick-isql-XXXXXX";
   const int fd = mkstemp(tmpl);
   if (fd < 0) throw std::runtime_error("cannot write an isql script");
   close(fd);
@@ -40,11 +41,20 @@ inline std::string WriteScript(const std::string& text) {
   return tmpl;
 }
 
-// Wall seconds of one isql-fb run of the script file, output discarded.
-inline double RunIsql(const fbtest::TempDatabase& db, const std::string& script) {
-  std::vector<std::string> args = {"isql-fb", "-q", "-bail", "-ch", "UTF8", "-user", StringToUtf8(fbtest::User()),
-                                   "-password", StringToUtf8(fbtest::Password()), "-i", script,
-                                   StringToUtf8(db.Database())};
+// Wall and processor time (for isql-fb its user and system time).
+struct Times {
+  double wall = 0, cpu = 0;
+};
+
+// One isql-fb run of the script file, output discarded; with Bail the run
+// stops at the first failing statement.
+inline Times RunIsqlTimes(const fbtest::TempDatabase& db, const std::string& script, bool Bail) {
+  std::vector<std::string> args = {"isql-fb", "-q"};
+  if (Bail) args.push_back("-bail");
+  for (std::string a : {std::string("-ch"), std::string("UTF8"), std::string("-user"), StringToUtf8(fbtest::User()),
+                        std::string("-password"), StringToUtf8(fbtest::Password()), std::string("-i"), script,
+                        StringToUtf8(db.Database())})
+    args.push_back(std::move(a));
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -58,10 +68,19 @@ inline double RunIsql(const fbtest::TempDatabase& db, const std::string& script)
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) throw std::runtime_error("cannot start isql-fb");
   int status = 0;
-  waitpid(pid, &status, 0);
-  const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
+  Times t;
+  t.wall = std::chrono::duration<double>(Clock::now() - t0).count();
+  auto seconds = [](const timeval& tv) { return static_cast<double>(tv.tv_sec) + static_cast<double>(tv.tv_usec) * 1e-6; };
+  t.cpu = seconds(usage.ru_utime) + seconds(usage.ru_stime);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error("isql-fb failed");
-  return seconds;
+  return t;
+}
+
+// Wall seconds of one isql-fb run that stops at the first failure.
+inline double RunIsql(const fbtest::TempDatabase& db, const std::string& script) {
+  return RunIsqlTimes(db, script, true).wall;
 }
 
 }  // namespace isqlbench
