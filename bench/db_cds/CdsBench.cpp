@@ -13,6 +13,7 @@
 #include <random>
 #include <string>
 
+#include "bench/support/RowPayload.h"
 #include "platform/core/SysUtils.h"
 #include "platform/db/DBClient.h"
 #include "platform/db/MemCursor.h"
@@ -175,15 +176,7 @@ void BM_MemoryPerRow(benchmark::State& state) {
   TClientDataSet* cds = SetOf(rows);
   cds->SetIndexFieldNames(u"NAME");
   double payload = 0;
-  for (auto _ : state) {
-    payload = 0;
-    for (cds->First(); !cds->Eof(); cds->Next()) {
-      for (TField* f : *cds->Fields()) {
-        if (f->DataType() == TFieldType::ftWideString) payload += 2.0 * f->AsString().size();
-        else payload += f->DataType() == TFieldType::ftInteger ? 4 : 8;
-      }
-    }
-  }
+  for (auto _ : state) payload = rowpayload::PayloadBytes(*cds);
   double bytes = static_cast<double>(cds->RowMemoryBytes());
   state.counters["bytes_per_row"] = bytes / rows;
   state.counters["payload_per_row"] = payload / rows;

@@ -11,6 +11,7 @@
 #include <random>
 #include <string>
 
+#include "bench/support/RowPayload.h"
 #include "platform/core/DateUtils.h"
 #include "platform/core/SysUtils.h"
 #include "platform/db/DB.h"
@@ -130,15 +131,7 @@ void BM_MemoryPerRow(benchmark::State& state) {
   int rows = static_cast<int>(state.range(0));
   TMemDataSet* ds = SetOf(rows);
   double payload = 0;
-  for (auto _ : state) {
-    payload = 0;
-    for (ds->First(); !ds->Eof(); ds->Next()) {
-      for (TField* f : *ds->Fields()) {
-        if (f->DataType() == TFieldType::ftWideString) payload += 2.0 * f->AsString().size();
-        else payload += f->DataType() == TFieldType::ftInteger ? 4 : 8;
-      }
-    }
-  }
+  for (auto _ : state) payload = rowpayload::PayloadBytes(*ds);
   double bytes = static_cast<double>(ds->RowMemoryBytes());
   state.counters["bytes_per_row"] = bytes / rows;
   state.counters["payload_per_row"] = payload / rows;
