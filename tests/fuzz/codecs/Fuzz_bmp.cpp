@@ -1,7 +1,6 @@
 // BMP files and packed DIBs: whatever decodes must save at its own depth and
 // read back to the same size.
-#include <cstdlib>
-
+#include "../FuzzTarget.h"
 #include "platform/graphics/codecs/Codecs.h"
 
 using namespace codecs;
@@ -9,17 +8,16 @@ using namespace codecs;
 static void Check(const Image& img) {
   const Bytes again = EncodeBmp(img, img.Depth);
   const Image back = DecodeBmp(again.data(), again.size());
-  if (back.Width != img.Width || back.Height != img.Height || back.Depth != img.Depth) std::abort();
+  if (back.Width != img.Width || back.Height != img.Height || back.Depth != img.Depth) FuzzFail("the bitmap saved at its own depth reads back different");
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+FERROWICK_FUZZ_TARGET(bmp) {
   try {
-    Check(DecodeBmp(data, size));
+    Check(DecodeBmp(Data, Size));
   } catch (const EInvalidGraphic&) {
   }
   try {
-    Check(DecodeDib(data, size));
+    Check(DecodeDib(Data, Size));
   } catch (const EInvalidGraphic&) {
   }
-  return 0;
 }

@@ -1,15 +1,14 @@
 // JPEG: the last byte picks the load options so that scaling, greyscale
 // output and the fast DCT are explored too.
-#include <cstdlib>
-
+#include "../FuzzTarget.h"
 #include "platform/graphics/codecs/Codecs.h"
 
 using namespace codecs;
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+FERROWICK_FUZZ_TARGET(jpeg) {
   JpegLoadOptions opt;
-  if (size > 0) {
-    const std::uint8_t k = data[size - 1];
+  if (Size > 0) {
+    const std::uint8_t k = Data[Size - 1];
     static const JpegScale scales[4] = {JpegScale::Full, JpegScale::Half, JpegScale::Quarter,
                                         JpegScale::Eighth};
     opt.Scale = scales[k & 3];
@@ -19,9 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   try {
     JpegInfo info;
-    const Image img = DecodeJpeg(data, size, opt, &info);
-    if (img.Pixels.size() != static_cast<std::size_t>(img.Width) * img.Height * 4) std::abort();
+    const Image img = DecodeJpeg(Data, Size, opt, &info);
+    if (img.Pixels.size() != static_cast<std::size_t>(img.Width) * img.Height * 4) FuzzFail("pixels disagree with the size");
   } catch (const EInvalidGraphic&) {
   }
-  return 0;
 }

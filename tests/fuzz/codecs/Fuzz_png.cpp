@@ -1,18 +1,16 @@
 // PNG: whatever decodes must encode and read back unchanged.
-#include <cstdlib>
-
+#include "../FuzzTarget.h"
 #include "platform/graphics/codecs/Codecs.h"
 
 using namespace codecs;
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+FERROWICK_FUZZ_TARGET(png) {
   try {
-    const Image img = DecodePng(data, size);
+    const Image img = DecodePng(Data, Size);
     if (static_cast<std::uint64_t>(img.Width) * img.Height <= 64 * 64) {
       const Bytes again = EncodePng(img);
-      if (DecodePng(again.data(), again.size()).Pixels != img.Pixels) std::abort();
+      if (DecodePng(again.data(), again.size()).Pixels != img.Pixels) FuzzFail("the image encoded again reads back different");
     }
   } catch (const EInvalidGraphic&) {
   }
-  return 0;
 }

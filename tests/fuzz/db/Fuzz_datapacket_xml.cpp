@@ -1,0 +1,5 @@
+// XML data packets as a client data set loads them from a file or stream
+// (language packets, saved client data).
+#include "PacketCheck.h"
+
+FERROWICK_FUZZ_TARGET(datapacket_xml) { fuzzdb::CheckPacket(Data, Size); }
