@@ -1,4 +1,5 @@
 // Format: the framework's printf-like formatting over TVarRec arguments.
+#include <algorithm>
 #include <charconv>
 
 #include "platform/core/Exceptions.h"
@@ -58,19 +59,22 @@ class Formatter {
   }
 
   // Digits, or "*" taking an integer argument. False when neither is there.
+  // Values are kept within +-kMaxNumber: more would be megabytes of padding
+  // or digits, and negating the smallest integer would overflow.
+  static constexpr int kMaxNumber = 1000000;
   bool Number(std::size_t& i, int& value) {
     if (i < format_.size() && format_[i] == u'*') {
       ++i;
       const TVarRec& a = Next();
       if (a.VType != Kind::vtInteger) RaiseInvalid(format_);
-      value = a.VInteger;
+      value = std::clamp(a.VInteger, -kMaxNumber, kMaxNumber);
       return true;
     }
     if (i >= format_.size() || format_[i] < u'0' || format_[i] > u'9') return false;
-    long long v = 0;
+    int v = 0;
     for (; i < format_.size() && format_[i] >= u'0' && format_[i] <= u'9'; ++i)
-      if (v < 1000000) v = v * 10 + (format_[i] - u'0');
-    value = static_cast<int>(v);
+      v = std::min(v * 10 + (format_[i] - u'0'), kMaxNumber);
+    value = v;
     return true;
   }
 

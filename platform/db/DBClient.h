@@ -51,7 +51,8 @@
 // SaveToFile / SaveToStream write the binary packet unless told otherwise or
 // unless the file name ends in ".xml"; LoadFromFile / LoadFromStream tell the
 // format from the content. A damaged packet raises EDBClient and leaves the
-// set as it was.
+// set as it was. A set without fields is saved without rows (they would
+// carry nothing), and a packet with rows but no fields is refused.
 //
 // Binary packet ("FWCD", version 1), all numbers little-endian:
 //   "FWCD"  u16 version = 1  u16 flags = 0

@@ -110,7 +110,8 @@ std::vector<Byte> WriteBinaryPacket(const TStore& Store) {
     w.Num<Byte>(Byte((col.Required ? 1 : 0) | (col.ReadOnly ? 2 : 0)));
   }
   w.Num<std::uint32_t>(0);  // parameters
-  std::vector<TRecordId> ids = Store.Physical.Ids();
+  // A set without fields holds nothing a row could carry: no rows are written.
+  std::vector<TRecordId> ids = cols.empty() ? std::vector<TRecordId>() : Store.Physical.Ids();
   w.Num<UInt64>(ids.size());
   std::size_t bitmap = (cols.size() + 7) / 8;
   std::vector<Byte> bits(bitmap);
@@ -173,6 +174,9 @@ std::unique_ptr<TStore> ReadBinaryPacket(const Byte* Data, std::size_t Size, TRe
   std::uint32_t np = r.Num<std::uint32_t>(u"parameters");
   for (std::uint32_t i = 0; i < np * 2; ++i) r.Units(r.Num<std::uint32_t>(u"parameter"), u"parameter");
   UInt64 rows = r.Num<UInt64>(u"row count");
+  // Rows of a packet without fields would carry no bytes, so their count
+  // could not be checked against the data (and costs memory all the same).
+  if (nf == 0 && rows > 0) PacketError(u"rows without fields");
   std::size_t bitmap = (nf + 7) / 8;
   if (bitmap && rows > r.Left() / bitmap) PacketError(u"row count beyond the data");
   std::unique_ptr<TStore> store;

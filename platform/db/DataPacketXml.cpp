@@ -383,7 +383,9 @@ std::string WriteXmlPacket(const TStore& Store) {
   }
   out += "</FIELDS><PARAMS/></METADATA><ROWDATA>";
   std::string b64;
-  for (TRecordId id : Store.Physical.Ids()) {
+  // A set without fields holds nothing a row could carry: no rows are written.
+  const std::vector<TRecordId> ids = cols.empty() ? std::vector<TRecordId>() : Store.Physical.Ids();
+  for (TRecordId id : ids) {
     const Byte* row = Store.Rec(id)->Row;
     out += "<ROW";
     for (std::size_t i = 0; i < cols.size(); ++i) {
@@ -481,8 +483,9 @@ Variant ParseValue(const TFieldInfo& f, const std::string& text) {
       std::vector<Byte> bytes;
       if (!Base64Decode(text, bytes)) return bad();
       if (t == TFieldType::ftWideMemo || t == TFieldType::ftOraClob) {
+        if (bytes.size() % 2 != 0) return bad();  // UTF-16 comes in pairs of bytes
         String s(bytes.size() / 2, u'\0');
-        std::memcpy(s.data(), bytes.data(), s.size() * 2);
+        if (!s.empty()) std::memcpy(s.data(), bytes.data(), bytes.size());
         return Variant(s);
       }
       std::string_view raw(reinterpret_cast<const char*>(bytes.data()), bytes.size());
@@ -671,6 +674,7 @@ std::unique_ptr<TStore> ReadXmlPacket(const Byte* Data, std::size_t Size, TRecor
     }
     if (name == "ROW") {
       if (!inRowData) PacketError(u"misplaced ROW");
+      if (fields.empty()) PacketError(u"rows without fields");
       std::fill(values.begin(), values.end(), Null());
       int rowState = 0;
       std::vector<bool> given(fields.size(), false);

@@ -217,6 +217,10 @@ DibResult DecodeDibAt(const Reader& r, std::size_t start, std::size_t bitsOffset
   }
   const std::size_t bits = bitsOffset ? bitsOffset : pos;
   if (bits > r.Size()) r.Fail();
+  // A run draws at most 255 pixels per two bytes; end-of-line, delta and
+  // end-of-bitmap codes leave the rest blank. Allowing 1024 pixels per byte
+  // keeps sparse drawings and refuses a canvas the data cannot account for.
+  if (comp == kBiRle8 || comp == kBiRle4) CheckExpansion(width, height, r.Size() - bits, 1024);
 
   const int w = static_cast<int>(width), h = static_cast<int>(height);
   DibResult res;

@@ -4,7 +4,10 @@
 //
 // Untrusted input: every decoder checks each offset and length against the
 // data it was given, refuses images beyond kMaxSide pixels a side or
-// kMaxPixelBytes of decoded pixels, and reports any fault by raising
+// kMaxPixelBytes of decoded pixels, refuses compressed images (run-length
+// bitmaps, PNG, GIF) that declare more pixels than their data could draw
+// (a blank canvas of up to a million pixels always passes), so that a small
+// file never costs more than a few megabytes, and reports any fault by raising
 // EInvalidGraphic (EJPEG for faults the JPEG library reports). Nothing is
 // written outside the output, nothing leaks when a decoder raises.
 #pragma once

@@ -13,6 +13,16 @@ inline constexpr const char* kBadIcon = "Icon image is not valid";
 inline constexpr const char* kBadPng = "PNG image is not valid";
 inline constexpr const char* kBadGif = "GIF image is not valid";
 
+// Compressed pictures may declare far more pixels than their data draws (a
+// run-length bitmap or a GIF whose codes skip rows or stop early, the rest
+// left blank): a tiny file must not cost hundreds of megabytes and seconds.
+// Up to kFreePixels pixels are always allowed (a blank screen-size canvas
+// costs a few megabytes); beyond, at most PixelsPerByte pixels per byte of
+// compressed data. Raises EInvalidGraphic otherwise.
+inline constexpr std::uint64_t kFreePixels = std::uint64_t{1} << 20;
+void CheckExpansion(std::int64_t width, std::int64_t height, std::size_t dataBytes,
+                    std::uint64_t pixelsPerByte);
+
 [[noreturn]] void Fail(const char* message);
 [[noreturn]] void Fail(const std::string& message);
 std::string IntText(std::int64_t v);

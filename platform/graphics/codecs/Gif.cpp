@@ -87,6 +87,8 @@ Image DecodeGif(const void* data, std::size_t size, GifInfo* info) {
     ch = d.Top + d.Height;
   }
   CheckImageSize(cw, ch);
+  // With 12-bit codes LZW yields at most 4096 pixels per 1.5 bytes.
+  detail::CheckExpansion(cw, ch, size, 4096);
   if (transparent >= map->ColorCount) transparent = -1;
 
   // Outside the frame: the transparent entry (else entry 0), shown transparent.

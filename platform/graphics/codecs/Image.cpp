@@ -106,6 +106,14 @@ bool IndicesMatch(const Image& image) {
   return true;
 }
 
+void CheckExpansion(std::int64_t width, std::int64_t height, std::size_t dataBytes,
+                    std::uint64_t pixelsPerByte) {
+  const std::uint64_t pixels = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
+  if (pixels > kFreePixels && pixels / pixelsPerByte > dataBytes)
+    Fail("Image is too large for its data (" + IntText(width) + " x " + IntText(height) + " from " +
+         IntText(static_cast<std::int64_t>(dataBytes)) + " bytes)");
+}
+
 }  // namespace detail
 
 void CheckImageSize(std::int64_t width, std::int64_t height) {

@@ -351,7 +351,9 @@ void TCustomMaskEdit::ArrowKeys(Word Key, TShiftState Shift) {
   GetSel(s, e);
   Integer n = m.Size();
   if (Key == VK_LEFT) {
-    Integer p = (e - s > 1) ? s : s - 1;
+    // The caret may stand past the mask's positions (an edit text set
+    // longer than the mask): it steps back onto the last one.
+    Integer p = std::min((e - s > 1) ? s : s - 1, n - 1);
     while (p >= 0 && m.Literal(p)) --p;
     if (p < 0) {
       p = 0;
@@ -394,7 +396,7 @@ void TCustomMaskEdit::DeleteKeys(Word Key) {
   GetSel(s, e);
   if (e - s <= 1) {
     if (Key == VK_BACK) {
-      Integer p = s - 1;
+      Integer p = std::min(s, n) - 1;
       while (p >= 0 && m.Literal(p)) --p;
       if (p < 0) return;
       s = p;

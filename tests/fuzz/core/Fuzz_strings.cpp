@@ -42,17 +42,16 @@ FERROWICK_FUZZ_TARGET(strings) {
   TStringList list;
   LoadBytes(list, in.Rest(), PickEncoding(pick));
 
-  // Saved without an encoding: in the encoding it was read in, or as UTF-8
-  // with a mark when that cannot hold the text. A file with a mark reads
-  // back by itself; one without, in the encoding the list was read in.
+  // Saved without an encoding: in the encoding it was read in (with a mark
+  // only if the file had one), or as UTF-8 with a mark when that encoding
+  // cannot hold the text. So it reads back in the list's encoding, or with
+  // detection after that fallback.
   TMemoryStream saved;
   list.SaveToStream(&saved);
   const std::string_view bytes(static_cast<const char*>(saved.Memory()), static_cast<std::size_t>(saved.Size()));
-  TEncoding* marked = nullptr;
-  const bool hasMark =
-      TEncoding::GetBufferEncoding(reinterpret_cast<const Byte*>(bytes.data()), bytes.size(), marked) > 0;
+  TEncoding* read = list.Encoding();
   TStringList back;
-  LoadBytes(back, bytes, hasMark ? nullptr : list.Encoding());
+  LoadBytes(back, bytes, read->CanHold(list.Text()) ? read : nullptr);
   if (back.Text() != list.Text()) FuzzFail("lines saved without an encoding load back different");
 
   for (bool strict : {false, true}) {

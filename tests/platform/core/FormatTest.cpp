@@ -102,6 +102,17 @@ TEST_F(FormatTest, IndexWidthAndPrecisionFromArguments) {
   EXPECT_EQ(Format(u"%d of %s", {3, u"x"s}), u"3 of x");
 }
 
+// A width or precision, written or from an argument, counts at most a
+// million: the smallest integer as a width left-justifies like any negative
+// one instead of overflowing, and no format asks for gigabytes of padding.
+TEST_F(FormatTest, HugeWidthsAndPrecisionsAreCappedAtAMillion) {
+  const std::size_t million = 1000000;
+  EXPECT_EQ(Format(u"%*d|", {-2147483647 - 1, 7}), u"7" + String(million - 1, u' ') + u"|");
+  EXPECT_EQ(Format(u"%*s", {2147483647, u"x"}).size(), million);
+  EXPECT_EQ(Format(u"%99999999999d", {1}).size(), million);
+  EXPECT_EQ(Format(u"%.99999999999d", {1}).size(), million);
+}
+
 TEST_F(FormatTest, FloatSpecifiersRoundHalfAwayFromZero) {
   struct Case { const char16_t* format; double value; const char16_t* expected; } cases[] = {
       {u"%.2f", 0.125, u"0.13"},   {u"%.2f", -0.125, u"-0.13"}, {u"%.2f", 0.375, u"0.38"},

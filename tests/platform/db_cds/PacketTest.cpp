@@ -288,6 +288,9 @@ TEST(CdsPackets, DamagedInputRaisesAndLeavesTheSetAsItWas) {
   std::string version = bin;
   version[4] = 9;
   version = recrc(version);
+  // No fields and nearly 2^63 rows: rows without fields carry no bytes.
+  const std::string rowsWithoutFields =
+      recrc(std::string("FWCD\1\0\0\0\0\0\0\0\0\0\0\0", 16) + std::string(7, '\xFF') + '\x7F' + std::string(4, '\0'));
   const std::string fields =
       "<FIELDS><FIELD attrname=\"ID\" fieldtype=\"i4\"/></FIELDS>";
   auto packet = [&](const std::string& meta, const std::string& rows) {
@@ -307,12 +310,17 @@ TEST(CdsPackets, DamagedInputRaisesAndLeavesTheSetAsItWas) {
       {"binary length beyond the data", hugeText},
       {"binary unknown field type", badType},
       {"binary magic only", "FWCD"},
+      {"binary rows without fields", rowsWithoutFields},
+      {"XML rows without fields", packet("<FIELDS/>", "<ROW/><ROW/>")},
       {"XML not well-formed", packet(fields, "<ROW ID=\"1/>")},
       {"XML wrong root", "<?xml version=\"1.0\"?><TABLE/>"},
       {"XML no fields", "<?xml version=\"1.0\"?><DATAPACKET/>"},
       {"XML bad integer", packet(fields, "<ROW ID=\"x1\"/>")},
       {"XML integer out of range", packet(fields, "<ROW ID=\"99999999999\"/>")},
       {"XML bad date", packet("<FIELDS><FIELD attrname=\"D\" fieldtype=\"date\"/></FIELDS>", "<ROW D=\"20241345\"/>")},
+      {"XML wide memo of an odd number of bytes",
+       packet("<FIELDS><FIELD attrname=\"M\" fieldtype=\"bin.hex\" SUBTYPE=\"WideText\"/></FIELDS>",
+              "<ROW M=\"QUJD\"/>")},
       {"XML bad base64",
        packet("<FIELDS><FIELD attrname=\"B\" fieldtype=\"bin.hex\" SUBTYPE=\"Binary\"/></FIELDS>", "<ROW B=\"@@\"/>")},
       {"XML unknown type", packet("<FIELDS><FIELD attrname=\"A\" fieldtype=\"i16\"/></FIELDS>", "")},
@@ -354,6 +362,25 @@ TEST(CdsPackets, DamagedInputRaisesAndLeavesTheSetAsItWas) {
   cds->AppendRecord({5, u"Kept", u"Y", 2.0});
   EXPECT_THROW(cds->LoadFromFile(dir.File(u"nope.cds")), EFOpenError);
   EXPECT_EQ(Ids(cds.get()), (std::vector<int>{5}));
+}
+
+// Rows of a set without fields carry nothing; a packet holding them could
+// not be read back (see the damaged-input cases), so none are written.
+TEST(CdsPackets, ASetWithoutFieldsIsSavedWithoutRows) {
+  for (TDataPacketFormat format : {TDataPacketFormat::dfBinary, TDataPacketFormat::dfXML}) {
+    TClientDataSet cds(nullptr);
+    cds.CreateDataSet();
+    cds.AppendRecord({});
+    cds.AppendRecord({});
+    ASSERT_EQ(cds.RecordCount(), 2);
+    TMemoryStream ms;
+    cds.SaveToStream(&ms, format);
+    ms.SetPosition(0);
+    TClientDataSet back(nullptr);
+    back.LoadFromStream(&ms);
+    EXPECT_EQ(back.FieldCount(), 0);
+    EXPECT_EQ(back.RecordCount(), 0);
+  }
 }
 
 TEST(CdsPackets, XmlRefusesTextItCannotCarry) {

@@ -253,6 +253,23 @@ TEST_F(MaskTest, BackspaceDeleteAndSelectionBlankPositions) {
   EXPECT_EQ(e->EditText(), u"19-_4") << "a wider selection is blanked, then typed into";
 }
 
+// An edit text set longer than the mask leaves the caret past the mask's
+// positions: Left and Backspace step back onto the mask's last position.
+TEST_F(MaskTest, CaretPastTheMaskStepsBackOntoIt) {
+  TMaskEdit* e = masked(u"00-0;1;_");
+  HWND h = e->Handle();
+  for (Word k : {VK_LEFT, VK_BACK}) {
+    SCOPED_TRACE(k);
+    e->SetEditText(u"12-3456789");
+    SendMessageW(h, EM_SETSEL, 9, 9);
+    key(k);
+    EXPECT_EQ(e->EditText().substr(0, 3), u"12-");
+    DWORD start = 0, end = 0;
+    SendMessageW(h, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, 3u);
+  }
+}
+
 TEST_F(MaskTest, PasteAndCutGoThroughTheMask) {
   TMaskEdit* e = masked(u"(999) 000-0000;0;_");
   HWND h = e->Handle();

@@ -222,6 +222,47 @@ TEST(Bmp, DamagedRunLengthStreamsRaise) {
   }
 }
 
+// A run-length bitmap may leave pixels blank (end of line, delta, end of
+// bitmap), but a canvas its data cannot account for is refused before any
+// memory is taken: a million pixels always pass, beyond that 1024 pixels
+// per byte of the stream.
+TEST(Bmp, RunLengthCanvasMustBeAccountedForByItsData) {
+  struct Case {
+    const char* name;
+    std::int32_t width, height;
+    std::size_t endOfLines;   // blank rows coded before the end-of-bitmap code
+    bool decodes;
+  };
+  const Case cases[] = {
+      {"a blank million pixels", 1024, 1024, 0, true},
+      {"one row more, with no data for it", 1024, 1025, 0, false},
+      {"a blank 2048 x 2048 coded row by row", 2048, 2048, 2047, true},
+      {"the same with too few rows coded", 2048, 2048, 1000, false},
+      {"a wide canvas from a few bytes", 32768, 1270, 40, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ByteWriter w;
+    InfoHeader(w, c.width, c.height, 8, 1, 2);
+    w.bytes({0, 0, 0, 0, 255, 255, 255, 0});
+    for (std::size_t i = 0; i < c.endOfLines; ++i) w.bytes({0, 0});
+    w.bytes({0, 1});
+    const Bytes file = BmpFile(w.b, 48);
+    if (c.decodes) {
+      const Image img = DecodeBmp(file.data(), file.size());
+      EXPECT_EQ(img.Width, c.width);
+      EXPECT_EQ(img.Height, c.height);
+    } else {
+      try {
+        DecodeBmp(file.data(), file.size());
+        ADD_FAILURE() << "decoded";
+      } catch (const EInvalidGraphic& e) {
+        EXPECT_NE(e.Message.find(u"too large for its data"), String::npos) << StringToUtf8(e.Message);
+      }
+    }
+  }
+}
+
 TEST(Bmp, ReadsBitFieldsAndAlpha) {
   {  // 16-bit 5-6-5 with the masks after a 40-byte header
     ByteWriter w;

@@ -1,4 +1,5 @@
 #include <string>
+#include <tuple>
 
 #include "CodecTestSupport.h"
 
@@ -240,6 +241,26 @@ TEST(Gif, InterlacedRowsLandInPlace) {
   EXPECT_TRUE(info.Interlaced);
   EXPECT_FALSE(img.HasAlpha);
   EXPECT_EQ(img.Indices, s.indices);
+}
+
+// A logical screen far larger than the codes could fill is refused before
+// the canvas is allocated; a screen of up to a million pixels always passes.
+TEST(Gif, ScreenMustBeAccountedForByTheData) {
+  for (const auto& [w, h, decodes] : {std::tuple{1000, 1000, true}, std::tuple{8192, 8192, false},
+                                      std::tuple{2000, 600, false}}) {
+    GifSpec s{w, h, 0, 0, 1, 1, false, -1, {1}};
+    const Bytes file = WriteGif(s);
+    if (decodes) {
+      EXPECT_EQ(DecodeGif(file.data(), file.size()).Width, w);
+    } else {
+      try {
+        DecodeGif(file.data(), file.size());
+        ADD_FAILURE() << w << " x " << h << " decoded";
+      } catch (const EInvalidGraphic& e) {
+        EXPECT_NE(e.Message.find(u"too large for its data"), String::npos) << StringToUtf8(e.Message);
+      }
+    }
+  }
 }
 
 TEST(Gif, DamagedFilesRaise) {
