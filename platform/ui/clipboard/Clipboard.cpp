@@ -17,6 +17,15 @@ struct TEntry {
 };
 
 struct TStore {
+  // What is left on the clipboard when the program ends is freed with it.
+  // The global memory table is made first, so that it is destroyed after
+  // this store (statics end in the reverse order of their making).
+  TStore() { (void)GlobalSize(0); }
+  ~TStore() {
+    for (auto& d : Derived) GlobalFree(d.second);
+    for (auto& e : Entries)
+      if (e.Data) GlobalFree(e.Data);
+  }
   std::vector<TEntry> Entries;       // formats as set, in order
   std::map<UINT, HGLOBAL> Derived;   // text formats made on request
   bool Open = false;
