@@ -1,6 +1,7 @@
 // Filter expression parser and evaluator.
 #include "platform/db/FilterExpr.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/DateUtils.h"
@@ -192,6 +193,7 @@ class TLexer {
 struct TFilterExpr::TNode {
   enum class K { Const, Field, Unary, Binary, Func, List } Kind = K::Const;
   TOp Op = TOp::Eq;
+  int Depth = 1;              // levels of this node's tree (evaluation recurses as deep)
   Variant Value;              // Const
   TField* Field = nullptr;    // Field
   bool Partial = false;       // = / <> against 'abc*'
@@ -209,6 +211,24 @@ std::unique_ptr<TNode> MakeConst(Variant v) {
   return n;
 }
 
+// Parsing and evaluating recurse as deep as the expression nests, so both
+// are bounded: parentheses, NOT, signs and functions may nest, and operators
+// chain, at most kMaxDepth levels deep. AND and OR chains of any length
+// stay flat (one node with all their operands).
+constexpr int kMaxDepth = 256;
+constexpr const char16_t* kTooComplex = u"Filter expression too complex (more than %d levels)";
+
+[[noreturn]] void TooComplex() { ParseError(Format(kTooComplex, {kMaxDepth})); }
+
+// Sets a new node's depth from its operands'.
+std::unique_ptr<TNode> Deepened(std::unique_ptr<TNode> n) {
+  int d = 0;
+  for (const auto& a : n->Args) d = std::max(d, a->Depth);
+  n->Depth = d + 1;
+  if (n->Depth > kMaxDepth) TooComplex();
+  return n;
+}
+
 class TParser {
  public:
   TParser(const String& text, TDataSet* ds, TFilterOptions opts) : lex_(text), ds_(ds), opts_(opts) { Advance(); }
@@ -222,6 +242,20 @@ class TParser {
 
  private:
   void Advance() { tok_ = lex_.Next(); }
+
+  // One more level of recursion of the parser, undone at the end of scope.
+  class TNested {
+   public:
+    explicit TNested(TParser& p) : p_(p) {
+      if (++p_.nesting_ > kMaxDepth) TooComplex();
+    }
+    ~TNested() { --p_.nesting_; }
+    TNested(const TNested&) = delete;
+    TNested& operator=(const TNested&) = delete;
+
+   private:
+    TParser& p_;
+  };
   bool IsWord(const char16_t* w) const { return tok_.Kind == TTok::Word && tok_.Text == w; }
   bool IsOp(const char16_t* o) const { return tok_.Kind == TTok::Op && tok_.Text == o; }
 
@@ -231,34 +265,36 @@ class TParser {
     n->Op = op;
     n->Args.push_back(std::move(a));
     n->Args.push_back(std::move(b));
-    return n;
+    return Deepened(std::move(n));
   }
   std::unique_ptr<TNode> Unary(TOp op, std::unique_ptr<TNode> a) {
     auto n = std::make_unique<TNode>();
     n->Kind = TNode::K::Unary;
     n->Op = op;
     n->Args.push_back(std::move(a));
-    return n;
+    return Deepened(std::move(n));
   }
 
-  std::unique_ptr<TNode> Or() {
-    auto l = And();
-    while (IsWord(u"OR")) {
+  // "a OR b OR c" (and AND alike): one node with every operand.
+  template <class TNext>
+  std::unique_ptr<TNode> Chain(const char16_t* word, TOp op, TNext next) {
+    auto first = (this->*next)();
+    if (!IsWord(word)) return first;
+    auto n = std::make_unique<TNode>();
+    n->Kind = TNode::K::Binary;
+    n->Op = op;
+    n->Args.push_back(std::move(first));
+    while (IsWord(word)) {
       Advance();
-      l = Binary(TOp::Or, std::move(l), And());
+      n->Args.push_back((this->*next)());
     }
-    return l;
+    return Deepened(std::move(n));
   }
-  std::unique_ptr<TNode> And() {
-    auto l = Not();
-    while (IsWord(u"AND")) {
-      Advance();
-      l = Binary(TOp::And, std::move(l), Not());
-    }
-    return l;
-  }
+  std::unique_ptr<TNode> Or() { return Chain(u"OR", TOp::Or, &TParser::And); }
+  std::unique_ptr<TNode> And() { return Chain(u"AND", TOp::And, &TParser::Not); }
   std::unique_ptr<TNode> Not() {
     if (IsWord(u"NOT")) {
+      TNested nested(*this);
       Advance();
       return Unary(TOp::Not, Not());
     }
@@ -364,7 +400,7 @@ class TParser {
       }
       if (tok_.Kind != TTok::RParen) ParseError(Format(DBConsts::SExprNoRParen, {Describe(tok_)}));
       Advance();
-      return Binary(neg ? TOp::NotIn : TOp::In, std::move(l), std::move(list));
+      return Binary(neg ? TOp::NotIn : TOp::In, std::move(l), Deepened(std::move(list)));
     }
     return l;
   }
@@ -389,6 +425,7 @@ class TParser {
   }
 
   std::unique_ptr<TNode> Factor() {
+    TNested nested(*this);
     switch (tok_.Kind) {
       case TTok::LParen: {
         Advance();
@@ -449,7 +486,7 @@ class TParser {
           n->Kind = TNode::K::Func;
           n->Op = op;
           n->Args.push_back(std::move(arg));
-          return n;
+          return Deepened(std::move(n));
         }
         TField* f = ds_->FindField(name);
         if (!f) DatabaseErrorFmt(DBConsts::SFieldNotFound, {name}, ds_);
@@ -467,6 +504,7 @@ class TParser {
   TToken tok_;
   TDataSet* ds_;
   TFilterOptions opts_;
+  int nesting_ = 0;
 };
 
 // Three-valued results: Null is "unknown".
@@ -572,20 +610,24 @@ struct TEval {
     }
     TOp op = n->Op;
     if (op == TOp::And) {
-      Variant a = Run(n->Args[0].get());
-      if (!IsNullish(a) && !IsTrue(a)) return Variant(false);
-      Variant b = Run(n->Args[1].get());
-      if (!IsNullish(b) && !IsTrue(b)) return Variant(false);
-      if (IsNullish(a) || IsNullish(b)) return Null();
-      return Variant(true);
+      // False as soon as an operand is false; else unknown if one was.
+      bool unknown = false;
+      for (const auto& arg : n->Args) {
+        Variant a = Run(arg.get());
+        if (IsNullish(a)) unknown = true;
+        else if (!IsTrue(a)) return Variant(false);
+      }
+      return unknown ? Null() : Variant(true);
     }
     if (op == TOp::Or) {
-      Variant a = Run(n->Args[0].get());
-      if (IsTrue(a)) return Variant(true);
-      Variant b = Run(n->Args[1].get());
-      if (IsTrue(b)) return Variant(true);
-      if (IsNullish(a) || IsNullish(b)) return Null();
-      return Variant(false);
+      // True as soon as an operand is true; else unknown if one was.
+      bool unknown = false;
+      for (const auto& arg : n->Args) {
+        Variant a = Run(arg.get());
+        if (IsTrue(a)) return Variant(true);
+        if (IsNullish(a)) unknown = true;
+      }
+      return unknown ? Null() : Variant(false);
     }
     Variant a = Run(n->Args[0].get());
     if (op == TOp::In || op == TOp::NotIn) {

@@ -117,6 +117,51 @@ TEST(DataSetFilter, BadExpressionsRaiseAndKeepTheSetUsable) {
   EXPECT_EQ(ds->RecordCount(), 5);
 }
 
+// Parsing and testing recurse as deep as an expression nests: nesting and
+// operator chains beyond 256 levels raise EDatabaseError instead of running
+// out of stack, while AND / OR chains of any length still work.
+TEST(DataSetFilter, DeepExpressionsRaiseAndLongAndOrChainsWork) {
+  auto ds = Customers();
+  ds->Open();
+  auto repeat = [](const String& part, int n) {
+    String r;
+    for (int i = 0; i < n; ++i) r += part;
+    return r;
+  };
+  const String tooDeep[] = {
+      repeat(u"(", 5000) + u"ID = 1" + repeat(u")", 5000),
+      repeat(u"not ", 5000) + u"ID = 1",
+      repeat(u"- ", 5000) + u"ID = 1",
+      repeat(u"Upper(", 5000) + u"NAME" + repeat(u")", 5000) + u" = 'X'",
+      u"ID = " + repeat(u"1 + ", 5000) + u"1",
+  };
+  for (const String& f : tooDeep) {
+    SCOPED_TRACE(U8(f.substr(0, 20)));
+    try {
+      ds->SetFilter(f);
+      ds->SetFiltered(true);
+      ADD_FAILURE() << "accepted";
+    } catch (const EDatabaseError& e) {
+      EXPECT_NE(e.Message.find(u"too complex"), String::npos) << U8(e.Message);
+    }
+    ds->SetFiltered(false);
+  }
+  // Nesting within the bound still works.
+  ds->SetFilter(repeat(u"(", 100) + u"ID = 1" + repeat(u")", 100));
+  ds->SetFiltered(true);
+  EXPECT_EQ(Ids(ds.get()), (std::vector<int>{1}));
+  ds->SetFiltered(false);
+  String orChain = u"ID = 4";
+  for (int i = 100; i < 20000; ++i) orChain += u" or ID = " + IntToStr(Int64(i));
+  ds->SetFilter(orChain + u" or ID = 2");
+  ds->SetFiltered(true);
+  EXPECT_EQ(Ids(ds.get()), (std::vector<int>{2, 4}));
+  ds->SetFiltered(false);
+  ds->SetFilter(u"ID > 1" + repeat(u" and AMOUNT > 1", 20000) + u" and VIP = true");
+  ds->SetFiltered(true);
+  EXPECT_EQ(Ids(ds.get()), (std::vector<int>{3}));
+}
+
 TEST(DataSetFilter, OnFilterRecordCombinesWithTheTextAndSeesEachRecord) {
   auto ds = Customers();
   ds->Open();
