@@ -310,16 +310,32 @@ void AppendEscaped(std::string& out, StringView s, const String& fieldName) {
   }
 }
 
-bool XmlNameChar(Char c, bool first) {
-  if ((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_' || c >= 0xC0) return true;
-  if (first) return false;
-  return (c >= u'0' && c <= u'9') || c == u'.' || c == u'-';
+// The name characters of XML 1.0 (fifth edition) within the basic plane,
+// without ':' (a namespace prefix to the reader).
+struct TCharRange {
+  Char From, To;
+};
+constexpr TCharRange kNameStart[] = {
+    {u'A', u'Z'},     {u'_', u'_'},     {u'a', u'z'},     {0xC0, 0xD6},     {0xD8, 0xF6},
+    {0xF8, 0x2FF},    {0x370, 0x37D},   {0x37F, 0x1FFF},  {0x200C, 0x200D}, {0x2070, 0x218F},
+    {0x2C00, 0x2FEF}, {0x3001, 0xD7FF}, {0xF900, 0xFDCF}, {0xFDF0, 0xFFFD},
+};
+constexpr TCharRange kNameMore[] = {
+    {u'-', u'.'}, {u'0', u'9'}, {0xB7, 0xB7}, {0x300, 0x36F}, {0x203F, 0x2040},
+};
+
+bool InRanges(Char c, const auto& ranges) {
+  for (const TCharRange& r : ranges)
+    if (c >= r.From && c <= r.To) return true;
+  return false;
 }
+
+bool XmlNameChar(Char c, bool first) { return InRanges(c, kNameStart) || (!first && InRanges(c, kNameMore)); }
 
 bool XmlName(StringView s) {
   if (s.empty()) return false;
   for (std::size_t i = 0; i < s.size(); ++i)
-    if (!XmlNameChar(s[i], i == 0) || (s[i] >= 0xD800 && s[i] <= 0xDFFF)) return false;
+    if (!XmlNameChar(s[i], i == 0)) return false;
   // Names starting with "xml" are reserved.
   if (s.size() >= 3 && (s[0] | 0x20) == u'x' && (s[1] | 0x20) == u'm' && (s[2] | 0x20) == u'l') return false;
   return s != u"RowState";

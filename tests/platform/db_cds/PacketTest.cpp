@@ -194,6 +194,27 @@ TEST(CdsPackets, EveryFieldTypeRoundTripsThroughEachForm) {
   }
 }
 
+// A field name that is no XML name travels as a generated attribute name
+// with the real one beside it; either way the names come back unchanged.
+TEST(CdsPackets, FieldNamesOfAnyCharactersRoundTripThroughXml) {
+  const String names[] = {u"PLAIN",  u"中文名",  u"with space", u"1st",       u"a:b",      u"x.y-z",
+                          u"\u2B43", u"\u00D7", u"\u00B7x",     u"x\u00B7",   u"\u0300x",  u"FIELD1",
+                          u"xmlish", u"RowState", u"\uFDD0",     u"\U0001F600", u"e\u0301"};
+  TClientDataSet src(nullptr);
+  for (const String& n : names) src.FieldDefs()->Add(n, TFieldType::ftInteger);
+  src.CreateDataSet();
+  std::vector<Variant> row;
+  for (std::size_t i = 0; i < std::size(names); ++i) row.push_back(static_cast<int>(i));
+  src.AppendRecord(row);
+  TClientDataSet dst(nullptr);
+  dst.SetXMLData(src.XMLData());
+  ASSERT_EQ(dst.FieldCount(), static_cast<Integer>(std::size(names)));
+  for (std::size_t i = 0; i < std::size(names); ++i) {
+    EXPECT_EQ(dst.Fields()->Fields(static_cast<Integer>(i))->FieldName(), names[i]) << i;
+    EXPECT_EQ(dst.Fields()->Fields(static_cast<Integer>(i))->AsInteger(), static_cast<Integer>(i));
+  }
+}
+
 TEST(CdsPackets, FormatChosenByNameOrArgumentAndReadByContent) {
   TTempDir dir;
   auto cds = MakeCds();
