@@ -223,21 +223,13 @@ void TSimpleDataMod::Sent(TSQLQuery* Query) {
   OnStatement(sql);
 }
 
-namespace {
-// The longest text a UTF8 column can hold; no id is longer.
-constexpr std::size_t kMaxText = 8191;
-}  // namespace
-
-// The id is a bound value. It is cast to the widest text, so that an id
+// The id is a bound value, compared as the widest text, so that an id
 // longer than the column finds nothing instead of failing.
 String TSimpleDataMod::LoadParam(const String& sParam_id) {
   // Connect first: the after-connect work uses SQLQuery1 too.
   Connect();
-  SQLQuery1->Close();
-  SQLQuery1->SQL()->Clear();
-  SQLQuery1->SQL()->Add(u"SELECT PARAM_VALUE FROM PARAM_DEFINE where PARAM_ID=CAST(:PARAM_ID AS VARCHAR(8191))");
-  if (sParam_id.size() > kMaxText) return String();
-  SQLQuery1->ParamByName(u"PARAM_ID")->SetAsString(sParam_id);
+  Statement(SQLQuery1, {u"SELECT PARAM_VALUE FROM PARAM_DEFINE where PARAM_ID=" + TextParam(u"PARAM_ID")});
+  BindText(SQLQuery1, u"PARAM_ID", sParam_id);
   OpenQuery1();
   if (SQLQuery1->IsEmpty()) return String();
   return SQLQuery1->Fields()->Fields(0)->AsString();

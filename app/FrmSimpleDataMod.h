@@ -30,6 +30,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -189,8 +190,19 @@ class TSimpleDataMod : public TDataModule {
   // Connects when the connection is closed (before a routine sets up the
   // statement of a query the after-connect work also uses).
   void Connect();
+  // Replaces a query's statement lines (the query is closed first).
+  static void Statement(TSQLQuery* Query, std::initializer_list<String> Lines);
+  // "CAST(:Name AS VARCHAR(8191))": a text value compared with a column goes
+  // in as the widest text, so that it compares as a literal would.
+  static String TextParam(const char16_t* Name);
+  // Binds a text value; one longer than any column can hold binds NULL,
+  // which equals nothing.
+  static void BindText(TSQLQuery* Query, const char16_t* Name, const String& Value);
   bool ReadRight(const String& Table, const String& sOrg_id, const String& sItem_no, const String& sCol);
-  String WorkItemPrice(const char16_t* Table, const char16_t* ItemTable, const char16_t* IdColumn,
+  // The product queries of the price proposals, on SQLQuery1.
+  void CostQuery(const String& Code);
+  void LevelQuery(Integer Level, const String& Code, bool AnyCode);
+  String WorkItemPrice(const char16_t* PriceTable, const char16_t* ItemTable, const char16_t* IdColumn,
                        const String& sCorp_id, const String& sid);
 
   std::unique_ptr<schema::TSchemaUpkeep> upkeep_;
