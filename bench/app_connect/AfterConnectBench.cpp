@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "ProbeByProbe.h"
+#include "bench/support/DataModuleTarget.h"
 #include "bench/support/Isql.h"
 #include "app/FrmSimpleDataMod.h"
 #include "platform/core/FileUtils.h"
@@ -37,47 +38,24 @@ double Median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
-// A base-schema database and a data module pointed at it (made in an empty
-// program folder, so that no dbconfig.txt or brenmoor folder is found).
+// A base-schema database and a data module pointed at it.
 class ConnectTarget {
  public:
-  ConnectTarget() : db_(morvektest::CreateBaseDatabase()) {
-    char tmpl[] = "/tmp/ferrowick-bench-XXXXXX";
-    if (!mkdtemp(tmpl)) throw std::runtime_error("cannot make a program folder");
-    folder_ = tmpl;
-    SetProgramFolder(Utf8ToString(folder_));
-    RegisterSimpleDataModUnit();
-    module_ = Create<TSimpleDataMod>(nullptr);
-    TStrings* p = module_->SQLConnection1->Params();
-    p->SetValues(u"Database", db_->Database());
-    p->SetValues(u"user_name", fbtest::User());
-    p->SetValues(u"password", fbtest::Password());
-  }
-  ~ConnectTarget() {
-    module_->Free();
-    SetProgramFolder(String());
-    std::error_code ec;
-    std::filesystem::remove_all(folder_, ec);
-  }
-  ConnectTarget(const ConnectTarget&) = delete;
-  ConnectTarget& operator=(const ConnectTarget&) = delete;
-
   // Seconds of one connect; requests of its after-connect work.
   double Connect(Integer& requests) {
-    const Integer before = module_->RequestCount();
+    TSimpleDataMod& m = target_.Module();
+    const Integer before = m.RequestCount();
     const auto t0 = Clock::now();
-    module_->SQLConnection1->Open();
+    m.SQLConnection1->Open();
     const double s = std::chrono::duration<double>(Clock::now() - t0).count();
-    requests = module_->RequestCount() - before;
-    module_->SQLConnection1->Close();
+    requests = m.RequestCount() - before;
+    m.SQLConnection1->Close();
     return s;
   }
-  const fbtest::TempDatabase& Db() const { return *db_; }
+  const fbtest::TempDatabase& Db() const { return target_.Db(); }
 
  private:
-  std::unique_ptr<fbtest::TempDatabase> db_;
-  std::string folder_;
-  TSimpleDataMod* module_ = nullptr;
+  benchsupport::DataModuleTarget target_;
 };
 
 void Report(benchmark::State& state, Integer requests, const std::vector<double>& ours,

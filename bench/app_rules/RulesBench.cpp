@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "app/FrmSimpleDataMod.h"
+#include "bench/support/DataModuleTarget.h"
 #include "bench/support/Isql.h"
 #include "platform/core/FileUtils.h"
 #include "platform/core/StringList.h"
@@ -44,18 +45,8 @@ double Median(std::vector<double> v) {
 // module connected to it.
 class RulesTarget {
  public:
-  RulesTarget() : db_(morvektest::CreateBaseDatabase()) {
-    char tmpl[] = "/tmp/ferrowick-bench-XXXXXX";
-    if (!mkdtemp(tmpl)) throw std::runtime_error("cannot make a program folder");
-    folder_ = tmpl;
-    SetProgramFolder(Utf8ToString(folder_));
-    RegisterSimpleDataModUnit();
-    module_ = Create<TSimpleDataMod>(nullptr);
-    TStrings* p = module_->SQLConnection1->Params();
-    p->SetValues(u"Database", db_->Database());
-    p->SetValues(u"user_name", fbtest::User());
-    p->SetValues(u"password", fbtest::Password());
-    module_->SQLConnection1->Open();
+  RulesTarget() {
+    target_.Module().SQLConnection1->Open();
     String rows =
         u"INSERT INTO PRODUCT (PROD_ID, PROD_ID2, PROD_BARCODE, PROD_NAME) VALUES ('P1', 'P1-2', '4710001', '原子筆');"
         u"INSERT INTO PRODUCT2 (PROD_ID, STD_COST, LAST_COST, NOW_QTY) VALUES ('P1', 10, 12, 5);"
@@ -77,34 +68,24 @@ class RulesTarget {
                      u"VALUES ('B%.5d', 'P1', '2024/%.2d/%.2d', %d);",
                      {i, 1 + i % 12, 1 + i % 28, 10 + i % 5});
     }
-    db_->RunScript(rows + u"COMMIT;");
+    target_.Db().RunScript(rows + u"COMMIT;");
   }
-  ~RulesTarget() {
-    module_->Free();
-    SetProgramFolder(String());
-    std::error_code ec;
-    std::filesystem::remove_all(folder_, ec);
-  }
-  RulesTarget(const RulesTarget&) = delete;
-  RulesTarget& operator=(const RulesTarget&) = delete;
 
-  TSimpleDataMod& Module() { return *module_; }
-  const fbtest::TempDatabase& Db() const { return *db_; }
+  TSimpleDataMod& Module() { return target_.Module(); }
+  const fbtest::TempDatabase& Db() const { return target_.Db(); }
 
-  // The statements of one call of F, and their number.
+  // The statements one call of F sends.
   template <class F>
   std::vector<String> Record(F&& f) {
     std::vector<String> statements;
-    module_->OnStatement = [&](const String& sql) { statements.push_back(sql); };
+    Module().OnStatement = [&](const String& sql) { statements.push_back(sql); };
     f();
-    module_->OnStatement = nullptr;
+    Module().OnStatement = nullptr;
     return statements;
   }
 
  private:
-  std::unique_ptr<fbtest::TempDatabase> db_;
-  std::string folder_;
-  TSimpleDataMod* module_ = nullptr;
+  benchsupport::DataModuleTarget target_;
 };
 
 // Seconds per call of kCalls calls.
@@ -123,6 +104,23 @@ void Report(benchmark::State& state, std::size_t requests, const std::vector<dou
   state.counters["ratio"] = Median(ours) / Median(isql);
 }
 
+// Times kCalls calls against the script (kCalls calls' statements) per
+// iteration.
+template <class F>
+void Compare(benchmark::State& state, RulesTarget& t, F&& call, std::size_t requests, const std::vector<String>& all) {
+  const std::string script = isqlbench::WriteScript(isqlbench::IsqlScript(all));
+  const std::string empty = isqlbench::WriteScript("");
+  std::vector<double> ours, isql;
+  for (auto _ : state) {
+    ours.push_back(PerCall(call));
+    state.SetIterationTime(ours.back() * kCalls);
+    isql.push_back((isqlbench::RunIsql(t.Db(), script) - isqlbench::RunIsql(t.Db(), empty)) / kCalls);
+  }
+  Report(state, requests, ours, isql);
+  std::remove(script.c_str());
+  std::remove(empty.c_str());
+}
+
 void SalePrice(benchmark::State& state) {
   RulesTarget t;
   auto call = [&] { benchmark::DoNotOptimize(t.Module().GetSalePrice(u"C0001", u"P1", 1, u"2024/05/15")); };
@@ -132,17 +130,7 @@ void SalePrice(benchmark::State& state) {
     all.insert(all.end(), once.begin(), once.end());
     all.push_back(u"COMMIT");
   }
-  const std::string script = isqlbench::WriteScript(isqlbench::IsqlScript(all));
-  const std::string empty = isqlbench::WriteScript("");
-  std::vector<double> ours, isql;
-  for (auto _ : state) {
-    ours.push_back(PerCall(call));
-    state.SetIterationTime(ours.back() * kCalls);
-    isql.push_back((isqlbench::RunIsql(t.Db(), script) - isqlbench::RunIsql(t.Db(), empty)) / kCalls);
-  }
-  Report(state, once.size(), ours, isql);
-  std::remove(script.c_str());
-  std::remove(empty.c_str());
+  Compare(state, t, call, once.size(), all);
 }
 
 void BillNumbers(benchmark::State& state) {
@@ -156,17 +144,7 @@ void BillNumbers(benchmark::State& state) {
     all.push_back(update);
     all.push_back(u"COMMIT");
   }
-  const std::string script = isqlbench::WriteScript(isqlbench::IsqlScript(all));
-  const std::string empty = isqlbench::WriteScript("");
-  std::vector<double> ours, isql;
-  for (auto _ : state) {
-    ours.push_back(PerCall(call));
-    state.SetIterationTime(ours.back() * kCalls);
-    isql.push_back((isqlbench::RunIsql(t.Db(), script) - isqlbench::RunIsql(t.Db(), empty)) / kCalls);
-  }
-  Report(state, once.size(), ours, isql);
-  std::remove(script.c_str());
-  std::remove(empty.c_str());
+  Compare(state, t, call, once.size(), all);
 }
 
 BENCHMARK(SalePrice)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
