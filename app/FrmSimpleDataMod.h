@@ -163,9 +163,9 @@ class TSimpleDataMod : public TDataModule {
 
   // Statements this module has sent (upkeep included) since it was made.
   Integer RequestCount() const;
-  // Called with each statement the module sends just before it is sent,
-  // its parameter values written in as literals (for statement logs and
-  // comparisons).
+  // Called with each statement the module sends (CDS_Query's excepted) just
+  // before it is sent, its parameter values written in as literals (for
+  // statement logs and comparisons).
   std::function<void(const String& Sql)> OnStatement;
 
   struct TSeedColumn;
