@@ -58,19 +58,6 @@ struct TKeyBuffer {
   }
 };
 
-std::vector<String> SplitNames(const String& s) {
-  std::vector<String> r;
-  std::size_t i = 0;
-  while (i <= s.size()) {
-    std::size_t j = s.find(u';', i);
-    if (j == String::npos) j = s.size();
-    String part = Trim(StringView(s).substr(i, j - i));
-    if (!part.empty()) r.push_back(part);
-    i = j + 1;
-  }
-  return r;
-}
-
 bool InList(const std::vector<String>& list, const String& name) {
   for (const String& s : list)
     if (SameText(s, name)) return true;
@@ -978,13 +965,13 @@ void TClientDataSet::ApplyOrder(bool KeepRange) {
   std::vector<String> desc, caseIns;
   bool allDesc = false, allCaseIns = false;
   if (!indexFieldNames_.empty()) {
-    names = SplitNames(indexFieldNames_);
+    names = SplitNameList(indexFieldNames_);
   } else if (!indexName_.empty() && !SameText(indexName_, SDefaultOrder)) {
     TIndexDef* d = indexDefs_->Find(indexName_);
     if (d->Options().Contains(TIndexOption::ixExpression)) DatabaseErrorFmt(SExpressionIndex, {d->Name()}, this);
-    names = SplitNames(d->Fields());
-    desc = SplitNames(d->DescFields());
-    caseIns = SplitNames(d->CaseInsFields());
+    names = SplitNameList(d->Fields());
+    desc = SplitNameList(d->DescFields());
+    caseIns = SplitNameList(d->CaseInsFields());
     allDesc = d->Options().Contains(TIndexOption::ixDescending);
     allCaseIns = d->Options().Contains(TIndexOption::ixCaseInsensitive);
     spec.Unique = d->Options().Contains(TIndexOption::ixUnique) || d->Options().Contains(TIndexOption::ixPrimary);

@@ -53,6 +53,18 @@ bool IsBinaryType(TFieldType t) {
          t == ftParadoxOle || t == ftDBaseOle || t == ftOraBlob;
 }
 
+std::vector<String> SplitNameList(StringView Names) {
+  std::vector<String> r;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t end = Names.find(u';', start);
+    String name = Trim(Names.substr(start, end == StringView::npos ? StringView::npos : end - start));
+    if (!name.empty()) r.push_back(std::move(name));
+    if (end == StringView::npos) return r;
+    start = end + 1;
+  }
+}
+
 void DatabaseError(const String& Message, TComponent* Component) {
   if (Component && !Component->Name().empty()) throw EDatabaseError(Component->Name() + u": " + Message);
   throw EDatabaseError(Message);

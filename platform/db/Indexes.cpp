@@ -16,21 +16,8 @@ constexpr const char16_t* SDuplicateIndexName = u"Duplicate index name '%s'";
 constexpr const char16_t* SIndexNotFound = u"Index '%s' not found";
 constexpr const char16_t* SNoIndexForFields = u"No index for fields '%s'";
 
-std::vector<String> SplitFieldList(const String& s) {
-  std::vector<String> r;
-  std::size_t i = 0;
-  while (i <= s.size()) {
-    std::size_t j = s.find(u';', i);
-    if (j == String::npos) j = s.size();
-    String part = Trim(StringView(s).substr(i, j - i));
-    if (!part.empty()) r.push_back(part);
-    i = j + 1;
-  }
-  return r;
-}
-
 bool SameFieldLists(const String& a, const String& b) {
-  auto x = SplitFieldList(a), y = SplitFieldList(b);
+  auto x = SplitNameList(a), y = SplitNameList(b);
   if (x.size() != y.size()) return false;
   for (std::size_t i = 0; i < x.size(); ++i)
     if (!SameText(x[i], y[i])) return false;
@@ -38,7 +25,7 @@ bool SameFieldLists(const String& a, const String& b) {
 }
 
 bool StartsWithFieldList(const String& def, const String& fields) {
-  auto x = SplitFieldList(def), y = SplitFieldList(fields);
+  auto x = SplitNameList(def), y = SplitNameList(fields);
   if (y.empty() || y.size() > x.size()) return false;
   for (std::size_t i = 0; i < y.size(); ++i)
     if (!SameText(x[i], y[i])) return false;
