@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "app/SchemaUpkeep.h"
+#include "app/StatementText.h"
 #include "ferrowick_appLayouts.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/FileUtils.h"
@@ -197,19 +198,7 @@ void TSimpleDataMod::ExecQuery1() {
 void TSimpleDataMod::Sent() {
   ++requests_;
   if (!OnStatement) return;
-  String sql = TrimRight(SQLQuery1->SQL()->Text());
-  // Longer names first, so that no name is replaced inside another.
-  std::vector<TParam*> params;
-  for (Integer i = 0; i < SQLQuery1->Params()->Count(); ++i) params.push_back(SQLQuery1->Params()->Items(i));
-  std::sort(params.begin(), params.end(), [](TParam* a, TParam* b) { return a->Name().size() > b->Name().size(); });
-  for (TParam* p : params) {
-    String literal;
-    if (p->IsNull()) literal = u"NULL";
-    else if (p->DataType() == TFieldType::ftInteger) literal = p->AsString();
-    else literal = QuotedStr(p->AsString());
-    sql = StringReplace(sql, u":" + p->Name(), literal, TReplaceFlags{TReplaceFlag::rfReplaceAll});
-  }
-  OnStatement(sql);
+  OnStatement(StatementText(TrimRight(SQLQuery1->SQL()->Text()), *SQLQuery1->Params()));
 }
 
 namespace {
