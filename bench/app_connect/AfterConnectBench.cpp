@@ -10,12 +10,10 @@
 // attach). Counters: requests (statements the module sent), ours_ms,
 // isql_ms (medians) and ratio.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -26,6 +24,7 @@
 #include "platform/db/SqlExpr.h"
 #include "platform/ui/Forms.h"
 #include "tests/app/MorvekDatabase.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -41,10 +40,7 @@ double Median(std::vector<double> v) {
 class ConnectTarget {
  public:
   ConnectTarget() : db_(morvektest::CreateBaseDatabase()) {
-    char tmpl[] = "/tmp/ferrowick-bench-XXXXXX";
-    if (!mkdtemp(tmpl)) throw std::runtime_error("cannot make a program folder");
-    folder_ = tmpl;
-    SetProgramFolder(Utf8ToString(folder_));
+    SetProgramFolder(folder_.Folder());
     RegisterSimpleDataModUnit();
     module_ = Create<TSimpleDataMod>(nullptr);
     TStrings* p = module_->SQLConnection1->Params();
@@ -55,8 +51,6 @@ class ConnectTarget {
   ~ConnectTarget() {
     module_->Free();
     SetProgramFolder(String());
-    std::error_code ec;
-    std::filesystem::remove_all(folder_, ec);
   }
   ConnectTarget(const ConnectTarget&) = delete;
   ConnectTarget& operator=(const ConnectTarget&) = delete;
@@ -78,7 +72,7 @@ class ConnectTarget {
 
  private:
   std::unique_ptr<fbtest::TempDatabase> db_;
-  std::string folder_;
+  testsupport::TempFolder folder_{"ferrowick-bench"};
   TSimpleDataMod* module_ = nullptr;
 };
 

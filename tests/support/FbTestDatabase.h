@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "platform/db/fb/FbClient.h"
+#include "tests/support/TempFolder.h"
 
 namespace fbtest {
 
@@ -52,7 +53,7 @@ class TempDatabase {
   Access GetAccess() const { return access_; }
   const String& Database() const { return database_; }  // what Attach takes
   const std::string& Path() const { return path_; }     // the file
-  const std::string& Folder() const { return folder_; }
+  const std::string& Folder() const { return folder_.Path(); }
   fb::Params Params() const { return LoginParams(); }
 
   // A new attachment to this database.
@@ -67,7 +68,8 @@ class TempDatabase {
 
  private:
   Access access_;
-  std::string folder_, path_;
+  testsupport::TempFolder folder_;
+  std::string path_;
   String database_;
   bool dropped_ = false;
 };
