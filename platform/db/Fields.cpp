@@ -759,6 +759,18 @@ void TFMTBCDField::SetPrecision(Integer Value) {
   precision_ = Value;
   PropertyChanged(false);
 }
+void TFMTBCDField::SetMinValue(const String& Value) {
+  min_ = Trim(Value).empty() ? 0.0 : ToFloatChecked(Value);
+  minValue_ = Value;
+}
+void TFMTBCDField::SetMaxValue(const String& Value) {
+  max_ = Trim(Value).empty() ? 0.0 : ToFloatChecked(Value);
+  maxValue_ = Value;
+}
+void TFMTBCDField::CheckRange(double Value) const {
+  if ((min_ != 0 || max_ != 0) && (Value < min_ || Value > max_))
+    RangeError(FloatToStr(Value), FloatToStr(min_), FloatToStr(max_));
+}
 Integer TFMTBCDField::GetDefaultWidth() const { return precision_ > 0 ? precision_ + 2 : 10; }
 bool TFMTBCDField::IsValidChar(Char C) const {
   return C == u'+' || C == u'-' || (C >= u'0' && C <= u'9') || C == FormatSettings().DecimalSeparator;
@@ -794,11 +806,16 @@ void TFMTBCDField::SetAsStringImpl(const String& Value) {
 }
 void TFMTBCDField::SetAsIntegerImpl(Integer Value) { SetAsFloatImpl(Value); }
 void TFMTBCDField::SetAsLargeIntImpl(Int64 Value) { SetAsFloatImpl(static_cast<double>(Value)); }
-void TFMTBCDField::SetAsFloatImpl(double Value) { SetData(Variant(Value)); }
+void TFMTBCDField::SetAsFloatImpl(double Value) {
+  CheckRange(Value);
+  SetData(Variant(Value));
+}
 void TFMTBCDField::SetAsCurrencyImpl(::Currency Value) { SetAsFloatImpl(Value.ToDouble()); }
 Variant TFMTBCDField::Normalize(const Variant& Value) const {
   if (IsNullish(Value)) return Null();
-  return Variant(VarToFloat(Value));
+  const double d = VarToFloat(Value);
+  CheckRange(d);
+  return Variant(d);
 }
 
 // ---- TDateTimeField -----------------------------------------------------------------------------
