@@ -60,7 +60,6 @@ class TArena {
 class TRowCodec {
  public:
   void Build(std::vector<TColumn>& Columns);
-  std::size_t ColumnCount() const { return kinds_.size(); }
   // A new block (from Arena, else malloc) holding the values (Null / Empty:
   // NULL). Values are converted to the column kinds (raises EVariantError
   // when they do not convert).

@@ -531,7 +531,6 @@ void TDataSet::RebuildView() {
   }
 }
 
-bool TDataSet::HasPending() const { return impl_->pending; }
 
 Integer TDataSet::ViewCount() const {
   if (state_ == TDataSetState::dsInactive) return 0;

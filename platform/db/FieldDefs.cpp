@@ -47,12 +47,6 @@ bool IsStringType(TFieldType t) {
   return t == ftString || t == ftFixedChar || t == ftWideString || t == ftFixedWideChar || t == ftGuid;
 }
 
-bool IsBinaryType(TFieldType t) {
-  using enum TFieldType;
-  return t == ftBytes || t == ftVarBytes || t == ftBlob || t == ftGraphic || t == ftTypedBinary ||
-         t == ftParadoxOle || t == ftDBaseOle || t == ftOraBlob;
-}
-
 std::vector<String> SplitNameList(StringView Names) {
   std::vector<String> r;
   std::size_t start = 0;

@@ -31,7 +31,6 @@ String FieldTypeName(TFieldType t);
 using TBlobType = TFieldType;
 bool IsBlobType(TFieldType t);      // ftBlob..ftTypedBinary, ftOraBlob, ftOraClob, ftWideMemo
 bool IsStringType(TFieldType t);    // ftString, ftFixedChar, ftWideString, ftFixedWideChar, ftGuid
-bool IsBinaryType(TFieldType t);    // ftBytes, ftVarBytes, ftBlob, ftGraphic, ftTypedBinary, ftOraBlob...
 
 // The names of a ";"-separated list (fields of a key or an index, parameter
 // names), each trimmed, empty ones dropped: " A; ;B;" gives {"A", "B"}.
