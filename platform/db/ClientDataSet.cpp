@@ -923,25 +923,18 @@ void TClientDataSet::SetXMLData(const String& Value) {
 
 void TClientDataSet::SetIndexFieldNames(const String& Value) {
   if (Value == indexFieldNames_ && indexName_.empty()) return;
-  String oldNames = indexFieldNames_, oldName = indexName_;
-  indexFieldNames_ = Value;
-  indexName_.clear();
-  if (!Active()) return;
-  try {
-    CheckBrowseMode();
-    ApplyOrder(false);
-  } catch (...) {
-    indexFieldNames_ = oldNames;
-    indexName_ = oldName;
-    throw;
-  }
+  ChangeOrder(Value, String());
 }
 
 void TClientDataSet::SetIndexName(const String& Value) {
   if (Value == indexName_ && indexFieldNames_.empty()) return;
+  ChangeOrder(String(), Value);
+}
+
+void TClientDataSet::ChangeOrder(const String& FieldNames, const String& IndexName) {
   String oldNames = indexFieldNames_, oldName = indexName_;
-  indexName_ = Value;
-  indexFieldNames_.clear();
+  indexFieldNames_ = FieldNames;
+  indexName_ = IndexName;
   if (!Active()) return;
   try {
     CheckBrowseMode();

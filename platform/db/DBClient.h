@@ -335,6 +335,9 @@ class TClientDataSet : public TDataSet {
 
   void IndexDefsChanged();
   void ApplyOrder(bool KeepRange);
+  // Orders by FieldNames or by the index IndexName (the other one empty);
+  // when open and that fails, the old order stays.
+  void ChangeOrder(const String& FieldNames, const String& IndexName);
   void ReplaceStore(std::unique_ptr<fw::cds::TStore> Store);
   void FetchFromProvider();
   void EnterKeyState(Integer Buffer, bool Clear);

@@ -53,6 +53,18 @@ Int64 VarToInt64(const Variant& v) {
   return v.AsInt64();
 }
 
+// Text of a number kept as a double (float and decimal fields): the edit
+// format when editing and set, else the display format, else money when
+// Currency, else the general format, with Digits significant digits.
+String NumberText(const TNumericField& F, double D, bool DisplayText, bool Currency, Integer Digits) {
+  const String& fmt = (DisplayText || F.EditFormat().empty()) ? F.DisplayFormat() : F.EditFormat();
+  if (!fmt.empty()) return FormatFloat(fmt, D);
+  if (Currency)
+    return FloatToStrF(D, DisplayText ? TFloatFormat::ffCurrency : TFloatFormat::ffFixed, Digits,
+                       FormatSettings().CurrencyDecimals);
+  return FloatToStrF(D, TFloatFormat::ffGeneral, Digits, 0);
+}
+
 String BytesToLatin1(const TBytes& b) {
   String s(b.Length(), u'\0');
   for (std::size_t i = 0; i < b.Length(); ++i) s[i] = static_cast<Char>(b[i]);
@@ -630,20 +642,7 @@ void TFloatField::CheckRange(double Value) const {
 
 void TFloatField::GetText(String& Text, bool DisplayText) const {
   Variant v = GetData();
-  if (IsNullish(v)) {
-    Text.clear();
-    return;
-  }
-  double d = v.AsDouble();
-  const String& fmt = (DisplayText || EditFormat().empty()) ? DisplayFormat() : EditFormat();
-  if (!fmt.empty()) {
-    Text = FormatFloat(fmt, d);
-  } else if (currency_) {
-    Text = DisplayText ? FloatToStrF(d, TFloatFormat::ffCurrency, precision_, FormatSettings().CurrencyDecimals)
-                       : FloatToStrF(d, TFloatFormat::ffFixed, precision_, FormatSettings().CurrencyDecimals);
-  } else {
-    Text = FloatToStrF(d, TFloatFormat::ffGeneral, precision_, 0);
-  }
+  Text = IsNullish(v) ? String() : NumberText(*this, v.AsDouble(), DisplayText, currency_, precision_);
 }
 
 String TFloatField::GetAsString() const {
@@ -777,17 +776,7 @@ bool TFMTBCDField::IsValidChar(Char C) const {
 }
 void TFMTBCDField::GetText(String& Text, bool DisplayText) const {
   Variant v = GetData();
-  if (IsNullish(v)) {
-    Text.clear();
-    return;
-  }
-  double d = v.AsDouble();
-  const String& fmt = (DisplayText || EditFormat().empty()) ? DisplayFormat() : EditFormat();
-  if (!fmt.empty()) Text = FormatFloat(fmt, d);
-  else if (currency_)
-    Text = FloatToStrF(d, DisplayText ? TFloatFormat::ffCurrency : TFloatFormat::ffFixed, 15,
-                       FormatSettings().CurrencyDecimals);
-  else Text = FloatToStrF(d, TFloatFormat::ffGeneral, 15, 0);
+  Text = IsNullish(v) ? String() : NumberText(*this, v.AsDouble(), DisplayText, currency_, 15);
 }
 String TFMTBCDField::GetAsString() const {
   Variant v = GetData();
