@@ -53,37 +53,10 @@ std::vector<String> Lines(TStrings* s) {
   return v;
 }
 
-// Rows of a statement on its own connection, each as its values joined by
-// "|" (NULL as "<null>").
-std::vector<String> Rows(const fbtest::TempDatabase& db, const String& sql) {
-  std::unique_ptr<TComponent> owner(new TComponent(nullptr));
-  auto* conn = new TSQLConnection(owner.get());
-  conn->SetLoginPrompt(false);
-  conn->Params()->SetValues(u"Database", db.Database());
-  conn->Params()->SetValues(u"user_name", fbtest::User());
-  conn->Params()->SetValues(u"password", fbtest::Password());
-  conn->Params()->SetValues(u"servercharset", u"UTF8");
-  auto* q = new TSQLQuery(owner.get());
-  q->SetSQLConnection(conn);
-  q->SQL()->SetText(sql);
-  q->Open();
-  std::vector<String> rows;
-  while (!q->Eof()) {
-    String row;
-    for (Integer i = 0; i < q->Fields()->Count(); ++i) {
-      TField* f = q->Fields()->Fields(i);
-      row += (i ? u"|" : u"") + (f->IsNull() ? String(u"<null>") : f->AsString());
-    }
-    rows.push_back(row);
-    q->Next();
-  }
-  return rows;
-}
-
-String Scalar(const fbtest::TempDatabase& db, const String& sql) {
-  auto rows = Rows(db, sql);
-  return rows.empty() ? String() : rows.front();
-}
+// Rows and first row of a statement on the test database (see
+// MorvekDatabase.h).
+std::vector<String> Rows(const fbtest::TempDatabase& db, const String& sql) { return morvektest::Rows(db.Database(), sql); }
+String Scalar(const fbtest::TempDatabase& db, const String& sql) { return morvektest::Scalar(db.Database(), sql); }
 
 class DataModuleTest : public UiFixture {
  protected:

@@ -69,20 +69,7 @@ class ProgramFolder {
   const fs::path path_ = folder_.Path();
 };
 
-String Scalar(const String& database, const String& sql) {
-  std::unique_ptr<TComponent> owner(new TComponent(nullptr));
-  auto* conn = new TSQLConnection(owner.get());
-  conn->SetLoginPrompt(false);
-  conn->Params()->SetValues(u"Database", database);
-  conn->Params()->SetValues(u"user_name", fbtest::User());
-  conn->Params()->SetValues(u"password", fbtest::Password());
-  conn->Params()->SetValues(u"servercharset", u"UTF8");
-  auto* q = new TSQLQuery(owner.get());
-  q->SetSQLConnection(conn);
-  q->SQL()->SetText(sql);
-  q->Open();
-  return q->IsEmpty() ? String() : q->Fields()->Fields(0)->AsString();
-}
+using morvektest::Scalar;
 
 TEST(Program, PreparedFolderRunsWithTheBuiltInSettingsAndEnds) {
   ProgramFolder folder;

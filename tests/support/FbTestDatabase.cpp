@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/core/StringList.h"
+
 namespace fbtest {
 
 String User() { return u"SYSDBA"; }
@@ -15,8 +17,14 @@ fb::Params LoginParams() {
   return {{u"user_name", User()}, {u"password", Password()}, {u"sqldialect", u"3"}, {u"servercharset", u"UTF8"}};
 }
 
+void SetLoginParams(TStrings* Params, const String& Database) {
+  Params->Clear();
+  Params->Add(u"Database=" + Database);
+  for (const auto& [name, value] : LoginParams()) Params->Add(name + u"=" + value);
+}
+
 TempDatabase::TempDatabase(Access access, const std::string& fileName)
-    : access_(access), folder_("ferrowick-fb"), path_(folder_.File(fileName)) {
+    : folder_("ferrowick-fb"), path_(folder_.File(fileName)) {
   database_ = Utf8ToString((access == Access::Remote ? "localhost:" : "") + path_);
   // The server runs as its own user and creates the file itself: the folder
   // and the file's sub-folders are writable by it.

@@ -33,6 +33,8 @@
 #include "platform/db/fb/FbClient.h"
 #include "tests/support/TempFolder.h"
 
+class TStrings;
+
 namespace fbtest {
 
 enum class Access { Remote, Embedded };
@@ -41,6 +43,9 @@ String User();      // u"SYSDBA"
 String Password();  // u"tallowfen", as tools/install-firebird.sh sets it
 // user_name, password, sqldialect 3, servercharset UTF8.
 fb::Params LoginParams();
+// Replaces a connection's parameters by "Database=<Database>" and the login
+// above, one "name=value" line each.
+void SetLoginParams(TStrings* Params, const String& Database);
 
 class TempDatabase {
  public:
@@ -50,7 +55,6 @@ class TempDatabase {
   TempDatabase(const TempDatabase&) = delete;
   TempDatabase& operator=(const TempDatabase&) = delete;
 
-  Access GetAccess() const { return access_; }
   const String& Database() const { return database_; }  // what Attach takes
   const std::string& Path() const { return path_; }     // the file
   const std::string& Folder() const { return folder_.Path(); }
@@ -67,7 +71,6 @@ class TempDatabase {
   void Drop();
 
  private:
-  Access access_;
   testsupport::TempFolder folder_;
   std::string path_;
   String database_;
