@@ -413,19 +413,7 @@ void TClientDataSet::CreateDataSet() {
       cols.push_back(c);
     }
   }
-  auto store = std::make_unique<TStore>(cols, impl_->FreshId());
-  impl_->DropStore();
-  impl_->store = std::move(store);
-  impl_->hasMeta = false;
-  impl_->allFetched = true;
-  impl_->dirty = true;
-  impl_->givenStore = true;
-  try {
-    Open();
-  } catch (...) {
-    impl_->givenStore = false;
-    throw;
-  }
+  OpenStore(std::make_unique<TStore>(cols, impl_->FreshId()), true);
 }
 
 void TClientDataSet::EmptyDataSet() {
@@ -453,11 +441,15 @@ void TClientDataSet::ReplaceStore(std::unique_ptr<TStore> Store) {
     if (!found) DatabaseErrorFmt(DBConsts::SFieldNotFound, {f->FieldName()}, this);
   }
   if (Active()) Close();
+  OpenStore(std::move(Store), false);
+}
+
+void TClientDataSet::OpenStore(std::unique_ptr<TStore> Store, bool Dirty) {
   impl_->DropStore();
   impl_->store = std::move(Store);
   impl_->hasMeta = false;
   impl_->allFetched = true;
-  impl_->dirty = false;
+  impl_->dirty = Dirty;
   impl_->givenStore = true;
   try {
     Open();
