@@ -309,6 +309,15 @@ TEST(CdsPackets, DamagedInputRaisesAndLeavesTheSetAsItWas) {
   std::string version = bin;
   version[4] = 9;
   version = recrc(version);
+  // The size of the NAME field (after its name and type) made negative.
+  std::string negativeSize = bin;
+  {
+    std::size_t at = negativeSize.find(std::string("N\0A\0M\0E\0", 8));
+    ASSERT_NE(at, std::string::npos);
+    const std::int32_t size = -20;
+    std::memcpy(negativeSize.data() + at + 8 + 2, &size, 4);
+    negativeSize = recrc(negativeSize);
+  }
   // No fields and nearly 2^63 rows: rows without fields carry no bytes.
   const std::string rowsWithoutFields =
       recrc(std::string("FWCD\1\0\0\0\0\0\0\0\0\0\0\0", 16) + std::string(7, '\xFF') + '\x7F' + std::string(4, '\0'));
@@ -330,6 +339,7 @@ TEST(CdsPackets, DamagedInputRaisesAndLeavesTheSetAsItWas) {
       {"binary version", version},
       {"binary length beyond the data", hugeText},
       {"binary unknown field type", badType},
+      {"binary negative field size", negativeSize},
       {"binary magic only", "FWCD"},
       {"binary rows without fields", rowsWithoutFields},
       {"XML rows without fields", packet("<FIELDS/>", "<ROW/><ROW/>")},
