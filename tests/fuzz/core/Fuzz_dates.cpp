@@ -4,8 +4,7 @@
 // text, then a FormatDateTime format. The Try forms and the raising forms
 // agree; a date read formats with any format; under the default settings a
 // date printed reads back as the same day.
-#include "../FuzzTarget.h"
-#include "platform/core/Exceptions.h"
+#include "Agree.h"
 #include "platform/core/DateUtils.h"
 #include "platform/core/Locale.h"
 #include "platform/core/SysUtils.h"
@@ -14,22 +13,12 @@ namespace {
 
 Char FirstOr(const String& s, Char fallback) { return s.empty() ? fallback : s[0]; }
 
-using TTry = bool (*)(StringView, TDateTime&);
-using TRaise = TDateTime (*)(StringView);
-
-void Agree(const String& text, TTry tryRead, TRaise read, const String& format) {
-  TDateTime tried = 0;
-  const bool ok = tryRead(text, tried);
-  try {
-    const TDateTime raised = read(text);
-    if (!ok) FuzzFail("the raising form read a text the Try form refused");
-    if (raised != tried) FuzzFail("the Try form and the raising form read different values");
-  } catch (const EConvertError&) {
-    if (ok) FuzzFail("the raising form refused a text the Try form read");
-  }
-  if (!ok) return;
-  (void)FormatDateTime(format, tried);
-  (void)DateTimeToStr(tried);
+void ReadAndFormat(const String& text, bool (*tryRead)(StringView, TDateTime&), TDateTime (*read)(StringView),
+                   const String& format) {
+  TDateTime value = 0;
+  if (!Agree<TDateTime>(text, tryRead, read, value)) return;
+  (void)FormatDateTime(format, value);
+  (void)DateTimeToStr(value);
 }
 
 }  // namespace
@@ -55,9 +44,9 @@ FERROWICK_FUZZ_TARGET(dates) {
   const String text = Utf8ToString(in.Part());
   const String format = Utf8ToString(in.Rest());
 
-  Agree(text, &TryStrToDate, &StrToDate, format);
-  Agree(text, &TryStrToTime, &StrToTime, format);
-  Agree(text, &TryStrToDateTime, &StrToDateTime, format);
+  ReadAndFormat(text, &TryStrToDate, &StrToDate, format);
+  ReadAndFormat(text, &TryStrToTime, &StrToTime, format);
+  ReadAndFormat(text, &TryStrToDateTime, &StrToDateTime, format);
 
   for (TDateTime v : {0.0, -693593.0, 2958465.99999, 36526.5, -1.75})
     (void)FormatDateTime(format, v);

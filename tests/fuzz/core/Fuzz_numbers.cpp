@@ -5,28 +5,9 @@
 // general form reads back.
 #include <cmath>
 
-#include "../FuzzTarget.h"
-#include "platform/core/Exceptions.h"
+#include "Agree.h"
 #include "platform/core/Locale.h"
 #include "platform/core/SysUtils.h"
-
-namespace {
-
-template <class T>
-void Agree(const String& text, bool (*tryRead)(StringView, T&), T (*read)(StringView)) {
-  T tried{};
-  const bool ok = tryRead(text, tried);
-  try {
-    const T raised = read(text);
-    if (!ok) FuzzFail("the raising form read a text the Try form refused");
-    if (!(raised == tried) && !(raised != raised && tried != tried))
-      FuzzFail("the Try form and the raising form read different values");
-  } catch (const EConvertError&) {
-    if (ok) FuzzFail("the raising form refused a text the Try form read");
-  }
-}
-
-}  // namespace
 
 FERROWICK_FUZZ_TARGET(numbers) {
   TLocaleGuard keep;
@@ -43,19 +24,21 @@ FERROWICK_FUZZ_TARGET(numbers) {
   const String text = Utf8ToString(in.Part());
   const String format = Utf8ToString(in.Rest());
 
-  Agree<double>(text, &TryStrToFloat, &StrToFloat);
-  Agree<Integer>(text, &TryStrToInt, &StrToInt);
-  Agree<Int64>(text, &TryStrToInt64, &StrToInt64);
-  Agree<bool>(text, &TryStrToBool, &StrToBool);
-  Integer code = 0, i32 = 0;
+  double value = 0;
+  Integer i32 = 0;
   Int64 i64 = 0;
+  bool b = false;
+  const bool isFloat = Agree<double>(text, &TryStrToFloat, &StrToFloat, value);
+  Agree<Integer>(text, &TryStrToInt, &StrToInt, i32);
+  Agree<Int64>(text, &TryStrToInt64, &StrToInt64, i64);
+  Agree<bool>(text, &TryStrToBool, &StrToBool, b);
+  Integer code = 0;
   double d = 0;
   Val(text, i32, code);
   Val(text, i64, code);
   Val(text, d, code);
 
-  double value = 0;
-  if (TryStrToFloat(text, value)) {
+  if (isFloat) {
     (void)FormatFloat(format, value);
     const String general = FloatToStr(value);
     double back = 0;

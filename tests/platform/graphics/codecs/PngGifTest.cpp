@@ -251,7 +251,7 @@ TEST(Gif, InterlacedRowsLandInPlace) {
 TEST(Gif, ScreenMustBeAccountedForByTheData) {
   for (const auto& [w, h, decodes] : {std::tuple{1000, 1000, true}, std::tuple{8192, 8192, false},
                                       std::tuple{2000, 600, false}}) {
-    GifSpec s{w, h, 0, 0, 1, 1, false, -1, {1}};
+    GifContents s{w, h, 0, 0, 1, 1, false, -1, {1}};
     const Bytes file = WriteGif(s);
     if (decodes) {
       EXPECT_EQ(DecodeGif(file.data(), file.size()).Width, w);
