@@ -44,6 +44,9 @@ class TProbeGrid : public TStringGrid {
     TStringGrid::Click();
   }
   void StartTimer1() { SetTimer(Handle(), 1, 60, nullptr); }
+  // The string grid's own move of stored cells, for any indices.
+  void MoveStoredColumn(Integer From, Integer To) { TStringGrid::ColumnWasMoved(From, To); }
+  void MoveStoredRow(Integer From, Integer To) { TStringGrid::RowWasMoved(From, To); }
 
  protected:
   bool AllowSelectCell(Integer ACol, Integer ARow) override {
@@ -58,11 +61,13 @@ class TProbeGrid : public TStringGrid {
   bool CanModifyCell() override { return Modifiable; }
   bool AcceptsEditorKey(Char Key) override { return Accepts ? Accepts(Key) : true; }
   void TopLeftMoved() override { Log.push_back("TopLeftMoved"); }
+  // The notifications, with what the grid holds when they come.
   void GridSizeUpdated(Integer OldCols, Integer OldRows) override {
-    Log.push_back("GridSizeUpdated " + std::to_string(OldCols) + "," + std::to_string(OldRows));
+    Log.push_back("GridSizeUpdated " + std::to_string(OldCols) + "," + std::to_string(OldRows) + " now " +
+                  std::to_string(ColCount()) + "," + std::to_string(RowCount()));
   }
-  void ColumnWidthsUpdated() override { Log.push_back("ColumnWidthsUpdated"); }
-  void RowHeightsUpdated() override { Log.push_back("RowHeightsUpdated"); }
+  void ColumnWidthsUpdated() override { Log.push_back("ColumnWidthsUpdated " + std::to_string(ColWidths(2))); }
+  void RowHeightsUpdated() override { Log.push_back("RowHeightsUpdated " + std::to_string(RowHeights(1))); }
   void DrawCell(Integer ACol, Integer ARow, const TRect& ARect, TGridDrawState AState) override {
     Drawn.push_back({ACol, ARow, AState, ARect});
     TStringGrid::DrawCell(ACol, ARow, ARect, AState);
