@@ -38,10 +38,6 @@ void TCustomGrid::DefaultFill(const TRect& R, TGridDrawState State, bool Focus) 
     c->Brush()->SetColor(fixedColor_);
     c->Font()->SetColor(Font()->Color());
     c->FillRect(R);
-    if (Ctl3D() && options_.Contains(goFixedVertLine) && options_.Contains(goFixedHorzLine)) {
-      RECT edge = R;
-      DrawEdge(c->Handle(), &edge, BDR_RAISEDINNER, BF_RECT);
-    }
     return;
   }
   const bool highlight = State.Contains(gdSelected) &&
@@ -59,6 +55,8 @@ void TCustomGrid::PaintCells(const TGridDrawInfo& Info, const TRect& Clip) {
   const bool focusRect = defaultDrawing_ && focus &&
                          !(options_.Contains(goEditing) && options_.Contains(goAlwaysShowEditor));
   TCanvas* c = Canvas();
+  const bool raised = defaultDrawing_ && Ctl3D() && options_.Contains(goFixedVertLine) &&
+                      options_.Contains(goFixedHorzLine);
   // The rows (columns) drawn: the fixed ones, then those from the first
   // shown up to the client edge, each with its start.
   auto span = [](const TGridAxisDrawInfo& a, Integer lo, Integer hi, std::vector<std::pair<Integer, Integer>>& out) {
@@ -89,6 +87,12 @@ void TCustomGrid::PaintCells(const TGridDrawInfo& Info, const TRect& Clip) {
       const TGridDrawState state = DrawStateOf(col, r, sel, focus);
       if (defaultDrawing_) DefaultFill(rect, state, focus);
       DrawCell(col, r, rect, state);
+      // The raised edge of fixed cells goes over what DrawCell wrote (a
+      // string grid's text fills the whole cell).
+      if (raised && state.Contains(gdFixed)) {
+        RECT edge = rect;
+        DrawEdge(c->Handle(), &edge, BDR_RAISEDINNER, BF_RECT);
+      }
       if (focusRect && state.Contains(gdFocused) && !options_.Contains(goRowSelect)) c->DrawFocusRect(rect);
     }
   }
