@@ -55,7 +55,7 @@ void TCustomDBGrid::PriorRow() {
 
 void TCustomDBGrid::DeleteRecord() {
   TDataSet* ds = DataSet();
-  if (!ds || readOnly_ || dataLink_->ReadOnly() || !ds->CanModify() || ds->IsEmpty()) return;
+  if (!ds || !Editable() || ds->IsEmpty()) return;
   if (options_.Contains(DBO::dgConfirmDelete) &&
       MessageDlg(DBCtrlConsts::SDeleteRecordQuestion, mtConfirmation, mbOKCancel, 0) == mrCancel)
     return;
