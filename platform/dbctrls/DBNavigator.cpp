@@ -50,6 +50,7 @@ TDBNavigator::TDBNavigator(TComponent* AOwner) : TCustomPanel(AOwner), dataLink_
 }
 
 TDBNavigator::~TDBNavigator() {
+  for (TNavButton*& b : buttons_) b = nullptr;
   dataLink_->SetDataSource(nullptr);
   delete dataLink_;
   dataLink_ = nullptr;
@@ -68,7 +69,10 @@ void TDBNavigator::SetDataSource(TDataSource* Value) {
 
 void TDBNavigator::Notification(TComponent* AComponent, TOperation Operation) {
   TCustomPanel::Notification(AComponent, Operation);
-  if (Operation == TOperation::opRemove && dataLink_ && AComponent == dataLink_->DataSource()) SetDataSource(nullptr);
+  if (Operation != TOperation::opRemove) return;
+  for (TNavButton*& b : buttons_)
+    if (b == AComponent) b = nullptr;
+  if (dataLink_ && AComponent == dataLink_->DataSource()) SetDataSource(nullptr);
 }
 
 void TDBNavigator::SetVisibleButtons(TButtonSet Value) {
@@ -88,7 +92,8 @@ void TDBNavigator::Loaded() {
 }
 
 void TDBNavigator::LayoutButtons() {
-  if (!buttons_[kButtons - 1]) return;  // still being made
+  for (TNavButton* b : buttons_)
+    if (!b) return;  // still being made, or going
   Integer n = visibleButtons_.Count();
   const TRect client = ClientRect();
   const Integer each = n ? client.Width() / n : 0, extra = n ? client.Width() - each * n : 0;
@@ -105,7 +110,9 @@ void TDBNavigator::LayoutButtons() {
 }
 
 void TDBNavigator::UpdateButtons() {
-  if (!buttons_[kButtons - 1] || !dataLink_) return;
+  if (!dataLink_) return;
+  for (TNavButton* b : buttons_)
+    if (!b) return;  // still being made, or going
   TDataSet* ds = dataLink_->Active() ? dataLink_->DataSet() : nullptr;
   auto set = [this](TNavigateBtn b, bool on) { buttons_[static_cast<std::size_t>(b)]->SetEnabled(on); };
   if (!ds) {
