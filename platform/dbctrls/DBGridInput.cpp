@@ -157,6 +157,18 @@ void TCustomDBGrid::MouseDown(TMouseButton Button, TShiftState Shift, Integer X,
   TCustomControl::MouseDown(Button, Shift, X, Y);
 }
 
+bool TCustomDBGrid::DoMouseWheelDown(TShiftState Shift, TPoint MousePos) {
+  if (!TCustomControl::DoMouseWheelDown(Shift, MousePos))
+    if (TDataSet* ds = DataSet()) ds->MoveBy(1);
+  return true;
+}
+
+bool TCustomDBGrid::DoMouseWheelUp(TShiftState Shift, TPoint MousePos) {
+  if (!TCustomControl::DoMouseWheelUp(Shift, MousePos))
+    if (TDataSet* ds = DataSet()) ds->MoveBy(-1);
+  return true;
+}
+
 void TCustomDBGrid::TimedScroll(TGridScrollDirection Direction) {
   if (TDataSet* ds = DataSet()) {
     if (Direction.Contains(sdUp)) ds->MoveBy(-(dataLink_->ActiveRecord() + 1));

@@ -193,6 +193,9 @@ class TCustomDBGrid : public TCustomGrid {
   void ColumnWasMoved(Integer FromIndex, Integer ToIndex) override;
   void TimedScroll(TGridScrollDirection Direction) override;
   void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+  // One record per notch.
+  bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos) override;
+  bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos) override;
   void CreateWnd() override;
 
   void WMVScroll(TWMScroll& Message);

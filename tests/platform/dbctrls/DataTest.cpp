@@ -61,6 +61,17 @@ TEST_F(DataTest, TheGridBuffersItsVisibleRowsAndFollowsTheActiveRecord) {
   EXPECT_EQ(g->RowCount(), 2);
 }
 
+TEST_F(DataTest, TheWheelMovesOneRecordPerNotch) {
+  TDBGrid* g = shown(50);
+  wheel(g, -1);
+  EXPECT_EQ(cds->RecNo(), 2);
+  wheel(g, -3);
+  EXPECT_EQ(cds->RecNo(), 5);
+  wheel(g, 2);
+  EXPECT_EQ(cds->RecNo(), 3);
+  EXPECT_EQ(g->Row(), 3);
+}
+
 TEST_F(DataTest, EachRowIsDrawnAsTheActiveRecord) {
   TDBGrid* g = shown(50);
   cds->MoveBy(20);
