@@ -36,6 +36,7 @@ class TNavButton : public TSpeedButton {
 
 class TDBNavigator : public TCustomPanel {
   DECLARE_CLASS(TDBNavigator, TCustomPanel)
+  DECLARE_MESSAGE_MAP
  public:
   explicit TDBNavigator(TComponent* AOwner);
   ~TDBNavigator() override;
@@ -68,6 +69,8 @@ class TDBNavigator : public TCustomPanel {
 
  private:
   friend class dbctrls::TNavDataLink;
+  // A new client size (the first window included) lays the buttons out.
+  void WMSize(TWMSize& Message);
   dbctrls::TNavDataLink* dataLink_;
   TNavButton* buttons_[10] = {};
   TButtonSet visibleButtons_ = AllNavigateButtons;

@@ -27,10 +27,16 @@ const char16_t* const kGlyphs[] = {u"DBN_FIRST", u"DBN_PRIOR",  u"DBN_NEXT", u"D
 constexpr std::size_t kButtons = sizeof kGlyphs / sizeof kGlyphs[0];
 }  // namespace
 
+BEGIN_MESSAGE_MAP(TDBNavigator)
+  MESSAGE_HANDLER(WM_SIZE, WMSize)
+END_MESSAGE_MAP
+
 TNavButton::TNavButton(TDBNavigator* Navigator, TNavigateBtn Index)
     : TSpeedButton(Navigator), navigator_(Navigator), index_(Index) {
   SetFlat(true);
+  // Each image holds the enabled glyph and, beside it, the disabled one.
   Glyph()->LoadFromResourceName(HInstance, kGlyphs[static_cast<std::size_t>(Index)]);
+  SetNumGlyphs(2);
   SetParent(Navigator);
 }
 
@@ -82,6 +88,11 @@ void TDBNavigator::SetVisibleButtons(TButtonSet Value) {
 
 void TDBNavigator::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) {
   TCustomPanel::SetBounds(ALeft, ATop, AWidth, AHeight);
+  LayoutButtons();
+}
+
+void TDBNavigator::WMSize(TWMSize& Message) {
+  InheritedMessage(Message);
   LayoutButtons();
 }
 

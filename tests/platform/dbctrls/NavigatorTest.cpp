@@ -136,4 +136,32 @@ TEST_F(NavigatorTest, VisibleButtonsShareTheWidthEvenly) {
   EXPECT_TRUE(n->Buttons(B::nbFirst)->Glyph()->Width() > 0) << "the buttons show their glyphs";
 }
 
+// Sized before it has a parent (as code makes one), the navigator lays its
+// buttons out again once it is placed on a form and gets its window.
+TEST_F(NavigatorTest, ANavigatorSizedBeforeItsParentFillsItsHeightOnceShown) {
+  customers(3);
+  auto* n = new TDBNavigator(form);
+  n->SetBounds(10, 10, 240, 25);
+  n->SetDataSource(source);
+  n->SetParent(form);
+  show(form);
+  for (Integer i = 0; i < 10; ++i) {
+    TNavButton* b = n->Buttons(static_cast<B>(i));
+    EXPECT_EQ(b->Top(), 0) << i;
+    EXPECT_EQ(b->Height(), n->ClientHeight()) << i;
+  }
+  // Enabled buttons show a dark glyph; disabled ones show none.
+  auto darkPixels = [&](TNavButton* b) {
+    Integer dark = 0;
+    for (Integer y = 0; y < b->Height(); ++y)
+      for (Integer x = 0; x < b->Width(); ++x) {
+        COLORREF p = pixel(b, x, y);
+        dark += GetRValue(p) + GetGValue(p) + GetBValue(p) < 150 ? 1 : 0;
+      }
+    return dark;
+  };
+  EXPECT_GT(darkPixels(n->Buttons(B::nbNext)), 10);
+  EXPECT_EQ(darkPixels(n->Buttons(B::nbPrior)), 0) << "at the start, prior is disabled";
+}
+
 }  // namespace
