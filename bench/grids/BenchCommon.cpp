@@ -4,7 +4,6 @@
 #include <pango/pangocairo.h>
 
 #include <cstdlib>
-#include <ctime>
 #include <mutex>
 
 #include "platform/graphics/text/TextEngine.h"
@@ -14,25 +13,10 @@ namespace gridbench {
 // Drawn offscreen whatever display there is (before any window is made).
 [[maybe_unused]] const bool kHeadless = setenv("FERROWICK_UI", "headless", 1) == 0;
 
-double ThreadCpu() {
-  timespec ts;
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
-
-namespace {
-std::map<std::string, double>& PerIteration() {
-  static std::map<std::string, double> times;
-  return times;
-}
-}  // namespace
-
-void Record(benchmark::State& state, const std::string& key, double seconds, const std::string& reference,
-            const std::string& name) {
-  const double per = seconds / static_cast<double>(state.iterations());
-  PerIteration()[key] = per;
-  auto it = PerIteration().find(reference);
-  if (key != reference && it != PerIteration().end() && it->second > 0) state.counters[name] = per / it->second;
+void CompareTo(benchmark::State& state, const std::string& key, const std::string& reference, const char* name) {
+  const auto& times = cpuratio::PerIteration();
+  auto a = times.find(key), b = times.find(reference);
+  if (a != times.end() && b != times.end() && b->second > 0) state.counters[name] = a->second / b->second;
 }
 
 TForm* MakeForm(int w, int h) {

@@ -1,6 +1,7 @@
-// Shared by the grid benchmarks: processor time, ratios between cases, a
-// window of the given client size to paint in, and the reference drawing
-// of a grid's visible cells straight through Cairo and Pango.
+// Shared by the grid benchmarks: a second ratio between cases, a window of
+// the given client size to paint in, and the reference drawing of a grid's
+// visible cells straight through Cairo and Pango. Times and the "ratio"
+// counter come from bench/support/CpuRatios.h.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -9,19 +10,18 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/CpuRatios.h"
 #include "platform/grids/Grids.h"
 #include "platform/ui/Forms.h"
 
 namespace gridbench {
 
-// Processor time of this thread: on a shared machine it scatters far less
-// than wall time, so the printed ratios are taken from it.
-double ThreadCpu();
+using cpuratio::Record;
+using cpuratio::ThreadCpu;
 
-// Records this case's processor time per iteration under Key and, when the
-// Reference case ran before, sets the counter Name to the ratio of the two.
-void Record(benchmark::State& state, const std::string& key, double seconds, const std::string& reference,
-            const std::string& name = "ratio");
+// Sets the counter Name to the ratio of the time per iteration recorded
+// under Key to the one recorded under Reference, when both ran.
+void CompareTo(benchmark::State& state, const std::string& key, const std::string& reference, const char* name);
 
 // A shown headless form whose client area is w x h.
 TForm* MakeForm(int w, int h);

@@ -93,7 +93,7 @@ void BM_DBGridRaw(benchmark::State& state) {
   RawPainter raw(scene);
   const double c0 = ThreadCpu();
   for (auto _ : state) raw.Paint();
-  Record(state, Key("raw", records), ThreadCpu() - c0, "");
+  Record(state, Key("raw", records), ThreadCpu() - c0);
   state.counters["cells"] = static_cast<double>(scene.Cells.size());
 }
 
@@ -108,8 +108,8 @@ void BM_DBGridRepaint(benchmark::State& state) {
     d.Grid->Update();
   }
   const double spent = ThreadCpu() - c0;
-  Record(state, Key("repaint", records), spent, Key("raw", records), "vs_raw");
   Record(state, Key("repaint", records), spent, Key("repaint", 100));
+  CompareTo(state, Key("repaint", records), Key("raw", records), "vs_raw");
 }
 
 // Times Step and the repaint after it (manual time); Ready, not timed,

@@ -85,7 +85,7 @@ void BM_StringGridRaw(benchmark::State& state) {
   RawPainter raw(scene);
   const double c0 = ThreadCpu();
   for (auto _ : state) raw.Paint();
-  Record(state, Key("raw", rows, where), ThreadCpu() - c0, "");
+  Record(state, Key("raw", rows, where), ThreadCpu() - c0);
   state.counters["cells"] = static_cast<double>(scene.Cells.size());
 }
 
@@ -99,8 +99,8 @@ void BM_StringGridPaint(benchmark::State& state) {
     g.Grid->Update();
   }
   const double spent = ThreadCpu() - c0;
-  Record(state, Key("paint", rows, where), spent, Key("raw", rows, where), "vs_raw");
   Record(state, Key("paint", rows, where), spent, Key("paint", 100, where));
+  CompareTo(state, Key("paint", rows, where), Key("raw", rows, where), "vs_raw");
 }
 
 // Down (or PgDn) and the repaint it causes, from row 1 to about row 90 and

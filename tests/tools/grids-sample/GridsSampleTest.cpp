@@ -7,6 +7,7 @@
 
 #include "platform/core/SysUtils.h"
 #include "platform/graphics/PngImage.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support_ui/UiFixture.h"
 #include "tools/grids-sample/GridsSample.h"
 
@@ -21,7 +22,7 @@ class GridsSampleTest : public UiFixture {
 
   // Writes the form's picture and reads it back.
   void write(TForm* f, const char* name) {
-    const std::string file = ::testing::TempDir() + name;
+    const std::string file = folder.File(name);
     ASSERT_TRUE(gridssample::WritePicture(f, file));
     TPngImage png;
     png.LoadFromFile(Utf8ToString(file));
@@ -52,6 +53,7 @@ class GridsSampleTest : public UiFixture {
     return [want](COLORREF p) { return p == want; };
   }
 
+  testsupport::TempFolder folder{"ferrowick-grids-sample"};
   TBitmap picture;
   TForm* form = nullptr;
 };
