@@ -2,6 +2,8 @@
 // read-only grid refuses.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "DBGridFixture.h"
 #include "platform/core/SysUtils.h"
 
@@ -34,6 +36,8 @@ struct KeyCase {
   Integer records;
   Integer dialogs;
 };
+// Test listings name a case by its name.
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
 
 class DBGridKeyTest : public GridKeysFixture, public ::testing::WithParamInterface<KeyCase> {};
 

@@ -2,6 +2,8 @@
 // and closes, what it writes back, and the keys it hands to the grid.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "GridFixture.h"
 #include "platform/core/SysUtils.h"
 
@@ -191,6 +193,8 @@ struct EdgeCase {
   TShiftState shift;
   Integer col;  // the current column afterwards
 };
+// Test listings name a case by its name.
+void PrintTo(const EdgeCase& c, std::ostream* os) { *os << c.name; }
 
 class EdgeRoutingTest : public EditorFixture, public ::testing::WithParamInterface<EdgeCase> {};
 

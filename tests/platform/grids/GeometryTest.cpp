@@ -3,6 +3,8 @@
 // sizes; counts, fixed counts and sizes with their limits and errors.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "GridFixture.h"
 #include "platform/core/TypInfo.h"
 
@@ -26,6 +28,8 @@ struct GeometryCase {
   // Horizontal draw information.
   Integer fixedBoundary, gridBoundary, lastFull, fullVisBoundary;
 };
+// Test listings name a case by its name.
+void PrintTo(const GeometryCase& c, std::ostream* os) { *os << c.name; }
 
 class GeometryTest : public GridFixture, public ::testing::WithParamInterface<GeometryCase> {};
 

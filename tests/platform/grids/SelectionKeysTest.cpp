@@ -2,6 +2,8 @@
 // and code; AllowSelectCell refusing or raising.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "GridFixture.h"
 
 namespace {
@@ -36,6 +38,8 @@ struct KeyCase {
   TGridCoord cell, view;
   TGridRect selection;
 };
+// Test listings name a case by its name.
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
 
 class KeyTableTest : public SelectionFixture, public ::testing::WithParamInterface<KeyCase> {};
 
