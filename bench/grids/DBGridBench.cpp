@@ -131,8 +131,8 @@ void Timed(benchmark::State& state, const char* name, Ready ready, Step step) {
   Record(state, Key(name, records), spent, Key(name, 100));
 }
 
-// Down and PgDn run from the first record to about the 90th, then start
-// again, at every size (no page reaches the end of 10^2 records).
+// Down runs from the first record to about the 90th, then starts again, at
+// every size.
 bool NearTheTop(DataGrid& d, int reach) {
   if (d.Set->RecNo() + reach <= 90) return true;
   d.Set->First();
@@ -144,8 +144,16 @@ void BM_DBGridDown(benchmark::State& state) {
         [](DataGrid& d) { d.Grid->Perform(WM_KEYDOWN, VK_DOWN, 0); });
 }
 
+// From the first record PgDn only brings the next record into view; a page
+// down from the second page shifts the whole window, as paging through a
+// list does. Each round starts there (untimed).
 void BM_DBGridPageDown(benchmark::State& state) {
-  Timed(state, "pgdn", [](DataGrid& d) { return NearTheTop(d, 2 * d.Grid->RowCount()); },
+  Timed(state, "pgdn",
+        [](DataGrid& d) {
+          d.Set->First();
+          d.Grid->Perform(WM_KEYDOWN, VK_NEXT, 0);
+          return false;
+        },
         [](DataGrid& d) { d.Grid->Perform(WM_KEYDOWN, VK_NEXT, 0); });
 }
 
