@@ -41,11 +41,17 @@ function(ferrowick_library name)
   endif()
 endfunction()
 
-# ferrowick_test(name LIBS libs... [SOURCES_DIR dir] [LABELS labels...])
-# One GoogleTest executable per test folder, every *.cpp in it.
+# ferrowick_test(name LIBS libs... [LABELS labels...] [EXTRA_SOURCES files...]
+#                [SOURCES files...])
+# One GoogleTest executable per test folder, every *.cpp in it; SOURCES:
+# these files instead (a folder whose sources also make other programs).
 function(ferrowick_test name)
-  cmake_parse_arguments(ARG "" "" "LIBS;LABELS;EXTRA_SOURCES" ${ARGN})
-  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(ARG "" "" "LIBS;LABELS;EXTRA_SOURCES;SOURCES" ${ARGN})
+  if(ARG_SOURCES)
+    set(srcs ${ARG_SOURCES})
+  else()
+    file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
   if(FERROWICK_SANITIZE)
     list(APPEND srcs ${PROJECT_SOURCE_DIR}/cmake/LsanSuppressions.cpp)
   endif()

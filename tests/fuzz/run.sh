@@ -14,24 +14,42 @@ bin="$build/tests/fuzz"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:${UBSAN_OPTIONS:-}"
 export FERROWICK_UI=headless
 
+# A target is a program fuzz_<name> anywhere below <build dir>/tests/fuzz.
+program_of() { find "$bin" -type f -perm -u+x -name "fuzz_$1" | head -n 1; }
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  for src in "$here"/*/Fuzz_*.cpp; do
-    n="$(basename "$src" .cpp)"; targets+=("${n#Fuzz_}")
-  done
+  while IFS= read -r p; do
+    n="$(basename "$p")"; targets+=("${n#fuzz_}")
+  done < <(find "$bin" -type f -perm -u+x -name 'fuzz_*' | sort)
 fi
 
-run_one() {
-  local name="$1" seeds=() start end status log execs rss
+# Its inputs: <group>/corpus/<name>/ and <group>/regressions/<name>/ of any
+# group; for a program in a folder of its own (<build>/tests/fuzz/<dir>/),
+# <dir>/corpus/<rest>/ when it is named fuzz_<dir>_<rest>, else <dir>/corpus/.
+inputs_of() {
+  local name="$1" prog="$2" dir d
   for d in "$here"/*/corpus/"$name" "$here"/*/regressions/"$name"; do
-    [ -d "$d" ] && seeds+=("$d")
+    [ -d "$d" ] && echo "$d"
   done
+  dir="$(dirname "${prog#$bin/}")"
+  if [ "$dir" != . ]; then
+    if [ -d "$here/$dir/corpus/${name#${dir}_}" ] && [ "$name" != "${name#${dir}_}" ]; then
+      echo "$here/$dir/corpus/${name#${dir}_}"
+    elif [ -d "$here/$dir/corpus" ]; then
+      echo "$here/$dir/corpus"
+    fi
+  fi
+}
+
+run_one() {
+  local name="$1" prog="$2" seeds=() start end status log execs rss
+  mapfile -t seeds < <(inputs_of "$name" "$prog")
   mkdir -p "$build/fuzz-corpus/$name" "$build/fuzz-artifacts"
   log="$build/fuzz-$name.log"
   start=$(date +%s)
   # -timeout: one input may take at most 5 seconds; -rss_limit_mb and
   # -malloc_limit_mb: at most 2 GiB in all, 1 GiB in one allocation.
-  "$bin/fuzz_$name" -max_total_time="$secs" -timeout=5 -rss_limit_mb=2048 -malloc_limit_mb=1024 \
+  "$prog" -max_total_time="$secs" -timeout=5 -rss_limit_mb=2048 -malloc_limit_mb=1024 \
     -artifact_prefix="$build/fuzz-artifacts/$name-" -print_final_stats=1 \
     "$build/fuzz-corpus/$name" "${seeds[@]}" >"$log" 2>&1
   status=$?
@@ -48,11 +66,12 @@ run_one() {
 status=0
 running=0
 for t in "${targets[@]}"; do
-  if [ ! -x "$bin/fuzz_$t" ]; then
-    echo "[fuzz] no program $bin/fuzz_$t (build the fuzz_all target)"; status=1; continue
+  prog="$(program_of "$t")"
+  if [ -z "$prog" ]; then
+    echo "[fuzz] no program fuzz_$t below $bin (build the fuzz programs)"; status=1; continue
   fi
   echo "[fuzz] $t for ${secs}s"
-  run_one "$t" &
+  run_one "$t" "$prog" &
   running=$((running + 1))
   if [ $running -ge "$parallel" ]; then
     wait -n || status=1
