@@ -3,6 +3,7 @@
 // checksum before anything is built.
 #include <array>
 
+#include "platform/core/DateUtils.h"
 #include "platform/core/SysUtils.h"
 #include "platform/db/ClientStore.h"
 
@@ -201,7 +202,14 @@ std::unique_ptr<TStore> ReadBinaryPacket(const Byte* Data, std::size_t Size, TRe
         case TKind::Int64: values[i] = Variant(static_cast<long long>(r.Num<Int64>(u"value"))); break;
         case TKind::Curr: values[i] = Variant(Currency::FromRaw(r.Num<Int64>(u"value"))); break;
         case TKind::Double: values[i] = Variant(r.Num<double>(u"value")); break;
-        case TKind::Date: values[i] = Variant::FromDateTime(r.Num<double>(u"value")); break;
+        case TKind::Date: {
+          // Outside the calendar (or not a number) a value could be kept but
+          // never shown.
+          const double d = r.Num<double>(u"value");
+          if (!(d >= MinDateTime && d <= MaxDateTime)) PacketError(Format(u"bad value of field '%s'", {sc[i].Name}));
+          values[i] = Variant::FromDateTime(d);
+          break;
+        }
         case TKind::Bool: values[i] = Variant(r.Num<Byte>(u"value") != 0); break;
         case TKind::Text: values[i] = Variant(r.Units(r.Num<std::uint32_t>(u"text"), u"text")); break;
         case TKind::Bytes: {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <fstream>
 #include <iterator>
+#include <limits>
 
 #include "CdsSupport.h"
 #include "platform/core/CodePages.h"
@@ -318,6 +319,24 @@ TEST(CdsPackets, DamagedInputRaisesAndLeavesTheSetAsItWas) {
     std::memcpy(negativeSize.data() + at + 8 + 2, &size, 4);
     negativeSize = recrc(negativeSize);
   }
+  // A date-and-time value beyond the calendar, or not a number.
+  std::vector<std::string> badDates;
+  {
+    TClientDataSet dated(nullptr);
+    dated.FieldDefs()->Add(u"AT", TFieldType::ftDateTime);
+    dated.CreateDataSet();
+    const double good = 45000.25;
+    dated.AppendRecord({Variant::FromDateTime(good)});
+    TBytes db = VariantToBytes(dated.Data());
+    const std::string packet(reinterpret_cast<const char*>(db.Data()), db.Length());
+    const std::size_t at = packet.find(std::string(reinterpret_cast<const char*>(&good), 8));
+    ASSERT_NE(at, std::string::npos);
+    for (double bad : {MaxDateTime + 1, MinDateTime - 1, std::numeric_limits<double>::quiet_NaN()}) {
+      std::string b = packet;
+      std::memcpy(b.data() + at, &bad, 8);
+      badDates.push_back(recrc(b));
+    }
+  }
   // No fields and nearly 2^63 rows: rows without fields carry no bytes.
   const std::string rowsWithoutFields =
       recrc(std::string("FWCD\1\0\0\0\0\0\0\0\0\0\0\0", 16) + std::string(7, '\xFF') + '\x7F' + std::string(4, '\0'));
@@ -340,6 +359,9 @@ TEST(CdsPackets, DamagedInputRaisesAndLeavesTheSetAsItWas) {
       {"binary length beyond the data", hugeText},
       {"binary unknown field type", badType},
       {"binary negative field size", negativeSize},
+      {"binary date after the calendar", badDates[0]},
+      {"binary date before the calendar", badDates[1]},
+      {"binary date that is no number", badDates[2]},
       {"binary magic only", "FWCD"},
       {"binary rows without fields", rowsWithoutFields},
       {"XML rows without fields", packet("<FIELDS/>", "<ROW/><ROW/>")},
