@@ -279,6 +279,7 @@ class TBaseGrid : public TStringGrid {
   bool WordWrap() const { return FWordWrap; }
   void SetWordWrap(bool Value) { FWordWrap = Value; }
   Integer PaintID() const { return FPaintID; }
+  bool ShowSelection() const { return FShowSelection; }
   Integer MergeCount() const { return FMergeCount; }
 
   TGetDisplTextEvent OnGetDisplText;
@@ -377,7 +378,6 @@ class TBaseGrid : public TStringGrid {
   void CheckCellIndex(Integer c, Integer r) const;
   void SetSelectionStyle(TGridSelectionStyle Value);
   TGridSelectionStyle SelectionStyle() const { return FSelectionStyle; }
-  bool ShowSelection() const { return FShowSelection; }
 
   bool FDefaultDrawing = false;
   Integer FGridLineWidth = 1;

@@ -306,7 +306,7 @@ class TPrintSettings : public TPersistent {
   ~TPrintSettings() override;
   // A source of another class raises "Invalid class typecast".
   void Assign(TPersistent* Source) override;
-  TStringList* TitleLines() const { return FTitleLines; }
+  TStrings* TitleLines() const { return FTitleLines; }
   void SetTitleLines(TStrings* V);
   TFont* Font() const { return FFont; }
   void SetFont(TFont* V);
