@@ -561,7 +561,7 @@ void TBaseGrid::MergeCells(Integer c, Integer r, Integer spanx, Integer spany) {
     for (Integer j = r; j < r + spany; ++j)
       if (TCellProperties* p = CellRecord(i, j); p && !(p->CellSpanX() == -1 && p->CellSpanY() == -1)) {
         SplitCells(i, j);
-        --FMergeCount;  // an internal split is not the caller's
+        ++FMergeCount;  // an internal split is not the caller's
       }
   for (Integer i = c; i < c + spanx; ++i)
     for (Integer j = r; j < r + spany; ++j) {

@@ -191,16 +191,18 @@ void TVynStringGrid::CreateEditors() {
 }
 
 void TVynStringGrid::FreeEditors() {
+  // The editors, arrows, scroll bars and panels are components the grid
+  // owns: the component layer has freed them before this destructor runs
+  // (an editor freed earlier by its user has told the grid through its
+  // removal notification).
   for (TWinControl** e : {&EditCombo, &EditSpin, &EditTrackBar, &EditMemo, &EditCalculator, &EditTimePicker,
                           &EditDetailPicker, &EditGridPicker, &EditColorPicker, &EditImagePicker, &EditDate,
                           &EditDateTime, &EditCheck, &EditBtn, &UnitEditBtn, &GridButton, &FComboControl})
-    FreeAndNil(*e);
-  FreeAndNil(FScrollBar);
-  FreeAndNil(FPaintScrollBar);
-  FreeAndNil(ArwU);
-  FreeAndNil(ArwD);
-  FreeAndNil(ArwL);
-  FreeAndNil(ArwR);
+    *e = nullptr;
+  FScrollBar = FPaintScrollBar = nullptr;
+  ArwU = ArwD = ArwL = ArwR = nullptr;
+  FFooterPanel = nullptr;
+  FSearchPanel = nullptr;
 }
 
 // ---- Destruction ----------------------------------------------------------------------
@@ -239,8 +241,6 @@ TVynStringGrid::~TVynStringGrid() {
   for (Integer i = 0; i < FNotifierList->Count(); ++i)
     RemoveFreeNotification(static_cast<TGridChangeNotifier*>(FNotifierList->Items(i)));
   FreeEditors();
-  FFooterPanel = nullptr;  // owned components: freed with the grid
-  FSearchPanel = nullptr;
   for (TObject* o : std::initializer_list<TObject*>{
            FSearchFooter, FFloatingFooter, FPrintSettings, FHTMLSettings, FSortSettings, FDragDropSettings,
            FDragScrollOptions, FControlLook, FNavigation, FColumnSize, FCellNode, FBands, FSizeWhileTyping,
@@ -489,6 +489,10 @@ void TVynStringGrid::Notification(TComponent* AComponent, TOperation Operation) 
   TBaseGrid::Notification(AComponent, Operation);
   if (Operation != TOperation::opRemove) return;
   if (FNotifierList) FNotifierList->Remove(AComponent);
+  for (TWinControl** e : {&EditCombo, &EditSpin, &EditTrackBar, &EditMemo, &EditCalculator, &EditTimePicker,
+                          &EditDetailPicker, &EditGridPicker, &EditColorPicker, &EditImagePicker, &EditDate,
+                          &EditDateTime, &EditCheck, &EditBtn, &UnitEditBtn, &GridButton, &FComboControl})
+    if (*e == AComponent) *e = nullptr;
   if (AComponent == FixedDropDownMenu()) SetFixedDropDownMenu(nullptr);
   if (AComponent == GridImages()) SetGridImages(nullptr);
 }
