@@ -217,8 +217,10 @@ void TVynStringGrid::SetCellInt(Integer ACol, Integer ARow, Integer Value) {
 
 namespace {
 double CellTextToFloat(const String& Text) {
-  const String s = NormalizeNumberText(Text);
-  if (s.empty() || s == u"-") return 0;
+  const String t = Trim(Text);
+  if (t.empty() || t == u"-") return 0;
+  // Text that normalises to nothing (letters only) is no number.
+  const String s = NormalizeNumberText(t);
   double v = 0;
   if (!ParseFloat(s, v)) throw EVynGridError(u"Cell does not contain a float value");
   return v;

@@ -195,6 +195,8 @@ TEST_P(ResizeChainTest, TwoGridsFreedInEitherOrderLeaveTheFormsHandler) {
   f->OnResize = TNotifyEvent(f, &TResizeForm::FormResize);
   auto* g1 = new TVynStringGrid(f);
   auto* g2 = new TVynStringGrid(f);
+  show(f);
+  f->Resizes = 0;
   f->SetWidth(f->Width() + 10);
   EXPECT_EQ(f->Resizes, 1) << "the form's handler still runs";
   if (GetParam().firstGoesFirst) {

@@ -226,7 +226,8 @@ TEST_F(SettingsTest, ColumnFilterFindsTheFirstConditionOrAddsOne) {
   TFilterData* d = g->Filter()->ColumnFilter(4);
   EXPECT_EQ(g->Filter()->Count(), 3);
   EXPECT_EQ(d->Column(), 4);
-  EXPECT_EQ(g->Filter()->Insert(0), g->Filter()->Items(3)) << "Insert appends";
+  TFilterData* inserted = g->Filter()->Insert(0);
+  EXPECT_EQ(inserted, g->Filter()->Items(3)) << "Insert appends";
 }
 
 TEST_F(SettingsTest, GridItemItemsCopiesTheLinesAndObjects) {
