@@ -1,9 +1,11 @@
 // Markup string operations. Texts are rewritten in single passes.
 #include "gridlib/render/QyrHTMLE.h"
 
+#include <algorithm>
 #include <array>
 #include <limits>
 
+#include "gridlib/render/TextScan.h"
 #include "gridlib/render/VynUtil.h"
 #include "platform/core/SysUtils.h"
 
@@ -90,17 +92,41 @@ bool StartsWithIgnoringCase(StringView S, std::size_t At, StringView Upper) {
   return true;
 }
 
-// The entity name of a character that encodes to one (other than the four
-// basic ones), or an empty view.
-StringView EntityFor(Char C) {
-  static const std::array<StringView, 256> latin1 = [] {
-    std::array<StringView, 256> t{};
-    for (const TEntity& e : kEntities)
-      if (e.Ch < 256) t[e.Ch] = e.Name;
-    return t;
-  }();
-  if (C < 256) return latin1[C];
-  return C == 0x20AC ? StringView(u"&euro;") : StringView();
+// The entity names characters encode to, by EntitySlot (empty for none).
+constexpr std::array<StringView, 258> kEntityNames = [] {
+  std::array<StringView, 258> t{};
+  for (const TEntity& e : kBasicEntities) t[e.Ch] = e.Name;
+  for (const TEntity& e : kEntities) t[e.Ch < 256 ? e.Ch : 256] = e.Name;  // "€" is the one above 255
+  return t;
+}();
+constexpr std::array<Byte, 258> kEncodedLengths = [] {
+  std::array<Byte, 258> t{};
+  for (std::size_t i = 0; i < t.size(); ++i) t[i] = static_cast<Byte>(std::max<std::size_t>(1, kEntityNames[i].size()));
+  return t;
+}();
+// A character's slot in the two tables: itself below 256, 256 for "€",
+// 257 (no entity) for the rest. Branch-free: cells mix scripts freely.
+std::size_t EntitySlot(Char C) { return C < 256 ? C : 256 + (C != 0x20AC); }
+
+// The control-value entities sorted by name, for look-ups.
+constexpr std::array<TEntity, std::size(kEntities)> kEntitiesByName = [] {
+  std::array<TEntity, std::size(kEntities)> t{};
+  std::copy(std::begin(kEntities), std::end(kEntities), t.begin());
+  std::sort(t.begin(), t.end(), [](const TEntity& a, const TEntity& b) { return a.Name < b.Name; });
+  return t;
+}();
+
+// The entity that starts S at At (the four basic names in any case, the
+// 51 exactly), or null. Every name ends at the first ";" after its "&".
+const TEntity* EntityAt(StringView S, std::size_t At) {
+  const std::size_t semicolon = S.substr(At, 9).find(u';');
+  if (semicolon == StringView::npos) return nullptr;
+  const StringView name = S.substr(At, semicolon + 1);
+  for (const TEntity& e : kBasicEntities)
+    if (name.size() == e.Name.size() && StartsWithIgnoringCase(S, At, e.Name)) return &e;
+  const auto it = std::lower_bound(kEntitiesByName.begin(), kEntitiesByName.end(), name,
+                                   [](const TEntity& e, StringView n) { return e.Name < n; });
+  return it != kEntitiesByName.end() && it->Name == name ? &*it : nullptr;
 }
 
 // ---- Control tags ----
@@ -184,13 +210,13 @@ bool IsOneOf(StringView S, std::initializer_list<StringView> Words) {
 void AppendWithoutTags(StringView S, String& Out) {
   std::size_t i = 0;
   while (i < S.size()) {
-    const std::size_t lt = S.find(u'<', i);
+    const std::size_t lt = textscan::FindEither(S, i, u'<', u'<');
     if (lt == StringView::npos) {
       Out.append(S.substr(i));
       return;
     }
     Out.append(S.substr(i, lt - i));
-    const std::size_t gt = S.find(u'>', lt + 1);
+    const std::size_t gt = textscan::FindEither(S, lt + 1, u'>', u'>');
     if (gt == StringView::npos) {
       Out.append(S.substr(lt));
       return;
@@ -222,24 +248,32 @@ TColor MarkupHexColor(StringView Value) {
 String UnwrapHashTags(StringView S) {
   // Each "<#" loses its "<" and takes the first ">" after it that no
   // earlier "<#" took. Dropping that ">" between a "<" and a "#" makes a
-  // new "<#", which is unwrapped the same way.
+  // new "<#", which is unwrapped the same way. Text between the characters
+  // that matter is copied in runs.
   String out;
   out.reserve(S.size());
-  std::size_t pending = 0;
-  for (std::size_t i = 0; i < S.size(); ++i) {
-    const Char c = S[i];
-    const bool hashNext = i + 1 < S.size() && S[i + 1] == u'#';
-    if (c == u'<' && hashNext) {
-      ++pending;
-    } else if (c == u'>' && pending > 0) {
+  std::size_t pending = 0, i = 0;
+  while (i < S.size()) {
+    const std::size_t next = textscan::FindEither(S, i, u'<', pending > 0 ? u'>' : u'<');
+    if (next == StringView::npos) {
+      out.append(S.substr(i));
+      break;
+    }
+    out.append(S.substr(i, next - i));
+    const bool hashNext = next + 1 < S.size() && S[next + 1] == u'#';
+    if (S[next] == u'<') {
+      if (hashNext)
+        ++pending;
+      else
+        out += u'<';
+    } else {  // a ">" that an earlier "<#" takes
       --pending;
       if (hashNext && !out.empty() && out.back() == u'<') {
         out.pop_back();
         ++pending;
       }
-    } else {
-      out += c;
     }
+    i = next + 1;
   }
   return out;
 }
@@ -267,44 +301,35 @@ bool ReplaceFirstText(StringView Search, StringView Replacement, String& Text) {
 String DecodeMarkupEntities(StringView S) {
   String out;
   out.reserve(S.size());
-  for (std::size_t i = 0; i < S.size(); ++i) {
-    if (S[i] != u'&') {
-      out += S[i];
-      continue;
+  std::size_t i = 0;
+  while (i < S.size()) {
+    const std::size_t amp = textscan::FindEither(S, i, u'&', u'&');
+    if (amp == StringView::npos) {
+      out.append(S.substr(i));
+      break;
     }
-    const TEntity* hit = nullptr;
-    for (const TEntity& e : kBasicEntities)
-      if (StartsWithIgnoringCase(S, i, e.Name)) hit = &e;
-    if (!hit)
-      for (const TEntity& e : kEntities)
-        if (S.substr(i, e.Name.size()) == e.Name) hit = &e;
-    if (hit) {
-      out += hit->Ch;
-      i += hit->Name.size() - 1;
-    } else {
-      out += u'&';
-    }
+    out.append(S.substr(i, amp - i));
+    // A decoded "&" is output, never the start of another entity.
+    const TEntity* hit = EntityAt(S, amp);
+    out += hit ? hit->Ch : u'&';
+    i = amp + (hit ? hit->Name.size() : 1);
   }
   return out;
 }
 
 String EncodeMarkupEntities(StringView S) {
-  String out;
-  out.reserve(S.size() + S.size() / 4);
+  // The length first, so that the result is allocated once.
+  std::size_t length = 0;
+  for (Char c : S) length += kEncodedLengths[EntitySlot(c)];
+  String out(length, 0);
+  Char* w = out.data();
   for (Char c : S) {
-    switch (c) {
-      case u'&': out += u"&amp;"; break;
-      case u'"': out += u"&quot;"; break;
-      case u'<': out += u"&lt;"; break;
-      case u'>': out += u"&gt;"; break;
-      default: {
-        const StringView name = EntityFor(c);
-        if (name.empty())
-          out += c;
-        else
-          out += name;
-      }
+    const std::size_t slot = EntitySlot(c);
+    if (kEncodedLengths[slot] == 1) {
+      *w++ = c;
+      continue;
     }
+    for (Char n : kEntityNames[slot]) *w++ = n;
   }
   return out;
 }

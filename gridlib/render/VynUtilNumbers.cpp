@@ -1,6 +1,7 @@
 // Number and date recognition: digit classes, number text kinds and their
 // program form, and the date parsers the sort and the clipboard use.
 #include <algorithm>
+#include <bitset>
 
 #include "gridlib/render/VynUtil.h"
 #include "platform/core/Character.h"
@@ -83,7 +84,18 @@ TDateTime ParseDateFields(StringView S, TDateOrder Order) {
 
 // ---- Characters and numbers ----
 
-bool IsDigitChar(Char C) { return GetUnicodeCategory(C) == TUnicodeCategory::ucDecimalNumber; }
+bool IsDigitChar(Char C) {
+  if (C < 0x80) return static_cast<Char>(C - u'0') < 10;
+  // Category Nd of every unit, asked once: sorting and alignment ask about
+  // every character of every cell.
+  static const std::bitset<65536> decimal = [] {
+    std::bitset<65536> b;
+    for (std::size_t c = 0x80; c < b.size(); ++c)
+      b[c] = GetUnicodeCategory(static_cast<Char>(c)) == TUnicodeCategory::ucDecimalNumber;
+    return b;
+  }();
+  return decimal[C];
+}
 bool IsSignedDigitChar(Char C) { return C == u'-' || IsDigitChar(C); }
 
 bool IsNumberChar(Char C) {
@@ -107,8 +119,10 @@ Integer NumberTextKind(StringView S) {
   const std::size_t n = S.size();
   for (std::size_t i = 1; i <= n; ++i) {
     const Char c = S[i - 1];
-    const bool digit = IsDigitChar(c), isE = c == u'e' || c == u'E';
-    if (!digit && c != u'-') integer = false;
+    // A digit changes none of the flags below.
+    if (static_cast<Char>(c - u'0') < 10 || (c >= 0x80 && IsDigitChar(c))) continue;
+    const bool isE = c == u'e' || c == u'E';
+    if (c != u'-') integer = false;
     if (isE) {
       if (eSeen) scientific = false;
       eSeen = true;
@@ -119,12 +133,12 @@ Integer NumberTextKind(StringView S) {
       if (i > 1) integer = decimal = false;
     }
     if (i == n && (isE || c == u'+' || c == u'-')) scientific = false;
-    if (!digit && c != u'-' && c != thousand && c != decimalSep) decimal = false;
+    if (c != u'-' && c != thousand && c != decimalSep) decimal = false;
     if (c == thousand) {
       scientific = false;
       if (lastThousand > 0 && i - lastThousand < 4) decimal = false;
       lastThousand = i;
-    } else if (!(digit || c == decimalSep || isE || c == u'+' || c == u'-')) {
+    } else if (!(c == decimalSep || isE || c == u'+' || c == u'-')) {
       scientific = false;
     }
     if (c == decimalSep) ++decimals;
@@ -143,9 +157,9 @@ Integer NumberTextKind(StringView S) {
 }
 
 String NormalizeNumberText(StringView S) {
-  if (S.empty()) return String();
-  const String t = Trim(S);
-  StringView v(t);
+  StringView v = S;
+  while (!v.empty() && v.front() <= u' ') v.remove_prefix(1);  // trimmed as Trim does
+  while (!v.empty() && v.back() <= u' ') v.remove_suffix(1);
   bool negative = v.size() >= 2 && v.front() == u'(' && v.back() == u')';
   // Words, currency symbols and an opening parenthesis before the number.
   while (v.size() >= 2 && !IsNumberChar(v.front())) {
@@ -156,9 +170,13 @@ String NormalizeNumberText(StringView S) {
   String out;
   out.reserve(v.size() + 1);
   if (negative) out += u'-';
+  const Char thousand = fs.ThousandSeparator, decimal = fs.DecimalSeparator;
   for (Char c : v) {
-    if (c == fs.ThousandSeparator) continue;
-    if (c == fs.DecimalSeparator)
+    if (static_cast<Char>(c - u'0') < 10)
+      out += c;
+    else if (c == thousand)
+      continue;
+    else if (c == decimal)
       out += u'.';
     else if (IsDigitChar(c))
       out += Char(u'0' + DigitValue(c));
@@ -195,10 +213,12 @@ bool ParseDateTimeText(StringView S, TDateTime& Value) {
   const StringView afterFirst = S.substr(p1 + 1);
   const std::size_t p2 = afterFirst.find(ds);
   const StringView second = afterFirst.substr(0, p2);
-  const String rest = p2 == StringView::npos ? String() : Trim(afterFirst.substr(p2 + 1));
+  StringView rest = p2 == StringView::npos ? StringView() : afterFirst.substr(p2 + 1);
+  while (!rest.empty() && rest.front() <= u' ') rest.remove_prefix(1);  // trimmed as Trim does
+  while (!rest.empty() && rest.back() <= u' ') rest.remove_suffix(1);
   const std::size_t blank = rest.find(u' ');
-  const StringView third = StringView(rest).substr(0, blank);
-  const StringView timeText = blank == String::npos ? StringView() : StringView(rest).substr(blank);
+  const StringView third = rest.substr(0, blank);
+  const StringView timeText = blank == StringView::npos ? StringView() : rest.substr(blank);
 
   Integer fields[3] = {0, 0, 0};
   if (!TryStrToInt(first, fields[0]) || !TryStrToInt(second, fields[1]) || !TryStrToInt(third, fields[2]))
@@ -209,8 +229,14 @@ bool ParseDateTimeText(StringView S, TDateTime& Value) {
     Integer* Target;
   };
   Integer day = 0, month = 0, year = 0;
-  const String format = UpperCase(fs.ShortDateFormat);
-  Part parts[3] = {{format.find(u'D'), &day}, {format.find(u'M'), &month}, {format.find(u'Y'), &year}};
+  Part parts[3] = {{StringView::npos, &day}, {StringView::npos, &month}, {StringView::npos, &year}};
+  const String& format = fs.ShortDateFormat;
+  for (std::size_t i = format.size(); i-- > 0;) {
+    const Char c = format[i] >= u'a' && format[i] <= u'z' ? Char(format[i] - 32) : format[i];
+    if (c == u'D') parts[0].At = i;
+    else if (c == u'M') parts[1].At = i;
+    else if (c == u'Y') parts[2].At = i;
+  }
   std::stable_sort(std::begin(parts), std::end(parts), [](const Part& a, const Part& b) { return a.At < b.At; });
   for (int i = 0; i < 3; ++i) *parts[i].Target = fields[i];
 

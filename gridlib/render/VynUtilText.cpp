@@ -3,6 +3,7 @@
 // one pass over its input.
 #include <algorithm>
 
+#include "gridlib/render/TextScan.h"
 #include "gridlib/render/VynUtil.h"
 #include "platform/core/CodePages.h"
 #include "platform/core/StringList.h"
@@ -108,16 +109,16 @@ Integer WidePos(const WideString& Sub, const WideString& S) {
 // ---- Line breaks and delimited text ----
 
 String EncodeLineBreaks(StringView S) {
-  if (S.find(CR) == StringView::npos) return String(S);
   String out(S);
-  for (Char& c : out) c = c == CR ? Char(9) : c == LF ? Char(8) : c == 0 ? Char(1) : c;
+  if (textscan::FindEither(S, 0, CR, CR) != StringView::npos)
+    textscan::ReplaceUnits(out.data(), out.size(), {CR, LF, 0}, {9, 8, 1});
   return out;
 }
 
 String DecodeLineBreaks(StringView S, bool MultiLine) {
   String out(S);
-  if (S.find(Char(8)) != StringView::npos)
-    for (Char& c : out) c = c == 9 ? CR : c == 8 ? LF : c == 1 ? Char(0) : c;
+  if (textscan::FindEither(S, 0, 8, 8) != StringView::npos)
+    textscan::ReplaceUnits(out.data(), out.size(), {9, 8, 1}, {CR, LF, 0});
   if (MultiLine) return out;
   return CutFirstLine(out, false);
 }
@@ -398,12 +399,12 @@ String ProperCase(StringView S) {
 }
 
 String EncodeUnicodeText(const WideString& S) {
-  String out;
-  out.reserve(2 + 2 * S.size());
-  out += u"|\\";
-  for (Char c : S) {
-    out += Char(c >> 8);
-    out += Char(c & 0xFF);
+  String out(2 + 2 * S.size(), 0);
+  out[0] = u'|';
+  out[1] = u'\\';
+  for (std::size_t i = 0; i < S.size(); ++i) {
+    out[2 + 2 * i] = Char(S[i] >> 8);
+    out[3 + 2 * i] = Char(S[i] & 0xFF);
   }
   return out;
 }
