@@ -22,7 +22,7 @@ TEST(UnicodeCategory, CharactersOfEveryKindAnswerTheirCategory) {
       {u'\u20DD', U::ucEnclosingMark}, {u'\u0903', U::ucCombiningMark},  {u' ', U::ucSpaceSeparator},
       {u'\u3000', U::ucSpaceSeparator}, {u'\u2028', U::ucLineSeparator}, {u'\u2029', U::ucParagraphSeparator},
       {u'\t', U::ucControl},           {u'\u200B', U::ucFormat},          {u'\uE000', U::ucPrivateUse},
-      {u'\uD800', U::ucSurrogate},     {u'\uDFFF', U::ucSurrogate},       {u'\u0378', U::ucUnassigned},
+      {Char(0xD800), U::ucSurrogate},   {Char(0xDFFF), U::ucSurrogate},       {u'\u0378', U::ucUnassigned},
       {u'_', U::ucConnectPunctuation}, {u'-', U::ucDashPunctuation},      {u'(', U::ucOpenPunctuation},
       {u')', U::ucClosePunctuation},   {u'\u00AB', U::ucInitialPunctuation}, {u'\u00BB', U::ucFinalPunctuation},
       {u'!', U::ucOtherPunctuation},   {u'$', U::ucCurrencySymbol},      {u'\u20AC', U::ucCurrencySymbol},
