@@ -303,8 +303,6 @@ Status TGPImageAttributes::GetLastStatus() { return Take(lastResult); }
 
 IMPLEMENT_CLASS(TGPGraphics, TGdiplusBase)
 TGPGraphics::TGPGraphics(HDC DC) { lastResult = GdipCreateFromHDC(DC, &nativeGraphics); }
-TGPGraphics::TGPGraphics(GpGraphics* NativeGraphics, Status Result)
-    : nativeGraphics(NativeGraphics), lastResult(Result) {}
 TGPGraphics::~TGPGraphics() { GdipDeleteGraphics(nativeGraphics); }
 
 Status TGPGraphics::SetTextRenderingHint(TextRenderingHint Hint) {

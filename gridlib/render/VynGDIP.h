@@ -273,7 +273,6 @@ class TGPGraphics : public TGdiplusBase {
   DECLARE_CLASS(TGPGraphics, TGdiplusBase)
  public:
   explicit TGPGraphics(HDC DC);
-  TGPGraphics(GpGraphics* NativeGraphics, Status Result);  // adopts
   ~TGPGraphics() override;
   Status SetTextRenderingHint(TextRenderingHint Hint);
   Status SetSmoothingMode(SmoothingMode Mode);

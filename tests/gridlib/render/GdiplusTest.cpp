@@ -115,6 +115,29 @@ TEST(GdiplusStatus, KeptUntilReadThenReset) {
   EXPECT_EQ(tahoma->GetLastStatus(), Status::Ok);
 }
 
+// Adopted native objects are the wrapper's: it keeps their status and
+// deletes them (the sanitizer build sees a leak or a double free).
+TEST(GdiplusStatus, AdoptedObjectsAreOwned) {
+  GpPen* pen = nullptr;
+  ASSERT_EQ(GdipCreatePen1(0xFF000000u, 1, UnitWorld, &pen), Status::Ok);
+  Owned<TGPPen> p(new TGPPen(pen, Status::Ok));
+  EXPECT_EQ(p->GetLastStatus(), Status::Ok);
+  GpPath* path = nullptr;
+  ASSERT_EQ(GdipCreatePath(FillModeAlternate, &path), Status::Ok);
+  Owned<TGPGraphicsPath> adopted(new TGPGraphicsPath(path, Status::WrongState));
+  EXPECT_EQ(adopted->GetLastStatus(), Status::WrongState);
+  EXPECT_EQ(adopted->AddLine(0, 0, 1, 1), Status::Ok);  // the adopted path works
+  GpSolidFill* fill = nullptr;
+  ASSERT_EQ(GdipCreateSolidFill(0xFF00FF00u, &fill), Status::Ok);
+  Owned<TGPBrush> brush(new TGPBrush(fill, Status::Ok));
+  GpStringFormat* format = nullptr;
+  ASSERT_EQ(GdipCreateStringFormat(0, 0, &format), Status::Ok);
+  Owned<TGPStringFormat> f(new TGPStringFormat(format, Status::Ok));
+  EXPECT_EQ(f->SetAlignment(StringAlignmentFar), Status::Ok);
+  Owned<TGPImage> none(new TGPImage(static_cast<GpImage*>(nullptr), Status::InvalidParameter));
+  EXPECT_EQ(none->GetLastStatus(), Status::InvalidParameter);
+}
+
 // GDI+ starts on the first allocation of a wrapper, and the unit's stop
 // really stops it: only the start-up token's shut-down does.
 TEST(GdiplusStartup, OnDemandAndReallyStopped) {

@@ -221,6 +221,19 @@ TEST(ClipboardHTML, OffsetsPointIntoTheUtf8Document) {
                                u"StartFragment:00000269\r\nEndFragment:00000284\r\n");
 }
 
+// Offsets beyond eight digits are written in full, and the header's real
+// length is counted: 33,333,334 Chinese characters are 100,000,002 bytes.
+TEST(ClipboardHTML, LongOffsetsGrowTheHeader) {
+  String doc(33333334, u'\u4E2D');
+  MakeClipboardHTML(doc);
+  const std::size_t header = doc.find(u"<!DOCTYPE");
+  ASSERT_EQ(header, 99u);  // two of the numbers have nine digits
+  EXPECT_EQ(doc.substr(0, header), u"Version:1.0\r\nStartHTML:00000099\r\nEndHTML:100000305\r\n"
+                                   u"StartFragment:00000271\r\nEndFragment:100000273\r\n");
+  EXPECT_EQ(doc.substr(271 - 20, 20), u"<!--StartFragment-->");  // all ASCII up to here: characters are bytes
+  EXPECT_EQ(doc.size() - 271 - 33333334, 32u);
+}
+
 TEST(CellText, KindsOfCellTexts) {
   struct Case {
     const char16_t* text;
