@@ -6,21 +6,7 @@
 #include "gridlib/render/VynUtil.h"
 #include "platform/core/SysUtils.h"
 #include "tests/fuzz/render/FuzzText.h"
-
-namespace {
-
-String UnwrapByRepeatedSearch(String s) {
-  String result;
-  for (Integer p = Pos(u"<#", s); p > 0; p = Pos(u"<#", s)) {
-    result += Copy(s, 1, p - 1);
-    Delete(s, 1, p);
-    const Integer gt = Pos(u">", s);
-    if (gt > 0) Delete(s, gt, 1);
-  }
-  return result + s;
-}
-
-}  // namespace
+#include "tests/gridlib/render/MarkupReference.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::vector<String> f = fuzz::Fields(data, size, 3);
@@ -31,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   fuzz::Check(DecodeMarkupEntities(EncodeMarkupEntities(text)) == text);
   DecodeMarkupEntities(text);
-  if (text.size() <= 2000) fuzz::Check(UnwrapHashTags(text) == UnwrapByRepeatedSearch(text));
+  if (text.size() <= 2000) fuzz::Check(UnwrapHashTags(text) == UnwrapHashTagsByRepeatedSearch(text));
   MarkupToPlainText(text);
   const String visible = StripMarkupTags(text);
   if (visible.find(u'<') == String::npos && text.size() <= 500) {

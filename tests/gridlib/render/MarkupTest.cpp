@@ -7,6 +7,7 @@
 
 #include "gridlib/render/QyrHTMLE.h"
 #include "platform/core/SysUtils.h"
+#include "tests/gridlib/render/MarkupReference.h"
 
 namespace {
 
@@ -207,21 +208,11 @@ TEST(MarkupText, PlainTextAndStrippedTags) {
 
 // UnwrapHashTags in one pass against the repeated search it replaces.
 TEST(MarkupText, UnwrapHashTagsAgreesWithRepeatedSearch) {
-  auto reference = [](String s) {
-    String result;
-    for (Integer p = Pos(u"<#", s); p > 0; p = Pos(u"<#", s)) {
-      result += Copy(s, 1, p - 1);
-      Delete(s, 1, p);
-      const Integer gt = Pos(u">", s);
-      if (gt > 0) Delete(s, gt, 1);
-    }
-    return result + s;
-  };
   std::mt19937 rng(5);
   const std::vector<String> pieces = {u"<", u"#", u">", u"a", u"<#", u"<>"};
   for (int i = 0; i < 20000; ++i) {
     const String s = RandomText(rng, pieces, 10);
-    ASSERT_EQ(UnwrapHashTags(s), reference(s)) << StringToUtf8(s);
+    ASSERT_EQ(UnwrapHashTags(s), UnwrapHashTagsByRepeatedSearch(s)) << StringToUtf8(s);
   }
 }
 
