@@ -1,8 +1,6 @@
 // The integer lists, the sort index, line files and file pictures the grid
 // keeps.
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -15,28 +13,11 @@
 #include "platform/core/TypInfo.h"
 #include "platform/graphics/Gdi.h"
 #include "platform/graphics/PngImage.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// A temporary folder of one test.
-class TempFolder {
- public:
-  TempFolder() {
-    std::string tmpl = (fs::temp_directory_path() / "ferrowick-render-XXXXXX").string();
-    if (!::mkdtemp(tmpl.data())) throw std::runtime_error("cannot make a temporary folder");
-    path_ = tmpl;
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  String File(const char* name) const { return Utf8ToString((path_ / name).string()); }
-
- private:
-  fs::path path_;
-};
 
 // Records every notification of a list.
 class Listener : public TObject {
@@ -149,7 +130,7 @@ TEST(SortIndexList, RoundTripsAndSkipsEntries) {
 }
 
 TEST(FileStringList, CursorAndPendingLineThroughAFile) {
-  TempFolder folder;
+  testsupport::TempFolder folder("ferrowick-render");
   TFileStringList out;
   EXPECT_TRUE(out.Eof());
   out.Write(u"a");
@@ -161,7 +142,7 @@ TEST(FileStringList, CursorAndPendingLineThroughAFile) {
   EXPECT_EQ(out[0], u"a\u4E2Db");
   out.Reset();  // drops the pending text
   out.WriteLn(u"d");
-  const String file = folder.File("lines.txt");
+  const String file = folder.File(u"lines.txt");
   out.SaveToFile(file, TEncoding::Unicode());
 
   TFileStringList in;
@@ -187,8 +168,8 @@ class FilePicture : public ::testing::Test {
     png.Assign(&bmp);
     png.SaveToFile(file);
   }
-  TempFolder folder;
-  const String file = folder.File("p.png");
+  testsupport::TempFolder folder{"ferrowick-render"};
+  const String file = folder.File(u"p.png");
 };
 
 TEST_F(FilePicture, LearnsItsSizeAndStretchesIntoTheRectangle) {
