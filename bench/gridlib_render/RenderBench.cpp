@@ -1,62 +1,35 @@
 // The grid rendering library's text routines and integer list against plain
 // references measured in the same run. Every benchmark times ours and the
 // reference alternately and reports their medians (ours_ms, ref_ms) and
-// ratio = ours / reference; memory figures come from the heap accounting
-// below. Results are recorded in bench/README.md.
+// ratio = ours / reference, in processor time; memory figures come from the
+// shared heap counting. Results are recorded in bench/README.md.
 #include <benchmark/benchmark.h>
 
-#include <malloc.h>
-
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "bench/support/CpuRatios.h"
+#include "bench/support/HeapCount.h"
 #include "gridlib/render/QyrHTMLE.h"
 #include "gridlib/render/VynObj.h"
 #include "gridlib/render/VynUtil.h"
 #include "platform/core/SysUtils.h"
 
-// ---- Heap accounting: allocations, live and peak bytes (one thread) ----
-
-namespace heap {
-long long allocations = 0, live = 0, peak = 0;
-}  // namespace heap
-
-namespace {
-void* Allocate(std::size_t n) {
-  void* p = std::malloc(n ? n : 1);
-  if (!p) throw std::bad_alloc();
-  ++heap::allocations;
-  heap::live += static_cast<long long>(malloc_usable_size(p));
-  heap::peak = std::max(heap::peak, heap::live);
-  return p;
-}
-void Release(void* p) noexcept {
-  if (!p) return;
-  heap::live -= static_cast<long long>(malloc_usable_size(p));
-  std::free(p);
-}
-}  // namespace
-
-void* operator new(std::size_t n) { return Allocate(n); }
-void* operator new[](std::size_t n) { return Allocate(n); }
-void operator delete(void* p) noexcept { Release(p); }
-void operator delete[](void* p) noexcept { Release(p); }
-void operator delete(void* p, std::size_t) noexcept { Release(p); }
-void operator delete[](void* p, std::size_t) noexcept { Release(p); }
+using heapcount::allocations;
+using heapcount::liveBytes;
+using heapcount::peakBytes;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
+// Processor time of this thread: on the shared machine it scatters far less
+// than wall time.
 template <class F>
 double Seconds(F&& f) {
-  const auto t0 = Clock::now();
+  const double t0 = cpuratio::ThreadCpu();
   f();
-  return std::chrono::duration<double>(Clock::now() - t0).count();
+  return cpuratio::ThreadCpu() - t0;
 }
 
 double Median(std::vector<double> v) {
@@ -187,17 +160,18 @@ long long ReadEveryCharacter(const std::vector<String>& texts) {
 template <class F>
 void Classify(benchmark::State& state, F classify, bool countAllocations) {
   static const std::vector<String> texts = ShortTexts();
-  long long sum = 0, allocations = 0;
+  long long sum = 0;
+  std::size_t made = 0;
   Compare(
       state,
       [&] {
-        const long long before = heap::allocations;
+        const std::size_t before = allocations;
         for (const String& s : texts) sum += classify(s);
-        allocations = heap::allocations - before;
+        made = allocations - before;
       },
       [&] { sum += ReadEveryCharacter(texts); });
   benchmark::DoNotOptimize(sum);
-  if (countAllocations) state.counters["allocations"] = static_cast<double>(allocations);
+  if (countAllocations) state.counters["allocations"] = static_cast<double>(made);
 }
 void BM_CellTextKind(benchmark::State& state) {
   Classify(state, [](const String& s) { return CellTextKind(s, true); }, true);
@@ -254,15 +228,14 @@ void BM_Transform(benchmark::State& state) {
     chars += s.size();
     largest = std::max(largest, s.size() * sizeof(Char));
   }
-  long long peak = 0;
-  std::size_t out = 0;
+  std::size_t peak = 0, out = 0;
   Compare(
       state,
       [&] {
-        heap::peak = heap::live;
-        const long long base = heap::live;
+        const std::size_t base = liveBytes;
+        peakBytes = base;
         for (const String& s : inputs) out += t.run(s).size();
-        peak = heap::peak - base;
+        peak = peakBytes - base;
       },
       [&] {
         for (const String& s : inputs) out += String(s).size();
@@ -312,25 +285,26 @@ void BM_IntList(benchmark::State& state) {
   std::vector<Integer> values(n);
   unsigned seed = 9;
   for (Integer& v : values) v = static_cast<Integer>(Next(seed));
-  long long ourBytes = 0, refBytes = 0, sum = 0;
+  std::size_t ourBytes = 0, refBytes = 0;
+  long long sum = 0;
   Compare(
       state,
       [&] {
-        const long long before = heap::live;
+        const std::size_t before = liveBytes;
         auto* list = new TIntList(0, 0);
         for (Integer v : values) list->Add(v);
         for (Integer i = 0; i < n; ++i) list->SetItems(i, values[n - 1 - i]);
-        ourBytes = heap::live - before;
+        ourBytes = liveBytes - before;
         list->Sort([](Integer a, Integer b) { return a < b ? -1 : a > b ? 1 : 0; });
         sum += list->Items(n / 2);
         list->Free();
       },
       [&] {
-        const long long before = heap::live;
+        const std::size_t before = liveBytes;
         auto* v = new std::vector<std::int32_t>;
         for (Integer x : values) v->push_back(x);
         for (Integer i = 0; i < n; ++i) (*v)[i] = values[n - 1 - i];
-        refBytes = heap::live - before;
+        refBytes = liveBytes - before;
         std::sort(v->begin(), v->end());
         sum += (*v)[n / 2];
         delete v;
