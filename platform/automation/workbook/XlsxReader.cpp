@@ -395,6 +395,7 @@ struct TSheetLoader {
         ReadRow();
       } else if (l == "sheetView") {
         inFirstView = ++views == 1 && !X.IsEmpty();
+      } else if (l == "pane" && inFirstView) {
         if (auto p = X.Attr("activePane")) activePane = *p;
       } else if (l == "selection" && inFirstView && !haveActive) {
         std::string pane = "topLeft", cell;

@@ -14,6 +14,8 @@
 #include "platform/automation/WorkbookLimits.h"
 #include "platform/core/FileUtils.h"
 #include "platform/core/Locale.h"
+#include "platform/core/SysUtils.h"
+#include "platform/ui/Clipbrd.h"
 #include "tests/support_automation/FakeAutomation.h"
 #include "tests/support_ui/UiFixture.h"
 
