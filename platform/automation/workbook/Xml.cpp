@@ -246,7 +246,7 @@ void AppendCellText(std::string& out, StringView text) {
       case '\r': out += "&#13;"; continue;
       case '_':
         if (EscapeAt(text, i) >= 0) {
-          out += "_x005F";
+          out += "_x005F_";
           continue;
         }
         break;

@@ -312,7 +312,7 @@ TEST_F(Values, PasteSplitsLinesAtCrLfAndFieldsAtTabs) {
       {"lone LF and CR stay in the cell", u"a\nb\tc\rd\r\n", {{u"a\nb", u"c\rd"}}},
       {"trailing tabs", u"a\t\t\r\n", {{u"a", u"", u""}}},
       {"empty fields empty their cells", u"\tb\r\n\t\r\nx", {{u"", u"b"}, {u"", u""}, {u"x", u"old"}}},
-      {"quotes and blanks are verbatim", u"\"a\t b \r\n", u"$A$1:$B$1", {{u"\"a", u" b "}}},
+      {"quotes and blanks are verbatim", u"\"a\t b \r\n", {{u"\"a", u" b "}}},
   };
   for (const auto& c : cases) {
     Put(u"A1:C3", u"old");
