@@ -66,7 +66,8 @@ struct TPlan {
   const TNamespaces* Ns = &kTransitional;
   std::vector<std::uint32_t> SstIndex;   // pool index -> shared string index (new strings)
   std::vector<std::uint32_t> NewStrings; // pool indices of the appended shared strings, in order
-  std::uint64_t NewRefs = 0;
+  std::uint64_t NewRefs = 0;        // shared-string references of the generated sheets
+  std::uint64_t NewStringRefs = 0;  // of those, references to appended strings
   std::uint32_t DateXf = 1, DateTimeXf = 2;
   bool NeedDateXf = false, NeedDateTimeXf = false;
   std::map<const TSheet*, std::string> NewParts;  // sheets made here -> part name
@@ -106,6 +107,7 @@ struct TPlan {
                  " of sheet \"" + StringToUtf8(sp->Name) + "\" is longer than a cell holds (32767)");
           if (sp->Formulas.count((std::uint64_t(row) << 32) | c.Col)) continue;  // written inline
           ++NewRefs;
+          ++NewStringRefs;
           auto [it, added] = seen.emplace(StringView(s), next);
           if (added) {
             NewStrings.push_back(c.Str);
@@ -715,7 +717,12 @@ void WriteEdited(TPlan& plan, TZipOut& zip) {
       std::string start = xml.substr(root.Start.Begin, root.Start.End - root.Start.Begin);
       std::size_t unique = book.OrigSharedStrings + plan.NewStrings.size();
       start = SetTagAttr(start, "uniqueCount", std::to_string(unique));
-      if (TagAttr(start, "count")) start = SetTagAttr(start, "count", std::to_string(plan.NewRefs));
+      // The total of references: the file's, plus those of the appended strings.
+      if (auto count = TagAttr(start, "count")) {
+        unsigned long long was = 0;
+        std::from_chars(count->data(), count->data() + count->size(), was);
+        start = SetTagAttr(start, "count", std::to_string(was + plan.NewStringRefs));
+      }
       if (root.Start.SelfClosing) start.replace(start.size() - 2, 2, ">");
       std::string p = PrefixOf(root.Start.QName);
       std::string head = xml.substr(0, root.Start.Begin) + start +
