@@ -299,4 +299,27 @@ TEST_F(RptPreview, WithADisplayTheOpenerGetsThePdfAndHeadlessNothingIsOpened) {
   EXPECT_FALSE(std::getline(in, line));
 }
 
+TEST_F(RptPreview, TheFuzzSeedsPrintOrGiveAReason) {
+  // Each seed holds rpttemp.ini ("$DIR" for the folder), temp.cds and
+  // temp2.cds, separated by "\n--8<--\n".
+  int seeds = 0;
+  for (auto& e : std::filesystem::directory_iterator(FERROWICK_RPTPREVIEW_CORPUS)) {
+    std::ifstream f(e.path(), std::ios::binary);
+    std::string in((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    const std::string mark = "\n--8<--\n";
+    std::size_t a = in.find(mark), b = a == std::string::npos ? a : in.find(mark, a + mark.size());
+    ASSERT_NE(b, std::string::npos) << e.path();
+    std::string ini = in.substr(0, a);
+    for (std::size_t p; (p = ini.find("$DIR")) != std::string::npos;) ini.replace(p, 4, StringToUtf8(Folder()));
+    std::ofstream(StringToUtf8(Folder() + u"rpttemp.ini"), std::ios::binary) << ini;
+    std::ofstream(StringToUtf8(Folder() + u"temp.cds"), std::ios::binary) << in.substr(a + mark.size(), b - a - mark.size());
+    std::ofstream(StringToUtf8(Folder() + u"temp2.cds"), std::ios::binary) << in.substr(b + mark.size());
+    TLibrary lib;
+    std::string reason = lib.Show();
+    (void)reason;  // a print, or a reason: either way the call returned
+    ++seeds;
+  }
+  EXPECT_GT(seeds, 0);
+}
+
 }  // namespace
