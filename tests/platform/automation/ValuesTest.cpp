@@ -159,8 +159,11 @@ TEST_F(Values, EveryCellKindOfAFileReadsAsTheSpreadsheetGivesIt) {
   for (const auto& c : cases) {
     Variant got = v.GetElement(c.Row, c.Col);
     EXPECT_EQ(VarType(got), c.Type) << c.Row << "," << c.Col;
-    if (c.Type == varError) EXPECT_EQ(got.AsError(), c.Expected.AsError()) << c.Row << "," << c.Col;
-    else if (c.Type != varEmpty) EXPECT_TRUE(VarSameValue(got, c.Expected)) << c.Row << "," << c.Col << " " << StringToUtf8(VarToStr(got));
+    if (c.Type == varError) {
+      EXPECT_EQ(got.AsError(), c.Expected.AsError()) << c.Row << "," << c.Col;
+    } else if (c.Type != varEmpty) {
+      EXPECT_TRUE(VarSameValue(got, c.Expected)) << c.Row << "," << c.Col << " " << StringToUtf8(VarToStr(got));
+    }
   }
 }
 
@@ -204,7 +207,9 @@ TEST_F(Values, EachKindOfValueWrittenReadsBack) {
     Put(u"B2", c.Written);
     Variant got = Get(u"B2");
     EXPECT_EQ(VarType(got), c.Type) << c.Label;
-    if (c.Type != varError) EXPECT_EQ(VarToStr(got), c.Text) << c.Label;
+    if (c.Type != varError) {
+      EXPECT_EQ(VarToStr(got), c.Text) << c.Label;
+    }
   }
   // A scalar fills the range.
   Put(u"A1:C3", 5);

@@ -125,7 +125,9 @@ TEST_F(OutsideCheck, LibreOfficeReadsEveryCellOfANewWorkbookSavedAsXlsAndXlsx) {
         const String& want = rows[r][c];
         bool number = !want.empty() && want.find_first_not_of(u"-0123456789.") == String::npos && want != u"02345";
         EXPECT_EQ(got[r][c].Text, StringToUtf8(want)) << name << " " << r << "," << c;
-        if (!want.empty()) EXPECT_EQ(got[r][c].Quoted, !number) << name << " " << r << "," << c;
+        if (!want.empty()) {
+          EXPECT_EQ(got[r][c].Quoted, !number) << name << " " << r << "," << c;
+        }
       }
     }
   }
