@@ -252,7 +252,7 @@ void WriteRow(TWorkbook& book, TSheet& sheet, std::int32_t row, std::int32_t lef
 
 class TRangeObj : public TBookObject {
  public:
-  TRangeObj(TLock lock, std::shared_ptr<TWorkbook> book, std::shared_ptr<TSheet> sheet, TRect r)
+  TRangeObj(TLock lock, std::shared_ptr<TWorkbook> book, std::shared_ptr<TSheet> sheet, TCellRect r)
       : TBookObject(std::move(lock), std::move(book)), sheet_(std::move(sheet)), r_(r) {}
   String TypeName() const override { return u"Range"; }
 
@@ -352,7 +352,7 @@ class TRangeObj : public TBookObject {
     book_->Saved = false;
   }
   std::shared_ptr<TSheet> sheet_;
-  TRect r_;
+  TCellRect r_;
 };
 
 // ---- Sheets --------------------------------------------------------------------------------
@@ -722,7 +722,7 @@ class TApplicationObj : public TExcelObject {
     } catch (const TWorkbookError& e) {
       Raise(u"Workbook " + Quoted(b->FileName) + u" cannot be read: " + Utf8ToString(e.Reason));
     }
-    return Dispatch(std::make_shared<TRangeObj>(lock_, b, s, TRect{s->ActiveRow, s->ActiveCol, s->ActiveRow, s->ActiveCol}));
+    return Dispatch(std::make_shared<TRangeObj>(lock_, b, s, TCellRect{s->ActiveRow, s->ActiveCol, s->ActiveRow, s->ActiveCol}));
   }
   Variant Quit(TArgs&) {
     App().QuitAll();

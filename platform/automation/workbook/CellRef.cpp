@@ -83,7 +83,7 @@ std::string CellRefText(std::int32_t row, std::int32_t col) {
   return s;
 }
 
-std::optional<TRect> ParseRangeAddress(StringView text) {
+std::optional<TCellRect> ParseRangeAddress(StringView text) {
   auto colon = text.find(u':');
   StringView a = text.substr(0, colon);
   auto first = ReadSide(a);
@@ -97,7 +97,7 @@ std::optional<TRect> ParseRangeAddress(StringView text) {
   bool wholeRows = !first->Col, wholeCols = !first->Row;
   if (wholeRows != !second.Col || wholeCols != !second.Row) return std::nullopt;
   if ((wholeRows || wholeCols) && colon == StringView::npos) return std::nullopt;
-  TRect r;
+  TCellRect r;
   r.Top = wholeCols ? 1 : std::min(first->Row, second.Row);
   r.Bottom = wholeCols ? kMaxRow : std::max(first->Row, second.Row);
   r.Left = wholeRows ? 1 : std::min(first->Col, second.Col);
@@ -105,7 +105,7 @@ std::optional<TRect> ParseRangeAddress(StringView text) {
   return r;
 }
 
-String RangeAddress(const TRect& r) {
+String RangeAddress(const TCellRect& r) {
   std::string s;
   bool allCols = r.Left == 1 && r.Right == kMaxCol, allRows = r.Top == 1 && r.Bottom == kMaxRow;
   auto cell = [&s](std::int32_t row, std::int32_t col) {

@@ -17,10 +17,10 @@ std::string CellRefText(std::int32_t row, std::int32_t col);
 
 // Range(text): "B3", "$B$3", "B3:F20", "$1:$10", "A:C", in either letter
 // case, corners in any order. Nothing when the text is no such address.
-std::optional<TRect> ParseRangeAddress(StringView text);
+std::optional<TCellRect> ParseRangeAddress(StringView text);
 // Address: "$B$3:$F$20", "$B$3" for one cell, "$1:$10" for rows spanning
 // every column, "$A:$C" for columns spanning every row (a range that spans
 // both keeps the cell form, "$A$1:$XFD$1048576").
-String RangeAddress(const TRect& r);
+String RangeAddress(const TCellRect& r);
 
 }  // namespace fw::xl

@@ -69,8 +69,8 @@ void TSheet::PutRow(std::int32_t row, std::int32_t left, std::int32_t right, std
   if (old.empty() && r->second.Attrs.empty()) Rows.erase(r);
 }
 
-TRect TSheet::UsedRange() const {
-  TRect u;
+TCellRect TSheet::UsedRange() const {
+  TCellRect u;
   bool any = false;
   for (const auto& [row, data] : Rows) {
     const TCell* first = nullptr;
@@ -83,7 +83,7 @@ TRect TSheet::UsedRange() const {
     if (!first) continue;
     std::int32_t l = static_cast<std::int32_t>(first->Col), rr = static_cast<std::int32_t>(last->Col);
     if (!any) {
-      u = TRect{row, l, row, rr};
+      u = TCellRect{row, l, row, rr};
       any = true;
     } else {
       u.Top = std::min(u.Top, row);

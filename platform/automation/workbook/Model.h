@@ -50,7 +50,7 @@ struct TRowData {
   std::string Attrs;         // the row element's other attributes, as read (raw XML)
 };
 
-struct TRect {
+struct TCellRect {
   std::int32_t Top = 1, Left = 1, Bottom = 1, Right = 1;
   std::int64_t Rows() const { return std::int64_t(Bottom) - Top + 1; }
   std::int64_t Cols() const { return std::int64_t(Right) - Left + 1; }
@@ -81,7 +81,7 @@ struct TSheet {
   // (sorted by column, values only; Blank cells are not stored unless styled).
   void PutRow(std::int32_t row, std::int32_t left, std::int32_t right, std::vector<TCell>& cells);
   // The smallest rectangle holding every cell with a value; A1 without any.
-  TRect UsedRange() const;
+  TCellRect UsedRange() const;
 };
 
 struct TWorkbook {

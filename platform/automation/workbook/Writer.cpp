@@ -363,7 +363,7 @@ class TZipOut {
 // ---- New workbooks ---------------------------------------------------------------
 
 std::string NewSheetHead(const TPlan& plan, const TSheet& sheet, bool active) {
-  TRect u = sheet.UsedRange();
+  TCellRect u = sheet.UsedRange();
   std::string ref = CellRefText(u.Top, u.Left);
   if (u.Cells() > 1) ref += ":" + CellRefText(u.Bottom, u.Right);
   std::string cell = CellRefText(sheet.ActiveRow, sheet.ActiveCol);
@@ -469,7 +469,7 @@ std::string SplicedSheetHead(const std::string& xml, const TSheet& sheet, std::s
   if (!data.Found) Fail("part " + sheet.PartName + " has no sheetData");
   prefix = PrefixOf(data.Start.QName);
   TElement dim = FindElement(xml, "dimension", 1);
-  TRect u = sheet.UsedRange();
+  TCellRect u = sheet.UsedRange();
   std::string ref = CellRefText(u.Top, u.Left);
   if (u.Cells() > 1) ref += ":" + CellRefText(u.Bottom, u.Right);
   std::string head;

@@ -1,10 +1,19 @@
 // Legacy BIFF workbooks, through libfreexl. The library opens files by
 // path, so the bytes read at Open are handed to it through an anonymous
 // in-memory file: the workbook never sees later changes to the file.
+//
+// libfreexl is not safe on hostile files (a crafted string record makes it
+// read past a buffer), so it runs in a child process of its own, bounded in
+// time, which sends the workbook back through a pipe; a child that dies or
+// overruns reports a failure, never a crash of the program.
+#include <fcntl.h>
 #include <freexl.h>
+#include <signal.h>
 #include <sys/mman.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 
 #include "platform/automation/WorkbookLimits.h"
@@ -74,7 +83,9 @@ double DateText(const char* text, bool date1904) {
 
 }  // namespace
 
-std::shared_ptr<TWorkbook> ReadXls(const std::string& bytes) {
+namespace {
+
+std::shared_ptr<TWorkbook> ReadXlsHere(const std::string& bytes) {
   THandle h;
   h.Fd = memfd_create("ferrowick-xls", MFD_CLOEXEC);
   if (h.Fd < 0) Fail("cannot make a memory file");
@@ -147,6 +158,159 @@ std::shared_ptr<TWorkbook> ReadXls(const std::string& bytes) {
     book->Sheets.push_back(std::move(sheet));
   }
   return book;
+}
+
+
+// ---- The child process and what it sends back -----------------------------------
+
+void Put(std::string& out, const void* p, std::size_t n) { out.append(static_cast<const char*>(p), n); }
+template <class T>
+void PutValue(std::string& out, T v) {
+  Put(out, &v, sizeof v);
+}
+void PutText(std::string& out, const std::string& s) {
+  PutValue<std::uint32_t>(out, static_cast<std::uint32_t>(s.size()));
+  out += s;
+}
+
+// The model as bytes: a status byte (0 a workbook, 1 a failure's reason),
+// then the date system, the strings, and per sheet its name and cells.
+std::string Serialize(const TWorkbook& b) {
+  std::string out(1, '\0');
+  PutValue<std::uint8_t>(out, b.Date1904 ? 1 : 0);
+  PutValue<std::uint64_t>(out, b.Strings.size());
+  for (const String& s : b.Strings) PutText(out, StringToUtf8(s));
+  PutValue<std::uint32_t>(out, static_cast<std::uint32_t>(b.Sheets.size()));
+  for (const auto& sh : b.Sheets) {
+    PutText(out, StringToUtf8(sh->Name));
+    PutValue<std::uint64_t>(out, static_cast<std::uint64_t>(sh->CellCount));
+    for (const auto& [row, data] : sh->Rows)
+      for (const TCell& c : data.Cells) {
+        PutValue<std::int32_t>(out, row);
+        Put(out, &c, sizeof c);
+      }
+  }
+  return out;
+}
+
+struct TReader {
+  const std::string& In;
+  std::size_t At = 0;
+  void Get(void* p, std::size_t n) {
+    if (In.size() - At < n) Fail("libfreexl's reader sent a damaged workbook");
+    std::memcpy(p, In.data() + At, n);
+    At += n;
+  }
+  template <class T>
+  T Value() {
+    T v;
+    Get(&v, sizeof v);
+    return v;
+  }
+  std::string Text() {
+    auto n = Value<std::uint32_t>();
+    if (In.size() - At < n) Fail("libfreexl's reader sent a damaged workbook");
+    std::string s = In.substr(At, n);
+    At += n;
+    return s;
+  }
+};
+
+std::shared_ptr<TWorkbook> Deserialize(const std::string& in) {
+  TReader r{in};
+  auto status = r.Value<std::uint8_t>();
+  if (status != 0) Fail(r.Text());
+  auto book = std::make_shared<TWorkbook>();
+  book->FromFile = true;
+  book->ReadOnlyBiff = true;
+  book->Date1904 = r.Value<std::uint8_t>() != 0;
+  auto strings = r.Value<std::uint64_t>();
+  for (std::uint64_t i = 0; i < strings; ++i) book->Strings.push_back(Utf8ToString(r.Text()));
+  auto sheets = r.Value<std::uint32_t>();
+  for (std::uint32_t i = 0; i < sheets; ++i) {
+    auto sheet = std::make_shared<TSheet>();
+    sheet->Name = Utf8ToString(r.Text());
+    sheet->Dirty = false;
+    auto cells = r.Value<std::uint64_t>();
+    for (std::uint64_t k = 0; k < cells; ++k) {
+      auto row = r.Value<std::int32_t>();
+      TCell c;
+      r.Get(&c, sizeof c);
+      if (c.Kind == TCellKind::Text && c.Str >= book->Strings.size()) Fail("libfreexl's reader sent a damaged workbook");
+      sheet->Rows[row].Cells.push_back(c);
+    }
+    sheet->CellCount = static_cast<std::int64_t>(cells);
+    book->Sheets.push_back(std::move(sheet));
+  }
+  return book;
+}
+
+bool WriteAll(int fd, const std::string& s) {
+  for (std::size_t off = 0; off < s.size();) {
+    ssize_t n = write(fd, s.data() + off, s.size() - off);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    off += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+}  // namespace fw::xl
+
+extern "C" __attribute__((weak)) void __sanitizer_set_death_callback(void (*)(void));
+
+namespace fw::xl {
+
+std::shared_ptr<TWorkbook> ReadXls(const std::string& bytes) {
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) Fail("cannot start libfreexl's reader");
+  pid_t pid = fork();
+  if (pid < 0) {
+    close(fds[0]);
+    close(fds[1]);
+    Fail("cannot start libfreexl's reader");
+  }
+  if (pid == 0) {
+    close(fds[0]);
+    // The child reports through the pipe only; a sanitizer's report of a
+    // fault in the library goes to standard error and the child dies.
+    if (__sanitizer_set_death_callback) __sanitizer_set_death_callback(nullptr);
+    alarm(120);
+    std::string out;
+    try {
+      out = Serialize(*ReadXlsHere(bytes));
+    } catch (const TWorkbookError& e) {
+      out = std::string(1, '\1');
+      PutText(out, e.Reason);
+    } catch (...) {
+      out = std::string(1, '\1');
+      PutText(out, "libfreexl's reader ran out of memory");
+    }
+    _exit(WriteAll(fds[1], out) ? 0 : 1);
+  }
+  close(fds[1]);
+  std::string in;
+  char buf[65536];
+  for (;;) {
+    ssize_t n = read(fds[0], buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    in.append(buf, static_cast<std::size_t>(n));
+    if (static_cast<std::int64_t>(in.size()) > WorkbookLimits().TotalBytes) {
+      kill(pid, SIGKILL);
+      break;
+    }
+  }
+  close(fds[0]);
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (WIFSIGNALED(status))
+    Fail("libfreexl failed on the file (its reader stopped with signal " + std::to_string(WTERMSIG(status)) + ")");
+  if (!WIFEXITED(status) || (WEXITSTATUS(status) != 0 && in.empty()))
+    Fail("libfreexl failed on the file (its reader ended with status " + std::to_string(WEXITSTATUS(status)) + ")");
+  return Deserialize(in);
 }
 
 }  // namespace fw::xl

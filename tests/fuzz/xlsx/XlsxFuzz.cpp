@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const TWorkbookError&) {
     return 0;
   }
-  std::vector<TRect> used;
+  std::vector<TCellRect> used;
   for (auto& sheet : book->Sheets) {
     try {
       LoadSheet(*book, *sheet);
@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (again->Sheets.size() != book->Sheets.size()) std::abort();
     for (std::size_t i = 0; i < again->Sheets.size(); ++i) {
       LoadSheet(*again, *again->Sheets[i]);
-      TRect u = again->Sheets[i]->UsedRange();
+      TCellRect u = again->Sheets[i]->UsedRange();
       if (book->Sheets[i]->Kind == TSheetKind::Worksheet &&
           (u.Top != used[i].Top || u.Left != used[i].Left || u.Bottom != used[i].Bottom || u.Right != used[i].Right))
         std::abort();

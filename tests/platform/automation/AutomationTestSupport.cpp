@@ -116,3 +116,10 @@ void AutomationTest::TearDown() {
   SetWorkbookSaveHook({});
   UiFixture::TearDown();
 }
+
+void NewWorkbookTest::SetUp() {
+  AutomationTest::SetUp();
+  xl = CreateOleObject(u"Excel.Application");
+  book = xl.OlePropertyGet(u"WorkBooks").OleFunction(u"Add");
+  sheet = book.OlePropertyGet(u"ActiveSheet");
+}

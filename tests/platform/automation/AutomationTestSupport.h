@@ -53,5 +53,15 @@ class AutomationTest : public UiFixture {
   TWorkbookLimitsGuard limits;
 };
 
+// A new instance with one new workbook, its active sheet, and cell access.
+class NewWorkbookTest : public AutomationTest {
+ protected:
+  void SetUp() override;
+  Variant Range(const String& a) { return sheet.OlePropertyGet(u"Range", {a}); }
+  Variant Get(const String& a) { return Range(a).OlePropertyGet(u"Value"); }
+  void Put(const String& a, const Variant& v) { Range(a).OlePropertySet(u"Value", v); }
+  Variant xl, book, sheet;
+};
+
 // "<ns:...>" snippets: the spreadsheet namespace.
 constexpr const char* kMainNs = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";

@@ -71,6 +71,10 @@ std::vector<TCase> Cases() {
                "no workbook"});
   c.push_back({"an encrypted workbook", encrypted, "encrypted workbooks are not supported"});
   c.push_back({"a compound file libfreexl refuses", Cfb(std::string(2048, '\x01')), "libfreexl: "});
+  // Found by the fuzzer: libfreexl reads past a buffer on this file; its
+  // reader runs in a child process, so the fault is a failure, not a crash.
+  c.push_back({"a BIFF file libfreexl overreads",
+               ReadBytes(Utf8ToString(FERROWICK_AUTOMATION_DATA) + u"/hostile/freexl-overread.xls"), "libfreexl"});
   c.push_back({"malformed XML", Replace(good, "xl/worksheets/sheet1.xml", "<worksheet><sheetData><row>\n<c><v>1</c>"),
                "part xl/worksheets/sheet1.xml: line 2"});
   c.push_back({"truncated XML", Replace(good, "xl/worksheets/sheet1.xml", Sheet("<row><c><v>1</v></c></row>").substr(0, 40)),

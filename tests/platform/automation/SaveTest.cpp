@@ -9,15 +9,9 @@
 
 namespace {
 
-class Saving : public AutomationTest {
+class Saving : public NewWorkbookTest {
  protected:
-  void SetUp() override {
-    AutomationTest::SetUp();
-    xl = CreateOleObject(u"Excel.Application");
-    book = xl.OlePropertyGet(u"WorkBooks").OleFunction(u"Add");
-    sheet = book.OlePropertyGet(u"ActiveSheet");
-  }
-  void Put(const String& a, const Variant& v) { sheet.OlePropertyGet(u"Range", {a}).OlePropertySet(u"Value", v); }
+  using NewWorkbookTest::Get;
   Variant Get(const Variant& s, const String& a) { return s.OlePropertyGet(u"Range", {a}).OlePropertyGet(u"Value"); }
   std::vector<std::string> Entries(const String& folder) {
     std::vector<std::string> names;
@@ -25,7 +19,6 @@ class Saving : public AutomationTest {
     std::sort(names.begin(), names.end());
     return names;
   }
-  Variant xl, book, sheet;
 };
 
 TEST_F(Saving, AFailingSaveKeepsTheOldFileAndTheWorkbookUnsaved) {

@@ -7,17 +7,8 @@
 
 namespace {
 
-class Values : public AutomationTest {
+class Values : public NewWorkbookTest {
  protected:
-  void SetUp() override {
-    AutomationTest::SetUp();
-    xl = CreateOleObject(u"Excel.Application");
-    book = xl.OlePropertyGet(u"WorkBooks").OleFunction(u"Add");
-    sheet = book.OlePropertyGet(u"ActiveSheet");
-  }
-  Variant Range(const String& a) { return sheet.OlePropertyGet(u"Range", {a}); }
-  Variant Get(const String& a) { return Range(a).OlePropertyGet(u"Value"); }
-  void Put(const String& a, const Variant& v) { Range(a).OlePropertySet(u"Value", v); }
   String Used() { return sheet.OlePropertyGet(u"UsedRange").OlePropertyGet(u"Address").AsString(); }
   // Opens a workbook package made from snippets; its first sheet becomes `sheet`.
   void OpenParts(const TParts& parts) {
@@ -26,7 +17,6 @@ class Values : public AutomationTest {
     book = xl.OlePropertyGet(u"WorkBooks").OleFunction(u"Open", {file});
     sheet = book.OlePropertyGet(u"Sheets", {1});
   }
-  Variant xl, book, sheet;
   int files_ = 0;
 };
 
