@@ -64,9 +64,12 @@ struct TInstances {
   std::vector<std::weak_ptr<TExcelApp>> All;
   std::vector<std::shared_ptr<TExcelApp>> Running;  // visible ones the program let go of
 };
+// Never destroyed: an object a static holds may let go of its instance
+// during exit, after this would have gone; at exit running instances are
+// dropped without writing anything.
 TInstances& Instances() {
-  static TInstances i;
-  return i;
+  static TInstances* i = new TInstances;
+  return *i;
 }
 
 void ForgetRunning(const TExcelApp* app) {
