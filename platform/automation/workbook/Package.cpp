@@ -105,14 +105,21 @@ TXlsxSource::TXlsxSource(std::shared_ptr<const std::string> bytes) : Bytes(std::
     zip_error_fini(&err);
     Fail(reason);
   }
-  Zip = za;
-  zip_int64_t n = zip_get_num_entries(za, 0);
-  if (n > WorkbookLimits().ZipEntries) Fail(LimitText("zip entries", WorkbookLimits().ZipEntries));
-  for (zip_int64_t i = 0; i < n; ++i) {
-    const char* name = zip_get_name(za, static_cast<zip_uint64_t>(i), 0);
-    Names.emplace_back(name ? name : "");
-    ByName.emplace(Lower(Names.back()), i);
+  zip_error_fini(&err);
+  // The destructor does not run for a constructor that throws.
+  try {
+    zip_int64_t n = zip_get_num_entries(za, 0);
+    if (n > WorkbookLimits().ZipEntries) Fail(LimitText("zip entries", WorkbookLimits().ZipEntries));
+    for (zip_int64_t i = 0; i < n; ++i) {
+      const char* name = zip_get_name(za, static_cast<zip_uint64_t>(i), 0);
+      Names.emplace_back(name ? name : "");
+      ByName.emplace(Lower(Names.back()), i);
+    }
+  } catch (...) {
+    zip_discard(za);
+    throw;
   }
+  Zip = za;
 }
 
 TXlsxSource::~TXlsxSource() {

@@ -113,6 +113,10 @@ void SetClipboardText(const String& text) { Clipboard()->SetAsText(text); }
 
 void AutomationTest::TearDown() {
   DropRunningOleServers();
+  // The clipboard's blocks belong to the clipboard, which outlives the test.
+  OpenClipboard(0);
+  EmptyClipboard();
+  CloseClipboard();
   SetWorkbookSaveHook({});
   UiFixture::TearDown();
 }

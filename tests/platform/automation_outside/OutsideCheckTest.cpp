@@ -66,6 +66,9 @@ class OutsideCheck : public UiFixture {
   }
   void TearDown() override {
     DropRunningOleServers();
+    OpenClipboard(0);
+    EmptyClipboard();
+    CloseClipboard();
     UiFixture::TearDown();
   }
   // Converts the files to CSV in one LibreOffice run; the CSV files by name.
