@@ -5,7 +5,6 @@
 #include <hb.h>
 #include <pango/pangocairo.h>
 #include <pango/pangofc-fontmap.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <cmath>

@@ -1,10 +1,11 @@
 #include "platform/graphics/FontConfig.h"
 
 #include <fontconfig/fontconfig.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
+
+#include "platform/core/FileUtils.h"
 
 #ifndef FERROWICK_BUILD_FONTS_CONF
 #define FERROWICK_BUILD_FONTS_CONF ""
@@ -18,20 +19,11 @@ bool Readable(const std::string& path) {
   return f.good();
 }
 
-std::string ExecutableFolder() {
-  char buf[4096];
-  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-  if (n <= 0) return {};
-  std::string p(buf, static_cast<std::size_t>(n));
-  auto slash = p.rfind('/');
-  return slash == std::string::npos ? std::string() : p.substr(0, slash + 1);
-}
-
 // The file in use: FERROWICK_FONTS_CONF, else fonts.conf beside the
 // executable, else the build tree's copy (programs run from the build).
 std::string FindFontsConf() {
   if (const char* env = std::getenv("FERROWICK_FONTS_CONF"); env && *env && Readable(env)) return env;
-  std::string beside = ExecutableFolder() + "fonts.conf";
+  std::string beside = StringToUtf8(ExtractFilePath(ParamStr(0))) + "fonts.conf";
   if (Readable(beside)) return beside;
   if (Readable(FERROWICK_BUILD_FONTS_CONF)) return FERROWICK_BUILD_FONTS_CONF;
   return {};
