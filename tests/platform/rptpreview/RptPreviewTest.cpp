@@ -165,10 +165,6 @@ TEST_F(RptPreview, EachLayoutPrintsTheCustomersAsTheDataSetPresentsThem) {
     EXPECT_EQ(InfoField(info, "Page size").substr(0, std::strlen(c.Size)), c.Size) << c.Layout;
     std::string text = Squeezed(Command("pdftotext -layout -enc UTF-8 '" + pdf + "' -"));
     std::size_t first = text.find("大同股份有限公司"), third = text.find("鴻海精密工業"), appended = text.find("追加商行");
-    if (c.Pages == 3 && std::string(c.Layout) == "MutiCustPrint4") {
-      // Addressed to the company: the customers are the senders.
-      EXPECT_NE(text.find("莫維克貿易有限公司"), std::string::npos) << c.Layout;
-    }
     EXPECT_NE(first, std::string::npos) << c.Layout << text;
     if (std::string(c.Layout) == "MutiCustPrint1") {
       // Labels fill the sheet row by row, three across.
@@ -184,7 +180,9 @@ TEST_F(RptPreview, EachLayoutPrintsTheCustomersAsTheDataSetPresentsThem) {
     }
     EXPECT_NE(text.find("陳經理"), std::string::npos) << c.Layout;            // the pending edit
     EXPECT_EQ(text.find("將刪除公司"), std::string::npos) << c.Layout;        // the deleted row
-    if (std::string(c.Layout) != "MutiCustPrint1") EXPECT_NE(text.find("莫維克貿易有限公司"), std::string::npos) << c.Layout;
+    if (std::string(c.Layout) != "MutiCustPrint1") {  // labels carry no sender
+      EXPECT_NE(text.find("莫維克貿易有限公司"), std::string::npos) << c.Layout;
+    }
     std::string fonts = Command("pdffonts '" + pdf + "'");
     std::size_t lines = 0, embedded = 0;
     for (std::size_t at = fonts.find('\n', fonts.find("----")); at != std::string::npos && at + 1 < fonts.size();
@@ -230,8 +228,10 @@ TEST_F(RptPreview, AFailureLeavesNoPdfAndGivesItsReason) {
     c.Spoil(*this);
     std::string reason = lib.Show();
     EXPECT_NE(reason.find(c.Reason), std::string::npos) << c.Label << ": " << reason;
-    if (std::string(c.Label) != "an unknown template" && std::string(c.Label) != "no hand-over")
+    // Without a known template the layout of the stale PDF is not known.
+    if (std::string(c.Label) != "an unknown template" && std::string(c.Label) != "no hand-over") {
       EXPECT_FALSE(std::filesystem::exists(Pdf("MutiCustPrint1"))) << c.Label;
+    }
     for (auto& e : std::filesystem::directory_iterator(StringToUtf8(dir.Path())))
       EXPECT_EQ(e.path().filename().string().find(".~"), std::string::npos) << c.Label;
     // A success clears the reason.
