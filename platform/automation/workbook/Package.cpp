@@ -156,6 +156,14 @@ std::unique_ptr<TXmlReader> TXlsxSource::OpenXml(std::string_view part) {
       std::string(part), [file](char* b, int n) { return file->Pull(b, n); }, [file] { return file->Error; });
 }
 
+void TXlsxSource::ParseXml(std::string_view part, TSaxHandler& handler) {
+  long long idx = Index(part);
+  if (idx < 0) Fail("part " + std::string(part) + " is missing");
+  TPartFile file(*this, idx, std::string(part));
+  ParseSax(
+      std::string(part), [&file](char* b, int n) { return file.Pull(b, n); }, [&file] { return file.Error; }, handler);
+}
+
 std::vector<TRelationship> TXlsxSource::ReadRelationships(std::string_view part) {
   std::vector<TRelationship> rels;
   std::string relsPart = RelsPartOf(part);

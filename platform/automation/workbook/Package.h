@@ -33,6 +33,8 @@ struct TXlsxSource {
   std::string ReadPart(std::string_view part);  // whole, counted
   // A streaming reader over a part.
   std::unique_ptr<TXmlReader> OpenXml(std::string_view part);
+  // A part through the SAX parser (the large parts: sheets, shared strings).
+  void ParseXml(std::string_view part, TSaxHandler& handler);
   std::vector<TRelationship> ReadRelationships(std::string_view part);
 
   std::shared_ptr<const std::string> Bytes;

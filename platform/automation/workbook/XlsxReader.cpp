@@ -72,24 +72,6 @@ bool ParseIsoDate(std::string_view s, double& out) {
   return true;
 }
 
-// The text of a string item (<si> or <is>): its <t>, or its rich runs
-// joined; phonetic runs are skipped.
-std::string ReadStringItem(TXmlReader& x) {
-  std::string text;
-  if (x.IsEmpty()) return text;
-  int depth = x.Depth();
-  while (x.Next()) {
-    if (x.Node() == TXmlReader::Start) {
-      std::string_view l = x.Local();
-      if (l == "t") text += x.ReadText();
-      else if (l == "rPh" || l == "phoneticPr" || l == "extLst") x.Skip();
-    } else if (x.Node() == TXmlReader::End && x.Depth() == depth) {
-      break;
-    }
-  }
-  return text;
-}
-
 void ReadWorkbookPart(TXlsxSource& src, TWorkbook& book) {
   std::map<std::string, const TRelationship*> byId;
   for (const auto& r : src.WorkbookRelations) byId[r.Id] = &r;
@@ -132,15 +114,48 @@ void ReadWorkbookPart(TXlsxSource& src, TWorkbook& book) {
   if (book.ActiveSheet >= static_cast<int>(book.Sheets.size())) book.ActiveSheet = 0;
 }
 
+// String items (<si>): their <t>, or their rich runs joined; phonetic runs
+// are skipped.
+class TStringsHandler : public TSaxHandler {
+ public:
+  explicit TStringsHandler(TWorkbook& book) : book_(book) {}
+  void Start(std::string_view local, const TAttr*, int) override {
+    if (local == "si") {
+      text_.clear();
+      inItem_ = true;
+    } else if (local == "rPh" || local == "phoneticPr") {
+      ++skip_;
+    } else if (local == "t" && inItem_ && !skip_) {
+      inText_ = true;
+    }
+  }
+  void End(std::string_view local) override {
+    if (local == "t") {
+      inText_ = false;
+    } else if (local == "rPh" || local == "phoneticPr") {
+      --skip_;
+    } else if (local == "si" && inItem_) {
+      inItem_ = false;
+      if (static_cast<std::int64_t>(book_.Strings.size()) >= limit_) return Fail(LimitText("shared strings", limit_));
+      book_.Strings.push_back(DecodeCellText(text_));
+    }
+  }
+  void Text(std::string_view t) override {
+    if (inText_) text_ += t;
+  }
+
+ private:
+  TWorkbook& book_;
+  std::int64_t limit_ = WorkbookLimits().SharedStrings;
+  std::string text_;
+  bool inItem_ = false, inText_ = false;
+  int skip_ = 0;
+};
+
 void ReadSharedStrings(TXlsxSource& src, TWorkbook& book) {
   if (src.SharedStringsPart.empty()) return;
-  auto x = src.OpenXml(src.SharedStringsPart);
-  const std::int64_t limit = WorkbookLimits().SharedStrings;
-  while (x->Next()) {
-    if (x->Node() != TXmlReader::Start || x->Local() != "si") continue;
-    if (static_cast<std::int64_t>(book.Strings.size()) >= limit) Fail(LimitText("shared strings", limit));
-    book.Strings.push_back(DecodeCellText(ReadStringItem(*x)));
-  }
+  TStringsHandler h(book);
+  src.ParseXml(src.SharedStringsPart, h);
   book.OrigSharedStrings = book.Strings.size();
 }
 
@@ -236,22 +251,192 @@ std::shared_ptr<TWorkbook> ReadXlsx(std::shared_ptr<const std::string> bytes) {
 
 namespace {
 
-struct TSheetLoader {
-  TWorkbook& Book;
-  TSheet& Sheet;
-  TXmlReader& X;
-  std::int64_t Limit = WorkbookLimits().CellsPerSheet;
-  std::int32_t Row = 0, Col = 0;
-  TRowData* RowData = nullptr;
+// A worksheet part: rows and cells, and the active cell of the first view.
+class TSheetLoader : public TSaxHandler {
+ public:
+  TSheetLoader(TWorkbook& book, TSheet& sheet) : book_(book), sheet_(sheet) {}
 
-  void Insert(std::int32_t row, TCell cell) {
-    if (row != Row || !RowData) {
-      RowData = &Sheet.Rows[row];
-      Row = row;
+  void Start(std::string_view l, const TAttr* a, int n) override {
+    if (inCell_) {
+      if (l == "v") {
+        target_ = &value_;
+        value_.clear();
+        hasValue_ = true;
+      } else if (l == "f") {
+        target_ = &formulaText_;
+        formulaText_.clear();
+        formula_ = "<f";
+        for (int i = 0; i < n; ++i) AppendAttribute(formula_, a[i]);
+        formula_ += '>';
+      } else if (l == "is") {
+        inInline_ = true;
+        hasInline_ = true;
+        value_.clear();
+      } else if (l == "rPh" || l == "phoneticPr") {
+        ++skip_;
+      } else if (l == "t" && inInline_ && !skip_) {
+        target_ = &value_;
+      }
+      return;
     }
-    auto& cells = RowData->Cells;
+    if (l == "c") {
+      StartCell(a, n);
+    } else if (l == "row") {
+      StartRow(a, n);
+    } else if (l == "sheetView") {
+      inFirstView_ = ++views_ == 1;
+    } else if (l == "pane" && inFirstView_) {
+      for (int i = 0; i < n; ++i)
+        if (a[i].Qualified == "activePane") activePane_ = a[i].Value;
+    } else if (l == "selection" && inFirstView_ && !haveActive_) {
+      std::string_view pane = "topLeft", cell;
+      for (int i = 0; i < n; ++i) {
+        if (a[i].Qualified == "pane") pane = a[i].Value;
+        else if (a[i].Qualified == "activeCell") cell = a[i].Value;
+      }
+      std::int32_t r = 0, c = 0;
+      if (pane == activePane_ && ParseCellRef(Trim(cell), r, c)) {
+        sheet_.ActiveRow = r;
+        sheet_.ActiveCol = c;
+        haveActive_ = true;
+      }
+    }
+  }
+
+  void End(std::string_view l) override {
+    if (inCell_) {
+      if (l == "v" || l == "t") {
+        target_ = nullptr;
+      } else if (l == "f") {
+        target_ = nullptr;
+        AppendAttrText(formula_, formulaText_);
+        formula_ += "</f>";
+      } else if (l == "rPh" || l == "phoneticPr") {
+        --skip_;
+      } else if (l == "is") {
+        inInline_ = false;
+      } else if (l == "c") {
+        EndCell();
+      }
+      return;
+    }
+    if (l == "sheetView") inFirstView_ = false;
+  }
+
+  void Text(std::string_view t) override {
+    if (target_) target_->append(t);
+  }
+
+ private:
+  static void AppendAttribute(std::string& out, const TAttr& a) {
+    out += ' ';
+    out += a.Qualified;
+    out += "=\"";
+    AppendAttrText(out, a.Value);
+    out += '"';
+  }
+
+  void StartRow(const TAttr* a, int n) {
+    std::int32_t row = row_ + 1;
+    std::string attrs;
+    for (int i = 0; i < n; ++i) {
+      if (a[i].Qualified == "r") {
+        long long r = 0;
+        if (!ParseInt(a[i].Value, r) || r < 1 || r > kMaxRow) return Fail("bad row number \"" + std::string(a[i].Value) + "\"");
+        row = static_cast<std::int32_t>(r);
+      } else if (a[i].Qualified != "spans") {
+        AppendAttribute(attrs, a[i]);
+      }
+    }
+    if (row > kMaxRow) return Fail("bad row number " + std::to_string(row));
+    row_ = row;
+    rowData_ = &sheet_.Rows[row];
+    // Rows tend to be alike: room for as many cells as the last one had.
+    rowData_->Cells.reserve(lastWidth_);
+    if (!attrs.empty()) rowData_->Attrs = std::move(attrs);
+    col_ = 0;
+  }
+
+  void StartCell(const TAttr* a, int n) {
+    cellRow_ = row_ ? row_ : 1;
+    cellCol_ = col_ + 1;
+    type_ = "n";
+    style_ = 0;
+    for (int i = 0; i < n; ++i) {
+      std::string_view q = a[i].Qualified, v = a[i].Value;
+      if (q == "r") {
+        if (!ParseCellRef(Trim(v), cellRow_, cellCol_)) return Fail("bad cell reference \"" + std::string(v) + "\"");
+      } else if (q == "t") {
+        type_ = v;
+      } else if (q == "s") {
+        long long s = 0;
+        if (ParseInt(v, s) && s >= 0 && s < 0x7FFFFFFF) style_ = static_cast<std::uint32_t>(s);
+      }
+    }
+    if (cellCol_ > kMaxCol) return Fail("bad cell reference: column " + std::to_string(cellCol_));
+    col_ = cellCol_;
+    if (!row_) row_ = cellRow_;
+    inCell_ = true;
+    hasValue_ = hasInline_ = inInline_ = false;
+    skip_ = 0;
+    target_ = nullptr;
+    value_.clear();
+    formula_.clear();
+  }
+
+  void EndCell() {
+    inCell_ = false;
+    target_ = nullptr;
+    TCell cell;
+    cell.Col = static_cast<std::uint32_t>(cellCol_);
+    cell.Style = style_;
+    if (type_ == "inlineStr" || (hasInline_ && !hasValue_)) {
+      cell.Kind = TCellKind::Text;
+      cell.Str = book_.AddString(DecodeCellText(value_));
+    } else if (!hasValue_) {
+      cell.Kind = TCellKind::Blank;
+    } else if (type_ == "s") {
+      long long idx = -1;
+      if (!ParseInt(value_, idx) || idx < 0 || static_cast<std::size_t>(idx) >= book_.OrigSharedStrings)
+        return Fail("shared string index " + std::string(Trim(value_)) + " is out of range");
+      cell.Kind = TCellKind::Text;
+      cell.Str = static_cast<std::uint32_t>(idx);
+    } else if (type_ == "str") {
+      cell.Kind = TCellKind::Text;
+      cell.Str = book_.AddString(DecodeCellText(value_));
+    } else if (type_ == "b") {
+      cell.Kind = TCellKind::Boolean;
+      cell.Bool = TrueText(Trim(value_));
+    } else if (type_ == "e") {
+      cell.Kind = TCellKind::Error;
+      cell.Err = ErrorFromText(Trim(value_));
+      if (!cell.Err) cell.Err = 2015;
+    } else if (type_ == "d") {
+      double dt = 0;
+      if (!ParseIsoDate(value_, dt)) return Fail("bad date \"" + value_ + "\"");
+      cell.Kind = TCellKind::Date;
+      cell.Num = DateTimeToSerial(dt, book_.Date1904);
+    } else if (Trim(value_).empty()) {
+      cell.Kind = TCellKind::Blank;
+    } else {
+      if (!ParseDouble(value_, cell.Num)) return Fail("bad number \"" + value_ + "\"");
+      cell.Kind = book_.IsDateStyle(style_) ? TCellKind::Date : TCellKind::Number;
+    }
+    if (cell.Kind == TCellKind::Blank && style_ == 0 && formula_.empty()) return;
+    if (!formula_.empty())
+      sheet_.Formulas[(std::uint64_t(cellRow_) << 32) | std::uint32_t(cellCol_)] = std::move(formula_);
+    Insert(cellRow_, cell);
+  }
+
+  void Insert(std::int32_t row, const TCell& cell) {
+    if (row != row_ || !rowData_) {
+      rowData_ = &sheet_.Rows[row];
+      row_ = row;
+    }
+    auto& cells = rowData_->Cells;
     if (cells.empty() || cells.back().Col < cell.Col) {
       cells.push_back(cell);
+      lastWidth_ = std::max(lastWidth_, cells.size());
     } else {
       auto it = std::lower_bound(cells.begin(), cells.end(), cell.Col,
                                  [](const TCell& c, std::uint32_t k) { return c.Col < k; });
@@ -261,160 +446,27 @@ struct TSheetLoader {
       }
       cells.insert(it, cell);
     }
-    if (++Sheet.CellCount > Limit) Fail(LimitText("cells per sheet", Limit));
+    if (++sheet_.CellCount > limit_) Fail(LimitText("cells per sheet", limit_));
   }
 
-  void ReadRow() {
-    std::int32_t row = Row + 1;
-    std::string attrs;
-    X.ForEachAttr([&](std::string_view q, std::string_view v) {
-      if (q == "r") {
-        long long r = 0;
-        if (!ParseInt(v, r) || r < 1 || r > kMaxRow) X.Fail("bad row number \"" + std::string(v) + "\"");
-        row = static_cast<std::int32_t>(r);
-      } else if (q != "spans") {
-        attrs += ' ';
-        attrs += q;
-        attrs += "=\"";
-        AppendAttrText(attrs, v);
-        attrs += '"';
-      }
-    });
-    if (row > kMaxRow) X.Fail("bad row number " + std::to_string(row));
-    Row = row;
-    RowData = &Sheet.Rows[row];
-    if (!attrs.empty()) RowData->Attrs = std::move(attrs);
-    Col = 0;
-  }
-
-  void ReadCell() {
-    std::int32_t row = Row ? Row : 1, col = Col + 1;
-    std::string type = "n";
-    std::uint32_t style = 0;
-    X.ForEachAttr([&](std::string_view q, std::string_view v) {
-      if (q == "r") {
-        if (!ParseCellRef(Trim(v), row, col)) X.Fail("bad cell reference \"" + std::string(v) + "\"");
-      } else if (q == "t") {
-        type = v;
-      } else if (q == "s") {
-        long long s = 0;
-        if (ParseInt(v, s) && s >= 0 && s < 0x7FFFFFFF) style = static_cast<std::uint32_t>(s);
-      }
-    });
-    if (col > kMaxCol) X.Fail("bad cell reference: column " + std::to_string(col));
-    Col = col;
-    if (!Row) Row = row;
-    std::string value, formula;
-    bool hasValue = false, hasInline = false;
-    if (!X.IsEmpty()) {
-      int depth = X.Depth();
-      while (X.Next()) {
-        if (X.Node() == TXmlReader::Start) {
-          std::string_view l = X.Local();
-          if (l == "v") {
-            value = X.ReadText();
-            hasValue = true;
-          } else if (l == "is") {
-            value = ReadStringItem(X);
-            hasInline = true;
-          } else if (l == "f") {
-            formula = "<f";
-            X.ForEachAttr([&](std::string_view q, std::string_view v) {
-              formula += ' ';
-              formula += q;
-              formula += "=\"";
-              AppendAttrText(formula, v);
-              formula += '"';
-            });
-            std::string text = X.ReadText();
-            formula += '>';
-            AppendAttrText(formula, text);
-            formula += "</f>";
-          } else {
-            X.Skip();
-          }
-        } else if (X.Node() == TXmlReader::End && X.Depth() == depth) {
-          break;
-        }
-      }
-    }
-    TCell cell;
-    cell.Col = static_cast<std::uint32_t>(col);
-    cell.Style = style;
-    if (type == "inlineStr" || (hasInline && !hasValue)) {
-      cell.Kind = TCellKind::Text;
-      cell.Str = Book.AddString(DecodeCellText(value));
-    } else if (!hasValue) {
-      cell.Kind = TCellKind::Blank;
-    } else if (type == "s") {
-      long long idx = -1;
-      if (!ParseInt(value, idx) || idx < 0 || static_cast<std::size_t>(idx) >= Book.OrigSharedStrings)
-        X.Fail("shared string index " + std::string(Trim(value)) + " is out of range");
-      cell.Kind = TCellKind::Text;
-      cell.Str = static_cast<std::uint32_t>(idx);
-    } else if (type == "str") {
-      cell.Kind = TCellKind::Text;
-      cell.Str = Book.AddString(DecodeCellText(value));
-    } else if (type == "b") {
-      cell.Kind = TCellKind::Boolean;
-      cell.Bool = TrueText(Trim(value));
-    } else if (type == "e") {
-      cell.Kind = TCellKind::Error;
-      cell.Err = ErrorFromText(Trim(value));
-      if (!cell.Err) cell.Err = 2015;
-    } else if (type == "d") {
-      double dt = 0;
-      if (!ParseIsoDate(value, dt)) X.Fail("bad date \"" + value + "\"");
-      cell.Kind = TCellKind::Date;
-      cell.Num = DateTimeToSerial(dt, Book.Date1904);
-    } else {
-      if (Trim(value).empty()) {
-        cell.Kind = TCellKind::Blank;
-      } else {
-        if (!ParseDouble(value, cell.Num)) X.Fail("bad number \"" + value + "\"");
-        cell.Kind = Book.IsDateStyle(style) ? TCellKind::Date : TCellKind::Number;
-      }
-    }
-    if (cell.Kind == TCellKind::Blank && style == 0 && formula.empty()) return;
-    if (!formula.empty())
-      Sheet.Formulas[(std::uint64_t(row) << 32) | std::uint32_t(col)] = std::move(formula);
-    Insert(row, cell);
-  }
-
-  void Run() {
-    int views = 0;
-    std::string activePane = "topLeft";
-    bool inFirstView = false, haveActive = false;
-    while (X.Next()) {
-      if (X.Node() == TXmlReader::End && X.Local() == "sheetView") inFirstView = false;
-      if (X.Node() != TXmlReader::Start) continue;
-      std::string_view l = X.Local();
-      if (l == "c") {
-        ReadCell();
-      } else if (l == "row") {
-        ReadRow();
-      } else if (l == "sheetView") {
-        inFirstView = ++views == 1 && !X.IsEmpty();
-      } else if (l == "pane" && inFirstView) {
-        if (auto p = X.Attr("activePane")) activePane = *p;
-      } else if (l == "selection" && inFirstView && !haveActive) {
-        std::string pane = "topLeft", cell;
-        X.ForEachAttr([&](std::string_view q, std::string_view v) {
-          if (q == "pane") pane = v;
-          else if (q == "activeCell") cell = v;
-        });
-        std::int32_t r = 0, c = 0;
-        if (pane == activePane && ParseCellRef(Trim(cell), r, c)) {
-          Sheet.ActiveRow = r;
-          Sheet.ActiveCol = c;
-          haveActive = true;
-        }
-      } else if (l == "dimension" || l == "cols" || l == "mergeCells" || l == "hyperlinks" ||
-                 l == "conditionalFormatting" || l == "extLst") {
-        X.Skip();
-      }
-    }
-  }
+  TWorkbook& book_;
+  TSheet& sheet_;
+  std::int64_t limit_ = WorkbookLimits().CellsPerSheet;
+  std::int32_t row_ = 0, col_ = 0;
+  TRowData* rowData_ = nullptr;
+  std::size_t lastWidth_ = 0;
+  // The cell being read.
+  bool inCell_ = false, hasValue_ = false, hasInline_ = false, inInline_ = false;
+  int skip_ = 0;
+  std::int32_t cellRow_ = 0, cellCol_ = 0;
+  std::string type_;
+  std::uint32_t style_ = 0;
+  std::string value_, formula_, formulaText_;
+  std::string* target_ = nullptr;
+  // The first view's active cell.
+  int views_ = 0;
+  bool inFirstView_ = false, haveActive_ = false;
+  std::string activePane_ = "topLeft";
 };
 
 }  // namespace
@@ -422,12 +474,12 @@ struct TSheetLoader {
 void LoadSheet(TWorkbook& book, TSheet& sheet) {
   if (sheet.Loaded) return;
   if (!book.Source) Fail("sheet \"" + StringToUtf8(sheet.Name) + "\" has no source");
-  auto x = book.Source->OpenXml(sheet.PartName);
   sheet.Rows.clear();
   sheet.Formulas.clear();
   sheet.CellCount = 0;
   try {
-    TSheetLoader{book, sheet, *x}.Run();
+    TSheetLoader loader(book, sheet);
+    book.Source->ParseXml(sheet.PartName, loader);
   } catch (...) {
     sheet.Rows.clear();
     sheet.Formulas.clear();

@@ -1,8 +1,12 @@
 #include "platform/automation/workbook/Xml.h"
 
+#include <libxml/parser.h>
 #include <libxml/xmlreader.h>
 
+#include <array>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 namespace fw::xl {
 namespace {
@@ -159,6 +163,117 @@ void TXmlReader::Skip() {
   int depth = Depth();
   while (Next())
     if (node_ == End && Depth() == depth) break;
+}
+
+// ---- SAX ------------------------------------------------------------------------
+
+namespace {
+
+struct TSaxContext {
+  TSaxHandler* Handler = nullptr;
+  xmlParserCtxtPtr Parser = nullptr;
+  bool Doctype = false;
+  std::vector<TSaxHandler::TAttr> Attrs;
+  // Names of prefixed attributes, reused from element to element.
+  std::array<std::string, 32> Qualified;
+  std::string Error;
+};
+
+void SaxError(void* ctx, xmlErrorPtr error) { ErrorHandler(&static_cast<TSaxContext*>(ctx)->Error, error); }
+
+std::string_view View(const xmlChar* s) { return s ? std::string_view(reinterpret_cast<const char*>(s)) : std::string_view(); }
+
+void Stop(TSaxContext& c) {
+  if (c.Parser) xmlStopParser(c.Parser);
+}
+
+void SaxStart(void* ctx, const xmlChar* local, const xmlChar* prefix, const xmlChar*, int, const xmlChar**, int count,
+              int, const xmlChar** attrs) {
+  auto& c = *static_cast<TSaxContext*>(ctx);
+  c.Attrs.clear();
+  for (int i = 0; i < count; ++i) {
+    const xmlChar** a = attrs + 5 * i;
+    std::string_view value(reinterpret_cast<const char*>(a[3]), static_cast<std::size_t>(a[4] - a[3]));
+    std::string_view l = View(a[0]);
+    std::string_view q = l;
+    if (a[1] && static_cast<std::size_t>(i) < c.Qualified.size()) {
+      std::string& name = c.Qualified[static_cast<std::size_t>(i)];
+      name.assign(View(a[1]));
+      name += ':';
+      name += l;
+      q = name;
+    }
+    c.Attrs.push_back({q, l, value});
+  }
+  (void)prefix;
+  c.Handler->Start(View(local), c.Attrs.data(), static_cast<int>(c.Attrs.size()));
+  if (!c.Handler->Failure.empty()) Stop(c);
+}
+
+void SaxEnd(void* ctx, const xmlChar* local, const xmlChar*, const xmlChar*) {
+  auto& c = *static_cast<TSaxContext*>(ctx);
+  c.Handler->End(View(local));
+  if (!c.Handler->Failure.empty()) Stop(c);
+}
+
+void SaxText(void* ctx, const xmlChar* ch, int len) {
+  auto& c = *static_cast<TSaxContext*>(ctx);
+  c.Handler->Text(std::string_view(reinterpret_cast<const char*>(ch), static_cast<std::size_t>(len)));
+  if (!c.Handler->Failure.empty()) Stop(c);
+}
+
+void SaxSubset(void* ctx, const xmlChar*, const xmlChar*, const xmlChar*) {
+  auto& c = *static_cast<TSaxContext*>(ctx);
+  c.Doctype = true;
+  Stop(c);
+}
+
+xmlEntityPtr SaxEntity(void* ctx, const xmlChar* name) {
+  // Only the predefined entities; any other reference is refused.
+  xmlEntityPtr e = xmlGetPredefinedEntity(name);
+  if (!e) {
+    auto& c = *static_cast<TSaxContext*>(ctx);
+    c.Handler->Fail("entity references are not allowed");
+    Stop(c);
+  }
+  return e;
+}
+
+}  // namespace
+
+void ParseSax(const std::string& partName, const TXmlReader::TPull& pull, const std::function<std::string()>& failure,
+              TSaxHandler& handler) {
+  xmlSAXHandler sax;
+  std::memset(&sax, 0, sizeof sax);
+  sax.initialized = XML_SAX2_MAGIC;
+  sax.startElementNs = SaxStart;
+  sax.endElementNs = SaxEnd;
+  sax.characters = SaxText;
+  sax.cdataBlock = SaxText;
+  sax.internalSubset = SaxSubset;
+  sax.getEntity = SaxEntity;
+  sax.serror = SaxError;
+  TSaxContext c;
+  c.Handler = &handler;
+  TIoContext prolog{nullptr, nullptr};
+  auto fail = [&](const std::string& reason) { throw TWorkbookError{"part " + partName + ": " + reason}; };
+  c.Parser = xmlCreatePushParserCtxt(&sax, &c, nullptr, 0, nullptr);
+  if (!c.Parser) fail("cannot start the XML parser");
+  std::unique_ptr<xmlParserCtxt, void (*)(xmlParserCtxtPtr)> owner(c.Parser, xmlFreeParserCtxt);
+  xmlCtxtUseOptions(c.Parser, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+  char buf[65536];
+  int rc = 0;
+  for (;;) {
+    int n = pull(buf, sizeof buf);
+    if (n < 0) fail(failure ? failure() : "cannot be read");
+    ScanProlog(prolog, buf, n);
+    if (prolog.Doctype) fail("document type declarations are not allowed");
+    rc = xmlParseChunk(c.Parser, buf, n, n == 0 ? 1 : 0);
+    if (rc != 0 || n == 0 || !handler.Failure.empty() || c.Doctype || c.Parser->disableSAX) break;
+  }
+  if (c.Doctype) fail("document type declarations are not allowed");
+  if (!handler.Failure.empty()) fail(handler.Failure);
+  if (rc != 0 || !c.Parser->wellFormed) fail(c.Error.empty() ? "malformed XML" : c.Error);
 }
 
 // ---- Cell text ---------------------------------------------------------------

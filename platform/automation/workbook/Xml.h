@@ -56,6 +56,30 @@ class TXmlReader {
   TNode node_ = Other;
 };
 
+// The large parts (sheets, shared strings) go through libxml2's SAX2 push
+// parser instead, which builds no nodes, with the same settings and
+// refusals. A handler sees start tags with their attributes (local names,
+// values decoded), end tags and text in pieces; it must not throw: it
+// records a failure with Fail(), which stops the parser.
+class TSaxHandler {
+ public:
+  struct TAttr {
+    std::string_view Qualified, Local, Value;
+  };
+  virtual ~TSaxHandler() = default;
+  virtual void Start(std::string_view local, const TAttr* attrs, int count) = 0;
+  virtual void End(std::string_view local) = 0;
+  virtual void Text(std::string_view text) = 0;
+  void Fail(std::string reason) {
+    if (Failure.empty()) Failure = std::move(reason);
+  }
+  std::string Failure;
+};
+// Parses a part with the handler; raises TWorkbookError naming the part
+// (and the line for XML faults).
+void ParseSax(const std::string& partName, const TXmlReader::TPull& pull, const std::function<std::string()>& failure,
+              TSaxHandler& handler);
+
 // Texts of cells: "_xHHHH_" decoded ("_x005F_" gives "_").
 String DecodeCellText(std::string_view utf8);
 // Escaped for element content or a double-quoted attribute: characters XML

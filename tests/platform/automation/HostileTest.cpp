@@ -84,7 +84,7 @@ std::vector<TCase> Cases() {
                        "<?xml version=\"1.0\"?><!-- x --><!DOCTYPE w [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;\">]>" + Sheet("")),
                "document type declarations are not allowed"});
   c.push_back({"an entity reference", Replace(good, "xl/worksheets/sheet1.xml", Sheet("<row><c t=\"str\"><v>&ent;</v></c></row>")),
-               "part xl/worksheets/sheet1.xml: line 1"});
+               "part xl/worksheets/sheet1.xml: entity references are not allowed"});
   c.push_back({"a missing sheet part", Without(good, "xl/worksheets/sheet1.xml"),
                "part xl/worksheets/sheet1.xml of sheet \"Sheet1\" is missing"});
   c.push_back({"a missing workbook part", Without(good, "xl/workbook.xml"), "part xl/workbook.xml is missing"});
