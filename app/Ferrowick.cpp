@@ -12,6 +12,7 @@
 #include <cstdio>
 
 #include "app/FrmSimpleDataMod.h"
+#include "gridlib/core/VynGrid.h"
 #include "gridlib/render/GridRenderUnits.h"
 #include "platform/core/StringList.h"
 #include "platform/core/SysUtils.h"
@@ -54,6 +55,7 @@ bool ShowCustomerCount() {
 
 int main() {
   InitGridRenderUnits();
+  InitializeVynGrid();
   Application->Initialize();
   if (ui::Backend().Headless()) shownBox = ui::SetMessageBoxProc(&EchoedMessageBox);
   RegisterSimpleDataModUnit();
@@ -70,6 +72,7 @@ int main() {
   }
   // The application frees the data module, which closes the connection.
   Application->DestroyComponents();
+  FinalizeVynGrid();
   FinalizeGridRenderUnits();
   return rc;
 }

@@ -198,8 +198,8 @@ TBaseGrid::~TBaseGrid() {
     FUndoRedo = nullptr;
     u->SetGrid(nullptr);
   }
-  ClearAllCellProperties();
-  // Records beyond the counts or whose references were dropped: each once.
+  // Every record, in the store or beyond the counts or with its reference
+  // dropped: each once, without scanning the cells.
   std::vector<const TObject*> left(records_.begin(), records_.end());
   records_.clear();
   for (const TObject* o : left) FreeRecord(const_cast<TCellProperties*>(static_cast<const TCellProperties*>(o)));
@@ -398,7 +398,6 @@ void TBaseGrid::FreeCellProperties(Integer FromCol, Integer FromRow, Integer ToC
 
 void TBaseGrid::ClearCellProperties(Integer c, Integer r) { FreeCellProperties(c, r, c, r); }
 
-void TBaseGrid::ClearAllCellProperties() { FreeCellProperties(0, 0, ColCount() - 1, RowCount() - 1); }
 
 void TBaseGrid::ClearColumnCells(Integer ACol) {
   for (Integer r = 0; r < RowCount(); ++r) ClearCellDirect(ACol, r);

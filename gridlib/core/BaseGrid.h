@@ -366,7 +366,6 @@ class TBaseGrid : public TStringGrid {
   void SetGraphicObject(Integer c, Integer r, TObject* Graphic);
   void FreeCellProperties(Integer FromCol, Integer FromRow, Integer ToCol, Integer ToRow);
   void ClearCellProperties(Integer c, Integer r);
-  void ClearAllCellProperties();
   void ClearColumnCells(Integer ACol);
   void ClearRowCells(Integer ARow);
   void ClearCellDirect(Integer c, Integer r);

@@ -231,12 +231,10 @@ TVynStringGrid::~TVynStringGrid() {
   // 1.
   RestoreFormResize();
   FOnResize = nullptr;
-  // 3. Every record the grid made goes, wherever it lies (the base grid
-  // frees what the clear leaves).
+  // 3. The cell records go with the base grid, which frees every record
+  // this grid made exactly once, wherever it lies (beyond the counts too),
+  // at a cost that follows the records rather than the cells.
   FClearTextOnly = false;
-  const Integer r = std::max(RowCount(), FMaxRowCount);
-  const Integer c = std::max(ColCount(), FMaxColCount);
-  if (r > 0 && c > 0 && FHasCellProps) ClearRect(0, 0, c - 1, r - 1);
   // 4.
   for (Integer i = 0; i < FNotifierList->Count(); ++i)
     RemoveFreeNotification(static_cast<TGridChangeNotifier*>(FNotifierList->Items(i)));
