@@ -23,6 +23,8 @@ using cpuratio::ThreadCpu;
 namespace {
 
 constexpr int kRows = 100000, kCols = 33;
+// The first row of the view near the end of 10^6 rows.
+constexpr int kEndTop = 999960;
 
 String Text(int c, int r) { return IntToStr((r * kCols + c) % 1000000); }
 
@@ -185,11 +187,14 @@ PaintGrid& Painted(bool merged) {
   g->SetBounds(0, 0, 1024, 768);
   g->SetColCount(20);
   g->SetRowCount(1000000);
-  for (int r : {0, 1, 2, 3, 4, 5, 999970, 999975, 999980, 999985, 999990, 999995})
-    for (int c = 0; c < 20; ++c) g->SetCells(c, r, Text(c, r));
+  // The same screen at both places: every cell of 40 rows written, the
+  // area two rows below the view's first row.
+  for (int base : {1, kEndTop})
+    for (int r = 0; r < 40; ++r)
+      for (int c = 0; c < 20; ++c) g->SetCells(c, base + r, Text(c, r));
   if (merged) {
-    g->MergeCells(2, 2, 20 - 2, 20);
-    g->MergeCells(2, 999965, 20 - 2, 20);
+    g->MergeCells(2, 1 + 2, 18, 20);
+    g->MergeCells(2, kEndTop + 2, 18, 20);
   }
   Application->ProcessMessages();
   return grids[merged] = {f, g};
@@ -199,7 +204,7 @@ void BM_Paint(benchmark::State& state) {
   const bool merged = state.range(0) != 0;
   const bool nearEnd = state.range(1) != 0;
   PaintGrid& p = Painted(merged);
-  p.Grid->SetTopRow(nearEnd ? 999960 : 1);
+  p.Grid->SetTopRow(nearEnd ? kEndTop : 1);
   Application->ProcessMessages();
   double cpu = 0;
   for (auto _ : state) {
@@ -222,4 +227,4 @@ BENCHMARK(BM_UsedCells)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DestroyPlatformGrid)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DestroyVynGrid)->Arg(0)->Arg(10000)->Iterations(3)->Unit(benchmark::kMillisecond);
 // {merged, near the end}
-BENCHMARK(BM_Paint)->Args({0, 0})->Args({1, 0})->Args({1, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Paint)->Args({0, 0})->Args({1, 0})->Args({1, 1})->MinTime(1.0)->Unit(benchmark::kMillisecond);

@@ -595,8 +595,8 @@ void TBaseGrid::SplitCells(Integer c, Integer r) {
 
 String TBaseGrid::GetCell(Integer ACol, Integer ARow) {
   if (ACol < 0 || ARow < 0) return String();
-  Integer bc, br;
-  ResolveBaseCell(ACol, ARow, bc, br);
+  Integer bc = ACol, br = ARow;
+  if (FHasCellProps) ResolveBaseCell(ACol, ARow, bc, br);
   String value = GetCellsDirect(bc, br);
   if (br < FNormalRowCount) {
     GetDisplText(bc, br, value);
@@ -694,6 +694,11 @@ TPoint TBaseGrid::CellSize(Integer c, Integer r) {
 
 void TBaseGrid::RepaintCell(Integer c, Integer r) {
   if (!HandleAllocated()) return;
+  // An area of the scrolling cells wholly outside the view has nothing on
+  // screen (and its rectangle would sum the sizes of every row between).
+  const TGridRect a = FullCell(c, r);
+  if (a.Top >= FixedRows() && (a.Bottom < TopRow() || a.Top > TopRow() + VisibleRowCount() + 1)) return;
+  if (a.Left >= FixedCols() && (a.Right < LeftCol() || a.Left > LeftCol() + VisibleColCount() + 1)) return;
   const TRect rc = CellRect(c, r);
   ::InvalidateRect(Handle(), &rc, TRUE);
 }

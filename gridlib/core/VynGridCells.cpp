@@ -256,15 +256,20 @@ String TVynStringGrid::GetFormattedCellText(Integer ACol, Integer ARow) {
 // ---- Used cells, borders, points -----------------------------------------------------------------
 
 TGridRect TVynStringGrid::GetUsedCells() {
+  // Per column, the first non-empty cell from the top and the last from the
+  // bottom: a filled column costs two reads, an empty one a full scan.
   Integer minC = -1, minR = -1, maxC = -1, maxR = -1;
-  for (Integer c = 0; c < ColCount(); ++c)
-    for (Integer r = 0; r < RowCount(); ++r) {
-      if (GetCell(c, r).empty()) continue;
-      if (minC < 0 || c < minC) minC = c;
-      if (minR < 0 || r < minR) minR = r;
-      maxC = std::max(maxC, c);
-      maxR = std::max(maxR, r);
-    }
+  for (Integer c = 0; c < ColCount(); ++c) {
+    Integer first = 0;
+    while (first < RowCount() && GetCell(c, first).empty()) ++first;
+    if (first == RowCount()) continue;
+    Integer last = RowCount() - 1;
+    while (last > first && GetCell(c, last).empty()) --last;
+    if (minC < 0) minC = c;
+    maxC = c;
+    minR = minR < 0 ? first : std::min(minR, first);
+    maxR = std::max(maxR, last);
+  }
   if (minC < 0) return {0, 0, 0, 0};
   return {minC, minR, maxC, maxR};
 }
@@ -533,8 +538,12 @@ void TVynStringGrid::CellEntered(Integer ACol, Integer ARow) {
 }
 
 void TVynStringGrid::LoadCell(Integer ACol, Integer ARow, const String& Value) {
+  if (!OnLoadCell) {
+    SetCellsDirect(ACol, ARow, Value);
+    return;
+  }
   String v = Value;
-  if (OnLoadCell) OnLoadCell(this, ACol, ARow, v);
+  OnLoadCell(this, ACol, ARow, v);
   SetCellsDirect(ACol, ARow, v);
 }
 
