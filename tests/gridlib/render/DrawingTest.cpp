@@ -48,7 +48,7 @@ TEST_F(DrawingTest, MirrorGradientsFillTwoHalves) {
   DrawMirrorGradient(c, Rect(0, 0, 100, 40), clNone, clNone, clNone, clNone, true, clLime, true, false);
   EXPECT_EQ(c->Pixels(0, 20), clLime);
   EXPECT_EQ(c->Pixels(99, 20), clLime);
-  EXPECT_EQ(c->Pixels(50, 0), clBlue) << "side lines only";
+  EXPECT_EQ(c->Pixels(50, 0), clRed) << "side lines only: the fill stays";
 }
 
 struct EndsCase {
