@@ -7,6 +7,7 @@
 #include <set>
 
 #include "app/SchemaUpkeep.h"
+#include "app/StatementText.h"
 #include "ferrowick_appLayouts.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/FileUtils.h"
@@ -208,19 +209,7 @@ void TSimpleDataMod::Connect() {
 void TSimpleDataMod::Sent(TSQLQuery* Query) {
   ++requests_;
   if (!OnStatement) return;
-  String sql = TrimRight(Query->SQL()->Text());
-  // Longer names first, so that no name is replaced inside another.
-  std::vector<TParam*> params;
-  for (Integer i = 0; i < Query->Params()->Count(); ++i) params.push_back(Query->Params()->Items(i));
-  std::sort(params.begin(), params.end(), [](TParam* a, TParam* b) { return a->Name().size() > b->Name().size(); });
-  for (TParam* p : params) {
-    String literal;
-    if (p->IsNull()) literal = u"NULL";
-    else if (p->DataType() == TFieldType::ftInteger) literal = p->AsString();
-    else literal = QuotedStr(p->AsString());
-    sql = StringReplace(sql, u":" + p->Name(), literal, TReplaceFlags{TReplaceFlag::rfReplaceAll});
-  }
-  OnStatement(sql);
+  OnStatement(StatementText(TrimRight(Query->SQL()->Text()), *Query->Params()));
 }
 
 // The id is a bound value, compared as the widest text, so that an id

@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "app/SchemaCatalogue.h"
+#include "app/StatementText.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/StringList.h"
 #include "platform/core/SysUtils.h"
@@ -113,13 +114,7 @@ void TSchemaUpkeep::Open(TSQLQuery& q, const String& sql,
   q.SQL()->Clear();
   q.SQL()->SetText(sql);
   for (const auto& [name, value] : params) q.ParamByName(name)->SetAsString(value);
-  if (OnStatement) {
-    String literal = sql;
-    for (const auto& [name, value] : params) {
-      literal = StringReplace(literal, u":" + String(name), QuotedStr(value), TReplaceFlags{TReplaceFlag::rfReplaceAll});
-    }
-    OnStatement(literal);
-  }
+  if (OnStatement) OnStatement(StatementText(sql, *q.Params()));
   ++counts_.Requests;
   Enter();
   q.Open();

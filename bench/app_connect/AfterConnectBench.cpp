@@ -10,12 +10,10 @@
 // an empty script (its start and attach). Counters: requests (statements the
 // module sent), ours_ms, isql_ms (medians) and ratio.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -28,6 +26,7 @@
 #include "platform/db/SqlExpr.h"
 #include "platform/ui/Forms.h"
 #include "tests/app/MorvekDatabase.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

@@ -13,16 +13,10 @@
 // Counters: requests (statements per upkeep), ddl (of which metadata
 // statements), ours_ms, isql_ms, ratio.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
-#include <stdexcept>
 #include <vector>
 
 #include "ProbeByProbe.h"
@@ -47,14 +41,7 @@ class Target {
     db_->RunScript(morvektest::BaseSchemaScript());
     db_->RunScript(morvektest::BaseSamplesScript());
     owner_ = new TComponent(nullptr);
-    conn_ = new TSQLConnection(owner_);
-    conn_->SetLoginPrompt(false);
-    TStrings* p = conn_->Params();
-    p->SetValues(u"Database", db_->Database());
-    p->SetValues(u"user_name", fbtest::User());
-    p->SetValues(u"password", fbtest::Password());
-    p->SetValues(u"servercharset", u"UTF8");
-    p->SetValues(u"trim char", u"False");
+    conn_ = morvektest::ModuleConnection(owner_, db_->Database());
     for (TSQLQuery*& q : q_) {
       q = new TSQLQuery(owner_);
       q->SetSQLConnection(conn_);

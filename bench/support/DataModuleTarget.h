@@ -4,28 +4,21 @@
 // connected. For the benchmarks of the data module.
 #pragma once
 
-#include <stdlib.h>
-
-#include <filesystem>
 #include <memory>
-#include <stdexcept>
-#include <string>
 
 #include "app/FrmSimpleDataMod.h"
 #include "platform/core/FileUtils.h"
 #include "platform/core/StringList.h"
 #include "platform/db/SqlExpr.h"
 #include "tests/app/MorvekDatabase.h"
+#include "tests/support/TempFolder.h"
 
 namespace benchsupport {
 
 class DataModuleTarget {
  public:
   DataModuleTarget() : db_(morvektest::CreateBaseDatabase()) {
-    char tmpl[] = "/tmp/ferrowick-bench-XXXXXX";
-    if (!mkdtemp(tmpl)) throw std::runtime_error("cannot make a program folder");
-    folder_ = tmpl;
-    SetProgramFolder(Utf8ToString(folder_));
+    SetProgramFolder(folder_.Folder());
     RegisterSimpleDataModUnit();
     module_ = Create<TSimpleDataMod>(nullptr);
     TStrings* p = module_->SQLConnection1->Params();
@@ -36,8 +29,6 @@ class DataModuleTarget {
   ~DataModuleTarget() {
     module_->Free();
     SetProgramFolder(String());
-    std::error_code ec;
-    std::filesystem::remove_all(folder_, ec);
   }
   DataModuleTarget(const DataModuleTarget&) = delete;
   DataModuleTarget& operator=(const DataModuleTarget&) = delete;
@@ -47,7 +38,7 @@ class DataModuleTarget {
 
  private:
   std::unique_ptr<fbtest::TempDatabase> db_;
-  std::string folder_;
+  testsupport::TempFolder folder_{"ferrowick-bench"};
   TSimpleDataMod* module_ = nullptr;
 };
 

@@ -257,7 +257,9 @@ TEST_F(BusinessLookups, BillNumberFailuresLeaveNoTransactionOpen) {
     const Integer before = m->RequestCount();
     EXPECT_THROW(m->GetMaxBillID(c.table, c.date, u"YA"), EDatabaseError);
     EXPECT_FALSE(m->SQLConnection1->InTransaction());
-    if (c.refusedUnsent) EXPECT_EQ(m->RequestCount(), before);
+    if (c.refusedUnsent) {
+      EXPECT_EQ(m->RequestCount(), before);
+    }
   }
   // The connection goes on working.
   EXPECT_EQ(m->GetMaxBillID(u"OPENPROD_NUM", u"2012/03/05", u"OP"), u"OP201203050001");
@@ -328,7 +330,9 @@ TEST_F(BusinessLookups, RightsAreReadOnlyFromColumnsOfTheirTable) {
                                   : m->GetOrgPowerState(c.org, c.item, c.column);
     EXPECT_EQ(granted, c.granted);
     ASSERT_EQ(dialogLog().size(), shown + (c.complaint ? 1 : 0));
-    if (c.complaint) EXPECT_EQ(dialogLog().back().Text, message);
+    if (c.complaint) {
+      EXPECT_EQ(dialogLog().back().Text, message);
+    }
   }
 }
 

@@ -19,6 +19,7 @@
 #include "platform/db/DB.h"
 #include "platform/db/DBClient.h"
 #include "platform/db/SqlExpr.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support_ui/UiFixture.h"
 
 namespace morvektest {
@@ -29,27 +30,15 @@ namespace fs = std::filesystem;
 // files from there.
 class ProgramFolderGuard {
  public:
-  ProgramFolderGuard() {
-    std::string tmpl = (fs::temp_directory_path() / "ferrowick-prog-XXXXXX").string();
-    if (!mkdtemp(tmpl.data())) throw std::runtime_error("cannot make a temporary folder");
-    path_ = tmpl;
-    SetProgramFolder(Utf8ToString(path_.string()));
-  }
-  ~ProgramFolderGuard() {
-    SetProgramFolder(String());
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& Path() const { return path_; }
-  String Folder() const { return Utf8ToString(path_.string()) + u"/"; }
-  void Write(const std::string& name, const std::string& bytes) const {
-    fs::create_directories((path_ / name).parent_path());
-    std::ofstream(path_ / name, std::ios::binary) << bytes;
-  }
-  void MakeFolder(const std::string& name) const { fs::create_directories(path_ / name); }
+  ProgramFolderGuard() { SetProgramFolder(folder_.Folder()); }
+  ~ProgramFolderGuard() { SetProgramFolder(String()); }
+  fs::path Path() const { return folder_.Path(); }
+  String Folder() const { return folder_.Folder(); }
+  void Write(const std::string& name, const std::string& bytes) const { folder_.Write(name, bytes); }
+  void MakeFolder(const std::string& name) const { fs::create_directories(folder_.File(name)); }
 
  private:
-  fs::path path_;
+  testsupport::TempFolder folder_{"ferrowick-prog"};
 };
 
 inline std::string Utf8(const String& s) { return StringToUtf8(s); }

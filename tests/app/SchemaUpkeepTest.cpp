@@ -103,9 +103,9 @@ struct WideningCase {
   const char16_t* others;        // PROD_SCALE of the other tables afterwards
 };
 
-class ProductSpecificationWidening : public ::testing::TestWithParam<WideningCase> {};
+class ProdScaleWidening : public ::testing::TestWithParam<WideningCase> {};
 
-TEST_P(ProductSpecificationWidening, FollowsTheSizeOfProductsColumn) {
+TEST_P(ProdScaleWidening, FollowsTheSizeOfProductsColumn) {
   const WideningCase& c = GetParam();
   UpkeepDatabase u;
   String script = u"ALTER TABLE PRODUCT ALTER PROD_SCALE TYPE " + String(c.productScale) + u";";
@@ -122,7 +122,7 @@ TEST_P(ProductSpecificationWidening, FollowsTheSizeOfProductsColumn) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(SchemaUpkeep, ProductSpecificationWidening,
+INSTANTIATE_TEST_SUITE_P(SchemaUpkeep, ProdScaleWidening,
                          ::testing::Values(WideningCase{u"VARCHAR(30)", false, u"VARCHAR(100)"},
                                            WideningCase{u"VARCHAR(30)", true, u"VARCHAR(100)"},
                                            WideningCase{u"VARCHAR(99)", false, u"VARCHAR(100)"},
