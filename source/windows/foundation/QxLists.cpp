@@ -205,7 +205,7 @@ bool qxFindFieldControl(TObject* SettingsComponent, TComponent* Owner, TField* F
   for (Integer i = 0; list && i < list->Count(); ++i) {
     const std::vector<String> items = SplitItems(list->Strings(i), kSemicolon);
     if (items.size() < 2 || !qxStrSameText(items[0], Field->FieldName()) || !IsEditLineType(items[1])) continue;
-    if (items.size() < 3) return false;
+    if (items.size() < 3 || items[2].empty()) return false;
     auto* found = DynCast<TWinControl>(Owner->FindComponent(items[2]));
     if (!found) return false;
     Control = found;
