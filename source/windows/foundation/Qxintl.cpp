@@ -18,35 +18,23 @@ IMPLEMENT_ENUM_INFO(TqxGridPaintStyle, u"gpsBitmapCanvas", u"gpsDynamicDeviceCon
 
 // ---- The sub-objects: constructor, destructor, copy, publishing ------------------------
 
+// Constructors create the owned sub-objects; destructors free them.
 #define QX_NONE(...)
-#define QX_END(C)
-
-// Constructors create the owned sub-objects.
-#define QX_CLASS(C) C::C() {
-#define QX_SUB(N, SC) F##N = Create<SC>();
 #define QX_STR QX_NONE
 #define QX_BOOL QX_NONE
 #define QX_INT QX_NONE
 #define QX_COLOR QX_NONE
-#undef QX_END
+#define QX_CLASS(C) C::C() {
+#define QX_SUB(N, SC) F##N = Create<SC>();
 #define QX_END(C) }
 #include "source/windows/foundation/QxIntlTable.def"
 #undef QX_CLASS
 #undef QX_SUB
-#undef QX_END
-
-// Destructors free them.
 #define QX_CLASS(C) C::~C() {
 #define QX_SUB(N, SC) F##N->Free();
-#define QX_END(C) }
 #include "source/windows/foundation/QxIntlTable.def"
-#undef QX_CLASS
-#undef QX_SUB
-#undef QX_STR
-#undef QX_BOOL
-#undef QX_INT
-#undef QX_COLOR
-#undef QX_END
+#include "source/windows/foundation/QxIntlTableUndef.h"
+#undef QX_NONE
 
 // Value-by-value copies.
 #define QX_CLASS(C) void C::CopyValuesFrom(const C& Source) {
@@ -57,13 +45,7 @@ IMPLEMENT_ENUM_INFO(TqxGridPaintStyle, u"gpsBitmapCanvas", u"gpsDynamicDeviceCon
 #define QX_COLOR QX_STR
 #define QX_END(C) }
 #include "source/windows/foundation/QxIntlTable.def"
-#undef QX_CLASS
-#undef QX_SUB
-#undef QX_STR
-#undef QX_BOOL
-#undef QX_INT
-#undef QX_COLOR
-#undef QX_END
+#include "source/windows/foundation/QxIntlTableUndef.h"
 
 // Published properties in publication order, with the declared defaults.
 #define QX_CLASS(C)                  \
@@ -79,28 +61,15 @@ IMPLEMENT_ENUM_INFO(TqxGridPaintStyle, u"gpsBitmapCanvas", u"gpsDynamicDeviceCon
   }               \
   IMPLEMENT_CLASS_WITH(C, TPersistent, Publish##C)
 #include "source/windows/foundation/QxIntlTable.def"
-#undef QX_CLASS
-#undef QX_SUB
-#undef QX_STR
-#undef QX_BOOL
-#undef QX_INT
-#undef QX_COLOR
-#undef QX_END
-#undef QX_NONE
+#include "source/windows/foundation/QxIntlTableUndef.h"
 
 // ---- TqxIntl ---------------------------------------------------------------------------------
 
 static void PublishIntl(TClassInfo& ci) {
   TClassBuilder<TqxIntl> b(ci);
-  b.Property(u"ADO", &TqxIntl::ADO, &TqxIntl::SetADO);
-  b.Property(u"Navigator", &TqxIntl::Navigator, &TqxIntl::SetNavigator);
-  b.Property(u"SearchDialog", &TqxIntl::SearchDialog, &TqxIntl::SetSearchDialog);
-  b.Property(u"LocateDialog", &TqxIntl::LocateDialog, &TqxIntl::SetLocateDialog);
-  b.Property(u"MonthCalendar", &TqxIntl::MonthCalendar, &TqxIntl::SetMonthCalendar);
-  b.Property(u"FilterDialog", &TqxIntl::FilterDialog, &TqxIntl::SetFilterDialog);
-  b.Property(u"ValidationFeedback", &TqxIntl::ValidationFeedback, &TqxIntl::SetValidationFeedback);
-  b.Property(u"RichEdit", &TqxIntl::RichEdit, &TqxIntl::SetRichEdit);
-  b.Property(u"UserMessages", &TqxIntl::UserMessages, &TqxIntl::SetUserMessages);
+#define QX_INTL_PUBLISH(N, C) b.Property(u## #N, &TqxIntl::N, &TqxIntl::Set##N);
+  QX_INTL_SUBOBJECTS(QX_INTL_PUBLISH)
+#undef QX_INTL_PUBLISH
   b.Property(u"OKCancelBitmapped", &TqxIntl::OKCancelBitmapped, &TqxIntl::SetOKCancelBitmapped);
   b.Property(u"BtnOKCaption", &TqxIntl::BtnOKCaption, &TqxIntl::SetBtnOKCaption);
   b.Property(u"BtnCancelCaption", &TqxIntl::BtnCancelCaption, &TqxIntl::SetBtnCancelCaption);
@@ -120,56 +89,16 @@ static void PublishIntl(TClassInfo& ci) {
 IMPLEMENT_CLASS_WITH(TqxIntl, TComponent, PublishIntl)
 
 TqxIntl::TqxIntl(TComponent* AOwner) : TComponent(AOwner) {
-  FADO = Create<TqxADOIntl>();
-  FNavigator = Create<TqxDBNavigatorIntl>();
-  FSearchDialog = Create<TqxSearchDialogIntl>();
-  FLocateDialog = Create<TqxLocateDialogIntl>();
-  FMonthCalendar = Create<TqxMonthCalendarIntl>();
-  FUserMessages = Create<TqxUserMessagesIntl>();
-  FFilterDialog = Create<TqxFilterDialogIntl>();
-  FValidationFeedback = Create<TqxValidationFeedback>();
-  FRichEdit = Create<TqxDBRichEditIntl>();
+#define QX_INTL_CREATE(N, C) F##N = Create<C>();
+  QX_INTL_SUBOBJECTS(QX_INTL_CREATE)
+#undef QX_INTL_CREATE
 }
 
 TqxIntl::~TqxIntl() {
-  FADO->Free();
-  FNavigator->Free();
-  FSearchDialog->Free();
-  FLocateDialog->Free();
-  FMonthCalendar->Free();
-  FUserMessages->Free();
-  FFilterDialog->Free();
-  FValidationFeedback->Free();
-  FRichEdit->Free();
+#define QX_INTL_FREE(N, C) F##N->Free();
+  QX_INTL_SUBOBJECTS(QX_INTL_FREE)
+#undef QX_INTL_FREE
   if (qxGlobalIntl == this) qxGlobalIntl = nullptr;
-}
-
-void TqxIntl::SetADO(TqxADOIntl* Value) {
-  if (Value) FADO->CopyValuesFrom(*Value);
-}
-void TqxIntl::SetNavigator(TqxDBNavigatorIntl* Value) {
-  if (Value) FNavigator->CopyValuesFrom(*Value);
-}
-void TqxIntl::SetSearchDialog(TqxSearchDialogIntl* Value) {
-  if (Value) FSearchDialog->CopyValuesFrom(*Value);
-}
-void TqxIntl::SetLocateDialog(TqxLocateDialogIntl* Value) {
-  if (Value) FLocateDialog->CopyValuesFrom(*Value);
-}
-void TqxIntl::SetMonthCalendar(TqxMonthCalendarIntl* Value) {
-  if (Value) FMonthCalendar->CopyValuesFrom(*Value);
-}
-void TqxIntl::SetFilterDialog(TqxFilterDialogIntl* Value) {
-  if (Value) FFilterDialog->CopyValuesFrom(*Value);
-}
-void TqxIntl::SetValidationFeedback(TqxValidationFeedback* Value) {
-  if (Value) FValidationFeedback->CopyValuesFrom(*Value);
-}
-void TqxIntl::SetRichEdit(TqxDBRichEditIntl* Value) {
-  if (Value) FRichEdit->CopyValuesFrom(*Value);
-}
-void TqxIntl::SetUserMessages(TqxUserMessagesIntl* Value) {
-  if (Value) FUserMessages->CopyValuesFrom(*Value);
 }
 
 void TqxIntl::Loaded() {
@@ -214,16 +143,11 @@ void TqxIntl::ApplyToGlobal() {
   if (!g) return;
   g->FConnected = true;
   if (g == this) return;
-  g->FValidationFeedback->CopyValuesFrom(*FValidationFeedback);
-  g->FFilterDialog->CopyValuesFrom(*FFilterDialog);
-  g->FRichEdit->CopyValuesFrom(*FRichEdit);
-  g->FSearchDialog->CopyValuesFrom(*FSearchDialog);
-  g->FMonthCalendar->CopyValuesFrom(*FMonthCalendar);
-  g->FLocateDialog->CopyValuesFrom(*FLocateDialog);
-  g->FADO->CopyValuesFrom(*FADO);
-  g->FNavigator->CopyValuesFrom(*FNavigator);
+  // The sub-objects value by value (never replaced), then the flat options.
+#define QX_INTL_COPY(N, C) g->F##N->CopyValuesFrom(*F##N);
+  QX_INTL_SUBOBJECTS(QX_INTL_COPY)
+#undef QX_INTL_COPY
   g->FOKCancelBitmapped = FOKCancelBitmapped;
-  g->FUserMessages->CopyValuesFrom(*FUserMessages);
   g->FBtnOKCaption = FBtnOKCaption;
   g->FBtnCancelCaption = FBtnCancelCaption;
   g->FIniFileName = FIniFileName.empty() || FIniFileName == u".ini" ? String() : FIniFileName + u".ini";

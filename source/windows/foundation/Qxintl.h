@@ -78,15 +78,16 @@ class TButton;
   }               \
   ;
 #include "source/windows/foundation/QxIntlTable.def"
-#undef QX_CLASS
-#undef QX_STR
-#undef QX_BOOL
-#undef QX_INT
-#undef QX_COLOR
-#undef QX_SUB
-#undef QX_END
+#include "source/windows/foundation/QxIntlTableUndef.h"
 
 // ---- The settings component -----------------------------------------------------------
+
+// TqxIntl's sub-objects in their publication order: X(property, class).
+#define QX_INTL_SUBOBJECTS(X)                                                                      \
+  X(ADO, TqxADOIntl) X(Navigator, TqxDBNavigatorIntl) X(SearchDialog, TqxSearchDialogIntl)          \
+  X(LocateDialog, TqxLocateDialogIntl) X(MonthCalendar, TqxMonthCalendarIntl)                        \
+  X(FilterDialog, TqxFilterDialogIntl) X(ValidationFeedback, TqxValidationFeedback)                  \
+  X(RichEdit, TqxDBRichEditIntl) X(UserMessages, TqxUserMessagesIntl)
 
 enum class TqxCheckBoxInGridStyle : Byte { cbStyleAuto, cbStyleCheckmark, cbStyleXmark, cbStyleCheckmarkFlat };
 DECLARE_ENUM_INFO(TqxCheckBoxInGridStyle)
@@ -103,25 +104,15 @@ class TqxIntl : public TComponent {
   void Loaded() override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
-  TqxADOIntl* ADO() const { return FADO; }
-  TqxDBNavigatorIntl* Navigator() const { return FNavigator; }
-  TqxSearchDialogIntl* SearchDialog() const { return FSearchDialog; }
-  TqxLocateDialogIntl* LocateDialog() const { return FLocateDialog; }
-  TqxMonthCalendarIntl* MonthCalendar() const { return FMonthCalendar; }
-  TqxFilterDialogIntl* FilterDialog() const { return FFilterDialog; }
-  TqxValidationFeedback* ValidationFeedback() const { return FValidationFeedback; }
-  TqxDBRichEditIntl* RichEdit() const { return FRichEdit; }
-  TqxUserMessagesIntl* UserMessages() const { return FUserMessages; }
-  // Sub-object writers take over the values of the object given.
-  void SetADO(TqxADOIntl* Value);
-  void SetNavigator(TqxDBNavigatorIntl* Value);
-  void SetSearchDialog(TqxSearchDialogIntl* Value);
-  void SetLocateDialog(TqxLocateDialogIntl* Value);
-  void SetMonthCalendar(TqxMonthCalendarIntl* Value);
-  void SetFilterDialog(TqxFilterDialogIntl* Value);
-  void SetValidationFeedback(TqxValidationFeedback* Value);
-  void SetRichEdit(TqxDBRichEditIntl* Value);
-  void SetUserMessages(TqxUserMessagesIntl* Value);
+  // The nine owned sub-objects: read-only access, and writers that take over
+  // the values of the object given (never adopting it).
+#define QX_INTL_SUBOBJECT(N, C)                  \
+  C* N() const { return F##N; }                  \
+  void Set##N(C* Value) {                        \
+    if (Value) F##N->CopyValuesFrom(*Value);     \
+  }
+  QX_INTL_SUBOBJECTS(QX_INTL_SUBOBJECT)
+#undef QX_INTL_SUBOBJECT
 
   bool OKCancelBitmapped() const { return FOKCancelBitmapped; }
   void SetOKCancelBitmapped(bool Value) { FOKCancelBitmapped = Value; }

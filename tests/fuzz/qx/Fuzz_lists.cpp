@@ -8,35 +8,11 @@
 #include "source/windows/foundation/QxLists.h"
 #include "source/windows/foundation/QxText.h"
 #include "tests/fuzz/qx/FuzzInput.h"
+#include "tests/source/windows/foundation/QxListHolder.h"
 
 using qxfuzz::Check;
 
 namespace {
-
-class TFuzzLists : public TComponent {
-  DECLARE_CLASS(TFuzzLists, TComponent)
- public:
-  explicit TFuzzLists(TComponent* AOwner) : TComponent(AOwner) {
-    ControlType = Create<TStringList>();
-    PictureMasks = Create<TStringList>();
-    RegexMasks = Create<TStringList>();
-  }
-  ~TFuzzLists() override {
-    ControlType->Free();
-    PictureMasks->Free();
-    RegexMasks->Free();
-  }
-  TStringList* ControlType;
-  TStringList* PictureMasks;
-  TStringList* RegexMasks;
-};
-void PublishFuzzLists(TClassInfo& ci) {
-  TClassBuilder<TFuzzLists> b(ci);
-  b.Property(u"ControlType", &TFuzzLists::ControlType);
-  b.Property(u"PictureMasks", &TFuzzLists::PictureMasks);
-  b.Property(u"RegexMasks", &TFuzzLists::RegexMasks);
-}
-IMPLEMENT_CLASS_WITH(TFuzzLists, TComponent, PublishFuzzLists)
 
 class TColumns : public IqxSelectedColumnInfo {
  public:
@@ -75,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Integer kind = static_cast<Integer>(size % 8) - 1;
   const Integer index = f[3].empty() ? -1 : static_cast<Integer>(f[3][0] % 7) - 1;
 
-  TFuzzLists* holder = Create<TFuzzLists>(nullptr);
+  TListHolder* holder = Create<TListHolder>(nullptr);
   TStringList* selected = Create<TStringList>();
   for (TStrings* list : {static_cast<TStrings*>(selected), static_cast<TStrings*>(holder->ControlType),
                          static_cast<TStrings*>(holder->PictureMasks), static_cast<TStrings*>(holder->RegexMasks)})

@@ -3,6 +3,7 @@
 // and the framework classes this system lacks).
 #include <gtest/gtest.h>
 
+#include "QxListHolder.h"
 #include "QxTestSupport.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/TypInfo.h"
@@ -145,21 +146,6 @@ void PublishSimple(TClassInfo& ci) {
   b.Property(u"DataSet", &TSimpleDataSet::Inner);
 }
 IMPLEMENT_CLASS_WITH(TSimpleDataSet, TClientDataSet, PublishSimple)
-
-// A windowed control bound by name, as the library's edits are.
-class TBoundEdit : public TEdit {
-  DECLARE_CLASS(TBoundEdit, TEdit)
- public:
-  explicit TBoundEdit(TComponent* AOwner) : TEdit(AOwner) {}
-  TDataSource* DataSource = nullptr;
-  String DataField;
-};
-void PublishBoundEdit(TClassInfo& ci) {
-  TClassBuilder<TBoundEdit> b(ci);
-  b.Property(u"DataSource", &TBoundEdit::DataSource);
-  b.Property(u"DataField", &TBoundEdit::DataField);
-}
-IMPLEMENT_CLASS_WITH(TBoundEdit, TEdit, PublishBoundEdit)
 
 class Handler : public TObject {
  public:

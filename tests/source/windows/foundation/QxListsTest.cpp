@@ -3,6 +3,7 @@
 // data-set sources, and the field-name look-ups.
 #include <gtest/gtest.h>
 
+#include "QxListHolder.h"
 #include "QxTestSupport.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/TypInfo.h"
@@ -15,38 +16,6 @@ using qxtest::List;
 using qxtest::Make;
 
 namespace {
-
-// A component publishing the lists, as the grid and the edits do.
-class TListHolder : public TComponent {
-  DECLARE_CLASS(TListHolder, TComponent)
- public:
-  explicit TListHolder(TComponent* AOwner) : TComponent(AOwner) {
-    ControlType = Create<TStringList>();
-    PictureMasks = Create<TStringList>();
-    RegexMasks = Create<TStringList>();
-  }
-  ~TListHolder() override {
-    ControlType->Free();
-    PictureMasks->Free();
-    RegexMasks->Free();
-  }
-  TStringList* ControlType;
-  TStringList* PictureMasks;
-  TStringList* RegexMasks;
-  TDataSource* DataSource = nullptr;
-  bool ControlInfoInDataSet = false;
-  bool PictureMaskFromDataSet = false;
-};
-void PublishHolder(TClassInfo& ci) {
-  TClassBuilder<TListHolder> b(ci);
-  b.Property(u"ControlType", &TListHolder::ControlType);
-  b.Property(u"PictureMasks", &TListHolder::PictureMasks);
-  b.Property(u"RegexMasks", &TListHolder::RegexMasks);
-  b.Property(u"DataSource", &TListHolder::DataSource);
-  b.Property(u"ControlInfoInDataSet", &TListHolder::ControlInfoInDataSet);
-  b.Property(u"PictureMaskFromDataSet", &TListHolder::PictureMaskFromDataSet);
-}
-IMPLEMENT_CLASS_WITH(TListHolder, TComponent, PublishHolder)
 
 // A data set that keeps the lists itself.
 class TListedDataSet : public TClientDataSet {
@@ -69,21 +38,6 @@ void PublishListed(TClassInfo& ci) {
   b.Property(u"PictureMasks", &TListedDataSet::PictureMasks);
 }
 IMPLEMENT_CLASS_WITH(TListedDataSet, TClientDataSet, PublishListed)
-
-// An edit publishing DataSource and DataField, as the library's edits do.
-class TBoundEdit : public TEdit {
-  DECLARE_CLASS(TBoundEdit, TEdit)
- public:
-  explicit TBoundEdit(TComponent* AOwner) : TEdit(AOwner) {}
-  TDataSource* DataSource = nullptr;
-  String DataField;
-};
-void PublishBound(TClassInfo& ci) {
-  TClassBuilder<TBoundEdit> b(ci);
-  b.Property(u"DataSource", &TBoundEdit::DataSource);
-  b.Property(u"DataField", &TBoundEdit::DataField);
-}
-IMPLEMENT_CLASS_WITH(TBoundEdit, TEdit, PublishBound)
 
 // The grid's column seam: what each field's column shows.
 class TColumnStub : public IqxSelectedColumnInfo {
