@@ -1,8 +1,9 @@
 // The data-aware library's hot routines against references doing the same
 // work in the same run: the bilinear stretch against Cairo's, Colorize
-// against one table pass, walking selected-fields lines against a plain
-// find loop, and sorting by a field that needs a new index against choosing
-// an equivalent existing one. Each case prints its "ratio" counter (of
+// against one table pass, the grid's blend bitmaps against a stretch and
+// four table passes, walking selected-fields lines against a plain find
+// loop, and sorting by a field that needs a new index against choosing an
+// equivalent existing one. Each case prints its "ratio" counter (of
 // processor time) against its reference.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
@@ -18,9 +19,11 @@
 #include "platform/db/DBClient.h"
 #include "platform/db/MemCursor.h"
 #include "platform/db/Provider.h"
+#include "platform/grids/Grids.h"
 #include "source/windows/foundation/QxIndexes.h"
 #include "source/windows/foundation/QxText.h"
 #include "source/windows/grid/qxbitmap.h"
+#include "source/windows/grid/qxpaintoptions.h"
 
 namespace {
 
@@ -128,6 +131,59 @@ void BM_Colorize(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_Colorize)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// ---- The grid's blend bitmaps ---------------------------------------------------------------------
+
+// The reference: the picture stretched over the grid by the platform, then
+// four table passes over a grid-sized 24-bit picture.
+void BM_StretchAndFourTablePasses(benchmark::State& state) {
+  std::unique_ptr<TqxBitmap, void (*)(TObject*)> picture(Picture(800, 600), [](TObject* o) { o->Free(); });
+  std::unique_ptr<TqxBitmap, void (*)(TObject*)> work(Picture(kScreenW, kScreenH), [](TObject* o) { o->Free(); });
+  auto* paint = Create<TBitmap>();
+  paint->SetSize(kScreenW, kScreenH);
+  std::array<Byte, 256> table{};
+  for (int v = 0; v < 256; ++v) table[static_cast<std::size_t>(v)] = static_cast<Byte>(std::max(0, v - 60));
+  Timed(state, "stretch_tables", "", [] {}, [&] {
+    HDC dc = paint->Canvas()->Handle();
+    SetStretchBltMode(dc, COLORONCOLOR);
+    StretchBlt(dc, 0, 0, kScreenW, kScreenH, picture->Canvas()->Handle(), 0, 0, 800, 600, SRCCOPY);
+    for (int pass = 0; pass < 4; ++pass)
+      for (Integer y = 0; y < kScreenH; ++y) {
+        Byte* p = reinterpret_cast<Byte*>(work->Pixels[y]);
+        for (Integer i = 0; i < kScreenW * 3; ++i) p[i] = table[p[i]];
+      }
+    benchmark::DoNotOptimize(work->Bits());
+  });
+  paint->Free();
+}
+BENCHMARK(BM_StretchAndFourTablePasses)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_InitBlendBitmaps(benchmark::State& state) {
+  std::unique_ptr<TqxBitmap, void (*)(TObject*)> picture(Picture(800, 600), [](TObject* o) { o->Free(); });
+  auto* grid = new TDrawGrid(nullptr);
+  grid->SetBounds(0, 0, kScreenW, kScreenH);
+  grid->SetRowHeights(0, 24);
+  auto* paint = Create<TBitmap>();
+  auto* options = new TqxGridPaintOptions(grid, paint);
+  auto* holder = Create<TPicture>();
+  holder->SetGraphic(picture.get());
+  options->SetBackgroundBitmap(holder);
+  holder->Free();
+  options->SetBackgroundDrawStyle(TqxBackgroundDrawStyle::bdsStretch);
+  options->SetAlternatingRowColor(TColor(0x80FFFF));
+  options->SetActiveRecordColor(clSkyBlue);
+  options->SetBackgroundOptions({TqxBackgroundOption::coFillDataCells, TqxBackgroundOption::coBlendFixedRow,
+                                 TqxBackgroundOption::coBlendFixedColumn, TqxBackgroundOption::coBlendActiveRecord,
+                                 TqxBackgroundOption::coBlendAlternatingRow});
+  options->Column1Color = clBtnFace;
+  options->Row1Color = clBtnFace;
+  options->InitBlendBitmaps(true);  // the blend bitmaps exist, as after the grid's first paint
+  Timed(state, "init_blend", "stretch_tables", [] {}, [&] { options->InitBlendBitmaps(true); });
+  delete options;
+  paint->Free();
+  grid->Free();
+}
+BENCHMARK(BM_InitBlendBitmaps)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // ---- Selected-fields lines ------------------------------------------------------------------------
 

@@ -4,7 +4,9 @@
 //   qx-drawing.png  cell text in three alignments with an ellipsis and with
 //                   word wrap, button faces up and pressed, the combo button,
 //                   the focus frame, the themed push button off and on;
-//   qx-buttons.png  a form with the dialog buttons, bitmapped and plain.
+//   qx-buttons.png  a form with the dialog buttons, bitmapped and plain;
+//   qx-blend.png    a draw grid's blend bitmaps from a stretched picture,
+//                   with the light yellow alternating colour 0x80FFFF.
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -12,12 +14,14 @@
 #include "platform/graphics/Gdi.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/Themes.h"
+#include "platform/grids/Grids.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
 #include "source/windows/foundation/QxPlatform.h"
 #include "source/windows/foundation/Qxintl.h"
 #include "source/windows/grid/QxGrid.h"
 #include "source/windows/grid/qxbitmap.h"
+#include "source/windows/grid/qxpaintoptions.h"
 
 namespace {
 
@@ -162,17 +166,66 @@ bool ButtonsForm() {
   return ok;
 }
 
+bool BlendSheet() {
+  constexpr Integer w = 320, h = 200;
+  TForm* form = TForm::CreateNew<TForm>(Application);
+  auto* grid = new TDrawGrid(form);
+  grid->SetParent(form);
+  grid->SetBounds(0, 0, w, h);
+  grid->SetRowHeights(0, 24);
+  TBitmap* paint = Create<TBitmap>();
+  auto* options = new TqxGridPaintOptions(grid, paint);
+  TqxBitmap* b = Picture();
+  TPicture* picture = Create<TPicture>();
+  picture->SetGraphic(b);
+  options->SetBackgroundBitmap(picture);
+  options->SetBackgroundDrawStyle(TqxBackgroundDrawStyle::bdsStretch);
+  options->SetAlternatingRowColor(TColor(0x80FFFF));
+  options->SetActiveRecordColor(clSkyBlue);
+  options->SetBackgroundOptions({TqxBackgroundOption::coFillDataCells, TqxBackgroundOption::coBlendFixedRow,
+                                 TqxBackgroundOption::coBlendFixedColumn, TqxBackgroundOption::coBlendActiveRecord,
+                                 TqxBackgroundOption::coBlendAlternatingRow});
+  options->Column1Color = clBtnFace;
+  options->Row1Color = clBtnFace;
+  options->InitBlendBitmaps(true);
+
+  TBitmap* sheet = Sheet(3 * (w + 10) + 10, 2 * (h + 30) + 10, clWhite);
+  TCanvas* c = sheet->Canvas();
+  struct Panel {
+    const char16_t* Title;
+    TGraphic* Graphic;
+  } panels[] = {{u"background (OrigBitmap)", options->OrigBitmap},
+                {u"alternating rows, 0x80FFFF", options->AlternatingColorBitmap},
+                {u"active record, clSkyBlue", options->ActiveRecordBitmap},
+                {u"fixed column, clBtnFace", options->Column1Bitmap},
+                {u"title row, clBtnFace", options->Row1Bitmap}};
+  for (int i = 0; i < 5; ++i) {
+    const Integer x = 10 + (i % 3) * (w + 10), y = 10 + (i / 3) * (h + 30);
+    Label(c, x, y, panels[i].Title);
+    if (panels[i].Graphic) c->Draw(x, y + 20, panels[i].Graphic);
+  }
+  const bool ok = Save(sheet, "qx-blend.png");
+  sheet->Free();
+  picture->Free();
+  b->Free();
+  delete options;
+  paint->Free();
+  return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   setenv("FERROWICK_UI", "headless", 1);
   if (argc > 1) folder = argv[1];
   RegisterUiClasses();
+  RegisterGridClasses();
   InitializeQxIntl();
   RegisterQxGridClasses();
   bool ok = BitmapSheet();
   ok = DrawingSheet() && ok;
   ok = ButtonsForm() && ok;
+  ok = BlendSheet() && ok;
   Application->DestroyComponents();
   FinalizeQxIntl();
   return ok ? 0 : 1;
