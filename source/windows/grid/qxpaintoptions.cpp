@@ -1,5 +1,7 @@
 #include "source/windows/grid/qxpaintoptions.h"
 
+#include <cstring>
+
 #include "platform/core/TypInfo.h"
 #include "platform/grids/Grids.h"
 #include "source/windows/grid/qxbitmap.h"
@@ -137,20 +139,6 @@ void TqxGridPaintOptions::RenderBackground(const TRect& Bounds) {
   }
 }
 
-void TqxGridPaintOptions::Blend(TqxBitmap*& Target, bool Wanted, Integer Height, bool TintIt, TColor Color) {
-  if (!Wanted) {
-    FreeAndNil(Target);
-    return;
-  }
-  if (!Target) Target = Create<TqxBitmap>();
-  const Integer w = FPaintBitmap->Width();
-  // Every pixel is copied over: a bitmap of the right size is reused as it is.
-  if (Target->Width() != w || Target->Height() != Height) Target->LoadBlank(w, Height);
-  if (Target->Empty()) return;
-  BitBlt(Target->Canvas()->Handle(), 0, 0, w, Height, FPaintBitmap->Canvas()->Handle(), 0, 0, SRCCOPY);
-  if (TintIt) Tint(Target, Color);
-}
-
 void TqxGridPaintOptions::InitBlendBitmaps(bool ForceInit) {
   if (!ForceInit && !InitBlendBitmapsFlag) return;
   // The flag goes down on every way out, an exception's included.
@@ -176,15 +164,45 @@ void TqxGridPaintOptions::InitBlendBitmaps(bool ForceInit) {
     FreeAndNil(OrigBitmap);
   }
   const TqxBackgroundOptions o = FBackgroundOptions;
-  Blend(ActiveRecordBitmap,
-        FActiveRecordColor != clNone && picture && o.Contains(TqxBackgroundOption::coBlendActiveRecord),
-        bounds.Bottom, true, FActiveRecordColor);
-  Blend(AlternatingColorBitmap,
-        FAlternatingRowColor != clNone && !FAlternatingRowRegions.Empty() && picture &&
-            o.Contains(TqxBackgroundOption::coBlendAlternatingRow),
-        bounds.Bottom, true, FAlternatingRowColor);
-  Blend(Row1Bitmap, picture && o.Contains(TqxBackgroundOption::coBlendFixedRow), Grid->RowHeights(0), true,
-        Row1Color);
-  Blend(Column1Bitmap, picture && o.Contains(TqxBackgroundOption::coBlendFixedColumn), bounds.Bottom,
-        Grid->FixedColor() != clNone, Column1Color);
+  struct Blend {
+    TqxBitmap*& Target;
+    bool Wanted;
+    Integer Height;
+    bool Tint;
+    TColor Color;
+  } blends[] = {
+      {ActiveRecordBitmap,
+       FActiveRecordColor != clNone && picture && o.Contains(TqxBackgroundOption::coBlendActiveRecord), bounds.Bottom,
+       true, FActiveRecordColor},
+      {AlternatingColorBitmap,
+       FAlternatingRowColor != clNone && !FAlternatingRowRegions.Empty() && picture &&
+           o.Contains(TqxBackgroundOption::coBlendAlternatingRow),
+       bounds.Bottom, true, FAlternatingRowColor},
+      {Row1Bitmap, picture && o.Contains(TqxBackgroundOption::coBlendFixedRow), Grid->RowHeights(0), true, Row1Color},
+      {Column1Bitmap, picture && o.Contains(TqxBackgroundOption::coBlendFixedColumn), bounds.Bottom,
+       Grid->FixedColor() != clNone, Column1Color},
+  };
+  // Each wanted copy is made when missing (kept while its size holds: every
+  // pixel is written again) and filled with the paint bitmap's top rows. The
+  // paint bitmap is converted to 24 bits once, into the tallest copy; the
+  // others take the same bytes.
+  TqxBitmap* untinted = nullptr;
+  for (Blend& b : blends) {
+    if (!b.Wanted) {
+      FreeAndNil(b.Target);
+      continue;
+    }
+    if (!b.Target) b.Target = Create<TqxBitmap>();
+    if (b.Target->Width() != bounds.Right || b.Target->Height() != b.Height) b.Target->LoadBlank(bounds.Right, b.Height);
+    if (!b.Target->Empty() && (!untinted || b.Height > untinted->Height())) untinted = b.Target;
+  }
+  if (untinted)
+    BitBlt(untinted->Canvas()->Handle(), 0, 0, bounds.Right, untinted->Height(), FPaintBitmap->Canvas()->Handle(), 0,
+           0, SRCCOPY);
+  for (Blend& b : blends) {
+    if (!b.Target || b.Target->Empty()) continue;
+    if (b.Target != untinted) std::memcpy(b.Target->Bits(), untinted->Bits(), static_cast<std::size_t>(b.Target->Size()));
+  }
+  for (Blend& b : blends)
+    if (b.Target && !b.Target->Empty() && b.Tint) Tint(b.Target, b.Color);
 }

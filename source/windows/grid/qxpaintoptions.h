@@ -99,9 +99,6 @@ class TqxGridPaintOptions : public TPersistent {
   // The picture's change event: editing it in place changes nothing.
   void PictureChanged(TObject* Sender);
   void RenderBackground(const TRect& Bounds);
-  // Keeps Target (made when missing) as a tinted copy of the paint bitmap's
-  // Height top rows while Wanted, frees it otherwise.
-  void Blend(TqxBitmap*& Target, bool Wanted, Integer Height, bool Tint, TColor Color);
 
   TColor FAlternatingRowColor = clNone;
   TColor FActiveRecordColor = clNone;
