@@ -258,27 +258,32 @@ void DropIndex(TClientDataSet* cds, StringView name) {
   if (i >= 0) cds->IndexDefs()->Delete(i);
 }
 
-// The reference: the index the routine would make, already defined.
-void BM_SetExistingIndexName(benchmark::State& state) {
-  TClientDataSet* cds = Customers();
-  Timed(state, "index_name", "", [&] {
-    cds->SetIndexName(u"");
-    if (cds->IndexDefs()->IndexOf(u"sameAsK7k") < 0)
-      cds->IndexDefs()->Add(u"sameAsK7k", u"ADDRESS", {TIndexOption::ixDescending, TIndexOption::ixCaseInsensitive});
-  }, [&] { cds->SetIndexName(u"sameAsK7k"); });
-  cds->SetIndexName(u"");
-  DropIndex(cds, u"sameAsK7k");
-}
-BENCHMARK(BM_SetExistingIndexName)->UseManualTime()->Unit(benchmark::kMillisecond);
-
+// The routine creating its "k7k" index and choosing it, against choosing an
+// equivalent index already defined, timed in turns within each iteration so
+// that a busy machine slows both alike. The time shown is the routine's;
+// "ratio" is its processor time over the reference's.
 void BM_SortByFieldCreatingIndex(benchmark::State& state) {
   TClientDataSet* cds = Customers();
-  auto drop = [&] {
+  double ours = 0, reference = 0;
+  for (auto _ : state) {
     cds->SetIndexName(u"");
     DropIndex(cds, u"k7kADDRESS");
-  };
-  Timed(state, "sort_by_field", "index_name", drop, [&] { qxSortByField(cds, u"ADDRESS", true, true); });
-  drop();
+    cds->IndexDefs()->Add(u"sameAsK7k", u"ADDRESS", {TIndexOption::ixDescending, TIndexOption::ixCaseInsensitive});
+    double c0 = ThreadCpu();
+    cds->SetIndexName(u"sameAsK7k");
+    reference += ThreadCpu() - c0;
+    cds->SetIndexName(u"");
+    DropIndex(cds, u"sameAsK7k");
+    const Clock::time_point t0 = Clock::now();
+    c0 = ThreadCpu();
+    qxSortByField(cds, u"ADDRESS", true, true);
+    ours += ThreadCpu() - c0;
+    state.SetIterationTime(Seconds(t0));
+  }
+  cds->SetIndexName(u"");
+  DropIndex(cds, u"k7kADDRESS");
+  state.counters["reference_ms"] = 1000 * reference / static_cast<double>(state.iterations());
+  state.counters["ratio"] = reference > 0 ? ours / reference : 0;
 }
 BENCHMARK(BM_SortByFieldCreatingIndex)->UseManualTime()->Unit(benchmark::kMillisecond);
 
