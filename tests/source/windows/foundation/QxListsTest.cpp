@@ -39,6 +39,24 @@ void PublishListed(TClassInfo& ci) {
 }
 IMPLEMENT_CLASS_WITH(TListedDataSet, TClientDataSet, PublishListed)
 
+// Named as the library's own table, which keeps pictures of its own.
+class TqxTable : public TClientDataSet {
+  DECLARE_CLASS(TqxTable, TClientDataSet)
+ public:
+  explicit TqxTable(TComponent* AOwner) : TClientDataSet(AOwner) { PictureMasks = Create<TStringList>(); }
+  ~TqxTable() override { PictureMasks->Free(); }
+  void GetVariableWithParams(const String& Name, const Variant& Param, Variant& Result) {
+    Result = Name == u"GetDBPicture" && VarToStr(Param) == u"NAME" ? Variant(u"AAA") : Variant(String());
+  }
+  TStringList* PictureMasks;
+};
+void PublishTable(TClassInfo& ci) {
+  TClassBuilder<TqxTable> b(ci);
+  b.Property(u"PictureMasks", &TqxTable::PictureMasks);
+  b.Method(u"GetVariableWithParams", &TqxTable::GetVariableWithParams);
+}
+IMPLEMENT_CLASS_WITH(TqxTable, TClientDataSet, PublishTable)
+
 // The grid's column seam: what each field's column shows.
 class TColumnStub : public IqxSelectedColumnInfo {
  public:
@@ -359,6 +377,29 @@ TEST(QxPictureMasks, SetChangesOnlyWhatItsFlagsSay) {
   auto cds = Make<TClientDataSet>(nullptr);
   EXPECT_EQ(qxGetDBPicture(cds.get(), u"X"), u"");
   qxNotifyDesignerModified(holder.get());
+}
+
+TEST(QxPictureMasks, TheLibraryTablesOwnPictureWinsAndIsWrittenIntoItsLine) {
+  auto owner = Make<TComponent>(nullptr);
+  auto* table = new TqxTable(owner.get());
+  table->FieldDefs()->Add(u"NAME", TFieldType::ftString, 10);
+  table->FieldDefs()->Add(u"CODE", TFieldType::ftString, 10);
+  table->CreateDataSet();
+  table->PictureMasks->Add(u"NAME\t###\tT\tT");
+  String mask;
+  bool autoFill = false, use = false;
+  qxGetPictureMask(table, u"NAME", false, mask, autoFill, use);
+  EXPECT_EQ(mask, u"###");
+  qxGetPictureMask(table, u"NAME", true, mask, autoFill, use);
+  EXPECT_EQ(mask, u"AAA");
+  EXPECT_EQ(Lines(table->PictureMasks), (std::vector<String>{u"NAME\tAAA\tT\tT"}));
+  EXPECT_EQ(qxGetDBPicture(table, u"NAME"), u"AAA");
+  EXPECT_EQ(qxGetDBPicture(table, u"MISSING"), u"");
+  // Setting a mask on the table's field keeps the table's own picture.
+  qxSetPictureMask(table, u"NAME", u"999", true, true, true, false, false);
+  EXPECT_EQ(Lines(table->PictureMasks), (std::vector<String>{u"NAME\tAAA\tT\tT"}));
+  qxSetPictureMask(table, u"CODE", u"999", true, false, true, false, false);
+  EXPECT_EQ(Lines(table->PictureMasks).back(), u"CODE\t999\tT\tF");
 }
 
 TEST(QxRegexMasks, LinesAreReadReplacedDeletedAndAppended) {
