@@ -99,7 +99,7 @@ TEST_F(QxFieldChecks, FieldValuesReachTheParameterByTypeKeepingItsDataType) {
   auto owner = Make<TComponent>(nullptr);
   const String longChinese = [] {
     String s;
-    for (int i = 0; i < 5000; ++i) s += u"客戶資料匯出";
+    for (int i = 0; i < 6000; ++i) s += u"客戶資料匯出";  // 36,000 units: past the old 32,767 cut
     return s;
   }();
   TClientDataSet* cds = qxtest::MakeDataSet(
