@@ -12,6 +12,7 @@
 #include <cstdio>
 
 #include "app/FrmSimpleDataMod.h"
+#include "gridlib/render/GridRenderUnits.h"
 #include "platform/core/StringList.h"
 #include "platform/core/SysUtils.h"
 #include "platform/db/DB.h"
@@ -54,6 +55,7 @@ bool ShowCustomerCount() {
 }  // namespace
 
 int main() {
+  InitGridRenderUnits();
   Application->Initialize();
   if (ui::Backend().Headless()) shownBox = ui::SetMessageBoxProc(&EchoedMessageBox);
   // The data-aware library: its global settings (owned by the application)
@@ -76,5 +78,6 @@ int main() {
   // and the library's global settings.
   Application->DestroyComponents();
   FinalizeQxIntl();
+  FinalizeGridRenderUnits();
   return rc;
 }

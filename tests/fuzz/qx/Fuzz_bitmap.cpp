@@ -5,9 +5,9 @@
 
 #include "platform/graphics/codecs/Codecs.h"
 #include "source/windows/grid/qxbitmap.h"
-#include "tests/fuzz/qx/FuzzInput.h"
+#include "tests/fuzz/render/FuzzText.h"
 
-using qxfuzz::Check;
+using fuzz::Check;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 6) return 0;

@@ -7,10 +7,10 @@
 #include "platform/db/DBClient.h"
 #include "source/windows/foundation/QxLists.h"
 #include "source/windows/foundation/QxText.h"
-#include "tests/fuzz/qx/FuzzInput.h"
+#include "tests/fuzz/render/FuzzText.h"
 #include "tests/source/windows/foundation/QxListHolder.h"
 
-using qxfuzz::Check;
+using fuzz::Check;
 
 namespace {
 
@@ -45,7 +45,7 @@ TClientDataSet* Data() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::vector<String> f = qxfuzz::Fields(data, size, 4);
+  const std::vector<String> f = fuzz::Fields(data, size, 4);
   const String& field = f[1];
   const String& value = f[2];
   const Integer kind = static_cast<Integer>(size % 8) - 1;

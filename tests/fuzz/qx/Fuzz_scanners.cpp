@@ -4,9 +4,9 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/Locale.h"
 #include "source/windows/foundation/QxScanners.h"
-#include "tests/fuzz/qx/FuzzInput.h"
+#include "tests/fuzz/render/FuzzText.h"
 
-using qxfuzz::Check;
+using fuzz::Check;
 
 namespace {
 
@@ -19,7 +19,7 @@ bool ValidTime(TDateTime t) { return t >= 0 && t < 1; }
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::vector<String> f = qxfuzz::Fields(data, size, 3);
+  const std::vector<String> f = fuzz::Fields(data, size, 3);
   const String& s = f[0];
   TLocaleGuard guard;
   TFormatSettings& fs = FormatSettings();

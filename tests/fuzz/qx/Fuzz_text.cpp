@@ -2,9 +2,9 @@
 // ends, tokens are pieces of the text, splitting and joining agree.
 #include "platform/core/StringList.h"
 #include "source/windows/foundation/QxText.h"
-#include "tests/fuzz/qx/FuzzInput.h"
+#include "tests/fuzz/render/FuzzText.h"
 
-using qxfuzz::Check;
+using fuzz::Check;
 
 namespace {
 
@@ -13,7 +13,7 @@ bool IsPiece(const String& token, const String& s) { return token.empty() || s.f
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::vector<String> f = qxfuzz::Fields(data, size, 3);
+  const std::vector<String> f = fuzz::Fields(data, size, 3);
   const String& s = f[0];
   const String& separator = f[1];
   const Integer len = static_cast<Integer>(s.size());
