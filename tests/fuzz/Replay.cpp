@@ -33,11 +33,20 @@ std::vector<TTarget>& Targets() {
 
 const char* const kFolders[] = {"corpus", "regressions"};
 
+// The groups of these targets: the folders of tests/fuzz without a build
+// file of their own (those replay their seeds themselves).
+std::vector<fs::path> Groups() {
+  std::vector<fs::path> groups;
+  for (const auto& e : fs::directory_iterator(FERROWICK_FUZZ_DIR))
+    if (e.is_directory() && !fs::exists(e.path() / "CMakeLists.txt")) groups.push_back(e.path());
+  return groups;
+}
+
 // The files of <group>/<folder>/<target>/ in every group, sorted.
 std::vector<fs::path> InputsOf(const std::string& target, const std::string& folder) {
   std::vector<fs::path> files;
-  for (const auto& group : fs::directory_iterator(FERROWICK_FUZZ_DIR)) {
-    const fs::path dir = group.path() / folder / target;
+  for (const fs::path& group : Groups()) {
+    const fs::path dir = group / folder / target;
     if (!fs::is_directory(dir)) continue;
     for (const auto& f : fs::recursive_directory_iterator(dir))
       if (f.is_regular_file()) files.push_back(f.path());
@@ -77,9 +86,9 @@ INSTANTIATE_TEST_SUITE_P(Targets, FuzzReplay, ::testing::ValuesIn(Targets()),
 TEST(FuzzCorpora, EveryInputFolderBelongsToATarget) {
   std::set<std::string> names;
   for (const TTarget& t : Targets()) EXPECT_TRUE(names.insert(t.Name).second) << "two targets named " << t.Name;
-  for (const auto& group : fs::directory_iterator(FERROWICK_FUZZ_DIR)) {
+  for (const fs::path& group : Groups()) {
     for (const char* folder : kFolders) {
-      const fs::path dir = group.path() / folder;
+      const fs::path dir = group / folder;
       if (!fs::is_directory(dir)) continue;
       for (const auto& sub : fs::directory_iterator(dir))
         EXPECT_TRUE(sub.is_directory() && names.count(sub.path().filename().string()))

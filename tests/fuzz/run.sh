@@ -23,16 +23,19 @@ if [ ${#targets[@]} -eq 0 ]; then
   done < <(find "$bin" -type f -perm -u+x -name 'fuzz_*' | sort)
 fi
 
-# Its inputs: <group>/corpus/<name>/ and <group>/regressions/<name>/ of any
-# group; for a program in a folder of its own (<build>/tests/fuzz/<dir>/),
-# <dir>/corpus/<rest>/ when it is named fuzz_<dir>_<rest>, else <dir>/corpus/.
+# Its inputs: for the targets of FuzzTarget.h (programs directly in
+# <build>/tests/fuzz), <group>/corpus/<name>/ and <group>/regressions/<name>/
+# of the groups without a build file of their own; for a program of a folder
+# with one (<build>/tests/fuzz/<dir>/), <dir>/corpus/<rest>/ when it is named
+# fuzz_<dir>_<rest>, else <dir>/corpus/.
 inputs_of() {
   local name="$1" prog="$2" dir d
-  for d in "$here"/*/corpus/"$name" "$here"/*/regressions/"$name"; do
-    [ -d "$d" ] && echo "$d"
-  done
   dir="$(dirname "${prog#$bin/}")"
-  if [ "$dir" != . ]; then
+  if [ "$dir" = . ]; then
+    for d in "$here"/*/corpus/"$name" "$here"/*/regressions/"$name"; do
+      [ -d "$d" ] && [ ! -f "$d/../../CMakeLists.txt" ] && echo "$d"
+    done
+  else
     if [ -d "$here/$dir/corpus/${name#${dir}_}" ] && [ "$name" != "${name#${dir}_}" ]; then
       echo "$here/$dir/corpus/${name#${dir}_}"
     elif [ -d "$here/$dir/corpus" ]; then
