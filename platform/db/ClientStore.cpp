@@ -87,6 +87,8 @@ void CheckColumns(const std::vector<TColumn>& Columns) {
     const TColumn& c = Columns[i];
     if (c.Name.empty()) throw EDBClient(DBConsts::SFieldNameMissing, 0);
     CheckedKindOf(c.DataType, c.Name);
+    if (c.Size < 0 || c.Size > kMaxColumnSize || c.Precision < 0 || c.Precision > kMaxColumnSize)
+      throw EDBClient(Format(u"Field '%s' has an invalid size", {c.Name}), 0);
     for (std::size_t j = 0; j < i; ++j)
       if (SameText(Columns[j].Name, c.Name))
         throw EDBClient(Format(DBConsts::SDuplicateFieldName, {c.Name}), 0);

@@ -37,7 +37,12 @@ struct TColumn {
   std::uint32_t Var = 0;    // slot among the variable values (text first, then bytes)
 };
 
-// Raises for duplicate or empty names and types that cannot be kept.
+// The largest Size and Precision of a column: the XML packet writes the
+// size of wide text in bytes, which must still be an Integer.
+constexpr Integer kMaxColumnSize = 0x3FFFFFFF;
+
+// Raises for duplicate or empty names, types that cannot be kept and sizes
+// or precisions below 0 or beyond kMaxColumnSize.
 void CheckColumns(const std::vector<TColumn>& Columns);
 
 // Rows loaded in bulk come from large chunks (no per-row allocation, freed

@@ -168,7 +168,6 @@ std::unique_ptr<TStore> ReadBinaryPacket(const Byte* Data, std::size_t Size, TRe
     if (!KindOf(col.DataType, k)) PacketError(Format(u"bad field type of '%s'", {col.Name}));
     col.Size = r.Num<std::int32_t>(u"field size");
     col.Precision = r.Num<std::int32_t>(u"field precision");
-    if (col.Size < 0 || col.Precision < 0) PacketError(u"bad field size");
     Byte attrs = r.Num<Byte>(u"field attributes");
     col.Required = attrs & 1;
     col.ReadOnly = attrs & 2;

@@ -671,11 +671,10 @@ std::unique_ptr<TStore> ReadXmlPacket(const Byte* Data, std::size_t Size, TRecor
         f.Col.Size = decimals;
         f.Col.Precision = width;
       } else if (WideTextType(f.Type)) {
-        f.Col.Size = (width + 1) / 2;
+        f.Col.Size = width / 2 + width % 2;
       } else if (IsStringType(f.Type) || f.Type == TFieldType::ftBytes || f.Type == TFieldType::ftVarBytes) {
         f.Col.Size = width;
       }
-      if (f.Col.Size < 0 || f.Col.Precision < 0) PacketError(u"bad field size");
       fields.push_back(std::move(f));
       if (!empty) {
         // A FIELD with content holds a nested data set's fields.

@@ -310,15 +310,15 @@ TEST(CdsPackets, DamagedInputRaisesAndLeavesTheSetAsItWas) {
   std::string version = bin;
   version[4] = 9;
   version = recrc(version);
-  // The size of the NAME field (after its name and type) made negative.
-  std::string negativeSize = bin;
-  {
-    std::size_t at = negativeSize.find(std::string("N\0A\0M\0E\0", 8));
-    ASSERT_NE(at, std::string::npos);
-    const std::int32_t size = -20;
-    std::memcpy(negativeSize.data() + at + 8 + 2, &size, 4);
-    negativeSize = recrc(negativeSize);
-  }
+  // The size of the NAME field (wide text, after its name and type) made
+  // negative, or so large that its XML width in bytes would not fit.
+  auto nameSized = [&](std::int32_t size) {
+    std::string b = bin;
+    std::size_t at = b.find(std::string("N\0A\0M\0E\0", 8));
+    std::memcpy(b.data() + at + 8 + 2, &size, 4);
+    return recrc(b);
+  };
+  ASSERT_NE(bin.find(std::string("N\0A\0M\0E\0", 8)), std::string::npos);
   // A date-and-time value beyond the calendar, or not a number.
   std::vector<std::string> badDates;
   {
@@ -358,7 +358,10 @@ TEST(CdsPackets, DamagedInputRaisesAndLeavesTheSetAsItWas) {
       {"binary version", version},
       {"binary length beyond the data", hugeText},
       {"binary unknown field type", badType},
-      {"binary negative field size", negativeSize},
+      {"binary negative field size", nameSized(-20)},
+      {"binary field size beyond any width", nameSized(0x40000000)},
+      {"XML wide text width beyond any size",
+       packet("<FIELDS><FIELD attrname=\"W\" fieldtype=\"string.uni\" WIDTH=\"2147483647\"/></FIELDS>", "")},
       {"binary date after the calendar", badDates[0]},
       {"binary date before the calendar", badDates[1]},
       {"binary date that is no number", badDates[2]},
