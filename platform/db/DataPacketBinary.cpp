@@ -203,9 +203,16 @@ std::unique_ptr<TStore> ReadBinaryPacket(const Byte* Data, std::size_t Size, TRe
         case TKind::Double: values[i] = Variant(r.Num<double>(u"value")); break;
         case TKind::Date: {
           // Outside the calendar (or not a number) a value could be kept but
-          // never shown.
+          // never shown: it must decode as the fields will decode it.
           const double d = r.Num<double>(u"value");
-          if (!(d >= MinDateTime && d <= MaxDateTime)) PacketError(Format(u"bad value of field '%s'", {sc[i].Name}));
+          try {
+            Word y, m, day;
+            DecodeDate(d, y, m, day);
+          } catch (const EMathError&) {
+            PacketError(Format(u"bad value of field '%s'", {sc[i].Name}));
+          } catch (const EConvertError&) {
+            PacketError(Format(u"bad value of field '%s'", {sc[i].Name}));
+          }
           values[i] = Variant::FromDateTime(d);
           break;
         }

@@ -207,6 +207,40 @@ std::string DateText(TDateTime v, TFieldType t) {
   return out;
 }
 
+// Without the control characters and blanks around it, as Trim does.
+std::string_view TrimmedText(std::string_view s) {
+  while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
+  while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
+  return s;
+}
+
+// CurrencyText read back: a decimal with at most four decimals, exactly (as
+// a double, values of more than 15 digits would lose their last ones).
+bool ParseCurrencyText(std::string_view s, Int64& raw) {
+  bool neg = false;
+  if (!s.empty() && (s.front() == '-' || s.front() == '+')) {
+    neg = s.front() == '-';
+    s.remove_prefix(1);
+  }
+  const std::size_t dot = s.find('.');
+  const std::string_view whole = s.substr(0, dot);
+  const std::string_view frac = dot == std::string_view::npos ? std::string_view() : s.substr(dot + 1);
+  if (whole.empty() || frac.size() > 4) return false;
+  UInt64 v = 0;
+  auto digit = [&](char c) {
+    if (c < '0' || c > '9' || v > (UINT64_MAX - 9) / 10) return false;
+    v = v * 10 + unsigned(c - '0');
+    return true;
+  };
+  for (char c : whole)
+    if (!digit(c)) return false;
+  for (std::size_t i = 0; i < 4; ++i)
+    if (!digit(i < frac.size() ? frac[i] : '0')) return false;
+  if (v > UInt64(INT64_MAX) + (neg ? 1 : 0)) return false;
+  raw = neg ? static_cast<Int64>(UInt64(0) - v) : static_cast<Int64>(v);
+  return true;
+}
+
 bool ParseUInt(std::string_view s, unsigned& v) {
   if (s.empty()) return false;
   v = 0;
@@ -529,6 +563,8 @@ Variant ParseValue(const TFieldInfo& f, const std::string& text) {
       return Variant(static_cast<long long>(v));
     }
     case TKind::Double: case TKind::Curr: {
+      Int64 raw;
+      if (k == TKind::Curr && ParseCurrencyText(TrimmedText(text), raw)) return Variant(Currency::FromRaw(raw));
       double d;
       Integer code;
       Val(Trim(Utf8ToString(text)), d, code);

@@ -94,6 +94,11 @@ std::unique_ptr<TClientDataSet> AllTypes() {
   set(u"F", 0.0);
   set(u"B", false);
   cds->Post();
+  cds->Append();  // the ends of the ranges: every digit of the largest amount, the calendar's last moments
+  cds->FieldByName(u"C")->SetAsCurrency(Currency::FromRaw(INT64_MAX));
+  set(u"DT", Variant::FromDateTime(EncodeDateTime(1, 1, 1, 23, 59, 59, 999)));
+  set(u"TS", Variant::FromDateTime(EncodeDateTime(9999, 12, 31, 23, 59, 59, 999)));
+  cds->Post();
   return cds;
 }
 
