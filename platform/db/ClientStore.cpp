@@ -90,7 +90,7 @@ void CheckColumns(const std::vector<TColumn>& Columns) {
     if (c.Size < 0 || c.Size > kMaxColumnSize || c.Precision < 0 || c.Precision > kMaxColumnSize)
       throw EDBClient(Format(u"Field '%s' has an invalid size", {c.Name}), 0);
     for (std::size_t j = 0; j < i; ++j)
-      if (SameText(Columns[j].Name, c.Name))
+      if (AnsiSameText(Columns[j].Name, c.Name))
         throw EDBClient(Format(DBConsts::SDuplicateFieldName, {c.Name}), 0);
   }
 }

@@ -37,12 +37,19 @@ struct TColumn {
   std::uint32_t Var = 0;    // slot among the variable values (text first, then bytes)
 };
 
+// The most fields a data packet may have. Opening a set matches every field
+// name against the others (by the locale's rules), so the time grows with
+// the square of their number: 1024 fields open in a fraction of a second,
+// 65535 took many minutes.
+constexpr std::size_t kMaxPacketFields = 1024;
+
 // The largest Size and Precision of a column: the XML packet writes the
 // size of wide text in bytes, which must still be an Integer.
 constexpr Integer kMaxColumnSize = 0x3FFFFFFF;
 
-// Raises for duplicate or empty names, types that cannot be kept and sizes
-// or precisions below 0 or beyond kMaxColumnSize.
+// Raises for empty names, names the field definitions would take for the
+// same (AnsiSameText), types that cannot be kept and sizes or precisions
+// below 0 or beyond kMaxColumnSize.
 void CheckColumns(const std::vector<TColumn>& Columns);
 
 // Rows loaded in bulk come from large chunks (no per-row allocation, freed

@@ -13,7 +13,6 @@ namespace {
 
 constexpr Byte kMagic[4] = {'F', 'W', 'C', 'D'};
 constexpr std::uint16_t kVersion = 1;
-constexpr std::uint32_t kMaxFields = 65535;
 
 const std::array<std::uint32_t, 256>& CrcTable() {
   static const std::array<std::uint32_t, 256> t = [] {
@@ -156,7 +155,7 @@ std::unique_ptr<TStore> ReadBinaryPacket(const Byte* Data, std::size_t Size, TRe
   if (version == 0 || version > kVersion) PacketError(Format(u"unsupported version %d", {Integer(version)}));
   r.Num<std::uint16_t>(u"flags");
   std::uint32_t nf = r.Num<std::uint32_t>(u"field count");
-  if (nf > kMaxFields) PacketError(u"too many fields");
+  if (nf > kMaxPacketFields) PacketError(u"too many fields");
   std::vector<TColumn> cols(nf);
   for (TColumn& col : cols) {
     std::uint16_t len = r.Num<std::uint16_t>(u"field name");

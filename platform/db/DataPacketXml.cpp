@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <set>
 #include <unordered_map>
 
 #include "platform/core/CodePages.h"
@@ -383,6 +384,8 @@ std::string WriteXmlPacket(const TStore& Store) {
   // Attribute names: the field name when it is a valid XML name, else a
   // generated one with the real name in "fieldname".
   std::vector<String> attr(cols.size());
+  std::set<String> taken;  // upper-cased, as SameText compares
+  for (const TColumn& col : cols) taken.insert(UpperCase(col.Name));
   for (std::size_t i = 0; i < cols.size(); ++i) {
     if (XmlName(cols[i].Name)) {
       attr[i] = cols[i].Name;
@@ -390,10 +393,7 @@ std::string WriteXmlPacket(const TStore& Store) {
     }
     for (std::size_t k = i + 1;; ++k) {
       String a = u"FIELD" + IntToStr(Int64(k));
-      bool clash = false;
-      for (std::size_t j = 0; j < cols.size() && !clash; ++j) clash = SameText(cols[j].Name, a);
-      for (std::size_t j = 0; j < i && !clash; ++j) clash = SameText(attr[j], a);
-      if (!clash) {
+      if (taken.insert(a).second) {
         attr[i] = a;
         break;
       }
@@ -678,6 +678,7 @@ std::unique_ptr<TStore> ReadXmlPacket(const Byte* Data, std::size_t Size, TRecor
     }
     if (name == "FIELD") {
       if (!inFields || depth != fieldDepth + 1) PacketError(u"misplaced FIELD");
+      if (fields.size() == kMaxPacketFields) PacketError(u"too many fields");
       TFieldInfo f;
       std::string fieldType, subType, fieldName;
       Integer width = 0, decimals = 0;

@@ -342,6 +342,26 @@ TEST(CdsPackets, DamagedInputRaisesAndLeavesTheSetAsItWas) {
       badDates.push_back(recrc(b));
     }
   }
+  // Binary packets with integer fields of the given names and no rows.
+  auto withFields = [&](const std::vector<String>& names) {
+    std::string b("FWCD\1\0\0\0", 8);
+    auto put = [&](const void* p, std::size_t n) { b.append(static_cast<const char*>(p), n); };
+    const std::uint32_t count = static_cast<std::uint32_t>(names.size());
+    put(&count, 4);
+    for (const String& n : names) {
+      const std::uint16_t len = static_cast<std::uint16_t>(n.size()), type = 3;  // ftInteger
+      put(&len, 2);
+      put(n.data(), n.size() * 2);
+      put(&type, 2);
+      b.append(9, '\0');  // size, precision, attributes
+    }
+    b.append(4 + 8 + 4, '\0');  // no parameters, no rows, the checksum
+    return recrc(b);
+  };
+  std::vector<String> tooMany;
+  for (int i = 0; i < 1025; ++i) tooMany.push_back(String(1, static_cast<Char>(0x4E00 + i)));
+  std::string tooManyXml;
+  for (int i = 0; i < 1025; ++i) tooManyXml += "<FIELD attrname=\"F" + std::to_string(i) + "\" fieldtype=\"i4\"/>";
   // No fields and nearly 2^63 rows: rows without fields carry no bytes.
   const std::string rowsWithoutFields =
       recrc(std::string("FWCD\1\0\0\0\0\0\0\0\0\0\0\0", 16) + std::string(7, '\xFF') + '\x7F' + std::string(4, '\0'));
@@ -363,6 +383,9 @@ TEST(CdsPackets, DamagedInputRaisesAndLeavesTheSetAsItWas) {
       {"binary version", version},
       {"binary length beyond the data", hugeText},
       {"binary unknown field type", badType},
+      {"binary more fields than a packet may have", withFields(tooMany)},
+      {"XML more fields than a packet may have", packet("<FIELDS>" + tooManyXml + "</FIELDS>", "")},
+      {"binary names the field definitions take for one", withFields({u"T", String(u"\0T", 2)})},
       {"binary negative field size", nameSized(-20)},
       {"binary field size beyond any width", nameSized(0x40000000)},
       {"XML wide text width beyond any size",
