@@ -1,9 +1,20 @@
 // Scanning and rewriting UTF-16 text eight units at a time, for the
 // library's single-pass text transforms. Internal to the library.
+//
+// A transform reads a block of eight units (fewer at the end of the text,
+// padded with zeros), finds the units that matter in it as a bit mask, and
+// stores whole blocks into a TSink, advancing its cursor only over the
+// units it keeps: text between the units that matter costs one store per
+// block, with no branch per character.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/core/System.h"
 
@@ -11,6 +22,8 @@ namespace textscan {
 
 // Eight units; comparisons give all-ones lanes where they hold.
 using V8 = short __attribute__((vector_size(16)));
+// The same lanes read as unsigned (logical shifts, unsigned comparisons).
+using U8 = unsigned short __attribute__((vector_size(16)));
 
 inline V8 Load(const Char* p) {
   V8 v;
@@ -26,6 +39,62 @@ inline bool Any(V8 m) {
   return (a | b) != 0;
 }
 
+// The eight units of S from I on, padded with zero units past its end.
+// Near the end of a text of eight units or more, the last eight are loaded
+// and moved down in registers: assembling the block in memory would make
+// the processor wait for the partial stores before loading it.
+inline V8 LoadAt(StringView S, std::size_t I) {
+  const std::size_t rest = S.size() - I;
+  if (rest >= 8) return Load(S.data() + I);
+  V8 v{};
+  if (S.size() >= 8) {
+    unsigned __int128 x;
+    std::memcpy(&x, S.data() + S.size() - 8, sizeof x);
+    x >>= 16 * (8 - rest);
+#if defined(__SSE2__)
+    const __m128i lo = _mm_cvtsi64_si128(static_cast<long long>(x)), hi = _mm_cvtsi64_si128(static_cast<long long>(x >> 64));
+    return reinterpret_cast<V8>(_mm_unpacklo_epi64(lo, hi));
+#else
+    std::memcpy(&v, &x, sizeof v);
+#endif
+  } else {
+    std::memcpy(&v, S.data() + I, rest * sizeof(Char));
+  }
+  return v;
+}
+
+// Two bits per lane (bits 2k and 2k+1 for lane k), set where lane k of M is
+// all-ones; Lane() turns the lowest set bit back into the lane.
+inline unsigned Bits(V8 m) {
+#if defined(__SSE2__)
+  return static_cast<unsigned>(_mm_movemask_epi8(reinterpret_cast<__m128i>(m)));
+#else
+  unsigned b = 0;
+  for (int k = 0; k < 8; ++k) b |= (m[k] ? 3u : 0u) << (2 * k);
+  return b;
+#endif
+}
+inline std::size_t Lane(unsigned bits) { return static_cast<std::size_t>(__builtin_ctz(bits)) / 2; }
+// The bits of the first N lanes (all eight when N >= 8).
+inline unsigned FirstLanes(std::size_t n) { return n >= 8 ? 0xFFFFu : (1u << (2 * n)) - 1; }
+
+// A byte per lane: ASCII units as themselves, every other unit as a byte
+// outside ASCII or zero, so that a byte string compares equal to an ASCII
+// name exactly when the units do.
+inline std::uint64_t PackBytes(V8 v) {
+#if defined(__SSE2__)
+  const __m128i x = reinterpret_cast<__m128i>(v);
+  return static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_packus_epi16(x, x)));
+#else
+  std::uint64_t r = 0;
+  for (int k = 0; k < 8; ++k) {
+    const std::uint64_t u = static_cast<unsigned short>(v[k]);
+    r |= (u < 0x80 ? u : 0xFF) << (8 * k);
+  }
+  return r;
+#endif
+}
+
 // The first position from From on whose unit Hit (scalar) or HitLanes (eight
 // lanes, all-ones where a unit is wanted) selects; npos when none. Blocks in
 // which no lane is selected are skipped whole.
@@ -34,7 +103,7 @@ std::size_t FindFirst(StringView S, std::size_t From, Lanes HitLanes, Unit Hit) 
   const Char* p = S.data();
   std::size_t i = From;
   for (; i + 8 <= S.size(); i += 8)
-    if (Any(HitLanes(Load(p + i)))) break;
+    if (const unsigned bits = Bits(HitLanes(Load(p + i)))) return i + Lane(bits);
   for (; i < S.size(); ++i)
     if (Hit(p[i])) return i;
   return StringView::npos;
@@ -46,24 +115,63 @@ inline std::size_t FindEither(StringView S, std::size_t From, Char A, Char B) {
       S, From, [&](V8 v) { return (v == a) | (v == b); }, [&](Char c) { return c == A || c == B; });
 }
 
-// In place: every From[k] becomes To[k] (no target is another's source).
-inline void ReplaceUnits(Char* P, std::size_t N, const Char (&From)[3], const Char (&To)[3]) {
+// A transform's result, gathered in a local buffer and appended to the
+// string a few thousand units at a time. A step may store up to kStep
+// units past the cursor (whole blocks, of which it keeps only some), which
+// a string could take only after zero-filling its whole length first.
+// The cursor is the caller's own variable (stores through it could alias a
+// member, which the compiler would then reload after every store): start
+// with Begin(), pass it through Room() before each step, end with Finish().
+class TSink {
+ public:
+  static constexpr std::size_t kStep = 32;
+
+  explicit TSink(String& Out) : out_(Out) {}
+  TSink(const TSink&) = delete;
+  TSink& operator=(const TSink&) = delete;
+
+  Char* Begin() { return buf_; }
+  Char* Room(Char* W) {
+    if (W <= buf_ + kSize) return W;
+    Flush(W);
+    return buf_;
+  }
+  // Drops the last unit kept.
+  Char* Unput(Char* W) {
+    if (W > buf_) return W - 1;
+    out_.pop_back();
+    return W;
+  }
+  void Finish(Char* W) { Flush(W); }
+
+ private:
+  static constexpr std::size_t kSize = 2048;
+  void Flush(Char* W) { out_.append(buf_, static_cast<std::size_t>(W - buf_)); }
+  String& out_;
+  alignas(16) Char buf_[kSize + kStep];
+};
+
+// S with every From[k] replaced by To[k] (no target is another's source).
+inline String ReplaceUnits(StringView S, const Char (&From)[3], const Char (&To)[3]) {
+  // The lanes are made once, into locals: stores into the result could
+  // otherwise alias the arrays and have them read again at every block.
   const V8 f0 = Splat(From[0]), f1 = Splat(From[1]), f2 = Splat(From[2]);
   const V8 t0 = Splat(To[0]), t1 = Splat(To[1]), t2 = Splat(To[2]);
-  std::size_t i = 0;
-  for (; i + 8 <= N; i += 8) {
-    V8 v = Load(P + i);
+  String out;
+  out.reserve(S.size());
+  TSink sink(out);
+  Char* w = sink.Begin();
+  for (std::size_t i = 0; i < S.size();) {
+    w = sink.Room(w);
+    const std::size_t take = std::min<std::size_t>(S.size() - i, 8);
+    const V8 v = LoadAt(S, i);
     const V8 m0 = v == f0, m1 = v == f1, m2 = v == f2;
-    v = (v & ~(m0 | m1 | m2)) | (t0 & m0) | (t1 & m1) | (t2 & m2);
-    Store(P + i, v);
+    Store(w, (v & ~(m0 | m1 | m2)) | (t0 & m0) | (t1 & m1) | (t2 & m2));
+    w += take;
+    i += take;
   }
-  for (; i < N; ++i) {
-    for (int k = 0; k < 3; ++k)
-      if (P[i] == From[k]) {
-        P[i] = To[k];
-        break;
-      }
-  }
+  sink.Finish(w);
+  return out;
 }
 
 }  // namespace textscan
