@@ -116,33 +116,34 @@ std::size_t EntitySlot(Char C) { return C < 256 ? C : 256; }
 
 // The lanes of V that may encode to an entity: the four markup characters,
 // Latin-1 letters and signs, and "€".
-textscan::V8 MayEncode(textscan::V8 V) {
+constexpr auto MayEncode = [](textscan::V8 V) {
   using textscan::Splat;
   return (V == Splat(u'<')) | (V == Splat(u'>')) | (V == Splat(u'&')) | (V == Splat(u'"')) |
          ((V >= Splat(0x80)) & (V <= Splat(0xFF))) | (V == Splat(0x20AC));
-}
+};
 
-// The units EncodeMarkupEntities makes of S, counted eight at a time: the
-// four markup characters by lanes, the rarer Latin-1 and "€" one by one.
+// The units EncodeMarkupEntities makes of S: the four markup characters
+// counted by lanes, the rarer Latin-1 and "€" one by one.
 std::size_t EncodedLength(StringView S) {
   using namespace textscan;
   const V8 lt = Splat(u'<'), gt = Splat(u'>'), amp = Splat(u'&'), quot = Splat(u'"');
   std::size_t length = S.size();
-  for (std::size_t i = 0; i < S.size();) {
-    // Lanes count at most 5 per block, so 8192 blocks fit 16 bits.
-    U8 extra{};
-    const std::size_t end = i + std::min<std::size_t>(S.size() - i, 8 * 8192);
-    for (; i < end; i += 8) {
-      const std::size_t rest = end - i;
-      const V8 v = LoadAt(S, i);
-      extra += reinterpret_cast<U8>(((v == lt) & 3) | ((v == gt) & 3) | ((v == amp) & 4) | ((v == quot) & 5));
-      for (unsigned rare = Bits(((v >= Splat(0x80)) & (v <= Splat(0xFF))) | (v == Splat(0x20AC))) & FirstLanes(rest) &
-                           0x5555u;
-           rare != 0; rare &= rare - 1)
-        length += kEncoded[EntitySlot(S[i + Lane(rare)])].Length - 1;
+  U8 extra{};
+  for (std::size_t base = 0; base < S.size(); base += 64) {
+    // Lanes count at most 5 per block, 40 per window: 1024 windows fit 16
+    // bits.
+    if (base % (64 * 1024) == 0) {
+      for (int k = 0; k < 8; ++k) length += extra[k];
+      extra = U8{};
     }
-    for (int k = 0; k < 8; ++k) length += extra[k];
+    const std::uint64_t rare = Window(S, base, [&](V8 v) {
+      extra += reinterpret_cast<U8>(((v == lt) & 3) | ((v == gt) & 3) | ((v == amp) & 4) | ((v == quot) & 5));
+      return ((v >= Splat(0x80)) & (v <= Splat(0xFF))) | (v == Splat(0x20AC));
+    });
+    for (std::uint64_t m = rare; m != 0; m &= m - 1)
+      length += kEncoded[EntitySlot(S[base + static_cast<std::size_t>(__builtin_ctzll(m))])].Length - 1;
   }
+  for (int k = 0; k < 8; ++k) length += extra[k];
   return length;
 }
 
@@ -301,28 +302,30 @@ String WithoutTags(StringView S) {
   out.reserve(S.size());
   TSink sink(out);
   Char* w = sink.Begin();
-  const V8 lt = Splat(u'<');
-  for (std::size_t i = 0; i < S.size();) {
-    w = sink.Room(w);
-    const std::size_t rest = S.size() - i;
-    const V8 v = LoadAt(S, i);
-    const unsigned tags = Bits(v == lt) & FirstLanes(rest);
-    Store(w, v);
-    if (tags == 0) {
-      const std::size_t take = std::min<std::size_t>(rest, 8);
-      w += take;
-      i += take;
-      continue;
+  const V8 lt = Splat(u'<'), gt = Splat(u'>');
+  bool inTag = false;
+  std::size_t from = 0;  // the text not yet copied, or the open tag's "<"
+  for (std::size_t base = 0; base < S.size(); base += 64) {
+    std::uint64_t opens = Window(S, base, [&](V8 v) { return v == lt; });
+    std::uint64_t closes = Window(S, base, [&](V8 v) { return v == gt; });
+    for (;;) {
+      if (!inTag) {
+        if (opens == 0) break;
+        const unsigned k = static_cast<unsigned>(__builtin_ctzll(opens));
+        w = CopyRun(S, from, base + k, sink, w);
+        from = base + k;
+        closes = Above(closes, k);
+        inTag = true;
+      } else {
+        if (closes == 0) break;
+        const unsigned k = static_cast<unsigned>(__builtin_ctzll(closes));
+        from = base + k + 1;
+        opens = Above(opens, k);
+        inTag = false;
+      }
     }
-    w += Lane(tags);
-    const std::size_t at = i + Lane(tags), gt = FindEither(S, at + 1, u'>', u'>');
-    if (gt == StringView::npos) {
-      sink.Finish(w);
-      out.append(S.substr(at));
-      return out;
-    }
-    i = gt + 1;
   }
+  w = CopyRun(S, from, S.size(), sink, w);
   sink.Finish(w);
   return out;
 }
@@ -357,44 +360,42 @@ String UnwrapHashTags(StringView S) {
   TSink sink(out);
   Char* w = sink.Begin();
   const V8 lt = Splat(u'<'), gt = Splat(u'>');
-  std::size_t pending = 0;
-  Char last = 0;  // the last unit kept
-  for (std::size_t i = 0; i < S.size();) {
-    w = sink.Room(w);
-    const std::size_t rest = S.size() - i;
-    const V8 v = LoadAt(S, i);
-    const unsigned hits = Bits(pending > 0 ? (v == lt) | (v == gt) : v == lt) & FirstLanes(rest);
-    Store(w, v);
-    if (hits == 0) {
-      const std::size_t take = std::min<std::size_t>(rest, 8);
-      w += take;
-      i += take;
-      last = S[i - 1];
-      continue;
-    }
-    const std::size_t next = i + Lane(hits);
-    w += next - i;
-    if (next > i) last = S[next - 1];
-    const bool hashNext = next + 1 < S.size() && S[next + 1] == u'#';
-    if (S[next] == u'<') {
-      if (hashNext) {
-        ++pending;
-      } else {
-        *w++ = u'<';
-        last = u'<';
-      }
-    } else {  // a ">" that an earlier "<#" takes
-      --pending;
-      if (hashNext && last == u'<') {
-        // The "#" after it is kept next, so what came before the "<"
-        // never needs to be known.
-        w = sink.Unput(w);
-        last = 0;
-        ++pending;
+  std::size_t pending = 0, from = 0;  // from: the text not yet copied
+  Char last = 0;                      // the last unit kept
+  for (std::size_t base = 0; base < S.size(); base += 64) {
+    std::uint64_t opens = Window(S, base, [&](V8 v) { return v == lt; });
+    std::uint64_t closes = Window(S, base, [&](V8 v) { return v == gt; });
+    // A ">" counts only while an earlier "<#" waits for one.
+    for (std::uint64_t next; (next = pending > 0 ? opens | closes : opens) != 0;) {
+      const unsigned k = static_cast<unsigned>(__builtin_ctzll(next));
+      opens = Above(opens, k);
+      closes = Above(closes, k);
+      const std::size_t at = base + k;
+      w = sink.Room(w);
+      if (at > from) last = S[at - 1];
+      w = CopyRun(S, from, at, sink, w);
+      from = at + 1;
+      const bool hashNext = at + 1 < S.size() && S[at + 1] == u'#';
+      if (S[at] == u'<') {
+        if (hashNext) {
+          ++pending;
+        } else {
+          *w++ = u'<';
+          last = u'<';
+        }
+      } else {  // a ">" that an earlier "<#" takes
+        --pending;
+        if (hashNext && last == u'<') {
+          // The "#" after it is kept next, so what came before the "<"
+          // never needs to be known.
+          w = sink.Unput(w);
+          last = 0;
+          ++pending;
+        }
       }
     }
-    i = next + 1;
   }
+  w = CopyRun(S, from, S.size(), sink, w);
   sink.Finish(w);
   return out;
 }
@@ -420,64 +421,53 @@ bool ReplaceFirstText(StringView Search, StringView Replacement, String& Text) {
 }
 
 String DecodeMarkupEntities(StringView S) {
-  // Each step copies the units up to the next "&" (at most eight) and, when
-  // there is one, writes what it stands for. A decoded "&" is output, never
-  // the start of another entity.
+  // No "&" lies inside an entity name, so the "&"s of each window are
+  // taken in order; the text between them is copied. A decoded "&" is
+  // output, never the start of another entity.
   using namespace textscan;
   String out;
   out.reserve(S.size());
   TSink sink(out);
   Char* w = sink.Begin();
   const V8 amp = Splat(u'&');
-  for (std::size_t i = 0; i < S.size();) {
-    w = sink.Room(w);
-    const std::size_t take = std::min<std::size_t>(S.size() - i, 8);
-    const V8 v = LoadAt(S, i);
-    Store(w, v);
-    const unsigned amps = Bits(v == amp) & FirstLanes(take);
-    if (amps == 0) {
-      w += take;
-      i += take;
-      continue;
+  std::size_t from = 0;  // the text not yet copied
+  for (std::size_t base = 0; base < S.size(); base += 64) {
+    for (std::uint64_t m = Window(S, base, [&](V8 v) { return v == amp; }); m != 0; m &= m - 1) {
+      const std::size_t at = base + static_cast<std::size_t>(__builtin_ctzll(m));
+      w = sink.Room(w);
+      w = CopyRun(S, from, at, sink, w);
+      const TEntityHit hit = EntityAt(S, at);
+      *w++ = hit.Ch ? hit.Ch : u'&';
+      from = at + (hit.Ch ? hit.Length : 1);
     }
-    w += Lane(amps);
-    i += Lane(amps);
-    const TEntityHit hit = EntityAt(S, i);
-    *w++ = hit.Ch ? hit.Ch : u'&';
-    i += hit.Ch ? hit.Length : 1;
   }
+  w = CopyRun(S, from, S.size(), sink, w);
   sink.Finish(w);
   return out;
 }
 
 String EncodeMarkupEntities(StringView S) {
-  // The length first, so that the result is allocated once; then text up
-  // to the next character that may encode is stored a block at a time, and
-  // that character as its block of kEncoded.
+  // The length first, so that the result is allocated once; then the text
+  // between the characters that may encode is copied, and each of them
+  // written as its block of kEncoded.
   using namespace textscan;
   String out;
   out.reserve(EncodedLength(S));
   TSink sink(out);
   Char* w = sink.Begin();
-  for (std::size_t i = 0; i < S.size();) {
-    w = sink.Room(w);
-    const std::size_t rest = S.size() - i;
-    const V8 v = LoadAt(S, i);
-    const unsigned marks = Bits(MayEncode(v)) & FirstLanes(rest);
-    Store(w, v);
-    if (marks == 0) {
-      const std::size_t take = std::min<std::size_t>(rest, 8);
-      w += take;
-      i += take;
-      continue;
+  std::size_t from = 0;  // the text not yet copied
+  for (std::size_t base = 0; base < S.size(); base += 64) {
+    for (std::uint64_t m = Window(S, base, MayEncode); m != 0; m &= m - 1) {
+      const std::size_t at = base + static_cast<std::size_t>(__builtin_ctzll(m));
+      w = sink.Room(w);
+      w = CopyRun(S, from, at, sink, w);
+      const TEncoded& e = kEncoded[EntitySlot(S[at])];
+      Store(w, Load(e.Units));
+      w += e.Length;
+      from = at + 1;
     }
-    w += Lane(marks);
-    i += Lane(marks);
-    const TEncoded& e = kEncoded[EntitySlot(S[i])];
-    Store(w, Load(e.Units));
-    w += e.Length;
-    ++i;
   }
+  w = CopyRun(S, from, S.size(), sink, w);
   sink.Finish(w);
   return out;
 }

@@ -40,27 +40,40 @@ inline bool Any(V8 m) {
 }
 
 // The eight units of S from I on, padded with zero units past its end.
-// Near the end of a text of eight units or more, the last eight are loaded
-// and moved down in registers: assembling the block in memory would make
-// the processor wait for the partial stores before loading it.
+// Near the end of a text the block is put together in registers:
+// assembling it in memory would make the processor wait for the partial
+// stores before loading it.
 inline V8 LoadAt(StringView S, std::size_t I) {
   const std::size_t rest = S.size() - I;
   if (rest >= 8) return Load(S.data() + I);
   V8 v{};
+  if (rest == 0) return v;
+#if defined(__SSE2__)
   if (S.size() >= 8) {
+    // The last eight units, moved down.
     unsigned __int128 x;
     std::memcpy(&x, S.data() + S.size() - 8, sizeof x);
     x >>= 16 * (8 - rest);
-#if defined(__SSE2__)
     const __m128i lo = _mm_cvtsi64_si128(static_cast<long long>(x)), hi = _mm_cvtsi64_si128(static_cast<long long>(x >> 64));
     return reinterpret_cast<V8>(_mm_unpacklo_epi64(lo, hi));
-#else
-    std::memcpy(&v, &x, sizeof v);
-#endif
-  } else {
-    std::memcpy(&v, S.data() + I, rest * sizeof(Char));
   }
+  // A text shorter than a block: each unit into its lane (the last one
+  // repeated past the end, then cleared).
+  const Char* p = S.data() + I;
+  const std::size_t l = rest - 1;
+  __m128i x = _mm_cvtsi32_si128(p[0]);
+  x = _mm_insert_epi16(x, p[std::min<std::size_t>(1, l)], 1);
+  x = _mm_insert_epi16(x, p[std::min<std::size_t>(2, l)], 2);
+  x = _mm_insert_epi16(x, p[std::min<std::size_t>(3, l)], 3);
+  x = _mm_insert_epi16(x, p[std::min<std::size_t>(4, l)], 4);
+  x = _mm_insert_epi16(x, p[std::min<std::size_t>(5, l)], 5);
+  x = _mm_insert_epi16(x, p[std::min<std::size_t>(6, l)], 6);
+  const V8 lanes = {0, 1, 2, 3, 4, 5, 6, 7};
+  return reinterpret_cast<V8>(x) & (lanes < Splat(static_cast<Char>(rest)));
+#else
+  std::memcpy(&v, S.data() + I, rest * sizeof(Char));
   return v;
+#endif
 }
 
 // Two bits per lane (bits 2k and 2k+1 for lane k), set where lane k of M is
@@ -77,6 +90,41 @@ inline unsigned Bits(V8 m) {
 inline std::size_t Lane(unsigned bits) { return static_cast<std::size_t>(__builtin_ctz(bits)) / 2; }
 // The bits of the first N lanes (all eight when N >= 8).
 inline unsigned FirstLanes(std::size_t n) { return n >= 8 ? 0xFFFFu : (1u << (2 * n)) - 1; }
+
+// One bit per lane of two blocks: lane k of A is bit k, lane k of B bit
+// 8 + k.
+inline unsigned Bits16(V8 a, V8 b) {
+#if defined(__SSE2__)
+  return static_cast<unsigned>(
+      _mm_movemask_epi8(_mm_packs_epi16(reinterpret_cast<__m128i>(a), reinterpret_cast<__m128i>(b))));
+#else
+  unsigned r = 0;
+  for (int k = 0; k < 8; ++k) r |= (a[k] ? 1u : 0u) << k | (b[k] ? 1u : 0u) << (8 + k);
+  return r;
+#endif
+}
+
+// The units of S from Base to Base + 64 that Hit (eight lanes, all-ones
+// where a unit is wanted) selects, as a bit per unit (bit k for Base + k).
+// Past the end of S the lanes are zero units. Transforms walk the text a
+// window at a time and its marked units through the mask: where each load
+// goes then never waits on what the text held.
+template <class Lanes>
+std::uint64_t Window(StringView S, std::size_t Base, Lanes Hit) {
+  std::uint64_t m = 0;
+  if (Base + 64 <= S.size()) {
+    const Char* p = S.data() + Base;
+    for (int k = 0; k < 4; ++k)
+      m |= std::uint64_t(Bits16(Hit(Load(p + 16 * k)), Hit(Load(p + 16 * k + 8)))) << (16 * k);
+    return m;
+  }
+  auto block = [&](std::size_t at) { return at < S.size() ? Hit(LoadAt(S, at)) : V8{}; };
+  for (int k = 0; k < 4; ++k)
+    m |= std::uint64_t(Bits16(block(Base + 16 * k), block(Base + 16 * k + 8))) << (16 * k);
+  return m;
+}
+// The bits of a window's mask above bit K.
+inline std::uint64_t Above(std::uint64_t m, unsigned k) { return k >= 63 ? 0 : m & (~std::uint64_t(0) << (k + 1)); }
 
 // A byte per lane: ASCII units as themselves, every other unit as a byte
 // outside ASCII or zero, so that a byte string compares equal to an ASCII
@@ -150,6 +198,23 @@ class TSink {
   String& out_;
   alignas(16) Char buf_[kSize + kStep];
 };
+
+// Copies S[From, To) to the cursor W of Sink; returns the new cursor.
+inline Char* CopyRun(StringView S, std::size_t From, std::size_t To, TSink& Sink, Char* W) {
+  if (From >= To) return W;
+  // Most runs between the units a transform rewrites fit one block.
+  if (To - From <= 8) {
+    W = Sink.Room(W);
+    Store(W, LoadAt(S, From));
+    return W + (To - From);
+  }
+  for (; From < To; From += 8) {
+    W = Sink.Room(W);
+    Store(W, LoadAt(S, From));
+    W += std::min<std::size_t>(To - From, 8);
+  }
+  return W;
+}
 
 // S with every From[k] replaced by To[k] (no target is another's source).
 inline String ReplaceUnits(StringView S, const Char (&From)[3], const Char (&To)[3]) {
