@@ -46,11 +46,17 @@ long PageFaults() {
   return u.ru_minflt;
 }
 
-// Ours and the reference, alternately, once per iteration.
+// Ours and the reference, alternately, once per iteration, after one
+// untimed round of each: the first round of a side is the one whose fresh
+// allocations fault their pages in, and that side would depend on the order
+// (the reference mostly reuses the blocks ours has just freed). The page
+// faults of each side in the timed rounds are reported.
 template <class Ours, class Ref>
 void Compare(benchmark::State& state, Ours ours, Ref ref) {
   std::vector<double> o, r;
   long faultsOurs = 0, faultsRef = 0;
+  ours();
+  ref();
   for (auto _ : state) {
     long f0 = PageFaults();
     o.push_back(Seconds(ours));

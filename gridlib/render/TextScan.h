@@ -193,7 +193,7 @@ class TSink {
   void Finish(Char* W) { Flush(W); }
 
  private:
-  static constexpr std::size_t kSize = 2048;
+  static constexpr std::size_t kSize = 4096;
   void Flush(Char* W) { out_.append(buf_, static_cast<std::size_t>(W - buf_)); }
   String& out_;
   alignas(16) Char buf_[kSize + kStep];
@@ -216,27 +216,26 @@ inline Char* CopyRun(StringView S, std::size_t From, std::size_t To, TSink& Sink
   return W;
 }
 
-// S with every From[k] replaced by To[k] (no target is another's source).
-inline String ReplaceUnits(StringView S, const Char (&From)[3], const Char (&To)[3]) {
-  // The lanes are made once, into locals: stores into the result could
-  // otherwise alias the arrays and have them read again at every block.
+// In place: every From[k] among the N units at P becomes To[k] (no target
+// is another's source).
+inline void ReplaceUnits(Char* P, std::size_t N, const Char (&From)[3], const Char (&To)[3]) {
+  // The lanes are made once, into locals: the stores could otherwise alias
+  // the arrays and have them read again at every block.
   const V8 f0 = Splat(From[0]), f1 = Splat(From[1]), f2 = Splat(From[2]);
   const V8 t0 = Splat(To[0]), t1 = Splat(To[1]), t2 = Splat(To[2]);
-  String out;
-  out.reserve(S.size());
-  TSink sink(out);
-  Char* w = sink.Begin();
-  for (std::size_t i = 0; i < S.size();) {
-    w = sink.Room(w);
-    const std::size_t take = std::min<std::size_t>(S.size() - i, 8);
-    const V8 v = LoadAt(S, i);
+  auto replace = [&](V8 v) {
     const V8 m0 = v == f0, m1 = v == f1, m2 = v == f2;
-    Store(w, (v & ~(m0 | m1 | m2)) | (t0 & m0) | (t1 & m1) | (t2 & m2));
-    w += take;
-    i += take;
+    return (v & ~(m0 | m1 | m2)) | (t0 & m0) | (t1 & m1) | (t2 & m2);
+  };
+  std::size_t i = 0;
+  for (; i + 8 <= N; i += 8) Store(P + i, replace(Load(P + i)));
+  for (; i < N; ++i) {
+    for (int k = 0; k < 3; ++k)
+      if (P[i] == From[k]) {
+        P[i] = To[k];
+        break;
+      }
   }
-  sink.Finish(w);
-  return out;
 }
 
 }  // namespace textscan

@@ -108,15 +108,19 @@ Integer WidePos(const WideString& Sub, const WideString& S) {
 
 // ---- Line breaks and delimited text ----
 
+// A copy (the fastest way to the result's memory), rewritten in place.
 // Text without a CR is kept as it is; in the rest, LF and NUL are coded too.
 String EncodeLineBreaks(StringView S) {
-  if (textscan::FindEither(S, 0, CR, CR) == StringView::npos) return String(S);
-  return textscan::ReplaceUnits(S, {CR, LF, 0}, {9, 8, 1});
+  String out(S);
+  if (textscan::FindEither(S, 0, CR, CR) != StringView::npos)
+    textscan::ReplaceUnits(out.data(), out.size(), {CR, LF, 0}, {9, 8, 1});
+  return out;
 }
 
 String DecodeLineBreaks(StringView S, bool MultiLine) {
-  String out = textscan::FindEither(S, 0, 8, 8) == StringView::npos ? String(S)
-                                                                     : textscan::ReplaceUnits(S, {9, 8, 1}, {CR, LF, 0});
+  String out(S);
+  if (textscan::FindEither(S, 0, 8, 8) != StringView::npos)
+    textscan::ReplaceUnits(out.data(), out.size(), {9, 8, 1}, {CR, LF, 0});
   if (MultiLine) return out;
   return CutFirstLine(out, false);
 }
