@@ -306,8 +306,9 @@ String WithoutTags(StringView S) {
   bool inTag = false;
   std::size_t from = 0;  // the text not yet copied, or the open tag's "<"
   for (std::size_t base = 0; base < S.size(); base += 64) {
-    std::uint64_t opens = Window(S, base, [&](V8 v) { return v == lt; });
-    std::uint64_t closes = Window(S, base, [&](V8 v) { return v == gt; });
+    std::uint64_t opens, closes;
+    Window2(
+        S, base, [&](V8 v) { return v == lt; }, [&](V8 v) { return v == gt; }, opens, closes);
     for (;;) {
       if (!inTag) {
         if (opens == 0) break;
@@ -363,8 +364,9 @@ String UnwrapHashTags(StringView S) {
   std::size_t pending = 0, from = 0;  // from: the text not yet copied
   Char last = 0;                      // the last unit kept
   for (std::size_t base = 0; base < S.size(); base += 64) {
-    std::uint64_t opens = Window(S, base, [&](V8 v) { return v == lt; });
-    std::uint64_t closes = Window(S, base, [&](V8 v) { return v == gt; });
+    std::uint64_t opens, closes;
+    Window2(
+        S, base, [&](V8 v) { return v == lt; }, [&](V8 v) { return v == gt; }, opens, closes);
     // A ">" counts only while an earlier "<#" waits for one.
     for (std::uint64_t next; (next = pending > 0 ? opens | closes : opens) != 0;) {
       const unsigned k = static_cast<unsigned>(__builtin_ctzll(next));

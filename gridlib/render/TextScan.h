@@ -40,12 +40,12 @@ inline bool Any(V8 m) {
 }
 
 // The eight units of S from I on, padded with zero units past its end.
+// (LoadTail: fewer than eight are left.)
 // Near the end of a text the block is put together in registers:
 // assembling it in memory would make the processor wait for the partial
 // stores before loading it.
-inline V8 LoadAt(StringView S, std::size_t I) {
+[[gnu::noinline]] inline V8 LoadTail(StringView S, std::size_t I) {
   const std::size_t rest = S.size() - I;
-  if (rest >= 8) return Load(S.data() + I);
   V8 v{};
   if (rest == 0) return v;
 #if defined(__SSE2__)
@@ -75,6 +75,8 @@ inline V8 LoadAt(StringView S, std::size_t I) {
   return v;
 #endif
 }
+
+inline V8 LoadAt(StringView S, std::size_t I) { return S.size() - I >= 8 ? Load(S.data() + I) : LoadTail(S, I); }
 
 // Two bits per lane (bits 2k and 2k+1 for lane k), set where lane k of M is
 // all-ones; Lane() turns the lowest set bit back into the lane.
@@ -123,8 +125,20 @@ std::uint64_t Window(StringView S, std::size_t Base, Lanes Hit) {
     m |= std::uint64_t(Bits16(block(Base + 16 * k), block(Base + 16 * k + 8))) << (16 * k);
   return m;
 }
+// Two masks of one window (Window with HitA and with HitB), from one load
+// of each block.
+template <class LanesA, class LanesB>
+void Window2(StringView S, std::size_t Base, LanesA HitA, LanesB HitB, std::uint64_t& A, std::uint64_t& B) {
+  A = B = 0;
+  auto block = [&](std::size_t at) { return at + 8 <= S.size() ? Load(S.data() + at) : at < S.size() ? LoadAt(S, at) : V8{}; };
+  for (int k = 0; k < 4; ++k) {
+    const V8 lo = block(Base + 16 * k), hi = block(Base + 16 * k + 8);
+    A |= std::uint64_t(Bits16(HitA(lo), HitA(hi))) << (16 * k);
+    B |= std::uint64_t(Bits16(HitB(lo), HitB(hi))) << (16 * k);
+  }
+}
 // The bits of a window's mask above bit K.
-inline std::uint64_t Above(std::uint64_t m, unsigned k) { return k >= 63 ? 0 : m & (~std::uint64_t(0) << (k + 1)); }
+inline std::uint64_t Above(std::uint64_t m, unsigned k) { return m & ((~std::uint64_t(0) << k) << 1); }
 
 // A byte per lane: ASCII units as themselves, every other unit as a byte
 // outside ASCII or zero, so that a byte string compares equal to an ASCII
@@ -202,18 +216,15 @@ class TSink {
 // Copies S[From, To) to the cursor W of Sink; returns the new cursor.
 inline Char* CopyRun(StringView S, std::size_t From, std::size_t To, TSink& Sink, Char* W) {
   if (From >= To) return W;
-  // Most runs between the units a transform rewrites fit one block.
-  if (To - From <= 8) {
+  for (; To - From > 8; From += 8) {
     W = Sink.Room(W);
-    Store(W, LoadAt(S, From));
-    return W + (To - From);
+    Store(W, Load(S.data() + From));
+    W += 8;
   }
-  for (; From < To; From += 8) {
-    W = Sink.Room(W);
-    Store(W, LoadAt(S, From));
-    W += std::min<std::size_t>(To - From, 8);
-  }
-  return W;
+  // Most runs between the units a transform rewrites end in one block.
+  W = Sink.Room(W);
+  Store(W, LoadAt(S, From));
+  return W + (To - From);
 }
 
 // In place: every From[k] among the N units at P becomes To[k] (no target
