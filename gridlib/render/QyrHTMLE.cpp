@@ -212,9 +212,12 @@ TEntityHit EntityAt(StringView S, std::size_t At) {
   const std::uint64_t key = PackBytes(v & (lanes < Splat(static_cast<Char>(length))));
   const TEntityKey& exact = kEntityKeys[KeySlot(key, kKeyMultiplier)];
   const TEntityKey& folded = kEntityKeys[KeySlot(key | kFoldCase, kKeyMultiplier)];
-  const Char ch = folded.Basic && folded.Key == (key | kFoldCase) ? folded.Ch
-                  : !exact.Basic && exact.Key == key     ? exact.Ch
-                                                         : Char(0);
+  // At most one of the two matches (no folded basic name is the key of
+  // one of the 51); arithmetic rather than a choice, since entities of both
+  // kinds alternate in a text.
+  const unsigned basicHit = folded.Basic & (folded.Key == (key | kFoldCase));
+  const unsigned exactHit = !exact.Basic & (exact.Key == key);
+  const Char ch = static_cast<Char>(folded.Ch * basicHit + exact.Ch * exactHit);
   return {ch, length};
 }
 
@@ -439,8 +442,9 @@ String DecodeMarkupEntities(StringView S) {
       w = sink.Room(w);
       w = CopyRun(S, from, at, sink, w);
       const TEntityHit hit = EntityAt(S, at);
-      *w++ = hit.Ch ? hit.Ch : u'&';
-      from = at + (hit.Ch ? hit.Length : 1);
+      const bool found = hit.Ch != 0;
+      *w++ = found ? hit.Ch : u'&';
+      from = at + (found ? hit.Length : 1);
     }
   }
   w = CopyRun(S, from, S.size(), sink, w);
@@ -449,12 +453,14 @@ String DecodeMarkupEntities(StringView S) {
 }
 
 String EncodeMarkupEntities(StringView S) {
-  // The length first, so that the result is allocated once; then the text
-  // between the characters that may encode is copied, and each of them
-  // written as its block of kEncoded.
+  // The text between the characters that may encode is copied, and each
+  // of them written as its block of kEncoded. The result is allocated once:
+  // a text whose result fits the sink's buffer whatever it holds (a cell)
+  // is appended whole at the end; a longer one has its length counted
+  // first.
   using namespace textscan;
   String out;
-  out.reserve(EncodedLength(S));
+  if (S.size() > TSink::kSize / 8) out.reserve(EncodedLength(S));
   TSink sink(out);
   Char* w = sink.Begin();
   std::size_t from = 0;  // the text not yet copied

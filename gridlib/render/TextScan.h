@@ -186,6 +186,7 @@ inline std::size_t FindEither(StringView S, std::size_t From, Char A, Char B) {
 // with Begin(), pass it through Room() before each step, end with Finish().
 class TSink {
  public:
+  static constexpr std::size_t kSize = 4096;  // units gathered before they are appended
   static constexpr std::size_t kStep = 32;
 
   explicit TSink(String& Out) : out_(Out) {}
@@ -207,7 +208,6 @@ class TSink {
   void Finish(Char* W) { Flush(W); }
 
  private:
-  static constexpr std::size_t kSize = 4096;
   void Flush(Char* W) { out_.append(buf_, static_cast<std::size_t>(W - buf_)); }
   String& out_;
   alignas(16) Char buf_[kSize + kStep];
