@@ -32,18 +32,11 @@ inline V8 Load(const Char* p) {
 }
 inline void Store(Char* p, V8 v) { std::memcpy(p, &v, sizeof v); }
 inline V8 Splat(Char c) { return V8{} + static_cast<short>(c); }
-inline bool Any(V8 m) {
-  std::uint64_t a, b;
-  std::memcpy(&a, &m, 8);
-  std::memcpy(&b, reinterpret_cast<const char*>(&m) + 8, 8);
-  return (a | b) != 0;
-}
 
-// The eight units of S from I on, padded with zero units past its end.
-// (LoadTail: fewer than eight are left.)
-// Near the end of a text the block is put together in registers:
-// assembling it in memory would make the processor wait for the partial
-// stores before loading it.
+// The eight units of S from I on, padded with zero units past its end
+// (LoadAt; LoadTail when fewer than eight are left). Near the end of a text
+// the block is put together in registers: assembling it in memory would
+// make the processor wait for the partial stores before loading it.
 [[gnu::noinline]] inline V8 LoadTail(StringView S, std::size_t I) {
   const std::size_t rest = S.size() - I;
   V8 v{};
@@ -90,8 +83,6 @@ inline unsigned Bits(V8 m) {
 #endif
 }
 inline std::size_t Lane(unsigned bits) { return static_cast<std::size_t>(__builtin_ctz(bits)) / 2; }
-// The bits of the first N lanes (all eight when N >= 8).
-inline unsigned FirstLanes(std::size_t n) { return n >= 8 ? 0xFFFFu : (1u << (2 * n)) - 1; }
 
 // One bit per lane of two blocks: lane k of A is bit k, lane k of B bit
 // 8 + k.

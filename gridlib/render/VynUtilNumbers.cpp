@@ -186,7 +186,8 @@ String NormalizeNumberText(StringView S) {
     v.remove_prefix(1);
   }
   // The result has at most one unit more than V: short ones are made on
-  // the stack and copied once into the string's own inline room.
+  // the stack and copied once into the string (into its own inline room
+  // when they fit it, as most do).
   Char local[32];
   String long_;
   Char* const out = v.size() < std::size(local) ? local : (long_.resize(v.size() + 1), long_.data());
