@@ -64,8 +64,11 @@ function(ferrowick_test name)
   if(ARG_LABELS)
     set(props LABELS "${ARG_LABELS}")
   endif()
+  # One variable per property: a list in a discovered test's property would
+  # be split into property names and values.
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ${props} ENVIRONMENT "FERROWICK_UI=headless;FERROWICK_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data")
+    PROPERTIES ${props} ENVIRONMENT "FERROWICK_UI=headless"
+               ENVIRONMENT_MODIFICATION "FERROWICK_TEST_DATA=set:${CMAKE_CURRENT_SOURCE_DIR}/data")
 endfunction()
 
 # ferrowick_embed_layouts(target files...)
