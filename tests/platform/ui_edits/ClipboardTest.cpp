@@ -230,6 +230,7 @@ TEST_F(ClipboardTest, PriorityFormat) {
 // child process takes text from another program and exits; in sanitizer
 // builds its leak checker fails the exit status when a block is left.
 TEST(ClipboardAtExit, BlocksStillOnTheClipboardAreFreedWhenTheProgramEnds) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
         ui::HeadlessClipboard()->PutExternalText(u"from another program");
