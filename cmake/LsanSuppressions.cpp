@@ -11,8 +11,5 @@ extern "C" const char* __lsan_default_suppressions() {
       // its memory pool, which the leak checker does not see.
       "leak:libfbclient.so\n"
       // glibc's conversion steps held by those converters.
-      "leak:__gconv_lookup_cache\n"
-      // Cairo 1.16 loses arrays of the font subsets it writes into a PDF
-      // (in cairo_surface_finish; the fast unwinder stops inside cairo).
-      "leak:libcairo.so\n";
+      "leak:__gconv_lookup_cache\n";
 }
