@@ -16,8 +16,8 @@
 #include "platform/core/SysUtils.h"
 #include "platform/db/DB.h"
 #include "platform/db/SqlExpr.h"
-#include "platform/ui/Backend.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/winsys/Backend.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "platform/graphics/GdiText.h"
 #include "platform/ui/ActnList.h"
 #include "platform/ui/Forms.h"
-#include "platform/ui/WindowCore.h"
+#include "platform/ui/winsys/WindowCore.h"
 
 TApplication* Application = nullptr;
 TScreen* Screen = nullptr;

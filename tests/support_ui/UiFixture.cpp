@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "platform/ui/WindowCore.h"
+#include "platform/ui/winsys/WindowCore.h"
 
 using ui::TInputEvent;
 using K = ui::TInputEvent::Kind;

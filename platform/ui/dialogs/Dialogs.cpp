@@ -7,9 +7,9 @@
 #include "platform/core/FileUtils.h"
 #include "platform/core/SysUtils.h"
 #include "platform/core/TypInfo.h"
-#include "platform/ui/Backend.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/StdButtons.h"
+#include "platform/ui/winsys/Backend.h"
 
 IMPLEMENT_ENUM_INFO(TMsgDlgType, u"mtWarning", u"mtError", u"mtInformation", u"mtConfirmation", u"mtCustom")
 IMPLEMENT_ENUM_INFO(TMsgDlgBtn, u"mbYes", u"mbNo", u"mbOK", u"mbCancel", u"mbAbort", u"mbRetry", u"mbIgnore", u"mbAll",

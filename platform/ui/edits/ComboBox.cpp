@@ -2,11 +2,11 @@
 #include <algorithm>
 
 #include "platform/core/SysUtils.h"
-#include "platform/ui/Backend.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/edits/EditWindow.h"
 #include "platform/ui/edits/TextMeasure.h"
+#include "platform/ui/winsys/Backend.h"
 
 namespace {
 Integer SortedPos(TStringList* list, const String& S) {

@@ -10,8 +10,8 @@
 #include "platform/core/SysUtils.h"
 #include "platform/graphics/Gdi.h"
 #include "platform/graphics/Icons.h"
-#include "platform/ui/WindowCore.h"
 #include "platform/ui/gtk/GtkPrivate.h"
+#include "platform/ui/winsys/WindowCore.h"
 
 namespace ui {
 

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "platform/ui/Backend.h"
+#include "platform/ui/winsys/Backend.h"
 
 namespace ui {
 

@@ -14,9 +14,9 @@
 #include <set>
 #include <string>
 
-#include "platform/ui/Backend.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/gtk/GtkBackend.h"
+#include "platform/ui/winsys/Backend.h"
 
 #include <gtk/gtk.h>
 

@@ -4,11 +4,11 @@
 #include <map>
 
 #include "platform/core/SysUtils.h"
-#include "platform/ui/Backend.h"
-#include "platform/ui/WindowCore.h"
 #include "platform/ui/menus/MenuBar.h"
 #include "platform/ui/menus/MenuCore.h"
 #include "platform/ui/menus/MenuTable.h"
+#include "platform/ui/winsys/Backend.h"
+#include "platform/ui/winsys/WindowCore.h"
 
 namespace ui::menus {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "platform/core/SysUtils.h"
-#include "platform/ui/Backend.h"
 #include "platform/ui/menus/MenuBar.h"
 #include "platform/ui/menus/MenuCore.h"
 #include "platform/ui/menus/MenuTable.h"
+#include "platform/ui/winsys/Backend.h"
 
 namespace ui::menus {
 

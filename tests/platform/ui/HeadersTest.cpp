@@ -2,7 +2,6 @@
 // build makes one unit per public header (each header alone, then the
 // check of ToolkitFree.h), so a new header is checked as soon as it exists.
 #include "platform/ui/ActnList.h"
-#include "platform/ui/Backend.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Clipbrd.h"
 #include "platform/ui/ComCtrls.h"
@@ -19,6 +18,7 @@
 #include "platform/ui/clipboard/ClipboardBackend.h"
 #include "platform/ui/gtk/GtkBackend.h"
 #include "platform/ui/headless/Headless.h"
+#include "platform/ui/winsys/Backend.h"
 #include "ToolkitFree.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 
 #include "platform/core/Streams.h"
 #include "platform/core/SysUtils.h"
-#include "platform/ui/WindowCore.h"
+#include "platform/ui/winsys/WindowCore.h"
 
 namespace ui {
 

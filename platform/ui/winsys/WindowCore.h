@@ -11,8 +11,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/ui/Backend.h"
 #include "platform/ui/Windows.h"
+#include "platform/ui/winsys/Backend.h"
 
 class TWinControl;
 

@@ -4,9 +4,9 @@
 
 #include "platform/core/Shell.h"
 #include "platform/core/SysUtils.h"
-#include "platform/ui/WindowCore.h"
 #include "platform/ui/gtk/GtkBackend.h"
 #include "platform/ui/headless/Headless.h"
+#include "platform/ui/winsys/WindowCore.h"
 
 namespace ui {
 namespace {

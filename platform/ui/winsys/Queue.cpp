@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "platform/core/SysUtils.h"
-#include "platform/ui/WindowCore.h"
+#include "platform/ui/winsys/WindowCore.h"
 
 namespace ui {
 
