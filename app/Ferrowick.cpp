@@ -6,9 +6,10 @@
 // counts them), which connects to the database and brings it up to date,
 // and reports a one-line status: on standard output, and with a display
 // also in a message box whose modal loop runs until the operator closes it.
-// Errors go to the framework's error box; without a display (headless back
-// end, where boxes take their default answer at once) the box's text is
-// also written to the standard error stream, so that it is seen.
+// Errors go to the framework's error box (without a display its text goes
+// to the standard error stream too). The program ends by closing the
+// window layer (DoneApplication), which frees the data module and with it
+// the connection.
 #include <cstdio>
 
 #include "app/FrmSimpleDataMod.h"
@@ -17,16 +18,8 @@
 #include "platform/db/DB.h"
 #include "platform/db/SqlExpr.h"
 #include "platform/ui/Forms.h"
-#include "platform/ui/winsys/Backend.h"
 
 namespace {
-
-ui::TMessageBoxProc shownBox = nullptr;
-
-int EchoedMessageBox(HWND Owner, const String& Text, const String& Caption, UINT Type) {
-  std::fprintf(stderr, "[%s] %s\n", StringToUtf8(Caption).c_str(), StringToUtf8(Text).c_str());
-  return shownBox(Owner, Text, Caption, Type);
-}
 
 // The first query, as the main window makes it when it is first shown.
 bool ShowCustomerCount() {
@@ -40,7 +33,7 @@ bool ShowCustomerCount() {
     const String status = u"Connected to " + database + u"; " + q->Fields()->Fields(0)->AsString() + u" customers";
     std::printf("Ferrowick: %s\n", StringToUtf8(status).c_str());
     std::fflush(stdout);
-    if (!ui::Backend().Headless()) Application->MessageBox(status.c_str(), u"Ferrowick", MB_OK | MB_ICONINFORMATION);
+    if (Screen->HasDisplay()) Application->MessageBox(status.c_str(), u"Ferrowick", MB_OK | MB_ICONINFORMATION);
     ok = true;
   } catch (...) {
     Application->HandleException(Application);
@@ -53,7 +46,6 @@ bool ShowCustomerCount() {
 
 int main() {
   Application->Initialize();
-  if (ui::Backend().Headless()) shownBox = ui::SetMessageBoxProc(&EchoedMessageBox);
   RegisterSimpleDataModUnit();
   Application->SetMainFormOnTaskBar(true);
   Application->SetTitle(u"Ferrowick");
@@ -66,7 +58,6 @@ int main() {
     Application->HandleException(Application);
     rc = 1;
   }
-  // The application frees the data module, which closes the connection.
-  Application->DestroyComponents();
+  DoneApplication();
   return rc;
 }

@@ -9,6 +9,7 @@
 #include "platform/core/TypInfo.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/StdButtons.h"
+#include "platform/ui/dialogs/DialogMessageBox.h"
 #include "platform/ui/winsys/Backend.h"
 
 IMPLEMENT_ENUM_INFO(TMsgDlgType, u"mtWarning", u"mtError", u"mtInformation", u"mtConfirmation", u"mtCustom")
@@ -230,14 +231,14 @@ int DialogMessageBox(HWND owner, const String& text, const String& caption, UINT
   return r;
 }
 
-void InstallMessageBox() {
+}  // namespace
+
+void ui::InstallDialogMessageBox() {
   static bool done = false;
   if (done) return;
   done = true;
   PreviousMessageBoxProc = ui::SetMessageBoxProc(&DialogMessageBox);
 }
-
-}  // namespace
 
 IMPLEMENT_CLASS(TDialogForm, TForm)
 
@@ -295,7 +296,6 @@ Integer MessageDlgPosHelp(const String& Msg, TMsgDlgType DlgType, TMsgDlgButtons
                           Integer Y, const String& HelpFileName) {
   (void)HelpCtx;
   (void)HelpFileName;
-  InstallMessageBox();
   Buttons = Effective(Buttons);
   ui::TDialogRecord rec;
   rec.Kind = u"MessageDlg";
@@ -341,7 +341,6 @@ void ShowMessage(const String& Msg) { ShowMessagePos(Msg, -1, -1); }
 // ---- Input prompts --------------------------------------------------------------------
 
 bool InputQuery(const String& ACaption, const String& APrompt, String& Value) {
-  InstallMessageBox();
   ui::TDialogRecord rec;
   rec.Kind = u"InputBox";
   rec.Caption = ACaption;
@@ -524,5 +523,4 @@ void RegisterDialogClasses() {
   if (done) return;
   done = true;
   RegisterClasses({TOpenDialog::StaticClass(), TSaveDialog::StaticClass()});
-  InstallMessageBox();
 }

@@ -162,6 +162,13 @@ GdkCursor* ImageCursor(GdkDisplay* display, const ICONINFOEXW& info) {
 
 TGtkBackend* GtkBackend() { return BackendCreated() ? dynamic_cast<TGtkBackend*>(&Backend()) : nullptr; }
 
+// The program's link keeps this unit (the library's anchor), and loading
+// it makes the GTK back end the layer's display back end.
+extern "C" const int FerrowickGtkBackendAnchor = 1;
+namespace {
+const bool makerSet = (SetDisplayBackendMaker(&MakeGtkBackend), true);
+}  // namespace
+
 std::unique_ptr<IBackend> MakeGtkBackend() {
   static int opened = 0;  // 1 opened, -1 failed
   if (!opened) {

@@ -548,8 +548,6 @@ void EnqueueInput(const TInputEvent& event) {
   Q().Raw.push_back(r);
 }
 
-bool HasPendingInput() { return !Q().Raw.empty() || !Q().Cooked.empty(); }
-
 void SetWindowExceptionHandler(TExceptionHandler handler) { ExceptionHandler() = handler; }
 
 void HandleWindowException(TObject* sender) {
@@ -560,7 +558,6 @@ void HandleWindowException(TObject* sender) {
   // Without an application the exception is dropped; the loop goes on.
 }
 
-std::vector<HWND> ModalWindows() { return Q().Modal; }
 HWND CurrentModalWindow() { return Q().Modal.empty() ? 0 : Q().Modal.back(); }
 TModalScope::TModalScope(HWND wnd) { Q().Modal.push_back(wnd); }
 TModalScope::~TModalScope() { Q().Modal.pop_back(); }

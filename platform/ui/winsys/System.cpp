@@ -440,8 +440,6 @@ int LayerMessageBox(HWND owner, const String& text, const String& caption, UINT 
 }
 }  // namespace
 
-TMessageBoxProc DefaultMessageBoxProc() { return &LayerMessageBox; }
-
 TMessageBoxProc SetMessageBoxProc(TMessageBoxProc proc) {
   TMessageBoxProc old = S().MessageBoxProc ? S().MessageBoxProc : &LayerMessageBox;
   S().MessageBoxProc = proc;

@@ -16,7 +16,6 @@
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/Windows.h"
 #include "platform/ui/clipboard/ClipboardBackend.h"
-#include "platform/ui/gtk/GtkBackend.h"
 #include "platform/ui/headless/Headless.h"
 #include "platform/ui/winsys/Backend.h"
 #include "ToolkitFree.h"
