@@ -9,6 +9,7 @@
 #include "platform/core/TypInfo.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/StdButtons.h"
+#include "platform/ui/common/ControlText.h"
 #include "platform/ui/dialogs/DialogMessageBox.h"
 #include "platform/ui/winsys/Backend.h"
 
@@ -150,16 +151,6 @@ std::optional<TMsgDlgBtn> CancelButtonOf(TMsgDlgButtons b) {
   return std::nullopt;
 }
 
-TSize TextSize(HFONT font, const String& text, Integer maxWidth) {
-  HDC dc = GetDC(0);
-  HGDIOBJ old = SelectObject(dc, font);
-  RECT r{0, 0, maxWidth, 0};
-  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
-  SelectObject(dc, old);
-  ReleaseDC(0, dc);
-  return {r.Right - r.Left, r.Bottom - r.Top};
-}
-
 constexpr Integer kMargin = 10, kButtonWidth = 75, kButtonHeight = 25, kButtonGap = 8;
 
 void PlaceForm(TForm* f, Integer x, Integer y) {
@@ -253,7 +244,7 @@ TForm* CreateMessageDialog(const String& Msg, TMsgDlgType DlgType, TMsgDlgButton
   f->Mark = DlgType;
   // A type other than mtCustom has its mark left of the text.
   Integer textLeft = DlgType == TMsgDlgType::mtCustom ? kMargin : kMargin + 32 + kMargin;
-  TSize text = TextSize(f->Font()->Handle(), Msg, 480);
+  TSize text = ui::TextSize(f->Font()->Handle(), Msg, DT_WORDBREAK | DT_NOPREFIX, 480);
   if (DlgType != TMsgDlgType::mtCustom) text.cy = std::max<Integer>(text.cy, 32);
   auto* label = new TLabel(f);
   label->SetName(u"Message");

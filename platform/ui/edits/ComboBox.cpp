@@ -277,7 +277,7 @@ Integer TCustomComboBox::FixedHeight() {
   if (HandleAllocated()) {
     field = static_cast<Integer>(SendMessageW(handle_, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0));
   } else {
-    ui::TMeasureDC m(ui::ControlFontHandle(this));
+    ui::TMeasureDC m(ui::ControlFont(this));
     TEXTMETRICW tm;
     GetTextMetricsW(m.DC(), &tm);
     field = tm.tmHeight + 2;
