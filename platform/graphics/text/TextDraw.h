@@ -18,7 +18,6 @@ namespace gdi::text {
 Integer DevToLogX(const DcState& st, Integer v);
 Integer DevToLogY(const DcState& st, Integer v);
 Integer LogToDevX(const DcState& st, Integer v);
-Integer LogToDevY(const DcState& st, Integer v);
 
 // A Cairo context over the part of a DC's surface inside device bounds,
 // clipped by the DC; cr() is null when nothing there can be drawn.

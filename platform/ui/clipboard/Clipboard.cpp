@@ -219,15 +219,6 @@ void THeadlessClipboard::PutExternal(TExternalClipboard Content) {
   pending_ = true;
 }
 
-void THeadlessClipboard::PutExternalText(const String& Text) {
-  TExternalClipboard c;
-  TExternalClipboard::TItem item;
-  item.Format = CF_UNICODETEXT;
-  item.Bytes.assign(reinterpret_cast<const char*>(Text.data()), Text.size() * 2);
-  c.Items.push_back(std::move(item));
-  PutExternal(std::move(c));
-}
-
 void ResetClipboard() {
   TStore& s = S();
   FreeAll();

@@ -61,7 +61,6 @@ struct THook {
 class TPostedQueue {
  public:
   bool empty() const { return head_ == items_.size(); }
-  std::size_t size() const { return items_.size() - head_; }
   void push_back(TPosted&& p) { items_.push_back(std::move(p)); }
   TPosted* begin() { return items_.data() + head_; }
   TPosted* end() { return items_.data() + items_.size(); }
