@@ -61,6 +61,24 @@ function(ferrowick_test name)
     PROPERTIES ${props} ENVIRONMENT "FERROWICK_UI=headless;FERROWICK_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data")
 endfunction()
 
+# ferrowick_header_check(target headers...)
+# Proves that no back-end header (toolkit, Cairo, Pango, image and font
+# libraries, X11) leaks through a header: one unit per header, compiled into
+# the test target, includes the header alone and then
+# tests/support/BackendFree.h, which fails the build when one came with it.
+# A header added to a checked folder is checked as soon as it exists.
+function(ferrowick_header_check target)
+  set(units)
+  foreach(h ${ARGN})
+    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${h})
+    string(MAKE_C_IDENTIFIER ${rel} id)
+    set(unit ${CMAKE_CURRENT_BINARY_DIR}/headers/${id}.cpp)
+    file(CONFIGURE OUTPUT ${unit} CONTENT "#include \"${rel}\"\n#include \"tests/support/BackendFree.h\"\n")
+    list(APPEND units ${unit})
+  endforeach()
+  target_sources(${target} PRIVATE ${units})
+endfunction()
+
 # ferrowick_embed_layouts(target files...)
 # Embeds layout files (the text that describes a form's or data module's
 # components) in target. A generated source defines

@@ -1,5 +1,6 @@
 // Drawing text into a DC: logical/device lengths, a Cairo context over the
-// DC's pixels, and one line of text painted in a text cell.
+// DC's pixels, and one line of text painted in a text cell. Internal to
+// platform/graphics (it names Cairo's types).
 #pragma once
 
 #include <cairo.h>

@@ -1,6 +1,6 @@
-// The window layer's headers pull in no toolkit. Besides this unit, the
-// build makes one unit per public header (each header alone, then the
-// check of ToolkitFree.h), so a new header is checked as soon as it exists.
+// The window layer's headers pull in no toolkit, all of them together.
+// Besides this unit, the build makes one unit per header (each header
+// alone, then the check of BackendFree.h: ferrowick_header_check).
 #include "platform/ui/ActnList.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Clipbrd.h"
@@ -18,7 +18,7 @@
 #include "platform/ui/clipboard/ClipboardBackend.h"
 #include "platform/ui/headless/Headless.h"
 #include "platform/ui/winsys/Backend.h"
-#include "ToolkitFree.h"
+#include "tests/support/BackendFree.h"
 
 #include <gtest/gtest.h>
 
