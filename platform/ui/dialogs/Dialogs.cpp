@@ -178,6 +178,21 @@ ui::TFileDialogProc& FileDialogProc() {
   return p;
 }
 
+// Runs a message dialog once and frees it; the answer is logged in Rec.
+TModalResult RunMessage(TDialogForm* f, std::optional<TModalResult> answer, ui::TDialogRecord& rec) {
+  TModalResult r = mrCancel;
+  try {
+    r = f->Run(answer);
+  } catch (...) {
+    f->Free();
+    throw;
+  }
+  f->Free();
+  rec.Result = r;
+  Log(rec);
+  return r;
+}
+
 // Message boxes of the Win32 call as message dialogs of the layer when a
 // user answers them (not headless); headless keeps the layer's own box.
 ui::TMessageBoxProc PreviousMessageBoxProc = nullptr;
@@ -209,17 +224,7 @@ int DialogMessageBox(HWND owner, const String& text, const String& caption, UINT
   f->SetCaption(caption);
   std::optional<TModalResult> answer;
   if (rec.Scripted) answer = result;
-  TModalResult r = mrCancel;
-  try {
-    r = f->Run(answer);
-  } catch (...) {
-    f->Free();
-    throw;
-  }
-  f->Free();
-  rec.Result = r;
-  Log(rec);
-  return r;
+  return RunMessage(f, answer, rec);
 }
 
 }  // namespace
@@ -301,17 +306,7 @@ Integer MessageDlgPosHelp(const String& Msg, TMsgDlgType DlgType, TMsgDlgButtons
   else if (ui::Backend().Headless()) answer = kButtons[static_cast<int>(DefaultButtonOf(Buttons))].Result;
   auto* f = static_cast<TDialogForm*>(CreateMessageDialog(Msg, DlgType, Buttons));
   PlaceForm(f, X, Y);
-  TModalResult r = mrCancel;
-  try {
-    r = f->Run(answer);
-  } catch (...) {
-    f->Free();
-    throw;
-  }
-  f->Free();
-  rec.Result = r;
-  Log(rec);
-  return r;
+  return RunMessage(f, answer, rec);
 }
 
 Integer MessageDlgPos(const String& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, LongInt HelpCtx, Integer X,
