@@ -1,8 +1,9 @@
 // The program with a display, as a user starts it: on the test's X server
 // (xvfb-run under ctest; FERROWICK_UI unset) on a folder prepared by
 // tools/prepare-data.sh, it prints its status line, shows it in a message
-// box and waits; the box is closed as a user closes it (a key, a click on
-// OK, the window manager's close) and the program ends with status 0.
+// box in the middle of the screen and waits; the box is closed as a user
+// closes it (a key, a click on OK, the window manager's close) and the
+// program ends with status 0.
 // Without a database the error box waits alike and the program ends with
 // status 1.
 //
@@ -158,6 +159,17 @@ class XServer {
     return false;
   }
 
+  // The box stands in the middle of the screen (give or take the frame a
+  // window manager would add).
+  void ExpectCentred(Window w) {
+    int x = 0, y = 0, width = 0, height = 0;
+    Geometry(w, x, y, width, height);
+    XWindowAttributes screen{};
+    XGetWindowAttributes(dpy_, root_, &screen);
+    EXPECT_NEAR(x + width / 2, screen.width / 2, 16) << "the box is not centred across the screen";
+    EXPECT_NEAR(y + height / 2, screen.height / 2, 32) << "the box is not centred down the screen";
+  }
+
   // The window's rectangle on the screen.
   void Geometry(Window w, int& x, int& y, int& width, int& height) {
     XWindowAttributes a{};
@@ -260,6 +272,7 @@ TEST_F(ProgramGtkTest, BoxWaitsUntilTheUserClosesItThenTheProgramEnds) {
                          output.Path(), 120);
     const Window box = x_.WaitForMapped("Ferrowick", program, std::chrono::seconds(100));
     ASSERT_NE(box, 0u) << "no box named Ferrowick was shown\n" << program.Out() << program.Err();
+    x_.ExpectCentred(box);
     TSurface shot;
     const std::string drawn = x_.WaitUntilDrawn(box, program, std::chrono::seconds(60), shot);
     ASSERT_EQ(drawn, "") << program.Out() << program.Err();
@@ -279,6 +292,7 @@ TEST_F(ProgramGtkTest, ErrorBoxWaitsTooAndTheProgramEndsWithAFailure) {
                        120);
   const Window box = x_.WaitForMapped("Ferrowick", program, std::chrono::seconds(100));
   ASSERT_NE(box, 0u) << "no error box was shown\n" << program.Out() << program.Err();
+  x_.ExpectCentred(box);
   TSurface shot;
   const std::string drawn = x_.WaitUntilDrawn(box, program, std::chrono::seconds(60), shot);
   ASSERT_EQ(drawn, "") << program.Out() << program.Err();

@@ -222,6 +222,7 @@ int DialogMessageBox(HWND owner, const String& text, const String& caption, UINT
   }
   auto* f = static_cast<TDialogForm*>(CreateMessageDialog(text, dt, buttons));
   f->SetCaption(caption);
+  PlaceForm(f, -1, -1);  // centred on the screen, as the system's box
   std::optional<TModalResult> answer;
   if (rec.Scripted) answer = result;
   return RunMessage(f, answer, rec);
