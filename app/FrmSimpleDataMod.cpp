@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <exception>
+#include <iterator>
+#include <map>
+#include <set>
 
 #include "app/SchemaUpkeep.h"
+#include "app/StatementText.h"
 #include "ferrowick_appLayouts.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/FileUtils.h"
@@ -45,6 +49,7 @@ void PublishSimpleDataMod(TClassInfo& ci) {
   b.Field(u"SQLQuery1", &TSimpleDataMod::SQLQuery1);
   b.Field(u"SQLQuery2", &TSimpleDataMod::SQLQuery2);
   b.Field(u"SQLQuery3", &TSimpleDataMod::SQLQuery3);
+  b.Field(u"SQL_ID", &TSimpleDataMod::SQL_ID);
   b.Field(u"CDS_LANG_SRC", &TSimpleDataMod::CDS_LANG_SRC);
   b.Field(u"CDS_LANG", &TSimpleDataMod::CDS_LANG);
   b.Field(u"SQLDataSet1", &TSimpleDataMod::SQLDataSet1);
@@ -184,49 +189,36 @@ void TSimpleDataMod::LoadConnectionParams(std::vector<String>& Errors) {
 
 // ---- Services -------------------------------------------------------------------------------------
 
-void TSimpleDataMod::OpenQuery1() {
-  Sent();
-  SQLQuery1->Open();
+void TSimpleDataMod::OpenQuery1() { Open(SQLQuery1); }
+void TSimpleDataMod::ExecQuery1() { Exec(SQLQuery1); }
+
+void TSimpleDataMod::Open(TSQLQuery* Query) {
+  Sent(Query);
+  Query->Open();
 }
 
-void TSimpleDataMod::ExecQuery1() {
-  Sent();
-  SQLQuery1->ExecSQL();
+void TSimpleDataMod::Exec(TSQLQuery* Query) {
+  Sent(Query);
+  Query->ExecSQL();
 }
 
-void TSimpleDataMod::Sent() {
+void TSimpleDataMod::Connect() {
+  if (!SQLConnection1->Connected()) SQLConnection1->Open();
+}
+
+void TSimpleDataMod::Sent(TSQLQuery* Query) {
   ++requests_;
   if (!OnStatement) return;
-  String sql = TrimRight(SQLQuery1->SQL()->Text());
-  // Longer names first, so that no name is replaced inside another.
-  std::vector<TParam*> params;
-  for (Integer i = 0; i < SQLQuery1->Params()->Count(); ++i) params.push_back(SQLQuery1->Params()->Items(i));
-  std::sort(params.begin(), params.end(), [](TParam* a, TParam* b) { return a->Name().size() > b->Name().size(); });
-  for (TParam* p : params) {
-    String literal;
-    if (p->IsNull()) literal = u"NULL";
-    else if (p->DataType() == TFieldType::ftInteger) literal = p->AsString();
-    else literal = QuotedStr(p->AsString());
-    sql = StringReplace(sql, u":" + p->Name(), literal, TReplaceFlags{TReplaceFlag::rfReplaceAll});
-  }
-  OnStatement(sql);
+  OnStatement(StatementText(TrimRight(Query->SQL()->Text()), *Query->Params()));
 }
 
-namespace {
-// The longest text a UTF8 column can hold; no id is longer.
-constexpr std::size_t kMaxText = 8191;
-}  // namespace
-
-// The id is a bound value. It is cast to the widest text, so that an id
+// The id is a bound value, compared as the widest text, so that an id
 // longer than the column finds nothing instead of failing.
 String TSimpleDataMod::LoadParam(const String& sParam_id) {
   // Connect first: the after-connect work uses SQLQuery1 too.
-  if (!SQLConnection1->Connected()) SQLConnection1->Open();
-  SQLQuery1->Close();
-  SQLQuery1->SQL()->Clear();
-  SQLQuery1->SQL()->Add(u"SELECT PARAM_VALUE FROM PARAM_DEFINE where PARAM_ID=CAST(:PARAM_ID AS VARCHAR(8191))");
-  if (sParam_id.size() > kMaxText) return String();
-  SQLQuery1->ParamByName(u"PARAM_ID")->SetAsString(sParam_id);
+  Connect();
+  Statement(SQLQuery1, {u"SELECT PARAM_VALUE FROM PARAM_DEFINE where PARAM_ID=" + TextParam(u"PARAM_ID")});
+  BindText(SQLQuery1, u"PARAM_ID", sParam_id);
   OpenQuery1();
   if (SQLQuery1->IsEmpty()) return String();
   return SQLQuery1->Fields()->Fields(0)->AsString();
@@ -304,44 +296,78 @@ struct TSimpleDataMod::TSeedColumn {
   Integer Number = 0;
 };
 
-// The values are bound as parameters; the table and column names are the
-// fixed ones below.
-void TSimpleDataMod::SeedRow(const String& Table, std::size_t KeyColumns, const std::vector<TSeedColumn>& Row) {
-  auto bind = [&](const TSeedColumn& c, TParam* p) {
-    switch (c.Kind) {
-      case TSeedColumn::TKind::Text:
-        p->SetAsString(c.Text);
-        break;
-      case TSeedColumn::TKind::Number:
-        p->SetAsInteger(c.Number);
-        break;
-      case TSeedColumn::TKind::Null:
-        p->SetDataType(TFieldType::ftString);
-        p->Clear();
-        break;
-    }
-  };
-  String where;
-  for (std::size_t i = 0; i < KeyColumns; ++i)
-    where += (i == 0 ? u" WHERE " : u" AND ") + String(Row[i].Name) + u" = :" + Row[i].Name;
-  SQLQuery1->Close();
-  SQLQuery1->SQL()->Clear();
-  SQLQuery1->SQL()->Add(u"SELECT " + String(Row.front().Name) + u" FROM " + Table);
-  SQLQuery1->SQL()->Add(where);
-  for (std::size_t i = 0; i < KeyColumns; ++i) bind(Row[i], SQLQuery1->ParamByName(Row[i].Name));
-  OpenQuery1();
-  if (!SQLQuery1->IsEmpty()) return;
-  String columns, values;
-  for (const TSeedColumn& c : Row) {
-    columns += (columns.empty() ? u"" : u", ") + String(c.Name);
-    values += (values.empty() ? u":" : u", :") + String(c.Name);
+namespace {
+
+void Bind(const TSimpleDataMod::TSeedColumn& c, TParam* p) {
+  switch (c.Kind) {
+    case TSimpleDataMod::TSeedColumn::TKind::Text:
+      p->SetAsString(c.Text);
+      break;
+    case TSimpleDataMod::TSeedColumn::TKind::Number:
+      p->SetAsInteger(c.Number);
+      break;
+    case TSimpleDataMod::TSeedColumn::TKind::Null:
+      p->SetDataType(TFieldType::ftString);
+      p->Clear();
+      break;
+  }
+}
+
+// A key value as the probe's rows give it back; text compares as the
+// server's "=" does, trailing blanks aside.
+String KeyText(const TSimpleDataMod::TSeedColumn& c) {
+  return c.Kind == TSimpleDataMod::TSeedColumn::TKind::Number ? IntToStr(c.Number) : TrimRight(c.Text);
+}
+
+}  // namespace
+
+// One probe finds which of the rows' keys (their first KeyColumns columns)
+// the table holds; the others are inserted in the given order. The values
+// are bound as parameters; the table and column names are the fixed ones
+// below.
+void TSimpleDataMod::SeedRows(const String& Table, std::size_t KeyColumns,
+                              const std::vector<std::vector<TSeedColumn>>& Rows) {
+  String keys, where;
+  for (std::size_t k = 0; k < KeyColumns; ++k) keys += (k ? u", " : u"") + String(Rows.front()[k].Name);
+  for (std::size_t r = 0; r < Rows.size(); ++r) {
+    String one;
+    for (std::size_t k = 0; k < KeyColumns; ++k)
+      one += (k ? u" AND " : u"") + String(Rows[r][k].Name) + u" = :K" + IntToStr(static_cast<Integer>(r)) + u"_" +
+             IntToStr(static_cast<Integer>(k));
+    where += (r ? u" OR " : u" WHERE ") + (KeyColumns > 1 ? u"(" + one + u")" : one);
   }
   SQLQuery1->Close();
   SQLQuery1->SQL()->Clear();
-  SQLQuery1->SQL()->Add(u"INSERT INTO " + Table + u" (" + columns + u")");
-  SQLQuery1->SQL()->Add(u" VALUES (" + values + u")");
-  for (const TSeedColumn& c : Row) bind(c, SQLQuery1->ParamByName(c.Name));
-  ExecQuery1();
+  SQLQuery1->SQL()->Add(u"SELECT " + keys + u" FROM " + Table);
+  SQLQuery1->SQL()->Add(where);
+  for (std::size_t r = 0; r < Rows.size(); ++r)
+    for (std::size_t k = 0; k < KeyColumns; ++k)
+      Bind(Rows[r][k], SQLQuery1->ParamByName(u"K" + IntToStr(static_cast<Integer>(r)) + u"_" +
+                                              IntToStr(static_cast<Integer>(k))));
+  OpenQuery1();
+  std::set<String> present;
+  for (; !SQLQuery1->Eof(); SQLQuery1->Next()) {
+    String key;
+    for (std::size_t k = 0; k < KeyColumns; ++k)
+      key += TrimRight(SQLQuery1->Fields()->Fields(static_cast<Integer>(k))->AsString()) + u'\x01';
+    present.insert(key);
+  }
+  for (const std::vector<TSeedColumn>& row : Rows) {
+    String key;
+    for (std::size_t k = 0; k < KeyColumns; ++k) key += KeyText(row[k]) + u'\x01';
+    if (present.count(key)) continue;
+    String columns, values;
+    for (const TSeedColumn& c : row) {
+      columns += (columns.empty() ? u"" : u", ") + String(c.Name);
+      values += (values.empty() ? u":" : u", :") + String(c.Name);
+    }
+    SQLQuery1->Close();
+    SQLQuery1->SQL()->Clear();
+    SQLQuery1->SQL()->Add(u"INSERT INTO " + Table + u" (" + columns + u")");
+    SQLQuery1->SQL()->Add(u" VALUES (" + values + u")");
+    for (const TSeedColumn& c : row) Bind(c, SQLQuery1->ParamByName(c.Name));
+    ExecQuery1();
+  }
 }
 
 namespace {
@@ -432,21 +458,28 @@ std::vector<TSeedColumn> MenuRow(const TMenuSeed& m) {
 }  // namespace
 
 void TSimpleDataMod::SeedRows() {
-  SeedRow(u"BILL_FLAGITEM", 2,
-          {Text(u"MAINFLAG", u"BC"), Text(u"FLAG", u"YA"), Text(u"NAME", u"維修單"),
-           Text(u"MAINTABLE", u"FIXBILL_MASTER"), Text(u"DETAILTABLE", u"FIXBILL_DETAIL")});
+  SeedRows(u"BILL_FLAGITEM", 2,
+           {{Text(u"MAINFLAG", u"BC"), Text(u"FLAG", u"YA"), Text(u"NAME", u"維修單"),
+             Text(u"MAINTABLE", u"FIXBILL_MASTER"), Text(u"DETAILTABLE", u"FIXBILL_DETAIL")}});
+  std::vector<std::vector<TSeedColumn>> rows;
   for (const TParamSeed& p : kParamSeeds)
-    SeedRow(u"PARAM_DEFINE", 1,
-            {Text(u"PARAM_ID", p.id), Text(u"PARAM_TYPE", p.type), Text(u"ORD_SEQ", p.seq),
-             Text(u"PARAM_NAME", p.name), Text(u"PARAM_VALUE", p.value), Text(u"PARAM_REMARK", p.remark),
-             Text(u"READONLY_YN", p.readOnly), Text(u"WUID", kSeedWuid)});
-  for (const TMenuSeed& m : kMenuSeeds) SeedRow(u"SYS_MENU", 1, MenuRow(m));
+    rows.push_back({Text(u"PARAM_ID", p.id), Text(u"PARAM_TYPE", p.type), Text(u"ORD_SEQ", p.seq),
+                    Text(u"PARAM_NAME", p.name), Text(u"PARAM_VALUE", p.value), Text(u"PARAM_REMARK", p.remark),
+                    Text(u"READONLY_YN", p.readOnly), Text(u"WUID", kSeedWuid)});
+  SeedRows(u"PARAM_DEFINE", 1, rows);
+  rows.clear();
+  for (const TMenuSeed& m : kMenuSeeds) rows.push_back(MenuRow(m));
+  SeedRows(u"SYS_MENU", 1, rows);
+  rows.clear();
   for (const TReportMenuSeed& r : kReportMenuSeeds)
-    SeedRow(u"REPORT_MENU", 1,
-            {Text(u"ITEM_NO", r.itemNo), Text(u"ITEM_NAME", r.name), Text(u"PARENT_NO", r.parentNo),
-             Text(u"LINK_MODULE", u""), Text(u"SEQ", r.seq), Text(u"U_YN", u"Y")});
-  if (DirectoryExists(ProgramFolder() + u"brenmoor"))
-    for (const TMenuSeed& m : kWorkOrderMenuSeeds) SeedRow(u"SYS_MENU", 1, MenuRow(m));
+    rows.push_back({Text(u"ITEM_NO", r.itemNo), Text(u"ITEM_NAME", r.name), Text(u"PARENT_NO", r.parentNo),
+                    Text(u"LINK_MODULE", u""), Text(u"SEQ", r.seq), Text(u"U_YN", u"Y")});
+  SeedRows(u"REPORT_MENU", 1, rows);
+  if (DirectoryExists(ProgramFolder() + u"brenmoor")) {
+    rows.clear();
+    for (const TMenuSeed& m : kWorkOrderMenuSeeds) rows.push_back(MenuRow(m));
+    SeedRows(u"SYS_MENU", 1, rows);
+  }
 }
 
 namespace {
@@ -464,9 +497,45 @@ void DeriveFormat(String& format, Integer decimals) {
 
 }  // namespace
 
+namespace {
+
+// Every PARAM_ID the after-connect work reads.
+constexpr const char16_t* kSystemParams[] = {
+    u"cost_rule", u"cost_dot", u"price_dot", u"in_sumkind", u"sal_sumkind", u"in_tax", u"Rate_of_Point",
+    u"Point_Open", u"in_totdot", u"sal_totdot", u"account_amtdot", u"in_money_id", u"sal_money_id",
+    u"main_stockid", u"main_departid", u"in_inquiry_price", u"barcode_rule", u"accounts_receivable",
+    u"unearned_sales_revenue", u"notes_receivable", u"sales_return", u"sales_tax_payable",
+    u"sales_discounts_and_allowances", u"accounts_payable", u"prepayment_for_purchases", u"notes_payable",
+    u"purchase_returns", u"prepaid_sales_tax", u"purchase_discounts_and_allowances", u"cash", u"sales_revenue",
+    u"purchases", u"inventories", u"cash_in_banks", u"bank_loan", u"v_name_modify", u"acc_subject_auto",
+    u"inventories_type", u"Cost_of_sales", u"sal_lower_nowqty", u"corp_title", u"corp_addr", u"corp_tel",
+    u"corp_fax", u"corp_email", u"corp_idno", u"account_id_cash",
+};
+
+}  // namespace
+
+// All parameters come in one query; each variable takes what LoadParam
+// would answer for its id (the first row's value, "" when there is none).
 void TSimpleDataMod::LoadSystemParams() {
-  auto integer = [&](const char16_t* id) { return StrToIntDef(LoadParam(id), 0); };
-  auto real = [&](const char16_t* id, double fallback) { return StrToFloatDef(LoadParam(id), fallback); };
+  String list;
+  for (std::size_t i = 0; i < std::size(kSystemParams); ++i)
+    list += (i ? u", :P" : u":P") + IntToStr(static_cast<Integer>(i));
+  SQLQuery1->Close();
+  SQLQuery1->SQL()->Clear();
+  SQLQuery1->SQL()->Add(u"SELECT PARAM_ID, PARAM_VALUE FROM PARAM_DEFINE");
+  SQLQuery1->SQL()->Add(u" WHERE PARAM_ID IN (" + list + u")");
+  for (std::size_t i = 0; i < std::size(kSystemParams); ++i)
+    SQLQuery1->ParamByName(u"P" + IntToStr(static_cast<Integer>(i)))->SetAsString(kSystemParams[i]);
+  OpenQuery1();
+  std::map<String, String> values;
+  for (; !SQLQuery1->Eof(); SQLQuery1->Next())
+    values.emplace(TrimRight(SQLQuery1->Fields()->Fields(0)->AsString()), SQLQuery1->Fields()->Fields(1)->AsString());
+  auto text = [&](const char16_t* id) {
+    auto it = values.find(id);
+    return it == values.end() ? String() : it->second;
+  };
+  auto integer = [&](const char16_t* id) { return StrToIntDef(text(id), 0); };
+  auto real = [&](const char16_t* id, double fallback) { return StrToFloatDef(text(id), fallback); };
   cost_rule = integer(u"cost_rule");
   cost_dot = integer(u"cost_dot");
   price_dot = integer(u"price_dot");
@@ -479,10 +548,10 @@ void TSimpleDataMod::LoadSystemParams() {
   in_totdot = integer(u"in_totdot");
   sal_totdot = integer(u"sal_totdot");
   account_amtdot = integer(u"account_amtdot");
-  in_money_id = LoadParam(u"in_money_id");
-  sal_money_id = LoadParam(u"sal_money_id");
-  main_stockid = LoadParam(u"main_stockid");
-  main_departid = LoadParam(u"main_departid");
+  in_money_id = text(u"in_money_id");
+  sal_money_id = text(u"sal_money_id");
+  main_stockid = text(u"main_stockid");
+  main_departid = text(u"main_departid");
   in_inquiry_price = integer(u"in_inquiry_price");
   barcode_rule = integer(u"barcode_rule");
   const struct {
@@ -508,11 +577,11 @@ void TSimpleDataMod::LoadSystemParams() {
       {&cash_in_banks, u"cash_in_banks"},
       {&bank_loan, u"bank_loan"},
   };
-  for (const auto& a : accounts) *a.variable = LoadParam(a.id);
+  for (const auto& a : accounts) *a.variable = text(a.id);
   v_name_modify = integer(u"v_name_modify");
   acc_subject_auto = integer(u"acc_subject_auto");
   inventories_type = integer(u"inventories_type");
-  Cost_of_sales = LoadParam(u"Cost_of_sales");
+  Cost_of_sales = text(u"Cost_of_sales");
   sal_lower_nowqty = integer(u"sal_lower_nowqty");
 
   DeriveFormat(price_format, price_dot);
@@ -520,13 +589,13 @@ void TSimpleDataMod::LoadSystemParams() {
   DeriveFormat(account_amt_format, account_amtdot);
   DeriveFormat(sal_tot_format, sal_totdot);
 
-  corp_title = LoadParam(u"corp_title");
-  corp_addr = LoadParam(u"corp_addr");
-  corp_tel = LoadParam(u"corp_tel");
-  corp_fax = LoadParam(u"corp_fax");
-  corp_email = LoadParam(u"corp_email");
-  corp_idno = LoadParam(u"corp_idno");
-  account_id_cash = LoadParam(u"account_id_cash");
+  corp_title = text(u"corp_title");
+  corp_addr = text(u"corp_addr");
+  corp_tel = text(u"corp_tel");
+  corp_fax = text(u"corp_fax");
+  corp_email = text(u"corp_email");
+  corp_idno = text(u"corp_idno");
+  account_id_cash = text(u"account_id_cash");
   two_decimal_format = u"#,##0.00";
 }
 

@@ -14,6 +14,15 @@
 // text are checked to be plain identifiers (names read back from the
 // database are quoted instead).
 //
+// Within tablecreate and runtrigger the probes do not ask the server one by
+// one: each run reads what it checks of the catalogue once, in one
+// transaction (tablecreate: the tables and views, the columns its steps ask
+// about with their type and character length, the index names; runtrigger:
+// the triggers), answers
+// the probes, the approval list and the widening test from that picture and
+// brings the picture up to date after each change it makes. The picture
+// lives for that run only; outside a run every probe asks the server.
+//
 // A table that is missing is created together with its indexes and
 // descriptions in one transaction: when any of those statements fails,
 // nothing of the table remains and the next upkeep tries again. Every other
@@ -23,7 +32,9 @@
 
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <utility>
+#include <vector>
 
 #include "platform/core/System.h"
 
@@ -41,6 +52,7 @@ struct TUpkeepCounts {
 class TSchemaUpkeep {
  public:
   TSchemaUpkeep(TSQLConnection& Connection, TSQLQuery& Query1, TSQLQuery& Query2, TSQLQuery& Query3);
+  ~TSchemaUpkeep();
 
   // Tables, columns, indexes, descriptions and the widening, in order.
   // Raises on the first statement that fails (column additions excepted);
@@ -79,10 +91,18 @@ class TSchemaUpkeep {
   template <class F>
   void Batch(F&& f);
   bool Probe(TSQLQuery& q, const String& sql, std::initializer_list<std::pair<const char16_t*, String>> params);
-  bool AddField(const String& sTable, const String& sField, const String& type);
+  bool AddField(const String& sTable, const String& sField, const String& type, Integer typeCode, Integer length);
   void CreateTable(const String& name);
   void AgreeUserPass();
   void WidenProdScale();
+  // The tables, columns and indexes (tablecreate), the triggers (runtrigger).
+  void ReadCatalogue();
+  void ReadTriggers();
+  // Names of the relations that have the column, in the server's order.
+  std::vector<String> TablesWithColumn(const String& Column);
+
+  struct TPicture;
+  std::unique_ptr<TPicture> picture_;  // during a run only
 
   TSQLConnection& connection_;
   TSQLQuery& q1_;

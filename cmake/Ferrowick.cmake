@@ -2,17 +2,19 @@
 # CMakeLists.txt that names its library and what it depends on; sources are
 # picked up by glob so adding a file needs no build edit.
 
-# ferrowick_add_folder(dir): add_subdirectory when the folder has a build file.
+# ferrowick_add_folder(dir): the folder's library. The root build file lists
+# only folders that exist; one without a build file is an error.
 function(ferrowick_add_folder dir)
-  if(EXISTS ${CMAKE_SOURCE_DIR}/${dir}/CMakeLists.txt)
-    add_subdirectory(${dir})
+  if(NOT EXISTS ${CMAKE_SOURCE_DIR}/${dir}/CMakeLists.txt)
+    message(FATAL_ERROR "${dir} has no CMakeLists.txt: list a folder once its library has landed")
   endif()
+  add_subdirectory(${dir})
 endfunction()
 
 # ferrowick_library(name [PUBLIC deps...] [PRIVATE deps...])
 # Builds every *.cpp under the current folder (not sub-folders that have their
-# own CMakeLists.txt) into a static library. Headers are included as
-# "folder/Header.h" relative to the repository root.
+# own CMakeLists.txt) into a static library; a folder without one is an error.
+# Headers are included as "folder/Header.h" relative to the repository root.
 function(ferrowick_library name)
   cmake_parse_arguments(ARG "" "" "PUBLIC;PRIVATE;EXCLUDE" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -27,10 +29,7 @@ function(ferrowick_library name)
     list(FILTER srcs EXCLUDE REGEX "${ex}")
   endforeach()
   if(NOT srcs)
-    # A folder whose units have not landed yet still gives a library.
-    set(stub ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp)
-    file(WRITE ${stub} "namespace { [[maybe_unused]] int empty_unit; }\n")
-    set(srcs ${stub})
+    message(FATAL_ERROR "${name}: no sources in ${CMAKE_CURRENT_SOURCE_DIR}")
   endif()
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
@@ -57,8 +56,11 @@ function(ferrowick_test name)
   if(ARG_LABELS)
     set(props LABELS "${ARG_LABELS}")
   endif()
+  # One variable a property: the discovered tests' properties are passed on
+  # as a flat list, so a "A;B" environment would lose B.
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ${props} ENVIRONMENT "FERROWICK_UI=headless;FERROWICK_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data")
+    PROPERTIES ${props} ENVIRONMENT "FERROWICK_UI=headless"
+               ENVIRONMENT_MODIFICATION "FERROWICK_TEST_DATA=set:${CMAKE_CURRENT_SOURCE_DIR}/data")
 endfunction()
 
 # ferrowick_header_check(target headers...)

@@ -63,11 +63,11 @@ TCustomDBSpeedButton::~TCustomDBSpeedButton() {
   if (TBitmap* g = Glyph()) g->OnChange = savedGlyphChange_;
 }
 
-bool TCustomDBSpeedButton::Loading() const {
+bool TCustomDBSpeedButton::IsLoading() const {
   return ComponentState().Contains(CS::csLoading) || ComponentState().Contains(CS::csReading);
 }
-bool TCustomDBSpeedButton::Designing() const { return ComponentState().Contains(CS::csDesigning); }
-bool TCustomDBSpeedButton::Destroying() const { return ComponentState().Contains(CS::csDestroying); }
+bool TCustomDBSpeedButton::IsDesigning() const { return ComponentState().Contains(CS::csDesigning); }
+bool TCustomDBSpeedButton::IsDestroying() const { return ComponentState().Contains(CS::csDestroying); }
 
 // ---- Properties ----------------------------------------------------------------
 
@@ -77,19 +77,19 @@ void TCustomDBSpeedButton::SetDataSource(TDataSource* Value) {
   if (TDataSource* old = dataLink_->DataSource(); old && old != Value) old->RemoveFreeNotification(this);
   dataLink_->SetDataSource(Value);
   if (Value) Value->FreeNotification(this);
-  if (!Loading()) UpdateEnabled();
+  if (!IsLoading()) UpdateEnabled();
 }
 
 void TCustomDBSpeedButton::SetDisableReasons(TDBBDisableReasons Value) {
   if (Value == disableReasons_) return;
   disableReasons_ = Value;
-  if (!Loading()) UpdateEnabled();
+  if (!IsLoading()) UpdateEnabled();
 }
 
 void TCustomDBSpeedButton::SetDataButtonType(TDBButtonType Value) {
   if (Value == buttonType_) return;
-  if (Designing() && HasDefaultName()) SetDefaultName(Value);
-  if (Loading()) {
+  if (IsDesigning() && HasDefaultName()) SetDefaultName(Value);
+  if (IsLoading()) {
     buttonType_ = Value;
   } else {
     SetEnabled(true);
@@ -107,7 +107,7 @@ void TCustomDBSpeedButton::SetDataButtonType(TDBButtonType Value) {
   }
   if (Value != TDBButtonType::nbCustom) disableReasons_ = DBButtonDefaultDisableReasons(Value);
   // The evaluation above saw the old type; the new one decides now.
-  if (!Loading()) UpdateEnabled();
+  if (!IsLoading()) UpdateEnabled();
 }
 
 void TCustomDBSpeedButton::SetMenuItem(TMenuItem* Value) {
@@ -119,7 +119,7 @@ void TCustomDBSpeedButton::SetMenuItem(TMenuItem* Value) {
   Value->FreeNotification(this);
   // A layout resolves the item before it has necessarily set the item's own
   // OnClick; such a button hooks the item once everything is read.
-  if (Designing() || Loading()) return;
+  if (IsDesigning() || IsLoading()) return;
   HookMenuItem();
   Value->SetEnabled(Enabled());
 }
@@ -151,7 +151,7 @@ void TCustomDBSpeedButton::Notification(TComponent* AComponent, TOperation Opera
   if (Operation != TOperation::opRemove || !AComponent) return;
   if (dataLink_ && AComponent == dataLink_->DataSource()) {
     dataLink_->SetDataSource(nullptr);
-    if (!Loading() && !Destroying()) UpdateEnabled();
+    if (!IsLoading() && !IsDestroying()) UpdateEnabled();
   }
   if (AComponent == menuItem_) {
     menuHooked_ = false;
@@ -185,7 +185,7 @@ void TCustomDBSpeedButton::LoadDefaultGlyph() {
 // ---- Enabling ------------------------------------------------------------------
 
 void TCustomDBSpeedButton::UpdateEnabled() {
-  if (Designing() || Destroying() || !runtimeEnabled_ || !dataLink_) return;
+  if (IsDesigning() || IsDestroying() || !runtimeEnabled_ || !dataLink_) return;
   const bool was = Enabled();
   struct Guard {
     bool& flag;
@@ -214,7 +214,7 @@ void TCustomDBSpeedButton::CMEnabledChanged(TMessage& Message) {
   // A disabled button is no longer held: a next button that reached the
   // end stops repeating.
   if (!Enabled()) FreeRepeatTimer();
-  if (updating_ || Loading() || Destroying()) return;
+  if (updating_ || IsLoading() || IsDestroying()) return;
   // The form or the program decided: the data set enables the button again
   // only once it is enabled again.
   runtimeEnabled_ = Enabled();
@@ -247,7 +247,7 @@ bool TCustomDBSpeedButton::ConfirmAction() {
 }
 
 void TCustomDBSpeedButton::DoBeforeAction(bool& ActionIsDone) {
-  if (!Designing() && OnBeforeAction) OnBeforeAction(this, ActionIsDone);
+  if (!IsDesigning() && OnBeforeAction) OnBeforeAction(this, ActionIsDone);
 }
 
 void TCustomDBSpeedButton::DoAction() {
@@ -300,7 +300,7 @@ void TCustomDBSpeedButton::MouseDown(TMouseButton Button, TShiftState Shift, Int
   if (!inTick_) FreeRetiredTimers();
   if (Button != TMouseButton::mbLeft || repeatTimer_) return;
   if (buttonType_ != TDBButtonType::nbPrior && buttonType_ != TDBButtonType::nbNext) return;
-  if (!Enabled() || Designing()) return;
+  if (!Enabled() || IsDesigning()) return;
   repeatTimer_ = new TTimer(this);
   repeatTimer_->SetInterval(kRepeatFirstDelay);
   repeatTimer_->SetOnTimer(TNotifyEvent(this, &TCustomDBSpeedButton::RepeatTimerTick));
@@ -366,7 +366,7 @@ void TCustomDBSpeedButton::DefineProperties(TFiler* Filer) {
 void TCustomDBSpeedButton::Loaded() {
   TSpeedButton::Loaded();
   if (Glyph()->Empty()) LoadDefaultGlyph();
-  if (!Designing()) HookMenuItem();
+  if (!IsDesigning()) HookMenuItem();
   const bool wanted = runtimeEnabled_;
   updating_ = true;
   SetEnabled(wanted);

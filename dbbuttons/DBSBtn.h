@@ -106,9 +106,9 @@ class TCustomDBSpeedButton : public TSpeedButton {
   void FreeRetiredTimers();
   void HookMenuItem();
   void UnhookMenuItem();
-  bool Loading() const;
-  bool Designing() const;
-  bool Destroying() const;
+  bool IsLoading() const;  // its layout is being read
+  bool IsDesigning() const;
+  bool IsDestroying() const;
   String BaseName() const;
   bool HasDefaultName();
   void SetDefaultName(TDBButtonType Type);

@@ -4,21 +4,21 @@
 //  - up to date: on a database an earlier connect has brought up to date;
 //  - fresh: on a database just made from the base schema and sample rows.
 // Timed from the open of the connection to its return; the attach itself is
-// part of it. The yardstick is isql-fb running the very statements the
-// module sent (recorded with their values written in) on a database in the
-// same state, net of an isql-fb run of an empty script (its start and
-// attach). Counters: requests (statements the module sent), ours_ms,
-// isql_ms (medians) and ratio.
+// part of it. The yardstick is isql-fb running, on a database in the same
+// state, the statements the same work sent while the upkeep asked the server
+// one probe at a time (data/probe-by-probe-*.sql), net of an isql-fb run of
+// an empty script (its start and attach). Counters: requests (statements the
+// module sent), ours_ms, isql_ms (medians) and ratio.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <vector>
 
+#include "ProbeByProbe.h"
+#include "bench/support/DataModuleTarget.h"
 #include "bench/support/Isql.h"
 #include "app/FrmSimpleDataMod.h"
 #include "platform/core/FileUtils.h"
@@ -26,6 +26,7 @@
 #include "platform/db/SqlExpr.h"
 #include "platform/ui/Forms.h"
 #include "tests/app/MorvekDatabase.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -36,50 +37,24 @@ double Median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
-// A base-schema database and a data module pointed at it (made in an empty
-// program folder, so that no dbconfig.txt or brenmoor folder is found).
+// A base-schema database and a data module pointed at it.
 class ConnectTarget {
  public:
-  ConnectTarget() : db_(morvektest::CreateBaseDatabase()) {
-    char tmpl[] = "/tmp/ferrowick-bench-XXXXXX";
-    if (!mkdtemp(tmpl)) throw std::runtime_error("cannot make a program folder");
-    folder_ = tmpl;
-    SetProgramFolder(Utf8ToString(folder_));
-    RegisterSimpleDataModUnit();
-    module_ = Create<TSimpleDataMod>(nullptr);
-    TStrings* p = module_->SQLConnection1->Params();
-    p->SetValues(u"Database", db_->Database());
-    p->SetValues(u"user_name", fbtest::User());
-    p->SetValues(u"password", fbtest::Password());
-  }
-  ~ConnectTarget() {
-    module_->Free();
-    SetProgramFolder(String());
-    std::error_code ec;
-    std::filesystem::remove_all(folder_, ec);
-  }
-  ConnectTarget(const ConnectTarget&) = delete;
-  ConnectTarget& operator=(const ConnectTarget&) = delete;
-
-  // Seconds of one connect; requests of its after-connect work; its
-  // statements when asked for.
-  double Connect(Integer& requests, std::vector<String>* statements = nullptr) {
-    const Integer before = module_->RequestCount();
-    if (statements) module_->OnStatement = [statements](const String& sql) { statements->push_back(sql); };
+  // Seconds of one connect; requests of its after-connect work.
+  double Connect(Integer& requests) {
+    TSimpleDataMod& m = target_.Module();
+    const Integer before = m.RequestCount();
     const auto t0 = Clock::now();
-    module_->SQLConnection1->Open();
+    m.SQLConnection1->Open();
     const double s = std::chrono::duration<double>(Clock::now() - t0).count();
-    module_->OnStatement = nullptr;
-    requests = module_->RequestCount() - before;
-    module_->SQLConnection1->Close();
+    requests = m.RequestCount() - before;
+    m.SQLConnection1->Close();
     return s;
   }
-  const fbtest::TempDatabase& Db() const { return *db_; }
+  const fbtest::TempDatabase& Db() const { return target_.Db(); }
 
  private:
-  std::unique_ptr<fbtest::TempDatabase> db_;
-  std::string folder_;
-  TSimpleDataMod* module_ = nullptr;
+  benchsupport::DataModuleTarget target_;
 };
 
 void Report(benchmark::State& state, Integer requests, const std::vector<double>& ours,
@@ -94,9 +69,8 @@ void AfterConnectUpToDate(benchmark::State& state) {
   ConnectTarget t;
   Integer requests = 0;
   t.Connect(requests);  // brings it up to date
-  std::vector<String> statements;
-  t.Connect(requests, &statements);
-  const std::string script = isqlbench::WriteScript(isqlbench::IsqlScript(statements));
+  const std::string script =
+      isqlbench::WriteScript(connectbench::ProbeByProbeScript(connectbench::TState::UpToDate, false));
   const std::string empty = isqlbench::WriteScript("");
   std::vector<double> ours, isql;
   for (auto _ : state) {
@@ -111,24 +85,24 @@ void AfterConnectUpToDate(benchmark::State& state) {
 
 void AfterConnectFresh(benchmark::State& state) {
   const std::string empty = isqlbench::WriteScript("");
+  const std::string script =
+      isqlbench::WriteScript(connectbench::ProbeByProbeScript(connectbench::TState::Fresh, false));
   Integer requests = 0;
   std::vector<double> ours, isql;
   for (auto _ : state) {
     state.PauseTiming();
     auto mine = std::make_unique<ConnectTarget>();
     ConnectTarget theirs;  // a second database in the same state
-    std::vector<String> statements;
     state.ResumeTiming();
-    ours.push_back(mine->Connect(requests, &statements));
+    ours.push_back(mine->Connect(requests));
     state.SetIterationTime(ours.back());
     state.PauseTiming();
     mine.reset();
-    const std::string script = isqlbench::WriteScript(isqlbench::IsqlScript(statements));
     isql.push_back(isqlbench::RunIsql(theirs.Db(), script) - isqlbench::RunIsql(theirs.Db(), empty));
-    std::remove(script.c_str());
     state.ResumeTiming();
   }
   Report(state, requests, ours, isql);
+  std::remove(script.c_str());
   std::remove(empty.c_str());
 }
 

@@ -4,26 +4,22 @@
 //    (probes only, plus the three bank trigger redefinitions);
 //  - fresh: on a database that has just been made from the base schema
 //    (every table, index, description, column and trigger created).
-// Each is compared with isql-fb running the very statements the upkeep sent
-// (recorded, parameter values written in as literals) on a database in the
-// same state, net of an isql-fb run of an empty script (its start and
-// connect). Databases keep their forced writes, as a real one has.
+// Each is compared with isql-fb running, on a database in the same state,
+// the statements the upkeep sent while it asked the server one probe at a
+// time (data/probe-by-probe-*.sql, the upkeep's part), net of an isql-fb run
+// of an empty script (its start and connect). Databases keep their forced
+// writes, as a real one has.
 //
 // Counters: requests (statements per upkeep), ddl (of which metadata
 // statements), ours_ms, isql_ms, ratio.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
-#include <stdexcept>
 #include <vector>
 
+#include "ProbeByProbe.h"
 #include "bench/support/Isql.h"
 #include "tests/app/MorvekDatabase.h"
 #include "app/SchemaUpkeep.h"
@@ -34,7 +30,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using isqlbench::IsqlScript;
 using isqlbench::RunIsql;
 using isqlbench::WriteScript;
 
@@ -46,14 +41,7 @@ class Target {
     db_->RunScript(morvektest::BaseSchemaScript());
     db_->RunScript(morvektest::BaseSamplesScript());
     owner_ = new TComponent(nullptr);
-    conn_ = new TSQLConnection(owner_);
-    conn_->SetLoginPrompt(false);
-    TStrings* p = conn_->Params();
-    p->SetValues(u"Database", db_->Database());
-    p->SetValues(u"user_name", fbtest::User());
-    p->SetValues(u"password", fbtest::Password());
-    p->SetValues(u"servercharset", u"UTF8");
-    p->SetValues(u"trim char", u"False");
+    conn_ = morvektest::ModuleConnection(owner_, db_->Database());
     for (TSQLQuery*& q : q_) {
       q = new TSQLQuery(owner_);
       q->SetSQLConnection(conn_);
@@ -66,15 +54,13 @@ class Target {
   struct Run {
     double seconds = 0;
     schema::TUpkeepCounts counts;
-    std::vector<String> statements;
   };
   // One upkeep; the connection is made beforehand (not timed) and closed
   // afterwards, so that isql-fb finds the database as a new client would.
-  Run Upkeep(bool record) {
+  Run Upkeep() {
     conn_->Open();
     schema::TSchemaUpkeep upkeep(*conn_, *q_[0], *q_[1], *q_[2]);
     Run r;
-    if (record) upkeep.OnStatement = [&](const String& sql) { r.statements.push_back(sql); };
     const auto t0 = Clock::now();
     upkeep.tablecreate();
     upkeep.runtrigger();
@@ -107,14 +93,13 @@ void Report(benchmark::State& state, const schema::TUpkeepCounts& counts, double
 
 void UpToDate(benchmark::State& state) {
   Target t;
-  t.Upkeep(false);  // brings it up to date
-  const Target::Run recorded = t.Upkeep(true);
-  const std::string script = WriteScript(IsqlScript(recorded.statements));
+  t.Upkeep();  // brings it up to date
+  const std::string script = WriteScript(connectbench::ProbeByProbeScript(connectbench::TState::UpToDate, true));
   const std::string empty = WriteScript("");
   std::vector<double> ours, isql;
   schema::TUpkeepCounts counts;
   for (auto _ : state) {
-    const Target::Run r = t.Upkeep(false);
+    const Target::Run r = t.Upkeep();
     ours.push_back(r.seconds);
     counts = r.counts;
     state.SetIterationTime(r.seconds);
@@ -127,19 +112,19 @@ void UpToDate(benchmark::State& state) {
 
 void Fresh(benchmark::State& state) {
   const std::string empty = WriteScript("");
+  const std::string script = WriteScript(connectbench::ProbeByProbeScript(connectbench::TState::Fresh, true));
   std::vector<double> ours, isql;
   schema::TUpkeepCounts counts;
   for (auto _ : state) {
     Target mine, theirs;  // two databases in the same state
-    const Target::Run r = mine.Upkeep(true);
+    const Target::Run r = mine.Upkeep();
     ours.push_back(r.seconds);
     counts = r.counts;
     state.SetIterationTime(r.seconds);
-    const std::string script = WriteScript(IsqlScript(r.statements));
     isql.push_back(RunIsql(theirs.Db(), script) - RunIsql(theirs.Db(), empty));
-    std::remove(script.c_str());
   }
   Report(state, counts, Median(ours), Median(isql));
+  std::remove(script.c_str());
   std::remove(empty.c_str());
 }
 

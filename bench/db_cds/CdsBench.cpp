@@ -7,12 +7,12 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <map>
 #include <memory>
 #include <random>
 #include <string>
 
+#include "bench/support/CpuRatios.h"
 #include "bench/support/RowPayload.h"
 #include "platform/core/SysUtils.h"
 #include "platform/db/DBClient.h"
@@ -25,54 +25,18 @@ using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
 
-// Processor time of this thread: on a shared machine it scatters far less
-// than wall time, so the printed ratios are taken from it.
-double ThreadCpu() {
-  timespec ts;
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
+using cpuratio::Record;
+using cpuratio::ThreadCpu;
 
-// Processor seconds per iteration of the cases run so far (in the order registered),
-// so that a later case can print its ratio to an earlier one.
-std::map<std::string, double>& PerIteration() {
-  static std::map<std::string, double> times;
-  return times;
-}
-
-// Records this case's time under Key and, when the Reference case ran
-// before, prints the ratio of the two.
-void Record(benchmark::State& state, const std::string& key, double seconds, const std::string& reference = {}) {
-  const double per = seconds / static_cast<double>(state.iterations());
-  PerIteration()[key] = per;
-  auto it = PerIteration().find(reference);
-  if (!reference.empty() && it != PerIteration().end() && it->second > 0) state.counters["ratio"] = per / it->second;
-}
-
-// A customer-like row: integer, four texts of 7..25 characters, float, date
-// (the rows of the in-memory data set benchmark), read through a provider.
+// The customer-like rows of the in-memory data set benchmark, read through
+// a provider.
 TClientDataSet* SetOf(int rows) {
   static std::map<int, std::unique_ptr<TComponent>> owners;
   auto& owner = owners[rows];
   if (owner) return static_cast<TClientDataSet*>(owner->FindComponent(u"Cds"));
   owner = std::make_unique<TComponent>(nullptr);
   auto* src = new TMemDataSet(owner.get());
-  src->FieldDefs()->Add(u"ID", TFieldType::ftInteger);
-  src->FieldDefs()->Add(u"CODE", TFieldType::ftWideString, 10);
-  src->FieldDefs()->Add(u"NAME", TFieldType::ftWideString, 40);
-  src->FieldDefs()->Add(u"ADDRESS", TFieldType::ftWideString, 60);
-  src->FieldDefs()->Add(u"PHONE", TFieldType::ftWideString, 20);
-  src->FieldDefs()->Add(u"AMOUNT", TFieldType::ftFloat);
-  src->FieldDefs()->Add(u"JOINED", TFieldType::ftDate);
-  std::mt19937 rng(7);
-  for (int i = 0; i < rows; ++i) {
-    String code = u"C" + IntToStr(100000 + i);
-    String name = u"客戶名稱 " + IntToStr(rng() % 100000);
-    String addr = u"台北市中正區重慶南路一段 " + IntToStr(rng() % 1000) + u" 號";
-    String phone = u"02-" + IntToStr(20000000 + rng() % 9999999);
-    src->AppendRow({i, code, name, addr, phone, (rng() % 100000) / 100.0,
-                    Variant::FromDateTime(36526 + static_cast<double>(rng() % 8000))});
-  }
+  rowpayload::AddCustomerRows(*src, rows);
   auto* prov = new TDataSetProvider(owner.get());
   prov->SetName(u"Prov");
   prov->SetDataSet(src);

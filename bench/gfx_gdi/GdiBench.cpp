@@ -4,14 +4,15 @@
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
+#include "bench/support/GridPaint.h"
 #include "platform/graphics/Gdi.h"
 
 namespace {
 
-struct Size {
-  int w, h;
-};
-const Size kSizes[] = {{1024, 768}, {1920, 1080}};
+using gridpaint::kCols;
+using gridpaint::kRows;
+using gridpaint::kSizes;
+using gridpaint::Size;
 
 // A memory DC with a w x h 32-bit bitmap.
 struct MemDc {
@@ -43,25 +44,15 @@ cairo_surface_t* Image(int w, int h) {
   return s;
 }
 
-constexpr int kCols = 40, kRows = 12;
-
 void BM_GridGdi(benchmark::State& state) {
   Size sz = kSizes[state.range(0)];
   MemDc m(sz.w, sz.h);
   HBRUSH face = CreateSolidBrush(RGB(240, 240, 240));
   HPEN grid = CreatePen(PS_SOLID, 1, RGB(192, 192, 192));
   HGDIOBJ oldPen = SelectObject(m.dc, grid);
-  int cw = sz.w / kCols, ch = sz.h / kRows;
   for (auto _ : state) {
     for (int r = 0; r < kRows; ++r)
-      for (int c = 0; c < kCols; ++c) {
-        RECT cell{c * cw, r * ch, (c + 1) * cw - 1, (r + 1) * ch - 1};
-        FillRect(m.dc, &cell, face);
-        MoveToEx(m.dc, cell.Right, cell.Top, nullptr);
-        LineTo(m.dc, cell.Right, cell.Bottom + 1);
-        MoveToEx(m.dc, cell.Left, cell.Bottom, nullptr);
-        LineTo(m.dc, cell.Right, cell.Bottom);
-      }
+      for (int c = 0; c < kCols; ++c) gridpaint::PaintCell(m.dc, gridpaint::Cell(sz, r, c), face);
     benchmark::DoNotOptimize(GetPixel(m.dc, 1, 1));
   }
   SelectObject(m.dc, oldPen);
@@ -74,19 +65,9 @@ void BM_GridCairo(benchmark::State& state) {
   cairo_surface_t* s = Image(sz.w, sz.h);
   cairo_t* cr = cairo_create(s);
   cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-  int cw = sz.w / kCols, ch = sz.h / kRows;
   for (auto _ : state) {
     for (int r = 0; r < kRows; ++r)
-      for (int c = 0; c < kCols; ++c) {
-        int l = c * cw, t = r * ch, rr = (c + 1) * cw - 1, b = (r + 1) * ch - 1;
-        cairo_set_source_rgb(cr, 240 / 255.0, 240 / 255.0, 240 / 255.0);
-        cairo_rectangle(cr, l, t, rr - l, b - t);
-        cairo_fill(cr);
-        cairo_set_source_rgb(cr, 192 / 255.0, 192 / 255.0, 192 / 255.0);
-        cairo_rectangle(cr, rr, t, 1, b + 1 - t);  // the two one-pixel lines
-        cairo_rectangle(cr, l, b, rr - l, 1);
-        cairo_fill(cr);
-      }
+      for (int c = 0; c < kCols; ++c) gridpaint::PaintCell(cr, gridpaint::Cell(sz, r, c));
     cairo_surface_flush(s);
     benchmark::DoNotOptimize(cairo_image_surface_get_data(s)[4]);
   }

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "bench/support/GridPaint.h"
 #include "platform/graphics/Gdi.h"
 #include "platform/graphics/text/TextEngine.h"
 
@@ -83,11 +84,10 @@ void BM_TextWidthPango(benchmark::State& state) {
   g_object_unref(layout);
 }
 
-struct Size {
-  int w, h;
-};
-const Size kSizes[] = {{1024, 768}, {1920, 1080}};
-constexpr int kCols = 40, kRows = 12;
+using gridpaint::kCols;
+using gridpaint::kRows;
+using gridpaint::kSizes;
+using gridpaint::Size;
 
 String CellText(int r, int c) {
   return (c % 3 == 0 ? u"客戶 " : c % 3 == 1 ? u"Order " : u"$ ") + Utf8ToString(std::to_string(r * kCols + c));
@@ -100,19 +100,14 @@ void BM_GridGdi(benchmark::State& state) {
   HPEN grid = CreatePen(PS_SOLID, 1, RGB(192, 192, 192));
   HGDIOBJ oldPen = SelectObject(m.dc, grid);
   SetBkMode(m.dc, TRANSPARENT);
-  const int cw = sz.w / kCols, ch = sz.h / kRows;
   std::vector<String> texts;
   for (int r = 0; r < kRows; ++r)
     for (int c = 0; c < kCols; ++c) texts.push_back(CellText(r, c));
   for (auto _ : state) {
     for (int r = 0; r < kRows; ++r)
       for (int c = 0; c < kCols; ++c) {
-        RECT cell{c * cw, r * ch, (c + 1) * cw - 1, (r + 1) * ch - 1};
-        FillRect(m.dc, &cell, face);
-        MoveToEx(m.dc, cell.Right, cell.Top, nullptr);
-        LineTo(m.dc, cell.Right, cell.Bottom + 1);
-        MoveToEx(m.dc, cell.Left, cell.Bottom, nullptr);
-        LineTo(m.dc, cell.Right, cell.Bottom);
+        const RECT cell = gridpaint::Cell(sz, r, c);
+        gridpaint::PaintCell(m.dc, cell, face);
         RECT text{cell.Left + 2, cell.Top, cell.Right - 2, cell.Bottom};
         const String& s = texts[static_cast<std::size_t>(r * kCols + c)];
         DrawTextW(m.dc, s.c_str(), static_cast<int>(s.size()), &text,
@@ -139,21 +134,15 @@ void BM_GridCairo(benchmark::State& state) {
     pango_layout_set_font_description(layout, f->desc);
     ascent = f->ascent;
   }
-  const int cw = sz.w / kCols, ch = sz.h / kRows;
   std::vector<std::string> texts;
   for (int r = 0; r < kRows; ++r)
     for (int c = 0; c < kCols; ++c) texts.push_back(StringToUtf8(CellText(r, c)));
   for (auto _ : state) {
     for (int r = 0; r < kRows; ++r)
       for (int c = 0; c < kCols; ++c) {
-        int l = c * cw, t = r * ch, rr = (c + 1) * cw - 1, b = (r + 1) * ch - 1;
-        cairo_set_source_rgb(cr, 240 / 255.0, 240 / 255.0, 240 / 255.0);
-        cairo_rectangle(cr, l, t, rr - l, b - t);
-        cairo_fill(cr);
-        cairo_set_source_rgb(cr, 192 / 255.0, 192 / 255.0, 192 / 255.0);
-        cairo_rectangle(cr, rr, t, 1, b + 1 - t);
-        cairo_rectangle(cr, l, b, rr - l, 1);
-        cairo_fill(cr);
+        const RECT cell = gridpaint::Cell(sz, r, c);
+        gridpaint::PaintCell(cr, cell);
+        const int l = cell.Left, t = cell.Top, rr = cell.Right, b = cell.Bottom;
         const std::string& s = texts[static_cast<std::size_t>(r * kCols + c)];
         pango_layout_set_text(layout, s.data(), static_cast<int>(s.size()));
         int w, h;

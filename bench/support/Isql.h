@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <string>
@@ -32,9 +33,11 @@ inline std::string IsqlScript(const std::vector<String>& statements) {
   return s;
 }
 
+// A new file in the system's temporary folder holding text; the caller
+// removes it.
 inline std::string WriteScript(const std::string& text) {
-  char tmpl[] = "/tmp/ferrowick-isql-XXXXXX";
-  const int fd = mkstemp(tmpl);
+  std::string tmpl = (std::filesystem::temp_directory_path() / "ferrowick-isql-XXXXXX").string();
+  const int fd = mkstemp(tmpl.data());
   if (fd < 0) throw std::runtime_error("cannot write an isql script");
   close(fd);
   std::ofstream(tmpl, std::ios::binary) << text;
@@ -46,8 +49,8 @@ struct Times {
   double wall = 0, cpu = 0;
 };
 
-// One isql-fb run of the script file, output discarded; with Bail the run
-// stops at the first failing statement.
+// One run of the isql-fb found on the PATH with the script file, output
+// discarded; with Bail the run stops at the first failing statement.
 inline Times RunIsqlTimes(const fbtest::TempDatabase& db, const std::string& script, bool Bail) {
   std::vector<std::string> args = {"isql-fb", "-q"};
   if (Bail) args.push_back("-bail");
@@ -64,9 +67,9 @@ inline Times RunIsqlTimes(const fbtest::TempDatabase& db, const std::string& scr
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   const auto t0 = Clock::now();
   pid_t pid = 0;
-  const int rc = posix_spawn(&pid, "/usr/bin/isql-fb", &actions, nullptr, argv.data(), environ);
+  const int rc = posix_spawnp(&pid, "isql-fb", &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) throw std::runtime_error("cannot start isql-fb");
+  if (rc != 0) throw std::runtime_error("cannot start isql-fb (is it on the PATH?)");
   int status = 0;
   rusage usage{};
   wait4(pid, &status, 0, &usage);

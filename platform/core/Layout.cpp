@@ -840,14 +840,6 @@ void ReadLayout(TComponent* Root, std::string_view Utf8Text, const String& Sourc
   GlobalFixupReferences();
 }
 
-bool ReadLayoutResource(TComponent* Root, TClass Class) {
-  std::string_view text;
-  String source;
-  if (!FindLayout((Class ? Class : Root->ClassType())->Name, text, source)) return false;
-  ReadLayout(Root, text, source);
-  return true;
-}
-
 bool InitInheritedLayouts(TComponent* Instance, TClass RootAncestor) {
   std::vector<TClass> chain;
   for (TClass c = Instance->ClassType(); c && c != RootAncestor; c = c->Parent) chain.push_back(c);

@@ -50,9 +50,6 @@
 
 // Reads one layout (UTF-8 text) into Root. SourceName is used in messages.
 void ReadLayout(TComponent* Root, std::string_view Utf8Text, const String& SourceName);
-// Reads the layout registered for Class (default: Root's own class); false
-// when there is none.
-bool ReadLayoutResource(TComponent* Root, TClass Class = nullptr);
 // Reads the layouts of Instance's class and of its ancestors below
 // RootAncestor, outermost first, as one read (Loaded once at the end).
 // False when none of them has a layout. This is the construction hook of

@@ -47,8 +47,6 @@ struct TFormatSettings {
 
 // The process-wide settings object.
 TFormatSettings& FormatSettings();
-// The defaults above (a fresh copy).
-TFormatSettings DefaultFormatSettings();
 
 // Restores the settings on scope exit (tests).
 class TLocaleGuard {

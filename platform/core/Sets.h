@@ -45,8 +45,6 @@ class TSet {
     bits_ = 0;
     return *this;
   }
-  // True when every element of this set is also in o.
-  constexpr bool IsSubsetOf(TSet o) const { return (bits_ & ~o.bits_) == 0; }
 
   // Union, difference and intersection as the framework's +, - and *.
   friend constexpr TSet operator+(TSet a, TSet b) { return FromInt(a.bits_ | b.bits_); }

@@ -198,8 +198,6 @@ HGLOBAL GlobalFreePtr(void* P) {
 
 // ---- version profile ----
 
-TSystemProfile DefaultSystemProfile() { return TSystemProfile{}; }
-
 TSystemProfile& SystemProfile() {
   static TSystemProfile p;
   return p;

@@ -101,7 +101,6 @@ struct TSystemProfile {
 };
 
 TSystemProfile& SystemProfile();
-TSystemProfile DefaultSystemProfile();
 
 class TSystemProfileGuard {
  public:

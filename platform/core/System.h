@@ -98,7 +98,6 @@ class TBytes {
   Byte& operator[](std::size_t i) { return (*p_)[i]; }
   const Byte& operator[](std::size_t i) const { return (*p_)[i]; }
   const void* Identity() const { return p_.get(); }
-  long UseCount() const { return p_.use_count(); }
   // Same storage (reference equality), as comparing dynamic-array pointers.
   bool SameAs(const TBytes& o) const { return p_ == o.p_; }
   std::vector<Byte> ToVector() const { return p_ ? *p_ : std::vector<Byte>{}; }

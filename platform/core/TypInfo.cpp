@@ -797,9 +797,6 @@ const TMethodInfo* GetMethodInfo(TClass c, StringView name) {
 const TMethodInfo* GetMethodInfo(const TObject* obj, StringView name) {
   return obj ? GetMethodInfo(obj->ClassType(), name) : nullptr;
 }
-std::vector<const TMethodInfo*> GetMethodList(TClass c) {
-  return c ? Rtti(c).Methods : std::vector<const TMethodInfo*>{};
-}
 const TMethodInfo* FindMethodByCode(TClass c, const TMethod& m) {
   if (!c || !m.Assigned()) return nullptr;
   for (const TMethodInfo* mi : Rtti(c).Methods)

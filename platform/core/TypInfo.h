@@ -327,7 +327,6 @@ Int64 StringToSet(PTypeInfo setType, StringView text);
 
 const TMethodInfo* GetMethodInfo(TClass c, StringView name);          // nullptr when absent
 const TMethodInfo* GetMethodInfo(const TObject* obj, StringView name);
-std::vector<const TMethodInfo*> GetMethodList(TClass c);             // ancestors first
 // The published method with this code on the class, or nullptr (the
 // framework's MethodName: finding the name of an event's handler).
 const TMethodInfo* FindMethodByCode(TClass c, const TMethod& m);

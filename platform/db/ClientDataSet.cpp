@@ -58,19 +58,6 @@ struct TKeyBuffer {
   }
 };
 
-std::vector<String> SplitNames(const String& s) {
-  std::vector<String> r;
-  std::size_t i = 0;
-  while (i <= s.size()) {
-    std::size_t j = s.find(u';', i);
-    if (j == String::npos) j = s.size();
-    String part = Trim(StringView(s).substr(i, j - i));
-    if (!part.empty()) r.push_back(part);
-    i = j + 1;
-  }
-  return r;
-}
-
 bool InList(const std::vector<String>& list, const String& name) {
   for (const String& s : list)
     if (SameText(s, name)) return true;
@@ -79,18 +66,18 @@ bool InList(const std::vector<String>& list, const String& name) {
 
 class TStoreSink : public TRowSink {
  public:
-  TStoreSink(TStore& Store, const TIndexSpec* Spec) : store_(Store), spec_(Spec) {}
+  TStoreSink(TStore& Store, const TIndexKey* IndexKey) : store_(Store), indexKey_(IndexKey) {}
   void AddRow(const std::vector<Variant>& Values) override;
   Integer Rows = 0;
 
  private:
   TStore& store_;
-  const TIndexSpec* spec_;
+  const TIndexKey* indexKey_;
 };
 
 // The position in the index order where Id belongs: by key, then by the
 // physical order, so the order is total and the same as a fresh sort.
-Integer IndexInsertPos(TStore& s, const TIndexSpec& spec, TRecordId Id) {
+Integer IndexInsertPos(TStore& s, const TIndexKey& indexKey, TRecordId Id) {
   const TRowCodec& c = s.Codec();
   const Byte* row = s.Rec(Id)->Row;
   Integer pp = s.Physical.PositionOf(Id);
@@ -98,7 +85,7 @@ Integer IndexInsertPos(TStore& s, const TIndexSpec& spec, TRecordId Id) {
   while (lo < hi) {
     Integer mid = lo + (hi - lo) / 2;
     TRecordId m = s.Index.IdAt(mid);
-    int r = CompareRows(c, s.Rec(m)->Row, row, spec);
+    int r = CompareRows(c, s.Rec(m)->Row, row, indexKey);
     if (r == 0) r = s.Physical.PositionOf(m) < pp ? -1 : 1;
     if (r < 0) lo = mid + 1;
     else hi = mid;
@@ -108,7 +95,7 @@ Integer IndexInsertPos(TStore& s, const TIndexSpec& spec, TRecordId Id) {
 
 void TStoreSink::AddRow(const std::vector<Variant>& Values) {
   TRecordId id = store_.Append(Values.data());
-  if (spec_ && spec_->Active()) store_.Index.Insert(IndexInsertPos(store_, *spec_, id), id);
+  if (indexKey_ && indexKey_->Active()) store_.Index.Insert(IndexInsertPos(store_, *indexKey_, id), id);
   ++Rows;
 }
 
@@ -124,7 +111,7 @@ struct TClientDataSet::TImpl {
   std::unique_ptr<TStore> store;
   TRecordId nextId = 1;
   bool givenStore = false;  // the next open uses store as it is
-  TIndexSpec spec;
+  TIndexKey indexKey;
   TKeyBuffer keys[3];
   Integer keyBuffer = -1;      // the buffer being edited in dsSetKey
   Integer lastKeyBuffer = kbLookup;
@@ -145,7 +132,7 @@ struct TClientDataSet::TImpl {
     if (store) nextId = store->NextId();
     store.reset();
   }
-  TOrder& Order() const { return spec.Active() ? store->Index : store->Physical; }
+  TOrder& Order() const { return indexKey.Active() ? store->Index : store->Physical; }
   void EnsureRange() const {
     if (!rangeDirty) return;
     rangeDirty = false;
@@ -160,7 +147,7 @@ struct TClientDataSet::TImpl {
       Integer a = 0, b = n;
       while (a < b) {
         Integer m = a + (b - a) / 2;
-        int r = CompareRowKey(c, row(m), rangeStart, static_cast<std::size_t>(rangeStartCount), spec);
+        int r = CompareRowKey(c, row(m), rangeStart, static_cast<std::size_t>(rangeStartCount), indexKey);
         if (rangeStartExclusive ? r <= 0 : r < 0) a = m + 1;
         else b = m;
       }
@@ -170,7 +157,7 @@ struct TClientDataSet::TImpl {
       Integer a = lo, b = n;
       while (a < b) {
         Integer m = a + (b - a) / 2;
-        int r = CompareRowKey(c, row(m), rangeEnd, static_cast<std::size_t>(rangeEndCount), spec);
+        int r = CompareRowKey(c, row(m), rangeEnd, static_cast<std::size_t>(rangeEndCount), indexKey);
         if (rangeEndExclusive ? r < 0 : r <= 0) a = m + 1;
         else b = m;
       }
@@ -181,26 +168,26 @@ struct TClientDataSet::TImpl {
   std::vector<TKeyValue> KeyValues(const TKeyBuffer& b, Integer count) const {
     std::vector<TKeyValue> r;
     for (Integer i = 0; i < count; ++i) {
-      std::size_t col = spec.Cols[static_cast<std::size_t>(i)];
+      std::size_t col = indexKey.Cols[static_cast<std::size_t>(i)];
       r.push_back(MakeKeyValue(store->Codec().Kind(col), b.Values[static_cast<std::size_t>(i)],
-                               spec.CaseIns[static_cast<std::size_t>(i)]));
+                               indexKey.CaseIns[static_cast<std::size_t>(i)]));
     }
     return r;
   }
   // True when another record has Row's key in the active unique index.
   bool KeyTaken(const Byte* Row, TRecordId Self) const {
-    if (!spec.Unique || !spec.Active()) return false;
+    if (!indexKey.Unique || !indexKey.Active()) return false;
     const TRowCodec& c = store->Codec();
     TOrder& o = store->Index;
     Integer a = 0, b = o.Count();
     while (a < b) {
       Integer m = a + (b - a) / 2;
-      if (CompareRows(c, store->Rec(o.IdAt(m))->Row, Row, spec) < 0) a = m + 1;
+      if (CompareRows(c, store->Rec(o.IdAt(m))->Row, Row, indexKey) < 0) a = m + 1;
       else b = m;
     }
     for (Integer p = a; p < o.Count(); ++p) {
       TRecordId id = o.IdAt(p);
-      if (CompareRows(c, store->Rec(id)->Row, Row, spec) != 0) break;
+      if (CompareRows(c, store->Rec(id)->Row, Row, indexKey) != 0) break;
       if (id != Self) return true;
     }
     return false;
@@ -426,19 +413,7 @@ void TClientDataSet::CreateDataSet() {
       cols.push_back(c);
     }
   }
-  auto store = std::make_unique<TStore>(cols, impl_->FreshId());
-  impl_->DropStore();
-  impl_->store = std::move(store);
-  impl_->hasMeta = false;
-  impl_->allFetched = true;
-  impl_->dirty = true;
-  impl_->givenStore = true;
-  try {
-    Open();
-  } catch (...) {
-    impl_->givenStore = false;
-    throw;
-  }
+  OpenStore(std::make_unique<TStore>(cols, impl_->FreshId()), true);
 }
 
 void TClientDataSet::EmptyDataSet() {
@@ -466,11 +441,15 @@ void TClientDataSet::ReplaceStore(std::unique_ptr<TStore> Store) {
     if (!found) DatabaseErrorFmt(DBConsts::SFieldNotFound, {f->FieldName()}, this);
   }
   if (Active()) Close();
+  OpenStore(std::move(Store), false);
+}
+
+void TClientDataSet::OpenStore(std::unique_ptr<TStore> Store, bool Dirty) {
   impl_->DropStore();
   impl_->store = std::move(Store);
   impl_->hasMeta = false;
   impl_->allFetched = true;
-  impl_->dirty = false;
+  impl_->dirty = Dirty;
   impl_->givenStore = true;
   try {
     Open();
@@ -531,7 +510,7 @@ TRecordId TClientDataSet::CursorInsert(TRecordId Before, const TRecordValues& Va
   TRecordId id = s.Adopt(row);
   Integer pp = Before != NoRecordId ? s.Physical.PositionOf(Before) : -1;
   s.Physical.Insert(pp < 0 ? s.Physical.Count() : pp, id);
-  if (im.spec.Active()) s.Index.Insert(IndexInsertPos(s, im.spec, id), id);
+  if (im.indexKey.Active()) s.Index.Insert(IndexInsertPos(s, im.indexKey, id), id);
   if (logChanges_) {
     s.Rec(id)->Flags |= recInserted;
     s.Log.push_back({TLogEntry::Insert, id});
@@ -552,7 +531,7 @@ void TClientDataSet::CursorUpdate(TRecordId Id, const TRecordValues& Values) {
     TRowCodec::Free(row);
     throw EDBClient(SKeyViolation, 0);
   }
-  bool keyChanged = im.spec.Active() && CompareRows(s.Codec(), r->Row, row, im.spec) != 0;
+  bool keyChanged = im.indexKey.Active() && CompareRows(s.Codec(), r->Row, row, im.indexKey) != 0;
   Byte* old = r->Row;
   bool logged = logChanges_ || (r->Flags & (recInserted | recModified));
   if (logged && !(r->Flags & (recInserted | recModified))) {
@@ -565,7 +544,7 @@ void TClientDataSet::CursorUpdate(TRecordId Id, const TRecordValues& Values) {
   if (logged) s.Log.push_back({TLogEntry::Modify, Id});
   if (keyChanged) {
     s.Index.Remove(Id);
-    s.Index.Insert(IndexInsertPos(s, im.spec, Id), Id);
+    s.Index.Insert(IndexInsertPos(s, im.indexKey, Id), Id);
   }
   im.rangeDirty = true;
   im.dirty = true;
@@ -605,7 +584,7 @@ bool TClientDataSet::CursorFetchMore(Integer Count) {
   Integer n = Count < 0 ? -1 : std::max(packetRecords_ > 0 ? packetRecords_ : 0, Count);
   if (n == 0) n = -1;
   im.fetching = true;
-  TStoreSink sink(*im.store, &im.spec);
+  TStoreSink sink(*im.store, &im.indexKey);
   try {
     im.allFetched = !p->GetRecords(n, sink);
   } catch (...) {
@@ -665,7 +644,7 @@ Integer TClientDataSet::GetNextPacket() {
   TDataSetProvider* p = Provider();
   if (!p) DatabaseErrorFmt(SProviderNotExported, {providerName_}, this);
   CheckBrowseMode();
-  TStoreSink sink(*im.store, &im.spec);
+  TStoreSink sink(*im.store, &im.indexKey);
   im.fetching = true;
   try {
     im.allFetched = !p->GetRecords(packetRecords_ > 0 ? packetRecords_ : -1, sink);
@@ -713,9 +692,9 @@ void TClientDataSet::RevertRecord() {
     r->Row = it->second;
     s.Orig.erase(it);
     r->Flags = recLive;
-    if (im.spec.Active()) {
+    if (im.indexKey.Active()) {
       s.Index.Remove(id);
-      s.Index.Insert(IndexInsertPos(s, im.spec, id), id);
+      s.Index.Insert(IndexInsertPos(s, im.indexKey, id), id);
     }
   }
   im.DropLogEntries({id});
@@ -742,7 +721,7 @@ void TClientDataSet::CancelUpdates() {
         r->Flags &= Byte(~recDeleted);
         Integer pos = e->Successor != NoRecordId ? s.Physical.PositionOf(e->Successor) : -1;
         s.Physical.Insert(pos < 0 ? s.Physical.Count() : pos, e->Id);
-        if (im.spec.Active()) s.Index.Insert(IndexInsertPos(s, im.spec, e->Id), e->Id);
+        if (im.indexKey.Active()) s.Index.Insert(IndexInsertPos(s, im.indexKey, e->Id), e->Id);
         break;
       }
       case TLogEntry::Modify: {
@@ -751,9 +730,9 @@ void TClientDataSet::CancelUpdates() {
         TRowCodec::Free(r->Row);
         r->Row = it->second;
         s.Orig.erase(it);
-        if (im.spec.Active() && s.Physical.PositionOf(e->Id) >= 0) {
+        if (im.indexKey.Active() && s.Physical.PositionOf(e->Id) >= 0) {
           s.Index.Remove(e->Id);
-          s.Index.Insert(IndexInsertPos(s, im.spec, e->Id), e->Id);
+          s.Index.Insert(IndexInsertPos(s, im.indexKey, e->Id), e->Id);
         }
         break;
       }
@@ -936,25 +915,18 @@ void TClientDataSet::SetXMLData(const String& Value) {
 
 void TClientDataSet::SetIndexFieldNames(const String& Value) {
   if (Value == indexFieldNames_ && indexName_.empty()) return;
-  String oldNames = indexFieldNames_, oldName = indexName_;
-  indexFieldNames_ = Value;
-  indexName_.clear();
-  if (!Active()) return;
-  try {
-    CheckBrowseMode();
-    ApplyOrder(false);
-  } catch (...) {
-    indexFieldNames_ = oldNames;
-    indexName_ = oldName;
-    throw;
-  }
+  ChangeOrder(Value, String());
 }
 
 void TClientDataSet::SetIndexName(const String& Value) {
   if (Value == indexName_ && indexFieldNames_.empty()) return;
+  ChangeOrder(String(), Value);
+}
+
+void TClientDataSet::ChangeOrder(const String& FieldNames, const String& IndexName) {
   String oldNames = indexFieldNames_, oldName = indexName_;
-  indexName_ = Value;
-  indexFieldNames_.clear();
+  indexFieldNames_ = FieldNames;
+  indexName_ = IndexName;
   if (!Active()) return;
   try {
     CheckBrowseMode();
@@ -974,20 +946,20 @@ void TClientDataSet::ApplyOrder(bool KeepRange) {
   if (!im.store) return;
   const auto& cols = im.store->Columns();
   std::vector<String> names;
-  TIndexSpec spec;
+  TIndexKey indexKey;
   std::vector<String> desc, caseIns;
   bool allDesc = false, allCaseIns = false;
   if (!indexFieldNames_.empty()) {
-    names = SplitNames(indexFieldNames_);
+    names = SplitNameList(indexFieldNames_);
   } else if (!indexName_.empty() && !SameText(indexName_, SDefaultOrder)) {
     TIndexDef* d = indexDefs_->Find(indexName_);
     if (d->Options().Contains(TIndexOption::ixExpression)) DatabaseErrorFmt(SExpressionIndex, {d->Name()}, this);
-    names = SplitNames(d->Fields());
-    desc = SplitNames(d->DescFields());
-    caseIns = SplitNames(d->CaseInsFields());
+    names = SplitNameList(d->Fields());
+    desc = SplitNameList(d->DescFields());
+    caseIns = SplitNameList(d->CaseInsFields());
     allDesc = d->Options().Contains(TIndexOption::ixDescending);
     allCaseIns = d->Options().Contains(TIndexOption::ixCaseInsensitive);
-    spec.Unique = d->Options().Contains(TIndexOption::ixUnique) || d->Options().Contains(TIndexOption::ixPrimary);
+    indexKey.Unique = d->Options().Contains(TIndexOption::ixUnique) || d->Options().Contains(TIndexOption::ixPrimary);
   }
   for (const String& n : names) {
     std::size_t col = cols.size();
@@ -996,24 +968,24 @@ void TClientDataSet::ApplyOrder(bool KeepRange) {
     if (col == cols.size()) DatabaseErrorFmt(DBConsts::SFieldNotFound, {n}, this);
     if (cols[col].Kind == TKind::Bytes || IsBlobType(cols[col].DataType))
       DatabaseErrorFmt(SCannotIndexField, {cols[col].Name}, this);
-    spec.Cols.push_back(col);
-    spec.Desc.push_back(allDesc || InList(desc, n));
-    spec.CaseIns.push_back(cols[col].Kind == TKind::Text && (allCaseIns || InList(caseIns, n)));
+    indexKey.Cols.push_back(col);
+    indexKey.Desc.push_back(allDesc || InList(desc, n));
+    indexKey.CaseIns.push_back(cols[col].Kind == TKind::Text && (allCaseIns || InList(caseIns, n)));
   }
-  if (!spec.Active()) spec.Unique = false;
+  if (!indexKey.Active()) indexKey.Unique = false;
   std::vector<TRecordId> ids;
-  if (spec.Active()) {
-    ids = SortedIds(*im.store, spec);
-    if (spec.Unique)
+  if (indexKey.Active()) {
+    ids = SortedIds(*im.store, indexKey);
+    if (indexKey.Unique)
       for (std::size_t i = 1; i < ids.size(); ++i)
-        if (CompareRows(im.store->Codec(), im.store->Rec(ids[i - 1])->Row, im.store->Rec(ids[i])->Row, spec) == 0)
+        if (CompareRows(im.store->Codec(), im.store->Rec(ids[i - 1])->Row, im.store->Rec(ids[i])->Row, indexKey) == 0)
           throw EDBClient(SKeyViolation, 0);
   }
   // From here nothing fails.
-  im.spec = std::move(spec);
-  if (im.spec.Active()) im.store->Index.Assign(ids);
+  im.indexKey = std::move(indexKey);
+  if (im.indexKey.Active()) im.store->Index.Assign(ids);
   else im.store->Index.Clear();
-  for (TKeyBuffer& k : im.keys) k.Reset(im.spec.Cols.size());
+  for (TKeyBuffer& k : im.keys) k.Reset(im.indexKey.Cols.size());
   im.keyBuffer = -1;
   im.lastKeyBuffer = kbLookup;
   if (!KeepRange) im.rangeActive = false;
@@ -1033,11 +1005,11 @@ void TClientDataSet::IndexDefsChanged() {
   }
 }
 
-Integer TClientDataSet::IndexFieldCount() const { return static_cast<Integer>(impl_->spec.Cols.size()); }
+Integer TClientDataSet::IndexFieldCount() const { return static_cast<Integer>(impl_->indexKey.Cols.size()); }
 
 TField* TClientDataSet::IndexFields(Integer Index) const {
   if (Index < 0 || Index >= IndexFieldCount()) throw EListError(Format(u"List index out of bounds (%d)", {Index}));
-  const String& name = impl_->store->Columns()[impl_->spec.Cols[static_cast<std::size_t>(Index)]].Name;
+  const String& name = impl_->store->Columns()[impl_->indexKey.Cols[static_cast<std::size_t>(Index)]].Name;
   return FindField(name);
 }
 
@@ -1047,8 +1019,8 @@ void TClientDataSet::EnterKeyState(Integer Buffer, bool Clear) {
   CheckBrowseMode();
   CheckActive();
   auto& im = *impl_;
-  if (!im.spec.Active()) DatabaseError(SNoIndexActive, this);
-  if (Clear) im.keys[Buffer].Reset(im.spec.Cols.size());
+  if (!im.indexKey.Active()) DatabaseError(SNoIndexActive, this);
+  if (Clear) im.keys[Buffer].Reset(im.indexKey.Cols.size());
   im.keyBuffer = Buffer;
   im.lastKeyBuffer = Buffer;
   SetState(TDataSetState::dsSetKey);
@@ -1070,18 +1042,18 @@ void TClientDataSet::DataEvent(TDataEvent Event, NativeInt Info) {
 }
 
 namespace {
-Integer IndexSlot(const TIndexSpec& spec, const TField* Field) {
+Integer IndexSlot(const TIndexKey& indexKey, const TField* Field) {
   if (Field->FieldKind() != TFieldKind::fkData || Field->FieldNo() <= 0) return -1;
   std::size_t col = static_cast<std::size_t>(Field->FieldNo() - 1);
-  for (std::size_t i = 0; i < spec.Cols.size(); ++i)
-    if (spec.Cols[i] == col) return static_cast<Integer>(i);
+  for (std::size_t i = 0; i < indexKey.Cols.size(); ++i)
+    if (indexKey.Cols[i] == col) return static_cast<Integer>(i);
   return -1;
 }
 }  // namespace
 
 Variant TClientDataSet::GetFieldValue(const TField* Field) {
   if (State() != TDataSetState::dsSetKey || impl_->keyBuffer < 0) return TDataSet::GetFieldValue(Field);
-  Integer k = IndexSlot(impl_->spec, Field);
+  Integer k = IndexSlot(impl_->indexKey, Field);
   return k < 0 ? Null() : impl_->keys[impl_->keyBuffer].Values[static_cast<std::size_t>(k)];
 }
 
@@ -1090,7 +1062,7 @@ void TClientDataSet::SetFieldValue(TField* Field, const Variant& Value) {
     TDataSet::SetFieldValue(Field, Value);
     return;
   }
-  Integer k = IndexSlot(impl_->spec, Field);
+  Integer k = IndexSlot(impl_->indexKey, Field);
   if (k < 0) DatabaseErrorFmt(SNotIndexField, {Field->DisplayName()}, this);
   TKeyBuffer& b = impl_->keys[impl_->keyBuffer];
   b.Values[static_cast<std::size_t>(k)] = Value;
@@ -1129,13 +1101,13 @@ void TClientDataSet::SetKeyExclusive(bool Value) {
 void TClientDataSet::SetKeyValues(Integer Buffer, const std::vector<Variant>& Values) {
   CheckActive();
   auto& im = *impl_;
-  if (!im.spec.Active()) DatabaseError(SNoIndexActive, this);
-  if (Values.size() > im.spec.Cols.size()) DatabaseError(STooManyKeyValues, this);
+  if (!im.indexKey.Active()) DatabaseError(SNoIndexActive, this);
+  if (Values.size() > im.indexKey.Cols.size()) DatabaseError(STooManyKeyValues, this);
   // Convert now, so a value that does not suit its field raises here.
   for (std::size_t i = 0; i < Values.size(); ++i)
-    MakeKeyValue(im.store->Codec().Kind(im.spec.Cols[i]), Values[i], false);
+    MakeKeyValue(im.store->Codec().Kind(im.indexKey.Cols[i]), Values[i], false);
   TKeyBuffer& b = im.keys[Buffer];
-  b.Reset(im.spec.Cols.size());
+  b.Reset(im.indexKey.Cols.size());
   for (std::size_t i = 0; i < Values.size(); ++i) {
     b.Values[i] = Values[i];
     b.Assigned[i] = true;
@@ -1148,7 +1120,7 @@ void TClientDataSet::SetKeyValues(Integer Buffer, const std::vector<Variant>& Va
 bool TClientDataSet::SearchKey(Integer Buffer, bool Nearest) {
   CheckActive();
   auto& im = *impl_;
-  if (!im.spec.Active()) DatabaseError(SNoIndexActive, this);
+  if (!im.indexKey.Active()) DatabaseError(SNoIndexActive, this);
   const TKeyBuffer& b = im.keys[Buffer];
   Integer count = b.Count();
   std::vector<TKeyValue> key = im.KeyValues(b, count);
@@ -1156,7 +1128,7 @@ bool TClientDataSet::SearchKey(Integer Buffer, bool Nearest) {
   TStore& s = *im.store;
   TOrder& o = im.Order();
   auto cmp = [&](Integer p) {
-    return CompareRowKey(s.Codec(), s.Rec(o.IdAt(p))->Row, key, static_cast<std::size_t>(count), im.spec);
+    return CompareRowKey(s.Codec(), s.Rec(o.IdAt(p))->Row, key, static_cast<std::size_t>(count), im.indexKey);
   };
   bool exclusive = Nearest && b.Exclusive;
   Integer a = im.lo, z = im.hi;
@@ -1209,7 +1181,7 @@ void TClientDataSet::ApplyRange() {
   CheckBrowseMode();
   CheckActive();
   auto& im = *impl_;
-  if (!im.spec.Active()) DatabaseError(SNoIndexActive, this);
+  if (!im.indexKey.Active()) DatabaseError(SNoIndexActive, this);
   const TKeyBuffer& s = im.keys[kbRangeStart];
   const TKeyBuffer& e = im.keys[kbRangeEnd];
   std::vector<TKeyValue> start = im.KeyValues(s, s.Count());

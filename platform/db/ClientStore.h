@@ -60,7 +60,6 @@ class TArena {
 class TRowCodec {
  public:
   void Build(std::vector<TColumn>& Columns);
-  std::size_t ColumnCount() const { return kinds_.size(); }
   // A new block (from Arena, else malloc) holding the values (Null / Empty:
   // NULL). Values are converted to the column kinds (raises EVariantError
   // when they do not convert).
@@ -196,7 +195,9 @@ class TStore {
 
 // ---- Index keys -------------------------------------------------------------------------
 
-struct TIndexSpec {
+// An index's key: its columns, each ascending or descending and compared
+// with or without letter case; no columns: no index.
+struct TIndexKey {
   std::vector<std::size_t> Cols;  // column numbers (0-based)
   std::vector<bool> Desc, CaseIns;
   bool Unique = false;
@@ -219,12 +220,12 @@ int CompareText(StringView A, StringView B, bool Fold);
 String FoldText(StringView S);
 
 // Rows by the index's key columns (direction applied); 0 when the keys are equal.
-int CompareRows(const TRowCodec& Codec, const Byte* A, const Byte* B, const TIndexSpec& Spec);
+int CompareRows(const TRowCodec& Codec, const Byte* A, const Byte* B, const TIndexKey& IndexKey);
 // A row against the first Count key values (direction applied).
 int CompareRowKey(const TRowCodec& Codec, const Byte* Row, const std::vector<TKeyValue>& Key, std::size_t Count,
-                  const TIndexSpec& Spec);
-// The ids of the physical order sorted by Spec (ties keep physical order).
-std::vector<TRecordId> SortedIds(const TStore& Store, const TIndexSpec& Spec);
+                  const TIndexKey& IndexKey);
+// The ids of the physical order sorted by IndexKey (ties keep physical order).
+std::vector<TRecordId> SortedIds(const TStore& Store, const TIndexKey& IndexKey);
 
 // ---- Data packets ---------------------------------------------------------------------------
 

@@ -335,7 +335,13 @@ class TClientDataSet : public TDataSet {
 
   void IndexDefsChanged();
   void ApplyOrder(bool KeepRange);
+  // Orders by FieldNames or by the index IndexName (the other one empty);
+  // when open and that fails, the old order stays.
+  void ChangeOrder(const String& FieldNames, const String& IndexName);
   void ReplaceStore(std::unique_ptr<fw::cds::TStore> Store);
+  // Opens on Store, which holds all the rows; Dirty: they count as changed
+  // since loaded or saved.
+  void OpenStore(std::unique_ptr<fw::cds::TStore> Store, bool Dirty);
   void FetchFromProvider();
   void EnterKeyState(Integer Buffer, bool Clear);
   void LeaveKeyState();

@@ -51,19 +51,6 @@ bool IsTextField(const TField* f) {
          t == TFieldType::ftFmtMemo || t == TFieldType::ftOraClob;
 }
 
-std::vector<String> SplitNames(const String& names) {
-  std::vector<String> r;
-  std::size_t start = 0;
-  while (start <= names.size()) {
-    auto p = names.find(u';', start);
-    String part = Trim(StringView(names).substr(start, p == String::npos ? String::npos : p - start));
-    if (!part.empty()) r.push_back(part);
-    if (p == String::npos) break;
-    start = p + 1;
-  }
-  return r;
-}
-
 // A memory stream over one blob value; writes the content back to the field
 // when freed (write modes).
 class TBlobStream : public TMemoryStream {
@@ -393,7 +380,7 @@ void TDataSet::FieldListChanged() {
 
 std::vector<TField*> TDataSet::GetFieldList(const String& FieldNames) const {
   std::vector<TField*> r;
-  for (const String& n : SplitNames(FieldNames)) r.push_back(FieldByName(n));
+  for (const String& n : SplitNameList(FieldNames)) r.push_back(FieldByName(n));
   return r;
 }
 
@@ -544,7 +531,6 @@ void TDataSet::RebuildView() {
   }
 }
 
-bool TDataSet::HasPending() const { return impl_->pending; }
 
 Integer TDataSet::ViewCount() const {
   if (state_ == TDataSetState::dsInactive) return 0;

@@ -394,7 +394,6 @@ class TDataSet : public TComponent {
   void RemoveField(TField* Field);
   void FieldListChanged();
   Integer ViewCount() const;
-  bool HasPending() const;
   const std::vector<Variant>& CalcValues(TRecordId Id);
   void ComputeCalc(TRecordId Id, bool UseEdit, std::vector<Variant>& Values);
   Variant LookupValue(TField* Field, TRecordId Id);

@@ -47,10 +47,16 @@ bool IsStringType(TFieldType t) {
   return t == ftString || t == ftFixedChar || t == ftWideString || t == ftFixedWideChar || t == ftGuid;
 }
 
-bool IsBinaryType(TFieldType t) {
-  using enum TFieldType;
-  return t == ftBytes || t == ftVarBytes || t == ftBlob || t == ftGraphic || t == ftTypedBinary ||
-         t == ftParadoxOle || t == ftDBaseOle || t == ftOraBlob;
+std::vector<String> SplitNameList(StringView Names) {
+  std::vector<String> r;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t end = Names.find(u';', start);
+    String name = Trim(Names.substr(start, end == StringView::npos ? StringView::npos : end - start));
+    if (!name.empty()) r.push_back(std::move(name));
+    if (end == StringView::npos) return r;
+    start = end + 1;
+  }
 }
 
 void DatabaseError(const String& Message, TComponent* Component) {

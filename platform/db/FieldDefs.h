@@ -31,7 +31,10 @@ String FieldTypeName(TFieldType t);
 using TBlobType = TFieldType;
 bool IsBlobType(TFieldType t);      // ftBlob..ftTypedBinary, ftOraBlob, ftOraClob, ftWideMemo
 bool IsStringType(TFieldType t);    // ftString, ftFixedChar, ftWideString, ftFixedWideChar, ftGuid
-bool IsBinaryType(TFieldType t);    // ftBytes, ftVarBytes, ftBlob, ftGraphic, ftTypedBinary, ftOraBlob...
+
+// The names of a ";"-separated list (fields of a key or an index, parameter
+// names), each trimmed, empty ones dropped: " A; ;B;" gives {"A", "B"}.
+std::vector<String> SplitNameList(StringView Names);
 
 enum class TFieldAttribute { faHiddenCol, faReadonly, faRequired, faLink, faUnNamed, faFixed };
 DECLARE_ENUM_INFO(TFieldAttribute)
@@ -164,6 +167,10 @@ class TFieldDefs : public TOwnedCollection {
   void Update();
   bool Updated() const { return updated_; }
   void SetUpdated(bool Value) { updated_ = Value; }
+
+ protected:
+  // The collection's change notice keeps its name beside Update() above.
+  using TCollection::Update;
 
  private:
   friend class TDataSet;

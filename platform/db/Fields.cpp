@@ -53,6 +53,18 @@ Int64 VarToInt64(const Variant& v) {
   return v.AsInt64();
 }
 
+// Text of a number kept as a double (float and decimal fields): the edit
+// format when editing and set, else the display format, else money when
+// Currency, else the general format, with Digits significant digits.
+String NumberText(const TNumericField& F, double D, bool DisplayText, bool Currency, Integer Digits) {
+  const String& fmt = (DisplayText || F.EditFormat().empty()) ? F.DisplayFormat() : F.EditFormat();
+  if (!fmt.empty()) return FormatFloat(fmt, D);
+  if (Currency)
+    return FloatToStrF(D, DisplayText ? TFloatFormat::ffCurrency : TFloatFormat::ffFixed, Digits,
+                       FormatSettings().CurrencyDecimals);
+  return FloatToStrF(D, TFloatFormat::ffGeneral, Digits, 0);
+}
+
 String BytesToLatin1(const TBytes& b) {
   String s(b.Length(), u'\0');
   for (std::size_t i = 0; i < b.Length(); ++i) s[i] = static_cast<Char>(b[i]);
@@ -630,20 +642,7 @@ void TFloatField::CheckRange(double Value) const {
 
 void TFloatField::GetText(String& Text, bool DisplayText) const {
   Variant v = GetData();
-  if (IsNullish(v)) {
-    Text.clear();
-    return;
-  }
-  double d = v.AsDouble();
-  const String& fmt = (DisplayText || EditFormat().empty()) ? DisplayFormat() : EditFormat();
-  if (!fmt.empty()) {
-    Text = FormatFloat(fmt, d);
-  } else if (currency_) {
-    Text = DisplayText ? FloatToStrF(d, TFloatFormat::ffCurrency, precision_, FormatSettings().CurrencyDecimals)
-                       : FloatToStrF(d, TFloatFormat::ffFixed, precision_, FormatSettings().CurrencyDecimals);
-  } else {
-    Text = FloatToStrF(d, TFloatFormat::ffGeneral, precision_, 0);
-  }
+  Text = IsNullish(v) ? String() : NumberText(*this, v.AsDouble(), DisplayText, currency_, precision_);
 }
 
 String TFloatField::GetAsString() const {
@@ -759,23 +758,25 @@ void TFMTBCDField::SetPrecision(Integer Value) {
   precision_ = Value;
   PropertyChanged(false);
 }
+void TFMTBCDField::SetMinValue(const String& Value) {
+  min_ = Trim(Value).empty() ? 0.0 : ToFloatChecked(Value);
+  minValue_ = Value;
+}
+void TFMTBCDField::SetMaxValue(const String& Value) {
+  max_ = Trim(Value).empty() ? 0.0 : ToFloatChecked(Value);
+  maxValue_ = Value;
+}
+void TFMTBCDField::CheckRange(double Value) const {
+  if ((min_ != 0 || max_ != 0) && (Value < min_ || Value > max_))
+    RangeError(FloatToStr(Value), FloatToStr(min_), FloatToStr(max_));
+}
 Integer TFMTBCDField::GetDefaultWidth() const { return precision_ > 0 ? precision_ + 2 : 10; }
 bool TFMTBCDField::IsValidChar(Char C) const {
   return C == u'+' || C == u'-' || (C >= u'0' && C <= u'9') || C == FormatSettings().DecimalSeparator;
 }
 void TFMTBCDField::GetText(String& Text, bool DisplayText) const {
   Variant v = GetData();
-  if (IsNullish(v)) {
-    Text.clear();
-    return;
-  }
-  double d = v.AsDouble();
-  const String& fmt = (DisplayText || EditFormat().empty()) ? DisplayFormat() : EditFormat();
-  if (!fmt.empty()) Text = FormatFloat(fmt, d);
-  else if (currency_)
-    Text = FloatToStrF(d, DisplayText ? TFloatFormat::ffCurrency : TFloatFormat::ffFixed, 15,
-                       FormatSettings().CurrencyDecimals);
-  else Text = FloatToStrF(d, TFloatFormat::ffGeneral, 15, 0);
+  Text = IsNullish(v) ? String() : NumberText(*this, v.AsDouble(), DisplayText, currency_, 15);
 }
 String TFMTBCDField::GetAsString() const {
   Variant v = GetData();
@@ -794,11 +795,16 @@ void TFMTBCDField::SetAsStringImpl(const String& Value) {
 }
 void TFMTBCDField::SetAsIntegerImpl(Integer Value) { SetAsFloatImpl(Value); }
 void TFMTBCDField::SetAsLargeIntImpl(Int64 Value) { SetAsFloatImpl(static_cast<double>(Value)); }
-void TFMTBCDField::SetAsFloatImpl(double Value) { SetData(Variant(Value)); }
+void TFMTBCDField::SetAsFloatImpl(double Value) {
+  CheckRange(Value);
+  SetData(Variant(Value));
+}
 void TFMTBCDField::SetAsCurrencyImpl(::Currency Value) { SetAsFloatImpl(Value.ToDouble()); }
 Variant TFMTBCDField::Normalize(const Variant& Value) const {
   if (IsNullish(Value)) return Null();
-  return Variant(VarToFloat(Value));
+  const double d = VarToFloat(Value);
+  CheckRange(d);
+  return Variant(d);
 }
 
 // ---- TDateTimeField -----------------------------------------------------------------------------

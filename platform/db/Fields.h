@@ -459,7 +459,10 @@ class TBCDField : public TNumericField {
 };
 
 // Decimal numbers of up to Precision digits with Size decimals. Values are
-// kept as doubles (15 significant digits).
+// kept as doubles (15 significant digits). MinValue and MaxValue are decimal
+// texts (empty: 0) checked as TFloatField checks its bounds: unless both are
+// 0, a value outside them raises ERangeError. A bound that is no number
+// raises EConvertError when set.
 class TFMTBCDField : public TNumericField {
   DECLARE_CLASS(TFMTBCDField, TNumericField)
  public:
@@ -469,9 +472,9 @@ class TFMTBCDField : public TNumericField {
   Integer Precision() const { return precision_; }
   void SetPrecision(Integer Value);
   String MinValue() const { return minValue_; }
-  void SetMinValue(const String& Value) { minValue_ = Value; }
+  void SetMinValue(const String& Value);
   String MaxValue() const { return maxValue_; }
-  void SetMaxValue(const String& Value) { maxValue_ = Value; }
+  void SetMaxValue(const String& Value);
   bool IsValidChar(Char C) const override;
 
  protected:
@@ -490,9 +493,11 @@ class TFMTBCDField : public TNumericField {
   Variant Normalize(const Variant& Value) const override;
 
  private:
+  void CheckRange(double Value) const;
   bool currency_ = false;
   Integer precision_ = 15;
   String minValue_, maxValue_;
+  double min_ = 0, max_ = 0;  // the bounds as numbers
 };
 
 // ---- Dates and times -------------------------------------------------------------

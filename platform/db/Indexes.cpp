@@ -16,21 +16,8 @@ constexpr const char16_t* SDuplicateIndexName = u"Duplicate index name '%s'";
 constexpr const char16_t* SIndexNotFound = u"Index '%s' not found";
 constexpr const char16_t* SNoIndexForFields = u"No index for fields '%s'";
 
-std::vector<String> SplitFieldList(const String& s) {
-  std::vector<String> r;
-  std::size_t i = 0;
-  while (i <= s.size()) {
-    std::size_t j = s.find(u';', i);
-    if (j == String::npos) j = s.size();
-    String part = Trim(StringView(s).substr(i, j - i));
-    if (!part.empty()) r.push_back(part);
-    i = j + 1;
-  }
-  return r;
-}
-
 bool SameFieldLists(const String& a, const String& b) {
-  auto x = SplitFieldList(a), y = SplitFieldList(b);
+  auto x = SplitNameList(a), y = SplitNameList(b);
   if (x.size() != y.size()) return false;
   for (std::size_t i = 0; i < x.size(); ++i)
     if (!SameText(x[i], y[i])) return false;
@@ -38,7 +25,7 @@ bool SameFieldLists(const String& a, const String& b) {
 }
 
 bool StartsWithFieldList(const String& def, const String& fields) {
-  auto x = SplitFieldList(def), y = SplitFieldList(fields);
+  auto x = SplitNameList(def), y = SplitNameList(fields);
   if (y.empty() || y.size() > x.size()) return false;
   for (std::size_t i = 0; i < y.size(); ++i)
     if (!SameText(x[i], y[i])) return false;
@@ -309,25 +296,25 @@ int CompareColumnKey(const TRowCodec& c, const Byte* row, std::size_t col, const
 
 }  // namespace
 
-int CompareRows(const TRowCodec& Codec, const Byte* A, const Byte* B, const TIndexSpec& Spec) {
-  for (std::size_t i = 0; i < Spec.Cols.size(); ++i) {
-    int r = CompareColumn(Codec, A, B, Spec.Cols[i], Spec.CaseIns[i]);
-    if (r) return Spec.Desc[i] ? -r : r;
+int CompareRows(const TRowCodec& Codec, const Byte* A, const Byte* B, const TIndexKey& IndexKey) {
+  for (std::size_t i = 0; i < IndexKey.Cols.size(); ++i) {
+    int r = CompareColumn(Codec, A, B, IndexKey.Cols[i], IndexKey.CaseIns[i]);
+    if (r) return IndexKey.Desc[i] ? -r : r;
   }
   return 0;
 }
 
 int CompareRowKey(const TRowCodec& Codec, const Byte* Row, const std::vector<TKeyValue>& Key, std::size_t Count,
-                  const TIndexSpec& Spec) {
-  std::size_t n = std::min({Count, Key.size(), Spec.Cols.size()});
+                  const TIndexKey& IndexKey) {
+  std::size_t n = std::min({Count, Key.size(), IndexKey.Cols.size()});
   for (std::size_t i = 0; i < n; ++i) {
-    int r = CompareColumnKey(Codec, Row, Spec.Cols[i], Key[i], Spec.CaseIns[i]);
-    if (r) return Spec.Desc[i] ? -r : r;
+    int r = CompareColumnKey(Codec, Row, IndexKey.Cols[i], Key[i], IndexKey.CaseIns[i]);
+    if (r) return IndexKey.Desc[i] ? -r : r;
   }
   return 0;
 }
 
-std::vector<TRecordId> SortedIds(const TStore& Store, const TIndexSpec& Spec) {
+std::vector<TRecordId> SortedIds(const TStore& Store, const TIndexKey& IndexKey) {
   std::vector<TRecordId> ids = Store.Physical.Ids();
   const TRowCodec& c = Store.Codec();
   std::vector<const Byte*> rows(ids.size());
@@ -337,10 +324,10 @@ std::vector<TRecordId> SortedIds(const TStore& Store, const TIndexSpec& Spec) {
 
   // One text or number column: sort the keys themselves, which is what
   // takes the time; ties keep their physical order (stable sort).
-  if (Spec.Cols.size() == 1 && Spec.CaseIns[0] == false &&
-      (c.Kind(Spec.Cols[0]) == TKind::Text)) {
-    std::size_t col = Spec.Cols[0];
-    bool desc = Spec.Desc[0];
+  if (IndexKey.Cols.size() == 1 && IndexKey.CaseIns[0] == false &&
+      (c.Kind(IndexKey.Cols[0]) == TKind::Text)) {
+    std::size_t col = IndexKey.Cols[0];
+    bool desc = IndexKey.Desc[0];
     struct E {
       StringView key;
       std::uint32_t i;
@@ -359,9 +346,9 @@ std::vector<TRecordId> SortedIds(const TStore& Store, const TIndexSpec& Spec) {
     for (const E& e : v) out.push_back(ids[e.i]);
     return out;
   }
-  if (Spec.Cols.size() == 1 && c.Kind(Spec.Cols[0]) != TKind::Text && c.Kind(Spec.Cols[0]) != TKind::Bytes) {
-    std::size_t col = Spec.Cols[0];
-    bool desc = Spec.Desc[0];
+  if (IndexKey.Cols.size() == 1 && c.Kind(IndexKey.Cols[0]) != TKind::Text && c.Kind(IndexKey.Cols[0]) != TKind::Bytes) {
+    std::size_t col = IndexKey.Cols[0];
+    bool desc = IndexKey.Desc[0];
     bool isFloat = c.Kind(col) == TKind::Double || c.Kind(col) == TKind::Date;
     struct E {
       double d;
@@ -388,18 +375,18 @@ std::vector<TRecordId> SortedIds(const TStore& Store, const TIndexSpec& Spec) {
     return out;
   }
   // General case; case-insensitive text columns are folded once up front.
-  std::vector<std::vector<String>> folded(Spec.Cols.size());
-  for (std::size_t k = 0; k < Spec.Cols.size(); ++k) {
-    if (!Spec.CaseIns[k] || c.Kind(Spec.Cols[k]) != TKind::Text) continue;
+  std::vector<std::vector<String>> folded(IndexKey.Cols.size());
+  for (std::size_t k = 0; k < IndexKey.Cols.size(); ++k) {
+    if (!IndexKey.CaseIns[k] || c.Kind(IndexKey.Cols[k]) != TKind::Text) continue;
     folded[k].resize(ids.size());
     for (std::size_t i = 0; i < ids.size(); ++i)
-      if (!c.IsNull(rows[i], Spec.Cols[k])) folded[k][i] = FoldText(c.GetText(rows[i], Spec.Cols[k]));
+      if (!c.IsNull(rows[i], IndexKey.Cols[k])) folded[k][i] = FoldText(c.GetText(rows[i], IndexKey.Cols[k]));
   }
   std::vector<std::uint32_t> perm(ids.size());
   for (std::size_t i = 0; i < perm.size(); ++i) perm[i] = static_cast<std::uint32_t>(i);
   std::stable_sort(perm.begin(), perm.end(), [&](std::uint32_t a, std::uint32_t b) {
-    for (std::size_t k = 0; k < Spec.Cols.size(); ++k) {
-      std::size_t col = Spec.Cols[k];
+    for (std::size_t k = 0; k < IndexKey.Cols.size(); ++k) {
+      std::size_t col = IndexKey.Cols[k];
       int r;
       if (!folded[k].empty()) {
         bool na = c.IsNull(rows[a], col), nb = c.IsNull(rows[b], col);
@@ -407,7 +394,7 @@ std::vector<TRecordId> SortedIds(const TStore& Store, const TIndexSpec& Spec) {
       } else {
         r = CompareColumn(c, rows[a], rows[b], col, false);
       }
-      if (r) return Spec.Desc[k] ? r > 0 : r < 0;
+      if (r) return IndexKey.Desc[k] ? r > 0 : r < 0;
     }
     return false;
   });

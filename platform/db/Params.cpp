@@ -175,30 +175,14 @@ TParam* TParams::ParamByName(StringView Name) const {
 
 Variant TParams::ParamValues(const String& ParamNames) const {
   std::vector<Variant> vals;
-  std::size_t start = 0;
-  std::vector<String> names;
-  while (start <= ParamNames.size()) {
-    auto p = ParamNames.find(u';', start);
-    String n = Trim(StringView(ParamNames).substr(start, p == String::npos ? String::npos : p - start));
-    if (!n.empty()) names.push_back(n);
-    if (p == String::npos) break;
-    start = p + 1;
-  }
+  const std::vector<String> names = SplitNameList(ParamNames);
   if (names.size() == 1) return ParamByName(names[0])->Value();
   for (auto& n : names) vals.push_back(ParamByName(n)->Value());
   return VarArrayOf(vals);
 }
 
 void TParams::SetParamValues(const String& ParamNames, const Variant& Value) {
-  std::vector<String> names;
-  std::size_t start = 0;
-  while (start <= ParamNames.size()) {
-    auto p = ParamNames.find(u';', start);
-    String n = Trim(StringView(ParamNames).substr(start, p == String::npos ? String::npos : p - start));
-    if (!n.empty()) names.push_back(n);
-    if (p == String::npos) break;
-    start = p + 1;
-  }
+  const std::vector<String> names = SplitNameList(ParamNames);
   if (names.size() == 1 && !Value.IsArray()) {
     ParamByName(names[0])->SetValue(Value);
     return;

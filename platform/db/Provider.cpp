@@ -50,19 +50,6 @@ bool Changed(TKind kind, const Variant& a, const Variant& b) {
   return !VarSameValue(a, b);
 }
 
-std::vector<String> SplitNames(const String& s) {
-  std::vector<String> r;
-  std::size_t i = 0;
-  while (i <= s.size()) {
-    std::size_t j = s.find(u';', i);
-    if (j == String::npos) j = s.size();
-    String part = Trim(StringView(s).substr(i, j - i));
-    if (!part.empty()) r.push_back(part);
-    i = j + 1;
-  }
-  return r;
-}
-
 std::vector<TField*> DataFields(TDataSet* ds) {
   std::vector<TField*> r;
   for (TField* f : *ds->Fields())
@@ -167,7 +154,7 @@ void TDataSetProvider::Reset(const String& CommandText, TParams* Params, TProvid
   }
   // Without key flags on the fields, the table's primary key.
   if (!anyKey && sql && !Meta.TableName.empty()) {
-    for (const String& k : SplitNames(sql->PSGetKeyFields()))
+    for (const String& k : SplitNameList(sql->PSGetKeyFields()))
       for (TFieldMeta& m : Meta.Fields)
         if (!m.Origin.empty() && SameText(m.Origin, k)) m.InKey = true;
   }

@@ -15,7 +15,11 @@
 #include <sstream>
 #include <string>
 
+#include <vector>
+
 #include "platform/core/Exceptions.h"
+#include "platform/core/StringList.h"
+#include "platform/db/SqlExpr.h"
 #include "tests/support/FbTestDatabase.h"
 
 #ifndef FERROWICK_SOURCE_DIR
@@ -55,6 +59,45 @@ inline std::unique_ptr<fbtest::TempDatabase> CreateBaseDatabase(bool samples = t
   db->RunScript(BaseSchemaScript());
   if (samples) db->RunScript(BaseSamplesScript());
   return db;
+}
+
+// A connection, owned by Owner, to Database as the data module sets its own
+// up: the test login, UTF8, the blanks of CHAR values kept.
+inline TSQLConnection* ModuleConnection(TComponent* Owner, const String& Database) {
+  auto* conn = new TSQLConnection(Owner);
+  conn->SetLoginPrompt(false);
+  fbtest::SetLoginParams(conn->Params(), Database);
+  conn->Params()->SetValues(u"trim char", u"False");
+  return conn;
+}
+
+// The rows of a statement, read on a connection of its own, each as its
+// values joined by "|" (NULL as "<null>").
+inline std::vector<String> Rows(const String& Database, const String& Sql) {
+  std::unique_ptr<TComponent> owner(new TComponent(nullptr));
+  auto* conn = new TSQLConnection(owner.get());
+  conn->SetLoginPrompt(false);
+  fbtest::SetLoginParams(conn->Params(), Database);
+  auto* q = new TSQLQuery(owner.get());
+  q->SetSQLConnection(conn);
+  q->SQL()->SetText(Sql);
+  q->Open();
+  std::vector<String> rows;
+  for (; !q->Eof(); q->Next()) {
+    String row;
+    for (Integer i = 0; i < q->Fields()->Count(); ++i) {
+      TField* f = q->Fields()->Fields(i);
+      row += (i ? u"|" : u"") + (f->IsNull() ? String(u"<null>") : f->AsString());
+    }
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+// The first row of Rows ("" when there is none).
+inline String Scalar(const String& Database, const String& Sql) {
+  const std::vector<String> rows = Rows(Database, Sql);
+  return rows.empty() ? String() : rows.front();
 }
 
 }  // namespace morvektest

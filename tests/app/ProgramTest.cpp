@@ -16,6 +16,7 @@
 #include "platform/core/StringList.h"
 #include "platform/db/DB.h"
 #include "platform/db/SqlExpr.h"
+#include "tests/support/TempFolder.h"
 
 #ifndef FERROWICK_PROGRAM
 #error "FERROWICK_PROGRAM must name the built program"
@@ -41,17 +42,7 @@ std::string ReadFile(const fs::path& p) {
 // pass through every folder above the database).
 class ProgramFolder {
  public:
-  ProgramFolder() {
-    std::string tmpl = (fs::temp_directory_path() / "ferrowick-run-XXXXXX").string();
-    if (!mkdtemp(tmpl.data())) throw std::runtime_error("cannot make a temporary folder");
-    path_ = tmpl;
-    ::chmod(path_.c_str(), 0755);
-  }
-  ~ProgramFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& Path() const { return path_; }
+  ProgramFolder() { ::chmod(folder_.Path().c_str(), 0755); }
   std::string Database() const { return (path_ / "data" / "morvek.fdb").string(); }
 
   // Runs a command line with its output kept; bounded in time, so that a
@@ -74,23 +65,11 @@ class ProgramFolder {
   }
 
  private:
-  fs::path path_;
+  testsupport::TempFolder folder_{"ferrowick-run"};
+  const fs::path path_ = folder_.Path();
 };
 
-String Scalar(const String& database, const String& sql) {
-  std::unique_ptr<TComponent> owner(new TComponent(nullptr));
-  auto* conn = new TSQLConnection(owner.get());
-  conn->SetLoginPrompt(false);
-  conn->Params()->SetValues(u"Database", database);
-  conn->Params()->SetValues(u"user_name", fbtest::User());
-  conn->Params()->SetValues(u"password", fbtest::Password());
-  conn->Params()->SetValues(u"servercharset", u"UTF8");
-  auto* q = new TSQLQuery(owner.get());
-  q->SetSQLConnection(conn);
-  q->SQL()->SetText(sql);
-  q->Open();
-  return q->IsEmpty() ? String() : q->Fields()->Fields(0)->AsString();
-}
+using morvektest::Scalar;
 
 TEST(Program, PreparedFolderRunsWithTheBuiltInSettingsAndEnds) {
   ProgramFolder folder;

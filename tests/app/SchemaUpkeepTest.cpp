@@ -41,7 +41,35 @@ TEST(SchemaUpkeep, LaterUpkeepsOnlyRedefineTheBankTriggers) {
   EXPECT_EQ(Lines(Changes(before, u.Picture())),
             u"~ TRIGGER TRG_BANK_IO_DEL1 ON BANK_IO BEFORE DELETE POSITION 0 ACTIVE\n");
   EXPECT_EQ(u.Upkeep().Counts().Ddl, 3);
+  // The catalogue is read once per run, not probed object by object.
+  EXPECT_LE(u.Upkeep().Counts().Requests, 10);
   EXPECT_FALSE(u.Conn().InTransaction());
+}
+
+// The same upkeep object, as the data module keeps it across connects: what
+// was removed between two runs is made again, so nothing of the first run's
+// reading of the catalogue is kept.
+TEST(SchemaUpkeep, EachRunReadsTheCatalogueAgain) {
+  UpkeepDatabase u;
+  u.Run();
+  const auto upToDate = u.Picture();
+  u.Db().RunScript(u"DROP INDEX IX_CUSTSALE_MASTER0;"
+                   u"DROP TRIGGER POS_DET_TRG11;"
+                   u"ALTER TABLE PRODUCT DROP PR_VALUE;"
+                   u"ALTER TABLE PSALE_MASTER DROP AGREE_USER;"
+                   u"DROP TABLE CUSTSALE_POINT;");
+  u.Run();
+  const auto changes = Changes(upToDate, u.Picture());
+  // Only the re-made objects' versions differ; every name is back.
+  for (const String& line : changes) {
+    EXPECT_TRUE(line.rfind(u"~ ", 0) == 0) << StringToUtf8(line);
+  }
+  EXPECT_EQ(ColumnType(u, u"PRODUCT", u"PR_VALUE"), u"DOUBLE PRECISION");
+  EXPECT_EQ(ColumnType(u, u"PSALE_MASTER", u"AGREE_USER"), u"VARCHAR(10)");
+  EXPECT_EQ(ColumnType(u, u"CUSTSALE_POINT", u"I_POINT"), u"DOUBLE PRECISION");
+  auto& probe = u.NewUpkeep();
+  EXPECT_TRUE(probe.Search_Index(u"IX_CUSTSALE_MASTER0"));
+  EXPECT_TRUE(probe.Search_Trigger(u"POS_DETAIL", u"POS_DET_TRG11"));
 }
 
 TEST(SchemaUpkeep, ApprovalUserGoesToEveryTableWithAnApprovalFlag) {
@@ -75,9 +103,9 @@ struct WideningCase {
   const char16_t* others;        // PROD_SCALE of the other tables afterwards
 };
 
-class ProductSpecificationWidening : public ::testing::TestWithParam<WideningCase> {};
+class ProdScaleWidening : public ::testing::TestWithParam<WideningCase> {};
 
-TEST_P(ProductSpecificationWidening, FollowsTheSizeOfProductsColumn) {
+TEST_P(ProdScaleWidening, FollowsTheSizeOfProductsColumn) {
   const WideningCase& c = GetParam();
   UpkeepDatabase u;
   String script = u"ALTER TABLE PRODUCT ALTER PROD_SCALE TYPE " + String(c.productScale) + u";";
@@ -94,7 +122,7 @@ TEST_P(ProductSpecificationWidening, FollowsTheSizeOfProductsColumn) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(SchemaUpkeep, ProductSpecificationWidening,
+INSTANTIATE_TEST_SUITE_P(SchemaUpkeep, ProdScaleWidening,
                          ::testing::Values(WideningCase{u"VARCHAR(30)", false, u"VARCHAR(100)"},
                                            WideningCase{u"VARCHAR(30)", true, u"VARCHAR(100)"},
                                            WideningCase{u"VARCHAR(99)", false, u"VARCHAR(100)"},

@@ -18,15 +18,7 @@ class UpkeepDatabase {
  public:
   explicit UpkeepDatabase(bool samples = false) : db_(CreateBaseDatabase(samples)) {
     owner_ = new TComponent(nullptr);
-    conn_ = new TSQLConnection(owner_);
-    conn_->SetLoginPrompt(false);
-    TStrings* p = conn_->Params();
-    p->SetValues(u"Database", db_->Database());
-    p->SetValues(u"user_name", fbtest::User());
-    p->SetValues(u"password", fbtest::Password());
-    p->SetValues(u"sqldialect", u"3");
-    p->SetValues(u"servercharset", u"UTF8");
-    p->SetValues(u"trim char", u"False");
+    conn_ = ModuleConnection(owner_, db_->Database());
     for (TSQLQuery*& q : queries_) {
       q = new TSQLQuery(owner_);
       q->SetSQLConnection(conn_);

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/core/StringList.h"
+
 namespace fbtest {
 
 String User() { return u"SYSDBA"; }
@@ -15,36 +17,26 @@ fb::Params LoginParams() {
   return {{u"user_name", User()}, {u"password", Password()}, {u"sqldialect", u"3"}, {u"servercharset", u"UTF8"}};
 }
 
-namespace {
-
-std::string MakeFolder(Access access) {
-  std::string tmpl = (std::filesystem::temp_directory_path() / "ferrowick-fb-XXXXXX").string();
-  if (!mkdtemp(tmpl.data())) throw fb::Error(u"Cannot create a temporary folder for a test database");
-  // The server runs as its own user and creates the file itself.
-  if (access == Access::Remote) chmod(tmpl.c_str(), 0777);
-  return tmpl;
+void SetLoginParams(TStrings* Params, const String& Database) {
+  Params->Clear();
+  Params->Add(u"Database=" + Database);
+  for (const auto& [name, value] : LoginParams()) Params->Add(name + u"=" + value);
 }
 
-}  // namespace
-
 TempDatabase::TempDatabase(Access access, const std::string& fileName)
-    : access_(access), folder_(MakeFolder(access)), path_(folder_ + "/" + fileName) {
+    : folder_("ferrowick-fb"), path_(folder_.File(fileName)) {
   database_ = Utf8ToString((access == Access::Remote ? "localhost:" : "") + path_);
-  try {
-    // Sub-folders of the file, writable by the server's user as the folder is.
-    for (std::filesystem::path dir = std::filesystem::path(path_).parent_path(); dir.string().size() > folder_.size();
-         dir = dir.parent_path()) {
-      std::filesystem::create_directories(dir);
-      if (access == Access::Remote) chmod(dir.c_str(), 0777);
-    }
-    fb::Attachment att;
-    att.Create(database_, LoginParams());
-    att.Detach();
-  } catch (...) {
-    std::error_code ec;
-    std::filesystem::remove_all(folder_, ec);
-    throw;
+  // The server runs as its own user and creates the file itself: the folder
+  // and the file's sub-folders are writable by it.
+  if (access == Access::Remote) chmod(folder_.Path().c_str(), 0777);
+  for (std::filesystem::path dir = std::filesystem::path(path_).parent_path();
+       dir.string().size() > folder_.Path().size(); dir = dir.parent_path()) {
+    std::filesystem::create_directories(dir);
+    if (access == Access::Remote) chmod(dir.c_str(), 0777);
   }
+  fb::Attachment att;
+  att.Create(database_, LoginParams());
+  att.Detach();
 }
 
 TempDatabase::~TempDatabase() {
@@ -52,8 +44,6 @@ TempDatabase::~TempDatabase() {
     Drop();
   } catch (...) {
   }
-  std::error_code ec;
-  std::filesystem::remove_all(folder_, ec);
 }
 
 std::unique_ptr<fb::Attachment> TempDatabase::Attach() const {

@@ -31,6 +31,9 @@
 #include <vector>
 
 #include "platform/db/fb/FbClient.h"
+#include "tests/support/TempFolder.h"
+
+class TStrings;
 
 namespace fbtest {
 
@@ -40,6 +43,9 @@ String User();      // u"SYSDBA"
 String Password();  // u"tallowfen", as tools/install-firebird.sh sets it
 // user_name, password, sqldialect 3, servercharset UTF8.
 fb::Params LoginParams();
+// Replaces a connection's parameters by "Database=<Database>" and the login
+// above, one "name=value" line each.
+void SetLoginParams(TStrings* Params, const String& Database);
 
 class TempDatabase {
  public:
@@ -49,10 +55,9 @@ class TempDatabase {
   TempDatabase(const TempDatabase&) = delete;
   TempDatabase& operator=(const TempDatabase&) = delete;
 
-  Access GetAccess() const { return access_; }
   const String& Database() const { return database_; }  // what Attach takes
   const std::string& Path() const { return path_; }     // the file
-  const std::string& Folder() const { return folder_; }
+  const std::string& Folder() const { return folder_.Path(); }
   fb::Params Params() const { return LoginParams(); }
 
   // A new attachment to this database.
@@ -66,8 +71,8 @@ class TempDatabase {
   void Drop();
 
  private:
-  Access access_;
-  std::string folder_, path_;
+  testsupport::TempFolder folder_;
+  std::string path_;
   String database_;
   bool dropped_ = false;
 };

@@ -715,13 +715,6 @@ void Transaction::CommitRetaining() {
   });
 }
 
-void Transaction::RollbackRetaining() {
-  Firebird::ITransaction* tra = ActiveTransaction(impl_);
-  Guard([&] {
-    Status st;
-    tra->rollbackRetaining(st.get());
-  });
-}
 
 // ---- Attachment ----------------------------------------------------------
 

@@ -174,7 +174,6 @@ class Transaction {
   void Commit();
   void CommitRetaining();  // commits and keeps the transaction (and its context) open
   void Rollback();
-  void RollbackRetaining();
 
  private:
   friend class Attachment;

@@ -5,7 +5,6 @@
 #include <hb.h>
 #include <pango/pangocairo.h>
 #include <pango/pangofc-fontmap.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <cmath>
@@ -14,6 +13,7 @@
 #include <fstream>
 #include <unordered_map>
 
+#include "platform/core/FileUtils.h"
 #include "platform/graphics/gdi/GdiPrivate.h"
 #include "platform/graphics/text/TextEngine.h"
 
@@ -38,20 +38,11 @@ bool Readable(const std::string& path) {
   return f.good();
 }
 
-std::string ExecutableFolder() {
-  char buf[4096];
-  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-  if (n <= 0) return {};
-  std::string p(buf, static_cast<std::size_t>(n));
-  auto slash = p.rfind('/');
-  return slash == std::string::npos ? std::string() : p.substr(0, slash + 1);
-}
-
 // The file in use: FERROWICK_FONTS_CONF, else fonts.conf beside the
 // executable, else the build tree's copy (programs run from the build).
 std::string FindFontsConf() {
   if (const char* env = std::getenv("FERROWICK_FONTS_CONF"); env && *env && Readable(env)) return env;
-  std::string beside = ExecutableFolder() + "fonts.conf";
+  std::string beside = StringToUtf8(ExtractFilePath(ParamStr(0))) + "fonts.conf";
   if (Readable(beside)) return beside;
   if (Readable(FERROWICK_BUILD_FONTS_CONF)) return FERROWICK_BUILD_FONTS_CONF;
   return {};

@@ -13,6 +13,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/FileUtils.h"
 #include "platform/core/Shell.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 void Touch(const String& name, const std::string& bytes = "") {
@@ -24,12 +25,6 @@ void Touch(const String& name, const std::string& bytes = "") {
 
 class Files : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/fw-files-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    dir = Utf8ToString(tmpl) + u"/";
-  }
-  void TearDown() override { std::system(("rm -rf '" + StringToUtf8(dir) + "'").c_str()); }
   std::vector<String> Find(const String& mask, Integer attr) {
     std::vector<String> names;
     TSearchRec r;
@@ -37,7 +32,8 @@ class Files : public ::testing::Test {
     FindClose(r);
     return names;
   }
-  String dir;
+  testsupport::TempFolder folder{"ferrowick-files"};
+  const String dir = folder.Folder();
 };
 
 struct EnvGuard {

@@ -15,6 +15,7 @@
 #include "platform/core/IniFiles.h"
 #include "platform/core/Locale.h"
 #include "platform/core/StringList.h"
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -37,36 +38,22 @@ std::string Crlf(const std::string& s) {
 
 class IniFiles : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "ferrowick-ini-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
-    ::setenv("FERROWICK_CONFIG_DIR", (dir_ + "/config").c_str(), 1);
-  }
-  void TearDown() override {
-    ::unsetenv("FERROWICK_CONFIG_DIR");
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-  std::string Native(const std::string& name) const { return dir_ + "/" + name; }
+  void SetUp() override { ::setenv("FERROWICK_CONFIG_DIR", dir_.File("config").c_str(), 1); }
+  void TearDown() override { ::unsetenv("FERROWICK_CONFIG_DIR"); }
+  std::string Native(const std::string& name) const { return dir_.File(name); }
   String Path(const std::string& name) const { return Utf8ToString(Native(name)); }
-  void Put(const std::string& name, const std::string& bytes) const {
-    std::ofstream(Native(name), std::ios::binary) << bytes;
-  }
-  std::string Get(const std::string& name) const {
-    std::ifstream f(Native(name), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), {});
-  }
+  void Put(const std::string& name, const std::string& bytes) const { dir_.Write(name, bytes); }
+  std::string Get(const std::string& name) const { return dir_.Read(name); }
   bool Exists(const std::string& name) const { return fs::exists(Native(name)); }
   // Names of the files in the test folder (temporary files included).
   std::vector<std::string> Files() const {
     std::vector<std::string> v;
-    for (auto& e : fs::directory_iterator(dir_)) v.push_back(e.path().filename().string());
+    for (auto& e : fs::directory_iterator(dir_.Path())) v.push_back(e.path().filename().string());
     std::sort(v.begin(), v.end());
     return v;
   }
 
-  std::string dir_;
+  testsupport::TempFolder dir_{"ferrowick-ini"};
 };
 
 // Both file classes must give the same file; TMemIniFile writes at UpdateFile.
@@ -350,7 +337,7 @@ TEST_F(IniFiles, BareNameLivesInTheConfigFolder) {
   EXPECT_EQ(mem.FileName(), u"app.ini");
 
   // Backslashes separate folders.
-  TIniFile ini(Utf8ToString(dir_) + u"\\sub\\x.ini");
+  TIniFile ini(Utf8ToString(dir_.Path()) + u"\\sub\\x.ini");
   ini.WriteString(u"S", u"k", u"w");
   EXPECT_EQ(Get("sub/x.ini"), Crlf("[S]\nk=w\n"));
 }

@@ -9,6 +9,7 @@
 
 #include "platform/core/Registry.h"
 #include "platform/core/StringList.h"
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -23,22 +24,14 @@ std::vector<String> Items(TStrings& s) {
 class Registry : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "ferrowick-reg-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
-    ::setenv("FERROWICK_CONFIG_DIR", dir_.c_str(), 1);
+    ::setenv("FERROWICK_CONFIG_DIR", folder_.Path().c_str(), 1);
     ReloadRegistryHives();
   }
   void TearDown() override {
     ReloadRegistryHives();
     ::unsetenv("FERROWICK_CONFIG_DIR");
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
   }
-  std::string HiveText(const char* file) const {
-    std::ifstream f(dir_ + "/" + file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), {});
-  }
+  std::string HiveText(const char* file) const { return folder_.Read(file); }
   template <class E>
   static String MessageOf(const std::function<void()>& f) {
     try {
@@ -49,7 +42,8 @@ class Registry : public ::testing::Test {
     return u"(no exception)";
   }
 
-  std::string dir_;
+  testsupport::TempFolder folder_{"ferrowick-reg"};
+  const std::string dir_ = folder_.Path();
 };
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/core/Locale.h"
 #include "platform/core/Streams.h"
 #include "platform/core/SysRoutines.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 std::string Contents(TCustomMemoryStream& m) {
@@ -258,13 +259,8 @@ TEST(Streams, NamedResources) {
 
 class FileStreams : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/fw-streams-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    dir = Utf8ToString(tmpl) + u"/";
-  }
-  void TearDown() override { std::system(("rm -rf '" + StringToUtf8(dir) + "'").c_str()); }
-  String dir;
+  testsupport::TempFolder folder{"ferrowick-streams"};
+  const String dir = folder.Folder();
 };
 
 TEST_F(FileStreams, ModesAndSizes) {

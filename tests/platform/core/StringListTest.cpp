@@ -15,6 +15,7 @@
 #include "platform/core/Streams.h"
 #include "platform/core/StringList.h"
 #include "platform/core/SysUtils.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 std::vector<String> Lines(const TStrings& l) {
@@ -582,23 +583,14 @@ TEST(StringList, ChangeEventsOncePerChangeOrOutermostUpdate) {
 
 class StringListFiles : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/fw-strings-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    dir = Utf8ToString(tmpl) + u"/";
-  }
-  void TearDown() override { std::system(("rm -rf '" + StringToUtf8(dir) + "'").c_str()); }
-  void WriteBytes(const String& name, const std::string& bytes) {
-    std::FILE* f = std::fopen(StringToUtf8(dir + name).c_str(), "wb");
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-  }
+  void WriteBytes(const String& name, const std::string& bytes) { folder.Write(StringToUtf8(name), bytes); }
   std::string ReadBytes(const String& name) {
     TMemoryStream m;
     m.LoadFromFile(dir + name);
     return Bytes(m);
   }
-  String dir;
+  testsupport::TempFolder folder{"ferrowick-strings"};
+  const String dir = folder.Folder();
   TLocaleGuard locale;
 };
 

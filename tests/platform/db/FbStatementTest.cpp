@@ -2,7 +2,7 @@
 // DDL after probing the system tables, and errors.
 #include <gtest/gtest.h>
 
-#include "FbModes.h"
+#include "tests/support/FbModes.h"
 #include "platform/db/fb/FbClient.h"
 
 using fb::StatementType;

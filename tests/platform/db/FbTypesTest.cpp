@@ -2,7 +2,7 @@
 // Chinese text, CHAR padding and large blobs.
 #include <gtest/gtest.h>
 
-#include "FbModes.h"
+#include "tests/support/FbModes.h"
 #include "platform/db/fb/FbClient.h"
 
 using fb::FieldType;

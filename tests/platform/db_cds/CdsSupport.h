@@ -12,6 +12,7 @@
 #include "platform/db/DBClient.h"
 #include "platform/db/MemCursor.h"
 #include "platform/db/Provider.h"
+#include "tests/support/TempFolder.h"
 
 namespace cdstest {
 
@@ -49,17 +50,5 @@ inline std::vector<int> Ids(TDataSet* ds) {
   for (const std::string& s : Column(ds, u"ID")) r.push_back(std::stoi(s));
   return r;
 }
-
-// A folder of its own under the system's temporary folder, removed at the end.
-class TTempDir {
- public:
-  TTempDir();
-  ~TTempDir();
-  String File(const char16_t* name) const { return dir_ + u"/" + name; }
-  const String& Path() const { return dir_; }
-
- private:
-  String dir_;
-};
 
 }  // namespace cdstest

@@ -162,7 +162,7 @@ std::uint32_t Crc32(const Byte* p, std::size_t n) {
 }  // namespace
 
 TEST(CdsPackets, EveryFieldTypeRoundTripsThroughEachForm) {
-  TTempDir dir;
+  testsupport::TempFolder dir("ferrowick-cds");
   auto src = AllTypes();
   struct Way {
     const char* name;
@@ -195,7 +195,7 @@ TEST(CdsPackets, EveryFieldTypeRoundTripsThroughEachForm) {
 }
 
 TEST(CdsPackets, FormatChosenByNameOrArgumentAndReadByContent) {
-  TTempDir dir;
+  testsupport::TempFolder dir("ferrowick-cds");
   auto cds = MakeCds();
   cds->AppendRecord({1, u"甲", u"X", 1.5});
   cds->SaveToFile(dir.File(u"a.cds"));
@@ -217,7 +217,7 @@ TEST(CdsPackets, FormatChosenByNameOrArgumentAndReadByContent) {
 }
 
 TEST(CdsPackets, ReadsThePlatformsLanguagePackets) {
-  TTempDir dir;
+  testsupport::TempFolder dir("ferrowick-cds");
   // As the platform writes them: no encoding declaration, rows appended
   // without merging (RowState 4 and a change log), one row modified after
   // saving (original 1 + modification 8) and one deleted (2).
@@ -329,7 +329,7 @@ TEST(CdsPackets, DamagedInputRaisesAndLeavesTheSetAsItWas) {
        "<?xml version=\"1.0\"?><!DOCTYPE DATAPACKET [<!ENTITY x SYSTEM \"file:///etc/hostname\">]>" +
            packet(fields, "<ROW ID=\"&x;\"/>").substr(21)},
   };
-  TTempDir dir;
+  testsupport::TempFolder dir("ferrowick-cds");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto cds = MakeCds();
@@ -409,7 +409,7 @@ TEST(CdsPackets, CopiesHoldRowsAsTheyStandWithoutTheChangeLog) {
 }
 
 TEST(CdsPackets, FileNameLoadsAtOpenAndSavesChangesAtClose) {
-  TTempDir dir;
+  testsupport::TempFolder dir("ferrowick-cds");
   TClientDataSet cds(nullptr);
   cds.FieldDefs()->Add(u"ID", TFieldType::ftInteger);
   cds.FieldDefs()->Add(u"NAME", TFieldType::ftWideString, 10);

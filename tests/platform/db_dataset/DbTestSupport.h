@@ -69,7 +69,6 @@ class TTag : public TObject {
  public:
   TTag(std::vector<std::string>* log, std::string name) : log_(log), name_(std::move(name)) {}
   void OnSet(TDataSet*) { log_->push_back(name_); }
-  void OnField(TField* f) { log_->push_back(name_ + " " + U8(f->FieldName())); }
   TDataSetNotifyEvent Event() { return TDataSetNotifyEvent(this, &TTag::OnSet); }
 
  private:

@@ -97,6 +97,65 @@ TEST(Fields, TextConversionsAndTheirErrors) {
   EXPECT_TRUE(ds->FieldByName(u"S")->IsValidChar(u'中'));
 }
 
+// The decimal field's bounds are texts, the float field's numbers: the same
+// bounds keep out the same values, written as text, as a number or as a
+// variant.
+TEST(Fields, DecimalFieldKeepsToItsBoundsAsTheFloatFieldDoes) {
+  TLocaleGuard guard;
+  FixLocale();
+  auto ds = std::make_unique<TMemDataSet>(nullptr);
+  ds->FieldDefs()->Add(u"F", TFieldType::ftFloat);
+  ds->FieldDefs()->Add(u"N", TFieldType::ftFMTBcd);
+  ds->CreateDataSet();
+  ds->Append();
+  auto* f = static_cast<TFloatField*>(ds->FieldByName(u"F"));
+  auto* n = static_cast<TFMTBCDField*>(ds->FieldByName(u"N"));
+  enum class Way { Text, Number, Variant };
+  const struct {
+    const char16_t* min;
+    const char16_t* max;
+    double value;
+    Way way;
+    const char* error;  // for N, "" when the value is kept
+  } cases[] = {
+      {u"", u"", -1e9, Way::Text, ""},
+      {u"1", u"10", 10, Way::Text, ""},
+      {u"1", u"10", 1, Way::Number, ""},
+      {u"1", u"10", 10.5, Way::Text, "10.5 is not a valid value for field 'N'. The allowed range is 1 to 10"},
+      {u"1", u"10", 0.5, Way::Number, "0.5 is not a valid value for field 'N'. The allowed range is 1 to 10"},
+      {u"-2.5", u"2.5", -3, Way::Variant, "-3 is not a valid value for field 'N'. The allowed range is -2.5 to 2.5"},
+      {u"", u"100", -1, Way::Number, "-1 is not a valid value for field 'N'. The allowed range is 0 to 100"},
+      {u"", u"100", 100, Way::Variant, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(U8(c.min) + ".." + U8(c.max) + " <- " + std::to_string(c.value));
+    n->SetMinValue(c.min);
+    n->SetMaxValue(c.max);
+    f->SetMinValue(StrToFloatDef(c.min, 0));
+    f->SetMaxValue(StrToFloatDef(c.max, 0));
+    for (TField* field : {static_cast<TField*>(n), static_cast<TField*>(f)}) {
+      field->Clear();
+      const std::string error = ErrorText([&] {
+        switch (c.way) {
+          case Way::Text: field->SetAsString(FloatToStr(c.value)); break;
+          case Way::Number: field->SetAsFloat(c.value); break;
+          case Way::Variant: field->SetAsVariant(Variant(c.value)); break;
+        }
+      });
+      if (*c.error == 0) {
+        EXPECT_EQ(error, "none") << U8(field->FieldName());
+        EXPECT_EQ(field->AsFloat(), c.value) << U8(field->FieldName());
+      } else {
+        std::string expected = std::string("ERangeError: ") + c.error;
+        if (field == f) expected.replace(expected.find("'N'"), 3, "'F'");
+        EXPECT_EQ(error, expected);
+        EXPECT_TRUE(field->IsNull()) << U8(field->FieldName());
+      }
+    }
+  }
+  EXPECT_EQ(ErrorText([&] { n->SetMaxValue(u"ten"); }), "EConvertError: 'ten' is not a valid floating point value");
+}
+
 TEST(Fields, DisplayAndEditFormatsInAFixedLocale) {
   TLocaleGuard guard;
   FixLocale();

@@ -275,7 +275,7 @@ TEST(SqlComponents, CreatedAndWiredThroughTypeInformation) {
   SetStrProp(conn, u"DriverName", u"Firebird");
   SetStrProp(conn, u"VendorLib", u"fbclient.dll");
   auto* lines = static_cast<TStrings*>(GetObjectProp(conn, u"Params"));
-  SetLoginParams(lines, db.Database());
+  fbtest::SetLoginParams(lines, db.Database());
   EXPECT_EQ(conn->DriverName(), u"Firebird");
 
   auto* other = new TComponent(nullptr);  // a query of another owner

@@ -5,29 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include <type_traits>
-
 #include "platform/core/StringList.h"
 #include "platform/db/SqlExpr.h"
+#include "tests/support/FbModes.h"
 #include "tests/support/FbTestDatabase.h"
-
-using RemoteMode = std::integral_constant<fbtest::Access, fbtest::Access::Remote>;
-using EmbeddedMode = std::integral_constant<fbtest::Access, fbtest::Access::Embedded>;
-using BothModes = ::testing::Types<RemoteMode, EmbeddedMode>;
-
-struct ModeNames {
-  template <class T>
-  static std::string GetName(int) {
-    return T::value == fbtest::Access::Remote ? "Remote" : "Embedded";
-  }
-};
-
-// Lines "name=value" for the test database's login.
-inline void SetLoginParams(TStrings* params, const String& database) {
-  params->Clear();
-  params->Add(u"Database=" + database);
-  for (const auto& [name, value] : fbtest::LoginParams()) params->Add(name + u"=" + value);
-}
 
 template <class Mode>
 class SqlTest : public fbtest::DatabaseTest<Mode::value> {
@@ -41,7 +22,7 @@ class SqlTest : public fbtest::DatabaseTest<Mode::value> {
     conn_ = new TSQLConnection(owner_);
     conn_->SetName(u"SQLConnection1");
     conn_->SetLoginPrompt(false);
-    SetLoginParams(conn_->Params(), Base::Db().Database());
+    fbtest::SetLoginParams(conn_->Params(), Base::Db().Database());
   }
   void TearDown() override {
     if (owner_) owner_->Free();

@@ -148,7 +148,7 @@ TYPED_TEST(SqlTransactions, NoWaitUpdateOfALockedRowFailsAtOnce) {
   this->Db().RunScript(u"insert into T values (1, 'a');");
   auto* other = new TSQLConnection(this->Owner());
   other->SetLoginPrompt(false);
-  SetLoginParams(other->Params(), this->Db().Database());
+  fbtest::SetLoginParams(other->Params(), this->Db().Database());
   other->StartTransaction();
   ASSERT_EQ(other->ExecuteDirect(u"update T set S = 'other' where ID = 1"), 1);
 

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "GdiTestUtil.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -61,7 +62,8 @@ TEST(RecordingTest, CanAlsoDraw) {
 TEST(PngTest, WritesAReadablePng) {
   Canvas cv(5, 3);
   SetPixelV(cv.dc, 1, 1, 0x0000FF);
-  std::string path = ::testing::TempDir() + "gdi_png_test.png";
+  testsupport::TempFolder dir("ferrowick-png");
+  const std::string path = dir.File("gdi_png_test.png");
   ASSERT_TRUE(SaveBitmapToPng(cv.bmp, Utf8ToString(path)));
   std::ifstream f(path, std::ios::binary);
   std::vector<unsigned char> data((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());

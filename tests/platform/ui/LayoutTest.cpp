@@ -6,6 +6,7 @@
 #include "platform/core/Layout.h"
 #include "platform/core/TypInfo.h"
 #include "platform/ui/ExtCtrls.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -173,8 +174,8 @@ TEST_F(LayoutTest, ModalFormFromItsLayoutTakesChineseTimerAndModalResult) {
   EXPECT_EQ(pixel(f, 5, 100), RGB(255, 255, 255));
   EXPECT_EQ(pixel(f->Probe1, 3, 3), RGB(0, 128, 255));
   EXPECT_EQ(pixel(f->Swatch1, 3, 3), RGB(12, 34, 56));
-  String png = u"/tmp/ferrowick-ui-layout-test.png";
-  EXPECT_TRUE(screenshot(f, png));
+  testsupport::TempFolder dir("ferrowick-ui-layout");
+  EXPECT_TRUE(screenshot(f, dir.File(u"layout.png")));
 }
 
 TEST_F(LayoutTest, HintOfTheControlUnderThePointerShowsAfterThePause) {

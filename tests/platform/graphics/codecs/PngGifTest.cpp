@@ -16,7 +16,9 @@ void PngWrite(png_structp png, png_bytep data, png_size_t n) {
 }
 void PngFlush(png_structp) {}
 
-struct PngSpec {
+// What a PNG file to write holds: its header fields, its rows and its
+// palette and transparency chunks.
+struct PngContents {
   int width, height, colorType, bitDepth;
   bool interlaced;
   Bytes rows;                       // packed as the file stores them
@@ -24,7 +26,7 @@ struct PngSpec {
   Bytes trns;
 };
 
-Bytes WritePng(const PngSpec& s) {
+Bytes WritePng(const PngContents& s) {
   Bytes out;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
@@ -47,7 +49,7 @@ Bytes WritePng(const PngSpec& s) {
 
 struct PngCase {
   const char* name;
-  PngSpec spec;
+  PngContents contents;
   std::vector<std::uint32_t> expected;   // 0xAARRGGBB, top row first
   bool hasAlpha;
 };
@@ -78,7 +80,7 @@ std::vector<PngCase> PngCases() {
     for (int x = 0; x < 9; ++x) {
       const std::uint8_t r = static_cast<std::uint8_t>(x * 28), g = static_cast<std::uint8_t>(y * 28),
                          b = static_cast<std::uint8_t>((x ^ y) * 16);
-      inter.spec.rows.insert(inter.spec.rows.end(), {r, g, b});
+      inter.contents.rows.insert(inter.contents.rows.end(), {r, g, b});
       inter.expected.push_back(0xFF000000u | (r << 16) | (g << 8) | b);
     }
   cases.push_back(inter);
@@ -88,10 +90,10 @@ std::vector<PngCase> PngCases() {
 TEST(Png, DecodesEveryColourTypeAndDepth) {
   for (const PngCase& c : PngCases()) {
     SCOPED_TRACE(c.name);
-    const Bytes file = WritePng(c.spec);
+    const Bytes file = WritePng(c.contents);
     const Image img = DecodePng(file.data(), file.size());
-    ASSERT_EQ(img.Width, c.spec.width);
-    ASSERT_EQ(img.Height, c.spec.height);
+    ASSERT_EQ(img.Width, c.contents.width);
+    ASSERT_EQ(img.Height, c.contents.height);
     EXPECT_EQ(img.HasAlpha, c.hasAlpha);
     for (int y = 0; y < img.Height; ++y)
       for (int x = 0; x < img.Width; ++x)
@@ -160,7 +162,8 @@ int GifWriteFn(GifFileType* gif, const GifByteType* data, int n) {
   return n;
 }
 
-struct GifSpec {
+// What a GIF file to write holds: the screen, one image and its pixels.
+struct GifContents {
   int screenW, screenH, left, top, w, h;
   bool interlaced;
   int transparent;
@@ -169,7 +172,7 @@ struct GifSpec {
 
 const GifColorType kGifColours[4] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
 
-Bytes WriteGif(const GifSpec& s) {
+Bytes WriteGif(const GifContents& s) {
   Bytes out;
   int err = 0;
   GifFileType* gif = EGifOpen(&out, GifWriteFn, &err);
@@ -200,7 +203,7 @@ Bytes WriteGif(const GifSpec& s) {
 }
 
 TEST(Gif, FirstImageWithTransparencyOnItsScreen) {
-  GifSpec s{6, 5, 1, 1, 4, 3, false, 2, {0, 1, 2, 3,  3, 2, 1, 0,  1, 1, 1, 1}};
+  GifContents s{6, 5, 1, 1, 4, 3, false, 2, {0, 1, 2, 3,  3, 2, 1, 0,  1, 1, 1, 1}};
   const Bytes file = WriteGif(s);
   GifInfo info;
   const Image img = DecodeGif(file.data(), file.size(), &info);
@@ -231,7 +234,7 @@ TEST(Gif, FirstImageWithTransparencyOnItsScreen) {
 }
 
 TEST(Gif, InterlacedRowsLandInPlace) {
-  GifSpec s{3, 10, 0, 0, 3, 10, true, -1, {}};
+  GifContents s{3, 10, 0, 0, 3, 10, true, -1, {}};
   for (int y = 0; y < 10; ++y)
     for (int x = 0; x < 3; ++x) s.indices.push_back(static_cast<std::uint8_t>((y + x) % 4));
   const Bytes file = WriteGif(s);
@@ -243,7 +246,7 @@ TEST(Gif, InterlacedRowsLandInPlace) {
 }
 
 TEST(Gif, DamagedFilesRaise) {
-  GifSpec s{8, 8, 0, 0, 8, 8, false, 1, {}};
+  GifContents s{8, 8, 0, 0, 8, 8, false, 1, {}};
   for (int i = 0; i < 64; ++i) s.indices.push_back(static_cast<std::uint8_t>((i * 7) % 4));
   const Bytes good = WriteGif(s);
   ASSERT_NO_THROW(DecodeGif(good.data(), good.size()));

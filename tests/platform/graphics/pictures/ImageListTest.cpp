@@ -3,6 +3,7 @@
 #include "platform/graphics/ImgList.h"
 #include "platform/graphics/ShellIcons.h"
 #include "platform/graphics/Themes.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -242,9 +243,11 @@ TEST(ShellIcons, KindsTypeNamesAndLists) {
 
   // Without file attributes the path must exist.
   EXPECT_EQ(SHGetFileInfoW(u"/no/such/file.txt", 0, &info, sizeof info, SHGFI_TYPENAME), 0u);
-  ASSERT_NE(SHGetFileInfoW(u"/tmp", 0, &info, sizeof info, SHGFI_TYPENAME | SHGFI_DISPLAYNAME), 0u);
+  testsupport::TempFolder folder("ferrowick-shell");
+  const String path = Utf8ToString(folder.Path());
+  ASSERT_NE(SHGetFileInfoW(path.c_str(), 0, &info, sizeof info, SHGFI_TYPENAME | SHGFI_DISPLAYNAME), 0u);
   EXPECT_EQ(String(info.szTypeName), u"File folder");
-  EXPECT_EQ(String(info.szDisplayName), u"tmp");
+  EXPECT_EQ(String(info.szDisplayName), path.substr(path.rfind(u'/') + 1));
 }
 
 }  // namespace

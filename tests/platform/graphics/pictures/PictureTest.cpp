@@ -1,11 +1,7 @@
 #include <gif_lib.h>
 
-#include <unistd.h>
-
 #include <cmath>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 
 #include "PictureTestUtil.h"
@@ -16,10 +12,10 @@
 #include "platform/graphics/OlePicture.h"
 #include "platform/graphics/PngImage.h"
 #include "platform/graphics/codecs/Codecs.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 
 std::vector<std::uint8_t> Bytes(TGraphic& g) {
   TMemoryStream ms;
@@ -66,52 +62,39 @@ std::vector<std::uint8_t> MakeGif(const std::vector<std::string>& rows, bool tra
   return out;
 }
 
-class TempDir {
- public:
-  TempDir() {
-    path_ = fs::temp_directory_path() / ("ferrowick-pictures-" + std::to_string(::getpid()));
-    fs::create_directories(path_);
-  }
-  ~TempDir() { fs::remove_all(path_); }
-  String File(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
-    fs::path p = path_ / name;
-    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                             static_cast<std::streamsize>(bytes.size()));
-    return Utf8ToString(p.string());
-  }
-
- private:
-  fs::path path_;
-};
+// Writes bytes as a file named name in dir; returns its path.
+String File(const testsupport::TempFolder& dir, const std::string& name, const std::vector<std::uint8_t>& bytes) {
+  return Utf8ToString(dir.Write(name, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())));
+}
 
 // ---- TPicture ----
 
 TEST(Picture, LoadsFilesBySignatureThenByExtension) {
-  TempDir dir;
+  testsupport::TempFolder dir("ferrowick-pictures");
   TPngImage png;
   TBitmap src;
   Paint(src, {"rg", "bk"});
   png.Assign(&src);
   const auto pngBytes = Bytes(png);
   TPicture pic;
-  pic.LoadFromFile(dir.File("misnamed.bmp", pngBytes));
+  pic.LoadFromFile(File(dir, "misnamed.bmp", pngBytes));
   ASSERT_NE(pic.Graphic(), nullptr);
   EXPECT_TRUE(pic.Graphic()->Is<TPngImage>()) << "the content decides";
   EXPECT_EQ(pic.Width(), 2);
 
   const std::vector<std::uint8_t> junk = {1, 2, 3, 4, 5, 6, 7, 8};
   try {
-    pic.LoadFromFile(dir.File("junk.xyz", junk));
+    pic.LoadFromFile(File(dir, "junk.xyz", junk));
     FAIL();
   } catch (const EInvalidGraphic& e) {
     EXPECT_EQ(e.Message, u"Unknown picture file extension (.xyz)");
   }
   // An unrecognised file with a known extension is read as that format.
-  EXPECT_THROW(pic.LoadFromFile(dir.File("junk.bmp", junk)), EInvalidGraphic);
+  EXPECT_THROW(pic.LoadFromFile(File(dir, "junk.bmp", junk)), EInvalidGraphic);
   const std::vector<std::uint8_t> wmf = {0xD7, 0xCD, 0xC6, 0x9A, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
                                          0,    0,    0,    0,    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
   try {
-    pic.LoadFromFile(dir.File("drawing.wmf", wmf));
+    pic.LoadFromFile(File(dir, "drawing.wmf", wmf));
     FAIL();
   } catch (const EInvalidGraphic& e) {
     EXPECT_EQ(e.Message, u"Metafiles are not supported");

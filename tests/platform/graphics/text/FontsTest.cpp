@@ -9,28 +9,22 @@
 
 #include "platform/graphics/text/TextEngine.h"
 #include "TextTestUtil.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
 // A user configuration that would remap every face if it were read: set up
 // before any test runs, so every test of this program proves it is ignored.
 struct HostileUserConfig {
-  std::filesystem::path dir;
+  testsupport::TempFolder dir{"ferrowick-fonts"};
   HostileUserConfig() {
-    char tmpl[] = "/tmp/ferrowick-fonts-XXXXXX";
-    if (!mkdtemp(tmpl)) return;
-    dir = tmpl;
-    std::filesystem::create_directories(dir / "fontconfig");
-    std::ofstream(dir / "fontconfig" / "fonts.conf")
-        << "<?xml version=\"1.0\"?><fontconfig><dir>/usr/share/fonts</dir>"
-           "<match target=\"pattern\"><edit name=\"family\" mode=\"prepend_first\" binding=\"strong\">"
-           "<string>Liberation Mono</string></edit></match></fontconfig>";
-    setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
-    setenv("FONTCONFIG_FILE", (dir / "fontconfig" / "fonts.conf").c_str(), 1);
-  }
-  ~HostileUserConfig() {
-    std::error_code ec;
-    if (!dir.empty()) std::filesystem::remove_all(dir, ec);
+    const std::string conf =
+        dir.Write("fontconfig/fonts.conf",
+                  "<?xml version=\"1.0\"?><fontconfig><dir>/usr/share/fonts</dir>"
+                  "<match target=\"pattern\"><edit name=\"family\" mode=\"prepend_first\" binding=\"strong\">"
+                  "<string>Liberation Mono</string></edit></match></fontconfig>");
+    setenv("XDG_CONFIG_HOME", dir.Path().c_str(), 1);
+    setenv("FONTCONFIG_FILE", conf.c_str(), 1);
   }
 } g_hostile;
 

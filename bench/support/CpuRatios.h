@@ -1,0 +1,40 @@
+// Ratios of processor time between cases of one benchmark program: a case
+// records its time per iteration under a key, and a later case prints its
+// "ratio" counter against an earlier one's.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <ctime>
+#include <map>
+#include <string>
+
+namespace cpuratio {
+
+// Processor time of this thread: on a shared machine it scatters far less
+// than wall time, so the printed ratios are taken from it.
+inline double ThreadCpu() {
+  timespec ts;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+// Processor seconds per iteration of the cases run so far (in the order
+// registered).
+inline std::map<std::string, double>& PerIteration() {
+  static std::map<std::string, double> times;
+  return times;
+}
+
+// Records this case's time under Key and, when the Reference case (another
+// one) ran before, prints the ratio of the two.
+inline void Record(benchmark::State& state, const std::string& Key, double Seconds,
+                   const std::string& Reference = {}) {
+  const double per = Seconds / static_cast<double>(state.iterations());
+  PerIteration()[Key] = per;
+  if (Reference.empty() || Reference == Key) return;
+  auto it = PerIteration().find(Reference);
+  if (it != PerIteration().end() && it->second > 0) state.counters["ratio"] = per / it->second;
+}
+
+}  // namespace cpuratio
