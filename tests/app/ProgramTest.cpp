@@ -3,77 +3,42 @@
 // connection settings (no dbconfig.txt) on the headless back end, where it
 // must connect, bring the database up to date and end on its own.
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
-#include <memory>
-#include <sstream>
 #include <string>
 
 #include "MorvekDatabase.h"
+#include "ProgramFolder.h"
 #include "platform/core/StringList.h"
 #include "platform/db/DB.h"
 #include "platform/db/SqlExpr.h"
-#include "tests/support/TempFolder.h"
-
-#ifndef FERROWICK_PROGRAM
-#error "FERROWICK_PROGRAM must name the built program"
-#endif
 
 namespace {
 
 namespace fs = std::filesystem;
+using apptest::ProgramFolder;
 
 struct TRun {
   int Code = -1;
   std::string Out, Err;
 };
 
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
+TRun Finish(testsupport::ChildProgram&& p) {
+  TRun r;
+  r.Code = p.Wait();
+  r.Out = p.Out();
+  r.Err = p.Err();
+  return r;
 }
 
-// A program folder the Firebird server can reach (its user must be able to
-// pass through every folder above the database).
-class ProgramFolder {
- public:
-  ProgramFolder() { ::chmod(folder_.Path().c_str(), 0755); }
-  std::string Database() const { return (path_ / "data" / "morvek.fdb").string(); }
-
-  // Runs a command line with its output kept; bounded in time, so that a
-  // program that waits for ever fails the test instead of hanging it.
-  TRun Run(const std::string& command) const {
-    const fs::path out = path_ / "out.txt", err = path_ / "err.txt";
-    const std::string line = "timeout 300 " + command + " >'" + out.string() + "' 2>'" + err.string() + "' </dev/null";
-    const int status = std::system(line.c_str());
-    TRun r;
-    r.Code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.Out = ReadFile(out);
-    r.Err = ReadFile(err);
-    return r;
-  }
-  TRun Prepare() const {
-    return Run("'" + std::string(FERROWICK_SOURCE_DIR) + "/tools/prepare-data.sh' '" + path_.string() + "'");
-  }
-  TRun Program() const {
-    return Run("env FERROWICK_UI=headless FERROWICK_PROGRAM_DIR='" + path_.string() + "' '" FERROWICK_PROGRAM "'");
-  }
-
- private:
-  testsupport::TempFolder folder_{"ferrowick-run"};
-  const fs::path path_ = folder_.Path();
-};
+TRun Prepare(const ProgramFolder& folder) { return Finish(folder.Prepare()); }
+TRun Headless(const ProgramFolder& folder) { return Finish(folder.Program({{"FERROWICK_UI", "headless"}})); }
 
 using morvektest::Scalar;
 
 TEST(Program, PreparedFolderRunsWithTheBuiltInSettingsAndEnds) {
   ProgramFolder folder;
-  const TRun prepared = folder.Prepare();
+  const TRun prepared = Prepare(folder);
   ASSERT_EQ(prepared.Code, 0) << prepared.Out << prepared.Err;
   ASSERT_TRUE(fs::exists(folder.Database()));
   const String database = u"localhost:" + Utf8ToString(folder.Database());
@@ -81,7 +46,7 @@ TEST(Program, PreparedFolderRunsWithTheBuiltInSettingsAndEnds) {
   EXPECT_NE(customers, u"0");  // the sample rows
   EXPECT_EQ(Scalar(database, u"SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'PSALE_MASTER'"), u"0");
 
-  const TRun run = folder.Program();
+  const TRun run = Headless(folder);
   EXPECT_EQ(run.Code, 0) << run.Out << run.Err;
   EXPECT_NE(run.Out.find(StringToUtf8(u"Connected to " + database + u"; " + customers + u" customers")),
             std::string::npos)
@@ -91,7 +56,7 @@ TEST(Program, PreparedFolderRunsWithTheBuiltInSettingsAndEnds) {
   EXPECT_EQ(Scalar(database, u"SELECT PARAM_VALUE FROM PARAM_DEFINE WHERE PARAM_ID = 'Cost_of_sales'"), u"5103");
 
   // Preparing again leaves the database as it is.
-  const TRun again = folder.Prepare();
+  const TRun again = Prepare(folder);
   EXPECT_EQ(again.Code, 0) << again.Out << again.Err;
   EXPECT_EQ(Scalar(database, u"SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'PSALE_MASTER'"), u"1");
 }
@@ -100,7 +65,7 @@ TEST(Program, PreparedFolderRunsWithTheBuiltInSettingsAndEnds) {
 // headless error box's echo) and the program ends with a failure.
 TEST(Program, MissingDatabaseIsReportedAndTheProgramEnds) {
   ProgramFolder folder;
-  const TRun run = folder.Program();
+  const TRun run = Headless(folder);
   EXPECT_EQ(run.Code, 1) << run.Out << run.Err;
   EXPECT_NE(run.Err.find(folder.Database()), std::string::npos) << run.Err;
   EXPECT_EQ(run.Out.find("customers"), std::string::npos) << run.Out;

@@ -13,59 +13,29 @@
 // leaves what the server showed as PNG files in its build folder.
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <stdlib.h>
-#include <sys/stat.h>
 
+#include <chrono>
+#include <functional>
+#include <string>
+
+#include "platform/core/SysUtils.h"
+#include "platform/graphics/Surface.h"
+#include "tests/app/ProgramFolder.h"
+
+// Last: Xlib's macros (None, Bool, Status...) must not meet our names.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
-#include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <functional>
-#include <memory>
-#include <string>
-
-#include "platform/core/SysUtils.h"
-#include "platform/graphics/Surface.h"
-#include "tests/support/ChildProgram.h"
-
-#ifndef FERROWICK_PROGRAM
-#error "FERROWICK_PROGRAM must name the built program"
-#endif
 #ifndef FERROWICK_SHOT_DIR
 #error "FERROWICK_SHOT_DIR must name the folder for the pictures of the boxes"
-#endif
-#ifndef FERROWICK_SOURCE_DIR
-#error "FERROWICK_SOURCE_DIR must name the repository root"
 #endif
 
 namespace {
 
-namespace fs = std::filesystem;
+using apptest::ProgramFolder;
 using testsupport::ChildProgram;
-
-// A program folder the Firebird server can reach (its user must be able to
-// pass through every folder above the database).
-class ProgramFolder {
- public:
-  ProgramFolder() {
-    std::string tmpl = (fs::temp_directory_path() / "ferrowick-gtk-XXXXXX").string();
-    if (!mkdtemp(tmpl.data())) throw std::runtime_error("cannot make a temporary folder");
-    path_ = tmpl;
-    ::chmod(path_.c_str(), 0755);
-  }
-  ~ProgramFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& Path() const { return path_; }
-
- private:
-  fs::path path_;
-};
 
 // The test's connection to the X server the program shows its windows on.
 class XServer {
@@ -221,8 +191,7 @@ class ProgramGtkTest : public ::testing::Test {
   // One prepared folder for every case: making the database takes a while.
   static void SetUpTestSuite() {
     prepared_ = new ProgramFolder;
-    ChildProgram prepare({std::string(FERROWICK_SOURCE_DIR) + "/tools/prepare-data.sh", prepared_->Path().string()},
-                         {}, prepared_->Path());
+    ChildProgram prepare = prepared_->Prepare();
     prepareStatus_ = prepare.Wait();
     prepareOutput_ = prepare.Out() + prepare.Err();
   }
@@ -246,9 +215,7 @@ std::string ProgramGtkTest::prepareOutput_;
 
 TEST_F(ProgramGtkTest, BoxWaitsUntilTheUserClosesItThenTheProgramEnds) {
   ASSERT_EQ(prepareStatus_, 0) << prepareOutput_;
-  ProgramFolder output;
-  const std::string status =
-      "Ferrowick: Connected to localhost:" + (prepared_->Path() / "data" / "morvek.fdb").string() + "; ";
+  const std::string status = "Ferrowick: Connected to localhost:" + prepared_->Database() + "; ";
   const struct {
     const char* how;
     std::function<void(XServer&, Window)> close;
@@ -267,9 +234,7 @@ TEST_F(ProgramGtkTest, BoxWaitsUntilTheUserClosesItThenTheProgramEnds) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.how);
-    ChildProgram program({FERROWICK_PROGRAM},
-                         {{"FERROWICK_UI", std::nullopt}, {"FERROWICK_PROGRAM_DIR", prepared_->Path().string()}},
-                         output.Path(), 120);
+    ChildProgram program = prepared_->Program({{"FERROWICK_UI", std::nullopt}});
     const Window box = x_.WaitForMapped("Ferrowick", program, std::chrono::seconds(100));
     ASSERT_NE(box, 0u) << "no box named Ferrowick was shown\n" << program.Out() << program.Err();
     x_.ExpectCentred(box);
@@ -286,10 +251,7 @@ TEST_F(ProgramGtkTest, BoxWaitsUntilTheUserClosesItThenTheProgramEnds) {
 
 TEST_F(ProgramGtkTest, ErrorBoxWaitsTooAndTheProgramEndsWithAFailure) {
   ProgramFolder empty;  // no database
-  ProgramFolder output;
-  ChildProgram program({FERROWICK_PROGRAM},
-                       {{"FERROWICK_UI", "gtk"}, {"FERROWICK_PROGRAM_DIR", empty.Path().string()}}, output.Path(),
-                       120);
+  ChildProgram program = empty.Program({{"FERROWICK_UI", "gtk"}});
   const Window box = x_.WaitForMapped("Ferrowick", program, std::chrono::seconds(100));
   ASSERT_NE(box, 0u) << "no error box was shown\n" << program.Out() << program.Err();
   x_.ExpectCentred(box);

@@ -2,12 +2,11 @@
 // for the next change, redraw switched off, clipping of children and
 // siblings, graphic controls, borders, scrolling window contents, PaintTo,
 // pictures of windows as PNG files.
-#include <unistd.h>
-
 #include <filesystem>
 
 #include "UiTestControls.h"
 #include "platform/graphics/PngImage.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -193,8 +192,8 @@ TEST_F(PaintTest, WindowPixelsAreWrittenAsPngForAFormAndForItsChildren) {
   show(f);
   p->Fill = RGB(0, 255, 0);
   p->Invalidate();  // painted by the call itself, not yet by a loop
-  const std::filesystem::path dir = std::filesystem::temp_directory_path();
-  const String file = Utf8ToString((dir / ("ferrowick-window-" + std::to_string(::getpid()) + ".png")).string());
+  testsupport::TempFolder dir("ferrowick-window");
+  const String file = dir.File(u"window.png");
   struct Case {
     const char* what;
     TWinControl* c;

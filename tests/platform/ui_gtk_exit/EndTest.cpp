@@ -3,38 +3,18 @@
 // hold on the system clipboard) is closed before the static objects it
 // uses are destroyed, by DoneApplication or else at exit.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "tests/support/ChildProgram.h"
+#include "tests/support/TempFolder.h"
 
 #ifndef FERROWICK_END_PROGRAM
 #error "FERROWICK_END_PROGRAM must name the program that ends without a box"
 #endif
 
 namespace {
-
-namespace fs = std::filesystem;
-
-class OutputFolder {
- public:
-  OutputFolder() {
-    std::string tmpl = (fs::temp_directory_path() / "ferrowick-end-XXXXXX").string();
-    if (!mkdtemp(tmpl.data())) throw std::runtime_error("cannot make a temporary folder");
-    path_ = tmpl;
-  }
-  ~OutputFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& Path() const { return path_; }
-
- private:
-  fs::path path_;
-};
 
 TEST(ProgramEnd, ProgramWithoutABoxEndsWithStatusZeroUnderADisplay) {
   const char* display = std::getenv("DISPLAY");
@@ -49,7 +29,7 @@ TEST(ProgramEnd, ProgramWithoutABoxEndsWithStatusZeroUnderADisplay) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.how);
-    OutputFolder folder;
+    testsupport::TempFolder folder("ferrowick-end");
     testsupport::ChildProgram p({FERROWICK_END_PROGRAM, c.mode}, {{"FERROWICK_UI", std::nullopt}}, folder.Path(), 60);
     EXPECT_EQ(p.Wait(), 0) << p.Out() << p.Err();
     EXPECT_EQ(p.Out(), "display\n") << "the program ran on the display, not headless";
