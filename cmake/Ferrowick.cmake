@@ -63,6 +63,25 @@ function(ferrowick_test name)
                ENVIRONMENT_MODIFICATION "FERROWICK_TEST_DATA=set:${CMAKE_CURRENT_SOURCE_DIR}/data")
 endfunction()
 
+# ferrowick_display_test(name program [TIMEOUT seconds] [LABELS labels...])
+# A test program that needs an X display (label gtk): under ctest it runs on
+# a private Xvfb server (xvfb-run), without the accessibility bus; without
+# xvfb-run it runs as it is and skips what needs a display.
+function(ferrowick_display_test name program)
+  cmake_parse_arguments(ARG "" "TIMEOUT" "LABELS" ${ARGN})
+  find_program(FERROWICK_XVFB_RUN xvfb-run)
+  if(FERROWICK_XVFB_RUN)
+    add_test(NAME ${name}
+             COMMAND ${FERROWICK_XVFB_RUN} -a -s "-screen 0 1920x1080x24" env NO_AT_BRIDGE=1 $<TARGET_FILE:${program}>)
+  else()
+    add_test(NAME ${name} COMMAND ${program})
+  endif()
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 120)
+  endif()
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT} LABELS "gtk;${ARG_LABELS}")
+endfunction()
+
 # ferrowick_header_check(target headers...)
 # Proves that no back-end header (toolkit, Cairo, Pango, image and font
 # libraries, X11) leaks through a header: one unit per header, compiled into

@@ -199,11 +199,7 @@ ui::TMessageBoxProc PreviousMessageBoxProc = nullptr;
 
 int DialogMessageBox(HWND owner, const String& text, const String& caption, UINT type) {
   if (ui::Backend().Headless() && PreviousMessageBoxProc) return PreviousMessageBoxProc(owner, text, caption, type);
-  ui::TDialogRecord rec;
-  rec.Kind = u"MessageBox";
-  rec.Caption = caption;
-  rec.Text = text;
-  rec.Flags = type;
+  ui::TDialogRecord rec(u"MessageBox", caption, text, type);
   Integer result = 0;
   String value;
   rec.Scripted = Scripted(rec, result, value);
@@ -294,11 +290,7 @@ Integer MessageDlgPosHelp(const String& Msg, TMsgDlgType DlgType, TMsgDlgButtons
   (void)HelpCtx;
   (void)HelpFileName;
   Buttons = Effective(Buttons);
-  ui::TDialogRecord rec;
-  rec.Kind = u"MessageDlg";
-  rec.Caption = TitleOf(DlgType);
-  rec.Text = Msg;
-  rec.Flags = IconFlagOf(DlgType);
+  ui::TDialogRecord rec(u"MessageDlg", TitleOf(DlgType), Msg, IconFlagOf(DlgType));
   Integer result = 0;
   String value;
   rec.Scripted = Scripted(rec, result, value);
@@ -328,10 +320,7 @@ void ShowMessage(const String& Msg) { ShowMessagePos(Msg, -1, -1); }
 // ---- Input prompts --------------------------------------------------------------------
 
 bool InputQuery(const String& ACaption, const String& APrompt, String& Value) {
-  ui::TDialogRecord rec;
-  rec.Kind = u"InputBox";
-  rec.Caption = ACaption;
-  rec.Text = APrompt;
+  ui::TDialogRecord rec(u"InputBox", ACaption, APrompt);
   rec.Value = Value;
   Integer result = 0;
   String scripted;
@@ -439,10 +428,7 @@ bool TOpenDialog::Execute() {
   req.OverwritePrompt = options_.Contains(TOpenOption::ofOverwritePrompt);
   req.FileMustExist = options_.Contains(TOpenOption::ofFileMustExist);
 
-  ui::TDialogRecord rec;
-  rec.Kind = req.Save ? u"SaveDialog" : u"OpenDialog";
-  rec.Caption = title_;
-  rec.Text = filter_;
+  ui::TDialogRecord rec(req.Save ? u"SaveDialog" : u"OpenDialog", title_, filter_);
   Integer result = 0;
   String value;
   rec.Scripted = Scripted(rec, result, value);

@@ -22,6 +22,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/core/Clock.h"
 #include "platform/core/Object.h"
@@ -89,6 +90,9 @@ struct TBackendWindowParams {
 
 // One entry of the dialog log and the answer given.
 struct TDialogRecord {
+  TDialogRecord() = default;
+  TDialogRecord(String Kind, String Caption, String Text, UINT Flags = 0)
+      : Kind(std::move(Kind)), Caption(std::move(Caption)), Text(std::move(Text)), Flags(Flags) {}
   String Kind;      // "MessageBox", "MessageDlg", "InputBox", "OpenDialog", "Error"...
   String Caption;
   String Text;

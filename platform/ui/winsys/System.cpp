@@ -378,11 +378,7 @@ int DefaultMessageBoxButton(UINT type) {
 
 namespace {
 int LayerMessageBox(HWND owner, const String& text, const String& caption, UINT type) {
-  TDialogRecord rec;
-  rec.Kind = u"MessageBox";
-  rec.Caption = caption;
-  rec.Text = text;
-  rec.Flags = type;
+  TDialogRecord rec(u"MessageBox", caption, text, type);
   Integer result = 0;
   String value;
   IDialogScript* script = Backend().Dialogs();
