@@ -203,6 +203,27 @@ class ProgramGtkTest : public ::testing::Test {
     if (!x_.Open()) GTEST_SKIP() << "no X display (the GTK program tests run under xvfb-run from ctest)";
   }
 
+  // The program's box named "Ferrowick" as the server shows it: mapped,
+  // centred, drawn while the program waits under it; its pixels kept as
+  // Picture in the build folder for a person to look at. 0 (with the
+  // failure said) when it is not so.
+  Window SeeBox(ChildProgram& program, const char* picture) {
+    const Window box = x_.WaitForMapped("Ferrowick", program, std::chrono::seconds(100));
+    if (!box) {
+      ADD_FAILURE() << "no box named Ferrowick was shown\n" << program.Out() << program.Err();
+      return 0;
+    }
+    x_.ExpectCentred(box);
+    TSurface shot;
+    const std::string drawn = x_.WaitUntilDrawn(box, program, std::chrono::seconds(60), shot);
+    if (!drawn.empty()) {
+      ADD_FAILURE() << drawn << "\n" << program.Out() << program.Err();
+      return 0;
+    }
+    shot.SaveToPng(Utf8ToString(std::string(FERROWICK_SHOT_DIR) + "/" + picture));
+    return box;
+  }
+
   static ProgramFolder* prepared_;
   static int prepareStatus_;
   static std::string prepareOutput_;
@@ -235,14 +256,8 @@ TEST_F(ProgramGtkTest, BoxWaitsUntilTheUserClosesItThenTheProgramEnds) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.how);
     ChildProgram program = prepared_->Program({{"FERROWICK_UI", std::nullopt}});
-    const Window box = x_.WaitForMapped("Ferrowick", program, std::chrono::seconds(100));
-    ASSERT_NE(box, 0u) << "no box named Ferrowick was shown\n" << program.Out() << program.Err();
-    x_.ExpectCentred(box);
-    TSurface shot;
-    const std::string drawn = x_.WaitUntilDrawn(box, program, std::chrono::seconds(60), shot);
-    ASSERT_EQ(drawn, "") << program.Out() << program.Err();
-    // For a person to look at.
-    shot.SaveToPng(Utf8ToString(FERROWICK_SHOT_DIR "/ferrowick-box.png"));
+    const Window box = SeeBox(program, "ferrowick-box.png");
+    ASSERT_NE(box, 0u);
     c.close(x_, box);
     EXPECT_EQ(program.Wait(), 0) << program.Out() << program.Err();
     EXPECT_NE(program.Out().find(status), std::string::npos) << program.Out();
@@ -252,13 +267,8 @@ TEST_F(ProgramGtkTest, BoxWaitsUntilTheUserClosesItThenTheProgramEnds) {
 TEST_F(ProgramGtkTest, ErrorBoxWaitsTooAndTheProgramEndsWithAFailure) {
   ProgramFolder empty;  // no database
   ChildProgram program = empty.Program({{"FERROWICK_UI", "gtk"}});
-  const Window box = x_.WaitForMapped("Ferrowick", program, std::chrono::seconds(100));
-  ASSERT_NE(box, 0u) << "no error box was shown\n" << program.Out() << program.Err();
-  x_.ExpectCentred(box);
-  TSurface shot;
-  const std::string drawn = x_.WaitUntilDrawn(box, program, std::chrono::seconds(60), shot);
-  ASSERT_EQ(drawn, "") << program.Out() << program.Err();
-  shot.SaveToPng(Utf8ToString(FERROWICK_SHOT_DIR "/ferrowick-error-box.png"));
+  const Window box = SeeBox(program, "ferrowick-error-box.png");
+  ASSERT_NE(box, 0u);
   x_.Key(box, XK_Return);
   EXPECT_EQ(program.Wait(), 1) << program.Out() << program.Err();
   EXPECT_EQ(program.Out().find("customers"), std::string::npos) << program.Out();
