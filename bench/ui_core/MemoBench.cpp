@@ -3,80 +3,23 @@
 // the same clipboard set. Besides the time, each run reports the peak of
 // the bytes it held on the heap as a multiple of the text's size.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
-#include <atomic>
-#include <cstdlib>
+#include <algorithm>
+#include <vector>
 
+#include "bench/support/HeapCount.h"
 #include "platform/core/StringList.h"
 #include "platform/core/SysUtils.h"
 #include "platform/ui/Clipbrd.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
 
-// ---- Heap accounting ------------------------------------------------------
-// Every allocation of the program goes through these (the address
-// sanitizer has its own allocator, so its builds count nothing).
-namespace {
-std::atomic<std::size_t> liveBytes{0}, peakBytes{0};
-}
-
-#if !defined(__SANITIZE_ADDRESS__)
-extern "C" {
-void* __libc_malloc(std::size_t);
-void* __libc_calloc(std::size_t, std::size_t);
-void* __libc_realloc(void*, std::size_t);
-void* __libc_memalign(std::size_t, std::size_t);
-void __libc_free(void*);
-}
-
-namespace {
-void* Counted(void* p) {
-  if (p) {
-    std::size_t live = liveBytes.fetch_add(malloc_usable_size(p), std::memory_order_relaxed) + malloc_usable_size(p);
-    std::size_t peak = peakBytes.load(std::memory_order_relaxed);
-    while (live > peak && !peakBytes.compare_exchange_weak(peak, live, std::memory_order_relaxed)) {
-    }
-  }
-  return p;
-}
-void Uncount(void* p) {
-  if (p) liveBytes.fetch_sub(malloc_usable_size(p), std::memory_order_relaxed);
-}
-}  // namespace
-
-extern "C" {
-void* malloc(std::size_t n) { return Counted(__libc_malloc(n)); }
-void* calloc(std::size_t n, std::size_t m) { return Counted(__libc_calloc(n, m)); }
-void* realloc(void* p, std::size_t n) {
-  Uncount(p);
-  void* q = __libc_realloc(p, n);
-  if (!q && n) Counted(p);  // the old block stays
-  return Counted(q);
-}
-void free(void* p) {
-  Uncount(p);
-  __libc_free(p);
-}
-void* memalign(std::size_t a, std::size_t n) { return Counted(__libc_memalign(a, n)); }
-void* aligned_alloc(std::size_t a, std::size_t n) { return Counted(__libc_memalign(a, n)); }
-int posix_memalign(void** out, std::size_t a, std::size_t n) {
-  void* p = Counted(__libc_memalign(a, n));
-  if (!p) return ENOMEM;
-  *out = p;
-  return 0;
-}
-}
-#endif
+using heapcount::liveBytes;
+using heapcount::peakBytes;
 
 namespace {
 
-constexpr bool kCounting =
-#if defined(__SANITIZE_ADDRESS__)
-    false;
-#else
-    true;
-#endif
+using heapcount::kCounting;
 
 // 300 UTF-16 units: tab-separated fields, some of them Chinese.
 String Line(int i) {

@@ -864,3 +864,9 @@ TObject* fw::CheckedObject(const Variant& v, TClass c) {
   if (o && !o->InheritsFrom(c)) throw EInvalidCast(u"Invalid class typecast");
   return o;
 }
+TRect fw::RectFromVariant(const Variant& v) {
+  std::vector<Variant> a = v.IsEmpty() || v.IsNull() ? std::vector<Variant>{} : VarArrayToVector(v);
+  if (a.size() != 4) throw EVariantError(u"Invalid variant type conversion");
+  return TRect{a[0].AsInteger(), a[1].AsInteger(), a[2].AsInteger(), a[3].AsInteger()};
+}
+Variant fw::RectToVariant(const TRect& r) { return VarArrayOf({r.Left, r.Top, r.Right, r.Bottom}); }

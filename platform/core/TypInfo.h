@@ -358,6 +358,9 @@ template <class T>
 Variant ToVariant(const T& v);
 [[noreturn]] void RaiseParamCount(Integer want, std::size_t got);
 TObject* CheckedObject(const Variant& v, TClass c);  // raises EInvalidCast when not of c
+// A rectangle travels as the variant array (Left, Top, Right, Bottom).
+TRect RectFromVariant(const Variant& v);
+Variant RectToVariant(const TRect& r);
 
 template <class T>
 T FromVariant(const Variant& v) {
@@ -389,6 +392,8 @@ T FromVariant(const Variant& v) {
     return static_cast<V>(CheckedObject(v, std::remove_pointer_t<V>::StaticClass()));
   } else if constexpr (std::is_same_v<V, IDispatchPtr>) {
     return v.AsDispatch();
+  } else if constexpr (std::is_same_v<V, TRect>) {
+    return RectFromVariant(v);
   } else {
     return V::FromInt(static_cast<UInt64>(v.AsInt64()));  // TSet<E>
   }
@@ -403,6 +408,8 @@ Variant ToVariant(const T& v) {
     return VarArrayOf(v);
   } else if constexpr (std::is_pointer_v<V> && std::is_base_of_v<TObject, std::remove_pointer_t<V>>) {
     return Variant::FromObject(v);
+  } else if constexpr (std::is_same_v<V, TRect>) {
+    return RectToVariant(v);
   } else if constexpr (requires { v.ToInt(); }) {
     return Variant(static_cast<Int64>(v.ToInt()));
   } else {

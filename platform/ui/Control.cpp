@@ -925,6 +925,12 @@ void TControl::Resize() {
   if (OnResize) OnResize(this);
 }
 
+void TControl::ApplyScale(Integer M, Integer D) {
+  if (D == 0) return;
+  SetBounds(MulDiv(left_, M, D), MulDiv(top_, M, D), MulDiv(width_, M, D), MulDiv(height_, M, D));
+  if (!parentFont_ && M != D) font_->SetSize(MulDiv(font_->Size(), M, D));
+}
+
 void TControl::Changed() { Perform(CM_CHANGED, 0, reinterpret_cast<LPARAM>(this)); }
 
 void TControl::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {

@@ -135,6 +135,15 @@ DECLARE_ENUM_INFO(TBiDiMode)
 enum class TBorderStyle { bsNone, bsSingle };
 DECLARE_ENUM_INFO(TBorderStyle)
 
+// The input method a window control asks for; kept and streamed only (the
+// input method of the system decides).
+enum class TImeMode {
+  imDisable, imClose, imOpen, imDontCare, imSAlpha, imAlpha, imHira, imSKata, imKata, imChinese,
+  imSHanguel, imHanguel
+};
+DECLARE_ENUM_INFO(TImeMode)
+using TImeName = String;
+
 enum class TDragMode { dmManual, dmAutomatic };
 DECLARE_ENUM_INFO(TDragMode)
 enum class TDragKind { dkDrag, dkDock };
@@ -508,6 +517,9 @@ class TControl : public TComponent {
   virtual void RequestAlign();
   virtual void VisibleChanging() {}
   virtual void SetZOrder(bool TopMost);
+  // Run by the parent's ScaleBy for each control: scales the bounds by
+  // M / D, and the font size unless the font comes from the parent.
+  virtual void ApplyScale(Integer M, Integer D);
   virtual void UpdateBoundsRect(const TRect& R);
   virtual void ActionChange(TObject* Sender, bool CheckDefaults);
   virtual TClass GetActionLinkClass();
@@ -704,6 +716,10 @@ class TWinControl : public TControl {
   bool ParentCtl3D() const { return parentCtl3D_; }
   void SetParentCtl3D(bool V);
   bool DoubleBuffered() const { return doubleBuffered_; }
+  TImeMode ImeMode() const { return imeMode_; }
+  void SetImeMode(TImeMode V) { imeMode_ = V; }
+  const TImeName& ImeName() const { return imeName_; }
+  void SetImeName(const TImeName& V) { imeName_ = V; }
   void SetDoubleBuffered(bool V) { doubleBuffered_ = V; }
   bool ParentBackground() const;
   void SetParentBackground(bool V);
@@ -840,6 +856,8 @@ class TWinControl : public TControl {
   bool ctl3D_ = true;
   bool parentCtl3D_ = true;
   bool doubleBuffered_ = false;
+  TImeMode imeMode_ = TImeMode::imDontCare;
+  TImeName imeName_;
   Integer borderWidth_ = 0;
   Integer alignLevel_ = 0;
   String recreateText_;   // the text kept while the window is being re-created

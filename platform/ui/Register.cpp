@@ -21,6 +21,8 @@ IMPLEMENT_ENUM_INFO(TAnchorKind, u"akLeft", u"akTop", u"akRight", u"akBottom")
 IMPLEMENT_ENUM_INFO(TVerticalAlignment, u"taAlignTop", u"taAlignBottom", u"taVerticalCenter")
 IMPLEMENT_ENUM_INFO(TBiDiMode, u"bdLeftToRight", u"bdRightToLeft", u"bdRightToLeftNoAlign", u"bdRightToLeftReadingOnly")
 IMPLEMENT_ENUM_INFO(TBorderStyle, u"bsNone", u"bsSingle")
+IMPLEMENT_ENUM_INFO(TImeMode, u"imDisable", u"imClose", u"imOpen", u"imDontCare", u"imSAlpha", u"imAlpha",
+                    u"imHira", u"imSKata", u"imKata", u"imChinese", u"imSHanguel", u"imHanguel")
 IMPLEMENT_ENUM_INFO(TDragMode, u"dmManual", u"dmAutomatic")
 IMPLEMENT_ENUM_INFO(TDragKind, u"dkDrag", u"dkDock")
 IMPLEMENT_ENUM_INFO(TControlStyleItem, u"csAcceptsControls", u"csCaptureMouse", u"csDesignInteractive",
@@ -138,6 +140,8 @@ void PublishWinControl(TClassInfo& ci) {
   b.Property(u"DoubleBuffered", &TWinControl::DoubleBuffered, &TWinControl::SetDoubleBuffered).Default(false);
   b.Property(u"BorderWidth", &TWinControl::BorderWidth, &TWinControl::SetBorderWidth).Default(0);
   b.Property(u"ParentBackground", &TWinControl::ParentBackground, &TWinControl::SetParentBackground);
+  b.Property(u"ImeMode", &TWinControl::ImeMode, &TWinControl::SetImeMode).Default(TImeMode::imDontCare);
+  b.Property(u"ImeName", &TWinControl::ImeName, &TWinControl::SetImeName);
   b.Event(u"OnEnter", &TWinControl::OnEnter);
   b.Event(u"OnExit", &TWinControl::OnExit);
   b.Event(u"OnKeyDown", &TWinControl::OnKeyDown);

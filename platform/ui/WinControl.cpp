@@ -847,11 +847,10 @@ void TWinControl::AlignControls(TControl* AControl, TRect& Rect) {
 void TWinControl::ScaleBy(Integer M, Integer D) {
   if (D == 0) return;
   DisableAlign();
-  for (TControl* c : std::vector<TControl*>(controls_))
-    c->SetBounds(MulDiv(c->Left(), M, D), MulDiv(c->Top(), M, D), MulDiv(c->Width(), M, D), MulDiv(c->Height(), M, D));
+  for (TControl* c : std::vector<TControl*>(controls_)) c->ApplyScale(M, D);
   for (TWinControl* c : std::vector<TWinControl*>(winControls_)) {
     c->ScaleBy(M, D);
-    c->SetBounds(MulDiv(c->Left(), M, D), MulDiv(c->Top(), M, D), MulDiv(c->Width(), M, D), MulDiv(c->Height(), M, D));
+    c->ApplyScale(M, D);
   }
   EnableAlign();
 }

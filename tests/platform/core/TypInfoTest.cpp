@@ -66,6 +66,8 @@ class TLeafThing : public TMiddleThing {
   bool Find(const Variant& key, const std::vector<Variant>& values, TMiddleThing* where) {
     return key.AsInteger() == static_cast<Integer>(values.size()) && where == this;
   }
+  // A cell-drawing handler: the rectangle comes by reference.
+  void DrawCell(TObject*, Integer col, TRect& r) { r.Right += col; }
 
   TObject* Clicked = nullptr;
   TChangeEvent FOnChange;
@@ -113,6 +115,7 @@ void PublishLeaf(TClassInfo& ci) {
   b.Method(u"Sum", &TLeafThing::Sum);
   b.Method(u"Bump", &TLeafThing::Bump);
   b.Method(u"qxFindRecord", &TLeafThing::Find);
+  b.Method(u"DrawCell", &TLeafThing::DrawCell);
   b.Field(u"Button1", &TLeafThing::Button1);
 }
 }  // namespace
@@ -410,6 +413,12 @@ TEST(TypInfo, PublishedMethodsWithVariantArguments) {
   EXPECT_EQ(args[2].AsString(), u"set");
   // Open arrays travel as variant arrays; objects as object variants.
   EXPECT_TRUE(InvokeMethod(&leaf, u"qxFindRecord", {2, VarArrayOf({1, 2}), Variant::FromObject(&leaf)}).AsBoolean());
+  // Rectangles travel as (Left, Top, Right, Bottom).
+  std::vector<Variant> cell{Variant::FromObject(&leaf), Variant(5), VarArrayOf({1, 2, 30, 40})};
+  InvokeMethod(&leaf, u"DrawCell", cell);
+  EXPECT_EQ(fw::RectFromVariant(cell[2]), (TRect{1, 2, 35, 40}));
+  cell[2] = Variant(3);
+  EXPECT_THROW(InvokeMethod(&leaf, u"DrawCell", cell), EVariantError);
   Exception wrong;
   EXPECT_THROW(InvokeMethod(&leaf, u"qxFindRecord", {2, VarArrayOf({}), Variant::FromObject(&wrong)}), EInvalidCast);
   EXPECT_THROW(InvokeMethod(&leaf, u"Sum", {1}), EVariantError);
