@@ -13,6 +13,7 @@
 #include <cstdio>
 
 #include "app/FrmSimpleDataMod.h"
+#include "gridlib/render/GridRenderUnits.h"
 #include "platform/core/StringList.h"
 #include "platform/core/SysUtils.h"
 #include "platform/db/DB.h"
@@ -45,6 +46,7 @@ bool ShowCustomerCount() {
 }  // namespace
 
 int main() {
+  InitGridRenderUnits();
   Application->Initialize();
   RegisterSimpleDataModUnit();
   Application->SetMainFormOnTaskBar(true);
@@ -58,6 +60,10 @@ int main() {
     Application->HandleException(Application);
     rc = 1;
   }
+  // The window layer goes first (the forms and the data module, which
+  // closes the connection; then the back end), the units it drew with
+  // after it.
   DoneApplication();
+  FinalizeGridRenderUnits();
   return rc;
 }

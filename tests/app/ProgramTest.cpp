@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "MorvekDatabase.h"
 #include "ProgramFolder.h"
@@ -32,7 +33,11 @@ TRun Finish(testsupport::ChildProgram&& p) {
 }
 
 TRun Prepare(const ProgramFolder& folder) { return Finish(folder.Prepare()); }
-TRun Headless(const ProgramFolder& folder) { return Finish(folder.Program({{"FERROWICK_UI", "headless"}})); }
+// The program on the headless back end, with more of its environment set.
+TRun Headless(const ProgramFolder& folder, std::vector<testsupport::ChildProgram::EnvChange> env = {}) {
+  env.push_back({"FERROWICK_UI", "headless"});
+  return Finish(folder.Program(env));
+}
 
 using morvektest::Scalar;
 
@@ -54,6 +59,15 @@ TEST(Program, PreparedFolderRunsWithTheBuiltInSettingsAndEnds) {
   // The first connect brought the database up to date and seeded it.
   EXPECT_EQ(Scalar(database, u"SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'PSALE_MASTER'"), u"1");
   EXPECT_EQ(Scalar(database, u"SELECT PARAM_VALUE FROM PARAM_DEFINE WHERE PARAM_ID = 'Cost_of_sales'"), u"5103");
+
+  // With visual styles on, and on a system without the theme library.
+  const testsupport::ChildProgram::EnvChange environments[] = {{"FERROWICK_THEME", "NormalColor"},
+                                                              {"FERROWICK_THEME_LIBRARY", "absent"}};
+  for (const auto& environment : environments) {
+    const TRun themed = Headless(folder, {environment});
+    EXPECT_EQ(themed.Code, 0) << environment.Name << "\n" << themed.Out << themed.Err;
+    EXPECT_NE(themed.Out.find(" customers"), std::string::npos) << environment.Name << "\n" << themed.Out << themed.Err;
+  }
 
   // Preparing again leaves the database as it is.
   const TRun again = Prepare(folder);
