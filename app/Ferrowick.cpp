@@ -7,18 +7,21 @@
 // and reports a one-line status: on standard output, and with a display
 // also in a message box whose modal loop runs until the operator closes it.
 // Errors go to the framework's error box (without a display its text goes
-// to the standard error stream too). The program ends by closing the
-// window layer (DoneApplication), which frees the data module and with it
-// the connection.
+// to the standard error stream too). At the end the application frees the
+// data module (which closes the connection), the libraries' units finalise
+// and the window layer closes last (DoneApplication).
 #include <cstdio>
 
 #include "app/FrmSimpleDataMod.h"
+#include "gridlib/core/VynGrid.h"
 #include "gridlib/render/GridRenderUnits.h"
 #include "platform/core/StringList.h"
 #include "platform/core/SysUtils.h"
 #include "platform/db/DB.h"
 #include "platform/db/SqlExpr.h"
 #include "platform/ui/Forms.h"
+#include "source/windows/foundation/Qxintl.h"
+#include "source/windows/grid/QxGrid.h"
 
 namespace {
 
@@ -47,7 +50,12 @@ bool ShowCustomerCount() {
 
 int main() {
   InitGridRenderUnits();
+  InitializeVynGrid();
   Application->Initialize();
+  // The data-aware library: its global settings (owned by the application)
+  // and its classes, before the first form or data module.
+  InitializeQxIntl();
+  RegisterQxGridClasses();
   RegisterSimpleDataModUnit();
   Application->SetMainFormOnTaskBar(true);
   Application->SetTitle(u"Ferrowick");
@@ -60,10 +68,13 @@ int main() {
     Application->HandleException(Application);
     rc = 1;
   }
-  // The window layer goes first (the forms and the data module, which
-  // closes the connection; then the back end), the units it drew with
-  // after it.
-  DoneApplication();
+  // The application frees the data module, which closes the connection,
+  // and the library's global settings; the units finalise; the window
+  // layer closes last (its back end, the display).
+  Application->DestroyComponents();
+  FinalizeQxIntl();
+  FinalizeVynGrid();
   FinalizeGridRenderUnits();
+  DoneApplication();
   return rc;
 }
