@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <set>
 #include <unordered_map>
 
@@ -151,7 +152,13 @@ bool Base64Decode(std::string_view s, std::vector<Byte>& out) {
 
 // ---- Value text ------------------------------------------------------------------------------
 
+// Not-a-number and the infinities, which a set may hold, are written as
+// FloatToStr writes them and read back by ParseValue.
+const char* const kNotFiniteTexts[] = {"NAN", "INF", "-INF"};
+
 std::string DoubleText(double d) {
+  if (std::isnan(d)) return kNotFiniteTexts[0];
+  if (std::isinf(d)) return kNotFiniteTexts[d > 0 ? 1 : 2];
   char buf[64];
   auto r = std::to_chars(buf, buf + sizeof buf, d);
   return std::string(buf, r.ptr);
@@ -565,6 +572,12 @@ Variant ParseValue(const TFieldInfo& f, const std::string& text) {
     case TKind::Double: case TKind::Curr: {
       Int64 raw;
       if (k == TKind::Curr && ParseCurrencyText(TrimmedText(text), raw)) return Variant(Currency::FromRaw(raw));
+      if (k == TKind::Double) {
+        const std::string_view t = TrimmedText(text);
+        if (t == kNotFiniteTexts[0]) return Variant(std::numeric_limits<double>::quiet_NaN());
+        if (t == kNotFiniteTexts[1]) return Variant(std::numeric_limits<double>::infinity());
+        if (t == kNotFiniteTexts[2]) return Variant(-std::numeric_limits<double>::infinity());
+      }
       double d;
       Integer code;
       Val(Trim(Utf8ToString(text)), d, code);

@@ -1,5 +1,6 @@
 // Data packets: binary and XML files and streams, Data and XMLData copies,
 // the language packets of the platform, and damaged input.
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <fstream>
@@ -98,6 +99,11 @@ std::unique_ptr<TClientDataSet> AllTypes() {
   cds->FieldByName(u"C")->SetAsCurrency(Currency::FromRaw(INT64_MAX));
   set(u"DT", Variant::FromDateTime(EncodeDateTime(1, 1, 1, 23, 59, 59, 999)));
   set(u"TS", Variant::FromDateTime(EncodeDateTime(9999, 12, 31, 23, 59, 59, 999)));
+  set(u"F", std::numeric_limits<double>::quiet_NaN());
+  set(u"SG", -std::numeric_limits<double>::infinity());
+  cds->Post();
+  cds->Append();
+  set(u"F", std::numeric_limits<double>::infinity());
   cds->Post();
   return cds;
 }
@@ -134,7 +140,10 @@ void ExpectSameData(TClientDataSet* a, TClientDataSet* b) {
       } else if (DynCast<TDateTimeField>(f)) {
         EXPECT_EQ(f->AsDateTime(), g->AsDateTime());
       } else if (DynCast<TFloatField>(f) || DynCast<TFMTBCDField>(f)) {
-        EXPECT_EQ(f->AsFloat(), g->AsFloat());
+        if (std::isnan(f->AsFloat()))
+          EXPECT_TRUE(std::isnan(g->AsFloat()));
+        else
+          EXPECT_EQ(f->AsFloat(), g->AsFloat());
       } else if (DynCast<TBCDField>(f)) {
         EXPECT_EQ(f->AsCurrency(), g->AsCurrency());
       } else {
