@@ -2,20 +2,15 @@
 // input and checks what must hold for every input (only the exception the
 // reader documents escapes; what was read writes and reads back).
 //
-//   FERROWICK_FUZZ_TARGET(ini) {
+//   FERROWICK_FUZZ_TARGET() {
 //     ... Data, Size ...
 //     if (broken) FuzzFail("what broke");
 //   }
 //
-// A target lives in tests/fuzz/<group>/Fuzz_<name>.cpp; its seeds are the
-// files of tests/fuzz/<group>/corpus/<name>/ and the inputs that once broke
-// it the files of tests/fuzz/<group>/regressions/<name>/.
-//
-// The libFuzzer build (-DFERROWICK_FUZZ=ON, clang) makes each target a
-// program of its own (fuzz_<name>) whose entry runs the body. Every other
-// build links all targets into test_fuzz_replay, which runs each file of the
-// seed and regression folders through its target, so the ordinary tests
-// replay them without clang.
+// defines the libFuzzer entry LLVMFuzzerTestOneInput. A target lives in
+// tests/fuzz/<folder>/Fuzz_<name>.cpp, its seeds in <folder>/corpus/<name>/,
+// the inputs that once broke it in <folder>/regressions/<name>/ (see
+// ferrowick_fuzz_group in cmake/Ferrowick.cmake for the programs made of it).
 //
 // FuzzFail throws TFuzzFailure, which no target catches: under libFuzzer it
 // ends the run as a crash (an uncaught exception), in the replay test it is
@@ -31,8 +26,6 @@
 
 #include "platform/core/System.h"
 
-using TFuzzFunction = int (*)(const std::uint8_t* Data, std::size_t Size);
-
 class TFuzzFailure : public std::logic_error {
  public:
   using std::logic_error::logic_error;
@@ -40,27 +33,13 @@ class TFuzzFailure : public std::logic_error {
 
 [[noreturn]] inline void FuzzFail(const std::string& What) { throw TFuzzFailure(What); }
 
-// Registers a target with the replay test; returns true.
-bool RegisterFuzzTarget(const char* Name, TFuzzFunction Run);
-
-#ifdef FERROWICK_FUZZ_ENTRY
-#define FERROWICK_FUZZ_REGISTER(name)                                                        \
-  extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {       \
-    return FuzzTarget_##name(Data, Size);                                                   \
-  }
-#else
-#define FERROWICK_FUZZ_REGISTER(name) \
-  [[maybe_unused]] const bool fuzzRegistered_##name = RegisterFuzzTarget(#name, &FuzzTarget_##name);
-#endif
-
-#define FERROWICK_FUZZ_TARGET(name)                                              \
-  static void FuzzBody_##name(const std::uint8_t* Data, std::size_t Size);       \
-  static int FuzzTarget_##name(const std::uint8_t* Data, std::size_t Size) {     \
-    FuzzBody_##name(Data, Size);                                                 \
-    return 0;                                                                    \
-  }                                                                              \
-  FERROWICK_FUZZ_REGISTER(name)                                                  \
-  static void FuzzBody_##name(const std::uint8_t* Data, [[maybe_unused]] std::size_t Size)
+#define FERROWICK_FUZZ_TARGET()                                                       \
+  static void FuzzBody(const std::uint8_t* Data, std::size_t Size);                   \
+  extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) { \
+    FuzzBody(Data, Size);                                                             \
+    return 0;                                                                         \
+  }                                                                                   \
+  static void FuzzBody(const std::uint8_t* Data, [[maybe_unused]] std::size_t Size)
 
 // Reads a fuzz input as a few parts: a selector byte, then texts split at a
 // separator byte, the rest as it is. Running out of input gives zeros and

@@ -1,9 +1,15 @@
-// Runs every seed and every kept regression input of the fuzz targets
-// through its target (FuzzTarget.h), so the ordinary test build covers what
-// the fuzzers found without clang or libFuzzer.
+// Runs every seed (corpus/<target>/) and every kept input that once broke a
+// target (regressions/<target>/) of one folder of tests/fuzz through its
+// target, so the ordinary test build covers what the fuzzers found without
+// clang or libFuzzer. A target reports a broken invariant by an exception
+// (FuzzFail) or by aborting; an abort names the input before the program
+// ends.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,6 +20,7 @@
 #include <vector>
 
 #include "FuzzTarget.h"
+#include "Replay.h"
 
 namespace fs = std::filesystem;
 
@@ -21,7 +28,8 @@ namespace {
 
 struct TTarget {
   std::string Name;
-  TFuzzFunction Run;
+  TFuzzEntry Run;
+  TFuzzInit Init;
 };
 
 void PrintTo(const TTarget& t, std::ostream* os) { *os << t.Name; }
@@ -32,25 +40,15 @@ std::vector<TTarget>& Targets() {
 }
 
 const char* const kFolders[] = {"corpus", "regressions"};
+const fs::path kGroup = FERROWICK_FUZZ_GROUP_DIR;
 
-// The groups of these targets: the folders of tests/fuzz without a build
-// file of their own (those replay their seeds themselves).
-std::vector<fs::path> Groups() {
-  std::vector<fs::path> groups;
-  for (const auto& e : fs::directory_iterator(FERROWICK_FUZZ_DIR))
-    if (e.is_directory() && !fs::exists(e.path() / "CMakeLists.txt")) groups.push_back(e.path());
-  return groups;
-}
-
-// The files of <group>/<folder>/<target>/ in every group, sorted.
-std::vector<fs::path> InputsOf(const std::string& target, const std::string& folder) {
+// The files of <folder>/<target>/, sorted.
+std::vector<fs::path> InputsOf(const std::string& target, const char* folder) {
   std::vector<fs::path> files;
-  for (const fs::path& group : Groups()) {
-    const fs::path dir = group / folder / target;
-    if (!fs::is_directory(dir)) continue;
+  const fs::path dir = kGroup / folder / target;
+  if (fs::is_directory(dir))
     for (const auto& f : fs::recursive_directory_iterator(dir))
       if (f.is_regular_file()) files.push_back(f.path());
-  }
   std::sort(files.begin(), files.end());
   return files;
 }
@@ -60,14 +58,36 @@ std::vector<std::uint8_t> ReadBytes(const fs::path& file) {
   return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// The input being replayed, for the abort handler (which may only write).
+char currentInput[4096];
+
+extern "C" void NameInputAndAbort(int) {
+  const char prefix[] = "\nfuzz target aborted on ";
+  (void)!write(2, prefix, sizeof prefix - 1);
+  (void)!write(2, currentInput, std::strlen(currentInput));
+  (void)!write(2, "\n", 1);
+  std::signal(SIGABRT, SIG_DFL);
+  std::raise(SIGABRT);
+}
+
 class FuzzReplay : public ::testing::TestWithParam<TTarget> {};
 
 TEST_P(FuzzReplay, EverySeedAndKeptInputIsReadSafely) {
   const TTarget& target = GetParam();
   EXPECT_FALSE(InputsOf(target.Name, "corpus").empty()) << "the target has no seeds";
+  if (target.Init) {
+    int argc = 1;
+    char name[] = "replay";
+    char* args[] = {name, nullptr};
+    char** argv = args;
+    target.Init(&argc, &argv);
+  }
+  const auto previous = std::signal(SIGABRT, NameInputAndAbort);
   for (const char* folder : kFolders) {
     for (const fs::path& file : InputsOf(target.Name, folder)) {
       SCOPED_TRACE(file.string());
+      const std::string path = file.string();
+      std::snprintf(currentInput, sizeof currentInput, "%s", path.c_str());
       const std::vector<std::uint8_t> bytes = ReadBytes(file);
       try {
         target.Run(bytes.data(), bytes.size());
@@ -78,28 +98,35 @@ TEST_P(FuzzReplay, EverySeedAndKeptInputIsReadSafely) {
       }
     }
   }
+  std::signal(SIGABRT, previous);
 }
 
+// Test names carry the folder: several folders have a target of one name.
 INSTANTIATE_TEST_SUITE_P(Targets, FuzzReplay, ::testing::ValuesIn(Targets()),
-                         [](const ::testing::TestParamInfo<TTarget>& info) { return info.param.Name; });
+                         [](const ::testing::TestParamInfo<TTarget>& info) {
+                           return kGroup.filename().string() + "_" + info.param.Name;
+                         });
 
-TEST(FuzzCorpora, EveryInputFolderBelongsToATarget) {
+class FuzzCorpora : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(FuzzCorpora, EveryInputFolderBelongsToATarget) {
   std::set<std::string> names;
-  for (const TTarget& t : Targets()) EXPECT_TRUE(names.insert(t.Name).second) << "two targets named " << t.Name;
-  for (const fs::path& group : Groups()) {
-    for (const char* folder : kFolders) {
-      const fs::path dir = group / folder;
-      if (!fs::is_directory(dir)) continue;
-      for (const auto& sub : fs::directory_iterator(dir))
-        EXPECT_TRUE(sub.is_directory() && names.count(sub.path().filename().string()))
-            << sub.path() << " is no target's input folder";
-    }
+  for (const TTarget& t : Targets()) names.insert(t.Name);
+  for (const char* folder : kFolders) {
+    const fs::path dir = kGroup / folder;
+    if (!fs::is_directory(dir)) continue;
+    for (const auto& sub : fs::directory_iterator(dir))
+      EXPECT_TRUE(sub.is_directory() && names.count(sub.path().filename().string()))
+          << sub.path() << " is no target's input folder";
   }
 }
 
+INSTANTIATE_TEST_SUITE_P(Folder, FuzzCorpora, ::testing::Values(kGroup.filename().string()),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+
 }  // namespace
 
-bool RegisterFuzzTarget(const char* Name, TFuzzFunction Run) {
-  Targets().push_back({Name, Run});
+bool RegisterFuzzTarget(const char* Name, TFuzzEntry Run, TFuzzInit Init) {
+  Targets().push_back({Name, Run, Init});
   return true;
 }

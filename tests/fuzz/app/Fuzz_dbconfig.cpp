@@ -6,7 +6,7 @@
 #include "platform/core/StringList.h"
 #include "platform/db/SqlExpr.h"
 
-FERROWICK_FUZZ_TARGET(dbconfig) {
+FERROWICK_FUZZ_TARGET() {
   const String folder = fuzzapp::ProgramFolder(u"dbconfig");
   const String file = FuzzFile(u"dbconfig/dbconfig.txt", std::string_view(reinterpret_cast<const char*>(Data), Size));
   TStringList lines;

@@ -5,7 +5,7 @@
 #include "ModuleRun.h"
 #include "platform/db/DBClient.h"
 
-FERROWICK_FUZZ_TARGET(langpacket) {
+FERROWICK_FUZZ_TARGET() {
   TFuzzInput in(Data, Size);
   const bool source = in.Byte() & 1;
   const String folder = fuzzapp::ProgramFolder(u"langpacket");

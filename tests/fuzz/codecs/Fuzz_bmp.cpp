@@ -11,7 +11,7 @@ static void Check(const Image& img) {
   if (back.Width != img.Width || back.Height != img.Height || back.Depth != img.Depth) FuzzFail("the bitmap saved at its own depth reads back different");
 }
 
-FERROWICK_FUZZ_TARGET(bmp) {
+FERROWICK_FUZZ_TARGET() {
   try {
     Check(DecodeBmp(Data, Size));
   } catch (const EInvalidGraphic&) {

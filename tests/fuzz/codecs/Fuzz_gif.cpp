@@ -4,7 +4,7 @@
 
 using namespace codecs;
 
-FERROWICK_FUZZ_TARGET(gif) {
+FERROWICK_FUZZ_TARGET() {
   try {
     GifInfo info;
     const Image img = DecodeGif(Data, Size, &info);

@@ -4,7 +4,7 @@
 
 using namespace codecs;
 
-FERROWICK_FUZZ_TARGET(ico) {
+FERROWICK_FUZZ_TARGET() {
   try {
     const IconFile icon = DecodeIcon(Data, Size);
     if (icon.Entries.empty()) FuzzFail("an icon file without entries was accepted");

@@ -5,7 +5,7 @@
 
 using namespace codecs;
 
-FERROWICK_FUZZ_TARGET(jpeg) {
+FERROWICK_FUZZ_TARGET() {
   JpegLoadOptions opt;
   if (Size > 0) {
     const std::uint8_t k = Data[Size - 1];

@@ -4,7 +4,7 @@
 
 using namespace codecs;
 
-FERROWICK_FUZZ_TARGET(png) {
+FERROWICK_FUZZ_TARGET() {
   try {
     const Image img = DecodePng(Data, Size);
     if (static_cast<std::uint64_t>(img.Width) * img.Height <= 64 * 64) {

@@ -5,7 +5,7 @@
 
 #include "PacketCheck.h"
 
-FERROWICK_FUZZ_TARGET(datapacket_binary) {
+FERROWICK_FUZZ_TARGET() {
   std::vector<Byte> packet(Data, Data + Size);
   if (packet.size() >= 4) {
     const std::size_t body = packet.size() - 4;

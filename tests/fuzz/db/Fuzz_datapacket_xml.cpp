@@ -2,4 +2,4 @@
 // (language packets, saved client data).
 #include "PacketCheck.h"
 
-FERROWICK_FUZZ_TARGET(datapacket_xml) { fuzzdb::CheckPacket(Data, Size); }
+FERROWICK_FUZZ_TARGET() { fuzzdb::CheckPacket(Data, Size); }

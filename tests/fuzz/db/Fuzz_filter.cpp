@@ -43,7 +43,7 @@ void MakeRows(TClientDataSet& cds) {
 
 }  // namespace
 
-FERROWICK_FUZZ_TARGET(filter) {
+FERROWICK_FUZZ_TARGET() {
   TFuzzInput in(Data, Size);
   const std::uint8_t options = in.Byte();
   const String text = Utf8ToString(in.Rest());

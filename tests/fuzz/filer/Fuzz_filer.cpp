@@ -20,7 +20,7 @@ std::vector<Byte> Save(TFzRecord* r) {
 
 }  // namespace
 
-FERROWICK_FUZZ_TARGET(filer) {
+FERROWICK_FUZZ_TARGET() {
   RegisterFuzzRecord();
   TMemoryStream in;
   in.WriteBuffer(Data, static_cast<Integer>(Size));

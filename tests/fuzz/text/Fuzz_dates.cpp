@@ -23,7 +23,7 @@ void ReadAndFormat(const String& text, bool (*tryRead)(StringView, TDateTime&), 
 
 }  // namespace
 
-FERROWICK_FUZZ_TARGET(dates) {
+FERROWICK_FUZZ_TARGET() {
   TLocaleGuard keep;
   TFormatSettings& fs = FormatSettings();
   TFuzzInput in(Data, Size);

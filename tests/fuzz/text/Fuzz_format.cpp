@@ -10,7 +10,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/SysUtils.h"
 
-FERROWICK_FUZZ_TARGET(format) {
+FERROWICK_FUZZ_TARGET() {
   TFuzzInput in(Data, Size);
   static const String text = u"text 中文";
   static const std::string utf8 = "utf-8 bytes";

@@ -48,7 +48,7 @@ void ReadEverything(TCustomIniFile& ini) {
 
 }  // namespace
 
-FERROWICK_FUZZ_TARGET(ini) {
+FERROWICK_FUZZ_TARGET() {
   TFuzzInput in(Data, Size);
   const String value = Utf8ToString(in.Part('\n'));
   const String file = FuzzFile(u"fuzz.ini", in.Rest());

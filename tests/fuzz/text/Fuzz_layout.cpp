@@ -9,7 +9,7 @@
 #include "../FuzzTarget.h"
 #include "platform/core/Layout.h"
 
-FERROWICK_FUZZ_TARGET(layout) {
+FERROWICK_FUZZ_TARGET() {
   RegisterFuzzRecord();
   const std::string_view text(reinterpret_cast<const char*>(Data), Size);
   {

@@ -9,7 +9,7 @@
 #include "platform/core/Locale.h"
 #include "platform/core/SysUtils.h"
 
-FERROWICK_FUZZ_TARGET(numbers) {
+FERROWICK_FUZZ_TARGET() {
   TLocaleGuard keep;
   TFormatSettings& fs = FormatSettings();
   TFuzzInput in(Data, Size);

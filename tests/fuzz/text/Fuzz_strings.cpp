@@ -36,7 +36,7 @@ void LoadBytes(TStringList& list, std::string_view bytes, TEncoding* encoding) {
 
 }  // namespace
 
-FERROWICK_FUZZ_TARGET(strings) {
+FERROWICK_FUZZ_TARGET() {
   TFuzzInput in(Data, Size);
   const std::uint8_t pick = in.Byte();
   TStringList list;

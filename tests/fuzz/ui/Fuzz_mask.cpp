@@ -76,7 +76,7 @@ void Edit(TMaskEdit* e, TFuzzInput& in) {
 
 }  // namespace
 
-FERROWICK_FUZZ_TARGET(mask) {
+FERROWICK_FUZZ_TARGET() {
   static const bool ready = [] {
     setenv("FERROWICK_UI", "headless", 0);
     RegisterUiClasses();

@@ -2,33 +2,23 @@
 // of rpttemp.ini, temp.cds and temp2.cds, separated by the marker
 // "\n--8<--\n"; "$DIR" in the INI text stands for the hand-over folder.
 // Reading must give a hand-over or raise Exception, nothing else.
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdlib>
-#include <fstream>
 #include <string>
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/SysUtils.h"
 #include "platform/rptpreview/HandOver.h"
+#include "tests/fuzz/FuzzTarget.h"
 
 namespace {
 
+// The hand-over folder: the run's own temporary folder, removed at exit.
 std::string Folder() {
-  static std::string dir = [] {
-    std::string base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-    std::string d = base + "/fuzz-rpt-XXXXXX";
-    if (!mkdtemp(d.data())) std::abort();
-    return d + "/";
-  }();
+  static const std::string dir = StringToUtf8(FuzzFolder());
   return dir;
 }
 
-void Write(const std::string& name, const std::string& bytes) {
-  std::ofstream f(Folder() + name, std::ios::binary | std::ios::trunc);
-  f << bytes;
-}
+void Write(const std::string& name, const std::string& bytes) { FuzzFile(Utf8ToString(name), bytes); }
 
 }  // namespace
 
