@@ -13,7 +13,7 @@ endfunction()
 
 # ferrowick_sanitizer_defaults(target): in a sanitizer build (or a fuzzing
 # build, which is one too), gives a program the leak checker's suppressions
-# (cmake/LsanSuppressions.cpp).
+# and the runtime's defaults (cmake/LsanSuppressions.cpp).
 # Every program of the tree calls it, so each carries the one list.
 function(ferrowick_sanitizer_defaults target)
   if(FERROWICK_SANITIZE OR FERROWICK_FUZZ)
