@@ -42,7 +42,11 @@ FERROWICK_FUZZ_TARGET() {
     (void)FormatFloat(format, value);
     const String general = FloatToStr(value);
     double back = 0;
-    if (std::isfinite(value) && !TryStrToFloat(general, back)) FuzzFail("FloatToStr gave a text StrToFloat refuses");
+    // Only where the decimal separator can be told from the digits, signs
+    // and exponent letters FloatToStr writes around it.
+    const bool separable = StringView(u"0123456789+-Ee").find(fs.DecimalSeparator) == StringView::npos;
+    if (separable && std::isfinite(value) && !TryStrToFloat(general, back))
+      FuzzFail("FloatToStr gave a text StrToFloat refuses");
     for (TFloatFormat f : {TFloatFormat::ffGeneral, TFloatFormat::ffExponent, TFloatFormat::ffFixed,
                            TFloatFormat::ffNumber, TFloatFormat::ffCurrency})
       (void)FloatToStrF(value, f, pick % 20, (pick >> 4) % 20);
