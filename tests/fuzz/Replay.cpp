@@ -40,7 +40,7 @@ std::vector<TTarget>& Targets() {
 }
 
 const char* const kFolders[] = {"corpus", "regressions"};
-const fs::path kGroup = FERROWICK_FUZZ_GROUP_DIR;
+const fs::path kGroup = kFuzzFolder;
 
 // The files of <folder>/<target>/, sorted.
 std::vector<fs::path> InputsOf(const std::string& target, const char* folder) {

@@ -10,3 +10,6 @@ using TFuzzInit = int (*)(int* Argc, char*** Argv);
 
 // Registers the target Name of this program's folder; returns true.
 bool RegisterFuzzTarget(const char* Name, TFuzzEntry Run, TFuzzInit Init);
+
+// The folder of tests/fuzz whose targets this program replays.
+extern const char* const kFuzzFolder;
