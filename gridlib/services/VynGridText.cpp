@@ -10,10 +10,13 @@
 // for character.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <memory>
 
 #include "gridlib/core/VynGrid.h"
 #include "gridlib/render/VynUtil.h"
 #include "platform/core/AtomicFile.h"
+#include "platform/core/CodePages.h"
 #include "platform/core/Encoding.h"
 #include "platform/core/FileUtils.h"
 #include "platform/core/Streams.h"
@@ -80,21 +83,90 @@ TTextFile ReadTextFile(const String& FileName, bool OemBytes) {
   return file;
 }
 
-// The bytes of a text for a file: in Encoding with its mark when given,
-// else ANSI, or UTF-8 with a mark when ANSI cannot hold the text.
-std::string EncodeTextFile(StringView Text, TEncoding* Encoding, bool Mark) {
-  if (!Encoding || !Encoding->CanHold(Text)) {
-    Encoding = TEncoding::Default();
-    Mark = false;
-    if (!Encoding->CanHold(Text)) {
-      Encoding = TEncoding::UTF8();
-      Mark = true;
+bool IsUnicodeEncoding(TEncoding* Encoding) {
+  const Cardinal cp = Encoding->CodePage();
+  return cp == CP_UTF8 || cp == 1200 || cp == 1201;
+}
+
+// A code page's bytes for each character, each converted once (the code
+// pages of text files are stateless: a character's bytes do not depend on
+// its neighbours).
+class TCodePageTable {
+ public:
+  explicit TCodePageTable(TEncoding* Encoding) : encoding_(Encoding), table_(0x10000) {}
+  // Appends Text's bytes; false when the code page lacks a character (Bytes
+  // then holds a part of Text's).
+  bool Append(StringView Text, std::string& Bytes) {
+    for (Char ch : Text) {
+      if (ch < 0x80) {
+        Bytes += static_cast<char>(ch);
+        continue;
+      }
+      TEntry& t = table_[ch];
+      if (t.Count == 0) {
+        const String one(1, ch);
+        if (!encoding_->CanHold(one)) return false;
+        const std::string b = encoding_->Encode(one);
+        if (b.empty() || b.size() > sizeof t.Byte) return false;
+        t.Count = static_cast<std::uint8_t>(b.size());
+        std::copy(b.begin(), b.end(), t.Byte);
+      }
+      Bytes.append(t.Byte, t.Count);
+    }
+    return true;
+  }
+
+ private:
+  struct TEntry {
+    std::uint8_t Count = 0;  // 0: not converted yet
+    char Byte[4];
+  };
+  TEncoding* encoding_;
+  std::vector<TEntry> table_;
+};
+
+// The bytes of a text file, built line by line: in the given encoding with
+// its mark; without one in ANSI. When a code page cannot hold the text the
+// file goes in ANSI after all (for another code page given), else in UTF-8
+// with a mark, so no character is lost.
+class TTextFileWriter {
+ public:
+  TTextFileWriter(TEncoding* Encoding, bool Mark)
+      : encoding_(Encoding ? Encoding : TEncoding::Default()), mark_(Encoding && Mark) {
+    if (!IsUnicodeEncoding(encoding_)) table_ = std::make_unique<TCodePageTable>(encoding_);
+  }
+  void Reserve(std::size_t Units) { bytes_.reserve(Units * 3 / 2); }
+  void Add(StringView Text) {
+    if (!table_) {
+      bytes_ += encoding_->Encode(Text);
+    } else if (rest_.empty()) {
+      const std::size_t size = bytes_.size();
+      if (!table_->Append(Text, bytes_)) {
+        bytes_.resize(size);
+        rest_ = encoding_->Decode(bytes_);
+        rest_ += Text;
+      }
+    } else {
+      rest_ += Text;
     }
   }
-  std::string bytes = Mark ? Encoding->PreambleBytes() : std::string();
-  bytes += Encoding->Encode(Text);
-  return bytes;
-}
+  std::string Bytes() {
+    if (!rest_.empty()) {
+      bytes_.clear();
+      if (encoding_ != TEncoding::Default() && TCodePageTable(TEncoding::Default()).Append(rest_, bytes_))
+        return bytes_;
+      return TEncoding::UTF8()->PreambleBytes() + TEncoding::UTF8()->Encode(rest_);
+    }
+    return mark_ ? encoding_->PreambleBytes() + bytes_ : std::move(bytes_);
+  }
+
+ private:
+  TEncoding* encoding_;
+  bool mark_;
+  std::unique_ptr<TCodePageTable> table_;
+  std::string bytes_;
+  String rest_;  // the whole text once the code page failed
+};
 
 // Percent of Done in Total, halves to even; 100 when Total is 0.
 Integer Percent(Integer Done, Integer Total) {
@@ -143,9 +215,17 @@ struct TDelimitedOptions {
   bool AlwaysQuotes, QuoteEmptyCells, JavaCSV, OemConvert;
 };
 
-// One field of a delimited line. A line break never stays raw in it: it
-// goes as "~" with JavaCSV, else as character 11 inside double quotes.
-String DelimitedField(const String& Text, const TDelimitedOptions& o) {
+// Appends one field of a delimited line. A line break never stays raw in
+// it: it goes as "~" with JavaCSV, else as character 11 inside double
+// quotes.
+void AppendDelimitedField(String& Line, const String& Text, const TDelimitedOptions& o) {
+  // Most cells need none of the rules below.
+  if (!Text.empty() && !o.AlwaysQuotes && !o.OemConvert &&
+      std::none_of(Text.begin(), Text.end(),
+                   [&](Char ch) { return ch == kQuote || ch == u'\r' || ch == u'\n' || ch == o.Separator; })) {
+    Line += Text;
+    return;
+  }
   String s = DoubleQuotes(Text);
   if (o.OemConvert) StringToOem(s);
   bool quoted = false;
@@ -168,7 +248,7 @@ String DelimitedField(const String& Text, const TDelimitedOptions& o) {
       if (!quoted) s = kQuote + s + kQuote;
     }
   }
-  return s;
+  Line += s;
 }
 
 // The separator a delimited file most likely uses, from its first two
@@ -229,19 +309,10 @@ void TVynStringGrid::WriteCSV(const String& FileName, bool Append, bool Unicode)
   const Integer hidden = SaveHiddenCells() ? NumHiddenColumns() : 0;
   const TDelimitedOptions options{Delimiter() ? Delimiter() : u',', AlwaysQuotes(), QuoteEmptyCells(), JavaCSV(),
                                   OemConvert()};
-  String text;
-  TEncoding* encoding = nullptr;
-  bool mark = false;
-  if (Append && FileExists(FileName)) {
-    TTextFile old = ReadTextFile(FileName, OemConvert());
-    encoding = old.Encoding;
-    mark = old.Mark;
-    TLineWalker lines(old.Text);
-    for (StringView line; lines.Next(line);) {
-      text += line;
-      text += u"\r\n";
-    }
-  }
+  TTextFile old;
+  if (Append && FileExists(FileName)) old = ReadTextFile(FileName, OemConvert());
+  TEncoding* encoding = old.Encoding;
+  bool mark = old.Mark;
   if (Unicode) {
     encoding = TEncoding::Unicode();
     mark = true;
@@ -249,25 +320,35 @@ void TVynStringGrid::WriteCSV(const String& FileName, bool Append, bool Unicode)
     encoding = TEncoding::GetEncoding(kLatin1);
     mark = false;
   }
+  TTextFileWriter file(encoding, mark);
+  TLineWalker oldLines(old.Text);
+  for (StringView line; oldLines.Next(line);) {
+    file.Add(line);
+    file.Add(u"\r\n");
+  }
   TProgressSender progress(this, OnFileProgress);
   {
     TUpdateLock lock(this);
     ExportNotification(TGridExportState::esExportStart, -1);
-    String cell;
+    String cell, line;
     for (Integer r = SaveStartRow(); r <= SaveEndRow(); ++r) {
       ExportNotification(TGridExportState::esExportNewRow, r);
+      line.clear();
       for (Integer j = SaveStartCol(); j <= SaveEndCol() + hidden; ++j) {
-        if (j > SaveStartCol()) text += options.Separator;
+        if (j > SaveStartCol()) line += options.Separator;
         SaveCell(SaveHiddenCells() ? j : DisplayToRealCol(j), r, cell);
-        text += DelimitedField(cell, options);
+        AppendDelimitedField(line, cell, options);
       }
-      text += u"\r\n";
+      line += u"\r\n";
+      // The first row tells what the rest will take.
+      if (r == SaveStartRow()) file.Reserve((line.size() + 16) * std::size_t(SaveEndRow() - r + 1));
+      file.Add(line);
       // A grid of one row has no divisor: it is done at once.
       if (progress.Active()) progress.Send(Percent(r, RowCount() - 1));
     }
     ExportNotification(TGridExportState::esExportDone, -1);
   }
-  AtomicWriteFile(NormalizePath(FileName), EncodeTextFile(text, encoding, mark));
+  AtomicWriteFile(NormalizePath(FileName), file.Bytes());
 }
 
 // ---- Delimited import --------------------------------------------------------------------------
@@ -382,23 +463,25 @@ void TVynStringGrid::SaveToFixed(const String& FileName, TIntList* positions) {
   const Integer hidden = SaveHiddenCells() ? NumHiddenColumns() : 0;
   // Hidden columns take part as columns beyond the shown ones.
   if (hidden) SetColCount(ColCount() + hidden);
-  String text;
+  TTextFileWriter file(nullptr, false);
   try {
     for (Integer j = SaveStartCol(); j <= SaveEndCol(); ++j)
       if (positions->Count() <= j - SaveStartCol()) positions->Add(MaxColumnTextLength(j) + 1);
     TUpdateLock lock(this);
     ExportNotification(TGridExportState::esExportStart, -1);
-    String cell;
+    String cell, line;
     for (Integer r = SaveStartRow(); r <= SaveEndRow(); ++r) {
       ExportNotification(TGridExportState::esExportNewRow, r);
+      line.clear();
       for (Integer j = SaveStartCol(); j <= SaveEndCol(); ++j) {
         SaveCell(SaveHiddenCells() ? j : DisplayToRealCol(j), r, cell);
         const std::size_t width = static_cast<std::size_t>(std::max(0, positions->Items(j - SaveStartCol())));
         if (cell.size() > width) cell.resize(width);
-        text += cell;
-        text.append(width - cell.size(), u' ');
+        line += cell;
+        line.append(width - cell.size(), u' ');
       }
-      text += u"\r\n";
+      line += u"\r\n";
+      file.Add(line);
     }
     ExportNotification(TGridExportState::esExportDone, -1);
   } catch (...) {
@@ -407,7 +490,7 @@ void TVynStringGrid::SaveToFixed(const String& FileName, TIntList* positions) {
   }
   if (hidden) SetColCount(ColCount() - hidden);
   String reason;
-  if (!TryAtomicWriteFile(NormalizePath(FileName), EncodeTextFile(text, nullptr, false), reason))
+  if (!TryAtomicWriteFile(NormalizePath(FileName), file.Bytes(), reason))
     throw EVynGridError(u"Cannot Create file " + FileName);
 }
 

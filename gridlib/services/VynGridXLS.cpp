@@ -128,7 +128,7 @@ class TValueGrid {
     cols_ = VarArrayHighBound(Values, 2) - lo2_ + 1;
     data_ = VarArrayLock(Values);
   }
-  const Variant& At(Integer Row, Integer Col) const {
+  Variant& At(Integer Row, Integer Col) {
     if (Row < 1 || Col < 1 || Row > rows_ || Col > cols_) IncorrectXLSFile();
     if (!data_) return values_;
     // The first index varies fastest.
@@ -207,25 +207,34 @@ void TVynStringGrid::ReadXLS(const String& FileName, const String& SheetName) {
     if (fixedCols < ColCount()) SetFixedCols(fixedCols);
     if (fixedRows < RowCount()) SetFixedRows(fixedRows);
 
+    // The workbook goes before the cells are stored: the values are all
+    // read, and its memory and the grid's are not needed at once.
+    book.OleProcedure(u"Close", {}, {{u"SaveChanges", false}});
+    book.Clear();
+    sheet.Clear();
+
     started = true;
     ImportNotification(TGridImportState::isImportStart, -1);
     try {
-      const TValueGrid grid(values);
+      TValueGrid grid(values);
       const Integer rows = RowCount() - rowOffset, cols = ColCount() - colOffset;
       for (Integer r = 1; r <= rows; ++r) {
         ImportNotification(TGridImportState::isImportNewRow, r - 1 + rowOffset);
         for (Integer c = 1; c <= cols; ++c) {
-          const Variant& v = grid.At(r, c);
+          Variant& v = grid.At(r, c);
           const TVarType t = VarType(v) & varTypeMask;
           // Error cells (#N/A and the like) and objects keep the grid's text.
           if (t == varDispatch || t == varError) continue;
-          LoadCell(c - 1 + colOffset, r - 1 + rowOffset, VarToStr(v));
+          if (const String* text = VarStringPtr(v))
+            LoadCell(c - 1 + colOffset, r - 1 + rowOffset, *text);
+          else
+            LoadCell(c - 1 + colOffset, r - 1 + rowOffset, VarToStr(v));
+          v.Clear();  // stored: its memory goes now
         }
       }
     } catch (Exception&) {
       IncorrectXLSFile();
     }
-    book.OleProcedure(u"Close", {}, {{u"SaveChanges", false}});
   } catch (...) {
     finish();
     throw;
