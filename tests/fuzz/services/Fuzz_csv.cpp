@@ -2,9 +2,23 @@
 // options; the rows are the lines read plus the fixed footers, the grid's
 // Delimiter is untouched, and with a known separator what loaded writes
 // and reads back to the same cells (JavaCSV's bare separators and the OEM
-// code page's lossy bytes aside).
+// code page's lossy bytes aside, and a lone surrogate, which UTF-8 writes
+// as U+FFFD).
 #include "gridlib/core/VynGrid.h"
 #include "tests/fuzz/services/FuzzFile.h"
+
+namespace {
+bool HasLoneSurrogate(const String& s) {
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const Char ch = s[i];
+    if (ch >= 0xD800 && ch <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF)
+      ++i;
+    else if (ch >= 0xD800 && ch <= 0xDFFF)
+      return true;
+  }
+  return false;
+}
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::Input in(data, size);
@@ -37,13 +51,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!delimiter || delimiter == u'"' || delimiter == 11 || grid.OemConvert()) return 0;
   if (grid.JavaCSV() && delimiter == u'~') return 0;
   const Integer cols = grid.ColCount(), rows = grid.RowCount();
-  if (grid.JavaCSV())
-    for (Integer r = 0; r < rows; ++r)
-      for (Integer c = 0; c < cols; ++c)
-        if (grid.Cells(c, r).find(delimiter) != String::npos) return 0;
+  const bool unicode = flags & 64;
+  for (Integer r = 0; r < rows; ++r)
+    for (Integer c = 0; c < cols; ++c) {
+      const String cell = grid.Cells(c, r);
+      if (grid.JavaCSV() && cell.find(delimiter) != String::npos) return 0;
+      if (!unicode && HasLoneSurrogate(cell)) return 0;
+    }
   grid.SetFixedFooters(0);
   grid.SetLoadFirstRow(true);
-  grid.SaveToCSV(file, flags & 64);
+  grid.SaveToCSV(file, unicode);
   TVynStringGrid back(nullptr);
   fuzz::MakeBare(back);
   back.SetDelimiter(delimiter);
