@@ -125,10 +125,21 @@ class TCodePageTable {
   std::vector<TEntry> table_;
 };
 
+std::string Utf8WithMark(StringView Text) { return TEncoding::UTF8()->PreambleBytes() + TEncoding::UTF8()->Encode(Text); }
+
+// A reader takes a file without a mark for UTF-8 when its bytes are valid
+// UTF-8: ANSI bytes that happen to be go as UTF-8 with a mark instead.
+std::string AnsiOrUtf8(std::string Bytes) {
+  const bool ascii = std::all_of(Bytes.begin(), Bytes.end(), [](char b) { return static_cast<unsigned char>(b) < 0x80; });
+  if (ascii || !TEncoding::IsValidUtf8(Bytes)) return Bytes;
+  return Utf8WithMark(TEncoding::Default()->Decode(Bytes));
+}
+
 // The bytes of a text file, built line by line: in the given encoding with
 // its mark; without one in ANSI. When a code page cannot hold the text the
 // file goes in ANSI after all (for another code page given), else in UTF-8
-// with a mark, so no character is lost.
+// with a mark, so no character is lost; so do ANSI bytes a reader would
+// take for UTF-8.
 class TTextFileWriter {
  public:
   TTextFileWriter(TEncoding* Encoding, bool Mark)
@@ -154,10 +165,11 @@ class TTextFileWriter {
     if (!rest_.empty()) {
       bytes_.clear();
       if (encoding_ != TEncoding::Default() && TCodePageTable(TEncoding::Default()).Append(rest_, bytes_))
-        return bytes_;
-      return TEncoding::UTF8()->PreambleBytes() + TEncoding::UTF8()->Encode(rest_);
+        return AnsiOrUtf8(std::move(bytes_));
+      return Utf8WithMark(rest_);
     }
-    return mark_ ? encoding_->PreambleBytes() + bytes_ : std::move(bytes_);
+    if (mark_) return encoding_->PreambleBytes() + bytes_;
+    return encoding_ == TEncoding::Default() ? AnsiOrUtf8(std::move(bytes_)) : std::move(bytes_);
   }
 
  private:

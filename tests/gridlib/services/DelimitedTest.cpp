@@ -273,6 +273,8 @@ TEST_F(Delimited, WritesAreAnsiUtf8WithAMarkOrUtf16AndLoseNoCharacter) {
   const TCase cases[] = {
       {"ANSI holds it", u"中文", false, false, EncodeCodePage(u"中文\r\n", 950)},
       {"ANSI lacks it", u"中文한", false, false, "\xEF\xBB\xBF" + StringToUtf8(u"中文한\r\n")},
+      // Its Big5 bytes C4 A1 read as UTF-8 without a mark.
+      {"ANSI bytes that look like UTF-8", u"纂", false, false, "\xEF\xBB\xBF" + StringToUtf8(u"纂\r\n")},
       {"Unicode", u"中", true, false, std::string("\xFF\xFE\x2D\x4E\r\0\n\0", 8)},
       {"OEM bytes", u"中文", false, true, EncodeCodePage(u"中文\r\n", CP_OEMCP)},
   };
