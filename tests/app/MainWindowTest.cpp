@@ -171,4 +171,177 @@ TEST_F(MainWindowTest, TheWindowMadeAfterTheDataModuleIsTheMainForm) {
   EXPECT_EQ(f->SQLQuery2->SQLConnection(), SimpleDataMod->SQLConnection1);
 }
 
+// ---- Start and listing ----------------------------------------------------------------------------
+
+const std::vector<String> kSampleCodes{u"C0001", u"C0002", u"C0003", u"C0004"};
+
+TEST_F(MainWindowTest, ShowingListsTheCustomersInCodeOrderAndAddsTheCompanyRow) {
+  TFormFerrowick* f = ShowWindow(SampleDatabase());
+  EXPECT_EQ(f->CDS_DataMaster->CommandText(), u"SELECT * FROM CUSTOMER ORDER BY CORP_ID ");
+  EXPECT_EQ(Column(f->CDS_DataMaster, u"CORP_ID"), kSampleCodes);
+  EXPECT_EQ(Column(f->CDS_DataMaster, u"CORP_SNAME"),
+            (std::vector<String>{u"台北文具", u"高雄海產", u"光明國中", u"新竹精密"}));
+  EXPECT_EQ(f->DBGrid1->RowCount(), 1 + 4);
+
+  // The print header: its fields in order, and the company row.
+  std::vector<String> fields;
+  for (Integer i = 0; i < f->CDS->FieldCount(); ++i) {
+    TField* fd = f->CDS->Fields()->Fields(i);
+    fields.push_back(fd->FieldName() + u":" + IntToStr(fd->DataType() == TFieldType::ftString ? fd->Size() : -1));
+  }
+  std::vector<String> want;
+  for (const char16_t* n : {u"CORP_TITLE", u"CORP_ADDR", u"CORP_TEL", u"CORP_FAX", u"CORP_EMAIL", u"CORP_IDNO"})
+    want.push_back(String(n) + u":50");
+  for (Integer i = 1; i <= 12; ++i) want.push_back(u"SField_" + IntToStr(i) + u":50");
+  for (Integer i = 1; i <= 12; ++i) want.push_back(u"DField_" + IntToStr(i) + u":-1");
+  EXPECT_EQ(fields, want);
+  for (Integer i = 1; i <= 12; ++i)
+    EXPECT_EQ(f->CDS->FieldByName(u"DField_" + IntToStr(i))->DataType(), TFieldType::ftFloat);
+  ASSERT_EQ(f->CDS->RecordCount(), 1);
+  std::vector<String> company;
+  for (const char16_t* n : {u"CORP_TITLE", u"CORP_ADDR", u"CORP_TEL", u"CORP_FAX", u"CORP_EMAIL", u"CORP_IDNO"})
+    company.push_back(f->CDS->FieldByName(n)->AsString());
+  EXPECT_EQ(company, (std::vector<String>{u"墨維克貿易股份有限公司", u"台北市中山區南京東路二段88號5樓",
+                                          u"02-2567-1234", u"02-2567-1235", u"service@morvek.com.tw",
+                                          u"53912343"}));
+  EXPECT_TRUE(Dialogs().empty());
+}
+
+// The list-all rule over the list's fields: the seven audit columns are
+// hidden; a field wider than 40 characters gets its display width in
+// pixels; narrower ones and the integers keep the grid's default, even
+// where the default is the wider.
+TEST_F(MainWindowTest, ListAllHidesTheAuditColumnsAndWidensOnlyFieldsAboveFortyCharacters) {
+  TFormFerrowick* f = ShowWindow(SampleDatabase());
+  TDBGrid* g = f->DBGrid1;
+  ASSERT_EQ(g->FieldCount(), 33);
+  const struct {
+    const char16_t* Field;
+    bool Visible;
+    Integer Width;  // 0: the grid's default
+  } cases[] = {
+      {u"CORP_ID", true, 60},       {u"CORP_NAME", true, 300},    {u"CORP_SNAME", true, 150},
+      {u"CORP_ZIPCODE", true, 0},   {u"CLASS_ID", true, 0},       {u"TAX_FLAG", true, 0},
+      {u"CORP_ADDRESS", true, 300}, {u"PRICE_NO", true, 0},       {u"CLOSEACC_DAY", true, 0},
+      {u"HISTPRICE_YN", true, 0},   {u"CHG_DATETIME", false, 60}, {u"CHG_USER", false, 0},
+      {u"CHG_HOST", false, 60},     {u"CR_DATETIME", false, 60},  {u"CR_USER", false, 0},
+      {u"CR_HOST", false, 60},      {u"WUID", false, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Utf8(c.Field));
+    TColumn* column = nullptr;
+    for (Integer i = 0; i < g->FieldCount(); ++i)
+      if (g->Fields(i)->FieldName() == c.Field) column = g->Columns()->Items(i);
+    ASSERT_NE(column, nullptr);
+    EXPECT_EQ(column->Visible(), c.Visible);
+    if (!c.Visible) continue;  // a hidden column's width is never read
+    if (c.Width) {
+      EXPECT_EQ(column->Width(), c.Width);
+    } else {
+      EXPECT_FALSE(column->IsWidthStored());
+      EXPECT_EQ(column->Width(), column->DefaultWidth());
+    }
+  }
+  const TColumn* zip = g->Columns()->Items(5);
+  EXPECT_GT(zip->Width(), 60) << "size 30 keeps a default wider than a size-60 column";
+  Integer shown = 0;
+  for (Integer i = 0; i < g->FieldCount(); ++i) shown += g->Columns()->Items(i)->Visible() ? 1 : 0;
+  EXPECT_EQ(shown, 26);
+  EXPECT_EQ(g->Fields(32)->DisplayLabel(), u"WUID") << "no label: the name shows";
+  EXPECT_EQ(g->Fields(0)->DisplayLabel(), u"客戶編號");
+}
+
+// After the upkeep CUSTOMER has columns the list does not name; the list
+// still has its 33 fields, in its order.
+TEST_F(MainWindowTest, ColumnsTheUpkeepAddedToCustomerAreNotListed) {
+  TFormFerrowick* f = ShowWindow(SampleDatabase());
+  EXPECT_EQ(morvektest::Scalar(SampleDatabase(), u"SELECT COUNT(*) FROM RDB$RELATION_FIELDS "
+                                                u"WHERE RDB$RELATION_NAME = 'CUSTOMER' "
+                                                u"AND RDB$FIELD_NAME IN ('PAYMENT_CLASSID', 'PAYMENT_CLASSNAME')"),
+            u"2");
+  EXPECT_EQ(f->CDS_DataMaster->FieldCount(), 33);
+  ASSERT_EQ(f->DBGrid1->FieldCount(), 33);
+  for (Integer i = 0; i < 33; ++i) EXPECT_EQ(f->DBGrid1->Fields(i), f->CDS_DataMaster->Fields()->Fields(i));
+  EXPECT_EQ(f->CDS_DataMaster->FindField(u"PAYMENT_CLASSID"), nullptr);
+}
+
+TEST_F(MainWindowTest, ASecondListAllDiscardsAppendedAndEditedRows) {
+  TFormFerrowick* f = ShowWindow(SampleDatabase());
+  TClientDataSet* list = f->CDS_DataMaster;
+  list->First();
+  list->Edit();
+  list->FieldByName(u"CORP_NAME")->SetAsString(u"改過的名稱");
+  list->FieldByName(u"CHG_USER")->SetAsString(u"*");
+  list->Post();
+  list->Append();
+  list->FieldByName(u"CORP_ID")->SetAsString(u"Z9999");
+  list->Post();
+  ASSERT_EQ(list->RecordCount(), 5);
+
+  click(f->SpeedButton1);
+  EXPECT_EQ(Column(list, u"CORP_ID"), kSampleCodes);
+  list->First();
+  EXPECT_EQ(list->FieldByName(u"CORP_NAME")->AsString(), u"台北文具股份有限公司");
+  EXPECT_TRUE(list->FieldByName(u"CHG_USER")->AsString() != u"*");
+  EXPECT_TRUE(Dialogs().empty());
+}
+
+// Full mode: the list stays closed, the company reads connect (and the
+// after-connect work runs inside the first), and list-all still works.
+TEST_F(MainWindowTest, FullModeOpensWithAClosedListAndTheCompanyReadConnects) {
+  auto db = morvektest::CreateBaseDatabase();
+  folder_->Write("dravik.txt", "");
+  TFormFerrowick* f = MakeWindow(*db);
+  EXPECT_TRUE(f->CheckBox1->Checked());
+  show(f);
+  EXPECT_FALSE(f->CDS_DataMaster->Active());
+  EXPECT_TRUE(SimpleDataMod->SQLConnection1->Connected());
+  EXPECT_EQ(morvektest::Scalar(*db, u"SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'PSALE_MASTER'"),
+            u"1");
+  EXPECT_EQ(SimpleDataMod->wuid(), u"service@morvek.com.tw") << "the parameters were loaded";
+  ASSERT_EQ(f->CDS->RecordCount(), 1);
+  EXPECT_EQ(f->CDS->FieldByName(u"CORP_TITLE")->AsString(), u"墨維克貿易股份有限公司");
+
+  click(f->SpeedButton1);
+  EXPECT_EQ(Column(f->CDS_DataMaster, u"CORP_ID"), kSampleCodes);
+  EXPECT_TRUE(f->CheckBox1->Checked()) << "fixed for the run";
+  EXPECT_TRUE(Dialogs().empty());
+}
+
+// The database cannot be reached when the window shows: one error box with
+// the driver's text, the window open with an empty list and no company
+// row. Once the database is there, list-all connects and lists.
+TEST_F(MainWindowTest, AnUnreachableDatabaseAtShowLeavesAnEmptyListAndListAllTriesAgain) {
+  const String nowhere = u"localhost:" + folder_->Folder() + u"nowhere/morvek.fdb";
+  TFormFerrowick* f = MakeWindow(nowhere);
+  show(f);
+  ASSERT_EQ(dialogLog().size(), 1u);
+  EXPECT_NE(dialogLog()[0].Text.find(folder_->Folder() + u"nowhere/morvek.fdb"), String::npos)
+      << Utf8(dialogLog()[0].Text);
+  EXPECT_TRUE(f->Visible());
+  EXPECT_FALSE(f->CDS_DataMaster->Active());
+  EXPECT_EQ(f->CDS->RecordCount(), 0);
+  EXPECT_FALSE(SimpleDataMod->SQLConnection1->Connected());
+
+  SimpleDataMod->SQLConnection1->Params()->SetValues(u"Database", SampleDatabase().Database());
+  click(f->SpeedButton1);
+  EXPECT_EQ(Column(f->CDS_DataMaster, u"CORP_ID"), kSampleCodes);
+  EXPECT_EQ(dialogLog().size(), 1u);
+}
+
+// A listing whose statement fails: the error box, and the list closed.
+TEST_F(MainWindowTest, AListingThatFailsLeavesTheListClosed) {
+  auto db = morvektest::CreateBaseDatabase();
+  TFormFerrowick* f = ShowWindow(*db);
+  ASSERT_TRUE(f->CDS_DataMaster->Active());
+  SimpleDataMod->SQLConnection1->Close();
+  db->RunScript(u"ALTER TABLE CUSTOMER ALTER COLUMN CORP_SNAME TO SHORT_NAME;");
+  SimpleDataMod->SQLConnection1->Open();
+  click(f->SpeedButton1);
+  ASSERT_EQ(dialogLog().size(), 1u);
+  EXPECT_NE(dialogLog()[0].Text.find(u"CORP_SNAME"), String::npos) << Utf8(dialogLog()[0].Text);
+  EXPECT_FALSE(f->CDS_DataMaster->Active());
+  EXPECT_EQ(f->DBGrid1->RowCount(), 2) << "the title and one blank row";
+}
+
 }  // namespace
