@@ -12,6 +12,7 @@
 #include <cstdio>
 
 #include "app/FrmSimpleDataMod.h"
+#include "gridlib/render/GridRenderUnits.h"
 #include "platform/core/StringList.h"
 #include "platform/core/SysUtils.h"
 #include "platform/db/DB.h"
@@ -52,6 +53,7 @@ bool ShowCustomerCount() {
 }  // namespace
 
 int main() {
+  InitGridRenderUnits();
   Application->Initialize();
   if (ui::Backend().Headless()) shownBox = ui::SetMessageBoxProc(&EchoedMessageBox);
   RegisterSimpleDataModUnit();
@@ -68,5 +70,6 @@ int main() {
   }
   // The application frees the data module, which closes the connection.
   Application->DestroyComponents();
+  FinalizeGridRenderUnits();
   return rc;
 }

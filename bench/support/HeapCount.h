@@ -1,6 +1,6 @@
 // Counts the bytes a benchmark program holds on the heap: every allocation
 // goes through the C allocation functions defined here, which keep the live
-// total and its peak. Include this header in exactly one source file of a
+// total, its peak and the number of allocations. Include this header in exactly one source file of a
 // program. The address sanitizer has its own allocator, so its builds count
 // nothing (kCounting is false there).
 #pragma once
@@ -12,7 +12,7 @@
 #include <cstddef>
 
 namespace heapcount {
-inline std::atomic<std::size_t> liveBytes{0}, peakBytes{0};
+inline std::atomic<std::size_t> liveBytes{0}, peakBytes{0}, allocations{0};
 inline constexpr bool kCounting =
 #if defined(__SANITIZE_ADDRESS__)
     false;
@@ -33,6 +33,7 @@ void __libc_free(void*);
 namespace heapcount {
 inline void* Counted(void* p) {
   if (p) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
     std::size_t live = liveBytes.fetch_add(malloc_usable_size(p), std::memory_order_relaxed) + malloc_usable_size(p);
     std::size_t peak = peakBytes.load(std::memory_order_relaxed);
     while (live > peak && !peakBytes.compare_exchange_weak(peak, live, std::memory_order_relaxed)) {

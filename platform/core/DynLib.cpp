@@ -24,7 +24,7 @@ String ModuleKey(const String& name) {
 }
 
 struct Builtin {
-  std::map<std::string, void*> symbols;
+  std::map<std::string, TBuiltinSymbol> symbols;
 };
 
 struct Loaded {
@@ -33,7 +33,22 @@ struct Loaded {
   Integer refs = 0;
 };
 
+// kernel32's GetLocaleInfoEx: nothing in the program reads locale data
+// through it; its presence alone tells the version.
+int GetLocaleInfoExExport(const Char* /*localeName*/, DWORD /*type*/, Char* /*data*/, int /*size*/) { return 0; }
+bool VistaOrLater() { return SystemProfile().MajorVersion >= 6; }
+
+std::shared_ptr<Builtin> MakeBuiltin(std::initializer_list<TBuiltinSymbol> symbols) {
+  auto b = std::make_shared<Builtin>();
+  for (const TBuiltinSymbol& s : symbols) b->symbols[s.Name] = s;
+  return b;
+}
+
 struct ModuleTable {
+  ModuleTable() {
+    builtins[u"kernel32"] =
+        MakeBuiltin({{"GetLocaleInfoEx", reinterpret_cast<void*>(&GetLocaleInfoExExport), &VistaOrLater}});
+  }
   std::mutex m;
   std::map<String, std::shared_ptr<Builtin>> builtins;
   std::vector<std::shared_ptr<Builtin>> retired;  // replaced tables stay for old handles
@@ -134,7 +149,9 @@ FARPROC GetProcAddress(HMODULE Module, const String& ProcName) {
   }
   if (!b) return nullptr;
   auto s = b->symbols.find(sym);
-  return s == b->symbols.end() ? nullptr : s->second;
+  if (s == b->symbols.end()) return nullptr;
+  if (s->second.Available && !s->second.Available()) return nullptr;
+  return s->second.Address;
 }
 
 HMODULE GetModuleHandle(const String& ModuleName) {
@@ -163,8 +180,7 @@ UINT SetErrorMode(UINT Mode) {
 }
 
 void RegisterBuiltinModule(const String& Name, std::initializer_list<TBuiltinSymbol> Symbols) {
-  auto b = std::make_shared<Builtin>();
-  for (const TBuiltinSymbol& s : Symbols) b->symbols[s.Name] = s.Address;
+  auto b = MakeBuiltin(Symbols);
   auto& t = Modules();
   std::lock_guard lock(t.m);
   auto& slot = t.builtins[ModuleKey(Name)];

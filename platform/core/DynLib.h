@@ -30,10 +30,18 @@ UINT SetErrorMode(UINT Mode);
 
 // Built-in modules: a name (compared ignoring case, ".dll" optional) and
 // its symbols. Registering a name again replaces its symbols; handles
-// given out before stay valid.
+// given out before stay valid. A symbol with an Available test is exported
+// only while the test answers true (asked at each look-up).
+//
+// "kernel32" is built in, as a system module that every program has loaded:
+// GetModuleHandle answers it without a LoadLibrary. Of its exports it has
+// GetLocaleInfoEx (the Windows signature; it answers 0), found exactly
+// while the system profile's version is 6.0 or later, which is how a
+// program tells Windows Vista and later apart.
 struct TBuiltinSymbol {
   std::string Name;
   void* Address = nullptr;
+  bool (*Available)() = nullptr;
 };
 void RegisterBuiltinModule(const String& Name, std::initializer_list<TBuiltinSymbol> Symbols);
 void UnregisterBuiltinModule(const String& Name);

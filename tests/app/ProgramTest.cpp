@@ -60,8 +60,10 @@ class ProgramFolder {
   TRun Prepare() const {
     return Run("'" + std::string(FERROWICK_SOURCE_DIR) + "/tools/prepare-data.sh' '" + path_.string() + "'");
   }
-  TRun Program() const {
-    return Run("env FERROWICK_UI=headless FERROWICK_PROGRAM_DIR='" + path_.string() + "' '" FERROWICK_PROGRAM "'");
+  // Environment is extra "NAME=value" words for the program.
+  TRun Program(const std::string& Environment = std::string()) const {
+    return Run("env FERROWICK_UI=headless " + Environment + " FERROWICK_PROGRAM_DIR='" + path_.string() +
+               "' '" FERROWICK_PROGRAM "'");
   }
 
  private:
@@ -89,6 +91,13 @@ TEST(Program, PreparedFolderRunsWithTheBuiltInSettingsAndEnds) {
   // The first connect brought the database up to date and seeded it.
   EXPECT_EQ(Scalar(database, u"SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'PSALE_MASTER'"), u"1");
   EXPECT_EQ(Scalar(database, u"SELECT PARAM_VALUE FROM PARAM_DEFINE WHERE PARAM_ID = 'Cost_of_sales'"), u"5103");
+
+  // With visual styles on, and on a system without the theme library.
+  for (const char* environment : {"FERROWICK_THEME=NormalColor", "FERROWICK_THEME_LIBRARY=absent"}) {
+    const TRun themed = folder.Program(environment);
+    EXPECT_EQ(themed.Code, 0) << environment << "\n" << themed.Out << themed.Err;
+    EXPECT_NE(themed.Out.find(" customers"), std::string::npos) << environment << "\n" << themed.Out << themed.Err;
+  }
 
   // Preparing again leaves the database as it is.
   const TRun again = folder.Prepare();

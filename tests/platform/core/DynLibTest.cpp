@@ -54,12 +54,12 @@ TEST(DynLib, LoadsWindowsNamesFromTheProgramFolder) {
 
 TEST(DynLib, BuiltinModulesAnswerFirst) {
   ProgramFolderGuard folder;
-  EXPECT_EQ(GetModuleHandle(u"kernel32"), HMODULE(0));
-  RegisterBuiltinModule(u"KERNEL32.DLL", {{"GetLocaleInfoEx", reinterpret_cast<void*>(&BuiltinLocaleInfo)}});
-  HMODULE k = GetModuleHandle(u"kernel32");
+  EXPECT_EQ(GetModuleHandle(u"fwbuiltin"), HMODULE(0));
+  RegisterBuiltinModule(u"FWBUILTIN.DLL", {{"LocaleInfo", reinterpret_cast<void*>(&BuiltinLocaleInfo)}});
+  HMODULE k = GetModuleHandle(u"fwbuiltin");
   ASSERT_NE(k, HMODULE(0));
-  EXPECT_EQ(GetProcAddress(k, u"GetLocaleInfoEx"), reinterpret_cast<void*>(&BuiltinLocaleInfo));
-  EXPECT_EQ(LoadLibrary(u"Kernel32.dll"), k);
+  EXPECT_EQ(GetProcAddress(k, u"LocaleInfo"), reinterpret_cast<void*>(&BuiltinLocaleInfo));
+  EXPECT_EQ(LoadLibrary(u"FwBuiltin.dll"), k);
   EXPECT_TRUE(FreeLibrary(k));
 
   RegisterBuiltinModule(u"FwTestLib", {{"FwName", reinterpret_cast<void*>(&BuiltinLocaleInfo)}});
@@ -72,10 +72,42 @@ TEST(DynLib, BuiltinModulesAnswerFirst) {
   HMODULE f = LoadLibrary(u"FwTestLib.dll");
   EXPECT_NE(GetProcAddress(f, u"FwAdd"), nullptr);
   FreeLibrary(f);
-  UnregisterBuiltinModule(u"kernel32");
+  UnregisterBuiltinModule(u"fwbuiltin");
+  EXPECT_EQ(GetModuleHandle(u"fwbuiltin"), HMODULE(0));
 
   UINT old = SetErrorMode(SEM_NOOPENFILEERRORBOX);
   EXPECT_EQ(SetErrorMode(old), SEM_NOOPENFILEERRORBOX);
+}
+
+// kernel32 is loaded in every process; GetLocaleInfoEx is what tells
+// Windows 6.0 and later apart, read anew at every look-up.
+TEST(DynLib, Kernel32IsLoadedAndExportsGetLocaleInfoExFromVersionSix) {
+  TSystemProfileGuard guard;
+  const HMODULE k = GetModuleHandle(u"kernel32");
+  ASSERT_NE(k, HMODULE(0));
+  EXPECT_EQ(GetModuleHandle(u"KERNEL32.DLL"), k);
+  struct Case {
+    DWORD major, minor;
+    bool exported;
+  };
+  const Case cases[] = {{5, 1, false}, {5, 2, false}, {6, 0, true}, {6, 1, true}, {10, 0, true}};
+  for (const Case& c : cases) {
+    SystemProfile().MajorVersion = c.major;
+    SystemProfile().MinorVersion = c.minor;
+    void* p = GetProcAddress(k, u"GetLocaleInfoEx");
+    EXPECT_EQ(p != nullptr, c.exported) << c.major << "." << c.minor;
+    if (p) {
+      auto fn = reinterpret_cast<int (*)(const Char*, DWORD, Char*, int)>(p);
+      Char buffer[8] = {};
+      EXPECT_EQ(fn(u"zh-TW", 0x2, buffer, 8), 0);
+    }
+  }
+  EXPECT_EQ(GetProcAddress(k, u"GetLocaleInfoW"), nullptr);
+  // Loading it counts like any module and leaves it loaded.
+  HMODULE again = LoadLibrary(u"kernel32.dll");
+  EXPECT_EQ(again, k);
+  EXPECT_TRUE(FreeLibrary(again));
+  EXPECT_EQ(GetModuleHandle(u"kernel32"), k);
 }
 
 // ---- arithmetic ----
