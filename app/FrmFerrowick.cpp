@@ -6,6 +6,7 @@
 
 #include "app/FrmSimpleDataMod.h"
 #include "ferrowick_appLayouts.h"
+#include "platform/automation/Automation.h"
 #include "platform/core/DynLib.h"
 #include "platform/core/FileUtils.h"
 #include "platform/core/IniFiles.h"
@@ -16,6 +17,7 @@
 #include "platform/db/Provider.h"
 #include "platform/db/SqlExpr.h"
 #include "platform/ui/Buttons.h"
+#include "platform/ui/Clipbrd.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
@@ -65,6 +67,7 @@ void PublishFormFerrowick(TClassInfo& ci) {
   b.Method(u"FormCreate", &F::FormCreate);
   b.Method(u"FormShow", &F::FormShow);
   b.Method(u"SpeedButton1Click", &F::SpeedButton1Click);
+  b.Method(u"SpeedButton3Click", &F::SpeedButton3Click);
   b.Method(u"SpeedButton7MouseUp", &F::SpeedButton7MouseUp);
   b.Method(u"N1Click", &F::N1Click);
   b.Method(u"N2Click", &F::N2Click);
@@ -95,6 +98,90 @@ std::array<String, 6> CompanyValues() {
 
 void SetCompanyFields(TClientDataSet* Header, const std::array<String, 6>& Values) {
   for (std::size_t i = 0; i < Values.size(); ++i) Header->FieldByName(kCompanyFields[i])->SetAsString(Values[i]);
+}
+
+// The export's fields whose values get U+007F in front, so that the
+// spreadsheet keeps codes such as 00123 as text.
+const std::set<String> kCodeFields{u"corp_id", u"parant_corp", u"class_id"};
+
+// A value as one cell of a tab-separated line: a TAB inside it becomes a
+// blank and a line break a lone LF, which the paste keeps inside its cell,
+// so that no value shifts its row's cells or splits the row.
+String ExportCell(const String& Value) {
+  String cell;
+  cell.reserve(Value.size());
+  for (std::size_t i = 0; i < Value.size(); ++i) {
+    const Char c = Value[i];
+    if (c == u'\t') {
+      cell += u' ';
+    } else if (c == u'\r') {
+      cell += u'\n';
+      if (i + 1 < Value.size() && Value[i + 1] == u'\n') ++i;
+    } else {
+      cell += c;
+    }
+  }
+  return cell;
+}
+
+// What an export changes on the window, put back on every path: the
+// screen cursor, the list's controls and the hidden memo.
+class TExportState {
+ public:
+  TExportState(TForm* Owner, TDataSet* List) : list_(List), memo_(new TMemo(Owner)) {
+    Screen->SetCursor(crHourGlass);
+    memo_->SetVisible(false);
+    memo_->SetParent(Owner);
+    memo_->Lines()->Clear();
+  }
+  ~TExportState() {
+    if (controlsDisabled_) list_->EnableControls();
+    delete memo_;
+    Screen->SetCursor(crDefault);
+  }
+  TExportState(const TExportState&) = delete;
+  TExportState& operator=(const TExportState&) = delete;
+
+  TMemo* Memo() const { return memo_; }
+  void DisableControls() {
+    list_->DisableControls();
+    controlsDisabled_ = true;
+  }
+  void EnableControls() {
+    controlsDisabled_ = false;
+    list_->EnableControls();
+  }
+
+ private:
+  TDataSet* list_;
+  TMemo* memo_;
+  bool controlsDisabled_ = false;
+};
+
+// Has the spreadsheet server paste the clipboard into a new workbook's one
+// sheet and save it as FileName. A workbook made before a later step failed
+// is saved all the same; the error that reaches the caller is the first one.
+void SaveThroughSpreadsheet(const String& FileName) {
+  Variant excel;
+  bool workbookMade = false;
+  try {
+    excel = CreateOleObject(u"Excel.Application");
+    excel.OlePropertySet(u"Visible", true);
+    excel.OlePropertyGet(u"WorkBooks").OleProcedure(u"Add", {-4167});
+    workbookMade = true;
+    excel.OlePropertyGet(u"WorkBooks", {1}).OlePropertyGet(u"WorkSheets", {1}).OlePropertySet(u"Name", u"Sheet1");
+    excel.OlePropertyGet(u"Workbooks", {1}).OlePropertyGet(u"WorkSheets", {1}).OleProcedure(u"Paste");
+  } catch (...) {
+    if (workbookMade) {
+      try {
+        excel.OlePropertyGet(u"ActiveWorkbook").OleProcedure(u"SaveAs", {FileName});
+      } catch (...) {
+        // The first failure is the one to report.
+      }
+    }
+    throw;
+  }
+  excel.OlePropertyGet(u"ActiveWorkbook").OleProcedure(u"SaveAs", {FileName});
 }
 
 }  // namespace
@@ -163,6 +250,54 @@ void TFormFerrowick::SpeedButton1Click(TObject* Sender) {
     const Integer width = CDS_DataMaster->Fields()->Fields(i)->DisplayWidth();
     if (width > 40) column->SetWidth(width);
   }
+}
+
+// ---- Export ---------------------------------------------------------------------------------------------
+
+void TFormFerrowick::SpeedButton3Click(TObject* Sender) {
+  (void)Sender;
+  String fileName;
+  {
+    std::unique_ptr<TSaveDialog> dialog(new TSaveDialog(nullptr));
+    dialog->SetFilter(u"Microsoft Excel文件|*.xls|Microsoft Word文件|*.doc");
+    dialog->Execute();
+    fileName = dialog->FileName();
+  }
+  if (Pos(u".xls", fileName) == 0) fileName += u".xls";
+  if (fileName == u".xls") return;  // cancelled
+  // The spreadsheet program would ask before it replaces a file; our
+  // server never asks, so the window does.
+  if (FileExists(fileName) &&
+      MessageDlg(Format(u"檔案「%s」已經存在，要取代它嗎？", {fileName}), mtConfirmation, {mbYes, mbNo}, 0) != mrYes)
+    return;
+
+  TExportState state(this, CDS_DataMaster);
+  TStrings* lines = state.Memo()->Lines();
+  String line;
+  for (Integer i = 0; i < DBGrid1->FieldCount(); ++i) line += ExportCell(DBGrid1->Fields(i)->DisplayLabel()) + u"\t";
+  lines->Add(line);
+  // A value typed into the list and not posted yet is posted now, while the
+  // grid still hears the list: one that cannot be converted stops the export
+  // with its error (the record stays in edit) instead of being dropped.
+  if (CDS_DataMaster->Active()) CDS_DataMaster->CheckBrowseMode();
+  state.DisableControls();
+  for (CDS_DataMaster->First(); !CDS_DataMaster->Eof(); CDS_DataMaster->Next()) {
+    line.clear();
+    for (Integer i = 0; i < DBGrid1->FieldCount(); ++i) {
+      TField* field = DBGrid1->Fields(i);
+      const String name = LowerCase(field->FieldName());
+      if (kAuditFields.count(name)) continue;
+      if (kCodeFields.count(name)) line += u'\x7F';
+      line += ExportCell(field->AsString()) + u"\t";
+    }
+    lines->Add(line);
+  }
+  state.EnableControls();
+  state.Memo()->SelectAll();
+  state.Memo()->CopyToClipboard();
+
+  SaveThroughSpreadsheet(fileName);
+  Application->ProcessMessages();
 }
 
 // ---- Row colours --------------------------------------------------------------------------------------

@@ -108,6 +108,7 @@ class TFormFerrowick : public TForm {
   void FormCreate(TObject* Sender);
   void FormShow(TObject* Sender);
   void SpeedButton1Click(TObject* Sender);
+  void SpeedButton3Click(TObject* Sender);
   void SpeedButton7MouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, Integer X, Integer Y);
   void N1Click(TObject* Sender);
   void N2Click(TObject* Sender);
