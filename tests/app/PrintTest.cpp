@@ -6,7 +6,11 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <algorithm>
 #include <memory>
 
 #include "MainWindowFixture.h"
@@ -18,8 +22,8 @@
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Menus.h"
 
-#ifndef FERROWICK_TEST_PREVIEWERS
-#error "FERROWICK_TEST_PREVIEWERS must name the folder of the stand-in previewers"
+#if !defined(FERROWICK_TEST_PREVIEWERS) || !defined(FERROWICK_RPTPREVIEW)
+#error "FERROWICK_TEST_PREVIEWERS and FERROWICK_RPTPREVIEW must name the stand-in previewers' folder and the previewer"
 #endif
 
 namespace {
@@ -41,11 +45,20 @@ class PrintTest : public MainWindowFixture {
     ::unsetenv("FERROWICK_PROGRAM_DIR");
   }
 
-  // Copies a stand-in previewer ("recording", "throwing", "noexport") into
-  // the program folder.
+  // Copies a stand-in previewer ("recording", "throwing", "noexport"), or
+  // the project's own ("real"), into the program folder.
   void InstallPreviewer(const std::string& Kind) {
-    fs::copy_file(fs::path(FERROWICK_TEST_PREVIEWERS) / Kind / "libRptPreview.so",
-                  folder_->Path() / "libRptPreview.so", fs::copy_options::overwrite_existing);
+    const fs::path library =
+        Kind == "real" ? fs::path(FERROWICK_RPTPREVIEW) : fs::path(FERROWICK_TEST_PREVIEWERS) / Kind / "libRptPreview.so";
+    fs::copy_file(library, folder_->Path() / "libRptPreview.so", fs::copy_options::overwrite_existing);
+  }
+  // The text of a PDF of the program folder, laid out as on the page.
+  std::string PdfText(const std::string& Name) const {
+    const fs::path text = folder_->Path() / (Name + ".txt");
+    const std::string cmd = "pdftotext -layout '" + (folder_->Path() / Name).string() + "' '" + text.string() + "'";
+    if (std::system(cmd.c_str()) != 0) return std::string();
+    std::ifstream in(text, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
   }
 
   // Releases Button on "列印標籤信封" and, while the menu is open, records
@@ -282,6 +295,29 @@ TEST_F(PrintTest, AnEditThatCannotBePostedStopsThePrintWithItsError) {
   EXPECT_FALSE(fs::exists(folder_->Path() / "temp.cds"));
   EXPECT_FALSE(Seen("calls.txt"));
   EXPECT_FALSE(Loaded());
+}
+
+// The project's previewer on the sample database: the labels' PDF in the
+// program folder holds the customers in list order, and the return
+// envelopes carry the sample company's address.
+TEST_F(PrintTest, TheProjectsPreviewerWritesTheLabelsAndEnvelopesAsPdf) {
+  InstallPreviewer("real");
+  TFormFerrowick* f = ShowWindow(SampleDatabase());
+  Choose(f, 1);  // 郵遞標籤
+  Choose(f, 4);  // 回郵信封
+  EXPECT_TRUE(Dialogs().empty());
+  EXPECT_FALSE(Loaded());
+
+  const std::string labels = PdfText("MutiCustPrint1.pdf");
+  std::vector<std::size_t> at;
+  for (const char* name : {"台北文具股份有限公司", "高雄海產行", "台中市立光明國民中學", "新竹精密機械有限公司"})
+    at.push_back(labels.find(name));
+  for (std::size_t i = 0; i < at.size(); ++i) EXPECT_NE(at[i], std::string::npos) << i << "\n" << labels;
+  EXPECT_TRUE(std::is_sorted(at.begin(), at.end())) << labels;
+
+  const std::string envelopes = PdfText("MutiCustPrint4.pdf");
+  EXPECT_NE(envelopes.find("台北市中山區南京東路二段88號5樓"), std::string::npos) << envelopes;
+  EXPECT_NE(envelopes.find("墨維克貿易股份有限公司"), std::string::npos) << envelopes;
 }
 
 }  // namespace
