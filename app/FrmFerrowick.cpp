@@ -136,13 +136,18 @@ class TExportState {
   }
   ~TExportState() {
     if (controlsDisabled_) list_->EnableControls();
-    delete memo_;
+    FreeMemo();
     Screen->SetCursor(crDefault);
   }
   TExportState(const TExportState&) = delete;
   TExportState& operator=(const TExportState&) = delete;
 
   TMemo* Memo() const { return memo_; }
+  // Once its text is on the clipboard the memo is no longer needed.
+  void FreeMemo() {
+    delete memo_;
+    memo_ = nullptr;
+  }
   void DisableControls() {
     list_->DisableControls();
     controlsDisabled_ = true;
@@ -295,6 +300,7 @@ void TFormFerrowick::SpeedButton3Click(TObject* Sender) {
   state.EnableControls();
   state.Memo()->SelectAll();
   state.Memo()->CopyToClipboard();
+  state.FreeMemo();
 
   SaveThroughSpreadsheet(fileName);
   Application->ProcessMessages();

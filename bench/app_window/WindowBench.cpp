@@ -5,6 +5,12 @@
 //  - list all: the click to the painted grid, column rule included, against
 //    the same statement opened in a bare client data set through a provider
 //    on the same connection;
+//  - export: the click to the saved workbook, the save dialog answered by
+//    a chooser of our own, against headless LibreOffice (start-up included)
+//    converting the same tab-separated text, written to a file, to a
+//    workbook; with the peak heap growth against the text's size (text_mb,
+//    UTF-16) and what the export still holds once it returns (held_mb: the
+//    workbook stays open in the server);
 //  - print hand-over: the list copied, rpttemp.ini and both data files
 //    written, a previewer that does nothing, against SaveToFile of the list
 //    alone.
@@ -15,12 +21,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <memory>
 #include <vector>
 
 #include "app/FrmFerrowick.h"
 #include "app/FrmSimpleDataMod.h"
 #include "bench/support/HeapCount.h"
+#include "platform/automation/Automation.h"
 #include "platform/core/DynLib.h"
 #include "platform/core/FileUtils.h"
 #include "platform/core/StringList.h"
@@ -28,8 +36,11 @@
 #include "platform/db/Provider.h"
 #include "platform/db/SqlExpr.h"
 #include "platform/ui/Buttons.h"
+#include "platform/ui/Clipbrd.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Menus.h"
 #include "tests/app/MorvekDatabase.h"
+#include "tests/support/LibreOffice.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -57,6 +68,13 @@ class PeakGrowth {
 };
 
 void DoNothing() {}
+
+// The save dialog's answer: the workbook in the program folder.
+String exportFile;
+bool ChooseExportFile(const ui::TFileDialogRequest&, ui::TFileDialogAnswer& Answer) {
+  Answer.Files = {exportFile};
+  return true;
+}
 
 // The database, the program folder and the window, shown and listing.
 class WindowTarget {
@@ -169,6 +187,46 @@ void BM_ListAll(benchmark::State& state) {
   Report(state, ours, ref, peak, refPeak);
 }
 BENCHMARK(BM_ListAll)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+void BM_Export(benchmark::State& state) {
+  TFormFerrowick* f = Target().Window();
+  const std::string folder = StringToUtf8(Target().Folder());
+  exportFile = Target().Folder() + u"customers.xls";
+  ui::SetFileDialogProc(&ChooseExportFile);
+  std::vector<double> ours, ref;
+  double peak = 0, held = 0, text = 0;
+  for (auto _ : state) {
+    f->CDS_DataMaster->First();
+    {
+      PeakGrowth growth;
+      const std::size_t before = heapcount::liveBytes.load();
+      const auto t0 = Clock::now();
+      f->SpeedButton3->Click();
+      Application->ProcessMessages();
+      ours.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
+      peak = std::max(peak, growth.Bytes());
+      held = std::max(held, static_cast<double>(heapcount::liveBytes.load()) - static_cast<double>(before));
+    }
+    // The same text, as a file, converted by LibreOffice.
+    const String tsv = Clipboard()->AsText();
+    text = static_cast<double>(tsv.size() * sizeof(Char));
+    {
+      std::ofstream(folder + "/customers.txt", std::ios::binary) << StringToUtf8(tsv);
+      const auto t0 = Clock::now();
+      if (!lotest::Convert(folder, {folder + "/customers.txt"}, "xlsx", folder + "/lo",
+                           "Text - txt - csv (StarCalc):9,,76,1"))
+        state.SkipWithError("LibreOffice failed");
+      ref.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
+    }
+    DropRunningOleServers();
+  }
+  ui::SetFileDialogProc(nullptr);
+  Report(state, ours, ref, peak, 0);
+  state.counters["text_mb"] = text / 1e6;
+  state.counters["held_mb"] = held / 1e6;
+  if (text > 0) state.counters["peak_per_text"] = peak / text;
+}
+BENCHMARK(BM_Export)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void BM_PrintHandOver(benchmark::State& state) {
   TFormFerrowick* f = Target().Window();
