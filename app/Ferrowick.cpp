@@ -19,6 +19,8 @@
 #include "platform/db/SqlExpr.h"
 #include "platform/ui/Backend.h"
 #include "platform/ui/Forms.h"
+#include "source/windows/foundation/Qxintl.h"
+#include "source/windows/grid/QxGrid.h"
 
 namespace {
 
@@ -56,6 +58,10 @@ int main() {
   InitGridRenderUnits();
   Application->Initialize();
   if (ui::Backend().Headless()) shownBox = ui::SetMessageBoxProc(&EchoedMessageBox);
+  // The data-aware library: its global settings (owned by the application)
+  // and its classes, before the first form or data module.
+  InitializeQxIntl();
+  RegisterQxGridClasses();
   RegisterSimpleDataModUnit();
   Application->SetMainFormOnTaskBar(true);
   Application->SetTitle(u"Ferrowick");
@@ -68,8 +74,10 @@ int main() {
     Application->HandleException(Application);
     rc = 1;
   }
-  // The application frees the data module, which closes the connection.
+  // The application frees the data module, which closes the connection,
+  // and the library's global settings.
   Application->DestroyComponents();
+  FinalizeQxIntl();
   FinalizeGridRenderUnits();
   return rc;
 }
