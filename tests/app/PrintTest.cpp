@@ -258,6 +258,21 @@ TEST_F(PrintTest, StopPathsReportWhatStoppedThemAndNeverLeaveTheLibraryLoaded) {
   }
 }
 
+// Called straight, a print without a loadable library raises the window's
+// own exception class, which the error box then shows.
+TEST_F(PrintTest, AMissingLibraryRaisesEDLLLoadError) {
+  TFormFerrowick* f = ShowWindow(SampleDatabase());
+  try {
+    f->N1Click(f->N1);
+    ADD_FAILURE() << "no exception";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.ClassName(), u"EDLLLoadError");
+    EXPECT_EQ(e.Message, u"Unable to Load DLL");
+    EXPECT_TRUE(e.InheritsFrom(u"Exception"));
+  }
+  EXPECT_FALSE(Loaded());
+}
+
 // The database was out of reach at show, so no company row was added; the
 // first print afterwards still hands over exactly one.
 TEST_F(PrintTest, AfterAnUnreachableStartThePrintHandsOverOneCompanyRow) {
