@@ -15,6 +15,7 @@
 #include "app/FrmFerrowick.h"
 #include "platform/db/DBClient.h"
 #include "platform/dbctrls/DBGrids.h"
+#include "platform/ui/Clipbrd.h"
 
 namespace morvektest {
 
@@ -26,6 +27,14 @@ class MainWindowFixture : public DataModuleFixture {
   void SetUp() override {
     DataModuleFixture::SetUp();
     RegisterFormFerrowickUnit();
+  }
+  // The export leaves its text on the clipboard, as it should; the test
+  // takes it off again so that nothing outlives it.
+  void TearDown() override {
+    OpenClipboard(0);
+    EmptyClipboard();
+    CloseClipboard();
+    DataModuleFixture::TearDown();
   }
 
   // A database with the sample rows shared by the suite's tests; tests
