@@ -12,6 +12,7 @@
 #include <cstdio>
 
 #include "app/FrmSimpleDataMod.h"
+#include "gridlib/core/VynGrid.h"
 #include "gridlib/render/GridRenderUnits.h"
 #include "platform/core/StringList.h"
 #include "platform/core/SysUtils.h"
@@ -56,6 +57,7 @@ bool ShowCustomerCount() {
 
 int main() {
   InitGridRenderUnits();
+  InitializeVynGrid();
   Application->Initialize();
   if (ui::Backend().Headless()) shownBox = ui::SetMessageBoxProc(&EchoedMessageBox);
   // The data-aware library: its global settings (owned by the application)
@@ -78,6 +80,7 @@ int main() {
   // and the library's global settings.
   Application->DestroyComponents();
   FinalizeQxIntl();
+  FinalizeVynGrid();
   FinalizeGridRenderUnits();
   return rc;
 }

@@ -207,3 +207,25 @@ Integer FindOperatorOutsideQuotes(StringView S, Char& Op);
 Integer MatchingParenthesisPos(StringView S);
 // One simple condition, already case-folded as the flag asks.
 bool MatchConditionCore(StringView Condition, StringView Value);
+
+// ---- Gradients and selection backgrounds ----
+
+class TCanvas;
+// With ToColor clNone one Rectangle in FromColor; otherwise Steps bands
+// (0 counts as 1), band n in From + round(n * (To - From) / Steps), each
+// round(size) + 1 long from Left (Top) + round(n * size): the last band
+// ends at the far edge one step short of ToColor. Offsets are signed, so
+// a rectangle with a negative left keeps its bands.
+void DrawGradientSteps(TCanvas* Canvas, TColor FromColor, TColor ToColor, Integer Steps, const TRect& R,
+                       bool Horizontal);
+// A selection background: inner lines, border, rounded corners and the
+// inside (solid, one 16-step gradient, or two halves). Ends: 0 both closed,
+// 1 left end only, 2 right end only, 3 neither.
+void DrawSelectionGradient(TCanvas* Canvas, TColor Color, TColor ColorTo, TColor MirrorColor,
+                           TColor MirrorColorTo, TColor UpperInner, TColor LowerInner, TColor Border,
+                           TColor Corner, TColor OuterCorner, const TRect& Rect, Integer Ends);
+// A cell or button background: with Fill and a colour, solid (one pixel
+// taller), one 128-step gradient, or two mirrored halves; then the border
+// (FrameRect, or the two side lines only).
+void DrawMirrorGradient(TCanvas* Canvas, const TRect& R, TColor Color, TColor ColorTo, TColor MirrorColor,
+                        TColor MirrorColorTo, bool Vertical, TColor BorderColor, bool SideLinesOnly, bool Fill);
