@@ -28,6 +28,7 @@
 #include "app/FrmFerrowick.h"
 #include "app/FrmSimpleDataMod.h"
 #include "bench/support/HeapCount.h"
+#include "bench/support/Reported.h"
 #include "platform/automation/Automation.h"
 #include "platform/core/DynLib.h"
 #include "platform/core/FileUtils.h"
@@ -136,10 +137,12 @@ void Report(benchmark::State& state, const std::vector<double>& ours, const std:
   const double o = Median(ours), r = Median(ref);
   state.counters["ours_ms"] = o * 1e3;
   state.counters["ref_ms"] = r * 1e3;
-  state.counters["ratio"] = o / r;
   state.counters["peak_mb"] = peak / 1e6;
-  state.counters["ref_peak_mb"] = refPeak / 1e6;
-  if (refPeak > 0) state.counters["mem_ratio"] = peak / refPeak;
+  if (!benchsupport::SetRatio(state, "ratio", o, r)) return;
+  if (refPeak > 0) {
+    state.counters["ref_peak_mb"] = refPeak / 1e6;
+    benchsupport::SetRatio(state, "mem_ratio", peak, refPeak);
+  }
 }
 
 // The reference: the same statement in a bare client data set through a
@@ -186,7 +189,7 @@ void BM_ListAll(benchmark::State& state) {
   if (f->CDS_DataMaster->RecordCount() != kCustomers + 4) state.SkipWithError("the list is not whole");
   Report(state, ours, ref, peak, refPeak);
 }
-BENCHMARK(BM_ListAll)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(benchsupport::Reported<BM_ListAll>)->Name("ListAll")->Iterations(5)->Unit(benchmark::kMillisecond);
 
 void BM_Export(benchmark::State& state) {
   TFormFerrowick* f = Target().Window();
@@ -226,7 +229,7 @@ void BM_Export(benchmark::State& state) {
   state.counters["held_mb"] = held / 1e6;
   if (text > 0) state.counters["peak_per_text"] = peak / text;
 }
-BENCHMARK(BM_Export)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(benchsupport::Reported<BM_Export>)->Name("Export")->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void BM_PrintHandOver(benchmark::State& state) {
   TFormFerrowick* f = Target().Window();
@@ -251,6 +254,6 @@ void BM_PrintHandOver(benchmark::State& state) {
   if (f->CDS_DataFill->RecordCount() != kCustomers + 4) state.SkipWithError("the copy is not whole");
   Report(state, ours, ref, peak, refPeak);
 }
-BENCHMARK(BM_PrintHandOver)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(benchsupport::Reported<BM_PrintHandOver>)->Name("PrintHandOver")->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
