@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
+
 #include "bench/support/CpuRatios.h"
 #include "bench/support/HeapCount.h"
 #include "gridlib/render/QyrHTMLE.h"
@@ -37,18 +39,38 @@ double Median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
-// Ours and the reference, alternately, once per iteration.
+// Minor page faults of this thread so far.
+long PageFaults() {
+  rusage u{};
+  getrusage(RUSAGE_THREAD, &u);
+  return u.ru_minflt;
+}
+
+// Ours and the reference, alternately, once per iteration, after one
+// untimed round of each: the first round of a side is the one whose fresh
+// allocations fault their pages in, and that side would depend on the order
+// (the reference mostly reuses the blocks ours has just freed). The page
+// faults of each side in the timed rounds are reported.
 template <class Ours, class Ref>
 void Compare(benchmark::State& state, Ours ours, Ref ref) {
   std::vector<double> o, r;
+  long faultsOurs = 0, faultsRef = 0;
+  ours();
+  ref();
   for (auto _ : state) {
+    long f0 = PageFaults();
     o.push_back(Seconds(ours));
+    long f1 = PageFaults();
     r.push_back(Seconds(ref));
+    faultsOurs += f1 - f0;
+    faultsRef += PageFaults() - f1;
     state.SetIterationTime(o.back());
   }
   state.counters["ours_ms"] = Median(o) * 1e3;
   state.counters["ref_ms"] = Median(r) * 1e3;
   state.counters["ratio"] = Median(o) / Median(r);
+  state.counters["faults_ours"] = static_cast<double>(faultsOurs) / static_cast<double>(o.size());
+  state.counters["faults_ref"] = static_cast<double>(faultsRef) / static_cast<double>(r.size());
 }
 
 unsigned Next(unsigned& seed) {

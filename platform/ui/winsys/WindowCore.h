@@ -11,8 +11,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/ui/Backend.h"
 #include "platform/ui/Windows.h"
+#include "platform/ui/winsys/Backend.h"
 
 class TWinControl;
 
@@ -78,7 +78,6 @@ struct TWindow {
   TBarState HBar, VBar;
   bool Visible() const { return (Style & WS_VISIBLE) != 0; }
   bool Enabled() const { return (Style & WS_DISABLED) == 0; }
-  bool IsChildStyle() const { return (Style & WS_CHILD) != 0; }
 };
 
 // Window table.
@@ -141,7 +140,6 @@ void ResetQueueState();
 Byte ScanCodeOf(Word vk, bool& extended);
 void DropMessagesOf(HWND h);
 void KillTimersOf(HWND h);
-void NoteInputTarget();
 extern std::array<Byte, 256> KeyState;       // as of the messages taken
 extern std::array<Byte, 256> AsyncKeyState;  // as of the input given
 extern TPoint CursorPos;
