@@ -9,6 +9,7 @@
 #include "app/FrmFerrowickFields.h"
 #include "app/FrmSimpleDataMod.h"
 #include "ferrowick_appLayouts.h"
+#include "gridlib/core/VynGrid.h"
 #include "platform/core/FileUtils.h"
 #include "platform/core/SysUtils.h"
 #include "platform/core/TypInfo.h"
@@ -37,6 +38,7 @@ void PublishFormFerrowick(TClassInfo& ci) {
   b.Field(u"Panel2", &F::Panel2);
   b.Field(u"DBGrid1", &F::DBGrid1);
   b.Field(u"Memo1", &F::Memo1);
+  b.Field(u"VynStringGrid1", &F::VynStringGrid1);
   b.Field(u"Panel4", &F::Panel4);
   b.Field(u"SpeedButton4", &F::SpeedButton4);
   b.Field(u"SpeedButton6", &F::SpeedButton6);
@@ -66,6 +68,9 @@ void PublishFormFerrowick(TClassInfo& ci) {
   b.Method(u"FormShow", &F::FormShow);
   b.Method(u"SpeedButton1Click", &F::SpeedButton1Click);
   b.Method(u"SpeedButton3Click", &F::SpeedButton3Click);
+  b.Method(u"SpeedButton4Click", &F::SpeedButton4Click);
+  b.Method(u"SpeedButton5Click", &F::SpeedButton5Click);
+  b.Method(u"SpeedButton6Click", &F::SpeedButton6Click);
   b.Method(u"SpeedButton7MouseUp", &F::SpeedButton7MouseUp);
   b.Method(u"N1Click", &F::N1Click);
   b.Method(u"N2Click", &F::N2Click);
@@ -112,6 +117,7 @@ void RegisterFormFerrowickUnit() {
   RegisterUiClasses();
   RegisterDBClasses();
   RegisterDBControlClasses();
+  RegisterVynGridClasses();
   RegisterClass(TFormFerrowick::StaticClass());
   RegisterLayouts_ferrowick_app();
 }
@@ -127,8 +133,8 @@ TFormFerrowick::~TFormFerrowick() {
 void TFormFerrowick::FormCreate(TObject* Sender) {
   (void)Sender;
   if (FileExists(ProgramFolder() + u"dravik.txt")) CheckBox1->SetCheckedProp(true);
-  // Filter, import, check and save have no handlers yet.
-  for (TSpeedButton* b : {SpeedButton2, SpeedButton4, SpeedButton6, SpeedButton5}) b->SetEnabled(false);
+  // The filter has no handler yet.
+  SpeedButton2->SetEnabled(false);
   CDS->Close();
   if (CDS->FieldCount() > 0) return;
   CDS->FieldDefs()->Clear();

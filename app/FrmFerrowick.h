@@ -13,8 +13,7 @@
 //    program folder, and builds the print header CDS (CORP_TITLE ..
 //    CORP_IDNO, SField_1 .. SField_12 as narrow text of 50, DField_1 ..
 //    DField_12 as floating point) unless it already has fields. The
-//    filter, import, check and save buttons stay disabled until their
-//    handlers exist.
+//    filter button stays disabled until its handler exists.
 //  - Showing (FormShow) lists all customers unless in full mode (the query
 //    that first connects), then adds the company row to CDS from the six
 //    corp_* parameters. A database error leaves the handler before the row
@@ -39,6 +38,25 @@
 //    folder and calls ShowPreview of RptPreview.DLL (EDLLLoadError "Unable
 //    to Load DLL" when it cannot be loaded; nothing when it lacks the
 //    export). The library is unloaded on every path.
+//  - Import (SpeedButton4Click, FrmFerrowickImport.cpp) loads worksheet
+//    "Sheet1" of the chosen workbook into VynStringGrid1, first emptying
+//    every cell an earlier import left in it. In full mode it shows the grid
+//    over the list; else it appends each sheet row (the first is the title
+//    row) whose code, trimmed and without one leading "'" or U+007F, is not
+//    listed yet, compared exactly. A failure shows "<ClassName> error
+//    raised, with message : <Message>"; the rows appended before it stay,
+//    the row being filled is cancelled.
+//  - Check (SpeedButton6Click) marks each record's CHG_USER in memory: "*"
+//    when its class is not in CUST_CLASS, "#" when its code is in CUSTOMER.
+//    Values travel bound; a code longer than its column is not on file.
+//  - Save (SpeedButton5Click, FrmFerrowickSave.cpp) inserts the list's new
+//    customers, each with its account row, in one transaction per record,
+//    and stops at the first failure (rolled back, named by the record's
+//    number and code, the list left on it), or in full mode writes every
+//    grid row (update or insert, with CUSTOMER2 and the account row) in one
+//    transaction per row and reports the rows that failed. ProgressBar1
+//    shows each position as it is set; a save is never re-entered.
+//  The hourglass is on during the import, the check and the saves.
 #pragma once
 
 #include "platform/core/Exceptions.h"
@@ -59,6 +77,7 @@ class TSQLQuery;
 class TDataSetProvider;
 class TClientDataSet;
 class TDataSource;
+class TVynStringGrid;
 
 // The previewer library cannot be loaded.
 DECLARE_EXCEPTION(EDLLLoadError, Exception)
@@ -78,6 +97,7 @@ class TFormFerrowick : public TForm {
   TPanel* Panel2 = nullptr;
   TDBGrid* DBGrid1 = nullptr;
   TMemo* Memo1 = nullptr;
+  TVynStringGrid* VynStringGrid1 = nullptr;  // the loaded worksheet
   TPanel* Panel4 = nullptr;
   TSpeedButton* SpeedButton4 = nullptr;  // "匯入從Excel"
   TSpeedButton* SpeedButton6 = nullptr;  // "資料檢測"
@@ -109,6 +129,9 @@ class TFormFerrowick : public TForm {
   void FormShow(TObject* Sender);
   void SpeedButton1Click(TObject* Sender);
   void SpeedButton3Click(TObject* Sender);
+  void SpeedButton4Click(TObject* Sender);
+  void SpeedButton5Click(TObject* Sender);
+  void SpeedButton6Click(TObject* Sender);
   void SpeedButton7MouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, Integer X, Integer Y);
   void N1Click(TObject* Sender);
   void N2Click(TObject* Sender);
@@ -120,6 +143,14 @@ class TFormFerrowick : public TForm {
 
  private:
   void PrintWithTemplate(const String& sTemplate);
+  void ImportRows();
+  void SaveListed();
+  void SaveSheetRows();
+
+  // The widest and longest the worksheet grid has been: every cell an
+  // import stored lies inside.
+  Integer sheetCols_ = 0, sheetRows_ = 0;
+  bool saving_ = false;
 };
 
 extern TFormFerrowick* FormFerrowick;

@@ -422,6 +422,14 @@ void TGtkBackend::Present(HWND wnd, const TSurface& surface, const TRect& dirty)
   if (dirty.Right <= dirty.Left || dirty.Bottom <= dirty.Top) return;
   w->DrawPending = true;
   gtk_widget_queue_draw_area(w->Window, dirty.Left, dirty.Top, dirty.Width(), dirty.Height());
+  // The pixels go to the X server now: a busy loop that paints through
+  // UpdateWindow takes no input and never lets the toolkit's loop draw.
+  if (GdkWindow* g = GdkWin(*w)) {
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    gdk_window_process_updates(g, FALSE);
+    G_GNUC_END_IGNORE_DEPRECATIONS
+    gdk_display_flush(gdk_window_get_display(g));
+  }
 }
 
 gboolean TGtkBackend::OnDraw(GtkWidget*, cairo_t* cr, gpointer data) {

@@ -1,0 +1,48 @@
+// What the main window's import, check and saves share (internal to app/):
+// the hourglass held for a handler, the probes by key and the codes' rules.
+//
+// A probe binds its key; a key longer than its column cannot be on file, so
+// it answers "not found" without asking the server (which refuses text
+// longer than a parameter).
+#pragma once
+
+#include "platform/core/System.h"
+#include "platform/ui/Forms.h"
+
+class TSQLQuery;
+
+namespace ferrowick_window {
+
+// The hourglass from construction to destruction; the earlier cursor comes
+// back on every path.
+class TBusyCursor {
+ public:
+  TBusyCursor() : saved_(Screen->Cursor()) { Screen->SetCursor(crHourGlass); }
+  ~TBusyCursor() { Screen->SetCursor(saved_); }
+  TBusyCursor(const TBusyCursor&) = delete;
+  TBusyCursor& operator=(const TBusyCursor&) = delete;
+
+ private:
+  TCursor saved_;
+};
+
+// The declared lengths of the keys the probes compare with.
+inline constexpr Integer kCorpIdLength = 20;
+inline constexpr Integer kClassIdLength = 10;
+
+// Runs Sql (one ":KEY" parameter named Param) on Query with Key bound and
+// opens it: true when it returns a row. A key of more than MaxLength
+// characters answers false at once.
+bool ProbeFinds(TSQLQuery* Query, const String& Sql, const String& Param, const String& Key, Integer MaxLength);
+
+// Text without one leading apostrophe or U+007F, the export's text prefix.
+String WithoutTextPrefix(const String& Text);
+
+// The import's look-up key of a worksheet code: trimmed, the prefix
+// removed, trimmed again.
+String SheetKey(const String& Cell);
+
+// The ANSI "yyyy/mm/dd hh:nn:ss" of now, with the locale's separators.
+String AuditTime();
+
+}  // namespace ferrowick_window
