@@ -15,6 +15,7 @@
 #include "platform/core/Layout.h"
 #include "platform/core/TypInfo.h"
 #include "platform/ui/Clipbrd.h"
+#include "platform/ui/ComCtrls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
@@ -418,3 +419,34 @@ TEST_F(GtkSmokeTest, FileChooserKeepsTimersRunningAndAnswers) {
 }
 
 }  // namespace
+
+// A busy loop that takes no input: each position of a progress bar is on
+// the X server when SetPosition returns.
+TEST_F(GtkSmokeTest, AProgressBarShowsEachPositionWithoutTheLoopRunning) {
+  TGtkSample* f = showSample();
+  auto* bar = new TProgressBar(f);
+  bar->SetParent(f);
+  bar->SetBounds(10, 90, 200, 16);
+  bar->SetSmooth(true);  // no gaps between blocks
+  bar->SetBarColor(clRed);
+  bar->SetBackgroundColor(clWhite);
+  bar->SetMax(100);
+  ASSERT_TRUE(pumpUntil([&] { return !gtk().DrawPending(f->Handle()); }));
+  const TPoint origin = bar->ClientOrigin(), formOrigin = f->ClientOrigin();
+  // The colour the server shows at a point of the bar's client area.
+  auto serverPixel = [&](Integer x) {
+    GdkPixbuf* shot =
+        gdk_pixbuf_get_from_window(gdkWindow(f), origin.X - formOrigin.X + x, origin.Y - formOrigin.Y + 8, 1, 1);
+    const guchar* p = gdk_pixbuf_read_pixels(shot);
+    const DWORD rgb = (DWORD(p[0]) << 16) | (DWORD(p[1]) << 8) | p[2];
+    g_object_unref(shot);
+    return rgb;
+  };
+  for (Integer position : {25, 60, 90}) {
+    SCOPED_TRACE(position);
+    bar->SetPosition(position);
+    const Integer filled = bar->ClientWidth() * position / 100;
+    EXPECT_EQ(serverPixel(filled - 6), 0xFF0000u) << "inside the filled part";
+    EXPECT_NE(serverPixel(filled + 6), 0xFF0000u) << "beyond it";
+  }
+}
