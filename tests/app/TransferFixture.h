@@ -10,7 +10,7 @@
 
 #include "MainWindowFixture.h"
 #include "platform/automation/Automation.h"
-#include "platform/core/Clock.h"
+#include "platform/ui/headless/Headless.h"
 #include "platform/core/DateUtils.h"
 #include "platform/core/SysUtils.h"
 #include "platform/db/fb/FbClient.h"
@@ -39,7 +39,8 @@ class TransferFixture : public MainWindowFixture {
  protected:
   void SetUp() override {
     MainWindowFixture::SetUp();
-    clock_.SetDateTime(EncodeDateTime(2026, 3, 4, 5, 6, 7, 0));
+    // The audit time comes from the headless back end's clock.
+    headless().VirtualClock().SetDateTime(EncodeDateTime(2026, 3, 4, 5, 6, 7, 0));
   }
   void TearDown() override {
     DropRunningOleServers();
@@ -115,8 +116,6 @@ class TransferFixture : public MainWindowFixture {
     return StrToInt(Rows(Db, Sql).at(0).at(0));
   }
 
-  TFakeClock clock_;
-  TClockGuard clockGuard_{clock_};
   testsupport::TempFolder files_{"ferrowick-import"};
 };
 
