@@ -25,3 +25,10 @@ extern "C" const char* __lsan_default_suppressions() {
 extern "C" const char* __asan_default_options() {
   return "intercept_tls_get_addr=0";
 }
+
+// The suppressions above are used by every program that draws text; the
+// count of them is no finding, and programs whose error output is checked
+// (an error box goes there) must not get it.
+extern "C" const char* __lsan_default_options() {
+  return "print_suppressions=0";
+}
