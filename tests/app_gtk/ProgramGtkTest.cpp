@@ -394,7 +394,9 @@ TEST_F(ProgramGtkTest, WithoutADatabaseTheErrorBoxWaitsAndTheWindowStaysOpenUnti
   x_.Key(box, XK_Return);
   ASSERT_TRUE(x_.WaitForGone(box, std::chrono::seconds(30)));
   ASSERT_TRUE(program.Running()) << "the window stays open after the error\n" << program.Out() << program.Err();
-  const Window main = x_.FindViewable(kCaption);
+  // The window maps once the box is gone; it may not have yet.
+  Window main = x_.FindViewable(kCaption);
+  if (!main) main = x_.WaitForMapped(kCaption, program, std::chrono::seconds(30));
   ASSERT_NE(main, 0u) << "the main window is not on the screen";
   x_.AskToClose(main);
   EXPECT_EQ(program.Wait(), 1) << program.Out() << program.Err();
