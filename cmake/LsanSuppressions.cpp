@@ -12,7 +12,11 @@ extern "C" const char* __lsan_default_suppressions() {
       // its memory pool, which the leak checker does not see.
       "leak:libfbclient.so\n"
       // glibc's conversion steps held by those converters.
-      "leak:__gconv_lookup_cache\n";
+      "leak:__gconv_lookup_cache\n"
+      // GTK 3's file chooser drops the names and sort keys of the folder it
+      // is still reading when it closes. Display tests unwind fully
+      // (ferrowick_display_test), so these stacks reach our modal loop.
+      "leak:ui::TGtkBackend::RunFileDialog\n";
 }
 
 // The sanitizer runtime of GCC 12 records the blocks of dynamic thread-local

@@ -23,6 +23,7 @@
 #include "platform/ui/gtk/GtkPrivate.h"
 #include "platform/ui/headless/Headless.h"
 #include "platform/ui/winsys/WindowCore.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -388,7 +389,12 @@ TEST_F(GtkSmokeTest, FileChooserKeepsTimersRunningAndAnswers) {
     EXPECT_FALSE(IsWindowEnabled(f->Handle())) << "the owner is disabled under the chooser";
     gtk().RespondFileChooser(GTK_RESPONSE_CANCEL);
   };
+  // An empty folder of its own: the chooser reads what it shows, and
+  // reading a crowded folder would outlast the answers.
+  testsupport::TempFolder folder("ferrowick-chooser");
+  const String dir = Utf8ToString(folder.Path());
   TSaveDialog* d = new TSaveDialog(f);
+  d->SetInitialDir(dir);
   d->SetFileName(u"kept.txt");
   EXPECT_FALSE(d->Execute());
   EXPECT_EQ(d->FileName(), u"kept.txt");
@@ -398,9 +404,6 @@ TEST_F(GtkSmokeTest, FileChooserKeepsTimersRunningAndAnswers) {
 
   // Saving: the proposed name in the initial folder, the default
   // extension added, the chosen filter reported.
-  String dir = Utf8ToString(::testing::TempDir());
-  if (dir.size() > 1 && dir.back() == u'/') dir.pop_back();
-  d->SetInitialDir(dir);
   d->SetFileName(u"report");
   d->SetDefaultExt(u"csv");
   d->SetFilter(u"Text|*.txt|Comma separated|*.CSV;*.tsv");
