@@ -163,6 +163,22 @@ class XServer {
     return differ;
   }
 
+  // The first window named Name seen on the screen within the time, or 0.
+  Window WaitForViewable(const std::string& Name, ChildProgram& program, std::chrono::seconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    Window w = FindViewable(Name);
+    while (!w && program.Running() && std::chrono::steady_clock::now() < deadline) {
+      pollfd p{ConnectionNumber(dpy_), POLLIN, 0};
+      ::poll(&p, 1, 100);
+      while (XPending(dpy_)) {
+        XEvent e;
+        XNextEvent(dpy_, &e);
+      }
+      w = FindViewable(Name);
+    }
+    return w;
+  }
+
   // A window on the screen now named Name, or 0.
   Window FindViewable(const std::string& Name) {
     Window root = 0, parent = 0, *children = nullptr, found = 0;
@@ -263,6 +279,24 @@ class XServer {
     XTestFakeButtonEvent(dpy_, button, True, CurrentTime);
     XTestFakeButtonEvent(dpy_, button, False, CurrentTime);
     XFlush(dpy_);
+  }
+
+  // Asks W to close every second until the program ends; false when it did
+  // not within the time.
+  bool CloseUntilEnded(Window w, ChildProgram& program, std::chrono::seconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (program.Running() && std::chrono::steady_clock::now() < deadline) {
+      AskToClose(w);
+      for (int i = 0; i < 10 && program.Running(); ++i) {
+        pollfd p{ConnectionNumber(dpy_), POLLIN, 0};
+        ::poll(&p, 1, 100);
+        while (XPending(dpy_)) {
+          XEvent e;
+          XNextEvent(dpy_, &e);
+        }
+      }
+    }
+    return !program.Running();
   }
 
   // The window manager's close button: WM_DELETE_WINDOW.
@@ -394,9 +428,11 @@ TEST_F(ProgramGtkTest, WithoutADatabaseTheErrorBoxWaitsAndTheWindowStaysOpenUnti
   x_.Key(box, XK_Return);
   ASSERT_TRUE(x_.WaitForGone(box, std::chrono::seconds(30)));
   ASSERT_TRUE(program.Running()) << "the window stays open after the error\n" << program.Out() << program.Err();
-  const Window main = x_.FindViewable(kCaption);
+  const Window main = x_.WaitForViewable(kCaption, program, std::chrono::seconds(30));
   ASSERT_NE(main, 0u) << "the main window is not on the screen";
-  x_.AskToClose(main);
+  // The window takes the close once the box has let go of it (enabled it
+  // again); until then the request is ignored, as on a disabled window.
+  EXPECT_TRUE(x_.CloseUntilEnded(main, program, std::chrono::seconds(60)));
   EXPECT_EQ(program.Wait(), 1) << program.Out() << program.Err();
 }
 
