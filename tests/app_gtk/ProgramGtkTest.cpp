@@ -153,12 +153,7 @@ class XServer {
       shot = Pixels(w);
       differ = Differences(shot, Want);
       if (differ == 0) break;
-      pollfd p{ConnectionNumber(dpy_), POLLIN, 0};
-      ::poll(&p, 1, 100);
-      while (XPending(dpy_)) {
-        XEvent e;
-        XNextEvent(dpy_, &e);
-      }
+      Idle(100);
     }
     return differ;
   }
@@ -168,12 +163,7 @@ class XServer {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     Window w = FindViewable(Name);
     while (!w && program.Running() && std::chrono::steady_clock::now() < deadline) {
-      pollfd p{ConnectionNumber(dpy_), POLLIN, 0};
-      ::poll(&p, 1, 100);
-      while (XPending(dpy_)) {
-        XEvent e;
-        XNextEvent(dpy_, &e);
-      }
+      Idle(100);
       w = FindViewable(Name);
     }
     return w;
@@ -288,12 +278,7 @@ class XServer {
     while (program.Running() && std::chrono::steady_clock::now() < deadline) {
       AskToClose(w);
       for (int i = 0; i < 10 && program.Running(); ++i) {
-        pollfd p{ConnectionNumber(dpy_), POLLIN, 0};
-        ::poll(&p, 1, 100);
-        while (XPending(dpy_)) {
-          XEvent e;
-          XNextEvent(dpy_, &e);
-        }
+        Idle(100);
       }
     }
     return !program.Running();
@@ -313,6 +298,16 @@ class XServer {
   }
 
  private:
+  // Waits up to Ms for the server, dropping the events it sends.
+  void Idle(int Ms) {
+    pollfd p{ConnectionNumber(dpy_), POLLIN, 0};
+    ::poll(&p, 1, Ms);
+    while (XPending(dpy_)) {
+      XEvent e;
+      XNextEvent(dpy_, &e);
+    }
+  }
+
   Display* dpy_ = nullptr;
   Window root_ = 0;
 };
