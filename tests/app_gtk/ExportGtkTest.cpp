@@ -2,10 +2,10 @@
 // under ctest): "匯出至Excel", clicked with real input, puts its text on the
 // system clipboard, and the spreadsheet server's paste finds it there and
 // saves the workbook. The X server shows the busy cursor over the window
-// from the start of the work (the list's first record); afterwards the cursor it showed
-// before. The save dialog is answered through the back end's file chooser
-// hook. Every wait pumps the window layer until a condition holds, a
-// bounded number of times.
+// from the start of the work (the list's first record), and afterwards the
+// cursor it showed before. The save dialog is answered through the back
+// end's file chooser hook. Every wait pumps the window layer until a
+// condition holds, a bounded number of times.
 #include <gtest/gtest.h>
 
 #include <filesystem>
