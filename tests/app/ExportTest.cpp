@@ -298,11 +298,7 @@ TEST_F(ExportTest, AClosedListStopsAtItsFirstRecordWithoutTheServer) {
 TEST_F(ExportTest, AnEditThatCannotBePostedStopsTheExportWithItsError) {
   TFormFerrowick* f = ShowWindow(SampleDatabase());
   TClientDataSet* list = f->CDS_DataMaster;
-  list->First();
-  f->DBGrid1->SetSelectedIndex(list->FieldByName(u"PRICE_NO")->Index());
-  key(VK_F2);
-  key('A', {ssCtrl});
-  type(u"99999999999");
+  TypeUnpostableNumber(f);
   TFakeAutomation fake(u"Excel.Application");
   Export(f, Out("customers"));
   ASSERT_EQ(dialogLog().size(), 2u);

@@ -59,6 +59,16 @@ class MainWindowFixture : public DataModuleFixture {
     return f;
   }
 
+  // Types into the first record's PRICE_NO, through the grid's editor, a
+  // number too large for it: the edit cannot be posted.
+  void TypeUnpostableNumber(TFormFerrowick* F) {
+    F->CDS_DataMaster->First();
+    F->DBGrid1->SetSelectedIndex(F->CDS_DataMaster->FieldByName(u"PRICE_NO")->Index());
+    key(VK_F2);
+    key('A', {ssCtrl});
+    type(u"99999999999");
+  }
+
   // The list's values of one field, from the first record to the last.
   static std::vector<String> Column(TDataSet* Set, const String& Field) {
     std::vector<String> v;

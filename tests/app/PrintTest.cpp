@@ -298,11 +298,7 @@ TEST_F(PrintTest, AnEditThatCannotBePostedStopsThePrintWithItsError) {
   InstallPreviewer("recording");
   TFormFerrowick* f = ShowWindow(SampleDatabase());
   TClientDataSet* list = f->CDS_DataMaster;
-  list->First();
-  f->DBGrid1->SetSelectedIndex(list->FieldByName(u"PRICE_NO")->Index());
-  key(VK_F2);
-  key('A', {ssCtrl});
-  type(u"99999999999");
+  TypeUnpostableNumber(f);
   Choose(f, 1);
   ASSERT_EQ(dialogLog().size(), 1u);
   EXPECT_NE(dialogLog()[0].Text.find(u"99999999999"), String::npos) << Utf8(dialogLog()[0].Text);

@@ -46,6 +46,10 @@ TRun Headless(const ProgramFolder& folder, std::vector<testsupport::ChildProgram
 
 using morvektest::Scalar;
 
+// Whether the headless error box's echo is in the program's standard error
+// (which may hold other tools' reports, such as the leak checker's).
+bool ErrorBoxEchoed(const std::string& Err) { return Err.find("[Ferrowick] ") != std::string::npos; }
+
 // The picture the program wrote of its window: its size, and how many dark
 // (text) pixels the list's rows below the titles hold.
 struct TWindowPicture {
@@ -85,7 +89,7 @@ TEST(Program, PreparedFolderRunsWithTheBuiltInSettingsAndEnds) {
   const std::string shot = folder.Path() + "/window.png";
   const TRun run = Headless(folder, {{"FERROWICK_SCREENSHOT", shot}});
   EXPECT_EQ(run.Code, 0) << run.Out << run.Err;
-  EXPECT_EQ(run.Err, "") << "no error box";
+  EXPECT_FALSE(ErrorBoxEchoed(run.Err)) << run.Err;
   const TWindowPicture picture = ReadPicture(shot);
   EXPECT_GE(picture.Width, 714);
   EXPECT_GE(picture.Height, 416);
@@ -100,7 +104,7 @@ TEST(Program, PreparedFolderRunsWithTheBuiltInSettingsAndEnds) {
   for (const auto& environment : environments) {
     const TRun themed = Headless(folder, {environment});
     EXPECT_EQ(themed.Code, 0) << environment.Name << "\n" << themed.Out << themed.Err;
-    EXPECT_EQ(themed.Err, "") << environment.Name;
+    EXPECT_FALSE(ErrorBoxEchoed(themed.Err)) << environment.Name << "\n" << themed.Err;
   }
 
   // A picture that cannot be written fails the run like any other error.
@@ -122,6 +126,7 @@ TEST(Program, MissingDatabaseIsReportedTheWindowStillShowsAndTheProgramFails) {
   const std::string shot = folder.Path() + "/window.png";
   const TRun run = Headless(folder, {{"FERROWICK_SCREENSHOT", shot}});
   EXPECT_EQ(run.Code, 1) << run.Out << run.Err;
+  EXPECT_TRUE(ErrorBoxEchoed(run.Err)) << run.Err;
   EXPECT_NE(run.Err.find(folder.Database()), std::string::npos) << run.Err;
   const TWindowPicture picture = ReadPicture(shot);
   EXPECT_GE(picture.Width, 714);

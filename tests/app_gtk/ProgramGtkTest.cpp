@@ -73,6 +73,9 @@ class XServer {
  public:
   XServer() : dpy_(XOpenDisplay(nullptr)) {
     if (!dpy_) return;
+    // The program's windows go when it pleases: a request about one that
+    // has just gone fails harmlessly instead of ending the test.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     root_ = DefaultRootWindow(dpy_);
     // Top-level windows are children of the root (no window manager).
     XSelectInput(dpy_, root_, SubstructureNotifyMask);
@@ -153,14 +156,20 @@ class XServer {
       shot = Pixels(w);
       differ = Differences(shot, Want);
       if (differ == 0) break;
-      pollfd p{ConnectionNumber(dpy_), POLLIN, 0};
-      ::poll(&p, 1, 100);
-      while (XPending(dpy_)) {
-        XEvent e;
-        XNextEvent(dpy_, &e);
-      }
+      Idle(100);
     }
     return differ;
+  }
+
+  // The first window named Name seen on the screen within the time, or 0.
+  Window WaitForViewable(const std::string& Name, ChildProgram& program, std::chrono::seconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    Window w = FindViewable(Name);
+    while (!w && program.Running() && std::chrono::steady_clock::now() < deadline) {
+      Idle(100);
+      w = FindViewable(Name);
+    }
+    return w;
   }
 
   // A window on the screen now named Name, or 0.
@@ -265,6 +274,19 @@ class XServer {
     XFlush(dpy_);
   }
 
+  // Asks W to close every second until the program ends; false when it did
+  // not within the time.
+  bool CloseUntilEnded(Window w, ChildProgram& program, std::chrono::seconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (program.Running() && std::chrono::steady_clock::now() < deadline) {
+      AskToClose(w);
+      for (int i = 0; i < 10 && program.Running(); ++i) {
+        Idle(100);
+      }
+    }
+    return !program.Running();
+  }
+
   // The window manager's close button: WM_DELETE_WINDOW.
   void AskToClose(Window w) {
     XEvent e{};
@@ -279,6 +301,16 @@ class XServer {
   }
 
  private:
+  // Waits up to Ms for the server, dropping the events it sends.
+  void Idle(int Ms) {
+    pollfd p{ConnectionNumber(dpy_), POLLIN, 0};
+    ::poll(&p, 1, Ms);
+    while (XPending(dpy_)) {
+      XEvent e;
+      XNextEvent(dpy_, &e);
+    }
+  }
+
   Display* dpy_ = nullptr;
   Window root_ = 0;
 };
@@ -382,8 +414,7 @@ TEST_F(ProgramGtkTest, TheMainWindowListsShowsWhatTheHeadlessPictureShowsAndClos
   }
 
   x_.AskToClose(main);
-  EXPECT_EQ(program.Wait(), 0) << program.Out() << program.Err();
-  EXPECT_EQ(program.Err(), "") << "no error box";
+  EXPECT_EQ(program.Wait(), 0) << "0: no error box was shown\n" << program.Out() << program.Err();
 }
 
 TEST_F(ProgramGtkTest, WithoutADatabaseTheErrorBoxWaitsAndTheWindowStaysOpenUntilClosed) {
@@ -394,11 +425,11 @@ TEST_F(ProgramGtkTest, WithoutADatabaseTheErrorBoxWaitsAndTheWindowStaysOpenUnti
   x_.Key(box, XK_Return);
   ASSERT_TRUE(x_.WaitForGone(box, std::chrono::seconds(30)));
   ASSERT_TRUE(program.Running()) << "the window stays open after the error\n" << program.Out() << program.Err();
-  // The window maps once the box is gone; it may not have yet.
-  Window main = x_.FindViewable(kCaption);
-  if (!main) main = x_.WaitForMapped(kCaption, program, std::chrono::seconds(30));
+  const Window main = x_.WaitForViewable(kCaption, program, std::chrono::seconds(30));
   ASSERT_NE(main, 0u) << "the main window is not on the screen";
-  x_.AskToClose(main);
+  // The window takes the close once the box has let go of it (enabled it
+  // again); until then the request is ignored, as on a disabled window.
+  EXPECT_TRUE(x_.CloseUntilEnded(main, program, std::chrono::seconds(60)));
   EXPECT_EQ(program.Wait(), 1) << program.Out() << program.Err();
 }
 

@@ -2,12 +2,14 @@
 // with a fresh profile of its own and a time limit, converting files; and
 // the CSV it writes, parsed.
 //
-//   if (!lotest::Available()) GTEST_SKIP() << ...;     // (fail under CI=true)
+//   lotest::SkipOrFailWithoutSoffice();                // in SetUp
 //   auto csv = lotest::ToCsv(dir, {book});             // CSV text by output file name
 //   lotest::TCsv rows = lotest::ParseCsv(csv["book-Sheet1.csv"]);
 //
 // Header only; the commands go through the shell with every path quoted.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -26,6 +28,15 @@ inline const char* const kCsvTarget =
     "csv:Text - txt - csv (StarCalc):44,34,76,1,,1033,true,true,true,false,false,-1";
 
 inline bool Available() { return std::system("command -v soffice >/dev/null 2>&1") == 0; }
+
+// For a test's SetUp: without soffice the test is skipped, except under
+// CI=true, where it fails.
+inline void SkipOrFailWithoutSoffice() {
+  if (Available()) return;
+  const char* ci = std::getenv("CI");
+  if (ci && std::string(ci) == "true") FAIL() << "soffice is missing; tools/install-deps.sh installs it";
+  GTEST_SKIP() << "soffice is missing (tools/install-deps.sh installs libreoffice-calc-nogui)";
+}
 
 // Converts Files in one LibreOffice run to Target (a --convert-to value)
 // into OutDir, with the profile in WorkDir/lo-profile; bounded to 180 s.

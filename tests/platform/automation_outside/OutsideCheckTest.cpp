@@ -24,11 +24,7 @@ class OutsideCheck : public UiFixture {
  protected:
   void SetUp() override {
     UiFixture::SetUp();
-    if (!lotest::Available()) {
-      const char* ci = std::getenv("CI");
-      if (ci && std::string(ci) == "true") FAIL() << "soffice is missing; tools/install-deps.sh installs it";
-      GTEST_SKIP() << "soffice is missing (tools/install-deps.sh installs libreoffice-calc-nogui)";
-    }
+    lotest::SkipOrFailWithoutSoffice();
   }
   void TearDown() override {
     DropRunningOleServers();
