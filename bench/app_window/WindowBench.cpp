@@ -28,6 +28,7 @@
 #include "app/FrmFerrowick.h"
 #include "app/FrmSimpleDataMod.h"
 #include "bench/support/HeapCount.h"
+#include "bench/support/MainWindowTarget.h"
 #include "bench/support/Reported.h"
 #include "platform/automation/Automation.h"
 #include "platform/core/DynLib.h"
@@ -68,8 +69,6 @@ class PeakGrowth {
   std::size_t start_;
 };
 
-void DoNothing() {}
-
 // The save dialog's answer: the workbook in the program folder.
 String exportFile;
 bool ChooseExportFile(const ui::TFileDialogRequest&, ui::TFileDialogAnswer& Answer) {
@@ -102,29 +101,14 @@ class WindowTarget {
         u"  END\n"
         u"END^\n"
         u"SET TERM ; ^\n");
-    SetProgramFolder(folder_.Folder());
-    folder_.Write("dbconfig.txt", "Database=" + StringToUtf8(db_->Database()) + "\r\nuser_name=" +
-                                      StringToUtf8(fbtest::User()) + "\r\npassword=" +
-                                      StringToUtf8(fbtest::Password()) + "\r\nsqldialect=3\r\nservercharset=UTF8\r\n");
-    RegisterBuiltinModule(u"RptPreview", {{"ShowPreview", reinterpret_cast<void*>(&DoNothing)}});
-    Application->Initialize();
-    RegisterFormFerrowickUnit();
-    Application->CreateForm(SimpleDataMod);
-    Application->CreateForm(FormFerrowick);
-    FormFerrowick->Show();
-    Application->ProcessMessages();
+    window_ = std::make_unique<benchsupport::MainWindowTarget>(*db_, "ferrowick-bench-window");
   }
-  ~WindowTarget() {
-    Application->DestroyComponents();
-    UnregisterBuiltinModule(u"RptPreview");
-    SetProgramFolder(String());
-  }
-  TFormFerrowick* Window() const { return FormFerrowick; }
-  String Folder() const { return folder_.Folder(); }
+  TFormFerrowick* Window() const { return window_->Window(); }
+  String Folder() const { return window_->Folder(); }
 
  private:
   std::unique_ptr<fbtest::TempDatabase> db_;
-  testsupport::TempFolder folder_{"ferrowick-bench-window"};
+  std::unique_ptr<benchsupport::MainWindowTarget> window_;
 };
 
 WindowTarget& Target() {

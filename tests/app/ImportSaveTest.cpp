@@ -12,6 +12,7 @@
 
 namespace {
 
+using morvektest::TPaintedPositions;
 using morvektest::TransferFixture;
 using morvektest::TSheet;
 using morvektest::Utf8;
@@ -29,24 +30,6 @@ class ImportSaveTest : public TransferFixture {
     return u"<none>";
   }
   String LastDialog() { return dialogLog().empty() ? String() : dialogLog().back().Text; }
-};
-
-// Records the progress bar's position at each of its paints.
-class TPaintedPositions : public TObject {
- public:
-  explicit TPaintedPositions(TProgressBar* Bar) : bar_(Bar), saved_(Bar->WindowProc) {
-    Bar->WindowProc = TWndMethod(this, &TPaintedPositions::Hook);
-  }
-  ~TPaintedPositions() override { bar_->WindowProc = saved_; }
-  std::vector<Integer> Positions;
-
- private:
-  void Hook(TMessage& M) {
-    if (M.Msg == WM_PAINT) Positions.push_back(bar_->Position());
-    saved_(M);
-  }
-  TProgressBar* bar_;
-  TWndMethod saved_;
 };
 
 // ---- Import -------------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,15 @@ class MainWindowFixture : public DataModuleFixture {
     TFormFerrowick* f = MakeWindow(Db);
     show(f);
     return f;
+  }
+
+  // The colours of a cell's pixels inside the focus rectangle's line.
+  std::set<COLORREF> CellColours(TDBGrid* Grid, Integer Col, Integer Row) {
+    const TRect r = Grid->CellRect(Col, Row);
+    std::set<COLORREF> colours;
+    for (Integer y = r.Top + 1; y < r.Bottom - 1; ++y)
+      for (Integer x = r.Left + 1; x < r.Right - 1; ++x) colours.insert(pixel(Grid, x, y));
+    return colours;
   }
 
   // Types into the first record's PRICE_NO, through the grid's editor, a

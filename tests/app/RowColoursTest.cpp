@@ -26,15 +26,6 @@ class RowColoursTest : public MainWindowFixture {
     MainWindowFixture::TearDown();
   }
 
-  // The colours of a cell's pixels inside the focus rectangle's line.
-  std::set<COLORREF> CellColours(TDBGrid* Grid, Integer Col, Integer Row) {
-    const TRect r = Grid->CellRect(Col, Row);
-    std::set<COLORREF> colours;
-    for (Integer y = r.Top + 1; y < r.Bottom - 1; ++y)
-      for (Integer x = r.Left + 1; x < r.Right - 1; ++x) colours.insert(pixel(Grid, x, y));
-    return colours;
-  }
-
   // Marks the list's records (by position) in memory, as the check does.
   static void Mark(TClientDataSet* List, Integer RecNo, const String& Mark) {
     List->SetRecNo(RecNo);
