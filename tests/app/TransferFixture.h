@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "MainWindowFixture.h"
+#include "PaintedPositions.h"
 #include "platform/automation/Automation.h"
 #include "platform/ui/headless/Headless.h"
 #include "platform/core/DateUtils.h"
 #include "platform/core/SysUtils.h"
 #include "platform/db/fb/FbClient.h"
 #include "platform/ui/Buttons.h"
-#include "platform/ui/ComCtrls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/StdCtrls.h"
 #include "tests/support/TempFolder.h"
@@ -35,24 +35,6 @@ inline const std::vector<String>& ListFields() {
       u"CR_USER",     u"CR_HOST",      u"WUID"};
   return f;
 }
-
-// Records the progress bar's position at each of its paints.
-class TPaintedPositions : public TObject {
- public:
-  explicit TPaintedPositions(TProgressBar* Bar) : bar_(Bar), saved_(Bar->WindowProc) {
-    Bar->WindowProc = TWndMethod(this, &TPaintedPositions::Hook);
-  }
-  ~TPaintedPositions() override { bar_->WindowProc = saved_; }
-  std::vector<Integer> Positions;
-
- private:
-  void Hook(TMessage& M) {
-    if (M.Msg == WM_PAINT) Positions.push_back(bar_->Position());
-    saved_(M);
-  }
-  TProgressBar* bar_;
-  TWndMethod saved_;
-};
 
 class TransferFixture : public MainWindowFixture {
  protected:

@@ -25,18 +25,9 @@
 #include "platform/ui/Forms.h"
 #include "tests/app/MorvekDatabase.h"
 #include "tests/support/TempFolder.h"
-#include "XPointer.h"
+#include "GtkWindowFixture.h"
 
 namespace {
-
-String chosenFile;
-
-// The save dialog's answer: the file the test chose.
-bool ChooseTheTestsFile(const ui::TFileDialogRequest& Request, ui::TFileDialogAnswer& Answer) {
-  if (!Request.Save) return false;
-  Answer.Files = {chosenFile};
-  return true;
-}
 
 // Keeps the cursor the server shows at the first record move.
 class TCursorWatch : public TObject {
@@ -52,52 +43,14 @@ class TCursorWatch : public TObject {
   apptest::XPointer& x_;
 };
 
-class ExportGtkTest : public ::testing::Test {
+class ExportGtkTest : public apptest::GtkWindowFixture {
  protected:
-  void SetUp() override {
-    if (!x_.Open() || !Screen->HasDisplay()) GTEST_SKIP() << "no X display (run under xvfb-run from ctest)";
-    SetProgramFolder(program_.Folder());
-    previousChooser_ = ui::SetFileDialogProc(&ChooseTheTestsFile);
-  }
-  void TearDown() override {
-    if (!x_.Open() || !Screen->HasDisplay()) return;
-    ui::SetFileDialogProc(previousChooser_);
-    DropRunningOleServers();
-    ResetApplication();
-    SetProgramFolder(String());
-  }
-
-  // Handles what is waiting until Done holds; false when it did not within
-  // the bound. A timer wakes the wait when nothing else comes.
-  static bool PumpUntil(const std::function<bool()>& Done, int Rounds = 500) {
-    const UINT_PTR timer = SetTimer(0, 0, 20, nullptr);
-    bool done = Done();
-    for (int i = 0; i < Rounds && !done; ++i) {
-      Application->ProcessMessages();
-      done = Done();
-      if (!done) WaitMessage();
-    }
-    KillTimer(0, timer);
-    return done;
-  }
-
-  testsupport::TempFolder program_{"ferrowick-gtk-prog"};
   testsupport::TempFolder out_{"ferrowick-gtk-export"};
-  ui::TFileDialogProc previousChooser_ = nullptr;
-  apptest::XPointer x_;
 };
 
 TEST_F(ExportGtkTest, TheExportGoesThroughTheSystemClipboardIntoASavedWorkbookUnderTheBusyCursor) {
   auto db = morvektest::CreateBaseDatabase();
-  program_.Write("dbconfig.txt", "Database=" + StringToUtf8(db->Database()) + "\r\nuser_name=" +
-                                     StringToUtf8(fbtest::User()) + "\r\npassword=" + StringToUtf8(fbtest::Password()) +
-                                     "\r\nsqldialect=3\r\nservercharset=UTF8\r\n");
-  RegisterFormFerrowickUnit();
-  Application->CreateForm(SimpleDataMod);
-  Application->CreateForm(FormFerrowick);
-  TFormFerrowick* f = FormFerrowick;
-  f->Show();
-  ASSERT_TRUE(PumpUntil([&] { return f->CDS_DataMaster->Active() && IsWindowVisible(f->Handle()); }));
+  TFormFerrowick* f = ShowWindow(*db);
   ASSERT_EQ(f->CDS_DataMaster->RecordCount(), 4);
 
   // The cursor the server shows when the work starts: at the list's first
@@ -109,7 +62,7 @@ TEST_F(ExportGtkTest, TheExportGoesThroughTheSystemClipboardIntoASavedWorkbookUn
   x_.MoveTo(button.X, button.Y);
   ASSERT_TRUE(PumpUntil([&] { return Mouse->CursorPos() == button; }));
   const unsigned long normal = x_.CursorShown();
-  chosenFile = out_.File(u"customers");
+  ChooseFile(out_.File(u"customers"));
   x_.Click();
   ASSERT_TRUE(PumpUntil([&] { return watch.AtWork.has_value() && Screen->Cursor() == crDefault; }));
   EXPECT_NE(*watch.AtWork, normal) << "the busy cursor did not reach the display before the work";

@@ -1,6 +1,7 @@
 #include "XPointer.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xfixes.h>
 
@@ -33,6 +34,18 @@ unsigned long XPointer::CursorShown() {
   const unsigned long serial = image->cursor_serial;
   XFree(image);
   return serial;
+}
+
+std::vector<unsigned> XPointer::Pixels(int X, int Y, int Width, int Height) {
+  std::vector<unsigned> pixels;
+  XSync(D(dpy_), False);
+  XImage* image = XGetImage(D(dpy_), DefaultRootWindow(D(dpy_)), X, Y, Width, Height, AllPlanes, ZPixmap);
+  if (!image) return pixels;
+  pixels.reserve(static_cast<std::size_t>(Width) * Height);
+  for (int y = 0; y < Height; ++y)
+    for (int x = 0; x < Width; ++x) pixels.push_back(static_cast<unsigned>(XGetPixel(image, x, y) & 0xFFFFFF));
+  XDestroyImage(image);
+  return pixels;
 }
 
 }  // namespace apptest
