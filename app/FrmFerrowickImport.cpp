@@ -25,12 +25,27 @@ bool ProbeFinds(TSQLQuery* Query, const String& Sql, const String& Param, const 
     if (c < 0xDC00 || c > 0xDFFF) ++length;
   if (length > MaxLength) return false;
   Query->Close();
-  Query->SQL()->SetText(Sql);
+  if (Query->SQL()->Count() != 1 || Query->SQL()->Strings(0) != Sql) Query->SQL()->SetText(Sql);
   Query->ParamByName(Param)->SetAsString(Key);
   Query->Open();
   const bool found = !Query->Eof();
   Query->Close();
   return found;
+}
+
+TPreparedStatements::TPreparedStatements(TSQLConnection* Db) : db_(Db) {}
+
+TPreparedStatements::~TPreparedStatements() = default;
+
+TSQLQuery* TPreparedStatements::For(const Char* Sql) {
+  for (auto& [text, query] : queries_)
+    if (StringView(text) == StringView(Sql)) return query.get();
+  auto query = std::make_unique<TSQLQuery>(nullptr);
+  query->SetSQLConnection(db_);
+  query->SQL()->SetText(Sql);
+  query->SetPrepared(true);
+  queries_.emplace_back(Sql, std::move(query));
+  return queries_.back().second.get();
 }
 
 String WithoutTextPrefix(const String& Text) {
@@ -155,17 +170,18 @@ void TFormFerrowick::ImportRows() {
 void TFormFerrowick::SpeedButton6Click(TObject* Sender) {
   (void)Sender;
   TBusyCursor busy;
+  const Char* const classProbe = u"SELECT CLASS_ID FROM CUST_CLASS WHERE CLASS_ID = :CLASS_ID";
+  const Char* const codeProbe = u"SELECT CORP_ID FROM CUSTOMER WHERE CORP_ID = :CORP_ID";
+  TPreparedStatements statements(SimpleDataMod->SQLConnection1);
   TField* classId = CDS_DataMaster->FieldByName(u"CLASS_ID");
   TField* corpId = CDS_DataMaster->FieldByName(u"CORP_ID");
   TField* mark = CDS_DataMaster->FieldByName(u"CHG_USER");
   for (CDS_DataMaster->First(); !CDS_DataMaster->Eof(); CDS_DataMaster->Next()) {
-    if (!ProbeFinds(SQLQuery1, u"SELECT CLASS_ID FROM CUST_CLASS WHERE CLASS_ID = :CLASS_ID", u"CLASS_ID",
-                    classId->AsString(), kClassIdLength)) {
+    if (!ProbeFinds(statements.For(classProbe), classProbe, u"CLASS_ID", classId->AsString(), kClassIdLength)) {
       CDS_DataMaster->Edit();
       mark->SetAsString(u"*");
     }
-    if (ProbeFinds(SQLQuery1, u"SELECT CORP_ID FROM CUSTOMER WHERE CORP_ID = :CORP_ID", u"CORP_ID",
-                   corpId->AsString(), kCorpIdLength)) {
+    if (ProbeFinds(statements.For(codeProbe), codeProbe, u"CORP_ID", corpId->AsString(), kCorpIdLength)) {
       CDS_DataMaster->Edit();
       mark->SetAsString(u"#");
     }

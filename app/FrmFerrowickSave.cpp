@@ -83,8 +83,8 @@ void Prepare(TSQLQuery* Query, const Char* Sql) {
   Query->SQL()->SetText(Sql);
 }
 
+// The account row of a new customer, on a query holding the account insert.
 void InsertAccount(TSQLQuery* Query, const String& Code, const TAudit& Audit) {
-  Prepare(Query, kAccountInsert);
   Query->ParamByName(u"CORP_ID")->SetAsString(Code);
   for (const Char* amount : {u"BEFORE_NOTPAY", u"BEFORE_ADVPAY", u"NOTPAY", u"ADVPAY"})
     Query->ParamByName(amount)->SetAsFloat(0);
@@ -166,6 +166,8 @@ void TFormFerrowick::SaveListed() {
   ProgressBar1->SetMax(CDS_DataMaster->RecordCount());
   CDS_DataMaster->First();
   TField* code = CDS_DataMaster->FieldByName(u"CORP_ID");
+  const Char* const kCodeProbe = u"SELECT CORP_ID FROM CUSTOMER WHERE CORP_ID = :CORP_ID";
+  TPreparedStatements statements(db);
   while (!CDS_DataMaster->Eof()) {
     const Integer number = CDS_DataMaster->RecNo();
     ProgressBar1->SetPosition(number);
@@ -174,20 +176,17 @@ void TFormFerrowick::SaveListed() {
     if (corpId.empty()) throw Exception(who + u"客戶編號空白，無法存檔");
     try {
       InTransaction(db, [&] {
-        if (ProbeFinds(SQLQuery1, u"SELECT CORP_ID FROM CUSTOMER WHERE CORP_ID = :CORP_ID", u"CORP_ID", corpId,
-                       kCorpIdLength))
-          return;
+        if (ProbeFinds(statements.For(kCodeProbe), kCodeProbe, u"CORP_ID", corpId, kCorpIdLength)) return;
         const TAudit audit;
-        Prepare(SQLQuery1, kCustomerInsert);
+        TSQLQuery* insert = statements.For(kCustomerInsert);
         for (const Char* name : kListedTexts)
-          SQLQuery1->ParamByName(name)->SetAsString(CDS_DataMaster->FieldByName(name)->AsString());
-        SQLQuery1->ParamByName(u"PRICE_NO")->SetAsInteger(
-            IntegerOr(CDS_DataMaster->FieldByName(u"PRICE_NO")->AsString(), 0));
-        SQLQuery1->ParamByName(u"CLOSEACC_DAY")
+          insert->ParamByName(name)->SetAsString(CDS_DataMaster->FieldByName(name)->AsString());
+        insert->ParamByName(u"PRICE_NO")->SetAsInteger(IntegerOr(CDS_DataMaster->FieldByName(u"PRICE_NO")->AsString(), 0));
+        insert->ParamByName(u"CLOSEACC_DAY")
             ->SetAsInteger(IntegerOr(CDS_DataMaster->FieldByName(u"CLOSEACC_DAY")->AsString(), 31));
-        audit.Bind(SQLQuery1);
-        SQLQuery1->ExecSQL();
-        InsertAccount(SQLQuery1, corpId, audit);
+        audit.Bind(insert);
+        insert->ExecSQL();
+        InsertAccount(statements.For(kAccountInsert), corpId, audit);
       });
     } catch (...) {
       throw Exception(who + CurrentMessage());
@@ -271,6 +270,7 @@ void TFormFerrowick::SaveSheetRows() {
         setText(u"EMAIL", email);
         setText(u"WUID", audit.Wuid);
         SQLQuery1->ExecSQL();
+        Prepare(SQLQuery1, kAccountInsert);
         InsertAccount(SQLQuery1, corpId, audit);
       });
     } catch (...) {

@@ -6,9 +6,14 @@
 // longer than a parameter).
 #pragma once
 
+#include <memory>
+#include <utility>
+#include <vector>
+
 #include "platform/core/System.h"
 #include "platform/ui/Forms.h"
 
+class TSQLConnection;
 class TSQLQuery;
 
 namespace ferrowick_window {
@@ -26,13 +31,33 @@ class TBusyCursor {
   TCursor saved_;
 };
 
+// The statements a walk runs once per record, each on a query of its own
+// that stays prepared for the walk: the server parses each text once, not
+// once per record (a prepared statement outlives the commits between). The
+// queries go with the set.
+class TPreparedStatements {
+ public:
+  explicit TPreparedStatements(TSQLConnection* Db);
+  ~TPreparedStatements();
+  TPreparedStatements(const TPreparedStatements&) = delete;
+  TPreparedStatements& operator=(const TPreparedStatements&) = delete;
+
+  // The query holding Sql, prepared on first use.
+  TSQLQuery* For(const Char* Sql);
+
+ private:
+  TSQLConnection* db_;
+  std::vector<std::pair<const Char*, std::unique_ptr<TSQLQuery>>> queries_;
+};
+
 // The declared lengths of the keys the probes compare with.
 inline constexpr Integer kCorpIdLength = 20;
 inline constexpr Integer kClassIdLength = 10;
 
 // Runs Sql (one ":KEY" parameter named Param) on Query with Key bound and
 // opens it: true when it returns a row. A key of more than MaxLength
-// characters answers false at once.
+// characters answers false at once. A query already holding Sql keeps it,
+// prepared or not.
 bool ProbeFinds(TSQLQuery* Query, const String& Sql, const String& Param, const String& Key, Integer MaxLength);
 
 // Text without one leading apostrophe or U+007F, the export's text prefix.

@@ -172,9 +172,13 @@ class SaveTarget {
   std::unique_ptr<benchsupport::MainWindowTarget> window_;
 };
 
+// The program has one main window and one data module at a time: the save
+// target goes before the import's target comes.
+std::unique_ptr<SaveTarget> saving;
+
 SaveTarget& Saving() {
-  static SaveTarget t;
-  return t;
+  if (!saving) saving = std::make_unique<SaveTarget>();
+  return *saving;
 }
 
 void Report(benchmark::State& state, const std::vector<double>& ours, const std::vector<double>& isql) {
@@ -290,6 +294,7 @@ class ImportTarget {
 };
 
 ImportTarget& Importing() {
+  saving.reset();
   static ImportTarget t;
   return t;
 }
@@ -303,12 +308,12 @@ void BM_Import(benchmark::State& state) {
   WriteWorkbook(book, ListedFields(f), n);
   std::vector<double> ours;
   for (auto _ : state) {
-    state.PauseTiming();
     ListAll(f);
-    if (f->CDS_DataMaster->RecordCount() != n) state.SkipWithError("the list is not whole");
-    state.ResumeTiming();
+    if (f->CDS_DataMaster->RecordCount() != n)
+      throw std::runtime_error("the list holds " + std::to_string(f->CDS_DataMaster->RecordCount()) + " customers");
     ours.push_back(Seconds([&] { Import(f, book); }));
-    if (f->CDS_DataMaster->RecordCount() != 2 * n) state.SkipWithError("the import is not whole");
+    if (f->CDS_DataMaster->RecordCount() != 2 * n)
+      throw std::runtime_error("the import left " + std::to_string(f->CDS_DataMaster->RecordCount()) + " customers");
   }
   state.counters["rows"] = n;
   state.counters["ours_ms"] = Median(ours) * 1e3;
