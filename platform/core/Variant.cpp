@@ -7,6 +7,7 @@
 #include "platform/core/DateUtils.h"
 #include "platform/core/Locale.h"
 #include "platform/core/Object.h"
+#include "platform/core/OleErrors.h"
 #include "platform/core/SysUtils.h"
 
 IMPLEMENT_CLASS(EVariantTypeCastError, EVariantError)
@@ -707,6 +708,39 @@ void Variant::OleProcedure(StringView name, std::initializer_list<Variant> args)
 }
 Variant Variant::OleFunction(StringView name, std::vector<Variant>& args) const {
   return DispatchOf(*this)->Invoke(name, args);
+}
+Variant Variant::OlePropertyGet(StringView name, std::initializer_list<Variant> args,
+                                std::initializer_list<TNamedArg> named) const {
+  std::vector<Variant> a(args);
+  return DispatchOf(*this)->GetPropertyNamed(name, a, std::span<const TNamedArg>(named.begin(), named.size()));
+}
+void Variant::OlePropertySet(StringView name, std::initializer_list<Variant> args,
+                             std::initializer_list<TNamedArg> named, const Variant& value) const {
+  std::vector<Variant> a(args);
+  DispatchOf(*this)->SetPropertyNamed(name, a, std::span<const TNamedArg>(named.begin(), named.size()), value);
+}
+Variant Variant::OleFunction(StringView name, std::initializer_list<Variant> args,
+                             std::initializer_list<TNamedArg> named) const {
+  std::vector<Variant> a(args);
+  return DispatchOf(*this)->InvokeNamed(name, a, std::span<const TNamedArg>(named.begin(), named.size()));
+}
+void Variant::OleProcedure(StringView name, std::initializer_list<Variant> args,
+                           std::initializer_list<TNamedArg> named) const {
+  (void)OleFunction(name, args, named);
+}
+
+Variant IDispatchLike::GetPropertyNamed(StringView name, std::span<Variant> args, std::span<const TNamedArg> named) {
+  if (!named.empty()) OleSysError(DISP_E_PARAMNOTFOUND);
+  return GetProperty(name, args);
+}
+void IDispatchLike::SetPropertyNamed(StringView name, std::span<Variant> args, std::span<const TNamedArg> named,
+                                     const Variant& value) {
+  if (!named.empty()) OleSysError(DISP_E_PARAMNOTFOUND);
+  SetProperty(name, args, value);
+}
+Variant IDispatchLike::InvokeNamed(StringView name, std::span<Variant> args, std::span<const TNamedArg> named) {
+  if (!named.empty()) OleSysError(DISP_E_PARAMNOTFOUND);
+  return Invoke(name, args);
 }
 
 // ---- Comparison -------------------------------------------------------------

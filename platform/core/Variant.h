@@ -22,6 +22,7 @@
 
 class TObject;
 class Variant;
+struct TNamedArg;
 
 using TVarType = Word;
 constexpr TVarType varEmpty = 0x0000;
@@ -72,6 +73,12 @@ class IUnknownLike {
 // by the implementation. Arguments are passed in call order; an argument the
 // callee writes back (a by-reference parameter) is updated in place.
 // Failures raise EOleError (or EVariantError) with the server's message.
+//
+// Named arguments (Close(SaveChanges := False)) come after the positional
+// ones, as (name, value) pairs whose names ignore case. An object that
+// takes none keeps the defaults of the *Named calls: without named
+// arguments they forward to the plain calls, with any they raise
+// EOleSysError DISP_E_PARAMNOTFOUND "Parameter not found".
 class IDispatchLike : public IUnknownLike {
  public:
   // Reads a property (with arguments for indexed properties such as
@@ -80,6 +87,10 @@ class IDispatchLike : public IUnknownLike {
   virtual void SetProperty(StringView name, std::span<Variant> args, const Variant& value) = 0;
   // Calls a method; procedures return Empty.
   virtual Variant Invoke(StringView name, std::span<Variant> args) = 0;
+  virtual Variant GetPropertyNamed(StringView name, std::span<Variant> args, std::span<const TNamedArg> named);
+  virtual void SetPropertyNamed(StringView name, std::span<Variant> args, std::span<const TNamedArg> named,
+                                const Variant& value);
+  virtual Variant InvokeNamed(StringView name, std::span<Variant> args, std::span<const TNamedArg> named);
   // The class or server name, for messages.
   virtual String TypeName() const { return u"Dispatch"; }
 };
@@ -185,6 +196,16 @@ class Variant {
   Variant OleFunction(StringView name, std::initializer_list<Variant> args = {}) const;
   void OleProcedure(StringView name, std::initializer_list<Variant> args = {}) const;
   Variant OleFunction(StringView name, std::vector<Variant>& args) const;
+  // With named arguments after the positional ones:
+  //   wb.OleProcedure(u"Close", {}, {{u"SaveChanges", false}});
+  Variant OlePropertyGet(StringView name, std::initializer_list<Variant> args,
+                         std::initializer_list<TNamedArg> named) const;
+  void OlePropertySet(StringView name, std::initializer_list<Variant> args, std::initializer_list<TNamedArg> named,
+                      const Variant& value) const;
+  Variant OleFunction(StringView name, std::initializer_list<Variant> args,
+                      std::initializer_list<TNamedArg> named) const;
+  void OleProcedure(StringView name, std::initializer_list<Variant> args,
+                    std::initializer_list<TNamedArg> named) const;
 
   // Comparison with the framework's rules: numbers compare numerically
   // (a string against a number is converted to a number), strings compare
@@ -241,6 +262,12 @@ class Variant {
 };
 
 using OleVariant = Variant;
+
+// A named argument of a late-bound call.
+struct TNamedArg {
+  String Name;
+  Variant Value;
+};
 using TVarArgs = std::vector<Variant>;
 
 // Free functions with the framework's names.

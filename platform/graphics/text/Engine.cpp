@@ -13,13 +13,9 @@
 #include <fstream>
 #include <unordered_map>
 
-#include "platform/core/FileUtils.h"
+#include "platform/graphics/FontConfig.h"
 #include "platform/graphics/gdi/GdiPrivate.h"
 #include "platform/graphics/text/TextEngine.h"
-
-#ifndef FERROWICK_BUILD_FONTS_CONF
-#define FERROWICK_BUILD_FONTS_CONF ""
-#endif
 
 namespace gdi::text {
 
@@ -31,22 +27,6 @@ constexpr std::size_t kMaxFaces = 1024;
 constexpr std::size_t kMaxFonts = 256;
 
 std::atomic<bool> g_antialias{true};
-
-bool Readable(const std::string& path) {
-  if (path.empty()) return false;
-  std::ifstream f(path);
-  return f.good();
-}
-
-// The file in use: FERROWICK_FONTS_CONF, else fonts.conf beside the
-// executable, else the build tree's copy (programs run from the build).
-std::string FindFontsConf() {
-  if (const char* env = std::getenv("FERROWICK_FONTS_CONF"); env && *env && Readable(env)) return env;
-  std::string beside = StringToUtf8(ExtractFilePath(ParamStr(0))) + "fonts.conf";
-  if (Readable(beside)) return beside;
-  if (Readable(FERROWICK_BUILD_FONTS_CONF)) return FERROWICK_BUILD_FONTS_CONF;
-  return {};
-}
 
 struct Engine {
   std::mutex lock;
@@ -112,50 +92,10 @@ PangoContext* MakeContext(PangoFontMap* map, bool antialias) {
   return ctx;
 }
 
-std::string XmlText(const std::string& s) {
-  std::string out;
-  for (char c : s) {
-    if (c == '&') out += "&amp;";
-    else if (c == '<') out += "&lt;";
-    else if (c == '>') out += "&gt;";
-    else out += c;
-  }
-  return out;
-}
-
-// Font caches: fc-cache beside the configuration file (the build tree's is
-// warmed at build time), then our own folder in the user's cache folder for
-// an installation whose program folder is read-only.
-void AddCacheDirs(FcConfig* config, const std::string& confPath) {
-  std::string xml = "<?xml version=\"1.0\"?><fontconfig>";
-  if (auto slash = confPath.rfind('/'); slash != std::string::npos)
-    xml += "<cachedir>" + XmlText(confPath.substr(0, slash + 1) + "fc-cache") + "</cachedir>";
-  std::string cache;
-  if (const char* x = std::getenv("XDG_CACHE_HOME"); x && *x == '/') {
-    cache = x;
-  } else if (const char* h = std::getenv("HOME"); h && *h == '/') {
-    cache = std::string(h) + "/.cache";
-  }
-  if (!cache.empty()) xml += "<cachedir>" + XmlText(cache + "/ferrowick/fontconfig") + "</cachedir>";
-  xml += "</fontconfig>";
-  FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(xml.c_str()), FcFalse);
-}
-
 void Engine::Init() {
   if (ready) return;
   ready = true;
-  confPath = FindFontsConf();
-  config = FcConfigCreate();
-  AddCacheDirs(config, confPath);
-  bool loaded = !confPath.empty() &&
-                FcConfigParseAndLoad(config, reinterpret_cast<const FcChar8*>(confPath.c_str()), FcTrue);
-  if (!loaded) {
-    // No configuration file: the fonts folder alone, never the system's or
-    // the user's configuration.
-    FcConfigAppFontAddDir(config, reinterpret_cast<const FcChar8*>("/usr/share/fonts"));
-    confPath.clear();
-  }
-  FcConfigBuildFonts(config);
+  config = static_cast<FcConfig*>(NewProjectFontConfig(&confPath));
   // Made current before Pango starts, so that nobody loads the default
   // (system and user) configuration behind our back.
   FcConfigSetCurrent(config);

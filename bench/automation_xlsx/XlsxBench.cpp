@@ -1,0 +1,206 @@
+// The spreadsheet server on customer rows shaped like the tool's list (33
+// columns: Chinese texts, codes with leading zeros, integers), at 10,000 and
+// 100,000 rows, against headless LibreOffice in the same run:
+//   write: a Value write of the [1..n, 1..33] array, or a Paste of the tab
+//          text, then SaveAs; reference: soffice converting the same
+//          tab-separated text to .xlsx, start-up included;
+//   read:  Open, UsedRange.Address and Range.Value; reference: soffice
+//          converting that file to CSV.
+// Each phase runs in a child process, so its peak memory is the child's
+// high-water mark. Counters: ratio (ours / reference), the reference's time,
+// LibreOffice's start-up alone (a one-cell file), peak MB, file MB.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "platform/automation/Automation.h"
+#include "platform/core/SysUtils.h"
+#include "platform/ui/Clipbrd.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct TRun {
+  double Seconds = 0;
+  double PeakMb = 0;
+  bool Ok = false;
+};
+
+// Runs f in a child process: its wall time and peak resident memory.
+TRun InChild(const std::function<bool()>& f) {
+  auto t0 = Clock::now();
+  pid_t pid = fork();
+  if (pid == 0) _exit(f() ? 0 : 1);
+  int status = 0;
+  struct rusage ru {};
+  wait4(pid, &status, 0, &ru);
+  TRun r;
+  r.Seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+  r.PeakMb = ru.ru_maxrss / 1024.0;
+  r.Ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return r;
+}
+
+const std::string& Folder() {
+  static std::string dir = [] {
+    std::string d = (std::filesystem::temp_directory_path() / "ferrowick-bench-xlsx-XXXXXX").string();
+    if (!mkdtemp(d.data())) std::abort();
+    return d;
+  }();
+  return dir;
+}
+
+String Cell(int row, int col) {
+  static const String names[] = {u"大同股份有限公司", u"鴻海精密工業股份有限公司", u"台灣積體電路製造", u"宏碁股份有限公司"};
+  switch (col % 6) {
+    case 0: return u"\x7f" + IntToStr(1000000 + row).substr(1);
+    case 1: return names[row % 4];
+    case 2: return u"台北市中山區中山北路三段" + IntToStr(row % 500) + u"號";
+    case 3: return IntToStr(row % 31);
+    case 4: return u"0" + IntToStr(2000000 + row);
+    default: return u"";
+  }
+}
+
+String TabText(int rows) {
+  String s;
+  s.reserve(static_cast<std::size_t>(rows) * 33 * 12);
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < 33; ++c) s += Cell(r, c) + u"\t";
+    s += u"\r\n";
+  }
+  return s;
+}
+
+// LibreOffice, one run with a profile kept for the whole benchmark run.
+double Soffice(const std::string& args) {
+  std::string cmd = "cd '" + Folder() + "' && timeout 900 soffice --headless --norestore "
+                    "'-env:UserInstallation=file://" + Folder() + "/lo-profile' " + args + " >/dev/null 2>&1";
+  auto t0 = Clock::now();
+  if (std::system(cmd.c_str()) != 0) return -1;
+  return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+double StartUp() {
+  static double t = [] {
+    std::ofstream(Folder() + "/one.csv") << "1\n";
+    Soffice("--convert-to xlsx --outdir '" + Folder() + "/out' one.csv");  // warms the profile
+    return Soffice("--convert-to xlsx --outdir '" + Folder() + "/out' one.csv");
+  }();
+  return t;
+}
+
+std::string Tsv(int rows) {
+  std::string path = Folder() + "/rows" + std::to_string(rows) + ".txt";
+  if (!std::filesystem::exists(path)) std::ofstream(path, std::ios::binary) << StringToUtf8(TabText(rows));
+  return path;
+}
+
+double FileMb(const std::string& p) { return std::filesystem::file_size(p) / 1048576.0; }
+
+void Report(benchmark::State& state, const TRun& ours, double reference, const std::string& file) {
+  state.counters["ratio"] = reference > 0 ? ours.Seconds / reference : -1;
+  state.counters["ref_s"] = reference;
+  state.counters["lo_startup_s"] = StartUp();
+  state.counters["peak_MB"] = ours.PeakMb;
+  state.counters["file_MB"] = FileMb(file);
+}
+
+void BM_WriteValue(benchmark::State& state) {
+  int rows = static_cast<int>(state.range(0));
+  std::string out = Folder() + "/value" + std::to_string(rows) + ".xlsx";
+  static std::map<int, double> refs;
+  if (!refs.count(rows))
+    refs[rows] = Soffice("'--infilter=Text - txt - csv (StarCalc):9,34,76,1' --convert-to xlsx --outdir '" + Folder() +
+                         "/ref' '" + Tsv(rows) + "'");
+  TRun ours;
+  for (auto _ : state) {
+    ours = InChild([&] {
+      Variant xl = CreateOleObject(u"Excel.Application");
+      Variant book = xl.OlePropertyGet(u"WorkBooks").OleFunction(u"Add");
+      Variant a = VarArrayCreate({1, rows, 1, 33}, varVariant);
+      Variant* items = VarArrayLock(a);
+      for (int c = 0; c < 33; ++c)
+        for (int r = 0; r < rows; ++r) items[r + std::size_t(c) * rows] = Variant(Cell(r, c));
+      book.OlePropertyGet(u"ActiveSheet").OlePropertyGet(u"Range", {u"A1:AG" + IntToStr(rows)}).OlePropertySet(u"Value", a);
+      book.OleProcedure(u"SaveAs", {Utf8ToString(out)});
+      return true;
+    });
+    state.SetIterationTime(ours.Seconds);
+  }
+  if (!ours.Ok) state.SkipWithError("the write failed");
+  Report(state, ours, refs[rows], out);
+}
+
+void BM_WritePaste(benchmark::State& state) {
+  int rows = static_cast<int>(state.range(0));
+  std::string out = Folder() + "/paste" + std::to_string(rows) + ".xlsx";
+  static std::map<int, double> refs;
+  if (!refs.count(rows))
+    refs[rows] = Soffice("'--infilter=Text - txt - csv (StarCalc):9,34,76,1' --convert-to xlsx --outdir '" + Folder() +
+                         "/ref' '" + Tsv(rows) + "'");
+  String text = TabText(rows);
+  TRun ours;
+  for (auto _ : state) {
+    ours = InChild([&] {
+      Clipboard()->SetAsText(text);
+      Variant xl = CreateOleObject(u"Excel.Application");
+      Variant book = xl.OlePropertyGet(u"WorkBooks").OleFunction(u"Add", {-4167});
+      book.OlePropertyGet(u"WorkSheets", {1}).OleProcedure(u"Paste");
+      book.OleProcedure(u"SaveAs", {Utf8ToString(out)});
+      return true;
+    });
+    state.SetIterationTime(ours.Seconds);
+  }
+  if (!ours.Ok) state.SkipWithError("the paste failed");
+  Report(state, ours, refs[rows], out);
+}
+
+void BM_Read(benchmark::State& state) {
+  int rows = static_cast<int>(state.range(0));
+  std::string file = Folder() + "/paste" + std::to_string(rows) + ".xlsx";
+  if (!std::filesystem::exists(file)) {
+    InChild([&] {
+      Clipboard()->SetAsText(TabText(rows));
+      Variant xl = CreateOleObject(u"Excel.Application");
+      Variant book = xl.OlePropertyGet(u"WorkBooks").OleFunction(u"Add");
+      book.OlePropertyGet(u"WorkSheets", {1}).OleProcedure(u"Paste");
+      book.OleProcedure(u"SaveAs", {Utf8ToString(file)});
+      return true;
+    });
+  }
+  static std::map<int, double> refs;
+  if (!refs.count(rows))
+    refs[rows] = Soffice("--convert-to 'csv:Text - txt - csv (StarCalc):44,34,76,1' --outdir '" + Folder() + "/ref' '" +
+                         file + "'");
+  TRun ours;
+  for (auto _ : state) {
+    ours = InChild([&] {
+      Variant xl = CreateOleObject(u"Excel.Application");
+      Variant book = xl.OlePropertyGet(u"WorkBooks").OleFunction(u"Open", {Utf8ToString(file)});
+      Variant sheet = book.OlePropertyGet(u"Sheets", {1});
+      String address = sheet.OlePropertyGet(u"UsedRange").OlePropertyGet(u"Address").AsString();
+      Variant v = sheet.OlePropertyGet(u"Range", {address}).OlePropertyGet(u"Value");
+      return VarArrayHighBound(v, 1) == rows;
+    });
+    state.SetIterationTime(ours.Seconds);
+  }
+  if (!ours.Ok) state.SkipWithError("the read failed");
+  Report(state, ours, refs[rows], file);
+}
+
+}  // namespace
+
+BENCHMARK(BM_WriteValue)->Arg(10000)->Arg(100000)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WritePaste)->Arg(10000)->Arg(100000)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Read)->Arg(10000)->Arg(100000)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -1,0 +1,6 @@
+#include "platform/automation/WorkbookLimits.h"
+
+TWorkbookLimits& WorkbookLimits() {
+  static TWorkbookLimits limits;
+  return limits;
+}

@@ -1,0 +1,188 @@
+#include "platform/automation/workbook/Package.h"
+
+#include <zip.h>
+
+#include <algorithm>
+
+#include "platform/automation/WorkbookLimits.h"
+
+namespace fw::xl {
+namespace {
+
+std::string Lower(std::string_view s) {
+  std::string r(s);
+  for (char& c : r)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return r;
+}
+
+[[noreturn]] void Fail(std::string reason) { throw TWorkbookError{std::move(reason)}; }
+
+std::string LimitText(const char* what, std::int64_t n) {
+  return "the limit of " + std::to_string(n) + " " + what + " is exceeded";
+}
+
+// An open part, counted against the limits while it inflates.
+struct TPartFile {
+  TXlsxSource& Src;
+  zip_file_t* File = nullptr;
+  std::string Name;
+  std::int64_t Read = 0;
+  std::string Error;
+  TPartFile(TXlsxSource& s, long long index, std::string name) : Src(s), Name(std::move(name)) {
+    File = zip_fopen_index(static_cast<zip_t*>(Src.Zip), static_cast<zip_uint64_t>(index), 0);
+    if (!File) Fail("part " + Name + " cannot be read: " + zip_strerror(static_cast<zip_t*>(Src.Zip)));
+  }
+  ~TPartFile() {
+    if (File) zip_fclose(File);
+  }
+  int Pull(char* buffer, int size) {
+    zip_int64_t n = zip_fread(File, buffer, static_cast<zip_uint64_t>(size));
+    if (n < 0) {
+      Error = std::string("damaged: ") + zip_file_strerror(File);
+      return -1;
+    }
+    Read += n;
+    Src.Inflated += n;
+    const TWorkbookLimits& l = WorkbookLimits();
+    if (Read > l.PartBytes) {
+      Error = LimitText("inflated bytes per part", l.PartBytes);
+      return -1;
+    }
+    if (Src.Inflated > l.TotalBytes) {
+      Error = LimitText("inflated bytes per file", l.TotalBytes);
+      return -1;
+    }
+    return static_cast<int>(n);
+  }
+};
+
+}  // namespace
+
+std::string RelsPartOf(std::string_view part) {
+  auto slash = part.rfind('/');
+  std::string dir = slash == std::string_view::npos ? std::string() : std::string(part.substr(0, slash + 1));
+  std::string name(slash == std::string_view::npos ? part : part.substr(slash + 1));
+  return dir + "_rels/" + name + ".rels";
+}
+
+std::string ResolveTarget(std::string_view sourcePart, std::string_view target) {
+  std::string path;
+  if (!target.empty() && target[0] == '/') {
+    path = std::string(target.substr(1));
+  } else {
+    auto slash = sourcePart.rfind('/');
+    path = (slash == std::string_view::npos ? std::string() : std::string(sourcePart.substr(0, slash + 1))) +
+           std::string(target);
+  }
+  std::vector<std::string> segs;
+  std::size_t i = 0;
+  while (i <= path.size()) {
+    std::size_t e = path.find('/', i);
+    if (e == std::string::npos) e = path.size();
+    std::string seg = path.substr(i, e - i);
+    if (seg == "..") {
+      if (!segs.empty()) segs.pop_back();
+    } else if (!seg.empty() && seg != ".") {
+      segs.push_back(seg);
+    }
+    i = e + 1;
+  }
+  std::string out;
+  for (auto& s : segs) out += (out.empty() ? "" : "/") + s;
+  return out;
+}
+
+TXlsxSource::TXlsxSource(std::shared_ptr<const std::string> bytes) : Bytes(std::move(bytes)) {
+  zip_error_t err;
+  zip_error_init(&err);
+  zip_source_t* src = zip_source_buffer_create(Bytes->data(), Bytes->size(), 0, &err);
+  if (!src) Fail(std::string("cannot read the zip: ") + zip_error_strerror(&err));
+  zip_t* za = zip_open_from_source(src, ZIP_RDONLY | ZIP_CHECKCONS, &err);
+  if (!za) {
+    zip_source_free(src);
+    std::string reason = std::string("the zip is damaged: ") + zip_error_strerror(&err);
+    zip_error_fini(&err);
+    Fail(reason);
+  }
+  zip_error_fini(&err);
+  // The destructor does not run for a constructor that throws.
+  try {
+    zip_int64_t n = zip_get_num_entries(za, 0);
+    if (n > WorkbookLimits().ZipEntries) Fail(LimitText("zip entries", WorkbookLimits().ZipEntries));
+    for (zip_int64_t i = 0; i < n; ++i) {
+      const char* name = zip_get_name(za, static_cast<zip_uint64_t>(i), 0);
+      Names.emplace_back(name ? name : "");
+      ByName.emplace(Lower(Names.back()), i);
+    }
+  } catch (...) {
+    zip_discard(za);
+    throw;
+  }
+  Zip = za;
+}
+
+TXlsxSource::~TXlsxSource() {
+  if (Zip) zip_discard(static_cast<zip_t*>(Zip));
+}
+
+long long TXlsxSource::Index(std::string_view part) const {
+  auto it = ByName.find(Lower(part));
+  return it == ByName.end() ? -1 : it->second;
+}
+
+bool TXlsxSource::Has(std::string_view part) const { return Index(part) >= 0; }
+
+std::string TXlsxSource::ReadPart(std::string_view part) {
+  long long idx = Index(part);
+  if (idx < 0) Fail("part " + std::string(part) + " is missing");
+  TPartFile f(*this, idx, std::string(part));
+  std::string out;
+  char buf[65536];
+  for (;;) {
+    int n = f.Pull(buf, sizeof buf);
+    if (n < 0) Fail("part " + std::string(part) + ": " + f.Error);
+    if (n == 0) break;
+    out.append(buf, static_cast<std::size_t>(n));
+  }
+  return out;
+}
+
+std::unique_ptr<TXmlReader> TXlsxSource::OpenXml(std::string_view part) {
+  long long idx = Index(part);
+  if (idx < 0) Fail("part " + std::string(part) + " is missing");
+  auto file = std::make_shared<TPartFile>(*this, idx, std::string(part));
+  return std::make_unique<TXmlReader>(
+      std::string(part), [file](char* b, int n) { return file->Pull(b, n); }, [file] { return file->Error; });
+}
+
+void TXlsxSource::ParseXml(std::string_view part, TSaxHandler& handler) {
+  long long idx = Index(part);
+  if (idx < 0) Fail("part " + std::string(part) + " is missing");
+  TPartFile file(*this, idx, std::string(part));
+  ParseSax(
+      std::string(part), [&file](char* b, int n) { return file.Pull(b, n); }, [&file] { return file.Error; }, handler);
+}
+
+std::vector<TRelationship> TXlsxSource::ReadRelationships(std::string_view part) {
+  std::vector<TRelationship> rels;
+  std::string relsPart = RelsPartOf(part);
+  if (!Has(relsPart)) return rels;
+  auto x = OpenXml(relsPart);
+  while (x->Next()) {
+    if (x->Node() != TXmlReader::Start || x->Local() != "Relationship") continue;
+    TRelationship r;
+    std::string target;
+    x->ForEachAttr([&](std::string_view name, std::string_view value) {
+      if (name == "Id") r.Id = value;
+      else if (name == "Type") r.Type = value.substr(value.rfind('/') + 1);
+      else if (name == "Target") target = value;
+      else if (name == "TargetMode") r.External = value == "External";
+    });
+    r.Target = r.External ? target : ResolveTarget(part, target);
+    rels.push_back(std::move(r));
+  }
+  return rels;
+}
+
+}  // namespace fw::xl

@@ -1,0 +1,55 @@
+// Internal to platform/automation: an OOXML package read from the bytes of
+// a file (kept in memory for the workbook's life, so later changes to the
+// file do not reach it). Part names compare ignoring case; relationship
+// targets resolve relative to their part, or from the root with a leading
+// "/"; relationship types go by their last segment, so strict files read
+// as transitional ones. Inflated bytes are counted while inflating, against
+// the per-part and per-file limits.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/automation/workbook/Xml.h"
+
+namespace fw::xl {
+
+struct TRelationship {
+  std::string Id, Type, Target;  // Type: last segment; Target: resolved part name
+  bool External = false;
+};
+
+struct TXlsxSource {
+  explicit TXlsxSource(std::shared_ptr<const std::string> bytes);
+  ~TXlsxSource();
+  TXlsxSource(const TXlsxSource&) = delete;
+  TXlsxSource& operator=(const TXlsxSource&) = delete;
+
+  bool Has(std::string_view part) const;
+  // The entry's index (-1 when missing) and its stored name.
+  long long Index(std::string_view part) const;
+  std::string ReadPart(std::string_view part);  // whole, counted
+  // A streaming reader over a part.
+  std::unique_ptr<TXmlReader> OpenXml(std::string_view part);
+  // A part through the SAX parser (the large parts: sheets, shared strings).
+  void ParseXml(std::string_view part, TSaxHandler& handler);
+  std::vector<TRelationship> ReadRelationships(std::string_view part);
+
+  std::shared_ptr<const std::string> Bytes;
+  void* Zip = nullptr;  // zip_t
+  std::vector<std::string> Names;  // entry names in stored order
+  std::map<std::string, long long> ByName;  // lower-cased name -> index
+  std::int64_t Inflated = 0;
+
+  std::string WorkbookPart, WorkbookRels, SharedStringsPart, StylesPart;
+  std::vector<TRelationship> WorkbookRelations;
+};
+
+// The relationships part of a part ("xl/workbook.xml" -> "xl/_rels/workbook.xml.rels").
+std::string RelsPartOf(std::string_view part);
+// A target resolved against its source part.
+std::string ResolveTarget(std::string_view sourcePart, std::string_view target);
+
+}  // namespace fw::xl

@@ -1,0 +1,110 @@
+// Internal to platform/automation: the XML pieces of the workbook reader and
+// writer. TXmlReader streams a part through libxml2's reader with the safe
+// settings (no network, no entity substitution, no DTD loading, no huge
+// documents); a document type declaration or an entity reference is refused.
+// The tag scanner walks a well-formed document's tags by byte offset, so the
+// writer can replace one element and copy the rest byte for byte.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/automation/workbook/Model.h"
+
+namespace fw::xl {
+
+class TXmlReader {
+ public:
+  // pull(buffer, size) fills up to size bytes and returns the count, 0 at
+  // the end, -1 on a failure (then failure() gives the reason).
+  using TPull = std::function<int(char* buffer, int size)>;
+  TXmlReader(std::string partName, TPull pull, std::function<std::string()> failure);
+  ~TXmlReader();
+  TXmlReader(const TXmlReader&) = delete;
+  TXmlReader& operator=(const TXmlReader&) = delete;
+
+  enum TNode { Start, End, Text, Other };
+  // The next node; false at the end of the document.
+  bool Next();
+  TNode Node() const { return node_; }
+  bool IsEmpty() const;             // <x/>: no End follows
+  int Depth() const;
+  std::string_view Local() const;   // the local name of an element
+  // An attribute by local name (namespace ignored).
+  std::optional<std::string_view> Attr(std::string_view local);
+  // Calls f(qualifiedName, value) for each attribute.
+  void ForEachAttr(const std::function<void(std::string_view, std::string_view)>& f);
+  std::string_view Value() const;   // text of a Text node
+  // The text directly inside the current (start) element, up to its end;
+  // nested elements' text is skipped.
+  std::string ReadText();
+  void Skip();                      // to the end of the current element
+  [[noreturn]] void Fail(const std::string& reason) const;
+
+ private:
+  void Check(int rc);
+  void* reader_ = nullptr;
+  void* ioContext_ = nullptr;
+  std::string part_;
+  TPull pull_;
+  std::function<std::string()> failure_;
+  std::string error_;
+  bool pullFailed_ = false;
+  TNode node_ = Other;
+};
+
+// The large parts (sheets, shared strings) go through libxml2's SAX2 push
+// parser instead, which builds no nodes, with the same settings and
+// refusals. A handler sees start tags with their attributes (local names,
+// values decoded), end tags and text in pieces; it must not throw: it
+// records a failure with Fail(), which stops the parser.
+class TSaxHandler {
+ public:
+  struct TAttr {
+    std::string_view Qualified, Local, Value;
+  };
+  virtual ~TSaxHandler() = default;
+  virtual void Start(std::string_view local, const TAttr* attrs, int count) = 0;
+  virtual void End(std::string_view local) = 0;
+  virtual void Text(std::string_view text) = 0;
+  void Fail(std::string reason) {
+    if (Failure.empty()) Failure = std::move(reason);
+  }
+  std::string Failure;
+};
+// Parses a part with the handler; raises TWorkbookError naming the part
+// (and the line for XML faults).
+void ParseSax(const std::string& partName, const TXmlReader::TPull& pull, const std::function<std::string()>& failure,
+              TSaxHandler& handler);
+
+// Texts of cells: "_xHHHH_" decoded ("_x005F_" gives "_").
+String DecodeCellText(std::string_view utf8);
+// Escaped for element content or a double-quoted attribute: characters XML
+// 1.0 cannot hold as "_xHHHH_", a literal "_xHHHH_" as "_x005F_xHHHH_", CR
+// as "&#13;".
+void AppendCellText(std::string& out, StringView text);
+// Plain escaping of UTF-8 for an attribute value.
+void AppendAttrText(std::string& out, std::string_view utf8);
+
+// A tag of a document, by byte offsets [Begin, End).
+struct TTag {
+  std::size_t Begin = 0, End = 0;
+  std::string_view QName;
+  std::string_view Local;
+  bool Closing = false;
+  bool SelfClosing = false;
+  int Depth = 0;  // of the element: the root is 0
+};
+// Calls f(tag) for each start and end tag (comments, processing
+// instructions and CDATA skipped) until f returns false.
+void ScanTags(std::string_view xml, const std::function<bool(const TTag&)>& f);
+// The raw value of an attribute of a raw start tag, by local name.
+std::optional<std::string> TagAttr(std::string_view tag, std::string_view local);
+// The start tag with the attribute (by qualified name) set to value
+// (escaped here), added before the end when missing.
+std::string SetTagAttr(std::string_view tag, std::string_view qname, std::string_view value);
+
+}  // namespace fw::xl

@@ -1,0 +1,109 @@
+// The previewer's two exports. Everything runs on the caller's thread and
+// nothing outlives the call but the reason of the last failure.
+#include "platform/rptpreview/RptPreview.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/core/FileUtils.h"
+#include "platform/core/IniFiles.h"
+#include "platform/core/SysUtils.h"
+#include "platform/rptpreview/HandOver.h"
+#include "platform/rptpreview/Render.h"
+
+extern char** environ;
+
+namespace {
+
+std::string& LastError() {
+  static std::string reason;
+  return reason;
+}
+
+// The window layer's rule: a display unless FERROWICK_UI is "headless" or
+// DISPLAY is unset.
+bool HaveDisplay() {
+  const char* ui = std::getenv("FERROWICK_UI");
+  if (ui && std::string(ui) == "headless") return false;
+  const char* d = std::getenv("DISPLAY");
+  return d && *d;
+}
+
+// Starts the desktop's opener on the file, without a shell, and waits for
+// it: a desktop opener hands over and ends, a bare one waits for the viewer.
+void OpenWithDesktop(const std::string& pdf) {
+  pid_t pid = 0;
+  std::string name = "xdg-open";
+  char* argv[] = {name.data(), const_cast<char*>(pdf.c_str()), nullptr};
+  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) return;
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+}
+
+void Preview() {
+  String folder = ProgramFolder();
+  rpt::THandOver h = rpt::ReadHandOver(folder);
+  std::string pdf = StringToUtf8(folder + h.LayoutName + u".pdf");
+  std::string temp = StringToUtf8(folder) + ".~" + StringToUtf8(h.LayoutName) + ".pdf." + std::to_string(getpid());
+  std::remove(pdf.c_str());
+  try {
+    rpt::RenderPdf(h, temp);
+  } catch (...) {
+    std::remove(temp.c_str());
+    throw;
+  }
+  if (std::rename(temp.c_str(), pdf.c_str()) != 0) {
+    std::string reason = std::strerror(errno);
+    std::remove(temp.c_str());
+    throw Exception(u"the PDF " + Utf8ToString(pdf) + u" cannot be written: " + Utf8ToString(reason));
+  }
+  if (HaveDisplay()) OpenWithDesktop(pdf);
+}
+
+// On a failure no PDF of the template's layout is left, so that stale
+// labels are never shown.
+void RemoveStalePdf() {
+  try {
+    String folder = ProgramFolder();
+    String ini = folder + u"rpttemp.ini";
+    if (!FileExists(ini)) return;
+    TIniFile file(ini);
+    String name;
+    rpt::TLayoutKind kind;
+    if (rpt::FindLayout(file.ReadString(u"rpttemp", u"path", u""), name, kind))
+      std::remove(StringToUtf8(folder + name + u".pdf").c_str());
+  } catch (...) {
+  }
+}
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) void ShowPreview(void) {
+  LastError().clear();
+  std::string reason;
+  try {
+    Preview();
+    return;
+  } catch (const Exception& e) {
+    reason = StringToUtf8(e.Message);
+  } catch (const std::exception& e) {
+    reason = e.what();
+  } catch (...) {
+    reason = "unknown failure";
+  }
+  RemoveStalePdf();
+  LastError() = reason;
+  std::fprintf(stderr, "RptPreview: %s\n", reason.c_str());
+}
+
+extern "C" __attribute__((visibility("default"))) const char* RptPreviewLastError(void) {
+  return LastError().c_str();
+}

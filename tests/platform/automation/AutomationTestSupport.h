@@ -1,0 +1,67 @@
+// Shared pieces of the automation tests: the fixture (headless window layer,
+// a temporary folder, running instances dropped and hooks removed after each
+// test), zip packages made from XML snippets, files and raised errors.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/automation/Automation.h"
+#include "platform/automation/WorkbookLimits.h"
+#include "platform/core/FileUtils.h"
+#include "platform/core/Locale.h"
+#include "platform/core/SysUtils.h"
+#include "platform/ui/Clipbrd.h"
+#include "tests/support_automation/FakeAutomation.h"
+#include "tests/support_ui/UiFixture.h"
+
+using TParts = std::vector<std::pair<std::string, std::string>>;
+
+// A zip holding the parts, in order.
+std::string ZipParts(const TParts& parts);
+// A workbook package: one worksheet (its XML given), with optional shared
+// strings and styles, and workbook XML replacing the default.
+TParts WorkbookParts(const std::string& sheetXml, const std::string& sstXml = "", const std::string& stylesXml = "",
+                     const std::string& workbookXml = "");
+// The entries of a zip (name -> uncompressed bytes).
+std::vector<std::pair<std::string, std::string>> UnzipParts(const std::string& bytes);
+
+void WriteBytes(const String& path, const std::string& bytes);
+std::string ReadBytes(const String& path);
+
+struct TRaised {
+  String ClassName;
+  HRESULT Code = 0;
+  String Message;
+};
+// What f raised (an empty class name when it raised nothing).
+TRaised Raised(const std::function<void()>& f);
+
+// Tab-separated lines joined with CR LF, as the tool's export builds them.
+String ClipboardText(const std::vector<std::vector<String>>& rows);
+void SetClipboardText(const String& text);
+
+class AutomationTest : public UiFixture {
+ protected:
+  void TearDown() override;
+  TTempFolder dir;
+  TLocaleGuard locale;
+  TWorkbookLimitsGuard limits;
+};
+
+// A new instance with one new workbook, its active sheet, and cell access.
+class NewWorkbookTest : public AutomationTest {
+ protected:
+  void SetUp() override;
+  Variant Range(const String& a) { return sheet.OlePropertyGet(u"Range", {a}); }
+  Variant Get(const String& a) { return Range(a).OlePropertyGet(u"Value"); }
+  void Put(const String& a, const Variant& v) { Range(a).OlePropertySet(u"Value", v); }
+  Variant xl, book, sheet;
+};
+
+// "<ns:...>" snippets: the spreadsheet namespace.
+constexpr const char* kMainNs = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
