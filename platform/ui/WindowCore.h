@@ -154,6 +154,9 @@ extern HWND Focus;
 extern HWND Active;
 extern HWND Capture;
 void WindowDestroyed(TWindow* w);   // focus/capture/activation clean-up
+// Called by WindowDestroyed for every window that goes (the drop-target
+// registry revokes its registration); none by default.
+extern void (*WindowDestroyHook)(HWND h);
 void ActivateNext(HWND leaving);
 void DoActivate(HWND h, Word how);
 

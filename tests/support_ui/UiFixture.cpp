@@ -287,6 +287,21 @@ void UiFixture::whenIdle(std::vector<std::function<void()>> steps) {
     });
 }
 
+DWORD UiFixture::externalDrag(ui::TExternalDragStep::Kind what, TPoint screen, const ui::TExternalClipboard& data,
+                              DWORD allowed, DWORD keys) {
+  ui::TExternalDragStep step;
+  step.What = what;
+  step.Pos = screen;
+  step.Allowed = allowed;
+  step.KeyState = keys;
+  step.Data = data;
+  auto answered = std::make_shared<DWORD>(0xFFFFFFFFu);  // not answered yet
+  step.Answer = [answered](DWORD effect) { *answered = effect; };
+  ui::EnqueueExternalDrag(std::move(step));
+  afterInput();
+  return *answered;
+}
+
 void UiFixture::answerNext(Integer result, const String& kind, const String& value) {
   headless().ScriptAnswer(kind, result, value);
 }

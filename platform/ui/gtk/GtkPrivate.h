@@ -124,6 +124,9 @@ class TGtkBackend : public IBackend {
   TChooser* chooser_ = nullptr;  // the file chooser up now
 };
 
+// Lets a top-level window take drops of text, files and links from other
+// programs (GtkDrop.cpp).
+void EnableGtkDrops(GtkWidget* Window, HWND Wnd);
 // The GTK back end in use, or nullptr under another back end.
 TGtkBackend* GtkBackend();
 // Makes the back end's file chooser and system clipboard the ones in use
