@@ -127,6 +127,10 @@ void ResizeSurface(TWindow* w);
 void FlushPresents();
 void MarkPresent(TWindow* root, const TRect& surfaceRect);
 void InstallDcProvider();
+// The window layer's parts in other layers (SystemHooks.cpp): WM_THEMECHANGED
+// to every window when the theme scheme changes, and the "USER32" built-in
+// module.
+void InstallSystemHooks();
 // Scroll bars in the non-client area (ScrollBars.cpp).
 bool HasBar(TWindow* w, int bar);
 TRect BarRect(TWindow* w, int bar);  // window coordinates
