@@ -58,7 +58,7 @@ void TGDIPPicture::Assign(TPersistent* Source) {
     FIsEmpty = true;
     FWidth = FHeight = 0;
     Changed(this);
-    OnClear(this);
+    if (OnClear) OnClear(this);
     return;
   }
   if (auto* s = DynCast<TGDIPPicture>(Source)) {
@@ -85,7 +85,7 @@ void TGDIPPicture::LoadFromFile(const String& FileName) {
     if (!ReadRegularFile(FileName, bytes)) throw Exception(u"Could not load image");
     SetBytes(bytes.data(), bytes.size());
     FIsEmpty = false;
-    OnClear(this);
+    if (OnClear) OnClear(this);
     DetermineSize();
     Changed(this);
   } catch (const Exception&) {

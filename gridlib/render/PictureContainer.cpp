@@ -229,7 +229,7 @@ void THTMLPicture::SetFrame(Integer Value) {
   FFrame = Value;
   if (StreamSize(FDatastream) == 0) return;
   LoadPicture();
-  OnFrameChange(this);
+  if (OnFrameChange) OnFrameChange(this);
 }
 
 void THTMLPicture::FrameNext() {

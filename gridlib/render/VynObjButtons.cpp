@@ -598,7 +598,7 @@ void TVynGridButton::MouseDown(TMouseButton Button, TShiftState Shift, Integer X
   if (Button != TMouseButton::mbLeft || !Enabled()) return;
   if (FDropDownButton && X > ClientWidth() - 12) {
     FState = TButtonState::bsUp;
-    OnDropDown(this);
+    if (OnDropDown) OnDropDown(this);
     if (FDropDownMenu) {
       const TPoint p = ClientToScreen(TPoint{0, Height()});
       FDropDownMenu->Popup(p.X, p.Y);
