@@ -12,6 +12,7 @@
 #include <cstdio>
 
 #include "app/FrmSimpleDataMod.h"
+#include "gridlib/core/VynGrid.h"
 #include "gridlib/render/GridRenderUnits.h"
 #include "platform/core/StringList.h"
 #include "platform/core/SysUtils.h"
@@ -19,6 +20,8 @@
 #include "platform/db/SqlExpr.h"
 #include "platform/ui/Backend.h"
 #include "platform/ui/Forms.h"
+#include "source/windows/foundation/Qxintl.h"
+#include "source/windows/grid/QxGrid.h"
 
 namespace {
 
@@ -54,8 +57,13 @@ bool ShowCustomerCount() {
 
 int main() {
   InitGridRenderUnits();
+  InitializeVynGrid();
   Application->Initialize();
   if (ui::Backend().Headless()) shownBox = ui::SetMessageBoxProc(&EchoedMessageBox);
+  // The data-aware library: its global settings (owned by the application)
+  // and its classes, before the first form or data module.
+  InitializeQxIntl();
+  RegisterQxGridClasses();
   RegisterSimpleDataModUnit();
   Application->SetMainFormOnTaskBar(true);
   Application->SetTitle(u"Ferrowick");
@@ -68,8 +76,11 @@ int main() {
     Application->HandleException(Application);
     rc = 1;
   }
-  // The application frees the data module, which closes the connection.
+  // The application frees the data module, which closes the connection,
+  // and the library's global settings.
   Application->DestroyComponents();
+  FinalizeQxIntl();
+  FinalizeVynGrid();
   FinalizeGridRenderUnits();
   return rc;
 }

@@ -432,6 +432,23 @@ bool SaveBitmapToPng(HBITMAP bitmap, const String& fileName);
 // Fonts are not rescaled. FALSE for other DCs and values below 1.
 BOOL SetDCResolution(HDC dc, int dpiX, int dpiY);
 
+// The colour depth of the display: what GetDeviceCaps(BITSPIXEL) reports for
+// every DC that is not a memory DC (memory DCs report their bitmap's depth).
+// 32 unless changed; the surfaces stay 32-bit whatever it says, so only code
+// that asks for the depth (palette handling of 8 bits or fewer) sees it.
+int DisplayBitsPerPixel();
+// Sets the display depth for its lifetime and restores the previous one.
+class TDisplayDepthGuard {
+ public:
+  explicit TDisplayDepthGuard(int bitsPerPixel);
+  ~TDisplayDepthGuard();
+  TDisplayDepthGuard(const TDisplayDepthGuard&) = delete;
+  TDisplayDepthGuard& operator=(const TDisplayDepthGuard&) = delete;
+
+ private:
+  int saved_;
+};
+
 // A recording DC: every drawing call is logged in logical units with the
 // state it used; with draw set it also draws on its own width x height
 // surface (as a memory DC with a 32-bit bitmap selected).

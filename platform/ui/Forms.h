@@ -405,7 +405,10 @@ class TScreen : public TComponent {
   Integer WorkAreaTop() { return WorkAreaRect().Top; }
   Integer WorkAreaWidth() { return WorkAreaRect().Width(); }
   Integer WorkAreaHeight() { return WorkAreaRect().Height(); }
-  Integer PixelsPerInch() const { return 96; }
+  // The screen's resolution, which dialogs scale their sizes by: 96 unless
+  // set (tests check other densities; a new Screen starts at 96).
+  Integer PixelsPerInch() const { return pixelsPerInch_; }
+  void SetPixelsPerInch(Integer V) { pixelsPerInch_ = V; }
   Integer MonitorCount();
   TMonitor* Monitors(Integer Index);
   TMonitor* MonitorFromPoint(TPoint P, TDefaultMonitor Default = TDefaultMonitor::dmPrimary);
@@ -439,6 +442,7 @@ class TScreen : public TComponent {
   std::vector<std::unique_ptr<TMonitor>> monitors_;
   TFont* hintFont_ = nullptr;
   TFont* iconFont_ = nullptr;
+  Integer pixelsPerInch_ = 96;
 };
 
 // ---- Hint window ---------------------------------------------------------------

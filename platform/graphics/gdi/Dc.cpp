@@ -272,13 +272,23 @@ BOOL SetDCResolution(HDC dc, int dpiX, int dpiY) {
   return TRUE;
 }
 
+namespace {
+int displayBitsPerPixel = 32;
+}  // namespace
+
+int DisplayBitsPerPixel() { return displayBitsPerPixel; }
+TDisplayDepthGuard::TDisplayDepthGuard(int bitsPerPixel) : saved_(displayBitsPerPixel) {
+  displayBitsPerPixel = bitsPerPixel;
+}
+TDisplayDepthGuard::~TDisplayDepthGuard() { displayBitsPerPixel = saved_; }
+
 int GetDeviceCaps(HDC dc, int index) {
   auto d = GetDc(dc);
   if (!d) return 0;
   TSurfaceData* s = d->Surface();
   // Display DCs of every kind report the screen.
   Integer w = kScreenWidth, h = kScreenHeight;
-  int bpp = (d->dcKind == DcKind::Memory && s) ? s->bpp : 32;
+  int bpp = (d->dcKind == DcKind::Memory && s) ? s->bpp : displayBitsPerPixel;
   switch (index) {
     case DRIVERVERSION: return 0x4000;
     case TECHNOLOGY: return DT_RASDISPLAY;

@@ -165,6 +165,35 @@ TEST(StateTest, AttributesReturnPreviousValues) {
   EXPECT_EQ(ReleaseDC(0, screen), 1);
 }
 
+TEST(DcTest, DisplayDepthIsWhatDisplayDcsReportWhileMemoryDcsKeepTheirBitmaps) {
+  HDC screen = GetDC(0);
+  HDC memory = CreateCompatibleDC(nullptr);
+  BITMAPINFO info{};
+  info.bmiHeader.biWidth = 2;
+  info.bmiHeader.biHeight = -2;
+  info.bmiHeader.biBitCount = 24;
+  void* bits = nullptr;
+  HBITMAP section = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  SelectObject(memory, section);
+  EXPECT_EQ(DisplayBitsPerPixel(), 32);
+  EXPECT_EQ(GetDeviceCaps(screen, BITSPIXEL), 32);
+  {
+    TDisplayDepthGuard depth(8);
+    EXPECT_EQ(GetDeviceCaps(screen, BITSPIXEL), 8);
+    EXPECT_EQ(GetDeviceCaps(screen, PLANES), 1);
+    EXPECT_EQ(GetDeviceCaps(memory, BITSPIXEL), 24);
+    {
+      TDisplayDepthGuard deeper(16);
+      EXPECT_EQ(DisplayBitsPerPixel(), 16);
+    }
+    EXPECT_EQ(DisplayBitsPerPixel(), 8);
+  }
+  EXPECT_EQ(GetDeviceCaps(screen, BITSPIXEL), 32);
+  DeleteDC(memory);
+  DeleteObject(section);
+  ReleaseDC(0, screen);
+}
+
 TEST(MappingTest, ModesMapPoints) {
   struct Case {
     const char* name;

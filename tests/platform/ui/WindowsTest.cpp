@@ -442,4 +442,12 @@ TEST_F(HitTestTest, ScreenMonitorWorkAreaCursorAndBeepsOfTheVirtualScreen) {
   ASSERT_EQ(headless().Beeps().size(), 1u);
   EXPECT_EQ(headless().Beeps()[0], static_cast<UINT>(MB_ICONHAND));
 }
+
+TEST_F(HitTestTest, ScreenDensityIsSettableAndANewScreenStartsAt96) {
+  EXPECT_EQ(Screen->PixelsPerInch(), 96);
+  Screen->SetPixelsPerInch(120);
+  EXPECT_EQ(Screen->PixelsPerInch(), 120);
+  ResetApplication();
+  EXPECT_EQ(Screen->PixelsPerInch(), 96);
+}
 }  // namespace

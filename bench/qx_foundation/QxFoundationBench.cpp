@@ -1,0 +1,290 @@
+// The data-aware library's hot routines against references doing the same
+// work in the same run: the bilinear stretch against Cairo's, Colorize
+// against one table pass, the grid's blend bitmaps against a stretch and
+// four table passes, walking selected-fields lines against a plain find
+// loop, and sorting by a field that needs a new index against choosing an
+// equivalent existing one. Each case prints its "ratio" counter (of
+// processor time) against its reference.
+#include <benchmark/benchmark.h>
+#include <cairo.h>
+
+#include <array>
+#include <chrono>
+#include <memory>
+#include <random>
+
+#include "bench/support/CpuRatios.h"
+#include "bench/support/RowPayload.h"
+#include "platform/core/StringList.h"
+#include "platform/db/DBClient.h"
+#include "platform/db/MemCursor.h"
+#include "platform/db/Provider.h"
+#include "platform/grids/Grids.h"
+#include "source/windows/foundation/QxIndexes.h"
+#include "source/windows/foundation/QxText.h"
+#include "source/windows/grid/qxbitmap.h"
+#include "source/windows/grid/qxpaintoptions.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using cpuratio::Record;
+using cpuratio::ThreadCpu;
+
+double Seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
+
+// Times one piece of work per iteration (wall for the report, processor
+// time for the ratio); Prepare runs untimed before each.
+template <class P, class W>
+void Timed(benchmark::State& state, const std::string& key, const std::string& reference, P Prepare, W Work) {
+  double total = 0;
+  for (auto _ : state) {
+    Prepare();
+    const Clock::time_point t0 = Clock::now();
+    const double c0 = ThreadCpu();
+    Work();
+    total += ThreadCpu() - c0;
+    state.SetIterationTime(Seconds(t0));
+  }
+  Record(state, key, total, reference);
+}
+
+// A picture with some structure in every channel.
+TqxBitmap* Picture(Integer w, Integer h) {
+  auto* b = Create<TqxBitmap>();
+  b->LoadBlank(w, h);
+  for (Integer y = 0; y < h; ++y)
+    for (Integer x = 0; x < w; ++x)
+      b->Pixels[y][x] = TqxColor{static_cast<Byte>(x * 7), static_cast<Byte>(y * 3), static_cast<Byte>(x ^ y)};
+  return b;
+}
+
+// ---- The bilinear stretch ----------------------------------------------------------------------
+
+constexpr Integer kSource = 1000, kTarget = 1414;
+
+void BM_StretchCairoBilinear(benchmark::State& state) {
+  std::unique_ptr<TqxBitmap, void (*)(TObject*)> b(Picture(kSource, kSource), [](TObject* o) { o->Free(); });
+  // The same pixels as a Cairo image (RGB24: one 32-bit word per pixel).
+  cairo_surface_t* src = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kSource, kSource);
+  cairo_surface_flush(src);
+  unsigned char* data = cairo_image_surface_get_data(src);
+  const int stride = cairo_image_surface_get_stride(src);
+  for (Integer y = 0; y < kSource; ++y)
+    for (Integer x = 0; x < kSource; ++x) {
+      const TqxColor c = b->Pixels[y][x];
+      reinterpret_cast<std::uint32_t*>(data + y * stride)[x] = (c.r << 16) | (c.g << 8) | c.b;
+    }
+  cairo_surface_mark_dirty(src);
+  cairo_surface_t* dst = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kTarget, kTarget);
+  Timed(state, "cairo", "", [] {}, [&] {
+    cairo_t* cr = cairo_create(dst);
+    cairo_scale(cr, static_cast<double>(kTarget) / kSource, static_cast<double>(kTarget) / kSource);
+    cairo_set_source_surface(cr, src, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(dst);
+    benchmark::DoNotOptimize(cairo_image_surface_get_data(dst)[8]);
+  });
+  cairo_surface_destroy(dst);
+  cairo_surface_destroy(src);
+}
+BENCHMARK(BM_StretchCairoBilinear)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_SmoothStretchDraw(benchmark::State& state) {
+  std::unique_ptr<TqxBitmap, void (*)(TObject*)> b(Picture(kSource, kSource), [](TObject* o) { o->Free(); });
+  auto* target = Create<TBitmap>();
+  target->SetPixelFormat(TPixelFormat::pf32bit);
+  target->SetSize(kTarget, kTarget);
+  Timed(state, "smooth", "cairo", [] {}, [&] {
+    b->SmoothStretchDraw(target->Canvas(), TRect{0, 0, kTarget, kTarget});
+    benchmark::DoNotOptimize(target->Canvas()->Handle());
+  });
+  target->Free();
+}
+BENCHMARK(BM_SmoothStretchDraw)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// ---- Colorize -------------------------------------------------------------------------------------
+
+constexpr Integer kScreenW = 1920, kScreenH = 1080;
+
+void BM_TablePass(benchmark::State& state) {
+  std::unique_ptr<TqxBitmap, void (*)(TObject*)> b(Picture(kScreenW, kScreenH), [](TObject* o) { o->Free(); });
+  std::array<Byte, 256> table{};
+  for (int v = 0; v < 256; ++v) table[static_cast<std::size_t>(v)] = static_cast<Byte>(std::min(255, v + 40));
+  Timed(state, "table", "", [] {}, [&] {
+    for (Integer y = 0; y < kScreenH; ++y) {
+      Byte* p = reinterpret_cast<Byte*>(b->Pixels[y]);
+      for (Integer i = 0; i < kScreenW * 3; ++i) p[i] = table[p[i]];
+    }
+    benchmark::DoNotOptimize(b->Bits());
+  });
+}
+BENCHMARK(BM_TablePass)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_Colorize(benchmark::State& state) {
+  std::unique_ptr<TqxBitmap, void (*)(TObject*)> b(Picture(kScreenW, kScreenH), [](TObject* o) { o->Free(); });
+  Timed(state, "colorize", "table", [] {}, [&] {
+    b->Colorize(0xFF, 0xFF * 2, 0x80);
+    benchmark::DoNotOptimize(b->Bits());
+  });
+}
+BENCHMARK(BM_Colorize)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// ---- The grid's blend bitmaps ---------------------------------------------------------------------
+
+// The reference: the picture stretched over the grid by the platform, then
+// four table passes over a grid-sized 24-bit picture.
+void BM_StretchAndFourTablePasses(benchmark::State& state) {
+  std::unique_ptr<TqxBitmap, void (*)(TObject*)> picture(Picture(800, 600), [](TObject* o) { o->Free(); });
+  std::unique_ptr<TqxBitmap, void (*)(TObject*)> work(Picture(kScreenW, kScreenH), [](TObject* o) { o->Free(); });
+  auto* paint = Create<TBitmap>();
+  paint->SetSize(kScreenW, kScreenH);
+  std::array<Byte, 256> table{};
+  for (int v = 0; v < 256; ++v) table[static_cast<std::size_t>(v)] = static_cast<Byte>(std::max(0, v - 60));
+  Timed(state, "stretch_tables", "", [] {}, [&] {
+    HDC dc = paint->Canvas()->Handle();
+    SetStretchBltMode(dc, COLORONCOLOR);
+    StretchBlt(dc, 0, 0, kScreenW, kScreenH, picture->Canvas()->Handle(), 0, 0, 800, 600, SRCCOPY);
+    for (int pass = 0; pass < 4; ++pass)
+      for (Integer y = 0; y < kScreenH; ++y) {
+        Byte* p = reinterpret_cast<Byte*>(work->Pixels[y]);
+        for (Integer i = 0; i < kScreenW * 3; ++i) p[i] = table[p[i]];
+      }
+    benchmark::DoNotOptimize(work->Bits());
+  });
+  paint->Free();
+}
+BENCHMARK(BM_StretchAndFourTablePasses)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_InitBlendBitmaps(benchmark::State& state) {
+  std::unique_ptr<TqxBitmap, void (*)(TObject*)> picture(Picture(800, 600), [](TObject* o) { o->Free(); });
+  auto* grid = new TDrawGrid(nullptr);
+  grid->SetBounds(0, 0, kScreenW, kScreenH);
+  grid->SetRowHeights(0, 24);
+  auto* paint = Create<TBitmap>();
+  auto* options = new TqxGridPaintOptions(grid, paint);
+  auto* holder = Create<TPicture>();
+  holder->SetGraphic(picture.get());
+  options->SetBackgroundBitmap(holder);
+  holder->Free();
+  options->SetBackgroundDrawStyle(TqxBackgroundDrawStyle::bdsStretch);
+  options->SetAlternatingRowColor(TColor(0x80FFFF));
+  options->SetActiveRecordColor(clSkyBlue);
+  options->SetBackgroundOptions({TqxBackgroundOption::coFillDataCells, TqxBackgroundOption::coBlendFixedRow,
+                                 TqxBackgroundOption::coBlendFixedColumn, TqxBackgroundOption::coBlendActiveRecord,
+                                 TqxBackgroundOption::coBlendAlternatingRow});
+  options->Column1Color = clBtnFace;
+  options->Row1Color = clBtnFace;
+  options->InitBlendBitmaps(true);  // the blend bitmaps exist, as after the grid's first paint
+  Timed(state, "init_blend", "stretch_tables", [] {}, [&] { options->InitBlendBitmaps(true); });
+  delete options;
+  paint->Free();
+  grid->Free();
+}
+BENCHMARK(BM_InitBlendBitmaps)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// ---- Selected-fields lines ------------------------------------------------------------------------
+
+std::vector<String> SelectedLines() {
+  std::vector<String> lines;
+  for (int i = 0; i < 100000; ++i)
+    lines.push_back(u"FIELD_" + IntToStr(i) + u"\t" + IntToStr(8 + i % 30) + u"\t客戶~名稱 " + IntToStr(i) +
+                    u"\t" + (i % 2 ? u"T" : u"F") + u"\tGroup" + IntToStr(i % 7));
+  return lines;
+}
+
+void BM_ViewFindLoop(benchmark::State& state) {
+  const std::vector<String> lines = SelectedLines();
+  std::size_t total = 0;
+  Timed(state, "find", "", [] {}, [&] {
+    for (const String& line : lines) {
+      const std::u16string_view view(line);
+      std::size_t start = 0;
+      for (;;) {
+        const std::size_t k = view.find(u'\t', start);
+        const String item(view.substr(start, k == std::u16string_view::npos ? std::u16string_view::npos : k - start));
+        total += item.size();
+        if (k == std::u16string_view::npos) break;
+        start = k + 1;
+      }
+    }
+    benchmark::DoNotOptimize(total);
+  });
+}
+BENCHMARK(BM_ViewFindLoop)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_NextTokenWalk(benchmark::State& state) {
+  const std::vector<String> lines = SelectedLines();
+  std::size_t total = 0;
+  String token;
+  Timed(state, "next_token", "find", [] {}, [&] {
+    for (const String& line : lines) {
+      Integer pos = 1;
+      while (pos > 0) {
+        qxStrNextToken(line, u"\t", pos, token);
+        total += token.size();
+      }
+    }
+    benchmark::DoNotOptimize(total);
+  });
+}
+BENCHMARK(BM_NextTokenWalk)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// ---- Sorting by a field -------------------------------------------------------------------------------
+
+// 100,000 customer-like rows in a client data set fed by a provider.
+TClientDataSet* Customers() {
+  static std::unique_ptr<TComponent> owner;
+  if (owner) return static_cast<TClientDataSet*>(owner->FindComponent(u"Customers"));
+  owner = std::make_unique<TComponent>(nullptr);
+  auto* source = new TMemDataSet(owner.get());
+  rowpayload::AddCustomerRows(*source, 100000);
+  auto* provider = new TDataSetProvider(owner.get());
+  provider->SetName(u"Provider");
+  provider->SetDataSet(source);
+  auto* cds = new TClientDataSet(owner.get());
+  cds->SetName(u"Customers");
+  cds->SetProviderName(u"Provider");
+  cds->Open();
+  source->EmptyDataSet();
+  return cds;
+}
+
+// Removes the index definition of that name, if any.
+void DropIndex(TClientDataSet* cds, StringView name) {
+  const Integer i = cds->IndexDefs()->IndexOf(name);
+  if (i >= 0) cds->IndexDefs()->Delete(i);
+}
+
+// The routine creating its "k7k" index and choosing it, against choosing an
+// equivalent index already defined, timed in turns within each iteration so
+// that a busy machine slows both alike. The time shown is the routine's;
+// "ratio" is its processor time over the reference's.
+void BM_SortByFieldCreatingIndex(benchmark::State& state) {
+  TClientDataSet* cds = Customers();
+  double ours = 0, reference = 0;
+  for (auto _ : state) {
+    cds->SetIndexName(u"");
+    DropIndex(cds, u"k7kADDRESS");
+    cds->IndexDefs()->Add(u"sameAsK7k", u"ADDRESS", {TIndexOption::ixDescending, TIndexOption::ixCaseInsensitive});
+    double c0 = ThreadCpu();
+    cds->SetIndexName(u"sameAsK7k");
+    reference += ThreadCpu() - c0;
+    cds->SetIndexName(u"");
+    DropIndex(cds, u"sameAsK7k");
+    const Clock::time_point t0 = Clock::now();
+    c0 = ThreadCpu();
+    qxSortByField(cds, u"ADDRESS", true, true);
+    ours += ThreadCpu() - c0;
+    state.SetIterationTime(Seconds(t0));
+  }
+  cds->SetIndexName(u"");
+  DropIndex(cds, u"k7kADDRESS");
+  state.counters["reference_ms"] = 1000 * reference / static_cast<double>(state.iterations());
+  state.counters["ratio"] = reference > 0 ? ours / reference : 0;
+}
+BENCHMARK(BM_SortByFieldCreatingIndex)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace

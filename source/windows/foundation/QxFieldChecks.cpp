@@ -1,0 +1,130 @@
+#include "source/windows/foundation/QxFieldChecks.h"
+
+#include <cmath>
+#include <memory>
+
+#include "platform/core/DateUtils.h"
+#include "platform/core/StringList.h"
+#include "platform/core/Streams.h"
+#include "platform/core/SysRoutines.h"
+#include "platform/core/SysUtils.h"
+#include "platform/db/DB.h"
+#include "source/windows/foundation/QxByName.h"
+#include "source/windows/foundation/QxScanners.h"
+
+namespace {
+
+enum class TTypeGroup { Integer, AutoInc, Float, Date, Time, DateTime, Other };
+
+TTypeGroup GroupOf(TFieldType t) {
+  switch (t) {
+    case TFieldType::ftSmallint: case TFieldType::ftInteger: case TFieldType::ftWord: return TTypeGroup::Integer;
+    case TFieldType::ftAutoInc: return TTypeGroup::AutoInc;
+    case TFieldType::ftFloat: case TFieldType::ftCurrency: case TFieldType::ftBCD: case TFieldType::ftFMTBcd:
+      return TTypeGroup::Float;
+    case TFieldType::ftDate: return TTypeGroup::Date;
+    case TFieldType::ftTime: return TTypeGroup::Time;
+    case TFieldType::ftDateTime: case TFieldType::ftTimeStamp: return TTypeGroup::DateTime;
+    default: return TTypeGroup::Other;
+  }
+}
+
+constexpr double kMsPerDay = 86400000.0;
+
+}  // namespace
+
+bool qxIsValidTextForType(TFieldType DataType, const String& Text) {
+  switch (GroupOf(DataType)) {
+    case TTypeGroup::Integer: case TTypeGroup::AutoInc: return qxIsIntegerText(Text);
+    case TTypeGroup::Float: return qxIsFloatText(Text);
+    case TTypeGroup::Date: return qxIsDateText(Text);
+    case TTypeGroup::Time: return qxIsTimeText(Text);
+    case TTypeGroup::DateTime: return qxIsDateTimeText(Text) || qxIsDateText(Text);
+    default: return true;
+  }
+}
+
+bool qxIsValidFieldText(TField* Field, const String& Text) { return qxIsValidTextForType(Field->DataType(), Text); }
+
+bool qxIsValidFieldValue(TField* Field, const String& Text) {
+  if (!Field) return false;
+  if (Text.empty() && GroupOf(Field->DataType()) != TTypeGroup::Other) return false;
+  return qxIsValidFieldText(Field, Text);
+}
+
+void qxCheckTextForType(TFieldType DataType, const String& Text) {
+  const String text = TrimRight(Text);
+  if (text.empty()) return;
+  switch (GroupOf(DataType)) {
+    case TTypeGroup::Integer: case TTypeGroup::AutoInc: StrToInt(text); break;
+    case TTypeGroup::Float: StrToFloat(text); break;
+    case TTypeGroup::Date: StrToDate(text); break;
+    case TTypeGroup::Time: StrToTime(text); break;
+    case TTypeGroup::DateTime:
+      if (qxIsDateTimeText(text)) StrToDateTime(text);
+      else StrToDate(text);
+      break;
+    default: break;
+  }
+}
+
+bool qxIsNonBinaryFieldType(TFieldType DataType) {
+  switch (DataType) {
+    case TFieldType::ftBytes: case TFieldType::ftVarBytes: case TFieldType::ftBlob: case TFieldType::ftGraphic:
+      return false;
+    default:
+      return true;
+  }
+}
+
+void qxFieldValueToParam(TField* Field, TParam* Param, void* /*Buffer*/) {
+  const TFieldType kept = Param->DataType();
+  if (!Field) {
+    Param->SetValue(Variant(String()));
+    Param->SetDataType(kept);
+    return;
+  }
+  Variant value;
+  switch (Field->DataType()) {
+    case TFieldType::ftString: case TFieldType::ftMemo: value = Field->AsString(); break;
+    case TFieldType::ftSmallint: case TFieldType::ftWord: case TFieldType::ftInteger: case TFieldType::ftAutoInc:
+      value = Field->AsInteger();
+      break;
+    case TFieldType::ftBoolean: value = Field->AsBoolean(); break;
+    case TFieldType::ftFloat: case TFieldType::ftCurrency: value = Field->AsFloat(); break;
+    case TFieldType::ftBCD: case TFieldType::ftFMTBcd:
+      value = Currency::FromDouble(std::round(Field->AsFloat() * 10000.0) / 10000.0);
+      break;
+    case TFieldType::ftDate: value = static_cast<Integer>(std::floor(Field->AsDateTime())); break;
+    case TFieldType::ftTime: {
+      const TDateTime t = Field->AsDateTime();
+      value = static_cast<Integer>(std::llround((t - std::floor(t)) * kMsPerDay));
+      break;
+    }
+    case TFieldType::ftDateTime: case TFieldType::ftTimeStamp:
+      value = Variant::FromDateTime(std::round(Field->AsDateTime() * kMsPerDay) / kMsPerDay);
+      break;
+    default: return;
+  }
+  Param->SetValue(value);
+  Param->SetDataType(kept);
+}
+
+bool qxIsRichTextField(TField* Field, bool CheckContent) {
+  auto* blob = DynCast<TBlobField>(Field);
+  if (!blob) return false;
+  if (TStrings* types = qxGetControlTypeProp(blob->DataSet())) {
+    const String key = blob->FieldName() + u";RichEdit";
+    for (Integer i = 0; i < types->Count(); ++i)
+      if (types->Strings(i).starts_with(key)) return true;
+  }
+  if (!CheckContent) return false;
+  constexpr StringView kRtf = u"{\\rtf";
+  if (blob->DataType() == TFieldType::ftWideMemo) return blob->AsString().substr(0, 5) == kRtf;
+  if (!blob->DataSet()) return false;
+  std::unique_ptr<TStream, void (*)(TStream*)> stream(
+      blob->DataSet()->CreateBlobStream(blob, TBlobStreamMode::bmRead), [](TStream* s) { s->Free(); });
+  char head[5] = {' ', ' ', ' ', ' ', ' '};
+  if (stream) stream->Read(head, 5);
+  return std::string(head, 5) == "{\\rtf";
+}

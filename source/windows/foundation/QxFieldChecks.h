@@ -1,0 +1,44 @@
+// Whether a typed text suits a field's type, a field's value handed to a
+// query parameter, and rich-text memo fields recognised.
+//
+// Type groups: integers ftSmallint, ftInteger, ftWord (and ftAutoInc where
+// said); floats ftFloat, ftCurrency, ftBCD, ftFMTBcd; ftDate; ftTime;
+// date-times ftDateTime, ftTimeStamp; binary ftBytes, ftVarBytes, ftBlob,
+// ftGraphic. The checks never raise for bad text; qxCheckTextForType raises
+// the framework's EConvertError on purpose.
+#pragma once
+
+#include "platform/db/FieldDefs.h"
+
+class TField;
+class TParam;
+
+// Integers and ftAutoInc: qxIsIntegerText; floats: qxIsFloatText; ftDate:
+// qxIsDateText; ftTime: qxIsTimeText; date-times: a date-time or a date
+// text; any other type: True.
+bool qxIsValidTextForType(TFieldType DataType, const String& Text);
+bool qxIsValidFieldText(TField* Field, const String& Text);
+// False for a nil field, and for an empty text of a number, date or time
+// field; otherwise qxIsValidFieldText.
+bool qxIsValidFieldValue(TField* Field, const String& Text);
+// Converts the text (trailing blanks trimmed; nothing for an empty text) as
+// the field type needs, so that a bad value raises EConvertError. A
+// date-time text that is not a date followed by a time converts as a date.
+void qxCheckTextForType(TFieldType DataType, const String& Text);
+// False for the binary types.
+bool qxIsNonBinaryFieldType(TFieldType DataType);
+// The field's current value into the parameter's value, keeping the data
+// type the caller set: string and memo the whole text (UTF-16, any length);
+// small and word integers, integers and auto-increments an integer;
+// Boolean a Boolean; float and currency a double; BCD and FMTBcd a
+// currency rounded to 4 decimals; date the whole days (days since
+// 1899-12-30 as an integer); time the milliseconds since midnight; date-time
+// and time stamp the date-time to the millisecond. Other types write
+// nothing; without a field the value is an empty string. Buffer is part of
+// the callers' signature and is not written.
+void qxFieldValueToParam(TField* Field, TParam* Param, void* Buffer);
+// Only BLOB fields: True when the data set's "ControlType" list has a line
+// starting with the field name and ";RichEdit" (letter case kept), else,
+// with CheckContent, when the value starts with "{\rtf" (the text of a wide
+// memo, the first five bytes of any other BLOB).
+bool qxIsRichTextField(TField* Field, bool CheckContent);
