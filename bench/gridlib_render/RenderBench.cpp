@@ -23,32 +23,12 @@ using heapcount::peakBytes;
 
 namespace {
 
-// Processor time of this thread: on the shared machine it scatters far less
-// than wall time.
-template <class F>
-double Seconds(F&& f) {
-  const double t0 = cpuratio::ThreadCpu();
-  f();
-  return cpuratio::ThreadCpu() - t0;
-}
+using cpuratio::Median;
+using cpuratio::Seconds;
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
-// Ours and the reference, alternately, once per iteration.
 template <class Ours, class Ref>
 void Compare(benchmark::State& state, Ours ours, Ref ref) {
-  std::vector<double> o, r;
-  for (auto _ : state) {
-    o.push_back(Seconds(ours));
-    r.push_back(Seconds(ref));
-    state.SetIterationTime(o.back());
-  }
-  state.counters["ours_ms"] = Median(o) * 1e3;
-  state.counters["ref_ms"] = Median(r) * 1e3;
-  state.counters["ratio"] = Median(o) / Median(r);
+  cpuratio::CompareAlternately(state, ours, ref);
 }
 
 unsigned Next(unsigned& seed) {

@@ -5,9 +5,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <ctime>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace cpuratio {
 
@@ -35,6 +37,34 @@ inline void Record(benchmark::State& state, const std::string& Key, double Secon
   if (Reference.empty() || Reference == Key) return;
   auto it = PerIteration().find(Reference);
   if (it != PerIteration().end() && it->second > 0) state.counters["ratio"] = per / it->second;
+}
+
+// Processor seconds one call of F takes.
+template <class F>
+double Seconds(F&& f) {
+  const double t0 = ThreadCpu();
+  f();
+  return ThreadCpu() - t0;
+}
+
+inline double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// Ours and the reference, alternately, once per iteration (the case uses
+// manual time: ours); their medians as ours_ms and ref_ms and their ratio.
+template <class Ours, class Ref>
+void CompareAlternately(benchmark::State& state, Ours ours, Ref ref) {
+  std::vector<double> o, r;
+  for (auto _ : state) {
+    o.push_back(Seconds(ours));
+    r.push_back(Seconds(ref));
+    state.SetIterationTime(o.back());
+  }
+  state.counters["ours_ms"] = Median(o) * 1e3;
+  state.counters["ref_ms"] = Median(r) * 1e3;
+  state.counters["ratio"] = Median(o) / Median(r);
 }
 
 }  // namespace cpuratio

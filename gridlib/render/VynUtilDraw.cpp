@@ -25,6 +25,13 @@ void DrawGradientSteps(TCanvas* Canvas, TColor FromColor, TColor ToColor, Intege
   const TRgb f = SplitColor(FromColor), t = SplitColor(ToColor);
   const double size = static_cast<double>(Horizontal ? R.Width() : R.Height()) / Steps;
   const Integer length = RoundInt(size) + 1;
+  // With a plain pen of one pixel a rectangle in the pen's colour covers
+  // exactly what FillRect covers: the bands are filled with the brush alone
+  // and the pen takes the last colour at the end, as drawing band by band
+  // leaves it.
+  TPen* pen = Canvas->Pen();
+  const bool plainPen = pen->Style() == TPenStyle::psSolid && pen->Width() <= 1 && pen->Mode() == TPenMode::pmCopy;
+  TColor last = clNone;
   for (Integer n = 0; n < Steps; ++n) {
     const Integer start = RoundInt(n * size);
     // Bands are equally long: one that the next starts at the same place
@@ -33,12 +40,19 @@ void DrawGradientSteps(TCanvas* Canvas, TColor FromColor, TColor ToColor, Intege
     const TColor c = JoinColor(f.R + RoundInt(static_cast<double>(n) * (t.R - f.R) / Steps),
                                f.G + RoundInt(static_cast<double>(n) * (t.G - f.G) / Steps),
                                f.B + RoundInt(static_cast<double>(n) * (t.B - f.B) / Steps));
-    SetPenBrush(Canvas, c);
-    if (Horizontal)
-      Canvas->Rectangle(R.Left + start, R.Top, R.Left + start + length, R.Bottom);
-    else
-      Canvas->Rectangle(R.Left, R.Top + start, R.Right, R.Top + start + length);
+    const TRect band = Horizontal ? Rect(R.Left + start, R.Top, R.Left + start + length, R.Bottom)
+                                  : Rect(R.Left, R.Top + start, R.Right, R.Top + start + length);
+    if (plainPen) {
+      Canvas->Brush()->SetStyle(TBrushStyle::bsSolid);
+      Canvas->Brush()->SetColor(c);
+      Canvas->FillRect(band);
+      last = c;
+    } else {
+      SetPenBrush(Canvas, c);
+      Canvas->Rectangle(band);
+    }
   }
+  if (last != clNone) pen->SetColor(last);
 }
 
 void DrawSelectionGradient(TCanvas* Canvas, TColor Color, TColor ColorTo, TColor MirrorColor,

@@ -118,8 +118,18 @@ TEST(DrawGradientSteps, SkippingCoveredBandsChangesNoPixel) {
 TEST(DrawGradientSteps, OddInputsDrawOneBandOrNothing) {
   Log log;
   DrawGradientSteps(&log.Canvas, clRed, clBlue, 0, Rect(0, 0, 40, 10), true);
+  // One band over the whole width and a pixel beyond, in the from colour
+  // (filled: with a plain pen the rectangle covers what FillRect covers).
+  ASSERT_EQ(log.Calls().size(), 1u);
+  EXPECT_EQ(log.Calls()[0].Args, (std::vector<Integer>{0, 0, 41, 10}));
+  EXPECT_EQ(log.Calls()[0].BrushColor, 0x0000FFu);
+  EXPECT_EQ(log.Canvas.Pen()->Color(), clRed);  // the pen left as the band left it
+  ClearRecordedCalls(log.Dc);
+  // A wide pen draws real rectangles.
+  log.Canvas.Pen()->SetWidth(2);
+  DrawGradientSteps(&log.Canvas, clRed, clBlue, 0, Rect(0, 0, 40, 10), true);
   EXPECT_EQ(log.Named("Rectangle"), (std::vector<std::string>{"Rectangle(0,0,41,10)"}));
-  EXPECT_EQ(log.Calls().back().BrushColor, 0x0000FFu);  // the from colour
+  log.Canvas.Pen()->SetWidth(1);
   ClearRecordedCalls(log.Dc);
   DrawGradientSteps(&log.Canvas, clRed, clNone, 5, Rect(0, 0, 40, 10), true);
   ASSERT_EQ(log.Named("Rectangle").size(), 1u);
