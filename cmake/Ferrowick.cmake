@@ -11,6 +11,15 @@ function(ferrowick_add_folder dir)
   add_subdirectory(${dir})
 endfunction()
 
+# ferrowick_sanitizer_defaults(target): in a sanitizer build, gives a program
+# the leak checker's suppressions (cmake/LsanSuppressions.cpp).
+# Every program of the tree calls it, so each carries the one list.
+function(ferrowick_sanitizer_defaults target)
+  if(FERROWICK_SANITIZE)
+    target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/LsanSuppressions.cpp)
+  endif()
+endfunction()
+
 # ferrowick_library(name [PUBLIC deps...] [PRIVATE deps...])
 # Builds every *.cpp under the current folder (not sub-folders that have their
 # own CMakeLists.txt) into a static library; a folder without one is an error.
@@ -46,10 +55,8 @@ endfunction()
 function(ferrowick_test name)
   cmake_parse_arguments(ARG "" "" "LIBS;LABELS;EXTRA_SOURCES" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  if(FERROWICK_SANITIZE)
-    list(APPEND srcs ${PROJECT_SOURCE_DIR}/cmake/LsanSuppressions.cpp)
-  endif()
   add_executable(${name} ${srcs} ${ARG_EXTRA_SOURCES})
+  ferrowick_sanitizer_defaults(${name})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   set(props)

@@ -23,6 +23,7 @@
 #include "app/FrmSimpleDataMod.h"
 #include "bench/support/DataModuleTarget.h"
 #include "bench/support/Isql.h"
+#include "bench/support/Reported.h"
 #include "platform/core/FileUtils.h"
 #include "platform/core/StringList.h"
 #include "platform/core/SysUtils.h"
@@ -101,7 +102,7 @@ void Report(benchmark::State& state, std::size_t requests, const std::vector<dou
   state.counters["requests"] = static_cast<double>(requests);
   state.counters["ours_us"] = Median(ours) * 1e6;
   state.counters["isql_us"] = Median(isql) * 1e6;
-  state.counters["ratio"] = Median(ours) / Median(isql);
+  benchsupport::SetRatio(state, "ratio", Median(ours), Median(isql));
 }
 
 // Times kCalls calls against the script (kCalls calls' statements) per
@@ -147,7 +148,8 @@ void BillNumbers(benchmark::State& state) {
   Compare(state, t, call, once.size(), all);
 }
 
-BENCHMARK(SalePrice)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BillNumbers)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+using benchsupport::Reported;
+BENCHMARK(Reported<SalePrice>)->Name("SalePrice")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Reported<BillNumbers>)->Name("BillNumbers")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
