@@ -6,9 +6,10 @@
 // counts them), which connects to the database and brings it up to date,
 // and reports a one-line status: on standard output, and with a display
 // also in a message box whose modal loop runs until the operator closes it.
-// Errors go to the framework's error box; without a display (headless back
-// end, where boxes take their default answer at once) the box's text is
-// also written to the standard error stream, so that it is seen.
+// Errors go to the framework's error box (without a display its text goes
+// to the standard error stream too). At the end the application frees the
+// data module (which closes the connection), the libraries' units finalise
+// and the window layer closes last (DoneApplication).
 #include <cstdio>
 
 #include "app/FrmSimpleDataMod.h"
@@ -18,19 +19,11 @@
 #include "platform/core/SysUtils.h"
 #include "platform/db/DB.h"
 #include "platform/db/SqlExpr.h"
-#include "platform/ui/Backend.h"
 #include "platform/ui/Forms.h"
 #include "source/windows/foundation/Qxintl.h"
 #include "source/windows/grid/QxGrid.h"
 
 namespace {
-
-ui::TMessageBoxProc shownBox = nullptr;
-
-int EchoedMessageBox(HWND Owner, const String& Text, const String& Caption, UINT Type) {
-  std::fprintf(stderr, "[%s] %s\n", StringToUtf8(Caption).c_str(), StringToUtf8(Text).c_str());
-  return shownBox(Owner, Text, Caption, Type);
-}
 
 // The first query, as the main window makes it when it is first shown.
 bool ShowCustomerCount() {
@@ -44,7 +37,7 @@ bool ShowCustomerCount() {
     const String status = u"Connected to " + database + u"; " + q->Fields()->Fields(0)->AsString() + u" customers";
     std::printf("Ferrowick: %s\n", StringToUtf8(status).c_str());
     std::fflush(stdout);
-    if (!ui::Backend().Headless()) Application->MessageBox(status.c_str(), u"Ferrowick", MB_OK | MB_ICONINFORMATION);
+    if (Screen->HasDisplay()) Application->MessageBox(status.c_str(), u"Ferrowick", MB_OK | MB_ICONINFORMATION);
     ok = true;
   } catch (...) {
     Application->HandleException(Application);
@@ -59,7 +52,6 @@ int main() {
   InitGridRenderUnits();
   InitializeVynGrid();
   Application->Initialize();
-  if (ui::Backend().Headless()) shownBox = ui::SetMessageBoxProc(&EchoedMessageBox);
   // The data-aware library: its global settings (owned by the application)
   // and its classes, before the first form or data module.
   InitializeQxIntl();
@@ -77,10 +69,12 @@ int main() {
     rc = 1;
   }
   // The application frees the data module, which closes the connection,
-  // and the library's global settings.
+  // and the library's global settings; the units finalise; the window
+  // layer closes last (its back end, the display).
   Application->DestroyComponents();
   FinalizeQxIntl();
   FinalizeVynGrid();
   FinalizeGridRenderUnits();
+  DoneApplication();
   return rc;
 }

@@ -23,13 +23,10 @@ using heapcount::peakBytes;
 
 namespace {
 
+using cpuratio::CompareAlternately;
 using cpuratio::Median;
 using cpuratio::Seconds;
 
-template <class Ours, class Ref>
-void Compare(benchmark::State& state, Ours ours, Ref ref) {
-  cpuratio::CompareAlternately(state, ours, ref);
-}
 
 unsigned Next(unsigned& seed) {
   seed = seed * 1103515245u + 12345u;
@@ -90,7 +87,7 @@ void BM_MatchCondition(benchmark::State& state) {
   const FilterCase& f = kFilters[state.range(0)];
   const auto& values = Values(static_cast<std::size_t>(state.range(1)));
   long long hits = 0;
-  Compare(
+  CompareAlternately(
       state, [&] { for (const String& v : values) hits += MatchCondition(f.condition, v, false); },
       [&] { for (const String& v : values) hits += ContainsFolded(v, f.needle); });
   benchmark::DoNotOptimize(hits);
@@ -142,7 +139,7 @@ void Classify(benchmark::State& state, F classify, bool countAllocations) {
   static const std::vector<String> texts = ShortTexts();
   long long sum = 0;
   std::size_t made = 0;
-  Compare(
+  CompareAlternately(
       state,
       [&] {
         const std::size_t before = allocations;
@@ -209,7 +206,7 @@ void BM_Transform(benchmark::State& state) {
     largest = std::max(largest, s.size() * sizeof(Char));
   }
   std::size_t peak = 0, out = 0;
-  Compare(
+  CompareAlternately(
       state,
       [&] {
         const std::size_t base = liveBytes;
@@ -240,7 +237,7 @@ void BM_MakeClipboardHTML(benchmark::State& state) {
   String fragment;
   while (fragment.size() * sizeof(Char) < static_cast<std::size_t>(state.range(0)) << 20) fragment += unit;
   std::size_t out = 0;
-  Compare(
+  CompareAlternately(
       state,
       [&] {
         String doc = fragment;
@@ -267,7 +264,7 @@ void BM_IntList(benchmark::State& state) {
   for (Integer& v : values) v = static_cast<Integer>(Next(seed));
   std::size_t ourBytes = 0, refBytes = 0;
   long long sum = 0;
-  Compare(
+  CompareAlternately(
       state,
       [&] {
         const std::size_t before = liveBytes;

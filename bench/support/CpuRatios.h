@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
+
 namespace cpuratio {
 
 // Processor time of this thread: on a shared machine it scatters far less
@@ -52,19 +54,39 @@ inline double Median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
+// Minor page faults of this thread so far.
+inline long PageFaults() {
+  rusage u{};
+  getrusage(RUSAGE_THREAD, &u);
+  return u.ru_minflt;
+}
+
 // Ours and the reference, alternately, once per iteration (the case uses
-// manual time: ours); their medians as ours_ms and ref_ms and their ratio.
+// manual time: ours), after one untimed round of each: the first round of a
+// side is the one whose fresh allocations fault their pages in, and that
+// side would depend on the order (the reference mostly reuses the blocks
+// ours has just freed). Their medians as ours_ms and ref_ms, their ratio,
+// and the page faults of each side per timed round.
 template <class Ours, class Ref>
 void CompareAlternately(benchmark::State& state, Ours ours, Ref ref) {
   std::vector<double> o, r;
+  long faultsOurs = 0, faultsRef = 0;
+  ours();
+  ref();
   for (auto _ : state) {
+    const long f0 = PageFaults();
     o.push_back(Seconds(ours));
+    const long f1 = PageFaults();
     r.push_back(Seconds(ref));
+    faultsOurs += f1 - f0;
+    faultsRef += PageFaults() - f1;
     state.SetIterationTime(o.back());
   }
   state.counters["ours_ms"] = Median(o) * 1e3;
   state.counters["ref_ms"] = Median(r) * 1e3;
   state.counters["ratio"] = Median(o) / Median(r);
+  state.counters["faults_ours"] = static_cast<double>(faultsOurs) / static_cast<double>(o.size());
+  state.counters["faults_ref"] = static_cast<double>(faultsRef) / static_cast<double>(r.size());
 }
 
 }  // namespace cpuratio

@@ -8,7 +8,7 @@
 #include "platform/core/SysUtils.h"
 #include "platform/ui/ActnList.h"
 #include "platform/ui/Forms.h"
-#include "platform/ui/WindowCore.h"
+#include "platform/ui/winsys/WindowCore.h"
 
 TPopupShortCutProc PopupShortCutProc = nullptr;
 TMenuShortCutProc MenuShortCutProc = nullptr;

@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "platform/ui/WindowCore.h"
+#include "platform/ui/winsys/WindowCore.h"
 
 using ui::TInputEvent;
 using K = ui::TInputEvent::Kind;
@@ -327,8 +327,7 @@ COLORREF UiFixture::pixel(TControl* c, Integer x, Integer y) {
 
 bool UiFixture::screenshot(TCustomForm* form, const String& fileName) {
   pump();
-  TSurface s = ui::WindowSurface(form->Handle());
-  return !s.IsNull() && s.SaveToPng(fileName);
+  return form->HandleAllocated() && SaveWindowToPng(form->Handle(), fileName);
 }
 
 // ---- MessageSpy ----------------------------------------------------------------------------

@@ -5,11 +5,11 @@
 
 #include "platform/core/CodePages.h"
 #include "platform/graphics/Icons.h"
-#include "platform/ui/Backend.h"
+#include "platform/ui/winsys/Backend.h"
 #include "platform/ui/Clipbrd.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Forms.h"
-#include "platform/ui/WindowCore.h"
+#include "platform/ui/winsys/WindowCore.h"
 #include "platform/ui/dragdrop/ExternalDrag.h"
 
 const IID IID_IDataObject{0x0000010E, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};

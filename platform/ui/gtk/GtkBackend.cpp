@@ -10,8 +10,8 @@
 #include "platform/core/SysUtils.h"
 #include "platform/graphics/Gdi.h"
 #include "platform/graphics/Icons.h"
-#include "platform/ui/WindowCore.h"
 #include "platform/ui/gtk/GtkPrivate.h"
+#include "platform/ui/winsys/WindowCore.h"
 
 namespace ui {
 
@@ -161,6 +161,13 @@ GdkCursor* ImageCursor(GdkDisplay* display, const ICONINFOEXW& info) {
 }  // namespace
 
 TGtkBackend* GtkBackend() { return BackendCreated() ? dynamic_cast<TGtkBackend*>(&Backend()) : nullptr; }
+
+// The program's link keeps this unit (the library's anchor), and loading
+// it makes the GTK back end the layer's display back end.
+extern "C" const int FerrowickGtkBackendAnchor = 1;
+namespace {
+const bool makerSet = (SetDisplayBackendMaker(&MakeGtkBackend), true);
+}  // namespace
 
 std::unique_ptr<IBackend> MakeGtkBackend() {
   static int opened = 0;  // 1 opened, -1 failed

@@ -17,11 +17,11 @@
 #include "platform/ui/Clipbrd.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
-#include "platform/ui/StdCtrls.h"
 #include "platform/ui/Forms.h"
-#include "platform/ui/WindowCore.h"
+#include "platform/ui/StdCtrls.h"
 #include "platform/ui/gtk/GtkPrivate.h"
 #include "platform/ui/headless/Headless.h"
+#include "platform/ui/winsys/WindowCore.h"
 
 namespace {
 

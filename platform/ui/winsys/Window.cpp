@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "platform/core/SysUtils.h"
-#include "platform/ui/WindowCore.h"
 #include "platform/ui/menus/MenuBar.h"
+#include "platform/ui/winsys/WindowCore.h"
 
 namespace ui {
 

@@ -3,8 +3,8 @@
 // for window scroll bars and size grips.
 #include <algorithm>
 
-#include "platform/ui/WindowCore.h"
 #include "platform/ui/menus/MenuBar.h"
+#include "platform/ui/winsys/WindowCore.h"
 
 namespace ui {
 namespace {

@@ -11,8 +11,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/ui/Backend.h"
 #include "platform/ui/Windows.h"
+#include "platform/ui/winsys/Backend.h"
 
 class TWinControl;
 
@@ -78,7 +78,6 @@ struct TWindow {
   TBarState HBar, VBar;
   bool Visible() const { return (Style & WS_VISIBLE) != 0; }
   bool Enabled() const { return (Style & WS_DISABLED) == 0; }
-  bool IsChildStyle() const { return (Style & WS_CHILD) != 0; }
 };
 
 // Window table.
@@ -127,7 +126,7 @@ void ResizeSurface(TWindow* w);
 void FlushPresents();
 void MarkPresent(TWindow* root, const TRect& surfaceRect);
 void InstallDcProvider();
-// The window layer's parts in other layers (SystemHooks.cpp): WM_THEMECHANGED
+// The window layer's parts in other layers (winsys/SystemHooks.cpp): WM_THEMECHANGED
 // to every window when the theme scheme changes, and the "USER32" built-in
 // module.
 void InstallSystemHooks();
@@ -145,7 +144,6 @@ void ResetQueueState();
 Byte ScanCodeOf(Word vk, bool& extended);
 void DropMessagesOf(HWND h);
 void KillTimersOf(HWND h);
-void NoteInputTarget();
 extern std::array<Byte, 256> KeyState;       // as of the messages taken
 extern std::array<Byte, 256> AsyncKeyState;  // as of the input given
 extern TPoint CursorPos;

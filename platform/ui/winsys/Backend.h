@@ -22,6 +22,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/core/Clock.h"
 #include "platform/core/Object.h"
@@ -76,7 +77,6 @@ struct TInputEvent {
 
 // Hands an input event to the layer (the queue's input part).
 void EnqueueInput(const TInputEvent& Event);
-bool HasPendingInput();
 
 struct TBackendWindowParams {
   TRect Bounds{};             // the surface's screen rectangle
@@ -94,6 +94,9 @@ struct TBackendWindowParams {
 
 // One entry of the dialog log and the answer given.
 struct TDialogRecord {
+  TDialogRecord() = default;
+  TDialogRecord(String Kind, String Caption, String Text, UINT Flags = 0)
+      : Kind(std::move(Kind)), Caption(std::move(Caption)), Text(std::move(Text)), Flags(Flags) {}
   String Kind;      // "MessageBox", "MessageDlg", "InputBox", "OpenDialog", "Error"...
   String Caption;
   String Text;
@@ -154,21 +157,26 @@ class IBackend {
 };
 
 // The back end in use: made on first use from FERROWICK_UI ("headless",
-// "gtk"; headless without a display) and installed as the process clock.
+// "gtk"; headless without a display, or when the program has no display
+// back end linked) and installed as the process clock.
 IBackend& Backend();
 bool BackendCreated();
-// Back ends other than headless register a maker under their name.
-using TBackendFactory = std::unique_ptr<IBackend> (*)();
-void RegisterBackendFactory(const String& Name, TBackendFactory Factory);
+// The maker of the display back end, set by the GTK back end's library
+// when it is linked. It answers nullptr when no display can be opened.
+using TBackendMaker = std::unique_ptr<IBackend> (*)();
+void SetDisplayBackendMaker(TBackendMaker Maker);
 // Replaces the back end (tests); the window layer must hold no windows.
 void SetBackend(std::unique_ptr<IBackend> Backend);
+// Closes the back end in use (its windows, the display, the system
+// clipboard's link); a back end made after it is headless. Run by
+// DoneApplication and, for programs that do not call it, at exit before
+// the static objects the back end uses are destroyed.
+void ShutDownBackend();
 
 // ---- What the back end may ask of the layer -------------------------------
 
 // The top-level window's surface (null surface for other windows).
 TSurface WindowSurface(HWND Wnd);
-// The windows of the innermost modal loops, innermost last.
-std::vector<HWND> ModalWindows();
 // The window whose modal loop is innermost, or nullptr.
 HWND CurrentModalWindow();
 // The next timer deadline (tick count), if any timer runs.
@@ -190,7 +198,6 @@ class TModalScope {
 // script answers).
 using TMessageBoxProc = int (*)(HWND Owner, const String& Text, const String& Caption, UINT Type);
 TMessageBoxProc SetMessageBoxProc(TMessageBoxProc Proc);
-TMessageBoxProc DefaultMessageBoxProc();
 // The default button of a MB_ type (IDOK for MB_OK...).
 int DefaultMessageBoxButton(UINT Type);
 

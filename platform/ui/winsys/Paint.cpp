@@ -5,7 +5,7 @@
 #include <map>
 
 #include "platform/graphics/gdi/GdiDevice.h"
-#include "platform/ui/WindowCore.h"
+#include "platform/ui/winsys/WindowCore.h"
 
 namespace ui {
 namespace {

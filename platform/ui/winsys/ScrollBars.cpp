@@ -3,7 +3,7 @@
 // the mouse tracking loop that sends SB_ codes with auto-repeat.
 #include <algorithm>
 
-#include "platform/ui/WindowCore.h"
+#include "platform/ui/winsys/WindowCore.h"
 
 namespace ui {
 namespace {

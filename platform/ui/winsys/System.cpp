@@ -4,7 +4,7 @@
 
 #include "platform/core/Streams.h"
 #include "platform/core/SysUtils.h"
-#include "platform/ui/WindowCore.h"
+#include "platform/ui/winsys/WindowCore.h"
 
 namespace ui {
 
@@ -378,11 +378,7 @@ int DefaultMessageBoxButton(UINT type) {
 
 namespace {
 int LayerMessageBox(HWND owner, const String& text, const String& caption, UINT type) {
-  TDialogRecord rec;
-  rec.Kind = u"MessageBox";
-  rec.Caption = caption;
-  rec.Text = text;
-  rec.Flags = type;
+  TDialogRecord rec(u"MessageBox", caption, text, type);
   Integer result = 0;
   String value;
   IDialogScript* script = Backend().Dialogs();
@@ -439,8 +435,6 @@ int LayerMessageBox(HWND owner, const String& text, const String& caption, UINT 
   return result;
 }
 }  // namespace
-
-TMessageBoxProc DefaultMessageBoxProc() { return &LayerMessageBox; }
 
 TMessageBoxProc SetMessageBoxProc(TMessageBoxProc proc) {
   TMessageBoxProc old = S().MessageBoxProc ? S().MessageBoxProc : &LayerMessageBox;

@@ -6,8 +6,8 @@
 #include <cstdlib>
 
 #include "platform/core/SysUtils.h"
-#include "platform/ui/WindowCore.h"
 #include "platform/ui/dragdrop/ExternalDrag.h"
+#include "platform/ui/winsys/WindowCore.h"
 
 namespace ui {
 
@@ -62,7 +62,6 @@ struct THook {
 class TPostedQueue {
  public:
   bool empty() const { return head_ == items_.size(); }
-  std::size_t size() const { return items_.size() - head_; }
   void push_back(TPosted&& p) { items_.push_back(std::move(p)); }
   TPosted* begin() { return items_.data() + head_; }
   TPosted* end() { return items_.data() + items_.size(); }
@@ -553,8 +552,6 @@ void EnqueueInput(const TInputEvent& event) {
   Q().Raw.push_back(r);
 }
 
-bool HasPendingInput() { return !Q().Raw.empty() || !Q().Cooked.empty(); }
-
 void SetWindowExceptionHandler(TExceptionHandler handler) { ExceptionHandler() = handler; }
 
 void HandleWindowException(TObject* sender) {
@@ -565,7 +562,6 @@ void HandleWindowException(TObject* sender) {
   // Without an application the exception is dropped; the loop goes on.
 }
 
-std::vector<HWND> ModalWindows() { return Q().Modal; }
 HWND CurrentModalWindow() { return Q().Modal.empty() ? 0 : Q().Modal.back(); }
 TModalScope::TModalScope(HWND wnd) { Q().Modal.push_back(wnd); }
 TModalScope::~TModalScope() { Q().Modal.pop_back(); }

@@ -1,6 +1,6 @@
 // The keyboard layout (United States): virtual keys, set-1 scan codes and
 // the characters keys give with Shift, Ctrl and Caps Lock.
-#include "platform/ui/WindowCore.h"
+#include "platform/ui/winsys/WindowCore.h"
 
 namespace ui {
 namespace {

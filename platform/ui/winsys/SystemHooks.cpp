@@ -3,7 +3,7 @@
 // that programs look functions up in by name.
 #include "platform/core/DynLib.h"
 #include "platform/graphics/Themes.h"
-#include "platform/ui/WindowCore.h"
+#include "platform/ui/winsys/WindowCore.h"
 
 namespace ui {
 

@@ -1,5 +1,5 @@
 // The keyboard focus, the active window and the mouse capture.
-#include "platform/ui/WindowCore.h"
+#include "platform/ui/winsys/WindowCore.h"
 
 namespace ui {
 
