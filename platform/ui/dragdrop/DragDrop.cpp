@@ -160,14 +160,16 @@ class TTargetTracker {
     met_ = TMet{};
     effect_ = DROPEFFECT_NONE;
   }
-  // Drop with the last effect; DRAGDROP_S_DROP or the target's error.
+  // Drops where the last effect was not none; the target's Drop is given
+  // the allowed effects, as DragEnter and DragOver are. DRAGDROP_S_DROP or
+  // the target's error.
   HRESULT Drop(TPoint Pt, DWORD Allowed, DWORD Keys, DWORD& Effect, bool& Failed) {
     Effect = DROPEFFECT_NONE;
     if (!met_.Target || met_.Dead || effect_ == DROPEFFECT_NONE) {
       Leave(Failed);
       return DRAGDROP_S_DROP;
     }
-    DWORD e = effect_;
+    DWORD e = Allowed;
     HRESULT hr = S_OK;
     TComPtr<IDropTarget> t = met_.Target;
     met_ = TMet{};

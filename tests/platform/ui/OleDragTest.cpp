@@ -67,6 +67,7 @@ class LogTarget : public TInterfacedImpl<IDropTarget, &IID_IDropTarget> {
   std::string LastText;
   TPoint LastPoint{};
   DWORD LastAllowed = 0;
+  DWORD DropAllowed = 0;
 
   HRESULT DragEnter(IDataObject* d, DWORD, POINTL pt, DWORD* e) override {
     Calls.push_back("enter");
@@ -89,6 +90,7 @@ class LogTarget : public TInterfacedImpl<IDropTarget, &IID_IDropTarget> {
   }
   HRESULT Drop(IDataObject* d, DWORD, POINTL pt, DWORD* e) override {
     Calls.push_back("drop");
+    DropAllowed = *e;
     LastText = Bytes(d, CF_UNICODETEXT);
     LastPoint = {pt.x, pt.y};
     *e = Answer;
@@ -238,6 +240,20 @@ TEST_F(OleDrag, ADropGivesItsEffectAndTheTargetTheDataAtScreenPoints) {
   EXPECT_EQ(t->LastPoint, In(b, 60, 60));
   EXPECT_EQ(t->LastAllowed, DROPEFFECT_MOVE);
   EXPECT_EQ(GetCapture(), 0u);
+}
+
+TEST_F(OleDrag, DropIsGivenTheAllowedEffectsNotTheLastAnswer) {
+  // A target that decides on drop (by the keys, say) needs what the
+  // source allows, as DragEnter and DragOver have it.
+  TComPtr<LogTarget> t(new LogTarget);
+  t->Answer = DROPEFFECT_COPY;
+  RegisterDragDrop(b->Handle(), t.get());
+  DWORD effect = 0;
+  const HRESULT hr = Drag(t, {[&] { screenMove(In(b, 40, 40)); }, [&] { screenUp(In(b, 40, 40)); }},
+                          DROPEFFECT_COPY | DROPEFFECT_MOVE, effect);
+  EXPECT_EQ(hr, DRAGDROP_S_DROP);
+  EXPECT_EQ(t->DropAllowed, DROPEFFECT_COPY | DROPEFFECT_MOVE);
+  EXPECT_EQ(effect, DROPEFFECT_COPY);
 }
 
 TEST_F(OleDrag, EscapeRefusalsAndFailingDropsEndWithoutAnEffect) {

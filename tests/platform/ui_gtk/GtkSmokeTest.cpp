@@ -22,6 +22,7 @@
 #include "platform/ui/gtk/GtkPrivate.h"
 #include "platform/ui/headless/Headless.h"
 #include "platform/ui/winsys/WindowCore.h"
+#include "tests/platform/ui_gtk/GtkTestSupport.h"
 
 namespace {
 
@@ -114,72 +115,24 @@ const char kLayout[] = R"(object GtkSample: TGtkSample
 end
 )";
 
-// Takes every window down so that the back end can be replaced.
-void DropWindows() {
-  ui::Active = 0;
-  ui::Focus = 0;
-  ui::Capture = 0;
-  for (HWND t : std::vector<HWND>(ui::TopLevels())) DestroyWindow(t);
-  ResetApplication();
-  for (HWND t : std::vector<HWND>(ui::TopLevels())) DestroyWindow(t);
-  ui::ResetQueueState();
-}
+using gtktest::DropWindows;
 
-class GtkSmokeTest : public ::testing::Test {
+class GtkSmokeTest : public gtktest::GtkBackendTest {
  protected:
   void SetUp() override {
-    RegisterUiClasses();
-    RegisterStdEditClasses();
-    RegisterDialogClasses();
+    GtkBackendTest::SetUp();
     RegisterClasses({TTile::StaticClass(), TGtkSample::StaticClass()});
     static bool registered = false;
     if (!registered) {
       RegisterLayoutData(kLayout, sizeof(kLayout) - 1, u"GtkSample.layout");
       registered = true;
     }
-    // GTK's own input method, whatever the desktop would choose, so that
-    // the keys below are committed the same way everywhere.
-    setenv("GTK_IM_MODULE", "gtk-im-context-simple", 1);
-    // The file chooser keeps its settings in memory, not in the desktop's
-    // settings store (no session bus here).
-    setenv("GSETTINGS_BACKEND", "memory", 1);
-    DropWindows();
-    std::unique_ptr<ui::IBackend> gtk = ui::MakeGtkBackend();
-    if (!gtk) {
-      ui::SetBackend(ui::MakeHeadlessBackend());
-      GTEST_SKIP() << "no X display (the GTK tests run under xvfb-run from ctest)";
-    }
-    ui::SetBackend(std::move(gtk));
-  }
-  void TearDown() override {
-    DropWindows();
-    ui::SetBackend(ui::MakeHeadlessBackend());
-  }
-
-  ui::TGtkBackend& gtk() { return *ui::GtkBackend(); }
-
-  // Handles the layer's messages and the toolkit's events until done()
-  // holds (at most a bounded number of rounds, each waiting for events
-  // up to 20 ms).
-  bool pumpUntil(const std::function<bool()>& done, int rounds = 300) {
-    for (int i = 0; i < rounds; ++i) {
-      Application->ProcessMessages();
-      if (done()) return true;
-      ui::Backend().WaitForEvents(20, 0);
-    }
-    Application->ProcessMessages();
-    return done();
   }
 
   TGtkSample* showSample() {
     TGtkSample* f = nullptr;
     Application->CreateForm(f);
-    f->Show();
-    HWND h = f->Handle();
-    GtkWidget* w = gtk().Widget(h);
-    EXPECT_NE(w, nullptr);
-    bool shown = pumpUntil([&] { return w && gtk_widget_get_mapped(w) && !gtk().DrawPending(h); });
-    EXPECT_TRUE(shown) << "the form's window was not mapped and drawn";
+    showAndWait(f);
     return f;
   }
 
