@@ -22,11 +22,21 @@
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <string>
 #include <vector>
 
 #include "platform/ui/Forms.h"
 #include "platform/ui/dragdrop/ExternalDrag.h"
 #include "platform/ui/headless/Headless.h"
+
+// Takes every window down quietly (no activation or focus moves run a
+// test's handlers), then the forms, and empties the queues: what a test
+// leaves behind, under any back end.
+void DropAllWindows();
+
+// The bytes of a data object's format (content aspect, global memory), the
+// whole block as GlobalSize gives it; "<none>" when GetData fails.
+std::string FormatBytes(IDataObject* Data, CLIPFORMAT Format);
 
 class UiFixture : public ::testing::Test {
  protected:

@@ -38,9 +38,12 @@ namespace {
 
 // ---- Targets ----
 
+// The registry and the drags under way are never destroyed: windows die
+// at the program's end, after the static objects made later than the back
+// end, and each death looks here.
 std::map<HWND, IDropTarget*>& Targets() {
-  static std::map<HWND, IDropTarget*> t;
-  return t;
+  static auto* t = new std::map<HWND, IDropTarget*>;
+  return *t;
 }
 
 // A target met by a drag: the window it is registered for and a reference
@@ -53,8 +56,8 @@ struct TMet {
 
 // The drags under way (the program's own and another program's).
 std::vector<TMet*>& Meetings() {
-  static std::vector<TMet*> m;
-  return m;
+  static auto* m = new std::vector<TMet*>;
+  return *m;
 }
 
 void Guarded(const std::function<void()>& Call, bool& Failed);

@@ -5,8 +5,6 @@
 // gtk_drag_finish) when the layer has played the step. A file drop is
 // answered as a copy whatever the target chose, so that no program deletes
 // its file because we loaded it.
-#include <map>
-
 #include "platform/ui/dragdrop/ExternalDrag.h"
 #include "platform/ui/gtk/GtkPrivate.h"
 
@@ -35,10 +33,17 @@ struct TDrop {
   guint LeaveIdle = 0;    // a leave waiting to see whether a drop follows
 };
 
-std::map<GtkWidget*, TDrop>& Drops() {
-  static std::map<GtkWidget*, TDrop> d;
-  return d;
+// Each window's drop state lives on its widget and goes with it (also when
+// the windows close at the program's end, after static objects have gone).
+constexpr const char* kDropKey = "ferrowick-drop";
+
+void FreeDrop(gpointer p) {
+  auto* d = static_cast<TDrop*>(p);
+  if (d->LeaveIdle) g_source_remove(d->LeaveIdle);
+  delete d;
 }
+
+TDrop& DropOf(GtkWidget* widget) { return *static_cast<TDrop*>(g_object_get_data(G_OBJECT(widget), kDropKey)); }
 
 DWORD EffectsOf(GdkDragAction a) {
   DWORD e = 0;
@@ -118,7 +123,7 @@ void SendDrop(GtkWidget* widget, TDrop& d) {
 }
 
 gboolean OnDragMotion(GtkWidget* widget, GdkDragContext* context, gint x, gint y, guint time, gpointer) {
-  TDrop& d = Drops()[widget];
+  TDrop& d = DropOf(widget);
   if (d.LeaveIdle) {
     g_source_remove(d.LeaveIdle);
     d.LeaveIdle = 0;
@@ -150,7 +155,7 @@ gboolean OnDragMotion(GtkWidget* widget, GdkDragContext* context, gint x, gint y
 
 void OnDataReceived(GtkWidget* widget, GdkDragContext* context, gint, gint, GtkSelectionData* data, guint, guint,
                     gpointer) {
-  TDrop& d = Drops()[widget];
+  TDrop& d = DropOf(widget);
   if (!d.Context || d.Context->Context != context || d.Pending <= 0) return;
   --d.Pending;
   gchar* name = gdk_atom_name(gtk_selection_data_get_target(data));
@@ -171,7 +176,7 @@ void OnDataReceived(GtkWidget* widget, GdkDragContext* context, gint, gint, GtkS
 }
 
 gboolean LeaveLater(gpointer widget) {
-  TDrop& d = Drops()[static_cast<GtkWidget*>(widget)];
+  TDrop& d = DropOf(static_cast<GtkWidget*>(widget));
   d.LeaveIdle = 0;
   if (d.Entered) {
     TExternalDragStep s;
@@ -184,12 +189,12 @@ gboolean LeaveLater(gpointer widget) {
 
 void OnDragLeave(GtkWidget* widget, GdkDragContext*, guint, gpointer) {
   // The toolkit leaves before it drops: the leave waits for an idle moment.
-  TDrop& d = Drops()[widget];
+  TDrop& d = DropOf(widget);
   if (!d.LeaveIdle) d.LeaveIdle = g_idle_add(&LeaveLater, widget);
 }
 
 gboolean OnDragDrop(GtkWidget* widget, GdkDragContext* context, gint x, gint y, guint time, gpointer) {
-  TDrop& d = Drops()[widget];
+  TDrop& d = DropOf(widget);
   if (d.LeaveIdle) {
     g_source_remove(d.LeaveIdle);
     d.LeaveIdle = 0;
@@ -208,13 +213,6 @@ gboolean OnDragDrop(GtkWidget* widget, GdkDragContext* context, gint x, gint y, 
   return TRUE;
 }
 
-void OnWidgetDestroy(GtkWidget* widget, gpointer) {
-  auto it = Drops().find(widget);
-  if (it == Drops().end()) return;
-  if (it->second.LeaveIdle) g_source_remove(it->second.LeaveIdle);
-  Drops().erase(it);
-}
-
 }  // namespace
 
 void EnableGtkDrops(GtkWidget* Window, HWND Wnd) {
@@ -223,12 +221,13 @@ void EnableGtkDrops(GtkWidget* Window, HWND Wnd) {
     entries.push_back(GtkTargetEntry{const_cast<gchar*>(t.c_str()), GTK_TARGET_OTHER_APP, 0});
   gtk_drag_dest_set(Window, static_cast<GtkDestDefaults>(0), entries.data(), static_cast<gint>(entries.size()),
                     static_cast<GdkDragAction>(GDK_ACTION_COPY | GDK_ACTION_MOVE | GDK_ACTION_LINK));
-  Drops()[Window].Wnd = Wnd;
+  auto* d = new TDrop;
+  d->Wnd = Wnd;
+  g_object_set_data_full(G_OBJECT(Window), kDropKey, d, &FreeDrop);
   g_signal_connect(Window, "drag-motion", G_CALLBACK(OnDragMotion), nullptr);
   g_signal_connect(Window, "drag-leave", G_CALLBACK(OnDragLeave), nullptr);
   g_signal_connect(Window, "drag-drop", G_CALLBACK(OnDragDrop), nullptr);
   g_signal_connect(Window, "drag-data-received", G_CALLBACK(OnDataReceived), nullptr);
-  g_signal_connect(Window, "destroy", G_CALLBACK(OnWidgetDestroy), nullptr);
 }
 
 }  // namespace ui

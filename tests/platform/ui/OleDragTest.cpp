@@ -46,17 +46,6 @@ class TextData : public TInterfacedImpl<IDataObject, &IID_IDataObject> {
   String text_;
 };
 
-// Reads a format of any data object.
-std::string Bytes(IDataObject* d, CLIPFORMAT f) {
-  FORMATETC fe{f, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
-  STGMEDIUM m;
-  if (d->GetData(&fe, &m) != S_OK) return "<none>";
-  std::string b(static_cast<const char*>(GlobalLock(m.hGlobal)), GlobalSize(m.hGlobal));
-  GlobalUnlock(m.hGlobal);
-  ReleaseStgMedium(&m);
-  return b;
-}
-
 // A target that logs its calls and answers with a chosen effect.
 class LogTarget : public TInterfacedImpl<IDropTarget, &IID_IDropTarget> {
  public:
@@ -71,7 +60,7 @@ class LogTarget : public TInterfacedImpl<IDropTarget, &IID_IDropTarget> {
 
   HRESULT DragEnter(IDataObject* d, DWORD, POINTL pt, DWORD* e) override {
     Calls.push_back("enter");
-    LastText = Bytes(d, CF_UNICODETEXT);
+    LastText = FormatBytes(d, CF_UNICODETEXT);
     LastPoint = {pt.x, pt.y};
     LastAllowed = *e;
     *e = Answer;
@@ -91,7 +80,7 @@ class LogTarget : public TInterfacedImpl<IDropTarget, &IID_IDropTarget> {
   HRESULT Drop(IDataObject* d, DWORD, POINTL pt, DWORD* e) override {
     Calls.push_back("drop");
     DropAllowed = *e;
-    LastText = Bytes(d, CF_UNICODETEXT);
+    LastText = FormatBytes(d, CF_UNICODETEXT);
     LastPoint = {pt.x, pt.y};
     *e = Answer;
     return DropResult;

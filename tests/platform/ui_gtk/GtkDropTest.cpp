@@ -12,23 +12,13 @@
 
 #include "platform/ui/Clipbrd.h"
 #include "platform/ui/OleDrag.h"
-#include "tests/platform/ui_gtk/FakeInput.h"
-#include "tests/platform/ui_gtk/GtkTestSupport.h"
+#include "tests/support_gtk/FakeInput.h"
+#include "tests/support_gtk/GtkFixture.h"
+#include "tests/support_ui/UiFixture.h"
 #include "tests/support/ChildProgram.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
-
-// The bytes of one format, or "<none>".
-std::string Bytes(IDataObject* d, CLIPFORMAT f) {
-  FORMATETC fe{f, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
-  STGMEDIUM m;
-  if (d->GetData(&fe, &m) != S_OK) return "<none>";
-  std::string b(static_cast<const char*>(GlobalLock(m.hGlobal)), GlobalSize(m.hGlobal));
-  GlobalUnlock(m.hGlobal);
-  ReleaseStgMedium(&m);
-  return b;
-}
 
 // UTF-16 text up to its first NUL.
 String Wide(const std::string& b) {
@@ -76,17 +66,17 @@ class RecordingTarget : public TInterfacedImpl<IDropTarget, &IID_IDropTarget> {
   HRESULT Drop(IDataObject* d, DWORD, POINTL, DWORD* e) override {
     Dropped = true;
     DropAllowed = *e;
-    Files = FileNames(Bytes(d, CF_HDROP));
-    const std::string t = Bytes(d, CF_UNICODETEXT);
+    Files = FileNames(FormatBytes(d, CF_HDROP));
+    const std::string t = FormatBytes(d, CF_UNICODETEXT);
     if (t != "<none>") Text = Wide(t);
-    const std::string u = Bytes(d, RegisterClipboardFormatW(u"UniformResourceLocator"));
+    const std::string u = FormatBytes(d, RegisterClipboardFormatW(u"UniformResourceLocator"));
     if (u != "<none>") Url = u.substr(0, u.find('\0'));
     *e = Answer;
     return S_OK;
   }
 };
 
-class GtkDropTest : public gtktest::GtkBackendTest {
+class GtkDropTest : public GtkFixture {
  protected:
   // Moves the pointer through the X server's test extension, as a user's
   // hand would, and lets both programs see it.

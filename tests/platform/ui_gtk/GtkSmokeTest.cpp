@@ -22,7 +22,8 @@
 #include "platform/ui/gtk/GtkPrivate.h"
 #include "platform/ui/headless/Headless.h"
 #include "platform/ui/winsys/WindowCore.h"
-#include "tests/platform/ui_gtk/GtkTestSupport.h"
+#include "tests/support_gtk/GtkFixture.h"
+#include "tests/support_ui/UiFixture.h"
 
 namespace {
 
@@ -115,12 +116,10 @@ const char kLayout[] = R"(object GtkSample: TGtkSample
 end
 )";
 
-using gtktest::DropWindows;
-
-class GtkSmokeTest : public gtktest::GtkBackendTest {
+class GtkSmokeTest : public GtkFixture {
  protected:
   void SetUp() override {
-    GtkBackendTest::SetUp();
+    GtkFixture::SetUp();
     RegisterClasses({TTile::StaticClass(), TGtkSample::StaticClass()});
     static bool registered = false;
     if (!registered) {
@@ -135,58 +134,6 @@ class GtkSmokeTest : public gtktest::GtkBackendTest {
     showAndWait(f);
     return f;
   }
-
-  GdkWindow* gdkWindow(TCustomForm* f) { return gtk_widget_get_window(gtk().Widget(f->Handle())); }
-
-  // Puts an event on GDK's queue as the X server would deliver it.
-  void putEvent(GdkEvent* e, bool keyboard) {
-    GdkSeat* seat = gdk_display_get_default_seat(gdk_display_get_default());
-    gdk_event_set_device(e, keyboard ? gdk_seat_get_keyboard(seat) : gdk_seat_get_pointer(seat));
-    gdk_display_put_event(gdk_display_get_default(), e);
-    gdk_event_free(e);
-  }
-
-  void putKey(TCustomForm* f, guint keyval, bool press) {
-    GdkEvent* e = gdk_event_new(press ? GDK_KEY_PRESS : GDK_KEY_RELEASE);
-    e->key.window = GDK_WINDOW(g_object_ref(gdkWindow(f)));
-    e->key.send_event = TRUE;
-    e->key.time = GDK_CURRENT_TIME;
-    e->key.keyval = keyval;
-    GdkKeymapKey* keys = nullptr;
-    gint n = 0;
-    if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(gdk_display_get_default()), keyval, &keys, &n) &&
-        n > 0) {
-      e->key.hardware_keycode = static_cast<guint16>(keys[0].keycode);
-      e->key.group = static_cast<guint8>(keys[0].group);
-    }
-    g_free(keys);
-    putEvent(e, true);
-  }
-
-  void putButton(TCustomForm* f, TPoint screen, bool press) {
-    GdkEvent* e = gdk_event_new(press ? GDK_BUTTON_PRESS : GDK_BUTTON_RELEASE);
-    e->button.window = GDK_WINDOW(g_object_ref(gdkWindow(f)));
-    e->button.send_event = TRUE;
-    e->button.time = GDK_CURRENT_TIME;
-    e->button.button = 1;
-    e->button.x_root = screen.X;
-    e->button.y_root = screen.Y;
-    TPoint origin = f->ClientToScreen({0, 0});
-    e->button.x = screen.X - origin.X;
-    e->button.y = screen.Y - origin.Y;
-    putEvent(e, false);
-  }
-
-  void putScroll(TCustomForm* f, TPoint screen, GdkScrollDirection direction) {
-    GdkEvent* e = gdk_event_new(GDK_SCROLL);
-    e->scroll.window = GDK_WINDOW(g_object_ref(gdkWindow(f)));
-    e->scroll.send_event = TRUE;
-    e->scroll.time = GDK_CURRENT_TIME;
-    e->scroll.direction = direction;
-    e->scroll.x_root = screen.X;
-    e->scroll.y_root = screen.Y;
-    putEvent(e, false);
-  }
 };
 
 std::vector<DWORD> Pixels(const TSurface& s) {
@@ -198,7 +145,7 @@ std::vector<DWORD> Pixels(const TSurface& s) {
 
 TEST_F(GtkSmokeTest, FormFromItsLayoutShowsTheHeadlessPixels) {
   // The same form headless first.
-  DropWindows();
+  DropAllWindows();
   ui::SetBackend(ui::MakeHeadlessBackend());
   TGtkSample* f = nullptr;
   Application->CreateForm(f);
@@ -210,7 +157,7 @@ TEST_F(GtkSmokeTest, FormFromItsLayoutShowsTheHeadlessPixels) {
   Integer width = headless.Width(), height = headless.Height();
   ASSERT_EQ(width, 240);
   ASSERT_EQ(height, 120);
-  DropWindows();
+  DropAllWindows();
   ui::SetBackend(ui::MakeGtkBackend());
 
   f = showSample();

@@ -1,4 +1,4 @@
-#include "tests/platform/ui_gtk/FakeInput.h"
+#include "tests/support_gtk/FakeInput.h"
 
 #include <gdk/gdkx.h>
 #include <X11/extensions/XTest.h>
