@@ -12,7 +12,7 @@ function(ferrowick_add_folder dir)
 endfunction()
 
 # ferrowick_sanitizer_defaults(target): in a sanitizer build, gives a program
-# the leak checker's suppressions (cmake/LsanSuppressions.cpp).
+# the leak checker's suppressions and the runtime's defaults (cmake/LsanSuppressions.cpp).
 # Every program of the tree calls it, so each carries the one list.
 function(ferrowick_sanitizer_defaults target)
   if(FERROWICK_SANITIZE)

@@ -1,6 +1,7 @@
-// The leak checker's suppressions, linked into every program of a sanitizer
-// build (ferrowick_sanitizer_defaults in cmake/Ferrowick.cmake). Only system
-// libraries' process-lifetime state belongs here, never a leak of ours.
+// The leak checker's suppressions and the sanitizer runtime's defaults,
+// linked into every program of a sanitizer build (ferrowick_sanitizer_defaults
+// in cmake/Ferrowick.cmake). Only system libraries' process-lifetime state
+// belongs in the suppressions, never a leak of ours.
 extern "C" const char* __lsan_default_suppressions() {
   return
       // fontconfig links a pattern to its values by offset, not by pointer,
@@ -12,4 +13,15 @@ extern "C" const char* __lsan_default_suppressions() {
       "leak:libfbclient.so\n"
       // glibc's conversion steps held by those converters.
       "leak:__gconv_lookup_cache\n";
+}
+
+// The sanitizer runtime of GCC 12 records the blocks of dynamic thread-local
+// storage as glibc 2.36 hands them out and gets their bounds wrong for the
+// libraries Firebird's embedded engine loads with dlopen: the leak checker's
+// scan of such a thread then faults ("Tracer caught signal 11") and the
+// program fails after its tests passed. Without the interception those blocks
+// are ordinary heap blocks that the scan reaches through the thread's control
+// block, so no leak goes unseen.
+extern "C" const char* __asan_default_options() {
+  return "intercept_tls_get_addr=0";
 }
