@@ -307,6 +307,7 @@ void TGtkBackend::CreateWindow(HWND wnd, const TBackendWindowParams& p) {
   g_signal_connect(w->Window, "delete-event", G_CALLBACK(OnDelete), w);
   g_signal_connect(w->Window, "configure-event", G_CALLBACK(OnConfigure), w);
   g_signal_connect(w->Window, "grab-broken-event", G_CALLBACK(OnGrabBroken), w);
+  if (!p.Popup) EnableGtkDrops(w->Window, wnd);
   wins_[wnd] = std::move(owned);
   SetWindowBounds(wnd, p.Bounds);
   gtk_widget_realize(w->Window);
