@@ -176,14 +176,18 @@ void TFormFerrowick::SpeedButton6Click(TObject* Sender) {
   TField* classId = CDS_DataMaster->FieldByName(u"CLASS_ID");
   TField* corpId = CDS_DataMaster->FieldByName(u"CORP_ID");
   TField* mark = CDS_DataMaster->FieldByName(u"CHG_USER");
-  for (CDS_DataMaster->First(); !CDS_DataMaster->Eof(); CDS_DataMaster->Next()) {
-    if (!ProbeFinds(statements.For(classProbe), classProbe, u"CLASS_ID", classId->AsString(), kClassIdLength)) {
-      CDS_DataMaster->Edit();
-      mark->SetAsString(u"*");
+  // One read transaction for the walk, as a script of the same probes runs
+  // them, not one per probe.
+  InTransaction(SimpleDataMod->SQLConnection1, [&] {
+    for (CDS_DataMaster->First(); !CDS_DataMaster->Eof(); CDS_DataMaster->Next()) {
+      if (!ProbeFinds(statements.For(classProbe), classProbe, u"CLASS_ID", classId->AsString(), kClassIdLength)) {
+        CDS_DataMaster->Edit();
+        mark->SetAsString(u"*");
+      }
+      if (ProbeFinds(statements.For(codeProbe), codeProbe, u"CORP_ID", corpId->AsString(), kCorpIdLength)) {
+        CDS_DataMaster->Edit();
+        mark->SetAsString(u"#");
+      }
     }
-    if (ProbeFinds(statements.For(codeProbe), codeProbe, u"CORP_ID", corpId->AsString(), kCorpIdLength)) {
-      CDS_DataMaster->Edit();
-      mark->SetAsString(u"#");
-    }
-  }
+  });
 }

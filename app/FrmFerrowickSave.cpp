@@ -97,24 +97,6 @@ Integer IntegerOr(const String& Text, Integer Otherwise) {
   return TryStrToInt(Text, v) ? v : Otherwise;
 }
 
-// Runs Work inside one transaction of Db: committed when it returns, rolled
-// back when it raises (a rollback that fails too, the connection gone, does
-// not hide the first error).
-template <class F>
-void InTransaction(TSQLConnection* Db, F&& Work) {
-  Db->StartTransaction();
-  try {
-    Work();
-  } catch (...) {
-    try {
-      if (Db->InTransaction()) Db->Rollback();
-    } catch (...) {
-    }
-    throw;
-  }
-  Db->Commit();
-}
-
 // Cell n (k) of the full mode: trimmed, cut to k characters, trimmed again.
 String CellCut(TVynStringGrid* Grid, Integer Col, Integer Row, Integer Chars) {
   const String text = Trim(Grid->Cells(Col, Row));

@@ -11,10 +11,9 @@
 #include <vector>
 
 #include "platform/core/System.h"
+#include "platform/db/SqlExpr.h"
 #include "platform/ui/Forms.h"
 
-class TSQLConnection;
-class TSQLQuery;
 
 namespace ferrowick_window {
 
@@ -49,6 +48,24 @@ class TPreparedStatements {
   TSQLConnection* db_;
   std::vector<std::pair<const Char*, std::unique_ptr<TSQLQuery>>> queries_;
 };
+
+// Runs Work inside one transaction of Db: committed when it returns, rolled
+// back when it raises (a rollback that fails too, the connection gone, does
+// not hide the first error).
+template <class F>
+void InTransaction(TSQLConnection* Db, F&& Work) {
+  Db->StartTransaction();
+  try {
+    Work();
+  } catch (...) {
+    try {
+      if (Db->InTransaction()) Db->Rollback();
+    } catch (...) {
+    }
+    throw;
+  }
+  Db->Commit();
+}
 
 // The declared lengths of the keys the probes compare with.
 inline constexpr Integer kCorpIdLength = 20;

@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -177,7 +178,11 @@ class SaveTarget {
 std::unique_ptr<SaveTarget> saving;
 
 SaveTarget& Saving() {
-  if (!saving) saving = std::make_unique<SaveTarget>();
+  if (!saving) {
+    saving = std::make_unique<SaveTarget>();
+    // Gone at exit before the window layer it was made on.
+    std::atexit([] { saving.reset(); });
+  }
   return *saving;
 }
 

@@ -21,21 +21,10 @@
 #include "platform/ui/Buttons.h"
 #include "platform/ui/StdCtrls.h"
 #include "tests/app/PaintedPositions.h"
+#include "tests/app/CalcEdit.h"
 #include "tests/support/LibreOffice.h"
 
 namespace {
-
-// The rows typed in Calc, in the exported sheet's columns: a new customer of
-// a class not on file, a valid new one, and a row already on file.
-const char* const kAddedRows = R"([
-  ["N101", "北辰貿易有限公司", "北辰", "02-2601-1111", null, "231", null, "Z99", "未知分類",
-   null, null, "新北市新店區北新路一段10號", null, null, null, "周文華", null, null, null,
-   "E002", null, null, null, 2, null, 20],
-  ["N102", "南港精機股份有限公司", "南港精機", "02-2782-2222", null, "115", null, "A01", "批發客戶",
-   null, null, "台北市南港區忠孝東路七段5號", null, null, null, "林國棟", null, null, null,
-   "E001", null, null, null, 1, null, 25],
-  ["C0002", "已在檔案的客戶", "重複"]
-])";
 
 // Answers each message dialog once by clicking its button of the given
 // result on the X server, after picturing the window under it.
@@ -127,10 +116,7 @@ TEST_F(ImportGtkTest, AWorkbookEditedInLibreOfficeIsImportedCheckedAndSavedInARe
   ChooseFile(out_.File(u"customers"));
   ASSERT_TRUE(ClickAndWait(f->SpeedButton3, [&] { return std::filesystem::exists(out_.File("customers.xls")) &&
                                                           Screen->Cursor() == crDefault; }));
-  const std::string rows = out_.Write("rows.json", kAddedRows);
-  const std::string command = "'" FERROWICK_SOURCE_DIR "/tools/lo-append-rows.py' '" + out_.File("customers.xls") +
-                              "' '" + out_.File("edited") + "' '" + rows + "'";
-  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  ASSERT_EQ(morvektest::EditInCalc(out_, out_.File("customers.xls")), "");
 
   // The import: the question answered Yes, the edited workbook chosen.
   ChooseFile(out_.File(u"edited.xlsx"));

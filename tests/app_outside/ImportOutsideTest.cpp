@@ -15,25 +15,12 @@
 
 #include "platform/graphics/GdiText.h"
 #include "tests/app/TransferFixture.h"
+#include "tests/app/CalcEdit.h"
 #include "tests/support/LibreOffice.h"
 
 namespace {
 
 using morvektest::TPaintedPositions;
-
-// The rows the operator types in Calc, in the exported sheet's columns: a
-// new customer of a class not on file, a valid new customer, and a row
-// whose code is already on file. The codes and texts as text, the price
-// level and closing day as numbers.
-const char* const kAddedRows = R"([
-  ["N101", "北辰貿易有限公司", "北辰", "02-2601-1111", null, "231", null, "Z99", "未知分類",
-   null, null, "新北市新店區北新路一段10號", null, null, null, "周文華", null, null, null,
-   "E002", null, null, null, 2, null, 20],
-  ["N102", "南港精機股份有限公司", "南港精機", "02-2782-2222", null, "115", null, "A01", "批發客戶",
-   null, null, "台北市南港區忠孝東路七段5號", null, null, null, "林國棟", null, null, null,
-   "E001", null, null, null, 1, null, 25],
-  ["C0002", "已在檔案的客戶", "重複"]
-])";
 
 class ImportOutsideTest : public morvektest::TransferFixture, public ::testing::WithParamInterface<const char*> {
  protected:
@@ -52,10 +39,7 @@ class ImportOutsideTest : public morvektest::TransferFixture, public ::testing::
   String ExportAndEdit(TFormFerrowick* F, const std::string& Extension) {
     answerNext(mrOk, u"SaveDialog", Utf8ToString(out_.File("customers")));
     click(F->SpeedButton3);
-    const std::string rows = out_.Write("rows.json", kAddedRows);
-    const std::string command = "'" FERROWICK_SOURCE_DIR "/tools/lo-append-rows.py' '" + out_.File("customers.xls") +
-                                "' '" + out_.File("edited") + "' '" + rows + "'";
-    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    EXPECT_EQ(morvektest::EditInCalc(out_, out_.File("customers.xls")), "");
     return Utf8ToString(out_.File("edited." + Extension));
   }
 
