@@ -10,7 +10,6 @@
 // closing message over the full progress bar, and the list after it.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>

@@ -9,9 +9,7 @@
 // one go to the test's build folder.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
 #include "platform/graphics/GdiText.h"
 #include "tests/app/TransferFixture.h"
