@@ -555,6 +555,9 @@ void TGtkBackend::SetCursor(HCURSOR cursor) {
   if (gdkCursor_) g_object_unref(gdkCursor_);
   gdkCursor_ = CursorFor(cursor);
   for (auto& [h, w] : wins_) ApplyCursor(*w);
+  // A busy cursor is set right before long work that handles no events:
+  // sent now, the display shows it while the work runs, not after.
+  gdk_display_flush(gdk_display_get_default());
 }
 
 void TGtkBackend::ApplyCursor(TWin& w) {
