@@ -1,7 +1,8 @@
 // render-sample [folder]: writes PNG sheets of the grid rendering library
 // for a person to look at, drawn headless:
 //   render-drawing-classic.png, render-drawing-themed.png  every drawing routine
-//   render-markup-96.png, render-markup-192.png            the markup sampler
+//   render-markup-96.png, render-markup-192.png            the markup sampler, its controls
+//                                                          classic and themed at each resolution
 //   render-gridbuttons.png                                 the grid button's looks and states
 //   render-popup.png                                       the popup button's captions
 // render-sample --drops: a window (under FERROWICK_UI=gtk, a real one) whose
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "Resources_gridlib.h"
 #include "gridlib/render/GridRenderUnits.h"
 #include "gridlib/render/PictureContainer.h"
 #include "gridlib/render/QyrHTMLE.h"
@@ -71,7 +73,7 @@ bool Sheet(const std::string& File, const std::vector<Cell>& Cells, Integer Colu
 
 // ---- Every drawing routine ----
 
-std::vector<Cell> DrawingCells() {
+std::vector<Cell> DrawingCells(TWinControl* Owner) {
   std::vector<Cell> v;
   v.push_back({u"gradient →", [](TCanvas* c, TRect r) { DrawGradientSteps(c, clNavy, clAqua, 16, r, true); }});
   v.push_back({u"gradient ↓", [](TCanvas* c, TRect r) { DrawGradientSteps(c, clMaroon, clYellow, 8, r, false); }});
@@ -149,7 +151,7 @@ std::vector<Cell> DrawingCells() {
   v.push_back({u"spin buttons", [](TCanvas* c, TRect r) {
                  DrawSpinButtons(c, 0, Rect(r.Left, r.Top + 8, r.Right, r.Top + 30), true);
                }});
-  v.push_back({u"transparent bitmap", [](TCanvas* c, TRect r) {
+  v.push_back({u"keyed bitmap", [](TCanvas* c, TRect r) {
                  auto b = std::make_unique<TBitmap>();
                  b->SetSize(24, 24);
                  b->Canvas()->Brush()->SetColor(clFuchsia);
@@ -157,6 +159,19 @@ std::vector<Cell> DrawingCells() {
                  b->Canvas()->Brush()->SetColor(clBlue);
                  b->Canvas()->Ellipse(2, 2, 22, 22);
                  DrawBitmapTransparent(c, b.get(), clYellow, Rect(r.Left + 30, r.Top + 10, r.Right, r.Bottom));
+               }});
+  v.push_back({u"resource bitmap", [](TCanvas* c, TRect r) {
+                 FillRectColor(c, Rect(r.Left + 30, r.Top + 10, r.Left + 60, r.Top + 40), clYellow);
+                 DrawBitmapResourceTransparent(c, clYellow, Rect(r.Left + 33, r.Top + 13, r.Right, r.Bottom),
+                                               u"QYRFILT");
+               }});
+  v.push_back({u"error underline", [Owner](TCanvas* c, TRect r) {
+                 const String text = u"Teh brwon fox";
+                 c->Brush()->SetStyle(TBrushStyle::bsClear);
+                 c->TextOut(r.Left + 1, r.Top + 8, text);
+                 const TRect line = Rect(r.Left, r.Top + 8, r.Right, r.Top + 8 + c->TextHeight(text));
+                 DrawErrorUnderline(Owner, c, text, line, c->TextHeight(text), 0, 3);
+                 DrawErrorUnderline(Owner, c, text, line, c->TextHeight(text), 4, 5);
                }});
   return v;
 }
@@ -186,20 +201,29 @@ std::vector<Cell> MarkupCells(TCustomImageList* Images, TPictureContainer* Conta
   for (std::size_t i = 0; i < std::size(texts); ++i) {
     const String text = texts[i];
     const bool wrap = i + 1 < std::size(texts);
-    v.push_back({u"markup " + IntToStr(static_cast<Int64>(i + 1)), [=](TCanvas* c, TRect r) {
-                   c->Font()->SetName(u"Tahoma");
-                   c->Font()->SetSize(9);
-                   TDrawMarkupParams p;
-                   p.Text = text;
-                   p.R = r;
-                   p.Images = Images;
-                   p.PicContainer = Container;
-                   p.PicCache = Cache;
-                   p.WordWrap = wrap;
-                   p.ShadowOffset = 1;
-                   p.FocusLink = i == 1 ? 1 : -1;
-                   DrawMarkup(c, p);
-                 }});
+    const String name = u"markup " + IntToStr(static_cast<Int64>(i + 1));
+    // Controls come out differently with themes on: both looks side by side.
+    const bool controls = text.find(u"<CONTROL") != String::npos;
+    for (const TThemeScheme scheme : {TThemeScheme::Off, TThemeScheme::NormalColor}) {
+      if (scheme != TThemeScheme::Off && !controls) continue;
+      v.push_back({controls ? name + (scheme == TThemeScheme::Off ? u" classic" : u" themed") : name,
+                   [=](TCanvas* c, TRect r) {
+                     SetThemeScheme(scheme);
+                     c->Font()->SetName(u"Tahoma");
+                     c->Font()->SetSize(9);
+                     TDrawMarkupParams p;
+                     p.Text = text;
+                     p.R = r;
+                     p.Images = Images;
+                     p.PicContainer = Container;
+                     p.PicCache = Cache;
+                     p.WordWrap = wrap;
+                     p.ShadowOffset = 1;
+                     p.FocusLink = i == 1 ? 1 : -1;
+                     DrawMarkup(c, p);
+                     SetThemeScheme(TThemeScheme::Off);
+                   }});
+    }
   }
   return v;
 }
@@ -346,6 +370,7 @@ int Drops() {
 
 int main(int argc, char** argv) {
   InitGridRenderUnits();
+  RegisterResources_gridlib();
   RegisterUiClasses();
   const std::string arg = argc > 1 ? argv[1] : ".";
   if (arg == "--drops") {
@@ -356,13 +381,17 @@ int main(int argc, char** argv) {
   }
   // Drawn offscreen whatever display there is.
   setenv("FERROWICK_UI", "headless", 1);
+  Application->Initialize();
   const std::string folder = arg;
   bool ok = true;
+  // The error underline asks a hidden edit on a window for its positions.
+  TForm* owner = TForm::CreateNew<TForm>(Application);
   for (bool themed : {false, true}) {
     SetThemeScheme(themed ? TThemeScheme::NormalColor : TThemeScheme::Off);
-    ok = Sheet(folder + (themed ? "/render-drawing-themed.png" : "/render-drawing-classic.png"), DrawingCells(), 8, 90,
-               44) && ok;
+    ok = Sheet(folder + (themed ? "/render-drawing-themed.png" : "/render-drawing-classic.png"), DrawingCells(owner), 8,
+               90, 44) && ok;
   }
+  owner->Free();
   auto images = std::make_unique<TCustomImageList>(16, 16);
   std::unique_ptr<TBitmap> glyph(Glyph());
   images->AddMasked(glyph.get(), clFuchsia);
@@ -385,14 +414,13 @@ int main(int argc, char** argv) {
   }
   THTMLPictureCache cache;
   for (Integer dpi : {96, 192}) {
-    SetThemeScheme(dpi == 192 ? TThemeScheme::NormalColor : TThemeScheme::Off);
+    SetThemeScheme(TThemeScheme::Off);
     const Integer scale = dpi / 96;
     ok = Sheet(folder + "/render-markup-" + std::to_string(dpi) + ".png",
                MarkupCells(images.get(), container.get(), &cache), 2, 300 * scale, 64 * scale, dpi) &&
          ok;
   }
   SetThemeScheme(std::nullopt);
-  Application->Initialize();
   ok = GridButtons(folder + "/render-gridbuttons.png") && ok;
   ok = Popups(folder + "/render-popup.png") && ok;
   FinalizeGridRenderUnits();

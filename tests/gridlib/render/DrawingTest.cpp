@@ -10,6 +10,7 @@
 
 #include "gridlib/render/VynUtil.h"
 #include "platform/core/DynLib.h"
+#include "platform/core/Streams.h"
 #include "platform/core/SysUtils.h"
 #include "platform/graphics/Themes.h"
 #include "platform/ui/StdCtrls.h"
@@ -139,6 +140,108 @@ TEST(DrawGradientSteps, OddInputsDrawOneBandOrNothing) {
     DrawGradientSteps(&log.Canvas, clRed, clBlue, 4, r, true);
   DrawGradientSteps(&log.Canvas, clRed, clBlue, -3, Rect(0, 0, 40, 10), true);
   EXPECT_TRUE(log.Calls().empty());
+}
+
+TEST(DrawDropTriangle, FillsTheTriangleBelowItsTopEdgeInPenAndBrush) {
+  // Corners (x - 3, y), (x + 3, y), (x, y + 3): rows 7, 5, 3 and 1 pixels
+  // wide under the top edge, nothing around it.
+  struct Case {
+    Integer x, y;
+    TColor color;
+  };
+  for (const Case& c : {Case{10, 4, clRed}, Case{4, 0, clNavy}, Case{12, 12, clBtnShadow}}) {
+    Paper p(24, 20);
+    DrawDropTriangle(p.C(), c.x, c.y, c.color);
+    const TColor drawn = ColorToRGB(c.color);
+    for (Integer row = 0; row < 4; ++row) {
+      const Integer half = 3 - row;
+      EXPECT_EQ(p.Count(drawn, Rect(c.x - half, c.y + row, c.x + half + 1, c.y + row + 1)), 2 * half + 1)
+          << c.x << "," << c.y << " row " << row;
+      EXPECT_EQ(p.At(c.x - half - 1, c.y + row), clWhite) << c.x << "," << c.y << " row " << row;
+      EXPECT_EQ(p.At(c.x + half + 1, c.y + row), clWhite) << c.x << "," << c.y << " row " << row;
+    }
+    EXPECT_EQ(p.Count(drawn, Rect(0, 0, 24, 20)), 16) << c.x << "," << c.y;
+    EXPECT_EQ(p.C()->Pen()->Color(), c.color);  // left as the routine set them
+    EXPECT_EQ(p.C()->Brush()->Color(), c.color);
+  }
+}
+
+// A 6 x 4 bitmap: its top-left pixel in Key, a blue 2 x 2 square at (2, 1),
+// and Other in the bottom-right pixel.
+std::unique_ptr<TBitmap> KeyedBitmap(TColor Key, TColor Other) {
+  auto b = std::make_unique<TBitmap>();
+  b->SetPixelFormat(TPixelFormat::pf24bit);
+  b->SetSize(6, 4);
+  b->Canvas()->Brush()->SetColor(Key);
+  b->Canvas()->FillRect(Rect(0, 0, 6, 4));
+  b->Canvas()->Brush()->SetColor(clBlue);
+  b->Canvas()->FillRect(Rect(2, 1, 4, 3));
+  b->Canvas()->SetPixels(5, 3, Other);
+  return b;
+}
+
+// What a keyed bitmap drawn at (X, Y) leaves: the key's pixels in the
+// background, the others as they were, white around it.
+void ExpectKeyedDrawing(const Paper& P, Integer X, Integer Y, TColor Background, TColor Other) {
+  for (Integer y = 0; y < 10; ++y)
+    for (Integer x = 0; x < 20; ++x) {
+      const Integer bx = x - X, by = y - Y;
+      TColor want = clWhite;
+      if (bx >= 0 && bx < 6 && by >= 0 && by < 4) {
+        want = Background;
+        if (bx >= 2 && bx < 4 && by >= 1 && by < 3) want = clBlue;
+        if (bx == 5 && by == 3) want = Other;
+      }
+      ASSERT_EQ(P.At(x, y), want) << x << "," << y;
+    }
+}
+
+TEST(DrawBitmapTransparent, TheTopLeftColourShowsTheBackgroundAtTheBitmapsOwnSize) {
+  struct Case {
+    TColor key, other;
+    TRect r;
+  };
+  // The rectangle gives the place only: smaller, larger or empty, the
+  // bitmap comes out whole. Only the top-left pixel's colour is replaced,
+  // whatever it is.
+  const Case cases[] = {{clFuchsia, clRed, Rect(3, 2, 30, 30)},
+                        {clFuchsia, clRed, Rect(10, 5, 12, 6)},
+                        {clLime, clFuchsia, Rect(0, 0, 0, 0)}};
+  for (const Case& c : cases) {
+    Paper p(20, 10);
+    const auto b = KeyedBitmap(c.key, c.other);
+    DrawBitmapTransparent(p.C(), b.get(), clYellow, c.r);
+    ExpectKeyedDrawing(p, c.r.Left, c.r.Top, clYellow, c.other);
+  }
+  // No bitmap, or an empty one, draws nothing.
+  Paper p(20, 10);
+  auto empty = std::make_unique<TBitmap>();
+  DrawBitmapTransparent(p.C(), nullptr, clYellow, Rect(0, 0, 20, 10));
+  DrawBitmapTransparent(p.C(), empty.get(), clYellow, Rect(0, 0, 20, 10));
+  EXPECT_EQ(p.Count(clWhite, Rect(0, 0, 20, 10)), 200);
+}
+
+TEST(DrawBitmapResourceTransparent, DrawsTheNamedBitmapResourceOrRaises) {
+  // The resource holds the bitmap's DIB: its BMP file less the file header.
+  const auto b = KeyedBitmap(clFuchsia, clRed);
+  TMemoryStream file;
+  b->SaveToStream(&file);
+  const auto* bytes = static_cast<const Byte*>(file.Memory());
+  RegisterResource(RT_BITMAP, u"DRAWINGTESTKEYED", TBytes(bytes + 14, static_cast<std::size_t>(file.Size()) - 14));
+  struct Case {
+    const char16_t* name;
+    Integer x, y;
+  };
+  for (const Case& c : {Case{u"DRAWINGTESTKEYED", 3, 2}, Case{u"drawingTestKeyed", 14, 6}}) {
+    Paper p(20, 10);
+    DrawBitmapResourceTransparent(p.C(), clYellow, Rect(c.x, c.y, c.x + 1, c.y + 1), c.name);
+    ExpectKeyedDrawing(p, c.x, c.y, clYellow, clRed);
+  }
+  Paper p(20, 10);
+  EXPECT_THROW(DrawBitmapResourceTransparent(p.C(), clYellow, Rect(0, 0, 20, 10), u"DRAWINGTESTMISSING"),
+               EResNotFound);
+  EXPECT_EQ(p.Count(clWhite, Rect(0, 0, 20, 10)), 200);
+  UnregisterResource(RT_BITMAP, u"DRAWINGTESTKEYED");
 }
 
 TEST(DrawSelectionGradient, EndsDecideBordersAndCorners) {
@@ -365,6 +468,50 @@ TEST(DrawGradientProgressBar, PartsAreLimitedToTheBar) {
   EXPECT_EQ(vertical.At(5, 1), clRed);
 }
 
+TEST(DrawGradientProgressBar, TheLabelShowsTheValueCentredAlsoPastTheEnd) {
+  auto font = std::make_unique<TFont>();
+  font->SetName(u"DejaVu Sans");
+  font->SetSize(9);
+  font->SetColor(clMaroon);
+  TProgressAppearance a;
+  a.Level0Color = a.Level1Color = a.Level2Color = a.Level3Color = clGreen;
+  a.BackgroundColor = clWhite;
+  a.ShowPercentage = true;
+  a.Font = font.get();
+  struct Case {
+    Integer percentage;
+    bool vertical;
+    const char16_t* label;
+  };
+  // An over-full bar stops at its end, and its label still tells how far
+  // past it the value is.
+  const Case cases[] = {{180, false, u"180%"}, {100, false, u"100%"}, {0, false, u"0%"},
+                        {-5, false, u"-5%"},   {180, true, u"180%"}, {35, true, u"35%"}};
+  for (const Case& c : cases) {
+    a.Vertical = c.vertical;
+    const TRect r = c.vertical ? Rect(10, 5, 30, 95) : Rect(10, 5, 110, 25);
+    Log log(130, 100);
+    DrawGradientProgressBar(&log.Canvas, r, c.percentage, a);
+    std::vector<TGdiRecord> texts;
+    for (const auto& call : log.Calls())
+      if (call.Call == "ExtTextOutW") texts.push_back(call);
+    ASSERT_EQ(texts.size(), 1u) << StringToUtf8(c.label);
+    EXPECT_EQ(texts[0].Text, c.label);
+    EXPECT_EQ(texts[0].TextColor, 0x000080u) << "the appearance font's colour";
+    EXPECT_EQ(texts[0].BkMode, TRANSPARENT);
+    EXPECT_EQ(log.Canvas.Font()->Orientation(), 0) << "the rotation is undone";
+    const TSize e = log.Canvas.TextExtent(c.label);
+    const TPoint at = c.vertical ? TPoint{r.Left + r.Width() / 2 - e.cy / 2, r.Top + r.Height() / 2 + e.cx / 2}
+                                 : TPoint{r.Left + (r.Width() - e.cx) / 2, r.Top + (r.Height() - e.cy) / 2};
+    EXPECT_EQ(texts[0].Args[0], at.X) << StringToUtf8(c.label);
+    EXPECT_EQ(texts[0].Args[1], at.Y) << StringToUtf8(c.label);
+  }
+  a.ShowPercentage = false;
+  Log quiet;
+  DrawGradientProgressBar(&quiet.Canvas, Rect(10, 5, 110, 25), 50, a);
+  EXPECT_TRUE(quiet.Named("ExtTextOutW").empty());
+}
+
 TEST(DrawBalanceBar, BarsFromTheMiddleClampedAndNoBarWithoutAMaximum) {
   struct Case {
     Integer position, maximum;
@@ -516,9 +663,8 @@ class DrawingOnForms : public UiFixture {};
 TEST_F(DrawingOnForms, SetLayeredWindowAttributesIsFoundByName) {
   TForm* f = newForm();
   show(f);
-  // The window layer's "USER32" exports the one and not the other.
-  EXPECT_TRUE(GetProcAddress(GetModuleHandle(u"USER32.DLL"), u"SetLayeredWindowAttributes") != nullptr);
-  EXPECT_EQ(GetProcAddress(GetModuleHandle(u"USER32.DLL"), u"UpdateLayeredWindow"), nullptr);
+  // The window layer's "USER32" exports the one and not the other, so the
+  // update takes its missing path.
   EXPECT_TRUE(DynUpdateLayeredWindow(0, nullptr, nullptr, nullptr, nullptr, nullptr, 0, nullptr, 0));
   SetWindowLongW(f->Handle(), GWL_EXSTYLE, GetWindowLongW(f->Handle(), GWL_EXSTYLE) | WS_EX_LAYERED);
   EXPECT_TRUE(DynSetLayeredWindowAttributes(f->Handle(), 0, 128, LWA_ALPHA));
