@@ -59,7 +59,8 @@ void PublishSimpleDataMod(TClassInfo& ci) {
   b.Method(u"SQLConnection1AfterConnect", &TSimpleDataMod::SQLConnection1AfterConnect);
 }
 
-// The message of the exception being handled.
+}  // namespace
+
 String CurrentMessage() {
   try {
     throw;
@@ -72,7 +73,16 @@ String CurrentMessage() {
   }
 }
 
-}  // namespace
+String ErrorRaisedText() {
+  String className = u"Exception";
+  try {
+    throw;
+  } catch (const Exception& e) {
+    className = e.ClassName();
+  } catch (...) {
+  }
+  return className + u" error raised, with message : " + CurrentMessage();
+}
 
 IMPLEMENT_CLASS_WITH(TSimpleDataMod, TDataModule, PublishSimpleDataMod)
 
@@ -235,14 +245,7 @@ void TSimpleDataMod::CDS_Query(TClientDataSet* ACDS, const String& ASQL) {
   try {
     ACDS->SetXMLData(ClientDataSet1->XMLData());
   } catch (...) {
-    String className = u"Exception";
-    try {
-      throw;
-    } catch (const Exception& e) {
-      className = e.ClassName();
-    } catch (...) {
-    }
-    const String text = className + u" error raised, with message : " + CurrentMessage();
+    const String text = ErrorRaisedText();
     if (Application) Application->MessageBox(text.c_str(), nullptr, MB_OK);
   }
 }

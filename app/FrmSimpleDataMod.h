@@ -212,6 +212,12 @@ class TSimpleDataMod : public TDataModule {
 // The module the program made (nullptr before and after).
 extern TSimpleDataMod* SimpleDataMod;
 
+// Inside a handler: the message of the exception being handled.
+String CurrentMessage();
+// Inside a handler: "<ClassName> error raised, with message : <Message>",
+// the tool's report of a failure ("Exception" for a foreign exception).
+String ErrorRaisedText();
+
 // A right's value as a flag: 0 false, 1 true; any other value shows the
 // message "輸入異常..!" and gives false.
 bool PowerFlagFromInt(Integer value);

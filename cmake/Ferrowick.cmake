@@ -94,6 +94,11 @@ function(ferrowick_display_test name program)
     set(ARG_TIMEOUT 120)
   endif()
   set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT} LABELS "gtk;${ARG_LABELS}")
+  # GTK and GLib keep no frame pointers: the leak checker's fast unwinding
+  # stops at g_malloc, and no suppression could tell GTK's own leaks from ours.
+  if(FERROWICK_SANITIZE)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "ASAN_OPTIONS=fast_unwind_on_malloc=0:malloc_context_size=64")
+  endif()
 endfunction()
 
 # ferrowick_header_check(target headers...)

@@ -12,7 +12,11 @@ extern "C" const char* __lsan_default_suppressions() {
       // its memory pool, which the leak checker does not see.
       "leak:libfbclient.so\n"
       // glibc's conversion steps held by those converters.
-      "leak:__gconv_lookup_cache\n";
+      "leak:__gconv_lookup_cache\n"
+      // GTK 3's file chooser drops the names and sort keys of the folder it
+      // is still reading when it closes. Display tests unwind fully
+      // (ferrowick_display_test), so these stacks reach our modal loop.
+      "leak:ui::TGtkBackend::RunFileDialog\n";
 }
 
 // The sanitizer runtime of GCC 12 records the blocks of dynamic thread-local
@@ -24,4 +28,11 @@ extern "C" const char* __lsan_default_suppressions() {
 // block, so no leak goes unseen.
 extern "C" const char* __asan_default_options() {
   return "intercept_tls_get_addr=0";
+}
+
+// The suppressions above are used by every program that draws text; the
+// count of them is no finding, and programs whose error output is checked
+// (an error box goes there) must not get it.
+extern "C" const char* __lsan_default_options() {
+  return "print_suppressions=0";
 }

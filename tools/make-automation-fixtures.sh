@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Makes the workbook reader's fixtures: every flat ODF spreadsheet (.fods)
-# in tests/platform/automation/data/fixtures is converted by headless
-# LibreOffice to .xlsx and .xls beside it. The results are checked in, so
-# the tests run without LibreOffice; run this after changing a source.
+# Makes workbook fixtures: every flat ODF spreadsheet (.fods) in a folder
+# (by default tests/platform/automation/data/fixtures) is converted by
+# headless LibreOffice to .xlsx and .xls beside it. The results are checked
+# in, so the tests run without LibreOffice; run this after changing a source.
+# Usage: tools/make-automation-fixtures.sh [folder]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-dir="$root/tests/platform/automation/data/fixtures"
+dir="$(cd "${1:-$root/tests/platform/automation/data/fixtures}" && pwd)"
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 cd "$dir"

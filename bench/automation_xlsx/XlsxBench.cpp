@@ -10,10 +10,6 @@
 // high-water mark. Counters: ratio (ours / reference), the reference's time,
 // LibreOffice's start-up alone (a one-cell file), peak MB, file MB.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -22,6 +18,8 @@
 #include <map>
 #include <string>
 
+#include "bench/support/ChildRun.h"
+#include "bench/support/CustomerCells.h"
 #include "bench/support/Reported.h"
 #include "platform/automation/Automation.h"
 #include "platform/core/SysUtils.h"
@@ -31,26 +29,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-struct TRun {
-  double Seconds = 0;
-  double PeakMb = 0;
-  bool Ok = false;
-};
-
-// Runs f in a child process: its wall time and peak resident memory.
-TRun InChild(const std::function<bool()>& f) {
-  auto t0 = Clock::now();
-  pid_t pid = fork();
-  if (pid == 0) _exit(f() ? 0 : 1);
-  int status = 0;
-  struct rusage ru {};
-  wait4(pid, &status, 0, &ru);
-  TRun r;
-  r.Seconds = std::chrono::duration<double>(Clock::now() - t0).count();
-  r.PeakMb = ru.ru_maxrss / 1024.0;
-  r.Ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  return r;
-}
+using benchsupport::InChild;
+using TRun = benchsupport::TChildRun;
 
 const std::string& Folder() {
   static std::string dir = [] {
@@ -61,17 +41,7 @@ const std::string& Folder() {
   return dir;
 }
 
-String Cell(int row, int col) {
-  static const String names[] = {u"大同股份有限公司", u"鴻海精密工業股份有限公司", u"台灣積體電路製造", u"宏碁股份有限公司"};
-  switch (col % 6) {
-    case 0: return u"\x7f" + IntToStr(1000000 + row).substr(1);
-    case 1: return names[row % 4];
-    case 2: return u"台北市中山區中山北路三段" + IntToStr(row % 500) + u"號";
-    case 3: return IntToStr(row % 31);
-    case 4: return u"0" + IntToStr(2000000 + row);
-    default: return u"";
-  }
-}
+String Cell(int row, int col) { return benchsupport::CustomerCell(row, col); }
 
 String TabText(int rows) {
   String s;

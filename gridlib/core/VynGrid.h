@@ -31,6 +31,20 @@
 // read 0. SetCellFloat formats with FloatFormat and raises the platform's
 // EConvertError, writing nothing, when the format does not fit a float.
 //
+// Files (gridlib/services). The worksheet import raises EVynGridError
+// "Excel OLE server not found" and "Excel worksheet <name> not found", and
+// Exception "Incorrect XLS file" for a value it cannot read or store and
+// for a used range over the automation layer's cells-per-read limit (the
+// counts then stay); it always quits its server and restores the cursor,
+// and error cells keep their text. The worksheet export always cleans up
+// (quits only a server it made, restores the cursor) and then raises the
+// failing call's error, a failed save included. Delimited reads raise
+// Exception "File is empty" and the platform's file error; fixed-width
+// ones EVynGridError "File <name> not found", fixed-width saves "Cannot
+// Create file <name>". Every load and save runs under the update lock and
+// sends the import or export notifications (start, one per row, done);
+// loads end with CellsChanged over the counts and BulkChangeDone.
+//
 // Special editors come from the editor factory installed with
 // SetGridEditorFactory (the default makes none). Features that later parts
 // of the grid bring answer as a grid without them does: no cell graphic, no
@@ -294,6 +308,32 @@ class TVynStringGrid : public TBaseGrid {
   void SetLockUpdate(bool Value);
   Integer UpdateCount() const { return FUpdateCount; }
   void ResetFixedCellHighlight();
+
+  // ---- Files (bodies in gridlib/services; link ferrowick_gridlib_services) ----
+  // Worksheets go through the "excel.application" automation server, the
+  // whole range in one Value read or write. Columns are lettered A..XFD.
+  void LoadFromXLS(const String& Filename);
+  void LoadFromXLSSheet(const String& Filename, const String& SheetName);
+  // The worksheets' names in workbook order (no chart sheets); the caller
+  // frees the list. The file is left as it was.
+  TStringList* GetXLSSheets(const String& FileName);
+  void SaveToXLS(const String& Filename, bool CreateNewSheet);
+  void SaveToXLSSheet(const String& Filename, const String& SheetName);
+  // Delimited text. A line of the file is always one row: line breaks in a
+  // cell travel as character 11 (or "~" with JavaCSV) and read back as
+  // CR LF. Saves replace the file whole (a temporary file renamed over it),
+  // so a failed save leaves the old file; an append to a missing file
+  // creates it. MaxRows <= 0 reads every line.
+  void SaveToCSV(const String& FileName, bool Unicode = false);
+  void AppendToCSV(const String& FileName, bool Unicode = false);
+  void LoadFromCSV(const String& FileName, Integer MaxRows = 0);
+  void InsertFromCSV(const String& FileName, Integer MaxRows = 0);
+  // Fixed width. SaveToFixed takes the widths (missing ones are appended to
+  // the caller's list: the column's longest line + 1); LoadFromFixed takes
+  // at least two start positions (1-based) and sorts the caller's list. A
+  // MaxRows of -1 reads every line, any other value at least one.
+  void SaveToFixed(const String& FileName, TIntList* positions);
+  void LoadFromFixed(const String& FileName, TIntList* positions, bool DoTrim = true, Integer MaxRows = -1);
 
   // ---- Misc ----
   void UpdateScrollBarsAlways(bool HideWhenFitting);
@@ -603,6 +643,16 @@ class TVynStringGrid : public TBaseGrid {
                           Integer& SizingOfs, TGridDrawInfo& FixedInfo) override;
   void LastRowCellChanged() override;
   Integer DisplColIndex(Integer ACol) override { return RealToDisplayCol(ACol); }
+
+  // ---- File workers behind the wrappers (gridlib/services) ----
+  void ReadXLS(const String& FileName, const String& SheetName);
+  void WriteXLS(const String& Filename, const String& SheetName, bool CreateNewSheet);
+  void WriteCSV(const String& FileName, bool Append, bool Unicode);
+  void ReadCSV(const String& FileName, bool Insert, Integer MaxRows);
+  // The length in characters of the longest text line an export writes
+  // for the column (lines split at CR only with MultilineCells); 0 for an
+  // empty column.
+  Integer MaxColumnTextLength(Integer ACol);
   Integer StoreColCount() override { return AllColCount(); }
 
   // ---- Message handlers ----

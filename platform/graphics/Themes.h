@@ -169,7 +169,9 @@ BOOL IsThemeDialogTextureEnabled(HWND wnd);
 enum class TThemeScheme { Off, NormalColor, HomeStead, Metallic };
 // The scheme in force: the override when set, else FERROWICK_THEME.
 TThemeScheme CurrentThemeScheme();
-// nullopt goes back to the environment variable.
+// nullopt goes back to the environment variable. When the scheme in force
+// changes, the theme services forget their open themes and the window
+// layer's hook runs.
 void SetThemeScheme(std::optional<TThemeScheme> scheme);
 // Whether LoadLibrary finds "uxtheme.dll".
 bool ThemeLibraryPresent();
@@ -178,6 +180,10 @@ void SetThemeLibraryPresent(bool present);
 // layer): draws image index at (x, y) with ILD_ style flags, FALSE on failure.
 using TThemeImageListDraw = BOOL (*)(HIMAGELIST images, int index, HDC dc, int x, int y, UINT style);
 void SetThemeImageListDrawer(TThemeImageListDraw draw);
+// Called after SetThemeScheme changed the scheme in force (installed by the
+// window layer, which then sends WM_THEMECHANGED to every window).
+using TThemeChangedHook = void (*)();
+void SetThemeChangedHook(TThemeChangedHook hook);
 // How a window's parent paints behind a child (installed by the window layer).
 using TThemeParentBackgroundPaint = HRESULT (*)(HWND wnd, HDC dc, const RECT* rect);
 void SetThemeParentBackgroundPainter(TThemeParentBackgroundPaint paint);

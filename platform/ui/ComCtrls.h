@@ -3,7 +3,9 @@
 // Both keep Position within their range whatever order Min, Max and
 // Position are set in: a Max below Min leaves the range empty at Min (the
 // position is Min until Max is raised again), and nothing raises. A track
-// bar's PageSize or LineSize of 0 moves nothing.
+// bar's PageSize or LineSize of 0 moves nothing. A progress bar with a
+// window repaints when its Position changes, before the call returns, so a
+// long loop that takes no messages still shows each position.
 #pragma once
 
 #include "platform/ui/Controls.h"

@@ -349,6 +349,10 @@ void TWinControl::WndProc(TMessage& Message) {
         if (cc && cc != this && cc->Parent() == this) cc->Perform(WM_CANCELMODE, 0, 0);
       }
       break;
+    case WM_THEMECHANGED:
+      // Graphic controls have no window to hear it: the parent tells them.
+      for (TControl* c : std::vector<TControl*>(controls_)) c->Perform(WM_THEMECHANGED, Message.WParam, Message.LParam);
+      break;
     default:
       if (Message.Msg >= WM_MOUSEFIRST && Message.Msg <= WM_MOUSELAST) {
         if (IsControlMouseMsg(Message)) {

@@ -53,7 +53,10 @@ void TProgressBar::SetPosition(Integer V) {
   V = std::clamp(V, min_, EffectiveMax());
   if (V == position_) return;
   position_ = V;
+  // As the common control: the new position is on the screen when the call
+  // returns, also in a loop that takes no messages.
   Invalidate();
+  if (HandleAllocated()) Update();
 }
 
 void TProgressBar::StepIt() {

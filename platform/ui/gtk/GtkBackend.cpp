@@ -307,6 +307,7 @@ void TGtkBackend::CreateWindow(HWND wnd, const TBackendWindowParams& p) {
   g_signal_connect(w->Window, "delete-event", G_CALLBACK(OnDelete), w);
   g_signal_connect(w->Window, "configure-event", G_CALLBACK(OnConfigure), w);
   g_signal_connect(w->Window, "grab-broken-event", G_CALLBACK(OnGrabBroken), w);
+  if (!p.Popup) EnableGtkDrops(w->Window, wnd);
   wins_[wnd] = std::move(owned);
   SetWindowBounds(wnd, p.Bounds);
   gtk_widget_realize(w->Window);
@@ -415,18 +416,10 @@ void TGtkBackend::ActivateWindow(HWND wnd) {
   gtk_window_present_with_time(GTK_WINDOW(w->Window), gtk_get_current_event_time());
 }
 
-void TGtkBackend::Present(HWND wnd, const TSurface& surface, const TRect& dirty) {
-  TWin* w = Find(wnd);
-  if (!w) return;
-  w->Surface = surface;
-  if (dirty.Right <= dirty.Left || dirty.Bottom <= dirty.Top) return;
-  w->DrawPending = true;
-  gtk_widget_queue_draw_area(w->Window, dirty.Left, dirty.Top, dirty.Width(), dirty.Height());
-}
+namespace {
 
-gboolean TGtkBackend::OnDraw(GtkWidget*, cairo_t* cr, gpointer data) {
-  auto* w = static_cast<TWin*>(data);
-  TSurface s = w->Surface.IsNull() ? WindowSurface(w->Wnd) : w->Surface;
+// Paints a window's surface through cr (its clip decides what changes).
+void PaintSurface(cairo_t* cr, const TSurface& s) {
   cairo_save(cr);
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
   if (!s.IsNull() && !s.Empty() && s.BitsPerPixel() == 32 && s.Stride() > 0) {
@@ -441,6 +434,40 @@ gboolean TGtkBackend::OnDraw(GtkWidget*, cairo_t* cr, gpointer data) {
     cairo_paint(cr);
   }
   cairo_restore(cr);
+}
+
+}  // namespace
+
+void TGtkBackend::Present(HWND wnd, const TSurface& surface, const TRect& dirty) {
+  TWin* w = Find(wnd);
+  if (!w) return;
+  w->Surface = surface;
+  if (dirty.Right <= dirty.Left || dirty.Bottom <= dirty.Top) return;
+  w->DrawPending = true;
+  gtk_widget_queue_draw_area(w->Window, dirty.Left, dirty.Top, dirty.Width(), dirty.Height());
+  // The pixels go to the X server now: a busy loop that paints through
+  // UpdateWindow takes no input and never lets the toolkit's loop draw.
+  GdkWindow* g = GdkWin(*w);
+  if (!g || !w->Visible) return;
+  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+  gdk_window_process_updates(g, FALSE);
+  G_GNUC_END_IGNORE_DEPRECATIONS
+  if (w->DrawPending) {
+    // The toolkit holds its frame back (a frame still in progress): the
+    // dirty part goes straight onto the window; the queued draw repeats it.
+    const cairo_rectangle_int_t area{dirty.Left, dirty.Top, dirty.Width(), dirty.Height()};
+    cairo_region_t* region = cairo_region_create_rectangle(&area);
+    GdkDrawingContext* context = gdk_window_begin_draw_frame(g, region);
+    PaintSurface(gdk_drawing_context_get_cairo_context(context), surface);
+    gdk_window_end_draw_frame(g, context);
+    cairo_region_destroy(region);
+  }
+  gdk_display_flush(gdk_window_get_display(g));
+}
+
+gboolean TGtkBackend::OnDraw(GtkWidget*, cairo_t* cr, gpointer data) {
+  auto* w = static_cast<TWin*>(data);
+  PaintSurface(cr, w->Surface.IsNull() ? WindowSurface(w->Wnd) : w->Surface);
   w->DrawPending = false;
   return TRUE;
 }
@@ -554,6 +581,9 @@ void TGtkBackend::SetCursor(HCURSOR cursor) {
   if (gdkCursor_) g_object_unref(gdkCursor_);
   gdkCursor_ = CursorFor(cursor);
   for (auto& [h, w] : wins_) ApplyCursor(*w);
+  // A busy cursor is set right before long work that handles no events:
+  // sent now, the display shows it while the work runs, not after.
+  gdk_display_flush(gdk_display_get_default());
 }
 
 void TGtkBackend::ApplyCursor(TWin& w) {

@@ -121,6 +121,9 @@ class TGtkBackend : public IBackend {
   TChooser* chooser_ = nullptr;  // the file chooser up now
 };
 
+// Lets a top-level window take drops of text, files and links from other
+// programs (GtkDrop.cpp).
+void EnableGtkDrops(GtkWidget* Window, HWND Wnd);
 // Opens the display through GTK (X11 only, so that popups sit at screen
 // coordinates). nullptr when no display can be opened: the caller then
 // runs headless.

@@ -23,6 +23,7 @@ void Install(std::unique_ptr<IBackend> b) {
   Instance() = std::move(b);
   if (Instance()) SetClock(&Instance()->Clock());
   InstallDcProvider();
+  InstallSystemHooks();
   // Headless, documents are recorded instead of opened (after the shell's
   // own checks of the target).
   if (Instance() && Instance()->Headless())

@@ -31,6 +31,8 @@
 
 namespace ui {
 
+struct TExternalDragStep;
+
 // An error of a test's own making that no message loop may swallow (a
 // headless loop waiting with nothing scripted, for instance): exception
 // guards of window procedures let it through.
@@ -58,6 +60,7 @@ struct TInputEvent {
     CaptureLost, // Wnd: the pointer grab of that top-level window was broken
                  // from outside (window manager, another program): the
                  // capture ends as if taken away
+    ExternalDrag,  // Drag: a step of another program's drag over our windows
   };
   Kind What = Kind::MouseMove;
   Word Vk = 0;
@@ -69,6 +72,7 @@ struct TInputEvent {
   TPoint Pos{};
   HWND Wnd = 0;
   TRect Rect{};
+  std::shared_ptr<TExternalDragStep> Drag;
 };
 
 // Hands an input event to the layer (the queue's input part).

@@ -18,7 +18,10 @@ bool Activatable(TWindow* w) {
 }
 }  // namespace
 
+void (*WindowDestroyHook)(HWND h) = nullptr;
+
 void WindowDestroyed(TWindow* w) {
+  if (WindowDestroyHook) WindowDestroyHook(w->Handle);
   if (Focus && IsDescendant(w->Handle, Focus)) Focus = 0;
   if (Capture && IsDescendant(w->Handle, Capture)) {
     Capture = 0;

@@ -367,6 +367,8 @@ void UpdateTree(HWND h) {
 BOOL UpdateWindow(HWND wnd) {
   if (!GetAlive(wnd)) return FALSE;
   UpdateTree(wnd);
+  // What it painted reaches the screen now, not when the loop next runs.
+  FlushPresents();
   return TRUE;
 }
 

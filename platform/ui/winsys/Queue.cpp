@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/core/SysUtils.h"
+#include "platform/ui/dragdrop/ExternalDrag.h"
 #include "platform/ui/winsys/WindowCore.h"
 
 namespace ui {
@@ -252,6 +253,7 @@ bool Cook(const TRawInput& raw, TCooked& out) {
     case K::Moved:
     case K::Expose:
     case K::CaptureLost:
+    case K::ExternalDrag:
       out.NoMessage = true;
       return true;
     case K::Close:
@@ -383,6 +385,9 @@ bool Take(TCooked& c, MSG& msg) {
       return false;
     case K::Expose:
       if (TWindow* w = GetAlive(e.Wnd)) MarkPresent(w, {0, 0, w->Surface.Width(), w->Surface.Height()});
+      return false;
+    case K::ExternalDrag:
+      if (e.Drag) PlayExternalDrag(*e.Drag);
       return false;
     case K::CaptureLost: {
       // The loser is always told both, so that its drag or tracking loop

@@ -126,6 +126,10 @@ void ResizeSurface(TWindow* w);
 void FlushPresents();
 void MarkPresent(TWindow* root, const TRect& surfaceRect);
 void InstallDcProvider();
+// The window layer's parts in other layers (winsys/SystemHooks.cpp): WM_THEMECHANGED
+// to every window when the theme scheme changes, and the "USER32" built-in
+// module.
+void InstallSystemHooks();
 // Scroll bars in the non-client area (ScrollBars.cpp).
 bool HasBar(TWindow* w, int bar);
 TRect BarRect(TWindow* w, int bar);  // window coordinates
@@ -152,6 +156,9 @@ extern HWND Focus;
 extern HWND Active;
 extern HWND Capture;
 void WindowDestroyed(TWindow* w);   // focus/capture/activation clean-up
+// Called by WindowDestroyed for every window that goes (the drop-target
+// registry revokes its registration); none by default.
+extern void (*WindowDestroyHook)(HWND h);
 void ActivateNext(HWND leaving);
 void DoActivate(HWND h, Word how);
 

@@ -17,21 +17,8 @@
 #include "platform/core/SysUtils.h"
 #include "platform/ui/Clipbrd.h"
 #include "tests/support_automation/FakeAutomation.h"
+#include "tests/support_automation/WorkbookFiles.h"
 #include "tests/support_ui/UiFixture.h"
-
-using TParts = std::vector<std::pair<std::string, std::string>>;
-
-// A zip holding the parts, in order.
-std::string ZipParts(const TParts& parts);
-// A workbook package: one worksheet (its XML given), with optional shared
-// strings and styles, and workbook XML replacing the default.
-TParts WorkbookParts(const std::string& sheetXml, const std::string& sstXml = "", const std::string& stylesXml = "",
-                     const std::string& workbookXml = "");
-// The entries of a zip (name -> uncompressed bytes).
-std::vector<std::pair<std::string, std::string>> UnzipParts(const std::string& bytes);
-
-void WriteBytes(const String& path, const std::string& bytes);
-std::string ReadBytes(const String& path);
 
 struct TRaised {
   String ClassName;
@@ -62,6 +49,3 @@ class NewWorkbookTest : public AutomationTest {
   void Put(const String& a, const Variant& v) { Range(a).OlePropertySet(u"Value", v); }
   Variant xl, book, sheet;
 };
-
-// "<ns:...>" snippets: the spreadsheet namespace.
-constexpr const char* kMainNs = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";

@@ -1,0 +1,548 @@
+// TVynStringGrid: delimited and fixed-width text files.
+//
+// Files are read whole and walked line by line with an index (lines end at
+// CR LF, CR or LF; a last line without a break counts), and written whole
+// through a temporary file renamed over the target. Text files carry a
+// byte-order mark, else valid UTF-8, else the ANSI code page; a write
+// without Unicode is ANSI unless ANSI cannot hold the text, which then goes
+// out as UTF-8 with a mark. With OemConvert every character of a line is
+// one byte of the OEM code page, so those files are read and written byte
+// for character.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+
+#include "gridlib/core/VynGrid.h"
+#include "gridlib/render/VynUtil.h"
+#include "platform/core/AtomicFile.h"
+#include "platform/core/CodePages.h"
+#include "platform/core/Encoding.h"
+#include "platform/core/FileUtils.h"
+#include "platform/core/Streams.h"
+#include "platform/core/SysUtils.h"
+
+namespace {
+
+constexpr Char kQuote = u'"';
+constexpr Char kVT = 11;
+constexpr Cardinal kLatin1 = 28591;  // one byte per character, both ways
+
+// Walks the lines of a text without copying it.
+class TLineWalker {
+ public:
+  explicit TLineWalker(StringView Text) : text_(Text) {}
+  bool Next(StringView& Line) {
+    if (pos_ >= text_.size()) return false;
+    const std::size_t end = text_.find_first_of(u"\r\n", pos_);
+    if (end == StringView::npos) {
+      Line = text_.substr(pos_);
+      pos_ = text_.size();
+      return true;
+    }
+    Line = text_.substr(pos_, end - pos_);
+    pos_ = end + 1;
+    if (text_[end] == u'\r' && pos_ < text_.size() && text_[pos_] == u'\n') ++pos_;
+    return true;
+  }
+  Integer Count() const {
+    TLineWalker w(text_);
+    Integer n = 0;
+    for (StringView l; w.Next(l);) ++n;
+    return n;
+  }
+
+ private:
+  StringView text_;
+  std::size_t pos_ = 0;
+};
+
+struct TTextFile {
+  String Text;
+  TEncoding* Encoding = nullptr;
+  bool Mark = false;
+};
+
+// Reads a text file whole; the platform's file error names a file that
+// cannot be opened. With OemBytes a file without a mark is read one byte a
+// character.
+TTextFile ReadTextFile(const String& FileName, bool OemBytes) {
+  std::string bytes;
+  {
+    TFileStream stream(FileName, fmOpenRead | fmShareDenyWrite);
+    bytes.resize(static_cast<std::size_t>(stream.Size()));
+    if (!bytes.empty()) stream.ReadBuffer(bytes.data(), static_cast<Integer>(bytes.size()));
+  }
+  TTextFile file;
+  TEncoding* e = nullptr;
+  const Integer mark = TEncoding::GetBufferEncoding(reinterpret_cast<const Byte*>(bytes.data()), bytes.size(), e);
+  if (mark == 0 && OemBytes) e = TEncoding::GetEncoding(kLatin1);
+  file.Encoding = e;
+  file.Mark = mark > 0;
+  file.Text = e->Decode(std::string_view(bytes).substr(static_cast<std::size_t>(mark)));
+  return file;
+}
+
+bool IsUnicodeEncoding(TEncoding* Encoding) {
+  const Cardinal cp = Encoding->CodePage();
+  return cp == CP_UTF8 || cp == 1200 || cp == 1201;
+}
+
+// A code page's bytes for each character, each converted once (the code
+// pages of text files are stateless: a character's bytes do not depend on
+// its neighbours).
+class TCodePageTable {
+ public:
+  explicit TCodePageTable(TEncoding* Encoding) : encoding_(Encoding), table_(0x10000) {}
+  // Appends Text's bytes; false when the code page lacks a character (Bytes
+  // then holds a part of Text's).
+  bool Append(StringView Text, std::string& Bytes) {
+    for (Char ch : Text) {
+      if (ch < 0x80) {
+        Bytes += static_cast<char>(ch);
+        continue;
+      }
+      TEntry& t = table_[ch];
+      if (t.Count == 0) {
+        const String one(1, ch);
+        if (!encoding_->CanHold(one)) return false;
+        const std::string b = encoding_->Encode(one);
+        if (b.empty() || b.size() > sizeof t.Byte) return false;
+        t.Count = static_cast<std::uint8_t>(b.size());
+        std::copy(b.begin(), b.end(), t.Byte);
+      }
+      Bytes.append(t.Byte, t.Count);
+    }
+    return true;
+  }
+
+ private:
+  struct TEntry {
+    std::uint8_t Count = 0;  // 0: not converted yet
+    char Byte[4];
+  };
+  TEncoding* encoding_;
+  std::vector<TEntry> table_;
+};
+
+std::string Utf8WithMark(StringView Text) { return TEncoding::UTF8()->PreambleBytes() + TEncoding::UTF8()->Encode(Text); }
+
+// A reader takes a file without a mark for UTF-8 when its bytes are valid
+// UTF-8: ANSI bytes that happen to be go as UTF-8 with a mark instead.
+std::string AnsiOrUtf8(std::string Bytes) {
+  const bool ascii = std::all_of(Bytes.begin(), Bytes.end(), [](char b) { return static_cast<unsigned char>(b) < 0x80; });
+  if (ascii || !TEncoding::IsValidUtf8(Bytes)) return Bytes;
+  return Utf8WithMark(TEncoding::Default()->Decode(Bytes));
+}
+
+// The bytes of a text file, built line by line: in the given encoding with
+// its mark; without one in ANSI. When a code page cannot hold the text the
+// file goes in ANSI after all (for another code page given), else in UTF-8
+// with a mark, so no character is lost; so do ANSI bytes a reader would
+// take for UTF-8.
+class TTextFileWriter {
+ public:
+  TTextFileWriter(TEncoding* Encoding, bool Mark)
+      : encoding_(Encoding ? Encoding : TEncoding::Default()), mark_(Encoding && Mark) {
+    if (!IsUnicodeEncoding(encoding_)) table_ = std::make_unique<TCodePageTable>(encoding_);
+  }
+  void Reserve(std::size_t Units) { bytes_.reserve(Units * 3 / 2); }
+  void Add(StringView Text) {
+    if (!table_) {
+      bytes_ += encoding_->Encode(Text);
+    } else if (rest_.empty()) {
+      const std::size_t size = bytes_.size();
+      if (!table_->Append(Text, bytes_)) {
+        bytes_.resize(size);
+        rest_ = encoding_->Decode(bytes_);
+        rest_ += Text;
+      }
+    } else {
+      rest_ += Text;
+    }
+  }
+  std::string Bytes() {
+    if (!rest_.empty()) {
+      bytes_.clear();
+      if (encoding_ != TEncoding::Default() && TCodePageTable(TEncoding::Default()).Append(rest_, bytes_))
+        return AnsiOrUtf8(std::move(bytes_));
+      return Utf8WithMark(rest_);
+    }
+    if (mark_) return encoding_->PreambleBytes() + bytes_;
+    return encoding_ == TEncoding::Default() ? AnsiOrUtf8(std::move(bytes_)) : std::move(bytes_);
+  }
+
+ private:
+  TEncoding* encoding_;
+  bool mark_;
+  std::unique_ptr<TCodePageTable> table_;
+  std::string bytes_;
+  String rest_;  // the whole text once the code page failed
+};
+
+// Percent of Done in Total, halves to even; 100 when Total is 0.
+Integer Percent(Integer Done, Integer Total) {
+  if (Total <= 0) return 100;
+  return static_cast<Integer>(std::nearbyint(100.0 * Done / Total));
+}
+
+// Sends a progress value when it differs from the last one sent.
+class TProgressSender {
+ public:
+  TProgressSender(TVynStringGrid* Grid, const TGridProgressEvent& Event) : grid_(Grid), event_(Event) {}
+  bool Active() const { return static_cast<bool>(event_); }
+  void Send(Integer Value) {
+    if (!event_ || Value == last_) return;
+    last_ = Value;
+    event_(grid_, static_cast<SmallInt>(Value));
+  }
+
+ private:
+  TVynStringGrid* grid_;
+  TGridProgressEvent event_;
+  Integer last_ = -1;
+};
+
+bool HasLineBreak(StringView S) { return S.find_first_of(u"\r\n") != StringView::npos; }
+
+// Every line break (CR LF, a lone CR, a lone LF) becomes Code.
+void BreaksTo(String& S, Char Code) {
+  String out;
+  out.reserve(S.size());
+  for (std::size_t i = 0; i < S.size(); ++i) {
+    if (S[i] == u'\r') {
+      out += Code;
+      if (i + 1 < S.size() && S[i + 1] == u'\n') ++i;
+    } else if (S[i] == u'\n') {
+      out += Code;
+    } else {
+      out += S[i];
+    }
+  }
+  S.swap(out);
+}
+
+struct TDelimitedOptions {
+  Char Separator;
+  bool AlwaysQuotes, QuoteEmptyCells, JavaCSV, OemConvert;
+};
+
+// Appends one field of a delimited line. A line break never stays raw in
+// it: it goes as "~" with JavaCSV, else as character 11 inside double
+// quotes.
+void AppendDelimitedField(String& Line, const String& Text, const TDelimitedOptions& o) {
+  // Most cells need none of the rules below.
+  if (!Text.empty() && !o.AlwaysQuotes && !o.OemConvert &&
+      std::none_of(Text.begin(), Text.end(),
+                   [&](Char ch) { return ch == kQuote || ch == u'\r' || ch == u'\n' || ch == o.Separator; })) {
+    Line += Text;
+    return;
+  }
+  String s = DoubleQuotes(Text);
+  if (o.OemConvert) StringToOem(s);
+  bool quoted = false;
+  if (o.AlwaysQuotes || (s.find(kQuote) != String::npos && s.find(o.Separator) == String::npos)) {
+    s = kQuote + s + kQuote;
+    quoted = true;
+  }
+  if (s.empty()) {
+    if (o.JavaCSV)
+      s = u"^";
+    else if (o.QuoteEmptyCells)
+      s = u"\"\"";
+  }
+  // Breaks are encoded whatever MultilineCells says.
+  if (s.find(o.Separator) != String::npos || HasLineBreak(s)) {
+    if (o.JavaCSV) {
+      BreaksTo(s, u'~');
+    } else {
+      BreaksTo(s, kVT);
+      if (!quoted) s = kQuote + s + kQuote;
+    }
+  }
+  Line += s;
+}
+
+// The separator a delimited file most likely uses, from its first two
+// lines; 0 when none of the candidates occurs.
+Char GuessSeparator(StringView L1, StringView L2) {
+  static constexpr Char kCandidates[] = {u',', u';', u'#', u'\t', u'|', u'@', u'*', u'-', u'+', u'&'};
+  Char sep = 0;
+  Integer best = 0;
+  for (Char ch : kCandidates) {  // separators not doubled, equal in both lines
+    const Integer x = SingleCharCount(ch, L1), y = SingleCharCount(ch, L2);
+    if (x == y && x > best) sep = ch, best = x;
+  }
+  if (best == 0)
+    for (Char ch : kCandidates) {  // any occurrences, equal in both lines
+      const Integer x = CharCount(ch, L1), y = CharCount(ch, L2);
+      if (x == y && x > best) sep = ch, best = x;
+    }
+  if (best == 0)
+    for (Char ch : kCandidates) {  // the most occurrences in either line
+      const Integer x = CharCount(ch, L1), y = CharCount(ch, L2);
+      if (x > best || y > best) sep = ch, best = std::max(x, y);
+    }
+  return sep;
+}
+
+void DecodeField(String& Field, bool JavaCSV) {
+  if (JavaCSV)
+    TildeToCRLF(Field);
+  else
+    VTToCRLF(Field);
+}
+
+// Holds the update lock until Release or the end of the scope.
+class TUpdateLock {
+ public:
+  explicit TUpdateLock(TVynStringGrid* Grid) : grid_(Grid) { grid_->BeginUpdate(); }
+  ~TUpdateLock() { Release(); }
+  void Release() {
+    if (grid_) grid_->EndUpdate();
+    grid_ = nullptr;
+  }
+  TUpdateLock(const TUpdateLock&) = delete;
+  TUpdateLock& operator=(const TUpdateLock&) = delete;
+
+ private:
+  TVynStringGrid* grid_;
+};
+
+}  // namespace
+
+// ---- Delimited export --------------------------------------------------------------------------
+
+void TVynStringGrid::SaveToCSV(const String& FileName, bool Unicode) { WriteCSV(FileName, false, Unicode); }
+
+void TVynStringGrid::AppendToCSV(const String& FileName, bool Unicode) { WriteCSV(FileName, true, Unicode); }
+
+void TVynStringGrid::WriteCSV(const String& FileName, bool Append, bool Unicode) {
+  const Integer hidden = SaveHiddenCells() ? NumHiddenColumns() : 0;
+  const TDelimitedOptions options{Delimiter() ? Delimiter() : u',', AlwaysQuotes(), QuoteEmptyCells(), JavaCSV(),
+                                  OemConvert()};
+  TTextFile old;
+  if (Append && FileExists(FileName)) old = ReadTextFile(FileName, OemConvert());
+  TEncoding* encoding = old.Encoding;
+  bool mark = old.Mark;
+  if (Unicode) {
+    encoding = TEncoding::Unicode();
+    mark = true;
+  } else if (OemConvert()) {
+    encoding = TEncoding::GetEncoding(kLatin1);
+    mark = false;
+  }
+  TTextFileWriter file(encoding, mark);
+  TLineWalker oldLines(old.Text);
+  for (StringView line; oldLines.Next(line);) {
+    file.Add(line);
+    file.Add(u"\r\n");
+  }
+  TProgressSender progress(this, OnFileProgress);
+  {
+    TUpdateLock lock(this);
+    ExportNotification(TGridExportState::esExportStart, -1);
+    String cell, line;
+    for (Integer r = SaveStartRow(); r <= SaveEndRow(); ++r) {
+      ExportNotification(TGridExportState::esExportNewRow, r);
+      line.clear();
+      for (Integer j = SaveStartCol(); j <= SaveEndCol() + hidden; ++j) {
+        if (j > SaveStartCol()) line += options.Separator;
+        SaveCell(SaveHiddenCells() ? j : DisplayToRealCol(j), r, cell);
+        AppendDelimitedField(line, cell, options);
+      }
+      line += u"\r\n";
+      // The first row tells what the rest will take.
+      if (r == SaveStartRow()) file.Reserve((line.size() + 16) * std::size_t(SaveEndRow() - r + 1));
+      file.Add(line);
+      // A grid of one row has no divisor: it is done at once.
+      if (progress.Active()) progress.Send(Percent(r, RowCount() - 1));
+    }
+    ExportNotification(TGridExportState::esExportDone, -1);
+  }
+  AtomicWriteFile(NormalizePath(FileName), file.Bytes());
+}
+
+// ---- Delimited import --------------------------------------------------------------------------
+
+void TVynStringGrid::LoadFromCSV(const String& FileName, Integer MaxRows) { ReadCSV(FileName, false, MaxRows); }
+
+void TVynStringGrid::InsertFromCSV(const String& FileName, Integer MaxRows) { ReadCSV(FileName, true, MaxRows); }
+
+void TVynStringGrid::ReadCSV(const String& FileName, bool Insert, Integer MaxRows) {
+  const Integer startCol = SaveFixedCells() ? 0 : FixedCols();
+  const Integer startRow = SaveFixedCells() ? 0 : FixedRows();
+  const String text = ReadTextFile(FileName, OemConvert()).Text;
+  if (text.empty()) throw Exception(u"File is empty");
+
+  TUpdateLock lock(this);
+  Integer r = startRow;
+  // With Insert under a visible floating footer the new rows take the
+  // footer's place and its texts go below them.
+  std::vector<String> footer;
+  if (Insert) {
+    r = RowCount();
+    if (FloatingFooter()->Visible()) {
+      for (Integer c = 0; c < AllColCount(); ++c) {
+        footer.push_back(GetCellsDirect(c, r - 1));
+        SetCellsDirect(c, r - 1, String());
+      }
+      --r;
+    }
+  }
+
+  TLineWalker lines(text);
+  StringView line1, line2;
+  lines.Next(line1);
+  lines.Next(line2);
+  const Char sep = Delimiter() ? Delimiter() : GuessSeparator(line1, line2);
+
+  TProgressSender progress(this, OnFileProgress);
+  Integer counted = 0;
+  if (progress.Active()) {
+    const Integer total = TLineWalker(text).Count();
+    counted = LoadFirstRow() ? total : total - 1;
+    SetRowCount(total + (Insert ? RowCount() : startRow + FixedFooters()));
+  }
+  lines = TLineWalker(text);
+  StringView line;
+  if (!LoadFirstRow()) lines.Next(line);
+  const Integer hidden = SaveHiddenCells() ? NumHiddenColumns() : 0;
+  const bool java = JavaCSV();
+
+  ImportNotification(TGridImportState::isImportStart, -1);
+  Integer read = 0;
+  String oem, field;
+  while ((MaxRows <= 0 || read < MaxRows) && lines.Next(line)) {
+    ++read;
+    if (OemConvert()) {
+      oem.assign(line);
+      OemToString(oem);
+      line = oem;
+    }
+    if (r >= RowCount() - FixedFooters()) SetRowCount(r + 1000);
+    ImportNotification(TGridImportState::isImportNewRow, r);
+    Integer c = startCol;
+    auto store = [&](String& f) {
+      DecodeField(f, java);
+      LoadCell(c, r, f);
+      ++c;
+    };
+    std::size_t pos = 0, p;
+    while (sep && (p = line.find(sep, pos)) != StringView::npos) {
+      if (line[pos] == kQuote) {
+        ++pos;  // the opening quote
+        Integer q = 0;
+        SingleCharPos(kQuote, line.substr(pos), q);
+        if (q > 0) {
+          field = UndoubleChar(kQuote, line.substr(pos, static_cast<std::size_t>(q) - 1));
+          pos += static_cast<std::size_t>(q);
+        } else {
+          field.clear();  // no closing quote
+        }
+        p = line.find(sep, pos);
+      } else {
+        field = UndoubleChar(kQuote, line.substr(pos, p - pos));
+      }
+      store(field);
+      if (p != StringView::npos) pos = p + 1;
+    }
+    StringView rest = line.substr(pos);
+    if (!rest.empty()) {
+      if (rest.front() == kQuote) rest.remove_prefix(1);
+      if (!rest.empty() && rest.back() == kQuote) rest.remove_suffix(1);
+      field = UndoubleChar(kQuote, rest);
+      store(field);
+    }
+    // Columns only grow; hidden columns lie beyond the shown ones.
+    if (c - hidden > ColCount()) SetColCount(c - hidden);
+    ++r;
+    if (progress.Active() && counted > 0) progress.Send(Percent(read, counted));
+  }
+  ImportNotification(TGridImportState::isImportDone, -1);
+
+  SetRowCount(r + FixedFooters());
+  FMaxRowCount = RowCount();
+  for (Integer c = 0; c < static_cast<Integer>(footer.size()); ++c) SetCellsDirect(c, RowCount() - 1, footer[c]);
+  lock.Release();
+  CellsChanged({0, 0, ColCount(), RowCount()});
+  BulkChangeDone();
+}
+
+// ---- Fixed width ----------------------------------------------------------------------------------
+
+void TVynStringGrid::SaveToFixed(const String& FileName, TIntList* positions) {
+  const Integer hidden = SaveHiddenCells() ? NumHiddenColumns() : 0;
+  // Hidden columns take part as columns beyond the shown ones.
+  if (hidden) SetColCount(ColCount() + hidden);
+  TTextFileWriter file(nullptr, false);
+  try {
+    for (Integer j = SaveStartCol(); j <= SaveEndCol(); ++j)
+      if (positions->Count() <= j - SaveStartCol()) positions->Add(MaxColumnTextLength(j) + 1);
+    TUpdateLock lock(this);
+    ExportNotification(TGridExportState::esExportStart, -1);
+    String cell, line;
+    for (Integer r = SaveStartRow(); r <= SaveEndRow(); ++r) {
+      ExportNotification(TGridExportState::esExportNewRow, r);
+      line.clear();
+      for (Integer j = SaveStartCol(); j <= SaveEndCol(); ++j) {
+        SaveCell(SaveHiddenCells() ? j : DisplayToRealCol(j), r, cell);
+        const std::size_t width = static_cast<std::size_t>(std::max(0, positions->Items(j - SaveStartCol())));
+        if (cell.size() > width) cell.resize(width);
+        line += cell;
+        line.append(width - cell.size(), u' ');
+      }
+      line += u"\r\n";
+      file.Add(line);
+    }
+    ExportNotification(TGridExportState::esExportDone, -1);
+  } catch (...) {
+    if (hidden) SetColCount(ColCount() - hidden);
+    throw;
+  }
+  if (hidden) SetColCount(ColCount() - hidden);
+  String reason;
+  if (!TryAtomicWriteFile(NormalizePath(FileName), file.Bytes(), reason))
+    throw EVynGridError(u"Cannot Create file " + FileName);
+}
+
+void TVynStringGrid::LoadFromFixed(const String& FileName, TIntList* positions, bool DoTrim, Integer MaxRows) {
+  if (!positions || positions->Count() < 2)
+    throw EVynGridError(u"A fixed-width load needs at least two field positions");
+  String text;
+  try {
+    text = ReadTextFile(FileName, false).Text;
+  } catch (EStreamError&) {
+    throw EVynGridError(u"File " + FileName + u" not found");
+  }
+  TUpdateLock lock(this);
+  SetColCount(FixedCols() + positions->Count() - 1);
+  positions->Sort([](Integer a, Integer b) { return a < b ? -1 : a > b ? 1 : 0; });
+
+  TLineWalker lines(text);
+  StringView line;
+  bool more = lines.Next(line);
+  Integer r = SaveStartRow(), read = 0;
+  ImportNotification(TGridImportState::isImportStart, -1);
+  while (more) {
+    ImportNotification(TGridImportState::isImportNewRow, r);
+    Integer c = SaveStartCol();
+    for (Integer k = 1; k < positions->Count(); ++k) {
+      const Integer from = positions->Items(k - 1);
+      String field = Copy(line, from, positions->Items(k) - std::max(from, 1));
+      if (DoTrim) field = Trim(field);
+      LoadCell(c, r, field);
+      ++c;
+    }
+    ++read;
+    // MaxRows 0 still reads one line.
+    if (MaxRows != -1 && read >= MaxRows) break;
+    more = lines.Next(line);
+    if (more && r + 1 >= RowCount()) SetRowCount(r + 2);
+    ++r;
+  }
+  ImportNotification(TGridImportState::isImportDone, -1);
+  lock.Release();
+  CellsChanged({0, 0, ColCount(), RowCount()});
+  BulkChangeDone();
+}

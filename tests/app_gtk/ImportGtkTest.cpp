@@ -1,0 +1,157 @@
+// The operator's whole way back in, once in a real window (the GTK back end
+// on a private Xvfb): the sample list exported by "匯出至Excel", three rows
+// added by LibreOffice Calc (tools/lo-append-rows.py), then "匯入從Excel",
+// "資料檢測" and "資料回存" clicked with real input. The message dialogs are
+// answered by clicking their buttons on the X server, from a timer that
+// runs inside their modal loops; the open dialog through the file chooser
+// hook. The X server's pixels are written as PNG pictures beside the test
+// (gtk-import-question.png, gtk-import-checked.png, gtk-import-done.png,
+// gtk-import-saved.png): the question, the checked list in its colours, the
+// closing message over the full progress bar, and the list after it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "GtkWindowFixture.h"
+#include "platform/graphics/Surface.h"
+#include "platform/ui/Buttons.h"
+#include "platform/ui/StdCtrls.h"
+#include "tests/app/PaintedPositions.h"
+#include "tests/app/CalcEdit.h"
+#include "tests/support/LibreOffice.h"
+
+namespace {
+
+// Answers each message dialog once by clicking its button of the given
+// result on the X server, after picturing the window under it.
+struct TDialogClicker {
+  apptest::XPointer* X = nullptr;
+  TForm* Main = nullptr;
+  std::vector<Integer> Answers;        // one per dialog, in order
+  std::vector<std::string> Pictures;   // file per dialog ("" for none)
+  std::vector<String> Texts;           // the dialogs' labels, as seen
+  std::set<TForm*> Answered;
+};
+TDialogClicker clicker;
+
+// The screen's pixels over the main window, as a PNG file.
+bool Picture(apptest::XPointer& X, TForm* Main, const std::string& File) {
+  const TPoint at = Main->ClientToScreen(TPoint(0, 0));
+  const int w = Main->ClientWidth(), h = Main->ClientHeight();
+  const std::vector<unsigned> pixels = X.Pixels(at.X, at.Y, w, h);
+  if (pixels.size() != static_cast<std::size_t>(w) * h) return false;
+  TSurface s = TSurface::Create(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) s.SetPixelRGB(x, y, pixels[static_cast<std::size_t>(y) * w + x]);
+  return s.SaveToPng(Utf8ToString(File));
+}
+
+TButton* ButtonOf(TWinControl* Parent, Integer Result) {
+  for (Integer i = 0; i < Parent->ControlCount(); ++i) {
+    if (auto* b = DynCast<TButton>(Parent->Controls(i)); b && b->ModalResult() == Result) return b;
+    if (auto* w = DynCast<TWinControl>(Parent->Controls(i)))
+      if (TButton* b = ButtonOf(w, Result)) return b;
+  }
+  return nullptr;
+}
+
+void CollectLabels(TWinControl* Parent, String& Text) {
+  for (Integer i = 0; i < Parent->ControlCount(); ++i) {
+    if (auto* l = DynCast<TLabel>(Parent->Controls(i))) Text += l->Caption();
+    if (auto* w = DynCast<TWinControl>(Parent->Controls(i))) CollectLabels(w, Text);
+  }
+}
+
+void ClickDialogButton(HWND, UINT, UINT_PTR, DWORD) {
+  TForm* dialog = Screen->ActiveForm();
+  if (!dialog || dialog == clicker.Main || clicker.Answered.count(dialog) || !IsWindowVisible(dialog->Handle())) return;
+  const std::size_t n = clicker.Answered.size();
+  if (n >= clicker.Answers.size()) return;
+  TButton* button = ButtonOf(dialog, clicker.Answers[n]);
+  if (!button) return;
+  clicker.Answered.insert(dialog);
+  String text;
+  CollectLabels(dialog, text);
+  clicker.Texts.push_back(text);
+  if (!clicker.Pictures[n].empty()) Picture(*clicker.X, clicker.Main, clicker.Pictures[n]);
+  const TPoint centre = button->ClientToScreen(TPoint(button->Width() / 2, button->Height() / 2));
+  clicker.X->MoveTo(centre.X, centre.Y);
+  clicker.X->Click();
+}
+
+class ImportGtkTest : public apptest::GtkWindowFixture {
+ protected:
+  void SetUp() override {
+    GtkWindowFixture::SetUp();
+    if (IsSkipped()) return;
+    lotest::SkipOrFailWithoutSoffice();
+  }
+
+  // Clicks a button of the window with real input and waits until Done.
+  bool ClickAndWait(TControl* Button, const std::function<bool()>& Done) {
+    const TPoint at = Button->ClientToScreen(TPoint(Button->Width() / 2, Button->Height() / 2));
+    x_.MoveTo(at.X, at.Y);
+    if (!PumpUntil([&] { return Mouse->CursorPos() == at; })) return false;
+    x_.Click();
+    return PumpUntil(Done, 3000);
+  }
+
+  static std::string Shot(const char* Name) { return std::string(FERROWICK_SHOT_DIR "/") + Name; }
+
+  testsupport::TempFolder out_{"ferrowick-gtk-import"};
+};
+
+TEST_F(ImportGtkTest, AWorkbookEditedInLibreOfficeIsImportedCheckedAndSavedInARealWindow) {
+  auto db = morvektest::CreateBaseDatabase();
+  TFormFerrowick* f = ShowWindow(*db);
+  ASSERT_EQ(f->CDS_DataMaster->RecordCount(), 4);
+  clicker = TDialogClicker{&x_, f, {mrYes, mrOk}, {Shot("gtk-import-question.png"), Shot("gtk-import-done.png")}};
+  const UINT_PTR timer = SetTimer(0, 0, 100, &ClickDialogButton);
+
+  // The export, edited in Calc.
+  ChooseFile(out_.File(u"customers"));
+  ASSERT_TRUE(ClickAndWait(f->SpeedButton3, [&] { return std::filesystem::exists(out_.File("customers.xls")) &&
+                                                          Screen->Cursor() == crDefault; }));
+  ASSERT_EQ(morvektest::EditInCalc(out_, out_.File("customers.xls")), "");
+
+  // The import: the question answered Yes, the edited workbook chosen.
+  ChooseFile(out_.File(u"edited.xlsx"));
+  ASSERT_TRUE(ClickAndWait(f->SpeedButton4, [&] { return f->CDS_DataMaster->RecordCount() == 6 &&
+                                                          Screen->Cursor() == crDefault; }));
+  ASSERT_EQ(clicker.Texts.size(), 1u);
+  EXPECT_EQ(clicker.Texts[0], u"確定由Excel檔異動資料. ?");
+
+  // The check; the list shown in its colours.
+  ASSERT_TRUE(ClickAndWait(f->SpeedButton6, [&] {
+    return f->CDS_DataMaster->Locate(u"CORP_ID", u"N101", {}) &&
+           f->CDS_DataMaster->FieldByName(u"CHG_USER")->AsString() == u"*";
+  }));
+  f->CDS_DataMaster->First();
+  PumpUntil([] { return false; }, 10);
+  EXPECT_TRUE(Picture(x_, f, Shot("gtk-import-checked.png")));
+
+  // The save: the bar painted at each customer, the closing message answered.
+  morvektest::TPaintedPositions painted(f->ProgressBar1);
+  ASSERT_TRUE(ClickAndWait(f->SpeedButton5, [&] { return clicker.Texts.size() == 2 && Screen->Cursor() == crDefault; }));
+  KillTimer(0, timer);
+  EXPECT_EQ(clicker.Texts[1], u"資料匯入完成..!");
+  EXPECT_EQ(painted.Positions, (std::vector<Integer>{1, 2, 3, 4, 5, 6}));
+  PumpUntil([] { return false; }, 10);
+  EXPECT_TRUE(Picture(x_, f, Shot("gtk-import-saved.png")));
+
+  auto att = db->Attach();
+  fb::Transaction tr = att->StartTransaction();
+  fb::ResultSet rs = att->Execute(
+      tr, u"SELECT C.CORP_ID, C.CR_USER, (SELECT COUNT(*) FROM CUSTOMER_ACCOUNTS A WHERE A.CORP_ID = C.CORP_ID) "
+          u"FROM CUSTOMER C WHERE C.CR_USER = 'qimport' ORDER BY C.CORP_ID");
+  tr.Commit();
+  ASSERT_EQ(rs.Rows.size(), 2u);
+  EXPECT_EQ(rs.Rows[0][0].AsText(), u"N101");
+  EXPECT_EQ(rs.Rows[1][0].AsText(), u"N102");
+  for (const auto& r : rs.Rows) EXPECT_EQ(r[2].AsInt64(), 1) << "one account row each";
+}
+
+}  // namespace
