@@ -717,13 +717,28 @@ void TCustomSQLDataSet::CommandTextChanged() {
   ScanText();
   // The parameters the text names, in order of first use, keeping the
   // values (and types) of those that were there already.
-  std::unique_ptr<TParams, void (*)(TParams*)> fresh(new TParams(nullptr), [](TParams* p) { p->Free(); });
+  std::vector<const String*> names;
   for (const String& name : impl_->scan.Markers) {
-    if (name.empty() || fresh->FindParam(name)) continue;
-    TParam* p = fresh->CreateParam(TFieldType::ftUnknown, name, TParamType::ptInput);
-    if (TParam* old = params_->FindParam(name)) {
+    if (name.empty()) continue;
+    if (std::none_of(names.begin(), names.end(), [&](const String* n) { return AnsiSameText(*n, name); }))
+      names.push_back(&name);
+  }
+  // A statement written line by line names the same parameters as before,
+  // and maybe more: those already there stay as they are.
+  const auto kept = static_cast<std::size_t>(params_->Count());
+  bool extends = kept <= names.size();
+  for (std::size_t i = 0; extends && i < kept; ++i) extends = params_->Items(static_cast<Integer>(i))->Name() == *names[i];
+  if (extends) {
+    for (std::size_t i = kept; i < names.size(); ++i)
+      params_->CreateParam(TFieldType::ftUnknown, *names[i], TParamType::ptInput);
+    return;
+  }
+  std::unique_ptr<TParams, void (*)(TParams*)> fresh(new TParams(nullptr), [](TParams* p) { p->Free(); });
+  for (const String* name : names) {
+    TParam* p = fresh->CreateParam(TFieldType::ftUnknown, *name, TParamType::ptInput);
+    if (TParam* old = params_->FindParam(*name)) {
       p->Assign(old);
-      p->SetName(name);
+      p->SetName(*name);
     }
   }
   params_->Assign(fresh.get());

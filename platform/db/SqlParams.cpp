@@ -85,6 +85,14 @@ bool IsSliceBound(const String& s, std::size_t colon) {
   return colon > 0 && IsNameChar(s[colon - 1]) && next >= u'0' && next <= u'9';
 }
 
+// The characters at which a literal, a comment or a marker may begin.
+bool MayStartToken(Char c) {
+  switch (c) {
+    case u'\'': case u'"': case u'-': case u'/': case u'q': case u'Q': case u'?': case u':': return true;
+    default: return false;
+  }
+}
+
 bool IsPsqlObject(const String& w) {
   return w == u"TRIGGER" || w == u"PROCEDURE" || w == u"FUNCTION" || w == u"PACKAGE";
 }
@@ -119,6 +127,15 @@ TSqlParamScan ScanSqlParams(const String& Sql) {
   r.Sql.reserve(n);
   std::size_t i = 0;
   while (i < n) {
+    // Text that cannot start a literal, a comment or a marker is copied as
+    // one run.
+    std::size_t run = i;
+    while (run < n && !MayStartToken(Sql[run])) ++run;
+    if (run != i) {
+      r.Sql.append(Sql, i, run - i);
+      i = run;
+      if (i == n) break;
+    }
     const Char c = Sql[i];
     std::size_t j = i;
     if (c == u'\'' || c == u'"') j = SkipQuoted(Sql, i);
