@@ -205,3 +205,12 @@ bool AnsiSameText(StringView a, StringView b) {
   if (IsPlainName(a) && IsPlainName(b) && CurrentCollator().plainNamesDiffer) return false;
   return AnsiCompareText(a, b) == 0;
 }
+
+TAnsiTextMatch::TAnsiTextMatch(StringView Name)
+    : name_(Name), plainApart_(IsPlainName(Name) && CurrentCollator().plainNamesDiffer) {}
+
+bool TAnsiTextMatch::operator()(StringView Other) const {
+  if (SameIgnoringAsciiCase(name_, Other)) return true;
+  if (plainApart_ && IsPlainName(Other)) return false;
+  return AnsiCompareText(name_, Other) == 0;
+}

@@ -1000,8 +1000,7 @@ void TCustomSQLDataSet::FillFieldDefs() {
           break;
         default: break;
       }
-      TFieldDef* d = defs->AddFieldDef();
-      d->SetName(name);
+      TFieldDef* d = defs->AddFieldDef(name);
       d->SetDataType(type);
       d->SetSize(std::max(size, type == TFieldType::ftWideString || type == TFieldType::ftFixedWideChar ? 1 : 0));
       if (precision) d->SetPrecision(precision);
