@@ -604,6 +604,7 @@ class TRowStore {
 struct TCustomSQLDataSet::TImpl {
   fw::TSqlParamScan scan;
   bool scanned = false;
+  String scannedText;  // the text scan was made from (ParamCheck on)
   std::vector<fb::Column> columns;
   TRowStore rows;
   bool open = false;
@@ -695,17 +696,26 @@ void TCustomSQLDataSet::SetCommandType(TSQLCommandType Value) {
 }
 
 void TCustomSQLDataSet::ScanText() {
-  if (impl_->scanned) return;
+  TImpl& im = *impl_;
+  if (im.scanned) return;
   String text = GetCommandText();
   if (commandType_ == TSQLCommandType::ctTable && !Trim(text).empty()) text = u"select * from " + Trim(text);
-  impl_->markerIndex.clear();
+  im.markerIndex.clear();
   if (paramCheck_) {
-    impl_->scan = fw::ScanSqlParams(text);
+    // A statement written line by line grows at its end: only what was
+    // added is scanned.
+    const std::size_t before = im.scannedText.size();
+    const bool grown =
+        before < text.size() && std::memcmp(text.data(), im.scannedText.data(), before * sizeof(Char)) == 0;
+    if (!grown || !fw::ResumeSqlParams(im.scan, StringView(text).substr(before)))
+      im.scan = fw::ScanSqlParams(text);
+    im.scannedText = std::move(text);
   } else {
-    impl_->scan = fw::TSqlParamScan();
-    impl_->scan.Sql = std::move(text);
+    im.scan = fw::TSqlParamScan();
+    im.scan.Sql = std::move(text);
+    im.scannedText.clear();
   }
-  impl_->scanned = true;
+  im.scanned = true;
 }
 
 void TCustomSQLDataSet::CommandTextChanged() {
