@@ -202,8 +202,12 @@ String TSimpleDataMod::GetSalePrice(const String& sCorp_id, const String& sTempp
   TSharedReads reads(*SQLConnection1);
   r.Text(u"TEMPPRODID", sTempprodid);
   r.Text(u"CUST_CORP_ID", sCorp_id);
+  // The values the statements below compare.
+  const String code = TextParam(u"TEMPPRODID", sTempprodid), corp = TextParam(u"CUST_CORP_ID", sCorp_id),
+               date = TextParam(u"BILL_DATE", sDate);
 
-  Statement(SQLQuery1, {u"SELECT CORP_ID,HISTPRICE_YN FROM CUSTOMER ", u" WHERE CORP_ID = " + TextParam(u"CORP_ID", sCorp_id)});
+  Statement(SQLQuery1,
+            {u"SELECT CORP_ID,HISTPRICE_YN FROM CUSTOMER ", u" WHERE CORP_ID = " + TextParam(u"CORP_ID", sCorp_id)});
   BindText(SQLQuery1, u"CORP_ID", sCorp_id);
   Open(SQLQuery1);
   const String histPrice = Text(SQLQuery1, u"HISTPRICE_YN");
@@ -232,7 +236,7 @@ String TSimpleDataMod::GetSalePrice(const String& sCorp_id, const String& sTempp
 
   // The last purchase price up to the bill date.
   Statement(SQLQuery2, {u"SELECT FIRST 1 (V_PRICE) AS LAST_COST FROM PURCHASE_DETAIL ",
-                        u" WHERE PROD_ID = " + TextParam(u"PROD_ID", prodId), u" AND BILL_DATE <= " + TextParam(u"BILL_DATE", sDate),
+                        u" WHERE PROD_ID = " + TextParam(u"PROD_ID", prodId), u" AND BILL_DATE <= " + date,
                         u" ORDER BY BILL_DATE DESC "});
   BindText(SQLQuery2, u"PROD_ID", prodId);
   BindText(SQLQuery2, u"BILL_DATE", sDate);
@@ -241,9 +245,8 @@ String TSimpleDataMod::GetSalePrice(const String& sCorp_id, const String& sTempp
 
   // A quotation valid on the bill date.
   Statement(SQLQuery2, {u"SELECT MASTERBILLID,B_PRICE,U_DIS,V_PRICE FROM CUSTQUOTE_DETAIL ",
-                        u" WHERE TEMPPRODID = " + TextParam(u"TEMPPRODID", sTempprodid),
-                        u" AND CUST_CORP_ID = " + TextParam(u"CUST_CORP_ID", sCorp_id),
-                        u" AND INI_DATE <= " + TextParam(u"BILL_DATE", sDate) + u" AND END_DATE >= " + TextParam(u"BILL_DATE", sDate)});
+                        u" WHERE TEMPPRODID = " + code, u" AND CUST_CORP_ID = " + corp,
+                        u" AND INI_DATE <= " + date + u" AND END_DATE >= " + date});
   BindText(SQLQuery2, u"TEMPPRODID", sTempprodid);
   BindText(SQLQuery2, u"CUST_CORP_ID", sCorp_id);
   BindText(SQLQuery2, u"BILL_DATE", sDate);
@@ -258,8 +261,8 @@ String TSimpleDataMod::GetSalePrice(const String& sCorp_id, const String& sTempp
   // price when the customer buys at the last price.
   r.Text(u"FR_YN", u"Y");
   Statement(SQLQuery2, {u"SELECT FIRST 1 MASTERBILLID,B_PRICE,U_DIS,V_PRICE FROM CUSTSALE_DETAIL ",
-                        u" WHERE TEMPPRODID = " + TextParam(u"TEMPPRODID", sTempprodid),
-                        u" AND CUST_CORP_ID = " + TextParam(u"CUST_CORP_ID", sCorp_id), u" ORDER BY MASTERBILLID DESC "});
+                        u" WHERE TEMPPRODID = " + code, u" AND CUST_CORP_ID = " + corp,
+                        u" ORDER BY MASTERBILLID DESC "});
   BindText(SQLQuery2, u"TEMPPRODID", sTempprodid);
   BindText(SQLQuery2, u"CUST_CORP_ID", sCorp_id);
   Open(SQLQuery2);
@@ -274,8 +277,7 @@ String TSimpleDataMod::GetSalePrice(const String& sCorp_id, const String& sTempp
 
   // A promotion running on the bill date; the latest started wins.
   Statement(SQLQuery2, {u"SELECT FIRST 1 MASTERBILLID,INI_DATE,PSALE_PRICE,U_DIS FROM PSALE_DETAIL ",
-                        u" WHERE TEMPPRODID = " + TextParam(u"TEMPPRODID", sTempprodid),
-                        u" AND INI_DATE <= " + TextParam(u"BILL_DATE", sDate) + u" AND END_DATE >= " + TextParam(u"BILL_DATE", sDate),
+                        u" WHERE TEMPPRODID = " + code, u" AND INI_DATE <= " + date + u" AND END_DATE >= " + date,
                         u" ORDER BY INI_DATE DESC "});
   BindText(SQLQuery2, u"TEMPPRODID", sTempprodid);
   BindText(SQLQuery2, u"BILL_DATE", sDate);
@@ -302,14 +304,16 @@ String TSimpleDataMod::WorkItemPrice(const char16_t* PriceTable, const char16_t*
   r.Text(IdColumn, sid);
   const String id = IdColumn;
   Statement(SQLQuery2, {u"SELECT CUST_CORP_ID, " + id + u", PSALE_PRICE FROM " + PriceTable + u" ",
-                        u" WHERE CUST_CORP_ID = " + TextParam(u"CUST_CORP_ID", sCorp_id), u" AND " + id + u" = " + TextParam(u"ID", sid)});
+                        u" WHERE CUST_CORP_ID = " + TextParam(u"CUST_CORP_ID", sCorp_id),
+                        u" AND " + id + u" = " + TextParam(u"ID", sid)});
   BindText(SQLQuery2, u"CUST_CORP_ID", sCorp_id);
   BindText(SQLQuery2, u"ID", sid);
   Open(SQLQuery2);
   if (!SQLQuery2->IsEmpty()) {
     r.Copy(u"SALE_PRICE", SQLQuery2->FieldByName(u"PSALE_PRICE"));
   } else {
-    Statement(SQLQuery2, {u"SELECT " + id + u",PRICE FROM " + ItemTable + u" ", u" WHERE " + id + u" = " + TextParam(u"ID", sid)});
+    Statement(SQLQuery2,
+              {u"SELECT " + id + u",PRICE FROM " + ItemTable + u" ", u" WHERE " + id + u" = " + TextParam(u"ID", sid)});
     BindText(SQLQuery2, u"ID", sid);
     Open(SQLQuery2);
     if (!SQLQuery2->IsEmpty()) r.Copy(u"SALE_PRICE", SQLQuery2->FieldByName(u"PRICE"));

@@ -162,7 +162,8 @@ String TSimpleDataMod::GetMaxBillID(const String& sTable, const String& sDate, c
   Connect();
   auto advance = [&] {
     Statement(SQL_ID, {u"UPDATE " + sTable + u" SET LAST_ID = COALESCE(LAST_ID, 1) + 1",
-                       u" WHERE BILL_DATE = " + TextParam(u"BILL_DATE", sDate), u" RETURNING OLD.LAST_ID, NEW.BILL_DATE"});
+                       u" WHERE BILL_DATE = " + TextParam(u"BILL_DATE", sDate),
+                       u" RETURNING OLD.LAST_ID, NEW.BILL_DATE"});
     BindText(SQL_ID, u"BILL_DATE", sDate);
     Open(SQL_ID);
     // No row updated: the returned values are NULL.
@@ -254,7 +255,8 @@ bool TSimpleDataMod::ReadRight(const String& Table, const String& sOrg_id, const
   Open(SQLQuery1);
   if (SQLQuery1->IsEmpty()) return false;
   Statement(SQLQuery1,
-            {u"SELECT " + sCol + u" FROM " + Table + u" ", u" WHERE ORG_ID=" + TextParam(u"ORG_ID", sOrg_id), u" AND  ITEM_NO=:ITEM_NO"});
+            {u"SELECT " + sCol + u" FROM " + Table + u" ", u" WHERE ORG_ID=" + TextParam(u"ORG_ID", sOrg_id),
+             u" AND  ITEM_NO=:ITEM_NO"});
   BindText(SQLQuery1, u"ORG_ID", sOrg_id);
   SQLQuery1->ParamByName(u"ITEM_NO")->SetAsInteger(item);
   Open(SQLQuery1);
