@@ -1,5 +1,20 @@
--- A few sample rows for a fresh morvek database: customer classes, staff and
--- customers (each customer with its zero-balance account row).
+-- A few sample rows for a fresh morvek database: the company's own
+-- parameters (the sender on labels and envelopes; corp_email is also the
+-- WUID stamp of saved rows), customer classes, staff and customers (each
+-- customer with its zero-balance account row).
+
+INSERT INTO PARAM_DEFINE (PARAM_TYPE, PARAM_ID, ORD_SEQ, PARAM_NAME, PARAM_VALUE, PARAM_REMARK, READONLY_YN, WUID)
+  VALUES ('公司資料', 'corp_title', '1', '公司名稱', '墨維克貿易股份有限公司', '', 'N', 'service@morvek.com.tw');
+INSERT INTO PARAM_DEFINE (PARAM_TYPE, PARAM_ID, ORD_SEQ, PARAM_NAME, PARAM_VALUE, PARAM_REMARK, READONLY_YN, WUID)
+  VALUES ('公司資料', 'corp_addr', '2', '公司地址', '台北市中山區南京東路二段88號5樓', '', 'N', 'service@morvek.com.tw');
+INSERT INTO PARAM_DEFINE (PARAM_TYPE, PARAM_ID, ORD_SEQ, PARAM_NAME, PARAM_VALUE, PARAM_REMARK, READONLY_YN, WUID)
+  VALUES ('公司資料', 'corp_tel', '3', '公司電話', '02-2567-1234', '', 'N', 'service@morvek.com.tw');
+INSERT INTO PARAM_DEFINE (PARAM_TYPE, PARAM_ID, ORD_SEQ, PARAM_NAME, PARAM_VALUE, PARAM_REMARK, READONLY_YN, WUID)
+  VALUES ('公司資料', 'corp_fax', '4', '公司傳真', '02-2567-1235', '', 'N', 'service@morvek.com.tw');
+INSERT INTO PARAM_DEFINE (PARAM_TYPE, PARAM_ID, ORD_SEQ, PARAM_NAME, PARAM_VALUE, PARAM_REMARK, READONLY_YN, WUID)
+  VALUES ('公司資料', 'corp_email', '5', '公司電子郵件', 'service@morvek.com.tw', '', 'N', 'service@morvek.com.tw');
+INSERT INTO PARAM_DEFINE (PARAM_TYPE, PARAM_ID, ORD_SEQ, PARAM_NAME, PARAM_VALUE, PARAM_REMARK, READONLY_YN, WUID)
+  VALUES ('公司資料', 'corp_idno', '6', '統一編號', '53912343', '', 'N', 'service@morvek.com.tw');
 
 INSERT INTO CUST_CLASS (CLASS_ID, CLASS_NAME, CR_DATETIME, CR_USER, CR_HOST)
   VALUES ('A01', '批發客戶', '2024/01/02 09:00:00', 'sample', '127.0.0.1');

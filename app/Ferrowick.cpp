@@ -1,83 +1,89 @@
 // Program entry of the customer data exchange tool.
 //
-// Starts the application, makes the data module and runs the message loop
-// while there is a window to run it for. Until the main window exists the
-// program does what that window does first: it lists the customers (here:
-// counts them), which connects to the database and brings it up to date,
-// and reports a one-line status: on standard output, and with a display
-// also in a message box whose modal loop runs until the operator closes it.
-// Errors go to the framework's error box; without a display (headless back
-// end, where boxes take their default answer at once) the box's text is
-// also written to the standard error stream, so that it is seen.
-#include <cstdio>
+// Starts the application and the libraries' units, makes the data module and
+// then the main window (which becomes the main form) and runs the message
+// loop until the window is closed. Showing the window lists the customers,
+// the first query, which connects and brings the database up to date.
+//
+// With a display the GTK loop runs until the operator closes the window.
+// Without one (the headless back end, as tests and CI run the program) the
+// program shows the window, handles what is waiting (painting included),
+// writes the window as a PNG file when FERROWICK_SCREENSHOT names one,
+// closes it as an operator would and ends.
+//
+// Errors go to the framework's error box (headless, its text is echoed to
+// standard error). The exit status is 0, or 1 once an error box was shown.
+// At the end the application frees the window and the data module (which
+// closes the connection); nothing is written at exit.
+#include <cstdlib>
 
+#include "app/FrmFerrowick.h"
 #include "app/FrmSimpleDataMod.h"
+#include "gridlib/core/VynGrid.h"
 #include "gridlib/render/GridRenderUnits.h"
-#include "platform/core/StringList.h"
 #include "platform/core/SysUtils.h"
-#include "platform/db/DB.h"
-#include "platform/db/SqlExpr.h"
-#include "platform/ui/Backend.h"
 #include "platform/ui/Forms.h"
 #include "source/windows/foundation/Qxintl.h"
 #include "source/windows/grid/QxGrid.h"
 
 namespace {
 
-ui::TMessageBoxProc shownBox = nullptr;
-
-int EchoedMessageBox(HWND Owner, const String& Text, const String& Caption, UINT Type) {
-  std::fprintf(stderr, "[%s] %s\n", StringToUtf8(Caption).c_str(), StringToUtf8(Text).c_str());
-  return shownBox(Owner, Text, Caption, Type);
-}
-
-// The first query, as the main window makes it when it is first shown.
-bool ShowCustomerCount() {
-  TSQLQuery* q = Create<TSQLQuery>(nullptr);
-  bool ok = false;
-  try {
-    q->SetSQLConnection(SimpleDataMod->SQLConnection1);
-    q->SQL()->Add(u"select count(*) from CUSTOMER");
-    q->Open();
-    const String database = SimpleDataMod->SQLConnection1->Params()->Values(u"Database");
-    const String status = u"Connected to " + database + u"; " + q->Fields()->Fields(0)->AsString() + u" customers";
-    std::printf("Ferrowick: %s\n", StringToUtf8(status).c_str());
-    std::fflush(stdout);
-    if (!ui::Backend().Headless()) Application->MessageBox(status.c_str(), u"Ferrowick", MB_OK | MB_ICONINFORMATION);
-    ok = true;
-  } catch (...) {
-    Application->HandleException(Application);
+// Every error the loop or a handler lets out reaches the error box through
+// here, so that the exit status can tell.
+class TErrorWatch : public TObject {
+ public:
+  bool Shown = false;
+  void ShowException(TObject* Sender, Exception* E) {
+    (void)Sender;
+    Shown = true;
+    Application->ShowException(E);
   }
-  q->Free();
-  return ok;
+};
+
+// Without a display nobody closes the window: the program shows it, lets it
+// list and paint, keeps its picture when asked to, and closes it the way
+// the window's close button does.
+void ShowOnceHeadless(TForm* Main) {
+  Main->Show();
+  Application->ProcessMessages();
+  if (const char* png = std::getenv("FERROWICK_SCREENSHOT"); png && *png)
+    if (!SaveWindowToPng(Main->Handle(), Utf8ToString(png)))
+      throw Exception(u"Cannot write the window's picture to " + Utf8ToString(png));
+  PostMessageW(Main->Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
 }
 
 }  // namespace
 
 int main() {
   InitGridRenderUnits();
+  InitializeVynGrid();
   Application->Initialize();
-  if (ui::Backend().Headless()) shownBox = ui::SetMessageBoxProc(&EchoedMessageBox);
+  TErrorWatch errors;
+  Application->OnException = TExceptionEvent(&errors, &TErrorWatch::ShowException);
   // The data-aware library: its global settings (owned by the application)
   // and its classes, before the first form or data module.
   InitializeQxIntl();
   RegisterQxGridClasses();
+  // The units of what the program links, in start order.
   RegisterSimpleDataModUnit();
+  RegisterFormFerrowickUnit();
   Application->SetMainFormOnTaskBar(true);
   Application->SetTitle(u"Ferrowick");
-  int rc = 0;
   try {
     Application->CreateForm(SimpleDataMod);
-    if (Application->MainForm()) Application->Run();
-    else if (!ShowCustomerCount()) rc = 1;
+    Application->CreateForm(FormFerrowick);
+    if (!Screen->HasDisplay()) ShowOnceHeadless(FormFerrowick);
+    Application->Run();
   } catch (...) {
     Application->HandleException(Application);
-    rc = 1;
   }
-  // The application frees the data module, which closes the connection,
-  // and the library's global settings.
+  // The application frees the window and the data module, which closes the
+  // connection, and the library's global settings; the units finalise; the
+  // window layer closes last (its back end, the display).
   Application->DestroyComponents();
   FinalizeQxIntl();
+  FinalizeVynGrid();
   FinalizeGridRenderUnits();
-  return rc;
+  DoneApplication();
+  return errors.Shown ? 1 : 0;
 }

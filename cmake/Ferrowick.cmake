@@ -11,6 +11,15 @@ function(ferrowick_add_folder dir)
   add_subdirectory(${dir})
 endfunction()
 
+# ferrowick_sanitizer_defaults(target): in a sanitizer build, gives a program
+# the leak checker's suppressions and the runtime's defaults (cmake/LsanSuppressions.cpp).
+# Every program of the tree calls it, so each carries the one list.
+function(ferrowick_sanitizer_defaults target)
+  if(FERROWICK_SANITIZE)
+    target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/LsanSuppressions.cpp)
+  endif()
+endfunction()
+
 # ferrowick_library(name [PUBLIC deps...] [PRIVATE deps...])
 # Builds every *.cpp under the current folder (not sub-folders that have their
 # own CMakeLists.txt) into a static library; a folder without one is an error.
@@ -46,10 +55,8 @@ endfunction()
 function(ferrowick_test name)
   cmake_parse_arguments(ARG "" "" "LIBS;LABELS;EXTRA_SOURCES" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  if(FERROWICK_SANITIZE)
-    list(APPEND srcs ${PROJECT_SOURCE_DIR}/cmake/LsanSuppressions.cpp)
-  endif()
   add_executable(${name} ${srcs} ${ARG_EXTRA_SOURCES})
+  ferrowick_sanitizer_defaults(${name})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   set(props)
@@ -61,6 +68,48 @@ function(ferrowick_test name)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ${props} ENVIRONMENT "FERROWICK_UI=headless"
                ENVIRONMENT_MODIFICATION "FERROWICK_TEST_DATA=set:${CMAKE_CURRENT_SOURCE_DIR}/data")
+endfunction()
+
+# ferrowick_display_test(name program [TIMEOUT seconds] [LABELS labels...])
+# A test program that needs an X display (label gtk): under ctest it runs on
+# a private Xvfb server (xvfb-run), without the accessibility bus; without
+# xvfb-run it runs as it is and skips what needs a display.
+function(ferrowick_display_test name program)
+  cmake_parse_arguments(ARG "" "TIMEOUT" "LABELS" ${ARGN})
+  find_program(FERROWICK_XVFB_RUN xvfb-run)
+  if(FERROWICK_XVFB_RUN)
+    add_test(NAME ${name}
+             COMMAND ${FERROWICK_XVFB_RUN} -a -s "-screen 0 1920x1080x24" env NO_AT_BRIDGE=1 $<TARGET_FILE:${program}>)
+  else()
+    add_test(NAME ${name} COMMAND ${program})
+  endif()
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 120)
+  endif()
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT} LABELS "gtk;${ARG_LABELS}")
+  # GTK and GLib keep no frame pointers: the leak checker's fast unwinding
+  # stops at g_malloc, and no suppression could tell GTK's own leaks from ours.
+  if(FERROWICK_SANITIZE)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "ASAN_OPTIONS=fast_unwind_on_malloc=0:malloc_context_size=64")
+  endif()
+endfunction()
+
+# ferrowick_header_check(target headers...)
+# Proves that no back-end header (toolkit, Cairo, Pango, image and font
+# libraries, X11) leaks through a header: one unit per header, compiled into
+# the test target, includes the header alone and then
+# tests/support/BackendFree.h, which fails the build when one came with it.
+# A header added to a checked folder is checked as soon as it exists.
+function(ferrowick_header_check target)
+  set(units)
+  foreach(h ${ARGN})
+    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${h})
+    string(MAKE_C_IDENTIFIER ${rel} id)
+    set(unit ${CMAKE_CURRENT_BINARY_DIR}/headers/${id}.cpp)
+    file(CONFIGURE OUTPUT ${unit} CONTENT "#include \"${rel}\"\n#include \"tests/support/BackendFree.h\"\n")
+    list(APPEND units ${unit})
+  endforeach()
+  target_sources(${target} PRIVATE ${units})
 endfunction()
 
 # ferrowick_embed_layouts(target files...)
@@ -127,20 +176,36 @@ if(FERROWICK_FUZZ AND NOT CMAKE_SCRIPT_MODE_FILE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# ferrowick_embed_resources(target FUNCTION name FILES files...)
-# Embeds resources in a library: pixel-art sources (*.pix, described in
-# resources/README.md) become bitmaps, icons and cursors, any other file an
-# RT_RCDATA resource named after the file. The generated source defines
-# `void name()`, which registers them all with the named-resource registry
-# (platform/core/Streams.h); the library declares it and calls it once before
+# ferrowick_embed_resources(<library> <folder>)
+# Embeds the resource set resources/<folder>/ (every file below it but
+# README*) in a library, the one that first draws from the set: pixel-art
+# sources (*.pix, described in resources/README.md) become bitmaps, icons
+# and cursors, any other file an RT_RCDATA resource named after the file.
+# A generated source defines `void RegisterResources_<folder>()` (declared
+# in the generated header "Resources_<folder>.h", <folder> as a C
+# identifier), which registers them all with the named-resource registry
+# (platform/core/Streams.h) on its first call; the library calls it before
 # its first look-up. Built by tools/rescomp.
-function(ferrowick_embed_resources target)
-  cmake_parse_arguments(ARG "" "FUNCTION" "FILES" ${ARGN})
-  set(out ${CMAKE_CURRENT_BINARY_DIR}/${ARG_FUNCTION}.cpp)
+function(ferrowick_embed_resources library folder)
+  set(root ${CMAKE_SOURCE_DIR}/resources/${folder})
+  if(NOT IS_DIRECTORY ${root})
+    message(FATAL_ERROR "ferrowick_embed_resources: no resource folder resources/${folder}")
+  endif()
+  file(GLOB_RECURSE files CONFIGURE_DEPENDS ${root}/*)
+  list(FILTER files EXCLUDE REGEX "/README[^/]*$")
+  list(SORT files)
+  string(MAKE_C_IDENTIFIER ${folder} id)
+  set(dir ${CMAKE_CURRENT_BINARY_DIR}/resources_${library})
+  set(out ${dir}/Resources_${id}.cpp)
+  file(MAKE_DIRECTORY ${dir})
+  file(WRITE ${dir}/Resources_${id}.h.tmp
+       "// Generated by ferrowick_embed_resources.\n#pragma once\nvoid RegisterResources_${id}();\n")
+  configure_file(${dir}/Resources_${id}.h.tmp ${dir}/Resources_${id}.h COPYONLY)
   add_custom_command(OUTPUT ${out}
-    COMMAND ferrowick-rescomp ${out} ${ARG_FUNCTION} ${ARG_FILES}
-    DEPENDS ferrowick-rescomp ${ARG_FILES}
-    COMMENT "Embedding resources of ${target}"
+    COMMAND ferrowick-rescomp ${out} RegisterResources_${id} ${files}
+    DEPENDS ferrowick-rescomp ${files}
+    COMMENT "Embedding resources/${folder} in ${library}"
     VERBATIM)
-  target_sources(${target} PRIVATE ${out})
+  target_sources(${library} PRIVATE ${out})
+  target_include_directories(${library} PRIVATE ${dir})
 endfunction()

@@ -17,8 +17,11 @@ fi
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 echo "[deps] installing: ${missing[*]}"
-# Firebird's server package asks for the SYSDBA password; answer it up front.
-echo "firebird3.0-server shared/firebird/sysdba_password/first_install password tallowfen" | $SUDO debconf-set-selections 2>/dev/null || true
+# Firebird's server package asks for the SYSDBA password; answer it up front
+# with the project's (tools/firebird-env.sh).
+# shellcheck source=tools/firebird-env.sh
+. "$here/firebird-env.sh"
+echo "firebird3.0-server shared/firebird/sysdba_password/first_install password $FB_PASSWORD" | $SUDO debconf-set-selections 2>/dev/null || true
 echo "firebird3.0-server shared/firebird/enabled boolean true" | $SUDO debconf-set-selections 2>/dev/null || true
 $SUDO apt-get update
 DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"

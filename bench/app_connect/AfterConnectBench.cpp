@@ -20,6 +20,7 @@
 #include "ProbeByProbe.h"
 #include "bench/support/DataModuleTarget.h"
 #include "bench/support/Isql.h"
+#include "bench/support/Reported.h"
 #include "app/FrmSimpleDataMod.h"
 #include "platform/core/FileUtils.h"
 #include "platform/core/StringList.h"
@@ -62,7 +63,7 @@ void Report(benchmark::State& state, Integer requests, const std::vector<double>
   state.counters["requests"] = requests;
   state.counters["ours_ms"] = Median(ours) * 1e3;
   state.counters["isql_ms"] = Median(isql) * 1e3;
-  state.counters["ratio"] = Median(ours) / Median(isql);
+  benchsupport::SetRatio(state, "ratio", Median(ours), Median(isql));
 }
 
 void AfterConnectUpToDate(benchmark::State& state) {
@@ -106,7 +107,8 @@ void AfterConnectFresh(benchmark::State& state) {
   std::remove(empty.c_str());
 }
 
-BENCHMARK(AfterConnectUpToDate)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
-BENCHMARK(AfterConnectFresh)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+using benchsupport::Reported;
+BENCHMARK(Reported<AfterConnectUpToDate>)->Name("AfterConnectUpToDate")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
+BENCHMARK(Reported<AfterConnectFresh>)->Name("AfterConnectFresh")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

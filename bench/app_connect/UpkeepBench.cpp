@@ -21,6 +21,7 @@
 
 #include "ProbeByProbe.h"
 #include "bench/support/Isql.h"
+#include "bench/support/Reported.h"
 #include "tests/app/MorvekDatabase.h"
 #include "app/SchemaUpkeep.h"
 #include "platform/core/StringList.h"
@@ -88,7 +89,7 @@ void Report(benchmark::State& state, const schema::TUpkeepCounts& counts, double
   state.counters["ddl"] = counts.Ddl;
   state.counters["ours_ms"] = ours * 1e3;
   state.counters["isql_ms"] = isql * 1e3;
-  state.counters["ratio"] = ours / isql;
+  benchsupport::SetRatio(state, "ratio", ours, isql);
 }
 
 void UpToDate(benchmark::State& state) {
@@ -128,7 +129,8 @@ void Fresh(benchmark::State& state) {
   std::remove(empty.c_str());
 }
 
-BENCHMARK(UpToDate)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
-BENCHMARK(Fresh)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+using benchsupport::Reported;
+BENCHMARK(Reported<UpToDate>)->Name("UpToDate")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
+BENCHMARK(Reported<Fresh>)->Name("Fresh")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "app/FrmSimpleDataMod.h"
 #include "bench/support/DataModuleTarget.h"
 #include "bench/support/Isql.h"
+#include "bench/support/Reported.h"
 #include "platform/core/FileUtils.h"
 #include "platform/core/StringList.h"
 #include "platform/core/SysUtils.h"
@@ -119,10 +120,10 @@ void Report(benchmark::State& state, std::size_t requests, const std::vector<isq
   state.counters["requests"] = static_cast<double>(requests);
   state.counters["ours_us"] = oursWall * 1e6;
   state.counters["isql_us"] = isqlWall * 1e6;
-  state.counters["ratio"] = oursWall / isqlWall;
   state.counters["ours_cpu_us"] = oursCpu * 1e6;
   state.counters["isql_cpu_us"] = isqlCpu * 1e6;
-  state.counters["cpu_ratio"] = oursCpu / isqlCpu;
+  if (benchsupport::SetRatio(state, "ratio", oursWall, isqlWall))
+    benchsupport::SetRatio(state, "cpu_ratio", oursCpu, isqlCpu);
 }
 
 // Times kCalls calls against the script (kCalls calls' statements) per
@@ -168,7 +169,8 @@ void BillNumbers(benchmark::State& state) {
   Compare(state, t, call, once.size(), all);
 }
 
-BENCHMARK(SalePrice)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BillNumbers)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+using benchsupport::Reported;
+BENCHMARK(Reported<SalePrice>)->Name("SalePrice")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Reported<BillNumbers>)->Name("BillNumbers")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

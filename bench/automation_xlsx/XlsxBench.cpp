@@ -22,6 +22,7 @@
 #include <map>
 #include <string>
 
+#include "bench/support/Reported.h"
 #include "platform/automation/Automation.h"
 #include "platform/core/SysUtils.h"
 #include "platform/ui/Clipbrd.h"
@@ -109,7 +110,7 @@ std::string Tsv(int rows) {
 double FileMb(const std::string& p) { return std::filesystem::file_size(p) / 1048576.0; }
 
 void Report(benchmark::State& state, const TRun& ours, double reference, const std::string& file) {
-  state.counters["ratio"] = reference > 0 ? ours.Seconds / reference : -1;
+  if (!benchsupport::SetRatio(state, "ratio", ours.Seconds, reference)) return;
   state.counters["ref_s"] = reference;
   state.counters["lo_startup_s"] = StartUp();
   state.counters["peak_MB"] = ours.PeakMb;

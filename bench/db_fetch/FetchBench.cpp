@@ -11,7 +11,8 @@
 //
 // Each benchmark reports ours_ms, isql_ms (net of the empty run) and their
 // ratio. The connection is closed while isql-fb runs, since an embedded
-// database is open in one process at a time.
+// database is open in one process at a time. A benchmark that fails (the
+// server gone, say) is reported as failed and the next one runs.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -36,6 +37,7 @@
 #include "platform/db/Provider.h"
 #include "platform/db/SqlExpr.h"
 #include "bench/support/Isql.h"
+#include "bench/support/Reported.h"
 #include "tests/support/FbTestDatabase.h"
 
 extern char** environ;
@@ -122,7 +124,6 @@ std::string TableName(bool cjk, int rows) { return std::string(cjk ? "CC" : "CA"
 // One throw-away database per access mode, filled once.
 struct Database {
   std::unique_ptr<fbtest::TempDatabase> db;
-  Times emptyIsql;
 };
 
 Database& Db(fbtest::Access access) {
@@ -177,34 +178,30 @@ Times Median(const std::vector<Times>& v) {
   return {w[w.size() / 2], c[c.size() / 2]};
 }
 
-Times EmptyIsql(Database& d) {
-  if (d.emptyIsql.wall <= 0) {
-    const std::string script = Script("");
-    std::vector<Times> t;
-    for (int i = 0; i < 7; ++i) t.push_back(RunIsql(*d.db, script));
-    d.emptyIsql = Median(t);
-    std::remove(script.c_str());
-  }
-  return d.emptyIsql;
-}
-
-// isql-fb running a script, net of the empty run, median of runs; before
-// runs ahead of each (untimed).
+// isql-fb running a script, net of an empty run made just before it (so
+// that both meet the same machine), median of runs; before runs ahead of
+// each (untimed).
 template <class F>
 Times IsqlTimes(Database& d, const std::string& text, int runs, F&& before) {
-  const std::string script = Script(text);
-  std::vector<Times> t;
+  const std::string script = Script(text), empty = Script("");
+  std::vector<Times> net;
   for (int i = 0; i < runs; ++i) {
     before();
-    t.push_back(RunIsql(*d.db, script));
+    const Times start = RunIsql(*d.db, empty), all = RunIsql(*d.db, script);
+    net.push_back({all.wall - start.wall, all.cpu - start.cpu});
   }
   std::remove(script.c_str());
-  const Times all = Median(t), empty = EmptyIsql(d);
-  return {all.wall - empty.wall, all.cpu - empty.cpu};
+  std::remove(empty.c_str());
+  return Median(net);
 }
 
-TSQLConnection* Connect(const fbtest::TempDatabase& db) {
-  auto* c = new TSQLConnection(nullptr);
+struct Freer {
+  void operator()(TObject* o) const { o->Free(); }
+};
+using Connection = std::unique_ptr<TSQLConnection, Freer>;
+
+Connection Connect(const fbtest::TempDatabase& db) {
+  Connection c(new TSQLConnection(nullptr));
   c->SetLoginPrompt(false);
   c->Params()->Add(u"Database=" + db.Database());
   for (const auto& [name, value] : fbtest::LoginParams()) c->Params()->Add(name + u"=" + value);
@@ -215,12 +212,13 @@ TSQLConnection* Connect(const fbtest::TempDatabase& db) {
 // ours: the sums over the benchmark's iterations.
 void Report(benchmark::State& state, Times ours, Times isql) {
   const double n = static_cast<double>(state.iterations());
+  if (!benchsupport::SetRatio(state, "ratio", ours.wall / n, isql.wall) ||
+      !benchsupport::SetRatio(state, "cpu_ratio", ours.cpu / n, isql.cpu))
+    return;
   state.counters["ours_ms"] = ours.wall / n * 1e3;
   state.counters["isql_ms"] = isql.wall * 1e3;
-  state.counters["ratio"] = ours.wall / n / isql.wall;
   state.counters["ours_cpu_ms"] = ours.cpu / n * 1e3;
   state.counters["isql_cpu_ms"] = isql.cpu * 1e3;
-  state.counters["cpu_ratio"] = ours.cpu / n / isql.cpu;
 }
 
 fbtest::Access ModeOf(const benchmark::State& state) {
@@ -232,9 +230,10 @@ void BM_Fetch(benchmark::State& state) {
   const bool cjk = state.range(1) != 0;
   const int rows = static_cast<int>(state.range(2));
   const std::string table = TableName(cjk, rows);
-  TSQLConnection* conn = Connect(*d.db);
-  auto* q = new TSQLQuery(nullptr);
-  q->SetSQLConnection(conn);
+  Connection conn = Connect(*d.db);
+  TComponent owner(nullptr);
+  auto* q = new TSQLQuery(&owner);
+  q->SetSQLConnection(conn.get());
   q->SQL()->SetText(Utf8ToString("select * from " + table));
   // One untimed Open first: the first result of a process fills fresh
   // memory, later ones reuse what earlier results gave back.
@@ -251,8 +250,8 @@ void BM_Fetch(benchmark::State& state) {
     total.cpu += t.cpu;
     state.SetIterationTime(t.wall);
   }
-  q->Free();
-  conn->Free();
+  owner.DestroyComponents();
+  conn.reset();
   Report(state, total, IsqlTimes(d, "select * from " + table + ";\n", 3, [] {}));
 }
 
@@ -263,10 +262,10 @@ void BM_FetchCds(benchmark::State& state) {
   const bool cjk = state.range(1) != 0;
   const int rows = static_cast<int>(state.range(2));
   const std::string table = TableName(cjk, rows);
-  TSQLConnection* conn = Connect(*d.db);
+  Connection conn = Connect(*d.db);
   TComponent owner(nullptr);
   auto* data = new TSQLDataSet(&owner);
-  data->SetSQLConnection(conn);
+  data->SetSQLConnection(conn.get());
   data->SetCommandText(Utf8ToString("select * from " + table));
   auto* prov = new TDataSetProvider(&owner);
   prov->SetName(u"Prov");
@@ -285,7 +284,7 @@ void BM_FetchCds(benchmark::State& state) {
     state.SetIterationTime(t.wall);
   }
   owner.DestroyComponents();
-  conn->Free();
+  conn.reset();
   Report(state, total, IsqlTimes(d, "select * from " + table + ";\n", 3, [] {}));
 }
 
@@ -294,9 +293,10 @@ void BM_Insert(benchmark::State& state) {
   const bool autoCommit = state.range(1) != 0;
   constexpr int kRows = 10000;
   const std::string table = "INS";
-  TSQLConnection* conn = Connect(*d.db);
-  auto* q = new TSQLQuery(nullptr);
-  q->SetSQLConnection(conn);
+  Connection conn = Connect(*d.db);
+  TComponent owner(nullptr);
+  auto* q = new TSQLQuery(&owner);
+  q->SetSQLConnection(conn.get());
   std::string sql = "insert into " + table + " (";
   for (int i = 0; i < kColumnCount; ++i) sql += std::string(i ? ", " : "") + kColumns[i].name;
   sql += ") values (";
@@ -330,8 +330,8 @@ void BM_Insert(benchmark::State& state) {
     total.cpu += t.cpu;
     state.SetIterationTime(t.wall);
   }
-  q->Free();
-  conn->Free();
+  owner.DestroyComponents();
+  conn.reset();
 
   std::string script;
   for (int r = 0; r < kRows; ++r) {
@@ -356,9 +356,11 @@ void FetchArgs(benchmark::internal::Benchmark* b) {
   b->ArgNames({"embedded", "cjk", "rows"});
 }
 
-BENCHMARK(BM_Fetch)->Apply(FetchArgs)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_FetchCds)->Apply(FetchArgs)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_Insert)
+using benchsupport::Reported;
+BENCHMARK(Reported<BM_Fetch>)->Name("BM_Fetch")->Apply(FetchArgs)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(Reported<BM_FetchCds>)->Name("BM_FetchCds")->Apply(FetchArgs)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(Reported<BM_Insert>)
+    ->Name("BM_Insert")
     ->Args({0, 0})
     ->Args({0, 1})
     ->Args({1, 0})

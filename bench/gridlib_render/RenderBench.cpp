@@ -23,33 +23,10 @@ using heapcount::peakBytes;
 
 namespace {
 
-// Processor time of this thread: on the shared machine it scatters far less
-// than wall time.
-template <class F>
-double Seconds(F&& f) {
-  const double t0 = cpuratio::ThreadCpu();
-  f();
-  return cpuratio::ThreadCpu() - t0;
-}
+using cpuratio::CompareAlternately;
+using cpuratio::Median;
+using cpuratio::Seconds;
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
-// Ours and the reference, alternately, once per iteration.
-template <class Ours, class Ref>
-void Compare(benchmark::State& state, Ours ours, Ref ref) {
-  std::vector<double> o, r;
-  for (auto _ : state) {
-    o.push_back(Seconds(ours));
-    r.push_back(Seconds(ref));
-    state.SetIterationTime(o.back());
-  }
-  state.counters["ours_ms"] = Median(o) * 1e3;
-  state.counters["ref_ms"] = Median(r) * 1e3;
-  state.counters["ratio"] = Median(o) / Median(r);
-}
 
 unsigned Next(unsigned& seed) {
   seed = seed * 1103515245u + 12345u;
@@ -110,7 +87,7 @@ void BM_MatchCondition(benchmark::State& state) {
   const FilterCase& f = kFilters[state.range(0)];
   const auto& values = Values(static_cast<std::size_t>(state.range(1)));
   long long hits = 0;
-  Compare(
+  CompareAlternately(
       state, [&] { for (const String& v : values) hits += MatchCondition(f.condition, v, false); },
       [&] { for (const String& v : values) hits += ContainsFolded(v, f.needle); });
   benchmark::DoNotOptimize(hits);
@@ -162,7 +139,7 @@ void Classify(benchmark::State& state, F classify, bool countAllocations) {
   static const std::vector<String> texts = ShortTexts();
   long long sum = 0;
   std::size_t made = 0;
-  Compare(
+  CompareAlternately(
       state,
       [&] {
         const std::size_t before = allocations;
@@ -229,7 +206,7 @@ void BM_Transform(benchmark::State& state) {
     largest = std::max(largest, s.size() * sizeof(Char));
   }
   std::size_t peak = 0, out = 0;
-  Compare(
+  CompareAlternately(
       state,
       [&] {
         const std::size_t base = liveBytes;
@@ -260,7 +237,7 @@ void BM_MakeClipboardHTML(benchmark::State& state) {
   String fragment;
   while (fragment.size() * sizeof(Char) < static_cast<std::size_t>(state.range(0)) << 20) fragment += unit;
   std::size_t out = 0;
-  Compare(
+  CompareAlternately(
       state,
       [&] {
         String doc = fragment;
@@ -287,7 +264,7 @@ void BM_IntList(benchmark::State& state) {
   for (Integer& v : values) v = static_cast<Integer>(Next(seed));
   std::size_t ourBytes = 0, refBytes = 0;
   long long sum = 0;
-  Compare(
+  CompareAlternately(
       state,
       [&] {
         const std::size_t before = liveBytes;

@@ -5,9 +5,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <ctime>
 #include <map>
 #include <string>
+#include <vector>
+
+#include <sys/resource.h>
 
 namespace cpuratio {
 
@@ -35,6 +39,54 @@ inline void Record(benchmark::State& state, const std::string& Key, double Secon
   if (Reference.empty() || Reference == Key) return;
   auto it = PerIteration().find(Reference);
   if (it != PerIteration().end() && it->second > 0) state.counters["ratio"] = per / it->second;
+}
+
+// Processor seconds one call of F takes.
+template <class F>
+double Seconds(F&& f) {
+  const double t0 = ThreadCpu();
+  f();
+  return ThreadCpu() - t0;
+}
+
+inline double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// Minor page faults of this thread so far.
+inline long PageFaults() {
+  rusage u{};
+  getrusage(RUSAGE_THREAD, &u);
+  return u.ru_minflt;
+}
+
+// Ours and the reference, alternately, once per iteration (the case uses
+// manual time: ours), after one untimed round of each: the first round of a
+// side is the one whose fresh allocations fault their pages in, and that
+// side would depend on the order (the reference mostly reuses the blocks
+// ours has just freed). Their medians as ours_ms and ref_ms, their ratio,
+// and the page faults of each side per timed round.
+template <class Ours, class Ref>
+void CompareAlternately(benchmark::State& state, Ours ours, Ref ref) {
+  std::vector<double> o, r;
+  long faultsOurs = 0, faultsRef = 0;
+  ours();
+  ref();
+  for (auto _ : state) {
+    const long f0 = PageFaults();
+    o.push_back(Seconds(ours));
+    const long f1 = PageFaults();
+    r.push_back(Seconds(ref));
+    faultsOurs += f1 - f0;
+    faultsRef += PageFaults() - f1;
+    state.SetIterationTime(o.back());
+  }
+  state.counters["ours_ms"] = Median(o) * 1e3;
+  state.counters["ref_ms"] = Median(r) * 1e3;
+  state.counters["ratio"] = Median(o) / Median(r);
+  state.counters["faults_ours"] = static_cast<double>(faultsOurs) / static_cast<double>(o.size());
+  state.counters["faults_ref"] = static_cast<double>(faultsRef) / static_cast<double>(r.size());
 }
 
 }  // namespace cpuratio

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <ctime>
 #include <cstdlib>
@@ -92,7 +93,12 @@ inline Times RunIsqlTimes(const fbtest::TempDatabase& db, const std::string& scr
   if (rc != 0) throw std::runtime_error("cannot start isql-fb (is it on the PATH?)");
   int status = 0;
   rusage usage{};
-  wait4(pid, &status, 0, &usage);
+  // Only a reaped child's times are its own: a wait cut short by a signal is
+  // waited again, and a wait that fails has no times to give.
+  pid_t waited;
+  while ((waited = wait4(pid, &status, 0, &usage)) < 0 && errno == EINTR) {
+  }
+  if (waited != pid) throw std::runtime_error("cannot wait for isql-fb");
   Times t;
   t.wall = std::chrono::duration<double>(Clock::now() - t0).count();
   auto seconds = [](const timeval& tv) { return static_cast<double>(tv.tv_sec) + static_cast<double>(tv.tv_usec) * 1e-6; };

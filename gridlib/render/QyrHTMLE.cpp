@@ -92,41 +92,133 @@ bool StartsWithIgnoringCase(StringView S, std::size_t At, StringView Upper) {
   return true;
 }
 
-// The entity names characters encode to, by EntitySlot (empty for none).
-constexpr std::array<StringView, 258> kEntityNames = [] {
-  std::array<StringView, 258> t{};
-  for (const TEntity& e : kBasicEntities) t[e.Ch] = e.Name;
-  for (const TEntity& e : kEntities) t[e.Ch < 256 ? e.Ch : 256] = e.Name;  // "€" is the one above 255
+// A character's encoded form, as one block of up to eight units: its
+// entity name, or the character itself.
+struct TEncoded {
+  Char Units[8];
+  std::size_t Length;
+};
+// By EntitySlot: every character below 256, then "€" (the one entity
+// above 255).
+constexpr std::array<TEncoded, 257> kEncoded = [] {
+  std::array<TEncoded, 257> t{};
+  for (std::size_t c = 0; c < 256; ++c) t[c] = {{static_cast<Char>(c)}, 1};
+  auto put = [&](std::size_t slot, StringView name) {
+    t[slot] = {};
+    std::copy(name.begin(), name.end(), t[slot].Units);
+    t[slot].Length = name.size();
+  };
+  for (const TEntity& e : kBasicEntities) put(e.Ch, e.Name);
+  for (const TEntity& e : kEntities) put(e.Ch < 256 ? e.Ch : 256, e.Name);
   return t;
 }();
-constexpr std::array<Byte, 258> kEncodedLengths = [] {
-  std::array<Byte, 258> t{};
-  for (std::size_t i = 0; i < t.size(); ++i) t[i] = static_cast<Byte>(std::max<std::size_t>(1, kEntityNames[i].size()));
-  return t;
-}();
-// A character's slot in the two tables: itself below 256, 256 for "€",
-// 257 (no entity) for the rest. Branch-free: cells mix scripts freely.
-std::size_t EntitySlot(Char C) { return C < 256 ? C : 256 + (C != 0x20AC); }
+std::size_t EntitySlot(Char C) { return C < 256 ? C : 256; }
 
-// The control-value entities sorted by name, for look-ups.
-constexpr std::array<TEntity, std::size(kEntities)> kEntitiesByName = [] {
-  std::array<TEntity, std::size(kEntities)> t{};
-  std::copy(std::begin(kEntities), std::end(kEntities), t.begin());
-  std::sort(t.begin(), t.end(), [](const TEntity& a, const TEntity& b) { return a.Name < b.Name; });
+// The lanes of V that may encode to an entity: the four markup characters,
+// Latin-1 letters and signs, and "€".
+constexpr auto MayEncode = [](textscan::V8 V) {
+  using textscan::Splat;
+  return (V == Splat(u'<')) | (V == Splat(u'>')) | (V == Splat(u'&')) | (V == Splat(u'"')) |
+         ((V >= Splat(0x80)) & (V <= Splat(0xFF))) | (V == Splat(0x20AC));
+};
+
+// The units EncodeMarkupEntities makes of S: the four markup characters
+// counted by lanes, the rarer Latin-1 and "€" one by one.
+std::size_t EncodedLength(StringView S) {
+  using namespace textscan;
+  const V8 lt = Splat(u'<'), gt = Splat(u'>'), amp = Splat(u'&'), quot = Splat(u'"');
+  std::size_t length = S.size();
+  U8 extra{};
+  for (std::size_t base = 0; base < S.size(); base += 64) {
+    // Lanes count at most 5 per block, 40 per window: 1024 windows fit 16
+    // bits.
+    if (base % (64 * 1024) == 0) {
+      for (int k = 0; k < 8; ++k) length += extra[k];
+      extra = U8{};
+    }
+    const std::uint64_t rare = Window(S, base, [&](V8 v) {
+      extra += reinterpret_cast<U8>(((v == lt) & 3) | ((v == gt) & 3) | ((v == amp) & 4) | ((v == quot) & 5));
+      return ((v >= Splat(0x80)) & (v <= Splat(0xFF))) | (v == Splat(0x20AC));
+    });
+    for (std::uint64_t m = rare; m != 0; m &= m - 1)
+      length += kEncoded[EntitySlot(S[base + static_cast<std::size_t>(__builtin_ctzll(m))])].Length - 1;
+  }
+  for (int k = 0; k < 8; ++k) length += extra[k];
+  return length;
+}
+
+// Entity names as keys: their units packed as bytes (textscan::PackBytes
+// of the name, "&" through ";", zero lanes after it).
+constexpr std::uint64_t NameKey(StringView Name) {
+  std::uint64_t k = 0;
+  for (std::size_t i = 0; i < Name.size(); ++i) k |= std::uint64_t(Name[i]) << (8 * i);
+  return k;
+}
+// Upper-case ASCII letters become lower case by this bit, and no other unit
+// becomes a lower-case letter by it; "&" and ";" keep their bytes and the
+// zero bytes after the name become blanks. The four basic names are keyed
+// so folded, and marked: a folded key of eight units is also the exact key
+// of a name of the 51.
+constexpr std::uint64_t kFoldCase = 0x2020202020202020ull;
+
+struct TEntityKey {
+  std::uint64_t Key;
+  Char Ch;
+  bool Basic;
+};
+constexpr std::array<TEntityKey, std::size(kEntities) + std::size(kBasicEntities)> kEntityKeyList = [] {
+  std::array<TEntityKey, std::size(kEntities) + std::size(kBasicEntities)> t{};
+  std::size_t n = 0;
+  for (const TEntity& e : kEntities) t[n++] = {NameKey(e.Name), e.Ch, false};
+  for (const TEntity& e : kBasicEntities) t[n++] = {NameKey(e.Name) | kFoldCase, e.Ch, true};
   return t;
 }();
 
-// The entity that starts S at At (the four basic names in any case, the
-// 51 exactly), or null. Every name ends at the first ";" after its "&".
-const TEntity* EntityAt(StringView S, std::size_t At) {
-  const std::size_t semicolon = S.substr(At, 9).find(u';');
-  if (semicolon == StringView::npos) return nullptr;
-  const StringView name = S.substr(At, semicolon + 1);
-  for (const TEntity& e : kBasicEntities)
-    if (name.size() == e.Name.size() && StartsWithIgnoringCase(S, At, e.Name)) return &e;
-  const auto it = std::lower_bound(kEntitiesByName.begin(), kEntitiesByName.end(), name,
-                                   [](const TEntity& e, StringView n) { return e.Name < n; });
-  return it != kEntitiesByName.end() && it->Name == name ? &*it : nullptr;
+// A multiplier that sends every key to its own slot of 256 (the first such
+// of a fixed sequence), so that a look-up is one probe and no branch.
+constexpr std::size_t KeySlot(std::uint64_t Key, std::uint64_t Multiplier) { return (Key * Multiplier) >> 56; }
+constexpr std::uint64_t kKeyMultiplier = [] {
+  for (std::uint64_t m = 0x9E3779B97F4A7C15ull;; m = m * 6364136223846793005ull + 1442695040888963407ull) {
+    bool used[256] = {}, clash = false;
+    for (const TEntityKey& k : kEntityKeyList) {
+      bool& u = used[KeySlot(k.Key, m | 1)];
+      clash = clash || u;
+      u = true;
+    }
+    if (!clash) return m | 1;
+  }
+}();
+constexpr std::array<TEntityKey, 256> kEntityKeys = [] {
+  std::array<TEntityKey, 256> t{};
+  for (const TEntityKey& k : kEntityKeyList) t[KeySlot(k.Key, kKeyMultiplier)] = k;
+  return t;
+}();
+
+// The entity that starts S at At ("&"): its character and length, or a
+// zero character. The four basic names match in any case, the 51 exactly;
+// every name ends at the first ";" after its "&" and is at most eight units
+// long.
+struct TEntityHit {
+  Char Ch;
+  std::size_t Length;
+};
+TEntityHit EntityAt(StringView S, std::size_t At) {
+  using namespace textscan;
+  const V8 v = LoadAt(S, At);
+  // Without a ";" in the eight units the key takes them all, and no name
+  // matches a key without its ";".
+  const std::size_t length = Lane(Bits(v == Splat(u';')) | 0x10000u) + 1;
+  const V8 lanes = {0, 1, 2, 3, 4, 5, 6, 7};
+  const std::uint64_t key = PackBytes(v & (lanes < Splat(static_cast<Char>(length))));
+  const TEntityKey& exact = kEntityKeys[KeySlot(key, kKeyMultiplier)];
+  const TEntityKey& folded = kEntityKeys[KeySlot(key | kFoldCase, kKeyMultiplier)];
+  // At most one of the two matches (no folded basic name is the key of
+  // one of the 51); arithmetic rather than a choice, since entities of both
+  // kinds alternate in a text.
+  const unsigned basicHit = folded.Basic & (folded.Key == (key | kFoldCase));
+  const unsigned exactHit = !exact.Basic & (exact.Key == key);
+  const Char ch = static_cast<Char>(folded.Ch * basicHit + exact.Ch * exactHit);
+  return {ch, length};
 }
 
 // ---- Control tags ----
@@ -205,24 +297,41 @@ bool IsOneOf(StringView S, std::initializer_list<StringView> Words) {
 
 // ---- Tags ----
 
-// Appends S without its tags to Out. A "<" without ">" after it keeps the
-// rest of the text.
-void AppendWithoutTags(StringView S, String& Out) {
-  std::size_t i = 0;
-  while (i < S.size()) {
-    const std::size_t lt = textscan::FindEither(S, i, u'<', u'<');
-    if (lt == StringView::npos) {
-      Out.append(S.substr(i));
-      return;
+// S without its tags. A "<" without ">" after it keeps the rest of the
+// text.
+String WithoutTags(StringView S) {
+  using namespace textscan;
+  String out;
+  out.reserve(S.size());
+  TSink sink(out);
+  Char* w = sink.Begin();
+  const V8 lt = Splat(u'<'), gt = Splat(u'>');
+  bool inTag = false;
+  std::size_t from = 0;  // the text not yet copied, or the open tag's "<"
+  for (std::size_t base = 0; base < S.size(); base += 64) {
+    std::uint64_t opens, closes;
+    Window2(
+        S, base, [&](V8 v) { return v == lt; }, [&](V8 v) { return v == gt; }, opens, closes);
+    for (;;) {
+      if (!inTag) {
+        if (opens == 0) break;
+        const unsigned k = static_cast<unsigned>(__builtin_ctzll(opens));
+        w = CopyRun(S, from, base + k, sink, w);
+        from = base + k;
+        closes = Above(closes, k);
+        inTag = true;
+      } else {
+        if (closes == 0) break;
+        const unsigned k = static_cast<unsigned>(__builtin_ctzll(closes));
+        from = base + k + 1;
+        opens = Above(opens, k);
+        inTag = false;
+      }
     }
-    Out.append(S.substr(i, lt - i));
-    const std::size_t gt = textscan::FindEither(S, lt + 1, u'>', u'>');
-    if (gt == StringView::npos) {
-      Out.append(S.substr(lt));
-      return;
-    }
-    i = gt + 1;
   }
+  w = CopyRun(S, from, S.size(), sink, w);
+  sink.Finish(w);
+  return out;
 }
 
 }  // namespace
@@ -248,33 +357,51 @@ TColor MarkupHexColor(StringView Value) {
 String UnwrapHashTags(StringView S) {
   // Each "<#" loses its "<" and takes the first ">" after it that no
   // earlier "<#" took. Dropping that ">" between a "<" and a "#" makes a
-  // new "<#", which is unwrapped the same way. Text between the characters
-  // that matter is copied in runs.
+  // new "<#", which is unwrapped the same way.
+  using namespace textscan;
   String out;
   out.reserve(S.size());
-  std::size_t pending = 0, i = 0;
-  while (i < S.size()) {
-    const std::size_t next = textscan::FindEither(S, i, u'<', pending > 0 ? u'>' : u'<');
-    if (next == StringView::npos) {
-      out.append(S.substr(i));
-      break;
-    }
-    out.append(S.substr(i, next - i));
-    const bool hashNext = next + 1 < S.size() && S[next + 1] == u'#';
-    if (S[next] == u'<') {
-      if (hashNext)
-        ++pending;
-      else
-        out += u'<';
-    } else {  // a ">" that an earlier "<#" takes
-      --pending;
-      if (hashNext && !out.empty() && out.back() == u'<') {
-        out.pop_back();
-        ++pending;
+  TSink sink(out);
+  Char* w = sink.Begin();
+  const V8 lt = Splat(u'<'), gt = Splat(u'>');
+  std::size_t pending = 0, from = 0;  // from: the text not yet copied
+  Char last = 0;                      // the last unit kept
+  for (std::size_t base = 0; base < S.size(); base += 64) {
+    std::uint64_t opens, closes;
+    Window2(
+        S, base, [&](V8 v) { return v == lt; }, [&](V8 v) { return v == gt; }, opens, closes);
+    // A ">" counts only while an earlier "<#" waits for one.
+    for (std::uint64_t next; (next = pending > 0 ? opens | closes : opens) != 0;) {
+      const unsigned k = static_cast<unsigned>(__builtin_ctzll(next));
+      opens = Above(opens, k);
+      closes = Above(closes, k);
+      const std::size_t at = base + k;
+      w = sink.Room(w);
+      if (at > from) last = S[at - 1];
+      w = CopyRun(S, from, at, sink, w);
+      from = at + 1;
+      const bool hashNext = at + 1 < S.size() && S[at + 1] == u'#';
+      if (S[at] == u'<') {
+        if (hashNext) {
+          ++pending;
+        } else {
+          *w++ = u'<';
+          last = u'<';
+        }
+      } else {  // a ">" that an earlier "<#" takes
+        --pending;
+        if (hashNext && last == u'<') {
+          // The "#" after it is kept next, so what came before the "<"
+          // never needs to be known.
+          w = sink.Unput(w);
+          last = 0;
+          ++pending;
+        }
       }
     }
-    i = next + 1;
   }
+  w = CopyRun(S, from, S.size(), sink, w);
+  sink.Finish(w);
   return out;
 }
 
@@ -299,38 +426,57 @@ bool ReplaceFirstText(StringView Search, StringView Replacement, String& Text) {
 }
 
 String DecodeMarkupEntities(StringView S) {
+  // No "&" lies inside an entity name, so the "&"s of each window are
+  // taken in order; the text between them is copied. A decoded "&" is
+  // output, never the start of another entity.
+  using namespace textscan;
   String out;
   out.reserve(S.size());
-  std::size_t i = 0;
-  while (i < S.size()) {
-    const std::size_t amp = textscan::FindEither(S, i, u'&', u'&');
-    if (amp == StringView::npos) {
-      out.append(S.substr(i));
-      break;
+  TSink sink(out);
+  Char* w = sink.Begin();
+  const V8 amp = Splat(u'&');
+  std::size_t from = 0;  // the text not yet copied
+  for (std::size_t base = 0; base < S.size(); base += 64) {
+    for (std::uint64_t m = Window(S, base, [&](V8 v) { return v == amp; }); m != 0; m &= m - 1) {
+      const std::size_t at = base + static_cast<std::size_t>(__builtin_ctzll(m));
+      w = sink.Room(w);
+      w = CopyRun(S, from, at, sink, w);
+      const TEntityHit hit = EntityAt(S, at);
+      const bool found = hit.Ch != 0;
+      *w++ = found ? hit.Ch : u'&';
+      from = at + (found ? hit.Length : 1);
     }
-    out.append(S.substr(i, amp - i));
-    // A decoded "&" is output, never the start of another entity.
-    const TEntity* hit = EntityAt(S, amp);
-    out += hit ? hit->Ch : u'&';
-    i = amp + (hit ? hit->Name.size() : 1);
   }
+  w = CopyRun(S, from, S.size(), sink, w);
+  sink.Finish(w);
   return out;
 }
 
 String EncodeMarkupEntities(StringView S) {
-  // The length first, so that the result is allocated once.
-  std::size_t length = 0;
-  for (Char c : S) length += kEncodedLengths[EntitySlot(c)];
-  String out(length, 0);
-  Char* w = out.data();
-  for (Char c : S) {
-    const std::size_t slot = EntitySlot(c);
-    if (kEncodedLengths[slot] == 1) {
-      *w++ = c;
-      continue;
+  // The text between the characters that may encode is copied, and each
+  // of them written as its block of kEncoded. The result is allocated once:
+  // a text whose result fits the sink's buffer whatever it holds (a cell)
+  // is appended whole at the end; a longer one has its length counted
+  // first.
+  using namespace textscan;
+  String out;
+  if (S.size() > TSink::kSize / 8) out.reserve(EncodedLength(S));
+  TSink sink(out);
+  Char* w = sink.Begin();
+  std::size_t from = 0;  // the text not yet copied
+  for (std::size_t base = 0; base < S.size(); base += 64) {
+    for (std::uint64_t m = Window(S, base, MayEncode); m != 0; m &= m - 1) {
+      const std::size_t at = base + static_cast<std::size_t>(__builtin_ctzll(m));
+      w = sink.Room(w);
+      w = CopyRun(S, from, at, sink, w);
+      const TEncoded& e = kEncoded[EntitySlot(S[at])];
+      Store(w, Load(e.Units));
+      w += e.Length;
+      from = at + 1;
     }
-    for (Char n : kEntityNames[slot]) *w++ = n;
   }
+  w = CopyRun(S, from, S.size(), sink, w);
+  sink.Finish(w);
   return out;
 }
 
@@ -416,18 +562,10 @@ String MarkupToPlainText(StringView S) {
       broken += S[i];
     }
   }
-  String out;
-  out.reserve(broken.size());
-  AppendWithoutTags(broken, out);
-  return out;
+  return WithoutTags(broken);
 }
 
-String StripMarkupTags(StringView S) {
-  String out;
-  out.reserve(S.size());
-  AppendWithoutTags(S, out);
-  return out;
-}
+String StripMarkupTags(StringView S) { return WithoutTags(S); }
 
 Integer VisibleIndexToPos(StringView S, Integer N) {
   Integer visible = 1;

@@ -28,11 +28,30 @@
 //
 // TArrowWindow: a lime popup window shaped as an arrow (its window region,
 // set at every window creation), hidden at first, parented to its owner.
+//
+// TPopupButton: the floating header of a moved column or row. A disabled,
+// bordered, topmost popup window in screen coordinates that never takes
+// input (the drag loop looks through it); drawn with the mirror gradient and
+// its caption, as markup when the caption holds "</".
+//
+// TVynGridButton: the search footer's button, a windowless push button
+// with a glyph (grey and shadow versions derived from it), flat gradient
+// fills for the hot, down and checked states, groups whose members stay
+// down one at a time (CM_BUTTONPRESSED to the parent's controls), a
+// drop-down part in its right 12 pixels, preset looks 0 to 6 (others
+// change nothing) and a look that follows the XP colour scheme. The scheme
+// is taken again on WM_THEMECHANGED and on CM_WININICHANGE (the
+// framework's notice of a system change) while AutoThemeAdapt is on.
 #pragma once
 
 #include "platform/core/Lists.h"
 #include "platform/core/StringList.h"
+#include "platform/ui/ActnList.h"
+#include "platform/ui/Buttons.h"
 #include "platform/ui/ExtCtrls.h"
+
+class TCustomImageList;
+class TPopupMenu;
 
 // ---- TIntList ----
 
@@ -189,3 +208,214 @@ class TArrowWindow : public TPanel {
   TArrowDirection FDir;
   POINT FArrow[7];
 };
+
+// ---- TPopupButton ----
+
+class TPopupButton : public TCustomControl {
+  DECLARE_CLASS(TPopupButton, TCustomControl)
+ public:
+  explicit TPopupButton(TComponent* AOwner);
+
+  const String& Caption() const { return FCaption; }
+  void SetCaption(const String& Value);
+  TCustomImageList* Images() const { return FImages; }
+  void SetImages(TCustomImageList* Value);
+  bool Flat() const { return FFlat; }
+  void SetFlat(bool Value);
+  TColor GradFrom() const { return FGradFrom; }
+  void SetGradFrom(TColor Value);
+  TColor GradTo() const { return FGradTo; }
+  void SetGradTo(TColor Value);
+  TColor GradMirrorFrom() const { return FGradMirrorFrom; }
+  void SetGradMirrorFrom(TColor Value);
+  TColor GradMirrorTo() const { return FGradMirrorTo; }
+  void SetGradMirrorTo(TColor Value);
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+ protected:
+  void CreateParams(TCreateParams& Params) override;
+  void CreateWnd() override;
+  void Paint() override;
+
+ private:
+  String FCaption;
+  TCustomImageList* FImages = nullptr;
+  bool FFlat = false;
+  TColor FGradTo = clNone;
+  TColor FGradFrom = clNone;
+  TColor FGradMirrorTo = clNone;
+  TColor FGradMirrorFrom = clNone;
+};
+
+// ---- TVynGridButton ----
+
+enum class TVynGridButtonStyle { tasButton, tasCheck };
+DECLARE_ENUM_INFO(TVynGridButtonStyle)
+
+class TVynGridButton : public TGraphicControl {
+  DECLARE_CLASS(TVynGridButton, TGraphicControl)
+  DECLARE_MESSAGE_MAP
+ public:
+  explicit TVynGridButton(TComponent* AOwner);
+  ~TVynGridButton() override;
+  void Loaded() override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+  void Click() override;
+
+  Integer GroupIndex() const { return FGroupIndex; }
+  void SetGroupIndex(Integer Value);
+  TBitmap* Glyph() const { return FGlyph; }
+  void SetGlyph(TBitmap* Value);
+  bool Down() const { return FDown; }
+  void SetDown(bool Value);
+  bool AllowAllUp() const { return FAllowAllUp; }
+  void SetAllowAllUp(bool Value);
+  TButtonLayout Layout() const { return FLayout; }
+  void SetLayout(TButtonLayout Value);
+  Integer Spacing() const { return FSpacing; }
+  void SetSpacing(Integer Value);
+  Integer Margin() const { return FMargin; }
+  void SetMargin(Integer Value);  // below -1 is ignored
+  bool Flat() const { return FFlat; }
+  void SetFlat(bool Value);
+  TColor ColorTo() const { return FColorTo; }
+  void SetColorTo(TColor Value);
+  TColor ColorHot() const { return FColorHot; }
+  void SetColorHot(TColor Value) { FColorHot = Value; }
+  TColor ColorHotTo() const { return FColorHotTo; }
+  void SetColorHotTo(TColor Value) { FColorHotTo = Value; }
+  TColor ColorDown() const { return FColorDown; }
+  void SetColorDown(TColor Value) { FColorDown = Value; }
+  TColor ColorDownTo() const { return FColorDownTo; }
+  void SetColorDownTo(TColor Value) { FColorDownTo = Value; }
+  TColor BorderColor() const { return FBorderColor; }
+  void SetBorderColor(TColor Value);
+  TColor BorderDownColor() const { return FBorderDownColor; }
+  void SetBorderDownColor(TColor Value) { FBorderDownColor = Value; }
+  TColor BorderHotColor() const { return FBorderHotColor; }
+  void SetBorderHotColor(TColor Value) { FBorderHotColor = Value; }
+  TBitmap* GlyphDisabled() const { return FGlyphDisabled; }
+  void SetGlyphDisabled(TBitmap* Value) { FGlyphDisabled->Assign(Value); }
+  TBitmap* GlyphHot() const { return FGlyphHot; }
+  void SetGlyphHot(TBitmap* Value) { FGlyphHot->Assign(Value); }
+  TBitmap* GlyphDown() const { return FGlyphDown; }
+  void SetGlyphDown(TBitmap* Value) { FGlyphDown->Assign(Value); }
+  // The shadow drawn under a hot glyph (derived; owned).
+  TBitmap* GlyphShade() const { return FGlyphShade; }
+  bool Shaded() const { return FShaded; }
+  void SetShaded(bool Value);
+  TColor ColorChecked() const { return FColorChecked; }
+  void SetColorChecked(TColor Value);
+  TColor ColorCheckedTo() const { return FColorCheckedTo; }
+  void SetColorCheckedTo(TColor Value);
+  TVynGridButtonStyle Style() const { return FStyle; }
+  void SetStyle(TVynGridButtonStyle Value);
+  Integer Look() const { return FLook; }
+  void SetLook(Integer Value);
+  bool Rounded() const { return FRounded; }
+  void SetRounded(bool Value);
+  bool DropDownButton() const { return FDropDownButton; }
+  void SetDropDownButton(bool Value);
+  bool AutoThemeAdapt() const { return FAutoThemeAdapt; }
+  void SetAutoThemeAdapt(bool Value);
+  bool AutoXPStyle() const { return FAutoXPStyle; }
+  void SetAutoXPStyle(bool Value) { FAutoXPStyle = Value; }
+  TPopupMenu* DropDownMenu() const { return FDropDownMenu; }
+  void SetDropDownMenu(TPopupMenu* Value);
+  bool ShowCaption() const { return FShowCaption; }
+  void SetShowCaption(bool Value);
+  TButtonState State() const { return FState; }
+  bool MouseInControl() const { return FMouseInControl; }
+  bool IsComCtl6() const { return FIsComCtl6; }
+
+  // OnMouseEnter and OnMouseLeave are the control's own events.
+  TNotifyEvent OnDropDown;
+
+  // The glyph's and caption's places for the current size (client
+  // coordinates, before the content offset); exposed for the layout table.
+  void LayoutContent(const TRect& R, TPoint& GlyphPos, TRect& TextBounds);
+
+ protected:
+  void WndProc(TMessage& Message) override;
+  void Paint() override;
+  TClass GetActionLinkClass() override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+  void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+
+ private:
+  friend class TVynGridButtonActionLink;
+  void GlyphChanged(TObject* Sender);
+  void BuildShade();
+  void ThemeAdapt();
+  void UpdateExclusive();
+  void UpdateTracking();
+  void MouseEnter();
+  void MouseLeave();
+  void FillGradient(TColor From, TColor To, TColor Frame, const TRect& R);
+  void WMLButtonDblClk(TWMMouse& Message);
+  void CMEnabledChanged(TMessage& Message);
+  void CMButtonPressed(TMessage& Message);
+  void CMDialogChar(TCMDialogChar& Message);
+  void CMFontChanged(TMessage& Message);
+  void CMTextChanged(TMessage& Message);
+  void CMSysColorChange(TMessage& Message);
+  void CMMouseEnter(TMessage& Message);
+  void CMMouseLeave(TMessage& Message);
+
+  bool FIsComCtl6 = false;
+  Integer FGroupIndex = 0;
+  TBitmap* FGlyph;
+  bool FDown = false;
+  bool FDragging = false;
+  bool FAllowAllUp = false;
+  TButtonLayout FLayout = TButtonLayout::blGlyphLeft;
+  Integer FSpacing = 4;
+  bool FTransparent = true;
+  Integer FMargin = -1;
+  bool FFlat = true;
+  bool FMouseInControl = false;
+  TColor FColorTo = clNone;
+  TColor FColorHot = 0x00CAC7C7;
+  TColor FColorHotTo = clNone;
+  TColor FColorDown = 0x00D8D3D2;
+  TColor FColorDownTo = clNone;
+  TColor FBorderColor = clNone;
+  TColor FBorderDownColor = clNone;
+  TColor FBorderHotColor = clNone;
+  TBitmap* FGlyphDisabled;
+  TBitmap* FGlyphHot;
+  TBitmap* FGlyphDown;
+  TBitmap* FGlyphShade;
+  bool FShaded = true;
+  TColor FColorChecked = 0x00808080;
+  TColor FColorCheckedTo = clNone;
+  TVynGridButtonStyle FStyle = TVynGridButtonStyle::tasButton;
+  Integer FLook = 0;
+  bool FRounded = false;
+  bool FDropDownButton = false;
+  bool FAutoThemeAdapt = false;
+  bool FAutoXPStyle = false;
+  TPopupMenu* FDropDownMenu = nullptr;
+  bool FShowCaption = true;
+  TButtonState FState = TButtonState::bsUp;
+};
+
+class TVynGridButtonActionLink : public TControlActionLink {
+  DECLARE_CLASS(TVynGridButtonActionLink, TControlActionLink)
+ public:
+  explicit TVynGridButtonActionLink(TObject* AClient);
+  bool IsCaptionLinked() override;
+  bool IsCheckedLinked() override;
+  bool IsGroupIndexLinked() override;
+  void SetCaption(const String& Value) override;
+  void SetChecked(bool Value) override;
+  void SetGroupIndex(Integer Value) override;
+
+ protected:
+  void AssignClient(TObject* AClient) override;
+  TVynGridButton* FClient = nullptr;
+};
+
+// Registers the unit's streamed classes (the library's start-up).
+void RegisterObjClasses();

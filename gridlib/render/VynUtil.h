@@ -207,3 +207,147 @@ Integer FindOperatorOutsideQuotes(StringView S, Char& Op);
 Integer MatchingParenthesisPos(StringView S);
 // One simple condition, already case-folded as the flag asks.
 bool MatchConditionCore(StringView Condition, StringView Value);
+
+// ---- Drawing routines ----
+//
+// Stateless procedures on a canvas. Each leaves the canvas's pen, brush and
+// font colours as it last set them; callers set what they need first.
+// Colours are resolved (system colours included) where components are
+// computed; clNone switches parts off as each routine says. Rounding is the
+// platform's Round (halves to even). Shared rules:
+// - A rectangle of zero or negative width or height draws nothing, and no
+//   routine divides by zero.
+// - Gradient steps of 0 draw one band; negative steps draw nothing.
+// - A NaN or infinite value counts as 0.
+
+class TCanvas;
+class TBitmap;
+class TFont;
+class TWinControl;
+
+enum class TCellShape {
+  csRectangle, csCircle, csTriangleLeft, csTriangleRight, csTriangleUp, csTriangleDown, csDiamond,
+  csLineVert, csLineHorz, csRoundRect, csEllips, csSquare, csRoundSquare, csStar, csArrowUp, csArrowDown,
+  csArrowLeft, csArrowRight, csHalfStar
+};
+
+// What the grid's progress appearance hands DrawGradientProgressBar, by
+// value. Font is not owned.
+struct TProgressAppearance {
+  TColor Level0Color = clNone, Level0ColorTo = clNone, Level1Color = clNone, Level1ColorTo = clNone;
+  TColor Level2Color = clNone, Level2ColorTo = clNone, Level3Color = clNone, Level3ColorTo = clNone;
+  Integer Level1Perc = 70, Level2Perc = 90;
+  TColor BorderColor = clNone;
+  bool ShowBorder = false, Stacked = false, ShowPercentage = false;
+  TFont* Font = nullptr;
+  bool CompletionSmooth = false, ShowGradient = false;
+  Integer Steps = 11;
+  TColor BackgroundColor = clNone;
+  bool Vertical = false;
+};
+
+// ---- Gradients and selection backgrounds ----
+
+// With ToColor clNone one Rectangle in FromColor; otherwise Steps bands
+// (0 counts as 1), band n in From + round(n * (To - From) / Steps), each
+// round(size) + 1 long from Left (Top) + round(n * size): the last band
+// ends at the far edge one step short of ToColor. Offsets are signed, so
+// a rectangle with a negative left keeps its bands. Bands that later bands
+// cover completely are skipped (the pixels are the same).
+void DrawGradientSteps(TCanvas* Canvas, TColor FromColor, TColor ToColor, Integer Steps, const TRect& R,
+                       bool Horizontal);
+// A selection background in R with its right edge 1 and bottom 2 pixels in:
+// inner lines, border, rounded corners and the inside (solid, one 16-step
+// gradient, or two halves). Ends: 0 both closed, 1 left end only, 2 right
+// end only, 3 (or any other value) neither.
+void DrawSelectionGradient(TCanvas* Canvas, TColor Color, TColor ColorTo, TColor MirrorColor,
+                           TColor MirrorColorTo, TColor UpperInner, TColor LowerInner, TColor Border,
+                           TColor Corner, TColor OuterCorner, const TRect& R, Integer Ends);
+// A cell or button background: with Fill and a colour, solid (one pixel
+// taller), one 128-step gradient, or two mirrored halves (top and bottom
+// when Vertical, else left and right); then the border (FrameRect, or the
+// two side lines only).
+void DrawMirrorGradient(TCanvas* Canvas, const TRect& R, TColor Color, TColor ColorTo, TColor MirrorColor,
+                        TColor MirrorColorTo, bool Vertical, TColor BorderColor, bool SideLinesOnly, bool Fill);
+// The colour Position steps of (To - From) / (Maximum - Minimum) along:
+// Color itself when ColorTo is clNone or Maximum equals Minimum;
+// components clamped to 0..255.
+TColor BlendColorStep(TColor Color, TColor ColorTo, Integer Minimum, Integer Maximum, Integer Position);
+// Each component halved.
+TColor DarkerColor(TColor Color);
+void FillRectColor(TCanvas* Canvas, const TRect& R, TColor Color);
+// A filled triangle (X - 3, Y), (X + 3, Y), (X, Y + 3).
+void DrawDropTriangle(TCanvas* Canvas, Integer X, Integer Y, TColor Color);
+
+// ---- Bitmaps ----
+
+// The bitmap at R's top-left at its own size, its top-left pixel's colour
+// shown as Background. Nothing for a missing or empty bitmap.
+void DrawBitmapTransparent(TCanvas* Canvas, TBitmap* Bitmap, TColor Background, const TRect& R);
+// The same with an RT_BITMAP resource (EResNotFound when there is none).
+void DrawBitmapResourceTransparent(TCanvas* Canvas, TColor Background, const TRect& R, const String& Name);
+
+// ---- Bars, pies and shapes ----
+
+// A classic progress bar inside R shrunk by the margins, its label in the
+// bar colour over the filled part and in the rest colour over the rest.
+// Without Format the label is the rounded position and "%"; with one, the
+// position goes through Format (as an integer when Format holds "d" or
+// "u"), and a format Format rejects is shown as it stands. The filled share
+// is (Position - Minimum) * 100 / (Maximum - Minimum) with a Format (0 when
+// Maximum equals Minimum), else the position, clamped to 0..100. Printing:
+// the label's top is measured for a y axis that points upwards. Then a
+// frame in BorderColor (unless clNone) and one in the brush colour found at
+// entry, each a pixel further out.
+void DrawProgressBar(TCanvas* Canvas, const TRect& R, TColor BarColor, TColor BarTextColor, TColor RestColor,
+                     TColor RestTextColor, double Position, Integer MarginX, Integer MarginY, Integer Minimum,
+                     Integer Maximum, const String& Format, TColor BorderColor, bool Printing);
+// The XP-style bar: the frame, filled parts for Percentage (stacked by
+// level, one smooth part, or blocks; gradients when ShowGradient) limited
+// to the bar's length, the label ("p%") centred (rotated 90 degrees when
+// Vertical), and the frame again.
+void DrawGradientProgressBar(TCanvas* Canvas, const TRect& R, Integer Percentage, TProgressAppearance Appearance);
+// A bar from the middle of R (shrunk by 2) to the left for a negative and
+// to the right for a positive position, clamped to -Maximum..Maximum; with
+// ShowValue the (clamped) position as text at the top. Maximum 0 or less
+// draws no bar, only the value.
+void DrawBalanceBar(TCanvas* Canvas, const TRect& R, Integer Position, Integer Maximum, bool ShowValue,
+                    TColor NegativeColor, TColor PositiveColor);
+// A grey outline (the ellipse filled with the current brush), the radius
+// up from the centre and the hand at Percentage of a full turn clockwise,
+// and the slice between them filled in Color: nothing at 0 % or less, the
+// whole pie at 100 % or more. Printing: for canvases whose y axis points
+// upwards (R's Top is the upper edge).
+void DrawPie(TCanvas* Canvas, const TRect& R, TColor Color, Integer Percentage, bool Printing);
+// One of the shapes in the W x H area at (X, Y) with the brush and pen
+// colours; circles and squares take the smaller side; unknown shapes draw
+// nothing.
+void DrawCellShape(TCanvas* Canvas, Integer X, Integer Y, Integer W, Integer H, TCellShape Shape,
+                   TColor BrushColor, TColor PenColor);
+
+// ---- Glyphs of in-cell controls ----
+
+// The combo drop-down button in the 17 pixels at R's right (1 pixel in at
+// top and bottom, 2 pixels to the left): themed through VynXPVS when
+// Themed and the theme opens for Wnd, else the classic frame control.
+void DrawComboButton(TCanvas* Canvas, HWND Wnd, const TRect& R, bool Themed, bool Unused = false);
+// The spin buttons in the 15 pixels at R's right (moved 1 pixel left and
+// up), up over down; themed or classic as above.
+void DrawSpinButtons(TCanvas* Canvas, HWND Wnd, const TRect& R, bool Themed, bool Unused = false);
+// The red wavy marker under Count characters of Text from the 0-based
+// First, at the character positions a hidden edit on Owner (laid over R
+// with the canvas font) reports. A range past the text ends at the last
+// character's position + 4; a range that starts outside the text, a count
+// of 0 or less, or no windowed owner draws nothing.
+void DrawErrorUnderline(TWinControl* Owner, TCanvas* Canvas, const String& Text, const TRect& R, Integer Offset,
+                        Integer First, Integer Count);
+
+// ---- Layered windows ----
+
+// Look the function up in "USER32.DLL" on every call; true without doing
+// anything when the module or the function is missing, else whether the
+// function answered nonzero.
+
+bool DynUpdateLayeredWindow(HWND Wnd, HDC DstDC, POINT* DstPos, SIZE* Size, HDC SrcDC, POINT* SrcPos,
+                            COLORREF Key, BLENDFUNCTION* Blend, DWORD Flags);
+bool DynSetLayeredWindowAttributes(HWND Wnd, COLORREF Key, Byte Alpha, DWORD Flags);

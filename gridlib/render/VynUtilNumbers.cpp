@@ -1,7 +1,7 @@
 // Number and date recognition: digit classes, number text kinds and their
 // program form, and the date parsers the sort and the clipboard use.
 #include <algorithm>
-#include <bitset>
+#include <array>
 
 #include "gridlib/render/VynUtil.h"
 #include "platform/core/Character.h"
@@ -11,15 +11,30 @@
 
 namespace {
 
-// The value of a decimal digit. Digits of category Nd come in runs of ten
-// from zero to nine, so the value is the count of digits before it in its
-// run (runs that follow each other directly still count in tens).
-Integer DigitValue(Char C) {
-  if (C >= u'0' && C <= u'9') return C - u'0';
-  Integer before = 0;
-  for (Char p = C; p > 0 && before < 64 && IsDigitChar(Char(p - 1)); --p) ++before;
-  return before % 10;
+// Every unit's value as a decimal digit (category Nd), -1 for the rest,
+// made once: sorting and alignment ask about every character of every
+// cell. Digits of category Nd come in runs of ten from zero to nine, so a
+// digit's value is the count of digits before it in its run (counted up to
+// 64; runs that follow each other directly still count in tens).
+std::array<signed char, 65536> MakeDigitValues() {
+  std::array<signed char, 65536> v{};
+  Integer run = 0;
+  for (std::size_t c = 0; c < v.size(); ++c) {
+    const bool digit = c < 0x80 ? c >= u'0' && c <= u'9'
+                                : GetUnicodeCategory(static_cast<Char>(c)) == TUnicodeCategory::ucDecimalNumber;
+    v[c] = static_cast<signed char>(digit ? std::min<Integer>(run, 64) % 10 : -1);
+    run = digit ? run + 1 : 0;
+  }
+  return v;
 }
+inline const std::array<signed char, 65536>& DigitValues() {
+  static const std::array<signed char, 65536> values = MakeDigitValues();
+  return values;
+}
+
+Integer DigitValue(Char C) { return DigitValues()[C]; }
+// IsDigitChar, inline for the routines of this file.
+inline bool IsDigit(Char C) { return C < 0x80 ? static_cast<Char>(C - u'0') < 10 : DigitValues()[C] >= 0; }
 
 [[noreturn]] void DateEncodeError() { throw EConvertError(u"Invalid argument to date encode"); }
 
@@ -84,18 +99,7 @@ TDateTime ParseDateFields(StringView S, TDateOrder Order) {
 
 // ---- Characters and numbers ----
 
-bool IsDigitChar(Char C) {
-  if (C < 0x80) return static_cast<Char>(C - u'0') < 10;
-  // Category Nd of every unit, asked once: sorting and alignment ask about
-  // every character of every cell.
-  static const std::bitset<65536> decimal = [] {
-    std::bitset<65536> b;
-    for (std::size_t c = 0x80; c < b.size(); ++c)
-      b[c] = GetUnicodeCategory(static_cast<Char>(c)) == TUnicodeCategory::ucDecimalNumber;
-    return b;
-  }();
-  return decimal[C];
-}
+bool IsDigitChar(Char C) { return IsDigit(C); }
 bool IsSignedDigitChar(Char C) { return C == u'-' || IsDigitChar(C); }
 
 bool IsNumberChar(Char C) {
@@ -111,8 +115,10 @@ bool IsSignedNumberChar(Char C) { return C == u'+' || C == u'-' || IsNumberChar(
 
 Integer NumberTextKind(StringView S) {
   if (S.empty()) return ntkNotANumber;
-  const TFormatSettings& fs = FormatSettings();
-  const Char thousand = fs.ThousandSeparator, decimalSep = fs.DecimalSeparator;
+  // The separators are read at the first character that is not a digit:
+  // texts of digits alone need no locale.
+  Char thousand = 0, decimalSep = 0;
+  bool separatorsRead = false;
   bool integer = true, decimal = true, scientific = true, eSeen = false;
   Integer minus = 0, decimals = 0;
   std::size_t lastThousand = 0;  // 1-based position, 0 for none yet
@@ -120,7 +126,13 @@ Integer NumberTextKind(StringView S) {
   for (std::size_t i = 1; i <= n; ++i) {
     const Char c = S[i - 1];
     // A digit changes none of the flags below.
-    if (static_cast<Char>(c - u'0') < 10 || (c >= 0x80 && IsDigitChar(c))) continue;
+    if (IsDigit(c)) continue;
+    if (!separatorsRead) {
+      const TFormatSettings& fs = FormatSettings();
+      thousand = fs.ThousandSeparator;
+      decimalSep = fs.DecimalSeparator;
+      separatorsRead = true;
+    }
     const bool isE = c == u'e' || c == u'E';
     if (c != u'-') integer = false;
     if (isE) {
@@ -142,6 +154,9 @@ Integer NumberTextKind(StringView S) {
       scientific = false;
     }
     if (c == decimalSep) ++decimals;
+    // The flags are only ever cleared, and with all three clear the text
+    // is no number whatever follows; so is one with a second separator.
+    if (!(integer || decimal || scientific) || decimals > 1) return ntkNotANumber;
   }
   Integer kind = ntkNotANumber;
   if (integer) {
@@ -152,7 +167,7 @@ Integer NumberTextKind(StringView S) {
     kind = ntkScientific;
     if (minus == 2) minus = 1;  // the mantissa's sign and the exponent's
   }
-  if (minus > 1 || decimals > 1) kind = ntkNotANumber;
+  if (minus > 1) kind = ntkNotANumber;
   return kind;
 }
 
@@ -161,31 +176,41 @@ String NormalizeNumberText(StringView S) {
   while (!v.empty() && v.front() <= u' ') v.remove_prefix(1);  // trimmed as Trim does
   while (!v.empty() && v.back() <= u' ') v.remove_suffix(1);
   bool negative = v.size() >= 2 && v.front() == u'(' && v.back() == u')';
-  // Words, currency symbols and an opening parenthesis before the number.
-  while (v.size() >= 2 && !IsNumberChar(v.front())) {
+  const TFormatSettings& fs = FormatSettings();
+  const Char thousand = fs.ThousandSeparator, decimal = fs.DecimalSeparator;
+  // Words, currency symbols and an opening parenthesis before the number
+  // (IsNumberChar, with the separators read once).
+  auto numberChar = [&](Char c) { return IsDigit(c) || c == thousand || c == decimal || c == u'e' || c == u'E'; };
+  while (v.size() >= 2 && !numberChar(v.front())) {
     if (v.front() == u'-') negative = true;
     v.remove_prefix(1);
   }
-  const TFormatSettings& fs = FormatSettings();
-  String out;
-  out.reserve(v.size() + 1);
-  if (negative) out += u'-';
-  const Char thousand = fs.ThousandSeparator, decimal = fs.DecimalSeparator;
+  // The result has at most one unit more than V: short ones are made on
+  // the stack and copied once into the string (into its own inline room
+  // when they fit it, as most do).
+  Char local[32];
+  String long_;
+  Char* const out = v.size() < std::size(local) ? local : (long_.resize(v.size() + 1), long_.data());
+  Char* w = out;
+  if (negative) *w++ = u'-';
   for (Char c : v) {
     if (static_cast<Char>(c - u'0') < 10)
-      out += c;
+      *w++ = c;
     else if (c == thousand)
       continue;
     else if (c == decimal)
-      out += u'.';
-    else if (IsDigitChar(c))
-      out += Char(u'0' + DigitValue(c));
-    else if (IsNumberTextChar(c))
-      out += c;
+      *w++ = u'.';
+    else if (const Integer d = DigitValue(c); d >= 0)
+      *w++ = Char(u'0' + d);
+    else if (c == u'-' || c == u'.' || c == u'e' || c == u'E' || c == u'+')  // IsNumberTextChar, digits taken
+      *w++ = c;
     else
       break;
   }
-  return out;
+  const std::size_t length = static_cast<std::size_t>(w - out);
+  if (out == local) return String(local, length);
+  long_.resize(length);
+  return long_;
 }
 
 String NormalizeDecimalSeparator(StringView S) {

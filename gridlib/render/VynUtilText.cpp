@@ -108,6 +108,8 @@ Integer WidePos(const WideString& Sub, const WideString& S) {
 
 // ---- Line breaks and delimited text ----
 
+// A copy (the fastest way to the result's memory), rewritten in place.
+// Text without a CR is kept as it is; in the rest, LF and NUL are coded too.
 String EncodeLineBreaks(StringView S) {
   String out(S);
   if (textscan::FindEither(S, 0, CR, CR) != StringView::npos)
@@ -399,13 +401,24 @@ String ProperCase(StringView S) {
 }
 
 String EncodeUnicodeText(const WideString& S) {
-  String out(2 + 2 * S.size(), 0);
-  out[0] = u'|';
-  out[1] = u'\\';
-  for (std::size_t i = 0; i < S.size(); ++i) {
-    out[2 + 2 * i] = Char(S[i] >> 8);
-    out[3 + 2 * i] = Char(S[i] & 0xFF);
+  // Eight units at a time: their high bytes and low bytes, interleaved.
+  using textscan::U8;
+  String out;
+  out.reserve(2 + 2 * S.size());
+  out += u"|\\";
+  textscan::TSink sink(out);
+  Char* w = sink.Begin();
+  for (std::size_t i = 0; i < S.size();) {
+    w = sink.Room(w);
+    const std::size_t rest = S.size() - i, take = std::min<std::size_t>(rest, 8);
+    const U8 v = reinterpret_cast<U8>(textscan::LoadAt(S, i));
+    const U8 high = v >> 8, low = v & 0xFF;
+    textscan::Store(w, reinterpret_cast<textscan::V8>(__builtin_shufflevector(high, low, 0, 8, 1, 9, 2, 10, 3, 11)));
+    textscan::Store(w + 8, reinterpret_cast<textscan::V8>(__builtin_shufflevector(high, low, 4, 12, 5, 13, 6, 14, 7, 15)));
+    w += 2 * take;
+    i += take;
   }
+  sink.Finish(w);
   return out;
 }
 

@@ -754,8 +754,17 @@ class Session {
         else
           r.ReadPropertyValue(obj, last);
         if (r.BytesLeft() != 0) throw EReadError(u"Invalid property value");
-        for (TReaderFixup& f : r.Fixups())
-          fixups_.push_back({f.Instance, f.Prop, std::move(f.Name), f.IsMethod, p.line, source_, path, holder});
+        for (TReaderFixup& f : r.Fixups()) {
+          Fixup fix{f.Instance, f.Prop, std::move(f.Name), f.IsMethod, p.line, source_, path, holder};
+          // An event whose method the root already publishes is set as it is
+          // read, as the framework's reader does: a handler a component
+          // installs later (a grid taking over its form's OnResize) then
+          // sees the layout's handler instead of being overwritten by it.
+          if (fix.method && GetMethodInfo(root_, fix.name))
+            SetEvent(fix);
+          else
+            fixups_.push_back(std::move(fix));
+        }
       } catch (...) {
         ms->Free();
         throw;

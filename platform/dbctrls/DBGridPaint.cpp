@@ -1,10 +1,7 @@
 // TCustomDBGrid: drawing titles, the indicator and data cells. Each data
 // cell is drawn with its row made the link's active record.
-#include <mutex>
-
+#include "Resources_dbctrls.h"
 #include "platform/dbctrls/DBGrids.h"
-
-void RegisterDBControlResources();
 
 using DBO = TDBGridOption;
 
@@ -38,8 +35,7 @@ void TCustomDBGrid::DrawIndicator(Integer ARow, const TRect& Rect) {
   const TDataSetState st = ds->State();
   const std::size_t which = st == TDataSetState::dsEdit ? 1 : st == TDataSetState::dsInsert ? 2 : 0;
   if (indicators_.empty()) {
-    static std::once_flag registered;
-    std::call_once(registered, RegisterDBControlResources);
+    RegisterResources_dbctrls();
     for (const char16_t* name : kIndicatorImages) {
       auto* b = new TBitmap;
       b->LoadFromResourceName(HInstance, name);

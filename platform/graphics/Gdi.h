@@ -427,6 +427,10 @@ TSurface GetBitmapSurface(HBITMAP bitmap);
 // The surface a DC draws on (its selected bitmap's for a memory DC).
 TSurface GetDCSurface(HDC dc);
 bool SaveBitmapToPng(HBITMAP bitmap, const String& fileName);
+// The resolution a memory or recording DC reports as LOGPIXELSX/Y (96 by
+// default), for drawing that scales by it (pictures, printer surfaces).
+// Fonts are not rescaled. FALSE for other DCs and values below 1.
+BOOL SetDCResolution(HDC dc, int dpiX, int dpiY);
 
 // The colour depth of the display: what GetDeviceCaps(BITSPIXEL) reports for
 // every DC that is not a memory DC (memory DCs report their bitmap's depth).

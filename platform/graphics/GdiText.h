@@ -134,6 +134,17 @@ int AddFontResourceW(const WCHAR* fileName);
 BOOL RemoveFontResourceW(const WCHAR* fileName);
 
 // ---- Our own additions ----
+// DrawText's rule for a line break between two characters that are not
+// spaces (code points; a surrogate pair is one character): allowed when
+// either is a CJK character (Han, kana, Hangul, bopomofo, fullwidth forms,
+// CJK punctuation, planes 2 and 3), unless the punctuation tables forbid it
+// (a line never starts with "，", "。", "）" and the like, nor ends with "（",
+// "「" and the like). A space on either side answers false: breaking at
+// spaces is the caller's own rule.
+bool TextBreakAllowed(char32_t before, char32_t after);
+// The same rule between S[I - 1] and S[I] (UTF-16 positions from 0): false
+// at either end of S and inside a surrogate pair.
+bool TextBreakAllowedAt(StringView S, std::size_t I);
 // The installed family a face name resolves to ("Tahoma" -> "DejaVu Sans").
 // The name is one literal family: commas and colons are part of it.
 String ResolveFontFamily(const String& faceName);

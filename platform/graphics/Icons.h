@@ -116,8 +116,9 @@ inline HANDLE LoadImage(HINSTANCE instance, LPCWSTR name, UINT type, int cx, int
 }
 
 // The bitmaps, icons and cursors embedded in this layer (the standard ones
-// and those the program's libraries name), registered with the
-// named-resource registry. The loaders above call it themselves; programs and
+// and the data navigator's glyphs, resources/graphics/), registered with the
+// named-resource registry. The libraries above embed and register their own
+// sets. The loaders above call it themselves; programs and
 // tests may call it at start-up so that TResourceStream finds them too.
 // Calling it again does nothing.
 void RegisterGraphicsResources();

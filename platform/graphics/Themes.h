@@ -1,6 +1,6 @@
 // Visual styles: the theme library's calls (uxtheme) and the framework's
 // theme services over them. We draw our own look for the parts the program
-// uses; the rest of the library answers that it has nothing to say.
+// uses; the calls it never makes answer E_NOTIMPL (listed apart below).
 //
 // The platform setting decides whether themes are on: FERROWICK_THEME is
 // "off" (the default) or a colour scheme, "NormalColor", "HomeStead" or
@@ -93,19 +93,9 @@ HRESULT CloseThemeData(HTHEME theme);
 // E_INVALIDARG, with nothing drawn, for a part or state we do not draw;
 // E_HANDLE for a bad theme.
 HRESULT DrawThemeBackground(HTHEME theme, HDC dc, int part, int state, const RECT* rect, const RECT* clip);
-HRESULT DrawThemeText(HTHEME theme, HDC dc, int part, int state, LPCWSTR text, int count, DWORD flags,
-                      DWORD flags2, const RECT* rect);  // E_NOTIMPL
 // The part's content area inside bound (its own margins taken off).
 HRESULT GetThemeBackgroundContentRect(HTHEME theme, HDC dc, int part, int state, const RECT* bound,
                                       RECT* content);
-HRESULT GetThemeBackgroundExtent(HTHEME theme, HDC dc, int part, int state, const RECT* content,
-                                 RECT* extent);
-HRESULT GetThemeTextExtent(HTHEME theme, HDC dc, int part, int state, LPCWSTR text, int count,
-                           DWORD flags, const RECT* bound, RECT* extent);
-HRESULT GetThemeTextMetrics(HTHEME theme, HDC dc, int part, int state, TEXTMETRICW* metrics);
-HRESULT GetThemeBackgroundRegion(HTHEME theme, HDC dc, int part, int state, const RECT* rect, HRGN* region);
-HRESULT HitTestThemeBackground(HTHEME theme, HDC dc, int part, int state, DWORD options, const RECT* rect,
-                               HRGN region, POINT test, WORD* hitCode);
 // DrawEdge's edges with the theme's colours; content gets the inner rect.
 HRESULT DrawThemeEdge(HTHEME theme, HDC dc, int part, int state, const RECT* rect, UINT edge, UINT flags,
                       RECT* content);
@@ -118,6 +108,39 @@ BOOL IsThemePartDefined(HTHEME theme, int part, int state);
 BOOL IsThemeBackgroundPartiallyTransparent(HTHEME theme, int part, int state);
 // TMT_BORDERCOLOR, TMT_FILLCOLOR and TMT_TEXTCOLOR of the parts we draw.
 HRESULT GetThemeColor(HTHEME theme, int part, int state, int property, COLORREF* color);
+// Accepted and ignored: every window takes the one look.
+HRESULT SetWindowTheme(HWND wnd, LPCWSTR subAppName, LPCWSTR subIdList);
+COLORREF GetThemeSysColor(HTHEME theme, int colorId);   // the system colour
+HBRUSH GetThemeSysColorBrush(HTHEME theme, int colorId);
+BOOL IsThemeActive();
+BOOL IsAppThemed();
+// The theme last opened for a window (0 when none is open).
+HTHEME GetWindowTheme(HWND wnd);
+DWORD GetThemeAppProperties();
+void SetThemeAppProperties(DWORD flags);
+// Theme file "Luna.msstyles", the colour scheme, size "NormalSize";
+// E_FAIL (buffers emptied) when themes are off.
+HRESULT GetCurrentThemeName(LPWSTR fileName, int fileNameSize, LPWSTR color, int colorSize, LPWSTR size,
+                            int sizeSize);
+// Has the window layer paint the parent of wnd behind rect (see
+// SetThemeParentBackgroundPainter); S_OK with nothing drawn without one.
+HRESULT DrawThemeParentBackground(HWND wnd, HDC dc, const RECT* rect);
+
+// ---- Calls the program never makes ----
+// They exist so that every entry point of the library resolves, and answer
+// that they have nothing to say: E_NOTIMPL, with nothing drawn or written
+// (GetThemeSysBool and IsThemeDialogTextureEnabled: FALSE; GetThemeSysSize:
+// 0).
+HRESULT DrawThemeText(HTHEME theme, HDC dc, int part, int state, LPCWSTR text, int count, DWORD flags,
+                      DWORD flags2, const RECT* rect);
+HRESULT GetThemeBackgroundExtent(HTHEME theme, HDC dc, int part, int state, const RECT* content,
+                                 RECT* extent);
+HRESULT GetThemeTextExtent(HTHEME theme, HDC dc, int part, int state, LPCWSTR text, int count,
+                           DWORD flags, const RECT* bound, RECT* extent);
+HRESULT GetThemeTextMetrics(HTHEME theme, HDC dc, int part, int state, TEXTMETRICW* metrics);
+HRESULT GetThemeBackgroundRegion(HTHEME theme, HDC dc, int part, int state, const RECT* rect, HRGN* region);
+HRESULT HitTestThemeBackground(HTHEME theme, HDC dc, int part, int state, DWORD options, const RECT* rect,
+                               HRGN region, POINT test, WORD* hitCode);
 HRESULT GetThemeMetric(HTHEME theme, HDC dc, int part, int state, int property, int* value);
 HRESULT GetThemeString(HTHEME theme, int part, int state, int property, LPWSTR buffer, int size);
 HRESULT GetThemeBool(HTHEME theme, int part, int state, int property, BOOL* value);
@@ -131,39 +154,24 @@ HRESULT GetThemeMargins(HTHEME theme, HDC dc, int part, int state, int property,
 HRESULT GetThemeIntList(HTHEME theme, int part, int state, int property, INTLIST* list);
 HRESULT GetThemePartSize(HTHEME theme, HDC dc, int part, int state, const RECT* rect, THEMESIZE size,
                          SIZE* result);
-// Accepted and ignored: every window takes the one look.
-HRESULT SetWindowTheme(HWND wnd, LPCWSTR subAppName, LPCWSTR subIdList);
 HRESULT GetThemeFilename(HTHEME theme, int part, int state, int property, LPWSTR buffer, int size);
-COLORREF GetThemeSysColor(HTHEME theme, int colorId);   // the system colour
-HBRUSH GetThemeSysColorBrush(HTHEME theme, int colorId);
-BOOL GetThemeSysBool(HTHEME theme, int boolId);
-int GetThemeSysSize(HTHEME theme, int sizeId);
 HRESULT GetThemeSysFont(HTHEME theme, int fontId, LOGFONTW* font);
 HRESULT GetThemeSysString(HTHEME theme, int stringId, LPWSTR buffer, int size);
 HRESULT GetThemeSysInt(HTHEME theme, int intId, int* value);
-BOOL IsThemeActive();
-BOOL IsAppThemed();
-// The theme last opened for a window (0 when none is open).
-HTHEME GetWindowTheme(HWND wnd);
 HRESULT EnableThemeDialogTexture(HWND wnd, DWORD flags);
-BOOL IsThemeDialogTextureEnabled(HWND wnd);
-DWORD GetThemeAppProperties();
-void SetThemeAppProperties(DWORD flags);
-// Theme file "Luna.msstyles", the colour scheme, size "NormalSize";
-// E_FAIL (buffers emptied) when themes are off.
-HRESULT GetCurrentThemeName(LPWSTR fileName, int fileNameSize, LPWSTR color, int colorSize, LPWSTR size,
-                            int sizeSize);
 HRESULT GetThemeDocumentationProperty(LPCWSTR themeName, LPCWSTR propertyName, LPWSTR buffer, int size);
-// Has the window layer paint the parent of wnd behind rect (see
-// SetThemeParentBackgroundPainter); S_OK with nothing drawn without one.
-HRESULT DrawThemeParentBackground(HWND wnd, HDC dc, const RECT* rect);
 HRESULT EnableTheming(BOOL enable);
+BOOL GetThemeSysBool(HTHEME theme, int boolId);
+int GetThemeSysSize(HTHEME theme, int sizeId);
+BOOL IsThemeDialogTextureEnabled(HWND wnd);
 
 // ---- Platform settings and hooks ----
 enum class TThemeScheme { Off, NormalColor, HomeStead, Metallic };
 // The scheme in force: the override when set, else FERROWICK_THEME.
 TThemeScheme CurrentThemeScheme();
-// nullopt goes back to the environment variable.
+// nullopt goes back to the environment variable. When the scheme in force
+// changes, the theme services forget their open themes and the window
+// layer's hook runs.
 void SetThemeScheme(std::optional<TThemeScheme> scheme);
 // Whether LoadLibrary finds "uxtheme.dll".
 bool ThemeLibraryPresent();
@@ -172,6 +180,10 @@ void SetThemeLibraryPresent(bool present);
 // layer): draws image index at (x, y) with ILD_ style flags, FALSE on failure.
 using TThemeImageListDraw = BOOL (*)(HIMAGELIST images, int index, HDC dc, int x, int y, UINT style);
 void SetThemeImageListDrawer(TThemeImageListDraw draw);
+// Called after SetThemeScheme changed the scheme in force (installed by the
+// window layer, which then sends WM_THEMECHANGED to every window).
+using TThemeChangedHook = void (*)();
+void SetThemeChangedHook(TThemeChangedHook hook);
 // How a window's parent paints behind a child (installed by the window layer).
 using TThemeParentBackgroundPaint = HRESULT (*)(HWND wnd, HDC dc, const RECT* rect);
 void SetThemeParentBackgroundPainter(TThemeParentBackgroundPaint paint);

@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/SysUtils.h"
@@ -58,7 +61,14 @@ class TPainter {
   void Finish() {
     cairo_destroy(cr_);
     cr_ = nullptr;
-    cairo_surface_finish(surface_);
+    {
+#if defined(__SANITIZE_ADDRESS__)
+      // Cairo 1.16 loses the arrays of the font subsets it writes into the
+      // PDF here; the leak checker of sanitizer builds overlooks this call.
+      __lsan::ScopedDisabler cairoLosesFontSubsets;
+#endif
+      cairo_surface_finish(surface_);
+    }
     cairo_status_t st = cairo_surface_status(surface_);
     cairo_surface_destroy(surface_);
     surface_ = nullptr;

@@ -1,6 +1,7 @@
 // TApplication (the message loop, key and hint pre-processing, exception
 // handling, forms made for the program), TScreen, TMonitor and THintWindow.
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/core/FileUtils.h"
 #include "platform/core/SysRoutines.h"
@@ -8,7 +9,8 @@
 #include "platform/graphics/GdiText.h"
 #include "platform/ui/ActnList.h"
 #include "platform/ui/Forms.h"
-#include "platform/ui/WindowCore.h"
+#include "platform/ui/dialogs/DialogMessageBox.h"
+#include "platform/ui/winsys/WindowCore.h"
 
 TApplication* Application = nullptr;
 TScreen* Screen = nullptr;
@@ -46,6 +48,7 @@ String HintOf(TControl* c) {
 
 TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {
   ui::SetWindowExceptionHandler(&RouteWindowException);
+  ui::InstallDialogMessageBox();
   ApplicationHandleException = TNotifyEvent(this, &TApplication::HandleException);
   if (!HintWindowClass) HintWindowClass = THintWindow::StaticClass();
 }
@@ -265,13 +268,22 @@ void TApplication::HandleException(TObject* Sender) {
 void TApplication::ShowException(Exception* E) {
   String msg = E ? E->Message : String();
   if (!msg.empty() && msg.back() > u'.') msg += u'.';
-  MessageBox(msg.c_str(), Title().empty() ? nullptr : Title().c_str(), MB_OK | MB_ICONSTOP);
+  // Without a display the box answers itself unseen: its text goes to the
+  // standard error stream too, so that the error is seen.
+  if (ui::Backend().Headless()) {
+    std::fprintf(stderr, "[%s] %s\n", StringToUtf8(BoxCaption(nullptr)).c_str(), StringToUtf8(msg).c_str());
+    std::fflush(stderr);
+  }
+  MessageBox(msg.c_str(), nullptr, MB_OK | MB_ICONSTOP);
+}
+
+String TApplication::BoxCaption(const Char* Caption) {
+  String cap = Caption ? String(Caption) : title_;
+  return cap.empty() ? ChangeFileExt(ExtractFileName(ExeName()), String()) : cap;
 }
 
 Integer TApplication::MessageBox(const Char* Text, const Char* Caption, Integer Flags) {
-  String cap = Caption ? String(Caption) : title_;
-  if (cap.empty()) cap = ChangeFileExt(ExtractFileName(ExeName()), String());
-  return MessageBoxW(ActiveFormHandle(), Text, cap.c_str(), static_cast<UINT>(Flags));
+  return MessageBoxW(ActiveFormHandle(), Text, BoxCaption(Caption).c_str(), static_cast<UINT>(Flags));
 }
 
 void TApplication::SetShowHint(bool V) {
@@ -451,6 +463,14 @@ bool TApplication::IsShortCut(TWMKey& Message) {
          mainForm_->IsShortCut(Message);
 }
 
+void DoneApplication() {
+  if (Application) {
+    Application->CancelHint();
+    Application->DestroyComponents();
+  }
+  ui::ShutDownBackend();
+}
+
 void ResetApplication() {
   if (Application) {
     Application->DestroyComponents();
@@ -548,6 +568,7 @@ void TScreen::SetCursors(Integer Index, HCURSOR Handle) {
 Integer TScreen::Width() { return GetSystemMetrics(SM_CXSCREEN); }
 Integer TScreen::Height() { return GetSystemMetrics(SM_CYSCREEN); }
 TRect TScreen::DesktopRect() { return ui::Backend().ScreenRect(); }
+bool TScreen::HasDisplay() { return !ui::Backend().Headless(); }
 TRect TScreen::WorkAreaRect() { return ui::Backend().WorkArea(); }
 Integer TScreen::MonitorCount() { return static_cast<Integer>(monitors_.size()); }
 TMonitor* TScreen::Monitors(Integer Index) { return monitors_.at(static_cast<std::size_t>(Index)).get(); }

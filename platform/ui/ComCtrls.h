@@ -94,7 +94,10 @@ class TTrackBar : public TCustomControl {
   TNotifyEvent OnChange;
 
  protected:
-  virtual void Changed();
+  // A change of Position: OnChange. It takes the place of the control's own
+  // Changed, as the framework's track bar does: no CM_CHANGED is sent (a
+  // container of the track bar learns of it through OnChange only).
+  void Changed() override;
   void Paint() override;
   void KeyDown(Word& Key, TShiftState Shift) override;
   void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;

@@ -10,7 +10,7 @@
 #include "platform/graphics/GdiText.h"
 #include "platform/ui/ActnList.h"
 #include "platform/ui/Forms.h"
-#include "platform/ui/WindowCore.h"
+#include "platform/ui/winsys/WindowCore.h"
 
 // ---- Message maps -----------------------------------------------------------------
 

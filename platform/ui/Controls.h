@@ -490,7 +490,8 @@ class TControl : public TComponent {
 
   // The mouse-wheel route: to the form's focused control, then up its parents.
   virtual void MouseWheelHandler(TMessage& Message);
-  // Called for every control of the form when it is shown, scaled...
+  // Reports a change of the control to its own message handlers
+  // (CM_CHANGED, LParam the control).
   virtual void Changed();
   virtual void Click();
   virtual void DblClick();

@@ -1,13 +1,14 @@
 // Scrolling containers and forms: window scroll bars of a container,
 // TScrollBox, and TCustomForm with its layout, showing, modal loop,
-// closing, activation and focus bookkeeping.
+// closing, activation and focus bookkeeping; pictures of windows as PNG files.
 #include <algorithm>
+#include <cstring>
 
 #include "platform/core/SysUtils.h"
 #include "platform/ui/ActnList.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Menus.h"
-#include "platform/ui/WindowCore.h"
+#include "platform/ui/winsys/WindowCore.h"
 
 // ---- TControlScrollBar --------------------------------------------------------------------
 
@@ -1011,4 +1012,28 @@ void TCustomForm::GetChildren(TGetChildProc Proc, TComponent* Root) {
       TComponent* c = Components(i);
       if (!c->HasParent()) Proc(c);
     }
+}
+
+// ---- Pictures of windows ----------------------------------------------------------------
+
+bool SaveWindowToPng(HWND Wnd, const String& FileName) {
+  ui::TWindow* w = ui::GetAlive(Wnd);
+  if (!w) return false;
+  const HWND root = ui::RootOf(Wnd);
+  UpdateWindow(root);
+  w = ui::GetAlive(Wnd);
+  const TSurface surface = ui::WindowSurface(root);
+  if (!w || surface.IsNull() || surface.Empty() || surface.BitsPerPixel() != 32) return false;
+  if (Wnd == root) return surface.SaveToPng(FileName);
+  // A child: its window rectangle cut out of the top-level surface.
+  const TPoint at = ui::SurfacePos(w);
+  const Integer left = std::max<Integer>(at.X, 0), top = std::max<Integer>(at.Y, 0);
+  const Integer right = std::min<Integer>(at.X + w->Rect.Width(), surface.Width());
+  const Integer bottom = std::min<Integer>(at.Y + w->Rect.Height(), surface.Height());
+  if (right <= left || bottom <= top) return false;
+  TSurface part = TSurface::Create(right - left, bottom - top);
+  if (part.IsNull()) return false;
+  for (Integer y = top; y < bottom; ++y)
+    std::memcpy(part.ScanLine(y - top), surface.ScanLine(y) + left * 4, static_cast<std::size_t>(right - left) * 4);
+  return part.SaveToPng(FileName);
 }

@@ -401,6 +401,10 @@ class TScreen : public TComponent {
   Integer Height();
   TRect DesktopRect();
   TRect WorkAreaRect();
+  // True when windows are shown on a display a person sees (the GTK back
+  // end); false on the headless back end's virtual screen (tests, or no
+  // display), where message boxes take their default answer at once.
+  bool HasDisplay();
   Integer WorkAreaLeft() { return WorkAreaRect().Left; }
   Integer WorkAreaTop() { return WorkAreaRect().Top; }
   Integer WorkAreaWidth() { return WorkAreaRect().Width(); }
@@ -582,6 +586,8 @@ class TApplication : public TComponent {
 
  private:
   void CreateForm(TClass InstanceClass, TComponent** Reference, TComponent* (*Make)(TComponent*));
+  // A box's caption: Caption, else the title, else the program's name.
+  String BoxCaption(const Char* Caption);
   bool IsKeyMsg(TMsg& Msg);
   bool IsDlgMsg(TMsg& Msg);
   bool IsHintMsg(TMsg& Msg);
@@ -635,3 +641,19 @@ extern THintWindowClass HintWindowClass;
 // Frees every form and the application's components, then makes a fresh
 // Application and Screen (tests use it between cases).
 void ResetApplication();
+
+// Ends the program's use of the window layer, as the last call of main:
+// frees what the application owns (forms, data modules) and closes the
+// back end (its windows, the display connection, the system clipboard's
+// link) while everything it uses is still alive. Application and Screen
+// stay; windows made afterwards are off-screen. A program that does not
+// call it has the back end closed at exit all the same.
+void DoneApplication();
+
+// Writes a window's pixels as a PNG file: its window rectangle (frame
+// included; the caption a display's window manager draws is not ours) as
+// painted on its top-level window's surface, after the paint it is owed.
+// The same headless and on a display. False when there is nothing to
+// write (no such window, no surface yet, or the window lies outside its
+// top-level window) or the file cannot be written.
+bool SaveWindowToPng(HWND Wnd, const String& FileName);

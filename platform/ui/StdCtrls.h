@@ -246,12 +246,8 @@ class TCustomListBox : public TWinControl {
   // Readies the DC for DrawItem (font, colours) and runs it.
   void DrawItemOn(const DRAWITEMSTRUCT& Item);
 
-  friend class TListBoxStrings;
-  TStrings* items_ = nullptr;
-  TStringList* saved_ = nullptr;  // the items while there is no window
-  Integer savedIndex_ = -1;
+  TStrings* items_ = nullptr;  // with what it keeps while there is no window
   Integer savedTop_ = 0;
-  std::vector<bool> savedSelected_;
   TListBoxStyle style_ = TListBoxStyle::lbStandard;
   bool multiSelect_ = false;
   bool extendedSelect_ = true;
@@ -341,13 +337,9 @@ class TCustomComboBox : public TWinControl {
   void CNDrawItem(TMessage& Message);
   void CNMeasureItem(TMessage& Message);
   void CMFontChanged(TMessage& Message);
-  void SetItemsFromSaved();
 
-  friend class TComboBoxStrings;
   friend LRESULT ComboEditHook(HWND, UINT, WPARAM, LPARAM);
-  TStrings* items_ = nullptr;
-  TStringList* saved_ = nullptr;
-  Integer savedIndex_ = -1;
+  TStrings* items_ = nullptr;  // with what it keeps while there is no window
   String savedText_;
   TComboBoxStyle style_ = TComboBoxStyle::csDropDown;
   Integer dropDownCount_ = 8;

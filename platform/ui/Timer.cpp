@@ -1,7 +1,7 @@
 // TTimer: a window timer on a message-only window of its own.
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
-#include "platform/ui/WindowCore.h"
+#include "platform/ui/winsys/WindowCore.h"
 
 namespace {
 constexpr const Char* kTimerClass = u"TTimerWindow";

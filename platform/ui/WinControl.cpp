@@ -8,7 +8,7 @@
 #include "platform/core/SysUtils.h"
 #include "platform/ui/ActnList.h"
 #include "platform/ui/Forms.h"
-#include "platform/ui/WindowCore.h"
+#include "platform/ui/winsys/WindowCore.h"
 
 TPopupShortCutProc PopupShortCutProc = nullptr;
 TMenuShortCutProc MenuShortCutProc = nullptr;
@@ -348,6 +348,10 @@ void TWinControl::WndProc(TMessage& Message) {
         TControl* cc = GetCaptureControl();
         if (cc && cc != this && cc->Parent() == this) cc->Perform(WM_CANCELMODE, 0, 0);
       }
+      break;
+    case WM_THEMECHANGED:
+      // Graphic controls have no window to hear it: the parent tells them.
+      for (TControl* c : std::vector<TControl*>(controls_)) c->Perform(WM_THEMECHANGED, Message.WParam, Message.LParam);
       break;
     default:
       if (Message.Msg >= WM_MOUSEFIRST && Message.Msg <= WM_MOUSELAST) {

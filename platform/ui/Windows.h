@@ -690,6 +690,16 @@ using TWndClass = WNDCLASSW;
 
 // ---- Layered windows ----------------------------------------------------
 constexpr DWORD LWA_COLORKEY = 0x1, LWA_ALPHA = 0x2;
+// UpdateLayeredWindow's blending (declared for callers that look the
+// function up by name; the window layer does not export it).
+struct BLENDFUNCTION {
+  BYTE BlendOp = 0;
+  BYTE BlendFlags = 0;
+  BYTE SourceConstantAlpha = 255;
+  BYTE AlphaFormat = 0;
+};
+constexpr BYTE AC_SRC_OVER = 0x00, AC_SRC_ALPHA = 0x01;
+constexpr DWORD ULW_COLORKEY = 0x1, ULW_ALPHA = 0x2, ULW_OPAQUE = 0x4;
 
 // ---- Message retrieval --------------------------------------------------
 constexpr UINT PM_NOREMOVE = 0x0000, PM_REMOVE = 0x0001, PM_NOYIELD = 0x0002;

@@ -190,6 +190,16 @@ const std::vector<String> kSeededParams = {
     u"基本設定|Rate_of_Point|17|點數比|1|Profit*Rate_of_Point|N|service@morvek.com.tw",
 };
 
+// The sample database's own company parameters (app/BaseSamples.sql).
+const std::vector<String> kSampleParams = {
+    u"公司資料|corp_title|1|公司名稱|墨維克貿易股份有限公司||N|service@morvek.com.tw",
+    u"公司資料|corp_addr|2|公司地址|台北市中山區南京東路二段88號5樓||N|service@morvek.com.tw",
+    u"公司資料|corp_tel|3|公司電話|02-2567-1234||N|service@morvek.com.tw",
+    u"公司資料|corp_fax|4|公司傳真|02-2567-1235||N|service@morvek.com.tw",
+    u"公司資料|corp_email|5|公司電子郵件|service@morvek.com.tw||N|service@morvek.com.tw",
+    u"公司資料|corp_idno|6|統一編號|53912343||N|service@morvek.com.tw",
+};
+
 const String kParamColumns =
     u"SELECT PARAM_TYPE, PARAM_ID, ORD_SEQ, PARAM_NAME, PARAM_VALUE, PARAM_REMARK, READONLY_YN, WUID FROM PARAM_DEFINE ";
 const String kMenuColumns =
@@ -213,9 +223,12 @@ TEST_F(DataModuleTest, FirstConnectBuildsTheCatalogueAndSeedsTheRows) {
 
   EXPECT_EQ(Rows(*db, u"SELECT MAINFLAG, FLAG, NAME, MAINTABLE, DETAILTABLE FROM BILL_FLAGITEM WHERE FLAG = 'YA'"),
             (std::vector<String>{u"BC|YA|維修單|FIXBILL_MASTER|FIXBILL_DETAIL"}));
+  // The sample company's rows come first (ORD_SEQ 1 to 6), then the seeded ones.
   EXPECT_EQ(Rows(*db, kParamColumns + u"ORDER BY CAST(ORD_SEQ AS INTEGER)"),
-            (std::vector<String>{kSeededParams[0], kSeededParams[1], kSeededParams[2], kSeededParams[6],
-                                 kSeededParams[5], kSeededParams[3], kSeededParams[4]}));
+            (std::vector<String>{kSampleParams[0], kSampleParams[1], kSampleParams[2], kSampleParams[3],
+                                 kSampleParams[4], kSampleParams[5], kSeededParams[0], kSeededParams[1],
+                                 kSeededParams[2], kSeededParams[6], kSeededParams[5], kSeededParams[3],
+                                 kSeededParams[4]}));
   EXPECT_EQ(Rows(*db, kMenuColumns + u"WHERE ITEM_NO >= 129 ORDER BY ITEM_NO"),
             (std::vector<String>{
                 u"129|關聯項目|1|prod_conitem|10|Y|<null>|<null>|FormProdConItem|<null>|Z0",
@@ -233,6 +246,7 @@ TEST_F(DataModuleTest, FirstConnectBuildsTheCatalogueAndSeedsTheRows) {
   EXPECT_EQ(Cost_of_sales, u"5103");
   EXPECT_EQ(Rate_of_Point, 1.0);
   EXPECT_EQ(two_decimal_format, u"#,##0.00");
+  EXPECT_EQ(m->wuid(), u"service@morvek.com.tw") << "the sample company's corp_email";
   EXPECT_TRUE(ErrorBoxes().empty());
 }
 
@@ -250,7 +264,7 @@ TEST_F(DataModuleTest, SeedingKeepsRowsThatExistAndAddsOnlyTheMissing) {
   EXPECT_EQ(Rate_of_Point, 2.5);
   EXPECT_EQ(Scalar(*db, u"SELECT ITEM_NAME || '|' || PARENT_NO FROM SYS_MENU WHERE ITEM_NO = 131"), u"我的組合|7");
   EXPECT_EQ(Scalar(*db, u"SELECT ITEM_NAME FROM REPORT_MENU WHERE ITEM_NO = '1002011'"), u"舊報表");
-  EXPECT_EQ(Scalar(*db, u"SELECT COUNT(*) FROM PARAM_DEFINE"), u"7");
+  EXPECT_EQ(Scalar(*db, u"SELECT COUNT(*) FROM PARAM_DEFINE"), u"13") << "six of the samples, seven seeded";
   EXPECT_EQ(Scalar(*db, u"SELECT COUNT(*) FROM SYS_MENU WHERE ITEM_NO BETWEEN 129 AND 133"), u"5");
 
   // A second connect adds nothing: every probe finds its row.

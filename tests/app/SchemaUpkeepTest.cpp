@@ -3,6 +3,8 @@
 // expected listing in data/upkeep-changes.txt.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "UpkeepFixture.h"
 #include "app/SchemaCatalogue.h"
 
@@ -102,6 +104,12 @@ struct WideningCase {
   bool withProduct;              // PRODUCT holds a row
   const char16_t* others;        // PROD_SCALE of the other tables afterwards
 };
+
+// Names the case in test listings (the bytes of its pointers would differ
+// from run to run).
+void PrintTo(const WideningCase& c, std::ostream* os) {
+  *os << StringToUtf8(c.productScale) << (c.withProduct ? " with a product" : "");
+}
 
 class ProdScaleWidening : public ::testing::TestWithParam<WideningCase> {};
 

@@ -56,8 +56,11 @@ TEST_F(ButtonTest, OnlyAnEmptySetCountsAsEmpty) {
   cds->AppendRecord({Variant(String(u"A"))});
   auto* del = button(T::nbDelete);
   auto* edit = button(T::nbEdit, 40);
+  // Called through a local: GCC 12's vptr check miscompiles a member
+  // function pointer call on a data member (it checks a wrong address).
+  TDataSet* set = cds;
   for (auto move : {&TDataSet::Next, &TDataSet::Prior, &TDataSet::Last}) {
-    (cds->*move)();
+    (set->*move)();
     EXPECT_TRUE(del->Enabled());
     EXPECT_TRUE(edit->Enabled());
   }

@@ -159,27 +159,3 @@ std::vector<String> SplitScript(const String& script) {
 }
 
 }  // namespace fbtest
-
-// The client library, its embedded engine and what they load (ICU, iconv,
-// the big-number library) keep process-wide allocations until exit; the leak
-// checker of sanitizer builds is told so. Only tests linking this library
-// carry these suppressions.
-//
-// The embedded engine loads and unloads modules with thread-local storage
-// of their own; when the leak checker walks the main thread's dynamic
-// thread-local blocks at exit it can meet one of an unloaded module and
-// crash instead of reporting. Thread-local storage is therefore not taken
-// as a root: that can only add reports, never hide a leak. What the dynamic
-// loader keeps for the modules it loaded is then reported, and suppressed.
-extern "C" const char* __lsan_default_options() { return "use_tls=0"; }
-
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libfbclient.so\n"
-         "leak:_dl_map_object_deps\n"
-         "leak:libEngine12.so\n"
-         "leak:libtommath.so\n"
-         "leak:libicuuc.so\n"
-         "leak:libicui18n.so\n"
-         "leak:__gconv_open\n"
-         "leak:__gconv_lookup_cache\n";
-}

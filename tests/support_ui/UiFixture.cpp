@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "platform/ui/WindowCore.h"
+#include "platform/ui/winsys/WindowCore.h"
 
 using ui::TInputEvent;
 using K = ui::TInputEvent::Kind;
@@ -53,9 +53,7 @@ void UiFixture::SetUp() {
   ui::CursorPos = {0, 0};
 }
 
-void UiFixture::TearDown() {
-  // The windows go quietly first (no activation or focus moves to run the
-  // test's handlers while it is being torn down), then the forms.
+void DropAllWindows() {
   ui::Active = 0;
   ui::Focus = 0;
   ui::Capture = 0;
@@ -63,6 +61,20 @@ void UiFixture::TearDown() {
   ResetApplication();
   for (HWND t : std::vector<HWND>(ui::TopLevels())) DestroyWindow(t);
   ui::ResetQueueState();
+}
+
+std::string FormatBytes(IDataObject* Data, CLIPFORMAT Format) {
+  FORMATETC fe{Format, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+  STGMEDIUM m;
+  if (Data->GetData(&fe, &m) != S_OK) return "<none>";
+  std::string b(static_cast<const char*>(GlobalLock(m.hGlobal)), GlobalSize(m.hGlobal));
+  GlobalUnlock(m.hGlobal);
+  ReleaseStgMedium(&m);
+  return b;
+}
+
+void UiFixture::TearDown() {
+  DropAllWindows();
   headless().Reset();
 }
 
@@ -287,6 +299,21 @@ void UiFixture::whenIdle(std::vector<std::function<void()>> steps) {
     });
 }
 
+DWORD UiFixture::externalDrag(ui::TExternalDragStep::Kind what, TPoint screen, const ui::TExternalClipboard& data,
+                              DWORD allowed, DWORD keys) {
+  ui::TExternalDragStep step;
+  step.What = what;
+  step.Pos = screen;
+  step.Allowed = allowed;
+  step.KeyState = keys;
+  step.Data = data;
+  auto answered = std::make_shared<DWORD>(0xFFFFFFFFu);  // not answered yet
+  step.Answer = [answered](DWORD effect) { *answered = effect; };
+  ui::EnqueueExternalDrag(std::move(step));
+  afterInput();
+  return *answered;
+}
+
 void UiFixture::answerNext(Integer result, const String& kind, const String& value) {
   headless().ScriptAnswer(kind, result, value);
 }
@@ -312,8 +339,7 @@ COLORREF UiFixture::pixel(TControl* c, Integer x, Integer y) {
 
 bool UiFixture::screenshot(TCustomForm* form, const String& fileName) {
   pump();
-  TSurface s = ui::WindowSurface(form->Handle());
-  return !s.IsNull() && s.SaveToPng(fileName);
+  return form->HandleAllocated() && SaveWindowToPng(form->Handle(), fileName);
 }
 
 // ---- MessageSpy ----------------------------------------------------------------------------

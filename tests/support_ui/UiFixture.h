@@ -22,10 +22,21 @@
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <string>
 #include <vector>
 
 #include "platform/ui/Forms.h"
+#include "platform/ui/dragdrop/ExternalDrag.h"
 #include "platform/ui/headless/Headless.h"
+
+// Takes every window down quietly (no activation or focus moves run a
+// test's handlers), then the forms, and empties the queues: what a test
+// leaves behind, under any back end.
+void DropAllWindows();
+
+// The bytes of a data object's format (content aspect, global memory), the
+// whole block as GlobalSize gives it; "<none>" when GetData fails.
+std::string FormatBytes(IDataObject* Data, CLIPFORMAT Format);
 
 class UiFixture : public ::testing::Test {
  protected:
@@ -85,6 +96,13 @@ class UiFixture : public ::testing::Test {
   void whenModal(TCustomForm* form, std::vector<std::function<void()>> steps);
   // Steps for a loop waiting outside modal forms (mouse capture loops...).
   void whenIdle(std::vector<std::function<void()>> steps);
+
+  // ---- Drags of other programs ----
+  // One step of another program's drag at a screen point, through the
+  // input queue as a back end hands it over; the effect the program
+  // answered (DROPEFFECT_NONE when nothing took it).
+  DWORD externalDrag(ui::TExternalDragStep::Kind what, TPoint screen, const ui::TExternalClipboard& data = {},
+                     DWORD allowed = DROPEFFECT_COPY | DROPEFFECT_MOVE, DWORD keys = 0);
 
   // ---- Dialogs ----
   void answerNext(Integer result, const String& kind = String(), const String& value = String());

@@ -1,9 +1,12 @@
-// Writes PNG sheets of the embedded resources and of drawing through the
+// Writes PNG sheets of the embedded resources (the platform's and the glyph
+// sets of the libraries to come) and of drawing through the
 // canvas, picture and image-list classes, at actual size and enlarged.
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "Resources_dataaware.h"
+#include "Resources_gridlib.h"
 #include "platform/core/Streams.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/ImgList.h"
@@ -266,6 +269,8 @@ std::vector<Cell> DrawingCells() {
 
 int main(int argc, char** argv) {
   std::string folder = argc > 1 ? argv[1] : ".";
+  RegisterResources_gridlib();
+  RegisterResources_dataaware();
   bool ok = Sheet(folder, "pictures-resources", ResourceCells(), 8, 76, 44);
   ok = Sheet(folder, "pictures-drawing", DrawingCells(), 4, 84, 52) && ok;
   return ok ? 0 : 1;

@@ -4,10 +4,13 @@
 // succeeds are released by that call; when it fails they must still be
 // released, which the "quietly" helpers below take care of.
 #include <locale.h>
+#include <signal.h>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cstring>
+#include <mutex>
 
 #include "platform/db/fb/FbApi.h"
 #include "platform/db/fb/FbDates.h"
@@ -197,6 +200,34 @@ class Utf8FileNames {
  private:
   locale_t previous_ = static_cast<locale_t>(0);
 };
+
+// At its first attach or create (even one that fails) the client library
+// installs handlers for SIGINT and SIGTERM that shut every connection down
+// and let the process carry on, so a program asked to end would go on with
+// dead connections instead. Around the first such call the program's own
+// handling of both signals is kept and put back afterwards; the library
+// installs its handlers only once.
+std::mutex firstConnect;
+std::atomic<bool> signalsKept{false};
+
+void KeepingProgramSignals(const std::function<void()>& call) {
+  if (signalsKept.load()) return call();
+  std::lock_guard lock(firstConnect);
+  if (signalsKept.load()) return call();
+  struct Restore {
+    struct sigaction interrupt {}, terminate{};
+    Restore() {
+      sigaction(SIGINT, nullptr, &interrupt);
+      sigaction(SIGTERM, nullptr, &terminate);
+    }
+    ~Restore() {
+      sigaction(SIGINT, &interrupt, nullptr);
+      sigaction(SIGTERM, &terminate, nullptr);
+      signalsKept.store(true);
+    }
+  } restore;
+  call();
+}
 
 std::vector<unsigned char> BuildTpb(const TransactionOptions& o) {
   Status st;
@@ -737,9 +768,12 @@ void Attachment::Attach(const String& database, const Params& params) {
   const std::vector<unsigned char> dpb = BuildDpb(cs, false, 0);
   const std::string path = StringToUtf8(database);
   Utf8FileNames names;
-  Guard([&] {
-    Status st;
-    impl_->att = Provider()->attachDatabase(st.get(), path.c_str(), static_cast<unsigned>(dpb.size()), dpb.data());
+  KeepingProgramSignals([&] {
+    Guard([&] {
+      Status st;
+      impl_->att =
+          Provider()->attachDatabase(st.get(), path.c_str(), static_cast<unsigned>(dpb.size()), dpb.data());
+    });
   });
   impl_->database = database;
   impl_->dialect = cs.dialect;
@@ -751,9 +785,12 @@ void Attachment::Create(const String& database, const Params& params, Integer pa
   const std::vector<unsigned char> dpb = BuildDpb(cs, true, pageSize);
   const std::string path = StringToUtf8(database);
   Utf8FileNames names;
-  Guard([&] {
-    Status st;
-    impl_->att = Provider()->createDatabase(st.get(), path.c_str(), static_cast<unsigned>(dpb.size()), dpb.data());
+  KeepingProgramSignals([&] {
+    Guard([&] {
+      Status st;
+      impl_->att =
+          Provider()->createDatabase(st.get(), path.c_str(), static_cast<unsigned>(dpb.size()), dpb.data());
+    });
   });
   impl_->database = database;
   impl_->dialect = cs.dialect;

@@ -14,6 +14,11 @@
 //   tr.Commit();
 //
 // One attachment and what hangs off it belong to one thread at a time.
+//
+// The program keeps its own handling of SIGINT and SIGTERM: the client
+// library would take both over at its first connection attempt to shut the
+// connections down and carry on, so that a program asked to end went on
+// with dead connections ("connection shutdown" on every call).
 #pragma once
 
 #include <functional>

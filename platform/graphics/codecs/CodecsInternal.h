@@ -1,4 +1,5 @@
-// Helpers shared by the decoders and encoders of this folder.
+// Helpers shared by the decoders and encoders of this folder. Internal to
+// platform/graphics.
 #pragma once
 
 #include <cstring>

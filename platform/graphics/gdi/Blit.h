@@ -1,4 +1,5 @@
-// Block transfer core shared by the DC and DIB transfer calls.
+// Block transfer core shared by the DC and DIB transfer calls. Internal to
+// platform/graphics.
 #pragma once
 
 #include "platform/graphics/gdi/GdiPrivate.h"

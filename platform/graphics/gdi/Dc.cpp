@@ -262,6 +262,16 @@ BOOL RestoreDC(HDC dc, int saved) {
   return TRUE;
 }
 
+BOOL SetDCResolution(HDC dc, int dpiX, int dpiY) {
+  auto d = GetDc(dc);
+  if (!d || dpiX <= 0 || dpiY <= 0) return FALSE;
+  // Window and screen DCs keep the display's resolution.
+  if (d->dcKind != DcKind::Memory && !d->recording) return FALSE;
+  d->dpiX = dpiX;
+  d->dpiY = dpiY;
+  return TRUE;
+}
+
 namespace {
 int displayBitsPerPixel = 32;
 }  // namespace
@@ -296,8 +306,8 @@ int GetDeviceCaps(HDC dc, int index) {
     case ASPECTY: return 36;
     case ASPECTXY: return 51;
     case RASTERCAPS: return RC_BITBLT | RC_BITMAP64 | RC_DI_BITMAP | RC_DIBTODEV | RC_STRETCHBLT | RC_STRETCHDIB;
-    case LOGPIXELSX:
-    case LOGPIXELSY: return kDpi;
+    case LOGPIXELSX: return d->dpiX;
+    case LOGPIXELSY: return d->dpiY;
     case SIZEPALETTE:
     case NUMRESERVED: return 0;
     case COLORRES: return 24;

@@ -42,13 +42,6 @@ bool SetDcCurrentPosition(HDC dc, POINT pos) {
   return true;
 }
 
-Integer DcLengthToDeviceX(HDC dc, Integer length) {
-  auto d = GetDc(dc);
-  if (!d) return 0;
-  TPoint a = MapEdge(*d, 0, 0), b = MapEdge(*d, length, 0);
-  return std::abs(b.X - a.X);
-}
-
 Integer DcLengthToDeviceY(HDC dc, Integer length) {
   auto d = GetDc(dc);
   if (!d) return 0;

@@ -34,9 +34,8 @@ struct DcDrawInfo {
 };
 bool GetDcDrawInfo(HDC dc, DcDrawInfo& info);
 bool SetDcCurrentPosition(HDC dc, POINT pos);
-// A logical length along x or y in device pixels (signs dropped), e.g. a
-// font height.
-Integer DcLengthToDeviceX(HDC dc, Integer length);
+// A logical length along y in device pixels (sign dropped), e.g. a font
+// height.
 Integer DcLengthToDeviceY(HDC dc, Integer length);
 
 // Pixels of a DC's surface that may be drawn within device bounds: 32-bit

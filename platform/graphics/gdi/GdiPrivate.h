@@ -227,6 +227,8 @@ struct DcObj : GdiObject {
   DcObj() : GdiObject(ObjKind::Dc) {}
   DcKind dcKind = DcKind::Memory;
   DcState st;
+  // LOGPIXELSX/Y: settable on memory and recording DCs (SetDCResolution).
+  int dpiX = 96, dpiY = 96;
   std::vector<DcState> saved;
   // Surface DCs: the surface and the area drawn on (surface coordinates).
   std::shared_ptr<TSurfaceData> surface;

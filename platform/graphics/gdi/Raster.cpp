@@ -109,7 +109,7 @@ namespace {
 // The pixels one operation may touch, locked as 32-bit words.
 class Target {
  public:
-  Target(DcObj& dc, const TRect& deviceBounds) : dc_(dc), s_(dc.Surface()), clip_(dc.EffectiveClip()) {
+  Target(DcObj& dc, const TRect& deviceBounds) : s_(dc.Surface()), clip_(dc.EffectiveClip()) {
     o_ = dc.Origin();
     if (!s_) return;
     TRect b{deviceBounds.Left + o_.X, deviceBounds.Top + o_.Y, deviceBounds.Right + o_.X, deviceBounds.Bottom + o_.Y};
@@ -130,8 +130,6 @@ class Target {
   }
   TPoint Origin() const { return o_; }
   std::uint32_t* Row(Integer sy) const { return lock_->Row(sy); }
-  const Region& Clip() const { return clip_; }
-  DcObj& Dc() const { return dc_; }
   // Device span [x0, x1) of row y, clipped; f(surfaceX0, surfaceX1, surfaceY).
   template <class F>
   void Span(Integer y, Integer x0, Integer x1, F&& f) const {
@@ -157,7 +155,6 @@ class Target {
   }
 
  private:
-  DcObj& dc_;
   TSurfaceData* s_;
   const Region& clip_;
   TPoint o_{};

@@ -15,36 +15,55 @@ const String kDots = u"...";
 
 bool IsBreakSpace(Char c) { return c == u' ' || c == u'\t'; }
 
-bool IsCjk(Char c) {
+bool IsCjk(char32_t c) {
   return (c >= 0x1100 && c <= 0x11FF) || (c >= 0x2E80 && c <= 0xA4CF) || (c >= 0xAC00 && c <= 0xD7AF) ||
          (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFFEF) ||
-         (c >= 0xD840 && c <= 0xD8BF);  // planes 2 and 3 (high surrogates)
+         (c >= 0x20000 && c <= 0x3FFFF);  // planes 2 and 3
 }
 
 // Punctuation a line may not start with, and may not end with.
-bool NoBreakBefore(Char c) {
-  static const StringView set = u"!%),.:;?]}\u00A2\u00B0\u00B7\u2019\u201D\u2030\u2032\u2033\u2103\u2026\u2025"
-                                u"\u3001\u3002\u3003\u3009\u300B\u300D\u300F\u3011\u3015\u3017\u301E\u30FC\u30FB"
-                                u"\uFE5A\uFE5C\uFF01\uFF02\uFF05\uFF07\uFF09\uFF0C\uFF0E\uFF1A\uFF1B\uFF1F\uFF3D"
-                                u"\uFF5D\uFF5E\uFF60\uFF61\uFF63\uFF64";
-  return set.find(c) != StringView::npos;
+bool NoBreakBefore(char32_t c) {
+  static const std::u32string_view set =
+      U"!%),.:;?]}\u00A2\u00B0\u00B7\u2019\u201D\u2030\u2032\u2033\u2103\u2026\u2025"
+      U"\u3001\u3002\u3003\u3009\u300B\u300D\u300F\u3011\u3015\u3017\u301E\u30FC\u30FB"
+      U"\uFE5A\uFE5C\uFF01\uFF02\uFF05\uFF07\uFF09\uFF0C\uFF0E\uFF1A\uFF1B\uFF1F\uFF3D"
+      U"\uFF5D\uFF5E\uFF60\uFF61\uFF63\uFF64";
+  return set.find(c) != std::u32string_view::npos;
 }
-bool NoBreakAfter(Char c) {
-  static const StringView set = u"$([{\u00A3\u00A5\u2018\u201C\u3008\u300A\u300C\u300E\u3010\u3014\u3016\u301D"
-                                u"\uFE59\uFE5B\uFF04\uFF08\uFF3B\uFF5B\uFF62\uFFE1\uFFE5";
-  return set.find(c) != StringView::npos;
+bool NoBreakAfter(char32_t c) {
+  static const std::u32string_view set =
+      U"$([{\u00A3\u00A5\u2018\u201C\u3008\u300A\u300C\u300E\u3010\u3014\u3016\u301D"
+      U"\uFE59\uFE5B\uFF04\uFF08\uFF3B\uFF5B\uFF62\uFFE1\uFFE5";
+  return set.find(c) != std::u32string_view::npos;
 }
 
 bool IsLowSurrogate(Char c) { return c >= 0xDC00 && c <= 0xDFFF; }
+bool IsHighSurrogate(Char c) { return c >= 0xD800 && c <= 0xDBFF; }
 
-// A break is allowed between two characters (given by their first UTF-16
-// units; not spaces) when either is a CJK character, unless punctuation
-// forbids it.
-bool CjkBreak(Char a, Char b) {
-  if (IsBreakSpace(a) || IsBreakSpace(b)) return false;
-  if (!IsCjk(a) && !IsCjk(b)) return false;
-  return !NoBreakBefore(b) && !NoBreakAfter(a);
+}  // namespace
+}  // namespace gdi::text
+
+bool TextBreakAllowed(char32_t before, char32_t after) {
+  using namespace gdi::text;
+  if (before == U' ' || before == U'\t' || after == U' ' || after == U'\t') return false;
+  if (!IsCjk(before) && !IsCjk(after)) return false;
+  return !NoBreakBefore(after) && !NoBreakAfter(before);
 }
+
+bool TextBreakAllowedAt(StringView s, std::size_t i) {
+  using namespace gdi::text;
+  if (i == 0 || i >= s.size() || IsLowSurrogate(s[i])) return false;
+  char32_t a = s[i - 1];
+  if (IsLowSurrogate(s[i - 1]) && i >= 2 && IsHighSurrogate(s[i - 2]))
+    a = 0x10000 + ((static_cast<char32_t>(s[i - 2]) - 0xD800) << 10) + (s[i - 1] - 0xDC00);
+  char32_t b = s[i];
+  if (IsHighSurrogate(s[i]) && i + 1 < s.size() && IsLowSurrogate(s[i + 1]))
+    b = 0x10000 + ((static_cast<char32_t>(s[i]) - 0xD800) << 10) + (s[i + 1] - 0xDC00);
+  return TextBreakAllowed(a, b);
+}
+
+namespace gdi::text {
+namespace {
 
 struct Line {
   Integer start = 0, end = 0;  // display characters shown (trailing break spaces left out)
@@ -147,12 +166,12 @@ class Formatter {
         x += w;
         if (i + 1 < pe && !IsLowSurrogate(disp_[static_cast<std::size_t>(i + 1)])) {
           const Char n = disp_[static_cast<std::size_t>(i + 1)];
-          const Char lead = IsLowSurrogate(c) && i > ps ? disp_[static_cast<std::size_t>(i - 1)] : c;
           if (space && !IsBreakSpace(n)) {
             candEnd = spaceAt;
             candNext = i + 1;
             candWidth = spaceX;
-          } else if (CjkBreak(lead, n)) {
+          } else if (TextBreakAllowedAt(disp_.substr(static_cast<std::size_t>(ps), static_cast<std::size_t>(pe - ps)),
+                                        static_cast<std::size_t>(i + 1 - ps))) {
             candEnd = candNext = i + 1;
             candWidth = x;
           }

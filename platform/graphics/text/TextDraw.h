@@ -1,5 +1,6 @@
 // Drawing text into a DC: logical/device lengths, a Cairo context over the
-// DC's pixels, and one line of text painted in a text cell.
+// DC's pixels, and one line of text painted in a text cell. Internal to
+// platform/graphics (it names Cairo's types).
 #pragma once
 
 #include <cairo.h>
@@ -18,7 +19,6 @@ namespace gdi::text {
 Integer DevToLogX(const DcState& st, Integer v);
 Integer DevToLogY(const DcState& st, Integer v);
 Integer LogToDevX(const DcState& st, Integer v);
-Integer LogToDevY(const DcState& st, Integer v);
 
 // A Cairo context over the part of a DC's surface inside device bounds,
 // clipped by the DC; cr() is null when nothing there can be drawn.

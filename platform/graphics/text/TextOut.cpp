@@ -30,9 +30,6 @@ Integer DevToLogY(const DcState& st, Integer v) {
 Integer LogToDevX(const DcState& st, Integer v) {
   return st.mapMode == MM_TEXT ? v : MulDiv(v, st.vpExt.cx, st.winExt.cx);
 }
-Integer LogToDevY(const DcState& st, Integer v) {
-  return st.mapMode == MM_TEXT ? v : MulDiv(v, st.vpExt.cy, st.winExt.cy);
-}
 
 Painter::Painter(HDC dc, const TRect& deviceBounds) : canvas_(dc, deviceBounds) {
   if (!canvas_.Ok()) return;

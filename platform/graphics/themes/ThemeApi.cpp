@@ -43,6 +43,7 @@ std::atomic<int> gOverride{-1};  // -1: follow the environment
 std::atomic<DWORD> gAppProperties{STAP_ALLOW_NONCLIENT | STAP_ALLOW_CONTROLS | STAP_ALLOW_WEBCONTENT};
 std::atomic<TThemeImageListDraw> gImageListDraw{nullptr};
 std::atomic<TThemeParentBackgroundPaint> gParentPaint{nullptr};
+std::atomic<TThemeChangedHook> gThemeChanged{nullptr};
 std::atomic<bool> gLibraryPresent{false};
 
 bool Lookup(HTHEME theme, ThemeClass& cls) {
@@ -134,7 +135,15 @@ TThemeScheme CurrentThemeScheme() {
   return TThemeScheme::Off;
 }
 
-void SetThemeScheme(std::optional<TThemeScheme> scheme) { gOverride = scheme ? static_cast<int>(*scheme) : -1; }
+void SetThemeScheme(std::optional<TThemeScheme> scheme) {
+  const TThemeScheme before = CurrentThemeScheme();
+  gOverride = scheme ? static_cast<int>(*scheme) : -1;
+  if (CurrentThemeScheme() == before) return;
+  ThemeServices()->UpdateThemes();
+  if (TThemeChangedHook hook = gThemeChanged.load()) hook();
+}
+
+void SetThemeChangedHook(TThemeChangedHook hook) { gThemeChanged = hook; }
 
 bool ThemeLibraryPresent() { return gLibraryPresent; }
 

@@ -1,6 +1,6 @@
 #include "platform/ui/Buttons.h"
 #include "platform/ui/buttons/Glyph.h"
-#include "platform/ui/buttons/Internal.h"
+#include "platform/ui/buttons/ButtonWindow.h"
 
 namespace {
 

@@ -4,59 +4,11 @@
 // behaviour, and painting in the classic look or through the theme library.
 #include <map>
 
-#include "platform/ui/buttons/Internal.h"
+#include "platform/ui/buttons/ButtonWindow.h"
 
 namespace ui {
 
 // ---- Helpers shared by the controls of this folder ----------------------------
-
-HFONT FontOr(HFONT font) { return font ? font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)); }
-
-HFONT ControlFont(TControl* c) { return c && c->Font() ? c->Font()->Handle() : FontOr(nullptr); }
-
-Integer FontHeight(HFONT font) {
-  HDC dc = GetDC(0);
-  HGDIOBJ old = SelectObject(dc, FontOr(font));
-  TEXTMETRICW tm;
-  GetTextMetricsW(dc, &tm);
-  SelectObject(dc, old);
-  ReleaseDC(0, dc);
-  return tm.tmHeight;
-}
-
-TSize TextSize(HFONT font, const String& text, UINT format) {
-  HDC dc = GetDC(0);
-  HGDIOBJ old = SelectObject(dc, FontOr(font));
-  RECT r{0, 0, 0, 0};
-  if (format & DT_WORDBREAK) r.Right = 10000;
-  if (text.empty()) {
-    TEXTMETRICW tm;
-    GetTextMetricsW(dc, &tm);
-    r.Bottom = tm.tmHeight;
-  } else {
-    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, format | DT_CALCRECT);
-  }
-  SelectObject(dc, old);
-  ReleaseDC(0, dc);
-  return {r.Width(), r.Height()};
-}
-
-void DrawStateText(HDC dc, const String& text, TRect r, UINT format, bool enabled, COLORREF color) {
-  int oldMode = SetBkMode(dc, TRANSPARENT);
-  auto n = static_cast<int>(text.size());
-  if (enabled) {
-    SetTextColor(dc, color);
-    DrawTextW(dc, text.c_str(), n, &r, format);
-  } else {
-    RECT s = r;
-    OffsetRect(&s, 1, 1);
-    SetTextColor(dc, GetSysColor(COLOR_BTNHIGHLIGHT));
-    DrawTextW(dc, text.c_str(), n, &s, format);
-    SetTextColor(dc, GetSysColor(COLOR_BTNSHADOW));
-    DrawTextW(dc, text.c_str(), n, &r, format);
-  }
-  SetBkMode(dc, oldMode);
-}
 
 bool ThemedFor(HWND wnd, const Char* className) {
   if (!IsThemeActive()) return false;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/SysUtils.h"
-#include "platform/ui/buttons/Internal.h"
+#include "platform/ui/buttons/ButtonWindow.h"
 
 // ---- Frame3D -------------------------------------------------------------------------
 

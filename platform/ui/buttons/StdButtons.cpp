@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/ui/ActnList.h"
-#include "platform/ui/buttons/Internal.h"
+#include "platform/ui/buttons/ButtonWindow.h"
 
 // ---- TButtonControl -------------------------------------------------------------
 

@@ -16,7 +16,27 @@ struct TEntry {
   HGLOBAL Data = 0;
 };
 
+// The blocks on the clipboard belong to the store until they are replaced,
+// emptied or the process ends.
 struct TStore {
+  // The global-memory table is made first, so that it outlives the store
+  // and the blocks can still be freed when the store goes at exit.
+  TStore() { GlobalSize(0); }
+  ~TStore() { FreeAll(); }
+  TStore(const TStore&) = delete;
+  TStore& operator=(const TStore&) = delete;
+
+  void FreeDerived() {
+    for (auto& d : Derived) GlobalFree(d.second);
+    Derived.clear();
+  }
+  void FreeAll() {
+    FreeDerived();
+    for (auto& e : Entries)
+      if (e.Data) GlobalFree(e.Data);
+    Entries.clear();
+  }
+
   std::vector<TEntry> Entries;       // formats as set, in order
   std::map<UINT, HGLOBAL> Derived;   // text formats made on request
   bool Open = false;
@@ -43,18 +63,6 @@ TEntry* Find(UINT format) {
   for (auto& e : S().Entries)
     if (e.Format == format) return &e;
   return nullptr;
-}
-
-void FreeDerived() {
-  for (auto& d : S().Derived) GlobalFree(d.second);
-  S().Derived.clear();
-}
-
-void FreeAll() {
-  FreeDerived();
-  for (auto& e : S().Entries)
-    if (e.Data) GlobalFree(e.Data);
-  S().Entries.clear();
 }
 
 // The text format the derived ones are made from: Unicode first.
@@ -86,7 +94,7 @@ void PollExternal() {
   if (s.Open) return;
   TExternalClipboard ext;
   if (!ClipboardBackend().TakeExternal(ext)) return;
-  FreeAll();
+  s.FreeAll();
   s.Owner = 0;
   for (auto& item : ext.Items) {
     UINT f = item.Format ? item.Format : RegisterClipboardFormat(item.Name);
@@ -230,7 +238,7 @@ void THeadlessClipboard::PutExternalText(const String& Text) {
 
 void ResetClipboard() {
   TStore& s = S();
-  FreeAll();
+  s.FreeAll();
   s.Open = false;
   s.OpenWindow = 0;
   s.Owner = 0;
@@ -272,7 +280,7 @@ BOOL CloseClipboard() {
 BOOL EmptyClipboard() {
   TStore& s = S();
   if (!s.Open) return FALSE;
-  FreeAll();
+  s.FreeAll();
   s.Owner = s.OpenWindow;
   s.ChangedWhileOpen = true;
   ++s.Sequence;
@@ -291,7 +299,7 @@ HANDLE SetClipboardData(UINT format, HANDLE mem) {
     s.Entries.push_back({format, mem});
   }
   // Derived text may now come from another source.
-  if (IsTextFormat(format)) FreeDerived();
+  if (IsTextFormat(format)) s.FreeDerived();
   s.ChangedWhileOpen = true;
   ++s.Sequence;
   return mem;

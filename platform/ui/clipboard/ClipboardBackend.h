@@ -65,6 +65,7 @@ class THeadlessClipboard : public IClipboardBackend {
   bool TakeExternal(TExternalClipboard& Content) override;
   // Another program puts this on the clipboard (taken at the next look).
   void PutExternal(TExternalClipboard Content);
+  // The same with a Unicode text alone.
   void PutExternalText(const String& Text);
   // How many times the program's clipboard changed.
   Integer Changes() const { return changes_; }

@@ -3,23 +3,13 @@
 
 #include <algorithm>
 
+#include "platform/ui/common/ControlText.h"
+
 namespace ui::tips {
 
 namespace {
 
 constexpr Integer kPad = 6, kIcon = 16, kGap = 6, kRound = 10;
-
-HFONT TipFont(bool bold) {
-  static HFONT normal = nullptr, heavy = nullptr;
-  if (!normal) {
-    LOGFONTW lf{};
-    GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof(lf), &lf);
-    normal = CreateFontIndirectW(&lf);
-    lf.lfWeight = FW_BOLD;
-    heavy = CreateFontIndirectW(&lf);
-  }
-  return bold ? heavy : normal;
-}
 
 UINT TextFlags(const TTipLook& l) { return DT_NOPREFIX | (l.MaxWidth > 0 ? DT_WORDBREAK : 0); }
 
@@ -39,8 +29,8 @@ struct TLayout {
 
 TLayout LayoutOf(HDC dc, const TTipLook& l) {
   TLayout y;
-  y.Title = TextExtent(dc, l.Title, TipFont(true), DT_NOPREFIX | DT_SINGLELINE, 0);
-  y.Text = TextExtent(dc, l.Text, TipFont(false), TextFlags(l), l.MaxWidth);
+  y.Title = TextExtent(dc, l.Title, GuiFont(true), DT_NOPREFIX | DT_SINGLELINE, 0);
+  y.Text = TextExtent(dc, l.Text, GuiFont(false), TextFlags(l), l.MaxWidth);
   bool head = !l.Title.empty() || (l.Balloon && l.Icon);
   if (head) y.HeadHeight = std::max<Integer>(y.Title.cy, l.Icon ? kIcon : 0) + kGap;
   return y;
@@ -111,13 +101,13 @@ void Draw(HDC dc, const RECT& rect, const TTipLook& l) {
       tx += kIcon + kGap;
     }
     if (!l.Title.empty()) {
-      HGDIOBJ of = SelectObject(dc, TipFont(true));
+      HGDIOBJ of = SelectObject(dc, GuiFont(true));
       RECT tr{tx, top, rect.Right - kPad, top + y.HeadHeight - kGap};
       DrawTextW(dc, l.Title.c_str(), static_cast<int>(l.Title.size()), &tr, DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER);
       SelectObject(dc, of);
     }
   }
-  HGDIOBJ of = SelectObject(dc, TipFont(false));
+  HGDIOBJ of = SelectObject(dc, GuiFont(false));
   RECT r{x, top + y.HeadHeight, rect.Right - kPad, rect.Bottom - kPad};
   DrawTextW(dc, l.Text.c_str(), static_cast<int>(l.Text.size()), &r, TextFlags(l));
   SelectObject(dc, of);

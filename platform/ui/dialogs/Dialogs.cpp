@@ -7,9 +7,11 @@
 #include "platform/core/FileUtils.h"
 #include "platform/core/SysUtils.h"
 #include "platform/core/TypInfo.h"
-#include "platform/ui/Backend.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/StdButtons.h"
+#include "platform/ui/common/ControlText.h"
+#include "platform/ui/dialogs/DialogMessageBox.h"
+#include "platform/ui/winsys/Backend.h"
 
 IMPLEMENT_ENUM_INFO(TMsgDlgType, u"mtWarning", u"mtError", u"mtInformation", u"mtConfirmation", u"mtCustom")
 IMPLEMENT_ENUM_INFO(TMsgDlgBtn, u"mbYes", u"mbNo", u"mbOK", u"mbCancel", u"mbAbort", u"mbRetry", u"mbIgnore", u"mbAll",
@@ -149,16 +151,6 @@ std::optional<TMsgDlgBtn> CancelButtonOf(TMsgDlgButtons b) {
   return std::nullopt;
 }
 
-TSize TextSize(HFONT font, const String& text, Integer maxWidth) {
-  HDC dc = GetDC(0);
-  HGDIOBJ old = SelectObject(dc, font);
-  RECT r{0, 0, maxWidth, 0};
-  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
-  SelectObject(dc, old);
-  ReleaseDC(0, dc);
-  return {r.Right - r.Left, r.Bottom - r.Top};
-}
-
 constexpr Integer kMargin = 10, kButtonWidth = 75, kButtonHeight = 25, kButtonGap = 8;
 
 void PlaceForm(TForm* f, Integer x, Integer y) {
@@ -186,17 +178,28 @@ ui::TFileDialogProc& FileDialogProc() {
   return p;
 }
 
+// Runs a message dialog once and frees it; the answer is logged in Rec.
+TModalResult RunMessage(TDialogForm* f, std::optional<TModalResult> answer, ui::TDialogRecord& rec) {
+  TModalResult r = mrCancel;
+  try {
+    r = f->Run(answer);
+  } catch (...) {
+    f->Free();
+    throw;
+  }
+  f->Free();
+  rec.Result = r;
+  Log(rec);
+  return r;
+}
+
 // Message boxes of the Win32 call as message dialogs of the layer when a
 // user answers them (not headless); headless keeps the layer's own box.
 ui::TMessageBoxProc PreviousMessageBoxProc = nullptr;
 
 int DialogMessageBox(HWND owner, const String& text, const String& caption, UINT type) {
   if (ui::Backend().Headless() && PreviousMessageBoxProc) return PreviousMessageBoxProc(owner, text, caption, type);
-  ui::TDialogRecord rec;
-  rec.Kind = u"MessageBox";
-  rec.Caption = caption;
-  rec.Text = text;
-  rec.Flags = type;
+  ui::TDialogRecord rec(u"MessageBox", caption, text, type);
   Integer result = 0;
   String value;
   rec.Scripted = Scripted(rec, result, value);
@@ -215,29 +218,20 @@ int DialogMessageBox(HWND owner, const String& text, const String& caption, UINT
   }
   auto* f = static_cast<TDialogForm*>(CreateMessageDialog(text, dt, buttons));
   f->SetCaption(caption);
+  PlaceForm(f, -1, -1);  // centred on the screen, as the system's box
   std::optional<TModalResult> answer;
   if (rec.Scripted) answer = result;
-  TModalResult r = mrCancel;
-  try {
-    r = f->Run(answer);
-  } catch (...) {
-    f->Free();
-    throw;
-  }
-  f->Free();
-  rec.Result = r;
-  Log(rec);
-  return r;
+  return RunMessage(f, answer, rec);
 }
 
-void InstallMessageBox() {
+}  // namespace
+
+void ui::InstallDialogMessageBox() {
   static bool done = false;
   if (done) return;
   done = true;
   PreviousMessageBoxProc = ui::SetMessageBoxProc(&DialogMessageBox);
 }
-
-}  // namespace
 
 IMPLEMENT_CLASS(TDialogForm, TForm)
 
@@ -252,7 +246,7 @@ TForm* CreateMessageDialog(const String& Msg, TMsgDlgType DlgType, TMsgDlgButton
   f->Mark = DlgType;
   // A type other than mtCustom has its mark left of the text.
   Integer textLeft = DlgType == TMsgDlgType::mtCustom ? kMargin : kMargin + 32 + kMargin;
-  TSize text = TextSize(f->Font()->Handle(), Msg, 480);
+  TSize text = ui::TextSize(f->Font()->Handle(), Msg, DT_WORDBREAK | DT_NOPREFIX, 480);
   if (DlgType != TMsgDlgType::mtCustom) text.cy = std::max<Integer>(text.cy, 32);
   auto* label = new TLabel(f);
   label->SetName(u"Message");
@@ -295,13 +289,8 @@ Integer MessageDlgPosHelp(const String& Msg, TMsgDlgType DlgType, TMsgDlgButtons
                           Integer Y, const String& HelpFileName) {
   (void)HelpCtx;
   (void)HelpFileName;
-  InstallMessageBox();
   Buttons = Effective(Buttons);
-  ui::TDialogRecord rec;
-  rec.Kind = u"MessageDlg";
-  rec.Caption = TitleOf(DlgType);
-  rec.Text = Msg;
-  rec.Flags = IconFlagOf(DlgType);
+  ui::TDialogRecord rec(u"MessageDlg", TitleOf(DlgType), Msg, IconFlagOf(DlgType));
   Integer result = 0;
   String value;
   rec.Scripted = Scripted(rec, result, value);
@@ -310,17 +299,7 @@ Integer MessageDlgPosHelp(const String& Msg, TMsgDlgType DlgType, TMsgDlgButtons
   else if (ui::Backend().Headless()) answer = kButtons[static_cast<int>(DefaultButtonOf(Buttons))].Result;
   auto* f = static_cast<TDialogForm*>(CreateMessageDialog(Msg, DlgType, Buttons));
   PlaceForm(f, X, Y);
-  TModalResult r = mrCancel;
-  try {
-    r = f->Run(answer);
-  } catch (...) {
-    f->Free();
-    throw;
-  }
-  f->Free();
-  rec.Result = r;
-  Log(rec);
-  return r;
+  return RunMessage(f, answer, rec);
 }
 
 Integer MessageDlgPos(const String& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, LongInt HelpCtx, Integer X,
@@ -341,11 +320,7 @@ void ShowMessage(const String& Msg) { ShowMessagePos(Msg, -1, -1); }
 // ---- Input prompts --------------------------------------------------------------------
 
 bool InputQuery(const String& ACaption, const String& APrompt, String& Value) {
-  InstallMessageBox();
-  ui::TDialogRecord rec;
-  rec.Kind = u"InputBox";
-  rec.Caption = ACaption;
-  rec.Text = APrompt;
+  ui::TDialogRecord rec(u"InputBox", ACaption, APrompt);
   rec.Value = Value;
   Integer result = 0;
   String scripted;
@@ -453,10 +428,7 @@ bool TOpenDialog::Execute() {
   req.OverwritePrompt = options_.Contains(TOpenOption::ofOverwritePrompt);
   req.FileMustExist = options_.Contains(TOpenOption::ofFileMustExist);
 
-  ui::TDialogRecord rec;
-  rec.Kind = req.Save ? u"SaveDialog" : u"OpenDialog";
-  rec.Caption = title_;
-  rec.Text = filter_;
+  ui::TDialogRecord rec(req.Save ? u"SaveDialog" : u"OpenDialog", title_, filter_);
   Integer result = 0;
   String value;
   rec.Scripted = Scripted(rec, result, value);
@@ -524,5 +496,4 @@ void RegisterDialogClasses() {
   if (done) return;
   done = true;
   RegisterClasses({TOpenDialog::StaticClass(), TSaveDialog::StaticClass()});
-  InstallMessageBox();
 }

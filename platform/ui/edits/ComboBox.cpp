@@ -2,121 +2,32 @@
 #include <algorithm>
 
 #include "platform/core/SysUtils.h"
-#include "platform/ui/Backend.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/edits/EditWindow.h"
+#include "platform/ui/edits/ItemList.h"
 #include "platform/ui/edits/TextMeasure.h"
+#include "platform/ui/winsys/Backend.h"
 
 namespace {
-Integer SortedPos(TStringList* list, const String& S) {
-  Integer lo = 0, hi = list->Count();
-  while (lo < hi) {
-    Integer mid = (lo + hi) / 2;
-    if (AnsiCompareText(S, list->Strings(mid)) < 0) hi = mid;
-    else lo = mid + 1;
-  }
-  return lo;
-}
-}  // namespace
 
-class TComboBoxStrings : public TStrings {
+// The combo box's items over CB_ messages; its selection is ItemIndex's.
+class TComboBoxStrings final : public ui::TItemList {
  public:
-  explicit TComboBoxStrings(TCustomComboBox* Combo) : cb_(Combo) {}
-
-  Integer Add(const String& S) override { return AddObject(S, nullptr); }
-
-  Integer AddObject(const String& S, TObject* AObject) override {
-    if (!cb_->HandleAllocated()) {
-      Integer at = cb_->sorted_ ? SortedPos(cb_->saved_, S) : cb_->saved_->Count();
-      cb_->saved_->InsertObject(at, S, AObject);
-      if (cb_->savedIndex_ >= at) ++cb_->savedIndex_;
-      return at;
-    }
-    LRESULT i = SendMessageW(cb_->handle_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(S.c_str()));
-    if (i < 0) throw EOutOfResources(u"Insufficient space to insert line");
-    if (AObject) SendMessageW(cb_->handle_, CB_SETITEMDATA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(AObject));
-    return static_cast<Integer>(i);
-  }
-
-  void Insert(Integer Index, const String& S) override {
-    if (!cb_->HandleAllocated()) {
-      if (Index < 0 || Index > cb_->saved_->Count()) Error("List index out of bounds (%d)", Index);
-      cb_->saved_->Insert(Index, S);
-      if (cb_->savedIndex_ >= Index) ++cb_->savedIndex_;
-      return;
-    }
-    if (SendMessageW(cb_->handle_, CB_INSERTSTRING, static_cast<WPARAM>(Index), reinterpret_cast<LPARAM>(S.c_str())) < 0)
-      Error("List index out of bounds (%d)", Index);
-  }
-
-  void Delete(Integer Index) override {
-    if (!cb_->HandleAllocated()) {
-      cb_->saved_->Delete(Index);
-      if (cb_->savedIndex_ == Index) cb_->savedIndex_ = -1;
-      else if (cb_->savedIndex_ > Index) --cb_->savedIndex_;
-      return;
-    }
-    if (SendMessageW(cb_->handle_, CB_DELETESTRING, static_cast<WPARAM>(Index), 0) < 0)
-      Error("List index out of bounds (%d)", Index);
-  }
-
-  void Clear() override {
-    if (!cb_->HandleAllocated()) {
-      cb_->saved_->Clear();
-      cb_->savedIndex_ = -1;
-      return;
-    }
-    SendMessageW(cb_->handle_, CB_RESETCONTENT, 0, 0);
-  }
-
-  Integer IndexOf(const String& S) const override {
-    if (!cb_->HandleAllocated()) return cb_->saved_->IndexOf(S);
-    LRESULT i = SendMessageW(cb_->handle_, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(S.c_str()));
-    return i < 0 ? -1 : static_cast<Integer>(i);
-  }
+  explicit TComboBoxStrings(TCustomComboBox* Combo, const bool& Sorted)
+      : TItemList(Combo, ui::kComboBoxItems, Sorted), cb_(Combo) {}
 
  protected:
-  String Get(Integer Index) const override {
-    if (!cb_->HandleAllocated()) return cb_->saved_->Strings(Index);
-    LRESULT n = SendMessageW(cb_->handle_, CB_GETLBTEXTLEN, static_cast<WPARAM>(Index), 0);
-    if (n < 0) Error("List index out of bounds (%d)", Index);
-    String s(static_cast<std::size_t>(n) + 1, u'\0');
-    n = SendMessageW(cb_->handle_, CB_GETLBTEXT, static_cast<WPARAM>(Index), reinterpret_cast<LPARAM>(s.data()));
-    s.resize(static_cast<std::size_t>(std::max<LRESULT>(0, n)));
-    return s;
-  }
-
-  Integer GetCount() const override {
-    if (!cb_->HandleAllocated()) return cb_->saved_->Count();
-    return static_cast<Integer>(SendMessageW(cb_->handle_, CB_GETCOUNT, 0, 0));
-  }
-
-  TObject* GetObject(Integer Index) const override {
-    if (!cb_->HandleAllocated()) return cb_->saved_->Objects(Index);
-    LRESULT d = SendMessageW(cb_->handle_, CB_GETITEMDATA, static_cast<WPARAM>(Index), 0);
-    if (d == CB_ERR) Error("List index out of bounds (%d)", Index);
-    return reinterpret_cast<TObject*>(d);
-  }
-
-  void PutObject(Integer Index, TObject* AObject) override {
-    if (!cb_->HandleAllocated()) {
-      cb_->saved_->SetObjects(Index, AObject);
-      return;
-    }
-    if (SendMessageW(cb_->handle_, CB_SETITEMDATA, static_cast<WPARAM>(Index), reinterpret_cast<LPARAM>(AObject)) < 0)
-      Error("List index out of bounds (%d)", Index);
-  }
-
-  void SetUpdateState(bool Updating) override {
-    if (!cb_->HandleAllocated()) return;
-    SendMessageW(cb_->handle_, WM_SETREDRAW, Updating ? FALSE : TRUE, 0);
-    if (!Updating) cb_->Refresh();
-  }
+  Integer SelectedIndex() override { return cb_->ItemIndex(); }
+  void SelectIndex(Integer Index) override { cb_->SetItemIndex(Index); }
 
  private:
   TCustomComboBox* cb_;
 };
+
+ui::TItemList& ItemList(TCustomComboBox* c) { return *static_cast<ui::TItemList*>(c->Items()); }
+
+}  // namespace
 
 // The framework's hook on the combo box's edit: focus bookkeeping of the
 // form and the control's key events (OnKeyDown, OnKeyPress, OnKeyUp, the
@@ -180,8 +91,7 @@ TCustomComboBox::TCustomComboBox(TComponent* AOwner) : TWinControl(AOwner) {
   parentColor_ = false;
   tabStop_ = true;
   itemHeight_ = 16;
-  saved_ = new TStringList();
-  items_ = new TComboBoxStrings(this);
+  items_ = new TComboBoxStrings(this, sorted_);
   canvas_ = new TControlCanvas;
   canvas_->SetControl(this);
   SetBounds(left_, top_, 145, 21);
@@ -190,7 +100,6 @@ TCustomComboBox::TCustomComboBox(TComponent* AOwner) : TWinControl(AOwner) {
 TCustomComboBox::~TCustomComboBox() {
   if (handle_) DestroyWindowHandle();
   items_->Free();
-  saved_->Free();
   delete canvas_;
 }
 
@@ -231,39 +140,20 @@ void TCustomComboBox::CreateWnd() {
     SendMessageW(handle_, CB_SETITEMHEIGHT, 0, itemHeight_);
     SendMessageW(handle_, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), itemHeight_);
   }
-  SetItemsFromSaved();
+  // The items kept while there was no window, the selection, and the
+  // edit's own text (typed, not an item).
+  const Integer index = ItemList(this).RestoreWindow(handle_);
+  if (index >= 0) SendMessageW(handle_, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+  if (editHandle_ && !savedText_.empty()) SetWindowTextW(handle_, savedText_.c_str());
+  savedText_.clear();
   adjusting_ = true;
   if (style_ != TComboBoxStyle::csSimple) SetBounds(left_, top_, width_, FixedHeight());
   adjusting_ = false;
 }
 
-void TCustomComboBox::SetItemsFromSaved() {
-  for (Integer i = 0; i < saved_->Count(); ++i) {
-    LRESULT at = SendMessageW(handle_, sorted_ ? CB_ADDSTRING : CB_INSERTSTRING, static_cast<WPARAM>(-1),
-                              reinterpret_cast<LPARAM>(saved_->Strings(i).c_str()));
-    if (at >= 0 && saved_->Objects(i))
-      SendMessageW(handle_, CB_SETITEMDATA, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(saved_->Objects(i)));
-  }
-  saved_->Clear();
-  if (savedIndex_ >= 0) SendMessageW(handle_, CB_SETCURSEL, static_cast<WPARAM>(savedIndex_), 0);
-  savedIndex_ = -1;
-  // The edit's own text (typed, not an item) comes back too.
-  if (editHandle_ && !savedText_.empty()) SetWindowTextW(handle_, savedText_.c_str());
-  savedText_.clear();
-}
-
 void TCustomComboBox::DestroyWnd() {
   if (handle_) {
-    saved_->Clear();
-    Integer n = static_cast<Integer>(SendMessageW(handle_, CB_GETCOUNT, 0, 0));
-    for (Integer i = 0; i < n; ++i) {
-      LRESULT len = SendMessageW(handle_, CB_GETLBTEXTLEN, static_cast<WPARAM>(i), 0);
-      String s(static_cast<std::size_t>(std::max<LRESULT>(0, len)) + 1, u'\0');
-      len = SendMessageW(handle_, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(s.data()));
-      s.resize(static_cast<std::size_t>(std::max<LRESULT>(0, len)));
-      saved_->AddObject(s, reinterpret_cast<TObject*>(SendMessageW(handle_, CB_GETITEMDATA, static_cast<WPARAM>(i), 0)));
-    }
-    savedIndex_ = static_cast<Integer>(SendMessageW(handle_, CB_GETCURSEL, 0, 0));
+    ItemList(this).SaveWindow(handle_);
     savedText_ = editHandle_ ? GetWindowTextOf(handle_) : String();
   }
   editHandle_ = 0;
@@ -277,7 +167,7 @@ Integer TCustomComboBox::FixedHeight() {
   if (HandleAllocated()) {
     field = static_cast<Integer>(SendMessageW(handle_, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0));
   } else {
-    ui::TMeasureDC m(ui::ControlFontHandle(this));
+    ui::TMeasureDC m(ui::ControlFont(this));
     TEXTMETRICW tm;
     GetTextMetricsW(m.DC(), &tm);
     field = tm.tmHeight + 2;
@@ -292,15 +182,15 @@ void TCustomComboBox::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Int
 }
 
 Integer TCustomComboBox::ItemIndex() {
-  if (!HandleAllocated()) return savedIndex_;
+  if (!HandleAllocated()) return ItemList(this).KeptIndex();
   return static_cast<Integer>(SendMessageW(handle_, CB_GETCURSEL, 0, 0));
 }
 
 void TCustomComboBox::SetItemIndex(Integer V) {
   if (!HandleAllocated()) {
-    savedIndex_ = V;
-    if (V >= 0 && V < saved_->Count() && (style_ == TComboBoxStyle::csDropDown || style_ == TComboBoxStyle::csSimple))
-      text_ = saved_->Strings(V);
+    ItemList(this).SetKeptIndex(V);
+    if (V >= 0 && V < items_->Count() && (style_ == TComboBoxStyle::csDropDown || style_ == TComboBoxStyle::csSimple))
+      text_ = ItemList(this).KeptText(V);
     return;
   }
   if (ItemIndex() != V) SendMessageW(handle_, CB_SETCURSEL, static_cast<WPARAM>(V), 0);
@@ -326,14 +216,10 @@ void TCustomComboBox::SetDroppedDown(bool V) { SendMessageW(Handle(), CB_SHOWDRO
 void TCustomComboBox::SetSorted(bool V) {
   if (sorted_ == V) return;
   sorted_ = V;
-  if (!HandleAllocated() && V) {
-    std::vector<std::pair<String, TObject*>> all;
-    for (Integer i = 0; i < saved_->Count(); ++i) all.emplace_back(saved_->Strings(i), saved_->Objects(i));
-    saved_->Clear();
-    for (auto& a : all) saved_->InsertObject(SortedPos(saved_, a.first), a.first, a.second);
-    savedIndex_ = -1;
-  }
   RecreateWnd();
+  // Kept in a sorted window's order too (no window before, or none made
+  // again yet).
+  if (!HandleAllocated() && V) ItemList(this).SortKept();
 }
 
 void TCustomComboBox::SetMaxLength(Integer V) {

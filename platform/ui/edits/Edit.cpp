@@ -163,7 +163,7 @@ void TCustomEdit::DoSetMaxLength(Integer Value) {
 
 void TCustomEdit::AdjustHeight() {
   if (adjusting_) return;
-  ui::TMeasureDC m(ui::ControlFontHandle(this));
+  ui::TMeasureDC m(ui::ControlFont(this));
   TEXTMETRICW tm;
   if (!GetTextMetricsW(m.DC(), &tm)) return;
   Integer border = GetSystemMetrics(SM_CYBORDER) * (Ctl3D() ? 8 : 6);

@@ -4,123 +4,30 @@
 #include "platform/core/SysUtils.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/edits/EditWindow.h"
+#include "platform/ui/edits/ItemList.h"
 #include "platform/ui/edits/TextMeasure.h"
 
 TOwnerDrawState OwnerDrawStateOf(UINT ItemState) { return TOwnerDrawState::FromInt(ItemState & 0x1FFF); }
 
-// Inserts into a list kept in the order a sorted list window keeps.
-static Integer SortedInsert(TStringList* list, const String& S, TObject* AObject) {
-  Integer lo = 0, hi = list->Count();
-  while (lo < hi) {
-    Integer mid = (lo + hi) / 2;
-    if (AnsiCompareText(S, list->Strings(mid)) < 0) hi = mid;
-    else lo = mid + 1;
-  }
-  list->InsertObject(lo, S, AObject);
-  return lo;
-}
+namespace {
 
-class TListBoxStrings : public TStrings {
+// The list box's items over LB_ messages; its selection is ItemIndex's.
+class TListBoxStrings final : public ui::TItemList {
  public:
-  explicit TListBoxStrings(TCustomListBox* ListBox) : lb_(ListBox) {}
-
-  Integer Add(const String& S) override { return AddObject(S, nullptr); }
-
-  Integer AddObject(const String& S, TObject* AObject) override {
-    if (!lb_->HandleAllocated()) {
-      if (lb_->sorted_) return SortedInsert(lb_->saved_, S, AObject);
-      return lb_->saved_->AddObject(S, AObject);
-    }
-    LRESULT i = SendMessageW(lb_->handle_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(S.c_str()));
-    if (i < 0) throw EOutOfResources(u"Insufficient space to insert line");
-    if (AObject) SendMessageW(lb_->handle_, LB_SETITEMDATA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(AObject));
-    return static_cast<Integer>(i);
-  }
-
-  void Insert(Integer Index, const String& S) override {
-    if (!lb_->HandleAllocated()) {
-      if (Index < 0 || Index > lb_->saved_->Count()) Error("List index out of bounds (%d)", Index);
-      lb_->saved_->Insert(Index, S);
-      return;
-    }
-    if (SendMessageW(lb_->handle_, LB_INSERTSTRING, static_cast<WPARAM>(Index), reinterpret_cast<LPARAM>(S.c_str())) < 0)
-      Error("List index out of bounds (%d)", Index);
-  }
-
-  void Delete(Integer Index) override {
-    if (!lb_->HandleAllocated()) {
-      lb_->saved_->Delete(Index);
-      return;
-    }
-    if (SendMessageW(lb_->handle_, LB_DELETESTRING, static_cast<WPARAM>(Index), 0) < 0)
-      Error("List index out of bounds (%d)", Index);
-  }
-
-  void Clear() override {
-    if (!lb_->HandleAllocated()) {
-      lb_->saved_->Clear();
-      lb_->savedIndex_ = -1;
-      return;
-    }
-    SendMessageW(lb_->handle_, LB_RESETCONTENT, 0, 0);
-  }
-
-  Integer IndexOf(const String& S) const override {
-    if (!lb_->HandleAllocated()) return lb_->saved_->IndexOf(S);
-    LRESULT i = SendMessageW(lb_->handle_, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(S.c_str()));
-    return i < 0 ? -1 : static_cast<Integer>(i);
-  }
+  explicit TListBoxStrings(TCustomListBox* ListBox, const bool& Sorted)
+      : TItemList(ListBox, ui::kListBoxItems, Sorted), lb_(ListBox) {}
 
  protected:
-  String Get(Integer Index) const override {
-    if (!lb_->HandleAllocated()) return lb_->saved_->Strings(Index);
-    LRESULT n = SendMessageW(lb_->handle_, LB_GETTEXTLEN, static_cast<WPARAM>(Index), 0);
-    if (n < 0) Error("List index out of bounds (%d)", Index);
-    String s(static_cast<std::size_t>(n) + 1, u'\0');
-    n = SendMessageW(lb_->handle_, LB_GETTEXT, static_cast<WPARAM>(Index), reinterpret_cast<LPARAM>(s.data()));
-    s.resize(static_cast<std::size_t>(std::max<LRESULT>(0, n)));
-    return s;
-  }
-
-  Integer GetCount() const override {
-    if (!lb_->HandleAllocated()) return lb_->saved_->Count();
-    return static_cast<Integer>(SendMessageW(lb_->handle_, LB_GETCOUNT, 0, 0));
-  }
-
-  TObject* GetObject(Integer Index) const override {
-    if (!lb_->HandleAllocated()) return lb_->saved_->Objects(Index);
-    LRESULT d = SendMessageW(lb_->handle_, LB_GETITEMDATA, static_cast<WPARAM>(Index), 0);
-    if (d == LB_ERR) Error("List index out of bounds (%d)", Index);
-    return reinterpret_cast<TObject*>(d);
-  }
-
-  void PutObject(Integer Index, TObject* AObject) override {
-    if (!lb_->HandleAllocated()) {
-      lb_->saved_->SetObjects(Index, AObject);
-      return;
-    }
-    if (SendMessageW(lb_->handle_, LB_SETITEMDATA, static_cast<WPARAM>(Index), reinterpret_cast<LPARAM>(AObject)) < 0)
-      Error("List index out of bounds (%d)", Index);
-  }
-
-  void Put(Integer Index, const String& S) override {
-    Integer sel = lb_->ItemIndex();
-    TObject* o = GetObject(Index);
-    Delete(Index);
-    Insert(Index, S);
-    PutObject(Index, o);
-    lb_->SetItemIndex(sel);
-  }
-
-  void SetUpdateState(bool Updating) override {
-    if (!lb_->HandleAllocated()) return;
-    SendMessageW(lb_->handle_, WM_SETREDRAW, Updating ? FALSE : TRUE, 0);
-    if (!Updating) lb_->Refresh();
-  }
+  Integer SelectedIndex() override { return lb_->ItemIndex(); }
+  void SelectIndex(Integer Index) override { lb_->SetItemIndex(Index); }
 
  private:
   TCustomListBox* lb_;
 };
+
+ui::TItemList& ItemList(TCustomListBox* l) { return *static_cast<ui::TItemList*>(l->Items()); }
+
+}  // namespace
 
 BEGIN_MESSAGE_MAP(TCustomListBox)
   MESSAGE_HANDLER(CN_COMMAND, CNCommand)
@@ -135,8 +42,7 @@ TCustomListBox::TCustomListBox(TComponent* AOwner) : TWinControl(AOwner) {
   parentColor_ = false;
   tabStop_ = true;
   SetBounds(left_, top_, 121, 97);
-  saved_ = new TStringList();
-  items_ = new TListBoxStrings(this);
+  items_ = new TListBoxStrings(this, sorted_);
   canvas_ = new TControlCanvas;
   canvas_->SetControl(this);
 }
@@ -145,7 +51,6 @@ TCustomListBox::~TCustomListBox() {
   // The window goes first, while the item list is still there.
   if (handle_) DestroyWindowHandle();
   items_->Free();
-  saved_->Free();
   delete canvas_;
 }
 
@@ -178,50 +83,28 @@ void TCustomListBox::CreateWnd() {
   if (GetWindowLongW(handle_, GWL_ID) == 0) SetWindowLongPtrW(handle_, GWL_ID, static_cast<LONG_PTR>(handle_));
   if (style_ != TListBoxStyle::lbStandard) SendMessageW(handle_, LB_SETITEMHEIGHT, 0, MAKELPARAM(static_cast<Word>(itemHeight_), 0));
   // The items kept while there was no window.
-  for (Integer i = 0; i < saved_->Count(); ++i) {
-    LRESULT at = SendMessageW(handle_, sorted_ ? LB_ADDSTRING : LB_INSERTSTRING, static_cast<WPARAM>(-1),
-                              reinterpret_cast<LPARAM>(saved_->Strings(i).c_str()));
-    if (at >= 0 && saved_->Objects(i))
-      SendMessageW(handle_, LB_SETITEMDATA, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(saved_->Objects(i)));
-    if (at >= 0 && multiSelect_ && static_cast<std::size_t>(i) < savedSelected_.size() && savedSelected_[i])
-      SendMessageW(handle_, LB_SETSEL, TRUE, at);
-  }
-  saved_->Clear();
-  savedSelected_.clear();
+  const Integer index = ItemList(this).RestoreWindow(handle_);
   SendMessageW(handle_, LB_SETTOPINDEX, static_cast<WPARAM>(savedTop_), 0);
-  if (savedIndex_ >= 0) SetItemIndex(savedIndex_);
-  savedIndex_ = -1;
+  if (index >= 0) SetItemIndex(index);
   savedTop_ = 0;
 }
 
 void TCustomListBox::DestroyWnd() {
   if (handle_) {
-    saved_->Clear();
-    savedSelected_.clear();
-    Integer n = static_cast<Integer>(SendMessageW(handle_, LB_GETCOUNT, 0, 0));
-    for (Integer i = 0; i < n; ++i) {
-      LRESULT len = SendMessageW(handle_, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0);
-      String s(static_cast<std::size_t>(std::max<LRESULT>(0, len)) + 1, u'\0');
-      len = SendMessageW(handle_, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(s.data()));
-      s.resize(static_cast<std::size_t>(std::max<LRESULT>(0, len)));
-      auto* o = reinterpret_cast<TObject*>(SendMessageW(handle_, LB_GETITEMDATA, static_cast<WPARAM>(i), 0));
-      saved_->AddObject(s, o);
-      savedSelected_.push_back(SendMessageW(handle_, LB_GETSEL, static_cast<WPARAM>(i), 0) > 0);
-    }
-    savedIndex_ = ItemIndex();
+    ItemList(this).SaveWindow(handle_);
     savedTop_ = static_cast<Integer>(SendMessageW(handle_, LB_GETTOPINDEX, 0, 0));
   }
   TWinControl::DestroyWnd();
 }
 
 Integer TCustomListBox::ItemIndex() {
-  if (!HandleAllocated()) return savedIndex_;
+  if (!HandleAllocated()) return ItemList(this).KeptIndex();
   return static_cast<Integer>(SendMessageW(handle_, multiSelect_ ? LB_GETCARETINDEX : LB_GETCURSEL, 0, 0));
 }
 
 void TCustomListBox::SetItemIndex(Integer V) {
   if (!HandleAllocated()) {
-    savedIndex_ = V;
+    ItemList(this).SetKeptIndex(V);
     return;
   }
   if (ItemIndex() == V) return;
@@ -299,14 +182,10 @@ void TCustomListBox::SetExtendedSelect(bool V) {
 void TCustomListBox::SetSorted(bool V) {
   if (sorted_ == V) return;
   sorted_ = V;
-  if (!HandleAllocated() && V) {
-    // Kept in the window's order too.
-    std::vector<std::pair<String, TObject*>> all;
-    for (Integer i = 0; i < saved_->Count(); ++i) all.emplace_back(saved_->Strings(i), saved_->Objects(i));
-    saved_->Clear();
-    for (auto& a : all) SortedInsert(saved_, a.first, a.second);
-  }
   RecreateWnd();
+  // Kept in a sorted window's order too (no window before, or none made
+  // again yet).
+  if (!HandleAllocated() && V) ItemList(this).SortKept();
 }
 
 void TCustomListBox::SetIntegralHeight(bool V) {

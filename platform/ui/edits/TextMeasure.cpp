@@ -4,14 +4,8 @@
 
 namespace ui {
 
-HFONT DefaultControlFont() { return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)); }
-
-HFONT ControlFontHandle(TControl* c) {
-  return c && c->Font() ? c->Font()->Handle() : DefaultControlFont();
-}
-
 TItemCanvas::TItemCanvas(TControlCanvas* canvas, TControl* control, HDC dc, bool selected) : canvas_(canvas), dc_(dc) {
-  oldFont_ = SelectObject(dc, ControlFontHandle(control));
+  oldFont_ = SelectObject(dc, ControlFont(control));
   canvas_->Lock();
   canvas_->SetHandle(dc);
   canvas_->SetFont(control->Font());

@@ -7,16 +7,12 @@
 
 #include "platform/graphics/GdiText.h"
 #include "platform/ui/Windows.h"
+#include "platform/ui/common/ControlText.h"
 
 class TControl;
 class TControlCanvas;
 
 namespace ui {
-
-// The font a standard control uses when none was set (WM_SETFONT 0).
-HFONT DefaultControlFont();
-// The font a framework control gives its window (WM_SETFONT).
-HFONT ControlFontHandle(TControl* c);
 
 // Widths of characters in one font, measured once each.
 class TCharWidths {

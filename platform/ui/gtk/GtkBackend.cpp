@@ -10,8 +10,8 @@
 #include "platform/core/SysUtils.h"
 #include "platform/graphics/Gdi.h"
 #include "platform/graphics/Icons.h"
-#include "platform/ui/WindowCore.h"
 #include "platform/ui/gtk/GtkPrivate.h"
+#include "platform/ui/winsys/WindowCore.h"
 
 namespace ui {
 
@@ -162,6 +162,13 @@ GdkCursor* ImageCursor(GdkDisplay* display, const ICONINFOEXW& info) {
 
 TGtkBackend* GtkBackend() { return BackendCreated() ? dynamic_cast<TGtkBackend*>(&Backend()) : nullptr; }
 
+// The program's link keeps this unit (the library's anchor), and loading
+// it makes the GTK back end the layer's display back end.
+extern "C" const int FerrowickGtkBackendAnchor = 1;
+namespace {
+const bool makerSet = (SetDisplayBackendMaker(&MakeGtkBackend), true);
+}  // namespace
+
 std::unique_ptr<IBackend> MakeGtkBackend() {
   static int opened = 0;  // 1 opened, -1 failed
   if (!opened) {
@@ -300,6 +307,7 @@ void TGtkBackend::CreateWindow(HWND wnd, const TBackendWindowParams& p) {
   g_signal_connect(w->Window, "delete-event", G_CALLBACK(OnDelete), w);
   g_signal_connect(w->Window, "configure-event", G_CALLBACK(OnConfigure), w);
   g_signal_connect(w->Window, "grab-broken-event", G_CALLBACK(OnGrabBroken), w);
+  if (!p.Popup) EnableGtkDrops(w->Window, wnd);
   wins_[wnd] = std::move(owned);
   SetWindowBounds(wnd, p.Bounds);
   gtk_widget_realize(w->Window);
@@ -547,6 +555,9 @@ void TGtkBackend::SetCursor(HCURSOR cursor) {
   if (gdkCursor_) g_object_unref(gdkCursor_);
   gdkCursor_ = CursorFor(cursor);
   for (auto& [h, w] : wins_) ApplyCursor(*w);
+  // A busy cursor is set right before long work that handles no events:
+  // sent now, the display shows it while the work runs, not after.
+  gdk_display_flush(gdk_display_get_default());
 }
 
 void TGtkBackend::ApplyCursor(TWin& w) {

@@ -8,8 +8,8 @@
 
 #include "platform/core/SysUtils.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/WindowCore.h"
 #include "platform/ui/gtk/GtkPrivate.h"
+#include "platform/ui/winsys/WindowCore.h"
 
 namespace ui {
 

@@ -2,8 +2,8 @@
 // keep the keypad's own scan codes whether Num Lock gives digits or
 // movement keys (the keypad "." is 0x53 either way, not extended; the
 // Delete key of the editing block is 0x53 extended).
-#include "platform/ui/WindowCore.h"
 #include "platform/ui/gtk/GtkPrivate.h"
+#include "platform/ui/winsys/WindowCore.h"
 
 namespace ui {
 namespace {

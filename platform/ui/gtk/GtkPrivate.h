@@ -14,9 +14,8 @@
 #include <set>
 #include <string>
 
-#include "platform/ui/Backend.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/gtk/GtkBackend.h"
+#include "platform/ui/winsys/Backend.h"
 
 #include <gtk/gtk.h>
 
@@ -73,8 +72,6 @@ class TGtkBackend : public IBackend {
   HWND WindowOf(GdkWindow* Window) const;
   // A Present whose pixels GTK has not drawn yet.
   bool DrawPending(HWND Wnd) const;
-  // The window holding our pointer grab (0: none).
-  HWND GrabbedWindow() const { return grabbed_; }
   // The file chooser of TOpenDialog and TSaveDialog (installed as their
   // file-dialog procedure while this back end is in use).
   bool RunFileDialog(const TFileDialogRequest& Request, TFileDialogAnswer& Answer);
@@ -124,6 +121,13 @@ class TGtkBackend : public IBackend {
   TChooser* chooser_ = nullptr;  // the file chooser up now
 };
 
+// Lets a top-level window take drops of text, files and links from other
+// programs (GtkDrop.cpp).
+void EnableGtkDrops(GtkWidget* Window, HWND Wnd);
+// Opens the display through GTK (X11 only, so that popups sit at screen
+// coordinates). nullptr when no display can be opened: the caller then
+// runs headless.
+std::unique_ptr<IBackend> MakeGtkBackend();
 // The GTK back end in use, or nullptr under another back end.
 TGtkBackend* GtkBackend();
 // Makes the back end's file chooser and system clipboard the ones in use

@@ -1,7 +1,7 @@
 #include "platform/ui/headless/Headless.h"
 
 #include "platform/core/SysUtils.h"
-#include "platform/ui/WindowCore.h"
+#include "platform/ui/winsys/WindowCore.h"
 
 namespace ui {
 

@@ -11,7 +11,7 @@
 #include <map>
 #include <vector>
 
-#include "platform/ui/Backend.h"
+#include "platform/ui/winsys/Backend.h"
 
 namespace ui {
 

@@ -4,11 +4,11 @@
 #include <map>
 
 #include "platform/core/SysUtils.h"
-#include "platform/ui/Backend.h"
-#include "platform/ui/WindowCore.h"
 #include "platform/ui/menus/MenuBar.h"
 #include "platform/ui/menus/MenuCore.h"
 #include "platform/ui/menus/MenuTable.h"
+#include "platform/ui/winsys/Backend.h"
+#include "platform/ui/winsys/WindowCore.h"
 
 namespace ui::menus {
 
@@ -259,7 +259,7 @@ Integer LayoutMenuBar(HWND wnd, TPoint origin, Integer width) {
   Integer x = 0, y = 0;
   if (m) {
     HDC dc = GetDC(0);
-    HGDIOBJ old = SelectObject(dc, MenuFont());
+    HGDIOBJ old = SelectObject(dc, GuiFont());
     for (std::size_t i = 0; i < m->Items.size(); ++i) {
       const TItemRec& it = m->Items[i];
       if (Separator(it)) continue;
@@ -289,7 +289,7 @@ void PaintMenuBar(HWND wnd, HDC dc) {
   TMenuRec* m = FindMenu(b->Menu);
   if (!m) return;
   int oldMode = SetBkMode(dc, TRANSPARENT);
-  HGDIOBJ oldFont = SelectObject(dc, MenuFont());
+  HGDIOBJ oldFont = SelectObject(dc, GuiFont());
   COLORREF oldColor = GetTextColor(dc);
   for (std::size_t i = 0; i < m->Items.size() && i < b->Items.size(); ++i) {
     RECT r = b->Items[i];

@@ -3,11 +3,9 @@
 #pragma once
 
 #include "platform/ui/Menus.h"
+#include "platform/ui/common/ControlText.h"
 
 namespace ui::menus {
-
-// The font menus draw their text with (bold: the default item's).
-HFONT MenuFont(bool Bold = false);
 
 // Geometry of the standard item look.
 constexpr Integer kCheckWidth = 20;   // the check-mark / image column

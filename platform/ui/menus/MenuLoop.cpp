@@ -3,24 +3,12 @@
 #include <algorithm>
 
 #include "platform/core/SysUtils.h"
-#include "platform/ui/Backend.h"
 #include "platform/ui/menus/MenuBar.h"
 #include "platform/ui/menus/MenuCore.h"
 #include "platform/ui/menus/MenuTable.h"
+#include "platform/ui/winsys/Backend.h"
 
 namespace ui::menus {
-
-HFONT MenuFont(bool bold) {
-  static HFONT normal = nullptr, heavy = nullptr;
-  if (!normal) {
-    LOGFONTW lf{};
-    GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof(lf), &lf);
-    normal = CreateFontIndirectW(&lf);
-    lf.lfWeight = FW_BOLD;
-    heavy = CreateFontIndirectW(&lf);
-  }
-  return bold ? heavy : normal;
-}
 
 namespace {
 
@@ -44,7 +32,7 @@ Integer TextWidth(HDC dc, const String& s, UINT extra) {
 
 TSize MeasureStandardItem(HDC dc, const String& text, bool separator, bool bold) {
   if (separator) return {0, kSeparatorHeight};
-  HGDIOBJ old = SelectObject(dc, MenuFont(bold));
+  HGDIOBJ old = SelectObject(dc, GuiFont(bold));
   TEXTMETRICW tm{};
   GetTextMetricsW(dc, &tm);
   Integer w = kCheckWidth + TextWidth(dc, LabelOf(text), 0);
@@ -96,7 +84,7 @@ void DrawStandardItem(HDC dc, const TRect& rect, const String& text, bool separa
   }
   int oldMode = SetBkMode(dc, TRANSPARENT);
   COLORREF oldColor = SetTextColor(dc, fore);
-  HGDIOBJ oldFont = SelectObject(dc, MenuFont(state & ODS_DEFAULT));
+  HGDIOBJ oldFont = SelectObject(dc, GuiFont(state & ODS_DEFAULT));
   RECT tr{r.Left + kCheckWidth, r.Top, r.Right - kArrowWidth, r.Bottom};
   String label = LabelOf(text);
   UINT hide = (state & ODS_NOACCEL) ? DT_HIDEPREFIX : 0;

@@ -894,7 +894,7 @@ LRESULT PopupListProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       TCanvas canvas;
       canvas.SetHandle(dc);
       LOGFONTW lf{};
-      GetObjectW(MenuFont(i->Default()), sizeof(lf), &lf);
+      GetObjectW(GuiFont(i->Default()), sizeof(lf), &lf);
       canvas.Font()->SetHandle(CreateFontIndirectW(&lf));
       Integer w = static_cast<Integer>(mi->itemWidth), h = static_cast<Integer>(mi->itemHeight);
       i->MeasureItem(&canvas, w, h);
@@ -912,7 +912,7 @@ LRESULT PopupListProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       TCanvas canvas;
       canvas.SetHandle(di->hDC);
       LOGFONTW lf{};
-      GetObjectW(MenuFont(i->Default()), sizeof(lf), &lf);
+      GetObjectW(GuiFont(i->Default()), sizeof(lf), &lf);
       canvas.Font()->SetHandle(CreateFontIndirectW(&lf));
       canvas.Lock();
       i->AdvancedDrawItem(&canvas, di->rcItem, OwnerDrawStateOf(di->itemState), false);

@@ -2,6 +2,7 @@
 // cells and the drag arrows, on a headless form.
 #include <gtest/gtest.h>
 
+#include "tests/support/TempFolder.h"
 #include "tests/support_ui/UiFixture.h"
 #include "gridlib/render/VynObj.h"
 #include "platform/graphics/Surface.h"
@@ -88,6 +89,7 @@ bool SaveArrowPng(UiFixture& ui, TArrowWindow* arrow, HRGN region, const String&
 TEST_F(HelperWindows, ArrowWindowsArePopupArrowsInLime) {
   TForm* form = newForm(200, 100);
   show(form);
+  testsupport::TempFolder pictures("ferrowick-arrows");
   for (const ArrowCase& c : kArrows) {
     SCOPED_TRACE(c.name);
     auto* arrow = new TArrowWindow(form, c.dir);
@@ -115,7 +117,7 @@ TEST_F(HelperWindows, ArrowWindowsArePopupArrowsInLime) {
     for (const TPoint& p : c.inside) EXPECT_EQ(pixel(arrow, p.X, p.Y), RGB(0, 255, 0));
     HRGN region = CreateRectRgn(0, 0, 0, 0);
     GetWindowRgn(arrow->Handle(), region);
-    EXPECT_TRUE(SaveArrowPng(*this, arrow, region, u"arrow-" + S(c.name) + u".png"));
+    EXPECT_TRUE(SaveArrowPng(*this, arrow, region, pictures.File(u"arrow-" + S(c.name) + u".png")));
     DeleteObject(region);
   }
 }

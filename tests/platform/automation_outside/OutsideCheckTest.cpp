@@ -6,63 +6,25 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include "platform/automation/Automation.h"
 #include "platform/core/SysUtils.h"
 #include "platform/ui/Clipbrd.h"
+#include "tests/support/LibreOffice.h"
 #include "tests/support_automation/FakeAutomation.h"
 #include "tests/support_ui/UiFixture.h"
 
 namespace {
 
-struct TField {
-  std::string Text;
-  bool Quoted = false;
-};
-using TCsv = std::vector<std::vector<TField>>;
-
-TCsv ParseCsv(const std::string& s) {
-  TCsv rows(1);
-  TField f;
-  bool inQuotes = false, any = false;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    char c = s[i];
-    if (inQuotes) {
-      if (c == '"' && i + 1 < s.size() && s[i + 1] == '"') f.Text += '"', ++i;
-      else if (c == '"') inQuotes = false;
-      else f.Text += c;
-      continue;
-    }
-    if (c == '"') {
-      inQuotes = f.Quoted = any = true;
-    } else if (c == ',') {
-      rows.back().push_back(f), f = TField(), any = true;
-    } else if (c == '\n' || c == '\r') {
-      if (c == '\r' && i + 1 < s.size() && s[i + 1] == '\n') ++i;
-      rows.back().push_back(f), f = TField();
-      rows.emplace_back();
-      any = false;
-    } else {
-      f.Text += c, any = true;
-    }
-  }
-  if (any) rows.back().push_back(f);
-  if (rows.back().empty()) rows.pop_back();
-  return rows;
-}
+using lotest::ParseCsv;
+using lotest::TCsv;
 
 class OutsideCheck : public UiFixture {
  protected:
   void SetUp() override {
     UiFixture::SetUp();
-    if (std::system("command -v soffice >/dev/null 2>&1") != 0) {
-      const char* ci = std::getenv("CI");
-      if (ci && std::string(ci) == "true") FAIL() << "soffice is missing; tools/install-deps.sh installs it";
-      GTEST_SKIP() << "soffice is missing (tools/install-deps.sh installs libreoffice-calc-nogui)";
-    }
+    lotest::SkipOrFailWithoutSoffice();
   }
   void TearDown() override {
     DropRunningOleServers();
@@ -73,23 +35,10 @@ class OutsideCheck : public UiFixture {
   }
   // Converts the files to CSV in one LibreOffice run; the CSV files by name.
   std::map<std::string, std::string> ToCsv(const std::vector<String>& files, const std::string& infilter = "") {
-    std::string out = StringToUtf8(dir.File(u"csv"));
-    std::string cmd = "cd '" + StringToUtf8(dir.Path()) + "' && timeout 180 soffice --headless --norestore "
-                      "'-env:UserInstallation=file://" + StringToUtf8(dir.File(u"lo-profile")) + "' " +
-                      (infilter.empty() ? "" : "'--infilter=" + infilter + "' ") +
-                      "--convert-to 'csv:Text - txt - csv (StarCalc):44,34,76,1,,1033,true,true,true,false,false,-1' "
-                      "--outdir '" + out + "'";
-    for (const String& f : files) cmd += " '" + StringToUtf8(f) + "'";
-    cmd += " >/dev/null 2>&1";
-    EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
-    std::map<std::string, std::string> csv;
-    if (!std::filesystem::exists(out)) return csv;
-    for (auto& e : std::filesystem::directory_iterator(out)) {
-      std::ifstream in(e.path(), std::ios::binary);
-      std::stringstream ss;
-      ss << in.rdbuf();
-      csv[e.path().filename()] = ss.str();
-    }
+    std::vector<std::string> names;
+    for (const String& f : files) names.push_back(StringToUtf8(f));
+    auto csv = lotest::ToCsv(StringToUtf8(dir.Path()), names, infilter);
+    EXPECT_FALSE(csv.empty()) << "LibreOffice converted nothing";
     return csv;
   }
   TTempFolder dir;

@@ -1,6 +1,9 @@
 // Creating, attaching, detaching and dropping databases, remote and embedded.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <cstdlib>
 #include <filesystem>
 
 #include "platform/db/fb/FbClient.h"
@@ -137,5 +140,39 @@ TEST(FbConnectRemote, UnreachableServerIsAnError) {
   } catch (const fb::Error& e) {
     EXPECT_NE(Text(e.Message).find("Unable to complete network request"), std::string::npos) << e.what();
     EXPECT_EQ(e.SqlCode, -902);
+  }
+}
+
+// The client library installs handlers for SIGINT and SIGTERM at its first
+// connection attempt, which shut the connections down and let the process
+// go on. A program asked to end must still end: each case runs in a fresh
+// child process that tries to connect (a database that is not there is
+// enough for the library to start) and then gets the signal.
+TEST(FbConnectSignals, AProgramAskedToEndEndsAfterConnecting) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const String missing = Utf8ToString((std::filesystem::temp_directory_path() / "ferrowick-none/none.fdb").string());
+  struct Case {
+    const char* name;
+    int signal;
+    String database;
+  } cases[] = {
+      {"interrupt, through the server", SIGINT, u"localhost:" + missing},
+      {"terminate, through the server", SIGTERM, u"localhost:" + missing},
+      {"interrupt, embedded", SIGINT, missing},
+      {"terminate, embedded", SIGTERM, missing},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EXIT(
+        {
+          fb::Attachment att;
+          try {
+            att.Attach(c.database, fbtest::LoginParams());
+          } catch (const fb::Error&) {
+          }
+          raise(c.signal);
+          std::exit(0);
+        },
+        ::testing::KilledBySignal(c.signal), "");
   }
 }

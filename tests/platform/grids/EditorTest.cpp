@@ -154,6 +154,30 @@ TEST_F(EditorTest, EscRestoresTheLoadedTextAndMovingWritesBack) {
   EXPECT_EQ(g->Row(), 2);
 }
 
+TEST_F(EditorTest, ARefusedWriteBackLeavesTheCellAndTheEditorOpen) {
+  TProbeGrid* g = grid();
+  g->CheckText = [](const String& v) {
+    if (v.find(u'!') != String::npos) throw Exception(u"No bangs");
+  };
+  key(VK_F2);
+  answerNext(IDOK);
+  type(u"!");
+  ASSERT_EQ(dialogLog().size(), 1u) << "the refusal while typing shows once";
+  EXPECT_EQ(text(g), u"c1r1!") << "the editor keeps the text";
+  answerNext(IDOK);
+  key(VK_DOWN);
+  EXPECT_EQ(g->Row(), 1) << "a refused write-back does not move the cell";
+  EXPECT_TRUE(open(g));
+  EXPECT_EQ(g->GridState(), gsNormal);
+  ASSERT_EQ(dialogLog().size(), 2u);
+  EXPECT_NE(dialogLog().back().Text.find(u"No bangs"), String::npos);
+  EXPECT_EQ(g->Cells(1, 1), u"c1r1");
+  g->CheckText = nullptr;
+  key(VK_DOWN);
+  EXPECT_EQ(g->Row(), 2);
+  EXPECT_EQ(g->Cells(1, 1), u"c1r1!");
+}
+
 TEST_F(EditorTest, WithAlwaysShowEditorAMoveLoadsTheNextCell) {
   TProbeGrid* g = grid({goEditing, goAlwaysShowEditor});
   ASSERT_TRUE(open(g)) << "focus shows the editor";

@@ -19,6 +19,7 @@ void TProbeEdit::PlaceEditWindow() {
 
 void TProbeGrid::SetEditText(Integer ACol, Integer ARow, const String& Value) {
   Log.push_back("SetEditText " + std::to_string(ACol) + "," + std::to_string(ARow) + " " + Narrow(Value));
+  if (CheckText) CheckText(Value);
   TStringGrid::SetEditText(ACol, ARow, Value);
 }
 

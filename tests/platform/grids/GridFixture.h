@@ -34,6 +34,8 @@ class TProbeGrid : public TStringGrid {
   std::vector<DrawnCell> Drawn;
   std::function<bool(Integer, Integer)> Allow;
   std::function<bool(Char)> Accepts;
+  // Called with each text written back; may raise to refuse it.
+  std::function<void(const String&)> CheckText;
   bool Modifiable = true;
   Integer Clicks = 0;
 

@@ -1,8 +1,7 @@
-// The window layer's headers pull in no toolkit. Besides this unit, the
-// build makes one unit per public header (each header alone, then the
-// check of ToolkitFree.h), so a new header is checked as soon as it exists.
+// The window layer's headers pull in no toolkit, all of them together.
+// Besides this unit, the build makes one unit per header (each header
+// alone, then the check of BackendFree.h: ferrowick_header_check).
 #include "platform/ui/ActnList.h"
-#include "platform/ui/Backend.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Clipbrd.h"
 #include "platform/ui/ComCtrls.h"
@@ -17,9 +16,9 @@
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/Windows.h"
 #include "platform/ui/clipboard/ClipboardBackend.h"
-#include "platform/ui/gtk/GtkBackend.h"
 #include "platform/ui/headless/Headless.h"
-#include "ToolkitFree.h"
+#include "platform/ui/winsys/Backend.h"
+#include "tests/support/BackendFree.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Keys: the key-down, character, key-up sequence with key data, Ctrl and
 // Alt characters, the keypad bit, key state during dispatch, key preview,
-// dialog keys and tab order, posted keys with a faked modifier, and input
-// method commits.
+// dialog keys and tab order, posted keys with a faked modifier, input
+// method commits and where the input method shows its composition.
 #include "UiTestControls.h"
 
 namespace {
@@ -231,6 +231,21 @@ TEST_F(KeysTest, InputMethodCommitGivesOneCharacterPerUnit) {
   EXPECT_EQ(seen.keys, (std::vector<Word>{VK_PROCESSKEY}));
   EXPECT_TRUE(seen.openDuringKey);
   EXPECT_FALSE(ImmGetOpenStatus(ImmGetContext(p->Handle())));
+}
+
+TEST_F(KeysTest, InputMethodWindowIsPlacedAtTheCaret) {
+  // The back end learns the caret's screen rectangle whenever it moves or
+  // shows, so that the input method shows its composition there.
+  ASSERT_TRUE(CreateCaret(p->Handle(), nullptr, 2, 14));
+  const TPoint o = p->ClientToScreen({0, 0});
+  struct Case {
+    Integer x, y;
+  };
+  for (const Case& c : {Case{5, 7}, Case{40, 12}}) {
+    ASSERT_TRUE(SetCaretPos(c.x, c.y));
+    EXPECT_EQ(headless().ImeCaret(), (TRect{o.X + c.x, o.Y + c.y, o.X + c.x + 2, o.Y + c.y + 14}));
+  }
+  DestroyCaret();
 }
 
 TEST_F(KeysTest, VkKeyScanMapsCharactersToKeys) {

@@ -1,7 +1,12 @@
 // Painting: one WM_PAINT per window per pass, a region left invalid waiting
 // for the next change, redraw switched off, clipping of children and
-// siblings, graphic controls, borders, scrolling window contents, PaintTo.
+// siblings, graphic controls, borders, scrolling window contents, PaintTo,
+// pictures of windows as PNG files.
+#include <filesystem>
+
 #include "UiTestControls.h"
+#include "platform/graphics/PngImage.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -172,6 +177,54 @@ TEST_F(PaintTest, PaintToDrawsTheControlAndItsChildrenAnywhere) {
   DeleteDC(mem);
   (void)p;
   (void)s;
+}
+
+TEST_F(PaintTest, WindowPixelsAreWrittenAsPngForAFormAndForItsChildren) {
+  TForm* f = newForm();
+  f->SetBorderStyle(TFormBorderStyle::bsNone);  // the surface is the client area
+  f->SetAutoScroll(false);                       // no scroll bars for the child past the edge
+  f->SetClientWidth(200);
+  f->SetClientHeight(120);
+  f->SetColor(clWhite);
+  TProbe* p = Place<TProbe>(f, 10, 10, 60, 30);
+  TProbe* cut = Place<TProbe>(f, 180, 100, 60, 30);  // reaches past the form's edge
+  cut->Fill = RGB(255, 0, 0);
+  show(f);
+  p->Fill = RGB(0, 255, 0);
+  p->Invalidate();  // painted by the call itself, not yet by a loop
+  testsupport::TempFolder dir("ferrowick-window");
+  const String file = dir.File(u"window.png");
+  struct Case {
+    const char* what;
+    TWinControl* c;
+    Integer width, height;
+    COLORREF topLeft, bottomRight;
+  };
+  const Case cases[] = {
+      {"form", f, 200, 120, RGB(255, 255, 255), RGB(255, 0, 0)},
+      {"child", p, 60, 30, RGB(0, 255, 0), RGB(0, 255, 0)},
+      {"child cut at the form's edge", cut, 20, 20, RGB(255, 0, 0), RGB(255, 0, 0)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(SaveWindowToPng(c.c->Handle(), file));
+    TPngImage png;
+    png.LoadFromFile(file);
+    ASSERT_EQ(png.Width(), c.width);
+    ASSERT_EQ(png.Height(), c.height);
+    TBitmap bmp;
+    bmp.Assign(&png);
+    EXPECT_EQ(bmp.Canvas()->Pixels(0, 0), TColor(c.topLeft));
+    EXPECT_EQ(bmp.Canvas()->Pixels(c.width - 1, c.height - 1), TColor(c.bottomRight));
+  }
+  std::filesystem::remove(StringToUtf8(file));
+  // Nothing to write, or nowhere to write it.
+  EXPECT_FALSE(SaveWindowToPng(0, file));
+  EXPECT_FALSE(SaveWindowToPng(p->Handle(), u"/nonexistent-folder/window.png"));
+  HWND gone = cut->Handle();
+  cut->Free();
+  EXPECT_FALSE(SaveWindowToPng(gone, file));
+  EXPECT_FALSE(std::filesystem::exists(StringToUtf8(file)));
 }
 
 }  // namespace

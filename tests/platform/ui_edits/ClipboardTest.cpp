@@ -1,6 +1,7 @@
 // The clipboard: formats and their order, text formats standing for one
 // another through the code pages, registered formats, blocks handed over,
 // Open/Close grouping of TClipboard, blocks from another program.
+#include <cstdlib>
 #include <cstring>
 
 #include "EditsFixture.h"
@@ -223,6 +224,22 @@ TEST_F(ClipboardTest, PriorityFormat) {
   EXPECT_EQ(GetPriorityClipboardFormat(list, 2), static_cast<int>(CF_UNICODETEXT));
   UINT none[] = {CF_BITMAP};
   EXPECT_EQ(GetPriorityClipboardFormat(none, 1), -1);
+}
+
+// The blocks on the clipboard when the program ends are freed with it. A
+// child process takes text from another program and exits; in sanitizer
+// builds its leak checker fails the exit status when a block is left.
+TEST(ClipboardAtExit, BlocksStillOnTheClipboardAreFreedWhenTheProgramEnds) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        ui::HeadlessClipboard()->PutExternalText(u"from another program");
+        // Its Unicode block, and the ANSI one made on request.
+        bool taken = OpenClipboard(0) && GetClipboardData(CF_TEXT) != 0;
+        CloseClipboard();
+        std::exit(taken ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -17,11 +17,14 @@
 #include "platform/ui/Clipbrd.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
-#include "platform/ui/StdCtrls.h"
 #include "platform/ui/Forms.h"
-#include "platform/ui/WindowCore.h"
+#include "platform/ui/StdCtrls.h"
 #include "platform/ui/gtk/GtkPrivate.h"
 #include "platform/ui/headless/Headless.h"
+#include "platform/ui/winsys/WindowCore.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support_gtk/GtkFixture.h"
+#include "tests/support_ui/UiFixture.h"
 
 namespace {
 
@@ -114,125 +117,23 @@ const char kLayout[] = R"(object GtkSample: TGtkSample
 end
 )";
 
-// Takes every window down so that the back end can be replaced.
-void DropWindows() {
-  ui::Active = 0;
-  ui::Focus = 0;
-  ui::Capture = 0;
-  for (HWND t : std::vector<HWND>(ui::TopLevels())) DestroyWindow(t);
-  ResetApplication();
-  for (HWND t : std::vector<HWND>(ui::TopLevels())) DestroyWindow(t);
-  ui::ResetQueueState();
-}
-
-class GtkSmokeTest : public ::testing::Test {
+class GtkSmokeTest : public GtkFixture {
  protected:
   void SetUp() override {
-    RegisterUiClasses();
-    RegisterStdEditClasses();
-    RegisterDialogClasses();
+    GtkFixture::SetUp();
     RegisterClasses({TTile::StaticClass(), TGtkSample::StaticClass()});
     static bool registered = false;
     if (!registered) {
       RegisterLayoutData(kLayout, sizeof(kLayout) - 1, u"GtkSample.layout");
       registered = true;
     }
-    // GTK's own input method, whatever the desktop would choose, so that
-    // the keys below are committed the same way everywhere.
-    setenv("GTK_IM_MODULE", "gtk-im-context-simple", 1);
-    // The file chooser keeps its settings in memory, not in the desktop's
-    // settings store (no session bus here).
-    setenv("GSETTINGS_BACKEND", "memory", 1);
-    DropWindows();
-    std::unique_ptr<ui::IBackend> gtk = ui::MakeGtkBackend();
-    if (!gtk) {
-      ui::SetBackend(ui::MakeHeadlessBackend());
-      GTEST_SKIP() << "no X display (the GTK tests run under xvfb-run from ctest)";
-    }
-    ui::SetBackend(std::move(gtk));
-  }
-  void TearDown() override {
-    DropWindows();
-    ui::SetBackend(ui::MakeHeadlessBackend());
-  }
-
-  ui::TGtkBackend& gtk() { return *ui::GtkBackend(); }
-
-  // Handles the layer's messages and the toolkit's events until done()
-  // holds (at most a bounded number of rounds, each waiting for events
-  // up to 20 ms).
-  bool pumpUntil(const std::function<bool()>& done, int rounds = 300) {
-    for (int i = 0; i < rounds; ++i) {
-      Application->ProcessMessages();
-      if (done()) return true;
-      ui::Backend().WaitForEvents(20, 0);
-    }
-    Application->ProcessMessages();
-    return done();
   }
 
   TGtkSample* showSample() {
     TGtkSample* f = nullptr;
     Application->CreateForm(f);
-    f->Show();
-    HWND h = f->Handle();
-    GtkWidget* w = gtk().Widget(h);
-    EXPECT_NE(w, nullptr);
-    bool shown = pumpUntil([&] { return w && gtk_widget_get_mapped(w) && !gtk().DrawPending(h); });
-    EXPECT_TRUE(shown) << "the form's window was not mapped and drawn";
+    showAndWait(f);
     return f;
-  }
-
-  GdkWindow* gdkWindow(TCustomForm* f) { return gtk_widget_get_window(gtk().Widget(f->Handle())); }
-
-  // Puts an event on GDK's queue as the X server would deliver it.
-  void putEvent(GdkEvent* e, bool keyboard) {
-    GdkSeat* seat = gdk_display_get_default_seat(gdk_display_get_default());
-    gdk_event_set_device(e, keyboard ? gdk_seat_get_keyboard(seat) : gdk_seat_get_pointer(seat));
-    gdk_display_put_event(gdk_display_get_default(), e);
-    gdk_event_free(e);
-  }
-
-  void putKey(TCustomForm* f, guint keyval, bool press) {
-    GdkEvent* e = gdk_event_new(press ? GDK_KEY_PRESS : GDK_KEY_RELEASE);
-    e->key.window = GDK_WINDOW(g_object_ref(gdkWindow(f)));
-    e->key.send_event = TRUE;
-    e->key.time = GDK_CURRENT_TIME;
-    e->key.keyval = keyval;
-    GdkKeymapKey* keys = nullptr;
-    gint n = 0;
-    if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(gdk_display_get_default()), keyval, &keys, &n) &&
-        n > 0) {
-      e->key.hardware_keycode = static_cast<guint16>(keys[0].keycode);
-      e->key.group = static_cast<guint8>(keys[0].group);
-    }
-    g_free(keys);
-    putEvent(e, true);
-  }
-
-  void putButton(TCustomForm* f, TPoint screen, bool press) {
-    GdkEvent* e = gdk_event_new(press ? GDK_BUTTON_PRESS : GDK_BUTTON_RELEASE);
-    e->button.window = GDK_WINDOW(g_object_ref(gdkWindow(f)));
-    e->button.send_event = TRUE;
-    e->button.time = GDK_CURRENT_TIME;
-    e->button.button = 1;
-    e->button.x_root = screen.X;
-    e->button.y_root = screen.Y;
-    TPoint origin = f->ClientToScreen({0, 0});
-    e->button.x = screen.X - origin.X;
-    e->button.y = screen.Y - origin.Y;
-    putEvent(e, false);
-  }
-
-  void putScroll(TCustomForm* f, TPoint screen, GdkScrollDirection direction) {
-    GdkEvent* e = gdk_event_new(GDK_SCROLL);
-    e->scroll.window = GDK_WINDOW(g_object_ref(gdkWindow(f)));
-    e->scroll.send_event = TRUE;
-    e->scroll.time = GDK_CURRENT_TIME;
-    e->scroll.direction = direction;
-    e->scroll.x_root = screen.X;
-    e->scroll.y_root = screen.Y;
-    putEvent(e, false);
   }
 };
 
@@ -245,7 +146,7 @@ std::vector<DWORD> Pixels(const TSurface& s) {
 
 TEST_F(GtkSmokeTest, FormFromItsLayoutShowsTheHeadlessPixels) {
   // The same form headless first.
-  DropWindows();
+  DropAllWindows();
   ui::SetBackend(ui::MakeHeadlessBackend());
   TGtkSample* f = nullptr;
   Application->CreateForm(f);
@@ -257,7 +158,7 @@ TEST_F(GtkSmokeTest, FormFromItsLayoutShowsTheHeadlessPixels) {
   Integer width = headless.Width(), height = headless.Height();
   ASSERT_EQ(width, 240);
   ASSERT_EQ(height, 120);
-  DropWindows();
+  DropAllWindows();
   ui::SetBackend(ui::MakeGtkBackend());
 
   f = showSample();
@@ -387,7 +288,12 @@ TEST_F(GtkSmokeTest, FileChooserKeepsTimersRunningAndAnswers) {
     EXPECT_FALSE(IsWindowEnabled(f->Handle())) << "the owner is disabled under the chooser";
     gtk().RespondFileChooser(GTK_RESPONSE_CANCEL);
   };
+  // An empty folder of its own: the chooser reads what it shows, and
+  // reading a crowded folder would outlast the answers.
+  testsupport::TempFolder folder("ferrowick-chooser");
+  const String dir = Utf8ToString(folder.Path());
   TSaveDialog* d = new TSaveDialog(f);
+  d->SetInitialDir(dir);
   d->SetFileName(u"kept.txt");
   EXPECT_FALSE(d->Execute());
   EXPECT_EQ(d->FileName(), u"kept.txt");
@@ -397,9 +303,6 @@ TEST_F(GtkSmokeTest, FileChooserKeepsTimersRunningAndAnswers) {
 
   // Saving: the proposed name in the initial folder, the default
   // extension added, the chosen filter reported.
-  String dir = Utf8ToString(::testing::TempDir());
-  if (dir.size() > 1 && dir.back() == u'/') dir.pop_back();
-  d->SetInitialDir(dir);
   d->SetFileName(u"report");
   d->SetDefaultExt(u"csv");
   d->SetFilter(u"Text|*.txt|Comma separated|*.CSV;*.tsv");

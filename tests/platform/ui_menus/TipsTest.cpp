@@ -9,7 +9,7 @@
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/CustomHints.h"
 #include "platform/ui/StdButtons.h"
-#include "platform/ui/WindowCore.h"
+#include "platform/ui/winsys/WindowCore.h"
 
 namespace {
 

@@ -1,6 +1,8 @@
 #include <cstring>
 
 #include "PictureTestUtil.h"
+#include "Resources_dataaware.h"
+#include "Resources_gridlib.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Streams.h"
 #include "platform/core/SysUtils.h"
@@ -9,10 +11,20 @@
 
 namespace {
 
-TEST(Resources, DropDownGlyphHasExactlyItsBits) {
+// The platform's own resources, and the glyph sets of the libraries to
+// come that the build embeds in this test (resources/gridlib, dataaware).
+class Resources : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterGraphicsResources();
+    RegisterResources_gridlib();
+    RegisterResources_dataaware();
+  }
+};
+
+TEST_F(Resources, DropDownGlyphHasExactlyItsBits) {
   // 10 x 8, one bit per pixel, black and white table: a black triangle 7, 5,
   // 3 and 1 pixels wide in rows 3 to 6, centred on column 5 (1-based).
-  RegisterGraphicsResources();
   TResourceStream rs(HInstance, TResourceName(u"qxdropdown"), TResourceName(RT_BITMAP));
   const auto* dib = static_cast<const Byte*>(rs.Memory());
   auto le = [&](int o) { return dib[o] | (dib[o + 1] << 8) | (dib[o + 2] << 16) | (dib[o + 3] << 24); };
@@ -41,7 +53,7 @@ TEST(Resources, DropDownGlyphHasExactlyItsBits) {
   EXPECT_EQ(Read(b), expected);
 }
 
-TEST(Resources, CursorHotSpots) {
+TEST_F(Resources, CursorHotSpots) {
   struct Row {
     HINSTANCE instance;
     LPCWSTR name;
@@ -86,7 +98,7 @@ TEST(Resources, CursorHotSpots) {
   DeleteObject(ex.hbmMask);
 }
 
-TEST(Resources, MissingResources) {
+TEST_F(Resources, MissingResources) {
   TBitmap b;
   try {
     b.LoadFromResourceName(HInstance, u"NOSUCHBITMAP");
@@ -103,7 +115,7 @@ TEST(Resources, MissingResources) {
   EXPECT_EQ(LoadImage(HInstance, u"/no/such/file.bmp", IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE), 0u);
 }
 
-TEST(Resources, ProgramBitmapsHaveTheirSizes) {
+TEST_F(Resources, ProgramBitmapsHaveTheirSizes) {
   struct Row {
     const char16_t* name;
     Integer w, h;
@@ -145,7 +157,7 @@ TEST(Resources, ProgramBitmapsHaveTheirSizes) {
   }
 }
 
-TEST(Resources, NavigatorGlyphsAndSpectrum) {
+TEST_F(Resources, NavigatorGlyphsAndSpectrum) {
   // Two glyphs side by side: the normal one and a different disabled one,
   // on the transparent olive.
   TBitmap b;
@@ -171,7 +183,7 @@ TEST(Resources, NavigatorGlyphsAndSpectrum) {
   EXPECT_EQ(ColorToRGB(s.Canvas()->Pixels(64, 63)), RGB(0, 255, 255)) << "cyan half way";
 }
 
-TEST(Resources, StandardIconsAndLoadImage) {
+TEST_F(Resources, StandardIconsAndLoadImage) {
   for (LPCWSTR id : {IDI_APPLICATION, IDI_HAND, IDI_ERROR, IDI_QUESTION, IDI_EXCLAMATION, IDI_WARNING, IDI_ASTERISK,
                      IDI_INFORMATION}) {
     HICON icon = LoadIcon(0, id);
@@ -202,8 +214,7 @@ TEST(Resources, StandardIconsAndLoadImage) {
   EXPECT_EQ(c.Width(), 32);
 }
 
-TEST(Resources, RegistryLookUpIgnoresCase) {
-  RegisterGraphicsResources();
+TEST_F(Resources, RegistryLookUpIgnoresCase) {
   const void* data = nullptr;
   std::size_t size = 0;
   EXPECT_TRUE(FindResourceData(TResourceName(RT_BITMAP), TResourceName(u"qyrchk01"), data, size));

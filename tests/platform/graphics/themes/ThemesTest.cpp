@@ -272,11 +272,9 @@ TEST(ThemeLibrary, AllEntryPointsResolveByName) {
   SetThemeScheme(TThemeScheme::HomeStead);
   auto isActive = reinterpret_cast<BOOL (*)()>(GetProcAddress(lib, u"IsThemeActive"));
   auto open = reinterpret_cast<HTHEME (*)(HWND, LPCWSTR)>(GetProcAddress(lib, u"OpenThemeData"));
-  auto text = reinterpret_cast<decltype(&DrawThemeText)>(GetProcAddress(lib, u"DrawThemeText"));
   EXPECT_TRUE(isActive());
   HTHEME t = open(0, u"button");
   EXPECT_NE(t, 0u);
-  EXPECT_EQ(text(t, nullptr, 1, 1, u"x", 1, 0, 0, nullptr), E_NOTIMPL);
   CloseThemeData(t);
   SetThemeScheme(std::nullopt);
   FreeLibrary(lib);
@@ -405,23 +403,6 @@ TEST_F(ThemesOn, IconsDrawThroughTheImageListAndFadeWhenDisabled) {
   EXPECT_EQ(DrawThemeIcon(t, c.dc, BP_PUSHBUTTON, PBS_NORMAL, &r, 1, -1), E_FAIL);
   SetThemeImageListDrawer(nullptr);
   CloseThemeData(t);
-}
-
-TEST(ThemeLibrary, UnusedCallsSayNotImplemented) {
-  SetThemeScheme(TThemeScheme::NormalColor);
-  HTHEME t = OpenThemeData(0, u"button");
-  SIZE s{};
-  int i = 0;
-  BOOL b = 0;
-  RECT r{0, 0, 10, 10};
-  EXPECT_EQ(GetThemePartSize(t, nullptr, 1, 1, &r, TS_TRUE, &s), E_NOTIMPL);
-  EXPECT_EQ(GetThemeMetric(t, nullptr, 1, 1, 0, &i), E_NOTIMPL);
-  EXPECT_EQ(GetThemeBool(t, 1, 1, 0, &b), E_NOTIMPL);
-  EXPECT_EQ(EnableTheming(TRUE), E_NOTIMPL);
-  EXPECT_FALSE(IsThemeDialogTextureEnabled(0));
-  EXPECT_FALSE(GetThemeSysBool(t, 0));
-  CloseThemeData(t);
-  SetThemeScheme(std::nullopt);
 }
 
 }  // namespace

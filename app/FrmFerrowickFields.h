@@ -1,0 +1,29 @@
+// Field lists the main window's units share (internal to app/): the audit
+// fields, which the list hides and the export leaves out of its records,
+// and the print header's company fields with the parameters they are read
+// from.
+#pragma once
+
+#include <array>
+
+#include "platform/core/System.h"
+
+class TClientDataSet;
+
+namespace ferrowick_window {
+
+// True for the seven audit fields, by lower-cased name.
+bool IsAuditField(const String& LowerName);
+
+// The print header's company fields and their parameters, in the same order.
+inline constexpr std::array<const Char*, 6> kCompanyFields{u"CORP_TITLE", u"CORP_ADDR",  u"CORP_TEL",
+                                                           u"CORP_FAX",   u"CORP_EMAIL", u"CORP_IDNO"};
+using TCompanyValues = std::array<String, 6>;
+
+// The six company parameters, all read before anything is written, so that
+// a failing read (the database cannot be reached) changes nothing.
+TCompanyValues CompanyValues();
+// Sets the company fields of Header's current row (in edit or insert).
+void SetCompanyFields(TClientDataSet* Header, const TCompanyValues& Values);
+
+}  // namespace ferrowick_window

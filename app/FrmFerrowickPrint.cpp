@@ -1,0 +1,81 @@
+// The main window's label and envelope printing: the list and the company
+// row handed to the report previewer library through files in the program
+// folder.
+#include "app/FrmFerrowick.h"
+#include "app/FrmFerrowickFields.h"
+#include "platform/core/DynLib.h"
+#include "platform/core/FileUtils.h"
+#include "platform/core/IniFiles.h"
+#include "platform/db/DBClient.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Menus.h"
+
+using namespace ferrowick_window;
+
+// ---- Printing -----------------------------------------------------------------------------------------
+
+void TFormFerrowick::SpeedButton7MouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, Integer X,
+                                         Integer Y) {
+  (void)Sender, (void)Button, (void)Shift, (void)X, (void)Y;
+  const TPoint at = Mouse->CursorPos();
+  PopupMenu1->Popup(at.X, at.Y);
+}
+
+void TFormFerrowick::N4Click(TObject* Sender) {
+  (void)Sender;
+  PrintWithTemplate(u"MutiCustPrint0.rtm");
+}
+
+void TFormFerrowick::N1Click(TObject* Sender) {
+  (void)Sender;
+  PrintWithTemplate(u"MutiCustPrint1.rtm");
+}
+
+void TFormFerrowick::N2Click(TObject* Sender) {
+  (void)Sender;
+  PrintWithTemplate(u"MutiCustPrint2.rtm");
+}
+
+void TFormFerrowick::N5Click(TObject* Sender) {
+  (void)Sender;
+  PrintWithTemplate(u"MutiCustPrint3.rtm");
+}
+
+void TFormFerrowick::N3Click(TObject* Sender) {
+  (void)Sender;
+  PrintWithTemplate(u"MutiCustPrint4.rtm");
+}
+
+void TFormFerrowick::PrintWithTemplate(const String& sTemplate) {
+  const TCompanyValues company = CompanyValues();
+  CDS->Edit();
+  SetCompanyFields(CDS, company);
+  CDS->FieldByName(u"SField_1")->SetAsString(String());
+  CDS->Post();
+
+  CDS_DataFill->SetData(CDS_DataMaster->Data());
+  if (!CDS_DataFill->Active() || CDS_DataFill->IsEmpty()) {
+    MessageDlg(u"條件內無資料!", mtWarning, {mbOK}, 0);
+    return;
+  }
+
+  const String folder = ProgramFolder();
+  {
+    TIniFile ini(folder + u"rpttemp.ini");
+    ini.WriteString(u"rpttemp", u"path", folder + u"rtm/" + sTemplate);
+    ini.WriteString(u"rpttemp", u"tempfile", folder + u"temp.cds");
+    ini.WriteString(u"rpttemp", u"tempfile2", folder + u"temp2.cds");
+  }
+  CDS_DataFill->SaveToFile(folder + u"temp.cds");
+  CDS->SaveToFile(folder + u"temp2.cds");
+
+  HMODULE library = LoadLibrary(u"RptPreview.DLL");
+  if (!library) throw EDLLLoadError(u"Unable to Load DLL");
+  try {
+    if (auto* show = reinterpret_cast<void (*)()>(GetProcAddress(library, u"ShowPreview"))) show();
+  } catch (...) {
+    FreeLibrary(library);
+    throw;
+  }
+  FreeLibrary(library);
+}

@@ -1,0 +1,230 @@
+// The string grid core against the platform string grid it builds on:
+// filling a hidden 10^5 x 33 grid through LoadCell and reading it through
+// Cells (time and heap peak), UsedCells against a plain loop, destroying the
+// grid (plain and with 10^4 cell records), and one paint of a 1024 x 768
+// grid with a 20 x 20 merged area against the same screen unmerged, at the
+// top and near row 1,000,000. Each case prints "ratio" to its reference
+// (processor time; "mem_ratio" for the heap peak).
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <string>
+
+#include "bench/support/CpuRatios.h"
+#include "bench/support/HeapCount.h"
+#include "gridlib/core/VynGrid.h"
+#include "gridlib/render/GridRenderUnits.h"
+#include "platform/core/SysUtils.h"
+#include "platform/ui/Forms.h"
+
+using cpuratio::Record;
+using cpuratio::ThreadCpu;
+
+namespace {
+
+constexpr int kRows = 100000, kCols = 33;
+// The first row of the view near the end of 10^6 rows.
+constexpr int kEndTop = 999960;
+
+String Text(int c, int r) { return IntToStr((r * kCols + c) % 1000000); }
+
+void Start() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  InitGridRenderUnits();
+  InitializeVynGrid();
+}
+
+std::map<std::string, double>& Peaks() {
+  static std::map<std::string, double> p;
+  return p;
+}
+
+void RecordPeak(benchmark::State& state, const std::string& key, std::size_t peak, const std::string& reference) {
+  if (!heapcount::kCounting) return;
+  Peaks()[key] = static_cast<double>(peak);
+  state.counters["peak_mb"] = static_cast<double>(peak) / (1024.0 * 1024.0);
+  auto it = Peaks().find(reference);
+  if (!reference.empty() && it != Peaks().end() && it->second > 0) state.counters["mem_ratio"] = peak / it->second;
+}
+
+// Fill and read: the platform grid writes and reads its store.
+template <class G, class Write, class Read>
+void FillRead(benchmark::State& state, const std::string& key, const std::string& reference, Write write,
+              Read read) {
+  Start();
+  double cpu = 0;
+  std::size_t peak = 0;
+  for (auto _ : state) {
+    const std::size_t base = heapcount::liveBytes.load();
+    heapcount::peakBytes.store(base);
+    const double t0 = ThreadCpu();
+    auto* g = new G(nullptr);
+    g->SetVisible(false);
+    g->SetColCount(kCols);
+    g->SetRowCount(kRows);
+    for (int r = 0; r < kRows; ++r)
+      for (int c = 0; c < kCols; ++c) write(g, c, r, Text(c, r));
+    std::size_t total = 0;
+    for (int r = 0; r < kRows; ++r)
+      for (int c = 0; c < kCols; ++c) total += read(g, c, r).size();
+    benchmark::DoNotOptimize(total);
+    cpu += ThreadCpu() - t0;
+    peak = std::max(peak, heapcount::peakBytes.load() - base);
+    g->Free();
+  }
+  Record(state, key, cpu, reference);
+  RecordPeak(state, key, peak, reference);
+}
+
+void BM_FillReadPlatformGrid(benchmark::State& state) {
+  FillRead<TStringGrid>(
+      state, "fill/platform", "", [](TStringGrid* g, int c, int r, const String& s) { g->SetCells(c, r, s); },
+      [](TStringGrid* g, int c, int r) { return g->Cells(c, r); });
+}
+
+void BM_FillReadVynGrid(benchmark::State& state) {
+  FillRead<TVynStringGrid>(
+      state, "fill/vyn", "fill/platform",
+      [](TVynStringGrid* g, int c, int r, const String& s) { g->LoadCell(c, r, s); },
+      [](TVynStringGrid* g, int c, int r) { return g->Cells(c, r); });
+}
+
+TVynStringGrid* FilledGrid(int records) {
+  auto* g = new TVynStringGrid(nullptr);
+  g->SetVisible(false);
+  g->SetColCount(kCols);
+  g->SetRowCount(kRows);
+  for (int r = 0; r < kRows; ++r)
+    for (int c = 0; c < kCols; ++c) g->LoadCell(c, r, Text(c, r));
+  for (int i = 0; i < records; ++i) g->GetCellProperties(i % kCols, (i * 7) % kRows);
+  return g;
+}
+
+void BM_UsedCellsPlainLoop(benchmark::State& state) {
+  Start();
+  TVynStringGrid* g = FilledGrid(0);
+  TStringGrid* plain = g;  // the raw store
+  double cpu = 0;
+  for (auto _ : state) {
+    const double t0 = ThreadCpu();
+    int n = 0;
+    for (int c = 0; c < kCols; ++c)
+      for (int r = 0; r < kRows; ++r) n += !plain->Cells(c, r).empty();
+    benchmark::DoNotOptimize(n);
+    cpu += ThreadCpu() - t0;
+  }
+  Record(state, "used/loop", cpu);
+  g->Free();
+}
+
+void BM_UsedCells(benchmark::State& state) {
+  Start();
+  TVynStringGrid* g = FilledGrid(0);
+  double cpu = 0;
+  for (auto _ : state) {
+    const double t0 = ThreadCpu();
+    benchmark::DoNotOptimize(g->UsedCells());
+    cpu += ThreadCpu() - t0;
+  }
+  Record(state, "used/grid", cpu, "used/loop");
+  g->Free();
+}
+
+void BM_DestroyPlatformGrid(benchmark::State& state) {
+  Start();
+  double cpu = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto* g = new TStringGrid(nullptr);
+    g->SetColCount(kCols);
+    g->SetRowCount(kRows);
+    for (int r = 0; r < kRows; ++r)
+      for (int c = 0; c < kCols; ++c) g->SetCells(c, r, Text(c, r));
+    state.ResumeTiming();
+    const double t0 = ThreadCpu();
+    g->Free();
+    cpu += ThreadCpu() - t0;
+  }
+  Record(state, "destroy/platform", cpu);
+}
+
+void BM_DestroyVynGrid(benchmark::State& state) {
+  Start();
+  const int records = static_cast<int>(state.range(0));
+  double cpu = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    TVynStringGrid* g = FilledGrid(records);
+    state.ResumeTiming();
+    const double t0 = ThreadCpu();
+    g->Free();
+    cpu += ThreadCpu() - t0;
+  }
+  Record(state, "destroy/vyn/" + std::to_string(records), cpu, "destroy/platform");
+}
+
+// One paint of a 1024 x 768 grid of 10^6 rows, with or without a 20 x 20
+// merged area in view, at the top or near the end.
+struct PaintGrid {
+  TForm* Form;
+  TVynStringGrid* Grid;
+};
+
+PaintGrid& Painted(bool merged) {
+  static std::map<bool, PaintGrid> grids;
+  auto it = grids.find(merged);
+  if (it != grids.end()) return it->second;
+  Start();
+  TForm* f = TForm::CreateNew<TForm>(Application);
+  f->SetClientWidth(1024);
+  f->SetClientHeight(768);
+  f->Show();
+  auto* g = new TVynStringGrid(f);
+  g->SetParent(f);
+  g->SetBorderStyle(TBorderStyle::bsNone);
+  g->SetBounds(0, 0, 1024, 768);
+  g->SetColCount(20);
+  g->SetRowCount(1000000);
+  // The same screen at both places: every cell of 40 rows written, the
+  // area two rows below the view's first row.
+  for (int base : {1, kEndTop})
+    for (int r = 0; r < 40; ++r)
+      for (int c = 0; c < 20; ++c) g->SetCells(c, base + r, Text(c, r));
+  if (merged) {
+    g->MergeCells(2, 1 + 2, 18, 20);
+    g->MergeCells(2, kEndTop + 2, 18, 20);
+  }
+  Application->ProcessMessages();
+  return grids[merged] = {f, g};
+}
+
+void BM_Paint(benchmark::State& state) {
+  const bool merged = state.range(0) != 0;
+  const bool nearEnd = state.range(1) != 0;
+  PaintGrid& p = Painted(merged);
+  p.Grid->SetTopRow(nearEnd ? kEndTop : 1);
+  Application->ProcessMessages();
+  double cpu = 0;
+  for (auto _ : state) {
+    const double t0 = ThreadCpu();
+    p.Grid->Invalidate();
+    p.Grid->Update();
+    cpu += ThreadCpu() - t0;
+  }
+  const std::string key = std::string("paint/") + (merged ? "merged/" : "plain/") + (nearEnd ? "end" : "top");
+  const std::string reference = merged ? (nearEnd ? "paint/merged/top" : "paint/plain/top") : "";
+  Record(state, key, cpu, reference);
+}
+
+}  // namespace
+
+BENCHMARK(BM_FillReadPlatformGrid)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FillReadVynGrid)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UsedCellsPlainLoop)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UsedCells)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DestroyPlatformGrid)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DestroyVynGrid)->Arg(0)->Arg(10000)->Iterations(3)->Unit(benchmark::kMillisecond);
+// {merged, near the end}
+BENCHMARK(BM_Paint)->Args({0, 0})->Args({1, 0})->Args({1, 1})->MinTime(1.0)->Unit(benchmark::kMillisecond);

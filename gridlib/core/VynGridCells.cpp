@@ -1,0 +1,557 @@
+// TVynStringGrid: counts, fixed areas, footer calculation, typed cells,
+// headers, cell access and per-cell attributes.
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+#include "gridlib/core/VynGrid.h"
+#include "gridlib/render/QyrHTMLE.h"
+#include "gridlib/render/VynUtil.h"
+#include "platform/core/SysUtils.h"
+#include "platform/ui/Windows.h"
+
+// ---- Counts -----------------------------------------------------------------------------
+
+void TVynStringGrid::SetRowCount(Integer Value) {
+  const Integer old = RowCount();
+  // The footer row's texts and records are taken before the count changes
+  // (a store without rows beyond the count would lose them otherwise).
+  const bool footer = FFloatingFooter && FFloatingFooter->Visible() && Value != old;
+  std::vector<String> texts;
+  std::vector<TObject*> objects;
+  if (footer) {
+    for (Integer c = 0; c < AllColCount(); ++c) {
+      texts.push_back(GetCellsDirect(c, old - 1));
+      objects.push_back(GetObjectsDirect(c, old - 1));
+    }
+  }
+  TCustomGrid::SetRowCount(Value);
+  if (FixedRowAlways() && RowCount() > FFixedRowsMin) TCustomGrid::SetFixedRows(std::min(FFixedRowsMin, RowCount() - 1));
+  FMaxRowCount = std::max(FMaxRowCount, Value);
+  FNormalRowCount = Value;
+  InvalidateFooterPanel();
+  UpdateScrollBarsAlways(false);
+  if (footer) MoveFooterRow(old, RowCount());
+  if (footer) {
+    const Integer last = RowCount() - 1;
+    for (Integer c = 0; c < static_cast<Integer>(texts.size()); ++c) {
+      // The old row drops its references; a record the new last row held
+      // is freed unless it is the one moving in.
+      SetObjectsDirect(c, old - 1, nullptr);
+      SetCellsDirect(c, old - 1, String());
+      TObject* moving = objects[c];
+      if (TCellProperties* there = CellRecord(c, last); there && there != moving) ClearCellProperties(c, last);
+      SetObjectsDirect(c, last, moving);
+      SetCellsDirect(c, last, texts[c]);
+    }
+    CalcFooter(-1);
+  }
+}
+
+void TVynStringGrid::MoveFooterRow(Integer, Integer) {}
+
+void TVynStringGrid::SetColCount(Integer Value) {
+  TCustomGrid::SetColCount(Value);
+  if (FixedColAlways() && ColCount() > FFixedColsMin) TCustomGrid::SetFixedCols(std::min(FFixedColsMin, ColCount() - 1));
+  FMaxColCount = std::max(FMaxColCount, Value);
+  InvalidateFooterPanel();
+  SetBounds(Left(), Top(), Width(), Height());
+  UpdateScrollBarsAlways(false);
+}
+
+Integer TVynStringGrid::FixedRows() const {
+  const Integer n = TCustomGrid::FixedRows();
+  return n == 0 && FixedRowAlways() ? 1 : n;
+}
+
+void TVynStringGrid::SetFixedRows(Integer Value) {
+  if (Value >= RowCount() && FixedRowAlways())
+    TCustomGrid::SetFixedRows(RowCount() - 1);
+  else
+    TCustomGrid::SetFixedRows(Value);
+  if (!ComponentState().Contains(TComponentStateItem::csLoading)) FFixedRowsMin = Value;
+}
+
+Integer TVynStringGrid::FixedCols() const {
+  const Integer n = TCustomGrid::FixedCols();
+  return n == 0 && FixedColAlways() ? 1 : n;
+}
+
+void TVynStringGrid::SetFixedCols(Integer Value) {
+  TCustomGrid::SetFixedCols(Value);
+  if (!ComponentState().Contains(TComponentStateItem::csLoading)) FFixedColsMin = Value;
+}
+
+void TVynStringGrid::SetFixedColWidth(Integer Value) {
+  if (ComponentState().Contains(TComponentStateItem::csLoading) || Value == DefaultColWidth()) return;
+  for (Integer c = 0; c < TCustomGrid::FixedCols(); ++c) SetColWidths(c, Value);
+}
+
+void TVynStringGrid::SetFixedRowHeight(Integer Value) {
+  FFixedRowHeight = Value;
+  if (ComponentState().Contains(TComponentStateItem::csLoading)) return;
+  if (Value == DefaultRowHeight()) {
+    SetDefaultRowHeight(Value);
+    return;
+  }
+  for (Integer r = 0; r < TCustomGrid::FixedRows(); ++r) SetRowHeights(r, Value);
+}
+
+void TVynStringGrid::SetDefaultRowHeight(Integer Value) {
+  TCustomGrid::SetDefaultRowHeight(Value);
+  if (ComponentState().Contains(TComponentStateItem::csDesigning)) FFixedRowHeight = Value;
+  if (FFloatingFooter) {
+    FFloatingFooter->SetHeight(Value);
+    if (FFloatingFooter->Visible()) FFooterPanel->SetHeight(Value);
+  }
+}
+
+void TVynStringGrid::SetFixedFooters(Integer Value) {
+  FFixedFooters = Value;
+  Invalidate();
+}
+
+void TVynStringGrid::SetFixedRightCols(Integer Value) {
+  FFixedRightCols = Value;
+  Invalidate();
+}
+
+void TVynStringGrid::InvalidateFooterPanel() {
+  if (FFooterPanel) FFooterPanel->Invalidate();
+}
+
+void TVynStringGrid::LastRowCellChanged() { InvalidateFooterPanel(); }
+
+// ---- Footer ----------------------------------------------------------------------------------
+
+void TVynStringGrid::CalcFooter(Integer ACol) { CalcFloatingFooter(ACol); }
+
+void TVynStringGrid::CalcFloatingFooter(Integer ACol) {
+  if (!FFloatingFooter->Visible() || FFloatingFooter->FooterStyle() != TFooterStyle::fsFixedLastRow ||
+      !FFloatingFooter->EnableCalculation())
+    return;
+  const Integer from = ACol == -1 ? 0 : ACol;
+  const Integer to = ACol == -1 ? AllColCount() - 1 : ACol;
+  const Integer last = RowCount() - 1;
+  for (Integer c = from; c <= to; ++c) {
+    TCellProperties* p = CellRecord(c, last);
+    if (!p) continue;
+    const Integer h = FFloatingFooter->CalculateHiddenRows() ? NumHiddenRows() : 0;
+    switch (p->CalcType()) {
+      case TColumnCalcType::acCOUNT:
+        SetCellInt(c, last, RowCount() - 1 - FixedRows() + h);
+        break;
+      case TColumnCalcType::acCUSTOM: {
+        String value;
+        if (OnCalcFooter)
+          OnCalcFooter(this, c, RowCount() - 1 + h, value);
+        else if (FFloatingFooter->OnCalcFooter)
+          FFloatingFooter->OnCalcFooter(this, c, RowCount() - 1 + h, value);
+        SetCell(c, last, value);
+        break;
+      }
+      default:
+        // acNONE and acSPREAD keep their text; the sums, averages, minima
+        // and maxima come with the column calculations.
+        break;
+    }
+  }
+}
+
+// ---- Typed cells ------------------------------------------------------------------------------
+
+namespace {
+
+bool ParseInteger(const String& S, Integer& Out) {
+  if (S.empty()) return false;
+  std::string a;
+  for (Char ch : S) {
+    if (ch > 127) return false;
+    a.push_back(static_cast<char>(ch));
+  }
+  if (std::isspace(static_cast<unsigned char>(a[0]))) return false;
+  errno = 0;
+  char* end = nullptr;
+  const long long v = std::strtoll(a.c_str(), &end, 10);
+  if (errno || *end || v < INT32_MIN || v > INT32_MAX) return false;
+  Out = static_cast<Integer>(v);
+  return true;
+}
+
+bool ParseFloat(const String& S, double& Out) {
+  if (S.empty()) return false;
+  std::string a;
+  for (Char ch : S) {
+    if (ch > 127) return false;
+    a.push_back(static_cast<char>(ch));
+  }
+  if (std::isspace(static_cast<unsigned char>(a[0]))) return false;
+  // Plain decimal notation only (no hexadecimal, infinities or NaN).
+  for (char ch : a)
+    if (!(std::isdigit(static_cast<unsigned char>(ch)) || ch == '.' || ch == '-' || ch == '+' || ch == 'e' ||
+          ch == 'E'))
+      return false;
+  errno = 0;
+  char* end = nullptr;
+  const double v = std::strtod(a.c_str(), &end);
+  if (errno == ERANGE || *end || !std::isfinite(v)) return false;
+  Out = v;
+  return true;
+}
+
+}  // namespace
+
+Integer TVynStringGrid::GetCellInt(Integer ACol, Integer ARow) {
+  String s = Trim(GetCell(ACol, ARow));
+  if (s.empty() || s == u"-") return 0;
+  Integer v = 0;
+  if (!ParseInteger(s, v)) throw EVynGridError(u"Cell does not contain integer value");
+  return v;
+}
+
+void TVynStringGrid::SetCellInt(Integer ACol, Integer ARow, Integer Value) {
+  SetCell(ACol, ARow, IntToStr(Value));
+  if (NumHiddenColumns() > 0) RepaintCell(DisplColIndex(ACol), ARow);
+}
+
+namespace {
+double CellTextToFloat(const String& Text) {
+  const String t = Trim(Text);
+  if (t.empty() || t == u"-") return 0;
+  // Text that normalises to nothing (letters only) is no number.
+  const String s = NormalizeNumberText(t);
+  double v = 0;
+  if (!ParseFloat(s, v)) throw EVynGridError(u"Cell does not contain a float value");
+  return v;
+}
+}  // namespace
+
+double TVynStringGrid::GetCellFloat(Integer ACol, Integer ARow) { return CellTextToFloat(GetCell(ACol, ARow)); }
+
+double TVynStringGrid::GetAllCellFloat(Integer ACol, Integer ARow) { return CellTextToFloat(GetAllCell(ACol, ARow)); }
+
+void TVynStringGrid::SetCellFloat(Integer ACol, Integer ARow, double Value) {
+  // Formatted first: an unfit format raises before anything is written.
+  const String text = Format(FloatFormat(), {Value});
+  SetCell(ACol, ARow, text);
+}
+
+String TVynStringGrid::GetFormattedCellText(Integer ACol, Integer ARow) {
+  String text = GetCell(ACol, ARow);
+  if (!OnGetFloatFormat) return text;
+  bool isFloat = NumberTextKind(text) > 0;
+  String format = FloatFormat();
+  OnGetFloatFormat(this, ACol, ARow, isFloat, format);
+  if (!isFloat) return text;
+  try {
+    if (format.find(u'd') == String::npos)
+      return Format(format, {GetCellFloat(ACol, ARow)});
+    return Format(format, {GetCellInt(ACol, ARow)});
+  } catch (Exception&) {
+    return text;
+  }
+}
+
+// ---- Used cells, borders, points -----------------------------------------------------------------
+
+TGridRect TVynStringGrid::GetUsedCells() {
+  // Per column, the first non-empty cell from the top and the last from the
+  // bottom: a filled column costs two reads, an empty one a full scan.
+  Integer minC = -1, minR = -1, maxC = -1, maxR = -1;
+  for (Integer c = 0; c < ColCount(); ++c) {
+    Integer first = 0;
+    while (first < RowCount() && GetCell(c, first).empty()) ++first;
+    if (first == RowCount()) continue;
+    Integer last = RowCount() - 1;
+    while (last > first && GetCell(c, last).empty()) --last;
+    if (minC < 0) minC = c;
+    maxC = c;
+    minR = minR < 0 ? first : std::min(minR, first);
+    maxR = std::max(maxR, last);
+  }
+  if (minC < 0) return {0, 0, 0, 0};
+  return {minC, minR, maxC, maxR};
+}
+
+bool TVynStringGrid::IsOnFixedSizingBorder(Integer X, Integer Y) {
+  Integer c = -1, r = -1;
+  MouseToCell(X, Y, c, r);
+  if (c < 0 || r < 0) return false;
+  const TRect R = CellRect(c, r);
+  bool result = false;
+  if (r <= FixedRows() && Options().Contains(goColSizing))
+    result = std::abs(X - R.Left) < 4 || std::abs(X - R.Right) < 4;
+  if (c <= FixedCols() && Options().Contains(goRowSizing))
+    result = std::abs(Y - R.Top) < 4 || std::abs(Y - R.Bottom) < 4;
+  return result;
+}
+
+void TVynStringGrid::ScreenToCell(TPoint pt, Integer& ACol, Integer& ARow) {
+  const TPoint p = ScreenToClient(pt);
+  MouseToCell(p.X, p.Y, ACol, ARow);
+}
+
+// ---- Headers --------------------------------------------------------------------------------------
+
+void TVynStringGrid::SetColumnHeaders(TStrings* Value) {
+  if (FixedRows() > 0) ClearColumnHeaders();
+  FColumnHeaders->Assign(Value);  // the list's change handler shows them
+  ShowColumnHeaders();
+}
+
+void TVynStringGrid::SetRowHeaders(TStrings* Value) {
+  if (ComponentState().Contains(TComponentStateItem::csDesigning) && FixedCols() > 0) ClearRowHeaders();
+  FRowHeaders->Assign(Value);
+  ShowRowHeaders();
+}
+
+void TVynStringGrid::ClearColumnHeaders() {
+  for (Integer c = 0; c < ColCount(); ++c) SetCell(c, 0, String());
+}
+
+void TVynStringGrid::ShowColumnHeaders() {
+  if (FixedRows() <= 0) return;
+  for (Integer i = 0; i < FColumnHeaders->Count() && i < AllColCount(); ++i)
+    SetCell(i, 0, BackslashNToCR(FColumnHeaders->Strings(i)));
+}
+
+void TVynStringGrid::ClearRowHeaders() {
+  for (Integer r = 0; r < RowCount(); ++r) SetCell(0, r, String());
+}
+
+void TVynStringGrid::ShowRowHeaders() {
+  if (FixedCols() <= 0) return;
+  for (Integer i = 0; i < FRowHeaders->Count() && i < RowCount(); ++i)
+    SetCell(0, i, BackslashNToCR(FRowHeaders->Strings(i)));
+}
+
+void TVynStringGrid::ColumnHeadersListChanged(TObject*) { ShowColumnHeaders(); }
+void TVynStringGrid::RowHeadersListChanged(TObject*) { ShowRowHeaders(); }
+
+// ---- Cell access ------------------------------------------------------------------------------------
+
+String TVynStringGrid::GetEditText(Integer ACol, Integer ARow) {
+  FNoEditChange = true;
+  const TPoint b = BaseCell(RealColIndex(ACol), ARow);
+  String text = TBaseGrid::GetEditText(b.X, b.Y);
+  if (!EditWithTags()) text = MarkupToPlainText(text);
+  return text;
+}
+
+void TVynStringGrid::SetEditText(Integer ACol, Integer ARow, const String& Value) {
+  const TPoint b = BaseCell(RealColIndex(ACol), ARow);
+  TBaseGrid::SetEditText(b.X, b.Y, Value);
+}
+
+String TVynStringGrid::GetEditMask(Integer ACol, Integer ARow) {
+  String mask = EditMask();
+  if (OnGetEditMask) OnGetEditMask(this, ACol, ARow, mask);
+  return mask;
+}
+
+String TVynStringGrid::GetCurrentCell() {
+  const TPoint b = BaseCell(RealColIndex(Col()), Row());
+  return GetCellsDirect(b.X, b.Y);
+}
+
+void TVynStringGrid::SetCurrentCell(const String& Value) {
+  const TPoint b = BaseCell(RealColIndex(Col()), Row());
+  SetCell(b.X, b.Y, Value);
+}
+
+String TVynStringGrid::GetCurrentDisplText() {
+  const TPoint b = BaseCell(RealColIndex(Col()), Row());
+  return GetCell(b.X, b.Y);
+}
+
+void TVynStringGrid::SetCurrentEditText(const String& Value) {
+  const TPoint b = BaseCell(RealColIndex(Col()), Row());
+  SetEditText(RealToDisplayCol(b.X), b.Y, Value);
+}
+
+TStrings* TVynStringGrid::GetHiddenRowStrings(Integer ARow) {
+  for (Integer i = 0; i < FGridItems->Count(); ++i) {
+    auto* item = static_cast<TGridItem*>(FGridItems->Items(i));
+    if (item->Idx() == ARow) return item->Items();
+  }
+  return nullptr;
+}
+
+String TVynStringGrid::GetAllCell(Integer ACol, Integer ARow) {
+  if (IsHiddenRow(ARow)) {
+    TStrings* s = GetHiddenRowStrings(ARow);
+    if (!s || ACol < 0 || ACol >= s->Count()) return String();
+    String v = s->Strings(ACol);
+    GetDisplText(ACol, ARow, v);
+    return v;
+  }
+  return GetCell(ACol, RealToDisplayRow(ARow));
+}
+
+TObject* TVynStringGrid::GetAllObject(Integer ACol, Integer ARow) {
+  if (IsHiddenRow(ARow)) {
+    TStrings* s = GetHiddenRowStrings(ARow);
+    return s && ACol >= 0 && ACol < s->Count() ? s->Objects(ACol) : nullptr;
+  }
+  return GetObjectsDirect(ACol, RealToDisplayRow(ARow));
+}
+
+String TVynStringGrid::GetCellPlainText(Integer ACol, Integer ARow) { return MarkupToPlainText(GetCell(ACol, ARow)); }
+
+TColor TVynStringGrid::GetCellBrushColor(Integer ACol, Integer ARow) const {
+  TCellProperties* p = CellRecord(ACol, ARow);
+  return p ? p->BrushColor() : clNone;
+}
+
+void TVynStringGrid::SetCellBrushColor(Integer ACol, Integer ARow, TColor Value) {
+  TCellProperties* p = GetCellProperties(ACol, ARow);
+  if (FUpdateCount == 0) {
+    p->SetBrushColor(Value);
+  } else {
+    // Under the lock the colour is stored without a repaint.
+    const Integer c = p->OwnerCol();
+    p->SetOwnerCol(-1);
+    p->SetBrushColor(Value);
+    p->SetOwnerCol(c);
+  }
+}
+
+void TVynStringGrid::SetCellBrushColorTo(Integer ACol, Integer ARow, TColor Value) {
+  GetCellProperties(ACol, ARow)->SetBrushColorTo(Value);
+  RepaintCell(DisplColIndex(ACol), ARow);
+}
+
+void TVynStringGrid::SetCellFontColor(Integer ACol, Integer ARow, TColor Value) {
+  GetCellProperties(ACol, ARow)->SetFontColor(Value);
+  RepaintCell(DisplColIndex(ACol), ARow);
+}
+
+void TVynStringGrid::SetCellHAlignment(Integer ACol, Integer ARow, TAlignment Value) {
+  GetCellProperties(ACol, ARow)->SetAlignment(Value);
+  RepaintCell(DisplColIndex(ACol), ARow);
+}
+
+bool TVynStringGrid::GetCellReadOnly(Integer ACol, Integer ARow) { return GetCellProperties(ACol, ARow)->ReadOnly(); }
+
+TControl* TVynStringGrid::GetCellControl(Integer ACol, Integer ARow) const {
+  TCellProperties* p = CellRecord(ACol, ARow);
+  return p ? p->Control() : nullptr;
+}
+
+void TVynStringGrid::SetRowColor(Integer ARow, TColor Value) {
+  for (Integer c = FixedCols(); c < AllColCount(); ++c) {
+    if (Value == clNone)
+      ClearCellProperties(c, ARow);
+    else
+      GetCellProperties(c, ARow)->SetBrushColor(Value);
+  }
+  InvalidateRow(ARow);
+}
+
+void TVynStringGrid::SetRowColorTo(Integer ARow, TColor Value) {
+  for (Integer c = FixedCols(); c < AllColCount(); ++c) {
+    if (Value == clNone)
+      ClearCellProperties(c, ARow);
+    else
+      GetCellProperties(c, ARow)->SetBrushColorTo(Value);
+  }
+  InvalidateRow(ARow);
+}
+
+void TVynStringGrid::SetRowFontColor(Integer ARow, TColor Value) {
+  for (Integer c = FixedCols(); c < AllColCount(); ++c) {
+    if (Value == clNone) {
+      if (GetCellBrushColor(c, ARow) == clNone) ClearCellProperties(c, ARow);
+    } else {
+      GetCellProperties(c, ARow)->SetFontColor(Value);
+    }
+  }
+  InvalidateRow(ARow);
+}
+
+Integer TVynStringGrid::SortedRowIndex(Integer ARow) {
+  if (ARow >= 0 && ARow < FSortRowXRef->Count()) ARow = FSortRowXRef->Items(ARow);
+  return DisplayToRealRow(ARow);
+}
+
+Integer TVynStringGrid::UnSortedRowIndex(Integer ARow) {
+  if (FSortRowXRef->Count() == 0) return ARow;
+  const Integer i = FSortRowXRef->IndexOf(ARow);
+  return i >= 0 ? i : FSortRowXRef->Count();
+}
+
+// ---- Clearing -------------------------------------------------------------------------------------------
+
+void TVynStringGrid::ClearRect(Integer ACol1, Integer ARow1, Integer ACol2, Integer ARow2) {
+  const bool destroying = Destroying();
+  for (Integer r = ARow1; r <= ARow2; ++r)
+    for (Integer c0 = ACol1; c0 <= ACol2; ++c0) {
+      const Integer c = SaveHiddenCells() ? DisplayToRealCol(c0) : c0;
+      if (!FClearTextOnly && HasCellProperties(c, r)) {
+        if (FNilObjects)
+          SetObjectsDirect(c, r, nullptr);  // a moved record: its new slot owns it
+        else
+          ClearCellProperties(c, r);
+      }
+      if (!destroying && !GetCellsDirect(c, r).empty()) {
+        SetCell(c, r, String());
+        if (c != c0) RepaintCell(c0, r);
+      }
+    }
+  if (ACol1 <= 0 && ARow1 <= 0 && ACol2 >= ColCount() - 1 && ARow2 >= RowCount() - 1 && !FClearTextOnly &&
+      !FNilObjects)
+    FHasCellProps = false;
+  if (!destroying && !FBlockCellChange)
+    CellsChanged({DisplayToRealCol(ACol1), ARow1, DisplayToRealCol(ACol2), ARow2});
+}
+
+void TVynStringGrid::ClearRows(Integer RowIndex, Integer RCount) {
+  if (RowCount() == 0 || ColCount() == 0 || RCount <= 0) return;
+  ClearRect(0, RowIndex, AllColCount() - 1, RowIndex + RCount - 1);
+}
+
+// ---- Notifications ----------------------------------------------------------------------------------------
+
+void TVynStringGrid::CellValidated(Integer ACol, Integer) { CalcFooter(ACol); }
+
+void TVynStringGrid::CellsChanged(TGridRect R) {
+  if (OnCellsChanged) OnCellsChanged(this, R);
+  // Each notifier gets its own copy; one that unregisters during the call
+  // does not make the next one missed.
+  std::vector<TGridChangeNotifier*> list;
+  for (Integer i = 0; i < FNotifierList->Count(); ++i)
+    list.push_back(static_cast<TGridChangeNotifier*>(FNotifierList->Items(i)));
+  for (TGridChangeNotifier* n : list)
+    if (FNotifierList->IndexOf(n) >= 0) n->NotifyCellsChanged(R);
+  CalcFooter(-1);
+}
+
+void TVynStringGrid::BulkChangeDone() { CalcFooter(-1); }
+
+void TVynStringGrid::CellEntered(Integer ACol, Integer ARow) {
+  FOldCol = ACol;
+  FOldRow = ARow;
+  FOldCellText = GetCellsDirect(RealColIndex(ACol), ARow);
+  FOldCellTextWide = DecodeUnicodeText(FOldCellText);
+  FOldModifiedValue = FModified;
+}
+
+void TVynStringGrid::LoadCell(Integer ACol, Integer ARow, const String& Value) {
+  if (!OnLoadCell) {
+    SetCellsDirect(ACol, ARow, Value);
+    return;
+  }
+  String v = Value;
+  OnLoadCell(this, ACol, ARow, v);
+  SetCellsDirect(ACol, ARow, v);
+}
+
+void TVynStringGrid::SaveCell(Integer ACol, Integer ARow, String& Value) {
+  Value = SaveVirtCells() ? GetFormattedCellText(ACol, ARow) : GetCellsDirect(ACol, ARow);
+  // Check-box texts and rich text made plain come with those cell kinds.
+  if (CellTextKind(Value, EnableHTML()) == ctkMarkup && !SaveWithHTML()) Value = MarkupToPlainText(Value);
+  if (OnSaveCell) OnSaveCell(this, ACol, ARow, Value);
+}
+
+void TVynStringGrid::GetCalcCellText(Integer ACol, Integer ARow, String& Value) { Value = GetCell(ACol, ARow); }

@@ -1,0 +1,307 @@
+// TVynStringGrid: its message handlers, the update lock, focus entry and
+// exit, scaling and the grid timer.
+#include "gridlib/core/VynGrid.h"
+#include "gridlib/render/VynUtil.h"
+#include "platform/core/Locale.h"
+#include "platform/core/SysUtils.h"
+#include "platform/graphics/Icons.h"
+#include "platform/ui/Windows.h"
+
+BEGIN_MESSAGE_MAP(TVynStringGrid)
+MESSAGE_HANDLER(WM_KILLFOCUS, WMKillFocus)
+MESSAGE_HANDLER(WM_SETFOCUS, HandleSetFocus)
+MESSAGE_HANDLER(WM_TIMER, HandleTimerMessage)
+MESSAGE_HANDLER(WM_PAINT, HandlePaintMessage)
+MESSAGE_HANDLER(WM_ERASEBKGND, HandleEraseBackground)
+MESSAGE_HANDLER(WM_SIZE, HandleSizeMessage)
+MESSAGE_HANDLER(WM_SETCURSOR, HandleSetCursor)
+MESSAGE_HANDLER(WM_CHAR, HandleCharMessage)
+MESSAGE_HANDLER(CM_DIALOGCHAR, HandleDialogChar)
+MESSAGE_HANDLER(CM_COLORCHANGED, HandleColorChanged)
+MESSAGE_HANDLER(CM_CURSORCHANGED, HandleCursorChanged)
+END_MESSAGE_MAP
+
+// ---- Update lock ------------------------------------------------------------------------------
+
+void TVynStringGrid::BeginUpdate() {
+  ++FUpdateCount;
+  if (Visible() && HandleAllocated()) SendMessage(Handle(), WM_SETREDRAW, 0, 0);
+}
+
+void TVynStringGrid::EndUpdate() {
+  if (FUpdateCount > 0) --FUpdateCount;
+  if (FUpdateCount != 0 || Destroying()) return;
+  if (HandleAllocated()) SendMessage(Handle(), WM_SETREDRAW, 1, 0);
+  if (Visible() && HandleAllocated()) ::InvalidateRect(Handle(), nullptr, FALSE);
+}
+
+void TVynStringGrid::SetLockUpdate(bool Value) {
+  if (Value)
+    BeginUpdate();
+  else
+    EndUpdate();
+}
+
+void TVynStringGrid::ResetFixedCellHighlight() {
+  FSizeFixed = false;
+  FSizeFixedR = false;
+  FNoMouseLeave = false;
+  if (HoverFixedCells() != THoverFixedCells::hfNone && !(FHoverFixedX == -1 && FHoverFixedY == -1)) {
+    const Integer c = FHoverFixedX, r = FHoverFixedY;
+    FHoverFixedX = -1;
+    FHoverFixedY = -1;
+    RepaintCell(c, r);
+  }
+}
+
+// ---- Focus ------------------------------------------------------------------------------------
+
+void TVynStringGrid::DoEnter() {
+  if (FBlockFocus) return;
+  try {
+    TBaseGrid::DoEnter();
+    if (Options().Contains(goEditing) || FMouseActions->RangeSelectAndEdit()) AllowSelectCell(Col(), Row());
+  } catch (...) {
+    CellEntered(Col(), Row());
+    throw;
+  }
+  CellEntered(Col(), Row());
+}
+
+void TVynStringGrid::DoExit() {
+  if (!FBlockKill) TBaseGrid::DoExit();
+}
+
+void TVynStringGrid::WMKillFocus(TWMKillFocus& Message) {
+  if (FBlockKill) {
+    Message.Result = 1;
+    return;
+  }
+  InheritedMessage(Message);
+  if (IsMergedCell(Col(), Row())) RepaintCell(Col(), Row());
+  if (FCtrlDown) {
+    FCtrlDown = false;
+    RepaintCell(FCtrlXY.X, FCtrlXY.Y);
+  }
+}
+
+void TVynStringGrid::HandleSetFocus(TWMSetFocus& Message) {
+  if (InvokedFocusChange) return;
+  InheritedMessage(Message);
+  if (HasCheckBox(Col(), Row())) return;
+  // Showing the grid's own editors on entry comes with in-place editing;
+  // the single-row and single-column hiding of the selection with hidden
+  // rows and columns.
+}
+
+// ---- Timer ------------------------------------------------------------------------------------
+
+void TVynStringGrid::HandleTimerMessage(TMessage& Message) {
+  if (static_cast<Integer>(Message.WParam) != FGridTimerID || FGridTimerID == 0) {
+    InheritedMessage(Message);
+    return;
+  }
+  ++FTimerTicks;
+  if (FNavigation->AutoGotoIncremental()) {
+    ++SearchTics;
+    if (SearchTics >= 4) {
+      SearchInc.clear();
+      SearchTics = 0;
+    }
+  }
+  if (Hovering() && !ComponentState().Contains(TComponentStateItem::csDesigning)) {
+    POINT pt{};
+    GetCursorPos(&pt);
+    if (WindowFromPoint(pt) == Handle()) {
+      const TPoint p = ScreenToClient(pt);
+      const TRect cr = ClientRect();
+      if (p.X >= cr.Left && p.X < cr.Right && p.Y >= cr.Top && p.Y < cr.Bottom) {
+        Integer c = -1, r = -1;
+        MouseToCell(p.X, p.Y, c, r);
+        if (c >= FixedCols() && c < ColCount() && r >= FixedRows() && r < RowCount()) {
+          if (CanFocus()) SetFocus();
+          SetRow(r);
+          SetCol(c);
+        }
+      }
+    }
+  }
+  if (EnableBlink()) {
+    FGridBlink = !FGridBlink;
+    RepaintBlinkingCells();
+  }
+}
+
+void TVynStringGrid::RepaintBlinkingCells() {
+  auto check = [this](Integer c, Integer r) {
+    if (UpperPos(u"<BLI", GetCellsDirect(c, r)) > 0) RepaintCell(c, r);
+  };
+  const Integer lastRow = std::min(TopRow() + VisibleRowCount(), RowCount() - 1);
+  const Integer lastCol = std::min(LeftCol() + VisibleColCount(), ColCount() - 1);
+  for (Integer r = TopRow(); r <= lastRow; ++r)
+    for (Integer c = LeftCol(); c <= lastCol; ++c) check(c, r);
+  for (Integer r = 0; r < FixedRows(); ++r)
+    for (Integer c = LeftCol(); c <= lastCol; ++c) check(c, r);
+  for (Integer c = 0; c < FixedCols(); ++c)
+    for (Integer r = TopRow(); r <= lastRow; ++r) check(c, r);
+}
+
+// ---- Painting ------------------------------------------------------------------------------------
+
+void TVynStringGrid::HandlePaintMessage(TWMPaint& Message) {
+  if (FUpdateCount > 0) {
+    // Validated so that the suppressed paint does not come straight back.
+    ValidateRect(Handle(), nullptr);
+    Message.Result = 0;
+  } else {
+    // The platform paints directly or, with DoubleBuffered, through a
+    // memory bitmap copied to the window.
+    InheritedMessage(Message);
+  }
+  if (!TabStop() && FPaintCount == 0) FPaintCount = 1;
+}
+
+void TVynStringGrid::HandleEraseBackground(TWMEraseBkgnd& Message) { Message.Result = 0; }
+
+// ---- Sizing ---------------------------------------------------------------------------------------
+
+void TVynStringGrid::HandleSizeMessage(TWMSize& Message) {
+  if (FSearchPanel && FSearchPanel->Visible()) FSearchPanel->SetAlign(TAlign::alBottom);
+  if (!FColumnSize) {
+    InheritedMessage(Message);
+    return;
+  }
+  const Integer newWidth = LOWORD(static_cast<DWORD>(Message.LParam));
+  if (FOldSize > 0 && FColumnSize->SynchWithGrid()) {
+    HideEditor();
+    const double factor = BorderStyle() == TBorderStyle::bsSingle ? double(newWidth + 2) / FOldSize
+                                                                 : double(newWidth) / FOldSize;
+    const bool normalOnly = FColumnSize->SynchNormalCellsOnly();
+    const Integer from = normalOnly ? FixedCols() : 0;
+    const Integer to = normalOnly ? ColCount() - 1 - FixedRightCols() : ColCount() - 1;
+    for (Integer c = from; c <= to && c < FOrigColSizes->Count(); ++c)
+      SetColWidths(c, static_cast<Integer>(FOrigColSizes->Items(c) * factor));
+  }
+  // Stretching (and the flat scroll bars) come with column stretching.
+  InheritedMessage(Message);
+}
+
+// ---- Cursor -----------------------------------------------------------------------------------------
+
+void TVynStringGrid::HandleSetCursor(TWMSetCursor& Message) {
+  const bool sizing = GridState() == gsRowSizing || GridState() == gsColSizing;
+  Word id = 0;
+  if (FMouseSelectMode != TMouseSelectMode::msNormal && !sizing) {
+    switch (FMouseSelectMode) {
+      case TMouseSelectMode::msColumn: id = 8011; break;
+      case TMouseSelectMode::msRow: id = 8010; break;
+      case TMouseSelectMode::msAll:
+      case TMouseSelectMode::msResize: id = 8012; break;
+      default: break;
+    }
+    if (id) ::SetCursor(LoadCursor(HInstance, MAKEINTRESOURCE(id)));
+    Message.Result = 1;
+  } else if (FCellSelectorMode) {
+    ::SetCursor(LoadCursor(HInstance, MAKEINTRESOURCE(8014)));
+    Message.Result = 1;
+  } else {
+    InheritedMessage(Message);
+  }
+  if (FSizeFixed || FSizingFixed) ::SetCursor(Screen->Cursors(crHSplit));
+  if (FSizeFixedR || FSizingFixedR) ::SetCursor(Screen->Cursors(crVSplit));
+}
+
+void TVynStringGrid::HandleCursorChanged(TMessage& Message) {
+  InheritedMessage(Message);
+  if (!Invokedchange) FMouseSelectMode = TMouseSelectMode::msNormal;
+  Invokedchange = false;
+}
+
+void TVynStringGrid::HandleColorChanged(TMessage& Message) {
+  InheritedMessage(Message);
+  if (FFloatingFooter->Visible()) FFloatingFooter->Invalidate();
+}
+
+// ---- Characters ---------------------------------------------------------------------------------------
+
+void TVynStringGrid::HandleCharMessage(TWMKey& Message) {
+  const Integer realCol = RealColIndex(Col());
+  const String cell = GetCellsDirect(realCol, Row());
+  // 1. Keys of a cell with form controls go to those controls.
+  if (CellTextKind(cell, EnableHTML()) == ctkMarkup && UpperCase(cell).find(u"<CONTROL") != String::npos) {
+    Message.Result = 1;
+    return;
+  }
+  // 2.
+  if (FMouseActions->EditOnDblClickOnly()) {
+    bool allow = true;
+    CanClickCell(realCol, Row(), allow);
+    if (allow) SetOptions(Options() + goEditing);
+  }
+  Char ch = static_cast<Char>(Message.WParam);
+  const bool ctrl = GetKeyState(VK_CONTROL) < 0;
+  // 3. Clipboard shortcuts are the key-down handler's.
+  if (FNavigation->AllowClipboardShortCuts() && ctrl && (ch == 3 || ch == 22 || ch == 24)) {
+    Message.WParam = 0;
+    return;
+  }
+  // 5. Normal typing (range-select typing comes with range editing).
+  if (ch == u'.' && ExcelStyleDecimalSeparator() && (Message.LParam & (1 << 22)))
+    ch = FormatSettings().DecimalSeparator;
+  bool ranPlatform = false;
+  if (HasCellControl(realCol, Row()) && ch == 13 && FNavigation->AdvanceOnEnter()) {
+    InheritedMessage(Message);
+    ranPlatform = true;
+  }
+  if (Options().Contains(goEditing) && ch != 9 && (ch == 8 || (ch >= 32 && ch <= 0xF8F8))) {
+    if (OnKeyPress) OnKeyPress(this, ch);
+    FStartEditChar = ch;
+    if (!HasCellControl(realCol, Row()) && ch != 0) {
+      Message.WParam = ch;
+      InheritedMessage(Message);  // the platform's editor opens with the character
+    }
+    return;
+  }
+  if (!ranPlatform) {
+    Message.WParam = ch;
+    InheritedMessage(Message);
+  }
+}
+
+void TVynStringGrid::HandleDialogChar(TMessage& Message) {
+  // Accelerators of the search footer's buttons come with the search
+  // footer; otherwise the character goes no further.
+  Message.Result = 0;
+}
+
+// ---- Scaling ------------------------------------------------------------------------------------------
+
+void TVynStringGrid::ApplyScale(Integer M, Integer D) {
+  TBaseGrid::ApplyScale(M, D);
+  if (M == D) return;
+  FFixedFont->SetSize(MulDiv(FFixedFont->Size(), M, D));
+  FActiveCellFont->SetSize(MulDiv(FActiveCellFont->Size(), M, D));
+}
+
+// ---- Sizing state -------------------------------------------------------------------------------------
+
+void TVynStringGrid::ComputeSizingState(Integer X, Integer Y, TGridState& State, Integer& Index,
+                                        Integer& SizingPos, Integer& SizingOfs, TGridDrawInfo& FixedInfo) {
+  TBaseGrid::ComputeSizingState(X, Y, State, Index, SizingPos, SizingOfs, FixedInfo);
+  Integer c = -1, r = -1;
+  MouseToCell(X - 6, Y, c, r);
+  if (r >= 0 && r < FixedRows() && c >= 0 && OnColumnSize) {
+    bool allow = true;
+    OnColumnSize(this, c, allow);
+    if (!allow) {
+      State = gsNormal;
+      FSizeFixed = false;
+    }
+  }
+  MouseToCell(X, Y - 6, c, r);
+  if (c >= 0 && c < FixedCols() && r >= 0 && OnRowSize) {
+    bool allow = true;
+    OnRowSize(this, r, allow);
+    if (!allow) State = gsNormal;
+  }
+}

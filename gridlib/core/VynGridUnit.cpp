@@ -1,0 +1,34 @@
+// The grid unit's start and end: class registration, the common-controls
+// check and the registered clipboard format and window message.
+#include "gridlib/core/VynGrid.h"
+#include "platform/ui/Clipbrd.h"
+#include "platform/ui/Windows.h"
+
+namespace {
+int gStarts = 0;
+UINT gClipboardFormat = 0;
+UINT gEditDoneMessage = 0;
+bool gDatePickers = false;
+}  // namespace
+
+void InitializeVynGrid() {
+  if (gStarts++ > 0) return;
+  try {
+    RegisterVynGridClasses();
+  } catch (...) {
+    // A registration fault must not stop the program's start.
+  }
+  // 4.70 or later (an unreadable version, -1, counts as older).
+  const Integer v = TVynStringGrid::GetFileVersionNumber(u"comctl32.dll");
+  gDatePickers = v >= 0x40046;
+  gClipboardFormat = RegisterClipboardFormat(u"TVynStringGrid Cells");
+  gEditDoneMessage = RegisterWindowMessage(u"GridEditDone");
+}
+
+void FinalizeVynGrid() {
+  if (gStarts == 0 || --gStarts > 0) return;
+}
+
+UINT VynGridClipboardFormat() { return gClipboardFormat; }
+UINT VynGridEditDoneMessage() { return gEditDoneMessage; }
+bool VynGridDatePickersAvailable() { return gDatePickers; }

@@ -1,0 +1,3 @@
+#include "platform/core/Interfaced.h"
+
+IMPLEMENT_CLASS(TInterfacedObject, TObject)

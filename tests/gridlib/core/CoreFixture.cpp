@@ -1,0 +1,42 @@
+#include "CoreFixture.h"
+
+#include "gridlib/render/GridRenderUnits.h"
+#include "platform/core/SysUtils.h"
+
+IMPLEMENT_CLASS(TProbeVynGrid, TVynStringGrid)
+
+namespace {
+
+// The libraries start once, as the program starts them.
+class GridCoreEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    InitGridRenderUnits();
+    InitializeVynGrid();
+  }
+  void TearDown() override {
+    FinalizeVynGrid();
+    FinalizeGridRenderUnits();
+  }
+};
+
+const auto* const environment = ::testing::AddGlobalTestEnvironment(new GridCoreEnvironment);
+
+}  // namespace
+
+void CoreFixture::SetUp() {
+  UiFixture::SetUp();
+  RegisterClasses({TProbeVynGrid::StaticClass()});
+}
+
+TProbeVynGrid* CoreFixture::makeGrid(Integer cols, Integer rows, Integer width, Integer height) {
+  form = newForm(width + 20, height + 20);
+  auto* g = new TProbeVynGrid(form);
+  g->SetParent(form);
+  g->SetBounds(0, 0, width, height);
+  g->SetColCount(cols);
+  g->SetRowCount(rows);
+  return g;
+}
+
+std::string Text(const String& s) { return StringToUtf8(s); }

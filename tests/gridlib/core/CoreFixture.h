@@ -1,0 +1,68 @@
+// A form owning a string grid, driven through the headless window layer,
+// and a probe grid that records the virtuals the grid calls.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "gridlib/core/VynGrid.h"
+#include "tests/support_ui/UiFixture.h"
+
+// Records what painting and the base grid ask of a descendant.
+class TProbeVynGrid : public TVynStringGrid {
+  DECLARE_CLASS(TProbeVynGrid, TVynStringGrid)
+ public:
+  explicit TProbeVynGrid(TComponent* AOwner) : TVynStringGrid(AOwner) {}
+  std::vector<std::string> Log;
+  struct Drawn {
+    Integer Col, Row;
+    TRect Rect;
+  };
+  std::vector<Drawn> Contents;
+  // Colours GetVisualProperties supplies for a cell (clNone: none).
+  TColor Brush = clNone;
+  bool BordersOn = false;
+
+  using TBaseGrid::CalcCellRect;
+  using TBaseGrid::GetCellObject;
+  using TBaseGrid::GetCellsDirect;
+  using TBaseGrid::GetObjectsDirect;
+  using TBaseGrid::HasCellProperties;
+  using TBaseGrid::SetCellObject;
+  using TBaseGrid::SetGraphicObject;
+  using TBaseGrid::SetObjectsDirect;
+  using TBaseGrid::SetSelectionStyle;
+  using TBaseGrid::FNormalRowCount;
+  using TVynStringGrid::GetEditText;
+  using TVynStringGrid::SetEditText;
+
+ protected:
+  void DrawCellContent(TCanvas* Canvas, Integer ACol, Integer ARow, const TRect& ARect,
+                       TGridDrawState AState) override {
+    Contents.push_back({ACol, ARow, ARect});
+    TVynStringGrid::DrawCellContent(Canvas, ACol, ARow, ARect, AState);
+  }
+  void GetVisualProperties(Integer ACol, Integer ARow, TGridDrawState& AState, bool Print, bool Select, bool Remap,
+                           TBrush* ABrush, TColor& AColorTo, TColor& AMirrorColor, TColor& AMirrorColorTo,
+                           TFont* AFont, TAlignment& HAlign, TVAlignment& VAlign, bool& WordWrap,
+                           TCellGradientDirection& GradientDirection) override {
+    if (Brush != clNone) ABrush->SetColor(Brush);
+    (void)ACol, (void)ARow, (void)AState, (void)Print, (void)Select, (void)Remap, (void)AColorTo,
+        (void)AMirrorColor, (void)AMirrorColorTo, (void)AFont, (void)HAlign, (void)VAlign, (void)WordWrap,
+        (void)GradientDirection;
+  }
+  bool HasCellBorders() override { return BordersOn; }
+  void CellTextChanged(Integer ACol, Integer ARow) override {
+    Log.push_back("changed " + std::to_string(ACol) + "," + std::to_string(ARow));
+  }
+};
+
+class CoreFixture : public UiFixture {
+ protected:
+  void SetUp() override;
+  // A probe grid on a fresh form (parent and owner), not shown.
+  TProbeVynGrid* makeGrid(Integer cols = 5, Integer rows = 10, Integer width = 400, Integer height = 250);
+  TForm* form = nullptr;
+};
+
+std::string Text(const String& s);

@@ -1,0 +1,105 @@
+#include "tests/support_gtk/GtkFixture.h"
+
+#include <cstdlib>
+#include <memory>
+
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/StdCtrls.h"
+#include "platform/ui/headless/Headless.h"
+#include "tests/support_ui/UiFixture.h"
+
+void GtkFixture::SetUp() {
+  RegisterUiClasses();
+  RegisterStdEditClasses();
+  RegisterDialogClasses();
+  // GTK's own input method, whatever the desktop would choose, so that
+  // keys are committed the same way everywhere.
+  setenv("GTK_IM_MODULE", "gtk-im-context-simple", 1);
+  // The file chooser keeps its settings in memory, not in the desktop's
+  // settings store (no session bus here).
+  setenv("GSETTINGS_BACKEND", "memory", 1);
+  DropAllWindows();
+  std::unique_ptr<ui::IBackend> b = ui::MakeGtkBackend();
+  if (!b) {
+    ui::SetBackend(ui::MakeHeadlessBackend());
+    GTEST_SKIP() << "no X display (the GTK tests run under xvfb-run from ctest)";
+  }
+  ui::SetBackend(std::move(b));
+}
+
+void GtkFixture::TearDown() {
+  DropAllWindows();
+  ui::SetBackend(ui::MakeHeadlessBackend());
+}
+
+ui::TGtkBackend& GtkFixture::gtk() { return *ui::GtkBackend(); }
+
+GdkWindow* GtkFixture::gdkWindow(TCustomForm* f) { return gtk_widget_get_window(gtk().Widget(f->Handle())); }
+
+bool GtkFixture::pumpUntil(const std::function<bool()>& Done, int Rounds) {
+  for (int i = 0; i < Rounds; ++i) {
+    Application->ProcessMessages();
+    if (Done()) return true;
+    ui::Backend().WaitForEvents(20, 0);
+  }
+  Application->ProcessMessages();
+  return Done();
+}
+
+void GtkFixture::showAndWait(TCustomForm* f) {
+  f->Show();
+  HWND h = f->Handle();
+  GtkWidget* w = gtk().Widget(h);
+  EXPECT_NE(w, nullptr);
+  const bool shown = pumpUntil([&] { return w && gtk_widget_get_mapped(w) && !gtk().DrawPending(h); });
+  EXPECT_TRUE(shown) << "the form's window was not mapped and drawn";
+}
+
+void GtkFixture::putEvent(GdkEvent* e, bool Keyboard) {
+  GdkSeat* seat = gdk_display_get_default_seat(gdk_display_get_default());
+  gdk_event_set_device(e, Keyboard ? gdk_seat_get_keyboard(seat) : gdk_seat_get_pointer(seat));
+  gdk_display_put_event(gdk_display_get_default(), e);
+  gdk_event_free(e);
+}
+
+void GtkFixture::putKey(TCustomForm* f, guint Keyval, bool Press) {
+  GdkEvent* e = gdk_event_new(Press ? GDK_KEY_PRESS : GDK_KEY_RELEASE);
+  e->key.window = GDK_WINDOW(g_object_ref(gdkWindow(f)));
+  e->key.send_event = TRUE;
+  e->key.time = GDK_CURRENT_TIME;
+  e->key.keyval = Keyval;
+  GdkKeymapKey* keys = nullptr;
+  gint n = 0;
+  if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(gdk_display_get_default()), Keyval, &keys, &n) &&
+      n > 0) {
+    e->key.hardware_keycode = static_cast<guint16>(keys[0].keycode);
+    e->key.group = static_cast<guint8>(keys[0].group);
+  }
+  g_free(keys);
+  putEvent(e, true);
+}
+
+void GtkFixture::putButton(TCustomForm* f, TPoint Screen, bool Press) {
+  GdkEvent* e = gdk_event_new(Press ? GDK_BUTTON_PRESS : GDK_BUTTON_RELEASE);
+  e->button.window = GDK_WINDOW(g_object_ref(gdkWindow(f)));
+  e->button.send_event = TRUE;
+  e->button.time = GDK_CURRENT_TIME;
+  e->button.button = 1;
+  e->button.x_root = Screen.X;
+  e->button.y_root = Screen.Y;
+  const TPoint origin = f->ClientToScreen({0, 0});
+  e->button.x = Screen.X - origin.X;
+  e->button.y = Screen.Y - origin.Y;
+  putEvent(e, false);
+}
+
+void GtkFixture::putScroll(TCustomForm* f, TPoint Screen, GdkScrollDirection Direction) {
+  GdkEvent* e = gdk_event_new(GDK_SCROLL);
+  e->scroll.window = GDK_WINDOW(g_object_ref(gdkWindow(f)));
+  e->scroll.send_event = TRUE;
+  e->scroll.time = GDK_CURRENT_TIME;
+  e->scroll.direction = Direction;
+  e->scroll.x_root = Screen.X;
+  e->scroll.y_root = Screen.Y;
+  putEvent(e, false);
+}

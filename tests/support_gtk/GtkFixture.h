@@ -1,0 +1,43 @@
+// GtkFixture: tests of the GTK back end on a real X server.
+//
+//   class MyTest : public GtkFixture {};
+//   TEST_F(MyTest, Something) {
+//     TForm* f = ...;
+//     showAndWait(f);                          // mapped and drawn
+//     putKey(f, GDK_KEY_Down, true);           // as the X server delivers it
+//     EXPECT_TRUE(pumpUntil([&] { return ...; }));
+//   }
+//
+// Each test starts and ends with no windows; the GTK back end is in place
+// for it (GTK's own input method, settings kept in memory), and the test is
+// skipped when no display opens. Every wait is bounded.
+#pragma once
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+
+#include "platform/ui/Forms.h"
+#include "platform/ui/gtk/GtkPrivate.h"
+
+class GtkFixture : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  ui::TGtkBackend& gtk();
+  GdkWindow* gdkWindow(TCustomForm* f);
+
+  // Handles the layer's messages and the toolkit's events until Done holds
+  // (at most Rounds rounds, each waiting for events up to 20 ms).
+  bool pumpUntil(const std::function<bool()>& Done, int Rounds = 300);
+  // Shows a form and waits until GTK has mapped and drawn its window.
+  void showAndWait(TCustomForm* f);
+
+  // Events put on GDK's queue as the X server would deliver them to the
+  // form's window (screen points).
+  void putEvent(GdkEvent* e, bool Keyboard);
+  void putKey(TCustomForm* f, guint Keyval, bool Press);
+  void putButton(TCustomForm* f, TPoint Screen, bool Press);
+  void putScroll(TCustomForm* f, TPoint Screen, GdkScrollDirection Direction);
+};
