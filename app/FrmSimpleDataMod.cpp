@@ -222,12 +222,12 @@ void TSimpleDataMod::Sent(TSQLQuery* Query) {
   OnStatement(StatementText(TrimRight(Query->SQL()->Text()), *Query->Params()));
 }
 
-// The id is a bound value, compared as the widest text, so that an id
-// longer than the column finds nothing instead of failing.
+// The id is a bound value, compared as text as wide as itself, so that an
+// id longer than the column finds nothing instead of failing.
 String TSimpleDataMod::LoadParam(const String& sParam_id) {
   // Connect first: the after-connect work uses SQLQuery1 too.
   Connect();
-  Statement(SQLQuery1, {u"SELECT PARAM_VALUE FROM PARAM_DEFINE where PARAM_ID=" + TextParam(u"PARAM_ID")});
+  Statement(SQLQuery1, {u"SELECT PARAM_VALUE FROM PARAM_DEFINE where PARAM_ID=" + TextParam(u"PARAM_ID", sParam_id)});
   BindText(SQLQuery1, u"PARAM_ID", sParam_id);
   OpenQuery1();
   if (SQLQuery1->IsEmpty()) return String();

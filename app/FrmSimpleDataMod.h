@@ -192,9 +192,13 @@ class TSimpleDataMod : public TDataModule {
   void Connect();
   // Replaces a query's statement lines (the query is closed first).
   static void Statement(TSQLQuery* Query, std::initializer_list<String> Lines);
-  // "CAST(:Name AS VARCHAR(8191))": a text value compared with a column goes
-  // in as the widest text, so that it compares as a literal would.
-  static String TextParam(const char16_t* Name);
+  // "CAST(:Name AS VARCHAR(n))", n the length of the value the parameter
+  // will hold (at least 1, at most 8191): a text value compared with a column
+  // goes in as wide as it is, as a literal would, so that it compares as a
+  // literal would and never fails for being longer than the column. (Not
+  // wider: the server sets aside the declared width of every parameter of
+  // every statement it prepares.)
+  static String TextParam(const char16_t* Name, const String& Value);
   // Binds a text value; one longer than any column can hold binds NULL,
   // which equals nothing.
   static void BindText(TSQLQuery* Query, const char16_t* Name, const String& Value);

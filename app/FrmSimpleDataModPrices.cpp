@@ -97,10 +97,10 @@ double LastOrStandardCost(TSQLQuery* q) {
 // Products by code, second code or barcode, with their costs; the first row
 // counts.
 void TSimpleDataMod::CostQuery(const String& Code) {
+  const String code = TextParam(u"CODE", Code);
   Statement(SQLQuery1, {u"SELECT a.PROD_ID, a.STD_COST, a.LAST_COST, b.PROD_ID2, b.PROD_BARCODE",
                         u" FROM PRODUCT2 a INNER JOIN PRODUCT b ON a.PROD_ID = b.PROD_ID",
-                        u" WHERE a.PROD_ID = " + TextParam(u"CODE") + u" OR b.PROD_ID2 = " + TextParam(u"CODE") +
-                            u" OR b.PROD_BARCODE = " + TextParam(u"CODE")});
+                        u" WHERE a.PROD_ID = " + code + u" OR b.PROD_ID2 = " + code + u" OR b.PROD_BARCODE = " + code});
   BindText(SQLQuery1, u"CODE", Code);
   Open(SQLQuery1);
 }
@@ -108,7 +108,7 @@ void TSimpleDataMod::CostQuery(const String& Code) {
 // The product by code (AnyCode: also by second code or barcode) with its
 // costs, stock and, as B_PRICE, its price of the level (0 when none).
 void TSimpleDataMod::LevelQuery(Integer Level, const String& Code, bool AnyCode) {
-  const String code = TextParam(u"CODE");
+  const String code = TextParam(u"CODE", Code);
   Statement(SQLQuery1,
             {u"SELECT a.PROD_ID, a.PROD_NAME, a.PROD_SCALE, a.PROD_ENAME, a.PD_ITEMID, a.PD_CLASSID, a.UNIT_ID,",
              u" a.TAX_KIND, a.STK_QTY_YN, a.MS_YN, a.STOP_SALE_YN, b.STD_COST, b.LAST_COST, b.NOW_QTY,",
@@ -130,7 +130,7 @@ String TSimpleDataMod::GetPosPrice(const String& sTempprodid, const String& sDat
                      {u"PRICE4"}, {u"PRICE5"}, {u"PRICE6"}, {u"COST_PRICE"}});
   TSharedReads reads(*SQLConnection1);
   r.Text(u"TEMPPRODID", sTempprodid);
-  const String code = TextParam(u"CODE");
+  const String code = TextParam(u"CODE", sTempprodid);
   Statement(SQLQuery1, {u"SELECT a.PROD_ID, a.STD_COST FROM PRODUCT b LEFT JOIN PRODUCT2 a ON a.PROD_ID = b.PROD_ID",
                         u" WHERE a.PROD_ID = " + code + u" OR b.PROD_ID2 = " + code + u" OR b.PROD_BARCODE = " + code});
   BindText(SQLQuery1, u"CODE", sTempprodid);
@@ -170,7 +170,7 @@ String TSimpleDataMod::GetInPrice(const String& sCorp_id, const String& sTemppro
   r.Text(u"TEMPPRODID", sTempprodid);
   r.Text(u"SUPP_CORP_ID", sCorp_id);
   Statement(SQLQuery2, {u"SELECT first 1 PROD_ID,PACK_INPRICE,PACK_SALEPRICE,PACK_RATE FROM PROD_PACK WHERE "
-                        u"PACK_BARCODE = " + TextParam(u"PACK_BARCODE")});
+                        u"PACK_BARCODE = " + TextParam(u"PACK_BARCODE", sTempprodid)});
   BindText(SQLQuery2, u"PACK_BARCODE", sTempprodid);
   Open(SQLQuery2);
   if (!SQLQuery2->IsEmpty()) {
@@ -202,8 +202,12 @@ String TSimpleDataMod::GetSalePrice(const String& sCorp_id, const String& sTempp
   TSharedReads reads(*SQLConnection1);
   r.Text(u"TEMPPRODID", sTempprodid);
   r.Text(u"CUST_CORP_ID", sCorp_id);
+  // The values the statements below compare.
+  const String code = TextParam(u"TEMPPRODID", sTempprodid), corp = TextParam(u"CUST_CORP_ID", sCorp_id),
+               date = TextParam(u"BILL_DATE", sDate);
 
-  Statement(SQLQuery1, {u"SELECT CORP_ID,HISTPRICE_YN FROM CUSTOMER ", u" WHERE CORP_ID = " + TextParam(u"CORP_ID")});
+  Statement(SQLQuery1,
+            {u"SELECT CORP_ID,HISTPRICE_YN FROM CUSTOMER ", u" WHERE CORP_ID = " + TextParam(u"CORP_ID", sCorp_id)});
   BindText(SQLQuery1, u"CORP_ID", sCorp_id);
   Open(SQLQuery1);
   const String histPrice = Text(SQLQuery1, u"HISTPRICE_YN");
@@ -211,7 +215,7 @@ String TSimpleDataMod::GetSalePrice(const String& sCorp_id, const String& sTempp
 
   // The pack's or the level's price.
   Statement(SQLQuery2, {u"SELECT first 1 PROD_ID,PACK_SALEPRICE FROM PROD_PACK WHERE PACK_BARCODE = " +
-                        TextParam(u"PACK_BARCODE")});
+                        TextParam(u"PACK_BARCODE", sTempprodid)});
   BindText(SQLQuery2, u"PACK_BARCODE", sTempprodid);
   Open(SQLQuery2);
   String prodId;
@@ -232,7 +236,7 @@ String TSimpleDataMod::GetSalePrice(const String& sCorp_id, const String& sTempp
 
   // The last purchase price up to the bill date.
   Statement(SQLQuery2, {u"SELECT FIRST 1 (V_PRICE) AS LAST_COST FROM PURCHASE_DETAIL ",
-                        u" WHERE PROD_ID = " + TextParam(u"PROD_ID"), u" AND BILL_DATE <= " + TextParam(u"BILL_DATE"),
+                        u" WHERE PROD_ID = " + TextParam(u"PROD_ID", prodId), u" AND BILL_DATE <= " + date,
                         u" ORDER BY BILL_DATE DESC "});
   BindText(SQLQuery2, u"PROD_ID", prodId);
   BindText(SQLQuery2, u"BILL_DATE", sDate);
@@ -241,9 +245,8 @@ String TSimpleDataMod::GetSalePrice(const String& sCorp_id, const String& sTempp
 
   // A quotation valid on the bill date.
   Statement(SQLQuery2, {u"SELECT MASTERBILLID,B_PRICE,U_DIS,V_PRICE FROM CUSTQUOTE_DETAIL ",
-                        u" WHERE TEMPPRODID = " + TextParam(u"TEMPPRODID"),
-                        u" AND CUST_CORP_ID = " + TextParam(u"CUST_CORP_ID"),
-                        u" AND INI_DATE <= " + TextParam(u"BILL_DATE") + u" AND END_DATE >= " + TextParam(u"BILL_DATE")});
+                        u" WHERE TEMPPRODID = " + code, u" AND CUST_CORP_ID = " + corp,
+                        u" AND INI_DATE <= " + date + u" AND END_DATE >= " + date});
   BindText(SQLQuery2, u"TEMPPRODID", sTempprodid);
   BindText(SQLQuery2, u"CUST_CORP_ID", sCorp_id);
   BindText(SQLQuery2, u"BILL_DATE", sDate);
@@ -258,8 +261,8 @@ String TSimpleDataMod::GetSalePrice(const String& sCorp_id, const String& sTempp
   // price when the customer buys at the last price.
   r.Text(u"FR_YN", u"Y");
   Statement(SQLQuery2, {u"SELECT FIRST 1 MASTERBILLID,B_PRICE,U_DIS,V_PRICE FROM CUSTSALE_DETAIL ",
-                        u" WHERE TEMPPRODID = " + TextParam(u"TEMPPRODID"),
-                        u" AND CUST_CORP_ID = " + TextParam(u"CUST_CORP_ID"), u" ORDER BY MASTERBILLID DESC "});
+                        u" WHERE TEMPPRODID = " + code, u" AND CUST_CORP_ID = " + corp,
+                        u" ORDER BY MASTERBILLID DESC "});
   BindText(SQLQuery2, u"TEMPPRODID", sTempprodid);
   BindText(SQLQuery2, u"CUST_CORP_ID", sCorp_id);
   Open(SQLQuery2);
@@ -274,8 +277,7 @@ String TSimpleDataMod::GetSalePrice(const String& sCorp_id, const String& sTempp
 
   // A promotion running on the bill date; the latest started wins.
   Statement(SQLQuery2, {u"SELECT FIRST 1 MASTERBILLID,INI_DATE,PSALE_PRICE,U_DIS FROM PSALE_DETAIL ",
-                        u" WHERE TEMPPRODID = " + TextParam(u"TEMPPRODID"),
-                        u" AND INI_DATE <= " + TextParam(u"BILL_DATE") + u" AND END_DATE >= " + TextParam(u"BILL_DATE"),
+                        u" WHERE TEMPPRODID = " + code, u" AND INI_DATE <= " + date + u" AND END_DATE >= " + date,
                         u" ORDER BY INI_DATE DESC "});
   BindText(SQLQuery2, u"TEMPPRODID", sTempprodid);
   BindText(SQLQuery2, u"BILL_DATE", sDate);
@@ -302,14 +304,16 @@ String TSimpleDataMod::WorkItemPrice(const char16_t* PriceTable, const char16_t*
   r.Text(IdColumn, sid);
   const String id = IdColumn;
   Statement(SQLQuery2, {u"SELECT CUST_CORP_ID, " + id + u", PSALE_PRICE FROM " + PriceTable + u" ",
-                        u" WHERE CUST_CORP_ID = " + TextParam(u"CUST_CORP_ID"), u" AND " + id + u" = " + TextParam(u"ID")});
+                        u" WHERE CUST_CORP_ID = " + TextParam(u"CUST_CORP_ID", sCorp_id),
+                        u" AND " + id + u" = " + TextParam(u"ID", sid)});
   BindText(SQLQuery2, u"CUST_CORP_ID", sCorp_id);
   BindText(SQLQuery2, u"ID", sid);
   Open(SQLQuery2);
   if (!SQLQuery2->IsEmpty()) {
     r.Copy(u"SALE_PRICE", SQLQuery2->FieldByName(u"PSALE_PRICE"));
   } else {
-    Statement(SQLQuery2, {u"SELECT " + id + u",PRICE FROM " + ItemTable + u" ", u" WHERE " + id + u" = " + TextParam(u"ID")});
+    Statement(SQLQuery2,
+              {u"SELECT " + id + u",PRICE FROM " + ItemTable + u" ", u" WHERE " + id + u" = " + TextParam(u"ID", sid)});
     BindText(SQLQuery2, u"ID", sid);
     Open(SQLQuery2);
     if (!SQLQuery2->IsEmpty()) r.Copy(u"SALE_PRICE", SQLQuery2->FieldByName(u"PRICE"));

@@ -64,12 +64,24 @@ bool PowerFlagFromInt(Integer value) {
 
 void TSimpleDataMod::Statement(TSQLQuery* Query, std::initializer_list<String> Lines) {
   Query->Close();
-  Query->SQL()->Clear();
-  for (const String& line : Lines) Query->SQL()->Add(line);
+  TStrings* sql = Query->SQL();
+  // Emptied first, so that the statement starts with parameters of its own
+  // (no values left from the last one); then its lines arrive as one change,
+  // so that the query reads the text once.
+  sql->Clear();
+  sql->BeginUpdate();
+  try {
+    for (const String& line : Lines) sql->Add(line);
+  } catch (...) {
+    sql->EndUpdate();
+    throw;
+  }
+  sql->EndUpdate();
 }
 
-String TSimpleDataMod::TextParam(const char16_t* Name) {
-  return u"CAST(:" + String(Name) + u" AS VARCHAR(" + IntToStr(static_cast<Integer>(kMaxText)) + u"))";
+String TSimpleDataMod::TextParam(const char16_t* Name, const String& Value) {
+  const std::size_t width = std::clamp<std::size_t>(Value.size(), 1, kMaxText);
+  return u"CAST(:" + String(Name) + u" AS VARCHAR(" + IntToStr(static_cast<Integer>(width)) + u"))";
 }
 
 void TSimpleDataMod::BindText(TSQLQuery* Query, const char16_t* Name, const String& Value) {
@@ -150,7 +162,8 @@ String TSimpleDataMod::GetMaxBillID(const String& sTable, const String& sDate, c
   Connect();
   auto advance = [&] {
     Statement(SQL_ID, {u"UPDATE " + sTable + u" SET LAST_ID = COALESCE(LAST_ID, 1) + 1",
-                       u" WHERE BILL_DATE = " + TextParam(u"BILL_DATE"), u" RETURNING OLD.LAST_ID, NEW.BILL_DATE"});
+                       u" WHERE BILL_DATE = " + TextParam(u"BILL_DATE", sDate),
+                       u" RETURNING OLD.LAST_ID, NEW.BILL_DATE"});
     BindText(SQL_ID, u"BILL_DATE", sDate);
     Open(SQL_ID);
     // No row updated: the returned values are NULL.
@@ -206,7 +219,7 @@ String FirstText(TSQLQuery* q) { return q->IsEmpty() ? String() : q->Fields()->F
 
 String TSimpleDataMod::GetProjName(const String& sProj_id) {
   Connect();
-  Statement(SQLQuery2, {u"SELECT first 1 PROJ_NAME FROM PROJ_ITEM WHERE PROJ_ID = " + TextParam(u"PROJ_ID")});
+  Statement(SQLQuery2, {u"SELECT first 1 PROJ_NAME FROM PROJ_ITEM WHERE PROJ_ID = " + TextParam(u"PROJ_ID", sProj_id)});
   BindText(SQLQuery2, u"PROJ_ID", sProj_id);
   Open(SQLQuery2);
   return FirstText(SQLQuery2);
@@ -214,7 +227,7 @@ String TSimpleDataMod::GetProjName(const String& sProj_id) {
 
 String TSimpleDataMod::GetCustName(const String& sCorp_id) {
   Connect();
-  Statement(SQLQuery2, {u"SELECT first 1 CORP_NAME FROM CUSTOMER WHERE CORP_ID = " + TextParam(u"CORP_ID")});
+  Statement(SQLQuery2, {u"SELECT first 1 CORP_NAME FROM CUSTOMER WHERE CORP_ID = " + TextParam(u"CORP_ID", sCorp_id)});
   BindText(SQLQuery2, u"CORP_ID", sCorp_id);
   Open(SQLQuery2);
   return FirstText(SQLQuery2);
@@ -242,7 +255,8 @@ bool TSimpleDataMod::ReadRight(const String& Table, const String& sOrg_id, const
   Open(SQLQuery1);
   if (SQLQuery1->IsEmpty()) return false;
   Statement(SQLQuery1,
-            {u"SELECT " + sCol + u" FROM " + Table + u" ", u" WHERE ORG_ID=" + TextParam(u"ORG_ID"), u" AND  ITEM_NO=:ITEM_NO"});
+            {u"SELECT " + sCol + u" FROM " + Table + u" ", u" WHERE ORG_ID=" + TextParam(u"ORG_ID", sOrg_id),
+             u" AND  ITEM_NO=:ITEM_NO"});
   BindText(SQLQuery1, u"ORG_ID", sOrg_id);
   SQLQuery1->ParamByName(u"ITEM_NO")->SetAsInteger(item);
   Open(SQLQuery1);

@@ -8,13 +8,16 @@
 //  - BillNumbers: GetMaxBillID, 1,000 numbers of one day; the yardstick runs
 //    the counter's UPDATE ... RETURNING statement 1,000 times, each
 //    committed, as each number is.
-// Counters: requests (statements per call), ours_us and isql_us (per call,
-// medians), ratio.
+// Each iteration runs our calls, then the script, so that both meet the
+// same load. Counters (per call, medians over the iterations): requests
+// (statements per call); ours_us / isql_us and ratio in wall time;
+// ours_cpu_us / isql_cpu_us and cpu_ratio in processor time (ours: this
+// process; isql-fb: its user and system time), which leaves the server's
+// work (the same for both) out and scatters far less on a shared machine.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -32,7 +35,6 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 constexpr int kCalls = 1000;
 
 double Median(std::vector<double> v) {
@@ -91,18 +93,37 @@ class RulesTarget {
 
 // Seconds per call of kCalls calls.
 template <class F>
-double PerCall(F&& f) {
-  const auto t0 = Clock::now();
+isqlbench::Times PerCall(F&& f) {
+  const isqlbench::Stopwatch watch;
   for (int i = 0; i < kCalls; ++i) f();
-  return std::chrono::duration<double>(Clock::now() - t0).count() / kCalls;
+  const isqlbench::Times t = watch.Elapsed();
+  return {t.wall / kCalls, t.cpu / kCalls};
 }
 
-void Report(benchmark::State& state, std::size_t requests, const std::vector<double>& ours,
-            const std::vector<double>& isql) {
+// isql-fb's seconds per call: the script less an empty one (its start and
+// attach).
+isqlbench::Times IsqlPerCall(const RulesTarget& t, const std::string& script, const std::string& empty) {
+  const isqlbench::Times all = isqlbench::RunIsqlTimes(t.Db(), script, true);
+  const isqlbench::Times none = isqlbench::RunIsqlTimes(t.Db(), empty, true);
+  return {(all.wall - none.wall) / kCalls, (all.cpu - none.cpu) / kCalls};
+}
+
+void Report(benchmark::State& state, std::size_t requests, const std::vector<isqlbench::Times>& ours,
+            const std::vector<isqlbench::Times>& isql) {
+  auto median = [](const std::vector<isqlbench::Times>& v, double isqlbench::Times::*part) {
+    std::vector<double> x;
+    for (const isqlbench::Times& t : v) x.push_back(t.*part);
+    return Median(std::move(x));
+  };
+  const double oursWall = median(ours, &isqlbench::Times::wall), isqlWall = median(isql, &isqlbench::Times::wall);
+  const double oursCpu = median(ours, &isqlbench::Times::cpu), isqlCpu = median(isql, &isqlbench::Times::cpu);
   state.counters["requests"] = static_cast<double>(requests);
-  state.counters["ours_us"] = Median(ours) * 1e6;
-  state.counters["isql_us"] = Median(isql) * 1e6;
-  benchsupport::SetRatio(state, "ratio", Median(ours), Median(isql));
+  state.counters["ours_us"] = oursWall * 1e6;
+  state.counters["isql_us"] = isqlWall * 1e6;
+  state.counters["ours_cpu_us"] = oursCpu * 1e6;
+  state.counters["isql_cpu_us"] = isqlCpu * 1e6;
+  if (benchsupport::SetRatio(state, "ratio", oursWall, isqlWall))
+    benchsupport::SetRatio(state, "cpu_ratio", oursCpu, isqlCpu);
 }
 
 // Times kCalls calls against the script (kCalls calls' statements) per
@@ -111,11 +132,11 @@ template <class F>
 void Compare(benchmark::State& state, RulesTarget& t, F&& call, std::size_t requests, const std::vector<String>& all) {
   const std::string script = isqlbench::WriteScript(isqlbench::IsqlScript(all));
   const std::string empty = isqlbench::WriteScript("");
-  std::vector<double> ours, isql;
+  std::vector<isqlbench::Times> ours, isql;
   for (auto _ : state) {
     ours.push_back(PerCall(call));
-    state.SetIterationTime(ours.back() * kCalls);
-    isql.push_back((isqlbench::RunIsql(t.Db(), script) - isqlbench::RunIsql(t.Db(), empty)) / kCalls);
+    state.SetIterationTime(ours.back().wall * kCalls);
+    isql.push_back(IsqlPerCall(t, script, empty));
   }
   Report(state, requests, ours, isql);
   std::remove(script.c_str());

@@ -44,30 +44,11 @@ extern char** environ;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 // Wall and processor time (all threads; for isql-fb its user and system
 // time). The machine may be shared, so processor time is the steadier
 // measure; both are reported.
+using isqlbench::Stopwatch;
 using isqlbench::Times;
-
-double ProcessCpu() {
-  timespec ts;
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
-
-class Stopwatch {
- public:
-  Stopwatch() : wall_(Clock::now()), cpu_(ProcessCpu()) {}
-  Times Elapsed() const {
-    return {std::chrono::duration<double>(Clock::now() - wall_).count(), ProcessCpu() - cpu_};
-  }
-
- private:
-  Clock::time_point wall_;
-  double cpu_;
-};
 
 // The customer table: name and declared characters (0: INTEGER).
 struct Column {

@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -48,6 +49,25 @@ inline std::string WriteScript(const std::string& text) {
 // Wall and processor time (for isql-fb its user and system time).
 struct Times {
   double wall = 0, cpu = 0;
+};
+
+// Processor time of this process, all threads: on a shared machine it
+// scatters far less than wall time.
+inline double ProcessCpu() {
+  timespec ts;
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+// Wall and processor time of this process since construction.
+class Stopwatch {
+ public:
+  Stopwatch() : wall_(Clock::now()), cpu_(ProcessCpu()) {}
+  Times Elapsed() const { return {std::chrono::duration<double>(Clock::now() - wall_).count(), ProcessCpu() - cpu_}; }
+
+ private:
+  Clock::time_point wall_;
+  double cpu_;
 };
 
 // One run of the isql-fb found on the PATH with the script file, output

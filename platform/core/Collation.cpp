@@ -3,6 +3,7 @@
 #include <unicode/ucol.h>
 #include <unicode/utf16.h>
 
+#include <array>
 #include <map>
 #include <memory>
 
@@ -11,10 +12,20 @@
 
 namespace {
 
-template <UChar32 (*Map)(UChar32)>
+UChar32 ToUpper(UChar32 c) { return u_toupper(c); }
+UChar32 ToLower(UChar32 c) { return u_tolower(c); }
+Char AsciiUpper(Char c) { return c >= u'a' && c <= u'z' ? static_cast<Char>(c - 32) : c; }
+Char AsciiLower(Char c) { return c >= u'A' && c <= u'Z' ? static_cast<Char>(c + 32) : c; }
+
+template <UChar32 (*Map)(UChar32), Char (*Ascii)(Char)>
 void MapCase(Char* p, std::size_t n) {
   for (std::size_t i = 0; i < n;) {
     Char c = p[i];
+    if (c < 0x80) {  // ICU's simple mapping of ASCII is ASCII's own
+      p[i] = Ascii(c);
+      ++i;
+      continue;
+    }
     if (U16_IS_LEAD(c) && i + 1 < n && U16_IS_TRAIL(p[i + 1])) {
       UChar32 m = Map(U16_GET_SUPPLEMENTARY(c, p[i + 1]));
       // Simple mappings of supplementary characters stay supplementary.
@@ -33,20 +44,39 @@ void MapCase(Char* p, std::size_t n) {
   }
 }
 
-UChar32 ToUpper(UChar32 c) { return u_toupper(c); }
-UChar32 ToLower(UChar32 c) { return u_tolower(c); }
+void UpperInPlace(Char* p, std::size_t n) { MapCase<ToUpper, AsciiUpper>(p, n); }
+void LowerInPlace(Char* p, std::size_t n) { MapCase<ToLower, AsciiLower>(p, n); }
 
-// One collator per locale, per thread: ICU collators are cheap to keep, and
-// a collator shared across threads would need a lock around every compare.
-struct CollatorCache {
+// A collator and whether it tells apart every two plain names (see
+// IsPlainName) that differ in more than ASCII case: it does unless it reads
+// digits as numbers ("01" = "1") or ignores punctuation ("A_B" = "AB"); no
+// locale's tailoring makes two such names equal otherwise (checked against
+// every locale ICU has). Without ICU data the order is ordinal, which does.
+struct Collator {
   struct Closer {
     void operator()(UCollator* c) const { ucol_close(c); }
   };
-  std::map<String, std::unique_ptr<UCollator, Closer>, std::less<>> collators;
+  std::unique_ptr<UCollator, Closer> collator;
+  bool plainNamesDiffer = true;
+};
 
-  UCollator* Get(const String& locale) {
+// One collator per locale, per thread: ICU collators are cheap to keep, and
+// a collator shared across threads would need a lock around every compare.
+// The last one used is remembered, so that a look-up is one comparison of
+// the locale's name.
+struct CollatorCache {
+  std::map<String, Collator, std::less<>> collators;
+  const std::pair<const String, Collator>* last = nullptr;
+
+  const Collator& Get(const String& locale) {
+    if (last && last->first == locale) return last->second;
     auto it = collators.find(locale);
-    if (it != collators.end()) return it->second.get();
+    if (it == collators.end()) it = collators.emplace(locale, Open(locale)).first;
+    last = &*it;
+    return it->second;
+  }
+
+  static Collator Open(const String& locale) {
     UErrorCode err = U_ZERO_ERROR;
     std::string name = StringToUtf8(locale);
     UCollator* c = ucol_open(name.c_str(), &err);
@@ -54,26 +84,30 @@ struct CollatorCache {
       err = U_ZERO_ERROR;
       c = ucol_open("", &err);  // root collation
     }
-    if (c) {
-      ucol_setStrength(c, UCOL_TERTIARY);
-      // Chinese tailorings move Han characters before Latin letters; the
-      // framework's locale order keeps digits, then Latin, then Han.
-      int32_t none = UCOL_REORDER_CODE_NONE;
-      err = U_ZERO_ERROR;
-      ucol_setReorderCodes(c, &none, 1, &err);
-    }
-    collators.emplace(locale, std::unique_ptr<UCollator, Closer>(c));
-    return c;
+    Collator r;
+    r.collator.reset(c);
+    if (!c) return r;
+    ucol_setStrength(c, UCOL_TERTIARY);
+    // Chinese tailorings move Han characters before Latin letters; the
+    // framework's locale order keeps digits, then Latin, then Han.
+    int32_t none = UCOL_REORDER_CODE_NONE;
+    err = U_ZERO_ERROR;
+    ucol_setReorderCodes(c, &none, 1, &err);
+    err = U_ZERO_ERROR;
+    const bool numeric = ucol_getAttribute(c, UCOL_NUMERIC_COLLATION, &err) == UCOL_ON;
+    const bool shifted = ucol_getAttribute(c, UCOL_ALTERNATE_HANDLING, &err) == UCOL_SHIFTED;
+    r.plainNamesDiffer = U_SUCCESS(err) && !numeric && !shifted;
+    return r;
   }
 };
 
-UCollator* CurrentCollator() {
+const Collator& CurrentCollator() {
   thread_local CollatorCache cache;
   return cache.Get(FormatSettings().CollationLocale);
 }
 
 Integer Collate(StringView a, StringView b) {
-  UCollator* c = CurrentCollator();
+  UCollator* c = CurrentCollator().collator.get();
   if (!c) {  // ICU without data: ordinal order
     Integer r = CompareStr(a, b);
     return r < 0 ? -1 : r > 0 ? 1 : 0;
@@ -83,34 +117,60 @@ Integer Collate(StringView a, StringView b) {
   return r == UCOL_LESS ? -1 : r == UCOL_GREATER ? 1 : 0;
 }
 
+// Equal but for the case of ASCII letters: the upper-case mapping makes
+// such texts identical, so they collate equal whatever the locale.
+bool SameIgnoringAsciiCase(StringView a, StringView b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i] && (a[i] >= 0x80 || b[i] >= 0x80 || AsciiUpper(a[i]) != AsciiUpper(b[i]))) return false;
+  return true;
+}
+
+// ASCII letters, digits, "_" and "$" only: the names of fields, parameters
+// and database objects, compared far more often than other text.
+bool IsPlainName(StringView s) {
+  static constexpr auto kPlain = [] {
+    std::array<bool, 128> t{};
+    for (int c = 0; c < 128; ++c)
+      t[c] = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '$';
+    return t;
+  }();
+  for (Char c : s)
+    if (c >= 128 || !kPlain[c]) return false;
+  return true;
+}
+
 }  // namespace
 
 DWORD CharUpperBuff(Char* buffer, DWORD len) {
-  if (buffer) MapCase<ToUpper>(buffer, len);
+  if (buffer) UpperInPlace(buffer, len);
   return len;
 }
 
 DWORD CharLowerBuff(Char* buffer, DWORD len) {
-  if (buffer) MapCase<ToLower>(buffer, len);
+  if (buffer) LowerInPlace(buffer, len);
   return len;
 }
 
 String AnsiUpperCase(StringView s) {
   String out(s);
-  MapCase<ToUpper>(out.data(), out.size());
+  UpperInPlace(out.data(), out.size());
   return out;
 }
 
 String AnsiLowerCase(StringView s) {
   String out(s);
-  MapCase<ToLower>(out.data(), out.size());
+  LowerInPlace(out.data(), out.size());
   return out;
 }
 
 Integer AnsiCompareStr(StringView a, StringView b) { return Collate(a, b); }
 // Case is taken out by the simple upper-case mapping, so that only case is
 // ignored (accents and widths still count).
-Integer AnsiCompareText(StringView a, StringView b) { return Collate(AnsiUpperCase(a), AnsiUpperCase(b)); }
+Integer AnsiCompareText(StringView a, StringView b) {
+  if (SameIgnoringAsciiCase(a, b)) return 0;
+  return Collate(AnsiUpperCase(a), AnsiUpperCase(b));
+}
 bool AnsiSameStr(StringView a, StringView b) { return AnsiCompareStr(a, b) == 0; }
 
 std::string AnsiSortKey(StringView s, bool ignoreCase) {
@@ -119,7 +179,7 @@ std::string AnsiSortKey(StringView s, bool ignoreCase) {
     upper = AnsiUpperCase(s);
     s = upper;
   }
-  UCollator* c = CurrentCollator();
+  UCollator* c = CurrentCollator().collator.get();
   std::string key;
   if (!c) {  // ordinal: code units, most significant byte first
     key.reserve(s.size() * 2);
@@ -140,4 +200,17 @@ std::string AnsiSortKey(StringView s, bool ignoreCase) {
     key.resize(static_cast<std::size_t>(n));
   }
 }
-bool AnsiSameText(StringView a, StringView b) { return AnsiCompareText(a, b) == 0; }
+bool AnsiSameText(StringView a, StringView b) {
+  if (SameIgnoringAsciiCase(a, b)) return true;
+  if (IsPlainName(a) && IsPlainName(b) && CurrentCollator().plainNamesDiffer) return false;
+  return AnsiCompareText(a, b) == 0;
+}
+
+TAnsiTextMatch::TAnsiTextMatch(StringView Name)
+    : name_(Name), plainApart_(IsPlainName(Name) && CurrentCollator().plainNamesDiffer) {}
+
+bool TAnsiTextMatch::operator()(StringView Other) const {
+  if (SameIgnoringAsciiCase(name_, Other)) return true;
+  if (plainApart_ && IsPlainName(Other)) return false;
+  return AnsiCompareText(name_, Other) == 0;
+}

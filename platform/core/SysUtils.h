@@ -90,6 +90,17 @@ Integer AnsiCompareStr(StringView a, StringView b);
 Integer AnsiCompareText(StringView a, StringView b);
 bool AnsiSameStr(StringView a, StringView b);
 bool AnsiSameText(StringView a, StringView b);
+// AnsiSameText(Name, x) for many x (looking a name up in a list): what
+// depends on Name alone is worked out once. Name must outlive the object.
+class TAnsiTextMatch {
+ public:
+  explicit TAnsiTextMatch(StringView Name);
+  bool operator()(StringView Other) const;
+
+ private:
+  StringView name_;
+  bool plainApart_;  // Name is made of ASCII letters, digits, _ and $, and the collation tells such names apart
+};
 // Bytes that order (as std::string comparison) the way AnsiCompareStr
 // does, or AnsiCompareText with ignoreCase, for sorting many strings.
 std::string AnsiSortKey(StringView s, bool ignoreCase);

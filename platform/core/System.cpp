@@ -48,6 +48,16 @@ std::string StringToUtf8(StringView s) {
   std::string out;
   out.reserve(s.size());
   for (std::size_t i = 0; i < s.size(); ++i) {
+    // ASCII runs are copied in one go.
+    std::size_t run = i;
+    while (run < s.size() && s[run] < 0x80) ++run;
+    if (run != i) {
+      const std::size_t at = out.size();
+      out.resize(at + (run - i));
+      for (std::size_t k = i; k < run; ++k) out[at + (k - i)] = static_cast<char>(s[k]);
+      i = run;
+      if (i == s.size()) break;
+    }
     char32_t cp = s[i];
     if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
       cp = 0x10000 + ((cp - 0xD800) << 10) + (s[i + 1] - 0xDC00);

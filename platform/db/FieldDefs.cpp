@@ -202,8 +202,7 @@ TFieldDef* TFieldDefs::Add(const String& Name, TFieldType DataType, Integer Size
   BeginUpdate();
   TFieldDef* d = nullptr;
   try {
-    d = AddFieldDef();
-    d->SetName(Name);
+    d = AddFieldDef(Name);
     d->SetSize(Size);
     d->SetDataType(DataType);
     d->SetRequired(Required);
@@ -215,9 +214,16 @@ TFieldDef* TFieldDefs::Add(const String& Name, TFieldType DataType, Integer Size
   return d;
 }
 
+TFieldDef* TFieldDefs::AddFieldDef(const String& FreeName) {
+  TFieldDef* d = AddFieldDef();
+  d->SetFreeName(FreeName);
+  return d;
+}
+
 Integer TFieldDefs::IndexOf(StringView Name) const {
+  const TAnsiTextMatch same(Name);
   for (Integer i = 0; i < Count(); ++i)
-    if (AnsiSameText(Items(i)->Name(), Name)) return i;
+    if (same(Items(i)->Name())) return i;
   return -1;
 }
 

@@ -138,6 +138,13 @@ class TFieldDef : public TCollectionItem {
   String GetDisplayName() override { return name_; }
 
  private:
+  friend class TFieldDefs;
+  // A name the collection has found free.
+  void SetFreeName(const String& Value) {
+    name_ = Value;
+    Changed(false);
+  }
+
   String name_;
   TFieldType dataType_ = TFieldType::ftUnknown;
   Integer size_ = 0;
@@ -155,6 +162,9 @@ class TFieldDefs : public TOwnedCollection {
   TFieldDef* Items(Integer Index) const { return static_cast<TFieldDef*>(GetItem(Index)); }
   TFieldDef* operator[](Integer Index) const { return Items(Index); }
   TFieldDef* AddFieldDef() { return static_cast<TFieldDef*>(TCollection::Add()); }
+  // Adds a definition named Name, which the caller has found free (no
+  // IndexOf match): a data set filling its definitions from a source.
+  TFieldDef* AddFieldDef(const String& FreeName);
   // Adds a definition; a duplicate name raises "Duplicate field name '%s'",
   // an empty one "Field name missing".
   TFieldDef* Add(const String& Name, TFieldType DataType, Integer Size = 0, bool Required = false);

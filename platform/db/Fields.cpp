@@ -1117,8 +1117,9 @@ Integer TFields::IndexOf(const TField* Field) const {
 }
 
 TField* TFields::FindField(StringView FieldName) const {
+  const TAnsiTextMatch same(FieldName);
   for (TField* f : list_)
-    if (AnsiSameText(f->FieldName(), FieldName)) return f;
+    if (same(f->FieldName())) return f;
   return nullptr;
 }
 

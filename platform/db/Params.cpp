@@ -162,8 +162,9 @@ TParam* TParams::CreateParam(TFieldType FldType, const String& ParamName, TParam
 }
 
 TParam* TParams::FindParam(StringView Name) const {
+  const TAnsiTextMatch same(Name);
   for (Integer i = 0; i < Count(); ++i)
-    if (AnsiSameText(Items(i)->Name(), Name)) return Items(i);
+    if (same(Items(i)->Name())) return Items(i);
   return nullptr;
 }
 

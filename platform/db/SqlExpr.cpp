@@ -604,6 +604,7 @@ class TRowStore {
 struct TCustomSQLDataSet::TImpl {
   fw::TSqlParamScan scan;
   bool scanned = false;
+  String scannedText;  // the text scan was made from (ParamCheck on)
   std::vector<fb::Column> columns;
   TRowStore rows;
   bool open = false;
@@ -695,17 +696,26 @@ void TCustomSQLDataSet::SetCommandType(TSQLCommandType Value) {
 }
 
 void TCustomSQLDataSet::ScanText() {
-  if (impl_->scanned) return;
+  TImpl& im = *impl_;
+  if (im.scanned) return;
   String text = GetCommandText();
   if (commandType_ == TSQLCommandType::ctTable && !Trim(text).empty()) text = u"select * from " + Trim(text);
-  impl_->markerIndex.clear();
+  im.markerIndex.clear();
   if (paramCheck_) {
-    impl_->scan = fw::ScanSqlParams(text);
+    // A statement written line by line grows at its end: only what was
+    // added is scanned.
+    const std::size_t before = im.scannedText.size();
+    const bool grown =
+        before < text.size() && std::memcmp(text.data(), im.scannedText.data(), before * sizeof(Char)) == 0;
+    if (!grown || !fw::ResumeSqlParams(im.scan, StringView(text).substr(before)))
+      im.scan = fw::ScanSqlParams(text);
+    im.scannedText = std::move(text);
   } else {
-    impl_->scan = fw::TSqlParamScan();
-    impl_->scan.Sql = std::move(text);
+    im.scan = fw::TSqlParamScan();
+    im.scan.Sql = std::move(text);
+    im.scannedText.clear();
   }
-  impl_->scanned = true;
+  im.scanned = true;
 }
 
 void TCustomSQLDataSet::CommandTextChanged() {
@@ -717,13 +727,28 @@ void TCustomSQLDataSet::CommandTextChanged() {
   ScanText();
   // The parameters the text names, in order of first use, keeping the
   // values (and types) of those that were there already.
-  std::unique_ptr<TParams, void (*)(TParams*)> fresh(new TParams(nullptr), [](TParams* p) { p->Free(); });
+  std::vector<const String*> names;
   for (const String& name : impl_->scan.Markers) {
-    if (name.empty() || fresh->FindParam(name)) continue;
-    TParam* p = fresh->CreateParam(TFieldType::ftUnknown, name, TParamType::ptInput);
-    if (TParam* old = params_->FindParam(name)) {
+    if (name.empty()) continue;
+    if (std::none_of(names.begin(), names.end(), [&](const String* n) { return AnsiSameText(*n, name); }))
+      names.push_back(&name);
+  }
+  // A statement written line by line names the same parameters as before,
+  // and maybe more: those already there stay as they are.
+  const auto kept = static_cast<std::size_t>(params_->Count());
+  bool extends = kept <= names.size();
+  for (std::size_t i = 0; extends && i < kept; ++i) extends = params_->Items(static_cast<Integer>(i))->Name() == *names[i];
+  if (extends) {
+    for (std::size_t i = kept; i < names.size(); ++i)
+      params_->CreateParam(TFieldType::ftUnknown, *names[i], TParamType::ptInput);
+    return;
+  }
+  std::unique_ptr<TParams, void (*)(TParams*)> fresh(new TParams(nullptr), [](TParams* p) { p->Free(); });
+  for (const String* name : names) {
+    TParam* p = fresh->CreateParam(TFieldType::ftUnknown, *name, TParamType::ptInput);
+    if (TParam* old = params_->FindParam(*name)) {
       p->Assign(old);
-      p->SetName(name);
+      p->SetName(*name);
     }
   }
   params_->Assign(fresh.get());
@@ -985,8 +1010,7 @@ void TCustomSQLDataSet::FillFieldDefs() {
           break;
         default: break;
       }
-      TFieldDef* d = defs->AddFieldDef();
-      d->SetName(name);
+      TFieldDef* d = defs->AddFieldDef(name);
       d->SetDataType(type);
       d->SetSize(std::max(size, type == TFieldType::ftWideString || type == TFieldType::ftFixedWideChar ? 1 : 0));
       if (precision) d->SetPrecision(precision);

@@ -361,8 +361,14 @@ struct TSqlParamScan {
   String Sql;                  // the text to send
   std::vector<String> Markers; // one per "?" in Sql: the name, or empty for a "?" written as such
   bool Unscanned = false;      // PSQL DDL / EXECUTE BLOCK: sent as written
+  bool Resumable = false;      // text appended to the scanned one can be scanned alone (ResumeSqlParams)
 };
 // ":NAME" becomes "?" outside string literals, quoted identifiers and
 // comments (see the top of this file).
 TSqlParamScan ScanSqlParams(const String& Sql);
+// Brings Scan (of a text T) to what ScanSqlParams(T + Tail) gives by
+// scanning Tail alone, when Scan.Resumable says that this is possible: T is
+// settled as PSQL or not and ends with a line break outside any literal,
+// comment or name. False (Scan unchanged) otherwise.
+bool ResumeSqlParams(TSqlParamScan& Scan, StringView Tail);
 }  // namespace fw

@@ -13,7 +13,7 @@ bool IsNameChar(Char c) {
 Char AsciiUpper(Char c) { return c >= u'a' && c <= u'z' ? static_cast<Char>(c - u'a' + u'A') : c; }
 
 // Index just past a comment starting at i, or i when none starts there.
-std::size_t SkipComment(const String& s, std::size_t i) {
+std::size_t SkipComment(StringView s, std::size_t i) {
   const std::size_t n = s.size();
   if (i + 1 < n && s[i] == u'-' && s[i + 1] == u'-') {
     while (i < n && s[i] != u'\n' && s[i] != u'\r') ++i;
@@ -21,14 +21,14 @@ std::size_t SkipComment(const String& s, std::size_t i) {
   }
   if (i + 1 < n && s[i] == u'/' && s[i + 1] == u'*') {
     std::size_t e = s.find(u"*/", i + 2);
-    return e == String::npos ? n : e + 2;
+    return e == StringView::npos ? n : e + 2;
   }
   return i;
 }
 
 // Index just past a quoted run ('...' or "..." with doubled quotes inside)
 // starting at i.
-std::size_t SkipQuoted(const String& s, std::size_t i) {
+std::size_t SkipQuoted(StringView s, std::size_t i) {
   const Char q = s[i];
   const std::size_t n = s.size();
   ++i;
@@ -47,7 +47,7 @@ std::size_t SkipQuoted(const String& s, std::size_t i) {
 
 // Firebird's alternative literal q'<d>...<d>' starting at i (the q), or i
 // when there is none.
-std::size_t SkipAltLiteral(const String& s, std::size_t i) {
+std::size_t SkipAltLiteral(StringView s, std::size_t i) {
   const std::size_t n = s.size();
   if (i + 2 >= n || (s[i] != u'q' && s[i] != u'Q') || s[i + 1] != u'\'') return i;
   if (i > 0 && IsNameChar(s[i - 1])) return i;
@@ -80,45 +80,70 @@ String NextWord(const String& s, std::size_t& i) {
 }
 
 // "a[1:2]": an array slice, not a parameter named "2".
-bool IsSliceBound(const String& s, std::size_t colon) {
+bool IsSliceBound(StringView s, std::size_t colon) {
   const Char next = s[colon + 1];
   return colon > 0 && IsNameChar(s[colon - 1]) && next >= u'0' && next <= u'9';
+}
+
+// The characters at which a literal, a comment or a marker may begin.
+bool MayStartToken(Char c) {
+  switch (c) {
+    case u'\'': case u'"': case u'-': case u'/': case u'q': case u'Q': case u'?': case u':': return true;
+    default: return false;
+  }
 }
 
 bool IsPsqlObject(const String& w) {
   return w == u"TRIGGER" || w == u"PROCEDURE" || w == u"FUNCTION" || w == u"PACKAGE";
 }
 
-// Statements whose body is PSQL, where ":x" names a variable.
-bool IsPsqlDdl(const String& s) {
+// Whether a statement's body is PSQL, where ":x" names a variable: Yes or
+// No when its first words settle it, Open when they run into the end of the
+// text (text appended later may still make it one, or not).
+enum class TPsql { No, Yes, Open };
+
+TPsql PsqlStatement(const String& s) {
   std::size_t i = 0;
-  String w = NextWord(s, i);
-  if (w == u"EXECUTE") return NextWord(s, i) == u"BLOCK";
-  if (w == u"ALTER" || w == u"RECREATE") return IsPsqlObject(NextWord(s, i));
-  if (w == u"CREATE") {
-    String w2 = NextWord(s, i);
-    if (w2 == u"OR") {
-      if (NextWord(s, i) != u"ALTER") return false;
-      w2 = NextWord(s, i);
-    }
-    return IsPsqlObject(w2);
+  bool open = false;
+  auto next = [&] {
+    String w = NextWord(s, i);
+    if (i >= s.size()) open = true;
+    return w;
+  };
+  bool psql = false;
+  const String w = next();
+  if (w == u"EXECUTE") {
+    psql = next() == u"BLOCK";
+  } else if (w == u"ALTER" || w == u"RECREATE") {
+    psql = IsPsqlObject(next());
+  } else if (w == u"CREATE") {
+    String w2 = next();
+    if (w2 == u"OR") w2 = next() == u"ALTER" ? next() : String();
+    psql = IsPsqlObject(w2);
   }
-  return false;
+  if (open) return TPsql::Open;
+  return psql ? TPsql::Yes : TPsql::No;
 }
 
-}  // namespace
-
-TSqlParamScan ScanSqlParams(const String& Sql) {
-  TSqlParamScan r;
-  if (IsPsqlDdl(Sql)) {
-    r.Sql = Sql;
-    r.Unscanned = true;
-    return r;
-  }
+// Appends Sql with its markers turned into "?" to r. True when the text
+// ends with a line break read as plain text (outside any literal, comment
+// or name), so that text appended to it scans the same on its own.
+bool ScanMarkers(StringView Sql, TSqlParamScan& r) {
   const std::size_t n = Sql.size();
-  r.Sql.reserve(n);
+  bool plainEnd = false;
   std::size_t i = 0;
   while (i < n) {
+    // Text that cannot start a literal, a comment or a marker is copied as
+    // one run.
+    std::size_t run = i;
+    while (run < n && !MayStartToken(Sql[run])) ++run;
+    if (run != i) {
+      r.Sql.append(Sql, i, run - i);
+      i = run;
+      plainEnd = true;
+      if (i == n) break;
+    }
+    plainEnd = false;
     const Char c = Sql[i];
     std::size_t j = i;
     if (c == u'\'' || c == u'"') j = SkipQuoted(Sql, i);
@@ -161,8 +186,36 @@ TSqlParamScan ScanSqlParams(const String& Sql) {
     }
     r.Sql += c;
     ++i;
+    plainEnd = true;
   }
+  return plainEnd && (Sql[n - 1] == u'\n' || Sql[n - 1] == u'\r');
+}
+
+}  // namespace
+
+TSqlParamScan ScanSqlParams(const String& Sql) {
+  TSqlParamScan r;
+  const TPsql psql = PsqlStatement(Sql);
+  if (psql == TPsql::Yes) {
+    r.Sql = Sql;
+    r.Unscanned = true;
+    r.Resumable = true;
+    return r;
+  }
+  r.Sql.reserve(Sql.size());
+  const bool plainEnd = ScanMarkers(Sql, r);
+  r.Resumable = psql == TPsql::No && plainEnd;
   return r;
+}
+
+bool ResumeSqlParams(TSqlParamScan& Scan, StringView Tail) {
+  if (!Scan.Resumable) return false;
+  if (Scan.Unscanned) {
+    Scan.Sql += Tail;
+    return true;
+  }
+  Scan.Resumable = ScanMarkers(Tail, Scan);
+  return true;
 }
 
 }  // namespace fw

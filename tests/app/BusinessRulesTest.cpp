@@ -159,6 +159,7 @@ class BusinessLookups : public DataModuleFixture {
     db_->Db().RunScript(
         u"INSERT INTO PROJ_ITEM (PROJ_ID, PROJ_NAME) VALUES ('PJ1', '捷運延伸工程');"
         u"INSERT INTO PROJ_ITEM (PROJ_ID, PROJ_NAME) VALUES ('O''Neil', 'Quoted project');"
+        u"INSERT INTO PROJ_ITEM (PROJ_ID, PROJ_NAME) VALUES ('工程𠀋', 'Ideographic project');"
         u"INSERT INTO ORG_POWER (ORG_ID, ITEM_NO, RUN_FLAG, ADD_FLAG, EDIT_FLAG, DEL_FLAG) VALUES ('G1', 10, 1, 0, 2, NULL);"
         u"INSERT INTO ORG_POWER (ORG_ID, ITEM_NO, RUN_FLAG) VALUES ('O''K', 10, 1);"
         u"INSERT INTO ORG_POWER_REPORT (ORG_ID, ITEM_NO, RUN_FLAG, PRINT_FLAG) VALUES ('G1', 10, 0, 1);"
@@ -277,6 +278,7 @@ TEST_F(BusinessLookups, NamesAreLookedUpByValue) {
       {true, u"PJ2", u""},
       {true, u"x' OR '1'='1", u""},
       {true, u"PJ1 ", u"捷運延伸工程"},  // trailing blanks compare as the server compares them
+      {true, u"工程𠀋", u"Ideographic project"},  // fewer characters than UTF-16 units, more bytes
       {false, u"C0001", u"台北文具股份有限公司"},
       {false, u"C0001' --", u""},
       {false, u"", u""},

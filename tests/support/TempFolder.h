@@ -32,6 +32,8 @@ class TempFolder {
   }
   ~TempFolder() {
     std::error_code ec;
+    // A test may have taken the write right away to see a save fail.
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
     std::filesystem::remove_all(path_, ec);
   }
   TempFolder(const TempFolder&) = delete;

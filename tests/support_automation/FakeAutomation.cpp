@@ -123,15 +123,3 @@ String TFakeAutomation::LogText() const {
   return s;
 }
 
-TTempFolder::TTempFolder() {
-  std::string tmpl = (std::filesystem::temp_directory_path() / "ferrowick-auto-XXXXXX").string();
-  if (!mkdtemp(tmpl.data())) throw std::runtime_error("cannot create a temporary folder");
-  dir_ = Utf8ToString(tmpl);
-}
-
-TTempFolder::~TTempFolder() {
-  std::error_code ec;
-  std::filesystem::permissions(StringToUtf8(dir_), std::filesystem::perms::owner_all,
-                               std::filesystem::perm_options::add, ec);
-  std::filesystem::remove_all(StringToUtf8(dir_), ec);
-}

@@ -50,16 +50,3 @@ class TFakeAutomation {
   std::unique_ptr<TOleServerGuard> guard_;
 };
 
-// A folder of its own under the system's temporary folder, removed at the end.
-class TTempFolder {
- public:
-  TTempFolder();
-  ~TTempFolder();
-  TTempFolder(const TTempFolder&) = delete;
-  TTempFolder& operator=(const TTempFolder&) = delete;
-  String File(const String& name) const { return dir_ + u"/" + name; }
-  const String& Path() const { return dir_; }
-
- private:
-  String dir_;
-};

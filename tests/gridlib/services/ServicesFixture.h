@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/TempFolder.h"
 #include "gridlib/core/VynGrid.h"
 #include "platform/automation/Automation.h"
 #include "platform/automation/WorkbookLimits.h"
@@ -41,7 +42,7 @@ class ServicesFixture : public UiFixture {
   static std::vector<std::vector<String>> CellsOf(TVynStringGrid* g, Integer cols, Integer rows);
   static void Fill(TVynStringGrid* g, const std::vector<std::vector<String>>& rows);
   String Data(const String& name) const;  // a file of tests/gridlib/services/data
-  TTempFolder dir;
+  testsupport::TempFolder dir{"ferrowick-services"};
   TLocaleGuard locale;
   TWorkbookLimitsGuard limits;
   TForm* form = nullptr;

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/TempFolder.h"
 #include "platform/automation/Automation.h"
 #include "platform/automation/WorkbookLimits.h"
 #include "platform/core/FileUtils.h"
@@ -35,7 +36,7 @@ void SetClipboardText(const String& text);
 class AutomationTest : public UiFixture {
  protected:
   void TearDown() override;
-  TTempFolder dir;
+  testsupport::TempFolder dir{"ferrowick-auto"};
   TLocaleGuard locale;
   TWorkbookLimitsGuard limits;
 };

@@ -55,7 +55,7 @@ TEST_F(Saving, AFailingSaveKeepsTheOldFileAndTheWorkbookUnsaved) {
     EXPECT_EQ(r.ClassName, u"EOleException") << c.Label;
     EXPECT_NE(r.Message.find(c.Reason), String::npos) << c.Label << ": " << StringToUtf8(r.Message);
     EXPECT_EQ(ReadBytes(target), before) << c.Label;
-    EXPECT_EQ(Entries(dir.Path()), (geteuid() == 0 ? std::vector<std::string>{"kept.xlsx"}
+    EXPECT_EQ(Entries(Utf8ToString(dir.Path())), (geteuid() == 0 ? std::vector<std::string>{"kept.xlsx"}
                                                    : std::vector<std::string>{"kept.xlsx", "ro"}))
         << c.Label;
     EXPECT_FALSE(book.OlePropertyGet(u"Saved").AsBoolean()) << c.Label;

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 
+#include "tests/support/TempFolder.h"
 #include "platform/automation/Automation.h"
 #include "platform/core/SysUtils.h"
 #include "platform/ui/Clipbrd.h"
@@ -37,11 +38,11 @@ class OutsideCheck : public UiFixture {
   std::map<std::string, std::string> ToCsv(const std::vector<String>& files, const std::string& infilter = "") {
     std::vector<std::string> names;
     for (const String& f : files) names.push_back(StringToUtf8(f));
-    auto csv = lotest::ToCsv(StringToUtf8(dir.Path()), names, infilter);
+    auto csv = lotest::ToCsv(dir.Path(), names, infilter);
     EXPECT_FALSE(csv.empty()) << "LibreOffice converted nothing";
     return csv;
   }
-  TTempFolder dir;
+  testsupport::TempFolder dir{"ferrowick-outside"};
 };
 
 TEST_F(OutsideCheck, LibreOfficeReadsEveryCellOfANewWorkbookSavedAsXlsAndXlsx) {

@@ -176,8 +176,39 @@ TEST(StringsTest, LocaleComparison) {
   EXPECT_FALSE(ContainsText(u"abc", u"x"));
 }
 
-TEST(StringsTest, TraditionalChineseCollationFollowsLocale) {
+// Names of ASCII letters, digits, "_" and "$" are compared without the
+// collator where that gives its answer; the answer must stay the
+// collator's own (equal sort keys) in every kind of locale, including those
+// that read digits as numbers or ignore punctuation.
+TEST(StringsTest, SameTextOfNamesAgreesWithTheCollatorInEveryLocale) {
   TLocaleGuard guard;
+  const char16_t* const locales[] = {u"zh_TW",      u"en_US", u"cs" /* CH is one letter */, u"da" /* AA */,
+                                     u"tr" /* dotless i */, u"th" /* punctuation ignored */,
+                                     u"en@colNumeric=yes", u"de@collation=phonebook", u"xx_unknown"};
+  const std::pair<const char16_t*, const char16_t*> pairs[] = {
+      {u"PROD_ID", u"prod_id"}, {u"PROD_ID", u"PROD_ID2"}, {u"A_B", u"AB"},     {u"A1", u"A01"},
+      {u"CH", u"C"},            {u"AA", u"A"},             {u"I", u"ı"},        {u"RDB$X", u"RDBX"},
+      {u"", u"A"},              {u"ÄB", u"äb"},            {u"AE", u"Ä"},       {u"Name", u"NAME "},
+      {u"COLUMN1", u"COLUMN10"}, {u"a\u0001b", u"AB"}};
+  for (const char16_t* locale : locales) {
+    FormatSettings().CollationLocale = locale;
+    for (const auto& [a, b] : pairs) {
+      SCOPED_TRACE(StringToUtf8(String(locale) + u": " + a + u" / " + b));
+      const bool collatorSays = AnsiSortKey(a, true) == AnsiSortKey(b, true);
+      EXPECT_EQ(AnsiSameText(a, b), collatorSays);
+      EXPECT_EQ(AnsiCompareText(a, b) == 0, collatorSays);
+    }
+  }
+  FormatSettings().CollationLocale = u"en@colNumeric=yes";
+  EXPECT_TRUE(AnsiSameText(u"A1", u"a01"));
+  FormatSettings().CollationLocale = u"th";
+  EXPECT_TRUE(AnsiSameText(u"A_B", u"ab"));
+  FormatSettings().CollationLocale = u"zh_TW";
+  EXPECT_FALSE(AnsiSameText(u"A1", u"a01"));
+  EXPECT_FALSE(AnsiSameText(u"A_B", u"ab"));
+}
+
+TEST(StringsTest, TraditionalChineseCollationFollowsLocale) {  TLocaleGuard guard;
   // Taiwan sorts Han characters by stroke count, mainland China by pinyin.
   FormatSettings().CollationLocale = u"zh_TW";
   std::vector<String> words = {u"王", u"大", u"一", u"abc", u"二", u"10", u"Zebra"};

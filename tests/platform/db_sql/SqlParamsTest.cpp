@@ -50,6 +50,48 @@ TEST(SqlParamScan, MarkersOnlyWhereTheServerWouldReadThem) {
   }
 }
 
+// A statement written line by line is scanned line by line where the text
+// so far allows it; every step must give what scanning the whole text
+// gives, also when a literal, a comment, a quoted name or the words that
+// make a statement PSQL run over a line break.
+TEST(SqlParamScan, ScanningAddedLinesAloneGivesTheWholeTextsScan) {
+  const std::vector<std::vector<String>> statements = {
+      {u"select *", u"from T", u"where A = :A", u"and B = :B and C = :a"},
+      {u"select 'a", u":X' from T", u"where A = :A"},
+      {u"select /* :X", u"*/ A from T where A = :A"},
+      {u"select A -- :X", u"from T where A = :A"},
+      {u"create", u"trigger TR for T", u"as begin new.A = :x; end"},
+      {u"execute", u"block as declare x int;", u"begin x = :x; end"},
+      {u"create or", u"alter procedure P as", u"begin A = :A; end"},
+      {u"create table X (A int)", u"", u"-- :X"},
+      {u"select q'{", u":X}' from T where A = :A"},
+      {u"select A from T where A = :", u"B"},
+      {u"select ARR[1:", u"2] from T"},
+      {u"select * from T where A = :\"my", u"param\" and B = :B"},
+      {u"", u"select :A from T"},
+      {u"-- only a comment", u"select :A from RDB$DATABASE", u"where 1 = :B"},
+      {u"select ?", u", :A from T", u"where B = ?"},
+      {u"select 1 from T where X = 'it''s'", u"and Y = :Y -", u"- :Z", u"and W = :W /", u"* :V */"},
+  };
+  bool resumed = false;
+  for (const std::vector<String>& lines : statements) {
+    String text;
+    fw::TSqlParamScan scan = fw::ScanSqlParams(text);
+    for (const String& line : lines) {
+      const String tail = line + u"\r\n";
+      if (fw::ResumeSqlParams(scan, tail)) resumed = true;
+      else scan = fw::ScanSqlParams(text + tail);
+      text += tail;
+      SCOPED_TRACE(StringToUtf8(text));
+      const fw::TSqlParamScan whole = fw::ScanSqlParams(text);
+      EXPECT_EQ(StringToUtf8(scan.Sql), StringToUtf8(whole.Sql));
+      EXPECT_EQ(scan.Markers, whole.Markers);
+      EXPECT_EQ(scan.Unscanned, whole.Unscanned);
+    }
+  }
+  EXPECT_TRUE(resumed);
+}
+
 TEST(SqlParamScan, QueryParamsFollowTheTextAndKeepValues) {
   auto* q = new TSQLQuery(nullptr);
   q->SQL()->Add(u"select * from T where A = :A and B = :B");

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 
+#include "tests/support/TempFolder.h"
 #include "platform/core/FileUtils.h"
 #include "platform/core/IniFiles.h"
 #include "platform/core/SysUtils.h"
@@ -65,10 +66,10 @@ struct TLibrary {
 class RptPreview : public ::testing::Test {
  public:
   void SetUp() override {
-    env_ = std::make_unique<TEnv>("FERROWICK_PROGRAM_DIR", StringToUtf8(dir.Path()) + "/");
+    env_ = std::make_unique<TEnv>("FERROWICK_PROGRAM_DIR", dir.Path() + "/");
     ui_ = std::make_unique<TEnv>("FERROWICK_UI", "headless");
   }
-  String Folder() const { return dir.Path() + u"/"; }
+  String Folder() const { return dir.Folder(); }
   void WriteHandOver(const String& templateName, bool windowsPaths = true) {
     // As the tool writes it: Windows-style separators after the program folder.
     String p = Folder();
@@ -121,7 +122,7 @@ class RptPreview : public ::testing::Test {
   }
   std::string Pdf(const char* layout) const { return StringToUtf8(Folder()) + layout + ".pdf"; }
 
-  TTempFolder dir;
+  testsupport::TempFolder dir{"ferrowick-preview"};
   std::unique_ptr<TEnv> env_, ui_;
 };
 
@@ -232,7 +233,7 @@ TEST_F(RptPreview, AFailureLeavesNoPdfAndGivesItsReason) {
     if (std::string(c.Label) != "an unknown template" && std::string(c.Label) != "no hand-over") {
       EXPECT_FALSE(std::filesystem::exists(Pdf("MutiCustPrint1"))) << c.Label;
     }
-    for (auto& e : std::filesystem::directory_iterator(StringToUtf8(dir.Path())))
+    for (auto& e : std::filesystem::directory_iterator(dir.Path()))
       EXPECT_EQ(e.path().filename().string().find(".~"), std::string::npos) << c.Label;
     // A success clears the reason.
     WriteHandOver(u"MutiCustPrint1.rtm");
