@@ -49,7 +49,11 @@ inline bool Convert(const std::string& WorkDir, const std::vector<std::string>& 
                     "' --outdir '" + OutDir + "'";
   for (const std::string& f : Files) cmd += " '" + f + "'";
   cmd += " >/dev/null 2>&1";
-  return std::system(cmd.c_str()) == 0;
+  // A fresh profile's first start may end early (status 81) after setting the
+  // profile up, converting nothing; the second start finds it ready.
+  for (int attempt = 0; attempt < 2; ++attempt)
+    if (std::system(cmd.c_str()) == 0) return true;
+  return false;
 }
 
 // Converts Files to CSV (kCsvTarget) into WorkDir/csv; the CSV texts by
