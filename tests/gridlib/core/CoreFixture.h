@@ -19,7 +19,7 @@ class TProbeVynGrid : public TVynStringGrid {
     TRect Rect;
   };
   std::vector<Drawn> Contents;
-  // Colours GetVisualProperties supplies for a cell (clNone: none).
+  // A colour GetVisualProperties then gives every cell (clNone: none).
   TColor Brush = clNone;
   bool BordersOn = false;
 
@@ -46,10 +46,9 @@ class TProbeVynGrid : public TVynStringGrid {
                            TBrush* ABrush, TColor& AColorTo, TColor& AMirrorColor, TColor& AMirrorColorTo,
                            TFont* AFont, TAlignment& HAlign, TVAlignment& VAlign, bool& WordWrap,
                            TCellGradientDirection& GradientDirection) override {
+    TVynStringGrid::GetVisualProperties(ACol, ARow, AState, Print, Select, Remap, ABrush, AColorTo, AMirrorColor,
+                                        AMirrorColorTo, AFont, HAlign, VAlign, WordWrap, GradientDirection);
     if (Brush != clNone) ABrush->SetColor(Brush);
-    (void)ACol, (void)ARow, (void)AState, (void)Print, (void)Select, (void)Remap, (void)AColorTo,
-        (void)AMirrorColor, (void)AMirrorColorTo, (void)AFont, (void)HAlign, (void)VAlign, (void)WordWrap,
-        (void)GradientDirection;
   }
   bool HasCellBorders() override { return BordersOn; }
   void CellTextChanged(Integer ACol, Integer ARow) override {
