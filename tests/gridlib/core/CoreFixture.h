@@ -53,6 +53,7 @@ class TProbeVynGrid : public TVynStringGrid {
   bool HasCellBorders() override { return BordersOn; }
   void CellTextChanged(Integer ACol, Integer ARow) override {
     Log.push_back("changed " + std::to_string(ACol) + "," + std::to_string(ARow));
+    TVynStringGrid::CellTextChanged(ACol, ARow);
   }
 };
 
