@@ -140,10 +140,11 @@ void TVynStringGrid::UnGroup() {
   FIsGrouping = true;
   try {
     // Takes a header or summary row out: its merge or colours, its cells,
-    // the row.
+    // the row. A merged row's area starts at the text column, which the
+    // column put back may have moved from column 1.
     auto takeOut = [&](Integer row, bool merged, TColor color, TColor colorTo) {
-      if (merged) SplitCells(1, row);
-      else UncolorRow(row, color, colorTo);
+      if (merged && IsMergedCell(t, row)) SplitCells(t, row);
+      else if (!merged) UncolorRow(row, color, colorTo);
       ClearRect(0, row, ColCount() - 1, row);
       DoRemoveRows(row, 1, false);
     };
@@ -163,7 +164,7 @@ void TVynStringGrid::UnGroup() {
       current = GetCellsDirect(t, r);
       RemoveNode(RealRowIndex(r));
       ClearCellProperties(0, r);
-      takeOut(r, g->MergeHeader() && IsMergedCell(1, r), g->HeaderColor(), g->HeaderColorTo());
+      takeOut(r, g->MergeHeader(), g->HeaderColor(), g->HeaderColorTo());
     }
   } catch (...) {
     FIsGrouping = false;

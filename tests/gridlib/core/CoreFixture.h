@@ -33,7 +33,14 @@ class TProbeVynGrid : public TVynStringGrid {
   using TBaseGrid::SetObjectsDirect;
   using TBaseGrid::SetSelectionStyle;
   using TBaseGrid::FNormalRowCount;
+  using TVynStringGrid::DoInsertRows;
+  using TVynStringGrid::DoRemoveRows;
+  using TVynStringGrid::GetDefaultCellStyle;
   using TVynStringGrid::GetEditText;
+  using TVynStringGrid::GetNodeIndent;
+  using TVynStringGrid::HasNodes;
+  using TVynStringGrid::IsFixed;
+  using TVynStringGrid::RemoveRowBlock;
   using TVynStringGrid::SetEditText;
 
  protected:
