@@ -43,12 +43,7 @@ class TProbeVynGrid : public TVynStringGrid {
   using TVynStringGrid::RemoveRowBlock;
   using TVynStringGrid::SetEditText;
 
- protected:
-  void DrawCellContent(TCanvas* Canvas, Integer ACol, Integer ARow, const TRect& ARect,
-                       TGridDrawState AState) override {
-    Contents.push_back({ACol, ARow, ARect});
-    TVynStringGrid::DrawCellContent(Canvas, ACol, ARow, ARect, AState);
-  }
+  // Public: tests ask it for any cell.
   void GetVisualProperties(Integer ACol, Integer ARow, TGridDrawState& AState, bool Print, bool Select, bool Remap,
                            TBrush* ABrush, TColor& AColorTo, TColor& AMirrorColor, TColor& AMirrorColorTo,
                            TFont* AFont, TAlignment& HAlign, TVAlignment& VAlign, bool& WordWrap,
@@ -56,6 +51,12 @@ class TProbeVynGrid : public TVynStringGrid {
     TVynStringGrid::GetVisualProperties(ACol, ARow, AState, Print, Select, Remap, ABrush, AColorTo, AMirrorColor,
                                         AMirrorColorTo, AFont, HAlign, VAlign, WordWrap, GradientDirection);
     if (Brush != clNone) ABrush->SetColor(Brush);
+  }
+ protected:
+  void DrawCellContent(TCanvas* Canvas, Integer ACol, Integer ARow, const TRect& ARect,
+                       TGridDrawState AState) override {
+    Contents.push_back({ACol, ARow, ARect});
+    TVynStringGrid::DrawCellContent(Canvas, ACol, ARow, ARect, AState);
   }
   bool HasCellBorders() override { return BordersOn; }
   void CellTextChanged(Integer ACol, Integer ARow) override {
