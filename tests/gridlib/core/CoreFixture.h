@@ -31,6 +31,7 @@ class TProbeVynGrid : public TVynStringGrid {
   using TBaseGrid::SetCellObject;
   using TBaseGrid::SetGraphicObject;
   using TBaseGrid::SetObjectsDirect;
+  using TBaseGrid::SetCellsDirect;
   using TBaseGrid::SetSelectionStyle;
   using TBaseGrid::FNormalRowCount;
   using TVynStringGrid::DoInsertRows;
