@@ -33,22 +33,18 @@ void TVynStringGrid::ChangeRowCount(Integer Value) {
   FPlacingRows = kept;
 }
 
-void TVynStringGrid::EmptyStoreRows(Integer FromRow, Integer Count) {
-  const Integer cols = AllColCount();
-  for (Integer r = FromRow; r < FromRow + Count; ++r)
-    for (Integer c = 0; c < cols; ++c) {
-      if (GetObjectsDirect(c, r)) SetObjectsDirect(c, r, nullptr);
-      if (!GetCellsDirect(c, r).empty()) SetCellsDirect(c, r, String());
-    }
-}
+// Rows past the count only: no cell there is on screen.
+void TVynStringGrid::EmptyStoreRows(Integer FromRow, Integer Count) { ClearStoredRows(FromRow, Count); }
 
 void TVynStringGrid::InsertRowPlaces(const std::vector<Integer>& Places) {
   const Integer n = static_cast<Integer>(Places.size());
   if (n == 0) return;
   const Integer old = RowCount();
+  // Storage past the count may hold anything: the new rows are emptied,
+  // their references dropped, before they come in at the end (their
+  // heights the default); a visible floating footer's row goes behind them.
+  EmptyStoreRows(old, n);
   ChangeRowCount(old + n);
-  // The new rows come in at the end (their heights the default); a visible
-  // floating footer's row goes behind them first.
   Integer blank = old;
   if (FFloatingFooter->Visible() && old > 0) {
     RearrangeRows(old - 1, 1, RowCount() - 1);
@@ -67,9 +63,6 @@ void TVynStringGrid::InsertRowPlaces(const std::vector<Integer>& Places) {
       for (Integer i = 0; i < len; ++i) FModifiedRows->Insert(first, 0);
     k += len;
   }
-  // Storage that lay beyond the count may hold anything: the new rows are
-  // emptied, their references dropped.
-  for (Integer r : at) EmptyStoreRows(r, 1);
   if (!Destroying()) CellsChanged({0, at.front(), ColCount() - 1, at.back() + 1});
 }
 

@@ -64,6 +64,19 @@ void TCellStore::MoveColumns(Integer From, Integer Count, Integer To) {
   else std::rotate(first + To, first + From, first + From + Count);
 }
 
+void TCellStore::ClearRows(Integer From, Integer Count) {
+  if (From < 0 || Count <= 0) return;
+  std::vector<Integer> places(static_cast<std::size_t>(Count));
+  for (Integer i = 0; i < Count; ++i) places[static_cast<std::size_t>(i)] = Place(From + i);
+  for (std::size_t c = 0; c < columns_.size(); ++c)
+    for (Integer p : places) {
+      TBlock* b = Find(static_cast<Integer>(c), p);
+      if (!b) continue;
+      b->Texts[p % kBlock].clear();
+      if (b->Objects) b->Objects[static_cast<std::size_t>(p % kBlock)] = nullptr;
+    }
+}
+
 void TCellStore::MoveRows(Integer From, Integer Count, Integer To) {
   if (Count <= 0 || From == To || From < 0 || To < 0) return;
   const Integer end = std::max(From, To) + Count;

@@ -33,6 +33,9 @@ class TCellStore {
   // afterwards); the rows between shift by Count towards From. Every column
   // moves, stored or not.
   void MoveRows(Integer From, Integer Count, Integer To);
+  // Empties Count rows from From (texts and object references), every
+  // column.
+  void ClearRows(Integer From, Integer Count);
 
  private:
   static constexpr Integer kBlock = 256;

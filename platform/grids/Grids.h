@@ -535,6 +535,10 @@ class TStringGrid : public TDrawGrid {
   // events): for a descendant that inserts and removes columns itself.
   // A negative argument raises "Grid index out of range".
   void MoveStoredColumns(Integer FromIndex, Integer Count, Integer ToIndex);
+  // Empties the stored cells of Count rows from FromRow (texts and object
+  // references, every column); nothing else changes and nothing is
+  // repainted. A negative argument raises "Grid index out of range".
+  void ClearStoredRows(Integer FromRow, Integer Count);
 
  private:
   class TRowStrings;

@@ -122,6 +122,11 @@ void TStringGrid::MoveStoredColumns(Integer FromIndex, Integer Count, Integer To
   store_->MoveColumns(FromIndex, Count, ToIndex);
 }
 
+void TStringGrid::ClearStoredRows(Integer FromRow, Integer Count) {
+  if (FromRow < 0 || Count < 0) throw EInvalidGridOperation(GridConsts::SIndexOutOfRange);
+  store_->ClearRows(FromRow, Count);
+}
+
 void TStringGrid::RowsWereMoved(Integer FromIndex, Integer Count, Integer ToIndex) {
   store_->MoveRows(FromIndex, Count, ToIndex);
   TDrawGrid::RowsWereMoved(FromIndex, Count, ToIndex);

@@ -42,6 +42,7 @@ class TProbeGrid : public TStringGrid {
   using TCustomGrid::MoveColRow;
   using TCustomGrid::RearrangeRows;
   using TCustomGrid::SetGridState;
+  using TStringGrid::ClearStoredRows;
   using TStringGrid::MoveStoredColumns;
   void Click() override {
     ++Clicks;

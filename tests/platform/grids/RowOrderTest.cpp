@@ -165,4 +165,15 @@ TEST_F(RowOrderTest, StoredColumnBlocksMoveAcrossTheCount) {
   EXPECT_THROW(g->MoveStoredColumns(-1, 1, 0), EInvalidGridOperation);
 }
 
+TEST_F(RowOrderTest, ClearedStoredRowsAreEmptyInEveryColumnAfterMoves) {
+  std::vector<TRowModel> model;
+  TProbeGrid* g = filled(20, model);
+  g->MoveRows(15, 5, 0);
+  Move(model, 15, 5, 0);
+  g->ClearStoredRows(3, 4);
+  for (Integer r = 3; r < 7; ++r) model[static_cast<std::size_t>(r)] = {u"", u"", nullptr, model[static_cast<std::size_t>(r)].Height};
+  Expect(g, model, "after clearing");
+  EXPECT_THROW(g->ClearStoredRows(-1, 2), EInvalidGridOperation);
+}
+
 }  // namespace
