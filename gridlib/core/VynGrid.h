@@ -46,9 +46,22 @@
 // loads end with CellsChanged over the counts and BulkChangeDone.
 //
 // Special editors come from the editor factory installed with
-// SetGridEditorFactory (the default makes none). Features that later parts
-// of the grid bring answer as a grid without them does: no cell graphic, no
-// node, no hidden row or column (the index mapping is the identity).
+// SetGridEditorFactory (the default makes none).
+//
+// The cell model. A cell's graphic or in-cell control is a TCellGraphic
+// (CellGraphic.h) in its record; a cell holds one at most, and every Add or
+// Create replaces what it had. Cell operations take real columns and store
+// (displayed) rows unless their comment says otherwise; hidden columns keep
+// their cells at their real index past ColCount, hidden rows live in
+// TGridItem records. Bad indices: Add and Create operations raise the
+// platform grid's index error for a negative index before changing
+// anything (AddCheckBox and AddRadioButton raise "Invalid cell" for a cell
+// at or beyond the counts with the hidden ones); Get, Is and Has operations
+// answer nil, false, -1, (-1, -1) or clNone; Set and Remove operations do
+// nothing. Row and column operations with a count below 1 or an index
+// outside do nothing, and counts are cut to what exists. Rows move as blocks
+// of the platform's row order: inserting, removing, hiding and showing rows
+// cost what the rows moved cost, not the rows of the grid.
 #pragma once
 
 #include <array>
@@ -1351,6 +1364,7 @@ class TVynStringGrid : public TBaseGrid {
   // move per run and one count change; the vacated storage is emptied.
   void RemoveStoreRows(const std::vector<Integer>& Rows);
   void RestoreCurrentRow(Integer ARow, Integer ATop, Integer Footers);
+  void ReadColumnLayout(std::vector<Integer>& Widths, std::vector<bool>& Shown);
   void ApplyColumnLayout(const std::vector<Integer>& Widths, const std::vector<bool>& Shown);
   // Drops the texts and object references of store rows (the records
   // belong elsewhere or were freed).

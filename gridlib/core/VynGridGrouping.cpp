@@ -73,21 +73,23 @@ void TVynStringGrid::Group(Integer Colindex) {
       SetSummaryRow(RealRowIndex(row));
       if (!g->MergeSummary()) ColorRow(row, g->SummaryColor(), g->SummaryColorTo(), g->SummaryTextColor());
     };
-    String previous = kNoGroup;
+    // The previous group (header h) ends before row r: the summary of the
+    // group before it closes that one, in front of header h; then h's group
+    // becomes a node.
     Integer h = -1, r = FixedRows();
+    auto closeGroup = [&] {
+      if (h > FixedRows() && g->Summary()) {
+        summaryAt(h);
+        ++h;
+        ++r;
+      }
+      AddNode(RealRowIndex(h), r - h);
+    };
+    String previous = kNoGroup;
     while (r <= RowCount() - 1 - FFixedFooters) {
       const String v = GetCellsDirect(Colindex, r);
       if (v != previous) {
-        if (h != -1) {
-          // The summary of the group before the previous one closes it,
-          // in front of the previous header.
-          if (h > FixedRows() && g->Summary()) {
-            summaryAt(h);
-            ++h;
-            ++r;
-          }
-          AddNode(RealRowIndex(h), r - h);
-        }
+        if (h != -1) closeGroup();
         InsertRows(r, 1, true);
         SetCell(t, r, v);
         if (!g->MergeHeader()) ColorRow(r, g->HeaderColor(), g->HeaderColorTo(), g->HeaderTextColor());
@@ -98,12 +100,7 @@ void TVynStringGrid::Group(Integer Colindex) {
       ++r;
     }
     if (h != -1) {
-      if (h > FixedRows() && g->Summary()) {
-        summaryAt(h);
-        ++h;
-        ++r;
-      }
-      AddNode(RealRowIndex(h), r - h);
+      closeGroup();
       if (!g->MergeHeader()) ColorRow(h, g->HeaderColor(), g->HeaderColorTo(), g->HeaderTextColor());
       if (g->Summary()) summaryAt(r);
     }

@@ -255,14 +255,9 @@ void TVynStringGrid::DoRemoveRows(Integer RowIndex, Integer RCount, bool UpdateC
 void TVynStringGrid::InsertCols(Integer ColIndex, Integer CCount) {
   const Integer total = ColCount() + FNumHidden;
   if (CCount <= 0 || ColIndex < 0 || ColIndex > total) return;
-  // The widths and shown flags of every real column, as lists.
   std::vector<Integer> widths;
   std::vector<bool> shown;
-  for (Integer c = 0; c < total; ++c) {
-    const bool on = !IsHiddenColumn(c);
-    shown.push_back(on);
-    widths.push_back(on ? ColWidths(RealToDisplayCol(c)) : FAllColWidths[static_cast<std::size_t>(c)]);
-  }
+  ReadColumnLayout(widths, shown);
   widths.insert(widths.begin() + ColIndex, static_cast<std::size_t>(CCount), DefaultColWidth());
   shown.insert(shown.begin() + ColIndex, static_cast<std::size_t>(CCount), true);
   // The columns past the real ones come in at ColIndex, emptied.
@@ -292,11 +287,7 @@ void TVynStringGrid::RemoveCols(Integer ColIndex, Integer CCount) {
   if (shownLeft == 0) return;
   std::vector<Integer> widths;
   std::vector<bool> shown;
-  for (Integer c = 0; c < total; ++c) {
-    const bool on = !IsHiddenColumn(c);
-    shown.push_back(on);
-    widths.push_back(on ? ColWidths(RealToDisplayCol(c)) : FAllColWidths[static_cast<std::size_t>(c)]);
-  }
+  ReadColumnLayout(widths, shown);
   for (Integer c = ColIndex; c < ColIndex + CCount; ++c)
     for (Integer r = 0; r < RowCount(); ++r) {
       ClearCellProperties(c, r);
@@ -314,6 +305,16 @@ void TVynStringGrid::RemoveCols(Integer ColIndex, Integer CCount) {
   MoveStoredColumns(ColIndex, CCount, total - CCount);
   ApplyColumnLayout(widths, shown);
   CellsChanged({ColIndex, 0, ColIndex + CCount, RowCount() - 1});
+}
+
+// The widths and shown flags of every real column.
+void TVynStringGrid::ReadColumnLayout(std::vector<Integer>& Widths, std::vector<bool>& Shown) {
+  const Integer total = ColCount() + FNumHidden;
+  for (Integer c = 0; c < total; ++c) {
+    const bool on = !IsHiddenColumn(c);
+    Shown.push_back(on);
+    Widths.push_back(on ? ColWidths(RealToDisplayCol(c)) : FAllColWidths[static_cast<std::size_t>(c)]);
+  }
 }
 
 // Makes the real columns those listed: their shown flags, the widths kept

@@ -71,6 +71,8 @@ class CoreFixture : public UiFixture {
   void SetUp() override;
   // A probe grid on a fresh form (parent and owner), not shown.
   TProbeVynGrid* makeGrid(Integer cols = 5, Integer rows = 10, Integer width = 400, Integer height = 250);
+  // The same with the text "c,r" in every cell (c, r).
+  TProbeVynGrid* makeFilled(Integer cols, Integer rows);
   TForm* form = nullptr;
 };
 

@@ -12,13 +12,6 @@ namespace {
 
 class HiddenRowsColumnsTest : public CoreFixture {
  protected:
-  // cols x rows, each cell "c,r".
-  TProbeVynGrid* filled(Integer cols, Integer rows) {
-    TProbeVynGrid* g = makeGrid(cols, rows);
-    for (Integer c = 0; c < cols; ++c)
-      for (Integer r = 0; r < rows; ++r) g->SetCells(c, r, IntToStr(c) + u"," + IntToStr(r));
-    return g;
-  }
   // The texts of a column, top to bottom (the shown rows).
   static std::vector<std::string> Column(TProbeVynGrid* g, Integer c) {
     std::vector<std::string> out;
@@ -33,7 +26,7 @@ class HiddenRowsColumnsTest : public CoreFixture {
 };
 
 TEST_F(HiddenRowsColumnsTest, TheMappingRunsBothWays) {
-  TProbeVynGrid* g = filled(6, 12);
+  TProbeVynGrid* g = makeFilled(6, 12);
   g->SetColWidths(1, 31);
   g->SetColWidths(3, 33);
   g->SetColWidths(4, 44);
@@ -80,7 +73,7 @@ TEST_F(HiddenRowsColumnsTest, TheMappingRunsBothWays) {
 }
 
 TEST_F(HiddenRowsColumnsTest, HiddenRowsComeBackWithTheirTextsRecordsAndHeights) {
-  TProbeVynGrid* g = filled(4, 12);
+  TProbeVynGrid* g = makeFilled(4, 12);
   TBitmap bitmap;
   g->AddBitmap(2, 6, &bitmap, false, haLeft, vaTop);
   TCellGraphic* record = g->GetCellGraphic(2, 6);
@@ -101,7 +94,7 @@ TEST_F(HiddenRowsColumnsTest, HiddenRowsComeBackWithTheirTextsRecordsAndHeights)
 }
 
 TEST_F(HiddenRowsColumnsTest, RowsHiddenInsideARangeKeepTheirOwnCells) {
-  TProbeVynGrid* g = filled(3, 12);
+  TProbeVynGrid* g = makeFilled(3, 12);
   g->HideRow(7);
   g->HideRows(5, 9);
   EXPECT_EQ(Column(g, 1), Rows(1, {0, 1, 2, 3, 4, 10, 11}));
@@ -127,7 +120,7 @@ TEST_F(HiddenRowsColumnsTest, RowsHiddenInsideARangeKeepTheirOwnCells) {
 
 TEST_F(HiddenRowsColumnsTest, HidingAndShowingRangesInTurnKeepsTheRowOrder) {
   // Hidden rows keep their real index: hiding more rows renumbers none.
-  TProbeVynGrid* g = filled(2, 14);
+  TProbeVynGrid* g = makeFilled(2, 14);
   g->HideRowsEx(2, 3);
   g->HideRowsEx(6, 7);
   g->HideRowsEx(10, 10);
@@ -139,7 +132,7 @@ TEST_F(HiddenRowsColumnsTest, HidingAndShowingRangesInTurnKeepsTheRowOrder) {
 }
 
 TEST_F(HiddenRowsColumnsTest, FilterLevelsComeBackInTurn) {
-  TProbeVynGrid* g = filled(2, 12);
+  TProbeVynGrid* g = makeFilled(2, 12);
   g->HideRow(2);  // a hidden row before the levels: shown with level 0
   auto* list = new TIntList(0, 0);
   for (Integer r : {3, 5, 6}) list->Add(r);  // store rows: real 4, 6 and 7
@@ -160,7 +153,7 @@ TEST_F(HiddenRowsColumnsTest, FilterLevelsComeBackInTurn) {
 }
 
 TEST_F(HiddenRowsColumnsTest, ARowListIsTakenCleanAndNoLevelShowsNothing) {
-  TProbeVynGrid* g = filled(2, 10);
+  TProbeVynGrid* g = makeFilled(2, 10);
   // Without a level nothing of a list is shown, and the hidden rows stay.
   g->HideRow(4);
   g->UnHideRowList();
@@ -179,7 +172,7 @@ TEST_F(HiddenRowsColumnsTest, ARowListIsTakenCleanAndNoLevelShowsNothing) {
 }
 
 TEST_F(HiddenRowsColumnsTest, TheFloatingFootersRowStaysLast) {
-  TProbeVynGrid* g = filled(2, 10);
+  TProbeVynGrid* g = makeFilled(2, 10);
   g->SetCells(0, 9, u"footer");
   g->FloatingFooter()->SetVisible(true);
   auto* list = new TIntList(0, 0);
@@ -199,7 +192,7 @@ TEST_F(HiddenRowsColumnsTest, TheFloatingFootersRowStaysLast) {
 }
 
 TEST_F(HiddenRowsColumnsTest, TheRowWriterReportsEachChangeOnce) {
-  TProbeVynGrid* g = filled(3, 10);
+  TProbeVynGrid* g = makeFilled(3, 10);
   struct Handler : TObject {
     std::vector<std::pair<Integer, Integer>> Seen;
     void Changed(TObject*, Integer OldRow, Integer NewRow) { Seen.push_back({OldRow, NewRow}); }
@@ -213,7 +206,7 @@ TEST_F(HiddenRowsColumnsTest, TheRowWriterReportsEachChangeOnce) {
 }
 
 TEST_F(HiddenRowsColumnsTest, ScrollInViewLeavesAVisibleCellAndCentresAnotherOne) {
-  TProbeVynGrid* g = filled(4, 200);
+  TProbeVynGrid* g = makeFilled(4, 200);
   show(form);
   g->ScrollInView(1, 3);
   EXPECT_EQ(g->TopRow(), 1);
@@ -228,7 +221,7 @@ TEST_F(HiddenRowsColumnsTest, ScrollInViewLeavesAVisibleCellAndCentresAnotherOne
 }
 
 TEST_F(HiddenRowsColumnsTest, AHiddenSelectionShowsNowhereAndComesBack) {
-  TProbeVynGrid* g = filled(5, 10);
+  TProbeVynGrid* g = makeFilled(5, 10);
   g->SetSelection({1, 2, 3, 4});
   g->HideSelection();
   EXPECT_TRUE(g->SelectionHidden());
@@ -243,7 +236,7 @@ TEST_F(HiddenRowsColumnsTest, AHiddenSelectionShowsNowhereAndComesBack) {
 }
 
 TEST_F(HiddenRowsColumnsTest, MovingAColumnRecordsTheOrderAndTakesItsControlAlong) {
-  TProbeVynGrid* g = filled(5, 6);
+  TProbeVynGrid* g = makeFilled(5, 6);
   g->ColumnOrder()->Clear();
   auto* edit = new TEdit(form);
   g->ControlList()->AddControl(1, 2, edit);
@@ -259,7 +252,7 @@ TEST_F(HiddenRowsColumnsTest, MovingAColumnRecordsTheOrderAndTakesItsControlAlon
 }
 
 TEST_F(HiddenRowsColumnsTest, CountsPastTheEndAreCutAndBadIndicesDoNothing) {
-  TProbeVynGrid* g = filled(4, 10);
+  TProbeVynGrid* g = makeFilled(4, 10);
   g->RemoveRows(8, 5);
   EXPECT_EQ(g->RowCount(), 8) << "the count is cut to the rows that exist";
   EXPECT_EQ(Column(g, 0), Rows(0, {0, 1, 2, 3, 4, 5, 6, 7}));
@@ -280,7 +273,7 @@ TEST_F(HiddenRowsColumnsTest, CountsPastTheEndAreCutAndBadIndicesDoNothing) {
 }
 
 TEST_F(HiddenRowsColumnsTest, RemovedRowsBeforeAHiddenOneRenumberIt) {
-  TProbeVynGrid* g = filled(3, 12);
+  TProbeVynGrid* g = makeFilled(3, 12);
   g->HideRow(8);
   g->RemoveRows(2, 3);
   EXPECT_TRUE(g->IsHiddenRow(5)) << "its real index went down by the rows removed";
@@ -289,7 +282,7 @@ TEST_F(HiddenRowsColumnsTest, RemovedRowsBeforeAHiddenOneRenumberIt) {
 }
 
 TEST_F(HiddenRowsColumnsTest, MergedAreasBehindHiddenColumnsAreReadAtTheirStoreColumn) {
-  TProbeVynGrid* g = filled(7, 8);
+  TProbeVynGrid* g = makeFilled(7, 8);
   g->MergeCells(3, 1, 2, 2);
   g->HideColumn(1);
   // The area now shows at displayed columns 2..3.

@@ -9,18 +9,10 @@
 
 namespace {
 
-class RowOperationsTest : public CoreFixture {
- protected:
-  TProbeVynGrid* filled(Integer cols, Integer rows) {
-    TProbeVynGrid* g = makeGrid(cols, rows);
-    for (Integer c = 0; c < cols; ++c)
-      for (Integer r = 0; r < rows; ++r) g->SetCells(c, r, IntToStr(c) + u"," + IntToStr(r));
-    return g;
-  }
-};
+class RowOperationsTest : public CoreFixture {};
 
 TEST_F(RowOperationsTest, InsertedRowsAreEmptyAndCarryTheRowListsAlong) {
-  TProbeVynGrid* g = filled(4, 10);
+  TProbeVynGrid* g = makeFilled(4, 10);
   g->ShowModified()->SetEnabled(true);
   g->SetRowModified(5, true);
   g->SetRowHeights(4, 33);
@@ -41,7 +33,7 @@ TEST_F(RowOperationsTest, InsertedRowsAreEmptyAndCarryTheRowListsAlong) {
 }
 
 TEST_F(RowOperationsTest, RemovedRowsFreeTheirRecordsAndRenumberWhatFollows) {
-  TProbeVynGrid* g = filled(4, 12);
+  TProbeVynGrid* g = makeFilled(4, 12);
   g->SetRow(8);
   g->MouseActions()->SetDisjunctRowSelect(true);
   g->SetRowSelect(7, true);
@@ -65,7 +57,7 @@ TEST_F(RowOperationsTest, RemovedRowsFreeTheirRecordsAndRenumberWhatFollows) {
 }
 
 TEST_F(RowOperationsTest, RowBlocksAndColumnsKeepHiddenCellsInStep) {
-  TProbeVynGrid* g = filled(5, 8);
+  TProbeVynGrid* g = makeFilled(5, 8);
   g->HideColumn(3);
   g->HideRow(5);
   g->RemoveRowBlock(2, 1);
