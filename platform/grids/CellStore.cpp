@@ -4,13 +4,6 @@
 
 namespace grids {
 
-TCellStore::TBlock* TCellStore::Find(Integer ACol, Integer ARow) const {
-  if (ACol < 0 || ARow < 0 || static_cast<std::size_t>(ACol) >= columns_.size()) return nullptr;
-  const TColumn& c = columns_[static_cast<std::size_t>(ACol)];
-  auto b = static_cast<std::size_t>(ARow / kBlock);
-  return b < c.Blocks.size() ? c.Blocks[b].get() : nullptr;
-}
-
 TCellStore::TBlock* TCellStore::Make(Integer ACol, Integer ARow) {
   if (static_cast<std::size_t>(ACol) >= columns_.size()) columns_.resize(static_cast<std::size_t>(ACol) + 1);
   TColumn& c = columns_[static_cast<std::size_t>(ACol)];

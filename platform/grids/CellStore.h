@@ -50,7 +50,13 @@ class TCellStore {
   Integer Place(Integer ARow) const {
     return order_ && ARow >= 0 && ARow < order_->Size() ? order_->Get(ARow) : ARow;
   }
-  TBlock* Find(Integer ACol, Integer ARow) const;
+  // Kept in the header: every cell read goes through it.
+  TBlock* Find(Integer ACol, Integer ARow) const {
+    if (ACol < 0 || ARow < 0 || static_cast<std::size_t>(ACol) >= columns_.size()) return nullptr;
+    const TColumn& c = columns_[static_cast<std::size_t>(ACol)];
+    auto b = static_cast<std::size_t>(ARow / kBlock);
+    return b < c.Blocks.size() ? c.Blocks[b].get() : nullptr;
+  }
   TBlock* Make(Integer ACol, Integer ARow);
 
   std::vector<TColumn> columns_;
