@@ -78,6 +78,13 @@ class TWindowMessageTable {
   std::array<TWindowMessageRow<Record>, N> rows_{};
 };
 
+// A handler that only answers Value: a message the class takes with nothing
+// to do (WM_ERASEBKGND of a window that paints all of itself answers 1).
+template <class Record, LRESULT Value>
+LRESULT Answer(Record&, const TWindowMessage&) {
+  return Value;
+}
+
 template <class Record, std::size_t N>
 consteval TWindowMessageTable<Record, N> WindowMessageTable(const TWindowMessageRow<Record> (&Rows)[N]) {
   return TWindowMessageTable<Record, N>(Rows);

@@ -279,8 +279,6 @@ LRESULT WMEnable(TButtonData&, const TWindowMessage& m) {
   return 0;
 }
 
-LRESULT WMEraseBkgnd(TButtonData&, const TWindowMessage&) { return 1; }
-
 // WM_PAINT (with the DC in WParam, or its own) and WM_PRINTCLIENT.
 LRESULT WMPaint(TButtonData&, const TWindowMessage& m) {
   bool given = m.Msg == WM_PRINTCLIENT || m.WParam;
@@ -432,6 +430,7 @@ LRESULT BMClick(TButtonData&, const TWindowMessage& m) {
   return 0;
 }
 
+// Unlisted messages go to DefWindowProcW.
 constexpr auto kButtonMessages = WindowMessageTable<TButtonData>({
     {WM_NCCREATE, WMNcCreate},
     {WM_GETDLGCODE, WMGetDlgCode},
@@ -439,7 +438,7 @@ constexpr auto kButtonMessages = WindowMessageTable<TButtonData>({
     {WM_GETFONT, WMGetFont},
     {WM_SETTEXT, WMSetText},
     {WM_ENABLE, WMEnable},
-    {WM_ERASEBKGND, WMEraseBkgnd},
+    {WM_ERASEBKGND, Answer<TButtonData, 1>},
     {WM_PAINT, WMPaint},
     {WM_PRINTCLIENT, WMPaint},
     {WM_SETFOCUS, WMSetFocus},

@@ -287,8 +287,6 @@ LRESULT WMDestroy(TTip& t, const TWindowMessage& m) {
   return 0;
 }
 
-LRESULT WMMouseActivate(TTip&, const TWindowMessage&) { return MA_NOACTIVATE; }
-
 // WM_LBUTTONDOWN and WM_RBUTTONDOWN: a click on the tip hides it.
 LRESULT WMButtonDown(TTip&, const TWindowMessage& m) {
   Pop(m.Wnd);
@@ -324,8 +322,6 @@ LRESULT WMPaint(TTip& t, const TWindowMessage& m) {
   EndPaint(m.Wnd, &ps);
   return 0;
 }
-
-LRESULT WMEraseBkgnd(TTip&, const TWindowMessage&) { return 1; }
 
 // Tools.
 
@@ -500,16 +496,17 @@ LRESULT TTMGetTipTextColor(TTip& t, const TWindowMessage&) {
   return t.Fore == CLR_INVALID ? GetSysColor(COLOR_INFOTEXT) : t.Fore;
 }
 
+// Unlisted messages go to DefWindowProcW.
 constexpr auto kTipMessages = ui::WindowMessageTable<TTip>({
     {WM_NCCREATE, WMNcCreate},
     {WM_CREATE, WMCreate},
     {WM_DESTROY, WMDestroy},
-    {WM_MOUSEACTIVATE, WMMouseActivate},
+    {WM_MOUSEACTIVATE, ui::Answer<TTip, MA_NOACTIVATE>},
     {WM_LBUTTONDOWN, WMButtonDown},
     {WM_RBUTTONDOWN, WMButtonDown},
     {WM_TIMER, WMTimer},
     {WM_PAINT, WMPaint},
-    {WM_ERASEBKGND, WMEraseBkgnd},
+    {WM_ERASEBKGND, ui::Answer<TTip, 1>},
     {TTM_ACTIVATE, TTMActivate},
     {TTM_ADDTOOLW, TTMAddTool},
     {TTM_DELTOOLW, TTMDelTool},

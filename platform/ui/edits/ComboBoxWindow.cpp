@@ -403,14 +403,10 @@ constexpr UINT kSetMinVisible = 0x1701, kGetMinVisible = 0x1702;  // CB_SETMINVI
 
 // The window.
 
-LRESULT WMCreate(TCombo&, const TWindowMessage&) { return 0; }
-
 LRESULT WMPaint(TCombo& c, const TWindowMessage&) {
   Paint(c);
   return 0;
 }
-
-LRESULT WMEraseBkgnd(TCombo&, const TWindowMessage&) { return 1; }
 
 LRESULT WMSize(TCombo& c, const TWindowMessage&) {
   Layout(c);
@@ -728,12 +724,11 @@ LRESULT CBGetComboBoxInfo(TCombo& c, const TWindowMessage& m) {
   return TRUE;
 }
 
-LRESULT CBLocale(TCombo&, const TWindowMessage&) { return 0; }
-
+// Unlisted messages (WM_CREATE, CB_GETLOCALE, CB_SETLOCALE...) go to
+// DefWindowProcW, which answers 0.
 constexpr auto kComboMessages = WindowMessageTable<TCombo>({
-    {WM_CREATE, WMCreate},
     {WM_PAINT, WMPaint},
-    {WM_ERASEBKGND, WMEraseBkgnd},
+    {WM_ERASEBKGND, Answer<TCombo, 1>},
     {WM_SIZE, WMSize},
     {WM_SETFONT, WMSetFont},
     {WM_GETFONT, WMGetFont},
@@ -786,8 +781,6 @@ constexpr auto kComboMessages = WindowMessageTable<TCombo>({
     {CB_GETEDITSEL, CBGetEditSel},
     {CB_SETEDITSEL, CBSetEditSel},
     {CB_GETCOMBOBOXINFO, CBGetComboBoxInfo},
-    {CB_GETLOCALE, CBLocale},
-    {CB_SETLOCALE, CBLocale},
 });
 
 }  // namespace

@@ -1056,8 +1056,6 @@ LRESULT WMEnable(TEdit& e, const TWindowMessage&) {
   return 0;
 }
 
-LRESULT WMEraseBkgnd(TEdit&, const TWindowMessage&) { return 1; }
-
 LRESULT WMPaint(TEdit& e, const TWindowMessage&) {
   Paint(e);
   return 0;
@@ -1454,10 +1452,8 @@ LRESULT EMHideBalloonTip(TEdit& e, const TWindowMessage&) {
   return TRUE;
 }
 
-LRESULT WMCreate(TEdit&, const TWindowMessage&) { return 0; }
-
+// Unlisted messages (WM_NCCREATE, WM_CREATE...) go to DefWindowProcW.
 constexpr auto kEditMessages = WindowMessageTable<TEdit>({
-    {WM_CREATE, WMCreate},
     {WM_SETTEXT, WMSetText},
     {WM_GETTEXT, WMGetText},
     {WM_GETTEXTLENGTH, WMGetTextLength},
@@ -1467,7 +1463,7 @@ constexpr auto kEditMessages = WindowMessageTable<TEdit>({
     {WM_SHOWWINDOW, WMShowWindow},
     {WM_STYLECHANGED, WMStyleChanged},
     {WM_ENABLE, WMEnable},
-    {WM_ERASEBKGND, WMEraseBkgnd},
+    {WM_ERASEBKGND, Answer<TEdit, 1>},
     {WM_PAINT, WMPaint},
     {WM_SETFOCUS, WMSetFocus},
     {WM_KILLFOCUS, WMKillFocus},

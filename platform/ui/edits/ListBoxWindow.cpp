@@ -434,14 +434,10 @@ String TextArg(const TWindowMessage& m) { return m.LParam ? String(reinterpret_c
 
 // The window.
 
-LRESULT WMCreate(TList&, const TWindowMessage&) { return 0; }
-
 LRESULT WMPaint(TList& l, const TWindowMessage&) {
   Paint(l);
   return 0;
 }
-
-LRESULT WMEraseBkgnd(TList&, const TWindowMessage&) { return 1; }
 
 LRESULT WMSize(TList& l, const TWindowMessage&) {
   l.Top = std::min(l.Top, std::max(0, MaxTop(l)));
@@ -478,8 +474,6 @@ LRESULT WMEnable(TList& l, const TWindowMessage&) {
   Redraw(l);
   return 0;
 }
-
-LRESULT WMGetDlgCode(TList&, const TWindowMessage&) { return DLGC_WANTARROWS | DLGC_WANTCHARS; }
 
 // Keys, the mouse and scrolling.
 
@@ -797,22 +791,18 @@ LRESULT LBSetHorizontalExtent(TList& l, const TWindowMessage& m) {
 
 LRESULT LBGetHorizontalExtent(TList& l, const TWindowMessage&) { return l.HExtent; }
 
-// Columns and tab stops are not drawn; they are taken as set.
-LRESULT LBAccepted(TList&, const TWindowMessage&) { return TRUE; }
-
-LRESULT LBLocale(TList&, const TWindowMessage&) { return 0; }
-
+// Unlisted messages (WM_CREATE, LB_GETLOCALE, LB_SETLOCALE...) go to
+// DefWindowProcW, which answers 0.
 constexpr auto kListMessages = WindowMessageTable<TList>({
-    {WM_CREATE, WMCreate},
     {WM_PAINT, WMPaint},
-    {WM_ERASEBKGND, WMEraseBkgnd},
+    {WM_ERASEBKGND, Answer<TList, 1>},
     {WM_SIZE, WMSize},
     {WM_SETFONT, WMSetFont},
     {WM_GETFONT, WMGetFont},
     {WM_SETFOCUS, WMSetFocus},
     {WM_KILLFOCUS, WMKillFocus},
     {WM_ENABLE, WMEnable},
-    {WM_GETDLGCODE, WMGetDlgCode},
+    {WM_GETDLGCODE, Answer<TList, DLGC_WANTARROWS | DLGC_WANTCHARS>},
     {WM_KEYDOWN, WMKeyDown},
     {WM_CHAR, WMChar},
     {WM_LBUTTONDOWN, WMLButtonDown},
@@ -855,10 +845,9 @@ constexpr auto kListMessages = WindowMessageTable<TList>({
     {LB_ITEMFROMPOINT, LBItemFromPoint},
     {LB_SETHORIZONTALEXTENT, LBSetHorizontalExtent},
     {LB_GETHORIZONTALEXTENT, LBGetHorizontalExtent},
-    {LB_SETCOLUMNWIDTH, LBAccepted},
-    {LB_SETTABSTOPS, LBAccepted},
-    {LB_GETLOCALE, LBLocale},
-    {LB_SETLOCALE, LBLocale},
+    // Columns and tab stops are not drawn; they are taken as set.
+    {LB_SETCOLUMNWIDTH, Answer<TList, TRUE>},
+    {LB_SETTABSTOPS, Answer<TList, TRUE>},
 });
 
 }  // namespace

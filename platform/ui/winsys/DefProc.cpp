@@ -157,8 +157,6 @@ void TrackMoveSize(TWindow* w, int hit, TPoint start) {
 
 // The non-client area.
 
-LRESULT WMNcCreate(TWindow&, const TWindowMessage&) { return TRUE; }
-
 LRESULT WMNcCalcSize(TWindow& w, const TWindowMessage& m) {
   if (auto* r = reinterpret_cast<RECT*>(m.LParam)) *r = DefaultClientRect(&w, *r);
   return 0;
@@ -170,8 +168,6 @@ LRESULT WMNcPaint(TWindow& w, const TWindowMessage&) {
   DefNcPaint(&w);
   return 0;
 }
-
-LRESULT WMTrue(TWindow&, const TWindowMessage&) { return TRUE; }
 
 LRESULT WMNcLButtonDown(TWindow& w, const TWindowMessage& m) {
   int hit = static_cast<int>(m.WParam);
@@ -401,11 +397,11 @@ LRESULT WMSize(TWindow& w, const TWindowMessage& m) {
 
 // Unlisted messages (WM_CREATE, WM_GETDLGCODE, WM_PRINTCLIENT...) answer 0.
 constexpr auto kDefMessages = WindowMessageTable<TWindow>({
-    {WM_NCCREATE, WMNcCreate},
+    {WM_NCCREATE, Answer<TWindow, TRUE>},
     {WM_NCCALCSIZE, WMNcCalcSize},
     {WM_NCHITTEST, WMNcHitTest},
     {WM_NCPAINT, WMNcPaint},
-    {WM_NCACTIVATE, WMTrue},
+    {WM_NCACTIVATE, Answer<TWindow, TRUE>},
     {WM_NCLBUTTONDOWN, WMNcLButtonDown},
     {WM_PAINT, WMPaint},
     {WM_ERASEBKGND, WMEraseBkgnd},
@@ -422,8 +418,8 @@ constexpr auto kDefMessages = WindowMessageTable<TWindow>({
     {WM_GETTEXTLENGTH, WMGetTextLength},
     {WM_CLOSE, WMClose},
     {WM_SYSCOMMAND, WMSysCommand},
-    {WM_QUERYENDSESSION, WMTrue},
-    {WM_QUERYOPEN, WMTrue},
+    {WM_QUERYENDSESSION, Answer<TWindow, TRUE>},
+    {WM_QUERYOPEN, Answer<TWindow, TRUE>},
     {WM_SYSCHAR, WMMenuKey},
     {WM_SYSKEYUP, WMMenuKey},
     {WM_KEYDOWN, WMMenuKey},
