@@ -4,9 +4,10 @@
 // handler its table lists for it.
 //
 // A table is a constant array of {message, handler} rows made at compile
-// time by WindowMessageTable<Record>({...}): the rows are sorted there, a
-// message listed twice does not compile, and finding a handler is a binary
-// search.
+// time by WindowMessageTable<Record>({...}): a message listed twice does not
+// compile. A handler is found by direct index for the messages below
+// WM_USER + 0x100 (the WM_, EM_, LB_, CB_ and BM_ messages and the first
+// private ones) and by binary search for the rest (CM_, CN_, registered).
 // Several messages may share a handler (it reads M.Msg to tell them apart).
 // Dispatch calls the handler listed for the message; a message the table
 // does not list goes to the procedure given as Unlisted (DefWindowProcW
@@ -53,18 +54,25 @@ struct TWindowMessageRow {
 
 template <class Record, std::size_t N>
 class TWindowMessageTable {
+  static_assert(N > 0 && N < 256, "a message table has 1 to 255 rows");
+
  public:
+  static constexpr UINT kDirect = WM_USER + 0x100;  // messages below it are found by index
+
   consteval explicit TWindowMessageTable(const TWindowMessageRow<Record> (&Rows)[N]) {
     std::copy(Rows, Rows + N, rows_.begin());
     std::sort(rows_.begin(), rows_.end(), [](const auto& a, const auto& b) { return a.Msg < b.Msg; });
     for (std::size_t i = 1; i < N; ++i)
       if (rows_[i].Msg == rows_[i - 1].Msg) throw "a message is listed twice in a message table";
-    for (const auto& r : rows_)
-      if (!r.Handler) throw "a row of a message table has no handler";
+    for (std::size_t i = 0; i < N; ++i) {
+      if (!rows_[i].Handler) throw "a row of a message table has no handler";
+      if (rows_[i].Msg < kDirect) index_[rows_[i].Msg] = static_cast<std::uint8_t>(i + 1);
+    }
   }
 
   // The handler listed for Msg, or nullptr.
   TWindowHandler<Record> Find(UINT Msg) const {
+    if (Msg < kDirect) return index_[Msg] ? rows_[index_[Msg] - 1].Handler : nullptr;
     auto it = std::lower_bound(rows_.begin(), rows_.end(), Msg, [](const auto& r, UINT m) { return r.Msg < m; });
     return it != rows_.end() && it->Msg == Msg ? it->Handler : nullptr;
   }
@@ -76,6 +84,7 @@ class TWindowMessageTable {
 
  private:
   std::array<TWindowMessageRow<Record>, N> rows_{};
+  std::array<std::uint8_t, kDirect> index_{};  // row + 1 of a message below kDirect, 0: none
 };
 
 // A handler that only answers Value: a message the class takes with nothing

@@ -39,6 +39,8 @@ constexpr auto kTable = ui::WindowMessageTable<TRecord>({
     {WM_PAINT, Paint},
     {WM_GETTEXT, Text},
     {WM_USER + 7, Scroll},
+    {CM_BASE + 5, Paint},
+    {WM_USER + 0x300, Scroll},
 });
 
 std::vector<UINT>& UnlistedSeen() {
@@ -65,6 +67,8 @@ TEST(WindowMessageTable, EachListedMessageReachesItsHandlerWithTheRecord) {
       {WM_PAINT, 0, 0, 20, "paint 77"},
       {WM_VSCROLL, static_cast<WPARAM>(-1), -2, 30, "scroll -1 -2"},
       {WM_USER + 7, 5, 6, 30, "scroll 5 6"},
+      {CM_BASE + 5, 0, 0, 20, "paint 77"},
+      {WM_USER + 0x300, 7, 8, 30, "scroll 7 8"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Seen);
@@ -77,7 +81,9 @@ TEST(WindowMessageTable, EachListedMessageReachesItsHandlerWithTheRecord) {
 }
 
 TEST(WindowMessageTable, AnUnlistedMessageGoesToTheGivenProcedureOrAnswersZero) {
-  for (UINT msg : {UINT(WM_NULL), UINT(WM_SIZE), UINT(WM_USER + 6), UINT(WM_USER + 8), UINT(0xFFFFFFFF)}) {
+  for (UINT msg : {UINT(WM_NULL), UINT(WM_SIZE), UINT(WM_USER + 6), UINT(WM_USER + 8), UINT(WM_USER + 0xFF),
+                   UINT(WM_USER + 0x100), UINT(WM_USER + 0x2FF), UINT(WM_USER + 0x301), UINT(CM_BASE + 4),
+                   UINT(CM_BASE + 6), UINT(0xFFFFFFFF)}) {
     SCOPED_TRACE(msg);
     TRecord r;
     UnlistedSeen().clear();
