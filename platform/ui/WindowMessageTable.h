@@ -64,10 +64,8 @@ class TWindowMessageTable {
     std::sort(rows_.begin(), rows_.end(), [](const auto& a, const auto& b) { return a.Msg < b.Msg; });
     for (std::size_t i = 1; i < N; ++i)
       if (rows_[i].Msg == rows_[i - 1].Msg) throw "a message is listed twice in a message table";
-    for (std::size_t i = 0; i < N; ++i) {
-      if (!rows_[i].Handler) throw "a row of a message table has no handler";
+    for (std::size_t i = 0; i < N; ++i)
       if (rows_[i].Msg < kDirect) index_[rows_[i].Msg] = static_cast<std::uint8_t>(i + 1);
-    }
   }
 
   // The handler listed for Msg, or nullptr.
@@ -94,6 +92,8 @@ LRESULT Answer(Record&, const TWindowMessage&) {
   return Value;
 }
 
+// The table of the rows, made at compile time:
+//   constexpr auto kMessages = WindowMessageTable<TRecord>({{WM_PAINT, WMPaint}, ...});
 template <class Record, std::size_t N>
 consteval TWindowMessageTable<Record, N> WindowMessageTable(const TWindowMessageRow<Record> (&Rows)[N]) {
   return TWindowMessageTable<Record, N>(Rows);
