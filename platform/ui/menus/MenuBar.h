@@ -2,7 +2,7 @@
 // window's default procedure asks of it.
 #pragma once
 
-#include "platform/ui/Menus.h"
+#include "platform/ui/MenuApi.h"
 
 namespace ui::menus {
 

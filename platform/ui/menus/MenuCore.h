@@ -2,7 +2,7 @@
 // the framework classes.
 #pragma once
 
-#include "platform/ui/Menus.h"
+#include "platform/ui/MenuApi.h"
 #include "platform/ui/common/ControlText.h"
 
 namespace ui::menus {

@@ -4,7 +4,7 @@
 #include <map>
 #include <vector>
 
-#include "platform/ui/Menus.h"
+#include "platform/ui/MenuApi.h"
 
 namespace ui::menus {
 
