@@ -177,7 +177,8 @@ void SetGridEditorFactory(TGridEditorFactory* Factory);
 
 // Idempotent and counted: registers the class, notes the common-controls
 // version and registers "TVynStringGrid Cells" and "GridEditDone". Called
-// after the rendering library's start-up.
+// after the rendering library's start-up. A failed class registration is
+// written to standard error and the start goes on.
 void InitializeVynGrid();
 void FinalizeVynGrid();
 // The numbers kept by the unit start.
