@@ -55,8 +55,17 @@ endfunction()
 #                [SOURCES files...])
 # One GoogleTest executable per test folder, every *.cpp in it; SOURCES:
 # these files instead (a folder whose sources also make other programs).
+# The name is the folder's (docs/architecture.md): test_ and the folder
+# below tests/ with "/" and "-" as "_", source/windows/ shortened to qx_;
+# a second program of a folder adds a word. Any other name fails here.
 function(ferrowick_test name)
   cmake_parse_arguments(ARG "" "" "LIBS;LABELS;EXTRA_SOURCES;SOURCES" ${ARGN})
+  file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
+  string(REGEX REPLACE "^source/windows/" "qx_" folder "${rel}")
+  string(REGEX REPLACE "[/-]" "_" folder "${folder}")
+  if(NOT name MATCHES "^test_${folder}(_[a-z0-9_]+)?$")
+    message(FATAL_ERROR "ferrowick_test: the test program of tests/${rel} is test_${folder}, not ${name}")
+  endif()
   if(ARG_SOURCES)
     set(srcs ${ARG_SOURCES})
   else()
