@@ -128,6 +128,27 @@ function(ferrowick_header_check target)
   target_sources(${target} PRIVATE ${units})
 endfunction()
 
+# ferrowick_include_check(folders...)
+# Fails the build when a header or source under the folders includes a
+# header internal to another folder: one whose first line reads
+# "// Internal to <folder>: ..." (tools/include-check/IncludeRules.h). Runs
+# again whenever a file under the folders changes; tests and benchmarks,
+# which look inside the libraries on purpose, are not among them.
+function(ferrowick_include_check)
+  set(files)
+  foreach(f ${ARGN})
+    file(GLOB_RECURSE more CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${f}/*.h ${CMAKE_SOURCE_DIR}/${f}/*.cpp)
+    list(APPEND files ${more})
+  endforeach()
+  set(stamp ${CMAKE_BINARY_DIR}/include-check.stamp)
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND ferrowick-include-check ${CMAKE_SOURCE_DIR} ${stamp} ${ARGN}
+    DEPENDS ferrowick-include-check ${files}
+    COMMENT "Checking that no file includes a header internal to another folder"
+    VERBATIM)
+  add_custom_target(include_check ALL DEPENDS ${stamp})
+endfunction()
+
 # ferrowick_embed_layouts(target files...)
 # Embeds layout files (the text that describes a form's or data module's
 # components) in target. A generated source defines
