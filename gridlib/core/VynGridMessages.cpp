@@ -204,6 +204,7 @@ constexpr struct {
 };
 constexpr Word kCellSelectorCursor = 8014;
 
+// Registers the resources itself for a grid made without the unit start.
 void SetGridCursor(Word Id) {
   RegisterResources_gridlib();
   ::SetCursor(LoadCursor(HInstance, MAKEINTRESOURCE(Id)));

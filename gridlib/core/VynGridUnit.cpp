@@ -1,8 +1,10 @@
-// The grid unit's start and end: class registration, the common-controls
-// check and the registered clipboard format and window message.
+// The grid unit's start and end: class registration, the library's
+// resources, the common-controls check and the registered clipboard format
+// and window message.
 #include <cstdio>
 #include <exception>
 
+#include "Resources_gridlib.h"
 #include "gridlib/core/VynGrid.h"
 #include "platform/ui/Clipbrd.h"
 #include "platform/ui/Windows.h"
@@ -25,6 +27,7 @@ void InitializeVynGrid() {
   } catch (...) {
     std::fprintf(stderr, "InitializeVynGrid: registering the grid's classes failed\n");
   }
+  RegisterResources_gridlib();
   // 4.70 or later (an unreadable version, -1, counts as older).
   const Integer v = TVynStringGrid::GetFileVersionNumber(u"comctl32.dll");
   gDatePickers = v >= 0x40046;

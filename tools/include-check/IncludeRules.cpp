@@ -13,7 +13,8 @@ namespace includecheck {
 namespace {
 
 constexpr std::string_view kMarker = "// Internal to ";
-constexpr const char* kMarkerForm = "an internal header's first line is \"// Internal to <folder>: ...\" (or \"// Internal to <folder> (...): ...\")";
+constexpr const char* kMarkerForm =
+    "an internal header's first line is \"// Internal to <folder>: ...\" (or \"// Internal to <folder> (...): ...\")";
 
 // What a header's first line says about it.
 struct THeaderMark {
@@ -45,9 +46,7 @@ THeaderMark ReadMark(const fs::path& File) {
 }
 
 // Root-relative, with '/' separators.
-std::string Relative(const fs::path& Root, const fs::path& File) {
-  return fs::relative(File, Root).generic_string();
-}
+std::string Relative(const fs::path& Root, const fs::path& File) { return fs::relative(File, Root).generic_string(); }
 
 bool Inside(const std::string& File, const std::string& Folder) {
   return File.size() > Folder.size() && File.compare(0, Folder.size(), Folder) == 0 && File[Folder.size()] == '/';

@@ -40,8 +40,7 @@ TEST_F(IncludeCheckTest, OnlyFilesInsideTheNamedFolderIncludeAnInternalHeader) {
        "lib/b/Other.cpp:2: includes lib/a/Inner.h, internal to lib/a"},
       {"lib/ab/Prefix.h", "#pragma once\n#include \"lib/a/Inner.h\"\n",
        "lib/ab/Prefix.h:2: includes lib/a/Inner.h, internal to lib/a"},
-      {"app/Main.cpp", "#include \"../lib/a/Inner.h\"\n",
-       "app/Main.cpp:1: includes lib/a/Inner.h, internal to lib/a"},
+      {"app/Main.cpp", "#include \"../lib/a/Inner.h\"\n", "app/Main.cpp:1: includes lib/a/Inner.h, internal to lib/a"},
   };
   std::vector<std::string> want;
   for (const auto& c : cases) {
