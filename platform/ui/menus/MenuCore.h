@@ -1,5 +1,5 @@
-// Internal parts of the menus shared by the menu calls, the menu loop and
-// the framework classes.
+// Internal to platform/ui: the parts of the menus shared by the menu calls,
+// the menu loop and the framework classes.
 #pragma once
 
 #include "platform/ui/MenuApi.h"

@@ -1,4 +1,4 @@
-// The menu handle table (internal).
+// Internal to platform/ui: the menu handle table.
 #pragma once
 
 #include <map>
