@@ -1,8 +1,8 @@
-// The cells of a string grid: a text and an object per (column, row) for any
-// non-negative indices, whatever the grid's counts. Each column keeps its
-// rows in blocks of 256 that exist only once a cell of theirs was written,
-// so memory follows the cells written and no block ever moves its texts
-// when another is added. Internal to platform/grids.
+// Internal to platform/grids: the cells of a string grid, a text and an
+// object per (column, row) for any non-negative indices, whatever the
+// grid's counts. Each column keeps its rows in blocks of 256 that exist only
+// once a cell of theirs was written, so memory follows the cells written and
+// no block ever moves its texts when another is added.
 //
 // Rows. A row index is mapped through the row order to the place its cells
 // lie. The order is the identity (and costs nothing) until the first row

@@ -1,6 +1,6 @@
-// A sequence of integers kept in counted blocks, for per-row data that rows
-// carry along when they move (the string grid's row order, the row
-// heights). Internal to platform/grids.
+// Internal to platform/grids: a sequence of integers kept in counted
+// blocks, for per-row data that rows carry along when they move (the string
+// grid's row order, the row heights).
 //
 // Cost. Reading or writing one entry finds its block through an index over
 // the block sizes (a binary indexed tree: a few steps for a million
