@@ -9,6 +9,7 @@
 #include "platform/core/FileUtils.h"
 #include "platform/core/StringList.h"
 #include "platform/core/SysUtils.h"
+#include "platform/core/Utf16.h"
 
 IMPLEMENT_CLASS(TRegistry, TObject)
 IMPLEMENT_CLASS(TRegIniFile, TRegistry)
@@ -80,9 +81,6 @@ void AppendHex4(std::string& out, char lead, Char c) {
   for (int shift = 12; shift >= 0; shift -= 4) out.push_back(kHex[(c >> shift) & 0xF]);
 }
 
-bool IsHighSurrogate(Char c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(Char c) { return c >= 0xDC00 && c <= 0xDFFF; }
-
 // Appends s in UTF-8, calling escape(i) for each unit first; escape returns
 // true when it wrote the unit itself.
 template <class Escape>
@@ -90,10 +88,10 @@ void AppendText(std::string& out, StringView s, Escape escape) {
   for (std::size_t i = 0; i < s.size(); ++i) {
     Char c = s[i];
     if (escape(i, c)) continue;
-    if (IsHighSurrogate(c) && i + 1 < s.size() && IsLowSurrogate(s[i + 1])) {
+    if (IsSurrogatePairAt(s, i)) {
       out += StringToUtf8(s.substr(i, 2));
       ++i;
-    } else if (IsHighSurrogate(c) || IsLowSurrogate(c)) {
+    } else if (IsSurrogate(c)) {
       AppendHex4(out, '\\', c);
     } else {
       out += StringToUtf8(s.substr(i, 1));
