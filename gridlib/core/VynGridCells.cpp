@@ -439,24 +439,22 @@ TControl* TVynStringGrid::GetCellControl(Integer ACol, Integer ARow) const {
   return p ? p->Control() : nullptr;
 }
 
-void TVynStringGrid::SetRowColor(Integer ARow, TColor Value) {
+void TVynStringGrid::SetRowBrush(Integer ARow, TColor Value, void (TCellProperties::*Set)(TColor)) {
   for (Integer c = FixedCols(); c < AllColCount(); ++c) {
     if (Value == clNone)
       ClearCellProperties(c, ARow);
     else
-      GetCellProperties(c, ARow)->SetBrushColor(Value);
+      (GetCellProperties(c, ARow)->*Set)(Value);
   }
   InvalidateRow(ARow);
 }
 
+void TVynStringGrid::SetRowColor(Integer ARow, TColor Value) {
+  SetRowBrush(ARow, Value, &TCellProperties::SetBrushColor);
+}
+
 void TVynStringGrid::SetRowColorTo(Integer ARow, TColor Value) {
-  for (Integer c = FixedCols(); c < AllColCount(); ++c) {
-    if (Value == clNone)
-      ClearCellProperties(c, ARow);
-    else
-      GetCellProperties(c, ARow)->SetBrushColorTo(Value);
-  }
-  InvalidateRow(ARow);
+  SetRowBrush(ARow, Value, &TCellProperties::SetBrushColorTo);
 }
 
 void TVynStringGrid::SetRowFontColor(Integer ARow, TColor Value) {

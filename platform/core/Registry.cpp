@@ -219,15 +219,6 @@ DWORD BytesDword(const std::vector<Byte>& b) {
   return v;
 }
 
-std::string Decimal(DWORD v) {
-  std::string s;
-  do {
-    s.insert(s.begin(), static_cast<char>('0' + v % 10));
-    v /= 10;
-  } while (v);
-  return s;
-}
-
 void AppendValue(std::string& out, const TRegValue& v) {
   AppendEscaped(out, v.Name, true);
   out += '=';
@@ -238,7 +229,7 @@ void AppendValue(std::string& out, const TRegValue& v) {
       AppendEscaped(out, BytesText(v.Data), false);
       break;
     case REG_DWORD:
-      out += "dword:" + Decimal(BytesDword(v.Data));
+      out += "dword:" + std::to_string(BytesDword(v.Data));
       break;
     default:
       out += "hex:";
