@@ -53,6 +53,15 @@ Int64 VarToInt64(const Variant& v) {
   return v.AsInt64();
 }
 
+// Text of a whole number (integer fields): the edit format when editing and
+// set, else the display format, else the plain number; a null value has none.
+String IntegerText(const TNumericField& F, const Variant& V, bool DisplayText) {
+  if (IsNullish(V)) return String();
+  const String& fmt = (DisplayText || F.EditFormat().empty()) ? F.DisplayFormat() : F.EditFormat();
+  const Int64 n = V.AsInt64();
+  return fmt.empty() ? IntToStr(n) : FormatFloat(fmt, static_cast<double>(n));
+}
+
 // Unless both bounds are 0 (no check), whether Value lies outside them.
 template <class T>
 bool OutsideBounds(T Value, T Min, T Max) {
@@ -524,14 +533,7 @@ void TIntegerField::CheckRange(Int64 Value) const {
 }
 
 void TIntegerField::GetText(String& Text, bool DisplayText) const {
-  Variant v = GetData();
-  if (IsNullish(v)) {
-    Text.clear();
-    return;
-  }
-  const String& fmt = (DisplayText || EditFormat().empty()) ? DisplayFormat() : EditFormat();
-  Int64 n = v.AsInt64();
-  Text = fmt.empty() ? IntToStr(n) : FormatFloat(fmt, static_cast<double>(n));
+  Text = IntegerText(*this, GetData(), DisplayText);
 }
 
 String TIntegerField::GetAsString() const {
@@ -578,14 +580,7 @@ void TLargeintField::CheckRange(Int64 Value) const {
 }
 
 void TLargeintField::GetText(String& Text, bool DisplayText) const {
-  Variant v = GetData();
-  if (IsNullish(v)) {
-    Text.clear();
-    return;
-  }
-  const String& fmt = (DisplayText || EditFormat().empty()) ? DisplayFormat() : EditFormat();
-  Int64 n = v.AsInt64();
-  Text = fmt.empty() ? IntToStr(n) : FormatFloat(fmt, static_cast<double>(n));
+  Text = IntegerText(*this, GetData(), DisplayText);
 }
 String TLargeintField::GetAsString() const {
   Variant v = GetData();

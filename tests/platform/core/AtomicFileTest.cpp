@@ -151,8 +151,8 @@ TEST(AtomicFile, AFailureLeavesTheOldFileWholeAndNoTemporaryFile) {
     out.Commit();
     ADD_FAILURE() << "no exception";
   } catch (const EFCreateError& e) {
-    EXPECT_EQ(e.Message, u"Cannot write file \"" + Utf8ToString(dir.File("plain/x.txt")) + u"\": cannot create folder \"" +
-                             Utf8ToString(dir.File("plain")) + u"\": Not a directory");
+    EXPECT_EQ(e.Message, u"Cannot write file \"" + dir.File(u"plain/x.txt") + u"\": cannot create folder \"" +
+                             dir.File(u"plain") + u"\": Not a directory");
   }
 }
 
