@@ -347,6 +347,17 @@ class THive {
     reason = u"cannot write " + FFile + u": " + reason;
     return false;
   }
+  // The same for a change of the key at Path, which exists.
+  template <class F>
+  bool ChangeKey(const std::vector<String>& path, F change, String& reason) {
+    return Change(
+        [&](TRegKey& root) {
+          TRegKey* k = &root;
+          for (const String& p : path) k = FindChild(*k, p);
+          return change(*k);
+        },
+        reason);
+  }
 
   const String& File() const { return FFile; }
 
@@ -629,18 +640,16 @@ void TRegistry::PutData(const String& name, DWORD type, std::vector<Byte> data) 
   if (FReadOnly) SetDataError(name);
   WITH_CURRENT_KEY(hive, node, SetDataError(name))
   (void)node;
-  std::vector<String> path = SplitPath(FCurrentPath);
   String reason;
-  bool ok = hive->Change(
-      [&](TRegKey& root) {
-        TRegKey* k = &root;
-        for (const String& p : path) k = FindChild(*k, p);
-        if (TRegValue* v = FindValue(*k, name)) {
+  bool ok = hive->ChangeKey(
+      SplitPath(FCurrentPath),
+      [&](TRegKey& k) {
+        if (TRegValue* v = FindValue(k, name)) {
           if (v->Type == type && v->Data == data) return false;
           v->Type = type;
           v->Data = std::move(data);
         } else {
-          k->Values.push_back(TRegValue{name, type, std::move(data)});
+          k.Values.push_back(TRegValue{name, type, std::move(data)});
         }
         return true;
       },
@@ -652,15 +661,13 @@ bool TRegistry::DeleteValue(const String& name) {
   if (FReadOnly) return false;
   WITH_CURRENT_KEY(hive, node, return false)
   if (!FindValue(*node, name)) return false;
-  std::vector<String> path = SplitPath(FCurrentPath);
   String reason;
-  return hive->Change(
-      [&](TRegKey& root) {
-        TRegKey* k = &root;
-        for (const String& p : path) k = FindChild(*k, p);
-        for (auto it = k->Values.begin(); it != k->Values.end(); ++it)
+  return hive->ChangeKey(
+      SplitPath(FCurrentPath),
+      [&](TRegKey& k) {
+        for (auto it = k.Values.begin(); it != k.Values.end(); ++it)
           if (SameName(it->Name, name)) {
-            k->Values.erase(it);
+            k.Values.erase(it);
             return true;
           }
         return false;
@@ -672,13 +679,11 @@ void TRegistry::RenameValue(const String& oldName, const String& newName) {
   if (FReadOnly) return;
   WITH_CURRENT_KEY(hive, node, return)
   if (!FindValue(*node, oldName) || FindValue(*node, newName)) return;
-  std::vector<String> path = SplitPath(FCurrentPath);
   String reason;
-  bool ok = hive->Change(
-      [&](TRegKey& root) {
-        TRegKey* k = &root;
-        for (const String& p : path) k = FindChild(*k, p);
-        FindValue(*k, oldName)->Name = newName;
+  bool ok = hive->ChangeKey(
+      SplitPath(FCurrentPath),
+      [&](TRegKey& k) {
+        FindValue(k, oldName)->Name = newName;
         return true;
       },
       reason);
