@@ -122,7 +122,7 @@ Integer Snap(TEdit& e, Integer p) {
   // Not between the halves of a surrogate pair.
   col = p - LineStart(e, l);
   const String& s = e.Lines[l];
-  if (col > 0 && col < static_cast<Integer>(s.size()) && IsLowSurrogate(s[col]) && IsHighSurrogate(s[col - 1])) --p;
+  if (col > 0 && IsSurrogatePairAt(s, col - 1)) --p;
   return p;
 }
 
@@ -245,7 +245,7 @@ Integer LineHeight(TEdit& e) { return e.Widths.Height(); }
 Integer TabWidth(TEdit& e) { return std::max(1, e.Widths.AveWidth() * 8); }
 
 Integer CharW(TEdit& e, const String& s, std::size_t i) {
-  if (PasswordMode(e)) return IsLowSurrogate(s[i]) && i > 0 && IsHighSurrogate(s[i - 1]) ? 0 : e.Widths.Width(e.Password);
+  if (PasswordMode(e)) return i > 0 && IsSurrogatePairAt(s, i - 1) ? 0 : e.Widths.Width(e.Password);
   return e.Widths.Width(s[i], i + 1 < s.size() ? s[i + 1] : 0);
 }
 
@@ -293,7 +293,7 @@ const TWrap& WrapOf(TEdit& e, std::size_t line) {
     Integer cw = s[i] == u'\t' ? TabWidth(e) - (x % TabWidth(e)) : CharW(e, s, static_cast<std::size_t>(i));
     if (x + cw > width && i > segStart && s[i] != u' ') {
       Integer at = lastBreak > segStart ? lastBreak : i;
-      if (at < static_cast<Integer>(s.size()) && IsLowSurrogate(s[at]) && at > 0 && IsHighSurrogate(s[at - 1])) --at;
+      if (at > 0 && IsSurrogatePairAt(s, at - 1)) --at;
       if (at <= segStart) at = i;
       w.Starts.push_back(at);
       segStart = at;
@@ -598,7 +598,7 @@ Integer NextPos(TEdit& e, Integer p) {
   Integer l = LineOfPos(e, p), col = p - LineStart(e, l);
   const String& s = e.Lines[l];
   if (col < static_cast<Integer>(s.size())) {
-    return p + ((col + 1 < static_cast<Integer>(s.size()) && IsHighSurrogate(s[col]) && IsLowSurrogate(s[col + 1])) ? 2 : 1);
+    return p + (IsSurrogatePairAt(s, col) ? 2 : 1);
   }
   return l + 1 < static_cast<Integer>(e.Lines.size()) ? LineStart(e, l + 1) : p;
 }
@@ -606,7 +606,7 @@ Integer NextPos(TEdit& e, Integer p) {
 Integer PrevPos(TEdit& e, Integer p) {
   Integer l = LineOfPos(e, p), col = p - LineStart(e, l);
   const String& s = e.Lines[l];
-  if (col > 0) return p - ((col >= 2 && IsLowSurrogate(s[col - 1]) && IsHighSurrogate(s[col - 2])) ? 2 : 1);
+  if (col > 0) return p - ((col >= 2 && IsSurrogatePairAt(s, col - 2)) ? 2 : 1);
   return l > 0 ? LineStart(e, l - 1) + LineLen(e, l - 1) : p;
 }
 
@@ -699,7 +699,7 @@ void DrawRun(TEdit& e, HDC dc, Integer x, Integer y, const String& s, Integer fr
     if (PasswordMode(e)) {
       shown.clear();
       for (Integer k = i; k < j; ++k)
-        if (!(IsLowSurrogate(s[k]) && k > i && IsHighSurrogate(s[k - 1]))) shown += e.Password;
+        if (!(k > i && IsSurrogatePairAt(s, k - 1))) shown += e.Password;
     } else {
       shown.assign(s, i, j - i);
     }

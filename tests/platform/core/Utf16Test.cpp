@@ -74,6 +74,7 @@ TEST(Utf16, CharactersAreCountedAndReadWithoutSplittingAPair) {
 
 TEST(Utf16, CutsKeepPairsWhole) {
   const String text = u"a" + kSmile + u"b";  // units: a, high, low, b
+  const String lowFirst = kLow + u"xy", highInside = u"a" + kHigh + u"x";
   struct Case {
     const char* Label;
     StringView Got;
@@ -82,12 +83,12 @@ TEST(Utf16, CutsKeepPairsWhole) {
       {"no characters", LeftCharacters(text, 0), u""},
       {"a pair counts as one character", LeftCharacters(text, 2), u"a" + kSmile},
       {"more characters than there are", LeftCharacters(text, 9), text},
-      {"a lone surrogate is one character", LeftCharacters(kLow + u"xy", 2), kLow + u"x"},
+      {"a lone surrogate is one character", LeftCharacters(lowFirst, 2), kLow + u"x"},
       {"no units", LeftUnits(text, 0), u""},
       {"a cut between the halves moves before the pair", LeftUnits(text, 2), u"a"},
       {"a cut after the pair", LeftUnits(text, 3), u"a" + kSmile},
       {"a cut beyond the end", LeftUnits(text, 9), text},
-      {"a lone high surrogate at the cut stays", LeftUnits(u"a" + kHigh + u"x", 2), u"a" + kHigh},
+      {"a lone high surrogate at the cut stays", LeftUnits(highInside, 2), u"a" + kHigh},
       {"a pair that is the whole text", LeftUnits(kSmile, 1), u""},
   };
   for (const auto& c : cases) EXPECT_EQ(String(c.Got), c.Want) << c.Label << ": " << Units(c.Got);
