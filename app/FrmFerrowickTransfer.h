@@ -1,5 +1,5 @@
-// What the main window's import, check and saves share (internal to app/):
-// the probes by key and the codes' rules (the hourglass held for a handler
+// Internal to app: what the main window's import, check and saves share
+// (the probes by key and the codes' rules; the hourglass held for a handler
 // is platform/ui's TBusyCursor).
 //
 // A probe binds its key; a key longer than its column cannot be on file, so

@@ -1,8 +1,8 @@
-// Internal to the client data set and the provider: the row store, the
-// blocked order lists, index keys, the change log, data packet readers and
-// writers, and what a provider tells a client about its rows. The memory
-// data set (MemCursor.cpp) shares the kinds of values and their sizes. Not
-// for other code.
+// Internal to platform/db: the client data set's and the provider's row
+// store, the blocked order lists, index keys, the change log, data packet
+// readers and writers, and what a provider tells a client about its rows;
+// the memory data set (MemCursor.cpp) shares the kinds of values and their
+// sizes.
 #pragma once
 
 #include <cstring>
