@@ -445,8 +445,7 @@ void TVynStringGrid::SetRowBrush(Integer ARow, TColor Value, void (TCellProperti
   for (Integer c = FixedCols(); c < AllColCount(); ++c) {
     if (Value == clNone)
       ClearCellProperties(c, ARow);
-    else
-      (GetCellProperties(c, ARow)->*Set)(Value);
+    else (GetCellProperties(c, ARow)->*Set)(Value);
   }
   InvalidateRow(ARow);
 }

@@ -446,8 +446,7 @@ std::size_t Utf8Length(StringView S) {
     else if (IsSurrogatePairAt(S, i)) {
       n += 4;
       ++i;
-    } else
-      n += 3;
+    } else n += 3;
   }
   return n;
 }

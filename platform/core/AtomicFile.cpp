@@ -69,8 +69,8 @@ TAtomicFile::TAtomicFile(const String& fileName, bool makeFolders) : fileName_(f
   // within one file system.
   const std::string base = target.filename().string();
   for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-    temp_ = (dir / ("." + base + "." + std::to_string(::getpid()) + "-" + std::to_string(tempCounter.fetch_add(1)) +
-                    ".tmp"))
+    temp_ = (dir /
+             ("." + base + "." + std::to_string(::getpid()) + "-" + std::to_string(tempCounter.fetch_add(1)) + ".tmp"))
                 .string();
     fd_ = ::open(temp_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd_ < 0 && errno != EEXIST) break;

@@ -15,8 +15,8 @@
 #include "platform/core/ColorIdents.h"
 #include "platform/core/Components.h"
 #include "platform/core/Exceptions.h"
-#include "platform/core/StringList.h"
 #include "platform/core/Streams.h"
+#include "platform/core/StringList.h"
 #include "platform/core/SysUtils.h"
 #include "platform/core/Utf16.h"
 

@@ -228,9 +228,7 @@ void AppendValue(std::string& out, const TRegValue& v) {
       out += v.Type == REG_SZ ? "sz:" : "expand:";
       AppendEscaped(out, BytesText(v.Data), false);
       break;
-    case REG_DWORD:
-      out += "dword:" + std::to_string(BytesDword(v.Data));
-      break;
+    case REG_DWORD: out += "dword:" + std::to_string(BytesDword(v.Data)); break;
     default:
       out += "hex:";
       for (std::size_t i = 0; i < v.Data.size(); ++i) {

@@ -25,7 +25,10 @@ constexpr std::size_t FixedSize(TKind k) {
   switch (k) {
     case TKind::Int32: return 4;
     case TKind::Bool: return 1;
-    case TKind::Int64: case TKind::Double: case TKind::Date: case TKind::Curr: return 8;
+    case TKind::Int64:
+    case TKind::Double:
+    case TKind::Date:
+    case TKind::Curr: return 8;
     default: return 0;
   }
 }

@@ -532,9 +532,7 @@ void TIntegerField::CheckRange(Int64 Value) const {
   if (Value < lo || Value > hi) RangeError(IntToStr(Value), IntToStr(lo), IntToStr(hi));
 }
 
-void TIntegerField::GetText(String& Text, bool DisplayText) const {
-  Text = IntegerText(*this, GetData(), DisplayText);
-}
+void TIntegerField::GetText(String& Text, bool DisplayText) const { Text = IntegerText(*this, GetData(), DisplayText); }
 
 String TIntegerField::GetAsString() const {
   Variant v = GetData();
@@ -575,8 +573,7 @@ TLargeintField::TLargeintField(TComponent* AOwner) : TNumericField(AOwner) { Set
 bool TLargeintField::IsValidChar(Char C) const { return C == u'+' || C == u'-' || (C >= u'0' && C <= u'9'); }
 
 void TLargeintField::CheckRange(Int64 Value) const {
-  if (OutsideBounds(Value, minValue_, maxValue_))
-    RangeError(IntToStr(Value), IntToStr(minValue_), IntToStr(maxValue_));
+  if (OutsideBounds(Value, minValue_, maxValue_)) RangeError(IntToStr(Value), IntToStr(minValue_), IntToStr(maxValue_));
 }
 
 void TLargeintField::GetText(String& Text, bool DisplayText) const {
@@ -705,8 +702,7 @@ bool TBCDField::IsValidChar(Char C) const {
   return C == u'+' || C == u'-' || (C >= u'0' && C <= u'9') || C == FormatSettings().DecimalSeparator;
 }
 void TBCDField::CheckRange(::Currency Value) const {
-  if (OutsideBounds(Value, minValue_, maxValue_))
-    RangeError(CurrText(Value), CurrText(minValue_), CurrText(maxValue_));
+  if (OutsideBounds(Value, minValue_, maxValue_)) RangeError(CurrText(Value), CurrText(minValue_), CurrText(maxValue_));
 }
 void TBCDField::GetText(String& Text, bool DisplayText) const {
   Variant v = GetData();
@@ -777,8 +773,7 @@ void TFMTBCDField::SetMaxValue(const String& Value) {
   maxValue_ = Value;
 }
 void TFMTBCDField::CheckRange(double Value) const {
-  if (OutsideBounds(Value, min_, max_))
-    RangeError(FloatToStr(Value), FloatToStr(min_), FloatToStr(max_));
+  if (OutsideBounds(Value, min_, max_)) RangeError(FloatToStr(Value), FloatToStr(min_), FloatToStr(max_));
 }
 Integer TFMTBCDField::GetDefaultWidth() const { return precision_ > 0 ? precision_ + 2 : 10; }
 bool TFMTBCDField::IsValidChar(Char C) const {

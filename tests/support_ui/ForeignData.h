@@ -33,8 +33,8 @@ class TForeignFormats : public TInterfacedImpl<IEnumFORMATETC, &IID_IEnumFORMATE
   HRESULT Next(ULONG n, FORMATETC* e, ULONG* fetched) override {
     ULONG k = 0;
     for (; k < n && at_ < offers_.size(); ++at_)
-      e[k++] = FORMATETC{static_cast<CLIPFORMAT>(offers_[at_].Format), nullptr, DVASPECT_CONTENT, -1,
-                         offers_[at_].Tymed};
+      e[k++] =
+          FORMATETC{static_cast<CLIPFORMAT>(offers_[at_].Format), nullptr, DVASPECT_CONTENT, -1, offers_[at_].Tymed};
     if (fetched) *fetched = k;
     return k == n ? S_OK : S_FALSE;
   }

@@ -320,8 +320,7 @@ zip_int64_t SinkCallback(void* user, void* data, zip_uint64_t len, zip_source_cm
     case ZIP_SOURCE_BEGIN_WRITE:
     case ZIP_SOURCE_COMMIT_WRITE:
     case ZIP_SOURCE_ROLLBACK_WRITE:
-    case ZIP_SOURCE_REMOVE:
-      return 0;
+    case ZIP_SOURCE_REMOVE: return 0;
     case ZIP_SOURCE_WRITE:
       if (s->File->Write(std::string_view(static_cast<const char*>(data), len))) return static_cast<zip_int64_t>(len);
       zip_error_set(&s->Error, ZIP_ER_WRITE, 0);

@@ -16,8 +16,8 @@
 #include "platform/core/SysUtils.h"
 #include "platform/core/Utf16.h"
 #include "platform/ui/Clipbrd.h"
-#include "platform/ui/clipboard/ClipboardText.h"
 #include "platform/ui/WindowMessageTable.h"
+#include "platform/ui/clipboard/ClipboardText.h"
 #include "platform/ui/edits/EditWindow.h"
 #include "platform/ui/edits/TextMeasure.h"
 

@@ -19,8 +19,7 @@ namespace {
 // Where each workbook is saved: in a folder of the target's own, in memory
 // where it can be (every input is saved, and a save syncs to the disk).
 const std::string& TempPath() {
-  static const testsupport::TempFolder dir("ferrowick-fuzz-xlsx",
-                                           access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "");
+  static const testsupport::TempFolder dir("ferrowick-fuzz-xlsx", access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "");
   static const std::string path = dir.File("book.xlsx");
   return path;
 }

@@ -3,8 +3,8 @@
 // that gives up and a process that dies before the commit all leave the old
 // file whole and no temporary file behind it (the dead process excepted).
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sched.h>
+#include <signal.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -63,10 +63,10 @@ std::string InChild(const std::function<std::string()>& Check) {
 TEST(AtomicFile, TheTargetChangesOnlyAtCommitAndKeepsItsModeAndItsLink) {
   struct Case {
     const char* Label;
-    const char* Old;        // nullptr: no file yet
-    bool ThroughLink;       // the name given is a link to the file
-    unsigned Mode;          // of the old file
-    const char* Name;       // what is written, relative to the folder
+    const char* Old;   // nullptr: no file yet
+    bool ThroughLink;  // the name given is a link to the file
+    unsigned Mode;     // of the old file
+    const char* Name;  // what is written, relative to the folder
   } cases[] = {
       {"a new file", nullptr, false, 0, "new.bin"},
       {"a new file in new folders", nullptr, false, 0, "a/b/new.bin"},
@@ -114,7 +114,7 @@ TEST(AtomicFile, AFailureLeavesTheOldFileWholeAndNoTemporaryFile) {
   struct Case {
     const char* Label;
     std::function<void(TAtomicFile&)> Spoil;  // after the first bytes
-    const char* Reason;                         // nullptr: no commit at all
+    const char* Reason;                       // nullptr: no commit at all
   } cases[] = {
       {"the writer gives up before Commit", [](TAtomicFile&) {}, nullptr},
       {"the descriptor is taken away under the writer", [](TAtomicFile& f) { ::close(f.Handle()); },
@@ -177,7 +177,8 @@ TEST(AtomicFile, AFullDiskLeavesTheOldFileWhole) {
       {"a file size limit",
        [](const std::string&) -> std::string {
          ::signal(SIGXFSZ, SIG_IGN);
-         struct rlimit r {64 * 1024, 64 * 1024};
+         struct rlimit r {};
+         r.rlim_cur = r.rlim_max = 64 * 1024;
          return ::setrlimit(RLIMIT_FSIZE, &r) == 0 ? "" : "cannot set the limit";
        },
        "File too large"},

@@ -23,10 +23,16 @@ TEST(Utf16, SurrogateRangesEndWhereTheStandardEndsThem) {
     char32_t C;
     bool High, Low;
   } cases[] = {
-      {0xD7FF, false, false}, {0xD800, true, false},  {0xDBFF, true, false},   {0xDC00, false, true},
-      {0xDFFF, false, true},  {0xE000, false, false}, {u'A', false, false},
+      {0xD7FF, false, false},
+      {0xD800, true, false},
+      {0xDBFF, true, false},
+      {0xDC00, false, true},
+      {0xDFFF, false, true},
+      {0xE000, false, false},
+      {u'A', false, false},
       // Code points above U+FFFF whose low 16 bits fall in the ranges.
-      {0x1D800, false, false}, {0x1DC00, false, false},
+      {0x1D800, false, false},
+      {0x1DC00, false, false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(IsHighSurrogate(c.C), c.High) << std::hex << static_cast<unsigned>(c.C);
@@ -54,8 +60,8 @@ TEST(Utf16, CharactersAreCountedAndReadWithoutSplittingAPair) {
       {kSmile + kSmile, 2},
       {kHigh, 1},
       {kLow, 1},
-      {kLow + kHigh, 2},       // the wrong order is two lone ones
-      {u"a" + kHigh, 2},       // a high one at the end
+      {kLow + kHigh, 2},  // the wrong order is two lone ones
+      {u"a" + kHigh, 2},  // a high one at the end
       {kHigh + kHigh + kLow, 2},
   };
   for (const auto& c : cases) EXPECT_EQ(CharacterCount(c.Text), c.Count) << Units(c.Text);

@@ -2,9 +2,9 @@
 // rpttemp.ini through TIniFile, temp.cds and temp2.cds through
 // TClientDataSet::SaveToFile. The PDFs are checked with poppler's tools.
 #include <dlfcn.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
-#include <gtest/gtest.h>
 
 #include <array>
 #include <cstdio>
