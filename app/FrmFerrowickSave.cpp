@@ -8,6 +8,7 @@
 #include "app/FrmSimpleDataMod.h"
 #include "gridlib/core/VynGrid.h"
 #include "platform/core/SysUtils.h"
+#include "platform/core/Utf16.h"
 #include "platform/db/DB.h"
 #include "platform/db/DBClient.h"
 #include "platform/db/SqlExpr.h"
@@ -100,13 +101,7 @@ Integer IntegerOr(const String& Text, Integer Otherwise) {
 // Cell n (k) of the full mode: trimmed, cut to k characters, trimmed again.
 String CellCut(TVynStringGrid* Grid, Integer Col, Integer Row, Integer Chars) {
   const String text = Trim(Grid->Cells(Col, Row));
-  std::size_t end = 0;
-  for (Integer n = 0; n < Chars && end < text.size(); ++n) {
-    const bool pair = text[end] >= 0xD800 && text[end] <= 0xDBFF && end + 1 < text.size() &&
-                      text[end + 1] >= 0xDC00 && text[end + 1] <= 0xDFFF;
-    end += pair ? 2 : 1;
-  }
-  return Trim(StringView(text).substr(0, end));
+  return Trim(LeftCharacters(text, static_cast<std::size_t>(std::max(Chars, 0))));
 }
 
 bool RowIsBlank(TVynStringGrid* Grid, Integer Row) {

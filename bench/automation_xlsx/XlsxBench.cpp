@@ -24,6 +24,7 @@
 #include "platform/automation/Automation.h"
 #include "platform/core/SysUtils.h"
 #include "platform/ui/Clipbrd.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -33,12 +34,8 @@ using benchsupport::InChild;
 using TRun = benchsupport::TChildRun;
 
 const std::string& Folder() {
-  static std::string dir = [] {
-    std::string d = (std::filesystem::temp_directory_path() / "ferrowick-bench-xlsx-XXXXXX").string();
-    if (!mkdtemp(d.data())) std::abort();
-    return d;
-  }();
-  return dir;
+  static const testsupport::TempFolder dir("ferrowick-bench-xlsx");
+  return dir.Path();
 }
 
 String Cell(int row, int col) { return benchsupport::CustomerCell(row, col); }

@@ -20,15 +20,6 @@ constexpr std::size_t kBlockMin = 64;      // a smaller block merges with a neig
 static_assert(kBlockMax < 65535, "offsets in a block are 16-bit");
 static_assert(sizeof(TRec) == 32, "one record's bookkeeping");
 
-std::size_t FixedSize(TKind k) {
-  switch (k) {
-    case TKind::Int32: return 4;
-    case TKind::Bool: return 1;
-    case TKind::Int64: case TKind::Double: case TKind::Date: case TKind::Curr: return 8;
-    default: return 0;
-  }
-}
-
 template <class T>
 T Load(const Byte* p) {
   T v;

@@ -1,6 +1,8 @@
 // Internal to platform/db: the client data set's and the provider's row
 // store, the blocked order lists, index keys, the change log, data packet
-// readers and writers, and what a provider tells a client about its rows.
+// readers and writers, and what a provider tells a client about its rows;
+// the memory data set (MemCursor.cpp) shares the kinds of values and their
+// sizes.
 #pragma once
 
 #include <cstring>
@@ -16,6 +18,20 @@ namespace fw::cds {
 // ---- Columns and rows ---------------------------------------------------------------
 
 enum class TKind : Byte { Int32, Int64, Double, Date, Curr, Bool, Text, Bytes };
+
+// The bytes a value of the kind takes in a row's fixed area; 0 for the
+// kinds kept as variable values (text, bytes).
+constexpr std::size_t FixedSize(TKind k) {
+  switch (k) {
+    case TKind::Int32: return 4;
+    case TKind::Bool: return 1;
+    case TKind::Int64:
+    case TKind::Double:
+    case TKind::Date:
+    case TKind::Curr: return 8;
+    default: return 0;
+  }
+}
 
 // The kind a field type is kept as; false for types a client data set
 // cannot keep.

@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/Utf16.h"
+
 namespace fw::xl {
 namespace {
 
@@ -345,11 +347,10 @@ String DecodeCellText(std::string_view utf8) {
 
 void AppendCellText(std::string& out, StringView text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
-    char32_t c = text[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+    char32_t c = CodePointAt(text, i);
+    if (c > 0xFFFF) {
       ++i;
-    } else if (c >= 0xD800 && c <= 0xDFFF) {
+    } else if (IsSurrogate(c)) {
       AppendEscape(out, c);  // a lone surrogate
       continue;
     }
