@@ -87,6 +87,11 @@ void ParseSax(const std::string& partName, const TXmlReader::TPull& pull, const 
 bool ParseSaxFast(const std::string& partName, const TXmlReader::TPull& pull,
                   const std::function<std::string()>& failure, TSaxHandler& handler);
 
+// A character XML 1.0 can hold.
+bool XmlChar(char32_t c);
+// The UTF-8 of a code point appended to out.
+void AppendUtf8(std::string& out, char32_t c);
+
 // Texts of cells: "_xHHHH_" decoded ("_x005F_" gives "_").
 String DecodeCellText(std::string_view utf8);
 // Escaped for element content or a double-quoted attribute: characters XML

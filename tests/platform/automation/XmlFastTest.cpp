@@ -20,6 +20,21 @@ std::string Doc(const std::string& body) {
          "</worksheet>";
 }
 
+// Depth elements, each inside the one before.
+std::string Nested(int Depth) {
+  std::string s;
+  for (int i = 0; i < Depth; ++i) s += "<n>";
+  for (int i = 0; i < Depth; ++i) s += "</n>";
+  return s;
+}
+
+// Count attributes a0="0" a1="1" ..., each after a space.
+std::string Attributes(int Count) {
+  std::string s;
+  for (int i = 0; i < Count; ++i) s += " a" + std::to_string(i) + "=\"" + std::to_string(i) + "\"";
+  return s;
+}
+
 TEST(XmlFast, ReadsWhatLibxml2ReadsWithTheSameEvents) {
   const struct {
     const char* Name;
@@ -43,17 +58,8 @@ TEST(XmlFast, ReadsWhatLibxml2ReadsWithTheSameEvents) {
       {"no declaration, a byte order mark", "\xEF\xBB\xBF<root a=\"1\"/>"},
       {"declaration in single quotes", "<?xml version='1.0' encoding='utf-8'?><root/>  \n"},
       {"declaration without encoding", "<?xml version=\"1.0\"?>\n\n<root>t</root>"},
-      {"deep nesting", Doc(std::string(150 * 3, ' ').replace(0, 0, [] {
-                         std::string s;
-                         for (int i = 0; i < 150; ++i) s += "<n>";
-                         for (int i = 0; i < 150; ++i) s += "</n>";
-                         return s;
-                       }()))},
-      {"32 attributes", "<root " + [] {
-                          std::string s;
-                          for (int i = 0; i < 32; ++i) s += " a" + std::to_string(i) + "=\"" + std::to_string(i) + "\"";
-                          return s;
-                        }() + "/>"},
+      {"deep nesting", Doc(Nested(150))},
+      {"32 attributes", "<root" + Attributes(32) + "/>"},
       {"a long text", Doc("<t>" + std::string(300000, 'x') + "</t>")},
   };
   for (const auto& c : cases) {
@@ -106,17 +112,8 @@ TEST(XmlFast, LeavesWhatLiesOutsideItsSubsetToLibxml2) {
       {"another version", "<?xml version=\"1.1\"?><root/>"},
       {"a declaration after whitespace", " <?xml version=\"1.0\"?><root/>"},
       {"a name outside ASCII", Doc("<名/>")},
-      {"nesting deeper than 200", Doc([] {
-         std::string s;
-         for (int i = 0; i < 201; ++i) s += "<n>";
-         for (int i = 0; i < 201; ++i) s += "</n>";
-         return s;
-       }())},
-      {"33 attributes", "<root " + [] {
-                          std::string s;
-                          for (int i = 0; i < 33; ++i) s += " a" + std::to_string(i) + "=\"" + std::to_string(i) + "\"";
-                          return s;
-                        }() + "/>"},
+      {"nesting deeper than 200", Doc(Nested(201))},
+      {"33 attributes", "<root" + Attributes(33) + "/>"},
       {"a text over 4 MB", Doc("<t>" + std::string(5 << 20, 'x') + "</t>")},
   };
   for (const auto& c : cases) {
