@@ -77,11 +77,19 @@ struct TSheetCell {
 };
 
 // The cells the customer update sets, the same in the insert.
-constexpr std::array<TSheetCell, 13> kSheetShared{{
-    {u"CORP_NAME", 1, 50},    {u"CORP_SNAME", 1, 20},   {u"CORP_TEL", 5, 20},     {u"CORP_FAX", 7, 20},
-    {u"CORP_ZIPCODE", 12, 5}, {u"CORP_ADDRESS", 9, 60}, {u"INVO_ADDRESS", 9, 60}, {u"FAC_ADDRESS", 9, 60},
-    {u"FREI_ADDRESS", 9, 60}, {u"BOSS", 4, 10},         {u"CONT_PEOPLE", 4, 10},  {u"CONT_PHONE", 6, 20},
-    {u"CONT_MOBILE", 5, 20}}};
+constexpr std::array<TSheetCell, 13> kSheetShared{{{u"CORP_NAME", 1, 50},
+                                                   {u"CORP_SNAME", 1, 20},
+                                                   {u"CORP_TEL", 5, 20},
+                                                   {u"CORP_FAX", 7, 20},
+                                                   {u"CORP_ZIPCODE", 12, 5},
+                                                   {u"CORP_ADDRESS", 9, 60},
+                                                   {u"INVO_ADDRESS", 9, 60},
+                                                   {u"FAC_ADDRESS", 9, 60},
+                                                   {u"FREI_ADDRESS", 9, 60},
+                                                   {u"BOSS", 4, 10},
+                                                   {u"CONT_PEOPLE", 4, 10},
+                                                   {u"CONT_PHONE", 6, 20},
+                                                   {u"CONT_MOBILE", 5, 20}}};
 // The cells only the insert takes.
 constexpr std::array<TSheetCell, 2> kSheetInsertOnly{{{u"CLASS_ID", 2, 10}, {u"CLASS_NAME", 3, 20}}};
 // The code (also the parent's), the e-mail of CUSTOMER2 and the employee.
@@ -89,8 +97,8 @@ constexpr TSheetCell kSheetCode{u"CORP_ID", 0, 10};
 constexpr TSheetCell kSheetEmail{u"EMAIL", 8, 20};
 constexpr TSheetCell kSheetEmployee{u"EMPLOYEE_ID", 10, 10};
 // The insert's texts that come from no cell.
-constexpr std::array<std::pair<const Char*, const Char*>, 5> kSheetFixedTexts{{
-    {u"TAX_FLAG", u"1"}, {u"BUSINESS_NUM", u""}, {u"PAY_CLASS", u""}, {u"CHECK_TITLE", u""}, {u"HISTPRICE_YN", u"Y"}}};
+constexpr std::array<std::pair<const Char*, const Char*>, 5> kSheetFixedTexts{
+    {{u"TAX_FLAG", u"1"}, {u"BUSINESS_NUM", u""}, {u"PAY_CLASS", u""}, {u"CHECK_TITLE", u""}, {u"HISTPRICE_YN", u"Y"}}};
 
 const Char* const kSheetProbe = u"SELECT CORP_ID,CORP_NAME FROM CUSTOMER  WHERE CORP_ID = :CORP_ID";
 const Char* const kEmailUpdate = u"UPDATE CUSTOMER2 SET EMAIL = :EMAIL WHERE CORP_ID = :CORP_ID ";

@@ -168,14 +168,19 @@ String Quoted(const String& Text) { return u"'" + StringReplace(Text, u"'", u"''
 // e-mail row each when asked.
 String GeneratedCustomers(int From, int To, bool WithEmail) {
   return u"SET TERM ^ ;\n"
-         u"EXECUTE BLOCK AS DECLARE i INTEGER = " + IntToStr(From) + u"; DECLARE n VARCHAR(20); BEGIN\n"
-         u"  WHILE (i < " + IntToStr(To) + u") DO BEGIN\n"
+         u"EXECUTE BLOCK AS DECLARE i INTEGER = " +
+         IntToStr(From) +
+         u"; DECLARE n VARCHAR(20); BEGIN\n"
+         u"  WHILE (i < " +
+         IntToStr(To) +
+         u") DO BEGIN\n"
          u"    n = LPAD(i, 6, '0');\n"
          u"    INSERT INTO CUSTOMER (CORP_ID, CORP_NAME, CORP_SNAME, CLASS_ID, CORP_ADDRESS, PRICE_NO,\n"
          u"      CLOSEACC_DAY) VALUES ('G' || :n, '永豐實業股份有限公司第' || :n || '分公司', '永豐' || :n,\n"
          u"      'A01', '台北市大安區忠孝東路四段' || MOD(:i, 500) || '號', 1, 25);\n" +
-         String(WithEmail ? u"    INSERT INTO CUSTOMER2 (CORP_ID, EMAIL) VALUES ('G' || :n, 'g' || :n || '@example.com');\n"
-                          : u"") +
+         String(WithEmail
+                    ? u"    INSERT INTO CUSTOMER2 (CORP_ID, EMAIL) VALUES ('G' || :n, 'g' || :n || '@example.com');\n"
+                    : u"") +
          u"    i = i + 1;\n"
          u"  END\n"
          u"END^\n"
@@ -225,14 +230,18 @@ class SaveTarget {
   // The customers a save inserted (codes starting with Prefix), gone.
   void DropNewCustomers(const char* Prefix) const {
     const String p = Utf8ToString(Prefix);
-    db_->RunScript(u"DELETE FROM CUSTOMER_ACCOUNTS WHERE CORP_ID STARTING WITH '" + p + u"';"
-                   u"DELETE FROM CUSTOMER2 WHERE CORP_ID STARTING WITH '" + p + u"';"
-                   u"DELETE FROM CUSTOMER WHERE CORP_ID STARTING WITH '" + p + u"';COMMIT;");
+    db_->RunScript(u"DELETE FROM CUSTOMER_ACCOUNTS WHERE CORP_ID STARTING WITH '" + p +
+                   u"';"
+                   u"DELETE FROM CUSTOMER2 WHERE CORP_ID STARTING WITH '" +
+                   p +
+                   u"';"
+                   u"DELETE FROM CUSTOMER WHERE CORP_ID STARTING WITH '" +
+                   p + u"';COMMIT;");
   }
   Integer NewOnFile(const char* Prefix) const {
-    return Integer(Scalar(u"SELECT COUNT(*) FROM CUSTOMER_ACCOUNTS WHERE CORP_ID STARTING WITH '" +
-                          Utf8ToString(Prefix) + u"'")
-                       .AsInt64());
+    return Integer(
+        Scalar(u"SELECT COUNT(*) FROM CUSTOMER_ACCOUNTS WHERE CORP_ID STARTING WITH '" + Utf8ToString(Prefix) + u"'")
+            .AsInt64());
   }
   fb::Value Scalar(const String& Sql) const {
     auto att = db_->Attach();
@@ -347,9 +356,9 @@ std::vector<String> FullSaveStatements(const String& EmployeeName) {
     all.push_back(u"SELECT CORP_ID,CORP_NAME FROM CUSTOMER  WHERE CORP_ID = " + code);
     // The update's columns and their cells, the same in the insert.
     const std::pair<const Char*, Integer> sharedCells[] = {
-        {u"CORP_NAME", 1},    {u"CORP_SNAME", 1},  {u"CORP_TEL", 5},   {u"CORP_FAX", 7},     {u"CORP_ZIPCODE", 12},
+        {u"CORP_NAME", 1},    {u"CORP_SNAME", 1},   {u"CORP_TEL", 5},    {u"CORP_FAX", 7},     {u"CORP_ZIPCODE", 12},
         {u"CORP_ADDRESS", 9}, {u"INVO_ADDRESS", 9}, {u"FAC_ADDRESS", 9}, {u"FREI_ADDRESS", 9}, {u"BOSS", 4},
-        {u"CONT_PEOPLE", 4},  {u"CONT_PHONE", 6},  {u"CONT_MOBILE", 5}};
+        {u"CONT_PEOPLE", 4},  {u"CONT_PHONE", 6},   {u"CONT_MOBILE", 5}};
     String sets, shared;
     for (const auto& [name, col] : sharedCells) {
       sets += String(sets.empty() ? u"" : u",") + name + u" = " + cell(col);
@@ -361,13 +370,14 @@ std::vector<String> FullSaveStatements(const String& EmployeeName) {
       continue;
     }
     all.push_back(u"SELECT EMPLOYEE_NAME FROM EMPLOYEE WHERE EMPLOYEE_ID = " + cell(10));
-    all.push_back(u"INSERT INTO CUSTOMER(CORP_NAME,CORP_SNAME,CORP_TEL,CORP_FAX,CORP_ZIPCODE,CORP_ADDRESS,"
-                  u"INVO_ADDRESS,FAC_ADDRESS,FREI_ADDRESS,BOSS,CONT_PEOPLE,CONT_PHONE,CONT_MOBILE,CORP_ID,"
-                  u"PARANT_CORP,CLASS_ID,CLASS_NAME,TAX_FLAG,BUSINESS_NUM,EMPLOYEE_ID,EMPLOYEE_NAME,PAY_CLASS,"
-                  u"CHECK_TITLE,PRICE_NO,HISTPRICE_YN,CLOSEACC_DAY,CHG_DATETIME,CHG_USER,CHG_HOST,CR_DATETIME,"
-                  u"CR_USER,CR_HOST,WUID) VALUES(" +
-                  shared + u"," + code + u"," + code + u"," + cell(2) + u"," + cell(3) + u",'1',''," + cell(10) +
-                  u"," + Quoted(EmployeeName) + u",'','',1,'Y',31," + audit + u")");
+    all.push_back(
+        u"INSERT INTO CUSTOMER(CORP_NAME,CORP_SNAME,CORP_TEL,CORP_FAX,CORP_ZIPCODE,CORP_ADDRESS,"
+        u"INVO_ADDRESS,FAC_ADDRESS,FREI_ADDRESS,BOSS,CONT_PEOPLE,CONT_PHONE,CONT_MOBILE,CORP_ID,"
+        u"PARANT_CORP,CLASS_ID,CLASS_NAME,TAX_FLAG,BUSINESS_NUM,EMPLOYEE_ID,EMPLOYEE_NAME,PAY_CLASS,"
+        u"CHECK_TITLE,PRICE_NO,HISTPRICE_YN,CLOSEACC_DAY,CHG_DATETIME,CHG_USER,CHG_HOST,CR_DATETIME,"
+        u"CR_USER,CR_HOST,WUID) VALUES(" +
+        shared + u"," + code + u"," + code + u"," + cell(2) + u"," + cell(3) + u",'1',''," + cell(10) + u"," +
+        Quoted(EmployeeName) + u",'','',1,'Y',31," + audit + u")");
     all.push_back(u"INSERT INTO CUSTOMER2 (CORP_ID,EMAIL,WUID) values(" + code + u"," + cell(8) + u",'bench-wuid')");
     all.push_back(AccountInsert(FullCell(r, 0), audit));
   }

@@ -209,18 +209,15 @@ void Paint(const PaintGrid& p) {
 // Ours against the reference painted alternately, medians of the
 // processor time of each (ours_ms, ref_ms, ratio).
 void ComparePaints(benchmark::State& state, const PaintGrid& ours, const PaintGrid& reference) {
-  cpuratio::CompareAlternately(state, [&] { Paint(ours); }, [&] { Paint(reference); });
+  cpuratio::CompareAlternately(
+      state, [&] { Paint(ours); }, [&] { Paint(reference); });
 }
 
 // The merged screen at the top against the same screen unmerged.
-void BM_PaintMerged(benchmark::State& state) {
-  ComparePaints(state, Painted(true, false), Painted(false, false));
-}
+void BM_PaintMerged(benchmark::State& state) { ComparePaints(state, Painted(true, false), Painted(false, false)); }
 
 // The merged screen near row 1,000,000 against the same at the top.
-void BM_PaintNearEnd(benchmark::State& state) {
-  ComparePaints(state, Painted(true, true), Painted(true, false));
-}
+void BM_PaintNearEnd(benchmark::State& state) { ComparePaints(state, Painted(true, true), Painted(true, false)); }
 
 }  // namespace
 

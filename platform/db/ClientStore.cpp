@@ -190,7 +190,8 @@ Byte* TRowCodec::Encode(const Variant* Values, TArena* Arena) const {
       case TKind::Date: r.Real = v.AsDateTime(); break;
       case TKind::Curr: r.Int = v.AsCurrency().Value; break;
       case TKind::Bool: r.Int = v.AsBoolean() ? 1 : 0; break;
-      case TKind::Text: case TKind::Bytes: continue;
+      case TKind::Text:
+      case TKind::Bytes: continue;
     }
     r.Null = false;
   }
@@ -238,10 +239,13 @@ Byte* TRowCodec::Encode(const TRawValue* Values, TArena* Arena) const {
     Byte* f = fixed + fixedOff_[i];
     switch (kinds_[i]) {
       case TKind::Int32: StoreAt<Integer>(f, static_cast<Integer>(v.Int)); break;
-      case TKind::Int64: case TKind::Curr: StoreAt<Int64>(f, v.Int); break;
-      case TKind::Double: case TKind::Date: StoreAt<double>(f, v.Real); break;
+      case TKind::Int64:
+      case TKind::Curr: StoreAt<Int64>(f, v.Int); break;
+      case TKind::Double:
+      case TKind::Date: StoreAt<double>(f, v.Real); break;
       case TKind::Bool: *f = v.Int ? 1 : 0; break;
-      case TKind::Text: case TKind::Bytes: break;
+      case TKind::Text:
+      case TKind::Bytes: break;
     }
   }
   return row;

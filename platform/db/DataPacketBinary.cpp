@@ -149,8 +149,10 @@ std::vector<Byte> WriteBinaryPacket(const TStore& Store) {
         if (c.IsNull(row, i)) continue;
         switch (c.Kind(i)) {
           case TKind::Int32: w.Num<std::int32_t>(static_cast<std::int32_t>(c.GetInt(row, i))); break;
-          case TKind::Int64: case TKind::Curr: w.Num<Int64>(c.GetInt(row, i)); break;
-          case TKind::Double: case TKind::Date: w.Num<double>(c.GetDouble(row, i)); break;
+          case TKind::Int64:
+          case TKind::Curr: w.Num<Int64>(c.GetInt(row, i)); break;
+          case TKind::Double:
+          case TKind::Date: w.Num<double>(c.GetDouble(row, i)); break;
           case TKind::Bool: w.Num<Byte>(c.GetInt(row, i) ? 1 : 0); break;
           case TKind::Text: w.Str32(c.GetText(row, i)); break;
           case TKind::Bytes: {
@@ -224,7 +226,8 @@ std::unique_ptr<TStore> ReadBinaryPacket(const Byte* Data, std::size_t Size, TRe
       v.Null = false;
       switch (sc[i].Kind) {
         case TKind::Int32: v.Int = r.Num<std::int32_t>(u"value"); break;
-        case TKind::Int64: case TKind::Curr: v.Int = r.Num<Int64>(u"value"); break;
+        case TKind::Int64:
+        case TKind::Curr: v.Int = r.Num<Int64>(u"value"); break;
         case TKind::Double: v.Real = r.Num<double>(u"value"); break;
         case TKind::Date: {
           // Outside the calendar (or not a number) a value could be kept but

@@ -33,7 +33,9 @@ String CommitRefusedWhileHolding(const String& Code) {
          u"SET TERM ^ ;\n"
          u"CREATE TRIGGER REFUSE_COMMIT ON TRANSACTION COMMIT AS\n"
          u"BEGIN\n"
-         u"  IF (EXISTS (SELECT 1 FROM CUSTOMER WHERE CORP_ID = '" + Code + u"')) THEN EXCEPTION COMMIT_REFUSED;\n"
+         u"  IF (EXISTS (SELECT 1 FROM CUSTOMER WHERE CORP_ID = '" +
+         Code +
+         u"')) THEN EXCEPTION COMMIT_REFUSED;\n"
          u"END^\n"
          u"SET TERM ; ^\n";
 }
@@ -154,10 +156,8 @@ TEST_F(SaveTransactionTest, ARefusedCommitKeepsNothingAndSaysSo) {
     db->RunScript(CommitRefusedWhileHolding(u"N002") + c.Setup);
     TFormFerrowick* f = ShowWindow(*db);
     f->CheckBox1->SetCheckedProp(c.FullMode);
-    if (c.FullMode)
-      Import(f, Workbook("full.xlsx", {{u"N001", u"一"}, {u"N002", u"二"}, {u"N003", u"三"}}));
-    else
-      ImportNew(f, 3);
+    if (c.FullMode) Import(f, Workbook("full.xlsx", {{u"N001", u"一"}, {u"N002", u"二"}, {u"N003", u"三"}}));
+    else ImportNew(f, 3);
     click(f->SpeedButton5);
 
     const String text = LastDialog();

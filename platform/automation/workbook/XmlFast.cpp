@@ -65,8 +65,8 @@ std::size_t Utf8Length(const unsigned char* p, const unsigned char* end) {
   if (c >= 0xC2 && c <= 0xDF) return cont(1) ? 2 : 0;
   if (c >= 0xE0 && c <= 0xEF) {
     if (!cont(1) || !cont(2)) return 0;
-    if (c == 0xE0 && p[1] < 0xA0) return 0;                 // overlong
-    if (c == 0xED && p[1] >= 0xA0) return 0;                // surrogates
+    if (c == 0xE0 && p[1] < 0xA0) return 0;                   // overlong
+    if (c == 0xED && p[1] >= 0xA0) return 0;                  // surrogates
     if (c == 0xEF && p[1] == 0xBF && p[2] >= 0xBE) return 0;  // U+FFFE, U+FFFF
     return 3;
   }
@@ -83,7 +83,8 @@ std::size_t Utf8Length(const unsigned char* p, const unsigned char* end) {
 // took, or 0 when it is none of the predefined entities or a character
 // reference of an XML character.
 std::size_t Reference(const char* p, const char* end, std::string& out) {
-  const char* semi = static_cast<const char*>(std::memchr(p, ';', static_cast<std::size_t>(std::min<std::ptrdiff_t>(end - p, 12))));
+  const char* semi =
+      static_cast<const char*>(std::memchr(p, ';', static_cast<std::size_t>(std::min<std::ptrdiff_t>(end - p, 12))));
   if (!semi) return 0;
   const std::string_view name(p + 1, static_cast<std::size_t>(semi - p - 1));
   const std::size_t taken = static_cast<std::size_t>(semi - p + 1);
@@ -163,8 +164,7 @@ class TFastReader {
     if (end_ - pos_ >= 3 && std::memcmp(buf_.data() + pos_, "\xEF\xBB\xBF", 3) == 0) pos_ += 3;
     if (end_ - pos_ >= 6 && std::memcmp(buf_.data() + pos_, "<?xml", 5) == 0 && Is(*U(pos_ + 5), kSpace)) {
       for (;;) {
-        const char* close = static_cast<const char*>(
-            memmem(buf_.data() + pos_, end_ - pos_, "?>", 2));
+        const char* close = static_cast<const char*>(memmem(buf_.data() + pos_, end_ - pos_, "?>", 2));
         if (close) {
           if (!Declaration(std::string_view(buf_.data() + pos_ + 5, close - buf_.data() - pos_ - 5))) return false;
           pos_ = static_cast<std::size_t>(close - buf_.data()) + 2;
@@ -239,7 +239,8 @@ class TFastReader {
         continue;
       }
       if (c >= 0x80) {
-        const std::size_t n = Utf8Length(reinterpret_cast<const unsigned char*>(p), reinterpret_cast<const unsigned char*>(lt));
+        const std::size_t n =
+            Utf8Length(reinterpret_cast<const unsigned char*>(p), reinterpret_cast<const unsigned char*>(lt));
         if (!n) return TStep::Decline;
         p += n;
         continue;
@@ -352,7 +353,8 @@ class TFastReader {
         continue;
       }
       if (c >= 0x80) {
-        const std::size_t n = Utf8Length(reinterpret_cast<const unsigned char*>(p), reinterpret_cast<const unsigned char*>(end));
+        const std::size_t n =
+            Utf8Length(reinterpret_cast<const unsigned char*>(p), reinterpret_cast<const unsigned char*>(end));
         if (!n) return end - p < 4 ? end : nullptr;
         p += n;
         continue;

@@ -35,9 +35,9 @@ class TRecorder : public fw::xl::TSaxHandler {
 
 // How a reader took a document.
 struct TOutcome {
-  bool Declined = false;             // the fast reader left it to libxml2
-  std::string Error;                 // the reason raised, if any
-  std::vector<std::string> Events;   // what the handler saw
+  bool Declined = false;            // the fast reader left it to libxml2
+  std::string Error;                // the reason raised, if any
+  std::vector<std::string> Events;  // what the handler saw
 };
 
 // Reads doc with the fast reader (Fast) or libxml2, the bytes handed over

@@ -16,8 +16,7 @@ const char* const kNs = "http://schemas.openxmlformats.org/spreadsheetml/2006/ma
 
 std::string Doc(const std::string& body) {
   return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n<worksheet xmlns=\"" + std::string(kNs) +
-         "\" xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">" + body +
-         "</worksheet>";
+         "\" xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">" + body + "</worksheet>";
 }
 
 // Depth elements, each inside the one before.
@@ -42,17 +41,17 @@ TEST(XmlFast, ReadsWhatLibxml2ReadsWithTheSameEvents) {
   } cases[] = {
       {"cells", Doc("<sheetData><row r=\"1\" spans=\"1:3\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" s=\"2\"><v>1.5"
                     "</v></c><c r=\"C1\" t=\"inlineStr\"><is><t>x</t></is></c></row></sheetData>")},
-      {"shared strings", "<sst xmlns=\"" + std::string(kNs) + "\" count=\"2\"><si><t xml:space=\"preserve\"> a &amp; "
-                         "b &lt;c&gt; &quot;d&quot; &apos;e&apos; </t></si><si><r><t>f</t></r><rPh><t>g</t></rPh>"
-                         "</si></sst>"},
+      {"shared strings", "<sst xmlns=\"" + std::string(kNs) +
+                             "\" count=\"2\"><si><t xml:space=\"preserve\"> a &amp; "
+                             "b &lt;c&gt; &quot;d&quot; &apos;e&apos; </t></si><si><r><t>f</t></r><rPh><t>g</t></rPh>"
+                             "</si></sst>"},
       {"character references", Doc("<v>&#65;&#x42;&#x1F600;&#xD;&#9;</v>")},
       {"line ends", Doc("<t>one\r\ntwo\rthree\nfour\r\n\r\n</t>")},
       {"non-ASCII text and values", Doc("<t a=\"台北\">新竹精密工業股份有限公司 €</t>")},
       {"prefixed elements and attributes",
        Doc("<x:sheetData xmlns:x=\"" + std::string(kNs) + "\"><x:row x:r=\"2\" r:id=\"rId1\"/></x:sheetData>")},
       {"a prefix declared again inside", Doc("<a xmlns:p=\"u1\"><b xmlns:p=\"u2\" p:k=\"1\"/><c p:k=\"2\"/></a>")},
-      {"quotes, spaces and '>' in values",
-       Doc("<c r = 'A1'  t=\"s\"\r\n f='a>b \"q\"'  ><v>1</v ></c><d/><e\t/>")},
+      {"quotes, spaces and '>' in values", Doc("<c r = 'A1'  t=\"s\"\r\n f='a>b \"q\"'  ><v>1</v ></c><d/><e\t/>")},
       {"whitespace-only text", Doc("<t> </t><t>\n</t>\n  <u/>\n")},
       {"']]' without '>'", Doc("<t>a]]b]</t>")},
       {"no declaration, a byte order mark", "\xEF\xBB\xBF<root a=\"1\"/>"},
