@@ -299,16 +299,19 @@ int EscapeAt(auto text, std::size_t p) {
   }
   return v;
 }
-bool XmlChar(char32_t c) {
-  return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
-         (c >= 0x10000 && c <= 0x10FFFF);
-}
 void AppendEscape(std::string& out, unsigned v) {
   static const char* hex = "0123456789ABCDEF";
   out += "_x";
   for (int s = 12; s >= 0; s -= 4) out += hex[(v >> s) & 0xF];
   out += '_';
 }
+}  // namespace
+
+bool XmlChar(char32_t c) {
+  return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+         (c >= 0x10000 && c <= 0x10FFFF);
+}
+
 void AppendUtf8(std::string& out, char32_t c) {
   if (c < 0x80) {
     out += static_cast<char>(c);
@@ -326,7 +329,6 @@ void AppendUtf8(std::string& out, char32_t c) {
     out += static_cast<char>(0x80 | (c & 0x3F));
   }
 }
-}  // namespace
 
 String DecodeCellText(std::string_view utf8) {
   if (utf8.find("_x") == std::string_view::npos) return Utf8ToString(utf8);
