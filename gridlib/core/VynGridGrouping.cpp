@@ -293,8 +293,12 @@ void TVynStringGrid::GroupCalc(Integer Colindex, Integer Method) {
         &TVynStringGrid::ColumnSum, &TVynStringGrid::ColumnAvg, &TVynStringGrid::ColumnMin,
         &TVynStringGrid::ColumnMax, nullptr, &TVynStringGrid::ColumnCustomCalc};
     if (target < RowCount()) {
-      if (Method == 5) SetCellInt(Colindex, target, s - 1);
-      else SetCellFloat(Colindex, target, (this->*kCalc[Method - 1])(Colindex, from, to));
+      if (Method == 5) {
+        SetCellInt(Colindex, target, s - 1);
+      } else {
+        const auto calc = kCalc[Method - 1];
+        SetCellFloat(Colindex, target, (this->*calc)(Colindex, from, to));
+      }
     }
     r += s;
   }
