@@ -3,6 +3,7 @@
 // records for the layer's queue; the real clock; message loops that wait
 // in GLib's main context.
 #include <algorithm>
+#include <clocale>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -10,6 +11,7 @@
 #include "platform/core/SysUtils.h"
 #include "platform/graphics/Gdi.h"
 #include "platform/graphics/Icons.h"
+#include "platform/ui/PlatformTexts.h"
 #include "platform/ui/gtk/GtkPrivate.h"
 #include "platform/ui/winsys/WindowCore.h"
 
@@ -169,9 +171,37 @@ namespace {
 const bool makerSet = (SetDisplayBackendMaker(&MakeGtkBackend), true);
 }  // namespace
 
+namespace {
+
+// The toolkit's own dialogs speak the program's language: the categories
+// that carry their words, characters and month names follow its locale.
+// Numbers and collation stay "C" (the framework formats numbers and dates
+// with its own settings; some libraries parse numbers through the C
+// library).
+void ApplyToolkitLocale() {
+  const char* name = PlatformToolkitLocale();
+  for (int category : {LC_CTYPE, LC_MESSAGES, LC_TIME}) std::setlocale(category, *name ? name : "C");
+}
+
+// Without a session bus the desktop's settings store cannot be reached, and
+// the file chooser would warn each time it keeps its settings: they are
+// kept in memory then, unless the user chose a settings store.
+void KeepSettingsInMemoryWithoutSessionBus() {
+  if (std::getenv("GSETTINGS_BACKEND")) return;
+  const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+  if (bus && *bus) return;
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  if (runtime && *runtime && g_file_test((std::string(runtime) + "/bus").c_str(), G_FILE_TEST_EXISTS)) return;
+  setenv("GSETTINGS_BACKEND", "memory", 1);
+}
+
+}  // namespace
+
 std::unique_ptr<IBackend> MakeGtkBackend() {
   static int opened = 0;  // 1 opened, -1 failed
+  ApplyToolkitLocale();
   if (!opened) {
+    KeepSettingsInMemoryWithoutSessionBus();
     // X11 only, whatever the session prefers: popups, drop-downs and hint
     // windows are placed at screen coordinates, which only X11 allows.
     // The variable is put back so that programs we start keep the user's.
@@ -179,8 +209,8 @@ std::unique_ptr<IBackend> MakeGtkBackend() {
     std::string saved = before ? before : "";
     setenv("GDK_BACKEND", "x11", 1);
     gdk_set_allowed_backends("x11");
-    // The process keeps the C locale: formatting and parsing follow the
-    // program's own settings, never the host's.
+    // Not the host's locale: formatting and parsing follow the program's
+    // own settings, and the toolkit's words the program's language.
     gtk_disable_setlocale();
     opened = gtk_init_check(nullptr, nullptr) ? 1 : -1;
     if (before) setenv("GDK_BACKEND", saved.c_str(), 1);
@@ -283,8 +313,7 @@ void TGtkBackend::CreateWindow(HWND wnd, const TBackendWindowParams& p) {
   if (!p.Popup) {
     if (p.ToolWindow) gtk_window_set_type_hint(gw, GDK_WINDOW_TYPE_HINT_UTILITY);
     if (p.Topmost) gtk_window_set_keep_above(gw, TRUE);
-    if (p.Owner)
-      if (TWin* o = Find(p.Owner); o && !o->Params.Popup) gtk_window_set_transient_for(gw, GTK_WINDOW(o->Window));
+    ApplyOwner(*w);
   }
   if (p.Popup || p.ToolWindow) {
     gtk_window_set_skip_taskbar_hint(gw, TRUE);
@@ -343,12 +372,31 @@ void TGtkBackend::DestroyWindow(HWND wnd) {
   gtk_widget_destroy(w->Window);
 }
 
+void TGtkBackend::ApplyOwner(TWin& w) {
+  TWin* o = Find(w.Params.Owner);
+  gtk_window_set_transient_for(GTK_WINDOW(w.Window), o && !o->Params.Popup ? GTK_WINDOW(o->Window) : nullptr);
+}
+
+void TGtkBackend::SetWindowOwner(HWND wnd, HWND owner) {
+  TWin* w = Find(wnd);
+  if (!w || w->Params.Popup) return;
+  w->Params.Owner = owner;
+  ApplyOwner(*w);
+}
+
 void TGtkBackend::ShowWindow(HWND wnd, bool show, bool activate) {
   TWin* w = Find(wnd);
   if (!w) return;
   GtkWindow* gw = GTK_WINDOW(w->Window);
   if (show) {
     bool focusable = !w->Params.Popup && !w->Params.NoActivate;
+    // The windows under a modal loop are disabled before its form shows:
+    // a window whose owner is disabled is modal for it, so that the
+    // window manager keeps it above its owner and gives it the keyboard
+    // when the owner is clicked.
+    if (!w->Params.Popup)
+      gdk_window_set_modal_hint(GdkWin(*w), w->Params.Owner && IsWindow(w->Params.Owner) &&
+                                                !IsWindowEnabled(w->Params.Owner));
     gtk_window_set_focus_on_map(gw, focusable && activate);
     gtk_widget_show(w->Window);
     if (w->Params.Popup || w->Params.Topmost) gdk_window_raise(GdkWin(*w));
