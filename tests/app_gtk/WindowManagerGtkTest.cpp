@@ -169,12 +169,17 @@ TEST_F(WindowManagerGtkTest, TheBoxesStayAboveTheMainWindowAndTheChooserSpeaksCh
   ASSERT_TRUE(WaitUntilPainted(chooser)) << "the chooser never drew itself";
   EXPECT_TRUE(x_.ScreenPixels().SaveToPng(Utf8ToString(Shot("openbox-file-chooser.png"))));
   // Ctrl+L and the path at once: the keys reach the location field that
-  // Ctrl+L opens, none lost; Return once the chooser shows them.
+  // Ctrl+L opens, none lost; Return once the chooser shows them (once more
+  // while the field's completion list still takes it).
   x_.Press(XK_l, true);
   x_.Type(book);
   ASSERT_TRUE(WaitUntilPainted(chooser));
-  x_.Press(XK_Return);
-  ASSERT_TRUE(x_.WaitForGone(chooser, seconds(60))) << "the typed path was not taken";
+  bool taken = false;
+  for (int i = 0; i < 10 && !taken; ++i) {
+    x_.Press(XK_Return);
+    taken = x_.WaitForGone(chooser, seconds(3));
+  }
+  ASSERT_TRUE(taken) << "the typed path was not taken";
 
   // Whatever the import says (the list is closed without a database) is
   // answered; then the window is closed.
