@@ -12,8 +12,14 @@
 // The test process talks to the X server itself (XServer.h) and leaves what
 // the server showed as PNG files in its build folder.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
 #include <string>
 
 #include "tests/app/ProgramFolder.h"
@@ -148,6 +154,54 @@ TEST_F(ProgramGtkTest, WithoutADatabaseTheErrorBoxWaitsAndTheWindowStaysOpenUnti
   // again); until then the request is ignored, as on a disabled window.
   EXPECT_TRUE(x_.CloseUntilEnded(main, program, std::chrono::seconds(60)));
   EXPECT_EQ(program.Wait(), 1) << program.Out() << program.Err();
+}
+
+// A program started before its X server takes connections (the server has
+// claimed its display: its lock file is there) waits for it instead of
+// failing, and comes up on it once it listens. The database's server is a
+// port nothing listens on, so the error box shows at once.
+TEST_F(ProgramGtkTest, AProgramStartedBeforeItsXServerListensComesUpOnIt) {
+  int number = 200;
+  while (std::filesystem::exists("/tmp/.X" + std::to_string(number) + "-lock") ||
+         std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(number)))
+    ++number;
+  const std::string display = ":" + std::to_string(number), lock = "/tmp/.X" + std::to_string(number) + "-lock";
+  // The lock as a server that is starting holds it; its process has gone
+  // already, so the real server takes the lock over when it starts.
+  ProgramFolder folder;
+  const pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ASSERT_GT(gone, 0);
+  ::waitpid(gone, nullptr, 0);
+  char content[16];
+  std::snprintf(content, sizeof content, "%10d\n", static_cast<int>(gone));
+  std::ofstream(lock) << content;
+  // The server is killed at the end: what it would have cleared.
+  struct TLeftovers {
+    std::string Lock, Socket;
+    ~TLeftovers() {
+      std::remove(Lock.c_str());
+      std::remove(Socket.c_str());
+    }
+  } leftovers{lock, "/tmp/.X11-unix/X" + std::to_string(number)};
+  std::ofstream(folder.Path() + "/dbconfig.txt") << "Database=127.0.0.1/1:/nowhere/morvek.fdb\r\n";
+  {
+    ChildProgram program = folder.Program({{"DISPLAY", display}, {"FERROWICK_UI", std::nullopt}});
+    EXPECT_FALSE(x_.WaitUntil([&] { return !program.Running(); }, std::chrono::seconds(1)))
+        << "the program did not wait for its server\n" << program.Err();
+
+    ChildProgram server({"Xvfb", display, "-nolisten", "tcp", "-screen", "0", "1280x1024x24"}, {}, folder.Path());
+    std::unique_ptr<XServer> late;
+    const bool listens = x_.WaitUntil(
+        [&] {
+          late = std::make_unique<XServer>(display.c_str());
+          return late->Open() || !server.Running();
+        },
+        std::chrono::seconds(30));
+    ASSERT_TRUE(listens && late->Open()) << server.Err();
+    const Window box = late->WaitForViewable("Ferrowick", program, std::chrono::seconds(60));
+    EXPECT_NE(box, 0u) << "the program did not come up on its server\n" << program.Out() << program.Err();
+  }
 }
 
 }  // namespace

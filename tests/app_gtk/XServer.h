@@ -60,7 +60,8 @@ inline long Differences(const TSurface& a, const TSurface& b) {
 // The test's connection to the X server the program shows its windows on.
 class XServer {
  public:
-  XServer() : dpy_(XOpenDisplay(nullptr)) {
+  // The test's display, or the one named.
+  explicit XServer(const char* Name = nullptr) : dpy_(XOpenDisplay(Name)) {
     if (!dpy_) return;
     // The program's windows go when it pleases: a request about one that
     // has just gone fails harmlessly instead of ending the test.

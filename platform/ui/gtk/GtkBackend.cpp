@@ -195,6 +195,31 @@ void KeepSettingsInMemoryWithoutSessionBus() {
   setenv("GSETTINGS_BACKEND", "memory", 1);
 }
 
+// The server of a local display (":N", ":N.S", "unix:N") holds its lock
+// file from its first moment, before it takes connections.
+bool ServerStarting() {
+  const char* display = std::getenv("DISPLAY");
+  if (!display) return false;
+  std::string d = display;
+  if (d.rfind("unix:", 0) == 0) d = d.substr(4);
+  if (d.size() < 2 || d[0] != ':') return false;
+  const std::size_t end = d.find_first_not_of("0123456789", 1);
+  const std::string number = d.substr(1, end == std::string::npos ? std::string::npos : end - 1);
+  return !number.empty() && g_file_test(("/tmp/.X" + number + "-lock").c_str(), G_FILE_TEST_EXISTS);
+}
+
+// Opens the display. A program started together with its X server may
+// look before the server listens: while the server of a local display is
+// starting, it is given a few seconds.
+bool OpenDisplay() {
+  constexpr int kStepMs = 50, kPatienceMs = 5000;
+  for (int waited = 0;; waited += kStepMs) {
+    if (gtk_init_check(nullptr, nullptr)) return true;
+    if (waited >= kPatienceMs || !ServerStarting()) return false;
+    g_usleep(kStepMs * 1000);
+  }
+}
+
 }  // namespace
 
 std::unique_ptr<IBackend> MakeGtkBackend() {
@@ -212,7 +237,7 @@ std::unique_ptr<IBackend> MakeGtkBackend() {
     // Not the host's locale: formatting and parsing follow the program's
     // own settings, and the toolkit's words the program's language.
     gtk_disable_setlocale();
-    opened = gtk_init_check(nullptr, nullptr) ? 1 : -1;
+    opened = OpenDisplay() ? 1 : -1;
     if (before) setenv("GDK_BACKEND", saved.c_str(), 1);
     else unsetenv("GDK_BACKEND");
   }
