@@ -1,5 +1,6 @@
 // The platform's own texts that reach the user (message box captions and
-// buttons, the input prompt's buttons, the spreadsheet server's notice) in
+// buttons, the input prompt's buttons, the file dialogs' default titles,
+// the spreadsheet server's notice) in
 // the program's language, and the locale the toolkit's own dialogs (the
 // GTK file chooser) run under.
 //
@@ -35,6 +36,9 @@ enum class TPlatformText {
   MsgDlgYesToAll,
   MsgDlgHelp,
   MsgDlgClose,
+  // The file dialogs' titles when they have none of their own.
+  OpenDialogTitle,
+  SaveDialogTitle,
   // The spreadsheet server saved a visible workbook that no program of the
   // desktop opened; "%s" is the file.
   WorkbookNotOpened,

@@ -164,6 +164,7 @@ TEST_F(WindowManagerGtkTest, TheBoxesStayAboveTheMainWindowAndTheChooserSpeaksCh
   ASSERT_TRUE(x_.WaitForGone(question, seconds(30)));
   const Window chooser = x_.WaitForClient([&](Window w) { return w != main && w != question; }, program, seconds(60));
   ASSERT_NE(chooser, 0u) << program.Out() << program.Err();
+  EXPECT_EQ(x_.NameOf(chooser), "開啟舊檔");
   EXPECT_EQ(x_.TransientFor(chooser), main);
   ASSERT_TRUE(x_.WaitUntil([&] { return x_.ActiveWindow() == chooser; }, seconds(60)));
   ASSERT_TRUE(WaitUntilPainted(chooser)) << "the chooser never drew itself";

@@ -311,6 +311,20 @@ TEST_F(DialogsTest, TheBackEndsChooserGetsTheRequestAndGivesTheChoice) {
   EXPECT_EQ(TChooser::seen.Filters[2].Pattern, u"*.*");
   EXPECT_EQ(TChooser::seen.Title, u"匯入");
   EXPECT_EQ(TChooser::seen.Owner, form->Handle());
+  // Without a title of its own, the system's words for what it is for.
+  open->SetTitle(u"");
+  open->Execute();
+  EXPECT_EQ(TChooser::seen.Title, u"Open");
+  auto* save = new TSaveDialog(form);
+  save->Execute();
+  EXPECT_EQ(TChooser::seen.Title, u"Save As");
+  {
+    TLanguage chinese(TPlatformLanguage::TraditionalChinese);
+    open->Execute();
+    EXPECT_EQ(TChooser::seen.Title, u"開啟舊檔");
+    save->Execute();
+    EXPECT_EQ(TChooser::seen.Title, u"另存新檔");
+  }
   TChooser::answer = true;
   EXPECT_TRUE(open->Execute());
   EXPECT_EQ(open->FileName(), u"/home/u/import.xls");
