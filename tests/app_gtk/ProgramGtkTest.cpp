@@ -26,17 +26,11 @@
 // Last: Xlib's macros.
 #include "XServer.h"
 
-#ifndef FERROWICK_SHOT_DIR
-#error "FERROWICK_SHOT_DIR must name the folder for the pictures of the windows"
-#endif
-
 namespace {
 
 using apptest::ProgramFolder;
 using apptest::XServer;
 using testsupport::ChildProgram;
-
-const std::string kCaption = "客戶資料匯出匯入輔助工具";
 
 class ProgramGtkTest : public ::testing::Test {
  protected:
@@ -54,8 +48,6 @@ class ProgramGtkTest : public ::testing::Test {
   void SetUp() override {
     if (!x_.Open()) GTEST_SKIP() << "no X display (the GTK program tests run under xvfb-run from ctest)";
   }
-
-  static std::string Shot(const char* Name) { return std::string(FERROWICK_SHOT_DIR) + "/" + Name; }
 
   // The program's window named Name as the server shows it, centred; 0
   // (with the failure said) when it does not come.
@@ -80,7 +72,7 @@ class ProgramGtkTest : public ::testing::Test {
       ADD_FAILURE() << drawn << "\n" << program.Out() << program.Err();
       return 0;
     }
-    shot.SaveToPng(Utf8ToString(Shot(picture)));
+    shot.SaveToPng(Utf8ToString(apptest::ShotFile(picture)));
     return box;
   }
 
@@ -115,7 +107,7 @@ std::string ProgramGtkTest::prepareOutput_;
 TEST_F(ProgramGtkTest, TheMainWindowListsShowsWhatTheHeadlessPictureShowsAndClosingItEndsTheProgram) {
   ASSERT_EQ(prepareStatus_, 0) << prepareOutput_;
   // The same state drawn headless.
-  const std::string headless = Shot("main-window-headless.png");
+  const std::string headless = apptest::ShotFile("main-window-headless.png");
   {
     ChildProgram program = prepared_->Program({{"FERROWICK_UI", "headless"}, {"FERROWICK_SCREENSHOT", headless}});
     ASSERT_EQ(program.Wait(), 0) << program.Out() << program.Err();
@@ -123,11 +115,11 @@ TEST_F(ProgramGtkTest, TheMainWindowListsShowsWhatTheHeadlessPictureShowsAndClos
   const TSurface want = apptest::ReadPng(headless);
 
   ChildProgram program = prepared_->Program({{"FERROWICK_UI", std::nullopt}});
-  const Window main = SeeWindow(program, kCaption);
+  const Window main = SeeWindow(program, apptest::kMainCaption);
   ASSERT_NE(main, 0u);
   TSurface shot;
   const long differ = x_.WaitUntilShown(main, want, program, std::chrono::seconds(60), shot);
-  shot.SaveToPng(Utf8ToString(Shot("main-window-x.png")));
+  shot.SaveToPng(Utf8ToString(apptest::ShotFile("main-window-x.png")));
   EXPECT_EQ(differ, 0) << "pixels the X server shows otherwise than the headless picture (-1: another size); "
                        << "see main-window-x.png beside main-window-headless.png";
 
@@ -148,7 +140,7 @@ TEST_F(ProgramGtkTest, WithoutADatabaseTheErrorBoxWaitsAndTheWindowStaysOpenUnti
   x_.Key(box, XK_Return);
   ASSERT_TRUE(x_.WaitForGone(box, std::chrono::seconds(30)));
   ASSERT_TRUE(program.Running()) << "the window stays open after the error\n" << program.Out() << program.Err();
-  const Window main = x_.WaitForViewable(kCaption, program, std::chrono::seconds(30));
+  const Window main = x_.WaitForViewable(apptest::kMainCaption, program, std::chrono::seconds(30));
   ASSERT_NE(main, 0u) << "the main window is not on the screen";
   // The window takes the close once the box has let go of it (enabled it
   // again); until then the request is ignored, as on a disabled window.

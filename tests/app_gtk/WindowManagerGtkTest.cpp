@@ -25,18 +25,12 @@
 // Last: Xlib's macros.
 #include "XServer.h"
 
-#ifndef FERROWICK_SHOT_DIR
-#error "FERROWICK_SHOT_DIR must name the folder for the pictures of the windows"
-#endif
-
 namespace {
 
 using apptest::ProgramFolder;
 using apptest::XServer;
 using testsupport::ChildProgram;
 using std::chrono::seconds;
-
-const std::string kCaption = "客戶資料匯出匯入輔助工具";
 
 bool OnPath(const std::string& Program) {
   const char* path = std::getenv("PATH");
@@ -67,8 +61,6 @@ class WindowManagerGtkTest : public ::testing::Test {
         << wm_->Out() << wm_->Err();
   }
 
-  static std::string Shot(const char* Name) { return std::string(FERROWICK_SHOT_DIR) + "/" + Name; }
-
   // The program on a folder whose database server does not answer (a port
   // nothing listens on: the first listing fails at once), with no session
   // bus and the settings store left to the program.
@@ -86,7 +78,7 @@ class WindowManagerGtkTest : public ::testing::Test {
     TSurface shot;
     const std::string drawn = x_.WaitUntilDrawn(w, program, seconds(60), shot);
     EXPECT_EQ(drawn, "") << Name;
-    EXPECT_TRUE(x_.ScreenPixels().SaveToPng(Utf8ToString(Shot(Name))));
+    EXPECT_TRUE(x_.ScreenPixels().SaveToPng(Utf8ToString(apptest::ShotFile(Name))));
   }
 
   // Waits until a window of the toolkit's own drawing shows itself: until
@@ -129,7 +121,7 @@ TEST_F(WindowManagerGtkTest, TheBoxesStayAboveTheMainWindowAndTheChooserSpeaksCh
   Picture(box, program, "openbox-error-box.png");
   x_.Press(XK_Return);
   ASSERT_TRUE(x_.WaitForGone(box, seconds(30)));
-  const Window main = x_.WaitForClient(kCaption, program, seconds(100));
+  const Window main = x_.WaitForClient(apptest::kMainCaption, program, seconds(100));
   ASSERT_NE(main, 0u) << program.Out() << program.Err();
 
   // "匯入從Excel" asks first: the question is the main window's, modal for
@@ -168,7 +160,7 @@ TEST_F(WindowManagerGtkTest, TheBoxesStayAboveTheMainWindowAndTheChooserSpeaksCh
   EXPECT_EQ(x_.TransientFor(chooser), main);
   ASSERT_TRUE(x_.WaitUntil([&] { return x_.ActiveWindow() == chooser; }, seconds(60)));
   ASSERT_TRUE(WaitUntilPainted(chooser)) << "the chooser never drew itself";
-  EXPECT_TRUE(x_.ScreenPixels().SaveToPng(Utf8ToString(Shot("openbox-file-chooser.png"))));
+  EXPECT_TRUE(x_.ScreenPixels().SaveToPng(Utf8ToString(apptest::ShotFile("openbox-file-chooser.png"))));
   // Ctrl+L and the path at once: the keys reach the location field that
   // Ctrl+L opens, none lost; Return once the chooser shows them (once more
   // while the field's completion list still takes it).

@@ -29,9 +29,19 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#ifndef FERROWICK_SHOT_DIR
+#error "FERROWICK_SHOT_DIR must name the folder for the pictures of the windows"
+#endif
+
 namespace apptest {
 
 using testsupport::ChildProgram;
+
+// The main window's caption, by which the tests find it on the screen.
+inline const std::string kMainCaption = "客戶資料匯出匯入輔助工具";
+
+// A picture's file in the test's build folder.
+inline std::string ShotFile(const char* Name) { return std::string(FERROWICK_SHOT_DIR) + "/" + Name; }
 
 // A picture as 0x00RRGGBB pixels.
 inline TSurface ReadPng(const std::string& File) {

@@ -73,22 +73,13 @@ class TUnderDialog : public TObject {
   bool done_ = false;
 };
 
-class GtkChooserTest : public GtkFixture {
- protected:
-  TForm* showOwner() {
-    TForm* f = TForm::CreateNew<TForm>(Application);
-    f->SetBounds(100, 100, 300, 200);
-    f->SetCaption(u"客戶資料");
-    showAndWait(f);
-    return f;
-  }
-};
+class GtkChooserTest : public GtkFixture {};
 
 TEST_F(GtkChooserTest, APathTypedIntoTheLocationFieldAndConfirmedAtOnceOpensTheFileQuietly) {
   testsupport::TempFolder folder("ferrowick-typed");
   const std::string book = folder.Path() + "/book.xlsx";
   std::ofstream(book) << "x";
-  TForm* f = showOwner();
+  TForm* f = showPlainForm(300, 200, u"客戶資料");
   TToolkitWords words;
   // The chooser opens on its recent files (no folder given), as the
   // import's does. Once it is up: Ctrl+L and the path typed at once, as a
