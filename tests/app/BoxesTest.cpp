@@ -48,18 +48,18 @@ TEST_F(BoxesTest, TheImportsQuestionSpeaksChineseAndBelongsToTheMainWindowOverIt
   String caption, yes, no;
   bool mainDisabled = false;
   whenModal(box, {[&] {
-    owner = GetWindow(box->Handle(), GW_OWNER);
-    told = headless().WindowInfo(box->Handle())->Params.Owner;
-    mainDisabled = !IsWindowEnabled(f->Handle());
-    caption = box->Caption();
-    yes = static_cast<TControl*>(box->FindComponent(u"Yes"))->Caption();
-    no = static_cast<TControl*>(box->FindComponent(u"No"))->Caption();
-    UpdateWindow(box->Handle());
-    UpdateWindow(f->Handle());
-    EXPECT_TRUE(Composed(headless(), f->Handle(), box->Handle())
-                    .SaveToPng(u"" FERROWICK_SHOT_DIR "/message-box-headless.png"));
-    key(VK_RETURN);
-  }});
+              owner = GetWindow(box->Handle(), GW_OWNER);
+              told = headless().WindowInfo(box->Handle())->Params.Owner;
+              mainDisabled = !IsWindowEnabled(f->Handle());
+              caption = box->Caption();
+              yes = static_cast<TControl*>(box->FindComponent(u"Yes"))->Caption();
+              no = static_cast<TControl*>(box->FindComponent(u"No"))->Caption();
+              UpdateWindow(box->Handle());
+              UpdateWindow(f->Handle());
+              EXPECT_TRUE(Composed(headless(), f->Handle(), box->Handle())
+                              .SaveToPng(u"" FERROWICK_SHOT_DIR "/message-box-headless.png"));
+              key(VK_RETURN);
+            }});
   EXPECT_EQ(box->ShowModal(), mrYes);
   EXPECT_EQ(owner, f->Handle());
   EXPECT_EQ(told, f->Handle()) << "the back end was not told whose box it is";

@@ -180,7 +180,8 @@ TEST_F(ProgramGtkTest, AProgramStartedBeforeItsXServerListensComesUpOnIt) {
   {
     ChildProgram program = folder.Program({{"DISPLAY", display}, {"FERROWICK_UI", std::nullopt}});
     EXPECT_FALSE(x_.WaitUntil([&] { return !program.Running(); }, std::chrono::seconds(1)))
-        << "the program did not wait for its server\n" << program.Err();
+        << "the program did not wait for its server\n"
+        << program.Err();
 
     ChildProgram server({"Xvfb", display, "-nolisten", "tcp", "-screen", "0", "1280x1024x24"}, {}, folder.Path());
     std::unique_ptr<XServer> late;

@@ -29,8 +29,8 @@ namespace {
 
 using apptest::ProgramFolder;
 using apptest::XServer;
-using testsupport::ChildProgram;
 using std::chrono::seconds;
+using testsupport::ChildProgram;
 
 bool OnPath(const std::string& Program) {
   const char* path = std::getenv("PATH");
@@ -92,8 +92,8 @@ class WindowManagerGtkTest : public ::testing::Test {
           long black = 0;
           for (Integer y = 0; y < now.Height(); ++y)
             for (Integer x = 0; x < now.Width(); ++x) black += now.PixelRGB(x, y) == 0 ? 1 : 0;
-          const bool done = black * 100 < static_cast<long>(now.Width()) * now.Height() &&
-                            apptest::Differences(now, before) == 0;
+          const bool done =
+              black * 100 < static_cast<long>(now.Width()) * now.Height() && apptest::Differences(now, before) == 0;
           before = now;
           return done;
         },

@@ -88,8 +88,7 @@ class XServer {
 
   // The first window the server maps from now on that Wanted accepts, or 0
   // when the program ended first or nothing came within the time.
-  Window WaitForMapped(const std::function<bool(Window)>& Wanted, ChildProgram& program,
-                       std::chrono::seconds limit) {
+  Window WaitForMapped(const std::function<bool(Window)>& Wanted, ChildProgram& program, std::chrono::seconds limit) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < deadline) {
       while (XPending(dpy_)) {
@@ -115,7 +114,8 @@ class XServer {
       while (XPending(dpy_)) {
         XEvent e;
         XNextEvent(dpy_, &e);
-        if ((e.type == UnmapNotify && e.xunmap.window == w) || (e.type == DestroyNotify && e.xdestroywindow.window == w))
+        if ((e.type == UnmapNotify && e.xunmap.window == w) ||
+            (e.type == DestroyNotify && e.xdestroywindow.window == w))
           return true;
       }
       // Under a window manager the news go to the frame: the state tells.
@@ -137,7 +137,8 @@ class XServer {
       while (XPending(dpy_)) {
         XEvent e;
         XNextEvent(dpy_, &e);
-        if ((e.type == UnmapNotify && e.xunmap.window == box) || (e.type == DestroyNotify && e.xdestroywindow.window == box))
+        if ((e.type == UnmapNotify && e.xunmap.window == box) ||
+            (e.type == DestroyNotify && e.xdestroywindow.window == box))
           return "the box went away without the user";
       }
       if (!program.Running()) return "the program ended under its box";
@@ -358,8 +359,7 @@ class XServer {
   std::vector<Window> ClientsByStacking() { return WindowList(root_, "_NET_CLIENT_LIST_STACKING", XA_WINDOW); }
   // The first viewable client that Wanted accepts, within the time; 0 when
   // none came or the program ended first.
-  Window WaitForClient(const std::function<bool(Window)>& Wanted, ChildProgram& program,
-                       std::chrono::seconds limit) {
+  Window WaitForClient(const std::function<bool(Window)>& Wanted, ChildProgram& program, std::chrono::seconds limit) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < deadline && program.Running()) {
       if (Window w = FindClient(Wanted)) return w;

@@ -1,9 +1,9 @@
 #include "tests/support_gtk/FakeInput.h"
 
-#include <gdk/gdkx.h>
 #include <X11/XKBlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+#include <gdk/gdkx.h>
 
 namespace gtktest {
 

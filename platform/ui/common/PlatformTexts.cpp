@@ -9,17 +9,45 @@ namespace {
 
 constexpr std::size_t kCount = static_cast<std::size_t>(TPlatformText::Count);
 
-constexpr const Char* kEnglish[] = {
-    u"Warning", u"Error", u"Information", u"Confirm",
-    u"&Yes", u"&No", u"OK", u"Cancel", u"&Abort", u"&Retry", u"&Ignore", u"&All", u"N&o to All", u"Yes to &All",
-    u"&Help", u"&Close", u"Open", u"Save As",
-    u"The workbook was saved as \"%s\", but no program of the desktop opened it."};
+constexpr const Char* kEnglish[] = {u"Warning",
+                                    u"Error",
+                                    u"Information",
+                                    u"Confirm",
+                                    u"&Yes",
+                                    u"&No",
+                                    u"OK",
+                                    u"Cancel",
+                                    u"&Abort",
+                                    u"&Retry",
+                                    u"&Ignore",
+                                    u"&All",
+                                    u"N&o to All",
+                                    u"Yes to &All",
+                                    u"&Help",
+                                    u"&Close",
+                                    u"Open",
+                                    u"Save As",
+                                    u"The workbook was saved as \"%s\", but no program of the desktop opened it."};
 
-constexpr const Char* kTraditionalChinese[] = {
-    u"警告", u"錯誤", u"資訊", u"確認",
-    u"是(&Y)", u"否(&N)", u"確定", u"取消", u"中止(&A)", u"重試(&R)", u"略過(&I)", u"全部(&A)", u"全部皆否(&O)",
-    u"全部皆是(&A)", u"說明(&H)", u"關閉(&C)", u"開啟舊檔", u"另存新檔",
-    u"活頁簿已儲存為「%s」，但桌面上沒有程式開啟它。"};
+constexpr const Char* kTraditionalChinese[] = {u"警告",
+                                               u"錯誤",
+                                               u"資訊",
+                                               u"確認",
+                                               u"是(&Y)",
+                                               u"否(&N)",
+                                               u"確定",
+                                               u"取消",
+                                               u"中止(&A)",
+                                               u"重試(&R)",
+                                               u"略過(&I)",
+                                               u"全部(&A)",
+                                               u"全部皆否(&O)",
+                                               u"全部皆是(&A)",
+                                               u"說明(&H)",
+                                               u"關閉(&C)",
+                                               u"開啟舊檔",
+                                               u"另存新檔",
+                                               u"活頁簿已儲存為「%s」，但桌面上沒有程式開啟它。"};
 
 static_assert(std::size(kEnglish) == kCount && std::size(kTraditionalChinese) == kCount,
               "every language has every text");

@@ -436,9 +436,9 @@ bool TOpenDialog::Execute() {
   req.Owner = Application ? Application->ActiveFormHandle() : 0;
   // Without a title of its own the dialog says what it is for, as the
   // system's dialogs do.
-  req.Title = !title_.empty() ? title_
-                              : String(PlatformText(req.Save ? TPlatformText::SaveDialogTitle
-                                                             : TPlatformText::OpenDialogTitle));
+  req.Title = !title_.empty()
+                  ? title_
+                  : String(PlatformText(req.Save ? TPlatformText::SaveDialogTitle : TPlatformText::OpenDialogTitle));
   req.InitialDir = initialDir_;
   req.FileName = fileName_;
   req.Filters = ParseFileFilter(filter_);

@@ -420,8 +420,8 @@ void TGtkBackend::ShowWindow(HWND wnd, bool show, bool activate) {
     // window manager keeps it above its owner and gives it the keyboard
     // when the owner is clicked.
     if (!w->Params.Popup)
-      gdk_window_set_modal_hint(GdkWin(*w), w->Params.Owner && IsWindow(w->Params.Owner) &&
-                                                !IsWindowEnabled(w->Params.Owner));
+      gdk_window_set_modal_hint(GdkWin(*w),
+                                w->Params.Owner && IsWindow(w->Params.Owner) && !IsWindowEnabled(w->Params.Owner));
     gtk_window_set_focus_on_map(gw, focusable && activate);
     gtk_widget_show(w->Window);
     if (w->Params.Popup || w->Params.Topmost) gdk_window_raise(GdkWin(*w));

@@ -68,6 +68,23 @@ GtkWidget* ChooserDialog(GtkWindow* parent) {
   return found;
 }
 
+// Hands the held keys on, in order, before the next event is taken.
+gboolean HandOnHeldKeys(gpointer data) {
+  auto* s = static_cast<TGtkBackend::TChooser*>(data);
+  s->Flush = 0;
+  std::vector<GdkEvent*> held;
+  held.swap(s->Held);
+  for (GdkEvent* e : held) {
+    gtk_main_do_event(e);
+    gdk_event_free(e);
+  }
+  return G_SOURCE_REMOVE;
+}
+
+void FocusRealized(TGtkBackend::TChooser* s) {
+  if (!s->Flush) s->Flush = g_idle_add_full(G_PRIORITY_HIGH, &HandOnHeldKeys, s, nullptr);
+}
+
 // Ctrl+L (or a first character typed) gives the keyboard to the chooser's
 // location field before GTK has realized it: keys that come before its
 // first frame would go to a widget that cannot take them (GTK warns
@@ -80,25 +97,15 @@ gboolean HoldKeys(GtkWidget* dialog, GdkEvent* event, gpointer data) {
   const bool unready = focus && !gtk_widget_get_realized(focus);
   if (!unready && s->Held.empty()) return FALSE;
   s->Held.push_back(gdk_event_copy(event));
-  if (unready && focus != s->Awaited) {
+  if (!unready) {
+    // The keyboard went on to a widget that takes keys: all of them now.
+    FocusRealized(s);
+    return TRUE;
+  }
+  if (focus != s->Awaited) {
     if (s->Awaited) g_signal_handlers_disconnect_by_data(s->Awaited, s);
     s->Awaited = focus;
-    g_signal_connect_swapped(focus, "realize", G_CALLBACK(+[](TGtkBackend::TChooser* c) {
-                               // Handed on before the next event is taken.
-                               if (!c->Flush)
-                                 c->Flush = g_idle_add_full(G_PRIORITY_HIGH, +[](gpointer p) -> gboolean {
-                                   auto* c = static_cast<TGtkBackend::TChooser*>(p);
-                                   c->Flush = 0;
-                                   std::vector<GdkEvent*> held;
-                                   held.swap(c->Held);
-                                   for (GdkEvent* e : held) {
-                                     gtk_main_do_event(e);
-                                     gdk_event_free(e);
-                                   }
-                                   return G_SOURCE_REMOVE;
-                                 }, c, nullptr);
-                             }),
-                             s);
+    g_signal_connect_swapped(focus, "realize", G_CALLBACK(FocusRealized), s);
   }
   return TRUE;
 }

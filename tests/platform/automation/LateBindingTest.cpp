@@ -237,8 +237,8 @@ TEST_F(LateBinding, AWorkbookNothingOpensIsNamedInABox) {
       {"opened", 42, TPlatformLanguage::English, u"", u""},
       {"nothing to open it with", SE_ERR_NOASSOC, TPlatformLanguage::English,
        u"The workbook was saved as \"$\", but no program of the desktop opened it.", u"Information"},
-      {"in Chinese", SE_ERR_NOASSOC, TPlatformLanguage::TraditionalChinese, u"活頁簿已儲存為「$」，但桌面上沒有程式開啟它。",
-       u"資訊"},
+      {"in Chinese", SE_ERR_NOASSOC, TPlatformLanguage::TraditionalChinese,
+       u"活頁簿已儲存為「$」，但桌面上沒有程式開啟它。", u"資訊"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);

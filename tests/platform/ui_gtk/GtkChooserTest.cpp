@@ -3,6 +3,7 @@
 // opens the file without a word from GTK on standard error; under the
 // program's Traditional Chinese the chooser speaks Chinese while the
 // framework's number and date formats stay as they were.
+#include <gtest/gtest.h>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -10,7 +11,6 @@
 #include <fstream>
 #include <functional>
 #include <memory>
-#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -47,8 +47,7 @@ GtkWindow* ChooserWindow() {
   GtkWindow* found = nullptr;
   GList* all = gtk_window_list_toplevels();
   for (GList* l = all; l; l = l->next)
-    if (GTK_IS_FILE_CHOOSER_DIALOG(l->data) && gtk_widget_get_mapped(GTK_WIDGET(l->data)))
-      found = GTK_WINDOW(l->data);
+    if (GTK_IS_FILE_CHOOSER_DIALOG(l->data) && gtk_widget_get_mapped(GTK_WIDGET(l->data))) found = GTK_WINDOW(l->data);
   g_list_free(all);
   return found;
 }

@@ -126,10 +126,10 @@ TEST_F(DialogsTest, AModalFormBelongsToTheFormUnderItWhileItIsUp) {
     TForm* f = CreateMessageDialog(u"Save changes?", mtConfirmation, mbYesNoCancel);
     HWND owner = 0, backendOwner = 0;
     whenModal(f, {[&] {
-      owner = GetWindow(f->Handle(), GW_OWNER);
-      backendOwner = headless().WindowInfo(f->Handle())->Params.Owner;
-      key(VK_ESCAPE);
-    }});
+                owner = GetWindow(f->Handle(), GW_OWNER);
+                backendOwner = headless().WindowInfo(f->Handle())->Params.Owner;
+                key(VK_ESCAPE);
+              }});
     f->ShowModal();
     EXPECT_EQ(owner, under->Handle());
     EXPECT_EQ(backendOwner, under->Handle());
