@@ -148,38 +148,51 @@ TEST_F(ProgramGtkTest, WithoutADatabaseTheErrorBoxWaitsAndTheWindowStaysOpenUnti
   EXPECT_EQ(program.Wait(), 1) << program.Out() << program.Err();
 }
 
-// A program started before its X server takes connections (the server has
-// claimed its display: its lock file is there) waits for it instead of
-// failing, and comes up on it once it listens. The database's server is a
-// port nothing listens on, so the error box shows at once.
+// A program that meets its X server refusing connections comes up on it
+// once it takes them, whether the server has claimed its display (its lock
+// file is there) and does not listen yet or resets, or has not even started
+// when the program looks. The database's server is a port nothing listens
+// on, so the error box shows at once.
 TEST_F(ProgramGtkTest, AProgramStartedBeforeItsXServerListensComesUpOnIt) {
-  int number = 200;
-  while (std::filesystem::exists("/tmp/.X" + std::to_string(number) + "-lock") ||
-         std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(number)))
-    ++number;
-  const std::string display = ":" + std::to_string(number), lock = "/tmp/.X" + std::to_string(number) + "-lock";
-  // The lock as a server that is starting holds it; its process has gone
-  // already, so the real server takes the lock over when it starts.
-  ProgramFolder folder;
-  const pid_t gone = ::fork();
-  if (gone == 0) ::_exit(0);
-  ASSERT_GT(gone, 0);
-  ::waitpid(gone, nullptr, 0);
-  char content[16];
-  std::snprintf(content, sizeof content, "%10d\n", static_cast<int>(gone));
-  std::ofstream(lock) << content;
-  // The server is killed at the end: what it would have cleared.
-  struct TLeftovers {
-    std::string Lock, Socket;
-    ~TLeftovers() {
-      std::remove(Lock.c_str());
-      std::remove(Socket.c_str());
+  const struct {
+    const char* Name;
+    bool Claimed;                     // the server's lock is there before the program starts
+    std::chrono::milliseconds Alone;  // how long the program runs without a server
+  } cases[] = {
+      {"the server has claimed its display but takes no connections (starting, resetting)", true,
+       std::chrono::seconds(1)},
+      {"the server starts after the program", false, std::chrono::milliseconds(500)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    int number = 200;
+    while (std::filesystem::exists("/tmp/.X" + std::to_string(number) + "-lock") ||
+           std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(number)))
+      ++number;
+    const std::string display = ":" + std::to_string(number), lock = "/tmp/.X" + std::to_string(number) + "-lock";
+    ProgramFolder folder;
+    // The server is killed at the end: what it would have cleared.
+    struct TLeftovers {
+      std::string Lock, Socket;
+      ~TLeftovers() {
+        std::remove(Lock.c_str());
+        std::remove(Socket.c_str());
+      }
+    } leftovers{lock, "/tmp/.X11-unix/X" + std::to_string(number)};
+    if (c.Claimed) {
+      // The lock as a server that is starting holds it; its process has
+      // gone already, so the real server takes the lock over when it starts.
+      const pid_t gone = ::fork();
+      if (gone == 0) ::_exit(0);
+      ASSERT_GT(gone, 0);
+      ::waitpid(gone, nullptr, 0);
+      char content[16];
+      std::snprintf(content, sizeof content, "%10d\n", static_cast<int>(gone));
+      std::ofstream(lock) << content;
     }
-  } leftovers{lock, "/tmp/.X11-unix/X" + std::to_string(number)};
-  std::ofstream(folder.Path() + "/dbconfig.txt") << "Database=127.0.0.1/1:/nowhere/morvek.fdb\r\n";
-  {
+    std::ofstream(folder.Path() + "/dbconfig.txt") << "Database=127.0.0.1/1:/nowhere/morvek.fdb\r\n";
     ChildProgram program = folder.Program({{"DISPLAY", display}, {"FERROWICK_UI", std::nullopt}});
-    EXPECT_FALSE(x_.WaitUntil([&] { return !program.Running(); }, std::chrono::seconds(1)))
+    EXPECT_FALSE(x_.WaitUntil([&] { return !program.Running(); }, c.Alone))
         << "the program did not wait for its server\n"
         << program.Err();
 

@@ -344,7 +344,7 @@ class XServer {
 
   // Waits until Done holds, looking every 100 ms; false when it did not
   // within the time.
-  bool WaitUntil(const std::function<bool()>& Done, std::chrono::seconds limit) {
+  bool WaitUntil(const std::function<bool()>& Done, std::chrono::milliseconds limit) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (!Done()) {
       if (std::chrono::steady_clock::now() >= deadline) return false;

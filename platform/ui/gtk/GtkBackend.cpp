@@ -33,8 +33,8 @@ struct TGtkBackend::TWin {
   int StaleNews = 0;
   bool ImeEnabled = true;
   bool Composing = false;
-  bool InFilter = false;          // inside gtk_im_context_filter_keypress
-  bool FilterCommitted = false;   // the input method committed during it
+  bool InFilter = false;         // inside gtk_im_context_filter_keypress
+  bool FilterCommitted = false;  // the input method committed during it
   std::string FilterCommit;
 };
 
@@ -195,27 +195,39 @@ void KeepSettingsInMemoryWithoutSessionBus() {
   setenv("GSETTINGS_BACKEND", "memory", 1);
 }
 
-// The server of a local display (":N", ":N.S", "unix:N") holds its lock
-// file from its first moment, before it takes connections.
-bool ServerStarting() {
+// Whether DISPLAY names a display of this machine (":N", ":N.S",
+// "unix:N"), and whether its server has claimed it: a server holds its lock
+// file from its first moment to its end.
+struct TLocalDisplay {
+  bool Local = false, Claimed = false;
+};
+
+TLocalDisplay LocalDisplay() {
   const char* display = std::getenv("DISPLAY");
-  if (!display) return false;
+  if (!display) return {};
   std::string d = display;
   if (d.rfind("unix:", 0) == 0) d = d.substr(4);
-  if (d.size() < 2 || d[0] != ':') return false;
+  if (d.size() < 2 || d[0] != ':') return {};
   const std::size_t end = d.find_first_not_of("0123456789", 1);
   const std::string number = d.substr(1, end == std::string::npos ? std::string::npos : end - 1);
-  return !number.empty() && g_file_test(("/tmp/.X" + number + "-lock").c_str(), G_FILE_TEST_EXISTS);
+  if (number.empty()) return {};
+  return {true, g_file_test(("/tmp/.X" + number + "-lock").c_str(), G_FILE_TEST_EXISTS)};
 }
 
-// Opens the display. A program started together with its X server may
-// look before the server listens: while the server of a local display is
-// starting, it is given a few seconds.
+// Opens the display. A local X server refuses connections for moments
+// that a program can meet at its start: before it listens, when it was
+// started together with the program, and while it resets after its last
+// client left (an X server does that unless told not to, so a program
+// started right after a short-lived client such as a screenshot or a
+// settings tool fails now and then on a live server). A local display is
+// tried again for a while, longer while its server has claimed it; a
+// remote display fails at once.
 bool OpenDisplay() {
-  constexpr int kStepMs = 50, kPatienceMs = 5000;
+  constexpr int kStepMs = 50, kGraceMs = 2000, kPatienceMs = 5000;
   for (int waited = 0;; waited += kStepMs) {
     if (gtk_init_check(nullptr, nullptr)) return true;
-    if (waited >= kPatienceMs || !ServerStarting()) return false;
+    const TLocalDisplay display = LocalDisplay();
+    if (!display.Local || waited >= (display.Claimed ? kPatienceMs : kGraceMs)) return false;
     g_usleep(kStepMs * 1000);
   }
 }
@@ -497,8 +509,8 @@ void PaintSurface(cairo_t* cr, const TSurface& s) {
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
   if (!s.IsNull() && !s.Empty() && s.BitsPerPixel() == 32 && s.Stride() > 0) {
     // The surface's pixels are 0x00RRGGBB words: Cairo's RGB24 as they are.
-    cairo_surface_t* img = cairo_image_surface_create_for_data(s.ScanLine(0), CAIRO_FORMAT_RGB24, s.Width(),
-                                                               s.Height(), s.Stride());
+    cairo_surface_t* img =
+        cairo_image_surface_create_for_data(s.ScanLine(0), CAIRO_FORMAT_RGB24, s.Width(), s.Height(), s.Stride());
     cairo_set_source_surface(cr, img, 0, 0);
     cairo_paint(cr);
     cairo_surface_destroy(img);
@@ -584,8 +596,7 @@ gboolean TGtkBackend::OnScroll(GtkWidget*, GdkEventScroll* ev, gpointer) {
   Integer delta = 0;
   if (ev->direction == GDK_SCROLL_UP) delta = WHEEL_DELTA;
   else if (ev->direction == GDK_SCROLL_DOWN) delta = -WHEEL_DELTA;
-  else if (ev->direction == GDK_SCROLL_SMOOTH && ev->delta_y != 0)
-    delta = ev->delta_y < 0 ? WHEEL_DELTA : -WHEEL_DELTA;
+  else if (ev->direction == GDK_SCROLL_SMOOTH && ev->delta_y != 0) delta = ev->delta_y < 0 ? WHEEL_DELTA : -WHEEL_DELTA;
   if (!delta) return TRUE;
   TInputEvent e;
   e.What = K::Wheel;
@@ -905,12 +916,13 @@ void TGtkBackend::WaitForEvents(std::optional<UInt64> timeoutMs, HWND) {
   // for anything the toolkit has.
   guint timeout = 0;
   if (timeoutMs)
-    timeout = g_timeout_add_full(G_PRIORITY_DEFAULT, static_cast<guint>(std::min<UInt64>(*timeoutMs, G_MAXINT)),
-                                 [](gpointer p) -> gboolean {
-                                   *static_cast<guint*>(p) = 0;
-                                   return G_SOURCE_REMOVE;
-                                 },
-                                 &timeout, nullptr);
+    timeout = g_timeout_add_full(
+        G_PRIORITY_DEFAULT, static_cast<guint>(std::min<UInt64>(*timeoutMs, G_MAXINT)),
+        [](gpointer p) -> gboolean {
+          *static_cast<guint*>(p) = 0;
+          return G_SOURCE_REMOVE;
+        },
+        &timeout, nullptr);
   g_main_context_iteration(nullptr, TRUE);
   if (timeout) g_source_remove(timeout);
   PollEvents();
