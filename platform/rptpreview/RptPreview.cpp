@@ -1,15 +1,12 @@
-// The previewer's two exports. Everything runs on the caller's thread and
+// The previewer's exports. Everything runs on the caller's thread and
 // nothing outlives the call but the reason of the last failure.
 #include "platform/rptpreview/RptPreview.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
+#include "platform/core/AtomicFile.h"
 #include "platform/core/FileUtils.h"
 #include "platform/core/IniFiles.h"
 #include "platform/core/Shell.h"
@@ -42,23 +39,15 @@ std::string& Unopened() {
 void Preview() {
   String folder = ProgramFolder();
   rpt::THandOver h = rpt::ReadHandOver(folder);
-  std::string pdf = StringToUtf8(folder + h.LayoutName + u".pdf");
-  std::string temp = StringToUtf8(folder) + ".~" + StringToUtf8(h.LayoutName) + ".pdf." + std::to_string(getpid());
-  std::remove(pdf.c_str());
-  try {
-    rpt::RenderPdf(h, temp);
-  } catch (...) {
-    std::remove(temp.c_str());
-    throw;
-  }
-  if (std::rename(temp.c_str(), pdf.c_str()) != 0) {
-    std::string reason = std::strerror(errno);
-    std::remove(temp.c_str());
-    throw Exception(u"the PDF " + Utf8ToString(pdf) + u" cannot be written: " + Utf8ToString(reason));
-  }
+  const String pdf = folder + h.LayoutName + u".pdf";
+  std::remove(StringToUtf8(pdf).c_str());
+  TAtomicFile file(pdf);
+  rpt::RenderPdf(h, file);
+  String reason;
+  if (!file.TryCommit(reason)) throw Exception(u"the PDF " + pdf + u" cannot be written: " + reason);
   // The desktop's opener is waited for: a desktop's hands over and ends, a
   // bare one waits for the viewer.
-  if (HaveDisplay() && RunDesktopOpener(Utf8ToString(pdf), String(), std::nullopt) <= 32) Unopened() = pdf;
+  if (HaveDisplay() && RunDesktopOpener(pdf, String(), std::nullopt) <= 32) Unopened() = StringToUtf8(pdf);
 }
 
 // On a failure no PDF of the template's layout is left, so that stale
