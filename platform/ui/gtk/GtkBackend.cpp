@@ -211,7 +211,7 @@ TLocalDisplay LocalDisplay() {
   const std::size_t end = d.find_first_not_of("0123456789", 1);
   const std::string number = d.substr(1, end == std::string::npos ? std::string::npos : end - 1);
   if (number.empty()) return {};
-  return {true, g_file_test(("/tmp/.X" + number + "-lock").c_str(), G_FILE_TEST_EXISTS)};
+  return {true, g_file_test(("/tmp/.X" + number + "-lock").c_str(), G_FILE_TEST_EXISTS) != FALSE};
 }
 
 // Opens the display. A local X server refuses connections for moments
