@@ -125,7 +125,11 @@ TEST_F(WindowManagerGtkTest, TheBoxesStayAboveTheMainWindowAndTheChooserSpeaksCh
   ASSERT_NE(main, 0u) << program.Out() << program.Err();
 
   // "匯入從Excel" asks first: the question is the main window's, modal for
-  // it, in Chinese.
+  // it, in Chinese. The button is clicked once the window manager has
+  // placed the window and the program has drawn it (under load either may
+  // come late).
+  ASSERT_TRUE(x_.WindowManagerCaughtUp(seconds(30)));
+  ASSERT_TRUE(WaitUntilPainted(main)) << "the main window never drew itself";
   int left = 0, top = 0, width = 0, height = 0;
   x_.Geometry(main, left, top, width, height);
   x_.Click(left + 60, top + 366);
