@@ -58,7 +58,9 @@
 //
 // Drawing puts each line at its place converted to device units with the
 // DC's resolution (96 dpi when it reports none), on the baseline of its
-// fonts, in the DC's MM_TEXT units. The background is never filled: text
+// fonts, in the DC's MM_TEXT units, and every character where the layout
+// put it (not where the device font's own advances would), so a line never
+// runs past the width it was laid out in. The background is never filled: text
 // is drawn over what is there, except behind runs with a background colour.
 #pragma once
 
@@ -245,6 +247,9 @@ struct TLine {
   Integer Left = 0;            // twips from the layout's left (alignment)
   Integer Width = 0;           // without trailing blanks
   std::vector<TPiece> Pieces;
+  // Twips from the line's start to each of its characters and to its end
+  // (End - Start + 1 values): drawing places every character there.
+  std::vector<Integer> Xs;
 };
 
 struct TLayout {

@@ -205,6 +205,7 @@ class TParagraphLayout {
       desc = std::max(desc, f.Descent - f.Raise);
     }
     l.Width = xs_[static_cast<std::size_t>(ink - From)];
+    l.Xs = xs_;
     l.Ascent = asc;
     l.Height = asc + desc;
     l.Top = Top;

@@ -127,6 +127,10 @@ class TReader {
 
   void Run() {
     TDocumentAccess::Reset(doc_);
+    // Blanks before the first group are not text (rich text is recognised
+    // after them).
+    while (pos_ < in_.size() && (in_[pos_] == u' ' || in_[pos_] == u'\t' || in_[pos_] == u'\r' || in_[pos_] == u'\n'))
+      ++pos_;
     while (pos_ < in_.size() && !done_) {
       const Char c = in_[pos_];
       if (c == u'{') {
@@ -307,6 +311,13 @@ class TReader {
     }
     if (groups_.size() < 2) return;  // a brace that closes nothing
     if (Top().Dest == TDest::FontTable) CommitFont();
+    if (groups_.size() == 2) {
+      // The document's group closes: its last paragraph (often without a
+      // \par) keeps the properties in force inside it.
+      closingAlign_ = Top().Align;
+      closingFormat_ = CurrentFormat();
+      closed_ = true;
+    }
     Pop();
   }
   // The group just skipped to its end: no table entry is committed.
@@ -456,8 +467,8 @@ class TReader {
     return format_;
   }
   void EndParagraph() {
-    cur_.EndFormat = CurrentFormat();
-    cur_.Align = Top().Align;
+    cur_.EndFormat = closed_ ? closingFormat_ : CurrentFormat();
+    cur_.Align = closed_ ? closingAlign_ : Top().Align;
     paras_.push_back(std::move(cur_));
     cur_ = TParagraph{};
   }
@@ -544,6 +555,9 @@ class TReader {
   std::vector<TParagraph> paras_;
   TParagraph cur_;
   bool pendingTab_ = false;     // a table cell ended: a tab before what comes next
+  bool closed_ = false;         // the document's group closed: what it held
+  TParaAlign closingAlign_ = TParaAlign::Left;
+  Integer closingFormat_ = 0;
   Integer format_ = 0;
   bool dirty_ = true;
   // The font table.

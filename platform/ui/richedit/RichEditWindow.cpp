@@ -96,6 +96,13 @@ constexpr TMaskRow kMasks[] = {
     {CFM_COLOR, TFormatField::Color},     {CFM_OFFSET, TFormatField::Offset},
 };
 
+// What typing at the caret would get: the format EM_SETCHARFORMAT gave it
+// while the text and the caret stayed, else the text's own there.
+TCharFormat TypingFormat(const TRichEditState& s) {
+  if (s.HasInsertion && s.InsertionVersion == s.Doc.Version()) return s.Insertion;
+  return s.Doc.FormatAt(s.SelMin);
+}
+
 void Fill(CHARFORMATW& cf, const TCharFormat& f, TFormatFields same) {
   cf.dwMask = 0;
   for (const TMaskRow& row : kMasks)
@@ -209,8 +216,7 @@ LRESULT EMGetCharFormat(TRichWindow& r, const TWindowMessage& m) {
   if (!cf || m.WParam != SCF_SELECTION) return 0;
   const TRichEditState& s = *r.S;
   TFormatFields same = gdi::rich::kAllFormatFields;
-  const bool insertion = s.HasInsertion && s.InsertionVersion == s.Doc.Version() && s.SelMin == s.SelMax;
-  const TCharFormat f = insertion ? s.Insertion : s.Doc.RangeFormat(s.SelMin, s.SelMax, same);
+  const TCharFormat f = s.SelMin == s.SelMax ? TypingFormat(s) : s.Doc.RangeFormat(s.SelMin, s.SelMax, same);
   Fill(*cf, f, same);
   return cf->dwMask;
 }
@@ -221,11 +227,14 @@ LRESULT EMSetCharFormat(TRichWindow& r, const TWindowMessage& m) {
   TRichEditState& s = *r.S;
   TFormatFields fields;
   const TCharFormat f = FormatOf(*cf, fields);
+  const bool caret = s.SelMin == s.SelMax;
+  // Taken before the change: a second call at the caret adds to the first.
+  const TCharFormat typing = caret ? TypingFormat(s) : TCharFormat();
   s.Doc.ApplyFormat(s.SelMin, s.SelMax, f, fields);
   Changed(r, false);
-  if (s.SelMin == s.SelMax) {
+  if (caret) {
     // An empty selection keeps the format for what is typed there.
-    s.Insertion = gdi::rich::MergeFormat(s.Doc.FormatAt(s.SelMin), f, fields);
+    s.Insertion = gdi::rich::MergeFormat(typing, f, fields);
     s.HasInsertion = true;
     s.InsertionVersion = s.Doc.Version();
   }
