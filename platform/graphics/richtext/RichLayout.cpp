@@ -7,6 +7,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "platform/core/Utf16.h"
 #include "platform/graphics/richtext/RichInternal.h"
 #include "platform/graphics/text/TextEngine.h"
 
@@ -16,7 +17,6 @@ namespace {
 using namespace gdi::text;
 
 bool IsBlank(Char c) { return c == u' ' || c == u'\t'; }
-bool IsLowSurrogate(Char c) { return c >= 0xDC00 && c <= 0xDFFF; }
 // Characters that take no room and are not drawn.
 bool IsHidden(Char c) { return c < 0x20 || c == kAnchorChar; }
 

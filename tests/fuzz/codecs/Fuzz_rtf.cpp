@@ -3,6 +3,7 @@
 // text, formats and anchors where they point, no unpaired surrogate), and
 // laying it out and drawing it must cover every character once.
 #include "../FuzzTarget.h"
+#include "platform/core/Utf16.h"
 #include "platform/graphics/RichText.h"
 
 using namespace gdi::rich;
@@ -25,14 +26,8 @@ static void CheckDocument(const TDocument& D) {
           para.Text[static_cast<std::size_t>(a.Pos)] != kAnchorChar)
         FuzzFail("an anchor points beside its character");
     for (std::size_t i = 0; i < para.Text.size(); ++i) {
-      const Char c = para.Text[i];
-      if (c >= 0xD800 && c <= 0xDBFF) {
-        if (i + 1 >= para.Text.size() || para.Text[i + 1] < 0xDC00 || para.Text[i + 1] > 0xDFFF)
-          FuzzFail("an unpaired high surrogate");
-        ++i;
-      } else if (c >= 0xDC00 && c <= 0xDFFF) {
-        FuzzFail("an unpaired low surrogate");
-      }
+      if (IsSurrogatePairAt(para.Text, i)) ++i;
+      else if (IsSurrogate(para.Text[i])) FuzzFail("an unpaired surrogate");
     }
     length += static_cast<Integer>(para.Text.size()) + (p > 0 ? 1 : 0);
   }
