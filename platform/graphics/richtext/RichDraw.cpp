@@ -12,7 +12,8 @@ namespace {
 // Twips to device units at Dpi, rounded to the nearest.
 Integer ToDevice(Integer Twips, Integer Dpi) {
   const Int64 v = static_cast<Int64>(Twips) * Dpi;
-  return static_cast<Integer>(v >= 0 ? (v + kTwipsPerInch / 2) / kTwipsPerInch : -((-v + kTwipsPerInch / 2) / kTwipsPerInch));
+  return static_cast<Integer>(v >= 0 ? (v + kTwipsPerInch / 2) / kTwipsPerInch
+                                     : -((-v + kTwipsPerInch / 2) / kTwipsPerInch));
 }
 
 struct TDeviceFont {

@@ -154,7 +154,7 @@ class TParagraphLayout {
         // After blanks, and between characters the break rule allows.
         if ((IsBlank(c) && !IsBlank(At(i + 1))) ||
             (!IsBlank(c) && TextBreakAllowedAt(StringView(para_->Text).substr(0, static_cast<std::size_t>(To)),
-                                                static_cast<std::size_t>(i + 1))))
+                                               static_cast<std::size_t>(i + 1))))
           candidate = i + 1;
       }
     }

@@ -68,7 +68,8 @@ Integer ToTwips(Integer Pixels, Integer Dpi) {
 }
 // Twips to pixels, rounded up: room for all of it.
 Integer ToPixelsUp(Integer Twips, Integer Dpi) {
-  return static_cast<Integer>((static_cast<Int64>(Twips) * Dpi + gdi::rich::kTwipsPerInch - 1) / gdi::rich::kTwipsPerInch);
+  return static_cast<Integer>((static_cast<Int64>(Twips) * Dpi + gdi::rich::kTwipsPerInch - 1) /
+                              gdi::rich::kTwipsPerInch);
 }
 
 void Changed(TRichWindow& r, bool Replaced) {
@@ -90,10 +91,10 @@ struct TMaskRow {
   TFormatField Field;
 };
 constexpr TMaskRow kMasks[] = {
-    {CFM_FACE, TFormatField::Face},       {CFM_SIZE, TFormatField::Size},
-    {CFM_BOLD, TFormatField::Bold},       {CFM_ITALIC, TFormatField::Italic},
+    {CFM_FACE, TFormatField::Face},           {CFM_SIZE, TFormatField::Size},
+    {CFM_BOLD, TFormatField::Bold},           {CFM_ITALIC, TFormatField::Italic},
     {CFM_UNDERLINE, TFormatField::Underline}, {CFM_STRIKEOUT, TFormatField::StrikeOut},
-    {CFM_COLOR, TFormatField::Color},     {CFM_OFFSET, TFormatField::Offset},
+    {CFM_COLOR, TFormatField::Color},         {CFM_OFFSET, TFormatField::Offset},
 };
 
 // What typing at the caret would get: the format EM_SETCHARFORMAT gave it
@@ -275,15 +276,15 @@ LRESULT EMFormatRange(TRichWindow& r, const TWindowMessage& m) {
   const Integer to = fr->chrg.cpMax < 0 ? -1 : fr->chrg.cpMax;
   auto& c = s.Cache;
   if (!c.Valid || c.Version != s.Doc.Version() || c.Wrap != wrap || c.Align != align || c.From != from || c.To != to)
-    c = TRichEditState::TFormatCache{true, s.Doc.Version(), wrap, align, from, to,
-                                      TLayout::Make(s.Doc, wrap, align, from, to)};
+    c = TRichEditState::TFormatCache{
+        true, s.Doc.Version(), wrap, align, from, to, TLayout::Make(s.Doc, wrap, align, from, to)};
   return gdi::rich::FormatRange(fr->hdc, s.Doc, c.Layout, fr->rc, m.WParam != 0);
 }
 
 // The messages a control without a window answers itself.
-constexpr UINT kDocumentMessages[] = {WM_SETTEXT, WM_GETTEXT, WM_GETTEXTLENGTH, EM_EXGETSEL, EM_EXSETSEL,
-                                      EM_GETCHARFORMAT, EM_SETCHARFORMAT, EM_SETEVENTMASK, EM_REQUESTRESIZE,
-                                      EM_FORMATRANGE};
+constexpr UINT kDocumentMessages[] = {WM_SETTEXT,       WM_GETTEXT,       WM_GETTEXTLENGTH, EM_EXGETSEL,
+                                      EM_EXSETSEL,      EM_GETCHARFORMAT, EM_SETCHARFORMAT, EM_SETEVENTMASK,
+                                      EM_REQUESTRESIZE, EM_FORMATRANGE};
 
 // Unlisted messages go to DefWindowProcW.
 constexpr auto kRichEditMessages = WindowMessageTable<TRichWindow>({
@@ -350,7 +351,8 @@ bool RichEditMessage(const std::shared_ptr<TRichEditState>& State, const TRichEd
   if (std::find(std::begin(kDocumentMessages), std::end(kDocumentMessages), Message.Msg) == std::end(kDocumentMessages))
     return false;
   TRichWindow r{State, 0, &Host};
-  Message.Result = kRichEditMessages.Dispatch(r, TWindowMessage(0, Message.Msg, Message.WParam, Message.LParam), nullptr);
+  Message.Result =
+      kRichEditMessages.Dispatch(r, TWindowMessage(0, Message.Msg, Message.WParam, Message.LParam), nullptr);
   return true;
 }
 

@@ -13,9 +13,8 @@
 
 namespace {
 
-constexpr const char* kFormatted =
-    R"({\rtf1{\fonttbl{\f0 Arial;}{\f1 Courier New;}}{\colortbl;\red255\green0\blue0;})"
-    R"(\f0\fs20\b\cf1 ab\b0\cf0\f1\fs40 cd\par ef})";
+constexpr const char* kFormatted = R"({\rtf1{\fonttbl{\f0 Arial;}{\f1 Courier New;}}{\colortbl;\red255\green0\blue0;})"
+                                   R"(\f0\fs20\b\cf1 ab\b0\cf0\f1\fs40 cd\par ef})";
 
 const String kChinese =
     u"這是一個測試，看看文字（中文）怎麼換行。「引號」也要對。繁體中文的句子要在格子裡換行，不能切開。";
@@ -154,11 +153,11 @@ TEST_F(RichEditTest, SelAttributesReportTheSelectionOrWhatTypingWouldGet) {
   };
   // "ab" bold red Arial 10, "cd" Courier New 20, then a paragraph "ef".
   const Case cases[] = {
-      {0, 0, u"Arial", 10, true, static_cast<TColor>(RGB(255, 0, 0))},   // the first character
-      {0, 2, u"Arial", 10, true, static_cast<TColor>(RGB(255, 0, 0))},   // the range
-      {2, 0, u"Arial", 10, true, static_cast<TColor>(RGB(255, 0, 0))},   // the character before
-      {3, 0, u"Courier New", 20, false, clWindowText},                    // inside "cd"
-      {5, 0, u"Courier New", 20, false, clWindowText},                    // a paragraph's start: its first
+      {0, 0, u"Arial", 10, true, static_cast<TColor>(RGB(255, 0, 0))},  // the first character
+      {0, 2, u"Arial", 10, true, static_cast<TColor>(RGB(255, 0, 0))},  // the range
+      {2, 0, u"Arial", 10, true, static_cast<TColor>(RGB(255, 0, 0))},  // the character before
+      {3, 0, u"Courier New", 20, false, clWindowText},                  // inside "cd"
+      {5, 0, u"Courier New", 20, false, clWindowText},                  // a paragraph's start: its first
       {2, 2, u"Courier New", 20, false, clWindowText},
   };
   for (bool windowed : kWindowed) {

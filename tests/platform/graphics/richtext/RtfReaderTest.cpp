@@ -63,7 +63,10 @@ TEST(RtfReader, ReadsTheTextOfEachInput) {
       {"pictures and objects take no text", R"({\rtf1 a{\pict\pngblip 0102}b{\object\objemb{\*\objdata 01}}c})",
        u"abc"},
       {"unknown words ignored", R"({\rtf1\foo\bar12 a\baz-3 b})", u"ab"},
-      {"control characters dropped", std::string("{\\rtf1 a\x01\x02" "b}"), u"ab"},
+      {"control characters dropped",
+       std::string("{\\rtf1 a\x01\x02"
+                   "b}"),
+       u"ab"},
       {"empty", "", u""},
       {"not even RTF", "plain words", u"plain words"},
   };
@@ -89,11 +92,11 @@ TEST(RtfReader, BytesNoCodePageDecodesBecomeReplacementCharacters) {
 }
 
 TEST(RtfReader, CharacterFormatsFollowTheWordsAndTheTables) {
-  const TDocument d = Read(
-      R"({\rtf1\ansi\deff0{\fonttbl{\f0\fswiss Arial;}{\f1\froman\fcharset136 PMingLiU;}})"
-      R"({\colortbl;\red255\green0\blue0;\red0\green0\blue255;})"
-      R"(\f0\fs24 N\b B\b0\i I\i0\ul U\ulnone\strike S\strike0\cf1 R\cf0\cb2 H\cb0\highlight1 L\highlight0)"
-      R"(\super P\nosupersub\sub D\nosupersub\up6 X\dn4 Y\up0\f1\fs40 Z\cf2\plain Q{\b G}g})");
+  const TDocument d =
+      Read(R"({\rtf1\ansi\deff0{\fonttbl{\f0\fswiss Arial;}{\f1\froman\fcharset136 PMingLiU;}})"
+           R"({\colortbl;\red255\green0\blue0;\red0\green0\blue255;})"
+           R"(\f0\fs24 N\b B\b0\i I\i0\ul U\ulnone\strike S\strike0\cf1 R\cf0\cb2 H\cb0\highlight1 L\highlight0)"
+           R"(\super P\nosupersub\sub D\nosupersub\up6 X\dn4 Y\up0\f1\fs40 Z\cf2\plain Q{\b G}g})");
   ASSERT_EQ(d.PlainText(), u"NBIUSRHLPDXYZQGg");
   auto at = [&](Char c) { return d.FormatOfChar(static_cast<Integer>(d.PlainText().find(c))); };
   const TCharFormat n = at(u'N');
@@ -128,9 +131,9 @@ TEST(RtfReader, CharacterFormatsFollowTheWordsAndTheTables) {
 }
 
 TEST(RtfReader, CharacterSetsMapToCodePages) {
-  const TDocument d = Read(
-      R"({\rtf1{\fonttbl{\f0\fcharset136 A;}{\f1\fcharset134 B;}{\f2\fcharset128 C;}{\f3\fcharset129 D;})"
-      R"({\f4\fcharset0 E;}{\f5\fcharset1 F;}}})");
+  const TDocument d =
+      Read(R"({\rtf1{\fonttbl{\f0\fcharset136 A;}{\f1\fcharset134 B;}{\f2\fcharset128 C;}{\f3\fcharset129 D;})"
+           R"({\f4\fcharset0 E;}{\f5\fcharset1 F;}}})");
   const Cardinal expected[] = {950, 936, 932, 949, 1252};
   ASSERT_EQ(d.Fonts().size(), 6u);
   for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(d.Fonts()[i].CodePage, expected[i]) << i;
@@ -191,8 +194,8 @@ TEST(RtfReader, RecognisesRichTextByItsStart) {
     std::string_view in;
     bool rtf;
   };
-  const Case cases[] = {{"{\\rtf1 x}", true}, {" \r\n\t{\\rtf", true}, {"{\\rt", false},
-                        {"x{\\rtf1", false},  {"", false},            {"{ \\rtf1", false}};
+  const Case cases[] = {{"{\\rtf1 x}", true}, {" \r\n\t{\\rtf", true}, {"{\\rt", false}, {"x{\\rtf1", false},
+                        {"", false},          {"{ \\rtf1", false}};
   for (const Case& c : cases) {
     EXPECT_EQ(IsRtf(c.in), c.rtf) << c.in;
     EXPECT_EQ(IsRtf(StringView(Utf8ToString(std::string(c.in)))), c.rtf) << c.in;
