@@ -23,6 +23,7 @@
 #include "gridlib/render/GridRenderUnits.h"
 #include "platform/core/SysUtils.h"
 #include "platform/ui/Forms.h"
+#include "source/windows/dialogs/QxDialogs.h"
 #include "source/windows/foundation/Qxintl.h"
 #include "source/windows/grid/QxGrid.h"
 
@@ -60,6 +61,8 @@ int main() {
   Application->Initialize();
   TErrorWatch errors;
   Application->OnException = TExceptionEvent(&errors, &TErrorWatch::ShowException);
+  // The data-aware dialogs: what the data-aware grids' constructors make.
+  InitializeQxDialogs();
   // The data-aware library: its global settings (owned by the application)
   // and its classes, before the first form or data module.
   InitializeQxIntl();
@@ -82,6 +85,7 @@ int main() {
   // window layer closes last (its back end, the display).
   Application->DestroyComponents();
   FinalizeQxIntl();
+  FinalizeQxDialogs();
   FinalizeVynGrid();
   FinalizeGridRenderUnits();
   DoneApplication();
