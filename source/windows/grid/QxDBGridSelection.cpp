@@ -3,6 +3,7 @@
 // record is selected, rebuilt at each paint at O(visible rows x log M).
 // Without a data source with a data set these operations do nothing.
 #include <algorithm>
+#include <exception>
 
 #include "platform/core/FileUtils.h"
 #include "source/windows/foundation/QxIndexes.h"
@@ -12,16 +13,29 @@ namespace qxgrid {
 namespace {
 
 // Disables the data set's controls for the scope; they come back on every
-// exit.
+// exit. While an error is on its way out, a second one from the controls'
+// refresh is dropped so that the first reaches the caller.
 class TControlsOff {
  public:
-  explicit TControlsOff(TDataSet* DataSet) : ds_(DataSet) { ds_->DisableControls(); }
-  ~TControlsOff() { ds_->EnableControls(); }
+  explicit TControlsOff(TDataSet* DataSet) : ds_(DataSet), unwinding_(std::uncaught_exceptions()) {
+    ds_->DisableControls();
+  }
+  ~TControlsOff() noexcept(false) {
+    if (std::uncaught_exceptions() == unwinding_) {
+      ds_->EnableControls();
+      return;
+    }
+    try {
+      ds_->EnableControls();
+    } catch (...) {
+    }
+  }
   TControlsOff(const TControlsOff&) = delete;
   TControlsOff& operator=(const TControlsOff&) = delete;
 
  private:
   TDataSet* ds_;
+  int unwinding_;
 };
 
 }  // namespace

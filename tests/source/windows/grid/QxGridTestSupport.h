@@ -10,7 +10,10 @@
 #include <vector>
 
 #include "platform/core/SysUtils.h"
+#include "platform/db/DB.h"
 #include "platform/db/DBClient.h"
+#include "platform/db/DBConsts.h"
+#include "platform/db/MemCursor.h"
 #include "source/windows/dialogs/QxDialogs.h"
 #include "source/windows/grid/QxGrid.h"
 #include "source/windows/grid/Qxdbgrid.h"
@@ -22,6 +25,7 @@ class QxGridFixture : public QxFixture {
     QxFixture::SetUp();
     InitializeQxDialogs();
     RegisterQxGridClasses();
+    RegisterDBClasses();
     form = newForm(640, 400);
     source = new TDataSource(form);
   }
@@ -79,6 +83,39 @@ class QxGridFixture : public QxFixture {
   TForm* form = nullptr;
   TDataSource* source = nullptr;
   TClientDataSet* cds = nullptr;
+};
+
+// A small data set over the cursor interface: ID (integer) and NAME (wide
+// string) per record. It may claim not to be sequenced, counts the bookmark
+// comparisons asked of it, and raises a database error when armed and a
+// move reaches the record at RaiseAt (0-based position).
+class TTestSet : public TMemDataSet {
+ public:
+  explicit TTestSet(TComponent* AOwner, Integer Records) : TMemDataSet(AOwner) {
+    FieldDefs()->Add(u"ID", TFieldType::ftInteger, 0);
+    FieldDefs()->Add(u"NAME", TFieldType::ftWideString, 20);
+    CreateDataSet();
+    for (Integer i = 1; i <= Records; ++i) AppendRow({Variant(i), Variant(u"名" + IntToStr(i))});
+    Refresh();
+    First();
+  }
+  ~TTestSet() override { CloseOnDestroy(); }
+  bool Sequenced = true;
+  Integer RaiseAt = -1;
+  bool Armed = false;
+  mutable Integer Comparisons = 0;
+  bool IsSequenced() const override { return Sequenced; }
+  Integer CompareBookmarks(const TBookmark& A, const TBookmark& B) override {
+    ++Comparisons;
+    return TMemDataSet::CompareBookmarks(A, B);
+  }
+  Integer Id() const { return FieldByName(u"ID")->AsInteger(); }
+
+ protected:
+  TRecordId CursorRecordId(Integer Position) const override {
+    if (Armed && Position == RaiseAt) DatabaseError(u"Cannot read record " + IntToStr(Position));
+    return TMemDataSet::CursorRecordId(Position);
+  }
 };
 
 // Handlers of the grid's events as plain functions.
