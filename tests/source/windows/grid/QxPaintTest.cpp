@@ -324,12 +324,16 @@ TEST_F(QxPaint, AFailingDataCellHandlerLosesOnlyItsOwnDrawing) {
 
 TEST_F(QxPaint, AnotherFailingEventEndsThePaintOnceAndTheNextPaintIsRight) {
   TqxDBGrid* g = shown(4);
+  // Only a cell away from the current row fails: the error box's focus
+  // change repaints the current row, which must not fail again.
   struct Hook : TObject {
     bool Fail = true;
-    void Colours(TObject*, TField*, TGridDrawState, bool, TFont*, TBrush*) {
-      if (Fail) throw Exception(u"顏色錯誤");
+    TqxDBGrid* Grid = nullptr;
+    void Colours(TObject*, TField* f, TGridDrawState, bool, TFont*, TBrush*) {
+      if (Fail && Grid->CalcCellRow() == 2 && f->FieldName() == u"CITY") throw Exception(u"顏色錯誤");
     }
   } hook;
+  hook.Grid = g;
   g->OnCalcCellColors = TCalcCellColorsEvent(&hook, &Hook::Colours);
   const Integer active = g->DataLink()->ActiveRecord();
   g->Invalidate();
@@ -339,7 +343,10 @@ TEST_F(QxPaint, AnotherFailingEventEndsThePaintOnceAndTheNextPaintIsRight) {
     if (r.Text.find(u"顏色錯誤") != String::npos) ++boxes;
   EXPECT_EQ(boxes, 1);
   EXPECT_EQ(g->DataLink()->ActiveRecord(), active) << "the active record is put back";
+  RECT pending{};
+  EXPECT_FALSE(GetUpdateRect(g->Handle(), &pending, FALSE)) << "the region was validated";
   pump();
+  advance(100);
   boxes = 0;
   for (const auto& r : dialogLog())
     if (r.Text.find(u"顏色錯誤") != String::npos) ++boxes;
