@@ -5,6 +5,8 @@
 #include "QxGridTestSupport.h"
 #include "platform/core/DateUtils.h"
 #include "platform/core/Locale.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
 
 namespace {
@@ -199,7 +201,9 @@ TEST_F(QxReactions, CanModifyCellFollowsTheGridTheLinkTheFieldAndTheColumn) {
     cds->Cancel();
     c.Setup();
     EXPECT_EQ(g->CanModifyCell(), c.Expected) << c.What;
-    if (c.Expected) EXPECT_EQ(cds->State(), TDataSetState::dsEdit);
+    if (c.Expected) {
+      EXPECT_EQ(cds->State(), TDataSetState::dsEdit);
+    }
     cds->Cancel();
     g->SetReadOnly(false);
     g->DataLink()->SetReadOnly(false);
@@ -330,6 +334,38 @@ TEST_F(QxReactions, TheKeyboardHookStaysWhileAGridHasTheFocus) {
   EXPECT_EQ(keys.Keys, 1) << "keys are passed on";
   b->Free();
   EXPECT_EQ(qxGridKeyboardHook(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// A custom editor is named "Part.Control": a frame on the form hands out its
+// own control, any other part sends the look-up to the data set's owner;
+// a plain name is looked up on the form.
+TEST_F(QxReactions, CustomEditorsAreFoundByDottedNamesThroughFrames) {
+  customers(3);
+  TqxDBGrid* g = makeGrid();
+  auto* frame = new TFrame(form);
+  frame->SetName(u"Frame1");
+  frame->SetParent(form);
+  auto* inFrame = new TEdit(frame);
+  inFrame->SetName(u"Edit1");
+  inFrame->SetParent(frame);
+  auto* onForm = new TEdit(form);
+  onForm->SetName(u"Edit2");
+  onForm->SetParent(form);
+  auto* panel = new TPanel(form);
+  panel->SetName(u"Panel1");
+  struct Case {
+    const char16_t* name;
+    TWinControl* found;
+  } cases[] = {
+      {u"Frame1.Edit1", inFrame}, {u"Frame1.Edit2", nullptr}, {u"Missing.Edit1", nullptr},
+      {u"Edit2", onForm},         {u"Edit1", nullptr},         {u"Panel1.Edit2", onForm},
+      {u"", nullptr},
+  };
+  for (const Case& c : cases) EXPECT_EQ(g->GetComponent(c.name), c.found) << Narrow(c.name);
 }
 
 }  // namespace
