@@ -129,9 +129,71 @@ void TqxBookmarkList::RemoveAt(Integer Index) {
 
 void TqxBookmarkList::DeleteSelection(Integer Index) { RemoveAt(Index); }
 
-// One sort of indexes by the data set's comparison, then the bookmarks are
-// put in that order in place (following the permutation's cycles), so the
-// work takes the bookmarks and one index each.
+namespace qxgrid {
+namespace {
+
+// The data set's order of two stored bookmarks, through the list's two
+// scratch arrays.
+struct BookmarkLess {
+  TDataSet* DataSet;
+  TBookmark* A;
+  TBookmark* B;
+  std::size_t Size;
+  bool operator()(const Byte* X, const Byte* Y) const {
+    std::memcpy(A->Data(), X, Size);
+    std::memcpy(B->Data(), Y, Size);
+    return DataSet->CompareBookmarks(*A, *B) < 0;
+  }
+};
+
+// Sorts the N entries of S bytes at Data in place: the entries move
+// themselves, so each comparison reads neighbouring memory.
+template <std::size_t S>
+void SortInPlace(Byte* Data, std::size_t N, const BookmarkLess& Less) {
+  struct Entry {
+    Byte b[S];
+  };
+  auto* first = reinterpret_cast<Entry*>(Data);
+  std::sort(first, first + N, [&](const Entry& x, const Entry& y) { return Less(x.b, y.b); });
+}
+
+using SortFn = void (*)(Byte*, std::size_t, const BookmarkLess&);
+struct SizedSort {
+  std::size_t Size;
+  SortFn Sort;
+};
+// The bookmark sizes sorted in place; the data sets of the platform use 16.
+constexpr SizedSort kSizedSorts[] = {{4, &SortInPlace<4>},   {8, &SortInPlace<8>},   {12, &SortInPlace<12>},
+                                     {16, &SortInPlace<16>}, {24, &SortInPlace<24>}, {32, &SortInPlace<32>}};
+
+// Other sizes: one sort of indexes, then the entries are put in that order
+// in place (following the permutation's cycles), for one index each.
+void SortByIndex(Byte* Data, std::size_t N, std::size_t S, const BookmarkLess& Less) {
+  std::vector<std::uint32_t> order(N);
+  std::iota(order.begin(), order.end(), 0u);
+  std::sort(order.begin(), order.end(), [&](std::uint32_t x, std::uint32_t y) { return Less(Data + x * S, Data + y * S); });
+  std::vector<Byte> hold(S);
+  for (std::size_t i = 0; i < N; ++i) {
+    if (order[i] == i) continue;
+    std::memcpy(hold.data(), Data + i * S, S);
+    std::size_t j = i;
+    while (order[j] != i) {
+      const std::size_t from = order[j];
+      std::memcpy(Data + j * S, Data + from * S, S);
+      order[j] = static_cast<std::uint32_t>(j);
+      j = from;
+    }
+    std::memcpy(Data + j * S, hold.data(), S);
+    order[j] = static_cast<std::uint32_t>(j);
+  }
+}
+
+}  // namespace
+}  // namespace qxgrid
+
+// One sort by the data set's comparison, in place (none when they came in
+// order), then equal neighbours dropped: the work holds the bookmarks and,
+// for unusual sizes, one index each.
 void TqxBookmarkList::AssignSorted(std::vector<Byte>&& Unsorted, Integer Stride) {
   const std::size_t s = static_cast<std::size_t>(std::max<Integer>(Stride, 0));
   const std::size_t n = s ? Unsorted.size() / s : 0;
@@ -145,34 +207,19 @@ void TqxBookmarkList::AssignSorted(std::vector<Byte>&& Unsorted, Integer Stride)
   }
   TDataSet* ds = DataSet();
   if (!ds) throw EInvalidGridOperation(DBConsts::SDataSetClosed);
-  std::vector<std::uint32_t> order(n);
-  std::iota(order.begin(), order.end(), 0u);
   TBookmark& a = FScratch[0];
   TBookmark& b = FScratch[1];
   a = TBookmark(s);
   b = TBookmark(s);
-  const Byte* base = Unsorted.data();
-  std::sort(order.begin(), order.end(), [&](std::uint32_t x, std::uint32_t y) {
-    std::memcpy(a.Data(), base + x * s, s);
-    std::memcpy(b.Data(), base + y * s, s);
-    return ds->CompareBookmarks(a, b) < 0;
-  });
-  std::vector<Byte> hold(s);
-  for (std::size_t i = 0; i < n; ++i) {
-    if (order[i] == i) continue;
-    std::memcpy(hold.data(), base + i * s, s);
-    std::size_t j = i;
-    while (order[j] != i) {
-      const std::size_t from = order[j];
-      std::memcpy(Unsorted.data() + j * s, base + from * s, s);
-      order[j] = static_cast<std::uint32_t>(j);
-      j = from;
-    }
-    std::memcpy(Unsorted.data() + j * s, hold.data(), s);
-    order[j] = static_cast<std::uint32_t>(j);
-  }
-  order.clear();
-  order.shrink_to_fit();
+  const qxgrid::BookmarkLess less{ds, &a, &b, s};
+  Byte* base = Unsorted.data();
+  // A walk in record order mostly hands them over sorted already.
+  bool inOrder = true;
+  for (std::size_t i = 1; i < n && inOrder; ++i) inOrder = !less(base + i * s, base + (i - 1) * s);
+  auto sized = std::find_if(std::begin(qxgrid::kSizedSorts), std::end(qxgrid::kSizedSorts),
+                            [&](const qxgrid::SizedSort& e) { return e.Size == s; });
+  if (!inOrder && sized != std::end(qxgrid::kSizedSorts)) sized->Sort(base, n, less);
+  else if (!inOrder) qxgrid::SortByIndex(base, n, s, less);
   std::size_t kept = 0;
   for (std::size_t i = 0; i < n; ++i) {
     if (kept > 0) {

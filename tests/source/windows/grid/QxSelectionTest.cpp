@@ -1,6 +1,8 @@
 // The bookmark list and the published grid's multi-selection.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "QxGridTestSupport.h"
 
 namespace {
@@ -218,6 +220,52 @@ TEST_F(QxSelection, SelectAllInAnIndexOrderGivesBookmarkOrder) {
   ASSERT_EQ(h->SelectedList()->Count(), 50);
   for (Integer i = 0; i < 50; ++i)
     EXPECT_EQ(cds->CompareBookmarks(g->SelectedList()->Items(i), h->SelectedList()->Items(i)), 0) << i;
+}
+
+// A data set whose walked bookmarks carry three bytes more than the
+// platform's (the first one asked, the grid's note of where the cursor was,
+// stays plain so that the cursor can go back to it) and whose comparison
+// runs against the record order: the list sorts them by that comparison.
+class TOddBookmarkSet : public TTestSet {
+ public:
+  using TTestSet::TTestSet;
+  Integer PlainOnes = 0;
+  TBookmark GetBookmark() override {
+    const TBookmark plain = TTestSet::GetBookmark();
+    if (plain.Empty() || PlainOnes-- > 0) return plain;
+    TBookmark odd(plain.Length() + 3);
+    std::memcpy(odd.Data(), plain.Data(), plain.Length());
+    odd.Data()[plain.Length()] = 0xAB;
+    return odd;
+  }
+  static TBookmark Plain(const TBookmark& B) {
+    if (B.Length() != kOddSize) return B;
+    TBookmark p(B.Length() - 3);
+    std::memcpy(p.Data(), B.Data(), p.Length());
+    return p;
+  }
+  Integer CompareBookmarks(const TBookmark& A, const TBookmark& B) override {
+    return -TTestSet::CompareBookmarks(Plain(A), Plain(B));
+  }
+  static constexpr std::size_t kOddSize = 19;
+};
+
+TEST_F(QxSelection, BookmarksOfAnUnusualSizeAreSortedByTheSetsComparison) {
+  auto* s = new TOddBookmarkSet(form, 40);
+  TqxDBGrid* g = gridOver(s);
+  s->PlainOnes = 1;
+  g->SelectAll();
+  ASSERT_EQ(g->SelectedList()->Count(), 40);
+  std::vector<Integer> ids;
+  for (Integer i = 0; i < 40; ++i) {
+    const TBookmark b = g->SelectedList()->Items(i);
+    ASSERT_EQ(b.Length(), TOddBookmarkSet::kOddSize);
+    s->GotoBookmark(TOddBookmarkSet::Plain(b));
+    ids.push_back(s->Id());
+  }
+  std::vector<Integer> expected(40);
+  for (Integer i = 0; i < 40; ++i) expected[static_cast<std::size_t>(i)] = 40 - i;
+  EXPECT_EQ(ids, expected);
 }
 
 TEST_F(QxSelection, SelectAllOnAnEmptySetLeavesTheCursor) {
