@@ -58,6 +58,9 @@ bool TqxBookmarkList::Find(const TBookmark& Item, Integer& Index) {
   }
   Integer lo = 0, hi = FCount - 1;
   bool found = false;
+  // Records selected walking forward come after the last one: one
+  // comparison instead of a search.
+  if (FCount > 0 && Compare(Scratch(Bytes(FCount - 1), 0), Item) < 0) lo = FCount;
   while (lo <= hi) {
     const Integer i = (lo + hi) / 2;
     const Integer c = Compare(Scratch(Bytes(i), 0), Item);

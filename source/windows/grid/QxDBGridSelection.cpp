@@ -194,6 +194,7 @@ void TqxDBGrid::SelectRange(const TBookmark& A, const TBookmark& B) {
   if (!ds || A.Empty() || B.Empty()) return;
   const Integer formerRow = GetActiveRow();
   {
+    TRowRepaintHold held(this);
     TControlsOff off(ds);
     if (Before(A, B)) {
       UnselectRange(A, B);

@@ -527,6 +527,17 @@ void TqxCustomDBGrid::EndUpdate(bool Repaint) {
   if (Repaint) Invalidate();
 }
 
+TqxCustomDBGrid::TRowRepaintHold::TRowRepaintHold(TqxCustomDBGrid* Grid) : FGrid(Grid) {
+  if (FGrid->FRowRepaintsHeld++ == 0) FGrid->FRowRepaintDue = false;
+}
+
+TqxCustomDBGrid::TRowRepaintHold::~TRowRepaintHold() {
+  if (--FGrid->FRowRepaintsHeld > 0 || !FGrid->FRowRepaintDue) return;
+  FGrid->FRowRepaintDue = false;
+  FGrid->Invalidate();
+}
+
 void TqxCustomDBGrid::InvalidateCurrentRow() {
-  if (HandleAllocated()) InvalidateRow(Row());
+  if (FRowRepaintsHeld > 0) FRowRepaintDue = true;
+  else if (HandleAllocated()) InvalidateRow(Row());
 }

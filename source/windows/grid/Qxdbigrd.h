@@ -854,6 +854,22 @@ class TqxCustomDBGrid : public TCustomGrid, public IqxSelectedColumnInfo {
   Integer MinRowHeightPercent = 100;
   // Set once the grid starts letting go of what it owns.
   bool FDestroying = false;
+  // While one lives, InvalidateCurrentRow only notes that a repaint is due
+  // (a selection walking many records with the data set's controls off
+  // would repaint one row again and again); the last one to go repaints
+  // the grid once when any was asked (the current row may have moved).
+  class TRowRepaintHold {
+   public:
+    explicit TRowRepaintHold(TqxCustomDBGrid* Grid);
+    ~TRowRepaintHold();
+    TRowRepaintHold(const TRowRepaintHold&) = delete;
+    TRowRepaintHold& operator=(const TRowRepaintHold&) = delete;
+
+   private:
+    TqxCustomDBGrid* FGrid;
+  };
+  Integer FRowRepaintsHeld = 0;
+  bool FRowRepaintDue = false;
 
  private:
   void TitleFontChanged(TObject* Sender);

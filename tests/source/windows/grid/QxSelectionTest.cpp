@@ -333,3 +333,27 @@ TEST_F(QxSelection, WithoutADataSetTheSelectionDoesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// The rows a range selects show selected once the grid has painted, the
+// current one included, however the repaints were gathered.
+TEST_F(QxSelection, ARangeShowsSelectedOnTheNextPaint) {
+  auto* s = new TTestSet(form, 30);
+  TqxDBGrid* g = gridOver(s);
+  pump();
+  const TBookmark to = bookmarkOf(s, 8);
+  const TBookmark from = bookmarkOf(s, 5);
+  pump();
+  g->SelectRange(from, to);
+  pump();
+  const COLORREF highlight = ColorToRGB(clHighlight);
+  for (Integer id : {5, 6, 7, 8}) {
+    const TPoint p = centre(g, 2, id);
+    EXPECT_EQ(pixel(g, p.X, p.Y), highlight) << id;
+  }
+  const TPoint outside = centre(g, 2, 9);
+  EXPECT_NE(pixel(g, outside.X, outside.Y), highlight);
+}
+
+}  // namespace
