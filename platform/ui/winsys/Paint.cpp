@@ -193,31 +193,10 @@ void InvalidateWindowRgn(TWindow* w, HRGN clientRgn, bool erase, int children) {
   DeleteObject(r);
 }
 
-namespace {
-// Whether invalidating R would add nothing: the pending update is one
-// rectangle holding R, erasing is already asked when it is asked now, and
-// no child window under R would be reached. A control invalidating the same
-// row again and again (a selection walking many records) then costs a
-// comparison each time.
-bool AlreadyPending(TWindow* w, const TRect& r, bool erase, int children) {
-  if (!w->Update || !w->PaintPending || (erase && !w->Erase)) return false;
-  RECT box;
-  if (GetRgnBox(w->Update, &box) != SIMPLEREGION) return false;
-  if (r.Left < box.Left || r.Top < box.Top || r.Right > box.Right || r.Bottom > box.Bottom) return false;
-  const bool kids = children > 0 || (children == 0 && !(w->Style & WS_CLIPCHILDREN));
-  if (!kids) return true;
-  for (HWND ch : w->Children) {
-    TWindow* c = Get(ch);
-    if (c && c->Visible() && !Empty(Intersect(r, c->Rect))) return false;
-  }
-  return true;
-}
-}  // namespace
-
 void InvalidateWindow(TWindow* w, const TRect* clientRect, bool erase, int children) {
   TRect client = ClientRectOf(w);
   TRect r = clientRect ? Intersect(*clientRect, client) : client;
-  if (Empty(r) || AlreadyPending(w, r, erase, children)) return;
+  if (Empty(r)) return;
   HRGN rgn = CreateRectRgn(r.Left, r.Top, r.Right, r.Bottom);
   InvalidateWindowRgn(w, rgn, erase, children);
   DeleteObject(rgn);
