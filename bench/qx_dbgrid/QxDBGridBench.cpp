@@ -106,37 +106,29 @@ struct Bound {
   TCustomGrid* Grid = nullptr;
 };
 
+// A read-only grid of class G filling a window of its own.
+template <class G>
+Bound MakeBound() {
+  Holder();
+  Bound r;
+  r.Form = headlessform::MakeForm(kWidth, kHeight);
+  r.Source = new TDataSource(r.Form);
+  auto* g = new G(r.Form);
+  g->SetBounds(0, 0, kWidth, kHeight);
+  g->SetReadOnly(true);
+  g->SetParent(r.Form);
+  g->SetDataSource(r.Source);
+  r.Grid = g;
+  return r;
+}
+
 Bound& QxBound() {
-  static Bound b = [] {
-    Holder();
-    Bound r;
-    r.Form = headlessform::MakeForm(kWidth, kHeight);
-    r.Source = new TDataSource(r.Form);
-    auto* g = new TqxDBGrid(r.Form);
-    g->SetBounds(0, 0, kWidth, kHeight);
-    g->SetReadOnly(true);
-    g->SetParent(r.Form);
-    g->SetDataSource(r.Source);
-    r.Grid = g;
-    return r;
-  }();
+  static Bound b = MakeBound<TqxDBGrid>();
   return b;
 }
 
 Bound& PlatformBound() {
-  static Bound b = [] {
-    Holder();
-    Bound r;
-    r.Form = headlessform::MakeForm(kWidth, kHeight);
-    r.Source = new TDataSource(r.Form);
-    auto* g = new TDBGrid(r.Form);
-    g->SetBounds(0, 0, kWidth, kHeight);
-    g->SetReadOnly(true);
-    g->SetParent(r.Form);
-    g->SetDataSource(r.Source);
-    r.Grid = g;
-    return r;
-  }();
+  static Bound b = MakeBound<TDBGrid>();
   return b;
 }
 

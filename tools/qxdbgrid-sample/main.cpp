@@ -19,6 +19,7 @@
 #include "source/windows/foundation/Qxintl.h"
 #include "source/windows/grid/QxGrid.h"
 #include "source/windows/grid/Qxdbgrid.h"
+#include "tools/grids-sample/GridsSample.h"
 
 namespace {
 
@@ -135,14 +136,7 @@ TForm* GroupScene() {
 }
 
 bool Write(TForm* Form, const std::string& FileName) {
-  Application->ProcessMessages();
-  TBitmap shot;
-  shot.SetPixelFormat(TPixelFormat::pf32bit);
-  shot.SetSize(Form->ClientWidth(), Form->ClientHeight());
-  HDC screen = GetDC(Form->Handle());
-  BitBlt(shot.Canvas()->Handle(), 0, 0, shot.Width(), shot.Height(), screen, 0, 0, SRCCOPY);
-  ReleaseDC(Form->Handle(), screen);
-  const bool ok = SaveBitmapToPng(shot.Handle(), Utf8ToString(FileName));
+  const bool ok = gridssample::WritePicture(Form, FileName);
   if (ok) std::cout << "wrote " << FileName << "\n";
   else std::cerr << "qxdbgrid-sample: could not write " << FileName << "\n";
   return ok;

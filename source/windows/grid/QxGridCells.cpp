@@ -501,7 +501,7 @@ void TqxCustomDBGrid::WriteGridText(TCanvas* ACanvas, const TRect& ARect, Intege
   format |= DT_RTLREADING;
   if (Flags & wtShowPrefix) format &= ~DT_NOPREFIX;
   if (Flags & wtWordWrap) format |= DT_WORDBREAK;
-  if (qxFitsOneLine(dc, tr, format) || (Flags & wtEndEllipsis)) format &= ~DT_WORDBREAK;
+  if ((format & DT_WORDBREAK) && ((Flags & wtEndEllipsis) || qxFitsOneLine(dc, tr, format))) format &= ~DT_WORDBREAK;
   if (Flags & wtEndEllipsis) format |= DT_END_ELLIPSIS;
   RECT out = tr;
   DrawText(dc, Text.c_str(), -1, &out, format);

@@ -140,7 +140,7 @@ void TqxCustomDBGrid::Paint() {
   HDC dc = c->Handle();
   const int saved = SaveDC(dc);
   auto restore = [&] {
-    SetRightToLeftCanvas(false);
+    ChangeGridOrientation(false);
     RestoreDC(dc, saved);
     c->Refresh();
   };
@@ -164,7 +164,7 @@ void TqxCustomDBGrid::Paint() {
     FCalcCellRow = GridToDataRow(Row());
     FCalcCellCol = GridToDataColumn(Col());
     CalcDrawInfo(info);
-    if (UseRightToLeftAlignment()) SetRightToLeftCanvas(true);
+    if (UseRightToLeftAlignment()) ChangeGridOrientation(true);
     PaintPadColumn(info, ColCount() - 1);
     DrawGridLines();
     PaintFocusFrame(info);
@@ -192,21 +192,6 @@ void TqxCustomDBGrid::Paint() {
   }
 }
 
-void TqxCustomDBGrid::SetRightToLeftCanvas(bool Mirror) {
-  HDC dc = Canvas()->Handle();
-  const Integer w = ClientWidth(), h = ClientHeight();
-  if (Mirror) {
-    SetMapMode(dc, MM_ANISOTROPIC);
-    SetWindowOrgEx(dc, w, 0, nullptr);
-    SetViewportExtEx(dc, w, h, nullptr);
-    SetWindowExtEx(dc, -w, h, nullptr);
-  } else {
-    SetWindowOrgEx(dc, 0, 0, nullptr);
-    SetWindowExtEx(dc, w, h, nullptr);
-    SetViewportExtEx(dc, w, h, nullptr);
-  }
-}
-
 // The four passes over the visible cells: the fixed corner, the titles
 // over the scrolled columns, the fixed columns of the data rows and the
 // data cells.
@@ -218,7 +203,7 @@ void TqxCustomDBGrid::PaintCells(const TGridDrawInfo& Info) {
   if (rtl) {
     const Integer w = ClientWidth();
     update = TRect{w - UpdateRect.Right, UpdateRect.Top, w - UpdateRect.Left, UpdateRect.Bottom};
-    SetRightToLeftCanvas(true);
+    ChangeGridOrientation(true);
   }
   const TGridRect sel = Selection();
   const bool editing = Options().Contains(TqxDBGridOption::dgEditing) && EditorMode() &&
@@ -279,10 +264,10 @@ void TqxCustomDBGrid::PaintCells(const TGridDrawInfo& Info) {
       }
     }
   } catch (...) {
-    if (rtl) SetRightToLeftCanvas(false);
+    if (rtl) ChangeGridOrientation(false);
     throw;
   }
-  if (rtl) SetRightToLeftCanvas(false);
+  if (rtl) ChangeGridOrientation(false);
 }
 
 void TqxCustomDBGrid::PaintPadColumn(const TGridDrawInfo& Info, Integer LastCol) {

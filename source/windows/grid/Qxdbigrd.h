@@ -709,7 +709,6 @@ class TqxCustomDBGrid : public TCustomGrid, public IqxSelectedColumnInfo {
   void UpdateData();
   void RefreshScrollBar();
   void SyncCurrentRow();
-  void SetRightToLeftCanvas(bool Mirror);
   // Takes the focus for the data link's FocusControl and the input: True
   // when the grid (or its editor) has it afterwards, or when it may not
   // take it.

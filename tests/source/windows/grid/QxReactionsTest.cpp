@@ -41,6 +41,14 @@ class QxReactions : public QxGridFixture {
     GetScrollInfo(g->Handle(), SB_VERT, &si);
     return si;
   }
+  // An edit below the grids to take the focus, and the form shown.
+  TEdit* editBelowShown() {
+    auto* edit = new TEdit(form);
+    edit->SetBounds(0, 320, 100, 24);
+    edit->SetParent(form);
+    show(form);
+    return edit;
+  }
   Integer errorBoxes() {
     Integer n = 0;
     for (const auto& r : dialogLog())
@@ -259,10 +267,7 @@ TEST_F(QxReactions, WrittenTextGoesThroughTheScannersAndFiresOnFieldChangedOnce)
 TEST_F(QxReactions, LeavingTheGridCancelsAnUntouchedInsert) {
   customers(3);
   auto* g = makeGrid();
-  auto* edit = new TEdit(form);
-  edit->SetBounds(0, 320, 100, 24);
-  edit->SetParent(form);
-  show(form);
+  TEdit* edit = editBelowShown();
   g->SetFocus();
   cds->Append();
   edit->SetFocus();
@@ -275,10 +280,7 @@ TEST_F(QxReactions, LeavingTheGridCancelsAnUntouchedInsert) {
 TEST_F(QxReactions, AFailedWriteBackOnExitKeepsTheFocusAndShowsTheErrorOnce) {
   customers(3);
   auto* g = openGrid();
-  auto* edit = new TEdit(form);
-  edit->SetBounds(0, 320, 100, 24);
-  edit->SetParent(form);
-  show(form);
+  TEdit* edit = editBelowShown();
   g->SetFocus();
   g->SetSelectedIndex(3);
   ASSERT_TRUE(g->CanModifyCell());
@@ -295,10 +297,7 @@ TEST_F(QxReactions, AFailedWriteBackOnExitKeepsTheFocusAndShowsTheErrorOnce) {
 TEST_F(QxReactions, WithTheReRaiseSlotTheExitErrorIsRaisedAndTheFocusStays) {
   customers(3);
   auto* g = openGrid();
-  auto* edit = new TEdit(form);
-  edit->SetBounds(0, 320, 100, 24);
-  edit->SetParent(form);
-  show(form);
+  TEdit* edit = editBelowShown();
   g->SetFocus();
   g->Patch.PutElement(5, Variant(true));
   g->SetSelectedIndex(3);
