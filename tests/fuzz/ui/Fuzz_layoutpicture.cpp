@@ -5,8 +5,9 @@
 //
 // The input: a byte choosing the property (bit 0 and 1: Picture, Glyph,
 // bitmap button Glyph, or all three), the rest as the property's bytes.
-// A layout either reads or raises EReadError; a picture that read draws,
-// writes itself into a component stream and reads back as the same image.
+// A layout either reads or raises EReadError; a picture that read draws (a
+// JPEG picture, decoded only then, may raise EJPEG there), writes itself
+// into a component stream and reads back as the same image.
 #include <memory>
 #include <string>
 
@@ -16,6 +17,8 @@
 #include "platform/core/Layout.h"
 #include "platform/core/Streams.h"
 #include "platform/graphics/Graphics.h"
+#include "platform/graphics/Jpeg.h"
+#include "platform/graphics/codecs/Codecs.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/ExtCtrls.h"
@@ -50,7 +53,12 @@ void CheckRoundTrip(T* holder, TGraphic* (*graphicOf)(T*)) {
   if (g->Width() <= 0 || g->Height() <= 0) FuzzFail("a picture that read has no size");
   std::unique_ptr<TBitmap> canvas(new TBitmap);
   canvas->SetSize(16, 16);
-  canvas->Canvas()->StretchDraw(TRect(0, 0, 16, 16), g);
+  try {
+    canvas->Canvas()->StretchDraw(Rect(0, 0, 16, 16), g);
+  } catch (const EInvalidGraphic& e) {
+    // A JPEG picture is decoded when first drawn: its faults show here (EJPEG).
+    if (!DynCast<TJPEGImage>(g)) FuzzFail(std::string("drawing a picture that read raised ") + e.what());
+  }
   const std::string before = Saved(g);
   TMemoryStream ms;
   WriteComponent(ms, holder);

@@ -185,6 +185,20 @@ TXlsValue Typed(TXlsValueKind kind, const char* text) {
   return x;
 }
 
+struct TPlaced {
+  std::uint64_t Row, Col;
+  TXlsValue Value;
+};
+
+// One sheet of Rows x Cols handed these cells.
+std::function<void()> Sheet(std::uint64_t rows, std::uint64_t cols, std::vector<TPlaced> cells) {
+  return [=] {
+    TXlsBuilder b(false, 1);
+    b.BeginSheet("a", rows, cols);
+    for (const TPlaced& c : cells) b.Cell(c.Row, c.Col, c.Value);
+  };
+}
+
 TEST(XlsCells, WhatTheLibraryHandsOverIsCheckedBeforeItBecomesAWorkbook) {
   TWorkbookLimitsGuard guard;
   WorkbookLimits().Sheets = 3;
@@ -208,50 +222,14 @@ TEST(XlsCells, WhatTheLibraryHandsOverIsCheckedBeforeItBecomesAWorkbook) {
        "libfreexl gave more sheets than it counted"},
       {"fewer sheets than counted", [] { TXlsBuilder(false, 2).Finish(); }, "libfreexl gave fewer sheets than it counted"},
       {"a cell before a sheet", [] { TXlsBuilder(false, 1).Cell(0, 0, Number(1)); }, "libfreexl gave a cell before its sheet"},
-      {"a cell outside",
-       [] {
-         TXlsBuilder b(false, 1);
-         b.BeginSheet("a", 2, 2);
-         b.Cell(0, 2, Number(1));
-       },
-       "libfreexl gave a cell outside its sheet"},
-      {"cells out of order",
-       [] {
-         TXlsBuilder b(false, 1);
-         b.BeginSheet("a", 2, 2);
-         b.Cell(1, 0, Number(1));
-         b.Cell(0, 1, Number(1));
-       },
+      {"a cell outside", Sheet(2, 2, {{0, 2, Number(1)}}), "libfreexl gave a cell outside its sheet"},
+      {"cells out of order", Sheet(2, 2, {{1, 0, Number(1)}, {0, 1, Number(1)}}), "libfreexl gave the cells out of order"},
+      {"the same cell twice", Sheet(2, 2, {{0, 1, Number(1)}, {0, 1, Number(2)}}),
        "libfreexl gave the cells out of order"},
-      {"the same cell twice",
-       [] {
-         TXlsBuilder b(false, 1);
-         b.BeginSheet("a", 2, 2);
-         b.Cell(0, 1, Number(1));
-         b.Cell(0, 1, Number(2));
-       },
-       "libfreexl gave the cells out of order"},
-      {"too many cells",
-       [] {
-         TXlsBuilder b(false, 1);
-         b.BeginSheet("a", 5, 1);
-         for (int r = 0; r < 5; ++r) b.Cell(r, 0, Number(r));
-       },
+      {"too many cells", Sheet(5, 1, {{0, 0, Number(0)}, {1, 0, Number(1)}, {2, 0, Number(2)}, {3, 0, Number(3)}, {4, 0, Number(4)}}),
        "the limit of 4 cells per sheet is exceeded"},
-      {"not a number",
-       [] {
-         TXlsBuilder b(false, 1);
-         b.BeginSheet("a", 1, 1);
-         b.Cell(0, 0, Number(std::nan("")));
-       },
-       "a number cell holds no number"},
-      {"an infinity",
-       [inf] {
-         TXlsBuilder b(false, 1);
-         b.BeginSheet("a", 1, 1);
-         b.Cell(0, 0, Number(-inf));
-       },
-       "a number cell holds no number"},
+      {"not a number", Sheet(1, 1, {{0, 0, Number(std::nan(""))}}), "a number cell holds no number"},
+      {"an infinity", Sheet(1, 1, {{0, 0, Number(-inf)}}), "a number cell holds no number"},
   };
   for (const auto& c : cases) EXPECT_EQ(Reason(c.Build), c.Reason) << c.Label;
 }
