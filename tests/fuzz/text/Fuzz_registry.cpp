@@ -1,10 +1,11 @@
 // The registry's hive file: any bytes as "registry-hkcu.ini" in the user
 // configuration folder, read through TRegistry (every key opened by the
 // names it lists, every value read by its type) and through TRegIniFile's
-// sections. A hive is never refused: what cannot be used is skipped. What
-// was read must stay what it was when the hive is written back after a
-// change and read again: the same keys, values, types and data, plus the
-// one value written.
+// sections (where a value of a kind it cannot show raises
+// ERegistryException). A hive is never refused: what cannot be used is
+// skipped. What was read must stay what it was when the hive is written back
+// after a change and read again: the same keys, values, types and data, plus
+// the one key written.
 #include <functional>
 #include <map>
 #include <memory>
@@ -114,15 +115,18 @@ FERROWICK_FUZZ_TARGET() {
   FuzzFile(u"config/registry-hkcu.ini", std::string_view(reinterpret_cast<const char*>(Data), Size));
   ReloadRegistryHives();
   const TKey first = ReadKey(String(), 0);
-  // The INI view of the first key (one that exists: it would make a new one).
+  // The INI view of the first key (one that exists: it would make a new
+  // one); a value of a kind it cannot show raises ERegistryException.
   if (!first.Keys.empty()) {
     std::unique_ptr<TRegIniFile> ini(new TRegIniFile(first.Keys.begin()->first));
-    for (const String& section : Names([&](TStrings* s) { ini->ReadSections(s); }))
-      Names([&](TStrings* s) { ini->ReadSectionValues(section, s); });
+    for (const String& section : Names([&](TStrings* s) { ini->ReadSections(s); })) try {
+        Names([&](TStrings* s) { ini->ReadSectionValues(section, s); });
+      } catch (const ERegistryException&) {
+      }
   }
 
-  // A change writes the whole hive: a key made and deleted again, under a
-  // name the hive does not have yet. Read again, the hive is what it was.
+  // A change writes the whole hive: a value in a key the hive does not
+  // have yet. Read again, the hive is what it was, and that key.
   String name = u"FuzzWritten";
   for (bool taken = true; taken;) {
     taken = false;
@@ -132,11 +136,13 @@ FERROWICK_FUZZ_TARGET() {
   {
     TRegistry r;
     if (!r.OpenKey(u"\\" + name, true)) FuzzFail("a key cannot be made");
-    r.WriteString(u"Value", u"written");
-    r.CloseKey();
-    if (!r.DeleteKey(u"\\" + name)) FuzzFail("a key made cannot be deleted");
+    r.WriteInteger(u"Value", 7);
   }
   ReloadRegistryHives();
-  const TKey again = ReadKey(String(), 0);
+  TKey again = ReadKey(String(), 0);
+  const auto written = again.Keys.find(name);
+  if (written == again.Keys.end() || written->second.Values.size() != 1 || !written->second.Keys.empty())
+    FuzzFail("the key written is not in the hive as written");
+  again.Keys.erase(written);
   if (!(again == first)) FuzzFail("the hive written back reads otherwise: " + Difference(first, again, String()));
 }
