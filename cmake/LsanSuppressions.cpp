@@ -25,7 +25,13 @@ extern "C" const char* __lsan_default_suppressions() {
       // collation. Nothing of ours reads folders through GIO or collates
       // file names through GLib.
       "leak:g_file_enumerator_next_file\n"
-      "leak:g_utf8_collate_key_for_filename\n";
+      "leak:g_utf8_collate_key_for_filename\n"
+#ifdef FERROWICK_FUZZ_BUILD
+      // Fuzzing builds unwind fast (see below), so fontconfig's allocation
+      // sites are all the leak checker sees of the font map's caches.
+      "leak:libfontconfig.so\n"
+#endif
+      ;
 }
 
 // The sanitizer runtime of GCC 12 records the blocks of dynamic thread-local
@@ -41,9 +47,16 @@ extern "C" const char* __lsan_default_suppressions() {
 // (fontconfig's allocation sites are all the leak checker would see) and the
 // suppressions above could not tell the font map's caches from a pattern of
 // ours. It costs the sanitizer runs about twice the time in code that
-// allocates much.
+// allocates much. Fuzzing builds, where it cost up to twelve times the
+// executions, unwind fast and pass over fontconfig whole; their seeds and
+// kept inputs are replayed by the sanitizer build's tests with the narrow
+// list.
 extern "C" const char* __asan_default_options() {
+#ifdef FERROWICK_FUZZ_BUILD
+  return "intercept_tls_get_addr=0";
+#else
   return "intercept_tls_get_addr=0:fast_unwind_on_malloc=0";
+#endif
 }
 
 // The suppressions above are used by every program that draws text; the
