@@ -170,6 +170,15 @@ TEST(BoundedChild, TheKnownLibraryFaultRefusesTheWorkbookAndIsNamedApart) {
   }
 }
 
+// A reader that sends more than the limit is stopped, and the limit named.
+TEST(BoundedChild, AWorkbookSentPastTheLimitIsRefusedWithTheLimitsMessage) {
+  const std::string bytes = ReadBytes(Utf8ToString(FERROWICK_AUTOMATION_DATA) + u"/fixtures/kinds.xls");
+  EXPECT_EQ(Reason([&] { ReadXls(bytes); }), "<no error>");
+  TWorkbookLimitsGuard guard;
+  WorkbookLimits().TotalBytes = 64;
+  EXPECT_EQ(Reason([&] { ReadXls(bytes); }), "the limit of 64 inflated bytes per file is exceeded");
+}
+
 // ---- What libfreexl hands over -------------------------------------------------------------
 
 TXlsValue Number(double v) {
