@@ -140,7 +140,7 @@ TEST_F(ImportSaveTest, AWorkbookTheLegacyReaderFailsOnIsRefusedWithItsReasonAndN
   Import(f, file);
   EXPECT_EQ(dialogLog().back().Kind, u"MessageBox");
   EXPECT_EQ(LastDialog().rfind(u"EOleException error raised, with message : Workbook \"" + file +
-                                   u"\" cannot be read: libfreexl",
+                                   u"\" cannot be opened: libfreexl",
                                0),
             0u)
       << Utf8(LastDialog());

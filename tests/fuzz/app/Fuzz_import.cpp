@@ -128,7 +128,8 @@ FERROWICK_FUZZ_TARGET() {
       const String address = u"A1:" + (cols > 26 ? u"A" + last : last) + IntToStr(rows);
       sheet.OlePropertyGet(u"Range", {address}).OlePropertySet(u"Value", values);
       book.OleProcedure(u"SaveAs", {file});
-    } catch (const EOleException&) {
+    } catch (const EOleSysError&) {
+      // Values no cell holds (a number that is none) are refused: no workbook.
       xl.OleProcedure(u"Quit");
       return;
     }
