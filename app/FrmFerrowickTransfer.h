@@ -1,5 +1,5 @@
-// What the main window's import, check and saves share (internal to app/):
-// the hourglass held for a handler, the probes by key and the codes' rules.
+// Internal to app: what the main window's import, check and saves share
+// (the hourglass held for a handler, the probes by key and the codes' rules).
 //
 // A probe binds its key; a key longer than its column cannot be on file, so
 // it answers "not found" without asking the server (which refuses text

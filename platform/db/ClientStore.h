@@ -1,7 +1,6 @@
-// Internal to the client data set and the provider: the row store, the
-// blocked order lists, index keys, the change log, data packet readers and
-// writers, and what a provider tells a client about its rows. Not for other
-// code.
+// Internal to platform/db: the client data set's and the provider's row
+// store, the blocked order lists, index keys, the change log, data packet
+// readers and writers, and what a provider tells a client about its rows.
 #pragma once
 
 #include <cstring>
