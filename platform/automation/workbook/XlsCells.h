@@ -6,10 +6,10 @@
 // TXlsBuilder takes the sheets and cells one by one and checks them: at
 // least one sheet and at most the sheet limit, dimensions within a
 // spreadsheet, cells within their sheet's dimensions and in row-major order,
-// numbers finite (a workbook could not save them), dates in the text form
-// libfreexl gives ("2024-01-31", "2024-01-31 12:30:00", "12:30:00") on the
-// calendar, at most the cell limit per sheet. Anything else raises
-// TWorkbookError with the reason.
+// numbers finite (saved, a workbook holding another would not open again),
+// dates in the text form libfreexl gives ("2024-01-31", "2024-01-31
+// 12:30:00", "12:30:00") on the calendar, at most the cell limit per sheet.
+// Anything else raises TWorkbookError with the reason.
 //
 // SerializeXls writes a built workbook as bytes, SerializeXlsFailure a
 // failure's reason; DeserializeXls reads either back in the parent,
