@@ -748,6 +748,9 @@ class TVynStringGrid : public TBaseGrid {
   void MoveFooterRow(Integer OldCount, Integer NewCount);
   void RepaintBlinkingCells();
   bool Destroying() const;
+  // Gives every scrolling cell of the row Value through Set (clNone clears
+  // the cells' records instead) and repaints the row.
+  void SetRowBrush(Integer ARow, TColor Value, void (TCellProperties::*Set)(TColor));
 
   TNotifyEvent FOnResize;  // the form's handler kept
   Integer FFixedFooters = 0;

@@ -14,9 +14,10 @@
 #include <unordered_map>
 
 #include "platform/core/SysUtils.h"
+#include "platform/core/Utf16.h"
 #include "platform/ui/Clipbrd.h"
-#include "platform/ui/clipboard/ClipboardText.h"
 #include "platform/ui/WindowMessageTable.h"
+#include "platform/ui/clipboard/ClipboardText.h"
 #include "platform/ui/edits/EditWindow.h"
 #include "platform/ui/edits/TextMeasure.h"
 
@@ -84,8 +85,6 @@ bool Wrapping(const TEdit& e) {
 }
 bool PasswordMode(const TEdit& e) { return e.Password != 0 && !Multi(e); }
 bool Visible(const TEdit& e) { return IsWindowVisible(e.Wnd) != FALSE; }
-bool IsHigh(Char c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLow(Char c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 // ---- Text ---------------------------------------------------------------------------
 
@@ -124,7 +123,7 @@ Integer Snap(TEdit& e, Integer p) {
   // Not between the halves of a surrogate pair.
   col = p - LineStart(e, l);
   const String& s = e.Lines[l];
-  if (col > 0 && col < static_cast<Integer>(s.size()) && IsLow(s[col]) && IsHigh(s[col - 1])) --p;
+  if (col > 0 && IsSurrogatePairAt(s, col - 1)) --p;
   return p;
 }
 
@@ -247,7 +246,7 @@ Integer LineHeight(TEdit& e) { return e.Widths.Height(); }
 Integer TabWidth(TEdit& e) { return std::max(1, e.Widths.AveWidth() * 8); }
 
 Integer CharW(TEdit& e, const String& s, std::size_t i) {
-  if (PasswordMode(e)) return IsLow(s[i]) && i > 0 && IsHigh(s[i - 1]) ? 0 : e.Widths.Width(e.Password);
+  if (PasswordMode(e)) return i > 0 && IsSurrogatePairAt(s, i - 1) ? 0 : e.Widths.Width(e.Password);
   return e.Widths.Width(s[i], i + 1 < s.size() ? s[i + 1] : 0);
 }
 
@@ -295,7 +294,7 @@ const TWrap& WrapOf(TEdit& e, std::size_t line) {
     Integer cw = s[i] == u'\t' ? TabWidth(e) - (x % TabWidth(e)) : CharW(e, s, static_cast<std::size_t>(i));
     if (x + cw > width && i > segStart && s[i] != u' ') {
       Integer at = lastBreak > segStart ? lastBreak : i;
-      if (at < static_cast<Integer>(s.size()) && IsLow(s[at]) && at > 0 && IsHigh(s[at - 1])) --at;
+      if (at > 0 && IsSurrogatePairAt(s, at - 1)) --at;
       if (at <= segStart) at = i;
       w.Starts.push_back(at);
       segStart = at;
@@ -408,7 +407,7 @@ Integer PosOfPoint(TEdit& e, TPoint pt) {
   Integer cx = 0, col = pc.From;
   while (col < pc.To) {
     Integer cw = RunWidth(e, s, col, col + 1, cx);
-    Integer step = (col + 1 < pc.To && IsHigh(s[col]) && IsLow(s[col + 1])) ? 2 : 1;
+    Integer step = (col + 1 < pc.To && IsHighSurrogate(s[col]) && IsLowSurrogate(s[col + 1])) ? 2 : 1;
     if (x < cx + cw / 2 + (cw % 2)) break;
     cx += cw;
     col += step;
@@ -562,7 +561,7 @@ String Insertable(TEdit& e, StringView text, Integer selLen, bool* cut = nullptr
   if (room < 0) room = 0;
   if (static_cast<Integer>(s.size()) > room) {
     Integer n = room;
-    if (n > 0 && IsHigh(s[n - 1])) --n;
+    if (n > 0 && IsHighSurrogate(s[n - 1])) --n;
     if (n > 0 && s[n - 1] == u'\r') --n;
     s.resize(n);
     if (cut) *cut = true;
@@ -600,7 +599,7 @@ Integer NextPos(TEdit& e, Integer p) {
   Integer l = LineOfPos(e, p), col = p - LineStart(e, l);
   const String& s = e.Lines[l];
   if (col < static_cast<Integer>(s.size())) {
-    return p + ((col + 1 < static_cast<Integer>(s.size()) && IsHigh(s[col]) && IsLow(s[col + 1])) ? 2 : 1);
+    return p + (IsSurrogatePairAt(s, col) ? 2 : 1);
   }
   return l + 1 < static_cast<Integer>(e.Lines.size()) ? LineStart(e, l + 1) : p;
 }
@@ -608,7 +607,7 @@ Integer NextPos(TEdit& e, Integer p) {
 Integer PrevPos(TEdit& e, Integer p) {
   Integer l = LineOfPos(e, p), col = p - LineStart(e, l);
   const String& s = e.Lines[l];
-  if (col > 0) return p - ((col >= 2 && IsLow(s[col - 1]) && IsHigh(s[col - 2])) ? 2 : 1);
+  if (col > 0) return p - ((col >= 2 && IsSurrogatePairAt(s, col - 2)) ? 2 : 1);
   return l > 0 ? LineStart(e, l - 1) + LineLen(e, l - 1) : p;
 }
 
@@ -701,7 +700,7 @@ void DrawRun(TEdit& e, HDC dc, Integer x, Integer y, const String& s, Integer fr
     if (PasswordMode(e)) {
       shown.clear();
       for (Integer k = i; k < j; ++k)
-        if (!(IsLow(s[k]) && k > i && IsHigh(s[k - 1]))) shown += e.Password;
+        if (!(k > i && IsSurrogatePairAt(s, k - 1))) shown += e.Password;
     } else {
       shown.assign(s, i, j - i);
     }
