@@ -26,6 +26,7 @@
 #include "platform/automation/Automation.h"
 #include "platform/core/FileUtils.h"
 #include "platform/core/SysUtils.h"
+#include "platform/core/Utf16.h"
 #include "platform/db/DBClient.h"
 #include "platform/db/FieldDefs.h"
 #include "platform/dbctrls/DBGrids.h"
@@ -187,7 +188,7 @@ FERROWICK_FUZZ_TARGET() {
       if (!cell.empty() && (cell[0] == u'\'' || cell[0] == 0x7F)) cell.erase(0, 1);
       const String held = field->AsString();
       if (cell.compare(0, held.size(), held) != 0) same = false;
-      else if (held.size() < cell.size() && !held.empty() && held.back() >= 0xD800 && held.back() <= 0xDBFF)
+      else if (!held.empty() && IsSurrogatePairAt(cell, held.size() - 1))
         FuzzFail("a text field cut inside a surrogate pair");
     }
     if (same) ++at;

@@ -13,6 +13,7 @@
 
 #include "../FuzzTarget.h"
 #include "platform/core/SysRoutines.h"
+#include "platform/core/Utf16.h"
 #include "platform/ui/Clipbrd.h"
 #include "platform/ui/clipboard/ClipboardBackend.h"
 
@@ -33,12 +34,8 @@ void CheckText(const String& t) {
     const Char c = t[i];
     if (c == u'\r' && (i + 1 == t.size() || t[i + 1] != u'\n')) FuzzFail("a CR without LF");
     if (c == u'\n' && (i == 0 || t[i - 1] != u'\r')) FuzzFail("an LF without CR");
-    if (c >= 0xD800 && c <= 0xDBFF) {
-      if (i + 1 == t.size() || t[i + 1] < 0xDC00 || t[i + 1] > 0xDFFF) FuzzFail("half a surrogate pair");
-      ++i;
-    } else if (c >= 0xDC00 && c <= 0xDFFF) {
-      FuzzFail("half a surrogate pair");
-    }
+    if (IsSurrogatePairAt(t, i)) ++i;
+    else if (IsSurrogate(c)) FuzzFail("half a surrogate pair");
   }
 }
 
