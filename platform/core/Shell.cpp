@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -62,6 +63,13 @@ HINSTANCE ShellExecute(HWND Wnd, const String& Operation, const String& File, co
     h = customHandler;
   }
   return h ? h(r) : SpawnOpener(r);
+}
+
+bool DesktopDisplayAvailable() {
+  const char* ui = std::getenv("FERROWICK_UI");
+  if (ui && std::string(ui) == "headless") return false;
+  const char* d = std::getenv("DISPLAY");
+  return d && *d;
 }
 
 TShellExecuteHandler SetShellExecuteHandler(TShellExecuteHandler Handler) {

@@ -41,6 +41,11 @@ struct TShellExecuteRequest {
 HINSTANCE ShellExecute(HWND Wnd, const String& Operation, const String& File, const String& Parameters,
                        const String& Directory, Integer ShowCmd);
 
+// Whether the desktop has a display to show an opened document on: the
+// window layer's rule, a display unless FERROWICK_UI is "headless" or
+// DISPLAY is unset or empty.
+bool DesktopDisplayAvailable();
+
 // Replaces the part that starts the opener (tests install a recorder);
 // returns the previous one. An empty function restores the default. The
 // checks above run before it is called.

@@ -13,6 +13,7 @@
 #include "platform/core/AtomicFile.h"
 #include "platform/core/FileUtils.h"
 #include "platform/core/IniFiles.h"
+#include "platform/core/Shell.h"
 #include "platform/core/SysUtils.h"
 #include "platform/rptpreview/HandOver.h"
 #include "platform/rptpreview/Render.h"
@@ -24,15 +25,6 @@ namespace {
 std::string& LastError() {
   static std::string reason;
   return reason;
-}
-
-// The window layer's rule: a display unless FERROWICK_UI is "headless" or
-// DISPLAY is unset.
-bool HaveDisplay() {
-  const char* ui = std::getenv("FERROWICK_UI");
-  if (ui && std::string(ui) == "headless") return false;
-  const char* d = std::getenv("DISPLAY");
-  return d && *d;
 }
 
 // Starts the desktop's opener on the file, without a shell, and waits for
@@ -56,7 +48,7 @@ void Preview() {
   rpt::RenderPdf(h, file);
   String reason;
   if (!file.TryCommit(reason)) throw Exception(u"the PDF " + pdf + u" cannot be written: " + reason);
-  if (HaveDisplay()) OpenWithDesktop(StringToUtf8(pdf));
+  if (DesktopDisplayAvailable()) OpenWithDesktop(StringToUtf8(pdf));
 }
 
 // On a failure no PDF of the template's layout is left, so that stale
