@@ -39,8 +39,8 @@
 // screen; the fixed mapping modes (MM_LOMETRIC) measure at the printer's
 // resolution, so under MM_LOMETRIC the clip box of a page is (0, 0, 2100,
 // -2970). The DC and its state last across pages and documents. Between
-// documents it measures and draws nothing. The canvas's font measures its
-// Size at the printer's resolution.
+// documents it measures text as on a page and draws nothing. The canvas's
+// font measures its Size at the printer's resolution.
 //
 // A document: BeginDoc (PageNumber 1), NewPage (the next page), EndDoc
 // (the output is put in place). Abort drops the document: nothing of it is

@@ -197,7 +197,7 @@ struct PaletteObj : GdiObject {
 };
 
 // Printer DCs draw on the page their printer attaches (none between
-// documents: an information context that measures and draws nothing).
+// documents: an information context: it measures text but draws nothing).
 enum class DcKind { Memory, Screen, Surface, Window, Printer };
 
 struct DcState {

@@ -13,7 +13,7 @@ typedef struct _cairo_surface cairo_surface_t;
 namespace gdi {
 
 // An information context for a page of width x height pixels: it measures
-// and draws nothing until a page is attached.
+// text, and draws nothing until a page is attached.
 HDC CreatePrinterDC(Integer width, Integer height, int dpiX, int dpiY);
 // A new page size or resolution (between documents); the clip goes.
 void SetPrinterDCPage(HDC dc, Integer width, Integer height, int dpiX, int dpiY);

@@ -193,6 +193,19 @@ TEST_F(PrinterTest, TheDcReportsARasterPrinterPageThatOrientationTurns) {
   EXPECT_EQ(p.PageHeight(), 1754);
   EXPECT_EQ(GetDeviceCaps(dc, HORZSIZE), 210);
   EXPECT_THROW(p.SetResolution(0, 300), EPrinter);
+  // Between documents the DC measures as it does on a page (text is laid
+  // out before printing starts), and draws nothing.
+  Output("recording");
+  SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+  SIZE idle{}, printing{};
+  EXPECT_TRUE(GetTextExtentPoint32W(dc, kText.c_str(), static_cast<int>(kText.size()), &idle));
+  EXPECT_GT(idle.cx, 0);
+  EXPECT_TRUE(Rectangle(dc, 0, 0, 10, 10));
+  p.BeginDoc();
+  GetTextExtentPoint32W(dc, kText.c_str(), static_cast<int>(kText.size()), &printing);
+  p.EndDoc();
+  EXPECT_EQ(idle, printing);
+  EXPECT_TRUE(p.RecordedPages().at(0).empty());
   // The DC takes no other resolution than its printer's.
   EXPECT_FALSE(SetDCResolution(dc, 96, 96));
   EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSX), 600);
