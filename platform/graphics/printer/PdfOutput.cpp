@@ -43,8 +43,10 @@ class TPdfOutput : public TOutput {
   TPdfOutput(const TTarget& target, const TPageSpec& spec)
       : spec_(spec),
         defaultPlace_(target.Path.empty()),
-        file_(defaultPlace_ ? DocumentsFolder() + TitleFileName(target.Title) + u".pdf" : target.Path),
+        name_(defaultPlace_ ? DocumentsFolder() + TitleFileName(target.Title) + u".pdf" : target.Path),
+        file_(name_),
         page_(NewPage(spec)) {
+    CheckWritten(file_, name_);
     pdf_ = cairo_pdf_surface_create_for_stream(&TPdfOutput::WriteToFile, this, spec.Width * 72.0 / spec.DpiX,
                                                spec.Height * 72.0 / spec.DpiY);
     const std::string title = StringToUtf8(target.Title);
@@ -112,7 +114,9 @@ class TPdfOutput : public TOutput {
     Check();
     cairo_surface_destroy(pdf_);
     pdf_ = nullptr;
-    return file_.Commit(!defaultPlace_);
+    String taken = name_, reason;
+    if (!(defaultPlace_ ? file_.TryCommitNew(taken, reason) : file_.TryCommit(reason))) RaiseCannotWrite(name_, reason);
+    return taken;
   }
 
   void Discard() noexcept override {
@@ -132,17 +136,19 @@ class TPdfOutput : public TOutput {
   static cairo_status_t WriteToFile(void* closure, const unsigned char* data, unsigned int length) {
     auto* self = static_cast<TPdfOutput*>(closure);
     if (self->discarded_) return CAIRO_STATUS_SUCCESS;
-    return self->file_.Write(data, length) ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+    return self->file_.Write(std::string_view(reinterpret_cast<const char*>(data), length)) ? CAIRO_STATUS_SUCCESS
+                                                                                             : CAIRO_STATUS_WRITE_ERROR;
   }
 
   void Check() {
     const cairo_status_t st = cairo_surface_status(pdf_);
-    if (st != CAIRO_STATUS_SUCCESS) file_.Fail(Utf8ToString(cairo_status_to_string(st)));
+    if (st != CAIRO_STATUS_SUCCESS) CheckWritten(file_, name_, Utf8ToString(cairo_status_to_string(st)));
   }
 
   TPageSpec spec_;
   bool defaultPlace_;
-  TOutputFile file_;
+  String name_;
+  TAtomicFile file_;
   TSurface page_;
   cairo_surface_t* pdf_ = nullptr;
   cairo_surface_t* text_ = nullptr;

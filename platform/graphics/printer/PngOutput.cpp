@@ -49,16 +49,20 @@ class TPngOutput : public TOutput {
 
   void EndPage(HDC dc) override {
     AttachPrinterDCSurface(dc, TSurface());
-    auto file = std::make_unique<TOutputFile>(folder_ + PageName(static_cast<Integer>(files_.size()) + 1));
-    const String temp = Utf8ToString(file->WriteByName());
+    const String name = folder_ + PageName(static_cast<Integer>(files_.size()) + 1);
+    auto file = std::make_unique<TAtomicFile>(name);
+    CheckWritten(*file, name);
     errno = 0;
-    if (!page_.SaveToPng(temp)) file->Fail(SystemErrorText(errno ? errno : EIO));
+    if (!page_.SaveToPng(Utf8ToString(file->TempPath()))) RaiseCannotWrite(name, SystemErrorText(errno ? errno : EIO));
     file->Close();
+    CheckWritten(*file, name);
     files_.push_back(std::move(file));
   }
 
   String Finish() override {
-    for (auto& f : files_) f->Commit(true);
+    String reason;
+    for (std::size_t i = 0; i < files_.size(); ++i)
+      if (!files_[i]->TryCommit(reason)) RaiseCannotWrite(folder_ + PageName(static_cast<Integer>(i) + 1), reason);
     files_.clear();
     madeFolder_ = false;
     return ExcludeTrailingPathDelimiter(folder_);
@@ -74,7 +78,7 @@ class TPngOutput : public TOutput {
   TSurface page_;
   bool madeFolder_;
   String folder_;
-  std::vector<std::unique_ptr<TOutputFile>> files_;
+  std::vector<std::unique_ptr<TAtomicFile>> files_;
 };
 
 class TRecordingOutput : public TOutput {

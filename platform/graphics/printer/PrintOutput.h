@@ -1,13 +1,15 @@
 // Internal to platform/graphics: the printer object's outputs and the files
 // they write. An output gives the printer DC each page to draw on and
 // writes each page when it ends; files go to temporaries beside their
-// targets and are renamed into place when the document is complete.
+// targets (TAtomicFile) and are renamed into place when the document is
+// complete.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/core/AtomicFile.h"
 #include "platform/graphics/Printers.h"
 
 namespace gdi::print {
@@ -53,44 +55,9 @@ String DocumentsFolder();
 // The job title as a file name (no folder, no extension).
 String TitleFileName(const String& title);
 
-// A file written as a temporary in its target's folder (made when
-// missing) and renamed over the target by Commit. The temporary goes when
-// the object does unless committed.
-class TOutputFile {
- public:
-  // Raises EPrinter naming target when the temporary cannot be made.
-  explicit TOutputFile(const String& target);
-  ~TOutputFile();
-  TOutputFile(const TOutputFile&) = delete;
-  TOutputFile& operator=(const TOutputFile&) = delete;
-
-  // For writers that write the temporary by its name: the descriptor goes.
-  const std::string& WriteByName();
-  // Writes all bytes through the descriptor; false with the errno kept on
-  // failure.
-  bool Write(const void* data, std::size_t size);
-  // The temporary is complete and on the disk. Raises EPrinter naming the
-  // target.
-  void Close();
-  // Renames the temporary to the target (replace: over an existing file;
-  // else the first of "<name> (1)<ext>", "<name> (2)<ext>" ... that does
-  // not exist). Returns the name taken; raises EPrinter naming the target.
-  String Commit(bool replace);
-  // Raises EPrinter naming the target with the reason of the last failed
-  // write (or reason when there was none).
-  [[noreturn]] void Fail(const String& reason) const;
-  const String& Target() const { return target_; }
-
- private:
-  String target_;
-  std::string temp_;
-  int fd_ = -1;
-  int error_ = 0;
-  bool closed_ = false;
-  bool committed_ = false;
-};
-
 // "The printer cannot write "<name>": <reason>".
 [[noreturn]] void RaiseCannotWrite(const String& name, const String& reason);
+// The same when file failed (its reason, else the one given).
+void CheckWritten(const TAtomicFile& file, const String& name, const String& reason = String());
 
 }  // namespace gdi::print
