@@ -19,16 +19,12 @@ class ScopedEnv {
  public:
   ScopedEnv(const char* Name, const std::optional<std::string>& Value) : name_(Name) {
     if (const char* v = ::getenv(Name)) old_ = v;
-    if (Value)
-      ::setenv(Name, Value->c_str(), 1);
-    else
-      ::unsetenv(Name);
+    if (Value) ::setenv(Name, Value->c_str(), 1);
+    else ::unsetenv(Name);
   }
   ~ScopedEnv() {
-    if (old_)
-      ::setenv(name_.c_str(), old_->c_str(), 1);
-    else
-      ::unsetenv(name_.c_str());
+    if (old_) ::setenv(name_.c_str(), old_->c_str(), 1);
+    else ::unsetenv(name_.c_str());
   }
   ScopedEnv(const ScopedEnv&) = delete;
   ScopedEnv& operator=(const ScopedEnv&) = delete;

@@ -298,7 +298,9 @@ namespace {
 // A raster printer: the page is the whole printable area (no offsets).
 int PrinterCaps(const DcObj& d, int index) {
   const Integer w = d.DeviceWidth(), h = d.DeviceHeight();
-  auto mm = [](Integer px, int dpi) { return static_cast<int>((static_cast<std::int64_t>(px) * 254 + dpi * 5) / (dpi * 10)); };
+  auto mm = [](Integer px, int dpi) {
+    return static_cast<int>((static_cast<std::int64_t>(px) * 254 + dpi * 5) / (dpi * 10));
+  };
   switch (index) {
     case DRIVERVERSION: return 0x4000;
     case TECHNOLOGY: return DT_RASPRINTER;

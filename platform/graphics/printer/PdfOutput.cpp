@@ -137,7 +137,7 @@ class TPdfOutput : public TOutput {
     auto* self = static_cast<TPdfOutput*>(closure);
     if (self->discarded_) return CAIRO_STATUS_SUCCESS;
     return self->file_.Write(std::string_view(reinterpret_cast<const char*>(data), length)) ? CAIRO_STATUS_SUCCESS
-                                                                                             : CAIRO_STATUS_WRITE_ERROR;
+                                                                                            : CAIRO_STATUS_WRITE_ERROR;
   }
 
   void Check() {

@@ -39,7 +39,8 @@ String UserDirsDocuments(const String& home) {
     std::size_t end = line.find('"', key.size());
     if (end == std::string::npos) return String();
     std::string value = line.substr(key.size(), end - key.size());
-    if (value.rfind("$HOME", 0) == 0) return home + Utf8ToString(value.substr(value.size() > 5 && value[5] == '/' ? 6 : 5));
+    if (value.rfind("$HOME", 0) == 0)
+      return home + Utf8ToString(value.substr(value.size() > 5 && value[5] == '/' ? 6 : 5));
     return value.rfind('/', 0) == 0 ? Utf8ToString(value) : String();
   }
   return String();

@@ -37,8 +37,8 @@ class TOutput {
 // Where an output goes: a named target, or a name made from the job title
 // in the user's documents folder that takes nothing existing.
 struct TTarget {
-  String Path;        // the file or folder; empty: the default place
-  String Title;       // the job title, for the default place
+  String Path;   // the file or folder; empty: the default place
+  String Title;  // the job title, for the default place
 };
 
 std::unique_ptr<TOutput> NewPdfOutput(const TTarget& target, const TPageSpec& page);

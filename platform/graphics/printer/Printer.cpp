@@ -61,7 +61,8 @@ TOutputSetting CurrentSetting() {
   }
   TOutputSetting s;
   const char* env = std::getenv("FERROWICK_PRINTER");
-  if (env && *env && !ParseOutput(Utf8ToString(env), s)) s.Error = u"FERROWICK_PRINTER: unknown " + OutputSyntax(Utf8ToString(env));
+  if (env && *env && !ParseOutput(Utf8ToString(env), s))
+    s.Error = u"FERROWICK_PRINTER: unknown " + OutputSyntax(Utf8ToString(env));
   return s;
 }
 

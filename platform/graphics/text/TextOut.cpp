@@ -67,8 +67,7 @@ void PaintLine(cairo_t* cr, cairo_t* glyphs, const FontEntry& font, double x, do
     for (const Segment& s : segments) ShowLayout(glyphs, s.layout, x + s.x, baseline);
   if (ink.drawText && font.underline)
     FillBox(glyphs, x, baseline + font.underlineOffset, width, font.underlineThickness);
-  if (ink.drawText && font.strikeOut)
-    FillBox(glyphs, x, baseline - font.strikeOffset, width, font.strikeThickness);
+  if (ink.drawText && font.strikeOut) FillBox(glyphs, x, baseline - font.strikeOffset, width, font.strikeThickness);
   for (const auto& u : underlines)
     FillBox(glyphs, x + u.first, baseline + font.underlineOffset, u.second, font.underlineThickness);
 }

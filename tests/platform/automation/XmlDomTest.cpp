@@ -96,8 +96,7 @@ TEST_F(XmlDom, FailedLoadsGiveTheirErrorAndLineAndNoDocument) {
   std::string deep;
   for (int i = 0; i < 300; ++i) deep += "<a>";
   std::string laughs = "<?xml version=\"1.0\"?>\n<!DOCTYPE l [\n<!ENTITY a \"aaaaaaaaaa\">\n";
-  for (char c = 'b'; c <= 'j'; ++c)
-    laughs += std::string("<!ENTITY ") + c + " \"" + std::string(10, '&') + "\">\n";
+  for (char c = 'b'; c <= 'j'; ++c) laughs += std::string("<!ENTITY ") + c + " \"" + std::string(10, '&') + "\">\n";
   laughs += "]>\n<l>&j;</l>";
   dir.Write("entities.dtd", "<!ENTITY x \"from the DTD\">");
   struct TCase {

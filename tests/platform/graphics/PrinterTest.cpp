@@ -173,10 +173,17 @@ TEST_F(PrinterTest, TheDcReportsARasterPrinterPageThatOrientationTurns) {
   struct TCase {
     int Index, Portrait, Landscape;
   } cases[] = {
-      {LOGPIXELSX, 300, 300},      {LOGPIXELSY, 300, 300},        {HORZRES, 2480, 3508},
-      {VERTRES, 3508, 2480},       {PHYSICALWIDTH, 2480, 3508},   {PHYSICALHEIGHT, 3508, 2480},
-      {PHYSICALOFFSETX, 0, 0},     {PHYSICALOFFSETY, 0, 0},       {HORZSIZE, 210, 297},
-      {VERTSIZE, 297, 210},        {TECHNOLOGY, DT_RASPRINTER, DT_RASPRINTER},
+      {LOGPIXELSX, 300, 300},
+      {LOGPIXELSY, 300, 300},
+      {HORZRES, 2480, 3508},
+      {VERTRES, 3508, 2480},
+      {PHYSICALWIDTH, 2480, 3508},
+      {PHYSICALHEIGHT, 3508, 2480},
+      {PHYSICALOFFSETX, 0, 0},
+      {PHYSICALOFFSETY, 0, 0},
+      {HORZSIZE, 210, 297},
+      {VERTSIZE, 297, 210},
+      {TECHNOLOGY, DT_RASPRINTER, DT_RASPRINTER},
   };
   for (TPrinterOrientation o : {TPrinterOrientation::poPortrait, TPrinterOrientation::poLandscape}) {
     p.SetOrientation(o);
@@ -336,8 +343,7 @@ TEST_F(PrinterTest, PdfPagesKeepTextAsTextAndRenderAsThePngPages) {
   EXPECT_LT(DarkWithoutMatch(rendered, png), dark / 50);
   for (auto [x, y] : {std::pair{137, 137}, {315, 315}, {393, 315}, {315, 393}, {393, 393}}) {
     const std::uint32_t a = png.At(x, y), b = rendered.At(x, y);
-    for (int shift : {0, 8, 16})
-      EXPECT_NEAR(int(a >> shift & 0xFF), int(b >> shift & 0xFF), 8) << x << "," << y;
+    for (int shift : {0, 8, 16}) EXPECT_NEAR(int(a >> shift & 0xFF), int(b >> shift & 0xFF), 8) << x << "," << y;
   }
   // The turned text reads upward: taller than wide.
   int top = png.Height, bottom = 0, left = png.Width, right = 0;
@@ -501,7 +507,8 @@ TEST_F(PrinterTest, TheDefaultPdfGoesToTheDocumentsFolderAndOpensWithADisplay) {
     printer->BeginDoc();
     printer->EndDoc();
   }
-  EXPECT_EQ(opened, (std::vector<String>{u"open " + folder + u"客戶_清單.pdf", u"open " + folder + u"客戶_清單 (1).pdf"}));
+  EXPECT_EQ(opened,
+            (std::vector<String>{u"open " + folder + u"客戶_清單.pdf", u"open " + folder + u"客戶_清單 (1).pdf"}));
   EXPECT_EQ(Listing(dir.File("home/文件")).size(), 3u);
 
   // Without the documents folder, the home folder; an empty title is

@@ -16,12 +16,12 @@
 #include <memory>
 #include <optional>
 
-#include "tests/support/TempFolder.h"
 #include "platform/core/FileUtils.h"
 #include "platform/core/IniFiles.h"
 #include "platform/core/SysUtils.h"
 #include "platform/db/DBClient.h"
 #include "tests/support/ScopedEnv.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support_automation/FakeAutomation.h"
 
 namespace {
@@ -151,8 +151,8 @@ TEST_F(RptPreview, EachLayoutPrintsTheCustomersAsTheDataSetPresentsThem) {
       // Labels fill the sheet row by row, three across.
       const char* names[] = {"大同股份有限公司", "鴻海精密工業", "追加商行"};
       for (int k = 0; k < 3; ++k) {
-        std::string crop = CommandOutput("pdftotext -enc UTF-8 -x " + std::to_string(k * 198) + " -y 0 -W 198 -H 105 '" +
-                                   pdf + "' -");
+        std::string crop =
+            CommandOutput("pdftotext -enc UTF-8 -x " + std::to_string(k * 198) + " -y 0 -W 198 -H 105 '" + pdf + "' -");
         EXPECT_NE(Squeezed(crop).find(names[k]), std::string::npos) << "label " << k << ": " << crop;
       }
     } else {
