@@ -27,6 +27,7 @@
 #include "platform/core/SysUtils.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/PlatformTexts.h"
+#include "source/windows/dialogs/QxDialogs.h"
 #include "source/windows/foundation/Qxintl.h"
 #include "source/windows/grid/QxGrid.h"
 
@@ -67,6 +68,8 @@ int main() {
   Application->Initialize();
   TErrorWatch errors;
   Application->OnException = TExceptionEvent(&errors, &TErrorWatch::ShowException);
+  // The data-aware dialogs: what the data-aware grids' constructors make.
+  InitializeQxDialogs();
   // The data-aware library: its global settings (owned by the application)
   // and its classes, before the first form or data module.
   InitializeQxIntl();
@@ -89,6 +92,7 @@ int main() {
   // window layer closes last (its back end, the display).
   Application->DestroyComponents();
   FinalizeQxIntl();
+  FinalizeQxDialogs();
   FinalizeVynGrid();
   FinalizeGridRenderUnits();
   DoneApplication();

@@ -303,6 +303,14 @@ BEGIN_MESSAGE_MAP(TScrollBox)
   MESSAGE_HANDLER(WM_NCHITTEST, WMNCHitTest)
 END_MESSAGE_MAP
 
+TCustomFrame::TCustomFrame(TComponent* AOwner) : TScrollingWinControl(AOwner) {
+  controlStyle_ = {TControlStyleItem::csAcceptsControls, TControlStyleItem::csCaptureMouse,
+                   TControlStyleItem::csClickEvents, TControlStyleItem::csSetCaption,
+                   TControlStyleItem::csDoubleClicks};
+  width_ = 320;
+  height_ = 240;
+}
+
 TScrollBox::TScrollBox(TComponent* AOwner) : TScrollingWinControl(AOwner) {
   controlStyle_ = {TControlStyleItem::csAcceptsControls, TControlStyleItem::csCaptureMouse,
                    TControlStyleItem::csClickEvents, TControlStyleItem::csSetCaption,
