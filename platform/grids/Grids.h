@@ -355,6 +355,9 @@ class TCustomGrid : public TCustomControl {
   // current cell, the anchor and the editor's cell keep their indices.
   void RearrangeRows(Integer FromIndex, Integer Count, Integer ToIndex);
   void SetGridState(TGridState Value) { gridState_ = Value; }
+  // The column (gsColMoving) or row (gsRowMoving) being moved, by the index
+  // it had when the move began; -1 when nothing is moved.
+  Integer MoveIndex() const { return moveIndex_; }
   // Maps the canvas right to left (and back) while painting or drawing the
   // sizing and moving lines in right-to-left alignment.
   void ChangeGridOrientation(bool RightToLeftOrientation);
