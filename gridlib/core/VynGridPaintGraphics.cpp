@@ -399,7 +399,7 @@ void TVynStringGrid::DrawRotatedGraphic(TCellPaint& P, TRect R, TRect G, TCellGr
 void TVynStringGrid::DrawNodeGraphic(TCellPaint& P, TRect R) {
   TCanvas* C = P.Canvas;
   const Integer indent = GetNodeIndent(P.Row), ni = FCellNode->NodeIndent();
-  const bool contracted = !GetNodeState(P.Row);
+  const bool contracted = GetNodeState(P.Row);
   // 1. and 2. The connectors above and below the glyph.
   R.Left = indent - ni;
   if (FCellNode->ShowTree() && P.Row >= FixedRows()) {

@@ -116,6 +116,7 @@ TEST_F(PaintKeysTest, CellBordersNarrowTheSelectionLook) {
   for (const bool borders : {false, true}) {
     TProbeVynGrid* g = makeGrid(6, 10, 400, 250);
     g->BordersOn = borders;
+    g->SetHideFocusRect(true);  // its dots would cross the probed edge
     g->SetColor(clWhite);
     g->SetSelectionStyle(TGridSelectionStyle::ssWin7);
     g->SetSelection({2, 2, 2, 2});
