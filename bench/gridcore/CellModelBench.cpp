@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
+#include "bench/gridcore/GridUnits.h"
 #include "bench/support/CpuRatios.h"
 #include "gridlib/core/VynGrid.h"
-#include "gridlib/render/GridRenderUnits.h"
 #include "platform/core/SysUtils.h"
 
 using cpuratio::Record;
@@ -29,20 +29,12 @@ using cpuratio::ThreadCpu;
 
 namespace {
 
-void Start() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  InitGridRenderUnits();
-  InitializeVynGrid();
-}
-
 String Text(int c, int r) { return IntToStr((r * 37 + c) % 100000); }
 
 // A windowless grid of cols x rows, every cell written (rows past Filled
 // empty).
 TVynStringGrid* MakeGrid(int cols, int rows, int filled = -1) {
-  Start();
+  StartGridUnits();
   auto* g = new TVynStringGrid(nullptr);
   g->SetVisible(false);
   g->SetColCount(cols);
@@ -157,24 +149,27 @@ void BM_HideCopyReference(benchmark::State& state) {
   Record(state, "hide/copy", cpu);
 }
 
-void BM_HideRows(benchmark::State& state) {
-  TVynStringGrid* g = WideGrid();
+// HideRows and UnHideRows of the rows From..To, recorded under Key.
+void HideAndShow(benchmark::State& state, TVynStringGrid* g, int From, int To, const std::string& Key,
+                 const std::string& Reference = "") {
   double cpu = 0;
   for (auto _ : state) {
     const double t0 = ThreadCpu();
-    g->HideRows(10, 1009);
-    g->UnHideRows(10, 1009);
+    g->HideRows(From, To);
+    g->UnHideRows(From, To);
     cpu += ThreadCpu() - t0;
   }
-  Record(state, "hide/grid", cpu, "hide/copy");
+  Record(state, Key, cpu, Reference);
 }
+
+void BM_HideRows(benchmark::State& state) { HideAndShow(state, WideGrid(), 10, 1009, "hide/grid", "hide/copy"); }
 
 // ---- One filter level ----------------------------------------------------------------------------
 
 constexpr int kFilterRows = 100000;
 
 void BM_FilterVectors(benchmark::State& state) {
-  Start();
+  StartGridUnits();
   std::vector<std::vector<String>> columns(33, std::vector<String>(kFilterRows));
   for (int c = 0; c < 33; ++c)
     for (int r = 0; r < kFilterRows; ++r) columns[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)] = Text(c, r);
@@ -238,17 +233,8 @@ TVynStringGrid* NodeGrid() {
   return g;
 }
 
-void BM_NodeHideRows(benchmark::State& state) {
-  TVynStringGrid* g = NodeGrid();
-  double cpu = 0;
-  for (auto _ : state) {
-    const double t0 = ThreadCpu();
-    g->HideRows(6, 5 + 9999);
-    g->UnHideRows(6, 5 + 9999);
-    cpu += ThreadCpu() - t0;
-  }
-  Record(state, "node/hide", cpu);
-}
+// The node's rows below it.
+void BM_NodeHideRows(benchmark::State& state) { HideAndShow(state, NodeGrid(), 6, 5 + 9999, "node/hide"); }
 
 void BM_NodeContractExpand(benchmark::State& state) {
   TVynStringGrid* g = NodeGrid();
@@ -272,23 +258,28 @@ std::vector<Integer> HiddenRows() {
   return rows;
 }
 
-void BM_MappingReference(benchmark::State& state) {
-  const std::vector<Integer> hidden = HiddenRows();
-  std::vector<Integer> shifted(hidden.size());
-  for (std::size_t i = 0; i < hidden.size(); ++i) shifted[i] = hidden[i] - static_cast<Integer>(i);
+// kLookups rows spread over the shown rows, each mapped both ways by Map.
+template <class F>
+void TimeLookups(benchmark::State& state, const std::string& Key, const std::string& Reference, F Map) {
   double cpu = 0;
   for (auto _ : state) {
     const double t0 = ThreadCpu();
     long sum = 0;
-    for (int i = 0; i < kLookups; ++i) {
-      const Integer d = (i * 7919) % (kMapRows - kMapHidden);
-      sum += d + (std::upper_bound(shifted.begin(), shifted.end(), d) - shifted.begin());
-      sum += d - (std::lower_bound(hidden.begin(), hidden.end(), d) - hidden.begin());
-    }
+    for (int i = 0; i < kLookups; ++i) sum += Map((i * 7919) % (kMapRows - kMapHidden));
     benchmark::DoNotOptimize(sum);
     cpu += ThreadCpu() - t0;
   }
-  Record(state, "map/upper_bound", cpu);
+  Record(state, Key, cpu, Reference);
+}
+
+void BM_MappingReference(benchmark::State& state) {
+  const std::vector<Integer> hidden = HiddenRows();
+  std::vector<Integer> shifted(hidden.size());
+  for (std::size_t i = 0; i < hidden.size(); ++i) shifted[i] = hidden[i] - static_cast<Integer>(i);
+  TimeLookups(state, "map/upper_bound", "", [&](Integer d) -> long {
+    return d + (std::upper_bound(shifted.begin(), shifted.end(), d) - shifted.begin()) + d -
+           (std::lower_bound(hidden.begin(), hidden.end(), d) - hidden.begin());
+  });
 }
 
 void BM_Mapping(benchmark::State& state) {
@@ -297,19 +288,8 @@ void BM_Mapping(benchmark::State& state) {
     g = MakeGrid(2, kMapRows, 0);
     for (Integer r : HiddenRows()) g->HideRow(r);
   }
-  double cpu = 0;
-  for (auto _ : state) {
-    const double t0 = ThreadCpu();
-    long sum = 0;
-    for (int i = 0; i < kLookups; ++i) {
-      const Integer d = (i * 7919) % (kMapRows - kMapHidden);
-      sum += g->DisplayToRealRow(d);
-      sum += g->RealToDisplayRow(d);
-    }
-    benchmark::DoNotOptimize(sum);
-    cpu += ThreadCpu() - t0;
-  }
-  Record(state, "map/grid", cpu, "map/upper_bound");
+  TimeLookups(state, "map/grid", "map/upper_bound",
+              [](Integer d) -> long { return g->DisplayToRealRow(d) + g->RealToDisplayRow(d); });
 }
 
 // ---- Group -------------------------------------------------------------------------------------

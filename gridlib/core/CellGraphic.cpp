@@ -5,10 +5,7 @@
 
 const IID IID_IVynCellDrawer{0x0712BE3F, 0x5C9A, 0x4771, {0xBF, 0x71, 0x4C, 0x98, 0x7C, 0xDC, 0x39, 0xB3}};
 
-TCellGraphic::~TCellGraphic() {
-  if (FOwnsBitmap && FBitmap) FBitmap->Free();
-  if (FOwnsIcon && FIcon) FIcon->Free();
-}
+TCellGraphic::~TCellGraphic() = default;
 
 void TCellGraphic::Assign(TPersistent* Source) {
   auto* s = DynCast<TCellGraphic>(Source);
@@ -33,34 +30,10 @@ void TCellGraphic::Assign(TPersistent* Source) {
 
 // ---- Slots ----------------------------------------------------------------------------------
 
-void TCellGraphic::SetCellBitmap(TObject* Value, bool Owned) {
-  if (FBitmap != Value && FOwnsBitmap && FBitmap) FBitmap->Free();
-  FBitmap = Value;
-  FBitmapColor = clNone;
-  FOwnsBitmap = Value && Owned;
-}
-
-void TCellGraphic::SetCellBitmapColor(TColor Value) {
-  SetCellBitmap(nullptr);
-  FBitmapColor = Value;
-}
-
-void TCellGraphic::SetCellIcon(TIcon* Value, bool Owned) {
-  if (FIcon != Value && FOwnsIcon && FIcon) FIcon->Free();
-  FIcon = Value;
-  FIconColor = clNone;
-  FOwnsIcon = Value && Owned;
-}
-
-void TCellGraphic::SetCellIconColor(TColor Value) {
-  SetCellIcon(nullptr);
-  FIconColor = Value;
-}
-
 void TCellGraphic::SetCellCreated(bool V) {
   FCellCreated = V;
   if (!V) {
-    FOwnsBitmap = FOwnsIcon = false;
+    FBitmap.Owned = FIcon.Owned = false;
     return;
   }
   switch (FCellType) {
@@ -69,10 +42,10 @@ void TCellGraphic::SetCellCreated(bool V) {
     case TCellType::ctPicture:
     case TCellType::ctFilePicture:
     case TCellType::ctBitButton:
-      FOwnsBitmap = FOwnsBitmap || FBitmap;
+      FBitmap.Owned = FBitmap.Owned || FBitmap.Object;
       break;
     case TCellType::ctIcon:
-      FOwnsIcon = FOwnsIcon || FIcon;
+      FIcon.Owned = FIcon.Owned || FIcon.Object;
       break;
     default:
       break;
@@ -110,18 +83,19 @@ void TCellGraphic::SetBitButton(Integer bw, Integer bh, const String& Caption, T
 
 void TCellGraphic::SetPicture(TPicture* APicture, bool Transparent, TStretchMode StretchMode, Integer Padding,
                               TCellHAlign hal, TCellVAlign val) {
-  FCellType = TCellType::ctPicture;
+  SetAnyPicture(TCellType::ctPicture, APicture, Transparent, StretchMode, Padding);
   Place(hal, val);
-  SetCellBitmap(APicture);
-  FCellTransparent = Transparent;
-  FCellAngle = static_cast<Integer>(StretchMode);
-  FCellIndex = Padding;
 }
 
 void TCellGraphic::SetFilePicture(TFilePicture* APicture, bool Transparent, TStretchMode StretchMode,
                                   Integer Padding, TCellHAlign hal, TCellVAlign val) {
-  FCellType = TCellType::ctFilePicture;
+  SetAnyPicture(TCellType::ctFilePicture, APicture, Transparent, StretchMode, Padding);
   Place(hal, val);
+}
+
+void TCellGraphic::SetAnyPicture(TCellType Kind, TObject* APicture, bool Transparent, TStretchMode StretchMode,
+                                 Integer Padding) {
+  FCellType = Kind;
   SetCellBitmap(APicture);
   FCellTransparent = Transparent;
   FCellAngle = static_cast<Integer>(StretchMode);
@@ -131,13 +105,13 @@ void TCellGraphic::SetFilePicture(TFilePicture* APicture, bool Transparent, TStr
 void TCellGraphic::GetPictureSize(Integer cw, Integer rh, TPoint& Size) const {
   Integer pw = 0, ph = 0;
   if (FCellType == TCellType::ctPicture) {
-    auto* p = DynCast<TPicture>(FBitmap);
+    auto* p = DynCast<TPicture>(FBitmap.Object);
     if (p) {
       pw = p->Width();
       ph = p->Height();
     }
   } else if (FCellType == TCellType::ctFilePicture) {
-    auto* p = DynCast<TFilePicture>(FBitmap);
+    auto* p = DynCast<TFilePicture>(FBitmap.Object);
     if (p) {
       pw = p->Width();
       ph = p->Height();

@@ -151,31 +151,57 @@ class TCellGraphic : public TPersistent {
   void SetCellText(const String& V) { FCellText = V; }
 
   // ---- Public slots ----
-  TObject* CellBitmap() const { return FBitmap; }
+  TObject* CellBitmap() const { return FBitmap.Object; }
   // Stores an object (Owned: the record frees it); an owned object there
   // before is freed first.
-  void SetCellBitmap(TObject* Value, bool Owned = false);
-  TColor CellBitmapColor() const { return FBitmapColor; }
-  void SetCellBitmapColor(TColor Value);
-  TIcon* CellIcon() const { return FIcon; }
-  void SetCellIcon(TIcon* Value, bool Owned = false);
-  TColor CellIconColor() const { return FIconColor; }
-  void SetCellIconColor(TColor Value);
-  bool OwnsCellBitmap() const { return FOwnsBitmap; }
-  bool OwnsCellIcon() const { return FOwnsIcon; }
+  void SetCellBitmap(TObject* Value, bool Owned = false) { FBitmap.Set(Value, Owned); }
+  TColor CellBitmapColor() const { return FBitmap.Color; }
+  void SetCellBitmapColor(TColor Value) { FBitmap.SetColor(Value); }
+  TIcon* CellIcon() const { return FIcon.Object; }
+  void SetCellIcon(TIcon* Value, bool Owned = false) { FIcon.Set(Value, Owned); }
+  TColor CellIconColor() const { return FIcon.Color; }
+  void SetCellIconColor(TColor Value) { FIcon.SetColor(Value); }
+  bool OwnsCellBitmap() const { return FBitmap.Owned; }
+  bool OwnsCellIcon() const { return FIcon.Owned; }
   Variant CellVar;
 
  private:
+  // A picture or file picture (Kind), its stretch mode in CellAngle and its
+  // padding in CellIndex.
+  void SetAnyPicture(TCellType Kind, TObject* APicture, bool Transparent, TStretchMode StretchMode,
+                     Integer Padding);
   void Place(TCellHAlign hal, TCellVAlign val) {
     FCellHAlign = hal;
     FCellVAlign = val;
   }
 
+  // An object slot: an object, owned or not, or a colour; storing either
+  // clears the other, and an owned object is freed when it is replaced or
+  // the record goes.
+  template <class T>
+  struct TSlot {
+    T* Object = nullptr;
+    TColor Color = clNone;
+    bool Owned = false;
+    TSlot() = default;
+    TSlot(const TSlot&) = delete;
+    TSlot& operator=(const TSlot&) = delete;
+    ~TSlot() { Set(nullptr, false); }
+    void Set(T* Value, bool Own) {
+      if (Object != Value && Owned && Object) Object->Free();
+      Object = Value;
+      Color = clNone;
+      Owned = Value && Own;
+    }
+    void SetColor(TColor Value) {
+      Set(nullptr, false);
+      Color = Value;
+    }
+  };
+
   TCellType FCellType = TCellType::ctNone;
-  TObject* FBitmap = nullptr;
-  TColor FBitmapColor = clNone;
-  TIcon* FIcon = nullptr;
-  TColor FIconColor = clNone;
+  TSlot<TObject> FBitmap;
+  TSlot<TIcon> FIcon;
   TCellVAlign FCellVAlign = vaTop;
   TCellHAlign FCellHAlign = haLeft;
   Integer FCellIndex = 0;
@@ -187,6 +213,4 @@ class TCellGraphic : public TPersistent {
   Integer FCellErrFrom = 0;
   Integer FCellErrLen = 0;
   String FCellText;
-  bool FOwnsBitmap = false;
-  bool FOwnsIcon = false;
 };

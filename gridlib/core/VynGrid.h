@@ -67,6 +67,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <type_traits>
 #include <unordered_set>
 
 #include "gridlib/core/CellGraphic.h"
@@ -1568,6 +1569,39 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   void MoveControlRows(Integer FromRealRow, Integer Delta);
   TCellGraphic* SlotGraphic(Integer ACol, Integer ARow) const;
   TCellGraphic* GraphicOfType(Integer ACol, Integer ARow, TCellType CellType);
+  // Write(Value) on the cell's graphic of CellType, then a repaint of the
+  // cell; false without one.
+  bool WriteGraphicOfType(Integer ACol, Integer ARow, TCellType CellType, void (TCellGraphic::*Write)(Integer),
+                          Integer Value);
+  // A new record of the cell for a graphic of Kind, placed hal and val.
+  TCellGraphic* CreatePlacedGraphic(Integer ACol, Integer ARow, TCellType Kind, TCellHAlign hal = haLeft,
+                                    TCellVAlign val = vaTop);
+  // The object slot of the cell's graphic of CellType as a T; nil otherwise.
+  template <class T>
+  T* GraphicObjectOfType(Integer ACol, Integer ARow, TCellType CellType) {
+    TCellGraphic* g = GraphicOfType(ACol, ARow, CellType);
+    return g ? DynCast<T>(g->CellBitmap()) : nullptr;
+  }
+  // Out takes Read of the cell's graphic of CellType; false (Out as it was)
+  // without one.
+  template <class V, class R>
+  bool ReadGraphicOfType(Integer ACol, Integer ARow, TCellType CellType, R (TCellGraphic::*Read)() const, V& Out) {
+    TCellGraphic* g = GraphicOfType(ACol, ARow, CellType);
+    if (g) Out = (g->*Read)();
+    return g != nullptr;
+  }
+  // A new T handed to a new record of the cell by Set (a TCellGraphic
+  // setter) and owned by the record; a bad index raises before anything is
+  // made.
+  template <class T, class... Args>
+  T* CreateOwnedGraphic(Integer ACol, Integer ARow, void (TCellGraphic::*Set)(T*, Args...),
+                        std::type_identity_t<Args>... args) {
+    TCellGraphic* g = CreateCellGraphic(ACol, ARow);
+    auto* o = new T;
+    (g->*Set)(o, args...);
+    g->SetCellCreated(true);
+    return o;
+  }
   TCellGraphic* RealRowGraphic(Integer ACol, Integer ARealRow);
   void FreeSlotGraphic(Integer ACol, Integer ARow);
   TPoint GraphicSize(Integer ACol, Integer ARow, bool Print, Integer CellWidth, Integer CellHeight,

@@ -312,24 +312,16 @@ TStrings* TVynStringGrid::CreateRadio(Integer ACol, Integer ARow, Integer DirRad
 }
 
 bool TVynStringGrid::GetRadioIdx(Integer ACol, Integer ARow, Integer& IdxRadio) {
-  TCellGraphic* g = GraphicOfType(ACol, ARow, TCellType::ctRadio);
-  if (!g) return false;
-  IdxRadio = g->CellIndex();
-  return true;
+  return ReadGraphicOfType(ACol, ARow, TCellType::ctRadio, &TCellGraphic::CellIndex, IdxRadio);
 }
 
 bool TVynStringGrid::SetRadioIdx(Integer ACol, Integer ARow, Integer IdxRadio) {
-  TCellGraphic* g = GraphicOfType(ACol, ARow, TCellType::ctRadio);
-  if (!g) return false;
-  g->SetCellIndex(IdxRadio);
-  RepaintCell(RealToDisplayCol(ACol), ARow);
-  return true;
+  return WriteGraphicOfType(ACol, ARow, TCellType::ctRadio, &TCellGraphic::SetCellIndex, IdxRadio);
 }
 
 TStrings* TVynStringGrid::GetRadioStrings(Integer ACol, Integer ARow) {
   const TPoint b = BaseCell(ACol, ARow);
-  TCellGraphic* g = GraphicOfType(b.X, b.Y, TCellType::ctRadio);
-  return g ? DynCast<TStrings>(g->CellBitmap()) : nullptr;
+  return GraphicObjectOfType<TStrings>(b.X, b.Y, TCellType::ctRadio);
 }
 
 bool TVynStringGrid::IsRadio(Integer ACol, Integer ARow) {

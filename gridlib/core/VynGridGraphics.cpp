@@ -39,6 +39,24 @@ TCellGraphic* TVynStringGrid::GraphicOfType(Integer ACol, Integer ARow, TCellTyp
   return g && g->CellType() == CellType ? g : nullptr;
 }
 
+bool TVynStringGrid::WriteGraphicOfType(Integer ACol, Integer ARow, TCellType CellType,
+                                        void (TCellGraphic::*Write)(Integer), Integer Value) {
+  TCellGraphic* g = GraphicOfType(ACol, ARow, CellType);
+  if (!g) return false;
+  (g->*Write)(Value);
+  RepaintCell(RealToDisplayCol(ACol), ARow);
+  return true;
+}
+
+TCellGraphic* TVynStringGrid::CreatePlacedGraphic(Integer ACol, Integer ARow, TCellType Kind, TCellHAlign hal,
+                                                  TCellVAlign val) {
+  TCellGraphic* g = CreateCellGraphic(ACol, ARow);
+  g->SetCellType(Kind);
+  g->SetCellHAlign(hal);
+  g->SetCellVAlign(val);
+  return g;
+}
+
 void TVynStringGrid::FreeSlotGraphic(Integer ACol, Integer ARow) {
   TCellGraphic* g = SlotGraphic(ACol, ARow);
   if (!g) return;
@@ -77,8 +95,7 @@ bool TVynStringGrid::RemoveCellGraphicOfType(Integer ACol, Integer ARow, TCellTy
 }
 
 TIntList* TVynStringGrid::GetCellImages(Integer ACol, Integer ARow) {
-  TCellGraphic* g = GraphicOfType(ACol, ARow, TCellType::ctImages);
-  return g ? DynCast<TIntList>(g->CellBitmap()) : nullptr;
+  return GraphicObjectOfType<TIntList>(ACol, ARow, TCellType::ctImages);
 }
 
 std::int64_t TVynStringGrid::GetCellImageKey(Integer ACol, Integer ARow) {
@@ -291,16 +308,11 @@ void TVynStringGrid::AddBitmap(Integer ACol, Integer ARow, TBitmap* ABmp, bool T
 
 TBitmap* TVynStringGrid::CreateBitmap(Integer ACol, Integer ARow, bool Transparent, TCellHAlign hal,
                                       TCellVAlign val) {
-  TCellGraphic* g = CreateCellGraphic(ACol, ARow);
-  auto* b = new TBitmap;
-  g->SetBitmap(b, Transparent, hal, val);
-  g->SetCellCreated(true);
-  return b;
+  return CreateOwnedGraphic(ACol, ARow, &TCellGraphic::SetBitmap, Transparent, hal, val);
 }
 
 TBitmap* TVynStringGrid::GetBitmap(Integer ACol, Integer ARow) {
-  TCellGraphic* g = GraphicOfType(ACol, ARow, TCellType::ctBitmap);
-  return g ? DynCast<TBitmap>(g->CellBitmap()) : nullptr;
+  return GraphicObjectOfType<TBitmap>(ACol, ARow, TCellType::ctBitmap);
 }
 
 void TVynStringGrid::RemoveBitmap(Integer ACol, Integer ARow) { RemoveCellGraphicOfType(ACol, ARow, TCellType::ctBitmap); }
@@ -312,16 +324,11 @@ void TVynStringGrid::AddPicture(Integer ACol, Integer ARow, TPicture* APicture, 
 
 TPicture* TVynStringGrid::CreatePicture(Integer ACol, Integer ARow, bool Transparent, TStretchMode StretchMode,
                                         Integer Padding, TCellHAlign hal, TCellVAlign val) {
-  TCellGraphic* g = CreateCellGraphic(ACol, ARow);
-  auto* p = new TPicture;
-  g->SetPicture(p, Transparent, StretchMode, Padding, hal, val);
-  g->SetCellCreated(true);
-  return p;
+  return CreateOwnedGraphic(ACol, ARow, &TCellGraphic::SetPicture, Transparent, StretchMode, Padding, hal, val);
 }
 
 TPicture* TVynStringGrid::GetPicture(Integer ACol, Integer ARow) {
-  TCellGraphic* g = GraphicOfType(ACol, ARow, TCellType::ctPicture);
-  return g ? DynCast<TPicture>(g->CellBitmap()) : nullptr;
+  return GraphicObjectOfType<TPicture>(ACol, ARow, TCellType::ctPicture);
 }
 
 void TVynStringGrid::RemovePicture(Integer ACol, Integer ARow) {
@@ -336,16 +343,12 @@ void TVynStringGrid::AddFilePicture(Integer ACol, Integer ARow, TFilePicture* AF
 TFilePicture* TVynStringGrid::CreateFilePicture(Integer ACol, Integer ARow, bool Transparent,
                                                 TStretchMode StretchMode, Integer Padding, TCellHAlign hal,
                                                 TCellVAlign val) {
-  TCellGraphic* g = CreateCellGraphic(ACol, ARow);
-  auto* p = new TFilePicture;
-  g->SetFilePicture(p, Transparent, StretchMode, Padding, hal, val);
-  g->SetCellCreated(true);
-  return p;
+  return CreateOwnedGraphic(ACol, ARow, &TCellGraphic::SetFilePicture, Transparent, StretchMode, Padding, hal,
+                            val);
 }
 
 TFilePicture* TVynStringGrid::GetFilePicture(Integer ACol, Integer ARow) {
-  TCellGraphic* g = GraphicOfType(ACol, ARow, TCellType::ctFilePicture);
-  return g ? DynCast<TFilePicture>(g->CellBitmap()) : nullptr;
+  return GraphicObjectOfType<TFilePicture>(ACol, ARow, TCellType::ctFilePicture);
 }
 
 void TVynStringGrid::RemoveFilePicture(Integer ACol, Integer ARow) {
@@ -357,11 +360,7 @@ void TVynStringGrid::AddIcon(Integer ACol, Integer ARow, TIcon* AIcon, TCellHAli
 }
 
 TIcon* TVynStringGrid::CreateIcon(Integer ACol, Integer ARow, TCellHAlign hal, TCellVAlign val) {
-  TCellGraphic* g = CreateCellGraphic(ACol, ARow);
-  auto* i = new TIcon;
-  g->SetIcon(i, hal, val);
-  g->SetCellCreated(true);
-  return i;
+  return CreateOwnedGraphic(ACol, ARow, &TCellGraphic::SetIcon, hal, val);
 }
 
 void TVynStringGrid::RemoveIcon(Integer ACol, Integer ARow) { RemoveCellGraphicOfType(ACol, ARow, TCellType::ctIcon); }
@@ -371,8 +370,7 @@ void TVynStringGrid::AddInterfacedCell(Integer ACol, Integer ARow, TInterfacedPe
 }
 
 TInterfacedPersistent* TVynStringGrid::GetInterfacedCell(Integer ACol, Integer ARow) {
-  TCellGraphic* g = GraphicOfType(ACol, ARow, TCellType::ctInterface);
-  return g ? DynCast<TInterfacedPersistent>(g->CellBitmap()) : nullptr;
+  return GraphicObjectOfType<TInterfacedPersistent>(ACol, ARow, TCellType::ctInterface);
 }
 
 void TVynStringGrid::RemoveInterfacedCell(Integer ACol, Integer ARow) {
@@ -388,10 +386,7 @@ void TVynStringGrid::AddImageIdx(Integer ACol, Integer ARow, Integer Aidx, TCell
 
 bool TVynStringGrid::GetImageIdx(Integer ACol, Integer ARow, Integer& idx) {
   if (!GridImages()) return false;
-  TCellGraphic* g = GraphicOfType(ACol, ARow, TCellType::ctImageList);
-  if (!g) return false;
-  idx = g->CellIndex();
-  return true;
+  return ReadGraphicOfType(ACol, ARow, TCellType::ctImageList, &TCellGraphic::CellIndex, idx);
 }
 
 void TVynStringGrid::SetImageIdx(Integer ACol, Integer ARow, Integer Idx) {
@@ -442,10 +437,7 @@ void TVynStringGrid::AddProgressEx(Integer ACol, Integer ARow, TColor FGColor, T
 void TVynStringGrid::AddProgressFormatted(Integer ACol, Integer ARow, TColor FGColor, TColor FGTextColor,
                                           TColor BKColor, TColor BKTextColor, const String& Fmt, Integer Min,
                                           Integer Max) {
-  TCellGraphic* g = CreateCellGraphic(ACol, ARow);
-  g->SetCellType(TCellType::ctProgress);
-  g->SetCellHAlign(haLeft);
-  g->SetCellVAlign(vaTop);
+  TCellGraphic* g = CreatePlacedGraphic(ACol, ARow, TCellType::ctProgress);
   g->SetCellBitmapColor(FGColor);
   g->SetCellIconColor(BKColor);
   g->SetCellIndex(static_cast<Integer>(FGTextColor));
@@ -462,10 +454,7 @@ void TVynStringGrid::RemoveProgress(Integer ACol, Integer ARow) {
 }
 
 void TVynStringGrid::AddVynProgress(Integer ACol, Integer ARow, Integer Min, Integer Max) {
-  TCellGraphic* g = CreateCellGraphic(ACol, ARow);
-  g->SetCellType(TCellType::ctXPProgress);
-  g->SetCellHAlign(haLeft);
-  g->SetCellVAlign(vaTop);
+  TCellGraphic* g = CreatePlacedGraphic(ACol, ARow, TCellType::ctXPProgress);
   g->SetCellErrFrom(Min);
   g->SetCellErrLen(Max);
   g->SetCellBoolean(false);
@@ -477,19 +466,13 @@ void TVynStringGrid::RemoveVynProgress(Integer ACol, Integer ARow) {
 }
 
 void TVynStringGrid::AddProgressPie(Integer ACol, Integer ARow, TColor Color, Integer Value) {
-  TCellGraphic* g = CreateCellGraphic(ACol, ARow);
-  g->SetCellType(TCellType::ctProgressPie);
+  TCellGraphic* g = CreatePlacedGraphic(ACol, ARow, TCellType::ctProgressPie, haBeforeText, vaTop);
   g->SetCellBitmapColor(Color);
   g->SetCellAngle(Value);
-  g->SetCellHAlign(haBeforeText);
-  g->SetCellVAlign(vaTop);
 }
 
 void TVynStringGrid::SetProgressPie(Integer ACol, Integer ARow, Integer Value) {
-  TCellGraphic* g = GraphicOfType(ACol, ARow, TCellType::ctProgressPie);
-  if (!g) return;
-  g->SetCellAngle(Value);
-  RepaintCell(RealToDisplayCol(ACol), ARow);
+  WriteGraphicOfType(ACol, ARow, TCellType::ctProgressPie, &TCellGraphic::SetCellAngle, Value);
 }
 
 void TVynStringGrid::RemoveProgressPie(Integer ACol, Integer ARow) {
@@ -498,14 +481,11 @@ void TVynStringGrid::RemoveProgressPie(Integer ACol, Integer ARow) {
 
 void TVynStringGrid::AddRangeIndicator(Integer ACol, Integer ARow, Integer Range, TColor NegColor,
                                        TColor PosColor, bool ShowValue) {
-  TCellGraphic* g = CreateCellGraphic(ACol, ARow);
-  g->SetCellType(TCellType::ctRangeIndicator);
+  TCellGraphic* g = CreatePlacedGraphic(ACol, ARow, TCellType::ctRangeIndicator);
   g->SetCellIndex(Range);
   g->SetCellBitmapColor(NegColor);
   g->SetCellIconColor(PosColor);
   g->SetCellBoolean(ShowValue);
-  g->SetCellHAlign(haLeft);
-  g->SetCellVAlign(vaTop);
 }
 
 void TVynStringGrid::RemoveRangeIndicator(Integer ACol, Integer ARow) {
@@ -519,19 +499,13 @@ void TVynStringGrid::AddComment(Integer ACol, Integer ARow, const String& Commen
 }
 
 void TVynStringGrid::AddColorComment(Integer ACol, Integer ARow, const String& Comment, TColor Color) {
-  TCellGraphic* g = CreateCellGraphic(ACol, ARow);
-  g->SetCellType(TCellType::ctComment);
+  TCellGraphic* g = CreatePlacedGraphic(ACol, ARow, TCellType::ctComment);
   g->SetCellText(Comment);
   g->SetCellAngle(static_cast<Integer>(Color));
-  g->SetCellHAlign(haLeft);
-  g->SetCellVAlign(vaTop);
 }
 
 bool TVynStringGrid::IsComment(Integer ACol, Integer ARow, String& Comment) {
-  TCellGraphic* g = GraphicOfType(ACol, ARow, TCellType::ctComment);
-  if (!g) return false;
-  Comment = g->CellText();
-  return true;
+  return ReadGraphicOfType(ACol, ARow, TCellType::ctComment, &TCellGraphic::CellText, Comment);
 }
 
 void TVynStringGrid::RemoveComment(Integer ACol, Integer ARow) {
@@ -546,13 +520,10 @@ void TVynStringGrid::RemoveAllComments() {
 
 void TVynStringGrid::AddShape(Integer ACol, Integer ARow, TCellShape Shape, TColor FillColor, TColor LineColor,
                               TCellHAlign hal, TCellVAlign val) {
-  TCellGraphic* g = CreateCellGraphic(ACol, ARow);
-  g->SetCellType(TCellType::ctShape);
+  TCellGraphic* g = CreatePlacedGraphic(ACol, ARow, TCellType::ctShape, hal, val);
   g->SetCellAngle(static_cast<Integer>(Shape));
   g->SetCellIndex(static_cast<Integer>(FillColor));
   g->SetCellBitmapColor(LineColor);
-  g->SetCellHAlign(hal);
-  g->SetCellVAlign(val);
 }
 
 void TVynStringGrid::SetShapeColor(Integer ACol, Integer ARow, TColor FillColor) {
@@ -605,10 +576,7 @@ bool TVynStringGrid::HasAutoRangeScrollBar(Integer ACol, Integer ARow) {
 }
 
 void TVynStringGrid::SetScrollPosition(Integer ACol, Integer ARow, Integer Pos) {
-  TCellGraphic* g = GraphicOfType(ACol, ARow, TCellType::ctScrollbar);
-  if (!g) return;
-  g->SetCellIndex(Pos);
-  RepaintCell(RealToDisplayCol(ACol), ARow);
+  WriteGraphicOfType(ACol, ARow, TCellType::ctScrollbar, &TCellGraphic::SetCellIndex, Pos);
 }
 
 Integer TVynStringGrid::GetScrollPosition(Integer ACol, Integer ARow) {
@@ -719,10 +687,7 @@ void TVynStringGrid::SetRotated(Integer ACol, Integer ARow, SmallInt AAngle) {
 }
 
 bool TVynStringGrid::IsRotated(Integer ACol, Integer ARow, Integer& aAngle) {
-  TCellGraphic* g = GraphicOfType(ACol, ARow, TCellType::ctRotated);
-  if (!g) return false;
-  aAngle = g->CellAngle();
-  return true;
+  return ReadGraphicOfType(ACol, ARow, TCellType::ctRotated, &TCellGraphic::CellAngle, aAngle);
 }
 
 void TVynStringGrid::RemoveRotated(Integer ACol, Integer ARow) {

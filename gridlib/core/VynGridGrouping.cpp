@@ -288,26 +288,18 @@ void TVynStringGrid::GroupCalc(Integer Colindex, Integer Method) {
     }
     const Integer target = FGrouping->Summary() ? r + s : r;
     const Integer from = r + 1, to = r + s - 1;
-    if (target < RowCount()) switch (Method) {
-        case 1:
-          SetCellFloat(Colindex, target, ColumnSum(Colindex, from, to));
-          break;
-        case 2:
-          SetCellFloat(Colindex, target, ColumnAvg(Colindex, from, to));
-          break;
-        case 3:
-          SetCellFloat(Colindex, target, ColumnMin(Colindex, from, to));
-          break;
-        case 4:
-          SetCellFloat(Colindex, target, ColumnMax(Colindex, from, to));
-          break;
-        case 5:
-          SetCellInt(Colindex, target, s - 1);
-          break;
-        default:
-          SetCellFloat(Colindex, target, ColumnCustomCalc(Colindex, from, to));
-          break;
+    // Methods 1 to 4 and 6: sum, average, minimum, maximum, custom; 5 counts.
+    static constexpr double (TVynStringGrid::*kCalc[])(Integer, Integer, Integer) = {
+        &TVynStringGrid::ColumnSum, &TVynStringGrid::ColumnAvg, &TVynStringGrid::ColumnMin,
+        &TVynStringGrid::ColumnMax, nullptr, &TVynStringGrid::ColumnCustomCalc};
+    if (target < RowCount()) {
+      if (Method == 5) {
+        SetCellInt(Colindex, target, s - 1);
+      } else {
+        const auto calc = kCalc[Method - 1];
+        SetCellFloat(Colindex, target, (this->*calc)(Colindex, from, to));
       }
+    }
     r += s;
   }
 }

@@ -381,26 +381,31 @@ void TVynStringGrid::UnHideSelection() {
 
 void TVynStringGrid::UpdateEditMode() { AllowSelectCell(Col(), Row()); }
 
+namespace {
+
+// The embedded controls' column (Axis X) or row (Axis Y) after the column or
+// row at From moved to To, the ones between shifting by one.
+void ControlsFollowMove(TControlList* List, Integer TControlItem::*Axis, Integer From, Integer To) {
+  for (Integer i = 0; i < List->Count(); ++i) {
+    Integer& at = List->GetItem(i)->*Axis;
+    if (at == From) at = To;
+    else if (To < From && at >= To && at < From) ++at;
+    else if (To > From && at > From && at <= To) --at;
+  }
+}
+
+}  // namespace
+
 void TVynStringGrid::MoveColumn(Integer FromIndex, Integer ToIndex) {
   if (FColumnOrder->Count() == 0) SetColumnOrder();
   TCustomGrid::MoveColumn(FromIndex, ToIndex);
-  for (Integer i = 0; i < FControlList->Count(); ++i) {
-    TControlItem* c = FControlList->GetItem(i);
-    if (c->X == FromIndex) c->X = ToIndex;
-    else if (ToIndex < FromIndex && c->X >= ToIndex && c->X < FromIndex) ++c->X;
-    else if (ToIndex > FromIndex && c->X > FromIndex && c->X <= ToIndex) --c->X;
-  }
+  ControlsFollowMove(FControlList, &TControlItem::X, FromIndex, ToIndex);
   CellControlsUpdate();
 }
 
 void TVynStringGrid::MoveRow(Integer FromIndex, Integer ToIndex) {
   TCustomGrid::MoveRow(FromIndex, ToIndex);
-  for (Integer i = 0; i < FControlList->Count(); ++i) {
-    TControlItem* c = FControlList->GetItem(i);
-    if (c->Y == FromIndex) c->Y = ToIndex;
-    else if (ToIndex < FromIndex && c->Y >= ToIndex && c->Y < FromIndex) ++c->Y;
-    else if (ToIndex > FromIndex && c->Y > FromIndex && c->Y <= ToIndex) --c->Y;
-  }
+  ControlsFollowMove(FControlList, &TControlItem::Y, FromIndex, ToIndex);
   CellControlsUpdate();
 }
 

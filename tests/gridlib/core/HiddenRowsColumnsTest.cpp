@@ -238,17 +238,29 @@ TEST_F(HiddenRowsColumnsTest, AHiddenSelectionShowsNowhereAndComesBack) {
 TEST_F(HiddenRowsColumnsTest, MovingAColumnRecordsTheOrderAndTakesItsControlAlong) {
   TProbeVynGrid* g = makeFilled(5, 6);
   g->ColumnOrder()->Clear();
-  auto* edit = new TEdit(form);
-  g->ControlList()->AddControl(1, 2, edit);
-  ++g->FNumCellControls;
+  g->ControlList()->AddControl(1, 2, new TEdit(form));
+  g->ControlList()->AddControl(2, 1, new TEdit(form));
+  g->FNumCellControls += 2;
+  auto at = [g](Integer i) {
+    const TControlItem* c = g->ControlList()->GetItem(i);
+    return TPoint{c->X, c->Y};
+  };
   g->MoveColumn(1, 3);
   EXPECT_EQ(g->ColumnOrder()->Count(), 5) << "the order before the move";
   EXPECT_EQ(g->ColumnOrder()->Items(1), 1);
   EXPECT_EQ(g->GetCellsDirect(3, 0), u"1,0");
-  EXPECT_EQ(g->ControlList()->GetItem(0)->X, 3);
+  EXPECT_EQ(at(0), TPoint(3, 2)) << "the moved column's control goes along";
+  EXPECT_EQ(at(1), TPoint(1, 1)) << "a control between shifts left";
+  g->MoveColumn(4, 1);
+  EXPECT_EQ(at(0), TPoint(4, 2)) << "moving back over it shifts it right";
+  EXPECT_EQ(at(1), TPoint(2, 1));
   g->MoveRow(2, 4);
-  EXPECT_EQ(g->ControlList()->GetItem(0)->Y, 4);
   EXPECT_EQ(g->GetCellsDirect(0, 4), u"0,2");
+  EXPECT_EQ(at(0), TPoint(4, 4));
+  EXPECT_EQ(at(1), TPoint(2, 1));
+  g->MoveRow(5, 1);
+  EXPECT_EQ(at(0), TPoint(4, 5));
+  EXPECT_EQ(at(1), TPoint(2, 2));
 }
 
 TEST_F(HiddenRowsColumnsTest, CountsPastTheEndAreCutAndBadIndicesDoNothing) {
