@@ -58,7 +58,9 @@
 //
 // Drawing puts each line at its place converted to device units with the
 // DC's resolution (96 dpi when it reports none), on the baseline of its
-// fonts, in the DC's MM_TEXT units. The background is never filled: text
+// fonts, in the DC's MM_TEXT units, and every character where the layout
+// put it (not where the device font's own advances would), so a line never
+// runs past the width it was laid out in. The background is never filled: text
 // is drawn over what is there, except behind runs with a background colour.
 #pragma once
 
@@ -71,9 +73,9 @@
 namespace gdi::rich {
 
 constexpr Integer kTwipsPerInch = 1440;
-constexpr Integer kMinFontTwips = 20;      // 1 point
-constexpr Integer kMaxFontTwips = 32760;   // 1638 points
-constexpr Integer kMaxOffset = 32760;      // raised or lowered text, twips
+constexpr Integer kMinFontTwips = 20;     // 1 point
+constexpr Integer kMaxFontTwips = 32760;  // 1638 points
+constexpr Integer kMaxOffset = 32760;     // raised or lowered text, twips
 constexpr Integer kDefaultTabTwips = 720;
 constexpr Integer kMaxRtfDepth = 256;
 constexpr Char kAnchorChar = 0xFFFC;
@@ -241,10 +243,13 @@ struct TLine {
   Integer Start = 0, End = 0;  // document positions on the line, its break left out
   Integer Top = 0;             // twips from the layout's top
   Integer Height = 0;
-  Integer Ascent = 0;          // from the top to the baseline
-  Integer Left = 0;            // twips from the layout's left (alignment)
-  Integer Width = 0;           // without trailing blanks
+  Integer Ascent = 0;  // from the top to the baseline
+  Integer Left = 0;    // twips from the layout's left (alignment)
+  Integer Width = 0;   // without trailing blanks
   std::vector<TPiece> Pieces;
+  // Twips from the line's start to each of its characters and to its end
+  // (End - Start + 1 values): drawing places every character there.
+  std::vector<Integer> Xs;
 };
 
 struct TLayout {
@@ -257,7 +262,7 @@ struct TLayout {
   std::vector<TLine> Lines;
   Integer From = 0, To = 0;  // the characters laid out
   Integer Height() const { return Lines.empty() ? 0 : Lines.back().Top + Lines.back().Height; }
-  Integer Width() const;     // the widest line
+  Integer Width() const;  // the widest line
 };
 
 // ---- Drawing ----
@@ -265,8 +270,7 @@ struct TLayout {
 // Lines [First, Last) of a layout, the layout's top-left corner at Origin
 // (twips of the DC's device space: device units = twips * resolution /
 // 1440).
-void DrawLines(HDC Dc, const TDocument& Doc, const TLayout& Layout, std::size_t First, std::size_t Last,
-               TPoint Origin);
+void DrawLines(HDC Dc, const TDocument& Doc, const TLayout& Layout, std::size_t First, std::size_t Last, TPoint Origin);
 
 // The whole lines of a layout that fit in Rect (twips as above), drawn from
 // its top-left corner when Draw is set and clipped to it. Returns the first

@@ -524,6 +524,7 @@ struct NMDATETIMECHANGE {
   DWORD dwFlags = 0;
   SYSTEMTIME st;
 };
+static_assert(sizeof(SYSTEMTIME) == 16, "SYSTEMTIME keeps its Win32 layout");
 
 // ---- Window styles ------------------------------------------------------
 constexpr DWORD WS_OVERLAPPED = 0x00000000, WS_POPUP = 0x80000000, WS_CHILD = 0x40000000,

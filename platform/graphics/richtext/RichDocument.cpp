@@ -2,6 +2,7 @@
 // positions of its characters, formats of ranges, and replacing text.
 #include <algorithm>
 
+#include "platform/core/Utf16.h"
 #include "platform/graphics/richtext/RichInternal.h"
 
 namespace gdi::rich {
@@ -131,13 +132,8 @@ LOGFONTW LogFontOf(const TCharFormat& F, Integer Pixels) {
 
 void MendSurrogates(String& S) {
   for (std::size_t i = 0; i < S.size(); ++i) {
-    const Char c = S[i];
-    if (c >= 0xD800 && c <= 0xDBFF) {
-      if (i + 1 < S.size() && S[i + 1] >= 0xDC00 && S[i + 1] <= 0xDFFF) ++i;
-      else S[i] = 0xFFFD;
-    } else if (c >= 0xDC00 && c <= 0xDFFF) {
-      S[i] = 0xFFFD;
-    }
+    if (IsSurrogatePairAt(S, i)) ++i;
+    else if (IsSurrogate(S[i])) S[i] = 0xFFFD;
   }
 }
 

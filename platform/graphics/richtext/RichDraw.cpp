@@ -2,6 +2,7 @@
 // format at the DC's resolution, each piece on its line's baseline.
 #include <algorithm>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/graphics/richtext/RichInternal.h"
 
@@ -11,7 +12,8 @@ namespace {
 // Twips to device units at Dpi, rounded to the nearest.
 Integer ToDevice(Integer Twips, Integer Dpi) {
   const Int64 v = static_cast<Int64>(Twips) * Dpi;
-  return static_cast<Integer>(v >= 0 ? (v + kTwipsPerInch / 2) / kTwipsPerInch : -((-v + kTwipsPerInch / 2) / kTwipsPerInch));
+  return static_cast<Integer>(v >= 0 ? (v + kTwipsPerInch / 2) / kTwipsPerInch
+                                     : -((-v + kTwipsPerInch / 2) / kTwipsPerInch));
 }
 
 struct TDeviceFont {
@@ -68,6 +70,7 @@ void DrawLines(HDC Dc, const TDocument& Doc, const TLayout& Layout, std::size_t 
   SetTextAlign(Dc, TA_LEFT | TA_BASELINE);
   {
     TFontSet fonts(Dc, Doc, dpi);
+    std::vector<INT> dx;
     for (std::size_t li = First; li < Last; ++li) {
       const TLine& line = Layout.Lines[li];
       if (line.Pieces.empty()) continue;
@@ -92,10 +95,21 @@ void DrawLines(HDC Dc, const TDocument& Doc, const TLayout& Layout, std::size_t 
           FillRect(Dc, &r, b);
           DeleteObject(b);
         }
+        // Each character's advance in device units, from the layout's
+        // places rounded once each, so rounding does not add up.
+        const auto first = static_cast<std::size_t>(p.Start - line.Start);
+        const Integer base = Origin.X + line.Left + p.X - line.Xs[first];
+        dx.resize(static_cast<std::size_t>(p.End - p.Start));
+        Integer at = x;
+        for (std::size_t i = 0; i < dx.size(); ++i) {
+          const Integer next = ToDevice(base + line.Xs[first + i + 1], dpi.X);
+          dx[i] = next - at;
+          at = next;
+        }
         SelectObject(Dc, f.Font);
         SetTextColor(Dc, format.AutoColor ? GetSysColor(COLOR_WINDOWTEXT) : format.Color);
         ExtTextOutW(Dc, x, baseline - f.Raise, 0, nullptr, text.data() + (p.Start - paraStart),
-                    static_cast<UINT>(p.End - p.Start), nullptr);
+                    static_cast<UINT>(p.End - p.Start), dx.data());
       }
     }
     RestoreDC(Dc, saved);  // lets go of the fonts before they are deleted

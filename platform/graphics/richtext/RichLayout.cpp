@@ -7,6 +7,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "platform/core/Utf16.h"
 #include "platform/graphics/richtext/RichInternal.h"
 #include "platform/graphics/text/TextEngine.h"
 
@@ -16,7 +17,6 @@ namespace {
 using namespace gdi::text;
 
 bool IsBlank(Char c) { return c == u' ' || c == u'\t'; }
-bool IsLowSurrogate(Char c) { return c >= 0xDC00 && c <= 0xDFFF; }
 // Characters that take no room and are not drawn.
 bool IsHidden(Char c) { return c < 0x20 || c == kAnchorChar; }
 
@@ -154,7 +154,7 @@ class TParagraphLayout {
         // After blanks, and between characters the break rule allows.
         if ((IsBlank(c) && !IsBlank(At(i + 1))) ||
             (!IsBlank(c) && TextBreakAllowedAt(StringView(para_->Text).substr(0, static_cast<std::size_t>(To)),
-                                                static_cast<std::size_t>(i + 1))))
+                                               static_cast<std::size_t>(i + 1))))
           candidate = i + 1;
       }
     }
@@ -205,6 +205,7 @@ class TParagraphLayout {
       desc = std::max(desc, f.Descent - f.Raise);
     }
     l.Width = xs_[static_cast<std::size_t>(ink - From)];
+    l.Xs = xs_;
     l.Ascent = asc;
     l.Height = asc + desc;
     l.Top = Top;

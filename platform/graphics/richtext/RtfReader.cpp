@@ -19,9 +19,9 @@ constexpr Integer kMaxUc = 16;
 // The code page of a Windows character set (0: none known).
 Cardinal CodePageOfCharSet(Integer CharSet, Cardinal Document) {
   static constexpr std::array<std::pair<Integer, Cardinal>, 20> kTable{{
-      {0, 1252}, {1, CP_ACP}, {2, kSymbolCodePage}, {77, 10000}, {128, 932}, {129, 949}, {130, 1361},
-      {134, 936}, {136, 950}, {161, 1253}, {162, 1254}, {163, 1258}, {177, 1255}, {178, 1256},
-      {186, 1257}, {204, 1251}, {222, 874}, {238, 1250}, {254, 437}, {255, CP_OEMCP},
+      {0, 1252},   {1, CP_ACP}, {2, kSymbolCodePage}, {77, 10000}, {128, 932},  {129, 949},      {130, 1361},
+      {134, 936},  {136, 950},  {161, 1253},          {162, 1254}, {163, 1258}, {177, 1255},     {178, 1256},
+      {186, 1257}, {204, 1251}, {222, 874},           {238, 1250}, {254, 437},  {255, CP_OEMCP},
   }};
   for (const auto& [cs, cp] : kTable)
     if (cs == CharSet) return cp;
@@ -81,7 +81,8 @@ std::size_t GroupEnd(StringView In, std::size_t From) {
       if (IsLetter(In[i])) {
         TWord w;
         i = ParseWord(In, i, w);
-        if (w.Name == "bin" && w.Param > 0) i += std::min<std::size_t>(static_cast<std::size_t>(w.Param), In.size() - i);
+        if (w.Name == "bin" && w.Param > 0)
+          i += std::min<std::size_t>(static_cast<std::size_t>(w.Param), In.size() - i);
       } else {
         ++i;
       }
@@ -127,6 +128,10 @@ class TReader {
 
   void Run() {
     TDocumentAccess::Reset(doc_);
+    // Blanks before the first group are not text (rich text is recognised
+    // after them).
+    while (pos_ < in_.size() && (in_[pos_] == u' ' || in_[pos_] == u'\t' || in_[pos_] == u'\r' || in_[pos_] == u'\n'))
+      ++pos_;
     while (pos_ < in_.size() && !done_) {
       const Char c = in_[pos_];
       if (c == u'{') {
@@ -307,6 +312,13 @@ class TReader {
     }
     if (groups_.size() < 2) return;  // a brace that closes nothing
     if (Top().Dest == TDest::FontTable) CommitFont();
+    if (groups_.size() == 2) {
+      // The document's group closes: its last paragraph (often without a
+      // \par) keeps the properties in force inside it.
+      closingAlign_ = Top().Align;
+      closingFormat_ = CurrentFormat();
+      closed_ = true;
+    }
     Pop();
   }
   // The group just skipped to its end: no table entry is committed.
@@ -362,11 +374,14 @@ class TReader {
     }
     Flush();
     switch (c) {
-      case u'\\': case u'{': case u'}': CharOut(c); break;
+      case u'\\':
+      case u'{':
+      case u'}': CharOut(c); break;
       case u'~': CharOut(0x00A0); break;
       case u'_': CharOut(0x2011); break;
       case u'*': starred_ = true; break;
-      case u'\r': case u'\n': Par(TWord{}); break;
+      case u'\r':
+      case u'\n': Par(TWord{}); break;
       case u'\t': Tab(TWord{}); break;
       default: break;  // \- (optional hyphen), \:, \| and the rest
     }
@@ -456,8 +471,8 @@ class TReader {
     return format_;
   }
   void EndParagraph() {
-    cur_.EndFormat = CurrentFormat();
-    cur_.Align = Top().Align;
+    cur_.EndFormat = closed_ ? closingFormat_ : CurrentFormat();
+    cur_.Align = closed_ ? closingAlign_ : Top().Align;
     paras_.push_back(std::move(cur_));
     cur_ = TParagraph{};
   }
@@ -504,8 +519,9 @@ class TReader {
     while (!fontName_.empty() && fontName_.back() == u' ') fontName_.pop_back();
     e.Name = std::move(fontName_);
     e.CharSet = static_cast<Byte>(fontCharSet_ >= 0 && fontCharSet_ <= 255 ? fontCharSet_ : DEFAULT_CHARSET);
-    e.CodePage = fontCodePage_ ? fontCodePage_
-                               : fontCharSet_ >= 0 ? CodePageOfCharSet(fontCharSet_, docCodePage_) : docCodePage_;
+    e.CodePage = fontCodePage_       ? fontCodePage_
+                 : fontCharSet_ >= 0 ? CodePageOfCharSet(fontCharSet_, docCodePage_)
+                                     : docCodePage_;
     fontName_.clear();
     auto it = fontIndex_.find(e.Number);
     if (it != fontIndex_.end()) {
@@ -537,13 +553,16 @@ class TReader {
   std::vector<TGroup> groups_;  // [0]: outside every group
   Integer flat_ = 0;            // groups opened beyond the depth limit
   bool starred_ = false;
-  Integer skip_ = 0;            // fallback characters of \uN still to skip
-  std::string pending_;         // \'hh bytes not decoded yet
+  Integer skip_ = 0;     // fallback characters of \uN still to skip
+  std::string pending_;  // \'hh bytes not decoded yet
   Cardinal docCodePage_ = CP_ACP;
   Integer deff_ = -1;
   std::vector<TParagraph> paras_;
   TParagraph cur_;
-  bool pendingTab_ = false;     // a table cell ended: a tab before what comes next
+  bool pendingTab_ = false;  // a table cell ended: a tab before what comes next
+  bool closed_ = false;      // the document's group closed: what it held
+  TParaAlign closingAlign_ = TParaAlign::Left;
+  Integer closingFormat_ = 0;
   Integer format_ = 0;
   bool dirty_ = true;
   // The font table.
@@ -703,7 +722,8 @@ void ReadRtf(TDocument& Into, StringView Text) { TReader(Into, Text, false).Run(
 void ReadRtf(TDocument& Into, std::string_view Bytes) {
   // One unit a byte: units above 0x7F are bytes of a code page.
   String units(Bytes.size(), u'\0');
-  std::transform(Bytes.begin(), Bytes.end(), units.begin(), [](char b) { return static_cast<Char>(static_cast<unsigned char>(b)); });
+  std::transform(Bytes.begin(), Bytes.end(), units.begin(),
+                 [](char b) { return static_cast<Char>(static_cast<unsigned char>(b)); });
   TReader(Into, units, true).Run();
 }
 

@@ -68,7 +68,8 @@ Integer ToTwips(Integer Pixels, Integer Dpi) {
 }
 // Twips to pixels, rounded up: room for all of it.
 Integer ToPixelsUp(Integer Twips, Integer Dpi) {
-  return static_cast<Integer>((static_cast<Int64>(Twips) * Dpi + gdi::rich::kTwipsPerInch - 1) / gdi::rich::kTwipsPerInch);
+  return static_cast<Integer>((static_cast<Int64>(Twips) * Dpi + gdi::rich::kTwipsPerInch - 1) /
+                              gdi::rich::kTwipsPerInch);
 }
 
 void Changed(TRichWindow& r, bool Replaced) {
@@ -90,11 +91,18 @@ struct TMaskRow {
   TFormatField Field;
 };
 constexpr TMaskRow kMasks[] = {
-    {CFM_FACE, TFormatField::Face},       {CFM_SIZE, TFormatField::Size},
-    {CFM_BOLD, TFormatField::Bold},       {CFM_ITALIC, TFormatField::Italic},
+    {CFM_FACE, TFormatField::Face},           {CFM_SIZE, TFormatField::Size},
+    {CFM_BOLD, TFormatField::Bold},           {CFM_ITALIC, TFormatField::Italic},
     {CFM_UNDERLINE, TFormatField::Underline}, {CFM_STRIKEOUT, TFormatField::StrikeOut},
-    {CFM_COLOR, TFormatField::Color},     {CFM_OFFSET, TFormatField::Offset},
+    {CFM_COLOR, TFormatField::Color},         {CFM_OFFSET, TFormatField::Offset},
 };
+
+// What typing at the caret would get: the format EM_SETCHARFORMAT gave it
+// while the text and the caret stayed, else the text's own there.
+TCharFormat TypingFormat(const TRichEditState& s) {
+  if (s.HasInsertion && s.InsertionVersion == s.Doc.Version()) return s.Insertion;
+  return s.Doc.FormatAt(s.SelMin);
+}
 
 void Fill(CHARFORMATW& cf, const TCharFormat& f, TFormatFields same) {
   cf.dwMask = 0;
@@ -209,8 +217,7 @@ LRESULT EMGetCharFormat(TRichWindow& r, const TWindowMessage& m) {
   if (!cf || m.WParam != SCF_SELECTION) return 0;
   const TRichEditState& s = *r.S;
   TFormatFields same = gdi::rich::kAllFormatFields;
-  const bool insertion = s.HasInsertion && s.InsertionVersion == s.Doc.Version() && s.SelMin == s.SelMax;
-  const TCharFormat f = insertion ? s.Insertion : s.Doc.RangeFormat(s.SelMin, s.SelMax, same);
+  const TCharFormat f = s.SelMin == s.SelMax ? TypingFormat(s) : s.Doc.RangeFormat(s.SelMin, s.SelMax, same);
   Fill(*cf, f, same);
   return cf->dwMask;
 }
@@ -221,11 +228,14 @@ LRESULT EMSetCharFormat(TRichWindow& r, const TWindowMessage& m) {
   TRichEditState& s = *r.S;
   TFormatFields fields;
   const TCharFormat f = FormatOf(*cf, fields);
+  const bool caret = s.SelMin == s.SelMax;
+  // Taken before the change: a second call at the caret adds to the first.
+  const TCharFormat typing = caret ? TypingFormat(s) : TCharFormat();
   s.Doc.ApplyFormat(s.SelMin, s.SelMax, f, fields);
   Changed(r, false);
-  if (s.SelMin == s.SelMax) {
+  if (caret) {
     // An empty selection keeps the format for what is typed there.
-    s.Insertion = gdi::rich::MergeFormat(s.Doc.FormatAt(s.SelMin), f, fields);
+    s.Insertion = gdi::rich::MergeFormat(typing, f, fields);
     s.HasInsertion = true;
     s.InsertionVersion = s.Doc.Version();
   }
@@ -266,15 +276,15 @@ LRESULT EMFormatRange(TRichWindow& r, const TWindowMessage& m) {
   const Integer to = fr->chrg.cpMax < 0 ? -1 : fr->chrg.cpMax;
   auto& c = s.Cache;
   if (!c.Valid || c.Version != s.Doc.Version() || c.Wrap != wrap || c.Align != align || c.From != from || c.To != to)
-    c = TRichEditState::TFormatCache{true, s.Doc.Version(), wrap, align, from, to,
-                                      TLayout::Make(s.Doc, wrap, align, from, to)};
+    c = TRichEditState::TFormatCache{
+        true, s.Doc.Version(), wrap, align, from, to, TLayout::Make(s.Doc, wrap, align, from, to)};
   return gdi::rich::FormatRange(fr->hdc, s.Doc, c.Layout, fr->rc, m.WParam != 0);
 }
 
 // The messages a control without a window answers itself.
-constexpr UINT kDocumentMessages[] = {WM_SETTEXT, WM_GETTEXT, WM_GETTEXTLENGTH, EM_EXGETSEL, EM_EXSETSEL,
-                                      EM_GETCHARFORMAT, EM_SETCHARFORMAT, EM_SETEVENTMASK, EM_REQUESTRESIZE,
-                                      EM_FORMATRANGE};
+constexpr UINT kDocumentMessages[] = {WM_SETTEXT,       WM_GETTEXT,       WM_GETTEXTLENGTH, EM_EXGETSEL,
+                                      EM_EXSETSEL,      EM_GETCHARFORMAT, EM_SETCHARFORMAT, EM_SETEVENTMASK,
+                                      EM_REQUESTRESIZE, EM_FORMATRANGE};
 
 // Unlisted messages go to DefWindowProcW.
 constexpr auto kRichEditMessages = WindowMessageTable<TRichWindow>({
@@ -341,7 +351,8 @@ bool RichEditMessage(const std::shared_ptr<TRichEditState>& State, const TRichEd
   if (std::find(std::begin(kDocumentMessages), std::end(kDocumentMessages), Message.Msg) == std::end(kDocumentMessages))
     return false;
   TRichWindow r{State, 0, &Host};
-  Message.Result = kRichEditMessages.Dispatch(r, TWindowMessage(0, Message.Msg, Message.WParam, Message.LParam), nullptr);
+  Message.Result =
+      kRichEditMessages.Dispatch(r, TWindowMessage(0, Message.Msg, Message.WParam, Message.LParam), nullptr);
   return true;
 }
 

@@ -40,6 +40,7 @@ class TProbeGrid : public TStringGrid {
   Integer Clicks = 0;
 
   using TCustomGrid::MoveColRow;
+  using TCustomGrid::MoveIndex;
   using TCustomGrid::RearrangeRows;
   using TCustomGrid::SetGridState;
   using TStringGrid::ClearStoredRows;
