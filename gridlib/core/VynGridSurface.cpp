@@ -243,32 +243,27 @@ void TVynStringGrid::HandleFramePaint(TWMNCPaint& Message) {
   }
 }
 
-void TVynStringGrid::DrawColSizingLine(Integer X) {
-  TCanvas* C = Canvas();
+namespace {
+// A dotted black XOR line; the canvas pen is left as it was.
+void XorLine(TCanvas* C, Integer X1, Integer Y1, Integer X2, Integer Y2) {
   auto kept = std::make_unique<TPen>();
   kept->Assign(C->Pen());
   C->Pen()->SetColor(clBlack);
   C->Pen()->SetStyle(TPenStyle::psDot);
   C->Pen()->SetMode(TPenMode::pmXor);
   C->Pen()->SetWidth(1);
-  const TRect last = CellRect(0, RowCount() - 1);
-  C->MoveTo(X, 0);
-  C->LineTo(X, std::max(Height(), last.Bottom));
+  C->MoveTo(X1, Y1);
+  C->LineTo(X2, Y2);
   C->Pen()->Assign(kept.get());
+}
+}  // namespace
+
+void TVynStringGrid::DrawColSizingLine(Integer X) {
+  XorLine(Canvas(), X, 0, X, std::max(Height(), CellRect(0, RowCount() - 1).Bottom));
 }
 
 void TVynStringGrid::DrawRowSizingLine(Integer Y) {
-  TCanvas* C = Canvas();
-  auto kept = std::make_unique<TPen>();
-  kept->Assign(C->Pen());
-  C->Pen()->SetColor(clBlack);
-  C->Pen()->SetStyle(TPenStyle::psDot);
-  C->Pen()->SetMode(TPenMode::pmXor);
-  C->Pen()->SetWidth(1);
-  const TRect last = CellRect(ColCount() - 1, 0);
-  C->MoveTo(0, Y);
-  C->LineTo(std::max(Width(), last.Right), Y);
-  C->Pen()->Assign(kept.get());
+  XorLine(Canvas(), 0, Y, std::max(Width(), CellRect(ColCount() - 1, 0).Right), Y);
 }
 
 // ---- Notifications ------------------------------------------------------------------------------------

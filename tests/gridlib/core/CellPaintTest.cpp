@@ -142,6 +142,22 @@ TEST_F(CellPaintTest, RichTextCellsKeepTheirCharacters) {
   EXPECT_NO_THROW(repaint(g));
 }
 
+TEST_F(CellPaintTest, SizingLinesDrawnTwiceLeaveThePictureAsItWas) {
+  TProbeVynGrid* g = shown();
+  g->SetCells(1, 1, u"text under the line");
+  repaint(g);
+  const TRect strip(95, 0, 106, 120), band(0, 55, 300, 66);
+  const std::vector<COLORREF> col = pixels(g, strip), row = pixels(g, band);
+  g->DrawColSizingLine(100);
+  g->DrawRowSizingLine(60);
+  EXPECT_NE(pixels(g, strip), col);
+  EXPECT_NE(pixels(g, band), row);
+  g->DrawColSizingLine(100);
+  g->DrawRowSizingLine(60);
+  EXPECT_EQ(pixels(g, strip), col);
+  EXPECT_EQ(pixels(g, band), row);
+}
+
 TEST_F(CellPaintTest, PasswordCellsPaintOneMaskCharacterPerCharacter) {
   TProbeVynGrid* g = shown();
   g->SetCells(1, 2, u"secret");
