@@ -3,30 +3,11 @@
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
-#include <cstdlib>
 #include <mutex>
 
 #include "platform/graphics/text/TextEngine.h"
 
 namespace gridbench {
-
-// Drawn offscreen whatever display there is (before any window is made).
-[[maybe_unused]] const bool kHeadless = setenv("FERROWICK_UI", "headless", 1) == 0;
-
-void CompareTo(benchmark::State& state, const std::string& key, const std::string& reference, const char* name) {
-  const auto& times = cpuratio::PerIteration();
-  auto a = times.find(key), b = times.find(reference);
-  if (a != times.end() && b != times.end() && b->second > 0) state.counters[name] = a->second / b->second;
-}
-
-TForm* MakeForm(int w, int h) {
-  TForm* f = TForm::CreateNew<TForm>(Application);
-  f->SetClientWidth(w);
-  f->SetClientHeight(h);
-  f->Show();
-  Application->ProcessMessages();
-  return f;
-}
 
 struct RawPainter::Impl {
   cairo_surface_t* surface = nullptr;

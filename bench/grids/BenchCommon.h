@@ -1,7 +1,7 @@
-// Shared by the grid benchmarks: a second ratio between cases, a window of
-// the given client size to paint in, and the reference drawing of a grid's
-// visible cells straight through Cairo and Pango. Times and the "ratio"
-// counter come from bench/support/CpuRatios.h.
+// Shared by the grid benchmarks: the reference drawing of a grid's visible
+// cells straight through Cairo and Pango. Times, the "ratio" counter and
+// second ratios come from bench/support/CpuRatios.h, the headless form to
+// paint in from bench/support/HeadlessForm.h.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -11,20 +11,16 @@
 #include <vector>
 
 #include "bench/support/CpuRatios.h"
+#include "bench/support/HeadlessForm.h"
 #include "platform/grids/Grids.h"
 #include "platform/ui/Forms.h"
 
 namespace gridbench {
 
+using cpuratio::CompareTo;
 using cpuratio::Record;
 using cpuratio::ThreadCpu;
-
-// Sets the counter Name to the ratio of the time per iteration recorded
-// under Key to the one recorded under Reference, when both ran.
-void CompareTo(benchmark::State& state, const std::string& key, const std::string& reference, const char* name);
-
-// A shown headless form whose client area is w x h.
-TForm* MakeForm(int w, int h);
+using headlessform::MakeForm;
 
 // What a grid paints in one pass: each visible cell's rectangle, whether it
 // is fixed, and its text.

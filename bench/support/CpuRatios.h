@@ -41,6 +41,16 @@ inline void Record(benchmark::State& state, const std::string& Key, double Secon
   if (it != PerIteration().end() && it->second > 0) state.counters["ratio"] = per / it->second;
 }
 
+// Sets the counter Name to the ratio of the time per iteration recorded
+// under Key to the one recorded under Reference, when both ran: a second
+// ratio beside "ratio" (against another program's grid, or a raw drawing).
+inline void CompareTo(benchmark::State& state, const std::string& Key, const std::string& Reference,
+                      const char* Name) {
+  const auto& times = PerIteration();
+  auto a = times.find(Key), b = times.find(Reference);
+  if (a != times.end() && b != times.end() && b->second > 0) state.counters[Name] = a->second / b->second;
+}
+
 // Processor seconds one call of F takes.
 template <class F>
 double Seconds(F&& f) {

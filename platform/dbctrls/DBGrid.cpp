@@ -48,6 +48,15 @@ TGridOptions GridOptionsOf(TDBGridOptions o) {
 }
 }  // namespace
 
+// The field types whose alignment follows the reading order.
+constexpr TFieldType kMirroredTypes[] = {TFieldType::ftString,        TFieldType::ftFixedChar, TFieldType::ftWideString,
+                                         TFieldType::ftFixedWideChar, TFieldType::ftMemo,      TFieldType::ftWideMemo};
+
+bool OkToChangeFieldAlignment(TField* AField, TAlignment Alignment) {
+  if (!AField) return Alignment != TAlignment::taCenter;
+  return std::find(std::begin(kMirroredTypes), std::end(kMirroredTypes), AField->DataType()) != std::end(kMirroredTypes);
+}
+
 // ---- TColumn ------------------------------------------------------------------------------------
 
 TColumn::TColumn(TCollection* Collection) : TCollectionItem(Collection) {}

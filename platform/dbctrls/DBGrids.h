@@ -250,6 +250,13 @@ class TDBGrid : public TCustomDBGrid {
   explicit TDBGrid(TComponent* AOwner) : TCustomDBGrid(AOwner) {}
 };
 
+// Whether a data control may change a field's alignment under right-to-left
+// reading (mirror it with the text): text and memo fields (strings, wide
+// strings, fixed characters, memos, wide memos) may; numbers, dates, times,
+// Booleans and every other type keep theirs. Without a field, any alignment
+// but centre may change.
+bool OkToChangeFieldAlignment(TField* AField, TAlignment Alignment);
+
 // Registers the data controls' classes, properties, enumerations, sets and
 // event types. Calling it again does nothing.
 void RegisterDBControlClasses();

@@ -135,6 +135,23 @@ class TScrollBox : public TScrollingWinControl {
   TBorderStyle borderStyle_ = TBorderStyle::bsSingle;
 };
 
+// A frame: a windowed container that owns what is placed in it. A layout's
+// objects inside a frame become the frame's components (not the form's),
+// so they are found by name in the frame: the form finds "Frame1", the
+// frame "Edit1". Freeing the frame frees them.
+class TCustomFrame : public TScrollingWinControl {
+  DECLARE_CLASS(TCustomFrame, TScrollingWinControl)
+ public:
+  explicit TCustomFrame(TComponent* AOwner);
+  TComponent* GetChildOwner() override { return this; }
+};
+
+class TFrame : public TCustomFrame {
+  DECLARE_CLASS(TFrame, TCustomFrame)
+ public:
+  explicit TFrame(TComponent* AOwner) : TCustomFrame(AOwner) {}
+};
+
 // ---- Forms -------------------------------------------------------------------
 
 enum class TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };

@@ -305,6 +305,8 @@ IMPLEMENT_CLASS(TGraphicControl, TControl)
 IMPLEMENT_CLASS_WITH(TControlScrollBar, TPersistent, PublishScrollBar)
 IMPLEMENT_CLASS_WITH(TScrollingWinControl, TWinControl, PublishScrolling)
 IMPLEMENT_CLASS_WITH(TScrollBox, TScrollingWinControl, PublishScrollBox)
+IMPLEMENT_CLASS(TCustomFrame, TScrollingWinControl)
+IMPLEMENT_CLASS(TFrame, TCustomFrame)
 IMPLEMENT_CLASS_WITH(TCustomForm, TScrollingWinControl, PublishForm)
 IMPLEMENT_CLASS(TForm, TCustomForm)
 IMPLEMENT_CLASS(TMonitor, TObject)
@@ -343,6 +345,7 @@ void RegisterUiClasses() {
   RegisterCoreClasses();
   RegisterClasses({TControl::StaticClass(), TWinControl::StaticClass(), TCustomControl::StaticClass(),
                    TGraphicControl::StaticClass(), TScrollingWinControl::StaticClass(), TScrollBox::StaticClass(),
+                   TCustomFrame::StaticClass(), TFrame::StaticClass(),
                    TCustomForm::StaticClass(), TForm::StaticClass(), THintWindow::StaticClass(),
                    TTimer::StaticClass(), TBasicAction::StaticClass(), TContainedAction::StaticClass(),
                    TCustomAction::StaticClass(), TAction::StaticClass(), TCustomActionList::StaticClass(),

@@ -3,6 +3,7 @@
 #include <pango/pangocairo.h>
 
 #include <cmath>
+#include <cstdlib>
 
 #include "platform/core/Utf16.h"
 #include "platform/graphics/text/TextDraw.h"
@@ -179,7 +180,7 @@ BOOL ExtTextOutW(HDC dc, int x, int y, UINT options, const RECT* rect, const WCH
   if (dx) {
     devDx.resize(count);
     for (UINT i = 0; i < count; ++i) {
-      devDx[i] = LogToDevX(st, dx[i]);
+      devDx[i] = std::abs(LogToDevX(st, dx[i]));
       width += devDx[i];
     }
   } else {
@@ -187,9 +188,16 @@ BOOL ExtTextOutW(HDC dc, int x, int y, UINT options, const RECT* rect, const WCH
   }
 
   // Placement in the text's own frame: reference point at the origin.
+  // Glyphs are never mirrored, but a right-to-left layout or a mapping that
+  // turns the x axis round (a window extent of the other sign than the
+  // viewport's) runs logical x leftwards on the device: the text then
+  // starts at its reference point and grows towards larger logical x, so
+  // that text placed inside a mirrored rectangle stays inside it.
   const UINT hAlign = align & TA_CENTER;
+  const bool mirroredMapping = st.mapMode != MM_TEXT && ((st.winExt.cx < 0) != (st.vpExt.cx < 0));
+  const bool turned = ((st.layout & LAYOUT_RTL) != 0) != mirroredMapping;
   UINT placed = hAlign;
-  if ((st.layout & LAYOUT_RTL) && hAlign != TA_CENTER) placed = hAlign == TA_RIGHT ? TA_LEFT : TA_RIGHT;
+  if (turned && hAlign != TA_CENTER) placed = hAlign == TA_RIGHT ? TA_LEFT : TA_RIGHT;
   const Integer ax = placed == TA_RIGHT ? -width : placed == TA_CENTER ? -(width / 2) : 0;
   const UINT vAlign = align & TA_BASELINE;
   const Integer ay = vAlign == TA_BASELINE ? -f->ascent : vAlign == TA_BOTTOM ? -f->Height() : 0;
@@ -198,7 +206,9 @@ BOOL ExtTextOutW(HDC dc, int x, int y, UINT options, const RECT* rect, const WCH
   const double angle = ((esc % 3600 + 3600) % 3600) / 10.0 * kPi / 180.0;
 
   if (align & TA_UPDATECP) {
-    const int s = hAlign == TA_RIGHT ? -1 : hAlign == TA_CENTER ? 0 : 1;
+    // The advance in device units; a mirrored mapping turns it back into
+    // a logical advance of the text's width.
+    const int s = (hAlign == TA_RIGHT ? -1 : hAlign == TA_CENTER ? 0 : 1) * (mirroredMapping ? -1 : 1);
     const Integer mx = static_cast<Integer>(std::lround(s * width * std::cos(angle)));
     const Integer my = static_cast<Integer>(std::lround(-s * width * std::sin(angle)));
     st.pos.X = ClampCoord(static_cast<std::int64_t>(st.pos.X) + DevToLogX(st, mx));

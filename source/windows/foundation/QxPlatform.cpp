@@ -22,10 +22,13 @@ void RealiseFont(TCanvas* Canvas) { Canvas->TextExtent(String()); }
 // ---- Drawing ----------------------------------------------------------------------------------
 
 bool qxFitsOneLine(HDC DC, const TRect& Rect, UINT Format) {
-  RECT r = Rect;
-  const Char blank[] = u" ";
-  DrawText(DC, blank, 1, &r, Format | DT_CALCRECT);
-  return (r.Bottom - r.Top) + 2 * GetSystemMetrics(SM_CYBORDER) + 3 >= Rect.Bottom - Rect.Top;
+  // A blank always takes one line, so its measured height is the font's
+  // line height (with the external leading when the format asks for it),
+  // read from the metrics rather than by shaping the blank on every cell.
+  TEXTMETRICW tm{};
+  GetTextMetricsW(DC, &tm);
+  const Integer line = tm.tmHeight + ((Format & DT_EXTERNALLEADING) ? tm.tmExternalLeading : 0);
+  return line + 2 * GetSystemMetrics(SM_CYBORDER) + 3 >= Rect.Bottom - Rect.Top;
 }
 
 void qxDrawCellText(TCanvas* Canvas, const TRect& Rect, Integer LeftMargin, Integer TopMargin, const String& Text,
@@ -53,7 +56,9 @@ void qxDrawCellText(TCanvas* Canvas, const TRect& Rect, Integer LeftMargin, Inte
   if (Flags & qxdtShowPrefix) format &= ~DT_NOPREFIX;
   if (Flags & qxdtWordWrap) format |= DT_WORDBREAK;
   if (Flags & qxdtVCenter) format |= DT_VCENTER | DT_SINGLELINE;
-  if ((Flags & qxdtEndEllipsis) || qxFitsOneLine(dc, tr, format)) format &= ~DT_WORDBREAK;
+  // Only a word-wrapping format has anything to lose (the measuring shapes
+  // text, on every cell of a grid).
+  if ((format & DT_WORDBREAK) && ((Flags & qxdtEndEllipsis) || qxFitsOneLine(dc, tr, format))) format &= ~DT_WORDBREAK;
   if (Flags & qxdtEndEllipsis) format |= DT_END_ELLIPSIS;
   RECT r = tr;
   DrawText(dc, Text.c_str(), -1, &r, format);

@@ -36,9 +36,9 @@ constexpr Integer qxdtVCenter = 0x20;       // one line, centred vertically
 // rectangle holds only one line (qxFitsOneLine) or with qxdtEndEllipsis.
 void qxDrawCellText(TCanvas* Canvas, const TRect& Rect, Integer LeftMargin, Integer TopMargin, const String& Text,
                     Integer Alignment, Integer Flags);
-// True when Rect is at most one text line high: a blank measured with
-// DrawText(Format | DT_CALCRECT) plus twice SM_CYBORDER plus 3 reaches its
-// height.
+// True when Rect is at most one text line high: the height of a blank
+// measured with DrawText(Format | DT_CALCRECT) (the font's line height)
+// plus twice SM_CYBORDER plus 3 reaches its height.
 bool qxFitsOneLine(HDC DC, const TRect& Rect, UINT Format);
 // The face of an ellipsis button: unless NoEdge a raised edge (flat while
 // bsDown outside a paint copy; filled unless NoFill), then three black dots

@@ -8,6 +8,7 @@
 #include "platform/core/TypInfo.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdButtons.h"
+#include "Resources_dataaware.h"
 #include "source/windows/foundation/QxByName.h"
 
 TqxIntl* qxGlobalIntl = nullptr;
@@ -173,6 +174,7 @@ void TqxIntl::ValidationErrorUsingMask(TComponent* Component, TField* Field, con
 // ---- Start-up and the free routines ------------------------------------------------------------
 
 void InitializeQxIntl() {
+  RegisterResources_dataaware();
   RegisterEventTypeName(TqxPictureValidationError::StaticSignature(), u"TqxPictureValidationError");
   RegisterClasses({TqxIntl::StaticClass(), TqxADOIntl::StaticClass(), TqxDBNavigatorIntl::StaticClass(),
                    TqxDBNavigatorIntlHints::StaticClass(), TqxSearchDialogIntl::StaticClass(),

@@ -6,7 +6,9 @@
 // Cancel and Help buttons.
 //
 // Life: InitializeQxIntl (at program start, after Application->Initialize,
-// and in test fixtures after each new Application) registers TqxIntl for
+// and in test fixtures after each new Application) registers the library's
+// glyphs (resources/dataaware: the grid's indicator and drop markers, the
+// spin and drop-down glyphs) with the named resources, registers TqxIntl for
 // layouts and creates qxGlobalIntl owned by Application when there is none;
 // FinalizeQxIntl frees it. Whichever of the application's destruction and
 // the shut-down comes first, the other finds nothing left: destroying the
@@ -179,9 +181,9 @@ class TqxIntl : public TComponent {
 // FinalizeQxIntl.
 extern TqxIntl* qxGlobalIntl;
 
-// Registers TqxIntl (and its sub-object classes) and creates qxGlobalIntl,
-// owned by Application, when there is none. Calling it again does nothing
-// more.
+// Registers the library's glyphs, TqxIntl (and its sub-object classes) and
+// creates qxGlobalIntl, owned by Application, when there is none. Calling it
+// again does nothing more.
 void InitializeQxIntl();
 // Frees qxGlobalIntl when it still exists.
 void FinalizeQxIntl();

@@ -134,3 +134,39 @@ TEST_F(ColumnsTest, ColumnsGivenByCodeStayAsGivenBoundByName) {
 }
 
 }  // namespace
+
+namespace {
+
+// Which alignments may follow right-to-left reading: text and memo fields
+// may, numbers, dates, times and Booleans keep theirs, and without a field
+// anything but centre may.
+TEST(FieldAlignmentTest, TextFieldsMayMirrorOthersKeepTheirAlignment) {
+  struct Case {
+    TFieldType type;
+    bool mayChange;
+  } cases[] = {
+      {TFieldType::ftString, true},     {TFieldType::ftWideString, true}, {TFieldType::ftFixedChar, true},
+      {TFieldType::ftMemo, true},       {TFieldType::ftWideMemo, true},   {TFieldType::ftInteger, false},
+      {TFieldType::ftFloat, false},     {TFieldType::ftBCD, false},       {TFieldType::ftDate, false},
+      {TFieldType::ftDateTime, false},  {TFieldType::ftTime, false},      {TFieldType::ftBoolean, false},
+  };
+  auto* cds = new TClientDataSet(nullptr);
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const bool sized = cases[i].type == TFieldType::ftString || cases[i].type == TFieldType::ftWideString ||
+                       cases[i].type == TFieldType::ftFixedChar;
+    cds->FieldDefs()->Add(u"F" + IntToStr(static_cast<Integer>(i)), cases[i].type, sized ? 10 : 0);
+  }
+  cds->CreateDataSet();
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    TField* f = cds->Fields()->Fields(static_cast<Integer>(i));
+    SCOPED_TRACE(Narrow(f->FieldName()));
+    for (TAlignment a : {TAlignment::taLeftJustify, TAlignment::taRightJustify, TAlignment::taCenter})
+      EXPECT_EQ(OkToChangeFieldAlignment(f, a), cases[i].mayChange);
+  }
+  EXPECT_TRUE(OkToChangeFieldAlignment(nullptr, TAlignment::taLeftJustify));
+  EXPECT_TRUE(OkToChangeFieldAlignment(nullptr, TAlignment::taRightJustify));
+  EXPECT_FALSE(OkToChangeFieldAlignment(nullptr, TAlignment::taCenter));
+  cds->Free();
+}
+
+}  // namespace

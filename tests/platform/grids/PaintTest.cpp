@@ -172,11 +172,18 @@ TEST_F(PaintTest, AnExceptionInOnDrawCellShowsOneErrorBoxAndEndsThePass) {
 
 TEST_F(PaintTest, RightToLeftMirrorsThePicture) {
   TProbeGrid* g = grid();
+  const TRect cell = g->CellRect(2, 1);
+  g->SetCells(2, 1, u"WWW");
   g->SetBiDiMode(TBiDiMode::bdRightToLeft);
   g->InvalidateGrid();
   // The fixed column is on the right: its cells and the first line.
   EXPECT_EQ(pixel(g, 300 - 40, 40), rgb(clBtnFace));
   EXPECT_EQ(pixel(g, 50, 40), rgb(clWindow));
+  // The cell's text is drawn inside the mirrored cell.
+  Integer ink = 0;
+  for (Integer y = cell.Top + 1; y < cell.Bottom - 1; ++y)
+    for (Integer x = 300 - cell.Right + 1; x < 300 - cell.Left - 1; ++x) ink += pixel(g, x, y) != rgb(clWindow);
+  EXPECT_GT(ink, 20);
   clickAt(g, {300 - 150, 40});
   EXPECT_EQ(g->Col(), 2);
   EXPECT_EQ(g->Row(), 1);

@@ -269,3 +269,64 @@ TEST_F(FocusTest, DeletingAControlWithoutFreeLeavesNoActiveControlBehind) {
 }
 
 }  // namespace
+
+namespace {
+
+// Takes the focus back when told it loses it, and may then raise: what a
+// data control does when the value it holds cannot be written.
+class TRefuseExit : public TProbe {
+  DECLARE_CLASS(TRefuseExit, TProbe)
+  DECLARE_MESSAGE_MAP
+ public:
+  explicit TRefuseExit(TComponent* AOwner) : TProbe(AOwner) {}
+  bool Refuse = false;
+  bool Raise = false;
+
+ private:
+  void CMExit(TMessage& Message) {
+    if (!Refuse) {
+      InheritedMessage(Message);
+      return;
+    }
+    SetFocus();
+    if (Raise) throw Exception(u"值無法寫入");
+  }
+};
+BEGIN_MESSAGE_MAP(TRefuseExit)
+  MESSAGE_HANDLER(CM_EXIT, CMExit)
+END_MESSAGE_MAP
+IMPLEMENT_CLASS(TRefuseExit, TProbe)
+
+class FocusRefusalTest : public UiFixture {};
+
+// Taken back with or without an error, the focus change ends on the
+// control that took it back, the clicked one hears no CM_ENTER, and an
+// error reaches the error box once.
+TEST_F(FocusRefusalTest, AControlTakingTheFocusBackFromItsExitKeepsIt) {
+  for (bool raise : {false, true}) {
+    TForm* f = newForm();
+    auto* a = Place<TRefuseExit>(f, 0, 0, 50, 20);
+    TProbe* b = Place<TProbe>(f, 0, 30, 50, 20);
+    show(f);
+    a->SetFocus();
+    a->Refuse = true;
+    a->Raise = raise;
+    {
+      // The spy goes before the control it watches.
+      MessageSpy sb(b);
+      const std::size_t boxes = dialogLog().size();
+      click(b);
+      EXPECT_EQ(GetFocus(), a->Handle()) << raise;
+      EXPECT_EQ(f->ActiveControl(), a) << raise;
+      EXPECT_EQ(Screen->ActiveControl(), a) << raise;
+      EXPECT_TRUE(sb.Only({CM_ENTER}).empty()) << raise;
+      EXPECT_EQ(dialogLog().size() - boxes, raise ? 1u : 0u);
+    }
+    a->Refuse = false;
+    click(b);
+    EXPECT_EQ(GetFocus(), b->Handle()) << "a later change goes through";
+    f->Free();
+  }
+}
+
+}  // namespace

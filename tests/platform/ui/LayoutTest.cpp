@@ -222,3 +222,58 @@ TEST_F(LayoutTest, HintOfTheControlUnderThePointerShowsAfterThePause) {
 }
 
 }  // namespace
+
+namespace {
+
+class TFramedForm : public TForm {
+  DECLARE_CLASS(TFramedForm, TForm)
+ public:
+  explicit TFramedForm(TComponent* o) : TForm(o) {}
+  TFrame* Frame1 = nullptr;
+};
+void PublishFramedForm(TClassInfo& ci) {
+  TClassBuilder<TFramedForm> b(ci);
+  b.Field(u"Frame1", &TFramedForm::Frame1);
+}
+IMPLEMENT_CLASS_WITH(TFramedForm, TForm, PublishFramedForm)
+
+const char kFramedLayout[] = R"(object FramedForm: TFramedForm
+  ClientWidth = 300
+  ClientHeight = 200
+  object Frame1: TFrame
+    Left = 10
+    Top = 10
+    Width = 200
+    Height = 100
+    object Probe1: TProbe
+      Left = 5
+      Top = 5
+      Width = 50
+      Height = 20
+    end
+  end
+end
+)";
+
+class FrameLayoutTest : public UiFixture {};
+
+// What a frame holds is the frame's: found by name in the frame, placed in
+// it, and freed with it.
+TEST_F(FrameLayoutTest, AFrameOwnsWhatIsPlacedInIt) {
+  RegisterClasses({TFramedForm::StaticClass(), TProbe::StaticClass()});
+  auto* f = new TFramedForm(Application);
+  ReadLayout(f, kFramedLayout, u"FramedForm.layout");
+  ASSERT_NE(f->Frame1, nullptr);
+  EXPECT_TRUE(f->Frame1->InheritsFrom(u"TCustomFrame"));
+  TComponent* probe = f->Frame1->FindComponent(u"Probe1");
+  ASSERT_NE(probe, nullptr);
+  EXPECT_EQ(f->FindComponent(u"Probe1"), nullptr);
+  EXPECT_EQ(static_cast<TControl*>(probe)->Parent(), f->Frame1);
+  show(f);
+  EXPECT_TRUE(static_cast<TWinControl*>(probe)->HandleAllocated());
+  f->Frame1->Free();
+  EXPECT_EQ(f->ComponentCount(), 0);
+  f->Free();
+}
+
+}  // namespace

@@ -264,6 +264,92 @@ TEST_F(TextTest, ViewportOriginAndSurfaceDc) {
   DeleteDC(part);
 }
 
+// A mapping that turns the x axis round (as grids drawing right to left set
+// it) keeps the glyphs upright; the text grows towards larger logical x from
+// its reference point, so a cell's text stays inside the mirrored cell.
+TEST_F(TextTest, MirroredMappingPlacesTextFromItsReferencePoint) {
+  const int w = 200, h = 40;
+  const String s = U("Cell 中文");
+  auto mirror = [&](HDC dc) {
+    SetMapMode(dc, MM_ANISOTROPIC);
+    SetWindowOrgEx(dc, w, 0, nullptr);
+    SetViewportExtEx(dc, w, h, nullptr);
+    SetWindowExtEx(dc, -w, h, nullptr);
+  };
+  TextCanvas probe(w, h);
+  probe.Use("Tahoma", -15);
+  const int width = probe.Extent(s).cx;
+  struct Case {
+    UINT align;
+    int deviceLeft;  // where unmirrored TA_LEFT text gives the same pixels
+  } cases[] = {
+      {TA_LEFT, w - 40 - width},
+      {TA_RIGHT, w - 40},
+      {TA_CENTER, w - 40 - width / 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.align);
+    TextCanvas mirrored(w, h), plain(w, h);
+    mirrored.Use("Tahoma", -15);
+    plain.Use("Tahoma", -15);
+    mirror(mirrored.dc);
+    SetTextAlign(mirrored.dc, c.align);
+    // Clipped to a cell from logical 30 to 40 + the text's width.
+    RECT cell{30, 5, 41 + width, 35};
+    ExtTextOutW(mirrored.dc, 40, 10, ETO_CLIPPED, &cell, s.c_str(), static_cast<UINT>(s.size()), nullptr);
+    SetMapMode(mirrored.dc, MM_TEXT);
+    SetWindowOrgEx(mirrored.dc, 0, 0, nullptr);
+    plain.Out(c.deviceLeft, 10, s);
+    if (c.align == TA_LEFT) {
+      EXPECT_EQ(mirrored.Pixels(), plain.Pixels());
+    } else {
+      // Right and centre alignment reach past the cell's clip on the
+      // device's right: only the pixels left of it compare.
+      const RECT ink = mirrored.Ink();
+      EXPECT_FALSE(IsRectEmpty(&ink));
+      EXPECT_GE(ink.Left, c.deviceLeft);
+      EXPECT_LE(ink.Right, w - 30 + 1);
+    }
+  }
+
+  // The current position moves by the text's width in logical units, as
+  // without the mirror: a piece drawn there equals the piece drawn at that
+  // point.
+  TextCanvas a(w, h), b(w, h);
+  a.Use("Tahoma", -15);
+  b.Use("Tahoma", -15);
+  mirror(a.dc);
+  mirror(b.dc);
+  SetTextAlign(a.dc, TA_UPDATECP);
+  MoveToEx(a.dc, 20, 10, nullptr);
+  a.Out(0, 0, u"Cur");
+  POINT p;
+  GetCurrentPositionEx(a.dc, &p);
+  EXPECT_EQ(p.X, 20 + a.Extent(u"Cur").cx);
+  a.Clear();
+  a.Out(0, 0, u"sor");
+  b.Out(p.X, 10, u"sor");
+  EXPECT_EQ(a.Pixels(), b.Pixels());
+
+  // Advances from an array run the same way as without one.
+  TextCanvas withDx(w, h), without(w, h);
+  withDx.Use("Tahoma", -15);
+  without.Use("Tahoma", -15);
+  mirror(withDx.dc);
+  mirror(without.dc);
+  std::vector<INT> advances;
+  for (char16_t ch : String(u"Grid")) {
+    SIZE one{};
+    GetTextExtentPoint32W(withDx.dc, &ch, 1, &one);
+    advances.push_back(one.cx);
+  }
+  ExtTextOutW(withDx.dc, 60, 10, 0, nullptr, u"Grid", 4, advances.data());
+  without.Out(60, 10, u"Grid");
+  const RECT inkDx = withDx.Ink(), ink = without.Ink();
+  EXPECT_EQ(inkDx.Left, ink.Left);
+  EXPECT_EQ(inkDx.Right, ink.Right);
+}
+
 TEST_F(TextTest, MonochromeBitmapsGetTwoColours) {
   HDC dc = CreateCompatibleDC(nullptr);
   HBITMAP mono = CreateBitmap(64, 24, 1, 1, nullptr);

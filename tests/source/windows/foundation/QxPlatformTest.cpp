@@ -119,6 +119,32 @@ TEST(QxDrawing, CellTextMapsAlignmentAndFlagsOntoDrawText) {
   }
 }
 
+// The one-line test answers as a blank measured by DrawText would, for
+// several fonts, with and without the external leading, around the limit.
+TEST(QxDrawing, OneLineTestAgreesWithAMeasuredBlank) {
+  struct Font {
+    const char16_t* Name;
+    Integer Height;
+    bool Bold;
+  } fonts[] = {{u"Tahoma", 8, false}, {u"Tahoma", 14, true}, {u"新細明體", 12, false}, {u"Arial", 20, false}};
+  for (const Font& f : fonts) {
+    RecordingCanvas canvas;
+    canvas->Font()->SetName(f.Name);
+    canvas->Font()->SetSize(f.Height);
+    if (f.Bold) canvas->Font()->SetStyle({TFontStyle::fsBold});
+    canvas->TextHeight(u"x");
+    HDC dc = canvas->Handle();
+    for (UINT format : {UINT(DT_WORDBREAK | DT_NOPREFIX), UINT(DT_WORDBREAK | DT_EXTERNALLEADING)}) {
+      RECT blank{0, 0, 100, 0};
+      DrawTextW(dc, u" ", 1, &blank, format | DT_CALCRECT);
+      const Integer limit = (blank.Bottom - blank.Top) + 2 * GetSystemMetrics(SM_CYBORDER) + 3;
+      for (Integer h = limit - 2; h <= limit + 2; ++h)
+        EXPECT_EQ(qxFitsOneLine(dc, TRect{0, 0, 100, h}, format), h <= limit)
+            << StringToUtf8(f.Name) << " " << f.Height << " height " << h << " format " << format;
+    }
+  }
+}
+
 TEST(QxDrawing, CellTextFillsTheCellUnlessAskedToKeepTheBackground) {
   RecordingCanvas canvas;
   canvas->Brush()->SetColor(clYellow);

@@ -1,0 +1,43 @@
+#include "source/windows/dialogs/QxDialogs.h"
+
+#include "platform/core/Layout.h"
+#include "ferrowick_qx_dialogsLayouts.h"
+#include "source/windows/dialogs/qxexport.h"
+#include "source/windows/dialogs/qxfltdlg.h"
+#include "source/windows/dialogs/qxgridfilter.h"
+#include "source/windows/grid/Qxdbgrid.h"
+
+namespace qxdialogs {
+namespace {
+
+bool started = false;
+
+IqxTitleMenuAttributes* MakeTitleMenuAttributes(TqxCustomDBGrid* Grid) { return Create<TqxTitleMenuAttributes>(Grid); }
+
+IqxFormGridFilterTypes* MakeFormGridFilterTypes(TqxCustomDBGrid* Grid) { return Create<TqxFormGridFilterTypes>(Grid); }
+
+IqxExportOptions* MakeExportOptions(TqxDBGrid* Grid) { return Create<TqxExportOptions>(Grid); }
+
+}  // namespace
+}  // namespace qxdialogs
+
+void InitializeQxDialogs() {
+  using namespace qxdialogs;
+  if (started) return;
+  started = true;
+  StartExportUnit();
+  RegisterFilterDialogClasses();
+  RegisterGridFilterClasses();
+  RegisterLayouts_ferrowick_qx_dialogs();
+  SetQxTitleMenuAttributesCreator(&MakeTitleMenuAttributes);
+  SetQxFormGridFilterTypesCreator(&MakeFormGridFilterTypes);
+  SetQxExportOptionsCreator(&MakeExportOptions);
+}
+
+void FinalizeQxDialogs() {
+  if (!qxdialogs::started) return;
+  qxdialogs::started = false;
+  SetQxTitleMenuAttributesCreator(nullptr);
+  SetQxFormGridFilterTypesCreator(nullptr);
+  SetQxExportOptionsCreator(nullptr);
+}

@@ -1,0 +1,17 @@
+// Start-up and shut-down of the data-aware dialogs library.
+//
+// InitializeQxDialogs installs this library's entries of the grid's seam
+// (QxGridFactory.h: the title menu settings, the title filter form and the
+// export options), registers its classes and layouts, and registers the
+// window message "OVEXPANDBUTTONDROPDOWN" (qxExpandButtonDropDownMessage).
+// The program calls it after Application->Initialize() and before
+// InitializeQxIntl(); no data-aware grid can be made before it. A second
+// call does nothing more.
+//
+// FinalizeQxDialogs removes the entries (the program calls it with the
+// other unit finalisations once its forms are freed); a start after a stop
+// installs them again.
+#pragma once
+
+void InitializeQxDialogs();
+void FinalizeQxDialogs();

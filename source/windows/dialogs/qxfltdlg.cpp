@@ -1,0 +1,200 @@
+#include "source/windows/dialogs/qxfltdlg.h"
+
+#include "platform/core/TypInfo.h"
+
+IMPLEMENT_ENUM_INFO(TqxFilterMatchType, u"fdMatchStart", u"fdMatchAny", u"fdMatchExact", u"fdMatchEnd",
+                    u"fdMatchRange", u"fdMatchKeyword", u"fdMatchNone")
+IMPLEMENT_ENUM_INFO(TqxFilterMethod, u"fdByFilter", u"fdByQueryModify", u"fdByQueryParams")
+IMPLEMENT_ENUM_INFO(TqxDefaultFilterBy, u"fdSmartFilter", u"fdFilterByRange", u"fdFilterByValue")
+IMPLEMENT_ENUM_INFO(TqxFilterDialogOption, u"fdCaseSensitive", u"fdShowCaseSensitive", u"fdShowOKCancel",
+                    u"fdShowViewSummary", u"fdShowFieldOrder", u"fdShowValueRangeTab", u"fdShowNonMatching",
+                    u"fdHidePartialAnywhere", u"fdDisableDateTimePicker", u"fdSizeable", u"fdTabsAtTop")
+IMPLEMENT_ENUM_INFO(TqxFilterFieldsFetchType, u"fmUseTTable", u"fmUseSQL", u"fmUseTFields")
+IMPLEMENT_ENUM_INFO(TqxFilterDialogSort, u"fdSortByFieldNo", u"fdSortByFieldName")
+IMPLEMENT_ENUM_INFO(TqxFilterOptimization, u"fdNone", u"fdUseAllIndexes", u"fdUseActiveIndex")
+IMPLEMENT_ENUM_INFO(TqxQueryFormatDateMode, u"qfdMonthDayYear", u"qfdDayMonthYear", u"qfdYearMonthDay")
+IMPLEMENT_ENUM_INFO(TqxDatasetFilterType, u"fdUseOnFilter", u"fdUseFilterProp", u"fdUseBothFilterTypes")
+IMPLEMENT_ENUM_INFO(TqxOnFilterPropertyOption, u"fdClearWhenNoCriteria", u"fdClearWhenCloseDataSet")
+IMPLEMENT_ENUM_INFO(TqxFilterDialogRoundingMethod, u"fdrmFixed", u"fdrmRelative")
+
+namespace qxdialogs {
+namespace {
+
+void PublishOperators(TClassInfo& ci) {
+  TClassBuilder<TqxFieldOperators> b(ci);
+  b.Property(u"OrChar", &TqxFieldOperators::OrChar);
+  b.Property(u"AndChar", &TqxFieldOperators::AndChar);
+  b.Property(u"NullChar", &TqxFieldOperators::NullChar);
+}
+
+void PublishRounding(TClassInfo& ci) {
+  TClassBuilder<TqxFilterDialogRounding> b(ci);
+  b.Property(u"Epsilon", &TqxFilterDialogRounding::Epsilon);
+  b.Property(u"RoundingMethod", &TqxFilterDialogRounding::RoundingMethod)
+      .Default(TqxFilterDialogRoundingMethod::fdrmFixed);
+}
+
+void PublishPropertyOptions(TClassInfo& ci) {
+  TClassBuilder<TqxFilterPropertyOptions> b(ci);
+  b.Property(u"DatasetFilterType", &TqxFilterPropertyOptions::DatasetFilterType)
+      .Default(TqxDatasetFilterType::fdUseOnFilter);
+  b.Property(u"UseLikeOperator", &TqxFilterPropertyOptions::UseLikeOperator).Default(false);
+  b.Property(u"LikeWildcardChar", &TqxFilterPropertyOptions::LikeWildcardChar);
+  b.Property(u"LikeSupportsUpperKeyword", &TqxFilterPropertyOptions::LikeSupportsUpperKeyword).Default(false);
+  b.Property(u"UseBracketsAroundFields", &TqxFilterPropertyOptions::UseBracketsAroundFields).Default(true);
+}
+
+void PublishTable(TClassInfo& ci) {
+  TClassBuilder<TqxSQLTablesCollectionItem> b(ci);
+  b.Property(u"TableName", &TqxSQLTablesCollectionItem::TableName);
+  b.Property(u"TableAliasName", &TqxSQLTablesCollectionItem::TableAliasName);
+}
+
+void PublishFilterDialog(TClassInfo& ci) {
+  using D = TqxFilterDialog;
+  TClassBuilder<TqxFilterDialog> b(ci);
+  b.Property(u"DataSource", &D::DataSource, &D::SetDataSource);
+  b.Property(u"Options", &D::Options, &D::SetOptions)
+      .Default(TqxFilterDialogOptions{TqxFilterDialogOption::fdShowCaseSensitive, TqxFilterDialogOption::fdShowOKCancel,
+                                      TqxFilterDialogOption::fdShowViewSummary, TqxFilterDialogOption::fdShowFieldOrder,
+                                      TqxFilterDialogOption::fdShowValueRangeTab});
+  b.Property(u"SortBy", &D::SortBy).Default(TqxFilterDialogSort::fdSortByFieldNo);
+  b.Property(u"Caption", &D::Caption);
+  b.Property(u"FilterMethod", &D::FilterMethod).Default(TqxFilterMethod::fdByFilter);
+  b.Property(u"DefaultMatchType", &D::DefaultMatchType).Default(TqxFilterMatchType::fdMatchStart);
+  b.Property(u"DefaultFilterBy", &D::DefaultFilterBy).Default(TqxDefaultFilterBy::fdSmartFilter);
+  b.Property(u"DefaultField", &D::DefaultField);
+  b.Property(u"FieldsFetchMethod", &D::FieldsFetchMethod).Default(TqxFilterFieldsFetchType::fmUseTTable);
+  b.Property(u"FieldOperators", &D::FieldOperators, &D::SetFieldOperators);
+  b.Property(u"Rounding", &D::Rounding, &D::SetRounding);
+  b.Property(u"FilterPropertyOptions", &D::FilterPropertyOptions, &D::SetFilterPropertyOptions);
+  b.Property(u"OnFilterPropertyOptions", &D::OnFilterPropertyOptions)
+      .Default(TqxOnFilterPropertyOptions{TqxOnFilterPropertyOption::fdClearWhenNoCriteria,
+                                          TqxOnFilterPropertyOption::fdClearWhenCloseDataSet});
+  b.Property(u"SelectedFields", &D::SelectedFields, &D::SetSelectedFields);
+  b.Property(u"FilterOptimization", &D::FilterOptimization).Default(TqxFilterOptimization::fdNone);
+  b.Property(u"UpperRangePadChar", &D::UpperRangePadChar).Default(122);
+  b.Property(u"DlgHeight", &D::DlgHeight).Default(267);
+  b.Property(u"QueryFormatDateMode", &D::QueryFormatDateMode).Default(TqxQueryFormatDateMode::qfdMonthDayYear);
+  b.Property(u"SQLTables", &D::SQLTables, &D::SetSQLTables);
+  b.Property(u"SQLUpperString", &D::SQLUpperString);
+  b.Property(u"SQLPropertyName", &D::SQLPropertyName);
+  b.Event(u"OnInitDialog", &D::OnInitDialog);
+  b.Event(u"OnExecuteSQL", &D::OnExecuteSQL);
+  b.Event(u"OnEncodeValue", &D::OnEncodeValue);
+  b.Event(u"OnEncodeDateTime", &D::OnEncodeDateTime);
+  b.Event(u"OnSelectField", &D::OnSelectField);
+  b.Event(u"OnInitTempDataSet", &D::OnInitTempDataSet);
+  b.Event(u"OnAcceptFilterRecord", &D::OnAcceptFilterRecord);
+  b.Event(u"OnDialogSummary", &D::OnDialogSummary);
+}
+
+}  // namespace
+
+void RegisterFilterDialogClasses() {
+  RegisterClasses({TqxFilterDialog::StaticClass(), TqxFieldOperators::StaticClass(),
+                   TqxFilterDialogRounding::StaticClass(), TqxFilterPropertyOptions::StaticClass(),
+                   TqxSQLTablesCollection::StaticClass(), TqxSQLTablesCollectionItem::StaticClass()});
+}
+
+}  // namespace qxdialogs
+
+IMPLEMENT_CLASS(TqxFieldInfo, TObject)
+IMPLEMENT_CLASS(TqxDBFieldInfo, TObject)
+IMPLEMENT_CLASS_WITH(TqxFieldOperators, TPersistent, qxdialogs::PublishOperators)
+IMPLEMENT_CLASS_WITH(TqxFilterDialogRounding, TPersistent, qxdialogs::PublishRounding)
+IMPLEMENT_CLASS_WITH(TqxFilterPropertyOptions, TPersistent, qxdialogs::PublishPropertyOptions)
+IMPLEMENT_COLLECTION_ITEM(TqxSQLTablesCollectionItem, TCollectionItem, qxdialogs::PublishTable)
+IMPLEMENT_CLASS(TqxSQLTablesCollection, TOwnedCollection)
+IMPLEMENT_CLASS_WITH(TqxFilterDialog, TqxCustomDialog, qxdialogs::PublishFilterDialog)
+
+void TqxFieldOperators::Assign(TPersistent* Source) {
+  if (auto* s = DynCast<TqxFieldOperators>(Source)) {
+    OrChar = s->OrChar;
+    AndChar = s->AndChar;
+    NullChar = s->NullChar;
+    return;
+  }
+  TPersistent::Assign(Source);
+}
+
+void TqxFilterDialogRounding::Assign(TPersistent* Source) {
+  if (auto* s = DynCast<TqxFilterDialogRounding>(Source)) {
+    Epsilon = s->Epsilon;
+    RoundingMethod = s->RoundingMethod;
+    return;
+  }
+  TPersistent::Assign(Source);
+}
+
+void TqxFilterPropertyOptions::Assign(TPersistent* Source) {
+  if (auto* s = DynCast<TqxFilterPropertyOptions>(Source)) {
+    DatasetFilterType = s->DatasetFilterType;
+    UseLikeOperator = s->UseLikeOperator;
+    LikeWildcardChar = s->LikeWildcardChar;
+    LikeSupportsUpperKeyword = s->LikeSupportsUpperKeyword;
+    UseBracketsAroundFields = s->UseBracketsAroundFields;
+    return;
+  }
+  TPersistent::Assign(Source);
+}
+
+void TqxSQLTablesCollectionItem::Assign(TPersistent* Source) {
+  if (auto* s = DynCast<TqxSQLTablesCollectionItem>(Source)) {
+    TableName = s->TableName;
+    TableAliasName = s->TableAliasName;
+    return;
+  }
+  TCollectionItem::Assign(Source);
+}
+
+TqxFilterDialog::TqxFilterDialog(TComponent* AOwner) : TqxCustomDialog(AOwner) {
+  FFieldOperators = Create<TqxFieldOperators>();
+  FRounding = Create<TqxFilterDialogRounding>();
+  FFilterPropertyOptions = Create<TqxFilterPropertyOptions>();
+  FSelectedFields = Create<TStringList>();
+  FSQLTables = new TqxSQLTablesCollection(this);
+  FAllFields = new TList;
+  FFieldInfo = new TList;
+  FSQLWhereClause = Create<TStringList>();
+  Patch = VarArrayCreate({0, 4}, varVariant);
+  for (Integer i = 0; i <= 4; ++i) Patch.PutElement(i, Variant(false));
+}
+
+TqxFilterDialog::~TqxFilterDialog() {
+  ClearFilter();
+  for (Integer i = 0; i < FAllFields->Count(); ++i) static_cast<TqxDBFieldInfo*>(FAllFields->Items(i))->Free();
+  delete FAllFields;
+  delete FFieldInfo;
+  FSQLWhereClause->Free();
+  FSQLTables->Free();
+  FSelectedFields->Free();
+  FFilterPropertyOptions->Free();
+  FRounding->Free();
+  FFieldOperators->Free();
+}
+
+void TqxFilterDialog::SetDataSource(TDataSource* Value) {
+  if (Value == FDataSource) return;
+  if (FDataSource) FDataSource->RemoveFreeNotification(this);
+  FDataSource = Value;
+  if (Value) Value->FreeNotification(this);
+}
+
+void TqxFilterDialog::Notification(TComponent* AComponent, TOperation Operation) {
+  TqxCustomDialog::Notification(AComponent, Operation);
+  if (Operation == TOperation::opRemove && AComponent == FDataSource) FDataSource = nullptr;
+}
+
+TqxFieldInfo* TqxFilterDialog::AddFieldInfo() {
+  auto* info = new TqxFieldInfo;
+  FFieldInfo->Add(info);
+  return info;
+}
+
+void TqxFilterDialog::ClearFilter() {
+  for (Integer i = 0; i < FFieldInfo->Count(); ++i) static_cast<TqxFieldInfo*>(FFieldInfo->Items(i))->Free();
+  FFieldInfo->Clear();
+}
+
+TDataSet* TqxFilterDialog::GetPrimaryDataSet() { return FDataSource ? FDataSource->DataSet() : nullptr; }

@@ -1,0 +1,225 @@
+// The filter dialog component TqxFilterDialog: an ordered list of per-field
+// criteria (FieldInfo) for the data set behind DataSource, with the
+// settings of the filter form and engine. Every data-aware grid owns one
+// (its title filter form makes it), which holds the grid's column filters.
+//
+// What exists so far: the criteria model (TqxFieldInfo, AddFieldInfo,
+// ClearFilter, which drops the criteria and leaves a filter in force
+// alone), the database view of the fields (AllFields), the companion
+// settings objects and every published property with the constructor's
+// defaults. DataSource is a plain reference that becomes nil when its data
+// source is freed. Execute (the form, the engine and the SQL rewrite)
+// comes with the filter dialog's own work; until then it is the dialog
+// base's (EAbstractError).
+#pragma once
+
+#include "platform/core/Collections.h"
+#include "platform/core/Lists.h"
+#include "platform/core/StringList.h"
+#include "platform/core/Variant.h"
+#include "platform/db/DataLinks.h"
+#include "source/windows/foundation/qxDialog.h"
+
+// The filter form; its class comes with the filter dialog's form.
+class TqxFilterDlg;
+class TParam;
+
+enum class TqxFilterMatchType : Byte {
+  fdMatchStart, fdMatchAny, fdMatchExact, fdMatchEnd, fdMatchRange, fdMatchKeyword, fdMatchNone
+};
+DECLARE_ENUM_INFO(TqxFilterMatchType)
+// FilterMethod takes fdByFilter and fdByQueryModify only.
+enum class TqxFilterMethod { fdByFilter, fdByQueryModify, fdByQueryParams };
+DECLARE_ENUM_INFO(TqxFilterMethod)
+// DefaultMatchType takes fdMatchStart to fdMatchExact only.
+using TqxDefaultMatchType = TqxFilterMatchType;
+enum class TqxDefaultFilterBy { fdSmartFilter, fdFilterByRange, fdFilterByValue };
+DECLARE_ENUM_INFO(TqxDefaultFilterBy)
+enum class TqxFilterDialogOption {
+  fdCaseSensitive, fdShowCaseSensitive, fdShowOKCancel, fdShowViewSummary, fdShowFieldOrder, fdShowValueRangeTab,
+  fdShowNonMatching, fdHidePartialAnywhere, fdDisableDateTimePicker, fdSizeable, fdTabsAtTop
+};
+DECLARE_ENUM_INFO(TqxFilterDialogOption)
+using TqxFilterDialogOptions = TSet<TqxFilterDialogOption>;
+enum class TqxFilterFieldsFetchType { fmUseTTable, fmUseSQL, fmUseTFields };
+DECLARE_ENUM_INFO(TqxFilterFieldsFetchType)
+enum class TqxFilterDialogSort { fdSortByFieldNo, fdSortByFieldName };
+DECLARE_ENUM_INFO(TqxFilterDialogSort)
+enum class TqxFilterOptimization { fdNone, fdUseAllIndexes, fdUseActiveIndex };
+DECLARE_ENUM_INFO(TqxFilterOptimization)
+enum class TqxQueryFormatDateMode { qfdMonthDayYear, qfdDayMonthYear, qfdYearMonthDay };
+DECLARE_ENUM_INFO(TqxQueryFormatDateMode)
+enum class TqxDatasetFilterType { fdUseOnFilter, fdUseFilterProp, fdUseBothFilterTypes };
+DECLARE_ENUM_INFO(TqxDatasetFilterType)
+enum class TqxOnFilterPropertyOption { fdClearWhenNoCriteria, fdClearWhenCloseDataSet };
+DECLARE_ENUM_INFO(TqxOnFilterPropertyOption)
+using TqxOnFilterPropertyOptions = TSet<TqxOnFilterPropertyOption>;
+enum class TqxFilterDialogRoundingMethod { fdrmFixed, fdrmRelative };
+DECLARE_ENUM_INFO(TqxFilterDialogRoundingMethod)
+
+// One criterion.
+class TqxFieldInfo : public TObject {
+  DECLARE_CLASS(TqxFieldInfo, TObject)
+ public:
+  String FieldName;
+  String DisplayLabel;
+  TqxFilterMatchType MatchType = TqxFilterMatchType::fdMatchStart;
+  String FilterValue;
+  String MinValue, MaxValue;
+  bool CaseSensitive = false;
+  bool NonMatching = false;
+  Integer Tag = 0;
+  String TagString;
+};
+
+// The database view of one field.
+class TqxDBFieldInfo : public TObject {
+  DECLARE_CLASS(TqxDBFieldInfo, TObject)
+ public:
+  String LogicalFieldName;
+  String PhysicalFieldName;
+  String TableName;
+  TFieldType FieldType = TFieldType::ftUnknown;
+  String DisplayLabel;
+  Integer Size = 0;
+};
+
+// The operator words of a criterion's value text.
+class TqxFieldOperators : public TPersistent {
+  DECLARE_CLASS(TqxFieldOperators, TPersistent)
+ public:
+  void Assign(TPersistent* Source) override;
+  String OrChar = u"or";
+  String AndChar = u"and";
+  String NullChar = u"null";
+};
+
+class TqxFilterDialogRounding : public TPersistent {
+  DECLARE_CLASS(TqxFilterDialogRounding, TPersistent)
+ public:
+  void Assign(TPersistent* Source) override;
+  Double Epsilon = 0.0001;
+  TqxFilterDialogRoundingMethod RoundingMethod = TqxFilterDialogRoundingMethod::fdrmFixed;
+};
+
+class TqxFilterPropertyOptions : public TPersistent {
+  DECLARE_CLASS(TqxFilterPropertyOptions, TPersistent)
+ public:
+  void Assign(TPersistent* Source) override;
+  TqxDatasetFilterType DatasetFilterType = TqxDatasetFilterType::fdUseOnFilter;
+  bool UseLikeOperator = false;
+  String LikeWildcardChar = u"%";
+  bool LikeSupportsUpperKeyword = false;
+  bool UseBracketsAroundFields = true;
+};
+
+class TqxSQLTablesCollectionItem : public TCollectionItem {
+  DECLARE_CLASS(TqxSQLTablesCollectionItem, TCollectionItem)
+ public:
+  explicit TqxSQLTablesCollectionItem(TCollection* Collection) : TCollectionItem(Collection) {}
+  void Assign(TPersistent* Source) override;
+  String TableName;
+  String TableAliasName;
+};
+
+class TqxSQLTablesCollection : public TOwnedCollection {
+  DECLARE_CLASS(TqxSQLTablesCollection, TOwnedCollection)
+ public:
+  explicit TqxSQLTablesCollection(TPersistent* AOwner)
+      : TOwnedCollection(AOwner, TqxSQLTablesCollectionItem::StaticClass()) {}
+};
+
+using TqxOnInitFilterDlgEvent = TEvent<void(TqxFilterDlg* Dialog)>;
+using TqxOnExecuteSQLEvent = TEvent<void(TqxFilterDlg* Dialog, TDataSet* Query)>;
+using TqxOnEncodeValueEvent = TEvent<void(TFieldType AFieldType, String AFieldName, String& AUserValue)>;
+using TqxOnEncodeDateTimeEvent =
+    TEvent<void(TDateTime ADateTime, TFieldType AFieldType, String AFieldName, String& FormattedDateStr)>;
+using TqxOnSelectFilterField =
+    TEvent<void(TObject* Sender, String FieldName, String& PictureMask, TStrings* ComboList)>;
+using TqxOnInitTempDataSetEvent = TEvent<void(TObject* Sender, TDataSet* OrigDataSet, TDataSet* TempDataSet)>;
+using TqxOnAcceptFilterRecord =
+    TEvent<void(TObject* Sender, TDataSet* DataSet, bool& Accept, bool& DefaultFiltering)>;
+using TqxFilterDialogSummaryEvent = TEvent<void(TObject* Sender, TList* AFieldInfo, bool& DoDefault)>;
+
+class TqxFilterDialog : public TqxCustomDialog {
+  DECLARE_CLASS(TqxFilterDialog, TqxCustomDialog)
+ public:
+  explicit TqxFilterDialog(TComponent* AOwner);
+  ~TqxFilterDialog() override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+  // ---- Published ----
+  TDataSource* DataSource() const { return FDataSource; }
+  void SetDataSource(TDataSource* Value);
+  TqxFilterDialogOptions Options() const { return FOptions; }
+  void SetOptions(TqxFilterDialogOptions Value) { FOptions = Value; }
+  TqxFieldOperators* FieldOperators() const { return FFieldOperators; }
+  void SetFieldOperators(TqxFieldOperators* Value) { FFieldOperators->Assign(Value); }
+  TqxFilterDialogRounding* Rounding() const { return FRounding; }
+  void SetRounding(TqxFilterDialogRounding* Value) { FRounding->Assign(Value); }
+  TqxFilterPropertyOptions* FilterPropertyOptions() const { return FFilterPropertyOptions; }
+  void SetFilterPropertyOptions(TqxFilterPropertyOptions* Value) { FFilterPropertyOptions->Assign(Value); }
+  TStrings* SelectedFields() const { return FSelectedFields; }
+  void SetSelectedFields(TStrings* Value) { FSelectedFields->Assign(Value); }
+  TqxSQLTablesCollection* SQLTables() const { return FSQLTables; }
+  void SetSQLTables(TqxSQLTablesCollection* Value) { FSQLTables->Assign(Value); }
+  TqxFilterDialogSort SortBy = TqxFilterDialogSort::fdSortByFieldNo;
+  String Caption;
+  TqxFilterMethod FilterMethod = TqxFilterMethod::fdByFilter;
+  TqxDefaultMatchType DefaultMatchType = TqxFilterMatchType::fdMatchStart;
+  TqxDefaultFilterBy DefaultFilterBy = TqxDefaultFilterBy::fdSmartFilter;
+  String DefaultField;
+  TqxFilterFieldsFetchType FieldsFetchMethod = TqxFilterFieldsFetchType::fmUseTTable;
+  TqxOnFilterPropertyOptions OnFilterPropertyOptions{TqxOnFilterPropertyOption::fdClearWhenNoCriteria,
+                                                     TqxOnFilterPropertyOption::fdClearWhenCloseDataSet};
+  TqxFilterOptimization FilterOptimization = TqxFilterOptimization::fdNone;
+  Word UpperRangePadChar = 122;
+  Integer DlgHeight = 267;
+  TqxQueryFormatDateMode QueryFormatDateMode = TqxQueryFormatDateMode::qfdMonthDayYear;
+  String SQLUpperString;
+  String SQLPropertyName;
+  TqxOnInitFilterDlgEvent OnInitDialog;
+  TqxOnExecuteSQLEvent OnExecuteSQL;
+  TqxOnEncodeValueEvent OnEncodeValue;
+  TqxOnEncodeDateTimeEvent OnEncodeDateTime;
+  TqxOnSelectFilterField OnSelectField;
+  TqxOnInitTempDataSetEvent OnInitTempDataSet;
+  TqxOnAcceptFilterRecord OnAcceptFilterRecord;
+  TqxFilterDialogSummaryEvent OnDialogSummary;
+
+  // ---- Public state ----
+  // TqxDBFieldInfo objects, owned.
+  TList* AllFields() const { return FAllFields; }
+  bool ShowDialog = true;
+  // The criteria (TqxFieldInfo), in the order entered; owned.
+  TList* FieldInfo() const { return FFieldInfo; }
+  TqxFilterDlg* Form = nullptr;
+  TStringList* SQLWhereClause() const { return FSQLWhereClause; }
+  // Elements 0..4, all False.
+  Variant Patch;
+
+  // A new empty criterion, appended to FieldInfo.
+  TqxFieldInfo* AddFieldInfo();
+  // Frees every criterion; a filter already in force stays.
+  void ClearFilter();
+  TDataSet* GetPrimaryDataSet() override;
+
+ private:
+  TDataSource* FDataSource = nullptr;
+  TqxFilterDialogOptions FOptions{TqxFilterDialogOption::fdShowCaseSensitive, TqxFilterDialogOption::fdShowOKCancel,
+                                  TqxFilterDialogOption::fdShowViewSummary, TqxFilterDialogOption::fdShowFieldOrder,
+                                  TqxFilterDialogOption::fdShowValueRangeTab};
+  TqxFieldOperators* FFieldOperators = nullptr;
+  TqxFilterDialogRounding* FRounding = nullptr;
+  TqxFilterPropertyOptions* FFilterPropertyOptions = nullptr;
+  TStrings* FSelectedFields = nullptr;
+  TqxSQLTablesCollection* FSQLTables = nullptr;
+  TList* FAllFields = nullptr;
+  TList* FFieldInfo = nullptr;
+  TStringList* FSQLWhereClause = nullptr;
+};
+
+// Publishes the filter dialog's classes (called by the dialogs' start-up).
+namespace qxdialogs {
+void RegisterFilterDialogClasses();
+}

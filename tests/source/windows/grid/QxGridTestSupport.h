@@ -1,0 +1,134 @@
+// The data-aware grid's test fixture: a fresh Application with the
+// library's settings object (QxFixture), the dialogs' start-up and the
+// grid's classes, and a form with a data source to place grids on.
+// customers(n) fills a client data set with Traditional Chinese titles and
+// values; makeGrid places a TqxDBGrid bound to it.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/core/SysUtils.h"
+#include "platform/db/DB.h"
+#include "platform/db/DBClient.h"
+#include "platform/db/DBConsts.h"
+#include "platform/db/MemCursor.h"
+#include "source/windows/dialogs/QxDialogs.h"
+#include "source/windows/grid/QxGrid.h"
+#include "source/windows/grid/Qxdbgrid.h"
+#include "tests/source/windows/foundation/QxTestSupport.h"
+
+class QxGridFixture : public QxFixture {
+ protected:
+  void SetUp() override {
+    QxFixture::SetUp();
+    InitializeQxDialogs();
+    RegisterQxGridClasses();
+    RegisterDBClasses();
+    form = newForm(640, 400);
+    source = new TDataSource(form);
+  }
+  void TearDown() override {
+    QxFixture::TearDown();
+    FinalizeQxDialogs();
+  }
+
+  // CORP_ID (string 10), CORP_NAME (string 40, "客戶" + number), CITY
+  // (string 20), AMOUNT (float, "#,##0.00"), OPENED (date), in CORP_ID
+  // order; display labels 客戶編號, 客戶名稱, 城市, 金額, 開戶日.
+  TClientDataSet* customers(Integer Rows) {
+    static const char16_t* const kCities[] = {u"臺北", u"臺中", u"高雄", u"花蓮"};
+    cds = new TClientDataSet(form);
+    cds->FieldDefs()->Add(u"CORP_ID", TFieldType::ftString, 10);
+    cds->FieldDefs()->Add(u"CORP_NAME", TFieldType::ftString, 40);
+    cds->FieldDefs()->Add(u"CITY", TFieldType::ftString, 20);
+    cds->FieldDefs()->Add(u"AMOUNT", TFieldType::ftFloat, 0);
+    cds->FieldDefs()->Add(u"OPENED", TFieldType::ftDate, 0);
+    cds->CreateDataSet();
+    cds->SetLogChanges(false);
+    cds->DisableControls();
+    for (Integer i = 1; i <= Rows; ++i) {
+      const String n = IntToStr(i);
+      cds->AppendRecord({Variant(u"C" + String(4 - std::min<std::size_t>(4, n.size()), u'0') + n),
+                         Variant(u"客戶" + n), Variant(String(kCities[i % 4])), Variant(i * 10.5),
+                         Variant(TDateTime(45000 + i))});
+    }
+    cds->First();
+    cds->EnableControls();
+    const char16_t* const labels[] = {u"客戶編號", u"客戶名稱", u"城市", u"金額", u"開戶日"};
+    for (Integer i = 0; i < 5; ++i) cds->Fields()->Fields(i)->SetDisplayLabel(labels[i]);
+    if (auto* f = DynCast<TFloatField>(cds->FieldByName(u"AMOUNT"))) f->SetDisplayFormat(u"#,##0.00");
+    source->SetDataSet(cds);
+    return cds;
+  }
+
+  // A grid on the form, bound to the data source.
+  TqxDBGrid* makeGrid(Integer Width = 600, Integer Height = 300) {
+    auto* g = new TqxDBGrid(form);
+    g->SetBounds(0, 0, Width, Height);
+    g->SetParent(form);
+    g->SetDataSource(source);
+    return g;
+  }
+
+  // The centre of a cell, in the grid's client coordinates.
+  static TPoint centre(TqxCustomDBGrid* g, Integer col, Integer row) {
+    const TRect r = g->CellRect(col, row);
+    return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+  }
+
+  String code() const { return cds->FieldByName(u"CORP_ID")->AsString(); }
+
+  TForm* form = nullptr;
+  TDataSource* source = nullptr;
+  TClientDataSet* cds = nullptr;
+};
+
+// A small data set over the cursor interface: ID (integer) and NAME (wide
+// string) per record. It may claim not to be sequenced, counts the bookmark
+// comparisons asked of it, and raises a database error when armed and a
+// move reaches the record at RaiseAt (0-based position).
+class TTestSet : public TMemDataSet {
+ public:
+  explicit TTestSet(TComponent* AOwner, Integer Records) : TMemDataSet(AOwner) {
+    FieldDefs()->Add(u"ID", TFieldType::ftInteger, 0);
+    FieldDefs()->Add(u"NAME", TFieldType::ftWideString, 20);
+    CreateDataSet();
+    for (Integer i = 1; i <= Records; ++i) AppendRow({Variant(i), Variant(u"名" + IntToStr(i))});
+    Refresh();
+    First();
+  }
+  ~TTestSet() override { CloseOnDestroy(); }
+  bool Sequenced = true;
+  Integer RaiseAt = -1;
+  bool Armed = false;
+  mutable Integer Comparisons = 0;
+  bool IsSequenced() const override { return Sequenced; }
+  Integer CompareBookmarks(const TBookmark& A, const TBookmark& B) override {
+    ++Comparisons;
+    return TMemDataSet::CompareBookmarks(A, B);
+  }
+  Integer Id() const { return FieldByName(u"ID")->AsInteger(); }
+
+ protected:
+  TRecordId CursorRecordId(Integer Position) const override {
+    if (Armed && Position == RaiseAt) DatabaseError(u"Cannot read record " + IntToStr(Position));
+    return TMemDataSet::CursorRecordId(Position);
+  }
+};
+
+// Handlers of the grid's events as plain functions.
+class QxGridHooks : public TObject {
+ public:
+  std::function<void(TObject*)> notify;
+  void Notify(TObject* Sender) {
+    if (notify) notify(Sender);
+  }
+  std::function<void(bool, bool&)> select;
+  void Select(TqxDBGrid*, bool Selecting, bool& Accept) {
+    if (select) select(Selecting, Accept);
+  }
+};
+
+inline std::string Narrow(const String& s) { return StringToUtf8(s); }
