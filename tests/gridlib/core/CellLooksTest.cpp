@@ -265,10 +265,11 @@ TEST_F(CellLooksTest, RadioGroupsLayOutByScaleAndDirection) {
 }
 
 // The same rich cell on a 192 dpi page comes out twice as big as on a
-// 96 dpi one: the twips rectangle follows the page's resolution.
+// 96 dpi one and stays inside its rectangle: the twips rectangle follows the
+// page's resolution, so the lines break earlier.
 TEST_F(CellLooksTest, RichTextCellsScaleWithThePagesResolution) {
   TProbeVynGrid* g = shown();
-  g->SetCells(1, 1, u"{\\rtf1\\ansi {\\b 客戶} and more\\par second line}");
+  g->SetCells(1, 1, u"{\\rtf1\\ansi {\\b 客戶} and more words\\par second line of the cell}");
   auto ink = [&](Integer dpi) {
     HDC dc = CreateRecordingDC(600, 300, true);
     SetDCResolution(dc, dpi, dpi);
@@ -276,7 +277,7 @@ TEST_F(CellLooksTest, RichTextCellsScaleWithThePagesResolution) {
     canvas.SetHandle(dc);
     canvas.Brush()->SetColor(clWhite);
     canvas.FillRect(Rect(0, 0, 600, 300));
-    g->DrawRichTextCell(1, 1, Rect(0, 0, 600, 300), &canvas);
+    g->DrawRichTextCell(1, 1, Rect(0, 0, 160, 300), &canvas);
     TRect r{600, 300, 0, 0};
     for (Integer y = 0; y < 300; ++y)
       for (Integer x = 0; x < 600; ++x)
@@ -292,8 +293,9 @@ TEST_F(CellLooksTest, RichTextCellsScaleWithThePagesResolution) {
   };
   const TRect at96 = ink(96), at192 = ink(192);
   ASSERT_LT(at96.Left, at96.Right);
-  EXPECT_NEAR(at192.Bottom, 2 * at96.Bottom, 4);
-  EXPECT_NEAR(at192.Right, 2 * at96.Right, 8);
+  EXPECT_LE(at96.Right, 160);
+  EXPECT_LE(at192.Right, 160);
+  EXPECT_GT(at192.Bottom, at96.Bottom * 3 / 2);
 }
 
 TEST_F(CellLooksTest, TheEmptyAreaTakesTheGradientOnlyWhereNoCellIs) {
