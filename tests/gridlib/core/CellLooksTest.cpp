@@ -11,6 +11,7 @@
 #include "platform/core/DateUtils.h"
 #include "platform/core/SysUtils.h"
 #include "platform/graphics/Gdi.h"
+#include "gridlib/render/QyrHTMLE.h"
 #include "platform/ui/StdCtrls.h"
 
 namespace {
@@ -41,6 +42,14 @@ class CellLooksTest : public CoreFixture {
     std::vector<TGdiRecord> out;
     for (const TGdiRecord& r : GetRecordedCalls(dc))
       if (!r.Text.empty()) out.push_back(r);
+    DeleteDC(dc);
+    return out;
+  }
+  // Every call of one paint of the grid into a recording DC.
+  std::vector<TGdiRecord> allCalls(TProbeVynGrid* g) {
+    HDC dc = CreateRecordingDC(g->Width(), g->Height(), true);
+    g->PaintTo(dc, 0, 0);
+    std::vector<TGdiRecord> out = GetRecordedCalls(dc);
     DeleteDC(dc);
     return out;
   }
@@ -375,6 +384,187 @@ TEST_F(CellLooksTest, TheDateEditorsChangeReportsTheDateOrZero) {
     EXPECT_EQ(std::get<0>(got[0]), 2);
     EXPECT_EQ(std::get<1>(got[0]), 3);
     EXPECT_EQ(std::get<2>(got[0]), c.want) << c.y << "-" << c.m << "-" << c.d;
+  }
+}
+
+// A markup cell draws what DrawMarkup draws at the cell's text place:
+// Chinese runs, bold and an anchor in the link colour.
+TEST_F(CellLooksTest, MarkupCellsDrawWhatDrawMarkupDrawsAtTheSamePlace) {
+  TProbeVynGrid* g = shown();
+  g->SetColWidths(1, 220);
+  const String markup = u"<b>客戶</b> 資料 <a href=\"x\">連結</a>";
+  g->SetCells(1, 2, u"plain");  // where plain text starts shows the text place
+  g->SetCells(1, 3, markup);
+  auto inCell = [&](const std::vector<TGdiRecord>& calls, const TRect& R) {
+    std::vector<std::tuple<String, Integer, Integer, COLORREF>> out;
+    for (const TGdiRecord& r : calls)
+      if (!r.Text.empty() && r.Args.at(0) >= R.Left && r.Args.at(0) < R.Right && r.Args.at(1) >= R.Top &&
+          r.Args.at(1) < R.Bottom)
+        out.emplace_back(r.Text, r.Args.at(0), r.Args.at(1), r.TextColor);
+    return out;
+  };
+  const std::vector<TGdiRecord> calls = textCalls(g);
+  const TGdiRecord* plain = find(calls, u"plain");
+  ASSERT_NE(plain, nullptr);
+  const TRect p2 = g->CellRect(1, 2), p3 = g->CellRect(1, 3);
+  const auto got = inCell(calls, p3);
+  ASSERT_FALSE(got.empty());
+  // The markup's rectangle: the plain text's, one row down, one pixel left.
+  const Integer dy = p3.Top - p2.Top;
+  TDrawMarkupParams m;
+  m.Text = markup;
+  m.R = Rect(plain->Args.at(0) - 1, plain->Args.at(1) + dy, plain->Args.at(2), plain->Args.at(3) + dy);
+  m.XPos = m.R.Left;
+  m.YPos = m.R.Top;
+  m.WordWrap = true;
+  m.ResFactor = 0.0;
+  m.URLColor = g->URLColor();
+  HDC dc = CreateRecordingDC(g->Width(), g->Height(), true);
+  TCanvas canvas;
+  canvas.SetHandle(dc);
+  canvas.Font()->Assign(g->Font());
+  DrawMarkup(&canvas, m);
+  const auto want = inCell(GetRecordedCalls(dc), p3);
+  canvas.SetHandle(nullptr);
+  DeleteDC(dc);
+  EXPECT_EQ(got, want);
+  // The anchor is in the link colour.
+  bool link = false;
+  for (const auto& t : got)
+    link |= std::get<0>(t) == u"連" && std::get<3>(t) == static_cast<COLORREF>(ColorToRGB(g->URLColor()));
+  EXPECT_TRUE(link);
+}
+
+// The sort mark sits after the header's text, in the header, pointing up
+// when ascending and down when descending; with IndexShow every sorted
+// column shows its number.
+TEST_F(CellLooksTest, SortMarksFollowTheDirectionAndTheIndexes) {
+  struct Case {
+    bool indexShow;
+    TSortDirection direction;
+    bool apexUp;
+  } cases[] = {
+      {false, TSortDirection::sdAscending, true},
+      {false, TSortDirection::sdDescending, false},
+  };
+  for (const Case& c : cases) {
+    TProbeVynGrid* g = shown();
+    g->SetCells(2, 0, u"Name");
+    g->SortSettings()->SetShow(true);
+    g->SortSettings()->SetColumn(2);
+    g->SortSettings()->SetDirection(c.direction);
+    const std::vector<TGdiRecord> calls = allCalls(g);
+    const TRect h = g->CellRect(2, 0);
+    const TGdiRecord* text = find(calls, u"Name");
+    ASSERT_NE(text, nullptr);
+    // The mark's lines: grey and white pen lines inside the header.
+    Integer top = h.Bottom, bottom = h.Top, left = h.Right;
+    for (const TGdiRecord& r : calls) {
+      if (r.Call != "LineTo" || (r.PenColor != 0x808080 && r.PenColor != 0xFFFFFF)) continue;
+      const Integer x = r.Args.at(0), y = r.Args.at(1);
+      if (x < h.Left || x >= h.Right || y <= h.Top + 1 || y >= h.Bottom - 1) continue;
+      left = std::min(left, x);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+    }
+    ASSERT_LT(top, bottom) << "no mark";
+    EXPECT_GT(left, text->Args.at(0) + g->Canvas()->TextWidth(u"Name"));
+    // The apex is the one corner alone on its side.
+    Integer atTop = 0;
+    for (const TGdiRecord& r : calls)
+      if (r.Call == "LineTo" && r.Args.at(1) == top && r.Args.at(0) >= h.Left && r.Args.at(0) < h.Right) ++atTop;
+    EXPECT_EQ(atTop == 1, c.apexUp) << static_cast<int>(c.direction);
+    DropAllWindows();
+  }
+  // Two sorted columns with their numbers.
+  TProbeVynGrid* g = shown();
+  g->SortSettings()->SetShow(true);
+  g->SortSettings()->SetIndexShow(true);
+  g->SortSettings()->SetColumn(3);
+  g->SortIndexes()->AddIndex(3, true);
+  g->SortIndexes()->AddIndex(1, false);
+  const std::vector<TGdiRecord> calls = allCalls(g);
+  auto numberIn = [&](Integer col) {
+    const TRect h = g->CellRect(col, 0);
+    for (const TGdiRecord& r : calls)
+      if ((r.Text == u"1" || r.Text == u"2") && r.Args.at(0) >= h.Left && r.Args.at(0) < h.Right &&
+          r.Args.at(1) < h.Bottom)
+        return r.Text;
+    return String();
+  };
+  EXPECT_EQ(Text(numberIn(3)), "1");
+  EXPECT_EQ(Text(numberIn(1)), "2");
+  EXPECT_EQ(Text(numberIn(2)), "");
+}
+
+// Tree lines: a child in the middle of its node runs its line through the
+// row; the last child before a row without a node level stops at its
+// middle; so does the grid's last row.
+TEST_F(CellLooksTest, TreeLinesStopAtTheLastChild) {
+  TProbeVynGrid* g = shown(3, 8);
+  g->SetColWidths(0, 60);
+  g->AddNode(1, 4);  // rows 2 to 4 under row 1; row 5 outside any node
+  g->AddNode(6, 2);  // row 7, the grid's last row
+  g->CellNode()->SetTreeColor(clRed);
+  g->CellNode()->SetShowTreeFull(false);
+  repaint(g);
+  const COLORREF red = RGB(255, 0, 0);
+  // Red in column 0 of a row between its top and bottom fractions.
+  auto redBetween = [&](Integer row, double from, double to) {
+    const TRect R = g->CellRect(0, row);
+    const Integer y0 = R.Top + static_cast<Integer>((R.Bottom - R.Top) * from);
+    const Integer y1 = R.Top + static_cast<Integer>((R.Bottom - R.Top) * to);
+    for (Integer y = y0; y < y1; ++y)
+      for (Integer x = R.Left; x < R.Right; ++x)
+        if (pixel(g, x, y) == red) return true;
+    return false;
+  };
+  struct Case {
+    Integer row;
+    bool upper, lower;
+  } cases[] = {{2, true, true}, {3, true, true}, {4, true, false}, {5, false, false}, {7, true, false}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(redBetween(c.row, 0.05, 0.4), c.upper) << c.row;
+    EXPECT_EQ(redBetween(c.row, 0.65, 0.95), c.lower) << c.row;
+  }
+  // The node rows themselves carry no connector above them.
+  EXPECT_FALSE(redBetween(1, 0.05, 0.3));
+}
+
+// A button is drawn where GetCellControlRect says it is, by its alignment.
+TEST_F(CellLooksTest, ButtonsAreDrawnWhereTheirControlRectSays) {
+  TProbeVynGrid* g = shown(5, 6);
+  g->SetColWidths(1, 120);
+  g->SetRowHeights(1, 40);
+  g->SetRowHeights(2, 40);
+  g->SetRowHeights(3, 40);
+  g->AddButton(1, 1, 40, 20, u"L", haLeft, vaTop);
+  g->AddButton(1, 2, 40, 20, u"R", haRight, vaBottom);
+  g->AddButton(1, 3, 40, 20, u"C", haCenter, vaCenter);
+  const std::vector<TGdiRecord> calls = textCalls(g);
+  struct Case {
+    Integer row;
+    const char16_t* caption;
+    int h, v;  // -1 at the start, 1 at the end, 0 centred
+  } cases[] = {{1, u"L", -1, -1}, {2, u"R", 1, 1}, {3, u"C", 0, 0}};
+  for (const Case& c : cases) {
+    const TRect cell = g->CellRect(1, c.row), b = g->GetCellControlRect(1, c.row);
+    ASSERT_EQ(b.Width(), 40) << c.row;
+    ASSERT_EQ(b.Height(), 20) << c.row;
+    EXPECT_TRUE(b.Left >= cell.Left && b.Right <= cell.Right && b.Top >= cell.Top && b.Bottom <= cell.Bottom);
+    const TGdiRecord* t = find(calls, c.caption);
+    ASSERT_NE(t, nullptr) << c.row;
+    // The caption's rectangle lies in the button.
+    EXPECT_GE(t->Args.at(0), b.Left);
+    EXPECT_LE(t->Args.at(2), b.Right + 1);
+    EXPECT_GE(t->Args.at(1), b.Top);
+    EXPECT_LE(t->Args.at(3), b.Bottom);
+    const Integer roomL = b.Left - cell.Left, roomR = cell.Right - b.Right;
+    const Integer roomT = b.Top - cell.Top, roomB = cell.Bottom - b.Bottom;
+    // Which side has the more room, by the alignment.
+    auto side = [](Integer before, Integer after) { return before + 3 < after ? -1 : after + 3 < before ? 1 : 0; };
+    EXPECT_EQ(side(roomL, roomR), c.h) << c.row;
+    EXPECT_EQ(side(roomT, roomB), c.v) << c.row;
   }
 }
 
