@@ -18,23 +18,6 @@ namespace {
 
 class CellLooksTest : public CoreFixture {
  protected:
-  TProbeVynGrid* shown(Integer cols = 5, Integer rows = 6) {
-    TProbeVynGrid* g = makeGrid(cols, rows, 400, 200);
-    g->SetScrollBars(TScrollStyle::ssNone);
-    show(form);
-    pump();
-    return g;
-  }
-  void repaint(TProbeVynGrid* g) {
-    g->Invalidate();
-    pump();
-  }
-  // A column of the grid's surface from y0 to y1 (exclusive).
-  std::vector<COLORREF> column(TProbeVynGrid* g, Integer x, Integer y0, Integer y1) {
-    std::vector<COLORREF> out;
-    for (Integer y = y0; y < y1; ++y) out.push_back(pixel(g, x, y));
-    return out;
-  }
   // The text calls of one paint of the grid into a recording DC.
   std::vector<TGdiRecord> textCalls(TProbeVynGrid* g) {
     HDC dc = CreateRecordingDC(g->Width(), g->Height(), true);

@@ -11,17 +11,6 @@ namespace {
 
 class CellPaintTest : public CoreFixture {
  protected:
-  TProbeVynGrid* shown(Integer cols = 5, Integer rows = 6) {
-    TProbeVynGrid* g = makeGrid(cols, rows, 400, 200);
-    g->SetScrollBars(TScrollStyle::ssNone);
-    show(form);
-    pump();
-    return g;
-  }
-  void repaint(TProbeVynGrid* g) {
-    g->Invalidate();
-    pump();
-  }
   // The pixels of a rectangle of the grid's surface.
   std::vector<COLORREF> pixels(TProbeVynGrid* g, const TRect& r) {
     std::vector<COLORREF> out;

@@ -96,6 +96,10 @@ class CoreFixture : public UiFixture {
   TProbeVynGrid* makeGrid(Integer cols = 5, Integer rows = 10, Integer width = 400, Integer height = 250);
   // The same with the text "c,r" in every cell (c, r).
   TProbeVynGrid* makeFilled(Integer cols, Integer rows);
+  // A probe grid without scroll bars on its form, shown and painted.
+  TProbeVynGrid* shown(Integer cols = 5, Integer rows = 6, Integer width = 400, Integer height = 200);
+  // Invalidates the grid and lets it paint.
+  void repaint(TControl* g);
   TForm* form = nullptr;
 };
 

@@ -5,36 +5,14 @@
 // saved there for a person to look at.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <cstring>
-#include <string>
-#include <vector>
-
-#include "gridlib/core/VynGrid.h"
-#include "gridlib/render/GridRenderUnits.h"
+#include "GridGtkFixture.h"
 #include "platform/core/SysUtils.h"
-#include "platform/graphics/Gdi.h"
 #include "platform/ui/Forms.h"
-#include "platform/ui/headless/Headless.h"
-#include "platform/ui/winsys/WindowCore.h"
-#include "tests/support_gtk/GtkFixture.h"
-#include "tests/support_ui/UiFixture.h"
 
 namespace {
 
-class GridPaintGtkTest : public GtkFixture {
+class GridPaintGtkTest : public GridGtkFixture {
  protected:
-  void SetUp() override {
-    GtkFixture::SetUp();
-    InitGridRenderUnits();
-    InitializeVynGrid();
-  }
-  void TearDown() override {
-    GtkFixture::TearDown();
-    FinalizeVynGrid();
-    FinalizeGridRenderUnits();
-  }
-
   // Nothing focused and no hover, so both back ends paint the same.
   static TForm* makeForm() {
     auto* form = TForm::CreateNew<TForm>(Application);
@@ -69,53 +47,14 @@ class GridPaintGtkTest : public GtkFixture {
     g->SortSettings()->SetColumn(3);
     return form;
   }
-  static std::vector<DWORD> pixels(const TSurface& s) {
-    std::vector<DWORD> out;
-    for (Integer y = 0; y < s.Height(); ++y)
-      for (Integer x = 0; x < s.Width(); ++x) out.push_back(s.PixelRGB(x, y) & 0xFFFFFF);
-    return out;
-  }
 };
 
 TEST_F(GridPaintGtkTest, TheSampleGridShowsOnTheScreenWhatItPaintsHeadless) {
-  const char* dir = std::getenv("FERROWICK_SHOT_DIR");
-  DropAllWindows();
-  ui::SetBackend(ui::MakeHeadlessBackend());
-  TForm* f = makeForm();
-  f->Show();
-  Application->ProcessMessages();
-  const TSurface headless = ui::WindowSurface(f->Handle());
-  ASSERT_FALSE(headless.IsNull());
-  const std::vector<DWORD> want = pixels(headless);
-  const Integer width = headless.Width(), height = headless.Height();
-  if (dir) headless.SaveToPng(String(dir, dir + std::strlen(dir)) + u"/grid-paint-headless.png");
-  DropAllWindows();
-  ui::SetBackend(ui::MakeGtkBackend());
-
-  f = makeForm();
-  showAndWait(f);
-  const TSurface ours = ui::WindowSurface(f->Handle());
-  ASSERT_EQ(ours.Width(), width);
-  ASSERT_EQ(ours.Height(), height);
-  EXPECT_TRUE(pixels(ours) == want) << "the grid's surface under GTK differs from the headless one";
-
-  gdk_display_sync(gdk_display_get_default());
-  GdkPixbuf* shot = gdk_pixbuf_get_from_window(gdkWindow(f), 0, 0, width, height);
-  ASSERT_NE(shot, nullptr);
-  const guchar* px = gdk_pixbuf_read_pixels(shot);
-  const int stride = gdk_pixbuf_get_rowstride(shot), channels = gdk_pixbuf_get_n_channels(shot);
-  Integer differing = 0, inked = 0;
-  for (Integer y = 0; y < height; ++y)
-    for (Integer x = 0; x < width; ++x) {
-      const guchar* p = px + y * stride + x * channels;
-      const DWORD rgb = (DWORD(p[0]) << 16) | (DWORD(p[1]) << 8) | p[2];
-      differing += rgb != want[static_cast<std::size_t>(y * width + x)];
-      inked += p[0] < 0x60 && p[1] < 0x60 && p[2] < 0x60;
-    }
-  EXPECT_EQ(differing, 0) << "pixels on the screen differ from the headless picture";
-  EXPECT_GT(inked, 500) << "the cells carry text";
-  if (dir) gdk_pixbuf_save(shot, (std::string(dir) + "/grid-paint-gtk.png").c_str(), "png", nullptr, nullptr);
-  g_object_unref(shot);
+  const TScreenComparison c = compareWithHeadless(&makeForm, "grid-paint");
+  ASSERT_GT(c.Width, 0);
+  EXPECT_EQ(c.SurfaceDiffers, 0) << "the grid's surface under GTK differs from the headless one";
+  EXPECT_EQ(c.ServerDiffers, 0) << "pixels on the screen differ from the headless picture";
+  EXPECT_GT(c.Dark, 500) << "the cells carry text";
 }
 
 }  // namespace
