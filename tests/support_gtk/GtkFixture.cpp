@@ -137,8 +137,9 @@ GtkFixture::TScreenComparison GtkFixture::compareWithHeadless(const std::functio
   const std::vector<DWORD> want = pixels(headless);
   out.Width = headless.Width();
   out.Height = headless.Height();
-  if (dir) headless.SaveToPng(String(dir, dir + std::strlen(dir)) + u"/" + String(Name.begin(), Name.end()) +
-                              u"-headless.png");
+  if (dir)
+    headless.SaveToPng(String(dir, dir + std::strlen(dir)) + u"/" + String(Name.begin(), Name.end()) +
+                       u"-headless.png");
   DropAllWindows();
   ui::SetBackend(ui::MakeGtkBackend());
 

@@ -14,9 +14,9 @@
 #pragma once
 
 #include <functional>
-#include <string>
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
+#include <string>
 
 #include "platform/ui/Forms.h"
 #include "platform/ui/gtk/GtkPrivate.h"

@@ -8,10 +8,10 @@
 #include <tuple>
 
 #include "CoreFixture.h"
+#include "gridlib/render/QyrHTMLE.h"
 #include "platform/core/DateUtils.h"
 #include "platform/core/SysUtils.h"
 #include "platform/graphics/Gdi.h"
-#include "gridlib/render/QyrHTMLE.h"
 #include "platform/ui/StdCtrls.h"
 
 namespace {
@@ -104,14 +104,13 @@ TEST_F(CellLooksTest, BordersTakeEachSidesPenFromTheEvent) {
       pen->SetColor(clBlack);
     }
   });
-  auto h2 = Handle(g->OnGetCellBorderProp,
-                   [](TObject*, Integer r, Integer c, TPen* l, TPen* t, TPen* rt, TPen* bt) {
-                     if (c != 2 || r != 2) return;
-                     l->SetColor(clRed);
-                     t->SetColor(clLime);
-                     rt->SetColor(clBlue);
-                     bt->SetColor(clYellow);
-                   });
+  auto h2 = Handle(g->OnGetCellBorderProp, [](TObject*, Integer r, Integer c, TPen* l, TPen* t, TPen* rt, TPen* bt) {
+    if (c != 2 || r != 2) return;
+    l->SetColor(clRed);
+    t->SetColor(clLime);
+    rt->SetColor(clBlue);
+    bt->SetColor(clYellow);
+  });
   g->BordersOn = true;
   repaint(g);
   const TRect R = g->CellRect(2, 2);
@@ -296,11 +295,9 @@ TEST_F(CellLooksTest, TheEmptyAreaTakesTheGradientOnlyWhereNoCellIs) {
     TColor to;
     bool right, below;
   } cases[] = {
-      {3, 3, clRed, true, true},
-      {30, 3, clRed, false, true},
-      {3, 30, clRed, true, false},
-      {30, 30, clRed, false, false},  // rows and columns run on: nothing
-      {3, 3, clNone, false, false},   // a gradient without its end colour
+      {3, 3, clRed, true, true},    {30, 3, clRed, false, true},
+      {3, 30, clRed, true, false},  {30, 30, clRed, false, false},  // rows and columns run on: nothing
+      {3, 3, clNone, false, false},                                 // a gradient without its end colour
   };
   for (const Case& c : cases) {
     TProbeVynGrid* g = shown(c.cols, c.rows);
