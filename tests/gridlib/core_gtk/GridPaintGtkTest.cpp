@@ -17,6 +17,8 @@ class GridPaintGtkTest : public GridGtkFixture {
   static TForm* makeForm() {
     auto* form = TForm::CreateNew<TForm>(Application);
     form->SetBounds(120, 100, 560, 300);
+    form->SetClientWidth(556);  // room for the grid: no scroll bars of the form
+    form->SetClientHeight(296);
     form->SetCaption(u"客戶資料");
     auto* g = new TVynStringGrid(form);
     g->SetParent(form);
