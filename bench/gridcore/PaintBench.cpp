@@ -1,7 +1,8 @@
 // The string grid's cell painting: one full paint of a 1024 x 768 grid of
 // six-character texts (look glStandard, no graphics) at 10^6 rows with the
 // view at the top, the middle and the end against the same screen at 10^2
-// rows, and a mixed screen (look glXP, a check-box column, a node column
+// rows, the same screen against its cells drawn straight through Cairo and
+// Pango, and a mixed screen (look glXP, a check-box column, a node column
 // with tree lines, Chinese markup, progress bars) against the plain one;
 // the paint at 10^6 rows with 10^4 of them hidden and the disjunct row
 // selection on against the same paint without hidden rows; a screen of
@@ -13,6 +14,7 @@
 #include <tuple>
 
 #include "bench/support/CpuRatios.h"
+#include "bench/support/RawGridPainter.h"
 #include "gridlib/core/VynGrid.h"
 #include "gridlib/render/GridRenderUnits.h"
 #include "platform/core/SysUtils.h"
@@ -107,6 +109,17 @@ void BM_PaintMillionRows(benchmark::State& state) {
   Compare(state, Grid(1000000, tops[state.range(0)], Screen::Plain), Grid(100, 1, Screen::Plain));
 }
 
+// The plain screen at 10^2 rows against the same visible cells and texts
+// drawn straight through Cairo and Pango.
+void BM_PaintVsRaw(benchmark::State& state) {
+  TVynStringGrid* g = Grid(100, 1, Screen::Plain);
+  const rawgrid::Scene scene = rawgrid::SceneOf(g);
+  rawgrid::RawPainter raw(scene);
+  cpuratio::CompareAlternately(
+      state, [&] { Paint(g); }, [&] { raw.Paint(); });
+  state.counters["cells"] = static_cast<double>(scene.Cells.size());
+}
+
 void BM_PaintMixedScreen(benchmark::State& state) {
   Compare(state, Grid(100, 1, Screen::Mixed), Grid(100, 1, Screen::Plain));
 }
@@ -174,4 +187,5 @@ BENCHMARK(BM_PaintHiddenRows)->Iterations(100)->UseManualTime()->Unit(benchmark:
 BENCHMARK(BM_PaintRichTextCells)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MeasureCells)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintMillionRows)->DenseRange(0, 2)->Iterations(100)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintVsRaw)->Iterations(100)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintMixedScreen)->Iterations(100)->UseManualTime()->Unit(benchmark::kMillisecond);
