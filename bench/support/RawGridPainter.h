@@ -78,16 +78,12 @@ class RawPainter {
     cairo_paint(cr);
     for (const SceneCell& c : scene_.Cells) {
       const TRect& r = c.Rect;
-      if (c.Fixed)
-        cairo_set_source_rgb(cr, 240 / 255.0, 240 / 255.0, 240 / 255.0);
-      else
-        cairo_set_source_rgb(cr, 1, 1, 1);
+      if (c.Fixed) cairo_set_source_rgb(cr, 240 / 255.0, 240 / 255.0, 240 / 255.0);
+      else cairo_set_source_rgb(cr, 1, 1, 1);
       cairo_rectangle(cr, r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
       cairo_fill(cr);
-      if (c.Fixed)
-        cairo_set_source_rgb(cr, 0, 0, 0);
-      else
-        cairo_set_source_rgb(cr, 192 / 255.0, 192 / 255.0, 192 / 255.0);
+      if (c.Fixed) cairo_set_source_rgb(cr, 0, 0, 0);
+      else cairo_set_source_rgb(cr, 192 / 255.0, 192 / 255.0, 192 / 255.0);
       cairo_rectangle(cr, r.Right, r.Top, 1, r.Bottom + 1 - r.Top);
       cairo_rectangle(cr, r.Left, r.Bottom, r.Right - r.Left, 1);
       cairo_fill(cr);
