@@ -53,26 +53,6 @@ void Place(TStringGrid* g, int where) {
   g->Update();
 }
 
-Scene SceneOf(TStringGrid* g) {
-  Scene s;
-  s.Width = g->ClientWidth();
-  s.Height = g->ClientHeight();
-  GetObjectW(g->Font()->Handle(), sizeof s.Font, &s.Font);
-  auto span = [](int fixed, int first, int visible) {
-    std::vector<int> v;
-    for (int i = 0; i < fixed; ++i) v.push_back(i);
-    for (int i = first; i <= first + visible; ++i) v.push_back(i);
-    return v;
-  };
-  for (int r : span(g->FixedRows(), g->TopRow(), g->VisibleRowCount()))
-    for (int c : span(g->FixedCols(), g->LeftCol(), g->VisibleColCount())) {
-      TRect rect = g->CellRect(c, r);
-      if (rect.Right <= rect.Left || rect.Bottom <= rect.Top) continue;
-      s.Cells.push_back({rect, c < g->FixedCols() || r < g->FixedRows(), StringToUtf8(g->Cells(c, r))});
-    }
-  return s;
-}
-
 std::string Key(const char* what, int rows, int where) {
   return std::string(what) + "/" + std::to_string(rows) + "/" + std::to_string(where);
 }

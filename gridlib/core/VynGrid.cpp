@@ -135,6 +135,9 @@ TVynStringGrid::TVynStringGrid(TComponent* AOwner) : TBaseGrid(AOwner) {
   FOldTopRow = TopRow();
   // 15.
   if (!designing) CreateEditors();
+  // The hidden rich edit that rich-text cells are read, measured and drawn
+  // through.
+  if (!designing) FRichEdit = new TVynRichEdit(this);
   // 16.
   gLinkCursor = crHandPoint;
   // The cell model: the shared row check box, the picture cache that
@@ -207,6 +210,8 @@ void TVynStringGrid::FreeEditors() {
                           &EditDateTime, &EditCheck, &EditBtn, &UnitEditBtn, &GridButton, &FComboControl})
     *e = nullptr;
   FScrollBar = FPaintScrollBar = nullptr;
+  FRichEdit = nullptr;
+  FDesignMenu = nullptr;
   ArwU = ArwD = ArwL = ArwR = nullptr;
   FFooterPanel = nullptr;
   FSearchPanel = nullptr;
@@ -287,6 +292,15 @@ void TVynStringGrid::CreateWnd() {
   FSearchPanel->SetParent(this);
   FSearchPanel->SetVisible(FSearchFooter->Visible());
   FSearchPanel->SetHeight(FSearchFooter->Visible() ? 32 : 0);
+  if (FRichEdit) {
+    FRichEdit->SetVisible(false);
+    FRichEdit->SetBorderStyle(TBorderStyle::bsNone);
+    FRichEdit->SetBounds(0, 0, 0, 0);
+    FRichEdit->SetParent(this);
+    if (FRichEdit->HandleAllocated())
+      SetWindowLongW(FRichEdit->Handle(), GWL_EXSTYLE,
+                     GetWindowLongW(FRichEdit->Handle(), GWL_EXSTYLE) | WS_EX_TRANSPARENT);
+  }
   FGridTimerID = static_cast<Integer>(SetTimer(Handle(), 111, 500, nullptr));
   FIsWinXP = FIsWinXP && VynXPVS::IsThemeActive && VynXPVS::IsThemeActive();
 }
@@ -322,6 +336,8 @@ void TVynStringGrid::Loaded() {
   UpdateScrollBarsAlways(false);
   InitOrigColSizes();
   SetColumnOrder();
+  // 7.
+  if (AutoThemeAdapt()) ApplySystemTheme();
 }
 
 void TVynStringGrid::InitOrigColSizes() {
@@ -421,6 +437,7 @@ void TVynStringGrid::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Inte
     AHeight = AHeight + b - ((AHeight - s - b) % DefaultRowHeight());
   }
   TBaseGrid::SetBounds(ALeft, ATop, AWidth, AHeight);
+  if (Parent() && Parent()->HandleAllocated()) PaintXPBorder();
 }
 
 void TVynStringGrid::SetIntegralHeight(bool Value) {
@@ -510,6 +527,9 @@ void TVynStringGrid::Notification(TComponent* AComponent, TOperation Operation) 
   if (AComponent == FixedDropDownMenu()) SetFixedDropDownMenu(nullptr);
   if (AComponent == GridImages()) SetGridImages(nullptr);
   if (AComponent == FContainer) FContainer = nullptr;
+  if (AComponent == FCellChecker) FCellChecker = nullptr;
+  if (AComponent == FRichEdit) FRichEdit = nullptr;
+  if (AComponent == FDesignMenu) FDesignMenu = nullptr;
 }
 
 void TVynStringGrid::RegisterNotifier(TGridChangeNotifier* ANotifier) {

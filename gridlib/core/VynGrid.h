@@ -66,11 +66,14 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <type_traits>
 #include <unordered_set>
 
 #include "gridlib/core/CellGraphic.h"
+#include "gridlib/core/VynGridRichEdit.h"
 #include "gridlib/core/VynGridSettings.h"
+#include "gridlib/core/qyrcheck.h"
 #include "gridlib/render/PictureContainer.h"
 #include "gridlib/render/VynStyleIF.h"
 #include "gridlib/render/VynUtil.h"
@@ -114,6 +117,16 @@ enum class TGridExportState { esExportStart, esExportNewRow, esExportDone, esExp
 DECLARE_ENUM_INFO(TGridExportState)
 enum class TGridImportState { isImportStart, isImportNewRow, isImportDone, isImportSelRow };
 DECLARE_ENUM_INFO(TGridImportState)
+// The named colour sets of SetStyle (ordinals as TZUVStyle's).
+enum class TVynGridStyle {
+  gsOffice2003Blue, gsOffice2003Silver, gsOffice2003Olive, gsOffice2003Classic, gsOffice2007Luna,
+  gsOffice2007Obsidian, gsWindowsXP, gsWhidbey, gsCustom, gsOffice2007Silver, gsWindowsVista, gsWindows7,
+  gsTerminal
+};
+DECLARE_ENUM_INFO(TVynGridStyle)
+// The desktop colour schemes SetTheme follows.
+enum class TXPColorScheme { xpNone, xpBlue, xpGreen, xpGray, vistaAero };
+DECLARE_ENUM_INFO(TXPColorScheme)
 
 // ---- Event types (several give the row before the column) ---------------------------
 
@@ -162,6 +175,12 @@ using TGridGradientEvent =
                 TColor& ColorMirrorTo, TCellGradientDirection& GD)>;
 using TRowDisjunctSelectEvent = TEvent<void(TObject* Sender, Integer ARow, bool AState, bool& Allow)>;
 using TRowDisjunctSelectedEvent = TEvent<void(TObject* Sender, Integer ARow)>;
+using TCustomCellDrawEvent = TEvent<void(TObject* Sender, TCanvas* Canvas, Integer ACol, Integer ARow,
+                                         TGridDrawState AState, TRect& ARect, bool Printing)>;
+using TGridBorderPropEvent = TEvent<void(TObject* Sender, Integer ARow, Integer ACol, TPen* LeftPen, TPen* TopPen,
+                                         TPen* RightPen, TPen* BottomPen)>;
+using TCellBalloonEvent =
+    TEvent<void(TObject* Sender, Integer ACol, Integer ARow, String& ATitle, String& AText, Integer& AIcon)>;
 
 // ---- Hidden rows ----------------------------------------------------------------------------
 
@@ -267,7 +286,7 @@ TCursor VynGridLinkCursor();
 
 // ---- TVynStringGrid ---------------------------------------------------------------------------
 
-class TVynStringGrid : public TBaseGrid {
+class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   DECLARE_CLASS(TVynStringGrid, TBaseGrid)
   DECLARE_MESSAGE_MAP
  public:
@@ -787,6 +806,141 @@ class TVynStringGrid : public TBaseGrid {
   void SaveToFixed(const String& FileName, TIntList* positions);
   void LoadFromFixed(const String& FileName, TIntList* positions, bool DoTrim = true, Integer MaxRows = -1);
 
+  // ---- Painting (cells take real columns unless said otherwise) ----
+  //
+  // A cell paints in a fixed order: the fixed-cell looks, the row
+  // indicator, the modified-row mark, the always-visible editor buttons,
+  // the text (markup, rich or plain, with links and the sort and filter
+  // marks), borders, classic 3D edges, tree lines, the graphic, then
+  // OnDrawCell and OnCustomCellDraw, then the focus rectangle. Painting
+  // never raises: a typed value that does not convert counts as 0 and a
+  // missing glyph resource is left out.
+  void Paint() override;
+  // Whether (ACol, ARow), displayed, takes the hover look of HoverFixedCells.
+  bool IsHoverFixedCell(Integer ACol, Integer ARow);
+  // The four sides of OnGetCellBorder with the pens of OnGetCellBorderProp;
+  // the canvas pen is left as it was.
+  void DrawCellBorders(TCanvas* Canvas, Integer RealCol, Integer ARow, TRect R);
+  // BackGround's picture at its place, tiled from the first scrolling cell
+  // (ACol, ARow displayed), or its gradient over the whole control, inside R.
+  void PaintCellBackgroundFixed(TCanvas* Canvas, const TRect& R);
+  void PaintCellBackgroundTiled(TCanvas* Canvas, const TRect& R, Integer ACol, Integer ARow);
+  void PaintCellBackgroundGradient(TCanvas* Canvas, const TRect& R);
+  // The sort mark of real column ACol centred at (X, Y).
+  void DrawSortIndicator(TCanvas* Canvas, Integer ACol, Integer X, Integer Y);
+  // The graphic of the cell (nil for none) with its room and placement.
+  TCellGraphic* GetCellGraphicMetrics(Integer ACol, Integer ARow, Integer& Width, Integer& Height, bool& TextDrawn,
+                                      TCellHAlign& HAlign, TCellVAlign& VAlign);
+  static Integer ClampPercentage(double Value);
+  // A check box in R on the grid canvas in the control style given.
+  void DrawCheckBox(const TRect& R, bool State, TGridControlStyle Style, bool Enabled);
+  // Count options (option i checked when i = CheckedIndex + 1, or with
+  // CheckedIndex -1 when its label is the cell's text), labelled from
+  // Options when present. Scale enlarges the classic glyphs for printing;
+  // Upward lays vertical groups out on a canvas whose y axis points up.
+  // Options beyond R's far edge are not drawn.
+  void DrawRadioButton(TCanvas* Canvas, const TRect& R, Integer Count, Integer CheckedIndex, bool Horizontal,
+                       bool Disabled, TStrings* Options, bool Selected, Integer ACol, Integer ARow,
+                       TGridControlStyle Style, double Scale, bool Upward);
+  // R shrunk by 2 and its top-left moved to where Text, turned by Angle
+  // degrees, starts so that it sits in R by the two alignments.
+  void GetRotatedTextRect(TRect& R, Integer Angle, const String& Text, TAlignment HAlign, TVAlignment VAlign);
+  static void PlaceRotatedText(TRect& R, TAlignment HAlign, TVAlignment VAlign, Integer Angle, Integer CW,
+                               Integer SH, Integer SW, Integer CH);
+  // XYOffset.Y (X), doubled unless XYOffsetTopLeftOnly.
+  Integer VerticalXYOffset() const { return FXYOffsetTopLeftOnly ? FXYOffset.Y : 2 * FXYOffset.Y; }
+  Integer HorizontalXYOffset() const { return FXYOffsetTopLeftOnly ? FXYOffset.X : 2 * FXYOffset.X; }
+  // A rich-text cell loaded into the hidden rich edit and drawn into R of
+  // Canvas through EM_FORMATRANGE (screen, printer or any resolution; a DC
+  // without a resolution counts as 96 dpi). Nothing at design time.
+  void DrawRichTextCell(Integer ACol, Integer ARow, const TRect& R, TCanvas* Canvas);
+  // The cell's text into the rich edit: rich text when it reads as rich
+  // text, else Unicode plain text (never cut to bytes); empty clears it.
+  void CellToRich(Integer ACol, Integer ARow, TCustomRichEdit* RichEdit);
+  TVynRichEdit* RichEdit() const { return FRichEdit; }
+  // The area no cell covers, with BackGround's picture or gradient.
+  void PaintEmptyArea();
+  void PaintBackgroundPictureFixed(const TRect& R);
+  void PaintBackgroundPictureTiled(const TRect& R);
+  // The one-pixel themed border of the modern looks, on the window DC.
+  void PaintXPBorder();
+  // Dotted XOR lines; drawing one twice removes it.
+  void DrawColSizingLine(Integer X);
+  void DrawRowSizingLine(Integer Y);
+  // The design-time box: the choice under (X, Y) (1 allow edit, 2 look, 3
+  // close, -1 none) and its click.
+  Integer DesignHelperHitTest(Integer X, Integer Y);
+  void DesignHelperClick(Integer X, Integer Y);
+  virtual void PaintDesignHelper();
+
+  // ---- Looks, styles and themes ----
+  // The identifier (caption) of a look into Target; glCustom leaves it.
+  static void GetLookIdent(TGridLook ALook, String& Target);
+  static void GetLookCaption(TGridLook ALook, String& Target);
+  void SetLook(TGridLook Value);
+  void SetURLColor(TColor Value);
+  void SetURLShow(bool Value);
+  void SetURLShowInText(bool Value);
+  void SetURLFull(bool Value);
+  void SetGridImages(TCustomImageList* Value);
+  void SetStyle(TVynGridStyle AStyle);
+  void SetComponentStyle(TZUVStyle AStyle) override;
+  // The drop-down pickers the editor factory made that take a style.
+  void ApplyStyleToEditors(TZUVStyle AStyle);
+  void SetTheme(TXPColorScheme Scheme);
+  TXPColorScheme CurrentColorScheme();
+  void ApplySystemTheme();
+
+  // ---- Highlighting, checking and fills (real columns; each reads the
+  // stored text of the base cell and writes through the cell writer) ----
+  static String HilightText(bool DoCase, const String& S, const String& Text);
+  static String UnHilightText(const String& S);
+  static String MarkText(bool DoCase, const String& S, const String& Text);
+  static String UnMarkText(const String& S);
+  void HilightInCell(bool DoCase, Integer Col, Integer Row, const String& HiText);
+  void HilightInCol(bool DoFixed, bool DoCase, Integer Col, const String& HiText);
+  void HilightInRow(bool DoFixed, bool DoCase, Integer Row, const String& HiText);
+  void HilightInGrid(bool DoFixed, bool DoCase, const String& HiText);
+  void UnHilightInCell(Integer Col, Integer Row);
+  void UnHilightInCol(bool DoFixed, Integer Col);
+  void UnHilightInRow(bool DoFixed, Integer Row);
+  void UnHilightInGrid(bool DoFixed);
+  void MarkInCell(bool DoCase, Integer Col, Integer Row, const String& HiText);
+  void MarkInCol(bool DoFixed, bool DoCase, Integer Col, const String& HiText);
+  void MarkInRow(bool DoFixed, bool DoCase, Integer Row, const String& HiText);
+  void MarkInGrid(bool DoFixed, bool DoCase, const String& HiText);
+  void UnMarkInCell(Integer Col, Integer Row);
+  void UnMarkInCol(bool DoFixed, Integer Col);
+  void UnMarkInRow(bool DoFixed, Integer Row);
+  void UnMarkInGrid(bool DoFixed);
+  bool CheckCell(Integer Col, Integer Row);
+  bool CheckCells(Integer FromCol, Integer FromRow, Integer ToCol, Integer ToRow);
+  bool CheckCol(bool DoFixed, Integer Col);
+  bool CheckRow(bool DoFixed, Integer Row);
+  bool CheckGrid(bool DoFixed);
+  void TextFill(bool DoFixed, const String& Txt);
+  // Raises the platform's EConvertError before any cell changes when Fmt
+  // does not take two integers.
+  void FormatFill(bool DoFixed, const String& Fmt);
+  // Rnd of 1 or less writes 0.
+  void RandomFill(bool DoFixed, Integer Rnd);
+  void LinearFill(bool DoFixed);
+  TVynStringGridCheck* CellChecker() const { return FCellChecker; }
+  void SetCellChecker(TVynStringGridCheck* Value);
+
+  // ---- Painting settings ----
+  Char PasswordChar() const { return FPasswordChar; }
+  void SetPasswordChar(Char Value) { FPasswordChar = Value; }
+  // Added to every font size painted (0 at creation).
+  Integer ZoomFactor() const { return FZoomFactor; }
+  void SetZoomFactor(Integer Value) { FZoomFactor = Value; }
+  bool NoImageAndText() const { return FNoImageAndText; }
+  void SetNoImageAndText(bool Value) { FNoImageAndText = Value; }
+  bool NoDefaultDraw() const { return FNoDefaultDraw; }
+  void SetNoDefaultDraw(bool Value) { FNoDefaultDraw = Value; }
+  TColor SelectionRectangleColor() const { return FSelectionRectangleColor; }
+  void SetSelectionRectangleColor(TColor Value) { FSelectionRectangleColor = Value; }
+
   // ---- Misc ----
   void UpdateScrollBarsAlways(bool HideWhenFitting);
   static TCustomForm* GetParentCustomForm(TControl* Control);
@@ -941,7 +1095,7 @@ class TVynStringGrid : public TBaseGrid {
   VYN_VALUE(bool, FixedRowAlways, false)
   VYN_VALUE(bool, FixedColAlways, false)
   VYN_TEXT(FloatFormat, u"%.2f")
-  VYN_VALUE(TCustomImageList*, GridImages, nullptr)
+  VYN_FIELD(TCustomImageList*, GridImages, nullptr)
   VYN_VALUE(bool, HideFocusRect, false)
   VYN_VALUE(bool, Hovering, false)
   VYN_VALUE(THoverFixedCells, HoverFixedCells, THoverFixedCells::hfNone)
@@ -950,7 +1104,7 @@ class TVynStringGrid : public TBaseGrid {
   VYN_TEXT(InvalidEntryTitle, String())
   VYN_VALUE(TInvalidEntryIcon, InvalidEntryIcon, TInvalidEntryIcon::ieWarning)
   VYN_TEXT(InvalidEntryText, String())
-  VYN_VALUE(TGridLook, Look, TGridLook::glXP)
+  VYN_FIELD(TGridLook, Look, TGridLook::glXP)
   VYN_VALUE(bool, Lookup, false)
   VYN_VALUE(bool, LookupCaseSensitive, false)
   VYN_VALUE(bool, LookupHistory, false)
@@ -964,10 +1118,10 @@ class TVynStringGrid : public TBaseGrid {
   VYN_VALUE(TScrollHintType, ScrollHints, TScrollHintType::shNone)
   VYN_VALUE(bool, SelectionRTFKeep, false)
   VYN_VALUE(bool, SizeWithForm, false)
-  VYN_VALUE(TColor, URLColor, clBlue)
-  VYN_VALUE(bool, URLShow, false)
-  VYN_VALUE(bool, URLShowInText, false)
-  VYN_VALUE(bool, URLFull, false)
+  VYN_FIELD(TColor, URLColor, clBlue)
+  VYN_FIELD(bool, URLShow, false)
+  VYN_FIELD(bool, URLShowInText, false)
+  VYN_FIELD(bool, URLFull, false)
   VYN_VALUE(bool, URLEdit, false)
   VYN_TEXT(ValidChars, String())
   VYN_TEXT(EditMask, String())
@@ -1034,6 +1188,12 @@ class TVynStringGrid : public TBaseGrid {
   TGridGradientEvent OnGetCellGradient;
   TRowDisjunctSelectEvent OnRowDisjunctSelect;
   TRowDisjunctSelectedEvent OnRowDisjunctSelected;
+  TCustomCellDrawEvent OnCustomCellDraw;
+  TGridBorderPropEvent OnGetCellBorderProp;
+  TCellBalloonEvent OnCellBalloon;
+  TDateTimeChangeEvent OnDateTimeChange;
+  // Public, not published.
+  TNotifyEvent OnPainted;
 
   // ---- Virtual operations of this grid (slot order) ----
   virtual void CalcFloatingFooter(Integer ACol);
@@ -1145,6 +1305,23 @@ class TVynStringGrid : public TBaseGrid {
   void HandleDialogChar(TMessage& Message);
   void HandleColorChanged(TMessage& Message);
   void HandleCursorChanged(TMessage& Message);
+  // WM_NCPAINT: the inherited frame, then the themed border unless locked.
+  void HandleFramePaint(TWMNCPaint& Message);
+  // WM_NOTIFY: the date editor's change, balloon texts; TTN_SHOW and
+  // TTN_POP are swallowed.
+  void HandleNotifyMessage(TWMNotify& Message);
+  void HandleDesignHitTest(TMessage& Message);
+
+  // ---- Painting overrides ----
+  void DrawCell(Integer ACol, Integer ARow, const TRect& ARect, TGridDrawState AState) override;
+  void DrawCellContent(TCanvas* Canvas, Integer ACol, Integer ARow, const TRect& ARect,
+                       TGridDrawState AState) override;
+  bool HasCellBorders() override { return static_cast<bool>(OnGetCellBorder); }
+  // The grid's window procedure: WM_THEMECHANGED with AutoThemeAdapt
+  // applies the system theme; everything goes on to the base.
+  void WndProc(TMessage& Message) override;
+  // Whether IsPasswordCell says so (asked with the answer preset false).
+  bool IsPasswordCellQuery(Integer ACol, Integer ARow);
 
   // ---- Change handlers ----
   void FormResize(TObject* Sender);
@@ -1214,6 +1391,16 @@ class TVynStringGrid : public TBaseGrid {
   bool FIsGrouping = false;
   // Controls embedded in cells (FControlList).
   Integer FNumCellControls = 0;
+  // Mouse states that painting reads (set by the mouse handling): the
+  // mouse is down on a fixed cell; the fixed cell's drop-down button is
+  // pressed.
+  bool FMouseDownMove = false;
+  bool FDropDownDown = false;
+  // Right to left without mirrored output: offsets move instead.
+  bool FNoRTLOrientation = false;
+  TPoint FLastBalloonPos{-1, -1};
+  // The text handed to the tool tip that asked (4,099 characters of room).
+  std::array<Char, 4100> FTipBuffer{};
 
   // The special editors, as the factory made them (nil otherwise).
   TWinControl *EditCombo = nullptr, *EditSpin = nullptr, *EditTrackBar = nullptr, *EditMemo = nullptr,
@@ -1432,6 +1619,58 @@ class TVynStringGrid : public TBaseGrid {
   enum class TColumnCalc { Sum, Min, Max };
   double ColumnCalc(Integer ACol, Integer FromRow, Integer ToRow, TColumnCalc Calc, bool RealRows);
   bool MouseIsDown() const;
+
+  // ---- Painting steps (gridlib/core/VynGridPaint.h holds the context) ----
+  struct TCellPaint;
+  void PaintFixedLook(TCellPaint& P);
+  void PaintRowIndicator(TCellPaint& P);
+  void PaintListViewLook(TCellPaint& P);
+  void PaintModifiedMark(TCellPaint& P);
+  void PaintEditorButtons(TCellPaint& P);
+  void PaintClassicEdges(TCellPaint& P);
+  void PaintFixedRightLines(TCellPaint& P);
+  void PaintTreeLines(TCellPaint& P);
+  void PaintFocusRect(TCellPaint& P);
+  void DrawCellText(TCellPaint& P);
+  void DrawCellMarkupText(TCellPaint& P, TRect& R, const String& Text, TColor LinkColor, bool Filter,
+                          bool SortTest);
+  void DrawCellPlainText(TCellPaint& P, TRect& R, String Text, TColor LinkColor, Integer ImageOffset, bool Filter,
+                         bool SortTest);
+  void DrawCellGraphic(TCellPaint& P, TRect R, TCellGraphic* G, TVAlignment CellVAlign);
+  void DrawNodeGraphic(TCellPaint& P, TRect R);
+  void DrawButtonGraphic(TCellPaint& P, TRect G, TCellGraphic* Graphic);
+  void DrawRotatedGraphic(TCellPaint& P, TRect R, TRect G, TCellGraphic* Graphic);
+  void DrawProgressGraphic(TCellPaint& P, TRect R, TCellGraphic* G);
+  // Mirrors R for right-to-left output and switches the canvas back to
+  // left to right for the call between; the second undoes it.
+  bool MirrorForRightToLeft(TRect& R, TRect& Saved);
+  void UndoMirror(bool Mirrored, TRect& R, const TRect& Saved);
+  // The cell's sort test and its position in the sort index list.
+  bool SortTest(Integer RealCol, Integer ARow);
+  bool SortIndicatorShown(Integer RealCol);
+  // A typed value for painting: 0 for text that does not convert.
+  Integer PaintInt(Integer ACol, Integer ARow);
+  double PaintFloat(Integer ACol, Integer ARow);
+  // Range walks of the highlight family and the checks.
+  void RangeRows(bool DoFixed, Integer& From, Integer& To);
+  void RangeCols(bool DoFixed, bool Visible, Integer& From, Integer& To);
+  void RewriteCells(Integer FromCol, Integer FromRow, Integer ToCol, Integer ToRow,
+                    const std::function<String(const String&)>& Change);
+  void FillCells(bool DoFixed, const std::function<void(Integer, Integer)>& Write);
+  bool RunCheck(const std::function<bool()>& Cells);
+  void AnswerBalloonRequest(NMTTDISPINFOW& Info);
+  TRect DesignHelperRect(Integer& LineHeight);
+
+  void DesignLookClick(TObject* Sender);
+
+  TVynRichEdit* FRichEdit = nullptr;
+  TPopupMenu* FDesignMenu = nullptr;
+  TVynStringGridCheck* FCellChecker = nullptr;
+  Char FPasswordChar = u'*';
+  Integer FZoomFactor = 0;
+  bool FNoImageAndText = false;
+  bool FNoDefaultDraw = false;
+  TColor FSelectionRectangleColor = clBlack;
 };
 
 void RegisterVynGridClasses();

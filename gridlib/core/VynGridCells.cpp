@@ -569,8 +569,12 @@ void TVynStringGrid::SaveCell(Integer ACol, Integer ARow, String& Value) {
     if (IsChecked(ACol, RealRowIndex(ARow))) GetCheckTrue(ACol, ARow, Value);
     else GetCheckFalse(ACol, ARow, Value);
   }
-  // Rich text made plain comes with rich-text cells.
-  if (CellTextKind(Value, EnableHTML()) == ctkMarkup && !SaveWithHTML()) Value = MarkupToPlainText(Value);
+  const Integer kind = CellTextKind(Value, EnableHTML());
+  if (kind == ctkMarkup && !SaveWithHTML()) Value = MarkupToPlainText(Value);
+  if (kind == ctkRichText && !SaveWithRTF() && FRichEdit) {
+    CellToRich(ACol, ARow, FRichEdit);
+    Value = FRichEdit->Text();
+  }
   if (OnSaveCell) OnSaveCell(this, ACol, ARow, Value);
 }
 

@@ -20,6 +20,9 @@ MESSAGE_HANDLER(WM_CHAR, HandleCharMessage)
 MESSAGE_HANDLER(CM_DIALOGCHAR, HandleDialogChar)
 MESSAGE_HANDLER(CM_COLORCHANGED, HandleColorChanged)
 MESSAGE_HANDLER(CM_CURSORCHANGED, HandleCursorChanged)
+MESSAGE_HANDLER(WM_NCPAINT, HandleFramePaint)
+MESSAGE_HANDLER(WM_NOTIFY, HandleNotifyMessage)
+MESSAGE_HANDLER(CM_DESIGNHITTEST, HandleDesignHitTest)
 END_MESSAGE_MAP
 
 // ---- Update lock ------------------------------------------------------------------------------
@@ -33,7 +36,10 @@ void TVynStringGrid::EndUpdate() {
   if (FUpdateCount > 0) --FUpdateCount;
   if (FUpdateCount != 0 || Destroying()) return;
   if (HandleAllocated()) SendMessage(Handle(), WM_SETREDRAW, 1, 0);
-  if (Visible() && HandleAllocated()) ::InvalidateRect(Handle(), nullptr, FALSE);
+  if (Visible() && HandleAllocated()) {
+    ::InvalidateRect(Handle(), nullptr, FALSE);
+    PaintXPBorder();
+  }
 }
 
 void TVynStringGrid::SetLockUpdate(bool Value) {

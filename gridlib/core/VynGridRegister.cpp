@@ -50,6 +50,8 @@ IMPLEMENT_ENUM_INFO(TCellBorder, u"cbTop", u"cbLeft", u"cbRight", u"cbBottom")
 IMPLEMENT_ENUM_INFO(TSearchAction, u"saFindFirst", u"saFindPrevious", u"saFindNext")
 IMPLEMENT_ENUM_INFO(TGridExportState, u"esExportStart", u"esExportNewRow", u"esExportDone", u"esExportSelRow", u"esExportFail")
 IMPLEMENT_ENUM_INFO(TGridImportState, u"isImportStart", u"isImportNewRow", u"isImportDone", u"isImportSelRow")
+IMPLEMENT_ENUM_INFO(TVynGridStyle, u"gsOffice2003Blue", u"gsOffice2003Silver", u"gsOffice2003Olive", u"gsOffice2003Classic", u"gsOffice2007Luna", u"gsOffice2007Obsidian", u"gsWindowsXP", u"gsWhidbey", u"gsCustom", u"gsOffice2007Silver", u"gsWindowsVista", u"gsWindows7", u"gsTerminal")
+IMPLEMENT_ENUM_INFO(TXPColorScheme, u"xpNone", u"xpBlue", u"xpGreen", u"xpGray", u"vistaAero")
 
 namespace {
 
@@ -703,6 +705,7 @@ void PublishGrid(TClassInfo& ci) {
   b.Property(u"IntegralHeight", &C::IntegralHeight, &C::SetIntegralHeight).Default(false);
   b.Property(u"Cursor", &C::Cursor, &C::SetCursor).Type(NamedIntegerTypeInfo(u"TCursor", TOrdType::otSWord));
   b.Property(u"Version", &C::Version, &C::SetVersion);
+  b.Property(u"CellChecker", &C::CellChecker, &C::SetCellChecker);
   // Events.
   b.Event(u"OnGridHint", &C::OnGridHint);
   b.Event(u"OnGridWideHint", &C::OnGridWideHint);
@@ -747,6 +750,20 @@ void PublishGrid(TClassInfo& ci) {
   b.Event(u"OnGetCellGradient", &C::OnGetCellGradient);
   b.Event(u"OnRowDisjunctSelect", &C::OnRowDisjunctSelect);
   b.Event(u"OnRowDisjunctSelected", &C::OnRowDisjunctSelected);
+  b.Event(u"OnCustomCellDraw", &C::OnCustomCellDraw);
+  b.Event(u"OnGetCellBorderProp", &C::OnGetCellBorderProp);
+  b.Event(u"OnCellBalloon", &C::OnCellBalloon);
+  b.Event(u"OnDateTimeChange", &C::OnDateTimeChange);
+}
+
+void PublishCellChecker(TClassInfo& ci) {
+  using C = TVynStringGridCheck;
+  TClassBuilder<C> b(ci);
+  b.Property(u"GotoCell", &C::GotoCell, &C::SetGotoCell).Default(false);
+  b.Property(u"AutoCorrect", &C::AutoCorrect, &C::SetAutoCorrect).Default(false);
+  b.Property(u"AutoMarkError", &C::AutoMarkError, &C::SetAutoMarkError).Default(false);
+  b.Property(u"UseCorrect", &C::UseCorrect, &C::SetUseCorrect).Default(false);
+  b.Property(u"UseMarkError", &C::UseMarkError, &C::SetUseMarkError).Default(false);
 }
 
 // The fields the binary cell stream writes.
@@ -858,6 +875,8 @@ IMPLEMENT_CLASS(TSearchPanel, TCustomPanel)
 IMPLEMENT_CLASS_WITH(TVynStringGrid, TBaseGrid, PublishGrid)
 IMPLEMENT_CLASS_WITH(TCellGraphic, TPersistent, PublishCellGraphic)
 IMPLEMENT_CLASS(TGridItems, TCollection)
+IMPLEMENT_CLASS_WITH(TVynStringGridCheck, TComponent, PublishCellChecker)
+IMPLEMENT_CLASS(TVynRichEdit, TRichEdit)
 
 void RegisterVynGridClasses() {
   static bool done = false;
@@ -876,7 +895,8 @@ void RegisterVynGridClasses() {
                    TFilter::StaticClass(), TFilterData::StaticClass(), TGridItem::StaticClass(),
                    TFloatingFooter::StaticClass(), TSearchFooter::StaticClass(), TFooterPanel::StaticClass(),
                    TSearchPanel::StaticClass(), TCellGraphic::StaticClass(), TGridItems::StaticClass(),
-                   TInterfacedPersistent::StaticClass()});
+                   TInterfacedPersistent::StaticClass(), TVynStringGridCheck::StaticClass(),
+                   TVynRichEdit::StaticClass()});
   RegisterEventTypeName(TGridHintEvent::StaticSignature(), u"TGridHintEvent");
   RegisterEventTypeName(TGridWideHintEvent::StaticSignature(), u"TGridWideHintEvent");
   RegisterEventTypeName(TGridColorEvent::StaticSignature(), u"TGridColorEvent");
@@ -901,4 +921,7 @@ void RegisterVynGridClasses() {
   RegisterEventTypeName(TGroupCalcEvent::StaticSignature(), u"TGroupCalcEvent");
   RegisterEventTypeName(TGridGradientEvent::StaticSignature(), u"TGridGradientEvent");
   RegisterEventTypeName(TRowDisjunctSelectEvent::StaticSignature(), u"TRowDisjunctSelectEvent");
+  RegisterEventTypeName(TCustomCellDrawEvent::StaticSignature(), u"TCustomCellDrawEvent");
+  RegisterEventTypeName(TGridBorderPropEvent::StaticSignature(), u"TGridBorderPropEvent");
+  RegisterEventTypeName(TCellBalloonEvent::StaticSignature(), u"TCellBalloonEvent");
 }

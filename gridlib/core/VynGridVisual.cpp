@@ -7,6 +7,7 @@
 #include "gridlib/core/VynGrid.h"
 #include "gridlib/render/QyrHTMLE.h"
 #include "platform/core/SysUtils.h"
+#include "platform/ui/RichEdit.h"
 #include "platform/ui/Windows.h"
 
 namespace {
@@ -236,8 +237,17 @@ TSize TVynStringGrid::CalcCellTextSize(Integer ACol, Integer DisplCol, Integer A
     DrawMarkup(canvas, p);
     return {p.XSize + 2, p.YSize + 2};
   }
-  // Rich text measures as its plain characters until the rich edit cells
-  // come with painting.
+  // 5a. A rich-text cell measures with the rich edit's font and text.
+  const bool rich = kind == ctkRichText && FRichEdit && !ComponentState().Contains(TComponentStateItem::csDesigning);
+  if (rich) {
+    FRichEdit->Clear();
+    FRichEdit->SetBounds(0, 0, 0, 0);
+    CellToRich(ACol, ARow, FRichEdit);
+    canvas->Font()->SetName(FRichEdit->SelAttributes()->Name());
+    canvas->Font()->SetSize(FRichEdit->SelAttributes()->Size());
+    canvas->Font()->SetStyle(FRichEdit->SelAttributes()->Style());
+    text = FRichEdit->Text();
+  }
   Integer cx = 0, cy = 0;
   if (VS) {
     R = Rect(R.Left + 2, R.Top + 2, R.Right - 2, R.Bottom - 2);
@@ -266,6 +276,17 @@ TSize TVynStringGrid::CalcCellTextSize(Integer ACol, Integer DisplCol, Integer A
     const auto part = [](double v) { return static_cast<Integer>(std::lround(std::fabs(v))); };
     cx = std::abs(part(h * std::sin(a)) - part(w * std::cos(a))) + 12;
     cy = std::abs(part(h * std::cos(a)) - part(w * std::sin(a))) + 12;
+  }
+  // 5e. The rich edit's own size for the text, with the offsets.
+  if (rich) {
+    FRichEdit->SetBounds(0, 0, R.Right - R.Left, R.Bottom - R.Top);
+    FRichEdit->SetWordWrap(true);
+    FRichEdit->SetWordWrap(false);
+    FRichEdit->SetWordWrap(FWordWrapEx);
+    FRichEdit->Perform(EM_REQUESTRESIZE, 0, 0);
+    const Integer f = FXYOffsetTopLeftOnly ? 1 : 2;
+    cx = f * FXYOffset.X + FRichEdit->ReqWidth();
+    cy = f * FXYOffset.Y + FRichEdit->ReqHeight();
   }
   return {cx, cy};
 }

@@ -256,6 +256,11 @@ struct TProgressAppearance {
 // cover completely are skipped (the pixels are the same).
 void DrawGradientSteps(TCanvas* Canvas, TColor FromColor, TColor ToColor, Integer Steps, const TRect& R,
                        bool Horizontal);
+// The shared gradient fill of the grid, the drop-downs and the search
+// footer: R with its right edge (Horizontal) or bottom edge one pixel in,
+// cut into Steps bands from FromColor to ToColor as DrawGradientSteps
+// draws them (system colours taken as their RGB values).
+void DrawGradient(TCanvas* Canvas, TColor FromColor, TColor ToColor, Integer Steps, const TRect& R, bool Horizontal);
 // A selection background in R with its right edge 1 and bottom 2 pixels in:
 // inner lines, border, rounded corners and the inside (solid, one 16-step
 // gradient, or two halves). Ends: 0 both closed, 1 left end only, 2 right

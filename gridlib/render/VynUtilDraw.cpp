@@ -12,6 +12,13 @@ using namespace render;
 
 // ---- Gradients and selection backgrounds ----
 
+void DrawGradient(TCanvas* Canvas, TColor FromColor, TColor ToColor, Integer Steps, const TRect& R, bool Horizontal) {
+  TRect r = R;
+  if (Horizontal) --r.Right;
+  else --r.Bottom;
+  DrawGradientSteps(Canvas, FromColor, ToColor, Steps, r, Horizontal);
+}
+
 void DrawGradientSteps(TCanvas* Canvas, TColor FromColor, TColor ToColor, Integer Steps, const TRect& R,
                        bool Horizontal) {
   if (!Canvas || EmptyArea(R)) return;

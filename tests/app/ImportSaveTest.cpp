@@ -181,6 +181,21 @@ TEST_F(ImportSaveTest, FullModeShowsTheSheetOverTheListAndAppendsNothing) {
   EXPECT_EQ(f->VynStringGrid1->Cells(1, 0), u"全模式");
   EXPECT_EQ(Codes(f), kSamples);
   pump();
+  // The worksheet's cells are painted by the grid, Chinese text included;
+  // the grid beside the sheet's columns carries no ink.
+  auto inkIn = [&](const TRect& R) {
+    Integer dark = 0;
+    for (Integer y = R.Top + 1; y < R.Bottom - 1; ++y)
+      for (Integer x = R.Left + 1; x < R.Right - 1; ++x) {
+        const COLORREF p = pixel(f->VynStringGrid1, x, y);
+        dark += GetRValue(p) < 0x60 && GetGValue(p) < 0x60 && GetBValue(p) < 0x60;
+      }
+    return dark;
+  };
+  const TRect a = f->VynStringGrid1->CellRect(1, 0), b = f->VynStringGrid1->CellRect(1, 1);
+  EXPECT_GT(inkIn(a), 30);
+  EXPECT_GT(inkIn(b), 30);
+  EXPECT_EQ(inkIn(Rect(b.Right + 4, a.Top, b.Right + 100, b.Bottom)), 0);
   EXPECT_TRUE(screenshot(f, u"" FERROWICK_SHOT_DIR "/main-window-full-mode.png"));
 }
 

@@ -1,11 +1,15 @@
 #include "tests/support_gtk/GtkFixture.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/headless/Headless.h"
+#include "platform/ui/winsys/WindowCore.h"
 #include "tests/support_ui/UiFixture.h"
 
 void GtkFixture::SetUp() {
@@ -110,4 +114,58 @@ void GtkFixture::putScroll(TCustomForm* f, TPoint Screen, GdkScrollDirection Dir
   e->scroll.x_root = Screen.X;
   e->scroll.y_root = Screen.Y;
   putEvent(e, false);
+}
+
+GtkFixture::TScreenComparison GtkFixture::compareWithHeadless(const std::function<TForm*()>& Make,
+                                                              const std::string& Name) {
+  TScreenComparison out;
+  const char* dir = std::getenv("FERROWICK_SHOT_DIR");
+  auto pixels = [](const TSurface& s) {
+    std::vector<DWORD> p;
+    for (Integer y = 0; y < s.Height(); ++y)
+      for (Integer x = 0; x < s.Width(); ++x) p.push_back(s.PixelRGB(x, y) & 0xFFFFFF);
+    return p;
+  };
+  // Headless first.
+  DropAllWindows();
+  ui::SetBackend(ui::MakeHeadlessBackend());
+  TForm* f = Make();
+  f->Show();
+  Application->ProcessMessages();
+  const TSurface headless = ui::WindowSurface(f->Handle());
+  if (headless.IsNull()) return out;
+  const std::vector<DWORD> want = pixels(headless);
+  out.Width = headless.Width();
+  out.Height = headless.Height();
+  if (dir)
+    headless.SaveToPng(String(dir, dir + std::strlen(dir)) + u"/" + String(Name.begin(), Name.end()) +
+                       u"-headless.png");
+  DropAllWindows();
+  ui::SetBackend(ui::MakeGtkBackend());
+
+  f = Make();
+  showAndWait(f);
+  const TSurface ours = ui::WindowSurface(f->Handle());
+  if (ours.Width() != out.Width || ours.Height() != out.Height) return out;
+  const std::vector<DWORD> got = pixels(ours);
+  out.SurfaceDiffers = 0;
+  for (std::size_t i = 0; i < got.size(); ++i) out.SurfaceDiffers += got[i] != want[i];
+
+  // What the X server shows in the window.
+  gdk_display_sync(gdk_display_get_default());
+  GdkPixbuf* shot = gdk_pixbuf_get_from_window(gdkWindow(f), 0, 0, out.Width, out.Height);
+  if (!shot) return out;
+  const guchar* px = gdk_pixbuf_read_pixels(shot);
+  const int stride = gdk_pixbuf_get_rowstride(shot), channels = gdk_pixbuf_get_n_channels(shot);
+  out.ServerDiffers = 0;
+  for (Integer y = 0; y < out.Height; ++y)
+    for (Integer x = 0; x < out.Width; ++x) {
+      const guchar* p = px + y * stride + x * channels;
+      const DWORD rgb = (DWORD(p[0]) << 16) | (DWORD(p[1]) << 8) | p[2];
+      out.ServerDiffers += rgb != want[static_cast<std::size_t>(y * out.Width + x)];
+      out.Dark += p[0] < 0x60 && p[1] < 0x60 && p[2] < 0x60;
+    }
+  if (dir) gdk_pixbuf_save(shot, (std::string(dir) + "/" + Name + "-gtk.png").c_str(), "png", nullptr, nullptr);
+  g_object_unref(shot);
+  return out;
 }

@@ -16,6 +16,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
+#include <string>
 
 #include "platform/ui/Forms.h"
 #include "platform/ui/gtk/GtkPrivate.h"
@@ -42,4 +43,15 @@ class GtkFixture : public ::testing::Test {
   void putKey(TCustomForm* f, guint Keyval, bool Press);
   void putButton(TCustomForm* f, TPoint Screen, bool Press);
   void putScroll(TCustomForm* f, TPoint Screen, GdkScrollDirection Direction);
+
+  // A form Make builds, shown once headless and once under GTK: the
+  // headless picture's size, how many pixels of the GTK surface and of what
+  // the X server shows in the window differ from it, and how many of the
+  // server's pixels are dark (text). With FERROWICK_SHOT_DIR set, the
+  // pictures are saved there as Name-headless.png and Name-gtk.png.
+  struct TScreenComparison {
+    Integer Width = 0, Height = 0;
+    Integer SurfaceDiffers = -1, ServerDiffers = -1, Dark = 0;
+  };
+  TScreenComparison compareWithHeadless(const std::function<TForm*()>& Make, const std::string& Name);
 };

@@ -47,3 +47,16 @@ TProbeVynGrid* CoreFixture::makeFilled(Integer cols, Integer rows) {
 }
 
 std::string Text(const String& s) { return StringToUtf8(s); }
+
+TProbeVynGrid* CoreFixture::shown(Integer cols, Integer rows, Integer width, Integer height) {
+  TProbeVynGrid* g = makeGrid(cols, rows, width, height);
+  g->SetScrollBars(TScrollStyle::ssNone);
+  show(form);
+  pump();
+  return g;
+}
+
+void CoreFixture::repaint(TControl* g) {
+  g->Invalidate();
+  pump();
+}

@@ -2,6 +2,8 @@
 // and a probe grid that records the virtuals the grid calls.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,7 @@ class TProbeVynGrid : public TVynStringGrid {
   using TBaseGrid::SetGraphicObject;
   using TBaseGrid::SetObjectsDirect;
   using TBaseGrid::SetCellsDirect;
+  using TBaseGrid::SelectionStyle;
   using TBaseGrid::SetSelectionStyle;
   using TBaseGrid::FNormalRowCount;
   using TVynStringGrid::DoInsertRows;
@@ -66,6 +69,26 @@ class TProbeVynGrid : public TVynStringGrid {
   }
 };
 
+// Runs a lambda for an event of any signature; keep it while the event may
+// fire.
+template <class E>
+class THandler;
+template <class... A>
+class THandler<TEvent<void(A...)>> : public TObject {
+ public:
+  explicit THandler(std::function<void(A...)> F) : f_(std::move(F)) {}
+  void Call(A... a) { f_(a...); }
+
+ private:
+  std::function<void(A...)> f_;
+};
+template <class E, class F>
+std::unique_ptr<THandler<E>> Handle(E& Event, F Body) {
+  auto h = std::make_unique<THandler<E>>(std::move(Body));
+  Event = E(h.get(), &THandler<E>::Call);
+  return h;
+}
+
 class CoreFixture : public UiFixture {
  protected:
   void SetUp() override;
@@ -73,6 +96,10 @@ class CoreFixture : public UiFixture {
   TProbeVynGrid* makeGrid(Integer cols = 5, Integer rows = 10, Integer width = 400, Integer height = 250);
   // The same with the text "c,r" in every cell (c, r).
   TProbeVynGrid* makeFilled(Integer cols, Integer rows);
+  // A probe grid without scroll bars on its form, shown and painted.
+  TProbeVynGrid* shown(Integer cols = 5, Integer rows = 6, Integer width = 400, Integer height = 200);
+  // Invalidates the grid and lets it paint.
+  void repaint(TControl* g);
   TForm* form = nullptr;
 };
 

@@ -10,13 +10,7 @@ namespace {
 
 class PaintKeysTest : public CoreFixture {
  protected:
-  TProbeVynGrid* shown(Integer cols = 6, Integer rows = 10) {
-    TProbeVynGrid* g = makeGrid(cols, rows, 400, 250);
-    g->SetScrollBars(TScrollStyle::ssNone);
-    show(form);
-    pump();
-    return g;
-  }
+  TProbeVynGrid* shown(Integer cols = 6, Integer rows = 10) { return CoreFixture::shown(cols, rows, 400, 250); }
   Integer contentsOf(TProbeVynGrid* g, Integer c, Integer r) {
     Integer n = 0;
     for (const auto& d : g->Contents) n += d.Col == c && d.Row == r;
@@ -116,6 +110,7 @@ TEST_F(PaintKeysTest, CellBordersNarrowTheSelectionLook) {
   for (const bool borders : {false, true}) {
     TProbeVynGrid* g = makeGrid(6, 10, 400, 250);
     g->BordersOn = borders;
+    g->SetHideFocusRect(true);  // its dots would cross the probed edge
     g->SetColor(clWhite);
     g->SetSelectionStyle(TGridSelectionStyle::ssWin7);
     g->SetSelection({2, 2, 2, 2});

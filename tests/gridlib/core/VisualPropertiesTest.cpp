@@ -26,6 +26,7 @@ class VisualPropertiesTest : public CoreFixture {
   TProbeVynGrid* grid() {
     TProbeVynGrid* g = makeGrid(6, 10);
     g->SetLook(TGridLook::glClassic);
+    g->SetSelectionColor(kSel);  // the classic look chose the system's
     g->SetColor(kGrid);
     g->SetFixedColor(kFixed);
     g->SetFixedRightCols(1);

@@ -3,6 +3,7 @@
 // resources, are what the server shows over the grid.
 #include <gtest/gtest.h>
 
+#include "GridGtkFixture.h"
 #include "ServerCursor.h"
 #include "gridlib/core/VynGrid.h"
 #include "gridlib/render/GridRenderUnits.h"
@@ -13,19 +14,7 @@
 
 namespace {
 
-class GridCursorGtkTest : public GtkFixture {
- protected:
-  void SetUp() override {
-    GtkFixture::SetUp();
-    InitGridRenderUnits();
-    InitializeVynGrid();
-  }
-  void TearDown() override {
-    GtkFixture::TearDown();
-    FinalizeVynGrid();
-    FinalizeGridRenderUnits();
-  }
-};
+using GridCursorGtkTest = GridGtkFixture;
 
 TEST_F(GridCursorGtkTest, TheServerShowsTheGridsOwnCursorForEachSelectMode) {
   TForm* form = TForm::CreateNew<TForm>(Application);

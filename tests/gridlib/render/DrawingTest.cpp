@@ -91,6 +91,22 @@ TEST(DrawGradientSteps, BandsHaveTheirEdgesAndColoursEitherWay) {
   EXPECT_EQ(p.At(5, 119), Grey(191));
 }
 
+TEST(DrawGradient, StopsOnePixelShortOfTheFarEdgeAndTakesSystemColours) {
+  // The bands reach one pixel past their rectangle (DrawGradientSteps
+  // paints x = 100 here): with the far edge moved in they stop before it.
+  Paper p(130, 130);
+  DrawGradient(p.C(), clBlack, clWhite, 4, Rect(0, 0, 100, 10), true);
+  EXPECT_EQ(p.At(0, 5), Grey(0));
+  EXPECT_NE(p.At(99, 5), Grey(255));
+  EXPECT_EQ(p.At(100, 5), Grey(255));
+  DrawGradient(p.C(), clBlack, clWhite, 4, Rect(0, 20, 10, 120), false);
+  EXPECT_NE(p.At(5, 119), Grey(255));
+  EXPECT_EQ(p.At(5, 120), Grey(255));
+  // A system colour is its RGB value; 0 steps count as 1.
+  DrawGradient(p.C(), clBtnFace, clBlack, 0, Rect(20, 20, 60, 60), true);
+  EXPECT_EQ(p.At(30, 30), static_cast<TColor>(ColorToRGB(clBtnFace)));
+}
+
 TEST(DrawGradientSteps, ANegativeLeftKeepsItsBands) {
   Paper p(80, 10);
   DrawGradientSteps(p.C(), clBlack, clWhite, 4, Rect(-30, 0, 70, 10), true);

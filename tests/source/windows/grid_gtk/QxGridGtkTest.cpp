@@ -72,54 +72,14 @@ class QxGridGtkTest : public GtkFixture {
     cds->First();
     return form;
   }
-  static std::vector<DWORD> pixels(const TSurface& s) {
-    std::vector<DWORD> out;
-    for (Integer y = 0; y < s.Height(); ++y)
-      for (Integer x = 0; x < s.Width(); ++x) out.push_back(s.PixelRGB(x, y) & 0xFFFFFF);
-    return out;
-  }
 };
 
 TEST_F(QxGridGtkTest, AGridWithChineseTitlesShowsOnTheScreenWhatItPaintsHeadless) {
-  // Headless first.
-  DropAllWindows();
-  ui::SetBackend(ui::MakeHeadlessBackend());
-  TForm* f = makeForm();
-  f->Show();
-  Application->ProcessMessages();
-  const TSurface headless = ui::WindowSurface(f->Handle());
-  ASSERT_FALSE(headless.IsNull());
-  const std::vector<DWORD> want = pixels(headless);
-  const Integer width = headless.Width(), height = headless.Height();
-  DropAllWindows();
-  ui::SetBackend(ui::MakeGtkBackend());
-
-  f = makeForm();
-  showAndWait(f);
-  const TSurface ours = ui::WindowSurface(f->Handle());
-  ASSERT_EQ(ours.Width(), width);
-  ASSERT_EQ(ours.Height(), height);
-  EXPECT_TRUE(pixels(ours) == want) << "the grid's surface under GTK differs from the headless one";
-
-  // What the X server shows in the window is that picture.
-  gdk_display_sync(gdk_display_get_default());
-  GdkPixbuf* shot = gdk_pixbuf_get_from_window(gdkWindow(f), 0, 0, width, height);
-  ASSERT_NE(shot, nullptr);
-  const guchar* px = gdk_pixbuf_read_pixels(shot);
-  const int stride = gdk_pixbuf_get_rowstride(shot), channels = gdk_pixbuf_get_n_channels(shot);
-  Integer differing = 0, inked = 0;
-  for (Integer y = 0; y < height; ++y)
-    for (Integer x = 0; x < width; ++x) {
-      const guchar* p = px + y * stride + x * channels;
-      const DWORD rgb = (DWORD(p[0]) << 16) | (DWORD(p[1]) << 8) | p[2];
-      differing += rgb != want[static_cast<std::size_t>(y * width + x)];
-      inked += p[0] < 0x60 && p[1] < 0x60 && p[2] < 0x60;
-    }
-  EXPECT_EQ(differing, 0) << "pixels on the screen differ from the headless picture";
-  EXPECT_GT(inked, 500) << "the titles and cells carry text";
-  if (const char* dir = std::getenv("FERROWICK_SHOT_DIR"))
-    gdk_pixbuf_save(shot, (std::string(dir) + "/qxdbgrid-gtk.png").c_str(), "png", nullptr, nullptr);
-  g_object_unref(shot);
+  const TScreenComparison c = compareWithHeadless(&makeForm, "qxdbgrid");
+  ASSERT_GT(c.Width, 0);
+  EXPECT_EQ(c.SurfaceDiffers, 0) << "the grid's surface under GTK differs from the headless one";
+  EXPECT_EQ(c.ServerDiffers, 0) << "pixels on the screen differ from the headless picture";
+  EXPECT_GT(c.Dark, 500) << "the titles and cells carry text";
 }
 
 }  // namespace

@@ -1,0 +1,48 @@
+// Internal to gridlib/core: the painting context one cell's steps share
+// (the text, graphic and look steps live in their own files).
+#pragma once
+
+#include "gridlib/core/VynGrid.h"
+
+struct TVynStringGrid::TCellPaint {
+  TCanvas* Canvas = nullptr;
+  Integer DisplCol = 0;  // ACol as displayed
+  Integer RealCol = 0;
+  Integer Row = 0;
+  // ARow, or its real row with a persistent disjunct row selection.
+  Integer SelRow = 0;
+  // The working rectangle; steps move its edges and put them back.
+  TRect R{};
+  TGridDrawState State;
+  // Visual properties.
+  TColor ColorTo = clNone, MirrorColor = clNone, MirrorColorTo = clNone;
+  TAlignment HAlign = TAlignment::taLeftJustify;
+  TVAlignment VAlign = vtaTop;
+  bool WordWrap = true;
+  TCellGradientDirection Gradient = TCellGradientDirection::GradientVertical;
+  // Graphic metrics.
+  TCellGraphic* Graphic = nullptr;
+  Integer GraphicWidth = 0, GraphicHeight = 0;
+  bool TextDrawn = true;
+  TCellHAlign GraphicHAlign = haLeft;
+  TCellVAlign GraphicVAlign = vaTop;
+  // Set by the text step: the drawn text's width + 2 (0 before).
+  Integer TextWidth = 0;
+  // Colours right after the visual properties, restored after the text.
+  TColor SavedBrush = clNone, SavedFont = clNone;
+  // The cell scroll bar's position (0 without one).
+  Integer ScrollOffset = 0;
+  // Whether the cell is fixed for the looks (IsFixed or a fixed row or
+  // column).
+  bool Fixed = false;
+};
+
+namespace gridcore {
+// Whether the cell-drawing interface of a ctInterface graphic is there;
+// the interface (not owned) or nil.
+IVynCellDrawer* CellDrawer(TCellGraphic* G);
+// The canvas's font and text colour selected into its DC now: text drawn on
+// the DC itself (DrawText, DrawTextEx) after a font change through the
+// canvas would otherwise come out in the font the canvas last realised.
+void CanvasFontToDC(TCanvas* C);
+}  // namespace gridcore

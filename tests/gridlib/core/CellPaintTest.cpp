@@ -1,0 +1,160 @@
+// Painting of cells: the order of the steps, the rectangles the user events
+// get, typed graphics that do not convert, check boxes by style, rich-text
+// cells with Chinese text.
+#include <gtest/gtest.h>
+
+#include "CoreFixture.h"
+#include "platform/core/SysUtils.h"
+#include "platform/ui/RichEdit.h"
+
+namespace {
+
+class CellPaintTest : public CoreFixture {
+ protected:
+  // The pixels of a rectangle of the grid's surface.
+  std::vector<COLORREF> pixels(TProbeVynGrid* g, const TRect& r) {
+    std::vector<COLORREF> out;
+    for (Integer y = r.Top; y < r.Bottom; ++y)
+      for (Integer x = r.Left; x < r.Right; ++x) out.push_back(pixel(g, x, y));
+    return out;
+  }
+};
+
+TEST_F(CellPaintTest, UserEventsGetTheirRectanglesAndPaintLast) {
+  TProbeVynGrid* g = shown();
+  g->AddCheckBox(2, 2, true, false);
+  TRect drawCell{}, custom{};
+  Integer order = 0, drawCellAt = 0, customAt = 0;
+  auto h1 = Handle(g->OnDrawCell, [&](TObject*, Integer c, Integer r, TRect& R, TGridDrawState) {
+    if (c == 2 && r == 2) drawCell = R, drawCellAt = ++order;
+  });
+  auto h2 = Handle(g->OnCustomCellDraw, [&](TObject*, TCanvas* C, Integer c, Integer r, TGridDrawState, TRect& R,
+                                            bool printing) {
+    EXPECT_FALSE(printing);
+    if (c != 2 || r != 2) return;
+    custom = R;
+    customAt = ++order;
+    C->Brush()->SetColor(clRed);
+    C->FillRect(R);
+  });
+  repaint(g);
+  const TRect cell = g->CellRect(2, 2);
+  EXPECT_EQ(custom, cell);
+  EXPECT_EQ(drawCell, Rect(cell.Left + 1, cell.Top + 1, cell.Right - 1, cell.Bottom - 1));
+  EXPECT_LT(drawCellAt, customAt);
+  // Over the check box the user's red shows: the events come last.
+  EXPECT_EQ(pixel(g, cell.Left + cell.Width() / 2, cell.Top + cell.Height() / 2), static_cast<COLORREF>(0x0000FF));
+}
+
+TEST_F(CellPaintTest, TypedGraphicsOfTextThatIsNoNumberPaintAsZero) {
+  TProbeVynGrid* g = shown();
+  g->AddProgress(1, 1, clRed, clWhite);
+  g->AddRating(1, 2, 5, clYellow, clGray);
+  g->AddRangeIndicator(1, 3, 10, clRed, clGreen, true);
+  g->AddVynProgress(1, 4, 0, 10);
+  for (Integer r = 1; r <= 4; ++r) g->SetCells(1, r, u"abc");
+  g->SetCellBrushColor(3, 5, clRed);  // painted after them
+  EXPECT_NO_THROW(repaint(g));
+  EXPECT_TRUE(dialogLog().empty());
+  const TRect last = g->CellRect(3, 5);
+  EXPECT_EQ(pixel(g, last.Left + 3, last.Top + 3), static_cast<COLORREF>(0x0000FF));
+  EXPECT_THROW(g->GetCellInt(1, 4), EVynGridError);  // outside painting the reader still raises
+  // The same picture as a real 0.
+  const std::vector<COLORREF> text = pixels(g, g->CellRect(1, 4));
+  g->SetCells(1, 4, u"0");
+  repaint(g);
+  EXPECT_EQ(pixels(g, g->CellRect(1, 4)), text);
+}
+
+TEST_F(CellPaintTest, AGradientProgressWithAnEmptyRangeShowsNothingDone) {
+  TProbeVynGrid* g = shown();
+  g->AddVynProgress(1, 2, 5, 5);
+  g->SetCells(1, 2, u"7");
+  g->AddVynProgress(2, 2, 5, 6);
+  g->SetCells(2, 2, u"5");  // 0 % of a real range
+  g->SetColWidths(1, g->ColWidths(2));
+  EXPECT_NO_THROW(repaint(g));
+  const TRect a = g->CellRect(1, 2), b = g->CellRect(2, 2);
+  EXPECT_EQ(pixels(g, Rect(a.Left, a.Top, a.Right, a.Bottom)), pixels(g, Rect(b.Left, b.Top, b.Right, b.Bottom)));
+}
+
+TEST_F(CellPaintTest, CheckBoxesLookCheckedOrNotInEveryStyle) {
+  for (TGridControlStyle style : {TGridControlStyle::csClassic, TGridControlStyle::csFlat, TGridControlStyle::csWinXP,
+                                  TGridControlStyle::csTesker, TGridControlStyle::csZUV, TGridControlStyle::csTheme}) {
+    TProbeVynGrid* g = shown();
+    g->ControlLook()->SetControlStyle(style);
+    g->AddCheckBox(1, 1, true, false);
+    g->AddCheckBox(2, 1, false, false);
+    g->SetColWidths(2, g->ColWidths(1));
+    repaint(g);
+    const std::vector<COLORREF> on = pixels(g, g->CellRect(1, 1)), off = pixels(g, g->CellRect(2, 1));
+    EXPECT_NE(on, off) << static_cast<int>(style);
+    // Unchecked is more than the plain cell.
+    const std::vector<COLORREF> empty = pixels(g, g->CellRect(3, 1));
+    EXPECT_NE(off, empty) << static_cast<int>(style);
+    DropAllWindows();
+  }
+}
+
+TEST_F(CellPaintTest, TheThemedStyleWithoutVisualStylesPaintsTheClassicBox) {
+  TProbeVynGrid* g = shown();
+  g->AddCheckBox(1, 1, true, false);
+  g->ControlLook()->SetControlStyle(TGridControlStyle::csClassic);
+  repaint(g);
+  const std::vector<COLORREF> classic = pixels(g, g->CellRect(1, 1));
+  g->ControlLook()->SetControlStyle(TGridControlStyle::csTheme);
+  g->FIsWinXP = false;
+  repaint(g);
+  EXPECT_EQ(pixels(g, g->CellRect(1, 1)), classic);
+}
+
+TEST_F(CellPaintTest, RichTextCellsKeepTheirCharacters) {
+  TProbeVynGrid* g = shown();
+  ASSERT_NE(g->RichEdit(), nullptr);
+  struct Case {
+    String cell, plain;
+  } cases[] = {
+      {u"客戶資料 Müller", u"客戶資料 Müller"},
+      {u"{\\rtf1\\ansi {\\b 粗體} and \\u23458?\\u25142?}", u"粗體 and 客戶"},
+      {u"", u""},
+  };
+  for (const Case& c : cases) {
+    g->SetCells(1, 1, c.cell);
+    g->CellToRich(1, 1, g->RichEdit());
+    EXPECT_EQ(Text(g->RichEdit()->Text()), Text(c.plain));
+  }
+  // What an export writes of a rich cell: its plain text.
+  g->SetCells(1, 2, u"{\\rtf1 {\\b 客戶}}");
+  String saved;
+  g->SaveCell(1, 2, saved);
+  EXPECT_EQ(Text(saved), "客戶");
+  EXPECT_NO_THROW(repaint(g));
+}
+
+TEST_F(CellPaintTest, SizingLinesDrawnTwiceLeaveThePictureAsItWas) {
+  TProbeVynGrid* g = shown();
+  g->SetCells(1, 1, u"text under the line");
+  repaint(g);
+  const TRect strip(95, 0, 106, 120), band(0, 55, 300, 66);
+  const std::vector<COLORREF> col = pixels(g, strip), row = pixels(g, band);
+  g->DrawColSizingLine(100);
+  g->DrawRowSizingLine(60);
+  EXPECT_NE(pixels(g, strip), col);
+  EXPECT_NE(pixels(g, band), row);
+  g->DrawColSizingLine(100);
+  g->DrawRowSizingLine(60);
+  EXPECT_EQ(pixels(g, strip), col);
+  EXPECT_EQ(pixels(g, band), row);
+}
+
+TEST_F(CellPaintTest, PasswordCellsPaintOneMaskCharacterPerCharacter) {
+  TProbeVynGrid* g = shown();
+  g->SetCells(1, 2, u"secret");
+  g->SetCells(2, 2, u"******");
+  g->SetColWidths(2, g->ColWidths(1));
+  auto h = Handle(g->OnIsPasswordCell, [](TObject*, Integer r, Integer c, bool& p) { p = c == 1 && r == 2; });
+  repaint(g);
+  EXPECT_EQ(pixels(g, g->CellRect(1, 2)), pixels(g, g->CellRect(2, 2)));
+}
+
+}  // namespace
