@@ -1,21 +1,12 @@
-// TqxCustomDBGrid: keys, characters, the mouse and the wheel, as far as the
-// grid handles them before its navigation exists. The platform grid's own
-// navigation, selection, sizing and editor keys never run, so the current
-// row always shows the data link's active record:
-// - KeyDown fires OnKeyDown and goes no further;
-// - characters reach OnKeyPress only (no editor opens);
+// TqxCustomDBGrid: characters, the mouse and the wheel, as far as the grid
+// handles them before its mouse input exists. The platform grid's own
+// selection and sizing never run, so the current row always shows the data
+// link's active record:
+// - characters reach KeyPress only (no editor opens on typing);
 // - a press takes the focus (the data link's rule), a double click runs the
 //   framework's double-click handling (OnDblClick), then OnMouseDown fires;
 // - the wheel counts as handled and moves nothing.
 #include "source/windows/grid/Qxdbigrd.h"
-
-void TqxCustomDBGrid::KeyDown(Word& Key, TShiftState Shift) {
-  if (OnKeyDown) OnKeyDown(this, Key, Shift);
-}
-
-void TqxCustomDBGrid::KeyPress(Char& Key) {
-  if (OnKeyPress) OnKeyPress(this, Key);
-}
 
 // Characters go through the control's key handling only: the platform
 // grid's WM_CHAR would open its editor.

@@ -384,14 +384,6 @@ void TqxCustomDBGrid::DrawGridLines() {}
 void TqxCustomDBGrid::DrawPressedTitleButton(Integer, Integer) {}
 void TqxCustomDBGrid::DrawCheckBox(const TRect&, Integer, Integer, bool) {}
 bool TqxCustomDBGrid::DrawControlCell(Integer, Integer, const TRect&, TGridDrawState) { return false; }
-TqxGridSearchEditor* TqxCustomDBGrid::CreateSearchEditor() { return nullptr; }
-
-void TqxCustomDBGrid::ShowSearchEditor(Integer DataCol) {
-  FSearchMode = false;
-  MoveCol(DataCol);
-  if (!FSearchEditor) FSearchEditor = CreateSearchEditor();
-}
-
 // Copies the prior (or next) record's text of the field into it.
 bool TqxCustomDBGrid::DittoField(TField* Field, TqxDittoDirection Direction) {
   if (!Field) return false;

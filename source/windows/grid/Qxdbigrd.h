@@ -32,11 +32,12 @@
 // Construction needs the dialogs library's entries (QxGridFactory.h): a
 // grid made before InitializeQxDialogs() raises EqxGridSetupError.
 //
-// Input (keys, mouse, the in-place editor's masks, grid lines, hints,
-// title drags) is built step by step: until then KeyDown fires OnKeyDown
-// only, a mouse press takes the focus and fires OnMouseDown (double clicks
-// OnDblClick), the wheel and the vertical bar move nothing, the editor is
-// the platform's, and the grid lines and the pressed title draw nothing.
+// Input. Keys navigate as QxGridKeys.cpp describes; the keyboard hook and
+// the ditto keys are in QxGridHook.cpp. Still to come: the mouse beyond
+// taking the focus and firing OnMouseDown (double clicks OnDblClick), the
+// wheel and the vertical bar (they move nothing), the data-aware cell
+// editor (the editor is the platform's), the grid lines and the pressed
+// title (they draw nothing), hints and title drags.
 #pragma once
 
 #include <algorithm>
@@ -52,6 +53,7 @@
 #include "platform/ui/Buttons.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/Mask.h"
 #include "source/windows/foundation/QxGridTypes.h"
 #include "source/windows/foundation/QxLists.h"
 #include "source/windows/grid/QxGridFactory.h"
@@ -61,7 +63,6 @@ class TqxCustomDBGrid;
 class TqxColumn;
 class TqxGridDataLink;
 class TqxGridHintWindow;
-// The search-row editor; its class comes with the grid's input.
 class TqxGridSearchEditor;
 
 // ---- Enumerations (stored as bit sets in this order) ---------------------------------
@@ -541,6 +542,13 @@ class TqxCustomDBGrid : public TCustomGrid, public IqxSelectedColumnInfo {
   Integer GetEffectiveFooterHeight();
   void ResetTitleClick();
   void MoveCol(Integer DataCol);
+  // The ditto shortcut of a key message (key code, Alt from the key data,
+  // Shift and Ctrl from the key state): runs it and answers True when the
+  // key is the record shortcut or a field ditto that copied; the keyboard
+  // hook calls it once per press. IsDittoShortcut only tells whether the
+  // key is one of the two shortcuts.
+  bool HandleDittoShortcut(TWMKey& Message);
+  bool IsDittoShortcut(const TWMKey& Message) const;
 
   // The selected-column seam of the list routines: the column's width,
   // label and read-only flag (DummyColumn's for a field without a column).
@@ -703,6 +711,20 @@ class TqxCustomDBGrid : public TCustomGrid, public IqxSelectedColumnInfo {
   void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
   bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos) override;
   bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos) override;
+  // Up and Down move the data set past the buffered window's ends; Left
+  // and Right go to the platform grid.
+  void TimedScroll(TGridScrollDirection Direction) override;
+
+  // ---- Navigation steps ----
+  // One record on (appending at the end on an editable grid that is not
+  // ReadOnly, with dgEditing and dgAllowInsert) or back; an untouched
+  // insert is cancelled rather than left behind.
+  void NextRowStep();
+  void PriorRowStep();
+  // Tab and Shift+Tab: the next tab-stop column, wrapping through the
+  // records (or out of the grid with dgTabExitsOnLastCol); in search mode
+  // the search cell moves instead.
+  void TabWalk(bool Forward);
 
   // ---- Steps shared by the Parts ----
   void RecordChanged(TField* Field);
@@ -895,6 +917,9 @@ class TqxCustomDBGrid : public TCustomGrid, public IqxSelectedColumnInfo {
   bool IsThemedTitle();
   void InstallKeyboardHook();
   void RemoveKeyboardHook();
+  void CtrlKey(Word& Key);
+  void RightFromColumn();
+  TShortCut DittoShortcutOf(const TWMKey& Message) const;
   static void AddImageReference();
   static void ReleaseImageReference();
   void FreeOwned();
@@ -906,6 +931,25 @@ class TqxCustomDBGrid : public TCustomGrid, public IqxSelectedColumnInfo {
   std::array<std::unique_ptr<TBitmap>, 5> FIndicatorGlyphs;
   TColor FIndicatorGlyphColor = clNone;
   bool FPaintBitmapWasEmpty = false;
+};
+
+// ---- The search-row editor ----------------------------------------------------------------
+
+// The editor of a column's search cell: made hidden by the grid on first
+// use, placed on the search cell, filled with the column's SearchValue and
+// focused with its text selected. When it loses the focus its text becomes
+// the SearchValue of the column named FieldName and the grid leaves search
+// mode. (A masked edit of the platform until the library's edits exist.)
+class TqxGridSearchEditor : public TCustomMaskEdit {
+  DECLARE_CLASS(TqxGridSearchEditor, TCustomMaskEdit)
+ public:
+  explicit TqxGridSearchEditor(TComponent* AOwner);
+
+  String FieldName;
+  Integer Column = 0;  // the data column it edits
+
+ protected:
+  void DoExit() override;
 };
 
 // ---- The bookmark list of the multi-selection -----------------------------------------
@@ -1004,6 +1048,12 @@ TImageList* qxArrowImageList();
 HHOOK qxGridKeyboardHook();
 // Repaints every pixel of OldColor in NewColor.
 void qxReplaceBitmapColor(TBitmap* Bitmap, TColor NewColor, TColor OldColor);
-// The key hook of the grids: passes every key on until the grid's input
-// comes.
+// The key hook of the grids (QxGridHook.cpp).
 LRESULT qxGridKeyboardHookProc(int Code, WPARAM WParam, LPARAM LParam);
+// The nearest platform grid among Control and its parents, when it is a
+// data-aware grid (its class or an ancestor named TqxCustomDBGrid); nil
+// otherwise, also when a plain grid lies nearer than a data-aware one.
+TqxCustomDBGrid* qxGridOfActiveControl(TWinControl* Control);
+// The nearest data-aware grid among Control and its parents, passing over
+// any plain grid between.
+TqxCustomDBGrid* qxFindActiveGrid(TWinControl* Control);

@@ -132,3 +132,15 @@ class QxGridHooks : public TObject {
 };
 
 inline std::string Narrow(const String& s) { return StringToUtf8(s); }
+
+// Counts the key events it is given (as OnKeyDown or OnKeyUp of anything)
+// and keeps their keys (a modifier pressed with a key comes as one too).
+struct TKeyCounter : TObject {
+  Integer Count = 0;
+  std::vector<Word> Keys;
+  void Key(TObject*, Word& K, TShiftState) {
+    ++Count;
+    Keys.push_back(K);
+  }
+  TKeyEvent Event() { return TKeyEvent(this, &TKeyCounter::Key); }
+};

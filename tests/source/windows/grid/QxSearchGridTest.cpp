@@ -158,7 +158,7 @@ TEST_F(QxSearchGrid, KeysAndClicksReachTheDialogsHandlers) {
   EXPECT_TRUE(g->Focused());
   key(VK_DOWN);
   EXPECT_EQ(f->KeyDowns, 1);
-  EXPECT_EQ(code(), u"C0001") << "keys do not move the record yet";
+  EXPECT_EQ(code(), u"C0002");
   doubleClick(g, centre(g, 1, 2));
   EXPECT_EQ(f->DblClicks, 1);
   type(u"a");
