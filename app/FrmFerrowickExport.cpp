@@ -11,6 +11,7 @@
 #include "platform/db/DB.h"
 #include "platform/db/DBClient.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
 
 using namespace ferrowick_window;
@@ -46,7 +47,6 @@ String ExportCell(const String& Value) {
 class TExportState {
  public:
   TExportState(TForm* Owner, TDataSet* List) : list_(List), memo_(new TMemo(Owner)) {
-    Screen->SetCursor(crHourGlass);
     memo_->SetVisible(false);
     memo_->SetParent(Owner);
     memo_->Lines()->Clear();
@@ -54,7 +54,6 @@ class TExportState {
   ~TExportState() {
     if (controlsDisabled_) list_->EnableControls();
     FreeMemo();
-    Screen->SetCursor(crDefault);
   }
   TExportState(const TExportState&) = delete;
   TExportState& operator=(const TExportState&) = delete;
@@ -75,6 +74,7 @@ class TExportState {
   }
 
  private:
+  TBusyCursor busy_;  // the last to go
   TDataSet* list_;
   TMemo* memo_;
   bool controlsDisabled_ = false;

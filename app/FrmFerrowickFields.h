@@ -1,4 +1,4 @@
-// Field lists the main window's units share (internal to app/): the audit
+// Internal to app: field lists the main window's units share. The audit
 // fields, which the list hides and the export leaves out of its records,
 // and the print header's company fields with the parameters they are read
 // from.

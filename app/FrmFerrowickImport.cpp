@@ -10,6 +10,7 @@
 #include "platform/core/DateUtils.h"
 #include "platform/core/FileUtils.h"
 #include "platform/core/SysUtils.h"
+#include "platform/core/Utf16.h"
 #include "platform/db/DB.h"
 #include "platform/db/DBClient.h"
 #include "platform/db/SqlExpr.h"
@@ -20,10 +21,7 @@ namespace ferrowick_window {
 
 bool ProbeFinds(TSQLQuery* Query, const String& Sql, const String& Param, const String& Key, Integer MaxLength) {
   // Characters, not UTF-16 units: a surrogate pair is one.
-  Integer length = 0;
-  for (Char c : Key)
-    if (c < 0xDC00 || c > 0xDFFF) ++length;
-  if (length > MaxLength) return false;
+  if (static_cast<Integer>(CharacterCount(Key)) > MaxLength) return false;
   Query->Close();
   if (Query->SQL()->Count() != 1 || Query->SQL()->Strings(0) != Sql) Query->SQL()->SetText(Sql);
   Query->ParamByName(Param)->SetAsString(Key);

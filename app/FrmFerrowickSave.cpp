@@ -1,13 +1,17 @@
 // The main window's save back: the list's new customers (normal mode) or
-// every row of the loaded worksheet (full mode), one transaction per
-// customer, each new customer with its account row.
+// every row of the loaded worksheet (full mode), each new customer with its
+// account row. One transaction holds the whole save and a savepoint each
+// customer, so a customer is written whole or not at all while the server
+// forces one write per save, not one per customer.
 #include <array>
+#include <utility>
 
 #include "app/FrmFerrowick.h"
 #include "app/FrmFerrowickTransfer.h"
 #include "app/FrmSimpleDataMod.h"
 #include "gridlib/core/VynGrid.h"
 #include "platform/core/SysUtils.h"
+#include "platform/core/Utf16.h"
 #include "platform/db/DB.h"
 #include "platform/db/DBClient.h"
 #include "platform/db/SqlExpr.h"
@@ -65,6 +69,43 @@ constexpr std::array<const Char*, 24> kListedTexts{
     u"INVO_ADDRESS", u"FAC_ADDRESS",  u"FREI_ADDRESS", u"BOSS",       u"CONT_PEOPLE",  u"CONT_PHONE",
     u"CONT_MOBILE",  u"EMPLOYEE_ID",  u"EMPLOYEE_NAME", u"PAY_CLASS", u"CHECK_TITLE",  u"HISTPRICE_YN"};
 
+// A full-mode value: the parameter, the worksheet column it is read from
+// and the characters kept of the trimmed cell.
+struct TSheetCell {
+  const Char* Param;
+  Integer Col;
+  Integer Chars;
+};
+
+// The cells the customer update sets, the same in the insert.
+constexpr std::array<TSheetCell, 13> kSheetShared{{{u"CORP_NAME", 1, 50},
+                                                   {u"CORP_SNAME", 1, 20},
+                                                   {u"CORP_TEL", 5, 20},
+                                                   {u"CORP_FAX", 7, 20},
+                                                   {u"CORP_ZIPCODE", 12, 5},
+                                                   {u"CORP_ADDRESS", 9, 60},
+                                                   {u"INVO_ADDRESS", 9, 60},
+                                                   {u"FAC_ADDRESS", 9, 60},
+                                                   {u"FREI_ADDRESS", 9, 60},
+                                                   {u"BOSS", 4, 10},
+                                                   {u"CONT_PEOPLE", 4, 10},
+                                                   {u"CONT_PHONE", 6, 20},
+                                                   {u"CONT_MOBILE", 5, 20}}};
+// The cells only the insert takes.
+constexpr std::array<TSheetCell, 2> kSheetInsertOnly{{{u"CLASS_ID", 2, 10}, {u"CLASS_NAME", 3, 20}}};
+// The code (also the parent's), the e-mail of CUSTOMER2 and the employee.
+constexpr TSheetCell kSheetCode{u"CORP_ID", 0, 10};
+constexpr TSheetCell kSheetEmail{u"EMAIL", 8, 20};
+constexpr TSheetCell kSheetEmployee{u"EMPLOYEE_ID", 10, 10};
+// The insert's texts that come from no cell.
+constexpr std::array<std::pair<const Char*, const Char*>, 5> kSheetFixedTexts{
+    {{u"TAX_FLAG", u"1"}, {u"BUSINESS_NUM", u""}, {u"PAY_CLASS", u""}, {u"CHECK_TITLE", u""}, {u"HISTPRICE_YN", u"Y"}}};
+
+const Char* const kSheetProbe = u"SELECT CORP_ID,CORP_NAME FROM CUSTOMER  WHERE CORP_ID = :CORP_ID";
+const Char* const kEmailUpdate = u"UPDATE CUSTOMER2 SET EMAIL = :EMAIL WHERE CORP_ID = :CORP_ID ";
+const Char* const kEmailInsert = u"INSERT INTO CUSTOMER2 (CORP_ID,EMAIL,WUID) values(:CORP_ID,:EMAIL,:WUID) ";
+const Char* const kEmployeeName = u"SELECT EMPLOYEE_NAME FROM EMPLOYEE WHERE EMPLOYEE_ID = :EMPLOYEE_ID";
+
 // The audit values of one customer's rows, the time read once.
 struct TAudit {
   String Time = AuditTime();
@@ -77,11 +118,6 @@ struct TAudit {
     Query->ParamByName(u"WUID")->SetAsString(Wuid);
   }
 };
-
-void Prepare(TSQLQuery* Query, const Char* Sql) {
-  Query->Close();
-  Query->SQL()->SetText(Sql);
-}
 
 // The account row of a new customer, on a query holding the account insert.
 void InsertAccount(TSQLQuery* Query, const String& Code, const TAudit& Audit) {
@@ -100,13 +136,7 @@ Integer IntegerOr(const String& Text, Integer Otherwise) {
 // Cell n (k) of the full mode: trimmed, cut to k characters, trimmed again.
 String CellCut(TVynStringGrid* Grid, Integer Col, Integer Row, Integer Chars) {
   const String text = Trim(Grid->Cells(Col, Row));
-  std::size_t end = 0;
-  for (Integer n = 0; n < Chars && end < text.size(); ++n) {
-    const bool pair = text[end] >= 0xD800 && text[end] <= 0xDBFF && end + 1 < text.size() &&
-                      text[end + 1] >= 0xDC00 && text[end + 1] <= 0xDFFF;
-    end += pair ? 2 : 1;
-  }
-  return Trim(StringView(text).substr(0, end));
+  return Trim(LeftCharacters(text, static_cast<std::size_t>(std::max(Chars, 0))));
 }
 
 bool RowIsBlank(TVynStringGrid* Grid, Integer Row) {
@@ -114,6 +144,148 @@ bool RowIsBlank(TVynStringGrid* Grid, Integer Row) {
     if (!Trim(Grid->Cells(c, Row)).empty()) return false;
   return true;
 }
+
+String SheetValue(TVynStringGrid* Grid, Integer Row, const TSheetCell& Cell) {
+  return CellCut(Grid, Cell.Col, Row, Cell.Chars);
+}
+
+template <std::size_t N>
+void BindCells(TSQLQuery* Query, TVynStringGrid* Grid, Integer Row, const std::array<TSheetCell, N>& Cells) {
+  for (const TSheetCell& c : Cells) Query->ParamByName(c.Param)->SetAsString(SheetValue(Grid, Row, c));
+}
+
+// The employee's name, empty when there is no such employee (the code is
+// cut to its column's ten characters, so it always fits the parameter).
+String EmployeeName(TPreparedStatements& Statements, const String& EmployeeId) {
+  TSQLQuery* query = Statements.For(kEmployeeName);
+  query->Close();
+  query->ParamByName(u"EMPLOYEE_ID")->SetAsString(EmployeeId);
+  query->Open();
+  String name;
+  if (!query->Eof()) name = query->Fields()->Fields(0)->AsString();
+  query->Close();
+  return name;
+}
+
+// One worksheet row of the full mode: the customer on file updated with
+// its e-mail, or inserted with its e-mail and account rows.
+void WriteSheetRow(TPreparedStatements& Statements, TVynStringGrid* Grid, Integer Row, const String& CorpId) {
+  const String email = SheetValue(Grid, Row, kSheetEmail);
+  auto setText = [](TSQLQuery* Query, const Char* Name, const String& Value) {
+    Query->ParamByName(Name)->SetAsString(Value);
+  };
+  if (ProbeFinds(Statements.For(kSheetProbe), kSheetProbe, u"CORP_ID", CorpId, kCorpIdLength)) {
+    TSQLQuery* update = Statements.For(kCustomerUpdate);
+    setText(update, u"CORP_ID", CorpId);
+    BindCells(update, Grid, Row, kSheetShared);
+    update->ExecSQL();
+    TSQLQuery* mail = Statements.For(kEmailUpdate);
+    setText(mail, u"CORP_ID", CorpId);
+    setText(mail, u"EMAIL", email);
+    mail->ExecSQL();
+    return;
+  }
+  const TAudit audit;
+  const String employeeId = SheetValue(Grid, Row, kSheetEmployee);
+  const String employeeName = EmployeeName(Statements, employeeId);
+  TSQLQuery* insert = Statements.For(kCustomerInsert);
+  setText(insert, u"CORP_ID", CorpId);
+  setText(insert, u"PARANT_CORP", CorpId);
+  BindCells(insert, Grid, Row, kSheetShared);
+  BindCells(insert, Grid, Row, kSheetInsertOnly);
+  setText(insert, u"EMPLOYEE_ID", employeeId);
+  setText(insert, u"EMPLOYEE_NAME", employeeName);
+  for (const auto& [name, text] : kSheetFixedTexts) setText(insert, name, text);
+  insert->ParamByName(u"PRICE_NO")->SetAsInteger(1);
+  insert->ParamByName(u"CLOSEACC_DAY")->SetAsInteger(31);
+  audit.Bind(insert);
+  insert->ExecSQL();
+  TSQLQuery* mail = Statements.For(kEmailInsert);
+  setText(mail, u"CORP_ID", CorpId);
+  setText(mail, u"EMAIL", email);
+  setText(mail, u"WUID", audit.Wuid);
+  mail->ExecSQL();
+  InsertAccount(Statements.For(kAccountInsert), CorpId, audit);
+}
+
+// One transaction over a walk of records with a savepoint before each
+// record's writes. A record that fails is undone alone (its savepoint
+// rolled back) and the walk decides whether to go on; what the records
+// before it wrote stays for Commit. When a record cannot be undone (the
+// connection gone), nothing of the walk can be kept: the transaction is
+// rolled back at once, Lost() answers true and Commit raises. Destroyed
+// without Commit (an unexpected failure), the transaction is rolled back.
+class TRecordWalk {
+ public:
+  TRecordWalk(TSQLConnection* Db, TPreparedStatements& Statements) : db_(Db), statements_(Statements) {
+    db_->StartTransaction();
+  }
+  ~TRecordWalk() { RollBackQuietly(); }
+  TRecordWalk(const TRecordWalk&) = delete;
+  TRecordWalk& operator=(const TRecordWalk&) = delete;
+
+  // Runs Writes under the record's savepoint; when they raise, the record
+  // is undone and the exception passes on.
+  template <class F>
+  void Record(F&& Writes) {
+    if (lost_) throw Exception(kNothingKept);
+    statements_.For(kSavepoint)->ExecSQL();
+    try {
+      Writes();
+    } catch (...) {
+      try {
+        statements_.For(kUndo)->ExecSQL();
+      } catch (...) {
+        lost_ = true;
+        lostWhy_ = CurrentMessage();
+        RollBackQuietly();
+      }
+      throw;
+    }
+  }
+
+  bool Lost() const { return lost_; }
+
+  // Commits what the walk wrote; raises when nothing could be kept.
+  void Commit() {
+    if (lost_) throw Exception(kNothingKept + lostWhy_);
+    try {
+      db_->Commit();
+    } catch (...) {
+      const String why = CurrentMessage();
+      RollBackQuietly();
+      throw Exception(kNothingKept + why);
+    }
+  }
+
+  // Ends a walk stopped by a failing record: keeps the records before it
+  // and raises Why (with why nothing was kept, when that is so).
+  [[noreturn]] void Stop(const String& Why) {
+    try {
+      Commit();
+    } catch (...) {
+      throw Exception(Why + u"\r\n" + CurrentMessage());
+    }
+    throw Exception(Why);
+  }
+
+ private:
+  static constexpr const Char* kSavepoint = u"SAVEPOINT SAVE_RECORD";
+  static constexpr const Char* kUndo = u"ROLLBACK TO SAVEPOINT SAVE_RECORD";
+  static constexpr const Char* kNothingKept = u"本次回存未寫入任何資料：";
+
+  void RollBackQuietly() {
+    try {
+      if (db_->InTransaction()) db_->Rollback();
+    } catch (...) {
+    }
+  }
+
+  TSQLConnection* db_;
+  TPreparedStatements& statements_;
+  bool lost_ = false;
+  String lostWhy_;
+};
 
 // Clears a flag when the scope ends.
 class TFlagScope {
@@ -150,31 +322,35 @@ void TFormFerrowick::SaveListed() {
   TField* code = CDS_DataMaster->FieldByName(u"CORP_ID");
   const Char* const kCodeProbe = u"SELECT CORP_ID FROM CUSTOMER WHERE CORP_ID = :CORP_ID";
   TPreparedStatements statements(db);
+  TRecordWalk walk(db, statements);
   while (!CDS_DataMaster->Eof()) {
     const Integer number = CDS_DataMaster->RecNo();
     ProgressBar1->SetPosition(number);
     const String corpId = code->AsString();
     const String who = u"第 " + IntToStr(number) + u" 筆 (客戶編號 " + corpId + u"): ";
-    if (corpId.empty()) throw Exception(who + u"客戶編號空白，無法存檔");
+    if (corpId.empty()) walk.Stop(who + u"客戶編號空白，無法存檔");
     try {
-      InTransaction(db, [&] {
-        if (ProbeFinds(statements.For(kCodeProbe), kCodeProbe, u"CORP_ID", corpId, kCorpIdLength)) return;
-        const TAudit audit;
-        TSQLQuery* insert = statements.For(kCustomerInsert);
-        for (const Char* name : kListedTexts)
-          insert->ParamByName(name)->SetAsString(CDS_DataMaster->FieldByName(name)->AsString());
-        insert->ParamByName(u"PRICE_NO")->SetAsInteger(IntegerOr(CDS_DataMaster->FieldByName(u"PRICE_NO")->AsString(), 0));
-        insert->ParamByName(u"CLOSEACC_DAY")
-            ->SetAsInteger(IntegerOr(CDS_DataMaster->FieldByName(u"CLOSEACC_DAY")->AsString(), 31));
-        audit.Bind(insert);
-        insert->ExecSQL();
-        InsertAccount(statements.For(kAccountInsert), corpId, audit);
-      });
+      if (!ProbeFinds(statements.For(kCodeProbe), kCodeProbe, u"CORP_ID", corpId, kCorpIdLength)) {
+        walk.Record([&] {
+          const TAudit audit;
+          TSQLQuery* insert = statements.For(kCustomerInsert);
+          for (const Char* name : kListedTexts)
+            insert->ParamByName(name)->SetAsString(CDS_DataMaster->FieldByName(name)->AsString());
+          insert->ParamByName(u"PRICE_NO")
+              ->SetAsInteger(IntegerOr(CDS_DataMaster->FieldByName(u"PRICE_NO")->AsString(), 0));
+          insert->ParamByName(u"CLOSEACC_DAY")
+              ->SetAsInteger(IntegerOr(CDS_DataMaster->FieldByName(u"CLOSEACC_DAY")->AsString(), 31));
+          audit.Bind(insert);
+          insert->ExecSQL();
+          InsertAccount(statements.For(kAccountInsert), corpId, audit);
+        });
+      }
     } catch (...) {
-      throw Exception(who + CurrentMessage());
+      walk.Stop(who + CurrentMessage());
     }
     CDS_DataMaster->Next();
   }
+  walk.Commit();
   MessageDlg(u"資料匯入完成..!", mtWarning, {mbOK}, 0);
 }
 
@@ -185,81 +361,23 @@ void TFormFerrowick::SaveSheetRows() {
   TVynStringGrid* g = VynStringGrid1;
   ProgressBar1->SetMax(g->RowCount());
   ProgressBar1->SetPosition(0);
+  TPreparedStatements statements(db);
+  TRecordWalk walk(db, statements);
   Integer failed = 0;
   String firstFailure;
-  for (Integer r = 0; r < g->RowCount(); ++r) {
+  for (Integer r = 0; r < g->RowCount() && !walk.Lost(); ++r) {
     ProgressBar1->SetPosition(ProgressBar1->Position() + 1);
     if (RowIsBlank(g, r)) continue;
-    const String corpId = CellCut(g, 0, r, 10);
+    const String corpId = SheetValue(g, r, kSheetCode);
     try {
       if (corpId.empty()) throw Exception(u"客戶編號空白");
-      InTransaction(db, [&] {
-        const TAudit audit;
-        auto cell = [&](Integer Col, Integer Chars) { return CellCut(g, Col, r, Chars); };
-        auto setText = [&](const Char* Name, const String& Value) { SQLQuery1->ParamByName(Name)->SetAsString(Value); };
-        // The columns the update sets, the same in the insert.
-        auto setShared = [&] {
-          setText(u"CORP_ID", corpId);
-          setText(u"CORP_NAME", cell(1, 50));
-          setText(u"CORP_SNAME", cell(1, 20));
-          setText(u"CORP_TEL", cell(5, 20));
-          setText(u"CORP_FAX", cell(7, 20));
-          setText(u"CORP_ZIPCODE", cell(12, 5));
-          for (const Char* a : {u"CORP_ADDRESS", u"INVO_ADDRESS", u"FAC_ADDRESS", u"FREI_ADDRESS"}) setText(a, cell(9, 60));
-          setText(u"BOSS", cell(4, 10));
-          setText(u"CONT_PEOPLE", cell(4, 10));
-          setText(u"CONT_PHONE", cell(6, 20));
-          setText(u"CONT_MOBILE", cell(5, 20));
-        };
-        const String email = cell(8, 20);
-        if (ProbeFinds(SQLQuery1, u"SELECT CORP_ID,CORP_NAME FROM CUSTOMER  WHERE CORP_ID = :CORP_ID", u"CORP_ID",
-                       corpId, kCorpIdLength)) {
-          Prepare(SQLQuery1, kCustomerUpdate);
-          setShared();
-          SQLQuery1->ExecSQL();
-          Prepare(SQLQuery1, u"UPDATE CUSTOMER2 SET EMAIL = :EMAIL WHERE CORP_ID = :CORP_ID ");
-          setText(u"CORP_ID", corpId);
-          setText(u"EMAIL", email);
-          SQLQuery1->ExecSQL();
-          return;
-        }
-        const String employeeId = cell(10, 10);
-        String employeeName;
-        // Cut to ten characters, the code always fits its parameter.
-        Prepare(SQLQuery2, u"SELECT EMPLOYEE_NAME FROM EMPLOYEE WHERE EMPLOYEE_ID = :EMPLOYEE_ID");
-        SQLQuery2->ParamByName(u"EMPLOYEE_ID")->SetAsString(employeeId);
-        SQLQuery2->Open();
-        if (!SQLQuery2->Eof()) employeeName = SQLQuery2->Fields()->Fields(0)->AsString();
-        SQLQuery2->Close();
-        Prepare(SQLQuery1, kCustomerInsert);
-        setShared();
-        setText(u"PARANT_CORP", corpId);
-        setText(u"CLASS_ID", cell(2, 10));
-        setText(u"CLASS_NAME", cell(3, 20));
-        setText(u"TAX_FLAG", u"1");
-        setText(u"BUSINESS_NUM", String());
-        setText(u"EMPLOYEE_ID", employeeId);
-        setText(u"EMPLOYEE_NAME", employeeName);
-        setText(u"PAY_CLASS", String());
-        setText(u"CHECK_TITLE", String());
-        SQLQuery1->ParamByName(u"PRICE_NO")->SetAsInteger(1);
-        setText(u"HISTPRICE_YN", u"Y");
-        SQLQuery1->ParamByName(u"CLOSEACC_DAY")->SetAsInteger(31);
-        audit.Bind(SQLQuery1);
-        SQLQuery1->ExecSQL();
-        Prepare(SQLQuery1, u"INSERT INTO CUSTOMER2 (CORP_ID,EMAIL,WUID) values(:CORP_ID,:EMAIL,:WUID) ");
-        setText(u"CORP_ID", corpId);
-        setText(u"EMAIL", email);
-        setText(u"WUID", audit.Wuid);
-        SQLQuery1->ExecSQL();
-        Prepare(SQLQuery1, kAccountInsert);
-        InsertAccount(SQLQuery1, corpId, audit);
-      });
+      walk.Record([&] { WriteSheetRow(statements, g, r, corpId); });
     } catch (...) {
       if (failed++ == 0)
         firstFailure = u"第 " + IntToStr(r + 1) + u" 列 (客戶編號 " + corpId + u"): " + CurrentMessage();
     }
   }
+  walk.Commit();
   String text = u"資料轉入完成..!";
   if (failed > 0) text += u"\r\n共 " + IntToStr(failed) + u" 列未能轉入，第一列：" + firstFailure;
   Application->MessageBox(text.c_str(), nullptr, MB_OK);

@@ -1,5 +1,6 @@
-// What the main window's import, check and saves share (internal to app/):
-// the hourglass held for a handler, the probes by key and the codes' rules.
+// Internal to app: what the main window's import, check and saves share
+// (the probes by key and the codes' rules; the hourglass held for a handler
+// is platform/ui's TBusyCursor).
 //
 // A probe binds its key; a key longer than its column cannot be on file, so
 // it answers "not found" without asking the server (which refuses text
@@ -16,19 +17,6 @@
 
 
 namespace ferrowick_window {
-
-// The hourglass from construction to destruction; the earlier cursor comes
-// back on every path.
-class TBusyCursor {
- public:
-  TBusyCursor() : saved_(Screen->Cursor()) { Screen->SetCursor(crHourGlass); }
-  ~TBusyCursor() { Screen->SetCursor(saved_); }
-  TBusyCursor(const TBusyCursor&) = delete;
-  TBusyCursor& operator=(const TBusyCursor&) = delete;
-
- private:
-  TCursor saved_;
-};
 
 // The statements a walk runs once per record, each on a query of its own
 // that stays prepared for the walk: the server parses each text once, not

@@ -545,6 +545,7 @@ void TSimpleDataMod::LoadSystemParams() {
   in_sumkind = integer(u"in_sumkind");
   sal_sumkind = integer(u"sal_sumkind");
   in_tax = real(u"in_tax", 0.05);
+  // One tax rate serves buying and selling: no "sal_tax" parameter exists.
   sal_tax = real(u"in_tax", 0.05);
   Rate_of_Point = real(u"Rate_of_Point", 1.0);
   Point_Open = integer(u"Point_Open");

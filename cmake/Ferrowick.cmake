@@ -55,8 +55,17 @@ endfunction()
 #                [SOURCES files...])
 # One GoogleTest executable per test folder, every *.cpp in it; SOURCES:
 # these files instead (a folder whose sources also make other programs).
+# The name is the folder's (docs/architecture.md): test_ and the folder
+# below tests/ with "/" and "-" as "_", source/windows/ shortened to qx_;
+# a second program of a folder adds a word. Any other name fails here.
 function(ferrowick_test name)
   cmake_parse_arguments(ARG "" "" "LIBS;LABELS;EXTRA_SOURCES;SOURCES" ${ARGN})
+  file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
+  string(REGEX REPLACE "^source/windows/" "qx_" folder "${rel}")
+  string(REGEX REPLACE "[/-]" "_" folder "${folder}")
+  if(NOT name MATCHES "^test_${folder}(_[a-z0-9_]+)?$")
+    message(FATAL_ERROR "ferrowick_test: the test program of tests/${rel} is test_${folder}, not ${name}")
+  endif()
   if(ARG_SOURCES)
     set(srcs ${ARG_SOURCES})
   else()
@@ -117,6 +126,27 @@ function(ferrowick_header_check target)
     list(APPEND units ${unit})
   endforeach()
   target_sources(${target} PRIVATE ${units})
+endfunction()
+
+# ferrowick_include_check(folders...)
+# Fails the build when a header or source under the folders includes a
+# header internal to another folder: one whose first line reads
+# "// Internal to <folder>: ..." (tools/include-check/IncludeRules.h). Runs
+# again whenever a file under the folders changes; tests and benchmarks,
+# which look inside the libraries on purpose, are not among them.
+function(ferrowick_include_check)
+  set(files)
+  foreach(f ${ARGN})
+    file(GLOB_RECURSE more CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${f}/*.h ${CMAKE_SOURCE_DIR}/${f}/*.cpp)
+    list(APPEND files ${more})
+  endforeach()
+  set(stamp ${CMAKE_BINARY_DIR}/include-check.stamp)
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND ferrowick-include-check ${CMAKE_SOURCE_DIR} ${stamp} ${ARGN}
+    DEPENDS ferrowick-include-check ${files}
+    COMMENT "Checking that no file includes a header internal to another folder"
+    VERBATIM)
+  add_custom_target(include_check ALL DEPENDS ${stamp})
 endfunction()
 
 # ferrowick_embed_layouts(target files...)

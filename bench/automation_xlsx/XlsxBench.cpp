@@ -5,11 +5,13 @@
 //          text, then SaveAs; reference: soffice converting the same
 //          tab-separated text to .xlsx, start-up included;
 //   read:  Open, UsedRange.Address and Range.Value; reference: soffice
-//          converting that file to CSV.
+//          converting that file to CSV, run in turns with ours (medians).
 // Each phase runs in a child process, so its peak memory is the child's
 // high-water mark. Counters: ratio (ours / reference), the reference's time,
 // LibreOffice's start-up alone (a one-cell file), peak MB, file MB.
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +19,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "bench/support/ChildRun.h"
 #include "bench/support/CustomerCells.h"
@@ -24,6 +27,7 @@
 #include "platform/automation/Automation.h"
 #include "platform/core/SysUtils.h"
 #include "platform/ui/Clipbrd.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -33,12 +37,8 @@ using benchsupport::InChild;
 using TRun = benchsupport::TChildRun;
 
 const std::string& Folder() {
-  static std::string dir = [] {
-    std::string d = (std::filesystem::temp_directory_path() / "ferrowick-bench-xlsx-XXXXXX").string();
-    if (!mkdtemp(d.data())) std::abort();
-    return d;
-  }();
-  return dir;
+  static const testsupport::TempFolder dir("ferrowick-bench-xlsx");
+  return dir.Path();
 }
 
 String Cell(int row, int col) { return benchsupport::CustomerCell(row, col); }
@@ -75,6 +75,11 @@ std::string Tsv(int rows) {
   std::string path = Folder() + "/rows" + std::to_string(rows) + ".txt";
   if (!std::filesystem::exists(path)) std::ofstream(path, std::ios::binary) << StringToUtf8(TabText(rows));
   return path;
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
 }
 
 double FileMb(const std::string& p) { return std::filesystem::file_size(p) / 1048576.0; }
@@ -150,13 +155,13 @@ void BM_Read(benchmark::State& state) {
       return true;
     });
   }
-  static std::map<int, double> refs;
-  if (!refs.count(rows))
-    refs[rows] = Soffice("--convert-to 'csv:Text - txt - csv (StarCalc):44,34,76,1' --outdir '" + Folder() + "/ref' '" +
-                         file + "'");
-  TRun ours;
+  // Ours and LibreOffice alternately, so that both meet the same load; the
+  // medians of each.
+  std::vector<double> ours, refs;
+  TRun run;
+  double peak = 0;
   for (auto _ : state) {
-    ours = InChild([&] {
+    run = InChild([&] {
       Variant xl = CreateOleObject(u"Excel.Application");
       Variant book = xl.OlePropertyGet(u"WorkBooks").OleFunction(u"Open", {Utf8ToString(file)});
       Variant sheet = book.OlePropertyGet(u"Sheets", {1});
@@ -164,14 +169,24 @@ void BM_Read(benchmark::State& state) {
       Variant v = sheet.OlePropertyGet(u"Range", {address}).OlePropertyGet(u"Value");
       return VarArrayHighBound(v, 1) == rows;
     });
-    state.SetIterationTime(ours.Seconds);
+    if (!run.Ok) {
+      state.SkipWithError("the read failed");
+      break;
+    }
+    ours.push_back(run.Seconds);
+    peak = std::max(peak, run.PeakMb);
+    state.SetIterationTime(run.Seconds);
+    refs.push_back(Soffice("--convert-to 'csv:Text - txt - csv (StarCalc):44,34,76,1' --outdir '" + Folder() +
+                           "/ref' '" + file + "'"));
   }
-  if (!ours.Ok) state.SkipWithError("the read failed");
-  Report(state, ours, refs[rows], file);
+  if (!run.Ok) return;
+  run.Seconds = Median(ours);
+  run.PeakMb = peak;
+  Report(state, run, Median(refs), file);
 }
 
 }  // namespace
 
 BENCHMARK(BM_WriteValue)->Arg(10000)->Arg(100000)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WritePaste)->Arg(10000)->Arg(100000)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Read)->Arg(10000)->Arg(100000)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Read)->Arg(10000)->Arg(100000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -2,9 +2,10 @@
 // filling a hidden 10^5 x 33 grid through LoadCell and reading it through
 // Cells (time and heap peak), UsedCells against a plain loop, destroying the
 // grid (plain and with 10^4 cell records), and one paint of a 1024 x 768
-// grid with a 20 x 20 merged area against the same screen unmerged, at the
-// top and near row 1,000,000. Each case prints "ratio" to its reference
-// (processor time; "mem_ratio" for the heap peak).
+// grid with a 20 x 20 merged area against the same screen unmerged, and the
+// merged screen near row 1,000,000 against the same at the top (the two
+// painted alternately, so that both meet the same load). Each case prints
+// "ratio" to its reference (processor time; "mem_ratio" for the heap peak).
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -166,15 +167,17 @@ void BM_DestroyVynGrid(benchmark::State& state) {
 }
 
 // One paint of a 1024 x 768 grid of 10^6 rows, with or without a 20 x 20
-// merged area in view, at the top or near the end.
+// merged area in view, at the top or near the end. Each place has a grid of
+// its own, so that the comparisons paint one and then the other without a
+// scroll between.
 struct PaintGrid {
   TForm* Form;
   TVynStringGrid* Grid;
 };
 
-PaintGrid& Painted(bool merged) {
-  static std::map<bool, PaintGrid> grids;
-  auto it = grids.find(merged);
+PaintGrid& Painted(bool merged, bool nearEnd) {
+  static std::map<std::pair<bool, bool>, PaintGrid> grids;
+  auto it = grids.find({merged, nearEnd});
   if (it != grids.end()) return it->second;
   Start();
   TForm* f = TForm::CreateNew<TForm>(Application);
@@ -189,34 +192,32 @@ PaintGrid& Painted(bool merged) {
   g->SetRowCount(1000000);
   // The same screen at both places: every cell of 40 rows written, the
   // area two rows below the view's first row.
-  for (int base : {1, kEndTop})
-    for (int r = 0; r < 40; ++r)
-      for (int c = 0; c < 20; ++c) g->SetCells(c, base + r, Text(c, r));
-  if (merged) {
-    g->MergeCells(2, 1 + 2, 18, 20);
-    g->MergeCells(2, kEndTop + 2, 18, 20);
-  }
+  const int base = nearEnd ? kEndTop : 1;
+  for (int r = 0; r < 40; ++r)
+    for (int c = 0; c < 20; ++c) g->SetCells(c, base + r, Text(c, r));
+  if (merged) g->MergeCells(2, base + 2, 18, 20);
+  g->SetTopRow(base);
   Application->ProcessMessages();
-  return grids[merged] = {f, g};
+  return grids[{merged, nearEnd}] = {f, g};
 }
 
-void BM_Paint(benchmark::State& state) {
-  const bool merged = state.range(0) != 0;
-  const bool nearEnd = state.range(1) != 0;
-  PaintGrid& p = Painted(merged);
-  p.Grid->SetTopRow(nearEnd ? kEndTop : 1);
-  Application->ProcessMessages();
-  double cpu = 0;
-  for (auto _ : state) {
-    const double t0 = ThreadCpu();
-    p.Grid->Invalidate();
-    p.Grid->Update();
-    cpu += ThreadCpu() - t0;
-  }
-  const std::string key = std::string("paint/") + (merged ? "merged/" : "plain/") + (nearEnd ? "end" : "top");
-  const std::string reference = merged ? (nearEnd ? "paint/merged/top" : "paint/plain/top") : "";
-  Record(state, key, cpu, reference);
+void Paint(const PaintGrid& p) {
+  p.Grid->Invalidate();
+  p.Grid->Update();
 }
+
+// Ours against the reference painted alternately, medians of the
+// processor time of each (ours_ms, ref_ms, ratio).
+void ComparePaints(benchmark::State& state, const PaintGrid& ours, const PaintGrid& reference) {
+  cpuratio::CompareAlternately(
+      state, [&] { Paint(ours); }, [&] { Paint(reference); });
+}
+
+// The merged screen at the top against the same screen unmerged.
+void BM_PaintMerged(benchmark::State& state) { ComparePaints(state, Painted(true, false), Painted(false, false)); }
+
+// The merged screen near row 1,000,000 against the same at the top.
+void BM_PaintNearEnd(benchmark::State& state) { ComparePaints(state, Painted(true, true), Painted(true, false)); }
 
 }  // namespace
 
@@ -226,5 +227,5 @@ BENCHMARK(BM_UsedCellsPlainLoop)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UsedCells)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DestroyPlatformGrid)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DestroyVynGrid)->Arg(0)->Arg(10000)->Iterations(3)->Unit(benchmark::kMillisecond);
-// {merged, near the end}
-BENCHMARK(BM_Paint)->Args({0, 0})->Args({1, 0})->Args({1, 1})->MinTime(1.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintMerged)->Iterations(300)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintNearEnd)->Iterations(300)->UseManualTime()->Unit(benchmark::kMillisecond);

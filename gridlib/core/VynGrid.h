@@ -175,9 +175,11 @@ void SetGridEditorFactory(TGridEditorFactory* Factory);
 
 // ---- Unit start ----------------------------------------------------------------------------
 
-// Idempotent and counted: registers the class, notes the common-controls
-// version and registers "TVynStringGrid Cells" and "GridEditDone". Called
-// after the rendering library's start-up.
+// Idempotent and counted: registers the class and the library's resources
+// (resources/gridlib), notes the common-controls version and registers
+// "TVynStringGrid Cells" and "GridEditDone". Called
+// after the rendering library's start-up. A failed class registration is
+// written to standard error and the start goes on.
 void InitializeVynGrid();
 void FinalizeVynGrid();
 // The numbers kept by the unit start.
@@ -746,6 +748,9 @@ class TVynStringGrid : public TBaseGrid {
   void MoveFooterRow(Integer OldCount, Integer NewCount);
   void RepaintBlinkingCells();
   bool Destroying() const;
+  // Gives every scrolling cell of the row Value through Set (clNone clears
+  // the cells' records instead) and repaints the row.
+  void SetRowBrush(Integer ARow, TColor Value, void (TCellProperties::*Set)(TColor));
 
   TNotifyEvent FOnResize;  // the form's handler kept
   Integer FFixedFooters = 0;

@@ -163,14 +163,21 @@ void TVynStringGrid::CalcFloatingFooter(Integer ACol) {
 
 namespace {
 
-bool ParseInteger(const String& S, Integer& Out) {
+// The text as ASCII bytes; false when it is empty, holds anything beyond
+// ASCII or starts with a blank (no number then).
+bool NumberBytes(const String& S, std::string& Out) {
   if (S.empty()) return false;
-  std::string a;
+  Out.clear();
   for (Char ch : S) {
     if (ch > 127) return false;
-    a.push_back(static_cast<char>(ch));
+    Out.push_back(static_cast<char>(ch));
   }
-  if (std::isspace(static_cast<unsigned char>(a[0]))) return false;
+  return !std::isspace(static_cast<unsigned char>(Out[0]));
+}
+
+bool ParseInteger(const String& S, Integer& Out) {
+  std::string a;
+  if (!NumberBytes(S, a)) return false;
   errno = 0;
   char* end = nullptr;
   const long long v = std::strtoll(a.c_str(), &end, 10);
@@ -180,13 +187,8 @@ bool ParseInteger(const String& S, Integer& Out) {
 }
 
 bool ParseFloat(const String& S, double& Out) {
-  if (S.empty()) return false;
   std::string a;
-  for (Char ch : S) {
-    if (ch > 127) return false;
-    a.push_back(static_cast<char>(ch));
-  }
-  if (std::isspace(static_cast<unsigned char>(a[0]))) return false;
+  if (!NumberBytes(S, a)) return false;
   // Plain decimal notation only (no hexadecimal, infinities or NaN).
   for (char ch : a)
     if (!(std::isdigit(static_cast<unsigned char>(ch)) || ch == '.' || ch == '-' || ch == '+' || ch == 'e' ||
@@ -439,24 +441,21 @@ TControl* TVynStringGrid::GetCellControl(Integer ACol, Integer ARow) const {
   return p ? p->Control() : nullptr;
 }
 
-void TVynStringGrid::SetRowColor(Integer ARow, TColor Value) {
+void TVynStringGrid::SetRowBrush(Integer ARow, TColor Value, void (TCellProperties::*Set)(TColor)) {
   for (Integer c = FixedCols(); c < AllColCount(); ++c) {
     if (Value == clNone)
       ClearCellProperties(c, ARow);
-    else
-      GetCellProperties(c, ARow)->SetBrushColor(Value);
+    else (GetCellProperties(c, ARow)->*Set)(Value);
   }
   InvalidateRow(ARow);
 }
 
+void TVynStringGrid::SetRowColor(Integer ARow, TColor Value) {
+  SetRowBrush(ARow, Value, &TCellProperties::SetBrushColor);
+}
+
 void TVynStringGrid::SetRowColorTo(Integer ARow, TColor Value) {
-  for (Integer c = FixedCols(); c < AllColCount(); ++c) {
-    if (Value == clNone)
-      ClearCellProperties(c, ARow);
-    else
-      GetCellProperties(c, ARow)->SetBrushColorTo(Value);
-  }
-  InvalidateRow(ARow);
+  SetRowBrush(ARow, Value, &TCellProperties::SetBrushColorTo);
 }
 
 void TVynStringGrid::SetRowFontColor(Integer ARow, TColor Value) {

@@ -1,5 +1,6 @@
 // TVynStringGrid: its message handlers, the update lock, focus entry and
 // exit, scaling and the grid timer.
+#include "Resources_gridlib.h"
 #include "gridlib/core/VynGrid.h"
 #include "gridlib/render/VynUtil.h"
 #include "platform/core/Locale.h"
@@ -188,21 +189,37 @@ void TVynStringGrid::HandleSizeMessage(TWMSize& Message) {
 
 // ---- Cursor -----------------------------------------------------------------------------------------
 
+namespace {
+
+// The grid's own cursors (resources/gridlib, embedded in this library): one
+// per select mode that has one, and the cell selector's.
+constexpr struct {
+  TMouseSelectMode Mode;
+  Word Cursor;
+} kSelectCursors[] = {
+    {TMouseSelectMode::msColumn, 8011},
+    {TMouseSelectMode::msRow, 8010},
+    {TMouseSelectMode::msAll, 8012},
+    {TMouseSelectMode::msResize, 8012},
+};
+constexpr Word kCellSelectorCursor = 8014;
+
+// Registers the resources itself for a grid made without the unit start.
+void SetGridCursor(Word Id) {
+  RegisterResources_gridlib();
+  ::SetCursor(LoadCursor(HInstance, MAKEINTRESOURCE(Id)));
+}
+
+}  // namespace
+
 void TVynStringGrid::HandleSetCursor(TWMSetCursor& Message) {
   const bool sizing = GridState() == gsRowSizing || GridState() == gsColSizing;
-  Word id = 0;
   if (FMouseSelectMode != TMouseSelectMode::msNormal && !sizing) {
-    switch (FMouseSelectMode) {
-      case TMouseSelectMode::msColumn: id = 8011; break;
-      case TMouseSelectMode::msRow: id = 8010; break;
-      case TMouseSelectMode::msAll:
-      case TMouseSelectMode::msResize: id = 8012; break;
-      default: break;
-    }
-    if (id) ::SetCursor(LoadCursor(HInstance, MAKEINTRESOURCE(id)));
+    for (const auto& c : kSelectCursors)
+      if (c.Mode == FMouseSelectMode) SetGridCursor(c.Cursor);
     Message.Result = 1;
   } else if (FCellSelectorMode) {
-    ::SetCursor(LoadCursor(HInstance, MAKEINTRESOURCE(8014)));
+    SetGridCursor(kCellSelectorCursor);
     Message.Result = 1;
   } else {
     InheritedMessage(Message);

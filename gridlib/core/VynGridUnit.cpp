@@ -1,5 +1,10 @@
-// The grid unit's start and end: class registration, the common-controls
-// check and the registered clipboard format and window message.
+// The grid unit's start and end: class registration, the library's
+// resources, the common-controls check and the registered clipboard format
+// and window message.
+#include <cstdio>
+#include <exception>
+
+#include "Resources_gridlib.h"
 #include "gridlib/core/VynGrid.h"
 #include "platform/ui/Clipbrd.h"
 #include "platform/ui/Windows.h"
@@ -13,11 +18,16 @@ bool gDatePickers = false;
 
 void InitializeVynGrid() {
   if (gStarts++ > 0) return;
+  // A registration fault must not stop the program's start, but it is said:
+  // layouts naming the grid's classes would fail later without a reason.
   try {
     RegisterVynGridClasses();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "InitializeVynGrid: registering the grid's classes failed: %s\n", e.what());
   } catch (...) {
-    // A registration fault must not stop the program's start.
+    std::fprintf(stderr, "InitializeVynGrid: registering the grid's classes failed\n");
   }
+  RegisterResources_gridlib();
   // 4.70 or later (an unreadable version, -1, counts as older).
   const Integer v = TVynStringGrid::GetFileVersionNumber(u"comctl32.dll");
   gDatePickers = v >= 0x40046;

@@ -1,4 +1,4 @@
-// Helpers the drawing routines of this library share (internal).
+// Internal to gridlib/render: helpers the drawing routines of this library share.
 #pragma once
 
 #include <cmath>

@@ -1,5 +1,5 @@
-// The frame scan of animated GIFs that THTMLPicture loads (internal; the
-// fuzz target calls it directly). Byte by byte, as the picture has always
+// Internal to gridlib/render: the frame scan of animated GIFs that
+// THTMLPicture loads (the fuzz target calls it directly). Byte by byte, as the picture has always
 // counted frames: a frame starts at a byte 0x21 with at least 9 bytes after
 // it, followed by F9 04 and, 8 bytes on, an image descriptor (2C). Every
 // read is bounded.

@@ -10,6 +10,7 @@
 #include "gridlib/render/PicturePaths.h"
 #include "gridlib/render/VynXPVS.h"
 #include "platform/core/SysUtils.h"
+#include "platform/core/Utf16.h"
 #include "platform/graphics/GdiText.h"
 #include "platform/graphics/ImgList.h"
 
@@ -117,20 +118,8 @@ String RunText(StringView Raw) {
   return out;
 }
 
-bool IsHighSurrogate(Char c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(Char c) { return c >= 0xDC00 && c <= 0xDFFF; }
-
-char32_t FirstCodePoint(StringView S) {
-  if (S.size() >= 2 && IsHighSurrogate(S[0]) && IsLowSurrogate(S[1]))
-    return 0x10000 + ((static_cast<char32_t>(S[0]) - 0xD800) << 10) + (S[1] - 0xDC00);
-  return S.empty() ? 0 : S[0];
-}
-char32_t LastCodePoint(StringView S) {
-  const std::size_t n = S.size();
-  if (n >= 2 && IsHighSurrogate(S[n - 2]) && IsLowSurrogate(S[n - 1]))
-    return 0x10000 + ((static_cast<char32_t>(S[n - 2]) - 0xD800) << 10) + (S[n - 1] - 0xDC00);
-  return n ? S[n - 1] : 0;
-}
+char32_t FirstCodePoint(StringView S) { return S.empty() ? 0 : CodePointAt(S, 0); }
+char32_t LastCodePoint(StringView S) { return S.empty() ? 0 : CodePointBefore(S, S.size()); }
 
 enum class TAlign { Left, Right, Center };
 

@@ -1,4 +1,4 @@
-// The markup renderer's layout core (internal to the library): DrawMarkup
+// Internal to gridlib/render: the markup renderer's layout core. DrawMarkup
 // lays markup out line by line over a small device that measures and draws
 // text runs and simple shapes, so the layout is tested on fixed metrics and
 // drawn on a canvas by the binding in QyrHTMLEDraw.cpp.

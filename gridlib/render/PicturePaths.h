@@ -1,4 +1,4 @@
-// How pictures of this library read files (internal).
+// Internal to gridlib/render: how pictures of this library read files.
 #pragma once
 
 #include <vector>

@@ -1,5 +1,5 @@
-// Scanning and rewriting UTF-16 text eight units at a time, for the
-// library's single-pass text transforms. Internal to the library.
+// Internal to gridlib/render: scanning and rewriting UTF-16 text eight
+// units at a time, for the library's single-pass text transforms.
 //
 // A transform reads a block of eight units (fewer at the end of the text,
 // padded with zeros), finds the units that matter in it as a bit mask, and

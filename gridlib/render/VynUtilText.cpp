@@ -8,6 +8,7 @@
 #include "platform/core/CodePages.h"
 #include "platform/core/StringList.h"
 #include "platform/core/SysUtils.h"
+#include "platform/core/Utf16.h"
 
 namespace {
 
@@ -442,11 +443,10 @@ std::size_t Utf8Length(StringView S) {
       n += 1;
     else if (c < 0x800)
       n += 2;
-    else if (c >= 0xD800 && c <= 0xDBFF && i + 1 < S.size() && S[i + 1] >= 0xDC00 && S[i + 1] <= 0xDFFF) {
+    else if (IsSurrogatePairAt(S, i)) {
       n += 4;
       ++i;
-    } else
-      n += 3;
+    } else n += 3;
   }
   return n;
 }

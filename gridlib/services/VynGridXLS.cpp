@@ -11,29 +11,12 @@
 #include "platform/automation/WorkbookLimits.h"
 #include "platform/core/FileUtils.h"
 #include "platform/core/SysUtils.h"
+#include "platform/ui/Forms.h"
 
 namespace {
 
 constexpr Integer kSheetColumns = 16384;    // A..XFD
 constexpr Integer kSheetRows = 1048576;
-
-// The hourglass for the length of a call; the previous cursor comes back
-// with Restore or at the latest when the object goes.
-class TBusyCursor {
- public:
-  TBusyCursor() : saved_(Screen->Cursor()) { Screen->SetCursor(crHourGlass); }
-  ~TBusyCursor() { Restore(); }
-  TBusyCursor(const TBusyCursor&) = delete;
-  TBusyCursor& operator=(const TBusyCursor&) = delete;
-  void Restore() {
-    if (!restored_) Screen->SetCursor(saved_);
-    restored_ = true;
-  }
-
- private:
-  TCursor saved_;
-  bool restored_ = false;
-};
 
 // 1 -> A, 26 -> Z, 27 -> AA, 702 -> ZZ, 703 -> AAA.
 String ColumnLetters(Integer Col) {

@@ -14,17 +14,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ToNative(const String& s) { return StringToUtf8(s); }
-
-std::string DecimalText(unsigned long long v) {
-  std::string s;
-  do {
-    s.insert(s.begin(), static_cast<char>('0' + v % 10));
-    v /= 10;
-  } while (v);
-  return s;
-}
-
 // Creates the folder and its parents; false with Reason when that fails.
 bool MakeFolders(const fs::path& dir, String& reason) {
   if (dir.empty()) return true;
@@ -34,22 +23,6 @@ bool MakeFolders(const fs::path& dir, String& reason) {
   if (ec) {
     reason = u"cannot create folder \"" + Utf8ToString(dir.string()) + u"\": " + SystemErrorText(ec.value());
     return false;
-  }
-  return true;
-}
-
-bool WriteAll(int fd, std::string_view bytes, int& err) {
-  const char* p = bytes.data();
-  std::size_t left = bytes.size();
-  while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      err = errno;
-      return false;
-    }
-    p += n;
-    left -= static_cast<std::size_t>(n);
   }
   return true;
 }
@@ -70,68 +43,120 @@ std::atomic<unsigned> tempCounter{0};
 String SystemErrorText(int code) {
   const char* d = ::strerrordesc_np(code);
   if (d) return Utf8ToString(d);
-  return u"System error " + Utf8ToString(DecimalText(static_cast<unsigned long long>(code < 0 ? -code : code)));
+  return u"System error " + Utf8ToString(std::to_string(code < 0 ? -static_cast<long long>(code) : code));
 }
 
-bool TryAtomicWriteFile(const String& fileName, std::string_view bytes, String& reason) {
+// ---- TAtomicFile ------------------------------------------------------------------
+
+TAtomicFile::TAtomicFile(const String& fileName, bool makeFolders) : fileName_(fileName) {
   if (fileName.empty()) {
-    reason = SystemErrorText(ENOENT);
-    return false;
+    Failed(ENOENT);
+    return;
   }
-  fs::path target(ToNative(fileName));
+  // Replace what a symbolic link points to, not the link: followed link by
+  // link, so that a link to a file not made yet keeps being a link too.
+  fs::path target(StringToUtf8(fileName));
   std::error_code ec;
-  // Replace what a symbolic link points to, not the link.
-  if (fs::is_symlink(fs::symlink_status(target, ec))) {
-    fs::path resolved = fs::weakly_canonical(target, ec);
-    if (!ec) target = resolved;
+  for (int hops = 0; hops < 40 && fs::is_symlink(fs::symlink_status(target, ec)); ++hops) {
+    const fs::path to = fs::read_symlink(target, ec);
+    if (ec) break;
+    target = to.is_absolute() ? to : target.parent_path() / to;
   }
-  fs::path dir = target.parent_path();
-  if (!MakeFolders(dir, reason)) return false;
-
-  struct stat old {};
-  bool hadOld = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
-
+  target_ = target.string();
+  const fs::path dir = target.parent_path();
+  if (makeFolders && !MakeFolders(dir, reason_)) return;
   // The temporary file lives beside the target so that the rename stays
   // within one file system.
-  std::string base = target.filename().string();
-  int fd = -1;
-  fs::path temp;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    std::string name = "." + base + "." + DecimalText(static_cast<unsigned long long>(::getpid())) + "-" +
-                       DecimalText(tempCounter.fetch_add(1)) + ".tmp";
-    temp = dir / name;
-    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) break;
+  const std::string base = target.filename().string();
+  for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+    temp_ = (dir /
+             ("." + base + "." + std::to_string(::getpid()) + "-" + std::to_string(tempCounter.fetch_add(1)) + ".tmp"))
+                .string();
+    fd_ = ::open(temp_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd_ < 0 && errno != EEXIST) break;
   }
-  if (fd < 0) {
-    reason = SystemErrorText(errno);
-    return false;
+  if (fd_ < 0) {
+    const int err = errno;
+    temp_.clear();
+    Failed(err);
   }
+}
 
-  int err = 0;
-  bool ok = WriteAll(fd, bytes, err);
-  if (ok && hadOld && ::fchmod(fd, old.st_mode & 07777) != 0) { err = errno; ok = false; }
-  if (ok && ::fsync(fd) != 0) { err = errno; ok = false; }
-  if (::close(fd) != 0 && ok) { err = errno; ok = false; }
-  if (ok && ::rename(temp.c_str(), target.c_str()) != 0) { err = errno; ok = false; }
-  if (!ok) {
-    ::unlink(temp.c_str());
-    reason = SystemErrorText(err);
-    return false;
+TAtomicFile::~TAtomicFile() { Discard(); }
+
+void TAtomicFile::Failed(int code) {
+  if (reason_.empty()) reason_ = SystemErrorText(code);
+}
+
+void TAtomicFile::Discard() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (!temp_.empty()) ::unlink(temp_.c_str());
+  temp_.clear();
+}
+
+bool TAtomicFile::Write(std::string_view bytes) {
+  if (!Ok() || fd_ < 0) return false;
+  const char* p = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0) {
+    ssize_t n = ::write(fd_, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      Failed(errno);
+      return false;
+    }
+    p += n;
+    left -= static_cast<std::size_t>(n);
   }
-  SyncFolder(dir);
   return true;
 }
 
-void AtomicWriteFile(const String& fileName, std::string_view bytes) {
+bool TAtomicFile::TryCommit(String& reason) {
+  if (Ok() && fd_ < 0) Failed(EBADF);  // committed already
+  if (Ok()) {
+    struct stat old {};
+    if (::stat(target_.c_str(), &old) == 0 && S_ISREG(old.st_mode) && ::fchmod(fd_, old.st_mode & 07777) != 0)
+      Failed(errno);
+  }
+  if (Ok() && ::fsync(fd_) != 0) Failed(errno);
+  if (fd_ >= 0) {
+    if (::close(fd_) != 0) Failed(errno);
+    fd_ = -1;
+  }
+  if (Ok() && ::rename(temp_.c_str(), target_.c_str()) != 0) Failed(errno);
+  if (!Ok()) {
+    Discard();
+    reason = reason_;
+    return false;
+  }
+  temp_.clear();
+  SyncFolder(fs::path(target_).parent_path());
+  return true;
+}
+
+void TAtomicFile::Commit() {
   String reason;
-  if (!TryAtomicWriteFile(fileName, bytes, reason))
-    throw EFCreateError(u"Cannot write file \"" + fileName + u"\": " + reason);
+  if (!TryCommit(reason)) throw EFCreateError(u"Cannot write file \"" + fileName_ + u"\": " + reason);
+}
+
+// ---- Whole files ----------------------------------------------------------------------
+
+bool TryAtomicWriteFile(const String& fileName, std::string_view bytes, String& reason) {
+  TAtomicFile file(fileName);
+  file.Write(bytes);
+  return file.TryCommit(reason);
+}
+
+void AtomicWriteFile(const String& fileName, std::string_view bytes) {
+  TAtomicFile file(fileName);
+  file.Write(bytes);
+  file.Commit();
 }
 
 TReadFileResult ReadWholeFile(const String& fileName, std::string& bytes, String& reason) {
   bytes.clear();
-  int fd = ::open(ToNative(fileName).c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = ::open(StringToUtf8(fileName).c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     int e = errno;
     if (e == ENOENT || e == ENOTDIR) return TReadFileResult::Missing;

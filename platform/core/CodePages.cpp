@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 #include "platform/core/Locale.h"
+#include "platform/core/Utf16.h"
 
 namespace {
 
@@ -199,7 +200,7 @@ TResult Encode(StringView text, Cardinal codePage, std::string_view defaultChar,
         out.push_back(static_cast<char>(c));
         continue;
       }
-      if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) ++i;
+      if (IsSurrogatePairAt(text, i)) ++i;
       out.append(defaultChar);
       result.clean = false;
     }
@@ -235,8 +236,7 @@ TResult Encode(StringView text, Cardinal codePage, std::string_view defaultChar,
       // One character: a surrogate pair counts as one.
       const Char* p = reinterpret_cast<const Char*>(in);
       std::size_t skip = sizeof(Char);
-      if (inLeft >= 2 * sizeof(Char) && p[0] >= 0xD800 && p[0] <= 0xDBFF && p[1] >= 0xDC00 && p[1] <= 0xDFFF)
-        skip = 2 * sizeof(Char);
+      if (IsSurrogatePairAt(StringView(p, inLeft / sizeof(Char)), 0)) skip = 2 * sizeof(Char);
       in += skip;
       inLeft -= skip;
     } else {  // EINVAL: a high surrogate at the very end

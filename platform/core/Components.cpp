@@ -6,6 +6,7 @@
 #include "platform/core/Collections.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/TypInfo.h"
+#include "platform/core/Utf16.h"
 
 IMPLEMENT_ENUM_INFO(TOperation, u"opInsert", u"opRemove")
 IMPLEMENT_ENUM_INFO(TAlignment, u"taLeftJustify", u"taRightJustify", u"taCenter")
@@ -36,7 +37,7 @@ bool IsIdentStart(Char c) {
   if (c == 0xD7 || c == 0xF7) return false;
   if (c >= 0x2000 && c <= 0x2BFF) return false;  // punctuation, symbols, arrows, boxes
   if (c >= 0x3000 && c <= 0x303F) return false;  // CJK spaces and punctuation
-  if (c >= 0xD800 && c <= 0xDFFF) return true;   // supplementary planes
+  if (IsSurrogate(c)) return true;               // supplementary planes
   if (c >= 0xE000 && c <= 0xF8FF) return false;  // private use
   if (c >= 0xFE30 && c <= 0xFE4F) return false;  // CJK compatibility forms
   if (c >= 0xFF00 && c <= 0xFF0F) return false;  // full-width punctuation

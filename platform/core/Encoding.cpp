@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "platform/core/CodePages.h"
+#include "platform/core/Utf16.h"
 
 IMPLEMENT_CLASS(TEncoding, TObject)
 IMPLEMENT_CLASS(TUTF8Encoding, TEncoding)
@@ -105,9 +106,7 @@ bool TEncoding::IsValidUtf8(std::string_view s) {
       if ((d & 0xC0) != 0x80) return false;
       cp = (cp << 6) | (d & 0x3F);
     }
-    if ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-        (cp >= 0xD800 && cp <= 0xDFFF))
-      return false;
+    if ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) || IsSurrogate(cp)) return false;
     i += len;
   }
   return true;

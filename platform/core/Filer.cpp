@@ -15,9 +15,10 @@
 #include "platform/core/ColorIdents.h"
 #include "platform/core/Components.h"
 #include "platform/core/Exceptions.h"
-#include "platform/core/StringList.h"
 #include "platform/core/Streams.h"
+#include "platform/core/StringList.h"
 #include "platform/core/SysUtils.h"
+#include "platform/core/Utf16.h"
 
 IMPLEMENT_CLASS(TFiler, TObject)
 IMPLEMENT_CLASS(TReader, TFiler)
@@ -1065,7 +1066,7 @@ std::size_t Utf8Length(StringView s, bool& high) {
     high = true;
     if (c < 0x800) {
       n += 2;
-    } else if (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
+    } else if (IsSurrogatePairAt(s, i)) {
       n += 4;
       ++i;
     } else {
@@ -1082,9 +1083,9 @@ void AppendUtf8(std::vector<Byte>& out, StringView s) {
       out.push_back(static_cast<Byte>(c));
       continue;
     }
-    if (c >= 0xD800 && c <= 0xDFFF) {
-      if (c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
-        c = 0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00);
+    if (IsSurrogate(s[i])) {
+      if (IsSurrogatePairAt(s, i)) {
+        c = ConvertToUtf32(s[i], s[i + 1]);
         ++i;
       } else {
         c = 0xFFFD;

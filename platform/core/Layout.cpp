@@ -12,6 +12,7 @@
 #include "platform/core/Filer.h"
 #include "platform/core/Streams.h"
 #include "platform/core/SysUtils.h"
+#include "platform/core/Utf16.h"
 
 namespace {
 
@@ -311,9 +312,8 @@ class Parser {
 
   static void AppendCode(String& s, Cardinal cp) {
     if (cp >= 0x10000) {
-      cp -= 0x10000;
-      s += static_cast<Char>(0xD800 + (cp >> 10));
-      s += static_cast<Char>(0xDC00 + (cp & 0x3FF));
+      s += HighSurrogateOf(cp);
+      s += LowSurrogateOf(cp);
     } else {
       s += static_cast<Char>(cp);
     }

@@ -9,6 +9,7 @@
 #include "platform/core/FileUtils.h"
 #include "platform/core/StringList.h"
 #include "platform/core/SysUtils.h"
+#include "platform/core/Utf16.h"
 
 IMPLEMENT_CLASS(TRegistry, TObject)
 IMPLEMENT_CLASS(TRegIniFile, TRegistry)
@@ -80,9 +81,6 @@ void AppendHex4(std::string& out, char lead, Char c) {
   for (int shift = 12; shift >= 0; shift -= 4) out.push_back(kHex[(c >> shift) & 0xF]);
 }
 
-bool IsHighSurrogate(Char c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(Char c) { return c >= 0xDC00 && c <= 0xDFFF; }
-
 // Appends s in UTF-8, calling escape(i) for each unit first; escape returns
 // true when it wrote the unit itself.
 template <class Escape>
@@ -90,10 +88,10 @@ void AppendText(std::string& out, StringView s, Escape escape) {
   for (std::size_t i = 0; i < s.size(); ++i) {
     Char c = s[i];
     if (escape(i, c)) continue;
-    if (IsHighSurrogate(c) && i + 1 < s.size() && IsLowSurrogate(s[i + 1])) {
+    if (IsSurrogatePairAt(s, i)) {
       out += StringToUtf8(s.substr(i, 2));
       ++i;
-    } else if (IsHighSurrogate(c) || IsLowSurrogate(c)) {
+    } else if (IsSurrogate(c)) {
       AppendHex4(out, '\\', c);
     } else {
       out += StringToUtf8(s.substr(i, 1));
@@ -221,15 +219,6 @@ DWORD BytesDword(const std::vector<Byte>& b) {
   return v;
 }
 
-std::string Decimal(DWORD v) {
-  std::string s;
-  do {
-    s.insert(s.begin(), static_cast<char>('0' + v % 10));
-    v /= 10;
-  } while (v);
-  return s;
-}
-
 void AppendValue(std::string& out, const TRegValue& v) {
   AppendEscaped(out, v.Name, true);
   out += '=';
@@ -239,9 +228,7 @@ void AppendValue(std::string& out, const TRegValue& v) {
       out += v.Type == REG_SZ ? "sz:" : "expand:";
       AppendEscaped(out, BytesText(v.Data), false);
       break;
-    case REG_DWORD:
-      out += "dword:" + Decimal(BytesDword(v.Data));
-      break;
+    case REG_DWORD: out += "dword:" + std::to_string(BytesDword(v.Data)); break;
     default:
       out += "hex:";
       for (std::size_t i = 0; i < v.Data.size(); ++i) {
@@ -357,6 +344,17 @@ class THive {
     FRoot = std::move(saved);
     reason = u"cannot write " + FFile + u": " + reason;
     return false;
+  }
+  // The same for a change of the key at Path, which exists.
+  template <class F>
+  bool ChangeKey(const std::vector<String>& path, F change, String& reason) {
+    return Change(
+        [&](TRegKey& root) {
+          TRegKey* k = &root;
+          for (const String& p : path) k = FindChild(*k, p);
+          return change(*k);
+        },
+        reason);
   }
 
   const String& File() const { return FFile; }
@@ -640,18 +638,16 @@ void TRegistry::PutData(const String& name, DWORD type, std::vector<Byte> data) 
   if (FReadOnly) SetDataError(name);
   WITH_CURRENT_KEY(hive, node, SetDataError(name))
   (void)node;
-  std::vector<String> path = SplitPath(FCurrentPath);
   String reason;
-  bool ok = hive->Change(
-      [&](TRegKey& root) {
-        TRegKey* k = &root;
-        for (const String& p : path) k = FindChild(*k, p);
-        if (TRegValue* v = FindValue(*k, name)) {
+  bool ok = hive->ChangeKey(
+      SplitPath(FCurrentPath),
+      [&](TRegKey& k) {
+        if (TRegValue* v = FindValue(k, name)) {
           if (v->Type == type && v->Data == data) return false;
           v->Type = type;
           v->Data = std::move(data);
         } else {
-          k->Values.push_back(TRegValue{name, type, std::move(data)});
+          k.Values.push_back(TRegValue{name, type, std::move(data)});
         }
         return true;
       },
@@ -663,15 +659,13 @@ bool TRegistry::DeleteValue(const String& name) {
   if (FReadOnly) return false;
   WITH_CURRENT_KEY(hive, node, return false)
   if (!FindValue(*node, name)) return false;
-  std::vector<String> path = SplitPath(FCurrentPath);
   String reason;
-  return hive->Change(
-      [&](TRegKey& root) {
-        TRegKey* k = &root;
-        for (const String& p : path) k = FindChild(*k, p);
-        for (auto it = k->Values.begin(); it != k->Values.end(); ++it)
+  return hive->ChangeKey(
+      SplitPath(FCurrentPath),
+      [&](TRegKey& k) {
+        for (auto it = k.Values.begin(); it != k.Values.end(); ++it)
           if (SameName(it->Name, name)) {
-            k->Values.erase(it);
+            k.Values.erase(it);
             return true;
           }
         return false;
@@ -683,13 +677,11 @@ void TRegistry::RenameValue(const String& oldName, const String& newName) {
   if (FReadOnly) return;
   WITH_CURRENT_KEY(hive, node, return)
   if (!FindValue(*node, oldName) || FindValue(*node, newName)) return;
-  std::vector<String> path = SplitPath(FCurrentPath);
   String reason;
-  bool ok = hive->Change(
-      [&](TRegKey& root) {
-        TRegKey* k = &root;
-        for (const String& p : path) k = FindChild(*k, p);
-        FindValue(*k, oldName)->Name = newName;
+  bool ok = hive->ChangeKey(
+      SplitPath(FCurrentPath),
+      [&](TRegKey& k) {
+        FindValue(k, oldName)->Name = newName;
         return true;
       },
       reason);

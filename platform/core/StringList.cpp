@@ -60,16 +60,7 @@ String JoinDelimited(const TStrings& list, Char delimiter, Char quote, bool stri
       }
     }
     if (i) out.push_back(delimiter);
-    if (!needQuotes) {
-      out += s;
-      continue;
-    }
-    out.push_back(quote);
-    for (Char c : s) {
-      out.push_back(c);
-      if (c == quote) out.push_back(quote);
-    }
-    out.push_back(quote);
+    out += needQuotes ? AnsiQuotedStr(s, quote) : s;
   }
   return out;
 }

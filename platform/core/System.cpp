@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/core/Utf16.h"
+
 Currency Currency::FromDouble(double d) {
   // Half away from zero on the fourth decimal.
   double scaled = d * 10000.0;
@@ -27,14 +29,13 @@ String Utf8ToString(std::string_view s) {
       if ((b & 0xC0) != 0x80) break;
       cp = (cp << 6) | (b & 0x3F);
     }
-    if (k < len || cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+    if (k < len || cp < min || cp > 0x10FFFF || IsSurrogate(cp)) {
       *d++ = 0xFFFD; i += (k > 1 ? k : 1); continue;
     }
     i += len;
     if (cp >= 0x10000) {
-      cp -= 0x10000;
-      *d++ = static_cast<Char>(0xD800 + (cp >> 10));
-      *d++ = static_cast<Char>(0xDC00 + (cp & 0x3FF));
+      *d++ = HighSurrogateOf(cp);
+      *d++ = LowSurrogateOf(cp);
     } else {
       *d++ = static_cast<Char>(cp);
     }
@@ -58,11 +59,10 @@ std::string StringToUtf8(StringView s) {
       i = run;
       if (i == s.size()) break;
     }
-    char32_t cp = s[i];
-    if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
-      cp = 0x10000 + ((cp - 0xD800) << 10) + (s[i + 1] - 0xDC00);
+    char32_t cp = CodePointAt(s, i);
+    if (cp > 0xFFFF) {
       ++i;
-    } else if (cp >= 0xD800 && cp <= 0xDFFF) {
+    } else if (IsSurrogate(cp)) {
       cp = 0xFFFD;
     }
     if (cp < 0x80) out.push_back(static_cast<char>(cp));

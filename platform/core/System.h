@@ -85,6 +85,8 @@ class TBytes {
   TBytes() = default;
   explicit TBytes(std::size_t n) : p_(std::make_shared<std::vector<Byte>>(n)) {}
   TBytes(const Byte* data, std::size_t n) : p_(std::make_shared<std::vector<Byte>>(data, data + n)) {}
+  // Takes the bytes over without copying them.
+  explicit TBytes(std::vector<Byte>&& bytes) : p_(std::make_shared<std::vector<Byte>>(std::move(bytes))) {}
   TBytes(std::initializer_list<Byte> l) : p_(std::make_shared<std::vector<Byte>>(l)) {}
   std::size_t Length() const { return p_ ? p_->size() : 0; }
   bool Empty() const { return Length() == 0; }

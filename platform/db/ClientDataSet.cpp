@@ -876,8 +876,7 @@ void TClientDataSet::SaveToFile(const String& AFileName, TDataPacketFormat Forma
 Variant TClientDataSet::Data() {
   if (!impl_->store) return Null();
   if (Active()) CheckBrowseMode();
-  std::vector<Byte> b = WriteBinaryPacket(*impl_->store);
-  return BytesToVariant(TBytes(b.data(), b.size()));
+  return BytesToVariant(TBytes(WriteBinaryPacket(*impl_->store)));
 }
 
 void TClientDataSet::SetData(const Variant& Value) {

@@ -20,15 +20,6 @@ constexpr std::size_t kBlockMin = 64;      // a smaller block merges with a neig
 static_assert(kBlockMax < 65535, "offsets in a block are 16-bit");
 static_assert(sizeof(TRec) == 32, "one record's bookkeeping");
 
-std::size_t FixedSize(TKind k) {
-  switch (k) {
-    case TKind::Int32: return 4;
-    case TKind::Bool: return 1;
-    case TKind::Int64: case TKind::Double: case TKind::Date: case TKind::Curr: return 8;
-    default: return 0;
-  }
-}
-
 template <class T>
 T Load(const Byte* p) {
   T v;
@@ -118,9 +109,11 @@ void TRowCodec::Build(std::vector<TColumn>& Columns) {
     if (kinds_[i] == TKind::Text) varSlot_[i] = static_cast<std::uint32_t>(varCount_++);
   for (std::size_t i = 0; i < n; ++i)
     if (kinds_[i] == TKind::Bytes) varSlot_[i] = static_cast<std::uint32_t>(varCount_++);
+  slotColumn_.assign(varCount_, 0);
   for (std::size_t i = 0; i < n; ++i) {
     Columns[i].Fixed = fixedOff_[i];
     Columns[i].Var = varSlot_[i];
+    if (kinds_[i] == TKind::Text || kinds_[i] == TKind::Bytes) slotColumn_[varSlot_[i]] = static_cast<std::uint32_t>(i);
   }
 }
 
@@ -143,41 +136,69 @@ void TRowCodec::VarRange(const Byte* Row, std::size_t Slot, std::size_t& Begin, 
 }
 
 Byte* TRowCodec::Encode(const Variant* Values, TArena* Arena) const {
-  std::size_t n = kinds_.size();
-  // The variable values, by slot: text straight from the variants where they
-  // hold strings (no copy), else converted into scratch space.
+  const std::size_t n = kinds_.size();
+  // Texts straight from the variants that hold strings (no copy), other
+  // variable values converted into scratch space; the variable values
+  // first, then the fixed ones, each in column order.
   struct TScratch {
-    std::vector<const void*> data;
-    std::vector<std::size_t> len;
+    std::vector<TRawValue> raw;
     std::vector<String> texts;
     std::vector<TBytes> bytes;
   };
   thread_local TScratch sc;
-  sc.data.assign(varCount_, nullptr);
-  sc.len.assign(varCount_, 0);
-  if (sc.texts.size() < varCount_) sc.texts.resize(varCount_);
-  if (sc.bytes.size() < varCount_) sc.bytes.resize(varCount_);
-  std::size_t varBytes = 0;
+  sc.raw.assign(n, TRawValue());
+  if (sc.texts.size() < n) sc.texts.resize(n);
+  if (sc.bytes.size() < n) sc.bytes.resize(n);
   for (std::size_t i = 0; i < n; ++i) {
     const Variant& v = Values[i];
     if (v.IsNull() || v.IsEmpty()) continue;
-    std::size_t slot = varSlot_[i];
+    TRawValue& r = sc.raw[i];
     if (kinds_[i] == TKind::Text) {
       const String* s = VarStringPtr(v);
       if (!s) {
-        sc.texts[slot] = v.AsString();
-        s = &sc.texts[slot];
+        sc.texts[i] = v.AsString();
+        s = &sc.texts[i];
       }
-      sc.data[slot] = s->data();
-      sc.len[slot] = s->size() * 2;
+      r.Data = s->data();
+      r.Length = s->size() * 2;
     } else if (kinds_[i] == TKind::Bytes) {
-      sc.bytes[slot] = VariantToBytes(v);
-      sc.data[slot] = sc.bytes[slot].Data();
-      sc.len[slot] = sc.bytes[slot].Length();
+      sc.bytes[i] = VariantToBytes(v);
+      r.Data = sc.bytes[i].Data();
+      r.Length = sc.bytes[i].Length();
     } else {
       continue;
     }
-    varBytes += sc.len[slot];
+    r.Null = false;
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    const Variant& v = Values[i];
+    if (v.IsNull() || v.IsEmpty()) continue;
+    TRawValue& r = sc.raw[i];
+    switch (kinds_[i]) {
+      case TKind::Int32: r.Int = v.AsInteger(); break;
+      case TKind::Int64: r.Int = v.AsInt64(); break;
+      case TKind::Double: r.Real = v.AsDouble(); break;
+      case TKind::Date: r.Real = v.AsDateTime(); break;
+      case TKind::Curr: r.Int = v.AsCurrency().Value; break;
+      case TKind::Bool: r.Int = v.AsBoolean() ? 1 : 0; break;
+      case TKind::Text:
+      case TKind::Bytes: continue;
+    }
+    r.Null = false;
+  }
+  Byte* row = Encode(sc.raw.data(), Arena);
+  // Release what the scratch holds of this row's blobs.
+  for (std::size_t i = 0; i < n; ++i)
+    if (sc.bytes[i].Length()) sc.bytes[i] = TBytes();
+  return row;
+}
+
+Byte* TRowCodec::Encode(const TRawValue* Values, TArena* Arena) const {
+  const std::size_t n = kinds_.size();
+  std::size_t varBytes = 0;
+  for (std::size_t s = 0; s < varCount_; ++s) {
+    const TRawValue& v = Values[slotColumn_[s]];
+    if (!v.Null) varBytes += v.Length;
   }
   bool wide = varBytes > 0xFFFF;
   std::size_t w = wide ? 4 : 2;
@@ -192,36 +213,32 @@ Byte* TRowCodec::Encode(const Variant* Values, TArena* Arena) const {
   Byte* offs = fixed + fixedBytes_;
   std::size_t acc = 0;
   for (std::size_t s = 0; s < varCount_; ++s) {
-    if (sc.len[s]) std::memcpy(row + start + acc, sc.data[s], sc.len[s]);
-    acc += sc.len[s];
+    const TRawValue& v = Values[slotColumn_[s]];
+    if (!v.Null && v.Length) {
+      std::memcpy(row + start + acc, v.Data, v.Length);
+      acc += v.Length;
+    }
     if (wide) StoreAt<std::uint32_t>(offs + s * 4, static_cast<std::uint32_t>(acc));
     else StoreAt<std::uint16_t>(offs + s * 2, static_cast<std::uint16_t>(acc));
   }
-  try {
-    for (std::size_t i = 0; i < n; ++i) {
-      const Variant& v = Values[i];
-      if (v.IsNull() || v.IsEmpty()) {
-        bitmap[i / 8] |= Byte(1u << (i % 8));
-        continue;
-      }
-      Byte* f = fixed + fixedOff_[i];
-      switch (kinds_[i]) {
-        case TKind::Int32: StoreAt<Integer>(f, v.AsInteger()); break;
-        case TKind::Int64: StoreAt<Int64>(f, v.AsInt64()); break;
-        case TKind::Double: StoreAt<double>(f, v.AsDouble()); break;
-        case TKind::Date: StoreAt<double>(f, v.AsDateTime()); break;
-        case TKind::Curr: StoreAt<Int64>(f, v.AsCurrency().Value); break;
-        case TKind::Bool: *f = v.AsBoolean() ? 1 : 0; break;
-        case TKind::Text: case TKind::Bytes: break;
-      }
+  for (std::size_t i = 0; i < n; ++i) {
+    const TRawValue& v = Values[i];
+    if (v.Null) {
+      bitmap[i / 8] |= Byte(1u << (i % 8));
+      continue;
     }
-  } catch (...) {
-    TRowCodec::Free(row);
-    throw;
+    Byte* f = fixed + fixedOff_[i];
+    switch (kinds_[i]) {
+      case TKind::Int32: StoreAt<Integer>(f, static_cast<Integer>(v.Int)); break;
+      case TKind::Int64:
+      case TKind::Curr: StoreAt<Int64>(f, v.Int); break;
+      case TKind::Double:
+      case TKind::Date: StoreAt<double>(f, v.Real); break;
+      case TKind::Bool: *f = v.Int ? 1 : 0; break;
+      case TKind::Text:
+      case TKind::Bytes: break;
+    }
   }
-  // Release what the scratch holds of this row's blobs.
-  for (std::size_t s = 0; s < varCount_; ++s)
-    if (sc.bytes[s].Length()) sc.bytes[s] = TBytes();
   return row;
 }
 
@@ -482,13 +499,16 @@ TRecordId TStore::Adopt(Byte* Row) {
   return NextId() - 1;
 }
 
-TRecordId TStore::Append(const Variant* Values) {
-  Byte* row = codec_.Encode(Values, &arena_);
+TRecordId TStore::Append(const Variant* Values) { return AppendRow(codec_.Encode(Values, &arena_)); }
+
+TRecordId TStore::Append(const TRawValue* Values) { return AppendRow(codec_.Encode(Values, &arena_)); }
+
+TRecordId TStore::AppendRow(Byte* Row) {
   TRecordId id;
   try {
-    id = Adopt(row);
+    id = Adopt(Row);
   } catch (...) {
-    TRowCodec::Free(row);
+    TRowCodec::Free(Row);
     throw;
   }
   Physical.Insert(Physical.Count(), id);

@@ -1,7 +1,8 @@
-// Internal to the client data set and the provider: the row store, the
-// blocked order lists, index keys, the change log, data packet readers and
-// writers, and what a provider tells a client about its rows. Not for other
-// code.
+// Internal to platform/db: the client data set's and the provider's row
+// store, the blocked order lists, index keys, the change log, data packet
+// readers and writers, and what a provider tells a client about its rows;
+// the memory data set (MemCursor.cpp) shares the kinds of values and their
+// sizes.
 #pragma once
 
 #include <cstring>
@@ -17,6 +18,20 @@ namespace fw::cds {
 // ---- Columns and rows ---------------------------------------------------------------
 
 enum class TKind : Byte { Int32, Int64, Double, Date, Curr, Bool, Text, Bytes };
+
+// The bytes a value of the kind takes in a row's fixed area; 0 for the
+// kinds kept as variable values (text, bytes).
+constexpr std::size_t FixedSize(TKind k) {
+  switch (k) {
+    case TKind::Int32: return 4;
+    case TKind::Bool: return 1;
+    case TKind::Int64:
+    case TKind::Double:
+    case TKind::Date:
+    case TKind::Curr: return 8;
+    default: return 0;
+  }
+}
 
 // The kind a field type is kept as; false for types a client data set
 // cannot keep.
@@ -69,6 +84,17 @@ class TArena {
 // values: 2 or 4 bytes each][pad to even][texts (UTF-16)][bytes]. Offsets are
 // relative to the start of the variable data; flag bit 0 marks 4-byte
 // offsets, bit 1 a block of an arena (not freed by itself).
+// A value of a row as a column's kind keeps it: NULL, a number (Int for
+// Int32, Int64, Curr as its raw 1/10000 units and Bool; Real for Double and
+// Date) or bytes (UTF-16 text or blob bytes, Length in bytes).
+struct TRawValue {
+  bool Null = true;
+  Int64 Int = 0;
+  double Real = 0;
+  const void* Data = nullptr;
+  std::size_t Length = 0;
+};
+
 class TRowCodec {
  public:
   void Build(std::vector<TColumn>& Columns);
@@ -76,6 +102,8 @@ class TRowCodec {
   // NULL). Values are converted to the column kinds (raises EVariantError
   // when they do not convert).
   Byte* Encode(const Variant* Values, TArena* Arena = nullptr) const;
+  // The same from values already in the columns' kinds, one per column.
+  Byte* Encode(const TRawValue* Values, TArena* Arena = nullptr) const;
   Byte* Copy(const Byte* Row) const;
   static void Free(Byte* Row) {
     if (Row && !(Row[0] & 2)) std::free(Row);
@@ -95,7 +123,7 @@ class TRowCodec {
   void VarRange(const Byte* Row, std::size_t Slot, std::size_t& Begin, std::size_t& End) const;
   std::size_t VarStart(const Byte* Row) const;
   std::vector<TKind> kinds_;
-  std::vector<std::uint32_t> fixedOff_, varSlot_;
+  std::vector<std::uint32_t> fixedOff_, varSlot_, slotColumn_;
   std::size_t bitmapBytes_ = 0, fixedBytes_ = 0, varCount_ = 0;
 };
 
@@ -182,6 +210,7 @@ class TStore {
   // Adopts an encoded row at the end of the physical order (loading; the
   // row comes from the store's arena).
   TRecordId Append(const Variant* Values);
+  TRecordId Append(const TRawValue* Values);
   // Frees the record's rows; it leaves every order.
   void Free(TRecordId Id);
   void Reserve(std::size_t Rows) { recs_.reserve(Rows); }
@@ -198,6 +227,7 @@ class TStore {
 
  private:
   friend class TOrder;
+  TRecordId AppendRow(Byte* Row);
   std::vector<TColumn> columns_;
   TRowCodec codec_;
   TArena arena_;

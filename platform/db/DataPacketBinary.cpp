@@ -14,32 +14,49 @@ namespace {
 constexpr Byte kMagic[4] = {'F', 'W', 'C', 'D'};
 constexpr std::uint16_t kVersion = 1;
 
-const std::array<std::uint32_t, 256>& CrcTable() {
-  static const std::array<std::uint32_t, 256> t = [] {
-    std::array<std::uint32_t, 256> r{};
+// CRC-32 (the polynomial of zip and PNG), eight bytes a step: table k gives
+// the remainder of a byte followed by k zero bytes.
+using TCrcTables = std::array<std::array<std::uint32_t, 256>, 8>;
+
+const TCrcTables& CrcTables() {
+  static const TCrcTables t = [] {
+    TCrcTables r{};
     for (std::uint32_t i = 0; i < 256; ++i) {
       std::uint32_t c = i;
       for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      r[i] = c;
+      r[0][i] = c;
     }
+    for (std::uint32_t i = 0; i < 256; ++i)
+      for (std::size_t k = 1; k < 8; ++k) r[k][i] = (r[k - 1][i] >> 8) ^ r[0][r[k - 1][i] & 0xFF];
     return r;
   }();
   return t;
 }
 
 std::uint32_t Crc32(const Byte* p, std::size_t n) {
-  const auto& t = CrcTable();
+  const TCrcTables& t = CrcTables();
   std::uint32_t c = 0xFFFFFFFFu;
-  for (std::size_t i = 0; i < n; ++i) c = t[(c ^ p[i]) & 0xFF] ^ (c >> 8);
+  for (; n >= 8; p += 8, n -= 8) {
+    std::uint32_t lo, hi;
+    std::memcpy(&lo, p, 4);  // the platform is little-endian
+    std::memcpy(&hi, p + 4, 4);
+    lo ^= c;
+    c = t[7][lo & 0xFF] ^ t[6][(lo >> 8) & 0xFF] ^ t[5][(lo >> 16) & 0xFF] ^ t[4][lo >> 24] ^ t[3][hi & 0xFF] ^
+        t[2][(hi >> 8) & 0xFF] ^ t[1][(hi >> 16) & 0xFF] ^ t[0][hi >> 24];
+  }
+  for (; n > 0; ++p, --n) c = t[0][(c ^ *p) & 0xFF] ^ (c >> 8);
   return c ^ 0xFFFFFFFFu;
 }
 
+// Writes into a buffer made large enough beforehand (Out), or, with no
+// buffer, counts the bytes it would write (At).
 class TWriter {
  public:
   std::vector<Byte> Out;
+  std::size_t At = 0;
   void Raw(const void* p, std::size_t n) {
-    const Byte* b = static_cast<const Byte*>(p);
-    Out.insert(Out.end(), b, b + n);
+    if (!Out.empty()) std::memcpy(Out.data() + At, p, n);
+    At += n;
   }
   template <class T>
   void Num(T v) {
@@ -97,50 +114,60 @@ bool LooksBinary(const Byte* Data, std::size_t Size) {
 std::vector<Byte> WriteBinaryPacket(const TStore& Store) {
   const auto& cols = Store.Columns();
   const TRowCodec& c = Store.Codec();
-  TWriter w;
-  w.Raw(kMagic, 4);
-  w.Num<std::uint16_t>(kVersion);
-  w.Num<std::uint16_t>(0);
-  w.Num<std::uint32_t>(static_cast<std::uint32_t>(cols.size()));
-  for (const TColumn& col : cols) {
-    w.Str16(col.Name);
-    w.Num<std::uint16_t>(static_cast<std::uint16_t>(col.DataType));
-    w.Num<std::int32_t>(col.Size);
-    w.Num<std::int32_t>(col.Precision);
-    w.Num<Byte>(Byte((col.Required ? 1 : 0) | (col.ReadOnly ? 2 : 0)));
-  }
-  w.Num<std::uint32_t>(0);  // parameters
   // A set without fields holds nothing a row could carry: no rows are written.
-  std::vector<TRecordId> ids = cols.empty() ? std::vector<TRecordId>() : Store.Physical.Ids();
-  w.Num<UInt64>(ids.size());
-  std::size_t bitmap = (cols.size() + 7) / 8;
+  const std::vector<TRecordId> ids = cols.empty() ? std::vector<TRecordId>() : Store.Physical.Ids();
+  const std::size_t bitmap = (cols.size() + 7) / 8;
   std::vector<Byte> bits(bitmap);
-  for (TRecordId id : ids) {
-    const Byte* row = Store.Rec(id)->Row;
-    std::fill(bits.begin(), bits.end(), Byte(0));
-    for (std::size_t i = 0; i < cols.size(); ++i)
-      if (c.IsNull(row, i)) bits[i / 8] |= Byte(1u << (i % 8));
-    w.Raw(bits.data(), bits.size());
-    for (std::size_t i = 0; i < cols.size(); ++i) {
-      if (c.IsNull(row, i)) continue;
-      switch (c.Kind(i)) {
-        case TKind::Int32: w.Num<std::int32_t>(static_cast<std::int32_t>(c.GetInt(row, i))); break;
-        case TKind::Int64: case TKind::Curr: w.Num<Int64>(c.GetInt(row, i)); break;
-        case TKind::Double: case TKind::Date: w.Num<double>(c.GetDouble(row, i)); break;
-        case TKind::Bool: w.Num<Byte>(c.GetInt(row, i) ? 1 : 0); break;
-        case TKind::Text: w.Str32(c.GetText(row, i)); break;
-        case TKind::Bytes: {
-          const Byte* d;
-          std::size_t n;
-          c.GetBytes(row, i, d, n);
-          w.Num<std::uint32_t>(static_cast<std::uint32_t>(n));
-          w.Raw(d, n);
-          break;
+  // Twice: once counting the bytes, once writing them into a buffer of that
+  // size.
+  TWriter w;
+  for (int pass = 0; pass < 2; ++pass) {
+    if (pass == 1) {
+      w.Out.resize(w.At + 4);
+      w.At = 0;
+    }
+    w.Raw(kMagic, 4);
+    w.Num<std::uint16_t>(kVersion);
+    w.Num<std::uint16_t>(0);
+    w.Num<std::uint32_t>(static_cast<std::uint32_t>(cols.size()));
+    for (const TColumn& col : cols) {
+      w.Str16(col.Name);
+      w.Num<std::uint16_t>(static_cast<std::uint16_t>(col.DataType));
+      w.Num<std::int32_t>(col.Size);
+      w.Num<std::int32_t>(col.Precision);
+      w.Num<Byte>(Byte((col.Required ? 1 : 0) | (col.ReadOnly ? 2 : 0)));
+    }
+    w.Num<std::uint32_t>(0);  // parameters
+    w.Num<UInt64>(ids.size());
+    for (TRecordId id : ids) {
+      const Byte* row = Store.Rec(id)->Row;
+      std::fill(bits.begin(), bits.end(), Byte(0));
+      for (std::size_t i = 0; i < cols.size(); ++i)
+        if (c.IsNull(row, i)) bits[i / 8] |= Byte(1u << (i % 8));
+      w.Raw(bits.data(), bits.size());
+      for (std::size_t i = 0; i < cols.size(); ++i) {
+        if (c.IsNull(row, i)) continue;
+        switch (c.Kind(i)) {
+          case TKind::Int32: w.Num<std::int32_t>(static_cast<std::int32_t>(c.GetInt(row, i))); break;
+          case TKind::Int64:
+          case TKind::Curr: w.Num<Int64>(c.GetInt(row, i)); break;
+          case TKind::Double:
+          case TKind::Date: w.Num<double>(c.GetDouble(row, i)); break;
+          case TKind::Bool: w.Num<Byte>(c.GetInt(row, i) ? 1 : 0); break;
+          case TKind::Text: w.Str32(c.GetText(row, i)); break;
+          case TKind::Bytes: {
+            const Byte* d;
+            std::size_t n;
+            c.GetBytes(row, i, d, n);
+            w.Num<std::uint32_t>(static_cast<std::uint32_t>(n));
+            w.Raw(d, n);
+            break;
+          }
         }
       }
     }
   }
-  w.Num<std::uint32_t>(Crc32(w.Out.data(), w.Out.size()));
+  w.Num<std::uint32_t>(Crc32(w.Out.data(), w.At));
   return std::move(w.Out);
 }
 
@@ -187,19 +214,21 @@ std::unique_ptr<TStore> ReadBinaryPacket(const Byte* Data, std::size_t Size, TRe
   }
   store->Reserve(static_cast<std::size_t>(rows));
   const auto& sc = store->Columns();
-  std::vector<Variant> values(nf);
+  // The values go into the rows as the packet holds them (texts copied once,
+  // from the packet into the row).
+  std::vector<TRawValue> values(nf);
   for (UInt64 row = 0; row < rows; ++row) {
     const Byte* bits = r.Take(bitmap, u"row");
     for (std::size_t i = 0; i < nf; ++i) {
-      if ((bits[i / 8] >> (i % 8)) & 1) {
-        values[i] = Null();
-        continue;
-      }
+      TRawValue& v = values[i];
+      v = TRawValue();
+      if ((bits[i / 8] >> (i % 8)) & 1) continue;
+      v.Null = false;
       switch (sc[i].Kind) {
-        case TKind::Int32: values[i] = Variant(static_cast<int>(r.Num<std::int32_t>(u"value"))); break;
-        case TKind::Int64: values[i] = Variant(static_cast<long long>(r.Num<Int64>(u"value"))); break;
-        case TKind::Curr: values[i] = Variant(Currency::FromRaw(r.Num<Int64>(u"value"))); break;
-        case TKind::Double: values[i] = Variant(r.Num<double>(u"value")); break;
+        case TKind::Int32: v.Int = r.Num<std::int32_t>(u"value"); break;
+        case TKind::Int64:
+        case TKind::Curr: v.Int = r.Num<Int64>(u"value"); break;
+        case TKind::Double: v.Real = r.Num<double>(u"value"); break;
         case TKind::Date: {
           // Outside the calendar (or not a number) a value could be kept but
           // never shown: it must decode as the fields will decode it.
@@ -212,15 +241,19 @@ std::unique_ptr<TStore> ReadBinaryPacket(const Byte* Data, std::size_t Size, TRe
           } catch (const EConvertError&) {
             PacketError(Format(u"bad value of field '%s'", {sc[i].Name}));
           }
-          values[i] = Variant::FromDateTime(d);
+          v.Real = d;
           break;
         }
-        case TKind::Bool: values[i] = Variant(r.Num<Byte>(u"value") != 0); break;
-        case TKind::Text: values[i] = Variant(r.Units(r.Num<std::uint32_t>(u"text"), u"text")); break;
+        case TKind::Bool: v.Int = r.Num<Byte>(u"value") != 0 ? 1 : 0; break;
+        case TKind::Text: {
+          const std::size_t units = r.Num<std::uint32_t>(u"text");
+          v.Length = units * 2;
+          v.Data = r.Take(v.Length, u"text");
+          break;
+        }
         case TKind::Bytes: {
-          std::uint32_t n = r.Num<std::uint32_t>(u"bytes");
-          const Byte* d = r.Take(n, u"bytes");
-          values[i] = BytesToVariant(TBytes(d, n));
+          v.Length = r.Num<std::uint32_t>(u"bytes");
+          v.Data = r.Take(v.Length, u"bytes");
           break;
         }
       }

@@ -12,6 +12,7 @@
 #include "platform/core/CodePages.h"
 #include "platform/core/DateUtils.h"
 #include "platform/core/SysUtils.h"
+#include "platform/core/Utf16.h"
 #include "platform/db/ClientStore.h"
 
 namespace fw::cds {
@@ -325,8 +326,8 @@ bool XmlChar(StringView s, std::size_t i) {
   Char c = s[i];
   if (c < 0x20) return c == 0x09 || c == 0x0A || c == 0x0D;
   if (c == 0xFFFE || c == 0xFFFF) return false;
-  if (c >= 0xD800 && c <= 0xDBFF) return i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF;
-  if (c >= 0xDC00 && c <= 0xDFFF) return i > 0 && s[i - 1] >= 0xD800 && s[i - 1] <= 0xDBFF;
+  if (IsHighSurrogate(c)) return IsSurrogatePairAt(s, i);
+  if (IsLowSurrogate(c)) return i > 0 && IsSurrogatePairAt(s, i - 1);
   return true;
 }
 

@@ -53,6 +53,21 @@ Int64 VarToInt64(const Variant& v) {
   return v.AsInt64();
 }
 
+// Text of a whole number (integer fields): the edit format when editing and
+// set, else the display format, else the plain number; a null value has none.
+String IntegerText(const TNumericField& F, const Variant& V, bool DisplayText) {
+  if (IsNullish(V)) return String();
+  const String& fmt = (DisplayText || F.EditFormat().empty()) ? F.DisplayFormat() : F.EditFormat();
+  const Int64 n = V.AsInt64();
+  return fmt.empty() ? IntToStr(n) : FormatFloat(fmt, static_cast<double>(n));
+}
+
+// Unless both bounds are 0 (no check), whether Value lies outside them.
+template <class T>
+bool OutsideBounds(T Value, T Min, T Max) {
+  return (Min != T() || Max != T()) && (Value < Min || Value > Max);
+}
+
 // Text of a number kept as a double (float and decimal fields): the edit
 // format when editing and set, else the display format, else money when
 // Currency, else the general format, with Digits significant digits.
@@ -517,16 +532,7 @@ void TIntegerField::CheckRange(Int64 Value) const {
   if (Value < lo || Value > hi) RangeError(IntToStr(Value), IntToStr(lo), IntToStr(hi));
 }
 
-void TIntegerField::GetText(String& Text, bool DisplayText) const {
-  Variant v = GetData();
-  if (IsNullish(v)) {
-    Text.clear();
-    return;
-  }
-  const String& fmt = (DisplayText || EditFormat().empty()) ? DisplayFormat() : EditFormat();
-  Int64 n = v.AsInt64();
-  Text = fmt.empty() ? IntToStr(n) : FormatFloat(fmt, static_cast<double>(n));
-}
+void TIntegerField::GetText(String& Text, bool DisplayText) const { Text = IntegerText(*this, GetData(), DisplayText); }
 
 String TIntegerField::GetAsString() const {
   Variant v = GetData();
@@ -567,19 +573,11 @@ TLargeintField::TLargeintField(TComponent* AOwner) : TNumericField(AOwner) { Set
 bool TLargeintField::IsValidChar(Char C) const { return C == u'+' || C == u'-' || (C >= u'0' && C <= u'9'); }
 
 void TLargeintField::CheckRange(Int64 Value) const {
-  if ((minValue_ != 0 || maxValue_ != 0) && (Value < minValue_ || Value > maxValue_))
-    RangeError(IntToStr(Value), IntToStr(minValue_), IntToStr(maxValue_));
+  if (OutsideBounds(Value, minValue_, maxValue_)) RangeError(IntToStr(Value), IntToStr(minValue_), IntToStr(maxValue_));
 }
 
 void TLargeintField::GetText(String& Text, bool DisplayText) const {
-  Variant v = GetData();
-  if (IsNullish(v)) {
-    Text.clear();
-    return;
-  }
-  const String& fmt = (DisplayText || EditFormat().empty()) ? DisplayFormat() : EditFormat();
-  Int64 n = v.AsInt64();
-  Text = fmt.empty() ? IntToStr(n) : FormatFloat(fmt, static_cast<double>(n));
+  Text = IntegerText(*this, GetData(), DisplayText);
 }
 String TLargeintField::GetAsString() const {
   Variant v = GetData();
@@ -607,6 +605,42 @@ Variant TLargeintField::Normalize(const Variant& Value) const {
   CheckRange(n);
   return Variant(static_cast<long long>(n));
 }
+
+// ---- Values kept as doubles -------------------------------------------------------------
+
+// TFloatField and TFMTBCDField keep their values as doubles and read, write
+// and normalise them alike, each checking its own bounds (CheckRange); their
+// texts and the characters they take are their own. The shared members are
+// written once, here.
+#define IMPLEMENT_DOUBLE_VALUES(T)                                                              \
+  String T::GetAsString() const {                                                               \
+    Variant v = GetData();                                                                      \
+    return IsNullish(v) ? String() : FloatToStrF(v.AsDouble(), TFloatFormat::ffGeneral, 15, 0); \
+  }                                                                                             \
+  Integer T::GetAsInteger() const { return static_cast<Integer>(std::llround(GetAsFloat())); }  \
+  Int64 T::GetAsLargeInt() const { return static_cast<Int64>(std::llround(GetAsFloat())); }     \
+  double T::GetAsFloat() const {                                                                \
+    Variant v = GetData();                                                                      \
+    return IsNullish(v) ? 0.0 : v.AsDouble();                                                   \
+  }                                                                                             \
+  ::Currency T::GetAsCurrency() const { return ::Currency::FromDouble(GetAsFloat()); }          \
+  void T::SetAsStringImpl(const String& Value) {                                                \
+    if (Trim(Value).empty()) SetData(Null());                                                   \
+    else SetAsFloatImpl(ToFloatChecked(Value));                                                 \
+  }                                                                                             \
+  void T::SetAsIntegerImpl(Integer Value) { SetAsFloatImpl(Value); }                            \
+  void T::SetAsLargeIntImpl(Int64 Value) { SetAsFloatImpl(static_cast<double>(Value)); }        \
+  void T::SetAsFloatImpl(double Value) {                                                        \
+    CheckRange(Value);                                                                          \
+    SetData(Variant(Value));                                                                    \
+  }                                                                                             \
+  void T::SetAsCurrencyImpl(::Currency Value) { SetAsFloatImpl(Value.ToDouble()); }             \
+  Variant T::Normalize(const Variant& Value) const {                                            \
+    if (IsNullish(Value)) return Null();                                                        \
+    double d = VarToFloat(Value);                                                               \
+    CheckRange(d);                                                                              \
+    return Variant(d);                                                                          \
+  }
 
 // ---- TFloatField -----------------------------------------------------------------------
 
@@ -636,7 +670,7 @@ bool TFloatField::IsValidChar(Char C) const {
 }
 
 void TFloatField::CheckRange(double Value) const {
-  if ((minValue_ != 0 || maxValue_ != 0) && (Value < minValue_ || Value > maxValue_))
+  if (OutsideBounds(Value, minValue_, maxValue_))
     RangeError(FloatToStr(Value), FloatToStr(minValue_), FloatToStr(maxValue_));
 }
 
@@ -645,34 +679,7 @@ void TFloatField::GetText(String& Text, bool DisplayText) const {
   Text = IsNullish(v) ? String() : NumberText(*this, v.AsDouble(), DisplayText, currency_, precision_);
 }
 
-String TFloatField::GetAsString() const {
-  Variant v = GetData();
-  return IsNullish(v) ? String() : FloatToStrF(v.AsDouble(), TFloatFormat::ffGeneral, 15, 0);
-}
-Integer TFloatField::GetAsInteger() const { return static_cast<Integer>(std::llround(GetAsFloat())); }
-Int64 TFloatField::GetAsLargeInt() const { return static_cast<Int64>(std::llround(GetAsFloat())); }
-double TFloatField::GetAsFloat() const {
-  Variant v = GetData();
-  return IsNullish(v) ? 0.0 : v.AsDouble();
-}
-::Currency TFloatField::GetAsCurrency() const { return ::Currency::FromDouble(GetAsFloat()); }
-void TFloatField::SetAsStringImpl(const String& Value) {
-  if (Trim(Value).empty()) SetData(Null());
-  else SetAsFloatImpl(ToFloatChecked(Value));
-}
-void TFloatField::SetAsIntegerImpl(Integer Value) { SetAsFloatImpl(Value); }
-void TFloatField::SetAsLargeIntImpl(Int64 Value) { SetAsFloatImpl(static_cast<double>(Value)); }
-void TFloatField::SetAsFloatImpl(double Value) {
-  CheckRange(Value);
-  SetData(Variant(Value));
-}
-void TFloatField::SetAsCurrencyImpl(::Currency Value) { SetAsFloatImpl(Value.ToDouble()); }
-Variant TFloatField::Normalize(const Variant& Value) const {
-  if (IsNullish(Value)) return Null();
-  double d = VarToFloat(Value);
-  CheckRange(d);
-  return Variant(d);
-}
+IMPLEMENT_DOUBLE_VALUES(TFloatField)
 
 // ---- TBCDField --------------------------------------------------------------------------
 
@@ -695,8 +702,7 @@ bool TBCDField::IsValidChar(Char C) const {
   return C == u'+' || C == u'-' || (C >= u'0' && C <= u'9') || C == FormatSettings().DecimalSeparator;
 }
 void TBCDField::CheckRange(::Currency Value) const {
-  if ((minValue_.Value != 0 || maxValue_.Value != 0) && (Value < minValue_ || Value > maxValue_))
-    RangeError(CurrText(Value), CurrText(minValue_), CurrText(maxValue_));
+  if (OutsideBounds(Value, minValue_, maxValue_)) RangeError(CurrText(Value), CurrText(minValue_), CurrText(maxValue_));
 }
 void TBCDField::GetText(String& Text, bool DisplayText) const {
   Variant v = GetData();
@@ -767,8 +773,7 @@ void TFMTBCDField::SetMaxValue(const String& Value) {
   maxValue_ = Value;
 }
 void TFMTBCDField::CheckRange(double Value) const {
-  if ((min_ != 0 || max_ != 0) && (Value < min_ || Value > max_))
-    RangeError(FloatToStr(Value), FloatToStr(min_), FloatToStr(max_));
+  if (OutsideBounds(Value, min_, max_)) RangeError(FloatToStr(Value), FloatToStr(min_), FloatToStr(max_));
 }
 Integer TFMTBCDField::GetDefaultWidth() const { return precision_ > 0 ? precision_ + 2 : 10; }
 bool TFMTBCDField::IsValidChar(Char C) const {
@@ -778,34 +783,8 @@ void TFMTBCDField::GetText(String& Text, bool DisplayText) const {
   Variant v = GetData();
   Text = IsNullish(v) ? String() : NumberText(*this, v.AsDouble(), DisplayText, currency_, 15);
 }
-String TFMTBCDField::GetAsString() const {
-  Variant v = GetData();
-  return IsNullish(v) ? String() : FloatToStrF(v.AsDouble(), TFloatFormat::ffGeneral, 15, 0);
-}
-Integer TFMTBCDField::GetAsInteger() const { return static_cast<Integer>(std::llround(GetAsFloat())); }
-Int64 TFMTBCDField::GetAsLargeInt() const { return static_cast<Int64>(std::llround(GetAsFloat())); }
-double TFMTBCDField::GetAsFloat() const {
-  Variant v = GetData();
-  return IsNullish(v) ? 0.0 : v.AsDouble();
-}
-::Currency TFMTBCDField::GetAsCurrency() const { return ::Currency::FromDouble(GetAsFloat()); }
-void TFMTBCDField::SetAsStringImpl(const String& Value) {
-  if (Trim(Value).empty()) SetData(Null());
-  else SetAsFloatImpl(ToFloatChecked(Value));
-}
-void TFMTBCDField::SetAsIntegerImpl(Integer Value) { SetAsFloatImpl(Value); }
-void TFMTBCDField::SetAsLargeIntImpl(Int64 Value) { SetAsFloatImpl(static_cast<double>(Value)); }
-void TFMTBCDField::SetAsFloatImpl(double Value) {
-  CheckRange(Value);
-  SetData(Variant(Value));
-}
-void TFMTBCDField::SetAsCurrencyImpl(::Currency Value) { SetAsFloatImpl(Value.ToDouble()); }
-Variant TFMTBCDField::Normalize(const Variant& Value) const {
-  if (IsNullish(Value)) return Null();
-  const double d = VarToFloat(Value);
-  CheckRange(d);
-  return Variant(d);
-}
+IMPLEMENT_DOUBLE_VALUES(TFMTBCDField)
+#undef IMPLEMENT_DOUBLE_VALUES
 
 // ---- TDateTimeField -----------------------------------------------------------------------------
 

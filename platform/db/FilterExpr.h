@@ -1,6 +1,5 @@
-// The data sets' filter expressions (the Filter property), parsed once
-// against the set's fields and evaluated per record. Private to the data
-// framework.
+// Internal to platform/db: the data sets' filter expressions (the Filter
+// property), parsed once against the set's fields and evaluated per record.
 //
 // Syntax: [Field Name] or bare names; 'text' with '' for a quote; numbers;
 // true/false/null; = <> != < > <= >=; + - * /; and, or, not; parentheses;

@@ -4,6 +4,7 @@
 
 #include "platform/core/SysUtils.h"
 #include "platform/core/TypInfo.h"
+#include "platform/core/Utf16.h"
 #include "platform/db/ClientStore.h"
 #include "platform/db/DBClient.h"
 #include "platform/db/DBConsts.h"
@@ -186,8 +187,8 @@ namespace {
 inline unsigned Rank(Char c) {
   // Code point order for UTF-16: surrogates (U+D800..DFFF) stand for code
   // points above U+FFFF, so they sort after U+E000..U+FFFF.
-  if (c < 0xD800) return c;
-  return c >= 0xE000 ? c - 0x800u : c + 0x2000u;
+  if (IsSurrogate(c)) return c + 0x2000u;
+  return c >= 0xE000 ? c - 0x800u : c;
 }
 
 inline Char Fold(Char c) {

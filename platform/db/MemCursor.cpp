@@ -13,13 +13,15 @@
 #include <cstring>
 
 #include "platform/core/SysUtils.h"
+#include "platform/db/ClientStore.h"
 #include "platform/db/DBConsts.h"
 
 IMPLEMENT_CLASS(TMemDataSet, TDataSet)
 
 namespace {
 
-enum class TKind : Byte { Int32, Int64, Double, Date, Curr, Bool, Text, Bytes };
+using fw::cds::FixedSize;
+using fw::cds::TKind;
 
 TKind KindOf(TFieldType t) {
   using enum TFieldType;
@@ -34,15 +36,6 @@ TKind KindOf(TFieldType t) {
     case ftParadoxOle: case ftDBaseOle:
       return TKind::Bytes;
     default: return TKind::Text;
-  }
-}
-
-std::size_t FixedSize(TKind k) {
-  switch (k) {
-    case TKind::Int32: return 4;
-    case TKind::Bool: return 1;
-    case TKind::Int64: case TKind::Double: case TKind::Date: case TKind::Curr: return 8;
-    default: return 0;
   }
 }
 

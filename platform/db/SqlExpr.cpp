@@ -14,6 +14,7 @@
 #include "platform/core/StringList.h"
 #include "platform/core/SysUtils.h"
 #include "platform/core/TypInfo.h"
+#include "platform/core/Utf16.h"
 #include "platform/db/DB.h"
 #include "platform/db/fb/FbClient.h"
 
@@ -388,11 +389,7 @@ class TRowStore {
           if (fit_.trimChar && cols[i].Type == fb::FieldType::Char)
             while (!t.empty() && t.back() == u' ') t.remove_suffix(1);
           if (fit_.blobLimitKB >= 0 && cols[i].Type == fb::FieldType::Blob) {
-            std::size_t limit = static_cast<std::size_t>(fit_.blobLimitKB) * 1024;
-            if (t.size() > limit) {
-              if (limit > 0 && t[limit - 1] >= 0xD800 && t[limit - 1] <= 0xDBFF) --limit;  // not half a pair
-              t = t.substr(0, limit);
-            }
+            t = LeftUnits(t, static_cast<std::size_t>(fit_.blobLimitKB) * 1024);
           }
           texts_[i] = {t, IsNarrow(t)};
           size += 4 + (texts_[i].narrow ? t.size() : 2 * t.size());

@@ -1,4 +1,4 @@
-// Internal to the report previewer: the hand-over from the program, read
+// Internal to platform/rptpreview: the hand-over from the program, read
 // into what the layouts print. Failures raise Exception with the reason.
 #pragma once
 

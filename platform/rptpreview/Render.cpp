@@ -49,8 +49,9 @@ class TPainter {
   TPainter(const TPainter&) = delete;
   TPainter& operator=(const TPainter&) = delete;
 
-  void Open(const std::string& path, TPageSize size, const char* title) {
-    surface_ = cairo_pdf_surface_create(path.c_str(), size.Width, size.Height);
+  void Open(TAtomicFile& out, TPageSize size, const char* title) {
+    out_ = &out;
+    surface_ = cairo_pdf_surface_create_for_stream(&WriteOut, &out, size.Width, size.Height);
     cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_TITLE, title);
     cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_CREATOR, "Ferrowick");
     cr_ = cairo_create(surface_);
@@ -72,6 +73,7 @@ class TPainter {
     cairo_status_t st = cairo_surface_status(surface_);
     cairo_surface_destroy(surface_);
     surface_ = nullptr;
+    if (!out_->Ok()) throw Exception(u"the PDF cannot be written: " + out_->Reason());
     if (st != CAIRO_STATUS_SUCCESS) throw Exception(u"the PDF cannot be written: " + Utf8ToString(cairo_status_to_string(st)));
   }
   TPageSize Size() const { return size_; }
@@ -147,9 +149,17 @@ class TPainter {
   }
 
  private:
+  // Cairo's write function: the bytes go into the atomic file, whose first
+  // failure Finish reports.
+  static cairo_status_t WriteOut(void* out, const unsigned char* data, unsigned int length) {
+    return static_cast<TAtomicFile*>(out)->Write(std::string_view(reinterpret_cast<const char*>(data), length))
+               ? CAIRO_STATUS_SUCCESS
+               : CAIRO_STATUS_WRITE_ERROR;
+  }
   FcConfig* config_ = nullptr;
   PangoFontMap* map_ = nullptr;
   PangoContext* context_ = nullptr;
+  TAtomicFile* out_ = nullptr;
   cairo_surface_t* surface_ = nullptr;
   cairo_t* cr_ = nullptr;
   TPageSize size_{};
@@ -251,15 +261,15 @@ void Envelopes(TPainter& p, const THandOver& h, TPageSize s) {
 
 }  // namespace
 
-void RenderPdf(const THandOver& h, const std::string& path) {
+void RenderPdf(const THandOver& h, TAtomicFile& out) {
   static const char* kCaptions[] = {"大宗郵件", "郵遞標籤", "郵寄信封一", "郵寄信封二", "回郵信封"};
   TPainter p;
   switch (h.Kind) {
-    case TLayoutKind::List: p.Open(path, kA4, kCaptions[0]); List(p, h); break;
-    case TLayoutKind::Labels: p.Open(path, kA4, kCaptions[1]); Labels(p, h); break;
-    case TLayoutKind::EnvelopeDL: p.Open(path, kDL, kCaptions[2]); Envelopes(p, h, kDL); break;
-    case TLayoutKind::EnvelopeC5: p.Open(path, kC5, kCaptions[3]); Envelopes(p, h, kC5); break;
-    case TLayoutKind::ReturnEnvelope: p.Open(path, kDL, kCaptions[4]); Envelopes(p, h, kDL); break;
+    case TLayoutKind::List: p.Open(out, kA4, kCaptions[0]); List(p, h); break;
+    case TLayoutKind::Labels: p.Open(out, kA4, kCaptions[1]); Labels(p, h); break;
+    case TLayoutKind::EnvelopeDL: p.Open(out, kDL, kCaptions[2]); Envelopes(p, h, kDL); break;
+    case TLayoutKind::EnvelopeC5: p.Open(out, kC5, kCaptions[3]); Envelopes(p, h, kC5); break;
+    case TLayoutKind::ReturnEnvelope: p.Open(out, kDL, kCaptions[4]); Envelopes(p, h, kDL); break;
   }
   p.Finish();
 }

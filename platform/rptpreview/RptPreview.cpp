@@ -4,14 +4,13 @@
 
 #include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
+#include "platform/core/AtomicFile.h"
 #include "platform/core/FileUtils.h"
 #include "platform/core/IniFiles.h"
 #include "platform/core/SysUtils.h"
@@ -51,21 +50,13 @@ void OpenWithDesktop(const std::string& pdf) {
 void Preview() {
   String folder = ProgramFolder();
   rpt::THandOver h = rpt::ReadHandOver(folder);
-  std::string pdf = StringToUtf8(folder + h.LayoutName + u".pdf");
-  std::string temp = StringToUtf8(folder) + ".~" + StringToUtf8(h.LayoutName) + ".pdf." + std::to_string(getpid());
-  std::remove(pdf.c_str());
-  try {
-    rpt::RenderPdf(h, temp);
-  } catch (...) {
-    std::remove(temp.c_str());
-    throw;
-  }
-  if (std::rename(temp.c_str(), pdf.c_str()) != 0) {
-    std::string reason = std::strerror(errno);
-    std::remove(temp.c_str());
-    throw Exception(u"the PDF " + Utf8ToString(pdf) + u" cannot be written: " + Utf8ToString(reason));
-  }
-  if (HaveDisplay()) OpenWithDesktop(pdf);
+  const String pdf = folder + h.LayoutName + u".pdf";
+  std::remove(StringToUtf8(pdf).c_str());
+  TAtomicFile file(pdf);
+  rpt::RenderPdf(h, file);
+  String reason;
+  if (!file.TryCommit(reason)) throw Exception(u"the PDF " + pdf + u" cannot be written: " + reason);
+  if (HaveDisplay()) OpenWithDesktop(StringToUtf8(pdf));
 }
 
 // On a failure no PDF of the template's layout is left, so that stale

@@ -516,6 +516,18 @@ void TScreen::SetCursor(TCursor V) {
   ::SetCursor(Cursors(V));
 }
 
+TBusyCursor::TBusyCursor() {
+  if (!Screen) return;
+  saved_ = Screen->Cursor();
+  Screen->SetCursor(crHourGlass);
+}
+
+void TBusyCursor::Restore() {
+  if (restored_) return;
+  restored_ = true;
+  if (Screen) Screen->SetCursor(saved_);
+}
+
 HCURSOR TScreen::Cursors(Integer Index) {
   for (auto& c : cursors_)
     if (c.first == Index) return c.second;

@@ -2,7 +2,8 @@
 // TScrollBox), TCustomForm/TForm with modal showing and closing,
 // TApplication (the message loop, exception handling, hints) with its one
 // instance Application, TScreen (Screen: forms, cursors, active control,
-// monitors), and THintWindow.
+// monitors), THintWindow, and TBusyCursor, the hourglass for the length of
+// a piece of work.
 #pragma once
 
 #include <memory>
@@ -658,6 +659,25 @@ extern TCustomHintHideProc CustomHintHideProc;
 extern TApplication* Application;
 extern TScreen* Screen;
 extern THintWindowClass HintWindowClass;
+
+// The hourglass as Screen's cursor from construction until Restore or the
+// end of the object, whichever comes first; then the cursor shown before
+// comes back, on every path out of the work (an exception's included). The
+// program's one way of showing that it is busy. Without a Screen it does
+// nothing.
+class TBusyCursor {
+ public:
+  TBusyCursor();
+  ~TBusyCursor() { Restore(); }
+  TBusyCursor(const TBusyCursor&) = delete;
+  TBusyCursor& operator=(const TBusyCursor&) = delete;
+  // Puts the earlier cursor back now (before a message box, say); once.
+  void Restore();
+
+ private:
+  TCursor saved_ = crDefault;
+  bool restored_ = false;
+};
 
 // Frees every form and the application's components, then makes a fresh
 // Application and Screen (tests use it between cases).

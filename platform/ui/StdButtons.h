@@ -32,6 +32,7 @@ class TButtonControl : public TWinControl {
   void CreateParams(TCreateParams& Params) override;
   void ActionChange(TObject* Sender, bool CheckDefaults) override;
   void WMEraseBkgnd(TWMEraseBkgnd& Message);
+  void CMMouseLeave(TMessage& Message);
   bool clicksDisabled_ = false;
   bool wordWrap_ = false;
 };

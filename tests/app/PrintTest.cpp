@@ -244,7 +244,9 @@ TEST_F(PrintTest, StopPathsReportWhatStoppedThemAndNeverLeaveTheLibraryLoaded) {
     } else {
       ASSERT_EQ(dialogLog().size(), 1u);
       EXPECT_NE(dialogLog()[0].Text.find(box), String::npos) << Utf8(dialogLog()[0].Text);
-      if (box == u"條件內無資料!") EXPECT_EQ(dialogLog()[0].Caption, u"Warning");
+      if (box == u"條件內無資料!") {
+        EXPECT_EQ(dialogLog()[0].Caption, u"Warning");
+      }
     }
     EXPECT_EQ(fs::is_regular_file(folder_->Path() / "temp.cds") && fs::is_regular_file(folder_->Path() / "temp2.cds"),
               c.Written);

@@ -108,7 +108,8 @@ TEST_F(ImportGtkTest, AWorkbookEditedInLibreOfficeIsImportedCheckedAndSavedInARe
   auto db = morvektest::CreateBaseDatabase();
   TFormFerrowick* f = ShowWindow(*db);
   ASSERT_EQ(f->CDS_DataMaster->RecordCount(), 4);
-  clicker = TDialogClicker{&x_, f, {mrYes, mrOk}, {Shot("gtk-import-question.png"), Shot("gtk-import-done.png")}};
+  clicker =
+      TDialogClicker{&x_, f, {mrYes, mrOk}, {Shot("gtk-import-question.png"), Shot("gtk-import-done.png")}, {}, {}};
   const UINT_PTR timer = SetTimer(0, 0, 100, &ClickDialogButton);
 
   // The export, edited in Calc.

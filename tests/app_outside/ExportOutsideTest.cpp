@@ -55,7 +55,9 @@ TEST_F(ExportOutsideTest, LibreOfficeOpensTheExportedWorkbookWithTheSameCells) {
       EXPECT_EQ(got.Text, StringToUtf8(want[c]));
       // The integer columns come as numbers, every other value as text.
       const bool number = c == 23 || c == 25;
-      if (!want[c].empty()) EXPECT_EQ(got.Quoted, !number);
+      if (!want[c].empty()) {
+        EXPECT_EQ(got.Quoted, !number);
+      }
     }
     for (std::size_t c = want.size(); c < rows[r + 1].size(); ++c) EXPECT_EQ(rows[r + 1][c].Text, "") << c;
   }

@@ -1,6 +1,7 @@
-// A folder of its own for a test (or a benchmark): made under the system's
-// temporary folder (TMPDIR, else /tmp) with a unique name starting with
-// Prefix, removed with everything in it when the object goes. The
+// A folder of its own for a test (or a benchmark, or a fuzz target): made
+// under Parent, else the system's temporary folder (TMPDIR, else /tmp), with
+// a unique name starting with Prefix, removed with everything in it when the
+// object goes. The
 // constructor raises std::runtime_error when the folder cannot be made; the
 // removal never raises.
 //
@@ -25,8 +26,9 @@ namespace testsupport {
 
 class TempFolder {
  public:
-  explicit TempFolder(std::string_view Prefix = "ferrowick-test") {
-    std::string tmpl = (std::filesystem::temp_directory_path() / (std::string(Prefix) + "-XXXXXX")).string();
+  explicit TempFolder(std::string_view Prefix = "ferrowick-test", const std::filesystem::path& Parent = {}) {
+    const std::filesystem::path parent = Parent.empty() ? std::filesystem::temp_directory_path() : Parent;
+    std::string tmpl = (parent / (std::string(Prefix) + "-XXXXXX")).string();
     if (!::mkdtemp(tmpl.data())) throw std::runtime_error("cannot make a temporary folder");
     path_ = std::move(tmpl);
   }

@@ -32,9 +32,10 @@ enum class TCellKind : std::uint8_t { Blank, Number, Date, Text, Boolean, Error 
 constexpr std::uint32_t kDateStyle = 0xFFFFFFF0u;
 constexpr std::uint32_t kDateTimeStyle = 0xFFFFFFF1u;
 
+// Sixteen bytes: a big worksheet holds millions.
 struct TCell {
-  std::uint32_t Col = 0;  // 1-based
-  TCellKind Kind = TCellKind::Blank;
+  std::uint32_t Col : 24 = 0;  // 1-based
+  TCellKind Kind : 8 = TCellKind::Blank;
   std::uint32_t Style = 0;
   union {
     double Num;          // Number; Date as a serial of the workbook's date system
@@ -44,6 +45,7 @@ struct TCell {
   };
   TCell() : Num(0) {}
 };
+static_assert(sizeof(TCell) == 16);
 
 struct TRowData {
   std::vector<TCell> Cells;  // sorted by Col, unique

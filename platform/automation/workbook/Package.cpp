@@ -3,6 +3,13 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <array>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 #include "platform/automation/WorkbookLimits.h"
 
@@ -55,6 +62,95 @@ struct TPartFile {
     }
     return static_cast<int>(n);
   }
+};
+
+// A large part inflated on a helper thread while the caller parses what
+// came before it: chunks through a small queue, in order. The helper stops
+// at the end of the part, at a failure (which Pull then reports) or when
+// the reader goes.
+class TInflater {
+ public:
+  TInflater(TXlsxSource& Src, long long Index, const std::string& Name)
+      : file_(Src, Index, Name), chunks_(std::make_unique<TChunk[]>(kChunks)) {
+    for (int i = 0; i < kChunks; ++i) free_.push_back(&chunks_[i]);
+    helper_ = std::thread([this] { Inflate(); });
+  }
+  ~TInflater() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stop_ = true;
+    }
+    changed_.notify_all();
+    helper_.join();
+  }
+  TInflater(const TInflater&) = delete;
+  TInflater& operator=(const TInflater&) = delete;
+
+  // As TPartFile::Pull.
+  int Pull(char* Buffer, int Size) {
+    if (!current_ || taken_ == current_->Size) {
+      std::unique_lock<std::mutex> lock(mutex_);
+      if (current_) free_.push_back(current_);
+      current_ = nullptr;
+      changed_.notify_all();
+      changed_.wait(lock, [&] { return !ready_.empty(); });
+      current_ = ready_.front();
+      ready_.pop_front();
+      taken_ = 0;
+      if (current_->Size <= 0) {
+        const int last = current_->Size;
+        ready_.push_front(current_);  // the end stays the end
+        current_ = nullptr;
+        return last;
+      }
+    }
+    const int n = std::min(Size, current_->Size - taken_);
+    std::memcpy(Buffer, current_->Bytes.data() + taken_, static_cast<std::size_t>(n));
+    taken_ += n;
+    return n;
+  }
+  // Why the part could not be read; asked once Pull has given -1.
+  std::string Error() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return file_.Error;
+  }
+
+ private:
+  static constexpr int kChunkBytes = 256 * 1024, kChunks = 4;
+  struct TChunk {
+    std::array<char, kChunkBytes> Bytes;
+    int Size = 0;
+  };
+
+  void Inflate() {
+    for (;;) {
+      TChunk* chunk;
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [&] { return stop_ || !free_.empty(); });
+        if (stop_) return;
+        chunk = free_.front();
+        free_.pop_front();
+      }
+      chunk->Size = file_.Pull(chunk->Bytes.data(), kChunkBytes);
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        ready_.push_back(chunk);
+      }
+      changed_.notify_all();
+      if (chunk->Size <= 0) return;
+    }
+  }
+
+  TPartFile file_;
+  std::unique_ptr<TChunk[]> chunks_;
+  std::deque<TChunk*> free_, ready_;
+  TChunk* current_ = nullptr;
+  int taken_ = 0;
+  bool stop_ = false;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::thread helper_;
 };
 
 }  // namespace
@@ -156,12 +252,21 @@ std::unique_ptr<TXmlReader> TXlsxSource::OpenXml(std::string_view part) {
       std::string(part), [file](char* b, int n) { return file->Pull(b, n); }, [file] { return file->Error; });
 }
 
-void TXlsxSource::ParseXml(std::string_view part, TSaxHandler& handler) {
+void TXlsxSource::ParseXml(std::string_view part, const std::function<TSaxHandler&()>& Fresh) {
   long long idx = Index(part);
   if (idx < 0) Fail("part " + std::string(part) + " is missing");
-  TPartFile file(*this, idx, std::string(part));
+  const std::string name(part);
+  const std::int64_t inflatedBefore = Inflated;
+  {
+    TInflater file(*this, idx, name);
+    if (ParseSaxFast(
+            name, [&file](char* b, int n) { return file.Pull(b, n); }, [&file] { return file.Error(); }, Fresh()))
+      return;
+  }
+  Inflated = inflatedBefore;
+  TPartFile file(*this, idx, name);
   ParseSax(
-      std::string(part), [&file](char* b, int n) { return file.Pull(b, n); }, [&file] { return file.Error; }, handler);
+      name, [&file](char* b, int n) { return file.Pull(b, n); }, [&file] { return file.Error; }, Fresh());
 }
 
 std::vector<TRelationship> TXlsxSource::ReadRelationships(std::string_view part) {

@@ -7,6 +7,7 @@
 // the per-part and per-file limits.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -33,8 +34,12 @@ struct TXlsxSource {
   std::string ReadPart(std::string_view part);  // whole, counted
   // A streaming reader over a part.
   std::unique_ptr<TXmlReader> OpenXml(std::string_view part);
-  // A part through the SAX parser (the large parts: sheets, shared strings).
-  void ParseXml(std::string_view part, TSaxHandler& handler);
+  // A part through the SAX parsers (the large parts: sheets, shared
+  // strings): the fast reader first, libxml2 when the part leaves the fast
+  // reader's subset. Fresh() gives the handler of an attempt and takes back
+  // whatever an earlier attempt's handler wrote; a second attempt counts
+  // its inflated bytes once.
+  void ParseXml(std::string_view part, const std::function<TSaxHandler&()>& Fresh);
   std::vector<TRelationship> ReadRelationships(std::string_view part);
 
   std::shared_ptr<const std::string> Bytes;

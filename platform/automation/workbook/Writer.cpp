@@ -1,7 +1,5 @@
 #include "platform/automation/workbook/Writer.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
 
@@ -303,21 +301,75 @@ zip_int64_t GeneratorCallback(void* user, void* data, zip_uint64_t len, zip_sour
 
 // ---- The zip being written ---------------------------------------------------------
 
+// libzip writes the archive through this source into the atomic file: it
+// writes, seeks back to complete each entry's header, and tells where it is.
+// The file is made the target by the caller, after the archive is complete,
+// so the source's commit has nothing to do.
+struct TFileSink {
+  TAtomicFile* File;
+  zip_error_t Error;
+};
+
+zip_int64_t SinkCallback(void* user, void* data, zip_uint64_t len, zip_source_cmd_t cmd) {
+  auto* s = static_cast<TFileSink*>(user);
+  const int fd = s->File->Handle();
+  switch (cmd) {
+    case ZIP_SOURCE_STAT:  // there is no archive to read: a new one is made
+      zip_error_set(&s->Error, ZIP_ER_READ, ENOENT);
+      return -1;
+    case ZIP_SOURCE_BEGIN_WRITE:
+    case ZIP_SOURCE_COMMIT_WRITE:
+    case ZIP_SOURCE_ROLLBACK_WRITE:
+    case ZIP_SOURCE_REMOVE: return 0;
+    case ZIP_SOURCE_WRITE:
+      if (s->File->Write(std::string_view(static_cast<const char*>(data), len))) return static_cast<zip_int64_t>(len);
+      zip_error_set(&s->Error, ZIP_ER_WRITE, 0);
+      return -1;
+    case ZIP_SOURCE_SEEK_WRITE: {
+      auto* args = ZIP_SOURCE_GET_ARGS(zip_source_args_seek_t, data, len, &s->Error);
+      if (!args) return -1;
+      static constexpr int kWhence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
+      if (args->whence < 0 || args->whence > 2 || lseek(fd, args->offset, kWhence[args->whence]) < 0) {
+        zip_error_set(&s->Error, ZIP_ER_SEEK, errno);
+        return -1;
+      }
+      return 0;
+    }
+    case ZIP_SOURCE_TELL_WRITE: {
+      const off_t at = lseek(fd, 0, SEEK_CUR);
+      if (at < 0) zip_error_set(&s->Error, ZIP_ER_TELL, errno);
+      return at;
+    }
+    case ZIP_SOURCE_ERROR: return zip_error_to_data(&s->Error, data, len);
+    case ZIP_SOURCE_FREE: return 0;
+    case ZIP_SOURCE_SUPPORTS: return ZIP_SOURCE_SUPPORTS_WRITABLE;
+    default: zip_error_set(&s->Error, ZIP_ER_OPNOTSUPP, 0); return -1;
+  }
+}
+
 class TZipOut {
  public:
-  explicit TZipOut(const std::string& path) {
-    int err = 0;
-    zip_ = zip_open(path.c_str(), ZIP_CREATE | ZIP_EXCL, &err);
+  explicit TZipOut(TAtomicFile& file) : file_(file) {
+    sink_.File = &file;
+    zip_error_init(&sink_.Error);
+    zip_error_t err;
+    zip_error_init(&err);
+    zip_source_t* src = zip_source_function_create(SinkCallback, &sink_, &err);
+    if (src) {
+      zip_ = zip_open_from_source(src, ZIP_CREATE | ZIP_TRUNCATE, &err);
+      if (!zip_) zip_source_free(src);
+    }
     if (!zip_) {
-      zip_error_t e;
-      zip_error_init_with_code(&e, err);
-      std::string reason = zip_error_strerror(&e);
-      zip_error_fini(&e);
+      std::string reason = zip_error_strerror(&err);
+      zip_error_fini(&err);
+      zip_error_fini(&sink_.Error);
       Fail(reason);
     }
+    zip_error_fini(&err);
   }
   ~TZipOut() {
     if (zip_) zip_discard(zip_);
+    zip_error_fini(&sink_.Error);
   }
   void AddText(const std::string& name, std::string text) {
     texts_.push_back(std::make_unique<std::string>(std::move(text)));
@@ -342,7 +394,8 @@ class TZipOut {
     Add(name, s, false);
   }
   void Close() {
-    if (zip_close(zip_) < 0) Fail(zip_strerror(zip_));
+    // A failed write names the system's reason ("No space left on device").
+    if (zip_close(zip_) < 0) Fail(file_.Ok() ? zip_strerror(zip_) : StringToUtf8(file_.Reason()));
     zip_ = nullptr;
   }
 
@@ -356,6 +409,8 @@ class TZipOut {
     }
     zip_set_file_compression(zip_, static_cast<zip_uint64_t>(idx), ZIP_CM_DEFLATE, fast ? 1 : 6);
   }
+  TAtomicFile& file_;
+  TFileSink sink_;
   zip_t* zip_ = nullptr;
   std::vector<std::unique_ptr<std::string>> texts_;
 };
@@ -758,36 +813,17 @@ void WriteXlsx(TWorkbook& book, const std::string& path,
                const std::function<void(const std::string& tempPath)>& afterTemp) {
   TPlan plan(book);
   plan.Collect();
-  std::string dir = path.substr(0, path.rfind('/') + 1);
-  std::string base = path.substr(path.rfind('/') + 1);
-  std::string tmp = dir + ".~" + base + ".XXXXXX";
-  int fd = mkstemp(tmp.data());
-  if (fd < 0) Fail(StringToUtf8(SystemErrorText(errno)));
-  close(fd);
-  unlink(tmp.c_str());
-  try {
-    {
-      TZipOut zip(tmp);
-      if (book.Source && !book.ReadOnlyBiff) WriteEdited(plan, zip);
-      else WriteNew(plan, zip);
-      zip.Close();
-    }
-    struct stat st;
-    mode_t mode;
-    if (stat(path.c_str(), &st) == 0) {
-      mode = st.st_mode & 07777;
-    } else {
-      mode_t mask = umask(0);
-      umask(mask);
-      mode = 0666 & ~mask;
-    }
-    chmod(tmp.c_str(), mode);
-    if (afterTemp) afterTemp(tmp);
-    if (rename(tmp.c_str(), path.c_str()) != 0) Fail(StringToUtf8(SystemErrorText(errno)));
-  } catch (...) {
-    unlink(tmp.c_str());
-    throw;
+  TAtomicFile file(Utf8ToString(path), /*MakeFolders=*/false);
+  if (!file.Ok()) Fail(StringToUtf8(file.Reason()));
+  {
+    TZipOut zip(file);
+    if (book.Source && !book.ReadOnlyBiff) WriteEdited(plan, zip);
+    else WriteNew(plan, zip);
+    zip.Close();
   }
+  if (afterTemp) afterTemp(file.TempPath());
+  String reason;
+  if (!file.TryCommit(reason)) Fail(StringToUtf8(reason));
 }
 
 }  // namespace fw::xl

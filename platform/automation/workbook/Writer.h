@@ -6,9 +6,11 @@
 // and content types changed only for added or renamed sheets and the active
 // sheet. The calculation chain is dropped.
 //
-// The file is written as a temporary file in the target's folder and then
-// renamed over the target; on any failure the old file stays, the temporary
-// file is removed and TWorkbookError gives the system's reason.
+// The file is replaced as platform/core/AtomicFile.h replaces files: written
+// as a temporary file in the target's folder, flushed to the disk and then
+// renamed over the target (through a symbolic link, over the file it points
+// to); on any failure the old file stays, the temporary file is removed and
+// TWorkbookError gives the system's reason.
 #pragma once
 
 #include <functional>

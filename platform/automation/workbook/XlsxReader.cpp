@@ -2,6 +2,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "platform/automation/WorkbookLimits.h"
 #include "platform/automation/workbook/CellRef.h"
@@ -18,9 +19,11 @@ std::string LimitText(const char* what, std::int64_t n) {
   return "the limit of " + std::to_string(n) + " " + what + " is exceeded";
 }
 
+bool TrimmedAway(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\0'; }
+
 std::string_view Trim(std::string_view s) {
-  while (!s.empty() && std::strchr(" \t\r\n", s.front())) s.remove_prefix(1);
-  while (!s.empty() && std::strchr(" \t\r\n", s.back())) s.remove_suffix(1);
+  while (!s.empty() && TrimmedAway(s.front())) s.remove_prefix(1);
+  while (!s.empty() && TrimmedAway(s.back())) s.remove_suffix(1);
   return s;
 }
 
@@ -154,8 +157,12 @@ class TStringsHandler : public TSaxHandler {
 
 void ReadSharedStrings(TXlsxSource& src, TWorkbook& book) {
   if (src.SharedStringsPart.empty()) return;
-  TStringsHandler h(book);
-  src.ParseXml(src.SharedStringsPart, h);
+  const std::size_t before = book.Strings.size();
+  std::optional<TStringsHandler> h;
+  src.ParseXml(src.SharedStringsPart, [&]() -> TSaxHandler& {
+    book.Strings.resize(before);
+    return h.emplace(book);
+  });
   book.OrigSharedStrings = book.Strings.size();
 }
 
@@ -253,6 +260,18 @@ namespace {
 
 // A worksheet part: rows and cells, and the active cell of the first view.
 class TSheetLoader : public TSaxHandler {
+  // A cell's t attribute; any other value reads as a number, as "n" does.
+  enum class TType { Number, Shared, InlineString, Formula, Boolean, Error, Date };
+  static TType TypeOf(std::string_view t) {
+    if (t == "s") return TType::Shared;
+    if (t == "inlineStr") return TType::InlineString;
+    if (t == "str") return TType::Formula;
+    if (t == "b") return TType::Boolean;
+    if (t == "e") return TType::Error;
+    if (t == "d") return TType::Date;
+    return TType::Number;
+  }
+
  public:
   TSheetLoader(TWorkbook& book, TSheet& sheet) : book_(book), sheet_(sheet) {}
 
@@ -360,14 +379,14 @@ class TSheetLoader : public TSaxHandler {
   void StartCell(const TAttr* a, int n) {
     cellRow_ = row_ ? row_ : 1;
     cellCol_ = col_ + 1;
-    type_ = "n";
+    type_ = TType::Number;
     style_ = 0;
     for (int i = 0; i < n; ++i) {
       std::string_view q = a[i].Qualified, v = a[i].Value;
       if (q == "r") {
         if (!ParseCellRef(Trim(v), cellRow_, cellCol_)) return Fail("bad cell reference \"" + std::string(v) + "\"");
       } else if (q == "t") {
-        type_ = v;
+        type_ = TypeOf(v);
       } else if (q == "s") {
         long long s = 0;
         if (ParseInt(v, s) && s >= 0 && s < 0x7FFFFFFF) style_ = static_cast<std::uint32_t>(s);
@@ -390,28 +409,28 @@ class TSheetLoader : public TSaxHandler {
     TCell cell;
     cell.Col = static_cast<std::uint32_t>(cellCol_);
     cell.Style = style_;
-    if (type_ == "inlineStr" || (hasInline_ && !hasValue_)) {
+    if (type_ == TType::InlineString || (hasInline_ && !hasValue_)) {
       cell.Kind = TCellKind::Text;
       cell.Str = book_.AddString(DecodeCellText(value_));
     } else if (!hasValue_) {
       cell.Kind = TCellKind::Blank;
-    } else if (type_ == "s") {
+    } else if (type_ == TType::Shared) {
       long long idx = -1;
       if (!ParseInt(value_, idx) || idx < 0 || static_cast<std::size_t>(idx) >= book_.OrigSharedStrings)
         return Fail("shared string index " + std::string(Trim(value_)) + " is out of range");
       cell.Kind = TCellKind::Text;
       cell.Str = static_cast<std::uint32_t>(idx);
-    } else if (type_ == "str") {
+    } else if (type_ == TType::Formula) {
       cell.Kind = TCellKind::Text;
       cell.Str = book_.AddString(DecodeCellText(value_));
-    } else if (type_ == "b") {
+    } else if (type_ == TType::Boolean) {
       cell.Kind = TCellKind::Boolean;
       cell.Bool = TrueText(Trim(value_));
-    } else if (type_ == "e") {
+    } else if (type_ == TType::Error) {
       cell.Kind = TCellKind::Error;
       cell.Err = ErrorFromText(Trim(value_));
       if (!cell.Err) cell.Err = 2015;
-    } else if (type_ == "d") {
+    } else if (type_ == TType::Date) {
       double dt = 0;
       if (!ParseIsoDate(value_, dt)) return Fail("bad date \"" + value_ + "\"");
       cell.Kind = TCellKind::Date;
@@ -459,7 +478,7 @@ class TSheetLoader : public TSaxHandler {
   bool inCell_ = false, hasValue_ = false, hasInline_ = false, inInline_ = false;
   int skip_ = 0;
   std::int32_t cellRow_ = 0, cellCol_ = 0;
-  std::string type_;
+  TType type_ = TType::Number;
   std::uint32_t style_ = 0;
   std::string value_, formula_, formulaText_;
   std::string* target_ = nullptr;
@@ -477,9 +496,19 @@ void LoadSheet(TWorkbook& book, TSheet& sheet) {
   sheet.Rows.clear();
   sheet.Formulas.clear();
   sheet.CellCount = 0;
+  const std::size_t strings = book.Strings.size();
+  const std::int32_t activeRow = sheet.ActiveRow, activeCol = sheet.ActiveCol;
   try {
-    TSheetLoader loader(book, sheet);
-    book.Source->ParseXml(sheet.PartName, loader);
+    std::optional<TSheetLoader> loader;
+    book.Source->ParseXml(sheet.PartName, [&]() -> TSaxHandler& {
+      sheet.Rows.clear();
+      sheet.Formulas.clear();
+      sheet.CellCount = 0;
+      sheet.ActiveRow = activeRow;
+      sheet.ActiveCol = activeCol;
+      book.Strings.resize(strings);
+      return loader.emplace(book, sheet);
+    });
   } catch (...) {
     sheet.Rows.clear();
     sheet.Formulas.clear();

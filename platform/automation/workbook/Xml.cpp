@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/Utf16.h"
+
 namespace fw::xl {
 namespace {
 
@@ -297,16 +299,19 @@ int EscapeAt(auto text, std::size_t p) {
   }
   return v;
 }
-bool XmlChar(char32_t c) {
-  return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
-         (c >= 0x10000 && c <= 0x10FFFF);
-}
 void AppendEscape(std::string& out, unsigned v) {
   static const char* hex = "0123456789ABCDEF";
   out += "_x";
   for (int s = 12; s >= 0; s -= 4) out += hex[(v >> s) & 0xF];
   out += '_';
 }
+}  // namespace
+
+bool XmlChar(char32_t c) {
+  return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+         (c >= 0x10000 && c <= 0x10FFFF);
+}
+
 void AppendUtf8(std::string& out, char32_t c) {
   if (c < 0x80) {
     out += static_cast<char>(c);
@@ -324,7 +329,6 @@ void AppendUtf8(std::string& out, char32_t c) {
     out += static_cast<char>(0x80 | (c & 0x3F));
   }
 }
-}  // namespace
 
 String DecodeCellText(std::string_view utf8) {
   if (utf8.find("_x") == std::string_view::npos) return Utf8ToString(utf8);
@@ -345,11 +349,10 @@ String DecodeCellText(std::string_view utf8) {
 
 void AppendCellText(std::string& out, StringView text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
-    char32_t c = text[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+    char32_t c = CodePointAt(text, i);
+    if (c > 0xFFFF) {
       ++i;
-    } else if (c >= 0xD800 && c <= 0xDFFF) {
+    } else if (IsSurrogate(c)) {
       AppendEscape(out, c);  // a lone surrogate
       continue;
     }

@@ -79,6 +79,18 @@ class TSaxHandler {
 // (and the line for XML faults).
 void ParseSax(const std::string& partName, const TXmlReader::TPull& pull, const std::function<std::string()>& failure,
               TSaxHandler& handler);
+// The same through a fast reader of a strict subset of XML (XmlFast.cpp):
+// true when the part was read, with the events ParseSax would give; false
+// when the part leaves the subset (its handler may have seen a part of it
+// then, and the part must be read again through ParseSax with a fresh
+// handler). Raises as ParseSax does for a failing pull or handler.
+bool ParseSaxFast(const std::string& partName, const TXmlReader::TPull& pull,
+                  const std::function<std::string()>& failure, TSaxHandler& handler);
+
+// A character XML 1.0 can hold.
+bool XmlChar(char32_t c);
+// The UTF-8 of a code point appended to out.
+void AppendUtf8(std::string& out, char32_t c);
 
 // Texts of cells: "_xHHHH_" decoded ("_x005F_" gives "_").
 String DecodeCellText(std::string_view utf8);

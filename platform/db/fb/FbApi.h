@@ -1,6 +1,6 @@
-// Private to the Firebird client layer: the OO API entry points, the error
-// conversion and the implementation objects behind the public handles.
-// Only this folder's sources include it.
+// Internal to platform/db/fb: the Firebird client layer's OO API entry
+// points, the error conversion and the implementation objects behind the
+// public handles.
 #pragma once
 
 #include <firebird/Interface.h>

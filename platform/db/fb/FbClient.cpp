@@ -12,6 +12,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "platform/core/Utf16.h"
 #include "platform/db/fb/FbApi.h"
 #include "platform/db/fb/FbDates.h"
 
@@ -324,9 +325,7 @@ constexpr unsigned kMaxSegment = 32768;
 String DecodeChar(const char* p, std::size_t bytes, Integer chars) {
   String s = Utf8ToString(std::string_view(p, bytes));
   if (chars <= 0) return s;
-  std::size_t count = 0;  // code points
-  for (Char c : s)
-    if (c < 0xDC00 || c > 0xDFFF) ++count;
+  std::size_t count = CharacterCount(s);
   while (count > static_cast<std::size_t>(chars) && !s.empty() && s.back() == u' ') {
     s.pop_back();
     --count;

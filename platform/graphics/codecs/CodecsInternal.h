@@ -1,5 +1,5 @@
-// Helpers shared by the decoders and encoders of this folder. Internal to
-// platform/graphics.
+// Internal to platform/graphics: helpers shared by the decoders and
+// encoders of this folder.
 #pragma once
 
 #include <cstring>

@@ -1,5 +1,5 @@
-// Block transfer core shared by the DC and DIB transfer calls. Internal to
-// platform/graphics.
+// Internal to platform/graphics: the block transfer core shared by the DC
+// and DIB transfer calls.
 #pragma once
 
 #include "platform/graphics/gdi/GdiPrivate.h"

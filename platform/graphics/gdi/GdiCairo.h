@@ -1,6 +1,6 @@
-// Cairo over a device canvas, for the units that draw text and GDI+ shapes
-// with Cairo inside the graphics library. Internal to platform/graphics
-// (it names Cairo's types; the public headers name none).
+// Internal to platform/graphics: Cairo over a device canvas, for the units
+// that draw text and GDI+ shapes with Cairo inside the graphics library (it
+// names Cairo's types; the public headers name none).
 #pragma once
 
 #include <cairo.h>

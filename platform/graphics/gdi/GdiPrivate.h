@@ -1,5 +1,5 @@
-// Internals of the device-context layer: pixel buffers, regions, the object
-// table and the DC state shared by the drawing units.
+// Internal to platform/graphics: the device-context layer's pixel buffers,
+// regions, the object table and the DC state shared by the drawing units.
 #pragma once
 
 #include <cstring>

@@ -1,5 +1,6 @@
-// Internals of the GDI+ stand-in: the objects behind the opaque handles,
-// the table that checks handles, and helpers shared by the units.
+// Internal to platform/graphics: the GDI+ stand-in's objects behind the
+// opaque handles, the table that checks handles, and helpers shared by the
+// units.
 #pragma once
 
 #include <cstdint>

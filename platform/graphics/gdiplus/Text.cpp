@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/core/Utf16.h"
 #include "platform/graphics/GdiText.h"
 #include "platform/graphics/gdiplus/GpObjects.h"
 #include "platform/graphics/text/TextEngine.h"
@@ -37,12 +38,11 @@ struct Prepared {
 };
 
 void AppendUnit(Prepared& p, const WCHAR* s, int n, int& i) {
-  char32_t c = s[i];
+  char32_t c = CodePointAt(StringView(s, static_cast<std::size_t>(n)), static_cast<std::size_t>(i));
   int from = i;
-  if (c >= 0xD800 && c < 0xDC00 && i + 1 < n && s[i + 1] >= 0xDC00 && s[i + 1] < 0xE000) {
-    c = 0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00);
+  if (c > 0xFFFF) {
     ++i;
-  } else if (c >= 0xD800 && c < 0xE000) {
+  } else if (IsSurrogate(c)) {
     c = 0xFFFD;  // a lone surrogate
   }
   char buf[4];

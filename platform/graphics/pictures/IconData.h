@@ -1,5 +1,5 @@
-// Internals of icon and cursor handles, shared by the icon API, TIcon and
-// the image lists.
+// Internal to platform/graphics: icon and cursor handles, shared by the icon
+// API, TIcon and the image lists.
 #pragma once
 
 #include <memory>

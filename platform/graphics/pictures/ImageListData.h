@@ -1,4 +1,5 @@
-// Internals of image list handles, shared with the shell's system lists.
+// Internal to platform/graphics: image list handles, shared with the
+// shell's system lists.
 #pragma once
 
 #include <memory>

@@ -1,7 +1,7 @@
-// Shared helpers of the picture classes: conversions between GDI bitmaps and
-// the codecs' neutral image, blank bitmaps, stream reading, and drawing of
-// images with alpha or masks onto device contexts. Internal to
-// platform/graphics.
+// Internal to platform/graphics: shared helpers of the picture classes
+// (conversions between GDI bitmaps and the codecs' neutral image, blank
+// bitmaps, stream reading, and drawing of images with alpha or masks onto
+// device contexts).
 #pragma once
 
 #include <cstdint>

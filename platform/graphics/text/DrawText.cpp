@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "platform/core/Utf16.h"
 #include "platform/graphics/text/TextDraw.h"
 
 namespace gdi::text {
@@ -37,9 +38,6 @@ bool NoBreakAfter(char32_t c) {
   return set.find(c) != std::u32string_view::npos;
 }
 
-bool IsLowSurrogate(Char c) { return c >= 0xDC00 && c <= 0xDFFF; }
-bool IsHighSurrogate(Char c) { return c >= 0xD800 && c <= 0xDBFF; }
-
 }  // namespace
 }  // namespace gdi::text
 
@@ -53,13 +51,7 @@ bool TextBreakAllowed(char32_t before, char32_t after) {
 bool TextBreakAllowedAt(StringView s, std::size_t i) {
   using namespace gdi::text;
   if (i == 0 || i >= s.size() || IsLowSurrogate(s[i])) return false;
-  char32_t a = s[i - 1];
-  if (IsLowSurrogate(s[i - 1]) && i >= 2 && IsHighSurrogate(s[i - 2]))
-    a = 0x10000 + ((static_cast<char32_t>(s[i - 2]) - 0xD800) << 10) + (s[i - 1] - 0xDC00);
-  char32_t b = s[i];
-  if (IsHighSurrogate(s[i]) && i + 1 < s.size() && IsLowSurrogate(s[i + 1]))
-    b = 0x10000 + ((static_cast<char32_t>(s[i]) - 0xD800) << 10) + (s[i + 1] - 0xDC00);
-  return TextBreakAllowed(a, b);
+  return TextBreakAllowed(CodePointBefore(s, i), CodePointAt(s, i));
 }
 
 namespace gdi::text {

@@ -2,6 +2,7 @@
 // widths and per-character advances, and drawing a shaped line with Cairo.
 #include <pango/pangocairo.h>
 
+#include "platform/core/Utf16.h"
 #include "platform/graphics/text/TextEngine.h"
 
 namespace gdi::text {
@@ -33,11 +34,10 @@ void MakeRun(const FontEntry& font, const Char* text, std::size_t count, Run& ru
   run.units = count;
   run.utf8.reserve(count + count / 2 + 4);
   for (std::size_t i = 0; i < count; ++i) {
-    char32_t c = text[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < count && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+    char32_t c = CodePointAt(StringView(text, count), i);
+    if (c > 0xFFFF) {
       ++i;
-    } else if (c >= 0xD800 && c <= 0xDFFF) {
+    } else if (IsSurrogate(c)) {
       c = 0xFFFD;
     } else if (font.face.symbol) {
       c = SymbolToUnicode(static_cast<Char>(c));

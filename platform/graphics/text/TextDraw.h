@@ -1,6 +1,6 @@
-// Drawing text into a DC: logical/device lengths, a Cairo context over the
-// DC's pixels, and one line of text painted in a text cell. Internal to
-// platform/graphics (it names Cairo's types).
+// Internal to platform/graphics (it names Cairo's types): drawing text into
+// a DC, with logical/device lengths, a Cairo context over the DC's pixels,
+// and one line of text painted in a text cell.
 #pragma once
 
 #include <cairo.h>

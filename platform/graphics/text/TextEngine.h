@@ -1,6 +1,6 @@
-// Internals of the text unit: the project's font configuration behind one
-// Pango font map, realised fonts with their GDI metrics, and shaping of one
-// run of text into whole-pixel advances.
+// Internal to platform/graphics: the text unit's font configuration behind
+// one Pango font map, realised fonts with their GDI metrics, and shaping of
+// one run of text into whole-pixel advances.
 #pragma once
 
 #include <memory>

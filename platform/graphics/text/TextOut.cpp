@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/core/Utf16.h"
 #include "platform/graphics/text/TextDraw.h"
 
 namespace gdi::text {
@@ -265,7 +266,7 @@ BOOL ExtTextOutW(HDC dc, int x, int y, UINT options, const RECT* rect, const WCH
     Run one;
     SetSource(cr, ink.text);
     for (UINT i = 0; i < count;) {
-      UINT n = (text[i] >= 0xD800 && text[i] <= 0xDBFF && i + 1 < count) ? 2 : 1;
+      UINT n = (IsHighSurrogate(text[i]) && i + 1 < count) ? 2 : 1;
       MakeRun(*f, text + i, n, one);
       ShapeRun(*f, nullptr, one);
       ShowLayout(cr, f->layout, ax + at, ay + f->ascent);

@@ -1,6 +1,6 @@
-// Our own look of the themed parts: which class, part and state exist, and
-// how each is painted with Cairo in device space. Internal to
-// platform/graphics.
+// Internal to platform/graphics: our own look of the themed parts (which
+// class, part and state exist, and how each is painted with Cairo in device
+// space).
 #pragma once
 
 #include <cstdint>

@@ -4,6 +4,7 @@
 // behaviour, and painting in the classic look or through the theme library.
 #include <map>
 
+#include "platform/ui/WindowMessageTable.h"
 #include "platform/ui/buttons/ButtonWindow.h"
 
 namespace ui {
@@ -244,169 +245,228 @@ bool InClient(HWND wnd, LPARAM lParam) {
   return p.X >= r.Left && p.X < r.Right && p.Y >= r.Top && p.Y < r.Bottom;
 }
 
-LRESULT ButtonProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+// ---- Message handlers ------------------------------------------------------------------------
+
+LRESULT WMNcCreate(TButtonData& d, const TWindowMessage& m) {
+  d = TButtonData();
+  return m.Default();
+}
+
+LRESULT WMGetDlgCode(TButtonData&, const TWindowMessage& m) {
+  UINT k = Kind(m.Wnd);
+  if (k == BS_GROUPBOX) return DLGC_STATIC;
+  if (IsRadioKind(k)) return DLGC_BUTTON | DLGC_RADIOBUTTON;
+  if (IsCheckKind(k)) return DLGC_BUTTON;
+  return DLGC_BUTTON | (k == BS_DEFPUSHBUTTON ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
+}
+
+LRESULT WMSetFont(TButtonData& d, const TWindowMessage& m) {
+  d.Font = reinterpret_cast<HFONT>(m.WParam);
+  if (m.LParamLo()) InvalidateRect(m.Wnd, nullptr, TRUE);
+  return 0;
+}
+
+LRESULT WMGetFont(TButtonData& d, const TWindowMessage&) { return reinterpret_cast<LRESULT>(d.Font); }
+
+LRESULT WMSetText(TButtonData&, const TWindowMessage& m) {
+  LRESULT r = m.Default();
+  InvalidateRect(m.Wnd, nullptr, TRUE);
+  return r;
+}
+
+LRESULT WMEnable(TButtonData&, const TWindowMessage& m) {
+  InvalidateRect(m.Wnd, nullptr, TRUE);
+  return 0;
+}
+
+// WM_PAINT (with the DC in WParam, or its own) and WM_PRINTCLIENT.
+LRESULT WMPaint(TButtonData&, const TWindowMessage& m) {
+  bool given = m.Msg == WM_PRINTCLIENT || m.WParam;
+  PAINTSTRUCT ps;
+  HDC dc = given ? m.DC() : BeginPaint(m.Wnd, &ps);
+  Paint(m.Wnd, dc);
+  if (!given) EndPaint(m.Wnd, &ps);
+  return 0;
+}
+
+LRESULT WMSetFocus(TButtonData& d, const TWindowMessage& m) {
+  HWND wnd = m.Wnd;
   UINT k = Kind(wnd);
-  switch (msg) {
-    case WM_NCCREATE:
-      Buttons()[wnd] = TButtonData();
-      break;
-    case WM_NCDESTROY:
-      Buttons().erase(wnd);
-      break;
-    case WM_GETDLGCODE:
-      if (k == BS_GROUPBOX) return DLGC_STATIC;
-      if (IsRadioKind(k)) return DLGC_BUTTON | DLGC_RADIOBUTTON;
-      if (IsCheckKind(k)) return DLGC_BUTTON;
-      return DLGC_BUTTON | (k == BS_DEFPUSHBUTTON ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
-    case WM_SETFONT:
-      Data(wnd).Font = reinterpret_cast<HFONT>(wParam);
-      if (LOWORD(static_cast<DWORD_PTR>(lParam))) InvalidateRect(wnd, nullptr, TRUE);
-      return 0;
-    case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(Data(wnd).Font);
-    case WM_SETTEXT: {
-      LRESULT r = DefWindowProcW(wnd, msg, wParam, lParam);
-      InvalidateRect(wnd, nullptr, TRUE);
-      return r;
-    }
-    case WM_ENABLE:
-      InvalidateRect(wnd, nullptr, TRUE);
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_PAINT:
-    case WM_PRINTCLIENT: {
-      PAINTSTRUCT ps;
-      HDC dc = msg == WM_PRINTCLIENT || wParam ? reinterpret_cast<HDC>(wParam) : BeginPaint(wnd, &ps);
-      Paint(wnd, dc);
-      if (!(msg == WM_PRINTCLIENT || wParam)) EndPaint(wnd, &ps);
-      return 0;
-    }
-    case WM_SETFOCUS:
-      Data(wnd).Focused = true;
-      InvalidateRect(wnd, nullptr, FALSE);
-      if (GetWindowLongW(wnd, GWL_STYLE) & BS_NOTIFY) Notify(wnd, BN_SETFOCUS);
-      // A radio button reached by the keyboard (arrows, Tab) is chosen; a
-      // press of the mouse chooses it on release instead.
-      if (IsRadioKind(k) && Data(wnd).Check != BST_CHECKED && !(GetKeyState(VK_LBUTTON) & 0x8000) && IsWindow(wnd))
-        Clicked(wnd);
-      return 0;
-    case WM_KILLFOCUS: {
-      TButtonData& d = Data(wnd);
-      d.Focused = false;
-      if (d.SpaceDown) {
-        d.SpaceDown = false;
-        SetPushed(wnd, false);
-      }
-      InvalidateRect(wnd, nullptr, FALSE);
-      if (GetWindowLongW(wnd, GWL_STYLE) & BS_NOTIFY) Notify(wnd, BN_KILLFOCUS);
-      return 0;
-    }
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-      if (k == BS_GROUPBOX) return 0;
-      if (GetFocus() != wnd) SetFocus(wnd);
-      SetCapture(wnd);
-      Data(wnd).Tracking = true;
-      SetPushed(wnd, true);
-      if (msg == WM_LBUTTONDBLCLK && (GetWindowLongW(wnd, GWL_STYLE) & BS_NOTIFY)) Notify(wnd, BN_DOUBLECLICKED);
-      return 0;
-    case WM_MOUSEMOVE: {
-      TButtonData& d = Data(wnd);
-      bool inside = InClient(wnd, lParam);
-      if (d.Tracking) SetPushed(wnd, inside);
-      if (d.Hot != inside && ThemedFor(wnd, u"button")) {
-        d.Hot = inside;
-        InvalidateRect(wnd, nullptr, FALSE);
-      }
-      return 0;
-    }
-    case WM_LBUTTONUP: {
-      TButtonData& d = Data(wnd);
-      if (!d.Tracking) return 0;
-      d.Tracking = false;
-      bool inside = InClient(wnd, lParam);
-      SetPushed(wnd, false);
-      if (GetCapture() == wnd) ReleaseCapture();
-      if (inside && IsWindow(wnd)) Clicked(wnd);
-      return 0;
-    }
-    case WM_CAPTURECHANGED:
-    case WM_CANCELMODE: {
-      TButtonData& d = Data(wnd);
-      if (d.Tracking) {
-        d.Tracking = false;
-        SetPushed(wnd, false);
-      }
-      if (msg == WM_CANCELMODE && GetCapture() == wnd) ReleaseCapture();
-      return 0;
-    }
-    case CM_MOUSELEAVE: {
-      TButtonData& d = Data(wnd);
-      if (d.Hot) {
-        d.Hot = false;
-        InvalidateRect(wnd, nullptr, FALSE);
-      }
-      break;
-    }
-    case WM_KEYDOWN:
-      if (wParam == VK_SPACE && k != BS_GROUPBOX) {
-        TButtonData& d = Data(wnd);
-        if (!d.SpaceDown) {
-          d.SpaceDown = true;
-          SetPushed(wnd, true);
-        }
-        return 0;
-      }
-      break;
-    case WM_KEYUP:
-      if (wParam == VK_SPACE && k != BS_GROUPBOX) {
-        TButtonData& d = Data(wnd);
-        if (d.SpaceDown) {
-          d.SpaceDown = false;
-          SetPushed(wnd, false);
-          Clicked(wnd);
-        }
-        return 0;
-      }
-      break;
-    case WM_CHAR:
-      if (wParam == u' ') return 0;
-      break;
-    case BM_GETCHECK:
-      return (IsCheckKind(k) || IsRadioKind(k)) ? Data(wnd).Check : BST_UNCHECKED;
-    case BM_SETCHECK: {
-      if (!IsCheckKind(k) && !IsRadioKind(k)) return 0;
-      UINT v = static_cast<UINT>(wParam);
-      if (v == BST_INDETERMINATE && k != BS_3STATE && k != BS_AUTO3STATE) v = BST_CHECKED;
-      if (v > BST_INDETERMINATE) v = BST_CHECKED;
-      TButtonData& d = Data(wnd);
-      if (d.Check != v) {
-        d.Check = v;
-        InvalidateRect(wnd, nullptr, FALSE);
-      }
-      return 0;
-    }
-    case BM_GETSTATE: {
-      TButtonData& d = Data(wnd);
-      return d.Check | (d.Pushed ? BST_PUSHED : 0) | (d.Focused ? BST_FOCUS : 0);
-    }
-    case BM_SETSTATE:
-      SetPushed(wnd, wParam != 0);
-      return 0;
-    case BM_SETSTYLE: {
-      DWORD s = static_cast<DWORD>(GetWindowLongW(wnd, GWL_STYLE));
-      SetWindowLongW(wnd, GWL_STYLE, static_cast<LONG>((s & ~DWORD(0xFFFF)) | (static_cast<DWORD>(wParam) & 0xFFFF)));
-      if (lParam) InvalidateRect(wnd, nullptr, TRUE);
-      return 0;
-    }
-    case BM_CLICK:
-      if (k != BS_GROUPBOX && IsWindowEnabled(wnd)) Clicked(wnd);
-      return 0;
-    default:
-      break;
+  d.Focused = true;
+  InvalidateRect(wnd, nullptr, FALSE);
+  if (GetWindowLongW(wnd, GWL_STYLE) & BS_NOTIFY) Notify(wnd, BN_SETFOCUS);
+  // A radio button reached by the keyboard (arrows, Tab) is chosen; a
+  // press of the mouse chooses it on release instead.
+  if (IsRadioKind(k) && Data(wnd).Check != BST_CHECKED && !(GetKeyState(VK_LBUTTON) & 0x8000) && IsWindow(wnd))
+    Clicked(wnd);
+  return 0;
+}
+
+LRESULT WMKillFocus(TButtonData& d, const TWindowMessage& m) {
+  d.Focused = false;
+  if (d.SpaceDown) {
+    d.SpaceDown = false;
+    SetPushed(m.Wnd, false);
   }
-  return DefWindowProcW(wnd, msg, wParam, lParam);
+  InvalidateRect(m.Wnd, nullptr, FALSE);
+  if (GetWindowLongW(m.Wnd, GWL_STYLE) & BS_NOTIFY) Notify(m.Wnd, BN_KILLFOCUS);
+  return 0;
+}
+
+// The mouse.
+
+// WM_LBUTTONDOWN and WM_LBUTTONDBLCLK.
+LRESULT WMLButtonDown(TButtonData&, const TWindowMessage& m) {
+  HWND wnd = m.Wnd;
+  if (Kind(wnd) == BS_GROUPBOX) return 0;
+  if (GetFocus() != wnd) SetFocus(wnd);
+  SetCapture(wnd);
+  Data(wnd).Tracking = true;
+  SetPushed(wnd, true);
+  if (m.Msg == WM_LBUTTONDBLCLK && (GetWindowLongW(wnd, GWL_STYLE) & BS_NOTIFY)) Notify(wnd, BN_DOUBLECLICKED);
+  return 0;
+}
+
+LRESULT WMMouseMove(TButtonData& d, const TWindowMessage& m) {
+  bool inside = InClient(m.Wnd, m.LParam);
+  if (d.Tracking) SetPushed(m.Wnd, inside);
+  if (d.Hot != inside && ThemedFor(m.Wnd, u"button")) {
+    d.Hot = inside;
+    InvalidateRect(m.Wnd, nullptr, FALSE);
+  }
+  return 0;
+}
+
+LRESULT WMLButtonUp(TButtonData& d, const TWindowMessage& m) {
+  HWND wnd = m.Wnd;
+  if (!d.Tracking) return 0;
+  d.Tracking = false;
+  bool inside = InClient(wnd, m.LParam);
+  SetPushed(wnd, false);
+  if (GetCapture() == wnd) ReleaseCapture();
+  if (inside && IsWindow(wnd)) Clicked(wnd);
+  return 0;
+}
+
+// WM_CAPTURECHANGED and WM_CANCELMODE: a press being tracked ends unclicked.
+LRESULT WMCaptureChanged(TButtonData& d, const TWindowMessage& m) {
+  if (d.Tracking) {
+    d.Tracking = false;
+    SetPushed(m.Wnd, false);
+  }
+  if (m.Msg == WM_CANCELMODE && GetCapture() == m.Wnd) ReleaseCapture();
+  return 0;
+}
+
+LRESULT CMMouseLeave(TButtonData& d, const TWindowMessage& m) {
+  if (d.Hot) {
+    d.Hot = false;
+    InvalidateRect(m.Wnd, nullptr, FALSE);
+  }
+  return m.Default();
+}
+
+// The space bar presses and releases the button; its character is taken.
+
+LRESULT WMKeyDown(TButtonData& d, const TWindowMessage& m) {
+  if (m.WParam != VK_SPACE || Kind(m.Wnd) == BS_GROUPBOX) return m.Default();
+  if (!d.SpaceDown) {
+    d.SpaceDown = true;
+    SetPushed(m.Wnd, true);
+  }
+  return 0;
+}
+
+LRESULT WMKeyUp(TButtonData& d, const TWindowMessage& m) {
+  if (m.WParam != VK_SPACE || Kind(m.Wnd) == BS_GROUPBOX) return m.Default();
+  if (d.SpaceDown) {
+    d.SpaceDown = false;
+    SetPushed(m.Wnd, false);
+    Clicked(m.Wnd);
+  }
+  return 0;
+}
+
+LRESULT WMChar(TButtonData&, const TWindowMessage& m) { return m.WParam == u' ' ? 0 : m.Default(); }
+
+// The BM_ messages.
+
+LRESULT BMGetCheck(TButtonData& d, const TWindowMessage& m) {
+  UINT k = Kind(m.Wnd);
+  return (IsCheckKind(k) || IsRadioKind(k)) ? d.Check : BST_UNCHECKED;
+}
+
+LRESULT BMSetCheck(TButtonData& d, const TWindowMessage& m) {
+  UINT k = Kind(m.Wnd);
+  if (!IsCheckKind(k) && !IsRadioKind(k)) return 0;
+  UINT v = static_cast<UINT>(m.WParam);
+  if (v == BST_INDETERMINATE && k != BS_3STATE && k != BS_AUTO3STATE) v = BST_CHECKED;
+  if (v > BST_INDETERMINATE) v = BST_CHECKED;
+  if (d.Check != v) {
+    d.Check = v;
+    InvalidateRect(m.Wnd, nullptr, FALSE);
+  }
+  return 0;
+}
+
+LRESULT BMGetState(TButtonData& d, const TWindowMessage&) {
+  return d.Check | (d.Pushed ? BST_PUSHED : 0) | (d.Focused ? BST_FOCUS : 0);
+}
+
+LRESULT BMSetState(TButtonData&, const TWindowMessage& m) {
+  SetPushed(m.Wnd, m.WParam != 0);
+  return 0;
+}
+
+LRESULT BMSetStyle(TButtonData&, const TWindowMessage& m) {
+  DWORD s = static_cast<DWORD>(GetWindowLongW(m.Wnd, GWL_STYLE));
+  SetWindowLongW(m.Wnd, GWL_STYLE, static_cast<LONG>((s & ~DWORD(0xFFFF)) | (static_cast<DWORD>(m.WParam) & 0xFFFF)));
+  if (m.LParam) InvalidateRect(m.Wnd, nullptr, TRUE);
+  return 0;
+}
+
+LRESULT BMClick(TButtonData&, const TWindowMessage& m) {
+  if (Kind(m.Wnd) != BS_GROUPBOX && IsWindowEnabled(m.Wnd)) Clicked(m.Wnd);
+  return 0;
+}
+
+// Unlisted messages go to DefWindowProcW.
+constexpr auto kButtonMessages = WindowMessageTable<TButtonData>({
+    {WM_NCCREATE, WMNcCreate},
+    {WM_GETDLGCODE, WMGetDlgCode},
+    {WM_SETFONT, WMSetFont},
+    {WM_GETFONT, WMGetFont},
+    {WM_SETTEXT, WMSetText},
+    {WM_ENABLE, WMEnable},
+    {WM_ERASEBKGND, Answer<TButtonData, 1>},
+    {WM_PAINT, WMPaint},
+    {WM_PRINTCLIENT, WMPaint},
+    {WM_SETFOCUS, WMSetFocus},
+    {WM_KILLFOCUS, WMKillFocus},
+    {WM_LBUTTONDOWN, WMLButtonDown},
+    {WM_LBUTTONDBLCLK, WMLButtonDown},
+    {WM_MOUSEMOVE, WMMouseMove},
+    {WM_LBUTTONUP, WMLButtonUp},
+    {WM_CAPTURECHANGED, WMCaptureChanged},
+    {WM_CANCELMODE, WMCaptureChanged},
+    {CM_MOUSELEAVE, CMMouseLeave},
+    {WM_KEYDOWN, WMKeyDown},
+    {WM_KEYUP, WMKeyUp},
+    {WM_CHAR, WMChar},
+    {BM_GETCHECK, BMGetCheck},
+    {BM_SETCHECK, BMSetCheck},
+    {BM_GETSTATE, BMGetState},
+    {BM_SETSTATE, BMSetState},
+    {BM_SETSTYLE, BMSetStyle},
+    {BM_CLICK, BMClick},
+});
+
+LRESULT ButtonProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_NCDESTROY) {
+    Buttons().erase(wnd);
+    return DefWindowProcW(wnd, msg, wParam, lParam);
+  }
+  return kButtonMessages.Dispatch(Data(wnd), TWindowMessage(wnd, msg, wParam, lParam));
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-// The standard button window ("BUTTON") and the helpers the controls of
-// this folder share (buttons, panels, bevels, speed buttons, glyphs).
-// Internal to platform/ui.
+// Internal to platform/ui: the standard button window ("BUTTON") and the
+// helpers the controls of this folder share (buttons, panels, bevels, speed
+// buttons, glyphs).
 #pragma once
 
 #include "platform/graphics/Themes.h"

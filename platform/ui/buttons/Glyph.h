@@ -1,7 +1,6 @@
-// The glyph and caption of the speed button and the bitmap button: the
-// state images cut from the glyph strip, the derived disabled image, and
-// the layout of glyph and caption in the button face. Internal to
-// platform/ui.
+// Internal to platform/ui: the glyph and caption of the speed button and
+// the bitmap button (the state images cut from the glyph strip, the derived
+// disabled image, and the layout of glyph and caption in the button face).
 #pragma once
 
 #include <vector>

@@ -9,6 +9,7 @@
 
 BEGIN_MESSAGE_MAP(TButtonControl)
   MESSAGE_HANDLER(WM_ERASEBKGND, WMEraseBkgnd)
+  MESSAGE_HANDLER(CM_MOUSELEAVE, CMMouseLeave)
 END_MESSAGE_MAP
 
 TButtonControl::TButtonControl(TComponent* AOwner) : TWinControl(AOwner) {
@@ -44,6 +45,13 @@ void TButtonControl::ActionChange(TObject* Sender, bool CheckDefaults) {
 
 // The button window paints its whole area itself.
 void TButtonControl::WMEraseBkgnd(TWMEraseBkgnd& Message) { Message.Result = 1; }
+
+// The button window hears of the pointer leaving too: a themed button drawn
+// hot under the pointer is drawn normal again.
+void TButtonControl::CMMouseLeave(TMessage& Message) {
+  InheritedMessage(Message);
+  DefaultHandler(Message);
+}
 
 // ---- TCustomButton -----------------------------------------------------------------
 

@@ -1,5 +1,5 @@
-// The clipboard's link to the system clipboard, internal to platform/ui and
-// its back ends (no toolkit type here).
+// Internal to platform/ui (the layer and its back ends): the clipboard's
+// link to the system clipboard. No toolkit type here.
 //
 // The program's clipboard (Clipbrd.h) is the store every call works on. A
 // back end mirrors it both ways:

@@ -1,5 +1,5 @@
-// Text in clipboard blocks, shared by the clipboard and the controls that
-// copy and paste. Internal to platform/ui.
+// Internal to platform/ui: text in clipboard blocks, shared by the
+// clipboard and the controls that copy and paste.
 #pragma once
 
 #include "platform/core/SysRoutines.h"

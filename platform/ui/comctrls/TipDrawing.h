@@ -1,5 +1,5 @@
-// The look of tool tips and balloon hints (internal): measuring and drawing
-// a tip with an optional title and icon.
+// Internal to platform/ui: the look of tool tips and balloon hints,
+// measuring and drawing a tip with an optional title and icon.
 #pragma once
 
 #include "platform/ui/Windows.h"

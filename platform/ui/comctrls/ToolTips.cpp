@@ -4,6 +4,7 @@
 #include <map>
 
 #include "platform/ui/ComCtrls.h"
+#include "platform/ui/WindowMessageTable.h"
 #include "platform/ui/comctrls/TipDrawing.h"
 
 namespace {
@@ -252,211 +253,295 @@ void CopyToolInfo(TTool& tool, const TOOLINFOW* ti) {
   tool.Text = (!tool.Callback && ti->lpszText) ? String(ti->lpszText) : String();
 }
 
-LRESULT TipProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  TTip* t = TipOf(wnd);
-  switch (msg) {
-    case WM_NCCREATE:
-      // Always a pop-up of its own, above the others, never activated.
-      SetWindowLongW(wnd, GWL_STYLE,
-                     static_cast<LONG>((GetWindowLongW(wnd, GWL_STYLE) & ~(WS_CAPTION | WS_THICKFRAME | WS_CHILD)) |
-                                       WS_POPUP));
-      SetWindowLongW(wnd, GWL_EXSTYLE,
-                     static_cast<LONG>(GetWindowLongW(wnd, GWL_EXSTYLE) | WS_EX_TOOLWINDOW | WS_EX_TOPMOST |
-                                       WS_EX_NOACTIVATE));
-      return TRUE;
-    case WM_CREATE:
-      Tips()[wnd] = TTip();
-      return 0;
-    case WM_DESTROY: {
-      if (t) {
-        KillTimer(wnd, kShowTimer);
-        KillTimer(wnd, kPopTimer);
-        std::vector<HWND> watched;
-        for (auto& tool : t->Tools)
-          if (tool.Flags & TTF_SUBCLASS) watched.push_back(tool.Area());
-        for (HWND w : watched) Unwatch(w, wnd);
-        Tips().erase(wnd);
-      }
-      return 0;
-    }
-    case WM_MOUSEACTIVATE:
-      return MA_NOACTIVATE;
-    case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN:
-      Pop(wnd);
-      return 0;
-    case WM_TIMER:
-      if (!t) return 0;
-      if (wParam == kShowTimer) {
-        KillTimer(wnd, kShowTimer);
-        POINT p{};
-        GetCursorPos(&p);
-        if (t->Active) ShowTip(wnd, p);
-      } else if (wParam == kPopTimer) {
-        Pop(wnd);
-      }
-      return 0;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(wnd, &ps);
-      if (t) {
-        ui::tips::TTipLook look;
-        look.Title = t->Title;
-        look.Icon = t->Icon;
-        look.Text = t->ShownText;
-        look.Balloon = (GetWindowLongW(wnd, GWL_STYLE) & TTS_BALLOON) != 0;
-        look.MaxWidth = t->MaxWidth;
-        look.Back = t->Back;
-        look.Fore = t->Fore;
-        RECT r;
-        GetClientRect(wnd, &r);
-        ui::tips::Draw(dc, r, look);
-      }
-      EndPaint(wnd, &ps);
-      return 0;
-    }
-    case WM_ERASEBKGND:
-      return 1;
-    default:
+// ---- Message handlers ------------------------------------------------------------------------
+
+using ui::TWindowMessage;
+
+// The window.
+
+// Always a pop-up of its own, above the others, never activated.
+LRESULT WMNcCreate(TTip&, const TWindowMessage& m) {
+  HWND wnd = m.Wnd;
+  SetWindowLongW(wnd, GWL_STYLE,
+                 static_cast<LONG>((GetWindowLongW(wnd, GWL_STYLE) & ~(WS_CAPTION | WS_THICKFRAME | WS_CHILD)) |
+                                   WS_POPUP));
+  SetWindowLongW(wnd, GWL_EXSTYLE,
+                 static_cast<LONG>(GetWindowLongW(wnd, GWL_EXSTYLE) | WS_EX_TOOLWINDOW | WS_EX_TOPMOST |
+                                   WS_EX_NOACTIVATE));
+  return TRUE;
+}
+
+LRESULT WMCreate(TTip& t, const TWindowMessage&) {
+  t = TTip();
+  return 0;
+}
+
+// The timers stop and the watched tool windows get their procedures back.
+LRESULT WMDestroy(TTip& t, const TWindowMessage& m) {
+  KillTimer(m.Wnd, kShowTimer);
+  KillTimer(m.Wnd, kPopTimer);
+  std::vector<HWND> watched;
+  for (auto& tool : t.Tools)
+    if (tool.Flags & TTF_SUBCLASS) watched.push_back(tool.Area());
+  for (HWND w : watched) Unwatch(w, m.Wnd);
+  return 0;
+}
+
+// WM_LBUTTONDOWN and WM_RBUTTONDOWN: a click on the tip hides it.
+LRESULT WMButtonDown(TTip&, const TWindowMessage& m) {
+  Pop(m.Wnd);
+  return 0;
+}
+
+LRESULT WMTimer(TTip& t, const TWindowMessage& m) {
+  if (m.TimerID() == kShowTimer) {
+    KillTimer(m.Wnd, kShowTimer);
+    POINT p{};
+    GetCursorPos(&p);
+    if (t.Active) ShowTip(m.Wnd, p);
+  } else if (m.TimerID() == kPopTimer) {
+    Pop(m.Wnd);
+  }
+  return 0;
+}
+
+LRESULT WMPaint(TTip& t, const TWindowMessage& m) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(m.Wnd, &ps);
+  ui::tips::TTipLook look;
+  look.Title = t.Title;
+  look.Icon = t.Icon;
+  look.Text = t.ShownText;
+  look.Balloon = (GetWindowLongW(m.Wnd, GWL_STYLE) & TTS_BALLOON) != 0;
+  look.MaxWidth = t.MaxWidth;
+  look.Back = t.Back;
+  look.Fore = t.Fore;
+  RECT r;
+  GetClientRect(m.Wnd, &r);
+  ui::tips::Draw(dc, r, look);
+  EndPaint(m.Wnd, &ps);
+  return 0;
+}
+
+// Tools.
+
+const TOOLINFOW* ToolInfo(const TWindowMessage& m) { return reinterpret_cast<const TOOLINFOW*>(m.LParam); }
+
+LRESULT TTMAddTool(TTip& t, const TWindowMessage& m) {
+  const TOOLINFOW* ti = ToolInfo(m);
+  if (!ti) return FALSE;
+  TTool tool;
+  CopyToolInfo(tool, ti);
+  int at = FindTool(t, tool.Wnd, tool.Id);
+  if (at >= 0) t.Tools[static_cast<std::size_t>(at)] = tool;
+  else t.Tools.push_back(tool);
+  if (tool.Flags & TTF_SUBCLASS) Watch(tool.Area(), m.Wnd);
+  return TRUE;
+}
+
+LRESULT TTMDelTool(TTip& t, const TWindowMessage& m) {
+  const TOOLINFOW* ti = ToolInfo(m);
+  if (!ti) return 0;
+  int at = FindTool(t, ti->hwnd, ti->uId);
+  if (at < 0) return 0;
+  if (at == t.Current) Pop(m.Wnd);
+  TTool gone = t.Tools[static_cast<std::size_t>(at)];
+  t.Tools.erase(t.Tools.begin() + at);
+  if (t.Current == at) t.Current = -1;
+  else if (t.Current > at) --t.Current;
+  if (gone.Flags & TTF_SUBCLASS) {
+    bool still = false;
+    for (auto& x : t.Tools)
+      if ((x.Flags & TTF_SUBCLASS) && x.Area() == gone.Area()) still = true;
+    if (!still) Unwatch(gone.Area(), m.Wnd);
+  }
+  return 0;
+}
+
+LRESULT TTMNewToolRect(TTip& t, const TWindowMessage& m) {
+  const TOOLINFOW* ti = ToolInfo(m);
+  if (!ti) return 0;
+  int at = FindTool(t, ti->hwnd, ti->uId);
+  if (at >= 0) t.Tools[static_cast<std::size_t>(at)].Rect = ti->rect;
+  return 0;
+}
+
+LRESULT TTMUpdateTipText(TTip& t, const TWindowMessage& m) {
+  const TOOLINFOW* ti = ToolInfo(m);
+  if (!ti) return 0;
+  int at = FindTool(t, ti->hwnd, ti->uId);
+  if (at < 0) return 0;
+  TTool& tool = t.Tools[static_cast<std::size_t>(at)];
+  tool.Callback = ti->lpszText == LPSTR_TEXTCALLBACKW;
+  tool.Text = (!tool.Callback && ti->lpszText) ? String(ti->lpszText) : String();
+  return 0;
+}
+
+LRESULT TTMGetToolCount(TTip& t, const TWindowMessage&) { return static_cast<LRESULT>(t.Tools.size()); }
+
+LRESULT TTMRelayEvent(TTip&, const TWindowMessage& m) {
+  if (m.LParam) Relay(m.Wnd, *reinterpret_cast<const MSG*>(m.LParam));
+  return 0;
+}
+
+// Showing and hiding.
+
+LRESULT TTMActivate(TTip& t, const TWindowMessage& m) {
+  t.Active = m.WParam != 0;
+  if (!t.Active) Pop(m.Wnd);
+  return 0;
+}
+
+LRESULT TTMPop(TTip&, const TWindowMessage& m) {
+  Pop(m.Wnd);
+  return 0;
+}
+
+LRESULT TTMPopup(TTip& t, const TWindowMessage& m) {
+  POINT p{};
+  GetCursorPos(&p);
+  if (t.Current < 0 && !t.Tools.empty()) t.Current = 0;
+  ShowTip(m.Wnd, p);
+  return 0;
+}
+
+LRESULT TTMUpdate(TTip&, const TWindowMessage& m) {
+  InvalidateRect(m.Wnd, nullptr, TRUE);
+  return 0;
+}
+
+LRESULT TTMTrackActivate(TTip& t, const TWindowMessage& m) {
+  if (!m.WParam) {
+    t.Tracking = false;
+    Pop(m.Wnd);
+    return 0;
+  }
+  const TOOLINFOW* ti = ToolInfo(m);
+  if (!ti) return 0;
+  int at = FindTool(t, ti->hwnd, ti->uId);
+  if (at < 0) return 0;
+  t.Tracking = true;
+  t.Current = at;
+  ShowTip(m.Wnd, t.TrackPos);
+  return 0;
+}
+
+LRESULT TTMTrackPosition(TTip& t, const TWindowMessage& m) {
+  t.TrackPos = m.Point();
+  if (t.Tracking && t.Shown) {
+    RECT r;
+    GetWindowRect(m.Wnd, &r);
+    SetWindowPos(m.Wnd, HWND_TOPMOST, t.TrackPos.X, t.TrackPos.Y, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+  }
+  return 0;
+}
+
+// The look and the delays.
+
+LRESULT TTMSetTitle(TTip& t, const TWindowMessage& m) {
+  int icon = static_cast<int>(m.WParam);
+  t.Icon = icon >= 0 && icon <= TTI_ERROR_LARGE ? icon : TTI_NONE;
+  t.Title = m.LParam ? String(reinterpret_cast<const Char*>(m.LParam)) : String();
+  return TRUE;
+}
+
+LRESULT TTMSetDelayTime(TTip& t, const TWindowMessage& m) {
+  int ms = static_cast<SHORT>(m.LParamLo());
+  if (ms < 0) ms = -1;
+  switch (static_cast<int>(m.WParam)) {
+    case TTDT_AUTOMATIC:
+      t.Initial = ms;
+      t.Reshow = ms < 0 ? -1 : ms / 5;
+      t.AutoPop = ms < 0 ? -1 : ms * 10;
       break;
+    case TTDT_INITIAL: t.Initial = ms; break;
+    case TTDT_RESHOW: t.Reshow = ms; break;
+    case TTDT_AUTOPOP: t.AutoPop = ms; break;
+    default: break;
   }
-  if (!t) return DefWindowProcW(wnd, msg, wParam, lParam);
-  auto* ti = reinterpret_cast<const TOOLINFOW*>(lParam);
-  switch (msg) {
-    case TTM_ACTIVATE:
-      t->Active = wParam != 0;
-      if (!t->Active) Pop(wnd);
-      return 0;
-    case TTM_ADDTOOLW: {
-      if (!ti) return FALSE;
-      TTool tool;
-      CopyToolInfo(tool, ti);
-      int at = FindTool(*t, tool.Wnd, tool.Id);
-      if (at >= 0) t->Tools[static_cast<std::size_t>(at)] = tool;
-      else t->Tools.push_back(tool);
-      if (tool.Flags & TTF_SUBCLASS) Watch(tool.Area(), wnd);
-      return TRUE;
-    }
-    case TTM_DELTOOLW: {
-      if (!ti) return 0;
-      int at = FindTool(*t, ti->hwnd, ti->uId);
-      if (at < 0) return 0;
-      if (at == t->Current) Pop(wnd);
-      TTool gone = t->Tools[static_cast<std::size_t>(at)];
-      t->Tools.erase(t->Tools.begin() + at);
-      if (t->Current == at) t->Current = -1;
-      else if (t->Current > at) --t->Current;
-      if (gone.Flags & TTF_SUBCLASS) {
-        bool still = false;
-        for (auto& x : t->Tools)
-          if ((x.Flags & TTF_SUBCLASS) && x.Area() == gone.Area()) still = true;
-        if (!still) Unwatch(gone.Area(), wnd);
-      }
-      return 0;
-    }
-    case TTM_NEWTOOLRECTW: {
-      if (!ti) return 0;
-      int at = FindTool(*t, ti->hwnd, ti->uId);
-      if (at >= 0) t->Tools[static_cast<std::size_t>(at)].Rect = ti->rect;
-      return 0;
-    }
-    case TTM_UPDATETIPTEXTW: {
-      if (!ti) return 0;
-      int at = FindTool(*t, ti->hwnd, ti->uId);
-      if (at < 0) return 0;
-      TTool& tool = t->Tools[static_cast<std::size_t>(at)];
-      tool.Callback = ti->lpszText == LPSTR_TEXTCALLBACKW;
-      tool.Text = (!tool.Callback && ti->lpszText) ? String(ti->lpszText) : String();
-      return 0;
-    }
-    case TTM_GETTOOLCOUNT:
-      return static_cast<LRESULT>(t->Tools.size());
-    case TTM_SETTITLEW: {
-      int icon = static_cast<int>(wParam);
-      t->Icon = icon >= 0 && icon <= TTI_ERROR_LARGE ? icon : TTI_NONE;
-      t->Title = lParam ? String(reinterpret_cast<const Char*>(lParam)) : String();
-      return TRUE;
-    }
-    case TTM_SETDELAYTIME: {
-      int ms = static_cast<SHORT>(LOWORD(static_cast<DWORD_PTR>(lParam)));
-      if (ms < 0) ms = -1;
-      switch (static_cast<int>(wParam)) {
-        case TTDT_AUTOMATIC:
-          t->Initial = ms;
-          t->Reshow = ms < 0 ? -1 : ms / 5;
-          t->AutoPop = ms < 0 ? -1 : ms * 10;
-          break;
-        case TTDT_INITIAL: t->Initial = ms; break;
-        case TTDT_RESHOW: t->Reshow = ms; break;
-        case TTDT_AUTOPOP: t->AutoPop = ms; break;
-        default: break;
-      }
-      return 0;
-    }
-    case TTM_GETDELAYTIME:
-      switch (static_cast<int>(wParam)) {
-        case TTDT_RESHOW: return ReshowDelay(*t);
-        case TTDT_AUTOPOP: return AutoPopDelay(*t);
-        default: return InitialDelay(*t);
-      }
-    case TTM_POP:
-      Pop(wnd);
-      return 0;
-    case TTM_POPUP: {
-      POINT p{};
-      GetCursorPos(&p);
-      if (t->Current < 0 && !t->Tools.empty()) t->Current = 0;
-      ShowTip(wnd, p);
-      return 0;
-    }
-    case TTM_UPDATE:
-      InvalidateRect(wnd, nullptr, TRUE);
-      return 0;
-    case TTM_SETMAXTIPWIDTH: {
-      int old = t->MaxWidth;
-      t->MaxWidth = static_cast<int>(lParam);
-      return old;
-    }
-    case TTM_GETMAXTIPWIDTH:
-      return t->MaxWidth;
-    case TTM_SETTIPBKCOLOR:
-      t->Back = static_cast<COLORREF>(wParam);
-      return 0;
-    case TTM_SETTIPTEXTCOLOR:
-      t->Fore = static_cast<COLORREF>(wParam);
-      return 0;
-    case TTM_GETTIPBKCOLOR:
-      return t->Back == CLR_INVALID ? GetSysColor(COLOR_INFOBK) : t->Back;
-    case TTM_GETTIPTEXTCOLOR:
-      return t->Fore == CLR_INVALID ? GetSysColor(COLOR_INFOTEXT) : t->Fore;
-    case TTM_TRACKACTIVATE: {
-      if (!wParam) {
-        t->Tracking = false;
-        Pop(wnd);
-        return 0;
-      }
-      if (!ti) return 0;
-      int at = FindTool(*t, ti->hwnd, ti->uId);
-      if (at < 0) return 0;
-      t->Tracking = true;
-      t->Current = at;
-      ShowTip(wnd, t->TrackPos);
-      return 0;
-    }
-    case TTM_TRACKPOSITION:
-      t->TrackPos = LParamToPoint(lParam);
-      if (t->Tracking && t->Shown) {
-        RECT r;
-        GetWindowRect(wnd, &r);
-        SetWindowPos(wnd, HWND_TOPMOST, t->TrackPos.X, t->TrackPos.Y, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
-      }
-      return 0;
-    case TTM_RELAYEVENT:
-      if (lParam) Relay(wnd, *reinterpret_cast<const MSG*>(lParam));
-      return 0;
-    default:
-      return DefWindowProcW(wnd, msg, wParam, lParam);
+  return 0;
+}
+
+LRESULT TTMGetDelayTime(TTip& t, const TWindowMessage& m) {
+  switch (static_cast<int>(m.WParam)) {
+    case TTDT_RESHOW: return ReshowDelay(t);
+    case TTDT_AUTOPOP: return AutoPopDelay(t);
+    default: return InitialDelay(t);
   }
+}
+
+LRESULT TTMSetMaxTipWidth(TTip& t, const TWindowMessage& m) {
+  int old = t.MaxWidth;
+  t.MaxWidth = static_cast<int>(m.LParam);
+  return old;
+}
+
+LRESULT TTMGetMaxTipWidth(TTip& t, const TWindowMessage&) { return t.MaxWidth; }
+
+LRESULT TTMSetTipBkColor(TTip& t, const TWindowMessage& m) {
+  t.Back = static_cast<COLORREF>(m.WParam);
+  return 0;
+}
+
+LRESULT TTMSetTipTextColor(TTip& t, const TWindowMessage& m) {
+  t.Fore = static_cast<COLORREF>(m.WParam);
+  return 0;
+}
+
+LRESULT TTMGetTipBkColor(TTip& t, const TWindowMessage&) {
+  return t.Back == CLR_INVALID ? GetSysColor(COLOR_INFOBK) : t.Back;
+}
+
+LRESULT TTMGetTipTextColor(TTip& t, const TWindowMessage&) {
+  return t.Fore == CLR_INVALID ? GetSysColor(COLOR_INFOTEXT) : t.Fore;
+}
+
+// Unlisted messages go to DefWindowProcW.
+constexpr auto kTipMessages = ui::WindowMessageTable<TTip>({
+    {WM_NCCREATE, WMNcCreate},
+    {WM_CREATE, WMCreate},
+    {WM_DESTROY, WMDestroy},
+    {WM_MOUSEACTIVATE, ui::Answer<TTip, MA_NOACTIVATE>},
+    {WM_LBUTTONDOWN, WMButtonDown},
+    {WM_RBUTTONDOWN, WMButtonDown},
+    {WM_TIMER, WMTimer},
+    {WM_PAINT, WMPaint},
+    {WM_ERASEBKGND, ui::Answer<TTip, 1>},
+    {TTM_ACTIVATE, TTMActivate},
+    {TTM_ADDTOOLW, TTMAddTool},
+    {TTM_DELTOOLW, TTMDelTool},
+    {TTM_NEWTOOLRECTW, TTMNewToolRect},
+    {TTM_UPDATETIPTEXTW, TTMUpdateTipText},
+    {TTM_GETTOOLCOUNT, TTMGetToolCount},
+    {TTM_SETTITLEW, TTMSetTitle},
+    {TTM_SETDELAYTIME, TTMSetDelayTime},
+    {TTM_GETDELAYTIME, TTMGetDelayTime},
+    {TTM_POP, TTMPop},
+    {TTM_POPUP, TTMPopup},
+    {TTM_UPDATE, TTMUpdate},
+    {TTM_SETMAXTIPWIDTH, TTMSetMaxTipWidth},
+    {TTM_GETMAXTIPWIDTH, TTMGetMaxTipWidth},
+    {TTM_SETTIPBKCOLOR, TTMSetTipBkColor},
+    {TTM_SETTIPTEXTCOLOR, TTMSetTipTextColor},
+    {TTM_GETTIPBKCOLOR, TTMGetTipBkColor},
+    {TTM_GETTIPTEXTCOLOR, TTMGetTipTextColor},
+    {TTM_TRACKACTIVATE, TTMTrackActivate},
+    {TTM_TRACKPOSITION, TTMTrackPosition},
+    {TTM_RELAYEVENT, TTMRelayEvent},
+});
+
+// The record lives from the window's first message to WM_NCDESTROY.
+LRESULT TipProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_NCDESTROY) {
+    Tips().erase(wnd);
+    return DefWindowProcW(wnd, msg, wParam, lParam);
+  }
+  TTip* t = TipOf(wnd);
+  if (!t) {
+    if (!IsWindow(wnd)) return 0;
+    t = &Tips()[wnd];
+  }
+  return kTipMessages.Dispatch(*t, TWindowMessage(wnd, msg, wParam, lParam));
 }
 
 }  // namespace

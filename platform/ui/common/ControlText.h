@@ -1,6 +1,6 @@
-// Fonts and text of the standard controls, shared by the control families
-// (buttons and panels, edits and lists, tool tips, menus, dialogs).
-// Internal to platform/ui.
+// Internal to platform/ui: fonts and text of the standard controls, shared
+// by the control families (buttons and panels, edits and lists, tool tips,
+// menus, dialogs).
 #pragma once
 
 #include "platform/graphics/GdiText.h"

@@ -1,4 +1,4 @@
-// The framework's message box, internal to platform/ui: MessageBox calls
+// Internal to platform/ui: the framework's message box. MessageBox calls
 // (Application->MessageBox, ShowException, MessageBoxW) shown as message
 // dialogs of the layer, whose modal loop runs until the user answers.
 // Headless, the window system's own box answers as before (scripted, else

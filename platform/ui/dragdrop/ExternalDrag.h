@@ -1,5 +1,5 @@
-// Drags of other programs over the program's windows (internal to
-// platform/ui and its back ends; no toolkit type here).
+// Internal to platform/ui (the layer and its back ends): drags of other
+// programs over the program's windows. No toolkit type here.
 //
 // A back end turns the toolkit's drag events into TInputEvent records of
 // kind ExternalDrag carrying a TExternalDragStep; the layer plays each step

@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "platform/core/SysUtils.h"
+#include "platform/ui/WindowMessageTable.h"
 #include "platform/ui/edits/EditWindow.h"
 #include "platform/ui/edits/TextMeasure.h"
 
@@ -396,6 +397,392 @@ void Create(TCombo& c) {
   if ((again = Find(wnd))) Layout(*again);
 }
 
+// ---- Message handlers ------------------------------------------------------------------------
+
+constexpr UINT kSetMinVisible = 0x1701, kGetMinVisible = 0x1702;  // CB_SETMINVISIBLE, CB_GETMINVISIBLE
+
+// The window.
+
+LRESULT WMPaint(TCombo& c, const TWindowMessage&) {
+  Paint(c);
+  return 0;
+}
+
+LRESULT WMSize(TCombo& c, const TWindowMessage&) {
+  Layout(c);
+  Redraw(c);
+  return 0;
+}
+
+LRESULT WMSetFont(TCombo& c, const TWindowMessage& m) {
+  c.Font = reinterpret_cast<HFONT>(m.WParam);
+  c.Widths.SetFont(c.Font ? c.Font : DefaultControlFont());
+  if (c.Edit) SendMessageW(c.Edit, WM_SETFONT, m.WParam, m.LParam);
+  if (c.List) SendMessageW(c.List, WM_SETFONT, m.WParam, m.LParam);
+  if (TCombo* again = Find(m.Wnd)) {
+    Layout(*again);
+    Redraw(*again);
+  }
+  return 0;
+}
+
+LRESULT WMGetFont(TCombo& c, const TWindowMessage&) { return reinterpret_cast<LRESULT>(c.Font); }
+
+LRESULT WMEnable(TCombo& c, const TWindowMessage& m) {
+  if (c.Edit) EnableWindow(c.Edit, m.WParam ? TRUE : FALSE);
+  if (!m.WParam) CloseList(m.Wnd, false);
+  if (TCombo* again = Find(m.Wnd)) Redraw(*again);
+  return 0;
+}
+
+// Text.
+
+LRESULT WMSetText(TCombo& c, const TWindowMessage& m) {
+  if (c.Edit) return SetEditText(m.Wnd, reinterpret_cast<const Char*>(m.LParam));
+  // A list combo box shows an item: the text selects the item it names.
+  String s = m.LParam ? String(reinterpret_cast<const Char*>(m.LParam)) : String();
+  Integer i = static_cast<Integer>(ToList(c, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(s.c_str())));
+  if (i < 0 && !s.empty()) return CB_ERR;
+  TakeSelection(c, i);
+  return TRUE;
+}
+
+// WM_GETTEXT and WM_GETTEXTLENGTH: the edit's text, else the chosen item's.
+LRESULT WMGetText(TCombo& c, const TWindowMessage& m) {
+  if (c.Edit) return SendMessageW(c.Edit, m.Msg, m.WParam, m.LParam);
+  String t = c.Cur >= 0 ? ItemText(c, c.Cur) : String();
+  if (m.Msg == WM_GETTEXTLENGTH) return static_cast<LRESULT>(t.size());
+  auto* buf = reinterpret_cast<Char*>(m.LParam);
+  Integer size = m.WParamInt();
+  if (!buf || size <= 0) return 0;
+  Integer n = std::min<Integer>(static_cast<Integer>(t.size()), size - 1);
+  std::copy_n(t.data(), n, buf);
+  buf[n] = 0;
+  return n;
+}
+
+// Focus and keys.
+
+LRESULT WMSetFocus(TCombo& c, const TWindowMessage& m) {
+  HWND wnd = m.Wnd;
+  if (c.Edit) {
+    SetFocus(c.Edit);
+    if (TCombo* again = Find(wnd); again && again->Edit) SendMessageW(again->Edit, EM_SETSEL, 0, -1);
+  } else {
+    c.Focus = true;
+    Redraw(c);
+  }
+  Notify(wnd, CBN_SETFOCUS);
+  return 0;
+}
+
+LRESULT WMKillFocus(TCombo& c, const TWindowMessage& m) {
+  HWND to = static_cast<HWND>(m.WParam);
+  if (to && (to == c.Edit || to == c.List)) return 0;
+  c.Focus = false;
+  CloseList(m.Wnd, false);
+  if (TCombo* again = Find(m.Wnd)) {
+    Redraw(*again);
+    Notify(m.Wnd, CBN_KILLFOCUS);
+  }
+  return 0;
+}
+
+LRESULT WMGetDlgCode(TCombo& c, const TWindowMessage&) {
+  return DLGC_WANTCHARS | DLGC_WANTARROWS | (c.Dropped ? DLGC_WANTALLKEYS : 0);
+}
+
+// WM_KEYDOWN and WM_SYSKEYDOWN.
+LRESULT WMKeyDown(TCombo&, const TWindowMessage& m) {
+  if (ComboKey(m.Wnd, static_cast<Word>(m.WParam), m.Msg == WM_SYSKEYDOWN)) return 0;
+  return m.Msg == WM_SYSKEYDOWN ? m.Default() : 0;
+}
+
+LRESULT WMChar(TCombo& c, const TWindowMessage& m) {
+  if (c.Edit) return SendMessageW(c.Edit, m.Msg, m.WParam, m.LParam);
+  Char ch = static_cast<Char>(m.WParam);
+  if (ch < 32) return 0;
+  if (c.Dropped) {
+    SendMessageW(c.List, WM_CHAR, m.WParam, m.LParam);
+    return 0;
+  }
+  // Type-ahead: the next item that starts with the character.
+  Integer i = static_cast<Integer>(ToList(c, LB_FINDSTRING, static_cast<WPARAM>(c.Cur), reinterpret_cast<LPARAM>(String(1, ch).c_str())));
+  if (i >= 0) StepTo(m.Wnd, i);
+  return 0;
+}
+
+// The mouse.
+
+// WM_LBUTTONDOWN and WM_LBUTTONDBLCLK: the button (or a list combo box's
+// field) opens and closes the list.
+LRESULT WMLButtonDown(TCombo& c, const TWindowMessage& m) {
+  if (Simple(c)) return 0;
+  RECT b = ButtonRect(c);
+  TPoint p = m.Point();
+  bool onButton = PtInRect(&b, p) != FALSE;
+  if (!c.Edit || onButton) {
+    HWND wnd = m.Wnd;
+    if (GetFocus() != (c.Edit ? c.Edit : wnd)) SetFocus(wnd);
+    TCombo* again = Find(wnd);
+    if (!again) return 0;
+    if (again->Dropped) CloseList(wnd, true);
+    else OpenList(wnd);
+  }
+  return 0;
+}
+
+LRESULT WMMouseWheel(TCombo& c, const TWindowMessage& m) {
+  if (c.Dropped) return SendMessageW(c.List, m.Msg, m.WParam, m.LParam);
+  StepTo(m.Wnd, c.Cur + (m.WheelDelta() > 0 ? -1 : 1));
+  return 0;
+}
+
+// From the parts.
+
+// WM_CTLCOLOREDIT, WM_CTLCOLORLISTBOX and WM_CTLCOLORSTATIC: the parts ask
+// for the combo box's own colours.
+LRESULT WMCtlColor(TCombo&, const TWindowMessage& m) {
+  HWND target = NotifyTarget(m.Wnd);
+  LRESULT r = target ? SendMessageW(target, m.Msg == WM_CTLCOLORSTATIC ? m.Msg : WM_CTLCOLOREDIT, m.WParam,
+                                    static_cast<LPARAM>(m.Wnd))
+                     : 0;
+  return r ? r : m.Default();
+}
+
+// From the inner edit.
+LRESULT WMCommand(TCombo& c, const TWindowMessage& m) {
+  if (static_cast<HWND>(m.LParam) == c.Edit && c.Edit && !c.Setting) {
+    Word code = m.NotifyCode();
+    if (code == EN_UPDATE) Notify(m.Wnd, CBN_EDITUPDATE);
+    else if (code == EN_CHANGE) Notify(m.Wnd, CBN_EDITCHANGE);
+  }
+  return 0;
+}
+
+// Items: the list keeps them; the combo box follows its selection.
+
+LRESULT CBAddString(TCombo& c, const TWindowMessage& m) {
+  LRESULT r = ToList(c, LB_ADDSTRING, 0, m.LParam);
+  if (r >= 0 && c.Cur >= r && (StyleOf(c) & CBS_SORT)) ++c.Cur;
+  return r;
+}
+
+LRESULT CBInsertString(TCombo& c, const TWindowMessage& m) {
+  LRESULT r = ToList(c, LB_INSERTSTRING, m.WParam, m.LParam);
+  if (r >= 0 && c.Cur >= r) ++c.Cur;
+  return r;
+}
+
+LRESULT CBDeleteString(TCombo& c, const TWindowMessage& m) {
+  LRESULT r = ToList(c, LB_DELETESTRING, m.WParam, 0);
+  if (r >= 0) {
+    if (c.Cur == m.WParamInt()) c.Cur = -1;
+    else if (c.Cur > m.WParamInt()) --c.Cur;
+    Redraw(c);
+  }
+  return r;
+}
+
+LRESULT CBResetContent(TCombo& c, const TWindowMessage& m) {
+  ToList(c, LB_RESETCONTENT);
+  c.Cur = -1;
+  SetEditText(c, String());
+  if (TCombo* again = Find(m.Wnd)) Redraw(*again);
+  return CB_OKAY;
+}
+
+LRESULT CBGetCount(TCombo& c, const TWindowMessage&) { return Count(c); }
+LRESULT CBGetLbText(TCombo& c, const TWindowMessage& m) { return ToList(c, LB_GETTEXT, m.WParam, m.LParam); }
+LRESULT CBGetLbTextLen(TCombo& c, const TWindowMessage& m) { return ToList(c, LB_GETTEXTLEN, m.WParam, 0); }
+LRESULT CBGetItemData(TCombo& c, const TWindowMessage& m) { return ToList(c, LB_GETITEMDATA, m.WParam, 0); }
+LRESULT CBSetItemData(TCombo& c, const TWindowMessage& m) { return ToList(c, LB_SETITEMDATA, m.WParam, m.LParam); }
+LRESULT CBFindString(TCombo& c, const TWindowMessage& m) { return ToList(c, LB_FINDSTRING, m.WParam, m.LParam); }
+LRESULT CBFindStringExact(TCombo& c, const TWindowMessage& m) {
+  return ToList(c, LB_FINDSTRINGEXACT, m.WParam, m.LParam);
+}
+LRESULT CBSetTopIndex(TCombo& c, const TWindowMessage& m) { return ToList(c, LB_SETTOPINDEX, m.WParam, 0); }
+LRESULT CBGetTopIndex(TCombo& c, const TWindowMessage&) { return ToList(c, LB_GETTOPINDEX); }
+LRESULT CBInitStorage(TCombo& c, const TWindowMessage& m) { return ToList(c, LB_INITSTORAGE, m.WParam, m.LParam); }
+
+// The selection.
+
+LRESULT CBSelectString(TCombo& c, const TWindowMessage& m) {
+  LRESULT i = ToList(c, LB_FINDSTRING, m.WParam, m.LParam);
+  if (i < 0) return CB_ERR;
+  TakeSelection(c, static_cast<Integer>(i));
+  return i;
+}
+
+LRESULT CBSetCurSel(TCombo& c, const TWindowMessage& m) {
+  Integer iw = m.WParamInt();
+  if (iw < -1 || iw >= Count(c)) iw = -1;
+  TakeSelection(c, iw);
+  if (iw < 0) {
+    if (TCombo* again = Find(m.Wnd)) SetEditText(*again, String());
+    return CB_ERR;
+  }
+  return iw;
+}
+
+LRESULT CBGetCurSel(TCombo& c, const TWindowMessage&) { return c.Cur; }
+
+// The drop-down list.
+
+LRESULT CBShowDropDown(TCombo&, const TWindowMessage& m) {
+  if (m.WParam) OpenList(m.Wnd);
+  else CloseList(m.Wnd, false);
+  return TRUE;
+}
+
+LRESULT CBGetDroppedState(TCombo& c, const TWindowMessage&) { return c.Dropped ? TRUE : FALSE; }
+
+LRESULT CBGetDroppedControlRect(TCombo& c, const TWindowMessage& m) {
+  if (auto* r = reinterpret_cast<RECT*>(m.LParam)) {
+    RECT wr{};
+    GetWindowRect(m.Wnd, &wr);
+    RECT lr{};
+    if (c.Dropped) GetWindowRect(c.List, &lr);
+    else lr = {wr.Left, wr.Bottom, wr.Right, wr.Bottom};
+    *r = {wr.Left, wr.Top, std::max(wr.Right, lr.Right), std::max(wr.Bottom, lr.Bottom)};
+  }
+  return CB_OKAY;
+}
+
+LRESULT CBSetDroppedWidth(TCombo& c, const TWindowMessage& m) {
+  c.DroppedWidth = std::max(0, m.WParamInt());
+  return c.DroppedWidth;
+}
+
+LRESULT CBGetDroppedWidth(TCombo& c, const TWindowMessage& m) {
+  RECT wr{};
+  GetWindowRect(m.Wnd, &wr);
+  return std::max<Integer>(c.DroppedWidth, wr.Width());
+}
+
+LRESULT CBSetMinVisible(TCombo& c, const TWindowMessage& m) {
+  if (m.WParamInt() <= 0) return FALSE;
+  c.MinVisible = m.WParamInt();
+  return TRUE;
+}
+
+LRESULT CBGetMinVisible(TCombo& c, const TWindowMessage&) { return c.MinVisible; }
+
+// Item heights: -1 is the selection field's.
+LRESULT CBSetItemHeight(TCombo& c, const TWindowMessage& m) {
+  if (m.WParamInt() != -1) return ToList(c, LB_SETITEMHEIGHT, m.WParam, m.LParam);
+  Integer h = m.LParamLo();
+  if (h <= 0) return CB_ERR;
+  c.FieldH = h;
+  Layout(c);
+  Redraw(c);
+  return CB_OKAY;
+}
+
+LRESULT CBGetItemHeight(TCombo& c, const TWindowMessage& m) {
+  if (m.WParamInt() == -1) return FieldHeight(c);
+  return ToList(c, LB_GETITEMHEIGHT, m.WParam, 0);
+}
+
+LRESULT CBSetExtendedUI(TCombo& c, const TWindowMessage& m) {
+  c.ExtendedUI = m.WParam != 0;
+  return CB_OKAY;
+}
+
+LRESULT CBGetExtendedUI(TCombo& c, const TWindowMessage&) { return c.ExtendedUI ? TRUE : FALSE; }
+
+// The edit.
+
+LRESULT CBLimitText(TCombo& c, const TWindowMessage& m) {
+  if (!c.Edit) return FALSE;
+  SendMessageW(c.Edit, EM_LIMITTEXT, m.WParam, 0);
+  return TRUE;
+}
+
+LRESULT CBGetEditSel(TCombo& c, const TWindowMessage& m) {
+  if (!c.Edit) return CB_ERR;
+  return SendMessageW(c.Edit, EM_GETSEL, m.WParam, m.LParam);
+}
+
+LRESULT CBSetEditSel(TCombo& c, const TWindowMessage& m) {
+  if (!c.Edit) return CB_ERR;
+  SendMessageW(c.Edit, EM_SETSEL, static_cast<WPARAM>(static_cast<SHORT>(m.LParamLo())), static_cast<SHORT>(m.LParamHi()));
+  return TRUE;
+}
+
+LRESULT CBGetComboBoxInfo(TCombo& c, const TWindowMessage& m) {
+  auto* info = reinterpret_cast<COMBOBOXINFO*>(m.LParam);
+  if (!info) return FALSE;
+  RECT f = FieldRect(c);
+  RECT b = ButtonRect(c);
+  info->rcItem = c.Edit ? f : RECT{f.Left + 1, f.Top + 1, f.Right - 1, f.Bottom - 1};
+  info->rcButton = b;
+  info->stateButton = Simple(c) ? 0x8000 /* STATE_SYSTEM_INVISIBLE */ : (c.Dropped ? 0x0008 /* pressed */ : 0);
+  info->hwndCombo = m.Wnd;
+  info->hwndItem = c.Edit ? c.Edit : m.Wnd;
+  info->hwndList = c.List;
+  return TRUE;
+}
+
+// Unlisted messages (WM_CREATE, CB_GETLOCALE, CB_SETLOCALE...) go to
+// DefWindowProcW, which answers 0.
+constexpr auto kComboMessages = WindowMessageTable<TCombo>({
+    {WM_PAINT, WMPaint},
+    {WM_ERASEBKGND, Answer<TCombo, 1>},
+    {WM_SIZE, WMSize},
+    {WM_SETFONT, WMSetFont},
+    {WM_GETFONT, WMGetFont},
+    {WM_ENABLE, WMEnable},
+    {WM_SETTEXT, WMSetText},
+    {WM_GETTEXT, WMGetText},
+    {WM_GETTEXTLENGTH, WMGetText},
+    {WM_SETFOCUS, WMSetFocus},
+    {WM_KILLFOCUS, WMKillFocus},
+    {WM_GETDLGCODE, WMGetDlgCode},
+    {WM_KEYDOWN, WMKeyDown},
+    {WM_SYSKEYDOWN, WMKeyDown},
+    {WM_CHAR, WMChar},
+    {WM_LBUTTONDOWN, WMLButtonDown},
+    {WM_LBUTTONDBLCLK, WMLButtonDown},
+    {WM_MOUSEWHEEL, WMMouseWheel},
+    {WM_CTLCOLOREDIT, WMCtlColor},
+    {WM_CTLCOLORLISTBOX, WMCtlColor},
+    {WM_CTLCOLORSTATIC, WMCtlColor},
+    {WM_COMMAND, WMCommand},
+    {CB_ADDSTRING, CBAddString},
+    {CB_INSERTSTRING, CBInsertString},
+    {CB_DELETESTRING, CBDeleteString},
+    {CB_RESETCONTENT, CBResetContent},
+    {CB_GETCOUNT, CBGetCount},
+    {CB_GETLBTEXT, CBGetLbText},
+    {CB_GETLBTEXTLEN, CBGetLbTextLen},
+    {CB_GETITEMDATA, CBGetItemData},
+    {CB_SETITEMDATA, CBSetItemData},
+    {CB_FINDSTRING, CBFindString},
+    {CB_FINDSTRINGEXACT, CBFindStringExact},
+    {CB_SELECTSTRING, CBSelectString},
+    {CB_SETCURSEL, CBSetCurSel},
+    {CB_GETCURSEL, CBGetCurSel},
+    {CB_SHOWDROPDOWN, CBShowDropDown},
+    {CB_GETDROPPEDSTATE, CBGetDroppedState},
+    {CB_GETDROPPEDCONTROLRECT, CBGetDroppedControlRect},
+    {CB_SETDROPPEDWIDTH, CBSetDroppedWidth},
+    {CB_GETDROPPEDWIDTH, CBGetDroppedWidth},
+    {kSetMinVisible, CBSetMinVisible},
+    {kGetMinVisible, CBGetMinVisible},
+    {CB_SETITEMHEIGHT, CBSetItemHeight},
+    {CB_GETITEMHEIGHT, CBGetItemHeight},
+    {CB_SETTOPINDEX, CBSetTopIndex},
+    {CB_GETTOPINDEX, CBGetTopIndex},
+    {CB_INITSTORAGE, CBInitStorage},
+    {CB_SETEXTENDEDUI, CBSetExtendedUI},
+    {CB_GETEXTENDEDUI, CBGetExtendedUI},
+    {CB_LIMITTEXT, CBLimitText},
+    {CB_GETEDITSEL, CBGetEditSel},
+    {CB_SETEDITSEL, CBSetEditSel},
+    {CB_GETCOMBOBOXINFO, CBGetComboBoxInfo},
+});
+
 }  // namespace
 
 LRESULT ComboBoxWindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -415,280 +802,7 @@ LRESULT ComboBoxWindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     Create(*found);
     if (!(found = Find(wnd))) return 0;
   }
-  TCombo& c = *found;
-  Integer iw = static_cast<Integer>(static_cast<int32_t>(wParam));
-  switch (msg) {
-    case WM_CREATE:
-      return 0;
-    case WM_PAINT:
-      Paint(c);
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_SIZE:
-      Layout(c);
-      Redraw(c);
-      return 0;
-    case WM_SETFONT:
-      c.Font = reinterpret_cast<HFONT>(wParam);
-      c.Widths.SetFont(c.Font ? c.Font : DefaultControlFont());
-      if (c.Edit) SendMessageW(c.Edit, WM_SETFONT, wParam, lParam);
-      if (c.List) SendMessageW(c.List, WM_SETFONT, wParam, lParam);
-      if (TCombo* again = Find(wnd)) {
-        Layout(*again);
-        Redraw(*again);
-      }
-      return 0;
-    case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(c.Font);
-    case WM_SETTEXT: {
-      if (c.Edit) return SetEditText(wnd, reinterpret_cast<const Char*>(lParam));
-      // A list combo box shows an item: the text selects the item it names.
-      String s = lParam ? String(reinterpret_cast<const Char*>(lParam)) : String();
-      Integer i = static_cast<Integer>(ToList(c, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(s.c_str())));
-      if (i < 0 && !s.empty()) return CB_ERR;
-      TakeSelection(c, i);
-      return TRUE;
-    }
-    case WM_GETTEXT:
-    case WM_GETTEXTLENGTH: {
-      if (c.Edit) return SendMessageW(c.Edit, msg, wParam, lParam);
-      String t = c.Cur >= 0 ? ItemText(c, c.Cur) : String();
-      if (msg == WM_GETTEXTLENGTH) return static_cast<LRESULT>(t.size());
-      auto* buf = reinterpret_cast<Char*>(lParam);
-      if (!buf || iw <= 0) return 0;
-      Integer n = std::min<Integer>(static_cast<Integer>(t.size()), iw - 1);
-      std::copy_n(t.data(), n, buf);
-      buf[n] = 0;
-      return n;
-    }
-    case WM_SETFOCUS:
-      if (c.Edit) {
-        SetFocus(c.Edit);
-        if (TCombo* again = Find(wnd); again && again->Edit) SendMessageW(again->Edit, EM_SETSEL, 0, -1);
-      } else {
-        c.Focus = true;
-        Redraw(c);
-      }
-      Notify(wnd, CBN_SETFOCUS);
-      return 0;
-    case WM_KILLFOCUS: {
-      HWND to = static_cast<HWND>(wParam);
-      if (to && (to == c.Edit || to == c.List)) return 0;
-      c.Focus = false;
-      CloseList(wnd, false);
-      if (TCombo* again = Find(wnd)) {
-        Redraw(*again);
-        Notify(wnd, CBN_KILLFOCUS);
-      }
-      return 0;
-    }
-    case WM_ENABLE:
-      if (c.Edit) EnableWindow(c.Edit, wParam ? TRUE : FALSE);
-      if (!wParam) CloseList(wnd, false);
-      if (TCombo* again = Find(wnd)) Redraw(*again);
-      return 0;
-    case WM_GETDLGCODE:
-      return DLGC_WANTCHARS | DLGC_WANTARROWS | (c.Dropped ? DLGC_WANTALLKEYS : 0);
-    case WM_KEYDOWN:
-    case WM_SYSKEYDOWN:
-      if (ComboKey(wnd, static_cast<Word>(wParam), msg == WM_SYSKEYDOWN)) return 0;
-      return msg == WM_SYSKEYDOWN ? DefWindowProcW(wnd, msg, wParam, lParam) : 0;
-    case WM_CHAR: {
-      if (c.Edit) return SendMessageW(c.Edit, msg, wParam, lParam);
-      Char ch = static_cast<Char>(wParam);
-      if (ch < 32) return 0;
-      if (c.Dropped) {
-        SendMessageW(c.List, WM_CHAR, wParam, lParam);
-        return 0;
-      }
-      // Type-ahead: the next item that starts with the character.
-      Integer i = static_cast<Integer>(ToList(c, LB_FINDSTRING, static_cast<WPARAM>(c.Cur), reinterpret_cast<LPARAM>(String(1, ch).c_str())));
-      if (i >= 0) StepTo(wnd, i);
-      return 0;
-    }
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: {
-      if (Simple(c)) return 0;
-      TPoint p = LParamToPoint(lParam);
-      RECT b = ButtonRect(c);
-      bool onButton = PtInRect(&b, p) != FALSE;
-      if (!c.Edit || onButton) {
-        if (GetFocus() != (c.Edit ? c.Edit : wnd)) SetFocus(wnd);
-        TCombo* again = Find(wnd);
-        if (!again) return 0;
-        if (again->Dropped) CloseList(wnd, true);
-        else OpenList(wnd);
-      }
-      return 0;
-    }
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORLISTBOX:
-    case WM_CTLCOLORSTATIC: {
-      // The parts ask for the combo box's own colours.
-      HWND target = NotifyTarget(wnd);
-      LRESULT r = target ? SendMessageW(target, msg == WM_CTLCOLORSTATIC ? msg : WM_CTLCOLOREDIT, wParam,
-                                        static_cast<LPARAM>(wnd))
-                         : 0;
-      return r ? r : DefWindowProcW(wnd, msg, wParam, lParam);
-    }
-    case WM_COMMAND: {
-      // From the inner edit.
-      if (static_cast<HWND>(lParam) == c.Edit && c.Edit && !c.Setting) {
-        Word code = HIWORD(wParam);
-        if (code == EN_UPDATE) Notify(wnd, CBN_EDITUPDATE);
-        else if (code == EN_CHANGE) Notify(wnd, CBN_EDITCHANGE);
-      }
-      return 0;
-    }
-    case WM_MOUSEWHEEL:
-      if (c.Dropped) return SendMessageW(c.List, msg, wParam, lParam);
-      StepTo(wnd, c.Cur + (GET_WHEEL_DELTA_WPARAM(wParam) > 0 ? -1 : 1));
-      return 0;
-
-    // ---- Items ----
-    case CB_ADDSTRING: {
-      LRESULT r = ToList(c, LB_ADDSTRING, 0, lParam);
-      if (r >= 0 && c.Cur >= r && (StyleOf(c) & CBS_SORT)) ++c.Cur;
-      return r;
-    }
-    case CB_INSERTSTRING: {
-      LRESULT r = ToList(c, LB_INSERTSTRING, wParam, lParam);
-      if (r >= 0 && c.Cur >= r) ++c.Cur;
-      return r;
-    }
-    case CB_DELETESTRING: {
-      LRESULT r = ToList(c, LB_DELETESTRING, wParam, 0);
-      if (r >= 0) {
-        if (c.Cur == iw) c.Cur = -1;
-        else if (c.Cur > iw) --c.Cur;
-        Redraw(c);
-      }
-      return r;
-    }
-    case CB_RESETCONTENT:
-      ToList(c, LB_RESETCONTENT);
-      c.Cur = -1;
-      SetEditText(c, String());
-      if (TCombo* again = Find(wnd)) Redraw(*again);
-      return CB_OKAY;
-    case CB_GETCOUNT:
-      return Count(c);
-    case CB_GETLBTEXT:
-      return ToList(c, LB_GETTEXT, wParam, lParam);
-    case CB_GETLBTEXTLEN:
-      return ToList(c, LB_GETTEXTLEN, wParam, 0);
-    case CB_GETITEMDATA:
-      return ToList(c, LB_GETITEMDATA, wParam, 0);
-    case CB_SETITEMDATA:
-      return ToList(c, LB_SETITEMDATA, wParam, lParam);
-    case CB_FINDSTRING:
-      return ToList(c, LB_FINDSTRING, wParam, lParam);
-    case CB_FINDSTRINGEXACT:
-      return ToList(c, LB_FINDSTRINGEXACT, wParam, lParam);
-    case CB_SELECTSTRING: {
-      LRESULT i = ToList(c, LB_FINDSTRING, wParam, lParam);
-      if (i < 0) return CB_ERR;
-      TakeSelection(c, static_cast<Integer>(i));
-      return i;
-    }
-    case CB_SETCURSEL: {
-      if (iw < -1 || iw >= Count(c)) iw = -1;
-      TakeSelection(c, iw);
-      if (iw < 0) {
-        if (TCombo* again = Find(wnd)) SetEditText(*again, String());
-        return CB_ERR;
-      }
-      return iw;
-    }
-    case CB_GETCURSEL:
-      return c.Cur;
-    case CB_SHOWDROPDOWN:
-      if (wParam) OpenList(wnd);
-      else CloseList(wnd, false);
-      return TRUE;
-    case CB_GETDROPPEDSTATE:
-      return c.Dropped ? TRUE : FALSE;
-    case CB_GETDROPPEDCONTROLRECT: {
-      if (auto* r = reinterpret_cast<RECT*>(lParam)) {
-        RECT wr{};
-        GetWindowRect(wnd, &wr);
-        RECT lr{};
-        if (c.Dropped) GetWindowRect(c.List, &lr);
-        else lr = {wr.Left, wr.Bottom, wr.Right, wr.Bottom};
-        *r = {wr.Left, wr.Top, std::max(wr.Right, lr.Right), std::max(wr.Bottom, lr.Bottom)};
-      }
-      return CB_OKAY;
-    }
-    case CB_SETDROPPEDWIDTH:
-      c.DroppedWidth = std::max(0, iw);
-      return c.DroppedWidth;
-    case CB_GETDROPPEDWIDTH: {
-      RECT wr{};
-      GetWindowRect(wnd, &wr);
-      return std::max<Integer>(c.DroppedWidth, wr.Width());
-    }
-    case 0x1701:  // CB_SETMINVISIBLE
-      if (iw <= 0) return FALSE;
-      c.MinVisible = iw;
-      return TRUE;
-    case 0x1702:  // CB_GETMINVISIBLE
-      return c.MinVisible;
-    case CB_SETITEMHEIGHT:
-      if (iw == -1) {
-        Integer h = LOWORD(static_cast<DWORD_PTR>(lParam));
-        if (h <= 0) return CB_ERR;
-        c.FieldH = h;
-        Layout(c);
-        Redraw(c);
-        return CB_OKAY;
-      }
-      return ToList(c, LB_SETITEMHEIGHT, wParam, lParam);
-    case CB_GETITEMHEIGHT:
-      if (iw == -1) return FieldHeight(c);
-      return ToList(c, LB_GETITEMHEIGHT, wParam, 0);
-    case CB_SETTOPINDEX:
-      return ToList(c, LB_SETTOPINDEX, wParam, 0);
-    case CB_GETTOPINDEX:
-      return ToList(c, LB_GETTOPINDEX);
-    case CB_INITSTORAGE:
-      return ToList(c, LB_INITSTORAGE, wParam, lParam);
-    case CB_SETEXTENDEDUI:
-      c.ExtendedUI = wParam != 0;
-      return CB_OKAY;
-    case CB_GETEXTENDEDUI:
-      return c.ExtendedUI ? TRUE : FALSE;
-    case CB_LIMITTEXT:
-      if (!c.Edit) return FALSE;
-      SendMessageW(c.Edit, EM_LIMITTEXT, wParam, 0);
-      return TRUE;
-    case CB_GETEDITSEL:
-      if (!c.Edit) return CB_ERR;
-      return SendMessageW(c.Edit, EM_GETSEL, wParam, lParam);
-    case CB_SETEDITSEL:
-      if (!c.Edit) return CB_ERR;
-      SendMessageW(c.Edit, EM_SETSEL, static_cast<WPARAM>(static_cast<SHORT>(LOWORD(static_cast<DWORD_PTR>(lParam)))),
-                   static_cast<SHORT>(HIWORD(static_cast<DWORD_PTR>(lParam))));
-      return TRUE;
-    case CB_GETCOMBOBOXINFO: {
-      auto* info = reinterpret_cast<COMBOBOXINFO*>(lParam);
-      if (!info) return FALSE;
-      RECT f = FieldRect(c);
-      RECT b = ButtonRect(c);
-      info->rcItem = c.Edit ? f : RECT{f.Left + 1, f.Top + 1, f.Right - 1, f.Bottom - 1};
-      info->rcButton = b;
-      info->stateButton = Simple(c) ? 0x8000 /* STATE_SYSTEM_INVISIBLE */ : (c.Dropped ? 0x0008 /* pressed */ : 0);
-      info->hwndCombo = wnd;
-      info->hwndItem = c.Edit ? c.Edit : wnd;
-      info->hwndList = c.List;
-      return TRUE;
-    }
-    case CB_GETLOCALE:
-    case CB_SETLOCALE:
-      return 0;
-    default:
-      return DefWindowProcW(wnd, msg, wParam, lParam);
-  }
+  return kComboMessages.Dispatch(*found, TWindowMessage(wnd, msg, wParam, lParam));
 }
 
 HWND ComboListWindow(HWND combo) {

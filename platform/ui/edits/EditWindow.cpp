@@ -14,7 +14,9 @@
 #include <unordered_map>
 
 #include "platform/core/SysUtils.h"
+#include "platform/core/Utf16.h"
 #include "platform/ui/Clipbrd.h"
+#include "platform/ui/WindowMessageTable.h"
 #include "platform/ui/clipboard/ClipboardText.h"
 #include "platform/ui/edits/EditWindow.h"
 #include "platform/ui/edits/TextMeasure.h"
@@ -83,8 +85,6 @@ bool Wrapping(const TEdit& e) {
 }
 bool PasswordMode(const TEdit& e) { return e.Password != 0 && !Multi(e); }
 bool Visible(const TEdit& e) { return IsWindowVisible(e.Wnd) != FALSE; }
-bool IsHigh(Char c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLow(Char c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 // ---- Text ---------------------------------------------------------------------------
 
@@ -123,7 +123,7 @@ Integer Snap(TEdit& e, Integer p) {
   // Not between the halves of a surrogate pair.
   col = p - LineStart(e, l);
   const String& s = e.Lines[l];
-  if (col > 0 && col < static_cast<Integer>(s.size()) && IsLow(s[col]) && IsHigh(s[col - 1])) --p;
+  if (col > 0 && IsSurrogatePairAt(s, col - 1)) --p;
   return p;
 }
 
@@ -246,7 +246,7 @@ Integer LineHeight(TEdit& e) { return e.Widths.Height(); }
 Integer TabWidth(TEdit& e) { return std::max(1, e.Widths.AveWidth() * 8); }
 
 Integer CharW(TEdit& e, const String& s, std::size_t i) {
-  if (PasswordMode(e)) return IsLow(s[i]) && i > 0 && IsHigh(s[i - 1]) ? 0 : e.Widths.Width(e.Password);
+  if (PasswordMode(e)) return i > 0 && IsSurrogatePairAt(s, i - 1) ? 0 : e.Widths.Width(e.Password);
   return e.Widths.Width(s[i], i + 1 < s.size() ? s[i + 1] : 0);
 }
 
@@ -294,7 +294,7 @@ const TWrap& WrapOf(TEdit& e, std::size_t line) {
     Integer cw = s[i] == u'\t' ? TabWidth(e) - (x % TabWidth(e)) : CharW(e, s, static_cast<std::size_t>(i));
     if (x + cw > width && i > segStart && s[i] != u' ') {
       Integer at = lastBreak > segStart ? lastBreak : i;
-      if (at < static_cast<Integer>(s.size()) && IsLow(s[at]) && at > 0 && IsHigh(s[at - 1])) --at;
+      if (at > 0 && IsSurrogatePairAt(s, at - 1)) --at;
       if (at <= segStart) at = i;
       w.Starts.push_back(at);
       segStart = at;
@@ -407,7 +407,7 @@ Integer PosOfPoint(TEdit& e, TPoint pt) {
   Integer cx = 0, col = pc.From;
   while (col < pc.To) {
     Integer cw = RunWidth(e, s, col, col + 1, cx);
-    Integer step = (col + 1 < pc.To && IsHigh(s[col]) && IsLow(s[col + 1])) ? 2 : 1;
+    Integer step = (col + 1 < pc.To && IsHighSurrogate(s[col]) && IsLowSurrogate(s[col + 1])) ? 2 : 1;
     if (x < cx + cw / 2 + (cw % 2)) break;
     cx += cw;
     col += step;
@@ -561,7 +561,7 @@ String Insertable(TEdit& e, StringView text, Integer selLen, bool* cut = nullptr
   if (room < 0) room = 0;
   if (static_cast<Integer>(s.size()) > room) {
     Integer n = room;
-    if (n > 0 && IsHigh(s[n - 1])) --n;
+    if (n > 0 && IsHighSurrogate(s[n - 1])) --n;
     if (n > 0 && s[n - 1] == u'\r') --n;
     s.resize(n);
     if (cut) *cut = true;
@@ -599,7 +599,7 @@ Integer NextPos(TEdit& e, Integer p) {
   Integer l = LineOfPos(e, p), col = p - LineStart(e, l);
   const String& s = e.Lines[l];
   if (col < static_cast<Integer>(s.size())) {
-    return p + ((col + 1 < static_cast<Integer>(s.size()) && IsHigh(s[col]) && IsLow(s[col + 1])) ? 2 : 1);
+    return p + (IsSurrogatePairAt(s, col) ? 2 : 1);
   }
   return l + 1 < static_cast<Integer>(e.Lines.size()) ? LineStart(e, l + 1) : p;
 }
@@ -607,7 +607,7 @@ Integer NextPos(TEdit& e, Integer p) {
 Integer PrevPos(TEdit& e, Integer p) {
   Integer l = LineOfPos(e, p), col = p - LineStart(e, l);
   const String& s = e.Lines[l];
-  if (col > 0) return p - ((col >= 2 && IsLow(s[col - 1]) && IsHigh(s[col - 2])) ? 2 : 1);
+  if (col > 0) return p - ((col >= 2 && IsSurrogatePairAt(s, col - 2)) ? 2 : 1);
   return l > 0 ? LineStart(e, l - 1) + LineLen(e, l - 1) : p;
 }
 
@@ -700,7 +700,7 @@ void DrawRun(TEdit& e, HDC dc, Integer x, Integer y, const String& s, Integer fr
     if (PasswordMode(e)) {
       shown.clear();
       for (Integer k = i; k < j; ++k)
-        if (!(IsLow(s[k]) && k > i && IsHigh(s[k - 1]))) shown += e.Password;
+        if (!(k > i && IsSurrogatePairAt(s, k - 1))) shown += e.Password;
     } else {
       shown.assign(s, i, j - i);
     }
@@ -978,6 +978,543 @@ TEdit& Make(HWND wnd) {
   return ref;
 }
 
+// ---- Message handlers ------------------------------------------------------------------------
+
+// Text and font.
+
+LRESULT WMSetText(TEdit& e, const TWindowMessage& m) {
+  auto* t = reinterpret_cast<const Char*>(m.LParam);
+  String s = CaseConverted(e, t ? StringView(t) : StringView());
+  SetAllText(e, s);
+  e.Anchor = e.Caret = 0;
+  e.XScroll = 0;
+  e.TopLine = 0;
+  e.Undo = TUndo{};
+  e.Modified = false;
+  // Multi-line edits tell no change for a text set as a whole.
+  AfterChange(m.Wnd, !Multi(e));
+  return TRUE;
+}
+
+LRESULT WMGetText(TEdit& e, const TWindowMessage& m) {
+  auto* buf = reinterpret_cast<Char*>(m.LParam);
+  Integer size = static_cast<Integer>(m.WParam);
+  if (!buf || size <= 0) return 0;
+  Integer n = std::min(TextLen(e), size - 1);
+  CopyTextTo(e, 0, n, buf);
+  buf[n] = 0;
+  return n;
+}
+
+LRESULT WMGetTextLength(TEdit& e, const TWindowMessage&) { return TextLen(e); }
+
+LRESULT WMSetFont(TEdit& e, const TWindowMessage& m) {
+  e.Font = reinterpret_cast<HFONT>(m.WParam);
+  e.Widths.SetFont(e.Font ? e.Font : DefaultControlFont());
+  for (auto& w : e.Wraps) w.Valid = false;
+  e.VisValid = 1;
+  if (m.LParamLo()) Redraw(e);
+  UpdateCaret(e);
+  if (e.Focus) {
+    CreateCaret(m.Wnd, nullptr, 1, LineHeight(e));
+    UpdateCaret(e);
+    ShowCaret(m.Wnd);
+  }
+  return 0;
+}
+
+LRESULT WMGetFont(TEdit& e, const TWindowMessage&) { return reinterpret_cast<LRESULT>(e.Font); }
+
+// The window: size, showing, style, painting, focus.
+
+LRESULT WMSize(TEdit& e, const TWindowMessage&) {
+  CheckWrapWidth(e);
+  if (Visible(e)) {
+    ScrollCaret(e);
+    UpdateScrollBars(e);
+    Redraw(e);
+  }
+  return 0;
+}
+
+LRESULT WMShowWindow(TEdit& e, const TWindowMessage& m) {
+  if (!m.WParam) HideBalloon(e);
+  else UpdateScrollBars(e);
+  return m.Default();
+}
+
+LRESULT WMStyleChanged(TEdit& e, const TWindowMessage&) {
+  for (auto& w : e.Wraps) w.Valid = false;
+  e.VisValid = 1;
+  Redraw(e);
+  return 0;
+}
+
+LRESULT WMEnable(TEdit& e, const TWindowMessage&) {
+  Redraw(e);
+  return 0;
+}
+
+LRESULT WMPaint(TEdit& e, const TWindowMessage&) {
+  Paint(e);
+  return 0;
+}
+
+LRESULT WMSetFocus(TEdit& e, const TWindowMessage& m) {
+  e.Focus = true;
+  CreateCaret(m.Wnd, nullptr, 1, LineHeight(e));
+  UpdateCaret(e);
+  ShowCaret(m.Wnd);
+  Redraw(e);
+  Notify(m.Wnd, EN_SETFOCUS);
+  return 0;
+}
+
+LRESULT WMKillFocus(TEdit& e, const TWindowMessage& m) {
+  e.Focus = false;
+  e.Tracking = false;
+  HideBalloon(e);
+  DestroyCaret();
+  if (!(StyleOf(e) & ES_NOHIDESEL)) Redraw(e);
+  Notify(m.Wnd, EN_KILLFOCUS);
+  return 0;
+}
+
+LRESULT WMGetDlgCode(TEdit& e, const TWindowMessage&) {
+  LRESULT r = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+  if (Multi(e)) r |= DLGC_WANTALLKEYS;
+  return r;
+}
+
+// Keys and the mouse.
+
+LRESULT WMKeyDown(TEdit& e, const TWindowMessage& m) {
+  HideBalloon(e);
+  OnKeyDown(m.Wnd, e, static_cast<Word>(m.WParam));
+  return 0;
+}
+
+LRESULT WMChar(TEdit& e, const TWindowMessage& m) {
+  HideBalloon(e);
+  OnChar(m.Wnd, e, static_cast<Char>(m.WParam));
+  return 0;
+}
+
+LRESULT WMLButtonDown(TEdit& e, const TWindowMessage& m) {
+  HWND wnd = m.Wnd;
+  HideBalloon(e);
+  if (GetFocus() != wnd) SetFocus(wnd);
+  TEdit* ed = Find(wnd);
+  if (!ed) return 0;
+  Integer p = PosOfPoint(*ed, m.Point());
+  if (m.WParam & MK_SHIFT) SetSelection(*ed, ed->Anchor, p);
+  else SetSelection(*ed, p, p);
+  ed->Tracking = true;
+  SetCapture(wnd);
+  if ((ed = Find(wnd))) ScrollCaret(*ed);
+  return 0;
+}
+
+LRESULT WMLButtonDblClk(TEdit&, const TWindowMessage& m) {
+  HWND wnd = m.Wnd;
+  if (GetFocus() != wnd) SetFocus(wnd);
+  TEdit* ed = Find(wnd);
+  if (!ed) return 0;
+  Integer from = 0, to = 0;
+  WordAt(*ed, PosOfPoint(*ed, m.Point()), from, to);
+  SetSelection(*ed, from, to);
+  ScrollCaret(*ed);
+  return 0;
+}
+
+LRESULT WMMouseMove(TEdit& e, const TWindowMessage& m) {
+  if (e.Tracking && (m.WParam & MK_LBUTTON)) {
+    SetSelection(e, e.Anchor, PosOfPoint(e, m.Point()));
+    ScrollCaret(e);
+  }
+  return 0;
+}
+
+LRESULT WMLButtonUp(TEdit& e, const TWindowMessage& m) {
+  if (e.Tracking) {
+    e.Tracking = false;
+    if (GetCapture() == m.Wnd) ReleaseCapture();
+  }
+  return 0;
+}
+
+LRESULT WMCaptureChanged(TEdit& e, const TWindowMessage&) {
+  e.Tracking = false;
+  return 0;
+}
+
+// Scrolling.
+
+LRESULT WMMouseWheel(TEdit& e, const TWindowMessage& m) {
+  if (!Multi(e)) return m.Default();
+  UINT lines = 3;
+  SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
+  ScrollLines(e, -m.WheelDelta() / WHEEL_DELTA * static_cast<Integer>(lines));
+  return 0;
+}
+
+LRESULT WMVScroll(TEdit& e, const TWindowMessage& m) {
+  if (!Multi(e)) return 0;
+  Integer n = VisibleLines(e);
+  switch (m.WParamLo()) {
+    case SB_LINEUP: ScrollLines(e, -1); break;
+    case SB_LINEDOWN: ScrollLines(e, 1); break;
+    case SB_PAGEUP: ScrollLines(e, -n); break;
+    case SB_PAGEDOWN: ScrollLines(e, n); break;
+    case SB_TOP: ScrollLines(e, -e.TopLine); break;
+    case SB_BOTTOM: ScrollLines(e, VisCount(e)); break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: ScrollLines(e, static_cast<Integer>(m.WParamHi()) - e.TopLine); break;
+    default: break;
+  }
+  return 0;
+}
+
+LRESULT WMHScroll(TEdit& e, const TWindowMessage& m) {
+  if (Wrapping(e)) return 0;
+  Integer avail = AvailWidth(e), xs = e.XScroll;
+  switch (m.WParamLo()) {
+    case SB_LINELEFT: xs -= e.Widths.AveWidth(); break;
+    case SB_LINERIGHT: xs += e.Widths.AveWidth(); break;
+    case SB_PAGELEFT: xs -= avail; break;
+    case SB_PAGERIGHT: xs += avail; break;
+    case SB_LEFT: xs = 0; break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: xs = m.WParamHi(); break;
+    default: break;
+  }
+  xs = std::max(0, xs);
+  if (xs != e.XScroll) {
+    e.XScroll = xs;
+    Redraw(e);
+    UpdateScrollBars(e);
+    UpdateCaret(e);
+  }
+  return 0;
+}
+
+LRESULT EMLineScroll(TEdit& e, const TWindowMessage& m) {
+  if (!Multi(e)) return FALSE;
+  if (m.WParamInt() && !Wrapping(e)) {
+    e.XScroll = std::max(0, e.XScroll + m.WParamInt() * e.Widths.AveWidth());
+    Redraw(e);
+  }
+  ScrollLines(e, m.LParamInt());
+  return TRUE;
+}
+
+LRESULT EMScroll(TEdit& e, const TWindowMessage& m) {
+  if (!Multi(e)) return FALSE;
+  Integer before = e.TopLine, n = VisibleLines(e);
+  switch (m.WParam) {
+    case SB_LINEUP: ScrollLines(e, -1); break;
+    case SB_LINEDOWN: ScrollLines(e, 1); break;
+    case SB_PAGEUP: ScrollLines(e, -n); break;
+    case SB_PAGEDOWN: ScrollLines(e, n); break;
+    default: return FALSE;
+  }
+  return MAKELRESULT(static_cast<Word>(e.TopLine - before), TRUE);
+}
+
+LRESULT EMScrollCaret(TEdit& e, const TWindowMessage&) {
+  ScrollCaret(e);
+  return TRUE;
+}
+
+LRESULT EMGetFirstVisibleLine(TEdit& e, const TWindowMessage&) {
+  if (Multi(e)) return e.TopLine;
+  // A single-line edit answers its first shown character.
+  Integer x = 0, i = 0;
+  const String& s = e.Lines[0];
+  while (i < static_cast<Integer>(s.size()) && x + CharW(e, s, static_cast<std::size_t>(i)) <= e.XScroll)
+    x += CharW(e, s, static_cast<std::size_t>(i++));
+  return i;
+}
+
+// The clipboard and undo.
+
+LRESULT WMCopy(TEdit& e, const TWindowMessage&) {
+  CopySelection(e);
+  return 0;
+}
+
+LRESULT WMCut(TEdit& e, const TWindowMessage& m) {
+  if (ReadOnly(e) || PasswordMode(e) || e.Anchor == e.Caret) return 0;
+  CopySelection(e);
+  if (TEdit* again = Find(m.Wnd)) DeleteRange(m.Wnd, *again, SelStart(*again), SelEnd(*again));
+  return 0;
+}
+
+LRESULT WMClear(TEdit& e, const TWindowMessage& m) {
+  if (ReadOnly(e)) return 0;
+  DeleteRange(m.Wnd, e, SelStart(e), SelEnd(e));
+  return 0;
+}
+
+LRESULT WMPaste(TEdit& e, const TWindowMessage& m) {
+  if (ReadOnly(e)) return 0;
+  String text;
+  if (!GetClipboardText(m.Wnd, text)) return 0;
+  ReplaceSelection(m.Wnd, text, TUndoKind::Record);
+  return 0;
+}
+
+// WM_UNDO and EM_UNDO.
+LRESULT WMUndo(TEdit& e, const TWindowMessage& m) {
+  if (ReadOnly(e) || !e.Undo.Can) return FALSE;
+  DoUndo(m.Wnd, e);
+  return TRUE;
+}
+
+LRESULT EMCanUndo(TEdit& e, const TWindowMessage&) { return e.Undo.Can ? TRUE : FALSE; }
+
+LRESULT EMEmptyUndoBuffer(TEdit& e, const TWindowMessage&) {
+  e.Undo = TUndo{};
+  return 0;
+}
+
+// The selection and the text in it.
+
+LRESULT EMGetSel(TEdit& e, const TWindowMessage& m) {
+  Integer a = SelStart(e), b = SelEnd(e);
+  if (m.WParam) *reinterpret_cast<DWORD*>(m.WParam) = static_cast<DWORD>(a);
+  if (m.LParam) *reinterpret_cast<DWORD*>(m.LParam) = static_cast<DWORD>(b);
+  if (a > 0xFFFF || b > 0xFFFF) return -1;
+  return MAKELRESULT(static_cast<Word>(a), static_cast<Word>(b));
+}
+
+LRESULT EMSetSel(TEdit& e, const TWindowMessage& m) {
+  Integer start = m.WParamInt();
+  Integer end = m.LParamInt();
+  Integer len = TextLen(e);
+  if (start == -1) {
+    SetSelection(e, e.Caret, e.Caret);
+  } else {
+    if (start < 0 || start > len) start = len;
+    if (end < 0 || end > len) end = len;
+    SetSelection(e, start, end);
+  }
+  if (!Multi(e) && Visible(e)) ScrollCaret(e);
+  return 0;
+}
+
+LRESULT EMReplaceSel(TEdit&, const TWindowMessage& m) {
+  auto* t = reinterpret_cast<const Char*>(m.LParam);
+  ReplaceSelection(m.Wnd, t ? StringView(t) : StringView(), m.WParam ? TUndoKind::Record : TUndoKind::Clear);
+  return 0;
+}
+
+// State: modified, read-only, password, limit.
+
+LRESULT EMGetModify(TEdit& e, const TWindowMessage&) { return e.Modified ? TRUE : FALSE; }
+
+LRESULT EMSetModify(TEdit& e, const TWindowMessage& m) {
+  e.Modified = m.WParam != 0;
+  return 0;
+}
+
+LRESULT EMSetReadOnly(TEdit& e, const TWindowMessage& m) {
+  DWORD st = StyleOf(e);
+  st = m.WParam ? (st | ES_READONLY) : (st & ~ES_READONLY);
+  SetWindowLongW(m.Wnd, GWL_STYLE, static_cast<LONG>(st));
+  Redraw(e);
+  return TRUE;
+}
+
+LRESULT EMSetPasswordChar(TEdit& e, const TWindowMessage& m) {
+  if (Multi(e)) return 0;
+  e.Password = static_cast<Char>(m.WParam);
+  DWORD st = StyleOf(e);
+  st = e.Password ? (st | ES_PASSWORD) : (st & ~ES_PASSWORD);
+  SetWindowLongW(m.Wnd, GWL_STYLE, static_cast<LONG>(st));
+  Redraw(e);
+  UpdateCaret(e);
+  return 0;
+}
+
+LRESULT EMGetPasswordChar(TEdit& e, const TWindowMessage&) { return PasswordMode(e) ? e.Password : 0; }
+
+LRESULT EMLimitText(TEdit& e, const TWindowMessage& m) {
+  Integer n = static_cast<Integer>(m.WParam);
+  e.Limit = n <= 0 ? kNoLimit : n;
+  return 0;
+}
+
+LRESULT EMGetLimitText(TEdit& e, const TWindowMessage&) { return e.Limit; }
+
+// Lines and positions.
+
+LRESULT EMGetLineCount(TEdit& e, const TWindowMessage&) { return Multi(e) ? VisCount(e) : 1; }
+
+LRESULT EMLineIndex(TEdit& e, const TWindowMessage& m) {
+  return LineIndexOf(e, m.WParamInt());
+}
+
+LRESULT EMLineLength(TEdit& e, const TWindowMessage& m) {
+  return LineLengthAt(e, m.WParamInt());
+}
+
+LRESULT EMLineFromChar(TEdit& e, const TWindowMessage& m) {
+  if (!Multi(e)) return 0;
+  Integer p = m.WParamInt();
+  if (p < 0) p = e.Anchor != e.Caret ? SelStart(e) : e.Caret;
+  return VisOfPos(e, Snap(e, std::min(p, TextLen(e))));
+}
+
+LRESULT EMGetLine(TEdit& e, const TWindowMessage& m) {
+  return GetLine(e, m.WParamInt(), reinterpret_cast<Char*>(m.LParam));
+}
+
+LRESULT EMPosFromChar(TEdit& e, const TWindowMessage& m) {
+  Integer p = m.WParamInt();
+  if (p < 0 || p >= TextLen(e)) return -1;
+  TPoint pt = PointOfPos(e, Snap(e, p));
+  return MAKELRESULT(static_cast<Word>(static_cast<SHORT>(pt.X)), static_cast<Word>(static_cast<SHORT>(pt.Y)));
+}
+
+LRESULT EMCharFromPos(TEdit& e, const TWindowMessage& m) {
+  TPoint pt = m.Point();
+  RECT client{};
+  GetClientRect(m.Wnd, &client);
+  if (!PtInRect(&client, pt)) return -1;
+  Integer p = PosOfPoint(e, pt);
+  Integer line = Multi(e) ? VisOfPos(e, p) : 0;
+  return MAKELRESULT(static_cast<Word>(p), static_cast<Word>(line));
+}
+
+// The formatting rectangle and the margins.
+
+LRESULT EMGetRect(TEdit& e, const TWindowMessage& m) {
+  if (m.LParam) *reinterpret_cast<RECT*>(m.LParam) = FormatRect(e);
+  return 0;
+}
+
+// EM_SETRECT and EM_SETRECTNP (which does not redraw).
+LRESULT EMSetRect(TEdit& e, const TWindowMessage& m) {
+  if (auto* r = reinterpret_cast<const RECT*>(m.LParam)) {
+    e.RectSet = true;
+    e.Rect = *r;
+  } else {
+    e.RectSet = false;
+  }
+  CheckWrapWidth(e);
+  if (m.Msg == EM_SETRECT) Redraw(e);
+  UpdateCaret(e);
+  return 0;
+}
+
+LRESULT EMSetMargins(TEdit& e, const TWindowMessage& m) {
+  UINT flags = static_cast<UINT>(m.WParam);
+  Integer l = m.LParamLo(), r = m.LParamHi();
+  if (flags == EC_USEFONTINFO) {
+    e.MarginL = e.MarginR = FontMargin(e);
+  } else {
+    if (flags & EC_LEFTMARGIN) e.MarginL = l == EC_USEFONTINFO ? FontMargin(e) : l;
+    if (flags & EC_RIGHTMARGIN) e.MarginR = r == EC_USEFONTINFO ? FontMargin(e) : r;
+  }
+  CheckWrapWidth(e);
+  Redraw(e);
+  UpdateCaret(e);
+  return 0;
+}
+
+LRESULT EMGetMargins(TEdit& e, const TWindowMessage&) {
+  return MAKELRESULT(static_cast<Word>(e.MarginL), static_cast<Word>(e.MarginR));
+}
+
+// Balloon tips.
+
+LRESULT EMShowBalloonTip(TEdit& e, const TWindowMessage& m) {
+  auto* tip = reinterpret_cast<const EDITBALLOONTIP*>(m.LParam);
+  if (!tip || !tip->pszText) return FALSE;
+  HideBalloon(e);
+  TPoint p = PointOfPos(e, e.Caret);
+  p.Y += LineHeight(e);
+  RECT client{};
+  GetClientRect(m.Wnd, &client);
+  p.X = std::clamp<Integer>(p.X, client.Left, std::max(client.Left, client.Right - 1));
+  p.Y = std::clamp<Integer>(p.Y, client.Top, client.Bottom);
+  ClientToScreen(m.Wnd, &p);
+  String title = tip->pszTitle ? String(tip->pszTitle) : String();
+  HWND b = ShowBalloonTip(m.Wnd, p, title, String(tip->pszText), tip->ttiIcon);
+  if (TEdit* ed = Find(m.Wnd)) ed->Balloon = b;
+  return b ? TRUE : FALSE;
+}
+
+LRESULT EMHideBalloonTip(TEdit& e, const TWindowMessage&) {
+  HideBalloon(e);
+  return TRUE;
+}
+
+// Unlisted messages (WM_NCCREATE, WM_CREATE...) go to DefWindowProcW.
+constexpr auto kEditMessages = WindowMessageTable<TEdit>({
+    {WM_SETTEXT, WMSetText},
+    {WM_GETTEXT, WMGetText},
+    {WM_GETTEXTLENGTH, WMGetTextLength},
+    {WM_SETFONT, WMSetFont},
+    {WM_GETFONT, WMGetFont},
+    {WM_SIZE, WMSize},
+    {WM_SHOWWINDOW, WMShowWindow},
+    {WM_STYLECHANGED, WMStyleChanged},
+    {WM_ENABLE, WMEnable},
+    {WM_ERASEBKGND, Answer<TEdit, 1>},
+    {WM_PAINT, WMPaint},
+    {WM_SETFOCUS, WMSetFocus},
+    {WM_KILLFOCUS, WMKillFocus},
+    {WM_GETDLGCODE, WMGetDlgCode},
+    {WM_KEYDOWN, WMKeyDown},
+    {WM_CHAR, WMChar},
+    {WM_LBUTTONDOWN, WMLButtonDown},
+    {WM_LBUTTONDBLCLK, WMLButtonDblClk},
+    {WM_MOUSEMOVE, WMMouseMove},
+    {WM_LBUTTONUP, WMLButtonUp},
+    {WM_CAPTURECHANGED, WMCaptureChanged},
+    {WM_MOUSEWHEEL, WMMouseWheel},
+    {WM_VSCROLL, WMVScroll},
+    {WM_HSCROLL, WMHScroll},
+    {WM_COPY, WMCopy},
+    {WM_CUT, WMCut},
+    {WM_CLEAR, WMClear},
+    {WM_PASTE, WMPaste},
+    {WM_UNDO, WMUndo},
+    {EM_UNDO, WMUndo},
+    {EM_CANUNDO, EMCanUndo},
+    {EM_EMPTYUNDOBUFFER, EMEmptyUndoBuffer},
+    {EM_GETSEL, EMGetSel},
+    {EM_SETSEL, EMSetSel},
+    {EM_REPLACESEL, EMReplaceSel},
+    {EM_GETMODIFY, EMGetModify},
+    {EM_SETMODIFY, EMSetModify},
+    {EM_SETREADONLY, EMSetReadOnly},
+    {EM_SETPASSWORDCHAR, EMSetPasswordChar},
+    {EM_GETPASSWORDCHAR, EMGetPasswordChar},
+    {EM_LIMITTEXT, EMLimitText},
+    {EM_GETLIMITTEXT, EMGetLimitText},
+    {EM_GETLINECOUNT, EMGetLineCount},
+    {EM_LINEINDEX, EMLineIndex},
+    {EM_LINELENGTH, EMLineLength},
+    {EM_LINEFROMCHAR, EMLineFromChar},
+    {EM_GETLINE, EMGetLine},
+    {EM_GETFIRSTVISIBLELINE, EMGetFirstVisibleLine},
+    {EM_LINESCROLL, EMLineScroll},
+    {EM_SCROLL, EMScroll},
+    {EM_SCROLLCARET, EMScrollCaret},
+    {EM_GETRECT, EMGetRect},
+    {EM_SETRECT, EMSetRect},
+    {EM_SETRECTNP, EMSetRect},
+    {EM_SETMARGINS, EMSetMargins},
+    {EM_GETMARGINS, EMGetMargins},
+    {EM_POSFROMCHAR, EMPosFromChar},
+    {EM_CHARFROMPOS, EMCharFromPos},
+    {EM_SHOWBALLOONTIP, EMShowBalloonTip},
+    {EM_HIDEBALLOONTIP, EMHideBalloonTip},
+});
+
 }  // namespace
 
 LRESULT EditWindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -991,393 +1528,8 @@ LRESULT EditWindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (!IsWindow(wnd)) return 0;
     found = &Make(wnd);
   }
-  TEdit& e = *found;
-  switch (msg) {
-    case WM_NCCREATE:
-      return DefWindowProcW(wnd, msg, wParam, lParam);
-    case WM_CREATE:
-      return 0;
-    case WM_SETTEXT: {
-      auto* t = reinterpret_cast<const Char*>(lParam);
-      String s = CaseConverted(e, t ? StringView(t) : StringView());
-      SetAllText(e, s);
-      e.Anchor = e.Caret = 0;
-      e.XScroll = 0;
-      e.TopLine = 0;
-      e.Undo = TUndo{};
-      e.Modified = false;
-      // Multi-line edits tell no change for a text set as a whole.
-      AfterChange(wnd, !Multi(e));
-      return TRUE;
-    }
-    case WM_GETTEXT: {
-      auto* buf = reinterpret_cast<Char*>(lParam);
-      Integer size = static_cast<Integer>(wParam);
-      if (!buf || size <= 0) return 0;
-      Integer n = std::min(TextLen(e), size - 1);
-      CopyTextTo(e, 0, n, buf);
-      buf[n] = 0;
-      return n;
-    }
-    case WM_GETTEXTLENGTH:
-      return TextLen(e);
-    case WM_SETFONT:
-      e.Font = reinterpret_cast<HFONT>(wParam);
-      e.Widths.SetFont(e.Font ? e.Font : DefaultControlFont());
-      for (auto& w : e.Wraps) w.Valid = false;
-      e.VisValid = 1;
-      if (LOWORD(static_cast<DWORD_PTR>(lParam))) Redraw(e);
-      UpdateCaret(e);
-      if (e.Focus) {
-        CreateCaret(wnd, nullptr, 1, LineHeight(e));
-        UpdateCaret(e);
-        ShowCaret(wnd);
-      }
-      return 0;
-    case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(e.Font);
-    case WM_SIZE:
-      CheckWrapWidth(e);
-      if (Visible(e)) {
-        ScrollCaret(e);
-        UpdateScrollBars(e);
-        Redraw(e);
-      }
-      return 0;
-    case WM_SHOWWINDOW:
-      if (!wParam) HideBalloon(e);
-      else UpdateScrollBars(e);
-      return DefWindowProcW(wnd, msg, wParam, lParam);
-    case WM_STYLECHANGED:
-      for (auto& w : e.Wraps) w.Valid = false;
-      e.VisValid = 1;
-      Redraw(e);
-      return 0;
-    case WM_ENABLE:
-      Redraw(e);
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_PAINT:
-      Paint(e);
-      return 0;
-    case WM_SETFOCUS:
-      e.Focus = true;
-      CreateCaret(wnd, nullptr, 1, LineHeight(e));
-      UpdateCaret(e);
-      ShowCaret(wnd);
-      Redraw(e);
-      Notify(wnd, EN_SETFOCUS);
-      return 0;
-    case WM_KILLFOCUS:
-      e.Focus = false;
-      e.Tracking = false;
-      HideBalloon(e);
-      DestroyCaret();
-      if (!(StyleOf(e) & ES_NOHIDESEL)) Redraw(e);
-      Notify(wnd, EN_KILLFOCUS);
-      return 0;
-    case WM_GETDLGCODE: {
-      LRESULT r = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
-      if (Multi(e)) r |= DLGC_WANTALLKEYS;
-      return r;
-    }
-    case WM_KEYDOWN:
-      HideBalloon(e);
-      OnKeyDown(wnd, e, static_cast<Word>(wParam));
-      return 0;
-    case WM_CHAR:
-      HideBalloon(e);
-      OnChar(wnd, e, static_cast<Char>(wParam));
-      return 0;
-    case WM_LBUTTONDOWN: {
-      HideBalloon(e);
-      if (GetFocus() != wnd) SetFocus(wnd);
-      TEdit* ed = Find(wnd);
-      if (!ed) return 0;
-      Integer p = PosOfPoint(*ed, LParamToPoint(lParam));
-      if (wParam & MK_SHIFT) SetSelection(*ed, ed->Anchor, p);
-      else SetSelection(*ed, p, p);
-      ed->Tracking = true;
-      SetCapture(wnd);
-      if ((ed = Find(wnd))) ScrollCaret(*ed);
-      return 0;
-    }
-    case WM_LBUTTONDBLCLK: {
-      if (GetFocus() != wnd) SetFocus(wnd);
-      TEdit* ed = Find(wnd);
-      if (!ed) return 0;
-      Integer from = 0, to = 0;
-      WordAt(*ed, PosOfPoint(*ed, LParamToPoint(lParam)), from, to);
-      SetSelection(*ed, from, to);
-      ScrollCaret(*ed);
-      return 0;
-    }
-    case WM_MOUSEMOVE:
-      if (e.Tracking && (wParam & MK_LBUTTON)) {
-        SetSelection(e, e.Anchor, PosOfPoint(e, LParamToPoint(lParam)));
-        ScrollCaret(e);
-      }
-      return 0;
-    case WM_LBUTTONUP:
-      if (e.Tracking) {
-        e.Tracking = false;
-        if (GetCapture() == wnd) ReleaseCapture();
-      }
-      return 0;
-    case WM_CAPTURECHANGED:
-      e.Tracking = false;
-      return 0;
-    case WM_MOUSEWHEEL:
-      if (Multi(e)) {
-        UINT lines = 3;
-        SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
-        ScrollLines(e, -GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA * static_cast<Integer>(lines));
-        return 0;
-      }
-      return DefWindowProcW(wnd, msg, wParam, lParam);
-    case WM_VSCROLL:
-      if (Multi(e)) {
-        Integer n = VisibleLines(e);
-        switch (LOWORD(wParam)) {
-          case SB_LINEUP: ScrollLines(e, -1); break;
-          case SB_LINEDOWN: ScrollLines(e, 1); break;
-          case SB_PAGEUP: ScrollLines(e, -n); break;
-          case SB_PAGEDOWN: ScrollLines(e, n); break;
-          case SB_TOP: ScrollLines(e, -e.TopLine); break;
-          case SB_BOTTOM: ScrollLines(e, VisCount(e)); break;
-          case SB_THUMBTRACK:
-          case SB_THUMBPOSITION: ScrollLines(e, static_cast<Integer>(HIWORD(wParam)) - e.TopLine); break;
-          default: break;
-        }
-      }
-      return 0;
-    case WM_HSCROLL: {
-      if (Wrapping(e)) return 0;
-      Integer avail = AvailWidth(e), xs = e.XScroll;
-      switch (LOWORD(wParam)) {
-        case SB_LINELEFT: xs -= e.Widths.AveWidth(); break;
-        case SB_LINERIGHT: xs += e.Widths.AveWidth(); break;
-        case SB_PAGELEFT: xs -= avail; break;
-        case SB_PAGERIGHT: xs += avail; break;
-        case SB_LEFT: xs = 0; break;
-        case SB_THUMBTRACK:
-        case SB_THUMBPOSITION: xs = HIWORD(wParam); break;
-        default: break;
-      }
-      xs = std::max(0, xs);
-      if (xs != e.XScroll) {
-        e.XScroll = xs;
-        Redraw(e);
-        UpdateScrollBars(e);
-        UpdateCaret(e);
-      }
-      return 0;
-    }
-    case WM_COPY:
-      CopySelection(e);
-      return 0;
-    case WM_CUT:
-      if (ReadOnly(e) || PasswordMode(e) || e.Anchor == e.Caret) return 0;
-      CopySelection(e);
-      if ((found = Find(wnd))) DeleteRange(wnd, *found, SelStart(*found), SelEnd(*found));
-      return 0;
-    case WM_CLEAR:
-      if (ReadOnly(e)) return 0;
-      DeleteRange(wnd, e, SelStart(e), SelEnd(e));
-      return 0;
-    case WM_PASTE: {
-      if (ReadOnly(e)) return 0;
-      String text;
-      if (!GetClipboardText(wnd, text)) return 0;
-      ReplaceSelection(wnd, text, TUndoKind::Record);
-      return 0;
-    }
-    case WM_UNDO:
-    case EM_UNDO:
-      if (ReadOnly(e) || !e.Undo.Can) return FALSE;
-      DoUndo(wnd, e);
-      return TRUE;
-    case EM_CANUNDO:
-      return e.Undo.Can ? TRUE : FALSE;
-    case EM_EMPTYUNDOBUFFER:
-      e.Undo = TUndo{};
-      return 0;
-    case EM_GETSEL: {
-      Integer a = SelStart(e), b = SelEnd(e);
-      if (wParam) *reinterpret_cast<DWORD*>(wParam) = static_cast<DWORD>(a);
-      if (lParam) *reinterpret_cast<DWORD*>(lParam) = static_cast<DWORD>(b);
-      if (a > 0xFFFF || b > 0xFFFF) return -1;
-      return MAKELRESULT(static_cast<Word>(a), static_cast<Word>(b));
-    }
-    case EM_SETSEL: {
-      Integer start = static_cast<Integer>(static_cast<int32_t>(wParam));
-      Integer end = static_cast<Integer>(static_cast<int32_t>(lParam));
-      Integer len = TextLen(e);
-      if (start == -1) {
-        SetSelection(e, e.Caret, e.Caret);
-      } else {
-        if (start < 0 || start > len) start = len;
-        if (end < 0 || end > len) end = len;
-        SetSelection(e, start, end);
-      }
-      if (!Multi(e) && Visible(e)) ScrollCaret(e);
-      return 0;
-    }
-    case EM_REPLACESEL: {
-      auto* t = reinterpret_cast<const Char*>(lParam);
-      ReplaceSelection(wnd, t ? StringView(t) : StringView(), wParam ? TUndoKind::Record : TUndoKind::Clear);
-      return 0;
-    }
-    case EM_GETMODIFY:
-      return e.Modified ? TRUE : FALSE;
-    case EM_SETMODIFY:
-      e.Modified = wParam != 0;
-      return 0;
-    case EM_SETREADONLY: {
-      DWORD st = StyleOf(e);
-      st = wParam ? (st | ES_READONLY) : (st & ~ES_READONLY);
-      SetWindowLongW(wnd, GWL_STYLE, static_cast<LONG>(st));
-      Redraw(e);
-      return TRUE;
-    }
-    case EM_SETPASSWORDCHAR: {
-      if (Multi(e)) return 0;
-      e.Password = static_cast<Char>(wParam);
-      DWORD st = StyleOf(e);
-      st = e.Password ? (st | ES_PASSWORD) : (st & ~ES_PASSWORD);
-      SetWindowLongW(wnd, GWL_STYLE, static_cast<LONG>(st));
-      Redraw(e);
-      UpdateCaret(e);
-      return 0;
-    }
-    case EM_GETPASSWORDCHAR:
-      return PasswordMode(e) ? e.Password : 0;
-    case EM_LIMITTEXT: {
-      Integer n = static_cast<Integer>(wParam);
-      e.Limit = n <= 0 ? kNoLimit : n;
-      return 0;
-    }
-    case EM_GETLIMITTEXT:
-      return e.Limit;
-    case EM_GETLINECOUNT:
-      return Multi(e) ? VisCount(e) : 1;
-    case EM_LINEINDEX:
-      return LineIndexOf(e, static_cast<Integer>(static_cast<int32_t>(wParam)));
-    case EM_LINELENGTH:
-      return LineLengthAt(e, static_cast<Integer>(static_cast<int32_t>(wParam)));
-    case EM_LINEFROMCHAR: {
-      if (!Multi(e)) return 0;
-      Integer p = static_cast<Integer>(static_cast<int32_t>(wParam));
-      if (p < 0) p = e.Anchor != e.Caret ? SelStart(e) : e.Caret;
-      return VisOfPos(e, Snap(e, std::min(p, TextLen(e))));
-    }
-    case EM_GETLINE:
-      return GetLine(e, static_cast<Integer>(static_cast<int32_t>(wParam)), reinterpret_cast<Char*>(lParam));
-    case EM_GETFIRSTVISIBLELINE: {
-      if (Multi(e)) return e.TopLine;
-      // A single-line edit answers its first shown character.
-      Integer x = 0, i = 0;
-      const String& s = e.Lines[0];
-      while (i < static_cast<Integer>(s.size()) && x + CharW(e, s, static_cast<std::size_t>(i)) <= e.XScroll)
-        x += CharW(e, s, static_cast<std::size_t>(i++));
-      return i;
-    }
-    case EM_LINESCROLL:
-      if (!Multi(e)) return FALSE;
-      if (static_cast<int32_t>(wParam) && !Wrapping(e)) {
-        e.XScroll = std::max(0, e.XScroll + static_cast<Integer>(static_cast<int32_t>(wParam)) * e.Widths.AveWidth());
-        Redraw(e);
-      }
-      ScrollLines(e, static_cast<Integer>(static_cast<int32_t>(lParam)));
-      return TRUE;
-    case EM_SCROLL: {
-      if (!Multi(e)) return FALSE;
-      Integer before = e.TopLine, n = VisibleLines(e);
-      switch (wParam) {
-        case SB_LINEUP: ScrollLines(e, -1); break;
-        case SB_LINEDOWN: ScrollLines(e, 1); break;
-        case SB_PAGEUP: ScrollLines(e, -n); break;
-        case SB_PAGEDOWN: ScrollLines(e, n); break;
-        default: return FALSE;
-      }
-      return MAKELRESULT(static_cast<Word>(e.TopLine - before), TRUE);
-    }
-    case EM_SCROLLCARET:
-      ScrollCaret(e);
-      return TRUE;
-    case EM_GETRECT:
-      if (lParam) *reinterpret_cast<RECT*>(lParam) = FormatRect(e);
-      return 0;
-    case EM_SETRECT:
-    case EM_SETRECTNP: {
-      auto* r = reinterpret_cast<const RECT*>(lParam);
-      if (r) {
-        e.RectSet = true;
-        e.Rect = *r;
-      } else {
-        e.RectSet = false;
-      }
-      CheckWrapWidth(e);
-      if (msg == EM_SETRECT) Redraw(e);
-      UpdateCaret(e);
-      return 0;
-    }
-    case EM_SETMARGINS: {
-      UINT flags = static_cast<UINT>(wParam);
-      Integer l = LOWORD(static_cast<DWORD_PTR>(lParam)), r = HIWORD(static_cast<DWORD_PTR>(lParam));
-      if (flags == EC_USEFONTINFO) {
-        e.MarginL = e.MarginR = FontMargin(e);
-      } else {
-        if (flags & EC_LEFTMARGIN) e.MarginL = l == EC_USEFONTINFO ? FontMargin(e) : l;
-        if (flags & EC_RIGHTMARGIN) e.MarginR = r == EC_USEFONTINFO ? FontMargin(e) : r;
-      }
-      CheckWrapWidth(e);
-      Redraw(e);
-      UpdateCaret(e);
-      return 0;
-    }
-    case EM_GETMARGINS:
-      return MAKELRESULT(static_cast<Word>(e.MarginL), static_cast<Word>(e.MarginR));
-    case EM_POSFROMCHAR: {
-      Integer p = static_cast<Integer>(static_cast<int32_t>(wParam));
-      if (p < 0 || p >= TextLen(e)) return -1;
-      TPoint pt = PointOfPos(e, Snap(e, p));
-      return MAKELRESULT(static_cast<Word>(static_cast<SHORT>(pt.X)), static_cast<Word>(static_cast<SHORT>(pt.Y)));
-    }
-    case EM_CHARFROMPOS: {
-      TPoint pt = LParamToPoint(lParam);
-      RECT client{};
-      GetClientRect(wnd, &client);
-      if (!PtInRect(&client, pt)) return -1;
-      Integer p = PosOfPoint(e, pt);
-      Integer line = Multi(e) ? VisOfPos(e, p) : 0;
-      return MAKELRESULT(static_cast<Word>(p), static_cast<Word>(line));
-    }
-    case EM_SHOWBALLOONTIP: {
-      auto* tip = reinterpret_cast<const EDITBALLOONTIP*>(lParam);
-      if (!tip || !tip->pszText) return FALSE;
-      HideBalloon(e);
-      TPoint p = PointOfPos(e, e.Caret);
-      p.Y += LineHeight(e);
-      RECT client{};
-      GetClientRect(wnd, &client);
-      p.X = std::clamp<Integer>(p.X, client.Left, std::max(client.Left, client.Right - 1));
-      p.Y = std::clamp<Integer>(p.Y, client.Top, client.Bottom);
-      ClientToScreen(wnd, &p);
-      String title = tip->pszTitle ? String(tip->pszTitle) : String();
-      HWND b = ShowBalloonTip(wnd, p, title, String(tip->pszText), tip->ttiIcon);
-      if (TEdit* ed = Find(wnd)) ed->Balloon = b;
-      return b ? TRUE : FALSE;
-    }
-    case EM_HIDEBALLOONTIP:
-      HideBalloon(e);
-      return TRUE;
-    default:
-      return DefWindowProcW(wnd, msg, wParam, lParam);
-  }
+  return kEditMessages.Dispatch(*found, TWindowMessage(wnd, msg, wParam, lParam));
 }
-
 
 // ---- Hard lines -----------------------------------------------------------------------------------
 

@@ -1,8 +1,8 @@
-// The standard edit window ("EDIT"), the list window ("LISTBOX", and the
+// Internal to platform/ui (tests may include it for the few look-ups below):
+// the standard edit window ("EDIT"), the list window ("LISTBOX", and the
 // combo box's drop-down list "ComboLBox") and the combo box window
-// ("COMBOBOX"): the controls' own behaviour that the framework classes of
-// StdCtrls.h reach through their default handler. Internal to platform/ui;
-// tests may include it for the few look-ups below.
+// ("COMBOBOX"), the controls' own behaviour that the framework classes of
+// StdCtrls.h reach through their default handler.
 #pragma once
 
 #include "platform/ui/Windows.h"

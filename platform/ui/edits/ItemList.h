@@ -1,6 +1,6 @@
-// The item list (Items) of a list box and of a combo box: one
-// implementation over the window's messages, told apart by a table of
-// their numbers (LB_ or CB_). Internal to platform/ui.
+// Internal to platform/ui: the item list (Items) of a list box and of a
+// combo box, one implementation over the window's messages, told apart by a
+// table of their numbers (LB_ or CB_).
 //
 // With a window, every call is a message to it. Without one (before the
 // window is made, or between a window and the next) the items, their

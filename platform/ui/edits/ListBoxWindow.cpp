@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "platform/core/SysUtils.h"
+#include "platform/ui/WindowMessageTable.h"
 #include "platform/ui/edits/EditWindow.h"
 #include "platform/ui/edits/TextMeasure.h"
 
@@ -427,6 +428,428 @@ TList& Make(HWND wnd) {
   return ref;
 }
 
+// ---- Message handlers ------------------------------------------------------------------------
+
+String TextArg(const TWindowMessage& m) { return m.LParam ? String(reinterpret_cast<const Char*>(m.LParam)) : String(); }
+
+// The window.
+
+LRESULT WMPaint(TList& l, const TWindowMessage&) {
+  Paint(l);
+  return 0;
+}
+
+LRESULT WMSize(TList& l, const TWindowMessage&) {
+  l.Top = std::min(l.Top, std::max(0, MaxTop(l)));
+  UpdateScrollBar(l);
+  Redraw(l);
+  return 0;
+}
+
+LRESULT WMSetFont(TList& l, const TWindowMessage& m) {
+  l.Font = reinterpret_cast<HFONT>(m.WParam);
+  l.Widths.SetFont(l.Font ? l.Font : DefaultControlFont());
+  if (m.LParamLo()) Redraw(l);
+  return 0;
+}
+
+LRESULT WMGetFont(TList& l, const TWindowMessage&) { return reinterpret_cast<LRESULT>(l.Font); }
+
+LRESULT WMSetFocus(TList& l, const TWindowMessage&) {
+  l.Focus = true;
+  Redraw(l);
+  Notify(l, LBN_SETFOCUS);
+  return 0;
+}
+
+LRESULT WMKillFocus(TList& l, const TWindowMessage&) {
+  l.Focus = false;
+  l.Tracking = false;
+  Redraw(l);
+  Notify(l, LBN_KILLFOCUS);
+  return 0;
+}
+
+LRESULT WMEnable(TList& l, const TWindowMessage&) {
+  Redraw(l);
+  return 0;
+}
+
+// Keys, the mouse and scrolling.
+
+LRESULT WMKeyDown(TList& l, const TWindowMessage& m) {
+  OnKey(l, static_cast<Word>(m.WParam));
+  return 0;
+}
+
+LRESULT WMChar(TList& l, const TWindowMessage& m) {
+  OnChar(l, static_cast<Char>(m.WParam));
+  return 0;
+}
+
+LRESULT WMLButtonDown(TList& l, const TWindowMessage& m) {
+  OnMouseDown(l, m.Point(), m.WParam);
+  return 0;
+}
+
+LRESULT WMMouseMove(TList& l, const TWindowMessage& m) {
+  OnMouseMove(l, m.Point());
+  return 0;
+}
+
+LRESULT WMLButtonUp(TList& l, const TWindowMessage& m) {
+  OnMouseUp(l, m.Point());
+  return 0;
+}
+
+LRESULT WMLButtonDblClk(TList& l, const TWindowMessage& m) {
+  if (l.Popup) {
+    ComboListDismiss(l.Combo, true);
+    return 0;
+  }
+  if (Valid(l, ItemAt(l, m.Point()))) Notify(l, LBN_DBLCLK);
+  return 0;
+}
+
+LRESULT WMCaptureChanged(TList& l, const TWindowMessage& m) {
+  l.Tracking = false;
+  if (l.Popup && IsWindowVisible(m.Wnd) && static_cast<HWND>(m.LParam) != m.Wnd) ComboListDismiss(l.Combo, false);
+  return 0;
+}
+
+LRESULT WMMouseWheel(TList& l, const TWindowMessage& m) {
+  UINT lines = 3;
+  SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
+  SetTop(l, l.Top - m.WheelDelta() / WHEEL_DELTA * static_cast<Integer>(lines));
+  return 0;
+}
+
+LRESULT WMVScroll(TList& l, const TWindowMessage& m) {
+  switch (m.WParamLo()) {
+    case SB_LINEUP: SetTop(l, l.Top - 1); break;
+    case SB_LINEDOWN: SetTop(l, l.Top + 1); break;
+    case SB_PAGEUP: SetTop(l, l.Top - PageSize(l)); break;
+    case SB_PAGEDOWN: SetTop(l, l.Top + PageSize(l)); break;
+    case SB_TOP: SetTop(l, 0); break;
+    case SB_BOTTOM: SetTop(l, Count(l)); break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: SetTop(l, m.WParamHi()); break;
+    default: break;
+  }
+  return 0;
+}
+
+// Items.
+
+LRESULT LBAddString(TList& l, const TWindowMessage& m) {
+  Integer i = InsertAt(l, -1, TextArg(m), (StyleOf(l) & LBS_SORT) != 0);
+  if (TList* again = Find(m.Wnd)) {
+    UpdateScrollBar(*again);
+    Redraw(*again);
+  }
+  return i;
+}
+
+LRESULT LBInsertString(TList& l, const TWindowMessage& m) {
+  Integer iw = m.WParamInt();
+  if (iw < -1 || iw > Count(l)) return LB_ERR;
+  Integer i = InsertAt(l, iw, TextArg(m), false);
+  if (TList* again = Find(m.Wnd)) {
+    UpdateScrollBar(*again);
+    Redraw(*again);
+  }
+  return i;
+}
+
+LRESULT LBDeleteString(TList& l, const TWindowMessage& m) {
+  if (!Valid(l, m.WParamInt())) return LB_ERR;
+  DeleteAt(l, m.WParamInt());
+  UpdateScrollBar(l);
+  Redraw(l);
+  return Count(l);
+}
+
+LRESULT LBResetContent(TList& l, const TWindowMessage&) {
+  l.Items.clear();
+  l.Cur = -1;
+  l.Caret = 0;
+  l.Anchor = -1;
+  l.Top = 0;
+  UpdateScrollBar(l);
+  Redraw(l);
+  return 0;
+}
+
+LRESULT LBInitStorage(TList& l, const TWindowMessage& m) {
+  l.Items.reserve(l.Items.size() + m.WParam);
+  return static_cast<LRESULT>(l.Items.capacity());
+}
+
+LRESULT LBGetCount(TList& l, const TWindowMessage&) { return Count(l); }
+
+LRESULT LBGetText(TList& l, const TWindowMessage& m) {
+  Integer iw = m.WParamInt();
+  if (!Valid(l, iw)) return LB_ERR;
+  const String& t = l.Items[iw].Text;
+  if (auto* buf = reinterpret_cast<Char*>(m.LParam)) {
+    std::copy(t.begin(), t.end(), buf);
+    buf[t.size()] = 0;
+  }
+  return static_cast<LRESULT>(t.size());
+}
+
+LRESULT LBGetTextLen(TList& l, const TWindowMessage& m) {
+  Integer iw = m.WParamInt();
+  return Valid(l, iw) ? static_cast<LRESULT>(l.Items[iw].Text.size()) : LB_ERR;
+}
+
+LRESULT LBGetItemData(TList& l, const TWindowMessage& m) {
+  Integer iw = m.WParamInt();
+  return Valid(l, iw) ? static_cast<LRESULT>(l.Items[iw].Data) : LB_ERR;
+}
+
+LRESULT LBSetItemData(TList& l, const TWindowMessage& m) {
+  if (!Valid(l, m.WParamInt())) return LB_ERR;
+  l.Items[m.WParamInt()].Data = static_cast<ULONG_PTR>(m.LParam);
+  return 0;
+}
+
+// LB_FINDSTRING and LB_FINDSTRINGEXACT.
+LRESULT LBFindString(TList& l, const TWindowMessage& m) {
+  Integer i = FindItem(l, m.WParamInt(), TextArg(m), m.Msg == LB_FINDSTRINGEXACT);
+  return i < 0 ? LB_ERR : i;
+}
+
+// The selection.
+
+LRESULT LBSetCurSel(TList& l, const TWindowMessage& m) {
+  Integer iw = m.WParamInt();
+  if (MultiSel(l)) return LB_ERR;
+  if (!Valid(l, iw)) {
+    if (l.Cur != -1) {
+      l.Cur = -1;
+      Redraw(l);
+    }
+    return LB_ERR;
+  }
+  l.Cur = iw;
+  l.Caret = iw;
+  ShowItem(l, iw);
+  Redraw(l);
+  return iw;
+}
+
+LRESULT LBGetCurSel(TList& l, const TWindowMessage&) {
+  if (MultiSel(l)) return Valid(l, l.Caret) ? l.Caret : LB_ERR;
+  return l.Cur;
+}
+
+LRESULT LBSetSel(TList& l, const TWindowMessage& m) {
+  if (!MultiSel(l)) return LB_ERR;
+  Integer i = m.LParamInt();
+  if (i == -1) {
+    for (auto& it : l.Items) it.Selected = m.WParam != 0;
+  } else {
+    if (!Valid(l, i)) return LB_ERR;
+    l.Items[i].Selected = m.WParam != 0;
+    l.Caret = i;
+    l.Anchor = i;
+  }
+  Redraw(l);
+  return 0;
+}
+
+LRESULT LBGetSel(TList& l, const TWindowMessage& m) {
+  Integer iw = m.WParamInt();
+  if (!Valid(l, iw)) return LB_ERR;
+  return MultiSel(l) ? (l.Items[iw].Selected ? 1 : 0) : (l.Cur == iw ? 1 : 0);
+}
+
+LRESULT LBGetSelCount(TList& l, const TWindowMessage&) {
+  if (!MultiSel(l)) return LB_ERR;
+  return std::count_if(l.Items.begin(), l.Items.end(), [](const TItem& it) { return it.Selected; });
+}
+
+LRESULT LBGetSelItems(TList& l, const TWindowMessage& m) {
+  if (!MultiSel(l)) return LB_ERR;
+  auto* out = reinterpret_cast<int*>(m.LParam);
+  Integer n = 0;
+  for (Integer i = 0; i < Count(l) && n < m.WParamInt(); ++i)
+    if (l.Items[i].Selected) {
+      if (out) out[n] = i;
+      ++n;
+    }
+  return n;
+}
+
+// LB_SELITEMRANGE (a flag, a range in LParam's words) and LB_SELITEMRANGEEX
+// (from WParam to LParam; backwards deselects).
+LRESULT LBSelItemRange(TList& l, const TWindowMessage& m) {
+  if (!MultiSel(l)) return LB_ERR;
+  Integer a, b;
+  bool sel = true;
+  if (m.Msg == LB_SELITEMRANGE) {
+    sel = m.WParam != 0;
+    a = m.LParamLo();
+    b = m.LParamHi();
+  } else {
+    a = m.WParamInt();
+    b = m.LParamInt();
+    if (a > b) {
+      std::swap(a, b);
+      sel = false;
+    }
+  }
+  for (Integer i = std::max(0, std::min(a, b)); i <= std::max(a, b) && i < Count(l); ++i) l.Items[i].Selected = sel;
+  Redraw(l);
+  return 0;
+}
+
+LRESULT LBSetAnchorIndex(TList& l, const TWindowMessage& m) {
+  if (!Valid(l, m.WParamInt())) return LB_ERR;
+  l.Anchor = m.WParamInt();
+  return 0;
+}
+
+LRESULT LBGetAnchorIndex(TList& l, const TWindowMessage&) { return l.Anchor; }
+
+LRESULT LBSetCaretIndex(TList& l, const TWindowMessage& m) {
+  Integer iw = m.WParamInt();
+  if (!Valid(l, iw)) return LB_ERR;
+  l.Caret = iw;
+  if (!MultiSel(l)) l.Cur = iw;
+  ShowItem(l, iw);
+  Redraw(l);
+  return 0;
+}
+
+LRESULT LBGetCaretIndex(TList& l, const TWindowMessage&) { return MultiSel(l) ? l.Caret : std::max(l.Cur, 0); }
+
+LRESULT LBSelectString(TList& l, const TWindowMessage& m) {
+  Integer i = FindItem(l, m.WParamInt(), TextArg(m), false);
+  if (i < 0) return LB_ERR;
+  if (MultiSel(l)) {
+    l.Items[i].Selected = true;
+    l.Caret = i;
+  } else {
+    l.Cur = i;
+    l.Caret = i;
+  }
+  ShowItem(l, i);
+  Redraw(l);
+  return i;
+}
+
+// Geometry.
+
+LRESULT LBGetTopIndex(TList& l, const TWindowMessage&) { return l.Top; }
+
+LRESULT LBSetTopIndex(TList& l, const TWindowMessage& m) {
+  Integer iw = m.WParamInt();
+  if (iw < 0 || (iw >= Count(l) && Count(l) > 0)) return LB_ERR;
+  SetTop(l, iw);
+  return 0;
+}
+
+LRESULT LBGetItemRect(TList& l, const TWindowMessage& m) {
+  Integer iw = m.WParamInt();
+  if (iw < 0 || iw >= std::max(1, Count(l))) return LB_ERR;
+  if (auto* r = reinterpret_cast<RECT*>(m.LParam)) *r = ItemRect(l, iw);
+  return Valid(l, iw) ? 0 : LB_ERR;
+}
+
+LRESULT LBSetItemHeight(TList& l, const TWindowMessage& m) {
+  Integer h = m.LParamLo();
+  if (h <= 0 || h > 255) return LB_ERR;
+  if (Variable(l)) {
+    if (!Valid(l, m.WParamInt())) return LB_ERR;
+    l.Items[m.WParamInt()].Height = h;
+  } else {
+    l.ItemH = h;
+  }
+  UpdateScrollBar(l);
+  Redraw(l);
+  return 0;
+}
+
+LRESULT LBGetItemHeight(TList& l, const TWindowMessage& m) {
+  Integer iw = m.WParamInt();
+  return Variable(l) && Valid(l, iw) ? HeightOf(l, iw) : FixedHeight(l);
+}
+
+LRESULT LBItemFromPoint(TList& l, const TWindowMessage& m) {
+  bool outside = false;
+  Integer i = ItemAt(l, m.Point(), &outside);
+  if (i < 0) return MAKELRESULT(0, 1);
+  return MAKELRESULT(static_cast<Word>(i), outside ? 1 : 0);
+}
+
+LRESULT LBSetHorizontalExtent(TList& l, const TWindowMessage& m) {
+  l.HExtent = m.WParamInt();
+  return 0;
+}
+
+LRESULT LBGetHorizontalExtent(TList& l, const TWindowMessage&) { return l.HExtent; }
+
+// Unlisted messages (WM_CREATE, LB_GETLOCALE, LB_SETLOCALE...) go to
+// DefWindowProcW, which answers 0.
+constexpr auto kListMessages = WindowMessageTable<TList>({
+    {WM_PAINT, WMPaint},
+    {WM_ERASEBKGND, Answer<TList, 1>},
+    {WM_SIZE, WMSize},
+    {WM_SETFONT, WMSetFont},
+    {WM_GETFONT, WMGetFont},
+    {WM_SETFOCUS, WMSetFocus},
+    {WM_KILLFOCUS, WMKillFocus},
+    {WM_ENABLE, WMEnable},
+    {WM_GETDLGCODE, Answer<TList, DLGC_WANTARROWS | DLGC_WANTCHARS>},
+    {WM_KEYDOWN, WMKeyDown},
+    {WM_CHAR, WMChar},
+    {WM_LBUTTONDOWN, WMLButtonDown},
+    {WM_MOUSEMOVE, WMMouseMove},
+    {WM_LBUTTONUP, WMLButtonUp},
+    {WM_LBUTTONDBLCLK, WMLButtonDblClk},
+    {WM_CAPTURECHANGED, WMCaptureChanged},
+    {WM_MOUSEWHEEL, WMMouseWheel},
+    {WM_VSCROLL, WMVScroll},
+    {LB_ADDSTRING, LBAddString},
+    {LB_INSERTSTRING, LBInsertString},
+    {LB_DELETESTRING, LBDeleteString},
+    {LB_RESETCONTENT, LBResetContent},
+    {LB_INITSTORAGE, LBInitStorage},
+    {LB_GETCOUNT, LBGetCount},
+    {LB_GETTEXT, LBGetText},
+    {LB_GETTEXTLEN, LBGetTextLen},
+    {LB_GETITEMDATA, LBGetItemData},
+    {LB_SETITEMDATA, LBSetItemData},
+    {LB_SETCURSEL, LBSetCurSel},
+    {LB_GETCURSEL, LBGetCurSel},
+    {LB_SETSEL, LBSetSel},
+    {LB_GETSEL, LBGetSel},
+    {LB_GETSELCOUNT, LBGetSelCount},
+    {LB_GETSELITEMS, LBGetSelItems},
+    {LB_SELITEMRANGE, LBSelItemRange},
+    {LB_SELITEMRANGEEX, LBSelItemRange},
+    {LB_SETANCHORINDEX, LBSetAnchorIndex},
+    {LB_GETANCHORINDEX, LBGetAnchorIndex},
+    {LB_SETCARETINDEX, LBSetCaretIndex},
+    {LB_GETCARETINDEX, LBGetCaretIndex},
+    {LB_FINDSTRING, LBFindString},
+    {LB_FINDSTRINGEXACT, LBFindString},
+    {LB_SELECTSTRING, LBSelectString},
+    {LB_GETTOPINDEX, LBGetTopIndex},
+    {LB_SETTOPINDEX, LBSetTopIndex},
+    {LB_GETITEMRECT, LBGetItemRect},
+    {LB_SETITEMHEIGHT, LBSetItemHeight},
+    {LB_GETITEMHEIGHT, LBGetItemHeight},
+    {LB_ITEMFROMPOINT, LBItemFromPoint},
+    {LB_SETHORIZONTALEXTENT, LBSetHorizontalExtent},
+    {LB_GETHORIZONTALEXTENT, LBGetHorizontalExtent},
+    // Columns and tab stops are not drawn; they are taken as set.
+    {LB_SETCOLUMNWIDTH, Answer<TList, TRUE>},
+    {LB_SETTABSTOPS, Answer<TList, TRUE>},
+});
+
 }  // namespace
 
 LRESULT ListBoxWindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -439,295 +862,7 @@ LRESULT ListBoxWindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (!IsWindow(wnd)) return 0;
     found = &Make(wnd);
   }
-  TList& l = *found;
-  Integer iw = static_cast<Integer>(static_cast<int32_t>(wParam));
-  auto text = [&] { return lParam ? String(reinterpret_cast<const Char*>(lParam)) : String(); };
-  switch (msg) {
-    case WM_CREATE:
-      return 0;
-    case WM_PAINT:
-      Paint(l);
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_SIZE:
-      l.Top = std::min(l.Top, std::max(0, MaxTop(l)));
-      UpdateScrollBar(l);
-      Redraw(l);
-      return 0;
-    case WM_SETFONT:
-      l.Font = reinterpret_cast<HFONT>(wParam);
-      l.Widths.SetFont(l.Font ? l.Font : DefaultControlFont());
-      if (LOWORD(static_cast<DWORD_PTR>(lParam))) Redraw(l);
-      return 0;
-    case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(l.Font);
-    case WM_SETFOCUS:
-      l.Focus = true;
-      Redraw(l);
-      Notify(l, LBN_SETFOCUS);
-      return 0;
-    case WM_KILLFOCUS:
-      l.Focus = false;
-      l.Tracking = false;
-      Redraw(l);
-      Notify(l, LBN_KILLFOCUS);
-      return 0;
-    case WM_ENABLE:
-      Redraw(l);
-      return 0;
-    case WM_GETDLGCODE:
-      return DLGC_WANTARROWS | DLGC_WANTCHARS;
-    case WM_KEYDOWN:
-      OnKey(l, static_cast<Word>(wParam));
-      return 0;
-    case WM_CHAR:
-      OnChar(l, static_cast<Char>(wParam));
-      return 0;
-    case WM_LBUTTONDOWN:
-      OnMouseDown(l, LParamToPoint(lParam), wParam);
-      return 0;
-    case WM_MOUSEMOVE:
-      OnMouseMove(l, LParamToPoint(lParam));
-      return 0;
-    case WM_LBUTTONUP:
-      OnMouseUp(l, LParamToPoint(lParam));
-      return 0;
-    case WM_LBUTTONDBLCLK:
-      if (l.Popup) {
-        ComboListDismiss(l.Combo, true);
-        return 0;
-      }
-      if (Valid(l, ItemAt(l, LParamToPoint(lParam)))) Notify(l, LBN_DBLCLK);
-      return 0;
-    case WM_CAPTURECHANGED:
-      l.Tracking = false;
-      if (l.Popup && IsWindowVisible(wnd) && static_cast<HWND>(lParam) != wnd) ComboListDismiss(l.Combo, false);
-      return 0;
-    case WM_MOUSEWHEEL: {
-      UINT lines = 3;
-      SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
-      SetTop(l, l.Top - GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA * static_cast<Integer>(lines));
-      return 0;
-    }
-    case WM_VSCROLL:
-      switch (LOWORD(wParam)) {
-        case SB_LINEUP: SetTop(l, l.Top - 1); break;
-        case SB_LINEDOWN: SetTop(l, l.Top + 1); break;
-        case SB_PAGEUP: SetTop(l, l.Top - PageSize(l)); break;
-        case SB_PAGEDOWN: SetTop(l, l.Top + PageSize(l)); break;
-        case SB_TOP: SetTop(l, 0); break;
-        case SB_BOTTOM: SetTop(l, Count(l)); break;
-        case SB_THUMBTRACK:
-        case SB_THUMBPOSITION: SetTop(l, HIWORD(wParam)); break;
-        default: break;
-      }
-      return 0;
-
-    case LB_ADDSTRING: {
-      Integer i = InsertAt(l, -1, text(), (StyleOf(l) & LBS_SORT) != 0);
-      if (TList* again = Find(wnd)) {
-        UpdateScrollBar(*again);
-        Redraw(*again);
-      }
-      return i;
-    }
-    case LB_INSERTSTRING: {
-      if (iw < -1 || iw > Count(l)) return LB_ERR;
-      Integer i = InsertAt(l, iw, text(), false);
-      if (TList* again = Find(wnd)) {
-        UpdateScrollBar(*again);
-        Redraw(*again);
-      }
-      return i;
-    }
-    case LB_DELETESTRING:
-      if (!Valid(l, iw)) return LB_ERR;
-      DeleteAt(l, iw);
-      UpdateScrollBar(l);
-      Redraw(l);
-      return Count(l);
-    case LB_RESETCONTENT:
-      l.Items.clear();
-      l.Cur = -1;
-      l.Caret = 0;
-      l.Anchor = -1;
-      l.Top = 0;
-      UpdateScrollBar(l);
-      Redraw(l);
-      return 0;
-    case LB_INITSTORAGE:
-      l.Items.reserve(l.Items.size() + wParam);
-      return static_cast<LRESULT>(l.Items.capacity());
-    case LB_GETCOUNT:
-      return Count(l);
-    case LB_GETTEXT: {
-      if (!Valid(l, iw)) return LB_ERR;
-      const String& t = l.Items[iw].Text;
-      if (auto* buf = reinterpret_cast<Char*>(lParam)) {
-        std::copy(t.begin(), t.end(), buf);
-        buf[t.size()] = 0;
-      }
-      return static_cast<LRESULT>(t.size());
-    }
-    case LB_GETTEXTLEN:
-      return Valid(l, iw) ? static_cast<LRESULT>(l.Items[iw].Text.size()) : LB_ERR;
-    case LB_GETITEMDATA:
-      return Valid(l, iw) ? static_cast<LRESULT>(l.Items[iw].Data) : LB_ERR;
-    case LB_SETITEMDATA:
-      if (!Valid(l, iw)) return LB_ERR;
-      l.Items[iw].Data = static_cast<ULONG_PTR>(lParam);
-      return 0;
-    case LB_SETCURSEL:
-      if (MultiSel(l)) return LB_ERR;
-      if (!Valid(l, iw)) {
-        if (l.Cur != -1) {
-          l.Cur = -1;
-          Redraw(l);
-        }
-        return LB_ERR;
-      }
-      l.Cur = iw;
-      l.Caret = iw;
-      ShowItem(l, iw);
-      Redraw(l);
-      return iw;
-    case LB_GETCURSEL:
-      if (MultiSel(l)) return Valid(l, l.Caret) ? l.Caret : LB_ERR;
-      return l.Cur;
-    case LB_SETSEL: {
-      if (!MultiSel(l)) return LB_ERR;
-      Integer i = static_cast<Integer>(static_cast<int32_t>(lParam));
-      if (i == -1) {
-        for (auto& it : l.Items) it.Selected = wParam != 0;
-      } else {
-        if (!Valid(l, i)) return LB_ERR;
-        l.Items[i].Selected = wParam != 0;
-        l.Caret = i;
-        l.Anchor = i;
-      }
-      Redraw(l);
-      return 0;
-    }
-    case LB_GETSEL:
-      if (!Valid(l, iw)) return LB_ERR;
-      return MultiSel(l) ? (l.Items[iw].Selected ? 1 : 0) : (l.Cur == iw ? 1 : 0);
-    case LB_GETSELCOUNT: {
-      if (!MultiSel(l)) return LB_ERR;
-      return std::count_if(l.Items.begin(), l.Items.end(), [](const TItem& it) { return it.Selected; });
-    }
-    case LB_GETSELITEMS: {
-      if (!MultiSel(l)) return LB_ERR;
-      auto* out = reinterpret_cast<int*>(lParam);
-      Integer n = 0;
-      for (Integer i = 0; i < Count(l) && n < iw; ++i)
-        if (l.Items[i].Selected) {
-          if (out) out[n] = i;
-          ++n;
-        }
-      return n;
-    }
-    case LB_SELITEMRANGE:
-    case LB_SELITEMRANGEEX: {
-      if (!MultiSel(l)) return LB_ERR;
-      Integer a, b;
-      bool sel = true;
-      if (msg == LB_SELITEMRANGE) {
-        sel = wParam != 0;
-        a = LOWORD(static_cast<DWORD_PTR>(lParam));
-        b = HIWORD(static_cast<DWORD_PTR>(lParam));
-      } else {
-        a = iw;
-        b = static_cast<Integer>(static_cast<int32_t>(lParam));
-        if (a > b) {
-          std::swap(a, b);
-          sel = false;
-        }
-      }
-      for (Integer i = std::max(0, std::min(a, b)); i <= std::max(a, b) && i < Count(l); ++i) l.Items[i].Selected = sel;
-      Redraw(l);
-      return 0;
-    }
-    case LB_SETANCHORINDEX:
-      if (!Valid(l, iw)) return LB_ERR;
-      l.Anchor = iw;
-      return 0;
-    case LB_GETANCHORINDEX:
-      return l.Anchor;
-    case LB_SETCARETINDEX:
-      if (!Valid(l, iw)) return LB_ERR;
-      l.Caret = iw;
-      if (!MultiSel(l)) l.Cur = iw;
-      ShowItem(l, iw);
-      Redraw(l);
-      return 0;
-    case LB_GETCARETINDEX:
-      return MultiSel(l) ? l.Caret : std::max(l.Cur, 0);
-    case LB_FINDSTRING:
-    case LB_FINDSTRINGEXACT: {
-      Integer i = FindItem(l, iw, text(), msg == LB_FINDSTRINGEXACT);
-      return i < 0 ? LB_ERR : i;
-    }
-    case LB_SELECTSTRING: {
-      Integer i = FindItem(l, iw, text(), false);
-      if (i < 0) return LB_ERR;
-      if (MultiSel(l)) {
-        l.Items[i].Selected = true;
-        l.Caret = i;
-      } else {
-        l.Cur = i;
-        l.Caret = i;
-      }
-      ShowItem(l, i);
-      Redraw(l);
-      return i;
-    }
-    case LB_GETTOPINDEX:
-      return l.Top;
-    case LB_SETTOPINDEX:
-      if (iw < 0 || (iw >= Count(l) && Count(l) > 0)) return LB_ERR;
-      SetTop(l, iw);
-      return 0;
-    case LB_GETITEMRECT: {
-      if (iw < 0 || iw >= std::max(1, Count(l))) return LB_ERR;
-      if (auto* r = reinterpret_cast<RECT*>(lParam)) *r = ItemRect(l, iw);
-      return Valid(l, iw) ? 0 : LB_ERR;
-    }
-    case LB_SETITEMHEIGHT: {
-      Integer h = LOWORD(static_cast<DWORD_PTR>(lParam));
-      if (h <= 0 || h > 255) return LB_ERR;
-      if (Variable(l)) {
-        if (!Valid(l, iw)) return LB_ERR;
-        l.Items[iw].Height = h;
-      } else {
-        l.ItemH = h;
-      }
-      UpdateScrollBar(l);
-      Redraw(l);
-      return 0;
-    }
-    case LB_GETITEMHEIGHT:
-      return Variable(l) && Valid(l, iw) ? HeightOf(l, iw) : FixedHeight(l);
-    case LB_ITEMFROMPOINT: {
-      bool outside = false;
-      Integer i = ItemAt(l, LParamToPoint(lParam), &outside);
-      if (i < 0) return MAKELRESULT(0, 1);
-      return MAKELRESULT(static_cast<Word>(i), outside ? 1 : 0);
-    }
-    case LB_SETHORIZONTALEXTENT:
-      l.HExtent = iw;
-      return 0;
-    case LB_GETHORIZONTALEXTENT:
-      return l.HExtent;
-    case LB_SETCOLUMNWIDTH:
-    case LB_SETTABSTOPS:
-      return TRUE;
-    case LB_GETLOCALE:
-    case LB_SETLOCALE:
-      return 0;
-    default:
-      return DefWindowProcW(wnd, msg, wParam, lParam);
-  }
+  return kListMessages.Dispatch(*found, TWindowMessage(wnd, msg, wParam, lParam));
 }
 
 void AttachComboList(HWND list, HWND combo, bool popup) {

@@ -5,6 +5,7 @@
 
 #include "platform/core/Locale.h"
 #include "platform/core/SysUtils.h"
+#include "platform/core/Utf16.h"
 #include "platform/ui/Clipbrd.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/clipboard/ClipboardText.h"
@@ -101,7 +102,7 @@ TParsedMask Parse(const TEditMask& m) {
 bool IsLetter(Char c) {
   if ((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z')) return true;
   if (c < 0x80) return false;
-  if (c >= 0xD800 && c <= 0xDFFF) return false;
+  if (IsSurrogate(c)) return false;
   if ((c >= 0x3400 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0x3040 && c <= 0x30FF) ||
       (c >= 0xAC00 && c <= 0xD7AF))
     return true;

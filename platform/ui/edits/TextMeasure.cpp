@@ -1,5 +1,6 @@
 #include "platform/ui/edits/TextMeasure.h"
 
+#include "platform/core/Utf16.h"
 #include "platform/ui/Controls.h"
 
 namespace ui {
@@ -60,9 +61,8 @@ Integer TCharWidths::AveWidth() {
 }
 
 Integer TCharWidths::Width(Char c, Char next) {
-  bool high = c >= 0xD800 && c <= 0xDBFF;
-  if (c >= 0xDC00 && c <= 0xDFFF) return 0;
-  if (high && next >= 0xDC00 && next <= 0xDFFF) {
+  if (IsLowSurrogate(c)) return 0;
+  if (IsHighSurrogate(c) && IsLowSurrogate(next)) {
     TMeasureDC m(font_ ? font_ : DefaultControlFont());
     Char pair[2] = {c, next};
     SIZE sz{};

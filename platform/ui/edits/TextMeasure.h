@@ -1,6 +1,6 @@
-// Measuring and drawing text for the standard controls: a shared memory DC,
-// character widths cached per font, colours asked of the parent window.
-// Internal to platform/ui.
+// Internal to platform/ui: measuring and drawing text for the standard
+// controls (a shared memory DC, character widths cached per font, colours
+// asked of the parent window).
 #pragma once
 
 #include <unordered_map>

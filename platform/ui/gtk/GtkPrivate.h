@@ -1,5 +1,6 @@
-// Internals of the GTK 3 back end, shared by its units and its tests. The
-// only header of the window layer that names toolkit types.
+// Internal to platform/ui/gtk: the GTK 3 back end's parts, shared by its
+// units and its tests. The only header of the window layer that names
+// toolkit types.
 //
 // Every GTK callback here only records: it turns the toolkit's event into
 // a TInputEvent for the layer's queue (or marks a window for drawing) and

@@ -1,8 +1,8 @@
-// The menu bar in a top-level window's non-client area (internal): what the
-// window's default procedure asks of it.
+// Internal to platform/ui: the menu bar in a top-level window's non-client
+// area, what the window's default procedure asks of it.
 #pragma once
 
-#include "platform/ui/Menus.h"
+#include "platform/ui/MenuApi.h"
 
 namespace ui::menus {
 

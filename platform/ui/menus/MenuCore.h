@@ -1,8 +1,8 @@
-// Internal parts of the menus shared by the menu calls, the menu loop and
-// the framework classes.
+// Internal to platform/ui: the parts of the menus shared by the menu calls,
+// the menu loop and the framework classes.
 #pragma once
 
-#include "platform/ui/Menus.h"
+#include "platform/ui/MenuApi.h"
 #include "platform/ui/common/ControlText.h"
 
 namespace ui::menus {

@@ -1,10 +1,10 @@
-// The menu handle table (internal).
+// Internal to platform/ui: the menu handle table.
 #pragma once
 
 #include <map>
 #include <vector>
 
-#include "platform/ui/Menus.h"
+#include "platform/ui/MenuApi.h"
 
 namespace ui::menus {
 

@@ -6,6 +6,7 @@
 
 #include "platform/core/SysUtils.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/menus/MenuBar.h"
 #include "platform/ui/menus/MenuCore.h"
 

@@ -1,6 +1,6 @@
-// The interface between the window layer and a back end (headless for
-// tests, GTK 3 for users). Internal to platform/ui and its back ends: no
-// toolkit type appears here.
+// Internal to platform/ui (the layer and its back ends): the interface
+// between the window layer and a back end (headless for tests, GTK 3 for
+// users). No toolkit type appears here.
 //
 // How a back end plugs in:
 //  - Only top-level windows (forms, popups, drop-downs, hint windows) are

@@ -3,6 +3,7 @@
 // for window scroll bars and size grips.
 #include <algorithm>
 
+#include "platform/ui/WindowMessageTable.h"
 #include "platform/ui/menus/MenuBar.h"
 #include "platform/ui/winsys/WindowCore.h"
 
@@ -152,6 +153,291 @@ void TrackMoveSize(TWindow* w, int hit, TPoint start) {
   if (GetAlive(h)) SendGuarded(h, WM_EXITSIZEMOVE, 0, 0);
 }
 
+// ---- Message handlers ------------------------------------------------------------------------
+
+// The non-client area.
+
+LRESULT WMNcCalcSize(TWindow& w, const TWindowMessage& m) {
+  if (auto* r = reinterpret_cast<RECT*>(m.LParam)) *r = DefaultClientRect(&w, *r);
+  return 0;
+}
+
+LRESULT WMNcHitTest(TWindow& w, const TWindowMessage& m) { return DefHitTest(&w, m.Point()); }
+
+LRESULT WMNcPaint(TWindow& w, const TWindowMessage&) {
+  DefNcPaint(&w);
+  return 0;
+}
+
+LRESULT WMNcLButtonDown(TWindow& w, const TWindowMessage& m) {
+  int hit = static_cast<int>(m.WParam);
+  TPoint p = m.Point();
+  if (hit == HTVSCROLL || hit == HTHSCROLL) return TrackBar(&w, hit, p);
+  if (hit == HTMENU) {
+    menus::MenuBarClick(m.Wnd, p);
+    return 0;
+  }
+  if (hit == HTCAPTION || hit == HTSIZE || (hit >= HTLEFT && hit <= HTBOTTOMRIGHT)) {
+    if (hit == HTSIZE) hit = HTBOTTOMRIGHT;
+    TrackMoveSize(&w, hit, p);
+  }
+  return 0;
+}
+
+// Painting and colours.
+
+LRESULT WMPaint(TWindow&, const TWindowMessage& m) {
+  PAINTSTRUCT ps;
+  BeginPaint(m.Wnd, &ps);
+  EndPaint(m.Wnd, &ps);
+  return 0;
+}
+
+// The class's background brush (a system colour index plus one, or a brush).
+LRESULT WMEraseBkgnd(TWindow& w, const TWindowMessage& m) {
+  HBRUSH b = w.Class->Info.hbrBackground;
+  if (!b) return 0;
+  auto v = reinterpret_cast<std::uintptr_t>(b);
+  if (v <= static_cast<std::uintptr_t>(SysColorCount)) b = GetSysColorBrush(static_cast<int>(v) - 1);
+  RECT r;
+  HDC dc = m.DC();
+  GetClipBox(dc, &r);
+  FillRect(dc, &r, b);
+  return 1;
+}
+
+LRESULT WMSetRedraw(TWindow& w, const TWindowMessage& m) {
+  w.Redraw = m.WParam != 0;
+  return 0;
+}
+
+// WM_CTLCOLORMSGBOX, WM_CTLCOLORBTN, WM_CTLCOLORDLG, WM_CTLCOLORSTATIC and
+// WM_CTLCOLORSCROLLBAR: the face colour; WM_CTLCOLOREDIT and
+// WM_CTLCOLORLISTBOX: the window colour.
+LRESULT WMCtlColor(TWindow&, const TWindowMessage& m) {
+  bool window = m.Msg == WM_CTLCOLOREDIT || m.Msg == WM_CTLCOLORLISTBOX;
+  int back = window ? COLOR_WINDOW : COLOR_BTNFACE;
+  HDC dc = m.DC();
+  SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+  SetBkColor(dc, GetSysColor(back));
+  return reinterpret_cast<LRESULT>(GetSysColorBrush(back));
+}
+
+// Text.
+
+LRESULT WMSetText(TWindow& w, const TWindowMessage& m) {
+  auto* text = reinterpret_cast<const Char*>(m.LParam);
+  w.Text = text ? String(text) : String();
+  if (!w.Parent && w.BackendMade) Backend().SetWindowTitle(m.Wnd, w.Text);
+  if (w.Decor.Top || (w.Style & WS_CAPTION) == WS_CAPTION) InvalidateFrame(&w);
+  return TRUE;
+}
+
+LRESULT WMGetText(TWindow& w, const TWindowMessage& m) {
+  auto* buf = reinterpret_cast<Char*>(m.LParam);
+  int size = static_cast<int>(m.WParam);
+  if (!buf || size <= 0) return 0;
+  int n = std::min<int>(static_cast<int>(w.Text.size()), size - 1);
+  std::copy_n(w.Text.data(), n, buf);
+  buf[n] = 0;
+  return n;
+}
+
+LRESULT WMGetTextLength(TWindow& w, const TWindowMessage&) { return static_cast<LRESULT>(w.Text.size()); }
+
+// Closing and the system commands.
+
+LRESULT WMClose(TWindow&, const TWindowMessage& m) {
+  DestroyWindow(m.Wnd);
+  return 0;
+}
+
+LRESULT WMSysCommand(TWindow&, const TWindowMessage& m) {
+  HWND wnd = m.Wnd;
+  switch (m.WParam & 0xFFF0) {
+    case SC_CLOSE: SendGuarded(wnd, WM_CLOSE, 0, 0); break;
+    case SC_MINIMIZE: ShowWindow(wnd, SW_MINIMIZE); break;
+    case SC_MAXIMIZE: ShowWindow(wnd, SW_SHOWMAXIMIZED); break;
+    case SC_RESTORE: ShowWindow(wnd, SW_RESTORE); break;
+    case SC_KEYMENU: menus::MenuBarKey(wnd, static_cast<Char>(m.LParam)); break;
+    default: break;
+  }
+  return 0;
+}
+
+// Keys: the menu bar's (lone Alt, F10, Alt+letter), Alt+F4, the context
+// menu keys.
+
+// WM_SYSCHAR, WM_SYSKEYUP and WM_KEYDOWN.
+LRESULT WMMenuKey(TWindow&, const TWindowMessage& m) {
+  menus::MenuBarSysKey(m.Wnd, m.Msg, m.WParam, m.LParam);
+  return 0;
+}
+
+LRESULT WMSysKeyDown(TWindow&, const TWindowMessage& m) {
+  if (m.WParam == VK_F4 && (m.LParam & AltMask)) {
+    SendGuarded(RootOf(m.Wnd), WM_SYSCOMMAND, SC_CLOSE, 0);
+    return 0;
+  }
+  if (m.WParam == VK_F10 && (GetKeyState(VK_SHIFT) < 0)) {
+    SendGuarded(m.Wnd, WM_CONTEXTMENU, static_cast<WPARAM>(m.Wnd), -1);
+    return 0;
+  }
+  menus::MenuBarSysKey(m.Wnd, m.Msg, m.WParam, m.LParam);
+  return 0;
+}
+
+LRESULT WMKeyUp(TWindow&, const TWindowMessage& m) {
+  menus::MenuBarSysKey(m.Wnd, m.Msg, m.WParam, m.LParam);
+  if (m.WParam == VK_APPS) SendGuarded(m.Wnd, WM_CONTEXTMENU, static_cast<WPARAM>(m.Wnd), -1);
+  return 0;
+}
+
+// The context menu: asked by a right click, passed up from child windows.
+
+LRESULT WMRButtonUp(TWindow&, const TWindowMessage& m) {
+  POINT p = m.Point();
+  ClientToScreen(m.Wnd, &p);
+  SendGuarded(m.Wnd, WM_CONTEXTMENU, static_cast<WPARAM>(m.Wnd), PointToLParam(p));
+  return 0;
+}
+
+LRESULT WMNcRButtonUp(TWindow&, const TWindowMessage& m) {
+  SendGuarded(m.Wnd, WM_CONTEXTMENU, static_cast<WPARAM>(m.Wnd), m.LParam);
+  return 0;
+}
+
+LRESULT WMContextMenu(TWindow& w, const TWindowMessage& m) {
+  if (w.Parent && (w.Style & WS_CHILD)) return SendGuarded(w.Parent, WM_CONTEXTMENU, m.WParam, m.LParam);
+  return 0;
+}
+
+// The mouse: activation, the cursor, the wheel.
+
+LRESULT WMMouseActivate(TWindow& w, const TWindowMessage& m) {
+  if (w.Parent && (w.Style & WS_CHILD)) {
+    LRESULT r = SendGuarded(w.Parent, WM_MOUSEACTIVATE, m.WParam, m.LParam);
+    if (r) return r;
+  }
+  return MA_ACTIVATE;
+}
+
+// A child asks its parent first; then the class cursor in the client area,
+// the sizing cursors on the frame, the arrow elsewhere.
+LRESULT WMSetCursor(TWindow& rec, const TWindowMessage& m) {
+  TWindow* w = &rec;
+  if (w->Parent && (w->Style & WS_CHILD)) {
+    if (SendGuarded(w->Parent, WM_SETCURSOR, m.WParam, m.LParam)) return TRUE;
+    w = Get(m.Wnd);
+    if (!w) return FALSE;
+  }
+  int hit = m.HitTest();
+  if (hit == HTCLIENT) {
+    if (w->Class->Info.hCursor) {
+      SetCursor(w->Class->Info.hCursor);
+      return TRUE;
+    }
+    return FALSE;
+  }
+  if (HCURSOR c = SizeCursor(hit)) {
+    SetCursor(c);
+    return TRUE;
+  }
+  if (hit == HTERROR) return FALSE;
+  SetCursor(StandardCursor(32512));
+  return TRUE;
+}
+
+// WM_MOUSEWHEEL and WM_MOUSEHWHEEL go up to the parent.
+LRESULT WMMouseWheel(TWindow& w, const TWindowMessage& m) {
+  if (w.Parent && (w.Style & WS_CHILD)) return SendGuarded(w.Parent, m.Msg, m.WParam, m.LParam);
+  return 0;
+}
+
+LRESULT WMCancelMode(TWindow&, const TWindowMessage& m) {
+  if (Capture == m.Wnd) ReleaseCapture();
+  return 0;
+}
+
+// Activation, position and size.
+
+LRESULT WMActivate(TWindow& w, const TWindowMessage& m) {
+  if (m.Active() != WA_INACTIVE && !(w.Style & WS_MINIMIZE) && (!Focus || !IsDescendant(m.Wnd, Focus)))
+    SetFocus(m.Wnd);
+  return 0;
+}
+
+// WM_SIZE and WM_MOVE when the size or the place changed (or the move said
+// it changes them).
+LRESULT WMWindowPosChanged(TWindow& rec, const TWindowMessage& m) {
+  HWND wnd = m.Wnd;
+  TWindow* w = &rec;
+  auto* wp = reinterpret_cast<WINDOWPOS*>(m.LParam);
+  TSize size{w->Client.Width(), w->Client.Height()};
+  TPoint pos{w->Rect.Left + w->Client.Left, w->Rect.Top + w->Client.Top};
+  if (!w->Parent) pos = ClientScreenPos(w);
+  if (size != w->SentSize || (wp && !(wp->flags & SWP_NOSIZE))) {
+    w->SentSize = size;
+    UINT type = (w->Style & WS_MAXIMIZE) ? SIZE_MAXIMIZED : (w->Style & WS_MINIMIZE) ? SIZE_MINIMIZED : SIZE_RESTORED;
+    SendGuarded(wnd, WM_SIZE, type, MAKELPARAM(static_cast<Word>(size.cx), static_cast<Word>(size.cy)));
+    w = Get(wnd);
+    if (!w) return 0;
+  }
+  if (pos != w->SentPos || (wp && !(wp->flags & SWP_NOMOVE))) {
+    w->SentPos = pos;
+    SendGuarded(wnd, WM_MOVE, 0, MAKELPARAM(static_cast<Word>(static_cast<SHORT>(pos.X)), static_cast<Word>(static_cast<SHORT>(pos.Y))));
+  }
+  return 0;
+}
+
+LRESULT WMSize(TWindow& w, const TWindowMessage& m) {
+  w.SentSize = {m.Width(), m.Height()};
+  return 0;
+}
+
+// Unlisted messages (WM_CREATE, WM_GETDLGCODE, WM_PRINTCLIENT...) answer 0.
+constexpr auto kDefMessages = WindowMessageTable<TWindow>({
+    {WM_NCCREATE, Answer<TWindow, TRUE>},
+    {WM_NCCALCSIZE, WMNcCalcSize},
+    {WM_NCHITTEST, WMNcHitTest},
+    {WM_NCPAINT, WMNcPaint},
+    {WM_NCACTIVATE, Answer<TWindow, TRUE>},
+    {WM_NCLBUTTONDOWN, WMNcLButtonDown},
+    {WM_PAINT, WMPaint},
+    {WM_ERASEBKGND, WMEraseBkgnd},
+    {WM_SETREDRAW, WMSetRedraw},
+    {WM_CTLCOLORMSGBOX, WMCtlColor},
+    {WM_CTLCOLORBTN, WMCtlColor},
+    {WM_CTLCOLORDLG, WMCtlColor},
+    {WM_CTLCOLORSTATIC, WMCtlColor},
+    {WM_CTLCOLORSCROLLBAR, WMCtlColor},
+    {WM_CTLCOLOREDIT, WMCtlColor},
+    {WM_CTLCOLORLISTBOX, WMCtlColor},
+    {WM_SETTEXT, WMSetText},
+    {WM_GETTEXT, WMGetText},
+    {WM_GETTEXTLENGTH, WMGetTextLength},
+    {WM_CLOSE, WMClose},
+    {WM_SYSCOMMAND, WMSysCommand},
+    {WM_QUERYENDSESSION, Answer<TWindow, TRUE>},
+    {WM_QUERYOPEN, Answer<TWindow, TRUE>},
+    {WM_SYSCHAR, WMMenuKey},
+    {WM_SYSKEYUP, WMMenuKey},
+    {WM_KEYDOWN, WMMenuKey},
+    {WM_SYSKEYDOWN, WMSysKeyDown},
+    {WM_KEYUP, WMKeyUp},
+    {WM_RBUTTONUP, WMRButtonUp},
+    {WM_NCRBUTTONUP, WMNcRButtonUp},
+    {WM_CONTEXTMENU, WMContextMenu},
+    {WM_MOUSEACTIVATE, WMMouseActivate},
+    {WM_SETCURSOR, WMSetCursor},
+    {WM_MOUSEWHEEL, WMMouseWheel},
+    {WM_MOUSEHWHEEL, WMMouseWheel},
+    {WM_CANCELMODE, WMCancelMode},
+    {WM_ACTIVATE, WMActivate},
+    {WM_WINDOWPOSCHANGED, WMWindowPosChanged},
+    {WM_SIZE, WMSize},
+});
+
 }  // namespace
 }  // namespace ui
 
@@ -160,213 +446,7 @@ using namespace ui;
 LRESULT DefWindowProcW(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   TWindow* w = Get(wnd);
   if (!w) return 0;
-  switch (msg) {
-    case WM_NCCREATE:
-      return TRUE;
-    case WM_NCCALCSIZE: {
-      auto* r = reinterpret_cast<RECT*>(lParam);
-      if (r) *r = DefaultClientRect(w, *r);
-      return 0;
-    }
-    case WM_NCHITTEST:
-      return DefHitTest(w, LParamToPoint(lParam));
-    case WM_NCPAINT:
-      DefNcPaint(w);
-      return 0;
-    case WM_NCACTIVATE:
-      return TRUE;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      BeginPaint(wnd, &ps);
-      EndPaint(wnd, &ps);
-      return 0;
-    }
-    case WM_ERASEBKGND: {
-      HBRUSH b = w->Class->Info.hbrBackground;
-      if (!b) return 0;
-      auto v = reinterpret_cast<std::uintptr_t>(b);
-      if (v <= static_cast<std::uintptr_t>(SysColorCount)) b = GetSysColorBrush(static_cast<int>(v) - 1);
-      RECT r;
-      HDC dc = reinterpret_cast<HDC>(wParam);
-      GetClipBox(dc, &r);
-      FillRect(dc, &r, b);
-      return 1;
-    }
-    case WM_SETTEXT: {
-      auto* text = reinterpret_cast<const Char*>(lParam);
-      w->Text = text ? String(text) : String();
-      if (!w->Parent && w->BackendMade) Backend().SetWindowTitle(wnd, w->Text);
-      if (w->Decor.Top || (w->Style & WS_CAPTION) == WS_CAPTION) InvalidateFrame(w);
-      return TRUE;
-    }
-    case WM_GETTEXT: {
-      auto* buf = reinterpret_cast<Char*>(lParam);
-      int size = static_cast<int>(wParam);
-      if (!buf || size <= 0) return 0;
-      int n = std::min<int>(static_cast<int>(w->Text.size()), size - 1);
-      std::copy_n(w->Text.data(), n, buf);
-      buf[n] = 0;
-      return n;
-    }
-    case WM_GETTEXTLENGTH:
-      return static_cast<LRESULT>(w->Text.size());
-    case WM_SETREDRAW:
-      w->Redraw = wParam != 0;
-      return 0;
-    case WM_CLOSE:
-      DestroyWindow(wnd);
-      return 0;
-    case WM_SYSCOMMAND:
-      switch (wParam & 0xFFF0) {
-        case SC_CLOSE:
-          SendGuarded(wnd, WM_CLOSE, 0, 0);
-          return 0;
-        case SC_MINIMIZE:
-          ShowWindow(wnd, SW_MINIMIZE);
-          return 0;
-        case SC_MAXIMIZE:
-          ShowWindow(wnd, SW_SHOWMAXIMIZED);
-          return 0;
-        case SC_RESTORE:
-          ShowWindow(wnd, SW_RESTORE);
-          return 0;
-        case SC_KEYMENU:
-          menus::MenuBarKey(wnd, static_cast<Char>(lParam));
-          return 0;
-      }
-      return 0;
-    case WM_SYSCHAR:
-    case WM_SYSKEYUP:
-    case WM_KEYDOWN:
-      menus::MenuBarSysKey(wnd, msg, wParam, lParam);
-      return 0;
-    case WM_SYSKEYDOWN:
-      if (wParam == VK_F4 && (lParam & AltMask)) {
-        SendGuarded(RootOf(wnd), WM_SYSCOMMAND, SC_CLOSE, 0);
-        return 0;
-      }
-      if (wParam == VK_F10 && (GetKeyState(VK_SHIFT) < 0)) {
-        SendGuarded(wnd, WM_CONTEXTMENU, static_cast<WPARAM>(wnd), -1);
-        return 0;
-      }
-      menus::MenuBarSysKey(wnd, msg, wParam, lParam);
-      return 0;
-    case WM_KEYUP:
-      menus::MenuBarSysKey(wnd, msg, wParam, lParam);
-      if (wParam == VK_APPS) SendGuarded(wnd, WM_CONTEXTMENU, static_cast<WPARAM>(wnd), -1);
-      return 0;
-    case WM_RBUTTONUP: {
-      POINT p = LParamToPoint(lParam);
-      ClientToScreen(wnd, &p);
-      SendGuarded(wnd, WM_CONTEXTMENU, static_cast<WPARAM>(wnd), PointToLParam(p));
-      return 0;
-    }
-    case WM_NCRBUTTONUP:
-      SendGuarded(wnd, WM_CONTEXTMENU, static_cast<WPARAM>(wnd), lParam);
-      return 0;
-    case WM_CONTEXTMENU:
-      if (w->Parent && (w->Style & WS_CHILD)) return SendGuarded(w->Parent, WM_CONTEXTMENU, wParam, lParam);
-      return 0;
-    case WM_MOUSEACTIVATE:
-      if (w->Parent && (w->Style & WS_CHILD)) {
-        LRESULT r = SendGuarded(w->Parent, WM_MOUSEACTIVATE, wParam, lParam);
-        if (r) return r;
-      }
-      return MA_ACTIVATE;
-    case WM_SETCURSOR: {
-      if (w->Parent && (w->Style & WS_CHILD)) {
-        if (SendGuarded(w->Parent, WM_SETCURSOR, wParam, lParam)) return TRUE;
-        w = Get(wnd);
-        if (!w) return FALSE;
-      }
-      int hit = static_cast<SHORT>(LOWORD(static_cast<DWORD_PTR>(lParam)));
-      if (hit == HTCLIENT) {
-        if (w->Class->Info.hCursor) {
-          SetCursor(w->Class->Info.hCursor);
-          return TRUE;
-        }
-        return FALSE;
-      }
-      if (HCURSOR c = SizeCursor(hit)) {
-        SetCursor(c);
-        return TRUE;
-      }
-      if (hit == HTERROR) return FALSE;
-      SetCursor(StandardCursor(32512));
-      return TRUE;
-    }
-    case WM_ACTIVATE:
-      if (LOWORD(wParam) != WA_INACTIVE && !(w->Style & WS_MINIMIZE) && (!Focus || !IsDescendant(wnd, Focus)))
-        SetFocus(wnd);
-      return 0;
-    case WM_MOUSEWHEEL:
-    case WM_MOUSEHWHEEL:
-      if (w->Parent && (w->Style & WS_CHILD)) return SendGuarded(w->Parent, msg, wParam, lParam);
-      return 0;
-    case WM_NCLBUTTONDOWN: {
-      int hit = static_cast<int>(wParam);
-      TPoint p = LParamToPoint(lParam);
-      if (hit == HTVSCROLL || hit == HTHSCROLL) return TrackBar(w, hit, p);
-      if (hit == HTMENU) {
-        menus::MenuBarClick(wnd, p);
-        return 0;
-      }
-      if (hit == HTCAPTION || hit == HTSIZE || (hit >= HTLEFT && hit <= HTBOTTOMRIGHT)) {
-        if (hit == HTSIZE) hit = HTBOTTOMRIGHT;
-        TrackMoveSize(w, hit, p);
-      }
-      return 0;
-    }
-    case WM_WINDOWPOSCHANGED: {
-      auto* wp = reinterpret_cast<WINDOWPOS*>(lParam);
-      TSize size{w->Client.Width(), w->Client.Height()};
-      TPoint pos{w->Rect.Left + w->Client.Left, w->Rect.Top + w->Client.Top};
-      if (!w->Parent) pos = ClientScreenPos(w);
-      if (size != w->SentSize || (wp && !(wp->flags & SWP_NOSIZE))) {
-        w->SentSize = size;
-        UINT type = (w->Style & WS_MAXIMIZE) ? SIZE_MAXIMIZED : (w->Style & WS_MINIMIZE) ? SIZE_MINIMIZED : SIZE_RESTORED;
-        SendGuarded(wnd, WM_SIZE, type, MAKELPARAM(static_cast<Word>(size.cx), static_cast<Word>(size.cy)));
-        w = Get(wnd);
-        if (!w) return 0;
-      }
-      if (pos != w->SentPos || (wp && !(wp->flags & SWP_NOMOVE))) {
-        w->SentPos = pos;
-        SendGuarded(wnd, WM_MOVE, 0, MAKELPARAM(static_cast<Word>(static_cast<SHORT>(pos.X)), static_cast<Word>(static_cast<SHORT>(pos.Y))));
-      }
-      return 0;
-    }
-    case WM_SIZE:
-      w->SentSize = {LOWORD(static_cast<DWORD_PTR>(lParam)), HIWORD(static_cast<DWORD_PTR>(lParam))};
-      return 0;
-    case WM_CANCELMODE:
-      if (Capture == wnd) ReleaseCapture();
-      return 0;
-    case WM_CTLCOLORMSGBOX:
-    case WM_CTLCOLORBTN:
-    case WM_CTLCOLORDLG:
-    case WM_CTLCOLORSTATIC:
-    case WM_CTLCOLORSCROLLBAR: {
-      HDC dc = reinterpret_cast<HDC>(wParam);
-      SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-      SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
-      return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
-    }
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORLISTBOX: {
-      HDC dc = reinterpret_cast<HDC>(wParam);
-      SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-      SetBkColor(dc, GetSysColor(COLOR_WINDOW));
-      return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
-    }
-    case WM_PRINTCLIENT:
-      return 0;
-    case WM_QUERYENDSESSION:
-    case WM_QUERYOPEN:
-      return TRUE;
-    case WM_GETDLGCODE:
-      return 0;
-  }
-  return 0;
+  return kDefMessages.Dispatch(*w, TWindowMessage(wnd, msg, wParam, lParam), nullptr);
 }
 
 LRESULT CallWindowProcW(WNDPROC proc, HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -1,6 +1,5 @@
-// Internal state of the window layer: window records, classes, the
-// message queue's parts, key state, focus and capture. Used by the units of
-// platform/ui only.
+// Internal to platform/ui: the window layer's state (window records,
+// classes, the message queue's parts, key state, focus and capture).
 #pragma once
 
 #include <array>

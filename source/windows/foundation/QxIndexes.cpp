@@ -39,22 +39,17 @@ Variant TableVariable(TObject* DataSet, const String& Name) {
 }
 
 // The hourglass and disabled controls for the time of a range change.
+// The controls come back before the cursor does.
 class TBusyDataSet {
  public:
-  explicit TBusyDataSet(TDataSet* DataSet) : dataSet_(DataSet), cursor_(Screen ? Screen->Cursor() : crDefault) {
-    if (Screen) Screen->SetCursor(crHourGlass);
-    dataSet_->DisableControls();
-  }
-  ~TBusyDataSet() {
-    dataSet_->EnableControls();
-    if (Screen) Screen->SetCursor(cursor_);
-  }
+  explicit TBusyDataSet(TDataSet* DataSet) : dataSet_(DataSet) { dataSet_->DisableControls(); }
+  ~TBusyDataSet() { dataSet_->EnableControls(); }
   TBusyDataSet(const TBusyDataSet&) = delete;
   TBusyDataSet& operator=(const TBusyDataSet&) = delete;
 
  private:
+  TBusyCursor busy_;
   TDataSet* dataSet_;
-  TCursor cursor_;
 };
 
 bool TextSuitsField(TField* Field, const String& Text) {

@@ -69,11 +69,22 @@ void TqxCustomDBGrid::WMPaint(TWMPaint& Message) {
   update.Right = std::min(update.Right, client.Right);
   if (update.Right <= update.Left || update.Bottom <= update.Top) update = client;
   UpdateRect = update;
-  if (UseAlternatePaintBuffering() && !Message.DC()) {
-    BufferedPaint(Message);
-    return;
+  const bool whole = update.Left <= client.Left && update.Top <= client.Top && update.Right >= client.Right &&
+                     update.Bottom >= client.Bottom;
+  // Reporting a draw event's error moves the focus to the error box and
+  // back, and uncovers the grid when the box goes: both repaint, and a
+  // handler that keeps failing would bring the box back for ever. So a
+  // failing paint reports once; later failures pass silently (the region
+  // is validated all the same) until a paint of the whole client succeeds.
+  try {
+    if (UseAlternatePaintBuffering() && !Message.DC()) BufferedPaint(Message);
+    else InheritedMessage(Message);
+  } catch (...) {
+    if (FPaintFailureReported) return;
+    FPaintFailureReported = true;
+    throw;
   }
-  InheritedMessage(Message);
+  if (whole) FPaintFailureReported = false;
 }
 
 // Paints into a bitmap of the client's size and copies the update area to

@@ -22,7 +22,9 @@
 // Errors. An OnDrawDataCell handler's exception is swallowed; any other
 // event's exception ends the paint with the active record, the canvas and
 // its right-to-left mapping restored and the region validated, so it
-// reaches the error box once. The counters that stop layouts or repaints
+// reaches the error box once; while the same paint keeps failing (the
+// box's own focus change repaints the grid) it is not reported again until
+// a paint of the whole client succeeds. The counters that stop layouts or repaints
 // (the column-width and update locks, the row-count guard and its update
 // pair) are put back on every exit. More than 16380 mapped fields raise
 // EInvalidGridOperation "Grid requested to display more than 256 columns";
@@ -931,6 +933,8 @@ class TqxCustomDBGrid : public TCustomGrid, public IqxSelectedColumnInfo {
   std::array<std::unique_ptr<TBitmap>, 5> FIndicatorGlyphs;
   TColor FIndicatorGlyphColor = clNone;
   bool FPaintBitmapWasEmpty = false;
+  // A paint failed and its error was reported; cleared by a whole paint.
+  bool FPaintFailureReported = false;
 };
 
 // ---- The search-row editor ----------------------------------------------------------------

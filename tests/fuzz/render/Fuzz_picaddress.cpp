@@ -4,8 +4,6 @@
 // nothing leaves an empty picture.
 #include <sys/stat.h>
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
 
 #include "gridlib/render/GDIPicture.h"
@@ -13,24 +11,23 @@
 #include "gridlib/render/PicturePaths.h"
 #include "platform/core/SysUtils.h"
 #include "tests/fuzz/render/FuzzText.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
 // A folder with a few pictures and other entries, made once.
 const std::string& Folder() {
-  static const std::string dir = [] {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "ferrowick-fuzz-pic-XXXXXX").string();
-    if (!::mkdtemp(tmpl.data())) std::abort();
-    std::filesystem::create_directories(tmpl + "/Sub/Deeper");
+  static const testsupport::TempFolder dir("ferrowick-fuzz-pic");
+  static const bool made = [] {
     const char gif[] = "GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xFF\xFF\xFF\x2C\x00\x00\x00\x00\x01\x00\x01"
                        "\x00\x00\x02\x02\x44\x01\x00\x3B";
-    for (const char* name : {"/a.gif", "/A.GIF", "/Sub/Pic.gif", "/Sub/Deeper/x.GIF"})
-      std::ofstream(tmpl + name, std::ios::binary).write(gif, sizeof gif - 1);
-    std::ofstream(tmpl + "/Sub/bad.gif", std::ios::binary) << "GIF89a broken";
-    ::mkfifo((tmpl + "/Sub/pipe.gif").c_str(), 0600);
-    return tmpl;
+    for (const char* name : {"a.gif", "A.GIF", "Sub/Pic.gif", "Sub/Deeper/x.GIF"})
+      dir.Write(name, std::string_view(gif, sizeof gif - 1));
+    dir.Write("Sub/bad.gif", "GIF89a broken");
+    return ::mkfifo(dir.File("Sub/pipe.gif").c_str(), 0600) == 0;
   }();
-  return dir;
+  (void)made;
+  return dir.Path();
 }
 
 }  // namespace

@@ -12,15 +12,15 @@
 #include "platform/automation/WorkbookLimits.h"
 #include "platform/automation/workbook/Readers.h"
 #include "platform/automation/workbook/Writer.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
-std::string TempPath() {
-  static std::string path = [] {
-    std::string dir = "/dev/shm";
-    if (access(dir.c_str(), W_OK) != 0) dir = "/tmp";
-    return dir + "/fuzz-xlsx-" + std::to_string(getpid()) + ".xlsx";
-  }();
+// Where each workbook is saved: in a folder of the target's own, in memory
+// where it can be (every input is saved, and a save syncs to the disk).
+const std::string& TempPath() {
+  static const testsupport::TempFolder dir("ferrowick-fuzz-xlsx", access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "");
+  static const std::string path = dir.File("book.xlsx");
   return path;
 }
 

@@ -77,15 +77,36 @@ TEST_F(CellAccessTest, ARefusedColumnSizeLeavesTheWidth) {
   EXPECT_EQ(h.cols.front(), 1);
 }
 
-TEST_F(CellAccessTest, ASelectModeShowsItsOwnCursor) {
+// Each mode's cursor is the grid's own, embedded with the library: a failed
+// load would leave no cursor at all, and the standard arrow would carry the
+// platform's module name.
+TEST_F(CellAccessTest, EachSelectModeAndTheCellSelectorShowTheGridsOwnCursor) {
   TProbeVynGrid* g = makeGrid();
   show(form);
-  g->FMouseSelectMode = TMouseSelectMode::msColumn;
-  SendMessage(g->Handle(), WM_SETCURSOR, reinterpret_cast<WPARAM>(g->Handle()), HTCLIENT);
-  EXPECT_EQ(GetCursor(), LoadCursor(HInstance, MAKEINTRESOURCE(8011)));
-  g->FMouseSelectMode = TMouseSelectMode::msRow;
-  SendMessage(g->Handle(), WM_SETCURSOR, reinterpret_cast<WPARAM>(g->Handle()), HTCLIENT);
-  EXPECT_EQ(GetCursor(), LoadCursor(HInstance, MAKEINTRESOURCE(8010)));
+  const struct {
+    TMouseSelectMode Mode;
+    bool CellSelector;
+    Word Cursor;
+  } cases[] = {
+      {TMouseSelectMode::msColumn, false, 8011}, {TMouseSelectMode::msRow, false, 8010},
+      {TMouseSelectMode::msAll, false, 8012},    {TMouseSelectMode::msResize, false, 8012},
+      {TMouseSelectMode::msNormal, true, 8014},
+  };
+  for (const auto& c : cases) {
+    SetCursor(LoadCursor(0, IDC_ARROW));
+    g->FMouseSelectMode = c.Mode;
+    g->FCellSelectorMode = c.CellSelector;
+    SendMessage(g->Handle(), WM_SETCURSOR, reinterpret_cast<WPARAM>(g->Handle()), HTCLIENT);
+    const HCURSOR shown = GetCursor();
+    ASSERT_NE(shown, 0u) << "cursor " << c.Cursor << " did not load";
+    ICONINFOEXW info;
+    ASSERT_TRUE(GetIconInfoExW(shown, &info));
+    DeleteObject(info.hbmMask);
+    if (info.hbmColor) DeleteObject(info.hbmColor);
+    EXPECT_EQ(info.wResID, c.Cursor);
+    EXPECT_EQ(String(info.szModName), u"") << "a standard cursor instead of cursor " << c.Cursor;
+    EXPECT_EQ(shown, LoadCursor(HInstance, MAKEINTRESOURCE(c.Cursor)));
+  }
 }
 
 TEST_F(CellAccessTest, TheWheelLandsOnBaseCells) {

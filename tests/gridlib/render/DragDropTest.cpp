@@ -9,91 +9,16 @@
 #include "gridlib/render/qyrdd.h"
 #include "platform/core/CodePages.h"
 #include "platform/core/SysUtils.h"
+#include "tests/support_ui/ForeignData.h"
 #include "tests/support_ui/UiFixture.h"
 
 namespace {
 
 // ---- Foreign data objects ----
 
-struct Offer {
-  UINT Format;
-  std::string Bytes;
-  DWORD Tymed = TYMED_HGLOBAL;
-};
-
-class Foreign : public TInterfacedImpl<IDataObject, &IID_IDataObject> {
- public:
-  std::vector<Offer> Offers;
-  bool NoEnumerator = false;
-  bool FailGetData = false;
-
-  HRESULT GetData(FORMATETC* f, STGMEDIUM* m) override {
-    *m = STGMEDIUM{};
-    if (FailGetData) return E_FAIL;
-    for (const Offer& o : Offers)
-      if (o.Format == f->cfFormat) {
-        if (o.Tymed != TYMED_HGLOBAL) {
-          // A stream medium, which the readers must ignore.
-          IStream* s = nullptr;
-          CreateStreamOnHGlobal(0, true, &s);
-          m->tymed = TYMED_ISTREAM;
-          m->pstm = s;
-          return S_OK;
-        }
-        m->tymed = TYMED_HGLOBAL;
-        m->hGlobal = GlobalAlloc(GMEM_MOVEABLE, o.Bytes.size());
-        if (!o.Bytes.empty()) {
-          std::memcpy(GlobalLock(m->hGlobal), o.Bytes.data(), o.Bytes.size());
-          GlobalUnlock(m->hGlobal);
-        }
-        return S_OK;
-      }
-    return DV_E_FORMATETC;
-  }
-  HRESULT GetDataHere(FORMATETC*, STGMEDIUM*) override { return DV_E_FORMATETC; }
-  HRESULT QueryGetData(FORMATETC*) override { return S_OK; }
-  HRESULT GetCanonicalFormatEtc(FORMATETC*, FORMATETC*) override { return E_NOTIMPL; }
-  HRESULT SetData(FORMATETC*, STGMEDIUM*, BOOL) override { return E_NOTIMPL; }
-  HRESULT EnumFormatEtc(DWORD, IEnumFORMATETC** e) override;
-  HRESULT DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD*) override { return OLE_E_ADVISENOTSUPPORTED; }
-  HRESULT DUnadvise(DWORD) override { return OLE_E_ADVISENOTSUPPORTED; }
-  HRESULT EnumDAdvise(IEnumSTATDATA**) override { return OLE_E_ADVISENOTSUPPORTED; }
-};
-
-class ForeignEnum : public TInterfacedImpl<IEnumFORMATETC, &IID_IEnumFORMATETC> {
- public:
-  std::vector<Offer> Offers;
-  std::size_t At = 0;
-  HRESULT Next(ULONG n, FORMATETC* e, ULONG* fetched) override {
-    ULONG k = 0;
-    while (k < n && At < Offers.size()) {
-      e[k++] = FORMATETC{static_cast<CLIPFORMAT>(Offers[At].Format), nullptr, DVASPECT_CONTENT, -1, Offers[At].Tymed};
-      ++At;
-    }
-    if (fetched) *fetched = k;
-    return k == n ? S_OK : S_FALSE;
-  }
-  HRESULT Skip(ULONG) override { return E_NOTIMPL; }
-  HRESULT Reset() override {
-    At = 0;
-    return S_OK;
-  }
-  HRESULT Clone(IEnumFORMATETC**) override { return E_NOTIMPL; }
-};
-
-HRESULT Foreign::EnumFormatEtc(DWORD, IEnumFORMATETC** e) {
-  *e = nullptr;
-  if (NoEnumerator) return E_NOTIMPL;
-  auto* en = new ForeignEnum;
-  en->Offers = Offers;
-  en->AddRef();
-  *e = en;
-  return S_OK;
-}
-
-std::string Utf16Bytes(const String& s) {
-  return std::string(reinterpret_cast<const char*>(s.c_str()), (s.size() + 1) * 2);
-}
+using Offer = testsupport::TOffer;
+using testsupport::Offering;
+using testsupport::Utf16Bytes;
 
 std::string DropFilesBlock(const std::vector<String>& names, bool wide, DWORD offset = sizeof(DROPFILES)) {
   DROPFILES h;
@@ -107,12 +32,6 @@ std::string DropFilesBlock(const std::vector<String>& names, bool wide, DWORD of
   }
   b += wide ? std::string(2, '\0') : std::string(1, '\0');
   return b;
-}
-
-TComPtr<Foreign> Offering(std::vector<Offer> offers) {
-  TComPtr<Foreign> f(new Foreign);
-  f->Offers = std::move(offers);
-  return f;
 }
 
 // ---- A target that records its hooks ----

@@ -1,6 +1,9 @@
-// Saving: a failing save keeps the old file byte-identical, leaves no
-// temporary file, keeps the workbook open and unsaved and names the reason.
-// Texts, numbers and the BIFF read-only rule.
+// Saving: a failing save (a full disk included) keeps the old file
+// byte-identical, leaves no temporary file, keeps the workbook open and
+// unsaved and names the reason; a save through a symbolic link replaces the
+// file it points to. Texts, numbers and the BIFF read-only rule.
+#include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -8,6 +11,27 @@
 #include "AutomationTestSupport.h"
 
 namespace {
+
+// While it lives, files this process writes may not grow beyond Bytes: the
+// kernel refuses the write that would, as it does when the disk is full.
+class TFileSizeLimit {
+ public:
+  explicit TFileSizeLimit(rlim_t Bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &old_);
+    handler_ = ::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old_;
+    small.rlim_cur = Bytes;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+  }
+  ~TFileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &old_);
+    ::signal(SIGXFSZ, handler_);
+  }
+
+ private:
+  struct rlimit old_ {};
+  sighandler_t handler_;
+};
 
 class Saving : public NewWorkbookTest {
  protected:
@@ -48,6 +72,12 @@ TEST_F(Saving, AFailingSaveKeepsTheOldFileAndTheWorkbookUnsaved) {
          book.OleProcedure(u"Save");
        },
        u"disk full"},
+      {"a full disk",
+       [&] {
+         TFileSizeLimit full(1024);
+         book.OleProcedure(u"Save");
+       },
+       u"File too large"},
   };
   for (const auto& c : cases) {
     TRaised r = Raised(c.Save);
@@ -65,6 +95,17 @@ TEST_F(Saving, AFailingSaveKeepsTheOldFileAndTheWorkbookUnsaved) {
   book.OleProcedure(u"Save");
   EXPECT_TRUE(book.OlePropertyGet(u"Saved").AsBoolean());
   EXPECT_NE(ReadBytes(target), before);
+}
+
+TEST_F(Saving, ASaveThroughALinkReplacesTheFileItPointsTo) {
+  String target = dir.File(u"real.xlsx");
+  WriteBytes(target, "old");
+  std::filesystem::create_symlink("real.xlsx", dir.File("link.xlsx"));
+  Put(u"A1", u"through the link");
+  book.OleProcedure(u"SaveAs", {dir.File(u"link.xlsx")});
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.File("link.xlsx")));
+  EXPECT_EQ(ReadBytes(target).substr(0, 2), "PK");
+  EXPECT_EQ(Entries(Utf8ToString(dir.Path())), (std::vector<std::string>{"link.xlsx", "real.xlsx"}));
 }
 
 TEST_F(Saving, SaveNeedsAFileAndReplacesOneWithoutAsking) {

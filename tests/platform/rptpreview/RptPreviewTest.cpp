@@ -3,6 +3,8 @@
 // TClientDataSet::SaveToFile. The PDFs are checked with poppler's tools.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
 #include <array>
 #include <cstdio>
@@ -10,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -234,11 +237,49 @@ TEST_F(RptPreview, AFailureLeavesNoPdfAndGivesItsReason) {
       EXPECT_FALSE(std::filesystem::exists(Pdf("MutiCustPrint1"))) << c.Label;
     }
     for (auto& e : std::filesystem::directory_iterator(dir.Path()))
-      EXPECT_EQ(e.path().filename().string().find(".~"), std::string::npos) << c.Label;
+      EXPECT_FALSE(e.path().filename().string().starts_with(".")) << c.Label << ": " << e.path();  // no temporary file
     // A success clears the reason.
     WriteHandOver(u"MutiCustPrint1.rtm");
     EXPECT_EQ(lib.Show(), "") << c.Label;
   }
+}
+
+TEST_F(RptPreview, APdfThatCannotBeWrittenLeavesNoPartOfItBehind) {
+  struct Case {
+    const char* Label;
+    std::function<void(RptPreview&)> Spoil;
+    std::function<std::string(TLibrary&)> Show;
+    const char* Reason;
+  } cases[] = {
+      {"a folder in the PDF's place",  // not empty, so that nothing can take it
+       [](RptPreview& t) { std::filesystem::create_directories(t.Pdf("MutiCustPrint1") + "/kept"); },
+       [](TLibrary& lib) { return lib.Show(); }, "MutiCustPrint1.pdf cannot be written: Is a directory"},
+      {"a full disk", [](RptPreview&) {},
+       [](TLibrary& lib) {
+         // The kernel refuses writes beyond the limit, as on a full disk.
+         struct rlimit old {};
+         ::getrlimit(RLIMIT_FSIZE, &old);
+         struct rlimit small = old;
+         small.rlim_cur = 4096;
+         const sighandler_t handler = ::signal(SIGXFSZ, SIG_IGN);
+         ::setrlimit(RLIMIT_FSIZE, &small);
+         std::string reason = lib.Show();
+         ::setrlimit(RLIMIT_FSIZE, &old);
+         ::signal(SIGXFSZ, handler);
+         return reason;
+       },
+       "the PDF cannot be written: File too large"},
+  };
+  for (const auto& c : cases) {
+    WriteHandOver(u"MutiCustPrint1.rtm");
+    c.Spoil(*this);
+    TLibrary lib;
+    const std::string reason = c.Show(lib);
+    EXPECT_NE(reason.find(c.Reason), std::string::npos) << c.Label << ": " << reason;
+    for (auto& e : std::filesystem::directory_iterator(dir.Path()))
+      EXPECT_FALSE(e.path().filename().string().starts_with(".")) << c.Label << ": " << e.path();  // no temporary file
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(Pdf("MutiCustPrint1") + "/kept"));
 }
 
 TEST_F(RptPreview, LoadsCallsAndUnloadsAgainAndAgain) {

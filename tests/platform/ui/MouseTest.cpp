@@ -1,6 +1,9 @@
 // Mouse: hit testing (graphic children through their parent, disabled
 // children), double clicks on the clock, capture and its loss, the wheel
-// route, mouse enter and leave, and the cursor.
+// route, mouse enter and leave, and the cursor (the busy cursor's scope on
+// every way out of the work).
+#include <functional>
+
 #include "UiTestControls.h"
 
 namespace {
@@ -171,6 +174,41 @@ TEST_F(MouseTest, ScreenCursorComesFirstThenTheControlsCursor) {
   Screen->SetCursor(crDefault);
   mouseMove(f, {200, 150});
   EXPECT_EQ(CursorName(GetCursor()), u"IDC_ARROW");
+}
+
+TEST_F(MouseTest, TheBusyCursorGivesBackTheEarlierCursorOnEveryWayOut) {
+  struct Case {
+    const char* Label;
+    std::function<void(TBusyCursor&)> Work;
+    TCursor After;  // the screen's cursor once the scope is left
+  } cases[] = {
+      {"the work returns", [](TBusyCursor&) {}, crCross},
+      {"the work raises", [](TBusyCursor&) { throw Exception(u"the import failed"); }, crCross},
+      {"the work raises what is no Exception", [](TBusyCursor&) { throw 42; }, crCross},
+      // Given back early (before a message box), the end of the scope
+      // leaves what came after alone.
+      {"the cursor is given back early",
+       [](TBusyCursor& busy) {
+         busy.Restore();
+         EXPECT_EQ(Screen->Cursor(), crCross);
+         Screen->SetCursor(crDrag);
+       },
+       crDrag},
+  };
+  show(f);
+  for (const auto& c : cases) {
+    Screen->SetCursor(crCross);
+    try {
+      TBusyCursor busy;
+      EXPECT_EQ(Screen->Cursor(), crHourGlass) << c.Label;
+      mouseMove(f, {100, 100});
+      EXPECT_EQ(CursorName(GetCursor()), u"IDC_WAIT") << c.Label;
+      c.Work(busy);
+    } catch (...) {
+    }
+    EXPECT_EQ(Screen->Cursor(), c.After) << c.Label;
+  }
+  Screen->SetCursor(crDefault);
 }
 
 }  // namespace

@@ -10,41 +10,17 @@
 #include "platform/ui/Clipbrd.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/OleDrag.h"
+#include "tests/support_ui/ForeignData.h"
 #include "tests/support_ui/UiFixture.h"
 
 namespace {
 
-// A data object with Unicode text only.
-class TextData : public TInterfacedImpl<IDataObject, &IID_IDataObject> {
- public:
-  explicit TextData(String T) : text_(std::move(T)) {}
-  HRESULT GetData(FORMATETC* f, STGMEDIUM* m) override {
-    if (QueryGetData(f) != S_OK) return DV_E_FORMATETC;
-    const std::size_t n = (text_.size() + 1) * 2;
-    m->tymed = TYMED_HGLOBAL;
-    m->hGlobal = GlobalAlloc(GMEM_MOVEABLE, n);
-    std::memcpy(GlobalLock(m->hGlobal), text_.c_str(), n);
-    GlobalUnlock(m->hGlobal);
-    m->pUnkForRelease = nullptr;
-    return S_OK;
-  }
-  HRESULT GetDataHere(FORMATETC*, STGMEDIUM*) override { return DV_E_FORMATETC; }
-  HRESULT QueryGetData(FORMATETC* f) override {
-    return f && f->cfFormat == CF_UNICODETEXT && (f->tymed & TYMED_HGLOBAL) ? S_OK : DV_E_FORMATETC;
-  }
-  HRESULT GetCanonicalFormatEtc(FORMATETC*, FORMATETC*) override { return E_NOTIMPL; }
-  HRESULT SetData(FORMATETC*, STGMEDIUM*, BOOL) override { return E_NOTIMPL; }
-  HRESULT EnumFormatEtc(DWORD, IEnumFORMATETC** e) override {
-    *e = nullptr;
-    return E_NOTIMPL;
-  }
-  HRESULT DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD*) override { return OLE_E_ADVISENOTSUPPORTED; }
-  HRESULT DUnadvise(DWORD) override { return OLE_E_ADVISENOTSUPPORTED; }
-  HRESULT EnumDAdvise(IEnumSTATDATA**) override { return OLE_E_ADVISENOTSUPPORTED; }
-
- private:
-  String text_;
-};
+// A data object with Unicode text only, and no enumerator.
+TComPtr<testsupport::TForeignData> TextData(const String& Text) {
+  TComPtr<testsupport::TForeignData> d = testsupport::Offering({{CF_UNICODETEXT, testsupport::Utf16Bytes(Text)}});
+  d->NoEnumerator = true;
+  return d;
+}
 
 // A target that logs its calls and answers with a chosen effect.
 class LogTarget : public TInterfacedImpl<IDropTarget, &IID_IDropTarget> {
@@ -130,7 +106,7 @@ class OleDrag : public UiFixture {
   // Presses on A and drags through the steps while DoDragDrop runs.
   HRESULT Drag(TComPtr<LogTarget>& Target, std::vector<std::function<void()>> Steps, DWORD Allowed, DWORD& Effect,
                IDataObject* Data = nullptr) {
-    TComPtr<TextData> text(new TextData(u"拖放文字"));
+    TComPtr<testsupport::TForeignData> text = TextData(u"拖放文字");
     screenMove(In(a));
     screenDown(In(a));
     whenIdle(std::move(Steps));
@@ -319,7 +295,7 @@ TEST_F(OleDrag, ANestedDragIsRefusedAndTheCursorsFollowTheEffect) {
   Drag(t,
        {[&] {
           cursors.push_back(CursorName(headless().Cursor()));  // over A: no target
-          TComPtr<TextData> d(new TextData(u"x"));
+          TComPtr<testsupport::TForeignData> d = TextData(u"x");
           TComPtr<Source> s(new Source);
           DWORD e = 0;
           nested = DoDragDrop(d.get(), s.get(), DROPEFFECT_COPY, &e);

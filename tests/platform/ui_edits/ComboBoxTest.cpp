@@ -331,4 +331,108 @@ TEST_F(ComboBoxTest, SimpleStyleShowsItsListBelowTheEdit) {
   EXPECT_FALSE(c->DroppedDown());
 }
 
+TEST_F(ComboBoxTest, SearchAndStorageMessagesGoToTheList) {
+  TComboBox* c = combo(TComboBoxStyle::csDropDown);
+  HWND h = c->Handle();
+  auto text = [](const Char* t) { return reinterpret_cast<LPARAM>(t); };
+  EXPECT_EQ(SendMessageW(h, CB_FINDSTRING, static_cast<WPARAM>(-1), text(u"b")), 1);
+  EXPECT_EQ(SendMessageW(h, CB_FINDSTRING, 1, text(u"a")), 0) << "after the start, wrapping round";
+  EXPECT_EQ(SendMessageW(h, CB_SELECTSTRING, static_cast<WPARAM>(-1), text(u"ch")), 2);
+  EXPECT_EQ(c->ItemIndex(), 2);
+  EXPECT_EQ(c->Text(), u"Cherry");
+  EXPECT_EQ(SendMessageW(h, CB_SELECTSTRING, static_cast<WPARAM>(-1), text(u"zz")), CB_ERR);
+  EXPECT_EQ(c->ItemIndex(), 2) << "kept";
+  EXPECT_GE(SendMessageW(h, CB_INITSTORAGE, 10, 100), 13);
+  EXPECT_EQ(SendMessageW(h, CB_GETCOUNT, 0, 0), 3);
+  EXPECT_EQ(SendMessageW(h, CB_SETLOCALE, 0x0404, 0), 0);
+  EXPECT_EQ(SendMessageW(h, CB_GETLOCALE, 0, 0), 0);
+  TComboBox* many = make<TComboBox>(10, 40, 150, 21);
+  for (int i = 0; i < 40; ++i) many->Items()->Add(u"item");
+  SendMessageW(many->Handle(), 0x1701 /* CB_SETMINVISIBLE */, 5, 0);
+  EXPECT_EQ(SendMessageW(many->Handle(), CB_SETTOPINDEX, 7, 0), 0);
+  EXPECT_EQ(SendMessageW(many->Handle(), CB_GETTOPINDEX, 0, 0), 7);
+  EXPECT_EQ(SendMessageW(many->Handle(), CB_GETTOPINDEX, 0, 0), SendMessageW(listOf(many), LB_GETTOPINDEX, 0, 0));
+}
+
+TEST_F(ComboBoxTest, SettingsOfTheDropDownReadBackAsSet) {
+  TComboBox* c = combo(TComboBoxStyle::csDropDown);
+  HWND h = c->Handle();
+  struct TCase {
+    const char* name;
+    UINT set;
+    WPARAM value;
+    LRESULT setResult;
+    UINT get;
+    LRESULT want;
+  };
+  const TCase cases[] = {
+      {"extended keyboard", CB_SETEXTENDEDUI, TRUE, CB_OKAY, CB_GETEXTENDEDUI, TRUE},
+      {"extended keyboard off", CB_SETEXTENDEDUI, FALSE, CB_OKAY, CB_GETEXTENDEDUI, FALSE},
+      {"items shown", 0x1701, 5, TRUE, 0x1702, 5},
+      {"no items shown is refused", 0x1701, 0, FALSE, 0x1702, 5},
+      {"dropped width", CB_SETDROPPEDWIDTH, 300, 300, CB_GETDROPPEDWIDTH, 300},
+      {"narrower than the box", CB_SETDROPPEDWIDTH, 10, 10, CB_GETDROPPEDWIDTH, 150},
+  };
+  for (const TCase& k : cases) {
+    EXPECT_EQ(SendMessageW(h, k.set, k.value, 0), k.setResult) << k.name;
+    EXPECT_EQ(SendMessageW(h, k.get, 0, 0), k.want) << k.name;
+  }
+  // The dropped rectangle: the box alone while closed, with the list open.
+  RECT box, r;
+  GetWindowRect(h, &box);
+  EXPECT_EQ(SendMessageW(h, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&r)), CB_OKAY);
+  EXPECT_EQ(r, box);
+  SendMessageW(h, CB_SHOWDROPDOWN, TRUE, 0);
+  RECT list;
+  GetWindowRect(listOf(c), &list);
+  SendMessageW(h, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&r));
+  EXPECT_EQ(r, (RECT{box.Left, box.Top, std::max(box.Right, list.Right), list.Bottom}));
+  SendMessageW(h, CB_SHOWDROPDOWN, FALSE, 0);
+}
+
+TEST_F(ComboBoxTest, TheEditsLimitAndSelectionThroughTheComboBox) {
+  TComboBox* c = combo(TComboBoxStyle::csDropDown);
+  HWND h = c->Handle();
+  c->SetText(u"abcdef");
+  EXPECT_EQ(SendMessageW(h, CB_SETEDITSEL, 0, MAKELPARAM(1, 3)), TRUE);
+  DWORD start = 0, end = 0;
+  SendMessageW(h, CB_GETEDITSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  EXPECT_EQ(std::make_pair(start, end), std::make_pair(DWORD(1), DWORD(3)));
+  SendMessageW(h, CB_SETEDITSEL, 0, MAKELPARAM(2, static_cast<Word>(-1)));
+  EXPECT_EQ(sel(c->EditHandle()), std::make_pair(2, 6)) << "-1: to the end";
+  EXPECT_EQ(SendMessageW(h, CB_LIMITTEXT, 3, 0), TRUE);
+  EXPECT_EQ(SendMessageW(c->EditHandle(), EM_GETLIMITTEXT, 0, 0), 3);
+  // A list combo box has no edit.
+  TComboBox* list = make<TComboBox>(10, 40, 150, 21);
+  list->SetStyle(TComboBoxStyle::csDropDownList);
+  HWND l = list->Handle();
+  EXPECT_EQ(SendMessageW(l, CB_SETEDITSEL, 0, MAKELPARAM(1, 3)), CB_ERR);
+  EXPECT_EQ(SendMessageW(l, CB_GETEDITSEL, 0, 0), CB_ERR);
+  EXPECT_EQ(SendMessageW(l, CB_LIMITTEXT, 3, 0), FALSE);
+}
+
+TEST_F(ComboBoxTest, TheWheelStepsThroughItemsOrScrollsTheOpenList) {
+  TComboBox* c = combo(TComboBoxStyle::csDropDownList);
+  TEventLog log;
+  log.Attach(c);
+  c->SetItemIndex(0);
+  HWND h = c->Handle();
+  auto notch = [&](int toUser) {
+    SendMessageW(h, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<Word>(toUser ? -WHEEL_DELTA : WHEEL_DELTA)), 0);
+  };
+  notch(true);
+  EXPECT_EQ(c->ItemIndex(), 1);
+  notch(true);
+  notch(true);
+  EXPECT_EQ(c->ItemIndex(), 2) << "stops at the last";
+  notch(false);
+  EXPECT_EQ(c->ItemIndex(), 1);
+  EXPECT_EQ(log.Log, (std::vector<std::string>{"change Banana", "change Cherry", "change Banana"}));
+  SendMessageW(h, CB_SHOWDROPDOWN, TRUE, 0);
+  MessageSpy spy(listOf(c));
+  notch(true);
+  EXPECT_EQ(spy.Only({WM_MOUSEWHEEL}).size(), 1u) << "the open list scrolls";
+  EXPECT_EQ(c->ItemIndex(), 1);
+}
+
 }  // namespace

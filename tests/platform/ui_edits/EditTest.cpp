@@ -452,4 +452,74 @@ TEST_F(EditTest, BalloonTipShowsUnderTheEditUntilTyping) {
   EXPECT_FALSE(SendMessageW(e->Handle(), EM_SHOWBALLOONTIP, 0, reinterpret_cast<LPARAM>(&tip)));
 }
 
+TEST_F(EditTest, TheLimitReadsBackAsSetWithZeroForNoLimit) {
+  TEdit* e = edit();
+  HWND h = e->Handle();
+  struct TCase {
+    WPARAM set;
+    LRESULT want;
+  };
+  for (TCase c : {TCase{5, 5}, TCase{0, 0x7FFFFFFE}, TCase{100000, 100000}, TCase{static_cast<WPARAM>(-1), 0x7FFFFFFE}}) {
+    SendMessageW(h, EM_LIMITTEXT, c.set, 0);
+    EXPECT_EQ(SendMessageW(h, EM_GETLIMITTEXT, 0, 0), c.want) << c.set;
+  }
+  HWND plain = CreateWindowExW(0, u"EDIT", u"", WS_CHILD, 0, 0, 50, 20, form->Handle(), 0, 0, nullptr);
+  EXPECT_EQ(SendMessageW(plain, EM_GETLIMITTEXT, 0, 0), 32767) << "a plain edit's";
+}
+
+TEST_F(EditTest, HorizontalScrollingMovesASingleLine) {
+  TEdit* e = edit(String(80, u'x'));
+  HWND h = e->Handle();
+  auto x0 = [&] { return static_cast<SHORT>(LOWORD(SendMessageW(h, EM_POSFROMCHAR, 0, 0))); };
+  auto first = [&] { return SendMessageW(h, EM_GETFIRSTVISIBLELINE, 0, 0); };
+  auto scroll = [&](Word code, Word pos = 0) { SendMessageW(h, WM_HSCROLL, MAKEWPARAM(code, pos), 0); };
+  scroll(SB_LEFT);
+  SHORT start = x0();
+  EXPECT_EQ(first(), 0);
+  scroll(SB_LINELEFT);
+  EXPECT_EQ(x0(), start) << "not before the start";
+  scroll(SB_LINERIGHT);
+  SHORT oneLine = x0();
+  EXPECT_LT(oneLine, start);
+  scroll(SB_PAGERIGHT);
+  EXPECT_LT(x0(), oneLine - 50) << "a page is about the width of the edit";
+  EXPECT_GT(first(), 5) << "the first character shown";
+  scroll(SB_PAGELEFT);
+  EXPECT_EQ(x0(), oneLine);
+  scroll(SB_LINELEFT);
+  EXPECT_EQ(x0(), start);
+  scroll(SB_THUMBPOSITION, 100);
+  EXPECT_EQ(x0(), start - 100);
+  scroll(SB_LEFT);
+  EXPECT_EQ(x0(), start);
+  // The line scrolls of a memo do nothing on a single line.
+  EXPECT_FALSE(SendMessageW(h, EM_SCROLL, SB_LINEDOWN, 0));
+  EXPECT_FALSE(SendMessageW(h, EM_LINESCROLL, 3, 1));
+  EXPECT_EQ(x0(), start);
+}
+
+TEST_F(EditTest, ASingleLineEditPassesTheWheelToItsParent) {
+  for (DWORD style : {DWORD(0), DWORD(ES_MULTILINE)}) {
+    HWND h = CreateWindowExW(0, u"EDIT", u"text", WS_CHILD | WS_VISIBLE | style, 0, 0, 80, 40, form->Handle(), 0, 0,
+                             nullptr);
+    MessageSpy spy(form);
+    SendMessageW(h, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<Word>(-WHEEL_DELTA)), 0);
+    EXPECT_EQ(spy.Only({WM_MOUSEWHEEL}).size(), style ? 0u : 1u) << "multi-line " << style;
+    DestroyWindow(h);
+  }
+}
+
+TEST_F(EditTest, BalloonTipHiddenOnRequest) {
+  TEdit* e = edit(u"12");
+  EDITBALLOONTIP tip;
+  tip.pszText = u"text";
+  ASSERT_TRUE(SendMessageW(e->Handle(), EM_SHOWBALLOONTIP, 0, reinterpret_cast<LPARAM>(&tip)));
+  HWND b = ui::EditBalloonWindow(e->Handle());
+  ASSERT_TRUE(IsWindow(b));
+  EXPECT_TRUE(SendMessageW(e->Handle(), EM_HIDEBALLOONTIP, 0, 0));
+  EXPECT_FALSE(IsWindow(b));
+  EXPECT_EQ(ui::EditBalloonWindow(e->Handle()), 0u);
+  EXPECT_TRUE(SendMessageW(e->Handle(), EM_HIDEBALLOONTIP, 0, 0)) << "none shown";
+}
+
 }  // namespace

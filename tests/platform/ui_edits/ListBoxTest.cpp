@@ -256,4 +256,130 @@ TEST_F(ListBoxTest, TopIndexAndScrolling) {
   EXPECT_LT(l->TopIndex(), 25);
 }
 
+// A plain list window of that style with the items, on the form.
+HWND PlainList(TForm* form, DWORD style, std::initializer_list<const char16_t*> items) {
+  HWND h = CreateWindowExW(0, u"LISTBOX", u"", WS_CHILD | WS_VISIBLE | style, 10, 10, 150, 60, form->Handle(), 0, 0,
+                           nullptr);
+  for (auto* s : items) SendMessageW(h, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
+  return h;
+}
+
+std::vector<int> SelectedItems(HWND h, WPARAM room = 20) {
+  std::vector<int> out(room);
+  LRESULT n = SendMessageW(h, LB_GETSELITEMS, room, reinterpret_cast<LPARAM>(out.data()));
+  out.resize(n < 0 ? 0 : static_cast<std::size_t>(n));
+  return out;
+}
+
+TEST_F(ListBoxTest, RangesAndTheAnchorOfAMultipleSelection) {
+  show(form);
+  HWND h = PlainList(form, LBS_EXTENDEDSEL, {u"0", u"1", u"2", u"3", u"4", u"5"});
+  struct TStep {
+    const char* name;
+    UINT msg;
+    WPARAM w;
+    LPARAM l;
+    std::vector<int> selected;
+  };
+  const TStep steps[] = {
+      {"range selected", LB_SELITEMRANGE, TRUE, MAKELPARAM(1, 3), {1, 2, 3}},
+      {"range deselected", LB_SELITEMRANGE, FALSE, MAKELPARAM(2, 2), {1, 3}},
+      {"range given backwards", LB_SELITEMRANGE, TRUE, MAKELPARAM(5, 4), {1, 3, 4, 5}},
+      {"ex: one item", LB_SELITEMRANGEEX, 0, 0, {0, 1, 3, 4, 5}},
+      {"ex: backwards deselects", LB_SELITEMRANGEEX, 5, 3, {0, 1}},
+      {"ex: past the end", LB_SELITEMRANGEEX, 4, 99, {0, 1, 4, 5}},
+  };
+  for (const TStep& s : steps) {
+    EXPECT_EQ(SendMessageW(h, s.msg, s.w, s.l), 0) << s.name;
+    EXPECT_EQ(SelectedItems(h), s.selected) << s.name;
+  }
+  EXPECT_EQ(SelectedItems(h, 2), (std::vector<int>{0, 1})) << "as many as there is room for";
+  EXPECT_EQ(SendMessageW(h, LB_SETANCHORINDEX, 2, 0), 0);
+  EXPECT_EQ(SendMessageW(h, LB_GETANCHORINDEX, 0, 0), 2);
+  EXPECT_EQ(SendMessageW(h, LB_SETANCHORINDEX, 6, 0), LB_ERR);
+  EXPECT_EQ(SendMessageW(h, LB_GETANCHORINDEX, 0, 0), 2);
+  // A single-selection list has no ranges.
+  HWND single = PlainList(form, 0, {u"a", u"b"});
+  EXPECT_EQ(SendMessageW(single, LB_SELITEMRANGE, TRUE, MAKELPARAM(0, 1)), LB_ERR);
+  EXPECT_EQ(SendMessageW(single, LB_SELITEMRANGEEX, 0, 1), LB_ERR);
+  EXPECT_EQ(SendMessageW(single, LB_GETSELITEMS, 5, 0), LB_ERR);
+}
+
+TEST_F(ListBoxTest, ItemFromPointStorageExtentAndSettingsTakenAsSet) {
+  show(form);
+  HWND h = PlainList(form, 0, {u"a", u"b", u"c"});
+  Integer ih = static_cast<Integer>(SendMessageW(h, LB_GETITEMHEIGHT, 0, 0));
+  struct TPointCase {
+    TPoint at;
+    LRESULT want;
+  };
+  for (TPointCase c : {TPointCase{{5, 1}, MAKELRESULT(0, 0)}, TPointCase{{5, 2 * ih + 1}, MAKELRESULT(2, 0)},
+                       TPointCase{{5, 3 * ih + 1}, MAKELRESULT(2, 0)}, TPointCase{{-5, ih + 1}, MAKELRESULT(1, 1)},
+                       TPointCase{{5, 500}, MAKELRESULT(2, 1)}})
+    EXPECT_EQ(SendMessageW(h, LB_ITEMFROMPOINT, 0, PointToLParam(c.at)), c.want) << c.at.X << "," << c.at.Y;
+  HWND empty = PlainList(form, 0, {});
+  EXPECT_EQ(SendMessageW(empty, LB_ITEMFROMPOINT, 0, PointToLParam({5, 1})), MAKELRESULT(0, 1));
+  EXPECT_GE(SendMessageW(h, LB_INITSTORAGE, 100, 1000), 103);
+  EXPECT_EQ(SendMessageW(h, LB_GETCOUNT, 0, 0), 3) << "room made, no items";
+  EXPECT_EQ(SendMessageW(h, LB_SETHORIZONTALEXTENT, 300, 0), 0);
+  EXPECT_EQ(SendMessageW(h, LB_GETHORIZONTALEXTENT, 0, 0), 300);
+  int tabs[] = {10, 20};
+  struct TCase {
+    UINT msg;
+    WPARAM w;
+    LPARAM l;
+    LRESULT want;
+  };
+  for (TCase c : {TCase{LB_SETCOLUMNWIDTH, 40, 0, TRUE}, TCase{LB_SETTABSTOPS, 2, reinterpret_cast<LPARAM>(tabs), TRUE},
+                  TCase{LB_SETLOCALE, 0x0404, 0, 0}, TCase{LB_GETLOCALE, 0, 0, 0}})
+    EXPECT_EQ(SendMessageW(h, c.msg, c.w, c.l), c.want) << c.msg;
+}
+
+TEST_F(ListBoxTest, ScrollBarMessagesMoveTheTopItem) {
+  show(form);
+  HWND h = PlainList(form, WS_VSCROLL, {});
+  for (int i = 0; i < 30; ++i) SendMessageW(h, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"item"));
+  auto top = [&] { return static_cast<Integer>(SendMessageW(h, LB_GETTOPINDEX, 0, 0)); };
+  SendMessageW(h, WM_VSCROLL, SB_BOTTOM, 0);
+  Integer last = top();
+  SendMessageW(h, WM_VSCROLL, SB_TOP, 0);
+  SendMessageW(h, WM_VSCROLL, SB_PAGEDOWN, 0);
+  Integer page = top();
+  ASSERT_GT(page, 1);
+  ASSERT_GT(last, page);
+  struct TStep {
+    const char* name;
+    WPARAM w;
+    Integer top;
+  };
+  const TStep steps[] = {
+      {"top", SB_TOP, 0},
+      {"line down", SB_LINEDOWN, 1},
+      {"page down", SB_PAGEDOWN, 1 + page},
+      {"line up", SB_LINEUP, page},
+      {"page up past the top", SB_PAGEUP, 0},
+      {"thumb", MAKEWPARAM(SB_THUMBTRACK, 5), 5},
+      {"thumb past the end", MAKEWPARAM(SB_THUMBPOSITION, 200), last},
+      {"line down at the end", SB_LINEDOWN, last},
+      {"end of the scroll", SB_ENDSCROLL, last},
+  };
+  for (const TStep& s : steps) {
+    EXPECT_EQ(SendMessageW(h, WM_VSCROLL, s.w, 0), 0) << s.name;
+    EXPECT_EQ(top(), s.top) << s.name;
+  }
+}
+
+TEST_F(ListBoxTest, TheParentHearsTheFocusComeAndGo) {
+  show(form);
+  HWND h = PlainList(form, LBS_NOTIFY, {u"a"});
+  TEdit* other = make<TEdit>(10, 100, 50, 20);
+  MessageSpy spy(form);
+  SetFocus(h);
+  other->SetFocus();
+  std::vector<Word> codes;
+  for (auto& m : spy.Messages)
+    if (m.Msg == WM_COMMAND && static_cast<HWND>(m.LParam) == h) codes.push_back(HIWORD(m.WParam));
+  EXPECT_EQ(codes, (std::vector<Word>{LBN_SETFOCUS, LBN_KILLFOCUS}));
+}
+
 }  // namespace

@@ -130,4 +130,82 @@ TEST_F(MemoTest, WordWrapOffKeepsLongLinesWhole) {
   EXPECT_EQ(m->Text(), u"a rather long line of words") << "kept through the new window";
 }
 
+TEST_F(MemoTest, ScrollMessagesMoveTheFirstShownLine) {
+  TMemo* m = make<TMemo>(10, 10, 200, 100);
+  String text;
+  for (int i = 0; i < 40; ++i) text += u"line " + IntToStr(i) + u"\r\n";
+  m->SetText(text);
+  show(form);
+  HWND h = m->Handle();
+  auto top = [&] { return static_cast<Integer>(SendMessageW(h, EM_GETFIRSTVISIBLELINE, 0, 0)); };
+  Integer last = static_cast<Integer>(SendMessageW(h, EM_GETLINECOUNT, 0, 0)) - 1;
+  SendMessageW(h, WM_VSCROLL, SB_PAGEDOWN, 0);
+  Integer page = top();
+  ASSERT_GT(page, 1);
+  ASSERT_LT(page, 10);
+  SendMessageW(h, WM_VSCROLL, SB_TOP, 0);
+  struct TStep {
+    const char* name;
+    UINT msg;
+    WPARAM w;
+    LPARAM l;
+    LRESULT result;
+    Integer top;
+  };
+  const TStep steps[] = {
+      {"line down", WM_VSCROLL, SB_LINEDOWN, 0, 0, 1},
+      {"line up", WM_VSCROLL, SB_LINEUP, 0, 0, 0},
+      {"line up at the top", WM_VSCROLL, SB_LINEUP, 0, 0, 0},
+      {"thumb", WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 7), 0, 0, 7},
+      {"page up", WM_VSCROLL, SB_PAGEUP, 0, 0, 7 - page},
+      {"bottom", WM_VSCROLL, SB_BOTTOM, 0, 0, last},
+      {"top", WM_VSCROLL, SB_TOP, 0, 0, 0},
+      {"EM_SCROLL line", EM_SCROLL, SB_LINEDOWN, 0, MAKELRESULT(1, TRUE), 1},
+      {"EM_SCROLL page", EM_SCROLL, SB_PAGEDOWN, 0, MAKELRESULT(static_cast<Word>(page), TRUE), 1 + page},
+      {"EM_SCROLL page back", EM_SCROLL, SB_PAGEUP, 0, MAKELRESULT(static_cast<Word>(-page), TRUE), 1},
+      {"EM_SCROLL line up", EM_SCROLL, SB_LINEUP, 0, MAKELRESULT(static_cast<Word>(-1), TRUE), 0},
+      {"EM_SCROLL of no known kind", EM_SCROLL, SB_TOP, 0, FALSE, 0},
+      {"EM_LINESCROLL down", EM_LINESCROLL, 0, 5, TRUE, 5},
+      {"EM_LINESCROLL beyond the top", EM_LINESCROLL, 0, -100, TRUE, 0},
+  };
+  for (const TStep& s : steps) {
+    EXPECT_EQ(SendMessageW(h, s.msg, s.w, s.l), s.result) << s.name;
+    EXPECT_EQ(top(), s.top) << s.name;
+  }
+  UINT lines = 0;
+  SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
+  ASSERT_GT(lines, 0u);
+  wheel(m, -1);
+  EXPECT_EQ(top(), static_cast<Integer>(lines)) << "a notch towards the user scrolls down";
+  wheel(m, 1);
+  EXPECT_EQ(top(), 0);
+}
+
+TEST_F(MemoTest, HorizontalScrollingMovesLongLinesUnlessTheyWrap) {
+  for (bool wrap : {false, true}) {
+    SCOPED_TRACE(wrap ? "wrapping" : "not wrapping");
+    TMemo* m = make<TMemo>(10, 10, 100, 100);
+    m->SetWordWrap(wrap);
+    m->SetText(String(80, u'x'));
+    show(form);
+    HWND h = m->Handle();
+    auto x0 = [&] { return static_cast<SHORT>(LOWORD(SendMessageW(h, EM_POSFROMCHAR, 0, 0))); };
+    SHORT start = x0();
+    SendMessageW(h, WM_HSCROLL, SB_LINERIGHT, 0);
+    SHORT afterLine = x0();
+    SendMessageW(h, EM_LINESCROLL, 2, 0);
+    SHORT afterColumns = x0();
+    if (wrap) {
+      EXPECT_EQ(afterLine, start);
+      EXPECT_EQ(afterColumns, start);
+    } else {
+      EXPECT_LT(afterLine, start);
+      EXPECT_LT(afterColumns, afterLine);
+    }
+    SendMessageW(h, WM_HSCROLL, SB_LEFT, 0);
+    EXPECT_EQ(x0(), start);
+    m->Free();
+  }
+}
+
 }  // namespace

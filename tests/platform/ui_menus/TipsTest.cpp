@@ -187,6 +187,133 @@ TEST_F(TipsTest, TheTipTakesLayeredTransparency) {
   EXPECT_EQ(alpha, 200);
 }
 
+TEST_F(TipsTest, ColoursAndWidthReadBackAsSetWithTheSystemsByDefault) {
+  struct TCase {
+    const char* name;
+    UINT set, get;
+    LRESULT before;
+    WPARAM w;
+    LPARAM l;
+    LRESULT after;
+  };
+  const TCase cases[] = {
+      {"back colour", TTM_SETTIPBKCOLOR, TTM_GETTIPBKCOLOR, static_cast<LRESULT>(GetSysColor(COLOR_INFOBK)),
+       RGB(1, 2, 3), 0, RGB(1, 2, 3)},
+      {"text colour", TTM_SETTIPTEXTCOLOR, TTM_GETTIPTEXTCOLOR, static_cast<LRESULT>(GetSysColor(COLOR_INFOTEXT)),
+       RGB(4, 5, 6), 0, RGB(4, 5, 6)},
+      {"width", TTM_SETMAXTIPWIDTH, TTM_GETMAXTIPWIDTH, -1, 0, 200, 200},
+  };
+  for (const TCase& c : cases) {
+    EXPECT_EQ(SendMessageW(tip, c.get, 0, 0), c.before) << c.name;
+    SendMessageW(tip, c.set, c.w, c.l);
+    EXPECT_EQ(SendMessageW(tip, c.get, 0, 0), c.after) << c.name;
+  }
+  EXPECT_EQ(SendMessageW(tip, TTM_SETMAXTIPWIDTH, 0, 90), 200) << "the width before";
+  EXPECT_EQ(SendMessageW(tip, WM_MOUSEACTIVATE, 0, 0), MA_NOACTIVATE);
+}
+
+TEST_F(TipsTest, TTM_POPUPShowsAtOnceAndTTM_UPDATERedraws) {
+  SendMessageW(tip, TTM_POPUP, 0, 0);
+  ASSERT_TRUE(shown());
+  EXPECT_EQ(tool->Codes, (std::vector<int>{TTN_GETDISPINFOW, TTN_SHOW}));
+  pump();
+  RECT r{};
+  ASSERT_FALSE(GetUpdateRect(tip, &r, FALSE));
+  SendMessageW(tip, TTM_UPDATE, 0, 0);
+  EXPECT_TRUE(GetUpdateRect(tip, &r, FALSE));
+}
+
+// Tools of a rectangle of the probe's window, fed by TTM_RELAYEVENT.
+class RectToolTipsTest : public TipsTest {
+ protected:
+  void SetUp() override {
+    TipsTest::SetUp();
+    ASSERT_TRUE(SendMessageW(tip, TTM_ADDTOOL, 0, reinterpret_cast<LPARAM>(rectTool(7, {0, 0, 20, 20}, u"a"))));
+  }
+  TOOLINFOW* rectTool(UINT_PTR id, RECT r, const Char* text) {
+    info_.uFlags = 0;
+    info_.hwnd = probe->Handle();
+    info_.uId = id;
+    info_.rect = r;
+    info_.lpszText = const_cast<Char*>(text);
+    return &info_;
+  }
+  void relayMove(TPoint at) {
+    MSG m{};
+    m.hwnd = probe->Handle();
+    m.message = WM_MOUSEMOVE;
+    m.lParam = PointToLParam(at);
+    SendMessageW(tip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&m));
+  }
+  // Shows the tip by relayed moves at the point (or not); its width.
+  Integer showAt(TPoint at) {
+    SendMessageW(tip, TTM_POP, 0, 0);
+    relayMove({100, 100});
+    relayMove(at);
+    advance(250);
+    if (!shown()) return 0;
+    RECT r;
+    GetWindowRect(tip, &r);
+    return r.Right - r.Left;
+  }
+  TOOLINFOW info_;
+};
+
+TEST_F(RectToolTipsTest, ARectangleToolChangesItsTextAndPlaceAndGoesAway) {
+  Integer shortWidth = showAt({5, 5});
+  ASSERT_GT(shortWidth, 0);
+  EXPECT_EQ(showAt({30, 5}), 0) << "outside the rectangle";
+  SendMessageW(tip, TTM_UPDATETIPTEXT, 0,
+               reinterpret_cast<LPARAM>(rectTool(7, {}, u"a much longer text than the one before")));
+  EXPECT_GT(showAt({5, 5}), shortWidth + 50);
+  SendMessageW(tip, TTM_NEWTOOLRECT, 0, reinterpret_cast<LPARAM>(rectTool(7, {30, 0, 50, 20}, nullptr)));
+  EXPECT_EQ(showAt({5, 5}), 0) << "the old place";
+  EXPECT_GT(showAt({35, 5}), 0) << "the new one";
+  // Deleting the tool shown pops it; an unknown tool changes nothing.
+  EXPECT_EQ(SendMessageW(tip, TTM_GETTOOLCOUNT, 0, 0), 2);
+  SendMessageW(tip, TTM_DELTOOL, 0, reinterpret_cast<LPARAM>(rectTool(99, {}, nullptr)));
+  EXPECT_EQ(SendMessageW(tip, TTM_GETTOOLCOUNT, 0, 0), 2);
+  ASSERT_TRUE(shown());
+  SendMessageW(tip, TTM_DELTOOL, 0, reinterpret_cast<LPARAM>(rectTool(7, {}, nullptr)));
+  EXPECT_EQ(SendMessageW(tip, TTM_GETTOOLCOUNT, 0, 0), 1);
+  EXPECT_FALSE(shown());
+  EXPECT_EQ(showAt({35, 5}), 0);
+  // The window tool that watched its window gives the procedure back.
+  TOOLINFOW ti;
+  ti.hwnd = tool->Handle();
+  ti.uId = tool->Handle();
+  SendMessageW(tip, TTM_DELTOOL, 0, reinterpret_cast<LPARAM>(&ti));
+  EXPECT_EQ(SendMessageW(tip, TTM_GETTOOLCOUNT, 0, 0), 0);
+  EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongPtrW(tool->Handle(), GWL_WNDPROC)), toolProc);
+}
+
+TEST_F(RectToolTipsTest, ATrackedTipShowsWhereItIsToldUntilTrackingEnds) {
+  rectTool(8, {0, 0, 20, 20}, u"tracked");
+  info_.uFlags = TTF_TRACK;
+  ASSERT_TRUE(SendMessageW(tip, TTM_ADDTOOL, 0, reinterpret_cast<LPARAM>(&info_)));
+  SendMessageW(tip, TTM_TRACKPOSITION, 0, MAKELPARAM(300, 200));
+  SendMessageW(tip, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(rectTool(99, {}, nullptr)));
+  EXPECT_FALSE(shown()) << "an unknown tool";
+  SendMessageW(tip, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(rectTool(8, {}, nullptr)));
+  ASSERT_TRUE(shown());
+  RECT r;
+  GetWindowRect(tip, &r);
+  EXPECT_NEAR(r.Left, 300, 20) << "at the point, the balloon's stem on it";
+  EXPECT_NEAR(r.Top, 200, 20);
+  SendMessageW(tip, TTM_TRACKPOSITION, 0, MAKELPARAM(320, 210));
+  GetWindowRect(tip, &r);
+  EXPECT_EQ(r.Left, 320);
+  EXPECT_EQ(r.Top, 210);
+  advance(10000);
+  EXPECT_TRUE(shown()) << "no pop time while tracked";
+  relayMove({5, 5});
+  advance(250);
+  GetWindowRect(tip, &r);
+  EXPECT_EQ(r.Left, 320) << "the mouse does not move a tracked tip";
+  SendMessageW(tip, TTM_TRACKACTIVATE, FALSE, 0);
+  EXPECT_FALSE(shown());
+}
+
 class BalloonHintTest : public FormFixture {
  protected:
   void SetUp() override {

@@ -357,4 +357,43 @@ TEST_F(QxPaint, AnotherFailingEventEndsThePaintOnceAndTheNextPaintIsRight) {
   EXPECT_GT(ink(g, inner(g, 2, 3), ColorToRGB(g->Color())), 0);
 }
 
+TEST_F(QxPaint, AHandlerThatKeepsFailingIsReportedOnceAndBringsNoRepaintStorm) {
+  TqxDBGrid* g = shown(4);
+  // Every cell fails. The error box's focus change repaints the grid, which
+  // fails again; reported each time, the boxes would never end. The cap
+  // only keeps a broken grid from looping for ever here.
+  struct Hook : TObject {
+    bool Fail = true;
+    Integer Failures = 0;
+    void Colours(TObject*, TField*, TGridDrawState, bool, TFont*, TBrush*) {
+      if (Fail && ++Failures < 50) throw Exception(u"顏色錯誤");
+    }
+  } hook;
+  g->OnCalcCellColors = TCalcCellColorsEvent(&hook, &Hook::Colours);
+  auto boxes = [&] {
+    Integer n = 0;
+    for (const auto& r : dialogLog())
+      if (r.Text.find(u"顏色錯誤") != String::npos) ++n;
+    return n;
+  };
+  UiFixture::MessageSpy spy(g);
+  g->Invalidate();
+  pump();
+  advance(100);
+  pump();
+  EXPECT_EQ(boxes(), 1);
+  EXPECT_LE(spy.Only({WM_PAINT}).size(), 3u) << "the paint and the repaints of the box's focus change, no more";
+  RECT pending{};
+  EXPECT_FALSE(GetUpdateRect(g->Handle(), &pending, FALSE)) << "the region was validated";
+  // Mended, the next paint is whole and right; a later failure is news again.
+  hook.Fail = false;
+  g->Invalidate();
+  pump();
+  EXPECT_GT(ink(g, inner(g, 2, 3), ColorToRGB(g->Color())), 0);
+  hook.Fail = true;
+  g->Invalidate();
+  pump();
+  EXPECT_EQ(boxes(), 2);
+}
+
 }  // namespace

@@ -1,0 +1,25 @@
+#include "ServerCursor.h"
+
+#include <X11/Xlib.h>
+#include <X11/extensions/Xfixes.h>
+#include <gdk/gdkx.h>
+
+namespace gtktest {
+
+TServerCursor ServerCursor() {
+  TServerCursor c;
+  Display* dpy = gdk_x11_display_get_xdisplay(gdk_display_get_default());
+  XSync(dpy, False);
+  XFixesCursorImage* image = XFixesGetCursorImage(dpy);
+  if (!image) return c;
+  c.Width = image->width;
+  c.Height = image->height;
+  c.HotX = image->xhot;
+  c.HotY = image->yhot;
+  c.Serial = image->cursor_serial;
+  c.Pixels.assign(image->pixels, image->pixels + static_cast<std::size_t>(image->width) * image->height);
+  XFree(image);
+  return c;
+}
+
+}  // namespace gtktest
