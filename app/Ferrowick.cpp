@@ -11,8 +11,11 @@
 // writes the window as a PNG file when FERROWICK_SCREENSHOT names one,
 // closes it as an operator would and ends.
 //
+// The platform's texts and the GTK dialogs are in Traditional Chinese.
 // Errors go to the framework's error box (headless, its text is echoed to
-// standard error). The exit status is 0, or 1 once an error box was shown.
+// standard error). The exit status is 0, or 1 once an error box was shown;
+// also 1, with one line on standard error, when a display is asked for
+// (DISPLAY set, FERROWICK_UI not "headless") and cannot be opened.
 // At the end the application frees the window and the data module (which
 // closes the connection); nothing is written at exit.
 #include <cstdlib>
@@ -23,6 +26,7 @@
 #include "gridlib/render/GridRenderUnits.h"
 #include "platform/core/SysUtils.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/PlatformTexts.h"
 #include "source/windows/dialogs/QxDialogs.h"
 #include "source/windows/foundation/Qxintl.h"
 #include "source/windows/grid/QxGrid.h"
@@ -56,6 +60,9 @@ void ShowOnceHeadless(TForm* Main) {
 }  // namespace
 
 int main() {
+  // The platform's own texts (box captions and buttons) and the toolkit's
+  // dialogs in the tool's language, before the first window.
+  SelectPlatformLanguage(TPlatformLanguage::TraditionalChinese);
   InitGridRenderUnits();
   InitializeVynGrid();
   Application->Initialize();

@@ -37,7 +37,11 @@
 //    closed, else writes rpttemp.ini, temp.cds and temp2.cds in the program
 //    folder and calls ShowPreview of RptPreview.DLL (EDLLLoadError "Unable
 //    to Load DLL" when it cannot be loaded; nothing when it lacks the
-//    export). The library is unloaded on every path.
+//    export). The library is unloaded on every path. Afterwards a failure
+//    the previewer reports (RptPreviewLastError) is raised as "列印失敗：
+//    <reason>", and a PDF it wrote that no program opened
+//    (RptPreviewUnopened) is named in a box; a previewer without these
+//    exports reports nothing.
 //  - Import (SpeedButton4Click, FrmFerrowickImport.cpp) loads worksheet
 //    "Sheet1" of the chosen workbook into VynStringGrid1, first emptying
 //    every cell an earlier import left in it. In full mode it shows the grid

@@ -88,7 +88,9 @@ void TFormFerrowick::SpeedButton4Click(TObject* Sender) {
   String fileName;
   {
     std::unique_ptr<TOpenDialog> dialog(new TOpenDialog(nullptr));
-    dialog->SetFilter(u"Microsoft Excel文件|*.xls|Microsoft Word文件|*.doc|所有檔案|*.*");
+    // Spreadsheet programs save .xlsx by default: the workbook entry lists
+    // those too.
+    dialog->SetFilter(u"Microsoft Excel文件|*.xls;*.xlsx|Microsoft Word文件|*.doc|所有檔案|*.*");
     if (!dialog->Execute()) return;
     fileName = dialog->FileName();
   }

@@ -6,6 +6,7 @@
 #include "platform/core/DynLib.h"
 #include "platform/core/FileUtils.h"
 #include "platform/core/IniFiles.h"
+#include "platform/core/SysUtils.h"
 #include "platform/db/DBClient.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Menus.h"
@@ -71,11 +72,23 @@ void TFormFerrowick::PrintWithTemplate(const String& sTemplate) {
 
   HMODULE library = LoadLibrary(u"RptPreview.DLL");
   if (!library) throw EDLLLoadError(u"Unable to Load DLL");
+  // What the previewer tells after the call (a previewer need not tell):
+  // the reason it failed, and the PDF it wrote that nothing opened.
+  String failure, unopened;
   try {
-    if (auto* show = reinterpret_cast<void (*)()>(GetProcAddress(library, u"ShowPreview"))) show();
+    if (auto* show = reinterpret_cast<void (*)()>(GetProcAddress(library, u"ShowPreview"))) {
+      show();
+      if (auto* reason = reinterpret_cast<const char* (*)()>(GetProcAddress(library, u"RptPreviewLastError")))
+        failure = Utf8ToString(reason());
+      if (auto* pdf = reinterpret_cast<const char* (*)()>(GetProcAddress(library, u"RptPreviewUnopened")))
+        unopened = Utf8ToString(pdf());
+    }
   } catch (...) {
     FreeLibrary(library);
     throw;
   }
   FreeLibrary(library);
+  if (!failure.empty()) throw Exception(u"列印失敗：" + failure);
+  if (!unopened.empty())
+    MessageDlg(Format(u"標籤已輸出至「%s」，但沒有程式可以開啟它。", {unopened}), mtInformation, {mbOK}, 0);
 }

@@ -11,10 +11,10 @@
 #include <map>
 #include <string>
 
+#include "bench/gridcore/GridUnits.h"
 #include "bench/support/CpuRatios.h"
 #include "bench/support/HeapCount.h"
 #include "gridlib/core/VynGrid.h"
-#include "gridlib/render/GridRenderUnits.h"
 #include "platform/core/SysUtils.h"
 #include "platform/ui/Forms.h"
 
@@ -28,14 +28,6 @@ constexpr int kRows = 100000, kCols = 33;
 constexpr int kEndTop = 999960;
 
 String Text(int c, int r) { return IntToStr((r * kCols + c) % 1000000); }
-
-void Start() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  InitGridRenderUnits();
-  InitializeVynGrid();
-}
 
 std::map<std::string, double>& Peaks() {
   static std::map<std::string, double> p;
@@ -54,7 +46,7 @@ void RecordPeak(benchmark::State& state, const std::string& key, std::size_t pea
 template <class G, class Write, class Read>
 void FillRead(benchmark::State& state, const std::string& key, const std::string& reference, Write write,
               Read read) {
-  Start();
+  StartGridUnits();
   double cpu = 0;
   std::size_t peak = 0;
   for (auto _ : state) {
@@ -104,7 +96,7 @@ TVynStringGrid* FilledGrid(int records) {
 }
 
 void BM_UsedCellsPlainLoop(benchmark::State& state) {
-  Start();
+  StartGridUnits();
   TVynStringGrid* g = FilledGrid(0);
   TStringGrid* plain = g;  // the raw store
   double cpu = 0;
@@ -121,7 +113,7 @@ void BM_UsedCellsPlainLoop(benchmark::State& state) {
 }
 
 void BM_UsedCells(benchmark::State& state) {
-  Start();
+  StartGridUnits();
   TVynStringGrid* g = FilledGrid(0);
   double cpu = 0;
   for (auto _ : state) {
@@ -134,7 +126,7 @@ void BM_UsedCells(benchmark::State& state) {
 }
 
 void BM_DestroyPlatformGrid(benchmark::State& state) {
-  Start();
+  StartGridUnits();
   double cpu = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -152,7 +144,7 @@ void BM_DestroyPlatformGrid(benchmark::State& state) {
 }
 
 void BM_DestroyVynGrid(benchmark::State& state) {
-  Start();
+  StartGridUnits();
   const int records = static_cast<int>(state.range(0));
   double cpu = 0;
   for (auto _ : state) {
@@ -179,7 +171,7 @@ PaintGrid& Painted(bool merged, bool nearEnd) {
   static std::map<std::pair<bool, bool>, PaintGrid> grids;
   auto it = grids.find({merged, nearEnd});
   if (it != grids.end()) return it->second;
-  Start();
+  StartGridUnits();
   TForm* f = TForm::CreateNew<TForm>(Application);
   f->SetClientWidth(1024);
   f->SetClientHeight(768);

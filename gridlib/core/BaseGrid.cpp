@@ -267,6 +267,7 @@ void TBaseGrid::LastRowCellChanged() {}
 void TBaseGrid::CellTextChanged(Integer, Integer) {}
 bool TBaseGrid::HasCellBorders() { return false; }
 Integer TBaseGrid::DisplColIndex(Integer ACol) { return ACol; }
+Integer TBaseGrid::StoreColIndex(Integer ACol) { return ACol; }
 Integer TBaseGrid::StoreColCount() { return ColCount(); }
 
 void TBaseGrid::GetVisualProperties(Integer, Integer, TGridDrawState&, bool, bool, bool, TBrush*, TColor&, TColor&,
@@ -274,7 +275,7 @@ void TBaseGrid::GetVisualProperties(Integer, Integer, TGridDrawState&, bool, boo
 
 void TBaseGrid::DrawCellContent(TCanvas* Canvas, Integer ACol, Integer ARow, const TRect& ARect, TGridDrawState) {
   TRect r = ARect;
-  const String text = GetCell(ACol, ARow);
+  const String text = GetCell(StoreColIndex(ACol), ARow);
   Canvas->Brush()->SetStyle(TBrushStyle::bsClear);
   DrawText(Canvas->Handle(), text.c_str(), static_cast<int>(text.size()), &r,
            DT_SINGLELINE | DT_VCENTER | DT_CENTER);
@@ -397,6 +398,11 @@ void TBaseGrid::FreeCellProperties(Integer FromCol, Integer FromRow, Integer ToC
 }
 
 void TBaseGrid::ClearCellProperties(Integer c, Integer r) { FreeCellProperties(c, r, c, r); }
+
+void TBaseGrid::FreeGridRecord(TObject* Object) {
+  if (!Object || records_.erase(Object) == 0) return;
+  FreeRecord(static_cast<TCellProperties*>(Object));
+}
 
 
 void TBaseGrid::ClearColumnCells(Integer ACol) {
@@ -630,9 +636,10 @@ void TBaseGrid::SetEditText(Integer ACol, Integer ARow, const String& Value) {
 }
 
 void TBaseGrid::MoveToBaseCell() {
-  if (!HasCellProperties(Col(), Row())) return;
-  const TPoint b = BaseCell(Col(), Row());
-  SetCol(b.X);
+  const Integer sc = StoreColIndex(Col());
+  if (!HasCellProperties(sc, Row())) return;
+  const TPoint b = BaseCell(sc, Row());
+  SetCol(DisplColIndex(b.X));
   SetRow(b.Y);
 }
 
@@ -672,12 +679,14 @@ TRect TBaseGrid::CalcCellRect(Integer c, Integer r) {
 }
 
 TRect TBaseGrid::CellRect(Integer c, Integer r) {
-  TCellProperties* p = CellRecord(c, r);
+  // c is a displayed column; the record and the area are the store's.
+  const Integer sc = StoreColIndex(c);
+  TCellProperties* p = CellRecord(sc, r);
   if (p && !(p->CellSpanX() == -1 && p->CellSpanY() == -1)) {
-    const TPoint b = BaseCell(c, r);
-    const TPoint s = CellSpan(c, r);
-    const TRect a = CalcCellRect(b.X, b.Y);
-    const TRect z = CalcCellRect(b.X + s.X, b.Y + s.Y);
+    const TPoint b = BaseCell(sc, r);
+    const TPoint s = CellSpan(sc, r);
+    const TRect a = CalcCellRect(DisplColIndex(b.X), b.Y);
+    const TRect z = CalcCellRect(DisplColIndex(b.X + s.X), b.Y + s.Y);
     return Rect(std::min(a.Left, z.Left), std::min(a.Top, z.Top), std::max(a.Right, z.Right),
                 std::max(a.Bottom, z.Bottom));
   }
@@ -687,7 +696,7 @@ TRect TBaseGrid::CellRect(Integer c, Integer r) {
 }
 
 TPoint TBaseGrid::CellSize(Integer c, Integer r) {
-  TCellProperties* p = CellRecord(c, r);
+  TCellProperties* p = CellRecord(StoreColIndex(c), r);
   const TRect rc = p && !(p->CellSpanX() == -1 && p->CellSpanY() == -1) ? CellRect(c, r) : CalcCellRect(c, r);
   return {rc.Width(), rc.Height()};
 }
@@ -716,12 +725,14 @@ void TBaseGrid::KeyDown(Word& Key, TShiftState Shift) {
   if (Key == VK_NEXT && VisibleRowCount() + TopRow() - FixedRows() == RowCount() - 1 && FHideLastRow &&
       RowCount() > 1)
     SetRow(RowCount() - 2);
-  if (TCellProperties* cur = CellRecord(Col(), Row())) {
+  if (TCellProperties* cur = CellRecord(StoreColIndex(Col()), Row())) {
     (void)cur;
-    const TPoint b = BaseCell(Col(), Row());
+    // The area in store columns, its base at its displayed column.
+    TPoint b = BaseCell(StoreColIndex(Col()), Row());
     TCellProperties* bp = CellRecord(b.X, b.Y);
     const Integer sx = bp ? std::max(bp->CellSpanX(), 0) : 0;
     const Integer sy = bp ? std::max(bp->CellSpanY(), 0) : 0;
+    b.X = DisplColIndex(b.X);
     switch (Key) {
       case VK_LEFT:
         if (b.X < Col() && Col() > FixedCols() && b.X > 0)
@@ -770,10 +781,10 @@ void TBaseGrid::TopLeftMoved() {
   const Integer lastCol = std::min(LeftCol() + VisibleColCount(), ColCount() - 1);
   for (Integer r = TopRow(); r <= lastRow; ++r)
     for (Integer c = 0; c < FixedCols(); ++c)
-      if (IsMergedCell(c, r)) RepaintCell(c, r);
+      if (IsMergedCell(StoreColIndex(c), r)) RepaintCell(c, r);
   for (Integer c = LeftCol(); c <= lastCol; ++c)
     for (Integer r = 0; r < FixedRows(); ++r)
-      if (IsMergedCell(c, r)) RepaintCell(c, r);
+      if (IsMergedCell(StoreColIndex(c), r)) RepaintCell(c, r);
 }
 
 void TBaseGrid::ApplyScale(Integer M, Integer D) {

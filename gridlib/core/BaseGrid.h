@@ -336,6 +336,10 @@ class TBaseGrid : public TStringGrid {
                                    TColor& AMirrorColorTo, TFont* AFont, TAlignment& HAlign, TVAlignment& VAlign,
                                    bool& WordWrap, TCellGradientDirection& GradientDirection);
   virtual Integer DisplColIndex(Integer ACol);
+  // The inverse: the store column shown at displayed column ACol (the
+  // identity here). Painting, cell rectangles and the merged-area key moves
+  // read a displayed column's record through it.
+  virtual Integer StoreColIndex(Integer ACol);
   // The columns of the cell store that merges may cover (hidden columns
   // included by the grid class).
   virtual Integer StoreColCount();
@@ -359,6 +363,12 @@ class TBaseGrid : public TStringGrid {
   void SetObjectsDirect(Integer ACol, Integer ARow, TObject* Value) { TStringGrid::SetObjects(ACol, ARow, Value); }
   // The record in the slot, or nil (creates nothing).
   TCellProperties* CellRecord(Integer ACol, Integer ARow) const;
+  // Whether Object is a record this grid made and has not freed (wherever
+  // it lies: in the store or kept aside with a hidden row).
+  bool IsGridRecord(const TObject* Object) const { return records_.contains(Object); }
+  // Frees a record of this grid that lies outside the store (nothing for
+  // any other object).
+  void FreeGridRecord(TObject* Object);
   bool ResolveBaseCell(Integer ACol, Integer ARow, Integer& BCol, Integer& BRow) const;
   TObject* GetCellObject(Integer c, Integer r) const;
   void SetCellObject(Integer c, Integer r, TObject* Obj);

@@ -59,13 +59,14 @@ void TBaseGrid::DrawCell(Integer ACol, Integer ARow, const TRect& ARect, TGridDr
     canvas->Rectangle(ARect);
     return;
   }
-  // 2. A covered cell paints its area once per pass, through the base.
+  // 2. A covered cell paints its area once per pass, through the base (the
+  // record read at the store column the displayed ACol shows).
   Integer bc, br;
-  if (!ResolveBaseCell(ACol, ARow, bc, br)) {
+  if (!ResolveBaseCell(StoreColIndex(ACol), ARow, bc, br)) {
     TCellProperties* bp = CellRecord(bc, br);
     if (bp && bp->PaintID() != FPaintID) {
       bp->SetPaintID(FPaintID);
-      DrawCell(bc, br, ARect, AState);
+      DrawCell(DisplColIndex(bc), br, ARect, AState);
     }
     return;
   }

@@ -31,6 +31,9 @@ bool TVynStringGrid::Destroying() const { return ComponentState().Contains(TComp
 
 TVynStringGrid::TVynStringGrid(TComponent* AOwner) : TBaseGrid(AOwner) {
   const bool designing = ComponentState().Contains(TComponentStateItem::csDesigning);
+  // Every column shown (before anything asks the mapping).
+  FVisibleCol.fill(true);
+  RebuildColumnMap();
   // 1.
   SetControlStyle(ControlStyle() + TControlStyleItem::csAcceptsControls);
   // 2.
@@ -77,7 +80,7 @@ TVynStringGrid::TVynStringGrid(TComponent* AOwner) : TBaseGrid(AOwner) {
   FSortRowXRef = new TIntList(0, 0);
   FUnSortRowXRef = new TIntList(0, 0);
   FMergedColumns = new TIntList(0, 0);
-  FSelectedCells = new TIntList(0, 0);
+  FSelectedCells = new TCellKeyList;
   FSelectedRows = new TIntList(0, 0);
   FModifiedRows = new TIntList(0, 0);
   FRowIndicator = new TBitmap;
@@ -91,7 +94,7 @@ TVynStringGrid::TVynStringGrid(TComponent* AOwner) : TBaseGrid(AOwner) {
   SetWidth(400);
   SetHeight(250);
   // 8.
-  FGridItems = new TCollection(TGridItem::StaticClass());
+  FGridItems = new TGridItems;
   FFilter = new TFilter(this);
   SetAutoSizeProp(false);
   FBalloonSettings = new TBalloonSettings;
@@ -134,6 +137,10 @@ TVynStringGrid::TVynStringGrid(TComponent* AOwner) : TBaseGrid(AOwner) {
   if (!designing) CreateEditors();
   // 16.
   gLinkCursor = crHandPoint;
+  // The cell model: the shared row check box, the picture cache that
+  // measuring draws markup with, every column shown.
+  FCellGraphic = new TCellGraphic;
+  FImageCache = new THTMLPictureCache;
 }
 
 void TVynStringGrid::CreateEditors() {
@@ -239,15 +246,24 @@ TVynStringGrid::~TVynStringGrid() {
   for (Integer i = 0; i < FNotifierList->Count(); ++i)
     RemoveFreeNotification(static_cast<TGridChangeNotifier*>(FNotifierList->Items(i)));
   FreeEditors();
+  // The records (and so the graphics) go with the base grid, each once,
+  // also those kept with hidden rows; the shared row check box lives in no
+  // slot.
+  if (FCellGraphic) FCellGraphic->Free();
+  FCellGraphic = nullptr;
+  if (FImageCache) FImageCache->Free();
+  FImageCache = nullptr;
+  FContainer = nullptr;
   for (TObject* o : std::initializer_list<TObject*>{
            FSearchFooter, FFloatingFooter, FPrintSettings, FHTMLSettings, FSortSettings, FDragDropSettings,
            FDragScrollOptions, FControlLook, FNavigation, FColumnSize, FCellNode, FBands, FSizeWhileTyping,
            FMouseActions, FGrouping, FColumnHeaders, FOrigColSizes, FFixedFont, FActiveCellFont, FRowHeaders,
            Sortlist, FLookupItems, FRowSelect, FColSelect, FSortIndexes, FSortRowXRef, FUnSortRowXRef,
-           FMergedColumns, FSelectedCells, FSelectedRows, FModifiedRows, FRowIndicator, FBackGround, FControlList,
+           FMergedColumns, FSelectedRows, FModifiedRows, FRowIndicator, FBackGround, FControlList,
            FProgressAppearance, FGridItems, FFilter, FBalloonSettings, FShowModified, FNotifierList, FColumnOrder,
            FIgnoreColumns, FFilterDropDown, FFilterList})
     if (o) o->Free();
+  delete FSelectedCells;
   if (FLoaded) TControl::SetCursor(FOldCursor);
 }
 
@@ -493,6 +509,7 @@ void TVynStringGrid::Notification(TComponent* AComponent, TOperation Operation) 
     if (*e == AComponent) *e = nullptr;
   if (AComponent == FixedDropDownMenu()) SetFixedDropDownMenu(nullptr);
   if (AComponent == GridImages()) SetGridImages(nullptr);
+  if (AComponent == FContainer) FContainer = nullptr;
 }
 
 void TVynStringGrid::RegisterNotifier(TGridChangeNotifier* ANotifier) {

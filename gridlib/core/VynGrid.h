@@ -46,13 +46,34 @@
 // loads end with CellsChanged over the counts and BulkChangeDone.
 //
 // Special editors come from the editor factory installed with
-// SetGridEditorFactory (the default makes none). Features that later parts
-// of the grid bring answer as a grid without them does: no cell graphic, no
-// node, no hidden row or column (the index mapping is the identity).
+// SetGridEditorFactory (the default makes none).
+//
+// The cell model. A cell's graphic or in-cell control is a TCellGraphic
+// (CellGraphic.h) in its record; a cell holds one at most, and every Add or
+// Create replaces what it had. Cell operations take real columns and store
+// (displayed) rows unless their comment says otherwise; hidden columns keep
+// their cells at their real index past ColCount, hidden rows live in
+// TGridItem records. Bad indices: Add and Create operations raise the
+// platform grid's index error for a negative index before changing
+// anything (AddCheckBox and AddRadioButton raise "Invalid cell" for a cell
+// at or beyond the counts with the hidden ones); Get, Is and Has operations
+// answer nil, false, -1, (-1, -1) or clNone; Set and Remove operations do
+// nothing. Row and column operations with a count below 1 or an index
+// outside do nothing, and counts are cut to what exists. Rows move as blocks
+// of the platform's row order: inserting, removing, hiding and showing rows
+// cost what the rows moved cost, not the rows of the grid.
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <type_traits>
+#include <unordered_set>
+
+#include "gridlib/core/CellGraphic.h"
 #include "gridlib/core/VynGridSettings.h"
+#include "gridlib/render/PictureContainer.h"
 #include "gridlib/render/VynStyleIF.h"
+#include "gridlib/render/VynUtil.h"
 #include "platform/graphics/ImgList.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Menus.h"
@@ -62,13 +83,6 @@ DECLARE_EXCEPTION(EVynGridError, Exception)
 
 // ---- Enumerations ---------------------------------------------------------------
 
-enum class TCellType {
-  ctBitmap, ctIcon, ctNone, ctImageList, ctCheckBox, ctDataCheckBox, ctRotated, ctDataImage, ctNode, ctRadio,
-  ctEmpty, ctImages, ctPicture, ctFilePicture, ctValue, ctProgress, ctComment, ctButton, ctBitButton,
-  ctVirtCheckBox, ctRowCheckBox, ctProgressPie, ctSummary, ctRangeIndicator, ctXPProgress, ctInterface,
-  ctScrollbar, ctRadioButton, ctBalloon, ctShape, ctRating
-};
-DECLARE_ENUM_INFO(TCellType)
 enum class TGridLook { glStandard, glSoft, glClassic, glZUV, glXP, glListView, glVista, glWin7, glOffice2007, glCustom };
 DECLARE_ENUM_INFO(TGridLook)
 enum class THoverFixedCells { hfNone, hfAll, hfFixedRows, hfFixedColumns };
@@ -133,6 +147,68 @@ using TCellsChangedEvent = TEvent<void(TObject* Sender, TGridRect R)>;
 using TColumnSizeEvent = TEvent<void(TObject* Sender, Integer ACol, bool& Allow)>;
 using TRowSizeEvent = TEvent<void(TObject* Sender, Integer ARow, bool& Allow)>;
 using TDateTimeChangeEvent = TEvent<void(TObject* Sender, Integer ACol, Integer ARow, TDateTime ADateTime)>;
+using TCheckBoxChangeEvent = TEvent<void(TObject* Sender, Integer ACol, Integer ARow, bool State)>;
+using TRatingChangeEvent =
+    TEvent<void(TObject* Sender, Integer ACol, Integer ARow, double& NewRate, bool& Allow)>;
+using TRowChangedEvent = TEvent<void(TObject* Sender, Integer OldRow, Integer NewRow)>;
+using TCanAddRowEvent = TEvent<void(TObject* Sender, bool& CanAdd)>;
+using TCanInsertRowEvent = TEvent<void(TObject* Sender, Integer ARow, bool& CanInsert)>;
+using TAutoInsertRowEvent = TEvent<void(TObject* Sender, Integer ARow)>;
+using TAutoDeleteRowEvent = TEvent<void(TObject* Sender, Integer ARow)>;
+using TGroupCalcEvent =
+    TEvent<void(TObject* Sender, Integer ACol, Integer FromRow, Integer ToRow, double& Res)>;
+using TGridGradientEvent =
+    TEvent<void(TObject* Sender, Integer ARow, Integer ACol, TColor& Color, TColor& ColorTo, TColor& ColorMirror,
+                TColor& ColorMirrorTo, TCellGradientDirection& GD)>;
+using TRowDisjunctSelectEvent = TEvent<void(TObject* Sender, Integer ARow, bool AState, bool& Allow)>;
+using TRowDisjunctSelectedEvent = TEvent<void(TObject* Sender, Integer ARow)>;
+
+// ---- Hidden rows ----------------------------------------------------------------------------
+
+// The grid's hidden rows (TGridItem). Any change of the items (their number
+// or an Idx) is counted, so that the grid's sorted index of the hidden rows
+// is rebuilt before it is next read.
+class TGridItems : public TCollection {
+  DECLARE_CLASS(TGridItems, TCollection)
+ public:
+  TGridItems() : TCollection(TGridItem::StaticClass()) {}
+  TGridItem* Items(Integer Index) const { return static_cast<TGridItem*>(GetItem(Index)); }
+  TGridItem* Add() { return static_cast<TGridItem*>(TCollection::Add()); }
+  TGridItem* Insert(Integer Index) { return static_cast<TGridItem*>(TCollection::Insert(Index)); }
+  std::uint64_t Version() const { return FVersion; }
+
+ protected:
+  void Update(TCollectionItem* Item) override;
+  void Notify(TCollectionItem* Item, TCollectionNotification Action) override;
+
+ private:
+  std::uint64_t FVersion = 0;
+};
+
+// ---- Disjunct cell selection ----------------------------------------------------------------
+
+// The cells of the disjunct cell selection, each kept whole: the key of a
+// cell is DisjunctCellKey (its row in the high 32 bits, its column in the
+// low 32 bits), the list keeps the order they were added in and a set
+// beside it answers membership without walking the list.
+class TCellKeyList {
+ public:
+  static std::int64_t Key(Integer ACol, Integer ARow) {
+    return static_cast<std::int64_t>(static_cast<std::uint64_t>(static_cast<std::uint32_t>(ARow)) << 32 |
+                                     static_cast<std::uint32_t>(ACol));
+  }
+  Integer Count() const { return static_cast<Integer>(FKeys.size()); }
+  std::int64_t Items(Integer Index) const { return FKeys[static_cast<std::size_t>(Index)]; }
+  bool Contains(std::int64_t AKey) const { return FSet.contains(AKey); }
+  // Nothing when the key is listed already.
+  void Add(std::int64_t AKey);
+  void Remove(std::int64_t AKey);
+  void Clear();
+
+ private:
+  std::vector<std::int64_t> FKeys;
+  std::unordered_set<std::int64_t> FSet;
+};
 
 // ---- The editor factory -----------------------------------------------------------------
 
@@ -269,16 +345,390 @@ class TVynStringGrid : public TBaseGrid {
   virtual void ClearRect(Integer ACol1, Integer ARow1, Integer ACol2, Integer ARow2);
   void ClearRows(Integer RowIndex, Integer RCount);
 
-  // ---- Index mapping (identity until rows or columns can be hidden) ----
-  Integer DisplayToRealCol(Integer ACol) const { return ACol; }
-  Integer RealColIndex(Integer ACol) const { return ACol; }
-  Integer RealToDisplayCol(Integer ACol) const { return ACol; }
-  Integer DisplayToRealRow(Integer ARow) const { return ARow; }
-  Integer RealToDisplayRow(Integer ARow) const { return ARow; }
-  Integer NumHiddenColumns() const { return 0; }
-  Integer NumHiddenRows() const { return 0; }
-  bool IsHiddenRow(Integer) const { return false; }
-  bool IsHiddenColumn(Integer) const { return false; }
+  // ---- Index mapping ----
+  // Hidden columns stay in the store at their real index (ColCount counts
+  // the shown ones, flags for real columns 0..511; 512 and above are always
+  // shown); hidden rows leave the store for TGridItem records (RowCount
+  // counts the shown ones, so a store row is a displayed row). None of
+  // these raises.
+  // A real column's displayed index: a hidden one maps to the next shown.
+  Integer RealToDisplayCol(Integer ACol) const;
+  // The real column shown at displayed index ACol; a negative index maps to
+  // itself, and past the columns shown below 512 the mapping goes on past
+  // 512 (ACol plus the hidden count), where every column is shown.
+  Integer DisplayToRealCol(Integer ACol) const;
+  // The real index of the displayed row ARow (-1 stays -1). A binary search
+  // over the sorted index of the hidden rows, rebuilt after changes.
+  Integer DisplayToRealRow(Integer ARow) const;
+  // ARow minus the hidden rows (items) whose Idx lies below it.
+  Integer RealToDisplayRow(Integer ARow) const;
+  Integer RealColIndex(Integer ACol) const { return DisplayToRealCol(ACol); }
+  Integer RealRowIndex(Integer ARow) const { return DisplayToRealRow(ARow); }
+  Integer DisplRowIndex(Integer ARow) const { return RealToDisplayRow(ARow); }
+  Integer RealCol() const { return DisplayToRealCol(Col()); }
+  Integer RealRow() const { return DisplayToRealRow(Row()); }
+  Integer GetRealCol() const { return RealCol(); }
+  Integer GetRealRow() const { return RealRow(); }
+  bool IsHiddenColumn(Integer Colindex) const;
+  Integer NumHiddenColumns() const { return FNumHidden; }
+  Integer TotalColCount() const { return ColCount() + FNumHidden; }
+  bool IsHiddenRow(Integer Rowindex) const;
+  // The same test against a list of every item's Idx, made by the first
+  // call into ListHidden (the caller frees it) and reused for a walk.
+  bool IsHiddenRow(Integer Rowindex, TIntList*& ListHidden) const;
+  Integer NumHiddenRows() const { return FGridItems ? FGridItems->Count() : 0; }
+  Integer TotalRowCount() const { return RowCount() + NumHiddenRows(); }
+  TIntList* IgnoreColumns() const { return FIgnoreColumns; }
+  bool IsIgnoredColumn(Integer ACol) const { return FIgnoreColumns->HasValue(ACol); }
+
+  // ---- Hiding and showing (real columns and rows; HideRowList store rows) ----
+  void HideColumn(Integer ColIndex) { HideColumns(ColIndex, ColIndex); }
+  void HideColumns(Integer FromCol, Integer ToCol);
+  void UnHideColumn(Integer ColIndex) { UnHideColumns(ColIndex, ColIndex); }
+  void UnHideColumns(Integer FromCol, Integer ToCol);
+  void UnHideColumnsAll();
+  void HideRow(Integer Rowindex) { HideRows(Rowindex, Rowindex); }
+  // Rows already hidden inside the range stay as they are.
+  void HideRows(Integer FromRow, Integer ToRow);
+  // Nothing when FromRow is hidden; rows hidden inside the range are
+  // skipped, every item recording its own row's real index and cells.
+  void HideRowsEx(Integer FromRow, Integer ToRow);
+  // One new level (the level FilterLevel had). The list is taken as the
+  // distinct store rows 0..RowCount - 1 it holds, ascending, whatever its
+  // order; the caller's list is left as it was. Each item keeps the store
+  // row its row had (Idx).
+  void HideRowList(TIntList* RowList);
+  void UnHideRow(Integer Rowindex);
+  // Nothing unless FromRow is hidden.
+  void UnHideRows(Integer FromRow, Integer ToRow);
+  // Shows the last level (FilterLevel - 1; lowering FilterLevel is the
+  // caller's); level 0 brings the HideRows items too. Nothing while
+  // FilterLevel is 0.
+  void UnHideRowList();
+  void UnHideRowsAll();
+  Integer FilterLevel() const { return FFilterLevel; }
+  void SetFilterLevel(Integer Value) { FFilterLevel = Value; }
+
+  // ---- Current cell and view ----
+  Integer Row() const { return TCustomGrid::Row(); }
+  // The platform's current row, then OnRowUpdate(old, new) when the row
+  // changed and a handler is set (only then is the row remembered), then
+  // the selection copied into the row flags with DisjunctRowSelect.
+  void SetRow(Integer Value);
+  Integer TopRow() const { return TCustomGrid::TopRow(); }
+  void SetTopRow(Integer Value) { TCustomGrid::SetTopRow(Value); }
+  // Displayed indices; brings the cell into the middle of the view.
+  void ScrollInView(Integer ColIndex, Integer RowIndex);
+  void HideSelection();
+  void UnHideSelection();
+  bool SelectionHidden() const { return FSelHidden; }
+  void UpdateEditMode();
+  // The recorded column order is made first when empty; embedded controls
+  // follow the moved column (row).
+  void MoveColumn(Integer FromIndex, Integer ToIndex);
+  void MoveRow(Integer FromIndex, Integer ToIndex);
+  // Closes an open editor, writing its text back first.
+  void HideInplaceEdit();
+  // Places the cell scroll bar and the controls embedded in cells.
+  void CellControlsUpdate();
+  TPoint XYOffset() const { return FXYOffset; }
+  void SetXYOffset(TPoint Value) { FXYOffset = Value; }
+  bool XYOffsetTopLeftOnly() const { return FXYOffsetTopLeftOnly; }
+  void SetXYOffsetTopLeftOnly(bool Value) { FXYOffsetTopLeftOnly = Value; }
+
+  // ---- Rows and columns (counts cut to what exists; nothing for a count
+  // below 1 or an index outside) ----
+  virtual void InsertRows(Integer RowIndex, Integer RCount, bool UpdateCellControls = true);
+  // Frees the removed rows' records.
+  virtual void RemoveRows(Integer RowIndex, Integer RCount);
+  // For hiding: the removed rows' records belong to their items now.
+  virtual void RemoveRowsEx(Integer RowIndex, Integer RCount);
+  // ColIndex a real column.
+  virtual void InsertCols(Integer ColIndex, Integer CCount);
+  virtual void RemoveCols(Integer ColIndex, Integer CCount);
+  void ClearCols(Integer ColIndex, Integer CCount);
+  virtual void CanAddRow(bool& CanAdd);
+  virtual void CanInsertRow(Integer ARow, bool& CanInsert);
+  // ARow real: a normal or child row (with nodes), then OnAutoInsertRow.
+  virtual void AutoInsertRow(Integer ARow);
+  // ARow displayed: removed (the last normal row only cleared), then
+  // OnAutoDeleteRow.
+  virtual void AutoDeleteRow(Integer ARow);
+
+  // ---- Cell graphics ----
+  // The record of the cell, or nil; column 0 in hotmail row-select mode
+  // answers the grid's shared row check box (raising "Invalid row
+  // accessed" for a row outside the grid).
+  virtual TCellGraphic* GetCellGraphic(Integer ACol, Integer ARow);
+  // ctEmpty for no record (or negative indices, or another object in the
+  // slot); column 0 in hotmail mode answers ctRowCheckBox.
+  virtual TCellType GetCellType(Integer ACol, Integer ARow);
+  // Replaces the cell's graphic with a new ctNone record (raising the
+  // platform grid's index error for a negative index).
+  TCellGraphic* CreateCellGraphic(Integer ACol, Integer ARow);
+  // Takes out the cell's own record (never the shared one), freed unless
+  // it is a virtual or row check box.
+  bool RemoveCellGraphic(Integer ACol, Integer ARow);
+  bool RemoveCellGraphicOfType(Integer ACol, Integer ARow, TCellType CellType);
+  virtual TPoint GetCellGraphicSize(Integer ACol, Integer ARow);
+  virtual TPoint GetCellGraphicSizeEx(Integer ACol, Integer ARow, Integer CellWidth, Integer CellHeight,
+                                      double Factor);
+  TIntList* GetCellImages(Integer ACol, Integer ARow);
+  // The identity of a bitmap or icon, an image index; -1 otherwise.
+  std::int64_t GetCellImageKey(Integer ACol, Integer ARow);
+  void RepaintCellPair(Integer ACol1, Integer ARow1, Integer ACol2, Integer ARow2);
+
+  void AddBitmap(Integer ACol, Integer ARow, TBitmap* ABmp, bool Transparent, TCellHAlign hal, TCellVAlign val);
+  TBitmap* CreateBitmap(Integer ACol, Integer ARow, bool Transparent, TCellHAlign hal, TCellVAlign val);
+  TBitmap* GetBitmap(Integer ACol, Integer ARow);
+  void RemoveBitmap(Integer ACol, Integer ARow);
+  void AddPicture(Integer ACol, Integer ARow, TPicture* APicture, bool Transparent, TStretchMode StretchMode,
+                  Integer Padding, TCellHAlign hal, TCellVAlign val);
+  TPicture* CreatePicture(Integer ACol, Integer ARow, bool Transparent, TStretchMode StretchMode, Integer Padding,
+                          TCellHAlign hal, TCellVAlign val);
+  TPicture* GetPicture(Integer ACol, Integer ARow);
+  void RemovePicture(Integer ACol, Integer ARow);
+  void AddFilePicture(Integer ACol, Integer ARow, TFilePicture* AFilePicture, bool Transparent,
+                      TStretchMode StretchMode, Integer Padding, TCellHAlign hal, TCellVAlign val);
+  TFilePicture* CreateFilePicture(Integer ACol, Integer ARow, bool Transparent, TStretchMode StretchMode,
+                                  Integer Padding, TCellHAlign hal, TCellVAlign val);
+  TFilePicture* GetFilePicture(Integer ACol, Integer ARow);
+  void RemoveFilePicture(Integer ACol, Integer ARow);
+  void AddIcon(Integer ACol, Integer ARow, TIcon* AIcon, TCellHAlign hal, TCellVAlign val);
+  TIcon* CreateIcon(Integer ACol, Integer ARow, TCellHAlign hal, TCellVAlign val);
+  void RemoveIcon(Integer ACol, Integer ARow);
+  void AddInterfacedCell(Integer ACol, Integer ARow, TInterfacedPersistent* AObject);
+  TInterfacedPersistent* GetInterfacedCell(Integer ACol, Integer ARow);
+  void RemoveInterfacedCell(Integer ACol, Integer ARow);
+  // The image-list family does nothing without GridImages.
+  void AddImageIdx(Integer ACol, Integer ARow, Integer Aidx, TCellHAlign hal, TCellVAlign val);
+  bool GetImageIdx(Integer ACol, Integer ARow, Integer& idx);
+  void SetImageIdx(Integer ACol, Integer ARow, Integer Idx);
+  void RemoveImageIdx(Integer ACol, Integer ARow);
+  void AddDataImage(Integer ACol, Integer ARow, Integer Aidx, TCellHAlign hal, TCellVAlign val);
+  bool HasDataImage(Integer ACol, Integer ARow);
+  void RemoveDataImage(Integer ACol, Integer ARow);
+  void AddMultiImage(Integer ACol, Integer ARow, Integer Dir, TCellHAlign hal, TCellVAlign val);
+  void RemoveMultiImage(Integer ACol, Integer ARow);
+  void AddProgress(Integer ACol, Integer ARow, TColor FGColor, TColor BKColor);
+  void AddProgressEx(Integer ACol, Integer ARow, TColor FGColor, TColor FGTextColor, TColor BKColor,
+                     TColor BKTextColor);
+  void AddProgressFormatted(Integer ACol, Integer ARow, TColor FGColor, TColor FGTextColor, TColor BKColor,
+                            TColor BKTextColor, const String& Fmt, Integer Min, Integer Max);
+  void RemoveProgress(Integer ACol, Integer ARow);
+  void AddVynProgress(Integer ACol, Integer ARow, Integer Min, Integer Max);
+  void RemoveVynProgress(Integer ACol, Integer ARow);
+  void AddProgressPie(Integer ACol, Integer ARow, TColor Color, Integer Value);
+  void SetProgressPie(Integer ACol, Integer ARow, Integer Value);
+  void RemoveProgressPie(Integer ACol, Integer ARow);
+  void AddRangeIndicator(Integer ACol, Integer ARow, Integer Range, TColor NegColor, TColor PosColor,
+                         bool ShowValue);
+  void RemoveRangeIndicator(Integer ACol, Integer ARow);
+  void AddComment(Integer ACol, Integer ARow, const String& Comment);
+  void AddColorComment(Integer ACol, Integer ARow, const String& Comment, TColor Color);
+  bool IsComment(Integer ACol, Integer ARow, String& Comment);
+  void RemoveComment(Integer ACol, Integer ARow);
+  void RemoveAllComments();
+  void AddShape(Integer ACol, Integer ARow, TCellShape Shape, TColor FillColor, TColor LineColor, TCellHAlign hal,
+                TCellVAlign val);
+  void SetShapeColor(Integer ACol, Integer ARow, TColor FillColor);
+  TColor GetShapeColor(Integer ACol, Integer ARow);
+  void RemoveShape(Integer ACol, Integer ARow);
+  void AddRating(Integer ACol, Integer ARow, Integer Scale, TColor FillColor, TColor EmptyColor);
+  bool HasRating(Integer ACol, Integer ARow);
+  void RemoveRating(Integer ACol, Integer ARow);
+  void AddScrollBar(Integer ACol, Integer ARow, bool AutoRange);
+  bool HasScrollBar(Integer ACol, Integer ARow);
+  bool HasAutoRangeScrollBar(Integer ACol, Integer ARow);
+  void SetScrollPosition(Integer ACol, Integer ARow, Integer Pos);
+  Integer GetScrollPosition(Integer ACol, Integer ARow);
+  void SetScrollProp(Integer ACol, Integer ARow, TScrollProp Prop);
+  TScrollProp GetScrollProp(Integer ACol, Integer ARow);
+  void RemoveScrollBar(Integer ACol, Integer ARow);
+  void AddMarker(Integer ACol, Integer ARow, Integer ErrPos, Integer ErrLen);
+  void GetMarker(Integer ACol, Integer ARow, Integer& ErrPos, Integer& ErrLen);
+  void RemoveMarker(Integer ACol, Integer ARow);
+  void RemoveAllMarkers();
+  void AddBalloon(Integer ACol, Integer ARow, const String& Title, const String& Text, TBalloonIcon Icon);
+  bool IsBalloon(Integer ACol, Integer ARow, String& Title, String& Text, TBalloonIcon& Icon);
+  bool HasBalloon(Integer ACol, Integer ARow);
+  void RemoveBalloon(Integer ACol, Integer ARow);
+  void AddRotated(Integer ACol, Integer ARow, SmallInt AAngle, const String& s);
+  void SetRotated(Integer ACol, Integer ARow, SmallInt AAngle);
+  bool IsRotated(Integer ACol, Integer ARow, Integer& aAngle);
+  void RemoveRotated(Integer ACol, Integer ARow);
+
+  // ---- In-cell controls ----
+  void AddRadio(Integer ACol, Integer ARow, Integer DirRadio, Integer IdxRadio, TStrings* sl);
+  TStrings* CreateRadio(Integer ACol, Integer ARow, Integer DirRadio, Integer IdxRadio);
+  bool GetRadioIdx(Integer ACol, Integer ARow, Integer& IdxRadio);
+  bool SetRadioIdx(Integer ACol, Integer ARow, Integer IdxRadio);
+  TStrings* GetRadioStrings(Integer ACol, Integer ARow);
+  bool IsRadio(Integer ACol, Integer ARow);
+  void RemoveRadio(Integer ACol, Integer ARow);
+  // The next option (after the index, or after the option the text names);
+  // nothing for a group without options.
+  void AdvanceRadioCell(Integer ACol, Integer ARow, bool CheckClick);
+  void AddButton(Integer ACol, Integer ARow, Integer bw, Integer bh, const String& Caption, TCellHAlign hal,
+                 TCellVAlign val);
+  void AddBitButton(Integer ACol, Integer ARow, Integer bw, Integer bh, const String& Caption, TBitmap* Glyph,
+                    TCellHAlign hal, TCellVAlign val);
+  TBitmap* CreateBitButton(Integer ACol, Integer ARow, Integer bw, Integer bh, const String& Caption,
+                           TCellHAlign hal, TCellVAlign val);
+  // The next three take a displayed column.
+  void SetButtonText(Integer ACol, Integer ARow, const String& Caption);
+  String GetButtonText(Integer ACol, Integer ARow);
+  void PushButton(Integer ACol, Integer ARow, bool Push);
+  bool HasButton(Integer ACol, Integer ARow);
+  void RemoveButton(Integer ACol, Integer ARow);
+  // Client coordinates of a cell button (ACol displayed); empty without a
+  // record.
+  TRect GetCellControlRect(Integer ACol, Integer ARow);
+  // "Invalid cell" (Exception) for a cell at or beyond the counts with the
+  // hidden ones.
+  void AddCheckBox(Integer ACol, Integer ARow, bool State, bool Data);
+  void RemoveCheckBox(Integer ACol, Integer ARow);
+  void AddCheckBoxColumn(Integer ACol, bool DefaultState = false, bool DataCheckBox = false);
+  void RemoveCheckBoxColumn(Integer ACol);
+  bool HasCheckBox(Integer ACol, Integer ARow);
+  bool HasDataCheckBox(Integer ACol, Integer ARow);
+  bool IsInCheckBox(Integer ACol, Integer ARow, Integer XPos, Integer YPos);
+  // The next three take a real row.
+  bool IsChecked(Integer ACol, Integer ARow);
+  bool GetCheckBoxState(Integer ACol, Integer ARow, bool& State);
+  bool SetCheckBoxState(Integer ACol, Integer ARow, bool State);
+  bool SetCheckBoxValue(Integer ACol, Integer ARow, bool Value);
+  bool ToggleCheckBox(Integer ACol, Integer ARow) { return ToggleCheckBoxCell(ACol, ARow, false); }
+  virtual bool ToggleCheckBoxCell(Integer ACol, Integer ARow, bool CheckClick);
+  void CheckAll(Integer ACol);
+  void UnCheckAll(Integer ACol);
+  void AddRadioButton(Integer ACol, Integer ARow, bool State = false);
+  void RemoveRadioButton(Integer ACol, Integer ARow);
+  void AddRadioButtonColumn(Integer ACol);
+  void RemoveRadioButtonColumn(Integer ACol);
+  bool HasRadioButton(Integer ACol, Integer ARow);
+  bool IsRadioButtonChecked(Integer ACol, Integer ARow);
+  bool SetRadioButtonState(Integer ACol, Integer ARow, bool State);
+  void SetRadioButtonColumnIndex(Integer ACol, Integer Index);
+  Integer GetRadioButtonColumnIndex(Integer ACol);
+  virtual bool SelectRadioButtonCell(Integer ACol, Integer ARow, bool CheckClick);
+  // The base cell holds a check box, radio group, button or radio button.
+  bool HasCellControl(Integer ACol, Integer ARow);
+  bool IsDataControlCell(Integer ACol, Integer ARow);
+  virtual void CheckBoxChange(Integer ACol, Integer ARow, bool State);
+  // The event's Allow, true without a handler.
+  virtual bool RatingChange(Integer ACol, Integer ARow, double& NewRate);
+
+  // ---- Tree nodes (AddNode, SetSummaryRow, RemoveNode, ExpandNode,
+  // ContractNode, InsertNormalRow, InsertChildRow and RemoveChildRow take
+  // real rows, the others displayed ones) ----
+  void AddNode(Integer ARow, Integer Span);
+  void SetSummaryRow(Integer ARow);
+  void RemoveNode(Integer ARow);
+  void RemoveAllNodes();
+  bool IsNode(Integer ARow);
+  bool IsSummary(Integer ARow);
+  bool GetNodeState(Integer ARow);
+  void SetNodeState(Integer ARow, bool Value);
+  Integer GetNodeLevel(Integer ARow);
+  Integer GetNodeSpan(Integer ARow);
+  void SetNodeSpan(Integer ARow, Integer Span);
+  void UpdateNodeSpan(Integer ARow, Integer Delta);
+  Integer GetSubNodeCount(Integer ARow);
+  void UpdateSubNodeCount(Integer ARow, Integer Delta);
+  // With CellNode.ExpandOne every other node is contracted first, except
+  // the nodes that enclose this one, which are expanded so that its rows
+  // come into view.
+  void ExpandNode(Integer ARow);
+  void ContractNode(Integer ARow);
+  void ExpandAll();
+  void ContractAll();
+  Integer GetParentRow(Integer ARow);
+  void InsertNormalRow(Integer ARow);
+  void RemoveNormalRow(Integer ARow);
+  void InsertChildRow(Integer ARow, Integer InsertAt);
+  void RemoveChildRow(Integer ARow);
+  Integer GetNodeSpanType(Integer ARow);
+  bool IsInNodeButton(Integer ARow, Integer X);
+  Integer NumNodes() const { return FNumNodes; }
+
+  // ---- Grouping ----
+  Integer GroupColumn() const { return FGroupColumn; }
+  void SetGroupColumn(Integer Value);
+  virtual void Group(Integer Colindex);
+  virtual void UnGroup();
+  virtual void SubGroup(Integer Colindex);
+  virtual void SubUnGroup(Integer Colindex);
+  void GroupSum(Integer Colindex) { GroupCalc(Colindex, 1); }
+  void GroupAvg(Integer Colindex) { GroupCalc(Colindex, 2); }
+  void GroupMin(Integer Colindex) { GroupCalc(Colindex, 3); }
+  void GroupMax(Integer Colindex) { GroupCalc(Colindex, 4); }
+  void GroupCount(Integer Colindex) { GroupCalc(Colindex, 5); }
+  void GroupCustomCalc(Integer Colindex) { GroupCalc(Colindex, 6); }
+  // Methods 1 to 6: sum, average, minimum, maximum, count, custom.
+  void GroupCalc(Integer Colindex, Integer Method);
+  // Sorts the rows by SortSettings (filled by the sorting part of the grid;
+  // nothing yet).
+  virtual void QSort();
+
+  // ---- Column calculations (displayed rows; a range past the rows is
+  // taken as real rows) ----
+  double ColumnSum(Integer ACol, Integer FromRow, Integer ToRow);
+  double ColumnAvg(Integer ACol, Integer FromRow, Integer ToRow);
+  double ColumnMin(Integer ACol, Integer FromRow, Integer ToRow);
+  double ColumnMax(Integer ACol, Integer FromRow, Integer ToRow);
+  double ColumnCustomCalc(Integer ACol, Integer FromRow, Integer ToRow);
+
+  // ---- Selection flags and repaints ----
+  bool IsSelected(Integer ACol, Integer ARow);
+  // "Invalid row accessed" (EVynGridError) outside 0..RowCount + hidden
+  // rows - 1.
+  bool GetRowSelect(Integer ARow);
+  void SetRowSelect(Integer ARow, bool State);
+  // "Invalid column accessed" (EVynGridError) outside 0..ColCount - 1.
+  bool GetColSelect(Integer ACol);
+  void SetColSelect(Integer ACol, bool State);
+  void ClearRowSelect();
+  void ClearColSelect();
+  void SelectRows(Integer RowIndex, Integer RCount);
+  void UnSelectRows(Integer RowIndex, Integer RCount);
+  void SelectCols(Integer ColIndex, Integer CCount);
+  void UnSelectCols(Integer ColIndex, Integer CCount);
+  void SelectionToRowSelect(bool All);
+  void SelectionToColSelect(bool All);
+  Integer GetRowSelectCount();
+  Integer RowSelectCount() { return GetRowSelectCount(); }
+  Integer GetColSelectCount();
+  Integer ColSelectCount() { return GetColSelectCount(); }
+  Integer ModifiedRowCount() const;
+  bool GetRowModified(Integer ARow) const;
+  void SetRowModified(Integer ARow, bool Value);
+  TIntList* SelectedRows() const { return FSelectedRows; }
+  // The controls embedded in cells (real column, real row); whoever adds
+  // one counts it in FNumCellControls.
+  TControlList* ControlList() const { return FControlList; }
+  // The disjunct cell selection: the one key of a cell and the one test.
+  static std::int64_t DisjunctCellKey(Integer ACol, Integer ARow) { return TCellKeyList::Key(ACol, ARow); }
+  bool IsDisjunctCellSelected(Integer ACol, Integer ARow) const {
+    return FSelectedCells->Contains(DisjunctCellKey(ACol, ARow));
+  }
+  TCellKeyList* SelectedCells() const { return FSelectedCells; }
+  void RepaintRect(TRect R);
+  void RepaintRow(Integer ARow);
+  void RepaintCol(Integer ACol);
+  void FocusCell(Integer ACol, Integer ARow);
+
+  // ---- Visual properties and measuring ----
+  void GetFontProperties(Integer ACol, Integer RCol, Integer ARow, TGridDrawState& AState, TFont* AFont,
+                         TBrush* ABrush);
+  // The horizontal alignment in the low byte, the vertical in the high
+  // byte (ACol real).
+  Word GetCellAlignment(Integer ACol, Integer ARow);
+  TSize GetCellTextSize(Integer ACol, Integer ARow, bool VS, bool SB);
+  TSize CalcCellTextSize(Integer ACol, Integer DisplCol, Integer ARow, bool VS, bool SB);
+  TPictureContainer* PictureContainer() const { return FContainer; }
+  void SetPictureContainer(TPictureContainer* Value);
+  THTMLPictureCache* ImageCache() const { return FImageCache; }
 
   // ---- Headers ----
   TStrings* ColumnHeaders() const { return FColumnHeaders; }
@@ -573,6 +1023,17 @@ class TVynStringGrid : public TBaseGrid {
   TRowSizeEvent OnRowSize;
   TNotifyEvent OnRichEditSelectionChange;
   TGetEditEvent OnGetEditMask;  // (Sender, ACol, ARow, var Value)
+  TCheckBoxChangeEvent OnCheckBoxChange;
+  TRatingChangeEvent OnRatingChange;
+  TRowChangedEvent OnRowUpdate;
+  TCanAddRowEvent OnCanAddRow;
+  TCanInsertRowEvent OnCanInsertRow;
+  TAutoInsertRowEvent OnAutoInsertRow;
+  TAutoDeleteRowEvent OnAutoDeleteRow;
+  TGroupCalcEvent OnGroupCalc;
+  TGridGradientEvent OnGetCellGradient;
+  TRowDisjunctSelectEvent OnRowDisjunctSelect;
+  TRowDisjunctSelectedEvent OnRowDisjunctSelected;
 
   // ---- Virtual operations of this grid (slot order) ----
   virtual void CalcFloatingFooter(Integer ACol);
@@ -581,8 +1042,6 @@ class TVynStringGrid : public TBaseGrid {
   virtual String GetCurrentDisplText();
   virtual void SetCurrentEditText(const String& Value);
   virtual String GetFormattedCellText(Integer ACol, Integer ARow);
-  virtual TCellType GetCellType(Integer ACol, Integer ARow);
-  virtual TObject* GetCellGraphic(Integer ACol, Integer ARow);
   virtual void SelectionChanged(Integer ALeft, Integer ATop, Integer ARight, Integer ABottom);
   virtual void EditorTextPosChanged(const String& AText, Integer ACaret);
   virtual void FilterDone();
@@ -620,13 +1079,6 @@ class TVynStringGrid : public TBaseGrid {
   virtual void ImportNotification(TGridImportState AState, Integer ARow);
   virtual void CalcFooter(Integer ACol);
 
-  // Cells of the check box and control kinds (answers of a grid without
-  // cell graphics).
-  bool HasCellControl(Integer, Integer) const { return false; }
-  bool HasCheckBox(Integer, Integer) const { return false; }
-  bool HasAutoRangeScrollBar(Integer, Integer) const { return false; }
-  bool IsNode(Integer) const { return false; }
-  bool IsSummary(Integer) const { return false; }
   void InitOrigColSizes();
   void SetColumnOrder();
 
@@ -645,6 +1097,30 @@ class TVynStringGrid : public TBaseGrid {
                           Integer& SizingOfs, TGridDrawInfo& FixedInfo) override;
   void LastRowCellChanged() override;
   Integer DisplColIndex(Integer ACol) override { return RealToDisplayCol(ACol); }
+  Integer StoreColIndex(Integer ACol) override { return DisplayToRealCol(ACol); }
+  bool IsFixed(Integer ACol, Integer ARow) override;
+  bool HasNodes() override { return FNumNodes > 0; }
+  Integer GetNodeIndent(Integer ARow) override;
+  void GetDisplText(Integer ACol, Integer ARow, String& Value) override;
+  void GetDefaultCellStyle(Integer ACol, Integer ARow, TFont* AFont, TBrush* ABrush, TColor& ColorTo,
+                           TColor& MirrorColor, TColor& MirrorColorTo, TAlignment& HAlign, TVAlignment& VAlign,
+                           bool& WordWrap, TCellGradientDirection& GradientDirection) override;
+  void CellTextChanged(Integer ACol, Integer ARow) override;
+  void GetVisualProperties(Integer ACol, Integer ARow, TGridDrawState& AState, bool Print, bool Select, bool Remap,
+                           TBrush* ABrush, TColor& AColorTo, TColor& AMirrorColor, TColor& AMirrorColorTo,
+                           TFont* AFont, TAlignment& HAlign, TVAlignment& VAlign, bool& WordWrap,
+                           TCellGradientDirection& GD) override;
+
+  // ---- Row operations behind the public ones ----
+  // An empty row block at RowIndex (RowCount grows; a visible floating
+  // footer stays last). UpdateControls: embedded controls at and below it
+  // move down.
+  void DoInsertRows(Integer RowIndex, Integer RCount, bool UpdateControls);
+  // Frees the block's records, then DoRemoveRows with UpdateControls.
+  virtual void RemoveRowBlock(Integer ARow, Integer RCount);
+  // Removes store rows without freeing their records. UpdateControls:
+  // controls in the rows go, hidden rows after them are renumbered.
+  void DoRemoveRows(Integer RowIndex, Integer RCount, bool UpdateControls);
 
   // ---- File workers behind the wrappers (gridlib/services) ----
   void ReadXLS(const String& FileName, const String& SheetName);
@@ -729,6 +1205,15 @@ class TVynStringGrid : public TBaseGrid {
   Integer FLastDesignChoice = -1;
   Integer FComboIdx = -1;
   Integer FOldLeftCol = 0, FOldTopRow = 0;
+  // Editing of the current cell has begun (set by editing; row and column
+  // operations keep it and put it back).
+  bool FEntered = false;
+  // Set while a node contracts; the cell-selection gate reads it.
+  bool FForceSel = false;
+  // Set while Group or UnGroup runs.
+  bool FIsGrouping = false;
+  // Controls embedded in cells (FControlList).
+  Integer FNumCellControls = 0;
 
   // The special editors, as the factory made them (nil otherwise).
   TWinControl *EditCombo = nullptr, *EditSpin = nullptr, *EditTrackBar = nullptr, *EditMemo = nullptr,
@@ -806,7 +1291,7 @@ class TVynStringGrid : public TBaseGrid {
   TIntList* FSortRowXRef = nullptr;
   TIntList* FUnSortRowXRef = nullptr;
   TIntList* FMergedColumns = nullptr;
-  TIntList* FSelectedCells = nullptr;
+  TCellKeyList* FSelectedCells = nullptr;
   TIntList* FSelectedRows = nullptr;
   TIntList* FModifiedRows = nullptr;
   TIntList* FColumnOrder = nullptr;
@@ -818,13 +1303,135 @@ class TVynStringGrid : public TBaseGrid {
   TBackGround* FBackGround = nullptr;
   TControlList* FControlList = nullptr;
   TGridProgressAppearance* FProgressAppearance = nullptr;
-  TCollection* FGridItems = nullptr;
+  TGridItems* FGridItems = nullptr;
   TFilter* FFilter = nullptr;
   TFilterDropDown* FFilterDropDown = nullptr;
   TBalloonSettings* FBalloonSettings = nullptr;
   TShowModified* FShowModified = nullptr;
   TScrollBar* FScrollBar = nullptr;
   TScrollBar* FPaintScrollBar = nullptr;
+
+  // ---- Cell graphics ----
+  // The row check box of hotmail row-select mode, never in a slot.
+  TCellGraphic* FCellGraphic = nullptr;
+  THTMLPictureCache* FImageCache = nullptr;
+  TPictureContainer* FContainer = nullptr;
+  TPoint FXYOffset{2, 2};
+  bool FXYOffsetTopLeftOnly = false;
+
+  // ---- Hidden columns ----
+  static constexpr Integer kMaxHiddenCols = 512;
+  std::array<bool, 513> FVisibleCol;
+  std::array<SmallInt, 513> FAllColWidths{};
+  Integer FNumHidden = 0;
+  // Hidden real columns below each index, and the shown real columns below
+  // 512 in order (rebuilt when a column is hidden or shown).
+  std::array<SmallInt, 513> FHiddenBefore{};
+  std::vector<SmallInt> FShownCols;
+  void RebuildColumnMap();
+
+  // ---- Hidden rows ----
+  Integer FFilterLevel = 0;
+  TGridRect FOldSelection{};
+  bool FSelHidden = false;
+  Integer FOldRowSel = -1;
+  // The sorted index of the items' Idx values (with repeats), the distinct
+  // ones, each minus its position (for DisplayToRealRow), and each item by
+  // Idx then collection order; made again when the items changed.
+  struct THiddenIndex {
+    std::uint64_t Version = ~std::uint64_t{0};
+    std::vector<Integer> Idx;
+    std::vector<Integer> Distinct;
+    std::vector<Integer> Shifted;
+    std::vector<std::pair<Integer, TGridItem*>> Items;
+  };
+  mutable THiddenIndex FHiddenIndex;
+  const THiddenIndex& HiddenIndex() const;
+  // Items whose Idx lies in [From, To], in ascending Idx.
+  std::vector<TGridItem*> HiddenItemsIn(Integer From, Integer To) const;
+  Integer HiddenBelow(Integer ARow) const;
+
+  // ---- Nodes and grouping ----
+  Integer FNumNodes = 0;
+  Integer FGroupColumn = -1;
+  String FGroupCaption;
+  String FGroupFooter;
+  Integer FGroupWidth = 0;
+
+  // ---- Helpers of the row operations and the graphics ----
+  // Set while a row operation places the floating footer's row itself: the
+  // RowCount writer then leaves the rows where they are.
+  bool FPlacingRows = false;
+  void ChangeRowCount(Integer Value);
+  // Empty rows at the places given (ascending, as they are afterwards), in
+  // one count change and one block move per run of places.
+  void InsertRowPlaces(const std::vector<Integer>& Places);
+  // The store rows given (ascending, distinct) leave for good: one block
+  // move per run and one count change; the vacated storage is emptied.
+  void RemoveStoreRows(const std::vector<Integer>& Rows);
+  void RestoreCurrentRow(Integer ARow, Integer ATop, Integer Footers);
+  void ReadColumnLayout(std::vector<Integer>& Widths, std::vector<bool>& Shown);
+  void ApplyColumnLayout(const std::vector<Integer>& Widths, const std::vector<bool>& Shown);
+  // Drops the texts and object references of store rows (the records
+  // belong elsewhere or were freed).
+  void EmptyStoreRows(Integer FromRow, Integer Count);
+  TGridItem* HideStoreRow(Integer StoreRow, Integer Idx, Integer Height, Integer Level, Integer Position);
+  void RestoreStoreRow(TGridItem* Item, Integer StoreRow);
+  void ShowItems(std::vector<TGridItem*>& Items);
+  void RenumberHiddenRows(Integer Above, Integer Delta);
+  void MoveControlRows(Integer FromRealRow, Integer Delta);
+  TCellGraphic* SlotGraphic(Integer ACol, Integer ARow) const;
+  TCellGraphic* GraphicOfType(Integer ACol, Integer ARow, TCellType CellType);
+  // Write(Value) on the cell's graphic of CellType, then a repaint of the
+  // cell; false without one.
+  bool WriteGraphicOfType(Integer ACol, Integer ARow, TCellType CellType, void (TCellGraphic::*Write)(Integer),
+                          Integer Value);
+  // A new record of the cell for a graphic of Kind, placed hal and val.
+  TCellGraphic* CreatePlacedGraphic(Integer ACol, Integer ARow, TCellType Kind, TCellHAlign hal = haLeft,
+                                    TCellVAlign val = vaTop);
+  // The object slot of the cell's graphic of CellType as a T; nil otherwise.
+  template <class T>
+  T* GraphicObjectOfType(Integer ACol, Integer ARow, TCellType CellType) {
+    TCellGraphic* g = GraphicOfType(ACol, ARow, CellType);
+    return g ? DynCast<T>(g->CellBitmap()) : nullptr;
+  }
+  // Out takes Read of the cell's graphic of CellType; false (Out as it was)
+  // without one.
+  template <class V, class R>
+  bool ReadGraphicOfType(Integer ACol, Integer ARow, TCellType CellType, R (TCellGraphic::*Read)() const, V& Out) {
+    TCellGraphic* g = GraphicOfType(ACol, ARow, CellType);
+    if (g) Out = (g->*Read)();
+    return g != nullptr;
+  }
+  // A new T handed to a new record of the cell by Set (a TCellGraphic
+  // setter) and owned by the record; a bad index raises before anything is
+  // made.
+  template <class T, class... Args>
+  T* CreateOwnedGraphic(Integer ACol, Integer ARow, void (TCellGraphic::*Set)(T*, Args...),
+                        std::type_identity_t<Args>... args) {
+    TCellGraphic* g = CreateCellGraphic(ACol, ARow);
+    auto* o = new T;
+    (g->*Set)(o, args...);
+    g->SetCellCreated(true);
+    return o;
+  }
+  TCellGraphic* RealRowGraphic(Integer ACol, Integer ARealRow);
+  void FreeSlotGraphic(Integer ACol, Integer ARow);
+  TPoint GraphicSize(Integer ACol, Integer ARow, bool Print, Integer CellWidth, Integer CellHeight,
+                     double Factor);
+  TCellVAlign CheckBoxPlacement() const;
+  bool CheckState(TCellGraphic* G, Integer ACol, Integer ARealRow, bool& State);
+  void ExpandOneNode(Integer ARow);
+  Integer NodeEnd(Integer ARow, Integer Span);
+  void ChangeNodeLevels(Integer FromRow, Integer Count, Integer Delta);
+  std::vector<Integer> EnclosingNodes(Integer ARealRow);
+  void ColorRow(Integer ARow, TColor Color, TColor ColorTo, TColor TextColor);
+  void ColorCell(Integer ACol, Integer ARow, TColor Color, TColor ColorTo, TColor TextColor);
+  void UncolorRow(Integer ARow, TColor Color, TColor ColorTo);
+  void SelectRow(Integer ARow);
+  enum class TColumnCalc { Sum, Min, Max };
+  double ColumnCalc(Integer ACol, Integer FromRow, Integer ToRow, TColumnCalc Calc, bool RealRows);
+  bool MouseIsDown() const;
 };
 
 void RegisterVynGridClasses();

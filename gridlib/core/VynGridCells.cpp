@@ -14,10 +14,12 @@
 // ---- Counts -----------------------------------------------------------------------------
 
 void TVynStringGrid::SetRowCount(Integer Value) {
+  if (RowCount() == FixedRows() && FixedRowAlways() && FSelHidden) UnHideSelection();
   const Integer old = RowCount();
   // The footer row's texts and records are taken before the count changes
-  // (a store without rows beyond the count would lose them otherwise).
-  const bool footer = FFloatingFooter && FFloatingFooter->Visible() && Value != old;
+  // (a store without rows beyond the count would lose them otherwise). The
+  // row operations place it themselves.
+  const bool footer = FFloatingFooter && FFloatingFooter->Visible() && Value != old && !FPlacingRows;
   std::vector<String> texts;
   std::vector<TObject*> objects;
   if (footer) {
@@ -131,14 +133,30 @@ void TVynStringGrid::CalcFloatingFooter(Integer ACol) {
   if (!FFloatingFooter->Visible() || FFloatingFooter->FooterStyle() != TFooterStyle::fsFixedLastRow ||
       !FFloatingFooter->EnableCalculation())
     return;
-  const Integer from = ACol == -1 ? 0 : ACol;
-  const Integer to = ACol == -1 ? AllColCount() - 1 : ACol;
+  const Integer first = ACol == -1 ? 0 : ACol;
+  const Integer lastCol = ACol == -1 ? AllColCount() - 1 : ACol;
   const Integer last = RowCount() - 1;
-  for (Integer c = from; c <= to; ++c) {
+  for (Integer c = first; c <= lastCol; ++c) {
     TCellProperties* p = CellRecord(c, last);
     if (!p) continue;
     const Integer h = FFloatingFooter->CalculateHiddenRows() ? NumHiddenRows() : 0;
+    // The rows above the footer, real rows when the hidden ones count: the
+    // range says so, rather than being guessed from its end.
+    const Integer from = FixedRows(), to = RowCount() - 2 + h;
+    auto calc = [&](TColumnCalc kind) { return ColumnCalc(c, from, to, kind, h > 0); };
     switch (p->CalcType()) {
+      case TColumnCalcType::acSUM:
+        SetCellFloat(c, last, calc(TColumnCalc::Sum));
+        break;
+      case TColumnCalcType::acAVG:
+        SetCellFloat(c, last, to < from ? 0.0 : calc(TColumnCalc::Sum) / (to - from + 1));
+        break;
+      case TColumnCalcType::acMIN:
+        SetCellFloat(c, last, calc(TColumnCalc::Min));
+        break;
+      case TColumnCalcType::acMAX:
+        SetCellFloat(c, last, calc(TColumnCalc::Max));
+        break;
       case TColumnCalcType::acCOUNT:
         SetCellInt(c, last, RowCount() - 1 - FixedRows() + h);
         break;
@@ -152,8 +170,7 @@ void TVynStringGrid::CalcFloatingFooter(Integer ACol) {
         break;
       }
       default:
-        // acNONE and acSPREAD keep their text; the sums, averages, minima
-        // and maxima come with the column calculations.
+        // acNONE and acSPREAD keep their text.
         break;
     }
   }
@@ -242,7 +259,7 @@ void TVynStringGrid::SetCellFloat(Integer ACol, Integer ARow, double Value) {
 String TVynStringGrid::GetFormattedCellText(Integer ACol, Integer ARow) {
   String text = GetCell(ACol, ARow);
   if (!OnGetFloatFormat) return text;
-  bool isFloat = NumberTextKind(text) > 0;
+  bool isFloat = NumberTextKind(text) != ntkNotANumber;
   String format = FloatFormat();
   OnGetFloatFormat(this, ACol, ARow, isFloat, format);
   if (!isFloat) return text;
@@ -548,7 +565,11 @@ void TVynStringGrid::LoadCell(Integer ACol, Integer ARow, const String& Value) {
 
 void TVynStringGrid::SaveCell(Integer ACol, Integer ARow, String& Value) {
   Value = SaveVirtCells() ? GetFormattedCellText(ACol, ARow) : GetCellsDirect(ACol, ARow);
-  // Check-box texts and rich text made plain come with those cell kinds.
+  if (Value.empty() && GetCellType(ACol, ARow) == TCellType::ctCheckBox) {
+    if (IsChecked(ACol, RealRowIndex(ARow))) GetCheckTrue(ACol, ARow, Value);
+    else GetCheckFalse(ACol, ARow, Value);
+  }
+  // Rich text made plain comes with rich-text cells.
   if (CellTextKind(Value, EnableHTML()) == ctkMarkup && !SaveWithHTML()) Value = MarkupToPlainText(Value);
   if (OnSaveCell) OnSaveCell(this, ACol, ARow, Value);
 }

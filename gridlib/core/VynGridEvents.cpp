@@ -52,8 +52,6 @@ void TVynStringGrid::EditorTextPosChanged(const String&, Integer) {}
 void TVynStringGrid::SpareHookA(TObject*) {}
 void TVynStringGrid::SpareHookB(TObject*) {}
 
-TCellType TVynStringGrid::GetCellType(Integer, Integer) { return TCellType::ctEmpty; }
-TObject* TVynStringGrid::GetCellGraphic(Integer, Integer) { return nullptr; }
 
 void TVynStringGrid::GridHint(Integer ACol, Integer ARow, String& Hint, WideString& WideHint) {
   if (OnGridHint) OnGridHint(this, ARow, ACol, Hint);

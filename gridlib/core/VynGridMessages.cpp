@@ -89,10 +89,9 @@ void TVynStringGrid::WMKillFocus(TWMKillFocus& Message) {
 void TVynStringGrid::HandleSetFocus(TWMSetFocus& Message) {
   if (InvokedFocusChange) return;
   InheritedMessage(Message);
-  if (HasCheckBox(Col(), Row())) return;
-  // Showing the grid's own editors on entry comes with in-place editing;
-  // the single-row and single-column hiding of the selection with hidden
-  // rows and columns.
+  if (HasCheckBox(RealCol(), Row())) return;
+  // Showing the grid's own editors on entry comes with in-place editing.
+  if ((RowCount() == 1 && FixedRowAlways()) || (ColCount() == 1 && FixedColAlways())) HideSelection();
 }
 
 // ---- Timer ------------------------------------------------------------------------------------

@@ -34,6 +34,10 @@ IMPLEMENT_ENUM_INFO(TFilterOperation, u"foSHORT", u"foNONE", u"foAND", u"foXOR",
 IMPLEMENT_ENUM_INFO(TFooterStyle, u"fsFixedLastRow", u"fsColumnPreview", u"fsCustomPreview")
 IMPLEMENT_ENUM_INFO(TSearchDirection, u"sdTopBottom", u"sdLeftRight")
 IMPLEMENT_ENUM_INFO(TCellType, u"ctBitmap", u"ctIcon", u"ctNone", u"ctImageList", u"ctCheckBox", u"ctDataCheckBox", u"ctRotated", u"ctDataImage", u"ctNode", u"ctRadio", u"ctEmpty", u"ctImages", u"ctPicture", u"ctFilePicture", u"ctValue", u"ctProgress", u"ctComment", u"ctButton", u"ctBitButton", u"ctVirtCheckBox", u"ctRowCheckBox", u"ctProgressPie", u"ctSummary", u"ctRangeIndicator", u"ctXPProgress", u"ctInterface", u"ctScrollbar", u"ctRadioButton", u"ctBalloon", u"ctShape", u"ctRating")
+IMPLEMENT_ENUM_INFO(TCellVAlign, u"vaTop", u"vaBottom", u"vaCenter", u"vaUnderText", u"vaAboveText", u"vaFull")
+IMPLEMENT_ENUM_INFO(TCellHAlign, u"haLeft", u"haRight", u"haCenter", u"haBeforeText", u"haAfterText", u"haFull")
+IMPLEMENT_ENUM_INFO(TStretchMode, u"noStretch", u"Stretch", u"StretchWithAspectRatio", u"Shrink", u"ShrinkWithAspectRatio")
+IMPLEMENT_ENUM_INFO(TBalloonIcon, u"biNone", u"biInfo", u"biWarning", u"biError")
 IMPLEMENT_ENUM_INFO(TGridLook, u"glStandard", u"glSoft", u"glClassic", u"glZUV", u"glXP", u"glListView", u"glVista", u"glWin7", u"glOffice2007", u"glCustom")
 IMPLEMENT_ENUM_INFO(THoverFixedCells, u"hfNone", u"hfAll", u"hfFixedRows", u"hfFixedColumns")
 IMPLEMENT_ENUM_INFO(TScrollBarAlways, u"saNone", u"saVert", u"saHorz", u"saBoth")
@@ -731,6 +735,37 @@ void PublishGrid(TClassInfo& ci) {
   b.Event(u"OnColumnSize", &C::OnColumnSize);
   b.Event(u"OnRowSize", &C::OnRowSize);
   b.Event(u"OnRichEditSelectionChange", &C::OnRichEditSelectionChange);
+  // The cell model's.
+  b.Property(u"PictureContainer", &C::PictureContainer, &C::SetPictureContainer);
+  b.Event(u"OnCheckBoxChange", &C::OnCheckBoxChange);
+  b.Event(u"OnRatingChange", &C::OnRatingChange);
+  b.Event(u"OnRowUpdate", &C::OnRowUpdate);
+  b.Event(u"OnCanAddRow", &C::OnCanAddRow);
+  b.Event(u"OnCanInsertRow", &C::OnCanInsertRow);
+  b.Event(u"OnAutoInsertRow", &C::OnAutoInsertRow);
+  b.Event(u"OnAutoDeleteRow", &C::OnAutoDeleteRow);
+  b.Event(u"OnGroupCalc", &C::OnGroupCalc);
+  b.Event(u"OnGetCellGradient", &C::OnGetCellGradient);
+  b.Event(u"OnRowDisjunctSelect", &C::OnRowDisjunctSelect);
+  b.Event(u"OnRowDisjunctSelected", &C::OnRowDisjunctSelected);
+}
+
+// The fields the binary cell stream writes.
+void PublishCellGraphic(TClassInfo& ci) {
+  using C = TCellGraphic;
+  TClassBuilder<C> b(ci);
+  b.Property(u"CellType", &C::CellType, &C::SetCellType).Default(TCellType::ctNone);
+  b.Property(u"CellVAlign", &C::CellVAlign, &C::SetCellVAlign).Default(vaTop);
+  b.Property(u"CellHAlign", &C::CellHAlign, &C::SetCellHAlign).Default(haLeft);
+  b.Property(u"CellIndex", &C::CellIndex, &C::SetCellIndex).Default(0);
+  b.Property(u"CellTransparent", &C::CellTransparent, &C::SetCellTransparent).Default(false);
+  b.Property(u"CellCreated", &C::CellCreated, &C::SetCellCreated).Default(false);
+  b.Property(u"CellBoolean", &C::CellBoolean, &C::SetCellBoolean).Default(false);
+  b.Property(u"CellAngle", &C::CellAngle, &C::SetCellAngle).Default(0);
+  b.Property(u"CellValue", &C::CellValue, &C::SetCellValue);
+  b.Property(u"CellErrFrom", &C::CellErrFrom, &C::SetCellErrFrom).Default(0);
+  b.Property(u"CellErrLen", &C::CellErrLen, &C::SetCellErrLen).Default(0);
+  b.Property(u"CellText", &C::CellText, &C::SetCellText);
 }
 
 void PublishTSizeWhileTyping(TClassInfo& ci) {
@@ -822,6 +857,8 @@ IMPLEMENT_CLASS_WITH(TSearchFooter, TPersistent, PublishSearchFooter)
 IMPLEMENT_CLASS(TFooterPanel, TCustomPanel)
 IMPLEMENT_CLASS(TSearchPanel, TCustomPanel)
 IMPLEMENT_CLASS_WITH(TVynStringGrid, TBaseGrid, PublishGrid)
+IMPLEMENT_CLASS_WITH(TCellGraphic, TPersistent, PublishCellGraphic)
+IMPLEMENT_CLASS(TGridItems, TCollection)
 
 void RegisterVynGridClasses() {
   static bool done = false;
@@ -839,7 +876,8 @@ void RegisterVynGridClasses() {
                    TBalloonSettings::StaticClass(), TShowModified::StaticClass(), TFilterDropDown::StaticClass(),
                    TFilter::StaticClass(), TFilterData::StaticClass(), TGridItem::StaticClass(),
                    TFloatingFooter::StaticClass(), TSearchFooter::StaticClass(), TFooterPanel::StaticClass(),
-                   TSearchPanel::StaticClass()});
+                   TSearchPanel::StaticClass(), TCellGraphic::StaticClass(), TGridItems::StaticClass(),
+                   TInterfacedPersistent::StaticClass()});
   RegisterEventTypeName(TGridHintEvent::StaticSignature(), u"TGridHintEvent");
   RegisterEventTypeName(TGridWideHintEvent::StaticSignature(), u"TGridWideHintEvent");
   RegisterEventTypeName(TGridColorEvent::StaticSignature(), u"TGridColorEvent");
@@ -859,4 +897,9 @@ void RegisterVynGridClasses() {
   RegisterEventTypeName(TCalcFooterEvent::StaticSignature(), u"TCalcFooterEvent");
   RegisterEventTypeName(TCellsChangedEvent::StaticSignature(), u"TCellsChangedEvent");
   RegisterEventTypeName(TColumnSizeEvent::StaticSignature(), u"TColumnSizeEvent");
+  RegisterEventTypeName(TCheckBoxChangeEvent::StaticSignature(), u"TCheckBoxChangeEvent");
+  RegisterEventTypeName(TRatingChangeEvent::StaticSignature(), u"TRatingChangeEvent");
+  RegisterEventTypeName(TGroupCalcEvent::StaticSignature(), u"TGroupCalcEvent");
+  RegisterEventTypeName(TGridGradientEvent::StaticSignature(), u"TGridGradientEvent");
+  RegisterEventTypeName(TRowDisjunctSelectEvent::StaticSignature(), u"TRowDisjunctSelectEvent");
 }

@@ -758,6 +758,12 @@ TFilterData* TFilter::ColumnFilter(Integer Column) {
 TGridItem::TGridItem(TCollection* Collection) : TCollectionItem(Collection), FItems(new TStringList) {}
 TGridItem::~TGridItem() { FItems->Free(); }
 
+void TGridItem::SetIdx(Integer V) {
+  if (FIdx == V) return;
+  FIdx = V;
+  Changed(false);
+}
+
 void TGridItem::SetItems(TStrings* Value) {
   // The lines and their object references are copied; the caller keeps
   // its list.

@@ -812,7 +812,13 @@ class TGridItem : public TCollectionItem {
   TStrings* Items() const { return FItems; }
   // Copies the lines and their object references into the item's own list.
   void SetItems(TStrings* Value);
-  VYN_VALUE(Integer, Idx, 0)
+  // Stores and tells the collection (the grid's index of hidden rows
+  // follows).
+  void SetIdx(Integer V);
+  // Made by the grid's HideRowList (its Idx is a store row, not a real
+  // row).
+  bool FromRowList = false;
+  VYN_FIELD(Integer, Idx, 0)
   VYN_VALUE(Integer, Height, 0)
   VYN_VALUE(Integer, Level, 0)
 

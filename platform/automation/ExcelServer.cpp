@@ -21,6 +21,8 @@
 #include "platform/core/Shell.h"
 #include "platform/core/SysUtils.h"
 #include "platform/ui/Clipbrd.h"
+#include "platform/ui/PlatformTexts.h"
+#include "platform/ui/Windows.h"
 
 namespace fw::automation {
 
@@ -77,6 +79,15 @@ void ForgetRunning(const TExcelApp* app) {
   r.erase(std::remove_if(r.begin(), r.end(), [app](const auto& p) { return p.get() == app; }), r.end());
 }
 
+// A saved workbook shown with the desktop's program; when there is none
+// (or it fails) the operator is told where the workbook is instead, as the
+// spreadsheet program would have shown it.
+void ShowWorkbook(const String& FileName) {
+  if (ShellExecute(0, u"open", FileName, String(), String(), SW_SHOWNORMAL) > 32) return;
+  MessageBoxW(0, Format(PlatformText(TPlatformText::WorkbookNotOpened), {FileName}).c_str(),
+              PlatformText(TPlatformText::MsgDlgInformation), MB_OK | MB_ICONINFORMATION);
+}
+
 // The program's hold on an instance: when the last object goes, a visible
 // instance that was not quit runs on, and the workbooks it saved since it
 // was last shown go to the desktop's opener.
@@ -89,7 +100,7 @@ struct TClientLock {
         for (auto& b : App->Books) {
           if (!b->SavedSinceShown || b->FileName.empty()) continue;
           b->SavedSinceShown = false;
-          ShellExecute(0, u"open", b->FileName, String(), String(), SW_SHOWNORMAL);
+          ShowWorkbook(b->FileName);
         }
         auto& r = Instances().Running;
         if (std::none_of(r.begin(), r.end(), [this](const auto& p) { return p == App; })) r.push_back(App);

@@ -161,8 +161,9 @@ void TCollection::RemoveItem(TCollectionItem* Item) {
   }
   // The item leaves even when Notify failed, so the list never keeps an item
   // that is being freed.
-  auto it = std::find(items_.begin(), items_.end(), Item);
-  if (it != items_.end()) items_.erase(it);
+  // From the end: items made last are most often freed first.
+  auto it = std::find(items_.rbegin(), items_.rend(), Item);
+  if (it != items_.rend()) items_.erase(std::next(it).base());
   Item->collection_ = nullptr;
   Item->announced_ = false;
   if (failure) std::rethrow_exception(failure);

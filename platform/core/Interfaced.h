@@ -1,10 +1,19 @@
-// Reference-counted objects that implement interfaces, in the framework's
-// shape: TInterfacedObject counts references (from 0 at creation) and frees
-// itself when the last one is released; TInterfacedImpl<I, &IID_I> answers
+// Objects that implement interfaces, in the framework's shape:
+// TInterfacedObject counts references (from 0 at creation) and frees itself
+// when the last one is released; TInterfacedImpl<I, &IID_I> answers
 // QueryInterface for IUnknown and I. TComPtr holds one reference.
 //
 //   class TMyTarget : public TInterfacedImpl<IDropTarget, &IID_IDropTarget> { ... };
 //   TComPtr<TMyTarget> t(new TMyTarget);   // RefCount() is 1
+//
+// TInterfacedPersistent is a persistent object that answers QueryInterface
+// for the interfaces its class implements and counts no references: its
+// owner frees it, and AddRef and Release change nothing. Derive through
+// TInterfacedPersistentImpl<I, &IID_I> to implement I (and IUnknown):
+//
+//   class TMyDrawer : public TInterfacedPersistentImpl<IMyDrawer, &IID_IMyDrawer> { ... };
+//   void* p = nullptr;
+//   if (obj->QueryInterface(IID_IMyDrawer, &p) == S_OK) static_cast<IMyDrawer*>(p)->...;
 #pragma once
 
 #include <atomic>
@@ -12,6 +21,7 @@
 
 #include "platform/core/Object.h"
 #include "platform/core/OleStream.h"
+#include "platform/core/Persistent.h"
 
 class TInterfacedObject : public TObject {
   DECLARE_CLASS(TInterfacedObject, TObject)
@@ -47,6 +57,36 @@ class TInterfacedImpl : public TInterfacedObject, public I {
   }
   Cardinal AddRef() override { return _AddRef(); }
   Cardinal Release() override { return _Release(); }
+};
+
+class TInterfacedPersistent : public TPersistent {
+  DECLARE_CLASS(TInterfacedPersistent, TPersistent)
+ public:
+  TInterfacedPersistent() = default;
+  // S_OK and the interface when the class implements it; E_NOINTERFACE
+  // and nil otherwise (E_POINTER for a nil Object). Counts nothing.
+  HRESULT QueryInterface(const IID& iid, void** object);
+
+ protected:
+  // The interface of this object for iid, or nil; this class has none.
+  virtual void* GetInterface(const IID& iid);
+};
+
+template <class I, const IID* Id>
+class TInterfacedPersistentImpl : public TInterfacedPersistent, public I {
+ public:
+  HRESULT QueryInterface(const IID& iid, void** object) override {
+    return TInterfacedPersistent::QueryInterface(iid, object);
+  }
+  // The owner frees the object: no reference is counted.
+  Cardinal AddRef() override { return static_cast<Cardinal>(-1); }
+  Cardinal Release() override { return static_cast<Cardinal>(-1); }
+
+ protected:
+  void* GetInterface(const IID& iid) override {
+    if (iid == *Id || iid == IID_IUnknown) return static_cast<I*>(this);
+    return TInterfacedPersistent::GetInterface(iid);
+  }
 };
 
 // One reference to an interface (or an object that implements one).

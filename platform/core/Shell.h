@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include "platform/core/SysRoutines.h"
 
@@ -33,13 +34,27 @@ struct TShellExecuteRequest {
 };
 
 // Opens File with the verb "open" (or no verb) or "explore": the desktop
-// opener (xdg-open) is started with File as its one argument, without a
-// shell, in Directory when one is given; it is not waited for. Parameters
-// are not passed on. A File that is empty gives SE_ERR_FNF; one starting
-// with '-' (it would read as an option) SE_ERR_ACCESSDENIED; another verb
-// SE_ERR_NOASSOC. Success returns a value above 32.
+// opener is run on File (RunDesktopOpener) and given kOpenerAnswerMs to
+// answer. Parameters are not passed on. A File that is empty gives
+// SE_ERR_FNF; one starting with '-' (it would read as an option)
+// SE_ERR_ACCESSDENIED; another verb SE_ERR_NOASSOC. Success returns a value
+// above 32.
 HINSTANCE ShellExecute(HWND Wnd, const String& Operation, const String& File, const String& Parameters,
                        const String& Directory, Integer ShowCmd);
+
+// How long ShellExecute waits for the opener to say it cannot open a file
+// (an opener with nothing to open it with ends within a second).
+constexpr Cardinal kOpenerAnswerMs = 3000;
+
+// Starts the desktop's opener (xdg-open) with Target as its one argument,
+// without a shell, in Directory when one is given, with its input and
+// output on /dev/null, and waits until it ends or LimitMs pass (none: until
+// it ends). Above 32: it ended with success, or still runs at the limit
+// (without a desktop it runs the viewer itself and ends with it; it is then
+// reaped in the background). SE_ERR_NOASSOC: there is no opener, or it
+// found no way to open the target; SE_ERR_FNF: it says the target does not
+// exist; SE_ERR_OOM or SE_ERR_ACCESSDENIED: it could not be started.
+HINSTANCE RunDesktopOpener(const String& Target, const String& Directory, std::optional<Cardinal> LimitMs);
 
 // Replaces the part that starts the opener (tests install a recorder);
 // returns the previous one. An empty function restores the default. The

@@ -4,13 +4,6 @@
 
 namespace grids {
 
-TCellStore::TBlock* TCellStore::Find(Integer ACol, Integer ARow) const {
-  if (ACol < 0 || ARow < 0 || static_cast<std::size_t>(ACol) >= columns_.size()) return nullptr;
-  const TColumn& c = columns_[static_cast<std::size_t>(ACol)];
-  auto b = static_cast<std::size_t>(ARow / kBlock);
-  return b < c.Blocks.size() ? c.Blocks[b].get() : nullptr;
-}
-
 TCellStore::TBlock* TCellStore::Make(Integer ACol, Integer ARow) {
   if (static_cast<std::size_t>(ACol) >= columns_.size()) columns_.resize(static_cast<std::size_t>(ACol) + 1);
   TColumn& c = columns_[static_cast<std::size_t>(ACol)];
@@ -21,90 +14,68 @@ TCellStore::TBlock* TCellStore::Make(Integer ACol, Integer ARow) {
 }
 
 String TCellStore::Text(Integer ACol, Integer ARow) const {
-  const TBlock* b = Find(ACol, ARow);
-  return b ? b->Texts[ARow % kBlock] : String();
+  if (ARow < 0) return String();
+  const Integer p = Place(ARow);
+  const TBlock* b = Find(ACol, p);
+  return b ? b->Texts[p % kBlock] : String();
 }
 
 TObject* TCellStore::Object(Integer ACol, Integer ARow) const {
-  const TBlock* b = Find(ACol, ARow);
-  return b && b->Objects ? b->Objects[static_cast<std::size_t>(ARow % kBlock)] : nullptr;
+  if (ARow < 0) return nullptr;
+  const Integer p = Place(ARow);
+  const TBlock* b = Find(ACol, p);
+  return b && b->Objects ? b->Objects[static_cast<std::size_t>(p % kBlock)] : nullptr;
 }
 
 void TCellStore::SetText(Integer ACol, Integer ARow, const String& Value) {
-  TBlock* b = Value.empty() ? Find(ACol, ARow) : Make(ACol, ARow);
-  if (b) b->Texts[ARow % kBlock] = Value;
+  const Integer p = Place(ARow);
+  TBlock* b = Value.empty() ? Find(ACol, p) : Make(ACol, p);
+  if (b) b->Texts[p % kBlock] = Value;
 }
 
 void TCellStore::SetObject(Integer ACol, Integer ARow, TObject* Value) {
-  TBlock* b = Value ? Make(ACol, ARow) : Find(ACol, ARow);
+  const Integer p = Place(ARow);
+  TBlock* b = Value ? Make(ACol, p) : Find(ACol, p);
   if (!b) return;
   if (!b->Objects) {
     if (!Value) return;
     b->Objects = std::make_unique<TObject*[]>(kBlock);
   }
-  b->Objects[static_cast<std::size_t>(ARow % kBlock)] = Value;
+  b->Objects[static_cast<std::size_t>(p % kBlock)] = Value;
 }
 
-void TCellStore::MoveColumn(Integer From, Integer To) {
-  if (From == To || From < 0 || To < 0) return;
-  auto hi = static_cast<std::size_t>(std::max(From, To));
-  if (hi >= columns_.size()) {
+void TCellStore::MoveColumns(Integer From, Integer Count, Integer To) {
+  if (Count <= 0 || From == To || From < 0 || To < 0) return;
+  auto end = static_cast<std::size_t>(std::max(From, To) + Count);
+  if (end > columns_.size()) {
     // Nothing stored on either side: no column moves.
     if (static_cast<std::size_t>(std::min(From, To)) >= columns_.size()) return;
-    columns_.resize(hi + 1);
+    columns_.resize(end);
   }
   auto first = columns_.begin();
-  if (From < To) std::rotate(first + From, first + From + 1, first + To + 1);
-  else std::rotate(first + To, first + From, first + From + 1);
+  if (From < To) std::rotate(first + From, first + From + Count, first + To + Count);
+  else std::rotate(first + To, first + From, first + From + Count);
 }
 
-bool TCellStore::HasBlocksIn(const TColumn& Column, Integer First, Integer Last) const {
-  auto lo = static_cast<std::size_t>(First / kBlock), hi = static_cast<std::size_t>(Last / kBlock);
-  for (std::size_t b = lo; b <= hi && b < Column.Blocks.size(); ++b)
-    if (Column.Blocks[b]) return true;
-  return false;
-}
-
-void TCellStore::Take(TColumn& Column, Integer Row, String& Text, TObject*& Object) {
-  auto b = static_cast<std::size_t>(Row / kBlock);
-  TBlock* block = b < Column.Blocks.size() ? Column.Blocks[b].get() : nullptr;
-  if (!block) {
-    Text.clear();
-    Object = nullptr;
-    return;
-  }
-  auto i = static_cast<std::size_t>(Row % kBlock);
-  Text = std::move(block->Texts[i]);
-  block->Texts[i].clear();
-  Object = block->Objects ? block->Objects[i] : nullptr;
-  if (block->Objects) block->Objects[i] = nullptr;
-}
-
-void TCellStore::Put(Integer ACol, Integer Row, String&& Text, TObject* Object) {
-  if (Text.empty() && !Object) return;  // the place was emptied by Take
-  TBlock* block = Make(ACol, Row);
-  auto i = static_cast<std::size_t>(Row % kBlock);
-  block->Texts[i] = std::move(Text);
-  if (Object) {
-    if (!block->Objects) block->Objects = std::make_unique<TObject*[]>(kBlock);
-    block->Objects[i] = Object;
-  }
-}
-
-void TCellStore::MoveRow(Integer From, Integer To) {
-  if (From == To || From < 0 || To < 0) return;
-  const Integer lo = std::min(From, To), hi = std::max(From, To), step = From < To ? 1 : -1;
-  for (std::size_t c = 0; c < columns_.size(); ++c) {
-    if (!HasBlocksIn(columns_[c], lo, hi)) continue;
-    String moving, text;
-    TObject *movingObject = nullptr, *object = nullptr;
-    Take(columns_[c], From, moving, movingObject);
-    for (Integer r = From; r != To; r += step) {
-      Take(columns_[c], r + step, text, object);
-      Put(static_cast<Integer>(c), r, std::move(text), object);
+void TCellStore::ClearRows(Integer From, Integer Count) {
+  if (From < 0 || Count <= 0) return;
+  std::vector<Integer> places(static_cast<std::size_t>(Count));
+  for (Integer i = 0; i < Count; ++i) places[static_cast<std::size_t>(i)] = Place(From + i);
+  for (std::size_t c = 0; c < columns_.size(); ++c)
+    for (Integer p : places) {
+      TBlock* b = Find(static_cast<Integer>(c), p);
+      if (!b) continue;
+      b->Texts[p % kBlock].clear();
+      if (b->Objects) b->Objects[static_cast<std::size_t>(p % kBlock)] = nullptr;
     }
-    Put(static_cast<Integer>(c), To, std::move(moving), movingObject);
-  }
+}
+
+void TCellStore::MoveRows(Integer From, Integer Count, Integer To) {
+  if (Count <= 0 || From == To || From < 0 || To < 0) return;
+  const Integer end = std::max(From, To) + Count;
+  if (!order_) order_ = std::make_unique<TRowSequence>(0, 0);
+  order_->ExtendIdentity(end);
+  order_->MoveBlock(From, Count, To);
 }
 
 }  // namespace grids

@@ -1,14 +1,21 @@
-// The cells of a string grid: a text and an object per (column, row) for any
-// non-negative indices, whatever the grid's counts. Each column keeps its
-// rows in blocks of 256 that exist only once a cell of theirs was written,
-// so memory follows the cells written and no block ever moves its texts
-// when another is added. Internal to platform/grids.
+// Internal to platform/grids: the cells of a string grid, a text and an
+// object per (column, row) for any non-negative indices, whatever the
+// grid's counts. Each column keeps its rows in blocks of 256 that exist only
+// once a cell of theirs was written, so memory follows the cells written and
+// no block ever moves its texts when another is added.
+//
+// Rows. A row index is mapped through the row order to the place its cells
+// lie. The order is the identity (and costs nothing) until the first row
+// move; a move then changes the order only, so moving one row or a block of
+// rows costs what the order's block move costs (see RowSequence.h), not a
+// shift of every stored cell between the two places.
 #pragma once
 
 #include <memory>
 #include <vector>
 
 #include "platform/core/Object.h"
+#include "platform/grids/RowSequence.h"
 
 namespace grids {
 
@@ -18,10 +25,17 @@ class TCellStore {
   TObject* Object(Integer ACol, Integer ARow) const;
   void SetText(Integer ACol, Integer ARow, const String& Value);
   void SetObject(Integer ACol, Integer ARow, TObject* Value);
-  // The column (row) at From goes to To; those between shift by one
-  // towards From. Every row (column) moves, stored or not.
-  void MoveColumn(Integer From, Integer To);
-  void MoveRow(Integer From, Integer To);
+  // The Count columns at From go to To (the index of their first column
+  // afterwards); those between shift by Count towards From. Every row
+  // moves, stored or not.
+  void MoveColumns(Integer From, Integer Count, Integer To);
+  // The Count rows at From go to To (the index of their first row
+  // afterwards); the rows between shift by Count towards From. Every column
+  // moves, stored or not.
+  void MoveRows(Integer From, Integer Count, Integer To);
+  // Empties Count rows from From (texts and object references), every
+  // column.
+  void ClearRows(Integer From, Integer Count);
 
  private:
   static constexpr Integer kBlock = 256;
@@ -32,15 +46,23 @@ class TCellStore {
   struct TColumn {
     std::vector<std::unique_ptr<TBlock>> Blocks;
   };
-  TBlock* Find(Integer ACol, Integer ARow) const;
+  // Where the cells of row ARow lie.
+  Integer Place(Integer ARow) const {
+    return order_ && ARow >= 0 && ARow < order_->Size() ? order_->Get(ARow) : ARow;
+  }
+  // Kept in the header: every cell read goes through it.
+  TBlock* Find(Integer ACol, Integer ARow) const {
+    if (ACol < 0 || ARow < 0 || static_cast<std::size_t>(ACol) >= columns_.size()) return nullptr;
+    const TColumn& c = columns_[static_cast<std::size_t>(ACol)];
+    auto b = static_cast<std::size_t>(ARow / kBlock);
+    return b < c.Blocks.size() ? c.Blocks[b].get() : nullptr;
+  }
   TBlock* Make(Integer ACol, Integer ARow);
-  // Whether the column has a block holding a row in [First, Last].
-  bool HasBlocksIn(const TColumn& Column, Integer First, Integer Last) const;
-  // Moves one cell's text and object within a column (To must be written).
-  void Take(TColumn& Column, Integer Row, String& Text, TObject*& Object);
-  void Put(Integer ACol, Integer Row, String&& Text, TObject* Object);
 
   std::vector<TColumn> columns_;
+  // Row index -> place; nil while no row has moved. A permutation of
+  // 0..Size() - 1; rows at or past its size lie at their own index.
+  std::unique_ptr<TRowSequence> order_;
 };
 
 }  // namespace grids

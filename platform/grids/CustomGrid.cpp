@@ -4,6 +4,7 @@
 
 #include "platform/core/Filer.h"
 #include "platform/grids/Grids.h"
+#include "platform/grids/RowSequence.h"
 #include "platform/ui/Forms.h"
 
 using CS = TControlStyleItem;
@@ -40,7 +41,7 @@ void TCustomGrid::Loaded() {
   for (std::size_t i = 0; i < widths.size() && static_cast<Integer>(i) < colCount_; ++i)
     StoreExtent(colWidths_, defaultColWidth_, colCount_, static_cast<Integer>(i), widths[i]);
   for (std::size_t i = 0; i < heights.size() && static_cast<Integer>(i) < rowCount_; ++i)
-    StoreExtent(rowHeights_, defaultRowHeight_, rowCount_, static_cast<Integer>(i), heights[i]);
+    StoreRowHeight(static_cast<Integer>(i), heights[i]);
   if (!widths.empty()) ColumnWidthsUpdated();
   if (!heights.empty()) RowHeightsUpdated();
   UpdateScrollRange();
@@ -73,6 +74,15 @@ void TCustomGrid::StoreExtent(std::vector<Integer>& Sizes, Integer Default, Inte
   Sizes[static_cast<std::size_t>(Index)] = Value;
 }
 
+void TCustomGrid::StoreRowHeight(Integer Index, Integer Value) {
+  Value = std::max(0, Value);
+  if (!rowHeights_) {
+    if (Value == defaultRowHeight_) return;
+    rowHeights_ = std::make_unique<grids::TRowSequence>(rowCount_, -1);
+  }
+  rowHeights_->Set(Index, Value);
+}
+
 Integer TCustomGrid::ColWidths(Integer Index) const {
   if (Index >= colCount_) return defaultColWidth_;
   Integer v = ExtentOf(colWidths_, defaultColWidth_, Index);
@@ -80,8 +90,8 @@ Integer TCustomGrid::ColWidths(Integer Index) const {
 }
 
 Integer TCustomGrid::RowHeights(Integer Index) const {
-  if (Index >= rowCount_) return defaultRowHeight_;
-  Integer v = ExtentOf(rowHeights_, defaultRowHeight_, Index);
+  if (Index < 0 || Index >= rowCount_ || !rowHeights_) return defaultRowHeight_;
+  const Integer v = rowHeights_->Get(Index);
   return v < 0 ? defaultRowHeight_ : v;
 }
 
@@ -98,7 +108,7 @@ void TCustomGrid::SetRowHeights(Integer Index, Integer Value) {
   CheckIndex(Index, rowCount_);
   Value = std::max(0, Value);
   if (RowHeights(Index) == Value) return;
-  StoreExtent(rowHeights_, defaultRowHeight_, rowCount_, Index, Value);
+  StoreRowHeight(Index, Value);
   SizeChanged(colCount_, rowCount_);
   RowHeightsUpdated();
 }
@@ -114,9 +124,9 @@ void TCustomGrid::SetDefaultColWidth(Integer Value) {
 
 void TCustomGrid::SetDefaultRowHeight(Integer Value) {
   Value = std::max(0, Value);
-  if (Value == defaultRowHeight_ && rowHeights_.empty()) return;
+  if (Value == defaultRowHeight_ && !rowHeights_) return;
   defaultRowHeight_ = Value;
-  rowHeights_.clear();
+  rowHeights_.reset();
   SizeChanged(colCount_, rowCount_);
   RowHeightsUpdated();
 }
@@ -164,7 +174,7 @@ void TCustomGrid::SetRowCount(Integer Value) {
   const Integer oldCols = colCount_, oldRows = rowCount_;
   if (Value <= fixedRows_) fixedRows_ = Value - 1;
   rowCount_ = Value;
-  ResizeExtents(rowHeights_, Value);
+  if (rowHeights_) rowHeights_->Resize(Value, -1);
   SizeChanged(oldCols, oldRows);
   GridSizeUpdated(oldCols, oldRows);
 }
@@ -290,7 +300,7 @@ void TCustomGrid::CMCtl3DChanged(TMessage& Message) {
 // SaveCellExtents is on and some size differs from the default.
 void TCustomGrid::DefineProperties(TFiler* Filer) {
   TCustomControl::DefineProperties(Filer);
-  auto define = [&](const char16_t* name, std::vector<Integer>& sizes, std::vector<Integer>& pending, bool columns) {
+  auto define = [&](const char16_t* name, bool own, std::vector<Integer>& pending, bool columns) {
     Filer->DefineProperty(
         name,
         [this, &pending, columns](TReader* r) {
@@ -313,10 +323,10 @@ void TCustomGrid::DefineProperties(TFiler* Filer) {
             w->WriteInteger(columns ? ColWidths(i) : RowHeights(i));
           w->WriteListEnd();
         },
-        saveCellExtents_ && !sizes.empty());
+        saveCellExtents_ && own);
   };
-  define(u"ColWidths", colWidths_, pendingColWidths_, true);
-  define(u"RowHeights", rowHeights_, pendingRowHeights_, false);
+  define(u"ColWidths", !colWidths_.empty(), pendingColWidths_, true);
+  define(u"RowHeights", rowHeights_ != nullptr, pendingRowHeights_, false);
 }
 
 // ---- Current cell and selection -----------------------------------------------------------
@@ -433,13 +443,47 @@ void TCustomGrid::MoveRow(Integer FromIndex, Integer ToIndex) {
   CheckIndex(ToIndex, rowCount_);
   if (FromIndex == ToIndex) return;
   UpdateText();
-  MoveEntry(rowHeights_, FromIndex, ToIndex);
+  if (rowHeights_) rowHeights_->MoveBlock(FromIndex, 1, ToIndex);
   current_.Y = MovedIndex(current_.Y, FromIndex, ToIndex);
   anchor_.Y = MovedIndex(anchor_.Y, FromIndex, ToIndex);
   if (editorLoaded_) inplaceRow_ = MovedIndex(inplaceRow_, FromIndex, ToIndex);
   InvalidateGrid();
   PlaceEditor();
   RowWasMoved(FromIndex, ToIndex);
+}
+
+void TCustomGrid::MoveRows(Integer FromIndex, Integer Count, Integer ToIndex) {
+  MoveRowBlock(FromIndex, Count, ToIndex, false);
+}
+
+void TCustomGrid::RearrangeRows(Integer FromIndex, Integer Count, Integer ToIndex) {
+  MoveRowBlock(FromIndex, Count, ToIndex, true);
+}
+
+void TCustomGrid::MoveRowBlock(Integer FromIndex, Integer Count, Integer ToIndex, bool KeepCurrent) {
+  if (Count < 1) throw EInvalidGridOperation(GridConsts::SIndexOutOfRange);
+  CheckIndex(FromIndex, rowCount_);
+  CheckIndex(FromIndex + Count - 1, rowCount_);
+  CheckIndex(ToIndex, rowCount_);
+  CheckIndex(ToIndex + Count - 1, rowCount_);
+  if (FromIndex == ToIndex) return;
+  UpdateText();
+  if (rowHeights_) rowHeights_->MoveBlock(FromIndex, Count, ToIndex);
+  if (!KeepCurrent) {
+    // Where an index ends up: the block's rows go with it, the others close
+    // the gap it leaves and open the one it takes.
+    auto moved = [&](Integer i) {
+      if (i >= FromIndex && i < FromIndex + Count) return ToIndex + (i - FromIndex);
+      if (i >= FromIndex + Count) i -= Count;
+      return i >= ToIndex ? i + Count : i;
+    };
+    current_.Y = moved(current_.Y);
+    anchor_.Y = moved(anchor_.Y);
+    if (editorLoaded_) inplaceRow_ = moved(inplaceRow_);
+  }
+  InvalidateGrid();
+  PlaceEditor();
+  RowsWereMoved(FromIndex, Count, ToIndex);
 }
 
 void TCustomGrid::DeleteRow(Integer ARow) {
@@ -454,6 +498,7 @@ void TCustomGrid::DeleteColumn(Integer ACol) {
 
 void TCustomGrid::ColumnWasMoved(Integer, Integer) {}
 void TCustomGrid::RowWasMoved(Integer, Integer) {}
+void TCustomGrid::RowsWereMoved(Integer, Integer, Integer) {}
 void TCustomGrid::GridSizeUpdated(Integer, Integer) {}
 void TCustomGrid::ColumnWidthsUpdated() {}
 void TCustomGrid::RowHeightsUpdated() {}

@@ -56,6 +56,7 @@ class TCustomGrid;
 class TStringGrid;
 namespace grids {
 class TCellStore;
+class TRowSequence;
 }
 
 DECLARE_EXCEPTION(EInvalidGridOperation, Exception)
@@ -271,6 +272,13 @@ class TCustomGrid : public TCustomControl {
   // anchor stay on their cells, then ColumnWasMoved / RowWasMoved.
   void MoveColumn(Integer FromIndex, Integer ToIndex);
   void MoveRow(Integer FromIndex, Integer ToIndex);
+  // The Count rows at FromIndex go to ToIndex (the index of their first
+  // row afterwards), their heights along; the rows between shift by Count.
+  // As MoveRow: checked (FromIndex..FromIndex + Count - 1 and ToIndex..
+  // ToIndex + Count - 1 within the rows), the editor writes back first, the
+  // current cell and the anchor stay on their cells; then one
+  // RowsWereMoved. Its cost does not grow with the row count.
+  void MoveRows(Integer FromIndex, Integer Count, Integer ToIndex);
   // MoveRow(ARow, RowCount - 1), then RowCount - 1.
   void DeleteRow(Integer ARow);
   void DeleteColumn(Integer ACol);
@@ -331,6 +339,8 @@ class TCustomGrid : public TCustomControl {
   virtual void RowHeightsUpdated();
   virtual void ColumnWasMoved(Integer FromIndex, Integer ToIndex);
   virtual void RowWasMoved(Integer FromIndex, Integer ToIndex);
+  // After MoveRows and RearrangeRows (nothing here).
+  virtual void RowsWereMoved(Integer FromIndex, Integer Count, Integer ToIndex);
   // Timer 1 while selecting or moving outside the scrolling cells: one
   // step towards the pointer, taking the current cell (or the drop place)
   // along.
@@ -339,7 +349,15 @@ class TCustomGrid : public TCustomControl {
   // Moves the current cell: asks AllowSelectCell like Col and Row, but
   // calls no Click.
   void MoveColRow(Integer ACol, Integer ARow, bool MoveAnchor, bool Show);
+  // MoveRows for a descendant that inserts, removes or hides rows and
+  // places the current cell itself: the rows and heights move the same way
+  // (checked, the editor writing back first, one RowsWereMoved), but the
+  // current cell, the anchor and the editor's cell keep their indices.
+  void RearrangeRows(Integer FromIndex, Integer Count, Integer ToIndex);
   void SetGridState(TGridState Value) { gridState_ = Value; }
+  // The column (gsColMoving) or row (gsRowMoving) being moved, by the index
+  // it had when the move began; -1 when nothing is moved.
+  Integer MoveIndex() const { return moveIndex_; }
   // Maps the canvas right to left (and back) while painting or drawing the
   // sizing and moving lines in right-to-left alignment.
   void ChangeGridOrientation(bool RightToLeftOrientation);
@@ -379,10 +397,13 @@ class TCustomGrid : public TCustomControl {
  private:
   friend class TInplaceEdit;
 
-  // Sizes: empty vectors while every size is the default.
+  // Sizes: empty (nil) while every size is the default; an entry of -1
+  // stands for the default.
   Integer ExtentOf(const std::vector<Integer>& Sizes, Integer Default, Integer Index) const;
   void ResizeExtents(std::vector<Integer>& Sizes, Integer Count);
   void StoreExtent(std::vector<Integer>& Sizes, Integer Default, Integer Count, Integer Index, Integer Value);
+  void StoreRowHeight(Integer Index, Integer Value);
+  void MoveRowBlock(Integer FromIndex, Integer Count, Integer ToIndex, bool KeepCurrent);
   void CheckIndex(Integer Index, Integer Count) const;
   // Geometry helpers.
   void CalcAxis(TGridAxisDrawInfo& Axis, bool Columns, Integer Extent);
@@ -424,7 +445,10 @@ class TCustomGrid : public TCustomControl {
 
   Integer colCount_ = 5, rowCount_ = 5, fixedCols_ = 1, fixedRows_ = 1;
   Integer defaultColWidth_ = 64, defaultRowHeight_ = 24, gridLineWidth_ = 1;
-  std::vector<Integer> colWidths_, rowHeights_;
+  std::vector<Integer> colWidths_;
+  // Row heights move with their rows, so they live in a sequence whose
+  // moves cost the same at any row count.
+  std::unique_ptr<grids::TRowSequence> rowHeights_;
   // Sizes a layout gave while loading, set in Loaded (the counts may come
   // after them).
   std::vector<Integer> pendingColWidths_, pendingRowHeights_;
@@ -507,6 +531,17 @@ class TStringGrid : public TDrawGrid {
   // counts, for any non-negative indices; then the events.
   void ColumnWasMoved(Integer FromIndex, Integer ToIndex) override;
   void RowWasMoved(Integer FromIndex, Integer ToIndex) override;
+  void RowsWereMoved(Integer FromIndex, Integer Count, Integer ToIndex) override;
+  // The stored cells of Count columns at FromIndex go to ToIndex (the index
+  // of the first afterwards), every row, inside and beyond the counts; the
+  // columns between shift by Count. Nothing else changes (no sizes, no
+  // events): for a descendant that inserts and removes columns itself.
+  // A negative argument raises "Grid index out of range".
+  void MoveStoredColumns(Integer FromIndex, Integer Count, Integer ToIndex);
+  // Empties the stored cells of Count rows from FromRow (texts and object
+  // references, every column); nothing else changes and nothing is
+  // repainted. A negative argument raises "Grid index out of range".
+  void ClearStoredRows(Integer FromRow, Integer Count);
 
  private:
   class TRowStrings;

@@ -73,7 +73,8 @@ TObject* TStringGrid::Objects(Integer ACol, Integer ARow) const { return store_-
 void TStringGrid::SetCells(Integer ACol, Integer ARow, const String& Value) {
   if (ACol < 0 || ARow < 0) throw EInvalidGridOperation(GridConsts::SIndexOutOfRange);
   store_->SetText(ACol, ARow, Value);
-  if (HandleAllocated()) InvalidateCell(ACol, ARow);
+  // A cell beyond the counts is never on screen.
+  if (HandleAllocated() && ACol < ColCount() && ARow < RowCount()) InvalidateCell(ACol, ARow);
 }
 
 void TStringGrid::SetObjects(Integer ACol, Integer ARow, TObject* Value) {
@@ -107,11 +108,26 @@ void TStringGrid::DrawCell(Integer ACol, Integer ARow, const TRect& ARect, TGrid
 }
 
 void TStringGrid::ColumnWasMoved(Integer FromIndex, Integer ToIndex) {
-  store_->MoveColumn(FromIndex, ToIndex);
+  store_->MoveColumns(FromIndex, 1, ToIndex);
   TDrawGrid::ColumnWasMoved(FromIndex, ToIndex);
 }
 
 void TStringGrid::RowWasMoved(Integer FromIndex, Integer ToIndex) {
-  store_->MoveRow(FromIndex, ToIndex);
+  store_->MoveRows(FromIndex, 1, ToIndex);
   TDrawGrid::RowWasMoved(FromIndex, ToIndex);
+}
+
+void TStringGrid::MoveStoredColumns(Integer FromIndex, Integer Count, Integer ToIndex) {
+  if (FromIndex < 0 || ToIndex < 0 || Count < 0) throw EInvalidGridOperation(GridConsts::SIndexOutOfRange);
+  store_->MoveColumns(FromIndex, Count, ToIndex);
+}
+
+void TStringGrid::ClearStoredRows(Integer FromRow, Integer Count) {
+  if (FromRow < 0 || Count < 0) throw EInvalidGridOperation(GridConsts::SIndexOutOfRange);
+  store_->ClearRows(FromRow, Count);
+}
+
+void TStringGrid::RowsWereMoved(Integer FromIndex, Integer Count, Integer ToIndex) {
+  store_->MoveRows(FromIndex, Count, ToIndex);
+  TDrawGrid::RowsWereMoved(FromIndex, Count, ToIndex);
 }

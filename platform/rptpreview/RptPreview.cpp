@@ -1,11 +1,7 @@
-// The previewer's two exports. Everything runs on the caller's thread and
+// The previewer's exports. Everything runs on the caller's thread and
 // nothing outlives the call but the reason of the last failure.
 #include "platform/rptpreview/RptPreview.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -13,11 +9,10 @@
 #include "platform/core/AtomicFile.h"
 #include "platform/core/FileUtils.h"
 #include "platform/core/IniFiles.h"
+#include "platform/core/Shell.h"
 #include "platform/core/SysUtils.h"
 #include "platform/rptpreview/HandOver.h"
 #include "platform/rptpreview/Render.h"
-
-extern char** environ;
 
 namespace {
 
@@ -35,16 +30,10 @@ bool HaveDisplay() {
   return d && *d;
 }
 
-// Starts the desktop's opener on the file, without a shell, and waits for
-// it: a desktop opener hands over and ends, a bare one waits for the viewer.
-void OpenWithDesktop(const std::string& pdf) {
-  pid_t pid = 0;
-  std::string name = "xdg-open";
-  char* argv[] = {name.data(), const_cast<char*>(pdf.c_str()), nullptr};
-  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) return;
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
+// The PDF of the last call that no program opened.
+std::string& Unopened() {
+  static std::string pdf;
+  return pdf;
 }
 
 void Preview() {
@@ -56,7 +45,9 @@ void Preview() {
   rpt::RenderPdf(h, file);
   String reason;
   if (!file.TryCommit(reason)) throw Exception(u"the PDF " + pdf + u" cannot be written: " + reason);
-  if (HaveDisplay()) OpenWithDesktop(StringToUtf8(pdf));
+  // The desktop's opener is waited for: a desktop's hands over and ends, a
+  // bare one waits for the viewer.
+  if (HaveDisplay() && RunDesktopOpener(pdf, String(), std::nullopt) <= 32) Unopened() = StringToUtf8(pdf);
 }
 
 // On a failure no PDF of the template's layout is left, so that stale
@@ -79,6 +70,7 @@ void RemoveStalePdf() {
 
 extern "C" __attribute__((visibility("default"))) void ShowPreview(void) {
   LastError().clear();
+  Unopened().clear();
   std::string reason;
   try {
     Preview();
@@ -98,3 +90,5 @@ extern "C" __attribute__((visibility("default"))) void ShowPreview(void) {
 extern "C" __attribute__((visibility("default"))) const char* RptPreviewLastError(void) {
   return LastError().c_str();
 }
+
+extern "C" __attribute__((visibility("default"))) const char* RptPreviewUnopened(void) { return Unopened().c_str(); }

@@ -1,4 +1,5 @@
-// Common controls: TProgressBar and TTrackBar, drawn by the layer.
+// Common controls: TProgressBar and TTrackBar, drawn by the layer, and the
+// rich edit (TCustomRichEdit, TRichEdit) over the "RICHEDIT20W" window.
 //
 // Both keep Position within their range whatever order Min, Max and
 // Position are set in: a Max below Min leaves the range empty at Min (the
@@ -8,7 +9,11 @@
 // long loop that takes no messages still shows each position.
 #pragma once
 
+#include <memory>
+
 #include "platform/ui/Controls.h"
+#include "platform/ui/RichEdit.h"
+#include "platform/ui/StdCtrls.h"
 
 enum class TProgressBarOrientation { pbHorizontal, pbVertical };
 DECLARE_ENUM_INFO(TProgressBarOrientation)
@@ -118,6 +123,108 @@ class TTrackBar : public TCustomControl {
   TTickStyle tickStyle_ = TTickStyle::tsAuto;
   bool dragging_ = false;
   Integer dragOffset_ = 0;
+};
+
+// ---- Rich edit ----------------------------------------------------------------------
+//
+// TCustomRichEdit keeps its text, as a rich text document
+// (platform/graphics/RichText.h), in the control, not in its window: it
+// works without a window (the same messages answer from the control), and
+// re-creating the window (RecreateWnd, a WordWrap switch) keeps text,
+// formats and selection. What it offers (docs/platform-richedit.md):
+//  - Lines: the paragraphs (an empty last one not counted). Loading them
+//    from a stream or setting their text reads rich text when it begins,
+//    after blanks, with "{\rtf", else plain text (a stream in its
+//    encoding: a byte-order mark, else UTF-8 when valid, else ANSI).
+//    Saving them is plain text for now.
+//  - Text and WM_GETTEXT: paragraphs separated by CR LF; WM_SETTEXT and
+//    Clear load like Lines' text.
+//  - SelStart and SelLength over EM_EXGETSEL and EM_EXSETSEL: positions
+//    count a paragraph break as one character; SelLength -1 (or more than
+//    is there) runs to the end.
+//  - SelAttributes: Name, Size (points), Style and Color of the selection
+//    over EM_GETCHARFORMAT and EM_SETCHARFORMAT; an empty selection reports
+//    what typing there would get (at position 0 the first character's
+//    format), and setting it keeps that format for typing there.
+//  - WordWrap (TCustomMemo's): without it lines break only at breaks.
+//  - EM_REQUESTRESIZE: with ENM_REQUESTRESIZE in the event mask
+//    (EM_SETEVENTMASK), EN_REQUESTRESIZE goes to the parent in WM_NOTIFY,
+//    which reflects it to the control as CN_NOTIFY: RequestSize, then
+//    OnResizeRequest with the rectangle (the client origin; the client
+//    width with word wrap, else the widest line; the text's height).
+//    Without a window the control gets CN_NOTIFY straight away.
+//  - EM_FORMATRANGE and WM_PAINT draw the text (see RichEdit.h).
+// Typing, the caret, the mouse, undo, the clipboard, pictures, paragraph
+// formats beyond alignment, saving rich text and printing come later.
+
+namespace ui {
+struct TRichEditState;
+}
+class TCustomRichEdit;
+
+// The character format of a rich edit's selection.
+class TTextAttributes : public TPersistent {
+  DECLARE_CLASS(TTextAttributes, TPersistent)
+ public:
+  explicit TTextAttributes(TCustomRichEdit* AOwner) : richEdit_(AOwner) {}
+  String Name();
+  void SetName(const String& V);
+  // Points.
+  Integer Size();
+  void SetSize(Integer V);
+  TFontStyles Style();
+  void SetStyle(TFontStyles V);
+  // clWindowText for the automatic colour (and setting it chooses that).
+  TColor Color();
+  void SetColor(TColor V);
+
+ private:
+  CHARFORMAT2W Get();
+  void Set(CHARFORMAT2W& Format);
+  TCustomRichEdit* richEdit_;
+};
+
+using TRichEditResizeEvent = TEvent<void(TObject* Sender, TRect Rect)>;
+
+class TCustomRichEdit : public TCustomMemo {
+  DECLARE_CLASS(TCustomRichEdit, TCustomMemo)
+  DECLARE_MESSAGE_MAP
+ public:
+  explicit TCustomRichEdit(TComponent* AOwner);
+  ~TCustomRichEdit() override;
+
+  TStrings* Lines() const override { return richLines_; }
+  Integer SelStart() override;
+  void SetSelStart(Integer V) override;
+  Integer SelLength() override;
+  void SetSelLength(Integer V) override;
+  TTextAttributes* SelAttributes() const { return selAttributes_; }
+
+  TRichEditResizeEvent OnResizeRequest;
+
+  void DefaultHandler(TMessage& Message) override;
+
+ protected:
+  void CreateParams(TCreateParams& Params) override;
+  void CreateWindowHandle(const TCreateParams& Params) override;
+  // A size request of the text (EN_REQUESTRESIZE): OnResizeRequest.
+  virtual void RequestSize(const TRect& Rect);
+  void CNNotify(TWMNotify& Message);
+  void CMFontChanged(TMessage& Message);
+
+ private:
+  friend class TRichEditStrings;
+  // After Lines changed the text (Replaced: all of it).
+  void TextChanged(bool Replaced = false);
+  std::shared_ptr<ui::TRichEditState> state_;
+  TStrings* richLines_ = nullptr;
+  TTextAttributes* selAttributes_ = nullptr;
+};
+
+class TRichEdit : public TCustomRichEdit {
+  DECLARE_CLASS(TRichEdit, TCustomRichEdit)
+ public:
+  explicit TRichEdit(TComponent* AOwner) : TCustomRichEdit(AOwner) {}
 };
 
 // ---- Tool tips ("tooltips_class32") ---------------------------------------------

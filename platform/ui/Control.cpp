@@ -789,6 +789,15 @@ bool TControl::UseRightToLeftScrollBar() {
   return biDiMode_ == TBiDiMode::bdRightToLeft || biDiMode_ == TBiDiMode::bdRightToLeftNoAlign;
 }
 
+Integer TControl::DrawTextBiDiModeFlags(Integer Flags) {
+  if (UseRightToLeftAlignment()) {
+    if ((Flags & DT_RIGHT) == DT_RIGHT) Flags &= ~static_cast<Integer>(DT_RIGHT);
+    else if ((Flags & DT_CENTER) != DT_CENTER) Flags |= DT_RIGHT;
+  }
+  if (UseRightToLeftReading()) Flags |= DT_RTLREADING;
+  return Flags;
+}
+
 bool TControl::MouseCapture() { return GetCaptureControl() == this; }
 void TControl::SetMouseCapture(bool V) {
   if (MouseCapture() == V) return;

@@ -425,6 +425,10 @@ class TControl : public TComponent {
   bool UseRightToLeftAlignment();
   bool UseRightToLeftReading();
   bool UseRightToLeftScrollBar();
+  // DrawText flags in this control's reading order: with right-to-left
+  // alignment DT_RIGHT is dropped and a left alignment becomes DT_RIGHT
+  // (DT_CENTER stays); DT_RTLREADING is added when it reads right to left.
+  Integer DrawTextBiDiModeFlags(Integer Flags);
   TControlStyle ControlStyle() const { return controlStyle_; }
   void SetControlStyle(TControlStyle V) { controlStyle_ = V; }
   TControlState ControlState() const { return controlState_; }

@@ -681,6 +681,18 @@ TModalResult TCustomForm::ShowModal() {
   if (Application) Application->ModalStarted();
   formState_ += TFormStateItem::fsModal;
   HWND activeWindow = GetActiveWindow();
+  // The form belongs to the window it is modal over, unless it has an
+  // owner already: the active form, else the main form. The window
+  // manager then keeps it above that window.
+  bool owned = false;
+  if (!Parent() && !parentWindow_ && !GetWindow(Handle(), GW_OWNER)) {
+    HWND over = activeWindow && activeWindow != handle_ && IsWindowVisible(activeWindow) ? activeWindow : 0;
+    if (!over && Application && Application->MainFormHandle() != handle_) over = Application->MainFormHandle();
+    if (over) {
+      SetWindowLongPtrW(handle_, GWLP_HWNDPARENT, static_cast<LONG_PTR>(over));
+      owned = GetWindow(handle_, GW_OWNER) != 0;
+    }
+  }
   TCustomForm* savedFocused = Screen ? Screen->focusedForm_ : nullptr;
   if (Screen) Screen->focusedForm_ = this;
   TCursor savedCursor = Screen ? Screen->Cursor() : crDefault;
@@ -703,6 +715,7 @@ TModalResult TCustomForm::ShowModal() {
     if (Screen) Screen->focusedForm_ = nullptr;
     (void)savedFocused;
     if (activeWindow && IsWindow(activeWindow) && IsWindowVisible(activeWindow)) SetActiveWindow(activeWindow);
+    if (owned && HandleAllocated()) SetWindowLongPtrW(handle_, GWLP_HWNDPARENT, 0);
     formState_ -= TFormStateItem::fsModal;
     if (Application) Application->ModalFinished();
   };

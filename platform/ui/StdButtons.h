@@ -248,6 +248,9 @@ class TScrollBar : public TWinControl {
   void DoScroll(TWMScroll& Message);
   void WMScroll(TWMScroll& Message);
   void CNScroll(TWMScroll& Message);
+  // A DC carried by WM_PAINT (PaintTo) gets the bar drawn from the
+  // control's own range, page and position, with or without a window.
+  void WMPaint(TWMPaint& Message);
   void UpdateBar();
   TScrollBarKind kind_ = TScrollBarKind::sbHorizontal;
   Integer min_ = 0, max_ = 100, position_ = 0, pageSize_ = 0;

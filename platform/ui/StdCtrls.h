@@ -68,9 +68,9 @@ class TCustomEdit : public TWinControl {
 
   bool Modified();
   void SetModified(bool V);
-  Integer SelStart();
+  virtual Integer SelStart();
   virtual void SetSelStart(Integer V);
-  Integer SelLength();
+  virtual Integer SelLength();
   virtual void SetSelLength(Integer V);
   String SelText();
   void SetSelText(const String& V);
@@ -147,7 +147,8 @@ class TCustomMemo : public TCustomEdit {
   explicit TCustomMemo(TComponent* AOwner);
   ~TCustomMemo() override;
 
-  TStrings* Lines() const { return lines_; }
+  // A rich edit has lines of its own (TCustomRichEdit).
+  virtual TStrings* Lines() const { return lines_; }
   void SetLines(TStrings* V);
   TScrollStyle ScrollBars() const { return scrollBars_; }
   void SetScrollBars(TScrollStyle V);

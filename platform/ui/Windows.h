@@ -503,6 +503,29 @@ struct TOOLINFOW {
 using TOOLINFO = TOOLINFOW;
 using TToolInfo = TOOLINFOW;
 
+// A date and time, as date-time pickers report them.
+struct SYSTEMTIME {
+  WORD wYear = 0;
+  WORD wMonth = 0;
+  WORD wDayOfWeek = 0;
+  WORD wDay = 0;
+  WORD wHour = 0;
+  WORD wMinute = 0;
+  WORD wSecond = 0;
+  WORD wMilliseconds = 0;
+};
+// A date-time picker's change (WM_NOTIFY to its parent): dwFlags GDT_VALID
+// when st holds the picked date and time.
+constexpr int DTN_FIRST = -760;
+constexpr int DTN_DATETIMECHANGE = DTN_FIRST + 1;
+constexpr DWORD GDT_VALID = 0;
+struct NMDATETIMECHANGE {
+  NMHDR nmhdr;
+  DWORD dwFlags = 0;
+  SYSTEMTIME st;
+};
+static_assert(sizeof(SYSTEMTIME) == 16, "SYSTEMTIME keeps its Win32 layout");
+
 // ---- Window styles ------------------------------------------------------
 constexpr DWORD WS_OVERLAPPED = 0x00000000, WS_POPUP = 0x80000000, WS_CHILD = 0x40000000,
                 WS_MINIMIZE = 0x20000000, WS_VISIBLE = 0x10000000, WS_DISABLED = 0x08000000,
@@ -1093,6 +1116,11 @@ BOOL SetScrollRange(HWND wnd, int bar, int minPos, int maxPos, BOOL redraw);
 BOOL GetScrollRange(HWND wnd, int bar, int* minPos, int* maxPos);
 BOOL ShowScrollBar(HWND wnd, int bar, BOOL show);
 BOOL EnableScrollBar(HWND wnd, UINT bar, UINT arrows);
+// Our addition: a scroll bar drawn into a DC over rect as a window's own
+// bars are drawn (arrows, track, thumb), for the range, page and position
+// of info; disabled, or with nothing to scroll, its arrows are inactive and
+// it has no thumb. Controls that paint into the DC of WM_PAINT use it.
+void DrawScrollBar(HDC dc, const RECT& rect, bool vertical, const SCROLLINFO& info, bool enabled);
 
 // ---- Hooks ------------------------------------------------------------------
 // WH_KEYBOARD and WH_MOUSE hooks of this thread, newest first, called when a

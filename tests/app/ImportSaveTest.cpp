@@ -60,6 +60,8 @@ TEST_F(ImportSaveTest, TheNoAnswerACancelledDialogAndAMissingFileChangeNothing) 
     EXPECT_EQ(Screen->Cursor(), crDefault);
   }
   EXPECT_EQ(dialogLog().back().Kind, u"OpenDialog") << "nothing shown after the dialogs";
+  // The workbook entry lists .xlsx too, as spreadsheet programs save them.
+  EXPECT_EQ(dialogLog().back().Text, u"Microsoft Excel文件|*.xls;*.xlsx|Microsoft Word文件|*.doc|所有檔案|*.*");
 }
 
 // Codes are trimmed and lose one leading apostrophe or U+007F before the

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -131,6 +133,38 @@ TEST(Program, MissingDatabaseIsReportedTheWindowStillShowsAndTheProgramFails) {
   const TWindowPicture picture = ReadPicture(shot);
   EXPECT_GE(picture.Width, 714);
   EXPECT_EQ(picture.InkInRows, 0) << "the list is empty";
+}
+
+// A display asked for that cannot be opened ends the program at once with
+// one line on standard error; headless asked for, DISPLAY does not count.
+// (The database's server is a port nothing listens on: a run that goes on
+// fails its first listing at once.)
+TEST(Program, ADisplayThatCannotBeOpenedIsAnError) {
+  ProgramFolder folder;
+  std::ofstream(folder.Path() + "/dbconfig.txt") << "Database=127.0.0.1/1:/nowhere/morvek.fdb\r\n";
+  const std::string gone = ":65000";  // no server has that display
+  const struct {
+    const char* Name;
+    std::optional<std::string> Display, Ui;
+    const char* Said;  // on standard error; nullptr: the program ran headless
+  } cases[] = {
+      {"DISPLAY names no server", gone, std::nullopt, "cannot open the display \":65000\""},
+      {"gtk asked for on it", gone, "gtk", "cannot open the display \":65000\""},
+      {"gtk asked for without DISPLAY", std::nullopt, "gtk", "cannot open the display (DISPLAY is not set)"},
+      {"headless asked for", gone, "headless", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const TRun run = Finish(folder.Program({{"DISPLAY", c.Display}, {"FERROWICK_UI", c.Ui}}));
+    EXPECT_EQ(run.Code, 1) << run.Out << run.Err;
+    if (c.Said) {
+      EXPECT_NE(run.Err.find(std::string("Ferrowick: ") + c.Said + "\n"), std::string::npos) << run.Err;
+      EXPECT_FALSE(ErrorBoxEchoed(run.Err)) << "nothing ran: " << run.Err;
+    } else {
+      EXPECT_TRUE(ErrorBoxEchoed(run.Err)) << "the first listing's error box, headless: " << run.Err;
+      EXPECT_EQ(run.Err.find("cannot open the display"), std::string::npos) << run.Err;
+    }
+  }
 }
 
 }  // namespace

@@ -2,13 +2,18 @@
 // under ctest), made as the program makes it, in a program folder of its
 // own whose dbconfig.txt names the test's database. File dialogs are
 // answered through the back end's file chooser hook with the file the test
-// chose (ChooseFile). Every wait pumps the window layer until a condition
+// chose (ChooseFile); the desktop's opener is a stand-in that opens
+// everything. Every wait pumps the window layer until a condition
 // holds, a bounded number of times. Without a display the tests skip.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <string>
 
 #include "app/FrmFerrowick.h"
 #include "app/FrmSimpleDataMod.h"
@@ -30,9 +35,17 @@ class GtkWindowFixture : public ::testing::Test {
     if (!x_.Open() || !Screen->HasDisplay()) GTEST_SKIP() << "no X display (run under xvfb-run from ctest)";
     SetProgramFolder(program_.Folder());
     previousChooser_ = ui::SetFileDialogProc(&AnswerWithChosenFile);
+    // The desktop's opener shows what the window hands it (the exported
+    // workbook): a stand-in that says it did, whatever the machine has.
+    std::ofstream(opener_.File("xdg-open")) << "#!/bin/sh\nexit 0\n";
+    std::filesystem::permissions(opener_.File("xdg-open"), std::filesystem::perms::owner_all);
+    const char* path = std::getenv("PATH");
+    path_ = path ? path : "";
+    setenv("PATH", (opener_.Path() + ":" + path_).c_str(), 1);
   }
   void TearDown() override {
     if (!x_.Open() || !Screen->HasDisplay()) return;
+    setenv("PATH", path_.c_str(), 1);
     ui::SetFileDialogProc(previousChooser_);
     DropRunningOleServers();
     ResetApplication();
@@ -71,6 +84,8 @@ class GtkWindowFixture : public ::testing::Test {
   }
 
   testsupport::TempFolder program_{"ferrowick-gtk-prog"};
+  testsupport::TempFolder opener_{"ferrowick-gtk-opener"};
+  std::string path_;
   XPointer x_;
 
  private:

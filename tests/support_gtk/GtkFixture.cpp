@@ -55,6 +55,14 @@ void GtkFixture::showAndWait(TCustomForm* f) {
   EXPECT_TRUE(shown) << "the form's window was not mapped and drawn";
 }
 
+TForm* GtkFixture::showPlainForm(Integer Width, Integer Height, const String& Caption) {
+  TForm* f = TForm::CreateNew<TForm>(Application);
+  f->SetBounds(100, 100, Width, Height);
+  f->SetCaption(Caption);
+  showAndWait(f);
+  return f;
+}
+
 void GtkFixture::putEvent(GdkEvent* e, bool Keyboard) {
   GdkSeat* seat = gdk_display_get_default_seat(gdk_display_get_default());
   gdk_event_set_device(e, Keyboard ? gdk_seat_get_keyboard(seat) : gdk_seat_get_pointer(seat));

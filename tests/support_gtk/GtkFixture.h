@@ -33,6 +33,8 @@ class GtkFixture : public ::testing::Test {
   bool pumpUntil(const std::function<bool()>& Done, int Rounds = 300);
   // Shows a form and waits until GTK has mapped and drawn its window.
   void showAndWait(TCustomForm* f);
+  // A plain form at (100, 100) of that size and caption, shown and drawn.
+  TForm* showPlainForm(Integer Width, Integer Height, const String& Caption);
 
   // Events put on GDK's queue as the X server would deliver them to the
   // form's window (screen points).

@@ -1,10 +1,19 @@
-// Writes grid-base.png: eight string grids, one per selection style (plain,
-// Vista, Windows 7, Office 2007), the upper row drawn as focused and the
-// lower as unfocused, each with a fixed row and column, grid lines, two
-// merged areas and a selection three cells wide.
+// Writes two pictures for a person to look at, drawn headless.
+// grid-base.png: eight string grids, one per selection style (plain, Vista,
+// Windows 7, Office 2007), the upper row drawn as focused and the lower as
+// unfocused, each with a fixed row and column, grid lines, two merged areas
+// and a selection three cells wide.
+// cell-model.png: six string grids, each under a caption that says what to
+// look for: hidden columns and rows (the texts name their real cells),
+// bands, fixed cells in the classic and the XP look (its gradient), a grid
+// grouped on a column with coloured headers and summary rows, and a
+// disjunct row selection (the cells still show the base grid's centred
+// text).
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <string>
+#include <utility>
 
 #include "gridlib/core/VynGrid.h"
 #include "gridlib/render/GridRenderUnits.h"
@@ -12,6 +21,7 @@
 #include "platform/graphics/Gdi.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/StdButtons.h"
 
 namespace {
 
@@ -24,13 +34,18 @@ class TSampleGrid : public TVynStringGrid {
 
 constexpr int kW = 300, kH = 160;
 
-void Fill(TSampleGrid* g, TGridSelectionStyle style, bool focused) {
-  g->SetColCount(5);
-  g->SetRowCount(7);
-  g->SetDefaultColWidth(58);
-  g->SetDefaultRowHeight(20);
+// A white grid of cols x rows cells of one size, without scroll bars.
+void Shape(TVynStringGrid* g, int cols, int rows, int colWidth, int rowHeight) {
+  g->SetColCount(cols);
+  g->SetRowCount(rows);
+  g->SetDefaultColWidth(colWidth);
+  g->SetDefaultRowHeight(rowHeight);
   g->SetScrollBars(TScrollStyle::ssNone);
   g->SetColor(clWhite);
+}
+
+void Fill(TSampleGrid* g, TGridSelectionStyle style, bool focused) {
+  Shape(g, 5, 7, 58, 20);
   for (int c = 1; c < 5; ++c) g->SetCells(c, 0, u"Col " + IntToStr(c));
   for (int r = 1; r < 7; ++r) g->SetCells(0, r, u"Row " + IntToStr(r));
   for (int r = 1; r < 7; ++r)
@@ -47,13 +62,59 @@ void Fill(TSampleGrid* g, TGridSelectionStyle style, bool focused) {
   g->SetOptions(o);
 }
 
-}  // namespace
+constexpr int kPanelW = 330, kPanelH = 190, kCaption = 20;
 
-int main(int argc, char** argv) {
-  setenv("FERROWICK_UI", "headless", 1);
-  const std::string folder = argc > 1 ? argv[1] : ".";
-  InitGridRenderUnits();
-  InitializeVynGrid();
+// Cell texts "c<col>r<row>" so that hidden ones are missed at a glance.
+void FillNamed(TVynStringGrid* g, int cols, int rows) {
+  Shape(g, cols, rows, 54, 20);
+  for (int c = 0; c < cols; ++c)
+    for (int r = 0; r < rows; ++r) g->SetCells(c, r, u"c" + IntToStr(c) + u"r" + IntToStr(r));
+}
+
+void Hidden(TVynStringGrid* g) {
+  FillNamed(g, 8, 10);
+  g->HideColumns(2, 3);
+  g->HideRows(3, 5);
+}
+
+void Bands(TVynStringGrid* g) {
+  FillNamed(g, 6, 9);
+  g->Bands()->SetPrimaryColor(static_cast<TColor>(0xE0F0FF));
+  g->Bands()->SetSecondaryColor(clWhite);
+  g->Bands()->SetActive(true);
+}
+
+void Looks(TVynStringGrid* g, TGridLook look) {
+  FillNamed(g, 6, 9);
+  g->SetLook(look);
+  g->SetFixedRightCols(1);
+  g->SetFixedFooters(1);
+}
+
+void Grouped(TVynStringGrid* g) {
+  Shape(g, 4, 7, 80, 18);
+  const char16_t* rows[][3] = {{u"North", u"Ann", u"12"}, {u"North", u"Bob", u"7"}, {u"South", u"Cho", u"5"},
+                               {u"South", u"Dee", u"9"}, {u"West", u"Eve", u"3"}, {u"West", u"Fay", u"4"}};
+  g->SetCells(1, 0, u"Region");
+  g->SetCells(2, 0, u"Name");
+  g->SetCells(3, 0, u"Amount");
+  for (int r = 0; r < 6; ++r)
+    for (int c = 0; c < 3; ++c) g->SetCells(c + 1, r + 1, rows[r][c]);
+  g->Grouping()->SetSummary(true);
+  g->Grouping()->SetHeaderColor(static_cast<TColor>(0xF0D0B0));
+  g->Grouping()->SetSummaryColor(static_cast<TColor>(0xC0F0C0));
+  g->Grouping()->SetShowGroupCount(true);
+  g->Group(1);
+  g->GroupSum(2);
+}
+
+void Disjunct(TVynStringGrid* g) {
+  FillNamed(g, 6, 9);
+  g->MouseActions()->SetDisjunctRowSelect(true);
+  for (int r : {2, 3, 6}) g->SetRowSelect(r, true);
+}
+
+TForm* BaseForm() {
   TForm* f = TForm::CreateNew<TForm>(Application);
   f->SetClientWidth(4 * (kW + 10) + 10);
   f->SetClientHeight(2 * (kH + 10) + 10);
@@ -67,6 +128,40 @@ int main(int argc, char** argv) {
       g->SetBounds(10 + i * (kW + 10), 10 + row * (kH + 10), kW, kH);
       Fill(g, styles[i], row == 0);
     }
+  return f;
+}
+
+TForm* CellModelForm() {
+  TForm* f = TForm::CreateNew<TForm>(Application);
+  f->SetClientWidth(3 * (kPanelW + 10) + 10);
+  f->SetClientHeight(2 * (kPanelH + kCaption + 10) + 10);
+  f->SetColor(clBtnFace);
+  const std::pair<const char16_t*, std::function<void(TVynStringGrid*)>> panels[] = {
+      {u"Hidden columns 2-3, rows 3-5", Hidden},
+      {u"Bands", Bands},
+      {u"Fixed cells, classic look", [](TVynStringGrid* g) { Looks(g, TGridLook::glClassic); }},
+      {u"Fixed cells, XP look (gradient)", [](TVynStringGrid* g) { Looks(g, TGridLook::glXP); }},
+      {u"Grouped on Region, sums in the summaries", Grouped},
+      {u"Disjunct rows 2, 3 and 6 selected", Disjunct},
+  };
+  int i = 0;
+  for (const auto& [caption, make] : panels) {
+    const int x = 10 + (i % 3) * (kPanelW + 10), y = 10 + (i / 3) * (kPanelH + kCaption + 10);
+    auto* label = new TLabel(f);
+    label->SetParent(f);
+    label->SetBounds(x, y, kPanelW, kCaption - 4);
+    label->SetCaption(caption);
+    auto* g = new TVynStringGrid(f);
+    g->SetParent(f);
+    g->SetBounds(x, y + kCaption, kPanelW, kPanelH);
+    make(g);
+    ++i;
+  }
+  return f;
+}
+
+// Shows the form, writes what it paints to folder/name and frees it.
+bool WritePicture(TForm* f, const std::string& folder, const char* name) {
   f->Show();
   Application->ProcessMessages();
   TBitmap shot;
@@ -75,14 +170,23 @@ int main(int argc, char** argv) {
   HDC screen = GetDC(f->Handle());
   BitBlt(shot.Canvas()->Handle(), 0, 0, shot.Width(), shot.Height(), screen, 0, 0, SRCCOPY);
   ReleaseDC(f->Handle(), screen);
-  const bool ok = SaveBitmapToPng(shot.Handle(), Utf8ToString(folder + "/grid-base.png"));
+  const bool ok = SaveBitmapToPng(shot.Handle(), Utf8ToString(folder + "/" + name));
   f->Free();
+  if (ok) std::cout << "wrote " << name << " to " << folder << "\n";
+  else std::cerr << "grid-base-sample: could not write " << folder << "/" << name << "\n";
+  return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("FERROWICK_UI", "headless", 1);
+  const std::string folder = argc > 1 ? argv[1] : ".";
+  InitGridRenderUnits();
+  InitializeVynGrid();
+  bool ok = WritePicture(BaseForm(), folder, "grid-base.png");
+  ok = WritePicture(CellModelForm(), folder, "cell-model.png") && ok;
   FinalizeVynGrid();
   FinalizeGridRenderUnits();
-  if (!ok) {
-    std::cerr << "grid-base-sample: could not write " << folder << "/grid-base.png\n";
-    return 1;
-  }
-  std::cout << "wrote grid-base.png to " << folder << "\n";
-  return 0;
+  return ok ? 0 : 1;
 }

@@ -484,6 +484,7 @@ void TCustomLabel::CMDialogChar(TCMDialogChar& Message) {
 // ---- TScrollBar ----------------------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(TScrollBar)
+  MESSAGE_HANDLER(WM_PAINT, WMPaint)
   MESSAGE_HANDLER(WM_HSCROLL, WMScroll)
   MESSAGE_HANDLER(WM_VSCROLL, WMScroll)
   MESSAGE_HANDLER(CN_HSCROLL, CNScroll)
@@ -592,3 +593,17 @@ void TScrollBar::WMScroll(TWMScroll& Message) {
 }
 
 void TScrollBar::CNScroll(TWMScroll& Message) { DoScroll(Message); }
+
+void TScrollBar::WMPaint(TWMPaint& Message) {
+  if (!Message.DC()) {
+    InheritedMessage(Message);  // the window draws its bar in its frame
+    return;
+  }
+  SCROLLINFO si;
+  si.nMin = min_;
+  si.nMax = max_;
+  si.nPage = static_cast<UINT>(pageSize_);
+  si.nPos = position_;
+  const RECT r{0, 0, width_, height_};
+  DrawScrollBar(Message.DC(), r, kind_ == TScrollBarKind::sbVertical, si, Enabled());
+}

@@ -1,4 +1,5 @@
-// TProgressBar and TTrackBar: ranges kept valid, painting, keys and mouse.
+// TProgressBar and TTrackBar: ranges kept valid, painting, keys and mouse;
+// the registration of the unit's classes (the rich edit's among them).
 #include "platform/ui/ComCtrls.h"
 
 #include "platform/ui/CustomHints.h"
@@ -7,6 +8,7 @@
 
 #include "platform/core/ColorIdents.h"
 #include "platform/core/TypInfo.h"
+#include "platform/ui/richedit/RichEditWindow.h"
 
 IMPLEMENT_ENUM_INFO(TProgressBarOrientation, u"pbHorizontal", u"pbVertical")
 IMPLEMENT_ENUM_INFO(TTrackBarOrientation, u"trHorizontal", u"trVertical")
@@ -383,7 +385,10 @@ void RegisterComCtrlClasses() {
   static bool done = false;
   if (done) return;
   done = true;
-  RegisterClasses({TProgressBar::StaticClass(), TTrackBar::StaticClass()});
+  RegisterClasses({TProgressBar::StaticClass(), TTrackBar::StaticClass(), TCustomRichEdit::StaticClass(),
+                   TRichEdit::StaticClass()});
+  RegisterEventTypeName(TRichEditResizeEvent::StaticSignature(), u"TRichEditResizeEvent");
   InitCommonControls();
+  ui::RegisterRichEditClass();
   RegisterCustomHintClasses();
 }

@@ -8,6 +8,7 @@
 #include "platform/core/SysUtils.h"
 #include "platform/core/TypInfo.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/PlatformTexts.h"
 #include "platform/ui/StdButtons.h"
 #include "platform/ui/common/ControlText.h"
 #include "platform/ui/dialogs/DialogMessageBox.h"
@@ -87,31 +88,31 @@ END_MESSAGE_MAP
 
 struct TBtnInfo {
   const Char* Name;
-  const Char* Caption;
+  TPlatformText Caption;
   TModalResult Result;
 };
-const TBtnInfo kButtons[] = {{u"Yes", u"&Yes", mrYes},
-                             {u"No", u"&No", mrNo},
-                             {u"OK", u"OK", mrOk},
-                             {u"Cancel", u"Cancel", mrCancel},
-                             {u"Abort", u"&Abort", mrAbort},
-                             {u"Retry", u"&Retry", mrRetry},
-                             {u"Ignore", u"&Ignore", mrIgnore},
-                             {u"All", u"&All", mrAll},
-                             {u"NoToAll", u"N&o to All", mrNoToAll},
-                             {u"YesToAll", u"Yes to &All", mrYesToAll},
-                             {u"Help", u"&Help", mrNone},
-                             {u"Close", u"&Close", mrClose}};
+const TBtnInfo kButtons[] = {{u"Yes", TPlatformText::MsgDlgYes, mrYes},
+                             {u"No", TPlatformText::MsgDlgNo, mrNo},
+                             {u"OK", TPlatformText::MsgDlgOK, mrOk},
+                             {u"Cancel", TPlatformText::MsgDlgCancel, mrCancel},
+                             {u"Abort", TPlatformText::MsgDlgAbort, mrAbort},
+                             {u"Retry", TPlatformText::MsgDlgRetry, mrRetry},
+                             {u"Ignore", TPlatformText::MsgDlgIgnore, mrIgnore},
+                             {u"All", TPlatformText::MsgDlgAll, mrAll},
+                             {u"NoToAll", TPlatformText::MsgDlgNoToAll, mrNoToAll},
+                             {u"YesToAll", TPlatformText::MsgDlgYesToAll, mrYesToAll},
+                             {u"Help", TPlatformText::MsgDlgHelp, mrNone},
+                             {u"Close", TPlatformText::MsgDlgClose, mrClose}};
 
 constexpr TMsgDlgBtn kAllButtons[] = {mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry,
                                       mbIgnore, mbAll, mbNoToAll, mbYesToAll, mbHelp, mbClose};
 
 String TitleOf(TMsgDlgType t) {
   switch (t) {
-    case TMsgDlgType::mtWarning: return u"Warning";
-    case TMsgDlgType::mtError: return u"Error";
-    case TMsgDlgType::mtInformation: return u"Information";
-    case TMsgDlgType::mtConfirmation: return u"Confirm";
+    case TMsgDlgType::mtWarning: return PlatformText(TPlatformText::MsgDlgWarning);
+    case TMsgDlgType::mtError: return PlatformText(TPlatformText::MsgDlgError);
+    case TMsgDlgType::mtInformation: return PlatformText(TPlatformText::MsgDlgInformation);
+    case TMsgDlgType::mtConfirmation: return PlatformText(TPlatformText::MsgDlgConfirm);
     default: {
       if (Application && !Application->Title().empty()) return Application->Title();
       String exe = Application ? ExtractFileName(Application->ExeName()) : String();
@@ -193,6 +194,63 @@ TModalResult RunMessage(TDialogForm* f, std::optional<TModalResult> answer, ui::
   return r;
 }
 
+// The dialog with its caption; the box is wide enough for the caption and
+// the title bar's icon and buttons that the window manager draws beside
+// it, and its buttons are wide enough for the widest caption among them.
+TDialogForm* MakeMessageDialog(const String& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, const String& Caption) {
+  Buttons = Effective(Buttons);
+  auto* f = TForm::CreateNew<TDialogForm>(Application);
+  f->SetBorderStyle(TFormBorderStyle::bsDialog);
+  f->SetBorderIcons(TBorderIcons{TBorderIcon::biSystemMenu});
+  f->SetCaption(Caption);
+  f->Mark = DlgType;
+  // A type other than mtCustom has its mark left of the text.
+  Integer textLeft = DlgType == TMsgDlgType::mtCustom ? kMargin : kMargin + 32 + kMargin;
+  TSize text = ui::TextSize(f->Font()->Handle(), Msg, DT_WORDBREAK | DT_NOPREFIX, 480);
+  if (DlgType != TMsgDlgType::mtCustom) text.cy = std::max<Integer>(text.cy, 32);
+  auto* label = new TLabel(f);
+  label->SetName(u"Message");
+  label->SetParent(f);
+  label->SetShowAccelChar(false);
+  label->SetWordWrap(true);
+  label->SetBounds(textLeft, kMargin, std::max<Integer>(text.cx, 1), std::max<Integer>(text.cy, 13));
+  label->SetCaption(Msg);
+  Integer count = 0, buttonWidth = kButtonWidth;
+  for (TMsgDlgBtn b : kAllButtons)
+    if (Buttons.Contains(b)) {
+      ++count;
+      const String caption = PlatformText(kButtons[static_cast<int>(b)].Caption);
+      buttonWidth = std::max(buttonWidth, ui::TextSize(f->Font()->Handle(), caption).cx + 2 * kMargin);
+    }
+  Integer buttonsWidth = count * buttonWidth + (count - 1) * kButtonGap;
+  Integer captionWidth = ui::TextSize(ui::GuiFont(true), Caption, DT_SINGLELINE | DT_NOPREFIX).cx +
+                         4 * GetSystemMetrics(SM_CXSIZE) + 2 * kMargin;
+  Integer clientWidth = std::max({textLeft + text.cx + kMargin, buttonsWidth + 2 * kMargin, captionWidth});
+  Integer top = kMargin + std::max<Integer>(text.cy, 13) + 2 * kMargin;
+  f->SetClientWidth(clientWidth);
+  f->SetClientHeight(top + kButtonHeight + kMargin);
+  Integer x = (clientWidth - buttonsWidth) / 2;
+  TMsgDlgBtn def = DefaultButtonOf(Buttons);
+  auto cancel = CancelButtonOf(Buttons);
+  for (TMsgDlgBtn b : kAllButtons) {
+    if (!Buttons.Contains(b)) continue;
+    const TBtnInfo& info = kButtons[static_cast<int>(b)];
+    auto* btn = new TButton(f);
+    btn->SetName(info.Name);
+    btn->SetParent(f);
+    btn->SetCaption(PlatformText(info.Caption));
+    btn->SetModalResult(info.Result);
+    btn->SetBounds(x, top, buttonWidth, kButtonHeight);
+    if (b == def) {
+      btn->SetDefault(true);
+      f->SetActiveControl(btn);
+    }
+    if (cancel && b == *cancel) btn->SetCancel(true);
+    x += buttonWidth + kButtonGap;
+  }
+  return f;
+}
+
 // Message boxes of the Win32 call as message dialogs of the layer when a
 // user answers them (not headless); headless keeps the layer's own box.
 ui::TMessageBoxProc PreviousMessageBoxProc = nullptr;
@@ -216,9 +274,11 @@ int DialogMessageBox(HWND owner, const String& text, const String& caption, UINT
     case MB_ICONINFORMATION: dt = TMsgDlgType::mtInformation; break;
     default: break;
   }
-  auto* f = static_cast<TDialogForm*>(CreateMessageDialog(text, dt, buttons));
-  f->SetCaption(caption);
+  TDialogForm* f = MakeMessageDialog(text, dt, buttons, caption);
   PlaceForm(f, -1, -1);  // centred on the screen, as the system's box
+  // The box belongs to the caller's window; without one its modal loop
+  // picks the active form, else the main form.
+  if (owner && IsWindow(owner)) SetWindowLongPtrW(f->Handle(), GWLP_HWNDPARENT, static_cast<LONG_PTR>(owner));
   std::optional<TModalResult> answer;
   if (rec.Scripted) answer = result;
   return RunMessage(f, answer, rec);
@@ -238,51 +298,7 @@ IMPLEMENT_CLASS(TDialogForm, TForm)
 // ---- Message dialogs ----------------------------------------------------------------
 
 TForm* CreateMessageDialog(const String& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons) {
-  Buttons = Effective(Buttons);
-  auto* f = TForm::CreateNew<TDialogForm>(Application);
-  f->SetBorderStyle(TFormBorderStyle::bsDialog);
-  f->SetBorderIcons(TBorderIcons{TBorderIcon::biSystemMenu});
-  f->SetCaption(TitleOf(DlgType));
-  f->Mark = DlgType;
-  // A type other than mtCustom has its mark left of the text.
-  Integer textLeft = DlgType == TMsgDlgType::mtCustom ? kMargin : kMargin + 32 + kMargin;
-  TSize text = ui::TextSize(f->Font()->Handle(), Msg, DT_WORDBREAK | DT_NOPREFIX, 480);
-  if (DlgType != TMsgDlgType::mtCustom) text.cy = std::max<Integer>(text.cy, 32);
-  auto* label = new TLabel(f);
-  label->SetName(u"Message");
-  label->SetParent(f);
-  label->SetShowAccelChar(false);
-  label->SetWordWrap(true);
-  label->SetBounds(textLeft, kMargin, std::max<Integer>(text.cx, 1), std::max<Integer>(text.cy, 13));
-  label->SetCaption(Msg);
-  Integer count = 0;
-  for (TMsgDlgBtn b : kAllButtons)
-    if (Buttons.Contains(b)) ++count;
-  Integer buttonsWidth = count * kButtonWidth + (count - 1) * kButtonGap;
-  Integer clientWidth = std::max(textLeft + text.cx + kMargin, buttonsWidth + 2 * kMargin);
-  Integer top = kMargin + std::max<Integer>(text.cy, 13) + 2 * kMargin;
-  f->SetClientWidth(clientWidth);
-  f->SetClientHeight(top + kButtonHeight + kMargin);
-  Integer x = (clientWidth - buttonsWidth) / 2;
-  TMsgDlgBtn def = DefaultButtonOf(Buttons);
-  auto cancel = CancelButtonOf(Buttons);
-  for (TMsgDlgBtn b : kAllButtons) {
-    if (!Buttons.Contains(b)) continue;
-    const TBtnInfo& info = kButtons[static_cast<int>(b)];
-    auto* btn = new TButton(f);
-    btn->SetName(info.Name);
-    btn->SetParent(f);
-    btn->SetCaption(info.Caption);
-    btn->SetModalResult(info.Result);
-    btn->SetBounds(x, top, kButtonWidth, kButtonHeight);
-    if (b == def) {
-      btn->SetDefault(true);
-      f->SetActiveControl(btn);
-    }
-    if (cancel && b == *cancel) btn->SetCancel(true);
-    x += kButtonWidth + kButtonGap;
-  }
-  return f;
+  return MakeMessageDialog(Msg, DlgType, Buttons, TitleOf(DlgType));
 }
 
 Integer MessageDlgPosHelp(const String& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, LongInt HelpCtx, Integer X,
@@ -355,13 +371,13 @@ bool InputQuery(const String& ACaption, const String& APrompt, String& Value) {
   Integer x = 249 - 2 * kButtonWidth - kButtonGap - 8;
   auto* ok = new TButton(f);
   ok->SetParent(f);
-  ok->SetCaption(u"OK");
+  ok->SetCaption(PlatformText(TPlatformText::MsgDlgOK));
   ok->SetModalResult(mrOk);
   ok->SetDefault(true);
   ok->SetBounds(x, 60, kButtonWidth, kButtonHeight);
   auto* cancel = new TButton(f);
   cancel->SetParent(f);
-  cancel->SetCaption(u"Cancel");
+  cancel->SetCaption(PlatformText(TPlatformText::MsgDlgCancel));
   cancel->SetModalResult(mrCancel);
   cancel->SetCancel(true);
   cancel->SetBounds(x + kButtonWidth + kButtonGap, 60, kButtonWidth, kButtonHeight);
@@ -418,7 +434,11 @@ bool TOpenDialog::Execute() {
   ui::TFileDialogRequest req;
   req.Save = IsSave();
   req.Owner = Application ? Application->ActiveFormHandle() : 0;
-  req.Title = title_;
+  // Without a title of its own the dialog says what it is for, as the
+  // system's dialogs do.
+  req.Title = !title_.empty()
+                  ? title_
+                  : String(PlatformText(req.Save ? TPlatformText::SaveDialogTitle : TPlatformText::OpenDialogTitle));
   req.InitialDir = initialDir_;
   req.FileName = fileName_;
   req.Filters = ParseFileFilter(filter_);

@@ -373,7 +373,7 @@ TCustomMemo::TCustomMemo(TComponent* AOwner) : TCustomEdit(AOwner) {
 
 TCustomMemo::~TCustomMemo() { lines_->Free(); }
 
-void TCustomMemo::SetLines(TStrings* V) { lines_->Assign(V); }
+void TCustomMemo::SetLines(TStrings* V) { Lines()->Assign(V); }
 
 void TCustomMemo::CreateParams(TCreateParams& Params) {
   TCustomEdit::CreateParams(Params);

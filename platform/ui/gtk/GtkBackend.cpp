@@ -3,6 +3,7 @@
 // records for the layer's queue; the real clock; message loops that wait
 // in GLib's main context.
 #include <algorithm>
+#include <clocale>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -10,6 +11,7 @@
 #include "platform/core/SysUtils.h"
 #include "platform/graphics/Gdi.h"
 #include "platform/graphics/Icons.h"
+#include "platform/ui/PlatformTexts.h"
 #include "platform/ui/gtk/GtkPrivate.h"
 #include "platform/ui/winsys/WindowCore.h"
 
@@ -31,8 +33,8 @@ struct TGtkBackend::TWin {
   int StaleNews = 0;
   bool ImeEnabled = true;
   bool Composing = false;
-  bool InFilter = false;          // inside gtk_im_context_filter_keypress
-  bool FilterCommitted = false;   // the input method committed during it
+  bool InFilter = false;         // inside gtk_im_context_filter_keypress
+  bool FilterCommitted = false;  // the input method committed during it
   std::string FilterCommit;
 };
 
@@ -169,9 +171,74 @@ namespace {
 const bool makerSet = (SetDisplayBackendMaker(&MakeGtkBackend), true);
 }  // namespace
 
+namespace {
+
+// The toolkit's own dialogs speak the program's language: the categories
+// that carry their words, characters and month names follow its locale.
+// Numbers and collation stay "C" (the framework formats numbers and dates
+// with its own settings; some libraries parse numbers through the C
+// library).
+void ApplyToolkitLocale() {
+  const char* name = PlatformToolkitLocale();
+  for (int category : {LC_CTYPE, LC_MESSAGES, LC_TIME}) std::setlocale(category, *name ? name : "C");
+}
+
+// Without a session bus the desktop's settings store cannot be reached, and
+// the file chooser would warn each time it keeps its settings: they are
+// kept in memory then, unless the user chose a settings store.
+void KeepSettingsInMemoryWithoutSessionBus() {
+  if (std::getenv("GSETTINGS_BACKEND")) return;
+  const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+  if (bus && *bus) return;
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  if (runtime && *runtime && g_file_test((std::string(runtime) + "/bus").c_str(), G_FILE_TEST_EXISTS)) return;
+  setenv("GSETTINGS_BACKEND", "memory", 1);
+}
+
+// Whether DISPLAY names a display of this machine (":N", ":N.S",
+// "unix:N"), and whether its server has claimed it: a server holds its lock
+// file from its first moment to its end.
+struct TLocalDisplay {
+  bool Local = false, Claimed = false;
+};
+
+TLocalDisplay LocalDisplay() {
+  const char* display = std::getenv("DISPLAY");
+  if (!display) return {};
+  std::string d = display;
+  if (d.rfind("unix:", 0) == 0) d = d.substr(4);
+  if (d.size() < 2 || d[0] != ':') return {};
+  const std::size_t end = d.find_first_not_of("0123456789", 1);
+  const std::string number = d.substr(1, end == std::string::npos ? std::string::npos : end - 1);
+  if (number.empty()) return {};
+  return {true, g_file_test(("/tmp/.X" + number + "-lock").c_str(), G_FILE_TEST_EXISTS) != FALSE};
+}
+
+// Opens the display. A local X server refuses connections for moments
+// that a program can meet at its start: before it listens, when it was
+// started together with the program, and while it resets after its last
+// client left (an X server does that unless told not to, so a program
+// started right after a short-lived client such as a screenshot or a
+// settings tool fails now and then on a live server). A local display is
+// tried again for a while, longer while its server has claimed it; a
+// remote display fails at once.
+bool OpenDisplay() {
+  constexpr int kStepMs = 50, kGraceMs = 2000, kPatienceMs = 5000;
+  for (int waited = 0;; waited += kStepMs) {
+    if (gtk_init_check(nullptr, nullptr)) return true;
+    const TLocalDisplay display = LocalDisplay();
+    if (!display.Local || waited >= (display.Claimed ? kPatienceMs : kGraceMs)) return false;
+    g_usleep(kStepMs * 1000);
+  }
+}
+
+}  // namespace
+
 std::unique_ptr<IBackend> MakeGtkBackend() {
   static int opened = 0;  // 1 opened, -1 failed
+  ApplyToolkitLocale();
   if (!opened) {
+    KeepSettingsInMemoryWithoutSessionBus();
     // X11 only, whatever the session prefers: popups, drop-downs and hint
     // windows are placed at screen coordinates, which only X11 allows.
     // The variable is put back so that programs we start keep the user's.
@@ -179,10 +246,10 @@ std::unique_ptr<IBackend> MakeGtkBackend() {
     std::string saved = before ? before : "";
     setenv("GDK_BACKEND", "x11", 1);
     gdk_set_allowed_backends("x11");
-    // The process keeps the C locale: formatting and parsing follow the
-    // program's own settings, never the host's.
+    // Not the host's locale: formatting and parsing follow the program's
+    // own settings, and the toolkit's words the program's language.
     gtk_disable_setlocale();
-    opened = gtk_init_check(nullptr, nullptr) ? 1 : -1;
+    opened = OpenDisplay() ? 1 : -1;
     if (before) setenv("GDK_BACKEND", saved.c_str(), 1);
     else unsetenv("GDK_BACKEND");
   }
@@ -283,8 +350,7 @@ void TGtkBackend::CreateWindow(HWND wnd, const TBackendWindowParams& p) {
   if (!p.Popup) {
     if (p.ToolWindow) gtk_window_set_type_hint(gw, GDK_WINDOW_TYPE_HINT_UTILITY);
     if (p.Topmost) gtk_window_set_keep_above(gw, TRUE);
-    if (p.Owner)
-      if (TWin* o = Find(p.Owner); o && !o->Params.Popup) gtk_window_set_transient_for(gw, GTK_WINDOW(o->Window));
+    ApplyOwner(*w);
   }
   if (p.Popup || p.ToolWindow) {
     gtk_window_set_skip_taskbar_hint(gw, TRUE);
@@ -343,12 +409,31 @@ void TGtkBackend::DestroyWindow(HWND wnd) {
   gtk_widget_destroy(w->Window);
 }
 
+void TGtkBackend::ApplyOwner(TWin& w) {
+  TWin* o = Find(w.Params.Owner);
+  gtk_window_set_transient_for(GTK_WINDOW(w.Window), o && !o->Params.Popup ? GTK_WINDOW(o->Window) : nullptr);
+}
+
+void TGtkBackend::SetWindowOwner(HWND wnd, HWND owner) {
+  TWin* w = Find(wnd);
+  if (!w || w->Params.Popup) return;
+  w->Params.Owner = owner;
+  ApplyOwner(*w);
+}
+
 void TGtkBackend::ShowWindow(HWND wnd, bool show, bool activate) {
   TWin* w = Find(wnd);
   if (!w) return;
   GtkWindow* gw = GTK_WINDOW(w->Window);
   if (show) {
     bool focusable = !w->Params.Popup && !w->Params.NoActivate;
+    // The windows under a modal loop are disabled before its form shows:
+    // a window whose owner is disabled is modal for it, so that the
+    // window manager keeps it above its owner and gives it the keyboard
+    // when the owner is clicked.
+    if (!w->Params.Popup)
+      gdk_window_set_modal_hint(GdkWin(*w),
+                                w->Params.Owner && IsWindow(w->Params.Owner) && !IsWindowEnabled(w->Params.Owner));
     gtk_window_set_focus_on_map(gw, focusable && activate);
     gtk_widget_show(w->Window);
     if (w->Params.Popup || w->Params.Topmost) gdk_window_raise(GdkWin(*w));
@@ -424,8 +509,8 @@ void PaintSurface(cairo_t* cr, const TSurface& s) {
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
   if (!s.IsNull() && !s.Empty() && s.BitsPerPixel() == 32 && s.Stride() > 0) {
     // The surface's pixels are 0x00RRGGBB words: Cairo's RGB24 as they are.
-    cairo_surface_t* img = cairo_image_surface_create_for_data(s.ScanLine(0), CAIRO_FORMAT_RGB24, s.Width(),
-                                                               s.Height(), s.Stride());
+    cairo_surface_t* img =
+        cairo_image_surface_create_for_data(s.ScanLine(0), CAIRO_FORMAT_RGB24, s.Width(), s.Height(), s.Stride());
     cairo_set_source_surface(cr, img, 0, 0);
     cairo_paint(cr);
     cairo_surface_destroy(img);
@@ -511,8 +596,7 @@ gboolean TGtkBackend::OnScroll(GtkWidget*, GdkEventScroll* ev, gpointer) {
   Integer delta = 0;
   if (ev->direction == GDK_SCROLL_UP) delta = WHEEL_DELTA;
   else if (ev->direction == GDK_SCROLL_DOWN) delta = -WHEEL_DELTA;
-  else if (ev->direction == GDK_SCROLL_SMOOTH && ev->delta_y != 0)
-    delta = ev->delta_y < 0 ? WHEEL_DELTA : -WHEEL_DELTA;
+  else if (ev->direction == GDK_SCROLL_SMOOTH && ev->delta_y != 0) delta = ev->delta_y < 0 ? WHEEL_DELTA : -WHEEL_DELTA;
   if (!delta) return TRUE;
   TInputEvent e;
   e.What = K::Wheel;
@@ -832,12 +916,13 @@ void TGtkBackend::WaitForEvents(std::optional<UInt64> timeoutMs, HWND) {
   // for anything the toolkit has.
   guint timeout = 0;
   if (timeoutMs)
-    timeout = g_timeout_add_full(G_PRIORITY_DEFAULT, static_cast<guint>(std::min<UInt64>(*timeoutMs, G_MAXINT)),
-                                 [](gpointer p) -> gboolean {
-                                   *static_cast<guint*>(p) = 0;
-                                   return G_SOURCE_REMOVE;
-                                 },
-                                 &timeout, nullptr);
+    timeout = g_timeout_add_full(
+        G_PRIORITY_DEFAULT, static_cast<guint>(std::min<UInt64>(*timeoutMs, G_MAXINT)),
+        [](gpointer p) -> gboolean {
+          *static_cast<guint*>(p) = 0;
+          return G_SOURCE_REMOVE;
+        },
+        &timeout, nullptr);
   g_main_context_iteration(nullptr, TRUE);
   if (timeout) g_source_remove(timeout);
   PollEvents();

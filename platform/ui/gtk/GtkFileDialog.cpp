@@ -5,6 +5,7 @@
 // a flag that ends the loop.
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "platform/core/SysUtils.h"
 #include "platform/ui/Dialogs.h"
@@ -17,6 +18,12 @@ struct TGtkBackend::TChooser {
   GtkFileChooserNative* Native = nullptr;
   bool Done = false;
   gint Response = GTK_RESPONSE_CANCEL;
+  // Keys held back while the chooser's focus is on a widget not realized
+  // yet, in the order they came (see HoldKeys).
+  GtkWidget* Dialog = nullptr;
+  std::vector<GdkEvent*> Held;
+  GtkWidget* Awaited = nullptr;  // the focus widget whose realization frees them
+  guint Flush = 0;               // the idle that hands them on
 };
 
 namespace {
@@ -47,6 +54,73 @@ std::string Trimmed(const std::string& s) {
 }
 
 String FromFileName(const gchar* name) { return name ? Utf8ToString(name) : String(); }
+
+// The chooser's own window (the toolkit's dialog behind the native one):
+// the file chooser dialog on the screen that is transient for Parent.
+GtkWidget* ChooserDialog(GtkWindow* parent) {
+  GtkWidget* found = nullptr;
+  GList* all = gtk_window_list_toplevels();
+  for (GList* l = all; l && !found; l = l->next)
+    if (GTK_IS_FILE_CHOOSER_DIALOG(l->data) && gtk_widget_get_visible(GTK_WIDGET(l->data)) &&
+        gtk_window_get_transient_for(GTK_WINDOW(l->data)) == parent)
+      found = GTK_WIDGET(l->data);
+  g_list_free(all);
+  return found;
+}
+
+// Hands the held keys on, in order, before the next event is taken.
+gboolean HandOnHeldKeys(gpointer data) {
+  auto* s = static_cast<TGtkBackend::TChooser*>(data);
+  s->Flush = 0;
+  std::vector<GdkEvent*> held;
+  held.swap(s->Held);
+  for (GdkEvent* e : held) {
+    gtk_main_do_event(e);
+    gdk_event_free(e);
+  }
+  return G_SOURCE_REMOVE;
+}
+
+void FocusRealized(TGtkBackend::TChooser* s) {
+  if (!s->Flush) s->Flush = g_idle_add_full(G_PRIORITY_HIGH, &HandOnHeldKeys, s, nullptr);
+}
+
+// Ctrl+L (or a first character typed) gives the keyboard to the chooser's
+// location field before GTK has realized it: keys that come before its
+// first frame would go to a widget that cannot take them (GTK warns
+// "WIDGET_REALIZED_FOR_EVENT" and drops them, so a path typed quickly
+// loses its first characters). They are held back in order and handed on
+// once the field exists; the keys after them wait their turn.
+gboolean HoldKeys(GtkWidget* dialog, GdkEvent* event, gpointer data) {
+  auto* s = static_cast<TGtkBackend::TChooser*>(data);
+  GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(dialog));
+  const bool unready = focus && !gtk_widget_get_realized(focus);
+  if (!unready && s->Held.empty()) return FALSE;
+  s->Held.push_back(gdk_event_copy(event));
+  if (!unready) {
+    // The keyboard went on to a widget that takes keys: all of them now.
+    FocusRealized(s);
+    return TRUE;
+  }
+  if (focus != s->Awaited) {
+    if (s->Awaited) g_signal_handlers_disconnect_by_data(s->Awaited, s);
+    s->Awaited = focus;
+    g_signal_connect_swapped(focus, "realize", G_CALLBACK(FocusRealized), s);
+  }
+  return TRUE;
+}
+
+// Lets go of what HoldKeys kept when the chooser closes.
+void DropHeldKeys(TGtkBackend::TChooser& s) {
+  if (s.Flush) g_source_remove(s.Flush);
+  s.Flush = 0;
+  if (s.Awaited) g_signal_handlers_disconnect_by_data(s.Awaited, &s);
+  s.Awaited = nullptr;
+  if (s.Dialog) g_signal_handlers_disconnect_by_data(s.Dialog, &s);
+  s.Dialog = nullptr;
+  for (GdkEvent* e : s.Held) gdk_event_free(e);
+  s.Held.clear();
+}
 
 }  // namespace
 
@@ -136,6 +210,10 @@ bool TGtkBackend::RunFileDialog(const TFileDialogRequest& r, TFileDialogAnswer& 
   {
     TModalScope scope(ownerRoot);
     gtk_native_dialog_show(GTK_NATIVE_DIALOG(native));
+    if ((state.Dialog = ChooserDialog(parent))) {
+      g_signal_connect(state.Dialog, "key-press-event", G_CALLBACK(HoldKeys), &state);
+      g_signal_connect(state.Dialog, "key-release-event", G_CALLBACK(HoldKeys), &state);
+    }
     while (!state.Done) {
       MSG m;
       while (!state.Done && PeekMessageW(&m, 0, 0, 0, PM_REMOVE)) {
@@ -153,6 +231,7 @@ bool TGtkBackend::RunFileDialog(const TFileDialogRequest& r, TFileDialogAnswer& 
   }
   if (!state.Done) gtk_native_dialog_hide(GTK_NATIVE_DIALOG(native));
   g_signal_handlers_disconnect_by_data(native, &state);
+  DropHeldKeys(state);
   chooser_ = outer;
   if (reenable && GetAlive(ownerRoot)) {
     EnableWindow(ownerRoot, TRUE);

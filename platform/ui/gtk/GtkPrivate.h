@@ -48,6 +48,7 @@ class TGtkBackend : public IBackend {
   void SetWindowTitle(HWND Wnd, const String& Title) override;
   void SetWindowAlpha(HWND Wnd, Byte Alpha) override;
   void SetWindowTopmost(HWND Wnd, bool Topmost) override;
+  void SetWindowOwner(HWND Wnd, HWND Owner) override;
   void RaiseWindow(HWND Wnd) override;
   void ActivateWindow(HWND Wnd) override;
   void Present(HWND Wnd, const TSurface& Surface, const TRect& Dirty) override;
@@ -82,6 +83,7 @@ class TGtkBackend : public IBackend {
   void RespondFileChooser(gint Response);
 
   struct TWin;
+  struct TChooser;  // the file chooser's state (GtkFileDialog.cpp)
 
  private:
   static gboolean OnDraw(GtkWidget*, cairo_t*, gpointer);
@@ -99,6 +101,8 @@ class TGtkBackend : public IBackend {
   static void OnPreeditEnd(GtkIMContext*, gpointer);
 
   TWin* Find(HWND Wnd) const;
+  // Makes the window transient for its owner's (Params.Owner).
+  void ApplyOwner(TWin& W);
   void Key(TWin& W, GdkEventKey* Event);
   void SyncModifiers(guint State, Word Except);
   void ReleaseHeldKeys();
@@ -118,7 +122,6 @@ class TGtkBackend : public IBackend {
   HCURSOR cursor_ = 0;
   GdkCursor* gdkCursor_ = nullptr;
   std::map<HCURSOR, GdkCursor*> cursors_;
-  struct TChooser;
   TChooser* chooser_ = nullptr;  // the file chooser up now
 };
 
@@ -126,8 +129,9 @@ class TGtkBackend : public IBackend {
 // programs (GtkDrop.cpp).
 void EnableGtkDrops(GtkWidget* Window, HWND Wnd);
 // Opens the display through GTK (X11 only, so that popups sit at screen
-// coordinates). nullptr when no display can be opened: the caller then
-// runs headless.
+// coordinates) under the locale of the program's language (every call
+// applies it), with the settings store in memory when there is no session
+// bus. nullptr when no display can be opened.
 std::unique_ptr<IBackend> MakeGtkBackend();
 // The GTK back end in use, or nullptr under another back end.
 TGtkBackend* GtkBackend();

@@ -31,6 +31,7 @@ class THeadlessBackend : public IBackend, public IDialogScript {
   void SetWindowTitle(HWND Wnd, const String& Title) override;
   void SetWindowAlpha(HWND Wnd, Byte Alpha) override;
   void SetWindowTopmost(HWND Wnd, bool Topmost) override;
+  void SetWindowOwner(HWND Wnd, HWND Owner) override;
   void RaiseWindow(HWND) override {}
   void ActivateWindow(HWND) override {}
   void Present(HWND Wnd, const TSurface& Surface, const TRect& Dirty) override;

@@ -1,4 +1,6 @@
 // Choosing, installing and shutting down the back end.
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/core/Shell.h"
@@ -47,8 +49,18 @@ IBackend& Backend() {
     const char* display = std::getenv("DISPLAY");
     std::unique_ptr<IBackend> b;
     // After the shutdown (static destruction) windows stay off-screen.
-    if (!shutDown && displayMaker && want != u"headless" && (want == u"gtk" || (want.empty() && display && *display)))
-      b = displayMaker();  // nullptr when the display cannot be opened
+    if (!shutDown && displayMaker && want != u"headless" && (want == u"gtk" || (want.empty() && display && *display))) {
+      b = displayMaker();
+      // A program asked to show its windows on a display that cannot be
+      // opened ends here, as a toolkit's own start does, instead of
+      // running unseen.
+      if (!b) {
+        std::fprintf(stderr, "%s: cannot open the display %s%s%s\n", program_invocation_short_name,
+                     display && *display ? "\"" : "", display && *display ? display : "(DISPLAY is not set)",
+                     display && *display ? "\"" : "");
+        std::exit(1);
+      }
+    }
     if (!b) b = MakeHeadlessBackend();
     Install(std::move(b));
   }

@@ -132,6 +132,10 @@ class IBackend {
   virtual void SetWindowTitle(HWND Wnd, const String& Title) = 0;
   virtual void SetWindowAlpha(HWND Wnd, Byte Alpha) = 0;
   virtual void SetWindowTopmost(HWND Wnd, bool Topmost) = 0;
+  // The top-level window Owner (0: none) owns Wnd from now on: the window
+  // manager keeps Wnd above it. Shown while the layer has its owner
+  // disabled (a modal loop over it), Wnd is modal for it.
+  virtual void SetWindowOwner(HWND Wnd, HWND Owner) = 0;
   virtual void RaiseWindow(HWND Wnd) = 0;
   virtual void ActivateWindow(HWND Wnd) = 0;
   // Pixels of Surface in Dirty (surface coordinates) changed.
@@ -158,7 +162,9 @@ class IBackend {
 
 // The back end in use: made on first use from FERROWICK_UI ("headless",
 // "gtk"; headless without a display, or when the program has no display
-// back end linked) and installed as the process clock.
+// back end linked) and installed as the process clock. A display asked for
+// (FERROWICK_UI "gtk", or not "headless" with DISPLAY set) that cannot be
+// opened ends the program: one line on standard error, exit status 1.
 IBackend& Backend();
 bool BackendCreated();
 // The maker of the display back end, set by the GTK back end's library

@@ -30,14 +30,12 @@ bool BarEnabled(const TBarState& b) {
   return b.Max > b.Min && (b.Page == 0 || static_cast<Int64>(b.Page) <= static_cast<Int64>(b.Max) - b.Min);
 }
 
-TBarGeometry Geometry(TWindow* w, int bar) {
-  TRect r = BarRect(w, bar);
+TBarGeometry Geometry(const TRect& r, bool vert, const TBarState& b) {
   TBarGeometry g;
-  g.Length = bar == SB_VERT ? r.Height() : r.Width();
-  g.Arrow = std::min(bar == SB_VERT ? Metric(SM_CYVSCROLL) : Metric(SM_CXHSCROLL), g.Length / 2);
+  g.Length = vert ? r.Height() : r.Width();
+  g.Arrow = std::min(vert ? Metric(SM_CYVSCROLL) : Metric(SM_CXHSCROLL), g.Length / 2);
   g.TrackStart = g.Arrow;
   g.TrackLength = std::max(0, g.Length - 2 * g.Arrow);
-  const TBarState& b = StateOf(w, bar);
   if (!BarEnabled(b)) return g;
   Int64 range = static_cast<Int64>(b.Max) - b.Min + 1;
   int thumb = b.Page ? static_cast<int>(g.TrackLength * static_cast<Int64>(b.Page) / range) : Metric(SM_CYVTHUMB);
@@ -49,6 +47,30 @@ TBarGeometry Geometry(TWindow* w, int bar) {
   g.ThumbLength = thumb;
   g.ThumbStart = g.TrackStart + std::clamp(off, 0, g.TrackLength - thumb);
   return g;
+}
+
+TBarGeometry Geometry(TWindow* w, int bar) { return Geometry(BarRect(w, bar), bar == SB_VERT, StateOf(w, bar)); }
+
+// One bar over r: arrows (Pressed 1 or 5 drawn pushed), track and thumb.
+void DrawBar(HDC dc, const TRect& r, bool vert, const TBarState& b, bool enabled, int pressed) {
+  const TBarGeometry g = Geometry(r, vert, b);
+  enabled = enabled && BarEnabled(b);
+  auto part = [&](int from, int len) -> TRect {
+    return vert ? TRect{r.Left, r.Top + from, r.Right, r.Top + from + len}
+                : TRect{r.Left + from, r.Top, r.Left + from + len, r.Bottom};
+  };
+  TRect a1 = part(0, g.Arrow), a2 = part(g.Length - g.Arrow, g.Arrow);
+  UINT dis = enabled ? 0 : DFCS_INACTIVE;
+  DrawFrameControl(dc, &a1, DFC_SCROLL,
+                   (vert ? DFCS_SCROLLUP : DFCS_SCROLLLEFT) | dis | (pressed == 1 ? DFCS_PUSHED | DFCS_FLAT : 0));
+  DrawFrameControl(dc, &a2, DFC_SCROLL,
+                   (vert ? DFCS_SCROLLDOWN : DFCS_SCROLLRIGHT) | dis | (pressed == 5 ? DFCS_PUSHED | DFCS_FLAT : 0));
+  TRect track = part(g.TrackStart, g.TrackLength);
+  FillRect(dc, &track, GetSysColorBrush(COLOR_SCROLLBAR));
+  if (enabled && g.ThumbLength) {
+    TRect t = part(g.ThumbStart, g.ThumbLength);
+    DrawEdge(dc, &t, EDGE_RAISED, BF_RECT | BF_MIDDLE);
+  }
 }
 
 // 1 line up, 2 page up, 3 thumb, 4 page down, 5 line down; 0 outside.
@@ -104,28 +126,8 @@ TRect BarRect(TWindow* w, int bar) {
 void PaintBars(TWindow* w, HDC dc) {
   for (int bar : {SB_VERT, SB_HORZ}) {
     if (!HasBar(w, bar)) continue;
-    TRect r = BarRect(w, bar);
-    TBarGeometry g = Geometry(w, bar);
-    const TBarState& b = StateOf(w, bar);
-    bool enabled = BarEnabled(b) && w->Enabled();
-    bool vert = bar == SB_VERT;
-    auto part = [&](int from, int len) -> TRect {
-      return vert ? TRect{r.Left, r.Top + from, r.Right, r.Top + from + len}
-                  : TRect{r.Left + from, r.Top, r.Left + from + len, r.Bottom};
-    };
-    bool pressedHere = pressedWnd == w->Handle && pressedBar == bar;
-    TRect a1 = part(0, g.Arrow), a2 = part(g.Length - g.Arrow, g.Arrow);
-    UINT dis = enabled ? 0 : DFCS_INACTIVE;
-    DrawFrameControl(dc, &a1, DFC_SCROLL,
-                     (vert ? DFCS_SCROLLUP : DFCS_SCROLLLEFT) | dis | (pressedHere && pressedPart == 1 ? DFCS_PUSHED | DFCS_FLAT : 0));
-    DrawFrameControl(dc, &a2, DFC_SCROLL,
-                     (vert ? DFCS_SCROLLDOWN : DFCS_SCROLLRIGHT) | dis | (pressedHere && pressedPart == 5 ? DFCS_PUSHED | DFCS_FLAT : 0));
-    TRect track = part(g.TrackStart, g.TrackLength);
-    FillRect(dc, &track, GetSysColorBrush(COLOR_SCROLLBAR));
-    if (enabled && g.ThumbLength) {
-      TRect t = part(g.ThumbStart, g.ThumbLength);
-      DrawEdge(dc, &t, EDGE_RAISED, BF_RECT | BF_MIDDLE);
-    }
+    const bool pressedHere = pressedWnd == w->Handle && pressedBar == bar;
+    DrawBar(dc, BarRect(w, bar), bar == SB_VERT, StateOf(w, bar), w->Enabled(), pressedHere ? pressedPart : 0);
   }
   if (HasBar(w, SB_VERT) && HasBar(w, SB_HORZ)) {
     TRect v = BarRect(w, SB_VERT), h = BarRect(w, SB_HORZ);
@@ -339,4 +341,13 @@ BOOL EnableScrollBar(HWND wnd, UINT bar, UINT arrows) {
   if (bar == SB_BOTH || bar == SB_VERT) w->VBar.Arrows = arrows;
   InvalidateFrame(w);
   return TRUE;
+}
+
+void DrawScrollBar(HDC dc, const RECT& rect, bool vertical, const SCROLLINFO& info, bool enabled) {
+  ui::TBarState b;
+  b.Min = info.nMin;
+  b.Max = info.nMax;
+  b.Page = info.nPage;
+  b.Pos = info.nPos;
+  ui::DrawBar(dc, rect, vertical, b, enabled, 0);
 }

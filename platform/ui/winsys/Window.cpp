@@ -934,7 +934,11 @@ LONG_PTR SetWindowLongPtrW(HWND wnd, int index, LONG_PTR value) {
       w->Instance = static_cast<HINSTANCE>(value);
       return old;
     case GWL_HWNDPARENT:
-      if (!w->Parent) w->Owner = RootOf(static_cast<HWND>(value));
+      if (!w->Parent) {
+        HWND owner = RootOf(static_cast<HWND>(value));
+        w->Owner = owner == wnd ? 0 : owner;
+        if (w->BackendMade) Backend().SetWindowOwner(wnd, w->Owner);
+      }
       return old;
   }
   if (index >= 0 && static_cast<std::size_t>(index) / 8 < w->Extra.size()) w->Extra[static_cast<std::size_t>(index) / 8] = value;

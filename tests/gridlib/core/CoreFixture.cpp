@@ -39,4 +39,11 @@ TProbeVynGrid* CoreFixture::makeGrid(Integer cols, Integer rows, Integer width, 
   return g;
 }
 
+TProbeVynGrid* CoreFixture::makeFilled(Integer cols, Integer rows) {
+  TProbeVynGrid* g = makeGrid(cols, rows);
+  for (Integer c = 0; c < cols; ++c)
+    for (Integer r = 0; r < rows; ++r) g->SetCells(c, r, IntToStr(c) + u"," + IntToStr(r));
+  return g;
+}
+
 std::string Text(const String& s) { return StringToUtf8(s); }

@@ -19,7 +19,7 @@ class TProbeVynGrid : public TVynStringGrid {
     TRect Rect;
   };
   std::vector<Drawn> Contents;
-  // Colours GetVisualProperties supplies for a cell (clNone: none).
+  // A colour GetVisualProperties then gives every cell (clNone: none).
   TColor Brush = clNone;
   bool BordersOn = false;
 
@@ -31,29 +31,38 @@ class TProbeVynGrid : public TVynStringGrid {
   using TBaseGrid::SetCellObject;
   using TBaseGrid::SetGraphicObject;
   using TBaseGrid::SetObjectsDirect;
+  using TBaseGrid::SetCellsDirect;
   using TBaseGrid::SetSelectionStyle;
   using TBaseGrid::FNormalRowCount;
+  using TVynStringGrid::DoInsertRows;
+  using TVynStringGrid::DoRemoveRows;
+  using TVynStringGrid::GetDefaultCellStyle;
   using TVynStringGrid::GetEditText;
+  using TVynStringGrid::GetNodeIndent;
+  using TVynStringGrid::HasNodes;
+  using TVynStringGrid::IsFixed;
+  using TVynStringGrid::RemoveRowBlock;
   using TVynStringGrid::SetEditText;
 
+  // Public: tests ask it for any cell.
+  void GetVisualProperties(Integer ACol, Integer ARow, TGridDrawState& AState, bool Print, bool Select, bool Remap,
+                           TBrush* ABrush, TColor& AColorTo, TColor& AMirrorColor, TColor& AMirrorColorTo,
+                           TFont* AFont, TAlignment& HAlign, TVAlignment& VAlign, bool& WordWrap,
+                           TCellGradientDirection& GradientDirection) override {
+    TVynStringGrid::GetVisualProperties(ACol, ARow, AState, Print, Select, Remap, ABrush, AColorTo, AMirrorColor,
+                                        AMirrorColorTo, AFont, HAlign, VAlign, WordWrap, GradientDirection);
+    if (Brush != clNone) ABrush->SetColor(Brush);
+  }
  protected:
   void DrawCellContent(TCanvas* Canvas, Integer ACol, Integer ARow, const TRect& ARect,
                        TGridDrawState AState) override {
     Contents.push_back({ACol, ARow, ARect});
     TVynStringGrid::DrawCellContent(Canvas, ACol, ARow, ARect, AState);
   }
-  void GetVisualProperties(Integer ACol, Integer ARow, TGridDrawState& AState, bool Print, bool Select, bool Remap,
-                           TBrush* ABrush, TColor& AColorTo, TColor& AMirrorColor, TColor& AMirrorColorTo,
-                           TFont* AFont, TAlignment& HAlign, TVAlignment& VAlign, bool& WordWrap,
-                           TCellGradientDirection& GradientDirection) override {
-    if (Brush != clNone) ABrush->SetColor(Brush);
-    (void)ACol, (void)ARow, (void)AState, (void)Print, (void)Select, (void)Remap, (void)AColorTo,
-        (void)AMirrorColor, (void)AMirrorColorTo, (void)AFont, (void)HAlign, (void)VAlign, (void)WordWrap,
-        (void)GradientDirection;
-  }
   bool HasCellBorders() override { return BordersOn; }
   void CellTextChanged(Integer ACol, Integer ARow) override {
     Log.push_back("changed " + std::to_string(ACol) + "," + std::to_string(ARow));
+    TVynStringGrid::CellTextChanged(ACol, ARow);
   }
 };
 
@@ -62,6 +71,8 @@ class CoreFixture : public UiFixture {
   void SetUp() override;
   // A probe grid on a fresh form (parent and owner), not shown.
   TProbeVynGrid* makeGrid(Integer cols = 5, Integer rows = 10, Integer width = 400, Integer height = 250);
+  // The same with the text "c,r" in every cell (c, r).
+  TProbeVynGrid* makeFilled(Integer cols, Integer rows);
   TForm* form = nullptr;
 };
 

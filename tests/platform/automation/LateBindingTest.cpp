@@ -3,6 +3,7 @@
 // text, and running instances.
 #include "AutomationTestSupport.h"
 #include "platform/core/Shell.h"
+#include "platform/ui/PlatformTexts.h"
 
 namespace {
 
@@ -221,6 +222,45 @@ TEST_F(LateBinding, AVisibleInstanceHandsItsSavedWorkbooksToTheOpenerWhenRelease
   }
   EXPECT_EQ(headless().OpenedDocuments().size(), 1u);
   EXPECT_TRUE(FileExists(unsaved));
+}
+
+// When no program of the desktop opens the workbook, a box names the file
+// instead (in the program's language); an opened workbook needs no box.
+TEST_F(LateBinding, AWorkbookNothingOpensIsNamedInABox) {
+  const struct {
+    const char* Name;
+    HINSTANCE Opener;
+    TPlatformLanguage Language;
+    const char16_t* Text;  // "" no box
+    const char16_t* Caption;
+  } cases[] = {
+      {"opened", 42, TPlatformLanguage::English, u"", u""},
+      {"nothing to open it with", SE_ERR_NOASSOC, TPlatformLanguage::English,
+       u"The workbook was saved as \"$\", but no program of the desktop opened it.", u"Information"},
+      {"in Chinese", SE_ERR_NOASSOC, TPlatformLanguage::TraditionalChinese,
+       u"活頁簿已儲存為「$」，但桌面上沒有程式開啟它。", u"資訊"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    headless().Reset();
+    SelectPlatformLanguage(c.Language);
+    auto old = SetShellExecuteHandler([&](const TShellExecuteRequest&) { return c.Opener; });
+    const String saved = dir.File(u"客戶.xls");
+    {
+      Variant xl = CreateOleObject(u"Excel.Application");
+      xl.OlePropertySet(u"Visible", true);
+      xl.OlePropertyGet(u"WorkBooks").OleFunction(u"Add").OleProcedure(u"SaveAs", {saved});
+    }
+    SetShellExecuteHandler(old);
+    SelectPlatformLanguage(TPlatformLanguage::English);
+    DropRunningOleServers();
+    std::vector<String> boxes;
+    for (const auto& r : headless().DialogLog()) boxes.push_back(r.Caption + u"|" + r.Text);
+    String want = c.Text;
+    if (!want.empty()) want = String(c.Caption) + u"|" + StringReplace(want, u"$", saved, {TReplaceFlag::rfReplaceAll});
+    EXPECT_EQ(boxes, want.empty() ? std::vector<String>{} : std::vector<String>{want});
+    EXPECT_TRUE(FileExists(saved));
+  }
 }
 
 }  // namespace

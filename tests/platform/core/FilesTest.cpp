@@ -251,3 +251,54 @@ TEST(Shell, RecorderSeesAcceptedRequestsOnly) {
   EXPECT_EQ(seen[1].Directory, u"/tmp");
   SetShellExecuteHandler(old);
 }
+
+// The desktop's opener as the only xdg-open on the path (a script): how it
+// ends is the answer; it gets the target as its one argument in the
+// directory asked for; one still running at the limit counts as opening.
+TEST(Shell, TheOpenersEndIsTheAnswer) {
+  testsupport::TempFolder bin("ferrowick-opener");
+  const std::string opener = bin.File("xdg-open"), log = bin.File("seen.log"), go = bin.File("go");
+  EnvGuard path("PATH");
+  ::setenv("PATH", bin.Path().c_str(), 1);
+  const struct {
+    const char* Name;
+    const char* Script;  // nullptr: there is no opener
+    HINSTANCE Want;      // 42 for any success
+  } cases[] = {
+      {"opened", "exit 0", 42},
+      {"nothing to open it with", "exit 3", SE_ERR_NOASSOC},
+      {"failed", "exit 4", SE_ERR_NOASSOC},
+      {"no such file", "exit 2", SE_ERR_FNF},
+      {"killed", "kill -9 $$", SE_ERR_NOASSOC},
+      {"no opener", nullptr, SE_ERR_NOASSOC},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::remove(opener.c_str());
+    if (c.Script) {
+      std::FILE* f = std::fopen(opener.c_str(), "w");
+      std::fprintf(f, "#!/bin/sh\necho \"$# $1 $PWD\" > '%s'\necho chatter; echo chatter >&2\n%s\n", log.c_str(),
+                   c.Script);
+      std::fclose(f);
+      ::chmod(opener.c_str(), 0700);
+    }
+    const HINSTANCE r = RunDesktopOpener(u"/srv/a b.xlsx", Utf8ToString(bin.Path()), 5000);
+    if (c.Want > 32) EXPECT_GT(r, HINSTANCE(32));
+    else EXPECT_EQ(r, c.Want);
+  }
+  std::FILE* seen = std::fopen(log.c_str(), "r");
+  ASSERT_NE(seen, nullptr);
+  char line[512] = {};
+  ASSERT_NE(std::fgets(line, sizeof line, seen), nullptr);
+  std::fclose(seen);
+  EXPECT_EQ(std::string(line), "1 /srv/a b.xlsx " + bin.Path() + "\n");
+
+  // Still running at the limit (it waits for a file the test makes after
+  // the answer, and is reaped in the background then).
+  std::FILE* f = std::fopen(opener.c_str(), "w");
+  std::fprintf(f, "#!/bin/sh\nwhile [ ! -e '%s' ]; do :; done\nexit 3\n", go.c_str());
+  std::fclose(f);
+  ::chmod(opener.c_str(), 0700);
+  EXPECT_GT(RunDesktopOpener(u"/srv/a.pdf", String(), 50), HINSTANCE(32));
+  std::fclose(std::fopen(go.c_str(), "w"));
+}

@@ -40,7 +40,11 @@ class TProbeGrid : public TStringGrid {
   Integer Clicks = 0;
 
   using TCustomGrid::MoveColRow;
+  using TCustomGrid::MoveIndex;
+  using TCustomGrid::RearrangeRows;
   using TCustomGrid::SetGridState;
+  using TStringGrid::ClearStoredRows;
+  using TStringGrid::MoveStoredColumns;
   void Click() override {
     ++Clicks;
     TStringGrid::Click();
@@ -70,6 +74,11 @@ class TProbeGrid : public TStringGrid {
   }
   void ColumnWidthsUpdated() override { Log.push_back("ColumnWidthsUpdated " + std::to_string(ColWidths(2))); }
   void RowHeightsUpdated() override { Log.push_back("RowHeightsUpdated " + std::to_string(RowHeights(1))); }
+  void RowsWereMoved(Integer FromIndex, Integer Count, Integer ToIndex) override {
+    Log.push_back("RowsWereMoved " + std::to_string(FromIndex) + "," + std::to_string(Count) + "," +
+                  std::to_string(ToIndex));
+    TStringGrid::RowsWereMoved(FromIndex, Count, ToIndex);
+  }
   void DrawCell(Integer ACol, Integer ARow, const TRect& ARect, TGridDrawState AState) override {
     Drawn.push_back({ACol, ARow, AState, ARect});
     TStringGrid::DrawCell(ACol, ARow, ARect, AState);

@@ -71,6 +71,9 @@ TEST_F(SizingMovingTest, CaptureLossEndsSizingAndMovingUnapplied) {
     mouseDown(g, from);
     mouseMove(g, {from.X + 70, 10});
     ASSERT_NE(g->GridState(), gsNormal);
+    if (o.Contains(goColMoving)) {
+      EXPECT_EQ(g->MoveIndex(), 2) << "the column being moved";
+    }
     auto* other = new TEdit(form);
     other->SetParent(form);
     other->SetBounds(0, 200, 80, 24);
@@ -82,6 +85,7 @@ TEST_F(SizingMovingTest, CaptureLossEndsSizingAndMovingUnapplied) {
     EXPECT_EQ(g->ColWidths(2), 64);
     EXPECT_EQ(g->Cells(2, 1), u"C1") << "nothing moved";
     EXPECT_EQ(pixels(g), before) << "no line or marker left";
+    EXPECT_EQ(g->MoveIndex(), -1) << "nothing is moved any more";
     g->Free();
     other->Free();
   }

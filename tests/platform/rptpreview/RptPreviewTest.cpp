@@ -64,6 +64,8 @@ struct TLibrary {
     show();
     return last();
   }
+  // The PDF the last call wrote that nothing opened.
+  std::string Unopened() { return reinterpret_cast<const char* (*)()>(dlsym(Handle, "RptPreviewUnopened"))(); }
 };
 
 class RptPreview : public ::testing::Test {
@@ -291,7 +293,7 @@ TEST_F(RptPreview, LoadsCallsAndUnloadsAgainAndAgain) {
   }
 }
 
-TEST_F(RptPreview, ExportsExactlyItsTwoFunctions) {
+TEST_F(RptPreview, ExportsExactlyItsThreeFunctions) {
   std::string out = Command(std::string("nm -D --defined-only '") + FERROWICK_RPTPREVIEW_LIBRARY + "'");
   std::vector<std::string> names;
   std::size_t at = 0;
@@ -301,7 +303,7 @@ TEST_F(RptPreview, ExportsExactlyItsTwoFunctions) {
     if (!line.empty()) names.push_back(line.substr(line.rfind(' ') + 1));
     at = end == std::string::npos ? out.size() : end + 1;
   }
-  EXPECT_EQ(names, (std::vector<std::string>{"RptPreviewLastError", "ShowPreview"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"RptPreviewLastError", "RptPreviewUnopened", "ShowPreview"}));
   std::string needed = Command(std::string("readelf -d '") + FERROWICK_RPTPREVIEW_LIBRARY + "'");
   EXPECT_EQ(needed.find("fbclient"), std::string::npos);
   EXPECT_EQ(needed.find("gtk"), std::string::npos);
@@ -339,6 +341,45 @@ TEST_F(RptPreview, WithADisplayTheOpenerGetsThePdfAndHeadlessNothingIsOpened) {
   std::getline(in, line);
   EXPECT_EQ(line, Pdf("MutiCustPrint2") + "|");
   EXPECT_FALSE(std::getline(in, line));
+}
+
+// With a display, a PDF that no program opened (no opener at all, or one
+// that finds nothing to open it with or fails) is named after the call and
+// stays; one that was opened, or a print without a display, names nothing.
+TEST_F(RptPreview, APdfNothingOpenedIsNamedAndKept) {
+  String bin = dir.File(u"opener");
+  std::filesystem::create_directory(StringToUtf8(bin));
+  const std::string opener = StringToUtf8(bin + u"/xdg-open");
+  const struct {
+    const char* Name;
+    const char* Script;  // the opener's body; nullptr: there is no opener
+    const char* Ui;
+    bool Named;
+  } cases[] = {
+      {"the opener opens it", "exit 0", "gtk", false},
+      {"nothing to open it with", "echo 'no method available' >&2; exit 3", "gtk", true},
+      {"the opener fails", "exit 4", "gtk", true},
+      {"the opener is killed", "kill -9 $$", "gtk", true},
+      {"no opener", nullptr, "gtk", true},
+      {"headless", "exit 3", "headless", false},
+  };
+  // Only the opener's folder: the system's xdg-open is not found.
+  TEnv path("PATH", StringToUtf8(bin));
+  TEnv display("DISPLAY", ":99");
+  WriteHandOver(u"MutiCustPrint1.rtm");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::filesystem::remove(opener);
+    if (c.Script) {
+      std::ofstream(opener) << "#!/bin/sh\n" << c.Script << "\n";
+      std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+    }
+    TEnv ui("FERROWICK_UI", c.Ui);
+    TLibrary lib;
+    EXPECT_EQ(lib.Show(), "");
+    EXPECT_EQ(lib.Unopened(), c.Named ? Pdf("MutiCustPrint1") : "");
+    EXPECT_TRUE(std::filesystem::exists(Pdf("MutiCustPrint1")));
+  }
 }
 
 TEST_F(RptPreview, TheFuzzSeedsPrintOrGiveAReason) {

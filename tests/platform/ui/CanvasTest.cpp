@@ -140,4 +140,27 @@ TEST_F(CanvasTest, LayoutSetsTheFormFontAndChildrenTakeIt) {
   EXPECT_EQ(f->Probe1->Font()->Height(), -15);
 }
 
+TEST_F(CanvasTest, DrawTextFlagsFollowTheControlsReadingOrder) {
+  struct Case {
+    TBiDiMode mode;
+    Integer flags, want;
+  };
+  const Case cases[] = {
+      {TBiDiMode::bdLeftToRight, DT_LEFT | DT_WORDBREAK, DT_LEFT | DT_WORDBREAK},
+      {TBiDiMode::bdLeftToRight, DT_RIGHT, DT_RIGHT},
+      {TBiDiMode::bdRightToLeft, DT_LEFT | DT_WORDBREAK, DT_RIGHT | DT_WORDBREAK | DT_RTLREADING},
+      {TBiDiMode::bdRightToLeft, DT_RIGHT, DT_LEFT | DT_RTLREADING},
+      {TBiDiMode::bdRightToLeft, DT_CENTER, DT_CENTER | DT_RTLREADING},
+      {TBiDiMode::bdRightToLeftNoAlign, DT_LEFT, DT_LEFT | DT_RTLREADING},
+      {TBiDiMode::bdRightToLeftReadingOnly, DT_RIGHT, DT_RIGHT | DT_RTLREADING},
+  };
+  TForm* f = newForm();
+  auto* c = new TCanvasPainter(f);
+  c->SetParent(f);
+  for (const Case& k : cases) {
+    c->SetBiDiMode(k.mode);
+    EXPECT_EQ(c->DrawTextBiDiModeFlags(k.flags), k.want) << static_cast<int>(k.mode) << " " << k.flags;
+  }
+}
+
 }  // namespace

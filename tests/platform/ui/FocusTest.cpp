@@ -311,14 +311,17 @@ TEST_F(FocusRefusalTest, AControlTakingTheFocusBackFromItsExitKeepsIt) {
     a->SetFocus();
     a->Refuse = true;
     a->Raise = raise;
-    MessageSpy sb(b);
-    const std::size_t boxes = dialogLog().size();
-    click(b);
-    EXPECT_EQ(GetFocus(), a->Handle()) << raise;
-    EXPECT_EQ(f->ActiveControl(), a) << raise;
-    EXPECT_EQ(Screen->ActiveControl(), a) << raise;
-    EXPECT_TRUE(sb.Only({CM_ENTER}).empty()) << raise;
-    EXPECT_EQ(dialogLog().size() - boxes, raise ? 1u : 0u);
+    {
+      // The spy goes before the control it watches.
+      MessageSpy sb(b);
+      const std::size_t boxes = dialogLog().size();
+      click(b);
+      EXPECT_EQ(GetFocus(), a->Handle()) << raise;
+      EXPECT_EQ(f->ActiveControl(), a) << raise;
+      EXPECT_EQ(Screen->ActiveControl(), a) << raise;
+      EXPECT_TRUE(sb.Only({CM_ENTER}).empty()) << raise;
+      EXPECT_EQ(dialogLog().size() - boxes, raise ? 1u : 0u);
+    }
     a->Refuse = false;
     click(b);
     EXPECT_EQ(GetFocus(), b->Handle()) << "a later change goes through";

@@ -207,4 +207,39 @@ TEST_F(StdButtonsTest, ScrollBarMessagesMoveThePositionThroughOnScroll) {
   EXPECT_EQ(changes, 6);
 }
 
+TEST_F(StdButtonsTest, AScrollBarPaintsIntoADcAsItsWindowShowsIt) {
+  // PaintTo hands the bar a DC in WM_PAINT: it draws there what its window
+  // shows, with or without a window, at its current position.
+  auto painted = [](TScrollBar* bar) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bm = CreateBitmap(bar->Width(), bar->Height(), 1, 32, nullptr);
+    HGDIOBJ old = SelectObject(dc, bm);
+    bar->PaintTo(dc, 0, 0);
+    std::vector<COLORREF> out;
+    for (Integer y = 0; y < bar->Height(); ++y)
+      for (Integer x = 0; x < bar->Width(); ++x) out.push_back(GetPixel(dc, x, y));
+    SelectObject(dc, old);
+    DeleteObject(bm);
+    DeleteDC(dc);
+    return out;
+  };
+  TForm* f = newForm(300, 100);
+  auto* bar = put<TScrollBar>(f, Bounds(0, 0, 200, 17));
+  bar->SetPageSize(10);
+  bar->SetParams(50, 0, 100);
+  auto* hidden = new TScrollBar(f);  // never gets a window
+  hidden->SetBounds(0, 0, 200, 17);
+  hidden->SetPageSize(10);
+  hidden->SetParams(50, 0, 100);
+  show(f);
+  std::vector<COLORREF> shown;
+  for (Integer y = 0; y < bar->Height(); ++y)
+    for (Integer x = 0; x < bar->Width(); ++x) shown.push_back(pixel(bar, x, y));
+  EXPECT_EQ(painted(bar), shown);
+  EXPECT_FALSE(hidden->HandleAllocated());
+  EXPECT_EQ(painted(hidden), shown);
+  bar->SetPosition(0);
+  EXPECT_NE(painted(bar), shown) << "the thumb moved";
+}
+
 }  // namespace

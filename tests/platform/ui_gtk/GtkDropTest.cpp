@@ -111,13 +111,7 @@ class GtkDropTest : public GtkFixture {
     button(false);
   }
 
-  TForm* showForm() {
-    TForm* f = TForm::CreateNew<TForm>(Application);
-    f->SetBounds(100, 100, 320, 220);
-    f->SetCaption(u"drop here");
-    showAndWait(f);
-    return f;
-  }
+  TForm* showForm() { return showPlainForm(320, 220, u"drop here"); }
 
   // Waits for a line of the child's output.
   bool outputHas(testsupport::ChildProgram& p, const std::string& line) {

@@ -5,6 +5,8 @@
 // end's chooser) and filter strings.
 #include "MenuTestSupport.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/PlatformTexts.h"
+#include "platform/ui/headless/Headless.h"
 
 namespace {
 
@@ -62,6 +64,78 @@ TEST_F(DialogsTest, TitlesByDialogType) {
   ShowMessage(u"資料轉入完成..!");
   EXPECT_EQ(lastLog().Kind, u"MessageDlg");
   EXPECT_EQ(lastLog().Caption, u"客戶資料");
+}
+
+// The program's language, put back to English whatever happens.
+struct TLanguage {
+  explicit TLanguage(TPlatformLanguage L) { SelectPlatformLanguage(L); }
+  ~TLanguage() { SelectPlatformLanguage(TPlatformLanguage::English); }
+};
+
+TEST_F(DialogsTest, UnderTraditionalChineseTheBoxesSpeakIt) {
+  TLanguage chinese(TPlatformLanguage::TraditionalChinese);
+  const struct {
+    TMsgDlgType Type;
+    const char16_t* Title;
+  } titles[] = {{mtWarning, u"警告"}, {mtError, u"錯誤"}, {mtInformation, u"資訊"}, {mtConfirmation, u"確認"}};
+  for (const auto& t : titles) {
+    MessageDlg(u"條件內無資料!", t.Type, TMsgDlgButtons{mbOK}, 0);
+    EXPECT_EQ(lastLog().Caption, t.Title);
+  }
+  TForm* f = CreateMessageDialog(u"確定由Excel檔異動資料. ?", mtConfirmation, mbYesNoCancel);
+  std::vector<String> captions;
+  for (const char16_t* name : {u"Yes", u"No", u"Cancel"})
+    captions.push_back(static_cast<TControl*>(f->FindComponent(name))->Caption());
+  EXPECT_EQ(captions, (std::vector<String>{u"是(&Y)", u"否(&N)", u"取消"}));
+  f->Free();
+}
+
+// The title bar (drawn by the window manager with its icon and buttons
+// beside the caption) never cuts a short box's caption.
+TEST_F(DialogsTest, ABoxIsWideEnoughForItsCaption) {
+  for (TPlatformLanguage language : {TPlatformLanguage::English, TPlatformLanguage::TraditionalChinese}) {
+    TLanguage selected(language);
+    for (TMsgDlgType type : {mtWarning, mtError, mtInformation, mtConfirmation}) {
+      TForm* f = CreateMessageDialog(u"!", type, TMsgDlgButtons{mbOK});
+      LOGFONTW lf{};
+      GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof lf, &lf);
+      lf.lfWeight = FW_BOLD;
+      HFONT bold = CreateFontIndirectW(&lf);
+      HDC dc = GetDC(0);
+      HGDIOBJ old = SelectObject(dc, bold);
+      SIZE caption{};
+      const String title = f->Caption();
+      GetTextExtentPoint32W(dc, title.c_str(), static_cast<int>(title.size()), &caption);
+      SelectObject(dc, old);
+      ReleaseDC(0, dc);
+      DeleteObject(bold);
+      EXPECT_GE(f->ClientWidth(), caption.cx + 3 * GetSystemMetrics(SM_CXSIZE)) << StringToUtf8(title);
+      f->Free();
+    }
+  }
+}
+
+// A modal form belongs to the form that was active under it, else to the
+// main form, while it is up: the back end keeps it above that window.
+TEST_F(DialogsTest, AModalFormBelongsToTheFormUnderItWhileItIsUp) {
+  TForm* second = newForm(200, 100);
+  second->Show();
+  pump();
+  for (TForm* under : {form, second}) {
+    SetActiveWindow(under->Handle());
+    TForm* f = CreateMessageDialog(u"Save changes?", mtConfirmation, mbYesNoCancel);
+    HWND owner = 0, backendOwner = 0;
+    whenModal(f, {[&] {
+                owner = GetWindow(f->Handle(), GW_OWNER);
+                backendOwner = headless().WindowInfo(f->Handle())->Params.Owner;
+                key(VK_ESCAPE);
+              }});
+    f->ShowModal();
+    EXPECT_EQ(owner, under->Handle());
+    EXPECT_EQ(backendOwner, under->Handle());
+    EXPECT_EQ(GetWindow(f->Handle(), GW_OWNER), 0u) << "the form belongs to nobody once it is down";
+    f->Free();
+  }
 }
 
 TEST_F(DialogsTest, AScriptedAnswerOfItsKindIsTakenAndLogged) {
@@ -237,6 +311,20 @@ TEST_F(DialogsTest, TheBackEndsChooserGetsTheRequestAndGivesTheChoice) {
   EXPECT_EQ(TChooser::seen.Filters[2].Pattern, u"*.*");
   EXPECT_EQ(TChooser::seen.Title, u"匯入");
   EXPECT_EQ(TChooser::seen.Owner, form->Handle());
+  // Without a title of its own, the system's words for what it is for.
+  open->SetTitle(u"");
+  open->Execute();
+  EXPECT_EQ(TChooser::seen.Title, u"Open");
+  auto* save = new TSaveDialog(form);
+  save->Execute();
+  EXPECT_EQ(TChooser::seen.Title, u"Save As");
+  {
+    TLanguage chinese(TPlatformLanguage::TraditionalChinese);
+    open->Execute();
+    EXPECT_EQ(TChooser::seen.Title, u"開啟舊檔");
+    save->Execute();
+    EXPECT_EQ(TChooser::seen.Title, u"另存新檔");
+  }
   TChooser::answer = true;
   EXPECT_TRUE(open->Execute());
   EXPECT_EQ(open->FileName(), u"/home/u/import.xls");

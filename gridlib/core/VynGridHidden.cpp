@@ -1,0 +1,418 @@
+// TVynStringGrid: hidden columns and rows, the mapping between displayed
+// and real indices, and the current cell and view over them.
+#include <algorithm>
+
+#include "gridlib/core/VynGrid.h"
+#include "platform/core/SysUtils.h"
+
+// ---- The hidden rows' collection and the disjunct cell list ----------------------------------------
+
+void TGridItems::Update(TCollectionItem* Item) {
+  ++FVersion;
+  TCollection::Update(Item);
+}
+
+void TGridItems::Notify(TCollectionItem* Item, TCollectionNotification Action) {
+  ++FVersion;
+  TCollection::Notify(Item, Action);
+}
+
+void TCellKeyList::Add(std::int64_t AKey) {
+  if (FSet.insert(AKey).second) FKeys.push_back(AKey);
+}
+
+void TCellKeyList::Remove(std::int64_t AKey) {
+  if (FSet.erase(AKey) == 0) return;
+  FKeys.erase(std::find(FKeys.begin(), FKeys.end(), AKey));
+}
+
+void TCellKeyList::Clear() {
+  FKeys.clear();
+  FSet.clear();
+}
+
+// ---- Column mapping ------------------------------------------------------------------------------
+
+void TVynStringGrid::RebuildColumnMap() {
+  FShownCols.clear();
+  Integer hidden = 0;
+  for (Integer c = 0; c <= kMaxHiddenCols; ++c) {
+    FHiddenBefore[static_cast<std::size_t>(c)] = static_cast<SmallInt>(hidden);
+    if (c == kMaxHiddenCols) break;
+    if (FVisibleCol[static_cast<std::size_t>(c)]) FShownCols.push_back(static_cast<SmallInt>(c));
+    else ++hidden;
+  }
+}
+
+Integer TVynStringGrid::RealToDisplayCol(Integer ACol) const {
+  if (FNumHidden == 0 || ACol < 0 || ACol >= kMaxHiddenCols) return ACol;
+  return ACol - FHiddenBefore[static_cast<std::size_t>(ACol)];
+}
+
+Integer TVynStringGrid::DisplayToRealCol(Integer ACol) const {
+  if (FNumHidden == 0 || ACol < 0) return ACol;
+  if (ACol < static_cast<Integer>(FShownCols.size())) return FShownCols[static_cast<std::size_t>(ACol)];
+  // Past the shown columns below 512 every column is shown.
+  return ACol + FNumHidden;
+}
+
+bool TVynStringGrid::IsHiddenColumn(Integer Colindex) const {
+  return Colindex >= 0 && Colindex < kMaxHiddenCols && !FVisibleCol[static_cast<std::size_t>(Colindex)];
+}
+
+// ---- Row mapping -----------------------------------------------------------------------------------
+
+const TVynStringGrid::THiddenIndex& TVynStringGrid::HiddenIndex() const {
+  THiddenIndex& x = FHiddenIndex;
+  if (x.Version == FGridItems->Version()) return x;
+  x.Items.clear();
+  const Integer n = FGridItems->Count();
+  x.Items.reserve(static_cast<std::size_t>(n));
+  for (Integer i = 0; i < n; ++i) {
+    TGridItem* item = FGridItems->Items(i);
+    x.Items.push_back({item->Idx(), item});
+  }
+  // By Idx, then collection order.
+  std::stable_sort(x.Items.begin(), x.Items.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  x.Idx.clear();
+  for (const auto& e : x.Items) x.Idx.push_back(e.first);
+  x.Distinct.assign(x.Idx.begin(), x.Idx.end());
+  x.Distinct.erase(std::unique(x.Distinct.begin(), x.Distinct.end()), x.Distinct.end());
+  x.Shifted.resize(x.Distinct.size());
+  for (std::size_t i = 0; i < x.Distinct.size(); ++i) x.Shifted[i] = x.Distinct[i] - static_cast<Integer>(i);
+  x.Version = FGridItems->Version();
+  return x;
+}
+
+Integer TVynStringGrid::HiddenBelow(Integer ARow) const {
+  if (NumHiddenRows() == 0) return 0;
+  const THiddenIndex& x = HiddenIndex();
+  return static_cast<Integer>(std::lower_bound(x.Idx.begin(), x.Idx.end(), ARow) - x.Idx.begin());
+}
+
+Integer TVynStringGrid::DisplayToRealRow(Integer ARow) const {
+  if (NumHiddenRows() == 0) return ARow;
+  // The answer r has exactly ARow shown rows before it: the hidden rows
+  // below it are those whose Idx minus their rank is at most ARow.
+  const THiddenIndex& x = HiddenIndex();
+  return ARow + static_cast<Integer>(std::upper_bound(x.Shifted.begin(), x.Shifted.end(), ARow) - x.Shifted.begin());
+}
+
+Integer TVynStringGrid::RealToDisplayRow(Integer ARow) const {
+  if (NumHiddenRows() == 0) return ARow;
+  return ARow - HiddenBelow(ARow);
+}
+
+bool TVynStringGrid::IsHiddenRow(Integer Rowindex) const {
+  if (NumHiddenRows() == 0) return false;
+  const THiddenIndex& x = HiddenIndex();
+  return std::binary_search(x.Distinct.begin(), x.Distinct.end(), Rowindex);
+}
+
+bool TVynStringGrid::IsHiddenRow(Integer Rowindex, TIntList*& ListHidden) const {
+  if (!ListHidden) {
+    ListHidden = new TIntList(0, 0);
+    for (Integer v : HiddenIndex().Idx) ListHidden->Add(v);
+  }
+  // The list is sorted: the walk of a caller asks about ascending rows.
+  Integer lo = 0, hi = ListHidden->Count();
+  while (lo < hi) {
+    const Integer mid = (lo + hi) / 2;
+    if (ListHidden->Items(mid) < Rowindex) lo = mid + 1;
+    else hi = mid;
+  }
+  return lo < ListHidden->Count() && ListHidden->Items(lo) == Rowindex;
+}
+
+std::vector<TGridItem*> TVynStringGrid::HiddenItemsIn(Integer From, Integer To) const {
+  const THiddenIndex& x = HiddenIndex();
+  std::vector<TGridItem*> out;
+  auto it = std::lower_bound(x.Items.begin(), x.Items.end(), From,
+                             [](const auto& e, Integer v) { return e.first < v; });
+  for (; it != x.Items.end() && it->first <= To; ++it) out.push_back(it->second);
+  return out;
+}
+
+// ---- Hiding and showing columns ------------------------------------------------------------------
+
+void TVynStringGrid::HideColumns(Integer FromCol, Integer ToCol) {
+  HideInplaceEdit();
+  for (Integer c = std::max(FromCol, 0); c <= ToCol && c < kMaxHiddenCols; ++c) {
+    if (!FVisibleCol[static_cast<std::size_t>(c)] || c >= ColCount() + FNumHidden || ColCount() <= 1) continue;
+    const Integer d = RealToDisplayCol(c);
+    FAllColWidths[static_cast<std::size_t>(c)] = static_cast<SmallInt>(ColWidths(d));
+    for (Integer i = d; i < ColCount() - 1; ++i) SetColWidths(i, ColWidths(i + 1));
+    ++FNumHidden;
+    FVisibleCol[static_cast<std::size_t>(c)] = false;
+    RebuildColumnMap();
+    SetColCount(ColCount() - 1);
+  }
+  Invalidate();
+}
+
+void TVynStringGrid::UnHideColumns(Integer FromCol, Integer ToCol) {
+  HideInplaceEdit();
+  for (Integer c = std::max(FromCol, 0); c <= ToCol && c < kMaxHiddenCols; ++c) {
+    if (FVisibleCol[static_cast<std::size_t>(c)]) continue;
+    --FNumHidden;
+    FVisibleCol[static_cast<std::size_t>(c)] = true;
+    RebuildColumnMap();
+    SetColCount(ColCount() + 1);
+    const Integer d = RealToDisplayCol(c);
+    for (Integer i = ColCount() - 1; i > d; --i) SetColWidths(i, ColWidths(i - 1));
+    SetColWidths(d, FAllColWidths[static_cast<std::size_t>(c)]);
+  }
+  Invalidate();
+}
+
+void TVynStringGrid::UnHideColumnsAll() { UnHideColumns(0, ColCount() + FNumHidden); }
+
+// ---- Moving rows in and out of hidden-row items ------------------------------------------------------
+
+TGridItem* TVynStringGrid::HideStoreRow(Integer StoreRow, Integer Idx, Integer Height, Integer Level,
+                                        Integer Position) {
+  TGridItem* item = Position < 0 || Position >= FGridItems->Count() ? FGridItems->Add() : FGridItems->Insert(Position);
+  item->SetIdx(Idx);
+  item->SetHeight(Height);
+  item->SetLevel(Level);
+  // Every real column goes along (hidden ones live past ColCount); the
+  // records move with their texts and are not freed.
+  TStrings* cells = item->Items();
+  const Integer cols = AllColCount();
+  for (Integer c = 0; c < cols; ++c) cells->AddObject(GetCellsDirect(c, StoreRow), GetObjectsDirect(c, StoreRow));
+  return item;
+}
+
+void TVynStringGrid::RestoreStoreRow(TGridItem* Item, Integer StoreRow) {
+  TStrings* cells = Item->Items();
+  for (Integer c = 0; c < cells->Count(); ++c) {
+    const String text = cells->Strings(c);
+    if (!text.empty()) SetCellsDirect(c, StoreRow, text);
+    if (TObject* o = cells->Objects(c)) SetObjectsDirect(c, StoreRow, o);
+  }
+  if (Item->Height() != RowHeights(StoreRow)) SetRowHeights(StoreRow, Item->Height());
+}
+
+// Shows the items at their displayed places, which their real indices
+// give once they are shown (Items ascending by Idx; they are freed).
+void TVynStringGrid::ShowItems(std::vector<TGridItem*>& Items) {
+  if (Items.empty()) return;
+  std::vector<Integer> places;
+  places.reserve(Items.size());
+  for (std::size_t k = 0; k < Items.size(); ++k) {
+    // The hidden rows below this one that stay hidden.
+    const Integer r = Items[k]->Idx();
+    Integer shownBelow = 0;
+    while (shownBelow < static_cast<Integer>(k) && Items[static_cast<std::size_t>(shownBelow)]->Idx() < r)
+      ++shownBelow;
+    places.push_back(r - (HiddenBelow(r) - shownBelow));
+  }
+  InsertRowPlaces(places);
+  for (std::size_t k = 0; k < Items.size(); ++k) RestoreStoreRow(Items[k], places[k]);
+  for (auto it = Items.rbegin(); it != Items.rend(); ++it) (*it)->Free();
+  Items.clear();
+}
+
+// ---- Hiding and showing rows ---------------------------------------------------------------------
+
+void TVynStringGrid::HideRows(Integer FromRow, Integer ToRow) {
+  ToRow = std::min(ToRow, TotalRowCount() - 1);
+  if (FromRow < 0 || FromRow > ToRow) return;
+  const Integer d = FromRow - HiddenBelow(FromRow);
+  // The shown rows of the range lie together in the store from d.
+  std::vector<Integer> rows;
+  for (Integer r = FromRow; r <= ToRow; ++r)
+    if (!IsHiddenRow(r)) rows.push_back(r);
+  if (rows.empty()) return;
+  for (std::size_t k = 0; k < rows.size(); ++k) {
+    const Integer store = d + static_cast<Integer>(k);
+    // In ascending Idx order among the items.
+    Integer pos = FGridItems->Count();
+    while (pos > 0 && FGridItems->Items(pos - 1)->Idx() > rows[k]) --pos;
+    HideStoreRow(store, rows[k], RowHeights(store), 0, pos);
+  }
+  if (TControl* c = GetCellControl(1, d)) c->SetVisible(false);
+  DoRemoveRows(d, static_cast<Integer>(rows.size()), false);
+  CellControlsUpdate();
+}
+
+void TVynStringGrid::HideRowsEx(Integer FromRow, Integer ToRow) {
+  ToRow = std::min(ToRow, TotalRowCount() - 1);
+  if (FromRow < 0 || FromRow > ToRow || IsHiddenRow(FromRow)) return;
+  const Integer d = FromRow - HiddenBelow(FromRow);
+  Integer k = 0;
+  std::vector<Integer> rows;
+  for (Integer r = FromRow; r <= ToRow; ++r)
+    if (!IsHiddenRow(r)) rows.push_back(r);
+  for (Integer r : rows) {
+    // Each item records its own row: rows already hidden inside the range
+    // are skipped rather than taken for the next store row. The height
+    // goes along, so that the row comes back as it was.
+    HideStoreRow(d + k, r, RowHeights(d + k), 0, -1);
+    ++k;
+  }
+  RemoveRowsEx(d, k);
+  CellControlsUpdate();
+}
+
+void TVynStringGrid::HideRowList(TIntList* RowList) {
+  if (!RowList) return;
+  // A clean list: the compaction below would overwrite rows with anything
+  // else.
+  std::vector<Integer> rows;
+  for (Integer i = 0; i < RowList->Count(); ++i) {
+    const Integer r = RowList->Items(i);
+    if (r >= 0 && r < RowCount()) rows.push_back(r);
+  }
+  std::sort(rows.begin(), rows.end());
+  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+  for (Integer r : rows) HideStoreRow(r, r, RowHeights(r), FFilterLevel, -1)->FromRowList = true;
+  ++FFilterLevel;
+  RemoveStoreRows(rows);
+  CellControlsUpdate();
+}
+
+void TVynStringGrid::UnHideRow(Integer Rowindex) {
+  std::vector<TGridItem*> items = HiddenItemsIn(Rowindex, Rowindex);
+  if (items.empty()) return;
+  items.resize(1);
+  ShowItems(items);
+  for (Integer i = 0; i < FControlList->Count(); ++i)
+    if (TControlItem* c = FControlList->GetItem(i); c->Y == Rowindex && c->Control) c->Control->SetVisible(true);
+  CellControlsUpdate();
+}
+
+void TVynStringGrid::UnHideRows(Integer FromRow, Integer ToRow) {
+  if (!IsHiddenRow(FromRow)) return;
+  std::vector<TGridItem*> items = HiddenItemsIn(FromRow, ToRow);
+  const Integer d = RealToDisplayRow(FromRow);
+  ShowItems(items);
+  if (TControl* c = GetCellControl(1, d)) {
+    const TRect R = CellRect(1, d);
+    c->SetBounds(R.Left, R.Top, R.Width(), R.Height() - 1);
+    c->SetVisible(true);
+  }
+  CellControlsUpdate();
+}
+
+void TVynStringGrid::UnHideRowList() {
+  // Without a level there is nothing of a list to show (and clearing the
+  // items would lose every hidden row).
+  if (FFilterLevel <= 0) return;
+  const Integer level = FFilterLevel - 1;
+  std::vector<TGridItem*> listed, rowItems;
+  for (const auto& e : HiddenIndex().Items) {
+    if (e.second->Level() != level) continue;
+    (e.second->FromRowList ? listed : rowItems).push_back(e.second);
+  }
+  // A listed row goes back to the store row it had; the rows its level
+  // hid came after any hidden with HideRows, so those follow at their real
+  // places.
+  if (!listed.empty()) {
+    std::vector<Integer> places;
+    for (TGridItem* item : listed) places.push_back(std::max(item->Idx(), 0));
+    for (std::size_t k = 1; k < places.size(); ++k) places[k] = std::max(places[k], places[k - 1] + 1);
+    InsertRowPlaces(places);
+    for (std::size_t k = 0; k < listed.size(); ++k) RestoreStoreRow(listed[k], places[k]);
+    for (auto it = listed.rbegin(); it != listed.rend(); ++it) (*it)->Free();
+  }
+  ShowItems(rowItems);
+  CellControlsUpdate();
+}
+
+void TVynStringGrid::UnHideRowsAll() {
+  std::vector<TGridItem*> items;
+  for (const auto& e : HiddenIndex().Items) items.push_back(e.second);
+  ShowItems(items);
+  CellControlsUpdate();
+}
+
+// ---- Current cell and view -------------------------------------------------------------------------
+
+void TVynStringGrid::SetRow(Integer Value) {
+  TCustomGrid::SetRow(Value);
+  if (Row() != FOldRowSel && OnRowUpdate) {
+    OnRowUpdate(this, FOldRowSel, Row());
+    FOldRowSel = Row();
+  }
+  if (FMouseActions->DisjunctRowSelect()) SelectionToRowSelect(false);
+}
+
+void TVynStringGrid::ScrollInView(Integer ColIndex, Integer RowIndex) {
+  if (ColIndex < 0 || RowIndex < 0 || ColIndex >= ColCount() || RowIndex >= RowCount()) return;
+  Integer left = LeftCol(), top = TopRow();
+  const Integer vc = VisibleColCount(), vr = VisibleRowCount();
+  if (ColIndex < left || ColIndex >= left + vc) {
+    SetCol(ColIndex);
+    left = std::max(ColIndex - vc / 2, FixedCols());
+  }
+  if (RowIndex < top || RowIndex >= top + vr) {
+    SetRow(RowIndex);
+    top = std::max(RowIndex - vr / 2, FixedRows());
+  }
+  left = std::min(left, ColCount() - (vc - 1));
+  if (FixedCols() + vc < ColCount()) SetLeftCol(std::max(left, FixedCols()));
+  top = std::min(top, RowCount() - (vr - 1));
+  if (FixedRows() + vr < RowCount()) {
+    if (FSearchFooter->Visible() && top == RowCount() - vr) ++top;
+    SetTopRow(std::max(top, FixedRows()));
+  }
+}
+
+void TVynStringGrid::HideSelection() {
+  // The platform keeps its current cell inside the grid, so the selection
+  // stays where it is: while it is hidden no cell shows as selected.
+  FOldSelection = Selection();
+  FSelHidden = true;
+  Invalidate();
+}
+
+void TVynStringGrid::UnHideSelection() {
+  FSelHidden = false;
+  if (FOldSelection.Top < RowCount() && FOldSelection.Left < ColCount()) {
+    SetSelection(FOldSelection);
+  } else {
+    const Integer top = FixedRowAlways() && FixedRows() == RowCount() ? 0 : FixedRows();
+    const Integer left = FixedColAlways() && FixedCols() == ColCount() ? 0 : FixedCols();
+    SetSelection({left, top, left, top});
+  }
+  Invalidate();
+}
+
+void TVynStringGrid::UpdateEditMode() { AllowSelectCell(Col(), Row()); }
+
+namespace {
+
+// The embedded controls' column (Axis X) or row (Axis Y) after the column or
+// row at From moved to To, the ones between shifting by one.
+void ControlsFollowMove(TControlList* List, Integer TControlItem::*Axis, Integer From, Integer To) {
+  for (Integer i = 0; i < List->Count(); ++i) {
+    Integer& at = List->GetItem(i)->*Axis;
+    if (at == From) at = To;
+    else if (To < From && at >= To && at < From) ++at;
+    else if (To > From && at > From && at <= To) --at;
+  }
+}
+
+}  // namespace
+
+void TVynStringGrid::MoveColumn(Integer FromIndex, Integer ToIndex) {
+  if (FColumnOrder->Count() == 0) SetColumnOrder();
+  TCustomGrid::MoveColumn(FromIndex, ToIndex);
+  ControlsFollowMove(FControlList, &TControlItem::X, FromIndex, ToIndex);
+  CellControlsUpdate();
+}
+
+void TVynStringGrid::MoveRow(Integer FromIndex, Integer ToIndex) {
+  TCustomGrid::MoveRow(FromIndex, ToIndex);
+  ControlsFollowMove(FControlList, &TControlItem::Y, FromIndex, ToIndex);
+  CellControlsUpdate();
+}
+
+void TVynStringGrid::CanAddRow(bool& CanAdd) {
+  if (OnCanAddRow) OnCanAddRow(this, CanAdd);
+}
+
+void TVynStringGrid::CanInsertRow(Integer ARow, bool& CanInsert) {
+  if (OnCanInsertRow) OnCanInsertRow(this, ARow, CanInsert);
+}

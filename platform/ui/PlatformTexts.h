@@ -1,0 +1,54 @@
+// The platform's own texts that reach the user (message box captions and
+// buttons, the input prompt's buttons, the file dialogs' default titles,
+// the spreadsheet server's notice) in
+// the program's language, and the locale the toolkit's own dialogs (the
+// GTK file chooser) run under.
+//
+// The program selects its language once at start, before the first window
+// (English until it does; the Traditional Chinese tool selects it first
+// thing in main). Each language is one table of every text. The locale
+// covers only what the toolkit needs for its words and characters (LC_CTYPE,
+// LC_MESSAGES, LC_TIME); numbers and dates the framework formats follow its
+// own FormatSettings whatever the locale, and LC_NUMERIC and LC_COLLATE stay
+// "C". The component libraries' own texts are theirs and stay English.
+#pragma once
+
+#include "platform/core/SysRoutines.h"
+
+enum class TPlatformLanguage { English, TraditionalChinese };
+
+enum class TPlatformText {
+  // Message dialog captions by type.
+  MsgDlgWarning,
+  MsgDlgError,
+  MsgDlgInformation,
+  MsgDlgConfirm,
+  // Button captions, with their accelerator marks.
+  MsgDlgYes,
+  MsgDlgNo,
+  MsgDlgOK,
+  MsgDlgCancel,
+  MsgDlgAbort,
+  MsgDlgRetry,
+  MsgDlgIgnore,
+  MsgDlgAll,
+  MsgDlgNoToAll,
+  MsgDlgYesToAll,
+  MsgDlgHelp,
+  MsgDlgClose,
+  // The file dialogs' titles when they have none of their own.
+  OpenDialogTitle,
+  SaveDialogTitle,
+  // The spreadsheet server saved a visible workbook that no program of the
+  // desktop opened; "%s" is the file.
+  WorkbookNotOpened,
+  Count
+};
+
+void SelectPlatformLanguage(TPlatformLanguage Language);
+TPlatformLanguage PlatformLanguage();
+// The text in the selected language (never null).
+const Char* PlatformText(TPlatformText Text);
+// The locale the toolkit's dialogs run under for the selected language
+// ("zh_TW.UTF-8"), or "" to leave the process's locale alone (English).
+const char* PlatformToolkitLocale();

@@ -1,0 +1,288 @@
+// TCustomRichEdit and its lines and selection attributes: the control owns
+// the rich text state, lends it to each window it makes and answers the
+// rich edit messages from it while it has none.
+#include <algorithm>
+
+#include "platform/core/Streams.h"
+#include "platform/core/TypInfo.h"
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/richedit/RichEditWindow.h"
+
+namespace {
+
+gdi::rich::TCharFormat FormatOfFont(TFont* F) {
+  gdi::rich::TCharFormat f;
+  f.Face = F->Name();
+  f.CharSet = F->Charset();
+  f.Size = std::abs(F->Size()) * 20;
+  f.Bold = F->Style().Contains(TFontStyle::fsBold);
+  f.Italic = F->Style().Contains(TFontStyle::fsItalic);
+  f.Underline = F->Style().Contains(TFontStyle::fsUnderline);
+  f.StrikeOut = F->Style().Contains(TFontStyle::fsStrikeOut);
+  f.AutoColor = F->Color() == clWindowText;
+  f.Color = ColorToRGB(F->Color());
+  return f;
+}
+
+}  // namespace
+
+// ---- TRichEditStrings: the paragraphs ------------------------------------------------------
+
+class TRichEditStrings : public TStrings {
+ public:
+  explicit TRichEditStrings(TCustomRichEdit* Edit) : edit_(Edit) {}
+
+  void Clear() override { edit_->Clear(); }
+
+  void Delete(Integer Index) override {
+    if (Index < 0 || Index >= GetCount()) return;
+    gdi::rich::TDocument& d = Doc();
+    const Integer start = d.ParagraphStart(Index);
+    if (Index + 1 < d.ParagraphCount()) d.Replace(start, d.ParagraphStart(Index + 1), StringView());
+    else d.Replace(std::max(0, start - 1), d.Length(), StringView());  // the last one, with the break before it
+    edit_->TextChanged();
+  }
+
+  void Insert(Integer Index, const String& S) override {
+    gdi::rich::TDocument& d = Doc();
+    if (Index < 0 || Index > d.ParagraphCount()) return;
+    // Before an existing paragraph, or after a last one that has text.
+    if (Index < d.ParagraphCount()) d.Replace(d.ParagraphStart(Index), d.ParagraphStart(Index), S + u"\r\n");
+    else d.Replace(d.Length(), d.Length(), u"\r\n" + S);
+    edit_->TextChanged();
+  }
+
+  void LoadFromStream(TStream* Stream, TEncoding* Encoding) override {
+    const Int64 at = Stream->Position();
+    std::string bytes(static_cast<std::size_t>(std::max<Int64>(0, Stream->Size() - at)), '\0');
+    if (!bytes.empty()) Stream->ReadBuffer(bytes.data(), static_cast<Integer>(bytes.size()));
+    if (!Encoding && gdi::rich::IsRtf(std::string_view(bytes))) {
+      gdi::rich::ReadRtf(Doc(), std::string_view(bytes));
+      edit_->TextChanged(true);
+      return;
+    }
+    // Plain text (or rich text in a stated or marked encoding), decoded as
+    // every string list decodes it.
+    Stream->SetPosition(at);
+    TStrings::LoadFromStream(Stream, Encoding);
+  }
+
+ protected:
+  String Get(Integer Index) const override {
+    if (Index < 0 || Index >= GetCount()) return String();
+    return Doc().ParagraphPlainText(Index);
+  }
+
+  Integer GetCount() const override {
+    const gdi::rich::TDocument& d = Doc();
+    Integer n = d.ParagraphCount();
+    if (d.Paragraph(n - 1).Text.empty()) --n;  // an empty last paragraph is not a line
+    return n;
+  }
+
+  void Put(Integer Index, const String& S) override {
+    if (Index < 0 || Index >= GetCount()) return;
+    gdi::rich::TDocument& d = Doc();
+    const Integer start = d.ParagraphStart(Index);
+    d.Replace(start, start + static_cast<Integer>(d.Paragraph(Index).Text.size()), S);
+    edit_->TextChanged();
+  }
+
+  String GetTextStr() const override { return Doc().PlainText(); }
+
+  void SetTextStr(const String& Value) override {
+    if (gdi::rich::IsRtf(Value)) gdi::rich::ReadRtf(Doc(), Value);
+    else Doc().SetPlainText(Value);
+    edit_->TextChanged(true);
+  }
+
+ private:
+  gdi::rich::TDocument& Doc() const { return edit_->state_->Doc; }
+  TCustomRichEdit* edit_;
+};
+
+// ---- TTextAttributes ---------------------------------------------------------------------------
+
+CHARFORMAT2W TTextAttributes::Get() {
+  CHARFORMAT2W cf;
+  richEdit_->Perform(EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&cf));
+  return cf;
+}
+
+void TTextAttributes::Set(CHARFORMAT2W& Format) {
+  richEdit_->Perform(EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&Format));
+}
+
+String TTextAttributes::Name() {
+  const CHARFORMAT2W cf = Get();
+  return String(cf.szFaceName, std::find(cf.szFaceName, cf.szFaceName + LF_FACESIZE, Char(0)));
+}
+
+void TTextAttributes::SetName(const String& V) {
+  CHARFORMAT2W cf;
+  cf.dwMask = CFM_FACE;
+  std::copy_n(V.begin(), std::min<std::size_t>(V.size(), LF_FACESIZE - 1), cf.szFaceName);
+  Set(cf);
+}
+
+Integer TTextAttributes::Size() { return Get().yHeight / 20; }
+
+void TTextAttributes::SetSize(Integer V) {
+  CHARFORMAT2W cf;
+  cf.dwMask = CFM_SIZE;
+  cf.yHeight = V * 20;
+  Set(cf);
+}
+
+namespace {
+struct TStyleRow {
+  TFontStyle Style;
+  DWORD Effect;
+};
+constexpr TStyleRow kStyles[] = {{TFontStyle::fsBold, CFE_BOLD},
+                                 {TFontStyle::fsItalic, CFE_ITALIC},
+                                 {TFontStyle::fsUnderline, CFE_UNDERLINE},
+                                 {TFontStyle::fsStrikeOut, CFE_STRIKEOUT}};
+}  // namespace
+
+TFontStyles TTextAttributes::Style() {
+  const DWORD effects = Get().dwEffects;
+  TFontStyles s;
+  for (const TStyleRow& row : kStyles)
+    if (effects & row.Effect) s += row.Style;
+  return s;
+}
+
+void TTextAttributes::SetStyle(TFontStyles V) {
+  CHARFORMAT2W cf;
+  cf.dwMask = CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_STRIKEOUT;
+  for (const TStyleRow& row : kStyles)
+    if (V.Contains(row.Style)) cf.dwEffects |= row.Effect;
+  Set(cf);
+}
+
+TColor TTextAttributes::Color() {
+  const CHARFORMAT2W cf = Get();
+  return (cf.dwEffects & CFE_AUTOCOLOR) ? clWindowText : static_cast<TColor>(cf.crTextColor);
+}
+
+void TTextAttributes::SetColor(TColor V) {
+  CHARFORMAT2W cf;
+  cf.dwMask = CFM_COLOR;
+  if (V == clWindowText) cf.dwEffects = CFE_AUTOCOLOR;
+  else cf.crTextColor = ColorToRGB(V);
+  Set(cf);
+}
+
+// ---- TCustomRichEdit ---------------------------------------------------------------------------
+
+BEGIN_MESSAGE_MAP(TCustomRichEdit)
+  MESSAGE_HANDLER(CN_NOTIFY, CNNotify)
+  MESSAGE_HANDLER(CM_FONTCHANGED, CMFontChanged)
+END_MESSAGE_MAP
+
+TCustomRichEdit::TCustomRichEdit(TComponent* AOwner)
+    : TCustomMemo(AOwner), state_(std::make_shared<ui::TRichEditState>()) {
+  state_->FollowsWindowFont = false;
+  state_->Doc.SetDefaultFormat(FormatOfFont(Font()));
+  richLines_ = new TRichEditStrings(this);
+  selAttributes_ = new TTextAttributes(this);
+}
+
+TCustomRichEdit::~TCustomRichEdit() {
+  selAttributes_->Free();
+  richLines_->Free();
+}
+
+void TCustomRichEdit::CreateParams(TCreateParams& Params) {
+  TCustomMemo::CreateParams(Params);
+  ui::RegisterRichEditClass();
+  CreateSubClass(Params, RICHEDIT_CLASSW);
+  Params.Caption.clear();  // the text is in the state the window gets
+}
+
+void TCustomRichEdit::CreateWindowHandle(const TCreateParams& Params) {
+  ui::TRichEditCreation lend(state_);
+  TCustomMemo::CreateWindowHandle(Params);
+}
+
+void TCustomRichEdit::DefaultHandler(TMessage& Message) {
+  if (!HandleAllocated()) {
+    // The window's client area: the bounds inside the border.
+    const Integer edge = borderStyle_ != TBorderStyle::bsSingle ? 0 : Ctl3D() ? 2 : 1;
+    ui::TRichEditHost host;
+    host.WordWrap = WordWrap();
+    host.Client = TRect{0, 0, std::max(0, Width() - 2 * edge), std::max(0, Height() - 2 * edge)};
+    host.Notify = [this](NMHDR& h) { Perform(CN_NOTIFY, 0, reinterpret_cast<LPARAM>(&h)); };
+    if (ui::RichEditMessage(state_, host, Message)) {
+      // As a control without a window tells of new text.
+      if (Message.Msg == WM_SETTEXT) Perform(CM_TEXTCHANGED, 0, 0);
+      return;
+    }
+  }
+  TCustomMemo::DefaultHandler(Message);
+}
+
+Integer TCustomRichEdit::SelStart() {
+  CHARRANGE cr;
+  Perform(EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&cr));
+  return cr.cpMin;
+}
+
+void TCustomRichEdit::SetSelStart(Integer V) {
+  CHARRANGE cr{V, V};
+  Perform(EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&cr));
+}
+
+Integer TCustomRichEdit::SelLength() {
+  CHARRANGE cr;
+  Perform(EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&cr));
+  return cr.cpMax - cr.cpMin;
+}
+
+void TCustomRichEdit::SetSelLength(Integer V) {
+  CHARRANGE cr;
+  Perform(EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&cr));
+  cr.cpMax = V < 0 ? -1 : static_cast<LONG>(std::min<Int64>(static_cast<Int64>(cr.cpMin) + V, INT32_MAX));
+  Perform(EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&cr));
+}
+
+void TCustomRichEdit::RequestSize(const TRect& Rect) {
+  if (OnResizeRequest) OnResizeRequest(this, Rect);
+}
+
+void TCustomRichEdit::CNNotify(TWMNotify& Message) {
+  const auto* hdr = Message.LParamAs<NMHDR>();
+  if (hdr && hdr->code == EN_REQUESTRESIZE) {
+    RequestSize(reinterpret_cast<const REQRESIZE*>(hdr)->rc);
+    return;
+  }
+  InheritedMessage(Message);
+}
+
+void TCustomRichEdit::CMFontChanged(TMessage& Message) {
+  state_->Doc.SetDefaultFormat(FormatOfFont(Font()));
+  InheritedMessage(Message);
+  Invalidate();
+}
+
+void TCustomRichEdit::TextChanged(bool Replaced) {
+  ui::RichEditTextChanged(*state_, Replaced);
+  Invalidate();
+  Perform(CM_TEXTCHANGED, 0, 0);
+}
+
+// ---- Type information --------------------------------------------------------------------------
+
+namespace {
+
+void PublishRichEdit(TClassInfo& ci) {
+  TClassBuilder<TCustomRichEdit> b(ci);
+  b.Event(u"OnResizeRequest", &TCustomRichEdit::OnResizeRequest);
+}
+
+}  // namespace
+
+IMPLEMENT_CLASS(TTextAttributes, TPersistent)
+IMPLEMENT_CLASS_WITH(TCustomRichEdit, TCustomMemo, PublishRichEdit)
+IMPLEMENT_CLASS(TRichEdit, TCustomRichEdit)

@@ -1,0 +1,70 @@
+// Internal to platform/ui: the rich edit window ("RICHEDIT20W") and the
+// state it works on. A window made on its own keeps a state of its own; a
+// TCustomRichEdit owns its state and lends it to each window it makes, so
+// the text outlives the window, and answers the same messages from it
+// while it has no window.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "platform/graphics/RichText.h"
+#include "platform/ui/RichEdit.h"
+
+namespace ui {
+
+struct TRichEditState {
+  gdi::rich::TDocument Doc;
+  Integer SelMin = 0, SelMax = 0;
+  DWORD EventMask = 0;
+  // A window's own state takes its default format from WM_SETFONT; a
+  // control sets it from its font.
+  bool FollowsWindowFont = true;
+  // The format EM_SETCHARFORMAT gave an empty selection inside text: what
+  // typing there gets, as long as neither the text nor the selection moves.
+  bool HasInsertion = false;
+  Integer InsertionVersion = -1;
+  gdi::rich::TCharFormat Insertion;
+  // The last layout EM_FORMATRANGE made, kept for the next call on the
+  // same text and rectangle (freed by EM_FORMATRANGE with lParam 0).
+  struct TFormatCache {
+    bool Valid = false;
+    Integer Version = 0, Wrap = 0, Align = 0, From = 0, To = 0;
+    gdi::rich::TLayout Layout;
+  } Cache;
+};
+
+// What a control without a window stands for: its word wrap, its client
+// rectangle and where its notifications go.
+struct TRichEditHost {
+  bool WordWrap = true;
+  TRect Client{};
+  std::function<void(NMHDR&)> Notify;
+};
+
+// Handles the text, selection, format, event mask, size request and format
+// range messages as the window would; false (nothing done) for others.
+bool RichEditMessage(const std::shared_ptr<TRichEditState>& State, const TRichEditHost& Host, TMessage& Message);
+
+// After the text or its formats changed (Replaced: all of it, the
+// selection goes to the start): the selection kept inside the text.
+void RichEditTextChanged(TRichEditState& State, bool Replaced);
+
+// While it lives, the next rich edit window made works on State.
+class TRichEditCreation {
+ public:
+  explicit TRichEditCreation(std::shared_ptr<TRichEditState> State);
+  ~TRichEditCreation();
+  TRichEditCreation(const TRichEditCreation&) = delete;
+  TRichEditCreation& operator=(const TRichEditCreation&) = delete;
+};
+
+// The default format of a logical font at a resolution (its height in
+// pixels at Dpi).
+gdi::rich::TCharFormat FormatOfLogFont(const LOGFONTW& Font, Integer Dpi);
+
+LRESULT RichEditWindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam);
+// Registers "RICHEDIT20W" (once).
+void RegisterRichEditClass();
+
+}  // namespace ui

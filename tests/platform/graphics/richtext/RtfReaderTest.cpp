@@ -1,0 +1,218 @@
+// The tolerant RTF reader: text of every kind of input, the formats and
+// tables it builds, pictures kept byte for byte, and input that is broken,
+// deep or out of range read without failing.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/core/CodePages.h"
+#include "platform/graphics/RichText.h"
+
+using namespace gdi::rich;
+
+namespace {
+
+TDocument Read(std::string_view Rtf) {
+  TDocument d;
+  ReadRtf(d, Rtf);
+  return d;
+}
+
+TEST(RtfReader, ReadsTheTextOfEachInput) {
+  struct Case {
+    const char* name;
+    std::string rtf;
+    String text;
+  };
+  const Case cases[] = {
+      {"words", R"({\rtf1\ansi Hello world\par})", u"Hello world"},
+      {"escapes", R"({\rtf1 a\\b\{c\}d\~e\-f\_g})", u"a\\b{c}d\u00A0ef\u2011g"},
+      {"symbols", R"({\rtf1 \lquote x\rquote \ldblquote y\rdblquote \emdash\endash\bullet})",
+       u"\u2018x\u2019\u201Cy\u201D\u2014\u2013\u2022"},
+      {"\\u with its fallback", R"({\rtf1 \u20013?\u25991?})", u"中文"},
+      {"\\uc2 skips two units, hex bytes included", R"({\rtf1\uc2 \u20013\'a4\'a4x})", u"中x"},
+      {"\\uc0 skips nothing", R"({\rtf1\uc0\u20013 x})", u"中x"},
+      {"\\uc holds in its group only", R"({\rtf1 {\uc2\u20013??}\u25991?})", u"中文"},
+      {"negative \\u", R"({\rtf1 \u-3913?})", u"\uF0B7"},
+      {"Big5 pairs are one character each",
+       R"({\rtf1\ansi\ansicpg950{\fonttbl{\f0\fnil\fcharset136 PMingLiU;}}\f0 \'a4\'a4\'a4\'e5})", u"中文"},
+      {"GBK", R"({\rtf1{\fonttbl{\f0\fcharset134 SimSun;}}\f0 \'d6\'d0\'ce\'c4})", u"中文"},
+      {"Shift-JIS", R"({\rtf1{\fonttbl{\f0\fcharset128 MS Gothic;}}\f0 \'93\'fa\'96\'7b})", u"日本"},
+      {"Korean", R"({\rtf1{\fonttbl{\f0\fcharset129 Gulim;}}\f0 \'c7\'d1})", u"한"},
+      {"Western", R"({\rtf1{\fonttbl{\f0\fcharset0 Arial;}}\f0 caf\'e9 \'93q\'94})", u"café “q”"},
+      {"\\cpg overrides the character set", R"({\rtf1{\fonttbl{\f0\fcharset0\cpg950 X;}}\f0 \'a4\'a4})", u"中"},
+      {"a font's bytes end where another font starts",
+       R"({\rtf1{\fonttbl{\f0\fcharset136 A;}{\f1\fcharset0 B;}}\f0\'a4\'a4\f1\'e9})", u"中é"},
+      {"skipped destinations",
+       R"({\rtf1{\*\generator Riched20;}{\info{\title T}}{\stylesheet{\s0 Normal;}}{\header H}a{\*\unknown hidden}b})",
+       u"ab"},
+      {"a field shows its result", R"({\rtf1 {\field{\*\fldinst HYPERLINK "x"}{\fldrslt link}}})", u"link"},
+      {"tables flattened",
+       R"({\rtf1\trowd\cellx1000\cellx2000\intbl a\cell b\cell\row\trowd\cellx1000\cellx2000\intbl c\cell d\cell\row})",
+       u"a\tb\r\nc\td"},
+      {"line and tab", R"({\rtf1 a\line b\tab c})", u"a\r\nb\tc"},
+      {"a final \\par ends the text", R"({\rtf1 a\par b\par})", u"a\r\nb"},
+      {"an empty paragraph before the final \\par stays", R"({\rtf1 a\par\par})", u"a\r\n"},
+      {"line breaks in the input are not text", "{\\rtf1 a\r\nb\n}", u"ab"},
+      {"a missing closing brace ends the text", R"({\rtf1 {\b abc)", u"abc"},
+      {"reading stops at the outermost close", R"({\rtf1 a}b)", u"a"},
+      {"stray closing braces", R"({\rtf1 a}}})", u"a"},
+      {"\\bin data skipped", R"({\rtf1 a\bin3 xyzb})", u"ab"},
+      {"\\bin past the end", R"({\rtf1 a\bin99999 xy})", u"a"},
+      {"\\bin inside a skipped group", R"({\rtf1 a{\*\blob\bin2 }}}b})", u"ab"},
+      {"pictures and objects take no text", R"({\rtf1 a{\pict\pngblip 0102}b{\object\objemb{\*\objdata 01}}c})",
+       u"abc"},
+      {"unknown words ignored", R"({\rtf1\foo\bar12 a\baz-3 b})", u"ab"},
+      {"control characters dropped",
+       std::string("{\\rtf1 a\x01\x02"
+                   "b}"),
+       u"ab"},
+      {"empty", "", u""},
+      {"not even RTF", "plain words", u"plain words"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Read(c.rtf).PlainText(), c.text) << c.name;
+}
+
+TEST(RtfReader, ByteAndTextInputDifferAboveAscii) {
+  // Bytes above 0x7F are text in the font's code page; characters above
+  // 0x7F in a text are taken as they are.
+  TDocument bytes;
+  ReadRtf(bytes, std::string_view("{\\rtf1{\\fonttbl{\\f0\\fcharset136 M;}}\\f0 \xa4\xa4}"));
+  EXPECT_EQ(bytes.PlainText(), u"中");
+  TDocument text;
+  ReadRtf(text, StringView(u"{\\rtf1{\\fonttbl{\\f0\\fcharset136 M;}}\\f0 中\\'a4\\'e5}"));
+  EXPECT_EQ(text.PlainText(), u"中文");
+}
+
+TEST(RtfReader, BytesNoCodePageDecodesBecomeReplacementCharacters) {
+  // A Big5 lead byte with no trail byte.
+  const String t = Read(R"({\rtf1{\fonttbl{\f0\fcharset136 M;}}\f0 \'a4 x})").PlainText();
+  EXPECT_EQ(t.find(u'\uFFFD'), 0u) << "got " << t.size() << " units";
+  EXPECT_EQ(t.back(), u'x');
+}
+
+TEST(RtfReader, CharacterFormatsFollowTheWordsAndTheTables) {
+  const TDocument d =
+      Read(R"({\rtf1\ansi\deff0{\fonttbl{\f0\fswiss Arial;}{\f1\froman\fcharset136 PMingLiU;}})"
+           R"({\colortbl;\red255\green0\blue0;\red0\green0\blue255;})"
+           R"(\f0\fs24 N\b B\b0\i I\i0\ul U\ulnone\strike S\strike0\cf1 R\cf0\cb2 H\cb0\highlight1 L\highlight0)"
+           R"(\super P\nosupersub\sub D\nosupersub\up6 X\dn4 Y\up0\f1\fs40 Z\cf2\plain Q{\b G}g})");
+  ASSERT_EQ(d.PlainText(), u"NBIUSRHLPDXYZQGg");
+  auto at = [&](Char c) { return d.FormatOfChar(static_cast<Integer>(d.PlainText().find(c))); };
+  const TCharFormat n = at(u'N');
+  EXPECT_EQ(n.Face, u"Arial");
+  EXPECT_EQ(n.Size, 240);
+  EXPECT_FALSE(n.Bold || n.Italic || n.Underline || n.StrikeOut);
+  EXPECT_TRUE(n.AutoColor && n.AutoBackColor);
+  EXPECT_TRUE(at(u'B').Bold);
+  EXPECT_FALSE(at(u'I').Bold);
+  EXPECT_TRUE(at(u'I').Italic);
+  EXPECT_TRUE(at(u'U').Underline);
+  EXPECT_TRUE(at(u'S').StrikeOut);
+  EXPECT_FALSE(at(u'R').AutoColor);
+  EXPECT_EQ(at(u'R').Color, RGB(255, 0, 0));
+  EXPECT_TRUE(at(u'H').AutoColor) << "\\cf0: the automatic colour of the table's empty entry";
+  EXPECT_FALSE(at(u'H').AutoBackColor);
+  EXPECT_EQ(at(u'H').BackColor, RGB(0, 0, 255));
+  EXPECT_EQ(at(u'L').BackColor, RGB(255, 0, 0));
+  EXPECT_EQ(at(u'P').Script, TScript::Super);
+  EXPECT_EQ(at(u'D').Script, TScript::Sub);
+  EXPECT_EQ(at(u'X').Offset, 60);
+  EXPECT_EQ(at(u'Y').Offset, -40);
+  EXPECT_EQ(at(u'Z').Face, u"PMingLiU");
+  EXPECT_EQ(at(u'Z').CharSet, 136);
+  EXPECT_EQ(at(u'Z').Size, 400);
+  const TCharFormat q = at(u'Q');
+  EXPECT_EQ(q.Face, u"Arial") << "\\plain: the default font";
+  EXPECT_EQ(q.Size, d.DefaultFormat().Size);
+  EXPECT_TRUE(q.AutoColor);
+  EXPECT_TRUE(at(u'G').Bold);
+  EXPECT_FALSE(at(u'g').Bold) << "a group's state ends with it";
+}
+
+TEST(RtfReader, CharacterSetsMapToCodePages) {
+  const TDocument d =
+      Read(R"({\rtf1{\fonttbl{\f0\fcharset136 A;}{\f1\fcharset134 B;}{\f2\fcharset128 C;}{\f3\fcharset129 D;})"
+           R"({\f4\fcharset0 E;}{\f5\fcharset1 F;}}})");
+  const Cardinal expected[] = {950, 936, 932, 949, 1252};
+  ASSERT_EQ(d.Fonts().size(), 6u);
+  for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(d.Fonts()[i].CodePage, expected[i]) << i;
+  // Character set 1 decodes as the platform's ANSI setting does.
+  const TDocument e = Read(R"({\rtf1{\fonttbl{\f0\fcharset1 F;}}\f0 \'e9})");
+  EXPECT_EQ(e.PlainText(), DecodeCodePage("\xe9", GetACP()));
+}
+
+TEST(RtfReader, ParagraphsKeepTheirAlignment) {
+  const TDocument d = Read(R"({\rtf1\qc a\par\pard b\par\qr c\par\qj d\par\ql e})");
+  ASSERT_EQ(d.ParagraphCount(), 5);
+  const TParaAlign expected[] = {TParaAlign::Center, TParaAlign::Left, TParaAlign::Right, TParaAlign::Justify,
+                                 TParaAlign::Left};
+  for (Integer i = 0; i < 5; ++i) EXPECT_EQ(d.Paragraph(i).Align, expected[i]) << i;
+}
+
+TEST(RtfReader, NumbersOutOfRangeAreClampedAndIndexesTakeTheDefaults) {
+  const TDocument d = Read(
+      R"({\rtf1{\fonttbl{\f0 Arial;}}{\colortbl;\red999\green-5\blue7;}\fs999999999 a\fs1 b\f99 c\cf9 d\up99999999999 e\cf1 f})");
+  ASSERT_EQ(d.PlainText(), u"abcdef");
+  EXPECT_EQ(d.FormatOfChar(0).Size, kMaxFontTwips);
+  EXPECT_EQ(d.FormatOfChar(1).Size, kMinFontTwips);
+  EXPECT_EQ(d.FormatOfChar(2).Face, d.DefaultFormat().Face) << "no \\deff: the document's own face";
+  EXPECT_TRUE(d.FormatOfChar(3).AutoColor);
+  EXPECT_EQ(d.FormatOfChar(4).Offset, kMaxOffset);
+  EXPECT_EQ(d.FormatOfChar(5).Color, RGB(255, 0, 7));
+}
+
+TEST(RtfReader, PicturesAndObjectsAreAnchorsHoldingTheirBytes) {
+  const std::string pict = R"({\pict\pngblip\picw10 89504e47\bin2 {}})";
+  const std::string object = R"({\object\objemb{\*\objclass Paint}{\*\objdata 0102}})";
+  const TDocument d = Read("{\\rtf1 a{\\*\\shppict" + pict + "}{\\nonshppict{\\pict\\wmetafile8 0102}}b" + object +
+                           "c\\par " + pict + "}");
+  EXPECT_EQ(d.PlainText(), u"abc\r\n");
+  ASSERT_EQ(d.ParagraphCount(), 2);
+  const TParagraph& p = d.Paragraph(0);
+  EXPECT_EQ(p.Text, String(u"a") + kAnchorChar + u"b" + kAnchorChar + u"c");
+  ASSERT_EQ(p.Anchors.size(), 2u);
+  EXPECT_EQ(p.Anchors[0].Pos, 1);
+  EXPECT_EQ(p.Anchors[0].Bytes, pict);
+  EXPECT_EQ(p.Anchors[1].Pos, 3);
+  EXPECT_EQ(p.Anchors[1].Bytes, object);
+  ASSERT_EQ(d.Paragraph(1).Anchors.size(), 1u) << "a paragraph of a picture alone stays";
+  EXPECT_EQ(d.Length(), 7) << "an anchor is one position";
+}
+
+TEST(RtfReader, DeepNestingIsReadFlatAndEndsWell) {
+  const std::string deep(100000, '{');
+  EXPECT_EQ(Read("{\\rtf1 " + deep + "\\b x").PlainText(), u"x");
+  const std::string closed = "{\\rtf1 " + std::string(1000, '{') + "\\b a" + std::string(1000, '}') + "b}";
+  const TDocument d = Read(closed);
+  EXPECT_EQ(d.PlainText(), u"ab");
+  EXPECT_FALSE(d.FormatOfChar(1).Bold);
+}
+
+TEST(RtfReader, RecognisesRichTextByItsStart) {
+  struct Case {
+    std::string_view in;
+    bool rtf;
+  };
+  const Case cases[] = {{"{\\rtf1 x}", true}, {" \r\n\t{\\rtf", true}, {"{\\rt", false}, {"x{\\rtf1", false},
+                        {"", false},          {"{ \\rtf1", false}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(IsRtf(c.in), c.rtf) << c.in;
+    EXPECT_EQ(IsRtf(StringView(Utf8ToString(std::string(c.in)))), c.rtf) << c.in;
+  }
+}
+
+TEST(RtfReader, ReadingAgainReplacesTextAndTablesButKeepsTheDefaultFormat) {
+  TCharFormat def;
+  def.Face = u"Tahoma";
+  def.Size = 300;
+  TDocument d(def);
+  ReadRtf(d, std::string_view(R"({\rtf1{\fonttbl{\f0 Arial;}}{\colortbl;\red1\green2\blue3;}\f0 one})"));
+  ReadRtf(d, std::string_view(R"({\rtf1 two})"));
+  EXPECT_EQ(d.PlainText(), u"two");
+  EXPECT_TRUE(d.Fonts().empty());
+  EXPECT_TRUE(d.Colors().empty());
+  EXPECT_EQ(d.FormatOfChar(0), def);
+}
+
+}  // namespace

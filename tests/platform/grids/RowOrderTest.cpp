@@ -1,0 +1,179 @@
+// The string grid's row order: single and block row moves against a plain
+// model of the rows (texts, objects, heights, cells beyond the counts), the
+// current cell through MoveRows and RearrangeRows, one notification per
+// block, checked indices, and block moves of stored columns.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+
+#include "GridFixture.h"
+#include "platform/core/SysUtils.h"
+
+namespace {
+
+class RowOrderTest : public GridFixture {
+ protected:
+  // What a row carries: its texts (in column 0 and in column 9, beyond the
+  // count), its object and its height.
+  struct TRowModel {
+    String Text, Far;
+    TObject* Object;
+    Integer Height;
+  };
+
+  // Rows 0..rows-1 of a 3-column grid: "r<n>" in column 0, "far<n>" in
+  // column 9, an object on every third row, a height of its own on every
+  // fifth.
+  TProbeGrid* filled(Integer rows, std::vector<TRowModel>& model) {
+    TProbeGrid* g = makeGrid(300, 150, 3, rows);
+    objects_.clear();
+    model.clear();
+    for (Integer r = 0; r < rows; ++r) {
+      objects_.push_back(std::make_unique<TObject>());
+      TRowModel m{u"r" + IntToStr(r), u"far" + IntToStr(r), r % 3 == 0 ? objects_.back().get() : nullptr,
+                  r % 5 == 0 ? 30 + r % 7 : g->DefaultRowHeight()};
+      g->SetCells(0, r, m.Text);
+      g->SetCells(9, r, m.Far);
+      g->SetObjects(1, r, m.Object);
+      if (m.Height != g->DefaultRowHeight()) g->SetRowHeights(r, m.Height);
+      model.push_back(m);
+    }
+    return g;
+  }
+
+  static void Move(std::vector<TRowModel>& model, Integer from, Integer count, Integer to) {
+    std::vector<TRowModel> block(model.begin() + from, model.begin() + from + count);
+    model.erase(model.begin() + from, model.begin() + from + count);
+    model.insert(model.begin() + to, block.begin(), block.end());
+  }
+
+  static void Expect(TProbeGrid* g, const std::vector<TRowModel>& model, const std::string& step) {
+    for (Integer r = 0; r < static_cast<Integer>(model.size()); ++r) {
+      const TRowModel& m = model[static_cast<std::size_t>(r)];
+      ASSERT_EQ(g->Cells(0, r), m.Text) << step << ", row " << r;
+      ASSERT_EQ(g->Cells(9, r), m.Far) << step << ", row " << r;
+      ASSERT_EQ(g->Objects(1, r), m.Object) << step << ", row " << r;
+      ASSERT_EQ(g->RowHeights(r), m.Height) << step << ", row " << r;
+    }
+  }
+
+  std::vector<std::unique_ptr<TObject>> objects_;
+};
+
+struct MoveCase {
+  const char* name;
+  Integer from, count, to;
+};
+
+TEST_F(RowOrderTest, BlockMovesAtTheStartTheMiddleAndTheEndKeepEveryRowWhole) {
+  const MoveCase cases[] = {
+      {"first_row_to_the_end", 0, 1, 39},   {"last_row_to_the_start", 39, 1, 0},
+      {"middle_block_down", 10, 5, 20},     {"middle_block_up", 25, 8, 3},
+      {"block_at_the_start_to_the_end", 0, 7, 33}, {"block_at_the_end_to_the_start", 30, 10, 0},
+      {"adjacent_one_down", 12, 4, 13},     {"whole_grid_but_one", 1, 39, 0},
+  };
+  for (const MoveCase& c : cases) {
+    std::vector<TRowModel> model;
+    TProbeGrid* g = filled(40, model);
+    g->MoveRows(c.from, c.count, c.to);
+    Move(model, c.from, c.count, c.to);
+    Expect(g, model, c.name);
+    EXPECT_EQ(only(g->Log, "RowsWereMoved").size(), 1u) << c.name << ": one notification for the block";
+  }
+}
+
+TEST_F(RowOrderTest, ManyMovesAcrossManyBlocksMatchThePlainModel) {
+  // Enough rows for many blocks of the order, and moves that split, merge
+  // and empty them.
+  std::vector<TRowModel> model;
+  TProbeGrid* g = filled(3000, model);
+  std::mt19937 random(28);
+  for (int i = 0; i < 1500; ++i) {
+    const Integer count = i % 10 == 0 ? 1 + static_cast<Integer>(random() % 700) : 1 + static_cast<Integer>(random() % 3);
+    const Integer from = static_cast<Integer>(random() % static_cast<unsigned>(3000 - count + 1));
+    const Integer to = static_cast<Integer>(random() % static_cast<unsigned>(3000 - count + 1));
+    if (i % 2 == 0) {
+      g->MoveRows(from, count, to);
+      Move(model, from, count, to);
+    } else {
+      g->MoveRow(from, to);
+      Move(model, from, 1, to);
+    }
+  }
+  Expect(g, model, "after the moves");
+  // Deleting still moves the row past the count, where its cells stay.
+  g->DeleteRow(5);
+  const TRowModel gone = model[5];
+  Move(model, 5, 1, 2999);
+  model.pop_back();
+  Expect(g, model, "after DeleteRow");
+  EXPECT_EQ(g->Cells(0, 2999), gone.Text);
+  EXPECT_EQ(g->Cells(9, 2999), gone.Far);
+}
+
+TEST_F(RowOrderTest, MoveRowsTakesTheCurrentCellAlongAndRearrangeRowsKeepsItsIndex) {
+  std::vector<TRowModel> model;
+  TProbeGrid* g = filled(20, model);
+  g->SetRow(5);
+  g->MoveRows(4, 3, 10);  // rows 4..6 become 10..12
+  EXPECT_EQ(g->Row(), 11);
+  EXPECT_EQ(g->Cells(0, g->Row()), u"r5") << "the current cell stays on its cell";
+  g->MoveRows(0, 2, 15);  // rows before it leave: it moves up by two
+  EXPECT_EQ(g->Row(), 9);
+  g->RearrangeRows(0, 5, 15);
+  EXPECT_EQ(g->Row(), 9) << "RearrangeRows leaves the index where it was";
+  EXPECT_EQ(only(g->Log, "RowsWereMoved").size(), 3u);
+}
+
+TEST_F(RowOrderTest, IndicesOutsideTheRowsRaiseAndMoveNothing) {
+  std::vector<TRowModel> model;
+  TProbeGrid* g = filled(10, model);
+  const MoveCase bad[] = {{"from_negative", -1, 2, 3}, {"block_past_the_end", 8, 3, 0},
+                          {"target_past_the_end", 0, 3, 8}, {"count_zero", 2, 0, 5}};
+  for (const MoveCase& c : bad) {
+    EXPECT_THROW(g->MoveRows(c.from, c.count, c.to), EInvalidGridOperation) << c.name;
+    Expect(g, model, c.name);
+  }
+  EXPECT_TRUE(only(g->Log, "RowsWereMoved").empty());
+}
+
+TEST_F(RowOrderTest, HeightsFollowTheCountsAfterMoves) {
+  std::vector<TRowModel> model;
+  TProbeGrid* g = filled(30, model);
+  g->MoveRows(20, 10, 0);
+  Move(model, 20, 10, 0);
+  const std::vector<TRowModel> full = model;
+  g->SetRowCount(12);
+  g->SetRowCount(30);
+  for (Integer r = 12; r < 30; ++r) {
+    EXPECT_EQ(g->RowHeights(r), g->DefaultRowHeight()) << "a lower count drops the heights";
+    EXPECT_EQ(g->Cells(0, r), full[static_cast<std::size_t>(r)].Text) << "the texts beyond the count stay";
+  }
+  model.resize(12);
+  Expect(g, model, "after the counts changed");
+}
+
+TEST_F(RowOrderTest, StoredColumnBlocksMoveAcrossTheCount) {
+  TProbeGrid* g = makeGrid(300, 150, 3, 4);
+  for (Integer c = 0; c < 8; ++c)
+    for (Integer r = 0; r < 4; ++r) g->SetCells(c, r, IntToStr(c) + u":" + IntToStr(r));
+  g->MoveStoredColumns(1, 2, 5);  // columns 1 and 2 go behind column 7
+  const char16_t* want[] = {u"0:3", u"3:3", u"4:3", u"5:3", u"6:3", u"1:3", u"2:3", u"7:3"};
+  for (Integer c = 0; c < 8; ++c) EXPECT_EQ(g->Cells(c, 3), want[c]) << c;
+  EXPECT_TRUE(only(g->Log, "ColumnWidthsUpdated").empty()) << "sizes are the caller's";
+  EXPECT_THROW(g->MoveStoredColumns(-1, 1, 0), EInvalidGridOperation);
+}
+
+TEST_F(RowOrderTest, ClearedStoredRowsAreEmptyInEveryColumnAfterMoves) {
+  std::vector<TRowModel> model;
+  TProbeGrid* g = filled(20, model);
+  g->MoveRows(15, 5, 0);
+  Move(model, 15, 5, 0);
+  g->ClearStoredRows(3, 4);
+  for (Integer r = 3; r < 7; ++r) model[static_cast<std::size_t>(r)] = {u"", u"", nullptr, model[static_cast<std::size_t>(r)].Height};
+  Expect(g, model, "after clearing");
+  EXPECT_THROW(g->ClearStoredRows(-1, 2), EInvalidGridOperation);
+}
+
+}  // namespace
