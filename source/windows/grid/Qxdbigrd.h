@@ -35,8 +35,8 @@
 // grid made before InitializeQxDialogs() raises EqxGridSetupError.
 //
 // Input. Keys navigate as QxGridKeys.cpp describes; the keyboard hook and
-// the ditto keys are in QxGridHook.cpp. Still to come: the mouse beyond
-// taking the focus and firing OnMouseDown (double clicks OnDblClick), the
+// the ditto keys are in QxGridHook.cpp; clicks as QxGridMouse.cpp describes.
+// Still to come: the title drag (a title press and release is a click), the
 // wheel and the vertical bar (they move nothing), the data-aware cell
 // editor (the editor is the platform's), the grid lines and the pressed
 // title (they draw nothing), hints and title drags.
@@ -711,6 +711,7 @@ class TqxCustomDBGrid : public TCustomGrid, public IqxSelectedColumnInfo {
   void TopLeftMoved() override;
   void CreateWnd() override;
   void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
   bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos) override;
   bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos) override;
   // Up and Down move the data set past the buffered window's ends; Left
@@ -920,6 +921,18 @@ class TqxCustomDBGrid : public TCustomGrid, public IqxSelectedColumnInfo {
   void InstallKeyboardHook();
   void RemoveKeyboardHook();
   void CtrlKey(Word& Key);
+  // The mouse's steps (QxGridMouse.cpp).
+  bool DoubleClickSizing(Integer X, Integer Y);
+  bool TitleAreaMouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y, const TGridCoord& C);
+  bool TitlePress(TMouseButton Button, Integer X, Integer Y);
+  bool DataAreaMouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y, const TGridCoord& C,
+                         Integer OldRow);
+  void OpenURLCell(const TGridCoord& C);
+  void ClickSelect(TMouseButton Button, TShiftState Shift, const TGridCoord& C);
+  void PaintCurrentCellNow();
+  void ClickThrough(Integer X, Integer Y);
+  void RowSized(Integer ARow);
+  void TitleRelease(Integer X, Integer Y);
   void RightFromColumn();
   TShortCut DittoShortcutOf(const TWMKey& Message) const;
   static void AddImageReference();

@@ -153,7 +153,7 @@ TEST_F(QxSearchGrid, KeysAndClicksReachTheDialogsHandlers) {
   f->Show();
   pump();
   TqxDBGrid* g = f->DBGrid1;
-  click(g);
+  clickAt(g, centre(g, 1, 1));
   EXPECT_EQ(f->MouseDowns, 1);
   EXPECT_TRUE(g->Focused());
   key(VK_DOWN);
