@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "QxGridTestSupport.h"
+#include "platform/core/Shell.h"
+#include "platform/ui/Forms.h"
 
 namespace {
 
@@ -176,4 +178,57 @@ TEST_F(QxMouse, ARefusedPostDuringAClickLeavesTheCellEventsWorking) {
   clickCell(4, 6);
   EXPECT_EQ(cds->RecNo(), 6);
   EXPECT_EQ(counter.CellChanges, before + 1);
+}
+
+TEST_F(QxMouse, AURLCellOpensItsLinkWithMailToForAddressesAndTheCursorComesBack) {
+  struct Case {
+    const char16_t* Text;
+    const char16_t* Opened;
+  };
+  const Case cases[] = {
+      {u"ann@example.com", u"MailTo:ann@example.com"},
+      {u"@example.com", u"@example.com"},
+      {u"ann@examplecom", u"ann@examplecom"},
+      {u"a.b@examplecom", u"a.b@examplecom"},
+      {u"mailto:ann@example.org", u"mailto:ann@example.org"},
+      {u"首頁#https://example.org/客戶", u"https://example.org/客戶"},
+  };
+  customers(8);
+  for (Integer i = 0; i < 6; ++i) {
+    cds->SetRecNo(i + 1);
+    cds->Edit();
+    cds->FieldByName(u"CORP_NAME")->SetAsString(cases[i].Text);
+    cds->Post();
+  }
+  cds->First();
+  grid = makeGrid();
+  grid->ControlType()->Add(u"CORP_NAME;URL-Link");
+  grid->LayoutModified();
+  show(form);
+  std::vector<TShellExecuteRequest> opened;
+  bool raise = false;
+  auto old = SetShellExecuteHandler([&](const TShellExecuteRequest& r) -> HINSTANCE {
+    opened.push_back(r);
+    if (raise) throw Exception(u"opener failed");
+    return HINSTANCE(42);
+  });
+  for (Integer i = 0; i < 6; ++i) {
+    SCOPED_TRACE(Narrow(cases[i].Text));
+    advance(1000);
+    clickCell(2, i + 1);
+    ASSERT_EQ(opened.size(), static_cast<std::size_t>(i + 1));
+    EXPECT_EQ(opened.back().File, cases[i].Opened);
+    EXPECT_TRUE(SameText(opened.back().Operation, u"OPEN"));
+    EXPECT_EQ(Screen->Cursor(), crDefault);
+  }
+  raise = true;
+  advance(1000);
+  clickCell(2, 2);
+  EXPECT_EQ(opened.size(), 7u);
+  EXPECT_EQ(Screen->Cursor(), crDefault) << "a raising opener leaves no hourglass";
+  EXPECT_EQ(errorBoxes(), 1);
+  advance(1000);
+  clickCell(3, 2);
+  EXPECT_EQ(opened.size(), 7u) << "other columns open nothing";
+  SetShellExecuteHandler(old);
 }
