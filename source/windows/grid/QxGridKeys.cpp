@@ -152,12 +152,12 @@ void TqxCustomDBGrid::RightFromColumn() {
   MoveCol(current + 1);
 }
 
-void TqxCustomDBGrid::NextRowStep() {
+bool TqxCustomDBGrid::LineDownStep() {
   TDataSet* ds = FDataLink->DataSet();
   const bool untouchedInsert =
       ds->State() == TDataSetState::dsInsert && !ds->Modified() && !FDataLink->isFieldModified();
   if (untouchedInsert) {
-    if (AtEnd(ds, FDataLink)) return;
+    if (AtEnd(ds, FDataLink)) return false;
     ds->Cancel();
   } else if (ds->Eof()) {
     const Integer active = FDataLink->ActiveRecord();
@@ -168,6 +168,12 @@ void TqxCustomDBGrid::NextRowStep() {
   } else {
     ds->Next();
   }
+  return true;
+}
+
+void TqxCustomDBGrid::NextRowStep() {
+  if (!LineDownStep()) return;
+  TDataSet* ds = FDataLink->DataSet();
   if (ds->Eof() && ds->CanModify() && !FReadOnly && FOptions.Contains(QO::dgEditing) &&
       FKeyOptions.Contains(QK::dgAllowInsert)) {
     HideControls();

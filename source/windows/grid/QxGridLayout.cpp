@@ -754,8 +754,6 @@ void TqxCustomDBGrid::WMSize(TWMSize& Message) {
 }
 
 // Until the grid's input: the vertical bar moves nothing.
-void TqxCustomDBGrid::WMVScroll(TWMScroll&) {}
-
 // ---- Fitting the height to whole rows ---------------------------------------------------------------------
 
 bool TqxCustomDBGrid::AllowPerfectFit() {

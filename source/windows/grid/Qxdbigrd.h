@@ -36,10 +36,11 @@
 //
 // Input. Keys navigate as QxGridKeys.cpp describes; the keyboard hook and
 // the ditto keys are in QxGridHook.cpp; clicks as QxGridMouse.cpp describes.
-// Still to come: the title drag (a title press and release is a click), the
-// wheel and the vertical bar (they move nothing), the data-aware cell
-// editor (the editor is the platform's), the grid lines and the pressed
-// title (they draw nothing), hints and title drags.
+// The vertical bar and the wheel move the data set (QxGridScroll.cpp).
+// Still to come: the title drag (a title press and release is a click),
+// the horizontal bar's own handling, the data-aware cell editor (the
+// editor is the platform's), the grid lines and the pressed title (they
+// draw nothing), hover and cell hints.
 #pragma once
 
 #include <algorithm>
@@ -724,6 +725,9 @@ class TqxCustomDBGrid : public TCustomGrid, public IqxSelectedColumnInfo {
   // insert is cancelled rather than left behind.
   void NextRowStep();
   void PriorRowStep();
+  // The next-row step without the append (the scroll bar's line down):
+  // False when an untouched insert at the end kept the grid where it was.
+  bool LineDownStep();
   // Tab and Shift+Tab: the next tab-stop column, wrapping through the
   // records (or out of the grid with dgTabExitsOnLastCol); in search mode
   // the search cell moves instead.
@@ -932,6 +936,7 @@ class TqxCustomDBGrid : public TCustomGrid, public IqxSelectedColumnInfo {
   void PaintCurrentCellNow();
   void ClickThrough(Integer X, Integer Y);
   void RowSized(Integer ARow);
+  void ThumbPosition(Integer Position);
   void TitleRelease(Integer X, Integer Y);
   void RightFromColumn();
   TShortCut DittoShortcutOf(const TWMKey& Message) const;
