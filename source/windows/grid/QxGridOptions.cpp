@@ -404,8 +404,6 @@ bool TqxCustomDBGrid::DittoField(TField* Field, TqxDittoDirection Direction) {
   return true;
 }
 
-TInplaceEdit* TqxCustomDBGrid::CreateEditor() { return TCustomGrid::CreateEditor(); }
-
 // ---- Framework hooks -----------------------------------------------------------------------------------
 
 void TqxCustomDBGrid::Notification(TComponent* AComponent, TOperation Operation) {

@@ -267,6 +267,9 @@ using TqxBeforeGroupEvent = TEvent<void(TObject* Sender, String AFieldName, bool
 using TqxCanShowTitleDropDownEvent = TEvent<void(TObject* Sender, String AFieldName, bool& CanShow)>;
 using TqxQuerySortFieldEvent = TEvent<void(TObject* Sender, String& SortFieldName, bool& IsDescending)>;
 using TqxPopupTitleDropDownEvent = TEvent<void(TObject* Sender, TPopupMenu* PopupMenu)>;
+// A data set's OnInvalidValue, read by name: the picture check of a cell
+// being written failed for Field.
+using TqxInvalidValueEvent = TEvent<void(TDataSet* DataSet, TField* Field)>;
 
 // ---- The data link --------------------------------------------------------------------
 
@@ -552,6 +555,13 @@ class TqxCustomDBGrid : public TCustomGrid, public IqxSelectedColumnInfo {
   // key is one of the two shortcuts.
   bool HandleDittoShortcut(TWMKey& Message);
   bool IsDittoShortcut(const TWMKey& Message) const;
+  // The mask lists' entries of a field. SetPictureMask needs a DataSource
+  // (a new entry gets auto-fill and use on; an empty mask deletes it);
+  // SetPictureAutoFill changes an existing entry only; SetRegex needs no
+  // DataSource (an empty mask deletes the entry).
+  void SetPictureMask(const String& AFieldName, const String& Mask);
+  void SetPictureAutoFill(const String& AFieldName, bool AutoFill);
+  void SetRegex(const String& AFieldName, const String& Mask, bool CaseSensitive, const String& ErrorMsg);
 
   // The selected-column seam of the list routines: the column's width,
   // label and read-only flag (DummyColumn's for a field without a column).
@@ -696,6 +706,7 @@ class TqxCustomDBGrid : public TCustomGrid, public IqxSelectedColumnInfo {
   friend class TqxColumn;
   friend class TqxGridLineColors;
   friend class TqxIButton;
+  friend class TqxInplaceEdit;
 
   // ---- Framework overrides ----
   void Paint() override;
@@ -937,6 +948,9 @@ class TqxCustomDBGrid : public TCustomGrid, public IqxSelectedColumnInfo {
   void ClickThrough(Integer X, Integer Y);
   void RowSized(Integer ARow);
   void ThumbPosition(Integer Position);
+  // The cell editor's masks checked before the write-back (QxGridEditor.cpp):
+  // False when a failing picture stops it.
+  bool CheckEditorMasks(TField* Field);
   void TitleRelease(Integer X, Integer Y);
   void RightFromColumn();
   TShortCut DittoShortcutOf(const TWMKey& Message) const;
@@ -953,6 +967,64 @@ class TqxCustomDBGrid : public TCustomGrid, public IqxSelectedColumnInfo {
   bool FPaintBitmapWasEmpty = false;
   // A paint failed and its error was reported; cleared by a whole paint.
   bool FPaintFailureReported = false;
+};
+
+// ---- The cell editor ------------------------------------------------------------------------
+
+class TqxDBPicture;
+class TqxRegexMask;
+
+// The grid's in-place editor with the current field's picture and
+// regular-expression masks (QxGridEditor.cpp). The masks are loaded from
+// the grid's lists (or the data set's picture masks) at every focus entry
+// and stay otherwise; the picture is off until the first focus. Each cell
+// load re-creates the window (word wrap off for a "URL-Link" column). The
+// error colours come from qxGlobalIntl's ValidationFeedback (none: no
+// colour changes); the display colours first, then fires the grid's
+// OnCheckValue.
+class TqxInplaceEdit : public TInplaceEdit {
+  DECLARE_CLASS(TqxInplaceEdit, TInplaceEdit)
+  DECLARE_MESSAGE_MAP
+ public:
+  // AOwner is the grid; the second argument is not used.
+  TqxInplaceEdit(TComponent* AOwner, Integer Dummy);
+  ~TqxInplaceEdit() override;
+
+  TqxDBPicture* Picture() const { return FqxPicture; }
+  TqxRegexMask* RegexMask() const { return FRegexMask; }
+  bool WordWrap() const { return FWordWrap; }
+  // Always re-creates the window, also for the same value.
+  void SetWordWrap(bool Value);
+
+  void PlaceEditWindow() override;
+  void LoadCellContents() override;
+  virtual void ApplyValidationColors(bool Valid);
+  virtual void ResetValidationColors(TColor ForeColor, TColor BackColor);
+  // Pass String() for the editor's own text: a u"" literal picks the bool
+  // overload.
+  virtual void DoRefreshValidationDisplay(bool Valid);
+  virtual void DoRefreshValidationDisplay(const String& Input);
+  // True for an empty text or without a picture; else only a complete
+  // match. Fires the grid's OnCheckValue with the result.
+  bool IsValidPictureValue(const String& S);
+  bool HavePictureMask() const;
+
+ protected:
+  void CreateParams(TCreateParams& Params) override;
+  void KeyUp(Word& Key, TShiftState Shift) override;
+  void KeyPress(Char& Key) override;
+  void WMSetFocus(TMessage& Message);
+  void WMPaste(TMessage& Message);
+  void WMCut(TMessage& Message);
+
+ private:
+  TqxDBPicture* FqxPicture = nullptr;
+  TqxRegexMask* FRegexMask = nullptr;
+  bool FWordWrap = false;
+  TqxCustomDBGrid* ParentGrid = nullptr;
+  bool FUsePictureMask = false;
+  TColor OrigForeColor = clNone;
+  TColor OrigBackColor = clNone;
 };
 
 // ---- The search-row editor ----------------------------------------------------------------

@@ -80,6 +80,14 @@ class QxGridFixture : public QxFixture {
 
   String code() const { return cds->FieldByName(u"CORP_ID")->AsString(); }
 
+  // The error boxes shown so far (an error reaching the application).
+  Integer errorBoxes() {
+    Integer n = 0;
+    for (const auto& r : dialogLog())
+      if (r.Kind == u"MessageBox" && (r.Flags & MB_ICONSTOP)) ++n;
+    return n;
+  }
+
   TForm* form = nullptr;
   TDataSource* source = nullptr;
   TClientDataSet* cds = nullptr;

@@ -37,12 +37,6 @@ class QxMouse : public QxGridFixture {
     return grid;
   }
   void clickCell(Integer Col, Integer Row, TShiftState Shift = {}) { clickAt(grid, centre(grid, Col, Row), Shift); }
-  Integer errorBoxes() {
-    Integer n = 0;
-    for (const auto& r : dialogLog())
-      if (r.Kind == u"MessageBox" && (r.Flags & MB_ICONSTOP)) ++n;
-    return n;
-  }
 
   TqxDBGrid* grid = nullptr;
   TMouseCounter counter;
