@@ -59,7 +59,10 @@ void TqxCustomDBGrid::SetOptions(TqxDBGridOptions Value) {
   if (Value == FOptions) return;
   TCustomGrid::SetOptions(GridOptionsOf(Value));
   const TqxDBGridOptions changed = TqxDBGridOptions::FromInt(Value.ToInt() ^ FOptions.ToInt());
-  if (changed.Contains(QO::dgWordWrap)) Invalidate();
+  if (changed.Contains(QO::dgWordWrap)) {
+    if (auto* editor = DynCast<TqxInplaceEdit>(InplaceEditor())) editor->SetWordWrap(Value.Contains(QO::dgWordWrap));
+    Invalidate();
+  }
   FOptions = Value;
   if (changed.Contains(QO::dgIndicator)) ResetProportionalWidths();
   if (!(changed * kLayoutOptions).Empty()) LayoutModified();

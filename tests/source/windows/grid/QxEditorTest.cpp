@@ -128,6 +128,22 @@ TEST_F(QxEditor, TheWriteBackRaisesForAFailingExpressionAndKeepsTheEdit) {
   cds->Cancel();
 }
 
+TEST_F(QxEditor, WordWrapFollowsTheOptionExceptInAURLColumn) {
+  shownGrid();
+  TqxInplaceEdit* e = openEditor(u"CITY");
+  ASSERT_NE(e, nullptr);
+  EXPECT_TRUE(e->WordWrap()) << "dgWordWrap is in the default options";
+  EXPECT_TRUE(GetWindowLong(e->Handle(), GWL_STYLE) & ES_MULTILINE);
+  grid->SetOptions(grid->Options() - TqxDBGridOptions{TqxDBGridOption::dgWordWrap});
+  EXPECT_FALSE(e->WordWrap());
+  key(VK_ESCAPE);
+  grid->SetOptions(grid->Options() + TqxDBGridOptions{TqxDBGridOption::dgWordWrap});
+  grid->ControlType()->Add(u"CORP_NAME;URL-Link");
+  grid->LayoutModified();
+  openEditor(u"CORP_NAME");
+  EXPECT_FALSE(e->WordWrap()) << "a URL column never wraps";
+}
+
 TEST_F(QxEditor, TheMaskSettersNeedASourceForPicturesAndDeleteWithAnEmptyMask) {
   customers(2);
   grid = makeGrid();
