@@ -46,6 +46,7 @@ BEGIN_MESSAGE_MAP(TqxInplaceEdit)
   MESSAGE_HANDLER(WM_SETFOCUS, WMSetFocus)
   MESSAGE_HANDLER(WM_PASTE, WMPaste)
   MESSAGE_HANDLER(WM_CUT, WMCut)
+  MESSAGE_HANDLER(CM_FONTCHANGED, CMFontChanged)
 END_MESSAGE_MAP
 
 IMPLEMENT_CLASS(TqxInplaceEdit, TInplaceEdit)
@@ -193,6 +194,47 @@ void TqxInplaceEdit::ResetValidationColors(TColor ForeColor, TColor BackColor) {
 }
 
 // ---- Keys and the clipboard -------------------------------------------------------------------------
+
+// Right to left with dgAlwaysShowEditor, the arrows hand over at the
+// mirrored ends; Enter with dgEnterToTab and Ctrl+Delete go to the grid
+// after it takes the focus. The rest is the platform editor's.
+void TqxInplaceEdit::KeyDown(Word& Key, TShiftState Shift) {
+  if (!ParentGrid) {
+    TInplaceEdit::KeyDown(Key, Shift);
+    return;
+  }
+  auto toGrid = [&] {
+    ParentGrid->KeyDown(Key, Shift);
+    Key = 0;
+  };
+  const bool ctrl = Shift.Contains(ssCtrl);
+  if (UseRightToLeftReading() && ParentGrid->Options().Contains(QO::dgAlwaysShowEditor) &&
+      (Key == VK_LEFT || Key == VK_RIGHT)) {
+    const Integer start = SelStart(), stop = start + SelLength(), length = GetTextLen();
+    const bool leftSide = start == 0 && (stop == 0 || stop == length);
+    const bool rightSide = (start == 0 || start == stop) && stop == length;
+    if (ctrl || (Key == VK_LEFT ? leftSide : rightSide)) {
+      toGrid();
+      return;
+    }
+  }
+  const bool enterToTab = Key == VK_RETURN && ParentGrid->KeyOptions().Contains(TqxDBGridKeyOption::dgEnterToTab);
+  if (enterToTab || (Key == VK_DELETE && ctrl)) {
+    ParentGrid->SetFocus();
+    toGrid();
+    Update();
+    return;
+  }
+  TInplaceEdit::KeyDown(Key, Shift);
+}
+
+void TqxInplaceEdit::CMFontChanged(TMessage& Message) {
+  InheritedMessage(Message);
+  if (!HandleAllocated()) return;
+  const bool noBorder = BorderStyle() == TBorderStyle::bsNone;
+  const RECT r{noBorder ? 2 : 0, noBorder ? 2 : 0, ClientWidth() - 1, ClientHeight()};
+  SendMessage(Handle(), EM_SETRECTNP, 0, reinterpret_cast<LPARAM>(&r));
+}
 
 void TqxInplaceEdit::KeyUp(Word& Key, TShiftState Shift) {
   if (Key == VK_RETURN && ParentGrid && ParentGrid->KeyOptions().Contains(TqxDBGridKeyOption::dgEnterToTab))

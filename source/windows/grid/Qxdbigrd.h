@@ -1011,9 +1011,11 @@ class TqxInplaceEdit : public TInplaceEdit {
 
  protected:
   void CreateParams(TCreateParams& Params) override;
+  void KeyDown(Word& Key, TShiftState Shift) override;
   void KeyUp(Word& Key, TShiftState Shift) override;
   void KeyPress(Char& Key) override;
   void WMSetFocus(TMessage& Message);
+  void CMFontChanged(TMessage& Message);
   void WMPaste(TMessage& Message);
   void WMCut(TMessage& Message);
 

@@ -128,6 +128,26 @@ TEST_F(QxEditor, TheWriteBackRaisesForAFailingExpressionAndKeepsTheEdit) {
   cds->Cancel();
 }
 
+TEST_F(QxEditor, EnterToTabHandsTheKeyToTheGridAndCtrlEnterIsDroppedInAFloatColumn) {
+  shownGrid();
+  grid->SetKeyOptions(grid->KeyOptions() + TqxDBGridKeyOptions{TqxDBGridKeyOption::dgEnterToTab});
+  TqxInplaceEdit* e = openEditor(u"CITY");
+  ASSERT_NE(e, nullptr);
+  ASSERT_TRUE(e->Focused());
+  TKeyCounter downs;
+  grid->OnKeyDown = downs.Event();
+  key(VK_RETURN);
+  EXPECT_EQ(grid->SelectedIndex(), cds->FieldByName(u"AMOUNT")->Index()) << "Enter walked like Tab";
+  EXPECT_EQ(downs.Count, 1);
+  ASSERT_EQ(downs.Keys.size(), 1u);
+  EXPECT_EQ(downs.Keys[0], VK_RETURN) << "the grid sees Enter";
+  grid->OnKeyDown = TKeyEvent();
+  e = openEditor(u"AMOUNT");
+  type(u"12");
+  key(VK_RETURN, {ssCtrl});
+  EXPECT_EQ(e->Text(), u"12") << "no line feed in a number";
+}
+
 TEST_F(QxEditor, WordWrapFollowsTheOptionExceptInAURLColumn) {
   shownGrid();
   TqxInplaceEdit* e = openEditor(u"CITY");
