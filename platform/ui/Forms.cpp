@@ -343,6 +343,7 @@ BEGIN_MESSAGE_MAP(TCustomForm)
   MESSAGE_HANDLER(WM_DESTROY, WMDestroy)
   MESSAGE_HANDLER(WM_SYSCOMMAND, WMSysCommand)
   MESSAGE_HANDLER(WM_MOUSEACTIVATE, WMMouseActivate)
+  MESSAGE_HANDLER(WM_NEXTDLGCTL, WMNextDlgCtl)
   MESSAGE_HANDLER(CM_ACTIVATE, CMActivate)
   MESSAGE_HANDLER(CM_DEACTIVATE, CMDeactivate)
   MESSAGE_HANDLER(CM_DIALOGKEY, CMDialogKey)
@@ -974,6 +975,15 @@ bool TCustomForm::IsShortCut(TWMKey& Message) {
     if (auto* list = DynCast<TCustomActionList>(Components(i)))
       if (list->IsShortCut(Message)) return true;
   return false;
+}
+
+void TCustomForm::WMNextDlgCtl(TMessage& Message) {
+  if (LOWORD(Message.LParam) != 0) {
+    InheritedMessage(Message);
+    return;
+  }
+  SelectNext(activeControl_, Message.WParam == 0, true);
+  Message.Result = 0;
 }
 
 void TCustomForm::CMDialogKey(TCMDialogKey& Message) {

@@ -311,6 +311,10 @@ class TCustomForm : public TScrollingWinControl {
   void WMDestroy(TMessage& Message);
   void WMSysCommand(TMessage& Message);
   void WMShowWindow(TMessage& Message);
+  // WM_NEXTDLGCTL with LOWORD(lParam) 0: the focus moves to the next
+  // (wParam 0) or previous (wParam non-zero) tab stop, as Tab and
+  // Shift+Tab move it.
+  void WMNextDlgCtl(TMessage& Message);
   void WMMouseActivate(TMessage& Message);
   void WMNCCreate(TMessage& Message);
   void WMEraseBkgnd2(TWMEraseBkgnd& Message);

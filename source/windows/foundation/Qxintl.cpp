@@ -10,6 +10,7 @@
 #include "platform/ui/StdButtons.h"
 #include "Resources_dataaware.h"
 #include "source/windows/foundation/QxByName.h"
+#include "source/windows/foundation/QxRegexBinding.h"
 
 TqxIntl* qxGlobalIntl = nullptr;
 
@@ -190,6 +191,7 @@ void FinalizeQxIntl() {
   TqxIntl* g = qxGlobalIntl;
   qxGlobalIntl = nullptr;
   if (g) g->Free();
+  qxUnloadRegexLibrary();
 }
 
 namespace {

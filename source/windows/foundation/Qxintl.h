@@ -185,7 +185,8 @@ extern TqxIntl* qxGlobalIntl;
 // creates qxGlobalIntl, owned by Application, when there is none. Calling it
 // again does nothing more.
 void InitializeQxIntl();
-// Frees qxGlobalIntl when it still exists.
+// Frees qxGlobalIntl when it still exists and the regular-expression
+// library when it is loaded.
 void FinalizeQxIntl();
 
 // qxGlobalIntl.FilterMemoSize.

@@ -216,7 +216,8 @@ void RegisterQxGridClasses() {
                    TqxDBGrid::StaticClass(), TqxGridDataLink::StaticClass(), TqxColumn::StaticClass(),
                    TqxBookmarkList::StaticClass(), TqxGridLineColors::StaticClass(), TqxIButton::StaticClass(),
                    TqxDittoAttributes::StaticClass(), TqxGridHintWindow::StaticClass(),
-                   TqxCustomDrawGridCellInfo::StaticClass(), TqxIniAttributes::StaticClass()});
+                   TqxCustomDrawGridCellInfo::StaticClass(), TqxIniAttributes::StaticClass(),
+                   TqxInplaceEdit::StaticClass()});
   RegisterEventTypeName(TCalcCellColorsEvent::StaticSignature(), u"TCalcCellColorsEvent");
   RegisterEventTypeName(TqxDrawDataCellEvent::StaticSignature(), u"TqxDrawDataCellEvent");
   RegisterEventTypeName(TCalcTitleAttributesEvent::StaticSignature(), u"TCalcTitleAttributesEvent");

@@ -81,10 +81,6 @@ void qxReplaceBitmapColor(TBitmap* Bitmap, TColor NewColor, TColor OldColor) {
   delete copy;
 }
 
-LRESULT qxGridKeyboardHookProc(int Code, WPARAM WParam, LPARAM LParam) {
-  return CallNextHookEx(keyboardHook, Code, WParam, LParam);
-}
-
 // ---- Shared images ---------------------------------------------------------------------
 
 void TqxCustomDBGrid::AddImageReference() {

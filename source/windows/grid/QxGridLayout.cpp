@@ -289,7 +289,7 @@ void TqxCustomDBGrid::RecordChanged(TField* Field) {
 void TqxCustomDBGrid::UpdateData() {
   if (FDataLink->FieldCount() < 1) return;
   TField* f = SelectedField();
-  if (!f) return;
+  if (!f || !CheckEditorMasks(f)) return;
   auto* published = DynCast<TqxDBGrid>(this);
   if (published) published->Patch.PutElement(0, Variant(f->Text() == FEditText));
   TDateTime date = 0;
@@ -754,8 +754,6 @@ void TqxCustomDBGrid::WMSize(TWMSize& Message) {
 }
 
 // Until the grid's input: the vertical bar moves nothing.
-void TqxCustomDBGrid::WMVScroll(TWMScroll&) {}
-
 // ---- Fitting the height to whole rows ---------------------------------------------------------------------
 
 bool TqxCustomDBGrid::AllowPerfectFit() {

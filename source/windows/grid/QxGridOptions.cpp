@@ -59,7 +59,10 @@ void TqxCustomDBGrid::SetOptions(TqxDBGridOptions Value) {
   if (Value == FOptions) return;
   TCustomGrid::SetOptions(GridOptionsOf(Value));
   const TqxDBGridOptions changed = TqxDBGridOptions::FromInt(Value.ToInt() ^ FOptions.ToInt());
-  if (changed.Contains(QO::dgWordWrap)) Invalidate();
+  if (changed.Contains(QO::dgWordWrap)) {
+    if (auto* editor = DynCast<TqxInplaceEdit>(InplaceEditor())) editor->SetWordWrap(Value.Contains(QO::dgWordWrap));
+    Invalidate();
+  }
   FOptions = Value;
   if (changed.Contains(QO::dgIndicator)) ResetProportionalWidths();
   if (!(changed * kLayoutOptions).Empty()) LayoutModified();
@@ -384,14 +387,6 @@ void TqxCustomDBGrid::DrawGridLines() {}
 void TqxCustomDBGrid::DrawPressedTitleButton(Integer, Integer) {}
 void TqxCustomDBGrid::DrawCheckBox(const TRect&, Integer, Integer, bool) {}
 bool TqxCustomDBGrid::DrawControlCell(Integer, Integer, const TRect&, TGridDrawState) { return false; }
-TqxGridSearchEditor* TqxCustomDBGrid::CreateSearchEditor() { return nullptr; }
-
-void TqxCustomDBGrid::ShowSearchEditor(Integer DataCol) {
-  FSearchMode = false;
-  MoveCol(DataCol);
-  if (!FSearchEditor) FSearchEditor = CreateSearchEditor();
-}
-
 // Copies the prior (or next) record's text of the field into it.
 bool TqxCustomDBGrid::DittoField(TField* Field, TqxDittoDirection Direction) {
   if (!Field) return false;
@@ -411,8 +406,6 @@ bool TqxCustomDBGrid::DittoField(TField* Field, TqxDittoDirection Direction) {
   if (CanModifyCell()) Field->SetAsString(value);
   return true;
 }
-
-TInplaceEdit* TqxCustomDBGrid::CreateEditor() { return TCustomGrid::CreateEditor(); }
 
 // ---- Framework hooks -----------------------------------------------------------------------------------
 

@@ -145,6 +145,7 @@ class TqxDBGrid : public TqxCustomDBGrid {
 
   void Loaded() override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
+  void KeyDown(Word& Key, TShiftState Shift) override;
 
   // ---- Overrides of the custom grid's slots ----
   void SetColumnAttributes() override;
@@ -175,6 +176,10 @@ class TqxDBGrid : public TqxCustomDBGrid {
  protected:
   void Paint() override;
   void CreateWnd() override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+  // The memo popup of F2 on a memo field; it comes with the cell controls
+  // and does nothing until then.
+  virtual void ShowMemoPopup();
   void CMCtl3DChanged(TMessage& Message);
   void CMDesignHitTest(TMessage& Message);
 
@@ -191,6 +196,10 @@ class TqxDBGrid : public TqxCustomDBGrid {
   // Prepares the embedded controls; until the cell controls come it only
   // marks them prepared.
   void InitControls() { doneInitControls = true; }
+  // Space, clicks and the check box: the record picked or dropped, or the
+  // check-box cell's text switched.
+  void ToggleSelection();
+  void ToggleCheckBox(Integer ACol, Integer ARow);
 
   Integer FSizingIndex = -1, FSizingPos = 0, FSizingOfs = 0;
   TqxMemoAttributes FMemoAttributes;

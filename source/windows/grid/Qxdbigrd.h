@@ -34,11 +34,13 @@
 // Construction needs the dialogs library's entries (QxGridFactory.h): a
 // grid made before InitializeQxDialogs() raises EqxGridSetupError.
 //
-// Input (keys, mouse, the in-place editor's masks, grid lines, hints,
-// title drags) is built step by step: until then KeyDown fires OnKeyDown
-// only, a mouse press takes the focus and fires OnMouseDown (double clicks
-// OnDblClick), the wheel and the vertical bar move nothing, the editor is
-// the platform's, and the grid lines and the pressed title draw nothing.
+// Input. Keys navigate as QxGridKeys.cpp describes; the keyboard hook and
+// the ditto keys are in QxGridHook.cpp; clicks as QxGridMouse.cpp describes.
+// The vertical bar and the wheel move the data set (QxGridScroll.cpp).
+// Still to come: the title drag (a title press and release is a click),
+// the horizontal bar's own handling, the data-aware cell editor (the
+// editor is the platform's), the grid lines and the pressed title (they
+// draw nothing), hover and cell hints.
 #pragma once
 
 #include <algorithm>
@@ -54,6 +56,7 @@
 #include "platform/ui/Buttons.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/Mask.h"
 #include "source/windows/foundation/QxGridTypes.h"
 #include "source/windows/foundation/QxLists.h"
 #include "source/windows/grid/QxGridFactory.h"
@@ -63,7 +66,6 @@ class TqxCustomDBGrid;
 class TqxColumn;
 class TqxGridDataLink;
 class TqxGridHintWindow;
-// The search-row editor; its class comes with the grid's input.
 class TqxGridSearchEditor;
 
 // ---- Enumerations (stored as bit sets in this order) ---------------------------------
@@ -265,6 +267,9 @@ using TqxBeforeGroupEvent = TEvent<void(TObject* Sender, String AFieldName, bool
 using TqxCanShowTitleDropDownEvent = TEvent<void(TObject* Sender, String AFieldName, bool& CanShow)>;
 using TqxQuerySortFieldEvent = TEvent<void(TObject* Sender, String& SortFieldName, bool& IsDescending)>;
 using TqxPopupTitleDropDownEvent = TEvent<void(TObject* Sender, TPopupMenu* PopupMenu)>;
+// A data set's OnInvalidValue, read by name: the picture check of a cell
+// being written failed for Field.
+using TqxInvalidValueEvent = TEvent<void(TDataSet* DataSet, TField* Field)>;
 
 // ---- The data link --------------------------------------------------------------------
 
@@ -543,6 +548,20 @@ class TqxCustomDBGrid : public TCustomGrid, public IqxSelectedColumnInfo {
   Integer GetEffectiveFooterHeight();
   void ResetTitleClick();
   void MoveCol(Integer DataCol);
+  // The ditto shortcut of a key message (key code, Alt from the key data,
+  // Shift and Ctrl from the key state): runs it and answers True when the
+  // key is the record shortcut or a field ditto that copied; the keyboard
+  // hook calls it once per press. IsDittoShortcut only tells whether the
+  // key is one of the two shortcuts.
+  bool HandleDittoShortcut(TWMKey& Message);
+  bool IsDittoShortcut(const TWMKey& Message) const;
+  // The mask lists' entries of a field. SetPictureMask needs a DataSource
+  // (a new entry gets auto-fill and use on; an empty mask deletes it);
+  // SetPictureAutoFill changes an existing entry only; SetRegex needs no
+  // DataSource (an empty mask deletes the entry).
+  void SetPictureMask(const String& AFieldName, const String& Mask);
+  void SetPictureAutoFill(const String& AFieldName, bool AutoFill);
+  void SetRegex(const String& AFieldName, const String& Mask, bool CaseSensitive, const String& ErrorMsg);
 
   // The selected-column seam of the list routines: the column's width,
   // label and read-only flag (DummyColumn's for a field without a column).
@@ -687,6 +706,7 @@ class TqxCustomDBGrid : public TCustomGrid, public IqxSelectedColumnInfo {
   friend class TqxColumn;
   friend class TqxGridLineColors;
   friend class TqxIButton;
+  friend class TqxInplaceEdit;
 
   // ---- Framework overrides ----
   void Paint() override;
@@ -703,8 +723,26 @@ class TqxCustomDBGrid : public TCustomGrid, public IqxSelectedColumnInfo {
   void TopLeftMoved() override;
   void CreateWnd() override;
   void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
   bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos) override;
   bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos) override;
+  // Up and Down move the data set past the buffered window's ends; Left
+  // and Right go to the platform grid.
+  void TimedScroll(TGridScrollDirection Direction) override;
+
+  // ---- Navigation steps ----
+  // One record on (appending at the end on an editable grid that is not
+  // ReadOnly, with dgEditing and dgAllowInsert) or back; an untouched
+  // insert is cancelled rather than left behind.
+  void NextRowStep();
+  void PriorRowStep();
+  // The next-row step without the append (the scroll bar's line down):
+  // False when an untouched insert at the end kept the grid where it was.
+  bool LineDownStep();
+  // Tab and Shift+Tab: the next tab-stop column, wrapping through the
+  // records (or out of the grid with dgTabExitsOnLastCol); in search mode
+  // the search cell moves instead.
+  void TabWalk(bool Forward);
 
   // ---- Steps shared by the Parts ----
   void RecordChanged(TField* Field);
@@ -897,6 +935,25 @@ class TqxCustomDBGrid : public TCustomGrid, public IqxSelectedColumnInfo {
   bool IsThemedTitle();
   void InstallKeyboardHook();
   void RemoveKeyboardHook();
+  void CtrlKey(Word& Key);
+  // The mouse's steps (QxGridMouse.cpp).
+  bool DoubleClickSizing(Integer X, Integer Y);
+  bool TitleAreaMouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y, const TGridCoord& C);
+  bool TitlePress(TMouseButton Button, Integer X, Integer Y);
+  bool DataAreaMouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y, const TGridCoord& C,
+                         Integer OldRow);
+  void OpenURLCell(const TGridCoord& C);
+  void ClickSelect(TMouseButton Button, TShiftState Shift, const TGridCoord& C);
+  void PaintCurrentCellNow();
+  void ClickThrough(Integer X, Integer Y);
+  void RowSized(Integer ARow);
+  void ThumbPosition(Integer Position);
+  // The cell editor's masks checked before the write-back (QxGridEditor.cpp):
+  // False when a failing picture stops it.
+  bool CheckEditorMasks(TField* Field);
+  void TitleRelease(Integer X, Integer Y);
+  void RightFromColumn();
+  TShortCut DittoShortcutOf(const TWMKey& Message) const;
   static void AddImageReference();
   static void ReleaseImageReference();
   void FreeOwned();
@@ -910,6 +967,85 @@ class TqxCustomDBGrid : public TCustomGrid, public IqxSelectedColumnInfo {
   bool FPaintBitmapWasEmpty = false;
   // A paint failed and its error was reported; cleared by a whole paint.
   bool FPaintFailureReported = false;
+};
+
+// ---- The cell editor ------------------------------------------------------------------------
+
+class TqxDBPicture;
+class TqxRegexMask;
+
+// The grid's in-place editor with the current field's picture and
+// regular-expression masks (QxGridEditor.cpp). The masks are loaded from
+// the grid's lists (or the data set's picture masks) at every focus entry
+// and stay otherwise; the picture is off until the first focus. Each cell
+// load re-creates the window (word wrap off for a "URL-Link" column). The
+// error colours come from qxGlobalIntl's ValidationFeedback (none: no
+// colour changes); the display colours first, then fires the grid's
+// OnCheckValue.
+class TqxInplaceEdit : public TInplaceEdit {
+  DECLARE_CLASS(TqxInplaceEdit, TInplaceEdit)
+  DECLARE_MESSAGE_MAP
+ public:
+  // AOwner is the grid; the second argument is not used.
+  TqxInplaceEdit(TComponent* AOwner, Integer Dummy);
+  ~TqxInplaceEdit() override;
+
+  TqxDBPicture* Picture() const { return FqxPicture; }
+  TqxRegexMask* RegexMask() const { return FRegexMask; }
+  bool WordWrap() const { return FWordWrap; }
+  // Always re-creates the window, also for the same value.
+  void SetWordWrap(bool Value);
+
+  void PlaceEditWindow() override;
+  void LoadCellContents() override;
+  virtual void ApplyValidationColors(bool Valid);
+  virtual void ResetValidationColors(TColor ForeColor, TColor BackColor);
+  // Pass String() for the editor's own text: a u"" literal picks the bool
+  // overload.
+  virtual void DoRefreshValidationDisplay(bool Valid);
+  virtual void DoRefreshValidationDisplay(const String& Input);
+  // True for an empty text or without a picture; else only a complete
+  // match. Fires the grid's OnCheckValue with the result.
+  bool IsValidPictureValue(const String& S);
+  bool HavePictureMask() const;
+
+ protected:
+  void CreateParams(TCreateParams& Params) override;
+  void KeyDown(Word& Key, TShiftState Shift) override;
+  void KeyUp(Word& Key, TShiftState Shift) override;
+  void KeyPress(Char& Key) override;
+  void WMSetFocus(TMessage& Message);
+  void CMFontChanged(TMessage& Message);
+  void WMPaste(TMessage& Message);
+  void WMCut(TMessage& Message);
+
+ private:
+  TqxDBPicture* FqxPicture = nullptr;
+  TqxRegexMask* FRegexMask = nullptr;
+  bool FWordWrap = false;
+  TqxCustomDBGrid* ParentGrid = nullptr;
+  bool FUsePictureMask = false;
+  TColor OrigForeColor = clNone;
+  TColor OrigBackColor = clNone;
+};
+
+// ---- The search-row editor ----------------------------------------------------------------
+
+// The editor of a column's search cell: made hidden by the grid on first
+// use, placed on the search cell, filled with the column's SearchValue and
+// focused with its text selected. When it loses the focus its text becomes
+// the SearchValue of the column named FieldName and the grid leaves search
+// mode. (A masked edit of the platform until the library's edits exist.)
+class TqxGridSearchEditor : public TCustomMaskEdit {
+  DECLARE_CLASS(TqxGridSearchEditor, TCustomMaskEdit)
+ public:
+  explicit TqxGridSearchEditor(TComponent* AOwner);
+
+  String FieldName;
+  Integer Column = 0;  // the data column it edits
+
+ protected:
+  void DoExit() override;
 };
 
 // ---- The bookmark list of the multi-selection -----------------------------------------
@@ -1008,6 +1144,12 @@ TImageList* qxArrowImageList();
 HHOOK qxGridKeyboardHook();
 // Repaints every pixel of OldColor in NewColor.
 void qxReplaceBitmapColor(TBitmap* Bitmap, TColor NewColor, TColor OldColor);
-// The key hook of the grids: passes every key on until the grid's input
-// comes.
+// The key hook of the grids (QxGridHook.cpp).
 LRESULT qxGridKeyboardHookProc(int Code, WPARAM WParam, LPARAM LParam);
+// The nearest platform grid among Control and its parents, when it is a
+// data-aware grid (its class or an ancestor named TqxCustomDBGrid); nil
+// otherwise, also when a plain grid lies nearer than a data-aware one.
+TqxCustomDBGrid* qxGridOfActiveControl(TWinControl* Control);
+// The nearest data-aware grid among Control and its parents, passing over
+// any plain grid between.
+TqxCustomDBGrid* qxFindActiveGrid(TWinControl* Control);

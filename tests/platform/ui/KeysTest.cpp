@@ -180,6 +180,25 @@ TEST_F(KeysTest, TabAndArrowsMoveFocusUnlessTheControlWantsThem) {
   EXPECT_EQ(f->ActiveControl(), b);
 }
 
+TEST_F(KeysTest, NextDialogControlMovesTheFocusAsTabDoes) {
+  TProbe* b = Place<TProbe>(f, 10, 50, 60, 30, "B");
+  TProbe* c = Place<TProbe>(f, 10, 90, 60, 30, "C");
+  p->SetTabOrder(0);  // P, B, C
+  b->SetTabOrder(1);
+  c->SetTabOrder(2);
+  p->SetFocus();
+  p->DlgCode = DLGC_WANTTAB;  // even a control that keeps its tabs
+  SendMessageW(f->Handle(), WM_NEXTDLGCTL, 0, 0);
+  EXPECT_EQ(f->ActiveControl(), b);
+  SendMessageW(f->Handle(), WM_NEXTDLGCTL, 0, 0);
+  EXPECT_EQ(f->ActiveControl(), c);
+  SendMessageW(f->Handle(), WM_NEXTDLGCTL, 1, 0);
+  SendMessageW(f->Handle(), WM_NEXTDLGCTL, 1, 0);
+  EXPECT_EQ(f->ActiveControl(), p);
+  SendMessageW(f->Handle(), WM_NEXTDLGCTL, 1, 0);  // wraps
+  EXPECT_EQ(f->ActiveControl(), c);
+}
+
 TEST_F(KeysTest, EnterAndEscapeGoToTheFormAsDialogKeys) {
   struct TDefault : TProbe {
     explicit TDefault(TComponent* o) : TProbe(o) {}

@@ -80,6 +80,14 @@ class QxGridFixture : public QxFixture {
 
   String code() const { return cds->FieldByName(u"CORP_ID")->AsString(); }
 
+  // The error boxes shown so far (an error reaching the application).
+  Integer errorBoxes() {
+    Integer n = 0;
+    for (const auto& r : dialogLog())
+      if (r.Kind == u"MessageBox" && (r.Flags & MB_ICONSTOP)) ++n;
+    return n;
+  }
+
   TForm* form = nullptr;
   TDataSource* source = nullptr;
   TClientDataSet* cds = nullptr;
@@ -132,3 +140,15 @@ class QxGridHooks : public TObject {
 };
 
 inline std::string Narrow(const String& s) { return StringToUtf8(s); }
+
+// Counts the key events it is given (as OnKeyDown or OnKeyUp of anything)
+// and keeps their keys (a modifier pressed with a key comes as one too).
+struct TKeyCounter : TObject {
+  Integer Count = 0;
+  std::vector<Word> Keys;
+  void Key(TObject*, Word& K, TShiftState) {
+    ++Count;
+    Keys.push_back(K);
+  }
+  TKeyEvent Event() { return TKeyEvent(this, &TKeyCounter::Key); }
+};

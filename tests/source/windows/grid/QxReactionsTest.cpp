@@ -49,12 +49,6 @@ class QxReactions : public QxGridFixture {
     show(form);
     return edit;
   }
-  Integer errorBoxes() {
-    Integer n = 0;
-    for (const auto& r : dialogLog())
-      if (r.Kind == u"MessageBox" && (r.Flags & MB_ICONSTOP)) ++n;
-    return n;
-  }
 };
 
 TEST_F(QxReactions, RowCountIsTheBufferedRecordsPlusTheTitles) {

@@ -4,6 +4,8 @@
 // back through GotoBookmark, the selection cleared, and rebinding.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "QxGridTestSupport.h"
 #include "platform/core/Layout.h"
 #include "platform/core/TypInfo.h"
@@ -22,6 +24,8 @@ class TSearchForm : public TForm {
   void DBGrid1KeyDown(TObject*, Word&, TShiftState) { ++KeyDowns; }
   void DBGrid1MouseDown(TObject*, TMouseButton, TShiftState, Integer, Integer) { ++MouseDowns; }
   void DBGrid1DblClick(TObject*) { ++DblClicks; }
+  std::vector<String> Titles;
+  void DBGrid1TitleButtonClick(TObject*, String AFieldName) { Titles.push_back(AFieldName); }
 };
 
 void PublishSearchForm(TClassInfo& ci) {
@@ -31,6 +35,7 @@ void PublishSearchForm(TClassInfo& ci) {
   b.Method(u"DBGrid1KeyDown", &TSearchForm::DBGrid1KeyDown);
   b.Method(u"DBGrid1MouseDown", &TSearchForm::DBGrid1MouseDown);
   b.Method(u"DBGrid1DblClick", &TSearchForm::DBGrid1DblClick);
+  b.Method(u"DBGrid1TitleButtonClick", &TSearchForm::DBGrid1TitleButtonClick);
 }
 
 IMPLEMENT_CLASS_WITH(TSearchForm, TForm, PublishSearchForm)
@@ -57,6 +62,7 @@ const char kSearchLayout[] = R"(object SearchForm: TSearchForm
     OnKeyDown = DBGrid1KeyDown
     OnMouseDown = DBGrid1MouseDown
     OnDblClick = DBGrid1DblClick
+    OnTitleButtonClick = DBGrid1TitleButtonClick
   end
 end
 )";
@@ -153,16 +159,75 @@ TEST_F(QxSearchGrid, KeysAndClicksReachTheDialogsHandlers) {
   f->Show();
   pump();
   TqxDBGrid* g = f->DBGrid1;
-  click(g);
+  clickAt(g, centre(g, 1, 1));
   EXPECT_EQ(f->MouseDowns, 1);
   EXPECT_TRUE(g->Focused());
   key(VK_DOWN);
   EXPECT_EQ(f->KeyDowns, 1);
-  EXPECT_EQ(code(), u"C0001") << "keys do not move the record yet";
+  EXPECT_EQ(code(), u"C0002");
   doubleClick(g, centre(g, 1, 2));
   EXPECT_EQ(f->DblClicks, 1);
   type(u"a");
   EXPECT_FALSE(g->EditorMode());
+  f->Free();
+}
+
+// What the operator does with the candidates: keys, the wheel and the bar
+// move the record (never appending), clicks and Space pick records, a
+// title click reports its field once.
+TEST_F(QxSearchGrid, TheOperatorMovesPicksAndSortsTheCandidates) {
+  TSearchForm* f = load();
+  customers(60);
+  f->DS->SetDataSet(cds);
+  f->Show();
+  pump();
+  TqxDBGrid* g = f->DBGrid1;
+  clickAt(g, centre(g, 2, 1));
+  ASSERT_TRUE(g->Focused());
+  const Integer page = g->VisibleRowCount();
+  struct Step {
+    const char* Name;
+    std::function<void()> Do;
+    Integer RecNo;
+  };
+  const Step steps[] = {
+      {"Down", [&] { key(VK_DOWN); }, 2},
+      {"PgDn", [&] { key(VK_NEXT); }, 2 + page},
+      {"PgUp", [&] { key(VK_PRIOR); }, 2},
+      {"Up", [&] { key(VK_UP); }, 1},
+      {"End", [&] { key(VK_END); }, 60},
+      {"Down on the last appends nothing", [&] { key(VK_DOWN); }, 60},
+      {"Home", [&] { key(VK_HOME); }, 1},
+      {"Ctrl+End", [&] { key(VK_END, {ssCtrl}); }, 60},
+      {"Ctrl+Home", [&] { key(VK_HOME, {ssCtrl}); }, 1},
+      {"the wheel", [&] { wheel(g, -3); }, 4},
+      {"the bar", [&] { SendMessage(g->Handle(), WM_VSCROLL, SB_LINEDOWN, 0); }, 5},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.Name);
+    s.Do();
+    EXPECT_EQ(cds->RecNo(), s.RecNo);
+    EXPECT_EQ(cds->RecordCount(), 60);
+  }
+  f->KeyDowns = 0;
+  key(VK_RETURN);
+  EXPECT_EQ(f->KeyDowns, 1);
+
+  f->MouseDowns = 0;
+  cds->First();
+  clickAt(g, centre(g, 2, 2), {ssCtrl});
+  clickAt(g, centre(g, 2, 4), {ssShift});
+  EXPECT_EQ(f->MouseDowns, 2);
+  EXPECT_EQ(g->SelectedList()->Count(), 2) << "Shift picks one record without msoShiftSelect";
+  key(VK_SPACE);
+  EXPECT_EQ(g->SelectedList()->Count(), 1);
+  clickAt(g, centre(g, 2, 2), {ssCtrl});
+  EXPECT_EQ(g->SelectedList()->Count(), 0);
+
+  advance(1000);
+  clickAt(g, centre(g, 2, 0));
+  ASSERT_EQ(f->Titles.size(), 1u);
+  EXPECT_EQ(f->Titles[0], u"CORP_NAME");
   f->Free();
 }
 
