@@ -118,6 +118,9 @@ void TFormSearchData::SpeedButton1Click(TObject* Sender) {
   }
   if (!CDS_Query->IsEmpty()) {
     DS->SetDataSet(CDS_Query);
+    // The open moved CDS_Query before DS showed it: the memo follows the
+    // record now shown.
+    ShowStock();
   } else {
     ShowMessage(u"找不到該條件資料!");
   }

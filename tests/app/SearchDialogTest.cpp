@@ -7,10 +7,12 @@
 #include "SearchDialogFixture.h"
 #include "app/FrmFerrowickFields.h"
 #include "app/FrmSearchQuery.h"
+#include "dbbuttons/DBSearch.h"
 #include "platform/core/IniFiles.h"
 #include "platform/core/StringList.h"
 #include "platform/core/SysUtils.h"
 #include "platform/db/DBClient.h"
+#include "platform/db/Provider.h"
 #include "platform/dbctrls/DBGrids.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Dialogs.h"
@@ -512,4 +514,113 @@ TEST(FilterStatement, CodesAreQuotedAndGroupedByFifteenHundred) {
   EXPECT_EQ(s.find(u"where (CORP_ID in ('0',"), 24u) << Utf8(s.substr(0, 60));
   EXPECT_NE(s.find(u"'1499') or CORP_ID in ('1500',"), String::npos);
   EXPECT_NE(s.find(u"'2999') or CORP_ID in ('3000')) order by CORP_ID"), String::npos);
+}
+
+// On PRODUCT the memo shows the current product's stock, looked up with
+// the code bound (an apostrophe code included), and nothing after the
+// colon for a product without stock; on CUSTOMER the memo never changes.
+TEST_F(SearchDialogTest, TheMemoShowsTheStockOfTheCurrentProduct) {
+  TFormFerrowick* w = ShowWindow(SearchDatabase());
+  auto* owner = new TComponent(w);
+  auto* sql = new TSQLDataSet(owner);
+  sql->SetSQLConnection(SimpleDataMod->SQLConnection1);
+  sql->SetCommandText(u"SELECT * FROM PRODUCT");
+  auto* provider = new TDataSetProvider(owner);
+  provider->SetName(u"dspProducts");
+  provider->SetDataSet(sql);
+  provider->SetOptions(provider->Options() + TProviderOption::poAllowCommandText);
+  auto* products = new TClientDataSet(owner);
+  products->SetProviderName(u"dspProducts");
+  products->Open();
+  auto* source = new TDataSource(owner);
+  source->SetDataSet(products);
+
+  TFormSearchData::init();
+  TFormSearchData* d = FormSearchData;
+  d->SQLDataSet1->SetSQLConnection(SimpleDataMod->SQLConnection1);
+  d->DS = source;
+  d->sTableName = u"PRODUCT";
+  d->TB = products;
+  d->sSQLString = u"ORDER BY PROD_ID";
+  std::vector<String> memo;
+  run(d, {[&] {
+            inputs(d, u"PROD_NAME", 2, u"");
+            click(d->SpeedButton1);
+          },
+          [&] {
+            memo.push_back(d->Memo1->Lines()->Text());
+            d->CDS_Query->Next();
+            memo.push_back(d->Memo1->Lines()->Text());
+            d->CDS_Query->Next();
+            memo.push_back(d->Memo1->Lines()->Text());
+            d->CDS_Query->First();
+            click(d->BTCMDOKALL);
+          },
+          [&] {
+            memo.push_back(d->Memo1->Lines()->Text());
+            d->GetMutiValue(u"PROD_ID");
+            memo.push_back(d->Memo1->Lines()->Text());
+            click(d->BDCMDNOT);
+          }});
+  EXPECT_EQ(memo, (std::vector<String>{u"現有庫存:5\r\n", u"現有庫存:12\r\n", u"現有庫存:\r\n", u"現有庫存:5\r\n",
+                                       u"現有庫存:\r\n"}));
+  pump();
+
+  TFormSearchData* c = open(w);
+  String customerMemo = u"?";
+  run(c, {[&] {
+            inputs(c, u"CORP_NAME", 2, u"公司");
+            click(c->SpeedButton1);
+          },
+          [&] {
+            c->CDS_Query->Next();
+            clickAt(c->DBGrid1, {100, 50});
+            customerMemo = c->Memo1->Lines()->Text();
+            click(c->BDCMDNOT);
+          }});
+  EXPECT_EQ(customerMemo, u"");
+}
+
+// A title click sorts the whole result, not only the packets fetched so
+// far, and hands the field to the search edit; another title replaces the
+// sort. With the list shown, the list itself is sorted.
+TEST_F(SearchDialogTest, ATitleClickSortsTheWholeResult) {
+  auto db = CreateBaseDatabase(false);
+  db->RunScript(
+      u"SET TERM ^ ;\nEXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 1200) DO BEGIN "
+      u"INSERT INTO CUSTOMER (CORP_ID, CORP_NAME) VALUES ('G' || LPAD(:I, 5, '0'), '大量客戶' || :I); I = I + 1; END END^\n"
+      u"SET TERM ; ^\n");
+  TFormFerrowick* w = ShowWindow(*db);
+  TFormSearchData* d = open(w, fieldList(w));
+  std::vector<String> listSorted, byName, byId;
+  String searchField;
+  bool searchFocused = false;
+  auto firstFive = [](TDataSet* s, const String& f) {
+    std::vector<String> v;
+    s->First();
+    for (int i = 0; i < 5 && !s->Eof(); ++i, s->Next()) v.push_back(s->FieldByName(f)->AsString());
+    s->First();
+    return v;
+  };
+  run(d, {[&] {
+            d->DBGrid1->OnTitleButtonClick(d->DBGrid1, u"CORP_NAME");
+            listSorted = firstFive(w->CDS_DataMaster, u"CORP_NAME");
+            inputs(d, u"CORP_NAME", 1, u"大量");
+            click(d->SpeedButton1);
+          },
+          [&] {
+            d->DBGrid1->OnTitleButtonClick(d->DBGrid1, u"CORP_NAME");
+            byName = firstFive(d->CDS_Query, u"CORP_NAME");
+            searchField = d->SearchEdit1->DataField();
+            searchFocused = d->SearchEdit1->Focused();
+            d->DBGrid1->OnTitleButtonClick(d->DBGrid1, u"CORP_ID");
+            byId = firstFive(d->CDS_Query, u"CORP_ID");
+            click(d->BDCMDNOT);
+          }});
+  const std::vector<String> expected{u"大量客戶0", u"大量客戶1", u"大量客戶10", u"大量客戶100", u"大量客戶1000"};
+  EXPECT_EQ(listSorted, expected);
+  EXPECT_EQ(byName, expected) << "the rows beyond the first packet were sorted too";
+  EXPECT_EQ(searchField, u"CORP_NAME");
+  EXPECT_TRUE(searchFocused);
+  EXPECT_EQ(byId, (std::vector<String>{u"G00000", u"G00001", u"G00002", u"G00003", u"G00004"}));
 }
