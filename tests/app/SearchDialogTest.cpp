@@ -7,6 +7,7 @@
 #include "SearchDialogFixture.h"
 #include "app/FrmFerrowickFields.h"
 #include "app/FrmSearchQuery.h"
+#include "dbbuttons/DBSBtn.h"
 #include "dbbuttons/DBSearch.h"
 #include "platform/core/IniFiles.h"
 #include "platform/core/StringList.h"
@@ -623,4 +624,88 @@ TEST_F(SearchDialogTest, ATitleClickSortsTheWholeResult) {
   EXPECT_EQ(searchField, u"CORP_NAME");
   EXPECT_TRUE(searchFocused);
   EXPECT_EQ(byId, (std::vector<String>{u"G00000", u"G00001", u"G00002", u"G00003", u"G00004"}));
+}
+
+// For a person to look at: the dialog with two conditions and a sorted
+// result with rows picked. Every caption is drawn whole in the CJK face
+// (an ideograph takes the full 15-pixel em, which no fallback box does).
+TEST_F(SearchDialogTest, TheDialogIsDrawnInTheChineseFace) {
+  TFormFerrowick* w = ShowWindow(SearchDatabase());
+  TFormSearchData* d = open(w, fieldList(w));
+  struct Ink {
+    String Name;
+    Integer Measured = 0, First = -1, Last = -1, Width = 0;
+    bool Button = false, Glyph = false;
+  };
+  std::vector<Ink> inks;
+  bool shot = false;
+  run(d, {[&] {
+            inputs(d, u"CORP_NAME", 2, u"公司");
+            click(d->SpeedButton3);
+          },
+          [&] {
+            d->RadioGroup2->SetItemIndex(1);
+            inputs(d, u"CORP_NAME", 2, u"臺");
+            click(d->SpeedButton3);
+          },
+          [&] { click(d->SpeedButton1); },
+          [&] {
+            d->DBGrid1->OnTitleButtonClick(d->DBGrid1, u"CORP_NAME");
+            for (int i = 0; i < 3 && !d->CDS_Query->Eof(); ++i, d->CDS_Query->Next()) d->DBGrid1->SelectRecord();
+            d->CDS_Query->First();
+            pump();
+            const struct {
+              TControl* Control;
+              String Shown;
+              TColor Background;
+              bool Glyph;  // the navigation buttons draw an arrow before the caption
+            } cases[] = {
+                {d->Label1, u"搜尋欄位選擇", clWhite, false},
+                {d->SpeedButton3, u"加入條件", clBtnFace, false},
+                {d->SpeedButton1, u"開始尋找", clBtnFace, false},
+                {d->SpeedButton2, u"條件重設", clBtnFace, false},
+                {d->dbSBtnFirst, u"首筆", clBtnFace, true},
+                {d->dbSBtnLast, u"末筆", clBtnFace, true},
+                {d->BTCMDOKALL, u"全選", clBtnFace, false},
+                {d->BTCMDCLRALL, u"重選", clBtnFace, false},
+                {d->BTCMDOK, u"確定Y", clBtnFace, false},
+                {d->BDCMDNOT, u"取消C", clBtnFace, false},
+            };
+            for (const auto& c : cases) {
+              std::unique_ptr<TBitmap> b(new TBitmap);
+              b->Canvas()->Font()->Assign(c.Control->Font());
+              Ink ink{c.Control->Name(), b->Canvas()->TextWidth(c.Shown)};
+              const bool button = c.Control->InheritsFrom(u"TSpeedButton");
+              ink.Button = button;
+              ink.Glyph = c.Glyph;
+              const Integer edge = button ? 2 : 0;
+              for (Integer x = edge; x < c.Control->Width() - edge; ++x)
+                for (Integer y = edge; y < c.Control->Height() - edge; ++y)
+                  if (pixel(c.Control, x, y) != ColorToRGB(c.Background)) {
+                    if (ink.First < 0) ink.First = x;
+                    ink.Last = x;
+                    break;
+                  }
+              ink.Width = c.Control->Width();
+              inks.push_back(ink);
+            }
+            shot = screenshot(d, u"" FERROWICK_SHOT_DIR "/search-dialog.png");
+            click(d->BDCMDNOT);
+          }});
+  EXPECT_TRUE(shot);
+  ASSERT_EQ(inks.size(), 10u);
+  for (const Ink& ink : inks) {
+    SCOPED_TRACE(Utf8(ink.Name));
+    ASSERT_GE(ink.First, 0) << "nothing drawn";
+    if (ink.Glyph) {
+      EXPECT_GT(ink.Last + 1 - ink.First, ink.Measured + 8) << "the arrow and the caption";
+    } else {
+      EXPECT_NEAR(ink.Last + 1 - ink.First, ink.Measured, 2);
+    }
+    if (ink.Button) {
+      EXPECT_GT(ink.First, 2);
+      EXPECT_LT(ink.Last, ink.Width - 3) << "not clipped";
+    }
+  }
+  EXPECT_EQ(inks[0].Measured, 6 * 15);
 }
