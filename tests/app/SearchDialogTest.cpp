@@ -709,3 +709,38 @@ TEST_F(SearchDialogTest, TheDialogIsDrawnInTheChineseFace) {
   }
   EXPECT_EQ(inks[0].Measured, 6 * 15);
 }
+
+// Made the program's way: the start-up dialog exists hidden beside the main
+// form; the filter makes a dialog of its own while it lives, and after the
+// release FormSearchData is cleared and DS_Search, which showed the
+// search's result, has no data set.
+TEST_F(SearchDialogTest, TheStartUpDialogAndTheFiltersOwnLiveSideBySide) {
+  TFormFerrowick* w = MakeWindow(SearchDatabase());
+  Application->CreateForm(FormSearchData);
+  TFormSearchData* startUp = FormSearchData;
+  show(w);
+  EXPECT_EQ(Application->MainForm(), w);
+  EXPECT_FALSE(startUp->Visible());
+  TFormSearchData* during = nullptr;
+  whenIdle({[&] {
+              during = FormSearchData;
+              inputs(FormSearchData, u"CORP_NAME", 2, u"公司");
+              click(FormSearchData->SpeedButton1);
+            },
+            [&] { click(FormSearchData->BDCMDNOT); }});
+  click(w->SpeedButton2);
+  pump();
+  EXPECT_NE(during, startUp);
+  EXPECT_EQ(FormSearchData, nullptr);
+  EXPECT_EQ(w->DS_Search->DataSet(), nullptr) << "the freed result is dropped";
+  EXPECT_FALSE(startUp->Visible());
+  EXPECT_EQ(startUp->ClassName(), u"TFormSearchData") << "still alive";
+}
+
+TEST_F(SearchDialogTest, TheUnitStopRemovesTheClassAndAStartRegistersItAgain) {
+  EXPECT_NE(GetClass(u"TFormSearchData"), nullptr);
+  FinalizeFormSearchDataUnit();
+  EXPECT_EQ(GetClass(u"TFormSearchData"), nullptr);
+  RegisterFormSearchDataUnit();
+  EXPECT_NE(GetClass(u"TFormSearchData"), nullptr);
+}
