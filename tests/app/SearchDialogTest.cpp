@@ -483,7 +483,8 @@ TEST_F(SearchDialogTest, TheFilterListsThePicksOrTheSearchResult) {
 }
 
 // More than 1,500 picks: the statement OR-s groups of 1,500 and the list
-// shows every picked customer.
+// shows every picked customer, in code order whatever the picking order,
+// also when the statement is far beyond 64 KB.
 TEST_F(SearchDialogTest, MoreThanFifteenHundredPicksAreAllListed) {
   auto db = CreateBaseDatabase(false);
   db->RunScript(
@@ -503,6 +504,29 @@ TEST_F(SearchDialogTest, MoreThanFifteenHundredPicksAreAllListed) {
   EXPECT_EQ(listed.front(), u"G00000");
   EXPECT_EQ(listed.back(), u"G01599");
   EXPECT_NE(w->CDS_DataMaster->CommandText().find(u" or CORP_ID in ("), String::npos);
+
+  // 9,000 codes make a statement of about 80 KB.
+  db->RunScript(
+      u"SET TERM ^ ;\nEXECUTE BLOCK AS DECLARE I INTEGER = 1600; BEGIN WHILE (I < 9000) DO BEGIN "
+      u"INSERT INTO CUSTOMER (CORP_ID, CORP_NAME) VALUES ('G' || LPAD(:I, 5, '0'), '大量客戶' || :I); I = I + 1; END END^\n"
+      u"SET TERM ; ^\n");
+  whenIdle({[&] {
+              inputs(FormSearchData, u"CORP_NAME", 1, u"大量");
+              click(FormSearchData->SpeedButton1);
+            },
+            [&] {
+              // Picked in an order of their own: the list still comes in code order.
+              FormSearchData->DBGrid1->OnTitleButtonClick(FormSearchData->DBGrid1, u"CORP_NAME");
+              click(FormSearchData->BTCMDOKALL);
+            },
+            [&] { click(FormSearchData->BTCMDOK); }});
+  click(w->SpeedButton2);
+  std::vector<String> expected;
+  for (int i = 0; i < 9000; ++i) expected.push_back(u"G" + String(5 - IntToStr(i).size(), u'0') + IntToStr(i));
+  EXPECT_EQ(Codes(w->CDS_DataMaster), expected);
+  EXPECT_TRUE(Dialogs().empty());
+  click(w->SpeedButton1);
+  EXPECT_EQ(w->CDS_DataMaster->RecordCount(), 9000) << "list all works as before";
 }
 
 TEST(FilterStatement, CodesAreQuotedAndGroupedByFifteenHundred) {
