@@ -28,16 +28,12 @@
 
 TFormSearchData* FormSearchData = nullptr;
 
-namespace ferrowick_search {
+namespace {
+
 // Outlive one dialog: the flag SHOW answers and the field index last read
 // from Search.ini.
 bool gResult = false;
 Integer gFieldIndex = 0;
-}  // namespace ferrowick_search
-
-using namespace ferrowick_search;
-
-namespace {
 
 void PublishFormSearchData(TClassInfo& ci) {
   TClassBuilder<TFormSearchData> b(ci);
