@@ -19,6 +19,9 @@ function(ferrowick_sanitizer_defaults target)
   if(FERROWICK_SANITIZE OR FERROWICK_FUZZ)
     target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/LsanSuppressions.cpp)
   endif()
+  if(FERROWICK_FUZZ)
+    target_compile_definitions(${target} PRIVATE FERROWICK_FUZZ_BUILD)
+  endif()
 endfunction()
 
 # ferrowick_library(name [PUBLIC deps...] [PRIVATE deps...])
@@ -214,7 +217,7 @@ if(FERROWICK_FUZZ AND NOT CMAKE_SCRIPT_MODE_FILE)
   add_custom_target(fuzz_all)
 endif()
 
-# ferrowick_fuzz_group([LIBS libs...] [SOURCES files...])
+# ferrowick_fuzz_group([LIBS libs...] [SOURCES files...] [LABELS labels...])
 # The fuzz targets of one folder of tests/fuzz (its build file is this one
 # call). Each Fuzz_<name>.cpp of the folder is a target: it defines
 # LLVMFuzzerTestOneInput (tests/fuzz/FuzzTarget.h helps) and may define
@@ -226,9 +229,10 @@ endif()
 # by the target fuzz_all and run by tests/fuzz/run.sh. Every build makes the
 # test program test_fuzz_<folder>, which runs each seed and kept input
 # through its target (tests/fuzz/Replay.cpp), so the ordinary tests cover
-# them without clang.
+# them without clang; LABELS label its tests (firebird for a folder whose
+# targets need the server).
 function(ferrowick_fuzz_group)
-  cmake_parse_arguments(ARG "" "" "LIBS;SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LIBS;SOURCES;LABELS" ${ARGN})
   get_filename_component(group ${CMAKE_CURRENT_SOURCE_DIR} NAME)
   file(GLOB targets CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/Fuzz_*.cpp)
   if(NOT targets)
@@ -280,7 +284,7 @@ extern \"C\" int FuzzInit_${id}(int*, char***) __attribute__((weak));
 extern const char* const kFuzzFolder;
 const char* const kFuzzFolder = \"${CMAKE_CURRENT_SOURCE_DIR}\";
 ")
-  ferrowick_test(test_fuzz_${group} LIBS ${ARG_LIBS} SOURCES ${replay} ${folder})
+  ferrowick_test(test_fuzz_${group} LIBS ${ARG_LIBS} SOURCES ${replay} ${folder} LABELS ${ARG_LABELS})
 endfunction()
 
 # ferrowick_embed_resources(<library> <folder>)

@@ -14,6 +14,7 @@
 
 #include "gridlib/core/BaseGrid.h"
 #include "gridlib/render/VynObj.h"
+#include "platform/graphics/Printers.h"  // TPrinterOrientation
 #include "platform/ui/ExtCtrls.h"
 
 class TVynStringGrid;
@@ -69,8 +70,6 @@ enum class TPrintBorders {
   pbNoborder, pbSingle, pbDouble, pbVertical, pbHorizontal, pbAround, pbAroundVertical, pbAroundHorizontal, pbCustom
 };
 DECLARE_ENUM_INFO(TPrintBorders)
-enum class TPrinterOrientation { poPortrait, poLandscape };
-DECLARE_ENUM_INFO(TPrinterOrientation)
 enum class TFitToPage { fpNever, fpGrow, fpShrink, fpAlways, fpCustom };
 DECLARE_ENUM_INFO(TFitToPage)
 enum class TSortBlankPosition { blFirst, blLast };

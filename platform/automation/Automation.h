@@ -5,7 +5,8 @@
 // - CreateOleObject always makes a new instance; ProgIDs ignore case. An
 //   unknown ProgID raises EOleSysError "Invalid class string"
 //   (CO_E_CLASSSTRING). "Excel.Application" is built in: a spreadsheet
-//   server over real workbook files (see docs/automation.md).
+//   server over real workbook files; so is "Microsoft.XMLDOM", an XML
+//   document read by libxml2 (see docs/automation.md).
 // - GetActiveOleObject gives the first instance of that ProgID still
 //   running; with none it raises EOleSysError "Operation unavailable"
 //   (MK_E_UNAVAILABLE).

@@ -175,10 +175,14 @@ Variant CellValue(const TWorkbook& book, const TCell* c) {
   }
 }
 
+// A number that is none (not-a-number, an infinity) is no value: no cell
+// holds it, and a workbook holding one saves as a file that does not open.
 bool Writable(const Variant& v) {
   switch (v.VType()) {
-    case varEmpty: case varNull: case varSmallint: case varInteger: case varSingle: case varDouble:
-    case varCurrency: case varDate: case varOleStr: case varString: case varUString: case varBoolean:
+    case varSingle: case varDouble: return std::isfinite(v.AsDouble());
+    case varDate: return std::isfinite(v.AsDateTime());
+    case varEmpty: case varNull: case varSmallint: case varInteger:
+    case varCurrency: case varOleStr: case varString: case varUString: case varBoolean:
     case varShortInt: case varByte: case varWord: case varLongWord: case varInt64: case varUInt64:
       return true;
     case varError: {
@@ -330,7 +334,10 @@ class TRangeObj : public TBookObject {
     Variant copy = value;
     const Variant* items = VarArrayLock(copy);
     std::int64_t n = rows * cols;
-    bool typed = (value.VType() & varTypeMask) != varVariant;
+    // A typed array's items share one type, so the first tells for all, but
+    // for floating-point items, each of which may be no number.
+    const TVarType element = value.VType() & varTypeMask;
+    const bool typed = element != varVariant && element != varSingle && element != varDouble && element != varDate;
     for (std::int64_t i = 0; i < n && !typed; ++i)
       if (!Writable(items[i])) OleSysError(DISP_E_TYPEMISMATCH);
     if (typed && !Writable(items[0])) OleSysError(DISP_E_TYPEMISMATCH);

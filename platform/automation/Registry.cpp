@@ -3,6 +3,7 @@
 
 #include "platform/automation/Automation.h"
 #include "platform/automation/ExcelServer.h"
+#include "platform/automation/XmlDomServer.h"
 #include "platform/core/SysUtils.h"
 
 namespace {
@@ -10,7 +11,10 @@ namespace {
 struct TRegistry {
   std::mutex Lock;
   std::map<String, TOleServer> Servers;  // by upper-cased ProgID
-  TRegistry() { Servers[u"EXCEL.APPLICATION"] = fw::automation::ExcelServer(); }
+  TRegistry() {
+    Servers[u"EXCEL.APPLICATION"] = fw::automation::ExcelServer();
+    Servers[u"MICROSOFT.XMLDOM"] = fw::automation::XmlDomServer();
+  }
 };
 
 TRegistry& Registry() {

@@ -1,6 +1,7 @@
 #include "platform/core/AtomicFile.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -37,6 +38,16 @@ void SyncFolder(const fs::path& dir) {
 }
 
 std::atomic<unsigned> tempCounter{0};
+
+// Renames without replacing; false with errno EEXIST when the name is taken.
+bool RenameNoReplace(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  // File systems without it: a hard link fails alike on an existing name.
+  if (::link(from.c_str(), to.c_str()) != 0) return false;
+  ::unlink(from.c_str());
+  return true;
+}
 
 }  // namespace
 
@@ -112,19 +123,28 @@ bool TAtomicFile::Write(std::string_view bytes) {
   return true;
 }
 
-bool TAtomicFile::TryCommit(String& reason) {
-  if (Ok() && fd_ < 0) Failed(EBADF);  // committed already
-  if (Ok()) {
+// Up to the rename: the temporary file flushed and closed (given the old
+// file's permission bits when it replaces one). False on any failure since
+// construction.
+bool TAtomicFile::Flush(bool keepMode) {
+  if (Ok() && fd_ < 0 && !closed_) Failed(EBADF);  // committed already
+  if (Ok() && keepMode) {
     struct stat old {};
-    if (::stat(target_.c_str(), &old) == 0 && S_ISREG(old.st_mode) && ::fchmod(fd_, old.st_mode & 07777) != 0)
+    if (::stat(target_.c_str(), &old) == 0 && S_ISREG(old.st_mode) &&
+        (fd_ >= 0 ? ::fchmod(fd_, old.st_mode & 07777) : ::chmod(temp_.c_str(), old.st_mode & 07777)) != 0)
       Failed(errno);
   }
-  if (Ok() && ::fsync(fd_) != 0) Failed(errno);
+  if (Ok() && fd_ >= 0 && ::fsync(fd_) != 0) Failed(errno);
   if (fd_ >= 0) {
     if (::close(fd_) != 0) Failed(errno);
     fd_ = -1;
   }
-  if (Ok() && ::rename(temp_.c_str(), target_.c_str()) != 0) Failed(errno);
+  return Ok();
+}
+
+// After the rename (or a failure on the way).
+bool TAtomicFile::Committed(String& reason) {
+  closed_ = false;
   if (!Ok()) {
     Discard();
     reason = reason_;
@@ -133,6 +153,40 @@ bool TAtomicFile::TryCommit(String& reason) {
   temp_.clear();
   SyncFolder(fs::path(target_).parent_path());
   return true;
+}
+
+bool TAtomicFile::TryCommit(String& reason) {
+  if (Flush(true) && ::rename(temp_.c_str(), target_.c_str()) != 0) Failed(errno);
+  return Committed(reason);
+}
+
+bool TAtomicFile::TryCommitNew(String& taken, String& reason) {
+  if (Flush(false)) {
+    const fs::path target(target_);
+    const std::string ext = target.has_stem() ? target.extension().string() : std::string();
+    const std::string stem = target_.substr(0, target_.size() - ext.size());
+    bool renamed = false;
+    for (int n = 0; n < 10000 && Ok() && !renamed; ++n) {
+      const std::string name = n == 0 ? target_ : stem + " (" + std::to_string(n) + ")" + ext;
+      if (RenameNoReplace(temp_, name)) {
+        renamed = true;
+        taken = Utf8ToString(name);
+      } else if (errno != EEXIST) {
+        Failed(errno);
+      }
+    }
+    if (!renamed) Failed(EEXIST);
+  }
+  return Committed(reason);
+}
+
+bool TAtomicFile::Close() {
+  if (closed_) return Ok();
+  if (Ok() && fd_ >= 0 && ::fsync(fd_) != 0) Failed(errno);
+  if (fd_ >= 0 && ::close(fd_) != 0) Failed(errno);
+  fd_ = -1;
+  closed_ = Ok();
+  return Ok();
 }
 
 void TAtomicFile::Commit() {

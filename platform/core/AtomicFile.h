@@ -72,12 +72,30 @@ class TAtomicFile {
   // The same, raising EFCreateError "Cannot write file "<path>": <reason>".
   void Commit();
 
+  // For a new file that must not take the place of one a user already has
+  // (a printout named after its title): the temporary file becomes the
+  // target when no file of that name exists, else the first free name of
+  // "<stem> (1)<ext>", "<stem> (2)<ext>" ... in its folder, which goes to
+  // Taken. Nothing existing is replaced, even by a writer racing for the
+  // same name. False with Reason set as TryCommit. Once only.
+  bool TryCommitNew(String& Taken, String& Reason);
+
+  // Flushes the temporary file to the disk and closes its descriptor, for
+  // writers that finish many files before committing them together (a
+  // printout's pages, which would otherwise hold a descriptor each): Handle()
+  // is then -1, TempPath() stays, and a later commit renames it. False, as
+  // Ok(), on failure.
+  bool Close();
+
  private:
   void Failed(int ErrorCode);
   void Discard();
+  bool Flush(bool keepMode);
+  bool Committed(String& Reason);
   String fileName_;
   std::string target_, temp_;
   int fd_ = -1;
+  bool closed_ = false;
   String reason_;
 };
 

@@ -82,9 +82,10 @@ void AppendHex4(std::string& out, char lead, Char c) {
 }
 
 // Appends s in UTF-8, calling escape(i) for each unit first; escape returns
-// true when it wrote the unit itself.
+// true when it wrote the unit itself. Half a surrogate pair, which UTF-8
+// cannot hold, is written with the escape that starts with lead.
 template <class Escape>
-void AppendText(std::string& out, StringView s, Escape escape) {
+void AppendText(std::string& out, StringView s, char lead, Escape escape) {
   for (std::size_t i = 0; i < s.size(); ++i) {
     Char c = s[i];
     if (escape(i, c)) continue;
@@ -92,7 +93,7 @@ void AppendText(std::string& out, StringView s, Escape escape) {
       out += StringToUtf8(s.substr(i, 2));
       ++i;
     } else if (IsSurrogate(c)) {
-      AppendHex4(out, '\\', c);
+      AppendHex4(out, lead, c);
     } else {
       out += StringToUtf8(s.substr(i, 1));
     }
@@ -100,7 +101,7 @@ void AppendText(std::string& out, StringView s, Escape escape) {
 }
 
 void AppendEscaped(std::string& out, StringView s, bool isName) {
-  AppendText(out, s, [&](std::size_t i, Char c) {
+  AppendText(out, s, '\\', [&](std::size_t i, Char c) {
     switch (c) {
       case u'\\': out += "\\\\"; return true;
       case u'\r': out += "\\r"; return true;
@@ -117,8 +118,9 @@ void AppendEscaped(std::string& out, StringView s, bool isName) {
   });
 }
 
+// In key paths a backslash separates keys, so "\uXXXX" cannot be used.
 void AppendKeyName(std::string& out, StringView s) {
-  AppendText(out, s, [&](std::size_t, Char c) {
+  AppendText(out, s, '%', [&](std::size_t, Char c) {
     if (c < 0x20 || c == 0x7F || c == u'%') {
       AppendHex4(out, '%', c);
       return true;
@@ -166,11 +168,13 @@ String Unescape(StringView s) {
   return out;
 }
 
+// A backslash cannot be part of a key's name (it would name another key),
+// so "%005c" stays as it is written.
 String UnescapeKeyName(StringView s) {
   String out;
   for (std::size_t i = 0; i < s.size(); ++i) {
     int v;
-    if (s[i] == u'%' && (v = Hex4(s, i + 1)) >= 0) {
+    if (s[i] == u'%' && (v = Hex4(s, i + 1)) >= 0 && v != u'\\') {
       out.push_back(static_cast<Char>(v));
       i += 4;
     } else {

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -99,6 +100,13 @@ HINSTANCE RunDesktopOpener(const String& Target, const String& Directory, std::o
   // xdg-open's status 2: the file does not exist.
   if (WIFEXITED(*status) && WEXITSTATUS(*status) == 2) return SE_ERR_FNF;
   return SE_ERR_NOASSOC;
+}
+
+bool DesktopDisplayAvailable() {
+  const char* ui = std::getenv("FERROWICK_UI");
+  if (ui && std::string(ui) == "headless") return false;
+  const char* d = std::getenv("DISPLAY");
+  return d && *d;
 }
 
 TShellExecuteHandler SetShellExecuteHandler(TShellExecuteHandler Handler) {

@@ -42,6 +42,11 @@ struct TShellExecuteRequest {
 HINSTANCE ShellExecute(HWND Wnd, const String& Operation, const String& File, const String& Parameters,
                        const String& Directory, Integer ShowCmd);
 
+// Whether the desktop has a display to show an opened document on: the
+// window layer's rule, a display unless FERROWICK_UI is "headless" or
+// DISPLAY is unset or empty.
+bool DesktopDisplayAvailable();
+
 // How long ShellExecute waits for the opener to say it cannot open a file
 // (an opener with nothing to open it with ends within a second).
 constexpr Cardinal kOpenerAnswerMs = 3000;

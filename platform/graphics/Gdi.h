@@ -198,7 +198,7 @@ constexpr int DRIVERVERSION = 0, TECHNOLOGY = 2, HORZSIZE = 4, VERTSIZE = 6, HOR
               RASTERCAPS = 38, LOGPIXELSX = 88, LOGPIXELSY = 90, SIZEPALETTE = 104,
               NUMRESERVED = 106, COLORRES = 108, PHYSICALWIDTH = 110, PHYSICALHEIGHT = 111,
               PHYSICALOFFSETX = 112, PHYSICALOFFSETY = 113;
-constexpr int DT_RASDISPLAY = 1;
+constexpr int DT_RASDISPLAY = 1, DT_RASPRINTER = 2;
 constexpr int RC_BITBLT = 1, RC_BITMAP64 = 8, RC_DI_BITMAP = 0x80, RC_DIBTODEV = 0x200,
               RC_STRETCHBLT = 0x800, RC_STRETCHDIB = 0x2000, RC_PALETTE = 0x100;
 // Device-independent bitmaps.
@@ -369,7 +369,9 @@ int ExtSelectClipRgn(HDC dc, HRGN rgn, int mode);
 int IntersectClipRect(HDC dc, int left, int top, int right, int bottom);  // logical units
 int ExcludeClipRect(HDC dc, int left, int top, int right, int bottom);
 int OffsetClipRgn(HDC dc, int dx, int dy);
-int GetClipBox(HDC dc, RECT* rect);                  // logical units
+// Logical units: the corners of the device box mapped back, Left < Right;
+// under a y-up mapping Top is above Bottom, so Bottom < Top (Win32's rule).
+int GetClipBox(HDC dc, RECT* rect);
 int GetClipRgn(HDC dc, HRGN rgn);                    // 1 with a clip, 0 without, -1 on error
 BOOL PtVisible(HDC dc, int x, int y);
 BOOL RectVisible(HDC dc, const RECT* rect);
@@ -429,7 +431,10 @@ TSurface GetDCSurface(HDC dc);
 bool SaveBitmapToPng(HBITMAP bitmap, const String& fileName);
 // The resolution a memory or recording DC reports as LOGPIXELSX/Y (96 by
 // default), for drawing that scales by it (pictures, printer surfaces).
-// Fonts are not rescaled. FALSE for other DCs and values below 1.
+// Fonts given in pixels are not rescaled; the fixed mapping modes
+// (MM_LOMETRIC and the others) measure an inch as this many pixels, so a
+// page laid out in them fits a bitmap of the resolution chosen. FALSE for
+// other DCs (printer DCs take their printer's) and values below 1.
 BOOL SetDCResolution(HDC dc, int dpiX, int dpiY);
 
 // The colour depth of the display: what GetDeviceCaps(BITSPIXEL) reports for
@@ -466,7 +471,7 @@ struct TGdiRecord {
   Integer BkMode = 0;
   Integer Rop2 = 0;
   bool Clipped = false;          // a clip region was selected
-  TRect ClipBox{};               // logical clip bounds (the surface when not clipped)
+  TRect ClipBox{};               // GetClipBox's box (the surface when not clipped)
   std::string ToString() const;  // "Rectangle(1,2,3,4)"
 };
 HDC CreateRecordingDC(Integer width, Integer height, bool draw);

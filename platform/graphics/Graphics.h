@@ -234,7 +234,8 @@ class TCanvas : public TPersistent {
   void SetPenPos(TPoint Value) { MoveTo(Value.X, Value.Y); }
   TCopyMode CopyMode() const { return copyMode_; }
   void SetCopyMode(TCopyMode Value) { copyMode_ = Value; }
-  // The clip box in logical units.
+  // The clip box in logical units (GetClipBox: under a y-up mapping such
+  // as MM_LOMETRIC, Top is 0 and Bottom negative for a whole page).
   TRect ClipRect();
   // ExtTextOut options added to every TextOut and TextRect (ETO_RTLREADING...).
   Integer TextFlags() const { return textFlags_; }

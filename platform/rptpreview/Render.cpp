@@ -41,8 +41,12 @@ class TPainter {
     if (cr_) cairo_destroy(cr_);
     if (surface_) cairo_surface_destroy(surface_);
     g_object_unref(context_);
-    // The font map drops its fonts, then the configuration goes.
+    // The font map drops its fonts, then the configuration goes. Pango
+    // 1.50 keeps the reference it took on the configuration when the map
+    // is finalized, so the map is made to give it back first: otherwise
+    // every preview would lose a whole configuration.
     pango_fc_font_map_shutdown(PANGO_FC_FONT_MAP(map_));
+    pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(map_), nullptr);
     g_object_unref(map_);
     FcConfigDestroy(config_);
   }

@@ -21,15 +21,6 @@ std::string& LastError() {
   return reason;
 }
 
-// The window layer's rule: a display unless FERROWICK_UI is "headless" or
-// DISPLAY is unset.
-bool HaveDisplay() {
-  const char* ui = std::getenv("FERROWICK_UI");
-  if (ui && std::string(ui) == "headless") return false;
-  const char* d = std::getenv("DISPLAY");
-  return d && *d;
-}
-
 // The PDF of the last call that no program opened.
 std::string& Unopened() {
   static std::string pdf;
@@ -47,7 +38,7 @@ void Preview() {
   if (!file.TryCommit(reason)) throw Exception(u"the PDF " + pdf + u" cannot be written: " + reason);
   // The desktop's opener is waited for: a desktop's hands over and ends, a
   // bare one waits for the viewer.
-  if (HaveDisplay() && RunDesktopOpener(pdf, String(), std::nullopt) <= 32) Unopened() = StringToUtf8(pdf);
+  if (DesktopDisplayAvailable() && RunDesktopOpener(pdf, String(), std::nullopt) <= 32) Unopened() = StringToUtf8(pdf);
 }
 
 // On a failure no PDF of the template's layout is left, so that stale

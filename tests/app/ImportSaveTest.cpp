@@ -4,6 +4,11 @@
 // written by the spreadsheet server.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+
 #include "TransferFixture.h"
 #include "gridlib/core/VynGrid.h"
 #include "platform/db/DBClient.h"
@@ -116,6 +121,36 @@ TEST_F(ImportSaveTest, AFailureStopsTheImportWithItsMessageAndCancelsTheRowBeing
   Import(f, Workbook("other.xlsx", {Titles(), Row({{u"CORP_ID", u"N005"}})}, u"Other"));
   EXPECT_EQ(LastDialog(), u"EVynGridError error raised, with message : Excel worksheet Sheet1 not found");
   EXPECT_EQ(Codes(f).size(), 5u);
+}
+
+// A legacy workbook that libfreexl reads past a buffer on: in a sanitizer
+// build its reader process dies by the library's fault, otherwise the
+// library refuses the file. Either way the operator gets the box naming the
+// file and why, and nothing is written or appended.
+TEST_F(ImportSaveTest, AWorkbookTheLegacyReaderFailsOnIsRefusedWithItsReasonAndNothingIsWritten) {
+  TFormFerrowick* f = ShowWindow(SampleDatabase());
+  std::ifstream in(FERROWICK_SOURCE_DIR "/tests/platform/automation/data/hostile/freexl-overread.xls", std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  ASSERT_FALSE(bytes.empty());
+  const String file = Utf8ToString(files_.Write("overread.xls", bytes));
+  auto names = [&] {
+    std::set<std::string> n;
+    for (const auto& e : std::filesystem::directory_iterator(files_.Path())) n.insert(e.path().filename().string());
+    return n;
+  };
+  const auto folderBefore = names();
+  Import(f, file);
+  EXPECT_EQ(dialogLog().back().Kind, u"MessageBox");
+  EXPECT_EQ(LastDialog().rfind(u"EOleException error raised, with message : Workbook \"" + file +
+                                   u"\" cannot be opened: libfreexl",
+                               0),
+            0u)
+      << Utf8(LastDialog());
+  EXPECT_EQ(Codes(f), kSamples);
+  EXPECT_EQ(f->CDS_DataMaster->State(), TDataSetState::dsBrowse);
+  EXPECT_EQ(files_.Read("overread.xls"), bytes) << "the workbook is left as it was";
+  EXPECT_EQ(names(), folderBefore) << "nothing is written beside it";
+  EXPECT_EQ(Screen->Cursor(), crDefault);
 }
 
 // A narrower and shorter sheet after a wide one: no field of the new rows

@@ -10,8 +10,17 @@
 # Per target, new inputs go to <build dir>/fuzz-corpus/<target>/, a crashing
 # input to <build dir>/fuzz-artifacts/<target>-*, the log to
 # <build dir>/fuzz-<target>.log; a summary line per target (executions,
-# seconds, peak memory, status) is printed and appended to
-# <build dir>/fuzz-summary.txt. Extra libFuzzer options: FUZZ_OPTIONS.
+# seconds, peak memory, known library faults, status) is printed and
+# appended to <build dir>/fuzz-summary.txt. Extra libFuzzer options:
+# FUZZ_OPTIONS.
+#
+# Child processes (the .xls reader runs libfreexl in one): a child's
+# sanitizer report in our own code makes the parent abort, which libFuzzer
+# takes for a crash of the target. One whose first frame lies in the
+# library known to be faulty is counted apart ("known libfreexl fault in a
+# child process" lines: known_faults=N) and is no failure. Any other
+# sanitizer report in the log of a run that ended well fails the target too:
+# no report goes unseen. The script exits non-zero when any target failed.
 set -uo pipefail
 if [ $# -lt 1 ]; then
   sed -n '6,8p' "$0" >&2; exit 2
@@ -64,9 +73,15 @@ run_one() {
   end=$(date +%s)
   execs=$(grep -E '^stat::number_of_executed_units' "$log" | awk '{print $2}')
   rss=$(grep -E '^stat::peak_rss_mb' "$log" | awk '{print $2}')
-  [ $status -ne 0 ] && verdict="FAILED (exit $status, see $log)"
-  printf '%-24s executions=%-10s seconds=%-5s peak_rss_mb=%-5s %s\n' "$target" "${execs:-?}" "$((end - start))" \
-    "${rss:-?}" "$verdict" | tee -a "$build/fuzz-summary.txt"
+  known=$(grep -cE '^known [^ ]+ fault in a child process: ' "$log")
+  if [ $status -ne 0 ]; then
+    verdict="FAILED (exit $status, see $log)"
+  elif grep -qE 'ERROR: (AddressSanitizer|LeakSanitizer)|runtime error: |died by a sanitizer report' "$log"; then
+    verdict="FAILED (a sanitizer report in a child process, see $log)"
+    status=1
+  fi
+  printf '%-24s executions=%-10s seconds=%-5s peak_rss_mb=%-5s known_faults=%-5s %s\n' "$target" "${execs:-?}" \
+    "$((end - start))" "${rss:-?}" "$known" "$verdict" | tee -a "$build/fuzz-summary.txt"
   return $status
 }
 

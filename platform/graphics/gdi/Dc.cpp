@@ -19,20 +19,25 @@ TSurfaceData* DcObj::Surface() const {
   return surface.get();
 }
 
+namespace {
+// The DC's device area is its area field rather than its surface's size.
+bool HasArea(DcKind kind) { return kind == DcKind::Surface || kind == DcKind::Window || kind == DcKind::Printer; }
+}  // namespace
+
 TPoint DcObj::Origin() const {
-  if (dcKind == DcKind::Surface || dcKind == DcKind::Window) return TPoint{area.Left, area.Top};
+  if (HasArea(dcKind)) return TPoint{area.Left, area.Top};
   return TPoint{0, 0};
 }
 
 Integer DcObj::DeviceWidth() const {
-  if (dcKind == DcKind::Surface || dcKind == DcKind::Window) return area.Width();
+  if (HasArea(dcKind)) return area.Width();
   if (dcKind == DcKind::Screen) return kScreenWidth;
   auto* s = Surface();
   return s ? s->width : 0;
 }
 
 Integer DcObj::DeviceHeight() const {
-  if (dcKind == DcKind::Surface || dcKind == DcKind::Window) return area.Height();
+  if (HasArea(dcKind)) return area.Height();
   if (dcKind == DcKind::Screen) return kScreenHeight;
   auto* s = Surface();
   return s ? s->height : 0;
@@ -183,6 +188,12 @@ void AddRef(DcState& st) {
 
 namespace gdi {
 void SetWindowDcProvider(HDC (*provider)(HWND)) { Provider() = provider; }
+
+void SetDcDpi(DcObj& d, int dpiX, int dpiY) {
+  d.dpiX = dpiX;
+  d.dpiY = dpiY;
+  if (UnitsPerInch(d.st.mapMode)) d.st.vpExt = TSize{dpiX, -dpiY};
+}
 }  // namespace gdi
 
 HDC CreateCompatibleDC(HDC dc) {
@@ -265,10 +276,10 @@ BOOL RestoreDC(HDC dc, int saved) {
 BOOL SetDCResolution(HDC dc, int dpiX, int dpiY) {
   auto d = GetDc(dc);
   if (!d || dpiX <= 0 || dpiY <= 0) return FALSE;
-  // Window and screen DCs keep the display's resolution.
-  if (d->dcKind != DcKind::Memory && !d->recording) return FALSE;
-  d->dpiX = dpiX;
-  d->dpiY = dpiY;
+  // Window and screen DCs keep the display's resolution, printer DCs their
+  // printer's.
+  if ((d->dcKind != DcKind::Memory && !d->recording) || d->dcKind == DcKind::Printer) return FALSE;
+  SetDcDpi(*d, dpiX, dpiY);
   return TRUE;
 }
 
@@ -282,9 +293,49 @@ TDisplayDepthGuard::TDisplayDepthGuard(int bitsPerPixel) : saved_(displayBitsPer
 }
 TDisplayDepthGuard::~TDisplayDepthGuard() { displayBitsPerPixel = saved_; }
 
+namespace {
+
+// A raster printer: the page is the whole printable area (no offsets).
+int PrinterCaps(const DcObj& d, int index) {
+  const Integer w = d.DeviceWidth(), h = d.DeviceHeight();
+  auto mm = [](Integer px, int dpi) {
+    return static_cast<int>((static_cast<std::int64_t>(px) * 254 + dpi * 5) / (dpi * 10));
+  };
+  switch (index) {
+    case DRIVERVERSION: return 0x4000;
+    case TECHNOLOGY: return DT_RASPRINTER;
+    case HORZSIZE: return mm(w, d.dpiX);
+    case VERTSIZE: return mm(h, d.dpiY);
+    case HORZRES:
+    case PHYSICALWIDTH: return w;
+    case VERTRES:
+    case PHYSICALHEIGHT: return h;
+    case PHYSICALOFFSETX:
+    case PHYSICALOFFSETY: return 0;
+    case BITSPIXEL: return 24;
+    case PLANES: return 1;
+    case NUMBRUSHES:
+    case NUMPENS:
+    case NUMCOLORS: return -1;
+    case NUMFONTS: return 0;
+    // A pixel's relative width, height and diagonal.
+    case ASPECTX: return d.dpiY;
+    case ASPECTY: return d.dpiX;
+    case ASPECTXY: return static_cast<int>(std::lround(std::hypot(d.dpiX, d.dpiY)));
+    case RASTERCAPS: return RC_BITBLT | RC_BITMAP64 | RC_DI_BITMAP | RC_DIBTODEV | RC_STRETCHBLT | RC_STRETCHDIB;
+    case LOGPIXELSX: return d.dpiX;
+    case LOGPIXELSY: return d.dpiY;
+    case COLORRES: return 24;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
 int GetDeviceCaps(HDC dc, int index) {
   auto d = GetDc(dc);
   if (!d) return 0;
+  if (d->dcKind == DcKind::Printer) return PrinterCaps(*d, index);
   TSurfaceData* s = d->Surface();
   // Display DCs of every kind report the screen.
   Integer w = kScreenWidth, h = kScreenHeight;
@@ -419,8 +470,9 @@ int SetMapMode(HDC dc, int mode) {
   int old = st.mapMode;
   st.mapMode = mode;
   if (int upi = UnitsPerInch(mode)) {
+    // The fixed modes measure the device: an inch is LOGPIXELSX/Y pixels.
     st.winExt = TSize{upi, upi};
-    st.vpExt = TSize{kDpi, -kDpi};
+    st.vpExt = TSize{d->dpiX, -d->dpiY};
   } else if (mode == MM_TEXT) {
     st.winExt = TSize{1, 1};
     st.vpExt = TSize{1, 1};
@@ -596,13 +648,16 @@ int GetClipBox(HDC dc, RECT* rect) {
     return NULLREGION;
   }
   TRect b = r.Bounds();
-  // Device to logical: map both corners back and order them.
+  // Device to logical: both corners mapped back. Top and Bottom stay the
+  // mapped top and bottom edges, as Win32 gives them: under a mapping whose
+  // y axis points up (MM_LOMETRIC) Top is 0 and Bottom negative for a
+  // whole page. Left and Right are ordered.
   TPoint a = UnmapPoint(*d, b.Left, b.Top), c = UnmapPoint(*d, b.Right, b.Bottom);
   if (d->st.layout & LAYOUT_RTL) {
     a = UnmapPoint(*d, b.Right - 1, b.Top);
     c = UnmapPoint(*d, b.Left - 1, b.Bottom);
   }
-  *rect = TRect{std::min(a.X, c.X), std::min(a.Y, c.Y), std::max(a.X, c.X), std::max(a.Y, c.Y)};
+  *rect = TRect{std::min(a.X, c.X), a.Y, std::max(a.X, c.X), c.Y};
   return r.Kind();
 }
 

@@ -97,6 +97,17 @@ cairo_t* CreateCairoContext(const DeviceCanvas& canvas) {
   return cr;
 }
 
+cairo_t* CreateLayerContext(const DeviceCanvas& canvas, cairo_surface_t* layer) {
+  if (!canvas.Ok() || !layer) return nullptr;
+  cairo_t* cr = cairo_create(layer);
+  TPoint o = canvas.Origin();
+  cairo_translate(cr, o.X, o.Y);
+  cairo_new_path(cr);
+  for (const TRect& r : canvas.ClipRects()) cairo_rectangle(cr, r.Left - o.X, r.Top - o.Y, r.Width(), r.Height());
+  cairo_clip(cr);
+  return cr;
+}
+
 bool RecordDcCall(HDC dc, const char* call, std::vector<Integer> args, const String& text) {
   auto d = GetDc(dc);
   if (!d) return true;

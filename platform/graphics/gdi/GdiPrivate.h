@@ -196,7 +196,9 @@ struct PaletteObj : GdiObject {
   std::vector<PALETTEENTRY> entries;
 };
 
-enum class DcKind { Memory, Screen, Surface, Window };
+// Printer DCs draw on the page their printer attaches (none between
+// documents: an information context: it measures text but draws nothing).
+enum class DcKind { Memory, Screen, Surface, Window, Printer };
 
 struct DcState {
   std::shared_ptr<PenObj> pen;
@@ -230,9 +232,14 @@ struct DcObj : GdiObject {
   // LOGPIXELSX/Y: settable on memory and recording DCs (SetDCResolution).
   int dpiX = 96, dpiY = 96;
   std::vector<DcState> saved;
-  // Surface DCs: the surface and the area drawn on (surface coordinates).
+  // Surface and printer DCs: the surface and the area drawn on (surface
+  // coordinates; a printer's page starts at (0, 0)).
   std::shared_ptr<TSurfaceData> surface;
   TRect area{};
+  // Printer DCs writing PDF: a Cairo surface (cairo_surface_t) that takes the
+  // glyphs of the text calls as vectors, laid over the page's pixels, which
+  // get everything else (text backgrounds included). Null otherwise.
+  std::shared_ptr<void> textLayer;
   // Recording.
   bool recording = false;
   bool recordDraw = false;
@@ -286,6 +293,8 @@ TRect MapRect(const DcObj& dc, const TRect& r, bool* mirrorX = nullptr, bool* mi
 TPoint UnmapPoint(const DcObj& dc, Integer x, Integer y);
 Integer MapWidth(const DcObj& dc, Integer w);  // a pen width in device units (at least 1)
 void MarkClipDirty(const DcObj& dc);
+// The DC's LOGPIXELSX/Y, which a fixed mapping mode in force follows.
+void SetDcDpi(DcObj& dc, int dpiX, int dpiY);
 
 // ---- Painting ----
 // Colour of the brush at a device pixel; false where nothing is painted

@@ -429,9 +429,12 @@ int DrawTextExW(HDC dc, const WCHAR* text, int count, RECT* rect, UINT format, D
   if (!cr) return result;
   cairo_set_antialias(cr, f->antialias && angle != 0 ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
   if (clip) {
-    cairo_rectangle(cr, dr.Left, dr.Top, dr.Width(), dr.Height());
-    cairo_clip(cr);
+    p.Each([&](cairo_t* c) {
+      cairo_rectangle(c, dr.Left, dr.Top, dr.Width(), dr.Height());
+      cairo_clip(c);
+    });
   }
+  cairo_t* glyphs = p.glyphs();
   LineInk ink;
   ink.text = PenPixel(*d, st.textColor);
   ink.bk = PenPixel(*d, st.bkColor);
@@ -486,13 +489,15 @@ int DrawTextExW(HDC dc, const WCHAR* text, int count, RECT* rect, UINT format, D
       }
     }
     if (angle == 0) {
-      PaintLine(cr, *f, x, y, l.width, segments, ink, underlines);
+      PaintLine(cr, glyphs, *f, x, y, l.width, segments, ink, underlines);
     } else {
-      cairo_save(cr);
-      cairo_translate(cr, x, y);
-      cairo_rotate(cr, -angle);
-      PaintLine(cr, *f, 0, 0, l.width, segments, ink, underlines);
-      cairo_restore(cr);
+      p.Each([&](cairo_t* c) {
+        cairo_save(c);
+        cairo_translate(c, x, y);
+        cairo_rotate(c, -angle);
+      });
+      PaintLine(cr, glyphs, *f, 0, 0, l.width, segments, ink, underlines);
+      p.Each([](cairo_t* c) { cairo_restore(c); });
     }
   }
   return result;

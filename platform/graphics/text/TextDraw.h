@@ -21,7 +21,10 @@ Integer DevToLogY(const DcState& st, Integer v);
 Integer LogToDevX(const DcState& st, Integer v);
 
 // A Cairo context over the part of a DC's surface inside device bounds,
-// clipped by the DC; cr() is null when nothing there can be drawn.
+// clipped by the DC; cr() is null when nothing there can be drawn. A DC
+// with a text layer (a printer writing PDF) gets a second context on it,
+// set up alike, for the glyphs; glyphs() is cr() otherwise. Whatever
+// changes the user space or the clip goes to both through Each.
 class Painter {
  public:
   Painter(HDC dc, const TRect& deviceBounds);
@@ -29,10 +32,17 @@ class Painter {
   Painter(const Painter&) = delete;
   Painter& operator=(const Painter&) = delete;
   cairo_t* cr() const { return cr_; }
+  cairo_t* glyphs() const { return layer_ ? layer_ : cr_; }
+  template <class F>
+  void Each(F&& f) const {
+    f(cr_);
+    if (layer_) f(layer_);
+  }
 
  private:
   DeviceCanvas canvas_;
   cairo_t* cr_ = nullptr;
+  cairo_t* layer_ = nullptr;
 };
 
 // A shaped piece of a line (text between tabs) and where it starts.
@@ -42,16 +52,17 @@ struct Segment {
 };
 
 // Paints a line of text whose cell's top-left corner is (x, y) in the
-// current user space: the cell filled with bk when opaque, the segments in
-// the text colour, the font's underline and strike-out over the width, and
-// extra underlines (prefix characters) given as (x offset, width) pairs.
+// current user space: the cell filled with bk when opaque (on cr), the
+// segments in the text colour, the font's underline and strike-out over the
+// width, and extra underlines (prefix characters) given as (x offset,
+// width) pairs (all on glyphs, which may be cr).
 struct LineInk {
   std::uint32_t text = 0;
   std::uint32_t bk = 0;
   bool opaque = false;
   bool drawText = true;
 };
-void PaintLine(cairo_t* cr, const FontEntry& font, double x, double y, Integer width,
+void PaintLine(cairo_t* cr, cairo_t* glyphs, const FontEntry& font, double x, double y, Integer width,
                const std::vector<Segment>& segments, const LineInk& ink,
                const std::vector<std::pair<Integer, Integer>>& underlines = {});
 

@@ -36,9 +36,12 @@ Integer LogToDevX(const DcState& st, Integer v) {
 Painter::Painter(HDC dc, const TRect& deviceBounds) : canvas_(dc, deviceBounds) {
   if (!canvas_.Ok()) return;
   cr_ = CreateCairoContext(canvas_);
+  if (auto d = GetDc(dc); d && d->textLayer)
+    layer_ = CreateLayerContext(canvas_, static_cast<cairo_surface_t*>(d->textLayer.get()));
 }
 
 Painter::~Painter() {
+  if (layer_) cairo_destroy(layer_);
   if (!cr_) return;
   cairo_surface_t* s = cairo_get_target(cr_);
   cairo_destroy(cr_);
@@ -52,7 +55,7 @@ Painter::~Painter() {
   }
 }
 
-void PaintLine(cairo_t* cr, const FontEntry& font, double x, double y, Integer width,
+void PaintLine(cairo_t* cr, cairo_t* glyphs, const FontEntry& font, double x, double y, Integer width,
                const std::vector<Segment>& segments, const LineInk& ink,
                const std::vector<std::pair<Integer, Integer>>& underlines) {
   const double height = font.Height(), baseline = y + font.ascent;
@@ -60,13 +63,14 @@ void PaintLine(cairo_t* cr, const FontEntry& font, double x, double y, Integer w
     SetSource(cr, ink.bk);
     FillBox(cr, x, y, width, height);
   }
-  SetSource(cr, ink.text);
+  SetSource(glyphs, ink.text);
   if (ink.drawText)
-    for (const Segment& s : segments) ShowLayout(cr, s.layout, x + s.x, baseline);
-  if (ink.drawText && font.underline) FillBox(cr, x, baseline + font.underlineOffset, width, font.underlineThickness);
-  if (ink.drawText && font.strikeOut)
-    FillBox(cr, x, baseline - font.strikeOffset, width, font.strikeThickness);
-  for (const auto& u : underlines) FillBox(cr, x + u.first, baseline + font.underlineOffset, u.second, font.underlineThickness);
+    for (const Segment& s : segments) ShowLayout(glyphs, s.layout, x + s.x, baseline);
+  if (ink.drawText && font.underline)
+    FillBox(glyphs, x, baseline + font.underlineOffset, width, font.underlineThickness);
+  if (ink.drawText && font.strikeOut) FillBox(glyphs, x, baseline - font.strikeOffset, width, font.strikeThickness);
+  for (const auto& u : underlines)
+    FillBox(glyphs, x + u.first, baseline + font.underlineOffset, u.second, font.underlineThickness);
 }
 
 TRect TurnedBounds(double ox, double oy, double angle, double left, double top, double right, double bottom) {
@@ -244,12 +248,17 @@ BOOL ExtTextOutW(HDC dc, int x, int y, UINT options, const RECT* rect, const WCH
     FillBox(cr, box.Left, box.Top, box.Width(), box.Height());
   }
   if (haveBox && (options & ETO_CLIPPED)) {
-    cairo_rectangle(cr, box.Left, box.Top, box.Width(), box.Height());
-    cairo_clip(cr);
+    p.Each([&](cairo_t* c) {
+      cairo_rectangle(c, box.Left, box.Top, box.Width(), box.Height());
+      cairo_clip(c);
+    });
   }
   if (count == 0) return TRUE;
-  cairo_translate(cr, origin.X, origin.Y);
-  cairo_rotate(cr, -angle);
+  p.Each([&](cairo_t* c) {
+    cairo_translate(c, origin.X, origin.Y);
+    cairo_rotate(c, -angle);
+  });
+  cairo_t* glyphs = p.glyphs();
   LineInk ink;
   ink.text = PenPixel(*d, st.textColor);
   ink.bk = bk;
@@ -257,19 +266,19 @@ BOOL ExtTextOutW(HDC dc, int x, int y, UINT options, const RECT* rect, const WCH
   std::vector<Segment> segments;
   if (!dx) {
     segments.push_back(Segment{f->layout, 0});
-    PaintLine(cr, *f, ax, ay, width, segments, ink);
+    PaintLine(cr, glyphs, *f, ax, ay, width, segments, ink);
   } else {
     // Each character at its own advance, shaped and drawn one at a time
     // over the cell, underline and strike-out of the whole text.
-    PaintLine(cr, *f, ax, ay, width, segments, ink);
+    PaintLine(cr, glyphs, *f, ax, ay, width, segments, ink);
     Integer at = 0;
     Run one;
-    SetSource(cr, ink.text);
+    SetSource(glyphs, ink.text);
     for (UINT i = 0; i < count;) {
       UINT n = (IsHighSurrogate(text[i]) && i + 1 < count) ? 2 : 1;
       MakeRun(*f, text + i, n, one);
       ShapeRun(*f, nullptr, one);
-      ShowLayout(cr, f->layout, ax + at, ay + f->ascent);
+      ShowLayout(glyphs, f->layout, ax + at, ay + f->ascent);
       for (UINT k = 0; k < n; ++k) at += devDx[i + k];
       i += n;
     }

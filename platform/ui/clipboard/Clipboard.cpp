@@ -204,6 +204,14 @@ void TExternalClipboard::AddUtf8Text(std::string_view Utf8) {
   Items.push_back(std::move(item));
 }
 
+std::string SystemClipboardText(StringView Text) {
+  std::string utf8 = StringToUtf8(Text), out;
+  out.reserve(utf8.size());
+  for (std::size_t i = 0; i < utf8.size(); ++i)
+    if (!(utf8[i] == '\r' && i + 1 < utf8.size() && utf8[i + 1] == '\n')) out += utf8[i];
+  return out;
+}
+
 IClipboardBackend& ClipboardBackend() {
   auto& b = BackendSlot();
   if (!b) b = std::make_unique<THeadlessClipboard>();

@@ -47,6 +47,12 @@ struct TExternalClipboard {
   void AddUtf8Text(std::string_view Utf8);
 };
 
+// The program's text as other programs on this system take it: UTF-8, a
+// CR LF line break as LF (a lone CR or LF stays), half a surrogate pair as
+// U+FFFD. Taken back with AddUtf8Text, a text whose line breaks are all
+// CR LF and which holds no half pair reads as it was.
+std::string SystemClipboardText(StringView Text);
+
 class IClipboardBackend {
  public:
   virtual ~IClipboardBackend() = default;

@@ -95,11 +95,7 @@ class TGtkClipboard : public IClipboardBackend {
     }
     String text;
     if (!self->reader_ || !GetClipboardText(self->reader_, text)) return;
-    // Line breaks as the other programs on this system write them.
-    std::string utf8 = StringToUtf8(text), out;
-    out.reserve(utf8.size());
-    for (std::size_t i = 0; i < utf8.size(); ++i)
-      if (!(utf8[i] == '\r' && i + 1 < utf8.size() && utf8[i + 1] == '\n')) out += utf8[i];
+    const std::string out = SystemClipboardText(text);
     gtk_selection_data_set_text(data, out.c_str(), static_cast<gint>(out.size()));
   }
   static TGtkClipboard* Current() { return dynamic_cast<TGtkClipboard*>(&ClipboardBackend()); }

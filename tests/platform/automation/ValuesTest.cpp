@@ -212,6 +212,23 @@ TEST_F(Values, EachKindOfValueWrittenReadsBack) {
     EXPECT_EQ(Raised([&] { Put(u"A1", a); }).Code, DISP_E_TYPEMISMATCH);
     EXPECT_EQ(Get(u"A1").AsDouble(), 5);
   }
+  // Numbers that are none: a workbook holding one would save as a file that
+  // does not open. Refused alone, in an array of variants and in a typed
+  // array past its first item; nothing changes.
+  const double nan = std::nan(""), inf = std::numeric_limits<double>::infinity();
+  int n = 0;
+  for (const Variant& none : {Variant(nan), Variant(-inf), Variant(float(inf)), Variant::FromDateTime(TDateTime(nan))}) {
+    SCOPED_TRACE(++n);
+    EXPECT_EQ(Raised([&] { Put(u"A1:B1", none); }).Code, DISP_E_TYPEMISMATCH);
+    for (TVarType type : {varVariant, varDouble}) {
+      Variant a = VarArrayCreate({1, 1, 1, 2}, type);
+      a.PutElement(1, 1, 1.0);
+      a.PutElement(1, 2, none);
+      EXPECT_EQ(Raised([&] { Put(u"A1:B1", a); }).Code, DISP_E_TYPEMISMATCH) << type;
+    }
+    EXPECT_EQ(Get(u"A1").AsDouble(), 5);
+    EXPECT_EQ(Get(u"B1").AsDouble(), 5);
+  }
 }
 
 TEST_F(Values, AnArrayMustHaveTheRangesShapeAndAMismatchChangesNothing) {

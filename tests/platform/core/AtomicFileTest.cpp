@@ -1,7 +1,8 @@
 // Replacing a file through TAtomicFile: the target changes only at Commit,
 // keeps its permission bits and its symbolic link; a full disk, a writer
 // that gives up and a process that dies before the commit all leave the old
-// file whole and no temporary file behind it (the dead process excepted).
+// file whole and no temporary file behind it (the dead process excepted);
+// new files commit under a free name, closed files commit later.
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <signal.h>
@@ -12,8 +13,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -233,6 +236,72 @@ TEST(AtomicFile, AProcessThatDiesBeforeTheCommitLeavesTheOldFile) {
   EXPECT_TRUE(left[0].starts_with(".list.txt.") && left[0].ends_with(".tmp")) << left[0];
   AtomicWriteFile(Utf8ToString(target), "new list");
   EXPECT_EQ(dir.Read("list.txt"), "new list");
+}
+
+}  // namespace
+
+namespace {
+
+// New files never take the place of existing ones: the first free name of
+// "<stem> (n)<ext>" is taken, whatever is there already.
+TEST(AtomicFile, ANewFileTakesTheFirstFreeNameAndReplacesNothing) {
+  testsupport::TempFolder dir("ferrowick-atomic");
+  dir.Write("report.pdf", "old");
+  dir.Write("report (2).pdf", "older");
+  fs::create_directory(dir.File("report (1).pdf"));
+  struct TCase {
+    const char* Target;
+    const char* Taken;
+  } cases[] = {
+      {"report.pdf", "report (3).pdf"},
+      {"report.pdf", "report (4).pdf"},
+      {"fresh.pdf", "fresh.pdf"},
+      {"plain", "plain"},
+      {"plain", "plain (1)"},
+      {"v1.2 客戶.png", "v1.2 客戶.png"},
+      {"v1.2 客戶.png", "v1.2 客戶 (1).png"},
+  };
+  for (const TCase& c : cases) {
+    TAtomicFile f(Utf8ToString(dir.File(c.Target)));
+    f.Write(c.Taken);
+    String taken, reason;
+    ASSERT_TRUE(f.TryCommitNew(taken, reason)) << StringToUtf8(reason);
+    EXPECT_EQ(StringToUtf8(taken), dir.File(c.Taken));
+    EXPECT_EQ(dir.Read(c.Taken), c.Taken);
+    EXPECT_FALSE(f.TryCommitNew(taken, reason));  // once only
+  }
+  EXPECT_EQ(dir.Read("report.pdf"), "old");
+  EXPECT_EQ(dir.Read("report (2).pdf"), "older");
+  EXPECT_EQ(Entries(dir.Path()).size(), 10u);  // no temporary file
+}
+
+// Files closed before their commit hold no descriptor, keep their bytes
+// (written through the descriptor or by name) and go when not committed.
+TEST(AtomicFile, ClosedFilesCommitLaterOrLeaveNothing) {
+  testsupport::TempFolder dir("ferrowick-atomic");
+  std::vector<std::unique_ptr<TAtomicFile>> pages;
+  for (int i = 0; i < 3; ++i) {
+    auto f = std::make_unique<TAtomicFile>(Utf8ToString(dir.File("page" + std::to_string(i))));
+    if (i == 0) {
+      f->Write("by descriptor");
+    } else {
+      std::FILE* by = std::fopen(f->TempPath().c_str(), "wb");
+      std::fputs("by name", by);
+      std::fclose(by);
+    }
+    EXPECT_TRUE(f->Close());
+    EXPECT_EQ(f->Handle(), -1);
+    EXPECT_FALSE(f->Write("more"));
+    pages.push_back(std::move(f));
+  }
+  EXPECT_TRUE(Entries(dir.Path()).size() == 3 && Entries(dir.Path())[0][0] == '.');
+  String reason;
+  EXPECT_TRUE(pages[0]->TryCommit(reason));
+  EXPECT_TRUE(pages[1]->TryCommit(reason));
+  pages.clear();  // the third is given up
+  EXPECT_EQ(Entries(dir.Path()), (std::vector<std::string>{"page0", "page1"}));
+  EXPECT_EQ(dir.Read("page0"), "by descriptor");
+  EXPECT_EQ(dir.Read("page1"), "by name");
 }
 
 }  // namespace

@@ -296,6 +296,34 @@ TEST_F(Registry, HandWrittenHiveLinesAreReadOrSkipped) {
   EXPECT_EQ(reg.ReadInteger(u"n"), 7);
 }
 
+// A key's name is written within its path, where a backslash separates
+// keys: half a surrogate pair the program gave a key, and a hand-written
+// "%005c", must come back as the one key they were.
+TEST_F(Registry, KeyNamesComeBackAsOneKeyAfterTheHiveIsWritten) {
+  std::ofstream(dir_ + "/registry-hkcu.ini", std::ios::binary) << "[Software\\a%005cb]\nv=sz:1\n";
+  const String half = u"Half" + String(1, Char(0xD800));
+  {
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey(u"\\Software\\" + half, true));
+    reg.WriteString(u"v", u"2");
+  }
+  for (int reload = 0; reload < 2; ++reload) {
+    SCOPED_TRACE(reload ? "after writing" : "as read");
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKeyReadOnly(u"\\Software"));
+    TStringList names;
+    reg.GetKeyNames(&names);
+    EXPECT_EQ(Items(names), (std::vector<String>{u"a%005cb", half}));
+    EXPECT_FALSE(reg.KeyExists(u"a"));
+    ASSERT_TRUE(reg.OpenKeyReadOnly(u"\\Software\\a%005cb"));
+    EXPECT_EQ(reg.ReadString(u"v"), u"1");
+    ASSERT_TRUE(reg.OpenKeyReadOnly(u"\\Software\\" + half));
+    EXPECT_EQ(reg.ReadString(u"v"), u"2");
+    ReloadRegistryHives();
+  }
+  EXPECT_NE(HiveText("registry-hkcu.ini").find("[Software\\Half%d800]\n"), std::string::npos);
+}
+
 TEST_F(Registry, RegIniFileSectionsAreSubKeys) {
   {
     TRegIniFile ini(u"Software\\Vyn\\History");

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "GdiTestUtil.h"
+#include "platform/graphics/Graphics.h"
 
 namespace {
 
@@ -303,6 +304,47 @@ TEST(ClipTest, RegionsClipEveryDrawing) {
   SelectClipRgn(c2.dc, nullptr);
   EXPECT_EQ(c2.Map(), (Rows{".####.", ".#..#.", ".####."}));
   EXPECT_EQ(GetClipRgn(c2.dc, nullptr), -1);
+}
+
+// Under a mapping whose y axis points up, the clip box keeps the device
+// box's top edge as Top: Bottom is below it, a smaller number (Win32's
+// corners as mapped, which page layouts read the page's foot from).
+TEST(ClipTest, ClipBoxUnderYUpMappingsKeepsTheTopEdgeAsTop) {
+  Canvas cv(96, 48);  // one inch by half an inch at 96 dpi
+  HDC rec = CreateRecordingDC(96, 48, false);
+  for (HDC dc : {cv.dc, rec}) {
+    RECT box{};
+    SetMapMode(dc, MM_LOMETRIC);
+    GetClipBox(dc, &box);
+    EXPECT_EQ(box, (RECT{0, 0, 254, -127}));
+    // At 254 dpi a unit of 0.1 mm is a pixel.
+    SetDCResolution(dc, 254, 254);
+    GetClipBox(dc, &box);
+    EXPECT_EQ(box, (RECT{0, 0, 96, -48}));
+    IntersectClipRect(dc, 10, -20, 90, -40);
+    GetClipBox(dc, &box);
+    EXPECT_EQ(box, (RECT{10, -20, 90, -40}));
+    SelectClipRgn(dc, nullptr);
+    SetDCResolution(dc, 96, 96);
+    // Any y-up viewport, origin moved.
+    SetMapMode(dc, MM_ANISOTROPIC);
+    SetWindowExtEx(dc, 10, 10, nullptr);
+    SetViewportExtEx(dc, 10, -10, nullptr);
+    SetViewportOrgEx(dc, 0, 48, nullptr);
+    GetClipBox(dc, &box);
+    EXPECT_EQ(box, (RECT{0, 48, 96, 0}));
+    SetMapMode(dc, MM_TEXT);
+    SetViewportOrgEx(dc, 0, 0, nullptr);
+  }
+  SetMapMode(rec, MM_LOMETRIC);
+  MoveToEx(rec, 0, 0, nullptr);
+  EXPECT_EQ(GetRecordedCalls(rec).back().ClipBox, (RECT{0, 0, 254, -127}));
+  DeleteDC(rec);
+  TCanvas canvas;
+  canvas.SetHandle(cv.dc);
+  SetMapMode(cv.dc, MM_LOMETRIC);
+  EXPECT_EQ(canvas.ClipRect(), (TRect{0, 0, 254, -127}));
+  canvas.SetHandle(nullptr);
 }
 
 TEST(ClipTest, ClipRegionIsInDeviceUnits) {

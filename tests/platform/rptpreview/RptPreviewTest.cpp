@@ -16,41 +16,18 @@
 #include <memory>
 #include <optional>
 
-#include "tests/support/TempFolder.h"
 #include "platform/core/FileUtils.h"
 #include "platform/core/IniFiles.h"
 #include "platform/core/SysUtils.h"
 #include "platform/db/DBClient.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support_automation/FakeAutomation.h"
 
 namespace {
 
-std::string Command(const std::string& cmd) {
-  std::string out;
-  std::unique_ptr<FILE, int (*)(FILE*)> p(popen(cmd.c_str(), "r"), pclose);
-  if (!p) return out;
-  std::array<char, 4096> buf;
-  while (std::size_t n = std::fread(buf.data(), 1, buf.size(), p.get())) out.append(buf.data(), n);
-  return out;
-}
-
-// Sets an environment variable for a scope.
-class TEnv {
- public:
-  TEnv(const char* name, const std::optional<std::string>& value) : name_(name) {
-    if (const char* v = std::getenv(name)) old_ = v;
-    if (value) setenv(name, value->c_str(), 1);
-    else unsetenv(name);
-  }
-  ~TEnv() {
-    if (old_) setenv(name_.c_str(), old_->c_str(), 1);
-    else unsetenv(name_.c_str());
-  }
-
- private:
-  std::string name_;
-  std::optional<std::string> old_;
-};
+using testsupport::CommandOutput;
+using testsupport::ScopedEnv;
 
 // The library, loaded and unloaded as the program does for each print.
 struct TLibrary {
@@ -71,8 +48,8 @@ struct TLibrary {
 class RptPreview : public ::testing::Test {
  public:
   void SetUp() override {
-    env_ = std::make_unique<TEnv>("FERROWICK_PROGRAM_DIR", dir.Path() + "/");
-    ui_ = std::make_unique<TEnv>("FERROWICK_UI", "headless");
+    env_ = std::make_unique<ScopedEnv>("FERROWICK_PROGRAM_DIR", dir.Path() + "/");
+    ui_ = std::make_unique<ScopedEnv>("FERROWICK_UI", "headless");
   }
   String Folder() const { return dir.Folder(); }
   void WriteHandOver(const String& templateName, bool windowsPaths = true) {
@@ -128,7 +105,7 @@ class RptPreview : public ::testing::Test {
   std::string Pdf(const char* layout) const { return StringToUtf8(Folder()) + layout + ".pdf"; }
 
   testsupport::TempFolder dir{"ferrowick-preview"};
-  std::unique_ptr<TEnv> env_, ui_;
+  std::unique_ptr<ScopedEnv> env_, ui_;
 };
 
 // A field of pdfinfo's report, without the blanks around it.
@@ -166,18 +143,18 @@ TEST_F(RptPreview, EachLayoutPrintsTheCustomersAsTheDataSetPresentsThem) {
     EXPECT_EQ(lib.Show(), "") << c.Layout;
     std::string pdf = Pdf(c.Layout);
     ASSERT_TRUE(std::filesystem::exists(pdf)) << c.Layout;
-    std::string info = Command("pdfinfo '" + pdf + "'");
+    std::string info = CommandOutput("pdfinfo '" + pdf + "'");
     EXPECT_EQ(InfoField(info, "Pages"), std::to_string(c.Pages)) << c.Layout;
     EXPECT_EQ(InfoField(info, "Page size").substr(0, std::strlen(c.Size)), c.Size) << c.Layout;
-    std::string text = Squeezed(Command("pdftotext -layout -enc UTF-8 '" + pdf + "' -"));
+    std::string text = Squeezed(CommandOutput("pdftotext -layout -enc UTF-8 '" + pdf + "' -"));
     std::size_t first = text.find("大同股份有限公司"), third = text.find("鴻海精密工業"), appended = text.find("追加商行");
     EXPECT_NE(first, std::string::npos) << c.Layout << text;
     if (std::string(c.Layout) == "MutiCustPrint1") {
       // Labels fill the sheet row by row, three across.
       const char* names[] = {"大同股份有限公司", "鴻海精密工業", "追加商行"};
       for (int k = 0; k < 3; ++k) {
-        std::string crop = Command("pdftotext -enc UTF-8 -x " + std::to_string(k * 198) + " -y 0 -W 198 -H 105 '" +
-                                   pdf + "' -");
+        std::string crop =
+            CommandOutput("pdftotext -enc UTF-8 -x " + std::to_string(k * 198) + " -y 0 -W 198 -H 105 '" + pdf + "' -");
         EXPECT_NE(Squeezed(crop).find(names[k]), std::string::npos) << "label " << k << ": " << crop;
       }
     } else {
@@ -189,7 +166,7 @@ TEST_F(RptPreview, EachLayoutPrintsTheCustomersAsTheDataSetPresentsThem) {
     if (std::string(c.Layout) != "MutiCustPrint1") {  // labels carry no sender
       EXPECT_NE(text.find("莫維克貿易有限公司"), std::string::npos) << c.Layout;
     }
-    std::string fonts = Command("pdffonts '" + pdf + "'");
+    std::string fonts = CommandOutput("pdffonts '" + pdf + "'");
     std::size_t lines = 0, embedded = 0;
     for (std::size_t at = fonts.find('\n', fonts.find("----")); at != std::string::npos && at + 1 < fonts.size();
          at = fonts.find('\n', at + 1)) {
@@ -294,7 +271,7 @@ TEST_F(RptPreview, LoadsCallsAndUnloadsAgainAndAgain) {
 }
 
 TEST_F(RptPreview, ExportsExactlyItsThreeFunctions) {
-  std::string out = Command(std::string("nm -D --defined-only '") + FERROWICK_RPTPREVIEW_LIBRARY + "'");
+  std::string out = CommandOutput(std::string("nm -D --defined-only '") + FERROWICK_RPTPREVIEW_LIBRARY + "'");
   std::vector<std::string> names;
   std::size_t at = 0;
   while (at < out.size()) {
@@ -304,7 +281,7 @@ TEST_F(RptPreview, ExportsExactlyItsThreeFunctions) {
     at = end == std::string::npos ? out.size() : end + 1;
   }
   EXPECT_EQ(names, (std::vector<std::string>{"RptPreviewLastError", "RptPreviewUnopened", "ShowPreview"}));
-  std::string needed = Command(std::string("readelf -d '") + FERROWICK_RPTPREVIEW_LIBRARY + "'");
+  std::string needed = CommandOutput(std::string("readelf -d '") + FERROWICK_RPTPREVIEW_LIBRARY + "'");
   EXPECT_EQ(needed.find("fbclient"), std::string::npos);
   EXPECT_EQ(needed.find("gtk"), std::string::npos);
 }
@@ -318,22 +295,22 @@ TEST_F(RptPreview, WithADisplayTheOpenerGetsThePdfAndHeadlessNothingIsOpened) {
     s << "#!/bin/sh\nfor a in \"$@\"; do printf '%s|' \"$a\" >> '" << log << "'; done\necho >> '" << log << "'\n";
   }
   std::filesystem::permissions(StringToUtf8(bin + u"/xdg-open"), std::filesystem::perms::owner_all);
-  TEnv path("PATH", StringToUtf8(bin) + ":" + std::getenv("PATH"));
+  ScopedEnv path("PATH", StringToUtf8(bin) + ":" + std::getenv("PATH"));
   WriteHandOver(u"MutiCustPrint2.rtm");
   {
-    TEnv display("DISPLAY", std::nullopt);
-    TEnv ui("FERROWICK_UI", "gtk");
+    ScopedEnv display("DISPLAY", std::nullopt);
+    ScopedEnv ui("FERROWICK_UI", "gtk");
     EXPECT_EQ(TLibrary().Show(), "");
   }
   {
-    TEnv display("DISPLAY", ":99");
-    TEnv ui("FERROWICK_UI", "headless");
+    ScopedEnv display("DISPLAY", ":99");
+    ScopedEnv ui("FERROWICK_UI", "headless");
     EXPECT_EQ(TLibrary().Show(), "");
   }
   EXPECT_FALSE(std::filesystem::exists(log));
   {
-    TEnv display("DISPLAY", ":99");
-    TEnv ui("FERROWICK_UI", "gtk");
+    ScopedEnv display("DISPLAY", ":99");
+    ScopedEnv ui("FERROWICK_UI", "gtk");
     EXPECT_EQ(TLibrary().Show(), "");
   }
   std::ifstream in(log);
@@ -364,8 +341,8 @@ TEST_F(RptPreview, APdfNothingOpenedIsNamedAndKept) {
       {"headless", "exit 3", "headless", false},
   };
   // Only the opener's folder: the system's xdg-open is not found.
-  TEnv path("PATH", StringToUtf8(bin));
-  TEnv display("DISPLAY", ":99");
+  ScopedEnv path("PATH", StringToUtf8(bin));
+  ScopedEnv display("DISPLAY", ":99");
   WriteHandOver(u"MutiCustPrint1.rtm");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -374,7 +351,7 @@ TEST_F(RptPreview, APdfNothingOpenedIsNamedAndKept) {
       std::ofstream(opener) << "#!/bin/sh\n" << c.Script << "\n";
       std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
     }
-    TEnv ui("FERROWICK_UI", c.Ui);
+    ScopedEnv ui("FERROWICK_UI", c.Ui);
     TLibrary lib;
     EXPECT_EQ(lib.Show(), "");
     EXPECT_EQ(lib.Unopened(), c.Named ? Pdf("MutiCustPrint1") : "");

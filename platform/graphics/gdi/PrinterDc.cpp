@@ -1,0 +1,58 @@
+// Printer device contexts: a page area, the printer's resolution, and the
+// surface and text layer its printer attaches.
+#include "platform/graphics/gdi/PrinterDc.h"
+
+#include <cairo.h>
+
+#include "platform/graphics/gdi/GdiPrivate.h"
+
+namespace gdi {
+
+namespace {
+
+// Nothing to draw on: an empty surface, as a recording DC that does not draw.
+std::shared_ptr<TSurfaceData> NoPage() { return NewSurface(0, 0, 32); }
+
+}  // namespace
+
+HDC CreatePrinterDC(Integer width, Integer height, int dpiX, int dpiY) {
+  auto d = std::make_shared<DcObj>();
+  d->dcKind = DcKind::Printer;
+  InitDefaultState(d->st);
+  d->surface = NoPage();
+  d->area = TRect{0, 0, width, height};
+  d->dpiX = dpiX;
+  d->dpiY = dpiY;
+  return ToHandle<HDC>(Register(d));
+}
+
+void SetPrinterDCPage(HDC dc, Integer width, Integer height, int dpiX, int dpiY) {
+  auto d = GetDc(dc);
+  if (!d || d->dcKind != DcKind::Printer) return;
+  d->area = TRect{0, 0, width, height};
+  SetDcDpi(*d, dpiX, dpiY);
+  d->st.clip.reset();
+  MarkClipDirty(*d);
+}
+
+void AttachPrinterDCSurface(HDC dc, const TSurface& page, bool record) {
+  auto d = GetDc(dc);
+  if (!d || d->dcKind != DcKind::Printer) return;
+  d->surface = page.IsNull() ? NoPage() : page.Data();
+  d->recording = record;
+  if (!record) d->records.clear();
+  MarkClipDirty(*d);
+}
+
+void SetPrinterDCTextLayer(HDC dc, cairo_surface_t* layer) {
+  auto d = GetDc(dc);
+  if (!d || d->dcKind != DcKind::Printer) return;
+  if (!layer) {
+    d->textLayer.reset();
+    return;
+  }
+  d->textLayer = std::shared_ptr<void>(cairo_surface_reference(layer),
+                                       [](void* s) { cairo_surface_destroy(static_cast<cairo_surface_t*>(s)); });
+}
+
+}  // namespace gdi

@@ -1,0 +1,27 @@
+// Internal to platform/graphics: printer device contexts for the printer
+// object. A printer DC reports a raster printer's device caps for its page
+// (GetDeviceCaps), maps the fixed mapping modes at its resolution, refuses
+// bitmaps, and keeps its handle and state across pages and documents;
+// its printer attaches the page it draws on (or makes it record), and a
+// text layer for PDF output.
+#pragma once
+
+#include "platform/graphics/Gdi.h"
+
+typedef struct _cairo_surface cairo_surface_t;
+
+namespace gdi {
+
+// An information context for a page of width x height pixels: it measures
+// text, and draws nothing until a page is attached.
+HDC CreatePrinterDC(Integer width, Integer height, int dpiX, int dpiY);
+// A new page size or resolution (between documents); the clip goes.
+void SetPrinterDCPage(HDC dc, Integer width, Integer height, int dpiX, int dpiY);
+// The pixels drawn on (the page's size), or a null surface to draw nothing;
+// with record set every call is logged instead (GetRecordedCalls).
+void AttachPrinterDCSurface(HDC dc, const TSurface& page, bool record = false);
+// The surface the glyphs of text calls go to instead of the pixels (the
+// DC takes a reference), or nullptr.
+void SetPrinterDCTextLayer(HDC dc, cairo_surface_t* layer);
+
+}  // namespace gdi
