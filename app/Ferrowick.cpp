@@ -21,6 +21,8 @@
 #include <cstdlib>
 
 #include "app/FrmFerrowick.h"
+#include "app/FrmSearch.h"
+#include "dbbuttons/DBSBtn.h"
 #include "app/FrmSimpleDataMod.h"
 #include "gridlib/core/VynGrid.h"
 #include "gridlib/render/GridRenderUnits.h"
@@ -77,11 +79,15 @@ int main() {
   // The units of what the program links, in start order.
   RegisterSimpleDataModUnit();
   RegisterFormFerrowickUnit();
+  RegisterDBButtonClasses();
+  RegisterFormSearchDataUnit();
   Application->SetMainFormOnTaskBar(true);
   Application->SetTitle(u"Ferrowick");
   try {
     Application->CreateForm(SimpleDataMod);
     Application->CreateForm(FormFerrowick);
+    // The search dialog of the start, never shown; the filter makes its own.
+    Application->CreateForm(FormSearchData);
     if (!Screen->HasDisplay()) ShowOnceHeadless(FormFerrowick);
     Application->Run();
   } catch (...) {
@@ -91,6 +97,7 @@ int main() {
   // connection, and the library's global settings; the units finalise; the
   // window layer closes last (its back end, the display).
   Application->DestroyComponents();
+  FinalizeFormSearchDataUnit();
   FinalizeQxIntl();
   FinalizeQxDialogs();
   FinalizeVynGrid();

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "app/FrmFerrowickFields.h"
+#include "app/FrmSearch.h"
 #include "app/FrmSimpleDataMod.h"
 #include "ferrowick_appLayouts.h"
 #include "gridlib/core/VynGrid.h"
@@ -67,6 +68,7 @@ void PublishFormFerrowick(TClassInfo& ci) {
   b.Method(u"FormCreate", &F::FormCreate);
   b.Method(u"FormShow", &F::FormShow);
   b.Method(u"SpeedButton1Click", &F::SpeedButton1Click);
+  b.Method(u"SpeedButton2Click", &F::SpeedButton2Click);
   b.Method(u"SpeedButton3Click", &F::SpeedButton3Click);
   b.Method(u"SpeedButton4Click", &F::SpeedButton4Click);
   b.Method(u"SpeedButton5Click", &F::SpeedButton5Click);
@@ -120,6 +122,7 @@ void RegisterFormFerrowickUnit() {
   RegisterVynGridClasses();
   RegisterClass(TFormFerrowick::StaticClass());
   RegisterLayouts_ferrowick_app();
+  RegisterFormSearchDataUnit();
 }
 
 TFormFerrowick::TFormFerrowick(TComponent* AOwner) : TForm(AOwner) {}
@@ -133,8 +136,6 @@ TFormFerrowick::~TFormFerrowick() {
 void TFormFerrowick::FormCreate(TObject* Sender) {
   (void)Sender;
   if (FileExists(ProgramFolder() + u"dravik.txt")) CheckBox1->SetCheckedProp(true);
-  // The filter has no handler yet.
-  SpeedButton2->SetEnabled(false);
   CDS->Close();
   if (CDS->FieldCount() > 0) return;
   CDS->FieldDefs()->Clear();

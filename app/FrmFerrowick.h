@@ -12,8 +12,12 @@
 //  - Creation (FormCreate) reads full mode once, from "dravik.txt" in the
 //    program folder, and builds the print header CDS (CORP_TITLE ..
 //    CORP_IDNO, SField_1 .. SField_12 as narrow text of 50, DField_1 ..
-//    DField_12 as floating point) unless it already has fields. The
-//    filter button stays disabled until its handler exists.
+//    DField_12 as floating point) unless it already has fields.
+//  - The filter (SpeedButton2Click, FrmFerrowickFilter.cpp) opens the
+//    search dialog over CUSTOMER with the list as its table. After "確定&Y"
+//    the list shows the picked customers (codes quoted, more than 1,500 in
+//    OR-ed groups), else the search's result; with nothing searched or
+//    picked, or after a cancel, the list stays as it was.
 //  - Showing (FormShow) lists all customers unless in full mode (the query
 //    that first connects), then adds the company row to CDS from the six
 //    corp_* parameters. A database error leaves the handler before the row
@@ -132,6 +136,7 @@ class TFormFerrowick : public TForm {
   void FormCreate(TObject* Sender);
   void FormShow(TObject* Sender);
   void SpeedButton1Click(TObject* Sender);
+  void SpeedButton2Click(TObject* Sender);
   void SpeedButton3Click(TObject* Sender);
   void SpeedButton4Click(TObject* Sender);
   void SpeedButton5Click(TObject* Sender);

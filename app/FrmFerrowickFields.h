@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "platform/core/System.h"
 
@@ -25,5 +26,18 @@ using TCompanyValues = std::array<String, 6>;
 TCompanyValues CompanyValues();
 // Sets the company fields of Header's current row (in edit or insert).
 void SetCompanyFields(TClientDataSet* Header, const TCompanyValues& Values);
+
+}  // namespace ferrowick_window
+
+namespace ferrowick_window {
+
+// The most values Firebird takes in one IN list.
+inline constexpr std::size_t kInListLimit = 1500;
+
+// The filter's statement for the picked customer codes: each code quoted
+// with its apostrophes doubled, in groups of at most kInListLimit OR-ed
+// inside one pair of parentheses when there are more. Fields is the field
+// list, already followed by its blank.
+String PickedCustomersStatement(const String& Fields, const std::vector<String>& Codes);
 
 }  // namespace ferrowick_window

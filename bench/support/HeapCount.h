@@ -19,6 +19,17 @@ inline constexpr bool kCounting =
 #else
     true;
 #endif
+
+// Heap growth above the live total at construction, in bytes (the peak is
+// reset to that total).
+class PeakGrowth {
+ public:
+  PeakGrowth() : start_(liveBytes.load()) { peakBytes.store(start_); }
+  double Bytes() const { return static_cast<double>(peakBytes.load() - start_); }
+
+ private:
+  std::size_t start_;
+};
 }  // namespace heapcount
 
 #if !defined(__SANITIZE_ADDRESS__)

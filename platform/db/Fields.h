@@ -103,6 +103,9 @@ class TField : public TComponent {
   Integer DisplayWidth() const { return displayWidth_ > 0 ? displayWidth_ : GetDefaultWidth(); }
   void SetDisplayWidth(Integer Value);
   bool IsDisplayWidthStored() const { return displayWidth_ > 0; }
+  // What DisplayWidth answers while no width is set: Size for text, a
+  // fixed width per type otherwise.
+  Integer DefaultDisplayWidth() const { return GetDefaultWidth(); }
   const String& EditMask() const { return editMask_; }  // stored only
   void SetEditMask(const String& Value) { editMask_ = Value; }
   bool IsIndexField() const { return false; }

@@ -82,7 +82,7 @@ TEST_F(MainWindowTest, TheWindowIsLaidOutAsDesigned) {
     bool Enabled;
   } captions[] = {
       {f->SpeedButton1, u"所有資料", f->Panel1, true},
-      {f->SpeedButton2, u"條件篩選", f->Panel1, false},
+      {f->SpeedButton2, u"條件篩選", f->Panel1, true},
       {f->SpeedButton3, u"匯出至Excel", f->Panel1, true},
       {f->SpeedButton7, u"列印標籤信封", f->Panel1, true},
       {f->SpeedButton4, u"匯入從Excel", f->Panel4, true},
@@ -96,7 +96,7 @@ TEST_F(MainWindowTest, TheWindowIsLaidOutAsDesigned) {
     EXPECT_EQ(c.Control->Caption(), c.Caption);
     EXPECT_EQ(c.Control->Parent(), c.Parent);
     EXPECT_TRUE(c.Control->Visible());
-    EXPECT_EQ(c.Control->Enabled(), c.Enabled) << "the filter waits for its handler";
+    EXPECT_EQ(c.Control->Enabled(), c.Enabled);
   }
   EXPECT_EQ(f->SpeedButton5->Hint(), u"資料存檔只針對商品未建檔資料匯入");
   EXPECT_TRUE(f->SpeedButton5->ShowHint());

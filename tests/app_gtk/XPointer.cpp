@@ -2,6 +2,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xfixes.h>
 
@@ -24,6 +25,16 @@ void XPointer::MoveTo(int X, int Y) {
 void XPointer::Click() {
   XTestFakeButtonEvent(D(dpy_), 1, True, CurrentTime);
   XTestFakeButtonEvent(D(dpy_), 1, False, CurrentTime);
+  XFlush(D(dpy_));
+}
+
+void XPointer::Key(unsigned long Keysym, bool Ctrl) {
+  const KeyCode ctrl = XKeysymToKeycode(D(dpy_), XK_Control_L);
+  const KeyCode key = XKeysymToKeycode(D(dpy_), Keysym);
+  if (Ctrl) XTestFakeKeyEvent(D(dpy_), ctrl, True, CurrentTime);
+  XTestFakeKeyEvent(D(dpy_), key, True, CurrentTime);
+  XTestFakeKeyEvent(D(dpy_), key, False, CurrentTime);
+  if (Ctrl) XTestFakeKeyEvent(D(dpy_), ctrl, False, CurrentTime);
   XFlush(D(dpy_));
 }
 

@@ -1,7 +1,7 @@
 // The pointer, the cursor and the screen's pixels as the X server has them,
 // for tests whose process also runs the window layer (whose global Screen
 // and Xlib's type of that name cannot meet in one unit). XTest moves and
-// clicks; XFixes tells which cursor is shown.
+// clicks and presses keys; XFixes tells which cursor is shown.
 #pragma once
 
 #include <vector>
@@ -18,6 +18,8 @@ class XPointer {
   bool Open() const { return dpy_ != nullptr; }
   void MoveTo(int X, int Y);
   void Click();
+  // A key (an X keysym) pressed and released, with Ctrl held when asked.
+  void Key(unsigned long Keysym, bool Ctrl = false);
   // Which cursor the server shows now (each cursor has its own serial; 0
   // when it cannot tell).
   unsigned long CursorShown();

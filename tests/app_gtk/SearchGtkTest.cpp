@@ -1,0 +1,130 @@
+// The filter with a display, on a private Xvfb server: "條件篩選" clicked on
+// the X server, a Chinese keyword committed by the input method into the
+// keyword box, Enter searching, a row picked, "確定&Y" clicked, and the
+// main list showing that customer. The dialog's picture comes from the X
+// server's pixels.
+//
+// The dialog runs its own modal loop inside the click's handler, so the
+// steps run from a timer, each once the screen shows what it waits for.
+#include <gdk/gdk.h>
+#include <gtk/gtk.h>
+
+#include <X11/keysym.h>
+
+#include "GtkWindowFixture.h"
+#include "app/FrmSearch.h"
+#include "platform/db/DB.h"
+#include "platform/ui/Buttons.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/StdCtrls.h"
+#include "platform/ui/gtk/GtkPrivate.h"
+#include "source/windows/dialogs/QxDialogs.h"
+#include "source/windows/foundation/Qxintl.h"
+#include "source/windows/grid/QxGrid.h"
+#include "source/windows/grid/Qxdbgrid.h"
+
+namespace {
+
+class SearchGtkTest : public apptest::GtkWindowFixture {
+ protected:
+  void SetUp() override {
+    GtkWindowFixture::SetUp();
+    if (IsSkipped()) return;
+    InitializeQxDialogs();
+    InitializeQxIntl();
+    RegisterQxGridClasses();
+  }
+  void TearDown() override {
+    GtkWindowFixture::TearDown();
+    FinalizeQxDialogs();
+  }
+
+  // The steps, each run by the timer until it answers true.
+  static inline std::vector<std::function<bool()>> steps_;
+  static inline std::size_t next_ = 0;
+  static void Tick(HWND, UINT, UINT_PTR, DWORD) {
+    if (next_ < steps_.size() && steps_[next_]()) ++next_;
+  }
+
+  void MoveTo(TControl* C) {
+    const TPoint p = C->ClientToScreen(TPoint(C->Width() / 2, C->Height() / 2));
+    x_.MoveTo(p.X, p.Y);
+  }
+};
+
+TEST_F(SearchGtkTest, AChineseKeywordSearchedAndAPickConfirmedListsThatCustomer) {
+  auto db = morvektest::CreateBaseDatabase();
+  db->RunScript(morvektest::ReadSourceFile("tests/app/data/search-fixture.sql"));
+  TFormFerrowick* f = ShowWindow(*db);
+  String picked;
+  bool shot = false;
+  steps_ = {
+      [&] {
+        if (!FormSearchData || !IsWindowVisible(FormSearchData->Handle())) return false;
+        TFormSearchData* d = FormSearchData;
+        d->ComboBox1->SetItemIndex(d->ComboBox2->Items()->IndexOf(u"CORP_NAME"));
+        d->RadioGroup1->SetItemIndex(2);
+        d->Edit1->SetFocus();
+        GtkIMContext* im = ui::GtkBackend()->ImContext(d->Handle());
+        if (!im) return false;
+        g_signal_emit_by_name(im, "preedit-start");
+        g_signal_emit_by_name(im, "commit", "臺北");
+        return true;
+      },
+      [&] {
+        if (FormSearchData->Edit1->Text() != u"臺北") return false;
+        x_.Key(XK_Return);
+        return true;
+      },
+      [&] {
+        TFormSearchData* d = FormSearchData;
+        if (d->DS->DataSet() != d->CDS_Query) return false;
+        d->CDS_Query->First();
+        d->DBGrid1->SelectRecord();
+        picked = d->CDS_Query->FieldByName(u"CORP_ID")->AsString();
+        return true;
+      },
+      [&] {
+        TFormSearchData* d = FormSearchData;
+        if (const char* dir = std::getenv("FERROWICK_SHOT_DIR")) {
+          gdk_display_sync(gdk_display_get_default());
+          GdkWindow* window = gtk_widget_get_window(ui::GtkBackend()->Widget(d->Handle()));
+          GdkPixbuf* png = gdk_pixbuf_get_from_window(window, 0, 0, gdk_window_get_width(window),
+                                                      gdk_window_get_height(window));
+          if (png) {
+            shot = gdk_pixbuf_save(png, (std::string(dir) + "/search-dialog-gtk.png").c_str(), "png", nullptr,
+                                   nullptr);
+            g_object_unref(png);
+          }
+        }
+        MoveTo(d->BTCMDOK);
+        return true;
+      },
+      [&] {
+        const TPoint p = FormSearchData->BTCMDOK->ClientToScreen(TPoint(FormSearchData->BTCMDOK->Width() / 2,
+                                                                        FormSearchData->BTCMDOK->Height() / 2));
+        if (Mouse->CursorPos() != p) return false;
+        x_.Click();
+        return true;
+      },
+  };
+  next_ = 0;
+  const UINT_PTR timer = SetTimer(0, 0, 50, &Tick);
+  MoveTo(f->SpeedButton2);
+  const TPoint button = f->SpeedButton2->ClientToScreen(TPoint(f->SpeedButton2->Width() / 2, f->SpeedButton2->Height() / 2));
+  ASSERT_TRUE(PumpUntil([&] { return Mouse->CursorPos() == button; }));
+  x_.Click();
+  EXPECT_TRUE(PumpUntil([&] { return next_ == steps_.size() && !FormSearchData; }, 1500)) << "stopped at step " << next_;
+  KillTimer(0, timer);
+  steps_.clear();
+  ASSERT_FALSE(picked.empty());
+  std::vector<String> listed;
+  for (f->CDS_DataMaster->First(); !f->CDS_DataMaster->Eof(); f->CDS_DataMaster->Next())
+    listed.push_back(f->CDS_DataMaster->FieldByName(u"CORP_ID")->AsString());
+  EXPECT_EQ(listed, std::vector<String>{picked});
+  if (std::getenv("FERROWICK_SHOT_DIR")) {
+    EXPECT_TRUE(shot);
+  }
+}
+
+}  // namespace
