@@ -45,7 +45,7 @@ std::unique_ptr<TOutput> NewPdfOutput(const TTarget& target, const TPageSpec& pa
 std::unique_ptr<TOutput> NewPngOutput(const TTarget& target, const TPageSpec& page);
 std::unique_ptr<TOutput> NewRecordingOutput(std::vector<std::vector<TGdiRecord>>& pages);
 
-// The page's pixels: a white page of the spec's size (EPrinter when it is
+// The page's pixels: a white page of the size `page` describes (EPrinter when it is
 // too large to hold).
 TSurface NewPage(const TPageSpec& page);
 void ClearPage(const TSurface& page);
