@@ -42,20 +42,7 @@ TEST(RichLayout, ChineseWrapsWhereTheBreakRuleAllows) {
   const Integer w = WidthOf(u"中");
   ASSERT_GT(w, 0);
   for (int chars = 2; chars <= 9; ++chars) {
-    // A greedy wrap that breaks at the last place the rule allows (each
-    // character here is as wide as the others).
-    std::vector<String> expected;
-    std::size_t from = 0;
-    while (from < text.size()) {
-      std::size_t end = std::min(text.size(), from + static_cast<std::size_t>(chars));
-      if (end < text.size()) {
-        std::size_t cut = end;
-        while (cut > from + 1 && !TextBreakAllowedAt(text, cut)) --cut;
-        if (cut > from + 1 || TextBreakAllowedAt(text, cut)) end = cut;
-      }
-      expected.push_back(text.substr(from, end - from));
-      from = end;
-    }
+    const std::vector<String> expected = GreedyWrap(text, chars);
     const TLayout l = TLayout::Make(d, w * chars, 0);
     EXPECT_EQ(LineTexts(d, l), expected) << chars << " characters a line";
   }

@@ -45,18 +45,7 @@ TEST(TextBreakAllowed, DrawTextBreaksWhereTheRuleAllows) {
   const int w = probe.Extent(u"中").cx;
   const int lineH = probe.Metrics().tmHeight;
   for (int chars = 2; chars <= 9; ++chars) {
-    std::vector<String> lines;
-    std::size_t from = 0;
-    while (from < text.size()) {
-      std::size_t end = std::min(text.size(), from + static_cast<std::size_t>(chars));
-      if (end < text.size()) {
-        std::size_t cut = end;
-        while (cut > from + 1 && !TextBreakAllowedAt(text, cut)) --cut;
-        if (cut > from + 1 || TextBreakAllowedAt(text, cut)) end = cut;
-      }
-      lines.push_back(text.substr(from, end - from));
-      from = end;
-    }
+    const std::vector<String> lines = GreedyWrap(text, chars);
     TextCanvas drawn(w * 10, lineH * 20), expected(w * 10, lineH * 20);
     drawn.Use("Tahoma", -13);
     expected.Use("Tahoma", -13);

@@ -1,14 +1,16 @@
 // A memory DC on a white 32-bit bitmap for text tests, fonts by face name,
-// and readers for the ink drawn.
+// readers for the ink drawn, and the expected lines of a wrap.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "platform/graphics/Gdi.h"
+#include "platform/graphics/GdiText.h"
 
 inline String U(const char* utf8) { return Utf8ToString(utf8); }
 
@@ -119,3 +121,22 @@ class TextTest : public ::testing::Test {
   void SetUp() override { SetTextAntialiasing(false); }
   void TearDown() override { SetTextAntialiasing(true); }
 };
+
+// The lines of a greedy wrap of Text at Chars characters a line that breaks
+// at the last place the line-break rule allows (for texts whose characters
+// are all as wide as each other, as Chinese ones are).
+inline std::vector<String> GreedyWrap(const String& Text, int Chars) {
+  std::vector<String> lines;
+  std::size_t from = 0;
+  while (from < Text.size()) {
+    std::size_t end = std::min(Text.size(), from + static_cast<std::size_t>(Chars));
+    if (end < Text.size()) {
+      std::size_t cut = end;
+      while (cut > from + 1 && !TextBreakAllowedAt(Text, cut)) --cut;
+      if (cut > from + 1 || TextBreakAllowedAt(Text, cut)) end = cut;
+    }
+    lines.push_back(Text.substr(from, end - from));
+    from = end;
+  }
+  return lines;
+}
