@@ -30,6 +30,7 @@
 #include "bench/support/CpuRatios.h"
 #include "bench/support/CustomerGenerator.h"
 #include "bench/support/HeapCount.h"
+#include "bench/support/BareFetch.h"
 #include "bench/support/Isql.h"
 #include "bench/support/MainWindowTarget.h"
 #include "bench/support/Reported.h"
@@ -143,17 +144,7 @@ Times FetchBare(const String& Sql, bool Sort, double& Peak) {
   PeakGrowth growth;
   Stopwatch watch;
   auto owner = std::make_unique<TComponent>(nullptr);
-  auto* source = new TSQLDataSet(owner.get());
-  source->SetSQLConnection(SimpleDataMod->SQLConnection1);
-  source->SetCommandText(u"select * from CUSTOMER");
-  auto* provider = new TDataSetProvider(owner.get());
-  provider->SetName(u"Provider1");
-  provider->SetDataSet(source);
-  provider->SetOptions({TProviderOption::poAllowCommandText});
-  auto* cds = new TClientDataSet(owner.get());
-  cds->SetProviderName(u"Provider1");
-  cds->SetCommandText(Sql);
-  cds->Open();
+  TClientDataSet* cds = OpenBareClientDataSet(owner.get(), SimpleDataMod->SQLConnection1, Sql);
   if (Sort) cds->SetIndexFieldNames(u"CORP_NAME");
   const Times t = watch.Elapsed();
   Peak = std::max(Peak, growth.Bytes());

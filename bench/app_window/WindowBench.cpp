@@ -27,6 +27,7 @@
 
 #include "app/FrmFerrowick.h"
 #include "app/FrmSimpleDataMod.h"
+#include "bench/support/BareFetch.h"
 #include "bench/support/CustomerGenerator.h"
 #include "bench/support/HeapCount.h"
 #include "bench/support/MainWindowTarget.h"
@@ -108,17 +109,8 @@ double OpenBare(double& peak) {
   PeakGrowth growth;
   const auto t0 = Clock::now();
   auto owner = std::make_unique<TComponent>(nullptr);
-  auto* source = new TSQLDataSet(owner.get());
-  source->SetSQLConnection(SimpleDataMod->SQLConnection1);
-  source->SetCommandText(u"select * from CUSTOMER");
-  auto* provider = new TDataSetProvider(owner.get());
-  provider->SetName(u"Provider1");
-  provider->SetDataSet(source);
-  provider->SetOptions({TProviderOption::poAllowCommandText});
-  auto* cds = new TClientDataSet(owner.get());
-  cds->SetProviderName(u"Provider1");
-  cds->SetCommandText(u"SELECT * FROM CUSTOMER ORDER BY CORP_ID ");
-  cds->Open();
+  TClientDataSet* cds =
+      OpenBareClientDataSet(owner.get(), SimpleDataMod->SQLConnection1, u"SELECT * FROM CUSTOMER ORDER BY CORP_ID ");
   const double s = std::chrono::duration<double>(Clock::now() - t0).count();
   peak = growth.Bytes();
   benchmark::DoNotOptimize(cds->RecordCount());

@@ -163,7 +163,6 @@ void BM_DestroyVynGrid(benchmark::State& state) {
 // its own, so that the comparisons paint one and then the other without a
 // scroll between.
 struct PaintGrid {
-  TForm* Form;
   TVynStringGrid* Grid;
 };
 
@@ -171,17 +170,7 @@ PaintGrid& Painted(bool merged, bool nearEnd) {
   static std::map<std::pair<bool, bool>, PaintGrid> grids;
   auto it = grids.find({merged, nearEnd});
   if (it != grids.end()) return it->second;
-  StartGridUnits();
-  TForm* f = TForm::CreateNew<TForm>(Application);
-  f->SetClientWidth(1024);
-  f->SetClientHeight(768);
-  f->Show();
-  auto* g = new TVynStringGrid(f);
-  g->SetParent(f);
-  g->SetBorderStyle(TBorderStyle::bsNone);
-  g->SetBounds(0, 0, 1024, 768);
-  g->SetColCount(20);
-  g->SetRowCount(1000000);
+  TVynStringGrid* g = NewScreenGrid(20, 1000000);
   // The same screen at both places: every cell of 40 rows written, the
   // area two rows below the view's first row.
   const int base = nearEnd ? kEndTop : 1;
@@ -190,7 +179,7 @@ PaintGrid& Painted(bool merged, bool nearEnd) {
   if (merged) g->MergeCells(2, base + 2, 18, 20);
   g->SetTopRow(base);
   Application->ProcessMessages();
-  return grids[{merged, nearEnd}] = {f, g};
+  return grids[{merged, nearEnd}] = {g};
 }
 
 void Paint(const PaintGrid& p) {

@@ -13,6 +13,7 @@
 #include <map>
 #include <tuple>
 
+#include "bench/gridcore/GridUnits.h"
 #include "bench/support/CpuRatios.h"
 #include "bench/support/RawGridPainter.h"
 #include "gridlib/core/VynGrid.h"
@@ -23,14 +24,6 @@
 namespace {
 
 constexpr int kCols = 16;
-
-void Start() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  InitGridRenderUnits();
-  InitializeVynGrid();
-}
 
 enum class Screen { Plain, Mixed, Hidden, Rich, RichAsPlain };
 
@@ -49,17 +42,7 @@ TVynStringGrid* Grid(int rows, int top, Screen screen) {
   static std::map<std::tuple<int, int, Screen>, TVynStringGrid*> grids;
   auto it = grids.find({rows, top, screen});
   if (it != grids.end()) return it->second;
-  Start();
-  TForm* f = TForm::CreateNew<TForm>(Application);
-  f->SetClientWidth(1024);
-  f->SetClientHeight(768);
-  f->Show();
-  auto* g = new TVynStringGrid(f);
-  g->SetParent(f);
-  g->SetBorderStyle(TBorderStyle::bsNone);
-  g->SetBounds(0, 0, 1024, 768);
-  g->SetColCount(kCols);
-  g->SetRowCount(rows);
+  TVynStringGrid* g = NewScreenGrid(kCols, rows);
   g->SetScrollBars(TScrollStyle::ssNone);
   g->SetLook(screen == Screen::Plain ? TGridLook::glStandard : TGridLook::glXP);
   const int first = std::max(1, top);
