@@ -140,8 +140,14 @@ TCharFormat FormatOf(const CHARFORMATW& cf, TFormatFields& fields) {
 LRESULT WMSetText(TRichWindow& r, const TWindowMessage& m) {
   const Char* t = reinterpret_cast<const Char*>(m.LParam);
   const StringView text = t ? StringView(t) : StringView();
-  if (gdi::rich::IsRtf(text)) gdi::rich::ReadRtf(r.S->Doc, text);
-  else r.S->Doc.SetPlainText(text);
+  TRichEditState& s = *r.S;
+  if (s.LoadedVersion != s.Doc.Version() || !(s.LoadedDefaults == s.Doc.DefaultFormat()) || s.LoadedText != text) {
+    if (gdi::rich::IsRtf(text)) gdi::rich::ReadRtf(s.Doc, text);
+    else s.Doc.SetPlainText(text);
+    s.LoadedText.assign(text);
+    s.LoadedVersion = s.Doc.Version();
+    s.LoadedDefaults = s.Doc.DefaultFormat();
+  }
   Changed(r, true);
   return TRUE;
 }
@@ -265,10 +271,7 @@ LRESULT EMRequestResize(TRichWindow& r, const TWindowMessage&) {
 LRESULT EMFormatRange(TRichWindow& r, const TWindowMessage& m) {
   TRichEditState& s = *r.S;
   const auto* fr = reinterpret_cast<const FORMATRANGE*>(m.LParam);
-  if (!fr) {
-    s.Cache = TRichEditState::TFormatCache{};
-    return 0;
-  }
+  if (!fr) return 0;  // the layout stays for the same text and rectangle
   if (!fr->hdc) return 0;
   const Integer align = std::max(0, fr->rc.Width());
   const Integer wrap = Wraps(r) ? std::max(1, align) : 0;

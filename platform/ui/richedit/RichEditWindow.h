@@ -25,8 +25,15 @@ struct TRichEditState {
   bool HasInsertion = false;
   Integer InsertionVersion = -1;
   gdi::rich::TCharFormat Insertion;
+  // The text WM_SETTEXT last read, with the document's version and default
+  // format right after: the same text again into an unchanged document
+  // reads nothing (a grid loads its cell on every paint).
+  String LoadedText;
+  Integer LoadedVersion = -1;
+  gdi::rich::TCharFormat LoadedDefaults;
   // The last layout EM_FORMATRANGE made, kept for the next call on the
-  // same text and rectangle (freed by EM_FORMATRANGE with lParam 0).
+  // same text and rectangle, also past the call with lParam 0 that ends a
+  // run of calls (it is one document's size).
   struct TFormatCache {
     bool Valid = false;
     Integer Version = 0, Wrap = 0, Align = 0, From = 0, To = 0;
