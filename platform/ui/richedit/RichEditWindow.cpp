@@ -139,15 +139,7 @@ TCharFormat FormatOf(const CHARFORMATW& cf, TFormatFields& fields) {
 
 LRESULT WMSetText(TRichWindow& r, const TWindowMessage& m) {
   const Char* t = reinterpret_cast<const Char*>(m.LParam);
-  const StringView text = t ? StringView(t) : StringView();
-  TRichEditState& s = *r.S;
-  if (s.LoadedVersion != s.Doc.Version() || !(s.LoadedDefaults == s.Doc.DefaultFormat()) || s.LoadedText != text) {
-    if (gdi::rich::IsRtf(text)) gdi::rich::ReadRtf(s.Doc, text);
-    else s.Doc.SetPlainText(text);
-    s.LoadedText.assign(text);
-    s.LoadedVersion = s.Doc.Version();
-    s.LoadedDefaults = s.Doc.DefaultFormat();
-  }
+  RichEditLoadText(*r.S, t ? StringView(t) : StringView());
   Changed(r, true);
   return TRUE;
 }
@@ -325,6 +317,16 @@ TRichWindow& Make(HWND wnd) {
 }
 
 }  // namespace
+
+void RichEditLoadText(TRichEditState& State, StringView Text) {
+  TRichEditState& s = State;
+  if (s.LoadedVersion == s.Doc.Version() && s.LoadedDefaults == s.Doc.DefaultFormat() && s.LoadedText == Text) return;
+  if (gdi::rich::IsRtf(Text)) gdi::rich::ReadRtf(s.Doc, Text);
+  else s.Doc.SetPlainText(Text);
+  s.LoadedText.assign(Text);
+  s.LoadedVersion = s.Doc.Version();
+  s.LoadedDefaults = s.Doc.DefaultFormat();
+}
 
 void RichEditTextChanged(TRichEditState& State, bool Replaced) {
   const Integer n = State.Doc.Length();

@@ -25,9 +25,9 @@ struct TRichEditState {
   bool HasInsertion = false;
   Integer InsertionVersion = -1;
   gdi::rich::TCharFormat Insertion;
-  // The text WM_SETTEXT last read, with the document's version and default
-  // format right after: the same text again into an unchanged document
-  // reads nothing (a grid loads its cell on every paint).
+  // The text RichEditLoadText last read, with the document's version and
+  // default format right after: the same text again into an unchanged
+  // document reads nothing (a grid loads its cell on every paint).
   String LoadedText;
   Integer LoadedVersion = -1;
   gdi::rich::TCharFormat LoadedDefaults;
@@ -52,6 +52,11 @@ struct TRichEditHost {
 // Handles the text, selection, format, event mask, size request and format
 // range messages as the window would; false (nothing done) for others.
 bool RichEditMessage(const std::shared_ptr<TRichEditState>& State, const TRichEditHost& Host, TMessage& Message);
+
+// Reads Text, rich when it begins so, else plain, into the document;
+// nothing when it is the text last read and the document has not changed
+// since (then the result would be the same).
+void RichEditLoadText(TRichEditState& State, StringView Text);
 
 // After the text or its formats changed (Replaced: all of it, the
 // selection goes to the start): the selection kept inside the text.

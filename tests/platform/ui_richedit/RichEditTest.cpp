@@ -220,7 +220,7 @@ TEST_F(RichEditTest, LoadingTheSameTextAgainGivesItAsWritten) {
     r->SetText(rich);
     select(r, 0, 4);
     a->SetColor(clBlue);
-    r->SetText(rich);
+    r->Lines()->SetText(rich);  // as a grid loads its cells
     EXPECT_EQ(r->SelStart(), 0);
     EXPECT_EQ(r->SelLength(), 0);
     select(r, 0, 1);
@@ -234,7 +234,7 @@ TEST_F(RichEditTest, LoadingTheSameTextAgainGivesItAsWritten) {
     // Plain text takes the control's font, also when only the font changed.
     r->SetText(u"plain");
     r->Font()->SetName(u"Courier New");
-    r->SetText(u"plain");
+    r->Lines()->SetText(u"plain");
     select(r, 0, 1);
     EXPECT_EQ(a->Name(), u"Courier New") << windowed;
     r->Free();
