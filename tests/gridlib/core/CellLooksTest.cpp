@@ -20,20 +20,9 @@ class CellLooksTest : public CoreFixture {
  protected:
   // The text calls of one paint of the grid into a recording DC.
   std::vector<TGdiRecord> textCalls(TProbeVynGrid* g) {
-    HDC dc = CreateRecordingDC(g->Width(), g->Height(), true);
-    g->PaintTo(dc, 0, 0);
     std::vector<TGdiRecord> out;
-    for (const TGdiRecord& r : GetRecordedCalls(dc))
+    for (const TGdiRecord& r : allCalls(g))
       if (!r.Text.empty()) out.push_back(r);
-    DeleteDC(dc);
-    return out;
-  }
-  // Every call of one paint of the grid into a recording DC.
-  std::vector<TGdiRecord> allCalls(TProbeVynGrid* g) {
-    HDC dc = CreateRecordingDC(g->Width(), g->Height(), true);
-    g->PaintTo(dc, 0, 0);
-    std::vector<TGdiRecord> out = GetRecordedCalls(dc);
-    DeleteDC(dc);
     return out;
   }
   // The first text call that drew Text.

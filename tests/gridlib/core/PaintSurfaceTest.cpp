@@ -14,13 +14,6 @@ namespace {
 
 class PaintSurfaceTest : public CoreFixture {
  protected:
-  std::vector<TGdiRecord> allCalls(TProbeVynGrid* g) {
-    HDC dc = CreateRecordingDC(g->Width(), g->Height(), true);
-    g->PaintTo(dc, 0, 0);
-    std::vector<TGdiRecord> out = GetRecordedCalls(dc);
-    DeleteDC(dc);
-    return out;
-  }
   static bool drew(const std::vector<TGdiRecord>& calls, const String& text) {
     return std::any_of(calls.begin(), calls.end(), [&](const TGdiRecord& r) { return r.Text == text; });
   }
