@@ -1,0 +1,202 @@
+// The grid worked by hand over a real Firebird table read in packets of
+// 1000 records (an SQL data set, a provider, a client data set fetching on
+// demand): keys, the wheel and clicks walk across the packet boundaries
+// and pick records there; the cell editor writes a masked telephone number
+// and a Chinese input-method commit, which reach the table through
+// ApplyUpdates, while an incomplete number is refused and never written.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "QxGridTestSupport.h"
+#include "platform/db/Provider.h"
+#include "platform/db/SqlExpr.h"
+#include "tests/support/FbTestDatabase.h"
+
+namespace {
+
+using QO = TqxDBGridOption;
+
+constexpr Integer kRows = 3500;
+
+String CodeOf(Integer n) {
+  const String s = IntToStr(n);
+  return u"C" + String(5 - s.size(), u'0') + s;
+}
+
+class QxFirebirdInput : public QxGridFixture {
+ protected:
+  static void SetUpTestSuite() {
+    db_ = new fbtest::TempDatabase(fbtest::Access::Remote);
+    db_->RunScript(
+        u"create table CUSTOMER (CORP_ID varchar(10) not null primary key, CORP_NAME varchar(40), "
+        u"CITY varchar(20), PHONE varchar(16));"
+        u"set term ^ ;"
+        u"execute block as declare i integer = 1; begin "
+        u"  while (i <= 3500) do begin "
+        u"    insert into CUSTOMER values ('C' || lpad(:i, 5, '0'), '客戶' || :i, "
+        u"      case mod(:i, 3) when 0 then '臺北' when 1 then '臺中' else '高雄' end, null); "
+        u"    i = i + 1; "
+        u"  end "
+        u"end^"
+        u"set term ; ^");
+  }
+  static void TearDownTestSuite() {
+    delete db_;
+    db_ = nullptr;
+  }
+
+  // The client data set over CUSTOMER in CORP_ID order, first packet read.
+  void openCustomers() {
+    RegisterSqlClasses();
+    RegisterClientDataSetClasses();
+    auto* connection = new TSQLConnection(form);
+    connection->SetDriverName(u"Firebird");
+    connection->SetLoginPrompt(false);
+    connection->Params()->SetValues(u"Database", db_->Database());
+    for (const auto& [name, value] : fbtest::LoginParams()) connection->Params()->SetValues(name, value);
+    auto* query = new TSQLDataSet(form);
+    query->SetSQLConnection(connection);
+    query->SetCommandText(u"select CORP_ID, CORP_NAME, CITY, PHONE from CUSTOMER order by CORP_ID");
+    auto* provider = new TDataSetProvider(form);
+    provider->SetName(u"Provider1");
+    provider->SetDataSet(query);
+    cds = new TClientDataSet(form);
+    cds->SetPacketRecords(1000);
+    cds->SetProviderName(u"Provider1");
+    source->SetDataSet(cds);
+    cds->Open();
+  }
+
+  // What another attachment reads for one customer: name and telephone.
+  static std::pair<String, String> Outside(const String& code) {
+    auto att = db_->Attach();
+    fb::Transaction tr = att->StartTransaction();
+    fb::ResultSet rs = att->Execute(tr, u"select coalesce(CORP_NAME, ''), coalesce(PHONE, '') from CUSTOMER where CORP_ID = ?",
+                                    {fb::Value::Text(code)});
+    tr.Commit();
+    if (rs.Rows.size() != 1) return {u"<missing>", u"<missing>"};
+    return {rs.Rows[0][0].AsText(), rs.Rows[0][1].AsText()};
+  }
+
+  static inline fbtest::TempDatabase* db_ = nullptr;
+};
+
+TEST_F(QxFirebirdInput, KeysTheWheelAndClicksWalkAcrossPacketsAndPickRecordsThere) {
+  openCustomers();
+  ASSERT_EQ(cds->RecordCount(), 1000) << "one packet at the start";
+  // As the search dialog sets its grid.
+  TqxDBGrid* g = makeGrid();
+  g->SetReadOnly(true);
+  g->SetTitleButtons(true);
+  g->SetOptions(g->Options() + TqxDBGridOptions{QO::dgRowSelect, QO::dgMultiSelect});
+  show(form);
+  g->SetFocus();
+
+  cds->SetRecNo(995);
+  for (Integer i = 0; i < 10; ++i) key(VK_DOWN);
+  EXPECT_EQ(code(), CodeOf(1005)) << "Down walks over the first packet's end";
+  EXPECT_EQ(cds->RecordCount(), 2000) << "the next packet fetched on the way";
+  const Integer page = g->VisibleRowCount();
+  ASSERT_GT(page, 3);
+  key(VK_NEXT);
+  EXPECT_EQ(code(), CodeOf(1005 + page));
+  key(VK_PRIOR);
+  EXPECT_EQ(code(), CodeOf(1005));
+  for (Integer i = 0; i < 8; ++i) key(VK_UP);
+  EXPECT_EQ(code(), CodeOf(997)) << "and back again";
+
+  // The wheel: one record per notch, across the boundary both ways.
+  wheel(g, -6);
+  EXPECT_EQ(code(), CodeOf(1003));
+  wheel(g, 4);
+  EXPECT_EQ(code(), CodeOf(999));
+
+  // A click moves to the record it lands on, two rows further down (in
+  // the code column: the name column reaches past the window).
+  const Integer row = g->Row();
+  clickAt(g, centre(g, 1, row + 2));
+  EXPECT_EQ(code(), CodeOf(1001));
+
+  // Picks on both sides of the boundary: Ctrl+click, Shift+click (no range
+  // without msoShiftSelect) and Space.
+  clickAt(g, centre(g, 1, g->Row() - 3), {ssCtrl});  // 998
+  clickAt(g, centre(g, 1, g->Row() + 4), {ssShift});  // 1002
+  EXPECT_EQ(code(), CodeOf(1002));
+  key(VK_DOWN);
+  key(VK_SPACE);  // 1003
+  ASSERT_EQ(g->SelectedList()->Count(), 3);
+  std::vector<String> picked;
+  for (Integer i = 0; i < g->SelectedList()->Count(); ++i) {
+    cds->GotoBookmark(g->SelectedList()->Items(i));
+    picked.push_back(code());
+  }
+  EXPECT_EQ(picked, (std::vector<String>{CodeOf(998), CodeOf(1002), CodeOf(1003)}));
+
+  // Ctrl+End fetches the rest; Down on the last record of a read-only grid
+  // appends nothing; Ctrl+Home comes back; the picks stay.
+  key(VK_END, {ssCtrl});
+  EXPECT_EQ(code(), CodeOf(kRows));
+  EXPECT_EQ(cds->RecordCount(), kRows);
+  key(VK_DOWN);
+  EXPECT_EQ(cds->State(), TDataSetState::dsBrowse);
+  EXPECT_EQ(cds->RecordCount(), kRows);
+  EXPECT_EQ(code(), CodeOf(kRows));
+  key(VK_HOME, {ssCtrl});
+  EXPECT_EQ(code(), CodeOf(1));
+  EXPECT_EQ(g->SelectedList()->Count(), 3);
+  EXPECT_EQ(errorBoxes(), 0);
+}
+
+TEST_F(QxFirebirdInput, TheCellEditorWritesAMaskedNumberAndAChineseCommitThatReachTheTable) {
+  openCustomers();
+  TqxDBGrid* g = makeGrid();
+  g->SetPictureMask(u"PHONE", u"##-####-####");
+  show(form);
+  g->SetFocus();
+  // Into the second packet by keys.
+  cds->SetRecNo(998);
+  for (Integer i = 0; i < 4; ++i) key(VK_DOWN);
+  ASSERT_EQ(code(), CodeOf(1002));
+
+  g->SetSelectedIndex(cds->FieldByName(u"PHONE")->Index());
+  key(VK_F2);
+  auto* e = DynCast<TqxInplaceEdit>(g->InplaceEditor());
+  ASSERT_NE(e, nullptr);
+  ASSERT_TRUE(e->HavePictureMask());
+  e->SelectAll();
+  type(u"0223456789");
+  EXPECT_EQ(e->Text(), u"02-2345-6789") << "the picture fills its literals";
+  key(VK_RETURN);
+  EXPECT_EQ(cds->FieldByName(u"PHONE")->AsString(), u"02-2345-6789");
+
+  // A Chinese name through the input method, into the name cell.
+  g->SetSelectedIndex(cds->FieldByName(u"CORP_NAME")->Index());
+  key(VK_F2);
+  ASSERT_TRUE(g->EditorMode());
+  g->InplaceEditor()->SelectAll();
+  imeCommit(u"臺灣貿易股份有限公司");
+  EXPECT_EQ(g->InplaceEditor()->Text(), u"臺灣貿易股份有限公司") << "the commit lands whole";
+  key(VK_RETURN);
+  key(VK_DOWN);  // leaving the record posts it
+  EXPECT_EQ(cds->State(), TDataSetState::dsBrowse);
+  EXPECT_EQ(code(), CodeOf(1003));
+
+  // An incomplete number is refused at the write-back and never posted.
+  g->SetSelectedIndex(cds->FieldByName(u"PHONE")->Index());
+  key(VK_F2);
+  g->InplaceEditor()->SelectAll();
+  type(u"02");
+  key(VK_RETURN);
+  EXPECT_EQ(errorBoxes(), 1) << "the refusal reaches the error box";
+  EXPECT_EQ(cds->FieldByName(u"PHONE")->AsString(), u"");
+  key(VK_ESCAPE);
+  key(VK_ESCAPE);
+  EXPECT_EQ(cds->State(), TDataSetState::dsBrowse);
+
+  ASSERT_EQ(cds->ApplyUpdates(0), 0);
+  EXPECT_EQ(Outside(CodeOf(1002)), std::make_pair(String(u"臺灣貿易股份有限公司"), String(u"02-2345-6789")));
+  EXPECT_EQ(Outside(CodeOf(1003)), std::make_pair(String(u"客戶1003"), String()));
+}
+
+}  // namespace
