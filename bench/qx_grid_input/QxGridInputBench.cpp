@@ -1,0 +1,299 @@
+// The data-aware grid answering input on a 1024 x 768 window (about 40 rows
+// by 10 columns) over client data sets of 10^2, 10^4 and 10^6 records with
+// ten customer-like fields, every key and notch through the window layer's
+// input queue and repainted before the next:
+//   - keys: 200 x Down, 50 x PgDn, Ctrl+End, Ctrl+Home, in bursts from the
+//     first record that fit in 10^2 records (so every size makes the same
+//     moves); "ratio" against the same keys at 10^2, "vs_platform" against
+//     the platform's data grid taking the same keys over the same set;
+//   - 400 wheel notches down, in bursts of 50, compared the same way;
+//   - the cell editor's picture check: Picture on a telephone mask against
+//     qxRegexMatch of the equivalent anchored expression ("ratio"), and
+//     "*&" over letters of 10^2 and 10^4 characters, whose "per_char" ratio
+//     compares the cost of a character at 10^4 with one at 10^2.
+// Ratios are of processor time (bench/support/CpuRatios.h).
+#include <map>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "bench/support/CpuRatios.h"
+#include "bench/support/HeadlessForm.h"
+#include "platform/core/FileUtils.h"
+#include "platform/core/SysUtils.h"
+#include "platform/db/DBClient.h"
+#include "platform/dbctrls/DBGrids.h"
+#include "platform/ui/winsys/Backend.h"
+#include "platform/ui/winsys/WindowCore.h"
+#include "source/windows/dialogs/QxDialogs.h"
+#include "source/windows/foundation/QxPict.h"
+#include "source/windows/foundation/QxRegexBinding.h"
+#include "source/windows/foundation/Qxintl.h"
+#include "source/windows/grid/QxGrid.h"
+#include "source/windows/grid/Qxdbgrid.h"
+
+using cpuratio::CompareTo;
+using cpuratio::Record;
+using cpuratio::ThreadCpu;
+
+namespace {
+
+constexpr int kWidth = 1024, kHeight = 768;
+
+// ---- The data ------------------------------------------------------------------------------
+
+TClientDataSet* MakeSet(TComponent* Owner, int Records) {
+  static const char16_t* const kCities[] = {u"臺北", u"臺中", u"高雄", u"花蓮", u"臺南", u"新竹"};
+  auto* cds = new TClientDataSet(Owner);
+  struct Def {
+    const char16_t* name;
+    TFieldType type;
+    int size, width;
+  } defs[] = {{u"ID", TFieldType::ftInteger, 0, 7},        {u"CODE", TFieldType::ftWideString, 10, 8},
+              {u"NAME", TFieldType::ftWideString, 40, 16}, {u"ADDRESS", TFieldType::ftWideString, 60, 22},
+              {u"PHONE", TFieldType::ftWideString, 20, 11}, {u"CITY", TFieldType::ftWideString, 10, 5},
+              {u"CONTACT", TFieldType::ftWideString, 20, 7}, {u"AMOUNT", TFieldType::ftFloat, 0, 10},
+              {u"JOINED", TFieldType::ftDate, 0, 10},      {u"NOTE", TFieldType::ftWideString, 30, 10}};
+  for (const Def& d : defs) cds->FieldDefs()->Add(d.name, d.type, d.size);
+  cds->CreateDataSet();
+  cds->SetLogChanges(false);
+  for (std::size_t i = 0; i < std::size(defs); ++i)
+    cds->Fields()->Fields(static_cast<Integer>(i))->SetDisplayWidth(defs[i].width);
+  std::mt19937 rng(11);
+  cds->DisableControls();
+  for (int i = 0; i < Records; ++i) {
+    cds->AppendRecord({Variant(i), Variant(u"C" + IntToStr(100000 + i)), Variant(u"客戶名稱 " + IntToStr(rng() % 100000)),
+                       Variant(u"台北市中正區重慶南路一段 " + IntToStr(rng() % 1000) + u" 號"),
+                       Variant(u"02-" + IntToStr(20000000 + rng() % 9999999)), Variant(String(kCities[i % 6])),
+                       Variant(u"聯絡人" + IntToStr(rng() % 100)), Variant((rng() % 100000) / 100.0),
+                       Variant(TDateTime(36526 + static_cast<double>(rng() % 8000))), Variant(u"備註 " + IntToStr(i % 97))});
+  }
+  cds->First();
+  cds->EnableControls();
+  return cds;
+}
+
+TForm* Holder() {
+  static TForm* holder = [] {
+    RegisterUiClasses();
+    InitializeQxDialogs();
+    InitializeQxIntl();
+    RegisterQxGridClasses();
+    RegisterDBControlClasses();
+    return TForm::CreateNew<TForm>(Application);
+  }();
+  return holder;
+}
+
+TClientDataSet* SetOf(int Records) {
+  static std::map<int, TClientDataSet*> sets;
+  auto it = sets.find(Records);
+  if (it != sets.end()) return it->second;
+  return sets[Records] = MakeSet(Holder(), Records);
+}
+
+// ---- The two grids ---------------------------------------------------------------------------
+
+// One window per grid; only the grid being measured is bound to a set.
+struct Bound {
+  TForm* Form = nullptr;
+  TDataSource* Source = nullptr;
+  TCustomGrid* Grid = nullptr;
+};
+
+template <class G>
+Bound MakeBound() {
+  Holder();
+  Bound r;
+  r.Form = headlessform::MakeForm(kWidth, kHeight);
+  r.Source = new TDataSource(r.Form);
+  auto* g = new G(r.Form);
+  g->SetBounds(0, 0, kWidth, kHeight);
+  g->SetReadOnly(true);
+  g->SetParent(r.Form);
+  g->SetDataSource(r.Source);
+  r.Grid = g;
+  return r;
+}
+
+Bound& QxBound() {
+  static Bound b = MakeBound<TqxDBGrid>();
+  return b;
+}
+
+Bound& PlatformBound() {
+  static Bound b = MakeBound<TDBGrid>();
+  return b;
+}
+
+TClientDataSet* Use(Bound& One, int Records) {
+  Bound& other = &One == &QxBound() ? PlatformBound() : QxBound();
+  other.Source->SetDataSet(nullptr);
+  TClientDataSet* cds = SetOf(Records);
+  if (One.Source->DataSet() != cds) One.Source->SetDataSet(cds);
+  One.Form->Show();
+  One.Grid->SetFocus();
+  Application->ProcessMessages();
+  return cds;
+}
+
+// ---- Input through the queue ----------------------------------------------------------------
+
+using K = ui::TInputEvent::Kind;
+
+void Put(K What, Word Vk) {
+  ui::TInputEvent e;
+  e.What = What;
+  e.Vk = Vk;
+  bool ext = false;
+  e.Scan = ui::ScanCodeOf(Vk, ext);
+  e.Extended = ext;
+  ui::EnqueueInput(e);
+}
+
+// One key (with Ctrl when asked), handled, then the grid repainted.
+void Key(TCustomGrid* g, Word Vk, bool Ctrl = false) {
+  if (Ctrl) Put(K::KeyDown, VK_CONTROL);
+  Put(K::KeyDown, Vk);
+  Put(K::KeyUp, Vk);
+  if (Ctrl) Put(K::KeyUp, VK_CONTROL);
+  Application->ProcessMessages();
+  g->Update();
+}
+
+void Notch(TCustomGrid* g) {
+  ui::TInputEvent e;
+  e.What = K::Wheel;
+  e.Delta = -120;
+  e.Pos = g->ClientToScreen({kWidth / 2, kHeight / 2});
+  ui::EnqueueInput(e);
+  Application->ProcessMessages();
+  g->Update();
+}
+
+// The keys and notches of one iteration, in bursts that each start from
+// the first record (put there untimed): every burst stays inside 10^2
+// records, so each size makes exactly the same moves and repaints.
+struct Burst {
+  int Count;
+  void (*Step)(TCustomGrid*);
+};
+
+void Down(TCustomGrid* g) { Key(g, VK_DOWN); }
+void PageDown(TCustomGrid* g) { Key(g, VK_NEXT); }
+void EndAndHome(TCustomGrid* g) {
+  Key(g, VK_END, true);
+  Key(g, VK_HOME, true);
+}
+
+// 200 x Down as 4 x 50; 50 x PgDn as 25 x 2 (two pages of about 44 rows);
+// Ctrl+End and Ctrl+Home once.
+const std::vector<std::pair<int, Burst>> kKeys = {{4, {50, &Down}}, {25, {2, &PageDown}}, {1, {1, &EndAndHome}}};
+// 400 notches as 8 x 50.
+const std::vector<std::pair<int, Burst>> kWheel = {{8, {50, &Notch}}};
+
+std::string Name(const std::string& prefix, const char* what, int records) {
+  return prefix + what + "/" + std::to_string(records);
+}
+
+void Sequence(benchmark::State& state, Bound& b, const std::string& prefix, const char* what,
+              const std::vector<std::pair<int, Burst>>& bursts) {
+  const int records = static_cast<int>(state.range(0));
+  TClientDataSet* cds = Use(b, records);
+  double spent = 0;
+  for (auto _ : state) {
+    for (const auto& [rounds, burst] : bursts)
+      for (int r = 0; r < rounds; ++r) {
+        cds->First();
+        b.Grid->Update();
+        const Burst one = burst;
+        spent += cpuratio::Seconds([&] {
+          for (int i = 0; i < one.Count; ++i) one.Step(b.Grid);
+        });
+      }
+  }
+  const std::string key = Name(prefix, what, records);
+  Record(state, key, spent, Name(prefix, what, 100));
+  if (prefix == "qx-") CompareTo(state, key, Name("db-", what, records), "vs_platform");
+}
+
+void BM_PlatformKeys(benchmark::State& state) { Sequence(state, PlatformBound(), "db-", "keys", kKeys); }
+void BM_QxKeys(benchmark::State& state) { Sequence(state, QxBound(), "qx-", "keys", kKeys); }
+void BM_PlatformWheel(benchmark::State& state) { Sequence(state, PlatformBound(), "db-", "wheel", kWheel); }
+void BM_QxWheel(benchmark::State& state) { Sequence(state, QxBound(), "qx-", "wheel", kWheel); }
+
+// ---- The picture against the regular expression ---------------------------------------------
+
+bool RegexReady() {
+  static const bool ready = [] {
+    SetProgramFolder(Utf8ToString(FERROWICK_QXREGEX_FOLDER));
+    return qxRegexMatch(u"[0-9]", false, u"1");
+  }();
+  return ready;
+}
+
+// A picture and its anchored expression over one text (the library matches
+// the whole text).
+struct MaskCase {
+  const char* Name;
+  const char16_t* Picture;
+  const char16_t* Expression;
+  String Text;
+};
+
+MaskCase Mask(int which) {
+  if (which == 0) return {"phone", u"##-####-####", u"[0-9]{2}-[0-9]{4}-[0-9]{4}", u"02-2345-6789"};
+  const int n = which == 1 ? 100 : 10000;
+  String text;
+  for (int i = 0; i < n; ++i) text += static_cast<Char>(u'A' + i % 26);
+  return {which == 1 ? "letters-100" : "letters-10000", u"*&", u"[A-Za-z]*", text};
+}
+
+void BM_Regex(benchmark::State& state) {
+  const MaskCase m = Mask(static_cast<int>(state.range(0)));
+  if (!RegexReady()) {
+    state.SkipWithError("libQXREGEX.so not found");
+    return;
+  }
+  bool all = true;
+  const double c0 = ThreadCpu();
+  for (auto _ : state) all = qxRegexMatch(m.Expression, false, m.Text) && all;
+  Record(state, std::string("regex-") + m.Name, ThreadCpu() - c0);
+  if (!all) state.SkipWithError("the expression refused its text");
+}
+
+void BM_Picture(benchmark::State& state) {
+  const MaskCase m = Mask(static_cast<int>(state.range(0)));
+  TqxPictureValidator v(m.Picture, false);
+  bool all = true;
+  const double c0 = ThreadCpu();
+  for (auto _ : state) {
+    String s = m.Text;
+    all = v.Picture(s, false) == prComplete && all;
+  }
+  const std::string key = std::string("picture-") + m.Name;
+  Record(state, key, ThreadCpu() - c0, std::string("regex-") + m.Name);
+  // The cost of a character at 10^4 against one at 10^2.
+  if (state.range(0) == 2) {
+    const auto& t = cpuratio::PerIteration();
+    auto small = t.find("picture-letters-100");
+    if (small != t.end() && small->second > 0)
+      state.counters["per_char"] = (t.at(key) / 10000) / (small->second / 100);
+  }
+  if (!all) state.SkipWithError("the picture refused its text");
+}
+
+void Sizes(benchmark::internal::Benchmark* b) {
+  for (int n : {100, 10000, 1000000}) b->Arg(n);
+  b->Unit(benchmark::kMillisecond);
+}
+
+}  // namespace
+
+BENCHMARK(BM_PlatformKeys)->Apply(Sizes);
+BENCHMARK(BM_QxKeys)->Apply(Sizes);
+BENCHMARK(BM_PlatformWheel)->Apply(Sizes);
+BENCHMARK(BM_QxWheel)->Apply(Sizes);
+BENCHMARK(BM_Regex)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Picture)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
