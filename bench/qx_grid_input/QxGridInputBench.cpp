@@ -12,26 +12,16 @@
 //     "*&" over letters of 10^2 and 10^4 characters, whose "per_char" ratio
 //     compares the cost of a character at 10^4 with one at 10^2.
 // Ratios are of processor time (bench/support/CpuRatios.h).
-#include <map>
-#include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "bench/support/CpuRatios.h"
-#include "bench/support/HeadlessForm.h"
+#include "bench/support/QxGridSets.h"
 #include "platform/core/FileUtils.h"
-#include "platform/core/SysUtils.h"
-#include "platform/db/DBClient.h"
-#include "platform/dbctrls/DBGrids.h"
 #include "platform/ui/winsys/Backend.h"
-#include "platform/ui/winsys/WindowCore.h"
-#include "source/windows/dialogs/QxDialogs.h"
 #include "source/windows/foundation/QxPict.h"
 #include "source/windows/foundation/QxRegexBinding.h"
-#include "source/windows/foundation/Qxintl.h"
-#include "source/windows/grid/QxGrid.h"
-#include "source/windows/grid/Qxdbgrid.h"
 
 using cpuratio::CompareTo;
 using cpuratio::Record;
@@ -39,104 +29,7 @@ using cpuratio::ThreadCpu;
 
 namespace {
 
-constexpr int kWidth = 1024, kHeight = 768;
-
-// ---- The data ------------------------------------------------------------------------------
-
-TClientDataSet* MakeSet(TComponent* Owner, int Records) {
-  static const char16_t* const kCities[] = {u"臺北", u"臺中", u"高雄", u"花蓮", u"臺南", u"新竹"};
-  auto* cds = new TClientDataSet(Owner);
-  struct Def {
-    const char16_t* name;
-    TFieldType type;
-    int size, width;
-  } defs[] = {{u"ID", TFieldType::ftInteger, 0, 7},        {u"CODE", TFieldType::ftWideString, 10, 8},
-              {u"NAME", TFieldType::ftWideString, 40, 16}, {u"ADDRESS", TFieldType::ftWideString, 60, 22},
-              {u"PHONE", TFieldType::ftWideString, 20, 11}, {u"CITY", TFieldType::ftWideString, 10, 5},
-              {u"CONTACT", TFieldType::ftWideString, 20, 7}, {u"AMOUNT", TFieldType::ftFloat, 0, 10},
-              {u"JOINED", TFieldType::ftDate, 0, 10},      {u"NOTE", TFieldType::ftWideString, 30, 10}};
-  for (const Def& d : defs) cds->FieldDefs()->Add(d.name, d.type, d.size);
-  cds->CreateDataSet();
-  cds->SetLogChanges(false);
-  for (std::size_t i = 0; i < std::size(defs); ++i)
-    cds->Fields()->Fields(static_cast<Integer>(i))->SetDisplayWidth(defs[i].width);
-  std::mt19937 rng(11);
-  cds->DisableControls();
-  for (int i = 0; i < Records; ++i) {
-    cds->AppendRecord({Variant(i), Variant(u"C" + IntToStr(100000 + i)), Variant(u"客戶名稱 " + IntToStr(rng() % 100000)),
-                       Variant(u"台北市中正區重慶南路一段 " + IntToStr(rng() % 1000) + u" 號"),
-                       Variant(u"02-" + IntToStr(20000000 + rng() % 9999999)), Variant(String(kCities[i % 6])),
-                       Variant(u"聯絡人" + IntToStr(rng() % 100)), Variant((rng() % 100000) / 100.0),
-                       Variant(TDateTime(36526 + static_cast<double>(rng() % 8000))), Variant(u"備註 " + IntToStr(i % 97))});
-  }
-  cds->First();
-  cds->EnableControls();
-  return cds;
-}
-
-TForm* Holder() {
-  static TForm* holder = [] {
-    RegisterUiClasses();
-    InitializeQxDialogs();
-    InitializeQxIntl();
-    RegisterQxGridClasses();
-    RegisterDBControlClasses();
-    return TForm::CreateNew<TForm>(Application);
-  }();
-  return holder;
-}
-
-TClientDataSet* SetOf(int Records) {
-  static std::map<int, TClientDataSet*> sets;
-  auto it = sets.find(Records);
-  if (it != sets.end()) return it->second;
-  return sets[Records] = MakeSet(Holder(), Records);
-}
-
-// ---- The two grids ---------------------------------------------------------------------------
-
-// One window per grid; only the grid being measured is bound to a set.
-struct Bound {
-  TForm* Form = nullptr;
-  TDataSource* Source = nullptr;
-  TCustomGrid* Grid = nullptr;
-};
-
-template <class G>
-Bound MakeBound() {
-  Holder();
-  Bound r;
-  r.Form = headlessform::MakeForm(kWidth, kHeight);
-  r.Source = new TDataSource(r.Form);
-  auto* g = new G(r.Form);
-  g->SetBounds(0, 0, kWidth, kHeight);
-  g->SetReadOnly(true);
-  g->SetParent(r.Form);
-  g->SetDataSource(r.Source);
-  r.Grid = g;
-  return r;
-}
-
-Bound& QxBound() {
-  static Bound b = MakeBound<TqxDBGrid>();
-  return b;
-}
-
-Bound& PlatformBound() {
-  static Bound b = MakeBound<TDBGrid>();
-  return b;
-}
-
-TClientDataSet* Use(Bound& One, int Records) {
-  Bound& other = &One == &QxBound() ? PlatformBound() : QxBound();
-  other.Source->SetDataSet(nullptr);
-  TClientDataSet* cds = SetOf(Records);
-  if (One.Source->DataSet() != cds) One.Source->SetDataSet(cds);
-  One.Form->Show();
-  One.Grid->SetFocus();
-  Application->ProcessMessages();
-  return cds;
-}
+using namespace qxgridsets;
 
 // ---- Input through the queue ----------------------------------------------------------------
 
@@ -146,9 +39,6 @@ void Put(K What, Word Vk) {
   ui::TInputEvent e;
   e.What = What;
   e.Vk = Vk;
-  bool ext = false;
-  e.Scan = ui::ScanCodeOf(Vk, ext);
-  e.Extended = ext;
   ui::EnqueueInput(e);
 }
 
@@ -211,6 +101,10 @@ void Sequence(benchmark::State& state, Bound& b, const std::string& prefix, cons
         spent += cpuratio::Seconds([&] {
           for (int i = 0; i < one.Count; ++i) one.Step(b.Grid);
         });
+        if (cds->RecNo() == 1 && one.Step != &EndAndHome) {
+          state.SkipWithError("the input did not reach the grid");
+          return;
+        }
       }
   }
   const std::string key = Name(prefix, what, records);

@@ -18,13 +18,13 @@
 #include <cstdlib>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "platform/core/FileUtils.h"
 #include "platform/core/SysUtils.h"
 #include "platform/db/DBClient.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/winsys/Backend.h"
-#include "platform/ui/winsys/WindowCore.h"
 #include "source/windows/dialogs/QxDialogs.h"
 #include "source/windows/foundation/Qxintl.h"
 #include "source/windows/grid/QxGrid.h"
@@ -36,21 +36,28 @@ namespace {
 using QO = TqxDBGridOption;
 using K = ui::TInputEvent::Kind;
 
+// Forty customers: code, name, city and telephone, titled in Chinese.
 TClientDataSet* Customers(TComponent* Owner, TDataSource* Source) {
   static const char16_t* const kCities[] = {u"臺北", u"臺中", u"高雄", u"花蓮"};
   static const char16_t* const kNames[] = {u"大同", u"光華", u"永和", u"信義", u"中正", u"建國"};
+  struct Def {
+    const char16_t* Name;
+    TFieldType Type;
+    Integer Size;
+    const char16_t* Title;
+  };
+  const Def defs[] = {{u"CORP_ID", TFieldType::ftString, 10, u"客戶編號"},
+                      {u"CORP_NAME", TFieldType::ftWideString, 30, u"客戶名稱"},
+                      {u"CITY", TFieldType::ftWideString, 10, u"城市"},
+                      {u"PHONE", TFieldType::ftString, 14, u"電話"}};
   auto* cds = new TClientDataSet(Owner);
-  cds->FieldDefs()->Add(u"CORP_ID", TFieldType::ftString, 10);
-  cds->FieldDefs()->Add(u"CORP_NAME", TFieldType::ftWideString, 30);
-  cds->FieldDefs()->Add(u"CITY", TFieldType::ftWideString, 10);
-  cds->FieldDefs()->Add(u"PHONE", TFieldType::ftString, 14);
+  for (const Def& d : defs) cds->FieldDefs()->Add(d.Name, d.Type, d.Size);
   cds->CreateDataSet();
+  for (const Def& d : defs) cds->FieldByName(d.Name)->SetDisplayLabel(d.Title);
   for (Integer i = 0; i < 40; ++i)
     cds->AppendRecord({Variant(u"C" + IntToStr(1001 + i)), Variant(String(kNames[i % 6]) + u"貿易有限公司" + IntToStr(i + 1)),
-                       Variant(String(kCities[i % 4])), Variant(u"02-2" + IntToStr(345000 + i * 37).substr(0, 3) + u"-" +
-                                                               IntToStr(1000 + i * 7))});
-  const char16_t* const labels[] = {u"客戶編號", u"客戶名稱", u"城市", u"電話"};
-  for (Integer i = 0; i < 4; ++i) cds->Fields()->Fields(i)->SetDisplayLabel(labels[i]);
+                       Variant(String(kCities[i % 4])),
+                       Variant(u"02-2" + IntToStr(345000 + i * 37).substr(0, 3) + u"-" + IntToStr(1000 + i * 7))});
   cds->First();
   Source->SetDataSet(cds);
   return cds;
@@ -84,70 +91,51 @@ Scene NewScene(const String& Caption) {
 
 // ---- Input through the queue, handled before the next step ------------------------------------
 
-void Put(K What, Word Vk) {
+ui::TInputEvent Event(K What, Word Vk = 0, TPoint At = {}) {
   ui::TInputEvent e;
   e.What = What;
   e.Vk = Vk;
-  bool ext = false;
-  e.Scan = ui::ScanCodeOf(Vk, ext);
-  e.Extended = ext;
-  ui::EnqueueInput(e);
+  e.Pos = At;
+  if (What == K::Wheel) e.Delta = -120;
+  return e;
 }
 
-void Press(Word Vk, Word Modifier = 0) {
-  if (Modifier) Put(K::KeyDown, Modifier);
-  Put(K::KeyDown, Vk);
-  Put(K::KeyUp, Vk);
-  if (Modifier) Put(K::KeyUp, Modifier);
+// Hands the events to the layer with a modifier (0 for none) held around
+// them, and handles them.
+void Send(std::vector<ui::TInputEvent> Events, Word Modifier = 0) {
+  if (Modifier) {
+    Events.insert(Events.begin(), Event(K::KeyDown, Modifier));
+    Events.push_back(Event(K::KeyUp, Modifier));
+  }
+  for (const ui::TInputEvent& e : Events) ui::EnqueueInput(e);
   Application->ProcessMessages();
 }
+
+void Press(Word Vk, Word Modifier = 0) { Send({Event(K::KeyDown, Vk), Event(K::KeyUp, Vk)}, Modifier); }
 
 // Characters as an input method commits them (a composition around them
 // when asked).
 void Commit(const String& Text, bool Composed) {
-  ui::TInputEvent e;
-  if (Composed) {
-    e.What = K::ImeStart;
-    ui::EnqueueInput(e);
-  }
+  std::vector<ui::TInputEvent> events;
+  if (Composed) events.push_back(Event(K::ImeStart));
   for (Char ch : Text) {
-    e.What = K::Char;
-    e.Unit = ch;
-    ui::EnqueueInput(e);
+    events.push_back(Event(K::Char));
+    events.back().Unit = ch;
   }
-  if (Composed) {
-    e.What = K::ImeEnd;
-    ui::EnqueueInput(e);
-  }
-  Application->ProcessMessages();
+  if (Composed) events.push_back(Event(K::ImeEnd));
+  Send(events);
 }
 
-void Mouse(K What, TPoint Screen) {
-  ui::TInputEvent e;
-  e.What = What;
-  e.Pos = Screen;
-  ui::EnqueueInput(e);
-}
-
-// A click on the middle of a cell, with a modifier held when asked.
+// A click on the middle of a cell.
 void Click(TqxDBGrid* g, Integer Col, Integer Row, Word Modifier = 0) {
   const TRect r = g->CellRect(Col, Row);
   const TPoint p = g->ClientToScreen({(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
-  if (Modifier) Put(K::KeyDown, Modifier);
-  Mouse(K::MouseMove, p);
-  Mouse(K::MouseDown, p);
-  Mouse(K::MouseUp, p);
-  if (Modifier) Put(K::KeyUp, Modifier);
-  Application->ProcessMessages();
+  Send({Event(K::MouseMove, 0, p), Event(K::MouseDown, 0, p), Event(K::MouseUp, 0, p)}, Modifier);
 }
 
 void Notches(TqxDBGrid* g, Integer Count) {
-  ui::TInputEvent e;
-  e.What = K::Wheel;
-  e.Delta = -120;
-  e.Pos = g->ClientToScreen({g->ClientWidth() / 2, g->ClientHeight() / 2});
-  for (Integer i = 0; i < Count; ++i) ui::EnqueueInput(e);
-  Application->ProcessMessages();
+  const TPoint middle = g->ClientToScreen({g->ClientWidth() / 2, g->ClientHeight() / 2});
+  Send(std::vector<ui::TInputEvent>(static_cast<std::size_t>(Count), Event(K::Wheel, 0, middle)));
 }
 
 // The editor open on a field's cell of the current record, its text
@@ -208,13 +196,6 @@ TForm* ChineseScene() {
   return s.Form;
 }
 
-bool Write(TForm* Form, const std::string& FileName) {
-  const bool ok = gridssample::WritePicture(Form, FileName);
-  if (ok) std::cout << "wrote " << FileName << "\n";
-  else std::cerr << "qx-grid-input-sample: could not write " << FileName << "\n";
-  return ok;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -240,7 +221,10 @@ int main(int argc, char** argv) {
                                                            {&ChineseScene, "/qxgrid-input-chinese.png"}};
     for (const auto& [make, name] : scenes) {
       TForm* f = make();
-      ok = Write(f, folder + name) && ok;
+      const std::string file = folder + name;
+      const bool written = gridssample::WritePicture(f, file);
+      (written ? std::cout : std::cerr) << (written ? "wrote " : "qx-grid-input-sample: could not write ") << file << "\n";
+      ok = ok && written;
       f->Free();
     }
   }

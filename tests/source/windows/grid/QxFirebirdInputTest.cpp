@@ -9,8 +9,6 @@
 #include <memory>
 
 #include "QxGridTestSupport.h"
-#include "platform/db/Provider.h"
-#include "platform/db/SqlExpr.h"
 #include "tests/support/FbTestDatabase.h"
 
 namespace {
@@ -48,24 +46,7 @@ class QxFirebirdInput : public QxGridFixture {
 
   // The client data set over CUSTOMER in CORP_ID order, first packet read.
   void openCustomers() {
-    RegisterSqlClasses();
-    RegisterClientDataSetClasses();
-    auto* connection = new TSQLConnection(form);
-    connection->SetDriverName(u"Firebird");
-    connection->SetLoginPrompt(false);
-    connection->Params()->SetValues(u"Database", db_->Database());
-    for (const auto& [name, value] : fbtest::LoginParams()) connection->Params()->SetValues(name, value);
-    auto* query = new TSQLDataSet(form);
-    query->SetSQLConnection(connection);
-    query->SetCommandText(u"select CORP_ID, CORP_NAME, CITY, PHONE from CUSTOMER order by CORP_ID");
-    auto* provider = new TDataSetProvider(form);
-    provider->SetName(u"Provider1");
-    provider->SetDataSet(query);
-    cds = new TClientDataSet(form);
-    cds->SetPacketRecords(1000);
-    cds->SetProviderName(u"Provider1");
-    source->SetDataSet(cds);
-    cds->Open();
+    providerSet(db_->Database(), u"select CORP_ID, CORP_NAME, CITY, PHONE from CUSTOMER order by CORP_ID", 1000);
   }
 
   // What another attachment reads for one customer: name and telephone.

@@ -115,14 +115,14 @@ TEST_F(QxGridGtkTest, WheelKeysAndAClickMoveTheRecordAndAChineseCommitLandsWhole
     putKey(form, keyval, false);
   };
 
-  // The wheel: one record per notch.
+  // The wheel: one record per notch, each notch waited for.
   const TPoint at = grid->ClientToScreen({250, 120});
-  putScroll(form, at, GDK_SCROLL_DOWN);
-  EXPECT_TRUE(pumpUntil([&] { return cds->RecNo() == 2; })) << cds->RecNo();
-  putScroll(form, at, GDK_SCROLL_DOWN);
-  EXPECT_TRUE(pumpUntil([&] { return cds->RecNo() == 3; })) << cds->RecNo();
-  putScroll(form, at, GDK_SCROLL_UP);
-  EXPECT_TRUE(pumpUntil([&] { return cds->RecNo() == 2; })) << cds->RecNo();
+  const std::pair<GdkScrollDirection, Integer> notches[] = {
+      {GDK_SCROLL_DOWN, 2}, {GDK_SCROLL_DOWN, 3}, {GDK_SCROLL_DOWN, 4}, {GDK_SCROLL_UP, 3}, {GDK_SCROLL_UP, 2}};
+  for (const auto& [direction, recNo] : notches) {
+    putScroll(form, at, direction);
+    EXPECT_TRUE(pumpUntil([&, want = recNo] { return cds->RecNo() == want; })) << cds->RecNo();
+  }
 
   // Down and PgDn.
   press(GDK_KEY_Down);
@@ -151,14 +151,7 @@ TEST_F(QxGridGtkTest, WheelKeysAndAClickMoveTheRecordAndAChineseCommitLandsWhole
   const String want = u"臺灣貿易股份有限公司";
   EXPECT_TRUE(pumpUntil([&] { return grid->InplaceEditor()->Text() == want; }))
       << StringToUtf8(grid->InplaceEditor()->Text());
-  if (const char* dir = std::getenv("FERROWICK_SHOT_DIR")) {
-    pumpUntil([&] { return !gtk().DrawPending(form->Handle()); });
-    gdk_display_sync(gdk_display_get_default());
-    GdkPixbuf* shot = gdk_pixbuf_get_from_window(gdkWindow(form), 0, 0, form->ClientWidth(), form->ClientHeight());
-    ASSERT_NE(shot, nullptr);
-    gdk_pixbuf_save(shot, (std::string(dir) + "/qxdbgrid-editor-gtk.png").c_str(), "png", nullptr, nullptr);
-    g_object_unref(shot);
-  }
+  saveShot(form, "qxdbgrid-editor-gtk");
   press(GDK_KEY_Return);
   EXPECT_TRUE(pumpUntil([&] { return cds->FieldByName(u"CORP_NAME")->AsString() == want; }))
       << StringToUtf8(cds->FieldByName(u"CORP_NAME")->AsString());
