@@ -3,12 +3,15 @@
 // demand): keys, the wheel and clicks walk across the packet boundaries
 // and pick records there; the cell editor writes a masked telephone number
 // and a Chinese input-method commit, which reach the table through
-// ApplyUpdates, while an incomplete number is refused and never written.
+// ApplyUpdates, while an incomplete number and a city its Chinese regular
+// expression refuses are stopped and never written.
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <vector>
 
 #include "QxGridTestSupport.h"
+#include "platform/core/FileUtils.h"
+#include "source/windows/foundation/QxRegexBinding.h"
 #include "tests/support/FbTestDatabase.h"
 
 namespace {
@@ -24,6 +27,16 @@ String CodeOf(Integer n) {
 
 class QxFirebirdInput : public QxGridFixture {
  protected:
+  void SetUp() override {
+    QxGridFixture::SetUp();
+    qxUnloadRegexLibrary();
+    SetProgramFolder(Utf8ToString(FERROWICK_QXREGEX_FOLDER));
+  }
+  void TearDown() override {
+    qxUnloadRegexLibrary();
+    SetProgramFolder(String());
+    QxGridFixture::TearDown();
+  }
   static void SetUpTestSuite() {
     db_ = new fbtest::TempDatabase(fbtest::Access::Remote);
     db_->RunScript(
@@ -49,15 +62,17 @@ class QxFirebirdInput : public QxGridFixture {
     providerSet(db_->Database(), u"select CORP_ID, CORP_NAME, CITY, PHONE from CUSTOMER order by CORP_ID", 1000);
   }
 
-  // What another attachment reads for one customer: name and telephone.
-  static std::pair<String, String> Outside(const String& code) {
+  // What another attachment reads for one customer: name, city and
+  // telephone.
+  static std::vector<String> Outside(const String& code) {
     auto att = db_->Attach();
     fb::Transaction tr = att->StartTransaction();
-    fb::ResultSet rs = att->Execute(tr, u"select coalesce(CORP_NAME, ''), coalesce(PHONE, '') from CUSTOMER where CORP_ID = ?",
-                                    {fb::Value::Text(code)});
+    fb::ResultSet rs = att->Execute(
+        tr, u"select coalesce(CORP_NAME, ''), coalesce(CITY, ''), coalesce(PHONE, '') from CUSTOMER where CORP_ID = ?",
+        {fb::Value::Text(code)});
     tr.Commit();
-    if (rs.Rows.size() != 1) return {u"<missing>", u"<missing>"};
-    return {rs.Rows[0][0].AsText(), rs.Rows[0][1].AsText()};
+    if (rs.Rows.size() != 1) return {u"<missing>"};
+    return {rs.Rows[0][0].AsText(), rs.Rows[0][1].AsText(), rs.Rows[0][2].AsText()};
   }
 
   static inline fbtest::TempDatabase* db_ = nullptr;
@@ -133,6 +148,8 @@ TEST_F(QxFirebirdInput, TheCellEditorWritesAMaskedNumberAndAChineseCommitThatRea
   openCustomers();
   TqxDBGrid* g = makeGrid();
   g->SetPictureMask(u"PHONE", u"##-####-####");
+  // A Chinese expression: the library sees the typed text as it is.
+  g->SetRegex(u"CITY", u"[臺高花][北中南東雄蓮]", true, u"城市名稱不正確");
   show(form);
   g->SetFocus();
   // Into the second packet by keys.
@@ -163,21 +180,40 @@ TEST_F(QxFirebirdInput, TheCellEditorWritesAMaskedNumberAndAChineseCommitThatRea
   EXPECT_EQ(cds->State(), TDataSetState::dsBrowse);
   EXPECT_EQ(code(), CodeOf(1003));
 
-  // An incomplete number is refused at the write-back and never posted.
-  g->SetSelectedIndex(cds->FieldByName(u"PHONE")->Index());
+  // An incomplete number and a city the expression refuses are stopped at
+  // the write-back, each with its error box, and never posted; a city it
+  // takes is.
+  struct Refused {
+    const char16_t* Field;
+    const char16_t* Typed;
+    const char16_t* Kept;
+  };
+  const Refused refused[] = {{u"PHONE", u"02", u""}, {u"CITY", u"Taipei", u"臺中"}};
+  Integer boxes = 0;
+  for (const Refused& r : refused) {
+    SCOPED_TRACE(Narrow(r.Field));
+    g->SetSelectedIndex(cds->FieldByName(r.Field)->Index());
+    key(VK_F2);
+    g->InplaceEditor()->SelectAll();
+    type(r.Typed);
+    key(VK_RETURN);
+    EXPECT_EQ(errorBoxes(), ++boxes) << "the refusal reaches the error box";
+    EXPECT_EQ(cds->FieldByName(r.Field)->AsString(), r.Kept);
+    key(VK_ESCAPE);
+    key(VK_ESCAPE);
+    EXPECT_EQ(cds->State(), TDataSetState::dsBrowse);
+  }
   key(VK_F2);
   g->InplaceEditor()->SelectAll();
-  type(u"02");
+  imeCommit(u"臺東");
   key(VK_RETURN);
-  EXPECT_EQ(errorBoxes(), 1) << "the refusal reaches the error box";
-  EXPECT_EQ(cds->FieldByName(u"PHONE")->AsString(), u"");
-  key(VK_ESCAPE);
-  key(VK_ESCAPE);
-  EXPECT_EQ(cds->State(), TDataSetState::dsBrowse);
+  key(VK_DOWN);
+  EXPECT_EQ(errorBoxes(), boxes);
+  EXPECT_EQ(code(), CodeOf(1004));
 
   ASSERT_EQ(cds->ApplyUpdates(0), 0);
-  EXPECT_EQ(Outside(CodeOf(1002)), std::make_pair(String(u"臺灣貿易股份有限公司"), String(u"02-2345-6789")));
-  EXPECT_EQ(Outside(CodeOf(1003)), std::make_pair(String(u"客戶1003"), String()));
+  EXPECT_EQ(Outside(CodeOf(1002)), (std::vector<String>{u"臺灣貿易股份有限公司", u"臺北", u"02-2345-6789"}));
+  EXPECT_EQ(Outside(CodeOf(1003)), (std::vector<String>{u"客戶1003", u"臺東", u""}));
 }
 
 }  // namespace
