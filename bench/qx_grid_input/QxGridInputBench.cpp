@@ -87,18 +87,20 @@ std::string Name(const std::string& prefix, const char* what, int records) {
   return prefix + what + "/" + std::to_string(records);
 }
 
+// Also prints each kind of burst's share of the time ("share_0", ...), to
+// tell which keys a ratio comes from.
 void Sequence(benchmark::State& state, Bound& b, const std::string& prefix, const char* what,
               const std::vector<std::pair<int, Burst>>& bursts) {
   const int records = static_cast<int>(state.range(0));
   TClientDataSet* cds = Use(b, records);
-  double spent = 0;
+  std::vector<double> spent(bursts.size());
   for (auto _ : state) {
-    for (const auto& [rounds, burst] : bursts)
-      for (int r = 0; r < rounds; ++r) {
+    for (std::size_t k = 0; k < bursts.size(); ++k)
+      for (int r = 0; r < bursts[k].first; ++r) {
         cds->First();
         b.Grid->Update();
-        const Burst one = burst;
-        spent += cpuratio::Seconds([&] {
+        const Burst one = bursts[k].second;
+        spent[k] += cpuratio::Seconds([&] {
           for (int i = 0; i < one.Count; ++i) one.Step(b.Grid);
         });
         if (cds->RecNo() == 1 && one.Step != &EndAndHome) {
@@ -107,8 +109,12 @@ void Sequence(benchmark::State& state, Bound& b, const std::string& prefix, cons
         }
       }
   }
+  double total = 0;
+  for (double t : spent) total += t;
+  if (bursts.size() > 1)
+    for (std::size_t k = 0; k < spent.size(); ++k) state.counters["share_" + std::to_string(k)] = spent[k] / total;
   const std::string key = Name(prefix, what, records);
-  Record(state, key, spent, Name(prefix, what, 100));
+  Record(state, key, total, Name(prefix, what, 100));
   if (prefix == "qx-") CompareTo(state, key, Name("db-", what, records), "vs_platform");
 }
 
@@ -180,7 +186,8 @@ void BM_Picture(benchmark::State& state) {
 
 void Sizes(benchmark::internal::Benchmark* b) {
   for (int n : {100, 10000, 1000000}) b->Arg(n);
-  b->Unit(benchmark::kMillisecond);
+  // Three rounds each: one round is under a second, and the machine is shared.
+  b->Unit(benchmark::kMillisecond)->Iterations(3);
 }
 
 }  // namespace
