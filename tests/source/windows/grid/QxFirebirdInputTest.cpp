@@ -7,6 +7,8 @@
 // expression refuses are stopped and never written.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "QxGridTestSupport.h"
@@ -29,6 +31,7 @@ class QxFirebirdInput : public QxGridFixture {
  protected:
   void SetUp() override {
     QxGridFixture::SetUp();
+    ASSERT_TRUE(error_.empty()) << error_;
     qxUnloadRegexLibrary();
     SetProgramFolder(Utf8ToString(FERROWICK_QXREGEX_FOLDER));
   }
@@ -37,7 +40,10 @@ class QxFirebirdInput : public QxGridFixture {
     SetProgramFolder(String());
     QxGridFixture::TearDown();
   }
-  static void SetUpTestSuite() {
+  // A failure fails every test in SetUp: an exception leaving here would
+  // only skip them.
+  static void SetUpTestSuite() try {
+    error_.clear();
     db_ = new fbtest::TempDatabase(fbtest::Access::Remote);
     db_->RunScript(
         u"create table CUSTOMER (CORP_ID varchar(10) not null primary key, CORP_NAME varchar(40), "
@@ -51,6 +57,8 @@ class QxFirebirdInput : public QxGridFixture {
         u"  end "
         u"end^"
         u"set term ; ^");
+  } catch (const std::exception& e) {
+    error_ = std::string("no test database: ") + e.what();
   }
   static void TearDownTestSuite() {
     delete db_;
@@ -76,6 +84,7 @@ class QxFirebirdInput : public QxGridFixture {
   }
 
   static inline fbtest::TempDatabase* db_ = nullptr;
+  static inline std::string error_;
 };
 
 TEST_F(QxFirebirdInput, KeysTheWheelAndClicksWalkAcrossPacketsAndPickRecordsThere) {
