@@ -1,6 +1,6 @@
 // Works the data-aware grid as an operator does, every key, click, notch
-// and input-method character through the window layer's input queue, and
-// writes into the folder given (default "."):
+// and input-method character posted to its window as the window layer
+// queues them, and writes into the folder given (default "."):
 //   qxgrid-input-picks.png    the grid as the search dialog sets it after
 //                             three wheel notches, a Ctrl+click, a
 //                             Shift+click, Down and Space: three records
@@ -18,13 +18,14 @@
 #include <cstdlib>
 #include <iostream>
 #include <string>
-#include <vector>
+#include <initializer_list>
+#include <utility>
 
 #include "platform/core/FileUtils.h"
 #include "platform/core/SysUtils.h"
 #include "platform/db/DBClient.h"
 #include "platform/ui/Forms.h"
-#include "platform/ui/winsys/Backend.h"
+#include "platform/ui/Windows.h"
 #include "source/windows/dialogs/QxDialogs.h"
 #include "source/windows/foundation/Qxintl.h"
 #include "source/windows/grid/QxGrid.h"
@@ -34,7 +35,6 @@
 namespace {
 
 using QO = TqxDBGridOption;
-using K = ui::TInputEvent::Kind;
 
 // Forty customers: code, name, city and telephone, titled in Chinese.
 TClientDataSet* Customers(TComponent* Owner, TDataSource* Source) {
@@ -91,51 +91,50 @@ Scene NewScene(const String& Caption) {
 
 // ---- Input through the queue, handled before the next step ------------------------------------
 
-ui::TInputEvent Event(K What, Word Vk = 0, TPoint At = {}) {
-  ui::TInputEvent e;
-  e.What = What;
-  e.Vk = Vk;
-  e.Pos = At;
-  if (What == K::Wheel) e.Delta = -120;
-  return e;
+// Holds a modifier key (0 for none) down in the key-state table, or lets
+// it go.
+void Hold(Word Modifier, bool Down) {
+  if (!Modifier) return;
+  BYTE state[256];
+  GetKeyboardState(state);
+  state[Modifier] = Down ? 0x80 : 0;
+  SetKeyboardState(state);
 }
 
-// Hands the events to the layer with a modifier (0 for none) held around
-// them, and handles them.
-void Send(std::vector<ui::TInputEvent> Events, Word Modifier = 0) {
-  if (Modifier) {
-    Events.insert(Events.begin(), Event(K::KeyDown, Modifier));
-    Events.push_back(Event(K::KeyUp, Modifier));
-  }
-  for (const ui::TInputEvent& e : Events) ui::EnqueueInput(e);
+// Posts the messages to a window as the layer queues input, with a
+// modifier held around them, and handles them.
+void Post(HWND To, std::initializer_list<std::pair<UINT, WPARAM>> Messages, LPARAM Data, Word Modifier = 0) {
+  Hold(Modifier, true);
+  for (const auto& [msg, w] : Messages) PostMessage(To, msg, w, Data);
   Application->ProcessMessages();
+  Hold(Modifier, false);
 }
 
-void Press(Word Vk, Word Modifier = 0) { Send({Event(K::KeyDown, Vk), Event(K::KeyUp, Vk)}, Modifier); }
+void Press(Word Vk, Word Modifier = 0) {
+  Post(GetFocus(), {{WM_KEYDOWN, Vk}, {WM_KEYUP, Vk}}, 1, Modifier);
+}
 
-// Characters as an input method commits them (a composition around them
-// when asked).
-void Commit(const String& Text, bool Composed) {
-  std::vector<ui::TInputEvent> events;
-  if (Composed) events.push_back(Event(K::ImeStart));
-  for (Char ch : Text) {
-    events.push_back(Event(K::Char));
-    events.back().Unit = ch;
-  }
-  if (Composed) events.push_back(Event(K::ImeEnd));
-  Send(events);
+// Characters as an input method commits them, inside an open composition.
+void Commit(const String& Text) {
+  HIMC context = ImmGetContext(GetFocus());
+  ImmSetOpenStatus(context, TRUE);
+  for (Char ch : Text) Post(GetFocus(), {{WM_CHAR, ch}}, 1);
+  ImmSetOpenStatus(context, FALSE);
+  ImmReleaseContext(GetFocus(), context);
 }
 
 // A click on the middle of a cell.
 void Click(TqxDBGrid* g, Integer Col, Integer Row, Word Modifier = 0) {
   const TRect r = g->CellRect(Col, Row);
-  const TPoint p = g->ClientToScreen({(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
-  Send({Event(K::MouseMove, 0, p), Event(K::MouseDown, 0, p), Event(K::MouseUp, 0, p)}, Modifier);
+  const LPARAM at = MAKELPARAM((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+  const WPARAM keys = Modifier == VK_CONTROL ? MK_CONTROL : Modifier == VK_SHIFT ? MK_SHIFT : 0;
+  Post(g->Handle(), {{WM_LBUTTONDOWN, keys | MK_LBUTTON}, {WM_LBUTTONUP, keys}}, at, Modifier);
 }
 
 void Notches(TqxDBGrid* g, Integer Count) {
   const TPoint middle = g->ClientToScreen({g->ClientWidth() / 2, g->ClientHeight() / 2});
-  Send(std::vector<ui::TInputEvent>(static_cast<std::size_t>(Count), Event(K::Wheel, 0, middle)));
+  for (Integer i = 0; i < Count; ++i)
+    Post(g->Handle(), {{WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA))}}, MAKELPARAM(middle.X, middle.Y));
 }
 
 // The editor open on a field's cell of the current record, its text
@@ -174,7 +173,7 @@ TForm* PictureScene() {
   Press(VK_DOWN);
   Press(VK_DOWN);
   OpenEditor(s, u"PHONE");
-  Commit(u"0223456789", false);
+  Commit(u"0223456789");
   return s.Form;
 }
 
@@ -184,7 +183,7 @@ TForm* ErrorScene() {
   Scene s = Editable(u"輸入錯誤");
   Press(VK_DOWN);
   OpenEditor(s, u"CITY");
-  Commit(u"臺北市", false);
+  Commit(u"臺北市");
   return s.Form;
 }
 
@@ -192,7 +191,7 @@ TForm* ChineseScene() {
   Scene s = Editable(u"中文輸入");
   Click(s.Grid, 2, 3);
   OpenEditor(s, u"CORP_NAME");
-  Commit(u"臺灣玉山科技股份有限公司", true);
+  Commit(u"臺灣玉山科技股份有限公司");
   return s.Form;
 }
 
