@@ -16,9 +16,9 @@
 // With FERROWICK_UI=gtk it opens the editable grid (the masks in place) in
 // a real window for a person to try, until the window is closed.
 #include <cstdlib>
+#include <initializer_list>
 #include <iostream>
 #include <string>
-#include <initializer_list>
 #include <utility>
 
 #include "platform/core/FileUtils.h"
