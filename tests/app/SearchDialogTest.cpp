@@ -450,10 +450,7 @@ TEST_F(SearchDialogTest, RowsArePickedAndSortedByHandThroughTheGrid) {
   const auto& db = SearchDatabase();
   TFormFerrowick* w = ShowWindow(db);
   TFormSearchData* d = open(w);
-  auto at = [&](Integer Col, Integer Row) {
-    const TRect r = d->DBGrid1->CellRect(Col, Row);
-    return TPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
-  };
+  auto at = [&](Integer Col, Integer Row) { return cellCentre(d->DBGrid1, Col, Row); };
   String picked, searchField, indexName, firstName, secondName;
   bool searchFocused = false;
   Integer countAfterDrop = -1;
@@ -552,10 +549,6 @@ TEST_F(SearchDialogTest, TheFilterListsThePicksOrTheSearchResult) {
 TEST_F(SearchDialogTest, ThreeRowsPickedByHandAreWhatTheListShows) {
   TFormFerrowick* w = ShowWindow(SearchDatabase());
   std::vector<String> picked;
-  auto at = [](TqxDBGrid* g, Integer Col, Integer Row) {
-    const TRect r = g->CellRect(Col, Row);
-    return TPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
-  };
   whenIdle({[&] {
               TFormSearchData* d = FormSearchData;
               inputs(d, u"CORP_NAME", 2, u"公司");
@@ -568,15 +561,15 @@ TEST_F(SearchDialogTest, ThreeRowsPickedByHandAreWhatTheListShows) {
               click(d->SpeedButton3);
             },
             [&] { click(FormSearchData->SpeedButton1); },
-            [&] { clickAt(FormSearchData->DBGrid1, at(FormSearchData->DBGrid1, 2, 0)); },
-            [&] { clickAt(FormSearchData->DBGrid1, at(FormSearchData->DBGrid1, 1, 1), {ssCtrl}); },
+            [&] { clickAt(FormSearchData->DBGrid1, cellCentre(FormSearchData->DBGrid1, 2, 0)); },
+            [&] { clickAt(FormSearchData->DBGrid1, cellCentre(FormSearchData->DBGrid1, 1, 1), {ssCtrl}); },
             [&] {
               picked.push_back(FormSearchData->CDS_Query->FieldByName(u"CORP_ID")->AsString());
-              clickAt(FormSearchData->DBGrid1, at(FormSearchData->DBGrid1, 1, 3), {ssCtrl});
+              clickAt(FormSearchData->DBGrid1, cellCentre(FormSearchData->DBGrid1, 1, 3), {ssCtrl});
             },
             [&] {
               picked.push_back(FormSearchData->CDS_Query->FieldByName(u"CORP_ID")->AsString());
-              clickAt(FormSearchData->DBGrid1, at(FormSearchData->DBGrid1, 1, 4), {ssCtrl});
+              clickAt(FormSearchData->DBGrid1, cellCentre(FormSearchData->DBGrid1, 1, 4), {ssCtrl});
             },
             [&] {
               picked.push_back(FormSearchData->CDS_Query->FieldByName(u"CORP_ID")->AsString());
