@@ -149,6 +149,9 @@ void TFormFerrowick::ListManyPicks(const String& Fields, std::vector<String> Cod
   } catch (...) {
     CDS_DataMaster->SetLogChanges(true);
     CDS_DataMaster->Close();
+    // Closed, the list only takes its sort back for the next opening.
+    if (!indexFields.empty()) CDS_DataMaster->SetIndexFieldNames(indexFields);
+    else if (!indexName.empty()) CDS_DataMaster->SetIndexName(indexName);
     CDS_DataMaster->EnableControls();
     throw;
   }

@@ -282,8 +282,9 @@ void BM_Filter(benchmark::State& state) {
   state.counters["in_lists"] = static_cast<double>(lists);
   // Above the IN list limit the rows are read kPickGroup codes at a time.
   const std::size_t picks = static_cast<std::size_t>(target.Count());
-  state.counters["statements"] =
-      static_cast<double>(picks > ferrowick_window::kInListLimit ? (picks + ferrowick_window::kPickGroup - 1) / ferrowick_window::kPickGroup : 1);
+  state.counters["statements"] = static_cast<double>(
+      picks > ferrowick_window::kInListLimit ? (picks + ferrowick_window::kPickGroup - 1) / ferrowick_window::kPickGroup
+                                             : 1);
   Report(state, ours, ref, peak, refPeak);
 }
 
