@@ -115,8 +115,9 @@ void TFormFerrowick::ListManyPicks(const String& Fields, std::vector<String> Cod
   std::sort(Codes.begin(), Codes.end(), ServerCodeOrder);
   auto group = [&](std::size_t From) {
     return PickedCustomersStatement(
-        Fields, std::vector<String>(Codes.begin() + static_cast<std::ptrdiff_t>(From),
-                                    Codes.begin() + static_cast<std::ptrdiff_t>(std::min(Codes.size(), From + kPickGroup))));
+        Fields,
+        std::vector<String>(Codes.begin() + static_cast<std::ptrdiff_t>(From),
+                            Codes.begin() + static_cast<std::ptrdiff_t>(std::min(Codes.size(), From + kPickGroup))));
   };
   // Rows are appended in code order; an active sort orders them once at the end.
   const String indexName = CDS_DataMaster->IndexName(), indexFields = CDS_DataMaster->IndexFieldNames();
