@@ -724,6 +724,8 @@ class TqxCustomDBGrid : public TCustomGrid, public IqxSelectedColumnInfo {
   void CreateWnd() override;
   void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+  // The URL cursor, the hot title and the cell hint (QxGridHover.cpp).
+  void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
   bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos) override;
   bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos) override;
   // Up and Down move the data set past the buffered window's ends; Left
@@ -770,6 +772,9 @@ class TqxCustomDBGrid : public TCustomGrid, public IqxSelectedColumnInfo {
   void WMSetCursor(TWMSetCursor& Message);
   void WMSize(TWMSize& Message);
   void WMVScroll(TWMScroll& Message);
+  void WMHScroll(TWMScroll& Message);
+  void WMLButtonDown(TWMLButtonDown& Message);
+  void WMRButtonDown(TWMRButtonDown& Message);
   void WMChar(TWMKey& Message);
   void CMDesignHitTest(TMessage& Message);
   void CMShowingChanged(TMessage& Message);
@@ -948,6 +953,14 @@ class TqxCustomDBGrid : public TCustomGrid, public IqxSelectedColumnInfo {
   void ClickThrough(Integer X, Integer Y);
   void RowSized(Integer ARow);
   void ThumbPosition(Integer Position);
+  void HoverURL(Integer ACol, Integer ARow);
+  // False when the mouse is in a title's search part (nothing more to do).
+  bool TrackHotTitle(TShiftState Shift, Integer ACol, Integer ARow, Integer Y);
+  void ShowCellHint(Integer ACol, Integer ARow);
+  void HintTimerTick(TObject* Sender);
+  // The focus rule of a press on a grid of an MDI child form: False when
+  // the press is to be dropped.
+  bool MDIChildTakesFocus();
   // The cell editor's masks checked before the write-back (QxGridEditor.cpp):
   // False when a failing picture stops it.
   bool CheckEditorMasks(TField* Field);
