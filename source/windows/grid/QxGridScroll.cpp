@@ -15,6 +15,7 @@
 //   picture for data cells or right to left (not while tracking): then the
 //   embedded control is hidden, the grid scrolls under an update lock and
 //   is repainted whole, since a picture cannot be scrolled by copying.
+// - Actions reach the grid as a component first, then its data link.
 // - A button press on a grid of an MDI child form whose screen focus is on
 //   another form (or nowhere) gives the grid the focus first; the press is
 //   dropped when it does not take it.
@@ -119,4 +120,12 @@ void TqxCustomDBGrid::WMLButtonDown(TWMLButtonDown& Message) {
 
 void TqxCustomDBGrid::WMRButtonDown(TWMRButtonDown& Message) {
   if (MDIChildTakesFocus()) InheritedMessage(Message);
+}
+
+bool TqxCustomDBGrid::ExecuteAction(TBasicAction* Action) {
+  return TCustomGrid::ExecuteAction(Action) || FDataLink->ExecuteAction(Action);
+}
+
+bool TqxCustomDBGrid::UpdateAction(TBasicAction* Action) {
+  return TCustomGrid::UpdateAction(Action) || FDataLink->UpdateAction(Action);
 }

@@ -36,11 +36,11 @@
 //
 // Input. Keys navigate as QxGridKeys.cpp describes; the keyboard hook and
 // the ditto keys are in QxGridHook.cpp; clicks as QxGridMouse.cpp describes.
-// The vertical bar and the wheel move the data set (QxGridScroll.cpp).
-// Still to come: the title drag (a title press and release is a click),
-// the horizontal bar's own handling, the data-aware cell editor (the
-// editor is the platform's), the grid lines and the pressed title (they
-// draw nothing), hover and cell hints.
+// The bars and the wheel move the data set, and actions reach the grid
+// and then its data link (QxGridScroll.cpp); the grid lines and the pressed
+// title are drawn after the cells (QxGridLines.cpp); the URL cursor, hot
+// titles and cell hints follow the mouse (QxGridHover.cpp).
+// Still to come: the title drag (a title press and release is a click).
 #pragma once
 
 #include <algorithm>
@@ -567,6 +567,10 @@ class TqxCustomDBGrid : public TCustomGrid, public IqxSelectedColumnInfo {
   // label and read-only flag (DummyColumn's for a field without a column).
   TqxSelectedColumn SelectedColumnInfo(const String& AFieldName) override;
 
+  // Actions: the component's own handling first, then the data link's
+  // (data-set actions act on the grid's data source).
+  bool ExecuteAction(TBasicAction* Action) override;
+  bool UpdateAction(TBasicAction* Action) override;
   TRect ClientRect() override;
   void Loaded() override;
   void Notification(TComponent* AComponent, TOperation Operation) override;

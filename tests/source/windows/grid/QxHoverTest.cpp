@@ -6,6 +6,7 @@
 
 #include "QxGridTestSupport.h"
 #include "platform/graphics/Themes.h"
+#include "platform/ui/ActnList.h"
 
 namespace {
 
@@ -233,4 +234,39 @@ TEST_F(QxHover, TheTimerHidesTheHintOnTheTickThatReachesTheLimitOrWhenTheMouseLe
   EXPECT_FALSE(grid->HintShown()) << "the mouse left the cell";
   over(2, 2);
   EXPECT_TRUE(grid->HintShown()) << "coming back shows it again";
+}
+
+namespace {
+
+// Acts on the data source it is given, logging each call.
+class TSourceAction : public TContainedAction {
+ public:
+  TSourceAction(TComponent* AOwner, TDataSource* Source) : TContainedAction(AOwner), source_(Source) {}
+  Integer Executed = 0, Updated = 0;
+  bool HandlesTarget(TObject* Target) override { return Target == source_; }
+  void ExecuteTarget(TObject*) override { ++Executed; }
+  void UpdateTarget(TObject*) override { ++Updated; }
+
+ private:
+  TDataSource* source_;
+};
+
+}  // namespace
+
+TEST_F(QxHover, AnActionOnTheDataSourceIsExecutedAndUpdatedThroughTheFocusedGrid) {
+  customers(3);
+  auto* g = makeGrid();
+  show(form);
+  g->SetFocus();
+  pump();
+  auto* list = new TActionList(form);
+  auto* action = new TSourceAction(form, source);
+  action->SetActionList(list);
+  EXPECT_TRUE(g->ExecuteAction(action));
+  EXPECT_TRUE(action->Execute());
+  EXPECT_TRUE(action->Update());
+  EXPECT_EQ(action->Executed, 2);
+  EXPECT_EQ(action->Updated, 1);
+  g->SetDataSource(nullptr);
+  EXPECT_FALSE(g->ExecuteAction(action)) << "a grid without the source is no target";
 }
