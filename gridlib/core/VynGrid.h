@@ -291,8 +291,10 @@ TCursor VynGridLinkCursor();
 class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   DECLARE_CLASS(TVynStringGrid, TBaseGrid)
   DECLARE_MESSAGE_MAP
-  // Paints the grid's cells into the floating footer.
+  // Paint the grid's cells into the floating footer; apply the search
+  // footer's settings to children made with the window.
   friend class TFooterPanel;
+  friend class TSearchPanel;
 
  public:
   explicit TVynStringGrid(TComponent* AOwner);

@@ -385,7 +385,11 @@ void TSearchPanel::CreateWnd() {
   MatchCase->SetCaption(MatchCaseCaption);
   Place(MatchCase, HiliteButton->Visible() ? 425 : 330, 8, MatchCase->Width(), MatchCase->Height());
 
-  if (auto* g = DynCast<TVynStringGrid>(Owner()); g && g->OnCreatedSearchFooter) g->OnCreatedSearchFooter(g);
+  if (auto* g = DynCast<TVynStringGrid>(Owner())) {
+    // Settings changed before the children existed reach them now.
+    g->UpdateSearchFooter(g->SearchFooter());
+    if (g->OnCreatedSearchFooter) g->OnCreatedSearchFooter(g);
+  }
 }
 
 void TSearchPanel::Paint() {
