@@ -171,6 +171,9 @@ void TVynStringGrid::RemoveUnSelectedCols() {
 }
 
 void TVynStringGrid::RemoveDuplicates(Integer ACol, bool DoCase) {
+  // A column outside the grid reads empty in every row: every row but the
+  // first would go.
+  if (ACol < 0 || ACol >= ColCount()) return;
   TUpdateScope lock(this);
   const Integer col = DisplayToRealCol(ACol);
   std::unordered_set<String> seen;

@@ -2,6 +2,7 @@
 // check box or duplicate text, with every list of the grid kept in step.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "CoreFixture.h"
@@ -231,6 +232,21 @@ TEST_F(SelectionRowOpsTest, ColumnsGoBySelection) {
     String row0;
     for (Integer k = 0; k < g->ColCount(); ++k) row0 += (k ? u"|" : u"") + g->GetCellsDirect(k, 0);
     EXPECT_EQ(row0, c.row0) << c.disjunct << c.selected;
+  }
+}
+
+TEST_F(SelectionRowOpsTest, BadIndicesChangeNothing) {
+  const std::function<void(TProbeVynGrid*)> calls[] = {
+      [](TProbeVynGrid* g) { g->ClearNormalRows(-3, 2); },  [](TProbeVynGrid* g) { g->ClearNormalRows(2, 0); },
+      [](TProbeVynGrid* g) { g->ClearNormalCols(-4, 1); },  [](TProbeVynGrid* g) { g->ClearNormalCols(1, -1); },
+      [](TProbeVynGrid* g) { g->RemoveDuplicates(-1, true); }, [](TProbeVynGrid* g) { g->RemoveDuplicates(9, false); },
+      [](TProbeVynGrid* g) { g->RemoveCheckedRows(-1, true); }};
+  for (const auto& call : calls) {
+    TProbeVynGrid* g = makeFilled(3, 5);
+    call(g);
+    EXPECT_EQ(Rows(g), "0 1 2 3 4");
+    for (Integer c = 0; c < 3; ++c) EXPECT_EQ(g->GetCellsDirect(c, 2), IntToStr(c) + u",2");
+    EXPECT_EQ(g->UpdateCount(), 0);
   }
 }
 
