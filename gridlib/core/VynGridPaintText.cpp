@@ -149,7 +149,7 @@ void TVynStringGrid::DrawCellText(TCellPaint& P) {
   TBitmap* bg = FBackGround->Bitmap();
   if (bg && !bg->Empty() && !ownBrush && covers && (!FShowSelection || !P.State.Contains(gdSelected))) {
     const Integer g = FGridLineWidth - 1;
-    const TRect r(TR.Left - g, TR.Top - g, TR.Right, TR.Bottom);
+    const TRect r{TR.Left - g, TR.Top - g, TR.Right, TR.Bottom};
     if (FBackGround->Display() == TBackGroundDisplay::bdTile) PaintCellBackgroundTiled(C, r, P.DisplCol, P.Row);
     else PaintCellBackgroundFixed(C, r);
   }
