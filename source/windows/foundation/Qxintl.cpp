@@ -183,7 +183,8 @@ void InitializeQxIntl() {
                    TqxFilterDialogIntl::StaticClass(), TqxValidationFeedback::StaticClass(),
                    TqxDBRichEditIntl::StaticClass(), TqxRichEditMenuLabels::StaticClass(),
                    TqxRichEditPopupMenuLabels::StaticClass(), TqxRichEditParagraphDlg::StaticClass(),
-                   TqxRichEditTabDlg::StaticClass(), TqxUserMessagesIntl::StaticClass()});
+                   TqxRichEditTabDlg::StaticClass(), TqxUserMessagesIntl::StaticClass(), TqxEditFrame::StaticClass(),
+                   TqxButtonEffects::StaticClass(), TqxController::StaticClass()});
   if (!qxGlobalIntl) qxGlobalIntl = Create<TqxIntl>(Application);
 }
 
