@@ -1,4 +1,5 @@
 #include "source/windows/foundation/Qxintl.h"
+#include "source/windows/foundation/qxdbedit.h"
 
 #include <memory>
 
@@ -184,7 +185,8 @@ void InitializeQxIntl() {
                    TqxDBRichEditIntl::StaticClass(), TqxRichEditMenuLabels::StaticClass(),
                    TqxRichEditPopupMenuLabels::StaticClass(), TqxRichEditParagraphDlg::StaticClass(),
                    TqxRichEditTabDlg::StaticClass(), TqxUserMessagesIntl::StaticClass(), TqxEditFrame::StaticClass(),
-                   TqxButtonEffects::StaticClass(), TqxController::StaticClass()});
+                   TqxButtonEffects::StaticClass(), TqxController::StaticClass(), TqxDBEdit::StaticClass()});
+  RegisterEventTypeName(TqxValidateEvent::StaticSignature(), u"TqxValidateEvent");
   if (!qxGlobalIntl) qxGlobalIntl = Create<TqxIntl>(Application);
 }
 
