@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "QxTestSupport.h"
+#include "platform/core/Clock.h"
 #include "platform/core/DateUtils.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/FileUtils.h"
@@ -15,6 +16,7 @@
 #include "platform/db/DB.h"
 #include "platform/db/DataLinks.h"
 #include "platform/db/Fields.h"
+#include "platform/ui/Clipbrd.h"
 #include "platform/ui/StdCtrls.h"
 #include "source/windows/foundation/QxRegexBinding.h"
 #include "source/windows/foundation/qxdbedit.h"
@@ -434,4 +436,144 @@ end
   EXPECT_FALSE(e->TCustomEdit::ReadOnly()) << "unbound edits are unlocked once loaded";
   EXPECT_EQ(GetPropInfo(e, u"AutoSize")->Default, 1);
   EXPECT_TRUE(e->AutoSize());
+}
+
+// ---- Typing through the input path ----
+
+TEST_F(QxDBEditTest, PictureTypingFillsRefusesAtTheEndAndLetsAnInsertionInShownInvalid) {
+  struct Case {
+    const char16_t* picture;
+    Integer maxLength;
+    const char16_t* typed;
+    const char16_t* text;
+    size_t beeps;
+    bool lastValid;
+  } cases[] = {
+      {u"###-####", 0, u"5551234", u"555-1234", 0, true},
+      {u"###-####", 0, u"5551234x", u"555-1234", 1, true},  // refused at the end
+      {u"&&&", 0, u"abc", u"ABC", 0, true},
+      {u"###-####", 0, u"12", u"12", 0, false},
+      {u"###-####", 5, u"5551234", u"555-1", 0, false},    // the length limit wins
+  };
+  TqxDBEdit* e = edit();
+  e->SetReadOnly(false);
+  TCheckLog log;
+  e->OnCheckValue = TqxValidateEvent(&log, &TCheckLog::Check);
+  show(form());
+  e->SetFocus();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(StringToUtf8(String(c.picture) + u" " + c.typed));
+    e->Picture()->SetPictureMask(c.picture);
+    e->SetMaxLength(c.maxLength);
+    e->SetText(String());
+    log.Checks.clear();
+    size_t beeps = headless().Beeps().size();
+    type(c.typed);
+    EXPECT_EQ(e->Text(), String(c.text));
+    EXPECT_EQ(headless().Beeps().size() - beeps, c.beeps);
+    ASSERT_FALSE(log.Checks.empty());
+    EXPECT_EQ(log.Checks.back(), c.lastValid);
+  }
+  // An insertion in the middle goes in and is shown invalid.
+  e->SetMaxLength(0);
+  e->Picture()->SetPictureMask(u"###-####");
+  e->SetText(u"555-1234");
+  key(VK_HOME);
+  type(u"9");
+  EXPECT_EQ(e->Text(), u"9555-1234");
+  EXPECT_FALSE(log.Checks.back());
+}
+
+TEST_F(QxDBEditTest, TypingIntoABoundEditStartsTheEditUnlessAutoEditIsOff) {
+  TClientDataSet* cds = qxtest::MakeDataSet(form(), {{u"名稱", TFieldType::ftString, 20}, {u"數量", TFieldType::ftInteger}},
+                                            {{u"台北", 5}});
+  TDataSource* s = source(cds);
+  TqxDBEdit* name = edit(s, u"名稱");
+  TqxDBEdit* count = edit(s, u"數量", 50);
+  static_cast<TNumericField*>(cds->FieldByName(u"數量"))->SetDisplayFormat(u"#,##0");
+  show(form());
+
+  name->SetFocus();
+  key(VK_END);
+  imeCommit(u"市");
+  EXPECT_EQ(cds->State(), TDataSetState::dsEdit);
+  EXPECT_EQ(name->Text(), u"台北市");
+  other_->SetFocus();  // posts into the record
+  EXPECT_EQ(cds->FieldByName(u"名稱")->AsString(), u"台北市");
+  cds->Post();
+
+  count->SetFocus();
+  size_t beeps = headless().Beeps().size();
+  key(VK_END);
+  type(u"a1");
+  EXPECT_EQ(count->Text(), u"51") << "a letter is filtered out of a formatted integer";
+  EXPECT_EQ(headless().Beeps().size() - beeps, 1u);
+  key(VK_ESCAPE);
+  EXPECT_EQ(count->Text(), u"5") << "Escape shows the field again";
+  cds->Cancel();
+
+  s->SetAutoEdit(false);
+  name->SetFocus();
+  type(u"x");
+  EXPECT_EQ(name->Text(), u"台北市");
+  EXPECT_EQ(cds->State(), TDataSetState::dsBrowse);
+}
+
+TEST_F(QxDBEditTest, BlanksFillTheCurrentDateAndTimePartByPart) {
+  TFakeClock clock(EncodeDate(2026, 12, 10) + EncodeTime(15, 4, 5, 0), 0);
+  TClockGuard guard(clock);
+  TFormatSettings& fs = FormatSettings();
+  fs.TimeAMString = u"AM";
+  fs.TimePMString = u"PM";
+  struct Case {
+    const char16_t* format;
+    TqxEditDataType kind;
+    Integer blanks;
+    const char16_t* text;
+  } cases[] = {
+      {u"dd/MM/yyyy", TqxEditDataType::qxEdtDate, 1, u"10/"},
+      {u"dd/MM/yyyy", TqxEditDataType::qxEdtDate, 3, u"10/12/2026"},
+      {u"dd/MM/yyyy", TqxEditDataType::qxEdtDate, 4, u"10/12/2026"},
+      {u"M/d/yy", TqxEditDataType::qxEdtDate, 3, u"12/10/26"},
+      {u"yyyy/MM/dd", TqxEditDataType::qxEdtDate, 3, u"2026/12/10"},
+      {u"dd/MM/yyyy", TqxEditDataType::qxEdtDateTime, 9, u"10/12/2026 3:04:05 PM"},
+      {u"dd/MM/yyyy", TqxEditDataType::qxEdtTime, 3, u"3:04:05"},
+  };
+  TqxDBEdit* e = edit();
+  e->SetReadOnly(false);
+  show(form());
+  e->SetFocus();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(StringToUtf8(String(c.format) + u" " + IntToStr(c.blanks)));
+    fs.ShortDateFormat = c.format;
+    e->SetUnboundDataType(c.kind);
+    e->SetText(String());
+    for (Integer i = 0; i < c.blanks; ++i) type(u" ");
+    EXPECT_EQ(e->Text(), String(c.text));
+  }
+  // Ctrl+blank types nothing of the date.
+  e->SetUnboundDataType(TqxEditDataType::qxEdtDate);
+  e->SetText(String());
+  key(VK_SPACE, {ssCtrl});
+  EXPECT_EQ(e->Text().find(u"10"), String::npos);
+}
+
+TEST_F(QxDBEditTest, APasteIntoABorderlessEditTakesTheFirstLineAndLeavesTheClipboardWhole) {
+  TqxDBEdit* e = edit();
+  e->SetReadOnly(false);
+  e->SetBorderStyle(TBorderStyle::bsNone);
+  show(form());
+  e->SetFocus();
+  Clipboard()->SetAsText(u"第一行\r\n第二行");
+  key('V', {ssCtrl});
+  EXPECT_EQ(e->Text(), u"第一行");
+  EXPECT_EQ(Clipboard()->AsText(), u"第一行\r\n第二行");
+  EXPECT_TRUE(e->Modified());
+
+  // The picture rewrites a pasted text.
+  e->Picture()->SetPictureMask(u"&&&");
+  e->SetText(String());
+  Clipboard()->SetAsText(u"abc");
+  key('V', {ssCtrl});
+  EXPECT_EQ(e->Text(), u"ABC");
 }
