@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Components.h"
@@ -120,7 +122,17 @@ void TqxHistoryList::SaveToStream(TStream* Stream) {
   if (!body.Empty()) Stream->WriteBuffer(body.Data(), static_cast<Integer>(body.Length()));
 }
 
-void TqxHistoryList::LoadFromStream(TStream* Stream) { FList->LoadFromStream(Stream); }
+// The stored form is the ANSI page unless a mark says otherwise; bytes
+// without a mark are never guessed to be UTF-8 (a Big5 text can look so).
+void TqxHistoryList::LoadFromStream(TStream* Stream) {
+  Int64 size = std::max<Int64>(Stream->Size() - Stream->Position(), 0);
+  std::string bytes(static_cast<size_t>(size), '\0');
+  if (!bytes.empty()) Stream->ReadBuffer(bytes.data(), static_cast<Integer>(bytes.size()));
+  TEncoding* encoding = nullptr;
+  Integer mark = TEncoding::GetBufferEncoding(reinterpret_cast<const Byte*>(bytes.data()), bytes.size(), encoding);
+  if (mark == 0) encoding = TEncoding::Default();
+  FList->SetText(encoding->Decode(std::string_view(bytes).substr(static_cast<size_t>(mark))));
+}
 
 void TqxHistoryList::SaveToRegistry(const String& Value, const String& Key, HKEY RootKey) {
   auto stream = std::unique_ptr<TMemoryStream, void (*)(TMemoryStream*)>(Create<TMemoryStream>(),
