@@ -94,12 +94,16 @@ TEST_F(QxHistoryListTest, TheRegistryCutsTheListAndKeepsEntriesTheAnsiPageCannot
   EXPECT_EQ(Lines(back->List()), (std::vector<String>{u"王小明", u"한국어"}));
   EXPECT_EQ(Lines(combo.get()), (std::vector<String>{u"한국어", u"王小明"}));
 
-  // Entries the ANSI page holds (Big5 here) stay in it, without a mark.
-  auto big5 = history(u"Big5", TqxStorageType::stRegistry, -1, {u"陳大文"});
-  big5->Save();
-  auto again = history(u"Big5", TqxStorageType::stRegistry, -1, {});
-  again->Load(nullptr);
-  EXPECT_EQ(Lines(again->List()), std::vector<String>{u"陳大文"});
+  // Entries the ANSI page holds (Big5 here) stay in it, without a mark, and
+  // read back in it even when their bytes happen to be valid UTF-8
+  // ("纂罌" is C4 A1 C4 A2, which UTF-8 reads as "ġĢ").
+  for (const String& entry : {String(u"陳大文"), String(u"纂罌")}) {
+    auto big5 = history(u"Big5", TqxStorageType::stRegistry, -1, {entry});
+    big5->Save();
+    auto again = history(u"Big5", TqxStorageType::stRegistry, -1, {});
+    again->Load(nullptr);
+    EXPECT_EQ(Lines(again->List()), std::vector<String>{entry});
+  }
 
   // A missing value leaves the list as it was.
   auto missing = history(u"Nothing", TqxStorageType::stRegistry, -1, {u"kept"});
