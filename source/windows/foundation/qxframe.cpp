@@ -245,7 +245,7 @@ void TqxEditFrame::RefreshTransparentText(bool InvalidateBorders, bool UseEditRe
     qxInvalidateTransparentControl(Control, Exiting);
     return;
   }
-  if (parent->ControlAtPos(TPoint(Control->Left(), Control->Top()), true)) {
+  if (parent->ControlAtPos(TPoint{Control->Left(), Control->Top()}, true)) {
     if (HWND p = WindowOf(parent)) InvalidateRect(p, &b, FTransparentClearsBackground ? TRUE : FALSE);
     return;
   }
@@ -276,8 +276,8 @@ bool TqxEditFrame::NCPaint(bool Focused, bool AlwaysTransparent, HDC DC) {
   if (!IsNamed(Control, u"TqxCheckBox") && !IsNamed(Control, u"TqxRadioButton") &&
       (!FTransparent || (Focused && !AlwaysTransparent))) {
     HBRUSH brush = CreateSolidBrush(ColorToRGB(Control->Color()));
-    TRect outer(0, 0, Control->Width(), Control->Height());
-    TRect inner(1, 1, Control->Width() - 1, Control->Height() - 1);
+    TRect outer{0, 0, Control->Width(), Control->Height()};
+    TRect inner{1, 1, Control->Width() - 1, Control->Height() - 1};
     FrameRect(dc, &outer, brush);
     FrameRect(dc, &inner, brush);
     DeleteObject(brush);
@@ -338,7 +338,7 @@ void qxDrawEditFrame(TWinControl* Edit, TqxEditFrame* Frame, TCanvas* Canvas, bo
 void qxDrawEditFrameNonClient(TWinControl* Control, TqxEditFrame* Frame, HDC DC, bool Focused) {
   if (!Control || !Frame) return;
   if ((Focused ? Frame->FFocusBorders : Frame->FNonFocusBorders).Count() == 0) return;
-  DrawFrameEdges(DC, TRect(0, 0, Control->Width(), Control->Height()), Frame, Focused);
+  DrawFrameEdges(DC, TRect{0, 0, Control->Width(), Control->Height()}, Frame, Focused);
 }
 
 bool qxIsParentTransparent(TControl* Control) {
@@ -352,8 +352,8 @@ void qxInvalidateOnParents(TControl* Control, bool Erase) {
   Integer dy = Control->Top() < 0 ? -Control->Top() : 0;
   TControl* child = Control;
   for (TWinControl* p = Control->Parent(); p; p = p->Parent()) {
-    TPoint at = p->ScreenToClient(Control->ClientToScreen(TPoint(dx, dy)));
-    TRect r(at.X, at.Y + dy, at.X + Control->Width() + dx, at.Y + Control->Height());
+    TPoint at = p->ScreenToClient(Control->ClientToScreen(TPoint{dx, dy}));
+    TRect r{at.X, at.Y + dy, at.X + Control->Width() + dx, at.Y + Control->Height()};
     if (HWND w = WindowOf(p)) InvalidateRect(w, &r, Erase ? TRUE : FALSE);
     child = p;
     if (!qxIsParentTransparent(child)) break;
