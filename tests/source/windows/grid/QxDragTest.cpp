@@ -110,6 +110,47 @@ TEST_F(QxDrag, APressWithinTwoPixelsIsAClickAndADragMovesTheColumnWithoutOne) {
   }
 }
 
+TEST_F(QxDrag, GroupsMoveWholeAndAGroupedColumnStaysInItsGroup) {
+  enum Part { GroupTitle, Lower };
+  struct Case {
+    const char* Name;
+    Integer From;
+    Part Where;
+    Integer To;
+    std::vector<String> Order;
+  };
+  const Case cases[] = {
+      {"a group to the right", 2, GroupTitle, 5, {u"CORP_ID", u"AMOUNT", u"OPENED", u"CORP_NAME", u"CITY"}},
+      {"a group to the left", 3, GroupTitle, 1, {u"CORP_NAME", u"CITY", u"CORP_ID", u"AMOUNT", u"OPENED"}},
+      {"a group inside itself", 2, GroupTitle, 3, kFields},
+      {"a grouped column inside its group", 3, Lower, 2, {u"CORP_ID", u"CITY", u"CORP_NAME", u"AMOUNT", u"OPENED"}},
+      {"a grouped column onto another column", 3, Lower, 5, kFields},
+      {"a plain column leftwards onto the group", 4, Lower, 3,
+       {u"CORP_ID", u"AMOUNT", u"CORP_NAME", u"CITY", u"OPENED"}},
+      {"a plain column rightwards onto the group", 1, Lower, 2,
+       {u"CORP_NAME", u"CITY", u"CORP_ID", u"AMOUNT", u"OPENED"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    DropAllWindows();
+    form = newForm(640, 400);
+    source = new TDataSource(form);
+    shownGrid(600, false);
+    grid->Columns(1)->SetGroupName(u"基本");
+    grid->Columns(2)->SetGroupName(u"基本");
+    grid->SetTitleLines(2);
+    pump();
+    auto at = [&](Integer Col) {
+      const TRect r = grid->CellRect(Col, 0);
+      return TPoint{(r.Left + r.Right) / 2, c.Where == GroupTitle ? r.Top + 3 : r.Bottom - 3};
+    };
+    const TPoint from = at(c.From);
+    dragTitle(from, {{from.X + 10, from.Y}, at(c.To)});
+    EXPECT_EQ(order(), c.Order);
+    EXPECT_TRUE(log.Titles.empty());
+  }
+}
+
 TEST_F(QxDrag, WithTheFieldsTheMovedFieldTakesTheTargetsIndex) {
   shownGrid(600, true);
   dragTitle(title(1), {{title(1).X + 10, title(1).Y}, title(3)});
