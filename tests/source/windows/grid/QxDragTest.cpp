@@ -151,6 +151,67 @@ TEST_F(QxDrag, GroupsMoveWholeAndAGroupedColumnStaysInItsGroup) {
   }
 }
 
+TEST_F(QxDrag, TheArrowsStandAtTheEdgeWhereTheColumnWouldLand) {
+  shownGrid();
+  grid->SetDragVertOffset(60);  // the picture hangs below the titles, clear of the arrows
+  TImageList* arrows = qxArrowImageList();
+  ASSERT_NE(arrows, nullptr);
+  // One inked pixel of each arrow (neither the background nor its white),
+  // and its colour.
+  struct Ink {
+    TPoint At{-1, -1};
+    COLORREF Colour = 0;
+  };
+  auto inkOf = [&](Integer Index) {
+    TBitmap b;
+    b.SetWidth(arrows->Width());
+    b.SetHeight(arrows->Height());
+    b.Canvas()->Brush()->SetColor(clFuchsia);
+    b.Canvas()->FillRect(TRect{0, 0, b.Width(), b.Height()});
+    arrows->Draw(b.Canvas(), 0, 0, Index);
+    for (Integer y = 0; y < b.Height(); ++y)
+      for (Integer x = 0; x < b.Width(); ++x)
+        if (b.Canvas()->Pixels(x, y) != clFuchsia && b.Canvas()->Pixels(x, y) != clWhite)
+          return Ink{{x, y}, ColorToRGB(b.Canvas()->Pixels(x, y))};
+    return Ink{};
+  };
+  const Ink right = inkOf(0), left = inkOf(1);
+  ASSERT_GE(right.At.X, 0);
+  ASSERT_GE(left.At.X, 0);
+  const Integer w = arrows->Width();
+  struct Seen {
+    COLORREF Right = 0, Left = 0;
+  };
+  Seen rightwards, leftwards;
+  auto look = [&](Seen& S, Integer RightX, Integer LeftX) {
+    S.Right = pixel(grid, RightX + right.At.X, right.At.Y);
+    S.Left = pixel(grid, LeftX + left.At.X, left.At.Y);
+  };
+  // Rightwards over column 3: QXRIGHT ends at its right edge, QXLEFT starts there.
+  const TRect three = grid->CellRect(3, 0);
+  ASSERT_LT(three.Right + w, grid->ClientWidth());
+  whenIdle({[&] { mouseMove(grid, {title(2).X + 10, title(2).Y}); }, [&] { mouseMove(grid, title(3)); },
+            [&] {
+              look(rightwards, three.Right - w, three.Right);
+              mouseUp(grid, title(2));
+            }});
+  mouseDown(grid, title(2));
+  EXPECT_EQ(rightwards.Right, right.Colour);
+  EXPECT_EQ(rightwards.Left, left.Colour);
+  // Leftwards over column 2: QXRIGHT just left of its left edge, QXLEFT
+  // one pixel inside it.
+  const TRect two = grid->CellRect(2, 0);
+  whenIdle({[&] { mouseMove(grid, {title(4).X - 10, title(4).Y}); }, [&] { mouseMove(grid, title(2)); },
+            [&] {
+              look(leftwards, two.Left - w, two.Left + 1);
+              mouseUp(grid, title(4));
+            }});
+  mouseDown(grid, title(4));
+  EXPECT_EQ(leftwards.Right, right.Colour);
+  EXPECT_EQ(leftwards.Left, left.Colour);
+  EXPECT_EQ(order(), kFields) << "both released on their own titles";
+}
+
 TEST_F(QxDrag, WithTheFieldsTheMovedFieldTakesTheTargetsIndex) {
   shownGrid(600, true);
   dragTitle(title(1), {{title(1).X + 10, title(1).Y}, title(3)});
