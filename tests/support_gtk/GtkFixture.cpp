@@ -116,6 +116,10 @@ void GtkFixture::putScroll(TCustomForm* f, TPoint Screen, GdkScrollDirection Dir
   putEvent(e, false);
 }
 
+void GtkFixture::imeStart(TCustomForm* f) { g_signal_emit_by_name(gtk().ImContext(f->Handle()), "preedit-start"); }
+
+void GtkFixture::imeEnd(TCustomForm* f) { g_signal_emit_by_name(gtk().ImContext(f->Handle()), "preedit-end"); }
+
 GtkFixture::TScreenComparison GtkFixture::compareWithHeadless(const std::function<TForm*()>& Make,
                                                               const std::string& Name) {
   TScreenComparison out;

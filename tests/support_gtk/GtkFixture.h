@@ -43,6 +43,10 @@ class GtkFixture : public ::testing::Test {
   void putKey(TCustomForm* f, guint Keyval, bool Press);
   void putButton(TCustomForm* f, TPoint Screen, bool Press);
   void putScroll(TCustomForm* f, TPoint Screen, GdkScrollDirection Direction);
+  // A composition of the form's input method opened and closed without a
+  // commit, as GTK's input method signals them.
+  void imeStart(TCustomForm* f);
+  void imeEnd(TCustomForm* f);
 
   // A form Make builds, shown once headless and once under GTK: the
   // headless picture's size, how many pixels of the GTK surface and of what
