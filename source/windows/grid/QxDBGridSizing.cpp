@@ -117,25 +117,9 @@ void TqxDBGrid::DrawSizingLine(const TGridDrawInfo& DrawInfo) {
     TqxCustomDBGrid::DrawSizingLine(DrawInfo);
     return;
   }
-  // The platform's pen, so that this line takes the platform's away.
-  TCanvas* c = TCustomControl::Canvas();
-  TPen saved;
-  saved.Assign(c->Pen());
-  const bool mirror = UseRightToLeftAlignment();
-  if (mirror) ChangeGridOrientation(true);
-  c->Pen()->SetStyle(TPenStyle::psDot);
-  c->Pen()->SetMode(TPenMode::pmXor);
-  c->Pen()->SetColor(clWhite);
-  c->Pen()->SetWidth(1);
-  if (GridState() == gsRowSizing) {
-    c->MoveTo(0, FSizingPos);
-    c->LineTo(DrawInfo.Horz.GridBoundary, FSizingPos);
-  } else {
-    c->MoveTo(FSizingPos, 0);
-    c->LineTo(FSizingPos, DrawInfo.Vert.GridBoundary);
-  }
-  c->SetPen(&saved);
-  if (mirror) ChangeGridOrientation(false);
+  // The platform's own line at the published grid's place, so that it
+  // takes the platform's line away.
+  DrawSizingLineAt(DrawInfo, GridState(), FSizingPos);
 }
 
 void TqxDBGrid::ColumnWidthsUpdated() {
