@@ -354,6 +354,9 @@ class TqxTitleDrag {
   }
 
   void Finish() {
+    // A grid destroyed by a message the loop dispatched took its window,
+    // its timer and the picture with it.
+    if (!IsWindow(handle)) return;
     StopShowing();
     g.UseDragCanvas = false;
     if (g.HandleAllocated() && GetCapture() == handle) ReleaseCapture();

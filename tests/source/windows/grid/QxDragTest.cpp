@@ -307,6 +307,12 @@ TEST_F(QxDrag, ABorderDragWritesTheFieldsDisplayWidth) {
   const TRect t = grid->CellRect(2, 0);
   drag(grid, {t.Right, t.Top + 5}, {t.Right + 60, t.Top + 5});
   EXPECT_GT(f->DisplayWidth(), oldChars);
+  // A width the code sets stays as set, though the title widens the
+  // column beyond it.
+  grid->Columns(2)->SetDisplayWidth(1);
+  EXPECT_EQ(cds->FieldByName(u"CITY")->DisplayWidth(), 1);
+  EXPECT_EQ(f->DisplayWidth(), grid->Columns(1)->DisplayWidth());
+  EXPECT_GT(grid->ColWidths(3), 1 * 16 + 4) << "the title's width";
   // Without an active link nothing is written.
   TField* first = cds->FieldByName(u"CORP_ID");
   const Integer firstChars = first->DisplayWidth();
