@@ -248,6 +248,36 @@ TEST_F(QxDrag, PushingAgainstTheRightEdgeScrollsAColumnATickUntilTheLastIsInView
   EXPECT_EQ(grid->FieldName(grid->ColCount() - 1), u"CORP_ID") << "dropped at the far end";
 }
 
+TEST_F(QxDrag, AGroupedColumnScrollsTheViewOnlyAsFarAsItsGroup) {
+  shownGrid(200, false);
+  grid->Columns(1)->SetGroupName(u"基本");
+  grid->Columns(2)->SetGroupName(u"基本");
+  grid->SetTitleLines(2);
+  pump();
+  TGridDrawInfo info;
+  grid->CalcDrawInfo(info);
+  ASSERT_LT(info.Horz.LastFullVisibleCell, 3) << "the group's last column starts out of full view";
+  const TRect r = grid->CellRect(2, 0);
+  const TPoint from{(r.Left + r.Right) / 2, r.Bottom - 3};  // the grouped column's own title
+  const Integer edge = grid->ClientWidth() - 3;
+  std::vector<std::function<void()>> steps{[&] { mouseMove(grid, {from.X + 10, from.Y}); },
+                                           [&] { mouseMove(grid, {edge, from.Y}); }};
+  for (int i = 0; i < 6; ++i) steps.push_back([&] { advance(100); });
+  Integer lastFull = -1, left = -1;
+  steps.push_back([&] {
+    TGridDrawInfo now;
+    grid->CalcDrawInfo(now);
+    lastFull = now.Horz.LastFullVisibleCell;
+    left = grid->LeftCol();
+    mouseUp(grid, {edge, from.Y});
+  });
+  whenIdle(steps);
+  mouseDown(grid, from);
+  EXPECT_GE(lastFull, 3) << "the group's last column came into view";
+  EXPECT_LE(left, 3) << "and the view went no further than that";
+  EXPECT_LT(lastFull, grid->ColCount() - 1) << "the last column was not reached";
+}
+
 TEST_F(QxDrag, ALostCaptureEndsTheLoopWithNoTimerPictureOrMove) {
   shownGrid();
   pump();
