@@ -21,11 +21,6 @@ IVynCellDrawer* CellDrawer(TCellGraphic* G) {
   return d;
 }
 
-void CanvasFontToDC(TCanvas* C) {
-  SelectObject(C->Handle(), C->Font()->Handle());
-  SetTextColor(C->Handle(), ColorToRGB(C->Font()->Color()));
-}
-
 }  // namespace gridcore
 
 namespace {

@@ -587,7 +587,6 @@ void TVynStringGrid::DrawButtonGraphic(TCellPaint& P, TRect G, TCellGraphic* Gra
     }
   }
   SetBkMode(C->Handle(), TRANSPARENT);
-  gridcore::CanvasFontToDC(C);
   TRect t(G.Left + 1, G.Top, G.Right + 1, G.Bottom);
   const UINT lines = caption.find(u'\r') != String::npos ? DT_WORDBREAK : DT_SINGLELINE;
   DrawText(C->Handle(), caption.data(), static_cast<int>(caption.size()), &t,

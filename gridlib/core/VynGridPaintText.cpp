@@ -328,7 +328,6 @@ void TVynStringGrid::DrawCellPlainText(TCellPaint& P, TRect& R, String Text, TCo
   flags |= DT_NOPREFIX | DT_EXPANDTABS | wrapFlag | HorzFlag(P.HAlign) | FVAlign;
   flags = static_cast<UINT>(DrawTextBiDiModeFlags(static_cast<Integer>(flags)));
   SetBkMode(C->Handle(), TRANSPARENT);
-  gridcore::CanvasFontToDC(C);
   // f.
   if (P.HAlign == TAlignment::taLeftJustify) R.Right -= sortRoom;
   else R.Left += sortRoom;

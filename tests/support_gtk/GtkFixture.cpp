@@ -120,6 +120,17 @@ void GtkFixture::imeStart(TCustomForm* f) { g_signal_emit_by_name(gtk().ImContex
 
 void GtkFixture::imeEnd(TCustomForm* f) { g_signal_emit_by_name(gtk().ImContext(f->Handle()), "preedit-end"); }
 
+void GtkFixture::saveShot(TCustomForm* f, const std::string& Name) {
+  const char* dir = std::getenv("FERROWICK_SHOT_DIR");
+  if (!dir) return;
+  pumpUntil([&] { return !gtk().DrawPending(f->Handle()); });
+  gdk_display_sync(gdk_display_get_default());
+  GdkPixbuf* shot = gdk_pixbuf_get_from_window(gdkWindow(f), 0, 0, f->ClientWidth(), f->ClientHeight());
+  ASSERT_NE(shot, nullptr) << "no picture of the window";
+  gdk_pixbuf_save(shot, (std::string(dir) + "/" + Name + ".png").c_str(), "png", nullptr, nullptr);
+  g_object_unref(shot);
+}
+
 GtkFixture::TScreenComparison GtkFixture::compareWithHeadless(const std::function<TForm*()>& Make,
                                                               const std::string& Name) {
   TScreenComparison out;
