@@ -104,8 +104,8 @@ enum class TMouseSelectMode { msNormal, msColumn, msRow, msAll, msURL, msResize 
 DECLARE_ENUM_INFO(TMouseSelectMode)
 enum class TSortStyle {
   ssAutomatic, ssAlphabetic, ssNumeric, ssDate, ssAlphaNoCase, ssAlphaCase, ssShortDateEU, ssShortDateUS,
-  ssCustom, ssFinancial, ssAnsiAlphaCase, ssAnsiAlphaNoCase, ssRaw, ssHTML, ssImages, ssCheckBox, ssUnicode,
-  ssCompare
+  ssCustom, ssFinancial, ssAnsiAlphaCase, ssAnsiAlphaNoCase, ssRaw, ssHTML, ssImages, ssCheckBox, ssDateTime,
+  ssTime, ssAlphaNumeric, ssAlphaNumericNoCase
 };
 DECLARE_ENUM_INFO(TSortStyle)
 enum class TCellBorder { cbTop, cbLeft, cbRight, cbBottom };
@@ -165,6 +165,12 @@ using TRatingChangeEvent =
     TEvent<void(TObject* Sender, Integer ACol, Integer ARow, double& NewRate, bool& Allow)>;
 using TRowChangedEvent = TEvent<void(TObject* Sender, Integer OldRow, Integer NewRow)>;
 using TCanAddRowEvent = TEvent<void(TObject* Sender, bool& CanAdd)>;
+// Sorting's handlers: Res answers -1, 0 or 1 (1: the first sorts after).
+using TCustomCompareEvent = TEvent<void(TObject* Sender, const String& str1, const String& str2, Integer& Res)>;
+using TRawCompareEvent = TEvent<void(TObject* Sender, Integer ACol, Integer Row1, Integer Row2, Integer& Res)>;
+// Auto-sizing's last word on a column's width.
+using TUpdateColumnSizeEvent = TEvent<void(TObject* Sender, Integer ACol, Integer& AWidth)>;
+using TClickCellEvent = TEvent<void(TObject* Sender, Integer ARow, Integer ACol)>;
 using TCanInsertRowEvent = TEvent<void(TObject* Sender, Integer ARow, bool& CanInsert)>;
 using TAutoInsertRowEvent = TEvent<void(TObject* Sender, Integer ARow)>;
 using TAutoDeleteRowEvent = TEvent<void(TObject* Sender, Integer ARow)>;
@@ -686,9 +692,49 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   void GroupCustomCalc(Integer Colindex) { GroupCalc(Colindex, 6); }
   // Methods 1 to 6: sum, average, minimum, maximum, count, custom.
   void GroupCalc(Integer Colindex, Integer Method);
-  // Sorts the rows by SortSettings (filled by the sorting part of the grid;
-  // nothing yet).
+  // ---- Sorting (VynGridSort.cpp) ----
+  // The sorts move only the rows between the fixed rows and the fixed
+  // footers, as whole rows (texts, records, heights) through the store's row
+  // order, under the update lock. Ties go on to the next column (hidden
+  // columns included) or the next index with SortSettings.Full. The pivot
+  // copy and the swap buffer are three spare store rows just past RowCount,
+  // emptied (references dropped, nothing freed) on every exit; the counts
+  // never change while a sort runs, so an exception from a handler leaves
+  // the grid whole. Each partition recurses into its smaller side.
+  // FSortRowXRef records every swap, so QUnSort brings back the order the
+  // rows had when it was last built (by any sort when its length is not
+  // RowCount); with a stale record QUnSort only rebuilds it.
+  // By SortSettings.Column (nothing when it is -1) and Direction.
   virtual void QSort();
+  // By SortIndexes; EVynGridError "No indexes specified for indexed sort"
+  // for an empty list, before any row moves.
+  virtual void QSortIndexed();
+  // The children of every expanded node of the deepest level (two or more
+  // children), by column or by indexes; node rows stay put.
+  virtual void QSortGroup();
+  virtual void QSortGroupIndexed();
+  virtual void QUnSort();
+  void Sort(Integer Column, TSortDirection Direction);
+  // Nothing unless RowCount > 1.
+  void SortByColumn(Integer Col);
+  // A range of rows by a column or the index list, current settings.
+  void QuickSort(Integer Col, Integer Left, Integer Right);
+  void QuickSortIndexed(Integer Left, Integer Right);
+  // One step: swaps the two rows when the first sorts after the second.
+  bool SortLine(Integer Col, Integer ARow1, Integer ARow2);
+  void InitSortXRef();
+  virtual void SortSwapRows(Integer ARow1, Integer ARow2);
+  // -1, 0 or 1 (1: row 1 sorts after row 2 ascending); Compares counts it.
+  Integer CompareCells(Integer ACol, Integer ARow1, Integer ARow2, bool Descending);
+  Integer CompareLine(Integer ACol, Integer ARow1, Integer ARow2);
+  Integer CompareLineIndexed(Integer Depth, Integer ARow1, Integer ARow2);
+  Integer SortDir = 1;
+  Integer SortRow = 0;
+  Integer Compares = 0;
+  Integer Swaps = 0;
+  Cardinal SortTime = 0;
+  TCustomCompareEvent OnCustomCompare;
+  TRawCompareEvent OnRawCompare;
 
   // ---- Column calculations (displayed rows; a range past the rows is
   // taken as real rows) ----
@@ -1671,6 +1717,24 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   bool FNoImageAndText = false;
   bool FNoDefaultDraw = false;
   TColor FSelectionRectangleColor = clBlack;
+
+  // ---- Sorting's own steps (VynGridSort.cpp) ----
+  class TSortScope;
+  friend class TSortScope;
+  void QuickSortRows(Integer ACol, Integer Left, Integer Right);
+  void QuickSortRowsIndexed(Integer ACol, Integer Left, Integer Right);
+  void QuickUnSortRows(Integer ACol, Integer Left, Integer Right);
+  void DoQSortGroup(bool Indexed);
+  void PlaceRowAfterSort(Integer ARow);
+  // The pivot row into the pivot spare row (FSortPivotRow).
+  void CopyPivotRow(Integer ARow);
+  // Two store rows exchanged whole (texts, records, heights).
+  void SwapStoreRows(Integer ARow1, Integer ARow2);
+  // The store columns a comparison may reach: every column, hidden ones
+  // included, while a sort runs; ColCount otherwise.
+  Integer SortColSpan() { return FSortColSpan > 0 ? FSortColSpan : ColCount(); }
+  Integer FSortColSpan = 0;
+  Integer FSortPivotRow = 0;
 };
 
 void RegisterVynGridClasses();
