@@ -744,6 +744,71 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   double ColumnMax(Integer ACol, Integer FromRow, Integer ToRow);
   double ColumnCustomCalc(Integer ACol, Integer FromRow, Integer ToRow);
 
+  // ---- Row calculations, selection text, numbering (VynGridCalc.cpp) ----
+  // Over the base cells of columns FromCol..ToCol of a row; cells that do
+  // not convert are skipped, but RowMin and RowMax seed from the first cell
+  // unprotected (EVynGridError "Cell does not contain a float value").
+  // RowAvg divides by every column of the range (0 for an empty range).
+  double RowSum(Integer ARow, Integer FromCol, Integer ToCol);
+  double RowAvg(Integer ARow, Integer FromCol, Integer ToCol);
+  double RowMin(Integer ARow, Integer FromCol, Integer ToCol);
+  double RowMax(Integer ARow, Integer FromCol, Integer ToCol);
+  void SelectCells(Integer FromCol, Integer FromRow, Integer ToCol, Integer ToRow);
+  // The selected cells, tab between cells and CR LF between rows (none
+  // after the last); all columns with goRowSelect and OleEntireRows, the
+  // selected rows with DisjunctRowSelect; rich text as its plain text;
+  // multi-line cells quoted with ExcelClipboardFormat.
+  String SelectedText();
+  // Running numbers down a column (across a row) of the normal cells from
+  // AutoNumberStart on, counting up from the end with sdDescending.
+  void AutoNumberCol(Integer ACol);
+  void AutoNumberRow(Integer ARow);
+  VYN_VALUE(Integer, AutoNumberStart, 0)
+  VYN_VALUE(Integer, AutoNumberOffset, 0)
+  VYN_VALUE(TSortDirection, AutoNumberDirection, TSortDirection::sdAscending)
+  VYN_VALUE(bool, ExcelClipboardFormat, false)
+
+ public:
+
+  // ---- Auto-sizing (VynGridAutoSize.cpp) ----
+  // Widths and heights measured with the cells' own fonts (GetCellTextSize)
+  // and graphics, kept within MinColWidth..MaxColWidth and MinRowHeight..
+  // MaxRowHeight (a limit of 0 is no limit). Cells inside a merged area are
+  // left out along its merged direction.
+  // Every cell: rows only grow; columns grow only with SizeGrowOnly.
+  void AutoSizeCells(bool DoFixedCells, Integer PaddingX, Integer PaddingY);
+  void AutoSizeColumns(bool DoFixedCols, Integer Padding);
+  void AutoSizeCol(Integer ACol, Integer Padding = 0);
+  void DoAutoSizeCol(Integer ACol, bool GrowOnly);
+  void AutoSizeRows(bool DoFixedRows, Integer Padding);
+  void AutoSizeRow(Integer ARow, Integer Padding = 0);
+  // May reopen an open editor that no longer fits (SizeWhileTyping.Height).
+  void DoAutoSizeRow(Integer ARow, bool GrowOnly);
+  void SetRowHeightForLines(Integer ARow, Integer Lines, Integer Extra);
+  // The most text lines among the row's shown cells (at least 1; 1 without
+  // MultilineCells).
+  Integer MaxRowLineCount(Integer ARow);
+  // Scales the columns to fill the grid's width; the rounding's remainder
+  // goes to the widest.
+  void AutoFitColumns(bool DoFixedCells);
+  // Fires OnUpdateColumnSize, which may change the width.
+  virtual void UpdateAutoSizeColumn(Integer ACol, Integer& AWidth);
+  Integer MinColWidth() const { return FMinColWidth; }
+  void SetMinColWidth(Integer V) { FMinColWidth = V; }
+  Integer MaxColWidth() const { return FMaxColWidth; }
+  void SetMaxColWidth(Integer V) { FMaxColWidth = V; }
+  Integer MinRowHeight() const { return FMinRowHeight; }
+  void SetMinRowHeight(Integer V) { FMinRowHeight = V; }
+  Integer MaxRowHeight() const { return FMaxRowHeight; }
+  void SetMaxRowHeight(Integer V) { FMaxRowHeight = V; }
+  VYN_VALUE(bool, SizeGrowOnly, false)
+
+ public:
+  TUpdateColumnSizeEvent OnUpdateColumnSize;
+  // A click on a cell, row first (fired by the mouse handling and the
+  // floating footer).
+  TClickCellEvent OnClickCell;
+
   // ---- Selection flags and repaints ----
   bool IsSelected(Integer ACol, Integer ARow);
   // "Invalid row accessed" (EVynGridError) outside 0..RowCount + hidden
@@ -1735,6 +1800,11 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   Integer SortColSpan() { return FSortColSpan > 0 ? FSortColSpan : ColCount(); }
   Integer FSortColSpan = 0;
   Integer FSortPivotRow = 0;
+
+  // ---- Auto-sizing's own steps (VynGridAutoSize.cpp) ----
+  double RowCalc(Integer ARow, Integer FromCol, Integer ToCol, Integer Kind);
+  // Opens the editor again on the current cell with the caret at the end.
+  void ReopenEditorAfterSizing();
 };
 
 void RegisterVynGridClasses();

@@ -747,6 +747,10 @@ void PublishGrid(TClassInfo& ci) {
   b.Event(u"OnAutoInsertRow", &C::OnAutoInsertRow);
   b.Event(u"OnAutoDeleteRow", &C::OnAutoDeleteRow);
   b.Event(u"OnGroupCalc", &C::OnGroupCalc);
+  b.Event(u"OnCustomCompare", &C::OnCustomCompare);
+  b.Event(u"OnRawCompare", &C::OnRawCompare);
+  b.Event(u"OnClickCell", &C::OnClickCell);
+  b.Event(u"OnUpdateColumnSize", &C::OnUpdateColumnSize);
   b.Event(u"OnGetCellGradient", &C::OnGetCellGradient);
   b.Event(u"OnRowDisjunctSelect", &C::OnRowDisjunctSelect);
   b.Event(u"OnRowDisjunctSelected", &C::OnRowDisjunctSelected);
@@ -919,6 +923,9 @@ void RegisterVynGridClasses() {
   RegisterEventTypeName(TCheckBoxChangeEvent::StaticSignature(), u"TCheckBoxChangeEvent");
   RegisterEventTypeName(TRatingChangeEvent::StaticSignature(), u"TRatingChangeEvent");
   RegisterEventTypeName(TGroupCalcEvent::StaticSignature(), u"TGroupCalcEvent");
+  RegisterEventTypeName(TCustomCompareEvent::StaticSignature(), u"TCustomCompareEvent");
+  RegisterEventTypeName(TRawCompareEvent::StaticSignature(), u"TRawCompareEvent");
+  RegisterEventTypeName(TUpdateColumnSizeEvent::StaticSignature(), u"TUpdateColumnSizeEvent");
   RegisterEventTypeName(TGridGradientEvent::StaticSignature(), u"TGridGradientEvent");
   RegisterEventTypeName(TRowDisjunctSelectEvent::StaticSignature(), u"TRowDisjunctSelectEvent");
   RegisterEventTypeName(TCustomCellDrawEvent::StaticSignature(), u"TCustomCellDrawEvent");
