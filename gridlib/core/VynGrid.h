@@ -1791,6 +1791,8 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   void QuickUnSortRows(Integer ACol, Integer Left, Integer Right);
   void DoQSortGroup(bool Indexed);
   void PlaceRowAfterSort(Integer ARow);
+  // No handler or display rule can change a text during the sort.
+  bool SortTextsAreStable();
   // The pivot row into the pivot spare row (FSortPivotRow).
   void CopyPivotRow(Integer ARow);
   // Two store rows exchanged whole (texts, records, heights).
@@ -1800,6 +1802,11 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   Integer SortColSpan() { return FSortColSpan > 0 ? FSortColSpan : ColCount(); }
   Integer FSortColSpan = 0;
   Integer FSortPivotRow = 0;
+  // What one sort learned of each cell (text, kind, number) by the row's
+  // unsorted index; nil when texts are read afresh for every comparison.
+  class TSortCache;
+  TSortCache* FSortCache = nullptr;
+  Integer FSortPivotKey = -1;
 
   // ---- Auto-sizing's own steps (VynGridAutoSize.cpp) ----
   double RowCalc(Integer ARow, Integer FromCol, Integer ToCol, Integer Kind);

@@ -91,6 +91,52 @@ TDateTime DateValue(TSortStyle Style, const String& T) {
 
 }  // namespace
 
+// ---- What a sort keeps of the cells -----------------------------------------------------------------
+// While no handler or display rule can make a text differ from one
+// comparison to the next (or by where its row stands), each cell's text,
+// number kind and plain number are read once per sort, by the row's
+// unsorted index (FSortRowXRef), which swaps keep with the row. The
+// comparisons, their count and order stay those of the texts read afresh.
+
+class TVynStringGrid::TSortCache {
+ public:
+  struct TKey {
+    String Text;
+    double Num = 0;
+    signed char Loaded = 0, Kind = -1, NumOk = -1;
+  };
+  // The entry of (ACol, ARow), or nil when the row has no unsorted index.
+  TKey* Find(TVynStringGrid& G, Integer ACol, Integer ARow) {
+    Integer key = -1;
+    if (ARow == G.FSortPivotRow) key = G.FSortPivotKey;
+    else if (ARow >= 0 && ARow < G.FSortRowXRef->Count()) key = G.FSortRowXRef->Items(ARow);
+    if (key < 0 || ACol < 0 || ACol >= G.SortColSpan()) return nullptr;
+    if (static_cast<Integer>(columns_.size()) <= ACol) columns_.resize(static_cast<std::size_t>(ACol) + 1);
+    std::vector<TKey>& col = columns_[static_cast<std::size_t>(ACol)];
+    if (col.empty()) col.resize(static_cast<std::size_t>(G.FSortRowXRef->Count()));
+    if (key >= static_cast<Integer>(col.size())) return nullptr;
+    TKey& k = col[static_cast<std::size_t>(key)];
+    if (!k.Loaded) {
+      k.Text = G.GetCell(ACol, ARow);
+      k.Loaded = 1;
+    }
+    return &k;
+  }
+  static bool IsNumber(TKey& K) {
+    if (K.Kind < 0) K.Kind = IsNumberKind(K.Text) ? 1 : 0;
+    return K.Kind == 1;
+  }
+
+ private:
+  std::vector<std::vector<TKey>> columns_;
+};
+
+bool TVynStringGrid::SortTextsAreStable() {
+  return !OnGetDisplText && !OnGetDisplWideText && !OnCustomCompare && !OnRawCompare && !URLShowInText() &&
+         !FGrouping->ShowGroupCount() && FMergeCount == 0 && !FSortSettings->SingleColumn() &&
+         FSortRowXRef->Count() == RowCount();
+}
+
 // ---- Cell and row comparison ---------------------------------------------------------------------------
 
 Integer TVynStringGrid::CompareCells(Integer ACol, Integer ARow1, Integer ARow2, bool Descending) {
@@ -100,8 +146,18 @@ Integer TVynStringGrid::CompareCells(Integer ACol, Integer ARow1, Integer ARow2,
                          : (FSortSettings->IgnoreCase() ? TSortStyle::ssAlphaNoCase : TSortStyle::ssAlphabetic);
   String prefix, suffix;
   GetFormat(ACol, style, prefix, suffix);
-  const String t1 = GetCell(ACol, ARow1);
-  const String t2 = GetCell(ACol, ARow2);
+  TSortCache::TKey* k1 = FSortCache ? FSortCache->Find(*this, ACol, ARow1) : nullptr;
+  TSortCache::TKey* k2 = k1 ? FSortCache->Find(*this, ACol, ARow2) : nullptr;
+  if (!k2) k1 = nullptr;
+  String own1, own2;
+  if (!k1) {
+    own1 = GetCell(ACol, ARow1);
+    own2 = GetCell(ACol, ARow2);
+  }
+  const String& t1 = k1 ? k1->Text : own1;
+  const String& t2 = k1 ? k2->Text : own2;
+  const auto number1 = [&] { return k1 ? TSortCache::IsNumber(*k1) : IsNumberKind(t1); };
+  const auto number2 = [&] { return k1 ? TSortCache::IsNumber(*k2) : IsNumberKind(t2); };
   const TSortStyle textual = FSortSettings->IgnoreCase() ? TSortStyle::ssAlphaNoCase : TSortStyle::ssAlphabetic;
 
   if (style == TSortStyle::ssAutomatic) {
@@ -109,7 +165,7 @@ Integer TVynStringGrid::CompareCells(Integer ACol, Integer ARow1, Integer ARow2,
     if (ct == TCellType::ctCheckBox || ct == TCellType::ctDataCheckBox || ct == TCellType::ctVirtCheckBox ||
         ct == TCellType::ctRowCheckBox) {
       style = TSortStyle::ssCheckBox;
-    } else if (IsNumberKind(t1)) {
+    } else if (number1()) {
       style = TSortStyle::ssNumeric;
     } else {
       style = textual;
@@ -125,7 +181,7 @@ Integer TVynStringGrid::CompareCells(Integer ACol, Integer ARow1, Integer ARow2,
     }
   }
   if (style == TSortStyle::ssAlphaNumeric || style == TSortStyle::ssAlphaNumericNoCase) {
-    if (IsNumberKind(t1) && IsNumberKind(t2)) style = TSortStyle::ssNumeric;
+    if (number1() && number2()) style = TSortStyle::ssNumeric;
     else style = style == TSortStyle::ssAlphaNumeric ? TSortStyle::ssAlphabetic : TSortStyle::ssAlphaNoCase;
   }
 
@@ -146,8 +202,14 @@ Integer TVynStringGrid::CompareCells(Integer ACol, Integer ARow1, Integer ARow2,
       // two such texts are equal.
       double v1 = 0, v2 = 0;
       const bool financial = style == TSortStyle::ssFinancial;
-      const bool ok1 = NumericValue(t1, prefix, suffix, financial, v1);
-      const bool ok2 = NumericValue(t2, prefix, suffix, financial, v2);
+      const auto value = [&](TSortCache::TKey* k, const String& t, double& v) {
+        if (!k || financial || !prefix.empty() || !suffix.empty()) return NumericValue(t, prefix, suffix, financial, v);
+        if (k->NumOk < 0) k->NumOk = NumericValue(t, prefix, suffix, false, k->Num) ? 1 : 0;
+        v = k->Num;
+        return k->NumOk == 1;
+      };
+      const bool ok1 = value(k1, t1, v1);
+      const bool ok2 = value(k2, t2, v2);
       if (!ok1) v1 = 0;
       if (!ok2) v2 = 0;
       r = ok1 || ok2 ? Sign(v1, v2) : 0;
@@ -282,6 +344,7 @@ void TVynStringGrid::SortSwapRows(Integer ARow1, Integer ARow2) {
 
 void TVynStringGrid::CopyPivotRow(Integer ARow) {
   const Integer p = FSortPivotRow, span = SortColSpan();
+  FSortPivotKey = ARow >= 0 && ARow < FSortRowXRef->Count() ? FSortRowXRef->Items(ARow) : -1;
   if (OnGetDisplText) {
     // Display texts come from a handler: the pivot keeps the texts the
     // comparisons would see (or the stored ones without SortOnVirtualCells).
@@ -403,8 +466,12 @@ class TVynStringGrid::TSortScope {
     }
     g_.FSortColSpan = g_.AllColCount();
     g_.FSortPivotRow = rows_ + 1;
+    if (g_.SortTextsAreStable()) g_.FSortCache = new TSortCache;
   }
   ~TSortScope() {
+    delete g_.FSortCache;
+    g_.FSortCache = nullptr;
+    g_.FSortPivotKey = -1;
     g_.FNilObjects = true;
     g_.FBlockCellChange = true;
     g_.ClearStoredRows(rows_, kSpareRows);
