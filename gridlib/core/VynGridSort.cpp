@@ -364,6 +364,21 @@ void TVynStringGrid::CopyPivotRow(Integer ARow) {
 // Each partition recurses into its smaller side and loops over the larger,
 // so the stack stays O(log n) deep whatever the column holds.
 
+namespace {
+// After a partition ended at I and J: sorts the smaller side now and leaves
+// the larger one in Left..Right for the caller's loop.
+template <class F>
+void RecurseIntoSmaller(Integer& Left, Integer& Right, Integer I, Integer J, F Sort) {
+  if (J - Left < Right - I) {
+    if (Left < J) Sort(Left, J);
+    Left = I;
+  } else {
+    if (I < Right) Sort(I, Right);
+    Right = J;
+  }
+}
+}  // namespace
+
 void TVynStringGrid::QuickSortRows(Integer ACol, Integer Left, Integer Right) {
   while (Left < Right) {
     SortDir = FSortSettings->Direction() == TSortDirection::sdDescending ? -1 : 1;
@@ -379,13 +394,7 @@ void TVynStringGrid::QuickSortRows(Integer ACol, Integer Left, Integer Right) {
         --j;
       }
     } while (j >= i);
-    if (j - Left < Right - i) {
-      if (Left < j) QuickSortRows(ACol, Left, j);
-      Left = i;
-    } else {
-      if (i < Right) QuickSortRows(ACol, i, Right);
-      Right = j;
-    }
+    RecurseIntoSmaller(Left, Right, i, j, [&](Integer L, Integer R) { QuickSortRows(ACol, L, R); });
   }
 }
 
@@ -403,13 +412,7 @@ void TVynStringGrid::QuickSortRowsIndexed(Integer ACol, Integer Left, Integer Ri
         --j;
       }
     } while (j >= i);
-    if (j - Left < Right - i) {
-      if (Left < j) QuickSortRowsIndexed(ACol, Left, j);
-      Left = i;
-    } else {
-      if (i < Right) QuickSortRowsIndexed(ACol, i, Right);
-      Right = j;
-    }
+    RecurseIntoSmaller(Left, Right, i, j, [&](Integer L, Integer R) { QuickSortRowsIndexed(ACol, L, R); });
   }
 }
 
@@ -431,13 +434,7 @@ void TVynStringGrid::QuickUnSortRows(Integer ACol, Integer Left, Integer Right) 
         --j;
       }
     } while (j >= i);
-    if (j - Left < Right - i) {
-      if (Left < j) QuickUnSortRows(ACol, Left, j);
-      Left = i;
-    } else {
-      if (i < Right) QuickUnSortRows(ACol, i, Right);
-      Right = j;
-    }
+    RecurseIntoSmaller(Left, Right, i, j, [&](Integer L, Integer R) { QuickUnSortRows(ACol, L, R); });
   }
 }
 

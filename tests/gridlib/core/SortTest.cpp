@@ -42,22 +42,16 @@ class SortTest : public CoreFixture {
   }
 };
 
-void UsLocale() {
+void SetSeparators(Char Decimal, Char Thousand, Char Date, const char16_t* ShortDate) {
   TFormatSettings& fs = FormatSettings();
-  fs.DecimalSeparator = u'.';
-  fs.ThousandSeparator = u',';
-  fs.DateSeparator = u'/';
+  fs.DecimalSeparator = Decimal;
+  fs.ThousandSeparator = Thousand;
+  fs.DateSeparator = Date;
   fs.TimeSeparator = u':';
-  fs.ShortDateFormat = u"M/d/yyyy";
+  fs.ShortDateFormat = ShortDate;
 }
-void GermanLocale() {
-  TFormatSettings& fs = FormatSettings();
-  fs.DecimalSeparator = u',';
-  fs.ThousandSeparator = u'.';
-  fs.DateSeparator = u'.';
-  fs.TimeSeparator = u':';
-  fs.ShortDateFormat = u"d.M.yyyy";
-}
+void UsLocale() { SetSeparators(u'.', u',', u'/', u"M/d/yyyy"); }
+void GermanLocale() { SetSeparators(u',', u'.', u'.', u"d.M.yyyy"); }
 
 struct CompareCase {
   void (*Locale)();
