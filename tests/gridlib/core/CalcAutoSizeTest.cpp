@@ -200,6 +200,30 @@ TEST_F(CalcAutoSizeTest, ARowTakesItsTallestCellAndCheckBoxesTheDefaultHeight) {
   EXPECT_EQ(g->RowHeights(1), 12);
 }
 
+TEST_F(CalcAutoSizeTest, ARowGrownPastTheViewReopensItsEditorWhenSizingWhileTyping) {
+  for (bool sizing : {false, true}) {
+    SCOPED_TRACE(sizing);
+    TProbeVynGrid* g = shown(3, 5, 300, 200);
+    g->SetOptions(g->Options() + goEditing);
+    g->SizeWhileTyping()->SetHeight(sizing);
+    g->SetFocus();
+    g->FocusCell(1, 4);
+    g->SetCells(1, 4, u"long text long text long text long text long text long text long text");
+    g->ShowEditor();
+    ASSERT_TRUE(g->EditorMode());
+    ASSERT_GE(g->VisibleRowCount() + g->FixedRows(), g->RowCount());
+    g->HideEditor();
+    g->ShowEditor();
+    g->InplaceEditor()->SetSelStart(0);
+    g->SetColWidths(1, 30);
+    g->AutoSizeRow(4);
+    ASSERT_LT(g->VisibleRowCount() + g->FixedRows(), g->RowCount());
+    EXPECT_TRUE(g->EditorMode());
+    // Reopened, the caret goes to the end of the text.
+    EXPECT_EQ(g->InplaceEditor()->SelStart() == static_cast<Integer>(g->InplaceEditor()->Text().size()), sizing);
+  }
+}
+
 TEST_F(CalcAutoSizeTest, FittingFillsTheWidthAndGivesTheRemainderToTheWidest) {
   struct Case {
     Integer W1, W2, W3;
