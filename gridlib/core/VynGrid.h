@@ -1802,11 +1802,10 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   Integer SortColSpan() { return FSortColSpan > 0 ? FSortColSpan : ColCount(); }
   Integer FSortColSpan = 0;
   Integer FSortPivotRow = 0;
-  // What one sort learned of each cell (text, kind, number) by the row's
-  // unsorted index; nil when texts are read afresh for every comparison.
+  // What one sort learned of each cell (text, kind, number) by row
+  // position; nil when texts are read afresh for every comparison.
   class TSortCache;
   TSortCache* FSortCache = nullptr;
-  Integer FSortPivotKey = -1;
 
   // ---- Auto-sizing's own steps (VynGridAutoSize.cpp) ----
   double RowCalc(Integer ARow, Integer FromCol, Integer ToCol, Integer Kind);

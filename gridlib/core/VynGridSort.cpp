@@ -94,9 +94,10 @@ TDateTime DateValue(TSortStyle Style, const String& T) {
 // ---- What a sort keeps of the cells -----------------------------------------------------------------
 // While no handler or display rule can make a text differ from one
 // comparison to the next (or by where its row stands), each cell's text,
-// number kind and plain number are read once per sort, by the row's
-// unsorted index (FSortRowXRef), which swaps keep with the row. The
-// comparisons, their count and order stay those of the texts read afresh.
+// number kind and plain number are read once per sort and kept by row
+// position: a swap exchanges the two rows' entries, the pivot copy has its
+// own. The comparisons, their count and order stay those of the texts read
+// afresh.
 
 class TVynStringGrid::TSortCache {
  public:
@@ -105,36 +106,56 @@ class TVynStringGrid::TSortCache {
     double Num = 0;
     signed char Loaded = 0, Kind = -1, NumOk = -1;
   };
-  // The entry of (ACol, ARow), or nil when the row has no unsorted index.
+  // The entry of (ACol, ARow), or nil outside the rows and the pivot.
   TKey* Find(TVynStringGrid& G, Integer ACol, Integer ARow) {
-    Integer key = -1;
-    if (ARow == G.FSortPivotRow) key = G.FSortPivotKey;
-    else if (ARow >= 0 && ARow < G.FSortRowXRef->Count()) key = G.FSortRowXRef->Items(ARow);
-    if (key < 0 || ACol < 0 || ACol >= G.SortColSpan()) return nullptr;
-    if (static_cast<Integer>(columns_.size()) <= ACol) columns_.resize(static_cast<std::size_t>(ACol) + 1);
-    std::vector<TKey>& col = columns_[static_cast<std::size_t>(ACol)];
-    if (col.empty()) col.resize(static_cast<std::size_t>(G.FSortRowXRef->Count()));
-    if (key >= static_cast<Integer>(col.size())) return nullptr;
-    TKey& k = col[static_cast<std::size_t>(key)];
-    if (!k.Loaded) {
-      k.Text = G.GetCell(ACol, ARow);
-      k.Loaded = 1;
+    if (ACol < 0 || ACol >= G.SortColSpan()) return nullptr;
+    if (static_cast<Integer>(columns_.size()) <= ACol) {
+      columns_.resize(static_cast<std::size_t>(ACol) + 1);
+      pivot_.resize(static_cast<std::size_t>(ACol) + 1);
     }
-    return &k;
+    TKey* k = nullptr;
+    if (ARow == G.FSortPivotRow) {
+      k = &pivot_[static_cast<std::size_t>(ACol)];
+    } else {
+      std::vector<TKey>& col = columns_[static_cast<std::size_t>(ACol)];
+      if (col.empty()) col.resize(static_cast<std::size_t>(rows_));
+      if (ARow < 0 || ARow >= rows_) return nullptr;
+      k = &col[static_cast<std::size_t>(ARow)];
+    }
+    if (!k->Loaded) {
+      k->Text = G.GetCell(ACol, ARow);
+      k->Loaded = 1;
+    }
+    return k;
+  }
+  void Swap(Integer A, Integer B) {
+    if (A < 0 || B < 0 || A >= rows_ || B >= rows_) return;
+    for (std::vector<TKey>& col : columns_)
+      if (!col.empty()) std::swap(col[static_cast<std::size_t>(A)], col[static_cast<std::size_t>(B)]);
+  }
+  // The pivot copies the entries its row has; the others load from the
+  // copied row when asked.
+  void CopyPivot(Integer ARow) {
+    for (std::size_t c = 0; c < columns_.size(); ++c) {
+      const std::vector<TKey>& col = columns_[c];
+      pivot_[c] = !col.empty() && ARow >= 0 && ARow < rows_ ? col[static_cast<std::size_t>(ARow)] : TKey{};
+    }
   }
   static bool IsNumber(TKey& K) {
     if (K.Kind < 0) K.Kind = IsNumberKind(K.Text) ? 1 : 0;
     return K.Kind == 1;
   }
+  explicit TSortCache(Integer Rows) : rows_(Rows) {}
 
  private:
+  Integer rows_;
   std::vector<std::vector<TKey>> columns_;
+  std::vector<TKey> pivot_;
 };
 
 bool TVynStringGrid::SortTextsAreStable() {
   return !OnGetDisplText && !OnGetDisplWideText && !OnCustomCompare && !OnRawCompare && !URLShowInText() &&
-         !FGrouping->ShowGroupCount() && FMergeCount == 0 && !FSortSettings->SingleColumn() &&
-         FSortRowXRef->Count() == RowCount();
+         !FGrouping->ShowGroupCount() && FMergeCount == 0 && !FSortSettings->SingleColumn();
 }
 
 // ---- Cell and row comparison ---------------------------------------------------------------------------
@@ -323,6 +344,7 @@ void TVynStringGrid::SortSwapRows(Integer ARow1, Integer ARow2) {
     return;
   }
   SwapStoreRows(ARow1, ARow2);
+  if (FSortCache) FSortCache->Swap(ARow1, ARow2);
   if (FMouseActions->DisjunctRowSelect() && FNavigation->MoveRowOnSort()) {
     const Integer r1 = RealRowIndex(ARow1), r2 = RealRowIndex(ARow2);
     const bool s1 = GetRowSelect(r1), s2 = GetRowSelect(r2);
@@ -344,7 +366,7 @@ void TVynStringGrid::SortSwapRows(Integer ARow1, Integer ARow2) {
 
 void TVynStringGrid::CopyPivotRow(Integer ARow) {
   const Integer p = FSortPivotRow, span = SortColSpan();
-  FSortPivotKey = ARow >= 0 && ARow < FSortRowXRef->Count() ? FSortRowXRef->Items(ARow) : -1;
+  if (FSortCache) FSortCache->CopyPivot(ARow);
   if (OnGetDisplText) {
     // Display texts come from a handler: the pivot keeps the texts the
     // comparisons would see (or the stored ones without SortOnVirtualCells).
@@ -463,12 +485,11 @@ class TVynStringGrid::TSortScope {
     }
     g_.FSortColSpan = g_.AllColCount();
     g_.FSortPivotRow = rows_ + 1;
-    if (g_.SortTextsAreStable()) g_.FSortCache = new TSortCache;
+    if (g_.SortTextsAreStable()) g_.FSortCache = new TSortCache(rows_);
   }
   ~TSortScope() {
     delete g_.FSortCache;
     g_.FSortCache = nullptr;
-    g_.FSortPivotKey = -1;
     g_.FNilObjects = true;
     g_.FBlockCellChange = true;
     g_.ClearStoredRows(rows_, kSpareRows);
