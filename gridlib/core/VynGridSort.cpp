@@ -625,7 +625,9 @@ void TVynStringGrid::QuickSortIndexed(Integer Left, Integer Right) {
 
 bool TVynStringGrid::SortLine(Integer Col, Integer ARow1, Integer ARow2) {
   const bool descending = FSortSettings->Direction() == TSortDirection::sdDescending;
-  for (Integer c = Col; c < SortColSpan(); ++c) {
+  // Ties go on to the last column, hidden ones included.
+  const Integer span = FSortColSpan > 0 ? FSortColSpan : AllColCount();
+  for (Integer c = Col; c < span; ++c) {
     const Integer d = CompareCells(c, ARow1, ARow2, descending);
     if (d == SortDir) {
       SortSwapRows(ARow1, ARow2);
