@@ -15,9 +15,11 @@
 //    DField_12 as floating point) unless it already has fields.
 //  - The filter (SpeedButton2Click, FrmFerrowickFilter.cpp) opens the
 //    search dialog over CUSTOMER with the list as its table. After "確定&Y"
-//    the list shows the picked customers (codes quoted, more than 1,500 in
-//    OR-ed groups), else the search's result; with nothing searched or
-//    picked, or after a cancel, the list stays as it was.
+//    the list shows the picked customers in code order (codes quoted; more
+//    than 1,500 are read in groups of 100, and the list's command text is
+//    then the one statement with OR-ed IN lists of 1,500), else the
+//    search's result; with nothing searched or picked, or after a cancel,
+//    the list stays as it was.
 //  - Showing (FormShow) lists all customers unless in full mode (the query
 //    that first connects), then adds the company row to CDS from the six
 //    corp_* parameters. A database error leaves the handler before the row
@@ -66,6 +68,8 @@
 //    shows each position as it is set; a save is never re-entered.
 //  The hourglass is on during the import, the check and the saves.
 #pragma once
+
+#include <vector>
 
 #include "platform/core/Exceptions.h"
 #include "platform/dbctrls/DBGrids.h"
@@ -137,6 +141,9 @@ class TFormFerrowick : public TForm {
   void FormShow(TObject* Sender);
   void SpeedButton1Click(TObject* Sender);
   void SpeedButton2Click(TObject* Sender);
+  // The filter's listing of picked customer codes (Fields: the list's field
+  // list followed by a blank): the list shows exactly those customers.
+  void ListPicks(const String& Fields, const std::vector<String>& Codes);
   void SpeedButton3Click(TObject* Sender);
   void SpeedButton4Click(TObject* Sender);
   void SpeedButton5Click(TObject* Sender);
@@ -155,6 +162,7 @@ class TFormFerrowick : public TForm {
   void ImportRows();
   void SaveListed();
   void SaveSheetRows();
+  void ListManyPicks(const String& Fields, std::vector<String> Codes);
 
   // The widest and longest the worksheet grid has been: every cell an
   // import stored lies inside.

@@ -33,6 +33,13 @@ namespace ferrowick_window {
 
 // The most values Firebird takes in one IN list.
 inline constexpr std::size_t kInListLimit = 1500;
+// Codes per statement when the filter reads more than kInListLimit picks.
+inline constexpr std::size_t kPickGroup = 100;
+
+// True when the server orders customer code A before B: CORP_ID is a UTF8
+// column under its default collation, ordered by the bytes of its UTF-8 text
+// with trailing blanks ignored.
+bool ServerCodeOrder(const String& A, const String& B);
 
 // The filter's statement for the picked customer codes: each code quoted
 // with its apostrophes doubled, in groups of at most kInListLimit OR-ed

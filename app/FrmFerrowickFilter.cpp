@@ -2,6 +2,8 @@
 // the list shows the picked customers, or the search's result when none
 // was picked.
 #include <algorithm>
+#include <memory>
+#include <string>
 
 #include "app/FrmFerrowick.h"
 #include "app/FrmFerrowickFields.h"
@@ -13,6 +15,15 @@
 #include "platform/db/SqlExpr.h"
 
 namespace ferrowick_window {
+
+bool ServerCodeOrder(const String& A, const String& B) {
+  auto key = [](const String& Code) {
+    std::string bytes = StringToUtf8(Code);
+    bytes.erase(bytes.find_last_not_of(' ') + 1);
+    return bytes;
+  };
+  return key(A) < key(B);
+}
 
 String PickedCustomersStatement(const String& Fields, const std::vector<String>& Codes) {
   auto inList = [&](std::size_t from, std::size_t to) {
@@ -71,15 +82,80 @@ void TFormFerrowick::SpeedButton2Click(TObject* Sender) {
   // dialog's picks when its grid shows the list.
   const std::vector<String> codes = TextLines(search->GetMutiValue(u"CORP_ID").AsString());
   const String searched = search->GetSQLText().AsString();
-  String statement;
   if (!codes.empty()) {
-    statement = PickedCustomersStatement(fields, codes);
+    ListPicks(fields, codes);
   } else if (!searched.empty()) {
-    statement = searched;
-  } else {
-    return;  // nothing searched, nothing picked: the list stays as it was
+    CDS_DataMaster->Close();
+    CDS_DataMaster->SetCommandText(searched);
+    CDS_DataMaster->Open();
+  }
+  // Else nothing was searched or picked: the list stays as it was.
+}
+
+void TFormFerrowick::ListPicks(const String& Fields, const std::vector<String>& Codes) {
+  if (Codes.size() > kInListLimit) {
+    ListManyPicks(Fields, Codes);
+    return;
   }
   CDS_DataMaster->Close();
-  CDS_DataMaster->SetCommandText(statement);
+  CDS_DataMaster->SetCommandText(PickedCustomersStatement(Fields, Codes));
   CDS_DataMaster->Open();
+}
+
+// Firebird 3 tests each row against the values of an IN list one by one, so
+// one statement over n picks costs about n x n comparisons: seconds at
+// 10,000 picks, far longer at 100,000. Many picks are therefore read
+// kPickGroup codes at a time, the groups taken in the server's order of
+// CORP_ID, so that the rows come out as the one statement would give them.
+// The first group opens the list through its provider; the others are
+// appended outside the change log. The list's command text is then the one
+// statement with the same rows, and the next listing works as before. A
+// group the server refuses leaves the list closed, as a failing open does.
+void TFormFerrowick::ListManyPicks(const String& Fields, std::vector<String> Codes) {
+  std::sort(Codes.begin(), Codes.end(), ServerCodeOrder);
+  auto group = [&](std::size_t From) {
+    return PickedCustomersStatement(
+        Fields,
+        std::vector<String>(Codes.begin() + static_cast<std::ptrdiff_t>(From),
+                            Codes.begin() + static_cast<std::ptrdiff_t>(std::min(Codes.size(), From + kPickGroup))));
+  };
+  // Rows are appended in code order; an active sort orders them once at the end.
+  const String indexName = CDS_DataMaster->IndexName(), indexFields = CDS_DataMaster->IndexFieldNames();
+  CDS_DataMaster->Close();
+  CDS_DataMaster->SetCommandText(group(0));
+  CDS_DataMaster->DisableControls();
+  try {
+    if (!indexFields.empty() || !indexName.empty()) CDS_DataMaster->SetIndexName(String());
+    CDS_DataMaster->Open();
+    CDS_DataMaster->SetLogChanges(false);
+    std::unique_ptr<TSQLDataSet> rows(new TSQLDataSet(nullptr));
+    rows->SetSQLConnection(SQLData->SQLConnection());
+    rows->SetParamCheck(false);
+    TFields* target = CDS_DataMaster->Fields();
+    for (std::size_t from = kPickGroup; from < Codes.size(); from += kPickGroup) {
+      rows->SetCommandText(group(from));
+      rows->Open();
+      TFields* source = rows->Fields();
+      for (; !rows->Eof(); rows->Next()) {
+        CDS_DataMaster->Append();
+        for (Integer i = 0; i < target->Count(); ++i) target->Fields(i)->SetValue(source->Fields(i)->Value());
+        CDS_DataMaster->Post();
+      }
+      rows->Close();
+    }
+    CDS_DataMaster->SetLogChanges(true);
+    if (!indexFields.empty()) CDS_DataMaster->SetIndexFieldNames(indexFields);
+    else if (!indexName.empty()) CDS_DataMaster->SetIndexName(indexName);
+    CDS_DataMaster->First();
+  } catch (...) {
+    CDS_DataMaster->SetLogChanges(true);
+    CDS_DataMaster->Close();
+    // Closed, the list only takes its sort back for the next opening.
+    if (!indexFields.empty()) CDS_DataMaster->SetIndexFieldNames(indexFields);
+    else if (!indexName.empty()) CDS_DataMaster->SetIndexName(indexName);
+    CDS_DataMaster->EnableControls();
+    throw;
+  }
+  CDS_DataMaster->SetCommandText(PickedCustomersStatement(Fields, Codes));
+  CDS_DataMaster->EnableControls();
 }

@@ -139,11 +139,13 @@ Variant TFormSearchData::GetMutiValue(const String& FNAME) {
   TqxBookmarkList* picks = DBGrid1->SelectedList();
   String text;
   if (!set || picks->Count() == 0) return Variant(text);
+  TField* field = set->FieldByName(FNAME);
   set->DisableControls();
   try {
     for (Integer i = 0; i < picks->Count(); ++i) {
       set->GotoBookmark(picks->Items(i));
-      text += set->FieldByName(FNAME)->AsString() + u"\r\n";
+      text += field->AsString();
+      text += u"\r\n";
     }
   } catch (...) {
     set->EnableControls();

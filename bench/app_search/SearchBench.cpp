@@ -14,7 +14,8 @@
 //  - Filter: the list's work after "確定&Y" with every customer picked (the
 //    picks read, the statement made, the list reopened and painted),
 //    against list all on the same table. stmt_kb and in_lists tell the
-//    filter statement's length and how many IN lists it holds.
+//    length of the list's command text and how many IN lists it holds;
+//    statements, how many statements read the rows.
 // The dialog is shown without its modal loop, so that the case can run on.
 #include <benchmark/benchmark.h>
 
@@ -257,11 +258,9 @@ void BM_Filter(benchmark::State& state) {
       const String text = d->GetMutiValue(u"CORP_ID").AsString();
       for (std::size_t start = 0, end; (end = text.find(u"\r\n", start)) != String::npos; start = end + 2)
         codes.push_back(text.substr(start, end - start));
-      statement = ferrowick_window::PickedCustomersStatement(fields, codes);
-      w->CDS_DataMaster->Close();
-      w->CDS_DataMaster->SetCommandText(statement);
-      w->CDS_DataMaster->Open();
+      w->ListPicks(fields, codes);
       Application->ProcessMessages();
+      statement = w->CDS_DataMaster->CommandText();
       ours.push_back(watch.Elapsed());
       peak = std::max(peak, growth.Bytes());
     }
@@ -281,6 +280,11 @@ void BM_Filter(benchmark::State& state) {
   std::size_t lists = 0;
   for (std::size_t at = 0; (at = statement.find(u"CORP_ID in (", at)) != String::npos; ++at) ++lists;
   state.counters["in_lists"] = static_cast<double>(lists);
+  // Above the IN list limit the rows are read kPickGroup codes at a time.
+  const std::size_t picks = static_cast<std::size_t>(target.Count());
+  state.counters["statements"] = static_cast<double>(
+      picks > ferrowick_window::kInListLimit ? (picks + ferrowick_window::kPickGroup - 1) / ferrowick_window::kPickGroup
+                                             : 1);
   Report(state, ours, ref, peak, refPeak);
 }
 

@@ -44,7 +44,10 @@ TVynStringGrid* Grid(int rows, int top, Screen screen) {
   if (it != grids.end()) return it->second;
   TVynStringGrid* g = NewScreenGrid(kCols, rows);
   g->SetScrollBars(TScrollStyle::ssNone);
-  g->SetLook(screen == Screen::Plain ? TGridLook::glStandard : TGridLook::glXP);
+  // The hidden-rows screen is the plain one with rows hidden, so it keeps
+  // the plain look: only the hidden rows and the selection may differ.
+  const bool plainLook = screen == Screen::Plain || screen == Screen::Hidden;
+  g->SetLook(plainLook ? TGridLook::glStandard : TGridLook::glXP);
   const int first = std::max(1, top);
   for (int r = first; r < std::min(rows, first + 40); ++r)
     for (int c = 0; c < kCols; ++c) g->SetCells(c, r, u"cell" + IntToStr((r + c) % 90 + 10));

@@ -23,15 +23,8 @@
 #include <vector>
 
 #include "bench/support/CpuRatios.h"
-#include "bench/support/HeadlessForm.h"
 #include "bench/support/HeapCount.h"
-#include "platform/core/SysUtils.h"
-#include "platform/db/DBClient.h"
-#include "platform/dbctrls/DBGrids.h"
-#include "source/windows/dialogs/QxDialogs.h"
-#include "source/windows/foundation/Qxintl.h"
-#include "source/windows/grid/QxGrid.h"
-#include "source/windows/grid/Qxdbgrid.h"
+#include "bench/support/QxGridSets.h"
 
 using cpuratio::CompareTo;
 using cpuratio::Record;
@@ -39,111 +32,9 @@ using cpuratio::ThreadCpu;
 
 namespace {
 
-constexpr int kWidth = 1024, kHeight = 768;
-
-// ---- The data ------------------------------------------------------------------------------
-
-// Ten fields in the shapes of the customer rows (an integer, texts of 5..25
-// characters, a float, a date), display widths chosen so that the ten
-// columns fill the window's width.
-TClientDataSet* MakeSet(TComponent* Owner, int Records) {
-  static const char16_t* const kCities[] = {u"臺北", u"臺中", u"高雄", u"花蓮", u"臺南", u"新竹"};
-  auto* cds = new TClientDataSet(Owner);
-  struct Def {
-    const char16_t* name;
-    TFieldType type;
-    int size, width;
-  } defs[] = {{u"ID", TFieldType::ftInteger, 0, 7},        {u"CODE", TFieldType::ftWideString, 10, 8},
-              {u"NAME", TFieldType::ftWideString, 40, 16}, {u"ADDRESS", TFieldType::ftWideString, 60, 22},
-              {u"PHONE", TFieldType::ftWideString, 20, 11}, {u"CITY", TFieldType::ftWideString, 10, 5},
-              {u"CONTACT", TFieldType::ftWideString, 20, 7}, {u"AMOUNT", TFieldType::ftFloat, 0, 10},
-              {u"JOINED", TFieldType::ftDate, 0, 10},      {u"NOTE", TFieldType::ftWideString, 30, 10}};
-  for (const Def& d : defs) cds->FieldDefs()->Add(d.name, d.type, d.size);
-  cds->CreateDataSet();
-  cds->SetLogChanges(false);
-  for (std::size_t i = 0; i < std::size(defs); ++i)
-    cds->Fields()->Fields(static_cast<Integer>(i))->SetDisplayWidth(defs[i].width);
-  std::mt19937 rng(7);
-  cds->DisableControls();
-  for (int i = 0; i < Records; ++i) {
-    cds->AppendRecord({Variant(i), Variant(u"C" + IntToStr(100000 + i)), Variant(u"客戶名稱 " + IntToStr(rng() % 100000)),
-                       Variant(u"台北市中正區重慶南路一段 " + IntToStr(rng() % 1000) + u" 號"),
-                       Variant(u"02-" + IntToStr(20000000 + rng() % 9999999)), Variant(String(kCities[i % 6])),
-                       Variant(u"聯絡人" + IntToStr(rng() % 100)), Variant((rng() % 100000) / 100.0),
-                       Variant(TDateTime(36526 + static_cast<double>(rng() % 8000))), Variant(u"備註 " + IntToStr(i % 97))});
-  }
-  cds->First();
-  cds->EnableControls();
-  return cds;
-}
-
-TForm* Holder() {
-  static TForm* holder = [] {
-    RegisterUiClasses();
-    InitializeQxDialogs();
-    InitializeQxIntl();
-    RegisterQxGridClasses();
-    RegisterDBControlClasses();
-    return TForm::CreateNew<TForm>(Application);
-  }();
-  return holder;
-}
-
-TClientDataSet* SetOf(int Records) {
-  static std::map<int, TClientDataSet*> sets;
-  auto it = sets.find(Records);
-  if (it != sets.end()) return it->second;
-  return sets[Records] = MakeSet(Holder(), Records);
-}
-
-// ---- The two grids ---------------------------------------------------------------------------
-
-// One window per grid; only the grid being measured is bound to a set, so
-// that no other grid follows the moves.
-struct Bound {
-  TForm* Form = nullptr;
-  TDataSource* Source = nullptr;
-  TCustomGrid* Grid = nullptr;
-};
-
-// A read-only grid of class G filling a window of its own.
-template <class G>
-Bound MakeBound() {
-  Holder();
-  Bound r;
-  r.Form = headlessform::MakeForm(kWidth, kHeight);
-  r.Source = new TDataSource(r.Form);
-  auto* g = new G(r.Form);
-  g->SetBounds(0, 0, kWidth, kHeight);
-  g->SetReadOnly(true);
-  g->SetParent(r.Form);
-  g->SetDataSource(r.Source);
-  r.Grid = g;
-  return r;
-}
-
-Bound& QxBound() {
-  static Bound b = MakeBound<TqxDBGrid>();
-  return b;
-}
-
-Bound& PlatformBound() {
-  static Bound b = MakeBound<TDBGrid>();
-  return b;
-}
+using namespace qxgridsets;
 
 TqxDBGrid* Qx() { return static_cast<TqxDBGrid*>(QxBound().Grid); }
-
-// Binds the grid of One to the set of Records records and unbinds the other.
-TClientDataSet* Use(Bound& One, int Records) {
-  Bound& other = &One == &QxBound() ? PlatformBound() : QxBound();
-  other.Source->SetDataSet(nullptr);
-  TClientDataSet* cds = SetOf(Records);
-  if (One.Source->DataSet() != cds) One.Source->SetDataSet(cds);
-  One.Grid->SetFocus();
-  One.Grid->Update();
-  return cds;
-}
 
 std::string Key(const std::string& what, int records) { return what + "/" + std::to_string(records); }
 

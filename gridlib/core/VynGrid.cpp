@@ -40,7 +40,7 @@ TVynStringGrid::TVynStringGrid(TComponent* AOwner) : TBaseGrid(AOwner) {
   FFooterPanel = new TFooterPanel(this);
   FSearchPanel = new TSearchPanel(this);
   FSearchFooter = new TSearchFooter(this);
-  FSearchFooter->OnChange = TNotifyEvent(this, &TVynStringGrid::SearchFooterChanged);
+  FSearchFooter->OnChange = TNotifyEvent(this, &TVynStringGrid::UpdateSearchFooter);
   FFloatingFooter = new TFloatingFooter(this);
   FPrintSettings = new TPrintSettings(this);
   FHTMLSettings = new THTMLSettings;
@@ -80,6 +80,7 @@ TVynStringGrid::TVynStringGrid(TComponent* AOwner) : TBaseGrid(AOwner) {
   FSortRowXRef = new TIntList(0, 0);
   FUnSortRowXRef = new TIntList(0, 0);
   FMergedColumns = new TIntList(0, 0);
+  FMergedColumns->SetOnChange(TImageChangeEvent(this, &TVynStringGrid::MergedColumnsChanged));
   FSelectedCells = new TCellKeyList;
   FSelectedRows = new TIntList(0, 0);
   FModifiedRows = new TIntList(0, 0);
@@ -620,8 +621,4 @@ void TVynStringGrid::ShowModifiedChanged(TObject*) { InvalidateCol(0); }
 
 void TVynStringGrid::BalloonEnableChanged(TObject*) {
   // Creating and removing the balloon tool tip comes with balloons.
-}
-
-void TVynStringGrid::SearchFooterChanged(TObject*) {
-  // Applying the settings to the search panel comes with the search footer.
 }

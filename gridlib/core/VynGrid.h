@@ -170,7 +170,6 @@ using TCustomCompareEvent = TEvent<void(TObject* Sender, const String& str1, con
 using TRawCompareEvent = TEvent<void(TObject* Sender, Integer ACol, Integer Row1, Integer Row2, Integer& Res)>;
 // Auto-sizing's last word on a column's width.
 using TUpdateColumnSizeEvent = TEvent<void(TObject* Sender, Integer ACol, Integer& AWidth)>;
-using TClickCellEvent = TEvent<void(TObject* Sender, Integer ARow, Integer ACol)>;
 using TCanInsertRowEvent = TEvent<void(TObject* Sender, Integer ARow, bool& CanInsert)>;
 using TAutoInsertRowEvent = TEvent<void(TObject* Sender, Integer ARow)>;
 using TAutoDeleteRowEvent = TEvent<void(TObject* Sender, Integer ARow)>;
@@ -185,6 +184,8 @@ using TCustomCellDrawEvent = TEvent<void(TObject* Sender, TCanvas* Canvas, Integ
                                          TGridDrawState AState, TRect& ARect, bool Printing)>;
 using TGridBorderPropEvent = TEvent<void(TObject* Sender, Integer ARow, Integer ACol, TPen* LeftPen, TPen* TopPen,
                                          TPen* RightPen, TPen* BottomPen)>;
+using TFooterPaintEvent = TEvent<void(TObject* Sender, Integer ACol, TCanvas* Canvas, TRect ARect)>;
+using TClickCellEvent = TEvent<void(TObject* Sender, Integer ARow, Integer ACol)>;
 using TCellBalloonEvent =
     TEvent<void(TObject* Sender, Integer ACol, Integer ARow, String& ATitle, String& AText, Integer& AIcon)>;
 
@@ -295,6 +296,11 @@ TCursor VynGridLinkCursor();
 class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   DECLARE_CLASS(TVynStringGrid, TBaseGrid)
   DECLARE_MESSAGE_MAP
+  // Paint the grid's cells into the floating footer; apply the search
+  // footer's settings to children made with the window.
+  friend class TFooterPanel;
+  friend class TSearchPanel;
+
  public:
   explicit TVynStringGrid(TComponent* AOwner);
   ~TVynStringGrid() override;
@@ -479,6 +485,100 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   // ARow displayed: removed (the last normal row only cleared), then
   // OnAutoDeleteRow.
   virtual void AutoDeleteRow(Integer ARow);
+
+  // ---- Clearing, adding and removing by selection (displayed rows and
+  // columns; every bulk one under one update lock, released on every
+  // exit) ----
+  // The normal cells only: between the fixed columns and the fixed right
+  // columns (hidden ones included) / the fixed rows and the fixed footers.
+  void ClearNormalRows(Integer RowIndex, Integer RCount);
+  void ClearNormalCols(Integer ColIndex, Integer CCount);
+  // Without fixed columns the nodes (kept in column 0) go first.
+  void ClearNormalCells();
+  // Every cell, the nodes and the incremental search text.
+  void Clear();
+  // The disjunct rows, the disjunct columns or the selection rectangle.
+  void ClearSelection();
+  // An empty row at the end (before a visible floating footer's row).
+  void AddRow();
+  void AddColumn();
+  // Rows whose check box in the column reads RemoveChecked, footers too.
+  void RemoveCheckedRows(Integer CheckBoxColumn, bool RemoveChecked);
+  // The rows to remove or hide are decided before the first one goes, so
+  // that rows moving up never slide into (or out of) the selection.
+  void RemoveSelectedRows();
+  void RemoveUnSelectedRows();
+  void HideSelectedRows();
+  void HideUnSelectedRows();
+  void RemoveSelectedCols();
+  void RemoveUnSelectedCols();
+  // Rows repeating a text seen higher in the column: exact with DoCase,
+  // ignoring case otherwise.
+  void RemoveDuplicates(Integer ACol, bool DoCase);
+
+  // ---- Swapping, merging, column order and lookups ----
+  // Raise the platform grid's index error for a row or column outside the
+  // grid, changing nothing. Texts, records and heights (widths) change
+  // places; controls follow; no CellsChanged.
+  void SwapRows(Integer ARow1, Integer ARow2);
+  void SwapColumns(Integer ACol1, Integer ACol2);
+  // Column 1 takes "text1 Separator text2" trimmed, then column 2 goes.
+  void MergeCols(Integer ColIndex1, Integer ColIndex2, const String& Separator);
+  // Runs of two or more equal cells in the normal rows (columns) merge;
+  // without MainMerge only where the other columns (rows) are merged alike.
+  void MergeColumnCells(Integer ColIndex, bool MainMerge);
+  void MergeRowCells(Integer RowIndex, bool MainMerge);
+  void SplitColumnCells(Integer ColIndex);
+  void SplitRowCells(Integer RowIndex);
+  void SplitAllCells();
+  // Every column's merged cells split / the MergedColumns list merged (the
+  // first listed column as the main one, the others inside its areas).
+  void SplitAllColumnCells();
+  void MergeListedColumns();
+  TIntList* MergedColumns() const { return FMergedColumns; }
+  // The rectangle's cells are added to SelectedCells (once each).
+  Integer SelectedCellsCount();
+  Integer SelectedRowCount();
+  Integer SelectedColCount();
+  void ClearModifiedRows();
+  void ClearSelectedCells();
+  // Moves the columns back to the recorded order. A record that is not an
+  // order of 0..n - 1 (n at most the real columns) is replaced by the
+  // current order, as when there is none.
+  void ResetColumnOrder();
+  Integer ColumnPosition(Integer ACol);
+  Integer ColumnAtPosition(Integer ACol);
+  // The first real column whose row-0 text is AValue (exact), or -1.
+  Integer ColumnByHeader(const String& AValue);
+  // The first stored text equal to SubStr, row by row; false and the
+  // arguments untouched when none.
+  bool IsCell(const String& SubStr, Integer& ACol, Integer& ARow);
+  bool IsWideCell(Integer ACol, Integer ARow);
+  WideString GetWideCell(Integer ACol, Integer ARow);
+  void SetWideCell(Integer ACol, Integer ARow, const WideString& Value);
+
+  // ---- Editor and search footer placement ----
+  // Nothing on a cell control; else the cell scrolled into view and the
+  // platform's editor asked for (CanShowEditor decides).
+  void ShowInplaceEdit();
+  // With the search footer shown: TopRow rises while the last row's bottom
+  // lies below the search panel's top + 2.
+  void ScrollLastRowAboveSearchPanel();
+  // The search footer is shown, the view reaches the last row and that
+  // row's bottom lies above the search panel's top + 2.
+  bool LastRowAboveSearchPanel();
+
+  // Holds the update lock for a scope.
+  class TUpdateScope {
+   public:
+    explicit TUpdateScope(TVynStringGrid* AGrid) : FGrid(AGrid) { FGrid->BeginUpdate(); }
+    ~TUpdateScope() { FGrid->EndUpdate(); }
+    TUpdateScope(const TUpdateScope&) = delete;
+    TUpdateScope& operator=(const TUpdateScope&) = delete;
+
+   private:
+    TVynStringGrid* FGrid;
+  };
 
   // ---- Cell graphics ----
   // The record of the cell, or nil; column 0 in hotmail row-select mode
@@ -805,9 +905,6 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
 
  public:
   TUpdateColumnSizeEvent OnUpdateColumnSize;
-  // A click on a cell, row first (fired by the mouse handling and the
-  // floating footer).
-  TClickCellEvent OnClickCell;
 
   // ---- Selection flags and repaints ----
   bool IsSelected(Integer ACol, Integer ARow);
@@ -1305,6 +1402,11 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   TDateTimeChangeEvent OnDateTimeChange;
   // Public, not published.
   TNotifyEvent OnPainted;
+  // The footers (Sender of OnFooterPaint is the footer panel).
+  TFooterPaintEvent OnFooterPaint;
+  TNotifyEvent OnCreatedFloatingFooter;
+  TNotifyEvent OnCreatedSearchFooter;
+  TClickCellEvent OnClickCell;
 
   // ---- Virtual operations of this grid (slot order) ----
   virtual void CalcFloatingFooter(Integer ACol);
@@ -1443,7 +1545,13 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   void RichEditSelChange(TObject* Sender);
   void ShowModifiedChanged(TObject* Sender);
   void BalloonEnableChanged(TObject* Sender);
-  void SearchFooterChanged(TObject* Sender);
+  // The search footer's settings applied to its panel (SearchFooter's
+  // OnChange).
+  void UpdateSearchFooter(TObject* Sender);
+  // MergedColumns' change: every column split, then the list merged.
+  void MergedColumnsChanged(TObject* Sender, Integer ACol, Integer ARow);
+  // Keeps the recorded column order in step, then moves the cells.
+  void ColumnWasMoved(Integer FromIndex, Integer ToIndex) override;
 
  public:
   // ---- State read by the later parts of the grid ----
@@ -1809,7 +1917,7 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
 
   // ---- Auto-sizing's own steps (VynGridAutoSize.cpp) ----
   double RowCalc(Integer ARow, Integer FromCol, Integer ToCol, Integer Kind);
-  // Opens the editor again on the current cell with the caret at the end.
+  // ShowInplaceEdit with the caret at the end of the text.
   void ReopenEditorAfterSizing();
 };
 

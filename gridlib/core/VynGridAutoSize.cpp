@@ -121,12 +121,8 @@ void TVynStringGrid::DoAutoSizeRow(Integer ARow, bool GrowOnly) {
 }
 
 void TVynStringGrid::ReopenEditorAfterSizing() {
-  // The view scrolls to the current cell and the editor opens on it
-  // again, its text loaded and the caret after it.
-  if (GetCellControl(RealCol(), Row())) return;
-  ScrollInView(Col(), Row());
-  ShowEditor();
-  if (TInplaceEdit* e = InplaceEditor()) {
+  ShowInplaceEdit();
+  if (TInplaceEdit* e = InplaceEditor(); e && EditorMode()) {
     e->SetSelStart(static_cast<Integer>(e->Text().size()));
     e->SetSelLength(0);
   }

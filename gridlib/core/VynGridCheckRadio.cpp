@@ -89,7 +89,7 @@ void TVynStringGrid::DrawCheckBox(const TRect& R, bool State, TGridControlStyle 
                 left, R.Top);
       return;
     case TGridControlStyle::csTesker: {
-      const TRect b(R.Left, R.Top, R.Left + s, R.Top + s);
+      const TRect b{R.Left, R.Top, R.Left + s, R.Top + s};
       C->Brush()->SetColor(Enabled ? clBtnFace : clBtnShadow);
       C->Pen()->SetColor(clBtnFace);
       C->Rectangle(b);

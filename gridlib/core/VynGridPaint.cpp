@@ -21,11 +21,6 @@ IVynCellDrawer* CellDrawer(TCellGraphic* G) {
   return d;
 }
 
-void CanvasFontToDC(TCanvas* C) {
-  SelectObject(C->Handle(), C->Font()->Handle());
-  SetTextColor(C->Handle(), ColorToRGB(C->Font()->Color()));
-}
-
 }  // namespace gridcore
 
 namespace {
@@ -132,7 +127,7 @@ void TVynStringGrid::DrawCellContent(TCanvas* Canvas, Integer ACol, Integer ARow
   if (P.Graphic && !graphicDone) DrawCellGraphic(P, P.R, P.Graphic, P.VAlign);
   // 20. and 21. The user's drawing comes last.
   if (OnDrawCell) {
-    TRect r(P.R.Left + 1, P.R.Top + 1, P.R.Right - FGridLineWidth, P.R.Bottom - FGridLineWidth);
+    TRect r{P.R.Left + 1, P.R.Top + 1, P.R.Right - FGridLineWidth, P.R.Bottom - FGridLineWidth};
     OnDrawCell(this, P.RealCol, ARow, r, P.State);
   }
   if (OnCustomCellDraw) {
@@ -183,8 +178,8 @@ void TVynStringGrid::PaintFixedLook(TCellPaint& P) {
   };
   const bool pressed = FMouseDownMove || (moving && MoveIndex() >= 0);
   const bool button = FControlLook->FixedDropDownButton();
-  const TRect rest(P.R.Left, P.R.Top, P.R.Right - 16, P.R.Bottom);
-  const TRect buttonRect(P.R.Right - 16, P.R.Top, P.R.Right, P.R.Bottom);
+  const TRect rest{P.R.Left, P.R.Top, P.R.Right - 16, P.R.Bottom};
+  const TRect buttonRect{P.R.Right - 16, P.R.Top, P.R.Right, P.R.Bottom};
   if (!pressed) {
     hover(P.R);
   } else if (!button) {
@@ -429,7 +424,7 @@ void TVynStringGrid::PaintFocusRect(TCellPaint& P) {
       Col() < FixedCols())
     return;
   const Integer g = FGridLineWidth - 1;
-  TRect r(P.R.Left - g, P.R.Top - g, P.R.Right + g - 1, P.R.Bottom + g - 1);
+  TRect r{P.R.Left - g, P.R.Top - g, P.R.Right + g - 1, P.R.Bottom + g - 1};
   P.Canvas->DrawFocusRect(r);
 }
 
@@ -439,8 +434,8 @@ void TVynStringGrid::PaintCellBackgroundFixed(TCanvas* Canvas, const TRect& R) {
   TBitmap* b = FBackGround->Bitmap();
   if (!b || b->Empty() || b->Width() <= 0 || b->Height() <= 0) return;
   const Integer bl = FBackGround->Left(), bt = FBackGround->Top();
-  TRect part(std::max(R.Left, bl), std::max(R.Top, bt), std::min(R.Right, bl + b->Width()),
-             std::min(R.Bottom, bt + b->Height()));
+  TRect part{std::max(R.Left, bl), std::max(R.Top, bt), std::min(R.Right, bl + b->Width()),
+             std::min(R.Bottom, bt + b->Height())};
   if (part.Left >= part.Right || part.Top >= part.Bottom) return;
   SetBkMode(Canvas->Handle(), TRANSPARENT);
   Canvas->CopyRect(part, b->Canvas(), Rect(part.Left - bl, part.Top - bt, part.Right - bl, part.Bottom - bt));
@@ -458,7 +453,7 @@ void TVynStringGrid::PaintCellBackgroundTiled(TCanvas* Canvas, const TRect& R, I
   SetBkMode(Canvas->Handle(), TRANSPARENT);
   for (Integer y = R.Top - 1 - oy; y < R.Bottom; y += bh)
     for (Integer x = R.Left - 1 - ox; x < R.Right; x += bw) {
-      TRect dst(std::max(x, R.Left), std::max(y, R.Top), std::min(x + bw, R.Right), std::min(y + bh, R.Bottom));
+      TRect dst{std::max(x, R.Left), std::max(y, R.Top), std::min(x + bw, R.Right), std::min(y + bh, R.Bottom)};
       if (dst.Left >= dst.Right || dst.Top >= dst.Bottom) continue;
       Canvas->CopyRect(dst, b->Canvas(), Rect(dst.Left - x, dst.Top - y, dst.Right - x, dst.Bottom - y));
     }

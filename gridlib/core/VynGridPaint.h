@@ -41,8 +41,4 @@ namespace gridcore {
 // Whether the cell-drawing interface of a ctInterface graphic is there;
 // the interface (not owned) or nil.
 IVynCellDrawer* CellDrawer(TCellGraphic* G);
-// The canvas's font and text colour selected into its DC now: text drawn on
-// the DC itself (DrawText, DrawTextEx) after a font change through the
-// canvas would otherwise come out in the font the canvas last realised.
-void CanvasFontToDC(TCanvas* C);
 }  // namespace gridcore

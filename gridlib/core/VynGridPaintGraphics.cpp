@@ -341,8 +341,8 @@ void TVynStringGrid::DrawCellGraphic(TCellPaint& P, TRect R, TCellGraphic* Graph
               false);
       break;
     case TCellType::ctRangeIndicator: {
-      const TRect r(R.Left + FControlLook->ProgressMarginX(), R.Top + FControlLook->ProgressMarginY(),
-                    R.Right - FControlLook->ProgressMarginX(), R.Bottom - FControlLook->ProgressMarginY());
+      const TRect r{R.Left + FControlLook->ProgressMarginX(), R.Top + FControlLook->ProgressMarginY(),
+                    R.Right - FControlLook->ProgressMarginX(), R.Bottom - FControlLook->ProgressMarginY()};
       DrawBalanceBar(C, r, PaintInt(P.RealCol, P.Row), Graphic->CellIndex(), Graphic->CellBoolean(),
                      Graphic->CellBitmapColor(), Graphic->CellIconColor());
       break;
@@ -382,7 +382,7 @@ void TVynStringGrid::DrawRotatedGraphic(TCellPaint& P, TRect R, TRect G, TCellGr
   HFONT rotated = CreateFontIndirectW(&lf);
   HGDIOBJ old = SelectObject(C->Handle(), rotated);
   SetTextAlign(C->Handle(), TA_LEFT | TA_TOP);
-  const TRect clip(R.Left + 2, R.Top + 2, R.Right - 2, R.Bottom - 2);
+  const TRect clip{R.Left + 2, R.Top + 2, R.Right - 2, R.Bottom - 2};
   SetBkMode(C->Handle(), TRANSPARENT);
   RECT rc = clip;
   ExtTextOutW(C->Handle(), origin.Left, origin.Top, ETO_CLIPPED, &rc, text.data(), static_cast<UINT>(text.size()),
@@ -436,7 +436,7 @@ void TVynStringGrid::DrawNodeGraphic(TCellPaint& P, TRect R) {
   auto box = [&](bool flat) {
     C->Brush()->SetColor(FCellNode->Color());
     const Integer top = R.Top + std::max<Integer>(0, R.Height() - 8) / 2;
-    const TRect b(R.Left + 4, top, R.Left + 12, top + 8);
+    const TRect b{R.Left + 4, top, R.Left + 12, top + 8};
     if (flat) {
       C->Pen()->SetColor(FCellNode->NodeColor());
       C->Rectangle(b.Left - 1, b.Top - 1, b.Right + 1, b.Bottom + 1);
@@ -481,7 +481,7 @@ void TVynStringGrid::DrawNodeGraphic(TCellPaint& P, TRect R) {
       TBitmap* e = FCellNode->ExpandGlyph();
       TBitmap* c = FCellNode->ContractGlyph();
       if (e && c && !e->Empty() && !c->Empty()) {
-        const TRect r(R.Left, R.Top + (R.Height() - c->Height()) / 2, R.Right, R.Bottom);
+        const TRect r{R.Left, R.Top + (R.Height() - c->Height()) / 2, R.Right, R.Bottom};
         DrawBitmapTransparent(C, contracted ? c : e, bg, r);
       } else {
         box(false);
@@ -522,7 +522,7 @@ void TVynStringGrid::DrawProgressGraphic(TCellPaint& P, TRect R, TCellGraphic* G
     font->SetColor(g->CompleteFontColor());
     a.Font = font.get();
     a.BackgroundColor = g->UnCompleteColor() != clNone ? g->UnCompleteColor() : C->Brush()->Color();
-    const TRect r(R.Left + mx, R.Top + my, R.Right - mx - 1, R.Bottom - my - 1);
+    const TRect r{R.Left + mx, R.Top + my, R.Right - mx - 1, R.Bottom - my - 1};
     // An empty range shows 0 %; the share is kept within 0..100.
     const Integer span = Graphic->CellErrLen() - Graphic->CellErrFrom();
     const double value = PaintInt(P.RealCol, P.Row);
@@ -538,7 +538,7 @@ void TVynStringGrid::DrawProgressGraphic(TCellPaint& P, TRect R, TCellGraphic* G
                      : 0;
   const double value = PaintFloat(P.RealCol, P.Row);
   if (theme) {
-    TRect r(R.Left + mx, R.Top + my, R.Right - mx, R.Bottom - my);
+    TRect r{R.Left + mx, R.Top + my, R.Right - mx, R.Bottom - my};
     DrawThemed(theme, C->Handle(), 1, 1, r);
     r = Rect(r.Left + 2, r.Top + 2, r.Right - 2, r.Bottom - 2);
     r.Right = r.Left + static_cast<Integer>(std::lround(ClampPercentage(value) * r.Width() / 100.0));
@@ -546,7 +546,7 @@ void TVynStringGrid::DrawProgressGraphic(TCellPaint& P, TRect R, TCellGraphic* G
     VynXPVS::CloseThemeData(theme);
     return;
   }
-  const TRect r(R.Left + 2, R.Top + 2, R.Right - 2, R.Bottom - 2);
+  const TRect r{R.Left + 2, R.Top + 2, R.Right - 2, R.Bottom - 2};
   const TColor bar = Graphic->CellBitmapColor(), rest = Graphic->CellIconColor();
   const bool own = Graphic->CellBoolean();
   const TColor barText = own ? static_cast<TColor>(Graphic->CellIndex()) : static_cast<TColor>(bar ^ 0xFFFFFF);
@@ -587,8 +587,7 @@ void TVynStringGrid::DrawButtonGraphic(TCellPaint& P, TRect G, TCellGraphic* Gra
     }
   }
   SetBkMode(C->Handle(), TRANSPARENT);
-  gridcore::CanvasFontToDC(C);
-  TRect t(G.Left + 1, G.Top, G.Right + 1, G.Bottom);
+  TRect t{G.Left + 1, G.Top, G.Right + 1, G.Bottom};
   const UINT lines = caption.find(u'\r') != String::npos ? DT_WORDBREAK : DT_SINGLELINE;
   DrawText(C->Handle(), caption.data(), static_cast<int>(caption.size()), &t,
            DT_CENTER | DT_VCENTER | DT_END_ELLIPSIS | lines);

@@ -149,7 +149,7 @@ void TVynStringGrid::DrawCellText(TCellPaint& P) {
   TBitmap* bg = FBackGround->Bitmap();
   if (bg && !bg->Empty() && !ownBrush && covers && (!FShowSelection || !P.State.Contains(gdSelected))) {
     const Integer g = FGridLineWidth - 1;
-    const TRect r(TR.Left - g, TR.Top - g, TR.Right, TR.Bottom);
+    const TRect r{TR.Left - g, TR.Top - g, TR.Right, TR.Bottom};
     if (FBackGround->Display() == TBackGroundDisplay::bdTile) PaintCellBackgroundTiled(C, r, P.DisplCol, P.Row);
     else PaintCellBackgroundFixed(C, r);
   }
@@ -328,7 +328,6 @@ void TVynStringGrid::DrawCellPlainText(TCellPaint& P, TRect& R, String Text, TCo
   flags |= DT_NOPREFIX | DT_EXPANDTABS | wrapFlag | HorzFlag(P.HAlign) | FVAlign;
   flags = static_cast<UINT>(DrawTextBiDiModeFlags(static_cast<Integer>(flags)));
   SetBkMode(C->Handle(), TRANSPARENT);
-  gridcore::CanvasFontToDC(C);
   // f.
   if (P.HAlign == TAlignment::taLeftJustify) R.Right -= sortRoom;
   else R.Left += sortRoom;

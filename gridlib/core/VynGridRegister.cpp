@@ -749,8 +749,11 @@ void PublishGrid(TClassInfo& ci) {
   b.Event(u"OnGroupCalc", &C::OnGroupCalc);
   b.Event(u"OnCustomCompare", &C::OnCustomCompare);
   b.Event(u"OnRawCompare", &C::OnRawCompare);
-  b.Event(u"OnClickCell", &C::OnClickCell);
   b.Event(u"OnUpdateColumnSize", &C::OnUpdateColumnSize);
+  b.Event(u"OnClickCell", &C::OnClickCell);
+  b.Event(u"OnFooterPaint", &C::OnFooterPaint);
+  b.Event(u"OnCreatedFloatingFooter", &C::OnCreatedFloatingFooter);
+  b.Event(u"OnCreatedSearchFooter", &C::OnCreatedSearchFooter);
   b.Event(u"OnGetCellGradient", &C::OnGetCellGradient);
   b.Event(u"OnRowDisjunctSelect", &C::OnRowDisjunctSelect);
   b.Event(u"OnRowDisjunctSelected", &C::OnRowDisjunctSelected);
@@ -876,6 +879,7 @@ IMPLEMENT_CLASS_WITH(TFloatingFooter, TPersistent, PublishFloatingFooter)
 IMPLEMENT_CLASS_WITH(TSearchFooter, TPersistent, PublishSearchFooter)
 IMPLEMENT_CLASS(TFooterPanel, TCustomPanel)
 IMPLEMENT_CLASS(TSearchPanel, TCustomPanel)
+IMPLEMENT_CLASS(TRetEdit, TEdit)
 IMPLEMENT_CLASS_WITH(TVynStringGrid, TBaseGrid, PublishGrid)
 IMPLEMENT_CLASS_WITH(TCellGraphic, TPersistent, PublishCellGraphic)
 IMPLEMENT_CLASS(TGridItems, TCollection)
@@ -898,10 +902,12 @@ void RegisterVynGridClasses() {
                    TBalloonSettings::StaticClass(), TShowModified::StaticClass(), TFilterDropDown::StaticClass(),
                    TFilter::StaticClass(), TFilterData::StaticClass(), TGridItem::StaticClass(),
                    TFloatingFooter::StaticClass(), TSearchFooter::StaticClass(), TFooterPanel::StaticClass(),
-                   TSearchPanel::StaticClass(), TCellGraphic::StaticClass(), TGridItems::StaticClass(),
+                   TSearchPanel::StaticClass(), TRetEdit::StaticClass(), TCellGraphic::StaticClass(), TGridItems::StaticClass(),
                    TInterfacedPersistent::StaticClass(), TVynStringGridCheck::StaticClass(),
                    TVynRichEdit::StaticClass()});
   RegisterEventTypeName(TGridHintEvent::StaticSignature(), u"TGridHintEvent");
+  RegisterEventTypeName(TFooterPaintEvent::StaticSignature(), u"TFooterPaintEvent");
+  RegisterEventTypeName(TClickCellEvent::StaticSignature(), u"TClickCellEvent");
   RegisterEventTypeName(TGridWideHintEvent::StaticSignature(), u"TGridWideHintEvent");
   RegisterEventTypeName(TGridColorEvent::StaticSignature(), u"TGridColorEvent");
   RegisterEventTypeName(TGridBorderEvent::StaticSignature(), u"TGridBorderEvent");

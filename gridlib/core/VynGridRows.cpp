@@ -221,6 +221,9 @@ void TVynStringGrid::DoRemoveRows(Integer RowIndex, Integer RCount, bool UpdateC
       FControlList->RemoveControl(i);
       if (FNumCellControls > 0) --FNumCellControls;
     }
+    // The store's block moves leave the controls' rows alone: those below
+    // the block move up with their rows.
+    MoveControlRows(last + 1, -RCount);
   }
   const Integer lastWidth = ColWidths(ColCount() - 1);
   const bool entered = FEntered;
@@ -232,6 +235,10 @@ void TVynStringGrid::DoRemoveRows(Integer RowIndex, Integer RCount, bool UpdateC
     if (HasNodes() && row >= 0 && row < RowCount() && FixedCols() < ColCount()) TCustomGrid::SetCol(FixedCols());
     if (UpdateControls && NumHiddenRows() > 0) RenumberHiddenRows(RealRowIndex(RowIndex), -RCount);
     for (Integer i = 0; i < RCount && RowIndex < FRowSelect->Count(); ++i) FRowSelect->Delete(RowIndex);
+    // The modified flags are kept by store row: they go with their rows,
+    // as RemoveRows and the inserts keep them.
+    if (FShowModified->Enabled())
+      for (Integer i = 0; i < RCount && RowIndex < FModifiedRows->Count(); ++i) FModifiedRows->Delete(RowIndex);
     RemoveStoreRows(RowRange(RowIndex, RCount));
     // The fixed footers count as none here.
     RestoreCurrentRow(row, top, 0);

@@ -912,15 +912,3 @@ void TSearchFooter::Assign(TPersistent* Source) {
   FVisible = s->FVisible;
   FFont->Assign(s->FFont);
 }
-
-TFooterPanel::TFooterPanel(TComponent* AOwner) : TCustomPanel(AOwner) {
-  SetAlign(TAlign::alBottom);
-  SetHeight(0);
-  SetBorderWidth(0);
-}
-
-TSearchPanel::TSearchPanel(TComponent* AOwner) : TCustomPanel(AOwner) {
-  SetAlign(TAlign::alBottom);
-  SetHeight(0);
-  SetBorderWidth(0);
-}

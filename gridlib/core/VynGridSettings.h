@@ -16,6 +16,8 @@
 #include "gridlib/render/VynObj.h"
 #include "platform/graphics/Printers.h"  // TPrinterOrientation
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/StdButtons.h"
+#include "platform/ui/StdCtrls.h"
 
 class TVynStringGrid;
 
@@ -939,18 +941,90 @@ class TSearchFooter : public TPersistent {
 };
 
 // The floating footer's panel under the grid (aligned bottom, height 0,
-// no border); its painting, hints and clicks come with the footer.
+// no border). It paints the grid's last row as fixed cells under their
+// columns, the current row's cell of FloatingFooter.Column, or the custom
+// template filled from the current row, framed and drawn as markup. Its
+// hints and clicks name the grid's last row and the footer column under
+// the mouse (ColCount when there is none).
 class TFooterPanel : public TCustomPanel {
   DECLARE_CLASS(TFooterPanel, TCustomPanel)
+  DECLARE_MESSAGE_MAP
  public:
   explicit TFooterPanel(TComponent* AOwner);
+  // The template with each "<#n>" replaced by the display text of column
+  // n in the current row; a reference that is not a number gives nothing.
+  String FillTemplate(const String& Template);
+  // The grid column under client X (fixed columns, then from LeftCol), or
+  // -1.
+  Integer FooterColumnAt(Integer X);
   Integer FLastHintX = -1;
+
+ protected:
+  void CreateWnd() override;
+  void Paint() override;
+  void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+  void HandleHintShow(TMessage& Message);
+  void HandleMouseLeave(TMessage& Message);
+
+ private:
+  TVynStringGrid* Grid() const;
+  void PaintLastRow(TCanvas* C, Integer Width, bool RightToLeft);
+  void PaintFrame(TCanvas* C, Integer Width);
 };
 
-// The search footer's panel (aligned bottom, height 0, no border); its
-// child controls and events come with the search footer.
+// The search text edit: Enter fires OnReturn and Ctrl+Enter OnCtrlReturn;
+// neither Enter nor a line feed ever reaches the text (they only fire the
+// key-press event).
+class TRetEdit : public TEdit {
+  DECLARE_CLASS(TRetEdit, TEdit)
+ public:
+  explicit TRetEdit(TComponent* AOwner) : TEdit(AOwner) {}
+  TNotifyEvent OnReturn;
+  TNotifyEvent OnCtrlReturn;
+
+ protected:
+  void CreateParams(TCreateParams& Params) override;
+  void KeyDown(Word& Key, TShiftState Shift) override;
+  void KeyPress(Char& Key) override;
+};
+
+// The search footer's panel (aligned bottom, height 0, no border): the
+// search edit, find next, find previous, highlight (a toggle), match case
+// and close, made with the window at their places (mirrored right to
+// left). The three find buttons are enabled exactly while the edit holds
+// text. Painted in Color, or a 32-band gradient down to ColorTo, with a
+// grid-line coloured line along the top.
 class TSearchPanel : public TCustomPanel {
   DECLARE_CLASS(TSearchPanel, TCustomPanel)
  public:
   explicit TSearchPanel(TComponent* AOwner);
+  TRetEdit* EditControl = nullptr;
+  TVynGridButton* ForwardButton = nullptr;
+  TVynGridButton* BackwardButton = nullptr;
+  TVynGridButton* HiliteButton = nullptr;
+  TVynGridButton* ExitButton = nullptr;
+  TCheckBox* MatchCase = nullptr;
+  TColor ColorTo() const { return FColorTo; }
+  void SetColorTo(TColor Value);
+  String FindNextCaption, FindPrevCaption, MatchCaseCaption, HighLightCaption;
+  String HintClose, HintFindNext, HintFindPrev, HintHighlight;
+  TNotifyEvent OnForwardClick;
+  TNotifyEvent OnBackwardClick;
+  TNotifyEvent OnHighlightClick;
+  TNotifyEvent OnExitClick;
+  TNotifyEvent OnEditChange;
+
+ protected:
+  void CreateWnd() override;
+  void Paint() override;
+
+ private:
+  void EditChanged(TObject* Sender);
+  void ForwardClicked(TObject* Sender);
+  void BackwardClicked(TObject* Sender);
+  void HighlightClicked(TObject* Sender);
+  void ExitClicked(TObject* Sender);
+  void Place(TControl* C, Integer Left, Integer Top, Integer Width, Integer Height);
+  TColor FColorTo = clNone;
 };

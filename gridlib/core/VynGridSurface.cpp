@@ -24,7 +24,7 @@ void CopyBitmapInto(TCanvas* C, TBitmap* B, TPoint Origin, const TRect& R, bool 
   SetBkMode(C->Handle(), TRANSPARENT);
   for (Integer y = Origin.Y; y < R.Bottom; y += bh) {
     for (Integer x = Origin.X; x < R.Right; x += bw) {
-      const TRect dst(std::max(x, R.Left), std::max(y, R.Top), std::min(x + bw, R.Right), std::min(y + bh, R.Bottom));
+      const TRect dst{std::max(x, R.Left), std::max(y, R.Top), std::min(x + bw, R.Right), std::min(y + bh, R.Bottom)};
       if (dst.Left < dst.Right && dst.Top < dst.Bottom)
         C->CopyRect(dst, B->Canvas(), Rect(dst.Left - x, dst.Top - y, dst.Right - x, dst.Bottom - y));
       if (!Tiled) break;

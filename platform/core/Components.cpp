@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "platform/core/BasicAction.h"
 #include "platform/core/Collections.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/TypInfo.h"
@@ -443,4 +444,16 @@ void RegisterCoreClasses() {
   // Registering a class again changes nothing.
   RegisterClasses({TComponent::StaticClass(), TDataModule::StaticClass(), TCollection::StaticClass(),
                    TCollectionItem::StaticClass(), TOwnedCollection::StaticClass()});
+}
+
+bool TComponent::ExecuteAction(TBasicAction* Action) {
+  if (!Action || !Action->HandlesTarget(this)) return false;
+  Action->ExecuteTarget(this);
+  return true;
+}
+
+bool TComponent::UpdateAction(TBasicAction* Action) {
+  if (!Action || !Action->HandlesTarget(this)) return false;
+  Action->UpdateTarget(this);
+  return true;
 }

@@ -26,6 +26,7 @@
 #include "platform/core/Persistent.h"
 #include "platform/core/Sets.h"
 
+class TBasicAction;
 class TComponent;
 class TReader;
 class TWriter;
@@ -138,6 +139,12 @@ class TComponent : public TPersistent {
   virtual void SetParentComponent(TComponent* Value) { (void)Value; }
   // Moves Child to position Order among this component's children.
   virtual void SetChildOrder(TComponent* Child, Integer Order) { (void)Child; (void)Order; }
+
+  // ---- Actions ----------------------------------------------------------
+  // An action that HandlesTarget this component runs ExecuteTarget (or
+  // UpdateTarget) on it; True when it did.
+  virtual bool ExecuteAction(TBasicAction* Action);
+  virtual bool UpdateAction(TBasicAction* Action);
 
   // ---- Loading and state (used by the layout reader and writer, tests) --
   // Sets csLoading; Loaded clears it once the whole layout has been read and

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/core/BasicAction.h"
 #include "platform/core/SysUtils.h"
 #include "platform/core/TypInfo.h"
 #include "platform/db/DBConsts.h"
@@ -357,4 +358,16 @@ void TFieldDataLink::UpdateData() {
     if (field_ && OnUpdateData) OnUpdateData(this);
     modified_ = false;
   }
+}
+
+bool TDataLink::ExecuteAction(TBasicAction* Action) {
+  if (!Action || !dataSource_ || !Action->HandlesTarget(dataSource_)) return false;
+  Action->ExecuteTarget(dataSource_);
+  return true;
+}
+
+bool TDataLink::UpdateAction(TBasicAction* Action) {
+  if (!Action || !dataSource_ || !Action->HandlesTarget(dataSource_)) return false;
+  Action->UpdateTarget(dataSource_);
+  return true;
 }

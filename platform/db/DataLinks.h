@@ -16,6 +16,7 @@
 #include "platform/core/Events.h"
 #include "platform/db/DataSet.h"
 
+class TBasicAction;
 class TDataLink;
 
 using TDataChangeEvent = TEvent<void(TObject* Sender, TField* Field)>;
@@ -76,6 +77,10 @@ class TDataLink : public TPersistent {
   TDataSource* DataSource() const { return dataSource_; }
   void SetDataSource(TDataSource* Value);
   TDataSet* DataSet() const;
+  // An action that HandlesTarget the link's data source runs on it (the
+  // controls pass their data-set actions on this way); True when it did.
+  virtual bool ExecuteAction(TBasicAction* Action);
+  virtual bool UpdateAction(TBasicAction* Action);
   // The data source is set and not inactive.
   bool Active() const { return active_; }
   // The data set is in edit or insert state (through this link's source).

@@ -612,6 +612,10 @@ void TDataSet::CursorChanged() {
     curPos_ = p >= 0 ? p : std::min(old, n - 1);
     if (n == 0) curPos_ = -1;
     if (n == 0) bof_ = eof_ = true;
+    // A new order can move the record off the edge it was found at; a flag
+    // left standing would keep it from moving that way.
+    if (curPos_ > 0) bof_ = false;
+    if (curPos_ >= 0 && curPos_ < n - 1) eof_ = false;
   }
   activePos_ = curPos_;
   Announce(TDataEvent::deDataSetChange, wpKeepOffset, old);

@@ -214,7 +214,8 @@ class TCanvas : public TPersistent {
   TCanvas();
   ~TCanvas() override;
 
-  // The DC; CreateHandle runs first when there is none. Raises
+  // The DC with the canvas's font (and its colour), pen and brush selected;
+  // CreateHandle runs first when there is none. Raises
   // EInvalidOperation "Canvas does not allow drawing" when still none.
   HDC Handle();
   // Attaches a DC (nullptr detaches). The previous DC gets the stock

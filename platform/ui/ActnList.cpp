@@ -6,100 +6,6 @@
 #include "platform/core/SysUtils.h"
 #include "platform/ui/Forms.h"
 
-// ---- TBasicActionLink -----------------------------------------------------------------
-
-TBasicActionLink::TBasicActionLink(TObject* AClient) { (void)AClient; }
-
-TBasicActionLink::~TBasicActionLink() {
-  if (action_) action_->UnRegisterChanges(this);
-}
-
-void TBasicActionLink::SetAction(TBasicAction* Value) {
-  if (Value == action_) return;
-  if (action_) action_->UnRegisterChanges(this);
-  action_ = Value;
-  if (Value) Value->RegisterChanges(this);
-}
-
-bool TBasicActionLink::Execute(TComponent* AComponent) {
-  if (!action_) return false;
-  action_->SetActionComponent(AComponent);
-  bool r = false;
-  try {
-    r = action_->Execute();
-  } catch (...) {
-    if (action_) action_->SetActionComponent(nullptr);
-    throw;
-  }
-  if (action_) action_->SetActionComponent(nullptr);
-  return r;
-}
-
-bool TBasicActionLink::Update() { return action_ && action_->Update(); }
-
-void TBasicActionLink::Change() {
-  if (OnChange) OnChange(action_);
-}
-
-// ---- TBasicAction --------------------------------------------------------------------------
-
-TBasicAction::TBasicAction(TComponent* AOwner) : TComponent(AOwner) {}
-
-TBasicAction::~TBasicAction() {
-  for (TBasicActionLink* l : std::vector<TBasicActionLink*>(clients_)) l->action_ = nullptr;
-  clients_.clear();
-}
-
-void TBasicAction::BeforeDestruction() {
-  TComponent::BeforeDestruction();
-  // Clients let go of an action that is being freed.
-  for (TBasicActionLink* l : std::vector<TBasicActionLink*>(clients_)) l->action_ = nullptr;
-  clients_.clear();
-}
-
-bool TBasicAction::Execute() {
-  if (onExecute_) {
-    onExecute_(this);
-    return true;
-  }
-  return false;
-}
-
-bool TBasicAction::Update() {
-  if (OnUpdate) {
-    OnUpdate(this);
-    return true;
-  }
-  return false;
-}
-
-void TBasicAction::SetOnExecute(TNotifyEvent V) {
-  if (V == onExecute_) return;
-  for (TBasicActionLink* l : clients_) l->SetOnExecute(V);
-  onExecute_ = V;
-  Change();
-}
-
-void TBasicAction::RegisterChanges(TBasicActionLink* Value) {
-  Value->action_ = this;
-  if (std::find(clients_.begin(), clients_.end(), Value) == clients_.end()) clients_.push_back(Value);
-}
-
-void TBasicAction::UnRegisterChanges(TBasicActionLink* Value) {
-  clients_.erase(std::remove(clients_.begin(), clients_.end(), Value), clients_.end());
-  if (Value->action_ == this) Value->action_ = nullptr;
-}
-
-void TBasicAction::Change() {
-  // Clients follow through their links' setters, property by property.
-  if (onChange_) onChange_(this);
-}
-
-void TBasicAction::Notification(TComponent* AComponent, TOperation Operation) {
-  TComponent::Notification(AComponent, Operation);
-  if (Operation == TOperation::opRemove && AComponent == actionComponent_) actionComponent_ = nullptr;
-}
-
 // ---- TContainedAction ------------------------------------------------------------------------
 
 TContainedAction::~TContainedAction() {
@@ -129,16 +35,34 @@ void TContainedAction::SetIndex(Integer V) {
   l.insert(l.begin() + V, this);
 }
 
+namespace {
+
+// The screen's active control, then its form (the active form without
+// one), offered the action as a target.
+bool OfferToActiveControl(TBasicAction* Action, bool Execute) {
+  if (!Screen) return false;
+  TWinControl* control = Screen->ActiveControl();
+  TComponent* form = control ? static_cast<TComponent*>(GetParentForm(control))
+                             : static_cast<TComponent*>(Screen->ActiveForm());
+  for (TComponent* target : {static_cast<TComponent*>(control), form}) {
+    if (!target) continue;
+    if (Execute ? target->ExecuteAction(Action) : target->UpdateAction(Action)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 bool TContainedAction::Execute() {
   if (actionList_ && actionList_->ExecuteAction(this)) return true;
   if (Application && Application->ExecuteAction(this)) return true;
-  return TBasicAction::Execute();
+  return TBasicAction::Execute() || OfferToActiveControl(this, true);
 }
 
 bool TContainedAction::Update() {
   if (actionList_ && actionList_->UpdateAction(this)) return true;
   if (Application && Application->UpdateAction(this)) return true;
-  return TBasicAction::Update();
+  return TBasicAction::Update() || OfferToActiveControl(this, false);
 }
 
 TComponent* TContainedAction::GetParentComponent() const { return actionList_; }

@@ -7,60 +7,10 @@
 
 #include <vector>
 
+#include "platform/core/BasicAction.h"
 #include "platform/ui/Controls.h"
 
-class TBasicAction;
 class TCustomActionList;
-
-class TBasicActionLink : public TObject {
-  DECLARE_CLASS(TBasicActionLink, TObject)
- public:
-  explicit TBasicActionLink(TObject* AClient);
-  ~TBasicActionLink() override;
-  TBasicAction* Action() const { return action_; }
-  virtual void SetAction(TBasicAction* Value);
-  virtual bool Execute(TComponent* AComponent = nullptr);
-  virtual bool Update();
-  virtual bool IsOnExecuteLinked() { return true; }
-  virtual void SetOnExecute(TNotifyEvent) {}
-  TNotifyEvent OnChange;
-
- protected:
-  friend class TBasicAction;
-  virtual void AssignClient(TObject*) {}
-  virtual void Change();
-  TBasicAction* action_ = nullptr;
-};
-
-class TBasicAction : public TComponent {
-  DECLARE_CLASS(TBasicAction, TComponent)
- public:
-  explicit TBasicAction(TComponent* AOwner);
-  ~TBasicAction() override;
-  void BeforeDestruction() override;
-  virtual bool HandlesTarget(TObject*) { return false; }
-  virtual void UpdateTarget(TObject*) {}
-  virtual void ExecuteTarget(TObject*) {}
-  // OnExecute (through the action list and the application first).
-  virtual bool Execute();
-  virtual bool Update();
-  TComponent* ActionComponent() const { return actionComponent_; }
-  void SetActionComponent(TComponent* V) { actionComponent_ = V; }
-  TNotifyEvent OnExecute() const { return onExecute_; }
-  void SetOnExecute(TNotifyEvent V);
-  TNotifyEvent OnUpdate;
-  void RegisterChanges(TBasicActionLink* Value);
-  void UnRegisterChanges(TBasicActionLink* Value);
-  void Notification(TComponent* AComponent, TOperation Operation) override;
-
- protected:
-  virtual void Change();
-  std::vector<TBasicActionLink*> clients_;
-  TComponent* actionComponent_ = nullptr;
-  TNotifyEvent onExecute_;
-  TNotifyEvent onChange_;
-  friend class TBasicActionLink;
-};
 
 class TContainedAction : public TBasicAction {
   DECLARE_CLASS(TContainedAction, TBasicAction)
@@ -144,8 +94,8 @@ class TCustomActionList : public TComponent {
   ~TCustomActionList() override;
   Integer ActionCount() const { return static_cast<Integer>(actions_.size()); }
   TContainedAction* Actions(Integer Index) const { return actions_.at(static_cast<std::size_t>(Index)); }
-  virtual bool ExecuteAction(TBasicAction* Action);
-  virtual bool UpdateAction(TBasicAction* Action);
+  bool ExecuteAction(TBasicAction* Action) override;
+  bool UpdateAction(TBasicAction* Action) override;
   // The shortcut of an enabled action: runs it and answers true.
   bool IsShortCut(TWMKey& Message);
   void AddAction(TContainedAction* Action);

@@ -577,8 +577,8 @@ class TApplication : public TComponent {
   // Called for every mouse message a control gets: starts and stops hints.
   void HintMouseMessage(TControl* Control, TMessage& Message);
   THintWindow* HintWindow() const { return hintWindow_; }
-  bool UpdateAction(TBasicAction* Action);
-  bool ExecuteAction(TBasicAction* Action);
+  bool UpdateAction(TBasicAction* Action) override;
+  bool ExecuteAction(TBasicAction* Action) override;
   void ModalStarted();
   void ModalFinished();
   // The application-wide shortcut handling (CM_APPKEYDOWN).

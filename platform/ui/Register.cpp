@@ -240,20 +240,12 @@ void PublishTimer(TClassInfo& ci) {
   b.Event(u"OnTimer", &GetOnTimer, &SetOnTimer);
 }
 
-TNotifyEvent GetOnExecute(TBasicAction* a) { return a->OnExecute(); }
-void SetOnExecute(TBasicAction* a, TNotifyEvent e) { a->SetOnExecute(e); }
 String GetCategory(TContainedAction* a) { return a->Category(); }
 void SetCategory(TContainedAction* a, String v) { a->SetCategory(v); }
 String GetActionCaption(TCustomAction* a) { return a->Caption(); }
 void SetActionCaption(TCustomAction* a, String v) { a->SetCaption(v); }
 String GetActionHint(TCustomAction* a) { return a->Hint(); }
 void SetActionHint(TCustomAction* a, String v) { a->SetHint(v); }
-
-void PublishBasicAction(TClassInfo& ci) {
-  TClassBuilder<TBasicAction> b(ci);
-  b.Event(u"OnExecute", &GetOnExecute, &SetOnExecute);
-  b.Event(u"OnUpdate", &TBasicAction::OnUpdate);
-}
 
 void PublishContainedAction(TClassInfo& ci) {
   TClassBuilder<TContainedAction> b(ci);
@@ -314,8 +306,6 @@ IMPLEMENT_CLASS(TScreen, TComponent)
 IMPLEMENT_CLASS(THintWindow, TCustomControl)
 IMPLEMENT_CLASS(TApplication, TComponent)
 IMPLEMENT_CLASS_WITH(TTimer, TComponent, PublishTimer)
-IMPLEMENT_CLASS(TBasicActionLink, TObject)
-IMPLEMENT_CLASS_WITH(TBasicAction, TComponent, PublishBasicAction)
 IMPLEMENT_CLASS_WITH(TContainedAction, TBasicAction, PublishContainedAction)
 IMPLEMENT_CLASS_WITH(TCustomAction, TContainedAction, PublishCustomAction)
 IMPLEMENT_CLASS(TAction, TCustomAction)

@@ -87,6 +87,12 @@ class SearchDialogFixture : public MainWindowFixture {
     D->Edit1->SetText(Keyword);
   }
 
+  // The centre of a cell of the result grid, in its client coordinates.
+  static TPoint cellCentre(TqxDBGrid* Grid, Integer Col, Integer Row) {
+    const TRect r = Grid->CellRect(Col, Row);
+    return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+  }
+
   // One field's values of a data set, first to last.
   static std::vector<String> Codes(TDataSet* Set, const String& Field = u"CORP_ID") {
     return Column(Set, Field);

@@ -2,6 +2,7 @@
 // Firebird database: the statement a condition makes (and that no keyword
 // can rewrite), the condition list, results, widths, picks, failed
 // searches, Search.ini and the filter through the main window.
+#include <algorithm>
 #include <cmath>
 
 #include "SearchDialogFixture.h"
@@ -441,6 +442,66 @@ TEST_F(SearchDialogTest, PicksComeBackInOrderAndValuesByName) {
   EXPECT_EQ(none, u"");
 }
 
+// Picks by hand in the result grid: Ctrl+click picks and drops a row,
+// Shift+click picks one more, Space picks the current row; a press on a
+// title sorts the whole result and hands its field to the search edit;
+// Enter in the grid then confirms, and the picks come back in order.
+TEST_F(SearchDialogTest, RowsArePickedAndSortedByHandThroughTheGrid) {
+  const auto& db = SearchDatabase();
+  TFormFerrowick* w = ShowWindow(db);
+  TFormSearchData* d = open(w);
+  auto at = [&](Integer Col, Integer Row) { return cellCentre(d->DBGrid1, Col, Row); };
+  String picked, searchField, indexName, firstName, secondName;
+  bool searchFocused = false;
+  Integer countAfterDrop = -1;
+  // Input given in a step is handled when the step returns: each step reads
+  // what the one before it did.
+  const bool confirmed = run(d, {[&] {
+                                   inputs(d, u"CORP_NAME", 2, u"公司");
+                                   click(d->SpeedButton1);
+                                 },
+                                 [&] {
+                                   clickAt(d->DBGrid1, at(1, 1), {ssCtrl});
+                                   clickAt(d->DBGrid1, at(1, 2), {ssCtrl});
+                                 },
+                                 [&] {
+                                   // Later than a double click's time: a second click of its own.
+                                   advance(1000);
+                                   clickAt(d->DBGrid1, at(1, 2), {ssCtrl});
+                                 },
+                                 [&] {
+                                   countAfterDrop = d->DBGrid1->SelectedList()->Count();
+                                   clickAt(d->DBGrid1, at(1, 3), {ssShift});
+                                   clickAt(d->DBGrid1, at(1, 4));
+                                   key(VK_SPACE);
+                                 },
+                                 [&] {
+                                   picked = d->GetMutiValue(u"CORP_ID").AsString();
+                                   // CORP_NAME is the second shown column after the indicator.
+                                   clickAt(d->DBGrid1, at(2, 0));
+                                 },
+                                 [&] {
+                                   searchField = d->SearchEdit1->DataField();
+                                   searchFocused = d->SearchEdit1->Focused();
+                                   indexName = d->CDS_Query->IndexName();
+                                   d->CDS_Query->First();
+                                   firstName = d->CDS_Query->FieldByName(u"CORP_NAME")->AsString();
+                                   d->CDS_Query->Next();
+                                   secondName = d->CDS_Query->FieldByName(u"CORP_NAME")->AsString();
+                                   clickAt(d->DBGrid1, at(1, 1));
+                                   key(VK_RETURN);
+                                 }});
+  const auto rows = Bound(db, u"CORP_NAME", u"like", u"%公司%");
+  ASSERT_GE(rows.size(), 4u);
+  EXPECT_EQ(countAfterDrop, 1) << "a second Ctrl+click drops the row";
+  EXPECT_EQ(picked, rows[0] + u"\r\n" + rows[2] + u"\r\n" + rows[3] + u"\r\n");
+  EXPECT_EQ(searchField, u"CORP_NAME");
+  EXPECT_TRUE(searchFocused);
+  EXPECT_EQ(indexName, u"idIndex");
+  EXPECT_LE(AnsiCompareStr(firstName, secondName), 0) << Utf8(firstName) << " / " << Utf8(secondName);
+  EXPECT_TRUE(confirmed) << "Enter in the grid confirms";
+}
+
 // The filter: the picked customers (codes with apostrophes quoted), else
 // the search's result; cancel and nothing searched or picked leave the
 // list as it was.
@@ -482,51 +543,114 @@ TEST_F(SearchDialogTest, TheFilterListsThePicksOrTheSearchResult) {
   EXPECT_EQ(w->CDS_DataMaster->FieldByName(u"CHG_USER")->AsString(), u"*");
 }
 
-// More than 1,500 picks: the statement OR-s groups of 1,500 and the list
-// shows every picked customer, in code order whatever the picking order,
-// also when the statement is far beyond 64 KB.
+// The operator's road through the main window: two conditions joined by
+// "或者", a search, a title press, three rows picked with Ctrl+click and
+// "確定&Y": the list shows exactly those three customers.
+TEST_F(SearchDialogTest, ThreeRowsPickedByHandAreWhatTheListShows) {
+  TFormFerrowick* w = ShowWindow(SearchDatabase());
+  std::vector<String> picked;
+  whenIdle({[&] {
+              TFormSearchData* d = FormSearchData;
+              inputs(d, u"CORP_NAME", 2, u"公司");
+              click(d->SpeedButton3);
+            },
+            [&] {
+              TFormSearchData* d = FormSearchData;
+              d->RadioGroup2->SetItemIndex(d->RadioGroup2->Items()->IndexOf(u"或者"));
+              inputs(d, u"CORP_NAME", 2, u"O'Brien");
+              click(d->SpeedButton3);
+            },
+            [&] { click(FormSearchData->SpeedButton1); },
+            [&] { clickAt(FormSearchData->DBGrid1, cellCentre(FormSearchData->DBGrid1, 2, 0)); },
+            [&] { clickAt(FormSearchData->DBGrid1, cellCentre(FormSearchData->DBGrid1, 1, 1), {ssCtrl}); },
+            [&] {
+              picked.push_back(FormSearchData->CDS_Query->FieldByName(u"CORP_ID")->AsString());
+              clickAt(FormSearchData->DBGrid1, cellCentre(FormSearchData->DBGrid1, 1, 3), {ssCtrl});
+            },
+            [&] {
+              picked.push_back(FormSearchData->CDS_Query->FieldByName(u"CORP_ID")->AsString());
+              clickAt(FormSearchData->DBGrid1, cellCentre(FormSearchData->DBGrid1, 1, 4), {ssCtrl});
+            },
+            [&] {
+              picked.push_back(FormSearchData->CDS_Query->FieldByName(u"CORP_ID")->AsString());
+              click(FormSearchData->BTCMDOK);
+            }});
+  click(w->SpeedButton2);
+  std::sort(picked.begin(), picked.end());
+  ASSERT_EQ(picked.size(), 3u);
+  EXPECT_EQ(Codes(w->CDS_DataMaster), picked);
+  EXPECT_TRUE(Dialogs().empty());
+}
+
+// More than 1,500 picks: every picked customer is listed, in the order one
+// statement would give (the server's order of the codes, which is neither
+// the picking order nor the order of UTF-16 text), or in the list's own
+// sort when it has one; the list's command text is the one statement with
+// OR-ed groups of 1,500, no row is left in the change log, and list all
+// works as before.
 TEST_F(SearchDialogTest, MoreThanFifteenHundredPicksAreAllListed) {
   auto db = CreateBaseDatabase(false);
   db->RunScript(
       u"SET TERM ^ ;\nEXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 1600) DO BEGIN "
       u"INSERT INTO CUSTOMER (CORP_ID, CORP_NAME) VALUES ('G' || LPAD(:I, 5, '0'), '大量客戶' || :I); I = I + 1; END END^\n"
-      u"SET TERM ; ^\n");
+      u"SET TERM ; ^\n"
+      u"INSERT INTO CUSTOMER (CORP_ID, CORP_NAME) VALUES ('A', '大量客戶T1');\n"
+      u"INSERT INTO CUSTOMER (CORP_ID, CORP_NAME) VALUES ('A' || ASCII_CHAR(9), '大量客戶T2');\n"
+      u"INSERT INTO CUSTOMER (CORP_ID, CORP_NAME) VALUES ('a', '大量客戶T3');\n"
+      u"INSERT INTO CUSTOMER (CORP_ID, CORP_NAME) VALUES ('é', '大量客戶T4');\n"
+      u"INSERT INTO CUSTOMER (CORP_ID, CORP_NAME) VALUES ('Ａ', '大量客戶T5');\n"
+      u"INSERT INTO CUSTOMER (CORP_ID, CORP_NAME) VALUES ('😀', '大量客戶T6');\n"
+      u"INSERT INTO CUSTOMER (CORP_ID, CORP_NAME) VALUES ('O''K', '大量客戶T7');\n");
   TFormFerrowick* w = ShowWindow(*db);
+
+  // The list sorted by name in the dialog keeps that sort.
   whenIdle({[&] {
+              FormSearchData->DBGrid1->OnTitleButtonClick(FormSearchData->DBGrid1, u"CORP_NAME");
               inputs(FormSearchData, u"CORP_NAME", 1, u"大量");
               click(FormSearchData->SpeedButton1);
             },
             [&] { click(FormSearchData->BTCMDOKALL); },
             [&] { click(FormSearchData->BTCMDOK); }});
   click(w->SpeedButton2);
-  const auto listed = Codes(w->CDS_DataMaster);
-  ASSERT_EQ(listed.size(), 1600u);
-  EXPECT_EQ(listed.front(), u"G00000");
-  EXPECT_EQ(listed.back(), u"G01599");
+  auto all = Bound(*db, u"CORP_NAME", u"like", u"大量%");
+  ASSERT_EQ(all.size(), 1607u);
+  auto listed = Codes(w->CDS_DataMaster);
+  std::vector<String> names = Codes(w->CDS_DataMaster, u"CORP_NAME"), byName = names;
+  std::sort(byName.begin(), byName.end());
+  EXPECT_EQ(names, byName);
+  std::sort(listed.begin(), listed.end());
+  std::sort(all.begin(), all.end());
+  EXPECT_EQ(listed, all);
+  EXPECT_EQ(w->CDS_DataMaster->ChangeCount(), 0);
   EXPECT_NE(w->CDS_DataMaster->CommandText().find(u" or CORP_ID in ("), String::npos);
+  EXPECT_NE(w->CDS_DataMaster->CommandText().find(u"'O''K'"), String::npos);
 
-  // 9,000 codes make a statement of about 80 KB.
+  // 9,000 codes, picked in an order of their own, without a sort on the
+  // list. Codes after a fullwidth letter and after an emoji alternate: the
+  // server orders the first before the second, UTF-16 text the other way.
+  w->CDS_DataMaster->SetIndexName(String());
   db->RunScript(
       u"SET TERM ^ ;\nEXECUTE BLOCK AS DECLARE I INTEGER = 1600; BEGIN WHILE (I < 9000) DO BEGIN "
-      u"INSERT INTO CUSTOMER (CORP_ID, CORP_NAME) VALUES ('G' || LPAD(:I, 5, '0'), '大量客戶' || :I); I = I + 1; END END^\n"
+      u"INSERT INTO CUSTOMER (CORP_ID, CORP_NAME) VALUES (IIF(MOD(:I, 2) = 0, 'Ａ', '😀') || LPAD(:I, 5, '0'), "
+      u"'大量客戶' || :I); I = I + 1; END END^\n"
       u"SET TERM ; ^\n");
   whenIdle({[&] {
               inputs(FormSearchData, u"CORP_NAME", 1, u"大量");
               click(FormSearchData->SpeedButton1);
             },
             [&] {
-              // Picked in an order of their own: the list still comes in code order.
               FormSearchData->DBGrid1->OnTitleButtonClick(FormSearchData->DBGrid1, u"CORP_NAME");
               click(FormSearchData->BTCMDOKALL);
             },
             [&] { click(FormSearchData->BTCMDOK); }});
   click(w->SpeedButton2);
-  std::vector<String> expected;
-  for (int i = 0; i < 9000; ++i) expected.push_back(u"G" + String(5 - IntToStr(i).size(), u'0') + IntToStr(i));
+  const auto expected = Bound(*db, u"CORP_NAME", u"like", u"大量%");
+  ASSERT_EQ(expected.size(), 9007u);
   EXPECT_EQ(Codes(w->CDS_DataMaster), expected);
+  EXPECT_EQ(w->CDS_DataMaster->ChangeCount(), 0);
   EXPECT_TRUE(Dialogs().empty());
   click(w->SpeedButton1);
-  EXPECT_EQ(w->CDS_DataMaster->RecordCount(), 9000) << "list all works as before";
+  EXPECT_EQ(w->CDS_DataMaster->RecordCount(), 9007) << "list all works as before";
 }
 
 TEST(FilterStatement, CodesAreQuotedAndGroupedByFifteenHundred) {

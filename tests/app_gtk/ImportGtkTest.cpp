@@ -7,7 +7,9 @@
 // hook. The X server's pixels are written as PNG pictures beside the test
 // (gtk-import-question.png, gtk-import-checked.png, gtk-import-done.png,
 // gtk-import-saved.png): the question, the checked list in its colours, the
-// closing message over the full progress bar, and the list after it.
+// closing message over the full progress bar, and the list after it. In
+// full mode the worksheet shows in the string grid over the list
+// (gtk-main-window-full-mode.png), its Chinese text painted on the server.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "GtkWindowFixture.h"
+#include "gridlib/core/VynGrid.h"
 #include "platform/graphics/Surface.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/StdCtrls.h"
@@ -48,6 +51,8 @@ bool Picture(apptest::XPointer& X, TForm* Main, const std::string& File) {
     for (int x = 0; x < w; ++x) s.SetPixelRGB(x, y, pixels[static_cast<std::size_t>(y) * w + x]);
   return s.SaveToPng(Utf8ToString(File));
 }
+
+std::string Shot(const char* Name) { return std::string(FERROWICK_SHOT_DIR "/") + Name; }
 
 TButton* ButtonOf(TWinControl* Parent, Integer Result) {
   for (Integer i = 0; i < Parent->ControlCount(); ++i) {
@@ -98,8 +103,6 @@ class ImportGtkTest : public apptest::GtkWindowFixture {
     x_.Click();
     return PumpUntil(Done, 3000);
   }
-
-  static std::string Shot(const char* Name) { return std::string(FERROWICK_SHOT_DIR "/") + Name; }
 
   testsupport::TempFolder out_{"ferrowick-gtk-import"};
 };
@@ -153,6 +156,64 @@ TEST_F(ImportGtkTest, AWorkbookEditedInLibreOfficeIsImportedCheckedAndSavedInARe
   EXPECT_EQ(rs.Rows[0][0].AsText(), u"N101");
   EXPECT_EQ(rs.Rows[1][0].AsText(), u"N102");
   for (const auto& r : rs.Rows) EXPECT_EQ(r[2].AsInt64(), 1) << "one account row each";
+}
+
+// Full mode needs no spreadsheet program: the workbook comes from the
+// program's own spreadsheet server.
+class FullModeGtkTest : public apptest::GtkWindowFixture {
+ protected:
+  // Rows of two text cells from A1 of "Sheet1".
+  String Workbook(const std::vector<std::vector<String>>& Rows) {
+    const String file = out_.File(u"full.xlsx");
+    Variant xl = CreateOleObject(u"Excel.Application");
+    Variant book = xl.OlePropertyGet(u"WorkBooks").OleFunction(u"Add");
+    Variant sheet = book.OlePropertyGet(u"Sheets", {1});
+    sheet.OlePropertySet(u"Name", u"Sheet1");
+    Variant values = VarArrayCreate({1, Integer(Rows.size()), 1, 2}, varVariant);
+    for (std::size_t r = 0; r < Rows.size(); ++r)
+      for (std::size_t c = 0; c < 2; ++c) values.PutElement(Integer(r + 1), Integer(c + 1), Variant(Rows[r][c]));
+    sheet.OlePropertyGet(u"Range", {u"A1:B" + IntToStr(Integer(Rows.size()))}).OlePropertySet(u"Value", values);
+    book.OleProcedure(u"SaveAs", {file});
+    xl.OleProcedure(u"Quit");
+    return file;
+  }
+  // Dark pixels on the X server inside R, a rectangle of Grid's client area.
+  Integer InkOnServer(TControl* Grid, const TRect& R) {
+    const TPoint at = Grid->ClientToScreen(TPoint(R.Left + 1, R.Top + 1));
+    const int w = R.Right - R.Left - 2, h = R.Bottom - R.Top - 2;
+    Integer dark = 0;
+    for (unsigned p : x_.Pixels(at.X, at.Y, w, h))
+      dark += ((p >> 16) & 0xFF) < 0x60 && ((p >> 8) & 0xFF) < 0x60 && (p & 0xFF) < 0x60;
+    return dark;
+  }
+  testsupport::TempFolder out_{"ferrowick-gtk-full"};
+};
+
+TEST_F(FullModeGtkTest, TheImportedSheetIsPaintedByTheStringGridInARealWindow) {
+  auto db = morvektest::CreateBaseDatabase();
+  TFormFerrowick* f = ShowWindow(*db);
+  f->CheckBox1->SetCheckedProp(true);
+  const String book = Workbook({{u"N001", u"全模式客戶"}, {u"N002", u"第二列資料"}});
+  clicker = TDialogClicker{&x_, f, {mrYes}, {""}, {}, {}};
+  const UINT_PTR timer = SetTimer(0, 0, 100, &ClickDialogButton);
+  ChooseFile(book);
+  TVynStringGrid* g = f->VynStringGrid1;
+  const TPoint at = f->SpeedButton4->ClientToScreen(TPoint(f->SpeedButton4->Width() / 2, 5));
+  x_.MoveTo(at.X, at.Y);
+  ASSERT_TRUE(PumpUntil([&] { return Mouse->CursorPos() == at; }));
+  x_.Click();
+  ASSERT_TRUE(PumpUntil([&] { return g->Visible() && g->Cells(1, 1) == u"第二列資料" && Screen->Cursor() == crDefault; },
+                        3000));
+  KillTimer(0, timer);
+  ASSERT_EQ(clicker.Texts.size(), 1u);
+  PumpUntil([] { return false; }, 10);
+  EXPECT_TRUE(Picture(x_, f, Shot("gtk-main-window-full-mode.png")));
+  // The sheet's cells carry ink, Chinese included; beside its two columns
+  // the grid is empty.
+  const TRect a = g->CellRect(1, 0), b = g->CellRect(1, 1);
+  EXPECT_GT(InkOnServer(g, a), 30);
+  EXPECT_GT(InkOnServer(g, b), 30);
+  EXPECT_EQ(InkOnServer(g, Rect(b.Right + 4, a.Top, b.Right + 100, b.Bottom)), 0);
 }
 
 }  // namespace

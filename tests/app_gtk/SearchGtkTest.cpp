@@ -1,8 +1,8 @@
 // The filter with a display, on a private Xvfb server: "條件篩選" clicked on
 // the X server, a Chinese keyword committed by the input method into the
-// keyword box, Enter searching, a row picked, "確定&Y" clicked, and the
-// main list showing that customer. The dialog's picture comes from the X
-// server's pixels.
+// keyword box, Enter searching, a row picked by Ctrl+click, "確定&Y"
+// clicked, and the main list showing that customer. The dialog's picture
+// comes from the X server's pixels.
 //
 // The dialog runs its own modal loop inside the click's handler, so the
 // steps run from a timer, each once the screen shows what it waits for.
@@ -42,6 +42,8 @@ class SearchGtkTest : public apptest::GtkWindowFixture {
   // The steps, each run by the timer until it answers true.
   static inline std::vector<std::function<bool()>> steps_;
   static inline std::size_t next_ = 0;
+  // The screen point of the row to pick.
+  TPoint row_;
   static void Tick(HWND, UINT, UINT_PTR, DWORD) {
     if (next_ < steps_.size() && steps_[next_]()) ++next_;
   }
@@ -79,9 +81,21 @@ TEST_F(SearchGtkTest, AChineseKeywordSearchedAndAPickConfirmedListsThatCustomer)
       [&] {
         TFormSearchData* d = FormSearchData;
         if (d->DS->DataSet() != d->CDS_Query) return false;
-        d->CDS_Query->First();
-        d->DBGrid1->SelectRecord();
-        picked = d->CDS_Query->FieldByName(u"CORP_ID")->AsString();
+        const TRect r = d->DBGrid1->CellRect(1, 1);
+        row_ = d->DBGrid1->ClientToScreen(TPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+        x_.MoveTo(row_.X, row_.Y);
+        return true;
+      },
+      [&] {
+        if (Mouse->CursorPos() != row_) return false;
+        x_.Click(true);
+        return true;
+      },
+      [&] {
+        TFormSearchData* d = FormSearchData;
+        if (d->DBGrid1->SelectedList()->Count() != 1) return false;
+        picked = d->GetMutiValue(u"CORP_ID").AsString();
+        picked.resize(picked.size() - 2);  // its CR LF
         return true;
       },
       [&] {

@@ -22,9 +22,12 @@ void XPointer::MoveTo(int X, int Y) {
   XFlush(D(dpy_));
 }
 
-void XPointer::Click() {
+void XPointer::Click(bool Ctrl) {
+  const KeyCode ctrl = XKeysymToKeycode(D(dpy_), XK_Control_L);
+  if (Ctrl) XTestFakeKeyEvent(D(dpy_), ctrl, True, CurrentTime);
   XTestFakeButtonEvent(D(dpy_), 1, True, CurrentTime);
   XTestFakeButtonEvent(D(dpy_), 1, False, CurrentTime);
+  if (Ctrl) XTestFakeKeyEvent(D(dpy_), ctrl, False, CurrentTime);
   XFlush(D(dpy_));
 }
 

@@ -17,7 +17,8 @@ class XPointer {
 
   bool Open() const { return dpy_ != nullptr; }
   void MoveTo(int X, int Y);
-  void Click();
+  // A left click, with Ctrl held when asked.
+  void Click(bool Ctrl = false);
   // A key (an X keysym) pressed and released, with Ctrl held when asked.
   void Key(unsigned long Keysym, bool Ctrl = false);
   // Which cursor the server shows now (each cursor has its own serial; 0

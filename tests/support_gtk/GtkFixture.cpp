@@ -116,6 +116,17 @@ void GtkFixture::putScroll(TCustomForm* f, TPoint Screen, GdkScrollDirection Dir
   putEvent(e, false);
 }
 
+void GtkFixture::saveShot(TCustomForm* f, const std::string& Name) {
+  const char* dir = std::getenv("FERROWICK_SHOT_DIR");
+  if (!dir) return;
+  pumpUntil([&] { return !gtk().DrawPending(f->Handle()); });
+  gdk_display_sync(gdk_display_get_default());
+  GdkPixbuf* shot = gdk_pixbuf_get_from_window(gdkWindow(f), 0, 0, f->ClientWidth(), f->ClientHeight());
+  ASSERT_NE(shot, nullptr) << "no picture of the window";
+  gdk_pixbuf_save(shot, (std::string(dir) + "/" + Name + ".png").c_str(), "png", nullptr, nullptr);
+  g_object_unref(shot);
+}
+
 GtkFixture::TScreenComparison GtkFixture::compareWithHeadless(const std::function<TForm*()>& Make,
                                                               const std::string& Name) {
   TScreenComparison out;

@@ -44,6 +44,11 @@ class GtkFixture : public ::testing::Test {
   void putButton(TCustomForm* f, TPoint Screen, bool Press);
   void putScroll(TCustomForm* f, TPoint Screen, GdkScrollDirection Direction);
 
+  // With FERROWICK_SHOT_DIR set, saves what the X server shows in the
+  // form's client area there as Name.png, for a person to look at (after
+  // the pending drawing is done); without it, nothing.
+  void saveShot(TCustomForm* f, const std::string& Name);
+
   // A form Make builds, shown once headless and once under GTK: the
   // headless picture's size, how many pixels of the GTK surface and of what
   // the X server shows in the window differ from it, and how many of the

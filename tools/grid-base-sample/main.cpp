@@ -9,11 +9,15 @@
 // grouped on a column with coloured headers and summary rows, and a
 // disjunct row selection (the cells still show the base grid's centred
 // text).
+// grid-ops.png: the floating footer in its three styles, the search footer
+// (its glyphs, gradient and enabled buttons) and columns merged in runs.
+// Headless unless FERROWICK_UI names another back end (gtk under Xvfb).
 #include <cstdlib>
 #include <functional>
 #include <iostream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "gridlib/core/VynGrid.h"
 #include "gridlib/render/GridRenderUnits.h"
@@ -131,33 +135,116 @@ TForm* BaseForm() {
   return f;
 }
 
-TForm* CellModelForm() {
+using Panel = std::pair<const char16_t*, std::function<void(TVynStringGrid*)>>;
+
+// The panels in rows of Columns, each grid W x H under its caption.
+TForm* PanelForm(const std::vector<Panel>& Panels, int Columns, int W, int H) {
   TForm* f = TForm::CreateNew<TForm>(Application);
-  f->SetClientWidth(3 * (kPanelW + 10) + 10);
-  f->SetClientHeight(2 * (kPanelH + kCaption + 10) + 10);
+  const int rows = (static_cast<int>(Panels.size()) + Columns - 1) / Columns;
+  f->SetClientWidth(Columns * (W + 10) + 10);
+  f->SetClientHeight(rows * (H + kCaption + 10) + 10);
   f->SetColor(clBtnFace);
-  const std::pair<const char16_t*, std::function<void(TVynStringGrid*)>> panels[] = {
-      {u"Hidden columns 2-3, rows 3-5", Hidden},
-      {u"Bands", Bands},
-      {u"Fixed cells, classic look", [](TVynStringGrid* g) { Looks(g, TGridLook::glClassic); }},
-      {u"Fixed cells, XP look (gradient)", [](TVynStringGrid* g) { Looks(g, TGridLook::glXP); }},
-      {u"Grouped on Region, sums in the summaries", Grouped},
-      {u"Disjunct rows 2, 3 and 6 selected", Disjunct},
-  };
   int i = 0;
-  for (const auto& [caption, make] : panels) {
-    const int x = 10 + (i % 3) * (kPanelW + 10), y = 10 + (i / 3) * (kPanelH + kCaption + 10);
+  for (const auto& [caption, make] : Panels) {
+    const int x = 10 + (i % Columns) * (W + 10), y = 10 + (i / Columns) * (H + kCaption + 10);
     auto* label = new TLabel(f);
     label->SetParent(f);
-    label->SetBounds(x, y, kPanelW, kCaption - 4);
+    label->SetBounds(x, y, W, kCaption - 4);
     label->SetCaption(caption);
     auto* g = new TVynStringGrid(f);
     g->SetParent(f);
-    g->SetBounds(x, y + kCaption, kPanelW, kPanelH);
+    g->SetBounds(x, y + kCaption, W, H);
     make(g);
     ++i;
   }
   return f;
+}
+
+TForm* CellModelForm() {
+  return PanelForm({{u"Hidden columns 2-3, rows 3-5", Hidden},
+                    {u"Bands", Bands},
+                    {u"Fixed cells, classic look", [](TVynStringGrid* g) { Looks(g, TGridLook::glClassic); }},
+                    {u"Fixed cells, XP look (gradient)", [](TVynStringGrid* g) { Looks(g, TGridLook::glXP); }},
+                    {u"Grouped on Region, sums in the summaries", Grouped},
+                    {u"Disjunct rows 2, 3 and 6 selected", Disjunct}},
+                   3, kPanelW, kPanelH);
+}
+
+void OpsBase(TVynStringGrid* g) {
+  g->SetColCount(5);
+  g->SetRowCount(8);
+  g->SetDefaultColWidth(90);
+  g->SetDefaultRowHeight(20);
+  g->SetScrollBars(TScrollStyle::ssNone);
+  g->SetColor(clWhite);
+  const char16_t* heads[] = {u"", u"Region", u"City", u"Amount", u"Note"};
+  for (int c = 0; c < 5; ++c) g->SetCells(c, 0, heads[c]);
+  const char16_t* regions[] = {u"North", u"North", u"North", u"South", u"South", u"East"};
+  const char16_t* cities[] = {u"Oslo", u"Oslo", u"Bergen", u"Rome", u"Rome", u"台北"};
+  for (int r = 1; r <= 6; ++r) {
+    g->SetCells(0, r, IntToStr(r));
+    g->SetCells(1, r, regions[r - 1]);
+    g->SetCells(2, r, cities[r - 1]);
+    g->SetCells(3, r, IntToStr(r * 125));
+  }
+  g->SetRow(3);
+}
+
+void LastRow(TVynStringGrid* g) {
+  OpsBase(g);
+  g->SetCells(0, 7, u"Σ");
+  g->SetCells(3, 7, u"2625");
+  g->SetCells(1, 7, u"Total");
+  g->FloatingFooter()->SetColor(static_cast<TColor>(0xE0F0FF));
+  g->FloatingFooter()->SetBorderColor(clNavy);
+  g->FloatingFooter()->SetVisible(true);
+}
+
+void ColumnPreview(TVynStringGrid* g) {
+  OpsBase(g);
+  g->FloatingFooter()->SetFooterStyle(TFooterStyle::fsColumnPreview);
+  g->FloatingFooter()->SetColumn(2);
+  g->FloatingFooter()->SetVisible(true);
+}
+
+void CustomPreview(TVynStringGrid* g) {
+  OpsBase(g);
+  g->FloatingFooter()->SetFooterStyle(TFooterStyle::fsCustomPreview);
+  g->FloatingFooter()->SetCustomTemplate(u"Row 3: <b><#2></b> in <i><#1></i>, <font color=\"#C00000\"><#3></font>");
+  g->FloatingFooter()->SetVisible(true);
+}
+
+void Search(TVynStringGrid* g) {
+  OpsBase(g);
+  g->SearchFooter()->SetColor(clWhite);
+  g->SearchFooter()->SetColorTo(static_cast<TColor>(0xE0A57D));
+  g->SearchFooter()->SetVisible(true);
+}
+
+void SearchTyped(TVynStringGrid* g) {
+  Search(g);
+  g->SearchFooter()->SetShowHighLight(false);
+  // The panel's children come with its window; text enables the buttons.
+  g->HandleNeeded();
+  g->SearchPanel()->HandleNeeded();
+  if (g->SearchPanel()->EditControl) g->SearchPanel()->EditControl->SetText(u"Rome");
+}
+
+void Merged(TVynStringGrid* g) {
+  OpsBase(g);
+  g->MergedColumns()->Add(1);
+  g->MergedColumns()->Add(2);
+}
+
+
+TForm* OpsForm() {
+  return PanelForm({{u"Floating footer: last row as fixed cells, navy border", LastRow},
+                    {u"Floating footer: column 2 of the current row (3)", ColumnPreview},
+                    {u"Floating footer: template filled from row 3", CustomPreview},
+                    {u"Search footer: white to blue, buttons disabled", Search},
+                    {u"Search footer, highlight hidden: check box moved left", SearchTyped},
+                    {u"Columns 1 and 2 merged in runs, 2 inside 1", Merged}},
+                   2, 520, 190);
 }
 
 // Shows the form, writes what it paints to folder/name and frees it.
@@ -180,12 +267,13 @@ bool WritePicture(TForm* f, const std::string& folder, const char* name) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("FERROWICK_UI", "headless", 1);
+  if (!getenv("FERROWICK_UI")) setenv("FERROWICK_UI", "headless", 1);
   const std::string folder = argc > 1 ? argv[1] : ".";
   InitGridRenderUnits();
   InitializeVynGrid();
   bool ok = WritePicture(BaseForm(), folder, "grid-base.png");
   ok = WritePicture(CellModelForm(), folder, "cell-model.png") && ok;
+  ok = WritePicture(OpsForm(), folder, "grid-ops.png") && ok;
   FinalizeVynGrid();
   FinalizeGridRenderUnits();
   return ok ? 0 : 1;

@@ -1,5 +1,6 @@
 // Writes grid-cell-types.png, grid-looks.png and grid-text.png: small
-// string grids under captions that say what to look for.
+// string grids under captions that say what to look for (the text sheet
+// includes one grid read right to left).
 #include <cstdlib>
 #include <functional>
 #include <iostream>
@@ -165,6 +166,25 @@ void Background(TVynStringGrid* g) {
   g->SetCells(1, 1, u"over the gradient");
 }
 
+// The same kinds of cell read right to left: the columns run from the
+// right, left-aligned text sits at each cell's right edge.
+void RightToLeft(TVynStringGrid* g) {
+  Base(g, 4, 5, 95);
+  g->SetBiDiMode(TBiDiMode::bdRightToLeft);
+  g->SetCells(1, 0, u"客戶名稱");
+  g->SetCells(2, 0, u"金額");
+  g->SetCells(3, 0, u"核准");
+  const char16_t* names[] = {u"台北客戶", u"高雄客戶", u"台中客戶", u"新竹客戶"};
+  for (int r = 1; r < 5; ++r) {
+    g->SetCells(0, r, IntToStr(r));
+    g->SetCells(1, r, names[r - 1]);
+    g->SetCells(2, r, IntToStr(r * 1250));
+    g->AddCheckBox(3, r, r % 2 == 1, false);
+  }
+  g->SortSettings()->SetShow(true);
+  g->SortSettings()->SetColumn(1);
+}
+
 bool WriteSheet(const std::string& file, const std::vector<Panel>& panels, int columns, int w, int h) {
   TForm* f = TForm::CreateNew<TForm>(Application);
   const int rows = (static_cast<int>(panels.size()) + columns - 1) / columns;
@@ -228,6 +248,7 @@ int main(int argc, char** argv) {
       {u"Traditional Chinese: plain, markup, rich, link", Chinese},
       {u"Sort and filter marks, bands", Sorted},
       {u"Background gradient", Background},
+      {u"Right to left: columns from the right, text at each cell's right edge", RightToLeft},
   };
   const std::pair<const char16_t*, TNodeType> nodes[] = {{u"cnFlat", TNodeType::cnFlat},
                                                          {u"cn3D", TNodeType::cn3D},

@@ -42,7 +42,9 @@ TCanvas::~TCanvas() {
 }
 
 HDC TCanvas::Handle() {
-  RequiredState(kHandle);
+  // Whoever draws on the raw DC expects the canvas's font, pen and brush in
+  // it, as the canvas's own calls would have them.
+  RequiredState(csAllValid);
   return handle_;
 }
 

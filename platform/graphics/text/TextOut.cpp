@@ -268,14 +268,23 @@ BOOL ExtTextOutW(HDC dc, int x, int y, UINT options, const RECT* rect, const WCH
     segments.push_back(Segment{f->layout, 0});
     PaintLine(cr, glyphs, *f, ax, ay, width, segments, ink);
   } else {
-    // Each character at its own advance, shaped and drawn one at a time
-    // over the cell, underline and strike-out of the whole text.
+    // Each character at its own advance, over the cell, underline and
+    // strike-out of the whole text. Text whose characters shape alone as
+    // they do together goes in pieces: a piece runs on while the advances
+    // asked for are the font's own (its glyphs then land where asked) and
+    // is shaped once; other text is shaped one character at a time.
     PaintLine(cr, glyphs, *f, ax, ay, width, segments, ink);
+    thread_local std::vector<Integer> natural;
+    natural.assign(count, 0);
+    Integer naturalWidth = 0;
+    const bool alone = SimpleAdvances(*f, text, count, naturalWidth, natural.data());
     Integer at = 0;
     Run one;
     SetSource(glyphs, ink.text);
     for (UINT i = 0; i < count;) {
       UINT n = (IsHighSurrogate(text[i]) && i + 1 < count) ? 2 : 1;
+      if (alone)
+        while (i + n < count && devDx[i + n - 1] == natural[i + n - 1]) ++n;
       MakeRun(*f, text + i, n, one);
       ShapeRun(*f, nullptr, one);
       ShowLayout(glyphs, f->layout, ax + at, ay + f->ascent);

@@ -91,8 +91,7 @@ class TRichEditStrings : public TStrings {
   String GetTextStr() const override { return Doc().PlainText(); }
 
   void SetTextStr(const String& Value) override {
-    if (gdi::rich::IsRtf(Value)) gdi::rich::ReadRtf(Doc(), Value);
-    else Doc().SetPlainText(Value);
+    ui::RichEditLoadText(*edit_->state_, Value);
     edit_->TextChanged(true);
   }
 

@@ -139,9 +139,7 @@ TCharFormat FormatOf(const CHARFORMATW& cf, TFormatFields& fields) {
 
 LRESULT WMSetText(TRichWindow& r, const TWindowMessage& m) {
   const Char* t = reinterpret_cast<const Char*>(m.LParam);
-  const StringView text = t ? StringView(t) : StringView();
-  if (gdi::rich::IsRtf(text)) gdi::rich::ReadRtf(r.S->Doc, text);
-  else r.S->Doc.SetPlainText(text);
+  RichEditLoadText(*r.S, t ? StringView(t) : StringView());
   Changed(r, true);
   return TRUE;
 }
@@ -265,10 +263,7 @@ LRESULT EMRequestResize(TRichWindow& r, const TWindowMessage&) {
 LRESULT EMFormatRange(TRichWindow& r, const TWindowMessage& m) {
   TRichEditState& s = *r.S;
   const auto* fr = reinterpret_cast<const FORMATRANGE*>(m.LParam);
-  if (!fr) {
-    s.Cache = TRichEditState::TFormatCache{};
-    return 0;
-  }
+  if (!fr) return 0;  // the layout stays for the same text and rectangle
   if (!fr->hdc) return 0;
   const Integer align = std::max(0, fr->rc.Width());
   const Integer wrap = Wraps(r) ? std::max(1, align) : 0;
@@ -322,6 +317,16 @@ TRichWindow& Make(HWND wnd) {
 }
 
 }  // namespace
+
+void RichEditLoadText(TRichEditState& State, StringView Text) {
+  TRichEditState& s = State;
+  if (s.LoadedVersion == s.Doc.Version() && s.LoadedDefaults == s.Doc.DefaultFormat() && s.LoadedText == Text) return;
+  if (gdi::rich::IsRtf(Text)) gdi::rich::ReadRtf(s.Doc, Text);
+  else s.Doc.SetPlainText(Text);
+  s.LoadedText.assign(Text);
+  s.LoadedVersion = s.Doc.Version();
+  s.LoadedDefaults = s.Doc.DefaultFormat();
+}
 
 void RichEditTextChanged(TRichEditState& State, bool Replaced) {
   const Integer n = State.Doc.Length();

@@ -25,8 +25,15 @@ struct TRichEditState {
   bool HasInsertion = false;
   Integer InsertionVersion = -1;
   gdi::rich::TCharFormat Insertion;
+  // The text RichEditLoadText last read, with the document's version and
+  // default format right after: the same text again into an unchanged
+  // document reads nothing (a grid loads its cell on every paint).
+  String LoadedText;
+  Integer LoadedVersion = -1;
+  gdi::rich::TCharFormat LoadedDefaults;
   // The last layout EM_FORMATRANGE made, kept for the next call on the
-  // same text and rectangle (freed by EM_FORMATRANGE with lParam 0).
+  // same text and rectangle, also past the call with lParam 0 that ends a
+  // run of calls (it is one document's size).
   struct TFormatCache {
     bool Valid = false;
     Integer Version = 0, Wrap = 0, Align = 0, From = 0, To = 0;
@@ -45,6 +52,11 @@ struct TRichEditHost {
 // Handles the text, selection, format, event mask, size request and format
 // range messages as the window would; false (nothing done) for others.
 bool RichEditMessage(const std::shared_ptr<TRichEditState>& State, const TRichEditHost& Host, TMessage& Message);
+
+// Reads Text, rich when it begins so, else plain, into the document;
+// nothing when it is the text last read and the document has not changed
+// since (then the result would be the same).
+void RichEditLoadText(TRichEditState& State, StringView Text);
 
 // After the text or its formats changed (Replaced: all of it, the
 // selection goes to the start): the selection kept inside the text.

@@ -223,9 +223,17 @@ LRESULT TrackBar(TWindow* w, int hit, TPoint screenPt) {
   if (TWindow* cur = GetAlive(h)) {
     TBarState& b = StateOf(cur, bar);
     if (part == 3) {
+      // The owner reads the final place through GetScrollInfo's nTrackPos
+      // (wider than the message's 16 bits), so tracking ends only after
+      // SB_THUMBPOSITION is handled.
       int final = cancelled ? b.Pos : b.TrackPos;
-      b.Tracking = false;
+      b.TrackPos = final;
       SendGuarded(h, msgId, MAKEWPARAM(static_cast<Word>(SB_THUMBPOSITION), static_cast<Word>(final)), 0);
+      if (TWindow* after = GetAlive(h)) {
+        TBarState& ab = StateOf(after, bar);
+        ab.Tracking = false;
+        ab.TrackPos = ab.Pos;
+      }
     }
     if (GetAlive(h)) SendGuarded(h, msgId, MAKEWPARAM(static_cast<Word>(SB_ENDSCROLL), 0), 0);
     if (TWindow* c2 = GetAlive(h)) InvalidateFrame(c2);

@@ -11,7 +11,16 @@
 //   also on a grid without a data set.
 // Without an active link, or when the grid cannot take the focus, the bar
 // moves nothing.
+// - The horizontal bar is the platform grid's, except with a background
+//   picture for data cells or right to left (not while tracking): then the
+//   embedded control is hidden, the grid scrolls under an update lock and
+//   is repainted whole, since a picture cannot be scrolled by copying.
+// - Actions reach the grid as a component first, then its data link.
+// - A button press on a grid of an MDI child form whose screen focus is on
+//   another form (or nowhere) gives the grid the focus first; the press is
+//   dropped when it does not take it.
 #include "platform/db/DB.h"
+#include "platform/ui/Forms.h"
 #include "source/windows/grid/Qxdbigrd.h"
 
 void TqxCustomDBGrid::WMVScroll(TWMScroll& Message) {
@@ -67,4 +76,56 @@ bool TqxCustomDBGrid::DoMouseWheelDown(TShiftState, TPoint) {
 bool TqxCustomDBGrid::DoMouseWheelUp(TShiftState, TPoint) {
   if (FDataLink->Active() && FDataLink->DataSet()) FDataLink->DataSet()->Prior();
   return true;
+}
+
+void TqxCustomDBGrid::WMHScroll(TWMScroll& Message) {
+  const bool tracking = LOWORD(Message.WParam) == SB_THUMBTRACK;
+  if (tracking || (!FPaintOptions->HaveBackgroundForDataCells() && !UseRightToLeftAlignment())) {
+    InheritedMessage(Message);
+    return;
+  }
+  if (CurrentCustomEdit) {
+    CurrentCustomEdit->Hide();
+    CurrentCustomEdit = nullptr;
+  }
+  if (!AcquireFocus()) return;
+  const TRect before = TCustomGrid::CellRect(Col(), Row());
+  BeginUpdate();
+  try {
+    InheritedMessage(Message);
+    const TRect after = TCustomGrid::CellRect(Col(), Row());
+    const bool leftOfView = Col() >= TCustomGrid::FixedCols() && Col() < LeftCol();
+    if (InplaceEditor() && (leftOfView || after.Left < before.Left)) InplaceEditor()->SetLeft(Width() + 10);
+  } catch (...) {
+    EndUpdate(false);
+    throw;
+  }
+  EndUpdate(false);
+  Invalidate();
+}
+
+bool TqxCustomDBGrid::MDIChildTakesFocus() {
+  if (ComponentState().Contains(TComponentStateItem::csDesigning)) return true;
+  TCustomForm* form = GetParentForm(this);
+  if (!form || form->FormStyle() != TFormStyle::fsMDIChild) return true;
+  TWinControl* active = Screen->ActiveControl();
+  if (active && GetParentForm(active) == form) return true;
+  ::SetFocus(Handle());
+  return ::GetFocus() == Handle();
+}
+
+void TqxCustomDBGrid::WMLButtonDown(TWMLButtonDown& Message) {
+  if (MDIChildTakesFocus()) InheritedMessage(Message);
+}
+
+void TqxCustomDBGrid::WMRButtonDown(TWMRButtonDown& Message) {
+  if (MDIChildTakesFocus()) InheritedMessage(Message);
+}
+
+bool TqxCustomDBGrid::ExecuteAction(TBasicAction* Action) {
+  return TCustomGrid::ExecuteAction(Action) || FDataLink->ExecuteAction(Action);
+}
+
+bool TqxCustomDBGrid::UpdateAction(TBasicAction* Action) {
+  return TCustomGrid::UpdateAction(Action) || FDataLink->UpdateAction(Action);
 }

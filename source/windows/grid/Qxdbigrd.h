@@ -36,11 +36,11 @@
 //
 // Input. Keys navigate as QxGridKeys.cpp describes; the keyboard hook and
 // the ditto keys are in QxGridHook.cpp; clicks as QxGridMouse.cpp describes.
-// The vertical bar and the wheel move the data set (QxGridScroll.cpp).
-// Still to come: the title drag (a title press and release is a click),
-// the horizontal bar's own handling, the data-aware cell editor (the
-// editor is the platform's), the grid lines and the pressed title (they
-// draw nothing), hover and cell hints.
+// The bars and the wheel move the data set, and actions reach the grid
+// and then its data link (QxGridScroll.cpp); the grid lines and the pressed
+// title are drawn after the cells (QxGridLines.cpp); the URL cursor, hot
+// titles and cell hints follow the mouse (QxGridHover.cpp).
+// Still to come: the title drag (a title press and release is a click).
 #pragma once
 
 #include <algorithm>
@@ -567,6 +567,10 @@ class TqxCustomDBGrid : public TCustomGrid, public IqxSelectedColumnInfo {
   // label and read-only flag (DummyColumn's for a field without a column).
   TqxSelectedColumn SelectedColumnInfo(const String& AFieldName) override;
 
+  // Actions: the component's own handling first, then the data link's
+  // (data-set actions act on the grid's data source).
+  bool ExecuteAction(TBasicAction* Action) override;
+  bool UpdateAction(TBasicAction* Action) override;
   TRect ClientRect() override;
   void Loaded() override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
@@ -724,6 +728,8 @@ class TqxCustomDBGrid : public TCustomGrid, public IqxSelectedColumnInfo {
   void CreateWnd() override;
   void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+  // The URL cursor, the hot title and the cell hint (QxGridHover.cpp).
+  void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
   bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos) override;
   bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos) override;
   // Up and Down move the data set past the buffered window's ends; Left
@@ -770,6 +776,9 @@ class TqxCustomDBGrid : public TCustomGrid, public IqxSelectedColumnInfo {
   void WMSetCursor(TWMSetCursor& Message);
   void WMSize(TWMSize& Message);
   void WMVScroll(TWMScroll& Message);
+  void WMHScroll(TWMScroll& Message);
+  void WMLButtonDown(TWMLButtonDown& Message);
+  void WMRButtonDown(TWMRButtonDown& Message);
   void WMChar(TWMKey& Message);
   void CMDesignHitTest(TMessage& Message);
   void CMShowingChanged(TMessage& Message);
@@ -948,6 +957,14 @@ class TqxCustomDBGrid : public TCustomGrid, public IqxSelectedColumnInfo {
   void ClickThrough(Integer X, Integer Y);
   void RowSized(Integer ARow);
   void ThumbPosition(Integer Position);
+  void HoverURL(Integer ACol, Integer ARow);
+  // False when the mouse is in a title's search part (nothing more to do).
+  bool TrackHotTitle(TShiftState Shift, Integer ACol, Integer ARow, Integer Y);
+  void ShowCellHint(Integer ACol, Integer ARow);
+  void HintTimerTick(TObject* Sender);
+  // The focus rule of a press on a grid of an MDI child form: False when
+  // the press is to be dropped.
+  bool MDIChildTakesFocus();
   // The cell editor's masks checked before the write-back (QxGridEditor.cpp):
   // False when a failing picture stops it.
   bool CheckEditorMasks(TField* Field);

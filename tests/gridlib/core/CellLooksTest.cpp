@@ -20,20 +20,9 @@ class CellLooksTest : public CoreFixture {
  protected:
   // The text calls of one paint of the grid into a recording DC.
   std::vector<TGdiRecord> textCalls(TProbeVynGrid* g) {
-    HDC dc = CreateRecordingDC(g->Width(), g->Height(), true);
-    g->PaintTo(dc, 0, 0);
     std::vector<TGdiRecord> out;
-    for (const TGdiRecord& r : GetRecordedCalls(dc))
+    for (const TGdiRecord& r : allCalls(g))
       if (!r.Text.empty()) out.push_back(r);
-    DeleteDC(dc);
-    return out;
-  }
-  // Every call of one paint of the grid into a recording DC.
-  std::vector<TGdiRecord> allCalls(TProbeVynGrid* g) {
-    HDC dc = CreateRecordingDC(g->Width(), g->Height(), true);
-    g->PaintTo(dc, 0, 0);
-    std::vector<TGdiRecord> out = GetRecordedCalls(dc);
-    DeleteDC(dc);
     return out;
   }
   // The first text call that drew Text.
@@ -214,6 +203,45 @@ TEST_F(CellLooksTest, RightToLeftTextIsDrawnAtTheMirroredPlace) {
   const UINT flags = static_cast<UINT>(rtl->Args.at(4));
   EXPECT_TRUE(flags & DT_RTLREADING);
   EXPECT_TRUE(flags & DT_RIGHT);
+}
+
+// The same on the grid's surface: the red text's ink lies where the left to
+// right paint put it, mirrored across the client area, and nowhere near its
+// old place.
+TEST_F(CellLooksTest, RightToLeftTextInkLandsAtTheMirroredPixels) {
+  TProbeVynGrid* g = shown();
+  g->Font()->SetColor(clRed);
+  // Not the current cell: the selected look would paint its text white.
+  g->SetCells(2, 2, u"客戶 abc");
+  const TRect cell = g->CellRect(2, 2);
+  const Integer w = g->ClientWidth();
+  // The horizontal extent of reddish pixels in the cell's row.
+  auto ink = [&](Integer& lo, Integer& hi) {
+    lo = w;
+    hi = -1;
+    for (Integer y = cell.Top; y < cell.Bottom; ++y)
+      for (Integer x = 0; x < w; ++x) {
+        const COLORREF c = pixel(g, x, y);
+        if (GetRValue(c) > GetGValue(c) + 80 && GetRValue(c) > GetBValue(c) + 80) {
+          lo = std::min(lo, x);
+          hi = std::max(hi, x);
+        }
+      }
+  };
+  Integer ltrLo, ltrHi;
+  ink(ltrLo, ltrHi);
+  ASSERT_GE(ltrHi, 0) << "no text drawn left to right";
+  ASSERT_GE(ltrLo, cell.Left);
+  ASSERT_LT(ltrHi, cell.Right);
+  g->SetBiDiMode(TBiDiMode::bdRightToLeft);
+  repaint(g);
+  Integer rtlLo, rtlHi;
+  ink(rtlLo, rtlHi);
+  ASSERT_GE(rtlHi, 0) << "no text drawn right to left";
+  // Glyph bearings differ a little between the two ends of the text.
+  EXPECT_NEAR(rtlLo, w - 1 - ltrHi, 3);
+  EXPECT_NEAR(rtlHi, w - 1 - ltrLo, 3);
+  EXPECT_GT(rtlLo, cell.Right);
 }
 
 TEST_F(CellLooksTest, RadioGroupsLayOutByScaleAndDirection) {

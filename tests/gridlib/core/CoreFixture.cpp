@@ -60,3 +60,11 @@ void CoreFixture::repaint(TControl* g) {
   g->Invalidate();
   pump();
 }
+
+std::vector<TGdiRecord> CoreFixture::allCalls(TProbeVynGrid* g) {
+  HDC dc = CreateRecordingDC(g->Width(), g->Height(), true);
+  g->PaintTo(dc, 0, 0);
+  std::vector<TGdiRecord> out = GetRecordedCalls(dc);
+  DeleteDC(dc);
+  return out;
+}

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gridlib/core/VynGrid.h"
+#include "platform/graphics/Gdi.h"
 #include "tests/support_ui/UiFixture.h"
 
 // Records what painting and the base grid ask of a descendant.
@@ -100,6 +101,8 @@ class CoreFixture : public UiFixture {
   TProbeVynGrid* shown(Integer cols = 5, Integer rows = 6, Integer width = 400, Integer height = 200);
   // Invalidates the grid and lets it paint.
   void repaint(TControl* g);
+  // Every call of one paint of the grid into a recording DC.
+  static std::vector<TGdiRecord> allCalls(TProbeVynGrid* g);
   TForm* form = nullptr;
 };
 

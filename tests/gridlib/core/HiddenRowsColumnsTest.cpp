@@ -246,8 +246,8 @@ TEST_F(HiddenRowsColumnsTest, MovingAColumnRecordsTheOrderAndTakesItsControlAlon
     return TPoint{c->X, c->Y};
   };
   g->MoveColumn(1, 3);
-  EXPECT_EQ(g->ColumnOrder()->Count(), 5) << "the order before the move";
-  EXPECT_EQ(g->ColumnOrder()->Items(1), 1);
+  EXPECT_EQ(g->ColumnOrder()->Count(), 5) << "recorded first";
+  EXPECT_EQ(g->ColumnOrder()->StrValue(), u"0,2,3,1,4") << "and kept in step with the move";
   EXPECT_EQ(g->GetCellsDirect(3, 0), u"1,0");
   EXPECT_EQ(at(0), TPoint(3, 2)) << "the moved column's control goes along";
   EXPECT_EQ(at(1), TPoint(1, 1)) << "a control between shifts left";

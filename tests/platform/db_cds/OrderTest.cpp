@@ -115,6 +115,36 @@ TEST(CdsOrder, ResortKeepsCurrentRecordAndEveryBookmark) {
   EXPECT_EQ(Ids(cds.get()), (std::vector<int>{1, 2, 3, 4, 5}));
 }
 
+// A record first (or last) before a re-sort and elsewhere after it can be
+// left both ways: the old order's edge no longer holds it.
+TEST(CdsOrder, AResortThatMovesTheRecordOffAnEdgeLetsItMoveBothWays) {
+  struct Case {
+    const char* Name;
+    bool FromFirst;
+    Integer Step;
+    int Expected;
+  };
+  // By name: Ann 2, Bo 5, Cid 4, Dan 3, Eve 1.
+  const Case cases[] = {
+      {"first (Eve), then back", true, -1, 3},
+      {"last (Bo), then on", false, 1, 4},
+      {"last (Bo), then back", false, -1, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto cds = MakeCds();
+    Fill(cds.get(), {{1, u"Eve"}, {2, u"Ann"}, {3, u"Dan"}, {4, u"Cid"}, {5, u"Bo"}});
+    if (c.FromFirst) cds->First();
+    else cds->Last();
+    ASSERT_TRUE(c.FromFirst ? cds->Bof() : cds->Eof());
+    cds->SetIndexFieldNames(u"NAME");
+    EXPECT_FALSE(cds->Bof());
+    EXPECT_FALSE(cds->Eof());
+    cds->MoveBy(c.Step);
+    EXPECT_EQ(cds->FieldByName(u"ID")->AsInteger(), c.Expected);
+  }
+}
+
 TEST(CdsOrder, TextComparesByCodePointNullFirstTiesInAddedOrder) {
   auto cds = MakeCds();
   // U+1F600 is a surrogate pair whose units (D83D) sort below U+FF21 as code

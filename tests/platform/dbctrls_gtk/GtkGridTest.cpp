@@ -83,13 +83,7 @@ TEST_F(GtkGridTest, ADataGridScrollsByWheelAndKeysAndTakesAChineseCommitWhole) {
       << StringToUtf8(cds->FieldByName(u"NAME")->AsString());
 
   // What the screen shows, for a person to look at.
-  if (const char* dir = std::getenv("FERROWICK_SHOT_DIR")) {
-    gdk_display_sync(gdk_display_get_default());
-    GdkPixbuf* shot = gdk_pixbuf_get_from_window(gdkWindow(form), 0, 0, form->ClientWidth(), form->ClientHeight());
-    ASSERT_NE(shot, nullptr);
-    gdk_pixbuf_save(shot, (std::string(dir) + "/grid-gtk.png").c_str(), "png", nullptr, nullptr);
-    g_object_unref(shot);
-  }
+  saveShot(form, "grid-gtk");
 }
 
 }  // namespace

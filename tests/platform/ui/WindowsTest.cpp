@@ -124,6 +124,70 @@ TEST_F(WindowsTest, ScrollBarThumbTracksAndArrowsRepeatWhileHeld) {
   EXPECT_EQ(p->Codes.back().first, SB_ENDSCROLL);
 }
 
+// Records the track position GetScrollInfo answers with each scroll code.
+class TTrackProbe : public TProbe {
+ public:
+  explicit TTrackProbe(TComponent* o) : TProbe(o) {}
+  std::vector<std::pair<int, int>> Tracks;
+
+ protected:
+  void WndProc(TMessage& m) override {
+    if (m.Msg == WM_VSCROLL) {
+      SCROLLINFO si;
+      si.fMask = SIF_ALL;
+      GetScrollInfo(Handle(), SB_VERT, &si);
+      Tracks.emplace_back(m.ScrollCode(), si.nTrackPos);
+      if (m.ScrollCode() == SB_THUMBPOSITION) {
+        si.fMask = SIF_POS;
+        si.nPos = si.nTrackPos;
+        SetScrollInfo(Handle(), SB_VERT, &si, TRUE);
+      }
+    }
+    TProbe::WndProc(m);
+  }
+};
+
+TEST_F(WindowsTest, ThumbPositionAnswersTheFinalPlaceInTrackPosBeyondSixteenBits) {
+  TForm* f = newForm(300, 300);
+  auto* p = Create<TTrackProbe>(f);
+  p->SetBounds(10, 10, 100, 200);
+  p->SetParent(f);
+  show(f);
+  HWND h = p->Handle();
+  SCROLLINFO si;
+  si.fMask = SIF_ALL;
+  si.nMin = 0;
+  si.nMax = 999999;
+  si.nPage = 10;
+  si.nPos = 0;
+  SetScrollInfo(h, SB_VERT, &si, TRUE);
+  pump();
+  RECT wr;
+  GetWindowRect(h, &wr);
+  const Integer barX = wr.Right - 8;
+  screenMove({barX, wr.Top + 20});
+  for (auto [k, y] : {std::pair{ui::TInputEvent::Kind::MouseDown, wr.Top + 20},
+                      std::pair{ui::TInputEvent::Kind::MouseMove, wr.Top + 100},
+                      std::pair{ui::TInputEvent::Kind::MouseUp, wr.Top + 100}}) {
+    ui::TInputEvent e;
+    e.What = k;
+    e.Pos = {barX, y};
+    ui::EnqueueInput(e);
+  }
+  pump();
+  int track = -1, thumbTrack = -1;
+  for (auto& [code, pos] : p->Tracks) {
+    if (code == SB_THUMBTRACK) thumbTrack = pos;
+    if (code == SB_THUMBPOSITION) track = pos;
+  }
+  EXPECT_GT(track, 65535) << "the final place, not the old position or a 16-bit one";
+  EXPECT_EQ(track, thumbTrack) << "the place the thumb was dropped";
+  EXPECT_EQ(GetScrollPos(h, SB_VERT), track);
+  si.fMask = SIF_TRACKPOS;
+  GetScrollInfo(h, SB_VERT, &si);
+  EXPECT_EQ(si.nTrackPos, track) << "after the drag the track position is the position";
+}
+
 TEST_F(WindowsTest, AlignedControlsShareTheClientAreaInOrder) {
   TForm* f = newForm(300, 200);
   TProbe* top = Place<TProbe>(f, 0, 0, 50, 30);

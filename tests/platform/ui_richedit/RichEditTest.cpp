@@ -208,6 +208,39 @@ TEST_F(RichEditTest, SelAttributesReportTheSelectionOrWhatTypingWouldGet) {
   }
 }
 
+// Loading the text the control holds again reads nothing, yet the result
+// is always the text as written: formats set since, or a new font for
+// plain text, do not survive a reload, and the selection goes to the start.
+TEST_F(RichEditTest, LoadingTheSameTextAgainGivesItAsWritten) {
+  for (bool windowed : kWindowed) {
+    TRichEdit* r = make();
+    if (windowed) r->HandleNeeded();
+    TTextAttributes* a = r->SelAttributes();
+    const String rich = u"{\\rtf1{\\colortbl;\\red255\\green0\\blue0;}\\cf1 ab\\cf0 cd}";
+    r->SetText(rich);
+    select(r, 0, 4);
+    a->SetColor(clBlue);
+    r->Lines()->SetText(rich);  // as a grid loads its cells
+    EXPECT_EQ(r->SelStart(), 0);
+    EXPECT_EQ(r->SelLength(), 0);
+    select(r, 0, 1);
+    EXPECT_EQ(a->Color(), static_cast<TColor>(RGB(255, 0, 0))) << windowed;
+    select(r, 3, 1);
+    EXPECT_EQ(a->Color(), clWindowText) << windowed;
+    r->SetText(rich);
+    select(r, 1, 2);
+    r->SetText(rich);
+    EXPECT_EQ(r->SelStart(), 0) << "the same text again still selects its start";
+    // Plain text takes the control's font, also when only the font changed.
+    r->SetText(u"plain");
+    r->Font()->SetName(u"Courier New");
+    r->Lines()->SetText(u"plain");
+    select(r, 0, 1);
+    EXPECT_EQ(a->Name(), u"Courier New") << windowed;
+    r->Free();
+  }
+}
+
 TEST_F(RichEditTest, TheDocumentOutlivesTheWindow) {
   TRichEdit* r = make();
   load(r, kFormatted);  // before any window

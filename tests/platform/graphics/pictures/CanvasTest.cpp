@@ -64,6 +64,30 @@ TEST(CanvasRealisation, RawTextColourLastsUntilTheFontChanges) {
   EXPECT_EQ(GetTextColor(dc), ColorToRGB(clNavy));
 }
 
+// Code that draws on the raw DC (DrawText and the like) finds the canvas's
+// font, text colour, pen and brush in it without a canvas call first, also
+// after a change of each.
+TEST(CanvasRealisation, HandleSelectsFontPenAndBrush) {
+  TBitmap b;
+  Blank(b, 8, 8);
+  TCanvas* c = b.Canvas();
+  auto selected = [&](HDC dc) {
+    EXPECT_EQ(GetCurrentObject(dc, OBJ_FONT), c->Font()->Handle());
+    EXPECT_EQ(GetCurrentObject(dc, OBJ_PEN), c->Pen()->Handle());
+    EXPECT_EQ(GetCurrentObject(dc, OBJ_BRUSH), c->Brush()->Handle());
+    EXPECT_EQ(GetTextColor(dc), ColorToRGB(c->Font()->Color()));
+  };
+  c->Font()->SetColor(clRed);
+  selected(c->Handle());
+  c->Font()->SetColor(clBlue);
+  c->Font()->SetStyle(TFontStyles{TFontStyle::fsUnderline});
+  c->Pen()->SetColor(clLime);
+  c->Brush()->SetColor(clYellow);
+  HDC dc = c->Handle();
+  selected(dc);
+  EXPECT_EQ(GetBkColor(dc), ColorToRGB(clYellow));
+}
+
 TEST(CanvasRealisation, PenModesSetTheirMixMode) {
   const std::pair<TPenMode, int> table[] = {
       {TPenMode::pmBlack, R2_BLACK},           {TPenMode::pmWhite, R2_WHITE},

@@ -213,6 +213,23 @@ TEST_F(TextTest, AdvancesFromDx) {
   EXPECT_EQ(spaced.Pixels(), single.Pixels());
 }
 
+// Advances that are partly the font's own and partly not: every character
+// still lands where its advances put it, Latin and Chinese alike.
+TEST_F(TextTest, MixedAdvancesPlaceEveryCharacterWhereAsked) {
+  for (const String& text : {String(u"abcdef"), String(u"客戶資料表格")}) {
+    TextCanvas spaced, pieces;
+    spaced.Use("Tahoma", -15);
+    pieces.Use("Tahoma", -15);
+    std::vector<INT> dx;
+    for (char16_t ch : text) dx.push_back(spaced.Extent(String(1, ch)).cx);
+    dx[2] += 5;  // a gap after the third character
+    ExtTextOutW(spaced.dc, 10, 10, 0, nullptr, text.data(), static_cast<UINT>(text.size()), dx.data());
+    pieces.Out(10, 10, text.substr(0, 3));
+    pieces.Out(10 + dx[0] + dx[1] + dx[2], 10, text.substr(3));
+    EXPECT_EQ(spaced.Pixels(), pieces.Pixels()) << text.size();
+  }
+}
+
 TEST_F(TextTest, UnderlineAndStrikeOutSpanTheText) {
   for (bool strike : {false, true}) {
     SCOPED_TRACE(strike);

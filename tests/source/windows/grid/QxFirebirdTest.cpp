@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "QxGridTestSupport.h"
-#include "platform/db/Provider.h"
-#include "platform/db/SqlExpr.h"
 #include "tests/support/FbTestDatabase.h"
 
 namespace {
@@ -28,24 +26,7 @@ TEST_F(QxFirebird, SelectAllAcrossPacketsReadsBackEveryRecordInBookmarkOrder) {
       u"  end "
       u"end^"
       u"set term ; ^");
-  RegisterSqlClasses();
-  RegisterClientDataSetClasses();
-  auto* connection = new TSQLConnection(form);
-  connection->SetDriverName(u"Firebird");
-  connection->SetLoginPrompt(false);
-  connection->Params()->SetValues(u"Database", db.Database());
-  for (const auto& [name, value] : fbtest::LoginParams()) connection->Params()->SetValues(name, value);
-  auto* query = new TSQLDataSet(form);
-  query->SetSQLConnection(connection);
-  query->SetCommandText(u"select CORP_ID, CORP_NAME, CITY from CUSTOMER order by CORP_ID");
-  auto* provider = new TDataSetProvider(form);
-  provider->SetName(u"Provider1");
-  provider->SetDataSet(query);
-  cds = new TClientDataSet(form);
-  cds->SetPacketRecords(1000);
-  cds->SetProviderName(u"Provider1");
-  source->SetDataSet(cds);
-  cds->Open();
+  providerSet(db.Database(), u"select CORP_ID, CORP_NAME, CITY from CUSTOMER order by CORP_ID", 1000);
   ASSERT_LT(cds->RecordCount(), kRows) << "only the first packet is read at the start";
 
   TqxDBGrid* g = makeGrid();

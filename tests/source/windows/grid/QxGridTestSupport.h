@@ -80,6 +80,11 @@ class QxGridFixture : public QxFixture {
 
   String code() const { return cds->FieldByName(u"CORP_ID")->AsString(); }
 
+  // A client data set over a Firebird database (fbtest's login) through an
+  // SQL data set and a provider, fetching Packet records at a time, bound
+  // to the data source and open on Sql.
+  TClientDataSet* providerSet(const String& Database, const String& Sql, Integer Packet);
+
   // The error boxes shown so far (an error reaching the application).
   Integer errorBoxes() {
     Integer n = 0;

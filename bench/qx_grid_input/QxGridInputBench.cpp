@@ -1,0 +1,200 @@
+// The data-aware grid answering input on a 1024 x 768 window (about 40 rows
+// by 10 columns) over client data sets of 10^2, 10^4 and 10^6 records with
+// ten customer-like fields, every key and notch through the window layer's
+// input queue and repainted before the next:
+//   - keys: 200 x Down, 50 x PgDn, Ctrl+End, Ctrl+Home, in bursts from the
+//     first record that fit in 10^2 records (so every size makes the same
+//     moves); "ratio" against the same keys at 10^2, "vs_platform" against
+//     the platform's data grid taking the same keys over the same set;
+//   - 400 wheel notches down, in bursts of 50, compared the same way;
+//   - the cell editor's picture check: Picture on a telephone mask against
+//     qxRegexMatch of the equivalent anchored expression ("ratio"), and
+//     "*&" over letters of 10^2 and 10^4 characters, whose "per_char" ratio
+//     compares the cost of a character at 10^4 with one at 10^2.
+// Ratios are of processor time (bench/support/CpuRatios.h).
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "bench/support/CpuRatios.h"
+#include "bench/support/QxGridSets.h"
+#include "platform/core/FileUtils.h"
+#include "platform/ui/winsys/Backend.h"
+#include "source/windows/foundation/QxPict.h"
+#include "source/windows/foundation/QxRegexBinding.h"
+
+using cpuratio::CompareTo;
+using cpuratio::Record;
+using cpuratio::ThreadCpu;
+
+namespace {
+
+using namespace qxgridsets;
+
+// ---- Input through the queue ----------------------------------------------------------------
+
+using K = ui::TInputEvent::Kind;
+
+void Put(K What, Word Vk) {
+  ui::TInputEvent e;
+  e.What = What;
+  e.Vk = Vk;
+  ui::EnqueueInput(e);
+}
+
+// One key (with Ctrl when asked), handled, then the grid repainted.
+void Key(TCustomGrid* g, Word Vk, bool Ctrl = false) {
+  if (Ctrl) Put(K::KeyDown, VK_CONTROL);
+  Put(K::KeyDown, Vk);
+  Put(K::KeyUp, Vk);
+  if (Ctrl) Put(K::KeyUp, VK_CONTROL);
+  Application->ProcessMessages();
+  g->Update();
+}
+
+void Notch(TCustomGrid* g) {
+  ui::TInputEvent e;
+  e.What = K::Wheel;
+  e.Delta = -120;
+  e.Pos = g->ClientToScreen({kWidth / 2, kHeight / 2});
+  ui::EnqueueInput(e);
+  Application->ProcessMessages();
+  g->Update();
+}
+
+// The keys and notches of one iteration, in bursts that each start from
+// the first record (put there untimed): every burst stays inside 10^2
+// records, so each size makes exactly the same moves and repaints.
+struct Burst {
+  int Count;
+  void (*Step)(TCustomGrid*);
+};
+
+void Down(TCustomGrid* g) { Key(g, VK_DOWN); }
+void PageDown(TCustomGrid* g) { Key(g, VK_NEXT); }
+void EndAndHome(TCustomGrid* g) {
+  Key(g, VK_END, true);
+  Key(g, VK_HOME, true);
+}
+
+// 200 x Down as 4 x 50; 50 x PgDn as 25 x 2 (two pages of about 44 rows);
+// Ctrl+End and Ctrl+Home once.
+const std::vector<std::pair<int, Burst>> kKeys = {{4, {50, &Down}}, {25, {2, &PageDown}}, {1, {1, &EndAndHome}}};
+// 400 notches as 8 x 50.
+const std::vector<std::pair<int, Burst>> kWheel = {{8, {50, &Notch}}};
+
+std::string Name(const std::string& prefix, const char* what, int records) {
+  return prefix + what + "/" + std::to_string(records);
+}
+
+// Also prints each kind of burst's share of the time ("share_0", ...), to
+// tell which keys a ratio comes from.
+void Sequence(benchmark::State& state, Bound& b, const std::string& prefix, const char* what,
+              const std::vector<std::pair<int, Burst>>& bursts) {
+  const int records = static_cast<int>(state.range(0));
+  TClientDataSet* cds = Use(b, records);
+  std::vector<double> spent(bursts.size());
+  for (auto _ : state) {
+    for (std::size_t k = 0; k < bursts.size(); ++k)
+      for (int r = 0; r < bursts[k].first; ++r) {
+        cds->First();
+        b.Grid->Update();
+        const Burst one = bursts[k].second;
+        spent[k] += cpuratio::Seconds([&] {
+          for (int i = 0; i < one.Count; ++i) one.Step(b.Grid);
+        });
+        if (cds->RecNo() == 1 && one.Step != &EndAndHome) {
+          state.SkipWithError("the input did not reach the grid");
+          return;
+        }
+      }
+  }
+  double total = 0;
+  for (double t : spent) total += t;
+  if (bursts.size() > 1)
+    for (std::size_t k = 0; k < spent.size(); ++k) state.counters["share_" + std::to_string(k)] = spent[k] / total;
+  const std::string key = Name(prefix, what, records);
+  Record(state, key, total, Name(prefix, what, 100));
+  if (prefix == "qx-") CompareTo(state, key, Name("db-", what, records), "vs_platform");
+}
+
+void BM_PlatformKeys(benchmark::State& state) { Sequence(state, PlatformBound(), "db-", "keys", kKeys); }
+void BM_QxKeys(benchmark::State& state) { Sequence(state, QxBound(), "qx-", "keys", kKeys); }
+void BM_PlatformWheel(benchmark::State& state) { Sequence(state, PlatformBound(), "db-", "wheel", kWheel); }
+void BM_QxWheel(benchmark::State& state) { Sequence(state, QxBound(), "qx-", "wheel", kWheel); }
+
+// ---- The picture against the regular expression ---------------------------------------------
+
+bool RegexReady() {
+  static const bool ready = [] {
+    SetProgramFolder(Utf8ToString(FERROWICK_QXREGEX_FOLDER));
+    return qxRegexMatch(u"[0-9]", false, u"1");
+  }();
+  return ready;
+}
+
+// A picture and its anchored expression over one text (the library matches
+// the whole text).
+struct MaskCase {
+  const char* Name;
+  const char16_t* Picture;
+  const char16_t* Expression;
+  String Text;
+};
+
+MaskCase Mask(int which) {
+  if (which == 0) return {"phone", u"##-####-####", u"[0-9]{2}-[0-9]{4}-[0-9]{4}", u"02-2345-6789"};
+  const int n = which == 1 ? 100 : 10000;
+  String text;
+  for (int i = 0; i < n; ++i) text += static_cast<Char>(u'A' + i % 26);
+  return {which == 1 ? "letters-100" : "letters-10000", u"*&", u"[A-Za-z]*", text};
+}
+
+void BM_Regex(benchmark::State& state) {
+  const MaskCase m = Mask(static_cast<int>(state.range(0)));
+  if (!RegexReady()) {
+    state.SkipWithError("libQXREGEX.so not found");
+    return;
+  }
+  bool all = true;
+  const double c0 = ThreadCpu();
+  for (auto _ : state) all = qxRegexMatch(m.Expression, false, m.Text) && all;
+  Record(state, std::string("regex-") + m.Name, ThreadCpu() - c0);
+  if (!all) state.SkipWithError("the expression refused its text");
+}
+
+void BM_Picture(benchmark::State& state) {
+  const MaskCase m = Mask(static_cast<int>(state.range(0)));
+  TqxPictureValidator v(m.Picture, false);
+  bool all = true;
+  const double c0 = ThreadCpu();
+  for (auto _ : state) {
+    String s = m.Text;
+    all = v.Picture(s, false) == prComplete && all;
+  }
+  const std::string key = std::string("picture-") + m.Name;
+  Record(state, key, ThreadCpu() - c0, std::string("regex-") + m.Name);
+  // The cost of a character at 10^4 against one at 10^2.
+  if (state.range(0) == 2) {
+    const auto& t = cpuratio::PerIteration();
+    auto small = t.find("picture-letters-100");
+    if (small != t.end() && small->second > 0)
+      state.counters["per_char"] = (t.at(key) / 10000) / (small->second / 100);
+  }
+  if (!all) state.SkipWithError("the picture refused its text");
+}
+
+void Sizes(benchmark::internal::Benchmark* b) {
+  for (int n : {100, 10000, 1000000}) b->Arg(n);
+  // Three rounds each: one round is under a second, and the machine is shared.
+  b->Unit(benchmark::kMillisecond)->Iterations(3);
+}
+
+}  // namespace
+
+BENCHMARK(BM_PlatformKeys)->Apply(Sizes);
+BENCHMARK(BM_QxKeys)->Apply(Sizes);
+BENCHMARK(BM_PlatformWheel)->Apply(Sizes);
+BENCHMARK(BM_QxWheel)->Apply(Sizes);
+BENCHMARK(BM_Regex)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Picture)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);

@@ -1,0 +1,127 @@
+// The data-aware grid benchmarks' common ground: client data sets of ten
+// customer-like fields with Chinese texts (display widths filling a 1024
+// pixel window), made once per size, and two read-only grids of 1024 x 768
+// on windows of their own, the data-aware one and the platform's, of
+// which only the one being measured is bound to a set. Including it
+// chooses the headless back end (bench/support/HeadlessForm.h).
+#pragma once
+
+#include <map>
+#include <random>
+
+#include "bench/support/HeadlessForm.h"
+#include "platform/core/SysUtils.h"
+#include "platform/db/DBClient.h"
+#include "platform/dbctrls/DBGrids.h"
+#include "source/windows/dialogs/QxDialogs.h"
+#include "source/windows/foundation/Qxintl.h"
+#include "source/windows/grid/QxGrid.h"
+#include "source/windows/grid/Qxdbgrid.h"
+
+namespace qxgridsets {
+
+constexpr int kWidth = 1024, kHeight = 768;
+
+// ---- The data ------------------------------------------------------------------------------
+
+// Ten fields in the shapes of the customer rows (an integer, texts of 5..25
+// characters, a float, a date), display widths chosen so that the ten
+// columns fill the window's width.
+inline TClientDataSet* MakeSet(TComponent* Owner, int Records) {
+  static const char16_t* const kCities[] = {u"臺北", u"臺中", u"高雄", u"花蓮", u"臺南", u"新竹"};
+  auto* cds = new TClientDataSet(Owner);
+  struct Def {
+    const char16_t* name;
+    TFieldType type;
+    int size, width;
+  } defs[] = {{u"ID", TFieldType::ftInteger, 0, 7},        {u"CODE", TFieldType::ftWideString, 10, 8},
+              {u"NAME", TFieldType::ftWideString, 40, 16}, {u"ADDRESS", TFieldType::ftWideString, 60, 22},
+              {u"PHONE", TFieldType::ftWideString, 20, 11}, {u"CITY", TFieldType::ftWideString, 10, 5},
+              {u"CONTACT", TFieldType::ftWideString, 20, 7}, {u"AMOUNT", TFieldType::ftFloat, 0, 10},
+              {u"JOINED", TFieldType::ftDate, 0, 10},      {u"NOTE", TFieldType::ftWideString, 30, 10}};
+  for (const Def& d : defs) cds->FieldDefs()->Add(d.name, d.type, d.size);
+  cds->CreateDataSet();
+  cds->SetLogChanges(false);
+  for (std::size_t i = 0; i < std::size(defs); ++i)
+    cds->Fields()->Fields(static_cast<Integer>(i))->SetDisplayWidth(defs[i].width);
+  std::mt19937 rng(7);
+  cds->DisableControls();
+  for (int i = 0; i < Records; ++i) {
+    cds->AppendRecord({Variant(i), Variant(u"C" + IntToStr(100000 + i)), Variant(u"客戶名稱 " + IntToStr(rng() % 100000)),
+                       Variant(u"台北市中正區重慶南路一段 " + IntToStr(rng() % 1000) + u" 號"),
+                       Variant(u"02-" + IntToStr(20000000 + rng() % 9999999)), Variant(String(kCities[i % 6])),
+                       Variant(u"聯絡人" + IntToStr(rng() % 100)), Variant((rng() % 100000) / 100.0),
+                       Variant(TDateTime(36526 + static_cast<double>(rng() % 8000))), Variant(u"備註 " + IntToStr(i % 97))});
+  }
+  cds->First();
+  cds->EnableControls();
+  return cds;
+}
+
+inline TForm* Holder() {
+  static TForm* holder = [] {
+    RegisterUiClasses();
+    InitializeQxDialogs();
+    InitializeQxIntl();
+    RegisterQxGridClasses();
+    RegisterDBControlClasses();
+    return TForm::CreateNew<TForm>(Application);
+  }();
+  return holder;
+}
+
+inline TClientDataSet* SetOf(int Records) {
+  static std::map<int, TClientDataSet*> sets;
+  auto it = sets.find(Records);
+  if (it != sets.end()) return it->second;
+  return sets[Records] = MakeSet(Holder(), Records);
+}
+
+// ---- The two grids ---------------------------------------------------------------------------
+
+// One window per grid; only the grid being measured is bound to a set, so
+// that no other grid follows the moves.
+struct Bound {
+  TForm* Form = nullptr;
+  TDataSource* Source = nullptr;
+  TCustomGrid* Grid = nullptr;
+};
+
+// A read-only grid of class G filling a window of its own.
+template <class G>
+inline Bound MakeBound() {
+  Holder();
+  Bound r;
+  r.Form = headlessform::MakeForm(kWidth, kHeight);
+  r.Source = new TDataSource(r.Form);
+  auto* g = new G(r.Form);
+  g->SetBounds(0, 0, kWidth, kHeight);
+  g->SetReadOnly(true);
+  g->SetParent(r.Form);
+  g->SetDataSource(r.Source);
+  r.Grid = g;
+  return r;
+}
+
+inline Bound& QxBound() {
+  static Bound b = MakeBound<TqxDBGrid>();
+  return b;
+}
+
+inline Bound& PlatformBound() {
+  static Bound b = MakeBound<TDBGrid>();
+  return b;
+}
+
+// Binds the grid of One to the set of Records records and unbinds the other.
+inline TClientDataSet* Use(Bound& One, int Records) {
+  Bound& other = &One == &QxBound() ? PlatformBound() : QxBound();
+  other.Source->SetDataSet(nullptr);
+  TClientDataSet* cds = SetOf(Records);
+  if (One.Source->DataSet() != cds) One.Source->SetDataSet(cds);
+  One.Grid->SetFocus();
+  One.Grid->Update();
+  return cds;
+}
+
+}  // namespace qxgridsets

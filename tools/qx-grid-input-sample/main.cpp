@@ -1,0 +1,233 @@
+// Works the data-aware grid as an operator does, every key, click, notch
+// and input-method character posted to its window as the window layer
+// queues them, and writes into the folder given (default "."):
+//   qxgrid-input-picks.png    the grid as the search dialog sets it after
+//                             three wheel notches, a Ctrl+click, a
+//                             Shift+click, Down and Space: three records
+//                             picked, the current one after them;
+//   qxgrid-input-picture.png  the cell editor on a telephone cell whose
+//                             picture "##-####-####" filled in the dashes
+//                             of the digits typed;
+//   qxgrid-input-error.png    the cell editor in the error colours (white
+//                             on red) for Chinese text typed into a cell
+//                             whose regular expression wants digits;
+//   qxgrid-input-chinese.png  the cell editor holding a Chinese name
+//                             committed through the input method.
+// With FERROWICK_UI=gtk it opens the editable grid (the masks in place) in
+// a real window for a person to try, until the window is closed.
+#include <cstdlib>
+#include <initializer_list>
+#include <iostream>
+#include <string>
+#include <utility>
+
+#include "platform/core/FileUtils.h"
+#include "platform/core/SysUtils.h"
+#include "platform/db/DBClient.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Windows.h"
+#include "source/windows/dialogs/QxDialogs.h"
+#include "source/windows/foundation/Qxintl.h"
+#include "source/windows/grid/QxGrid.h"
+#include "source/windows/grid/Qxdbgrid.h"
+#include "tools/grids-sample/GridsSample.h"
+
+namespace {
+
+using QO = TqxDBGridOption;
+
+// Forty customers: code, name, city and telephone, titled in Chinese.
+TClientDataSet* Customers(TComponent* Owner, TDataSource* Source) {
+  static const char16_t* const kCities[] = {u"臺北", u"臺中", u"高雄", u"花蓮"};
+  static const char16_t* const kNames[] = {u"大同", u"光華", u"永和", u"信義", u"中正", u"建國"};
+  struct Def {
+    const char16_t* Name;
+    TFieldType Type;
+    Integer Size;
+    const char16_t* Title;
+  };
+  const Def defs[] = {{u"CORP_ID", TFieldType::ftString, 10, u"客戶編號"},
+                      {u"CORP_NAME", TFieldType::ftWideString, 30, u"客戶名稱"},
+                      {u"CITY", TFieldType::ftWideString, 10, u"城市"},
+                      {u"PHONE", TFieldType::ftString, 14, u"電話"}};
+  auto* cds = new TClientDataSet(Owner);
+  for (const Def& d : defs) cds->FieldDefs()->Add(d.Name, d.Type, d.Size);
+  cds->CreateDataSet();
+  for (const Def& d : defs) cds->FieldByName(d.Name)->SetDisplayLabel(d.Title);
+  for (Integer i = 0; i < 40; ++i)
+    cds->AppendRecord({Variant(u"C" + IntToStr(1001 + i)), Variant(String(kNames[i % 6]) + u"貿易有限公司" + IntToStr(i + 1)),
+                       Variant(String(kCities[i % 4])),
+                       Variant(u"02-2" + IntToStr(345000 + i * 37).substr(0, 3) + u"-" + IntToStr(1000 + i * 7))});
+  cds->First();
+  Source->SetDataSet(cds);
+  return cds;
+}
+
+struct Scene {
+  TForm* Form;
+  TqxDBGrid* Grid;
+  TClientDataSet* Data;
+};
+
+Scene NewScene(const String& Caption) {
+  auto* f = TForm::CreateNew<TForm>(Application);
+  f->SetCaption(Caption);
+  f->SetClientWidth(600);
+  f->SetClientHeight(280);
+  auto* source = new TDataSource(f);
+  TClientDataSet* cds = Customers(f, source);
+  auto* g = new TqxDBGrid(f);
+  g->SetParent(f);
+  g->SetAlign(TAlign::alClient);
+  g->SetDataSource(source);
+  f->Show();
+  g->Columns(0)->SetDisplayWidth(8);
+  g->Columns(1)->SetDisplayWidth(26);
+  g->Columns(2)->SetDisplayWidth(6);
+  g->Columns(3)->SetDisplayWidth(14);
+  g->SetFocus();
+  return {f, g, cds};
+}
+
+// ---- Input through the queue, handled before the next step ------------------------------------
+
+// Holds a modifier key (0 for none) down in the key-state table, or lets
+// it go.
+void Hold(Word Modifier, bool Down) {
+  if (!Modifier) return;
+  BYTE state[256];
+  GetKeyboardState(state);
+  state[Modifier] = Down ? 0x80 : 0;
+  SetKeyboardState(state);
+}
+
+// Posts the messages to a window as the layer queues input, with a
+// modifier held around them, and handles them.
+void Post(HWND To, std::initializer_list<std::pair<UINT, WPARAM>> Messages, LPARAM Data, Word Modifier = 0) {
+  Hold(Modifier, true);
+  for (const auto& [msg, w] : Messages) PostMessage(To, msg, w, Data);
+  Application->ProcessMessages();
+  Hold(Modifier, false);
+}
+
+void Press(Word Vk, Word Modifier = 0) {
+  Post(GetFocus(), {{WM_KEYDOWN, Vk}, {WM_KEYUP, Vk}}, 1, Modifier);
+}
+
+// Characters as an input method commits them, inside an open composition.
+void Commit(const String& Text) {
+  HIMC context = ImmGetContext(GetFocus());
+  ImmSetOpenStatus(context, TRUE);
+  for (Char ch : Text) Post(GetFocus(), {{WM_CHAR, ch}}, 1);
+  ImmSetOpenStatus(context, FALSE);
+  ImmReleaseContext(GetFocus(), context);
+}
+
+// A click on the middle of a cell.
+void Click(TqxDBGrid* g, Integer Col, Integer Row, Word Modifier = 0) {
+  const TRect r = g->CellRect(Col, Row);
+  const LPARAM at = MAKELPARAM((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+  const WPARAM keys = Modifier == VK_CONTROL ? MK_CONTROL : Modifier == VK_SHIFT ? MK_SHIFT : 0;
+  Post(g->Handle(), {{WM_LBUTTONDOWN, keys | MK_LBUTTON}, {WM_LBUTTONUP, keys}}, at, Modifier);
+}
+
+void Notches(TqxDBGrid* g, Integer Count) {
+  const TPoint middle = g->ClientToScreen({g->ClientWidth() / 2, g->ClientHeight() / 2});
+  for (Integer i = 0; i < Count; ++i)
+    Post(g->Handle(), {{WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA))}}, MAKELPARAM(middle.X, middle.Y));
+}
+
+// The editor open on a field's cell of the current record, its text
+// selected so that typing replaces it.
+void OpenEditor(const Scene& s, const String& Field) {
+  s.Grid->SetSelectedIndex(s.Data->FieldByName(Field)->Index());
+  Press(VK_F2);
+  Press('A', VK_CONTROL);
+}
+
+// ---- The scenes -----------------------------------------------------------------------------
+
+TForm* Picks() {
+  Scene s = NewScene(u"資料查詢擷取");
+  s.Grid->SetReadOnly(true);
+  s.Grid->SetTitleButtons(true);
+  s.Grid->SetOptions(s.Grid->Options() + TqxDBGridOptions{QO::dgRowSelect, QO::dgMultiSelect});
+  Notches(s.Grid, 3);
+  Click(s.Grid, 2, s.Grid->Row() + 1, VK_CONTROL);
+  Click(s.Grid, 2, s.Grid->Row() + 3, VK_SHIFT);
+  Press(VK_DOWN);
+  Press(VK_SPACE);
+  Press(VK_DOWN);
+  return s.Form;
+}
+
+Scene Editable(const String& Caption) {
+  Scene s = NewScene(Caption);
+  s.Grid->SetPictureMask(u"PHONE", u"##-####-####");
+  s.Grid->SetRegex(u"CITY", u"[0-9]+", true, u"只能輸入數字");
+  return s;
+}
+
+TForm* PictureScene() {
+  Scene s = Editable(u"電話格式");
+  Press(VK_DOWN);
+  Press(VK_DOWN);
+  OpenEditor(s, u"PHONE");
+  Commit(u"0223456789");
+  return s.Form;
+}
+
+TForm* ErrorScene() {
+  qxGlobalIntl->ValidationFeedback()->SetErrorForeColor(clWhite);
+  qxGlobalIntl->ValidationFeedback()->SetErrorBackColor(TColor(0x3030C0));
+  Scene s = Editable(u"輸入錯誤");
+  Press(VK_DOWN);
+  OpenEditor(s, u"CITY");
+  Commit(u"臺北市");
+  return s.Form;
+}
+
+TForm* ChineseScene() {
+  Scene s = Editable(u"中文輸入");
+  Click(s.Grid, 2, 3);
+  OpenEditor(s, u"CORP_NAME");
+  Commit(u"臺灣玉山科技股份有限公司");
+  return s.Form;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const char* ui = std::getenv("FERROWICK_UI");
+  const bool real = ui && std::string(ui) == "gtk";
+  if (!real) setenv("FERROWICK_UI", "headless", 1);
+  const std::string folder = argc > 1 ? argv[1] : ".";
+  RegisterUiClasses();
+  Application->Initialize();
+  InitializeQxDialogs();
+  InitializeQxIntl();
+  RegisterQxGridClasses();
+  SetProgramFolder(Utf8ToString(FERROWICK_QXREGEX_FOLDER));
+
+  bool ok = true;
+  if (real) {
+    Editable(u"客戶資料 — 試用");
+    Application->Run();
+  } else {
+    const std::pair<TForm* (*)(), const char*> scenes[] = {{&Picks, "/qxgrid-input-picks.png"},
+                                                           {&PictureScene, "/qxgrid-input-picture.png"},
+                                                           {&ErrorScene, "/qxgrid-input-error.png"},
+                                                           {&ChineseScene, "/qxgrid-input-chinese.png"}};
+    for (const auto& [make, name] : scenes) {
+      TForm* f = make();
+      const std::string file = folder + name;
+      const bool written = gridssample::WritePicture(f, file);
+      (written ? std::cout : std::cerr) << (written ? "wrote " : "qx-grid-input-sample: could not write ") << file << "\n";
+      ok = ok && written;
+      f->Free();
+    }
+  }
+  FinalizeQxIntl();
+  FinalizeQxDialogs();
+  return ok ? 0 : 1;
+}
