@@ -3,6 +3,8 @@
 // cells with Chinese text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "CoreFixture.h"
 #include "platform/core/SysUtils.h"
 #include "platform/ui/RichEdit.h"
@@ -94,6 +96,70 @@ TEST_F(CellPaintTest, CheckBoxesLookCheckedOrNotInEveryStyle) {
     EXPECT_NE(off, empty) << static_cast<int>(style);
     DropAllWindows();
   }
+}
+
+// Right to left, a check box lands in its own cell at the mirrored place,
+// whatever its look and its place in the cell; the cells painted after it
+// keep the grid's mirrored mapping.
+TEST_F(CellPaintTest, RightToLeftCheckBoxesLandInTheirOwnCellMirrored) {
+  const TGridControlStyle styles[] = {TGridControlStyle::csClassic, TGridControlStyle::csFlat,
+                                      TGridControlStyle::csWinXP,   TGridControlStyle::csTesker,
+                                      TGridControlStyle::csZUV,     TGridControlStyle::csTheme};
+  const TAlignment places[] = {TAlignment::taLeftJustify, TAlignment::taCenter, TAlignment::taRightJustify};
+  for (TGridControlStyle style : styles)
+    for (TAlignment place : places) {
+      SCOPED_TRACE(testing::Message() << "style " << static_cast<int>(style) << ", place "
+                                      << static_cast<int>(place));
+      TProbeVynGrid* g = shown();
+      g->ControlLook()->SetControlStyle(style);
+      auto aligned = Handle(g->OnGetAlignment, [&](TObject*, Integer r, Integer c, TAlignment& h, TVAlignment&) {
+        if (c == 2 && r == 2) h = place;
+      });
+      g->SetCells(3, 2, u"客戶 abc");
+      g->SetCells(4, 2, u"xyz");
+      const Integer w = g->ClientWidth();
+      const TRect cell = g->CellRect(2, 2);
+      // The horizontal extent of what the box adds to the cell's row, and
+      // the pixels of the row over that extent.
+      struct Ink {
+        Integer lo, hi;
+        std::vector<COLORREF> block;
+      };
+      auto boxInk = [&] {
+        repaint(g);
+        const std::vector<COLORREF> with = pixels(g, Rect(0, cell.Top, w, cell.Bottom));
+        g->RemoveCheckBox(2, 2);
+        repaint(g);
+        const std::vector<COLORREF> without = pixels(g, Rect(0, cell.Top, w, cell.Bottom));
+        g->AddCheckBox(2, 2, true, false);
+        Ink ink{w, -1, {}};
+        for (size_t i = 0; i < with.size(); ++i)
+          if (with[i] != without[i]) {
+            ink.lo = std::min(ink.lo, static_cast<Integer>(i % w));
+            ink.hi = std::max(ink.hi, static_cast<Integer>(i % w));
+          }
+        for (size_t i = 0; i < with.size(); ++i)
+          if (static_cast<Integer>(i % w) >= ink.lo && static_cast<Integer>(i % w) <= ink.hi)
+            ink.block.push_back(with[i]);
+        return ink;
+      };
+      g->AddCheckBox(2, 2, true, false);
+      const Ink ltr = boxInk();
+      ASSERT_GE(ltr.hi, 0) << "no box drawn left to right";
+      ASSERT_GE(ltr.lo, cell.Left);
+      ASSERT_LT(ltr.hi, cell.Right);
+      g->SetBiDiMode(TBiDiMode::bdRightToLeft);
+      const Ink rtl = boxInk();
+      ASSERT_GE(rtl.hi, 0) << "no box drawn right to left";
+      // In the mirrored cell, at the mirrored place (the box's ink need not
+      // be centred in its square, hence a pixel either way)...
+      EXPECT_GE(rtl.lo, w - cell.Right);
+      EXPECT_LT(rtl.hi, w - cell.Left);
+      EXPECT_NEAR(rtl.lo, w - 1 - ltr.hi, 1);
+      // ...and drawn as it reads left to right, not turned over.
+      EXPECT_EQ(rtl.block, ltr.block);
+      DropAllWindows();
+    }
 }
 
 TEST_F(CellPaintTest, TheThemedStyleWithoutVisualStylesPaintsTheClassicBox) {
