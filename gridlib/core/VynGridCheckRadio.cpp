@@ -7,6 +7,7 @@
 
 #include "Resources_gridlib.h"
 #include "gridlib/core/VynGrid.h"
+#include "gridlib/core/VynGridPaint.h"
 #include "gridlib/render/VynXPVS.h"
 #include "platform/graphics/Gdi.h"
 #include "platform/ui/Windows.h"
@@ -93,8 +94,7 @@ void TVynStringGrid::DrawCheckBox(const TRect& R, bool State, TGridControlStyle 
   // drawn unmirrored (the footer's) it only shifts by the cell offset.
   bool unmirrored = false;
   if (UseRightToLeftAlignment()) {
-    SIZE ext{};
-    if (!FNoRTLOrientation && GetWindowExtEx(C->Handle(), &ext) && ext.cx < 0) {
+    if (!FNoRTLOrientation && gridcore::CanvasMirrored(C)) {
       const Integer w = ClientWidth();
       b = TRect{w - b.Right, b.Top, w - b.Left, b.Bottom};
       ChangeGridOrientation(false);

@@ -41,4 +41,6 @@ namespace gridcore {
 // Whether the cell-drawing interface of a ctInterface graphic is there;
 // the interface (not owned) or nil.
 IVynCellDrawer* CellDrawer(TCellGraphic* G);
+// Whether the canvas maps right to left (the grid's mirrored painting).
+bool CanvasMirrored(TCanvas* C);
 }  // namespace gridcore

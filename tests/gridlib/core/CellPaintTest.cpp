@@ -162,6 +162,70 @@ TEST_F(CellPaintTest, RightToLeftCheckBoxesLandInTheirOwnCellMirrored) {
     }
 }
 
+// Right to left, a header's sort mark (the outlined direction mark, or the
+// numbered index mark of a multi-column sort) sits at the mirrored place and
+// looks as it does left to right: its number inside it, its edges whole.
+TEST_F(CellPaintTest, RightToLeftSortMarksLookAsTheyDoLeftToRight) {
+  struct Case {
+    const char* name;
+    bool index, ascending;
+  } cases[] = {
+      {"ascending", false, true},
+      {"descending", false, false},
+      {"index ascending", true, true},
+      {"index descending", true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TProbeVynGrid* g = shown();
+    g->SetFixedColor(clTeal);  // the mark's white edges show on it
+    TSortSettings* s = g->SortSettings();
+    s->SetColumn(2);
+    s->SetDirection(c.ascending ? TSortDirection::sdAscending : TSortDirection::sdDescending);
+    if (c.index) {
+      s->SetIndexShow(true);
+      g->SortIndexes()->AddIndex(2, c.ascending);
+    }
+    const Integer w = g->ClientWidth();
+    const TRect cell = g->CellRect(2, 0);
+    struct Ink {
+      Integer lo, hi;
+      std::vector<COLORREF> block;
+    };
+    // What the mark adds to the header row.
+    auto markInk = [&] {
+      s->SetShow(false);
+      repaint(g);
+      const std::vector<COLORREF> without = pixels(g, Rect(0, cell.Top, w, cell.Bottom));
+      s->SetShow(true);
+      repaint(g);
+      const std::vector<COLORREF> with = pixels(g, Rect(0, cell.Top, w, cell.Bottom));
+      Ink ink{w, -1, {}};
+      for (size_t i = 0; i < with.size(); ++i)
+        if (with[i] != without[i]) {
+          ink.lo = std::min(ink.lo, static_cast<Integer>(i % w));
+          ink.hi = std::max(ink.hi, static_cast<Integer>(i % w));
+        }
+      for (size_t i = 0; i < with.size(); ++i)
+        if (static_cast<Integer>(i % w) >= ink.lo && static_cast<Integer>(i % w) <= ink.hi)
+          ink.block.push_back(with[i]);
+      return ink;
+    };
+    const Ink ltr = markInk();
+    ASSERT_GE(ltr.hi, 0) << "no mark left to right";
+    ASSERT_GE(ltr.lo, cell.Left);
+    ASSERT_LT(ltr.hi, cell.Right);
+    g->SetBiDiMode(TBiDiMode::bdRightToLeft);
+    const Ink rtl = markInk();
+    ASSERT_GE(rtl.hi, 0) << "no mark right to left";
+    EXPECT_GE(rtl.lo, w - cell.Right);
+    EXPECT_LT(rtl.hi, w - cell.Left);
+    EXPECT_NEAR(rtl.lo, w - 1 - ltr.hi, 1);
+    EXPECT_EQ(rtl.block, ltr.block);
+    DropAllWindows();
+  }
+}
+
 TEST_F(CellPaintTest, TheThemedStyleWithoutVisualStylesPaintsTheClassicBox) {
   TProbeVynGrid* g = shown();
   g->AddCheckBox(1, 1, true, false);
