@@ -97,13 +97,13 @@ void TVynStringGrid::DrawCheckBox(const TRect& R, bool State, TGridControlStyle 
     if (!FNoRTLOrientation && gridcore::CanvasMirrored(C)) {
       const Integer w = ClientWidth();
       b = TRect{w - b.Right, b.Top, w - b.Left, b.Bottom};
-      ChangeGridOrientation(false);
       unmirrored = true;
     } else if (FNoRTLOrientation) {
       b = TRect{b.Left + FXYOffset.X, b.Top, b.Right + FXYOffset.X, b.Bottom};
     }
   }
   const HWND wnd = HandleAllocated() ? Handle() : 0;
+  const gridcore::TMappingOff off(unmirrored, [this](bool On) { ChangeGridOrientation(On); });
   auto draw = [&] {
     switch (Style) {
       case TGridControlStyle::csWinXP:
@@ -154,13 +154,7 @@ void TVynStringGrid::DrawCheckBox(const TRect& R, bool State, TGridControlStyle 
     if (!Enabled) state |= DFCS_INACTIVE;
     DrawFrameControl(C->Handle(), &box, DFC_BUTTON, state);
   };
-  try {
-    draw();
-  } catch (...) {
-    if (unmirrored) ChangeGridOrientation(true);
-    throw;
-  }
-  if (unmirrored) ChangeGridOrientation(true);
+  draw();
 }
 
 void TVynStringGrid::DrawRadioButton(TCanvas* Canvas, const TRect& R, Integer Count, Integer CheckedIndex,

@@ -366,10 +366,8 @@ void TVynStringGrid::DrawSortIndicator(TCanvas* Canvas, Integer ACol, Integer X,
   // number then reads and sits as it does left to right, and the mark
   // keeps its light and shadow edges.
   const bool unmirrored = Canvas == this->Canvas() && UseRightToLeftAlignment() && gridcore::CanvasMirrored(Canvas);
-  if (unmirrored) {
-    X = ClientWidth() - 1 - X;
-    ChangeGridOrientation(false);
-  }
+  if (unmirrored) X = ClientWidth() - 1 - X;
+  const gridcore::TMappingOff off(unmirrored, [this](bool On) { ChangeGridOrientation(On); });
   auto draw = [&] {
     TSortSettings* s = FSortSettings;
     auto glyphOk = [](TBitmap* b) { return b && !b->Empty() && b->Width() > 0 && b->Height() > 0; };
@@ -430,11 +428,5 @@ void TVynStringGrid::DrawSortIndicator(TCanvas* Canvas, Integer ACol, Integer X,
       Canvas->Brush()->SetColor(FixedColor());
     }
   };
-  try {
-    draw();
-  } catch (...) {
-    if (unmirrored) ChangeGridOrientation(true);
-    throw;
-  }
-  if (unmirrored) ChangeGridOrientation(true);
+  draw();
 }
