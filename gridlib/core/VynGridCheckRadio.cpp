@@ -7,6 +7,7 @@
 
 #include "Resources_gridlib.h"
 #include "gridlib/core/VynGrid.h"
+#include "gridlib/core/VynGridPaint.h"
 #include "gridlib/render/VynXPVS.h"
 #include "platform/graphics/Gdi.h"
 #include "platform/ui/Windows.h"
@@ -78,63 +79,82 @@ void TVynStringGrid::DrawCheckBox(const TRect& R, bool State, TGridControlStyle 
   // 1. and 2.
   if (FControlLook->NoDisabledCheckRadioLook() || FControlLook->CheckAlwaysActive()) Enabled = true;
   if (Style == TGridControlStyle::csTheme && !(FIsWinXP && FIsComCtl6)) Style = TGridControlStyle::csClassic;
+  if (Style == TGridControlStyle::csTheme && !VynXPVS::OpenThemeData) Style = TGridControlStyle::csClassic;
   const Integer s = FControlLook->CheckSize();
-  const bool rtl = UseRightToLeftAlignment();
-  const Integer left = rtl ? (FNoRTLOrientation ? R.Left + FXYOffset.X : ClientWidth() - R.Left - s) : R.Left;
-  const HWND wnd = HandleAllocated() ? Handle() : 0;
-  switch (Style) {
-    case TGridControlStyle::csWinXP:
-    case TGridControlStyle::csZUV:
-      DrawGlyph(C, GridGlyph(GlyphName(Style == TGridControlStyle::csWinXP ? kCheckWinXP : kCheckZUV, State, Enabled)),
-                left, R.Top);
-      return;
-    case TGridControlStyle::csTesker: {
-      const TRect b{R.Left, R.Top, R.Left + s, R.Top + s};
-      C->Brush()->SetColor(Enabled ? clBtnFace : clBtnShadow);
-      C->Pen()->SetColor(clBtnFace);
-      C->Rectangle(b);
-      C->Pen()->SetColor(clBtnHighlight);
-      C->MoveTo(b.Left, b.Bottom - 1);
-      C->LineTo(b.Left, b.Top);
-      C->LineTo(b.Right - 1, b.Top);
-      C->Pen()->SetColor(clBtnShadow);
-      C->LineTo(b.Right - 1, b.Bottom - 1);
-      C->LineTo(b.Left, b.Bottom - 1);
-      if (State) {
-        C->Pen()->SetColor(Enabled ? FControlLook->Color() : static_cast<TColor>(0x808080));
-        C->Pen()->SetWidth(1);
-        const Integer L = b.Left, T = b.Top, Rr = b.Right, B = b.Bottom;
-        C->MoveTo(L + 2, T + s / 2);
-        C->LineTo(L + 2, B - 2);
-        C->MoveTo(L + 3, T - 1 + s / 2);
-        C->LineTo(L + 3, B - 3);
-        C->MoveTo(L + 2, B - 2);
-        C->LineTo(Rr - 2, T + 2);
-        C->MoveTo(L + 3, B - 2);
-        C->LineTo(Rr - 1, T + 2);
-      }
-      return;
-    }
-    case TGridControlStyle::csGlyph:
-      DrawGlyph(C, State ? FControlLook->CheckedGlyph() : FControlLook->UnCheckedGlyph(), R.Left, R.Top);
-      return;
-    case TGridControlStyle::csTheme:
-      if (DrawThemedButtonPart(wnd, C->Handle(), 3, State, Enabled, Rect(R.Left, R.Top, R.Left + s, R.Top + s)))
-        return;
-      break;  // no theme after all: the classic box
-    default:
-      break;
+  const bool classic = Style == TGridControlStyle::csClassic || Style == TGridControlStyle::csFlat;
+  // The box at the top-left of R, or centred in it for the classic looks.
+  TRect b{R.Left, R.Top, R.Left + s, R.Top + s};
+  if (classic) {
+    const Integer x = R.Left + (R.Width() - s) / 2, y = R.Top + (R.Height() - s) / 2;
+    b = TRect{x, y, x + s, y + s};
   }
-  // csClassic and csFlat: a box centred in R.
-  Integer x = R.Left + (R.Width() - s) / 2;
-  const Integer y = R.Top + (R.Height() - s) / 2;
-  if (rtl) x = FNoRTLOrientation ? x + FXYOffset.X : ClientWidth() - x - s;
-  RECT box{x, y, x + s, y + s};
-  UINT state = DFCS_BUTTONCHECK;
-  if (State) state |= DFCS_CHECKED;
-  if (Style == TGridControlStyle::csFlat) state |= DFCS_FLAT;
-  if (!Enabled) state |= DFCS_INACTIVE;
-  DrawFrameControl(C->Handle(), &box, DFC_BUTTON, state);
+  // Right to left on a mirrored canvas: the box goes to its mirrored place
+  // and is drawn with the mapping switched off, so it reads as it does left
+  // to right and is not mirrored a second time by the mapping. On a canvas
+  // drawn unmirrored (the footer's) it only shifts by the cell offset.
+  bool unmirrored = false;
+  if (UseRightToLeftAlignment()) {
+    if (!FNoRTLOrientation && gridcore::CanvasMirrored(C)) {
+      const Integer w = ClientWidth();
+      b = TRect{w - b.Right, b.Top, w - b.Left, b.Bottom};
+      unmirrored = true;
+    } else if (FNoRTLOrientation) {
+      b = TRect{b.Left + FXYOffset.X, b.Top, b.Right + FXYOffset.X, b.Bottom};
+    }
+  }
+  const HWND wnd = HandleAllocated() ? Handle() : 0;
+  const gridcore::TMappingOff off(unmirrored, [this](bool On) { ChangeGridOrientation(On); });
+  auto draw = [&] {
+    switch (Style) {
+      case TGridControlStyle::csWinXP:
+      case TGridControlStyle::csZUV:
+        DrawGlyph(C, GridGlyph(GlyphName(Style == TGridControlStyle::csWinXP ? kCheckWinXP : kCheckZUV, State, Enabled)),
+                  b.Left, b.Top);
+        return;
+      case TGridControlStyle::csTesker: {
+        C->Brush()->SetColor(Enabled ? clBtnFace : clBtnShadow);
+        C->Pen()->SetColor(clBtnFace);
+        C->Rectangle(b);
+        C->Pen()->SetColor(clBtnHighlight);
+        C->MoveTo(b.Left, b.Bottom - 1);
+        C->LineTo(b.Left, b.Top);
+        C->LineTo(b.Right - 1, b.Top);
+        C->Pen()->SetColor(clBtnShadow);
+        C->LineTo(b.Right - 1, b.Bottom - 1);
+        C->LineTo(b.Left, b.Bottom - 1);
+        if (State) {
+          C->Pen()->SetColor(Enabled ? FControlLook->Color() : static_cast<TColor>(0x808080));
+          C->Pen()->SetWidth(1);
+          const Integer L = b.Left, T = b.Top, Rr = b.Right, B = b.Bottom;
+          C->MoveTo(L + 2, T + s / 2);
+          C->LineTo(L + 2, B - 2);
+          C->MoveTo(L + 3, T - 1 + s / 2);
+          C->LineTo(L + 3, B - 3);
+          C->MoveTo(L + 2, B - 2);
+          C->LineTo(Rr - 2, T + 2);
+          C->MoveTo(L + 3, B - 2);
+          C->LineTo(Rr - 1, T + 2);
+        }
+        return;
+      }
+      case TGridControlStyle::csGlyph:
+        DrawGlyph(C, State ? FControlLook->CheckedGlyph() : FControlLook->UnCheckedGlyph(), b.Left, b.Top);
+        return;
+      case TGridControlStyle::csTheme:
+        if (DrawThemedButtonPart(wnd, C->Handle(), 3, State, Enabled, b)) return;
+        break;  // no theme after all: the classic box (at the top-left here)
+      default:
+        break;
+    }
+    // csClassic and csFlat.
+    RECT box = b;
+    UINT state = DFCS_BUTTONCHECK;
+    if (State) state |= DFCS_CHECKED;
+    if (Style == TGridControlStyle::csFlat) state |= DFCS_FLAT;
+    if (!Enabled) state |= DFCS_INACTIVE;
+    DrawFrameControl(C->Handle(), &box, DFC_BUTTON, state);
+  };
+  draw();
 }
 
 void TVynStringGrid::DrawRadioButton(TCanvas* Canvas, const TRect& R, Integer Count, Integer CheckedIndex,

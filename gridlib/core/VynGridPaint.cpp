@@ -21,6 +21,11 @@ IVynCellDrawer* CellDrawer(TCellGraphic* G) {
   return d;
 }
 
+bool CanvasMirrored(TCanvas* C) {
+  SIZE ext{};
+  return C && GetWindowExtEx(C->Handle(), &ext) && ext.cx < 0;
+}
+
 }  // namespace gridcore
 
 namespace {

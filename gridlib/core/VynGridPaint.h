@@ -2,6 +2,9 @@
 // (the text, graphic and look steps live in their own files).
 #pragma once
 
+#include <functional>
+#include <utility>
+
 #include "gridlib/core/VynGrid.h"
 
 struct TVynStringGrid::TCellPaint {
@@ -41,4 +44,27 @@ namespace gridcore {
 // Whether the cell-drawing interface of a ctInterface graphic is there;
 // the interface (not owned) or nil.
 IVynCellDrawer* CellDrawer(TCellGraphic* G);
+// Whether the canvas maps right to left (the grid's mirrored painting).
+bool CanvasMirrored(TCanvas* C);
+
+// While alive and Active, the grid's mirrored mapping is switched off
+// (SetOrientation(false)); it is switched back on leaving, also when the
+// drawing raises. Things placed at their mirrored x by hand are drawn so,
+// which the mapping would otherwise turn back.
+class TMappingOff {
+ public:
+  TMappingOff(bool Active, std::function<void(bool)> SetOrientation)
+      : active_(Active), set_(std::move(SetOrientation)) {
+    if (active_) set_(false);
+  }
+  ~TMappingOff() {
+    if (active_) set_(true);
+  }
+  TMappingOff(const TMappingOff&) = delete;
+  TMappingOff& operator=(const TMappingOff&) = delete;
+
+ private:
+  bool active_;
+  std::function<void(bool)> set_;
+};
 }  // namespace gridcore

@@ -238,13 +238,20 @@ void TVynStringGrid::DrawCellGraphic(TCellPaint& P, TRect R, TCellGraphic* Graph
   const TColor background = shownSelected ? FSelectionColor : C->Brush()->Color();
   TCustomImageList* images = GridImages();
   const bool rtl = UseRightToLeftAlignment();
+  // A bitmap or picture placed at its mirrored x is drawn with the grid's
+  // mirrored mapping switched off, which would otherwise turn it back.
+  auto atMirroredPlace = [&](const auto& draw) {
+    const gridcore::TMappingOff off(rtl && C == Canvas() && gridcore::CanvasMirrored(C),
+                                    [this](bool On) { ChangeGridOrientation(On); });
+    draw();
+  };
   switch (type) {
     case TCellType::ctBitmap:
       if (auto* b = DynCast<TBitmap>(Graphic->CellBitmap()); b && !b->Empty()) {
         if (Graphic->CellTransparent()) {
           TRect dst = G;
           if (rtl) dst = Rect(ClientWidth() - G.Right, G.Top, ClientWidth() - G.Left, G.Bottom);
-          DrawBitmapTransparent(C, b, background, dst);
+          atMirroredPlace([&] { DrawBitmapTransparent(C, b, background, dst); });
         } else {
           C->Draw(G.Left, G.Top, b);
         }
@@ -277,8 +284,10 @@ void TVynStringGrid::DrawCellGraphic(TCellPaint& P, TRect R, TCellGraphic* Graph
       if (auto* pic = DynCast<TPicture>(Graphic->CellBitmap()); pic && pic->Graphic()) {
         TRect dst = G;
         if (rtl) dst = Rect(ClientWidth() - G.Right, G.Top, ClientWidth() - G.Left, G.Bottom);
-        if (Graphic->CellAngle() != 0) C->StretchDraw(dst, pic->Graphic());
-        else C->Draw(dst.Left, dst.Top, pic->Graphic());
+        atMirroredPlace([&] {
+          if (Graphic->CellAngle() != 0) C->StretchDraw(dst, pic->Graphic());
+          else C->Draw(dst.Left, dst.Top, pic->Graphic());
+        });
       }
       break;
     case TCellType::ctFilePicture:

@@ -361,62 +361,72 @@ void TVynStringGrid::DrawCellPlainText(TCellPaint& P, TRect& R, String Text, TCo
 }
 
 void TVynStringGrid::DrawSortIndicator(TCanvas* Canvas, Integer ACol, Integer X, Integer Y) {
-  TSortSettings* s = FSortSettings;
-  auto glyphOk = [](TBitmap* b) { return b && !b->Empty() && b->Width() > 0 && b->Height() > 0; };
-  auto drawGlyph = [&](TBitmap* b, Integer x, Integer y) {
-    b->SetTransparentMode(TTransparentMode::tmAuto);
-    b->SetTransparent(true);
-    Canvas->Draw(x, y, b);
+  // On the grid's mirrored canvas the mark goes to the mirrored place but
+  // is drawn with the mapping switched off, as the text is: its index
+  // number then reads and sits as it does left to right, and the mark
+  // keeps its light and shadow edges.
+  const bool unmirrored = Canvas == this->Canvas() && UseRightToLeftAlignment() && gridcore::CanvasMirrored(Canvas);
+  if (unmirrored) X = ClientWidth() - 1 - X;
+  const gridcore::TMappingOff off(unmirrored, [this](bool On) { ChangeGridOrientation(On); });
+  auto draw = [&] {
+    TSortSettings* s = FSortSettings;
+    auto glyphOk = [](TBitmap* b) { return b && !b->Empty() && b->Width() > 0 && b->Height() > 0; };
+    auto drawGlyph = [&](TBitmap* b, Integer x, Integer y) {
+      b->SetTransparentMode(TTransparentMode::tmAuto);
+      b->SetTransparent(true);
+      Canvas->Draw(x, y, b);
+    };
+    // 1. The index marks of a multi-column sort.
+    if (s->IndexShow()) {
+      const Integer i = FSortIndexes->FindIndex(ACol);
+      if (i == -1) return;
+      Canvas->Brush()->SetColor(s->IndexColor());
+      SetBkMode(Canvas->Handle(), TRANSPARENT);
+      Canvas->Font()->SetColor(clBlack);
+      Canvas->Font()->SetSize(6);
+      const bool glyphs = glyphOk(s->IndexUpGlyph()) && glyphOk(s->IndexDownGlyph());
+      const String number = IntToStr(i + 1);
+      Canvas->Brush()->SetStyle(TBrushStyle::bsSolid);
+      if (FSortIndexes->Items(i) < 0) {
+        if (!glyphs) Canvas->Polygon({{X - 7, Y - 5}, {X + 7, Y - 5}, {X, Y + 8}});
+        else drawGlyph(s->IndexUpGlyph(), X - 7, Y - 7);
+        Canvas->Brush()->SetStyle(TBrushStyle::bsClear);
+        Canvas->TextOut(X - 2, Y - 4, number);
+      } else {
+        if (!glyphs) Canvas->Polygon({{X - 6, Y + 8}, {X + 6, Y + 8}, {X, Y - 4}});
+        else drawGlyph(s->IndexDownGlyph(), X - 7, Y - 7);
+        Canvas->Brush()->SetStyle(TBrushStyle::bsClear);
+        Canvas->TextOut(X - 2, Y - 2, number);
+      }
+      Canvas->Brush()->SetStyle(TBrushStyle::bsSolid);
+      return;
+    }
+    // 2. One direction mark.
+    const bool descending = s->Direction() == TSortDirection::sdDescending;
+    if (!glyphOk(s->UpGlyph()) || !glyphOk(s->DownGlyph())) {
+      TPen* pen = Canvas->Pen();
+      pen->SetWidth(1);
+      if (descending) {
+        pen->SetColor(clWhite);
+        Canvas->MoveTo(X + 4, Y - 4);
+        Canvas->LineTo(X, Y + 4);
+        pen->SetColor(static_cast<TColor>(0x808080));
+        Canvas->LineTo(X - 4, Y - 4);
+        Canvas->LineTo(X + 4, Y - 4);
+      } else {
+        pen->SetColor(clWhite);
+        Canvas->MoveTo(X - 4, Y + 4);
+        Canvas->LineTo(X + 4, Y + 4);
+        Canvas->LineTo(X, Y - 4);
+        pen->SetColor(static_cast<TColor>(0x808080));
+        Canvas->LineTo(X - 4, Y + 4);
+      }
+      pen->SetColor(clBlack);
+      pen->SetWidth(1);
+    } else {
+      drawGlyph(descending ? s->DownGlyph() : s->UpGlyph(), X - 4, Y - 4);
+      Canvas->Brush()->SetColor(FixedColor());
+    }
   };
-  // 1. The index marks of a multi-column sort.
-  if (s->IndexShow()) {
-    const Integer i = FSortIndexes->FindIndex(ACol);
-    if (i == -1) return;
-    Canvas->Brush()->SetColor(s->IndexColor());
-    SetBkMode(Canvas->Handle(), TRANSPARENT);
-    Canvas->Font()->SetColor(clBlack);
-    Canvas->Font()->SetSize(6);
-    const bool glyphs = glyphOk(s->IndexUpGlyph()) && glyphOk(s->IndexDownGlyph());
-    const String number = IntToStr(i + 1);
-    Canvas->Brush()->SetStyle(TBrushStyle::bsSolid);
-    if (FSortIndexes->Items(i) < 0) {
-      if (!glyphs) Canvas->Polygon({{X - 7, Y - 5}, {X + 7, Y - 5}, {X, Y + 8}});
-      else drawGlyph(s->IndexUpGlyph(), X - 7, Y - 7);
-      Canvas->Brush()->SetStyle(TBrushStyle::bsClear);
-      Canvas->TextOut(X - 2, Y - 4, number);
-    } else {
-      if (!glyphs) Canvas->Polygon({{X - 6, Y + 8}, {X + 6, Y + 8}, {X, Y - 4}});
-      else drawGlyph(s->IndexDownGlyph(), X - 7, Y - 7);
-      Canvas->Brush()->SetStyle(TBrushStyle::bsClear);
-      Canvas->TextOut(X - 2, Y - 2, number);
-    }
-    Canvas->Brush()->SetStyle(TBrushStyle::bsSolid);
-    return;
-  }
-  // 2. One direction mark.
-  const bool descending = s->Direction() == TSortDirection::sdDescending;
-  if (!glyphOk(s->UpGlyph()) || !glyphOk(s->DownGlyph())) {
-    TPen* pen = Canvas->Pen();
-    pen->SetWidth(1);
-    if (descending) {
-      pen->SetColor(clWhite);
-      Canvas->MoveTo(X + 4, Y - 4);
-      Canvas->LineTo(X, Y + 4);
-      pen->SetColor(static_cast<TColor>(0x808080));
-      Canvas->LineTo(X - 4, Y - 4);
-      Canvas->LineTo(X + 4, Y - 4);
-    } else {
-      pen->SetColor(clWhite);
-      Canvas->MoveTo(X - 4, Y + 4);
-      Canvas->LineTo(X + 4, Y + 4);
-      Canvas->LineTo(X, Y - 4);
-      pen->SetColor(static_cast<TColor>(0x808080));
-      Canvas->LineTo(X - 4, Y + 4);
-    }
-    pen->SetColor(clBlack);
-    pen->SetWidth(1);
-  } else {
-    drawGlyph(descending ? s->DownGlyph() : s->UpGlyph(), X - 4, Y - 4);
-    Canvas->Brush()->SetColor(FixedColor());
-  }
+  draw();
 }

@@ -183,6 +183,10 @@ void RightToLeft(TVynStringGrid* g) {
   }
   g->SortSettings()->SetShow(true);
   g->SortSettings()->SetColumn(1);
+  // The sorted header's colours, as in the left to right sheet, so that the
+  // mark's light edges show.
+  g->SortSettings()->SetHeaderColor(static_cast<TColor>(0xFCE1CB));
+  g->SortSettings()->SetHeaderColorTo(static_cast<TColor>(0xE0A57D));
 }
 
 bool WriteSheet(const std::string& file, const std::vector<Panel>& panels, int columns, int w, int h) {

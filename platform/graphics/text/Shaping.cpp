@@ -59,9 +59,10 @@ Integer ShapeRun(FontEntry& font, PangoLayout* layout, const Run& run) {
   return PANGO_PIXELS(logical.width);
 }
 
-void RunAdvances(PangoLayout* layout, const Run& run, std::vector<Integer>& advances) {
-  advances.assign(run.units, 0);
-  // UTF-8 byte offset -> UTF-16 unit.
+namespace {
+
+// UTF-8 byte offset of a run -> its UTF-16 unit.
+const std::vector<Integer>& UnitsOfBytes(const Run& run) {
   thread_local std::vector<Integer> unitOf;
   unitOf.assign(run.utf8.size() + 1, static_cast<Integer>(run.units));
   Integer unit = 0;
@@ -72,6 +73,55 @@ void RunAdvances(PangoLayout* layout, const Run& run, std::vector<Integer>& adva
     b += len;
     unit += len == 4 ? 2 : 1;
   }
+  return unitOf;
+}
+
+}  // namespace
+
+bool PlaceGlyphs(PangoLayout* layout, const Run& run, const Integer* advances) {
+  PangoLayoutLine* line = pango_layout_get_line_readonly(layout, 0);
+  if (!line || pango_layout_get_line_count(layout) != 1) return false;
+  const std::vector<Integer>& unitOf = UnitsOfBytes(run);
+  thread_local std::vector<std::int64_t> start;
+  start.assign(run.units + 1, 0);
+  for (std::size_t i = 0; i < run.units; ++i) start[i + 1] = start[i] + advances[i];
+  // Every glyph in visual order with where it must go: its character's
+  // asked position, plus its place inside its cluster as shaped.
+  struct Placed {
+    PangoGlyphInfo* glyph;
+    std::int64_t want;
+  };
+  thread_local std::vector<Placed> placed;
+  placed.clear();
+  std::int64_t natural = 0, clusterStart = 0;
+  Integer clusterUnit = -1;
+  for (GSList* r = line->runs; r; r = r->next) {
+    auto* gi = static_cast<PangoGlyphItem*>(r->data);
+    PangoGlyphString* gs = gi->glyphs;
+    for (int g = 0; g < gs->num_glyphs; ++g) {
+      const std::size_t byte = static_cast<std::size_t>(gi->item->offset + gs->log_clusters[g]);
+      const Integer u = byte < run.utf8.size() ? unitOf[byte] : static_cast<Integer>(run.units);
+      if (u != clusterUnit) clusterUnit = u, clusterStart = natural;
+      const std::int64_t want = start[static_cast<std::size_t>(u)] * PANGO_SCALE + natural - clusterStart;
+      // Right-to-left pieces run backwards: the caller places them itself.
+      if (!placed.empty() && want < placed.back().want) return false;
+      placed.push_back(Placed{&gs->glyphs[g], want});
+      natural += gs->glyphs[g].geometry.width;
+    }
+  }
+  if (placed.empty()) return false;
+  placed.front().glyph->geometry.x_offset += static_cast<int>(placed.front().want);
+  const std::int64_t end = start[run.units] * PANGO_SCALE;
+  for (std::size_t k = 0; k < placed.size(); ++k) {
+    const std::int64_t next = k + 1 < placed.size() ? placed[k + 1].want : std::max(end, placed[k].want);
+    placed[k].glyph->geometry.width = static_cast<int>(next - placed[k].want);
+  }
+  return true;
+}
+
+void RunAdvances(PangoLayout* layout, const Run& run, std::vector<Integer>& advances) {
+  advances.assign(run.units, 0);
+  const std::vector<Integer>& unitOf = UnitsOfBytes(run);
   PangoLayoutLine* line = pango_layout_get_line_readonly(layout, 0);
   for (GSList* r = line ? line->runs : nullptr; r; r = r->next) {
     auto* gi = static_cast<PangoGlyphItem*>(r->data);

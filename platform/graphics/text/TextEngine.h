@@ -108,6 +108,11 @@ Integer ShapeRun(FontEntry& font, PangoLayout* layout, const Run& run);
 // character needs shaping in context, or there is nothing but spaces.
 bool SimpleAdvances(FontEntry& font, const Char* text, std::size_t count, Integer& width,
                     Integer* advances = nullptr);
+// Moves the glyphs of a layout shaped from run so that each character
+// starts where the advances (one per UTF-16 unit, in pixels) put it, the
+// first at 0; glyphs inside a cluster keep their shaped places. False
+// (glyphs left as shaped) for text that runs right to left or breaks.
+bool PlaceGlyphs(PangoLayout* layout, const Run& run, const Integer* advances);
 // Each UTF-16 unit's whole-pixel advance in a layout shaped from run (0
 // inside clusters and for the second half of a pair).
 void RunAdvances(PangoLayout* layout, const Run& run, std::vector<Integer>& advances);

@@ -269,11 +269,21 @@ BOOL ExtTextOutW(HDC dc, int x, int y, UINT options, const RECT* rect, const WCH
     PaintLine(cr, glyphs, *f, ax, ay, width, segments, ink);
   } else {
     // Each character at its own advance, over the cell, underline and
-    // strike-out of the whole text. Text whose characters shape alone as
-    // they do together goes in pieces: a piece runs on while the advances
-    // asked for are the font's own (its glyphs then land where asked) and
-    // is shaped once; other text is shaped one character at a time.
+    // strike-out of the whole text. The text is shaped once and each glyph
+    // moved to where its character is asked to start. Text that cannot be
+    // placed so (right to left) goes in pieces: with characters that shape
+    // alone as they do together a piece runs on while the advances asked
+    // for are the font's own and is shaped once; other text is shaped one
+    // character at a time.
     PaintLine(cr, glyphs, *f, ax, ay, width, segments, ink);
+    SetSource(glyphs, ink.text);
+    thread_local Run whole;
+    MakeRun(*f, text, count, whole);
+    ShapeRun(*f, nullptr, whole);
+    if (PlaceGlyphs(f->layout, whole, devDx.data())) {
+      ShowLayout(glyphs, f->layout, ax, ay + f->ascent);
+      return TRUE;
+    }
     thread_local std::vector<Integer> natural;
     natural.assign(count, 0);
     Integer naturalWidth = 0;

@@ -3,6 +3,9 @@
 // cells with Chinese text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "CoreFixture.h"
 #include "platform/core/SysUtils.h"
 #include "platform/ui/RichEdit.h"
@@ -17,6 +20,43 @@ class CellPaintTest : public CoreFixture {
     for (Integer y = r.Top; y < r.Bottom; ++y)
       for (Integer x = r.Left; x < r.Right; ++x) out.push_back(pixel(g, x, y));
     return out;
+  }
+  // Where two pictures of one band of rows, Width wide, differ: the
+  // horizontal extent (lo > hi when they do not), and the pixels of With
+  // over it.
+  struct Ink {
+    Integer lo, hi;
+    std::vector<COLORREF> block;
+  };
+  static Ink difference(const std::vector<COLORREF>& With, const std::vector<COLORREF>& Without, Integer Width) {
+    Ink ink{Width, -1, {}};
+    for (size_t i = 0; i < With.size(); ++i)
+      if (With[i] != Without[i]) {
+        ink.lo = std::min(ink.lo, static_cast<Integer>(i % Width));
+        ink.hi = std::max(ink.hi, static_cast<Integer>(i % Width));
+      }
+    for (size_t i = 0; i < With.size(); ++i)
+      if (static_cast<Integer>(i % Width) >= ink.lo && static_cast<Integer>(i % Width) <= ink.hi)
+        ink.block.push_back(With[i]);
+    return ink;
+  }
+  // Turns the grid right to left and checks that what Ink finds before in
+  // the cell lands in the mirrored cell at the mirrored place (ink need not
+  // be centred in its square, hence a pixel either way) and looks as it did
+  // left to right, not turned over.
+  static void expectMirroredAsItReads(TProbeVynGrid* g, const TRect& Cell, const std::function<Ink()>& Find) {
+    const Integer w = g->ClientWidth();
+    const Ink ltr = Find();
+    ASSERT_GE(ltr.hi, 0) << "nothing drawn left to right";
+    ASSERT_GE(ltr.lo, Cell.Left);
+    ASSERT_LT(ltr.hi, Cell.Right);
+    g->SetBiDiMode(TBiDiMode::bdRightToLeft);
+    const Ink rtl = Find();
+    ASSERT_GE(rtl.hi, 0) << "nothing drawn right to left";
+    EXPECT_GE(rtl.lo, w - Cell.Right);
+    EXPECT_LT(rtl.hi, w - Cell.Left);
+    EXPECT_NEAR(rtl.lo, w - 1 - ltr.hi, 1);
+    EXPECT_EQ(rtl.block, ltr.block);
   }
 };
 
@@ -92,6 +132,135 @@ TEST_F(CellPaintTest, CheckBoxesLookCheckedOrNotInEveryStyle) {
     // Unchecked is more than the plain cell.
     const std::vector<COLORREF> empty = pixels(g, g->CellRect(3, 1));
     EXPECT_NE(off, empty) << static_cast<int>(style);
+    DropAllWindows();
+  }
+}
+
+// Right to left, a check box lands in its own cell at the mirrored place,
+// drawn as it reads, whatever its look and its place in the cell; the cells
+// painted after it keep the grid's mirrored mapping.
+TEST_F(CellPaintTest, RightToLeftCheckBoxesLandInTheirOwnCellMirrored) {
+  const TGridControlStyle styles[] = {TGridControlStyle::csClassic, TGridControlStyle::csFlat,
+                                      TGridControlStyle::csWinXP,   TGridControlStyle::csTesker,
+                                      TGridControlStyle::csZUV,     TGridControlStyle::csTheme};
+  const TAlignment places[] = {TAlignment::taLeftJustify, TAlignment::taCenter, TAlignment::taRightJustify};
+  for (TGridControlStyle style : styles)
+    for (TAlignment place : places) {
+      SCOPED_TRACE(testing::Message() << "style " << static_cast<int>(style) << ", place "
+                                      << static_cast<int>(place));
+      TProbeVynGrid* g = shown();
+      g->ControlLook()->SetControlStyle(style);
+      auto aligned = Handle(g->OnGetAlignment, [&](TObject*, Integer r, Integer c, TAlignment& h, TVAlignment&) {
+        if (c == 2 && r == 2) h = place;
+      });
+      g->SetCells(3, 2, u"客戶 abc");
+      g->SetCells(4, 2, u"xyz");
+      const Integer w = g->ClientWidth();
+      const TRect cell = g->CellRect(2, 2);
+      // What the box adds to the cell's row.
+      auto boxInk = [&] {
+        repaint(g);
+        const std::vector<COLORREF> with = pixels(g, Rect(0, cell.Top, w, cell.Bottom));
+        g->RemoveCheckBox(2, 2);
+        repaint(g);
+        const std::vector<COLORREF> without = pixels(g, Rect(0, cell.Top, w, cell.Bottom));
+        g->AddCheckBox(2, 2, true, false);
+        return difference(with, without, w);
+      };
+      g->AddCheckBox(2, 2, true, false);
+      expectMirroredAsItReads(g, cell, boxInk);
+      DropAllWindows();
+    }
+}
+
+// Right to left, a header's sort mark (the outlined direction mark, or the
+// numbered index mark of a multi-column sort) sits at the mirrored place and
+// looks as it does left to right: its number inside it, its edges whole.
+TEST_F(CellPaintTest, RightToLeftSortMarksLookAsTheyDoLeftToRight) {
+  struct Case {
+    const char* name;
+    bool index, ascending;
+  } cases[] = {
+      {"ascending", false, true},
+      {"descending", false, false},
+      {"index ascending", true, true},
+      {"index descending", true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TProbeVynGrid* g = shown();
+    g->SetFixedColor(clTeal);  // the mark's white edges show on it
+    TSortSettings* s = g->SortSettings();
+    s->SetColumn(2);
+    s->SetDirection(c.ascending ? TSortDirection::sdAscending : TSortDirection::sdDescending);
+    if (c.index) {
+      s->SetIndexShow(true);
+      g->SortIndexes()->AddIndex(2, c.ascending);
+    }
+    const Integer w = g->ClientWidth();
+    const TRect cell = g->CellRect(2, 0);
+    // What the mark adds to the header row.
+    auto markInk = [&] {
+      s->SetShow(false);
+      repaint(g);
+      const std::vector<COLORREF> without = pixels(g, Rect(0, cell.Top, w, cell.Bottom));
+      s->SetShow(true);
+      repaint(g);
+      return difference(pixels(g, Rect(0, cell.Top, w, cell.Bottom)), without, w);
+    };
+    expectMirroredAsItReads(g, cell, markInk);
+    DropAllWindows();
+  }
+}
+
+// Right to left, a transparent bitmap and a picture land in their own cell
+// at the mirrored place.
+TEST_F(CellPaintTest, RightToLeftBitmapsAndPicturesLandInTheirOwnCellMirrored) {
+  TBitmap bitmap;
+  bitmap.SetSize(12, 12);
+  bitmap.Canvas()->Brush()->SetColor(clRed);
+  bitmap.Canvas()->FillRect(Rect(0, 0, 12, 12));
+  bitmap.Canvas()->Brush()->SetColor(clWhite);  // the transparent colour
+  bitmap.Canvas()->FillRect(Rect(0, 0, 1, 1));
+  TPicture picture;
+  picture.Bitmap()->Assign(&bitmap);
+  struct Case {
+    const char* name;
+    std::function<void(TProbeVynGrid*)> add;
+  } cases[] = {
+      {"transparent bitmap", [&](TProbeVynGrid* g) { g->AddBitmap(2, 2, &bitmap, true, haLeft, vaTop); }},
+      {"picture",
+       [&](TProbeVynGrid* g) { g->AddPicture(2, 2, &picture, false, TStretchMode::noStretch, 0, haLeft, vaTop); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TProbeVynGrid* g = shown();
+    c.add(g);
+    const Integer w = g->ClientWidth();
+    const TRect cell = g->CellRect(2, 2);
+    // The horizontal extent of red in the cell's row.
+    auto red = [&](Integer& lo, Integer& hi) {
+      repaint(g);
+      lo = w;
+      hi = -1;
+      for (Integer y = cell.Top; y < cell.Bottom; ++y)
+        for (Integer x = 0; x < w; ++x)
+          if (pixel(g, x, y) == static_cast<COLORREF>(0x0000FF)) {
+            lo = std::min(lo, x);
+            hi = std::max(hi, x);
+          }
+    };
+    Integer ltrLo, ltrHi, rtlLo, rtlHi;
+    red(ltrLo, ltrHi);
+    ASSERT_GE(ltrHi, 0) << "nothing drawn left to right";
+    ASSERT_GE(ltrLo, cell.Left);
+    ASSERT_LT(ltrHi, cell.Right);
+    g->SetBiDiMode(TBiDiMode::bdRightToLeft);
+    red(rtlLo, rtlHi);
+    ASSERT_GE(rtlHi, 0) << "nothing drawn right to left";
+    EXPECT_GE(rtlLo, w - cell.Right);
+    EXPECT_LT(rtlHi, w - cell.Left);
+    EXPECT_NEAR(rtlLo, w - 1 - ltrHi, 1);
     DropAllWindows();
   }
 }
