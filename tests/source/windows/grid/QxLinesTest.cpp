@@ -118,6 +118,25 @@ TEST_F(QxLines, AGroupedTitlePairSharesOneHeaderLine) {
   EXPECT_EQ(pixel(g, city.Left - 1, 3), fixedColour) << "an ungrouped neighbour is framed to the top";
 }
 
+TEST_F(QxLines, AGroupThatBeginsInAFixedColumnHasItsHeaderOverTheFixedPartToo) {
+  customers(4);
+  auto* g = makeGrid(640, 300);
+  g->SetUseTFields(false);
+  auto l = qxtest::List({u"CORP_ID\t10\t編號\tF\t客戶", u"CORP_NAME\t10\t名稱\tF\t客戶", u"CITY\t8\t城市"});
+  g->SetSelected(l.get());
+  g->SetTitleLines(2);
+  g->SetFixedCols(1);
+  g->SetColor(clWhite);
+  g->SetTitleColor(clSilver);
+  show(form);
+  pump();
+  const TRect fixed = g->CellRect(1, 0), scrolled = g->CellRect(2, 0);
+  const Integer headerY = g->TitleCellRect(1, 0).Top / 2;
+  ASSERT_GT(headerY, 0) << "a grouped title has a header part";
+  for (Integer x : {fixed.Left + 3, (fixed.Left + fixed.Right) / 2, scrolled.Left + 3})
+    EXPECT_EQ(pixel(g, x, headerY), rgb(clSilver)) << "the header is filled at x = " << x;
+}
+
 TEST_F(QxLines, APressedTitleIsOutlinedBlackAndGrayUnlessThemed) {
   TqxDBGrid* g = shown(4, {}, {QO::dgColumnResize});
   g->SetTitleButtons(true);
