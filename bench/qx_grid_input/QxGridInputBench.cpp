@@ -10,7 +10,12 @@
 //   - the cell editor's picture check: Picture on a telephone mask against
 //     qxRegexMatch of the equivalent anchored expression ("ratio"), and
 //     "*&" over letters of 10^2 and 10^4 characters, whose "per_char" ratio
-//     compares the cost of a character at 10^4 with one at 10^2.
+//     compares the cost of a character at 10^4 with one at 10^2;
+//   - mouse moves over 1000 cells whose text fits (10^4 records), and 1000
+//     moves inside one cell, with dgShowCellHint against the same moves with
+//     the option off, taken alternately;
+//   - a full paint with dynamic lines, a fixed column and a grouped title
+//     pair against the same paint with HideAllLines, alternately.
 // Ratios are of processor time (bench/support/CpuRatios.h).
 #include <string>
 #include <utility>
@@ -19,6 +24,7 @@
 #include "bench/support/CpuRatios.h"
 #include "bench/support/QxGridSets.h"
 #include "platform/core/FileUtils.h"
+#include "platform/core/StringList.h"
 #include "platform/ui/winsys/Backend.h"
 #include "source/windows/foundation/QxPict.h"
 #include "source/windows/foundation/QxRegexBinding.h"
@@ -123,6 +129,118 @@ void BM_QxKeys(benchmark::State& state) { Sequence(state, QxBound(), "qx-", "key
 void BM_PlatformWheel(benchmark::State& state) { Sequence(state, PlatformBound(), "db-", "wheel", kWheel); }
 void BM_QxWheel(benchmark::State& state) { Sequence(state, QxBound(), "qx-", "wheel", kWheel); }
 
+// ---- Hover and hints -------------------------------------------------------------------------
+
+void MoveTo(TCustomGrid* g, TPoint Client) {
+  ui::TInputEvent e;
+  e.What = K::MouseMove;
+  e.Pos = g->ClientToScreen(Client);
+  ui::EnqueueInput(e);
+  Application->ProcessMessages();
+  g->Update();
+}
+
+// Counts the hint windows the grid makes: a cell whose text fits makes none.
+struct HintCount : TObject {
+  int Made = 0;
+  void Created(TObject*, TqxGridHintWindow*, TField*, TRect, bool&, Integer&, Integer&, bool&) { ++Made; }
+};
+
+TPoint Centre(TqxDBGrid* g, Integer Col, Integer Row) {
+  const TRect r = g->CellRect(Col, Row);
+  return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+}
+
+// The centres of the data cells whose text fits, found by moving over every
+// cell once with the hints on.
+std::vector<TPoint> FittingCells(TqxDBGrid* g, HintCount& Count) {
+  std::vector<TPoint> cells;
+  for (Integer row = g->TitleOffset(); row < g->RowCount(); ++row)
+    for (Integer col = g->IndicatorOffset(); col < g->ColCount(); ++col) {
+      const TRect r = g->CellRect(col, row);
+      if (r.Bottom >= kHeight || r.Right >= kWidth || r.Right <= r.Left) continue;
+      const int before = Count.Made;
+      MoveTo(g, Centre(g, col, row));
+      if (Count.Made == before) cells.push_back(Centre(g, col, row));
+    }
+  return cells;
+}
+
+// Case 0: 1000 moves, each to the next cell whose text fits; case 1: 1000
+// moves of a pixel to and fro inside one such cell.
+void BM_HintMoves(benchmark::State& state) {
+  Bound& b = QxBound();
+  Use(b, 10000);
+  auto* g = static_cast<TqxDBGrid*>(b.Grid);
+  HintCount count;
+  g->OnCreateHintWindow = TqxCreateGridHintWindowEvent(&count, &HintCount::Created);
+  const TqxDBGridOptions off = g->Options() - TqxDBGridOptions{TqxDBGridOption::dgShowCellHint};
+  const TqxDBGridOptions on = off + TqxDBGridOptions{TqxDBGridOption::dgShowCellHint};
+  g->SetOptions(on);
+  std::vector<TPoint> cells = FittingCells(g, count);
+  std::vector<TPoint> moves;
+  if (state.range(0) == 0) {
+    for (int i = 0; !cells.empty() && i < 1000; ++i) moves.push_back(cells[static_cast<std::size_t>(i) % cells.size()]);
+  } else if (!cells.empty()) {
+    for (int i = 0; i < 1000; ++i) moves.push_back({cells[0].X + (i % 4) - 2, cells[0].Y + (i % 2)});
+  }
+  const int made = count.Made;
+  const auto sweep = [&](TqxDBGridOptions options) {
+    return [&, options] {
+      g->SetOptions(options);
+      for (const TPoint& p : moves) MoveTo(g, p);
+    };
+  };
+  if (cells.size() < 2) {
+    state.SkipWithError("no cells whose text fits");
+  } else {
+    cpuratio::CompareAlternately(state, sweep(on), sweep(off));
+    if (count.Made != made) state.SkipWithError("a moved-over text did not fit");
+  }
+  state.counters["cells"] = static_cast<double>(cells.size());
+  g->SetOptions(off);
+  g->OnCreateHintWindow = nullptr;
+}
+
+// ---- Lines -------------------------------------------------------------------------------------
+
+// A grid of its own over 10^4 records: the first data column fixed and the
+// code and the name grouped under one title, dynamic lines on white.
+void BM_LinesPaint(benchmark::State& state) {
+  static Bound lined = [] {
+    Bound b = MakeBound<TqxDBGrid>();
+    auto* g = static_cast<TqxDBGrid*>(b.Grid);
+    g->SetUseTFields(false);
+    TStringList selected;
+    for (const char16_t* line : {u"ID\t7\t編號", u"CODE\t8\t代碼\tF\t客戶", u"NAME\t16\t名稱\tF\t客戶",
+                                 u"ADDRESS\t22\t地址", u"PHONE\t11\t電話", u"CITY\t5\t城市", u"CONTACT\t7\t聯絡人",
+                                 u"AMOUNT\t10\t金額", u"JOINED\t10\t日期", u"NOTE\t10\t備註"})
+      selected.Add(line);
+    g->SetSelected(&selected);
+    g->SetTitleLines(2);
+    g->SetFixedCols(1);
+    g->SetLineStyle(TqxGridLineStyle::glsDynamic);
+    return b;
+  }();
+  auto* g = static_cast<TqxDBGrid*>(lined.Grid);
+  QxBound().Source->SetDataSet(nullptr);
+  PlatformBound().Source->SetDataSet(nullptr);
+  lined.Source->SetDataSet(SetOf(10000));
+  g->Update();
+  const auto paint = [g](bool hide) {
+    return [g, hide] {
+      g->SetHideAllLines(hide);
+      for (int i = 0; i < 10; ++i) {
+        g->Invalidate();
+        g->Update();
+      }
+    };
+  };
+  cpuratio::CompareAlternately(state, paint(false), paint(true));
+  g->SetHideAllLines(false);
+  lined.Source->SetDataSet(nullptr);
+}
+
 // ---- The picture against the regular expression ---------------------------------------------
 
 bool RegexReady() {
@@ -196,5 +314,7 @@ BENCHMARK(BM_PlatformKeys)->Apply(Sizes);
 BENCHMARK(BM_QxKeys)->Apply(Sizes);
 BENCHMARK(BM_PlatformWheel)->Apply(Sizes);
 BENCHMARK(BM_QxWheel)->Apply(Sizes);
+BENCHMARK(BM_HintMoves)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
+BENCHMARK(BM_LinesPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(9);
 BENCHMARK(BM_Regex)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Picture)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
