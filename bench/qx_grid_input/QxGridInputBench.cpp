@@ -13,7 +13,8 @@
 //     compares the cost of a character at 10^4 with one at 10^2;
 //   - mouse moves over 1000 cells whose text fits (10^4 records), and 1000
 //     moves inside one cell, with dgShowCellHint against the same moves with
-//     the option off, taken alternately;
+//     the option off, taken alternately; "cells" is the number of cells
+//     whose text fits, walked in turn;
 //   - a full paint with dynamic lines, a fixed column and a grouped title
 //     pair against the same paint with HideAllLines, alternately.
 // Ratios are of processor time (bench/support/CpuRatios.h).
@@ -140,10 +141,13 @@ void MoveTo(TCustomGrid* g, TPoint Client) {
   g->Update();
 }
 
-// Counts the hint windows the grid makes: a cell whose text fits makes none.
+// Counts the moves that reach the grid and the hint windows it makes: a
+// cell whose text fits makes none.
 struct HintCount : TObject {
   int Made = 0;
+  long Moves = 0;
   void Created(TObject*, TqxGridHintWindow*, TField*, TRect, bool&, Integer&, Integer&, bool&) { ++Made; }
+  void Moved(TObject*, TShiftState, Integer, Integer) { ++Moves; }
 };
 
 TPoint Centre(TqxDBGrid* g, Integer Col, Integer Row) {
@@ -174,6 +178,10 @@ void BM_HintMoves(benchmark::State& state) {
   auto* g = static_cast<TqxDBGrid*>(b.Grid);
   HintCount count;
   g->OnCreateHintWindow = TqxCreateGridHintWindowEvent(&count, &HintCount::Created);
+  g->OnMouseMove = TMouseMoveEvent(&count, &HintCount::Moved);
+  // The windows of the other cases lie at the same place on the screen.
+  b.Form->BringToFront();
+  Application->ProcessMessages();
   const TqxDBGridOptions off = g->Options() - TqxDBGridOptions{TqxDBGridOption::dgShowCellHint};
   const TqxDBGridOptions on = off + TqxDBGridOptions{TqxDBGridOption::dgShowCellHint};
   g->SetOptions(on);
@@ -185,21 +193,40 @@ void BM_HintMoves(benchmark::State& state) {
     for (int i = 0; i < 1000; ++i) moves.push_back({cells[0].X + (i % 4) - 2, cells[0].Y + (i % 2)});
   }
   const int made = count.Made;
-  const auto sweep = [&](TqxDBGridOptions options) {
-    return [&, options] {
-      g->SetOptions(options);
-      for (const TPoint& p : moves) MoveTo(g, p);
-    };
+  count.Moves = 0;
+  // Ours (the hints on) and the reference (off) alternately, the option
+  // set and the grid repainted untimed, after one untimed round of each.
+  const auto sweep = [&] {
+    for (const TPoint& p : moves) MoveTo(g, p);
+  };
+  const auto with = [&](TqxDBGridOptions options) {
+    g->SetOptions(options);
+    g->Update();
+    return cpuratio::Seconds(sweep);
   };
   if (cells.size() < 2) {
     state.SkipWithError("no cells whose text fits");
   } else {
-    cpuratio::CompareAlternately(state, sweep(on), sweep(off));
+    std::vector<double> ours, ref;
+    with(on);
+    with(off);
+    for (auto _ : state) {
+      ours.push_back(with(on));
+      ref.push_back(with(off));
+      state.SetIterationTime(ours.back());
+    }
+    state.counters["ours_ms"] = cpuratio::Median(ours) * 1e3;
+    state.counters["ref_ms"] = cpuratio::Median(ref) * 1e3;
+    state.counters["ratio"] = cpuratio::Median(ours) / cpuratio::Median(ref);
     if (count.Made != made) state.SkipWithError("a moved-over text did not fit");
+    // Every timed and untimed sweep of both sides.
+    if (count.Moves < static_cast<long>(moves.size()) * 2 * (state.iterations() + 1))
+      state.SkipWithError("the moves did not reach the grid");
   }
   state.counters["cells"] = static_cast<double>(cells.size());
   g->SetOptions(off);
   g->OnCreateHintWindow = nullptr;
+  g->OnMouseMove = nullptr;
 }
 
 // ---- Lines -------------------------------------------------------------------------------------
