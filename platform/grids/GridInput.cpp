@@ -242,7 +242,9 @@ void TCustomGrid::ComputeSizingState(Integer X, Integer Y, TGridState& State, In
   }
 }
 
-void TCustomGrid::DrawSizingLine(const TGridDrawInfo& DrawInfo) {
+void TCustomGrid::DrawSizingLine(const TGridDrawInfo& DrawInfo) { DrawSizingLineAt(DrawInfo, gridState_, sizingPos_); }
+
+void TCustomGrid::DrawSizingLineAt(const TGridDrawInfo& DrawInfo, TGridState State, Integer Pos) {
   TCanvas* c = Canvas();
   TPen saved;
   saved.Assign(c->Pen());
@@ -252,12 +254,12 @@ void TCustomGrid::DrawSizingLine(const TGridDrawInfo& DrawInfo) {
   c->Pen()->SetMode(TPenMode::pmXor);
   c->Pen()->SetColor(clWhite);
   c->Pen()->SetWidth(1);
-  if (gridState_ == gsRowSizing) {
-    c->MoveTo(0, sizingPos_);
-    c->LineTo(DrawInfo.Horz.GridBoundary, sizingPos_);
+  if (State == gsRowSizing) {
+    c->MoveTo(0, Pos);
+    c->LineTo(DrawInfo.Horz.GridBoundary, Pos);
   } else {
-    c->MoveTo(sizingPos_, 0);
-    c->LineTo(sizingPos_, DrawInfo.Vert.GridBoundary);
+    c->MoveTo(Pos, 0);
+    c->LineTo(Pos, DrawInfo.Vert.GridBoundary);
   }
   c->SetPen(&saved);
   if (mirror) ChangeGridOrientation(false);

@@ -332,6 +332,10 @@ class TCustomGrid : public TCustomControl {
                                   Integer& SizingOfs, TGridDrawInfo& FixedInfo);
   // A dotted XOR line at the sizing position; drawing it twice removes it.
   virtual void DrawSizingLine(const TGridDrawInfo& DrawInfo);
+  // That line at Pos (a row's when State is gsRowSizing, else a column's):
+  // for a descendant that tracks a sizing of its own and must take the
+  // platform's line away exactly.
+  void DrawSizingLineAt(const TGridDrawInfo& DrawInfo, TGridState State, Integer Pos);
   virtual void DrawCell(Integer ACol, Integer ARow, const TRect& ARect, TGridDrawState AState);
   virtual void TopLeftMoved();
   virtual void GridSizeUpdated(Integer OldColCount, Integer OldRowCount);

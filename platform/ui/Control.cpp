@@ -10,6 +10,7 @@
 #include "platform/graphics/GdiText.h"
 #include "platform/ui/ActnList.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/NewStyleControls.h"
 #include "platform/ui/winsys/WindowCore.h"
 
 // ---- Message maps -----------------------------------------------------------------
@@ -114,6 +115,13 @@ String GetLongHint(const String& Hint) {
   auto p = Hint.find(u'|');
   return p == String::npos ? Hint : Hint.substr(p + 1);
 }
+
+namespace {
+bool newStyleControls = true;
+}
+
+bool NewStyleControls() { return newStyleControls; }
+void SetNewStyleControls(bool Value) { newStyleControls = Value; }
 
 TWinControl* FindControl(HWND Handle) {
   ui::TWindow* w = ui::Get(Handle);

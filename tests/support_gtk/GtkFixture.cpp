@@ -116,6 +116,10 @@ void GtkFixture::putScroll(TCustomForm* f, TPoint Screen, GdkScrollDirection Dir
   putEvent(e, false);
 }
 
+void GtkFixture::imeStart(TCustomForm* f) { g_signal_emit_by_name(gtk().ImContext(f->Handle()), "preedit-start"); }
+
+void GtkFixture::imeEnd(TCustomForm* f) { g_signal_emit_by_name(gtk().ImContext(f->Handle()), "preedit-end"); }
+
 void GtkFixture::saveShot(TCustomForm* f, const std::string& Name) {
   const char* dir = std::getenv("FERROWICK_SHOT_DIR");
   if (!dir) return;

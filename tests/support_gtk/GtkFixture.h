@@ -43,6 +43,10 @@ class GtkFixture : public ::testing::Test {
   void putKey(TCustomForm* f, guint Keyval, bool Press);
   void putButton(TCustomForm* f, TPoint Screen, bool Press);
   void putScroll(TCustomForm* f, TPoint Screen, GdkScrollDirection Direction);
+  // A composition of the form's input method opened and closed without a
+  // commit, as GTK's input method signals them.
+  void imeStart(TCustomForm* f);
+  void imeEnd(TCustomForm* f);
 
   // With FERROWICK_SHOT_DIR set, saves what the X server shows in the
   // form's client area there as Name.png, for a person to look at (after

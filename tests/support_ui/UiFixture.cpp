@@ -234,6 +234,16 @@ void UiFixture::imeCommit(const String& text) {
   afterInput();
 }
 
+void UiFixture::imeStart() {
+  Enqueue(K::ImeStart);
+  afterInput();
+}
+
+void UiFixture::imeEnd() {
+  Enqueue(K::ImeEnd);
+  afterInput();
+}
+
 void UiFixture::pump() {
   for (int guard = 0; guard < 100000; ++guard) {
     if (Application) {

@@ -84,6 +84,11 @@ class UiFixture : public ::testing::Test {
   void type(const String& text);
   // A committed input-method composition: WM_CHAR per UTF-16 unit.
   void imeCommit(const String& text);
+  // A composition opened and later closed without a commit: between the
+  // two the input method is open (ImmGetOpenStatus), as while a person
+  // composes, and keys pressed then are the input method's.
+  void imeStart();
+  void imeEnd();
 
   // ---- Time and the queue ----
   // Moves the virtual clock on by ms, firing due timers in deadline order

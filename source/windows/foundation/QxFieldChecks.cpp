@@ -1,5 +1,6 @@
 #include "source/windows/foundation/QxFieldChecks.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -9,7 +10,9 @@
 #include "platform/core/SysRoutines.h"
 #include "platform/core/SysUtils.h"
 #include "platform/db/DB.h"
+#include "platform/ui/StdCtrls.h"
 #include "source/windows/foundation/QxByName.h"
+#include "source/windows/foundation/QxPict.h"
 #include "source/windows/foundation/QxScanners.h"
 
 namespace {
@@ -127,4 +130,30 @@ bool qxIsRichTextField(TField* Field, bool CheckContent) {
   char head[5] = {' ', ' ', ' ', ' ', ' '};
   if (stream) stream->Read(head, 5);
   return std::string(head, 5) == "{\\rtf";
+}
+
+bool qxPictureKeyPress(TCustomEdit* Edit, const String& PictureMask, bool AutoFill, Char& Key) {
+  if (!Edit || !((Key >= 0x20 && Key <= 0x3F) || Key > 0xF8F8)) return false;
+  String text = Edit->Text();
+  Integer oldLength = static_cast<Integer>(text.size());
+  Integer start = Edit->SelStart();
+  Integer selected = Edit->SelLength();
+  if (start < oldLength - selected) return false;
+  TqxPictureValidator validator(PictureMask, AutoFill);
+  if (validator.isSyntaxError()) return false;
+  String candidate = text.substr(0, start) + Key + text.substr(std::min(start + selected, oldLength));
+  TqxPicResult result = validator.Picture(candidate, AutoFill);
+  if (result == prComplete || result == prIncomplete) {
+    Integer newLength = static_cast<Integer>(candidate.size());
+    Integer caret = selected == oldLength  ? newLength
+                    : newLength > oldLength ? newLength + start - oldLength
+                                            : start + 1;
+    Edit->SetText(candidate);
+    Edit->SetSelStart(caret);
+    Edit->SetSelLength(0);
+  } else if (result == prError) {
+    MessageBeep(MB_OK);
+  }
+  Key = 0;
+  return true;
 }

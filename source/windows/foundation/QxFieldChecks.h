@@ -10,6 +10,7 @@
 
 #include "platform/db/FieldDefs.h"
 
+class TCustomEdit;
 class TField;
 class TParam;
 
@@ -42,3 +43,13 @@ void qxFieldValueToParam(TField* Field, TParam* Param, void* Buffer);
 // with CheckContent, when the value starts with "{\rtf" (the text of a wide
 // memo, the first five bytes of any other BLOB).
 bool qxIsRichTextField(TField* Field, bool CheckContent);
+
+// Applies a picture mask to a key typed at the end of an edit's text (the
+// caret at the end, or a selection reaching it): characters U+0020..U+003F
+// and above U+F8F8 only; letters and keys typed inside the text are left to
+// the edit (False, Key unchanged). The text with the key replacing the
+// selection is matched (and, with AutoFill, completed); a complete or
+// incomplete match becomes the edit's text with the caret after the typed
+// part, a wrong one beeps. A handled key is consumed (Key 0) and the answer
+// is True. A malformed picture handles nothing, so it never blocks typing.
+bool qxPictureKeyPress(TCustomEdit* Edit, const String& PictureMask, bool AutoFill, Char& Key);

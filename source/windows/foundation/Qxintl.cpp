@@ -1,4 +1,6 @@
 #include "source/windows/foundation/Qxintl.h"
+#include "source/windows/foundation/qxdbedit.h"
+#include "source/windows/foundation/qxhistorylist.h"
 
 #include <memory>
 
@@ -183,7 +185,10 @@ void InitializeQxIntl() {
                    TqxFilterDialogIntl::StaticClass(), TqxValidationFeedback::StaticClass(),
                    TqxDBRichEditIntl::StaticClass(), TqxRichEditMenuLabels::StaticClass(),
                    TqxRichEditPopupMenuLabels::StaticClass(), TqxRichEditParagraphDlg::StaticClass(),
-                   TqxRichEditTabDlg::StaticClass(), TqxUserMessagesIntl::StaticClass()});
+                   TqxRichEditTabDlg::StaticClass(), TqxUserMessagesIntl::StaticClass(), TqxEditFrame::StaticClass(),
+                   TqxButtonEffects::StaticClass(), TqxController::StaticClass(), TqxDBEdit::StaticClass(),
+                   TqxHistoryList::StaticClass()});
+  RegisterEventTypeName(TqxValidateEvent::StaticSignature(), u"TqxValidateEvent");
   if (!qxGlobalIntl) qxGlobalIntl = Create<TqxIntl>(Application);
 }
 

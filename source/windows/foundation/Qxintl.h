@@ -33,10 +33,13 @@
 #include "platform/core/Components.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/ui/Buttons.h"
+#include "source/windows/foundation/qxframe.h"
 
 class TField;
 class TForm;
 class TButton;
+class TControl;
+class TList;
 
 // ---- The sub-objects (generated from QxIntlTable.def) ------------------------------
 
@@ -180,6 +183,47 @@ class TqxIntl : public TComponent {
 // The one global settings object; nil before InitializeQxIntl and after
 // FinalizeQxIntl.
 extern TqxIntl* qxGlobalIntl;
+
+// Hands one frame and one set of button effects to every control registered
+// with it. ApplyFrame copies them into each control's own objects (found by
+// property name; a control without one is skipped for that object) and
+// re-creates the windows that exist, so they are rebuilt with the new frame.
+// A control may stand in the list more than once; when it is freed every
+// occurrence goes, so ApplyFrame never reaches a freed control. A control
+// moved to another controller stays in this list until removed or freed.
+// Freeing the controller leaves the controls' frames as they are.
+class TqxController : public TComponent {
+  DECLARE_CLASS(TqxController, TComponent)
+ public:
+  explicit TqxController(TComponent* AOwner);
+  ~TqxController() override;
+
+  void AddControl(TControl* Control);
+  // The first occurrence; an absent control is no error.
+  void RemoveControl(TControl* Control);
+  void ApplyFrame();
+
+  // ---- Published ----
+  TqxEditFrame* Frame() const { return FFrame; }
+  void SetFrame(TqxEditFrame* Value);
+  TqxButtonEffects* ButtonEffects() const { return FButtonEffects; }
+  void SetButtonEffects(TqxButtonEffects* Value);
+  TList* ControlList() const { return FControlList; }
+
+ protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+ private:
+  TqxEditFrame* FFrame;
+  TqxButtonEffects* FButtonEffects;
+  TList* FControlList;
+};
+
+// The Controller setter of the library's edits, pickers and dialogs: takes
+// a free notification from a new controller, then (on a change) stores it
+// and joins its list (reached by the property name "ControlList"); setting
+// nil leaves the previous controller's list and clears the field.
+void qxSetController(TqxController*& Field, TqxController* Value, TComponent* Control);
 
 // Registers the library's glyphs, TqxIntl (and its sub-object classes) and
 // creates qxGlobalIntl, owned by Application, when there is none. Calling it

@@ -5,7 +5,12 @@
 //   (the key state shows the key pressed while it is sent, then is put
 //   back); Delete opens the in-place editor and sends it the key; F2 on a
 //   memo field calls ShowMemoPopup.
-// - Clicks: Patch[10] is True while the custom grid handles a press and
+// - Characters: on a memo field or a cell with a control of an editable
+//   grid, typed characters (and Backspace) go to the cell's visible
+//   embedded control, else nowhere; a double click on a memo field calls
+//   ShowMemoPopup after the platform's handling.
+// - Clicks: with dgFixedEditable a click on the current data cell with
+//   dgAlwaysShowEditor opens the editor, then Click runs. Patch[10] is True while the custom grid handles a press and
 //   False again on every exit; a double click (or a single one with
 //   ecoCheckboxSingleClick) toggles a check box; Shift+click with a Shift
 //   anchor selects the range between the anchor and the clicked record.
@@ -121,12 +126,23 @@ void TqxDBGrid::KeyDown(Word& Key, TShiftState Shift) {
 
 void TqxDBGrid::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
   const TGridCoord c = MouseCoord(X, Y);
+  const TGridCoord before{Col(), Row()};
+  const bool fixedResizable = FOptions.Contains(QO::dgFixedResizable);
+  if (fixedResizable || FOptions.Contains(QO::dgFixedEditable)) ComputeFixedSizing(X, Y);
   const bool shiftMode = ShiftSelectMode;
   const TBookmark anchor = ShiftSelectBookmark;
   {
     TPatchFlag busy(Patch);
     TqxCustomDBGrid::MouseDown(Button, Shift, X, Y);
   }
+  if (FOptions.Contains(QO::dgFixedEditable) && GridState() == gsNormal && IsDataCell(c.X, c.Y) &&
+      c.Y >= FTitleOffset && FOptions.Contains(QO::dgEditing)) {
+    if (c == before && FOptions.Contains(QO::dgAlwaysShowEditor) && !HasCellControl(c.X, c.Y) &&
+        !IsMemoField(c.X, c.Y))
+      ShowEditorUnlessReadOnly();
+    Click();
+  }
+  if (fixedResizable && GridState() == gsColSizing) ComputeFixedSizing(X, Y);
   if (Button != TMouseButton::mbLeft || !FDataLink->Active()) return;
   if (HandleAllocated()) UpdateWindow(Handle());
   const bool checkColumn = IsSelectionCheckBoxColumn(c.X);
@@ -143,4 +159,23 @@ void TqxDBGrid::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Int
   if (Shift.Contains(ssShift) && multi && shiftMode && (dataCell || inIndicator) && !anchor.Empty() &&
       ds->BookmarkValid(anchor))
     SelectRange(ds->GetBookmark(), anchor);
+}
+
+void TqxDBGrid::WMChar(TWMKey& Message) {
+  const Char ch = static_cast<Char>(Message.CharCode());
+  const Integer col = Col(), row = Row();
+  if ((IsMemoField(col, row) || HasCellControl(col, row)) && CanEditGrid() && (ch == 8 || ch >= 32)) {
+    TWinControl* control = nullptr;
+    if (IsCustomEditCell(col, row, control) && control && control->Visible()) {
+      control->SetFocus();
+      PostMessage(control->Handle(), WM_CHAR, Message.WParam, Message.LParam);
+    }
+    return;
+  }
+  InheritedMessage(Message);
+}
+
+void TqxDBGrid::WMLButtonDblClk(TWMMouse& Message) {
+  InheritedMessage(Message);
+  if (FDataLink->Active() && IsMemoField(Col(), Row())) ShowMemoPopup();
 }

@@ -17,16 +17,18 @@ namespace {
 constexpr Integer kMaxMappedFields = 16380;
 const String kTab = u"\t";
 
-// Raises the update lock for the duration and lowers it on every exit.
+// Raises a lock or counter (the update lock, the own-widths counter) for
+// the duration and lowers it on every exit.
+template <class T>
 class TUpdateLockGuard {
  public:
-  explicit TUpdateLockGuard(Byte& Lock) : lock_(Lock) { ++lock_; }
+  explicit TUpdateLockGuard(T& Lock) : lock_(Lock) { ++lock_; }
   ~TUpdateLockGuard() { --lock_; }
   TUpdateLockGuard(const TUpdateLockGuard&) = delete;
   TUpdateLockGuard& operator=(const TUpdateLockGuard&) = delete;
 
  private:
-  Byte& lock_;
+  T& lock_;
 };
 
 // The items of a Selected line, or none without one.
@@ -462,6 +464,10 @@ void TqxCustomDBGrid::SetColumnAttributes() {
       if (static_cast<std::size_t>(c) < OrigColWidths.size())
         OrigColWidths[static_cast<std::size_t>(c)] = static_cast<Word>(std::clamp<Integer>(w, 0, 0xFFFF));
     } else if (c < ColCount()) {
+      // The grid's own width (the title may widen it): nothing for the
+      // write-back of an operator's sizing, which would replace the
+      // DisplayWidth just set with the widened one.
+      TUpdateLockGuard ownWidths(FUpdatingColWidths);
       SetColWidths(c, w);
     }
     if (field && c < ColCount()) {

@@ -1,14 +1,16 @@
 // TqxCustomDBGrid: the mouse. A press is handled by where it lands: a double
 // press (column auto-size on a title border with dgDblClickColSizing, else
 // OnDblClick), a sizing border (the platform sizes), outside the cells, the
-// title row (the title press, the search cell), or the data area, where the
+// title row (the title press, then the title drag loop, QxGridDrag.cpp;
+// the search cell), or the data area, where the
 // click moves the column and the record, opens a URL cell and picks records
 // of a multi-selection.
 //
 // OnMouseDown fires exactly once for every press the grid handles, whichever
 // branch fires it (the platform's MouseDown fires it on the sizing branch
 // and for a fixed title), never after a failed AcquireFocus, after the
-// title menu opened, or for a double press.
+// title menu opened, or for a double press. After a title drag it fires
+// when the loop ends, so a title click reports OnTitleButtonClick first.
 //
 // A data-set error while a click moves (a refused post) reaches the caller
 // with DisableCellChangedEvent and SuppressShowEditor lowered, so
@@ -119,6 +121,7 @@ bool TqxCustomDBGrid::TitleAreaMouseDown(TMouseButton Button, TShiftState Shift,
       TCustomGrid::MouseDown(Button, Shift, X, Y);
       return false;
     }
+    if (Button == TMouseButton::mbLeft) TitleDrag(X, Y);
     return true;
   }
   if (onTitle) return AcquireFocus() && !TitlePress(Button, X, Y);

@@ -177,6 +177,23 @@ class TqxDBGrid : public TqxCustomDBGrid {
   void Paint() override;
   void CreateWnd() override;
   void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+  // Fixed columns sized by their title borders (dgFixedResizable): the hit
+  // test, the line's place while the mouse moves, the width at the release
+  // (only above 1 pixel). The published grid's own line is drawn only when
+  // its MouseUp erases a fixed column's line; whenever the platform's
+  // sizing draws, the platform's line is drawn.
+  void ComputeSizingState(Integer X, Integer Y, TGridState& State, Integer& Index, Integer& SizingPos,
+                          Integer& SizingOfs, TGridDrawInfo& FixedInfo) override;
+  void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+  void DrawSizingLine(const TGridDrawInfo& DrawInfo) override;
+  void ColumnWidthsUpdated() override;
+  void ColumnWasMoved(Integer FromIndex, Integer ToIndex) override;
+  // Characters for a memo or control cell go to the cell's visible
+  // embedded control (or nowhere); a double click on a memo field opens
+  // the memo popup after the platform's handling.
+  void WMChar(TWMKey& Message);
+  void WMLButtonDblClk(TWMMouse& Message);
   // The memo popup of F2 on a memo field; it comes with the cell controls
   // and does nothing until then.
   virtual void ShowMemoPopup();
@@ -201,7 +218,11 @@ class TqxDBGrid : public TqxCustomDBGrid {
   void ToggleSelection();
   void ToggleCheckBox(Integer ACol, Integer ARow);
 
+  // The own sizing fields of a fixed column (not the custom grid's).
+  void ComputeFixedSizing(Integer X, Integer Y);
   Integer FSizingIndex = -1, FSizingPos = 0, FSizingOfs = 0;
+  // Set while MouseUp erases the fixed column's line with the own line.
+  bool FDrawingFixedLine = false;
   TqxMemoAttributes FMemoAttributes;
   TqxIniAttributes* FIniAttributes = nullptr;
   IqxExportOptions* FExportOptions = nullptr;

@@ -735,6 +735,17 @@ class TqxCustomDBGrid : public TCustomGrid, public IqxSelectedColumnInfo {
   // Up and Down move the data set past the buffered window's ends; Left
   // and Right go to the platform grid.
   void TimedScroll(TGridScrollDirection Direction) override;
+  // After a column moved (grid indices): the Selected line or the field's
+  // Index follows, the footer repaints, OnColumnMoved gets data indices.
+  void ColumnWasMoved(Integer FromIndex, Integer ToIndex) override;
+  // After the operator sized a column: the widths go back, in characters
+  // of the grid font's "0", to DisplayWidth or to the Selected lines.
+  void ColumnWidthsUpdated() override;
+
+  // The title drag: a loop of its own while the grid holds the capture
+  // (QxGridDrag.cpp). A release within 2 pixels of the press is a click.
+  void TitleDrag(Integer X, Integer Y);
+  friend class TqxTitleDrag;
 
   // ---- Navigation steps ----
   // One record on (appending at the end on an editable grid that is not

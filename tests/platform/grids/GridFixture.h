@@ -43,6 +43,7 @@ class TProbeGrid : public TStringGrid {
   using TCustomGrid::MoveIndex;
   using TCustomGrid::RearrangeRows;
   using TCustomGrid::SetGridState;
+  using TCustomGrid::DrawSizingLineAt;
   using TStringGrid::ClearStoredRows;
   using TStringGrid::MoveStoredColumns;
   void Click() override {

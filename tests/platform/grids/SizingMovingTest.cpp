@@ -54,6 +54,31 @@ TEST_F(SizingMovingTest, DraggingAColumnBorderSizesTheColumnAndLeavesNoLine) {
   EXPECT_EQ(g->ColWidths(2), 64);
 }
 
+TEST_F(SizingMovingTest, TheSizingLineDrawnAtAPlaceOfOnesOwnTwiceLeavesNothing) {
+  TProbeGrid* g = grid({});
+  const std::vector<COLORREF> before = pixels(g);
+  TGridDrawInfo info;
+  g->CalcDrawInfo(info);
+  struct Case {
+    TGridState State;
+    Integer Pos;
+  };
+  for (const Case& c : {Case{gsColSizing, 101}, Case{gsRowSizing, 57}}) {
+    g->DrawSizingLineAt(info, c.State, c.Pos);
+    const std::vector<COLORREF> once = pixels(g);
+    Integer onLine = 0, elsewhere = 0;
+    for (std::size_t i = 0; i < once.size(); ++i) {
+      if (once[i] == before[i]) continue;
+      const Integer x = static_cast<Integer>(i) % g->Width(), y = static_cast<Integer>(i) / g->Width();
+      ++((c.State == gsColSizing ? x : y) == c.Pos ? onLine : elsewhere);
+    }
+    EXPECT_GT(onLine, 10);
+    EXPECT_EQ(elsewhere, 0);
+    g->DrawSizingLineAt(info, c.State, c.Pos);
+    EXPECT_EQ(pixels(g), before);
+  }
+}
+
 TEST_F(SizingMovingTest, DraggingARowBorderInTheFixedColumnSizesTheRow) {
   TProbeGrid* g = grid({goRowSizing});
   const TRect side = g->CellRect(0, 2);

@@ -252,6 +252,16 @@ TEST_F(KeysTest, InputMethodCommitGivesOneCharacterPerUnit) {
   EXPECT_FALSE(ImmGetOpenStatus(ImmGetContext(p->Handle())));
 }
 
+TEST_F(KeysTest, AGivenUpCompositionOpensAndClosesTheInputMethodWithNoCharacter) {
+  MessageSpy spy(p);
+  HIMC imc = ImmGetContext(p->Handle());
+  imeStart();
+  EXPECT_TRUE(ImmGetOpenStatus(imc));
+  imeEnd();
+  EXPECT_FALSE(ImmGetOpenStatus(imc));
+  EXPECT_TRUE(spy.Only({WM_CHAR, WM_KEYDOWN}).empty());
+}
+
 TEST_F(KeysTest, InputMethodWindowIsPlacedAtTheCaret) {
   // The back end learns the caret's screen rectangle whenever it moves or
   // shows, so that the input method shows its composition there.

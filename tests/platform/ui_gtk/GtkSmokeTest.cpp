@@ -221,6 +221,12 @@ TEST_F(GtkSmokeTest, KeysAndInputMethodCommitsReachAnEdit) {
   String want = u"ab中文\U00020000";
   EXPECT_TRUE(pumpUntil([&] { return e->Text() == want; })) << StringToUtf8(e->Text());
   EXPECT_FALSE(ImmGetOpenStatus(imc)) << "the commit ended the composition";
+  // A composition given up: open, then closed with nothing typed.
+  imeStart(f);
+  EXPECT_TRUE(pumpUntil([&] { return ImmGetOpenStatus(imc) != FALSE; }));
+  imeEnd(f);
+  EXPECT_TRUE(pumpUntil([&] { return ImmGetOpenStatus(imc) == FALSE; }));
+  EXPECT_EQ(e->Text(), want);
   ImmReleaseContext(e->Handle(), imc);
 }
 

@@ -8,6 +8,7 @@
 #include "platform/core/Locale.h"
 #include "platform/core/TypInfo.h"
 #include "platform/db/DB.h"
+#include "platform/ui/StdCtrls.h"
 #include "source/windows/foundation/QxFieldChecks.h"
 
 using qxtest::Make;
@@ -160,4 +161,70 @@ TEST_F(QxFieldChecks, RichTextIsSeenByControlTypeOrByContent) {
   cds->ControlType->Add(u"raw;RichEdit");  // letter case counts
   EXPECT_TRUE(qxIsRichTextField(note, false));
   EXPECT_FALSE(qxIsRichTextField(raw, false));
+}
+
+// ---- Picture typing through the key-press routine ----
+
+namespace {
+
+// An edit that hands every typed character to the picture routine.
+struct TPictureTyping : TObject {
+  String Mask;
+  bool AutoFill = true;
+  TEdit* Edit = nullptr;
+  std::vector<bool> Handled;
+  void Press(TObject*, Char& Key) { Handled.push_back(qxPictureKeyPress(Edit, Mask, AutoFill, Key)); }
+};
+
+}  // namespace
+
+class QxPictureKeyPress : public QxFixture {};
+
+TEST_F(QxPictureKeyPress, KeysAtTheEndFollowThePictureAndOthersAreLeftToTheEdit) {
+  struct Case {
+    const char16_t* mask;
+    bool autoFill;
+    const char16_t* text;
+    Integer selStart, selLength;
+    const char16_t* typed;
+    const char16_t* result;
+    Integer caret;
+    bool handled;
+    size_t beeps;
+  } cases[] = {
+      {u"###-####", true, u"", 0, 0, u"5", u"5", 1, true, 0},
+      {u"###-####", true, u"55", 2, 0, u"5", u"555-", 4, true, 0},         // literal filled
+      {u"###-####", false, u"55", 2, 0, u"5", u"555", 3, true, 0},         // no fill
+      {u"###-####", true, u"555-123", 7, 0, u"4", u"555-1234", 8, true, 0},  // complete
+      {u"###-####", true, u"555-", 4, 0, u"-", u"555-", 4, true, 1},       // wrong: beep, key eaten
+      {u"###-####", true, u"555-1234", 0, 8, u"9", u"9", 1, true, 0},      // whole text replaced
+      {u"###-####", true, u"555-1234", 6, 2, u"9", u"555-129", 7, true, 0},  // tail replaced
+      {u"###-####", true, u"555-", 1, 0, u"7", u"5755-", 2, false, 0},     // inside: the edit's
+      {u"###-####", true, u"555", 3, 0, u"x", u"555x", 4, false, 0},       // a letter: the edit's
+      {u"[##", true, u"1", 1, 0, u"2", u"12", 2, false, 0},                // malformed: typing goes on
+  };
+  TForm* f = newForm();
+  auto* edit = new TEdit(f);
+  edit->SetParent(f);
+  TPictureTyping typing;
+  typing.Edit = edit;
+  edit->OnKeyPress = TKeyPressEvent(&typing, &TPictureTyping::Press);
+  show(f);
+  edit->SetFocus();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(StringToUtf8(String(c.text) + u" + " + c.typed));
+    typing.Mask = c.mask;
+    typing.AutoFill = c.autoFill;
+    typing.Handled.clear();
+    edit->SetText(c.text);
+    edit->SetSelStart(c.selStart);
+    edit->SetSelLength(c.selLength);
+    size_t beeps = headless().Beeps().size();
+    type(c.typed);
+    EXPECT_EQ(edit->Text(), String(c.result));
+    EXPECT_EQ(edit->SelStart(), c.caret);
+    EXPECT_EQ(edit->SelLength(), 0);
+    EXPECT_EQ(typing.Handled, std::vector<bool>{c.handled});
+    EXPECT_EQ(headless().Beeps().size() - beeps, c.beeps);
+  }
 }

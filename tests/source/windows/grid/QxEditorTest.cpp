@@ -1,12 +1,15 @@
 // The data-aware grid's cell editor: the masks loaded at the focus, typing
 // against a picture (completed, incomplete, refused at the end with a beep,
 // accepted inside as invalid) and a regular expression (never blocking),
-// OnCheckValue and the error colours, the long tail kept, and the mask
-// check of the write-back.
+// OnCheckValue and the error colours, the long tail kept, the mask check
+// of the write-back, and paste, cut and Delete showing the result.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "QxGridTestSupport.h"
 #include "platform/core/FileUtils.h"
+#include "platform/ui/Clipbrd.h"
 #include "source/windows/foundation/QxRegexBinding.h"
 #include "source/windows/foundation/Qxintl.h"
 #include "source/windows/foundation/qxdbedit.h"
@@ -187,4 +190,52 @@ TEST_F(QxEditor, TheMaskSettersNeedASourceForPicturesAndDeleteWithAnEmptyMask) {
   EXPECT_EQ(grid->RegexMasks()->Count(), 1);
   grid->SetRegex(u"CITY", String(), false, u"");
   EXPECT_EQ(grid->RegexMasks()->Count(), 0);
+}
+
+TEST_F(QxEditor, PasteCutAndDeleteShowWhetherTheTextNowPassesWhileTheCellMayChange) {
+  shownGrid();
+  grid->SetPictureMask(u"CORP_ID", u"###-####");
+  TqxInplaceEdit* e = openEditor(u"CORP_ID");
+  ASSERT_NE(e, nullptr);
+  cds->Edit();  // as after the first key typed into the cell
+  enum Action { Paste, Cut, Delete };
+  struct Case {
+    const char* Name;
+    String Before;
+    Integer SelStart, SelLength;
+    Action What;
+    String Clip;
+    String After;
+    bool Valid;
+  };
+  const Case cases[] = {
+      {"a paste that spoils the value", u"123-4567", 8, 0, Paste, u"x", u"123-4567x", false},
+      {"a paste that completes it", u"123-456", 7, 0, Paste, u"7", u"123-4567", true},
+      {"a cut that mends it", u"123-4567x", 8, 1, Cut, u"", u"123-4567", true},
+      {"a cut that spoils it", u"123-4567", 0, 4, Cut, u"", u"4567", false},
+      {"Delete that mends it", u"123-4567x", 8, 0, Delete, u"", u"123-4567", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    if (!c.Clip.empty()) Clipboard()->SetAsText(c.Clip);
+    e->SetText(c.Before);
+    e->SetSelStart(c.SelStart);
+    e->SetSelLength(c.SelLength);
+    log.Results.clear();
+    if (c.What == Paste) SendMessage(e->Handle(), WM_PASTE, 0, 0);
+    if (c.What == Cut) SendMessage(e->Handle(), WM_CUT, 0, 0);
+    if (c.What == Delete) key(VK_DELETE);
+    EXPECT_EQ(e->Text(), c.After);
+    // The picture's check and the display each report the same result.
+    ASSERT_FALSE(log.Results.empty());
+    EXPECT_EQ(std::count(log.Results.begin(), log.Results.end(), c.Valid), std::ssize(log.Results));
+  }
+
+  // A cell that may not change shows nothing new for a paste or a cut.
+  grid->SetReadOnly(true);
+  log.Results.clear();
+  SendMessage(e->Handle(), WM_PASTE, 0, 0);
+  SendMessage(e->Handle(), WM_CUT, 0, 0);
+  EXPECT_TRUE(log.Results.empty());
+  cds->Cancel();
 }

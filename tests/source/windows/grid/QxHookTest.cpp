@@ -107,6 +107,18 @@ TEST_F(QxHook, NavigationKeysInAControlGoToTheGridByTheCaretRules) {
   }
 }
 
+TEST_F(QxHook, WhileAnInputMethodComposesEveryKeyStaysWithTheControl) {
+  inner->SetFocus();
+  SendMessage(inner->Handle(), EM_SETSEL, 0, 4);
+  imeStart();
+  for (Word k : {VK_DOWN, VK_NEXT, VK_INSERT}) key(k);
+  EXPECT_EQ(gridKeys.Count, 0);
+  EXPECT_EQ(editKeys.Keys, (std::vector<Word>{VK_DOWN, VK_NEXT, VK_INSERT}));
+  imeEnd();
+  key(VK_NEXT);
+  EXPECT_EQ(gridKeys.Keys, (std::vector<Word>{VK_NEXT})) << "the composition over, PgDn goes to the grid again";
+}
+
 TEST_F(QxHook, EnterToTabHandsEnterToTheGridAndKeysInTheGridStayThere) {
   grid->SetKeyOptions(grid->KeyOptions() + QK::dgEnterToTab);
   inner->SetFocus();

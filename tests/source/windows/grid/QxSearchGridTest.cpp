@@ -110,8 +110,12 @@ TEST_F(QxSearchGrid, TheSearchDialogsRoundTrip) {
   g->Columns(1)->SetDisplayLabel(u"名稱");
   EXPECT_EQ(cds->FieldByName(u"CORP_NAME")->DisplayLabel(), u"名稱");
   EXPECT_EQ(g->Columns(1)->DisplayLabel(), u"名稱");
+  // A width set in pixels goes to the field in characters, and the column
+  // comes back to whole characters of it.
+  const Integer chars = cds->FieldByName(u"CORP_NAME")->DisplayWidth();
   g->SetColWidths(2, 90);
-  EXPECT_EQ(g->ColWidths(2), 90);
+  EXPECT_NEAR(g->ColWidths(2), 90, 8);
+  EXPECT_NE(cds->FieldByName(u"CORP_NAME")->DisplayWidth(), chars);
   EXPECT_EQ(g->Columns(9)->DisplayWidth(), 0) << "a column past the fields is the dummy";
 
   cds->MoveBy(5);
@@ -228,6 +232,23 @@ TEST_F(QxSearchGrid, TheOperatorMovesPicksAndSortsTheCandidates) {
   clickAt(g, centre(g, 2, 0));
   ASSERT_EQ(f->Titles.size(), 1u);
   EXPECT_EQ(f->Titles[0], u"CORP_NAME");
+
+  // A title dragged onto the next one moves its column and reports no
+  // click; a border dragged wider writes the field's width back.
+  advance(1000);
+  const TPoint title = centre(g, 2, 0);
+  whenIdle({[&] { mouseMove(g, {title.X + 10, title.Y}); }, [&] { mouseMove(g, centre(g, 3, 0)); },
+            [&] { mouseUp(g, centre(g, 3, 0)); }});
+  mouseDown(g, title);
+  EXPECT_EQ(f->Titles.size(), 1u);
+  EXPECT_EQ(g->FieldName(3), u"CORP_NAME");
+  advance(1000);
+  TField* city = cds->FieldByName(u"CITY");
+  ASSERT_EQ(g->FieldName(2), u"CITY");
+  const Integer chars = city->DisplayWidth();
+  const TRect border = g->CellRect(2, 0);
+  drag(g, {border.Right, border.Top + 4}, {border.Right + 50, border.Top + 4});
+  EXPECT_GT(city->DisplayWidth(), chars);
   f->Free();
 }
 
