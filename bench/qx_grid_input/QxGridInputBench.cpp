@@ -16,7 +16,9 @@
 //     the option off, taken alternately; "cells" is the number of cells
 //     whose text fits, walked in turn;
 //   - a full paint with dynamic lines, a fixed column and a grouped title
-//     pair against the same paint with HideAllLines, alternately.
+//     pair against the same paint with HideAllLines, alternately;
+//   - one step (8 pixels) of a title drag against one full paint of the
+//     same grid, alternately.
 // Ratios are of processor time (bench/support/CpuRatios.h).
 #include <string>
 #include <utility>
@@ -26,6 +28,7 @@
 #include "bench/support/QxGridSets.h"
 #include "platform/core/FileUtils.h"
 #include "platform/core/StringList.h"
+#include "platform/ui/headless/Headless.h"
 #include "platform/ui/winsys/Backend.h"
 #include "source/windows/foundation/QxPict.h"
 #include "source/windows/foundation/QxRegexBinding.h"
@@ -132,11 +135,15 @@ void BM_QxWheel(benchmark::State& state) { Sequence(state, QxBound(), "qx-", "wh
 
 // ---- Hover and hints -------------------------------------------------------------------------
 
-void MoveTo(TCustomGrid* g, TPoint Client) {
+void MouseAt(TCustomGrid* g, K What, TPoint Client) {
   ui::TInputEvent e;
-  e.What = K::MouseMove;
+  e.What = What;
   e.Pos = g->ClientToScreen(Client);
   ui::EnqueueInput(e);
+}
+
+void MoveTo(TCustomGrid* g, TPoint Client) {
+  MouseAt(g, K::MouseMove, Client);
   Application->ProcessMessages();
   g->Update();
 }
@@ -252,6 +259,7 @@ void BM_LinesPaint(benchmark::State& state) {
   auto* g = static_cast<TqxDBGrid*>(lined.Grid);
   QxBound().Source->SetDataSet(nullptr);
   PlatformBound().Source->SetDataSet(nullptr);
+  lined.Form->Show();
   lined.Source->SetDataSet(SetOf(10000));
   g->Update();
   const auto paint = [g](bool hide) {
@@ -266,6 +274,92 @@ void BM_LinesPaint(benchmark::State& state) {
   cpuratio::CompareAlternately(state, paint(false), paint(true));
   g->SetHideAllLines(false);
   lined.Source->SetDataSet(nullptr);
+  // Out of the way of the input of the cases after it.
+  lined.Form->Hide();
+}
+
+// ---- Title drag ------------------------------------------------------------------------------
+
+// Seconds per step of a title drag of Steps moves of 8 pixels to and fro
+// in the middle of the grid (no scrolling), each handled by the drag's own
+// loop: the moves and the release are idle steps of that loop, the time
+// taken from the step after the first move (the picture made) to the step
+// after the last. False when the grid moved no column back into place or
+// the loop did not take the moves.
+bool DragSteps(TCustomGrid* g, int Steps, double& PerStep) {
+  // Pressed 10 pixels off the last press, so that the press is never the
+  // second of a double click.
+  static int turn = 0;
+  const TRect t = g->CellRect(4, 0);
+  const TPoint press{(t.Left + t.Right) / 2 - 10 * (turn++ % 2), (t.Top + t.Bottom) / 2};
+  const TPoint a{press.X + 40, press.Y}, b{press.X + 48, press.Y};
+  ui::THeadlessBackend* back = ui::HeadlessBackend();
+  double t0 = 0, t1 = 0;
+  int taken = 0;
+  back->WhenIdle(nullptr, [&] { MouseAt(g, K::MouseMove, a); });
+  back->WhenIdle(nullptr, [&] {
+    t0 = ThreadCpu();
+    MouseAt(g, K::MouseMove, b);
+  });
+  for (int i = 1; i < Steps; ++i)
+    back->WhenIdle(nullptr, [&, i] {
+      ++taken;
+      MouseAt(g, K::MouseMove, i % 2 ? a : b);
+    });
+  back->WhenIdle(nullptr, [&] {
+    t1 = ThreadCpu();
+    ++taken;
+    // Released where it was pressed: no column moves.
+    MouseAt(g, K::MouseMove, press);
+  });
+  back->WhenIdle(nullptr, [&] { MouseAt(g, K::MouseUp, press); });
+  MouseAt(g, K::MouseMove, press);
+  MouseAt(g, K::MouseDown, press);
+  Application->ProcessMessages();
+  g->Update();
+  PerStep = (t1 - t0) / Steps;
+  return taken == Steps && back->PendingSteps() == 0;
+}
+
+void BM_TitleDragStep(benchmark::State& state) {
+  Bound& b = QxBound();
+  Use(b, 100);
+  auto* g = static_cast<TqxDBGrid*>(b.Grid);
+  g->SetTitleButtons(true);
+  b.Form->BringToFront();
+  Application->ProcessMessages();
+  std::vector<String> before;
+  for (Integer c = 1; c < g->ColCount(); ++c) before.push_back(g->FieldName(c));
+  constexpr int kSteps = 40, kPaints = 10;
+  std::vector<double> ours, ref;
+  bool fine = true;
+  const auto paint = [&] {
+    const double t0 = ThreadCpu();
+    for (int i = 0; i < kPaints; ++i) {
+      g->Invalidate();
+      g->Update();
+    }
+    return (ThreadCpu() - t0) / kPaints;
+  };
+  double step = 0;
+  fine = DragSteps(g, kSteps, step) && fine;
+  paint();
+  for (auto _ : state) {
+    fine = DragSteps(g, kSteps, step) && fine;
+    ours.push_back(step);
+    ref.push_back(paint());
+    state.SetIterationTime(step);
+  }
+  std::vector<String> after;
+  for (Integer c = 1; c < g->ColCount(); ++c) after.push_back(g->FieldName(c));
+  g->SetTitleButtons(false);
+  if (!fine || before != after) {
+    state.SkipWithError("the drag loop did not take the steps, or moved a column");
+    return;
+  }
+  state.counters["ours_ms"] = cpuratio::Median(ours) * 1e3;
+  state.counters["ref_ms"] = cpuratio::Median(ref) * 1e3;
+  state.counters["ratio"] = cpuratio::Median(ours) / cpuratio::Median(ref);
 }
 
 // ---- The picture against the regular expression ---------------------------------------------
@@ -343,5 +437,6 @@ BENCHMARK(BM_PlatformWheel)->Apply(Sizes);
 BENCHMARK(BM_QxWheel)->Apply(Sizes);
 BENCHMARK(BM_HintMoves)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
 BENCHMARK(BM_LinesPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(9);
+BENCHMARK(BM_TitleDragStep)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(9);
 BENCHMARK(BM_Regex)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Picture)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);

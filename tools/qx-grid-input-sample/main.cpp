@@ -19,7 +19,13 @@
 //                             and on a light yellow (bottom);
 //   qxgrid-input-pressed.png  the city title held down by the mouse;
 //   qxgrid-input-hint.png     the hint over a narrow name cell showing its
-//                             long Chinese text whole.
+//                             long Chinese text whole;
+//   qxgrid-input-sizing.png   the line of a fixed column's border being
+//                             dragged 40 pixels right;
+//   qxgrid-input-drag.png     the code's title dragged over the city's, its
+//                             picture under the pointer and the two drop
+//                             arrows at the city's right border (where a column
+//                             moved right lands).
 // With FERROWICK_UI=gtk it opens the editable grid (the masks in place) in
 // a real window for a person to try, until the window is closed.
 #include <cstdlib>
@@ -36,6 +42,7 @@
 #include "platform/graphics/Graphics.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Windows.h"
+#include "platform/ui/headless/Headless.h"
 #include "source/windows/dialogs/QxDialogs.h"
 #include "source/windows/foundation/Qxintl.h"
 #include "source/windows/grid/QxGrid.h"
@@ -298,6 +305,54 @@ bool WriteWithHint(TForm* F, const std::string& File) {
   return SaveBitmapToPng(shot.Handle(), Utf8ToString(File));
 }
 
+// ---- Sizing and dragging through the window layer's input queue ----------------------------
+
+using Kind = ui::TInputEvent::Kind;
+
+void Input(Kind What, TControl* C, TPoint At) {
+  ui::TInputEvent e;
+  e.What = What;
+  e.Pos = C->ClientToScreen(At);
+  ui::EnqueueInput(e);
+}
+
+// The fixed code column's border held and moved 40 pixels right.
+TForm* SizingScene() {
+  Scene s = NewScene(u"固定欄寬");
+  s.Grid->SetFixedCols(1);
+  s.Grid->SetOptions(s.Grid->Options() + TqxDBGridOptions{QO::dgFixedResizable});
+  Application->ProcessMessages();
+  const TRect t = s.Grid->CellRect(1, 0);
+  const Integer y = t.Top + 5;
+  Input(Kind::MouseMove, s.Grid, {t.Right, y});
+  Input(Kind::MouseDown, s.Grid, {t.Right, y});
+  for (Integer dx = 10; dx <= 40; dx += 10) Input(Kind::MouseMove, s.Grid, {t.Right + dx, y});
+  Application->ProcessMessages();
+  return s.Form;
+}
+
+// The title drag runs its own loop: the moves, the picture and the release
+// are its idle steps.
+bool DragPicture(const std::string& File) {
+  Scene s = NewScene(u"拖曳欄位");
+  s.Grid->SetTitleButtons(true);
+  Application->ProcessMessages();
+  const TRect from = s.Grid->CellRect(1, 0), over = s.Grid->CellRect(3, 0);
+  const TPoint press{(from.Left + from.Right) / 2, (from.Top + from.Bottom) / 2};
+  const TPoint drop{over.Left + 12, press.Y + 4};
+  bool written = false;
+  ui::THeadlessBackend* back = ui::HeadlessBackend();
+  back->WhenIdle(nullptr, [&] { Input(Kind::MouseMove, s.Grid, {press.X + 20, press.Y}); });
+  back->WhenIdle(nullptr, [&] { Input(Kind::MouseMove, s.Grid, drop); });
+  back->WhenIdle(nullptr, [&] { written = gridssample::WritePicture(s.Form, File); });
+  back->WhenIdle(nullptr, [&] { Input(Kind::MouseUp, s.Grid, drop); });
+  Input(Kind::MouseMove, s.Grid, press);
+  Input(Kind::MouseDown, s.Grid, press);
+  Application->ProcessMessages();
+  s.Form->Free();
+  return written;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -323,7 +378,8 @@ int main(int argc, char** argv) {
                                                            {&ChineseScene, "/qxgrid-input-chinese.png"},
                                                            {&LinesScene, "/qxgrid-input-lines.png"},
                                                            {&PressedScene, "/qxgrid-input-pressed.png"},
-                                                           {&HintScene, "/qxgrid-input-hint.png"}};
+                                                           {&HintScene, "/qxgrid-input-hint.png"},
+                                                           {&SizingScene, "/qxgrid-input-sizing.png"}};
     for (const auto& [make, name] : scenes) {
       TForm* f = make();
       const std::string file = folder + name;
@@ -333,6 +389,10 @@ int main(int argc, char** argv) {
       gHint.Window = nullptr;
       f->Free();
     }
+    const std::string drag = folder + "/qxgrid-input-drag.png";
+    const bool dragged = DragPicture(drag);
+    (dragged ? std::cout : std::cerr) << (dragged ? "wrote " : "qx-grid-input-sample: could not write ") << drag << "\n";
+    ok = ok && dragged;
   }
   FinalizeQxIntl();
   FinalizeQxDialogs();
