@@ -32,7 +32,10 @@ class PeakGrowth {
 };
 }  // namespace heapcount
 
-#if !defined(__SANITIZE_ADDRESS__)
+// A second source file of the same program defines
+// HEAPCOUNT_COUNTERS_ONLY before including it: the counters, not the
+// allocation functions again.
+#if !defined(__SANITIZE_ADDRESS__) && !defined(HEAPCOUNT_COUNTERS_ONLY)
 extern "C" {
 void* __libc_malloc(std::size_t);
 void* __libc_calloc(std::size_t, std::size_t);

@@ -319,6 +319,7 @@ void TVynStringGrid::Loaded() {
   FOldCursor = Cursor();
   ShowColumnHeaders();
   ShowRowHeaders();
+  if (FAutoSize) AutoSizeColumns(true, 4);
   FFixedRowsMin = FixedRows();
   FFixedColsMin = FixedCols();
   FMinRowHeight = DefaultRowHeight();
@@ -577,8 +578,8 @@ void TVynStringGrid::SetFlat(bool V) {
 }
 
 void TVynStringGrid::SetAutoSizeProp(bool V) {
-  // Sizing the columns to their contents comes with auto-sizing.
   FAutoSize = V;
+  if (V && !ComponentState().Contains(TComponentStateItem::csLoading)) AutoSizeColumns(true, 10);
 }
 
 void TVynStringGrid::SetVAlignment(TVAlignment V) {

@@ -104,8 +104,8 @@ enum class TMouseSelectMode { msNormal, msColumn, msRow, msAll, msURL, msResize 
 DECLARE_ENUM_INFO(TMouseSelectMode)
 enum class TSortStyle {
   ssAutomatic, ssAlphabetic, ssNumeric, ssDate, ssAlphaNoCase, ssAlphaCase, ssShortDateEU, ssShortDateUS,
-  ssCustom, ssFinancial, ssAnsiAlphaCase, ssAnsiAlphaNoCase, ssRaw, ssHTML, ssImages, ssCheckBox, ssUnicode,
-  ssCompare
+  ssCustom, ssFinancial, ssAnsiAlphaCase, ssAnsiAlphaNoCase, ssRaw, ssHTML, ssImages, ssCheckBox, ssDateTime,
+  ssTime, ssAlphaNumeric, ssAlphaNumericNoCase
 };
 DECLARE_ENUM_INFO(TSortStyle)
 enum class TCellBorder { cbTop, cbLeft, cbRight, cbBottom };
@@ -165,6 +165,11 @@ using TRatingChangeEvent =
     TEvent<void(TObject* Sender, Integer ACol, Integer ARow, double& NewRate, bool& Allow)>;
 using TRowChangedEvent = TEvent<void(TObject* Sender, Integer OldRow, Integer NewRow)>;
 using TCanAddRowEvent = TEvent<void(TObject* Sender, bool& CanAdd)>;
+// Sorting's handlers: Res answers -1, 0 or 1 (1: the first sorts after).
+using TCustomCompareEvent = TEvent<void(TObject* Sender, const String& str1, const String& str2, Integer& Res)>;
+using TRawCompareEvent = TEvent<void(TObject* Sender, Integer ACol, Integer Row1, Integer Row2, Integer& Res)>;
+// Auto-sizing's last word on a column's width.
+using TUpdateColumnSizeEvent = TEvent<void(TObject* Sender, Integer ACol, Integer& AWidth)>;
 using TCanInsertRowEvent = TEvent<void(TObject* Sender, Integer ARow, bool& CanInsert)>;
 using TAutoInsertRowEvent = TEvent<void(TObject* Sender, Integer ARow)>;
 using TAutoDeleteRowEvent = TEvent<void(TObject* Sender, Integer ARow)>;
@@ -787,9 +792,49 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   void GroupCustomCalc(Integer Colindex) { GroupCalc(Colindex, 6); }
   // Methods 1 to 6: sum, average, minimum, maximum, count, custom.
   void GroupCalc(Integer Colindex, Integer Method);
-  // Sorts the rows by SortSettings (filled by the sorting part of the grid;
-  // nothing yet).
+  // ---- Sorting (VynGridSort.cpp) ----
+  // The sorts move only the rows between the fixed rows and the fixed
+  // footers, as whole rows (texts, records, heights) through the store's row
+  // order, under the update lock. Ties go on to the next column (hidden
+  // columns included) or the next index with SortSettings.Full. The pivot
+  // copy and the swap buffer are three spare store rows just past RowCount,
+  // emptied (references dropped, nothing freed) on every exit; the counts
+  // never change while a sort runs, so an exception from a handler leaves
+  // the grid whole. Each partition recurses into its smaller side.
+  // FSortRowXRef records every swap, so QUnSort brings back the order the
+  // rows had when it was last built (by any sort when its length is not
+  // RowCount); with a stale record QUnSort only rebuilds it.
+  // By SortSettings.Column (nothing when it is -1) and Direction.
   virtual void QSort();
+  // By SortIndexes; EVynGridError "No indexes specified for indexed sort"
+  // for an empty list, before any row moves.
+  virtual void QSortIndexed();
+  // The children of every expanded node of the deepest level (two or more
+  // children), by column or by indexes; node rows stay put.
+  virtual void QSortGroup();
+  virtual void QSortGroupIndexed();
+  virtual void QUnSort();
+  void Sort(Integer Column, TSortDirection Direction);
+  // Nothing unless RowCount > 1.
+  void SortByColumn(Integer Col);
+  // A range of rows by a column or the index list, current settings.
+  void QuickSort(Integer Col, Integer Left, Integer Right);
+  void QuickSortIndexed(Integer Left, Integer Right);
+  // One step: swaps the two rows when the first sorts after the second.
+  bool SortLine(Integer Col, Integer ARow1, Integer ARow2);
+  void InitSortXRef();
+  virtual void SortSwapRows(Integer ARow1, Integer ARow2);
+  // -1, 0 or 1 (1: row 1 sorts after row 2 ascending); Compares counts it.
+  Integer CompareCells(Integer ACol, Integer ARow1, Integer ARow2, bool Descending);
+  Integer CompareLine(Integer ACol, Integer ARow1, Integer ARow2);
+  Integer CompareLineIndexed(Integer Depth, Integer ARow1, Integer ARow2);
+  Integer SortDir = 1;
+  Integer SortRow = 0;
+  Integer Compares = 0;
+  Integer Swaps = 0;
+  Cardinal SortTime = 0;
+  TCustomCompareEvent OnCustomCompare;
+  TRawCompareEvent OnRawCompare;
 
   // ---- Column calculations (displayed rows; a range past the rows is
   // taken as real rows) ----
@@ -798,6 +843,68 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   double ColumnMin(Integer ACol, Integer FromRow, Integer ToRow);
   double ColumnMax(Integer ACol, Integer FromRow, Integer ToRow);
   double ColumnCustomCalc(Integer ACol, Integer FromRow, Integer ToRow);
+
+  // ---- Row calculations, selection text, numbering (VynGridCalc.cpp) ----
+  // Over the base cells of columns FromCol..ToCol of a row; cells that do
+  // not convert are skipped, but RowMin and RowMax seed from the first cell
+  // unprotected (EVynGridError "Cell does not contain a float value").
+  // RowAvg divides by every column of the range (0 for an empty range).
+  double RowSum(Integer ARow, Integer FromCol, Integer ToCol);
+  double RowAvg(Integer ARow, Integer FromCol, Integer ToCol);
+  double RowMin(Integer ARow, Integer FromCol, Integer ToCol);
+  double RowMax(Integer ARow, Integer FromCol, Integer ToCol);
+  void SelectCells(Integer FromCol, Integer FromRow, Integer ToCol, Integer ToRow);
+  // The selected cells, tab between cells and CR LF between rows (none
+  // after the last); all columns with goRowSelect and OleEntireRows, the
+  // selected rows with DisjunctRowSelect; rich text as its plain text;
+  // multi-line cells quoted with ExcelClipboardFormat.
+  String SelectedText();
+  // Running numbers down a column (across a row) of the normal cells from
+  // AutoNumberStart on, counting up from the end with sdDescending.
+  void AutoNumberCol(Integer ACol);
+  void AutoNumberRow(Integer ARow);
+  VYN_VALUE(Integer, AutoNumberStart, 0)
+  VYN_VALUE(Integer, AutoNumberOffset, 0)
+  VYN_VALUE(TSortDirection, AutoNumberDirection, TSortDirection::sdAscending)
+  VYN_VALUE(bool, ExcelClipboardFormat, false)
+
+ public:
+
+  // ---- Auto-sizing (VynGridAutoSize.cpp) ----
+  // Widths and heights measured with the cells' own fonts (GetCellTextSize)
+  // and graphics, kept within MinColWidth..MaxColWidth and MinRowHeight..
+  // MaxRowHeight (a limit of 0 is no limit). Cells inside a merged area are
+  // left out along its merged direction.
+  // Every cell: rows only grow; columns grow only with SizeGrowOnly.
+  void AutoSizeCells(bool DoFixedCells, Integer PaddingX, Integer PaddingY);
+  void AutoSizeColumns(bool DoFixedCols, Integer Padding);
+  void AutoSizeCol(Integer ACol, Integer Padding = 0);
+  void DoAutoSizeCol(Integer ACol, bool GrowOnly);
+  void AutoSizeRows(bool DoFixedRows, Integer Padding);
+  void AutoSizeRow(Integer ARow, Integer Padding = 0);
+  // May reopen an open editor that no longer fits (SizeWhileTyping.Height).
+  void DoAutoSizeRow(Integer ARow, bool GrowOnly);
+  void SetRowHeightForLines(Integer ARow, Integer Lines, Integer Extra);
+  // The most text lines among the row's shown cells (at least 1; 1 without
+  // MultilineCells).
+  Integer MaxRowLineCount(Integer ARow);
+  // Scales the columns to fill the grid's width; the rounding's remainder
+  // goes to the widest.
+  void AutoFitColumns(bool DoFixedCells);
+  // Fires OnUpdateColumnSize, which may change the width.
+  virtual void UpdateAutoSizeColumn(Integer ACol, Integer& AWidth);
+  Integer MinColWidth() const { return FMinColWidth; }
+  void SetMinColWidth(Integer V) { FMinColWidth = V; }
+  Integer MaxColWidth() const { return FMaxColWidth; }
+  void SetMaxColWidth(Integer V) { FMaxColWidth = V; }
+  Integer MinRowHeight() const { return FMinRowHeight; }
+  void SetMinRowHeight(Integer V) { FMinRowHeight = V; }
+  Integer MaxRowHeight() const { return FMaxRowHeight; }
+  void SetMaxRowHeight(Integer V) { FMaxRowHeight = V; }
+  VYN_VALUE(bool, SizeGrowOnly, false)
+
+ public:
+  TUpdateColumnSizeEvent OnUpdateColumnSize;
 
   // ---- Selection flags and repaints ----
   bool IsSelected(Integer ACol, Integer ARow);
@@ -1783,6 +1890,35 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   bool FNoImageAndText = false;
   bool FNoDefaultDraw = false;
   TColor FSelectionRectangleColor = clBlack;
+
+  // ---- Sorting's own steps (VynGridSort.cpp) ----
+  class TSortScope;
+  friend class TSortScope;
+  void QuickSortRows(Integer ACol, Integer Left, Integer Right);
+  void QuickSortRowsIndexed(Integer ACol, Integer Left, Integer Right);
+  void QuickUnSortRows(Integer ACol, Integer Left, Integer Right);
+  void DoQSortGroup(bool Indexed);
+  void PlaceRowAfterSort(Integer ARow);
+  // No handler or display rule can change a text during the sort.
+  bool SortTextsAreStable();
+  // The pivot row into the pivot spare row (FSortPivotRow).
+  void CopyPivotRow(Integer ARow);
+  // Two store rows exchanged whole (texts, records, heights).
+  void SwapStoreRows(Integer ARow1, Integer ARow2);
+  // The store columns a comparison may reach: every column, hidden ones
+  // included, while a sort runs; ColCount otherwise.
+  Integer SortColSpan() { return FSortColSpan > 0 ? FSortColSpan : ColCount(); }
+  Integer FSortColSpan = 0;
+  Integer FSortPivotRow = 0;
+  // What one sort learned of each cell (text, kind, number) by row
+  // position; nil when texts are read afresh for every comparison.
+  class TSortCache;
+  TSortCache* FSortCache = nullptr;
+
+  // ---- Auto-sizing's own steps (VynGridAutoSize.cpp) ----
+  double RowCalc(Integer ARow, Integer FromCol, Integer ToCol, Integer Kind);
+  // ShowInplaceEdit with the caret at the end of the text.
+  void ReopenEditorAfterSizing();
 };
 
 void RegisterVynGridClasses();

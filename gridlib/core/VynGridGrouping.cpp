@@ -40,8 +40,6 @@ void TVynStringGrid::SetGroupColumn(Integer Value) {
   else if (Value > 0) Group(Value);
 }
 
-void TVynStringGrid::QSort() {}
-
 void TVynStringGrid::Group(Integer Colindex) {
   // Column 0 holds the node records: grouping on it would lose its values.
   if (Colindex < std::max(1, FixedCols())) return;

@@ -45,7 +45,7 @@ IMPLEMENT_ENUM_INFO(TScrollHintType, u"shNone", u"shVertical", u"shHorizontal", 
 IMPLEMENT_ENUM_INFO(TIntelliPan, u"ipVertical", u"ipHorizontal", u"ipBoth", u"ipNone")
 IMPLEMENT_ENUM_INFO(TInvalidEntryIcon, u"ieNone", u"ieInfo", u"ieWarning", u"ieError")
 IMPLEMENT_ENUM_INFO(TMouseSelectMode, u"msNormal", u"msColumn", u"msRow", u"msAll", u"msURL", u"msResize")
-IMPLEMENT_ENUM_INFO(TSortStyle, u"ssAutomatic", u"ssAlphabetic", u"ssNumeric", u"ssDate", u"ssAlphaNoCase", u"ssAlphaCase", u"ssShortDateEU", u"ssShortDateUS", u"ssCustom", u"ssFinancial", u"ssAnsiAlphaCase", u"ssAnsiAlphaNoCase", u"ssRaw", u"ssHTML", u"ssImages", u"ssCheckBox", u"ssUnicode", u"ssCompare")
+IMPLEMENT_ENUM_INFO(TSortStyle, u"ssAutomatic", u"ssAlphabetic", u"ssNumeric", u"ssDate", u"ssAlphaNoCase", u"ssAlphaCase", u"ssShortDateEU", u"ssShortDateUS", u"ssCustom", u"ssFinancial", u"ssAnsiAlphaCase", u"ssAnsiAlphaNoCase", u"ssRaw", u"ssHTML", u"ssImages", u"ssCheckBox", u"ssDateTime", u"ssTime", u"ssAlphaNumeric", u"ssAlphaNumericNoCase")
 IMPLEMENT_ENUM_INFO(TCellBorder, u"cbTop", u"cbLeft", u"cbRight", u"cbBottom")
 IMPLEMENT_ENUM_INFO(TSearchAction, u"saFindFirst", u"saFindPrevious", u"saFindNext")
 IMPLEMENT_ENUM_INFO(TGridExportState, u"esExportStart", u"esExportNewRow", u"esExportDone", u"esExportSelRow", u"esExportFail")
@@ -747,6 +747,9 @@ void PublishGrid(TClassInfo& ci) {
   b.Event(u"OnAutoInsertRow", &C::OnAutoInsertRow);
   b.Event(u"OnAutoDeleteRow", &C::OnAutoDeleteRow);
   b.Event(u"OnGroupCalc", &C::OnGroupCalc);
+  b.Event(u"OnCustomCompare", &C::OnCustomCompare);
+  b.Event(u"OnRawCompare", &C::OnRawCompare);
+  b.Event(u"OnUpdateColumnSize", &C::OnUpdateColumnSize);
   b.Event(u"OnClickCell", &C::OnClickCell);
   b.Event(u"OnFooterPaint", &C::OnFooterPaint);
   b.Event(u"OnCreatedFloatingFooter", &C::OnCreatedFloatingFooter);
@@ -926,6 +929,9 @@ void RegisterVynGridClasses() {
   RegisterEventTypeName(TCheckBoxChangeEvent::StaticSignature(), u"TCheckBoxChangeEvent");
   RegisterEventTypeName(TRatingChangeEvent::StaticSignature(), u"TRatingChangeEvent");
   RegisterEventTypeName(TGroupCalcEvent::StaticSignature(), u"TGroupCalcEvent");
+  RegisterEventTypeName(TCustomCompareEvent::StaticSignature(), u"TCustomCompareEvent");
+  RegisterEventTypeName(TRawCompareEvent::StaticSignature(), u"TRawCompareEvent");
+  RegisterEventTypeName(TUpdateColumnSizeEvent::StaticSignature(), u"TUpdateColumnSizeEvent");
   RegisterEventTypeName(TGridGradientEvent::StaticSignature(), u"TGridGradientEvent");
   RegisterEventTypeName(TRowDisjunctSelectEvent::StaticSignature(), u"TRowDisjunctSelectEvent");
   RegisterEventTypeName(TCustomCellDrawEvent::StaticSignature(), u"TCustomCellDrawEvent");

@@ -344,12 +344,17 @@ void TSortSettings::LoadFromString(const String& Value) {
     FIndexShow = false;
     FDirection = Value.find(u'u') != String::npos ? TSortDirection::sdAscending : TSortDirection::sdDescending;
     Integer column = 0;
-    // The sort on the column comes with sorting.
-    if (TryStrToInt(Value.substr(1), column)) FColumn = column;
+    if (!TryStrToInt(Value.substr(1), column)) return;
+    FColumn = column;
+    if (FGrid) FGrid->QSort();
     return;
   }
   FIndexShow = true;
-  if (FGrid) FGrid->SortIndexes()->LoadFromString(Value.substr(2));
+  if (!FGrid) return;
+  FGrid->SortIndexes()->LoadFromString(Value.substr(2));
+  // A saved state without indexes ("i;" from an empty list) loads as no
+  // sort: the indexed sort would refuse it, failing the whole load.
+  if (FGrid->SortIndexes()->Count() > 0) FGrid->QSortIndexed();
 }
 
 void TSortSettings::Remove() {

@@ -376,10 +376,10 @@ class TSortSettings : public TPersistent {
   // "i;" and the sort index list with IndexShow; else "d" or "u" and Column.
   String SaveToString();
   // Empty: nothing. Sets Show; shorter than 2 characters raises "Invalid
-  // sort settings specifier". "i;..." loads the index list, otherwise the
-  // direction (ascending when a "u" occurs anywhere) and, when the rest
-  // after the first character is a number, Column. Sorting itself comes
-  // with the sort.
+  // sort settings specifier". "i;..." loads the index list and sorts by it
+  // (QSortIndexed; no sort for an empty list), otherwise the direction
+  // (ascending when a "u" occurs anywhere) and, when the rest after the
+  // first character is a number, Column, then QSort.
   void LoadFromString(const String& Value);
   // Column -1, the index list cleared, the last fixed row repainted.
   void Remove();

@@ -61,6 +61,18 @@ TEST_F(GroupingTest, GroupsGetAHeaderNodeAndASummaryAndTheColumnGoes) {
   EXPECT_FALSE(g->HasNodes());
 }
 
+TEST_F(GroupingTest, UnsortedRowsAreSortedByTheGroupColumnFirst) {
+  TProbeVynGrid* g = table({{u"B", u"b1", u"1"}, {u"A", u"a1", u"2"}, {u"B", u"b2", u"3"}, {u"A", u"a2", u"4"}});
+  g->Group(1);
+  EXPECT_EQ(Layout(g), (std::vector<std::string>{"H|A|", "-|a1|2", "-|a2|4", "H|B|", "-|b1|1", "-|b2|3"}));
+  g->SortSettings()->SetAutoSortForGrouping(false);
+  g->UnGroup();
+  TProbeVynGrid* h = table({{u"B", u"b1", u"1"}, {u"A", u"a1", u"2"}, {u"B", u"b2", u"3"}});
+  h->SortSettings()->SetAutoSortForGrouping(false);
+  h->Group(1);
+  EXPECT_EQ(Layout(h), (std::vector<std::string>{"H|B|", "-|b1|1", "H|A|", "-|a1|2", "H|B|", "-|b2|3"}));
+}
+
 TEST_F(GroupingTest, GroupingAnotherColumnStillPutsTheValuesInColumnOne) {
   TProbeVynGrid* g = table({{u"k1", u"X", u"1"}, {u"k2", u"X", u"2"}, {u"k3", u"Y", u"3"}});
   g->Group(2);

@@ -1,0 +1,639 @@
+// Sorting of TVynStringGrid: the cell comparison with its format detection,
+// the row comparisons, the quicksorts with a pivot copy in a spare row, the
+// group sorts and the way back to the unsorted order.
+#include <algorithm>
+#include <vector>
+
+#include "gridlib/core/VynGrid.h"
+#include "platform/core/Character.h"
+#include "platform/core/DateUtils.h"
+#include "platform/core/Locale.h"
+#include "platform/core/SysUtils.h"
+
+namespace {
+
+constexpr Integer kSpareRows = 3;
+
+bool IsNumberCategoryChar(Char C) {
+  switch (GetUnicodeCategory(C)) {
+    case TUnicodeCategory::ucDecimalNumber:
+    case TUnicodeCategory::ucLetterNumber:
+    case TUnicodeCategory::ucOtherNumber:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IsNumberKind(const String& S) {
+  const Integer k = NumberTextKind(S);
+  return k == ntkInteger || k == ntkDecimal || k == ntkScientific;
+}
+
+// The separator at 1-based position 2 or 3, not last, with number
+// characters on both sides, and present in the other text too.
+bool SeparatorBetweenNumbers(const String& T1, const String& T2, Char Sep, bool& Placed) {
+  const auto at = T1.find(Sep);
+  const Integer p = at == String::npos ? 0 : static_cast<Integer>(at) + 1;
+  Placed = p > 1 && p < 4 && p < static_cast<Integer>(T1.size());
+  if (!Placed) return false;
+  return IsNumberCategoryChar(T1[static_cast<std::size_t>(p - 2)]) &&
+         IsNumberCategoryChar(T1[static_cast<std::size_t>(p)]) && T2.find(Sep) != String::npos;
+}
+
+Integer Sign(double A, double B) { return A > B ? 1 : (A < B ? -1 : 0); }
+
+Integer Ordinal(const String& A, const String& B) {
+  const int c = A.compare(B);
+  return c > 0 ? 1 : (c < 0 ? -1 : 0);
+}
+
+String UpperAscii(String S) {
+  for (Char& c : S)
+    if (c >= u'a' && c <= u'z') c = static_cast<Char>(c - (u'a' - u'A'));
+  return S;
+}
+
+void DeleteFirst(String& S, const String& Part) {
+  if (Part.empty()) return;
+  const auto at = S.find(Part);
+  if (at != String::npos) S.erase(at, Part.size());
+}
+
+// The number of a cell text by the numeric styles' rule; false when the
+// platform's conversion does not take the whole text.
+bool NumericValue(String T, const String& Prefix, const String& Suffix, bool Financial, double& Value) {
+  DeleteFirst(T, Suffix);
+  DeleteFirst(T, Prefix);
+  const TFormatSettings& fs = FormatSettings();
+  if (Financial) std::erase(T, fs.ThousandSeparator);
+  if (fs.DecimalSeparator != u'.') {
+    const auto at = T.find(fs.DecimalSeparator);
+    if (at != String::npos) T[at] = u'.';
+  }
+  Integer code = 0;
+  Val(T, Value, code);
+  return code == 0;
+}
+
+TDateTime DateValue(TSortStyle Style, const String& T) {
+  try {
+    switch (Style) {
+      case TSortStyle::ssShortDateEU: return ParseDateDMY(T);
+      case TSortStyle::ssShortDateUS: return ParseDateMDY(T);
+      case TSortStyle::ssTime: return T.empty() ? 0 : StrToTime(T);
+      default: return T.empty() ? 0 : StrToDateTime(T);
+    }
+  } catch (const Exception&) {
+    return 0;
+  }
+}
+
+}  // namespace
+
+// ---- What a sort keeps of the cells -----------------------------------------------------------------
+// While no handler or display rule can make a text differ from one
+// comparison to the next (or by where its row stands), each cell's text,
+// number kind and plain number are read once per sort and kept by row
+// position: a swap exchanges the two rows' entries, the pivot copy has its
+// own. The comparisons, their count and order stay those of the texts read
+// afresh.
+
+class TVynStringGrid::TSortCache {
+ public:
+  struct TKey {
+    String Text;
+    double Num = 0;
+    signed char Loaded = 0, Kind = -1, NumOk = -1;
+  };
+  // The entry of (ACol, ARow), or nil outside the rows and the pivot.
+  TKey* Find(TVynStringGrid& G, Integer ACol, Integer ARow) {
+    if (ACol < 0 || ACol >= G.SortColSpan()) return nullptr;
+    if (static_cast<Integer>(columns_.size()) <= ACol) {
+      columns_.resize(static_cast<std::size_t>(ACol) + 1);
+      pivot_.resize(static_cast<std::size_t>(ACol) + 1);
+    }
+    TKey* k = nullptr;
+    if (ARow == G.FSortPivotRow) {
+      k = &pivot_[static_cast<std::size_t>(ACol)];
+    } else {
+      std::vector<TKey>& col = columns_[static_cast<std::size_t>(ACol)];
+      if (col.empty()) col.resize(static_cast<std::size_t>(rows_));
+      if (ARow < 0 || ARow >= rows_) return nullptr;
+      k = &col[static_cast<std::size_t>(ARow)];
+    }
+    if (!k->Loaded) {
+      k->Text = G.GetCell(ACol, ARow);
+      k->Loaded = 1;
+    }
+    return k;
+  }
+  void Swap(Integer A, Integer B) {
+    if (A < 0 || B < 0 || A >= rows_ || B >= rows_) return;
+    for (std::vector<TKey>& col : columns_)
+      if (!col.empty()) std::swap(col[static_cast<std::size_t>(A)], col[static_cast<std::size_t>(B)]);
+  }
+  // The pivot copies the entries its row has; the others load from the
+  // copied row when asked.
+  void CopyPivot(Integer ARow) {
+    for (std::size_t c = 0; c < columns_.size(); ++c) {
+      const std::vector<TKey>& col = columns_[c];
+      pivot_[c] = !col.empty() && ARow >= 0 && ARow < rows_ ? col[static_cast<std::size_t>(ARow)] : TKey{};
+    }
+  }
+  static bool IsNumber(TKey& K) {
+    if (K.Kind < 0) K.Kind = IsNumberKind(K.Text) ? 1 : 0;
+    return K.Kind == 1;
+  }
+  explicit TSortCache(Integer Rows) : rows_(Rows) {}
+
+ private:
+  Integer rows_;
+  std::vector<std::vector<TKey>> columns_;
+  std::vector<TKey> pivot_;
+};
+
+bool TVynStringGrid::SortTextsAreStable() {
+  return !OnGetDisplText && !OnGetDisplWideText && !OnCustomCompare && !OnRawCompare && !URLShowInText() &&
+         !FGrouping->ShowGroupCount() && FMergeCount == 0 && !FSortSettings->SingleColumn();
+}
+
+// ---- Cell and row comparison ---------------------------------------------------------------------------
+
+Integer TVynStringGrid::CompareCells(Integer ACol, Integer ARow1, Integer ARow2, bool Descending) {
+  ++Compares;
+  TSortStyle style = FSortSettings->AutoFormat()
+                         ? TSortStyle::ssAutomatic
+                         : (FSortSettings->IgnoreCase() ? TSortStyle::ssAlphaNoCase : TSortStyle::ssAlphabetic);
+  String prefix, suffix;
+  GetFormat(ACol, style, prefix, suffix);
+  TSortCache::TKey* k1 = FSortCache ? FSortCache->Find(*this, ACol, ARow1) : nullptr;
+  TSortCache::TKey* k2 = k1 ? FSortCache->Find(*this, ACol, ARow2) : nullptr;
+  if (!k2) k1 = nullptr;
+  String own1, own2;
+  if (!k1) {
+    own1 = GetCell(ACol, ARow1);
+    own2 = GetCell(ACol, ARow2);
+  }
+  const String& t1 = k1 ? k1->Text : own1;
+  const String& t2 = k1 ? k2->Text : own2;
+  const auto number1 = [&] { return k1 ? TSortCache::IsNumber(*k1) : IsNumberKind(t1); };
+  const auto number2 = [&] { return k1 ? TSortCache::IsNumber(*k2) : IsNumberKind(t2); };
+  const TSortStyle textual = FSortSettings->IgnoreCase() ? TSortStyle::ssAlphaNoCase : TSortStyle::ssAlphabetic;
+
+  if (style == TSortStyle::ssAutomatic) {
+    const TCellType ct = GetCellType(ACol, ARow1);
+    if (ct == TCellType::ctCheckBox || ct == TCellType::ctDataCheckBox || ct == TCellType::ctVirtCheckBox ||
+        ct == TCellType::ctRowCheckBox) {
+      style = TSortStyle::ssCheckBox;
+    } else if (number1()) {
+      style = TSortStyle::ssNumeric;
+    } else {
+      style = textual;
+      const TFormatSettings& fs = FormatSettings();
+      bool placed = false;
+      const bool date = SeparatorBetweenNumbers(t1, t2, fs.DateSeparator, placed);
+      if (placed) {
+        if (date)
+          style = t1.find(fs.TimeSeparator) != String::npos ? TSortStyle::ssDateTime : TSortStyle::ssDate;
+      } else if (SeparatorBetweenNumbers(t1, t2, fs.TimeSeparator, placed)) {
+        style = TSortStyle::ssTime;
+      }
+    }
+  }
+  if (style == TSortStyle::ssAlphaNumeric || style == TSortStyle::ssAlphaNumericNoCase) {
+    if (number1() && number2()) style = TSortStyle::ssNumeric;
+    else style = style == TSortStyle::ssAlphaNumeric ? TSortStyle::ssAlphabetic : TSortStyle::ssAlphaNoCase;
+  }
+
+  Integer r = 0;
+  switch (style) {
+    case TSortStyle::ssAlphabetic:
+    case TSortStyle::ssAlphaCase:
+    case TSortStyle::ssAutomatic:
+      r = Ordinal(t1, t2);
+      break;
+    case TSortStyle::ssAlphaNoCase:
+      r = Ordinal(UpperAscii(t1), UpperAscii(t2));
+      if (r == 0) r = Ordinal(t1, t2);
+      break;
+    case TSortStyle::ssNumeric:
+    case TSortStyle::ssFinancial: {
+      // A text that does not convert counts as 0, as an empty cell does;
+      // two such texts are equal.
+      double v1 = 0, v2 = 0;
+      const bool financial = style == TSortStyle::ssFinancial;
+      const auto value = [&](TSortCache::TKey* k, const String& t, double& v) {
+        if (!k || financial || !prefix.empty() || !suffix.empty()) return NumericValue(t, prefix, suffix, financial, v);
+        if (k->NumOk < 0) k->NumOk = NumericValue(t, prefix, suffix, false, k->Num) ? 1 : 0;
+        v = k->Num;
+        return k->NumOk == 1;
+      };
+      const bool ok1 = value(k1, t1, v1);
+      const bool ok2 = value(k2, t2, v2);
+      if (!ok1) v1 = 0;
+      if (!ok2) v2 = 0;
+      r = ok1 || ok2 ? Sign(v1, v2) : 0;
+      break;
+    }
+    case TSortStyle::ssDate:
+    case TSortStyle::ssDateTime:
+    case TSortStyle::ssTime:
+    case TSortStyle::ssShortDateEU:
+    case TSortStyle::ssShortDateUS:
+      r = Sign(DateValue(style, t1), DateValue(style, t2));
+      break;
+    case TSortStyle::ssCustom: {
+      Integer res = 0;
+      if (OnCustomCompare) {
+        if (FSortSettings->SortOnVirtualCells()) OnCustomCompare(this, t1, t2, res);
+        else OnCustomCompare(this, GetCellsDirect(ACol, ARow1), GetCellsDirect(ACol, ARow2), res);
+      }
+      r = res;
+      break;
+    }
+    case TSortStyle::ssAnsiAlphaCase:
+      r = Sign(AnsiCompareStr(t1, t2), 0);
+      break;
+    case TSortStyle::ssAnsiAlphaNoCase:
+      r = Sign(AnsiCompareText(t1, t2), 0);
+      break;
+    case TSortStyle::ssRaw: {
+      Integer res = 0;
+      if (OnRawCompare) OnRawCompare(this, ACol, ARow1, ARow2, res);
+      r = res;
+      break;
+    }
+    case TSortStyle::ssHTML:
+      r = Ordinal(GetCellPlainText(ACol, ARow1), GetCellPlainText(ACol, ARow2));
+      break;
+    case TSortStyle::ssImages: {
+      const std::int64_t k1 = GetCellImageKey(ACol, ARow1), k2 = GetCellImageKey(ACol, ARow2);
+      r = k2 < k1 ? 1 : (k1 == k2 ? 0 : -1);
+      break;
+    }
+    case TSortStyle::ssCheckBox: {
+      bool c1 = false, c2 = false;
+      GetCheckBoxState(ACol, ARow1, c1);
+      GetCheckBoxState(ACol, ARow2, c2);
+      r = c1 && !c2 ? 1 : (c2 && !c1 ? -1 : 0);
+      break;
+    }
+    case TSortStyle::ssAlphaNumeric:
+    case TSortStyle::ssAlphaNumericNoCase:
+      break;  // resolved above
+  }
+
+  if (FSortSettings->IgnoreBlanks() && t1.empty() != t2.empty()) {
+    const Integer first = FSortSettings->BlankPos() == TSortBlankPosition::blFirst ? -1 : 1;
+    r = t1.empty() ? first : -first;
+    if (Descending) r = -r;
+  }
+  return r;
+}
+
+Integer TVynStringGrid::CompareLine(Integer ACol, Integer ARow1, Integer ARow2) {
+  const bool descending = FSortSettings->Direction() == TSortDirection::sdDescending;
+  for (Integer c = ACol;; ++c) {
+    const Integer r = IsIgnoredColumn(c) ? 0 : CompareCells(c, ARow1, ARow2, descending);
+    if (r != 0 || !FSortSettings->Full() || c > SortColSpan() - 2) return r;
+  }
+}
+
+Integer TVynStringGrid::CompareLineIndexed(Integer Depth, Integer ARow1, Integer ARow2) {
+  for (Integer d = Depth; d < FSortIndexes->Count(); ++d) {
+    const Integer entry = FSortIndexes->Items(d);
+    const Integer col = entry & 0x7FFFFFFF;
+    const bool descending = (static_cast<std::uint32_t>(entry) & 0x80000000u) != 0;
+    const Integer r = IsIgnoredColumn(col) ? 0 : CompareCells(col, ARow1, ARow2, descending);
+    if (r != 0 || !FSortSettings->Full()) return descending ? -r : r;
+  }
+  return 0;
+}
+
+// ---- Row swaps and the pivot copy ----------------------------------------------------------------------
+
+void TVynStringGrid::SwapStoreRows(Integer ARow1, Integer ARow2) {
+  if (ARow1 == ARow2) return;
+  const Integer a = std::min(ARow1, ARow2), b = std::max(ARow1, ARow2);
+  // Two block moves of the store's row order: b to a's place, then a (now
+  // one lower) to b's place; heights go along with their rows.
+  RearrangeRows(b, 1, a);
+  if (b > a + 1) RearrangeRows(a + 1, 1, b);
+}
+
+void TVynStringGrid::SortSwapRows(Integer ARow1, Integer ARow2) {
+  ++Swaps;
+  const Integer n = FSortRowXRef->Count();
+  if (ARow1 >= 0 && ARow2 >= 0 && ARow1 < n && ARow2 < n) {
+    const Integer x = FSortRowXRef->Items(ARow1);
+    FSortRowXRef->SetItems(ARow1, FSortRowXRef->Items(ARow2));
+    FSortRowXRef->SetItems(ARow2, x);
+  }
+  if (FSortSettings->SingleColumn()) {
+    // The stored texts and records themselves: the display text would write
+    // its formatting into the store, and into a merged area's base cell.
+    const Integer c = FSortSettings->Column();
+    if (c < 0) return;
+    const String t = GetCellsDirect(c, ARow1);
+    TObject* o = GetObjectsDirect(c, ARow1);
+    SetCellsDirect(c, ARow1, GetCellsDirect(c, ARow2));
+    SetObjectsDirect(c, ARow1, GetObjectsDirect(c, ARow2));
+    SetCellsDirect(c, ARow2, t);
+    SetObjectsDirect(c, ARow2, o);
+    return;
+  }
+  SwapStoreRows(ARow1, ARow2);
+  if (FSortCache) FSortCache->Swap(ARow1, ARow2);
+  if (FMouseActions->DisjunctRowSelect() && FNavigation->MoveRowOnSort()) {
+    const Integer r1 = RealRowIndex(ARow1), r2 = RealRowIndex(ARow2);
+    const bool s1 = GetRowSelect(r1), s2 = GetRowSelect(r2);
+    if (s1 != s2) {
+      SetRowSelect(r1, s2);
+      SetRowSelect(r2, s1);
+    }
+  }
+  if (FShowModified->Enabled()) {
+    const bool m1 = GetRowModified(ARow1), m2 = GetRowModified(ARow2);
+    if (m1 != m2) {
+      SetRowModified(ARow1, m2);
+      SetRowModified(ARow2, m1);
+    }
+  }
+  if (SortRow == ARow1) SortRow = ARow2;
+  else if (SortRow == ARow2) SortRow = ARow1;
+}
+
+void TVynStringGrid::CopyPivotRow(Integer ARow) {
+  const Integer p = FSortPivotRow, span = SortColSpan();
+  if (FSortCache) FSortCache->CopyPivot(ARow);
+  if (OnGetDisplText) {
+    // Display texts come from a handler: the pivot keeps the texts the
+    // comparisons would see (or the stored ones without SortOnVirtualCells).
+    for (Integer c = 0; c < span; ++c) {
+      SetCellsDirect(c, p, FSortSettings->SortOnVirtualCells() ? GetCell(c, ARow) : GetCellsDirect(c, ARow));
+      SetObjectsDirect(c, p, GetObjectsDirect(c, ARow));
+    }
+    return;
+  }
+  for (Integer c = 0; c < span; ++c) {
+    SetCellsDirect(c, p, GetCellsDirect(c, ARow));
+    SetObjectsDirect(c, p, GetObjectsDirect(c, ARow));
+  }
+}
+
+// ---- The quicksorts ------------------------------------------------------------------------------------
+// Each partition recurses into its smaller side and loops over the larger,
+// so the stack stays O(log n) deep whatever the column holds.
+
+namespace {
+// After a partition ended at I and J: sorts the smaller side now and leaves
+// the larger one in Left..Right for the caller's loop.
+template <class F>
+void RecurseIntoSmaller(Integer& Left, Integer& Right, Integer I, Integer J, F Sort) {
+  if (J - Left < Right - I) {
+    if (Left < J) Sort(Left, J);
+    Left = I;
+  } else {
+    if (I < Right) Sort(I, Right);
+    Right = J;
+  }
+}
+}  // namespace
+
+void TVynStringGrid::QuickSortRows(Integer ACol, Integer Left, Integer Right) {
+  while (Left < Right) {
+    SortDir = FSortSettings->Direction() == TSortDirection::sdDescending ? -1 : 1;
+    CopyPivotRow((Left + Right) / 2);
+    const Integer p = FSortPivotRow;
+    Integer i = Left, j = Right;
+    do {
+      while (CompareLine(ACol, p, i) == SortDir && i < Right) ++i;
+      while (CompareLine(ACol, j, p) == SortDir && Left < j) --j;
+      if (j >= i) {
+        if (i != j && CompareLine(ACol, i, j) != 0) SortSwapRows(i, j);
+        ++i;
+        --j;
+      }
+    } while (j >= i);
+    RecurseIntoSmaller(Left, Right, i, j, [&](Integer L, Integer R) { QuickSortRows(ACol, L, R); });
+  }
+}
+
+void TVynStringGrid::QuickSortRowsIndexed(Integer ACol, Integer Left, Integer Right) {
+  while (Left < Right) {
+    CopyPivotRow((Left + Right) / 2);
+    const Integer p = FSortPivotRow;
+    Integer i = Left, j = Right;
+    do {
+      while (CompareLineIndexed(0, p, i) == 1 && i < Right) ++i;
+      while (CompareLineIndexed(0, j, p) == 1 && Left < j) --j;
+      if (j >= i) {
+        if (i != j) SortSwapRows(i, j);
+        ++i;
+        --j;
+      }
+    } while (j >= i);
+    RecurseIntoSmaller(Left, Right, i, j, [&](Integer L, Integer R) { QuickSortRowsIndexed(ACol, L, R); });
+  }
+}
+
+void TVynStringGrid::QuickUnSortRows(Integer ACol, Integer Left, Integer Right) {
+  while (Left < Right) {
+    const Integer pivot = FUnSortRowXRef->Items((Left + Right) / 2);
+    Integer i = Left, j = Right;
+    do {
+      while (FUnSortRowXRef->Items(i) < pivot) ++i;
+      while (FUnSortRowXRef->Items(j) > pivot) --j;
+      if (j >= i) {
+        const Integer vi = FUnSortRowXRef->Items(i), vj = FUnSortRowXRef->Items(j);
+        if (i != j && vi != vj) {
+          SortSwapRows(i, j);
+          FUnSortRowXRef->SetItems(i, vj);
+          FUnSortRowXRef->SetItems(j, vi);
+        }
+        ++i;
+        --j;
+      }
+    } while (j >= i);
+    RecurseIntoSmaller(Left, Right, i, j, [&](Integer L, Integer R) { QuickUnSortRows(ACol, L, R); });
+  }
+}
+
+// ---- One sort's preparation and restoration ------------------------------------------------------------
+
+// Everything a sort changes around the rows it moves, put back by the
+// destructor on every exit: the spare rows emptied with their references
+// dropped, column 0 (NormalCellsOnly), TopRow (KeepScrollOnSort), the
+// column span and the update lock.
+class TVynStringGrid::TSortScope {
+ public:
+  // FreeStale: stale records in the spare rows are freed (the group sort)
+  // rather than dropped.
+  TSortScope(TVynStringGrid& G, bool KeepColumn0, bool FreeStale) : g_(G) {
+    if (g_.FSortRowXRef->Count() != g_.RowCount()) g_.InitSortXRef();
+    if (KeepColumn0 && g_.FSortSettings->NormalCellsOnly() && g_.FixedCols() > 0)
+      for (Integer r = 0; r < g_.RowCount(); ++r) column0_.push_back(g_.GetCellsDirect(0, r));
+    topRow_ = g_.TopRow();
+    g_.BeginUpdate();
+    rows_ = g_.RowCount();
+    g_.FNormalRowCount = rows_;
+    if (rows_ < g_.FMaxRowCount - g_.NumHiddenRows()) {
+      // Rows past the count may still hold what a larger count left.
+      if (FreeStale) g_.FreeCellProperties(0, rows_, g_.AllColCount() - 1, rows_ + kSpareRows - 1);
+      g_.ClearStoredRows(rows_, kSpareRows);
+    }
+    g_.FSortColSpan = g_.AllColCount();
+    g_.FSortPivotRow = rows_ + 1;
+    if (g_.SortTextsAreStable()) g_.FSortCache = new TSortCache(rows_);
+  }
+  ~TSortScope() {
+    delete g_.FSortCache;
+    g_.FSortCache = nullptr;
+    g_.FNilObjects = true;
+    g_.FBlockCellChange = true;
+    g_.ClearStoredRows(rows_, kSpareRows);
+    g_.FNilObjects = false;
+    g_.FBlockCellChange = false;
+    g_.FSortColSpan = 0;
+    g_.FNormalRowCount = g_.RowCount();
+    for (Integer r = 0; r < static_cast<Integer>(column0_.size()) && r < g_.RowCount(); ++r)
+      g_.SetCellsDirect(0, r, column0_[static_cast<std::size_t>(r)]);
+    if (g_.FNavigation->KeepScrollOnSort()) g_.SetTopRow(topRow_);
+    g_.EndUpdate();
+  }
+  TSortScope(const TSortScope&) = delete;
+  TSortScope& operator=(const TSortScope&) = delete;
+  Integer Rows() const { return rows_; }
+
+ private:
+  TVynStringGrid& g_;
+  Integer rows_ = 0;
+  Integer topRow_ = 0;
+  std::vector<String> column0_;
+};
+
+// ---- Operations ----------------------------------------------------------------------------------------
+
+void TVynStringGrid::InitSortXRef() {
+  FSortRowXRef->Clear();
+  for (Integer r = 0; r < RowCount(); ++r) FSortRowXRef->Add(r);
+}
+
+// The rows moved under a current cell that kept its index: it is set only
+// when it is to change, so that no row change is reported for a row that
+// stayed.
+void TVynStringGrid::PlaceRowAfterSort(Integer ARow) {
+  if (ARow >= 0 && ARow < RowCount() && ARow != Row()) SetRow(ARow);
+}
+
+void TVynStringGrid::QSort() {
+  if (FSortSettings->Column() < 0) return;
+  if (RowCount() != FSortRowXRef->Count()) InitSortXRef();
+  FSortIndexes->Clear();
+  const Integer oldRow = Row();
+  {
+    TSortScope scope(*this, true, false);
+    SortRow = Row();
+    QuickSortRows(FSortSettings->Column(), FixedRows(), scope.Rows() - FFixedFooters - 1);
+    const bool entered = FEntered;
+    FEntered = false;
+    try {
+      if (!FMouseActions->DisjunctRowSelect()) PlaceRowAfterSort(FNavigation->MoveRowOnSort() ? SortRow : oldRow);
+    } catch (...) {
+      FEntered = entered;
+      throw;
+    }
+    FEntered = entered;
+    if (OnRowUpdate && !FNavigation->MoveRowOnSort()) OnRowUpdate(this, oldRow, Row());
+  }
+  if (FSearchFooter->Visible() && FSearchPanel) FSearchPanel->Invalidate();
+}
+
+void TVynStringGrid::QSortIndexed() {
+  if (RowCount() != FSortRowXRef->Count()) InitSortXRef();
+  if (FSortIndexes->Count() == 0) throw EVynGridError(u"No indexes specified for indexed sort");
+  const Integer oldRow = Row();
+  TSortScope scope(*this, true, false);
+  SortRow = Row();
+  QuickSortRowsIndexed(0, FixedRows(), scope.Rows() - FFixedFooters - 1);
+  const bool entered = FEntered;
+  FEntered = false;
+  try {
+    PlaceRowAfterSort(FNavigation->MoveRowOnSort() ? SortRow : oldRow);
+  } catch (...) {
+    FEntered = entered;
+    throw;
+  }
+  FEntered = entered;
+}
+
+void TVynStringGrid::QSortGroup() { DoQSortGroup(false); }
+void TVynStringGrid::QSortGroupIndexed() { DoQSortGroup(true); }
+
+void TVynStringGrid::DoQSortGroup(bool Indexed) {
+  const Integer oldRow = Row();
+  TSortScope scope(*this, true, true);
+  SortRow = Row();
+  const Integer last = scope.Rows() - FFixedFooters;
+  Integer level = -1;
+  for (Integer r = FixedRows(); r < last; ++r)
+    if (IsNode(r)) level = std::max(level, GetNodeLevel(r));
+  for (Integer d = FixedRows(); d < last; ++d) {
+    if (!IsNode(d) || GetNodeState(d) || GetNodeLevel(d) != level) continue;
+    const Integer span = GetNodeSpan(d);
+    if (span - 1 <= 1) continue;
+    if (Indexed) QuickSortRowsIndexed(0, d + 1, d + span - 1);
+    else QuickSortRows(FSortSettings->Column(), d + 1, d + span - 1);
+  }
+  PlaceRowAfterSort(FNavigation->MoveRowOnSort() ? SortRow : oldRow);
+}
+
+void TVynStringGrid::QUnSort() {
+  if (FSortRowXRef->Count() != RowCount()) {
+    // Rows came or went since the record was made: nothing to undo.
+    InitSortXRef();
+    return;
+  }
+  FUnSortRowXRef->Clear();
+  for (Integer r = 0; r < FSortRowXRef->Count(); ++r) FUnSortRowXRef->Add(FSortRowXRef->Items(r));
+  TSortScope scope(*this, true, false);
+  QuickUnSortRows(0, 0, RowCount() - 1);
+}
+
+void TVynStringGrid::Sort(Integer Column, TSortDirection Direction) {
+  FSortSettings->SetColumn(Column);
+  FSortSettings->SetDirection(Direction);
+  QSort();
+}
+
+void TVynStringGrid::SortByColumn(Integer Col) {
+  if (RowCount() <= 1) return;
+  FSortSettings->SetColumn(Col);
+  QSort();
+}
+
+void TVynStringGrid::QuickSort(Integer Col, Integer Left, Integer Right) {
+  TSortScope scope(*this, false, false);
+  QuickSortRows(Col, Left, Right);
+}
+
+void TVynStringGrid::QuickSortIndexed(Integer Left, Integer Right) {
+  TSortScope scope(*this, false, false);
+  QuickSortRowsIndexed(0, Left, Right);
+}
+
+bool TVynStringGrid::SortLine(Integer Col, Integer ARow1, Integer ARow2) {
+  const bool descending = FSortSettings->Direction() == TSortDirection::sdDescending;
+  // Ties go on to the last column, hidden ones included.
+  const Integer span = FSortColSpan > 0 ? FSortColSpan : AllColCount();
+  for (Integer c = Col; c < span; ++c) {
+    const Integer d = CompareCells(c, ARow1, ARow2, descending);
+    if (d == SortDir) {
+      SortSwapRows(ARow1, ARow2);
+      return true;
+    }
+    if (d != 0) return false;
+  }
+  return false;
+}

@@ -1,0 +1,389 @@
+// Sorting: the cell comparison by style under two locales, sorts by a column
+// and by indexes with the rows' records and heights travelling along, the
+// areas that never move, the way back to the unsorted order, handlers that
+// raise in the middle, the counters, group sorts and the saved sort state.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "CoreFixture.h"
+#include "platform/core/Locale.h"
+#include "platform/core/SysUtils.h"
+
+namespace {
+
+class SortTest : public CoreFixture {
+ protected:
+  // One fixed row and column, then the rows given (columns 1..n).
+  TProbeVynGrid* table(std::initializer_list<std::vector<const char16_t*>> rows) {
+    const Integer cols = static_cast<Integer>(rows.begin()->size()) + 1;
+    TProbeVynGrid* g = makeGrid(cols, static_cast<Integer>(rows.size()) + 1);
+    Integer r = 1;
+    for (const auto& row : rows) {
+      g->SetCellsDirect(0, r, IntToStr(r));
+      for (Integer c = 1; c < cols; ++c) g->SetCellsDirect(c, r, row[static_cast<std::size_t>(c - 1)]);
+      ++r;
+    }
+    return g;
+  }
+  // Column c of rows 1.. (or From..To) joined by spaces.
+  static std::string Col(TProbeVynGrid* g, Integer c, Integer From = 1, Integer To = -1) {
+    if (To < 0) To = g->RowCount() - 1;
+    std::string s;
+    for (Integer r = From; r <= To; ++r) s += (r > From ? " " : "") + Text(g->GetCellsDirect(c, r));
+    return s;
+  }
+  static bool SpareRowsEmpty(TProbeVynGrid* g) {
+    for (Integer r = g->RowCount(); r < g->RowCount() + 3; ++r)
+      for (Integer c = 0; c < g->AllColCount(); ++c)
+        if (!g->GetCellsDirect(c, r).empty() || g->GetObjectsDirect(c, r)) return false;
+    return true;
+  }
+};
+
+void SetSeparators(Char Decimal, Char Thousand, Char Date, const char16_t* ShortDate) {
+  TFormatSettings& fs = FormatSettings();
+  fs.DecimalSeparator = Decimal;
+  fs.ThousandSeparator = Thousand;
+  fs.DateSeparator = Date;
+  fs.TimeSeparator = u':';
+  fs.ShortDateFormat = ShortDate;
+}
+void UsLocale() { SetSeparators(u'.', u',', u'/', u"M/d/yyyy"); }
+void GermanLocale() { SetSeparators(u',', u'.', u'.', u"d.M.yyyy"); }
+
+struct CompareCase {
+  void (*Locale)();
+  const char16_t* T1;
+  const char16_t* T2;
+  TSortStyle Style;  // ssAutomatic: detected
+  int Expected;
+  const char* Why;
+  bool IgnoreBlanks = false;
+  TSortBlankPosition BlankPos = TSortBlankPosition::blFirst;
+  bool Descending = false;
+  const char16_t* Prefix = u"";
+  const char16_t* Suffix = u"";
+};
+
+TEST_F(SortTest, CellsCompareByTheirDetectedOrGivenStyleUnderEachLocale) {
+  using S = TSortStyle;
+  using B = TSortBlankPosition;
+  const CompareCase cases[] = {
+      {UsLocale, u"10", u"9", S::ssAutomatic, 1, "integers as numbers"},
+      {UsLocale, u"10.5", u"9.25", S::ssAutomatic, 1, "decimals as numbers"},
+      {UsLocale, u"1e3", u"200", S::ssAutomatic, 1, "scientific as numbers"},
+      {UsLocale, u"abc", u"abd", S::ssAutomatic, -1, "text"},
+      {UsLocale, u"12/05/2020", u"3/4/2020", S::ssAutomatic, 1, "dates (text would say -1)"},
+      {UsLocale, u"2020/05/12", u"999/1/1", S::ssAutomatic, -1, "separator at 5: text"},
+      {UsLocale, u"12/05/2020 10:00", u"12/05/2020 9:00", S::ssAutomatic, 1, "date-times"},
+      {UsLocale, u"10:30", u"9:15", S::ssAutomatic, 1, "times (text would say -1)"},
+      {UsLocale, u"10:30", u"abc", S::ssAutomatic, -1, "no time separator in the other: text"},
+      {UsLocale, u"\u0661\u0662/05/2020", u"3/4/2020", S::ssAutomatic, -1,
+       "Arabic-Indic digits around the separator: a date (their date fails, 0)"},
+      {UsLocale, u"1,234.50", u"999", S::ssFinancial, 1, "thousand separators removed"},
+      {UsLocale, u"x", u"y", S::ssNumeric, 0, "two non-numbers are equal"},
+      {UsLocale, u"", u"5", S::ssNumeric, -1, "an empty cell counts 0"},
+      {UsLocale, u"abc", u"-1", S::ssNumeric, 1, "a non-number counts 0 against a number"},
+      {UsLocale, u"$10 kg", u"$9 kg", S::ssNumeric, 1, "prefix and suffix removed", false, B::blFirst, false,
+       u"$", u" kg"},
+      {UsLocale, u"ABC", u"abc", S::ssAlphaNoCase, -1, "case tie broken by code units"},
+      {UsLocale, u"abc", u"ABD", S::ssAlphaNoCase, -1, "case ignored first"},
+      {UsLocale, u"B", u"a", S::ssAlphabetic, -1, "code units"},
+      {UsLocale, u"a", u"B", S::ssAnsiAlphaCase, -1, "locale-aware"},
+      {UsLocale, u"b", u"A", S::ssAnsiAlphaNoCase, 1, "locale-aware without case"},
+      {UsLocale, u"<b>b</b>", u"a", S::ssHTML, 1, "markup removed"},
+      {UsLocale, u"10", u"9", S::ssAlphaNumeric, 1, "both numbers"},
+      {UsLocale, u"10", u"9x", S::ssAlphaNumeric, -1, "not both numbers: text"},
+      {UsLocale, u"B", u"a", S::ssAlphaNumericNoCase, 1, "text without case"},
+      {UsLocale, u"", u"-5", S::ssNumeric, -1, "blank first ascending", true},
+      {UsLocale, u"", u"5", S::ssNumeric, 1, "blank last ascending", true, B::blLast},
+      {UsLocale, u"", u"5", S::ssNumeric, -1, "blank last descending", true, B::blLast, true},
+      {UsLocale, u"5", u"", S::ssNumeric, -1, "blank last, second cell", true, B::blLast},
+      {UsLocale, u"12/05/2020", u"3/4/2020", S::ssShortDateEU, 1, "day first"},
+      {UsLocale, u"12/05/2020", u"3/4/2020", S::ssShortDateUS, 1, "month first"},
+      {UsLocale, u"5/12/2020", u"4/3/2020", S::ssShortDateEU, 1, "day first: December after March"},
+      {UsLocale, u"not a date", u"1/1/1900", S::ssDate, -1, "a failed date counts 0"},
+      {GermanLocale, u"10,5", u"9,25", S::ssAutomatic, 1, "decimal comma"},
+      {GermanLocale, u"12.05.2020", u"3.4.2020", S::ssAutomatic, 1, "dates day first"},
+      {GermanLocale, u"1.234,50", u"999", S::ssFinancial, 1, "thousand points"},
+      {GermanLocale, u"10:30", u"9:15", S::ssAutomatic, 1, "times"},
+  };
+  for (const CompareCase& c : cases) {
+    SCOPED_TRACE(c.Why);
+    TLocaleGuard locale;
+    c.Locale();
+    TProbeVynGrid* g = table({{c.T1}, {c.T2}});
+    g->SortSettings()->SetIgnoreBlanks(c.IgnoreBlanks);
+    g->SortSettings()->SetBlankPos(c.BlankPos);
+    auto h = Handle(g->OnGetFormat, [&](TObject*, Integer, TSortStyle& s, String& p, String& x) {
+      if (c.Style != TSortStyle::ssAutomatic) s = c.Style;
+      p = c.Prefix;
+      x = c.Suffix;
+    });
+    EXPECT_EQ(g->CompareCells(1, 1, 2, c.Descending), c.Expected);
+  }
+}
+
+TEST_F(SortTest, ChineseNamesImagesAndCheckBoxesCompareByTheirOwnRules) {
+  TProbeVynGrid* g = table({{u"\u674e"}, {u"\u5f35"}, {u""}});
+  g->OnGetFormat = {};
+  auto h = Handle(g->OnGetFormat, [](TObject*, Integer, TSortStyle& s, String&, String&) {
+    s = TSortStyle::ssAnsiAlphaCase;
+  });
+  EXPECT_EQ(g->CompareCells(1, 1, 2, false), AnsiCompareStr(u"\u674e", u"\u5f35") > 0 ? 1 : -1);
+  // Check boxes are found whatever the style says automatically.
+  g->OnGetFormat = {};
+  g->AddCheckBox(1, 1, true, false);
+  g->AddCheckBox(1, 2, false, false);
+  EXPECT_EQ(g->CompareCells(1, 1, 2, false), 1);
+  EXPECT_EQ(g->CompareCells(1, 2, 1, false), -1);
+}
+
+TEST_F(SortTest, CustomAndRawHandlersDecideWithDisplayOrStoredTexts) {
+  TProbeVynGrid* g = table({{u"a"}, {u"b"}});
+  auto d = Handle(g->OnGetDisplText, [](TObject*, Integer, Integer, String& v) { v = u"<" + v + u">"; });
+  std::vector<std::string> seen;
+  auto f = Handle(g->OnGetFormat, [](TObject*, Integer, TSortStyle& s, String&, String&) {
+    s = TSortStyle::ssCustom;
+  });
+  auto c = Handle(g->OnCustomCompare, [&](TObject*, const String& a, const String& b, Integer& res) {
+    seen.push_back(Text(a) + Text(b));
+    res = 1;
+  });
+  EXPECT_EQ(g->CompareCells(1, 1, 2, false), 1);
+  g->SortSettings()->SetSortOnVirtualCells(false);
+  EXPECT_EQ(g->CompareCells(1, 1, 2, false), 1);
+  EXPECT_EQ(seen, (std::vector<std::string>{"<a><b>", "ab"}));
+  g->OnCustomCompare = {};
+  EXPECT_EQ(g->CompareCells(1, 1, 2, false), 0);
+
+  auto r = Handle(g->OnGetFormat, [](TObject*, Integer, TSortStyle& s, String&, String&) {
+    s = TSortStyle::ssRaw;
+  });
+  auto raw = Handle(g->OnRawCompare, [](TObject*, Integer col, Integer r1, Integer r2, Integer& res) {
+    res = col == 1 && r1 == 2 && r2 == 1 ? -1 : 5;
+  });
+  EXPECT_EQ(g->CompareCells(1, 2, 1, false), -1);
+}
+
+TEST_F(SortTest, ASortMovesWholeRowsBetweenTheFixedAreasWithRecordsAndHeights) {
+  TProbeVynGrid* g = table({{u"3", u"c"}, {u"1", u"a"}, {u"2", u"b"}, {u"1", u"z"}, {u"F", u"f"}});
+  g->SetFixedFooters(1);
+  g->SetRowHeights(2, 40);
+  g->SetCellBrushColor(2, 2, clRed);  // a record on the row "1 a"
+  g->Sort(1, TSortDirection::sdAscending);
+  EXPECT_EQ(Col(g, 1), "1 1 2 3 F");
+  EXPECT_EQ(Col(g, 2), "a z b c f");  // ties broken by the next column
+  EXPECT_EQ(Col(g, 0), "2 4 3 1 5");  // column 0 travels without NormalCellsOnly
+  EXPECT_EQ(g->RowHeights(1), 40);
+  EXPECT_EQ(g->RowHeights(2), g->DefaultRowHeight());
+  EXPECT_EQ(g->GetCellBrushColor(2, 1), clRed);
+  EXPECT_EQ(g->GetCellBrushColor(2, 2), clNone);
+  EXPECT_EQ(g->GetCellsDirect(1, 0), u"");
+  EXPECT_TRUE(SpareRowsEmpty(g));
+
+  g->Sort(1, TSortDirection::sdDescending);
+  EXPECT_EQ(Col(g, 1), "3 2 1 1 F");
+  EXPECT_EQ(Col(g, 2), "c b z a f");
+
+  g->QUnSort();
+  EXPECT_EQ(Col(g, 1), "3 1 2 1 F");
+  EXPECT_EQ(Col(g, 0), "1 2 3 4 5");
+  EXPECT_EQ(g->RowHeights(2), 40);
+  EXPECT_EQ(g->GetCellBrushColor(2, 2), clRed);
+  EXPECT_EQ(g->UpdateCount(), 0);
+}
+
+TEST_F(SortTest, NormalCellsOnlyKeepsColumnZeroAndHiddenColumnsTravel) {
+  TProbeVynGrid* g = table({{u"b", u"2"}, {u"c", u"3"}, {u"a", u"1"}});
+  g->SetFixedCols(1);
+  g->SortSettings()->SetNormalCellsOnly(true);
+  g->HideColumn(2);
+  g->Sort(1, TSortDirection::sdAscending);
+  EXPECT_EQ(Col(g, 0), "1 2 3");
+  EXPECT_EQ(Col(g, 1), "a b c");
+  EXPECT_EQ(Col(g, 2), "1 2 3");
+  EXPECT_EQ(g->ColCount(), 2);
+  EXPECT_EQ(g->NumHiddenColumns(), 1);
+}
+
+TEST_F(SortTest, IndexedSortsMixDirectionsAndFullDecidesWhetherLaterIndexesCount) {
+  TProbeVynGrid* g = table({{u"b", u"1", u"x"}, {u"a", u"1", u"y"}, {u"b", u"2", u"z"}, {u"a", u"2", u"w"}});
+  g->SortIndexes()->AddIndex(1, true);
+  g->SortIndexes()->AddIndex(2, false);
+  g->QSortIndexed();
+  EXPECT_EQ(Col(g, 1), "a a b b");
+  EXPECT_EQ(Col(g, 2), "2 1 2 1");
+  EXPECT_EQ(Col(g, 3), "w y z x");
+
+  // An ignored column compares equal, so the next index decides alone.
+  g->IgnoreColumns()->Add(1);
+  g->QSortIndexed();
+  EXPECT_EQ(Col(g, 2), "2 2 1 1");
+  g->IgnoreColumns()->Clear();
+
+  // Without Full only the first index counts: the second may come out in
+  // any order.
+  g->SortSettings()->SetFull(false);
+  g->QUnSort();
+  g->QSortIndexed();
+  EXPECT_EQ(Col(g, 1), "a a b b");
+
+  g->SortIndexes()->Clear();
+  const std::string before = Col(g, 3);
+  g->SetRowCount(g->RowCount() + 1);  // a stale cross-reference is rebuilt first
+  EXPECT_THROW(g->QSortIndexed(), EVynGridError);
+  EXPECT_EQ(Col(g, 3, 1, 4), before);
+  EXPECT_EQ(g->UpdateCount(), 0);
+}
+
+TEST_F(SortTest, ComparesAndSwapsCountTheLoopsSteps) {
+  // Rows 3 1 2: pivot 1; 1 vs 3, 2 vs 1, 1 vs 1, 3 vs 1 and a swap; then
+  // rows 3 2 with pivot 3: 3 vs 3, 2 vs 3, 3 vs 2 and a swap.
+  TProbeVynGrid* g = table({{u"3"}, {u"1"}, {u"2"}});
+  g->Compares = 0;
+  g->Swaps = 0;
+  g->Sort(1, TSortDirection::sdAscending);
+  EXPECT_EQ(Col(g, 1), "1 2 3");
+  EXPECT_EQ(g->Compares, 7);
+  EXPECT_EQ(g->Swaps, 2);
+}
+
+TEST_F(SortTest, AHandlerRaisingInTheMiddleLeavesTheGridWhole) {
+  TProbeVynGrid* g = table({{u"d", u"4"}, {u"b", u"2"}, {u"c", u"3"}, {u"a", u"1"}});
+  g->HideColumn(2);
+  g->SetCellBrushColor(1, 2, clRed);
+  Integer calls = 0;
+  auto f = Handle(g->OnGetFormat, [](TObject*, Integer, TSortStyle& s, String&, String&) {
+    s = TSortStyle::ssCustom;
+  });
+  auto c = Handle(g->OnCustomCompare, [&](TObject*, const String& a, const String& b, Integer& res) {
+    if (++calls == 4) throw Exception(u"stop");
+    res = a < b ? -1 : (a == b ? 0 : 1);
+  });
+  const Integer top = g->TopRow();
+  EXPECT_THROW(g->Sort(1, TSortDirection::sdAscending), Exception);
+  EXPECT_EQ(g->RowCount(), 5);
+  EXPECT_EQ(g->ColCount(), 2);
+  EXPECT_EQ(g->UpdateCount(), 0);
+  EXPECT_EQ(g->TopRow(), top);
+  EXPECT_TRUE(SpareRowsEmpty(g));
+  // Every row is still there with its hidden cell and its record.
+  std::vector<std::string> rows;
+  for (Integer r = 1; r < 5; ++r) {
+    rows.push_back(Text(g->GetCellsDirect(1, r)) + Text(g->GetCellsDirect(2, r)));
+    if (g->GetCellsDirect(1, r) == u"b") {
+      EXPECT_EQ(g->GetCellBrushColor(1, r), clRed);
+    }
+  }
+  std::sort(rows.begin(), rows.end());
+  EXPECT_EQ(rows, (std::vector<std::string>{"a1", "b2", "c3", "d4"}));
+  g->OnCustomCompare = {};
+  g->QUnSort();
+  EXPECT_EQ(Col(g, 1), "d b c a");
+}
+
+TEST_F(SortTest, TheCurrentRowFollowsItsContentOnlyWithMoveRowOnSort) {
+  for (bool follow : {false, true}) {
+    SCOPED_TRACE(follow);
+    TProbeVynGrid* g = table({{u"c"}, {u"a"}, {u"b"}});
+    g->Navigation()->SetMoveRowOnSort(follow);
+    g->SetRow(1);
+    std::vector<std::pair<Integer, Integer>> changes;
+    auto h = Handle(g->OnRowUpdate, [&](TObject*, Integer o, Integer n) { changes.emplace_back(o, n); });
+    g->Sort(1, TSortDirection::sdAscending);
+    EXPECT_EQ(Col(g, 1), "a b c");
+    EXPECT_EQ(g->Row(), follow ? 3 : 1);
+    if (!follow) {
+      EXPECT_EQ(changes, (std::vector<std::pair<Integer, Integer>>{{1, 1}}));
+    }
+  }
+}
+
+TEST_F(SortTest, ModifiedAndSelectedRowFlagsTravelWhenAsked) {
+  TProbeVynGrid* g = table({{u"b"}, {u"a"}});
+  g->ShowModified()->SetEnabled(true);
+  g->MouseActions()->SetDisjunctRowSelect(true);
+  g->Navigation()->SetMoveRowOnSort(true);
+  g->SetRowModified(1, true);
+  g->SetRowSelect(1, true);
+  g->Sort(1, TSortDirection::sdAscending);
+  EXPECT_TRUE(g->GetRowModified(2));
+  EXPECT_FALSE(g->GetRowModified(1));
+  EXPECT_TRUE(g->GetRowSelect(2));
+  EXPECT_FALSE(g->GetRowSelect(1));
+}
+
+TEST_F(SortTest, SingleColumnSwapsTheStoredTextsNotTheDisplayedOnes) {
+  TProbeVynGrid* g = table({{u"b", u"1"}, {u"a", u"2"}});
+  g->SortSettings()->SetSingleColumn(true);
+  auto d = Handle(g->OnGetDisplText, [](TObject*, Integer c, Integer, String& v) {
+    if (c == 1) v = u"[" + v + u"]";
+  });
+  g->Sort(1, TSortDirection::sdAscending);
+  EXPECT_EQ(Col(g, 1), "a b");
+  EXPECT_EQ(Col(g, 2), "1 2");
+}
+
+TEST_F(SortTest, QUnSortAfterRowsCameOrWentMovesNothing) {
+  TProbeVynGrid* g = table({{u"b"}, {u"a"}, {u"c"}});
+  g->Sort(1, TSortDirection::sdDescending);
+  g->SetRowCount(5);
+  g->SetCellsDirect(1, 4, u"d");
+  g->QUnSort();
+  EXPECT_EQ(Col(g, 1), "c b a d");
+  // The record is the current order now.
+  g->Sort(1, TSortDirection::sdAscending);
+  g->QUnSort();
+  EXPECT_EQ(Col(g, 1), "c b a d");
+}
+
+TEST_F(SortTest, NothingHappensWithoutAColumnOrRows) {
+  TProbeVynGrid* g = table({{u"b"}, {u"a"}});
+  g->Compares = 0;
+  g->QSort();
+  g->SortByColumn(-1);
+  EXPECT_EQ(Col(g, 1), "b a");
+  g->SetRowCount(1);
+  g->SortByColumn(1);
+  EXPECT_EQ(g->SortSettings()->Column(), -1);
+  EXPECT_EQ(g->Compares, 0);
+}
+
+TEST_F(SortTest, AnAdversarialColumnSortsWithoutDeepRecursion) {
+  // Organ-pipe and equal-key columns drive a middle-pivot quicksort to its
+  // worst partitions.
+  const Integer n = 20000;
+  TProbeVynGrid* g = makeGrid(2, n + 1);
+  for (Integer r = 1; r <= n; ++r) g->SetCellsDirect(1, r, IntToStr(r <= n / 2 ? r : n - r));
+  g->Sort(1, TSortDirection::sdAscending);
+  for (Integer r = 2; r <= n; ++r) ASSERT_LE(StrToInt(g->GetCellsDirect(1, r - 1)), StrToInt(g->GetCellsDirect(1, r)));
+}
+
+TEST_F(SortTest, GroupSortsLeaveNodesOtherLevelsAndCollapsedGroupsInPlace) {
+  TProbeVynGrid* g = table({{u"N1"}, {u"c"}, {u"a"}, {u"b"}, {u"N2"}, {u"z"}, {u"y"}, {u"N3"}, {u"q"}, {u"p"}});
+  g->AddNode(1, 4);
+  g->AddNode(5, 3);
+  g->AddNode(8, 3);
+  g->ContractNode(8);
+  g->SortSettings()->SetColumn(1);
+  g->QSortGroup();
+  EXPECT_EQ(Col(g, 1), "N1 a b c N2 y z N3");
+  g->ExpandNode(8);
+  EXPECT_EQ(Col(g, 1), "N1 a b c N2 y z N3 q p");
+}
+
+TEST_F(SortTest, TheSavedSortStateSortsWhenLoaded) {
+  TProbeVynGrid* g = table({{u"b", u"1"}, {u"a", u"2"}, {u"c", u"0"}});
+  g->SortSettings()->LoadFromString(u"d1");
+  EXPECT_EQ(Col(g, 1), "c b a");
+  g->SortSettings()->LoadFromString(u"i;u2");
+  EXPECT_EQ(Col(g, 2), "0 1 2");
+  g->SortIndexes()->Clear();
+  EXPECT_NO_THROW(g->SortSettings()->LoadFromString(u"i;"));
+  EXPECT_EQ(Col(g, 2), "0 1 2");
+}
+
+}  // namespace
