@@ -702,6 +702,9 @@ TRect THintWindow::CalcHintRect(Integer MaxWidth, const String& AHint, void*) {
 
 void THintWindow::ActivateHint(TRect Rect, const String& AHint) {
   SetCaption(AHint);
+  // Room for the frame and the top margin the paint leaves, below a text
+  // rectangle as CalcHintRect (or a cell) measured it.
+  Rect.Bottom += 4;
   UpdateBoundsRect(Rect);
   HWND h = Handle();
   SetWindowPos(h, HWND_TOPMOST, Rect.Left, Rect.Top, Rect.Width(), Rect.Height(), SWP_SHOWWINDOW | SWP_NOACTIVATE);

@@ -479,7 +479,8 @@ class THintWindow : public TCustomControl {
   DECLARE_MESSAGE_MAP
  public:
   explicit THintWindow(TComponent* AOwner);
-  // Shows the window at Rect (screen) with the text.
+  // Shows the window at Rect (screen) with the text, 4 pixels taller than
+  // Rect for its frame and the margin above the text.
   virtual void ActivateHint(TRect Rect, const String& AHint);
   virtual void ActivateHintData(TRect Rect, const String& AHint, void* AData);
   // The screen rectangle the text needs (at 0, 0), at most MaxWidth wide.

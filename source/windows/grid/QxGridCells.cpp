@@ -309,7 +309,10 @@ void TqxCustomDBGrid::DrawTitleCell(Integer ACol, Integer ARow, Integer DataCol,
     TGridDrawInfo info;
     CalcDrawInfo(info);
     const Integer boundary = info.Horz.FixedBoundary;
-    if (background.Left < boundary && background.Right > boundary) background.Left = boundary;
+    // Only a group header drawn from a fixed column reaches over the fixed
+    // boundary; its fixed part is the only one nobody else paints (the
+    // scrolled columns draw their own part afterwards).
+    if (background.Left < boundary && background.Right > boundary) background.Right = boundary;
   }
   const bool pressed =
       FTitleButtons && !UseDragCanvas && TitleClickColumn >= 0 &&

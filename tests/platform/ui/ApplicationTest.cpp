@@ -1,5 +1,6 @@
 // The application object: data modules created beside forms, components
-// found by name, and the hint window going away when told or on a key.
+// found by name, the hint window going away when told or on a key, and
+// its text whole inside its frame.
 #include "UiTestControls.h"
 
 namespace {
@@ -37,6 +38,18 @@ TEST_F(ApplicationTest, HintGoesAwayOnCancelHintAndOnAKey) {
   EXPECT_TRUE(IsWindowVisible(hw));
   key(VK_DOWN);
   EXPECT_FALSE(IsWindowVisible(hw));
+}
+
+TEST_F(ApplicationTest, AHintWindowShowsTheWholeHeightOfTheTextItWasMeasuredFor) {
+  THintWindow hint(nullptr);
+  for (const String& text : {String(u"gjpqy"), String(u"臺灣玉山科技股份有限公司"), String(u"two\nlines")}) {
+    TRect r = hint.CalcHintRect(400, text, nullptr);
+    const Integer textHeight = r.Bottom - 2;
+    hint.ActivateHint(TRect{100, 100, 100 + r.Right, 100 + r.Bottom}, text);
+    // The text is drawn two pixels down from the client area's top.
+    EXPECT_GE(hint.ClientHeight(), 2 + textHeight) << StringToUtf8(text);
+  }
+  hint.ReleaseHandle();
 }
 
 }  // namespace

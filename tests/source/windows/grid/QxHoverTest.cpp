@@ -176,6 +176,8 @@ TEST_F(QxHover, ACellHintShowsOnlyForTextThatDoesNotFit) {
   over(2, 2);
   ASSERT_TRUE(grid->HintShown());
   EXPECT_EQ(grid->HintWindow->Caption(), u"客戶2");
+  // Its text starts two pixels into the client area and must not be cut.
+  EXPECT_GE(grid->HintWindow->ClientHeight(), 2 + grid->HintWindow->Canvas()->TextHeight(u"客戶2"));
   over(2, 0);
   EXPECT_FALSE(grid->HintShown()) << "no hint for a title";
   grid->SetOptions(grid->Options() - QO::dgShowCellHint);

@@ -27,6 +27,16 @@ class QxLines : public QxGridFixture {
     return g;
   }
   COLORREF rgb(TColor C) { return ColorToRGB(C); }
+  // Four customers, the code and the name grouped under one title.
+  TqxDBGrid* grouped() {
+    customers(4);
+    auto* g = makeGrid(640, 300);
+    g->SetUseTFields(false);
+    auto l = qxtest::List({u"CORP_ID\t10\t編號\tF\t客戶", u"CORP_NAME\t10\t名稱\tF\t客戶", u"CITY\t8\t城市"});
+    g->SetSelected(l.get());
+    g->SetTitleLines(2);
+    return g;
+  }
   // A line's y inside data row Row that no text reaches.
   Integer quietY(TqxCustomDBGrid* g, Integer Row) { return g->CellRect(1, Row).Top + 1; }
 };
@@ -98,12 +108,7 @@ TEST_F(QxLines, TheDisableFixedOptionsTakeTheFixedColumnsLinesAway) {
 }
 
 TEST_F(QxLines, AGroupedTitlePairSharesOneHeaderLine) {
-  customers(4);
-  auto* g = makeGrid(640, 300);
-  g->SetUseTFields(false);
-  auto l = qxtest::List({u"CORP_ID\t10\t編號\tF\t客戶", u"CORP_NAME\t10\t名稱\tF\t客戶", u"CITY\t8\t城市"});
-  g->SetSelected(l.get());
-  g->SetTitleLines(2);
+  TqxDBGrid* g = grouped();
   show(form);
   pump();
   const TRect first = g->CellRect(1, 0);
@@ -116,6 +121,20 @@ TEST_F(QxLines, AGroupedTitlePairSharesOneHeaderLine) {
   EXPECT_EQ(pixel(g, first.Right, sub.Top + 3), fixedColour) << "the separator between the two titles";
   const TRect city = g->CellRect(3, 0);
   EXPECT_EQ(pixel(g, city.Left - 1, 3), fixedColour) << "an ungrouped neighbour is framed to the top";
+}
+
+TEST_F(QxLines, AGroupThatBeginsInAFixedColumnHasItsHeaderOverTheFixedPartToo) {
+  TqxDBGrid* g = grouped();
+  g->SetFixedCols(1);
+  g->SetColor(clWhite);
+  g->SetTitleColor(clSilver);
+  show(form);
+  pump();
+  const TRect fixed = g->CellRect(1, 0), scrolled = g->CellRect(2, 0);
+  const Integer headerY = g->TitleCellRect(1, 0).Top / 2;
+  ASSERT_GT(headerY, 0) << "a grouped title has a header part";
+  for (Integer x : {fixed.Left + 3, (fixed.Left + fixed.Right) / 2, scrolled.Left + 3})
+    EXPECT_EQ(pixel(g, x, headerY), rgb(clSilver)) << "the header is filled at x = " << x;
 }
 
 TEST_F(QxLines, APressedTitleIsOutlinedBlackAndGrayUnlessThemed) {
