@@ -6,7 +6,28 @@
 
 namespace {
 
-class WindowsTest : public UiFixture {};
+class WindowsTest : public UiFixture {
+ protected:
+  // A probe of class P on a new shown form, with a vertical range of
+  // 0..Max, ten a page, at position 0.
+  template <class P>
+  P* scrolledProbe(int Max) {
+    TForm* f = newForm(300, 300);
+    auto* p = Create<P>(f);
+    p->SetBounds(10, 10, 100, 200);
+    p->SetParent(f);
+    show(f);
+    SCROLLINFO si;
+    si.fMask = SIF_ALL;
+    si.nMin = 0;
+    si.nMax = Max;
+    si.nPage = 10;
+    si.nPos = 0;
+    SetScrollInfo(p->Handle(), SB_VERT, &si, TRUE);
+    pump();
+    return p;
+  }
+};
 
 TEST_F(WindowsTest, ScrollInfoStaysConsistentAndShowsTheBarWithTheRange) {
   TForm* f = newForm();
@@ -72,20 +93,8 @@ class TScrollProbe : public TProbe {
 };
 
 TEST_F(WindowsTest, ScrollBarThumbTracksAndArrowsRepeatWhileHeld) {
-  TForm* f = newForm(300, 300);
-  auto* p = Create<TScrollProbe>(f);
-  p->SetBounds(10, 10, 100, 200);
-  p->SetParent(f);
-  show(f);
+  auto* p = scrolledProbe<TScrollProbe>(99);
   HWND h = p->Handle();
-  SCROLLINFO si;
-  si.fMask = SIF_ALL;
-  si.nMin = 0;
-  si.nMax = 99;
-  si.nPage = 10;
-  si.nPos = 0;
-  SetScrollInfo(h, SB_VERT, &si, TRUE);
-  pump();
   // The bar is right of the client area: arrows 17 pixels, the track between.
   RECT wr;
   GetWindowRect(h, &wr);
@@ -148,20 +157,8 @@ class TTrackProbe : public TProbe {
 };
 
 TEST_F(WindowsTest, ThumbPositionAnswersTheFinalPlaceInTrackPosBeyondSixteenBits) {
-  TForm* f = newForm(300, 300);
-  auto* p = Create<TTrackProbe>(f);
-  p->SetBounds(10, 10, 100, 200);
-  p->SetParent(f);
-  show(f);
+  auto* p = scrolledProbe<TTrackProbe>(999999);
   HWND h = p->Handle();
-  SCROLLINFO si;
-  si.fMask = SIF_ALL;
-  si.nMin = 0;
-  si.nMax = 999999;
-  si.nPage = 10;
-  si.nPos = 0;
-  SetScrollInfo(h, SB_VERT, &si, TRUE);
-  pump();
   RECT wr;
   GetWindowRect(h, &wr);
   const Integer barX = wr.Right - 8;
@@ -183,6 +180,7 @@ TEST_F(WindowsTest, ThumbPositionAnswersTheFinalPlaceInTrackPosBeyondSixteenBits
   EXPECT_GT(track, 65535) << "the final place, not the old position or a 16-bit one";
   EXPECT_EQ(track, thumbTrack) << "the place the thumb was dropped";
   EXPECT_EQ(GetScrollPos(h, SB_VERT), track);
+  SCROLLINFO si;
   si.fMask = SIF_TRACKPOS;
   GetScrollInfo(h, SB_VERT, &si);
   EXPECT_EQ(si.nTrackPos, track) << "after the drag the track position is the position";

@@ -21,18 +21,8 @@ struct TCheckLog : TObject {
   void Check(TObject*, bool Passes) { Results.push_back(Passes); }
 };
 
-class QxEditor : public QxGridFixture {
+class QxEditor : public QxRegexGridFixture {
  protected:
-  void SetUp() override {
-    QxGridFixture::SetUp();
-    qxUnloadRegexLibrary();
-    SetProgramFolder(Utf8ToString(FERROWICK_QXREGEX_FOLDER));
-  }
-  void TearDown() override {
-    qxUnloadRegexLibrary();
-    SetProgramFolder(String());
-    QxGridFixture::TearDown();
-  }
   // The editor open and focused on a field's cell of the first record,
   // emptied.
   TqxInplaceEdit* openEditor(const String& Field) {

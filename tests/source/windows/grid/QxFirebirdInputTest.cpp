@@ -27,18 +27,11 @@ String CodeOf(Integer n) {
   return u"C" + String(5 - s.size(), u'0') + s;
 }
 
-class QxFirebirdInput : public QxGridFixture {
+class QxFirebirdInput : public QxRegexGridFixture {
  protected:
   void SetUp() override {
-    QxGridFixture::SetUp();
+    QxRegexGridFixture::SetUp();
     ASSERT_TRUE(error_.empty()) << error_;
-    qxUnloadRegexLibrary();
-    SetProgramFolder(Utf8ToString(FERROWICK_QXREGEX_FOLDER));
-  }
-  void TearDown() override {
-    qxUnloadRegexLibrary();
-    SetProgramFolder(String());
-    QxGridFixture::TearDown();
   }
   // A failure fails every test in SetUp: an exception leaving here would
   // only skip them.

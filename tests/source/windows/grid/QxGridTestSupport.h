@@ -9,12 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/FileUtils.h"
 #include "platform/core/SysUtils.h"
 #include "platform/db/DB.h"
 #include "platform/db/DBClient.h"
 #include "platform/db/DBConsts.h"
 #include "platform/db/MemCursor.h"
+#include "platform/graphics/Themes.h"
 #include "source/windows/dialogs/QxDialogs.h"
+#include "source/windows/foundation/QxRegexBinding.h"
 #include "source/windows/grid/QxGrid.h"
 #include "source/windows/grid/Qxdbgrid.h"
 #include "tests/source/windows/foundation/QxTestSupport.h"
@@ -29,7 +32,10 @@ class QxGridFixture : public QxFixture {
     form = newForm(640, 400);
     source = new TDataSource(form);
   }
+  // A test may switch the desktop's theme scheme on; the next one starts
+  // without it.
   void TearDown() override {
+    SetThemeScheme(std::nullopt);
     QxFixture::TearDown();
     FinalizeQxDialogs();
   }
@@ -97,6 +103,24 @@ class QxGridFixture : public QxFixture {
   TDataSource* source = nullptr;
   TClientDataSet* cds = nullptr;
 };
+
+#ifdef FERROWICK_QXREGEX_FOLDER
+// The grid fixture with the regular-expression library built beside the
+// tests, loaded afresh by each test that needs it.
+class QxRegexGridFixture : public QxGridFixture {
+ protected:
+  void SetUp() override {
+    QxGridFixture::SetUp();
+    qxUnloadRegexLibrary();
+    SetProgramFolder(Utf8ToString(FERROWICK_QXREGEX_FOLDER));
+  }
+  void TearDown() override {
+    qxUnloadRegexLibrary();
+    SetProgramFolder(String());
+    QxGridFixture::TearDown();
+  }
+};
+#endif
 
 // A small data set over the cursor interface: ID (integer) and NAME (wide
 // string) per record. It may claim not to be sequenced, counts the bookmark

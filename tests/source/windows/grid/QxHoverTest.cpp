@@ -28,10 +28,6 @@ class TProbeGrid : public TqxDBGrid {
 
 class QxHover : public QxGridFixture {
  protected:
-  void TearDown() override {
-    SetThemeScheme(std::nullopt);
-    QxGridFixture::TearDown();
-  }
   // Customers with a narrow name column (its texts do not fit) beside
   // wide ones.
   TProbeGrid* hintGrid(Integer Records = 10) {

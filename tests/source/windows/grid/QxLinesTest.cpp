@@ -14,10 +14,6 @@ using LS = TqxGridLineStyle;
 
 class QxLines : public QxGridFixture {
  protected:
-  void TearDown() override {
-    SetThemeScheme(std::nullopt);
-    QxGridFixture::TearDown();
-  }
   TqxDBGrid* shown(Integer Records, TqxDBGridOptions Add = {}, TqxDBGridOptions Remove = {}) {
     customers(Records);
     auto* g = makeGrid();

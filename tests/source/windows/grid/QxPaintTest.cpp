@@ -12,10 +12,6 @@ using QO = TqxDBGridOption;
 
 class QxPaint : public QxGridFixture {
  protected:
-  void TearDown() override {
-    SetThemeScheme(std::nullopt);
-    QxGridFixture::TearDown();
-  }
   // Pixels of a rectangle of the grid that are not Background.
   Integer ink(TqxCustomDBGrid* g, const TRect& r, COLORREF Background) {
     Integer n = 0;
