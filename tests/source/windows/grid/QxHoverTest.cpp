@@ -90,7 +90,9 @@ TEST_F(QxHover, WithABackgroundPictureTheHorizontalBarRepaintsTheWholeGridAndHid
   auto* picture = Create<TPicture>();
   picture->SetGraphic(bitmap);
   g->PaintOptions()->SetBackgroundOptions({TqxBackgroundOption::coFillDataCells});
-  g->PaintOptions()->SetBackgroundBitmap(picture);
+  g->PaintOptions()->SetBackgroundBitmap(picture);  // takes a copy
+  picture->Free();
+  bitmap->Free();
   g->SetFocus();
   pump();
   ASSERT_TRUE(g->PaintOptions()->HaveBackgroundForDataCells());
