@@ -401,8 +401,7 @@ void TqxDBCustomEdit::KeyDown(Word& Key, TShiftState Shift) {
     const bool alwaysShow = ParentDBGridHasOption(u"dgAlwaysShowEditor");
     const bool inspector = qxIsKindOfNamed(grid, u"TqxDataInspector");
     const bool ctrl = Shift.Contains(ssCtrl);
-    const bool atStart = (start == 0 && selected == 0) || (selected == length && length > 0) ||
-                         (IsMasked() && selected == 1);
+    const bool atStart = start == 0 && (selected == 0 || selected == length || (IsMasked() && selected == 1));
     const bool atEnd = start + selected == length && (selected == 0 || start == 0);
     bool pass = false;
     switch (Key) {
