@@ -122,6 +122,7 @@ using TqxValidateEvent = TEvent<void(TObject* Sender, bool PassesPictureTest)>;
 
 class TqxCustomMaskEdit : public TCustomMaskEdit {
   DECLARE_CLASS(TqxCustomMaskEdit, TCustomMaskEdit)
+  DECLARE_MESSAGE_MAP
  public:
   explicit TqxCustomMaskEdit(TComponent* AOwner);
   ~TqxCustomMaskEdit() override;
@@ -199,6 +200,8 @@ class TqxCustomMaskEdit : public TCustomMaskEdit {
   // let in and shown invalid. The regular expression only colours.
   void KeyPress(Char& Key) override;
   void KeyUp(Word& Key, TShiftState Shift) override;
+  // Scrolling inside a data-aware grid focuses the edit first.
+  void WMVScroll(TMessage& Message);
   // The exit validation: after OnExit, a modified text the regular
   // expression or the picture refuses keeps the focus, selected (the
   // expression's error reported, the picture's only beeped), unless the
@@ -275,6 +278,11 @@ class TqxDBCustomEdit : public TqxCustomMaskEdit {
   void SetPicture(TqxDBPicture* Value);
   bool IsPictureStored();
 
+  // Actions aimed at the edit itself first; the rest (data-set actions)
+  // are offered to the data link, so they act on the bound data set.
+  bool ExecuteAction(TBasicAction* Action) override;
+  bool UpdateAction(TBasicAction* Action) override;
+
   // ---- Public properties ----
   Integer EpochYear() const { return FEpochYear; }
   void SetEpochYear(Integer Value) { FEpochYear = Value; }
@@ -327,6 +335,13 @@ class TqxDBCustomEdit : public TqxCustomMaskEdit {
   // Starts the field's edit, filters by field type, and handles Tab,
   // Enter, Escape and the editing keys.
   void KeyPress(Char& Key) override;
+  // Inside a grid, navigation keys go to the grid (the table in the
+  // source); then the masked edit's keys, and Delete or Shift+Insert start
+  // the field's edit (or are refused on a forbidden edit).
+  void KeyDown(Word& Key, TShiftState Shift) override;
+  // True when the parent is a TqxDBGrid whose published Options hold the
+  // named option (looked up by name: the grid's enumeration is not ours).
+  bool ParentDBGridHasOption(StringView Option);
 
  private:
   void WMPaste(TMessage& Message);
@@ -334,6 +349,13 @@ class TqxDBCustomEdit : public TqxCustomMaskEdit {
   void WMClear(TMessage& Message);
   void EditingChange(TObject* Sender);
   void CMGetDataLink(TMessage& Message);
+  // Tab (with goTabs) and Enter inside a grid go to the grid; Enter and
+  // Escape of a multi-line window are offered to the parent first.
+  void CNKeyDown(TWMKey& Message);
+  // The caret stays hidden while the text cannot be edited.
+  void WMSetFocus(TMessage& Message);
+  // A transparent edit takes the focus before it scrolls.
+  void WMVScroll(TMessage& Message);
   void CMEnter(TCMEnter& Message);
   void CMExit(TCMExit& Message);
   void CMMouseEnter(TMessage& Message);

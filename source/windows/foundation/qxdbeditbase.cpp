@@ -302,6 +302,14 @@ void TqxDBCustomEdit::EditingChange(TObject*) { TCustomEdit::SetReadOnly(!FDataL
 
 void TqxDBCustomEdit::CMGetDataLink(TMessage& Message) { Message.Result = reinterpret_cast<LRESULT>(FDataLink); }
 
+bool TqxDBCustomEdit::ExecuteAction(TBasicAction* Action) {
+  return TqxCustomMaskEdit::ExecuteAction(Action) || FDataLink->ExecuteAction(Action);
+}
+
+bool TqxDBCustomEdit::UpdateAction(TBasicAction* Action) {
+  return TqxCustomMaskEdit::UpdateAction(Action) || FDataLink->UpdateAction(Action);
+}
+
 // ---- Kinds and queries ------------------------------------------------------------------
 
 bool TqxDBCustomEdit::IsDateEdit() {

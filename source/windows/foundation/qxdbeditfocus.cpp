@@ -2,12 +2,20 @@
 #include "platform/core/SysUtils.h"
 #include "platform/db/DataLinks.h"
 #include "platform/ui/Controls.h"
+#include "source/windows/foundation/QxByName.h"
 #include "source/windows/foundation/QxRegexBinding.h"
 #include "source/windows/foundation/QxScanners.h"
 #include "source/windows/foundation/qxdbedit.h"
 
+BEGIN_MESSAGE_MAP(TqxCustomMaskEdit)
+  MESSAGE_HANDLER(WM_VSCROLL, WMVScroll)
+END_MESSAGE_MAP
+
 BEGIN_MESSAGE_MAP(TqxDBCustomEdit)
+  MESSAGE_HANDLER(WM_SETFOCUS, WMSetFocus)
+  MESSAGE_HANDLER(WM_VSCROLL, WMVScroll)
   MESSAGE_HANDLER(CM_GETDATALINK, CMGetDataLink)
+  MESSAGE_HANDLER(CN_KEYDOWN, CNKeyDown)
   MESSAGE_HANDLER(CM_ENTER, CMEnter)
   MESSAGE_HANDLER(CM_EXIT, CMExit)
   MESSAGE_HANDLER(CM_MOUSEENTER, CMMouseEnter)
@@ -55,7 +63,23 @@ void TqxDBCustomEdit::UpdateRecord() {
 void TqxDBCustomEdit::DoEnter() {
   TqxCustomMaskEdit::DoEnter();
   GetPicture();
+  if (ParentDBGridHasOption(u"dgAlwaysShowEditor")) SelectAll();
   if (!Field()) SetModified(false);
+}
+
+void TqxCustomMaskEdit::WMVScroll(TMessage& Message) {
+  if (Parent() && qxIsKindOfNamed(Parent(), u"TqxCustomDBGrid") && !Focused()) SetFocus();
+  InheritedMessage(Message);
+}
+
+void TqxDBCustomEdit::WMSetFocus(TMessage& Message) {
+  InheritedMessage(Message);
+  if (!IsTextEditable()) HideCaret(Handle());
+}
+
+void TqxDBCustomEdit::WMVScroll(TMessage& Message) {
+  if (isTransparentEffective() && !Focused() && CanFocus()) SetFocus();
+  InheritedMessage(Message);
 }
 
 void TqxDBCustomEdit::CMEnter(TCMEnter& Message) {

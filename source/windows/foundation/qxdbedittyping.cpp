@@ -1,17 +1,19 @@
 // The edits' typing and clipboard: picture typing, starting the field's
-// edit, the character filter, the current date or time on a blank, and
-// paste, cut and clear.
+// edit, the character filter, the current date or time on a blank, paste,
+// cut and clear, and the keys an edit placed in a grid hands to the grid.
 #include <algorithm>
 
 #include "platform/core/DateUtils.h"
 #include "platform/core/Locale.h"
 #include "platform/core/SysUtils.h"
+#include "platform/core/TypInfo.h"
 #include "platform/db/DB.h"
 #include "platform/db/DataLinks.h"
 #include "platform/db/Fields.h"
 #include "platform/grids/Grids.h"
 #include "platform/ui/Clipbrd.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/Forms.h"
 #include "source/windows/foundation/QxByName.h"
 #include "source/windows/foundation/QxPict.h"
 #include "source/windows/foundation/QxRegexBinding.h"
@@ -373,4 +375,103 @@ void TqxDBCustomEdit::WMClear(TMessage& Message) {
   StartFieldEdit();
   DefaultHandler(Message);
   SetEditModified(true);
+}
+
+// ---- Keys inside a grid -------------------------------------------------------------------------
+
+bool TqxDBCustomEdit::ParentDBGridHasOption(StringView Option) {
+  TWinControl* grid = Parent();
+  if (!grid || !qxIsKindOfNamed(grid, u"TqxDBGrid")) return false;
+  PPropInfo info = GetPropInfo(grid, u"Options");
+  if (!info || !info->PropType || info->PropType->Kind != TTypeKind::tkSet) return false;
+  Integer ordinal = GetEnumValue(info->PropType->CompType, Option);
+  if (ordinal < 0 || ordinal >= 64) return false;
+  return (static_cast<UInt64>(GetOrdProp(grid, info)) >> ordinal) & 1;
+}
+
+void TqxDBCustomEdit::KeyDown(Word& Key, TShiftState Shift) {
+  auto* grid = DynCast<TCustomGrid>(Parent());
+  bool eventRan = false;
+  auto runGridEvent = [&] {
+    eventRan = true;
+    if (grid->OnKeyDown) grid->OnKeyDown(grid, Key, Shift);
+  };
+  if (grid && !(IsMemoField() && !IsAllSelected())) {
+    const Integer length = Length(Text()), start = SelStart(), selected = SelLength();
+    const bool alwaysShow = ParentDBGridHasOption(u"dgAlwaysShowEditor");
+    const bool inspector = qxIsKindOfNamed(grid, u"TqxDataInspector");
+    const bool ctrl = Shift.Contains(ssCtrl);
+    const bool atStart = start == 0 && (selected == 0 || selected == length || (IsMasked() && selected == 1));
+    const bool atEnd = start + selected == length && (selected == 0 || start == 0);
+    bool pass = false;
+    switch (Key) {
+      case VK_ESCAPE: pass = !Modified(); break;
+      case VK_PRIOR: case VK_NEXT: case VK_UP: case VK_DOWN: pass = !Shift.Contains(ssAlt); break;
+      case VK_LEFT: pass = !inspector && alwaysShow && (ctrl || atStart); break;
+      case VK_RIGHT: pass = !inspector && alwaysShow && (ctrl || atEnd); break;
+      case VK_HOME: pass = alwaysShow && (ctrl || atStart); break;
+      case VK_END: pass = alwaysShow && (ctrl || atEnd); break;
+      case VK_INSERT: pass = !Shift.Contains(ssShift); break;
+      case VK_DELETE: pass = ctrl; break;
+      case VK_F2:
+        runGridEvent();
+        if (Key == VK_F2) {
+          if (IsTextEditable()) {
+            SendMessage(Handle(), EM_SETSEL, WPARAM(-1), 0);
+            SetSelLength(0);
+          }
+          return;
+        }
+        break;
+    }
+    if (!IsTextEditable() && (Key == VK_END || Key == VK_HOME || Key == VK_LEFT || Key == VK_RIGHT)) pass = true;
+    if (pass) {
+      if (grid->Visible()) grid->SetFocus();
+      if (grid->Focused()) grid->KeyDown(Key, Shift);
+      Key = 0;
+      return;
+    }
+    TWinControl* active = Screen ? Screen->ActiveControl() : nullptr;
+    if (Key != 0 && !eventRan && !((Key == VK_RETURN || Key == VK_TAB) && active != this)) runGridEvent();
+  }
+  if (Key == 0) return;
+  TqxCustomMaskEdit::KeyDown(Key, Shift);
+  if (Key == VK_DELETE || (Key == VK_INSERT && Shift.Contains(ssShift))) {
+    if (!DataSource()) {
+      if (!ReadOnly()) SetReadOnly(false);
+    } else if (IsEditForbidden()) {
+      Key = 0;
+    } else {
+      FDataLink->Edit();
+      SetEditModified(true);
+    }
+  }
+}
+
+void TqxDBCustomEdit::CNKeyDown(TWMKey& Message) {
+  if (ComponentState().Contains(TComponentStateItem::csDesigning)) {
+    InheritedMessage(Message);
+    return;
+  }
+  const Word key = Message.CharCode();
+  const bool ctrl = GetKeyState(VK_CONTROL) & 0x8000;
+  if (FWantReturns && key == VK_RETURN && !ctrl) return;  // the window makes its own line break
+  if (auto* grid = DynCast<TCustomGrid>(Parent());
+      grid && (key == VK_RETURN || (key == VK_TAB && grid->Options().Contains(TGridOption::goTabs)))) {
+    grid->SetFocus();
+    if (grid->Focused()) {
+      Word k = key;
+      grid->KeyDown(k, KeyDataToShiftState(Message.KeyData()));
+    }
+    Message.Result = 1;
+    return;
+  }
+  if (!Patch.GetElement(3).AsBoolean() && (!Modified() || (!FWantReturns && key == VK_RETURN)) &&
+      (key == VK_RETURN || key == VK_ESCAPE) && HandleAllocated() &&
+      (GetWindowLong(Handle(), GWL_STYLE) & ES_MULTILINE) && Parent() && Parent()->HandleAllocated() &&
+      SendMessage(Parent()->Handle(), Message.Msg, Message.WParam, Message.LParam) != 0) {
+    Message.Result = 1;
+    return;
+  }
+  InheritedMessage(Message);
 }

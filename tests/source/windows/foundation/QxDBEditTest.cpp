@@ -3,6 +3,8 @@
 // data set's picture list, read-only states and the exit validation.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "QxTestSupport.h"
 #include "platform/core/Clock.h"
 #include "platform/core/DateUtils.h"
@@ -16,6 +18,8 @@
 #include "platform/db/DB.h"
 #include "platform/db/DataLinks.h"
 #include "platform/db/Fields.h"
+#include "platform/grids/Grids.h"
+#include "platform/ui/ActnList.h"
 #include "platform/ui/Clipbrd.h"
 #include "platform/ui/StdCtrls.h"
 #include "source/windows/foundation/QxRegexBinding.h"
@@ -576,4 +580,150 @@ TEST_F(QxDBEditTest, APasteIntoABorderlessEditTakesTheFirstLineAndLeavesTheClipb
   Clipboard()->SetAsText(u"abc");
   key('V', {ssCtrl});
   EXPECT_EQ(e->Text(), u"ABC");
+}
+
+namespace {
+
+// Acts on whichever of its targets it is offered, recording each.
+class TTargetAction : public TContainedAction {
+ public:
+  TTargetAction(TComponent* AOwner, std::vector<TObject*> Targets) : TContainedAction(AOwner), targets_(Targets) {}
+  std::vector<TObject*> Executed, Updated;
+  bool HandlesTarget(TObject* Target) override {
+    return std::find(targets_.begin(), targets_.end(), Target) != targets_.end();
+  }
+  void ExecuteTarget(TObject* Target) override { Executed.push_back(Target); }
+  void UpdateTarget(TObject* Target) override { Updated.push_back(Target); }
+
+ private:
+  std::vector<TObject*> targets_;
+};
+
+}  // namespace
+
+TEST_F(QxDBEditTest, AnActionIsOfferedToTheEditFirstAndThenToItsDataLinksSource) {
+  TClientDataSet* cds = qxtest::MakeDataSet(form(), {{u"名稱", TFieldType::ftString, 20}}, {{u"台中"}});
+  TDataSource* s = source(cds);
+  TqxDBEdit* bound = edit(s, u"名稱");
+  TqxDBEdit* unbound = edit(nullptr, String(), 50);
+  show(form());
+  struct Case {
+    const char* what;
+    TqxDBEdit* edit;
+    std::vector<TObject*> handles;
+    bool handled;
+    TObject* target;
+  } cases[] = {
+      {"the edit itself before the source", bound, {bound, s}, true, bound},
+      {"a data-set action reaches the source", bound, {s}, true, s},
+      {"an action for neither", bound, {other_}, false, nullptr},
+      {"an unbound edit has no source to offer", unbound, {s}, false, nullptr},
+  };
+  for (const Case& c : cases) {
+    auto* action = new TTargetAction(form(), c.handles);
+    EXPECT_EQ(c.edit->ExecuteAction(action), c.handled) << c.what;
+    EXPECT_EQ(c.edit->UpdateAction(action), c.handled) << c.what;
+    std::vector<TObject*> expected;
+    if (c.target) expected.push_back(c.target);
+    EXPECT_EQ(action->Executed, expected) << c.what;
+    EXPECT_EQ(action->Updated, expected) << c.what;
+  }
+
+  // Through the action list and the application, the focused edit is the target.
+  bound->SetFocus();
+  auto* list = new TActionList(form());
+  auto* action = new TTargetAction(form(), {s});
+  action->SetActionList(list);
+  EXPECT_TRUE(action->Execute());
+  EXPECT_EQ(action->Executed, std::vector<TObject*>{s});
+}
+
+TEST_F(QxDBEditTest, NavigationKeysInAnEditPlacedOnAGridGoToTheGridByTheKeyTable) {
+  TClientDataSet* cds = qxtest::MakeDataSet(
+      form(), {{u"城市", TFieldType::ftString, 20}, {u"備註", TFieldType::ftWideMemo}},
+      {{u"臺北市", u"第一行"}, {u"高雄市", u"第二行"}});
+  TDataSource* s = source(cds);
+  auto* grid = new TStringGrid(form());
+  grid->SetParent(form());
+  grid->SetBounds(220, 10, 170, 200);
+  auto* city = new TqxDBEdit(form());
+  city->SetParent(grid);
+  city->SetBounds(2, 2, 120, 22);
+  city->SetDataSource(s);
+  city->SetDataField(u"城市");
+  auto* memo = new TqxDBEdit(form());
+  memo->SetParent(grid);
+  memo->SetBounds(2, 30, 120, 22);
+  memo->SetDataSource(s);
+  memo->SetDataField(u"備註");
+  show(form());
+  enum Where { Grid, Edit };
+  struct Case {
+    const char* what;
+    TqxDBEdit* edit;
+    Integer selStart, selEnd;
+    Word key;
+    TShiftState shift;
+    Where result;
+  } cases[] = {
+      {"Down", city, 1, 1, VK_DOWN, {}, Grid},
+      {"Alt+Down stays", city, 1, 1, VK_DOWN, {ssAlt}, Edit},
+      {"PgUp", city, 1, 1, VK_PRIOR, {}, Grid},
+      {"Insert", city, 1, 1, VK_INSERT, {}, Grid},
+      {"Shift+Insert pastes in the edit", city, 1, 1, VK_INSERT, {ssShift}, Edit},
+      {"Delete deletes in the edit", city, 1, 1, VK_DELETE, {}, Edit},
+      {"Ctrl+Delete", city, 1, 1, VK_DELETE, {ssCtrl}, Grid},
+      {"Escape of an unmodified text", city, 1, 1, VK_ESCAPE, {}, Grid},
+      {"Left at the start without an always-shown editor", city, 0, 0, VK_LEFT, {}, Edit},
+      {"Home without an always-shown editor", city, 0, 3, VK_HOME, {ssCtrl}, Edit},
+      {"Down in a memo with the caret inside", memo, 1, 1, VK_DOWN, {}, Edit},
+      {"Down in a memo wholly selected", memo, 0, 3, VK_DOWN, {}, Grid},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.edit->SetFocus();
+    ASSERT_TRUE(c.edit->Focused());
+    c.edit->SetModified(false);
+    SendMessage(c.edit->Handle(), EM_SETSEL, c.selStart, c.selEnd);
+    key(c.key, c.shift);
+    EXPECT_EQ(grid->Focused(), c.result == Grid);
+    EXPECT_EQ(c.edit->Focused(), c.result == Edit);
+  }
+
+  // F2 keeps the key in the edit and only drops the selection.
+  city->SetFocus();
+  SendMessage(city->Handle(), EM_SETSEL, 0, 3);
+  key(VK_F2);
+  EXPECT_TRUE(city->Focused());
+  EXPECT_EQ(city->SelLength(), 0);
+  EXPECT_EQ(city->Text(), u"臺北市");
+}
+
+TEST_F(QxDBEditTest, TabWithGridTabsAndEnterMoveFromAnEditOnAGridToTheGrid) {
+  auto* grid = new TStringGrid(form());
+  grid->SetParent(form());
+  grid->SetBounds(220, 10, 170, 200);
+  grid->SetTabStop(false);
+  auto* e = new TqxDBEdit(form());
+  e->SetParent(grid);
+  e->SetBounds(2, 2, 120, 22);
+  show(form());
+  struct Case {
+    const char* what;
+    bool tabs;
+    Word key;
+    bool toGrid;
+  } cases[] = {
+      {"Tab with the grid's tabs", true, VK_TAB, true},
+      {"Tab without them goes on in the tab order", false, VK_TAB, false},
+      {"Enter", false, VK_RETURN, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    grid->SetOptions(c.tabs ? grid->Options() + goTabs : grid->Options() - goTabs);
+    e->SetFocus();
+    ASSERT_TRUE(e->Focused());
+    key(c.key);
+    EXPECT_EQ(grid->Focused(), c.toGrid);
+  }
 }
