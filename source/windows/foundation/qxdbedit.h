@@ -49,6 +49,8 @@
 //   at none only OnCheckValue reports.
 #pragma once
 
+#include <functional>
+
 #include "platform/core/Persistent.h"
 #include "platform/core/Variant.h"
 #include "platform/ui/Mask.h"
@@ -119,6 +121,14 @@ class TqxDBPicture : public TPersistent {
 
 // (Sender, PassesPictureTest): after every validation display refresh.
 using TqxValidateEvent = TEvent<void(TObject* Sender, bool PassesPictureTest)>;
+
+// An edit's colours after a validation error (the library's edits and the
+// grid's cell editor share it): with ForeColor clNone the kept original
+// colours come back, where kept; otherwise the given pair is set. Either
+// way the kept colours are forgotten (clNone).
+void qxResetValidationColors(TColor ForeColor, TColor BackColor, TColor& OrigForeColor, TColor& OrigBackColor,
+                             const std::function<void(TColor)>& SetFontColor,
+                             const std::function<void(TColor)>& SetColor);
 
 class TqxCustomMaskEdit : public TCustomMaskEdit {
   DECLARE_CLASS(TqxCustomMaskEdit, TCustomMaskEdit)

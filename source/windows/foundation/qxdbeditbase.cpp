@@ -138,16 +138,23 @@ void TqxCustomMaskEdit::ApplyValidationColors(bool Valid) {
   apply(e->ErrorBackColor(), OrigBackColor, Color(), [this](TColor c) { SetColor(c); });
 }
 
-void TqxCustomMaskEdit::ResetValidationColors(TColor ForeColor, TColor BackColor) {
+void qxResetValidationColors(TColor ForeColor, TColor BackColor, TColor& OrigForeColor, TColor& OrigBackColor,
+                             const std::function<void(TColor)>& SetFontColor,
+                             const std::function<void(TColor)>& SetColor) {
   if (ForeColor == clNone) {
-    if (OrigForeColor != clNone) Font()->SetColor(OrigForeColor);
+    if (OrigForeColor != clNone) SetFontColor(OrigForeColor);
     if (OrigBackColor != clNone) SetColor(OrigBackColor);
   } else {
-    Font()->SetColor(ForeColor);
+    SetFontColor(ForeColor);
     SetColor(BackColor);
   }
   OrigForeColor = clNone;
   OrigBackColor = clNone;
+}
+
+void TqxCustomMaskEdit::ResetValidationColors(TColor ForeColor, TColor BackColor) {
+  qxResetValidationColors(ForeColor, BackColor, OrigForeColor, OrigBackColor,
+                          [this](TColor c) { Font()->SetColor(c); }, [this](TColor c) { SetColor(c); });
 }
 
 void TqxCustomMaskEdit::DoRefreshValidationDisplay(bool Valid) {

@@ -182,15 +182,8 @@ void TqxInplaceEdit::ApplyValidationColors(bool Valid) {
 }
 
 void TqxInplaceEdit::ResetValidationColors(TColor ForeColor, TColor BackColor) {
-  if (ForeColor == clNone) {
-    if (OrigForeColor != clNone) Font()->SetColor(OrigForeColor);
-    if (OrigBackColor != clNone) SetColor(OrigBackColor);
-  } else {
-    Font()->SetColor(ForeColor);
-    SetColor(BackColor);
-  }
-  OrigForeColor = clNone;
-  OrigBackColor = clNone;
+  qxResetValidationColors(ForeColor, BackColor, OrigForeColor, OrigBackColor,
+                          [this](TColor c) { Font()->SetColor(c); }, [this](TColor c) { SetColor(c); });
 }
 
 // ---- Keys and the clipboard -------------------------------------------------------------------------
