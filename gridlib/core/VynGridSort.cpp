@@ -104,7 +104,7 @@ class TVynStringGrid::TSortCache {
   struct TKey {
     String Text;
     double Num = 0;
-    signed char Loaded = 0, Kind = -1, NumOk = -1;
+    signed char Loaded = 0, Kind = -1, NumOk = -1, CheckBox = -1;
   };
   // The entry of (ACol, ARow), or nil outside the rows and the pivot.
   TKey* Find(TVynStringGrid& G, Integer ACol, Integer ARow) {
@@ -182,9 +182,21 @@ Integer TVynStringGrid::CompareCells(Integer ACol, Integer ARow1, Integer ARow2,
   const TSortStyle textual = FSortSettings->IgnoreCase() ? TSortStyle::ssAlphaNoCase : TSortStyle::ssAlphabetic;
 
   if (style == TSortStyle::ssAutomatic) {
-    const TCellType ct = GetCellType(ACol, ARow1);
-    if (ct == TCellType::ctCheckBox || ct == TCellType::ctDataCheckBox || ct == TCellType::ctVirtCheckBox ||
-        ct == TCellType::ctRowCheckBox) {
+    // A cell's graphic moves with its row and nothing replaces it during a
+    // sort, so a kept cell looks its type up once.
+    const auto isCheckBox = [&] {
+      const TCellType ct = GetCellType(ACol, ARow1);
+      return ct == TCellType::ctCheckBox || ct == TCellType::ctDataCheckBox || ct == TCellType::ctVirtCheckBox ||
+             ct == TCellType::ctRowCheckBox;
+    };
+    bool checkBox;
+    if (k1) {
+      if (k1->CheckBox < 0) k1->CheckBox = isCheckBox() ? 1 : 0;
+      checkBox = k1->CheckBox == 1;
+    } else {
+      checkBox = isCheckBox();
+    }
+    if (checkBox) {
       style = TSortStyle::ssCheckBox;
     } else if (number1()) {
       style = TSortStyle::ssNumeric;

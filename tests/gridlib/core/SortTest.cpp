@@ -141,6 +141,22 @@ TEST_F(SortTest, ChineseNamesImagesAndCheckBoxesCompareByTheirOwnRules) {
   EXPECT_EQ(g->CompareCells(1, 2, 1, false), -1);
 }
 
+TEST_F(SortTest, AWholeSortOfCheckBoxesPutsTheUncheckedFirst) {
+  // Through a whole sort, where the comparisons read what the sort keeps of
+  // each cell rather than the grid.
+  TProbeVynGrid* g = table({{u""}, {u""}, {u""}, {u""}});
+  const bool states[] = {true, false, true, false};
+  for (Integer r = 1; r <= 4; ++r) g->AddCheckBox(1, r, states[r - 1], false);
+  g->Sort(1, TSortDirection::sdAscending);
+  std::vector<bool> sorted;
+  for (Integer r = 1; r <= 4; ++r) {
+    bool c = false;
+    g->GetCheckBoxState(1, r, c);
+    sorted.push_back(c);
+  }
+  EXPECT_EQ(sorted, (std::vector<bool>{false, false, true, true}));
+}
+
 TEST_F(SortTest, CustomAndRawHandlersDecideWithDisplayOrStoredTexts) {
   TProbeVynGrid* g = table({{u"a"}, {u"b"}});
   auto d = Handle(g->OnGetDisplText, [](TObject*, Integer, Integer, String& v) { v = u"<" + v + u">"; });
