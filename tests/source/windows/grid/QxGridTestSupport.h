@@ -77,6 +77,15 @@ class QxGridFixture : public QxFixture {
     g->SetDataSource(source);
     return g;
   }
+  // Records customers in a grid with the options changed, shown and painted.
+  TqxDBGrid* shown(Integer Records, TqxDBGridOptions Add = {}, TqxDBGridOptions Remove = {}) {
+    customers(Records);
+    auto* g = makeGrid();
+    g->SetOptions(g->Options() + Add - Remove);
+    show(form);
+    pump();
+    return g;
+  }
 
   // The centre of a cell, in the grid's client coordinates.
   static TPoint centre(TqxCustomDBGrid* g, Integer col, Integer row) {

@@ -14,14 +14,6 @@ using LS = TqxGridLineStyle;
 
 class QxLines : public QxGridFixture {
  protected:
-  TqxDBGrid* shown(Integer Records, TqxDBGridOptions Add = {}, TqxDBGridOptions Remove = {}) {
-    customers(Records);
-    auto* g = makeGrid();
-    g->SetOptions(g->Options() + Add - Remove);
-    show(form);
-    pump();
-    return g;
-  }
   COLORREF rgb(TColor C) { return ColorToRGB(C); }
   // Four customers, the code and the name grouped under one title.
   TqxDBGrid* grouped() {

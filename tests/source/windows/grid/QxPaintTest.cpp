@@ -31,14 +31,6 @@ class QxPaint : public QxGridFixture {
     TRect x = g->CellRect(c, r);
     return TRect{x.Left + 1, x.Top + 1, std::min(x.Right, g->ClientWidth()) - 1, x.Bottom - 1};
   }
-  TqxDBGrid* shown(Integer Records, TqxDBGridOptions Add = {}, TqxDBGridOptions Remove = {}) {
-    customers(Records);
-    auto* g = makeGrid();
-    g->SetOptions(g->Options() + Add - Remove);
-    show(form);
-    pump();
-    return g;
-  }
 };
 
 TEST_F(QxPaint, TheIndicatorShowsTheRecordsStateInTheIconColour) {
