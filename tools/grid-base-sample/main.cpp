@@ -26,6 +26,7 @@
 #include "platform/graphics/Graphics.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdButtons.h"
+#include "tools/grids-sample/GridsSample.h"
 
 namespace {
 
@@ -250,14 +251,7 @@ TForm* OpsForm() {
 // Shows the form, writes what it paints to folder/name and frees it.
 bool WritePicture(TForm* f, const std::string& folder, const char* name) {
   f->Show();
-  Application->ProcessMessages();
-  TBitmap shot;
-  shot.SetPixelFormat(TPixelFormat::pf32bit);
-  shot.SetSize(f->ClientWidth(), f->ClientHeight());
-  HDC screen = GetDC(f->Handle());
-  BitBlt(shot.Canvas()->Handle(), 0, 0, shot.Width(), shot.Height(), screen, 0, 0, SRCCOPY);
-  ReleaseDC(f->Handle(), screen);
-  const bool ok = SaveBitmapToPng(shot.Handle(), Utf8ToString(folder + "/" + name));
+  const bool ok = gridssample::WritePicture(f, folder + "/" + name);
   f->Free();
   if (ok) std::cout << "wrote " << name << " to " << folder << "\n";
   else std::cerr << "grid-base-sample: could not write " << folder << "/" << name << "\n";

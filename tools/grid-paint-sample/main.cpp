@@ -14,6 +14,7 @@
 #include "platform/graphics/Graphics.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdButtons.h"
+#include "tools/grids-sample/GridsSample.h"
 
 namespace {
 
@@ -209,14 +210,7 @@ bool WriteSheet(const std::string& file, const std::vector<Panel>& panels, int c
     ++i;
   }
   f->Show();
-  Application->ProcessMessages();
-  TBitmap shot;
-  shot.SetPixelFormat(TPixelFormat::pf32bit);
-  shot.SetSize(f->ClientWidth(), f->ClientHeight());
-  HDC screen = GetDC(f->Handle());
-  BitBlt(shot.Canvas()->Handle(), 0, 0, shot.Width(), shot.Height(), screen, 0, 0, SRCCOPY);
-  ReleaseDC(f->Handle(), screen);
-  const bool ok = SaveBitmapToPng(shot.Handle(), Utf8ToString(file));
+  const bool ok = gridssample::WritePicture(f, file);
   f->Free();
   if (!ok) std::cerr << "grid-paint-sample: could not write " << file << "\n";
   else std::cout << "wrote " << file << "\n";
