@@ -238,6 +238,10 @@ class TCellKeyList {
 
 // ---- The editor factory -----------------------------------------------------------------
 
+// The custom in-cell editor (TEditLink) and the plain in-place editor.
+class TEditLink;
+class TVynInplaceEdit;
+
 // The settings the constructor gives a special editor.
 struct TGridEditorSettings {
   bool IsWinXP = false;
@@ -561,6 +565,46 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   // Nothing on a cell control; else the cell scrolled into view and the
   // platform's editor asked for (CanShowEditor decides).
   void ShowInplaceEdit();
+  // ---- Editing: the editor of the current cell ----
+  // The current cell may be edited (goEditing or the range-select rule,
+  // CanClickCell, not a fixed cell).
+  bool IsEditable(Integer ACol, Integer ARow);
+  // Shows the special editor of EditControl over the cell; ACol displayed.
+  void ShowEditControl(Integer ACol, Integer ARow);
+  // Writes the special editor's value back and hides it; ACol displayed.
+  void HideEditControl(Integer ACol, Integer ARow);
+  // ACol is a real column: writes through the edit-text path, then SetCell.
+  virtual void StoreEditorText(Integer ACol, Integer ARow, const String& Value);
+  // Cancels an edit: the current cell gets back the value it had when its
+  // editor opened.
+  virtual void RestoreCellText();
+  virtual void GetEditorProp(Integer ACol, Integer ARow, TEditLink* AEditLink);
+  // The editors hand Tab to the grid (goTabs, or Navigation.TabToNextAtEnd).
+  bool EditorHandlesTab();
+
+  // ---- Editing: lifecycle ----
+  // Validates and stores the edited value of the entered cell; False keeps
+  // the edit open.
+  virtual bool ValidateCell(const String& NewValue);
+  virtual bool ValidateCellWide(const WideString& NewValue);
+  // Ends an edit after a key pressed in an editor.
+  void DoneInplaceEdit(Word Key, TShiftState Shift);
+  // OnEditingDone, edit mode off, "GridEditDone" posted with the cell.
+  void PostEditingDone(Integer ACol, Integer ARow);
+
+  // ---- Editing: advance, Tab and form controls ----
+  // Moves the current cell on from (ACol, ARow) after an edit.
+  void AdvanceEdit(Integer ACol, Integer ARow, bool Always, bool AutoEdit, bool Forward, bool Repeated, bool Edit);
+  void AdvanceOnTab(bool Backward);
+  // Puts the input on the next form control of the cell's markup after
+  // ControlID ('' for the first); without one the grid gets the focus.
+  void FocusNextCellControl(Integer ACol, Integer ARow, const String& ControlID);
+  // Opens the editor of a form control of a markup cell.
+  void StartControlEdit(const String& HTML, const String& CtrlType, const String& CtrlID, const String& CtrlVal,
+                        TRect CtrlRect, Integer ACol, Integer RealCol, Integer ARow);
+  TEditLink* EditLink() const { return FEditLink; }
+  void SetEditLink(TEditLink* Value);
+
   // With the search footer shown: TopRow rises while the last row's bottom
   // lies below the search panel's top + 2.
   void ScrollLastRowAboveSearchPanel();
@@ -1466,6 +1510,13 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   String GetEditMask(Integer ACol, Integer ARow) override;
   String GetEditText(Integer ACol, Integer ARow) override;
   void SetEditText(Integer ACol, Integer ARow, const String& Value) override;
+  // Decides the editor of the current cell: True lets the platform open the
+  // plain editor; a special editor is shown here and answers False.
+  bool CanShowEditor() override;
+  TInplaceEdit* CreateEditor() override;
+  // The custom link's side of showing and hiding the edCustom editor.
+  void ShowLinkEditor(Integer ACol, Integer ARow);
+  void HideLinkEditor(Integer ACol, Integer ARow);
   void ComputeSizingState(Integer X, Integer Y, TGridState& State, Integer& Index, Integer& SizingPos,
                           Integer& SizingOfs, TGridDrawInfo& FixedInfo) override;
   void LastRowCellChanged() override;
@@ -1620,6 +1671,30 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   TPoint FLastBalloonPos{-1, -1};
   // The text handed to the tool tip that asked (4,099 characters of room).
   std::array<Char, 4100> FTipBuffer{};
+
+  // ---- Editing state shared by the editors ----
+  // The display text of the cell when its editor opened (what Escape shows)
+  // and the stored text beside it (what a cancel puts back).
+  String FCellCache;
+  String FCellCacheRaw;
+  // The value last offered to ValidateCell, then the validated value.
+  String FNewCellText;
+  bool FLastValidation = true;
+  bool FEditDisable = false;
+  bool FShowEditProcess = false;
+  bool FEditStart = false;
+  bool FSpecialEditor = false;
+  bool FEditActive = false;
+  bool FSpinUpClick = false, FSpinDnClick = false;
+  bool FNoAutoAdvance = false;
+  bool FShowNullDates = true;
+  // The mouse opened the editor (the caret goes under it).
+  bool LButFlg = false;
+  // The special editor shown (for the custom link: its edit control).
+  TWinControl* EditCtrl = nullptr;
+  // The date-time editor's value when it opened (its Escape reads it).
+  TDateTime FOriginalDateTime = 0;
+  TEditLink* FEditLink = nullptr;
 
   // The special editors, as the factory made them (nil otherwise).
   TWinControl *EditCombo = nullptr, *EditSpin = nullptr, *EditTrackBar = nullptr, *EditMemo = nullptr,

@@ -1,0 +1,54 @@
+// Least forms of the editing members, each replaced where its behaviour
+// is built (this file goes once the last one is).
+#include "gridlib/core/VynGrid.h"
+
+// ---- The editor of the current cell ----
+
+bool TVynStringGrid::CanShowEditor() { return TBaseGrid::CanShowEditor(); }
+
+bool TVynStringGrid::IsEditable(Integer, Integer) { return Options().Contains(goEditing); }
+
+void TVynStringGrid::ShowEditControl(Integer, Integer) {}
+
+void TVynStringGrid::HideEditControl(Integer, Integer) {}
+
+void TVynStringGrid::StoreEditorText(Integer ACol, Integer ARow, const String& Value) { SetCell(ACol, ARow, Value); }
+
+void TVynStringGrid::RestoreCellText() {}
+
+void TVynStringGrid::GetEditorProp(Integer, Integer, TEditLink*) {}
+
+bool TVynStringGrid::EditorHandlesTab() { return Options().Contains(goTabs); }
+
+// ---- The plain editor ----
+
+TInplaceEdit* TVynStringGrid::CreateEditor() { return TBaseGrid::CreateEditor(); }
+
+// ---- Lifecycle ----
+
+bool TVynStringGrid::ValidateCell(const String&) { return true; }
+
+bool TVynStringGrid::ValidateCellWide(const WideString&) { return true; }
+
+void TVynStringGrid::DoneInplaceEdit(Word, TShiftState) { HideInplaceEdit(); }
+
+void TVynStringGrid::PostEditingDone(Integer, Integer) { EditMode = false; }
+
+// ---- Advance and Tab ----
+
+void TVynStringGrid::AdvanceEdit(Integer, Integer, bool, bool, bool, bool, bool) {}
+
+void TVynStringGrid::AdvanceOnTab(bool) {}
+
+void TVynStringGrid::FocusNextCellControl(Integer, Integer, const String&) { SetFocus(); }
+
+// ---- Custom link and form controls ----
+
+void TVynStringGrid::StartControlEdit(const String&, const String&, const String&, const String&, TRect, Integer,
+                                      Integer, Integer) {}
+
+void TVynStringGrid::SetEditLink(TEditLink* Value) { FEditLink = Value; }
+
+void TVynStringGrid::ShowLinkEditor(Integer, Integer) {}
+
+void TVynStringGrid::HideLinkEditor(Integer, Integer) {}

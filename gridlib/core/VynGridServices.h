@@ -1,0 +1,27 @@
+// The process-wide table through which the grid's core reaches the
+// services library (searching, filtering, the clipboard) without depending
+// on it. The services library installs its entries at its start. Every
+// entry takes the grid first, then the arguments of the grid member it
+// serves, and answers what that member answers; an entry left empty gives
+// the member's default, written beside it.
+#pragma once
+
+#include <functional>
+
+#include "platform/core/System.h"
+
+class TVynStringGrid;
+class TObject;
+
+struct TGridServices {
+  // The first row at or after the current one whose text matches the
+  // upper-cased typed text, or -1 (default: -1, nothing matches).
+  std::function<Integer(TVynStringGrid* Grid, const String& UpperText)> Search;
+  // The choice made in the filter drop-down list (default: nothing beyond
+  // the list's own hiding).
+  std::function<void(TVynStringGrid* Grid, TObject* Sender, Integer ItemIndex)> FilterDropDownSelect;
+};
+
+// Installs the table (copied); an empty table restores the defaults.
+void SetGridServices(const TGridServices& Services);
+const TGridServices& GridServices();
