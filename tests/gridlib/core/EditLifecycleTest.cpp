@@ -532,6 +532,131 @@ TEST_F(EditLifecycleTest, ComboEditorNotificationsReachTheComboEvents) {
   g->EditCombo = nullptr;
 }
 
+TEST_F(EditLifecycleTest, TheLiveWriteBackTakesTheTextOfTheKindsEditor) {
+  struct Case {
+    TEditorType Kind;
+    const char* Source;  // "plain", "spin", "button" or "" (nothing written)
+  } cases[] = {
+      {TEditorType::edNormal, "plain"},     {TEditorType::edUpperCase, "plain"},
+      {TEditorType::edSpinEdit, "spin"},    {TEditorType::edDateSpinEdit, "spin"},
+      {TEditorType::edEditBtn, "button"},   {TEditorType::edFloatEditBtn, "button"},
+      {TEditorType::edComboEdit, ""},
+  };
+  for (const Case& c : cases) {
+    TLifeGrid* g = editing();
+    auto* spin = new TEdit(form);
+    spin->SetParent(g);
+    spin->SetTextProp(u"from spin");
+    auto* button = new TEdit(form);
+    button->SetParent(g);
+    button->SetTextProp(u"from button");
+    g->EditSpin = spin;
+    g->EditBtn = button;
+    openAt(g, 1, 1);
+    g->InplaceEditor()->SetTextProp(u"from plain");
+    g->EditControl = c.Kind;
+    g->SetCells(1, 1, u"before");
+    SendMessage(g->Handle(), WM_COMMAND, MAKEWPARAM(0, EN_CHANGE), static_cast<LPARAM>(g->InplaceEditor()->Handle()));
+    const std::string expected = *c.Source ? std::string("from ") + c.Source : std::string("before");
+    EXPECT_EQ(Text(g->Cells(1, 1)), expected) << "kind " << static_cast<int>(c.Kind);
+    g->EditSpin = nullptr;
+    g->EditBtn = nullptr;
+    g->EditControl = TEditorType::edNormal;
+    delete form;
+  }
+}
+
+TEST_F(EditLifecycleTest, CommandsOfOtherWindowsGoBackToThem) {
+  TLifeGrid* g = editing();
+  auto* button = new TEdit(form);
+  button->SetParent(g);
+  button->HandleNeeded();
+  UiFixture::MessageSpy spy(button);
+  SendMessage(g->Handle(), WM_COMMAND, MAKEWPARAM(7, BN_CLICKED), static_cast<LPARAM>(button->Handle()));
+  ASSERT_EQ(spy.Only({WM_COMMAND}).size(), 1u);
+  EXPECT_EQ(spy.Messages.front().WParam, MAKEWPARAM(7, BN_CLICKED));
+  spy.Clear();
+  SendMessage(g->Handle(), WM_COMMAND, MAKEWPARAM(7, 0), 0);
+  EXPECT_TRUE(spy.Only({WM_COMMAND}).empty()) << "a menu command has no window to go back to";
+}
+
+TEST_F(EditLifecycleTest, ACustomLinksComboIsReadThroughItsWindow) {
+  TLifeGrid* g = editing();
+  auto* combo = new TComboBox(form);
+  combo->SetParent(g);
+  combo->Items()->Add(u"one");
+  combo->Items()->Add(u"two");
+  combo->HandleNeeded();
+  g->SetCol(3);
+  g->SetRow(2);
+  g->EditControl = TEditorType::edCustom;
+  g->EditCtrl = combo;
+  std::vector<std::string> log;
+  auto change = Handle(g->OnComboChange, [&](TObject*, Integer c, Integer r, Integer i, String s) {
+    log.push_back(std::to_string(c) + "," + std::to_string(r) + " " + std::to_string(i) + " " + Text(s));
+  });
+  auto send = [&] {
+    SendMessage(g->Handle(), WM_COMMAND, MAKEWPARAM(0, CBN_SELCHANGE), static_cast<LPARAM>(combo->Handle()));
+  };
+  combo->SetItemIndex(1);
+  send();
+  combo->SetItemIndex(-1);
+  send();
+  EXPECT_EQ(log, (std::vector<std::string>{"3,2 1 two", "3,2 -1 "}));
+  g->EditCtrl = nullptr;
+  g->EditControl = TEditorType::edNormal;
+}
+
+TEST_F(EditLifecycleTest, AKeyThatEndsAnEditMovesOnThroughTheGrid) {
+  struct Case {
+    Word Key;
+    bool Tabs;
+    Integer Col, Row;
+  } cases[] = {
+      {VK_DOWN, false, 2, 3},
+      {VK_UP, false, 2, 1},
+      {VK_RIGHT, false, 3, 2},
+      {VK_TAB, true, 3, 2},
+      {VK_RETURN, false, 2, 2},  // no advance without AdvanceOnEnter
+      {VK_ESCAPE, false, 2, 2},
+  };
+  for (const Case& c : cases) {
+    TLifeGrid* g = editing();
+    if (c.Tabs) g->SetOptions(g->Options() + goTabs);
+    g->Navigation()->SetAlwaysEdit(true);
+    openAt(g, 2, 2);
+    g->DoneInplaceEdit(c.Key, {});
+    EXPECT_EQ(g->Col(), c.Col) << "key " << c.Key;
+    EXPECT_EQ(g->Row(), c.Row) << "key " << c.Key;
+    EXPECT_FALSE(g->EditorMode()) << "key " << c.Key;
+    EXPECT_FALSE(g->FEditing) << "key " << c.Key;
+    EXPECT_TRUE(g->Focused()) << "key " << c.Key;
+    EXPECT_FALSE(g->FBlockFocus) << "key " << c.Key;
+    EXPECT_TRUE(g->Navigation()->AlwaysEdit()) << "key " << c.Key;
+    delete form;
+  }
+}
+
+TEST_F(EditLifecycleTest, ArrowKeysOpenTheEditorWithAlwaysEditAndEndTheSearch) {
+  struct Case {
+    bool AlwaysEdit;
+    Word Key;
+    bool Opens, Clears;
+  } cases[] = {
+      {true, VK_DOWN, true, true},  {false, VK_DOWN, false, true}, {true, VK_NEXT, false, true},
+      {true, VK_HOME, false, false}, {true, VK_F5, false, false},
+  };
+  for (const Case& c : cases) {
+    TLifeGrid* g = editing(40);
+    g->Navigation()->SetAlwaysEdit(c.AlwaysEdit);
+    g->SearchInc = u"AB";
+    key(c.Key);
+    EXPECT_EQ(g->EditorMode(), c.Opens) << "key " << c.Key << " always edit " << c.AlwaysEdit;
+    EXPECT_EQ(g->SearchInc.empty(), c.Clears) << "key " << c.Key;
+    delete form;
+  }
+}
+
 TEST_F(EditLifecycleTest, EllipsisAndDropDownButtonsAskTheirEvents) {
   TLifeGrid* g = editing();
   g->SetCol(3);
