@@ -27,62 +27,70 @@ class TFlagRestore {
   bool FSaved;
 };
 
-}  // namespace
-
-// ---- Validation -------------------------------------------------------------------------------
-
-bool TVynStringGrid::ValidateCell(const String& NewValue) {
-  if (!FEditing || FValidating) return true;
-  FEditing = false;
-  FValidating = true;
-  bool valid = true;
-  const Integer ACol = DisplayToRealCol(FOldCol), ARow = FOldRow;
-  FNewCellText = NewValue;
-  // The current cell is entered afresh and the guard dropped on every
-  // path, an exception from a handler included.
-  auto finish = [this] {
-    CellEntered(Col(), Row());
-    FValidating = false;
+// Runs one validation of the entered cell: nothing (valid) while no edit
+// is open or another validation runs; otherwise Body(Valid) with the guard
+// set, and on every path, an exception from a handler included, the
+// current cell entered afresh and the guard dropped.
+template <class F>
+bool RunValidation(TVynStringGrid* G, F Body) {
+  if (!G->FEditing || G->FValidating) return true;
+  G->FEditing = false;
+  G->FValidating = true;
+  auto finish = [G] {
+    G->CellEntered(G->Col(), G->Row());
+    G->FValidating = false;
   };
+  bool valid = true;
   try {
-    if (NewValue != FOldCellText || AlwaysValidate()) {
-      const bool changed = NewValue != FOldCellText;
-      String value = NewValue;
-      {
-        TFlagRestore advance(FNavigation, &TNavigation::AdvanceOnEnter, &TNavigation::SetAdvanceOnEnter);
-        if (FCellChecker && FCellChecker->AutoCorrect()) value = FCellChecker->Correct(ACol, ARow, value);
-        if (OnCellValidate) OnCellValidate(this, ACol, ARow, value, valid);
-        if (value != FOldCellText) {
-          FGridModified = true;
-          if (FixedCols() > 0) {
-            SetRowModified(Row(), true);
-            if (FShowModified->Enabled()) RepaintCell(0, Row());
-          }
-        }
-        if (valid) CellValidated(ACol, ARow);
-        if (FCellChecker && FCellChecker->AutoMarkError()) value = FCellChecker->MarkError(ACol, ARow, value);
-        if (valid && UndoRedo()) UndoRedo()->RegisterChange(ACol, ARow, FOldCellText, value);
-        if (valid && changed) CellsChanged(TGridRect{ACol, ARow, ACol, ARow});
-      }
-      FNewCellText = value;
-      if (valid) {
-        SetCell(ACol, ARow, value);
-        const TPoint base = BaseCell(ACol, ARow);
-        if (base.X != ACol || base.Y != ARow) SetCell(base.X, base.Y, value);
-      } else {
-        FLastValidation = false;
-        ReopenAfterRefusal(ACol, ARow, value == NewValue ? FOldCellText : value, value == NewValue);
-        FModified = FOldModifiedValue;
-        ShowInvalidEntryBalloon();
-      }
-      FOldCellText = GetCellsDirect(ACol, ARow);
-    }
+    Body(valid);
   } catch (...) {
     finish();
     throw;
   }
   finish();
   return valid;
+}
+
+}  // namespace
+
+// ---- Validation -------------------------------------------------------------------------------
+
+bool TVynStringGrid::ValidateCell(const String& NewValue) {
+  return RunValidation(this, [&](bool& valid) {
+    const Integer ACol = DisplayToRealCol(FOldCol), ARow = FOldRow;
+    FNewCellText = NewValue;
+    if (NewValue == FOldCellText && !AlwaysValidate()) return;
+    const bool changed = NewValue != FOldCellText;
+    String value = NewValue;
+    {
+      TFlagRestore advance(FNavigation, &TNavigation::AdvanceOnEnter, &TNavigation::SetAdvanceOnEnter);
+      if (FCellChecker && FCellChecker->AutoCorrect()) value = FCellChecker->Correct(ACol, ARow, value);
+      if (OnCellValidate) OnCellValidate(this, ACol, ARow, value, valid);
+      if (value != FOldCellText) {
+        FGridModified = true;
+        if (FixedCols() > 0) {
+          SetRowModified(Row(), true);
+          if (FShowModified->Enabled()) RepaintCell(0, Row());
+        }
+      }
+      if (valid) CellValidated(ACol, ARow);
+      if (FCellChecker && FCellChecker->AutoMarkError()) value = FCellChecker->MarkError(ACol, ARow, value);
+      if (valid && UndoRedo()) UndoRedo()->RegisterChange(ACol, ARow, FOldCellText, value);
+      if (valid && changed) CellsChanged(TGridRect{ACol, ARow, ACol, ARow});
+    }
+    FNewCellText = value;
+    if (valid) {
+      SetCell(ACol, ARow, value);
+      const TPoint base = BaseCell(ACol, ARow);
+      if (base.X != ACol || base.Y != ARow) SetCell(base.X, base.Y, value);
+    } else {
+      FLastValidation = false;
+      ReopenAfterRefusal(ACol, ARow, value == NewValue ? FOldCellText : value, value == NewValue);
+      FModified = FOldModifiedValue;
+      ShowInvalidEntryBalloon();
+    }
+    FOldCellText = GetCellsDirect(ACol, ARow);
+  });
 }
 
 void TVynStringGrid::ReopenAfterRefusal(Integer ACol, Integer ARow, const String& Restore, bool Unchanged) {
@@ -97,50 +105,36 @@ void TVynStringGrid::ReopenAfterRefusal(Integer ACol, Integer ARow, const String
 }
 
 bool TVynStringGrid::ValidateCellWide(const WideString& NewValue) {
-  if (!FEditing || FValidating) return true;
-  FEditing = false;
-  FValidating = true;
-  bool valid = true;
-  const Integer ACol = DisplayToRealCol(FOldCol), ARow = FOldRow;
-  const bool changed = FOldCellTextWide != NewValue;
-  auto finish = [this] {
-    CellEntered(Col(), Row());
-    FValidating = false;
-  };
-  try {
-    if (changed || AlwaysValidate()) {
-      CellValidated(ACol, ARow);
-      WideString value = NewValue;
-      if (OnCellValidateWide) OnCellValidateWide(this, ACol, ARow, value, valid);
-      if (valid) {
-        SetWideCell(ACol, ARow, value);
-      } else {
-        const bool unchanged = value == NewValue;
-        HideEditor();
-        SetWideCell(ACol, ARow, unchanged ? FOldCellTextWide : value);
-        MoveColRow(FOldCol, FOldRow, true, true);
-        FEditing = true;
-        FValidating = false;
-        ShowInplaceEdit();
-        if (unchanged && FOldCol != Col()) InvalidateEditor();
-        FModified = FOldModifiedValue;
-      }
-      if (changed) {
-        FGridModified = true;
-        if (FShowModified->Enabled() && FixedCols() > 0) {
-          SetRowModified(FOldRow, true);
-          RepaintCell(0, FOldRow);
-        }
-        if (valid) CellsChanged(TGridRect{ACol, ARow, ACol, ARow});
-      }
-      FOldCellTextWide = GetWideCell(ACol, ARow);
+  return RunValidation(this, [&](bool& valid) {
+    const Integer ACol = DisplayToRealCol(FOldCol), ARow = FOldRow;
+    const bool changed = FOldCellTextWide != NewValue;
+    if (!changed && !AlwaysValidate()) return;
+    CellValidated(ACol, ARow);
+    WideString value = NewValue;
+    if (OnCellValidateWide) OnCellValidateWide(this, ACol, ARow, value, valid);
+    if (valid) {
+      SetWideCell(ACol, ARow, value);
+    } else {
+      const bool unchanged = value == NewValue;
+      HideEditor();
+      SetWideCell(ACol, ARow, unchanged ? FOldCellTextWide : value);
+      MoveColRow(FOldCol, FOldRow, true, true);
+      FEditing = true;
+      FValidating = false;
+      ShowInplaceEdit();
+      if (unchanged && FOldCol != Col()) InvalidateEditor();
+      FModified = FOldModifiedValue;
     }
-  } catch (...) {
-    finish();
-    throw;
-  }
-  finish();
-  return valid;
+    if (changed) {
+      FGridModified = true;
+      if (FShowModified->Enabled() && FixedCols() > 0) {
+        SetRowModified(FOldRow, true);
+        RepaintCell(0, FOldRow);
+      }
+      if (valid) CellsChanged(TGridRect{ACol, ARow, ACol, ARow});
+    }
+    FOldCellTextWide = GetWideCell(ACol, ARow);
+  });
 }
 
 // ---- The invalid-entry balloon ----------------------------------------------------------------
