@@ -189,16 +189,14 @@ using TClickCellEvent = TEvent<void(TObject* Sender, Integer ARow, Integer ACol)
 using TCellBalloonEvent =
     TEvent<void(TObject* Sender, Integer ACol, Integer ARow, String& ATitle, String& AText, Integer& AIcon)>;
 // The editing lifecycle's events (ACol real unless said).
-using TCellValidateEvent =
-    TEvent<void(TObject* Sender, Integer ACol, Integer ARow, String& Value, bool& Valid)>;
-using TCellValidateWideEvent =
-    TEvent<void(TObject* Sender, Integer ACol, Integer ARow, WideString& Value, bool& Valid)>;
+using TCellValidateEvent = TEvent<void(TObject* Sender, Integer ACol, Integer ARow, String& Value, bool& Valid)>;
+using TCellValidateWideEvent = TCellValidateEvent;
 using TEditCellDoneEvent = TEvent<void(TObject* Sender, Integer ACol, Integer ARow)>;
 using TEllipsClickEvent = TEvent<void(TObject* Sender, Integer ACol, Integer ARow, String& S)>;
 using TComboChangeEvent =
-    TEvent<void(TObject* Sender, Integer ACol, Integer ARow, Integer AItemIndex, String ASelection)>;
+    TEvent<void(TObject* Sender, Integer ACol, Integer ARow, Integer AItemIndex, const String& ASelection)>;
 using TComboObjectChangeEvent = TEvent<void(TObject* Sender, Integer ACol, Integer ARow, Integer AItemIndex,
-                                            String ASelection, TObject* AObject)>;
+                                            const String& ASelection, TObject* AObject)>;
 using TComboCloseUpEvent = TEvent<void(TObject* Sender, Integer ARow, Integer ACol)>;
 using TDropDownButtonClickEvent = TEvent<void(TObject* Sender, Integer ACol, Integer ARow, Integer ButtonIndex)>;
 

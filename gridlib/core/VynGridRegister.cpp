@@ -917,6 +917,12 @@ void RegisterVynGridClasses() {
                    TInterfacedPersistent::StaticClass(), TVynStringGridCheck::StaticClass(),
                    TVynRichEdit::StaticClass()});
   RegisterEventTypeName(TGridHintEvent::StaticSignature(), u"TGridHintEvent");
+  // The lifecycle's event types whose signature no other type shares (the
+  // wide validation's is the same as the plain one's).
+  RegisterEventTypeName(TCellValidateEvent::StaticSignature(), u"TCellValidateEvent");
+  RegisterEventTypeName(TComboChangeEvent::StaticSignature(), u"TComboChangeEvent");
+  RegisterEventTypeName(TComboObjectChangeEvent::StaticSignature(), u"TComboObjectChangeEvent");
+  RegisterEventTypeName(TDropDownButtonClickEvent::StaticSignature(), u"TDropDownButtonClickEvent");
   RegisterEventTypeName(TFooterPaintEvent::StaticSignature(), u"TFooterPaintEvent");
   RegisterEventTypeName(TClickCellEvent::StaticSignature(), u"TClickCellEvent");
   RegisterEventTypeName(TGridWideHintEvent::StaticSignature(), u"TGridWideHintEvent");

@@ -307,13 +307,15 @@ TEST_F(EditLifecycleTest, ARefusalShowsTheInvalidEntryBalloonOnThePlainEditor) {
     g->SetInvalidEntryIcon(c.Icon);
     auto v = Handle(g->OnCellValidate, [&](TObject*, Integer, Integer, String&, bool& valid) { valid = false; });
     openAt(g, 1, 1);
-    TBalloonCatcher balloon(g->InplaceEditor());
-    EXPECT_FALSE(g->ValidateCell(u"bad"));
-    EXPECT_EQ(balloon.Count, c.Count) << Text(c.Title) << "/" << Text(c.Body);
-    EXPECT_EQ(balloon.Icon, c.SentIcon);
-    if (c.Count) {
-      EXPECT_EQ(balloon.Title, String(c.Title));
-      EXPECT_EQ(balloon.TextShown, String(c.Body));
+    {
+      TBalloonCatcher balloon(g->InplaceEditor());
+      EXPECT_FALSE(g->ValidateCell(u"bad"));
+      EXPECT_EQ(balloon.Count, c.Count) << Text(c.Title) << "/" << Text(c.Body);
+      EXPECT_EQ(balloon.Icon, c.SentIcon);
+      if (c.Count) {
+        EXPECT_EQ(balloon.Title, String(c.Title));
+        EXPECT_EQ(balloon.TextShown, String(c.Body));
+      }
     }
     delete form;
   }
