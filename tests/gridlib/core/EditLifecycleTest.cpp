@@ -458,6 +458,39 @@ TEST_F(EditLifecycleTest, FocusComingBackReopensTheEditorWithAlwaysEdit) {
   }
 }
 
+TEST_F(EditLifecycleTest, BeforeTheFirstEditFocusOpensTheEditorOnlyOverACombo) {
+  struct Case {
+    const char* Name;
+    bool Combo, DirectEdit;
+    bool Opens;
+  } cases[] = {
+      {"combo cell", true, false, true},
+      {"plain cell", false, false, false},
+      {"combo cell with direct editing", true, true, false},
+  };
+  for (const Case& c : cases) {
+    form = newForm(420, 290);
+    auto* other = new TEdit(form);  // first in the tab order: it has the focus when the form shows
+    other->SetParent(form);
+    other->SetBounds(0, 260, 100, 20);
+    auto* g = new TLifeGrid(form);
+    g->SetParent(form);
+    g->SetBounds(0, 0, 400, 250);
+    g->SetOptions(g->Options() + goEditing);
+    g->Navigation()->SetAlwaysEdit(true);
+    g->MouseActions()->SetDirectEdit(c.DirectEdit);
+    auto combo = Handle(g->OnHasComboBox, [&](TObject*, Integer, Integer, bool& has) { has = c.Combo; });
+    show(form);
+    other->SetFocus();
+    pump();
+    ASSERT_EQ(g->InplaceEditor(), nullptr) << c.Name;
+    g->SetFocus();
+    pump();
+    EXPECT_EQ(g->EditorMode(), c.Opens) << c.Name;
+    delete form;
+  }
+}
+
 TEST_F(EditLifecycleTest, SpaceSelectsWholeDisjunctCellsFarDownTheGrid) {
   TLifeGrid* g = editing(70000);
   g->SetOptions(g->Options() - goEditing + goRangeSelect);
