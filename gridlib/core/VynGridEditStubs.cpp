@@ -36,12 +36,6 @@ void TVynStringGrid::PostEditingDone(Integer, Integer) { EditMode = false; }
 
 // ---- Advance and Tab ----
 
-void TVynStringGrid::AdvanceEdit(Integer, Integer, bool, bool, bool, bool, bool) {}
-
-void TVynStringGrid::AdvanceOnTab(bool) {}
-
-void TVynStringGrid::FocusNextCellControl(Integer, Integer, const String&) { SetFocus(); }
-
 // ---- Custom link and form controls ----
 
 void TVynStringGrid::StartControlEdit(const String&, const String&, const String&, const String&, TRect, Integer,
