@@ -9,6 +9,9 @@
 #include <utility>
 
 #include "CoreFixture.h"
+#include "platform/core/DateUtils.h"
+#include "platform/core/SysUtils.h"
+#include "platform/ui/StdCtrls.h"
 
 namespace {
 
@@ -218,6 +221,74 @@ TEST_F(AdvanceEditTest, WithDisjunctRowSelectExactlyTheNewRowIsSelected) {
   EXPECT_TRUE(g->GetRowSelect(3));
   ASSERT_EQ(g->SelectedRows()->Count(), 1);
   EXPECT_EQ(g->SelectedRows()->Items(0), 3);
+}
+
+}  // namespace
+
+namespace {
+
+using CellOperationsTest = AdvanceEditTest;
+
+TEST_F(CellOperationsTest, SetCellDateWritesTheShortDateOrNothingForNullDates) {
+  TProbeVynGrid* g = grid();
+  const TDateTime day = EncodeDate(2024, 2, 29);
+  struct Case {
+    TDateTime date;
+    bool showNull;
+    String expected;
+  } cases[] = {
+      {day, false, DateToStr(day)},
+      {0, false, String()},
+      {-3, false, String()},
+      {0, true, DateToStr(0)},
+  };
+  for (const Case& c : cases) {
+    g->SetShowNullDates(c.showNull);
+    g->SetCells(1, 1, u"old");
+    g->SetCellDate(1, 1, c.date);
+    EXPECT_EQ(Text(g->Cells(1, 1)), Text(c.expected));
+  }
+}
+
+TEST_F(CellOperationsTest, SwapCellsExchangesTextsAndRecordsWithoutEvents) {
+  TProbeVynGrid* g = grid();
+  g->SetCells(1, 1, u"a");
+  g->SetCells(3, 4, u"b");
+  g->AddComment(1, 1, u"note");
+  Integer changes = 0;
+  auto h = Handle(g->OnCellsChanged, [&](TObject*, TGridRect) { ++changes; });
+  g->SwapCells({1, 1}, {3, 4});
+  String note;
+  EXPECT_EQ(Text(g->Cells(1, 1)), "b");
+  EXPECT_EQ(Text(g->Cells(3, 4)), "a");
+  EXPECT_TRUE(g->IsComment(3, 4, note));
+  EXPECT_FALSE(g->IsComment(1, 1, note));
+  EXPECT_EQ(changes, 0);
+}
+
+TEST_F(CellOperationsTest, GotoCellAndSelectRangeMoveTheCurrentCell) {
+  TProbeVynGrid* g = makeGrid(5, 60);
+  g->GotoCell(2, 45);
+  EXPECT_EQ(at(g), "2,45");
+  EXPECT_GT(g->TopRow(), 1);
+  EXPECT_EQ(g->Selection().Top, 45);
+  EXPECT_EQ(g->Selection().Left, 2);
+
+  g->SelectRange(1, 3, 2, 4);
+  EXPECT_EQ(at(g), "3,4");
+  const TGridRect s = g->Selection();
+  EXPECT_EQ((std::vector<Integer>{s.Left, s.Top, s.Right, s.Bottom}), (std::vector<Integer>{1, 2, 3, 4}));
+}
+
+TEST_F(CellOperationsTest, FocusNextCellControlWithoutAnotherControlFocusesTheGrid) {
+  TProbeVynGrid* g = shown();
+  TEdit* other = new TEdit(form);
+  other->SetParent(form);
+  other->SetBounds(0, 220, 50, 20);
+  other->SetFocus();
+  g->SetCells(1, 1, u"<CONTROL TYPE=\"CHECK\" ID=\"c1\"> only a check box");
+  g->FocusNextCellControl(1, 1, u"");
+  EXPECT_TRUE(g->Focused());
 }
 
 }  // namespace
