@@ -661,7 +661,8 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   Integer FTabDepth = 0;
 
  private:
-  bool AdvanceStep(Integer& ACol, Integer& ARow, bool Forward);
+  struct TAdvanceBounds;
+  bool AdvanceStep(Integer& ACol, Integer& ARow, bool Forward, TAdvanceBounds& B);
   void AdvanceOpenEditor(TPoint Start, bool AutoEdit);
   void IncrementalSearch(Char Key);
   // Tab stops of a row (displayed columns), -1 when none.

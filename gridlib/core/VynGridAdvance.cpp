@@ -20,16 +20,30 @@ bool IsPlainEditorKind(TEditorType Kind) {
 
 // ---- AdvanceEdit -----------------------------------------------------------------------------------
 
+// The limits of the walk, read once per advance and again when a step
+// appends a row or a column.
+struct TVynStringGrid::TAdvanceBounds {
+  Integer First = 0, LastNormalRow = 0, LastCol = 0, LastNavCol = 0;
+  bool LeftRight = true;
+  void Read(TVynStringGrid* G) {
+    First = G->GetFirstCol();
+    LastNormalRow = G->RowCount() - 1 - G->FixedFooters();
+    LastCol = G->ColCount() - 1 - G->FixedRightCols();
+    LastNavCol = G->ColCount() - 1 - G->VisibleFixedRightCols();
+    LeftRight = G->Navigation()->AdvanceDirection() == TAdvanceDirection::adLeftRight;
+  }
+};
+
 // One step of the walk from (ACol, ARow) in the advance's order. False when
 // the advance must stop altogether (an appended row holds no editable cell).
-bool TVynStringGrid::AdvanceStep(Integer& ACol, Integer& ARow, bool Forward) {
-  const Integer first = GetFirstCol();
-  const Integer lastNormalRow = RowCount() - 1 - FFixedFooters;
-  const Integer lastCol = ColCount() - 1 - FFixedRightCols;
-  const bool leftRight = FNavigation->AdvanceDirection() == TAdvanceDirection::adLeftRight;
+bool TVynStringGrid::AdvanceStep(Integer& ACol, Integer& ARow, bool Forward, TAdvanceBounds& B) {
+  const Integer first = B.First;
+  const Integer lastNormalRow = B.LastNormalRow;
+  const Integer lastCol = B.LastCol;
+  const bool leftRight = B.LeftRight;
   const TPoint span = CellSpan(ACol, ARow);
   if (Forward && leftRight) {
-    if (ACol + span.X < ColCount() - 1 - VisibleFixedRightCols()) {
+    if (ACol + span.X < B.LastNavCol) {
       ACol += span.X + 1;
     } else if (ARow == lastNormalRow) {
       if (FNavigation->AdvanceInsert()) {
@@ -40,6 +54,7 @@ bool TVynStringGrid::AdvanceStep(Integer& ACol, Integer& ARow, bool Forward) {
           AddRow();
           ++ARow;
           if (OnAutoAddRow) OnAutoAddRow(this, RowCount() - 1 - FFixedFooters);
+          B.Read(this);
           bool editable = false;
           for (Integer c = 0; c < ColCount() && !editable; ++c) editable = IsEditable(DisplayToRealCol(c), ARow);
           if (!editable) return false;
@@ -63,6 +78,7 @@ bool TVynStringGrid::AdvanceStep(Integer& ACol, Integer& ARow, bool Forward) {
         ACol += span.X + 1;
         ARow = FixedRows();
         if (OnAutoInsertCol) OnAutoInsertCol(this, ColCount() - 1 - FFixedRightCols);
+        B.Read(this);
       } else {
         ACol = first;
         ARow = FixedRows();
@@ -112,8 +128,10 @@ void TVynStringGrid::AdvanceEdit(Integer ACol, Integer ARow, bool Always, bool A
   // be clicked too.
   const std::int64_t limit =
       static_cast<std::int64_t>(ColCount() + 1) * static_cast<std::int64_t>(RowCount() + 1) + 1;
+  TAdvanceBounds bounds;
+  bounds.Read(this);
   for (std::int64_t steps = 0;; ++steps) {
-    if (!AdvanceStep(ACol, ARow, Forward)) return;
+    if (!AdvanceStep(ACol, ARow, Forward, bounds)) return;
     if (ACol == start.X && ARow == start.Y) return;
     if (steps >= limit) return;
     bool allow = true;
