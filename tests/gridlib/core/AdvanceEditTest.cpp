@@ -292,3 +292,58 @@ TEST_F(CellOperationsTest, FocusNextCellControlWithoutAnotherControlFocusesTheGr
 }
 
 }  // namespace
+
+namespace {
+
+// The editor the advance opens, and the press it gives a cell control.
+class AdvanceOpensEditorTest : public AdvanceEditTest {
+ protected:
+  TProbeVynGrid* focusedGrid() {
+    TProbeVynGrid* g = shown();
+    g->SetOptions(g->Options() + goEditing);
+    g->SetFocus();
+    pump();
+    presses = Handle(g->OnMouseDown, [this](TObject*, TMouseButton, TShiftState, Integer X, Integer Y) {
+      pressedAt.push_back({X, Y});
+    });
+    return g;
+  }
+  std::vector<TPoint> pressedAt;
+  std::unique_ptr<THandler<TMouseEvent>> presses;
+};
+
+TEST_F(AdvanceOpensEditorTest, AnAdvanceWithEditOpensTheNextCellsEditor) {
+  for (const bool autoEdit : {true, false}) {
+    SCOPED_TRACE(autoEdit ? "AdvanceAutoEdit" : "without AdvanceAutoEdit");
+    TProbeVynGrid* g = focusedGrid();
+    g->Navigation()->SetAdvanceAutoEdit(autoEdit);
+    place(g, 2, 2);
+    g->AdvanceEdit(2, 2, true, true, true, false, true);
+    EXPECT_EQ(at(g), "3,2");
+    EXPECT_EQ(g->EditorMode(), autoEdit);
+    EXPECT_TRUE(pressedAt.empty());
+  }
+}
+
+TEST_F(AdvanceOpensEditorTest, ACellControlIsPressedTwoPixelsInside) {
+  TProbeVynGrid* g = focusedGrid();
+  g->AddCheckBoxColumn(3);
+  std::vector<std::string> changing;
+  auto chg = Handle(g->OnCellChanging, [&](TObject*, Integer OldRow, Integer OldCol, Integer NewRow, Integer NewCol,
+                                           bool&) {
+    changing.push_back(std::to_string(OldCol) + "," + std::to_string(OldRow) + ">" + std::to_string(NewCol) + "," +
+                       std::to_string(NewRow));
+  });
+  place(g, 2, 2);
+  g->AdvanceEdit(2, 2, true, false, true, false, true);
+  EXPECT_EQ(at(g), "3,2");
+  const TRect r = g->CellRect(3, 2);
+  ASSERT_EQ(pressedAt.size(), 1u);
+  EXPECT_EQ(pressedAt[0].X, r.Left + 2);
+  EXPECT_EQ(pressedAt[0].Y, r.Top + 2);
+  // Once for the move, once after the press.
+  EXPECT_EQ(changing, (std::vector<std::string>{"2,2>3,2", "2,2>3,2"}));
+  EXPECT_FALSE(g->FDisableChange);
+}
+
+}  // namespace

@@ -284,3 +284,26 @@ TEST_F(TabAdvanceTest, AutoAppendRowAddsOneEmptyRowAndKeepsFooters) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TabAdvanceTest, WithAdvanceAutoEditTheNewCellIsPressedAndItsEditorOpens) {
+  TProbeVynGrid* g = shown();
+  g->SetOptions(g->Options() + goEditing);
+  g->SetFocus();
+  pump();
+  std::vector<TPoint> pressedAt;
+  auto md = Handle(g->OnMouseDown, [&](TObject*, TMouseButton, TShiftState, Integer X, Integer Y) {
+    pressedAt.push_back({X, Y});
+  });
+  place(g, 2, 2);
+  g->AdvanceOnTab(false);
+  EXPECT_EQ(at(g), "3,2");
+  const TRect r = g->CellRect(3, 2);
+  ASSERT_EQ(pressedAt.size(), 1u);
+  EXPECT_EQ(pressedAt[0].X, r.Left + 2);
+  EXPECT_EQ(pressedAt[0].Y, r.Top + 2);
+  EXPECT_TRUE(g->EditorMode());
+}
+
+}  // namespace
