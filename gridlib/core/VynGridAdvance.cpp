@@ -12,8 +12,7 @@ namespace {
 // beside it when the advance clicks a cell control.
 bool IsPlainEditorKind(TEditorType Kind) {
   using enum TEditorType;
-  return Kind == edNormal || (Kind >= edNumeric && Kind <= edPassword) || Kind == edLowerCase ||
-         Kind == edUpperCase;
+  return Kind == edNormal || (Kind >= edNumeric && Kind <= edPassword) || Kind == edLowerCase || Kind == edUpperCase;
 }
 
 }  // namespace
@@ -126,8 +125,7 @@ void TVynStringGrid::AdvanceEdit(Integer ACol, Integer ARow, bool Always, bool A
   // cell at most once before it would come round to its start (cells
   // appended on the way included), so it ends on a grid where no cell may
   // be clicked too.
-  const std::int64_t limit =
-      static_cast<std::int64_t>(ColCount() + 1) * static_cast<std::int64_t>(RowCount() + 1) + 1;
+  const std::int64_t limit = static_cast<std::int64_t>(ColCount() + 1) * static_cast<std::int64_t>(RowCount() + 1) + 1;
   TAdvanceBounds bounds;
   bounds.Read(this);
   for (std::int64_t steps = 0;; ++steps) {

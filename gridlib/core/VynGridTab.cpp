@@ -30,9 +30,18 @@ void TVynStringGrid::AutoAppendRow() {
   if (!allow) return;
   // The RowCount writer carries a floating footer's row (texts and records)
   // to the new last row and empties the row it left, so every record keeps
-  // one owner; the row before the footer is the new, empty one.
-  IncRowCount();
-  const Integer fresh = FFloatingFooter->Visible() ? RowCount() - 2 : RowCount() - 1;
+  // one owner; the row before the footer is the new, empty one. Fixed
+  // footers stay the last rows too: the new row goes in before them.
+  Integer fresh = RowCount();
+  if (FFloatingFooter->Visible()) {
+    IncRowCount();
+    fresh = RowCount() - 2;
+  } else if (FFixedFooters > 0) {
+    fresh = RowCount() - FFixedFooters;
+    InsertRows(fresh, 1, true);
+  } else {
+    IncRowCount();
+  }
   for (Integer c = 0; c < ColCount() + NumHiddenColumns(); ++c) {
     SetCellsDirect(c, fresh, String());
     SetObjectsDirect(c, fresh, nullptr);
@@ -195,6 +204,10 @@ void TVynStringGrid::TabForwardLeftRight(bool Backward, Integer C, Integer R) {
       if (FFloatingFooter->Visible()) {
         InsertRows(RowCount() - 1, 1, true);
         SetRow(RowCount() - 2);
+      } else if (FFixedFooters > 0) {
+        // Before the fixed footers, which stay the last rows.
+        InsertRows(RowCount() - FFixedFooters, 1, true);
+        SetRow(RowCount() - 1 - FFixedFooters);
       } else {
         SetRowCount(RowCount() + 1);
         SetRow(RowCount() - 1);

@@ -45,9 +45,7 @@ struct AdvanceCase {
 };
 
 TEST_F(AdvanceEditTest, AdvanceMovesByOrderDirectionAndSettings) {
-  const auto topBottom = [](TProbeVynGrid* g) {
-    g->Navigation()->SetAdvanceDirection(TAdvanceDirection::adTopBottom);
-  };
+  const auto topBottom = [](TProbeVynGrid* g) { g->Navigation()->SetAdvanceDirection(TAdvanceDirection::adTopBottom); };
   const auto insert = [](TProbeVynGrid* g) { g->Navigation()->SetAdvanceInsert(true); };
   const AdvanceCase cases[] = {
       {"left-right within a row", nullptr, {2, 3}, true, "3,3"},
@@ -55,8 +53,7 @@ TEST_F(AdvanceEditTest, AdvanceMovesByOrderDirectionAndSettings) {
       {"left-right from the last cell wraps", nullptr, {4, 5}, true, "1,1"},
       {"left-right from the last cell appends a row", insert, {4, 5}, true, "1,6", 7},
       {"fixed right column is skipped", [](TProbeVynGrid* g) { g->SetFixedRightCols(1); }, {3, 2}, true, "1,3"},
-      {"fixed footer is never reached",
-       [](TProbeVynGrid* g) { g->SetFixedFooters(1); }, {4, 4}, true, "1,1"},
+      {"fixed footer is never reached", [](TProbeVynGrid* g) { g->SetFixedFooters(1); }, {4, 4}, true, "1,1"},
       {"merged area is stepped over", [](TProbeVynGrid* g) { g->MergeCells(1, 2, 3, 1); }, {1, 2}, true, "4,2"},
       {"top-bottom within a column", topBottom, {2, 3}, true, "2,4"},
       {"top-bottom at the column's end", topBottom, {2, 5}, true, "3,1"},
@@ -66,7 +63,11 @@ TEST_F(AdvanceEditTest, AdvanceMovesByOrderDirectionAndSettings) {
          topBottom(g);
          insert(g);
        },
-       {4, 5}, true, "5,1", 6, 6},
+       {4, 5},
+       true,
+       "5,1",
+       6,
+       6},
       {"backward left-right within a row", nullptr, {3, 2}, false, "2,2"},
       {"backward left-right to the row above", nullptr, {1, 3}, false, "4,2"},
       {"backward left-right from the first cell wraps", nullptr, {1, 1}, false, "4,5"},
@@ -75,7 +76,9 @@ TEST_F(AdvanceEditTest, AdvanceMovesByOrderDirectionAndSettings) {
          g->SetFixedFooters(1);
          g->SetFixedRightCols(1);
        },
-       {1, 1}, false, "3,4"},
+       {1, 1},
+       false,
+       "3,4"},
       {"backward top-bottom within a column", topBottom, {2, 3}, false, "2,2"},
       {"backward top-bottom to the column before", topBottom, {2, 1}, false, "1,5"},
       {"backward top-bottom from the first cell wraps", topBottom, {1, 1}, false, "4,5"},
@@ -137,8 +140,10 @@ TEST_F(AdvanceEditTest, CellsThatMayNotBeClickedAreSkippedAndAGridOfThemLeavesTh
     for (Integer r = 0; r < 6; ++r) all.insert({c, r});
   const Case cases[] = {
       {"two cells skipped", {{3, 3}, {4, 3}, {1, 4}}, true, "2,4"},
-      {"skipping wraps round the grid", {{3, 3}, {4, 3}, {1, 4}, {2, 4}, {3, 4}, {4, 4}, {1, 5}, {2, 5}, {3, 5},
-                                         {4, 5}, {1, 1}}, true, "2,1"},
+      {"skipping wraps round the grid",
+       {{3, 3}, {4, 3}, {1, 4}, {2, 4}, {3, 4}, {4, 4}, {1, 5}, {2, 5}, {3, 5}, {4, 5}, {1, 1}},
+       true,
+       "2,1"},
       {"skipped backwards", {{1, 3}, {4, 2}}, false, "3,2"},
       {"none may be clicked: the cell stays", all, true, "2,3"},
       {"none may be clicked backwards", all, false, "2,3"},
@@ -174,19 +179,19 @@ TEST_F(AdvanceEditTest, TheAdvanceEventsSeeTheStartAndMayRedirectOrRefuse) {
     TProbeVynGrid* g = grid();
     g->Navigation()->SetAdvanceOnEnter(true);
     std::vector<std::string> log;
-    auto adv = Handle(g->OnAutoAdvance, [&](TObject*, Integer OldRow, Integer OldCol, Integer& NewRow,
-                                            Integer& NewCol, bool& Allow) {
-      log.push_back("advance " + std::to_string(OldCol) + "," + std::to_string(OldRow) + ">" +
-                    std::to_string(NewCol) + "," + std::to_string(NewRow));
-      if (c.redirect) NewCol = 1, NewRow = 4;
-      if (c.refuseAdvance) Allow = false;
-    });
-    auto chg = Handle(g->OnCellChanging, [&](TObject*, Integer OldRow, Integer OldCol, Integer NewRow,
-                                             Integer NewCol, bool& Allow) {
-      log.push_back("changing " + std::to_string(OldCol) + "," + std::to_string(OldRow) + ">" +
-                    std::to_string(NewCol) + "," + std::to_string(NewRow));
-      if (c.refuseChange) Allow = false;
-    });
+    auto adv = Handle(g->OnAutoAdvance,
+                      [&](TObject*, Integer OldRow, Integer OldCol, Integer& NewRow, Integer& NewCol, bool& Allow) {
+                        log.push_back("advance " + std::to_string(OldCol) + "," + std::to_string(OldRow) + ">" +
+                                      std::to_string(NewCol) + "," + std::to_string(NewRow));
+                        if (c.redirect) NewCol = 1, NewRow = 4;
+                        if (c.refuseAdvance) Allow = false;
+                      });
+    auto chg = Handle(g->OnCellChanging,
+                      [&](TObject*, Integer OldRow, Integer OldCol, Integer NewRow, Integer NewCol, bool& Allow) {
+                        log.push_back("changing " + std::to_string(OldCol) + "," + std::to_string(OldRow) + ">" +
+                                      std::to_string(NewCol) + "," + std::to_string(NewRow));
+                        if (c.refuseChange) Allow = false;
+                      });
     place(g, 2, 2);
     g->AdvanceEdit(2, 2, false, true, true, false, false);
     EXPECT_EQ(at(g), c.end);
@@ -329,11 +334,11 @@ TEST_F(AdvanceOpensEditorTest, ACellControlIsPressedTwoPixelsInside) {
   TProbeVynGrid* g = focusedGrid();
   g->AddCheckBoxColumn(3);
   std::vector<std::string> changing;
-  auto chg = Handle(g->OnCellChanging, [&](TObject*, Integer OldRow, Integer OldCol, Integer NewRow, Integer NewCol,
-                                           bool&) {
-    changing.push_back(std::to_string(OldCol) + "," + std::to_string(OldRow) + ">" + std::to_string(NewCol) + "," +
-                       std::to_string(NewRow));
-  });
+  auto chg =
+      Handle(g->OnCellChanging, [&](TObject*, Integer OldRow, Integer OldCol, Integer NewRow, Integer NewCol, bool&) {
+        changing.push_back(std::to_string(OldCol) + "," + std::to_string(OldRow) + ">" + std::to_string(NewCol) + "," +
+                           std::to_string(NewRow));
+      });
   place(g, 2, 2);
   g->AdvanceEdit(2, 2, true, false, true, false, true);
   EXPECT_EQ(at(g), "3,2");

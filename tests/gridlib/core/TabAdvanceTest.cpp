@@ -54,19 +54,27 @@ TEST_F(TabAdvanceTest, TabMovesToTheNextOrPreviousTabStop) {
       {"to the next row", nullptr, {4, 3}, false, "1,4"},
       {"last cell goes to the first row", nullptr, {4, 5}, false, "1,1"},
       {"last cell appends a row",
-       [](TProbeVynGrid* g) { g->Navigation()->SetAdvanceInsert(true); }, {4, 5}, false, "1,6", 7},
+       [](TProbeVynGrid* g) { g->Navigation()->SetAdvanceInsert(true); },
+       {4, 5},
+       false,
+       "1,6",
+       7},
       {"appending refused goes to the first row",
        [this](TProbeVynGrid* g) {
          g->Navigation()->SetAdvanceInsert(true);
          canAdd = Handle(g->OnCanAddRow, [](TObject*, bool& CanAdd) { CanAdd = false; });
        },
-       {4, 5}, false, "1,1"},
+       {4, 5},
+       false,
+       "1,1"},
       {"TabToNextAtEnd goes to the first row instead of appending",
        [](TProbeVynGrid* g) {
          g->Navigation()->SetAdvanceInsert(true);
          g->Navigation()->SetTabToNextAtEnd(true);
        },
-       {4, 5}, false, "1,1"},
+       {4, 5},
+       false,
+       "1,1"},
       {"fixed footers are never reached", [](TProbeVynGrid* g) { g->SetFixedFooters(1); }, {4, 4}, false, "1,1"},
       {"a merged area is stepped over", [](TProbeVynGrid* g) { g->MergeCells(1, 2, 3, 1); }, {1, 2}, false, "4,2"},
       {"fixed right columns are no stops", [](TProbeVynGrid* g) { g->SetFixedRightCols(1); }, {3, 2}, false, "1,3"},
@@ -104,12 +112,11 @@ TEST_F(TabAdvanceTest, TheEndOfARowFiresTheChangingEventsOnOneAllow) {
       log.push_back("row " + std::to_string(OldRow) + ">" + std::to_string(NewRow));
       if (refused) Allow = false;
     });
-    auto cell = Handle(g->OnCellChanging,
-                       [&](TObject*, Integer OldRow, Integer OldCol, Integer NewRow, Integer NewCol, bool& Allow) {
-                         log.push_back("cell " + std::to_string(OldCol) + "," + std::to_string(OldRow) + ">" +
-                                       std::to_string(NewCol) + "," + std::to_string(NewRow) +
-                                       (Allow ? "" : " refused"));
-                       });
+    auto cell = Handle(
+        g->OnCellChanging, [&](TObject*, Integer OldRow, Integer OldCol, Integer NewRow, Integer NewCol, bool& Allow) {
+          log.push_back("cell " + std::to_string(OldCol) + "," + std::to_string(OldRow) + ">" + std::to_string(NewCol) +
+                        "," + std::to_string(NewRow) + (Allow ? "" : " refused"));
+        });
     auto col = Handle(g->OnColChanging, [&](TObject*, Integer OldCol, Integer NewCol, bool& Allow) {
       log.push_back("col " + std::to_string(OldCol) + ">" + std::to_string(NewCol) + (Allow ? "" : " refused"));
     });
@@ -167,20 +174,24 @@ TEST_F(TabAdvanceTest, AtTheEndTheTabGoesOnToTheParentOnce) {
   }
 }
 
-TEST_F(TabAdvanceTest, TheAppendedRowGoesBeforeTheFloatingFooter) {
-  TProbeVynGrid* g = grid();
-  g->FloatingFooter()->SetVisible(true);
-  g->Navigation()->SetAdvanceInsert(true);
-  g->SetCells(1, 5, u"footer");
-  std::vector<Integer> added;
-  auto rep = Handle(g->OnAutoAddRow, [&](TObject*, Integer ARow) { added.push_back(ARow); });
-  place(g, 4, 4);
-  g->AdvanceOnTab(false);
-  EXPECT_EQ(g->RowCount(), 7);
-  EXPECT_EQ(at(g), "1,5");
-  EXPECT_EQ(Text(g->GetCellsDirect(1, 6)), "footer");
-  EXPECT_EQ(Text(g->GetCellsDirect(1, 5)), "");
-  EXPECT_EQ(added, std::vector<Integer>{5});
+TEST_F(TabAdvanceTest, TheAppendedRowGoesBeforeTheFooter) {
+  for (const bool floating : {true, false}) {
+    SCOPED_TRACE(floating ? "floating footer" : "fixed footer");
+    TProbeVynGrid* g = grid();
+    if (floating) g->FloatingFooter()->SetVisible(true);
+    else g->SetFixedFooters(1);
+    g->Navigation()->SetAdvanceInsert(true);
+    g->SetCells(1, 5, u"footer");
+    std::vector<Integer> added;
+    auto rep = Handle(g->OnAutoAddRow, [&](TObject*, Integer ARow) { added.push_back(ARow); });
+    place(g, 4, 4);
+    g->AdvanceOnTab(false);
+    EXPECT_EQ(g->RowCount(), 7);
+    EXPECT_EQ(at(g), "1,5");
+    EXPECT_EQ(Text(g->GetCellsDirect(1, 6)), "footer");
+    EXPECT_EQ(Text(g->GetCellsDirect(1, 5)), "");
+    EXPECT_EQ(added, std::vector<Integer>{5});
+  }
 }
 
 TEST_F(TabAdvanceTest, BackwardFromARowWithoutTabStopsKeepsTheColumn) {
@@ -269,8 +280,8 @@ TEST_F(TabAdvanceTest, AutoAppendRowAddsOneEmptyRowAndKeepsFooters) {
     EXPECT_EQ(reported, c.reported);
     if (c.refused) continue;
     String note;
-    if (c.floating) {
-      // The footer row keeps its text and its one record.
+    if (c.floating || c.fixedFooters > 0) {
+      // The footer row stays last with its text and its one record.
       EXPECT_EQ(Text(g->GetCellsDirect(1, 6)), "r5");
       EXPECT_TRUE(g->IsComment(2, 6, note));
       EXPECT_EQ(Text(g->GetCellsDirect(1, 5)), "");
