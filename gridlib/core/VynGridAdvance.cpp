@@ -129,7 +129,10 @@ void TVynStringGrid::AdvanceEdit(Integer ACol, Integer ARow, bool Always, bool A
   TAdvanceBounds bounds;
   bounds.Read(this);
   for (std::int64_t steps = 0;; ++steps) {
-    if (!AdvanceStep(ACol, ARow, Forward, bounds)) return;
+    // Along a row of a grid without cell records (so without merged
+    // areas) a step is the next column.
+    if (Forward && bounds.LeftRight && !FHasCellProps && ACol < bounds.LastNavCol) ++ACol;
+    else if (!AdvanceStep(ACol, ARow, Forward, bounds)) return;
     if (ACol == start.X && ARow == start.Y) return;
     if (steps >= limit) return;
     bool allow = true;
