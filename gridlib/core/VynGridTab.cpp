@@ -137,8 +137,9 @@ void TVynStringGrid::AdvanceOnTab(bool Backward) {
   // out of view has no rectangle, and a press at the client origin would
   // pick another cell).
   if (FNavigation->AdvanceAutoEdit()) {
+    const TRect shown = TCustomGrid::CellRect(Col(), Row());
     const TRect r = CellRect(Col(), Row());
-    if (r.Width() > 0 && r.Height() > 0) {
+    if (shown.Width() > 0 && shown.Height() > 0) {
       TCustomGrid::MouseDown(TMouseButton::mbLeft, {}, r.Left + 2, r.Top + 2);
       TCustomGrid::MouseUp(TMouseButton::mbLeft, {}, r.Left + 2, r.Top + 2);
     }

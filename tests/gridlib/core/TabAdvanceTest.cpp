@@ -318,3 +318,26 @@ TEST_F(TabAdvanceTest, WithAdvanceAutoEditTheNewCellIsPressedAndItsEditorOpens) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TabAdvanceTest, ACellOutOfViewIsNotPressed) {
+  // The end of the last row selects the first row's first stop, which
+  // lies above the view; a press at the client origin would hit another
+  // cell.
+  TProbeVynGrid* g = shown(5, 60);
+  fixedCells = {{3, 59}, {4, 59}};
+  auto fx = fixedBy(g);
+  std::vector<TPoint> pressedAt;
+  auto md = Handle(g->OnMouseDown, [&](TObject*, TMouseButton, TShiftState, Integer X, Integer Y) {
+    pressedAt.push_back({X, Y});
+  });
+  g->SetRow(59);
+  g->SetCol(2);
+  ASSERT_GT(g->TopRow(), 1);
+  g->AdvanceOnTab(false);
+  EXPECT_EQ(at(g), "1,1");
+  EXPECT_TRUE(pressedAt.empty());
+}
+
+}  // namespace
