@@ -4,6 +4,9 @@
 // loop, so the stack it uses does not grow with the cells skipped: each
 // case prints "stack" (bytes below the caller's frame at the deepest
 // CanEditCell handler) beside "ratio", at 10^2 x 10^2 and 10^3 x 10^3.
+// The refusal comes from OnCanEditCell; at 300 x 300 the same walk runs
+// over read-only cell records too (the path through the records and the
+// merged-area lookups).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -29,7 +32,7 @@ class TLastOnly : public TObject {
   void CanEdit(TObject*, Integer ARow, Integer ACol, bool& Allow) {
     volatile char here = 0;
     Deepest = std::min(Deepest, reinterpret_cast<std::uintptr_t>(&here));
-    Allow = ACol == LastCol && ARow == LastRow;
+    if (LastCol >= 0) Allow = ACol == LastCol && ARow == LastRow;
   }
 };
 
@@ -38,9 +41,9 @@ struct TWalkGrid {
   TLastOnly* Rule = nullptr;
 };
 
-TWalkGrid& WalkGrid(int n) {
-  static std::map<int, TWalkGrid> grids;
-  TWalkGrid& w = grids[n];
+TWalkGrid& WalkGrid(int n, bool records) {
+  static std::map<std::pair<int, bool>, TWalkGrid> grids;
+  TWalkGrid& w = grids[{n, records}];
   if (!w.Grid) {
     StartGridUnits();
     w.Grid = new TVynStringGrid(nullptr);
@@ -51,6 +54,14 @@ TWalkGrid& WalkGrid(int n) {
     w.Rule->LastCol = n - 1;
     w.Rule->LastRow = n - 1;
     w.Grid->OnCanEditCell = TCanEditCellEvent(w.Rule, &TLastOnly::CanEdit);
+    if (records) {
+      // Editing on, every cell but the last read-only through its record.
+      w.Grid->SetOptions(w.Grid->Options() + goEditing);
+      w.Rule->LastCol = w.Rule->LastRow = -1;
+      for (Integer r = 0; r < n; ++r)
+        for (Integer c = 0; c < n; ++c)
+          if (c != n - 1 || r != n - 1) w.Grid->GetCellProperties(c, r)->SetReadOnly(true);
+    }
   }
   return w;
 }
@@ -62,7 +73,9 @@ std::uintptr_t Here() {
 
 void BM_CanClickLoop(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
-  TWalkGrid& w = WalkGrid(n);
+  const bool records = state.range(1) != 0;
+  TWalkGrid& w = WalkGrid(n, records);
+  const std::string key = std::to_string(n) + (records ? "/records" : "");
   double cpu = 0;
   Integer allowed = 0;
   for (auto _ : state) {
@@ -77,12 +90,14 @@ void BM_CanClickLoop(benchmark::State& state) {
     cpu += ThreadCpu() - t0;
   }
   benchmark::DoNotOptimize(allowed);
-  Record(state, "canclick/" + std::to_string(n), cpu);
+  Record(state, "canclick/" + key, cpu);
 }
 
 void BM_AdvanceEdit(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
-  TWalkGrid& w = WalkGrid(n);
+  const bool records = state.range(1) != 0;
+  TWalkGrid& w = WalkGrid(n, records);
+  const std::string key = std::to_string(n) + (records ? "/records" : "");
   double cpu = 0;
   const std::uintptr_t caller = Here();
   w.Rule->Deepest = UINTPTR_MAX;
@@ -94,10 +109,10 @@ void BM_AdvanceEdit(benchmark::State& state) {
     if (w.Grid->Col() != n - 1 || w.Grid->Row() != n - 1) state.SkipWithError("the walk did not reach the last cell");
   }
   state.counters["stack"] = static_cast<double>(caller - std::min(caller, w.Rule->Deepest));
-  Record(state, "advance/" + std::to_string(n), cpu, "canclick/" + std::to_string(n));
+  Record(state, "advance/" + key, cpu, "canclick/" + key);
 }
 
 }  // namespace
 
-BENCHMARK(BM_CanClickLoop)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AdvanceEdit)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CanClickLoop)->Args({100, 0})->Args({1000, 0})->Args({300, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AdvanceEdit)->Args({100, 0})->Args({1000, 0})->Args({300, 1})->Unit(benchmark::kMillisecond);
