@@ -671,6 +671,7 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   Integer LastTabStop(Integer ARow);
   void SelectTabCell(Integer ACol, Integer ARow);
   void PostTabToParent();
+  void TabMove(bool Backward, Integer C, Integer R);
   void TabForwardLeftRight(bool Backward, Integer C, Integer R);
   void TabBackwardLeftRight(bool Backward, Integer C, Integer R);
 

@@ -139,24 +139,29 @@ void TVynStringGrid::AdvanceEdit(Integer ACol, Integer ARow, bool Always, bool A
     CanClickCell(DisplayToRealCol(ACol), ARow, allow);
     if (allow) break;
   }
-  // 9.
-  bool allow = true;
-  if (OnAutoAdvance) OnAutoAdvance(this, FAERow, FAECol, ARow, ACol, allow);
-  if (allow) {
-    if (OnCellChanging) OnCellChanging(this, FAERow, FAECol, ARow, ACol, allow);
-    FDisableChange = true;
+  // 9. A handler that raises leaves the selection gate as it was.
+  try {
+    bool allow = true;
+    if (OnAutoAdvance) OnAutoAdvance(this, FAERow, FAECol, ARow, ACol, allow);
     if (allow) {
-      SetCol(ACol);
-      SetRow(ARow);
+      if (OnCellChanging) OnCellChanging(this, FAERow, FAECol, ARow, ACol, allow);
+      FDisableChange = true;
+      if (allow) {
+        SetCol(ACol);
+        SetRow(ARow);
+      } else {
+        AllowSelectCell(start.X, start.Y);
+      }
     } else {
       AllowSelectCell(start.X, start.Y);
     }
-  } else {
-    AllowSelectCell(start.X, start.Y);
+    FDisableChange = false;
+    // 10.
+    if (Edit) AdvanceOpenEditor(start, AutoEdit);
+  } catch (...) {
+    FDisableChange = false;
+    throw;
   }
-  FDisableChange = false;
-  // 10.
-  if (Edit) AdvanceOpenEditor(start, AutoEdit);
   // 11.
   if (FMouseActions->DisjunctRowSelect()) {
     ClearRowSelect();

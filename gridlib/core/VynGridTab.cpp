@@ -101,6 +101,36 @@ void TVynStringGrid::AdvanceOnTab(bool Backward) {
     explicit TDepth(Integer& D) : Depth(D) { ++Depth; }
     ~TDepth() { --Depth; }
   } depth(FTabDepth);
+  try {
+    TabMove(Backward, C, R);
+  } catch (...) {
+    // A handler that raises must not leave the guard on this cell (Tab
+    // would never leave it again) nor the gate forced.
+    FLastTabCol = FLastTabRow = -1;
+    FForceSel = false;
+    throw;
+  }
+  // 8. The platform grid's own press and release inside the cell (a cell
+  // out of view has no rectangle, and a press at the client origin would
+  // pick another cell).
+  if (FNavigation->AdvanceAutoEdit()) {
+    const TRect shown = TCustomGrid::CellRect(Col(), Row());
+    const TRect r = CellRect(Col(), Row());
+    if (shown.Width() > 0 && shown.Height() > 0) {
+      TCustomGrid::MouseDown(TMouseButton::mbLeft, {}, r.Left + 2, r.Top + 2);
+      TCustomGrid::MouseUp(TMouseButton::mbLeft, {}, r.Left + 2, r.Top + 2);
+    }
+  }
+  // 9, 10.
+  FLastTabCol = -1;
+  FLastTabRow = -1;
+  if (FNavigation->AlwaysEdit() && CanFocus()) SetFocus();
+}
+
+// Steps 3 to 7: the move itself and the repeats on a cell that may not be
+// edited.
+void TVynStringGrid::TabMove(bool Backward, Integer C, Integer R) {
+  const Integer L = RowCount() - FFixedFooters - 1;
   const Integer N = ColCount() - VisibleFixedRightCols();
   const Integer F = GetFirstCol();
   const bool leftRight = FNavigation->TabAdvanceDirection() == TAdvanceDirection::adLeftRight;
@@ -133,21 +163,6 @@ void TVynStringGrid::AdvanceOnTab(bool Backward) {
   }
   // 7.
   if (Options().Contains(goEditing) && !IsEditable(DisplayToRealCol(Col()), Row())) AdvanceOnTab(Backward);
-  // 8. The platform grid's own press and release inside the cell (a cell
-  // out of view has no rectangle, and a press at the client origin would
-  // pick another cell).
-  if (FNavigation->AdvanceAutoEdit()) {
-    const TRect shown = TCustomGrid::CellRect(Col(), Row());
-    const TRect r = CellRect(Col(), Row());
-    if (shown.Width() > 0 && shown.Height() > 0) {
-      TCustomGrid::MouseDown(TMouseButton::mbLeft, {}, r.Left + 2, r.Top + 2);
-      TCustomGrid::MouseUp(TMouseButton::mbLeft, {}, r.Left + 2, r.Top + 2);
-    }
-  }
-  // 9, 10.
-  FLastTabCol = -1;
-  FLastTabRow = -1;
-  if (FNavigation->AlwaysEdit() && CanFocus()) SetFocus();
 }
 
 // Step 3: forward, row by row.

@@ -341,3 +341,24 @@ TEST_F(TabAdvanceTest, ACellOutOfViewIsNotPressed) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TabAdvanceTest, AHandlerThatRaisesLeavesTabUsable) {
+  TProbeVynGrid* g = grid();
+  fixedCells = {{3, 2}, {4, 2}};
+  auto fx = fixedBy(g);
+  bool raise = true;
+  auto row = Handle(g->OnRowChanging, [&](TObject*, Integer, Integer, bool&) {
+    if (raise) throw Exception(u"refused loudly");
+  });
+  place(g, 2, 2);
+  EXPECT_THROW(g->AdvanceOnTab(false), Exception);
+  EXPECT_EQ(g->FLastTabCol, -1);
+  EXPECT_FALSE(g->FForceSel);
+  raise = false;
+  g->AdvanceOnTab(false);
+  EXPECT_EQ(at(g), "1,3");
+}
+
+}  // namespace
