@@ -620,8 +620,9 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   Integer VisibleFixedRightCols();
   virtual void GotoFirstRow();
   bool IsLastNormalRow();
-  // One empty row at the end (before a floating footer's row, whose texts
-  // and records stay its own); nothing when OnCanAddRow refuses.
+  // One empty row at the end, before a floating footer's row or the fixed
+  // footers (which keep their texts and records); nothing when
+  // OnCanAddRow refuses.
   void AutoAppendRow();
   // In the short date format; a date not above 0 writes '' unless
   // ShowNullDates.
@@ -676,7 +677,6 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   void TabBackwardLeftRight(bool Backward, Integer C, Integer R);
 
  public:
-
   // With the search footer shown: TopRow rises while the last row's bottom
   // lies below the search panel's top + 2.
   void ScrollLastRowAboveSearchPanel();
