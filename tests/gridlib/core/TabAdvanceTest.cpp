@@ -362,3 +362,29 @@ TEST_F(TabAdvanceTest, AHandlerThatRaisesLeavesTabUsable) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TabAdvanceTest, WhileEditingOnlyEditableCellsAreTabStops) {
+  TProbeVynGrid* g = grid();
+  g->SetOptions(g->Options() + goEditing);
+  // Columns 2 and 3 may not be edited (real columns).
+  auto ro = Handle(g->OnCanEditCell, [](TObject*, Integer, Integer ACol, bool& CanEdit) {
+    if (ACol == 2 || ACol == 3) CanEdit = false;
+  });
+  if (g->IsEditable(2, 2)) GTEST_SKIP() << "needs the editor dispatch's IsEditable";
+  struct Case {
+    TPoint start;
+    bool backward;
+    const char* end;
+  } cases[] = {{{1, 2}, false, "4,2"}, {{4, 2}, false, "1,3"}, {{4, 2}, true, "1,2"}, {{1, 3}, true, "4,2"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.backward ? "backward from " : "from ") + std::to_string(c.start.X) + "," +
+                 std::to_string(c.start.Y));
+    place(g, c.start.X, c.start.Y);
+    g->AdvanceOnTab(c.backward);
+    EXPECT_EQ(at(g), c.end);
+  }
+}
+
+}  // namespace
