@@ -660,6 +660,78 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   TEditLink* EditLink() const { return FEditLink; }
   void SetEditLink(TEditLink* Value);
 
+  // ---- Editing: the moves of the advance and of Tab ----
+  // AdvanceEdit skips cells CanClickCell refuses in a loop (never deeper on
+  // the stack); a walk that finds none, or comes back to its start, leaves
+  // the current cell where it was. AdvanceOnTab nests at most once per
+  // normal row, so a grid without one editable cell ends its Tab walk.
+  // With goEditing off, a typed character searches the rows incrementally
+  // (Navigation.AutoGotoWhenSorted) through GridServices().Search; no match
+  // clears the typed text and the row stays.
+  void KeyPress(Char& Key) override;
+  // ACol displayed (the first navigable column, the column after the normal
+  // ones, the last normal row).
+  Integer GetFirstCol();
+  Integer VisibleFixedRightCols();
+  virtual void GotoFirstRow();
+  bool IsLastNormalRow();
+  // One empty row at the end, before a floating footer's row or the fixed
+  // footers (which keep their texts and records); nothing when
+  // OnCanAddRow refuses.
+  void AutoAppendRow();
+  // In the short date format; a date not above 0 writes '' unless
+  // ShowNullDates.
+  void SetCellDate(Integer ACol, Integer ARow, TDateTime Date);
+  bool ShowNullDates() const { return FShowNullDates; }
+  void SetShowNullDates(bool Value) { FShowNullDates = Value; }
+  // Texts and records change places; no events, no repaint.
+  void SwapCells(TPoint FromCell, TPoint ToCell);
+  // The current cell with its anchor, scrolled into view.
+  void GotoCell(Integer ACol, Integer ARow);
+  void SelectRange(Integer FromCol, Integer ToCol, Integer FromRow, Integer ToRow);
+  // The platform's plain editor, nil before it was first opened.
+  TInplaceEdit* GetNormalEdit() const { return InplaceEditor(); }
+  // Events of the moves (the changing ones are also the selection gate's).
+  using TAutoAdvanceEvent =
+      TEvent<void(TObject* Sender, Integer OldRow, Integer OldCol, Integer& NewRow, Integer& NewCol, bool& Allow)>;
+  using TAutoAddRowEvent = TEvent<void(TObject* Sender, Integer ARow)>;
+  using TAutoInsertColEvent = TEvent<void(TObject* Sender, Integer ACol)>;
+  using TRowChangingEvent = TEvent<void(TObject* Sender, Integer OldRow, Integer NewRow, bool& Allow)>;
+  using TColChangingEvent = TEvent<void(TObject* Sender, Integer OldCol, Integer NewCol, bool& Allow)>;
+  using TCellChangingEvent =
+      TEvent<void(TObject* Sender, Integer OldRow, Integer OldCol, Integer NewRow, Integer NewCol, bool& Allow)>;
+  TAutoAdvanceEvent OnAutoAdvance;
+  TAutoAddRowEvent OnAutoAddRow;
+  TAutoInsertColEvent OnAutoInsertCol;
+  TRowChangingEvent OnRowChanging;
+  TColChangingEvent OnColChanging;
+  TCellChangingEvent OnCellChanging;
+  // The cell the running advance started at (the old cell of its events);
+  // set while the advance moves the cell, so that the selection gate does
+  // not fire OnCellChanging a second time.
+  Integer FAECol = 0, FAERow = 0;
+  bool FDisableChange = false;
+  // The cell the running Tab advance started at; -1 outside one.
+  Integer FLastTabCol = -1, FLastTabRow = -1;
+  // Nesting of the running Tab advance.
+  Integer FTabDepth = 0;
+
+ private:
+  struct TAdvanceBounds;
+  bool AdvanceStep(Integer& ACol, Integer& ARow, bool Forward, TAdvanceBounds& B);
+  void AdvanceOpenEditor(TPoint Start, bool AutoEdit);
+  void IncrementalSearch(Char Key);
+  // Tab stops of a row (displayed columns), -1 when none.
+  bool IsTabStop(Integer ACol, Integer ARow);
+  Integer FirstTabStop(Integer ARow);
+  Integer LastTabStop(Integer ARow);
+  void SelectTabCell(Integer ACol, Integer ARow);
+  void PostTabToParent();
+  void TabMove(bool Backward, Integer C, Integer R);
+  void TabForwardLeftRight(bool Backward, Integer C, Integer R);
+  void TabBackwardLeftRight(bool Backward, Integer C, Integer R);
+
+ public:
   // With the search footer shown: TopRow rises while the last row's bottom
   // lies below the search panel's top + 2.
   void ScrollLastRowAboveSearchPanel();

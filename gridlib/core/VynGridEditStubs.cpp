@@ -28,12 +28,6 @@ TInplaceEdit* TVynStringGrid::CreateEditor() { return TBaseGrid::CreateEditor();
 
 // ---- Advance and Tab ----
 
-void TVynStringGrid::AdvanceEdit(Integer, Integer, bool, bool, bool, bool, bool) {}
-
-void TVynStringGrid::AdvanceOnTab(bool) {}
-
-void TVynStringGrid::FocusNextCellControl(Integer, Integer, const String&) { SetFocus(); }
-
 // ---- Custom link and form controls ----
 
 void TVynStringGrid::StartControlEdit(const String&, const String&, const String&, const String&, TRect, Integer,

@@ -746,6 +746,10 @@ void PublishGrid(TClassInfo& ci) {
   b.Event(u"OnCanInsertRow", &C::OnCanInsertRow);
   b.Event(u"OnAutoInsertRow", &C::OnAutoInsertRow);
   b.Event(u"OnAutoDeleteRow", &C::OnAutoDeleteRow);
+  // The advance after an edit and Tab's.
+  b.Event(u"OnAutoAdvance", &C::OnAutoAdvance);
+  b.Event(u"OnAutoAddRow", &C::OnAutoAddRow);
+  b.Event(u"OnAutoInsertCol", &C::OnAutoInsertCol);
   b.Event(u"OnGroupCalc", &C::OnGroupCalc);
   b.Event(u"OnCustomCompare", &C::OnCustomCompare);
   b.Event(u"OnRawCompare", &C::OnRawCompare);
