@@ -44,11 +44,3 @@ void TVynStringGrid::FocusNextCellControl(Integer, Integer, const String&) { Set
 
 // ---- Custom link and form controls ----
 
-void TVynStringGrid::StartControlEdit(const String&, const String&, const String&, const String&, TRect, Integer,
-                                      Integer, Integer) {}
-
-void TVynStringGrid::SetEditLink(TEditLink* Value) { FEditLink = Value; }
-
-void TVynStringGrid::ShowLinkEditor(Integer, Integer) {}
-
-void TVynStringGrid::HideLinkEditor(Integer, Integer) {}
