@@ -35,6 +35,12 @@ TGridTransEdit::TGridTransEdit(TComponent* AOwner) : TCustomEdit(AOwner), FGrid(
 }
 
 bool TGridTransEdit::StopEdit() {
+  if (FStopping) return true;
+  struct TStopping {
+    bool& Flag;
+    explicit TStopping(bool& F) : Flag(F) { Flag = true; }
+    ~TStopping() { Flag = false; }
+  } stopping(FStopping);
   if (!FGrid) {
     SetVisible(false);
     return true;

@@ -71,6 +71,9 @@ class TGridTransEdit : public TCustomEdit {
  private:
   TVynStringGrid* FGrid;
   Integer FCol = 0, FRow = 0;
+  // Hiding the focused edit makes it lose the focus: that exit does not
+  // offer the same text a second time.
+  bool FStopping = false;
 };
 
 using TDropSelectEvent = TEvent<void(TObject* Sender, Integer ItemIndex)>;
