@@ -1757,6 +1757,12 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   // A navigation key handed to the grid's own key handling.
   void SendKeyToGrid(Word Key);
   void CreateCompanions();
+  // What a custom link's edit stores: its editor's value, or after an
+  // Escape the cell's stored text from the edit's start (a display
+  // handler's text never replaces the stored value).
+  String LinkValueToStore(TEditLink* L);
+  String FLinkStartText;
+  bool FLinkCancelled = false;
   // A freed link, routed control or companion is forgotten.
   void ForgetLinkComponent(TComponent* AComponent);
   friend class TEditLink;

@@ -60,11 +60,15 @@ bool TEditLink::EndsEdit(Word Key) const {
 void TEditLink::EditKeyDown(TObject*, Word& Key, TShiftState Shift) {
   TVynStringGrid* g = FOwner;
   if (!g || !EndsEdit(Key)) return;
-  if (Key == VK_ESCAPE) SetEditorValue(g->FCellCache);
+  if (Key == VK_ESCAPE) {
+    SetEditorValue(g->FCellCache);
+    g->FLinkCancelled = true;
+  }
   FForcedExit = true;
   g->SetFocus();
   FForcedExit = false;
   g->HideEditControl(g->Col(), g->Row());
+  g->FLinkCancelled = false;
   g->EditMode = false;
   g->AllowSelectCell(g->Col(), g->Row());
   if (Key == VK_RETURN && g->FLastValidation) {
@@ -131,7 +135,7 @@ void TEditLink::SetCellValue(const String& Value) {
 }
 
 void TEditLink::HideEditor() {
-  SetCellValue(GetEditorValue());
+  SetCellValue(FOwner ? FOwner->LinkValueToStore(this) : GetEditorValue());
   if (FOwner) FOwner->HideInplaceEdit();
   RestoreWinProc();
 }
@@ -155,7 +159,7 @@ void TEditLink::EditExit(TObject*) {
 void TEditLink::FormExit(TObject* Sender) {
   if (FOwner && FOwner->InplaceEditor()) FOwner->InplaceEditor()->SetText(GetEditorValue());
   if (FForcedExit) {
-    SetCellValue(GetEditorValue());
+    SetCellValue(FOwner ? FOwner->LinkValueToStore(this) : GetEditorValue());
     return;
   }
   EditExit(Sender);
@@ -241,6 +245,9 @@ void TVynStringGrid::ShowLinkEditor(Integer ACol, Integer ARow) {
   const Integer c = RealColIndex(ACol);
   L->SetGrid(this);
   L->EditCell = TPoint{c, ARow};
+  const TPoint base = BaseCell(c, ARow);
+  FLinkStartText = GetCellsDirect(base.X, base.Y);
+  FLinkCancelled = false;
   TRect R = CellRect(ACol, ARow);
   if (UseRightToLeftAlignment()) ++R.Left;
   if (L->EditStyle() == esPopup)
@@ -268,9 +275,13 @@ void TVynStringGrid::ShowLinkEditor(Integer ACol, Integer ARow) {
 void TVynStringGrid::HideLinkEditor(Integer ACol, Integer ARow) {
   TEditLink* L = FEditLink;
   if (!L) return;
-  StoreEditorText(RealColIndex(ACol), ARow, L->GetEditorValue());
+  StoreEditorText(RealColIndex(ACol), ARow, LinkValueToStore(L));
   if (L->EditStyle() != esPopup) L->SetVisible(false);
   L->RestoreWinProc();
+}
+
+String TVynStringGrid::LinkValueToStore(TEditLink* L) {
+  return FLinkCancelled ? FLinkStartText : L->GetEditorValue();
 }
 
 void TVynStringGrid::SendKeyToGrid(Word Key) {

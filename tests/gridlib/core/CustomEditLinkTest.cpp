@@ -256,6 +256,33 @@ TEST_F(CustomEditLinkTest, EscapePutsBackTheTextOfTheEditStartAndIsConsumed) {
   EXPECT_TRUE(grid->Focused());
 }
 
+TEST_F(CustomEditLinkTest, EscapeLeavesTheStoredValueAsItWasUnderADisplayHandler) {
+  auto h = Handle(grid->OnGetDisplText, [](TObject*, Integer, Integer, String& Value) { Value = u"[" + Value + u"]"; });
+  grid->SetCells(2, 3, u"raw");
+  grid->FCellCache = u"[raw]";  // what the editor showed when the edit began
+  grid->ShowLinkEditor(2, 3);
+  // The application wires its control's exit to the link, as links do.
+  link->Edit->OnExit = TNotifyEvent(link, &TEditLink::EditExit);
+  link->Edit->SetText(u"changed");
+  Word key = VK_ESCAPE;
+  link->EditKeyDown(link->Edit, key, {});
+  EXPECT_EQ(Text(link->Edit->Text()), "[raw]");
+  EXPECT_EQ(Text(grid->GetCellsDirect(2, 3)), "raw");
+  // The closing store of the grid keeps it too.
+  grid->ShowLinkEditor(2, 3);
+  link->Edit->OnExit = nullptr;
+  link->Edit->SetText(u"changed");
+  grid->FLinkCancelled = true;
+  grid->HideLinkEditor(2, 3);
+  EXPECT_EQ(Text(grid->GetCellsDirect(2, 3)), "raw");
+  // Without Escape the edited value is stored.
+  grid->FLinkCancelled = false;
+  grid->ShowLinkEditor(2, 3);
+  link->Edit->SetText(u"kept");
+  grid->HideLinkEditor(2, 3);
+  EXPECT_EQ(Text(grid->GetCellsDirect(2, 3)), "kept");
+}
+
 TEST_F(CustomEditLinkTest, TabEndsTheEditDisablesTheControlAndMovesTheGrid) {
   grid->SetOptions(grid->Options() + goTabs);
   grid->ShowLinkEditor(2, 3);
