@@ -171,6 +171,18 @@ TEST_F(CustomEditLinkTest, AControlFreedWhileRoutedLeavesNothingBehindInTheGrid)
   EXPECT_NE(dlgCode(link->Edit) & DLGC_WANTTAB, 0);
 }
 
+TEST_F(CustomEditLinkTest, AGridFreedWhileRoutingGivesTheControlItsOwnProcedureBack) {
+  auto* edit = new TEdit(form);
+  edit->SetParent(form);
+  link->Edit = edit;
+  grid->ShowLinkEditor(2, 3);
+  ASSERT_EQ(edit->WindowProc.Data(), grid);
+  grid->Free();
+  grid = nullptr;
+  EXPECT_EQ(edit->WindowProc.Data(), edit);
+  EXPECT_NE(edit->Perform(WM_GETDLGCODE, 0, 0) & DLGC_WANTCHARS, 0);
+}
+
 TEST_F(CustomEditLinkTest, ALinkWithoutAControlOpensNothingAndNeverCrashes) {
   auto* bare = new TRecLink(form, false);
   grid->SetEditLink(bare);
