@@ -5,6 +5,7 @@
 
 #include "CoreFixture.h"
 #include "platform/core/SysUtils.h"
+#include "platform/core/TypInfo.h"
 #include "platform/ui/StdCtrls.h"
 
 namespace {
@@ -402,4 +403,21 @@ TEST_F(CustomEditLinkTest, TwoPopupLinksNeverKeepAFreedForm) {
   // A form freed by the application is forgotten too.
   link->PopupForm()->Free();
   EXPECT_EQ(link->PopupForm(), nullptr);
+}
+
+TEST_F(CustomEditLinkTest, TheLinkAndTheCompanionsAreKnownByNameAndAFreshLinkStoresNothing) {
+  for (const char16_t* name : {u"TEditLink", u"TControlEdit", u"TGridTransEdit", u"TDropList"})
+    EXPECT_NE(GetClass(name), nullptr) << Text(name);
+  auto* fresh = new TEditLink(form);
+  for (const char16_t* name : {u"WantKeyLeftRight", u"WantKeyUpDown", u"WantKeyHomeEnd", u"WantKeyPriorNext",
+                               u"WantKeyReturn", u"WantKeyEscape", u"EditStyle", u"PopupWidth", u"PopupHeight",
+                               u"AutoPopupWidth", u"PopupLeft", u"PopupTop"}) {
+    SCOPED_TRACE(Text(name));
+    PPropInfo p = GetPropInfo(fresh, name);
+    ASSERT_NE(p, nullptr);
+    ASSERT_TRUE(p->HasDefault());
+    EXPECT_EQ(GetOrdProp(fresh, p), p->Default);
+  }
+  EXPECT_NE(GetPropInfo(GetClass(u"TDropList"), u"OnSelect"), nullptr);
+  EXPECT_NE(GetPropInfo(grid, u"OnControlComboList"), nullptr);
 }
