@@ -1743,7 +1743,7 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   TControlComboListEvent OnControlComboList;
   TControlComboSelectEvent OnControlComboSelect;
   TControlEditDoneEvent OnControlEditDone;
-  // Fired by the fixed-cell edit (and by the editing lifecycle).
+  // Fired by the fixed-cell edit as by the other editors.
   TCellValidateEvent OnCellValidate;
   TNotifyEvent OnEditingDone;
   // Routes (or, with nil, stops routing) a custom link's control through

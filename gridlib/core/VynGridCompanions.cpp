@@ -155,5 +155,4 @@ void RegisterGridCompanionClasses() {
   RegisterEventTypeName(TControlComboListEvent::StaticSignature(), u"TControlComboListEvent");
   RegisterEventTypeName(TControlComboSelectEvent::StaticSignature(), u"TControlComboSelectEvent");
   RegisterEventTypeName(TControlEditDoneEvent::StaticSignature(), u"TControlEditDoneEvent");
-  RegisterEventTypeName(TCellValidateEvent::StaticSignature(), u"TCellValidateEvent");
 }

@@ -721,8 +721,6 @@ void PublishGrid(TClassInfo& ci) {
   b.Event(u"OnControlComboList", &C::OnControlComboList);
   b.Event(u"OnControlComboSelect", &C::OnControlComboSelect);
   b.Event(u"OnControlEditDone", &C::OnControlEditDone);
-  b.Event(u"OnCellValidate", &C::OnCellValidate);
-  b.Event(u"OnEditingDone", &C::OnEditingDone);
   b.Event(u"OnIsFixedCell", &C::OnIsFixedCell);
   b.Event(u"OnCanEditCell", &C::OnCanEditCell);
   b.Event(u"OnIsPasswordCell", &C::OnIsPasswordCell);
