@@ -188,7 +188,9 @@ TEST_F(FormControlEditTest, EnterAndTabInTheControlEditCloseItWhateverAdvanceAut
     // The key itself typed nothing into the value.
     EXPECT_EQ(Text(grid->Cells(1, 2)), withValue(u"e1", u"abc"));
     EXPECT_FALSE(grid->ControlEdit()->Focused());
-    if (c.key == VK_RETURN) EXPECT_TRUE(grid->Focused());
+    if (c.key == VK_RETURN) {
+      EXPECT_TRUE(grid->Focused());
+    }
   }
 }
 
