@@ -611,7 +611,8 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   // The exit handler of both form-control editors: writes the open
   // editor's value into the VALUE of its control's tag (nothing else of
   // the cell changes), hides it and fires OnControlEditDone. Nothing when
-  // no form control is open (a second call does nothing).
+  // no form control is open (a second call does nothing). Opening another
+  // form control closes the open one this way first.
   void ControlEditExit(TObject* Sender);
   // The form-control combo's selection handler (OnControlComboSelect).
   void ControlComboSelect(TObject* Sender);

@@ -25,6 +25,8 @@ void TVynStringGrid::StartControlEdit(const String& HTML, const String& CtrlType
   if (!isEdit && !(CtrlType == u"COMBO" && combo)) return;
   if (isEdit && !FEditControl) return;
   if (!HasControl(HTML, CtrlID)) return;
+  // One form control at a time: an open one keeps its value.
+  if (FCtrlEditing) ControlEditExit(this);
   const TRect& R = CtrlRect;
   FCtrlXY = TPoint{RealCol, ARow};
   FCtrlID = CtrlID;

@@ -116,6 +116,15 @@ TEST_F(FormControlEditTest, LeavingTheEditRewritesOnlyThatControlsValueAndReport
   EXPECT_EQ(done.size(), 1u);
 }
 
+TEST_F(FormControlEditTest, OpeningAnotherControlKeepsTheValueOfTheOpenOne) {
+  start(u"EDIT", u"e1", u"abc");
+  grid->ControlEdit()->SetText(u"new");
+  grid->StartControlEdit(grid->Cells(1, 2), u"PASSWORD", u"p1", u"pw", ctrl, 1, 1, 2);
+  EXPECT_EQ(Text(grid->FCtrlID), "p1");
+  EXPECT_EQ(Text(grid->ControlEdit()->Text()), "pw");
+  EXPECT_EQ(Text(grid->Cells(1, 2)), withValue(u"e1", u"new"));
+}
+
 TEST_F(FormControlEditTest, UnknownTypesAndMissingIdsOpenNothing) {
   for (auto [type, id] : std::vector<std::pair<const char16_t*, const char16_t*>>{
            {u"BUTTON", u"e1"}, {u"RADIO", u"e1"}, {u"EDIT", u""}, {u"EDIT", u"nope"}, {u"COMBO", u"gone"}}) {
