@@ -1,6 +1,8 @@
 // The custom editor link: showing it in place and in its pop-up form, the
 // routed window procedure, the keys that end its edit and the pop-up forms
 // of several links.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "CoreFixture.h"
@@ -156,6 +158,24 @@ TEST_F(CustomEditLinkTest, WithTabsTheRoutedControlWantsEveryKeyUntilItsProcedur
   EXPECT_EQ(dlgCode(edit), own);
   EXPECT_EQ(grid->FGridControl, nullptr);
   EXPECT_FALSE(IsWindowVisible(edit->Handle()));
+}
+
+TEST_F(CustomEditLinkTest, WithTabsATypedTabReachesTheLinksControlInsteadOfMovingTheFocus) {
+  auto* next = new TEdit(form);
+  next->SetParent(form);
+  next->SetBounds(0, 255, 100, 20);
+  for (bool tabs : {true, false}) {
+    SCOPED_TRACE(tabs ? "goTabs" : "no goTabs");
+    grid->SetOptions(tabs ? grid->Options() + goTabs : grid->Options() - goTabs);
+    grid->ShowLinkEditor(2, 3);
+    std::vector<Word> keys;
+    auto h = Handle(link->Edit->OnKeyDown, [&](TObject*, Word& Key, TShiftState) { keys.push_back(Key); });
+    key(VK_TAB);
+    EXPECT_EQ(std::count(keys.begin(), keys.end(), Word(VK_TAB)), tabs ? 1 : 0);
+    EXPECT_EQ(link->Edit->Focused(), tabs);
+    link->Edit->OnKeyDown = nullptr;
+    link->RestoreWinProc();
+  }
 }
 
 TEST_F(CustomEditLinkTest, AControlFreedWhileRoutedLeavesNothingBehindInTheGrid) {
