@@ -1800,9 +1800,6 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   TControlComboListEvent OnControlComboList;
   TControlComboSelectEvent OnControlComboSelect;
   TControlEditDoneEvent OnControlEditDone;
-  // Fired by the fixed-cell edit as by the other editors.
-  TCellValidateEvent OnCellValidate;
-  TNotifyEvent OnEditingDone;
   // Routes (or, with nil, stops routing) a custom link's control through
   // CustomEditorWndProc.
   void RouteLinkControl(TWinControl* Control);

@@ -27,8 +27,7 @@
 
 class TVynStringGrid;
 
-// The form-control events (row first) and the validation of an edited
-// value.
+// The form-control events (row first).
 using TControlComboListEvent =
     TEvent<void(TObject* Sender, Integer ARow, Integer ACol, String CtrlID, String CtrlType, String CtrlVal,
                 TStrings* Values, bool& Edit, Integer& DropCount)>;
@@ -36,7 +35,6 @@ using TControlComboSelectEvent =
     TEvent<void(TObject* Sender, Integer ARow, Integer ACol, Integer ItemIndex, String CtrlID, String CtrlValue)>;
 using TControlEditDoneEvent =
     TEvent<void(TObject* Sender, Integer ARow, Integer ACol, String CtrlID, String CtrlType, String CtrlVal)>;
-using TCellValidateEvent = TEvent<void(TObject* Sender, Integer ACol, Integer ARow, String& Value, bool& Valid)>;
 
 class TControlEdit : public TMaskEdit {
   DECLARE_CLASS(TControlEdit, TMaskEdit)
