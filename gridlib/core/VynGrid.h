@@ -71,6 +71,8 @@
 #include <unordered_set>
 
 #include "gridlib/core/CellGraphic.h"
+#include "gridlib/core/VynGridCompanions.h"
+#include "gridlib/core/VynGridEditLink.h"
 #include "gridlib/core/VynGridRichEdit.h"
 #include "gridlib/core/VynGridSettings.h"
 #include "gridlib/core/qyrcheck.h"
@@ -732,6 +734,40 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   void TabBackwardLeftRight(bool Backward, Integer C, Integer R);
 
  public:
+
+  // ---- Editing: custom link, form controls and companion controls ----
+  // The exit handler of both form-control editors: writes the open
+  // editor's value into the VALUE of its control's tag (nothing else of
+  // the cell changes), hides it and fires OnControlEditDone. Nothing when
+  // no form control is open (a second call does nothing). Opening another
+  // form control closes the open one this way first.
+  void ControlEditExit(TObject* Sender);
+  // The form-control combo's selection handler (OnControlComboSelect).
+  void ControlComboSelect(TObject* Sender);
+  // The key rules of the form-control editors, one copy for the grid's
+  // TControlEdit and the factory's combo control. WantsKey answers
+  // CM_WANTSPECIALKEY: Tab wanted (1), Enter refused by the edit (0);
+  // False leaves the key to the default handling. KeyPress takes Enter
+  // (exit, grid focused) and Tab (exit, then the next cell with
+  // Navigation.AdvanceAuto, else the cell's next form control); any other
+  // key is left as it is for the control's own handling.
+  bool ControlEditorWantsKey(Word Key, bool IsEdit, LRESULT& Result);
+  void ControlEditorKeyPress(Char& Key);
+  // The filter list's choice (GridServices().FilterDropDownSelect).
+  virtual void FilterDropDownSelect(TObject* Sender, Integer ItemIndex);
+  // Empty hooks for descendants.
+  virtual void EditFormulaMode(bool Value) { (void)Value; }
+  virtual void SelectionChangingByKey(TGridRect& Rect) { (void)Rect; }
+  virtual void InplaceEditKeyDown(Word Key, TShiftState Shift) {
+    (void)Key;
+    (void)Shift;
+  }
+  virtual void InplaceEditWMKeyDown(TWMKey& Msg) { (void)Msg; }
+  // The companions the constructor made (nil while designing).
+  TControlEdit* ControlEdit() const { return FEditControl; }
+  TGridTransEdit* TransEdit() const { return EditTrans; }
+  TDropList* DropList() const { return FDropList; }
+
   // With the search footer shown: TopRow rises while the last row's bottom
   // lies below the search panel's top + 2.
   void ScrollLastRowAboveSearchPanel();
@@ -1823,6 +1859,43 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   // The date-time editor's value when it opened (its Escape reads it).
   TDateTime FOriginalDateTime = 0;
   TEditLink* FEditLink = nullptr;
+  // ---- Custom link, form controls and companions ----
+  // The open form control (FCtrlXY holds its real column and row).
+  String FCtrlID, FCtrlType;
+  bool FCtrlEditing = false;
+  TControlEdit* FEditControl = nullptr;
+  TGridTransEdit* EditTrans = nullptr;
+  TDropList* FDropList = nullptr;
+  // The custom link's control while its window procedure runs through
+  // CustomEditorWndProc, and its own procedure.
+  TWinControl* FGridControl = nullptr;
+  TWndMethod FGridControlWndProc;
+  TControlComboListEvent OnControlComboList;
+  TControlComboSelectEvent OnControlComboSelect;
+  TControlEditDoneEvent OnControlEditDone;
+  // Routes (or, with nil, stops routing) a custom link's control through
+  // CustomEditorWndProc.
+  void RouteLinkControl(TWinControl* Control);
+  void CustomEditorWndProc(TMessage& Message);
+  // The cell's editor colour and font, as painting would give them.
+  void LinkEditorLook(Integer ACol, TColor& AColor, TFont* AFont);
+  // Makes (once) and shows a link's pop-up form at the cell R.
+  TForm* LinkPopupForm(TEditLink* L, const TRect& R);
+  // A navigation key handed to the grid's own key handling.
+  void SendKeyToGrid(Word Key);
+  void CreateCompanions();
+  // What a custom link's edit stores: its editor's value, or after an
+  // Escape the cell's stored text from the edit's start (a display
+  // handler's text never replaces the stored value).
+  String LinkValueToStore(TEditLink* L);
+  String FLinkStartText;
+  bool FLinkCancelled = false;
+  // A freed link, routed control or companion is forgotten.
+  void ForgetLinkComponent(TComponent* AComponent);
+  friend class TEditLink;
+  friend class TControlEdit;
+  friend class TGridTransEdit;
+  friend class TDropList;
 
   // The special editors, as the factory made them (nil otherwise).
   TWinControl *EditCombo = nullptr, *EditSpin = nullptr, *EditTrackBar = nullptr, *EditMemo = nullptr,

@@ -30,11 +30,3 @@ TInplaceEdit* TVynStringGrid::CreateEditor() { return TBaseGrid::CreateEditor();
 
 // ---- Custom link and form controls ----
 
-void TVynStringGrid::StartControlEdit(const String&, const String&, const String&, const String&, TRect, Integer,
-                                      Integer, Integer) {}
-
-void TVynStringGrid::SetEditLink(TEditLink* Value) { FEditLink = Value; }
-
-void TVynStringGrid::ShowLinkEditor(Integer, Integer) {}
-
-void TVynStringGrid::HideLinkEditor(Integer, Integer) {}

@@ -718,6 +718,9 @@ void PublishGrid(TClassInfo& ci) {
   b.Event(u"OnGetEditorType", &C::OnGetEditorType);
   b.Event(u"OnHasComboBox", &C::OnHasComboBox);
   b.Event(u"OnHasSpinEdit", &C::OnHasSpinEdit);
+  b.Event(u"OnControlComboList", &C::OnControlComboList);
+  b.Event(u"OnControlComboSelect", &C::OnControlComboSelect);
+  b.Event(u"OnControlEditDone", &C::OnControlEditDone);
   b.Event(u"OnIsFixedCell", &C::OnIsFixedCell);
   b.Event(u"OnCanEditCell", &C::OnCanEditCell);
   b.Event(u"OnIsPasswordCell", &C::OnIsPasswordCell);
@@ -901,6 +904,8 @@ IMPLEMENT_CLASS(TGridItems, TCollection)
 IMPLEMENT_CLASS_WITH(TVynStringGridCheck, TComponent, PublishCellChecker)
 IMPLEMENT_CLASS(TVynRichEdit, TRichEdit)
 
+void RegisterGridCompanionClasses();
+
 void RegisterVynGridClasses() {
   static bool done = false;
   if (done) return;
@@ -920,6 +925,7 @@ void RegisterVynGridClasses() {
                    TSearchPanel::StaticClass(), TRetEdit::StaticClass(), TCellGraphic::StaticClass(), TGridItems::StaticClass(),
                    TInterfacedPersistent::StaticClass(), TVynStringGridCheck::StaticClass(),
                    TVynRichEdit::StaticClass()});
+  RegisterGridCompanionClasses();
   RegisterEventTypeName(TGridHintEvent::StaticSignature(), u"TGridHintEvent");
   // The lifecycle's event types whose signature no other type shares (the
   // wide validation's is the same as the plain one's).
