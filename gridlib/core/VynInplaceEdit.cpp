@@ -248,7 +248,12 @@ void TVynInplaceEdit::WMKeyDown(TWMKey& Message) {
     if (!Validated(t, old, false)) return;
     movedValidated = true;
   }
-  if (key == VK_RETURN && !ctrl && !nav->LineFeedOnEnter() && !Validated(t, old, false)) return;
+  if (key == VK_RETURN && !ctrl && !nav->LineFeedOnEnter() && !Validated(t, old, false)) {
+    // The Enter character that follows is this refusal's: it must neither
+    // close the editor nor replace the value validation left.
+    FEnterRefused = true;
+    return;
+  }
   if (key == VK_HOME && plain) SetSelStart(0);
   if (key == VK_END && plain) CaretToEnd();
   if (key == VK_RETURN && ctrl && nav->LineFeedOnEnter()) {
@@ -374,6 +379,12 @@ void TVynInplaceEdit::WMKeyUp(TWMKey& Message) {
 }
 
 void TVynInplaceEdit::KeyPress(Char& Key) {
+  const bool refused = FEnterRefused;
+  FEnterRefused = false;
+  if (Key == VK_RETURN && refused) {
+    Key = 0;
+    return;
+  }
   if (FGrid && Key == VK_RETURN && !FGrid->Navigation()->LineFeedOnEnter() && !FGrid->ValidateCell(Text())) {
     SetText(FGrid->GetCurrentCell());
     Key = 0;

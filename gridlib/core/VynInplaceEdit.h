@@ -110,4 +110,6 @@ class TVynInplaceEdit : public TInplaceEdit {
   bool FSkipLineFeed = false;
   // The high half of a pair was refused by the limit: so is the low half.
   bool FDroppedHigh = false;
+  // Enter's key-down was refused by validation: its character is dropped.
+  bool FEnterRefused = false;
 };
