@@ -483,3 +483,75 @@ TEST_F(PlainEditorTest, RowsGrowWithTypedLinesAndTheRowsOtherCells) {
 }
 
 }  // namespace
+
+namespace {
+
+LONG StyleOf(TWinControl* c) { return GetWindowLongW(c->Handle(), GWL_STYLE); }
+
+TEST_F(PlainEditorTest, TheWindowFollowsTheCellsKindAlignmentAndArea) {
+  makeEditing();
+  g->Brush = clYellow;
+  auto align = Handle(g->OnGetAlignment, [](TObject*, Integer, Integer c, TAlignment& h, TVAlignment&) {
+    if (c == 3) h = TAlignment::taRightJustify;
+  });
+  g->MergeCells(1, 2, 2, 1);
+  TVynInplaceEdit* e = open(TEditorType::edNormal, u"merged", 2);
+  const TRect r = g->CellRect(1, 2);
+  EXPECT_EQ(e->BoundsRect(), TRect(r.Left, r.Top, r.Right - 1, r.Bottom - 1)) << "the merged area less its lines";
+  EXPECT_EQ(e->Color(), clYellow) << "the colour the cell is painted with";
+  EXPECT_FALSE(e->VAlign());
+  EXPECT_EQ(StyleOf(e) & ES_RIGHT, 0);
+  EXPECT_NE(StyleOf(e) & ES_WANTRETURN, 0);
+  EXPECT_EQ(StyleOf(e) & ES_AUTOHSCROLL, 0) << "word wrap";
+  key(VK_ESCAPE);
+
+  g->SetCells(3, 1, u"12");
+  g->FocusCell(3, 1);
+  key(VK_F2);
+  EXPECT_TRUE(e->VAlign()) << "a right-aligned cell";
+  EXPECT_NE(StyleOf(e) & ES_RIGHT, 0);
+  EXPECT_EQ(e->Text(), u"12");
+  key(VK_ESCAPE);
+
+  g->SetPasswordChar(u'#');
+  open(TEditorType::edPassword, u"secret", 3);
+  EXPECT_NE(StyleOf(e) & ES_PASSWORD, 0);
+  EXPECT_EQ(StyleOf(e) & ES_MULTILINE, 0);
+  EXPECT_EQ(SendMessageW(e->Handle(), EM_GETPASSWORDCHAR, 0, 0), u'#');
+  key(VK_ESCAPE);
+  open(TEditorType::edNormal, u"plain", 4);
+  EXPECT_EQ(StyleOf(e) & ES_PASSWORD, 0) << "the next plain cell shows its text";
+}
+
+TEST_F(PlainEditorTest, FocusPutsTheCaretAsTheSettingsSay) {
+  for (bool selectAll : {true, false}) {
+    SCOPED_TRACE(selectAll ? "EditSelectAll" : "caret at the end");
+    makeEditing();
+    g->Navigation()->SetEditSelectAll(selectAll);
+    g->SetCells(1, 1, u"hello");
+    g->FocusCell(1, 1);
+    key(VK_RETURN);  // opens the editor with its text selected, then focuses it
+    TVynInplaceEdit* e = g->NormalEdit();
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->SelStart(), selectAll ? 0 : 5);
+    EXPECT_EQ(e->SelLength(), selectAll ? 5 : 0);
+  }
+}
+
+TEST_F(PlainEditorTest, TabValidatesAndHandsTheMoveToTheGrid) {
+  makeEditing();
+  g->SetOptions(g->Options() + goTabs);
+  open(TEditorType::edNormal, u"");
+  type(u"x");
+  key(VK_TAB);
+  EXPECT_EQ(g->Offered, (std::vector<String>{u"x"}));
+  EXPECT_FALSE(g->EditorMode());
+  EXPECT_EQ(g->Cells(1, 1), u"x");
+
+  g->Refuse = true;
+  open(TEditorType::edNormal, u"y");
+  key(VK_TAB);
+  EXPECT_TRUE(g->EditorMode()) << "a refused value keeps the editor";
+}
+
+}  // namespace
