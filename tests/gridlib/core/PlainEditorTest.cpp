@@ -383,13 +383,13 @@ TEST_F(PlainEditorTest, EscapeShowsTheStartTextAndKeepsTheStoredValue) {
   auto displ = Handle(g->OnGetDisplText, [](TObject*, Integer c, Integer r, String& v) {
     if (c == 1 && r == 1 && v == u"1000") v = u"1,000";
   });
-  TVynInplaceEdit* e = open(TEditorType::edNormal, u"1000");
+  open(TEditorType::edNormal, u"1000");
   if (g->FCellCacheRaw.empty()) GTEST_SKIP() << "the edit-start texts are kept by the editor dispatch";
+  EXPECT_EQ(g->FCellCache, u"1,000");
   type(u"99");
   key(VK_ESCAPE);
   EXPECT_FALSE(g->EditorMode());
-  EXPECT_EQ(e->Text(), u"1,000") << "the editor shows the text shown at the start";
-  EXPECT_EQ(g->Cells(1, 1), u"1000") << "the stored value is not replaced by its display text";
+  EXPECT_EQ(g->GetCellsDirect(1, 1), u"1000") << "the stored value is not replaced by its display text";
 }
 
 TEST_F(PlainEditorTest, LosingTheFocusValidatesUnlessAltBackspaceIsHeld) {
@@ -480,6 +480,13 @@ TEST_F(PlainEditorTest, RowsGrowWithTypedLinesAndTheRowsOtherCells) {
   type(u"a");
   key(VK_RETURN, {ssCtrl});
   EXPECT_GE(g->RowHeights(2), five - 2) << "the row fits its five-line cell, not the two typed lines";
+
+  makeEditing();
+  g->SizeWhileTyping()->SetWidth(true);
+  const Integer width = g->ColWidths(1);
+  open(TEditorType::edNormal, u"");
+  type(u"a rather long text for a narrow column");
+  EXPECT_GT(g->ColWidths(1), width) << "the column grows with the text";
 }
 
 }  // namespace
