@@ -214,9 +214,13 @@ void TVynInplaceEdit::WMKeyDown(TWMKey& Message) {
   FOldSelStart = SelStart();
   if (key == VK_ESCAPE) {
     // The text shown at the start; the stored value is put back as it was
-    // (a display handler may have changed what was shown).
+    // (a display handler may have changed what was shown). Closing passes
+    // the selection gate, which records the cell anew: keep the stored
+    // text from before.
+    const String stored = FGrid->FCellCacheRaw;
     SetText(FGrid->FCellCache);
     FGrid->HideInplaceEdit();
+    FGrid->FCellCacheRaw = stored;
     FGrid->RestoreCellText();
   }
   if (key == VK_RETURN && ctrl && !(nav->AllowCtrlEnter() && multiLine)) return;
