@@ -152,19 +152,26 @@ void TVynInplaceEdit::WMKillFocus(TWMKillFocus& Message) {
   const HWND to = reinterpret_cast<HWND>(Message.WParam);
   if (!FGrid->HandleAllocated() || to != FGrid->Handle()) {
     // Whatever validation does, the editor closes: the focus is gone.
-    struct TClose {
-      TVynStringGrid* G;
-      ~TClose() {
-        G->HideInplaceEdit();
-        G->FEditing = false;
-        G->EditMode = false;
-      }
+    auto close = [this] {
+      FGrid->HideInplaceEdit();
+      FGrid->FEditing = false;
+      FGrid->EditMode = false;
     };
-    {
-      TClose close{FGrid};
+    // Hiding a focused editor hands the focus to the grid; the window the
+    // focus went to must keep it.
+    auto keepFocus = [to] {
+      if (to && IsWindow(to) && GetFocus() != to) ::SetFocus(to);
+    };
+    try {
       FGrid->ValidateCell(Text());
       SetText(FGrid->GetCurrentCell());
+    } catch (...) {
+      close();
+      keepFocus();
+      throw;
     }
+    close();
+    keepFocus();
     FGrid->AllowSelectCell(FColE, FRowE);
   }
   FGrid->FNoEditChange = true;

@@ -19,10 +19,12 @@ class TValidatingGrid : public TProbeVynGrid {
  public:
   using TProbeVynGrid::TProbeVynGrid;
   bool Refuse = false;
+  bool Raise = false;
   std::function<String(const String&)> Correct;
   std::vector<String> Offered;
   bool ValidateCell(const String& NewValue) override {
     Offered.push_back(NewValue);
+    if (Raise) Abort();
     FNewCellText = Correct ? Correct(NewValue) : NewValue;
     return !Refuse;
   }
@@ -413,10 +415,25 @@ TEST_F(PlainEditorTest, LosingTheFocusValidatesUnlessAltBackspaceIsHeld) {
     } else {
       ASSERT_FALSE(g->Offered.empty());
       EXPECT_EQ(g->Offered.front(), u"abc");
+      EXPECT_TRUE(other->Focused()) << "the focus stays where it went";
       EXPECT_FALSE(g->EditMode);
       EXPECT_EQ(g->Cells(1, 1), u"abc");
     }
   }
+}
+
+TEST_F(PlainEditorTest, AValidationThatRaisesOnFocusLossStillClosesTheEditor) {
+  makeEditing();
+  TVynInplaceEdit* e = open(TEditorType::edNormal, u"");
+  type(u"abc");
+  g->Raise = true;
+  other->SetFocus();
+  pump();
+  EXPECT_EQ(g->Offered.size(), 1u);
+  EXPECT_FALSE(g->EditMode);
+  EXPECT_FALSE(g->EditorMode());
+  EXPECT_FALSE(e->Visible()) << "no focus left in a hidden editor";
+  EXPECT_TRUE(other->Focused());
 }
 
 TEST_F(PlainEditorTest, ChangesAndDoubleClicksReachTheGridsEvents) {
