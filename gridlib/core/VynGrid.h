@@ -75,6 +75,7 @@
 #include "gridlib/core/VynGridEditLink.h"
 #include "gridlib/core/VynGridRichEdit.h"
 #include "gridlib/core/VynGridSettings.h"
+#include "gridlib/core/VynInplaceEdit.h"
 #include "gridlib/core/qyrcheck.h"
 #include "gridlib/render/PictureContainer.h"
 #include "gridlib/render/VynStyleIF.h"
@@ -775,6 +776,26 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   // row's bottom lies above the search panel's top + 2.
   bool LastRowAboveSearchPanel();
 
+  // ---- Editing: the plain in-place editor ----
+  // The grid's plain editor once the platform asked for it (nil before).
+  TVynInplaceEdit* NormalEdit() const { return DynCast<TVynInplaceEdit>(InplaceEditor()); }
+  // What edValidChars accepts when ValidChars is empty.
+  const TValidCharSet& ValidCharSet() const { return FValidCharSet; }
+  void SetValidCharSet(const TValidCharSet& Value) { FValidCharSet = Value; }
+  TClipboardEvent OnClipboardCopy;
+  TClipboardEvent OnClipboardCut;
+  TClipboardEvent OnClipboardPaste;
+  TClipboardPasteCellEvent OnClipboardBeforePasteCell;
+  TClipboardAfterPasteCellEvent OnClipboardAfterPasteCell;
+  TEditCellChangeEvent OnEditChange;
+  TDblClickCellEvent OnDblClickCell;
+  TEndRowSizeEvent OnEndRowSize;
+
+ private:
+  friend class TVynInplaceEdit;
+  TValidCharSet FValidCharSet;
+
+ public:
   // Holds the update lock for a scope.
   class TUpdateScope {
    public:

@@ -352,7 +352,14 @@ void TVynStringGrid::RowHeadersListChanged(TObject*) { ShowRowHeaders(); }
 
 String TVynStringGrid::GetEditText(Integer ACol, Integer ARow) {
   FNoEditChange = true;
-  const TPoint b = BaseCell(RealColIndex(ACol), ARow);
+  const Integer real = RealColIndex(ACol);
+  // The plain editor is right-aligned for right-aligned cells (its window
+  // is made again when that changes).
+  if (TVynInplaceEdit* e = NormalEdit()) {
+    const bool right = (GetCellAlignment(real, ARow) & 0xFF) == static_cast<Word>(TAlignment::taRightJustify);
+    if (e->VAlign() != right) e->SetVAlign(right);
+  }
+  const TPoint b = BaseCell(real, ARow);
   String text = TBaseGrid::GetEditText(b.X, b.Y);
   if (!EditWithTags()) text = MarkupToPlainText(text);
   return text;

@@ -22,7 +22,6 @@ bool TVynStringGrid::EditorHandlesTab() { return Options().Contains(goTabs); }
 
 // ---- The plain editor ----
 
-TInplaceEdit* TVynStringGrid::CreateEditor() { return TBaseGrid::CreateEditor(); }
 
 // ---- Lifecycle ----
 

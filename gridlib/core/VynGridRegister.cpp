@@ -7,6 +7,10 @@
 
 IMPLEMENT_CLASS(EVynGridError, Exception)
 
+// The plain editor's class and the grid's events of it.
+void PublishInplaceEditEvents(TClassBuilder<TVynStringGrid>& b);
+void RegisterInplaceEditClasses();
+
 IMPLEMENT_ENUM_INFO(TNodeType, u"cnFlat", u"cn3D", u"cnGlyph", u"cnLeaf", u"cnXP")
 IMPLEMENT_ENUM_INFO(TGridFixedCellEdit, u"fceNone", u"fceDblClick", u"fceLeftClick", u"fceRightClick")
 IMPLEMENT_ENUM_INFO(TWheelAction, u"waMoveSelection", u"waScroll")
@@ -707,6 +711,7 @@ void PublishGrid(TClassInfo& ci) {
   b.Property(u"Version", &C::Version, &C::SetVersion);
   b.Property(u"CellChecker", &C::CellChecker, &C::SetCellChecker);
   // Events.
+  PublishInplaceEditEvents(b);
   b.Event(u"OnGridHint", &C::OnGridHint);
   b.Event(u"OnGridWideHint", &C::OnGridWideHint);
   b.Event(u"OnGetCellColor", &C::OnGetCellColor);
@@ -926,6 +931,7 @@ void RegisterVynGridClasses() {
                    TInterfacedPersistent::StaticClass(), TVynStringGridCheck::StaticClass(),
                    TVynRichEdit::StaticClass()});
   RegisterGridCompanionClasses();
+  RegisterInplaceEditClasses();
   RegisterEventTypeName(TGridHintEvent::StaticSignature(), u"TGridHintEvent");
   // The lifecycle's event types whose signature no other type shares (the
   // wide validation's is the same as the plain one's).
