@@ -1974,8 +1974,13 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   void QuickUnSortRows(Integer ACol, Integer Left, Integer Right);
   void DoQSortGroup(bool Indexed);
   void PlaceRowAfterSort(Integer ARow);
-  // No handler or display rule can change a text during the sort.
+  // No handler, display rule or overridden display virtual can change a
+  // text during the sort.
   bool SortTextsAreStable();
+  // GetDisplText and GetDisplWideText are this class's own, not a derived
+  // class's; the constructor records the plain grid's for the comparison.
+  bool DisplayVirtualsAreOwn() const;
+  void NoteOwnDisplayVirtuals();
   // The pivot row into the pivot spare row (FSortPivotRow).
   void CopyPivotRow(Integer ARow);
   // Two store rows exchanged whole (texts, records, heights).
