@@ -179,8 +179,17 @@ class TVynStringGrid::TSortCache {
  public:
   struct TKey {
     const String* Text = nullptr;  // nil until the cell was looked up
+    // The first two code units, 0 past the end: most ordinal comparisons
+    // are decided here without reaching the stored text.
+    char16_t Head[2] = {0, 0};
     signed char Kind = -1, NumOk = -1, CheckBox = -1, Separators = -1;
   };
+  // The ordinal order of the two keys' texts: -1, 0 or 1.
+  static Integer OrdinalOf(const TKey& A, const TKey& B) {
+    if (A.Head[0] != B.Head[0]) return A.Head[0] < B.Head[0] ? -1 : 1;
+    if (A.Head[1] != B.Head[1]) return A.Head[1] < B.Head[1] ? -1 : 1;
+    return Ordinal(*A.Text, *B.Text);
+  }
   // The entry of (ACol, ARow), or nil outside the rows and the pivot.
   TKey* Find(TVynStringGrid& G, Integer ACol, Integer ARow) {
     if (ACol < 0 || ACol >= G.SortColSpan()) return nullptr;
@@ -197,7 +206,10 @@ class TVynStringGrid::TSortCache {
       if (col.empty()) col.resize(static_cast<std::size_t>(rows_));
       k = &col[static_cast<std::size_t>(ARow)];
     }
-    if (!k->Text) k->Text = &G.CellsRef(ACol, ARow);
+    if (!k->Text) {
+      k->Text = &G.CellsRef(ACol, ARow);
+      for (std::size_t i = 0; i < 2 && i < k->Text->size(); ++i) k->Head[i] = (*k->Text)[i];
+    }
     return k;
   }
   // The number kept for (ACol, ARow), whose entry Find gave; a column gets
@@ -334,7 +346,7 @@ Integer TVynStringGrid::CompareCells(Integer ACol, Integer ARow1, Integer ARow2,
     case TSortStyle::ssAlphabetic:
     case TSortStyle::ssAlphaCase:
     case TSortStyle::ssAutomatic:
-      r = Ordinal(t1, t2);
+      r = k1 ? TSortCache::OrdinalOf(*k1, *k2) : Ordinal(t1, t2);
       break;
     case TSortStyle::ssAlphaNoCase:
       r = Ordinal(UpperAscii(t1), UpperAscii(t2));
