@@ -106,10 +106,11 @@ TDateTime DateValue(TSortStyle Style, const String& T) {
 
 }  // namespace
 
-// ---- Whether the display virtuals are the grid's own ----------------------------------------------
-// A class derived from the grid may override GetDisplText or
-// GetDisplWideText, which every comparison's text passes through. Such a
-// grid's texts are read afresh. The test looks at the virtual table the
+// ---- Whether the display virtual is the grid's own ------------------------------------------------
+// A class derived from the grid may override GetDisplText, which every
+// comparison's text passes through. Such a grid's texts are read afresh.
+// (GetDisplWideText is reached only while OnGetDisplWideText is assigned,
+// which reads them afresh anyway.) The test looks at the virtual table the
 // object carries: on the Itanium C++ ABI (gcc and clang) a pointer to a
 // virtual member holds 1 + the byte offset of its slot, and the slot of an
 // object whose class does not override the member holds what the slot of a
@@ -144,25 +145,17 @@ const void* VirtualSlot(const void*, M) {
 constexpr bool kSlotsReadable = false;
 #endif
 
-struct TOwnDisplay {
-  const void* Text = nullptr;
-  const void* WideText = nullptr;
-};
-TOwnDisplay gOwnDisplay;
+const void* gOwnDisplText = nullptr;
 
 }  // namespace
 
-void TVynStringGrid::NoteOwnDisplayVirtuals() {
-  if (gOwnDisplay.Text) return;
-  gOwnDisplay.Text = VirtualSlot(this, &TVynStringGrid::GetDisplText);
-  gOwnDisplay.WideText = VirtualSlot(this, &TVynStringGrid::GetDisplWideText);
+void TVynStringGrid::NoteOwnDisplayVirtual() {
+  if (!gOwnDisplText) gOwnDisplText = VirtualSlot(this, &TVynStringGrid::GetDisplText);
 }
 
-bool TVynStringGrid::DisplayVirtualsAreOwn() const {
+bool TVynStringGrid::DisplayVirtualIsOwn() const {
   if (typeid(*this) == typeid(TVynStringGrid)) return true;
-  return kSlotsReadable && gOwnDisplay.Text &&
-         VirtualSlot(this, &TVynStringGrid::GetDisplText) == gOwnDisplay.Text &&
-         VirtualSlot(this, &TVynStringGrid::GetDisplWideText) == gOwnDisplay.WideText;
+  return kSlotsReadable && gOwnDisplText && VirtualSlot(this, &TVynStringGrid::GetDisplText) == gOwnDisplText;
 }
 
 // ---- What a sort keeps of the cells -----------------------------------------------------------------
@@ -270,7 +263,7 @@ class TVynStringGrid::TSortCache {
 bool TVynStringGrid::SortTextsAreStable() {
   return !OnGetDisplText && !OnGetDisplWideText && !OnCustomCompare && !OnRawCompare && !URLShowInText() &&
          !FGrouping->ShowGroupCount() && FMergeCount == 0 && !FSortSettings->SingleColumn() &&
-         DisplayVirtualsAreOwn();
+         DisplayVirtualIsOwn();
 }
 
 // ---- Cell and row comparison ---------------------------------------------------------------------------
@@ -500,9 +493,10 @@ void TVynStringGrid::SortSwapRows(Integer ARow1, Integer ARow2) {
 void TVynStringGrid::CopyPivotRow(Integer ARow) {
   const Integer p = FSortPivotRow, span = SortColSpan();
   if (FSortCache) FSortCache->CopyPivot(ARow);
-  if (OnGetDisplText) {
-    // Display texts come from a handler: the pivot keeps the texts the
-    // comparisons would see (or the stored ones without SortOnVirtualCells).
+  if (OnGetDisplText || !DisplayVirtualIsOwn()) {
+    // Display texts come from a handler or a derived class's display
+    // virtual: the pivot keeps the texts the comparisons would see (or the
+    // stored ones without SortOnVirtualCells).
     for (Integer c = 0; c < span; ++c) {
       SetCellsDirect(c, p, FSortSettings->SortOnVirtualCells() ? GetCell(c, ARow) : GetCellsDirect(c, ARow));
       SetObjectsDirect(c, p, GetObjectsDirect(c, ARow));

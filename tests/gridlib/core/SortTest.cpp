@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 
 #include "CoreFixture.h"
@@ -400,6 +401,101 @@ TEST_F(SortTest, TheSavedSortStateSortsWhenLoaded) {
   g->SortIndexes()->Clear();
   EXPECT_NO_THROW(g->SortSettings()->LoadFromString(u"i;"));
   EXPECT_EQ(Col(g, 2), "0 1 2");
+}
+
+// Grids derived to show other texts than they store: the sort must compare
+// what they show, so it cannot keep references to the stored texts.
+class TReversedDisplayGrid : public TVynStringGrid {
+ public:
+  using TVynStringGrid::TVynStringGrid;
+
+ protected:
+  void GetDisplText(Integer ACol, Integer ARow, String& Value) override {
+    TVynStringGrid::GetDisplText(ACol, ARow, Value);
+    std::reverse(Value.begin(), Value.end());
+  }
+};
+class TPlainDerivedGrid : public TVynStringGrid {
+ public:
+  using TVynStringGrid::TVynStringGrid;
+};
+
+TEST_F(SortTest, ADerivedGridSortsByTheTextsItsDisplayVirtualsShow) {
+  // Stored "xa yc zb" shows "ax cy bz" reversed.
+  const struct {
+    const char* name;
+    std::function<TVynStringGrid*(TComponent*)> make;
+    const char* sorted;
+  } cases[] = {
+      {"display_text_overridden", [](TComponent* o) { return new TReversedDisplayGrid(o); }, "xa zb yc"},
+      {"nothing_overridden", [](TComponent* o) { return new TPlainDerivedGrid(o); }, "xa yc zb"},
+      {"the_grid_itself", [](TComponent* o) { return new TVynStringGrid(o); }, "xa yc zb"},
+  };
+  for (const auto& c : cases) {
+    TForm* f = newForm(200, 200);
+    TVynStringGrid* made = c.make(f);
+    made->SetParent(f);
+    TStringGrid* g = made;
+    g->SetColCount(2);
+    g->SetRowCount(4);
+    const char16_t* stored[] = {u"zb", u"xa", u"yc"};
+    for (Integer r = 1; r < 4; ++r) g->SetCells(1, r, stored[r - 1]);
+    made->Sort(1, TSortDirection::sdAscending);
+    std::string col;
+    for (Integer r = 1; r < 4; ++r) col += (r > 1 ? " " : "") + Text(g->Cells(1, r));
+    EXPECT_EQ(col, c.sorted) << c.name;
+  }
+}
+
+TEST_F(SortTest, AFormatHandlerRaisingWhileTextsAreKeptLeavesTheGridWholeForTheNextSort) {
+  // No display or compare handler: the sort keeps references to the stored
+  // texts and exchanges rows in the store's order. A raise in the middle
+  // must leave every row whole with its height and record, and the next
+  // sort must start from the texts as they are, not from what was kept.
+  const Integer n = 40;
+  TProbeVynGrid* g = makeGrid(3, n + 1);
+  for (Integer r = 1; r <= n; ++r) {
+    const Integer key = (r * 17) % n;
+    g->SetCellsDirect(1, r, IntToStr(key));
+    g->SetCellsDirect(2, r, u"row" + IntToStr(r));
+    g->SetRowHeights(r, 20 + r);
+    if (r % 7 == 0) g->SetCellBrushColor(2, r, clRed);
+  }
+  const auto rowsWhole = [&](const char* step) {
+    std::vector<Integer> seen;
+    for (Integer r = 1; r <= n; ++r) {
+      const Integer origin = StrToInt(g->GetCellsDirect(2, r).substr(3));
+      seen.push_back(origin);
+      EXPECT_EQ(g->GetCellsDirect(1, r), IntToStr((origin * 17) % n)) << step << ", row " << r;
+      EXPECT_EQ(g->RowHeights(r), 20 + origin) << step << ", row " << r;
+      EXPECT_EQ(g->GetCellBrushColor(2, r), origin % 7 == 0 ? clRed : clNone) << step << ", row " << r;
+    }
+    std::sort(seen.begin(), seen.end());
+    for (Integer i = 0; i < n; ++i) EXPECT_EQ(seen[static_cast<std::size_t>(i)], i + 1) << step;
+  };
+  Integer calls = 0;
+  auto f = Handle(g->OnGetFormat, [&](TObject*, Integer, TSortStyle&, String&, String&) {
+    if (++calls == 60) throw Exception(u"stop");
+  });
+  EXPECT_THROW(g->Sort(1, TSortDirection::sdAscending), Exception);
+  EXPECT_GT(g->Swaps, 0) << "rows were exchanged before the raise";
+  rowsWhole("after the raise");
+  EXPECT_TRUE(SpareRowsEmpty(g));
+  EXPECT_EQ(g->UpdateCount(), 0);
+
+  g->OnGetFormat = {};
+  // Texts written between sorts are what the next sort compares.
+  for (Integer r = 1; r <= n; ++r)
+    if (g->GetCellsDirect(2, r) == u"row5") g->SetCellsDirect(1, r, u"-1");
+  g->Sort(1, TSortDirection::sdAscending);
+  EXPECT_EQ(g->GetCellsDirect(2, 1), u"row5");
+  for (Integer r = 2; r <= n; ++r)
+    EXPECT_LE(StrToInt(g->GetCellsDirect(1, r - 1)), StrToInt(g->GetCellsDirect(1, r))) << r;
+  g->SetCellsDirect(1, 1, IntToStr((5 * 17) % n));
+  rowsWhole("after the sort");
+  g->QUnSort();
+  for (Integer r = 1; r <= n; ++r) EXPECT_EQ(g->GetCellsDirect(2, r), u"row" + IntToStr(r)) << "unsorted, row " << r;
+  rowsWhole("after QUnSort");
 }
 
 }  // namespace
