@@ -200,7 +200,9 @@ class TVynStringGrid::TSortCache {
       k = &col[static_cast<std::size_t>(ARow)];
     }
     if (!k->Text) {
-      k->Text = &G.CellsRef(ACol, ARow);
+      // The pivot's texts are those of the row it was copied from, which
+      // the swaps may have moved since (pivotSource_ follows it).
+      k->Text = &G.CellsRef(ACol, ARow == G.FSortPivotRow && pivotSource_ >= 0 ? pivotSource_ : ARow);
       for (std::size_t i = 0; i < 2 && i < k->Text->size(); ++i) k->Head[i] = (*k->Text)[i];
     }
     return k;
@@ -216,6 +218,8 @@ class TVynStringGrid::TSortCache {
   void Swap(Integer A, Integer B) {
     if (A < 0 || B < 0 || A >= rows_ || B >= rows_) return;
     const auto a = static_cast<std::size_t>(A), b = static_cast<std::size_t>(B);
+    if (pivotSource_ == A) pivotSource_ = B;
+    else if (pivotSource_ == B) pivotSource_ = A;
     for (TColumn& col : columns_) {
       if (!col.Keys.empty()) std::swap(col.Keys[a], col.Keys[b]);
       if (!col.Nums.empty()) std::swap(col.Nums[a], col.Nums[b]);
@@ -225,6 +229,7 @@ class TVynStringGrid::TSortCache {
   // copied row when asked.
   void CopyPivot(Integer ARow) {
     const bool inside = ARow >= 0 && ARow < rows_;
+    pivotSource_ = inside ? ARow : -1;
     const auto r = static_cast<std::size_t>(ARow);
     for (std::size_t c = 0; c < columns_.size(); ++c) {
       const TColumn& col = columns_[c];
@@ -255,6 +260,7 @@ class TVynStringGrid::TSortCache {
     double Num = 0;
   };
   Integer rows_;
+  Integer pivotSource_ = -1;
   Char dateSeparator_, timeSeparator_;
   std::vector<TColumn> columns_;
   std::vector<TPivot> pivot_;
@@ -493,6 +499,19 @@ void TVynStringGrid::SortSwapRows(Integer ARow1, Integer ARow2) {
 void TVynStringGrid::CopyPivotRow(Integer ARow) {
   const Integer p = FSortPivotRow, span = SortColSpan();
   if (FSortCache) FSortCache->CopyPivot(ARow);
+  if (FSortCache && !OnGetFormat) {
+    // Without a format handler every style reads the pivot's texts through
+    // the kept keys, which find them in the row the pivot came from; only
+    // the objects are asked of the pivot row itself (a check box's type and
+    // state), so a column is copied only where either row holds one.
+    for (Integer c = 0; c < span; ++c) {
+      TObject* o = GetObjectsDirect(c, ARow);
+      if (!o && !GetObjectsDirect(c, p)) continue;
+      SetCellsDirect(c, p, CellsRef(c, ARow));
+      SetObjectsDirect(c, p, o);
+    }
+    return;
+  }
   if (OnGetDisplText || !DisplayVirtualIsOwn()) {
     // Display texts come from a handler or a derived class's display
     // virtual: the pivot keeps the texts the comparisons would see (or the
