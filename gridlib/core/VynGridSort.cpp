@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <typeinfo>
 #include <vector>
 
@@ -183,8 +184,12 @@ class TVynStringGrid::TSortCache {
     if (A.Head[1] != B.Head[1]) return A.Head[1] < B.Head[1] ? -1 : 1;
     return Ordinal(*A.Text, *B.Text);
   }
-  // The entry of (ACol, ARow), or nil outside the rows and the pivot.
-  TKey* Find(TVynStringGrid& G, Integer ACol, Integer ARow) {
+  // The entry of (ACol, ARow), or nil outside the rows and the pivot. A
+  // column is kept once the comparisons have reached it as often as there
+  // are rows; before that (the last columns of a Full sort, reached by
+  // ties) each call looks the text up afresh into scratch entry Slot (0 or
+  // 1, one per side of a comparison).
+  TKey* Find(TVynStringGrid& G, Integer ACol, Integer ARow, int Slot) {
     if (ACol < 0 || ACol >= G.SortColSpan()) return nullptr;
     if (static_cast<Integer>(columns_.size()) <= ACol) {
       columns_.resize(static_cast<std::size_t>(ACol) + 1);
@@ -195,9 +200,14 @@ class TVynStringGrid::TSortCache {
       k = &pivot_[static_cast<std::size_t>(ACol)].Key;
     } else {
       if (ARow < 0 || ARow >= rows_) return nullptr;
-      std::vector<TKey>& col = columns_[static_cast<std::size_t>(ACol)].Keys;
-      if (col.empty()) col.resize(static_cast<std::size_t>(rows_));
-      k = &col[static_cast<std::size_t>(ARow)];
+      TColumn& col = columns_[static_cast<std::size_t>(ACol)];
+      if (!col.Kept && ++col.Reached < rows_) {
+        k = &scratch_[Slot];
+        *k = TKey{};
+      } else {
+        col.Kept = true;
+        k = &col.Keys.At(ARow);
+      }
     }
     if (!k->Text) {
       // The pivot's texts are those of the row it was copied from, which
@@ -207,22 +217,32 @@ class TVynStringGrid::TSortCache {
     }
     return k;
   }
-  // The number kept for (ACol, ARow), whose entry Find gave; a column gets
-  // its numbers only once one of its cells is read as a number.
+  // The number kept for (ACol, ARow), whose entry Find gave; it means
+  // something once the entry's NumOk is set.
   double& Number(Integer ACol, Integer ARow, const TKey& K) {
     if (&K == &pivot_[static_cast<std::size_t>(ACol)].Key) return pivot_[static_cast<std::size_t>(ACol)].Num;
-    std::vector<double>& nums = columns_[static_cast<std::size_t>(ACol)].Nums;
-    if (nums.empty()) nums.resize(static_cast<std::size_t>(rows_));
-    return nums[static_cast<std::size_t>(ARow)];
+    if (&K == &scratch_[0] || &K == &scratch_[1]) return scratchNum_[&K - scratch_];
+    return columns_[static_cast<std::size_t>(ACol)].Nums.At(ARow);
   }
   void Swap(Integer A, Integer B) {
     if (A < 0 || B < 0 || A >= rows_ || B >= rows_) return;
-    const auto a = static_cast<std::size_t>(A), b = static_cast<std::size_t>(B);
     if (pivotSource_ == A) pivotSource_ = B;
     else if (pivotSource_ == B) pivotSource_ = A;
     for (TColumn& col : columns_) {
-      if (!col.Keys.empty()) std::swap(col.Keys[a], col.Keys[b]);
-      if (!col.Nums.empty()) std::swap(col.Nums[a], col.Nums[b]);
+      TKey* ka = col.Keys.Peek(A);
+      TKey* kb = col.Keys.Peek(B);
+      // A missing chunk holds entries never looked up: nothing to exchange
+      // with an entry that was not looked up either.
+      if (!(ka && ka->Text) && !(kb && kb->Text)) continue;
+      if (!ka) ka = &col.Keys.At(A);
+      if (!kb) kb = &col.Keys.At(B);
+      std::swap(*ka, *kb);
+      if (ka->NumOk < 0 && kb->NumOk < 0) continue;
+      double* na = ka->NumOk >= 0 || col.Nums.Peek(A) ? &col.Nums.At(A) : nullptr;
+      double* nb = kb->NumOk >= 0 || col.Nums.Peek(B) ? &col.Nums.At(B) : nullptr;
+      if (na && nb) std::swap(*na, *nb);
+      else if (na) *na = col.Nums.Peek(B) ? *col.Nums.Peek(B) : 0;
+      else if (nb) *nb = col.Nums.Peek(A) ? *col.Nums.Peek(A) : 0;
     }
   }
   // The pivot copies the entries its row has; the others load from the
@@ -230,11 +250,12 @@ class TVynStringGrid::TSortCache {
   void CopyPivot(Integer ARow) {
     const bool inside = ARow >= 0 && ARow < rows_;
     pivotSource_ = inside ? ARow : -1;
-    const auto r = static_cast<std::size_t>(ARow);
     for (std::size_t c = 0; c < columns_.size(); ++c) {
-      const TColumn& col = columns_[c];
-      pivot_[c].Key = inside && !col.Keys.empty() ? col.Keys[r] : TKey{};
-      pivot_[c].Num = inside && !col.Nums.empty() ? col.Nums[r] : 0;
+      TColumn& col = columns_[c];
+      const TKey* k = inside ? col.Keys.Peek(ARow) : nullptr;
+      const double* n = inside ? col.Nums.Peek(ARow) : nullptr;
+      pivot_[c].Key = k ? *k : TKey{};
+      pivot_[c].Num = n ? *n : 0;
     }
   }
   // The separator bits kept are those of the separators the sort began
@@ -251,9 +272,34 @@ class TVynStringGrid::TSortCache {
       : rows_(Rows), dateSeparator_(FormatSettings().DateSeparator), timeSeparator_(FormatSettings().TimeSeparator) {}
 
  private:
+  // Entries by row in chunks made when a row of theirs is first reached,
+  // so a column the comparisons reach for a few rows only (the last ones
+  // of a Full sort) costs those rows' chunks, and the numbers only the
+  // chunks where a number was read.
+  template <class T>
+  class TChunked {
+   public:
+    T& At(Integer Row) {
+      const auto c = static_cast<std::size_t>(Row) >> kShift;
+      if (c >= chunks_.size()) chunks_.resize(c + 1);
+      if (!chunks_[c]) chunks_[c] = std::make_unique<T[]>(kChunk);
+      return chunks_[c][static_cast<std::size_t>(Row) & (kChunk - 1)];
+    }
+    T* Peek(Integer Row) {
+      const auto c = static_cast<std::size_t>(Row) >> kShift;
+      return c < chunks_.size() && chunks_[c] ? &chunks_[c][static_cast<std::size_t>(Row) & (kChunk - 1)] : nullptr;
+    }
+
+   private:
+    static constexpr int kShift = 10;
+    static constexpr std::size_t kChunk = std::size_t{1} << kShift;
+    std::vector<std::unique_ptr<T[]>> chunks_;
+  };
   struct TColumn {
-    std::vector<TKey> Keys;
-    std::vector<double> Nums;
+    TChunked<TKey> Keys;
+    TChunked<double> Nums;
+    Integer Reached = 0;
+    bool Kept = false;
   };
   struct TPivot {
     TKey Key;
@@ -264,6 +310,8 @@ class TVynStringGrid::TSortCache {
   Char dateSeparator_, timeSeparator_;
   std::vector<TColumn> columns_;
   std::vector<TPivot> pivot_;
+  TKey scratch_[2];
+  double scratchNum_[2] = {0, 0};
 };
 
 bool TVynStringGrid::SortTextsAreStable() {
@@ -281,8 +329,8 @@ Integer TVynStringGrid::CompareCells(Integer ACol, Integer ARow1, Integer ARow2,
                          : (FSortSettings->IgnoreCase() ? TSortStyle::ssAlphaNoCase : TSortStyle::ssAlphabetic);
   String prefix, suffix;
   GetFormat(ACol, style, prefix, suffix);
-  TSortCache::TKey* k1 = FSortCache ? FSortCache->Find(*this, ACol, ARow1) : nullptr;
-  TSortCache::TKey* k2 = k1 ? FSortCache->Find(*this, ACol, ARow2) : nullptr;
+  TSortCache::TKey* k1 = FSortCache ? FSortCache->Find(*this, ACol, ARow1, 0) : nullptr;
+  TSortCache::TKey* k2 = k1 ? FSortCache->Find(*this, ACol, ARow2, 1) : nullptr;
   if (!k2) k1 = nullptr;
   String own1, own2;
   if (!k1) {
