@@ -498,4 +498,62 @@ TEST_F(SortTest, AFormatHandlerRaisingWhileTextsAreKeptLeavesTheGridWholeForTheN
   rowsWhole("after QUnSort");
 }
 
+TEST_F(SortTest, KeptTextsSortExactlyAsTextsReadAfresh) {
+  // The same mixed rows sorted twice: once with the texts kept for the
+  // sort (no handler), once with a display handler that changes nothing
+  // but makes every comparison read the texts afresh. Order, Compares and
+  // Swaps must agree, for plain and indexed sorts, both directions, blanks
+  // placed, under both locales; the tie columns are reached rarely, so
+  // they are read afresh until kept.
+  const char16_t* pool[] = {u"", u"10", u"9", u"1e3", u"-2.5", u"2,5", u"12/05/2020", u"3/4/2020", u"12.05.2020",
+                            u"10:30", u"9:15", u"1/2/2020 10:30", u"abc", u"abd", u"ab", u"Abc", u"\u674e\u56db",
+                            u"\u5f35\u4e09", u"\u674e", u"x\u00e9y", u"x"};
+  const Integer n = 300, poolSize = static_cast<Integer>(std::size(pool));
+  for (void (*locale)() : {UsLocale, GermanLocale}) {
+    for (int variant = 0; variant < 4; ++variant) {
+      SCOPED_TRACE(variant);
+      TLocaleGuard guard;
+      locale();
+      std::vector<std::string> orders;
+      std::vector<Integer> compares, swaps;
+      for (bool afresh : {false, true}) {
+        TProbeVynGrid* g = makeGrid(4, n + 1);
+        unsigned seed = 7 + static_cast<unsigned>(variant);
+        for (Integer r = 1; r <= n; ++r) {
+          g->SetCellsDirect(0, r, IntToStr(r));
+          for (Integer c = 1; c < 4; ++c) {
+            seed = seed * 1103515245u + 12345u;
+            // Few values in the first column: many ties reach the others.
+            const Integer span = c == 1 ? 6 : poolSize;
+            g->SetCellsDirect(c, r, pool[(seed >> 8) % static_cast<unsigned>(span)]);
+          }
+        }
+        g->SortSettings()->SetFull(true);
+        g->SortSettings()->SetIgnoreBlanks(variant % 2 == 1);
+        auto h = Handle(g->OnGetDisplText, [](TObject*, Integer, Integer, String&) {});
+        if (!afresh) g->OnGetDisplText = {};
+        g->Compares = 0;
+        g->Swaps = 0;
+        const auto direction = variant < 2 ? TSortDirection::sdAscending : TSortDirection::sdDescending;
+        if (variant == 3) {
+          g->SortIndexes()->Clear();
+          g->SortIndexes()->AddIndex(2, true);
+          g->SortIndexes()->AddIndex(1, false);
+          g->SortIndexes()->AddIndex(3, true);
+          g->QSortIndexed();
+        } else {
+          g->Sort(1, direction);
+        }
+        orders.push_back(Col(g, 0));
+        compares.push_back(g->Compares);
+        swaps.push_back(g->Swaps);
+        EXPECT_TRUE(SpareRowsEmpty(g));
+      }
+      EXPECT_EQ(orders[0], orders[1]);
+      EXPECT_EQ(compares[0], compares[1]);
+      EXPECT_EQ(swaps[0], swaps[1]);
+    }
+  }
+}
+
 }  // namespace
