@@ -1977,10 +1977,11 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   // No handler, display rule or overridden display virtual can change a
   // text during the sort.
   bool SortTextsAreStable();
-  // GetDisplText is this class's own, not a derived class's; the
-  // constructor records the plain grid's for the comparison.
+  // GetDisplText / GetFormat are this class's own, not a derived class's;
+  // the constructor records the plain grid's for the comparison.
   bool DisplayVirtualIsOwn() const;
-  void NoteOwnDisplayVirtual();
+  bool FormatVirtualIsOwn() const;
+  void NoteOwnSortVirtuals();
   // The pivot row into the pivot spare row (FSortPivotRow).
   void CopyPivotRow(Integer ARow);
   // Two store rows exchanged whole (texts, records, heights).

@@ -107,11 +107,13 @@ TDateTime DateValue(TSortStyle Style, const String& T) {
 
 }  // namespace
 
-// ---- Whether the display virtual is the grid's own ------------------------------------------------
+// ---- Whether the sort's virtuals are the grid's own ------------------------------------------------
 // A class derived from the grid may override GetDisplText, which every
-// comparison's text passes through. Such a grid's texts are read afresh.
+// comparison's text passes through: such a grid's texts are read afresh.
 // (GetDisplWideText is reached only while OnGetDisplWideText is assigned,
-// which reads them afresh anyway.) The test looks at the virtual table the
+// which reads them afresh anyway.) It may override GetFormat, which may
+// then choose any style, some reading the pivot row itself: such a grid's
+// pivot is copied whole. The test looks at the virtual table the
 // object carries: on the Itanium C++ ABI (gcc and clang) a pointer to a
 // virtual member holds 1 + the byte offset of its slot, and the slot of an
 // object whose class does not override the member holds what the slot of a
@@ -147,16 +149,24 @@ constexpr bool kSlotsReadable = false;
 #endif
 
 const void* gOwnDisplText = nullptr;
+const void* gOwnGetFormat = nullptr;
 
 }  // namespace
 
-void TVynStringGrid::NoteOwnDisplayVirtual() {
-  if (!gOwnDisplText) gOwnDisplText = VirtualSlot(this, &TVynStringGrid::GetDisplText);
+void TVynStringGrid::NoteOwnSortVirtuals() {
+  if (gOwnDisplText) return;
+  gOwnDisplText = VirtualSlot(this, &TVynStringGrid::GetDisplText);
+  gOwnGetFormat = VirtualSlot(this, &TVynStringGrid::GetFormat);
 }
 
 bool TVynStringGrid::DisplayVirtualIsOwn() const {
   if (typeid(*this) == typeid(TVynStringGrid)) return true;
   return kSlotsReadable && gOwnDisplText && VirtualSlot(this, &TVynStringGrid::GetDisplText) == gOwnDisplText;
+}
+
+bool TVynStringGrid::FormatVirtualIsOwn() const {
+  if (typeid(*this) == typeid(TVynStringGrid)) return true;
+  return kSlotsReadable && gOwnGetFormat && VirtualSlot(this, &TVynStringGrid::GetFormat) == gOwnGetFormat;
 }
 
 // ---- What a sort keeps of the cells -----------------------------------------------------------------
@@ -547,8 +557,9 @@ void TVynStringGrid::SortSwapRows(Integer ARow1, Integer ARow2) {
 void TVynStringGrid::CopyPivotRow(Integer ARow) {
   const Integer p = FSortPivotRow, span = SortColSpan();
   if (FSortCache) FSortCache->CopyPivot(ARow);
-  if (FSortCache && !OnGetFormat) {
-    // Without a format handler every style reads the pivot's texts through
+  if (FSortCache && !OnGetFormat && FormatVirtualIsOwn()) {
+    // Without a format handler (or a derived class's GetFormat) every
+    // style reads the pivot's texts through
     // the kept keys, which find them in the row the pivot came from; only
     // the objects are asked of the pivot row itself (a check box's type and
     // state), so a column is copied only where either row holds one.

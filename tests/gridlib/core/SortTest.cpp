@@ -415,34 +415,48 @@ class TReversedDisplayGrid : public TVynStringGrid {
     std::reverse(Value.begin(), Value.end());
   }
 };
+class TMarkupFormatGrid : public TVynStringGrid {
+ public:
+  using TVynStringGrid::TVynStringGrid;
+
+ protected:
+  void GetFormat(Integer, TSortStyle& AStyle, String&, String&) override { AStyle = TSortStyle::ssHTML; }
+};
 class TPlainDerivedGrid : public TVynStringGrid {
  public:
   using TVynStringGrid::TVynStringGrid;
 };
 
 TEST_F(SortTest, ADerivedGridSortsByTheTextsItsDisplayVirtualsShow) {
-  // Stored "xa yc zb" shows "ax cy bz" reversed.
+  // Stored "xa yc zb" shows "ax cy bz" reversed; the markup rows read "a"
+  // to "h" without their tags.
+  const std::vector<const char16_t*> plain = {u"zb", u"xa", u"yc"};
+  const std::vector<const char16_t*> markup = {u"<b>h</b>", u"<i>c</i>", u"<u>f</u>", u"a",
+                                               u"<b>g</b>", u"<i>b</i>", u"e",        u"<u>d</u>"};
   const struct {
     const char* name;
     std::function<TVynStringGrid*(TComponent*)> make;
+    const std::vector<const char16_t*>& stored;
     const char* sorted;
   } cases[] = {
-      {"display_text_overridden", [](TComponent* o) { return new TReversedDisplayGrid(o); }, "xa zb yc"},
-      {"nothing_overridden", [](TComponent* o) { return new TPlainDerivedGrid(o); }, "xa yc zb"},
-      {"the_grid_itself", [](TComponent* o) { return new TVynStringGrid(o); }, "xa yc zb"},
+      {"display_text_overridden", [](TComponent* o) { return new TReversedDisplayGrid(o); }, plain, "xa zb yc"},
+      {"format_overridden_to_markup", [](TComponent* o) { return new TMarkupFormatGrid(o); }, markup,
+       "a <i>b</i> <i>c</i> <u>d</u> e <u>f</u> <b>g</b> <b>h</b>"},
+      {"nothing_overridden", [](TComponent* o) { return new TPlainDerivedGrid(o); }, plain, "xa yc zb"},
+      {"the_grid_itself", [](TComponent* o) { return new TVynStringGrid(o); }, plain, "xa yc zb"},
   };
   for (const auto& c : cases) {
     TForm* f = newForm(200, 200);
     TVynStringGrid* made = c.make(f);
     made->SetParent(f);
     TStringGrid* g = made;
+    const auto rows = static_cast<Integer>(c.stored.size());
     g->SetColCount(2);
-    g->SetRowCount(4);
-    const char16_t* stored[] = {u"zb", u"xa", u"yc"};
-    for (Integer r = 1; r < 4; ++r) g->SetCells(1, r, stored[r - 1]);
+    g->SetRowCount(rows + 1);
+    for (Integer r = 1; r <= rows; ++r) g->SetCells(1, r, c.stored[static_cast<std::size_t>(r - 1)]);
     made->Sort(1, TSortDirection::sdAscending);
     std::string col;
-    for (Integer r = 1; r < 4; ++r) col += (r > 1 ? " " : "") + Text(g->Cells(1, r));
+    for (Integer r = 1; r <= rows; ++r) col += (r > 1 ? " " : "") + Text(g->Cells(1, r));
     EXPECT_EQ(col, c.sorted) << c.name;
   }
 }
