@@ -9,7 +9,8 @@
 // - ssAnsiAlphaCase on the names against stable_sort calling the same
 //   locale-aware comparison.
 // Each prints "ratio" (processor time) and "heap_ratio": the peak heap the
-// sort adds against the reference's key vectors.
+// sort adds against the reference's key vectors, and the sort's own
+// "compares" (cell comparisons) and "swaps".
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -116,6 +117,8 @@ void Ours(benchmark::State& state, const char* Key, const char* Ref, bool Indexe
   if (Ansi) g->OnGetFormat = TGridFormatEvent(&ansi, &TAnsiStyle::Style);
   double cpu = 0, heap = 0;
   for (auto _ : state) {
+    g->Compares = 0;
+    g->Swaps = 0;
     heapcount::PeakGrowth peak;
     const double t0 = ThreadCpu();
     if (Indexed) {
@@ -128,6 +131,8 @@ void Ours(benchmark::State& state, const char* Key, const char* Ref, bool Indexe
     }
     cpu += ThreadCpu() - t0;
     heap = peak.Bytes();
+    state.counters["compares"] = g->Compares;
+    state.counters["swaps"] = g->Swaps;
     g->QUnSort();
   }
   g->OnGetFormat = {};

@@ -2196,8 +2196,14 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   void QuickUnSortRows(Integer ACol, Integer Left, Integer Right);
   void DoQSortGroup(bool Indexed);
   void PlaceRowAfterSort(Integer ARow);
-  // No handler or display rule can change a text during the sort.
+  // No handler, display rule or overridden display virtual can change a
+  // text during the sort.
   bool SortTextsAreStable();
+  // GetDisplText / GetFormat are this class's own, not a derived class's;
+  // the constructor records the plain grid's for the comparison.
+  bool DisplayVirtualIsOwn() const;
+  bool FormatVirtualIsOwn() const;
+  void NoteOwnSortVirtuals();
   // The pivot row into the pivot spare row (FSortPivotRow).
   void CopyPivotRow(Integer ARow);
   // Two store rows exchanged whole (texts, records, heights).

@@ -34,11 +34,10 @@ void TVynStringGrid::SwapRows(Integer ARow1, Integer ARow2) {
   if (ARow1 == ARow2) return;
   const Integer lo = std::min(ARow1, ARow2), hi = std::max(ARow1, ARow2);
   const Integer realLo = RealRowIndex(lo), realHi = RealRowIndex(hi);
-  // Two block moves of the row order: the rows, with every column's text
-  // and record and their heights, change places; no spare storage is left
-  // holding references.
-  RearrangeRows(hi, 1, lo);
-  RearrangeRows(lo + 1, 1, hi);
+  // One exchange in the store's row order: the rows, with every column's
+  // text and record and their heights, change places; no spare storage is
+  // left holding references and nothing between them shifts.
+  SwapStoreRows(lo, hi);
   SwapControls(FControlList, &TControlItem::Y, realLo, realHi);
   CellControlsUpdate();
   RepaintRow(lo);

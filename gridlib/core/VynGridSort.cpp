@@ -2,6 +2,10 @@
 // the row comparisons, the quicksorts with a pivot copy in a spare row, the
 // group sorts and the way back to the unsorted order.
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <typeinfo>
 #include <vector>
 
 #include "gridlib/core/VynGrid.h"
@@ -30,15 +34,27 @@ bool IsNumberKind(const String& S) {
   return k == ntkInteger || k == ntkDecimal || k == ntkScientific;
 }
 
-// The separator at 1-based position 2 or 3, not last, with number
-// characters on both sides, and present in the other text too.
-bool SeparatorBetweenNumbers(const String& T1, const String& T2, Char Sep, bool& Placed) {
-  const auto at = T1.find(Sep);
-  const Integer p = at == String::npos ? 0 : static_cast<Integer>(at) + 1;
-  Placed = p > 1 && p < 4 && p < static_cast<Integer>(T1.size());
-  if (!Placed) return false;
-  return IsNumberCategoryChar(T1[static_cast<std::size_t>(p - 2)]) &&
-         IsNumberCategoryChar(T1[static_cast<std::size_t>(p)]) && T2.find(Sep) != String::npos;
+// What the date and time detection needs of one text, as bits: for each
+// separator, whether the text holds it, whether its first one stands at
+// 1-based position 2 or 3 and not last, and whether number characters
+// stand on both its sides there.
+enum : unsigned char {
+  kDatePresent = 1, kDatePlaced = 2, kDateBetween = 4,
+  kTimePresent = 8, kTimePlaced = 16, kTimeBetween = 32
+};
+
+unsigned SeparatorBits(const String& T, Char Sep) {
+  const auto at = T.find(Sep);
+  if (at == String::npos) return 0;
+  const Integer p = static_cast<Integer>(at) + 1;
+  if (!(p > 1 && p < 4 && p < static_cast<Integer>(T.size()))) return kDatePresent;
+  const bool between = IsNumberCategoryChar(T[static_cast<std::size_t>(p - 2)]) &&
+                       IsNumberCategoryChar(T[static_cast<std::size_t>(p)]);
+  return kDatePresent | kDatePlaced | (between ? kDateBetween : 0);
+}
+
+unsigned SeparatorsOf(const String& T, const TFormatSettings& Fs) {
+  return SeparatorBits(T, Fs.DateSeparator) | SeparatorBits(T, Fs.TimeSeparator) * (kTimePresent / kDatePresent);
 }
 
 Integer Sign(double A, double B) { return A > B ? 1 : (A < B ? -1 : 0); }
@@ -91,23 +107,99 @@ TDateTime DateValue(TSortStyle Style, const String& T) {
 
 }  // namespace
 
+// ---- Whether the sort's virtuals are the grid's own ------------------------------------------------
+// A class derived from the grid may override GetDisplText, which every
+// comparison's text passes through: such a grid's texts are read afresh.
+// (GetDisplWideText is reached only while OnGetDisplWideText is assigned,
+// which reads them afresh anyway.) It may override GetFormat, which may
+// then choose any style, some reading the pivot row itself: such a grid's
+// pivot is copied whole. The test looks at the virtual table the
+// object carries: on the Itanium C++ ABI (gcc and clang) a pointer to a
+// virtual member holds 1 + the byte offset of its slot, and the slot of an
+// object whose class does not override the member holds what the slot of a
+// plain grid holds, recorded by the grid's constructor (while it runs, the
+// object is a plain grid). Elsewhere only a plain grid counts as its own.
+
+namespace {
+
+#if defined(__x86_64__) || defined(__i386__)
+template <class M>
+const void* VirtualSlot(const void* Object, M Method) {
+  struct TRep {
+    std::uintptr_t Ptr;
+    std::ptrdiff_t Adj;
+  };
+  static_assert(sizeof(M) == sizeof(TRep));
+  TRep rep;
+  std::memcpy(&rep, &Method, sizeof rep);
+  if ((rep.Ptr & 1) == 0) return nullptr;
+  const void* const* table;
+  std::memcpy(&table, static_cast<const char*>(Object) + rep.Adj, sizeof table);
+  const void* target;
+  std::memcpy(&target, reinterpret_cast<const char*>(table) + (rep.Ptr - 1), sizeof target);
+  return target;
+}
+constexpr bool kSlotsReadable = true;
+#else
+template <class M>
+const void* VirtualSlot(const void*, M) {
+  return nullptr;
+}
+constexpr bool kSlotsReadable = false;
+#endif
+
+const void* gOwnDisplText = nullptr;
+const void* gOwnGetFormat = nullptr;
+
+}  // namespace
+
+void TVynStringGrid::NoteOwnSortVirtuals() {
+  if (gOwnDisplText) return;
+  gOwnDisplText = VirtualSlot(this, &TVynStringGrid::GetDisplText);
+  gOwnGetFormat = VirtualSlot(this, &TVynStringGrid::GetFormat);
+}
+
+bool TVynStringGrid::DisplayVirtualIsOwn() const {
+  if (typeid(*this) == typeid(TVynStringGrid)) return true;
+  return kSlotsReadable && gOwnDisplText && VirtualSlot(this, &TVynStringGrid::GetDisplText) == gOwnDisplText;
+}
+
+bool TVynStringGrid::FormatVirtualIsOwn() const {
+  if (typeid(*this) == typeid(TVynStringGrid)) return true;
+  return kSlotsReadable && gOwnGetFormat && VirtualSlot(this, &TVynStringGrid::GetFormat) == gOwnGetFormat;
+}
+
 // ---- What a sort keeps of the cells -----------------------------------------------------------------
-// While no handler or display rule can make a text differ from one
-// comparison to the next (or by where its row stands), each cell's text,
-// number kind and plain number are read once per sort and kept by row
-// position: a swap exchanges the two rows' entries, the pivot copy has its
-// own. The comparisons, their count and order stay those of the texts read
-// afresh.
+// While no handler, display rule or overridden display virtual can make a
+// text differ from the stored one (or differ from one comparison to the
+// next), each compared cell is looked up once per sort and kept by row
+// position: a reference to the stored text (no copy; row exchanges move no
+// text, so it stays on its text), its number kind and, in a column where a
+// number was read, the number. A swap exchanges the two rows' entries, the
+// pivot copy has its own. The comparisons, their count and order stay those
+// of the texts read afresh.
 
 class TVynStringGrid::TSortCache {
  public:
   struct TKey {
-    String Text;
-    double Num = 0;
-    signed char Loaded = 0, Kind = -1, NumOk = -1, CheckBox = -1;
+    const String* Text = nullptr;  // nil until the cell was looked up
+    // The first two code units, 0 past the end: most ordinal comparisons
+    // are decided here without reaching the stored text.
+    char16_t Head[2] = {0, 0};
+    signed char Kind = -1, NumOk = -1, CheckBox = -1, Separators = -1;
   };
-  // The entry of (ACol, ARow), or nil outside the rows and the pivot.
-  TKey* Find(TVynStringGrid& G, Integer ACol, Integer ARow) {
+  // The ordinal order of the two keys' texts: -1, 0 or 1.
+  static Integer OrdinalOf(const TKey& A, const TKey& B) {
+    if (A.Head[0] != B.Head[0]) return A.Head[0] < B.Head[0] ? -1 : 1;
+    if (A.Head[1] != B.Head[1]) return A.Head[1] < B.Head[1] ? -1 : 1;
+    return Ordinal(*A.Text, *B.Text);
+  }
+  // The entry of (ACol, ARow), or nil outside the rows and the pivot. A
+  // column is kept once the comparisons have reached it as often as there
+  // are rows; before that (the last columns of a Full sort, reached by
+  // ties) each call looks the text up afresh into scratch entry Slot (0 or
+  // 1, one per side of a comparison).
+  TKey* Find(TVynStringGrid& G, Integer ACol, Integer ARow, int Slot) {
     if (ACol < 0 || ACol >= G.SortColSpan()) return nullptr;
     if (static_cast<Integer>(columns_.size()) <= ACol) {
       columns_.resize(static_cast<std::size_t>(ACol) + 1);
@@ -115,47 +207,127 @@ class TVynStringGrid::TSortCache {
     }
     TKey* k = nullptr;
     if (ARow == G.FSortPivotRow) {
-      k = &pivot_[static_cast<std::size_t>(ACol)];
+      k = &pivot_[static_cast<std::size_t>(ACol)].Key;
     } else {
-      std::vector<TKey>& col = columns_[static_cast<std::size_t>(ACol)];
-      if (col.empty()) col.resize(static_cast<std::size_t>(rows_));
       if (ARow < 0 || ARow >= rows_) return nullptr;
-      k = &col[static_cast<std::size_t>(ARow)];
+      TColumn& col = columns_[static_cast<std::size_t>(ACol)];
+      if (!col.Kept && ++col.Reached < rows_) {
+        k = &scratch_[Slot];
+        *k = TKey{};
+      } else {
+        col.Kept = true;
+        k = &col.Keys.At(ARow);
+      }
     }
-    if (!k->Loaded) {
-      k->Text = G.GetCell(ACol, ARow);
-      k->Loaded = 1;
+    if (!k->Text) {
+      // The pivot's texts are those of the row it was copied from, which
+      // the swaps may have moved since (pivotSource_ follows it).
+      k->Text = &G.CellsRef(ACol, ARow == G.FSortPivotRow && pivotSource_ >= 0 ? pivotSource_ : ARow);
+      for (std::size_t i = 0; i < 2 && i < k->Text->size(); ++i) k->Head[i] = (*k->Text)[i];
     }
     return k;
   }
+  // The number kept for (ACol, ARow), whose entry Find gave; it means
+  // something once the entry's NumOk is set.
+  double& Number(Integer ACol, Integer ARow, const TKey& K) {
+    if (&K == &pivot_[static_cast<std::size_t>(ACol)].Key) return pivot_[static_cast<std::size_t>(ACol)].Num;
+    if (&K == &scratch_[0] || &K == &scratch_[1]) return scratchNum_[&K - scratch_];
+    return columns_[static_cast<std::size_t>(ACol)].Nums.At(ARow);
+  }
   void Swap(Integer A, Integer B) {
     if (A < 0 || B < 0 || A >= rows_ || B >= rows_) return;
-    for (std::vector<TKey>& col : columns_)
-      if (!col.empty()) std::swap(col[static_cast<std::size_t>(A)], col[static_cast<std::size_t>(B)]);
+    if (pivotSource_ == A) pivotSource_ = B;
+    else if (pivotSource_ == B) pivotSource_ = A;
+    for (TColumn& col : columns_) {
+      TKey* ka = col.Keys.Peek(A);
+      TKey* kb = col.Keys.Peek(B);
+      // A missing chunk holds entries never looked up: nothing to exchange
+      // with an entry that was not looked up either.
+      if (!(ka && ka->Text) && !(kb && kb->Text)) continue;
+      if (!ka) ka = &col.Keys.At(A);
+      if (!kb) kb = &col.Keys.At(B);
+      std::swap(*ka, *kb);
+      if (ka->NumOk < 0 && kb->NumOk < 0) continue;
+      double* na = ka->NumOk >= 0 || col.Nums.Peek(A) ? &col.Nums.At(A) : nullptr;
+      double* nb = kb->NumOk >= 0 || col.Nums.Peek(B) ? &col.Nums.At(B) : nullptr;
+      if (na && nb) std::swap(*na, *nb);
+      else if (na) *na = col.Nums.Peek(B) ? *col.Nums.Peek(B) : 0;
+      else if (nb) *nb = col.Nums.Peek(A) ? *col.Nums.Peek(A) : 0;
+    }
   }
   // The pivot copies the entries its row has; the others load from the
   // copied row when asked.
   void CopyPivot(Integer ARow) {
+    const bool inside = ARow >= 0 && ARow < rows_;
+    pivotSource_ = inside ? ARow : -1;
     for (std::size_t c = 0; c < columns_.size(); ++c) {
-      const std::vector<TKey>& col = columns_[c];
-      pivot_[c] = !col.empty() && ARow >= 0 && ARow < rows_ ? col[static_cast<std::size_t>(ARow)] : TKey{};
+      TColumn& col = columns_[c];
+      const TKey* k = inside ? col.Keys.Peek(ARow) : nullptr;
+      const double* n = inside ? col.Nums.Peek(ARow) : nullptr;
+      pivot_[c].Key = k ? *k : TKey{};
+      pivot_[c].Num = n ? *n : 0;
     }
   }
+  // The separator bits kept are those of the separators the sort began
+  // with; a handler changing the locale's separators mid-sort makes the
+  // comparisons test the texts afresh.
+  bool KeepsSeparators(const TFormatSettings& Fs) const {
+    return Fs.DateSeparator == dateSeparator_ && Fs.TimeSeparator == timeSeparator_;
+  }
   static bool IsNumber(TKey& K) {
-    if (K.Kind < 0) K.Kind = IsNumberKind(K.Text) ? 1 : 0;
+    if (K.Kind < 0) K.Kind = IsNumberKind(*K.Text) ? 1 : 0;
     return K.Kind == 1;
   }
-  explicit TSortCache(Integer Rows) : rows_(Rows) {}
+  explicit TSortCache(Integer Rows)
+      : rows_(Rows), dateSeparator_(FormatSettings().DateSeparator), timeSeparator_(FormatSettings().TimeSeparator) {}
 
  private:
+  // Entries by row in chunks made when a row of theirs is first reached,
+  // so a column the comparisons reach for a few rows only (the last ones
+  // of a Full sort) costs those rows' chunks, and the numbers only the
+  // chunks where a number was read.
+  template <class T>
+  class TChunked {
+   public:
+    T& At(Integer Row) {
+      const auto c = static_cast<std::size_t>(Row) >> kShift;
+      if (c >= chunks_.size()) chunks_.resize(c + 1);
+      if (!chunks_[c]) chunks_[c] = std::make_unique<T[]>(kChunk);
+      return chunks_[c][static_cast<std::size_t>(Row) & (kChunk - 1)];
+    }
+    T* Peek(Integer Row) {
+      const auto c = static_cast<std::size_t>(Row) >> kShift;
+      return c < chunks_.size() && chunks_[c] ? &chunks_[c][static_cast<std::size_t>(Row) & (kChunk - 1)] : nullptr;
+    }
+
+   private:
+    static constexpr int kShift = 10;
+    static constexpr std::size_t kChunk = std::size_t{1} << kShift;
+    std::vector<std::unique_ptr<T[]>> chunks_;
+  };
+  struct TColumn {
+    TChunked<TKey> Keys;
+    TChunked<double> Nums;
+    Integer Reached = 0;
+    bool Kept = false;
+  };
+  struct TPivot {
+    TKey Key;
+    double Num = 0;
+  };
   Integer rows_;
-  std::vector<std::vector<TKey>> columns_;
-  std::vector<TKey> pivot_;
+  Integer pivotSource_ = -1;
+  Char dateSeparator_, timeSeparator_;
+  std::vector<TColumn> columns_;
+  std::vector<TPivot> pivot_;
+  TKey scratch_[2];
+  double scratchNum_[2] = {0, 0};
 };
 
 bool TVynStringGrid::SortTextsAreStable() {
   return !OnGetDisplText && !OnGetDisplWideText && !OnCustomCompare && !OnRawCompare && !URLShowInText() &&
-         !FGrouping->ShowGroupCount() && FMergeCount == 0 && !FSortSettings->SingleColumn();
+         !FGrouping->ShowGroupCount() && FMergeCount == 0 && !FSortSettings->SingleColumn() &&
+         DisplayVirtualIsOwn();
 }
 
 // ---- Cell and row comparison ---------------------------------------------------------------------------
@@ -167,16 +339,16 @@ Integer TVynStringGrid::CompareCells(Integer ACol, Integer ARow1, Integer ARow2,
                          : (FSortSettings->IgnoreCase() ? TSortStyle::ssAlphaNoCase : TSortStyle::ssAlphabetic);
   String prefix, suffix;
   GetFormat(ACol, style, prefix, suffix);
-  TSortCache::TKey* k1 = FSortCache ? FSortCache->Find(*this, ACol, ARow1) : nullptr;
-  TSortCache::TKey* k2 = k1 ? FSortCache->Find(*this, ACol, ARow2) : nullptr;
+  TSortCache::TKey* k1 = FSortCache ? FSortCache->Find(*this, ACol, ARow1, 0) : nullptr;
+  TSortCache::TKey* k2 = k1 ? FSortCache->Find(*this, ACol, ARow2, 1) : nullptr;
   if (!k2) k1 = nullptr;
   String own1, own2;
   if (!k1) {
     own1 = GetCell(ACol, ARow1);
     own2 = GetCell(ACol, ARow2);
   }
-  const String& t1 = k1 ? k1->Text : own1;
-  const String& t2 = k1 ? k2->Text : own2;
+  const String& t1 = k1 ? *k1->Text : own1;
+  const String& t2 = k1 ? *k2->Text : own2;
   const auto number1 = [&] { return k1 ? TSortCache::IsNumber(*k1) : IsNumberKind(t1); };
   const auto number2 = [&] { return k1 ? TSortCache::IsNumber(*k2) : IsNumberKind(t2); };
   const TSortStyle textual = FSortSettings->IgnoreCase() ? TSortStyle::ssAlphaNoCase : TSortStyle::ssAlphabetic;
@@ -201,14 +373,22 @@ Integer TVynStringGrid::CompareCells(Integer ACol, Integer ARow1, Integer ARow2,
     } else if (number1()) {
       style = TSortStyle::ssNumeric;
     } else {
+      // A date when the first text has the date separator between number
+      // characters at position 2 or 3 and the other text has it too; else,
+      // when the date separator does not stand there, a time by the same
+      // test with the time separator.
       style = textual;
       const TFormatSettings& fs = FormatSettings();
-      bool placed = false;
-      const bool date = SeparatorBetweenNumbers(t1, t2, fs.DateSeparator, placed);
-      if (placed) {
-        if (date)
-          style = t1.find(fs.TimeSeparator) != String::npos ? TSortStyle::ssDateTime : TSortStyle::ssDate;
-      } else if (SeparatorBetweenNumbers(t1, t2, fs.TimeSeparator, placed)) {
+      const auto separators = [&](TSortCache::TKey* k, const String& t) {
+        if (!k || !FSortCache->KeepsSeparators(fs)) return SeparatorsOf(t, fs);
+        if (k->Separators < 0) k->Separators = static_cast<signed char>(SeparatorsOf(t, fs));
+        return static_cast<unsigned>(k->Separators);
+      };
+      const unsigned s1 = separators(k1, t1);
+      if (s1 & kDatePlaced) {
+        if ((s1 & kDateBetween) && (separators(k2, t2) & kDatePresent))
+          style = (s1 & kTimePresent) ? TSortStyle::ssDateTime : TSortStyle::ssDate;
+      } else if ((s1 & kTimePlaced) && (s1 & kTimeBetween) && (separators(k2, t2) & kTimePresent)) {
         style = TSortStyle::ssTime;
       }
     }
@@ -223,7 +403,7 @@ Integer TVynStringGrid::CompareCells(Integer ACol, Integer ARow1, Integer ARow2,
     case TSortStyle::ssAlphabetic:
     case TSortStyle::ssAlphaCase:
     case TSortStyle::ssAutomatic:
-      r = Ordinal(t1, t2);
+      r = k1 ? TSortCache::OrdinalOf(*k1, *k2) : Ordinal(t1, t2);
       break;
     case TSortStyle::ssAlphaNoCase:
       r = Ordinal(UpperAscii(t1), UpperAscii(t2));
@@ -235,14 +415,15 @@ Integer TVynStringGrid::CompareCells(Integer ACol, Integer ARow1, Integer ARow2,
       // two such texts are equal.
       double v1 = 0, v2 = 0;
       const bool financial = style == TSortStyle::ssFinancial;
-      const auto value = [&](TSortCache::TKey* k, const String& t, double& v) {
+      const auto value = [&](TSortCache::TKey* k, Integer row, const String& t, double& v) {
         if (!k || financial || !prefix.empty() || !suffix.empty()) return NumericValue(t, prefix, suffix, financial, v);
-        if (k->NumOk < 0) k->NumOk = NumericValue(t, prefix, suffix, false, k->Num) ? 1 : 0;
-        v = k->Num;
+        double& kept = FSortCache->Number(ACol, row, *k);
+        if (k->NumOk < 0) k->NumOk = NumericValue(t, prefix, suffix, false, kept) ? 1 : 0;
+        v = kept;
         return k->NumOk == 1;
       };
-      const bool ok1 = value(k1, t1, v1);
-      const bool ok2 = value(k2, t2, v2);
+      const bool ok1 = value(k1, ARow1, t1, v1);
+      const bool ok2 = value(k2, ARow2, t2, v2);
       if (!ok1) v1 = 0;
       if (!ok2) v2 = 0;
       r = ok1 || ok2 ? Sign(v1, v2) : 0;
@@ -326,12 +507,9 @@ Integer TVynStringGrid::CompareLineIndexed(Integer Depth, Integer ARow1, Integer
 // ---- Row swaps and the pivot copy ----------------------------------------------------------------------
 
 void TVynStringGrid::SwapStoreRows(Integer ARow1, Integer ARow2) {
-  if (ARow1 == ARow2) return;
-  const Integer a = std::min(ARow1, ARow2), b = std::max(ARow1, ARow2);
-  // Two block moves of the store's row order: b to a's place, then a (now
-  // one lower) to b's place; heights go along with their rows.
-  RearrangeRows(b, 1, a);
-  if (b > a + 1) RearrangeRows(a + 1, 1, b);
+  // Two entries of the store's row order and of the heights exchanged:
+  // nothing between the rows shifts and no text moves.
+  if (ARow1 != ARow2) ExchangeRows(ARow1, ARow2);
 }
 
 void TVynStringGrid::SortSwapRows(Integer ARow1, Integer ARow2) {
@@ -379,9 +557,24 @@ void TVynStringGrid::SortSwapRows(Integer ARow1, Integer ARow2) {
 void TVynStringGrid::CopyPivotRow(Integer ARow) {
   const Integer p = FSortPivotRow, span = SortColSpan();
   if (FSortCache) FSortCache->CopyPivot(ARow);
-  if (OnGetDisplText) {
-    // Display texts come from a handler: the pivot keeps the texts the
-    // comparisons would see (or the stored ones without SortOnVirtualCells).
+  if (FSortCache && !OnGetFormat && FormatVirtualIsOwn()) {
+    // Without a format handler (or a derived class's GetFormat) every
+    // style reads the pivot's texts through
+    // the kept keys, which find them in the row the pivot came from; only
+    // the objects are asked of the pivot row itself (a check box's type and
+    // state), so a column is copied only where either row holds one.
+    for (Integer c = 0; c < span; ++c) {
+      TObject* o = GetObjectsDirect(c, ARow);
+      if (!o && !GetObjectsDirect(c, p)) continue;
+      SetCellsDirect(c, p, CellsRef(c, ARow));
+      SetObjectsDirect(c, p, o);
+    }
+    return;
+  }
+  if (OnGetDisplText || !DisplayVirtualIsOwn()) {
+    // Display texts come from a handler or a derived class's display
+    // virtual: the pivot keeps the texts the comparisons would see (or the
+    // stored ones without SortOnVirtualCells).
     for (Integer c = 0; c < span; ++c) {
       SetCellsDirect(c, p, FSortSettings->SortOnVirtualCells() ? GetCell(c, ARow) : GetCellsDirect(c, ARow));
       SetObjectsDirect(c, p, GetObjectsDirect(c, ARow));
@@ -389,7 +582,7 @@ void TVynStringGrid::CopyPivotRow(Integer ARow) {
     return;
   }
   for (Integer c = 0; c < span; ++c) {
-    SetCellsDirect(c, p, GetCellsDirect(c, ARow));
+    SetCellsDirect(c, p, CellsRef(c, ARow));
     SetObjectsDirect(c, p, GetObjectsDirect(c, ARow));
   }
 }

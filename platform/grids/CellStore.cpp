@@ -20,6 +20,14 @@ String TCellStore::Text(Integer ACol, Integer ARow) const {
   return b ? b->Texts[p % kBlock] : String();
 }
 
+const String& TCellStore::TextRef(Integer ACol, Integer ARow) const {
+  static const String kEmpty;
+  if (ARow < 0) return kEmpty;
+  const Integer p = Place(ARow);
+  const TBlock* b = Find(ACol, p);
+  return b ? b->Texts[p % kBlock] : kEmpty;
+}
+
 TObject* TCellStore::Object(Integer ACol, Integer ARow) const {
   if (ARow < 0) return nullptr;
   const Integer p = Place(ARow);
@@ -68,6 +76,15 @@ void TCellStore::ClearRows(Integer From, Integer Count) {
       b->Texts[p % kBlock].clear();
       if (b->Objects) b->Objects[static_cast<std::size_t>(p % kBlock)] = nullptr;
     }
+}
+
+void TCellStore::ExchangeRows(Integer A, Integer B) {
+  if (A == B || A < 0 || B < 0) return;
+  if (!order_) order_ = std::make_unique<TRowSequence>(0, 0);
+  order_->ExtendIdentity(std::max(A, B) + 1);
+  const Integer a = order_->Get(A);
+  order_->Set(A, order_->Get(B));
+  order_->Set(B, a);
 }
 
 void TCellStore::MoveRows(Integer From, Integer Count, Integer To) {

@@ -22,6 +22,12 @@ namespace grids {
 class TCellStore {
  public:
   String Text(Integer ACol, Integer ARow) const;
+  // The stored text itself, no copy. The reference never dangles while the
+  // store lives (blocks are never freed; a cell never written reads a
+  // shared empty text) and it follows the stored text object, not the row
+  // index: a row move or exchange leaves it on the text it was taken for,
+  // and a later write to that cell changes what it reads.
+  const String& TextRef(Integer ACol, Integer ARow) const;
   TObject* Object(Integer ACol, Integer ARow) const;
   void SetText(Integer ACol, Integer ARow, const String& Value);
   void SetObject(Integer ACol, Integer ARow, TObject* Value);
@@ -33,6 +39,11 @@ class TCellStore {
   // afterwards); the rows between shift by Count towards From. Every column
   // moves, stored or not.
   void MoveRows(Integer From, Integer Count, Integer To);
+  // Rows A and B trade places, every column, stored or not: two entries of
+  // the row order are exchanged, no text moves and nothing shifts. The
+  // first exchange or move makes the order (covering the rows up to the
+  // larger index), later ones cost O(1).
+  void ExchangeRows(Integer A, Integer B);
   // Empties Count rows from From (texts and object references), every
   // column.
   void ClearRows(Integer From, Integer Count);

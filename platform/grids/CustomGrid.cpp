@@ -486,6 +486,21 @@ void TCustomGrid::MoveRowBlock(Integer FromIndex, Integer Count, Integer ToIndex
   RowsWereMoved(FromIndex, Count, ToIndex);
 }
 
+void TCustomGrid::ExchangeRows(Integer Index1, Integer Index2) {
+  CheckIndex(Index1, rowCount_);
+  CheckIndex(Index2, rowCount_);
+  if (Index1 == Index2) return;
+  UpdateText();
+  if (rowHeights_) {
+    const Integer h = rowHeights_->Get(Index1);
+    rowHeights_->Set(Index1, rowHeights_->Get(Index2));
+    rowHeights_->Set(Index2, h);
+  }
+  InvalidateGrid();
+  PlaceEditor();
+  RowsWereExchanged(Index1, Index2);
+}
+
 void TCustomGrid::DeleteRow(Integer ARow) {
   MoveRow(ARow, rowCount_ - 1);
   SetRowCount(rowCount_ - 1);
@@ -499,6 +514,7 @@ void TCustomGrid::DeleteColumn(Integer ACol) {
 void TCustomGrid::ColumnWasMoved(Integer, Integer) {}
 void TCustomGrid::RowWasMoved(Integer, Integer) {}
 void TCustomGrid::RowsWereMoved(Integer, Integer, Integer) {}
+void TCustomGrid::RowsWereExchanged(Integer, Integer) {}
 void TCustomGrid::GridSizeUpdated(Integer, Integer) {}
 void TCustomGrid::ColumnWidthsUpdated() {}
 void TCustomGrid::RowHeightsUpdated() {}

@@ -345,6 +345,8 @@ class TCustomGrid : public TCustomControl {
   virtual void RowWasMoved(Integer FromIndex, Integer ToIndex);
   // After MoveRows and RearrangeRows (nothing here).
   virtual void RowsWereMoved(Integer FromIndex, Integer Count, Integer ToIndex);
+  // After ExchangeRows (nothing here).
+  virtual void RowsWereExchanged(Integer Index1, Integer Index2);
   // Timer 1 while selecting or moving outside the scrolling cells: one
   // step towards the pointer, taking the current cell (or the drop place)
   // along.
@@ -358,6 +360,11 @@ class TCustomGrid : public TCustomControl {
   // (checked, the editor writing back first, one RowsWereMoved), but the
   // current cell, the anchor and the editor's cell keep their indices.
   void RearrangeRows(Integer FromIndex, Integer Count, Integer ToIndex);
+  // Rows Index1 and Index2 trade places with their heights, as RearrangeRows
+  // would move them (checked, the editor writing back first, the current
+  // cell keeping its index), then one RowsWereExchanged. Nothing between
+  // them shifts: its cost does not grow with the row count or the distance.
+  void ExchangeRows(Integer Index1, Integer Index2);
   void SetGridState(TGridState Value) { gridState_ = Value; }
   // The column (gsColMoving) or row (gsRowMoving) being moved, by the index
   // it had when the move began; -1 when nothing is moved.
@@ -516,6 +523,11 @@ class TStringGrid : public TDrawGrid {
 
   String Cells(Integer ACol, Integer ARow) const;
   void SetCells(Integer ACol, Integer ARow, const String& Value);
+  // The stored text of a cell without a copy, for a reader that compares
+  // many texts (a sort). The reference stays valid as long as the grid; it
+  // stays on the text it was taken for when rows move or are exchanged,
+  // and shows later writes to that text. A negative index reads "".
+  const String& CellsRef(Integer ACol, Integer ARow) const;
   TObject* Objects(Integer ACol, Integer ARow) const;
   void SetObjects(Integer ACol, Integer ARow, TObject* Value);
   // The texts and objects of columns 0..ColCount - 1 of a row (the list
@@ -536,6 +548,9 @@ class TStringGrid : public TDrawGrid {
   void ColumnWasMoved(Integer FromIndex, Integer ToIndex) override;
   void RowWasMoved(Integer FromIndex, Integer ToIndex) override;
   void RowsWereMoved(Integer FromIndex, Integer Count, Integer ToIndex) override;
+  // The two rows' stored cells trade places, every column, inside and
+  // beyond the counts; no text is copied.
+  void RowsWereExchanged(Integer Index1, Integer Index2) override;
   // The stored cells of Count columns at FromIndex go to ToIndex (the index
   // of the first afterwards), every row, inside and beyond the counts; the
   // columns between shift by Count. Nothing else changes (no sizes, no

@@ -68,6 +68,8 @@ TStringGrid::~TStringGrid() = default;
 
 String TStringGrid::Cells(Integer ACol, Integer ARow) const { return store_->Text(ACol, ARow); }
 
+const String& TStringGrid::CellsRef(Integer ACol, Integer ARow) const { return store_->TextRef(ACol, ARow); }
+
 TObject* TStringGrid::Objects(Integer ACol, Integer ARow) const { return store_->Object(ACol, ARow); }
 
 void TStringGrid::SetCells(Integer ACol, Integer ARow, const String& Value) {
@@ -130,4 +132,9 @@ void TStringGrid::ClearStoredRows(Integer FromRow, Integer Count) {
 void TStringGrid::RowsWereMoved(Integer FromIndex, Integer Count, Integer ToIndex) {
   store_->MoveRows(FromIndex, Count, ToIndex);
   TDrawGrid::RowsWereMoved(FromIndex, Count, ToIndex);
+}
+
+void TStringGrid::RowsWereExchanged(Integer Index1, Integer Index2) {
+  store_->ExchangeRows(Index1, Index2);
+  TDrawGrid::RowsWereExchanged(Index1, Index2);
 }

@@ -200,6 +200,32 @@ TEST_F(CalcAutoSizeTest, ARowTakesItsTallestCellAndCheckBoxesTheDefaultHeight) {
   EXPECT_EQ(g->RowHeights(1), 12);
 }
 
+TEST_F(CalcAutoSizeTest, AWrappedRowMeasuresByItsColumnWidthsWhereverItIsScrolled) {
+  // The same wrapped text in a row on screen, in rows above and below the
+  // view, and in a column scrolled off to the right: each takes the height
+  // the text needs at its column's width.
+  TProbeVynGrid* g = shown(8, 60, 300, 200);
+  g->SetWordWrap(true);
+  g->SetMinRowHeight(0);
+  for (Integer c = 1; c < 8; ++c) g->SetColWidths(c, 60);
+  const String text = u"one two three four five six seven eight";
+  for (Integer r : {2, 30, 58}) g->SetCells(1, r, text);
+  g->SetCells(7, 45, text);
+  g->SetTopRow(29);
+  ASSERT_GT(g->TCustomGrid::CellRect(1, 30).Width(), 0) << "row 30 is on screen";
+  g->AutoSizeRow(30);
+  const Integer inView = g->RowHeights(30);
+  ASSERT_GT(inView, 3 * g->Canvas()->TextHeight(u"gh")) << "the text wraps onto several lines";
+  const struct {
+    const char* name;
+    Integer row;
+  } cases[] = {{"above_the_view", 2}, {"below_the_view", 58}, {"column_off_to_the_right", 45}};
+  for (const auto& c : cases) {
+    g->AutoSizeRow(c.row);
+    EXPECT_EQ(g->RowHeights(c.row), inView) << c.name;
+  }
+}
+
 TEST_F(CalcAutoSizeTest, ARowGrownPastTheViewReopensItsEditorWhenSizingWhileTyping) {
   for (bool sizing : {false, true}) {
     SCOPED_TRACE(sizing);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 
 #include "CoreFixture.h"
@@ -400,6 +401,173 @@ TEST_F(SortTest, TheSavedSortStateSortsWhenLoaded) {
   g->SortIndexes()->Clear();
   EXPECT_NO_THROW(g->SortSettings()->LoadFromString(u"i;"));
   EXPECT_EQ(Col(g, 2), "0 1 2");
+}
+
+// Grids derived to show other texts than they store: the sort must compare
+// what they show, so it cannot keep references to the stored texts.
+class TReversedDisplayGrid : public TVynStringGrid {
+ public:
+  using TVynStringGrid::TVynStringGrid;
+
+ protected:
+  void GetDisplText(Integer ACol, Integer ARow, String& Value) override {
+    TVynStringGrid::GetDisplText(ACol, ARow, Value);
+    std::reverse(Value.begin(), Value.end());
+  }
+};
+class TMarkupFormatGrid : public TVynStringGrid {
+ public:
+  using TVynStringGrid::TVynStringGrid;
+
+ protected:
+  void GetFormat(Integer, TSortStyle& AStyle, String&, String&) override { AStyle = TSortStyle::ssHTML; }
+};
+class TPlainDerivedGrid : public TVynStringGrid {
+ public:
+  using TVynStringGrid::TVynStringGrid;
+};
+
+TEST_F(SortTest, ADerivedGridSortsByTheTextsItsDisplayVirtualsShow) {
+  // Stored "xa yc zb" shows "ax cy bz" reversed; the markup rows read "a"
+  // to "h" without their tags.
+  const std::vector<const char16_t*> plain = {u"zb", u"xa", u"yc"};
+  const std::vector<const char16_t*> markup = {u"<b>h</b>", u"<i>c</i>", u"<u>f</u>", u"a",
+                                               u"<b>g</b>", u"<i>b</i>", u"e",        u"<u>d</u>"};
+  const struct {
+    const char* name;
+    std::function<TVynStringGrid*(TComponent*)> make;
+    const std::vector<const char16_t*>& stored;
+    const char* sorted;
+  } cases[] = {
+      {"display_text_overridden", [](TComponent* o) { return new TReversedDisplayGrid(o); }, plain, "xa zb yc"},
+      {"format_overridden_to_markup", [](TComponent* o) { return new TMarkupFormatGrid(o); }, markup,
+       "a <i>b</i> <i>c</i> <u>d</u> e <u>f</u> <b>g</b> <b>h</b>"},
+      {"nothing_overridden", [](TComponent* o) { return new TPlainDerivedGrid(o); }, plain, "xa yc zb"},
+      {"the_grid_itself", [](TComponent* o) { return new TVynStringGrid(o); }, plain, "xa yc zb"},
+  };
+  for (const auto& c : cases) {
+    TForm* f = newForm(200, 200);
+    TVynStringGrid* made = c.make(f);
+    made->SetParent(f);
+    TStringGrid* g = made;
+    const auto rows = static_cast<Integer>(c.stored.size());
+    g->SetColCount(2);
+    g->SetRowCount(rows + 1);
+    for (Integer r = 1; r <= rows; ++r) g->SetCells(1, r, c.stored[static_cast<std::size_t>(r - 1)]);
+    made->Sort(1, TSortDirection::sdAscending);
+    std::string col;
+    for (Integer r = 1; r <= rows; ++r) col += (r > 1 ? " " : "") + Text(g->Cells(1, r));
+    EXPECT_EQ(col, c.sorted) << c.name;
+  }
+}
+
+TEST_F(SortTest, AFormatHandlerRaisingWhileTextsAreKeptLeavesTheGridWholeForTheNextSort) {
+  // No display or compare handler: the sort keeps references to the stored
+  // texts and exchanges rows in the store's order. A raise in the middle
+  // must leave every row whole with its height and record, and the next
+  // sort must start from the texts as they are, not from what was kept.
+  const Integer n = 40;
+  TProbeVynGrid* g = makeGrid(3, n + 1);
+  for (Integer r = 1; r <= n; ++r) {
+    const Integer key = (r * 17) % n;
+    g->SetCellsDirect(1, r, IntToStr(key));
+    g->SetCellsDirect(2, r, u"row" + IntToStr(r));
+    g->SetRowHeights(r, 20 + r);
+    if (r % 7 == 0) g->SetCellBrushColor(2, r, clRed);
+  }
+  const auto rowsWhole = [&](const char* step) {
+    std::vector<Integer> seen;
+    for (Integer r = 1; r <= n; ++r) {
+      const Integer origin = StrToInt(g->GetCellsDirect(2, r).substr(3));
+      seen.push_back(origin);
+      EXPECT_EQ(g->GetCellsDirect(1, r), IntToStr((origin * 17) % n)) << step << ", row " << r;
+      EXPECT_EQ(g->RowHeights(r), 20 + origin) << step << ", row " << r;
+      EXPECT_EQ(g->GetCellBrushColor(2, r), origin % 7 == 0 ? clRed : clNone) << step << ", row " << r;
+    }
+    std::sort(seen.begin(), seen.end());
+    for (Integer i = 0; i < n; ++i) EXPECT_EQ(seen[static_cast<std::size_t>(i)], i + 1) << step;
+  };
+  Integer calls = 0;
+  auto f = Handle(g->OnGetFormat, [&](TObject*, Integer, TSortStyle&, String&, String&) {
+    if (++calls == 60) throw Exception(u"stop");
+  });
+  EXPECT_THROW(g->Sort(1, TSortDirection::sdAscending), Exception);
+  EXPECT_GT(g->Swaps, 0) << "rows were exchanged before the raise";
+  rowsWhole("after the raise");
+  EXPECT_TRUE(SpareRowsEmpty(g));
+  EXPECT_EQ(g->UpdateCount(), 0);
+
+  g->OnGetFormat = {};
+  // Texts written between sorts are what the next sort compares.
+  for (Integer r = 1; r <= n; ++r)
+    if (g->GetCellsDirect(2, r) == u"row5") g->SetCellsDirect(1, r, u"-1");
+  g->Sort(1, TSortDirection::sdAscending);
+  EXPECT_EQ(g->GetCellsDirect(2, 1), u"row5");
+  for (Integer r = 2; r <= n; ++r)
+    EXPECT_LE(StrToInt(g->GetCellsDirect(1, r - 1)), StrToInt(g->GetCellsDirect(1, r))) << r;
+  g->SetCellsDirect(1, 1, IntToStr((5 * 17) % n));
+  rowsWhole("after the sort");
+  g->QUnSort();
+  for (Integer r = 1; r <= n; ++r) EXPECT_EQ(g->GetCellsDirect(2, r), u"row" + IntToStr(r)) << "unsorted, row " << r;
+  rowsWhole("after QUnSort");
+}
+
+TEST_F(SortTest, KeptTextsSortExactlyAsTextsReadAfresh) {
+  // The same mixed rows sorted twice: once with the texts kept for the
+  // sort (no handler), once with a display handler that changes nothing
+  // but makes every comparison read the texts afresh. Order, Compares and
+  // Swaps must agree, for plain and indexed sorts, both directions, blanks
+  // placed, under both locales; the tie columns are reached rarely, so
+  // they are read afresh until kept.
+  const char16_t* pool[] = {u"", u"10", u"9", u"1e3", u"-2.5", u"2,5", u"12/05/2020", u"3/4/2020", u"12.05.2020",
+                            u"10:30", u"9:15", u"1/2/2020 10:30", u"abc", u"abd", u"ab", u"Abc", u"\u674e\u56db",
+                            u"\u5f35\u4e09", u"\u674e", u"x\u00e9y", u"x"};
+  const Integer n = 300, poolSize = static_cast<Integer>(std::size(pool));
+  for (void (*locale)() : {UsLocale, GermanLocale}) {
+    for (int variant = 0; variant < 4; ++variant) {
+      SCOPED_TRACE(variant);
+      TLocaleGuard guard;
+      locale();
+      std::vector<std::string> orders;
+      std::vector<Integer> compares, swaps;
+      for (bool afresh : {false, true}) {
+        TProbeVynGrid* g = makeGrid(4, n + 1);
+        unsigned seed = 7 + static_cast<unsigned>(variant);
+        for (Integer r = 1; r <= n; ++r) {
+          g->SetCellsDirect(0, r, IntToStr(r));
+          for (Integer c = 1; c < 4; ++c) {
+            seed = seed * 1103515245u + 12345u;
+            // Few values in the first column: many ties reach the others.
+            const Integer span = c == 1 ? 6 : poolSize;
+            g->SetCellsDirect(c, r, pool[(seed >> 8) % static_cast<unsigned>(span)]);
+          }
+        }
+        g->SortSettings()->SetFull(true);
+        g->SortSettings()->SetIgnoreBlanks(variant % 2 == 1);
+        auto h = Handle(g->OnGetDisplText, [](TObject*, Integer, Integer, String&) {});
+        if (!afresh) g->OnGetDisplText = {};
+        g->Compares = 0;
+        g->Swaps = 0;
+        const auto direction = variant < 2 ? TSortDirection::sdAscending : TSortDirection::sdDescending;
+        if (variant == 3) {
+          g->SortIndexes()->Clear();
+          g->SortIndexes()->AddIndex(2, true);
+          g->SortIndexes()->AddIndex(1, false);
+          g->SortIndexes()->AddIndex(3, true);
+          g->QSortIndexed();
+        } else {
+          g->Sort(1, direction);
+        }
+        orders.push_back(Col(g, 0));
+        compares.push_back(g->Compares);
+        swaps.push_back(g->Swaps);
+        EXPECT_TRUE(SpareRowsEmpty(g));
+      }
+      EXPECT_EQ(orders[0], orders[1]);
+      EXPECT_EQ(compares[0], compares[1]);
+      EXPECT_EQ(swaps[0], swaps[1]);
+    }
+  }
 }
 
 }  // namespace

@@ -42,6 +42,7 @@ class TProbeGrid : public TStringGrid {
   using TCustomGrid::MoveColRow;
   using TCustomGrid::MoveIndex;
   using TCustomGrid::RearrangeRows;
+  using TCustomGrid::ExchangeRows;
   using TCustomGrid::SetGridState;
   using TCustomGrid::DrawSizingLineAt;
   using TStringGrid::ClearStoredRows;

@@ -1,7 +1,8 @@
 // The string grid's row order: single and block row moves against a plain
 // model of the rows (texts, objects, heights, cells beyond the counts), the
 // current cell through MoveRows and RearrangeRows, one notification per
-// block, checked indices, and block moves of stored columns.
+// block, checked indices, block moves of stored columns, row exchanges and
+// the read-only view of a stored text.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -152,6 +153,66 @@ TEST_F(RowOrderTest, HeightsFollowTheCountsAfterMoves) {
   }
   model.resize(12);
   Expect(g, model, "after the counts changed");
+}
+
+TEST_F(RowOrderTest, ExchangesMixedWithBlockMovesMatchThePlainModel) {
+  // Exchanges before any move (no order yet), far apart across blocks of
+  // the order, next to each other, and mixed with block moves that split
+  // and merge those blocks.
+  std::vector<TRowModel> model;
+  TProbeGrid* g = filled(2000, model);
+  g->ExchangeRows(0, 1999);
+  std::swap(model[0], model[1999]);
+  Expect(g, model, "first exchange");
+  std::mt19937 random(30);
+  for (int i = 0; i < 3000; ++i) {
+    const Integer a = static_cast<Integer>(random() % 2000);
+    const Integer b = i % 3 == 0 ? std::min<Integer>(a + 1, 1999) : static_cast<Integer>(random() % 2000);
+    g->ExchangeRows(a, b);
+    std::swap(model[static_cast<std::size_t>(a)], model[static_cast<std::size_t>(b)]);
+    if (i % 100 == 0) {
+      const Integer count = 1 + static_cast<Integer>(random() % 600);
+      const Integer from = static_cast<Integer>(random() % static_cast<unsigned>(2000 - count + 1));
+      const Integer to = static_cast<Integer>(random() % static_cast<unsigned>(2000 - count + 1));
+      g->MoveRows(from, count, to);
+      Move(model, from, count, to);
+    }
+  }
+  Expect(g, model, "after the exchanges");
+  g->SetRow(7);
+  g->ExchangeRows(7, 1500);
+  std::swap(model[7], model[1500]);
+  EXPECT_EQ(g->Row(), 7) << "the current cell keeps its index, as with RearrangeRows";
+  EXPECT_EQ(only(g->Log, "RowsWereMoved").size(), 30u) << "an exchange is no block move";
+  g->ExchangeRows(4, 4);
+  Expect(g, model, "a row with itself");
+  EXPECT_THROW(g->ExchangeRows(-1, 3), EInvalidGridOperation);
+  EXPECT_THROW(g->ExchangeRows(3, 2000), EInvalidGridOperation);
+  Expect(g, model, "after the refused exchanges");
+}
+
+TEST_F(RowOrderTest, AStoredTextsViewIsTheStoredTextAndStaysOnItWhenRowsMove) {
+  std::vector<TRowModel> model;
+  TProbeGrid* g = filled(600, model);
+  const String& r3 = g->CellsRef(0, 3);
+  const String& r500 = g->CellsRef(0, 500);
+  EXPECT_EQ(&r3, &g->CellsRef(0, 3)) << "no copy: the same text object each time";
+  EXPECT_EQ(r3, u"r3");
+  g->ExchangeRows(3, 500);
+  g->MoveRows(0, 10, 300);
+  EXPECT_EQ(r3, u"r3") << "the view follows its text, not the row index";
+  EXPECT_EQ(r500, u"r500");
+  EXPECT_EQ(&g->CellsRef(0, 303), &r500) << "row 500's text now lies at row 303 (row 3, then moved down by 300)";
+  g->SetCells(0, 303, u"new");
+  EXPECT_EQ(r500, u"new") << "a write shows through the view";
+  const struct {
+    const char* name;
+    Integer col, row;
+  } empty[] = {{"negative_row", 0, -1}, {"negative_column", -1, 2}, {"never_written", 2, 5},
+               {"far_beyond_the_counts", 40, 100000}};
+  for (const auto& c : empty) EXPECT_EQ(g->CellsRef(c.col, c.row), u"") << c.name;
+  g->SetCells(2, 5, u"later");
+  EXPECT_EQ(g->CellsRef(2, 5), u"later") << "a view taken after the write reads it";
 }
 
 TEST_F(RowOrderTest, StoredColumnBlocksMoveAcrossTheCount) {
