@@ -30,7 +30,6 @@ bool TVynStringGrid::Destroying() const { return ComponentState().Contains(TComp
 // ---- Construction ---------------------------------------------------------------------
 
 TVynStringGrid::TVynStringGrid(TComponent* AOwner) : TBaseGrid(AOwner) {
-  NoteOwnSortVirtuals();
   const bool designing = ComponentState().Contains(TComponentStateItem::csDesigning);
   // Every column shown (before anything asks the mapping).
   FVisibleCol.fill(true);

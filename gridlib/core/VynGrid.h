@@ -2199,11 +2199,9 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   // No handler, display rule or overridden display virtual can change a
   // text during the sort.
   bool SortTextsAreStable();
-  // GetDisplText / GetFormat are this class's own, not a derived class's;
-  // the constructor records the plain grid's for the comparison.
-  bool DisplayVirtualIsOwn() const;
-  bool FormatVirtualIsOwn() const;
-  void NoteOwnSortVirtuals();
+  // GetDisplText and GetFormat are this class's own: the grid is a plain
+  // grid, not a derived one.
+  bool SortVirtualsAreOwn() const;
   // The pivot row into the pivot spare row (FSortPivotRow).
   void CopyPivotRow(Integer ARow);
   // Two store rows exchanged whole (texts, records, heights).

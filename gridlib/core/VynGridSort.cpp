@@ -109,65 +109,12 @@ TDateTime DateValue(TSortStyle Style, const String& T) {
 
 // ---- Whether the sort's virtuals are the grid's own ------------------------------------------------
 // A class derived from the grid may override GetDisplText, which every
-// comparison's text passes through: such a grid's texts are read afresh.
-// (GetDisplWideText is reached only while OnGetDisplWideText is assigned,
-// which reads them afresh anyway.) It may override GetFormat, which may
-// then choose any style, some reading the pivot row itself: such a grid's
-// pivot is copied whole. The test looks at the virtual table the
-// object carries: on the Itanium C++ ABI (gcc and clang) a pointer to a
-// virtual member holds 1 + the byte offset of its slot, and the slot of an
-// object whose class does not override the member holds what the slot of a
-// plain grid holds, recorded by the grid's constructor (while it runs, the
-// object is a plain grid). Elsewhere only a plain grid counts as its own.
+// comparison's text passes through, or GetFormat, which may choose any
+// style, some reading the pivot row itself. C++ cannot tell portably
+// whether a member was overridden, so only a plain grid counts as its own:
+// a derived grid's texts are read afresh and its pivot copied whole.
 
-namespace {
-
-#if defined(__x86_64__) || defined(__i386__)
-template <class M>
-const void* VirtualSlot(const void* Object, M Method) {
-  struct TRep {
-    std::uintptr_t Ptr;
-    std::ptrdiff_t Adj;
-  };
-  static_assert(sizeof(M) == sizeof(TRep));
-  TRep rep;
-  std::memcpy(&rep, &Method, sizeof rep);
-  if ((rep.Ptr & 1) == 0) return nullptr;
-  const void* const* table;
-  std::memcpy(&table, static_cast<const char*>(Object) + rep.Adj, sizeof table);
-  const void* target;
-  std::memcpy(&target, reinterpret_cast<const char*>(table) + (rep.Ptr - 1), sizeof target);
-  return target;
-}
-constexpr bool kSlotsReadable = true;
-#else
-template <class M>
-const void* VirtualSlot(const void*, M) {
-  return nullptr;
-}
-constexpr bool kSlotsReadable = false;
-#endif
-
-const void* gOwnDisplText = nullptr;
-const void* gOwnGetFormat = nullptr;
-
-}  // namespace
-
-void TVynStringGrid::NoteOwnSortVirtuals() {
-  if (gOwnDisplText) return;
-  gOwnDisplText = VirtualSlot(this, &TVynStringGrid::GetDisplText);
-  gOwnGetFormat = VirtualSlot(this, &TVynStringGrid::GetFormat);
-}
-
-bool TVynStringGrid::DisplayVirtualIsOwn() const {
-  if (typeid(*this) == typeid(TVynStringGrid)) return true;
-  return kSlotsReadable && gOwnDisplText && VirtualSlot(this, &TVynStringGrid::GetDisplText) == gOwnDisplText;
-}
-
-bool TVynStringGrid::FormatVirtualIsOwn() const {
-  if (typeid(*this) == typeid(TVynStringGrid)) return true;
-  return kSlotsReadable && gOwnGetFormat && VirtualSlot(this, &TVynStringGrid::GetFormat) == gOwnGetFormat;
-}
+bool TVynStringGrid::SortVirtualsAreOwn() const { return typeid(*this) == typeid(TVynStringGrid); }
 
 // ---- What a sort keeps of the cells -----------------------------------------------------------------
 // While no handler, display rule or overridden display virtual can make a
@@ -327,7 +274,7 @@ class TVynStringGrid::TSortCache {
 bool TVynStringGrid::SortTextsAreStable() {
   return !OnGetDisplText && !OnGetDisplWideText && !OnCustomCompare && !OnRawCompare && !URLShowInText() &&
          !FGrouping->ShowGroupCount() && FMergeCount == 0 && !FSortSettings->SingleColumn() &&
-         DisplayVirtualIsOwn();
+         SortVirtualsAreOwn();
 }
 
 // ---- Cell and row comparison ---------------------------------------------------------------------------
@@ -557,7 +504,7 @@ void TVynStringGrid::SortSwapRows(Integer ARow1, Integer ARow2) {
 void TVynStringGrid::CopyPivotRow(Integer ARow) {
   const Integer p = FSortPivotRow, span = SortColSpan();
   if (FSortCache) FSortCache->CopyPivot(ARow);
-  if (FSortCache && !OnGetFormat && FormatVirtualIsOwn()) {
+  if (FSortCache && !OnGetFormat && SortVirtualsAreOwn()) {
     // Without a format handler (or a derived class's GetFormat) every
     // style reads the pivot's texts through
     // the kept keys, which find them in the row the pivot came from; only
@@ -571,7 +518,7 @@ void TVynStringGrid::CopyPivotRow(Integer ARow) {
     }
     return;
   }
-  if (OnGetDisplText || !DisplayVirtualIsOwn()) {
+  if (OnGetDisplText || !SortVirtualsAreOwn()) {
     // Display texts come from a handler or a derived class's display
     // virtual: the pivot keeps the texts the comparisons would see (or the
     // stored ones without SortOnVirtualCells).
