@@ -3,7 +3,6 @@
 // group sorts and the way back to the unsorted order.
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <typeinfo>
 #include <vector>
