@@ -70,8 +70,10 @@ std::size_t ParseWord(StringView In, std::size_t At, TWord& W) {
 }
 
 // The index after the '}' that closes the group open at From (the end of
-// the input when it never closes). Escapes and \bin data are stepped over.
-std::size_t GroupEnd(StringView In, std::size_t From) {
+// the input when it never closes; Closed tells which). Escapes and \bin
+// data are stepped over.
+std::size_t GroupEnd(StringView In, std::size_t From, bool* Closed = nullptr) {
+  if (Closed) *Closed = false;
   std::size_t depth = 0, i = From;
   while (i < In.size()) {
     const Char c = In[i];
@@ -91,7 +93,10 @@ std::size_t GroupEnd(StringView In, std::size_t From) {
     if (c == u'{') {
       ++depth;
     } else if (c == u'}') {
-      if (depth == 0) return i + 1;
+      if (depth == 0) {
+        if (Closed) *Closed = true;
+        return i + 1;
+      }
       --depth;
     }
     ++i;
@@ -106,6 +111,7 @@ struct TGroup {
   Integer Font = -1;
   Integer Uc = 1;
   TParaAlign Align = TParaAlign::Left;
+  Integer LeftIndent = 0, RightIndent = 0, FirstIndent = 0;
   TDest Dest = TDest::Text;
   std::size_t Start = 0;  // where its '{' is
 };
@@ -181,11 +187,19 @@ class TReader {
       SkipGroup();
       return;
     }
-    const std::size_t start = Top().Start;
-    const std::size_t end = GroupEnd(in_, pos_);
-    std::string bytes;
-    bytes.reserve(end - start);
-    for (std::size_t i = start; i < end; ++i) {
+    // From the control word on (what came before it in the group was read
+    // as text already): a group that never closes is a cut-off picture and
+    // would, written back, swallow the text after it.
+    bool closed = false;
+    const std::size_t end = GroupEnd(in_, pos_, &closed);
+    if (!closed) {
+      pos_ = end;
+      EndSkipped();
+      return;
+    }
+    std::string bytes = "{";
+    bytes.reserve(end - wordStart_ + 1);
+    for (std::size_t i = wordStart_; i < end; ++i) {
       const Char c = in_[i];
       if (c <= 0xFF) bytes += static_cast<char>(c);
       else bytes += StringToUtf8(StringView(&in_[i], 1));
@@ -253,7 +267,14 @@ class TReader {
   void Up(const TWord& W) { SetOffset(W.HasParam ? W.Param : 6); }
   void Down(const TWord& W) { SetOffset(-(W.HasParam ? static_cast<Int64>(W.Param) : 6)); }
 
-  void ParagraphDefaults(const TWord&) { Top().Align = TParaAlign::Left; }
+  void ParagraphDefaults(const TWord&) {
+    TGroup& g = Top();
+    g.Align = TParaAlign::Left;
+    g.LeftIndent = g.RightIndent = g.FirstIndent = 0;
+  }
+  void LeftIndent(const TWord& W) { Top().LeftIndent = Indent(W); }
+  void RightIndent(const TWord& W) { Top().RightIndent = Indent(W); }
+  void FirstIndent(const TWord& W) { Top().FirstIndent = Indent(W); }
   void AlignLeft(const TWord&) { Top().Align = TParaAlign::Left; }
   void AlignCenter(const TWord&) { Top().Align = TParaAlign::Center; }
   void AlignRight(const TWord&) { Top().Align = TParaAlign::Right; }
@@ -293,6 +314,7 @@ class TReader {
 
  private:
   TGroup& Top() { return groups_.back(); }
+  static Integer Indent(const TWord& W) { return std::clamp(W.Param, -kMaxIndent, kMaxIndent); }
 
   // ---- Groups ----
   void Open() {
@@ -315,7 +337,7 @@ class TReader {
     if (groups_.size() == 2) {
       // The document's group closes: its last paragraph (often without a
       // \par) keeps the properties in force inside it.
-      closingAlign_ = Top().Align;
+      closingPara_ = Top();
       closingFormat_ = CurrentFormat();
       closed_ = true;
     }
@@ -338,6 +360,7 @@ class TReader {
 
   // ---- Tokens ----
   void ControlWord() {
+    if (!starred_) wordStart_ = pos_;  // \* belongs to the word after it
     ++pos_;
     if (pos_ >= in_.size()) return;
     const Char c = in_[pos_];
@@ -472,7 +495,11 @@ class TReader {
   }
   void EndParagraph() {
     cur_.EndFormat = closed_ ? closingFormat_ : CurrentFormat();
-    cur_.Align = closed_ ? closingAlign_ : Top().Align;
+    const TGroup& g = closed_ ? closingPara_ : Top();
+    cur_.Align = g.Align;
+    cur_.LeftIndent = g.LeftIndent;
+    cur_.RightIndent = g.RightIndent;
+    cur_.FirstIndent = g.FirstIndent;
     paras_.push_back(std::move(cur_));
     cur_ = TParagraph{};
   }
@@ -553,6 +580,7 @@ class TReader {
   std::vector<TGroup> groups_;  // [0]: outside every group
   Integer flat_ = 0;            // groups opened beyond the depth limit
   bool starred_ = false;
+  std::size_t wordStart_ = 0;  // the backslash of the control word read last
   Integer skip_ = 0;     // fallback characters of \uN still to skip
   std::string pending_;  // \'hh bytes not decoded yet
   Cardinal docCodePage_ = CP_ACP;
@@ -561,7 +589,7 @@ class TReader {
   TParagraph cur_;
   bool pendingTab_ = false;  // a table cell ended: a tab before what comes next
   bool closed_ = false;      // the document's group closed: what it held
-  TParaAlign closingAlign_ = TParaAlign::Left;
+  TGroup closingPara_;  // its paragraph properties
   Integer closingFormat_ = 0;
   Integer format_ = 0;
   bool dirty_ = true;
@@ -608,6 +636,7 @@ constexpr TWordRow kWords[] = {
     {"enspace", &TReader::EnSpace, false},
     {"f", &TReader::Font, false},
     {"fcharset", &TReader::FontCharSet, false},
+    {"fi", &TReader::FirstIndent, false},
     {"field", &TReader::Transparent, true},
     {"fldinst", &TReader::Skip, true},
     {"fldrslt", &TReader::Transparent, true},
@@ -628,6 +657,7 @@ constexpr TWordRow kWords[] = {
     {"info", &TReader::Skip, true},
     {"keywords", &TReader::Skip, true},
     {"ldblquote", &TReader::LeftDoubleQuote, false},
+    {"li", &TReader::LeftIndent, false},
     {"line", &TReader::Line, false},
     {"listoverridetable", &TReader::Skip, true},
     {"listtable", &TReader::Skip, true},
@@ -654,6 +684,7 @@ constexpr TWordRow kWords[] = {
     {"red", &TReader::Red, false},
     {"revtbl", &TReader::Skip, true},
     {"revtim", &TReader::Skip, true},
+    {"ri", &TReader::RightIndent, false},
     {"row", &TReader::Par, false},
     {"rquote", &TReader::RightQuote, false},
     {"rsidtbl", &TReader::Skip, true},
