@@ -139,6 +139,11 @@ TVynStringGrid::TVynStringGrid(TComponent* AOwner) : TBaseGrid(AOwner) {
   // The hidden rich edit that rich-text cells are read, measured and drawn
   // through.
   if (!designing) FRichEdit = new TVynRichEdit(this);
+  // The rich edit rich-text cells are edited in.
+  if (!designing) {
+    FInplaceRichEdit = new TVynRichEdit(this);
+    FInplaceRichEdit->OnSelectionChange = TNotifyEvent(this, &TVynStringGrid::RichEditSelChange);
+  }
   // 16.
   gLinkCursor = crHandPoint;
   // The cell model: the shared row check box, the picture cache that
@@ -212,6 +217,7 @@ void TVynStringGrid::FreeEditors() {
     *e = nullptr;
   FScrollBar = FPaintScrollBar = nullptr;
   FRichEdit = nullptr;
+  FInplaceRichEdit = nullptr;
   FDesignMenu = nullptr;
   ArwU = ArwD = ArwL = ArwR = nullptr;
   FFooterPanel = nullptr;
@@ -301,6 +307,10 @@ void TVynStringGrid::CreateWnd() {
     if (FRichEdit->HandleAllocated())
       SetWindowLongW(FRichEdit->Handle(), GWL_EXSTYLE,
                      GetWindowLongW(FRichEdit->Handle(), GWL_EXSTYLE) | WS_EX_TRANSPARENT);
+  }
+  if (FInplaceRichEdit) {
+    FInplaceRichEdit->SetVisible(false);
+    FInplaceRichEdit->SetParent(this);
   }
   FGridTimerID = static_cast<Integer>(SetTimer(Handle(), 111, 500, nullptr));
   FIsWinXP = FIsWinXP && VynXPVS::IsThemeActive && VynXPVS::IsThemeActive();
@@ -531,6 +541,7 @@ void TVynStringGrid::Notification(TComponent* AComponent, TOperation Operation) 
   if (AComponent == FContainer) FContainer = nullptr;
   if (AComponent == FCellChecker) FCellChecker = nullptr;
   if (AComponent == FRichEdit) FRichEdit = nullptr;
+  if (AComponent == FInplaceRichEdit) FInplaceRichEdit = nullptr;
   if (AComponent == FDesignMenu) FDesignMenu = nullptr;
 }
 

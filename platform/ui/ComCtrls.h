@@ -218,6 +218,10 @@ class TCustomRichEdit : public TCustomMemo {
   void SelectAll() override;
   bool PlainText() const;
   void SetPlainText(bool V);
+  // Edited (typed, pasted, undone, formatted) since the text was last
+  // loaded; with or without a window.
+  bool Modified();
+  void SetModified(bool V);
 
   TRichEditResizeEvent OnResizeRequest;
   TNotifyEvent OnSelectionChange;

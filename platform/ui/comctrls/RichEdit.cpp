@@ -268,6 +268,10 @@ void TCustomRichEdit::SelectAll() { Perform(EM_SETSEL, 0, -1); }
 
 bool TCustomRichEdit::PlainText() const { return state_->PlainText; }
 
+bool TCustomRichEdit::Modified() { return Perform(EM_GETMODIFY, 0, 0) != 0; }
+
+void TCustomRichEdit::SetModified(bool V) { Perform(EM_SETMODIFY, V ? TRUE : FALSE, 0); }
+
 void TCustomRichEdit::SetPlainText(bool V) { state_->PlainText = V; }
 
 void TCustomRichEdit::SelectionChange() {

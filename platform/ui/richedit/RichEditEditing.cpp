@@ -74,6 +74,7 @@ void RichEditReplaceSelection(TRichEditState& State, StringView Text, bool Typin
   }
   u.Typing = Typing;
   u.TypingAt = end;
+  s.Modified = true;
 }
 
 bool RichEditUndo(TRichEditState& State) {
@@ -91,6 +92,7 @@ bool RichEditUndo(TRichEditState& State) {
   u.SelMin = selMin;
   u.SelMax = selMax;
   u.Typing = false;
+  State.Modified = true;
   return true;
 }
 
@@ -124,6 +126,7 @@ void RichEditStreamIn(TRichEditState& State, std::string_view Bytes, WPARAM Form
     if (!selection) {
       gdi::rich::ReadRtf(State.Doc, Bytes);
       RichEditTextChanged(State, true);
+      State.Modified = false;
       return;
     }
     TDocument read(State.Doc.DefaultFormat());
@@ -145,6 +148,7 @@ void RichEditStreamIn(TRichEditState& State, std::string_view Bytes, WPARAM Form
   }
   State.Doc.SetPlainText(text);
   RichEditTextChanged(State, true);
+  State.Modified = false;
 }
 
 }  // namespace ui

@@ -364,6 +364,7 @@ LRESULT EMSetCharFormat(TRichWindow& r, const TWindowMessage& m) {
   // Taken before the change: a second call at the caret adds to the first.
   const TCharFormat typing = caret ? TypingFormat(s) : TCharFormat();
   s.Doc.ApplyFormat(s.SelMin, s.SelMax, f, fields);
+  if (s.SelMin < s.SelMax) s.Modified = true;
   Changed(r, false);
   if (caret) {
     // An empty selection keeps the format for what is typed there.
@@ -632,6 +633,13 @@ LRESULT EMStreamIn(TRichWindow& r, const TWindowMessage& m) {
   return static_cast<LRESULT>(bytes.size());
 }
 
+LRESULT EMGetModify(TRichWindow& r, const TWindowMessage&) { return r.S->Modified ? TRUE : FALSE; }
+
+LRESULT EMSetModify(TRichWindow& r, const TWindowMessage& m) {
+  r.S->Modified = m.WParam != 0;
+  return 0;
+}
+
 LRESULT EMSetReadOnly(TRichWindow&, const TWindowMessage& m) {
   const auto style = static_cast<DWORD>(GetWindowLongW(m.Wnd, GWL_STYLE));
   SetWindowLongW(m.Wnd, GWL_STYLE, static_cast<LONG>(m.WParam ? (style | ES_READONLY) : (style & ~ES_READONLY)));
@@ -698,7 +706,7 @@ constexpr UINT kDocumentMessages[] = {
     WM_SETTEXT,      WM_GETTEXT,      WM_GETTEXTLENGTH, EM_EXGETSEL,   EM_EXSETSEL,   EM_GETCHARFORMAT,
     EM_SETCHARFORMAT, EM_SETEVENTMASK, EM_GETEVENTMASK, EM_REQUESTRESIZE, EM_FORMATRANGE, EM_GETSEL,
     EM_SETSEL,       EM_REPLACESEL,   EM_GETSELTEXT,    EM_STREAMIN,   EM_STREAMOUT,  EM_GETRECT,
-    EM_SETRECT,      EM_CANUNDO,      EM_UNDO,          EM_EMPTYUNDOBUFFER};
+    EM_SETRECT,      EM_CANUNDO,      EM_UNDO,          EM_EMPTYUNDOBUFFER, EM_GETMODIFY, EM_SETMODIFY};
 
 // Unlisted messages go to DefWindowProcW.
 constexpr auto kRichEditMessages = WindowMessageTable<TRichWindow>({
@@ -739,6 +747,8 @@ constexpr auto kRichEditMessages = WindowMessageTable<TRichWindow>({
     {EM_STREAMIN, EMStreamIn},
     {EM_STREAMOUT, EMStreamOut},
     {EM_SETREADONLY, EMSetReadOnly},
+    {EM_GETMODIFY, EMGetModify},
+    {EM_SETMODIFY, EMSetModify},
     {EM_GETRECT, EMGetRect},
     {EM_SETRECT, EMSetRect},
     {EM_REQUESTRESIZE, EMRequestResize},
@@ -786,6 +796,7 @@ void RichEditLoadText(TRichEditState& State, StringView Text) {
   if (!s.PlainText && gdi::rich::IsRtf(Text)) gdi::rich::ReadRtf(s.Doc, Text);
   else s.Doc.SetPlainText(Text);
   s.LoadedText.assign(Text);
+  s.Modified = false;
   s.LoadedVersion = s.Doc.Version();
   s.LoadedDefaults = s.Doc.DefaultFormat();
 }

@@ -58,6 +58,8 @@ struct TRichEditState {
   bool HasRect = false;
   TRect Rect{};
   bool Tracking = false;  // the left button selects
+  // Edited since the text was last loaded (EM_GETMODIFY).
+  bool Modified = false;
   bool Focused = false;
   // The layout the caret, the mouse and painting use, kept while the text
   // and the wrapping width stay.
