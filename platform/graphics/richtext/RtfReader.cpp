@@ -38,18 +38,21 @@ Integer HexValue(Char c) {
 }
 
 struct TWord {
-  std::string Name;
+  std::array<char, kMaxWordLetters> Letters{};
+  std::size_t Size = 0;
   bool HasParam = false;
   Integer Param = 0;
+  std::string_view Name() const { return std::string_view(Letters.data(), Size); }
 };
 
 // A control word starting at In[At] (its first letter); returns the index
 // after it and its delimiting blank.
 std::size_t ParseWord(StringView In, std::size_t At, TWord& W) {
-  W = TWord{};
+  W.Size = 0;
+  W.HasParam = false;
   std::size_t i = At;
   while (i < In.size() && IsLetter(In[i])) {
-    if (W.Name.size() < kMaxWordLetters) W.Name += static_cast<char>(In[i]);
+    if (W.Size < kMaxWordLetters) W.Letters[W.Size++] = static_cast<char>(In[i]);
     ++i;
   }
   bool negative = false;
@@ -60,7 +63,7 @@ std::size_t ParseWord(StringView In, std::size_t At, TWord& W) {
   Int64 v = 0;
   while (i < In.size() && IsDigit(In[i])) {
     W.HasParam = true;
-    v = std::min<Int64>(v * 10 + (In[i] - u'0'), Int64(1) << 32);
+    if (v < (Int64(1) << 32)) v = v * 10 + (In[i] - u'0');
     ++i;
   }
   if (negative) v = -v;
@@ -83,7 +86,7 @@ std::size_t GroupEnd(StringView In, std::size_t From, bool* Closed = nullptr) {
       if (IsLetter(In[i])) {
         TWord w;
         i = ParseWord(In, i, w);
-        if (w.Name == "bin" && w.Param > 0)
+        if (w.Name() == "bin" && w.Param > 0)
           i += std::min<std::size_t>(static_cast<std::size_t>(w.Param), In.size() - i);
       } else {
         ++i;
@@ -369,7 +372,7 @@ class TReader {
       pos_ = ParseWord(in_, pos_, w);
       if (skip_ > 0) {
         --skip_;
-        if (w.Name == "bin") Bin(w);
+        if (w.Name() == "bin") Bin(w);
         return;
       }
       Flush();
@@ -477,7 +480,7 @@ class TReader {
     Put(c);
   }
   void Put(Char c) {
-    const Integer f = CurrentFormat();
+    const Integer f = dirty_ ? CurrentFormat() : format_;
     cur_.Text += c;
     if (!cur_.Runs.empty() && cur_.Runs.back().Format == f) ++cur_.Runs.back().Length;
     else cur_.Runs.push_back(TRun{1, f});
@@ -719,13 +722,28 @@ constexpr bool WordsSorted() {
 }
 static_assert(WordsSorted(), "the control words must be listed in order");
 
+// The row of a control word (nullptr for one not listed): a hash lookup,
+// as a document holds a control word every few bytes.
+const TWordRow* FindWord(std::string_view Name) {
+  static const std::unordered_map<std::string_view, const TWordRow*> index = [] {
+    std::unordered_map<std::string_view, const TWordRow*> m;
+    for (const TWordRow& r : kWords) m.emplace(r.Name, &r);
+    return m;
+  }();
+  const auto it = index.find(Name);
+  return it == index.end() ? nullptr : it->second;
+}
+
 void TReader::Dispatch(const TWord& W) {
   const bool starred = starred_;
   starred_ = false;
-  const auto* end = std::end(kWords);
-  const auto* row = std::lower_bound(std::begin(kWords), end, W.Name,
-                                     [](const TWordRow& r, const std::string& n) { return r.Name < n; });
-  const bool found = row != end && row->Name == W.Name;
+  // \uN, the word of every character beyond ASCII, without the lookup.
+  if (!starred && W.Size == 1 && W.Letters[0] == 'u') {
+    Unicode(W);
+    return;
+  }
+  const TWordRow* row = FindWord(W.Name());
+  const bool found = row != nullptr;
   if (starred && (!found || !row->Destination)) {
     SkipGroup();
     return;

@@ -3,6 +3,7 @@
 // the reader, starting from the same default, rebuilds each format
 // exactly), anchors written back as read. See RichText.h.
 #include <algorithm>
+#include <charconv>
 #include <map>
 
 #include "platform/core/CodePages.h"
@@ -176,9 +177,10 @@ class TWriter {
     }
     // \uN takes a signed 16-bit number; "?" stands in for readers without
     // Unicode and is skipped by those with it (\uc1).
-    out_ += "\\u";
-    out_ += std::to_string(static_cast<int16_t>(c));
-    out_ += '?';
+    char buf[12] = {'\\', 'u'};
+    char* end = std::to_chars(buf + 2, buf + sizeof buf - 1, static_cast<int16_t>(c)).ptr;
+    *end++ = '?';
+    out_.append(buf, end);
     delimit_ = false;
   }
 
