@@ -159,6 +159,32 @@ TEST_F(RichTextCellEditingTest, UpAndDownGoBackToTheGridUnlessCellsWrap) {
   EXPECT_TRUE(r->Focused());
 }
 
+TEST_F(RichTextCellEditingTest, LosingTheFocusIsNotHandledWhileTheGridMovesItItself) {
+  TProbeVynGrid* g = shown();
+  TVynRichEdit* r = g->InplaceRichEdit();
+  r->SetBounds(10, 30, 80, 20);
+  r->SetVisible(true);
+  r->Lines()->SetText(u"WWWWWWWW");
+  const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
+  struct Case {
+    bool invoked;
+    bool stillShown;  // the selection painted as the focused edit paints it
+  };
+  for (const Case c : {Case{true, true}, Case{false, false}}) {
+    r->SetFocus();
+    r->SelectAll();
+    pump();
+    ASSERT_EQ(pixel(r, 3, 3), highlight);
+    g->InvokedFocusChange = c.invoked;
+    g->SetFocus();
+    pump();
+    g->InvokedFocusChange = false;
+    r->Invalidate();
+    pump();
+    EXPECT_EQ(pixel(r, 3, 3) == highlight, c.stillShown) << c.invoked;
+  }
+}
+
 TEST_F(RichTextCellEditingTest, TheInplaceEditsSelectionChangeFiresTheGridsEvent) {
   TProbeVynGrid* g = shown();
   Integer fired = 0;
