@@ -56,7 +56,7 @@ class TVynRichEdit : public TRichEdit {
   Integer FReqHeight = 0;
   bool FLocked = false;
   // The cell text CellToRich loaded last (RichToString gives it back
-  // while the edit is unchanged).
+  // while the edit is unchanged and nothing else was loaded since).
   String FCellText;
   bool FFromCell = false;
   void SetSelOffset(LONG Offset);

@@ -59,6 +59,8 @@ void TVynRichEdit::ArrowToGrid(Word Key) {
 }
 
 void TVynRichEdit::WndProc(TMessage& Message) {
+  // Other text loaded since CellToRich: not the cell's any more.
+  if (Message.Msg == CM_TEXTCHANGED) FFromCell = false;
   if (Message.Msg == WM_KILLFOCUS && FGrid->InplaceRichEdit() == this &&
       !LosingFocus(reinterpret_cast<HWND>(Message.WParam)))
     return;

@@ -75,6 +75,9 @@ TEST_F(RichTextCellEditingTest, CellsGoThroughTheRichEditAndBackWithoutLosingTex
     g->CellToRich(1, 1, r);
     g->RichToCell(1, 1, r);
     EXPECT_EQ(Text(g->Cells(1, 1)), Text(c.cell)) << c.name << ": loaded and stored unchanged";
+    r->Lines()->SetText(u"other");
+    EXPECT_NE(Text(g->RichToString(r)), Text(c.cell)) << c.name << ": other text loaded since";
+    g->CellToRich(1, 1, r);
 
     r->SetSelStart(r->Perform(WM_GETTEXTLENGTH, 0, 0) + 10);  // the end
     r->SetSelText(u"改");
