@@ -239,7 +239,8 @@ void ReadRtf(TDocument& Into, StringView Text);
 
 // ---- Writing ----
 
-// The document as RTF in ASCII only, so it survives any 8-bit path:
+// The document as RTF in ASCII only (but for binary data inside a picture
+// or object, which goes back as read), so it survives any 8-bit path:
 // \ansicpg of the platform's ANSI code page, a font table of the faces
 // and character sets the text uses, a colour table (its first entry the
 // automatic colour), every paragraph with its alignment and indents, each
