@@ -379,6 +379,9 @@ class TReader {
       Dispatch(w);
       return;
     }
+    // \* marks only the control word right after it: anything else between
+    // ends it (else a picture's bytes would take in text read before it).
+    if (c != u'*') starred_ = false;
     if (c == u'\'') {
       ++pos_;
       Integer value = 0, digits = 0;
@@ -417,6 +420,7 @@ class TReader {
 
   void TextUnit(Char c) {
     if (bytes_ && c >= 0x80) {
+      starred_ = false;
       if (skip_ > 0) --skip_;
       else pending_ += static_cast<char>(c);
       return;

@@ -139,6 +139,10 @@ TEST(RtfReader, AnchorsAreWholeGroupsFromTheirWordOn) {
   EXPECT_EQ(d.Paragraph(0).Text, String(u"x") + kAnchorChar + u"y");
   ASSERT_EQ(d.Paragraph(0).Anchors.size(), 1u);
   EXPECT_EQ(d.Paragraph(0).Anchors[0].Bytes, R"({\*\pict 01})");
+  // \* marks only the word right after it.
+  const TDocument s = Read("{\\rtf1 {\\*\\'41\xe9\\pict 01}}");
+  ASSERT_EQ(s.Paragraph(0).Anchors.size(), 1u);
+  EXPECT_EQ(s.Paragraph(0).Anchors[0].Bytes, R"({\pict 01})");
   const TDocument e = Read(R"({\rtf1 {\b x\pict 01}y})");
   ASSERT_EQ(e.Paragraph(0).Anchors.size(), 1u);
   EXPECT_EQ(e.Paragraph(0).Anchors[0].Bytes, R"({\pict 01})");
