@@ -100,8 +100,10 @@ struct TRichEditHost {
   std::function<void(NMHDR&)> Notify;
 };
 
-// Handles the text, selection, format, event mask, size request and format
-// range messages as the window would; false (nothing done) for others.
+// Handles the document's messages as the window would (text, selection,
+// formats, event mask, size requests, format ranges, replacing the
+// selection, undo, modify flag, streams, the formatting rectangle); false
+// (nothing done) for others.
 bool RichEditMessage(const std::shared_ptr<TRichEditState>& State, const TRichEditHost& Host, TMessage& Message);
 
 // Reads Text, rich when it begins so (and the state is not plain text
