@@ -18,7 +18,7 @@ class TWriter {
 
   std::string Run() {
     Tables();
-    out_.reserve(static_cast<std::size_t>(doc_.Length()) * 2 + 256);
+    out_.reserve(Estimate());
     out_ += "{\\rtf1\\ansi\\ansicpg";
     out_ += std::to_string(GetACP());
     out_ += "\\deff0\\uc1";
@@ -43,6 +43,19 @@ class TWriter {
   }
 
  private:
+  // About what the output will take, so it is not moved while it grows: a
+  // byte for ASCII, eight for a \uN? escape, the anchors, a switch a run.
+  std::size_t Estimate() const {
+    std::size_t n = 256;
+    for (Integer i = 0; i < doc_.ParagraphCount(); ++i) {
+      const TParagraph& p = doc_.Paragraph(i);
+      for (Char c : p.Text) n += c < 0x80 ? 1 : 8;
+      for (const TAnchor& a : p.Anchors) n += a.Bytes.size();
+      n += 32 * p.Runs.size() + 16;
+    }
+    return n;
+  }
+
   // ---- Tables ----
   void Tables() {
     switches_.assign(static_cast<std::size_t>(doc_.FormatCount()), std::string());
