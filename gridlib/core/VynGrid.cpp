@@ -141,6 +141,11 @@ TVynStringGrid::TVynStringGrid(TComponent* AOwner) : TBaseGrid(AOwner) {
   if (!designing) FRichEdit = new TVynRichEdit(this);
   // The form-control edit, the fixed-cell edit and the filter list.
   if (!designing) CreateCompanions();
+  // The rich edit rich-text cells are edited in.
+  if (!designing) {
+    FInplaceRichEdit = new TVynRichEdit(this);
+    FInplaceRichEdit->OnSelectionChange = TNotifyEvent(this, &TVynStringGrid::RichEditSelChange);
+  }
   // 16.
   gLinkCursor = crHandPoint;
   // The cell model: the shared row check box, the picture cache that
@@ -214,6 +219,7 @@ void TVynStringGrid::FreeEditors() {
     *e = nullptr;
   FScrollBar = FPaintScrollBar = nullptr;
   FRichEdit = nullptr;
+  FInplaceRichEdit = nullptr;
   FDesignMenu = nullptr;
   ArwU = ArwD = ArwL = ArwR = nullptr;
   FFooterPanel = nullptr;
@@ -304,6 +310,10 @@ void TVynStringGrid::CreateWnd() {
     if (FRichEdit->HandleAllocated())
       SetWindowLongW(FRichEdit->Handle(), GWL_EXSTYLE,
                      GetWindowLongW(FRichEdit->Handle(), GWL_EXSTYLE) | WS_EX_TRANSPARENT);
+  }
+  if (FInplaceRichEdit) {
+    FInplaceRichEdit->SetVisible(false);
+    FInplaceRichEdit->SetParent(this);
   }
   FGridTimerID = static_cast<Integer>(SetTimer(Handle(), 111, 500, nullptr));
   FIsWinXP = FIsWinXP && VynXPVS::IsThemeActive && VynXPVS::IsThemeActive();
@@ -534,6 +544,7 @@ void TVynStringGrid::Notification(TComponent* AComponent, TOperation Operation) 
   if (AComponent == FContainer) FContainer = nullptr;
   if (AComponent == FCellChecker) FCellChecker = nullptr;
   if (AComponent == FRichEdit) FRichEdit = nullptr;
+  if (AComponent == FInplaceRichEdit) FInplaceRichEdit = nullptr;
   if (AComponent == FDesignMenu) FDesignMenu = nullptr;
   ForgetLinkComponent(AComponent);
 }

@@ -769,6 +769,24 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   TGridTransEdit* TransEdit() const { return EditTrans; }
   TDropList* DropList() const { return FDropList; }
 
+  // ---- Editing: rich text in cells ----
+  // The rich edit a rich-text cell is edited in (run time only; nil at
+  // design time).
+  TVynRichEdit* InplaceRichEdit() const { return FInplaceRichEdit; }
+  // The rich edit's content for a cell: the cell text CellToRich loaded
+  // into a TVynRichEdit while it is unchanged since; else, in plain-text
+  // mode, its plain text with every character kept, otherwise RTF as the
+  // writer's ASCII (non-Latin text as \uN, pictures and objects kept).
+  String RichToString(TCustomRichEdit* Richeditor);
+  // RichToString stored in the cell through the base grid's SetCell.
+  void RichToCell(Integer ACol, Integer ARow, TCustomRichEdit* Richeditor);
+
+ private:
+  friend class TVynRichEdit;
+  TVynRichEdit* FInplaceRichEdit = nullptr;
+
+ public:
+
   // With the search footer shown: TopRow rises while the last row's bottom
   // lies below the search panel's top + 2.
   void ScrollLastRowAboveSearchPanel();

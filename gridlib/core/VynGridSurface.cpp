@@ -42,15 +42,19 @@ bool UsableBitmap(TBitmap* B) { return B && !B->Empty() && B->Width() > 0 && B->
 TVynRichEdit::TVynRichEdit(TComponent* AOwner) : TRichEdit(AOwner) {
   FGrid = DynCast<TVynStringGrid>(AOwner);
   if (!FGrid) throw EInvalidOperation(u"TVynRichEdit needs a TVynStringGrid owner");
-  Perform(EM_SETEVENTMASK, 0, ENM_REQUESTRESIZE);
+  Perform(EM_SETEVENTMASK, 0, Perform(EM_GETEVENTMASK, 0, 0) | ENM_REQUESTRESIZE);
 }
 
 void TVynRichEdit::ReCreate() { RecreateWnd(); }
 
 void TVynRichEdit::RequestSize(const TRect& Rect) {
-  if (!Designing(this) && FGrid->RichEdit() == this) {
-    FReqWidth = Rect.Width();
-    FReqHeight = Rect.Height();
+  if (!Designing(this)) {
+    if (FGrid->RichEdit() == this) {
+      FReqWidth = Rect.Width();
+      FReqHeight = Rect.Height();
+    }
+    if (FGrid->InplaceRichEdit() == this && !HandleAllocated()) return;
+    GrowInplaceRow(Rect);
   }
   TRichEdit::RequestSize(Rect);
 }
@@ -62,6 +66,11 @@ void TVynStringGrid::CellToRich(Integer ACol, Integer ARow, TCustomRichEdit* Ric
   // whole, so text beyond Latin-1 stays as it is.
   if (text.empty()) RichEdit->Clear();
   else RichEdit->Lines()->SetText(text);
+  if (auto* own = DynCast<TVynRichEdit>(RichEdit)) {
+    own->FCellText = text;
+    own->FFromCell = true;
+    own->SetModified(false);
+  }
 }
 
 void TVynStringGrid::DrawRichTextCell(Integer ACol, Integer ARow, const TRect& R, TCanvas* Canvas) {

@@ -22,7 +22,8 @@
 //    automatic colour);
 //  - \pard \par \line \tab \plain \b \i \ul (and its dotted, double and word
 //    forms) \ulnone \strike \fN \fsN \cfN \cbN \highlightN \super \sub
-//    \nosupersub \upN \dnN \ql \qc \qr \qj; \uN with \ucN; \'hh bytes
+//    \nosupersub \upN \dnN \ql \qc \qr \qj \liN \riN \fiN (indents
+//    clamped to +-kMaxIndent); \uN with \ucN; \'hh bytes
 //    (consecutive ones decoded together in the current font's code page,
 //    so a Big5 pair is one character; what decodes to nothing is U+FFFD);
 //    \\ \{ \} \~ (no-break space) \_ (non-breaking hyphen) and the quote,
@@ -30,8 +31,11 @@
 //  - \* groups and the destinations without text (headers, footers,
 //    notes, style sheet, information...) are skipped, a field shows its
 //    result; \pict and \object groups become anchors holding their bytes
-//    as read, braces included (a character above U+00FF, possible only
-//    in text input, as UTF-8); \binN skips N bytes within the input;
+//    as read from the control word to the closing brace, behind the
+//    group's own "{" (a character above U+00FF, possible only in text
+//    input, as UTF-8); a picture or object whose group never closes is
+//    left out, so an anchor written back never swallows what follows it;
+//    \binN skips N bytes within the input;
 //    table cells are separated by a tab and rows end paragraphs;
 //  - unknown control words are ignored; a missing closing brace ends the
 //    text, and reading stops at the brace that closes the outermost group;
@@ -78,6 +82,7 @@ constexpr Integer kMaxFontTwips = 32760;  // 1638 points
 constexpr Integer kMaxOffset = 32760;     // raised or lowered text, twips
 constexpr Integer kDefaultTabTwips = 720;
 constexpr Integer kMaxRtfDepth = 256;
+constexpr Integer kMaxIndent = 31680;  // 22 inches, twips
 constexpr Char kAnchorChar = 0xFFFC;
 constexpr Char kLineBreakChar = 0x000B;
 
@@ -143,6 +148,9 @@ struct TParagraph {
   std::vector<TRun> Runs;  // cover Text exactly, no empty runs
   Integer EndFormat = 0;   // the format of the paragraph's end mark
   TParaAlign Align = TParaAlign::Left;
+  // Twips: from the left and the right edge, and the first line's
+  // further indent (negative: hanging).
+  Integer LeftIndent = 0, RightIndent = 0, FirstIndent = 0;
   std::vector<TAnchor> Anchors;  // in position order
 };
 
@@ -194,7 +202,8 @@ class TDocument {
 
   // Replaces [From, To) with plain text in the format typing at From would
   // get; CR, LF and CR LF in it break paragraphs (the new paragraphs take
-  // the alignment of the one they split). Anchors in the range go.
+  // the alignment and indents of the one they split). Anchors in the range
+  // go.
   void Replace(Integer From, Integer To, StringView Text);
 
   const std::vector<TFontEntry>& Fonts() const { return fonts_; }
@@ -228,6 +237,27 @@ bool IsRtf(std::string_view Bytes);
 void ReadRtf(TDocument& Into, std::string_view Bytes);
 void ReadRtf(TDocument& Into, StringView Text);
 
+// ---- Writing ----
+
+// The document as RTF in ASCII only (but for binary data inside a picture
+// or object, which goes back as read), so it survives any 8-bit path:
+// \ansicpg of the platform's ANSI code page, a font table of the faces
+// and character sets the text uses, a colour table (its first entry the
+// automatic colour), every paragraph with its alignment and indents, each
+// run as \plain and what its format has beyond the document's default
+// format, characters outside printable ASCII as \uN with "?" for readers
+// without Unicode, and every anchor's bytes back as they were read.
+// Reading what this writes into a document with the same default format
+// gives the same paragraphs, formats and anchors. Sizes and offsets are
+// written in half points, so a format set outside RTF in other units
+// comes back rounded to them.
+// (The plain-text writer is TDocument::PlainText.)
+std::string WriteRtf(const TDocument& Doc);
+
+// Same text, paragraph properties, anchors and the format of every
+// character and end mark (format indices may differ).
+bool SameDocument(const TDocument& A, const TDocument& B);
+
 // ---- Layout ----
 
 // Text of one format drawn in one piece; X is twips from the line's left.
@@ -258,6 +288,17 @@ struct TLayout {
   // breaks. Centred, right-aligned and justified lines align within
   // AlignWidth (the wrapping width when that is larger).
   static TLayout Make(const TDocument& Doc, Integer WrapWidth, Integer AlignWidth, Integer From = 0, Integer To = -1);
+
+  // Caret and hit tests (twips from the layout's top-left; the alignment
+  // counts, a justified line's spread does not). The line holding Pos: at
+  // the end of a wrapped line, the next one; 0 for no lines.
+  std::size_t LineOf(Integer Pos) const;
+  // The caret's top at Pos.
+  TPoint CaretPoint(Integer Pos) const;
+  // The position nearest to P: the line at its height (the first or the
+  // last beyond them), the boundary nearest to its X there, never between
+  // the halves of a surrogate pair.
+  Integer PositionAt(const TDocument& Doc, TPoint P) const;
 
   std::vector<TLine> Lines;
   Integer From = 0, To = 0;  // the characters laid out

@@ -135,8 +135,10 @@ class TTrackBar : public TCustomControl {
 //  - Lines: the paragraphs (an empty last one not counted). Loading them
 //    from a stream or setting their text reads rich text when it begins,
 //    after blanks, with "{\rtf", else plain text (a stream in its
-//    encoding: a byte-order mark, else UTF-8 when valid, else ANSI).
-//    Saving them is plain text for now.
+//    encoding: a byte-order mark, else UTF-8 when valid, else ANSI); with
+//    PlainText set, always plain text. Saving them (SaveToStream) writes
+//    RTF in ASCII (the writer of RichText.h, whatever the encoding asked
+//    for), or with PlainText the plain text in the encoding asked for.
 //  - Text and WM_GETTEXT: paragraphs separated by CR LF; WM_SETTEXT and
 //    Clear load like Lines' text.
 //  - SelStart and SelLength over EM_EXGETSEL and EM_EXSETSEL: positions
@@ -154,8 +156,20 @@ class TTrackBar : public TCustomControl {
 //    width with word wrap, else the widest line; the text's height).
 //    Without a window the control gets CN_NOTIFY straight away.
 //  - EM_FORMATRANGE and WM_PAINT draw the text (see RichEdit.h).
-// Typing, the caret, the mouse, undo, the clipboard, pictures, paragraph
-// formats beyond alignment, saving rich text and printing come later.
+//  - Editing in the window: typing and input-method commits at the caret,
+//    the caret and the selection by keys (arrows, Home, End, with Ctrl and
+//    Shift) and the mouse (a double click selects a word), Backspace and
+//    Delete, Ctrl+A, C, X, V, Z; copy, cut and paste of Unicode text;
+//    one step of undo (a run of typing is one step; undoing again redoes).
+//  - SelText (EM_GETSELTEXT, EM_REPLACESEL), SelectAll, HideSelection
+//    (the selection shows only while focused unless it is off),
+//    BorderStyle; EM_STREAMIN and EM_STREAMOUT, EM_SETRECT and EM_GETRECT
+//    (lines wrap in the rectangle set), with or without a window.
+//  - OnChange for typed and loaded text; OnSelectionChange (EN_SELCHANGE)
+//    whenever the selection moves. The event mask starts with
+//    ENM_CHANGE and ENM_SELCHANGE.
+// Pictures drawn, paragraph numbering, tabs set, find, OLE objects,
+// printing and the RTF clipboard formats come later.
 
 namespace ui {
 struct TRichEditState;
@@ -199,8 +213,18 @@ class TCustomRichEdit : public TCustomMemo {
   Integer SelLength() override;
   void SetSelLength(Integer V) override;
   TTextAttributes* SelAttributes() const { return selAttributes_; }
+  String SelText();
+  void SetSelText(const String& V);
+  void SelectAll() override;
+  bool PlainText() const;
+  void SetPlainText(bool V);
+  // Edited (typed, pasted, undone, formatted) since the text was last
+  // loaded; with or without a window.
+  bool Modified();
+  void SetModified(bool V);
 
   TRichEditResizeEvent OnResizeRequest;
+  TNotifyEvent OnSelectionChange;
 
   void DefaultHandler(TMessage& Message) override;
 
@@ -209,6 +233,8 @@ class TCustomRichEdit : public TCustomMemo {
   void CreateWindowHandle(const TCreateParams& Params) override;
   // A size request of the text (EN_REQUESTRESIZE): OnResizeRequest.
   virtual void RequestSize(const TRect& Rect);
+  // The selection moved (EN_SELCHANGE): OnSelectionChange.
+  virtual void SelectionChange();
   void CNNotify(TWMNotify& Message);
   void CMFontChanged(TMessage& Message);
 

@@ -2,11 +2,17 @@
 // Win32 values, as far as the rich edit window ("RICHEDIT20W",
 // RICHEDIT_CLASSW) answers them: EM_EXGETSEL, EM_EXSETSEL,
 // EM_GETCHARFORMAT and EM_SETCHARFORMAT (SCF_SELECTION, CHARFORMATW or
-// CHARFORMAT2W, the masks below), EM_SETEVENTMASK, EM_REQUESTRESIZE
-// (EN_REQUESTRESIZE with REQRESIZE in WM_NOTIFY, when the event mask has
-// ENM_REQUESTRESIZE) and EM_FORMATRANGE, besides WM_SETTEXT, WM_GETTEXT,
-// WM_GETTEXTLENGTH, WM_SETFONT and WM_PAINT. docs/platform-richedit.md
-// describes what they do.
+// CHARFORMAT2W, the masks below), EM_SETEVENTMASK and EM_GETEVENTMASK,
+// EM_REQUESTRESIZE (EN_REQUESTRESIZE with REQRESIZE in WM_NOTIFY, when the
+// event mask has ENM_REQUESTRESIZE), EM_FORMATRANGE, EM_STREAMIN and
+// EM_STREAMOUT (SF_RTF, SF_TEXT, SF_TEXT | SF_UNICODE, SFF_SELECTION),
+// EM_GETSELTEXT, EN_SELCHANGE (SELCHANGE in WM_NOTIFY, with ENM_SELCHANGE)
+// and EN_CHANGE (WM_COMMAND, with ENM_CHANGE), besides the edit messages
+// WM_SETTEXT, WM_GETTEXT, WM_GETTEXTLENGTH, WM_SETFONT, WM_PAINT,
+// EM_GETSEL, EM_SETSEL, EM_REPLACESEL, EM_GETRECT, EM_SETRECT, EM_UNDO,
+// WM_UNDO, EM_CANUNDO, EM_EMPTYUNDOBUFFER, WM_COPY, WM_CUT, WM_PASTE,
+// WM_CLEAR and the keyboard, mouse and focus messages.
+// docs/platform-richedit.md describes what they do.
 #pragma once
 
 #include "platform/ui/Windows.h"
@@ -15,10 +21,17 @@ inline constexpr const Char* RICHEDIT_CLASSW = u"RICHEDIT20W";
 
 constexpr UINT EM_EXGETSEL = WM_USER + 52, EM_EXSETSEL = WM_USER + 55, EM_FORMATRANGE = WM_USER + 57,
                EM_GETCHARFORMAT = WM_USER + 58, EM_REQUESTRESIZE = WM_USER + 65, EM_SETCHARFORMAT = WM_USER + 68,
-               EM_SETEVENTMASK = WM_USER + 69;
+               EM_SETEVENTMASK = WM_USER + 69, EM_GETEVENTMASK = WM_USER + 59, EM_GETSELTEXT = WM_USER + 62,
+               EM_STREAMIN = WM_USER + 73, EM_STREAMOUT = WM_USER + 74;
 
-constexpr int EN_REQUESTRESIZE = 0x0701;
-constexpr DWORD ENM_REQUESTRESIZE = 0x00040000;
+constexpr int EN_REQUESTRESIZE = 0x0701, EN_SELCHANGE = 0x0702;
+constexpr DWORD ENM_CHANGE = 0x00000001, ENM_REQUESTRESIZE = 0x00040000, ENM_SELCHANGE = 0x00080000;
+
+// EM_STREAMIN and EM_STREAMOUT: the format in wParam.
+constexpr WPARAM SF_TEXT = 0x0001, SF_RTF = 0x0002, SF_UNICODE = 0x0010, SFF_SELECTION = 0x8000;
+
+// SELCHANGE's seltyp.
+constexpr WORD SEL_EMPTY = 0x0000, SEL_TEXT = 0x0001;
 
 // EM_GETCHARFORMAT and EM_SETCHARFORMAT: the selection's format.
 constexpr WPARAM SCF_SELECTION = 0x0001;
@@ -78,6 +91,22 @@ struct FORMATRANGE {
   RECT rc{};
   RECT rcPage{};
   CHARRANGE chrg{};
+};
+
+// The callback moves up to cb bytes into or out of pbBuff and says how many
+// in *pcb; a result other than 0 (kept in dwError) ends the transfer, and so
+// does a read of 0 bytes.
+using EDITSTREAMCALLBACK = DWORD (*)(DWORD_PTR dwCookie, BYTE* pbBuff, LONG cb, LONG* pcb);
+struct EDITSTREAM {
+  DWORD_PTR dwCookie = 0;
+  DWORD dwError = 0;
+  EDITSTREAMCALLBACK pfnCallback = nullptr;
+};
+
+struct SELCHANGE {
+  NMHDR nmhdr;
+  CHARRANGE chrg{};
+  WORD seltyp = SEL_EMPTY;
 };
 
 struct REQRESIZE {

@@ -32,7 +32,7 @@ namespace {
 // Keeps the cursor the server shows at the first record move.
 class TCursorWatch : public TObject {
  public:
-  explicit TCursorWatch(apptest::XPointer& X) : x_(X) {}
+  explicit TCursorWatch(gtktest::XPointer& X) : x_(X) {}
   std::optional<unsigned long> AtWork;
   void Scrolled(TDataSet* DataSet) {
     (void)DataSet;
@@ -40,7 +40,7 @@ class TCursorWatch : public TObject {
   }
 
  private:
-  apptest::XPointer& x_;
+  gtktest::XPointer& x_;
 };
 
 class ExportGtkTest : public apptest::GtkWindowFixture {

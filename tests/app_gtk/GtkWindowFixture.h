@@ -25,7 +25,7 @@
 #include "platform/ui/Forms.h"
 #include "tests/app/MorvekDatabase.h"
 #include "tests/support/TempFolder.h"
-#include "XPointer.h"
+#include "tests/support_gtk/XPointer.h"
 
 namespace apptest {
 
@@ -86,7 +86,7 @@ class GtkWindowFixture : public ::testing::Test {
   testsupport::TempFolder program_{"ferrowick-gtk-prog"};
   testsupport::TempFolder opener_{"ferrowick-gtk-opener"};
   std::string path_;
-  XPointer x_;
+  gtktest::XPointer x_;
 
  private:
   static String& ChosenFile() {

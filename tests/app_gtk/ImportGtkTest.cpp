@@ -31,7 +31,7 @@ namespace {
 // Answers each message dialog once by clicking its button of the given
 // result on the X server, after picturing the window under it.
 struct TDialogClicker {
-  apptest::XPointer* X = nullptr;
+  gtktest::XPointer* X = nullptr;
   TForm* Main = nullptr;
   std::vector<Integer> Answers;        // one per dialog, in order
   std::vector<std::string> Pictures;   // file per dialog ("" for none)
@@ -41,7 +41,7 @@ struct TDialogClicker {
 TDialogClicker clicker;
 
 // The screen's pixels over the main window, as a PNG file.
-bool Picture(apptest::XPointer& X, TForm* Main, const std::string& File) {
+bool Picture(gtktest::XPointer& X, TForm* Main, const std::string& File) {
   const TPoint at = Main->ClientToScreen(TPoint(0, 0));
   const int w = Main->ClientWidth(), h = Main->ClientHeight();
   const std::vector<unsigned> pixels = X.Pixels(at.X, at.Y, w, h);

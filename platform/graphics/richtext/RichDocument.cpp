@@ -59,12 +59,19 @@ TFormatFields Agreeing(const TCharFormat& A, const TCharFormat& B) {
   return s;
 }
 
+void CopyParagraphProperties(TParagraph& To, const TParagraph& From) {
+  To.Align = From.Align;
+  To.LeftIndent = From.LeftIndent;
+  To.RightIndent = From.RightIndent;
+  To.FirstIndent = From.FirstIndent;
+}
+
 // Characters [A, B) of a paragraph as a paragraph of their own (its end
 // mark and alignment as P's).
 TParagraph Slice(const TParagraph& P, Integer A, Integer B) {
   TParagraph out;
   out.EndFormat = P.EndFormat;
-  out.Align = P.Align;
+  CopyParagraphProperties(out, P);
   if (A >= B) return out;
   out.Text = P.Text.substr(static_cast<std::size_t>(A), static_cast<std::size_t>(B - A));
   Integer at = 0;
@@ -361,7 +368,7 @@ void TDocument::Replace(Integer From, Integer To, StringView Text) {
   // one's tail, with the last one's end mark and alignment.
   TParagraph merged = Slice(paras_[static_cast<std::size_t>(p1)], 0, off1);
   merged.EndFormat = last.EndFormat;
-  merged.Align = last.Align;
+  CopyParagraphProperties(merged, last);
   TParagraph tail = Slice(last, off2, static_cast<Integer>(last.Text.size()));
 
   // The new text, split at its line breaks.
@@ -396,8 +403,9 @@ void TDocument::Replace(Integer From, Integer To, StringView Text) {
     }
     made.push_back(std::move(piece));
   }
-  // The split paragraphs keep the alignment of the one they came from.
-  for (TParagraph& p : made) p.Align = last.Align;
+  // The split paragraphs keep the alignment and indents of the one they
+  // came from.
+  for (TParagraph& p : made) CopyParagraphProperties(p, last);
   paras_.erase(paras_.begin() + p1, paras_.begin() + p2 + 1);
   paras_.insert(paras_.begin() + p1, std::make_move_iterator(made.begin()), std::make_move_iterator(made.end()));
   Changed();

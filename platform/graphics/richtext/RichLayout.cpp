@@ -262,6 +262,40 @@ Integer TLayout::Width() const {
   return w;
 }
 
+std::size_t TLayout::LineOf(Integer Pos) const {
+  if (Lines.empty()) return 0;
+  auto it = std::upper_bound(Lines.begin(), Lines.end(), Pos, [](Integer p, const TLine& l) { return p < l.Start; });
+  return it == Lines.begin() ? 0 : static_cast<std::size_t>(it - Lines.begin() - 1);
+}
+
+TPoint TLayout::CaretPoint(Integer Pos) const {
+  if (Lines.empty()) return {};
+  const TLine& l = Lines[LineOf(Pos)];
+  const Integer i = std::clamp(Pos, l.Start, l.End) - l.Start;
+  const Integer x = static_cast<std::size_t>(i) < l.Xs.size() ? l.Xs[static_cast<std::size_t>(i)] : 0;
+  return {l.Left + x, l.Top};
+}
+
+Integer TLayout::PositionAt(const TDocument& Doc, TPoint P) const {
+  if (Lines.empty()) return From;
+  std::size_t k = 0;
+  while (k + 1 < Lines.size() && P.Y >= Lines[k].Top + Lines[k].Height) ++k;
+  const TLine& l = Lines[k];
+  const String& text = Doc.Paragraph(l.Para).Text;
+  const Integer offset = l.Start - Doc.ParagraphStart(l.Para);
+  Integer best = l.Start, bestDistance = INT32_MAX;
+  for (Integer i = 0; i <= l.End - l.Start && static_cast<std::size_t>(i) < l.Xs.size(); ++i) {
+    const Integer pos = l.Start + i;
+    if (i > 0 && IsSurrogatePairAt(text, static_cast<std::size_t>(offset + i - 1))) continue;
+    const Integer d = std::abs(P.X - (l.Left + l.Xs[static_cast<std::size_t>(i)]));
+    if (d < bestDistance) {
+      bestDistance = d;
+      best = pos;
+    }
+  }
+  return best;
+}
+
 TLayout TLayout::Make(const TDocument& Doc, Integer WrapWidth, Integer AlignWidth, Integer From, Integer To) {
   TLayout out;
   const Integer n = Doc.Length();

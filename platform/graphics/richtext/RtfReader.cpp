@@ -38,18 +38,21 @@ Integer HexValue(Char c) {
 }
 
 struct TWord {
-  std::string Name;
+  std::array<char, kMaxWordLetters> Letters{};
+  std::size_t Size = 0;
   bool HasParam = false;
   Integer Param = 0;
+  std::string_view Name() const { return std::string_view(Letters.data(), Size); }
 };
 
 // A control word starting at In[At] (its first letter); returns the index
 // after it and its delimiting blank.
 std::size_t ParseWord(StringView In, std::size_t At, TWord& W) {
-  W = TWord{};
+  W.Size = 0;
+  W.HasParam = false;
   std::size_t i = At;
   while (i < In.size() && IsLetter(In[i])) {
-    if (W.Name.size() < kMaxWordLetters) W.Name += static_cast<char>(In[i]);
+    if (W.Size < kMaxWordLetters) W.Letters[W.Size++] = static_cast<char>(In[i]);
     ++i;
   }
   bool negative = false;
@@ -60,7 +63,7 @@ std::size_t ParseWord(StringView In, std::size_t At, TWord& W) {
   Int64 v = 0;
   while (i < In.size() && IsDigit(In[i])) {
     W.HasParam = true;
-    v = std::min<Int64>(v * 10 + (In[i] - u'0'), Int64(1) << 32);
+    if (v < (Int64(1) << 32)) v = v * 10 + (In[i] - u'0');
     ++i;
   }
   if (negative) v = -v;
@@ -70,8 +73,10 @@ std::size_t ParseWord(StringView In, std::size_t At, TWord& W) {
 }
 
 // The index after the '}' that closes the group open at From (the end of
-// the input when it never closes). Escapes and \bin data are stepped over.
-std::size_t GroupEnd(StringView In, std::size_t From) {
+// the input when it never closes; Closed tells which). Escapes and \bin
+// data are stepped over.
+std::size_t GroupEnd(StringView In, std::size_t From, bool* Closed = nullptr) {
+  if (Closed) *Closed = false;
   std::size_t depth = 0, i = From;
   while (i < In.size()) {
     const Char c = In[i];
@@ -81,7 +86,7 @@ std::size_t GroupEnd(StringView In, std::size_t From) {
       if (IsLetter(In[i])) {
         TWord w;
         i = ParseWord(In, i, w);
-        if (w.Name == "bin" && w.Param > 0)
+        if (w.Name() == "bin" && w.Param > 0)
           i += std::min<std::size_t>(static_cast<std::size_t>(w.Param), In.size() - i);
       } else {
         ++i;
@@ -91,7 +96,10 @@ std::size_t GroupEnd(StringView In, std::size_t From) {
     if (c == u'{') {
       ++depth;
     } else if (c == u'}') {
-      if (depth == 0) return i + 1;
+      if (depth == 0) {
+        if (Closed) *Closed = true;
+        return i + 1;
+      }
       --depth;
     }
     ++i;
@@ -106,6 +114,7 @@ struct TGroup {
   Integer Font = -1;
   Integer Uc = 1;
   TParaAlign Align = TParaAlign::Left;
+  Integer LeftIndent = 0, RightIndent = 0, FirstIndent = 0;
   TDest Dest = TDest::Text;
   std::size_t Start = 0;  // where its '{' is
 };
@@ -181,11 +190,19 @@ class TReader {
       SkipGroup();
       return;
     }
-    const std::size_t start = Top().Start;
-    const std::size_t end = GroupEnd(in_, pos_);
-    std::string bytes;
-    bytes.reserve(end - start);
-    for (std::size_t i = start; i < end; ++i) {
+    // From the control word on (what came before it in the group was read
+    // as text already): a group that never closes is a cut-off picture and
+    // would, written back, swallow the text after it.
+    bool closed = false;
+    const std::size_t end = GroupEnd(in_, pos_, &closed);
+    if (!closed) {
+      pos_ = end;
+      EndSkipped();
+      return;
+    }
+    std::string bytes = "{";
+    bytes.reserve(end - wordStart_ + 1);
+    for (std::size_t i = wordStart_; i < end; ++i) {
       const Char c = in_[i];
       if (c <= 0xFF) bytes += static_cast<char>(c);
       else bytes += StringToUtf8(StringView(&in_[i], 1));
@@ -253,7 +270,14 @@ class TReader {
   void Up(const TWord& W) { SetOffset(W.HasParam ? W.Param : 6); }
   void Down(const TWord& W) { SetOffset(-(W.HasParam ? static_cast<Int64>(W.Param) : 6)); }
 
-  void ParagraphDefaults(const TWord&) { Top().Align = TParaAlign::Left; }
+  void ParagraphDefaults(const TWord&) {
+    TGroup& g = Top();
+    g.Align = TParaAlign::Left;
+    g.LeftIndent = g.RightIndent = g.FirstIndent = 0;
+  }
+  void LeftIndent(const TWord& W) { Top().LeftIndent = Indent(W); }
+  void RightIndent(const TWord& W) { Top().RightIndent = Indent(W); }
+  void FirstIndent(const TWord& W) { Top().FirstIndent = Indent(W); }
   void AlignLeft(const TWord&) { Top().Align = TParaAlign::Left; }
   void AlignCenter(const TWord&) { Top().Align = TParaAlign::Center; }
   void AlignRight(const TWord&) { Top().Align = TParaAlign::Right; }
@@ -293,6 +317,7 @@ class TReader {
 
  private:
   TGroup& Top() { return groups_.back(); }
+  static Integer Indent(const TWord& W) { return std::clamp(W.Param, -kMaxIndent, kMaxIndent); }
 
   // ---- Groups ----
   void Open() {
@@ -315,7 +340,7 @@ class TReader {
     if (groups_.size() == 2) {
       // The document's group closes: its last paragraph (often without a
       // \par) keeps the properties in force inside it.
-      closingAlign_ = Top().Align;
+      closingPara_ = Top();
       closingFormat_ = CurrentFormat();
       closed_ = true;
     }
@@ -338,6 +363,7 @@ class TReader {
 
   // ---- Tokens ----
   void ControlWord() {
+    if (!starred_) wordStart_ = pos_;  // \* belongs to the word after it
     ++pos_;
     if (pos_ >= in_.size()) return;
     const Char c = in_[pos_];
@@ -346,13 +372,16 @@ class TReader {
       pos_ = ParseWord(in_, pos_, w);
       if (skip_ > 0) {
         --skip_;
-        if (w.Name == "bin") Bin(w);
+        if (w.Name() == "bin") Bin(w);
         return;
       }
       Flush();
       Dispatch(w);
       return;
     }
+    // \* marks only the control word right after it: anything else between
+    // ends it (else a picture's bytes would take in text read before it).
+    if (c != u'*') starred_ = false;
     if (c == u'\'') {
       ++pos_;
       Integer value = 0, digits = 0;
@@ -391,6 +420,7 @@ class TReader {
 
   void TextUnit(Char c) {
     if (bytes_ && c >= 0x80) {
+      starred_ = false;
       if (skip_ > 0) --skip_;
       else pending_ += static_cast<char>(c);
       return;
@@ -454,7 +484,7 @@ class TReader {
     Put(c);
   }
   void Put(Char c) {
-    const Integer f = CurrentFormat();
+    const Integer f = dirty_ ? CurrentFormat() : format_;
     cur_.Text += c;
     if (!cur_.Runs.empty() && cur_.Runs.back().Format == f) ++cur_.Runs.back().Length;
     else cur_.Runs.push_back(TRun{1, f});
@@ -472,7 +502,11 @@ class TReader {
   }
   void EndParagraph() {
     cur_.EndFormat = closed_ ? closingFormat_ : CurrentFormat();
-    cur_.Align = closed_ ? closingAlign_ : Top().Align;
+    const TGroup& g = closed_ ? closingPara_ : Top();
+    cur_.Align = g.Align;
+    cur_.LeftIndent = g.LeftIndent;
+    cur_.RightIndent = g.RightIndent;
+    cur_.FirstIndent = g.FirstIndent;
     paras_.push_back(std::move(cur_));
     cur_ = TParagraph{};
   }
@@ -553,6 +587,7 @@ class TReader {
   std::vector<TGroup> groups_;  // [0]: outside every group
   Integer flat_ = 0;            // groups opened beyond the depth limit
   bool starred_ = false;
+  std::size_t wordStart_ = 0;  // the backslash of the control word read last
   Integer skip_ = 0;     // fallback characters of \uN still to skip
   std::string pending_;  // \'hh bytes not decoded yet
   Cardinal docCodePage_ = CP_ACP;
@@ -561,7 +596,7 @@ class TReader {
   TParagraph cur_;
   bool pendingTab_ = false;  // a table cell ended: a tab before what comes next
   bool closed_ = false;      // the document's group closed: what it held
-  TParaAlign closingAlign_ = TParaAlign::Left;
+  TGroup closingPara_;  // its paragraph properties
   Integer closingFormat_ = 0;
   Integer format_ = 0;
   bool dirty_ = true;
@@ -608,6 +643,7 @@ constexpr TWordRow kWords[] = {
     {"enspace", &TReader::EnSpace, false},
     {"f", &TReader::Font, false},
     {"fcharset", &TReader::FontCharSet, false},
+    {"fi", &TReader::FirstIndent, false},
     {"field", &TReader::Transparent, true},
     {"fldinst", &TReader::Skip, true},
     {"fldrslt", &TReader::Transparent, true},
@@ -628,6 +664,7 @@ constexpr TWordRow kWords[] = {
     {"info", &TReader::Skip, true},
     {"keywords", &TReader::Skip, true},
     {"ldblquote", &TReader::LeftDoubleQuote, false},
+    {"li", &TReader::LeftIndent, false},
     {"line", &TReader::Line, false},
     {"listoverridetable", &TReader::Skip, true},
     {"listtable", &TReader::Skip, true},
@@ -654,6 +691,7 @@ constexpr TWordRow kWords[] = {
     {"red", &TReader::Red, false},
     {"revtbl", &TReader::Skip, true},
     {"revtim", &TReader::Skip, true},
+    {"ri", &TReader::RightIndent, false},
     {"row", &TReader::Par, false},
     {"rquote", &TReader::RightQuote, false},
     {"rsidtbl", &TReader::Skip, true},
@@ -688,13 +726,28 @@ constexpr bool WordsSorted() {
 }
 static_assert(WordsSorted(), "the control words must be listed in order");
 
+// The row of a control word (nullptr for one not listed): a hash lookup,
+// as a document holds a control word every few bytes.
+const TWordRow* FindWord(std::string_view Name) {
+  static const std::unordered_map<std::string_view, const TWordRow*> index = [] {
+    std::unordered_map<std::string_view, const TWordRow*> m;
+    for (const TWordRow& r : kWords) m.emplace(r.Name, &r);
+    return m;
+  }();
+  const auto it = index.find(Name);
+  return it == index.end() ? nullptr : it->second;
+}
+
 void TReader::Dispatch(const TWord& W) {
   const bool starred = starred_;
   starred_ = false;
-  const auto* end = std::end(kWords);
-  const auto* row = std::lower_bound(std::begin(kWords), end, W.Name,
-                                     [](const TWordRow& r, const std::string& n) { return r.Name < n; });
-  const bool found = row != end && row->Name == W.Name;
+  // \uN, the word of every character beyond ASCII, without the lookup.
+  if (!starred && W.Size == 1 && W.Letters[0] == 'u') {
+    Unicode(W);
+    return;
+  }
+  const TWordRow* row = FindWord(W.Name());
+  const bool found = row != nullptr;
   if (starred && (!found || !row->Destination)) {
     SkipGroup();
     return;

@@ -56,7 +56,7 @@ class TRichEditStrings : public TStrings {
     const Int64 at = Stream->Position();
     std::string bytes(static_cast<std::size_t>(std::max<Int64>(0, Stream->Size() - at)), '\0');
     if (!bytes.empty()) Stream->ReadBuffer(bytes.data(), static_cast<Integer>(bytes.size()));
-    if (!Encoding && gdi::rich::IsRtf(std::string_view(bytes))) {
+    if (!Encoding && !edit_->PlainText() && gdi::rich::IsRtf(std::string_view(bytes))) {
       gdi::rich::ReadRtf(Doc(), std::string_view(bytes));
       edit_->TextChanged(true);
       return;
@@ -65,6 +65,17 @@ class TRichEditStrings : public TStrings {
     // every string list decodes it.
     Stream->SetPosition(at);
     TStrings::LoadFromStream(Stream, Encoding);
+  }
+
+  // Rich text as the writer's ASCII, which any encoding would hold as it
+  // is; plain text in the encoding asked for.
+  void SaveToStream(TStream* Stream, TEncoding* Encoding) override {
+    if (edit_->PlainText()) {
+      TStrings::SaveToStream(Stream, Encoding);
+      return;
+    }
+    const std::string rtf = ui::RichEditStreamOut(*edit_->state_, SF_RTF);
+    Stream->WriteBuffer(rtf.data(), static_cast<Integer>(rtf.size()));
   }
 
  protected:
@@ -183,6 +194,7 @@ END_MESSAGE_MAP
 TCustomRichEdit::TCustomRichEdit(TComponent* AOwner)
     : TCustomMemo(AOwner), state_(std::make_shared<ui::TRichEditState>()) {
   state_->FollowsWindowFont = false;
+  state_->EventMask = ENM_CHANGE | ENM_SELCHANGE;
   state_->Doc.SetDefaultFormat(FormatOfFont(Font()));
   richLines_ = new TRichEditStrings(this);
   selAttributes_ = new TTextAttributes(this);
@@ -215,7 +227,9 @@ void TCustomRichEdit::DefaultHandler(TMessage& Message) {
     host.Notify = [this](NMHDR& h) { Perform(CN_NOTIFY, 0, reinterpret_cast<LPARAM>(&h)); };
     if (ui::RichEditMessage(state_, host, Message)) {
       // As a control without a window tells of new text.
-      if (Message.Msg == WM_SETTEXT) Perform(CM_TEXTCHANGED, 0, 0);
+      if (Message.Msg == WM_SETTEXT || Message.Msg == EM_REPLACESEL || Message.Msg == EM_STREAMIN ||
+          (Message.Msg == EM_UNDO && Message.Result))
+        Perform(CM_TEXTCHANGED, 0, 0);
       return;
     }
   }
@@ -246,6 +260,24 @@ void TCustomRichEdit::SetSelLength(Integer V) {
   Perform(EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&cr));
 }
 
+String TCustomRichEdit::SelText() { return ui::RichEditRangeText(state_->Doc, state_->SelMin, state_->SelMax); }
+
+void TCustomRichEdit::SetSelText(const String& V) { Perform(EM_REPLACESEL, 0, reinterpret_cast<LPARAM>(V.c_str())); }
+
+void TCustomRichEdit::SelectAll() { Perform(EM_SETSEL, 0, -1); }
+
+bool TCustomRichEdit::PlainText() const { return state_->PlainText; }
+
+bool TCustomRichEdit::Modified() { return Perform(EM_GETMODIFY, 0, 0) != 0; }
+
+void TCustomRichEdit::SetModified(bool V) { Perform(EM_SETMODIFY, V ? TRUE : FALSE, 0); }
+
+void TCustomRichEdit::SetPlainText(bool V) { state_->PlainText = V; }
+
+void TCustomRichEdit::SelectionChange() {
+  if (OnSelectionChange) OnSelectionChange(this);
+}
+
 void TCustomRichEdit::RequestSize(const TRect& Rect) {
   if (OnResizeRequest) OnResizeRequest(this, Rect);
 }
@@ -254,6 +286,10 @@ void TCustomRichEdit::CNNotify(TWMNotify& Message) {
   const auto* hdr = Message.LParamAs<NMHDR>();
   if (hdr && hdr->code == EN_REQUESTRESIZE) {
     RequestSize(reinterpret_cast<const REQRESIZE*>(hdr)->rc);
+    return;
+  }
+  if (hdr && hdr->code == EN_SELCHANGE) {
+    SelectionChange();
     return;
   }
   InheritedMessage(Message);
@@ -278,6 +314,8 @@ namespace {
 void PublishRichEdit(TClassInfo& ci) {
   TClassBuilder<TCustomRichEdit> b(ci);
   b.Event(u"OnResizeRequest", &TCustomRichEdit::OnResizeRequest);
+  b.Event(u"OnSelectionChange", &TCustomRichEdit::OnSelectionChange);
+  b.Property(u"PlainText", &TCustomRichEdit::PlainText, &TCustomRichEdit::SetPlainText).Default(false);
 }
 
 }  // namespace

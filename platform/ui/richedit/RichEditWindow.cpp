@@ -1,14 +1,17 @@
 // The rich edit window ("RICHEDIT20W"): its text as a rich text document,
 // the selection as a range of positions, character formats of the
-// selection, the size its text asks for, formatting ranges onto any DC and
-// painting. Typing, the caret, the mouse, undo and the clipboard are not
-// its business yet.
+// selection, the size its text asks for, formatting ranges onto any DC,
+// painting with the selection, the caret, typing, keys and the mouse,
+// undo, the clipboard's Unicode text and the streams.
 #include "platform/ui/richedit/RichEditWindow.h"
 
 #include <algorithm>
 #include <unordered_map>
 
+#include "platform/core/Utf16.h"
+#include "platform/ui/Clipbrd.h"
 #include "platform/ui/WindowMessageTable.h"
+#include "platform/ui/clipboard/ClipboardText.h"
 #include "platform/ui/common/ControlText.h"
 
 namespace ui {
@@ -40,6 +43,7 @@ bool Wraps(const TRichWindow& r) {
 }
 
 TRect FormatRect(const TRichWindow& r) {
+  if (r.S->HasRect) return r.S->Rect;
   if (r.Host) return r.Host->Client;
   RECT c{};
   GetClientRect(r.Wnd, &c);
@@ -135,6 +139,131 @@ TCharFormat FormatOf(const CHARFORMATW& cf, TFormatFields& fields) {
   return f;
 }
 
+// ---- The view: layout, caret, selection ---------------------------------------------------------
+
+DWORD Style(const TRichWindow& r) { return r.Wnd ? static_cast<DWORD>(GetWindowLongW(r.Wnd, GWL_STYLE)) : 0; }
+
+// The layout the caret and the mouse work on, in twips at the screen's
+// resolution, kept while the text and the width stay.
+const TLayout& View(TRichWindow& r) {
+  auto& v = r.S->View;
+  const Integer width = ToTwips(std::max(0, FormatRect(r).Width()), ScreenDpi().X);
+  const Integer wrap = Wraps(r) ? std::max(1, width) : 0;
+  if (v.Version != r.S->Doc.Version() || v.Wrap != wrap || v.Align != width) {
+    v.Layout = TLayout::Make(r.S->Doc, wrap, width);
+    v.Version = r.S->Doc.Version();
+    v.Wrap = wrap;
+    v.Align = width;
+  }
+  return v.Layout;
+}
+
+// Client pixels of a layout point (twips), and back.
+TPoint ToClient(TRichWindow& r, TPoint Twips) {
+  const TRect c = FormatRect(r);
+  const TPoint dpi = ScreenDpi();
+  return {c.Left + Twips.X * dpi.X / gdi::rich::kTwipsPerInch, c.Top + Twips.Y * dpi.Y / gdi::rich::kTwipsPerInch};
+}
+TPoint ToLayout(TRichWindow& r, TPoint Client) {
+  const TRect c = FormatRect(r);
+  const TPoint dpi = ScreenDpi();
+  return {ToTwips(Client.X - c.Left, dpi.X), ToTwips(Client.Y - c.Top, dpi.Y)};
+}
+
+void UpdateCaret(TRichWindow& r) {
+  if (!r.Wnd || !r.S->Focused) return;
+  const TLayout& l = View(r);
+  const TPoint at = ToClient(r, l.CaretPoint(RichEditCaret(*r.S)));
+  SetCaretPos(at.X, at.Y);
+}
+
+void MakeCaret(TRichWindow& r) {
+  const TLayout& l = View(r);
+  const std::size_t line = l.LineOf(RichEditCaret(*r.S));
+  const Integer height = l.Lines.empty() ? 0 : l.Lines[line].Height;
+  CreateCaret(r.Wnd, nullptr, 1, std::max(1, ToPixelsUp(height, ScreenDpi().Y)));
+  UpdateCaret(r);
+  ShowCaret(r.Wnd);
+}
+
+bool SelectionShown(const TRichWindow& r) {
+  return r.S->SelMin < r.S->SelMax && (r.S->Focused || (Style(r) & ES_NOHIDESEL));
+}
+
+// The selected part of every line, filled in the highlight colour.
+void PaintSelection(TRichWindow& r, HDC dc, const TLayout& layout, const TRect& c, TPoint dpi) {
+  HBRUSH brush = GetSysColorBrush(COLOR_HIGHLIGHT);
+  const auto px = [&](Integer twips, Integer d) { return twips * d / gdi::rich::kTwipsPerInch; };
+  for (const gdi::rich::TLine& line : layout.Lines) {
+    const Integer a = std::max(line.Start, r.S->SelMin), b = std::min(line.End, r.S->SelMax);
+    // A selected break shows as a little room after the line.
+    const bool brk = r.S->SelMin <= line.End && line.End < r.S->SelMax;
+    if (a > b || (a == b && !brk)) continue;
+    const Integer x1 = line.Left + line.Xs[static_cast<std::size_t>(a - line.Start)];
+    const Integer x2 = line.Left + line.Xs[static_cast<std::size_t>(b - line.Start)] + (brk ? 120 : 0);
+    RECT rc{c.Left + px(x1, dpi.X), c.Top + px(line.Top, dpi.Y), c.Left + px(x2, dpi.X),
+            c.Top + px(line.Top + line.Height, dpi.Y)};
+    FillRect(dc, &rc, brush);
+  }
+}
+
+// After the text changed by editing: repaint, the caret, EN_CHANGE.
+void Edited(TRichWindow& r) {
+  if (!r.Wnd) return;
+  InvalidateRect(r.Wnd, nullptr, TRUE);
+  UpdateCaret(r);
+  if (r.S->EventMask & ENM_CHANGE)
+    SendMessageW(GetParent(r.Wnd), WM_COMMAND, MAKEWPARAM(GetWindowLongPtrW(r.Wnd, GWL_ID), EN_CHANGE),
+                 static_cast<LPARAM>(r.Wnd));
+}
+
+void Replace(TRichWindow& r, StringView Text, bool Typing) {
+  RichEditReplaceSelection(*r.S, Text, Typing);
+  Edited(r);
+}
+
+void MoveTo(TRichWindow& r, Integer Caret, bool Extend) {
+  TRichEditState& s = *r.S;
+  const Integer anchor = Extend ? (s.CaretAtStart ? s.SelMax : s.SelMin) : Caret;
+  RichEditSelect(s, anchor, Caret);
+  s.Undo.Typing = false;
+  if (r.Wnd) InvalidateRect(r.Wnd, nullptr, TRUE);
+  UpdateCaret(r);
+}
+
+bool ReadOnly(const TRichWindow& r) { return (Style(r) & ES_READONLY) != 0; }
+
+// The unit at a position (a break reads as CR).
+Char CharAt(const gdi::rich::TDocument& d, Integer Pos) {
+  const Integer p = d.ParagraphOf(Pos);
+  const String& t = d.Paragraph(p).Text;
+  const Integer i = Pos - d.ParagraphStart(p);
+  return i < static_cast<Integer>(t.size()) ? t[static_cast<std::size_t>(i)] : u'\r';
+}
+
+// One character on or back, a surrogate pair at once.
+Integer Step(const gdi::rich::TDocument& d, Integer Pos, Integer By) {
+  const Integer n = d.Length();
+  Integer to = std::clamp(Pos + By, 0, n);
+  if (to > 0 && to < n && IsLowSurrogate(CharAt(d, to)) && IsHighSurrogate(CharAt(d, to - 1))) to += By;
+  return std::clamp(to, 0, n);
+}
+
+bool IsWordChar(Char c) { return c > u' '; }
+
+// Ctrl with Left or Right: to the start of the word before or after.
+Integer WordStep(const gdi::rich::TDocument& d, Integer Pos, Integer By) {
+  const Integer n = d.Length();
+  if (By < 0) {
+    while (Pos > 0 && !IsWordChar(CharAt(d, Pos - 1))) --Pos;
+    while (Pos > 0 && IsWordChar(CharAt(d, Pos - 1))) --Pos;
+  } else {
+    while (Pos < n && IsWordChar(CharAt(d, Pos))) ++Pos;
+    while (Pos < n && !IsWordChar(CharAt(d, Pos))) ++Pos;
+  }
+  return Pos;
+}
+
 // ---- Handlers ---------------------------------------------------------------------------------
 
 LRESULT WMSetText(TRichWindow& r, const TWindowMessage& m) {
@@ -177,6 +306,7 @@ LRESULT WMPaint(TRichWindow& r, const TWindowMessage& m) {
     const TPoint dpi = gdi::rich::DeviceResolution(dc);
     const Integer width = ToTwips(c.Width(), dpi.X);
     const TLayout layout = TLayout::Make(r.S->Doc, Wraps(r) ? std::max(1, width) : 0, width);
+    if (SelectionShown(r)) PaintSelection(r, dc, layout, c, dpi);
     gdi::rich::DrawLines(dc, r.S->Doc, layout, 0, layout.Lines.size(), {ToTwips(c.Left, dpi.X), ToTwips(c.Top, dpi.Y)});
   }
   if (!m.DC()) EndPaint(m.Wnd, &ps);
@@ -206,7 +336,11 @@ LRESULT EMExSetSel(TRichWindow& r, const TWindowMessage& m) {
   }
   s.SelMin = std::min(a, b);
   s.SelMax = std::max(a, b);
+  s.CaretAtStart = false;
   s.HasInsertion = false;
+  s.Undo.Typing = false;
+  if (r.Wnd) InvalidateRect(r.Wnd, nullptr, TRUE);
+  UpdateCaret(r);
   return s.SelMax;
 }
 
@@ -230,6 +364,7 @@ LRESULT EMSetCharFormat(TRichWindow& r, const TWindowMessage& m) {
   // Taken before the change: a second call at the caret adds to the first.
   const TCharFormat typing = caret ? TypingFormat(s) : TCharFormat();
   s.Doc.ApplyFormat(s.SelMin, s.SelMax, f, fields);
+  if (s.SelMin < s.SelMax) s.Modified = true;
   Changed(r, false);
   if (caret) {
     // An empty selection keeps the format for what is typed there.
@@ -239,6 +374,296 @@ LRESULT EMSetCharFormat(TRichWindow& r, const TWindowMessage& m) {
   }
   return TRUE;
 }
+
+// ---- Editing handlers ----
+
+LRESULT WMGetDlgCode(TRichWindow&, const TWindowMessage&) {
+  return DLGC_WANTCHARS | DLGC_WANTARROWS | DLGC_HASSETSEL;
+}
+
+LRESULT WMChar(TRichWindow& r, const TWindowMessage& m) {
+  const Char c = static_cast<Char>(m.WParam);
+  struct TControlChar {
+    Char Code;
+    UINT Msg;
+  };
+  // Ctrl+C, V, X, Z and A come as control characters.
+  static constexpr TControlChar kControls[] = {{3, WM_COPY}, {22, WM_PASTE}, {24, WM_CUT}, {26, WM_UNDO}};
+  for (const TControlChar& k : kControls)
+    if (c == k.Code) {
+      SendMessageW(m.Wnd, k.Msg, 0, 0);
+      return 0;
+    }
+  if (c == 1) {
+    MoveTo(r, 0, false);
+    MoveTo(r, r.S->Doc.Length(), true);
+    return 0;
+  }
+  if (ReadOnly(r)) return 0;
+  TRichEditState& s = *r.S;
+  if (c == 8) {
+    if (s.SelMin == s.SelMax) RichEditSelect(s, s.SelMin, Step(s.Doc, s.SelMin, -1));
+    Replace(r, StringView(), false);
+    return 0;
+  }
+  // An input method's characters come one unit at a time: a high
+  // surrogate waits for its low half.
+  if (IsHighSurrogate(c)) {
+    s.PendingHigh = c;
+    return 0;
+  }
+  String text;
+  if (IsLowSurrogate(c) && s.PendingHigh) text = {s.PendingHigh, c};
+  else if (c == u'\r' || c == u'\n') text = u"\r";
+  else if (c == u'\t' || c >= u' ') text.assign(1, c);
+  s.PendingHigh = 0;
+  if (!text.empty()) Replace(r, text, true);
+  return 0;
+}
+
+LRESULT WMKeyDown(TRichWindow& r, const TWindowMessage& m) {
+  TRichEditState& s = *r.S;
+  const bool shift = GetKeyState(VK_SHIFT) < 0, ctrl = GetKeyState(VK_CONTROL) < 0;
+  const Integer caret = RichEditCaret(s), n = s.Doc.Length();
+  switch (m.WParam) {
+    case VK_LEFT:
+    case VK_RIGHT: {
+      const Integer by = m.WParam == VK_LEFT ? -1 : 1;
+      // Without Shift a selection collapses to its side.
+      if (!shift && !ctrl && s.SelMin != s.SelMax) MoveTo(r, by < 0 ? s.SelMin : s.SelMax, false);
+      else MoveTo(r, ctrl ? WordStep(s.Doc, caret, by) : Step(s.Doc, caret, by), shift);
+      return 0;
+    }
+    case VK_UP:
+    case VK_DOWN: {
+      const TLayout& l = View(r);
+      if (l.Lines.empty()) return 0;
+      const std::size_t line = l.LineOf(caret);
+      const bool up = m.WParam == VK_UP;
+      if ((up && line == 0) || (!up && line + 1 >= l.Lines.size())) {
+        MoveTo(r, up ? 0 : n, shift);
+        return 0;
+      }
+      const gdi::rich::TLine& to = l.Lines[up ? line - 1 : line + 1];
+      MoveTo(r, l.PositionAt(s.Doc, {l.CaretPoint(caret).X, to.Top}), shift);
+      return 0;
+    }
+    case VK_HOME:
+    case VK_END: {
+      const bool home = m.WParam == VK_HOME;
+      const TLayout& l = View(r);
+      if (ctrl || l.Lines.empty()) {
+        MoveTo(r, home ? 0 : n, shift);
+        return 0;
+      }
+      const gdi::rich::TLine& line = l.Lines[l.LineOf(caret)];
+      MoveTo(r, home ? line.Start : line.End, shift);
+      return 0;
+    }
+    case VK_DELETE:
+      if (ReadOnly(r)) return 0;
+      if (shift) {
+        SendMessageW(m.Wnd, WM_CUT, 0, 0);
+        return 0;
+      }
+      if (s.SelMin == s.SelMax) RichEditSelect(s, s.SelMin, ctrl ? WordStep(s.Doc, caret, 1) : Step(s.Doc, caret, 1));
+      Replace(r, StringView(), false);
+      return 0;
+    case VK_INSERT:
+      if (ctrl) SendMessageW(m.Wnd, WM_COPY, 0, 0);
+      else if (shift) SendMessageW(m.Wnd, WM_PASTE, 0, 0);
+      return 0;
+    default: return m.Default();
+  }
+}
+
+Integer PositionAtClient(TRichWindow& r, LPARAM Point) {
+  return View(r).PositionAt(r.S->Doc, ToLayout(r, LParamToPoint(Point)));
+}
+
+LRESULT WMLButtonDown(TRichWindow& r, const TWindowMessage& m) {
+  if (GetFocus() != m.Wnd) SetFocus(m.Wnd);
+  MoveTo(r, PositionAtClient(r, m.LParam), (m.WParam & MK_SHIFT) != 0);
+  r.S->Tracking = true;
+  SetCapture(m.Wnd);
+  return 0;
+}
+
+LRESULT WMMouseMove(TRichWindow& r, const TWindowMessage& m) {
+  if (r.S->Tracking) MoveTo(r, PositionAtClient(r, m.LParam), true);
+  return m.Default();
+}
+
+LRESULT WMLButtonUp(TRichWindow& r, const TWindowMessage&) {
+  if (r.S->Tracking) {
+    r.S->Tracking = false;
+    ReleaseCapture();
+  }
+  return 0;
+}
+
+// A double click selects the word under the mouse.
+LRESULT WMLButtonDblClk(TRichWindow& r, const TWindowMessage& m) {
+  const Integer at = PositionAtClient(r, m.LParam);
+  const gdi::rich::TDocument& d = r.S->Doc;
+  Integer a = at, b = at;
+  while (a > 0 && IsWordChar(CharAt(d, a - 1))) --a;
+  while (b < d.Length() && IsWordChar(CharAt(d, b))) ++b;
+  MoveTo(r, a, false);
+  MoveTo(r, b, true);
+  return 0;
+}
+
+LRESULT WMSetFocus(TRichWindow& r, const TWindowMessage& m) {
+  r.S->Focused = true;
+  MakeCaret(r);
+  if (r.S->SelMin != r.S->SelMax) InvalidateRect(m.Wnd, nullptr, TRUE);
+  return 0;
+}
+
+LRESULT WMKillFocus(TRichWindow& r, const TWindowMessage& m) {
+  r.S->Focused = false;
+  r.S->PendingHigh = 0;
+  DestroyCaret();
+  if (r.S->SelMin != r.S->SelMax) InvalidateRect(m.Wnd, nullptr, TRUE);
+  return 0;
+}
+
+LRESULT WMCopy(TRichWindow& r, const TWindowMessage& m) {
+  if (r.S->SelMin == r.S->SelMax) return 0;
+  const String text = RichEditRangeText(r.S->Doc, r.S->SelMin, r.S->SelMax);
+  if (HGLOBAL h = MakeTextBlock(text, CF_UNICODETEXT)) SetClipboardTextBlock(m.Wnd, h);
+  return 0;
+}
+
+LRESULT WMCut(TRichWindow& r, const TWindowMessage& m) {
+  if (ReadOnly(r) || r.S->SelMin == r.S->SelMax) return 0;
+  WMCopy(r, m);
+  Replace(r, StringView(), false);
+  return 0;
+}
+
+LRESULT WMClear(TRichWindow& r, const TWindowMessage&) {
+  if (!ReadOnly(r) && r.S->SelMin != r.S->SelMax) Replace(r, StringView(), false);
+  return 0;
+}
+
+LRESULT WMPaste(TRichWindow& r, const TWindowMessage& m) {
+  String text;
+  if (ReadOnly(r) || !GetClipboardText(m.Wnd, text)) return 0;
+  Replace(r, text, false);
+  return 0;
+}
+
+LRESULT WMUndo(TRichWindow& r, const TWindowMessage&) {
+  if (ReadOnly(r) || !RichEditUndo(*r.S)) return FALSE;
+  Edited(r);
+  return TRUE;
+}
+
+LRESULT EMCanUndo(TRichWindow& r, const TWindowMessage&) { return r.S->Undo.Doc ? TRUE : FALSE; }
+
+LRESULT EMEmptyUndoBuffer(TRichWindow& r, const TWindowMessage&) {
+  r.S->Undo = TRichEditState::TUndo{};
+  return 0;
+}
+
+LRESULT EMGetSel(TRichWindow& r, const TWindowMessage& m) {
+  if (auto* a = reinterpret_cast<DWORD*>(m.WParam)) *a = static_cast<DWORD>(r.S->SelMin);
+  if (auto* b = reinterpret_cast<DWORD*>(m.LParam)) *b = static_cast<DWORD>(r.S->SelMax);
+  return MAKELONG(std::min(r.S->SelMin, 0xFFFF), std::min(r.S->SelMax, 0xFFFF));
+}
+
+// wParam -1: nothing selected, at the selection's end; lParam -1: the end.
+LRESULT EMSetSel(TRichWindow& r, const TWindowMessage& m) {
+  CHARRANGE cr{m.WParamInt(), m.LParamInt()};
+  return EMExSetSel(r, TWindowMessage(m.Wnd, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&cr)));
+}
+
+LRESULT EMReplaceSel(TRichWindow& r, const TWindowMessage& m) {
+  const Char* t = reinterpret_cast<const Char*>(m.LParam);
+  RichEditReplaceSelection(*r.S, t ? StringView(t) : StringView(), false);
+  if (r.Wnd) Edited(r);
+  return 0;
+}
+
+// lParam: room for the selected text and a NUL.
+LRESULT EMGetSelText(TRichWindow& r, const TWindowMessage& m) {
+  const String text = RichEditRangeText(r.S->Doc, r.S->SelMin, r.S->SelMax);
+  if (auto* buf = reinterpret_cast<Char*>(m.LParam)) {
+    std::copy(text.begin(), text.end(), buf);
+    buf[text.size()] = 0;
+  }
+  return static_cast<LRESULT>(text.size());
+}
+
+LRESULT EMStreamOut(TRichWindow& r, const TWindowMessage& m) {
+  auto* es = reinterpret_cast<EDITSTREAM*>(m.LParam);
+  if (!es || !es->pfnCallback) return 0;
+  std::string bytes = RichEditStreamOut(*r.S, m.WParam);
+  std::size_t at = 0;
+  es->dwError = 0;
+  while (at < bytes.size()) {
+    const LONG chunk = static_cast<LONG>(std::min<std::size_t>(bytes.size() - at, 4096));
+    LONG done = 0;
+    es->dwError = es->pfnCallback(es->dwCookie, reinterpret_cast<BYTE*>(bytes.data() + at), chunk, &done);
+    if (es->dwError || done <= 0) break;
+    at += static_cast<std::size_t>(std::min(done, chunk));
+  }
+  return static_cast<LRESULT>(at);
+}
+
+LRESULT EMStreamIn(TRichWindow& r, const TWindowMessage& m) {
+  auto* es = reinterpret_cast<EDITSTREAM*>(m.LParam);
+  if (!es || !es->pfnCallback) return 0;
+  std::string bytes;
+  BYTE buf[4096];
+  es->dwError = 0;
+  for (;;) {
+    LONG got = 0;
+    es->dwError = es->pfnCallback(es->dwCookie, buf, sizeof buf, &got);
+    if (es->dwError || got <= 0) break;
+    bytes.append(reinterpret_cast<const char*>(buf), static_cast<std::size_t>(std::min<LONG>(got, sizeof buf)));
+  }
+  RichEditStreamIn(*r.S, bytes, m.WParam);
+  if (r.Wnd) {
+    InvalidateRect(r.Wnd, nullptr, TRUE);
+    UpdateCaret(r);
+  }
+  return static_cast<LRESULT>(bytes.size());
+}
+
+LRESULT EMGetModify(TRichWindow& r, const TWindowMessage&) { return r.S->Modified ? TRUE : FALSE; }
+
+LRESULT EMSetModify(TRichWindow& r, const TWindowMessage& m) {
+  r.S->Modified = m.WParam != 0;
+  return 0;
+}
+
+LRESULT EMSetReadOnly(TRichWindow&, const TWindowMessage& m) {
+  const auto style = static_cast<DWORD>(GetWindowLongW(m.Wnd, GWL_STYLE));
+  SetWindowLongW(m.Wnd, GWL_STYLE, static_cast<LONG>(m.WParam ? (style | ES_READONLY) : (style & ~ES_READONLY)));
+  return TRUE;
+}
+
+LRESULT EMGetRect(TRichWindow& r, const TWindowMessage& m) {
+  if (auto* rc = reinterpret_cast<RECT*>(m.LParam)) *rc = FormatRect(r);
+  return 0;
+}
+
+// A null rectangle goes back to the client area.
+LRESULT EMSetRect(TRichWindow& r, const TWindowMessage& m) {
+  const auto* rc = reinterpret_cast<const RECT*>(m.LParam);
+  r.S->HasRect = rc != nullptr;
+  if (rc) r.S->Rect = *rc;
+  if (r.Wnd) {
+    InvalidateRect(r.Wnd, nullptr, TRUE);
+    UpdateCaret(r);
+  }
+  return 0;
+}
+
+LRESULT EMGetEventMask(TRichWindow& r, const TWindowMessage&) { return r.S->EventMask; }
 
 LRESULT EMSetEventMask(TRichWindow& r, const TWindowMessage& m) {
   const DWORD old = r.S->EventMask;
@@ -277,9 +702,11 @@ LRESULT EMFormatRange(TRichWindow& r, const TWindowMessage& m) {
 }
 
 // The messages a control without a window answers itself.
-constexpr UINT kDocumentMessages[] = {WM_SETTEXT,       WM_GETTEXT,       WM_GETTEXTLENGTH, EM_EXGETSEL,
-                                      EM_EXSETSEL,      EM_GETCHARFORMAT, EM_SETCHARFORMAT, EM_SETEVENTMASK,
-                                      EM_REQUESTRESIZE, EM_FORMATRANGE};
+constexpr UINT kDocumentMessages[] = {
+    WM_SETTEXT,      WM_GETTEXT,      WM_GETTEXTLENGTH, EM_EXGETSEL,   EM_EXSETSEL,   EM_GETCHARFORMAT,
+    EM_SETCHARFORMAT, EM_SETEVENTMASK, EM_GETEVENTMASK, EM_REQUESTRESIZE, EM_FORMATRANGE, EM_GETSEL,
+    EM_SETSEL,       EM_REPLACESEL,   EM_GETSELTEXT,    EM_STREAMIN,   EM_STREAMOUT,  EM_GETRECT,
+    EM_SETRECT,      EM_CANUNDO,      EM_UNDO,          EM_EMPTYUNDOBUFFER, EM_GETMODIFY, EM_SETMODIFY};
 
 // Unlisted messages go to DefWindowProcW.
 constexpr auto kRichEditMessages = WindowMessageTable<TRichWindow>({
@@ -295,9 +722,54 @@ constexpr auto kRichEditMessages = WindowMessageTable<TRichWindow>({
     {EM_GETCHARFORMAT, EMGetCharFormat},
     {EM_SETCHARFORMAT, EMSetCharFormat},
     {EM_SETEVENTMASK, EMSetEventMask},
+    {EM_GETEVENTMASK, EMGetEventMask},
+    {WM_GETDLGCODE, WMGetDlgCode},
+    {WM_CHAR, WMChar},
+    {WM_KEYDOWN, WMKeyDown},
+    {WM_LBUTTONDOWN, WMLButtonDown},
+    {WM_LBUTTONDBLCLK, WMLButtonDblClk},
+    {WM_MOUSEMOVE, WMMouseMove},
+    {WM_LBUTTONUP, WMLButtonUp},
+    {WM_SETFOCUS, WMSetFocus},
+    {WM_KILLFOCUS, WMKillFocus},
+    {WM_COPY, WMCopy},
+    {WM_CUT, WMCut},
+    {WM_CLEAR, WMClear},
+    {WM_PASTE, WMPaste},
+    {WM_UNDO, WMUndo},
+    {EM_UNDO, WMUndo},
+    {EM_CANUNDO, EMCanUndo},
+    {EM_EMPTYUNDOBUFFER, EMEmptyUndoBuffer},
+    {EM_GETSEL, EMGetSel},
+    {EM_SETSEL, EMSetSel},
+    {EM_REPLACESEL, EMReplaceSel},
+    {EM_GETSELTEXT, EMGetSelText},
+    {EM_STREAMIN, EMStreamIn},
+    {EM_STREAMOUT, EMStreamOut},
+    {EM_SETREADONLY, EMSetReadOnly},
+    {EM_GETMODIFY, EMGetModify},
+    {EM_SETMODIFY, EMSetModify},
+    {EM_GETRECT, EMGetRect},
+    {EM_SETRECT, EMSetRect},
     {EM_REQUESTRESIZE, EMRequestResize},
     {EM_FORMATRANGE, EMFormatRange},
 });
+
+// Every message through the table; a selection it moved is told of
+// (EN_SELCHANGE, with ENM_SELCHANGE).
+LRESULT Dispatch(TRichWindow& r, const TWindowMessage& m, WNDPROC Unlisted) {
+  const std::shared_ptr<TRichEditState> s = r.S;
+  const Integer selMin = s->SelMin, selMax = s->SelMax;
+  const LRESULT result = kRichEditMessages.Dispatch(r, m, Unlisted);
+  if ((s->SelMin != selMin || s->SelMax != selMax) && (s->EventMask & ENM_SELCHANGE)) {
+    SELCHANGE sc;
+    sc.nmhdr.code = EN_SELCHANGE;
+    sc.chrg = CHARRANGE{s->SelMin, s->SelMax};
+    sc.seltyp = s->SelMin == s->SelMax ? SEL_EMPTY : SEL_TEXT;
+    Notify(r, sc.nmhdr);
+  }
+  return result;
+}
 
 TRichWindow& Make(HWND wnd) {
   auto w = std::make_unique<TRichWindow>();
@@ -321,9 +793,10 @@ TRichWindow& Make(HWND wnd) {
 void RichEditLoadText(TRichEditState& State, StringView Text) {
   TRichEditState& s = State;
   if (s.LoadedVersion == s.Doc.Version() && s.LoadedDefaults == s.Doc.DefaultFormat() && s.LoadedText == Text) return;
-  if (gdi::rich::IsRtf(Text)) gdi::rich::ReadRtf(s.Doc, Text);
+  if (!s.PlainText && gdi::rich::IsRtf(Text)) gdi::rich::ReadRtf(s.Doc, Text);
   else s.Doc.SetPlainText(Text);
   s.LoadedText.assign(Text);
+  s.Modified = false;
   s.LoadedVersion = s.Doc.Version();
   s.LoadedDefaults = s.Doc.DefaultFormat();
 }
@@ -356,8 +829,7 @@ bool RichEditMessage(const std::shared_ptr<TRichEditState>& State, const TRichEd
   if (std::find(std::begin(kDocumentMessages), std::end(kDocumentMessages), Message.Msg) == std::end(kDocumentMessages))
     return false;
   TRichWindow r{State, 0, &Host};
-  Message.Result =
-      kRichEditMessages.Dispatch(r, TWindowMessage(0, Message.Msg, Message.WParam, Message.LParam), nullptr);
+  Message.Result = Dispatch(r, TWindowMessage(0, Message.Msg, Message.WParam, Message.LParam), nullptr);
   return true;
 }
 
@@ -374,7 +846,7 @@ LRESULT RichEditWindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   }
   // Keeps the state alive while a handler runs, whatever the window does.
   const std::shared_ptr<TRichEditState> keep = r->S;
-  return kRichEditMessages.Dispatch(*r, TWindowMessage(wnd, msg, wParam, lParam));
+  return Dispatch(*r, TWindowMessage(wnd, msg, wParam, lParam), DefWindowProcW);
 }
 
 void RegisterRichEditClass() {

@@ -20,6 +20,8 @@ struct TRichEditState {
   // A window's own state takes its default format from WM_SETFONT; a
   // control sets it from its font.
   bool FollowsWindowFont = true;
+  // Loading takes every text as plain text (a control's PlainText).
+  bool PlainText = false;
   // The format EM_SETCHARFORMAT gave an empty selection inside text: what
   // typing there gets, as long as neither the text nor the selection moves.
   bool HasInsertion = false;
@@ -39,7 +41,56 @@ struct TRichEditState {
     Integer Version = 0, Wrap = 0, Align = 0, From = 0, To = 0;
     gdi::rich::TLayout Layout;
   } Cache;
+  // Editing. The caret is at SelMin when CaretAtStart, else at SelMax;
+  // keys with Shift move it and keep the other end.
+  bool CaretAtStart = false;
+  // A high surrogate typed, waiting for its low half.
+  Char PendingHigh = 0;
+  // One step of undo: the document and selection before the last edit; a
+  // run of typing, each character where the last one ended, is one edit.
+  struct TUndo {
+    std::shared_ptr<gdi::rich::TDocument> Doc;
+    Integer SelMin = 0, SelMax = 0;
+    bool Typing = false;
+    Integer TypingAt = -1;  // where the run of typing goes on
+  } Undo;
+  // EM_SETRECT's formatting rectangle (client coordinates), when set.
+  bool HasRect = false;
+  TRect Rect{};
+  bool Tracking = false;  // the left button selects
+  // Edited since the text was last loaded (EM_GETMODIFY).
+  bool Modified = false;
+  bool Focused = false;
+  // The layout the caret, the mouse and painting use, kept while the text
+  // and the wrapping width stay.
+  struct TViewLayout {
+    Integer Version = -1, Wrap = -1, Align = -1;
+    gdi::rich::TLayout Layout;
+  } View;
 };
+
+// ---- Editing the state (no window needed) ----
+
+// The plain text of positions [From, To): breaks as CR LF, anchors left out.
+String RichEditRangeText(const gdi::rich::TDocument& Doc, Integer From, Integer To);
+// Selects from Anchor to Caret (clamped).
+void RichEditSelect(TRichEditState& State, Integer Anchor, Integer Caret);
+Integer RichEditCaret(const TRichEditState& State);
+// Replaces the selection with Text (CR, LF, CR LF break paragraphs) in the
+// format typing there gets, keeping the state before it for undo (Typing:
+// a run of typed characters is one step); the caret goes after it.
+void RichEditReplaceSelection(TRichEditState& State, StringView Text, bool Typing);
+// Back to the state before the last edit; false when there is none.
+bool RichEditUndo(TRichEditState& State);
+// EM_STREAMOUT's bytes for a format (SF_RTF: the writer's ASCII; SF_TEXT:
+// the ANSI code page; SF_TEXT | SF_UNICODE: UTF-16 little-endian), the
+// selection only with SFF_SELECTION.
+std::string RichEditStreamOut(const TRichEditState& State, WPARAM Format);
+// EM_STREAMIN: SF_RTF reads rich text when the bytes begin so and plain
+// text (UTF-8 when valid, else the ANSI code page) otherwise; SF_TEXT the
+// ANSI code page, with SF_UNICODE UTF-16 little-endian. The whole text is
+// replaced, or with SFF_SELECTION the selection (by the text read).
+void RichEditStreamIn(TRichEditState& State, std::string_view Bytes, WPARAM Format);
 
 // What a control without a window stands for: its word wrap, its client
 // rectangle and where its notifications go.
@@ -49,11 +100,14 @@ struct TRichEditHost {
   std::function<void(NMHDR&)> Notify;
 };
 
-// Handles the text, selection, format, event mask, size request and format
-// range messages as the window would; false (nothing done) for others.
+// Handles the document's messages as the window would (text, selection,
+// formats, event mask, size requests, format ranges, replacing the
+// selection, undo, modify flag, streams, the formatting rectangle); false
+// (nothing done) for others.
 bool RichEditMessage(const std::shared_ptr<TRichEditState>& State, const TRichEditHost& Host, TMessage& Message);
 
-// Reads Text, rich when it begins so, else plain, into the document;
+// Reads Text, rich when it begins so (and the state is not plain text
+// only), else plain, into the document;
 // nothing when it is the text last read and the document has not changed
 // since (then the result would be the same).
 void RichEditLoadText(TRichEditState& State, StringView Text);

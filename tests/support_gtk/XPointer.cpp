@@ -1,12 +1,12 @@
-#include "XPointer.h"
+#include "tests/support_gtk/XPointer.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <X11/keysym.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xfixes.h>
+#include <X11/keysym.h>
 
-namespace apptest {
+namespace gtktest {
 namespace {
 Display* D(void* p) { return static_cast<Display*>(p); }
 }  // namespace
@@ -22,23 +22,40 @@ void XPointer::MoveTo(int X, int Y) {
   XFlush(D(dpy_));
 }
 
-void XPointer::Click(bool Ctrl) {
-  const KeyCode ctrl = XKeysymToKeycode(D(dpy_), XK_Control_L);
-  if (Ctrl) XTestFakeKeyEvent(D(dpy_), ctrl, True, CurrentTime);
-  XTestFakeButtonEvent(D(dpy_), 1, True, CurrentTime);
-  XTestFakeButtonEvent(D(dpy_), 1, False, CurrentTime);
-  if (Ctrl) XTestFakeKeyEvent(D(dpy_), ctrl, False, CurrentTime);
+void XPointer::Button(unsigned Number, bool Press) {
+  XTestFakeButtonEvent(D(dpy_), Number, Press ? True : False, CurrentTime);
+  XFlush(D(dpy_));
+}
+
+void XPointer::Click(bool Ctrl, unsigned Number) {
+  if (Ctrl) KeyDown(XK_Control_L);
+  Button(Number, true);
+  Button(Number, false);
+  if (Ctrl) KeyUp(XK_Control_L);
+}
+
+// Both clicks go out together: the server stamps them within a few
+// milliseconds of each other.
+void XPointer::DoubleClick() {
+  Click();
+  Click();
+}
+
+void XPointer::KeyDown(unsigned long Keysym) {
+  XTestFakeKeyEvent(D(dpy_), XKeysymToKeycode(D(dpy_), Keysym), True, CurrentTime);
+  XFlush(D(dpy_));
+}
+
+void XPointer::KeyUp(unsigned long Keysym) {
+  XTestFakeKeyEvent(D(dpy_), XKeysymToKeycode(D(dpy_), Keysym), False, CurrentTime);
   XFlush(D(dpy_));
 }
 
 void XPointer::Key(unsigned long Keysym, bool Ctrl) {
-  const KeyCode ctrl = XKeysymToKeycode(D(dpy_), XK_Control_L);
-  const KeyCode key = XKeysymToKeycode(D(dpy_), Keysym);
-  if (Ctrl) XTestFakeKeyEvent(D(dpy_), ctrl, True, CurrentTime);
-  XTestFakeKeyEvent(D(dpy_), key, True, CurrentTime);
-  XTestFakeKeyEvent(D(dpy_), key, False, CurrentTime);
-  if (Ctrl) XTestFakeKeyEvent(D(dpy_), ctrl, False, CurrentTime);
-  XFlush(D(dpy_));
+  if (Ctrl) KeyDown(XK_Control_L);
+  KeyDown(Keysym);
+  KeyUp(Keysym);
+  if (Ctrl) KeyUp(XK_Control_L);
 }
 
 unsigned long XPointer::CursorShown() {
@@ -62,4 +79,4 @@ std::vector<unsigned> XPointer::Pixels(int X, int Y, int Width, int Height) {
   return pixels;
 }
 
-}  // namespace apptest
+}  // namespace gtktest

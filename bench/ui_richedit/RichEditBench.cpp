@@ -1,0 +1,104 @@
+// The rich edit with its writer: loading and saving a 1 MB RTF document of
+// Chinese text with formatting (bold, colours, sizes, sub- and
+// superscript, paragraphs) through Lines, against loading and saving the
+// same characters as plain text through the same control. Processor time;
+// the "ratio" counter is each RTF case against its plain-text reference.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "bench/support/CpuRatios.h"
+#include "platform/core/Encoding.h"
+#include "platform/core/Streams.h"
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/Forms.h"
+
+namespace {
+
+const char16_t kWords[] = u"客戶資料匯出匯入輔助工具台北市中正區重慶南路一段電話號碼地址聯絡人備註";
+
+// About a megabyte of RTF: paragraphs of runs in turn plain, bold,
+// coloured, larger and raised or lowered, the characters as \uN?.
+std::string MakeRtf() {
+  std::string rtf =
+      "{\\rtf1\\ansi\\ansicpg950\\deff0{\\fonttbl{\\f0\\fcharset136 PMingLiU;}{\\f1\\fcharset0 Arial;}}"
+      "{\\colortbl ;\\red200\\green0\\blue0;\\red0\\green0\\blue160;}\r\n";
+  static const char* kRuns[] = {"\\plain\\f0 ", "\\plain\\f0\\b ", "\\plain\\f0\\cf1 ", "\\plain\\f1\\fs28 ",
+                                "\\plain\\f0\\up4 ", "\\plain\\f0\\dn4\\cf2 "};
+  std::size_t w = 0, run = 0;
+  while (rtf.size() < 1000000) {
+    rtf += "\\pard ";
+    for (int r = 0; r < 8; ++r) {
+      rtf += kRuns[run++ % std::size(kRuns)];
+      for (int c = 0; c < 12; ++c) {
+        rtf += "\\u" + std::to_string(static_cast<int>(kWords[w++ % (std::size(kWords) - 1)])) + "?";
+        if (c == 5) rtf += " AB12 ";
+      }
+    }
+    rtf += "\\par\r\n";
+  }
+  return rtf + "}";
+}
+
+struct TFixture {
+  TForm* Form = TForm::CreateNew<TForm>(Application);
+  TRichEdit* Edit = new TRichEdit(Form);
+  std::string Rtf = MakeRtf();
+  std::string Plain;  // the same characters, UTF-16 with its mark
+  TFixture() {
+    TMemoryStream s;
+    s.WriteBuffer(Rtf.data(), static_cast<Integer>(Rtf.size()));
+    s.SetPosition(0);
+    Edit->Lines()->LoadFromStream(&s);
+    const String text = Edit->Text();
+    Plain = TEncoding::Unicode()->PreambleBytes() + TEncoding::Unicode()->Encode(text);
+  }
+};
+
+TFixture& Fixture() {
+  static TFixture f;
+  return f;
+}
+
+void Load(TRichEdit* Edit, const std::string& Bytes) {
+  TMemoryStream s;
+  s.WriteBuffer(Bytes.data(), static_cast<Integer>(Bytes.size()));
+  s.SetPosition(0);
+  Edit->Lines()->LoadFromStream(&s);
+}
+
+Int64 Save(TRichEdit* Edit) {
+  TMemoryStream s;
+  Edit->Lines()->SaveToStream(&s, TEncoding::Unicode());
+  return s.Size();
+}
+
+void Run(benchmark::State& state, bool Rtf, bool Saving, const char* Key, const char* Reference) {
+  TFixture& f = Fixture();
+  f.Edit->SetPlainText(!Rtf);
+  if (Saving) Load(f.Edit, Rtf ? f.Rtf : f.Plain);
+  double seconds = 0;
+  Int64 bytes = 0;
+  for (auto _ : state) {
+    // An emptied edit each time: the same text again would not be read.
+    if (!Saving) f.Edit->Clear();
+    seconds += cpuratio::Seconds([&] {
+      if (Saving) bytes = Save(f.Edit);
+      else Load(f.Edit, Rtf ? f.Rtf : f.Plain);
+    });
+  }
+  state.counters["MB"] = static_cast<double>(Saving ? bytes : static_cast<Int64>((Rtf ? f.Rtf : f.Plain).size())) / 1e6;
+  cpuratio::Record(state, Key, seconds, Reference);
+}
+
+void PlainLoad(benchmark::State& state) { Run(state, false, false, "plain load", ""); }
+void RtfLoad(benchmark::State& state) { Run(state, true, false, "rtf load", "plain load"); }
+void PlainSave(benchmark::State& state) { Run(state, false, true, "plain save", ""); }
+void RtfSave(benchmark::State& state) { Run(state, true, true, "rtf save", "plain save"); }
+
+BENCHMARK(PlainLoad)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(RtfLoad)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(PlainSave)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(RtfSave)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+}  // namespace
