@@ -4,6 +4,8 @@
 // grid's bottom, the arrows handed to the grid and the selection event.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "gridlib/core/VynGrid.h"
 #include "platform/ui/RichEdit.h"
 #include "tests/gridlib/core/CoreFixture.h"
@@ -111,10 +113,13 @@ TEST_F(RichTextCellEditingTest, TheRowGrowsWhileTypingUntilItWouldPassTheGridsBo
   const TRect cell = g->CellRect(1, 1);
   r->SetBounds(cell.Left, cell.Top, cell.Width(), cell.Height());
   const Integer before = g->RowHeights(1);
+  std::vector<Integer> sized;
+  auto sizedHandler = Handle(g->OnEndRowSize, [&](TObject*, Integer ARow) { sized.push_back(ARow); });
   r->Lines()->SetText(u"one\r\ntwo\r\nthree");
   r->Perform(EM_REQUESTRESIZE, 0, 0);
   EXPECT_GT(g->RowHeights(1), before);
   EXPECT_EQ(r->Height(), g->RowHeights(1) - 1) << "editor + 4, row + 5";
+  EXPECT_EQ(sized, std::vector<Integer>{1}) << "the grown row is reported";
 
   struct Case {
     const char* name;
