@@ -71,6 +71,7 @@
 #include <unordered_set>
 
 #include "gridlib/core/CellGraphic.h"
+#include "gridlib/core/VynGridEditorSeam.h"
 #include "gridlib/core/VynGridRichEdit.h"
 #include "gridlib/core/VynGridSettings.h"
 #include "gridlib/core/qyrcheck.h"
@@ -186,6 +187,22 @@ using TGridBorderPropEvent = TEvent<void(TObject* Sender, Integer ARow, Integer 
                                          TPen* RightPen, TPen* BottomPen)>;
 using TFooterPaintEvent = TEvent<void(TObject* Sender, Integer ACol, TCanvas* Canvas, TRect ARect)>;
 using TClickCellEvent = TEvent<void(TObject* Sender, Integer ARow, Integer ACol)>;
+// Editing: the changing gates, the editor properties and the special
+// editors' events.
+class TEditLink;
+using TRowChangingEvent = TEvent<void(TObject* Sender, Integer OldRow, Integer NewRow, bool& Allow)>;
+using TColChangingEvent = TEvent<void(TObject* Sender, Integer OldCol, Integer NewCol, bool& Allow)>;
+using TCellChangingEvent =
+    TEvent<void(TObject* Sender, Integer OldRow, Integer OldCol, Integer NewRow, Integer NewCol, bool& Allow)>;
+using TGetEditorPropEvent = TEvent<void(TObject* Sender, Integer ACol, Integer ARow, TEditLink* AEditLink)>;
+using TCustomStrToDateEvent = TEvent<void(TObject* Sender, const String& Value, TDateTime& ADate)>;
+using TComboChangeEvent =
+    TEvent<void(TObject* Sender, Integer ACol, Integer ARow, Integer AItemIndex, const String& ASelection)>;
+using TComboObjectChangeEvent = TEvent<void(TObject* Sender, Integer ACol, Integer ARow, Integer AItemIndex,
+                                            const String& ASelection, TObject* AObject)>;
+using TColorSelectedEvent =
+    TEvent<void(TObject* Sender, Integer ACol, Integer ARow, TColor& AColor, String& AColorText)>;
+using TImageSelectedEvent = TEvent<void(TObject* Sender, Integer ACol, Integer ARow, Integer& AImageIndex)>;
 using TCellBalloonEvent =
     TEvent<void(TObject* Sender, Integer ACol, Integer ARow, String& ATitle, String& AText, Integer& AIcon)>;
 
@@ -581,6 +598,58 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   virtual void GetEditorProp(Integer ACol, Integer ARow, TEditLink* AEditLink);
   // The editors hand Tab to the grid (goTabs, or Navigation.TabToNextAtEnd).
   bool EditorHandlesTab();
+  // ---- Editing: dispatch and the special editors ----
+  // HideEditControl for the current cell.
+  void HideCellEdit();
+  // Opens the editor as F2 does (the grid sends itself WM_KEYDOWN VK_F2).
+  void ShowCellEdit();
+  // The combo editor's items, shared by every combo cell. Without a combo
+  // editor they act on nothing and answer False or 0. The selection is the
+  // item a combo cell selects when its text matches none (-1: none);
+  // SetComboSelectionString changes nothing for a text not in the list.
+  void ClearComboString();
+  void AddComboString(const String& S);
+  void AddComboStringObject(const String& S, TObject* AObject);
+  bool RemoveComboString(const String& S);
+  bool SetComboSelectionString(const String& S);
+  void SetComboSelection(Integer Idx) { FComboIdx = Idx; }
+  Integer GetComboCount();
+  // The special editors the factory made (nil without them).
+  TWinControl* Combobox() const { return EditCombo; }
+  TWinControl* SpinEdit() const { return EditSpin; }
+  TWinControl* BtnEdit() const { return EditBtn; }
+  TWinControl* BtnUnitEdit() const { return UnitEditBtn; }
+  TWinControl* Btn() const { return GridButton; }
+  TWinControl* DateTimePicker() const { return EditDate; }
+  TWinControl* TrackbarDropDown() const { return EditTrackBar; }
+  TWinControl* MemoDropDown() const { return EditMemo; }
+  TWinControl* CalculatorDropDown() const { return EditCalculator; }
+  TWinControl* TimePickerDropDown() const { return EditTimePicker; }
+  TWinControl* DetailPickerDropDown() const { return EditDetailPicker; }
+  TWinControl* GridDropDown() const { return EditGridPicker; }
+  TWinControl* ColorPickerDropDown() const { return EditColorPicker; }
+  TWinControl* ImagePickerDropDown() const { return EditImagePicker; }
+  // The date editor's handlers: OnDateTimeChange with the current cell and
+  // the editor's DateTime; OnDatePickerCloseUp (and, with
+  // MouseActions.DirectDateClose, the editor hidden); the calendar prepared,
+  // then OnDatePickerDropDown.
+  void DatePickerTimeChange(TObject* Sender);
+  void DatePickerCloseUp(TObject* Sender);
+  void DatePickerDropDown(TObject* Sender);
+  TRowChangingEvent OnRowChanging;
+  TColChangingEvent OnColChanging;
+  TCellChangingEvent OnCellChanging;
+  TGetEditorPropEvent OnGetEditorProp;
+  TCustomStrToDateEvent OnCustomStrToDate;
+  TComboChangeEvent OnComboChange;
+  TComboObjectChangeEvent OnComboObjectChange;
+  TColorSelectedEvent OnColorSelected;
+  TImageSelectedEvent OnImageSelected;
+  TClickCellEvent OnDatePickerCloseUp;  // (Sender, Row, Col)
+  TClickCellEvent OnDatePickerDropDown;
+  // Set while the grid moves the current cell itself without the cell
+  // changing event.
+  bool FDisableChange = false;
 
   // ---- Editing: lifecycle ----
   // Validates and stores the edited value of the entered cell; False keeps
@@ -1517,6 +1586,44 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   // The custom link's side of showing and hiding the edCustom editor.
   void ShowLinkEditor(Integer ACol, Integer ARow);
   void HideLinkEditor(Integer ACol, Integer ARow);
+  // Every move of the current cell passes here: the changing events, the
+  // editing option switched for the target cell, a special editor's value
+  // validated, the current-cell marks repainted whatever the answer, and
+  // OnRowUpdate once per change of row.
+  bool AllowSelectCell(Integer ACol, Integer ARow) override;
+
+ private:
+  // ---- Editing: the dispatch's own steps ----
+  bool AllowSelectCellScrolls(Integer ACol, Integer ARow);
+  bool RedirectCoveredCell(Integer ACol, Integer ARow);
+  void FireChangingEvents(Integer ACol, Integer ARow, bool& Allow);
+  bool SwitchEditingOption(Integer ACol, Integer ARow);
+  TCustomComboBox* ComboItems();
+  // The special editors' show and read-back steps, by family; ACol is
+  // displayed, R the editor's rectangle (W, H its size).
+  struct TEditPlace {
+    TRect R;
+    Integer W, H;
+    Integer RealCol, Row;
+    String Text;
+    TColor Color;
+  };
+  void ShowSpinEditor(const TEditPlace& P);
+  void ShowComboEditor(const TEditPlace& P);
+  void ShowTextEditor(const TEditPlace& P);
+  void ShowCheckEditor(const TEditPlace& P);
+  void ShowDateEditor(const TEditPlace& P);
+  void ShowDateTimeEditor(const TEditPlace& P);
+  void ShowButtonEditor(const TEditPlace& P);
+  void ShowUnitEditor(const TEditPlace& P);
+  void ShowDropDownEditor(const TEditPlace& P);
+  void ReadBackSpecialEditor(Integer RealCol, Integer ARow);
+  void ReadBackDropDown(Integer RealCol, Integer ARow);
+  TWinControl* DropDownControl(TEditorType Kind) const;
+  void FocusEditor(TWinControl* C);
+  void PostStartChar(TWinControl* C);
+
+ protected:
   void ComputeSizingState(Integer X, Integer Y, TGridState& State, Integer& Index, Integer& SizingPos,
                           Integer& SizingOfs, TGridDrawInfo& FixedInfo) override;
   void LastRowCellChanged() override;
