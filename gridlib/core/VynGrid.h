@@ -1599,8 +1599,11 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   void FireChangingEvents(Integer ACol, Integer ARow, bool& Allow);
   bool SwitchEditingOption(Integer ACol, Integer ARow);
   TCustomComboBox* ComboItems();
-  // The special editors' show and read-back steps, by family; ACol is
-  // displayed, R the editor's rectangle (W, H its size).
+  // A special kind is in edit mode with nothing shown (no control, or one
+  // without its interface, or no date pickers).
+  bool FEditWithoutEditor = false;
+  // The special editors' show and read-back steps, by family (False: the
+  // kind's control is missing); R is the editor's rectangle, W x H its size.
   struct TEditPlace {
     TRect R;
     Integer W, H;
@@ -1608,15 +1611,15 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
     String Text;
     TColor Color;
   };
-  void ShowSpinEditor(const TEditPlace& P);
-  void ShowComboEditor(const TEditPlace& P);
-  void ShowTextEditor(const TEditPlace& P);
-  void ShowCheckEditor(const TEditPlace& P);
-  void ShowDateEditor(const TEditPlace& P);
-  void ShowDateTimeEditor(const TEditPlace& P);
-  void ShowButtonEditor(const TEditPlace& P);
-  void ShowUnitEditor(const TEditPlace& P);
-  void ShowDropDownEditor(const TEditPlace& P);
+  bool ShowSpinEditor(const TEditPlace& P);
+  bool ShowComboEditor(const TEditPlace& P);
+  bool ShowTextEditor(const TEditPlace& P);
+  bool ShowCheckEditor(const TEditPlace& P);
+  bool ShowDateEditor(const TEditPlace& P);
+  bool ShowDateTimeEditor(const TEditPlace& P);
+  bool ShowButtonEditor(const TEditPlace& P);
+  bool ShowUnitEditor(const TEditPlace& P);
+  bool ShowDropDownEditor(const TEditPlace& P);
   void ReadBackSpecialEditor(Integer RealCol, Integer ARow);
   void ReadBackDropDown(Integer RealCol, Integer ARow);
   TWinControl* DropDownControl(TEditorType Kind) const;

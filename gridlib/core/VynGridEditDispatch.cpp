@@ -116,6 +116,12 @@ bool TVynStringGrid::AllowSelectCell(Integer ACol, Integer ARow) {
   if (ACol == 0 && HasNodes() && !Has(Options(), goRowSelect)) return false;
   if (!allow) return false;
 
+  // An edit that showed nothing ends when the current cell moves.
+  if (FEditWithoutEditor && EditMode && (ACol != Col() || ARow != Row())) {
+    FEditWithoutEditor = false;
+    EditMode = FSpecialEditor = FEditActive = FEditing = false;
+  }
+
   const TGridRect oldSel = Selection();
   const Integer oldCol = Col(), oldRow = Row();
   const Integer realCol = RealColIndex(ACol);

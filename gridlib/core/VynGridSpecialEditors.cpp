@@ -94,7 +94,7 @@ void TVynStringGrid::ShowEditControl(Integer ACol, Integer ARow) {
   if (EditControl != E::edCustom) FLastValidation = true;
   p.Text = GetEditText(ACol, ARow);
 
-  using TShow = void (TVynStringGrid::*)(const TEditPlace&);
+  using TShow = bool (TVynStringGrid::*)(const TEditPlace&);
   struct TKindShow {
     E Kind;
     TShow Show;
@@ -125,15 +125,19 @@ void TVynStringGrid::ShowEditControl(Integer ACol, Integer ARow) {
       {E::edColorPickerDropDown, &TVynStringGrid::ShowDropDownEditor},
       {E::edImagePickerDropDown, &TVynStringGrid::ShowDropDownEditor},
   };
+  bool shown = false;
   if (EditControl == E::edCustom) {
     ShowLinkEditor(ACol, ARow);
+    shown = FEditLink != nullptr;
   } else {
     for (const TKindShow& k : shows)
       if (k.Kind == EditControl) {
-        (this->*k.Show)(p);
+        shown = (this->*k.Show)(p);
         break;
       }
   }
+  // Nothing to end it from inside: leaving the cell does (AllowSelectCell).
+  FEditWithoutEditor = !shown;
   FStartEditChar = 0;
 }
 
@@ -147,6 +151,7 @@ void TVynStringGrid::HideEditControl(Integer ACol, Integer ARow) {
   } clear{this};
   const Integer realCol = RealColIndex(ACol);
   FStartEditChar = 0;
+  FEditWithoutEditor = false;
   ReadBackSpecialEditor(realCol, ARow);
   if (EditControl != E::edNormal && FEditActive) PostEditingDone(realCol, ARow);
 }
@@ -163,9 +168,9 @@ void TVynStringGrid::PostStartChar(TWinControl* C) {
 
 // ---- Show, by family ---------------------------------------------------------------------------------
 
-void TVynStringGrid::ShowSpinEditor(const TEditPlace& P) {
+bool TVynStringGrid::ShowSpinEditor(const TEditPlace& P) {
   auto* spin = dynamic_cast<IGridSpinEditor*>(EditSpin);
-  if (!spin) return;
+  if (!spin) return false;
   EditMode = true;
   spin->ReCreate();
   EditSpin->SetBounds(P.R.Left, P.R.Top, P.W, P.H);
@@ -202,12 +207,13 @@ void TVynStringGrid::ShowSpinEditor(const TEditPlace& P) {
   if (FSpinDnClick) spin->Decrement();
   FSpinUpClick = FSpinDnClick = false;
   EditCtrl = EditSpin;
+  return true;
 }
 
-void TVynStringGrid::ShowComboEditor(const TEditPlace& P) {
+bool TVynStringGrid::ShowComboEditor(const TEditPlace& P) {
   auto* seam = dynamic_cast<IGridComboEditor*>(EditCombo);
   TCustomComboBox* cb = seam ? seam->ComboBox() : nullptr;
-  if (!cb) return;
+  if (!cb) return false;
   const bool list = EditControl == E::edComboList;
   EditMode = true;
   GetEditorProp(P.RealCol, P.Row, FEditLink);
@@ -262,11 +268,12 @@ void TVynStringGrid::ShowComboEditor(const TEditPlace& P) {
   }
   PostStartChar(EditCombo);
   EditCtrl = EditCombo;
+  return true;
 }
 
-void TVynStringGrid::ShowTextEditor(const TEditPlace& P) {
+bool TVynStringGrid::ShowTextEditor(const TEditPlace& P) {
   auto* seam = dynamic_cast<IGridTextEditor*>(EditBtn);
-  if (!seam) return;
+  if (!seam) return false;
   EditMode = true;
   seam->ReCreate();
   EditBtn->SetBounds(P.R.Left, P.R.Top, P.W, EditBtn->Height());
@@ -279,11 +286,12 @@ void TVynStringGrid::ShowTextEditor(const TEditPlace& P) {
   EditBtn->SetHeight(P.H);
   PostStartChar(EditBtn);
   EditCtrl = EditBtn;
+  return true;
 }
 
-void TVynStringGrid::ShowCheckEditor(const TEditPlace& P) {
+bool TVynStringGrid::ShowCheckEditor(const TEditPlace& P) {
   auto* seam = dynamic_cast<IGridCheckEditor*>(EditCheck);
-  if (!seam) return;
+  if (!seam) return false;
   EditMode = true;
   seam->ReCreate();
   EditCheck->SetBounds(P.R.Left, P.R.Top, P.W, P.H);
@@ -293,11 +301,12 @@ void TVynStringGrid::ShowCheckEditor(const TEditPlace& P) {
   seam->SetState(TCheckBoxState::cbUnchecked);
   EditCheck->Show();
   FocusEditor(EditCheck);
+  return true;
 }
 
-void TVynStringGrid::ShowButtonEditor(const TEditPlace& P) {
+bool TVynStringGrid::ShowButtonEditor(const TEditPlace& P) {
   auto* seam = dynamic_cast<IGridTextEditor*>(GridButton);
-  if (!seam) return;
+  if (!seam) return false;
   EditMode = true;
   seam->ReCreate();
   // One pixel beyond the cell on every side.
@@ -307,11 +316,12 @@ void TVynStringGrid::ShowButtonEditor(const TEditPlace& P) {
   GridButton->SetEnabled(true);
   FocusEditor(GridButton);
   EditCtrl = GridButton;
+  return true;
 }
 
-void TVynStringGrid::ShowUnitEditor(const TEditPlace& P) {
+bool TVynStringGrid::ShowUnitEditor(const TEditPlace& P) {
   auto* seam = dynamic_cast<IGridUnitEditor*>(UnitEditBtn);
-  if (!seam) return;
+  if (!seam) return false;
   EditMode = true;
   seam->ReCreate();
   UnitEditBtn->SetBounds(P.R.Left, P.R.Top, P.W, UnitEditBtn->Height());
@@ -333,11 +343,12 @@ void TVynStringGrid::ShowUnitEditor(const TEditPlace& P) {
   UnitEditBtn->SetHeight(P.H);
   PostStartChar(UnitEditBtn);
   EditCtrl = UnitEditBtn;
+  return true;
 }
 
-void TVynStringGrid::ShowDateEditor(const TEditPlace& P) {
+bool TVynStringGrid::ShowDateEditor(const TEditPlace& P) {
   auto* seam = dynamic_cast<IGridDateEditor*>(EditDate);
-  if (!seam || !VynGridDatePickersAvailable()) return;
+  if (!seam || !VynGridDatePickersAvailable()) return false;
   EditMode = true;
   if (EditControl == E::edTimeEdit) {
     seam->ReCreate();
@@ -350,7 +361,7 @@ void TVynStringGrid::ShowDateEditor(const TEditPlace& P) {
     GetEditorProp(P.RealCol, P.Row, FEditLink);
     FocusEditor(EditDate);
     EditCtrl = EditDate;
-    return;
+    return true;
   }
   EditDate->SetParent(this);
   seam->ReCreate();
@@ -379,11 +390,12 @@ void TVynStringGrid::ShowDateEditor(const TEditPlace& P) {
     SendMessageW(EditDate->Handle(), WM_KEYDOWN, VK_F4, 0);
   PostStartChar(EditDate);
   EditCtrl = EditDate;
+  return true;
 }
 
-void TVynStringGrid::ShowDateTimeEditor(const TEditPlace& P) {
+bool TVynStringGrid::ShowDateTimeEditor(const TEditPlace& P) {
   auto* seam = dynamic_cast<IGridDateTimeEditor*>(EditDateTime);
-  if (!seam || !VynGridDatePickersAvailable()) return;
+  if (!seam || !VynGridDatePickersAvailable()) return false;
   EditMode = true;
   const TDateTime value = ReadDateOr(P.Text, TryStrToDateTime);
   // Its Escape puts this back.
@@ -395,6 +407,7 @@ void TVynStringGrid::ShowDateTimeEditor(const TEditPlace& P) {
   EditDateTime->Show();
   EditDateTime->SetColor(P.Color);
   FocusEditor(EditDateTime);
+  return true;
 }
 
 TWinControl* TVynStringGrid::DropDownControl(TEditorType Kind) const {
@@ -411,10 +424,10 @@ TWinControl* TVynStringGrid::DropDownControl(TEditorType Kind) const {
   }
 }
 
-void TVynStringGrid::ShowDropDownEditor(const TEditPlace& P) {
+bool TVynStringGrid::ShowDropDownEditor(const TEditPlace& P) {
   TWinControl* c = DropDownControl(EditControl);
   auto* seam = dynamic_cast<IGridDropDownEditor*>(c);
-  if (!seam) return;
+  if (!seam) return false;
   EditMode = true;
   seam->ApplyGridLook(this);
   GetEditorProp(P.RealCol, P.Row, FEditLink);
@@ -485,6 +498,7 @@ void TVynStringGrid::ShowDropDownEditor(const TEditPlace& P) {
   PostStartChar(c);
   if (FMouseActions->DirectComboDrop()) seam->DoShowDropDown();
   EditCtrl = c;
+  return true;
 }
 
 // ---- Read back ----------------------------------------------------------------------------------------

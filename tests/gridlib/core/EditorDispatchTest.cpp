@@ -72,7 +72,9 @@ TEST_F(EditorDispatchTest, EachKindOpensItsOwnEditorOnF2EnterOrACharacter) {
       EXPECT_EQ(plainOpen(g), k.opens == Plain) << what;
       EXPECT_EQ(g->EditMode, k.editMode) << what;
       EXPECT_EQ(g->FSpecialEditor, k.editMode && k.opens != Plain) << what;
-      if (k.opens == Plain) EXPECT_EQ(g->InplaceEditor()->Text(), w.plainText) << what;
+      if (k.opens == Plain) {
+        EXPECT_EQ(g->InplaceEditor()->Text(), w.plainText) << what;
+      }
       if (k.opens == Spin) {
         ASSERT_EQ(g->EditCtrl, factory.Spin) << what;
         EXPECT_TRUE(factory.Spin->Visible()) << what;

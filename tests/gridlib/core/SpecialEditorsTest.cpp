@@ -174,8 +174,9 @@ TEST_F(SpecialEditorsTest, ReadingBackWritesTheEditorsValueAndHidesIt) {
     g->SetCells(1, 1, u"later");
     g->HideCellEdit();
     if (c.kind == E::edComboEdit || c.kind == E::edEditBtn || c.kind == E::edMemoDropDown ||
-        c.kind == E::edCalculatorDropDown)
+        c.kind == E::edCalculatorDropDown) {
       EXPECT_EQ(g->Cells(1, 1), u"later") << c.what;
+    }
     form->Free();
   }
 }
@@ -192,12 +193,13 @@ TEST_F(SpecialEditorsTest, AMissingOrForeignControlIsAKindWithoutAnEditor) {
       EXPECT_TRUE(g->EditMode);
       EXPECT_EQ(g->EditCtrl, nullptr);
       EXPECT_FALSE(g->InplaceEditor() && g->InplaceEditor()->Visible());
-      g->HideCellEdit();
-      EXPECT_EQ(g->Cells(1, 1), u"12");
-      EXPECT_FALSE(g->FBlockKill);
-      // Leaving the cell ends that edit mode.
+      // Leaving the cell ends that edit mode: the next cell opens again.
+      g->SetDefaultEditor(E::edNormal);
       key(VK_DOWN);
       EXPECT_EQ(g->Row(), 2);
+      EXPECT_FALSE(g->EditMode);
+      key(VK_F2);
+      EXPECT_TRUE(g->InplaceEditor() && g->InplaceEditor()->Visible());
       form->Free();
     }
   }
