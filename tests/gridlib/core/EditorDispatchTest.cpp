@@ -203,6 +203,26 @@ TEST_F(EditorDispatchTest, ACoveredCellGivesWayToItsBaseCellWhichOpensWithDirect
   }
 }
 
+TEST_F(EditorDispatchTest, TheFloatingFootersRowNeverBecomesCurrent) {
+  TProbeVynGrid* g = grid();
+  g->SetRowCount(30);
+  g->FloatingFooter()->SetVisible(true);
+  g->SetRow(27);
+  key(VK_DOWN);
+  EXPECT_EQ(g->Row(), 28);
+  const TRect below = g->CellRect(1, 28);
+  EXPECT_LE(below.Bottom, g->ClientHeight() - g->FooterPanel()->Height() + 2) << "scrolled clear of the footer";
+  key(VK_DOWN);
+  EXPECT_EQ(g->Row(), 28) << "the last row is the footer's";
+}
+
+TEST_F(EditorDispatchTest, ASpecialEditorTakesTheColourTheCellIsPaintedWith) {
+  TProbeVynGrid* g = grid(TEditorType::edSpinEdit);
+  g->Brush = clLime;
+  key(VK_F2);
+  EXPECT_EQ(factory.Spin->Color(), clLime);
+}
+
 TEST_F(EditorDispatchTest, TheComboListActsOnTheComboEditorOrOnNothing) {
   TProbeVynGrid* g = grid();
   g->AddComboString(u"red");
