@@ -102,9 +102,13 @@ void TVynStringGrid::ShowCellEdit() {
 // ---- The gate of every move of the current cell ---------------------------------------------------
 
 bool TVynStringGrid::AllowSelectCell(Integer ACol, Integer ARow) {
+  auto repaint2 = [this](Integer C1, Integer R1, Integer C2, Integer R2) {
+    RepaintCell(C1, R1);
+    RepaintCell(C2, R2);
+  };
   const bool indicator = FRowIndicator && !FRowIndicator->Empty() && FixedCols() > 0;
   if (FForceSel) {
-    if (indicator) RepaintCellPair(0, Row(), 0, ARow);
+    if (indicator) repaint2(0, Row(), 0, ARow);
     return true;
   }
   if (!Parent()) return true;
@@ -140,10 +144,10 @@ bool TVynStringGrid::AllowSelectCell(Integer ACol, Integer ARow) {
   }
 
   // The current-cell marks, whatever the answer.
-  if (indicator) RepaintCellPair(0, oldRow, 0, ARow);
+  if (indicator) repaint2(0, oldRow, 0, ARow);
   if (ActiveCellShow()) {
-    RepaintCellPair(oldCol, oldRow, ACol, ARow);
-    if (oldSel.Left != oldCol && oldSel.Top != oldRow) RepaintCellPair(oldSel.Left, oldSel.Top, ACol, ARow);
+    repaint2(oldCol, oldRow, ACol, ARow);
+    if (oldSel.Left != oldCol && oldSel.Top != oldRow) repaint2(oldSel.Left, oldSel.Top, ACol, ARow);
   }
   if (ActiveRowShow()) {
     RepaintRow(ARow);
