@@ -48,8 +48,7 @@ bool TVynStringGrid::CanShowEditor() {
     if (IsPlainEditorKind(EditControl)) {
       FShowEditProcess = true;
     } else {
-      const TPoint shown = BaseCell(realCol, Row());
-      ShowEditControl(RealToDisplayCol(shown.X), shown.Y);
+      ShowEditControl(RealToDisplayCol(b.X), b.Y);
       FEntered = true;
       result = false;
     }

@@ -381,7 +381,7 @@ bool TVynStringGrid::ShowDateEditor(const TEditPlace& P) {
   seam->SetKind(TDateTimeKind::dtkDate);
   seam->SetDateMode(EditControl == E::edDateEditUpDown ? TDTDateMode::dmUpDown : TDTDateMode::dmComboBox);
   GetEditorProp(P.RealCol, P.Row, FEditLink);
-  EditDate->SetBounds(P.R.Left, P.R.Top, P.W, EditDate->Height() != P.H ? P.H : EditDate->Height());
+  EditDate->SetBounds(P.R.Left, P.R.Top, P.W, P.H);
   EditDate->SetEnabled(true);
   EditDate->Show();
   EditDate->SetColor(P.Color);
