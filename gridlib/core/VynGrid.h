@@ -196,15 +196,22 @@ using TCellChangingEvent =
     TEvent<void(TObject* Sender, Integer OldRow, Integer OldCol, Integer NewRow, Integer NewCol, bool& Allow)>;
 using TGetEditorPropEvent = TEvent<void(TObject* Sender, Integer ACol, Integer ARow, TEditLink* AEditLink)>;
 using TCustomStrToDateEvent = TEvent<void(TObject* Sender, const String& Value, TDateTime& ADate)>;
-using TComboChangeEvent =
-    TEvent<void(TObject* Sender, Integer ACol, Integer ARow, Integer AItemIndex, const String& ASelection)>;
-using TComboObjectChangeEvent = TEvent<void(TObject* Sender, Integer ACol, Integer ARow, Integer AItemIndex,
-                                            const String& ASelection, TObject* AObject)>;
 using TColorSelectedEvent =
     TEvent<void(TObject* Sender, Integer ACol, Integer ARow, TColor& AColor, String& AColorText)>;
 using TImageSelectedEvent = TEvent<void(TObject* Sender, Integer ACol, Integer ARow, Integer& AImageIndex)>;
 using TCellBalloonEvent =
     TEvent<void(TObject* Sender, Integer ACol, Integer ARow, String& ATitle, String& AText, Integer& AIcon)>;
+// The editing lifecycle's events (ACol real unless said).
+using TCellValidateEvent = TEvent<void(TObject* Sender, Integer ACol, Integer ARow, String& Value, bool& Valid)>;
+using TCellValidateWideEvent = TCellValidateEvent;
+using TEditCellDoneEvent = TEvent<void(TObject* Sender, Integer ACol, Integer ARow)>;
+using TEllipsClickEvent = TEvent<void(TObject* Sender, Integer ACol, Integer ARow, String& S)>;
+using TComboChangeEvent =
+    TEvent<void(TObject* Sender, Integer ACol, Integer ARow, Integer AItemIndex, const String& ASelection)>;
+using TComboObjectChangeEvent = TEvent<void(TObject* Sender, Integer ACol, Integer ARow, Integer AItemIndex,
+                                            const String& ASelection, TObject* AObject)>;
+using TComboCloseUpEvent = TEvent<void(TObject* Sender, Integer ARow, Integer ACol)>;
+using TDropDownButtonClickEvent = TEvent<void(TObject* Sender, Integer ACol, Integer ARow, Integer ButtonIndex)>;
 
 // ---- Hidden rows ----------------------------------------------------------------------------
 
@@ -596,7 +603,8 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   // editor opened.
   virtual void RestoreCellText();
   virtual void GetEditorProp(Integer ACol, Integer ARow, TEditLink* AEditLink);
-  // The editors hand Tab to the grid (goTabs, or Navigation.TabToNextAtEnd).
+  // The editors hand Tab to the grid: goTabs, or a validation handler set
+  // (OnCellValidate, OnCellValidateWide).
   bool EditorHandlesTab();
   // ---- Editing: dispatch and the special editors ----
   // HideEditControl for the current cell.
@@ -641,8 +649,6 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   TCellChangingEvent OnCellChanging;
   TGetEditorPropEvent OnGetEditorProp;
   TCustomStrToDateEvent OnCustomStrToDate;
-  TComboChangeEvent OnComboChange;
-  TComboObjectChangeEvent OnComboObjectChange;
   TColorSelectedEvent OnColorSelected;
   TImageSelectedEvent OnImageSelected;
   TClickCellEvent OnDatePickerCloseUp;  // (Sender, Row, Col)
@@ -660,6 +666,50 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   void DoneInplaceEdit(Word Key, TShiftState Shift);
   // OnEditingDone, edit mode off, "GridEditDone" posted with the cell.
   void PostEditingDone(Integer ACol, Integer ARow);
+
+  // ---- Editing: lifecycle, the grid's own side ----
+  // The cell-selection check of the current cell again (answer ignored).
+  void Select();
+  // Result := S, or what OnEllipsClick makes of it (real column, row).
+  virtual void EllipsClick(const String& S, String& Result);
+  // The drop-down editors' header and footer buttons: the events with the
+  // current column and row.
+  void DropDownHeaderButtonClick(TObject* Sender, Integer ButtonIndex);
+  void DropDownFooterButtonClick(TObject* Sender, Integer ButtonIndex);
+  TCellValidateEvent OnCellValidate;
+  TCellValidateWideEvent OnCellValidateWide;
+  TNotifyEvent OnEditingDone;
+  TEditCellDoneEvent OnEditCellDone;
+  TEllipsClickEvent OnEllipsClick;
+  TComboChangeEvent OnComboChange;
+  TComboObjectChangeEvent OnComboObjectChange;
+  TComboCloseUpEvent OnComboCloseUp;
+  TDropDownButtonClickEvent OnDropDownHeaderButtonClick;
+  TDropDownButtonClickEvent OnDropDownFooterButtonClick;
+
+ protected:
+  // The inherited click, then the current cell entered afresh.
+  void Click() override;
+  // Empties the incremental search on navigation keys, reopens the editor
+  // with Navigation.AlwaysEdit, and toggles disjunct cells with Space.
+  void KeyUp(Word& Key, TShiftState Shift) override;
+  // WM_COMMAND: the editors' change and combo notifications.
+  void HandleCommandMessage(TWMCommand& Message);
+  // "GridEditDone" arriving in WndProc.
+  void EditDoneReceived(const TMessage& Message);
+
+ private:
+  void CommandEditChange(TWMCommand& Message);
+  void CommandComboChange(TWMCommand& Message);
+  void CommandComboCloseUp();
+  void AddDisjunctCell(bool Toggle);
+  // A refused value: the old cell current again with its editor open.
+  void ReopenAfterRefusal(Integer ACol, Integer ARow, const String& Restore, bool Unchanged);
+  void ShowInvalidEntryBalloon();
+  // True when the cell edit starts on a visible, clickable current cell.
+  bool CanReopenOnFocus();
+
+ public:
 
   // ---- Editing: advance, Tab and form controls ----
   // Moves the current cell on from (ACol, ARow) after an edit.
@@ -1691,8 +1741,9 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   void DrawCellContent(TCanvas* Canvas, Integer ACol, Integer ARow, const TRect& ARect,
                        TGridDrawState AState) override;
   bool HasCellBorders() override { return static_cast<bool>(OnGetCellBorder); }
-  // The grid's window procedure: WM_THEMECHANGED with AutoThemeAdapt
-  // applies the system theme; everything goes on to the base.
+  // The grid's window procedure: "GridEditDone" reports the finished edit;
+  // WM_THEMECHANGED with AutoThemeAdapt applies the system theme;
+  // everything goes on to the base.
   void WndProc(TMessage& Message) override;
   // Whether IsPasswordCell says so (asked with the answer preset false).
   bool IsPasswordCellQuery(Integer ACol, Integer ARow);

@@ -88,9 +88,9 @@ void TVynStringGrid::GetEditorProp(Integer ACol, Integer ARow, TEditLink* AEditL
   if (OnGetEditorProp) OnGetEditorProp(this, ACol, ARow, AEditLink);
 }
 
-// The events that decide validation make the editors hand Tab over too;
-// they come with validation.
-bool TVynStringGrid::EditorHandlesTab() { return Options().Contains(goTabs); }
+bool TVynStringGrid::EditorHandlesTab() {
+  return Options().Contains(goTabs) || static_cast<bool>(OnCellValidate) || static_cast<bool>(OnCellValidateWide);
+}
 
 void TVynStringGrid::HideCellEdit() { HideEditControl(Col(), Row()); }
 

@@ -10,14 +10,6 @@ TInplaceEdit* TVynStringGrid::CreateEditor() { return TBaseGrid::CreateEditor();
 
 // ---- Lifecycle ----
 
-bool TVynStringGrid::ValidateCell(const String&) { return true; }
-
-bool TVynStringGrid::ValidateCellWide(const WideString&) { return true; }
-
-void TVynStringGrid::DoneInplaceEdit(Word, TShiftState) { HideInplaceEdit(); }
-
-void TVynStringGrid::PostEditingDone(Integer, Integer) { EditMode = false; }
-
 // ---- Advance and Tab ----
 
 void TVynStringGrid::AdvanceEdit(Integer, Integer, bool, bool, bool, bool, bool) {}

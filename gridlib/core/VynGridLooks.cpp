@@ -384,6 +384,9 @@ TXPColorScheme TVynStringGrid::CurrentColorScheme() {
 void TVynStringGrid::ApplySystemTheme() { SetTheme(CurrentColorScheme()); }
 
 void TVynStringGrid::WndProc(TMessage& Message) {
+  // The message number is registered at run time, so no message map entry.
+  const UINT editDone = VynGridEditDoneMessage();
+  if (editDone != 0 && Message.Msg == editDone) EditDoneReceived(Message);
   if (Message.Msg == WM_THEMECHANGED && AutoThemeAdapt()) ApplySystemTheme();
   TBaseGrid::WndProc(Message);
 }

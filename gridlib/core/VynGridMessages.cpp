@@ -23,6 +23,7 @@ MESSAGE_HANDLER(CM_CURSORCHANGED, HandleCursorChanged)
 MESSAGE_HANDLER(WM_NCPAINT, HandleFramePaint)
 MESSAGE_HANDLER(WM_NOTIFY, HandleNotifyMessage)
 MESSAGE_HANDLER(CM_DESIGNHITTEST, HandleDesignHitTest)
+MESSAGE_HANDLER(WM_COMMAND, HandleCommandMessage)
 END_MESSAGE_MAP
 
 // ---- Update lock ------------------------------------------------------------------------------
@@ -96,8 +97,28 @@ void TVynStringGrid::HandleSetFocus(TWMSetFocus& Message) {
   if (InvokedFocusChange) return;
   InheritedMessage(Message);
   if (HasCheckBox(RealCol(), Row())) return;
-  // Showing the grid's own editors on entry comes with in-place editing.
+  if (EditMode && EditControl == TEditorType::edRichEdit && EditCtrl && EditCtrl->Visible()) HideInplaceEdit();
+  TInplaceEdit* plain = InplaceEditor();
+  if (plain) {
+    const bool fromEditor = plain->HandleAllocated() && static_cast<HWND>(Message.WParam) == plain->Handle();
+    if (!fromEditor && GridState() != gsRowMoving && GridState() != gsColMoving && FNavigation->AlwaysEdit() &&
+        EditControl == TEditorType::edNormal && CanReopenOnFocus()) {
+      ShowInplaceEdit();
+      Message.Result = 0;
+      return;
+    }
+  } else if (FNavigation->AlwaysEdit() && CanReopenOnFocus() && !FMouseActions->DirectEdit() &&
+             !FControlLook->DropDownAlwaysVisible() && HasComboBox(RealCol(), Row())) {
+    ShowInplaceEdit();
+  }
   if ((RowCount() == 1 && FixedRowAlways()) || (ColCount() == 1 && FixedColAlways())) HideSelection();
+}
+
+bool TVynStringGrid::CanReopenOnFocus() {
+  bool allow = true;
+  CanClickCell(RealCol(), Row(), allow);
+  return allow && Col() >= LeftCol() && Col() <= LeftCol() + VisibleColCount() - 1 && Row() >= TopRow() &&
+         Row() <= TopRow() + VisibleRowCount() - 1;
 }
 
 // ---- Timer ------------------------------------------------------------------------------------

@@ -721,8 +721,6 @@ void PublishGrid(TClassInfo& ci) {
   b.Event(u"OnCellChanging", &C::OnCellChanging);
   b.Event(u"OnGetEditorProp", &C::OnGetEditorProp);
   b.Event(u"OnCustomStrToDate", &C::OnCustomStrToDate);
-  b.Event(u"OnComboChange", &C::OnComboChange);
-  b.Event(u"OnComboObjectChange", &C::OnComboObjectChange);
   b.Event(u"OnColorSelected", &C::OnColorSelected);
   b.Event(u"OnImageSelected", &C::OnImageSelected);
   b.Event(u"OnDatePickerCloseUp", &C::OnDatePickerCloseUp);
@@ -772,6 +770,17 @@ void PublishGrid(TClassInfo& ci) {
   b.Event(u"OnGetCellBorderProp", &C::OnGetCellBorderProp);
   b.Event(u"OnCellBalloon", &C::OnCellBalloon);
   b.Event(u"OnDateTimeChange", &C::OnDateTimeChange);
+  // The editing lifecycle's.
+  b.Event(u"OnCellValidate", &C::OnCellValidate);
+  b.Event(u"OnCellValidateWide", &C::OnCellValidateWide);
+  b.Event(u"OnEditingDone", &C::OnEditingDone);
+  b.Event(u"OnEditCellDone", &C::OnEditCellDone);
+  b.Event(u"OnEllipsClick", &C::OnEllipsClick);
+  b.Event(u"OnComboChange", &C::OnComboChange);
+  b.Event(u"OnComboObjectChange", &C::OnComboObjectChange);
+  b.Event(u"OnComboCloseUp", &C::OnComboCloseUp);
+  b.Event(u"OnDropDownHeaderButtonClick", &C::OnDropDownHeaderButtonClick);
+  b.Event(u"OnDropDownFooterButtonClick", &C::OnDropDownFooterButtonClick);
 }
 
 void PublishCellChecker(TClassInfo& ci) {
@@ -917,6 +926,12 @@ void RegisterVynGridClasses() {
                    TInterfacedPersistent::StaticClass(), TVynStringGridCheck::StaticClass(),
                    TVynRichEdit::StaticClass()});
   RegisterEventTypeName(TGridHintEvent::StaticSignature(), u"TGridHintEvent");
+  // The lifecycle's event types whose signature no other type shares (the
+  // wide validation's is the same as the plain one's).
+  RegisterEventTypeName(TCellValidateEvent::StaticSignature(), u"TCellValidateEvent");
+  RegisterEventTypeName(TComboChangeEvent::StaticSignature(), u"TComboChangeEvent");
+  RegisterEventTypeName(TComboObjectChangeEvent::StaticSignature(), u"TComboObjectChangeEvent");
+  RegisterEventTypeName(TDropDownButtonClickEvent::StaticSignature(), u"TDropDownButtonClickEvent");
   RegisterEventTypeName(TFooterPaintEvent::StaticSignature(), u"TFooterPaintEvent");
   RegisterEventTypeName(TClickCellEvent::StaticSignature(), u"TClickCellEvent");
   RegisterEventTypeName(TGridWideHintEvent::StaticSignature(), u"TGridWideHintEvent");

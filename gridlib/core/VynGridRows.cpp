@@ -419,7 +419,10 @@ void TVynStringGrid::CellControlsUpdate() {
 
 void TVynStringGrid::HideInplaceEdit() {
   if (!EditMode && !EditorMode()) return;
-  // The platform's editor writes its text back as it closes.
+  // The platform's editor writes its text back as it closes; a special
+  // editor writes its value back as it hides.
   if (EditorMode()) HideEditor();
+  HideEditControl(Col(), Row());
   EditMode = false;
+  AllowSelectCell(Col(), Row());
 }

@@ -125,6 +125,14 @@ void TVynStringGrid::ShowEditControl(Integer ACol, Integer ARow) {
       {E::edColorPickerDropDown, &TVynStringGrid::ShowDropDownEditor},
       {E::edImagePickerDropDown, &TVynStringGrid::ShowDropDownEditor},
   };
+  // Filling an editor is no edit: its change notifications write nothing
+  // into the cell until it is shown.
+  struct TFilling {
+    bool& Flag;
+    bool Kept;
+    ~TFilling() { Flag = Kept; }
+  } filling{FEditStart, FEditStart};
+  FEditStart = true;
   bool shown = false;
   if (EditControl == E::edCustom) {
     ShowLinkEditor(ACol, ARow);

@@ -79,9 +79,10 @@ TEST_F(EditorDispatchTest, EachKindOpensItsOwnEditorOnF2EnterOrACharacter) {
         ASSERT_EQ(g->EditCtrl, factory.Spin) << what;
         EXPECT_TRUE(factory.Spin->Visible()) << what;
         EXPECT_TRUE(factory.Spin->Focused()) << what;
-        // The typed character arrives after the focus, in the editor.
+        // The typed character arrives after the focus, in the editor; the
+        // cell follows the editor's text as it changes, not as it loads.
         EXPECT_EQ(factory.Spin->TEdit::Text(), w.spinText) << what;
-        EXPECT_EQ(g->Cells(1, 1), u"12") << what;
+        EXPECT_EQ(g->Cells(1, 1), w.spinText) << what;
       } else {
         EXPECT_EQ(g->EditCtrl, nullptr) << what;
       }
@@ -101,7 +102,7 @@ TEST_F(EditorDispatchTest, AnInputMethodCommitOnASpecialEditorCellLandsWholeAndI
   pump();
   ASSERT_EQ(g->EditCtrl, factory.EditBtn);
   EXPECT_EQ(factory.EditBtn->TEdit::Text(), u"中文字");
-  EXPECT_EQ(g->Cells(1, 1), u"12");
+  EXPECT_EQ(g->Cells(1, 1), u"中文字");
   EXPECT_EQ(keyPresses, 1) << "the grid sees only the character that opened the editor, once";
 }
 
@@ -221,6 +222,20 @@ TEST_F(EditorDispatchTest, ASpecialEditorTakesTheColourTheCellIsPaintedWith) {
   g->Brush = clLime;
   key(VK_F2);
   EXPECT_EQ(factory.Spin->Color(), clLime);
+}
+
+TEST_F(EditorDispatchTest, EditorsHandTabToTheGridWithGoTabsOrAValidationHandler) {
+  TProbeVynGrid* g = grid();
+  EXPECT_FALSE(g->EditorHandlesTab());
+  g->SetOptions(g->Options() + goTabs);
+  EXPECT_TRUE(g->EditorHandlesTab());
+  g->SetOptions(g->Options() - goTabs);
+  for (TCellValidateEvent* e : {&g->OnCellValidate, &g->OnCellValidateWide}) {
+    auto h = Handle(*e, [](TObject*, Integer, Integer, String&, bool&) {});
+    EXPECT_TRUE(g->EditorHandlesTab());
+    *e = TCellValidateEvent();
+    EXPECT_FALSE(g->EditorHandlesTab());
+  }
 }
 
 TEST_F(EditorDispatchTest, TheComboListActsOnTheComboEditorOrOnNothing) {

@@ -1,0 +1,273 @@
+// TVynStringGrid: the editing lifecycle. Validation of the entered cell
+// (plain and wide), the end of an edit after a key, the editing-done report
+// and its posted message, the click and key-release rules that touch
+// editing, and the invalid-entry balloon.
+#include "gridlib/core/VynGrid.h"
+#include "platform/ui/StdCtrls.h"
+#include "platform/ui/Windows.h"
+
+namespace {
+
+// Puts a navigation flag back when a scope ends, also when an event
+// handler raises, so that one failing validation never leaves Enter
+// without its advance or the grid without AlwaysEdit.
+class TFlagRestore {
+ public:
+  TFlagRestore(TNavigation* Nav, bool (TNavigation::*Get)() const, void (TNavigation::*Set)(bool))
+      : FNav(Nav), FSet(Set), FSaved((Nav->*Get)()) {
+    (FNav->*FSet)(false);
+  }
+  ~TFlagRestore() { (FNav->*FSet)(FSaved); }
+  TFlagRestore(const TFlagRestore&) = delete;
+  TFlagRestore& operator=(const TFlagRestore&) = delete;
+
+ private:
+  TNavigation* FNav;
+  void (TNavigation::*FSet)(bool);
+  bool FSaved;
+};
+
+// Runs one validation of the entered cell: nothing (valid) while no edit
+// is open or another validation runs; otherwise Body(Valid) with the guard
+// set, and on every path, an exception from a handler included, the
+// current cell entered afresh and the guard dropped.
+template <class F>
+bool RunValidation(TVynStringGrid* G, F Body) {
+  if (!G->FEditing || G->FValidating) return true;
+  G->FEditing = false;
+  G->FValidating = true;
+  auto finish = [G] {
+    G->CellEntered(G->Col(), G->Row());
+    G->FValidating = false;
+  };
+  bool valid = true;
+  try {
+    Body(valid);
+  } catch (...) {
+    finish();
+    throw;
+  }
+  finish();
+  return valid;
+}
+
+}  // namespace
+
+// ---- Validation -------------------------------------------------------------------------------
+
+bool TVynStringGrid::ValidateCell(const String& NewValue) {
+  return RunValidation(this, [&](bool& valid) {
+    const Integer ACol = DisplayToRealCol(FOldCol), ARow = FOldRow;
+    FNewCellText = NewValue;
+    if (NewValue == FOldCellText && !AlwaysValidate()) return;
+    const bool changed = NewValue != FOldCellText;
+    String value = NewValue;
+    {
+      TFlagRestore advance(FNavigation, &TNavigation::AdvanceOnEnter, &TNavigation::SetAdvanceOnEnter);
+      if (FCellChecker && FCellChecker->AutoCorrect()) value = FCellChecker->Correct(ACol, ARow, value);
+      if (OnCellValidate) OnCellValidate(this, ACol, ARow, value, valid);
+      if (value != FOldCellText) {
+        FGridModified = true;
+        if (FixedCols() > 0) {
+          SetRowModified(Row(), true);
+          if (FShowModified->Enabled()) RepaintCell(0, Row());
+        }
+      }
+      if (valid) CellValidated(ACol, ARow);
+      if (FCellChecker && FCellChecker->AutoMarkError()) value = FCellChecker->MarkError(ACol, ARow, value);
+      if (valid && UndoRedo()) UndoRedo()->RegisterChange(ACol, ARow, FOldCellText, value);
+      if (valid && changed) CellsChanged(TGridRect{ACol, ARow, ACol, ARow});
+    }
+    FNewCellText = value;
+    if (valid) {
+      SetCell(ACol, ARow, value);
+      const TPoint base = BaseCell(ACol, ARow);
+      if (base.X != ACol || base.Y != ARow) SetCell(base.X, base.Y, value);
+    } else {
+      FLastValidation = false;
+      ReopenAfterRefusal(ACol, ARow, value == NewValue ? FOldCellText : value, value == NewValue);
+      FModified = FOldModifiedValue;
+      ShowInvalidEntryBalloon();
+    }
+    FOldCellText = GetCellsDirect(ACol, ARow);
+  });
+}
+
+void TVynStringGrid::ReopenAfterRefusal(Integer ACol, Integer ARow, const String& Restore, bool Unchanged) {
+  if (Unchanged && EditMode) FValidating = false;
+  HideEditor();
+  SetCell(ACol, ARow, Restore);
+  MoveColRow(FOldCol, ARow, true, true);
+  FValidating = false;
+  FEditing = true;
+  ShowInplaceEdit();
+  if (Unchanged && FOldCol != Col()) InvalidateEditor();
+}
+
+bool TVynStringGrid::ValidateCellWide(const WideString& NewValue) {
+  return RunValidation(this, [&](bool& valid) {
+    const Integer ACol = DisplayToRealCol(FOldCol), ARow = FOldRow;
+    const bool changed = FOldCellTextWide != NewValue;
+    if (!changed && !AlwaysValidate()) return;
+    CellValidated(ACol, ARow);
+    WideString value = NewValue;
+    if (OnCellValidateWide) OnCellValidateWide(this, ACol, ARow, value, valid);
+    if (valid) {
+      SetWideCell(ACol, ARow, value);
+    } else {
+      const bool unchanged = value == NewValue;
+      HideEditor();
+      SetWideCell(ACol, ARow, unchanged ? FOldCellTextWide : value);
+      MoveColRow(FOldCol, FOldRow, true, true);
+      FEditing = true;
+      FValidating = false;
+      ShowInplaceEdit();
+      if (unchanged && FOldCol != Col()) InvalidateEditor();
+      FModified = FOldModifiedValue;
+    }
+    if (changed) {
+      FGridModified = true;
+      if (FShowModified->Enabled() && FixedCols() > 0) {
+        SetRowModified(FOldRow, true);
+        RepaintCell(0, FOldRow);
+      }
+      if (valid) CellsChanged(TGridRect{ACol, ARow, ACol, ARow});
+    }
+    FOldCellTextWide = GetWideCell(ACol, ARow);
+  });
+}
+
+// ---- The invalid-entry balloon ----------------------------------------------------------------
+
+void TVynStringGrid::ShowInvalidEntryBalloon() {
+  const String title = InvalidEntryTitle(), text = InvalidEntryText();
+  if (title.empty() && text.empty()) return;
+  HWND target = 0;
+  if (!FSpecialEditor && EditMode) {
+    if (InplaceEditor() && InplaceEditor()->HandleAllocated()) target = InplaceEditor()->Handle();
+  } else if (EditCtrl && EditCtrl->HandleAllocated()) {
+    target = EditCtrl->Handle();
+    // A combo box shows the balloon on its edit field.
+    if (dynamic_cast<TCustomComboBox*>(EditCtrl)) {
+      COMBOBOXINFO info;
+      target = GetComboBoxInfo(target, &info) ? info.hwndItem : 0;
+    }
+  }
+  if (!target) return;
+  EDITBALLOONTIP tip;
+  tip.pszTitle = title.c_str();
+  tip.pszText = text.c_str();
+  tip.ttiIcon = static_cast<int>(InvalidEntryIcon());
+  SendMessage(target, EM_SHOWBALLOONTIP, 0, reinterpret_cast<LPARAM>(&tip));
+}
+
+// ---- Closing and ending an edit ---------------------------------------------------------------
+
+void TVynStringGrid::DoneInplaceEdit(Word Key, TShiftState) {
+  FBlockFocus = true;
+  FEditing = false;
+  try {
+    HideInplaceEdit();
+    // The grid's own key handling, with the modifiers of the key-state
+    // table, moves on for Tab and the arrows.
+    if ((Key == VK_TAB || (Key >= VK_LEFT && Key <= VK_DOWN)) && HandleAllocated())
+      SendMessage(Handle(), WM_KEYDOWN, Key, 0);
+    TFlagRestore alwaysEdit(FNavigation, &TNavigation::AlwaysEdit, &TNavigation::SetAlwaysEdit);
+    if (CanFocus()) SetFocus();
+    if (Key == VK_RETURN) AdvanceEdit(Col(), Row(), false, true, true, false, false);
+  } catch (...) {
+    FBlockFocus = false;
+    throw;
+  }
+  FBlockFocus = false;
+}
+
+void TVynStringGrid::PostEditingDone(Integer ACol, Integer ARow) {
+  if (OnEditingDone) OnEditingDone(this);
+  EditMode = false;
+  const UINT done = VynGridEditDoneMessage();
+  if (done != 0 && HandleAllocated())
+    PostMessage(Handle(), done, static_cast<WPARAM>(ACol), static_cast<LPARAM>(ARow));
+}
+
+void TVynStringGrid::EditDoneReceived(const TMessage& Message) {
+  if (OnEditCellDone)
+    OnEditCellDone(this, static_cast<Integer>(Message.WParam), static_cast<Integer>(Message.LParam));
+  if (!FMouseActions->EditOnDblClickOnly()) return;
+  HideInplaceEdit();
+  EditMode = false;
+  SetOptions(Options() - goEditing);
+}
+
+// ---- Selection, ellipsis and drop-down buttons ------------------------------------------------
+
+void TVynStringGrid::Select() { AllowSelectCell(Col(), Row()); }
+
+void TVynStringGrid::EllipsClick(const String& S, String& Result) {
+  Result = S;
+  if (!OnEllipsClick) return;
+  String value = S;
+  OnEllipsClick(this, DisplayToRealCol(Col()), Row(), value);
+  Result = value;
+}
+
+void TVynStringGrid::DropDownHeaderButtonClick(TObject*, Integer ButtonIndex) {
+  if (OnDropDownHeaderButtonClick) OnDropDownHeaderButtonClick(this, Col(), Row(), ButtonIndex);
+}
+
+void TVynStringGrid::DropDownFooterButtonClick(TObject*, Integer ButtonIndex) {
+  if (OnDropDownFooterButtonClick) OnDropDownFooterButtonClick(this, Col(), Row(), ButtonIndex);
+}
+
+// ---- Click and key release --------------------------------------------------------------------
+
+void TVynStringGrid::Click() {
+  TBaseGrid::Click();
+  FEntered = false;
+  CellEntered(Col(), Row());
+}
+
+void TVynStringGrid::KeyUp(Word& Key, TShiftState Shift) {
+  const bool arrow = Key >= VK_LEFT && Key <= VK_DOWN;
+  if (arrow || Key == VK_PRIOR || Key == VK_NEXT || Key == VK_END || Key == VK_INSERT || Key == VK_DELETE)
+    SearchInc.clear();
+  TBaseGrid::KeyUp(Key, Shift);
+  if (FNavigation->AlwaysEdit() && (arrow || (Key == VK_TAB && Options().Contains(goTabs))) &&
+      !HasCellControl(RealCol(), Row()))
+    ShowInplaceEdit();
+  if (FMouseActions->DisjunctCellSelect() && Key == VK_SPACE && !Options().Contains(goEditing))
+    AddDisjunctCell(Shift.Contains(ssCtrl));
+}
+
+void TVynStringGrid::AddDisjunctCell(bool Toggle) {
+  const TPoint real = BaseCell(RealCol(), Row());
+  const Integer C = RealToDisplayCol(real.X), R = real.Y;
+  if (IsFixed(C, R)) return;
+  bool canSelect = true;
+  if (OnSelectCell) OnSelectCell(this, C, R, canSelect);
+  if (!canSelect) return;
+  auto repaintListed = [this] {
+    for (Integer i = 0; i < FSelectedCells->Count(); ++i) {
+      const std::int64_t key = FSelectedCells->Items(i);
+      RepaintCell(static_cast<Integer>(static_cast<std::int32_t>(key & 0xFFFFFFFF)),
+                  static_cast<Integer>(key >> 32));
+    }
+  };
+  const std::int64_t key = DisjunctCellKey(C, R);
+  if (Toggle) {
+    if (FSelectedCells->Contains(key)) FSelectedCells->Remove(key);
+    else FSelectedCells->Add(key);
+  } else {
+    repaintListed();
+    FSelectedCells->Clear();
+    FSelectedCells->Add(key);
+  }
+  const TGridRect s = Selection();
+  if (s.Left != s.Right || s.Top != s.Bottom) {
+    for (Integer r = std::min(s.Top, s.Bottom); r <= std::max(s.Top, s.Bottom); ++r)
+      for (Integer c = std::min(s.Left, s.Right); c <= std::max(s.Left, s.Right); ++c)
+        if (c != C || r != R) FSelectedCells->Add(DisjunctCellKey(c, r));
+    repaintListed();
+  }
+  RepaintCell(Col(), Row());
+}
