@@ -1,8 +1,9 @@
 // A special editor's round trip through the seam: the grid shows the edit
 // with button on a cell (placement, filling, colour, focus) and reads it
 // back into the cell, against the same control shown, filled, focused,
-// read and hidden directly. 100 round trips per iteration, the two sides
-// in turns; "ratio" is the medians' (processor time).
+// read and hidden directly. 100 round trips per iteration (the messages
+// they post handled after them), the two sides in turns; "ratio" is the
+// medians' (processor time).
 #include <benchmark/benchmark.h>
 
 #include "bench/gridcore/GridUnits.h"
@@ -32,6 +33,8 @@ void BM_SpecialEditorRoundTrip(benchmark::State& state) {
       g->ShowEditControl(1, 1);
       g->HideEditControl(1, 1);
     }
+    // The posted reports of the finished edits are part of the trip.
+    Application->ProcessMessages();
     factory.Log.clear();
   };
   auto direct = [&] {
@@ -48,6 +51,7 @@ void BM_SpecialEditorRoundTrip(benchmark::State& state) {
       edit->SetEnabled(false);
       edit->Hide();
     }
+    Application->ProcessMessages();
     factory.Log.clear();
   };
   cpuratio::CompareAlternately(state, ours, direct);
