@@ -139,6 +139,8 @@ TVynStringGrid::TVynStringGrid(TComponent* AOwner) : TBaseGrid(AOwner) {
   // The hidden rich edit that rich-text cells are read, measured and drawn
   // through.
   if (!designing) FRichEdit = new TVynRichEdit(this);
+  // The form-control edit, the fixed-cell edit and the filter list.
+  if (!designing) CreateCompanions();
   // 16.
   gLinkCursor = crHandPoint;
   // The cell model: the shared row check box, the picture cache that
@@ -252,6 +254,7 @@ TVynStringGrid::~TVynStringGrid() {
   for (Integer i = 0; i < FNotifierList->Count(); ++i)
     RemoveFreeNotification(static_cast<TGridChangeNotifier*>(FNotifierList->Items(i)));
   FreeEditors();
+  RouteLinkControl(nullptr);
   // The records (and so the graphics) go with the base grid, each once,
   // also those kept with hidden rows; the shared row check box lives in no
   // slot.
@@ -532,6 +535,7 @@ void TVynStringGrid::Notification(TComponent* AComponent, TOperation Operation) 
   if (AComponent == FCellChecker) FCellChecker = nullptr;
   if (AComponent == FRichEdit) FRichEdit = nullptr;
   if (AComponent == FDesignMenu) FDesignMenu = nullptr;
+  ForgetLinkComponent(AComponent);
 }
 
 void TVynStringGrid::RegisterNotifier(TGridChangeNotifier* ANotifier) {

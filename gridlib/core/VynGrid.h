@@ -71,6 +71,8 @@
 #include <unordered_set>
 
 #include "gridlib/core/CellGraphic.h"
+#include "gridlib/core/VynGridCompanions.h"
+#include "gridlib/core/VynGridEditLink.h"
 #include "gridlib/core/VynGridEditorSeam.h"
 #include "gridlib/core/VynGridRichEdit.h"
 #include "gridlib/core/VynGridSettings.h"
@@ -187,13 +189,8 @@ using TGridBorderPropEvent = TEvent<void(TObject* Sender, Integer ARow, Integer 
                                          TPen* RightPen, TPen* BottomPen)>;
 using TFooterPaintEvent = TEvent<void(TObject* Sender, Integer ACol, TCanvas* Canvas, TRect ARect)>;
 using TClickCellEvent = TEvent<void(TObject* Sender, Integer ARow, Integer ACol)>;
-// Editing: the changing gates, the editor properties and the special
-// editors' events.
+// Editing: the editor properties and the special editors' events.
 class TEditLink;
-using TRowChangingEvent = TEvent<void(TObject* Sender, Integer OldRow, Integer NewRow, bool& Allow)>;
-using TColChangingEvent = TEvent<void(TObject* Sender, Integer OldCol, Integer NewCol, bool& Allow)>;
-using TCellChangingEvent =
-    TEvent<void(TObject* Sender, Integer OldRow, Integer OldCol, Integer NewRow, Integer NewCol, bool& Allow)>;
 using TGetEditorPropEvent = TEvent<void(TObject* Sender, Integer ACol, Integer ARow, TEditLink* AEditLink)>;
 using TCustomStrToDateEvent = TEvent<void(TObject* Sender, const String& Value, TDateTime& ADate)>;
 using TColorSelectedEvent =
@@ -644,18 +641,12 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   void DatePickerTimeChange(TObject* Sender);
   void DatePickerCloseUp(TObject* Sender);
   void DatePickerDropDown(TObject* Sender);
-  TRowChangingEvent OnRowChanging;
-  TColChangingEvent OnColChanging;
-  TCellChangingEvent OnCellChanging;
   TGetEditorPropEvent OnGetEditorProp;
   TCustomStrToDateEvent OnCustomStrToDate;
   TColorSelectedEvent OnColorSelected;
   TImageSelectedEvent OnImageSelected;
   TClickCellEvent OnDatePickerCloseUp;  // (Sender, Row, Col)
   TClickCellEvent OnDatePickerDropDown;
-  // Set while the grid moves the current cell itself without the cell
-  // changing event.
-  bool FDisableChange = false;
 
   // ---- Editing: lifecycle ----
   // Validates and stores the edited value of the entered cell; False keeps
@@ -723,6 +714,112 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
                         TRect CtrlRect, Integer ACol, Integer RealCol, Integer ARow);
   TEditLink* EditLink() const { return FEditLink; }
   void SetEditLink(TEditLink* Value);
+
+  // ---- Editing: the moves of the advance and of Tab ----
+  // AdvanceEdit skips cells CanClickCell refuses in a loop (never deeper on
+  // the stack); a walk that finds none, or comes back to its start, leaves
+  // the current cell where it was. AdvanceOnTab nests at most once per
+  // normal row, so a grid without one editable cell ends its Tab walk.
+  // With goEditing off, a typed character searches the rows incrementally
+  // (Navigation.AutoGotoWhenSorted) through GridServices().Search; no match
+  // clears the typed text and the row stays.
+  void KeyPress(Char& Key) override;
+  // ACol displayed (the first navigable column, the column after the normal
+  // ones, the last normal row).
+  Integer GetFirstCol();
+  Integer VisibleFixedRightCols();
+  virtual void GotoFirstRow();
+  bool IsLastNormalRow();
+  // One empty row at the end, before a floating footer's row or the fixed
+  // footers (which keep their texts and records); nothing when
+  // OnCanAddRow refuses.
+  void AutoAppendRow();
+  // In the short date format; a date not above 0 writes '' unless
+  // ShowNullDates.
+  void SetCellDate(Integer ACol, Integer ARow, TDateTime Date);
+  bool ShowNullDates() const { return FShowNullDates; }
+  void SetShowNullDates(bool Value) { FShowNullDates = Value; }
+  // Texts and records change places; no events, no repaint.
+  void SwapCells(TPoint FromCell, TPoint ToCell);
+  // The current cell with its anchor, scrolled into view.
+  void GotoCell(Integer ACol, Integer ARow);
+  void SelectRange(Integer FromCol, Integer ToCol, Integer FromRow, Integer ToRow);
+  // The platform's plain editor, nil before it was first opened.
+  TInplaceEdit* GetNormalEdit() const { return InplaceEditor(); }
+  // Events of the moves (the changing ones are also the selection gate's).
+  using TAutoAdvanceEvent =
+      TEvent<void(TObject* Sender, Integer OldRow, Integer OldCol, Integer& NewRow, Integer& NewCol, bool& Allow)>;
+  using TAutoAddRowEvent = TEvent<void(TObject* Sender, Integer ARow)>;
+  using TAutoInsertColEvent = TEvent<void(TObject* Sender, Integer ACol)>;
+  using TRowChangingEvent = TEvent<void(TObject* Sender, Integer OldRow, Integer NewRow, bool& Allow)>;
+  using TColChangingEvent = TEvent<void(TObject* Sender, Integer OldCol, Integer NewCol, bool& Allow)>;
+  using TCellChangingEvent =
+      TEvent<void(TObject* Sender, Integer OldRow, Integer OldCol, Integer NewRow, Integer NewCol, bool& Allow)>;
+  TAutoAdvanceEvent OnAutoAdvance;
+  TAutoAddRowEvent OnAutoAddRow;
+  TAutoInsertColEvent OnAutoInsertCol;
+  TRowChangingEvent OnRowChanging;
+  TColChangingEvent OnColChanging;
+  TCellChangingEvent OnCellChanging;
+  // The cell the running advance started at (the old cell of its events);
+  // set while the advance moves the cell, so that the selection gate does
+  // not fire OnCellChanging a second time.
+  Integer FAECol = 0, FAERow = 0;
+  bool FDisableChange = false;
+  // The cell the running Tab advance started at; -1 outside one.
+  Integer FLastTabCol = -1, FLastTabRow = -1;
+  // Nesting of the running Tab advance.
+  Integer FTabDepth = 0;
+
+ private:
+  struct TAdvanceBounds;
+  bool AdvanceStep(Integer& ACol, Integer& ARow, bool Forward, TAdvanceBounds& B);
+  void AdvanceOpenEditor(TPoint Start, bool AutoEdit);
+  void IncrementalSearch(Char Key);
+  // Tab stops of a row (displayed columns), -1 when none.
+  bool IsTabStop(Integer ACol, Integer ARow);
+  Integer FirstTabStop(Integer ARow);
+  Integer LastTabStop(Integer ARow);
+  void SelectTabCell(Integer ACol, Integer ARow);
+  void PostTabToParent();
+  void TabMove(bool Backward, Integer C, Integer R);
+  void TabForwardLeftRight(bool Backward, Integer C, Integer R);
+  void TabBackwardLeftRight(bool Backward, Integer C, Integer R);
+
+ public:
+
+  // ---- Editing: custom link, form controls and companion controls ----
+  // The exit handler of both form-control editors: writes the open
+  // editor's value into the VALUE of its control's tag (nothing else of
+  // the cell changes), hides it and fires OnControlEditDone. Nothing when
+  // no form control is open (a second call does nothing). Opening another
+  // form control closes the open one this way first.
+  void ControlEditExit(TObject* Sender);
+  // The form-control combo's selection handler (OnControlComboSelect).
+  void ControlComboSelect(TObject* Sender);
+  // The key rules of the form-control editors, one copy for the grid's
+  // TControlEdit and the factory's combo control. WantsKey answers
+  // CM_WANTSPECIALKEY: Tab wanted (1), Enter refused by the edit (0);
+  // False leaves the key to the default handling. KeyPress takes Enter
+  // (exit, grid focused) and Tab (exit, then the next cell with
+  // Navigation.AdvanceAuto, else the cell's next form control); any other
+  // key is left as it is for the control's own handling.
+  bool ControlEditorWantsKey(Word Key, bool IsEdit, LRESULT& Result);
+  void ControlEditorKeyPress(Char& Key);
+  // The filter list's choice (GridServices().FilterDropDownSelect).
+  virtual void FilterDropDownSelect(TObject* Sender, Integer ItemIndex);
+  // Empty hooks for descendants.
+  virtual void EditFormulaMode(bool Value) { (void)Value; }
+  virtual void SelectionChangingByKey(TGridRect& Rect) { (void)Rect; }
+  virtual void InplaceEditKeyDown(Word Key, TShiftState Shift) {
+    (void)Key;
+    (void)Shift;
+  }
+  virtual void InplaceEditWMKeyDown(TWMKey& Msg) { (void)Msg; }
+  // The companions the constructor made (nil while designing).
+  TControlEdit* ControlEdit() const { return FEditControl; }
+  TGridTransEdit* TransEdit() const { return EditTrans; }
+  TDropList* DropList() const { return FDropList; }
 
   // With the search footer shown: TopRow rises while the last row's bottom
   // lies below the search panel's top + 2.
@@ -1856,6 +1953,43 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   // The date-time editor's value when it opened (its Escape reads it).
   TDateTime FOriginalDateTime = 0;
   TEditLink* FEditLink = nullptr;
+  // ---- Custom link, form controls and companions ----
+  // The open form control (FCtrlXY holds its real column and row).
+  String FCtrlID, FCtrlType;
+  bool FCtrlEditing = false;
+  TControlEdit* FEditControl = nullptr;
+  TGridTransEdit* EditTrans = nullptr;
+  TDropList* FDropList = nullptr;
+  // The custom link's control while its window procedure runs through
+  // CustomEditorWndProc, and its own procedure.
+  TWinControl* FGridControl = nullptr;
+  TWndMethod FGridControlWndProc;
+  TControlComboListEvent OnControlComboList;
+  TControlComboSelectEvent OnControlComboSelect;
+  TControlEditDoneEvent OnControlEditDone;
+  // Routes (or, with nil, stops routing) a custom link's control through
+  // CustomEditorWndProc.
+  void RouteLinkControl(TWinControl* Control);
+  void CustomEditorWndProc(TMessage& Message);
+  // The cell's editor colour and font, as painting would give them.
+  void LinkEditorLook(Integer ACol, TColor& AColor, TFont* AFont);
+  // Makes (once) and shows a link's pop-up form at the cell R.
+  TForm* LinkPopupForm(TEditLink* L, const TRect& R);
+  // A navigation key handed to the grid's own key handling.
+  void SendKeyToGrid(Word Key);
+  void CreateCompanions();
+  // What a custom link's edit stores: its editor's value, or after an
+  // Escape the cell's stored text from the edit's start (a display
+  // handler's text never replaces the stored value).
+  String LinkValueToStore(TEditLink* L);
+  String FLinkStartText;
+  bool FLinkCancelled = false;
+  // A freed link, routed control or companion is forgotten.
+  void ForgetLinkComponent(TComponent* AComponent);
+  friend class TEditLink;
+  friend class TControlEdit;
+  friend class TGridTransEdit;
+  friend class TDropList;
 
   // The special editors, as the factory made them (nil otherwise).
   TWinControl *EditCombo = nullptr, *EditSpin = nullptr, *EditTrackBar = nullptr, *EditMemo = nullptr,

@@ -12,19 +12,5 @@ TInplaceEdit* TVynStringGrid::CreateEditor() { return TBaseGrid::CreateEditor();
 
 // ---- Advance and Tab ----
 
-void TVynStringGrid::AdvanceEdit(Integer, Integer, bool, bool, bool, bool, bool) {}
-
-void TVynStringGrid::AdvanceOnTab(bool) {}
-
-void TVynStringGrid::FocusNextCellControl(Integer, Integer, const String&) { SetFocus(); }
-
 // ---- Custom link and form controls ----
 
-void TVynStringGrid::StartControlEdit(const String&, const String&, const String&, const String&, TRect, Integer,
-                                      Integer, Integer) {}
-
-void TVynStringGrid::SetEditLink(TEditLink* Value) { FEditLink = Value; }
-
-void TVynStringGrid::ShowLinkEditor(Integer, Integer) {}
-
-void TVynStringGrid::HideLinkEditor(Integer, Integer) {}

@@ -168,6 +168,7 @@ void TVynStringGrid::DoneInplaceEdit(Word Key, TShiftState) {
   FEditing = false;
   try {
     HideInplaceEdit();
+    if (Key == VK_DOWN && FNavigation->AppendOnArrowDown() && IsLastNormalRow()) AutoAppendRow();
     // The grid's own key handling, with the modifiers of the key-state
     // table, moves on for Tab and the arrows.
     if ((Key == VK_TAB || (Key >= VK_LEFT && Key <= VK_DOWN)) && HandleAllocated())

@@ -727,6 +727,9 @@ void PublishGrid(TClassInfo& ci) {
   b.Event(u"OnDatePickerDropDown", &C::OnDatePickerDropDown);
   b.Event(u"OnHasComboBox", &C::OnHasComboBox);
   b.Event(u"OnHasSpinEdit", &C::OnHasSpinEdit);
+  b.Event(u"OnControlComboList", &C::OnControlComboList);
+  b.Event(u"OnControlComboSelect", &C::OnControlComboSelect);
+  b.Event(u"OnControlEditDone", &C::OnControlEditDone);
   b.Event(u"OnIsFixedCell", &C::OnIsFixedCell);
   b.Event(u"OnCanEditCell", &C::OnCanEditCell);
   b.Event(u"OnIsPasswordCell", &C::OnIsPasswordCell);
@@ -755,6 +758,10 @@ void PublishGrid(TClassInfo& ci) {
   b.Event(u"OnCanInsertRow", &C::OnCanInsertRow);
   b.Event(u"OnAutoInsertRow", &C::OnAutoInsertRow);
   b.Event(u"OnAutoDeleteRow", &C::OnAutoDeleteRow);
+  // The advance after an edit and Tab's.
+  b.Event(u"OnAutoAdvance", &C::OnAutoAdvance);
+  b.Event(u"OnAutoAddRow", &C::OnAutoAddRow);
+  b.Event(u"OnAutoInsertCol", &C::OnAutoInsertCol);
   b.Event(u"OnGroupCalc", &C::OnGroupCalc);
   b.Event(u"OnCustomCompare", &C::OnCustomCompare);
   b.Event(u"OnRawCompare", &C::OnRawCompare);
@@ -906,6 +913,8 @@ IMPLEMENT_CLASS(TGridItems, TCollection)
 IMPLEMENT_CLASS_WITH(TVynStringGridCheck, TComponent, PublishCellChecker)
 IMPLEMENT_CLASS(TVynRichEdit, TRichEdit)
 
+void RegisterGridCompanionClasses();
+
 void RegisterVynGridClasses() {
   static bool done = false;
   if (done) return;
@@ -925,6 +934,7 @@ void RegisterVynGridClasses() {
                    TSearchPanel::StaticClass(), TRetEdit::StaticClass(), TCellGraphic::StaticClass(), TGridItems::StaticClass(),
                    TInterfacedPersistent::StaticClass(), TVynStringGridCheck::StaticClass(),
                    TVynRichEdit::StaticClass()});
+  RegisterGridCompanionClasses();
   RegisterEventTypeName(TGridHintEvent::StaticSignature(), u"TGridHintEvent");
   // The lifecycle's event types whose signature no other type shares (the
   // wide validation's is the same as the plain one's).

@@ -523,7 +523,7 @@ void TVynStringGrid::ReadBackSpecialEditor(Integer RealCol, Integer ARow) {
       if (EditControl == E::edSpinEdit) SetCellInt(RealCol, ARow, spin->Value());
       else if (EditControl == E::edFloatSpinEdit) SetCellFloat(RealCol, ARow, spin->FloatValue());
       else if (EditControl == E::edTimeSpinEdit) store(spin->Text());
-      else store(DateToStr(spin->DateValue()));
+      else SetCellDate(RealCol, ARow, spin->DateValue());
       Retire(EditSpin);
       EditMode = false;
       break;

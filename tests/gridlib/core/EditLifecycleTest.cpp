@@ -673,6 +673,19 @@ TEST_F(EditLifecycleTest, AKeyThatEndsAnEditMovesOnThroughTheGrid) {
   }
 }
 
+TEST_F(EditLifecycleTest, DownOnTheLastRowAppendsARowOnlyWhenAsked) {
+  for (bool append : {false, true}) {
+    TLifeGrid* g = editing();
+    g->Navigation()->SetAppendOnArrowDown(append);
+    const Integer rows = g->RowCount();
+    openAt(g, 2, rows - 1);
+    g->DoneInplaceEdit(VK_DOWN, {});
+    EXPECT_EQ(g->RowCount(), rows + (append ? 1 : 0)) << "append " << append;
+    EXPECT_EQ(g->Row(), append ? rows : rows - 1) << "append " << append;
+    delete form;
+  }
+}
+
 TEST_F(EditLifecycleTest, ArrowKeysOpenTheEditorWithAlwaysEditAndEndTheSearch) {
   struct Case {
     bool AlwaysEdit;

@@ -1,0 +1,158 @@
+// The grid's companion controls: the form-control edit, the fixed-cell
+// edit and the filter drop-down list.
+#include "gridlib/core/VynGrid.h"
+
+// ---- TControlEdit --------------------------------------------------------------------------
+
+BEGIN_MESSAGE_MAP(TControlEdit)
+MESSAGE_HANDLER(CM_WANTSPECIALKEY, CMWantSpecialKey)
+END_MESSAGE_MAP
+
+TControlEdit::TControlEdit(TComponent* AOwner) : TMaskEdit(AOwner), FGrid(DynCast<TVynStringGrid>(AOwner)) {
+  SetVisible(false);
+  if (FGrid) SetParent(FGrid);
+}
+
+void TControlEdit::CMWantSpecialKey(TMessage& Message) {
+  LRESULT result = 0;
+  if (FGrid && FGrid->ControlEditorWantsKey(static_cast<Word>(Message.WParam), true, result)) {
+    Message.Result = result;
+    return;
+  }
+  InheritedMessage(Message);
+}
+
+void TControlEdit::KeyPress(Char& Key) {
+  if (FGrid) FGrid->ControlEditorKeyPress(Key);
+  if (Key != 0) TMaskEdit::KeyPress(Key);
+}
+
+// ---- TGridTransEdit ------------------------------------------------------------------------
+
+TGridTransEdit::TGridTransEdit(TComponent* AOwner) : TCustomEdit(AOwner), FGrid(DynCast<TVynStringGrid>(AOwner)) {
+  SetVisible(false);
+  SetBorderStyle(TBorderStyle::bsNone);
+}
+
+bool TGridTransEdit::StopEdit() {
+  if (FStopping) return true;
+  struct TStopping {
+    bool& Flag;
+    explicit TStopping(bool& F) : Flag(F) { Flag = true; }
+    ~TStopping() { Flag = false; }
+  } stopping(FStopping);
+  if (!FGrid) {
+    SetVisible(false);
+    return true;
+  }
+  String text = Text();
+  bool valid = true;
+  if (FGrid->OnCellValidate) FGrid->OnCellValidate(FGrid, FCol, FRow, text, valid);
+  if (!valid) {
+    FGrid->FocusCell(FCol, FRow);
+    SetFocus();
+    return false;
+  }
+  if (FGrid->OnEditingDone) FGrid->OnEditingDone(FGrid);
+  FGrid->SetCell(FCol, FRow, text);
+  SetVisible(false);
+  return true;
+}
+
+void TGridTransEdit::DoExit() {
+  TCustomEdit::DoExit();
+  StopEdit();
+}
+
+void TGridTransEdit::KeyPress(Char& Key) {
+  if (Key == VK_RETURN) Key = 0;
+  TCustomEdit::KeyPress(Key);
+}
+
+// ---- TDropList -----------------------------------------------------------------------------
+
+TDropList::TDropList(TComponent* AOwner) : TListBox(AOwner), FGrid(DynCast<TVynStringGrid>(AOwner)) {
+  SetName(u"droplist");
+  if (FGrid) SetParent(FGrid);
+  SetBounds(0, 0, 0, 0);
+  SetVisible(false);
+  if (FGrid) OnSelect = TDropSelectEvent(FGrid, &TVynStringGrid::FilterDropDownSelect);
+}
+
+void TDropList::WndProc(TMessage& Message) {
+  if (Message.Msg == CM_CANCELMODE) {
+    TPoint p{};
+    GetCursorPos(&p);
+    const TPoint local = ScreenToClient(p);
+    const TRect r = ClientRect();
+    const bool inside = local.X >= r.Left && local.X < r.Right && local.Y >= r.Top && local.Y < r.Bottom;
+    if (!inside) {
+      if (FGrid) FGrid->FFilterCol = -1;
+      SetVisible(false);
+    }
+  }
+  TListBox::WndProc(Message);
+}
+
+void TDropList::HideAndSelect() {
+  SetVisible(false);
+  if (OnSelect) OnSelect(this, ItemIndex());
+}
+
+void TDropList::KeyPress(Char& Key) {
+  TListBox::KeyPress(Key);
+  if (Key == VK_RETURN) HideAndSelect();
+}
+
+void TDropList::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
+  TListBox::MouseUp(Button, Shift, X, Y);
+  HideAndSelect();
+}
+
+// ---- The grid's side ------------------------------------------------------------------------
+
+void TVynStringGrid::CreateCompanions() {
+  FEditControl = new TControlEdit(this);
+  EditTrans = new TGridTransEdit(this);
+  FDropList = new TDropList(this);
+}
+
+void TVynStringGrid::ForgetLinkComponent(TComponent* AComponent) {
+  if (AComponent == FEditLink) FEditLink = nullptr;
+  if (AComponent == FGridControl) {
+    // Its window procedure went with it: nothing to put back.
+    FGridControl = nullptr;
+    FGridControlWndProc = nullptr;
+  }
+  if (AComponent == FEditControl) FEditControl = nullptr;
+  if (AComponent == EditTrans) EditTrans = nullptr;
+  if (AComponent == FDropList) FDropList = nullptr;
+}
+
+// ---- Type information --------------------------------------------------------------------
+
+namespace {
+void PublishTransEdit(TClassInfo& ci) {
+  using C = TGridTransEdit;
+  TClassBuilder<C> b(ci);
+  b.Property(u"Col", &C::Col, &C::SetCol).Default(0);
+  b.Property(u"Row", &C::Row, &C::SetRow).Default(0);
+}
+void PublishDropList(TClassInfo& ci) {
+  TClassBuilder<TDropList> b(ci);
+  b.Event(u"OnSelect", &TDropList::OnSelect);
+}
+}  // namespace
+
+IMPLEMENT_CLASS(TControlEdit, TMaskEdit)
+IMPLEMENT_CLASS_WITH(TGridTransEdit, TCustomEdit, PublishTransEdit)
+IMPLEMENT_CLASS_WITH(TDropList, TListBox, PublishDropList)
+
+void RegisterGridCompanionClasses() {
+  RegisterClasses({TEditLink::StaticClass(), TControlEdit::StaticClass(), TGridTransEdit::StaticClass(),
+                   TDropList::StaticClass()});
+  RegisterEventTypeName(TDropSelectEvent::StaticSignature(), u"TDropSelectEvent");
+  RegisterEventTypeName(TControlComboListEvent::StaticSignature(), u"TControlComboListEvent");
+  RegisterEventTypeName(TControlComboSelectEvent::StaticSignature(), u"TControlComboSelectEvent");
+  RegisterEventTypeName(TControlEditDoneEvent::StaticSignature(), u"TControlEditDoneEvent");
+}
