@@ -73,6 +73,7 @@
 #include "gridlib/core/CellGraphic.h"
 #include "gridlib/core/VynGridCompanions.h"
 #include "gridlib/core/VynGridEditLink.h"
+#include "gridlib/core/VynGridEditorSeam.h"
 #include "gridlib/core/VynGridRichEdit.h"
 #include "gridlib/core/VynGridSettings.h"
 #include "gridlib/core/VynInplaceEdit.h"
@@ -189,6 +190,13 @@ using TGridBorderPropEvent = TEvent<void(TObject* Sender, Integer ARow, Integer 
                                          TPen* RightPen, TPen* BottomPen)>;
 using TFooterPaintEvent = TEvent<void(TObject* Sender, Integer ACol, TCanvas* Canvas, TRect ARect)>;
 using TClickCellEvent = TEvent<void(TObject* Sender, Integer ARow, Integer ACol)>;
+// Editing: the editor properties and the special editors' events.
+class TEditLink;
+using TGetEditorPropEvent = TEvent<void(TObject* Sender, Integer ACol, Integer ARow, TEditLink* AEditLink)>;
+using TCustomStrToDateEvent = TEvent<void(TObject* Sender, const String& Value, TDateTime& ADate)>;
+using TColorSelectedEvent =
+    TEvent<void(TObject* Sender, Integer ACol, Integer ARow, TColor& AColor, String& AColorText)>;
+using TImageSelectedEvent = TEvent<void(TObject* Sender, Integer ACol, Integer ARow, Integer& AImageIndex)>;
 using TCellBalloonEvent =
     TEvent<void(TObject* Sender, Integer ACol, Integer ARow, String& ATitle, String& AText, Integer& AIcon)>;
 // The editing lifecycle's events (ACol real unless said).
@@ -593,8 +601,53 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   // editor opened.
   virtual void RestoreCellText();
   virtual void GetEditorProp(Integer ACol, Integer ARow, TEditLink* AEditLink);
-  // The editors hand Tab to the grid (goTabs, or Navigation.TabToNextAtEnd).
+  // The editors hand Tab to the grid: goTabs, or a validation handler set
+  // (OnCellValidate, OnCellValidateWide).
   bool EditorHandlesTab();
+  // ---- Editing: dispatch and the special editors ----
+  // HideEditControl for the current cell.
+  void HideCellEdit();
+  // Opens the editor as F2 does (the grid sends itself WM_KEYDOWN VK_F2).
+  void ShowCellEdit();
+  // The combo editor's items, shared by every combo cell. Without a combo
+  // editor they act on nothing and answer False or 0. The selection is the
+  // item a combo cell selects when its text matches none (-1: none);
+  // SetComboSelectionString changes nothing for a text not in the list.
+  void ClearComboString();
+  void AddComboString(const String& S);
+  void AddComboStringObject(const String& S, TObject* AObject);
+  bool RemoveComboString(const String& S);
+  bool SetComboSelectionString(const String& S);
+  void SetComboSelection(Integer Idx) { FComboIdx = Idx; }
+  Integer GetComboCount();
+  // The special editors the factory made (nil without them).
+  TWinControl* Combobox() const { return EditCombo; }
+  TWinControl* SpinEdit() const { return EditSpin; }
+  TWinControl* BtnEdit() const { return EditBtn; }
+  TWinControl* BtnUnitEdit() const { return UnitEditBtn; }
+  TWinControl* Btn() const { return GridButton; }
+  TWinControl* DateTimePicker() const { return EditDate; }
+  TWinControl* TrackbarDropDown() const { return EditTrackBar; }
+  TWinControl* MemoDropDown() const { return EditMemo; }
+  TWinControl* CalculatorDropDown() const { return EditCalculator; }
+  TWinControl* TimePickerDropDown() const { return EditTimePicker; }
+  TWinControl* DetailPickerDropDown() const { return EditDetailPicker; }
+  TWinControl* GridDropDown() const { return EditGridPicker; }
+  TWinControl* ColorPickerDropDown() const { return EditColorPicker; }
+  TWinControl* ImagePickerDropDown() const { return EditImagePicker; }
+  // The date editor's handlers: OnDateTimeChange with the current cell and
+  // the editor's DateTime; OnDatePickerCloseUp (and, with
+  // MouseActions.DirectDateClose, the editor hidden); the calendar prepared,
+  // then OnDatePickerDropDown.
+  void DatePickerTimeChange(TObject* Sender);
+  void DatePickerCloseUp(TObject* Sender);
+  void DatePickerDropDown(TObject* Sender);
+  TGetEditorPropEvent OnGetEditorProp;
+  TCustomStrToDateEvent OnCustomStrToDate;
+  TColorSelectedEvent OnColorSelected;
+  TImageSelectedEvent OnImageSelected;
+  TClickCellEvent OnDatePickerCloseUp;  // (Sender, Row, Col)
+  TClickCellEvent OnDatePickerDropDown;
 
   // ---- Editing: lifecycle ----
   // Validates and stores the edited value of the entered cell; False keeps
@@ -1719,6 +1772,47 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   // The custom link's side of showing and hiding the edCustom editor.
   void ShowLinkEditor(Integer ACol, Integer ARow);
   void HideLinkEditor(Integer ACol, Integer ARow);
+  // Every move of the current cell passes here: the changing events, the
+  // editing option switched for the target cell, a special editor's value
+  // validated, the current-cell marks repainted whatever the answer, and
+  // OnRowUpdate once per change of row.
+  bool AllowSelectCell(Integer ACol, Integer ARow) override;
+
+ private:
+  // ---- Editing: the dispatch's own steps ----
+  bool AllowSelectCellScrolls(Integer ACol, Integer ARow);
+  bool RedirectCoveredCell(Integer ACol, Integer ARow);
+  void FireChangingEvents(Integer ACol, Integer ARow, bool& Allow);
+  bool SwitchEditingOption(Integer ACol, Integer ARow);
+  TCustomComboBox* ComboItems();
+  // A special kind is in edit mode with nothing shown (no control, or one
+  // without its interface, or no date pickers).
+  bool FEditWithoutEditor = false;
+  // The special editors' show and read-back steps, by family (False: the
+  // kind's control is missing); R is the editor's rectangle, W x H its size.
+  struct TEditPlace {
+    TRect R;
+    Integer W, H;
+    Integer RealCol, Row;
+    String Text;
+    TColor Color;
+  };
+  bool ShowSpinEditor(const TEditPlace& P);
+  bool ShowComboEditor(const TEditPlace& P);
+  bool ShowTextEditor(const TEditPlace& P);
+  bool ShowCheckEditor(const TEditPlace& P);
+  bool ShowDateEditor(const TEditPlace& P);
+  bool ShowDateTimeEditor(const TEditPlace& P);
+  bool ShowButtonEditor(const TEditPlace& P);
+  bool ShowUnitEditor(const TEditPlace& P);
+  bool ShowDropDownEditor(const TEditPlace& P);
+  void ReadBackSpecialEditor(Integer RealCol, Integer ARow);
+  void ReadBackDropDown(Integer RealCol, Integer ARow);
+  TWinControl* DropDownControl(TEditorType Kind) const;
+  void FocusEditor(TWinControl* C);
+  void PostStartChar(TWinControl* C);
+
+ protected:
   void ComputeSizingState(Integer X, Integer Y, TGridState& State, Integer& Index, Integer& SizingPos,
                           Integer& SizingOfs, TGridDrawInfo& FixedInfo) override;
   void LastRowCellChanged() override;

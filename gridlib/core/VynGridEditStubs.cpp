@@ -4,22 +4,6 @@
 
 // ---- The editor of the current cell ----
 
-bool TVynStringGrid::CanShowEditor() { return TBaseGrid::CanShowEditor(); }
-
-bool TVynStringGrid::IsEditable(Integer, Integer) { return Options().Contains(goEditing); }
-
-void TVynStringGrid::ShowEditControl(Integer, Integer) {}
-
-void TVynStringGrid::HideEditControl(Integer, Integer) {}
-
-void TVynStringGrid::StoreEditorText(Integer ACol, Integer ARow, const String& Value) { SetCell(ACol, ARow, Value); }
-
-void TVynStringGrid::RestoreCellText() {}
-
-void TVynStringGrid::GetEditorProp(Integer, Integer, TEditLink*) {}
-
-bool TVynStringGrid::EditorHandlesTab() { return Options().Contains(goTabs); }
-
 // ---- The plain editor ----
 
 

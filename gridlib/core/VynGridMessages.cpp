@@ -298,11 +298,17 @@ void TVynStringGrid::HandleCharMessage(TWMKey& Message) {
   }
   if (Options().Contains(goEditing) && ch != 9 && (ch == 8 || (ch >= 32 && ch <= 0xF8F8))) {
     if (OnKeyPress) OnKeyPress(this, ch);
-    FStartEditChar = ch;
-    if (!HasCellControl(realCol, Row()) && ch != 0) {
-      Message.WParam = ch;
-      InheritedMessage(Message);  // the platform's editor opens with the character
+    if (ch == 0 || HasCellControl(realCol, Row())) return;
+    // An open special editor takes the character behind those before it.
+    if (FSpecialEditor && EditCtrl && EditCtrl->HandleAllocated()) {
+      PostMessageW(EditCtrl->Handle(), WM_CHAR, ch, Message.LParam);
+      return;
     }
+    // The plain editor opens with the character; a special editor gets it
+    // posted once it has the focus.
+    FStartEditChar = ch;
+    ShowEditorChar(ch);
+    FStartEditChar = 0;
     return;
   }
   if (!ranPlatform) {

@@ -721,6 +721,15 @@ void PublishGrid(TClassInfo& ci) {
   b.Event(u"OnGetAlignment", &C::OnGetAlignment);
   b.Event(u"OnGetFormat", &C::OnGetFormat);
   b.Event(u"OnGetEditorType", &C::OnGetEditorType);
+  b.Event(u"OnRowChanging", &C::OnRowChanging);
+  b.Event(u"OnColChanging", &C::OnColChanging);
+  b.Event(u"OnCellChanging", &C::OnCellChanging);
+  b.Event(u"OnGetEditorProp", &C::OnGetEditorProp);
+  b.Event(u"OnCustomStrToDate", &C::OnCustomStrToDate);
+  b.Event(u"OnColorSelected", &C::OnColorSelected);
+  b.Event(u"OnImageSelected", &C::OnImageSelected);
+  b.Event(u"OnDatePickerCloseUp", &C::OnDatePickerCloseUp);
+  b.Event(u"OnDatePickerDropDown", &C::OnDatePickerDropDown);
   b.Event(u"OnHasComboBox", &C::OnHasComboBox);
   b.Event(u"OnHasSpinEdit", &C::OnHasSpinEdit);
   b.Event(u"OnControlComboList", &C::OnControlComboList);

@@ -569,6 +569,19 @@ void TCustomGrid::HideEditor() {
   inplaceCol_ = inplaceRow_ = -1;
 }
 
+void TCustomGrid::ShowEditorChar(Char Ch) {
+  const bool open = editorMode_ && editorLoaded_ && inplaceEdit_ && inplaceEdit_->Visible() &&
+                    inplaceCol_ == current_.X && inplaceRow_ == current_.Y;
+  if (!open) {
+    ShowEditor();
+    if (!inplaceEdit_ || !editorLoaded_ || !inplaceEdit_->Visible()) return;
+    // The typed character replaces the loaded text through the editor's
+    // own character handling, so its rules still apply.
+    inplaceEdit_->SelectAll();
+  }
+  SendMessageW(inplaceEdit_->Handle(), WM_CHAR, Ch, 0);
+}
+
 void TCustomGrid::InvalidateEditor() {
   if (editorMode_ && editorLoaded_) UpdateEdit(true);
 }

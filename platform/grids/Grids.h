@@ -301,6 +301,12 @@ class TCustomGrid : public TCustomControl {
   void ShowEditor();
   // Clears EditorMode, writes the text back and hides the editor.
   void HideEditor();
+  // Sets EditorMode; when CanShowEditor agrees, opens the editor with its
+  // text replaced by Ch, the caret after it (an editor already open on the
+  // current cell just takes Ch, so that several typed characters land in
+  // order). When CanShowEditor refuses nothing else happens: Ch goes
+  // nowhere, and no KeyPress sees it.
+  void ShowEditorChar(Char Ch);
 
   // ---- Keys (reachable from controls placed in a grid) ----
   // OnKeyDown, then navigation through AllowSelectCell (unless the key was

@@ -23,6 +23,12 @@ enum class TTickMark { tmBottomRight, tmTopLeft, tmBoth };
 DECLARE_ENUM_INFO(TTickMark)
 enum class TTickStyle { tsNone, tsAuto, tsManual };
 DECLARE_ENUM_INFO(TTickStyle)
+// The date-time picker's kind (a date or a time) and how a date is chosen
+// (a drop-down calendar or up-down buttons).
+enum class TDateTimeKind { dtkDate, dtkTime };
+DECLARE_ENUM_INFO(TDateTimeKind)
+enum class TDTDateMode { dmComboBox, dmUpDown };
+DECLARE_ENUM_INFO(TDTDateMode)
 
 class TProgressBar : public TCustomControl {
   DECLARE_CLASS(TProgressBar, TCustomControl)

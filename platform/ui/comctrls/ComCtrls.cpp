@@ -14,6 +14,8 @@ IMPLEMENT_ENUM_INFO(TProgressBarOrientation, u"pbHorizontal", u"pbVertical")
 IMPLEMENT_ENUM_INFO(TTrackBarOrientation, u"trHorizontal", u"trVertical")
 IMPLEMENT_ENUM_INFO(TTickMark, u"tmBottomRight", u"tmTopLeft", u"tmBoth")
 IMPLEMENT_ENUM_INFO(TTickStyle, u"tsNone", u"tsAuto", u"tsManual")
+IMPLEMENT_ENUM_INFO(TDateTimeKind, u"dtkDate", u"dtkTime")
+IMPLEMENT_ENUM_INFO(TDTDateMode, u"dmComboBox", u"dmUpDown")
 
 namespace {
 

@@ -410,14 +410,15 @@ TEST_F(EditLifecycleTest, WideValidationStoresReportsOrRestoresTheWideText) {
 TEST_F(EditLifecycleTest, EditCellDoneSwitchesEditingOffOnlyForDoubleClickEditing) {
   for (bool dblClickOnly : {false, true}) {
     TLifeGrid* g = editing();
-    g->MouseActions()->SetEditOnDblClickOnly(dblClickOnly);
-    g->SetOptions(g->Options() + goEditing);
     std::vector<std::string> log;
     auto done = Handle(g->OnEditingDone, [&](TObject*) { log.push_back("editing done"); });
     auto cell = Handle(g->OnEditCellDone, [&](TObject*, Integer c, Integer r) {
       log.push_back("cell done " + std::to_string(c) + "," + std::to_string(r));
     });
+    // Switched on once the editor is open: moving onto a cell with it on
+    // takes goEditing out, so F2 would open nothing.
     openAt(g, 3, 4);
+    g->MouseActions()->SetEditOnDblClickOnly(dblClickOnly);
     g->PostEditingDone(3, 4);
     EXPECT_EQ(log, std::vector<std::string>{"editing done"});
     EXPECT_FALSE(g->EditMode);
