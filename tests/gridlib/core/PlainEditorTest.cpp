@@ -22,8 +22,10 @@ class TValidatingGrid : public TProbeVynGrid {
   bool Raise = false;
   std::function<String(const String&)> Correct;
   std::vector<String> Offered;
+  // As the grid's own: the edit counts as validated from the first step.
   bool ValidateCell(const String& NewValue) override {
     Offered.push_back(NewValue);
+    FEditing = false;
     if (Raise) Abort();
     FNewCellText = Correct ? Correct(NewValue) : NewValue;
     return !Refuse;
@@ -386,7 +388,7 @@ TEST_F(PlainEditorTest, EscapeShowsTheStartTextAndKeepsTheStoredValue) {
     if (c == 1 && r == 1 && v == u"1000") v = u"1,000";
   });
   open(TEditorType::edNormal, u"1000");
-  if (g->FCellCacheRaw.empty()) GTEST_SKIP() << "the edit-start texts are kept by the editor dispatch";
+  EXPECT_EQ(g->FCellCacheRaw, u"1000");
   EXPECT_EQ(g->FCellCache, u"1,000");
   type(u"99");
   key(VK_ESCAPE);

@@ -210,7 +210,7 @@ TEST_F(TabAdvanceTest, WithoutAnyEditableCellTabEndsAfterVisitingTheRows) {
   g->Navigation()->SetAdvanceAutoEdit(false);
   g->SetOptions(g->Options() + goEditing);
   auto ro = Handle(g->OnCanEditCell, [](TObject*, Integer, Integer, bool& CanEdit) { CanEdit = false; });
-  if (g->IsEditable(2, 2)) GTEST_SKIP() << "needs the editor dispatch's IsEditable";
+  ASSERT_FALSE(g->IsEditable(2, 2));
   for (const bool backward : {true, false}) {
     SCOPED_TRACE(backward ? "backward" : "forward");
     place(g, 1, 5);
@@ -372,7 +372,7 @@ TEST_F(TabAdvanceTest, WhileEditingOnlyEditableCellsAreTabStops) {
   auto ro = Handle(g->OnCanEditCell, [](TObject*, Integer, Integer ACol, bool& CanEdit) {
     if (ACol == 2 || ACol == 3) CanEdit = false;
   });
-  if (g->IsEditable(2, 2)) GTEST_SKIP() << "needs the editor dispatch's IsEditable";
+  ASSERT_FALSE(g->IsEditable(2, 2));
   struct Case {
     TPoint start;
     bool backward;
