@@ -1806,6 +1806,7 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   bool ShowButtonEditor(const TEditPlace& P);
   bool ShowUnitEditor(const TEditPlace& P);
   bool ShowDropDownEditor(const TEditPlace& P);
+  bool ShowRichEditor(const TEditPlace& P);
   void ReadBackSpecialEditor(Integer RealCol, Integer ARow);
   void ReadBackDropDown(Integer RealCol, Integer ARow);
   TWinControl* DropDownControl(TEditorType Kind) const;

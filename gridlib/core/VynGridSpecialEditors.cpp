@@ -124,6 +124,7 @@ void TVynStringGrid::ShowEditControl(Integer ACol, Integer ARow) {
       {E::edGridDropDown, &TVynStringGrid::ShowDropDownEditor},
       {E::edColorPickerDropDown, &TVynStringGrid::ShowDropDownEditor},
       {E::edImagePickerDropDown, &TVynStringGrid::ShowDropDownEditor},
+      {E::edRichEdit, &TVynStringGrid::ShowRichEditor},
   };
   // Filling an editor is no edit: its change notifications write nothing
   // into the cell until it is shown.
@@ -175,6 +176,35 @@ void TVynStringGrid::PostStartChar(TWinControl* C) {
 }
 
 // ---- Show, by family ---------------------------------------------------------------------------------
+
+// A rich-text cell is edited in the grid's own rich edit, loaded from the
+// cell with its change processing held, so that loading grows no row.
+bool TVynStringGrid::ShowRichEditor(const TEditPlace& P) {
+  TVynRichEdit* rich = FInplaceRichEdit;
+  if (!rich) return false;
+  EditMode = true;
+  rich->ReCreate();
+  rich->SetParent(this);
+  rich->SetBorderStyle(TBorderStyle::bsNone);
+  rich->SetHideSelection(false);
+  rich->SetBounds(P.R.Left, P.R.Top, P.W, P.H);
+  rich->Lock();
+  struct TUnlock {
+    TVynRichEdit* R;
+    ~TUnlock() { R->Unlock(); }
+  } unlock{rich};
+  CellToRich(P.RealCol, P.Row, rich);
+  if (FNavigation->EditSelectAll()) rich->SelectAll();
+  rich->Show();
+  rich->SetEnabled(true);
+  RECT fmt{2, 2, P.R.Right - P.R.Left - 2, P.R.Bottom - P.R.Top - 2};
+  rich->Perform(EM_SETRECT, 0, reinterpret_cast<LPARAM>(&fmt));
+  rich->SetColor(P.Color);
+  FocusEditor(rich);
+  PostStartChar(rich);
+  EditCtrl = rich;
+  return true;
+}
 
 bool TVynStringGrid::ShowSpinEditor(const TEditPlace& P) {
   auto* spin = dynamic_cast<IGridSpinEditor*>(EditSpin);
@@ -599,6 +629,12 @@ void TVynStringGrid::ReadBackSpecialEditor(Integer RealCol, Integer ARow) {
     }
     case E::edCustom:
       HideLinkEditor(RealToDisplayCol(RealCol), ARow);
+      break;
+    case E::edRichEdit:
+      if (!FInplaceRichEdit || !EditMode) break;
+      store(RichToString(FInplaceRichEdit));
+      Retire(FInplaceRichEdit);
+      EditMode = false;
       break;
     default:
       if (DropDownControl(EditControl)) ReadBackDropDown(RealCol, ARow);

@@ -147,6 +147,48 @@ TEST_F(RichTextCellEditingTest, TheRowGrowsWhileTypingUntilItWouldPassTheGridsBo
   EXPECT_EQ(g->RowHeights(1), height) << "without SizeWhileTyping.Height";
 }
 
+TEST_F(RichTextCellEditingTest, ARichTextCellOpensItsRichEditAndStoresWhatWasTyped) {
+  struct Case {
+    const char* name;
+    String cell;
+    String typed;
+    bool rtfBack;
+  } cases[] = {
+      {"unchanged plain text stays as it was", u"\u4e2d\u6587", u"", false},
+      {"unchanged rich text stays as it was", u"{\\rtf1 ab}", u"", false},
+      {"typed text goes back as the writer's ASCII", u"\u4e2d", u"x", true},
+  };
+  for (const Case& c : cases) {
+    TProbeVynGrid* g = shown();
+    g->SetOptions(g->Options() + goEditing);
+    g->SetDefaultEditor(TEditorType::edRichEdit);
+    g->SetCells(1, 1, c.cell);
+    g->FocusCell(1, 1);
+    g->SetFocus();
+    key(VK_F2);
+    TVynRichEdit* r = g->InplaceRichEdit();
+    ASSERT_TRUE(r->Visible()) << c.name;
+    EXPECT_TRUE(g->EditMode) << c.name;
+    EXPECT_EQ(g->EditCtrl, r) << c.name;
+    EXPECT_TRUE(r->Focused()) << c.name;
+    if (!c.typed.empty()) {
+      r->SetSelStart(100);
+      r->SetSelText(c.typed);
+    }
+    g->HideInplaceEdit();
+    EXPECT_FALSE(r->Visible()) << c.name;
+    EXPECT_FALSE(g->EditMode) << c.name;
+    const String stored = g->Cells(1, 1);
+    if (c.rtfBack) {
+      EXPECT_TRUE(Ascii(stored)) << c.name;
+      EXPECT_NE(Text(stored).find("\\u20013"), std::string::npos) << c.name << ": " << Text(stored);
+      EXPECT_NE(Text(stored).find("x"), std::string::npos) << c.name;
+    } else {
+      EXPECT_EQ(stored, c.cell) << c.name;
+    }
+  }
+}
+
 TEST_F(RichTextCellEditingTest, UpAndDownGoBackToTheGridUnlessCellsWrap) {
   TProbeVynGrid* g = shown();
   TVynRichEdit* r = g->InplaceRichEdit();
