@@ -1831,6 +1831,9 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
                            TBrush* ABrush, TColor& AColorTo, TColor& AMirrorColor, TColor& AMirrorColorTo,
                            TFont* AFont, TAlignment& HAlign, TVAlignment& VAlign, bool& WordWrap,
                            TCellGradientDirection& GD) override;
+  // An editor's look over the cell (ACol displayed, in the current row):
+  // the brush and font the cell would be painted with.
+  void GetEditorLook(Integer ACol, TBrush* ABrush, TFont* AFont);
 
   // ---- Row operations behind the public ones ----
   // An empty row block at RowIndex (RowCount grows; a visible floating

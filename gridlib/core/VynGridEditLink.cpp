@@ -200,16 +200,8 @@ void TVynStringGrid::CustomEditorWndProc(TMessage& Message) {
 }
 
 void TVynStringGrid::LinkEditorLook(Integer ACol, TColor& AColor, TFont* AFont) {
-  TGridDrawState state;
-  TColor colorTo = clNone, mirror = clNone, mirrorTo = clNone;
-  TAlignment hAlign = TAlignment::taLeftJustify;
-  TVAlignment vAlign = vtaTop;
-  bool wordWrap = false;
-  TCellGradientDirection gradient{};
-  TBrush* brush = Canvas()->Brush();
-  GetVisualProperties(ACol, Row(), state, false, false, true, brush, colorTo, mirror, mirrorTo, AFont, hAlign, vAlign,
-                      wordWrap, gradient);
-  AColor = brush->Color();
+  GetEditorLook(ACol, Canvas()->Brush(), AFont);
+  AColor = Canvas()->Brush()->Color();
 }
 
 TForm* TVynStringGrid::LinkPopupForm(TEditLink* L, const TRect& R) {

@@ -80,14 +80,7 @@ void TVynStringGrid::ShowEditControl(Integer ACol, Integer ARow) {
   p.RealCol = RealColIndex(ACol);
   p.Row = ARow;
   // The colours and font the cell would be painted with are the editor's.
-  TGridDrawState state;
-  TColor colorTo = clNone, mirror = clNone, mirrorTo = clNone;
-  TAlignment hAlign = TAlignment::taLeftJustify;
-  TVAlignment vAlign = vtaTop;
-  bool wordWrap = false;
-  TCellGradientDirection gradient{};
-  GetVisualProperties(ACol, Row(), state, false, false, true, Canvas()->Brush(), colorTo, mirror, mirrorTo,
-                      Canvas()->Font(), hAlign, vAlign, wordWrap, gradient);
+  GetEditorLook(ACol, Canvas()->Brush(), Canvas()->Font());
   p.Color = Canvas()->Brush()->Color();
   SetGridState(TGridState::gsNormal);
   EditCtrl = nullptr;

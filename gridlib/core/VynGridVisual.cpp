@@ -36,6 +36,17 @@ bool TVynStringGrid::IsFixed(Integer ACol, Integer ARow) {
   return fixed;
 }
 
+void TVynStringGrid::GetEditorLook(Integer ACol, TBrush* ABrush, TFont* AFont) {
+  TGridDrawState state;
+  TColor colorTo = clNone, mirror = clNone, mirrorTo = clNone;
+  TAlignment hAlign = TAlignment::taLeftJustify;
+  TVAlignment vAlign = vtaTop;
+  bool wordWrap = false;
+  TCellGradientDirection gradient{};
+  GetVisualProperties(ACol, Row(), state, false, false, true, ABrush, colorTo, mirror, mirrorTo, AFont, hAlign, vAlign,
+                      wordWrap, gradient);
+}
+
 void TVynStringGrid::GetVisualProperties(Integer ACol, Integer ARow, TGridDrawState& AState, bool Print, bool Select,
                                          bool Remap, TBrush* ABrush, TColor& AColorTo, TColor& AMirrorColor,
                                          TColor& AMirrorColorTo, TFont* AFont, TAlignment& HA, TVAlignment& VA,

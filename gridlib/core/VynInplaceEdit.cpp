@@ -94,14 +94,7 @@ void TVynInplaceEdit::LoadCellContents() {
   TInplaceEdit::LoadCellContents();
   if (!FGrid) return;
   TCanvas* canvas = FGrid->Canvas();
-  TGridDrawState state;
-  TColor colorTo = clNone, mirror = clNone, mirrorTo = clNone;
-  TAlignment ha = TAlignment::taLeftJustify;
-  TVAlignment va = vtaTop;
-  bool wrap = FGrid->WordWrap();
-  TCellGradientDirection gd{};
-  FGrid->GetVisualProperties(FGrid->Col(), FGrid->Row(), state, false, false, true, canvas->Brush(), colorTo,
-                             mirror, mirrorTo, canvas->Font(), ha, va, wrap, gd);
+  FGrid->GetEditorLook(FGrid->Col(), canvas->Brush(), canvas->Font());
   const TColor brush = canvas->Brush()->Color();
   SetColor(brush == clNone ? FGrid->Color() : brush);
   Font()->Assign(canvas->Font());
