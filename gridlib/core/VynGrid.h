@@ -1251,7 +1251,9 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   // byte (ACol real).
   Word GetCellAlignment(Integer ACol, Integer ARow);
   TSize GetCellTextSize(Integer ACol, Integer ARow, bool VS, bool SB);
-  TSize CalcCellTextSize(Integer ACol, Integer DisplCol, Integer ARow, bool VS, bool SB);
+  // FontGrow enlarges the cell's font by that many points (row sizing
+  // measures at the zoom).
+  TSize CalcCellTextSize(Integer ACol, Integer DisplCol, Integer ARow, bool VS, bool SB, Integer FontGrow = 0);
   TPictureContainer* PictureContainer() const { return FContainer; }
   void SetPictureContainer(TPictureContainer* Value);
   THTMLPictureCache* ImageCache() const { return FImageCache; }

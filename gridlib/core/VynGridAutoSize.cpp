@@ -101,7 +101,7 @@ void TVynStringGrid::DoAutoSizeRow(Integer ARow, bool GrowOnly) {
     if (IsYMergedCell(real, ARow) && !IsBaseCell(real, ARow)) continue;
     if (IsIgnoredColumn(c)) continue;
     const TCellType type = GetCellType(real, ARow);
-    Integer t = CalcCellTextSize(real, c, ARow, FWordWrapEx, false).cy;
+    Integer t = CalcCellTextSize(real, c, ARow, FWordWrapEx, false, FZoomFactor).cy;
     Integer g = GetCellGraphicSize(real, ARow).Y;
     const TCellGraphic* graphic = GetCellGraphic(real, ARow);
     if (graphic && graphic->CellVAlign() == vaFull) g = t != 0 ? 0 : DefaultRowHeight();

@@ -212,12 +212,14 @@ TSize TVynStringGrid::GetCellTextSize(Integer ACol, Integer ARow, bool VS, bool 
   return CalcCellTextSize(ACol, RealToDisplayCol(ACol), ARow, VS, SB);
 }
 
-TSize TVynStringGrid::CalcCellTextSize(Integer ACol, Integer DisplCol, Integer ARow, bool VS, bool SB) {
+TSize TVynStringGrid::CalcCellTextSize(Integer ACol, Integer DisplCol, Integer ARow, bool VS, bool SB,
+                                       Integer FontGrow) {
   String text = GetFormattedCellText(ACol, ARow);
   const Integer kind = CellTextKind(text, EnableHTML());
   TCanvas* canvas = Canvas();
   TGridDrawState state;
   GetFontProperties(DisplCol, ACol, ARow, state, canvas->Font(), canvas->Brush());
+  if (FontGrow != 0) canvas->Font()->SetSize(canvas->Font()->Size() + FontGrow);
   if (kind == ctkFormula) GetCalcCellText(ACol, ARow, text);
   TRect R = CellRect(DisplCol, ARow);
   if (FXYOffsetTopLeftOnly) {

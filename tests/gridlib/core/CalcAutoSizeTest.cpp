@@ -200,6 +200,24 @@ TEST_F(CalcAutoSizeTest, ARowTakesItsTallestCellAndCheckBoxesTheDefaultHeight) {
   EXPECT_EQ(g->RowHeights(1), 12);
 }
 
+TEST_F(CalcAutoSizeTest, ARowMeasuresItsTextAtTheZoomButAColumnDoesNot) {
+  TProbeVynGrid* g = shown(4, 4, 400, 200);
+  g->SetCells(1, 1, u"\u4e2d\u6587 zoom");
+  g->SetMinRowHeight(0);
+  g->SetMinColWidth(0);
+  g->AutoSizeRow(1);
+  g->AutoSizeCol(1);
+  const Integer height = g->RowHeights(1), width = g->ColWidths(1);
+  g->SetZoomFactor(8);
+  g->AutoSizeRow(1);
+  g->AutoSizeCol(1);
+  const Integer zoomed = g->CalcCellTextSize(1, 1, 1, true, false, 8).cy;
+  EXPECT_GT(zoomed, g->CalcCellTextSize(1, 1, 1, true, false).cy);
+  EXPECT_EQ(g->RowHeights(1), 2 * g->XYOffset().Y + zoomed + 2 * g->GridLineWidth());
+  EXPECT_GT(g->RowHeights(1), height);
+  EXPECT_EQ(g->ColWidths(1), width) << "column sizing measures at the grid's own font";
+}
+
 TEST_F(CalcAutoSizeTest, AWrappedRowMeasuresByItsColumnWidthsWhereverItIsScrolled) {
   // The same wrapped text in a row on screen, in rows above and below the
   // view, and in a column scrolled off to the right: each takes the height
