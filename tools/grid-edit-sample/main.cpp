@@ -36,37 +36,63 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/Windows.h"
+#include "platform/ui/winsys/Backend.h"
 
 namespace {
 
-// ---- Input as the window layer queues it ----
+// ---- Input through the window layer's queue, as a back end hands it on ----
 
-void Hold(Word Modifier, bool Down) {
-  if (!Modifier) return;
-  BYTE state[256];
-  GetKeyboardState(state);
-  state[Modifier] = Down ? 0x80 : 0;
-  SetKeyboardState(state);
+using Kind = ui::TInputEvent::Kind;
+
+void Key(Kind What, Word Vk) {
+  ui::TInputEvent e;
+  e.What = What;
+  e.Vk = Vk;
+  e.Scan = static_cast<Byte>(MapVirtualKeyW(Vk, MAPVK_VK_TO_VSC));
+  e.Extended = Vk == VK_LEFT || Vk == VK_RIGHT || Vk == VK_UP || Vk == VK_DOWN || Vk == VK_HOME || Vk == VK_END;
+  ui::EnqueueInput(e);
 }
 
 void Press(Word Vk, Word Modifier = 0) {
-  Hold(Modifier, true);
-  PostMessage(GetFocus(), WM_KEYDOWN, Vk, 1);
-  PostMessage(GetFocus(), WM_KEYUP, Vk, 1);
+  if (Modifier) Key(Kind::KeyDown, Modifier);
+  Key(Kind::KeyDown, Vk);
+  Key(Kind::KeyUp, Vk);
+  if (Modifier) Key(Kind::KeyUp, Modifier);
   Application->ProcessMessages();
-  Hold(Modifier, false);
 }
 
+// Keys for what the keyboard has, committed characters for the rest (the
+// Chinese an input method hands on).
 void Type(const String& Text) {
   for (Char ch : Text) {
-    PostMessage(GetFocus(), WM_CHAR, ch, 1);
+    const SHORT scan = VkKeyScanW(ch);
+    if (scan == -1) {
+      ui::TInputEvent e;
+      e.What = Kind::Char;
+      e.Unit = ch;
+      ui::EnqueueInput(e);
+    } else {
+      Press(static_cast<Word>(scan & 0xFF), (scan & 0x100) ? VK_SHIFT : 0);
+    }
     Application->ProcessMessages();
   }
 }
 
+// A click on the middle of a cell makes it current.
+void Click(TVynStringGrid* g, Integer Col, Integer Row) {
+  const TRect r = g->CellRect(Col, Row);
+  ui::TInputEvent e;
+  e.Pos = g->ClientToScreen(TPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
+  for (Kind k : {Kind::MouseMove, Kind::MouseDown, Kind::MouseUp}) {
+    e.What = k;
+    ui::EnqueueInput(e);
+  }
+  Application->ProcessMessages();
+}
+
 // ---- The scenes' form: a caption over one grid ----
 
-constexpr int kW = 420, kH = 190, kCaption = 20, kBelow = 90;
+constexpr int kW = 446, kH = 166, kCaption = 20, kBelow = 90;
 
 struct Scene {
   TForm* Form;
@@ -78,7 +104,7 @@ struct Scene {
 Scene Customers(const char16_t* Caption) {
   TForm* f = TForm::CreateNew<TForm>(Application);
   f->SetBounds(80, 60, 0, 0);
-  f->SetClientWidth(kW + 20);
+  f->SetClientWidth(kW + 160);
   f->SetClientHeight(kCaption + kH + kBelow + 20);
   f->SetColor(clBtnFace);
   auto* label = new TLabel(f);
@@ -154,7 +180,7 @@ bool WritePicture(TForm* Form, const std::string& FileName) {
 
 // Column 3 holds PINs: drawn and edited as password characters.
 struct TPins : TObject {
-  void IsPassword(TObject*, Integer, Integer ACol, bool& IsPassword) { IsPassword = ACol == 3; }
+  void IsPassword(TObject*, Integer ARow, Integer ACol, bool& IsPassword) { IsPassword = ACol == 3 && ARow > 0; }
   void Editor(TObject*, Integer ACol, Integer, TEditorType& AEditor) {
     if (ACol == 3) AEditor = TEditorType::edPassword;
   }
@@ -172,7 +198,7 @@ Scene Plain() {
   static TPins pins;
   Scene s = Customers(u"Typed into Name (row 2), \"Ltd\" selected; the PIN column as password");
   UsePins(s.Grid, pins);
-  s.Grid->FocusCell(1, 2);
+  Click(s.Grid, 1, 2);
   Type(u"大同 Trading Ltd");
   for (int i = 0; i < 3; ++i) Press(VK_LEFT, VK_SHIFT);
   return s;
@@ -182,8 +208,8 @@ Scene Password() {
   static TPins pins;
   Scene s = Customers(u"The PIN of row 3 being typed: password characters");
   UsePins(s.Grid, pins);
-  s.Grid->FocusCell(3, 3);
-  Type(u"4711");
+  Click(s.Grid, 3, 3);
+  Type(u"471108");
   return s;
 }
 
@@ -191,7 +217,7 @@ Scene Lookup() {
   Scene s = Customers(u"Lookup: \"ap\" typed in City completes to \"apple\"");
   for (const char16_t* item : {u"Apple", u"Apricot", u"Banana", u"Cherry"}) s.Grid->LookupItems()->Add(item);
   s.Grid->SetLookup(true);
-  s.Grid->FocusCell(2, 2);
+  Click(s.Grid, 2, 2);
   Type(u"ap");
   return s;
 }
@@ -210,7 +236,7 @@ Scene Balloon() {
   s.Grid->SetInvalidEntryTitle(u"Invalid quantity");
   s.Grid->SetInvalidEntryText(u"A quantity is a whole number.");
   s.Grid->OnCellValidate = TCellValidateEvent(&check, &TQuantities::Validate);
-  s.Grid->FocusCell(3, 2);
+  Click(s.Grid, 3, 2);
   Type(u"12x");
   Press(VK_RETURN);
   return s;
@@ -224,6 +250,9 @@ class TCityLink : public TEditLink {
   void CreateEditor(TWinControl* AParent) override {
     if (FList) return;
     FList = new TListBox(AParent);
+    // Made small: the pop-up form's scroll range counts the list at the size
+    // it is made with, before the grid fits it to the form.
+    FList->SetBounds(0, 0, 8, 8);
     FList->SetParent(AParent);
     for (const char16_t* c : {u"Oslo", u"臺北", u"Rome", u"Lyon", u"Graz", u"Pisa", u"高雄"}) FList->Items()->Add(c);
   }
@@ -247,39 +276,41 @@ Scene Link() {
   auto* link = new TCityLink(s.Form);
   link->SetEditStyle(esPopup);
   link->SetPopupWidth(120);
-  link->SetPopupHeight(110);
+  link->SetPopupHeight(130);
   s.Grid->SetEditLink(link);
   s.Grid->SetDefaultEditor(TEditorType::edCustom);
-  s.Grid->FocusCell(2, 3);
+  Click(s.Grid, 2, 3);
   Press(VK_F2);
   return s;
 }
 
 Scene Control() {
-  Scene s = Customers(u"A markup cell: the edit of its first form control open");
+  Scene s = Customers(u"A markup cell: the edit of its first form control open, \"-X\" typed");
   s.Grid->SetRowHeights(2, 30);
-  s.Grid->SetColWidths(1, 220);
+  s.Grid->SetColWidths(1, 200);
   s.Grid->SetCells(1, 2,
                    u"Code <CONTROL TYPE=\"EDIT\" ID=\"code\" VALUE=\"C1002\" WIDTH=\"70\"> "
                    u"PIN <CONTROL TYPE=\"PASSWORD\" ID=\"pin\" VALUE=\"4711\" WIDTH=\"50\">");
-  s.Grid->FocusCell(1, 2);
+  Click(s.Grid, 1, 2);
   s.Grid->FocusNextCellControl(1, 2, String());
+  Press(VK_END);
   Type(u"-X");
   return s;
 }
 
 Scene Rich() {
-  Scene s = Customers(u"A rich-text cell in edit: \"10\" typed and raised to superscript");
+  Scene s = Customers(u"A rich-text cell in edit: \"x 10\" typed, the 10 raised to superscript");
   s.Grid->SetColWidths(1, 200);
   s.Grid->SetCells(1, 2, u"{\\rtf1 H{\\sub 2}O and {\\b bold} }");
   s.Grid->SetDefaultEditor(TEditorType::edRichEdit);
-  s.Grid->FocusCell(1, 2);
+  Click(s.Grid, 1, 2);
   Press(VK_F2);
   Press(VK_END);
   Type(u"x 10");
   Press(VK_LEFT, VK_SHIFT);
   Press(VK_LEFT, VK_SHIFT);
   if (TVynRichEdit* r = s.Grid->InplaceRichEdit()) r->SelSuperscript();
+  Press(VK_END);
   return s;
 }
 
@@ -293,6 +324,9 @@ bool Write(const Entry& E, const std::string& Folder, const std::string& Ui) {
   Scene s = E.Make();
   const std::string name = std::string("grid-edit-") + E.Name + "-" + Ui + ".png";
   const bool ok = WritePicture(s.Form, Folder + "/" + name);
+  // Escape ends each edit without storing it: a refused value left in the
+  // editor would be validated again as the form goes.
+  Press(VK_ESCAPE);
   s.Form->Free();
   while (TComponent* f = Application->FindComponent(u"gridform")) f->Free();
   Application->ProcessMessages();
