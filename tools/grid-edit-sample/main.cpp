@@ -36,7 +36,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/Windows.h"
-#include "platform/ui/winsys/Backend.h"
+#include "platform/ui/headless/Headless.h"  // the layer's input queue
 
 namespace {
 
