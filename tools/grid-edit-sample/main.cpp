@@ -186,7 +186,8 @@ struct TPins : TObject {
   }
 };
 
-void UsePins(TVynStringGrid* g, TPins& Pins) {
+void UsePins(TVynStringGrid* g) {
+  static TPins Pins;
   g->SetCells(3, 0, u"PIN");
   for (int r = 1; r < 7; ++r) g->SetCells(3, r, IntToStr(1000 + r * 137));
   g->OnIsPasswordCell = TIsPasswordCellEvent(&Pins, &TPins::IsPassword);
@@ -195,9 +196,8 @@ void UsePins(TVynStringGrid* g, TPins& Pins) {
 }
 
 Scene Plain() {
-  static TPins pins;
   Scene s = Customers(u"Typed into Name (row 2), \"Ltd\" selected; the PIN column as password");
-  UsePins(s.Grid, pins);
+  UsePins(s.Grid);
   Click(s.Grid, 1, 2);
   Type(u"大同 Trading Ltd");
   for (int i = 0; i < 3; ++i) Press(VK_LEFT, VK_SHIFT);
@@ -205,9 +205,8 @@ Scene Plain() {
 }
 
 Scene Password() {
-  static TPins pins;
   Scene s = Customers(u"The PIN of row 3 being typed: password characters");
-  UsePins(s.Grid, pins);
+  UsePins(s.Grid);
   Click(s.Grid, 3, 3);
   Type(u"471108");
   return s;
