@@ -12,6 +12,13 @@ constexpr const Char* kPopupFormName = u"gridform";
 
 TEditLink::TEditLink(TComponent* AOwner) : TComponent(AOwner) {}
 
+TEditLink::~TEditLink() {
+  if (FPopupForm && FPopupForm->OnDeactivate.Data() == this) {
+    FPopupForm->OnDeactivate = TNotifyEvent();
+    FPopupForm->Hide();
+  }
+}
+
 void TEditLink::Notification(TComponent* AComponent, TOperation Operation) {
   TComponent::Notification(AComponent, Operation);
   if (Operation != TOperation::opRemove) return;

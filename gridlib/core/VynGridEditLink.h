@@ -41,6 +41,9 @@ class TEditLink : public TComponent {
   DECLARE_CLASS(TEditLink, TComponent)
  public:
   explicit TEditLink(TComponent* AOwner);
+  // A pop-up form that outlives its link (it belongs to the application) is
+  // hidden and no longer reports its deactivation to the freed link.
+  ~TEditLink() override;
 
   // ---- What a descendant overrides (base behaviour in the comments) ----
   // Ends or continues the edit for the navigation keys (see above).

@@ -425,6 +425,24 @@ TEST_F(CustomEditLinkTest, TwoPopupLinksNeverKeepAFreedForm) {
   EXPECT_EQ(link->PopupForm(), nullptr);
 }
 
+TEST_F(CustomEditLinkTest, AFreedLinkHidesItsPopupFormAndIsNeverCalledFromIt) {
+  link->SetEditStyle(esPopup);
+  link->SetPopupWidth(80);
+  link->SetPopupHeight(60);
+  grid->ShowLinkEditor(2, 3);
+  TForm* f = link->PopupForm();
+  ASSERT_NE(f, nullptr);
+  ASSERT_TRUE(f->Visible());
+  // The form belongs to the application and outlives the link: its
+  // deactivation used to reach the freed link.
+  link->Free();
+  link = nullptr;
+  EXPECT_FALSE(f->Visible());
+  EXPECT_FALSE(f->OnDeactivate);
+  f->Free();
+  EXPECT_EQ(grid->EditLink(), nullptr);
+}
+
 TEST_F(CustomEditLinkTest, TheLinkAndTheCompanionsAreKnownByNameAndAFreshLinkStoresNothing) {
   for (const char16_t* name : {u"TEditLink", u"TControlEdit", u"TGridTransEdit", u"TDropList"})
     EXPECT_NE(GetClass(name), nullptr) << Text(name);
