@@ -36,6 +36,10 @@ bool TVynStringGrid::CanShowEditor() {
   const TPoint b = BaseCell(realCol, Row());
   if (result && !EditMode && HasCellControl(b.X, b.Y)) return false;
   if (result && !EditMode) {
+    // An edit begins on the cell it edits: a current cell moved without
+    // being entered (FocusCell, a move by code) is entered now, so that
+    // validation never writes into the cell entered before.
+    if (!FEditing && (FOldCol != Col() || FOldRow != Row())) CellEntered(Col(), Row());
     FNoEditChange = true;
     FCellCache = GetCurrentDisplText();
     // The stored text beside the shown one: a cancel puts this back, so

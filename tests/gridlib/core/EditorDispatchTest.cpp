@@ -36,6 +36,27 @@ class EditorDispatchTest : public CoreFixture {
   static bool plainOpen(TVynStringGrid* g) { return g->InplaceEditor() && g->InplaceEditor()->Visible(); }
 };
 
+TEST_F(EditorDispatchTest, AnEditAfterAMoveByCodeWritesTheCellMovedTo) {
+  struct Case {
+    const char* how;
+    Word key;
+    String typed;
+    String expected;
+  } cases[] = {
+      {"a typed character", 0, u"x", u"x"},
+      {"F2, then typing", VK_F2, u"y", u"34y"},
+  };
+  for (const Case& c : cases) {
+    TProbeVynGrid* g = grid();
+    g->FocusCell(3, 4);
+    if (c.key) key(c.key);
+    type(c.typed);
+    key(VK_RETURN);
+    EXPECT_EQ(g->Cells(3, 4), c.expected) << c.how;
+    EXPECT_EQ(g->Cells(1, 1), u"12") << c.how << ": the cell entered before keeps its text";
+  }
+}
+
 TEST_F(EditorDispatchTest, EachKindOpensItsOwnEditorOnF2EnterOrACharacter) {
   enum Opens { Plain, Spin, Nothing };
   struct {
