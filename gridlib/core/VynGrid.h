@@ -2027,7 +2027,6 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   // Escape the cell's stored text from the edit's start (a display
   // handler's text never replaces the stored value).
   String LinkValueToStore(TEditLink* L);
-  String FLinkStartText;
   bool FLinkCancelled = false;
   // A freed link, routed control or companion is forgotten.
   void ForgetLinkComponent(TComponent* AComponent);

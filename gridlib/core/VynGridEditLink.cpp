@@ -245,7 +245,7 @@ void TVynStringGrid::ShowLinkEditor(Integer ACol, Integer ARow) {
   L->SetGrid(this);
   L->EditCell = TPoint{c, ARow};
   const TPoint base = BaseCell(c, ARow);
-  FLinkStartText = GetCellsDirect(base.X, base.Y);
+  FCellCacheRaw = GetCellsDirect(base.X, base.Y);
   FLinkCancelled = false;
   TRect R = CellRect(ACol, ARow);
   if (UseRightToLeftAlignment()) ++R.Left;
@@ -280,7 +280,7 @@ void TVynStringGrid::HideLinkEditor(Integer ACol, Integer ARow) {
 }
 
 String TVynStringGrid::LinkValueToStore(TEditLink* L) {
-  return FLinkCancelled ? FLinkStartText : L->GetEditorValue();
+  return FLinkCancelled ? FCellCacheRaw : L->GetEditorValue();
 }
 
 void TVynStringGrid::SendKeyToGrid(Word Key) {

@@ -171,8 +171,7 @@ void TVynStringGrid::DoneInplaceEdit(Word Key, TShiftState) {
     if (Key == VK_DOWN && FNavigation->AppendOnArrowDown() && IsLastNormalRow()) AutoAppendRow();
     // The grid's own key handling, with the modifiers of the key-state
     // table, moves on for Tab and the arrows.
-    if ((Key == VK_TAB || (Key >= VK_LEFT && Key <= VK_DOWN)) && HandleAllocated())
-      SendMessage(Handle(), WM_KEYDOWN, Key, 0);
+    if ((Key == VK_TAB || (Key >= VK_LEFT && Key <= VK_DOWN)) && HandleAllocated()) SendKeyToGrid(Key);
     TFlagRestore alwaysEdit(FNavigation, &TNavigation::AlwaysEdit, &TNavigation::SetAlwaysEdit);
     if (CanFocus()) SetFocus();
     if (Key == VK_RETURN) AdvanceEdit(Col(), Row(), false, true, true, false, false);
