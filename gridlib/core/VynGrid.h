@@ -263,6 +263,8 @@ class TCellKeyList {
 // The custom in-cell editor (TEditLink) and the plain in-place editor.
 class TEditLink;
 class TVynInplaceEdit;
+class THTMLHintWindow;
+class TPopupButton;
 
 // The settings the constructor gives a special editor.
 struct TGridEditorSettings {
@@ -1972,6 +1974,93 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   // Right to left without mirrored output: offsets move instead.
   bool FNoRTLOrientation = false;
   TPoint FLastBalloonPos{-1, -1};
+
+  // ---- Input state: the presses, releases and moves of the mouse ----
+  // The button went down in the grid and is still held.
+  bool FMouseKeepDown = false;
+  // The press was on a selected cell from which a drag may start.
+  bool FSelectionClick = false;
+  // The cell whose button (or fixed cell drawn as a button) is pushed.
+  TPoint FPushedCellButton{-1, -1};
+  TRect FPushedFixedCell{};
+  bool FFixedCellPushed = false;
+  // The sizing reference cell of the press, its size and the press point.
+  Integer Colclicked = -1, Rowclicked = -1, Colclickedsize = 0, Rowclickedsize = 0;
+  Integer Clickposx = 0, Clickposy = 0, Clickposdx = 0, Clickposdy = 0;
+  Integer FOldKeepLeftCol = 0;
+  // The press relative to the pressed cell's top-left corner.
+  Integer MoveOfsX = 0, MoveOfsY = 0;
+  // The column or row a move would carry, and the target of the last move.
+  Integer Movecell = -1, FMoveColInd = -1, FMoveRowInd = -1;
+  // The fixed column or row under the mouse's sizing edge, and the line.
+  Integer FSizeFixedCol = -1, FSizeFixedRow = -1, FSizeFixedX = 0, FSizeFixedY = 0;
+  // The first row or column of a whole-row or whole-column selection.
+  Integer FMouseSelectStart = -1;
+  bool FMouseDown = false, FDeselectState = false;
+  // The selection being resized by its handle, or carried by a text drag.
+  TGridRect FDropSelection{};
+  bool FMouseResize = false;
+  bool ColMoveFlg = false, ColSizeFlg = false, ColSized = false, Rowsized = false;
+  // A double click auto-sized a column; the next release only clears it.
+  bool FDblClk = false;
+  TPoint FHotFixedCell{-1, -1};
+  // The cell the cell scroll bar serves.
+  Integer FScrollCol = -1, FScrollRow = -1;
+  // The selection as last painted or invalidated while the mouse drags.
+  TGridRect FSizeSelection{}, FMoveSelection{};
+  // The markup anchor under the mouse.
+  String FAnchor;
+  TPoint FLastHintPos{-1, -1};
+  // The balloon tool tip's window.
+  HWND FHToolTip = 0;
+  // The window of the scroll and sizing hints, and whether it shows.
+  THTMLHintWindow* FScrollHintWnd = nullptr;
+  bool FScrollHintShow = false;
+  // The picture of a moved or dragged selection, and the moved header.
+  TForm* MoveForm = nullptr;
+  TPopupButton* MoveButton = nullptr;
+  // Panning with the wheel button.
+  TPoint wheelpanpos{};
+  UINT_PTR wheeltimer = 0;
+  HCURSOR prevcurs = 0, FICursor = 0;
+  bool FScrollLock = false;
+  // Invalidates the cells from (ACol1, ARow1) to (ACol2, ARow2): the union
+  // of the two corner cells' rectangles, without erasing.
+  void InvalidateCellRange(Integer ACol1, Integer ARow1, Integer ACol2, Integer ARow2);
+
+  // ---- Keys (section of the key handling) ----
+
+  // ---- Mouse buttons (section of the press and release handling) ----
+
+  // ---- Mouse movement and cell hints (section of the move handling) ----
+
+  // ---- Hint and balloon windows (section of the hint windows) ----
+  // A borderless stay-on-top form (owned by the grid, not shown) holding
+  // the picture of the cells R, translucent.
+  TForm* SelectionToForm(TGridRect R);
+
+  // ---- Double and right clicks, moved rows and columns (section) ----
+  // Opens the companion editor over the fixed cell (ACol, ARow).
+  void EditFixedCell(Integer ACol, Integer ARow);
+
+  // ---- Drag start and move feedback (section of the drags) ----
+  // At a mouse move with the left button held: starts an OLE drag of the
+  // selection or of a column when the press allows one; answers whether
+  // the move is done with (a drag ran, or was refused into a selection).
+  bool StartDragAtMove(Integer X, Integer Y, Integer ACol, Integer ARow, bool OverHandle);
+  // At a mouse move during a row or column move: the veto events, then the
+  // button, the picture, the arrows, the edge scrolling and the cursor.
+  void MoveFeedback(Integer X, Integer Y, Integer ACol, Integer ARow);
+
+  // ---- Scrolling and sizing (section of the scroll bars) ----
+  // Widens column ACol (-1: the last) so the columns fill the client
+  // width; an index below -1 or beyond the columns raises "Stretch column
+  // index out of range".
+  void StretchColumn(Integer ACol);
+  void StretchRightColumn();
+
+  // ---- Wheel, zoom and panning (section of the wheel) ----
+
   // The text handed to the tool tip that asked (4,099 characters of room).
   std::array<Char, 4100> FTipBuffer{};
 

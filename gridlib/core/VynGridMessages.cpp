@@ -24,6 +24,18 @@ MESSAGE_HANDLER(WM_NCPAINT, HandleFramePaint)
 MESSAGE_HANDLER(WM_NOTIFY, HandleNotifyMessage)
 MESSAGE_HANDLER(CM_DESIGNHITTEST, HandleDesignHitTest)
 MESSAGE_HANDLER(WM_COMMAND, HandleCommandMessage)
+// keys
+
+// mouse buttons
+
+// mouse movement and hints
+
+// double and right clicks
+
+// scrolling
+
+// wheel and panning
+
 END_MESSAGE_MAP
 
 // ---- Update lock ------------------------------------------------------------------------------

@@ -197,6 +197,20 @@ void TVynStringGrid::RepaintRect(TRect R) {
   ::InvalidateRect(Handle(), &u, TRUE);
 }
 
+void TVynStringGrid::InvalidateCellRange(Integer ACol1, Integer ARow1, Integer ACol2, Integer ARow2) {
+  if (!HandleAllocated()) return;
+  const TRect a = CellRect(ACol1, ARow1), z = CellRect(ACol2, ARow2);
+  // A corner scrolled out of view has no rectangle: the whole view then
+  // holds whatever part of the range shows.
+  if (a.Width() <= 0 || a.Height() <= 0 || z.Width() <= 0 || z.Height() <= 0) {
+    ::InvalidateRect(Handle(), nullptr, FALSE);
+    return;
+  }
+  const TRect u = Rect(std::min(a.Left, z.Left), std::min(a.Top, z.Top), std::max(a.Right, z.Right),
+                       std::max(a.Bottom, z.Bottom));
+  ::InvalidateRect(Handle(), &u, FALSE);
+}
+
 void TVynStringGrid::RepaintRow(Integer ARow) {
   if (HandleAllocated() && ARow >= 0) InvalidateRow(ARow);
 }

@@ -12,6 +12,7 @@
 
 class TVynStringGrid;
 class TObject;
+class TQYRDropSource;
 
 struct TGridServices {
   // The first row at or after the current one whose text matches the
@@ -20,6 +21,15 @@ struct TGridServices {
   // The choice made in the filter drop-down list (default: nothing beyond
   // the list's own hiding).
   std::function<void(TVynStringGrid* Grid, TObject* Sender, Integer ItemIndex)> FilterDropDownSelect;
+  // The clipboard keys and the selection's resize handle (default:
+  // nothing; the clipboard is left as it was).
+  std::function<void(TVynStringGrid* Grid)> CopySelectionToClipboard;
+  std::function<void(TVynStringGrid* Grid)> CutSelectionToClipboard;
+  std::function<void(TVynStringGrid* Grid)> PasteSelectionFromClipboard;
+  // The drop source of a drag started in the grid, owned by the caller
+  // (default: the rendering library's TQYRDropSource, which moves no
+  // picture).
+  std::function<TQYRDropSource*(TVynStringGrid* Grid)> CreateDropSource;
 };
 
 // Installs the table (copied); an empty table restores the defaults.

@@ -1,0 +1,4 @@
+#include "gridlib/core/VynHintWindow.h"
+
+THTMLHintWindow::THTMLHintWindow(TComponent* AOwner) : THintWindow(AOwner) {}
+IMPLEMENT_CLASS(THTMLHintWindow, THintWindow)
