@@ -736,3 +736,31 @@ TEST_F(EditLifecycleTest, EllipsisAndDropDownButtonsAskTheirEvents) {
 }
 
 }  // namespace
+
+TEST_F(EditLifecycleTest, AFormClosedOrFreedWhileItsEditorHoldsARefusedValueGoesQuietly) {
+  enum class End { Hidden, Freed };
+  for (End end : {End::Hidden, End::Freed}) {
+    const char* name = end == End::Hidden ? "hidden" : "freed";
+    TLifeGrid* g = editing();
+    auto v = Handle(g->OnCellValidate, [&](TObject*, Integer, Integer, String&, bool& valid) { valid = false; });
+    openAt(g, 1, 1);
+    type(u"bad");
+    key(VK_RETURN);
+    ASSERT_TRUE(g->EditorMode()) << name << ": the refusal keeps the editor open";
+    const size_t dialogs = dialogLog().size();
+    if (end == End::Hidden) {
+      EXPECT_NO_THROW({
+        form->Hide();
+        pump();
+      }) << name;
+      EXPECT_EQ(g->Cells(1, 1), u"1,1") << name << ": the refused value is not stored";
+      EXPECT_FALSE(g->FValidating) << name;
+    }
+    EXPECT_NO_THROW({
+      delete form;
+      pump();
+    }) << name;
+    form = nullptr;
+    EXPECT_EQ(dialogLog().size(), dialogs) << name << ": no error reaches the operator";
+  }
+}
