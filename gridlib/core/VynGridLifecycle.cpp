@@ -130,7 +130,10 @@ bool TVynStringGrid::ValidateCellWide(const WideString& NewValue) {
     } else {
       const bool unchanged = value == NewValue;
       HideEditor();
-      SetWideCell(ACol, ARow, unchanged ? FOldCellTextWide : value);
+      // Unchanged, the cell gets back its stored text as it was (the
+      // recorded wide text is the decoded one).
+      if (unchanged) SetCell(ACol, ARow, FOldCellText);
+      else SetWideCell(ACol, ARow, value);
       if (CanReopenEditor()) {
         MoveColRow(FOldCol, FOldRow, true, true);
         FEditing = true;
