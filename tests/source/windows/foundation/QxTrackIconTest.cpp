@@ -59,10 +59,8 @@ TEST_F(QxTrackIconTest, ADragMovesTheMarkerWithinItsLimitsAndReportsOnlyARealDra
     Integer Left;
     bool Reported;
   } cases[] = {
-      {"free to the left", 0, 0, -90, 10, true},
-      {"stopped at the lower limit", 20, 300, -90, 20, true},
-      {"free to the right", 0, 0, 150, 250, true},
-      {"stopped at the upper limit", 20, 200, 150, 200, true},
+      {"free to the left", 0, 0, -90, 10, true},          {"stopped at the lower limit", 20, 300, -90, 20, true},
+      {"free to the right", 0, 0, 150, 250, true},        {"stopped at the upper limit", 20, 200, 150, 200, true},
       {"a press without a move", 20, 300, 0, 100, false},
   };
   for (const Case& c : cases) {
@@ -74,8 +72,10 @@ TEST_F(QxTrackIconTest, ADragMovesTheMarkerWithinItsLimitsAndReportsOnlyARealDra
     // The press point in the form, and the moves while the drag loop waits.
     const TPoint press{t->Left() + 2, t->Top() + 2};
     const TPoint to{press.X + c.Dx, press.Y};
-    whenIdle({[&] { mouseMove(form, {press.X + c.Dx / 2, press.Y}); }, [&] { mouseMove(form, to); },
-              [&] { mouseUp(form, to); }});
+    whenIdle({[&] {
+                mouseMove(form, {press.X + c.Dx / 2, press.Y});
+              },
+              [&] { mouseMove(form, to); }, [&] { mouseUp(form, to); }});
     mouseDown(form, press);
     pump();
     EXPECT_EQ(t->Left(), c.Left) << c.Name;
