@@ -6,7 +6,7 @@
 #include "platform/core/Streams.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Windows.h"
-#include "source/windows/foundation/qxtrackicon.h"
+#include "source/windows/foundation/qxTrackIcon.h"
 
 namespace {
 

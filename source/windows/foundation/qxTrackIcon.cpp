@@ -1,4 +1,4 @@
-#include "source/windows/foundation/qxtrackicon.h"
+#include "source/windows/foundation/qxTrackIcon.h"
 
 #include "platform/core/SysRoutines.h"
 #include "platform/core/TypInfo.h"
