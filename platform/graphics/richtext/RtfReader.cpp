@@ -46,7 +46,7 @@ inline Char UnitAt(std::string_view In, std::size_t I) { return static_cast<unsi
 inline Char UnitAt(StringView In, std::size_t I) { return In[I]; }
 
 struct TWord {
-  std::array<char, kMaxWordLetters> Letters{};
+  std::array<char, kMaxWordLetters> Letters;  // Size of them
   std::size_t Size = 0;
   std::uint32_t Hash = 0;  // of the letters kept, for the word table
   bool HasParam = false;
@@ -202,6 +202,15 @@ class TReader {
     const Integer v = W.Param < 0 ? W.Param + 65536 : W.Param;
     CharOut(v >= 0 && v <= 0xFFFF ? static_cast<Char>(v) : Char(0xFFFD));
     skip_ = Top().Uc;
+    // The fallback characters that follow as plain text are stepped over
+    // here rather than one by one through the main loop (nothing is
+    // waiting to be decoded: the word flushed it).
+    while (skip_ > 0 && pos_ < in_.size()) {
+      const Char c = At(pos_);
+      if (c == u'\\' || c == u'{' || c == u'}' || c == u'\r' || c == u'\n') break;
+      ++pos_;
+      --skip_;
+    }
   }
   void FontTable(const TWord&) { Top().Dest = TDest::FontTable; }
   void ColorTable(const TWord&) {
@@ -491,7 +500,7 @@ class TReader {
   }
 
   // A character of the current destination.
-  void CharOut(Char c) {
+  [[gnu::always_inline]] void CharOut(Char c) {
     switch (Top().Dest) {
       case TDest::Text:
         if (c < 0x20 && c != u'\t' && c != kLineBreakChar) return;
@@ -518,22 +527,24 @@ class TReader {
   // The paragraph's text gathers in a buffer kept from one paragraph to the
   // next, its runs as they end: a character costs a store, not a string
   // append and a look at the last run.
-  void Put(Char c) {
-    const Integer f = dirty_ ? CurrentFormat() : format_;
+  [[gnu::always_inline]] void Put(Char c) {
+    const Integer f = CurrentFormat();
     if (f != runFormat_) {
       EndRun();
       runFormat_ = f;
     }
-    if (static_cast<std::size_t>(textLen_) == text_.size()) text_.resize(std::max<std::size_t>(256, text_.size() * 2));
+    if (static_cast<std::size_t>(textLen_) == text_.size()) [[unlikely]]
+      GrowText();
     text_[static_cast<std::size_t>(textLen_++)] = c;
     surrogates_ = surrogates_ || IsSurrogate(c);
   }
+  [[gnu::noinline]] void GrowText() { text_.resize(std::max<std::size_t>(256, text_.size() * 2)); }
   void EndRun() {
     if (textLen_ > runStart_) cur_.Runs.push_back(TRun{textLen_ - runStart_, runFormat_});
     runStart_ = textLen_;
   }
-  Integer CurrentFormat() {
-    if (!dirty_) return format_;
+  Integer CurrentFormat() { return dirty_ ? MakeFormat() : format_; }
+  [[gnu::noinline]] Integer MakeFormat() {
     // A document switches among a few formats again and again: each is
     // made and looked up in the document once.
     const TFontEntry* e = FontOf(Top().Font);

@@ -200,7 +200,7 @@ class TWriter {
 
   // A character as RTF at O (kMostPerChar bytes there); Delimit: a control
   // word was written last, so text needs a blank. Returns the end.
-  static char* Escaped(char* O, Char C, bool& Delimit) {
+  [[gnu::always_inline]] static char* Escaped(char* O, Char C, bool& Delimit) {
     if (C >= 0x20 && C < 0x7F && C != u'\\' && C != u'{' && C != u'}') {
       if (Delimit) *O++ = ' ';
       *O++ = static_cast<char>(C);
@@ -241,7 +241,7 @@ class TWriter {
   }
 
   // V (at most 32768) in decimal at O; returns the end.
-  static char* Decimal(char* O, unsigned V) {
+  [[gnu::always_inline]] static char* Decimal(char* O, unsigned V) {
     static constexpr char kPairs[] =
         "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
         "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
