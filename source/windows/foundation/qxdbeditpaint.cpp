@@ -64,8 +64,9 @@ bool TqxDBCustomEdit::IsInFocusedGrid() {
 
 void TqxDBCustomEdit::WMPaint(TMessage& Message) {
   const bool copy = ControlState().Contains(TControlStateItem::csPaintCopy);
-  const bool own = ((GetEffectiveAlignment() != TAlignment::taLeftJustify || FFrame->IsFrameEffective()) && !FFocused) ||
-                   !IsTextEditable() || IsInFocusedGrid() || copy;
+  const bool own =
+      ((GetEffectiveAlignment() != TAlignment::taLeftJustify || FFrame->IsFrameEffective()) && !FFocused) ||
+      !IsTextEditable() || IsInFocusedGrid() || copy;
   if (own) {
     PaintOwn(Message);
     return;
@@ -166,8 +167,7 @@ void TqxDBCustomEdit::PaintSelf(TCanvas* Canvas, bool GivenDC, Integer CopyHeigh
   InflateRect(&textRect, -1, -1);
   const String text = PaintedText(copy);
   // 7. The highlight of a focused grid or of a list that cannot be typed in.
-  const bool highlight =
-      !copy && (IsInFocusedGrid() || (!IsTextEditable() && Focused() && !GetDroppedDown()));
+  const bool highlight = !copy && (IsInFocusedGrid() || (!IsTextEditable() && Focused() && !GetDroppedDown()));
   if (highlight) {
     if (!themedButton) {
       Canvas->Brush()->SetColor(clHighlight);
@@ -188,7 +188,7 @@ void TqxDBCustomEdit::PaintSelf(TCanvas* Canvas, bool GivenDC, Integer CopyHeigh
   const TAlignment alignment = GetEffectiveAlignment();
   const Integer width = Canvas->TextWidth(text);
   if (alignment == TAlignment::taRightJustify) {
-    const Integer right = gridCopy        ? client.Right
+    const Integer right = gridCopy          ? client.Right
                           : GetShowButton() ? GetButtonLeft() - (FFrame->Transparent() ? 1 : 0)
                                             : textRect.Right;
     left = right - width - indent - 1;

@@ -48,8 +48,7 @@ void TqxDBCustomEdit::CreateParams(TCreateParams& Params) {
   if (FEditAlignment == TqxEditAlignment::eaRightAlignEditing ||
       (UseRightToLeftReading() && BiDiMode() == TBiDiMode::bdRightToLeft))
     Params.ExStyle |= WS_EX_RIGHT;
-  else
-    Params.ExStyle &= ~static_cast<DWORD>(WS_EX_RIGHT);
+  else Params.ExStyle &= ~static_cast<DWORD>(WS_EX_RIGHT);
   if (isTransparentEffective() && FFrame->CreateTransparent) Params.ExStyle |= WS_EX_TRANSPARENT;
 }
 
