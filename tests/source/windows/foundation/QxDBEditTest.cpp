@@ -424,6 +424,9 @@ TEST_F(QxDBEditTest, ALayoutPlacesAnEditWithItsPictureRegexFrameAndController) {
     Frame.FocusStyle = efsFrameBump
     UnboundDataType = qxEdtDate
     EditAlignment = eaRightAlignEditing
+    BevelKind = bkFlat
+    BevelEdges = [beLeft, beBottom]
+    BevelWidth = 2
   end
 end
 )", u"edit.layout");
@@ -440,6 +443,10 @@ end
   EXPECT_FALSE(e->TCustomEdit::ReadOnly()) << "unbound edits are unlocked once loaded";
   EXPECT_EQ(GetPropInfo(e, u"AutoSize")->Default, 1);
   EXPECT_TRUE(e->AutoSize());
+  EXPECT_EQ(e->BevelKind(), TBevelKind::bkFlat);
+  EXPECT_EQ(e->BevelEdges(), (TBevelEdges{TBevelEdge::beLeft, TBevelEdge::beBottom}));
+  EXPECT_EQ(e->BevelWidth(), 2);
+  EXPECT_EQ(e->BevelInner(), TBevelCut::bvRaised) << "the cuts keep their defaults";
 }
 
 // ---- Typing through the input path ----

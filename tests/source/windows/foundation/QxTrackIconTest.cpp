@@ -80,7 +80,9 @@ TEST_F(QxTrackIconTest, ADragMovesTheMarkerWithinItsLimitsAndReportsOnlyARealDra
     pump();
     EXPECT_EQ(t->Left(), c.Left) << c.Name;
     EXPECT_EQ(ends.Count, c.Reported ? 1 : 0) << c.Name;
-    if (c.Reported) EXPECT_EQ(ends.Sender, t) << c.Name;
+    if (c.Reported) {
+      EXPECT_EQ(ends.Sender, t) << c.Name;
+    }
     EXPECT_EQ(GetCapture(), HWND(0)) << c.Name << ": the capture ends with the drag";
     delete form;
     form = nullptr;
