@@ -1,0 +1,105 @@
+// Keys through the grid's key-down handler (Down, PgDn, End, Ctrl+Home as
+// WM_KEYDOWN messages, the modifiers in the key-state table): with the
+// view near row 1,000,000 against the same near the top of a 10^2-row grid
+// ("ratio", aim at most 1.1x), and against the platform TStringGrid's same
+// keys on the same 10^6 rows ("vs_platform", aim at most 1.5x). Each
+// iteration starts from the same cell and view, set outside the timing.
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <string>
+
+#include "bench/gridcore/GridUnits.h"
+#include "bench/support/CpuRatios.h"
+#include "platform/ui/Windows.h"
+
+using cpuratio::CompareTo;
+using cpuratio::Record;
+using cpuratio::ThreadCpu;
+
+namespace {
+
+constexpr int kCols = 10;
+
+void SetCtrl(bool Down) {
+  BYTE state[256] = {};
+  if (Down) state[VK_CONTROL] = 0x80;
+  SetKeyboardState(state);
+}
+
+// The four keys, timed; the start cell and view set before.
+template <class G>
+double FourKeys(G* Grid, Integer StartRow, Integer StartTop) {
+  Grid->SetSelection({2, StartRow, 2, StartRow});
+  Grid->SetTopRow(StartTop);
+  const HWND h = Grid->Handle();
+  const double t0 = ThreadCpu();
+  SendMessage(h, WM_KEYDOWN, VK_DOWN, 0);
+  SendMessage(h, WM_KEYDOWN, VK_NEXT, 0);
+  SendMessage(h, WM_KEYDOWN, VK_END, 0);
+  SetCtrl(true);
+  SendMessage(h, WM_KEYDOWN, VK_HOME, 0);
+  const double t = ThreadCpu() - t0;
+  SetCtrl(false);
+  return t;
+}
+
+TVynStringGrid* VynGrid(int Rows) {
+  static std::map<int, TVynStringGrid*> grids;
+  TVynStringGrid*& g = grids[Rows];
+  if (!g) {
+    g = NewScreenGrid(kCols, Rows);
+    g->SetFocus();
+  }
+  return g;
+}
+
+TStringGrid* PlatformGrid(int Rows) {
+  static TStringGrid* g = nullptr;
+  if (!g) {
+    StartGridUnits();
+    TForm* f = TForm::CreateNew<TForm>(Application);
+    f->SetClientWidth(1024);
+    f->SetClientHeight(768);
+    f->Show();
+    g = new TStringGrid(f);
+    g->SetParent(f);
+    g->SetBorderStyle(TBorderStyle::bsNone);
+    g->SetBounds(0, 0, 1024, 768);
+    g->SetColCount(kCols);
+    g->SetRowCount(Rows);
+    g->SetFocus();
+  }
+  return g;
+}
+
+void BM_KeysSmallGrid(benchmark::State& state) {
+  TVynStringGrid* g = VynGrid(100);
+  double cpu = 0;
+  for (auto _ : state) cpu += FourKeys(g, 20, 10);
+  Record(state, "keys/100", cpu);
+}
+
+void BM_KeysPlatformGrid(benchmark::State& state) {
+  TStringGrid* g = PlatformGrid(1000000);
+  double cpu = 0;
+  for (auto _ : state) cpu += FourKeys(g, 999900, 999880);
+  Record(state, "keys/platform", cpu);
+}
+
+void BM_KeysMillionRows(benchmark::State& state) {
+  TVynStringGrid* g = VynGrid(1000000);
+  double cpu = 0;
+  for (auto _ : state) {
+    cpu += FourKeys(g, 999900, 999880);
+    if (g->Row() != 1) state.SkipWithError("Ctrl+Home did not reach the first row");
+  }
+  Record(state, "keys/1000000", cpu, "keys/100");
+  CompareTo(state, "keys/1000000", "keys/platform", "vs_platform");
+}
+
+}  // namespace
+
+BENCHMARK(BM_KeysSmallGrid)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KeysPlatformGrid)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KeysMillionRows)->Unit(benchmark::kMicrosecond);
