@@ -3,18 +3,19 @@
 // view near row 1,000,000 against the same near the top of a 10^2-row grid
 // ("ratio", aim at most 1.1x), and against the platform TStringGrid's same
 // keys on the same 10^6 rows ("vs_platform", aim at most 1.5x). Each
-// iteration starts from the same cell and view, set outside the timing.
+// iteration starts from the same cell and view, set outside the timing;
+// the two sides of a case run alternately and their medians are compared.
 #include <benchmark/benchmark.h>
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "bench/gridcore/GridUnits.h"
 #include "bench/support/CpuRatios.h"
 #include "platform/ui/Windows.h"
 
-using cpuratio::CompareTo;
-using cpuratio::Record;
+using cpuratio::Median;
 using cpuratio::ThreadCpu;
 
 namespace {
@@ -73,33 +74,40 @@ TStringGrid* PlatformGrid(int Rows) {
   return g;
 }
 
-void BM_KeysSmallGrid(benchmark::State& state) {
-  TVynStringGrid* g = VynGrid(100);
-  double cpu = 0;
-  for (auto _ : state) cpu += FourKeys(g, 20, 10);
-  Record(state, "keys/100", cpu);
-}
-
-void BM_KeysPlatformGrid(benchmark::State& state) {
-  TStringGrid* g = PlatformGrid(1000000);
-  double cpu = 0;
-  for (auto _ : state) cpu += FourKeys(g, 999900, 999880);
-  Record(state, "keys/platform", cpu);
-}
-
-void BM_KeysMillionRows(benchmark::State& state) {
-  TVynStringGrid* g = VynGrid(1000000);
-  double cpu = 0;
+// Ours and the reference alternately, once each per iteration, so that
+// the machine's load falls on both alike; their medians and the ratio.
+template <class Ours, class Ref>
+void Alternately(benchmark::State& state, Ours ours, Ref ref, const char* Name) {
+  std::vector<double> o, r;
+  ours();
+  ref();
   for (auto _ : state) {
-    cpu += FourKeys(g, 999900, 999880);
-    if (g->Row() != 1) state.SkipWithError("Ctrl+Home did not reach the first row");
+    o.push_back(ours());
+    r.push_back(ref());
+    state.SetIterationTime(o.back());
   }
-  Record(state, "keys/1000000", cpu, "keys/100");
-  CompareTo(state, "keys/1000000", "keys/platform", "vs_platform");
+  state.counters["ours_us"] = Median(o) * 1e6;
+  state.counters["ref_us"] = Median(r) * 1e6;
+  state.counters[Name] = Median(o) / Median(r);
+}
+
+void BM_KeysMillionAgainstHundredRows(benchmark::State& state) {
+  TVynStringGrid* large = VynGrid(1000000);
+  TVynStringGrid* small = VynGrid(100);
+  Alternately(
+      state, [&] { return FourKeys(large, 999900, 999880); }, [&] { return FourKeys(small, 20, 10); }, "ratio");
+  if (large->Row() != 1) state.SkipWithError("Ctrl+Home did not reach the first row");
+}
+
+void BM_KeysMillionAgainstPlatformGrid(benchmark::State& state) {
+  TVynStringGrid* ours = VynGrid(1000000);
+  TStringGrid* platform = PlatformGrid(1000000);
+  Alternately(
+      state, [&] { return FourKeys(ours, 999900, 999880); }, [&] { return FourKeys(platform, 999900, 999880); },
+      "vs_platform");
 }
 
 }  // namespace
 
-BENCHMARK(BM_KeysSmallGrid)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_KeysPlatformGrid)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_KeysMillionRows)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KeysMillionAgainstHundredRows)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KeysMillionAgainstPlatformGrid)->UseManualTime()->Unit(benchmark::kMicrosecond);
