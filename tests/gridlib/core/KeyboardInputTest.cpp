@@ -308,6 +308,28 @@ TEST_F(KeyboardInputTest, CtrlAWithDisjunctRowsFlagsEveryNormalRow) {
   EXPECT_FALSE(g->GetRowSelect(11));
 }
 
+TEST_F(KeyboardInputTest, LeftAndRightOnAMergedNodeCellContractAndExpandTheNode) {
+  TProbeVynGrid* g = focused(6, 10, 1, 1, [](TProbeVynGrid* g) { g->AddNode(1, 3); });
+  key(VK_LEFT);
+  EXPECT_FALSE(g->GetNodeState(1)) << "a node cell that is not merged is left alone";
+  g->MergeCells(1, 1, 3, 1);
+  g->SetSelection({1, 1, 1, 1});
+  key(VK_LEFT);
+  EXPECT_TRUE(g->GetNodeState(1));
+  EXPECT_EQ(g->RowCount(), 8);
+  g->SetSelection({1, 1, 1, 1});
+  key(VK_RIGHT);
+  EXPECT_FALSE(g->GetNodeState(1));
+  EXPECT_EQ(g->RowCount(), 10);
+}
+
+TEST_F(KeyboardInputTest, CtrlFPutsTheInputInTheSearchFootersBox) {
+  TProbeVynGrid* g = focused(5, 10, 2, 2, [](TProbeVynGrid* g) { g->SearchFooter()->SetVisible(true); });
+  ASSERT_NE(g->SearchPanel(), nullptr);
+  key('F', {ssCtrl});
+  EXPECT_TRUE(g->SearchPanel()->EditControl->Focused());
+}
+
 // ---- Enter and F2 -----------------------------------------------------------------------------
 
 TEST_F(KeyboardInputTest, EnterOnAReadOnlyCellWhileEditingIsSwallowedAndReportedOnce) {
@@ -580,6 +602,19 @@ TEST_F(KeyboardInputTest, DownOnTheLastRowAboveTheSearchFooterStaysAndAnswersOne
   EXPECT_EQ(send(g, VK_DOWN), 1);
   EXPECT_EQ(at(g), "2,29");
   EXPECT_EQ(reports(VK_DOWN), 1);
+}
+
+TEST_F(KeyboardInputTest, ReachingTheLastRowUnderTheSearchFooterEndsWhenTheViewCannotMove) {
+  // The view is at its end already: the last row stays partly under the
+  // panel, and the key must still come back.
+  TProbeVynGrid* g = focused(5, 30, 2, 25, [](TProbeVynGrid* g) { g->SearchFooter()->SetVisible(true); });
+  g->SetTopRow(30 - g->VisibleRowCount());
+  pump();
+  const Integer top = g->TopRow();
+  key(VK_NEXT);
+  EXPECT_EQ(at(g), "2,29");
+  EXPECT_EQ(g->TopRow(), top);
+  EXPECT_EQ(g->UpdateCount(), 0);
 }
 
 // ---- Typing over a range selection ------------------------------------------------------------
