@@ -29,6 +29,8 @@ MESSAGE_HANDLER(WM_COMMAND, HandleCommandMessage)
 // mouse buttons
 
 // mouse movement and hints
+MESSAGE_HANDLER(CM_MOUSELEAVE, HandleMouseLeave)
+MESSAGE_HANDLER(CM_HINTSHOW, HandleHintShow)
 
 // double and right clicks
 
