@@ -308,3 +308,48 @@ TEST_F(MouseMovementTest, FollowingTheFormGrowsTheGridByTheSameAndNeverToNothing
 }
 
 }  // namespace
+
+namespace {
+
+class RangeSelectPressTest : public CoreFixture {};
+
+TEST_F(RangeSelectPressTest, PressOnTheCurrentCellEditsAndAShiftPressElsewhereSelectsARange) {
+  TProbeVynGrid* g = shown(5, 6);
+  g->MouseActions()->SetRangeSelectAndEdit(true);
+  g->SetOptions(g->Options() + goRangeSelect - goEditing);
+  g->SetFocus();
+  pump();
+  const TRect cur = g->CellRect(g->Col(), g->Row());
+  clickAt(g, {cur.Left + 5, cur.Top + 5});
+  EXPECT_TRUE(g->Options().Contains(goEditing));
+  EXPECT_TRUE(g->EditMode);
+  // Shift and another cell: editing goes off, the press selects.
+  g->HideInplaceEdit();
+  const TRect other = g->CellRect(3, 3);
+  clickAt(g, {other.Left + 5, other.Top + 5}, {ssShift});
+  EXPECT_FALSE(g->Options().Contains(goEditing));
+  EXPECT_EQ(g->Selection(), (TGridRect{1, 1, 3, 3}));
+}
+
+TEST_F(RangeSelectPressTest, DraggingFromAPressTurnsEditingOffSoTheDragSelects) {
+  TProbeVynGrid* g = shown(5, 6);
+  g->MouseActions()->SetRangeSelectAndEdit(true);
+  g->SetOptions(g->Options() + goEditing + goRangeSelect);
+  g->FMouseDownMove = true;
+  mouseMove(g, {g->CellRect(2, 2).Left + 5, g->CellRect(2, 2).Top + 5});
+  EXPECT_FALSE(g->Options().Contains(goEditing));
+}
+
+TEST_F(RangeSelectPressTest, ChildsLeaveGoesOnWithoutEndingTheGridsHover) {
+  TProbeVynGrid* g = shown(5, 6);
+  g->SetHoverFixedCells(THoverFixedCells::hfAll);
+  const TRect R = g->CellRect(2, 0);
+  mouseMove(g, {R.Left + 5, R.Top + 5});
+  ASSERT_EQ(g->FHoverFixedX, 2);
+  g->Perform(CM_MOUSELEAVE, 0, reinterpret_cast<LPARAM>(g->CellScrollBar()));
+  EXPECT_EQ(g->FHoverFixedX, 2);
+  g->Perform(CM_MOUSELEAVE, 0, 0);
+  EXPECT_EQ(g->FHoverFixedX, -1);
+}
+
+}  // namespace
