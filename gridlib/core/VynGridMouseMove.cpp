@@ -483,27 +483,27 @@ bool TVynStringGrid::DragWholeRowsOrColumns(Integer Y, Integer ACol, Integer ARo
 
 void TVynStringGrid::FindFixedSizingEdges(Integer X, Integer Y, Integer ACol, Integer ARow) {
   const bool usable = ValidCell(ACol, ARow) && !ComponentState().Contains(TComponentStateItem::csDesigning);
-  FSizeFixed = false;
-  for (Integer i = 0, edge = 0; i < FixedCols(); ++i) {
-    edge += ColWidths(i) + (i > 0 ? 1 : 0);
-    if (std::abs(edge - X) < 3 && usable) {
-      FSizeFixedCol = i;
-      FSizeFixed = FMouseActions->SizeFixedCol();
+  // The last fixed column (row) whose end edge lies within 2 pixels of Pos;
+  // each edge counts the lines between the cells before it.
+  const auto edgeNear = [usable](Integer Count, Integer Pos, auto Size) {
+    Integer found = -1;
+    for (Integer i = 0, edge = 0; i < Count; ++i) {
+      edge += Size(i) + (i > 0 ? 1 : 0);
+      if (usable && std::abs(edge - Pos) < 3) found = i;
     }
-  }
+    return found;
+  };
+  const Integer col = edgeNear(FixedCols(), X, [this](Integer i) { return ColWidths(i); });
+  FSizeFixed = col >= 0 && FMouseActions->SizeFixedCol();
+  if (col >= 0) FSizeFixedCol = col;
   if (FSizingFixed) {
     DrawColSizingLine(FSizeFixedX);
     FSizeFixedX = X;
     DrawColSizingLine(X);
   }
-  FSizeFixedR = false;
-  for (Integer i = 0, edge = 0; i < FixedRows(); ++i) {
-    edge += RowHeights(i) + (i > 0 ? 1 : 0);
-    if (std::abs(edge - Y) < 3 && usable) {
-      FSizeFixedRow = i;
-      FSizeFixedR = FMouseActions->SizeFixedRow();
-    }
-  }
+  const Integer row = edgeNear(FixedRows(), Y, [this](Integer i) { return RowHeights(i); });
+  FSizeFixedR = row >= 0 && FMouseActions->SizeFixedRow();
+  if (row >= 0) FSizeFixedRow = row;
   if (FSizingFixedR) {
     DrawRowSizingLine(FSizeFixedY);
     FSizeFixedY = Y;
