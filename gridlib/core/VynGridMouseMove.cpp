@@ -24,9 +24,6 @@ bool ValidCell(Integer ACol, Integer ARow) { return ACol >= 0 && ARow >= 0; }
 
 bool Inside(const TRect& R, Integer X, Integer Y) { return X >= R.Left && X < R.Right && Y >= R.Top && Y < R.Bottom; }
 
-// The popup of a balloon tool tip (TTM_POP).
-constexpr UINT kBalloonPop = WM_USER + 28;
-
 }  // namespace
 
 String& VynGridHintFontName() {
@@ -571,7 +568,7 @@ void TVynStringGrid::DropStaleHints(Integer ACol, Integer ARow) {
     FLastHintPos = TPoint{-1, -1};
   }
   if (FBalloonSettings->Enable() && (FLastBalloonPos.X != ACol || FLastBalloonPos.Y != ARow)) {
-    if (FHToolTip) SendMessage(FHToolTip, kBalloonPop, 0, 0);
+    if (FHToolTip) SendMessage(FHToolTip, TTM_POP, 0, 0);
     FLastBalloonPos = TPoint{-1, -1};
   }
 }

@@ -153,4 +153,30 @@ TEST_F(CellHintTest, MovingToAnotherCellDropsTheShownHint) {
   EXPECT_EQ(g->FLastHintPos, (TPoint{-1, -1}));
 }
 
+TEST_F(CellHintTest, MovingToAnotherCellPopsTheBalloonOfTheLastOne) {
+  TProbeVynGrid* g = shown(5, 6);
+  g->Balloon()->SetEnable(true);
+  // The balloon's window (a tool tip of the test's own while none exists).
+  HWND made = 0;
+  if (!g->FHToolTip) {
+    made = CreateWindowEx(0, TOOLTIPS_CLASS, nullptr, WS_POPUP, 0, 0, 10, 10, g->Handle(), 0, HInstance, nullptr);
+    g->FHToolTip = made;
+  }
+  MessageSpy spy(g->FHToolTip);
+  const TRect R = g->CellRect(2, 2);
+  mouseMove(g, {R.Left + 3, R.Top + 3});
+  g->FLastBalloonPos = TPoint{2, 2};
+  spy.Clear();
+  mouseMove(g, {R.Left + 6, R.Top + 3});
+  EXPECT_TRUE(spy.Only({TTM_POP}).empty());
+  EXPECT_EQ(g->FLastBalloonPos, (TPoint{2, 2}));
+  mouseMove(g, {g->CellRect(3, 3).Left + 3, g->CellRect(3, 3).Top + 3});
+  EXPECT_EQ(spy.Only({TTM_POP}).size(), 1u);
+  EXPECT_EQ(g->FLastBalloonPos, (TPoint{-1, -1}));
+  if (made) {
+    g->FHToolTip = 0;
+    DestroyWindow(made);
+  }
+}
+
 }  // namespace
