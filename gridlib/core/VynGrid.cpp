@@ -503,6 +503,8 @@ void TVynStringGrid::FormResize(TObject* Sender) {
       // The form's own handler failing must not stop the grid following it.
     }
   }
+  // A bad stretch column index is the caller's error: it leaves the resize.
+  StretchColumn(FColumnSize->StretchColumn());
 }
 
 TCustomForm* TVynStringGrid::GetParentCustomForm(TControl* Control) {

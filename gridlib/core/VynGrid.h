@@ -190,6 +190,16 @@ using TGridBorderPropEvent = TEvent<void(TObject* Sender, Integer ARow, Integer 
                                          TPen* RightPen, TPen* BottomPen)>;
 using TFooterPaintEvent = TEvent<void(TObject* Sender, Integer ACol, TCanvas* Canvas, TRect ARect)>;
 using TClickCellEvent = TEvent<void(TObject* Sender, Integer ARow, Integer ACol)>;
+// Mouse movement: the fixed cell's drop-down menu (the handler may swap or
+// clear the menu, and keep the cell highlighted after it closes), anchors
+// entered and left under the mouse, a hint's anchor title, and the size a
+// column or row is being dragged to.
+using TFixedDropDownClickEvent = TEvent<void(TObject* Sender, Integer ACol, Integer ARow, TPopupMenu*& AMenu,
+                                             bool& KeepFixedCellHighlighted)>;
+using TAnchorEvent = TEvent<void(TObject* Sender, Integer ARow, Integer ACol, const String& Anchor)>;
+using TAnchorHintEvent = TEvent<void(TObject* Sender, Integer ARow, Integer ACol, String& Anchor)>;
+using TColumnSizingEvent = TEvent<void(TObject* Sender, Integer ACol, Integer ColumnSize)>;
+using TRowSizingEvent = TEvent<void(TObject* Sender, Integer ARow, Integer RowSize)>;
 // Editing: the editor properties and the special editors' events.
 class TEditLink;
 using TGetEditorPropEvent = TEvent<void(TObject* Sender, Integer ACol, Integer ARow, TEditLink* AEditLink)>;
@@ -318,6 +328,10 @@ UINT VynGridEditDoneMessage();
 bool VynGridDatePickersAvailable();
 // The unit-wide cursor of links (the constructor sets crHandPoint).
 TCursor VynGridLinkCursor();
+// The unit-wide hint font name: the font of the grid that last answered a
+// hint request, which the markup hint window writes wide texts in; emptied
+// by the unit's end.
+String& VynGridHintFontName();
 
 // ---- TVynStringGrid ---------------------------------------------------------------------------
 
@@ -2095,6 +2109,67 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   // ---- Mouse buttons (section of the press and release handling) ----
 
   // ---- Mouse movement and cell hints (section of the move handling) ----
+  // Fires while the mouse moves: OnFixedDropDownClick at a press on a fixed
+  // cell's drop-down button, OnAnchorEnter / OnAnchorExit (the exit with an
+  // empty anchor) over markup anchors, OnAnchorHint with the anchor's title
+  // (the anchor itself without one) before it becomes the hint, and the
+  // sizing progress: OnColumnSizing / OnRowSizing with the size the border
+  // would give (column 0 and the line's position for a fixed column).
+  TFixedDropDownClickEvent OnFixedDropDownClick;
+  TAnchorEvent OnAnchorEnter, OnAnchorExit;
+  TAnchorHintEvent OnAnchorHint;
+  TColumnSizingEvent OnColumnSizing;
+  TRowSizingEvent OnRowSizing;
+  // Fills the hint of the cell under HintInfo.CursorPos (client
+  // coordinates): the comment at the cell's top-right corner, an anchor's
+  // title beside the mouse, the cell's text below or over the cell, then
+  // OnGridHint and its companions; HintPos ends in screen coordinates and
+  // the markup hint window is asked for markup and wide-encoded texts.
+  // Off the cells only HintColor is set.
+  void GetCellHint(String& HintStr, THintInfo& HintInfo);
+  // The selection at the last press of the left or right button: a
+  // release reports the selection it found when it differs from this.
+  TGridRect FPressSelection{};
+
+ protected:
+  // The mouse overrides, around the platform grid's own handling (which
+  // selects, sizes, moves and fires OnMouseDown/Up/Move). A press opens a
+  // fixed cell's drop-down menu (modal) or its editor; a release opens or
+  // closes the filter list, keeps the disjunct cells and cancels a sizing
+  // that ends beyond the grid's edge; a move keeps the hover of fixed
+  // cells, the cell scroll bar, whole-row and whole-column drags, the fixed
+  // sizing edges, the select mode and link cursor, anchor events, stale
+  // hints and balloons, and the sizing events and hint.
+  void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+  void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
+  // CM_MOUSELEAVE: the grid's own leave (lParam 0) ends the select mode,
+  // the fixed sizing edges and the hover (unless FNoMouseLeave); a child's
+  // leave only goes on to the platform control.
+  void HandleMouseLeave(TMessage& Message);
+  // CM_HINTSHOW: the cell hint through GetCellHint; answers 0.
+  void HandleHintShow(TMessage& Message);
+
+ private:
+  // Steps of the mouse overrides, in their order (gridlib/core/VynGridMouseMove.cpp).
+  bool RangeSelectPress(TMouseButton Button, TShiftState Shift, Integer X, Integer Y, Integer ACol, Integer ARow);
+  bool FixedDropDownPress(Integer X, Integer ACol, Integer ARow);
+  void FixedCellEditPress(TMouseButton Button, Integer X, Integer Y, Integer ACol, Integer ARow);
+  void RepaintPressedHeader(Integer ACol, Integer ARow);
+  void FilterListRelease(Integer X, Integer Y, Integer ACol, Integer ARow);
+  bool DisjunctCellRelease(TShiftState Shift, Integer ACol, Integer ARow);
+  void ShowCellScrollBar(Integer ACol, Integer ARow);
+  void FollowFixedHover(Integer ACol, Integer ARow);
+  bool DragWholeRowsOrColumns(Integer Y, Integer ACol, Integer ARow);
+  void FindFixedSizingEdges(Integer X, Integer Y, Integer ACol, Integer ARow);
+  bool SetSelectMode(Integer X, Integer Y, Integer ACol, Integer ARow, bool OverHandle, bool ScrolledUp);
+  bool FollowLinks(Integer X, Integer Y);
+  String AnchorAt(Integer ACol, Integer ARow, TRect R, TPoint At, String* Title);
+  void DropStaleHints(Integer ACol, Integer ARow);
+  void ReportSizing(Integer X, Integer Y);
+  void ReportSelection(const TGridRect& R);
+
+ public:
 
   // ---- Hint and balloon windows (section of the hint windows) ----
   // A borderless stay-on-top form (owned by the grid, not shown) holding

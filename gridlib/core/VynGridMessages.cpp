@@ -31,6 +31,8 @@ MESSAGE_HANDLER(WM_KEYUP, HandleKeyUpMessage)
 // mouse buttons
 
 // mouse movement and hints
+MESSAGE_HANDLER(CM_MOUSELEAVE, HandleMouseLeave)
+MESSAGE_HANDLER(CM_HINTSHOW, HandleHintShow)
 
 // double and right clicks
 

@@ -557,6 +557,18 @@ void PublishMacros_TVynStringGrid(TClassBuilder<TVynStringGrid>& b) {
   b.Property(u"ValidChars", &C::ValidChars, &C::SetValidChars);
   // The key handling's.
   b.Event(u"OnCanDeleteRow", &C::OnCanDeleteRow);
+  // Mouse movement: the fixed cells' drop-down, anchors and sizing progress.
+  b.Event(u"OnFixedDropDownClick", &C::OnFixedDropDownClick);
+  b.Event(u"OnAnchorEnter", &C::OnAnchorEnter);
+  b.Event(u"OnAnchorExit", &C::OnAnchorExit);
+  b.Event(u"OnAnchorHint", &C::OnAnchorHint);
+  b.Event(u"OnColumnSizing", &C::OnColumnSizing);
+  b.Event(u"OnRowSizing", &C::OnRowSizing);
+  RegisterEventTypeName(TFixedDropDownClickEvent::StaticSignature(), u"TFixedDropDownClickEvent");
+  RegisterEventTypeName(TAnchorEvent::StaticSignature(), u"TAnchorEvent");
+  RegisterEventTypeName(TAnchorHintEvent::StaticSignature(), u"TAnchorHintEvent");
+  RegisterEventTypeName(TColumnSizingEvent::StaticSignature(), u"TColumnSizingEvent");
+  RegisterEventTypeName(TRowSizingEvent::StaticSignature(), u"TRowSizingEvent");
 }
 
 

@@ -37,6 +37,7 @@ void InitializeVynGrid() {
 
 void FinalizeVynGrid() {
   if (gStarts == 0 || --gStarts > 0) return;
+  VynGridHintFontName() = String();
 }
 
 UINT VynGridClipboardFormat() { return gClipboardFormat; }

@@ -858,6 +858,9 @@ class TWinControl : public TControl {
   void CMEnabledChanged(TMessage& Message);
   void CMShowingChanged(TMessage& Message);
   void CMShowHintChanged(TMessage& Message);
+  // A new Cursor shows at once while the pointer is over the window (and
+  // no window holds the capture): WM_SETCURSOR is asked for again.
+  void CMCursorChanged(TMessage& Message);
   void CMFontChanged(TMessage& Message);
   void CMColorChanged(TMessage& Message);
   void CMCtl3DChanged(TMessage& Message);

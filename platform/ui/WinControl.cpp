@@ -72,6 +72,7 @@ BEGIN_MESSAGE_MAP(TWinControl)
   MESSAGE_HANDLER(CM_ENABLEDCHANGED, CMEnabledChanged)
   MESSAGE_HANDLER(CM_SHOWINGCHANGED, CMShowingChanged)
   MESSAGE_HANDLER(CM_SHOWHINTCHANGED, CMShowHintChanged)
+  MESSAGE_HANDLER(CM_CURSORCHANGED, CMCursorChanged)
   MESSAGE_HANDLER(CM_FONTCHANGED, CMFontChanged)
   MESSAGE_HANDLER(CM_COLORCHANGED, CMColorChanged)
   MESSAGE_HANDLER(CM_CTL3DCHANGED, CMCtl3DChanged)
@@ -573,6 +574,13 @@ void TWinControl::CMEnabledChanged(TMessage&) {
 }
 
 void TWinControl::CMShowHintChanged(TMessage&) { NotifyControls(CM_PARENTSHOWHINTCHANGED); }
+
+void TWinControl::CMCursorChanged(TMessage&) {
+  if (!HandleAllocated() || GetCapture() != 0) return;
+  POINT p{};
+  if (GetCursorPos(&p) && WindowFromPoint(p) == Handle())
+    Perform(WM_SETCURSOR, reinterpret_cast<WPARAM>(Handle()), HTCLIENT);
+}
 void TWinControl::CMFontChanged(TMessage& Message) {
   TControl::CMFontChanged(Message);
   if (handle_) Perform(WM_SETFONT, reinterpret_cast<WPARAM>(font_->Handle()), 0);

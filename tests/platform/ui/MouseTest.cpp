@@ -176,6 +176,26 @@ TEST_F(MouseTest, ScreenCursorComesFirstThenTheControlsCursor) {
   EXPECT_EQ(CursorName(GetCursor()), u"IDC_ARROW");
 }
 
+TEST_F(MouseTest, NewCursorShowsAtOnceUnderThePointerAndOnlyThere) {
+  TProbe* p = Place<TProbe>(f, 10, 10, 50, 50);
+  TProbe* other = Place<TProbe>(f, 100, 10, 50, 50);
+  show(f);
+  mouseMove(p, {5, 5});
+  ASSERT_EQ(CursorName(GetCursor()), u"IDC_ARROW");
+  // No move follows: the control under the pointer shows its new cursor.
+  p->SetCursor(crHandPoint);
+  EXPECT_EQ(CursorName(GetCursor()), u"IDC_HAND");
+  other->SetCursor(crHourGlass);
+  EXPECT_EQ(CursorName(GetCursor()), u"IDC_HAND");
+  p->SetCursor(crDefault);
+  EXPECT_EQ(CursorName(GetCursor()), u"IDC_ARROW");
+  // A control holding the capture keeps the cursor it has.
+  SetCapture(other->Handle());
+  p->SetCursor(crHandPoint);
+  EXPECT_EQ(CursorName(GetCursor()), u"IDC_ARROW");
+  ReleaseCapture();
+}
+
 TEST_F(MouseTest, TheBusyCursorGivesBackTheEarlierCursorOnEveryWayOut) {
   struct Case {
     const char* Label;
