@@ -146,6 +146,9 @@ void TVynStringGrid::WheelStep(Integer Delta, TMessage& Message) {
           SetRow(Row() + static_cast<Integer>(std::nearbyint((target - Row()) / 2.0)));
           if (Delta > 0 && TopRow() > FixedRows()) SetTopRow(TopRow() - 1);
         }
+        // Inside a merged area the wheel lands on its base cell, as the
+        // base grid's own step does.
+        MoveToBaseCell();
       }
       if (Options().Contains(goRowSelect) && FNavigation->KeepHorizScroll()) SetLeftCol(keptLeft);
     } catch (...) {
