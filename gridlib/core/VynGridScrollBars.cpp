@@ -199,8 +199,9 @@ void TVynStringGrid::UpdateHorzScrollProportional() {
   GetScrollInfo(Handle(), SB_HORZ, &si);
   const Int64 L = GridLineWidth();
   const Integer fc = FixedCols(), cc = ColCount(), lc = std::max(LeftCol(), fc);
-  const TAxisSums s{L + ColWidthsSum(0, fc) + fc * L, L + ColWidthsSum(fc, cc) + (cc - fc) * L,
-                    L + ColWidthsSum(fc, lc) + (lc - fc) * L};
+  // One pass over the columns: those before the view, then the rest.
+  const Int64 before = ColWidthsSum(fc, lc), rest = ColWidthsSum(lc, cc);
+  const TAxisSums s{L + ColWidthsSum(0, fc) + fc * L, L + before + rest + (cc - fc) * L, L + before + (lc - fc) * L};
   const Integer width = Width();
   // No scrolling cells, or fixed cells as wide as the control: no thumb.
   if (s.Cells <= 0) return;
@@ -230,8 +231,8 @@ void TVynStringGrid::UpdateVertScrollProportional() {
   GetScrollInfo(Handle(), SB_VERT, &si);
   const Int64 L = GridLineWidth();
   const Integer fr = FixedRows(), rc = RowCount(), tr = std::max(TopRow(), fr);
-  const TAxisSums s{L + RowHeightsSum(0, fr) + fr * L, L + RowHeightsSum(fr, rc) + (rc - fr) * L,
-                    L + RowHeightsSum(fr, tr) + (tr - fr) * L};
+  const Int64 before = RowHeightsSum(fr, tr), rest = RowHeightsSum(tr, rc);
+  const TAxisSums s{L + RowHeightsSum(0, fr) + fr * L, L + before + rest + (rc - fr) * L, L + before + (tr - fr) * L};
   const Integer height = Height();
   if (s.Cells <= 0) return;
   const float E = static_cast<float>(height - s.Fixed) / static_cast<float>(s.Cells);
