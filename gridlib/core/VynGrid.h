@@ -1615,7 +1615,7 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   VYN_TEXT(FilterDropDownClear, u"(All)")
   VYN_VALUE(Integer, FilterDropDownRow, 0)
   VYN_VALUE(bool, FixedAsButtons, false)
-  VYN_VALUE(TPopupMenu*, FixedDropDownMenu, nullptr)
+  VYN_FIELD(TPopupMenu*, FixedDropDownMenu, nullptr)
   VYN_VALUE(bool, FixedRowAlways, false)
   VYN_VALUE(bool, FixedColAlways, false)
   VYN_TEXT(FloatFormat, u"%.2f")
@@ -2103,6 +2103,8 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   void SetActiveCellColor(TColor Value);
   void SetActiveCellColorTo(TColor Value);
   void SetAutoThemeAdapt(bool Value);
+  // Registers for the menu's freeing, whoever owns it.
+  void SetFixedDropDownMenu(TPopupMenu* Value);
   TScrollHintEvent OnScrollHint;
   TScrollCellEvent OnScrollCell;
   TDragScrollEvent OnDragScroll;

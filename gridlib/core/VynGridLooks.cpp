@@ -250,7 +250,11 @@ void TVynStringGrid::SetURLFull(bool Value) {
 }
 
 void TVynStringGrid::SetGridImages(TCustomImageList* Value) {
-  if (FGridImages != Value) FGridImages = Value;
+  if (FGridImages == Value) return;
+  // Told when the list is freed, whoever owns it.
+  if (FGridImages) RemoveFreeNotification(FGridImages);
+  FGridImages = Value;
+  if (FGridImages) FreeNotification(FGridImages);
 }
 
 // ---- Styles ---------------------------------------------------------------------------------------

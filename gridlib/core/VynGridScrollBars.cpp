@@ -600,3 +600,12 @@ void TVynStringGrid::BarsAfterSize() {
   }
   FDisableSize = false;
 }
+
+// ---- Components the grid refers to -----------------------------------------------------------
+
+void TVynStringGrid::SetFixedDropDownMenu(TPopupMenu* Value) {
+  if (FFixedDropDownMenu == Value) return;
+  if (FFixedDropDownMenu) RemoveFreeNotification(FFixedDropDownMenu);
+  FFixedDropDownMenu = Value;
+  if (FFixedDropDownMenu) FreeNotification(FFixedDropDownMenu);
+}

@@ -349,3 +349,83 @@ TEST_F(ScrollBarsSizingTest, ArrowColorColoursTheFourMoveArrows) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ScrollBarsSizingTest, ImagesAndFixedCellMenuOfAnotherOwnerAreForgottenWhenFreed) {
+  TProbeVynGrid* g = plain(3, 4, 300, 200);
+  auto* images = new TImageList(nullptr);
+  auto* menu = new TPopupMenu(nullptr);
+  g->SetGridImages(images);
+  g->SetFixedDropDownMenu(menu);
+  delete images;
+  delete menu;
+  EXPECT_EQ(g->GridImages(), nullptr);
+  EXPECT_EQ(g->FixedDropDownMenu(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ScrollBarsSizingTest, ProportionalThumbIsPutBackAfterThePlatformSetsItsOwnRange) {
+  TProbeVynGrid* g = plain(3, 200, 300, 200);
+  g->SetScrollBars(TScrollStyle::ssVertical);
+  g->SetScrollProportional(true);
+  auto proportional = [&] { return info(g, SB_VERT).nPage > 0; };
+  g->SetRowCount(300);  // new counts
+  EXPECT_TRUE(proportional());
+  g->SetBounds(0, 0, 300, 150);  // new client size
+  pump();
+  EXPECT_TRUE(proportional());
+  g->SetScrollProportional(false);
+  g->SetRowCount(400);
+  EXPECT_FALSE(proportional());
+  // A grid that is no tab stop sets it up at its first paint.
+  g->SetScrollProportional(true);
+  g->SetTabStop(false);
+  g->FPaintCount = 0;
+  g->SetRowCount(500);  // the platform's range again, while locked
+  g->FScrollLock = true;
+  g->SetRowCount(600);
+  g->FScrollLock = false;
+  EXPECT_FALSE(proportional());
+  repaint(g);
+  EXPECT_TRUE(proportional());
+  EXPECT_EQ(g->FPaintCount, 1);
+}
+
+TEST_F(ScrollBarsSizingTest, ResizeStretchesTheStretchColumnAndEndsWithTheGridsOnResize) {
+  TProbeVynGrid* g = plain(3, 5, 300, 200);
+  g->ColumnSize()->SetStretch(true);
+  Integer resized = 0;
+  auto h = Handle(g->OnResize, [&](TObject*) { ++resized; });
+  g->SetBounds(0, 0, 500, 200);
+  pump();
+  EXPECT_EQ(g->ColWidths(2), 500 - 2 * 64 - 1);
+  EXPECT_GE(resized, 1);
+}
+
+TEST_F(ScrollBarsSizingTest, ScrollingClosesASpecialEditorAndMovesTheControlsInCells) {
+  TProbeVynGrid* g = plain(3, 60, 300, 200);
+  auto* edit = new TEdit(form);
+  edit->SetParent(g);
+  g->ControlList()->AddControl(1, 3, edit);
+  g->FNumCellControls += 1;
+  g->CellControlsUpdate();
+  const TRect cell = g->CellRect(1, 3);
+  EXPECT_TRUE(edit->Visible());
+  EXPECT_EQ(edit->Top(), cell.Top);
+  g->SetTopRow(2);
+  EXPECT_EQ(edit->Top(), g->CellRect(1, 3).Top);
+  g->SetTopRow(20);
+  EXPECT_FALSE(edit->Visible());
+
+  g->EditMode = true;
+  g->EditControl = TEditorType::edComboList;
+  g->SetTopRow(30);
+  EXPECT_FALSE(g->EditMode);
+  EXPECT_EQ(g->FOldTopRow, 30);
+}
+
+}  // namespace
