@@ -142,7 +142,8 @@ void TVynStringGrid::SetRowIndicator(TBitmap* V) {
 void TVynStringGrid::SetAutoThemeAdapt(bool Value) {
   FAutoThemeAdapt = Value;
   FSearchFooter->SetAutoThemeAdapt(Value);
-  if (!Value) return;
+  // Loaded applies the theme once the layout is read.
+  if (!Value || ComponentState().Contains(TComponentStateItem::csLoading)) return;
   ApplySystemTheme();
   Invalidate();
 }

@@ -82,8 +82,15 @@ bool TVynStringGrid::WheelAndPanMessage(TMessage& Message) {
 
 bool TVynStringGrid::WheelMessage(TMessage& Message) {
   const Integer delta = static_cast<SHORT>(HIWORD(static_cast<DWORD>(Message.WParam)));
-  TFlagScope once(FWheelStepDone);
+  // Whether the steps below took the notch: then the framework's dispatch
+  // reached through the inherited handling does not move again.
+  bool took = false;
   auto inherited = [&] {
+    if (!took) {
+      TBaseGrid::WndProc(Message);
+      return true;
+    }
+    TFlagScope once(FWheelStepDone);
     TBaseGrid::WndProc(Message);
     return true;
   };
@@ -91,20 +98,22 @@ bool TVynStringGrid::WheelMessage(TMessage& Message) {
   // the low word, as its own wheel notification carries it).
   if (Parent()) {
     const Word shift = static_cast<Word>(KeysToShiftState(LOWORD(static_cast<DWORD>(Message.WParam))).ToInt());
-    if (Parent()->Perform(CM_MOUSEWHEEL, MAKEWPARAM(shift, HIWORD(static_cast<DWORD>(Message.WParam))),
-                          Message.LParam) != 0)
-      return inherited();
+    took = Parent()->Perform(CM_MOUSEWHEEL, MAKEWPARAM(shift, HIWORD(static_cast<DWORD>(Message.WParam))),
+                             Message.LParam) != 0;
+    if (took) return inherited();
   }
   // 2. Ctrl zooms.
   if (GetKeyState(VK_CONTROL) < 0 && IntelliZoom()) {
     Zoom(delta < 0 ? wheelscrl : -wheelscrl);
     AutoSizeCells(true, 4, 4);
+    took = true;
     return inherited();
   }
   if (EnableWheel()) {
     // 3. A grid of its header row alone swallows the wheel.
     if (FixedRowAlways() && RowCount() == 1) return true;
     if (delta != 0) WheelStep(delta, Message);
+    took = true;
   }
   return inherited();
 }

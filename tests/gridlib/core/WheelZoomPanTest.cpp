@@ -62,6 +62,11 @@ TEST_F(WheelZoomPanTest, NoDeltaMovesNothingAndAGridOfOneHeaderRowSwallowsTheWhe
   SendMessageW(g->Handle(), WM_MOUSEWHEEL, MAKEWPARAM(0, 0), MAKELPARAM(p.X, p.Y));
   EXPECT_EQ(g->Row(), 5);
   EXPECT_EQ(g->TopRow(), 1);
+  // Without the grid's wheel the framework's row per notch remains.
+  g->SetEnableWheel(false);
+  wheel(g, -1);
+  EXPECT_EQ(g->Row(), 6);
+  g->SetEnableWheel(true);
 
   Integer reached = 0;
   auto h = Handle(g->OnMouseWheel, [&](TObject*, TShiftState, Integer, TPoint, bool&) { ++reached; });
