@@ -2131,6 +2131,8 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   void StopDragTimer();
   // The proportional thumbs again after the platform set its own range.
   void UpdateScrollProportional();
+  void ProportionalThumb(Integer Bar);
+  void UpdateFlatScrollBar(Integer Bar);
   // The size message's stretch (step 4); answers whether it stretched.
   bool StretchOnSize(Integer NewWidth);
   // The size message's bars after the platform's handling (step 5).
@@ -2180,6 +2182,7 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   void PanMoveSelection(Integer H, Integer V);
   // The step of one wheel message (after the parent and zoom).
   void WheelStep(Integer Delta, TMessage& Message);
+  bool FrameworkWheelStep(bool Down, TShiftState Shift, TPoint MousePos);
   // Set while the window procedure's step has moved for the current wheel
   // message, so that the framework's dispatch does not move again.
   bool FWheelStepDone = false;

@@ -56,26 +56,21 @@ void TVynStringGrid::ShowFlatScrollBar(Integer Bar, bool Show) {
   if (auto show = FlatFunction<BOOL (*)(HWND, int, BOOL)>(u"FlatSB_ShowScrollBar")) show(Handle(), Bar, Show);
 }
 
-void TVynStringGrid::UpdateFlatVertScrollBar() {
-  if (!FIsFlat || !HasBar(ScrollBars(), SB_VERT)) return;
-  auto set = FlatFunction<int (*)(HWND, int, SCROLLINFO*, BOOL)>(u"FlatSB_SetScrollInfo");
-  if (!set) return;
-  SCROLLINFO si{};
-  si.cbSize = sizeof si;
-  si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_TRACKPOS;
-  GetScrollInfo(Handle(), SB_VERT, &si);
-  set(Handle(), SB_VERT, &si, TRUE);
-}
+void TVynStringGrid::UpdateFlatVertScrollBar() { UpdateFlatScrollBar(SB_VERT); }
 
-void TVynStringGrid::UpdateFlatHorzScrollBar() {
-  if (!FIsFlat || !HasBar(ScrollBars(), SB_HORZ)) return;
+void TVynStringGrid::UpdateFlatHorzScrollBar() { UpdateFlatScrollBar(SB_HORZ); }
+
+// The standard bar's range, page, position and track position handed to
+// the flat bar unchanged.
+void TVynStringGrid::UpdateFlatScrollBar(Integer Bar) {
+  if (!FIsFlat || !HasBar(ScrollBars(), Bar)) return;
   auto set = FlatFunction<int (*)(HWND, int, SCROLLINFO*, BOOL)>(u"FlatSB_SetScrollInfo");
   if (!set) return;
   SCROLLINFO si{};
   si.cbSize = sizeof si;
   si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_TRACKPOS;
-  GetScrollInfo(Handle(), SB_HORZ, &si);
-  set(Handle(), SB_HORZ, &si, TRUE);
+  GetScrollInfo(Handle(), Bar, &si);
+  set(Handle(), Bar, &si, TRUE);
 }
 
 void TVynStringGrid::ApplyScrollBarLook() {
@@ -189,63 +184,51 @@ struct TAxisSums {
 
 }  // namespace
 
-void TVynStringGrid::UpdateHorzScrollProportional() {
+void TVynStringGrid::UpdateHorzScrollProportional() { ProportionalThumb(SB_HORZ); }
+
+void TVynStringGrid::UpdateVertScrollProportional() { ProportionalThumb(SB_VERT); }
+
+void TVynStringGrid::ProportionalThumb(Integer Bar) {
   const auto& cs = ComponentState();
   if (cs.Contains(TComponentStateItem::csLoading) || cs.Contains(TComponentStateItem::csDesigning) ||
       !FScrollProportional || FScrollLock || !HandleAllocated())
     return;
+  const bool vert = Bar == SB_VERT;
   SCROLLINFO si{};
   si.cbSize = sizeof si;
   si.fMask = SIF_ALL;
-  GetScrollInfo(Handle(), SB_HORZ, &si);
+  GetScrollInfo(Handle(), Bar, &si);
+  auto sum = [&](Integer From, Integer To) { return vert ? RowHeightsSum(From, To) : ColWidthsSum(From, To); };
   const Int64 L = GridLineWidth();
-  const Integer fc = FixedCols(), cc = ColCount(), lc = std::max(LeftCol(), fc);
-  // One pass over the columns: those before the view, then the rest.
-  const Int64 before = ColWidthsSum(fc, lc), rest = ColWidthsSum(lc, cc);
-  const TAxisSums s{L + ColWidthsSum(0, fc) + fc * L, L + before + rest + (cc - fc) * L, L + before + (lc - fc) * L};
-  const Integer width = Width();
-  // No scrolling cells, or fixed cells as wide as the control: no thumb.
+  const Integer fixed = vert ? FixedRows() : FixedCols(), count = vert ? RowCount() : ColCount();
+  const Integer first = std::max(vert ? TopRow() : LeftCol(), fixed);
+  // One pass over the cells: those before the view, then the rest.
+  const Int64 before = sum(fixed, first), rest = sum(first, count);
+  const TAxisSums s{L + sum(0, fixed) + fixed * L, L + before + rest + (count - fixed) * L,
+                    L + before + (first - fixed) * L};
+  const Integer extent = vert ? Height() : Width();
+  // No scrolling pixels, or fixed cells as large as the control: no thumb.
   if (s.Cells <= 0) return;
-  const float E = static_cast<float>(width - s.Fixed) / static_cast<float>(s.Cells);
+  const float E = static_cast<float>(extent - s.Fixed) / static_cast<float>(s.Cells);
   if (E >= 0.9999f || E <= 0.0f) return;
   const Integer nMax = static_cast<Integer>((127 + E) / (1 - E));
   si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
   si.nMin = 0;
   si.nMax = nMax;
   si.nPage = static_cast<UINT>(nMax - 126);
-  if (width < s.Cells) si.nPos = static_cast<int>(double(s.BeforeView) / double(s.Cells - width) * 128);
-  SetScrollInfo(Handle(), SB_HORZ, &si, TRUE);
+  if (extent < s.Cells)
+    si.nPos = static_cast<int>(double(s.BeforeView) / double(s.Cells - extent) * 128);
+  else if (vert)
+    si.nPos = 127;
+  SetScrollInfo(Handle(), Bar, &si, TRUE);
+  if (vert) {
+    UpdateFlatVertScrollBar();
+    return;
+  }
   UpdateFlatHorzScrollBar();
   const bool always = FScrollBarAlways == TScrollBarAlways::saHorz || FScrollBarAlways == TScrollBarAlways::saBoth;
-  if (!always && (ColWidthsSum(0, cc) < width || !HasBar(ScrollBars(), SB_HORZ)))
+  if (!always && (ColWidthsSum(0, count) < extent || !HasBar(ScrollBars(), SB_HORZ)))
     ShowScrollBar(Handle(), SB_HORZ, false);
-}
-
-void TVynStringGrid::UpdateVertScrollProportional() {
-  const auto& cs = ComponentState();
-  if (cs.Contains(TComponentStateItem::csLoading) || cs.Contains(TComponentStateItem::csDesigning) ||
-      !FScrollProportional || FScrollLock || !HandleAllocated())
-    return;
-  SCROLLINFO si{};
-  si.cbSize = sizeof si;
-  si.fMask = SIF_ALL;
-  GetScrollInfo(Handle(), SB_VERT, &si);
-  const Int64 L = GridLineWidth();
-  const Integer fr = FixedRows(), rc = RowCount(), tr = std::max(TopRow(), fr);
-  const Int64 before = RowHeightsSum(fr, tr), rest = RowHeightsSum(tr, rc);
-  const TAxisSums s{L + RowHeightsSum(0, fr) + fr * L, L + before + rest + (rc - fr) * L, L + before + (tr - fr) * L};
-  const Integer height = Height();
-  if (s.Cells <= 0) return;
-  const float E = static_cast<float>(height - s.Fixed) / static_cast<float>(s.Cells);
-  if (E >= 0.9999f || E <= 0.0f) return;
-  const Integer nMax = static_cast<Integer>((127 + E) / (1 - E));
-  si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-  si.nMin = 0;
-  si.nMax = nMax;
-  si.nPage = static_cast<UINT>(nMax - 126);
-  si.nPos = height < s.Cells ? static_cast<int>(double(s.BeforeView) / double(s.Cells - height) * 128) : 127;
-  SetScrollInfo(Handle(), SB_VERT, &si, TRUE);
-  UpdateFlatVertScrollBar();
 }
 
 void TVynStringGrid::UpdateScrollProportional() {

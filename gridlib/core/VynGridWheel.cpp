@@ -176,38 +176,29 @@ void TVynStringGrid::WheelStep(Integer Delta, TMessage& Message) {
 // ---- The framework's wheel steps ------------------------------------------------------------------
 
 bool TVynStringGrid::DoMouseWheelDown(TShiftState Shift, TPoint MousePos) {
-  if (FWheelStepDone) return true;
-  if (FMouseActions->WheelAction() == TWheelAction::waScroll) return false;
-  if (Options().Contains(goRowSelect) && FNavigation->KeepHorizScroll()) {
-    StartUpdate();
-    const Integer left = LeftCol();
-    bool result = false;
-    try {
-      result = TBaseGrid::DoMouseWheelDown(Shift, MousePos);
-      SetLeftCol(left);
-    } catch (...) {
-      ResetUpdate();
-      throw;
-    }
-    ResetUpdate();
-    return result;
-  }
-  const bool editing = EditorMode() || EditMode;
-  const bool result = TBaseGrid::DoMouseWheelDown(Shift, MousePos);
-  if (editing && CanFocus()) SetFocus();
-  return result;
+  return FrameworkWheelStep(true, Shift, MousePos);
 }
 
 bool TVynStringGrid::DoMouseWheelUp(TShiftState Shift, TPoint MousePos) {
+  if (!FWheelStepDone && (Row() >= RowCount() || Col() >= ColCount())) return true;
+  return FrameworkWheelStep(false, Shift, MousePos);
+}
+
+// The base grid's row per notch, unless the window procedure took the
+// notch or the wheel scrolls; with KeepHorizScroll in row selection the
+// view keeps its left column, and an open editor gets the focus back.
+bool TVynStringGrid::FrameworkWheelStep(bool Down, TShiftState Shift, TPoint MousePos) {
   if (FWheelStepDone) return true;
   if (FMouseActions->WheelAction() == TWheelAction::waScroll) return false;
-  if (Row() >= RowCount() || Col() >= ColCount()) return true;
+  auto base = [&] {
+    return Down ? TBaseGrid::DoMouseWheelDown(Shift, MousePos) : TBaseGrid::DoMouseWheelUp(Shift, MousePos);
+  };
   if (Options().Contains(goRowSelect) && FNavigation->KeepHorizScroll()) {
     StartUpdate();
     const Integer left = LeftCol();
     bool result = false;
     try {
-      result = TBaseGrid::DoMouseWheelUp(Shift, MousePos);
+      result = base();
       SetLeftCol(left);
     } catch (...) {
       ResetUpdate();
@@ -217,7 +208,7 @@ bool TVynStringGrid::DoMouseWheelUp(TShiftState Shift, TPoint MousePos) {
     return result;
   }
   const bool editing = EditorMode() || EditMode;
-  const bool result = TBaseGrid::DoMouseWheelUp(Shift, MousePos);
+  const bool result = base();
   if (editing && CanFocus()) SetFocus();
   return result;
 }
