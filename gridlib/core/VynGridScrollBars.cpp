@@ -13,8 +13,8 @@
 namespace {
 
 // The flat scroll bar properties of the common-controls library.
-constexpr UINT kPropCyHScroll = 0x0004, kPropCxVScroll = 0x0008, kPropVBkgColor = 0x0040,
-               kPropHBkgColor = 0x0080, kPropVStyle = 0x0100, kPropHStyle = 0x0200;
+constexpr UINT kPropCyHScroll = 0x0004, kPropCxVScroll = 0x0008, kPropVBkgColor = 0x0040, kPropHBkgColor = 0x0080,
+               kPropVStyle = 0x0100, kPropHStyle = 0x0200;
 constexpr LONG_PTR kFlatModes[] = {0 /* ssNormal: regular */, 2 /* ssFlat */, 1 /* ssEncarta */};
 
 // A function of the common-controls library when the library is already
@@ -43,7 +43,8 @@ void UninitFlat(HWND Wnd, bool& IsFlat) {
 
 void SetFlatProp(HWND Wnd, bool IsFlat, UINT Prop, LONG_PTR Value) {
   if (!IsFlat) return;
-  if (auto set = FlatFunction<BOOL (*)(HWND, UINT, LONG_PTR, BOOL)>(u"FlatSB_SetScrollProp")) set(Wnd, Prop, Value, TRUE);
+  if (auto set = FlatFunction<BOOL (*)(HWND, UINT, LONG_PTR, BOOL)>(u"FlatSB_SetScrollProp"))
+    set(Wnd, Prop, Value, TRUE);
 }
 
 // Rounds halves to the even neighbour, as every rounding of scroll values.
@@ -99,10 +100,8 @@ void TVynStringGrid::SetScrollType(TScrollType Value) {
   if (Value != FScrollType) {
     FScrollType = Value;
     if (HandleAllocated()) {
-      if (Value == TScrollType::ssNormal)
-        UninitFlat(Handle(), FIsFlat);
-      else
-        InitFlat(Handle(), FIsFlat);
+      if (Value == TScrollType::ssNormal) UninitFlat(Handle(), FIsFlat);
+      else InitFlat(Handle(), FIsFlat);
     }
   }
   ApplyScrollBarLook();
@@ -216,10 +215,8 @@ void TVynStringGrid::ProportionalThumb(Integer Bar) {
   si.nMin = 0;
   si.nMax = nMax;
   si.nPage = static_cast<UINT>(nMax - 126);
-  if (extent < s.Cells)
-    si.nPos = static_cast<int>(double(s.BeforeView) / double(s.Cells - extent) * 128);
-  else if (vert)
-    si.nPos = 127;
+  if (extent < s.Cells) si.nPos = static_cast<int>(double(s.BeforeView) / double(s.Cells - extent) * 128);
+  else if (vert) si.nPos = 127;
   SetScrollInfo(Handle(), Bar, &si, TRUE);
   if (vert) {
     UpdateFlatVertScrollBar();
@@ -372,14 +369,10 @@ void TVynStringGrid::DragOver(TObject* Source, Integer X, Integer Y, TDragState 
     FDragScrollDirection.Clear();
     if (State != TDragState::dsDragLeave) {
       const TDragScrollMargins* m = FDragScrollOptions->Margins();
-      if (Y < m->TopMargin())
-        FDragScrollDirection.Include(TDragScrollDirectionItem::dsdUp);
-      else if (Y > Height() - m->BottomMargin())
-        FDragScrollDirection.Include(TDragScrollDirectionItem::dsdDown);
-      if (X < m->LeftMargin())
-        FDragScrollDirection.Include(TDragScrollDirectionItem::dsdLeft);
-      else if (X > Width() - m->RightMargin())
-        FDragScrollDirection.Include(TDragScrollDirectionItem::dsdRight);
+      if (Y < m->TopMargin()) FDragScrollDirection.Include(TDragScrollDirectionItem::dsdUp);
+      else if (Y > Height() - m->BottomMargin()) FDragScrollDirection.Include(TDragScrollDirectionItem::dsdDown);
+      if (X < m->LeftMargin()) FDragScrollDirection.Include(TDragScrollDirectionItem::dsdLeft);
+      else if (X > Width() - m->RightMargin()) FDragScrollDirection.Include(TDragScrollDirectionItem::dsdRight);
     }
     const Cardinal initial = static_cast<Cardinal>(FDragScrollOptions->Delays()->InitialDelay());
     if (FDragScrollDirection.Empty()) {
@@ -418,7 +411,7 @@ void TVynStringGrid::DragScrollTick(TObject* Sender) {
 
 void TVynStringGrid::GridSizeUpdated(Integer OldColCount, Integer OldRowCount) {
   if (!Parent() || ComponentState().Contains(TComponentStateItem::csLoading) ||
-      ComponentState().Contains(TComponentStateItem::csReading) || Application->Terminated()) {
+      ComponentState().Contains(TComponentStateItem::csReading) || (Application && Application->Terminated())) {
     TBaseGrid::GridSizeUpdated(OldColCount, OldRowCount);
     return;
   }
@@ -434,7 +427,8 @@ void TVynStringGrid::GridSizeUpdated(Integer OldColCount, Integer OldRowCount) {
 }
 
 void TVynStringGrid::StretchColumn(Integer ACol) {
-  if (ComponentState().Contains(TComponentStateItem::csLoading) || Destroying() || Application->Terminated())
+  if (ComponentState().Contains(TComponentStateItem::csLoading) || Destroying() ||
+      (Application && Application->Terminated()))
     return;
   if (ACol == -1) ACol = ColCount() - 1;
   // Below -1 would index columns before the first.
@@ -448,10 +442,8 @@ void TVynStringGrid::StretchColumn(Integer ACol) {
       SetColWidths(ACol, client);
     } else {
       const Int64 others = ColWidthsSum(0, ColCount()) - ColWidths(ACol);
-      if (others < client)
-        SetColWidths(ACol, client - static_cast<Integer>(others) - 1);
-      else if (LeftCol() == FixedCols())
-        SetColWidths(ACol, DefaultColWidth());
+      if (others < client) SetColWidths(ACol, client - static_cast<Integer>(others) - 1);
+      else if (LeftCol() == FixedCols()) SetColWidths(ACol, DefaultColWidth());
     }
   } catch (...) {
     FIsColChanging = false;
@@ -472,10 +464,8 @@ void TVynStringGrid::ScaleOtherExtents(bool Columns, Integer Clicked, Integer Cl
   const double factor = double(Columns ? ColWidths(Clicked) : RowHeights(Clicked)) / ClickedSize;
   for (Integer i = fixed; i < count; ++i) {
     if (i == Clicked) continue;
-    if (Columns)
-      SetColWidths(i, RoundEven(ColWidths(i) * factor));
-    else
-      SetRowHeights(i, RoundEven(RowHeights(i) * factor));
+    if (Columns) SetColWidths(i, RoundEven(ColWidths(i) * factor));
+    else SetRowHeights(i, RoundEven(RowHeights(i) * factor));
   }
 }
 
@@ -560,8 +550,7 @@ bool TVynStringGrid::StretchOnSize(Integer NewWidth) {
   }
   if (always == TScrollBarAlways::saNone && HandleAllocated()) {
     if (HasBar(ScrollBars(), SB_HORZ)) ShowScrollBar(Handle(), SB_HORZ, ColWidths(sc) + others > ClientWidth());
-    if (HasBar(ScrollBars(), SB_VERT))
-      ShowScrollBar(Handle(), SB_VERT, RowCount() - FixedRows() > VisibleRowCount());
+    if (HasBar(ScrollBars(), SB_VERT)) ShowScrollBar(Handle(), SB_VERT, RowCount() - FixedRows() > VisibleRowCount());
   }
   return stretched && always == TScrollBarAlways::saNone;
 }

@@ -218,10 +218,8 @@ bool TVynStringGrid::FrameworkWheelStep(bool Down, TShiftState Shift, TPoint Mou
 bool TVynStringGrid::PanMessage(TMessage& Message) {
   switch (Message.Msg) {
     case WM_MBUTTONDOWN:
-      if (wheelpan)
-        StopPanning();
-      else if (wheelmsg != 0 && IntelliPan() != TIntelliPan::ipNone && RowCount() > FixedRows())
-        StartPanning(Message);
+      if (wheelpan) StopPanning();
+      else if (wheelmsg != 0 && IntelliPan() != TIntelliPan::ipNone && RowCount() > FixedRows()) StartPanning(Message);
       return false;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
@@ -232,8 +230,7 @@ bool TVynStringGrid::PanMessage(TMessage& Message) {
       if (!wheelpan || Message.WParam != kPanTimer) return false;
       if (IntelliPan() != TIntelliPan::ipNone) PanStep();
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -273,10 +270,8 @@ void TVynStringGrid::PanStep() {
   if (Row() < FixedRows()) SetRow(FixedRows());
   if (Col() > lastCol && lastCol >= FixedCols()) SetCol(lastCol);
   if (Col() < FixedCols() && FixedCols() < ColCount()) SetCol(FixedCols());
-  if (FMouseActions->WheelAction() == TWheelAction::waScroll)
-    PanScroll(H, V);
-  else
-    PanMoveSelection(H, V);
+  if (FMouseActions->WheelAction() == TWheelAction::waScroll) PanScroll(H, V);
+  else PanMoveSelection(H, V);
   ::SetCursor(V == 0 && H == 0 ? FICursor : GridCursor(PanCursorId(V, H)));
   DrawPanMark();
   const TGridRect after = Selection();
@@ -359,8 +354,8 @@ void TVynStringGrid::TopLeftMoved() {
   const bool fixedPicture = oldBackground.Left != -1 || oldBackground.Top != -1;
   if (fixedPicture) {
     const Integer dx = FOldLeftCol - LeftCol(), dy = FOldTopRow - TopRow();
-    oldBackground = TGridRect{oldBackground.Left + dx, oldBackground.Top + dy, oldBackground.Right + dx,
-                              oldBackground.Bottom + dy};
+    oldBackground =
+        TGridRect{oldBackground.Left + dx, oldBackground.Top + dy, oldBackground.Right + dx, oldBackground.Bottom + dy};
   }
   TBaseGrid::TopLeftMoved();
   const TGridRect sel = Selection();

@@ -162,8 +162,8 @@ TEST_F(ScrollBarsSizingTest, CellScrollBarStepsStayWithinItsRangeAndReachTheCell
     Integer Code, Pos, Expected;
   };
   // The last position leaves the page inside the range: 20 - 5.
-  const Step steps[] = {{SB_LINEUP, 0, 0},      {SB_LINEDOWN, 0, 1},   {SB_PAGEDOWN, 0, 11}, {SB_PAGEDOWN, 0, 15},
-                        {SB_LINEDOWN, 0, 15},   {SB_THUMBTRACK, 90, 15}, {SB_THUMBTRACK, 3, 3}, {SB_PAGEUP, 0, 0}};
+  const Step steps[] = {{SB_LINEUP, 0, 0},    {SB_LINEDOWN, 0, 1},     {SB_PAGEDOWN, 0, 11},  {SB_PAGEDOWN, 0, 15},
+                        {SB_LINEDOWN, 0, 15}, {SB_THUMBTRACK, 90, 15}, {SB_THUMBTRACK, 3, 3}, {SB_PAGEUP, 0, 0}};
   for (const Step& s : steps) {
     scroll(g, WM_VSCROLL, s.Code, s.Pos, bar->Handle());
     EXPECT_EQ(g->GetScrollPosition(1, 1), s.Expected) << "code " << s.Code;

@@ -83,8 +83,8 @@ TEST_F(WheelZoomPanTest, HookSeesTheRowsMovedAndMayKeepTheResult) {
   g->MouseActions()->SetWheelIncrement(2);
   g->SetRow(4);
   const TPoint p = screenOf(g, {50, 50});
-  const LRESULT r = SendMessageW(g->Handle(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<Word>(-WHEEL_DELTA)),
-                                 MAKELPARAM(p.X, p.Y));
+  const LRESULT r =
+      SendMessageW(g->Handle(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<Word>(-WHEEL_DELTA)), MAKELPARAM(p.X, p.Y));
   EXPECT_EQ(r, 1);
   EXPECT_EQ(g->Row(), 6);
 }
@@ -168,10 +168,24 @@ TEST_F(WheelZoomPanTest, PanningByDirectionSettingAndWheelAction) {
     Word Cursor;
   };
   const Case cases[] = {
-      {"horizontal pan never changes rows", TIntelliPan::ipHorizontal, TWheelAction::waMoveSelection, {20, 20}, 2, 5, 1,
-       1, 8003},
-      {"both ways moves up, not left of the fixed column", TIntelliPan::ipBoth, TWheelAction::waMoveSelection,
-       {-20, -20}, 1, 4, 1, 1, 8006},
+      {"horizontal pan never changes rows",
+       TIntelliPan::ipHorizontal,
+       TWheelAction::waMoveSelection,
+       {20, 20},
+       2,
+       5,
+       1,
+       1,
+       8003},
+      {"both ways moves up, not left of the fixed column",
+       TIntelliPan::ipBoth,
+       TWheelAction::waMoveSelection,
+       {-20, -20},
+       1,
+       4,
+       1,
+       1,
+       8006},
       {"scrolling moves the view", TIntelliPan::ipVertical, TWheelAction::waScroll, {0, 20}, 1, 5, 1, 2, 8001},
   };
   for (const Case& c : cases) {
