@@ -221,6 +221,19 @@ using TComboObjectChangeEvent = TEvent<void(TObject* Sender, Integer ACol, Integ
 using TComboCloseUpEvent = TEvent<void(TObject* Sender, Integer ARow, Integer ACol)>;
 using TDropDownButtonClickEvent = TEvent<void(TObject* Sender, Integer ACol, Integer ARow, Integer ButtonIndex)>;
 
+// Scrolling and sizing: the scroll hint's text, the cell scroll bar's
+// position, the drag auto-scroll's direction (up 1, down 2, left 4, right
+// 8) and the end of a column sizing.
+enum class TDragScrollDirectionItem { dsdUp, dsdDown, dsdLeft, dsdRight };
+DECLARE_ENUM_INFO(TDragScrollDirectionItem)
+using TDragScrollDirection = TSet<TDragScrollDirectionItem>;
+using TScrollHintEvent = TEvent<void(TObject* Sender, Integer ARow, String& hintstr)>;
+using TScrollCellEvent = TEvent<void(TObject* Sender, Integer ACol, Integer ARow, Integer ScrollPosition,
+                                     Integer ScrollMin, Integer ScrollMax)>;
+using TDragScrollEvent = TEvent<void(TObject* Sender, Integer TopRow, Integer LeftCol,
+                                     TDragScrollDirection& DragScrollDir, bool& CanScroll)>;
+using TEndColumnSizeEvent = TEvent<void(TObject* Sender, Integer ACol)>;
+
 // ---- Hidden rows ----------------------------------------------------------------------------
 
 // The grid's hidden rows (TGridItem). Any change of the items (their number
@@ -505,7 +518,7 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   // Places the cell scroll bar and the controls embedded in cells.
   void CellControlsUpdate();
   TPoint XYOffset() const { return FXYOffset; }
-  void SetXYOffset(TPoint Value) { FXYOffset = Value; }
+  void SetXYOffset(TPoint Value);
   bool XYOffsetTopLeftOnly() const { return FXYOffsetTopLeftOnly; }
   void SetXYOffsetTopLeftOnly(bool Value) { FXYOffsetTopLeftOnly = Value; }
 
@@ -1540,7 +1553,7 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   TFont* ActiveCellFont() const { return FActiveCellFont; }
   void SetActiveCellFont(TFont* V) { FActiveCellFont->Assign(V); }
   TBitmap* RowIndicator() const { return FRowIndicator; }
-  void SetRowIndicator(TBitmap* V) { FRowIndicator->Assign(V); }
+  void SetRowIndicator(TBitmap* V);
   TColor SelectionColor() const { return FSelectionColor; }
   void SetSelectionColor(TColor V) { SetLookColor(FSelectionColor, V); }
   TColor SelectionColorTo() const { return FSelectionColorTo; }
@@ -1599,11 +1612,11 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   VYN_VALUE(bool, HTMLHint, false)
   VYN_VALUE(bool, OemConvert, false)
   VYN_VALUE(bool, AnchorHint, false)
-  VYN_VALUE(bool, ActiveCellShow, false)
-  VYN_VALUE(TColor, ActiveCellColor, clGray)
-  VYN_VALUE(TColor, ActiveCellColorTo, clNone)
+  VYN_FIELD(bool, ActiveCellShow, false)
+  VYN_FIELD(TColor, ActiveCellColor, clGray)
+  VYN_FIELD(TColor, ActiveCellColorTo, clNone)
   VYN_VALUE(bool, AutoNumAlign, false)
-  VYN_VALUE(bool, AutoThemeAdapt, false)
+  VYN_FIELD(bool, AutoThemeAdapt, false)
   VYN_VALUE(bool, AutoFilterUpdate, true)
   VYN_VALUE(TEditorType, DefaultEditor, TEditorType::edNormal)
   VYN_VALUE(bool, EditWithTags, false)
@@ -1618,7 +1631,7 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   VYN_TEXT(FilterDropDownClear, u"(All)")
   VYN_VALUE(Integer, FilterDropDownRow, 0)
   VYN_VALUE(bool, FixedAsButtons, false)
-  VYN_VALUE(TPopupMenu*, FixedDropDownMenu, nullptr)
+  VYN_FIELD(TPopupMenu*, FixedDropDownMenu, nullptr)
   VYN_VALUE(bool, FixedRowAlways, false)
   VYN_VALUE(bool, FixedColAlways, false)
   VYN_TEXT(FloatFormat, u"%.2f")
@@ -1637,10 +1650,10 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   VYN_VALUE(bool, LookupHistory, false)
   VYN_VALUE(Integer, MaxComboLength, 0)
   VYN_VALUE(bool, MultilineCells, false)
-  VYN_VALUE(TScrollType, ScrollType, TScrollType::ssNormal)
-  VYN_VALUE(TColor, ScrollColor, clNone)
-  VYN_VALUE(Integer, ScrollWidth, 17)
-  VYN_VALUE(bool, ScrollProportional, false)
+  VYN_FIELD(TScrollType, ScrollType, TScrollType::ssNormal)
+  VYN_FIELD(TColor, ScrollColor, clNone)
+  VYN_FIELD(Integer, ScrollWidth, 17)
+  VYN_FIELD(bool, ScrollProportional, false)
   VYN_VALUE(bool, ScrollSynch, false)
   VYN_VALUE(TScrollHintType, ScrollHints, TScrollHintType::shNone)
   VYN_VALUE(bool, SelectionRTFKeep, false)
@@ -2195,8 +2208,123 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   // index out of range".
   void StretchColumn(Integer ACol);
   void StretchRightColumn();
+  // The flat scroll bars of the common-controls library, looked up at run
+  // time; without them (this platform has none) every call does nothing
+  // and the standard bars stay.
+  void UpdateFlatVertScrollBar();
+  void UpdateFlatHorzScrollBar();
+  void ShowFlatScrollBar(Integer Bar, bool Show);
+  void ApplyScrollBarLook();
+  // Proportional thumbs: 128 thumb positions whose page follows the share
+  // of the pixels shown. Nothing while loading, designing, without
+  // ScrollProportional or while FScrollLock is set, nor when the cells
+  // fit, there are none, or the fixed cells take the whole control. The
+  // sums take the sizes from the counts while they are the defaults, so a
+  // million default rows cost what a hundred do.
+  void UpdateHorzScrollProportional();
+  void UpdateVertScrollProportional();
+  // Stores XYOffset without repainting.
+  void UpdateXYOffset(Integer X, Integer Y);
+  // Fires OnUpdateColumnSize, which may change the width.
+  virtual void UpdateColumnSize(Integer ACol, Integer& AWidth);
+  virtual void ColumnHeadersChanged() {}
+  // The colour of the four arrows of row and column moves (the up arrow's
+  // when read).
+  TColor ArrowColor() const;
+  void SetArrowColor(TColor Value);
+  void SetScrollType(TScrollType Value);
+  void SetScrollColor(TColor Value);
+  void SetScrollWidth(Integer Value);
+  void SetScrollProportional(bool Value);
+  void SetActiveCellShow(bool Value);
+  void SetActiveCellColor(TColor Value);
+  void SetActiveCellColorTo(TColor Value);
+  void SetAutoThemeAdapt(bool Value);
+  // Registers for the menu's freeing, whoever owns it.
+  void SetFixedDropDownMenu(TPopupMenu* Value);
+  TScrollHintEvent OnScrollHint;
+  TScrollCellEvent OnScrollCell;
+  TDragScrollEvent OnDragScroll;
+  TEndColumnSizeEvent OnEndColumnSize;
+
+ protected:
+  void DragOver(TObject* Source, Integer X, Integer Y, TDragState State, bool& Accept) override;
+  void GridSizeUpdated(Integer OldColCount, Integer OldRowCount) override;
+  void ColumnWidthsUpdated() override;
+  void RowHeightsUpdated() override;
+  void HandleHorzScroll(TWMScroll& Message);
+  void HandleVertScroll(TWMScroll& Message);
+  void HandleGetDialogCode(TWMGetDlgCode& Message);
+
+ private:
+  // Scrolling's own steps.
+  void ScrollCellBar(TWMScroll& Message);
+  void ShowScrollHint(const String& Prefix, Integer Index);
+  void EndScrollHint();
+  // The cells under the fixed background picture, and their repaint.
+  TGridRect BackgroundCells();
+  void RepaintBackgroundCells(const TGridRect& Before, Integer Code);
+  void DragScrollTick(TObject* Sender);
+  void StopDragTimer();
+  // The proportional thumbs again after the platform set its own range.
+  void UpdateScrollProportional();
+  void ProportionalThumb(Integer Bar);
+  void UpdateFlatScrollBar(Integer Bar);
+  // The size message's stretch (step 4); answers whether it stretched.
+  bool StretchOnSize(Integer NewWidth);
+  // The size message's bars after the platform's handling (step 5).
+  void BarsAfterSize();
+  void ScaleOtherExtents(bool Columns, Integer Clicked, Integer ClickedSize);
+  bool FIsFlat = false;
+  bool FIsColChanging = false;
+  bool ColchgFlg = false;
+  TDragScrollDirection FDragScrollDirection;
+  // The drag auto-scroll's timer: the grid's own, so it never ticks on a
+  // freed grid. One stopped from its own tick is disabled there and freed
+  // at the next drag-over or with the grid.
+  std::unique_ptr<TTimer> FDragTmr;
+
+ public:
 
   // ---- Wheel, zoom and panning (section of the wheel) ----
+  // Adds x pixels to every column width and row height that stays above 0
+  // (hidden cells, of size 0, stay hidden), within -10 .. 10 steps of
+  // ZoomFactor; beyond them nothing happens.
+  void Zoom(Integer x);
+  // After a wheel step: the rows moved; clearing Handled keeps the
+  // message's result.
+  virtual void AfterMouseWheel(Integer Moved, bool& Handled) {
+    (void)Moved;
+    (void)Handled;
+  }
+
+ protected:
+  bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos) override;
+  bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos) override;
+  void TopLeftMoved() override;
+  void DrawPanMark();
+  void InvalidatePanMark();
+
+ private:
+  // The window procedure's branches of the wheel, the pan and the
+  // proportional thumbs: True when the message is done with (the wheel's
+  // runs the inherited procedure itself).
+  bool WheelAndPanMessage(TMessage& Message);
+  bool WheelMessage(TMessage& Message);
+  bool PanMessage(TMessage& Message);
+  void StartPanning(TMessage& Message);
+  void StopPanning();
+  void PanStep();
+  void PanScroll(Integer H, Integer V);
+  void PanMoveSelection(Integer H, Integer V);
+  // The step of one wheel message (after the parent and zoom).
+  void WheelStep(Integer Delta, TMessage& Message);
+  bool FrameworkWheelStep(bool Down, TShiftState Shift, TPoint MousePos);
+  // Set while the window procedure's step has moved for the current wheel
+  // message, so that the framework's dispatch does not move again.
+  bool FWheelStepDone = false;
+
+ public:
 
   // The text handed to the tool tip that asked (4,099 characters of room).
   std::array<Char, 4100> FTipBuffer{};

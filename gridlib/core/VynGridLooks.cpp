@@ -250,7 +250,11 @@ void TVynStringGrid::SetURLFull(bool Value) {
 }
 
 void TVynStringGrid::SetGridImages(TCustomImageList* Value) {
-  if (FGridImages != Value) FGridImages = Value;
+  if (FGridImages == Value) return;
+  // Told when the list is freed, whoever owns it.
+  if (FGridImages) RemoveFreeNotification(FGridImages);
+  FGridImages = Value;
+  if (FGridImages) FreeNotification(FGridImages);
 }
 
 // ---- Styles ---------------------------------------------------------------------------------------
@@ -388,5 +392,6 @@ void TVynStringGrid::WndProc(TMessage& Message) {
   const UINT editDone = VynGridEditDoneMessage();
   if (editDone != 0 && Message.Msg == editDone) EditDoneReceived(Message);
   if (Message.Msg == WM_THEMECHANGED && AutoThemeAdapt()) ApplySystemTheme();
+  if (WheelAndPanMessage(Message)) return;
   TBaseGrid::WndProc(Message);
 }

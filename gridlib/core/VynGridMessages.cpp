@@ -37,6 +37,9 @@ MESSAGE_HANDLER(CM_HINTSHOW, HandleHintShow)
 // double and right clicks
 
 // scrolling
+MESSAGE_HANDLER(WM_HSCROLL, HandleHorzScroll)
+MESSAGE_HANDLER(WM_VSCROLL, HandleVertScroll)
+MESSAGE_HANDLER(WM_GETDLGCODE, HandleGetDialogCode)
 
 // wheel and panning
 
@@ -201,7 +204,10 @@ void TVynStringGrid::HandlePaintMessage(TWMPaint& Message) {
     // memory bitmap copied to the window.
     InheritedMessage(Message);
   }
-  if (!TabStop() && FPaintCount == 0) FPaintCount = 1;
+  if (!TabStop() && FPaintCount == 0) {
+    FPaintCount = 1;
+    UpdateVertScrollProportional();
+  }
 }
 
 void TVynStringGrid::HandleEraseBackground(TWMEraseBkgnd& Message) { Message.Result = 0; }
@@ -225,8 +231,14 @@ void TVynStringGrid::HandleSizeMessage(TWMSize& Message) {
     for (Integer c = from; c <= to && c < FOrigColSizes->Count(); ++c)
       SetColWidths(c, static_cast<Integer>(FOrigColSizes->Items(c) * factor));
   }
-  // Stretching (and the flat scroll bars) come with column stretching.
+  // 4. A stretched resize ends with the grid's OnResize.
+  if (StretchOnSize(newWidth)) {
+    if (OnResize) OnResize(this);
+    return;
+  }
+  // 5.
   InheritedMessage(Message);
+  BarsAfterSize();
 }
 
 // ---- Cursor -----------------------------------------------------------------------------------------

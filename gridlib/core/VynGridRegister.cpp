@@ -14,6 +14,7 @@ void RegisterInplaceEditClasses();
 IMPLEMENT_ENUM_INFO(TNodeType, u"cnFlat", u"cn3D", u"cnGlyph", u"cnLeaf", u"cnXP")
 IMPLEMENT_ENUM_INFO(TGridFixedCellEdit, u"fceNone", u"fceDblClick", u"fceLeftClick", u"fceRightClick")
 IMPLEMENT_ENUM_INFO(TWheelAction, u"waMoveSelection", u"waScroll")
+IMPLEMENT_ENUM_INFO(TDragScrollDirectionItem, u"dsdUp", u"dsdDown", u"dsdLeft", u"dsdRight")
 IMPLEMENT_ENUM_INFO(TColumnSizeLocation, u"clRegistry", u"clIniFile")
 IMPLEMENT_ENUM_INFO(TAutoSizeRows, u"arAll", u"arNormal", u"arFixed")
 IMPLEMENT_ENUM_INFO(TAdvanceDirection, u"adLeftRight", u"adTopBottom")
@@ -569,6 +570,14 @@ void PublishMacros_TVynStringGrid(TClassBuilder<TVynStringGrid>& b) {
   RegisterEventTypeName(TAnchorHintEvent::StaticSignature(), u"TAnchorHintEvent");
   RegisterEventTypeName(TColumnSizingEvent::StaticSignature(), u"TColumnSizingEvent");
   RegisterEventTypeName(TRowSizingEvent::StaticSignature(), u"TRowSizingEvent");
+  // Scrolling, sizing, the wheel and zoom.
+  b.Event(u"OnScrollHint", &C::OnScrollHint);
+  b.Event(u"OnScrollCell", &C::OnScrollCell);
+  b.Event(u"OnDragScroll", &C::OnDragScroll);
+  b.Event(u"OnEndColumnSize", &C::OnEndColumnSize);
+  RegisterEventTypeName(TScrollHintEvent::StaticSignature(), u"TScrollHintEvent");
+  RegisterEventTypeName(TScrollCellEvent::StaticSignature(), u"TScrollCellEvent");
+  RegisterEventTypeName(TDragScrollEvent::StaticSignature(), u"TDragScrollEvent");
 }
 
 

@@ -95,6 +95,33 @@ Integer TCustomGrid::RowHeights(Integer Index) const {
   return v < 0 ? defaultRowHeight_ : v;
 }
 
+Int64 TCustomGrid::ColWidthsSum(Integer From, Integer To) const {
+  From = std::max(From, 0);
+  To = std::min(To, colCount_);
+  if (From >= To) return 0;
+  if (colWidths_.empty()) return Int64{To - From} * defaultColWidth_;
+  Int64 sum = 0;
+  for (Integer i = From; i < To; ++i) {
+    const Integer v = colWidths_[static_cast<std::size_t>(i)];
+    sum += v < 0 ? defaultColWidth_ : v;
+  }
+  return sum;
+}
+
+Int64 TCustomGrid::RowHeightsSum(Integer From, Integer To) const {
+  From = std::max(From, 0);
+  To = std::min(To, rowCount_);
+  if (From >= To) return 0;
+  if (!rowHeights_) return Int64{To - From} * defaultRowHeight_;
+  // Neighbouring entries of the sequence are found in one step each.
+  Int64 sum = 0;
+  for (Integer i = From; i < To; ++i) {
+    const Integer v = rowHeights_->Get(i);
+    sum += v < 0 ? defaultRowHeight_ : v;
+  }
+  return sum;
+}
+
 void TCustomGrid::SetColWidths(Integer Index, Integer Value) {
   CheckIndex(Index, colCount_);
   Value = std::max(0, Value);

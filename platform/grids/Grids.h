@@ -225,6 +225,11 @@ class TCustomGrid : public TCustomControl {
   void SetColWidths(Integer Index, Integer Value);
   Integer RowHeights(Integer Index) const;
   void SetRowHeights(Integer Index, Integer Value);
+  // The sum of the sizes of the cells From .. To - 1 (clamped to the
+  // count): while every size on the axis is the default this is a
+  // multiplication, whatever the count; otherwise one pass over the range.
+  Int64 ColWidthsSum(Integer From, Integer To) const;
+  Int64 RowHeightsSum(Integer From, Integer To) const;
   bool TabStops(Integer Index) const;
   void SetTabStops(Integer Index, bool Value);
   Integer GridLineWidth() const { return gridLineWidth_; }

@@ -16,8 +16,10 @@ void FakePointerMove(int X, int Y) {
   XFlush(X11());
 }
 
-void FakeLeftButton(bool Press) {
-  XTestFakeButtonEvent(X11(), 1, Press ? True : False, CurrentTime);
+void FakeLeftButton(bool Press) { FakeButton(1, Press); }
+
+void FakeButton(unsigned Button, bool Press) {
+  XTestFakeButtonEvent(X11(), Button, Press ? True : False, CurrentTime);
   XFlush(X11());
 }
 

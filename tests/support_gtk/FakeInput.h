@@ -10,6 +10,10 @@ namespace gtktest {
 void FakePointerMove(int X, int Y);
 // Presses or releases the left button and flushes the request.
 void FakeLeftButton(bool Press);
+// Presses or releases a pointer button by its X number (1 left, 2 middle,
+// 3 right; 4 and 5 are the wheel turned away from and towards the user)
+// and flushes the request.
+void FakeButton(unsigned Button, bool Press);
 // Types printable ASCII text as key presses and releases, Shift held for
 // the characters that need it, without a pause between keys; then flushes.
 void FakeType(const char* Text);

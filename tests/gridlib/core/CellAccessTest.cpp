@@ -116,6 +116,7 @@ TEST_F(CellAccessTest, TheWheelLandsOnBaseCells) {
   g->SetCol(2);
   g->SetRow(2);
   g->SetFocus();
+  g->MouseActions()->SetWheelIncrement(1);
   wheel(g, -1);  // towards the user: one row down, into the area
   EXPECT_EQ(g->Row(), 3);
   wheel(g, -1);
