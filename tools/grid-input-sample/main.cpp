@@ -39,6 +39,7 @@
 #include "platform/ui/Windows.h"
 #include "platform/ui/headless/Headless.h"  // the layer's input queue
 #include "tools/grid-input-sample/XScreen.h"
+#include "tools/grids-sample/GridsSample.h"
 
 namespace {
 
@@ -142,17 +143,6 @@ Scene Customers(const char16_t* Caption, Integer Rows = 12) {
 
 // ---- The picture ----
 
-struct Shown {
-  HWND Wnd;
-  RECT Rect;
-};
-
-BOOL CollectTopLevel(HWND Wnd, LPARAM Into) {
-  RECT r;
-  if (IsWindowVisible(Wnd) && GetWindowRect(Wnd, &r)) reinterpret_cast<std::vector<Shown>*>(Into)->push_back({Wnd, r});
-  return TRUE;
-}
-
 // The form's client area and what stands over it.
 bool WritePicture(TForm* Form, const std::string& FileName) {
   Application->ProcessMessages();
@@ -173,18 +163,7 @@ bool WritePicture(TForm* Form, const std::string& FileName) {
       }
     return SaveBitmapToPng(shot.Handle(), Utf8ToString(FileName));
   }
-  HDC dc = GetDC(Form->Handle());
-  BitBlt(shot.Canvas()->Handle(), 0, 0, shot.Width(), shot.Height(), dc, 0, 0, SRCCOPY);
-  ReleaseDC(Form->Handle(), dc);
-  std::vector<Shown> windows;
-  EnumWindows(CollectTopLevel, reinterpret_cast<LPARAM>(&windows));
-  for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
-    if (it->Wnd == Form->Handle()) continue;
-    const int w = it->Rect.Right - it->Rect.Left, h = it->Rect.Bottom - it->Rect.Top;
-    HDC from = GetWindowDC(it->Wnd);
-    BitBlt(shot.Canvas()->Handle(), it->Rect.Left - origin.X, it->Rect.Top - origin.Y, w, h, from, 0, 0, SRCCOPY);
-    ReleaseDC(it->Wnd, from);
-  }
+  if (!gridssample::WritePictureWithPopUps(Form, shot, std::string())) return false;
   // The cursor where the pointer is (a display draws it itself).
   POINT p{};
   GetCursorPos(&p);
