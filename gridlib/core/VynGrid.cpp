@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "gridlib/core/VynHintWindow.h"
 #include "gridlib/render/VynXPVS.h"
 #include "platform/core/SysRoutines.h"
 #include "platform/core/SysUtils.h"
@@ -86,6 +87,8 @@ TVynStringGrid::TVynStringGrid(TComponent* AOwner) : TBaseGrid(AOwner) {
   FModifiedRows = new TIntList(0, 0);
   FRowIndicator = new TBitmap;
   FBackGround = new TBackGround(this);
+  // The window of the scroll and sizing hints, owned by the grid.
+  FScrollHintWnd = Create<THTMLHintWindow>(this);
   // 6.
   FControlList = new TControlList;
   FProgressAppearance = new TGridProgressAppearance;

@@ -162,6 +162,16 @@ TEST_F(HintBalloonWindowsTest, UseHTMLHintsChoosesTheApplicationsHintWindowClass
   EXPECT_EQ(HintWindowClass, THintWindow::StaticClass());
 }
 
+TEST_F(HintBalloonWindowsTest, TheGridsScrollHintWindowIsAMarkupHintWindowItOwns) {
+  TProbeVynGrid* g = makeGrid();
+  ASSERT_NE(g->FScrollHintWnd, nullptr);
+  EXPECT_EQ(g->FScrollHintWnd->Owner(), g);
+  EXPECT_FALSE(g->FScrollHintWnd->HandleAllocated() && IsWindowVisible(g->FScrollHintWnd->Handle()));
+  g->FScrollHintWnd->ActivateHint(TRect{40, 40, 40, 40}, u"cw=<b>85</b>");
+  EXPECT_GT(g->FScrollHintWnd->TextWidth(), 0);
+  EXPECT_TRUE(IsWindowVisible(g->FScrollHintWnd->Handle()));
+}
+
 // ---- The balloon tool tip ---------------------------------------------------------------------------
 
 TEST_F(HintBalloonWindowsTest, TheBalloonFollowsEnableWithTheCurrentDelays) {
