@@ -204,6 +204,17 @@ TEST_F(HintBalloonWindowsTest, TheBalloonFollowsEnableWithTheCurrentDelays) {
   EXPECT_EQ(g->FHToolTip, second);
 }
 
+TEST_F(HintBalloonWindowsTest, WhileLoadingEnableWaitsForLoaded) {
+  TProbeVynGrid* g = makeGrid();
+  show(form);
+  g->Loading();
+  g->Balloon()->SetEnable(true);
+  EXPECT_EQ(g->FHToolTip, HWND(0));
+  g->Loaded();
+  ASSERT_NE(g->FHToolTip, HWND(0));
+  EXPECT_EQ(SendMessage(g->FHToolTip, TTM_GETTOOLCOUNT, 0, 0), 1);
+}
+
 TEST_F(HintBalloonWindowsTest, TransparencyMakesTheBalloonLayered) {
   struct Case {
     Byte transparency;
