@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "gridlib/core/VynHintWindow.h"
 #include "gridlib/render/VynXPVS.h"
 #include "platform/core/SysRoutines.h"
 #include "platform/core/SysUtils.h"
@@ -86,6 +87,8 @@ TVynStringGrid::TVynStringGrid(TComponent* AOwner) : TBaseGrid(AOwner) {
   FModifiedRows = new TIntList(0, 0);
   FRowIndicator = new TBitmap;
   FBackGround = new TBackGround(this);
+  // The window of the scroll and sizing hints, owned by the grid.
+  FScrollHintWnd = Create<THTMLHintWindow>(this);
   // 6.
   FControlList = new TControlList;
   FProgressAppearance = new TGridProgressAppearance;
@@ -261,6 +264,9 @@ TVynStringGrid::~TVynStringGrid() {
     RemoveFreeNotification(static_cast<TGridChangeNotifier*>(FNotifierList->Items(i)));
   FreeEditors();
   RouteLinkControl(nullptr);
+  // The window goes after this destructor, where WM_DESTROY no longer
+  // reaches this class.
+  BalloonDone();
   // The records (and so the graphics) go with the base grid, each once,
   // also those kept with hidden rows; the shared row check box lives in no
   // slot.
@@ -317,11 +323,13 @@ void TVynStringGrid::CreateWnd() {
   }
   FGridTimerID = static_cast<Integer>(SetTimer(Handle(), 111, 500, nullptr));
   FIsWinXP = FIsWinXP && VynXPVS::IsThemeActive && VynXPVS::IsThemeActive();
+  if (FBalloonSettings->Enable()) BalloonInit();
 }
 
 void TVynStringGrid::DestroyWnd() {
   if (HandleAllocated() && FGridTimerID) KillTimer(Handle(), FGridTimerID);
   FGridTimerID = 0;
+  BalloonDone();
   TBaseGrid::DestroyWnd();
 }
 
@@ -339,6 +347,7 @@ void TVynStringGrid::Loaded() {
   FMinColWidth = 10;
   FMaxRowCount = RowCount();
   FLoaded = true;
+  if (FBalloonSettings->Enable()) BalloonInit();
   if (Options().Contains(goAlwaysShowEditor)) {
     FNavigation->SetAlwaysEdit(true);
     SetOptions(Options() - goAlwaysShowEditor);
@@ -530,7 +539,7 @@ Integer TVynStringGrid::GetFileVersionNumber(const String& FileName) {
 String TVynStringGrid::GetVersionString() const {
   const Integer v = GetVersionNr();
   return IntToStr((v >> 24) & 0xFF) + u"." + IntToStr((v >> 16) & 0xFF) + u"." + IntToStr((v >> 8) & 0xFF) + u"." +
-         IntToStr(v & 0xFF);
+         IntToStr(v & 0xFF) + u" Nov, 2009";
 }
 
 void TVynStringGrid::Notification(TComponent* AComponent, TOperation Operation) {
@@ -634,8 +643,11 @@ void TVynStringGrid::RichEditSelChange(TObject*) {
   if (OnRichEditSelectionChange) OnRichEditSelectionChange(this);
 }
 
-void TVynStringGrid::ShowModifiedChanged(TObject*) { InvalidateCol(0); }
+// The modified marks are drawn in column 0.
+void TVynStringGrid::ShowModifiedChanged(TObject*) { RepaintCol(0); }
 
 void TVynStringGrid::BalloonEnableChanged(TObject*) {
-  // Creating and removing the balloon tool tip comes with balloons.
+  if (ComponentState().Contains(TComponentStateItem::csLoading)) return;
+  if (FBalloonSettings->Enable()) BalloonInit();
+  else BalloonDone();
 }

@@ -1485,8 +1485,9 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   void UpdateScrollBarsAlways(bool HideWhenFitting);
   static TCustomForm* GetParentCustomForm(TControl* Control);
   static Integer GetFileVersionNumber(const String& FileName);
-  Integer GetVersionNr() const { return 0x05000200; }
-  String GetVersionString() const;
+  virtual Integer GetVersionNr() const { return 0x05000200; }
+  // The version's four bytes, highest first, then " Nov, 2009".
+  virtual String GetVersionString() const;
   String Version() const { return u"5.0.2.0"; }
   void SetVersion(const String&) {}
   TGridEditorFactory* EditorFactoryUsed() const;
@@ -2186,8 +2187,31 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
 
   // ---- Hint and balloon windows (section of the hint windows) ----
   // A borderless stay-on-top form (owned by the grid, not shown) holding
-  // the picture of the cells R, translucent.
+  // the picture of the cells R (displayed columns and rows) one pixel
+  // larger than their rectangles, alpha 192; the caller shows and frees it.
   TForm* SelectionToForm(TGridRect R);
+  // The balloon tool tip: made once (Balloon's Created flag) with the grid
+  // as its only tool, title "ToolTipText", the delays that are not -1 and
+  // alpha 255 - Transparency; removed by BalloonDone. Without a window
+  // BalloonInit waits for the window's creation.
+  void BalloonInit();
+  void BalloonDone();
+  // Makes THTMLHintWindow (true) or the platform's THintWindow the hint
+  // window class of the whole application.
+  bool UseHTMLHints() const { return FUseHTMLHints; }
+  void SetUseHTMLHints(bool V);
+
+ private:  // hint and balloon windows
+  bool FUseHTMLHints = false;
+  void CreateToolTipWindow();
+  void DestroyToolTipWindow();
+  // Registers the grid's window as the tool (text on request); an icon
+  // outside 0 to 3 counts as 0. Nothing without a window.
+  void AddToolTip(Integer Icon, const String& Text, const String& Title);
+  // Adds WS_EX_LAYERED and a constant alpha, when the system offers it.
+  static void FadeLayeredWindow(HWND Wnd, Byte Alpha);
+
+ public:
 
   // ---- Double and right clicks, moved rows and columns (section) ----
   // Opens the companion editor over the fixed cell (ACol, ARow).

@@ -392,6 +392,7 @@ void TVynStringGrid::WndProc(TMessage& Message) {
   const UINT editDone = VynGridEditDoneMessage();
   if (editDone != 0 && Message.Msg == editDone) EditDoneReceived(Message);
   if (Message.Msg == WM_THEMECHANGED && AutoThemeAdapt()) ApplySystemTheme();
+  if (Message.Msg == WM_DESTROY) BalloonDone();
   if (WheelAndPanMessage(Message)) return;
   TBaseGrid::WndProc(Message);
 }

@@ -599,7 +599,6 @@ void TVynStringGrid::ReportSizing(Integer X, Integer Y) {
     text = colSizing ? u"cw=<b>" + IntToStr(w) + u"</b>" : u"rh=<b>" + IntToStr(h) + u"</b>";
   }
   // The scroll hints' window shows the sizing hint too.
-  if (!FScrollHintWnd) FScrollHintWnd = new THTMLHintWindow(this);
   TRect r = FScrollHintWnd->CalcHintRect(200, text, nullptr);
   const TPoint at = ClientToScreen(anchor);
   OffsetRect(&r, at.X, at.Y);

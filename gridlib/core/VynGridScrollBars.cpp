@@ -238,7 +238,6 @@ void TVynStringGrid::UpdateScrollProportional() {
 void TVynStringGrid::ShowScrollHint(const String& Prefix, Integer Index) {
   String text = Prefix + IntToStr(Index);
   if (OnScrollHint) OnScrollHint(this, Index, text);
-  if (!FScrollHintWnd) FScrollHintWnd = new THTMLHintWindow(this);
   POINT pt{};
   GetCursorPos(&pt);
   TRect r = FScrollHintWnd->CalcHintRect(100, text, nullptr);

@@ -9,7 +9,9 @@
 // gtk-import-saved.png): the question, the checked list in its colours, the
 // closing message over the full progress bar, and the list after it. In
 // full mode the worksheet shows in the string grid over the list
-// (gtk-main-window-full-mode.png), its Chinese text painted on the server.
+// (gtk-main-window-full-mode.png), its Chinese text painted on the server,
+// and a long sheet is scrolled with the wheel, the keys and the scroll
+// bar's thumb by real input (gtk-main-window-full-mode-scrolled.png).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -25,6 +27,8 @@
 #include "tests/app/PaintedPositions.h"
 #include "tests/app/CalcEdit.h"
 #include "tests/support/LibreOffice.h"
+
+#include <X11/keysym.h>
 
 namespace {
 
@@ -186,26 +190,38 @@ class FullModeGtkTest : public apptest::GtkWindowFixture {
       dark += ((p >> 16) & 0xFF) < 0x60 && ((p >> 8) & 0xFF) < 0x60 && (p & 0xFF) < 0x60;
     return dark;
   }
+  // Full mode switched on and Rows imported by a real click on
+  // "匯入從Excel", the question answered Yes; the grid once it shows them.
+  TVynStringGrid* ImportFull(TFormFerrowick* F, const std::vector<std::vector<String>>& Rows) {
+    F->CheckBox1->SetCheckedProp(true);
+    const String book = Workbook(Rows);
+    clicker = TDialogClicker{&x_, F, {mrYes}, {""}, {}, {}};
+    const UINT_PTR timer = SetTimer(0, 0, 100, &ClickDialogButton);
+    ChooseFile(book);
+    TVynStringGrid* g = F->VynStringGrid1;
+    EXPECT_TRUE(PointerTo(F->SpeedButton4->ClientToScreen(TPoint(F->SpeedButton4->Width() / 2, 5))));
+    x_.Click();
+    const String last = Rows.back()[1];
+    EXPECT_TRUE(PumpUntil(
+        [&] { return g->Visible() && g->Cells(1, Integer(Rows.size()) - 1) == last && Screen->Cursor() == crDefault; },
+        3000));
+    KillTimer(0, timer);
+    EXPECT_EQ(clicker.Texts.size(), 1u);
+    return g;
+  }
+  // The pointer moved to a screen point, once the window layer has it.
+  bool PointerTo(TPoint At) {
+    x_.MoveTo(At.X, At.Y);
+    return PumpUntil([&] { return Mouse->CursorPos() == At; });
+  }
   testsupport::TempFolder out_{"ferrowick-gtk-full"};
 };
 
 TEST_F(FullModeGtkTest, TheImportedSheetIsPaintedByTheStringGridInARealWindow) {
   auto db = morvektest::CreateBaseDatabase();
   TFormFerrowick* f = ShowWindow(*db);
-  f->CheckBox1->SetCheckedProp(true);
-  const String book = Workbook({{u"N001", u"全模式客戶"}, {u"N002", u"第二列資料"}});
-  clicker = TDialogClicker{&x_, f, {mrYes}, {""}, {}, {}};
-  const UINT_PTR timer = SetTimer(0, 0, 100, &ClickDialogButton);
-  ChooseFile(book);
-  TVynStringGrid* g = f->VynStringGrid1;
-  const TPoint at = f->SpeedButton4->ClientToScreen(TPoint(f->SpeedButton4->Width() / 2, 5));
-  x_.MoveTo(at.X, at.Y);
-  ASSERT_TRUE(PumpUntil([&] { return Mouse->CursorPos() == at; }));
-  x_.Click();
-  ASSERT_TRUE(PumpUntil([&] { return g->Visible() && g->Cells(1, 1) == u"第二列資料" && Screen->Cursor() == crDefault; },
-                        3000));
-  KillTimer(0, timer);
-  ASSERT_EQ(clicker.Texts.size(), 1u);
+  TVynStringGrid* g = ImportFull(f, {{u"N001", u"全模式客戶"}, {u"N002", u"第二列資料"}});
+  ASSERT_EQ(g->RowCount(), 2);
   PumpUntil([] { return false; }, 10);
   EXPECT_TRUE(Picture(x_, f, Shot("gtk-main-window-full-mode.png")));
   // The sheet's cells carry ink, Chinese included; beside its two columns
@@ -214,6 +230,52 @@ TEST_F(FullModeGtkTest, TheImportedSheetIsPaintedByTheStringGridInARealWindow) {
   EXPECT_GT(InkOnServer(g, a), 30);
   EXPECT_GT(InkOnServer(g, b), 30);
   EXPECT_EQ(InkOnServer(g, Rect(b.Right + 4, a.Top, b.Right + 100, b.Bottom)), 0);
+}
+
+TEST_F(FullModeGtkTest, ALongSheetScrollsWithTheWheelTheKeysAndTheScrollBarInARealWindow) {
+  auto db = morvektest::CreateBaseDatabase();
+  TFormFerrowick* f = ShowWindow(*db);
+  std::vector<std::vector<String>> rows;
+  for (Integer r = 0; r < 80; ++r) rows.push_back({u"N" + IntToStr(1000 + r), u"大同貿易股份有限公司 第" + IntToStr(r) + u"列"});
+  TVynStringGrid* g = ImportFull(f, rows);
+  ASSERT_EQ(g->RowCount(), 80);
+  const Integer rowCount = g->RowCount();
+  auto lastVisible = [&] { return g->TopRow() + g->VisibleRowCount() - 1; };
+  // A click focuses the grid on its first cell.
+  const TRect first = g->CellRect(1, 0);
+  ASSERT_TRUE(PointerTo(g->ClientToScreen(TPoint(first.Left + 5, first.Top + 5))));
+  x_.Click();
+  ASSERT_TRUE(PumpUntil([&] { return g->Focused(); }));
+
+  // The wheel: twenty notches down, then back to the top.
+  for (int i = 0; i < 20; ++i) x_.Click(false, 5);
+  ASSERT_TRUE(PumpUntil([&] { return g->TopRow() > 0; }));
+  for (int i = 0; i < 40; ++i) x_.Click(false, 4);
+  EXPECT_TRUE(PumpUntil([&] { return g->TopRow() == 0; }));
+
+  // The keys: a page down, then the sheet's end and its start.
+  x_.Key(XK_Next);
+  EXPECT_TRUE(PumpUntil([&] { return g->TopRow() > 0; }));
+  x_.Key(XK_End, true);
+  EXPECT_TRUE(PumpUntil([&] { return g->Row() == rowCount - 1 && lastVisible() == rowCount - 1; }));
+  x_.Key(XK_Home, true);
+  EXPECT_TRUE(PumpUntil([&] { return g->Row() == 0 && g->TopRow() == 0; }));
+
+  // The vertical bar's thumb dragged from the top of its track to the
+  // middle: the whole drag goes to the server before the bar's own loop
+  // runs, as a hand's would.
+  RECT wr;
+  GetWindowRect(g->Handle(), &wr);
+  const Integer barX = wr.Right - GetSystemMetrics(SM_CXVSCROLL) / 2 - 1;
+  ASSERT_TRUE(PointerTo(TPoint(barX, wr.Top + GetSystemMetrics(SM_CYVSCROLL) + 5)));
+  x_.Button(1, true);
+  x_.MoveTo(barX, (wr.Top + wr.Bottom) / 2);
+  x_.Button(1, false);
+  EXPECT_TRUE(PumpUntil([&] { return GetCapture() == 0 && g->TopRow() > rowCount / 4 && g->TopRow() < rowCount * 3 / 4; }));
+  PumpUntil([] { return false; }, 10);
+  EXPECT_TRUE(Picture(x_, f, Shot("gtk-main-window-full-mode-scrolled.png")));
+  // The row brought to the top is painted on the server.
+  EXPECT_GT(InkOnServer(g, g->CellRect(0, g->TopRow())), 10);
 }
 
 }  // namespace

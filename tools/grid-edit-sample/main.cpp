@@ -37,6 +37,7 @@
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/Windows.h"
 #include "platform/ui/headless/Headless.h"  // the layer's input queue
+#include "tools/grids-sample/GridsSample.h"
 
 namespace {
 
@@ -142,38 +143,11 @@ Scene Customers(const char16_t* Caption) {
 
 // ---- The picture ----
 
-struct Shown {
-  HWND Wnd;
-  RECT Rect;
-};
-
-BOOL CollectTopLevel(HWND Wnd, LPARAM Into) {
-  RECT r;
-  if (IsWindowVisible(Wnd) && GetWindowRect(Wnd, &r)) reinterpret_cast<std::vector<Shown>*>(Into)->push_back({Wnd, r});
-  return TRUE;
-}
-
 // The form's client area with the visible top-level windows over it (a
 // balloon, a pop-up form) drawn where they stand, the lowest first.
 bool WritePicture(TForm* Form, const std::string& FileName) {
-  Application->ProcessMessages();
   TBitmap shot;
-  shot.SetPixelFormat(TPixelFormat::pf32bit);
-  shot.SetSize(Form->ClientWidth(), Form->ClientHeight());
-  HDC dc = GetDC(Form->Handle());
-  BitBlt(shot.Canvas()->Handle(), 0, 0, shot.Width(), shot.Height(), dc, 0, 0, SRCCOPY);
-  ReleaseDC(Form->Handle(), dc);
-  std::vector<Shown> windows;
-  EnumWindows(CollectTopLevel, reinterpret_cast<LPARAM>(&windows));
-  const TPoint origin = Form->ClientToScreen(TPoint{0, 0});
-  for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
-    if (it->Wnd == Form->Handle()) continue;
-    const int w = it->Rect.Right - it->Rect.Left, h = it->Rect.Bottom - it->Rect.Top;
-    HDC from = GetWindowDC(it->Wnd);
-    BitBlt(shot.Canvas()->Handle(), it->Rect.Left - origin.X, it->Rect.Top - origin.Y, w, h, from, 0, 0, SRCCOPY);
-    ReleaseDC(it->Wnd, from);
-  }
-  return SaveBitmapToPng(shot.Handle(), Utf8ToString(FileName));
+  return gridssample::WritePictureWithPopUps(Form, shot, FileName);
 }
 
 // ---- The scenes ----

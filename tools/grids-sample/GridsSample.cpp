@@ -1,5 +1,7 @@
 #include "tools/grids-sample/GridsSample.h"
 
+#include <vector>
+
 #include "platform/core/SysUtils.h"
 #include "platform/graphics/Gdi.h"
 #include "platform/graphics/Graphics.h"
@@ -156,6 +158,39 @@ bool WritePicture(TForm* Form, const std::string& FileName) {
   BitBlt(shot.Canvas()->Handle(), 0, 0, shot.Width(), shot.Height(), screen, 0, 0, SRCCOPY);
   ReleaseDC(Form->Handle(), screen);
   return SaveBitmapToPng(shot.Handle(), Utf8ToString(FileName));
+}
+
+namespace {
+struct Shown {
+  HWND Wnd;
+  RECT Rect;
+};
+
+BOOL CollectTopLevel(HWND Wnd, LPARAM Into) {
+  RECT r;
+  if (IsWindowVisible(Wnd) && GetWindowRect(Wnd, &r)) reinterpret_cast<std::vector<Shown>*>(Into)->push_back({Wnd, r});
+  return TRUE;
+}
+}  // namespace
+
+bool WritePictureWithPopUps(TForm* Form, TBitmap& Shot, const std::string& FileName) {
+  Application->ProcessMessages();
+  Shot.SetPixelFormat(TPixelFormat::pf32bit);
+  Shot.SetSize(Form->ClientWidth(), Form->ClientHeight());
+  HDC dc = GetDC(Form->Handle());
+  BitBlt(Shot.Canvas()->Handle(), 0, 0, Shot.Width(), Shot.Height(), dc, 0, 0, SRCCOPY);
+  ReleaseDC(Form->Handle(), dc);
+  std::vector<Shown> windows;
+  EnumWindows(CollectTopLevel, reinterpret_cast<LPARAM>(&windows));
+  const TPoint origin = Form->ClientToScreen(TPoint{0, 0});
+  for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+    if (it->Wnd == Form->Handle()) continue;
+    const int w = it->Rect.Right - it->Rect.Left, h = it->Rect.Bottom - it->Rect.Top;
+    HDC from = GetWindowDC(it->Wnd);
+    BitBlt(Shot.Canvas()->Handle(), it->Rect.Left - origin.X, it->Rect.Top - origin.Y, w, h, from, 0, 0, SRCCOPY);
+    ReleaseDC(it->Wnd, from);
+  }
+  return FileName.empty() || SaveBitmapToPng(Shot.Handle(), Utf8ToString(FileName));
 }
 
 }  // namespace gridssample

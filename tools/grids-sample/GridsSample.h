@@ -47,5 +47,10 @@ NavigatorScene BuildNavigatorScene();
 
 // The form's client area as a PNG file.
 bool WritePicture(TForm* Form, const std::string& FileName);
+// The same with the visible top-level windows over the form (a balloon, a
+// hint, a pop-up form) drawn where they stand on the screen, the lowest
+// first, into Shot (sized to the client area); saved when FileName is not
+// empty.
+bool WritePictureWithPopUps(TForm* Form, TBitmap& Shot, const std::string& FileName);
 
 }  // namespace gridssample

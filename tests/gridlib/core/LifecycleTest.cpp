@@ -36,7 +36,7 @@ TEST_F(LifecycleTest, ANewGridHoldsItsStartValues) {
   EXPECT_EQ(g->wheelmsg, static_cast<UINT>(WM_MOUSEWHEEL));
   EXPECT_EQ(VynGridLinkCursor(), crHandPoint);
   EXPECT_EQ(g->GetVersionNr(), 0x05000200);
-  EXPECT_EQ(g->GetVersionString(), u"5.0.2.0");
+  EXPECT_EQ(g->GetVersionString(), u"5.0.2.0 Nov, 2009");
   EXPECT_EQ(g->GetCellType(1, 1), TCellType::ctEmpty);
   EXPECT_EQ(g->GetCellGraphic(1, 1), nullptr);
   EXPECT_EQ(g->EditCombo, nullptr) << "the default factory makes no editor";
