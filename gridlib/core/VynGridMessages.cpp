@@ -27,6 +27,8 @@ MESSAGE_HANDLER(WM_COMMAND, HandleCommandMessage)
 // keys
 
 // mouse buttons
+MESSAGE_HANDLER(WM_LBUTTONDOWN, HandleLeftButtonDown)
+MESSAGE_HANDLER(WM_LBUTTONUP, HandleLeftButtonUp)
 
 // mouse movement and hints
 
