@@ -181,6 +181,10 @@ TEST_F(MouseButtonsTest, AnchorsJumpToCellsOrGoToTheOpenerAsOneArgument) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     OpenerRecorder opener;
+    std::vector<std::string> errors;
+    auto onError = Handle(Application->OnException, [&](TObject*, Exception* e) {
+      errors.push_back(Text(e->Message));
+    });
     TProbeVynGrid* g = shown(5, 6);
     g->SetURLShow(true);
     g->SetCells(1, 1, String(Utf8ToString(c.text)));
@@ -192,6 +196,8 @@ TEST_F(MouseButtonsTest, AnchorsJumpToCellsOrGoToTheOpenerAsOneArgument) {
     std::vector<std::string> opened;
     for (const String& f : opener.Files) opened.push_back(Text(f));
     EXPECT_EQ(opened, c.opened);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    Application->OnException = {};
     DropAllWindows();
   }
 }
