@@ -47,15 +47,22 @@ void TVynStringGrid::HandleLeftButtonUp(TWMMouse& Message) {
   Integer acol = -1, arow = -1;
   MouseToCell(x, y, acol, arow);
   const Integer dcol = acol;
-  if (FPushedCellButton.X != -1 && acol >= 0 && arow >= 0) {
+  if (FPushedCellButton.X != -1) {
+    // The button was captured at the press: the release ends the capture
+    // and the push wherever it happens. Released off the cells (beyond
+    // the grid, as capture allows) the button comes up without a click.
     const TPoint pushed = FPushedCellButton;
-    const bool noDisabledLook = FControlLook->NoDisabledButtonLook();
-    const bool enabled = noDisabledLook ? Has(Options(), goEditing) : IsEditable(acol, arow);
     FPushedCellButton = {-1, -1};
     ::ReleaseCapture();
-    if (enabled || noDisabledLook || pushed.X < FixedCols() || pushed.Y < FixedRows()) {
-      if (!IsNode(pushed.Y)) PushButton(pushed.X, pushed.Y, false);
-      if (OnButtonClick) OnButtonClick(this, pushed.X, pushed.Y);
+    if (acol >= 0 && arow >= 0) {
+      const bool noDisabledLook = FControlLook->NoDisabledButtonLook();
+      const bool enabled = noDisabledLook ? Has(Options(), goEditing) : IsEditable(acol, arow);
+      if (enabled || noDisabledLook || pushed.X < FixedCols() || pushed.Y < FixedRows()) {
+        if (!IsNode(pushed.Y)) PushButton(pushed.X, pushed.Y, false);
+        if (OnButtonClick) OnButtonClick(this, pushed.X, pushed.Y);
+      }
+    } else if (!IsNode(pushed.Y) && HasButton(DisplayToRealCol(pushed.X), pushed.Y)) {
+      PushButton(pushed.X, pushed.Y, false);
     }
   }
   if ((Designing(this) || HintShowSizing()) && FScrollHintShow) {

@@ -460,7 +460,9 @@ void TVynStringGrid::DispatchAnchor(TPress& P, const String& Anchor) {
   } else if (!control) {
     if (OnAnchorClick) OnAnchorClick(this, P.ARow, P.ACol, Anchor, autoHandle);
   }
-  if (!autoHandle) return;
+  // A form control that may not be edited is no link: its hit must not
+  // reach the opener.
+  if (!autoHandle || control) return;
   if (UpperCase(Anchor).find(u"CELL://") != String::npos) {
     TPoint cell{-1, -1};
     const String ref = Anchor.size() > 7 ? Anchor.substr(7) : String();

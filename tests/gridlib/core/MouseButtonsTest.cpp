@@ -408,3 +408,69 @@ TEST_F(MouseButtonsTest, TheResizeHandleCopiesThePressedSelectionAndReportsTheRe
 }
 
 }  // namespace
+
+namespace {
+
+// A form control in markup: the press flips a CHECK's value in the cell
+// text and reports the value it had.
+TEST_F(MouseButtonsTest, ACheckControlInMarkupFlipsItsValueAndReportsTheOldOne) {
+  TProbeVynGrid* g = shown(4, 5, 400, 200);
+  g->SetOptions(g->Options() + goEditing);
+  g->SetColWidths(1, 150);
+  g->SetCells(1, 1, u"<CONTROL TYPE=\"CHECK\" ID=\"c1\" VALUE=\"TRUE\" WIDTH=\"16\">");
+  std::vector<std::string> clicks;
+  auto h = Handle(g->OnControlClick, [&](TObject*, Integer r, Integer c, const String& id, const String& type,
+                                         const String& value) {
+    clicks.push_back(std::to_string(r) + "," + std::to_string(c) + " " + Text(id) + " " + Text(type) + " " +
+                     Text(value));
+  });
+  const TRect cr = g->CellRect(1, 1);
+  clickAt(g, {cr.Left + 10, cr.Top + 10});
+  EXPECT_EQ(clicks, (std::vector<std::string>{"1,1 c1 CHECK TRUE"}));
+  EXPECT_NE(Text(g->Cells(1, 1)).find("VALUE=\"FALSE\""), std::string::npos) << Text(g->Cells(1, 1));
+}
+
+}  // namespace
+
+namespace {
+
+// Without editing a form control stays as it is, and its hit is no link
+// for the desktop opener.
+TEST_F(MouseButtonsTest, AFormControlThatMayNotBeEditedIsLeftAloneAndNotOpened) {
+  OpenerRecorder opener;
+  TProbeVynGrid* g = shown(4, 5, 400, 200);
+  g->SetColWidths(1, 150);
+  const String text = u"<CONTROL TYPE=\"CHECK\" ID=\"c1\" VALUE=\"TRUE\" WIDTH=\"16\">";
+  g->SetCells(1, 1, text);
+  bool clicked = false;
+  auto h = Handle(g->OnControlClick,
+                  [&](TObject*, Integer, Integer, const String&, const String&, const String&) { clicked = true; });
+  const TRect cr = g->CellRect(1, 1);
+  clickAt(g, {cr.Left + 10, cr.Top + 10});
+  EXPECT_FALSE(clicked);
+  EXPECT_EQ(g->Cells(1, 1), text);
+  EXPECT_TRUE(opener.Files.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Capture lets the release land beyond the grid; the button must still
+// come up and give the mouse back.
+TEST_F(MouseButtonsTest, ACellButtonReleasedBeyondTheGridGivesTheMouseBackWithoutAClick) {
+  TProbeVynGrid* g = shown();
+  g->SetOptions(g->Options() + goEditing);
+  g->AddButton(2, 2, 30, 16, u"...", TCellHAlign::haRight, TCellVAlign::vaCenter);
+  const TRect b = g->GetCellControlRect(2, 2);
+  bool clicked = false;
+  auto h = Handle(g->OnButtonClick, [&](TObject*, Integer, Integer) { clicked = true; });
+  mouseDown(g, {(b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2});
+  ASSERT_EQ(GetCapture(), g->Handle());
+  mouseUp(g, {g->Width() + 40, g->Height() + 40});
+  EXPECT_NE(GetCapture(), g->Handle());
+  EXPECT_FALSE(clicked);
+  EXPECT_EQ(g->FPushedCellButton.X, -1);
+}
+
+}  // namespace
