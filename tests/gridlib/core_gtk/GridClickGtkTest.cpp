@@ -27,8 +27,18 @@ class GridClicks : public GridGtkFixture {
   void clickAt(TPoint client) {
     const TPoint at = grid->ClientToScreen(client);
     gtktest::FakePointerMove(at.X, at.Y);
-    ASSERT_TRUE(pumpUntil([&] { return Mouse->CursorPos() == at; }));
-    gtktest::FakeLeftButton(true);
+    // The press must find the grid under the pointer, not a window of the
+    // test before.
+    ASSERT_TRUE(pumpUntil([&] { return Mouse->CursorPos() == at && WindowFromPoint(at) == grid->Handle(); }));
+    // A press that reaches the server before it shows the new window
+    // goes to the window below: press again until the grid has it.
+    bool down = false;
+    for (int i = 0; i < 5 && !down; ++i) {
+      gtktest::FakeLeftButton(true);
+      down = pumpUntil([&] { return GetKeyState(VK_LBUTTON) < 0; }, 50);
+      if (!down) gtktest::FakeLeftButton(false);
+    }
+    ASSERT_TRUE(down);
     gtktest::FakeLeftButton(false);
   }
 };
@@ -51,7 +61,7 @@ TEST_F(GridClicks, AClickOnACellLinkMovesTheCurrentCell) {
   grid->SetCells(1, 1, u"<a href=\"CELL://R4C3\">to the total</a>");
   const TRect cr = grid->CellRect(1, 1);
   clickAt({cr.Left + 8, cr.Top + 8});
-  EXPECT_TRUE(pumpUntil([&] { return grid->Row() == 4; }));
+  EXPECT_TRUE(pumpUntil([&] { return grid->Row() == 4; })) << grid->Row();
   EXPECT_EQ(grid->Col(), 3);
 }
 
