@@ -51,6 +51,20 @@ class MouseButtonsTest : public CoreFixture {
     g->SortSettings()->SetShow(true);
     return g;
   }
+  // A vertical radio group in cell (1, 1) whose options are kRadioBand
+  // pixels high (flat controls use the radio size given, above any text
+  // height); Index -1 keeps the choice as the cell text.
+  static constexpr Integer kRadioBand = 30;
+  TProbeVynGrid* radioGroup(Integer Index, std::vector<String> Options) {
+    TProbeVynGrid* g = shown(4, 4, 400, 300);
+    g->SetRowHeights(1, 120);
+    auto* options = new TStringList();
+    for (const String& o : Options) options->Add(o);
+    g->AddRadio(1, 1, 0, Index, options);
+    g->ControlLook()->SetControlStyle(TGridControlStyle::csFlat);
+    g->ControlLook()->SetRadioSize(kRadioBand);
+    return g;
+  }
   static std::vector<std::string> Column(TVynStringGrid* g, Integer c) {
     std::vector<std::string> out;
     for (Integer r = g->FixedRows(); r < g->RowCount(); ++r) out.push_back(Text(g->Cells(c, r)));
@@ -319,17 +333,8 @@ TEST_F(MouseButtonsTest, ANodeGlyphOpensAndClosesWithoutMovingTheCurrentCell) {
 }
 
 TEST_F(MouseButtonsTest, ARadioOptionIsChosenOnlyStrictlyInsideItsBand) {
-  TProbeVynGrid* g = shown(4, 4, 400, 300);
-  g->SetRowHeights(1, 120);
-  auto* options = new TStringList();
-  options->Add(u"one");
-  options->Add(u"two");
-  options->Add(u"three");
-  g->AddRadio(1, 1, 0, 0, options);
-  // Flat controls use the radio size given; 30 is above any text height.
-  g->ControlLook()->SetControlStyle(TGridControlStyle::csFlat);
-  g->ControlLook()->SetRadioSize(30);
-  const Integer s = 30;
+  TProbeVynGrid* g = radioGroup(0, {u"one", u"two", u"three"});
+  const Integer s = kRadioBand;
   struct Case {
     Integer y;
     Integer expected;  // index after the click, starting from 0
@@ -349,15 +354,8 @@ TEST_F(MouseButtonsTest, ARadioOptionIsChosenOnlyStrictlyInsideItsBand) {
 // A group that keeps its choice as the cell text keeps doing so on every
 // click, not only on the first.
 TEST_F(MouseButtonsTest, ARadioGroupKeptAsTextFollowsEveryClick) {
-  TProbeVynGrid* g = shown(4, 4, 400, 300);
-  g->SetRowHeights(1, 120);
-  auto* options = new TStringList();
-  options->Add(u"one");
-  options->Add(u"two");
-  g->AddRadio(1, 1, 0, -1, options);
-  g->ControlLook()->SetControlStyle(TGridControlStyle::csFlat);
-  g->ControlLook()->SetRadioSize(30);
-  const Integer s = 30;
+  TProbeVynGrid* g = radioGroup(-1, {u"one", u"two"});
+  const Integer s = kRadioBand;
   std::vector<Integer> clicked;
   auto h = Handle(g->OnRadioClick, [&](TObject*, Integer, Integer, Integer i) { clicked.push_back(i); });
   g->ClickRadioCell(1, 1, 5, s + s / 2);
