@@ -472,3 +472,30 @@ TEST_F(MouseButtonsTest, ACellButtonReleasedBeyondTheGridGivesTheMouseBackWithou
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MouseButtonsTest, CtrlClicksAddAndRemoveRowsOfTheDisjunctRowSelection) {
+  TProbeVynGrid* g = shown(4, 8, 400, 250);
+  g->SetOptions(g->Options() + goRowSelect);
+  g->MouseActions()->SetDisjunctRowSelect(true);
+  auto selected = [&] {
+    std::vector<Integer> rows;
+    for (Integer r = g->FixedRows(); r < g->RowCount(); ++r)
+      if (g->GetRowSelect(r)) rows.push_back(r);
+    return rows;
+  };
+  clickAt(g, Mid(g, 2, 2));
+  EXPECT_EQ(selected(), (std::vector<Integer>{2}));
+  advance(1000);
+  clickAt(g, Mid(g, 2, 4), {ssCtrl});
+  EXPECT_EQ(selected(), (std::vector<Integer>{2, 4}));
+  advance(1000);
+  clickAt(g, Mid(g, 2, 2), {ssCtrl});
+  EXPECT_EQ(selected(), (std::vector<Integer>{4}));
+  advance(1000);
+  clickAt(g, Mid(g, 2, 6));
+  EXPECT_EQ(selected(), (std::vector<Integer>{6}));
+}
+
+}  // namespace
