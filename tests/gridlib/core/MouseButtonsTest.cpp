@@ -499,3 +499,27 @@ TEST_F(MouseButtonsTest, CtrlClicksAddAndRemoveRowsOfTheDisjunctRowSelection) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MouseButtonsTest, DirectEditOpensTheEditorOnTheFirstClickButNotOnACellBorder) {
+  struct Case {
+    const char* name;
+    Integer dx;  // from the cell's left edge
+    bool opens;
+  };
+  for (const Case& c : {Case{"inside", 20, true}, Case{"on the left border", 2, false}}) {
+    SCOPED_TRACE(c.name);
+    TProbeVynGrid* g = shown();
+    g->SetOptions(g->Options() + goEditing);
+    g->MouseActions()->SetDirectEdit(true);
+    const TRect cr = g->CellRect(3, 3);
+    clickAt(g, {cr.Left + c.dx, (cr.Top + cr.Bottom) / 2});
+    EXPECT_EQ(g->Col(), 3);
+    EXPECT_EQ(g->Row(), 3);
+    EXPECT_EQ(g->EditorMode(), c.opens);
+    DropAllWindows();
+  }
+}
+
+}  // namespace
