@@ -71,6 +71,7 @@
 #include <unordered_set>
 
 #include "gridlib/core/CellGraphic.h"
+#include "gridlib/core/VynGridButtonEvents.h"
 #include "gridlib/core/VynGridCompanions.h"
 #include "gridlib/core/VynGridEditLink.h"
 #include "gridlib/core/VynGridEditorSeam.h"
@@ -232,7 +233,6 @@ using TScrollCellEvent = TEvent<void(TObject* Sender, Integer ACol, Integer ARow
                                      Integer ScrollMin, Integer ScrollMax)>;
 using TDragScrollEvent = TEvent<void(TObject* Sender, Integer TopRow, Integer LeftCol,
                                      TDragScrollDirection& DragScrollDir, bool& CanScroll)>;
-using TEndColumnSizeEvent = TEvent<void(TObject* Sender, Integer ACol)>;
 
 // ---- Hidden rows ----------------------------------------------------------------------------
 
@@ -2065,15 +2065,6 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   // (displayed); Allow false leaves the grid as it was.
   using TCanDeleteRowEvent = TEvent<void(TObject* Sender, Integer ARow, bool& Allow)>;
   TCanDeleteRowEvent OnCanDeleteRow;
-  // The cell controls' click events (real column, displayed row), fired by
-  // Space and Enter here as by the mouse buttons.
-  using TCheckBoxClickEvent = TEvent<void(TObject* Sender, Integer ACol, Integer ARow, bool State)>;
-  using TRadioClickEvent = TEvent<void(TObject* Sender, Integer ACol, Integer ARow, Integer AIdx)>;
-  using TCellButtonClickEvent = TEvent<void(TObject* Sender, Integer ACol, Integer ARow)>;
-  TCheckBoxClickEvent OnCheckBoxClick;
-  TRadioClickEvent OnRadioClick;
-  TCellButtonClickEvent OnRadioButtonClick;
-  TCellButtonClickEvent OnButtonClick;
 
  protected:
   // WM_KEYDOWN. Around the platform's key handling (key preview, OnKeyDown,
@@ -2121,6 +2112,70 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
  public:
 
   // ---- Mouse buttons (section of the press and release handling) ----
+  // Selects the option of the radio-group cell (ACol real, ARow) under a
+  // point relative to the cell's top-left corner. An option is chosen only
+  // when the point lies strictly inside its span: on a boundary, or past
+  // the last option, nothing changes.
+  void ClickRadioCell(Integer ACol, Integer ARow, Integer XOffset, Integer YOffset);
+  // Called with the new rectangle before a whole-grid selection from the
+  // top-left fixed cell replaces the selection; empty here.
+  virtual void SelectionChangingByMouse(TGridRect& Rect);
+  // A press in cell-selector mode; empty here.
+  virtual void CellSelectorClick(Integer ACol, Integer ARow);
+  TCanClickCellEvent OnCanClickCell;
+  TNodeAllowEvent OnBeforeExpandNode;
+  TNodeAllowEvent OnBeforeContractNode;
+  TNodeClickEvent OnExpandNode;
+  TNodeClickEvent OnContractNode;
+  TRadioClickEvent OnRadioClick;
+  TRadioButtonClickEvent OnRadioButtonClick;
+  TCheckBoxClickEvent OnCheckBoxClick;
+  TCheckBoxClickEvent OnCheckBoxMouseUp;
+  TRadioMouseUpEvent OnRadioMouseUp;
+  TButtonClickEvent OnButtonClick;
+  TControlClickEvent OnControlClick;
+  TAnchorClickEvent OnAnchorClick;
+  TSelectionResizeEvent OnSelectionResize;
+  TSelectionResizeEvent OnSelectionResized;
+  TCanSortEvent OnCanSort;
+  TClickSortEvent OnClickSort;
+  TEndColumnSizeEvent OnEndColumnSize;
+
+ private:
+  // The press and release of the left button, and their groups of steps.
+  void HandleLeftButtonDown(TWMMouse& Message);
+  void HandleLeftButtonUp(TWMMouse& Message);
+  struct TPress;
+  bool PressOnResizeHandle(TWMMouse& Message, TPress& P);
+  bool PressOnResizeBorder(TWMMouse& Message, TPress& P);
+  void RestoreSelection(const TGridRect& Sel, Integer ACol, Integer ARow);
+  void PressBookkeeping(TPress& P);
+  bool PressOnFixedSizing(TPress& P);
+  void PressOnFixedButton(TPress& P);
+  bool PressOnCellControls(TPress& P);
+  bool PressOnNodeGlyph(TPress& P);
+  bool PressForSelectionDrag(TPress& P);
+  bool PressOnRating(TPress& P);
+  bool PressOnCellButton(TPress& P);
+  bool PressDisjunct(TWMMouse& Message, TPress& P);
+  bool PressOnAnchor(TPress& P);
+  void DispatchAnchor(TPress& P, const String& Anchor);
+  void PressOnSelectors(TPress& P);
+  bool PressOnCheckOrRadio(TPress& P);
+  void PressOrdinary(TWMMouse& Message, TPress& P);
+  void PressDirectEdit(TPress& P, bool DropVisible);
+  void FireOneModMouseDown(Integer X, Integer Y);
+  void SelectOneCell(Integer ACol, Integer ARow);
+  void ReleaseFixedSizing(Integer X, Integer Y);
+  void ReleaseSelectionClick(Integer ACol, Integer ARow, Integer X, Integer Y, bool& Done);
+  void ReleaseDisjunct(Integer ACol, Integer ARow);
+  bool ReleaseMove(Integer ACol, Integer ARow);
+  void ReleaseClickSort(Integer ACol, Integer DCol, Integer ARow, Integer X, Integer Y, bool Moved);
+  void ClickSort(Integer ACol);
+  // Runs Sort with the current column kept in view under goRowSelect and
+  // KeepHorizScroll, the update lock released whatever happens.
+  void KeepHorizScrollWhile(Integer LeftCol0, const std::function<void()>& Sort);
+ public:
 
   // ---- Mouse movement and cell hints (section of the move handling) ----
   // Fires while the mouse moves: OnFixedDropDownClick at a press on a fixed
@@ -2269,7 +2324,6 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   TScrollHintEvent OnScrollHint;
   TScrollCellEvent OnScrollCell;
   TDragScrollEvent OnDragScroll;
-  TEndColumnSizeEvent OnEndColumnSize;
 
  protected:
   void DragOver(TObject* Source, Integer X, Integer Y, TDragState State, bool& Accept) override;

@@ -29,6 +29,8 @@ MESSAGE_HANDLER(WM_KEYDOWN, HandleKeyDownMessage)
 MESSAGE_HANDLER(WM_KEYUP, HandleKeyUpMessage)
 
 // mouse buttons
+MESSAGE_HANDLER(WM_LBUTTONDOWN, HandleLeftButtonDown)
+MESSAGE_HANDLER(WM_LBUTTONUP, HandleLeftButtonUp)
 
 // mouse movement and hints
 MESSAGE_HANDLER(CM_MOUSELEAVE, HandleMouseLeave)

@@ -578,6 +578,32 @@ void PublishMacros_TVynStringGrid(TClassBuilder<TVynStringGrid>& b) {
   RegisterEventTypeName(TScrollHintEvent::StaticSignature(), u"TScrollHintEvent");
   RegisterEventTypeName(TScrollCellEvent::StaticSignature(), u"TScrollCellEvent");
   RegisterEventTypeName(TDragScrollEvent::StaticSignature(), u"TDragScrollEvent");
+  // Mouse buttons: the events of presses, releases and the click-sort.
+  b.Event(u"OnCanClickCell", &C::OnCanClickCell);
+  b.Event(u"OnBeforeExpandNode", &C::OnBeforeExpandNode);
+  b.Event(u"OnBeforeContractNode", &C::OnBeforeContractNode);
+  b.Event(u"OnExpandNode", &C::OnExpandNode);
+  b.Event(u"OnContractNode", &C::OnContractNode);
+  b.Event(u"OnRadioClick", &C::OnRadioClick);
+  b.Event(u"OnRadioButtonClick", &C::OnRadioButtonClick);
+  b.Event(u"OnCheckBoxClick", &C::OnCheckBoxClick);
+  b.Event(u"OnCheckBoxMouseUp", &C::OnCheckBoxMouseUp);
+  b.Event(u"OnRadioMouseUp", &C::OnRadioMouseUp);
+  b.Event(u"OnButtonClick", &C::OnButtonClick);
+  b.Event(u"OnControlClick", &C::OnControlClick);
+  b.Event(u"OnAnchorClick", &C::OnAnchorClick);
+  b.Event(u"OnSelectionResize", &C::OnSelectionResize);
+  b.Event(u"OnSelectionResized", &C::OnSelectionResized);
+  b.Event(u"OnCanSort", &C::OnCanSort);
+  b.Event(u"OnClickSort", &C::OnClickSort);
+  // Types whose signature another type already names keep that name.
+  auto nameOnce = [](const TMethodSignature* sig, const String& name) {
+    if (EventTypeName(sig) == u"TMethod") RegisterEventTypeName(sig, name);
+  };
+  nameOnce(TControlClickEvent::StaticSignature(), u"TControlClickEvent");
+  nameOnce(TAnchorClickEvent::StaticSignature(), u"TAnchorClickEvent");
+  nameOnce(TSelectionResizeEvent::StaticSignature(), u"TSelectionResizeEvent");
+  nameOnce(TRadioClickEvent::StaticSignature(), u"TRadioClickEvent");
 }
 
 
