@@ -266,6 +266,7 @@ TEST_F(MouseButtonsTest, ACellButtonClicksAtTheReleaseEvenAwayFromTheButton) {
   TProbeVynGrid* g = shown();
   g->SetOptions(g->Options() + goEditing);
   g->AddButton(2, 2, 30, 16, u"...", TCellHAlign::haRight, TCellVAlign::vaCenter);
+  pump();  // the button's place is recorded as its cell is painted
   const TRect b = g->GetCellControlRect(2, 2);
   ASSERT_LT(b.Left, b.Right);
   std::vector<std::string> clicks;
