@@ -388,5 +388,6 @@ void TVynStringGrid::WndProc(TMessage& Message) {
   const UINT editDone = VynGridEditDoneMessage();
   if (editDone != 0 && Message.Msg == editDone) EditDoneReceived(Message);
   if (Message.Msg == WM_THEMECHANGED && AutoThemeAdapt()) ApplySystemTheme();
+  if (Message.Msg == WM_CANCELMODE) CancelRowColMove();
   TBaseGrid::WndProc(Message);
 }

@@ -31,6 +31,9 @@ MESSAGE_HANDLER(WM_COMMAND, HandleCommandMessage)
 // mouse movement and hints
 
 // double and right clicks
+MESSAGE_HANDLER(WM_LBUTTONDBLCLK, HandleLeftDoubleClick)
+MESSAGE_HANDLER(WM_RBUTTONDOWN, HandleRightButtonDown)
+MESSAGE_HANDLER(WM_RBUTTONUP, HandleRightButtonUp)
 
 // scrolling
 

@@ -555,6 +555,16 @@ void PublishMacros_TVynStringGrid(TClassBuilder<TVynStringGrid>& b) {
   b.Property(u"InvalidEntryTitle", &C::InvalidEntryTitle, &C::SetInvalidEntryTitle);
   b.Property(u"InvalidEntryText", &C::InvalidEntryText, &C::SetInvalidEntryText);
   b.Property(u"ValidChars", &C::ValidChars, &C::SetValidChars);
+  // Double and right clicks, moved rows and columns, drags and move feedback.
+  b.Event(u"OnRightClickCell", &C::OnRightClickCell);
+  b.Event(u"OnEndColumnSize", &C::OnEndColumnSize);
+  b.Event(u"OnOleDrag", &C::OnOleDrag);
+  b.Event(u"OnOleDragStart", &C::OnOleDragStart);
+  b.Event(u"OnOleDragStop", &C::OnOleDragStop);
+  b.Event(u"OnColumnMove", &C::OnColumnMove);
+  b.Event(u"OnRowMove", &C::OnRowMove);
+  b.Event(u"OnColumnMoving", &C::OnColumnMoving);
+  b.Event(u"OnRowMoving", &C::OnRowMoving);
 }
 
 

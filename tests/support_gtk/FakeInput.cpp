@@ -21,6 +21,11 @@ void FakeLeftButton(bool Press) {
   XFlush(X11());
 }
 
+void FakeRightButton(bool Press) {
+  XTestFakeButtonEvent(X11(), 3, Press ? True : False, CurrentTime);
+  XFlush(X11());
+}
+
 namespace {
 // One key down and up, Shift or Control held around it when asked.
 void Stroke(KeySym Sym, bool Shift, bool Control) {

@@ -10,6 +10,8 @@ namespace gtktest {
 void FakePointerMove(int X, int Y);
 // Presses or releases the left button and flushes the request.
 void FakeLeftButton(bool Press);
+// The same with the right button.
+void FakeRightButton(bool Press);
 // Types printable ASCII text as key presses and releases, Shift held for
 // the characters that need it, without a pause between keys; then flushes.
 void FakeType(const char* Text);
