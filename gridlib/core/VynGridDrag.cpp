@@ -335,27 +335,22 @@ void TVynStringGrid::PlaceRowArrows(Integer ARow, bool& CanDrop) {
 }
 
 void TVynStringGrid::ScrollAtMoveEdge(Integer X, Integer Y, bool ColMove) {
-  if (ColMove) {
-    if (VisibleColCount() >= ColCount()) return;
-    Integer fixedWidth = 0;
-    for (Integer c = 0; c < FixedCols(); ++c) fixedWidth += ColWidths(c);
-    if (X < fixedWidth && LeftCol() > FixedCols()) {
-      SetLeftCol(LeftCol() - 1);
-      Repaint();
-    } else if (X > Width() && LeftCol() + VisibleColCount() < ColCount()) {
-      SetLeftCol(LeftCol() + 1);
-      Repaint();
-    }
-    return;
-  }
-  if (VisibleRowCount() >= RowCount()) return;
-  Integer fixedHeight = 0;
-  for (Integer r = 0; r < FixedRows(); ++r) fixedHeight += RowHeights(r);
-  if (Y < fixedHeight && TopRow() > FixedRows()) {
-    SetTopRow(TopRow() - 1);
-    Repaint();
-  } else if (Y > Height() && TopRow() + VisibleRowCount() < RowCount()) {
-    SetTopRow(TopRow() + 1);
-    Repaint();
-  }
+  // One step per mouse move: back while the pointer is over the fixed part
+  // and scrolled columns (rows) lie before, on while it is beyond the edge
+  // and more lie after.
+  const Integer fixed = ColMove ? FixedCols() : FixedRows();
+  const Integer count = ColMove ? ColCount() : RowCount();
+  const Integer visible = ColMove ? VisibleColCount() : VisibleRowCount();
+  const Integer first = ColMove ? LeftCol() : TopRow();
+  const Integer at = ColMove ? X : Y, extent = ColMove ? Width() : Height();
+  if (visible >= count) return;
+  Integer fixedSize = 0;
+  for (Integer i = 0; i < fixed; ++i) fixedSize += ColMove ? ColWidths(i) : RowHeights(i);
+  Integer to = first;
+  if (at < fixedSize && first > fixed) to = first - 1;
+  else if (at > extent && first + visible < count) to = first + 1;
+  if (to == first) return;
+  if (ColMove) SetLeftCol(to);
+  else SetTopRow(to);
+  Repaint();
 }

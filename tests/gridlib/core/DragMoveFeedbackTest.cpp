@@ -246,22 +246,27 @@ TEST_F(DragMoveFeedbackTest, TheDropSourceComesFromTheServiceTableAndGoesWithThe
 
 class MoveFeedbackTest : public DragMoveFeedbackTest {
  protected:
-  // A column move begun by a press on the header of column 2 (what the
-  // press records for it is set as it would be).
-  TProbeVynGrid* movingColumn(Integer cols = 7) {
-    TProbeVynGrid* g = gridWithTarget(cols, 6);
-    g->SetOptions(g->Options() + goColMoving);
+  // A move begun by a press on the cell (c, r) of the fixed row or
+  // column; what the press records for it is set as it would be.
+  void beginMove(TProbeVynGrid* g, Integer c, Integer r) {
+    const bool columns = r == 0;
+    g->SetOptions(g->Options() + (columns ? goColMoving : goRowMoving));
     g->DragDropSettings()->SetShowCells(false);
-    const TPoint at = Centre(g, 2, 0);
+    const TPoint at = Centre(g, c, r);
     mouseDown(g, at);
-    EXPECT_EQ(g->GridState(), gsColMoving);
-    g->Movecell = 2;
+    EXPECT_EQ(g->GridState(), columns ? gsColMoving : gsRowMoving);
+    g->Movecell = columns ? c : r;
     g->FMoveColInd = -1;
     g->FMoveRowInd = -1;
     g->Clickposx = at.X;
     g->Clickposy = at.Y;
-    g->MoveOfsX = at.X - g->CellRect(2, 0).Left;
-    g->MoveOfsY = at.Y - g->CellRect(2, 0).Top;
+    g->MoveOfsX = at.X - g->CellRect(c, r).Left;
+    g->MoveOfsY = at.Y - g->CellRect(c, r).Top;
+  }
+  // A column move begun on the header of column 2.
+  TProbeVynGrid* movingColumn(Integer cols = 7) {
+    TProbeVynGrid* g = gridWithTarget(cols, 6);
+    beginMove(g, 2, 0);
     return g;
   }
   // The pointer over column c of the header, as a move reports it.
@@ -383,14 +388,7 @@ TEST_F(MoveFeedbackTest, AMoveLeftOfTheFixedColumnsScrollsOneColumnPerMove) {
 TEST_F(MoveFeedbackTest, NoArrowsMarkAFloatingFooterRow) {
   TProbeVynGrid* g = gridWithTarget(4, 6);
   g->FloatingFooter()->SetVisible(true);
-  g->SetOptions(g->Options() + goRowMoving);
-  g->DragDropSettings()->SetShowCells(false);
-  const TPoint at = Centre(g, 0, 2);
-  mouseDown(g, at);
-  ASSERT_EQ(g->GridState(), gsRowMoving);
-  g->Movecell = 2;
-  g->Clickposx = at.X;
-  g->Clickposy = at.Y;
+  beginMove(g, 0, 2);
   const Integer last = g->RowCount() - 1;
   auto overRow = [&](Integer r) {
     const TPoint p = Centre(g, 1, r);
