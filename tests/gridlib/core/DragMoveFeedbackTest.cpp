@@ -207,6 +207,32 @@ TEST_F(DragMoveFeedbackTest, AColumnDragCarriesTheRealIndexUnderAButtonAsWideAsT
   EXPECT_FALSE(g->MoveButton->Visible());
 }
 
+TEST_F(DragMoveFeedbackTest, ADragTheDragLoopCannotRunChangesNothingAndReportsNoStop) {
+  TProbeVynGrid* outer = gridWithTarget();
+  outer->DragDropSettings()->SetOleDropSource(true);
+  // A second grid whose drag starts while the first one's runs: the drag
+  // loop refuses it.
+  auto* inner = new TProbeVynGrid(form);
+  inner->SetParent(form);
+  inner->SetBounds(0, 210, 300, 60);
+  inner->SetRowCount(3);
+  inner->SetCells(2, 1, u"kept");
+  inner->DragDropSettings()->SetOleDropSource(true);
+  std::vector<Integer> stops;
+  auto stop = Handle(inner->OnOleDragStop, [&](TObject*, Integer effect) { stops.push_back(effect); });
+  bool ran = false;
+  dragFrom(outer, 2, 2, false, [&] {
+    inner->SetSelection(TGridRect{2, 1, 2, 1});
+    inner->FSelectionClick = true;
+    inner->Clickposx = 0;
+    inner->Clickposy = 0;
+    ran = inner->StartDragAtMove(20, 0, 2, 1, false);
+  });
+  EXPECT_TRUE(ran);
+  EXPECT_TRUE(stops.empty());
+  EXPECT_EQ(Text(inner->GetCellsDirect(2, 1)), "kept");
+}
+
 class CountedSource : public TQYRDropSource {
  public:
   explicit CountedSource(Integer& Alive) : alive_(Alive) { ++alive_; }
@@ -337,14 +363,18 @@ TEST_F(MoveFeedbackTest, TheReleaseMovesTheColumnUnlessTheTargetWasRefused) {
 }
 
 TEST_F(MoveFeedbackTest, AVetoOrACancelEndsTheMoveAndClearsItsFeedback) {
-  for (const char* how : {"veto", "cancel"}) {
+  for (const char* how : {"veto", "cancel", "cancel over a refused target"}) {
     TProbeVynGrid* g = movingColumn();
+    auto moving = Handle(g->OnColumnMoving, [&](TObject*, Integer, bool& Allow) {
+      Allow = std::string(how) != "cancel over a refused target";
+    });
     over(g, 3);
     over(g, 4);
     ASSERT_TRUE(g->MoveButton->Visible()) << how;
     if (std::string(how) == "veto") {
       auto veto = Handle(g->OnColumnMove, [](TObject*, Integer, bool& Allow) { Allow = false; });
       over(g, 5);
+      g->OnColumnMove = TColumnSizeEvent();
     } else {
       g->Perform(WM_CANCELMODE, 0, 0);
     }
