@@ -2124,6 +2124,9 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   void GiveUpDraggedCells();
   // OnColumnMove / OnRowMove; a refusal ends the move here.
   bool MoveVetoed();
+  void ShowMoveFeedback(Integer X, Integer Y, Integer ACol, Integer ARow);
+  // The move ends unapplied: normal state, no feedback, default cursor.
+  void AbandonRowColMove();
   void PlaceColumnArrows(Integer ACol, bool& CanDrop);
   void PlaceRowArrows(Integer ARow, bool& CanDrop);
   void ScrollAtMoveEdge(Integer X, Integer Y, bool ColMove);

@@ -227,6 +227,23 @@ void TVynStringGrid::GiveUpDraggedCells() {
 // ---- The move feedback -------------------------------------------------------------------------------
 
 void TVynStringGrid::MoveFeedback(Integer X, Integer Y, Integer ACol, Integer ARow) {
+  try {
+    ShowMoveFeedback(X, Y, ACol, ARow);
+  } catch (...) {
+    // A handler that raised ends the move as a veto would.
+    AbandonRowColMove();
+    throw;
+  }
+}
+
+void TVynStringGrid::AbandonRowColMove() {
+  const TGridState state = GridState();
+  if (state == gsColMoving || state == gsRowMoving) SetGridState(gsNormal);
+  RemoveMoveFeedback();
+  if (Screen->Cursor() == crDrag || Screen->Cursor() == crNoDrop) Screen->SetCursor(crDefault);
+}
+
+void TVynStringGrid::ShowMoveFeedback(Integer X, Integer Y, Integer ACol, Integer ARow) {
   if (ComponentState().Contains(TComponentStateItem::csDesigning) || !MoveVetoed()) return;
   const TGridState state = GridState();
   if ((state != gsColMoving && state != gsRowMoving) || (X == Clickposx && Y == Clickposy) || !EnhRowColMove() ||
@@ -279,9 +296,7 @@ bool TVynStringGrid::MoveVetoed() {
     OnRowMove(this, Movecell, allow);
   }
   if (allow) return true;
-  SetGridState(gsNormal);
-  RemoveMoveFeedback();
-  if (Screen->Cursor() == crDrag || Screen->Cursor() == crNoDrop) Screen->SetCursor(crDefault);
+  AbandonRowColMove();
   return false;
 }
 

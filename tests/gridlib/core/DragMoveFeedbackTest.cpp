@@ -363,7 +363,7 @@ TEST_F(MoveFeedbackTest, TheReleaseMovesTheColumnUnlessTheTargetWasRefused) {
 }
 
 TEST_F(MoveFeedbackTest, AVetoOrACancelEndsTheMoveAndClearsItsFeedback) {
-  for (const char* how : {"veto", "cancel", "cancel over a refused target"}) {
+  for (const char* how : {"veto", "cancel", "cancel over a refused target", "raising handler"}) {
     TProbeVynGrid* g = movingColumn();
     auto moving = Handle(g->OnColumnMoving, [&](TObject*, Integer, bool& Allow) {
       Allow = std::string(how) != "cancel over a refused target";
@@ -375,6 +375,10 @@ TEST_F(MoveFeedbackTest, AVetoOrACancelEndsTheMoveAndClearsItsFeedback) {
       auto veto = Handle(g->OnColumnMove, [](TObject*, Integer, bool& Allow) { Allow = false; });
       over(g, 5);
       g->OnColumnMove = TColumnSizeEvent();
+    } else if (std::string(how) == "raising handler") {
+      auto raise = Handle(g->OnColumnMoving, [](TObject*, Integer, bool&) { throw Exception(u"no"); });
+      EXPECT_THROW(over(g, 5), Exception);
+      g->OnColumnMoving = TColumnSizeEvent();
     } else {
       g->Perform(WM_CANCELMODE, 0, 0);
     }
