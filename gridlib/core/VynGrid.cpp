@@ -144,6 +144,7 @@ TVynStringGrid::TVynStringGrid(TComponent* AOwner) : TBaseGrid(AOwner) {
   if (!designing) FRichEdit = new TVynRichEdit(this);
   // The form-control edit, the fixed-cell edit and the filter list.
   if (!designing) CreateCompanions();
+  if (!designing) CreateMoveButton();
   // The rich edit rich-text cells are edited in.
   if (!designing) {
     FInplaceRichEdit = new TVynRichEdit(this);
@@ -225,6 +226,7 @@ void TVynStringGrid::FreeEditors() {
   FInplaceRichEdit = nullptr;
   FDesignMenu = nullptr;
   ArwU = ArwD = ArwL = ArwR = nullptr;
+  MoveButton = nullptr;
   FFooterPanel = nullptr;
   FSearchPanel = nullptr;
 }

@@ -288,6 +288,7 @@ class TEditLink;
 class TVynInplaceEdit;
 class THTMLHintWindow;
 class TPopupButton;
+class TQYRDropSource;
 
 // The settings the constructor gives a special editor.
 struct TGridEditorSettings {
@@ -511,8 +512,8 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   void UpdateEditMode();
   // The recorded column order is made first when empty; embedded controls
   // follow the moved column (row).
-  void MoveColumn(Integer FromIndex, Integer ToIndex);
-  void MoveRow(Integer FromIndex, Integer ToIndex);
+  void MoveColumn(Integer FromIndex, Integer ToIndex) override;
+  void MoveRow(Integer FromIndex, Integer ToIndex) override;
   // Closes an open editor, writing its text back first.
   void HideInplaceEdit();
   // Places the cell scroll bar and the controls embedded in cells.
@@ -2271,6 +2272,31 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   // ---- Double and right clicks, moved rows and columns (section) ----
   // Opens the companion editor over the fixed cell (ACol, ARow).
   void EditFixedCell(Integer ACol, Integer ARow);
+  TClickCellEvent OnRightClickCell;
+
+ protected:
+  // The platform has moved the sizes and kept the current cell on its cell
+  // (on every path that moves a row); the row's stored cells follow, then
+  // OnRowMoved, which sees the final heights.
+  void RowWasMoved(Integer FromIndex, Integer ToIndex) override;
+
+ private:
+  // WM_LBUTTONDBLCLK: a header border auto-sizes its column, a cell button
+  // takes no double click, then OnDblClickCell, editing by double click and
+  // the fixed-cell editor. FForceSel never outlives it.
+  void HandleLeftDoubleClick(TWMMouse& Message);
+  // Whether the double click sized a column (the handler then ends).
+  bool AutoSizeOnDoubleClick(TWMMouse& Message, Integer X, Integer ACol, Integer ARow);
+  void EditOnDoubleClick(Integer ACol, Integer ARow);
+  // WM_RBUTTONDOWN: select on right click, OnRightClickCell, links edited.
+  void HandleRightButtonDown(TWMMouse& Message);
+  void SelectOnRightClick(Integer X, Integer Y, Integer ACol, Integer ARow);
+  // WM_RBUTTONUP: nothing while a row or column move is shown.
+  void HandleRightButtonUp(TWMMouse& Message);
+  // A floating footer in the last row takes no moved row.
+  bool IsFooterRowTarget(Integer ToIndex);
+
+ public:
 
   // ---- Drag start and move feedback (section of the drags) ----
   // At a mouse move with the left button held: starts an OLE drag of the
@@ -2280,6 +2306,57 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   // At a mouse move during a row or column move: the veto events, then the
   // button, the picture, the arrows, the edge scrolling and the cursor.
   void MoveFeedback(Integer X, Integer Y, Integer ACol, Integer ARow);
+  // At the release of a row or column move shown by the grid: the button,
+  // picture and arrows go, the cursor is the default, and unless the
+  // target was refused (crNoDrop) the column or row moves to (ACol, ARow).
+  // Answers whether such a move ended here (the platform's release then
+  // moves nothing).
+  bool EndRowColMove(Integer ACol, Integer ARow);
+  // The colour of the four arrows marking a move's target.
+  TColor ArrowColor() const;
+  void SetArrowColor(TColor Value);
+  using TOleDragDropEvent = TEvent<void(TObject* Sender, Integer ARow, Integer ACol, const String& data, bool& Allow)>;
+  using TOleDragStartEvent = TEvent<void(TObject* Sender, Integer ARow, Integer ACol)>;
+  using TOleDragStopEvent = TEvent<void(TObject* Sender, Integer OLEEffect)>;
+  TOleDragDropEvent OnOleDrag;
+  TOleDragStartEvent OnOleDragStart;
+  TOleDragStopEvent OnOleDragStop;
+  TColumnSizeEvent OnColumnMove;
+  TRowSizeEvent OnRowMove;
+  TColumnSizeEvent OnColumnMoving;
+  TRowSizeEvent OnRowMoving;
+
+ private:
+  TColor FArrowColor = static_cast<TColor>(0x0000FF00);
+  // Made by the constructor at run time: disabled and hidden.
+  void CreateMoveButton();
+  void ApplyMoveButtonLook();
+  void HideMoveArrows();
+  void RemoveMoveFeedback();
+  // The screen cursor and the state say a move of EnhRowColMove is shown.
+  bool RowColMoveShown();
+  // WM_CANCELMODE during a shown move.
+  void CancelRowColMove();
+  // The service table's drop source, else the rendering library's.
+  TQYRDropSource* NewDropSource();
+  void PlaceMoveForm(TPoint P);
+  void ShowDragPicture(TPoint P);
+  void ShowMovePicture(const TGridRect& R);
+  void DragColumn(TQYRDropSource* Source, TPoint P, Integer ACol, Integer ARow);
+  void DragText(TQYRDropSource* Source, Integer RealCol, Integer ARow);
+  static bool DragCompleted(HRESULT Result);
+  // A moved text's cells: the rows removed, or the cells emptied.
+  void GiveUpDraggedCells();
+  // OnColumnMove / OnRowMove; a refusal ends the move here.
+  bool MoveVetoed();
+  void ShowMoveFeedback(Integer X, Integer Y, Integer ACol, Integer ARow);
+  // The move ends unapplied: normal state, no feedback, default cursor.
+  void AbandonRowColMove();
+  void PlaceColumnArrows(Integer ACol, bool& CanDrop);
+  void PlaceRowArrows(Integer ARow, bool& CanDrop);
+  void ScrollAtMoveEdge(Integer X, Integer Y, bool ColMove);
+
+ public:
 
   // ---- Scrolling and sizing (section of the scroll bars) ----
   // Widens column ACol (-1: the last) so the columns fill the client
@@ -2307,10 +2384,6 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   // Fires OnUpdateColumnSize, which may change the width.
   virtual void UpdateColumnSize(Integer ACol, Integer& AWidth);
   virtual void ColumnHeadersChanged() {}
-  // The colour of the four arrows of row and column moves (the up arrow's
-  // when read).
-  TColor ArrowColor() const;
-  void SetArrowColor(TColor Value);
   void SetScrollType(TScrollType Value);
   void SetScrollColor(TColor Value);
   void SetScrollWidth(Integer Value);

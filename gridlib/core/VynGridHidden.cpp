@@ -404,6 +404,7 @@ void TVynStringGrid::MoveColumn(Integer FromIndex, Integer ToIndex) {
 }
 
 void TVynStringGrid::MoveRow(Integer FromIndex, Integer ToIndex) {
+  if (IsFooterRowTarget(ToIndex)) return;
   TCustomGrid::MoveRow(FromIndex, ToIndex);
   ControlsFollowMove(FControlList, &TControlItem::Y, FromIndex, ToIndex);
   CellControlsUpdate();

@@ -394,5 +394,6 @@ void TVynStringGrid::WndProc(TMessage& Message) {
   if (Message.Msg == WM_THEMECHANGED && AutoThemeAdapt()) ApplySystemTheme();
   if (Message.Msg == WM_DESTROY) BalloonDone();
   if (WheelAndPanMessage(Message)) return;
+  if (Message.Msg == WM_CANCELMODE) CancelRowColMove();
   TBaseGrid::WndProc(Message);
 }

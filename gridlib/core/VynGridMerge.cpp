@@ -218,16 +218,6 @@ void TVynStringGrid::ClearSelectedCells() {
 
 // ---- Column order ----------------------------------------------------------------------------------------
 
-void TVynStringGrid::ColumnWasMoved(Integer FromIndex, Integer ToIndex) {
-  const Integer from = DisplayToRealCol(FromIndex), to = DisplayToRealCol(ToIndex);
-  if (from < FColumnOrder->Count() && to < FColumnOrder->Count()) {
-    const Integer v = FColumnOrder->Items(from);
-    FColumnOrder->Delete(from);
-    FColumnOrder->Insert(to, v);
-  }
-  TBaseGrid::ColumnWasMoved(FromIndex, ToIndex);
-}
-
 void TVynStringGrid::ResetColumnOrder() {
   const Integer n = FColumnOrder->Count();
   // Only an order of the positions can be walked back: anything else

@@ -37,6 +37,9 @@ MESSAGE_HANDLER(CM_MOUSELEAVE, HandleMouseLeave)
 MESSAGE_HANDLER(CM_HINTSHOW, HandleHintShow)
 
 // double and right clicks
+MESSAGE_HANDLER(WM_LBUTTONDBLCLK, HandleLeftDoubleClick)
+MESSAGE_HANDLER(WM_RBUTTONDOWN, HandleRightButtonDown)
+MESSAGE_HANDLER(WM_RBUTTONUP, HandleRightButtonUp)
 
 // scrolling
 MESSAGE_HANDLER(WM_HSCROLL, HandleHorzScroll)

@@ -604,6 +604,15 @@ void PublishMacros_TVynStringGrid(TClassBuilder<TVynStringGrid>& b) {
   nameOnce(TAnchorClickEvent::StaticSignature(), u"TAnchorClickEvent");
   nameOnce(TSelectionResizeEvent::StaticSignature(), u"TSelectionResizeEvent");
   nameOnce(TRadioClickEvent::StaticSignature(), u"TRadioClickEvent");
+  // Double and right clicks, moved rows and columns, drags and move feedback.
+  b.Event(u"OnRightClickCell", &C::OnRightClickCell);
+  b.Event(u"OnOleDrag", &C::OnOleDrag);
+  b.Event(u"OnOleDragStart", &C::OnOleDragStart);
+  b.Event(u"OnOleDragStop", &C::OnOleDragStop);
+  b.Event(u"OnColumnMove", &C::OnColumnMove);
+  b.Event(u"OnRowMove", &C::OnRowMove);
+  b.Event(u"OnColumnMoving", &C::OnColumnMoving);
+  b.Event(u"OnRowMoving", &C::OnRowMoving);
 }
 
 

@@ -164,13 +164,6 @@ void TVynStringGrid::SetXYOffset(TPoint Value) {
 
 void TVynStringGrid::UpdateXYOffset(Integer X, Integer Y) { FXYOffset = TPoint{X, Y}; }
 
-TColor TVynStringGrid::ArrowColor() const { return ArwU ? ArwU->Color() : static_cast<TColor>(0x0000FF00); }
-
-void TVynStringGrid::SetArrowColor(TColor Value) {
-  for (TArrowWindow* a : {ArwU, ArwD, ArwL, ArwR})
-    if (a) a->SetColor(Value);
-}
-
 // ---- Proportional thumbs ------------------------------------------------------------------------
 
 namespace {

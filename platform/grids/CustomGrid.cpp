@@ -529,12 +529,12 @@ void TCustomGrid::ExchangeRows(Integer Index1, Integer Index2) {
 }
 
 void TCustomGrid::DeleteRow(Integer ARow) {
-  MoveRow(ARow, rowCount_ - 1);
+  TCustomGrid::MoveRow(ARow, rowCount_ - 1);
   SetRowCount(rowCount_ - 1);
 }
 
 void TCustomGrid::DeleteColumn(Integer ACol) {
-  MoveColumn(ACol, colCount_ - 1);
+  TCustomGrid::MoveColumn(ACol, colCount_ - 1);
   SetColCount(colCount_ - 1);
 }
 

@@ -275,8 +275,8 @@ class TCustomGrid : public TCustomControl {
   // ---- Moving rows and columns ----
   // Range-checked; sizes and tab stops go along, the current cell and the
   // anchor stay on their cells, then ColumnWasMoved / RowWasMoved.
-  void MoveColumn(Integer FromIndex, Integer ToIndex);
-  void MoveRow(Integer FromIndex, Integer ToIndex);
+  virtual void MoveColumn(Integer FromIndex, Integer ToIndex);
+  virtual void MoveRow(Integer FromIndex, Integer ToIndex);
   // The Count rows at FromIndex go to ToIndex (the index of their first
   // row afterwards), their heights along; the rows between shift by Count.
   // As MoveRow: checked (FromIndex..FromIndex + Count - 1 and ToIndex..
