@@ -18,8 +18,10 @@
 //                                form control open over the control;
 //   grid-edit-rich-<ui>.png      a rich-text cell in its rich edit, a typed
 //                                exponent raised to superscript.
-// Windows of their own (the balloon, the pop-up form) are drawn over the
-// form's picture where they stand on the screen.
+// Windows of their own (the balloon, the pop-up form) show over the form
+// where they stand on the screen: headless they are drawn over the form's
+// picture, under GTK the picture is what the X server shows in the form's
+// client rectangle (read through the test support's X driver).
 #include <algorithm>
 #include <cstdlib>
 #include <iostream>
@@ -37,6 +39,7 @@
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/Windows.h"
 #include "platform/ui/headless/Headless.h"  // the layer's input queue
+#include "tests/support_gtk/XPointer.h"
 
 namespace {
 
@@ -155,7 +158,7 @@ BOOL CollectTopLevel(HWND Wnd, LPARAM Into) {
 
 // The form's client area with the visible top-level windows over it (a
 // balloon, a pop-up form) drawn where they stand, the lowest first.
-bool WritePicture(TForm* Form, const std::string& FileName) {
+bool WriteLayerPicture(TForm* Form, const std::string& FileName) {
   Application->ProcessMessages();
   TBitmap shot;
   shot.SetPixelFormat(TPixelFormat::pf32bit);
@@ -174,6 +177,33 @@ bool WritePicture(TForm* Form, const std::string& FileName) {
     ReleaseDC(it->Wnd, from);
   }
   return SaveBitmapToPng(shot.Handle(), Utf8ToString(FileName));
+}
+
+// What the X server shows in the form's client rectangle. GTK draws on its
+// frame clock, so the picture is taken once the screen has held still for
+// a few rounds (at most about five seconds).
+bool WriteServerPicture(TForm* Form, const std::string& FileName) {
+  static gtktest::XPointer server;
+  if (!server.Open()) return false;
+  const TPoint origin = Form->ClientToScreen(TPoint{0, 0});
+  const int w = Form->ClientWidth(), h = Form->ClientHeight();
+  std::vector<unsigned> last, now;
+  for (int round = 0, still = 0; round < 250 && still < 5; ++round) {
+    Application->ProcessMessages();
+    Sleep(20);
+    now = server.Pixels(origin.X, origin.Y, w, h);
+    still = !now.empty() && now == last ? still + 1 : 0;
+    last.swap(now);
+  }
+  if (last.empty()) return false;
+  TSurface shot = TSurface::Create(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) shot.SetPixelRGB(x, y, last[static_cast<std::size_t>(y * w + x)]);
+  return shot.SaveToPng(Utf8ToString(FileName));
+}
+
+bool WritePicture(TForm* Form, const std::string& FileName, const std::string& Ui) {
+  return Ui == "gtk" ? WriteServerPicture(Form, FileName) : WriteLayerPicture(Form, FileName);
 }
 
 // ---- The scenes ----
@@ -322,7 +352,7 @@ struct Entry {
 bool Write(const Entry& E, const std::string& Folder, const std::string& Ui) {
   Scene s = E.Make();
   const std::string name = std::string("grid-edit-") + E.Name + "-" + Ui + ".png";
-  const bool ok = WritePicture(s.Form, Folder + "/" + name);
+  const bool ok = WritePicture(s.Form, Folder + "/" + name, Ui);
   // Escape ends each edit without storing it: a refused value left in the
   // editor would be validated again as the form goes.
   Press(VK_ESCAPE);
