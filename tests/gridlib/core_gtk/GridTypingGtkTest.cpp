@@ -47,11 +47,7 @@ class GridTypingGtkTest : public GridGtkFixture {
     GridGtkFixture::SetUp();
     if (IsSkipped()) return;
     if (!x.Open()) GTEST_SKIP() << "no X display";
-    form = TForm::CreateNew<TForm>(Application);
-    form->SetBounds(120, 100, 460, 260);
-    grid = new TTypingGrid(form);
-    grid->SetParent(form);
-    grid->SetBounds(10, 10, 430, 200);
+    grid = gridOnForm<TTypingGrid>(470, 260, form);
     grid->SetColCount(4);
     grid->SetRowCount(4);
     grid->SetDefaultColWidth(100);
