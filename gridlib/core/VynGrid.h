@@ -698,7 +698,9 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   void CommandComboCloseUp();
   void AddDisjunctCell(bool Toggle);
   // A refused value: the old cell current again with its editor open.
-  void ReopenAfterRefusal(Integer ACol, Integer ARow, const String& Restore, bool Unchanged);
+  // Answers whether the editor opened again (not in a closing form).
+  bool ReopenAfterRefusal(Integer ACol, Integer ARow, const String& Restore, bool Unchanged);
+  bool CanReopenEditor();
   void ShowInvalidEntryBalloon();
   // True when the cell edit starts on a visible, clickable current cell.
   bool CanReopenOnFocus();

@@ -85,23 +85,36 @@ bool TVynStringGrid::ValidateCell(const String& NewValue) {
       if (base.X != ACol || base.Y != ARow) SetCell(base.X, base.Y, value);
     } else {
       FLastValidation = false;
-      ReopenAfterRefusal(ACol, ARow, value == NewValue ? FOldCellText : value, value == NewValue);
+      const bool reopened = ReopenAfterRefusal(ACol, ARow, value == NewValue ? FOldCellText : value, value == NewValue);
       FModified = FOldModifiedValue;
-      ShowInvalidEntryBalloon();
+      if (reopened) ShowInvalidEntryBalloon();
     }
     FOldCellText = GetCellsDirect(ACol, ARow);
   });
 }
 
-void TVynStringGrid::ReopenAfterRefusal(Integer ACol, Integer ARow, const String& Restore, bool Unchanged) {
+bool TVynStringGrid::ReopenAfterRefusal(Integer ACol, Integer ARow, const String& Restore, bool Unchanged) {
   if (Unchanged && EditMode) FValidating = false;
   HideEditor();
   SetCell(ACol, ARow, Restore);
+  if (!CanReopenEditor()) return false;
   MoveColRow(FOldCol, ARow, true, true);
   FValidating = false;
   FEditing = true;
   ShowInplaceEdit();
   if (Unchanged && FOldCol != Col()) InvalidateEditor();
+  return true;
+}
+
+bool TVynStringGrid::CanReopenEditor() {
+  // A grid whose form is closing or going away cannot take the editor back
+  // (focusing it would raise): the refused value is dropped, the stored one
+  // stays, and the edit ends.
+  const TCustomForm* form = GetParentForm(this);
+  if (!Destroying() && form && form->Visible() && form->Enabled() && CanFocus()) return true;
+  FValidating = false;
+  FEditing = false;
+  return false;
 }
 
 bool TVynStringGrid::ValidateCellWide(const WideString& NewValue) {
@@ -117,12 +130,17 @@ bool TVynStringGrid::ValidateCellWide(const WideString& NewValue) {
     } else {
       const bool unchanged = value == NewValue;
       HideEditor();
-      SetWideCell(ACol, ARow, unchanged ? FOldCellTextWide : value);
-      MoveColRow(FOldCol, FOldRow, true, true);
-      FEditing = true;
-      FValidating = false;
-      ShowInplaceEdit();
-      if (unchanged && FOldCol != Col()) InvalidateEditor();
+      // Unchanged, the cell gets back its stored text as it was (the
+      // recorded wide text is the decoded one).
+      if (unchanged) SetCell(ACol, ARow, FOldCellText);
+      else SetWideCell(ACol, ARow, value);
+      if (CanReopenEditor()) {
+        MoveColRow(FOldCol, FOldRow, true, true);
+        FEditing = true;
+        FValidating = false;
+        ShowInplaceEdit();
+        if (unchanged && FOldCol != Col()) InvalidateEditor();
+      }
       FModified = FOldModifiedValue;
     }
     if (changed) {

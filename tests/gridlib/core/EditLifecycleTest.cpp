@@ -400,6 +400,7 @@ TEST_F(EditLifecycleTest, WideValidationStoresReportsOrRestoresTheWideText) {
     EXPECT_EQ(validates, c.Validates) << c.Name;
     EXPECT_EQ(changes, c.Changes) << c.Name;
     EXPECT_EQ(DecodeUnicodeText(g->GetWideCell(1, 1)), DecodeUnicodeText(c.Stored)) << c.Name;
+    if (!c.Valid) EXPECT_EQ(g->Cells(1, 1), oldWide) << c.Name << ": a refusal puts back the stored text as it was";
     EXPECT_FALSE(g->FValidating) << c.Name;
     EXPECT_EQ(g->FEditing, !c.Valid) << c.Name << ": a refusal reopens the edit";
     EXPECT_EQ(g->Log.back(), "entered 1,1") << c.Name;
@@ -736,3 +737,31 @@ TEST_F(EditLifecycleTest, EllipsisAndDropDownButtonsAskTheirEvents) {
 }
 
 }  // namespace
+
+TEST_F(EditLifecycleTest, AFormClosedOrFreedWhileItsEditorHoldsARefusedValueGoesQuietly) {
+  enum class End { Hidden, Freed };
+  for (End end : {End::Hidden, End::Freed}) {
+    const char* name = end == End::Hidden ? "hidden" : "freed";
+    TLifeGrid* g = editing();
+    auto v = Handle(g->OnCellValidate, [&](TObject*, Integer, Integer, String&, bool& valid) { valid = false; });
+    openAt(g, 1, 1);
+    type(u"bad");
+    key(VK_RETURN);
+    ASSERT_TRUE(g->EditorMode()) << name << ": the refusal keeps the editor open";
+    const size_t dialogs = dialogLog().size();
+    if (end == End::Hidden) {
+      EXPECT_NO_THROW({
+        form->Hide();
+        pump();
+      }) << name;
+      EXPECT_EQ(g->Cells(1, 1), u"1,1") << name << ": the refused value is not stored";
+      EXPECT_FALSE(g->FValidating) << name;
+    }
+    EXPECT_NO_THROW({
+      delete form;
+      pump();
+    }) << name;
+    form = nullptr;
+    EXPECT_EQ(dialogLog().size(), dialogs) << name << ": no error reaches the operator";
+  }
+}

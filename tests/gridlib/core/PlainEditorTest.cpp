@@ -586,3 +586,37 @@ TEST_F(PlainEditorTest, TabValidatesAndHandsTheMoveToTheGrid) {
 }
 
 }  // namespace
+
+TEST_F(PlainEditorTest, ShiftlessArrowsAtTheTextsEndsWalkToTheNeighbouringCells) {
+  struct Case {
+    const char* Name;
+    Word Key;
+    bool AlwaysEdit;
+    bool ControlBeside;  // a check box in the cell the walk reaches
+    Integer Col;         // where the walk ends
+    bool Open;           // an editor open there
+  } cases[] = {
+      {"right, editing on", VK_RIGHT, true, false, 2, true},
+      {"right, editing off", VK_RIGHT, false, false, 2, false},
+      {"left, editing on", VK_LEFT, true, false, 0, true},
+      {"right onto a cell control", VK_RIGHT, true, true, 2, false},
+      {"left onto a cell control", VK_LEFT, true, true, 0, false},
+  };
+  for (const Case& c : cases) {
+    makeEditing();
+    g->SetFixedCols(0);
+    g->Navigation()->SetCursorWalkEditor(true);
+    g->Navigation()->SetCursorWalkAlwaysEdit(c.AlwaysEdit);
+    if (c.ControlBeside) g->AddCheckBox(c.Key == VK_RIGHT ? 2 : 0, 1, false, false);
+    TVynInplaceEdit* e = open(TEditorType::edNormal, u"abc");
+    if (c.Key == VK_LEFT) key(VK_HOME);
+    key(c.Key);
+    pump();
+    EXPECT_EQ(g->Col(), c.Col) << c.Name;
+    EXPECT_EQ(g->Row(), 1) << c.Name;
+    EXPECT_EQ(g->EditorMode() && e->Visible(), c.Open) << c.Name;
+    EXPECT_EQ(g->Cells(1, 1), u"abc") << c.Name;
+    delete form;
+    form = nullptr;
+  }
+}
