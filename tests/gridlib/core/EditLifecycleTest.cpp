@@ -400,7 +400,9 @@ TEST_F(EditLifecycleTest, WideValidationStoresReportsOrRestoresTheWideText) {
     EXPECT_EQ(validates, c.Validates) << c.Name;
     EXPECT_EQ(changes, c.Changes) << c.Name;
     EXPECT_EQ(DecodeUnicodeText(g->GetWideCell(1, 1)), DecodeUnicodeText(c.Stored)) << c.Name;
-    if (!c.Valid) EXPECT_EQ(g->Cells(1, 1), oldWide) << c.Name << ": a refusal puts back the stored text as it was";
+    if (!c.Valid) {
+      EXPECT_EQ(g->Cells(1, 1), oldWide) << c.Name << ": a refusal puts back the stored text as it was";
+    }
     EXPECT_FALSE(g->FValidating) << c.Name;
     EXPECT_EQ(g->FEditing, !c.Valid) << c.Name << ": a refusal reopens the edit";
     EXPECT_EQ(g->Log.back(), "entered 1,1") << c.Name;
