@@ -142,6 +142,15 @@ bool TVynStringGrid::AllowSelectCell(Integer ACol, Integer ARow) {
     const bool valid = IsWideCell(RealColIndex(Col()), Row()) ? ValidateCellWide(GetWideCell(RealColIndex(Col()), Row()))
                                                               : ValidateCell(GetCurrentCell());
     result = valid && TBaseGrid::AllowSelectCell(ACol, ARow);
+  } else if (FEditing && plainFocused && GridState() == gsSelecting && (ACol != oldCol || ARow != oldRow)) {
+    // A press on another cell leaves the focus in the plain editor, which
+    // would then write its text back unchecked: the press validates it as
+    // Enter does. A refusal also ends the mouse's selecting, whose release
+    // would try the same move again.
+    TVynInplaceEdit* edit = NormalEdit();
+    const bool valid = !edit || edit->ValidateBeforeMove();
+    if (!valid && HandleAllocated()) SendMessageW(Handle(), WM_CANCELMODE, 0, 0);
+    result = valid && !IsFixed(ACol, ARow) && TBaseGrid::AllowSelectCell(ACol, ARow);
   } else {
     result = !IsFixed(ACol, ARow) && TBaseGrid::AllowSelectCell(ACol, ARow);
   }

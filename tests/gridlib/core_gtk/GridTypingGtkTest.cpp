@@ -3,8 +3,8 @@
 // typed characters open the plain editor, Enter writes the cell and Escape
 // puts the stored value back; a refused value keeps the editor open under
 // the invalid-entry balloon, a window of its own that the server shows at
-// the cell; Tab walks the editable cells, wrapping at the end or appending
-// a row.
+// the cell, also when a click on another cell tries to leave it; Tab walks
+// the editable cells, wrapping at the end or appending a row.
 #include <gtest/gtest.h>
 
 #include <initializer_list>
@@ -162,6 +162,21 @@ TEST_F(GridTypingGtkTest, EnterOnARefusedValueKeepsTheEditorUnderABalloonAtTheCe
   x.Key(XK_Return);
   EXPECT_TRUE(pumpUntil([&] { return !editing() && !MappedPopUp(gdkWindow(form)); }));
   EXPECT_EQ(grid->Cells(3, 2), u"12");
+}
+
+TEST_F(GridTypingGtkTest, AClickOnAnotherCellPastARefusedValueKeepsTheCellAndItsEditor) {
+  ASSERT_TRUE(typeInto(3, 2, {XK_1, XK_2, XK_x}, u"12x"));
+  const TRect other = grid->CellRect(1, 3);
+  const TPoint at = grid->ClientToScreen({(other.Left + other.Right) / 2, (other.Top + other.Bottom) / 2});
+  x.MoveTo(at.X, at.Y);
+  ASSERT_TRUE(pumpUntil([&] { return Mouse->CursorPos() == at; }));
+  x.Click();
+  // The refusal reopens the editor; give the click's release its time.
+  EXPECT_TRUE(pumpUntil([&] { return editing() && grid->NormalEdit()->Text() == u"12x" && !grid->MouseCapture(); }));
+  EXPECT_EQ(grid->Col(), 3);
+  EXPECT_EQ(grid->Row(), 2);
+  EXPECT_EQ(grid->GetCellsDirect(3, 2), u"32") << "the refused value was stored";
+  leaveEditor();
 }
 
 TEST_F(GridTypingGtkTest, TabWalksTheEditableCellsWrapsAndAppendsARow) {
