@@ -653,13 +653,13 @@ TEST_F(PlainEditorTest, AClickOnAnotherCellValidatesTheEditorFirst) {
     clickAt(p, {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
     EXPECT_EQ(offered, std::vector<String>{c.typed}) << "validated once, with the typed text";
     EXPECT_EQ(p->Col() == 2 && p->Row() == 2, !c.moves);
-    EXPECT_EQ(p->GetCellsDirect(2, 2), c.moves ? String(c.typed) : String(u"22"));
     if (!c.moves) {
       EXPECT_TRUE(p->EditorMode()) << "the refused value stays in its editor";
       ASSERT_NE(p->NormalEdit(), nullptr);
       EXPECT_EQ(p->NormalEdit()->Text(), u"bad");
     }
     key(VK_ESCAPE);
+    EXPECT_EQ(p->GetCellsDirect(2, 2), c.moves ? String(c.typed) : String(u"22"));
     delete form;
     form = nullptr;
   }

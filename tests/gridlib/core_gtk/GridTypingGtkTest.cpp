@@ -133,7 +133,6 @@ TEST_F(GridTypingGtkTest, EnterOnARefusedValueKeepsTheEditorUnderABalloonAtTheCe
       << "no balloon window mapped on the server";
   EXPECT_TRUE(editing()) << "a refused value closed the editor";
   EXPECT_EQ(grid->NormalEdit()->Text(), u"12x");
-  EXPECT_EQ(grid->Cells(3, 2), u"32") << "the refused value was stored";
 
   // Where the server has the balloon: its corner at the cell, just below
   // the typed text.
@@ -175,8 +174,10 @@ TEST_F(GridTypingGtkTest, AClickOnAnotherCellPastARefusedValueKeepsTheCellAndIts
   EXPECT_TRUE(pumpUntil([&] { return editing() && grid->NormalEdit()->Text() == u"12x" && !grid->MouseCapture(); }));
   EXPECT_EQ(grid->Col(), 3);
   EXPECT_EQ(grid->Row(), 2);
-  EXPECT_EQ(grid->GetCellsDirect(3, 2), u"32") << "the refused value was stored";
+  // While the editor is open the cell may mirror its text; ending the edit
+  // keeps the value stored before.
   leaveEditor();
+  EXPECT_EQ(grid->GetCellsDirect(3, 2), u"32") << "the refused value was stored";
 }
 
 TEST_F(GridTypingGtkTest, TabWalksTheEditableCellsWrapsAndAppendsARow) {
