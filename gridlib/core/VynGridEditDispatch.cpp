@@ -172,9 +172,14 @@ bool TVynStringGrid::AllowSelectCell(Integer ACol, Integer ARow) {
     OnRowUpdate(this, FOldRowSel, ARow);
     FOldRowSel = ARow;
   }
-  FCellCache = newText;
-  const TPoint b = BaseCell(realCol, ARow);
-  FCellCacheRaw = GetCellsDirect(b.X, b.Y);
+  // The cache is the current cell's text at edit start: a refused move
+  // keeps the cell (and an editor reopened on it has cached it already), so
+  // the target's text must not become what Escape puts back.
+  if (result || (ACol == oldCol && ARow == oldRow)) {
+    FCellCache = newText;
+    const TPoint b = BaseCell(realCol, ARow);
+    FCellCacheRaw = GetCellsDirect(b.X, b.Y);
+  }
   return result;
 }
 
