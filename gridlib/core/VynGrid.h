@@ -2031,6 +2031,66 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   void InvalidateCellRange(Integer ACol1, Integer ARow1, Integer ACol2, Integer ARow2);
 
   // ---- Keys (section of the key handling) ----
+  // The canvas of the footer panel; nil before the panel exists.
+  TCanvas* FooterCanvas() const;
+  // Delete (Navigation.AllowDeleteRow) asks before it deletes row ARow
+  // (displayed); Allow false leaves the grid as it was.
+  using TCanDeleteRowEvent = TEvent<void(TObject* Sender, Integer ARow, bool& Allow)>;
+  TCanDeleteRowEvent OnCanDeleteRow;
+  // The cell controls' click events (real column, displayed row), fired by
+  // Space and Enter here as by the mouse buttons.
+  using TCheckBoxClickEvent = TEvent<void(TObject* Sender, Integer ACol, Integer ARow, bool State)>;
+  using TRadioClickEvent = TEvent<void(TObject* Sender, Integer ACol, Integer ARow, Integer AIdx)>;
+  using TCellButtonClickEvent = TEvent<void(TObject* Sender, Integer ACol, Integer ARow)>;
+  TCheckBoxClickEvent OnCheckBoxClick;
+  TRadioClickEvent OnRadioClick;
+  TCellButtonClickEvent OnRadioButtonClick;
+  TCellButtonClickEvent OnButtonClick;
+
+ protected:
+  // WM_KEYDOWN. Around the platform's key handling (key preview, OnKeyDown,
+  // the base grid's navigation) it adds what the settings switch on:
+  // scroll-only keys, Enter and F2 opening the editor, Space and Enter on
+  // cell controls, Home and End by row, node keys, Tab advance, skipping
+  // fixed cells, the row append on Down, the last row kept above the
+  // search footer, the clipboard shortcuts (through GridServices()),
+  // Insert and Delete of rows, Ctrl+A and the disjunct row and column
+  // selection. Modifiers are read from the key-state table at entry (Alt
+  // again before Insert and Delete). Every update lock it takes is
+  // released on every path, a raising handler included; an exception of
+  // an event or operation leaves the handler at once.
+  void HandleKeyDownMessage(TWMKey& Message);
+  // WM_KEYUP: the platform control's handling, nothing else.
+  void HandleKeyUpMessage(TWMKey& Message);
+
+ private:
+  // The key-down handler's steps, in their order; each answers true when
+  // the handler ends there.
+  struct TKeyDownEntry;
+  class TKeyLock;
+  bool KeyScrollOnly(TWMKey& Message, const TKeyDownEntry& K);
+  bool KeyEnterOrF2(TWMKey& Message, const TKeyDownEntry& K);
+  void KeyCellControl(Word Key, const TKeyDownEntry& K);
+  bool KeyHomeEnd(TWMKey& Message, const TKeyDownEntry& K);
+  bool KeyRowSelectScroll(TWMKey& Message, const TKeyDownEntry& K);
+  void KeySkipFixedCells(TWMKey& Message, const TKeyDownEntry& K);
+  bool KeyStandardProcessing(TWMKey& Message, const TKeyDownEntry& K, TKeyLock& KeepHoriz);
+  bool KeyClipboard(Word Key, const TKeyDownEntry& K);
+  bool KeyInsertRow(Word Key, const TKeyDownEntry& K);
+  void KeySelectAll();
+  void KeyDisjunctSelect(Word Key, const TKeyDownEntry& K, Integer RowSel);
+  bool KeyDeleteRow(Word Key);
+  void KeyHomeEndSelection(const TKeyDownEntry& K, Integer NewRow);
+  void ReportKey(Word Key, const TKeyDownEntry& K);
+  bool SelectionMovedByKey();
+  // Typing with MouseActions.RangeSelectAndEdit: the cell is pressed and
+  // the character opens its editor; false when the rule does not apply.
+  bool RangeSelectTyping(TWMKey& Message, Char Ch);
+  // The character Ch opens the editor (a special editor already open
+  // takes it behind the characters before it).
+  void OpenEditorWithChar(Char Ch, LPARAM KeyData);
+
+ public:
 
   // ---- Mouse buttons (section of the press and release handling) ----
 

@@ -25,6 +25,8 @@ MESSAGE_HANDLER(WM_NOTIFY, HandleNotifyMessage)
 MESSAGE_HANDLER(CM_DESIGNHITTEST, HandleDesignHitTest)
 MESSAGE_HANDLER(WM_COMMAND, HandleCommandMessage)
 // keys
+MESSAGE_HANDLER(WM_KEYDOWN, HandleKeyDownMessage)
+MESSAGE_HANDLER(WM_KEYUP, HandleKeyUpMessage)
 
 // mouse buttons
 
@@ -300,7 +302,9 @@ void TVynStringGrid::HandleCharMessage(TWMKey& Message) {
     Message.WParam = 0;
     return;
   }
-  // 5. Normal typing (range-select typing comes with range editing).
+  // 4. Typing over a range selection presses the cell, then edits it.
+  if (RangeSelectTyping(Message, ch)) return;
+  // 5. Normal typing.
   if (ch == u'.' && ExcelStyleDecimalSeparator() && (Message.LParam & (1 << 22)))
     ch = FormatSettings().DecimalSeparator;
   bool ranPlatform = false;
@@ -311,22 +315,26 @@ void TVynStringGrid::HandleCharMessage(TWMKey& Message) {
   if (Options().Contains(goEditing) && ch != 9 && (ch == 8 || (ch >= 32 && ch <= 0xF8F8))) {
     if (OnKeyPress) OnKeyPress(this, ch);
     if (ch == 0 || HasCellControl(realCol, Row())) return;
-    // An open special editor takes the character behind those before it.
-    if (FSpecialEditor && EditCtrl && EditCtrl->HandleAllocated()) {
-      PostMessageW(EditCtrl->Handle(), WM_CHAR, ch, Message.LParam);
-      return;
-    }
-    // The plain editor opens with the character; a special editor gets it
-    // posted once it has the focus.
-    FStartEditChar = ch;
-    ShowEditorChar(ch);
-    FStartEditChar = 0;
+    OpenEditorWithChar(ch, Message.LParam);
     return;
   }
   if (!ranPlatform) {
     Message.WParam = ch;
     InheritedMessage(Message);
   }
+}
+
+void TVynStringGrid::OpenEditorWithChar(Char Ch, LPARAM KeyData) {
+  // An open special editor takes the character behind those before it.
+  if (FSpecialEditor && EditCtrl && EditCtrl->HandleAllocated()) {
+    PostMessageW(EditCtrl->Handle(), WM_CHAR, Ch, KeyData);
+    return;
+  }
+  // The plain editor opens with the character; a special editor gets it
+  // posted once it has the focus.
+  FStartEditChar = Ch;
+  ShowEditorChar(Ch);
+  FStartEditChar = 0;
 }
 
 void TVynStringGrid::HandleDialogChar(TMessage& Message) {

@@ -555,6 +555,8 @@ void PublishMacros_TVynStringGrid(TClassBuilder<TVynStringGrid>& b) {
   b.Property(u"InvalidEntryTitle", &C::InvalidEntryTitle, &C::SetInvalidEntryTitle);
   b.Property(u"InvalidEntryText", &C::InvalidEntryText, &C::SetInvalidEntryText);
   b.Property(u"ValidChars", &C::ValidChars, &C::SetValidChars);
+  // The key handling's.
+  b.Event(u"OnCanDeleteRow", &C::OnCanDeleteRow);
 }
 
 

@@ -125,6 +125,16 @@ using TAlignSet = TSet<TAlign>;
 enum class TAnchorKind { akLeft, akTop, akRight, akBottom };
 DECLARE_ENUM_INFO(TAnchorKind)
 using TAnchors = TSet<TAnchorKind>;
+// The bevel of a windowed control (BevelKind other than bkNone): drawn in
+// the non-client area, on the sides BevelEdges names, each side as wide as
+// the inner and the outer cut that are not bvNone, BevelWidth each.
+enum class TBevelCut { bvNone, bvLowered, bvRaised, bvSpace };
+DECLARE_ENUM_INFO(TBevelCut)
+enum class TBevelEdge { beLeft, beTop, beRight, beBottom };
+DECLARE_ENUM_INFO(TBevelEdge)
+using TBevelEdges = TSet<TBevelEdge>;
+enum class TBevelKind { bkNone, bkTile, bkSoft, bkFlat };
+DECLARE_ENUM_INFO(TBevelKind)
 
 enum class TVerticalAlignment { taAlignTop, taAlignBottom, taVerticalCenter };
 DECLARE_ENUM_INFO(TVerticalAlignment)
@@ -715,6 +725,16 @@ class TWinControl : public TControl {
   void UpdateControlState();
   Integer BorderWidth() const { return borderWidth_; }
   void SetBorderWidth(Integer V);
+  TBevelEdges BevelEdges() const { return bevelEdges_; }
+  void SetBevelEdges(TBevelEdges V);
+  TBevelCut BevelInner() const { return bevelInner_; }
+  void SetBevelInner(TBevelCut V);
+  TBevelCut BevelOuter() const { return bevelOuter_; }
+  void SetBevelOuter(TBevelCut V);
+  TBevelKind BevelKind() const { return bevelKind_; }
+  void SetBevelKind(TBevelKind V);
+  Integer BevelWidth() const { return bevelWidth_; }
+  void SetBevelWidth(Integer V);
   bool Ctl3D() const { return ctl3D_; }
   void SetCtl3D(bool V);
   bool ParentCtl3D() const { return parentCtl3D_; }
@@ -842,6 +862,10 @@ class TWinControl : public TControl {
   void CMColorChanged(TMessage& Message);
   void CMCtl3DChanged(TMessage& Message);
   void CMBorderChanged(TMessage& Message);
+  // The bevel narrows the client area and is drawn around it.
+  void WMNCCalcSize(TMessage& Message);
+  void WMNCPaint(TMessage& Message);
+  Integer BevelSize() const;
   void CMRecreateWnd(TMessage& Message);
   void CMInvalidate(TMessage& Message);
   void CMChildKey(TMessage& Message);
@@ -863,6 +887,11 @@ class TWinControl : public TControl {
   TImeMode imeMode_ = TImeMode::imDontCare;
   TImeName imeName_;
   Integer borderWidth_ = 0;
+  TBevelEdges bevelEdges_{TBevelEdge::beLeft, TBevelEdge::beTop, TBevelEdge::beRight, TBevelEdge::beBottom};
+  TBevelCut bevelInner_ = TBevelCut::bvRaised;
+  TBevelCut bevelOuter_ = TBevelCut::bvLowered;
+  TBevelKind bevelKind_ = TBevelKind::bkNone;
+  Integer bevelWidth_ = 1;
   Integer alignLevel_ = 0;
   String recreateText_;   // the text kept while the window is being re-created
   bool textKeptForRecreate_ = false;

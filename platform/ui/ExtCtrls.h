@@ -37,8 +37,6 @@ class TTimer : public TComponent {
 
 // ---- Bevels and panels -------------------------------------------------------------
 
-enum class TBevelCut { bvNone, bvLowered, bvRaised, bvSpace };
-DECLARE_ENUM_INFO(TBevelCut)
 using TPanelBevel = TBevelCut;
 using TBevelWidth = Integer;
 using TBorderWidth = Integer;

@@ -76,6 +76,8 @@ BEGIN_MESSAGE_MAP(TWinControl)
   MESSAGE_HANDLER(CM_COLORCHANGED, CMColorChanged)
   MESSAGE_HANDLER(CM_CTL3DCHANGED, CMCtl3DChanged)
   MESSAGE_HANDLER(CM_BORDERCHANGED, CMBorderChanged)
+  MESSAGE_HANDLER(WM_NCCALCSIZE, WMNCCalcSize)
+  MESSAGE_HANDLER(WM_NCPAINT, WMNCPaint)
   MESSAGE_HANDLER(CM_RECREATEWND, CMRecreateWnd)
   MESSAGE_HANDLER(CM_INVALIDATE, CMInvalidate)
   MESSAGE_HANDLER(CM_CHILDKEY, CMChildKey)
@@ -632,6 +634,94 @@ void TWinControl::SetBorderWidth(Integer V) {
   borderWidth_ = V;
   Perform(CM_BORDERCHANGED, 0, 0);
   Realign();
+}
+
+// ---- Bevels -------------------------------------------------------------------------------------
+
+void TWinControl::SetBevelEdges(TBevelEdges V) {
+  if (bevelEdges_ == V) return;
+  bevelEdges_ = V;
+  Perform(CM_BORDERCHANGED, 0, 0);
+}
+void TWinControl::SetBevelInner(TBevelCut V) {
+  if (bevelInner_ == V) return;
+  bevelInner_ = V;
+  Perform(CM_BORDERCHANGED, 0, 0);
+}
+void TWinControl::SetBevelOuter(TBevelCut V) {
+  if (bevelOuter_ == V) return;
+  bevelOuter_ = V;
+  Perform(CM_BORDERCHANGED, 0, 0);
+}
+void TWinControl::SetBevelKind(TBevelKind V) {
+  if (bevelKind_ == V) return;
+  bevelKind_ = V;
+  Perform(CM_BORDERCHANGED, 0, 0);
+}
+void TWinControl::SetBevelWidth(Integer V) {
+  if (V < 1) V = 1;
+  if (bevelWidth_ == V) return;
+  bevelWidth_ = V;
+  Perform(CM_BORDERCHANGED, 0, 0);
+}
+
+Integer TWinControl::BevelSize() const {
+  if (bevelKind_ == TBevelKind::bkNone) return 0;
+  return (bevelInner_ != TBevelCut::bvNone ? bevelWidth_ : 0) + (bevelOuter_ != TBevelCut::bvNone ? bevelWidth_ : 0);
+}
+
+void TWinControl::WMNCCalcSize(TMessage& Message) {
+  InheritedMessage(Message);
+  auto* r = reinterpret_cast<RECT*>(Message.LParam);
+  const Integer size = BevelSize();
+  if (!r || size == 0) return;
+  if (bevelEdges_.Contains(TBevelEdge::beLeft)) r->Left += size;
+  if (bevelEdges_.Contains(TBevelEdge::beTop)) r->Top += size;
+  if (bevelEdges_.Contains(TBevelEdge::beRight)) r->Right -= size;
+  if (bevelEdges_.Contains(TBevelEdge::beBottom)) r->Bottom -= size;
+}
+
+void TWinControl::WMNCPaint(TMessage& Message) {
+  InheritedMessage(Message);
+  const Integer size = BevelSize();
+  if (size == 0 || !handle_) return;
+  // The client rectangle in window coordinates, grown back by the bevel.
+  RECT window{}, client{};
+  GetWindowRect(handle_, &window);
+  GetClientRect(handle_, &client);
+  POINT origin{0, 0};
+  ::ClientToScreen(handle_, &origin);
+  OffsetRect(&client, origin.X - window.Left, origin.Y - window.Top);
+  RECT r = client;
+  UINT sides = 0;
+  if (bevelEdges_.Contains(TBevelEdge::beLeft)) r.Left -= size, sides |= BF_LEFT;
+  if (bevelEdges_.Contains(TBevelEdge::beTop)) r.Top -= size, sides |= BF_TOP;
+  if (bevelEdges_.Contains(TBevelEdge::beRight)) r.Right += size, sides |= BF_RIGHT;
+  if (bevelEdges_.Contains(TBevelEdge::beBottom)) r.Bottom += size, sides |= BF_BOTTOM;
+  HDC dc = GetWindowDC(handle_);
+  ExcludeClipRect(dc, client.Left, client.Top, client.Right, client.Bottom);
+  HBRUSH face = CreateSolidBrush(ColorToRGB(clBtnFace));
+  FillRect(dc, &r, face);
+  DeleteObject(face);
+  auto cut = [](TBevelCut c, UINT raised, UINT sunken) -> UINT {
+    return c == TBevelCut::bvRaised ? raised : c == TBevelCut::bvLowered ? sunken : 0;
+  };
+  const UINT edge = cut(bevelInner_, BDR_RAISEDINNER, BDR_SUNKENINNER) | cut(bevelOuter_, BDR_RAISEDOUTER, BDR_SUNKENOUTER);
+  const UINT style = bevelKind_ == TBevelKind::bkFlat ? BF_FLAT : bevelKind_ == TBevelKind::bkSoft ? BF_SOFT : 0;
+  // Each cut is BevelWidth wide: the outer edge at the outside, the inner
+  // one next to the client area.
+  RECT outer = r;
+  for (Integer i = 0; i < bevelWidth_ && (edge & BDR_OUTER); ++i) {
+    DrawEdge(dc, &outer, edge & BDR_OUTER, sides | style);
+    InflateRect(&outer, -1, -1);
+  }
+  RECT inner = client;
+  InflateRect(&inner, 1, 1);
+  for (Integer i = 0; i < bevelWidth_ && (edge & BDR_INNER); ++i) {
+    DrawEdge(dc, &inner, edge & BDR_INNER, sides | style);
+    InflateRect(&inner, 1, 1);
+  }
+  ReleaseDC(handle_, dc);
 }
 
 // ---- Bounds and alignment -------------------------------------------------------------------

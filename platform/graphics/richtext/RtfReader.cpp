@@ -4,9 +4,12 @@
 // flattened. Nothing in the input makes it fail (see RichText.h).
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <type_traits>
 #include <unordered_map>
 
 #include "platform/core/CodePages.h"
+#include "platform/core/Utf16.h"
 #include "platform/graphics/richtext/RichInternal.h"
 
 namespace gdi::rich {
@@ -37,53 +40,69 @@ Integer HexValue(Char c) {
   return -1;
 }
 
+// The input is read as it came, bytes or UTF-16 units, without a copy;
+// a byte is the unit of its value.
+inline Char UnitAt(std::string_view In, std::size_t I) { return static_cast<unsigned char>(In[I]); }
+inline Char UnitAt(StringView In, std::size_t I) { return In[I]; }
+
 struct TWord {
-  std::array<char, kMaxWordLetters> Letters{};
+  std::array<char, kMaxWordLetters> Letters;  // Size of them
   std::size_t Size = 0;
+  std::uint32_t Hash = 0;  // of the letters kept, for the word table
   bool HasParam = false;
   Integer Param = 0;
   std::string_view Name() const { return std::string_view(Letters.data(), Size); }
 };
 
+constexpr std::uint32_t HashStep(std::uint32_t H, char Letter) { return H * 31 + static_cast<unsigned char>(Letter); }
+
 // A control word starting at In[At] (its first letter); returns the index
 // after it and its delimiting blank.
-std::size_t ParseWord(StringView In, std::size_t At, TWord& W) {
+template <class Input>
+std::size_t ParseWord(Input In, std::size_t At, TWord& W) {
   W.Size = 0;
+  W.Hash = 0;
   W.HasParam = false;
+  const std::size_t n = In.size();
   std::size_t i = At;
-  while (i < In.size() && IsLetter(In[i])) {
-    if (W.Size < kMaxWordLetters) W.Letters[W.Size++] = static_cast<char>(In[i]);
+  Char c = 0;
+  while (i < n && IsLetter(c = UnitAt(In, i))) {
+    if (W.Size < kMaxWordLetters) {
+      W.Letters[W.Size++] = static_cast<char>(c);
+      W.Hash = HashStep(W.Hash, static_cast<char>(c));
+    }
     ++i;
   }
   bool negative = false;
-  if (i + 1 < In.size() && In[i] == u'-' && IsDigit(In[i + 1])) {
+  if (i + 1 < n && c == u'-' && IsDigit(UnitAt(In, i + 1))) {
     negative = true;
     ++i;
   }
   Int64 v = 0;
-  while (i < In.size() && IsDigit(In[i])) {
+  while (i < n && IsDigit(c = UnitAt(In, i))) {
     W.HasParam = true;
-    if (v < (Int64(1) << 32)) v = v * 10 + (In[i] - u'0');
+    if (v < (Int64(1) << 32)) v = v * 10 + (c - u'0');
     ++i;
   }
   if (negative) v = -v;
   W.Param = static_cast<Integer>(std::clamp<Int64>(v, INT32_MIN, INT32_MAX));
-  if (i < In.size() && In[i] == u' ') ++i;
+  if (i < n && UnitAt(In, i) == u' ') ++i;
   return i;
 }
 
 // The index after the '}' that closes the group open at From (the end of
 // the input when it never closes; Closed tells which). Escapes and \bin
 // data are stepped over.
-std::size_t GroupEnd(StringView In, std::size_t From, bool* Closed = nullptr) {
+template <class Input>
+std::size_t GroupEnd(Input In, std::size_t From, bool* Closed = nullptr) {
   if (Closed) *Closed = false;
   std::size_t depth = 0, i = From;
   while (i < In.size()) {
-    const Char c = In[i];
+    const Char c = UnitAt(In, i);
     if (c == u'\\') {
       ++i;
       if (i >= In.size()) break;
-      if (IsLetter(In[i])) {
+      if (IsLetter(UnitAt(In, i))) {
         TWord w;
         i = ParseWord(In, i, w);
         if (w.Name() == "bin" && w.Param > 0)
@@ -119,17 +138,23 @@ struct TGroup {
   std::size_t Start = 0;  // where its '{' is
 };
 
+template <class Input>
 class TReader;
-using THandler = void (TReader::*)(const TWord&);
+template <class Input>
 struct TWordRow {
   std::string_view Name;
-  THandler Handler;
+  void (TReader<Input>::*Handler)(const TWord&);
   bool Destination;  // may follow \*
 };
 
+// Input: std::string_view (bytes; those above 0x7F outside control words
+// are text of a code page) or StringView (UTF-16 text).
+template <class Input>
 class TReader {
+  static constexpr bool kBytes = std::is_same_v<Input, std::string_view>;
+
  public:
-  TReader(TDocument& Doc, StringView In, bool Bytes) : doc_(Doc), in_(In), bytes_(Bytes) {
+  TReader(TDocument& Doc, Input In) : doc_(Doc), in_(In) {
     TGroup base;
     base.Fmt = Doc.DefaultFormat();
     groups_.push_back(base);
@@ -139,10 +164,10 @@ class TReader {
     TDocumentAccess::Reset(doc_);
     // Blanks before the first group are not text (rich text is recognised
     // after them).
-    while (pos_ < in_.size() && (in_[pos_] == u' ' || in_[pos_] == u'\t' || in_[pos_] == u'\r' || in_[pos_] == u'\n'))
+    while (pos_ < in_.size() && (At(pos_) == u' ' || At(pos_) == u'\t' || At(pos_) == u'\r' || At(pos_) == u'\n'))
       ++pos_;
     while (pos_ < in_.size() && !done_) {
-      const Char c = in_[pos_];
+      const Char c = At(pos_);
       if (c == u'{') {
         Flush();
         skip_ = 0;
@@ -177,6 +202,15 @@ class TReader {
     const Integer v = W.Param < 0 ? W.Param + 65536 : W.Param;
     CharOut(v >= 0 && v <= 0xFFFF ? static_cast<Char>(v) : Char(0xFFFD));
     skip_ = Top().Uc;
+    // The fallback characters that follow as plain text are stepped over
+    // here rather than one by one through the main loop (nothing is
+    // waiting to be decoded: the word flushed it).
+    while (skip_ > 0 && pos_ < in_.size()) {
+      const Char c = At(pos_);
+      if (c == u'\\' || c == u'{' || c == u'}' || c == u'\r' || c == u'\n') break;
+      ++pos_;
+      --skip_;
+    }
   }
   void FontTable(const TWord&) { Top().Dest = TDest::FontTable; }
   void ColorTable(const TWord&) {
@@ -202,15 +236,19 @@ class TReader {
     }
     std::string bytes = "{";
     bytes.reserve(end - wordStart_ + 1);
-    for (std::size_t i = wordStart_; i < end; ++i) {
-      const Char c = in_[i];
-      if (c <= 0xFF) bytes += static_cast<char>(c);
-      else bytes += StringToUtf8(StringView(&in_[i], 1));
+    if constexpr (kBytes) {
+      bytes.append(in_.data() + wordStart_, end - wordStart_);
+    } else {
+      for (std::size_t i = wordStart_; i < end; ++i) {
+        const Char c = in_[i];
+        if (c <= 0xFF) bytes += static_cast<char>(c);
+        else bytes += StringToUtf8(StringView(&in_[i], 1));
+      }
     }
     pos_ = end;
     EndSkipped();
     Emit(kAnchorChar);
-    cur_.Anchors.push_back(TAnchor{static_cast<Integer>(cur_.Text.size()) - 1, std::move(bytes)});
+    cur_.Anchors.push_back(TAnchor{textLen_ - 1, std::move(bytes)});
   }
 
   void Plain(const TWord&) {
@@ -317,6 +355,7 @@ class TReader {
 
  private:
   TGroup& Top() { return groups_.back(); }
+  Char At(std::size_t I) const { return UnitAt(in_, I); }
   static Integer Indent(const TWord& W) { return std::clamp(W.Param, -kMaxIndent, kMaxIndent); }
 
   // ---- Groups ----
@@ -366,7 +405,7 @@ class TReader {
     if (!starred_) wordStart_ = pos_;  // \* belongs to the word after it
     ++pos_;
     if (pos_ >= in_.size()) return;
-    const Char c = in_[pos_];
+    const Char c = At(pos_);
     if (IsLetter(c)) {
       TWord w;
       pos_ = ParseWord(in_, pos_, w);
@@ -385,8 +424,8 @@ class TReader {
     if (c == u'\'') {
       ++pos_;
       Integer value = 0, digits = 0;
-      while (digits < 2 && pos_ < in_.size() && HexValue(in_[pos_]) >= 0) {
-        value = value * 16 + HexValue(in_[pos_++]);
+      while (digits < 2 && pos_ < in_.size() && HexValue(At(pos_)) >= 0) {
+        value = value * 16 + HexValue(At(pos_++));
         ++digits;
       }
       if (skip_ > 0) {
@@ -419,7 +458,7 @@ class TReader {
   void Dispatch(const TWord& W);
 
   void TextUnit(Char c) {
-    if (bytes_ && c >= 0x80) {
+    if (kBytes && c >= 0x80) {
       starred_ = false;
       if (skip_ > 0) --skip_;
       else pending_ += static_cast<char>(c);
@@ -437,7 +476,9 @@ class TReader {
 
   // Decodes the bytes gathered so far.
   void Flush() {
-    if (pending_.empty()) return;
+    if (!pending_.empty()) FlushPending();
+  }
+  void FlushPending() {
     const Cardinal cp = CurrentCodePage();
     String text;
     if (cp == kSymbolCodePage) {
@@ -459,7 +500,7 @@ class TReader {
   }
 
   // A character of the current destination.
-  void CharOut(Char c) {
+  [[gnu::always_inline]] void CharOut(Char c) {
     switch (Top().Dest) {
       case TDest::Text:
         if (c < 0x20 && c != u'\t' && c != kLineBreakChar) return;
@@ -483,21 +524,47 @@ class TReader {
     }
     Put(c);
   }
-  void Put(Char c) {
-    const Integer f = dirty_ ? CurrentFormat() : format_;
-    cur_.Text += c;
-    if (!cur_.Runs.empty() && cur_.Runs.back().Format == f) ++cur_.Runs.back().Length;
-    else cur_.Runs.push_back(TRun{1, f});
+  // The paragraph's text gathers in a buffer kept from one paragraph to the
+  // next, its runs as they end: a character costs a store, not a string
+  // append and a look at the last run.
+  [[gnu::always_inline]] void Put(Char c) {
+    const Integer f = CurrentFormat();
+    if (f != runFormat_) {
+      EndRun();
+      runFormat_ = f;
+    }
+    if (static_cast<std::size_t>(textLen_) == text_.size()) [[unlikely]]
+      GrowText();
+    text_[static_cast<std::size_t>(textLen_++)] = c;
+    surrogates_ = surrogates_ || IsSurrogate(c);
   }
-  Integer CurrentFormat() {
-    if (!dirty_) return format_;
+  [[gnu::noinline]] void GrowText() { text_.resize(std::max<std::size_t>(256, text_.size() * 2)); }
+  void EndRun() {
+    if (textLen_ > runStart_) cur_.Runs.push_back(TRun{textLen_ - runStart_, runFormat_});
+    runStart_ = textLen_;
+  }
+  Integer CurrentFormat() { return dirty_ ? MakeFormat() : format_; }
+  [[gnu::noinline]] Integer MakeFormat() {
+    // A document switches among a few formats again and again: each is
+    // made and looked up in the document once.
+    const TFontEntry* e = FontOf(Top().Font);
+    const Integer slot = e ? static_cast<Integer>(e - fonts_.data()) : -1;
+    for (const TMadeFormat& m : made_)
+      if (m.FontSlot == slot && m.Fmt == Top().Fmt) {
+        format_ = m.Format;
+        dirty_ = false;
+        return format_;
+      }
     TCharFormat f = Top().Fmt;
-    if (const TFontEntry* e = FontOf(Top().Font)) {
+    if (e) {
       f.Face = e->Name;
       f.CharSet = static_cast<Byte>(e->CharSet);
     }
     format_ = TDocumentAccess::AddFormat(doc_, f);
     dirty_ = false;
+    TMadeFormat m{Top().Fmt, slot, format_};
+    if (made_.size() < kMadeFormats) made_.push_back(std::move(m));
+    else made_[madeNext_++ % kMadeFormats] = std::move(m);
     return format_;
   }
   void EndParagraph() {
@@ -507,17 +574,22 @@ class TReader {
     cur_.LeftIndent = g.LeftIndent;
     cur_.RightIndent = g.RightIndent;
     cur_.FirstIndent = g.FirstIndent;
+    EndRun();
+    cur_.Text.assign(text_.data(), static_cast<std::size_t>(textLen_));
     paras_.push_back(std::move(cur_));
     cur_ = TParagraph{};
+    textLen_ = runStart_ = 0;
+    runFormat_ = -1;
   }
   void Finish() {
     Flush();
     // A last \par with nothing after it ends the document.
-    if (paras_.empty() || !cur_.Text.empty() || !cur_.Anchors.empty()) {
+    if (paras_.empty() || textLen_ > 0 || !cur_.Anchors.empty()) {
       pendingTab_ = false;
       EndParagraph();
     }
-    for (TParagraph& p : paras_) MendSurrogates(p.Text);
+    if (surrogates_)
+      for (TParagraph& p : paras_) MendSurrogates(p.Text);
     TDocumentAccess::Paragraphs(doc_) = std::move(paras_);
     TDocumentAccess::Fonts(doc_) = std::move(fonts_);
     TDocumentAccess::Colors(doc_) = std::move(colors_);
@@ -557,6 +629,7 @@ class TReader {
                  : fontCharSet_ >= 0 ? CodePageOfCharSet(fontCharSet_, docCodePage_)
                                      : docCodePage_;
     fontName_.clear();
+    made_.clear();  // they name fonts by their place in the table
     auto it = fontIndex_.find(e.Number);
     if (it != fontIndex_.end()) {
       fonts_[it->second] = std::move(e);
@@ -580,8 +653,7 @@ class TReader {
   }
 
   TDocument& doc_;
-  StringView in_;
-  bool bytes_;
+  Input in_;
   std::size_t pos_ = 0;
   bool done_ = false;
   std::vector<TGroup> groups_;  // [0]: outside every group
@@ -593,13 +665,27 @@ class TReader {
   Cardinal docCodePage_ = CP_ACP;
   Integer deff_ = -1;
   std::vector<TParagraph> paras_;
-  TParagraph cur_;
+  TParagraph cur_;  // its text and last run are in text_ until it ends
+  String text_;     // the paragraph's text: textLen_ units of it
+  Integer textLen_ = 0;
+  Integer runStart_ = 0, runFormat_ = -1;  // the run being read
+  bool surrogates_ = false;                // one was read: pairs are checked at the end
   bool pendingTab_ = false;  // a table cell ended: a tab before what comes next
   bool closed_ = false;      // the document's group closed: what it held
   TGroup closingPara_;  // its paragraph properties
   Integer closingFormat_ = 0;
   Integer format_ = 0;
   bool dirty_ = true;
+  // Formats made lately: a group's format and its font's place in the
+  // table, and the document's format they made.
+  struct TMadeFormat {
+    TCharFormat Fmt;
+    Integer FontSlot = -1;
+    Integer Format = 0;
+  };
+  static constexpr std::size_t kMadeFormats = 16;
+  std::vector<TMadeFormat> made_;
+  std::size_t madeNext_ = 0;
   // The font table.
   std::vector<TFontEntry> fonts_;
   std::unordered_map<Integer, std::size_t> fontIndex_;
@@ -613,132 +699,147 @@ class TReader {
 };
 
 // Sorted by name (checked on first use).
-constexpr TWordRow kWords[] = {
-    {"annotation", &TReader::Skip, true},
-    {"ansicpg", &TReader::AnsiCodePage, false},
-    {"atnauthor", &TReader::Skip, true},
-    {"atnid", &TReader::Skip, true},
-    {"author", &TReader::Skip, true},
-    {"b", &TReader::Bold, false},
-    {"background", &TReader::Skip, true},
-    {"bin", &TReader::Bin, false},
-    {"blue", &TReader::Blue, false},
-    {"bullet", &TReader::Bullet, false},
-    {"buptim", &TReader::Skip, true},
-    {"cb", &TReader::BackColor, false},
-    {"cell", &TReader::Cell, false},
-    {"cf", &TReader::ForeColor, false},
-    {"colortbl", &TReader::ColorTable, true},
-    {"comment", &TReader::Skip, true},
-    {"company", &TReader::Skip, true},
-    {"cpg", &TReader::FontCodePage, false},
-    {"creatim", &TReader::Skip, true},
-    {"deff", &TReader::DefaultFont, false},
-    {"dn", &TReader::Down, false},
-    {"do", &TReader::Skip, true},
-    {"doccomm", &TReader::Skip, true},
-    {"emdash", &TReader::EmDash, false},
-    {"emspace", &TReader::EmSpace, false},
-    {"endash", &TReader::EnDash, false},
-    {"enspace", &TReader::EnSpace, false},
-    {"f", &TReader::Font, false},
-    {"fcharset", &TReader::FontCharSet, false},
-    {"fi", &TReader::FirstIndent, false},
-    {"field", &TReader::Transparent, true},
-    {"fldinst", &TReader::Skip, true},
-    {"fldrslt", &TReader::Transparent, true},
-    {"fonttbl", &TReader::FontTable, true},
-    {"footer", &TReader::Skip, true},
-    {"footerf", &TReader::Skip, true},
-    {"footerl", &TReader::Skip, true},
-    {"footerr", &TReader::Skip, true},
-    {"footnote", &TReader::Skip, true},
-    {"fs", &TReader::FontSize, false},
-    {"green", &TReader::Green, false},
-    {"header", &TReader::Skip, true},
-    {"headerf", &TReader::Skip, true},
-    {"headerl", &TReader::Skip, true},
-    {"headerr", &TReader::Skip, true},
-    {"highlight", &TReader::BackColor, false},
-    {"i", &TReader::Italic, false},
-    {"info", &TReader::Skip, true},
-    {"keywords", &TReader::Skip, true},
-    {"ldblquote", &TReader::LeftDoubleQuote, false},
-    {"li", &TReader::LeftIndent, false},
-    {"line", &TReader::Line, false},
-    {"listoverridetable", &TReader::Skip, true},
-    {"listtable", &TReader::Skip, true},
-    {"lquote", &TReader::LeftQuote, false},
-    {"nestcell", &TReader::Cell, false},
-    {"nestrow", &TReader::Par, false},
-    {"nonshppict", &TReader::Skip, true},
-    {"nosupersub", &TReader::NoSuperSub, false},
-    {"object", &TReader::Anchor, true},
-    {"operator", &TReader::Skip, true},
-    {"par", &TReader::Par, false},
-    {"pard", &TReader::ParagraphDefaults, false},
-    {"pict", &TReader::Anchor, true},
-    {"plain", &TReader::Plain, false},
-    {"pn", &TReader::Skip, true},
-    {"pntext", &TReader::Skip, true},
-    {"printim", &TReader::Skip, true},
-    {"private", &TReader::Skip, true},
-    {"qc", &TReader::AlignCenter, false},
-    {"qj", &TReader::AlignJustify, false},
-    {"ql", &TReader::AlignLeft, false},
-    {"qr", &TReader::AlignRight, false},
-    {"rdblquote", &TReader::RightDoubleQuote, false},
-    {"red", &TReader::Red, false},
-    {"revtbl", &TReader::Skip, true},
-    {"revtim", &TReader::Skip, true},
-    {"ri", &TReader::RightIndent, false},
-    {"row", &TReader::Par, false},
-    {"rquote", &TReader::RightQuote, false},
-    {"rsidtbl", &TReader::Skip, true},
-    {"rxe", &TReader::Skip, true},
-    {"shppict", &TReader::Transparent, true},
-    {"sp", &TReader::Skip, true},
-    {"strike", &TReader::StrikeOut, false},
-    {"striked", &TReader::StrikeOut, false},
-    {"stylesheet", &TReader::Skip, true},
-    {"sub", &TReader::Sub, false},
-    {"subject", &TReader::Skip, true},
-    {"super", &TReader::Super, false},
-    {"tab", &TReader::Tab, false},
-    {"tc", &TReader::Skip, true},
-    {"title", &TReader::Skip, true},
-    {"txe", &TReader::Skip, true},
-    {"u", &TReader::Unicode, false},
-    {"uc", &TReader::UnicodeSkip, false},
-    {"ul", &TReader::Underline, false},
-    {"uld", &TReader::Underline, false},
-    {"uldb", &TReader::Underline, false},
-    {"ulnone", &TReader::NoUnderline, false},
-    {"ulw", &TReader::Underline, false},
-    {"up", &TReader::Up, false},
-    {"xe", &TReader::Skip, true},
+template <class Input>
+constexpr TWordRow<Input> kWords[] = {
+    {"annotation", &TReader<Input>::Skip, true},
+    {"ansicpg", &TReader<Input>::AnsiCodePage, false},
+    {"atnauthor", &TReader<Input>::Skip, true},
+    {"atnid", &TReader<Input>::Skip, true},
+    {"author", &TReader<Input>::Skip, true},
+    {"b", &TReader<Input>::Bold, false},
+    {"background", &TReader<Input>::Skip, true},
+    {"bin", &TReader<Input>::Bin, false},
+    {"blue", &TReader<Input>::Blue, false},
+    {"bullet", &TReader<Input>::Bullet, false},
+    {"buptim", &TReader<Input>::Skip, true},
+    {"cb", &TReader<Input>::BackColor, false},
+    {"cell", &TReader<Input>::Cell, false},
+    {"cf", &TReader<Input>::ForeColor, false},
+    {"colortbl", &TReader<Input>::ColorTable, true},
+    {"comment", &TReader<Input>::Skip, true},
+    {"company", &TReader<Input>::Skip, true},
+    {"cpg", &TReader<Input>::FontCodePage, false},
+    {"creatim", &TReader<Input>::Skip, true},
+    {"deff", &TReader<Input>::DefaultFont, false},
+    {"dn", &TReader<Input>::Down, false},
+    {"do", &TReader<Input>::Skip, true},
+    {"doccomm", &TReader<Input>::Skip, true},
+    {"emdash", &TReader<Input>::EmDash, false},
+    {"emspace", &TReader<Input>::EmSpace, false},
+    {"endash", &TReader<Input>::EnDash, false},
+    {"enspace", &TReader<Input>::EnSpace, false},
+    {"f", &TReader<Input>::Font, false},
+    {"fcharset", &TReader<Input>::FontCharSet, false},
+    {"fi", &TReader<Input>::FirstIndent, false},
+    {"field", &TReader<Input>::Transparent, true},
+    {"fldinst", &TReader<Input>::Skip, true},
+    {"fldrslt", &TReader<Input>::Transparent, true},
+    {"fonttbl", &TReader<Input>::FontTable, true},
+    {"footer", &TReader<Input>::Skip, true},
+    {"footerf", &TReader<Input>::Skip, true},
+    {"footerl", &TReader<Input>::Skip, true},
+    {"footerr", &TReader<Input>::Skip, true},
+    {"footnote", &TReader<Input>::Skip, true},
+    {"fs", &TReader<Input>::FontSize, false},
+    {"green", &TReader<Input>::Green, false},
+    {"header", &TReader<Input>::Skip, true},
+    {"headerf", &TReader<Input>::Skip, true},
+    {"headerl", &TReader<Input>::Skip, true},
+    {"headerr", &TReader<Input>::Skip, true},
+    {"highlight", &TReader<Input>::BackColor, false},
+    {"i", &TReader<Input>::Italic, false},
+    {"info", &TReader<Input>::Skip, true},
+    {"keywords", &TReader<Input>::Skip, true},
+    {"ldblquote", &TReader<Input>::LeftDoubleQuote, false},
+    {"li", &TReader<Input>::LeftIndent, false},
+    {"line", &TReader<Input>::Line, false},
+    {"listoverridetable", &TReader<Input>::Skip, true},
+    {"listtable", &TReader<Input>::Skip, true},
+    {"lquote", &TReader<Input>::LeftQuote, false},
+    {"nestcell", &TReader<Input>::Cell, false},
+    {"nestrow", &TReader<Input>::Par, false},
+    {"nonshppict", &TReader<Input>::Skip, true},
+    {"nosupersub", &TReader<Input>::NoSuperSub, false},
+    {"object", &TReader<Input>::Anchor, true},
+    {"operator", &TReader<Input>::Skip, true},
+    {"par", &TReader<Input>::Par, false},
+    {"pard", &TReader<Input>::ParagraphDefaults, false},
+    {"pict", &TReader<Input>::Anchor, true},
+    {"plain", &TReader<Input>::Plain, false},
+    {"pn", &TReader<Input>::Skip, true},
+    {"pntext", &TReader<Input>::Skip, true},
+    {"printim", &TReader<Input>::Skip, true},
+    {"private", &TReader<Input>::Skip, true},
+    {"qc", &TReader<Input>::AlignCenter, false},
+    {"qj", &TReader<Input>::AlignJustify, false},
+    {"ql", &TReader<Input>::AlignLeft, false},
+    {"qr", &TReader<Input>::AlignRight, false},
+    {"rdblquote", &TReader<Input>::RightDoubleQuote, false},
+    {"red", &TReader<Input>::Red, false},
+    {"revtbl", &TReader<Input>::Skip, true},
+    {"revtim", &TReader<Input>::Skip, true},
+    {"ri", &TReader<Input>::RightIndent, false},
+    {"row", &TReader<Input>::Par, false},
+    {"rquote", &TReader<Input>::RightQuote, false},
+    {"rsidtbl", &TReader<Input>::Skip, true},
+    {"rxe", &TReader<Input>::Skip, true},
+    {"shppict", &TReader<Input>::Transparent, true},
+    {"sp", &TReader<Input>::Skip, true},
+    {"strike", &TReader<Input>::StrikeOut, false},
+    {"striked", &TReader<Input>::StrikeOut, false},
+    {"stylesheet", &TReader<Input>::Skip, true},
+    {"sub", &TReader<Input>::Sub, false},
+    {"subject", &TReader<Input>::Skip, true},
+    {"super", &TReader<Input>::Super, false},
+    {"tab", &TReader<Input>::Tab, false},
+    {"tc", &TReader<Input>::Skip, true},
+    {"title", &TReader<Input>::Skip, true},
+    {"txe", &TReader<Input>::Skip, true},
+    {"u", &TReader<Input>::Unicode, false},
+    {"uc", &TReader<Input>::UnicodeSkip, false},
+    {"ul", &TReader<Input>::Underline, false},
+    {"uld", &TReader<Input>::Underline, false},
+    {"uldb", &TReader<Input>::Underline, false},
+    {"ulnone", &TReader<Input>::NoUnderline, false},
+    {"ulw", &TReader<Input>::Underline, false},
+    {"up", &TReader<Input>::Up, false},
+    {"xe", &TReader<Input>::Skip, true},
 };
 
+constexpr auto& kWordNames = kWords<std::string_view>;  // the same in every table
+
 constexpr bool WordsSorted() {
-  for (std::size_t i = 1; i < std::size(kWords); ++i)
-    if (!(kWords[i - 1].Name < kWords[i].Name)) return false;
+  for (std::size_t i = 1; i < std::size(kWordNames); ++i)
+    if (!(kWordNames[i - 1].Name < kWordNames[i].Name)) return false;
   return true;
 }
 static_assert(WordsSorted(), "the control words must be listed in order");
 
-// The row of a control word (nullptr for one not listed): a hash lookup,
-// as a document holds a control word every few bytes.
-const TWordRow* FindWord(std::string_view Name) {
-  static const std::unordered_map<std::string_view, const TWordRow*> index = [] {
-    std::unordered_map<std::string_view, const TWordRow*> m;
-    for (const TWordRow& r : kWords) m.emplace(r.Name, &r);
-    return m;
+// The row of a control word in the tables (-1 for one not listed): open
+// addressing on the hash ParseWord took while reading the letters, as a
+// document holds a control word every few bytes.
+int FindWord(const TWord& W) {
+  constexpr std::size_t kSlots = 512;
+  static_assert(std::size(kWordNames) < kSlots / 2);
+  static const std::array<std::int16_t, kSlots> slots = [] {
+    std::array<std::int16_t, kSlots> a;
+    a.fill(-1);
+    for (std::size_t r = 0; r < std::size(kWordNames); ++r) {
+      std::uint32_t h = 0;
+      for (char c : kWordNames[r].Name) h = HashStep(h, c);
+      std::size_t at = h % kSlots;
+      while (a[at] >= 0) at = (at + 1) % kSlots;
+      a[at] = static_cast<std::int16_t>(r);
+    }
+    return a;
   }();
-  const auto it = index.find(Name);
-  return it == index.end() ? nullptr : it->second;
+  for (std::size_t at = W.Hash % kSlots; slots[at] >= 0; at = (at + 1) % kSlots)
+    if (kWordNames[static_cast<std::size_t>(slots[at])].Name == W.Name()) return slots[at];
+  return -1;
 }
 
-void TReader::Dispatch(const TWord& W) {
+template <class Input>
+void TReader<Input>::Dispatch(const TWord& W) {
   const bool starred = starred_;
   starred_ = false;
   // \uN, the word of every character beyond ASCII, without the lookup.
@@ -746,13 +847,13 @@ void TReader::Dispatch(const TWord& W) {
     Unicode(W);
     return;
   }
-  const TWordRow* row = FindWord(W.Name());
-  const bool found = row != nullptr;
-  if (starred && (!found || !row->Destination)) {
+  const int row = FindWord(W);
+  const bool found = row >= 0;
+  if (starred && (!found || !kWordNames[static_cast<std::size_t>(row)].Destination)) {
     SkipGroup();
     return;
   }
-  if (found) (this->*(row->Handler))(W);
+  if (found) (this->*(kWords<Input>[static_cast<std::size_t>(row)].Handler))(W);
 }
 
 template <class Input>
@@ -770,14 +871,7 @@ bool StartsRtf(Input In) {
 bool IsRtf(StringView Text) { return StartsRtf(Text); }
 bool IsRtf(std::string_view Bytes) { return StartsRtf(Bytes); }
 
-void ReadRtf(TDocument& Into, StringView Text) { TReader(Into, Text, false).Run(); }
-
-void ReadRtf(TDocument& Into, std::string_view Bytes) {
-  // One unit a byte: units above 0x7F are bytes of a code page.
-  String units(Bytes.size(), u'\0');
-  std::transform(Bytes.begin(), Bytes.end(), units.begin(),
-                 [](char b) { return static_cast<Char>(static_cast<unsigned char>(b)); });
-  TReader(Into, units, true).Run();
-}
+void ReadRtf(TDocument& Into, StringView Text) { TReader<StringView>(Into, Text).Run(); }
+void ReadRtf(TDocument& Into, std::string_view Bytes) { TReader<std::string_view>(Into, Bytes).Run(); }
 
 }  // namespace gdi::rich

@@ -3,7 +3,7 @@
 // the reader, starting from the same default, rebuilds each format
 // exactly), anchors written back as read. See RichText.h.
 #include <algorithm>
-#include <charconv>
+#include <cstring>
 #include <map>
 
 #include "platform/core/CodePages.h"
@@ -18,13 +18,13 @@ class TWriter {
 
   std::string Run() {
     Tables();
-    out_.reserve(Estimate());
-    out_ += "{\\rtf1\\ansi\\ansicpg";
-    out_ += std::to_string(GetACP());
-    out_ += "\\deff0\\uc1";
+    out_.resize(Estimate());
+    Put("{\\rtf1\\ansi\\ansicpg");
+    Put(std::to_string(GetACP()));
+    Put("\\deff0\\uc1");
     FontTable();
     ColorTable();
-    out_ += "\r\n";
+    Put("\r\n");
     delimit_ = false;
     const Integer n = doc_.ParagraphCount();
     for (Integer i = 0; i < n; ++i) {
@@ -34,26 +34,45 @@ class TWriter {
       // The last paragraph ends with the document, except an empty one
       // after others: a final \par with nothing after it ends nothing.
       if (i + 1 < n || (n > 1 && p.Text.empty())) {
-        out_ += "\\par\r\n";
+        Put("\\par\r\n");
         delimit_ = false;
       }
     }
-    out_ += "}\r\n";
+    Put("}\r\n");
+    out_.resize(len_);
     return std::move(out_);
   }
 
  private:
-  // About what the output will take, so it is not moved while it grows: a
-  // byte for ASCII, eight for a \uN? escape, the anchors, a switch a run.
+  // About what the output will take, so it is seldom moved while it grows:
+  // a byte for ASCII, nine for a \uN? escape, the anchors, a switch a run.
   std::size_t Estimate() const {
     std::size_t n = 256;
     for (Integer i = 0; i < doc_.ParagraphCount(); ++i) {
       const TParagraph& p = doc_.Paragraph(i);
-      for (Char c : p.Text) n += c < 0x80 ? 1 : 8;
+      for (Char c : p.Text) n += c < 0x80 ? 1 : 9;
       for (const TAnchor& a : p.Anchors) n += a.Bytes.size();
       n += 32 * p.Runs.size() + 16;
     }
     return n;
+  }
+
+  // ---- Output ----
+  // out_ is written up to len_; what is written is copied in, with one
+  // check for room, as a 1 MB document is a million small pieces.
+  char* Room(std::size_t N) {
+    if (out_.size() - len_ < N) [[unlikely]]
+      Grow(N);
+    return out_.data() + len_;
+  }
+  [[gnu::noinline]] void Grow(std::size_t N) { out_.resize(std::max(out_.size() * 2, len_ + N)); }
+  void Put(std::string_view S) {
+    std::memcpy(Room(S.size()), S.data(), S.size());
+    len_ += S.size();
+  }
+  void Put(char C) {
+    *Room(1) = C;
+    ++len_;
   }
 
   // ---- Tables ----
@@ -79,27 +98,27 @@ class TWriter {
   void FontTable() {
     std::vector<const std::pair<const std::pair<String, Byte>, Integer>*> order(fonts_.size());
     for (const auto& entry : fonts_) order[static_cast<std::size_t>(entry.second)] = &entry;
-    out_ += "{\\fonttbl";
+    Put("{\\fonttbl");
     for (const auto* entry : order) {
-      out_ += "{\\f" + std::to_string(entry->second) + "\\fcharset" + std::to_string(entry->first.second);
+      Put("{\\f" + std::to_string(entry->second) + "\\fcharset" + std::to_string(entry->first.second));
       delimit_ = true;
       // A ';' would end the name early.
       for (Char c : entry->first.first)
         if (c != u';') Text(c);
-      out_ += ";}";
+      Put(";}");
     }
-    out_ += "}";
+    Put("}");
   }
 
   void ColorTable() {
     if (colors_.empty()) return;
     std::vector<COLORREF> order(colors_.size());
     for (const auto& [color, index] : colors_) order[static_cast<std::size_t>(index - 1)] = color;
-    out_ += "{\\colortbl ;";
+    Put("{\\colortbl ;");
     for (COLORREF c : order)
-      out_ += "\\red" + std::to_string(GetRValue(c)) + "\\green" + std::to_string(GetGValue(c)) + "\\blue" +
-              std::to_string(GetBValue(c)) + ";";
-    out_ += "}";
+      Put("\\red" + std::to_string(GetRValue(c)) + "\\green" + std::to_string(GetGValue(c)) + "\\blue" +
+          std::to_string(GetBValue(c)) + ";");
+    Put("}");
   }
 
   // ---- Formats ----
@@ -134,28 +153,38 @@ class TWriter {
     if (Format == current_) return;
     std::string& s = switches_[static_cast<std::size_t>(Format)];
     if (s.empty()) s = SwitchOf(doc_.Format(Format));
-    out_ += s;
+    Put(s);
     current_ = Format;
     delimit_ = true;
   }
 
   // ---- Text ----
   void Paragraph(const TParagraph& p) {
-    out_ += "\\pard";
-    static constexpr const char* kAlign[] = {"", "\\qc", "\\qr", "\\qj"};
-    out_ += kAlign[static_cast<std::size_t>(p.Align)];
+    Put("\\pard");
+    static constexpr std::string_view kAlign[] = {"", "\\qc", "\\qr", "\\qj"};
+    Put(kAlign[static_cast<std::size_t>(p.Align)]);
     for (const auto& [value, word] : {std::pair{p.LeftIndent, "\\li"}, {p.RightIndent, "\\ri"}, {p.FirstIndent, "\\fi"}})
-      if (value != 0) out_ += word + std::to_string(value);
+      if (value != 0) Put(word + std::to_string(value));
     delimit_ = true;
     std::size_t anchor = 0;
     Integer at = 0;
+    const Char* text = p.Text.data();
     for (const TRun& r : p.Runs) {
       SwitchTo(r.Format);
+      if (p.Anchors.empty()) {
+        // The run's room at once, then its characters stored one after
+        // the other.
+        char* o = Room(kMostPerChar * static_cast<std::size_t>(r.Length));
+        for (const Char* c = text + at; c != text + at + r.Length; ++c) o = Escaped(o, *c, delimit_);
+        len_ = static_cast<std::size_t>(o - out_.data());
+        at += r.Length;
+        continue;
+      }
       for (Integer k = 0; k < r.Length; ++k, ++at) {
-        const Char c = p.Text[static_cast<std::size_t>(at)];
+        const Char c = text[at];
         while (anchor < p.Anchors.size() && p.Anchors[anchor].Pos < at) ++anchor;
         if (c == kAnchorChar && anchor < p.Anchors.size() && p.Anchors[anchor].Pos == at) {
-          out_ += p.Anchors[anchor].Bytes;
+          Put(p.Anchors[anchor].Bytes);
           delimit_ = false;
         } else {
           Text(c);
@@ -164,42 +193,74 @@ class TWriter {
     }
   }
 
-  void Word(const char* W) {
-    out_ += W;
-    delimit_ = true;
-  }
+  void Text(Char c) { len_ = static_cast<std::size_t>(Escaped(Room(kMostPerChar), c, delimit_) - out_.data()); }
 
-  void Text(Char c) {
-    switch (c) {
-      case u'\t': Word("\\tab"); return;
-      case kLineBreakChar: Word("\\line"); return;
+  // The most a character takes: \u-32768?
+  static constexpr std::size_t kMostPerChar = 9;
+
+  // A character as RTF at O (kMostPerChar bytes there); Delimit: a control
+  // word was written last, so text needs a blank. Returns the end.
+  [[gnu::always_inline]] static char* Escaped(char* O, Char C, bool& Delimit) {
+    if (C >= 0x20 && C < 0x7F && C != u'\\' && C != u'{' && C != u'}') {
+      if (Delimit) *O++ = ' ';
+      *O++ = static_cast<char>(C);
+      Delimit = false;
+      return O;
+    }
+    switch (C) {
+      case u'\t':
+        Delimit = true;
+        return Copy(O, "\\tab");
+      case kLineBreakChar:
+        Delimit = true;
+        return Copy(O, "\\line");
       case u'\\':
       case u'{':
       case u'}':
-        out_ += '\\';
-        out_ += static_cast<char>(c);
-        delimit_ = false;
-        return;
+        *O++ = '\\';
+        *O++ = static_cast<char>(C);
+        Delimit = false;
+        return O;
       default: break;
-    }
-    if (c >= 0x20 && c < 0x7F) {
-      if (delimit_) out_ += ' ';
-      out_ += static_cast<char>(c);
-      delimit_ = false;
-      return;
     }
     // \uN takes a signed 16-bit number; "?" stands in for readers without
     // Unicode and is skipped by those with it (\uc1).
-    char buf[12] = {'\\', 'u'};
-    char* end = std::to_chars(buf + 2, buf + sizeof buf - 1, static_cast<int16_t>(c)).ptr;
-    *end++ = '?';
-    out_.append(buf, end);
-    delimit_ = false;
+    *O++ = '\\';
+    *O++ = 'u';
+    const int v = static_cast<int16_t>(C);
+    if (v < 0) *O++ = '-';
+    O = Decimal(O, static_cast<unsigned>(v < 0 ? -v : v));
+    *O++ = '?';
+    Delimit = false;
+    return O;
+  }
+
+  static char* Copy(char* O, std::string_view S) {
+    std::memcpy(O, S.data(), S.size());
+    return O + S.size();
+  }
+
+  // V (at most 32768) in decimal at O; returns the end.
+  [[gnu::always_inline]] static char* Decimal(char* O, unsigned V) {
+    static constexpr char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    const int digits = V < 10 ? 1 : V < 100 ? 2 : V < 1000 ? 3 : V < 10000 ? 4 : 5;
+    char* p = O + digits;
+    while (V >= 10) {
+      p -= 2;
+      std::memcpy(p, kPairs + 2 * (V % 100), 2);
+      V /= 100;
+    }
+    if (p != O) *--p = static_cast<char>('0' + V);
+    return O + digits;
   }
 
   const TDocument& doc_;
   const TCharFormat& def_;
   std::string out_;
+  std::size_t len_ = 0;   // what of out_ is written
   bool delimit_ = false;  // a control word was written last: text needs a blank
   Integer current_ = -1;  // the format last switched to
   std::vector<std::string> switches_;

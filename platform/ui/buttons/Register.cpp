@@ -13,7 +13,6 @@ IMPLEMENT_ENUM_INFO(TButtonState, u"bsUp", u"bsDisabled", u"bsDown", u"bsExclusi
 IMPLEMENT_ENUM_INFO(TButtonStyle, u"bsAutoDetect", u"bsWin31", u"bsNew")
 IMPLEMENT_ENUM_INFO(TBitBtnKind, u"bkCustom", u"bkOK", u"bkCancel", u"bkHelp", u"bkYes", u"bkNo", u"bkClose", u"bkAbort",
                     u"bkRetry", u"bkIgnore", u"bkAll")
-IMPLEMENT_ENUM_INFO(TBevelCut, u"bvNone", u"bvLowered", u"bvRaised", u"bvSpace")
 IMPLEMENT_ENUM_INFO(TBevelStyle, u"bsLowered", u"bsRaised")
 IMPLEMENT_ENUM_INFO(TBevelShape, u"bsBox", u"bsFrame", u"bsTopLine", u"bsBottomLine", u"bsLeftLine", u"bsRightLine",
                     u"bsSpacer")

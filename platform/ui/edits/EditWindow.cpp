@@ -370,7 +370,9 @@ Integer AlignOffset(TEdit& e, Integer width) {
   Integer avail = AvailWidth(e);
   if (width >= avail) return 0;
   if (st & ES_CENTER) return (avail - width) / 2;
-  if (st & ES_RIGHT) return avail - width;
+  // The right-aligning extended style aligns the text as ES_RIGHT does.
+  const DWORD ex = static_cast<DWORD>(GetWindowLongW(e.Wnd, GWL_EXSTYLE));
+  if ((st & ES_RIGHT) || (ex & WS_EX_RIGHT)) return avail - width;
   return 0;
 }
 

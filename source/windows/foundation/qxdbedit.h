@@ -140,7 +140,7 @@ class TqxCustomMaskEdit : public TCustomMaskEdit {
   // ---- Introduced virtual operations, in slot order ----
   virtual bool IsOwnerDrawn() { return false; }
   virtual bool UseCustomTextPaint() { return false; }
-  virtual void SetEditRect() {}
+  virtual void SetEditRect();
   virtual void DoCheckValue(bool Valid);
   virtual void DoValidationError(const String& Msg);
   virtual void ApplyValidationColors(bool Valid);
@@ -212,6 +212,20 @@ class TqxCustomMaskEdit : public TCustomMaskEdit {
   void KeyUp(Word& Key, TShiftState Shift) override;
   // Scrolling inside a data-aware grid focuses the edit first.
   void WMVScroll(TMessage& Message);
+  // The window: no return or vertical scrolling of its own; a borderless
+  // or word-wrapping edit is a multi-line window (its text rectangle can
+  // be set); word wrap scrolls vertically only.
+  void CreateParams(TCreateParams& Params) override;
+  // A borderless, auto-sized edit outside a grid takes its height from the
+  // frame; then the text rectangle.
+  void CreateWnd() override;
+  // The text rectangle again after every size change.
+  void WMSize(TMessage& Message);
+  // True when the parent is a TqxDBGrid whose published Options hold the
+  // named option (looked up by name: the grid's enumeration is not ours).
+  bool ParentDBGridHasOption(StringView Option);
+  // A parent TqxDBGrid drawing row lines.
+  bool InRowLineGrid();
   // The exit validation: after OnExit, a modified text the regular
   // expression or the picture refuses keeps the focus, selected (the
   // expression's error reported, the picture's only beeped), unless the
@@ -349,11 +363,32 @@ class TqxDBCustomEdit : public TqxCustomMaskEdit {
   // source); then the masked edit's keys, and Delete or Shift+Insert start
   // the field's edit (or are refused on a forbidden edit).
   void KeyDown(Word& Key, TShiftState Shift) override;
-  // True when the parent is a TqxDBGrid whose published Options hold the
-  // named option (looked up by name: the grid's enumeration is not ours).
-  bool ParentDBGridHasOption(StringView Option);
+  // WS_BORDER off under a frame, the one-line rules, WS_EX_RIGHT for
+  // right-aligned editing or right-to-left reading, WS_EX_TRANSPARENT for
+  // a transparent edit asked to be created so.
+  void CreateParams(TCreateParams& Params) override;
+  // A transparent edit lets its parent paint beneath it.
+  void CreateWnd() override;
 
  private:
+  // The edit's bounds, less the button, hold one text line of its font.
+  bool BoundsHoldOneLine();
+  bool IsInFocusedGrid();
+  TControlCanvas* EditCanvas();
+  // The edit paints itself while the window's own painting cannot show
+  // its alignment, frame, highlight or field (unfocused, a list, in a
+  // focused grid, or painted as a copy); otherwise the window paints and
+  // the frame goes on top.
+  void WMPaint(TMessage& Message);
+  void PaintOwn(TMessage& Message);
+  void PaintSelf(TCanvas* Canvas, bool GivenDC, Integer CopyHeight);
+  String PaintedText(bool Copy);
+  TColor GridFontColor();
+  void WMNCPaint(TMessage& Message);
+  void WMEraseBkgnd(TMessage& Message);
+  void CMTextChanged(TMessage& Message);
+  void CMFontChanged(TMessage& Message);
+  void WMSetFont(TMessage& Message);
   void WMPaste(TMessage& Message);
   void WMCut(TMessage& Message);
   void WMClear(TMessage& Message);

@@ -30,6 +30,12 @@ static void PublishDBEdit(TClassInfo& ci) {
   b.Property(u"DisableThemes", &D::DisableThemes, &D::SetDisableThemes).Default(false);
   b.Property(u"AutoFillDate", &D::AutoFillDate, &D::SetAutoFillDate).Default(true);
   b.Property(u"AutoSize", &TControl::AutoSize, &TControl::SetAutoSize).Default(true);
+  b.Property(u"BevelEdges", &TWinControl::BevelEdges, &TWinControl::SetBevelEdges)
+      .Default(TBevelEdges{TBevelEdge::beLeft, TBevelEdge::beTop, TBevelEdge::beRight, TBevelEdge::beBottom});
+  b.Property(u"BevelInner", &TWinControl::BevelInner, &TWinControl::SetBevelInner).Default(TBevelCut::bvRaised);
+  b.Property(u"BevelKind", &TWinControl::BevelKind, &TWinControl::SetBevelKind).Default(TBevelKind::bkNone);
+  b.Property(u"BevelOuter", &TWinControl::BevelOuter, &TWinControl::SetBevelOuter).Default(TBevelCut::bvLowered);
+  b.Property(u"BevelWidth", &TWinControl::BevelWidth, &TWinControl::SetBevelWidth).Default(1);
   b.Property(u"DataField", &D::DataField, &D::SetDataField);
   b.Property(u"DataSource", &D::DataSource, &D::SetDataSource);
   b.Property(u"EditAlignment", &D::EditAlignment, &D::SetEditAlignment)

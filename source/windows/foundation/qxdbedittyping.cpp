@@ -379,7 +379,7 @@ void TqxDBCustomEdit::WMClear(TMessage& Message) {
 
 // ---- Keys inside a grid -------------------------------------------------------------------------
 
-bool TqxDBCustomEdit::ParentDBGridHasOption(StringView Option) {
+bool TqxCustomMaskEdit::ParentDBGridHasOption(StringView Option) {
   TWinControl* grid = Parent();
   if (!grid || !qxIsKindOfNamed(grid, u"TqxDBGrid")) return false;
   PPropInfo info = GetPropInfo(grid, u"Options");

@@ -672,8 +672,10 @@ TEST_F(EditLifecycleTest, AKeyThatEndsAnEditMovesOnThroughTheGrid) {
     g->DoneInplaceEdit(c.Key, {});
     EXPECT_EQ(g->Col(), c.Col) << "key " << c.Key;
     EXPECT_EQ(g->Row(), c.Row) << "key " << c.Key;
-    EXPECT_FALSE(g->EditorMode()) << "key " << c.Key;
-    EXPECT_FALSE(g->FEditing) << "key " << c.Key;
+    // Tab goes on through the grid's Tab advance, whose click opens the
+    // next cell's editor; the other keys leave the editor closed.
+    EXPECT_EQ(g->EditorMode(), c.Tabs) << "key " << c.Key;
+    EXPECT_EQ(g->FEditing, c.Tabs) << "key " << c.Key;
     EXPECT_TRUE(g->Focused()) << "key " << c.Key;
     EXPECT_FALSE(g->FBlockFocus) << "key " << c.Key;
     EXPECT_TRUE(g->Navigation()->AlwaysEdit()) << "key " << c.Key;

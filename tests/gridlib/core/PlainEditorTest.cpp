@@ -342,8 +342,10 @@ TEST_F(PlainEditorTest, EnterValidatesAndARefusalKeepsTheEditorOpen) {
   makeEditing();
   g->Refuse = true;
   g->Correct = [](const String& v) { return AnsiUpperCase(v); };
-  g->FOldCellText = u"before";
   TVynInplaceEdit* e = open(TEditorType::edNormal, u"");
+  // F2 entered the cell (its text recorded); a refusal must keep what the
+  // edit started from.
+  g->FOldCellText = u"before";
   type(u"abc");
   key(VK_RETURN);
   EXPECT_TRUE(g->EditorMode());

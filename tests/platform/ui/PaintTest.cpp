@@ -140,6 +140,52 @@ TEST_F(PaintTest, BordersAreDrawnInTheNonClientArea) {
   DestroyWindow(h);
 }
 
+TEST_F(PaintTest, ABevelNarrowsTheClientAreaAndIsDrawnAroundIt) {
+  struct Case {
+    const char* Name;
+    TBevelKind Kind;
+    TBevelEdges Edges;
+    TBevelCut Inner, Outer;
+    Integer Width;
+    TRect Client;  // in the control's 60 x 40 bounds
+  } cases[] = {
+      {"no bevel", TBevelKind::bkNone, {TBevelEdge::beLeft, TBevelEdge::beTop, TBevelEdge::beRight, TBevelEdge::beBottom},
+       TBevelCut::bvRaised, TBevelCut::bvLowered, 1, {0, 0, 60, 40}},
+      {"all sides, two cuts", TBevelKind::bkTile,
+       {TBevelEdge::beLeft, TBevelEdge::beTop, TBevelEdge::beRight, TBevelEdge::beBottom}, TBevelCut::bvRaised,
+       TBevelCut::bvLowered, 1, {2, 2, 58, 38}},
+      {"left and top only", TBevelKind::bkFlat, {TBevelEdge::beLeft, TBevelEdge::beTop}, TBevelCut::bvRaised,
+       TBevelCut::bvLowered, 1, {2, 2, 60, 40}},
+      {"one cut, three wide", TBevelKind::bkSoft,
+       {TBevelEdge::beLeft, TBevelEdge::beTop, TBevelEdge::beRight, TBevelEdge::beBottom}, TBevelCut::bvNone,
+       TBevelCut::bvLowered, 3, {3, 3, 57, 37}},
+  };
+  for (const Case& c : cases) {
+    TForm* f = newForm(200, 120);
+    TProbe* p = Place<TProbe>(f, 10, 10, 60, 40);
+    p->SetBevelKind(c.Kind);
+    p->SetBevelEdges(c.Edges);
+    p->SetBevelInner(c.Inner);
+    p->SetBevelOuter(c.Outer);
+    p->SetBevelWidth(c.Width);
+    show(f);
+    const TPoint origin = p->ClientOrigin(), corner = f->ClientToScreen({10, 10});
+    EXPECT_EQ(origin.X - corner.X, c.Client.Left) << c.Name;
+    EXPECT_EQ(origin.Y - corner.Y, c.Client.Top) << c.Name;
+    EXPECT_EQ(p->ClientWidth(), c.Client.Width()) << c.Name;
+    EXPECT_EQ(p->ClientHeight(), c.Client.Height()) << c.Name;
+    f->Free();
+  }
+  // The default cuts: lowered outside, raised inside.
+  TForm* f = newForm(200, 120);
+  TProbe* p = Place<TProbe>(f, 10, 10, 60, 40);
+  p->SetBevelKind(TBevelKind::bkTile);
+  show(f);
+  EXPECT_EQ(pixel(f, 10, 10), GetSysColor(COLOR_BTNSHADOW)) << "the lowered outer cut's shadow";
+  EXPECT_EQ(pixel(f, 11, 11), GetSysColor(COLOR_BTNHIGHLIGHT)) << "the raised inner cut's light";
+  EXPECT_EQ(pixel(f, 69, 49), GetSysColor(COLOR_BTNHIGHLIGHT)) << "the lowered outer cut's light";
+}
+
 TEST_F(PaintTest, ScrollWindowMovesPixelsAndInvalidatesTheUncoveredStrip) {
   TForm* f = newForm();
   TProbe* p = Place<TProbe>(f, 10, 10, 100, 50);

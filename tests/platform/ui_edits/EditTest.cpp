@@ -523,3 +523,29 @@ TEST_F(EditTest, BalloonTipHiddenOnRequest) {
 }
 
 }  // namespace
+
+TEST_F(EditTest, TheRightAligningExtendedStyleAlignsTextAsTheRightStyleDoes) {
+  enum Where { Left, Centre, Right };
+  struct Case {
+    const char* Name;
+    DWORD Style, ExStyle;
+    Where At;
+  } cases[] = {
+      {"left", 0, 0, Left},
+      {"right style", ES_RIGHT, 0, Right},
+      {"right extended style", 0, WS_EX_RIGHT, Right},
+      {"right extended style, multi-line", ES_MULTILINE, WS_EX_RIGHT, Right},
+      {"centred wins", ES_CENTER, WS_EX_RIGHT, Centre},
+  };
+  for (const Case& c : cases) {
+    TEdit* e = edit(u"abc");
+    HWND h = e->Handle();
+    SetWindowLongW(h, GWL_STYLE, GetWindowLongW(h, GWL_STYLE) | static_cast<LONG>(c.Style));
+    SetWindowLongW(h, GWL_EXSTYLE, GetWindowLongW(h, GWL_EXSTYLE) | static_cast<LONG>(c.ExStyle));
+    const Integer first = GET_X_LPARAM(SendMessageW(h, EM_POSFROMCHAR, 0, 0));
+    const Integer half = e->ClientWidth() / 2;
+    const Where at = first < 10 ? Left : first < half ? Centre : Right;
+    EXPECT_EQ(at, c.At) << c.Name << " (first character at " << first << ")";
+    e->Free();
+  }
+}

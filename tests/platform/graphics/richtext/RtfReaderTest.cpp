@@ -33,6 +33,9 @@ TEST(RtfReader, ReadsTheTextOfEachInput) {
       {"\\uc2 skips two units, hex bytes included", R"({\rtf1\uc2 \u20013\'a4\'a4x})", u"中x"},
       {"\\uc0 skips nothing", R"({\rtf1\uc0\u20013 x})", u"中x"},
       {"\\uc holds in its group only", R"({\rtf1 {\uc2\u20013??}\u25991?})", u"中文"},
+      {"a fallback after a line break of the input is still skipped", "{\\rtf1 \\u20013\r\n?x}", u"中x"},
+      {"a group ends the fallback", R"({\rtf1 \u20013{\b ?}x})", u"中?x"},
+      {"a fallback cut short by the end", R"({\rtf1\uc3 \u20013?)", u"中"},
       {"negative \\u", R"({\rtf1 \u-3913?})", u"\uF0B7"},
       {"Big5 pairs are one character each",
        R"({\rtf1\ansi\ansicpg950{\fonttbl{\f0\fnil\fcharset136 PMingLiU;}}\f0 \'a4\'a4\'a4\'e5})", u"中文"},
@@ -128,6 +131,17 @@ TEST(RtfReader, CharacterFormatsFollowTheWordsAndTheTables) {
   EXPECT_TRUE(q.AutoColor);
   EXPECT_TRUE(at(u'G').Bold);
   EXPECT_FALSE(at(u'g').Bold) << "a group's state ends with it";
+}
+
+TEST(RtfReader, AFontDefinedAgainNamesTheTextAfterIt) {
+  // The same group state and font number, but the table has changed: the
+  // text after it must not take the format made before.
+  const TDocument d = Read(R"({\rtf1{\fonttbl{\f0 Arial;}}\f0 A{\fonttbl{\f0\fcharset136 PMingLiU;}}\f0 B\plain\f0 C})");
+  ASSERT_EQ(d.PlainText(), u"ABC");
+  EXPECT_EQ(d.FormatOfChar(0).Face, u"Arial");
+  EXPECT_EQ(d.FormatOfChar(1).Face, u"PMingLiU");
+  EXPECT_EQ(d.FormatOfChar(1).CharSet, 136);
+  EXPECT_EQ(d.FormatOfChar(2).Face, u"PMingLiU");
 }
 
 TEST(RtfReader, CharacterSetsMapToCodePages) {

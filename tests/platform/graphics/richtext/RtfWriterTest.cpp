@@ -54,6 +54,11 @@ TEST(RtfWriter, WhatItWritesReadsBackAsTheSameDocument) {
       {"control characters and surrogates", R"({\rtf1 \u-10179?\u-8704?\u55357? tail})"},
       {"deep nesting", "{\\rtf1 " + std::string(400, '{') + "\\b deep" + std::string(400, '}') + " after}"},
       {"broken input", R"({\rtf1 {\b abc\'4)"},
+      {"more written than a character a byte: tabs and braces", [] {
+         std::string rtf = "{\\rtf1 ";
+         for (int i = 0; i < 2000; ++i) rtf += "\\tab\\{x";
+         return rtf + "}";
+       }()},
   };
   TCharFormat odd;  // a default that RTF's half points cannot state
   odd.Face = u"Default Face";

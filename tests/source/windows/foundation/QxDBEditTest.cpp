@@ -424,6 +424,9 @@ TEST_F(QxDBEditTest, ALayoutPlacesAnEditWithItsPictureRegexFrameAndController) {
     Frame.FocusStyle = efsFrameBump
     UnboundDataType = qxEdtDate
     EditAlignment = eaRightAlignEditing
+    BevelKind = bkFlat
+    BevelEdges = [beLeft, beBottom]
+    BevelWidth = 2
   end
 end
 )", u"edit.layout");
@@ -440,6 +443,10 @@ end
   EXPECT_FALSE(e->TCustomEdit::ReadOnly()) << "unbound edits are unlocked once loaded";
   EXPECT_EQ(GetPropInfo(e, u"AutoSize")->Default, 1);
   EXPECT_TRUE(e->AutoSize());
+  EXPECT_EQ(e->BevelKind(), TBevelKind::bkFlat);
+  EXPECT_EQ(e->BevelEdges(), (TBevelEdges{TBevelEdge::beLeft, TBevelEdge::beBottom}));
+  EXPECT_EQ(e->BevelWidth(), 2);
+  EXPECT_EQ(e->BevelInner(), TBevelCut::bvRaised) << "the cuts keep their defaults";
 }
 
 // ---- Typing through the input path ----
@@ -726,4 +733,124 @@ TEST_F(QxDBEditTest, TabWithGridTabsAndEnterMoveFromAnEditOnAGridToTheGrid) {
     key(c.key);
     EXPECT_EQ(grid->Focused(), c.toGrid);
   }
+}
+
+namespace {
+
+// Records what the edit paints itself, through its own text painting.
+class TPaintProbeEdit : public TqxDBEdit {
+ public:
+  explicit TPaintProbeEdit(TComponent* AOwner) : TqxDBEdit(AOwner) {}
+  bool UseCustomTextPaint() override { return true; }
+  void PaintText(TCanvas* Canvas, const TRect& Rect, Integer Left, Integer Top, const String& Text,
+                 bool NoFill) override {
+    Painted.push_back({Text, Left});
+    TqxDBEdit::PaintText(Canvas, Rect, Left, Top, Text, NoFill);
+  }
+  struct TPaint {
+    String Text;
+    Integer Left;
+  };
+  std::vector<TPaint> Painted;
+};
+
+}  // namespace
+
+TEST_F(QxDBEditTest, TheWindowStylesFollowBorderWrapReturnsFrameAndAlignment) {
+  struct Case {
+    const char* Name;
+    std::function<void(TqxDBEdit*)> Set;
+    Integer Height;
+    DWORD On, Off, ExOn, ExOff;
+  } cases[] = {
+      {"bordered", [](TqxDBEdit*) {}, 24, 0, ES_MULTILINE | ES_WANTRETURN, 0, WS_EX_RIGHT},
+      {"borderless", [](TqxDBEdit* e) { e->SetBorderStyle(TBorderStyle::bsNone); }, 24, ES_MULTILINE, 0, 0, 0},
+      {"word wrap on one line", [](TqxDBEdit* e) { e->SetWordWrap(true); }, 18,
+       ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL, 0, 0, 0},
+      {"word wrap on several lines", [](TqxDBEdit* e) { e->SetWordWrap(true); }, 90, ES_MULTILINE | ES_AUTOVSCROLL,
+       ES_AUTOHSCROLL, 0, 0},
+      {"returns wanted", [](TqxDBEdit* e) { e->SetWantReturns(true); }, 24, ES_WANTRETURN, 0, 0, 0},
+      {"framed", [](TqxDBEdit* e) { e->Frame()->SetEnabled(true); }, 24, ES_MULTILINE, WS_BORDER, 0, 0},
+      {"framed password on one line",
+       [](TqxDBEdit* e) {
+         e->Frame()->SetEnabled(true);
+         e->SetPasswordChar(u'*');
+       },
+       18, 0, ES_MULTILINE | WS_BORDER, 0, 0},
+      {"right-aligned editing", [](TqxDBEdit* e) { e->SetEditAlignment(TqxEditAlignment::eaRightAlignEditing); },
+       24, 0, 0, WS_EX_RIGHT, 0},
+  };
+  for (const Case& c : cases) {
+    TqxDBEdit* e = edit();
+    e->SetAutoSize(false);
+    e->SetHeight(c.Height);
+    c.Set(e);
+    show(form());
+    e->RecreateWnd();
+    pump();
+    const DWORD style = static_cast<DWORD>(GetWindowLongW(e->Handle(), GWL_STYLE));
+    const DWORD ex = static_cast<DWORD>(GetWindowLongW(e->Handle(), GWL_EXSTYLE));
+    EXPECT_EQ(style & c.On, c.On) << c.Name;
+    EXPECT_EQ(style & c.Off, 0u) << c.Name;
+    EXPECT_EQ(ex & c.ExOn, c.ExOn) << c.Name;
+    EXPECT_EQ(ex & c.ExOff, 0u) << c.Name;
+    e->Free();
+  }
+}
+
+TEST_F(QxDBEditTest, AnUnfocusedEditPaintsItsFieldAtItsAlignmentAndAFocusedOneLeavesItToTheWindow) {
+  TClientDataSet* cds = qxtest::MakeDataSet(form(), {{u"價格", TFieldType::ftFloat}, {u"密碼", TFieldType::ftString, 10}},
+                                            {{1234.5, u"abc"}});
+  static_cast<TNumericField*>(cds->FieldByName(u"價格"))->SetDisplayFormat(u"#,##0.00");
+  TDataSource* s = source(cds);
+  auto* price = new TPaintProbeEdit(form());
+  price->SetParent(form());
+  price->SetBounds(10, 10, 200, 24);
+  price->SetDataSource(s);
+  price->SetDataField(u"價格");
+  auto* secret = new TPaintProbeEdit(form());
+  secret->SetParent(form());
+  secret->SetBounds(10, 50, 200, 24);
+  secret->Frame()->SetEnabled(true);
+  secret->SetPasswordChar(u'*');
+  secret->SetDataSource(s);
+  secret->SetDataField(u"密碼");
+  show(form());
+  other_->SetFocus();
+  pump();
+  ASSERT_FALSE(price->Painted.empty());
+  EXPECT_EQ(price->Painted.back().Text, u"1,234.50");
+  EXPECT_GT(price->Painted.back().Left, price->ClientWidth() / 2) << "a number stands right while unfocused";
+  ASSERT_FALSE(secret->Painted.empty()) << "a framed edit paints itself while unfocused";
+  EXPECT_EQ(secret->Painted.back().Text, u"***") << "one password character per character";
+
+  price->SetFocus();
+  pump();
+  price->Painted.clear();
+  price->Invalidate();
+  pump();
+  EXPECT_TRUE(price->Painted.empty()) << "the window draws its editing text";
+  const Integer first = GET_X_LPARAM(SendMessageW(price->Handle(), EM_POSFROMCHAR, 0, 0));
+  EXPECT_LT(first, price->ClientWidth() / 2) << "editing text stands left";
+  price->SetEditAlignment(TqxEditAlignment::eaRightAlignEditing);
+  price->RecreateWnd();
+  pump();
+  const Integer moved = GET_X_LPARAM(SendMessageW(price->Handle(), EM_POSFROMCHAR, 0, 0));
+  EXPECT_GT(moved, price->ClientWidth() / 2) << "right-aligned editing";
+}
+
+TEST_F(QxDBEditTest, AnUnfocusedFramedEditIsFilledWithItsNonFocusColour) {
+  TqxDBEdit* e = edit();
+  e->Frame()->SetEnabled(true);
+  e->Frame()->FNonFocusColor = clYellow;
+  e->SetColor(clWhite);
+  e->SetText(u"x");
+  show(form());
+  other_->SetFocus();
+  pump();
+  const Integer x = e->ClientWidth() - 6, y = e->ClientHeight() / 2;
+  EXPECT_EQ(pixel(e, x, y), ColorToRGB(clYellow));
+  e->SetFocus();
+  pump();
+  EXPECT_EQ(pixel(e, x, y), ColorToRGB(clWhite)) << "once focused the edit's own colour";
 }
