@@ -142,6 +142,15 @@ bool TVynStringGrid::AllowSelectCell(Integer ACol, Integer ARow) {
     const bool valid = IsWideCell(RealColIndex(Col()), Row()) ? ValidateCellWide(GetWideCell(RealColIndex(Col()), Row()))
                                                               : ValidateCell(GetCurrentCell());
     result = valid && TBaseGrid::AllowSelectCell(ACol, ARow);
+  } else if (FEditing && plainFocused && GridState() == gsSelecting && (ACol != oldCol || ARow != oldRow)) {
+    // A press on another cell leaves the focus in the plain editor, which
+    // would then write its text back unchecked: the press validates it as
+    // Enter does. A refusal also ends the mouse's selecting, whose release
+    // would try the same move again.
+    TVynInplaceEdit* edit = NormalEdit();
+    const bool valid = !edit || edit->ValidateBeforeMove();
+    if (!valid && HandleAllocated()) SendMessageW(Handle(), WM_CANCELMODE, 0, 0);
+    result = valid && !IsFixed(ACol, ARow) && TBaseGrid::AllowSelectCell(ACol, ARow);
   } else {
     result = !IsFixed(ACol, ARow) && TBaseGrid::AllowSelectCell(ACol, ARow);
   }
@@ -163,9 +172,14 @@ bool TVynStringGrid::AllowSelectCell(Integer ACol, Integer ARow) {
     OnRowUpdate(this, FOldRowSel, ARow);
     FOldRowSel = ARow;
   }
-  FCellCache = newText;
-  const TPoint b = BaseCell(realCol, ARow);
-  FCellCacheRaw = GetCellsDirect(b.X, b.Y);
+  // The cache is the current cell's text at edit start: a refused move
+  // keeps the cell (and an editor reopened on it has cached it already), so
+  // the target's text must not become what Escape puts back.
+  if (result || (ACol == oldCol && ARow == oldRow)) {
+    FCellCache = newText;
+    const TPoint b = BaseCell(realCol, ARow);
+    FCellCacheRaw = GetCellsDirect(b.X, b.Y);
+  }
   return result;
 }
 

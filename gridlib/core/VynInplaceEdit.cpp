@@ -202,6 +202,8 @@ bool TVynInplaceEdit::Validated(const String& T, const String& OldCellText, bool
   return true;
 }
 
+bool TVynInplaceEdit::ValidateBeforeMove() { return !FGrid || Validated(Text(), FGrid->FOldCellText, true); }
+
 void TVynInplaceEdit::WMKeyDown(TWMKey& Message) {
   if (!FGrid) {
     InheritedMessage(Message);

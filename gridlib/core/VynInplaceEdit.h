@@ -10,8 +10,9 @@
 //   and lands only when the whole result fits the limit and the kind; a
 //   refused paste changes nothing and says nothing.
 // - Enter, Tab and arrow walks out of the text validate the value
-//   (ValidateCell); a refusal keeps the editor open with the value as the
-//   validation left it. Escape shows the text the cell had when the edit
+//   (ValidateCell), and so does a click on another cell of the grid; a
+//   refusal keeps the editor open with the value as the validation left it
+//   and the current cell where it is. A move by code does not validate. Escape shows the text the cell had when the edit
 //   began and leaves the stored value as it was.
 // - Lookup completion (DoChange) completes the text from the grid's
 //   LookupItems after every typed key but Backspace and Delete and selects
@@ -55,6 +56,10 @@ class TVynInplaceEdit : public TInplaceEdit {
   void SetLengthLimit(Integer Value) { FLengthLimit = Value; }
   // Lookup completion of the text before the caret.
   void DoChange();
+  // Validates the text as Enter does, for a click on another cell: false
+  // when refused, the editor then open with the value as validation left
+  // it.
+  bool ValidateBeforeMove();
 
   void LoadCellContents() override;
   void PlaceEditWindow() override;

@@ -69,6 +69,11 @@ unsigned long XPointer::CursorShown() {
 
 std::vector<unsigned> XPointer::Pixels(int X, int Y, int Width, int Height) {
   std::vector<unsigned> pixels;
+  if (!dpy_) return pixels;
+  const int screen = DefaultScreen(D(dpy_));
+  if (Width <= 0 || Height <= 0 || X < 0 || Y < 0 || X + Width > DisplayWidth(D(dpy_), screen) ||
+      Y + Height > DisplayHeight(D(dpy_), screen))
+    return pixels;
   XSync(D(dpy_), False);
   XImage* image = XGetImage(D(dpy_), DefaultRootWindow(D(dpy_)), X, Y, Width, Height, AllPlanes, ZPixmap);
   if (!image) return pixels;

@@ -35,8 +35,11 @@ class XPointer {
   // Which cursor the server shows now (each cursor has its own serial; 0
   // when it cannot tell).
   unsigned long CursorShown();
-  // The screen's pixels in a rectangle, row by row, as 0x00RRGGBB (empty
-  // when the server cannot give them).
+  // The screen's pixels in a rectangle, row by row, as 0x00RRGGBB (the
+  // root window's, so every window shows as the server stacks it). Empty
+  // when the server cannot give them, a rectangle not wholly on the screen
+  // or of no size included (the server refuses those with an error that
+  // would end the program).
   std::vector<unsigned> Pixels(int X, int Y, int Width, int Height);
 
  private:

@@ -18,8 +18,10 @@
 //                                form control open over the control;
 //   grid-edit-rich-<ui>.png      a rich-text cell in its rich edit, a typed
 //                                exponent raised to superscript.
-// Windows of their own (the balloon, the pop-up form) are drawn over the
-// form's picture where they stand on the screen.
+// Windows of their own (the balloon, the pop-up form) show over the form
+// where they stand on the screen: headless they are drawn over the form's
+// picture, under GTK the picture is what the X server shows in the form's
+// client rectangle (read through the test support's X driver).
 #include <algorithm>
 #include <cstdlib>
 #include <iostream>
@@ -37,6 +39,7 @@
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/Windows.h"
 #include "platform/ui/headless/Headless.h"  // the layer's input queue
+#include "tests/support_gtk/ServerPicture.h"
 #include "tools/grids-sample/GridsSample.h"
 
 namespace {
@@ -145,9 +148,14 @@ Scene Customers(const char16_t* Caption) {
 
 // The form's client area with the visible top-level windows over it (a
 // balloon, a pop-up form) drawn where they stand, the lowest first.
-bool WritePicture(TForm* Form, const std::string& FileName) {
+bool WriteLayerPicture(TForm* Form, const std::string& FileName) {
+  Application->ProcessMessages();
   TBitmap shot;
   return gridssample::WritePictureWithPopUps(Form, shot, FileName);
+}
+
+bool WritePicture(TForm* Form, const std::string& FileName, const std::string& Ui) {
+  return Ui == "gtk" ? gtktest::WriteServerPicture(Form, Utf8ToString(FileName)) : WriteLayerPicture(Form, FileName);
 }
 
 // ---- The scenes ----
@@ -296,7 +304,7 @@ struct Entry {
 bool Write(const Entry& E, const std::string& Folder, const std::string& Ui) {
   Scene s = E.Make();
   const std::string name = std::string("grid-edit-") + E.Name + "-" + Ui + ".png";
-  const bool ok = WritePicture(s.Form, Folder + "/" + name);
+  const bool ok = WritePicture(s.Form, Folder + "/" + name, Ui);
   // Escape ends each edit without storing it: a refused value left in the
   // editor would be validated again as the form goes.
   Press(VK_ESCAPE);

@@ -38,7 +38,7 @@
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/Windows.h"
 #include "platform/ui/headless/Headless.h"  // the layer's input queue
-#include "tools/grid-input-sample/XScreen.h"
+#include "tests/support_gtk/ServerPicture.h"
 #include "tools/grids-sample/GridsSample.h"
 
 namespace {
@@ -146,23 +146,12 @@ Scene Customers(const char16_t* Caption, Integer Rows = 12) {
 // The form's client area and what stands over it.
 bool WritePicture(TForm* Form, const std::string& FileName) {
   Application->ProcessMessages();
+  // Under a display the server's own picture, pop-ups and cursor included.
+  if (!ui::HeadlessBackend()) return gtktest::WriteServerPicture(Form, Utf8ToString(FileName));
   TBitmap shot;
   shot.SetPixelFormat(TPixelFormat::pf32bit);
   shot.SetSize(Form->ClientWidth(), Form->ClientHeight());
   const TPoint origin = Form->ClientToScreen(TPoint{0, 0});
-  if (!ui::HeadlessBackend()) {
-    // Give the server time to show what was drawn last.
-    Wait(150);
-    const std::vector<unsigned> px =
-        gridinputsample::ScreenPixels(origin.X, origin.Y, shot.Width(), shot.Height());
-    if (px.empty()) return false;
-    for (Integer y = 0; y < shot.Height(); ++y)
-      for (Integer x = 0; x < shot.Width(); ++x) {
-        const unsigned p = px[static_cast<std::size_t>(y * shot.Width() + x)];
-        shot.Canvas()->SetPixels(x, y, static_cast<TColor>(RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF)));
-      }
-    return SaveBitmapToPng(shot.Handle(), Utf8ToString(FileName));
-  }
   if (!gridssample::WritePictureWithPopUps(Form, shot, std::string())) return false;
   // The cursor where the pointer is (a display draws it itself).
   POINT p{};

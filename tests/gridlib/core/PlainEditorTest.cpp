@@ -622,3 +622,49 @@ TEST_F(PlainEditorTest, ShiftlessArrowsAtTheTextsEndsWalkToTheNeighbouringCells)
     form = nullptr;
   }
 }
+
+namespace {
+
+// The grid's own validation (a refusal reopens the editor on its cell),
+// reached by a click on another cell while the editor has the focus.
+TEST_F(PlainEditorTest, AClickOnAnotherCellValidatesTheEditorFirst) {
+  struct Case {
+    const char* name;
+    const char16_t* typed;
+    bool moves;
+  };
+  const Case cases[] = {
+      {"a refused value keeps the cell and its editor", u"bad", false},
+      {"an accepted value is stored as the click moves", u"ok", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TProbeVynGrid* p = shown(4, 6);
+    p->SetOptions(p->Options() + goEditing);
+    p->SetCells(2, 2, u"22");
+    std::vector<String> offered;
+    auto check = Handle(p->OnCellValidate, [&](TObject*, Integer, Integer, String& v, bool& valid) {
+      offered.push_back(v);
+      valid = v != u"bad";
+    });
+    p->SetFocus();
+    p->FocusCell(2, 2);
+    type(c.typed);
+    ASSERT_TRUE(p->EditorMode());
+    const TRect r = p->CellRect(1, 1);
+    clickAt(p, {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
+    EXPECT_EQ(offered, std::vector<String>{c.typed}) << "validated once, with the typed text";
+    EXPECT_EQ(p->Col() == 2 && p->Row() == 2, !c.moves);
+    if (!c.moves) {
+      EXPECT_TRUE(p->EditorMode()) << "the refused value stays in its editor";
+      ASSERT_NE(p->NormalEdit(), nullptr);
+      EXPECT_EQ(p->NormalEdit()->Text(), u"bad");
+    }
+    key(VK_ESCAPE);
+    EXPECT_EQ(p->GetCellsDirect(2, 2), c.moves ? String(c.typed) : String(u"22"));
+    delete form;
+    form = nullptr;
+  }
+}
+
+}  // namespace

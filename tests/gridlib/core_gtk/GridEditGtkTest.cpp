@@ -43,11 +43,8 @@ int OtherMappedWindows(GdkWindow* formWindow) {
 using GridEditGtkTest = GridGtkFixture;
 
 TEST_F(GridEditGtkTest, AChineseCommitIsEditedAndARefusalShowsItsBalloonWindow) {
-  TForm* form = TForm::CreateNew<TForm>(Application);
-  form->SetBounds(120, 100, 420, 300);
-  auto* grid = new TEditingGrid(form);
-  grid->SetParent(form);
-  grid->SetBounds(10, 10, 380, 240);
+  TForm* form = nullptr;
+  auto* grid = gridOnForm<TEditingGrid>(420, 300, form);
   grid->SetOptions(grid->Options() + goEditing);
   grid->SetCells(1, 1, u"old");
   grid->SetInvalidEntryTitle(u"無效");

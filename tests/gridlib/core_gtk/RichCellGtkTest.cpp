@@ -19,11 +19,7 @@ class RichCellGtkTest : public GridGtkFixture {
     GridGtkFixture::SetUp();
     if (IsSkipped()) return;
     if (!x.Open()) GTEST_SKIP() << "no X display";
-    form = TForm::CreateNew<TForm>(Application);
-    form->SetBounds(120, 100, 420, 300);
-    grid = new TVynStringGrid(form);
-    grid->SetParent(form);
-    grid->SetBounds(10, 10, 380, 240);
+    grid = gridOnForm(420, 300, form);
     grid->SetRowCount(60);
     showAndWait(form);
     edit = grid->InplaceRichEdit();
