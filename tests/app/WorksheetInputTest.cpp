@@ -4,6 +4,8 @@
 // move showing the rows it brings into view.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "TransferFixture.h"
 #include "gridlib/core/VynGrid.h"
 #include "platform/ui/headless/Headless.h"
@@ -63,14 +65,18 @@ TEST_F(WorksheetInputTest, TheWheelScrollsTheSheetDownAndBackToItsTop) {
   TVynStringGrid* g = ImportedSheet();
   ASSERT_EQ(g->TopRow(), 0);
   ASSERT_LT(LastVisible(g), kRows - 20) << "the sheet is longer than the window";
-  wheel(g, -20);
+  // A wheel sends one message per notch; the grid moves one step for each.
+  auto notches = [&](Integer n) {
+    for (Integer i = 0; i < std::abs(n); ++i) wheel(g, n < 0 ? -1 : 1);
+  };
+  notches(-20);
   const Integer down = g->TopRow();
   EXPECT_GT(down, 0);
   EXPECT_LE(LastVisible(g), kRows - 1);
   EXPECT_GT(InkOfRow(g, down), 10) << "the row brought to the top is painted";
-  wheel(g, 2);
+  notches(2);
   EXPECT_LE(g->TopRow(), down) << "up never moves down";
-  wheel(g, 40);
+  notches(40);
   EXPECT_EQ(g->TopRow(), 0);
   EXPECT_TRUE(screenshot(f_, u"" FERROWICK_SHOT_DIR "/main-window-full-mode-wheel.png"));
 }
