@@ -268,6 +268,8 @@ class TRichEdit : public TCustomRichEdit {
 // the tip (a balloon with TTS_BALLOON: title and icon of TTM_SETTITLE)
 // near the pointer, never activated, and hides it after the auto-pop delay,
 // on a click, on TTM_POP, or when the pointer leaves the tool (TTN_POP).
+// TTM_POP removes only a tip on the screen: one still waiting for its
+// initial delay keeps waiting.
 // Tools with TTF_SUBCLASS have their window's mouse messages watched;
 // others are fed with TTM_RELAYEVENT. Messages: TTM_ACTIVATE,
 // TTM_ADDTOOL, TTM_DELTOOL, TTM_NEWTOOLRECT, TTM_GETTOOLCOUNT,

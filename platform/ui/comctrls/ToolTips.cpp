@@ -392,8 +392,11 @@ LRESULT TTMActivate(TTip& t, const TWindowMessage& m) {
   return 0;
 }
 
-LRESULT TTMPop(TTip&, const TWindowMessage& m) {
-  Pop(m.Wnd);
+// Only a tip on the screen is removed: a tool window that pops on every
+// move of its own must not cancel a tip still waiting for its delay, or
+// the tip could never open.
+LRESULT TTMPop(TTip& t, const TWindowMessage& m) {
+  if (t.Shown) Pop(m.Wnd);
   return 0;
 }
 

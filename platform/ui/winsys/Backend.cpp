@@ -24,6 +24,10 @@ void Install(std::unique_ptr<IBackend> b) {
   if (Instance()) SetClock(nullptr);
   Instance() = std::move(b);
   if (Instance()) SetClock(&Instance()->Clock());
+  // The layer sends a cursor on only when it changes: a new back end is
+  // told the one in force, or the windows it makes would show none until
+  // another cursor is set.
+  if (Instance()) Instance()->SetCursor(CurrentCursor);
   InstallDcProvider();
   InstallSystemHooks();
   // Headless, documents are recorded instead of opened (after the shell's

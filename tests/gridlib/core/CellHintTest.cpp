@@ -179,4 +179,27 @@ TEST_F(CellHintTest, MovingToAnotherCellPopsTheBalloonOfTheLastOne) {
   }
 }
 
+TEST_F(CellHintTest, TheBalloonOpensOverTheCellThePointerRestsOnAndFollowsItToTheNext) {
+  TProbeVynGrid* g = shown(5, 6);
+  g->Balloon()->SetInitialDelay(100);
+  g->Balloon()->SetEnable(true);
+  ASSERT_NE(g->FHToolTip, HWND(0));
+  g->AddBalloon(3, 3, u"Count", u"twenty-four boxes", TBalloonIcon::biInfo);
+  g->AddBalloon(1, 1, u"Count", u"six crates", TBalloonIcon::biInfo);
+  // Each move of the grid pops a balloon of another cell; a balloon still
+  // waiting for its delay must survive that and open when the delay ends.
+  // The second cell lies above the first one's balloon, which opens below
+  // the pointer.
+  for (const TPoint cell : {TPoint{3, 3}, TPoint{1, 1}}) {
+    SCOPED_TRACE(cell.X);
+    const TRect R = g->CellRect(cell.X, cell.Y);
+    mouseMove(g, {R.Left + 3, R.Top + 3});
+    mouseMove(g, {R.Left + 6, R.Top + 3});
+    EXPECT_FALSE(IsWindowVisible(g->FHToolTip));
+    advance(150);
+    EXPECT_TRUE(IsWindowVisible(g->FHToolTip));
+    EXPECT_EQ(g->FLastBalloonPos, cell);
+  }
+}
+
 }  // namespace

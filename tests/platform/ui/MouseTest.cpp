@@ -196,6 +196,16 @@ TEST_F(MouseTest, NewCursorShowsAtOnceUnderThePointerAndOnlyThere) {
   ReleaseCapture();
 }
 
+TEST_F(MouseTest, ANewBackEndIsToldTheCursorInForce) {
+  // The layer passes a cursor on only when it changes, so a back end that
+  // comes later must be given the one already set.
+  DropAllWindows();
+  ::SetCursor(LoadCursor(0, IDC_HAND));
+  ui::SetBackend(ui::MakeHeadlessBackend());
+  EXPECT_EQ(CursorName(headless().Cursor()), u"IDC_HAND");
+  ::SetCursor(LoadCursor(0, IDC_ARROW));
+}
+
 TEST_F(MouseTest, TheBusyCursorGivesBackTheEarlierCursorOnEveryWayOut) {
   struct Case {
     const char* Label;

@@ -136,6 +136,19 @@ TEST_F(TipsTest, ATipPopsOnAClickOnTTM_POPAndNeverShowsAnEmptyText) {
   EXPECT_EQ(tool->Codes, (std::vector<int>{TTN_GETDISPINFOW}));
 }
 
+TEST_F(TipsTest, TTM_POPLeavesATipWaitingForItsDelayToOpen) {
+  // A tool window that pops the tip on each of its moves, as a grid does
+  // for every cell without a tip on the screen.
+  mouseMove(tool, {10, 10});
+  SendMessageW(tip, TTM_POP, 0, 0);
+  advance(100);
+  mouseMove(tool, {12, 10});
+  SendMessageW(tip, TTM_POP, 0, 0);
+  EXPECT_FALSE(shown());
+  advance(250);
+  EXPECT_TRUE(shown());
+}
+
 TEST_F(TipsTest, DelaysSetAloneOrTogetherAndMinusOneIsTheDefault) {
   struct TCase {
     WPARAM which;
