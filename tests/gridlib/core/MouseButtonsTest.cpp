@@ -58,13 +58,15 @@ class MouseButtonsTest : public CoreFixture {
   TProbeVynGrid* radioGroup(Integer Index, std::vector<String> Options) {
     TProbeVynGrid* g = shown(4, 4, 400, 300);
     g->SetRowHeights(1, 120);
-    auto* options = new TStringList();
-    for (const String& o : Options) options->Add(o);
-    g->AddRadio(1, 1, 0, Index, options);
+    radioOptions_.Clear();
+    for (const String& o : Options) radioOptions_.Add(o);
+    g->AddRadio(1, 1, 0, Index, &radioOptions_);
     g->ControlLook()->SetControlStyle(TGridControlStyle::csFlat);
     g->ControlLook()->SetRadioSize(kRadioBand);
     return g;
   }
+  // The radio group's options: the caller of AddRadio keeps them.
+  TStringList radioOptions_;
   static std::vector<std::string> Column(TVynStringGrid* g, Integer c) {
     std::vector<std::string> out;
     for (Integer r = g->FixedRows(); r < g->RowCount(); ++r) out.push_back(Text(g->Cells(c, r)));
