@@ -26,6 +26,7 @@
 #include "app/FrmSimpleDataMod.h"
 #include "gridlib/core/VynGrid.h"
 #include "gridlib/render/GridRenderUnits.h"
+#include "gridlib/services/GridServicesInstall.h"
 #include "platform/core/SysUtils.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/PlatformTexts.h"
@@ -67,6 +68,7 @@ int main() {
   SelectPlatformLanguage(TPlatformLanguage::TraditionalChinese);
   InitGridRenderUnits();
   InitializeVynGrid();
+  InstallGridServices();
   Application->Initialize();
   TErrorWatch errors;
   Application->OnException = TExceptionEvent(&errors, &TErrorWatch::ShowException);

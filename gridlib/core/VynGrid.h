@@ -1347,6 +1347,12 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   void SaveToFixed(const String& FileName, TIntList* positions);
   void LoadFromFixed(const String& FileName, TIntList* positions, bool DoTrim = true, Integer MaxRows = -1);
 
+  // ---- Services: cell streams and cell text files (gridlib/services) ----
+  // ---- Services: clipboard (gridlib/services) ----
+  // ---- Services: settings persistence (gridlib/services) ----
+  // ---- Services: filtering and searching (gridlib/services) ----
+  // ---- Services: drag and drop (gridlib/services) ----
+
   // ---- Painting (cells take real columns unless said otherwise) ----
   //
   // A cell paints in a fixed order: the fixed-cell looks, the row

@@ -30,6 +30,12 @@ struct TGridServices {
   // (default: the rendering library's TQYRDropSource, which moves no
   // picture).
   std::function<TQYRDropSource*(TVynStringGrid* Grid)> CreateDropSource;
+
+  // ---- Cell streams and cell text files ----
+  // ---- Clipboard ----
+  // ---- Settings persistence ----
+  // ---- Filtering and searching ----
+  // ---- Drag and drop ----
 };
 
 // Installs the table (copied); an empty table restores the defaults.

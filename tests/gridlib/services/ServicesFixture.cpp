@@ -1,5 +1,8 @@
 #include "ServicesFixture.h"
 
+#include "gridlib/core/VynGridServices.h"
+#include "gridlib/services/GridServicesInstall.h"
+
 #include "platform/core/SysUtils.h"
 
 IMPLEMENT_CLASS(TFileProbeGrid, TVynStringGrid)
@@ -21,11 +24,13 @@ void TFileProbeGrid::BulkChangeDone() {
 
 void ServicesFixture::SetUp() {
   UiFixture::SetUp();
+  InstallGridServices();
   form = newForm(500, 300);
 }
 
 void ServicesFixture::TearDown() {
   DropRunningOleServers();
+  SetGridServices(TGridServices{});
   UiFixture::TearDown();
 }
 

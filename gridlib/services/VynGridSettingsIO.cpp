@@ -1,0 +1,3 @@
+#include "gridlib/services/ServiceParts.h"
+
+void InstallSettingsServices(TGridServices&) {}
