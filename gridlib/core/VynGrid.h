@@ -1348,7 +1348,17 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   void LoadFromFixed(const String& FileName, TIntList* positions, bool DoTrim = true, Integer MaxRows = -1);
 
   // ---- Services: cell streams and cell text files (gridlib/services) ----
+  // The rectangle's cells (Left, Top, Right, Bottom inclusive) as a binary
+  // cell stream at the stream's position; read back with its first cell at
+  // Point, or at its own indices for a stream of the whole grid.
+  void SaveRectToBinStream(const TRect& Rect, TStream* Stream);
+  void LoadAtPointFromBinStream(const TPoint& Point, TStream* Stream);
   // ---- Services: clipboard (gridlib/services) ----
+  // Text pasted with its first cell at (ACol, ARow): lines end at CR, cells
+  // at TAB; answers the cells pasted and gives the counts in Cols and Rows.
+  Integer PasteText(Integer ACol, Integer ARow, const String& Text, Integer& Cols, Integer& Rows);
+  // X the widest line's cells, Y the line ends less the empty lines.
+  TPoint GetTextDimensions(const String& Text);
   // ---- Services: settings persistence (gridlib/services) ----
   // ---- Services: filtering and searching (gridlib/services) ----
   // ---- Services: drag and drop (gridlib/services) ----
