@@ -103,11 +103,11 @@ TqxDBSpinEdit::TqxDBSpinEdit(TComponent* AOwner) : TqxDBCustomEdit(AOwner), FBut
   FButtonEffects = new qxdbspin::TqxComboButtonEffects(this, FButton);
 }
 
+// The pair, a child window of the edit, has gone with the edit's children
+// by now (or goes with its owned components).
 TqxDBSpinEdit::~TqxDBSpinEdit() {
   delete FButtonEffects;
   FButtonEffects = nullptr;
-  delete FButton;
-  FButton = nullptr;
 }
 
 bool TqxDBSpinEdit::GetShowButton() { return FButton->Visible(); }
