@@ -29,6 +29,12 @@ void TqxComboButtonEffects::Refresh() {
 
 }  // namespace qxdbspin
 
+// A date or time edit's value is its text, typed or read from its field; a
+// stored 0 would come back as 30/12/1899.
+static bool IsSpinValueStored(TqxDBSpinEdit* e) {
+  return !e->IsDateEdit() && !e->IsTimeEdit() && !e->IsDateTimeEdit();
+}
+
 static void PublishDBSpinEdit(TClassInfo& ci) {
   using M = TqxCustomMaskEdit;
   using D = TqxDBCustomEdit;
@@ -53,7 +59,7 @@ static void PublishDBSpinEdit(TClassInfo& ci) {
   b.Property(u"ReadOnly", &D::ReadOnly, &D::SetReadOnly).Default(false);
   b.Property(u"UnboundDataType", &D::UnboundDataType, &D::SetUnboundDataType).Default(TqxEditDataType::qxDefault);
   b.Property(u"UsePictureMask", &M::UsePictureMask, &M::SetUsePictureMask).Default(true);
-  b.Property(u"Value", &S::Value, &S::SetValue);
+  b.Property(u"Value", &S::Value, &S::SetValue).Stored(&IsSpinValueStored);
   b.Event(u"OnCheckValue", &M::OnCheckValue);
   b.Event(u"BeforeUpClick", &S::BeforeUpClick);
   b.Event(u"BeforeDownClick", &S::BeforeDownClick);

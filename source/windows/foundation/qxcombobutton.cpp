@@ -322,6 +322,8 @@ TRect TqxComboButtonGlyph::Draw(TCanvas* Canvas, const TRect& Client, TPoint Off
 
 // ---- The button ------------------------------------------------------------------------------------
 
+static bool IsComboGlyphStored(TqxComboButton* b) { return !b->Glyph()->Empty(); }
+
 static void PublishComboButton(TClassInfo& ci) {
   using B = TqxComboButton;
   TClassBuilder<B> b(ci);
@@ -329,7 +331,7 @@ static void PublishComboButton(TClassInfo& ci) {
   b.Property(u"GroupIndex", &B::GroupIndex, &B::SetGroupIndex).Default(0);
   b.Property(u"Down", &B::Down, &B::SetDown).Default(false);
   b.Property(u"Flat", &B::Flat, &B::SetFlat).Default(false);
-  b.Property(u"Glyph", &B::Glyph, &B::SetGlyph);
+  b.Property(u"Glyph", &B::Glyph, &B::SetGlyph).Stored(&IsComboGlyphStored);
   b.Property(u"Layout", &B::Layout, &B::SetLayout).Default(TButtonLayout::blGlyphLeft);
   b.Property(u"Margin", &B::Margin, &B::SetMargin).Default(-1);
   b.Property(u"NumGlyphs", &B::NumGlyphs, &B::SetNumGlyphs).Default(1);
