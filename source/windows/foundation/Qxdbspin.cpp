@@ -209,6 +209,11 @@ void TqxDBSpinEdit::Step(bool Up) {
 void TqxDBSpinEdit::StepDateTime(bool Up) {
   const bool timeOnly = !IsDateEdit() && IsTimeEdit();
   const double v = Value();
+  // A value outside the calendar (an empty text reading as a limit set
+  // beyond it) has no parts to step: left as it is, as a date that cannot
+  // be made is.
+  constexpr double kFirstDay = -693593, kPastLastDay = 2958466;  // 0001-01-01, 10000-01-01
+  if (!(v >= kFirstDay && v < kPastLastDay)) return;
   Word y, m, d, h, n, s, ms;
   DecodeDate(v, y, m, d);
   TDateTime day = 0;

@@ -4,6 +4,8 @@
 // or down step, a value written, the limits changed, leaving the edit). The
 // value never raises and stays a number; a step never raises whatever the
 // text, the caret or the limits; the limit rule holds for every value.
+// Only writing a value outside years 1..9999 into a date or time edit (a
+// limit set beyond them) may raise, with the platform's EConvertError.
 #include <cmath>
 #include <cstdlib>
 
@@ -20,9 +22,15 @@ namespace {
 // Whatever reaches the application's exception handler.
 class TExceptionLog : public TObject {
  public:
-  void Record(TObject*, Exception* E) { Unexpected = StringToUtf8(E->ClassName() + u": " + E->Message); }
+  void Record(TObject*, Exception* E) {
+    if (!(OutsideCalendarAllowed && dynamic_cast<EConvertError*>(E)))
+      Unexpected = StringToUtf8(E->ClassName() + u": " + E->Message);
+  }
   std::string Unexpected;
+  bool OutsideCalendarAllowed = false;
 };
+
+bool InCalendar(double V) { return V >= -693593 && V < 2958466; }
 
 Char CharOf(std::uint8_t b) {
   static const char16_t kTyped[] = u"0123456789/:.- +eAPM";
@@ -78,14 +86,25 @@ FERROWICK_FUZZ_TARGET() {
     const double lo = spin->MinValue(), hi = spin->MaxValue();
     if (!(lo == 0 && hi == 0) && c != lo && c != hi && (c < lo || c > hi)) FuzzFail("the limit rule let a value out");
   };
+  const bool dateKind = spin->UnboundDataType() != TqxEditDataType::qxDefault;
   while (!in.Empty() && log.Unexpected.empty()) {
+    log.OutsideCalendarAllowed =
+        dateKind && !(InCalendar(spin->MinValue()) && InCalendar(spin->MaxValue()));
     const std::uint8_t op = in.Byte();
     switch (op % 8) {
       case 0: case 1: SendMessageW(spin->Handle(), WM_CHAR, CharOf(in.Byte()), 0); break;
       case 2: SendMessageW(spin->Handle(), EM_SETSEL, in.Byte() % 24, in.Byte() % 24); break;
       case 3: spin->UpClick(spin); break;
       case 4: spin->DownClick(spin); break;
-      case 5: spin->SetValue(Limit(in.Byte()) * (in.Byte() % 7)); break;
+      case 5: {
+        const double v = Limit(in.Byte()) * (in.Byte() % 7);
+        try {
+          spin->SetValue(v);
+        } catch (const EConvertError&) {
+          if (!dateKind || InCalendar(spin->CheckValue(v))) throw;
+        }
+        break;
+      }
       case 6:
         spin->SetMinValue(Limit(in.Byte()));
         spin->SetMaxValue(Limit(in.Byte()));

@@ -349,6 +349,19 @@ TEST_F(QxDBSpinEditTest, AStepMovesTheDateOrTimePartUnderTheCaret) {
   }
 }
 
+TEST_F(QxDBSpinEditTest, AnEmptyDateEditWhoseLimitLiesBeyondTheCalendarIsNotStepped) {
+  TqxDBSpinEdit* e = spin();
+  e->SetUnboundDataType(TqxEditDataType::qxEdtDate);
+  e->SetMinValue(1e9);
+  e->SetMaxValue(2e9);
+  show(form);
+  e->SetText(String());
+  EXPECT_NO_THROW(e->UpClick(e));
+  EXPECT_NO_THROW(e->DownClick(e));
+  EXPECT_EQ(e->Text(), u"");
+  EXPECT_THROW(e->SetValue(1e9), EConvertError) << "writing such a value is refused plainly";
+}
+
 TEST_F(QxDBSpinEditTest, TheAmPmPartMovesTwelveHoursWithoutTouchingTheDate) {
   FormatSettings().LongTimeFormat = u"hh:nn:ss AMPM";
   TqxDBSpinEdit* e = spin();
