@@ -213,6 +213,24 @@ TEST_F(QxDBSpinEditTest, HalvesDoNotPaintWhileTheEditSuppressesUpdates) {
   EXPECT_NE(pixel(up, 2, 2), RGB(255, 255, 0));
 }
 
+TEST_F(QxDBSpinEditTest, FlatOrTransparentButtonEffectsLetTheEditPaintBeneathThePair) {
+  TqxDBSpinEdit* e = spin();
+  show(form);
+  auto clips = [&] { return (GetWindowLongPtr(e->Handle(), GWL_STYLE) & WS_CLIPCHILDREN) != 0; };
+  EXPECT_TRUE(clips());
+  e->ButtonEffects()->SetFlat(true);
+  EXPECT_FALSE(clips());
+  EXPECT_TRUE(e->Button()->Flat()) << "the pair's Flat, written by name";
+  e->ButtonEffects()->SetFlat(false);
+  EXPECT_TRUE(clips());
+  e->ButtonEffects()->SetTransparent(true);
+  EXPECT_FALSE(clips());
+  EXPECT_TRUE(e->Button()->Flat()) << "Transparent writes Flat too";
+  e->RecreateWnd();
+  pump();
+  EXPECT_FALSE(clips()) << "a new window is made without it";
+}
+
 // ---- The value ------------------------------------------------------------------------------------
 
 TEST_F(QxDBSpinEditTest, TheLimitRuleClampsOnlyWhenALimitIsSet) {
