@@ -6,11 +6,12 @@
 #include <optional>
 
 #include "QxTestSupport.h"
+#include "platform/core/Layout.h"
 #include "platform/graphics/Gdi.h"
 #include "platform/graphics/Themes.h"
 #include "platform/ui/ActnList.h"
 #include "platform/ui/Forms.h"
-#include "source/windows/foundation/qxcombobutton.h"
+#include "source/windows/foundation/qxspin.h"
 
 namespace {
 
@@ -308,6 +309,12 @@ TEST_F(QxComboButtonTest, AFlatButtonIsHotWhileThePointerIsOverIt) {
   mouseMove(flat, {5, 5});
   pump();
   EXPECT_EQ(pixel(flat, 0, 0), GetSysColor(COLOR_BTNHIGHLIGHT));
+  // Under themes every button follows the pointer.
+  ThemeOn themes;
+  mouseMove(raised, {5, 5});
+  EXPECT_TRUE(raised->MouseInControl());
+  mouseMove(form, {150, 150});
+  EXPECT_FALSE(raised->MouseInControl());
 }
 
 TEST_F(QxComboButtonTest, AThemedEllipsisDrawsDotsOfAnEighthOfItsWidth) {
@@ -361,4 +368,41 @@ TEST_F(QxComboButtonTest, AnActionGivesItsGroupIndexAndDrawsItsImageIntoAnEmptyG
   b->SetAllowAllUp(true);
   action->SetChecked(true);
   EXPECT_TRUE(b->Down());
+}
+
+TEST_F(QxComboButtonTest, ALayoutPlacesAComboButtonAndASpinPair) {
+  TForm* f = newForm();
+  ReadLayout(f, R"(object Form1: TForm
+  object Button1: TqxComboButton
+    Left = 8
+    Top = 8
+    Caption = '查詢'
+    Flat = True
+    GroupIndex = 2
+    Down = True
+    Margin = 3
+    Layout = blGlyphRight
+  end
+  object Pair1: TqxSpinButton
+    Left = 100
+    Top = 8
+    Width = 10
+    Height = 25
+    Flat = True
+  end
+end
+)", u"buttons.layout");
+  auto* button = DynCast<TqxComboButton>(f->FindComponent(u"Button1"));
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->Caption(), u"查詢");
+  EXPECT_TRUE(button->Flat());
+  EXPECT_TRUE(button->Down());
+  EXPECT_EQ(button->Margin(), 3);
+  EXPECT_EQ(button->Layout(), TButtonLayout::blGlyphRight);
+  EXPECT_TRUE(button->Transparent()) << "the default";
+  auto* pair = DynCast<TqxSpinButton>(f->FindComponent(u"Pair1"));
+  ASSERT_NE(pair, nullptr);
+  EXPECT_TRUE(pair->DownButton()->Flat());
+  EXPECT_EQ(pair->Width(), 15) << "fitted once loaded";
+  EXPECT_EQ(pair->DownButton()->Top(), 11);
 }
