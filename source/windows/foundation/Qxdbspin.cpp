@@ -252,9 +252,10 @@ void TqxDBSpinEdit::StepDateTime(bool Up) {
 // ---- Keys and the clipboard -----------------------------------------------------------------------
 
 bool TqxDBSpinEdit::IsValidChar(Char Key) {
-  const bool dateTime = !IsDateEdit() && !IsTimeEdit() && IsDateTimeEdit();
+  // Any date-time field (date and time fields are date-time fields too)
+  // and the unbound date and time kinds take every character.
   const bool unboundDateOrTime = !Field() && (IsDateEdit() || IsTimeEdit());
-  bool valid = dateTime || unboundDateOrTime || qxCharInSet(Key, u"0123456789+-") ||
+  bool valid = IsDateTimeEdit() || unboundDateOrTime || qxCharInSet(Key, u"0123456789+-") ||
                Key == FormatSettings().DecimalSeparator || Key < 32;
   if (valid && !FEditorEnabled) valid = Key < 32 && Key != 8;
   return valid;

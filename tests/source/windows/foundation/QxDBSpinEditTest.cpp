@@ -429,11 +429,16 @@ TEST_F(QxDBSpinEditTest, NumericStepsFireTheirEventsAndAReadOnlyStepOnlyBeeps) {
 // ---- Keys, typing and leaving -----------------------------------------------------------------------
 
 TEST_F(QxDBSpinEditTest, TheTypingFilterFollowsTheValueKindAndEditorEnabled) {
+  TClientDataSet* cds = qxtest::MakeDataSet(form, {{u"日期", TFieldType::ftDate}}, {{EncodeDate(2024, 3, 5)}});
   TqxDBSpinEdit* numeric = spin();
   TqxDBSpinEdit* date = spin(nullptr, 50);
   date->SetUnboundDataType(TqxEditDataType::qxEdtDate);
   date->SetText(String());
+  TqxDBSpinEdit* bound = spin(nullptr, 90);
+  bound->SetDataSource(source(cds));
+  bound->SetDataField(u"日期");
   show(form);
+  cds->Edit();
   struct Case {
     TqxDBSpinEdit* Edit;
     bool EditorEnabled;
@@ -443,6 +448,7 @@ TEST_F(QxDBSpinEditTest, TheTypingFilterFollowsTheValueKindAndEditorEnabled) {
   } cases[] = {
       {numeric, true, u"-12.5", u"-12.5", 0}, {numeric, true, u"1/2", u"12", 1},
       {numeric, false, u"12", u"", 2},        {date, true, u"3/4", u"3/4", 0},
+      {bound, true, u"7/3/2024", u"7/3/2024", 0},
   };
   for (const Case& c : cases) {
     c.Edit->SetEditorEnabled(c.EditorEnabled);
