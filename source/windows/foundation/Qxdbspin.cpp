@@ -116,9 +116,15 @@ TqxDBSpinEdit::~TqxDBSpinEdit() {
   FButtonEffects = nullptr;
 }
 
-bool TqxDBSpinEdit::GetShowButton() { return FButton->Visible(); }
-Integer TqxDBSpinEdit::GetButtonWidth() { return FButton->Width(); }
-Integer TqxDBSpinEdit::GetButtonLeft() { return FButton->Left() - 1; }
+bool TqxDBSpinEdit::GetShowButton() { return FButton && FButton->Visible(); }
+Integer TqxDBSpinEdit::GetButtonWidth() { return FButton ? FButton->Width() : 0; }
+Integer TqxDBSpinEdit::GetButtonLeft() { return FButton ? FButton->Left() - 1 : TqxDBCustomEdit::GetButtonLeft(); }
+
+void TqxDBSpinEdit::Notification(TComponent* AComponent, TOperation Operation) {
+  TqxDBCustomEdit::Notification(AComponent, Operation);
+  // The pair goes first when the edit is freed (children before the edit).
+  if (Operation == TOperation::opRemove && AComponent == FButton) FButton = nullptr;
+}
 
 // ---- The value ------------------------------------------------------------------------------------
 
@@ -336,13 +342,14 @@ void TqxDBSpinEdit::WMSize(TMessage& Message) {
 
 void TqxDBSpinEdit::WMPaint(TMessage& Message) {
   InheritedMessage(Message);
+  if (!FButton) return;
   FButton->Invalidate();
   FButton->Update();
 }
 
 void TqxDBSpinEdit::CMEnter(TMessage& Message) {
   InheritedMessage(Message);
-  if (FButtonEffects->Flat()) FButton->Invalidate();
+  if (FButton && FButtonEffects->Flat()) FButton->Invalidate();
 }
 
 void TqxDBSpinEdit::CMExit(TMessage& Message) {
@@ -353,6 +360,7 @@ void TqxDBSpinEdit::CMExit(TMessage& Message) {
     if (Text() != before) SetModified(true);
   }
   InheritedMessage(Message);
+  if (!FButton) return;
   for (TqxTimerSpeedButton* half : {FButton->UpButton(), FButton->DownButton()}) {
     half->SetEnabled(false);
     half->SetEnabled(true);

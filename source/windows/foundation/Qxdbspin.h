@@ -87,6 +87,7 @@ class TqxDBSpinEdit : public TqxDBCustomEdit {
   bool SkipUpdate = false;
 
  protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override;
   void CreateParams(TCreateParams& Params) override;
   void CreateWnd() override;
   void KeyDown(Word& Key, TShiftState Shift) override;
