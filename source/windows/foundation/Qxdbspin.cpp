@@ -216,10 +216,14 @@ void TqxDBSpinEdit::StepDateTime(bool Up) {
   const bool timeOnly = !IsDateEdit() && IsTimeEdit();
   const double v = Value();
   // A value outside the calendar (an empty text reading as a limit set
-  // beyond it) has no parts to step: left as it is, as a date that cannot
-  // be made is.
-  constexpr double kFirstDay = -693593, kPastLastDay = 2958466;  // 0001-01-01, 10000-01-01
-  if (!(v >= kFirstDay && v < kPastLastDay)) return;
+  // beyond it) has no parts to step, and a step the limits would carry
+  // beyond it is not taken: both are left as they are, as a date that
+  // cannot be made is.
+  auto inCalendar = [](double d) { return d >= -693593 && d < 2958466; };  // 0001-01-01 .. 9999-12-31
+  if (!inCalendar(v)) return;
+  auto take = [&](double stepped) {
+    if (inCalendar(CheckValue(stepped))) SetValue(stepped);
+  };
   Word y, m, d, h, n, s, ms;
   DecodeDate(v, y, m, d);
   TDateTime day = 0;
@@ -242,7 +246,7 @@ void TqxDBSpinEdit::StepDateTime(bool Up) {
     TDateTime date;
     for (;;) {
       if (qxTryEncodeDate(y, m, d, date)) {
-        SetValue(date + t);
+        take(date + t);
         break;
       }
       if (d <= 28) break;
@@ -250,7 +254,7 @@ void TqxDBSpinEdit::StepDateTime(bool Up) {
     }
   } else {
     TDateTime time;
-    if (qxTryEncodeTime(h, n, s, ms, time)) SetValue(timeOnly ? static_cast<double>(time) : std::trunc(v) + time);
+    if (qxTryEncodeTime(h, n, s, ms, time)) take(timeOnly ? static_cast<double>(time) : std::trunc(v) + time);
   }
   qxSelectDateTimePart(part, this, timeOnly);
 }

@@ -15,8 +15,9 @@
 //   beyond the month's end takes the month's last day (never below the
 //   28th; a date that cannot be made even then is left as it was); the
 //   hour, minute and second wrap within the day; AM/PM moves twelve hours.
-//   A value outside years 1..9999 (a limit set beyond them) is not stepped;
-//   writing one into a date or time edit raises the platform's
+//   A value outside years 1..9999 (a limit set beyond them) is not stepped,
+//   nor is a step taken that the limits would carry beyond them; writing
+//   such a value into a date or time edit raises the platform's
 //   EConvertError.
 // - A step on a read-only edit, field or data set beeps and changes
 //   nothing; the Before and After events fire either way.

@@ -378,6 +378,14 @@ TEST_F(QxDBSpinEditTest, AnEmptyDateEditWhoseLimitLiesBeyondTheCalendarIsNotStep
   EXPECT_NO_THROW(e->DownClick(e));
   EXPECT_EQ(e->Text(), u"");
   EXPECT_THROW(e->SetValue(1e9), EConvertError) << "writing such a value is refused plainly";
+  // Nor is a date stepped to where such limits would carry it.
+  e->SetMinValue(0);
+  e->SetMaxValue(0);
+  e->SetText(u"31/01/2024");
+  e->SetMinValue(-1e9);
+  e->SetMaxValue(-1e9);
+  EXPECT_NO_THROW(e->UpClick(e));
+  EXPECT_EQ(e->Text(), u"31/01/2024");
 }
 
 TEST_F(QxDBSpinEditTest, TheAmPmPartMovesTwelveHoursWithoutTouchingTheDate) {
