@@ -17,8 +17,8 @@
 //   hour, minute and second wrap within the day; AM/PM moves twelve hours.
 //   A value outside years 1..9999 (a limit set beyond them) is not stepped,
 //   nor is a step taken that the limits would carry beyond them; writing
-//   such a value into a date or time edit raises the platform's
-//   EConvertError.
+//   such a value into a date or time edit raises the platform's date
+//   conversion error (EConvertError; EInvalidOp beyond its time stamps).
 // - A step on a read-only edit, field or data set beeps and changes
 //   nothing; the Before and After events fire either way.
 // - Inside a data-aware grid, Up and Down with the whole text selected go

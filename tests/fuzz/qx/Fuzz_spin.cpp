@@ -5,7 +5,8 @@
 // value never raises and stays a number; a step never raises whatever the
 // text, the caret or the limits; the limit rule holds for every value.
 // Only writing a value outside years 1..9999 into a date or time edit (a
-// limit set beyond them) may raise, with the platform's EConvertError.
+// limit set beyond them) may raise, with the platform's date conversion
+// errors (EConvertError, EInvalidOp beyond the time stamp's range).
 #include <cmath>
 #include <cstdlib>
 
@@ -19,11 +20,15 @@
 
 namespace {
 
+bool DateConversionError(const Exception* E) {
+  return dynamic_cast<const EConvertError*>(E) || dynamic_cast<const EInvalidOp*>(E);
+}
+
 // Whatever reaches the application's exception handler.
 class TExceptionLog : public TObject {
  public:
   void Record(TObject*, Exception* E) {
-    if (!(OutsideCalendarAllowed && dynamic_cast<EConvertError*>(E)))
+    if (!(OutsideCalendarAllowed && DateConversionError(E)))
       Unexpected = StringToUtf8(E->ClassName() + u": " + E->Message);
   }
   std::string Unexpected;
@@ -100,8 +105,8 @@ FERROWICK_FUZZ_TARGET() {
         const double v = Limit(in.Byte()) * (in.Byte() % 7);
         try {
           spin->SetValue(v);
-        } catch (const EConvertError&) {
-          if (!dateKind || InCalendar(spin->CheckValue(v))) throw;
+        } catch (const Exception& e) {
+          if (!DateConversionError(&e) || !dateKind || InCalendar(spin->CheckValue(v))) throw;
         }
         break;
       }
