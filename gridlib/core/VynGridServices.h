@@ -34,6 +34,11 @@ struct TGridServices {
   // ---- Cell streams and cell text files ----
   // ---- Clipboard ----
   // ---- Settings persistence ----
+  // The column widths under ColumnSize, saved from the destructor and
+  // loaded at window creation and after loading, each under ColumnSize.Save
+  // (default: nothing is saved or loaded).
+  std::function<void(TVynStringGrid* Grid)> SaveColSizes;
+  std::function<void(TVynStringGrid* Grid)> LoadColSizes;
   // ---- Filtering and searching ----
   // ---- Drag and drop ----
 };
