@@ -92,6 +92,18 @@ TEST_F(ColumnSettings, AStateStringRestoresCountOrderHiddenColumnsAndWidths) {
   EXPECT_EQ(to->ColumnStatesToString(), state);
 }
 
+TEST_F(ColumnSettings, AStateStringOnAStretchingGridKeepsItsWidthsAndStretchesTheLastColumn) {
+  auto* g = Grid();
+  g->SetWidth(400);
+  g->ColumnSize()->SetStretch(true);
+  g->StringToColumnStates(u"4#50,60,70,80#0,1,2,3#1,1,1,1");
+  EXPECT_TRUE(g->ColumnSize()->Stretch());
+  EXPECT_EQ(LayoutOf(g).Widths[0], 50);
+  EXPECT_EQ(LayoutOf(g).Widths[1], 60);
+  EXPECT_EQ(LayoutOf(g).Widths[2], 70);
+  EXPECT_GT(LayoutOf(g).Widths[3], 80);  // the rest of the client width
+}
+
 TEST_F(ColumnSettings, AMalformedStateStringRaisesAndLeavesTheGridAsItWas) {
   struct TCase {
     const char16_t* State;
