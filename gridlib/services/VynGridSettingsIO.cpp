@@ -80,9 +80,9 @@ std::vector<String> StateFields(const String& Value) {
 // A column layout read and checked whole, ready to be applied.
 struct TColumnStates {
   Integer Count = 0;
-  bool HasOrder = false;      // an order field was given and is a permutation
-  std::vector<Integer> Order; // its entries, -1 skipped
-  std::vector<Integer> Hide;  // real columns to hide, last first
+  bool HasOrder = false;       // an order field was given and is a permutation
+  std::vector<Integer> Order;  // its entries, -1 skipped
+  std::vector<Integer> Hide;   // real columns to hide, last first
   std::vector<Integer> Widths;
 };
 
@@ -92,8 +92,7 @@ TColumnStates ParseColumnStates(const String& Value, Integer MaxCount) {
   const std::vector<String> f = StateFields(Value);
   TColumnStates s;
   s.Count = StrToInt(f[0]);
-  if (s.Count < 0 || s.Count > MaxCount)
-    throw EVynGridError(u"Column state count out of range: " + IntToStr(s.Count));
+  if (s.Count < 0 || s.Count > MaxCount) throw EVynGridError(u"Column state count out of range: " + IntToStr(s.Count));
   // The grid keeps at least one column; the loops below see what it keeps.
   const Integer n = std::max(s.Count, 1);
   if (!f[2].empty()) {
@@ -203,6 +202,7 @@ void TVynStringGrid::SaveColSizes() {
 void TVynStringGrid::LoadColSizes() {
   if (!UsesColumnStore(this)) return;
   WithColumnStore(FColumnSize, [this](TCustomIniFile& Store, const String& Section) {
+    TUpdateScope lock(this);
     for (Integer i = 0; i < ColCount(); ++i) {
       const Integer w = Store.ReadInteger(Section, u"Col" + IntToStr(i), ColWidths(i));
       if (w != ColWidths(i)) SetColWidths(i, w);

@@ -111,12 +111,12 @@ TEST_F(ColumnSettings, AMalformedStateStringRaisesAndLeavesTheGridAsItWas) {
   };
   const TCase cases[] = {
       {u"x#30,40#0,1#1,1", "EConvertError"},
-      {u"3#30,40#0,1,2#1,1,1", "EStringListError"},     // widths short
-      {u"3#30,40,50#0,1#1,1,1", "EStringListError"},    // order short
-      {u"3#30,40,50#0,1,2#1,1", "EStringListError"},    // visibility short
+      {u"3#30,40#0,1,2#1,1,1", "EStringListError"},   // widths short
+      {u"3#30,40,50#0,1#1,1,1", "EStringListError"},  // order short
+      {u"3#30,40,50#0,1,2#1,1", "EStringListError"},  // visibility short
       {u"3#30,4x,50#0,1,2#1,1,1", "EConvertError"},
       {u"3#30,40,50#0,y,2#1,1,1", "EConvertError"},
-      {u"3", "EStringListError"},                       // no "#": see below
+      {u"3", "EStringListError"},  // no "#": see below
       {u"3#30,40,50", "EStringListError"},
       {u"-1#30#0#1", "EVynGridError"},
       {u"2000000000#30#0#1", "EVynGridError"},

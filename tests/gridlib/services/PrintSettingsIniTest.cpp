@@ -108,8 +108,7 @@ TEST_F(PrintSettingsIni, SavedSettingsComeBackInAnotherGrid) {
 TEST_F(PrintSettingsIni, ALoadedFontTakesTheStoredStyle) {
   auto* g = makeGrid();
   TFont* f = g->PrintSettings()->Font();
-  for (const auto& [stored, before, after] :
-       std::vector<std::tuple<const char*, TFontStyles, TFontStyles>>{
+  for (const auto& [stored, before, after] : std::vector<std::tuple<const char*, TFontStyles, TFontStyles>>{
            {"0", TFontStyles{TFontStyle::fsBold}, TFontStyles{}},
            {"2", TFontStyles{TFontStyle::fsBold, TFontStyle::fsUnderline}, TFontStyles{TFontStyle::fsItalic}},
            {"13", TFontStyles{}, TFontStyles{TFontStyle::fsBold, TFontStyle::fsUnderline, TFontStyle::fsStrikeOut}},

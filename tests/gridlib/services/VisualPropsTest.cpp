@@ -131,7 +131,8 @@ TEST_F(VisualProps, ValuesAreReadLeniently) {
       {"Look=glNoSuchLook", [](TVynStringGrid* g) { return g->Look() == TGridLook::glXP; }},
       {"Look=", [](TVynStringGrid* g) { return g->Look() == TGridLook::glXP; }},
       {"Balloon.BackGroundColor=clRed", [](TVynStringGrid* g) { return g->Balloon()->BackgroundColor() == clRed; }},
-      {"Font.Style=xfsBoldx fsUnderline", [](TVynStringGrid* g) {
+      {"Font.Style=xfsBoldx fsUnderline",
+       [](TVynStringGrid* g) {
          return g->Font()->Style() == TFontStyles{TFontStyle::fsBold, TFontStyle::fsUnderline};
        }},
       {"Font.Style=FSBOLD", [](TVynStringGrid* g) { return g->Font()->Style() == TFontStyles{}; }},
