@@ -259,6 +259,12 @@ TEST_F(ColumnSettings, WithSaveTheWidthsAreSavedWhenTheGridGoesAndLoadedWithItsW
   second->SetParent(form);
   second->HandleNeeded();
   EXPECT_EQ(second->ColWidths(2), 77);
+
+  // A grid read from a form file loads them at the end of its loading.
+  auto* third = new TFileProbeGrid(form);
+  setUp(third);
+  third->Loaded();
+  EXPECT_EQ(third->ColWidths(2), 77);
 }
 
 TEST_F(ColumnSettings, AStoreThatCannotBeWrittenDoesNotStopTheGridFromGoing) {
