@@ -258,6 +258,12 @@ TVynStringGrid::~TVynStringGrid() {
   // 1.
   RestoreFormResize();
   FOnResize = nullptr;
+  // 2. A store that cannot be written must not end the program from a
+  // destructor: the widths are then simply not kept.
+  try {
+    if (FColumnSize->Save() && GridServices().SaveColSizes) GridServices().SaveColSizes(this);
+  } catch (...) {
+  }
   // 3. The cell records go with the base grid, which frees every record
   // this grid made exactly once, wherever it lies (beyond the counts too),
   // at a cost that follows the records rather than the cells.
@@ -311,6 +317,7 @@ void TVynStringGrid::CreateWnd() {
   FSearchPanel->SetParent(this);
   FSearchPanel->SetVisible(FSearchFooter->Visible());
   FSearchPanel->SetHeight(FSearchFooter->Visible() ? 32 : 0);
+  if (FColumnSize->Save() && GridServices().LoadColSizes) GridServices().LoadColSizes(this);
   if (FRichEdit) {
     FRichEdit->SetVisible(false);
     FRichEdit->SetBorderStyle(TBorderStyle::bsNone);
@@ -344,6 +351,7 @@ void TVynStringGrid::Loaded() {
   ShowColumnHeaders();
   ShowRowHeaders();
   if (FAutoSize) AutoSizeColumns(true, 4);
+  if (FColumnSize->Save() && GridServices().LoadColSizes) GridServices().LoadColSizes(this);
   FFixedRowsMin = FixedRows();
   FFixedColsMin = FixedCols();
   FMinRowHeight = DefaultRowHeight();

@@ -1401,6 +1401,42 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   // X the widest line's cells, Y the line ends less the empty lines.
   TPoint GetTextDimensions(const String& Text);
   // ---- Services: settings persistence (gridlib/services) ----
+  // The column layout as "count#widths#order#visibility", each a comma
+  // list of decimal integers: widths by displayed index (hidden columns
+  // carry the default width), the recorded order (0..n-1 when none, -1
+  // entries filling a shorter one) and "1"/"0" per real column. Reading checks every field before anything
+  // changes: no "#" clears the recorded order only; a short field raises
+  // the list's index error, a non-number the conversion error, a count
+  // beyond MaxColumnStateCount EVynGridError; an order that is not a
+  // permutation of 0..n-1 (-1 entries skipped) moves nothing and is not
+  // recorded.
+  String ColumnStatesToString();
+  void StringToColumnStates(const String& Value);
+  static constexpr Integer MaxColumnStateCount = 1 << 20;
+  // Widths ("Col"i) and the recorded order ("Pos"i) under ColumnSize.Key
+  // and Section, in the registry stand-in (clRegistry) or the INI file
+  // Key; nothing without Key or Section or while designing. Every call
+  // writes its store back, a load too (an INI file then exists). A stored
+  // order that is not a permutation leaves the columns and the recorded
+  // order as they were.
+  void SaveColSizes();
+  void LoadColSizes();
+  void SaveColPositions();
+  void LoadColPositions();
+  // The looks as "key=value" lines (colours as colour names or "$"
+  // hexadecimal, empty for none; "true"/"false"; fonts as four lines).
+  // Saving replaces the file whole, else EVynGridError "Cannot Create "
+  // + FileName; loading raises "Cannot open file " + FileName for a file
+  // it cannot read, and a bad value raises its conversion error after the
+  // keys before it were applied.
+  void SaveVisualProps(const String& FileName);
+  void LoadVisualProps(const String& FileName);
+  // The print settings in the INI file Key, section Section; other
+  // sections and keys stay. A missing key reads its default; numbers out of
+  // range leave their setting (positions become ppNone); fonts take the
+  // stored style. The file is written back by both, so it exists after.
+  void SavePrintSettings(const String& Key, const String& Section);
+  void LoadPrintSettings(const String& Key, const String& Section);
   // ---- Services: filtering and searching (gridlib/services) ----
   // ---- Services: drag and drop (gridlib/services) ----
 

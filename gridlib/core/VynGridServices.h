@@ -37,6 +37,11 @@ struct TGridServices {
   std::function<void(TVynStringGrid* Grid, TPersistent* Source)> AssignCells;
   // ---- Clipboard ----
   // ---- Settings persistence ----
+  // The column widths under ColumnSize, saved from the destructor and
+  // loaded at window creation and after loading, each under ColumnSize.Save
+  // (default: nothing is saved or loaded).
+  std::function<void(TVynStringGrid* Grid)> SaveColSizes;
+  std::function<void(TVynStringGrid* Grid)> LoadColSizes;
   // ---- Filtering and searching ----
   // ---- Drag and drop ----
 };
