@@ -16,7 +16,7 @@ bool Documented(const Exception& e) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::Input in(data, size);
   const std::uint8_t flags = in.Byte();
-  const TPoint at(in.Byte() % 8 - 2, in.Byte() % 8 - 2);
+  const TPoint at{in.Byte() % 8 - 2, in.Byte() % 8 - 2};
   const std::size_t used = size < 3 ? size : 3;
   TMemoryStream ms;
   if (size > used) ms.WriteBuffer(data + used, static_cast<Integer>(size - used));
