@@ -1,7 +1,9 @@
 // Cell text files and streams: any bytes load or raise the documented
 // error (the file's "File contains no data or corrupt file", the stream's
 // conversion error); the counts stay within the documented maximum, and
-// what loaded copies through the stream to another grid unchanged.
+// what loaded copies through the stream to another grid unchanged (but for
+// a text holding a line break beside a TAB or a character 1, which the
+// format cannot tell from an encoded CR or NUL).
 #include "gridlib/core/VynGrid.h"
 #include "platform/core/Streams.h"
 #include "tests/fuzz/services/FuzzFile.h"
@@ -30,6 +32,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // A header may ask for a vast empty grid; walking it would only take time.
   if (Int64(grid.ColCount()) * grid.RowCount() > 100000) return 0;
+  for (Integer r = 0; r < grid.RowCount(); ++r)
+    for (Integer c = 0; c < grid.ColCount(); ++c) {
+      const String cell = grid.Cells(c, r);
+      if (cell.find_first_of(u"\r\n") != String::npos && cell.find_first_of(u"\t\x01") != String::npos) return 0;
+    }
   TVynStringGrid back(nullptr);
   fuzz::MakeBare(back);
   back.SetMultilineCells(grid.MultilineCells());
