@@ -10,6 +10,7 @@
 // outside the grid, and stops at once, touching nothing, when the grid is
 // freed while it lets pending messages run.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "gridlib/core/VynGrid.h"
@@ -78,6 +79,41 @@ class TProgress {
 
 bool ReadInt(const String& Text, Integer& Value) { return TryStrToInt(Text, Value); }
 
+// Appends the decimal form of Value without a temporary string.
+void AppendInt(String& Out, Integer Value) {
+  Char buf[12];
+  Char* end = buf + 12;
+  Char* p = end;
+  UInt64 v = Value < 0 ? UInt64(-Int64(Value)) : UInt64(Value);
+  do {
+    *--p = static_cast<Char>(u'0' + v % 10);
+    v /= 10;
+  } while (v);
+  if (Value < 0) *--p = u'-';
+  Out.append(p, end);
+}
+
+// A number of the stream: plain decimal digits are read in place, any
+// other form through the platform's conversion (which raises for text
+// that is no number).
+Integer StreamInt(StringView Text) {
+  const bool minus = !Text.empty() && Text[0] == u'-';
+  const std::size_t from = minus ? 1 : 0;
+  if (Text.size() > from && Text.size() - from <= 9) {
+    Integer v = 0;
+    std::size_t i = from;
+    for (; i < Text.size() && Text[i] >= u'0' && Text[i] <= u'9'; ++i) v = v * 10 + (Text[i] - u'0');
+    if (i == Text.size()) return minus ? -v : v;
+  }
+  return StrToInt(String(Text));
+}
+
+// Appends Text with its line breaks encoded (see EncodeCellText).
+void AppendCellText(String& Out, StringView Text) {
+  if (Text.find_first_of(u"\r\n") == StringView::npos) Out.append(Text);
+  else Out += EncodeCellText(Text);
+}
+
 // "a,b" into two integers; false when either does not read.
 bool ReadPair(String Text, Integer& A, Integer& B) {
   if (Text.find(u',') == String::npos) return false;
@@ -126,17 +162,20 @@ void TVynStringGrid::SaveToStream(TStream* Stream) {
     ExportNotification(TGridExportState::esExportNewRow, r);
     for (Integer c = SaveStartCol(); c <= SaveEndCol(); ++c) {
       SaveCell(c, r, s);
-      if (!s.empty()) line(IntToStr(c - SaveStartCol()) + u"," + IntToStr(r - SaveStartRow()) + u"," + EncodeCellText(s));
+      if (s.empty()) continue;
+      AppendInt(out, c - SaveStartCol());
+      out += u',';
+      AppendInt(out, r - SaveStartRow());
+      out += u',';
+      AppendCellText(out, s);
+      out += u"\r\n";
     }
   }
   ExportNotification(TGridExportState::esExportDone, -1);
   // UTF-16 little-endian, no mark.
-  std::string bytes(out.size() * 2, '\0');
-  for (std::size_t i = 0; i < out.size(); ++i) {
-    bytes[2 * i] = static_cast<char>(out[i] & 0xFF);
-    bytes[2 * i + 1] = static_cast<char>(out[i] >> 8);
-  }
-  Stream->WriteBuffer(bytes.data(), static_cast<Integer>(bytes.size()));
+  if constexpr (std::endian::native != std::endian::little)
+    for (Char& ch : out) ch = static_cast<Char>((ch >> 8) | (ch << 8));
+  Stream->WriteBuffer(out.data(), static_cast<Integer>(out.size() * 2));
 }
 
 // ---- Loading ----------------------------------------------------------------------------------
@@ -175,7 +214,7 @@ void TVynStringGrid::LoadFromFile(const String& FileName) {
       if (col >= 0 && row >= 0 && col < ColCount() && row < RowCount())
         LoadCell(col, row, DecodeLineBreaks(text, MultilineCells()));
       progress.Send(double(row) / MaxOf(1, RowCount() - 1) * 100);
-      Application->ProcessMessages();
+      if (Application) Application->ProcessMessages();
       if (watch->Freed()) {
         // The grid is gone: nothing of it may be touched any more.
         watch->Free();
@@ -194,24 +233,29 @@ void TVynStringGrid::LoadFromFile(const String& FileName) {
 }
 
 void TVynStringGrid::LoadFromStream(TStream* Stream) {
-  // A line: 2-byte characters up to a CR, which is dropped with the
-  // character after it; the end of the stream ends a line too.
-  const Int64 size = Stream->Size();
+  // The rest of the stream read once; the stream is put back after the
+  // last line taken.
+  const Int64 start = Stream->Position();
+  const Int64 left = std::max<Int64>(0, Stream->Size() - start) / 2;
+  String text(static_cast<std::size_t>(left), u'\0');
+  if (left > 0) Stream->ReadBuffer(text.data(), static_cast<Integer>(left * 2));
+  std::size_t pos = 0;
+  // A line: characters up to a CR, which is dropped with the character
+  // after it; the end of the stream ends a line too.
   auto readLine = [&]() {
-    String out;
-    Char ch;
-    while (Stream->Position() + 2 <= size) {
-      Stream->ReadBuffer(&ch, 2);
-      if (ch == kCR) {
-        if (Stream->Position() + 2 <= size) Stream->ReadBuffer(&ch, 2);
-        break;
-      }
-      out += ch;
-    }
-    return out;
+    const std::size_t cr = text.find(kCR, pos);
+    const std::size_t end = cr == String::npos ? text.size() : cr;
+    String line = text.substr(pos, end - pos);
+    pos = cr == String::npos ? text.size() : std::min(text.size(), cr + 2);
+    return line;
   };
-  auto atEnd = [&] { return Stream->Position() + 2 > size; };
-  if (atEnd()) return;
+  struct TPutBack {
+    TStream* Stream;
+    const Int64& Start;
+    const std::size_t& Pos;
+    ~TPutBack() { Stream->SetPosition(Start + static_cast<Int64>(Pos) * 2); }
+  } putBack{Stream, start, pos};
+  if (pos >= text.size()) return;
   TUpdateScope lock(this);
   String first = readLine();
   if (!first.empty()) {
@@ -222,29 +266,31 @@ void TVynStringGrid::LoadFromStream(TStream* Stream) {
     SetColCount(cols);
     SetRowCount(rows);
   }
-  while (!atEnd()) {
-    const Int64 mark = Stream->Position();
-    String line = readLine();
+  while (pos < text.size()) {
+    const std::size_t mark = pos;
+    const std::size_t cr = text.find(kCR, pos);
+    const std::size_t end = cr == String::npos ? text.size() : cr;
+    const StringView line = StringView(text).substr(pos, end - pos);
+    pos = cr == String::npos ? text.size() : std::min(text.size(), cr + 2);
     if (line.starts_with(u"cw")) {
-      line.erase(0, std::min<std::size_t>(3, line.size()));
-      const Integer col = StrToInt(CutAtDelimiter(line, u","));
-      const Integer width = StrToInt(line);
+      const StringView rest = line.substr(std::min<std::size_t>(3, line.size()));
+      const std::size_t comma = rest.find(u',');
+      const Integer col = StreamInt(comma == StringView::npos ? StringView() : rest.substr(0, comma));
+      const Integer width = StreamInt(comma == StringView::npos ? rest : rest.substr(comma + 1));
       if (col >= 0 && col < ColCount()) SetColWidths(col, width);
       continue;
     }
-    const String c = CutAtDelimiter(line, u",");
-    if (c.empty()) {
-      Stream->SetPosition(mark);
+    // An empty column or row part ends the grid's lines.
+    const std::size_t c1 = line.find(u',');
+    const std::size_t c2 = c1 == StringView::npos ? StringView::npos : line.find(u',', c1 + 1);
+    if (c1 == StringView::npos || c1 == 0 || c2 == StringView::npos || c2 == c1 + 1) {
+      pos = mark;
       break;
     }
-    const String r = CutAtDelimiter(line, u",");
-    if (r.empty()) {
-      Stream->SetPosition(mark);
-      break;
-    }
-    const Integer col = StrToInt(c) + SaveStartCol(), row = StrToInt(r) + SaveStartRow();
+    const Integer col = StreamInt(line.substr(0, c1)) + SaveStartCol();
+    const Integer row = StreamInt(line.substr(c1 + 1, c2 - c1 - 1)) + SaveStartRow();
     if (col >= 0 && row >= 0 && col < ColCount() && row < RowCount())
-      LoadCell(col, row, DecodeLineBreaks(line, MultilineCells()));
+      LoadCell(col, row, DecodeLineBreaks(line.substr(c2 + 1), MultilineCells()));
   }
   CellsChanged(TGridRect{0, 0, ColCount(), RowCount()});
   BulkChangeDone();

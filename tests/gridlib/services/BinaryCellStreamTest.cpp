@@ -69,7 +69,7 @@ TEST_F(BinaryCellStream, ARectangleWithoutPropertiesIsAHeaderAndOneCellRecordPer
       want += Record("TGridCellIO", Prop("Col", Int(c)) + Prop("Row", Int(r)) +
                                         (text.empty() ? "" : Prop("Cell", Str(text))) + Prop("HasProp", Bool(false)));
     }
-  EXPECT_EQ(Save(g, TRect(1, 1, 3, 2)), want);
+  EXPECT_EQ(Save(g, TRect{1, 1, 3, 2}), want);
   EXPECT_EQ(g->Log, (std::vector<std::string>{"export start -1", "export row 1", "export row 2", "export done -1"}));
 }
 
@@ -88,7 +88,7 @@ TEST_F(BinaryCellStream, TextsTakeTheStringFormTheirCharactersNeed) {
   TFileProbeGrid* g = makeGrid(1, 1);
   for (const TCase& t : cases) {
     g->SetCells(0, 0, t.Text);
-    const std::string bytes = Save(g, TRect(0, 0, 0, 0));
+    const std::string bytes = Save(g, TRect{0, 0, 0, 0});
     EXPECT_NE(bytes.find(Prop("Cell", t.Value) + Prop("HasProp", Bool(false))), std::string::npos) << Text(t.Text);
   }
 }
@@ -96,8 +96,8 @@ TEST_F(BinaryCellStream, TextsTakeTheStringFormTheirCharactersNeed) {
 TEST_F(BinaryCellStream, IndicesTakeTheSmallestIntegerAndGoBeyondSixteenBits) {
   TFileProbeGrid* g = makeGrid(1, 70000);
   for (Integer row : {0, 300, 65535, 65536, 69999}) g->SetCells(0, row, IntToStr(row));
-  EXPECT_NE(Save(g, TRect(0, 300, 0, 300)).find(Prop("Row", std::string("\x03\x2C\x01", 3))), std::string::npos);
-  EXPECT_NE(Save(g, TRect(0, 65536, 0, 65536)).find(Prop("Row", std::string("\x04\x00\x00\x01\x00", 5))),
+  EXPECT_NE(Save(g, TRect{0, 300, 0, 300}).find(Prop("Row", std::string("\x03\x2C\x01", 3))), std::string::npos);
+  EXPECT_NE(Save(g, TRect{0, 65536, 0, 65536}).find(Prop("Row", std::string("\x04\x00\x00\x01\x00", 5))),
             std::string::npos);
 
   const String file = dir.File(u"big.bin");
@@ -119,7 +119,7 @@ TEST_F(BinaryCellStream, PropertyRecordsWriteColoursSetsFloatsAndPayloadsInTheir
   g->GetCellGraphic(1, 0)->SetCellValue(5);
   TBitmap* bmp = g->CreateBitmap(2, 0, false, haLeft, vaTop);
   bmp->SetSize(2, 2);
-  const std::string bytes = Save(g, TRect(0, 0, 2, 0));
+  const std::string bytes = Save(g, TRect{0, 0, 2, 0});
   const std::string fragments[] = {
       Prop("CellProperties.BrushColor", "\x07" + Short("clRed")),
       Prop("CellProperties.BorderColor", std::string("\x04\x56\x34\x12\x00", 5)),
@@ -179,7 +179,7 @@ TEST_F(BinaryCellStream, AFileKeepsTextsPropertiesMergedAreasAndTheGraphicsTheGr
   EXPECT_TRUE(back->IsBaseCell(1, 1));
   EXPECT_EQ(back->GetCellProperties(1, 1)->CellSpanX(), g->GetCellProperties(1, 1)->CellSpanX());
   EXPECT_EQ(back->GetCellProperties(1, 1)->CellSpanY(), g->GetCellProperties(1, 1)->CellSpanY());
-  EXPECT_EQ(back->BaseCell(2, 2), TPoint(1, 1));
+  EXPECT_EQ(back->BaseCell(2, 2), (TPoint{1, 1}));
   EXPECT_EQ(back->GetCellProperties(2, 2)->OwnerRow(), 2);
 
   ASSERT_EQ(back->GetCellType(0, 1), TCellType::ctBitmap);
@@ -213,10 +213,10 @@ TEST_F(BinaryCellStream, APartialStreamLandsWithItsFirstCellAtThePoint) {
   TFileProbeGrid* src = makeGrid(4, 4);
   Fill(src, {{u"", u"", u"", u""}, {u"", u"a", u"b", u""}, {u"", u"c", u"d", u""}});
   src->GetCellProperties(2, 2)->SetBrushColor(clLime);
-  const std::string bytes = Save(src, TRect(1, 1, 2, 2));
+  const std::string bytes = Save(src, TRect{1, 1, 2, 2});
   TFileProbeGrid* g = makeGrid(10, 10);
   g->SetCells(0, 0, u"kept");
-  LoadAt(g, TPoint(5, 7), bytes);
+  LoadAt(g, TPoint{5, 7}, bytes);
   EXPECT_EQ(g->Cells(5, 7), u"a");
   EXPECT_EQ(g->Cells(6, 7), u"b");
   EXPECT_EQ(g->Cells(5, 8), u"c");
@@ -227,11 +227,11 @@ TEST_F(BinaryCellStream, APartialStreamLandsWithItsFirstCellAtThePoint) {
   EXPECT_EQ(g->ColCount(), 10);
 
   // At the edge: what falls outside is dropped, the grid does not grow.
-  LoadAt(g, TPoint(9, 9), bytes);
+  LoadAt(g, TPoint{9, 9}, bytes);
   EXPECT_EQ(g->Cells(9, 9), u"a");
   EXPECT_EQ(g->ColCount(), 10);
   EXPECT_EQ(g->RowCount(), 10);
-  LoadAt(g, TPoint(-1, -1), bytes);
+  LoadAt(g, TPoint{-1, -1}, bytes);
   EXPECT_EQ(g->Cells(0, 0), u"d");
 }
 
@@ -260,14 +260,14 @@ TEST_F(BinaryCellStream, AWholeGridStreamClearsTheTargetAndTakesItsSizes) {
 TEST_F(BinaryCellStream, DamagedStreamsKeepWhatWasReadAndNeverWriteOutsideTheGrid) {
   TFileProbeGrid* src = makeGrid(3, 3);
   Fill(src, {{u"a", u"b", u"c"}, {u"d", u"e", u"f"}, {u"g", u"h", u"i"}});
-  const std::string whole = Save(src, TRect(0, 0, 2, 2));
+  const std::string whole = Save(src, TRect{0, 0, 2, 2});
   const std::string headerOnly = whole.substr(0, whole.find("TPF0", 4));
 
   // Cut in the middle of the fifth cell record: the four before it stay.
   std::size_t cut = 0;
   for (int i = 0; i < 6; ++i) cut = whole.find("TPF0", cut + 1);
   TFileProbeGrid* g = makeGrid(3, 3);
-  EXPECT_EQ(RaisedBy([&] { LoadAt(g, TPoint(0, 0), whole.substr(0, cut - 3)); }).ClassName, "EReadError");
+  EXPECT_EQ(RaisedBy([&] { LoadAt(g, TPoint{0, 0}, whole.substr(0, cut - 3)); }).ClassName, "EReadError");
   EXPECT_EQ(CellsOf(g, 3, 3), (std::vector<std::vector<String>>{{u"a", u"b", u"c"}, {u"d", u"", u""}, {u"", u"", u""}}));
 
   struct TCase {
@@ -292,7 +292,7 @@ TEST_F(BinaryCellStream, DamagedStreamsKeepWhatWasReadAndNeverWriteOutsideTheGri
   for (const TCase& t : cases) {
     TFileProbeGrid* target = makeGrid(4, 4);
     target->SetCells(3, 3, u"untouched");
-    EXPECT_EQ(RaisedBy([&] { LoadAt(target, TPoint(0, 0), t.Bytes); }).ClassName, t.Error) << t.Name;
+    EXPECT_EQ(RaisedBy([&] { LoadAt(target, TPoint{0, 0}, t.Bytes); }).ClassName, t.Error) << t.Name;
     EXPECT_EQ(target->ColCount(), 4) << t.Name;
     EXPECT_EQ(target->Cells(3, 3), u"untouched") << t.Name;
   }
@@ -305,7 +305,7 @@ TEST_F(BinaryCellStream, ProgressIsSentAfterEachRowWhenItChanges) {
     void Progress(TObject*, SmallInt p) { Values.push_back(p); }
   } seen;
   g->OnFileProgress = TGridProgressEvent(&seen, &TSeen::Progress);
-  Save(g, TRect(0, 0, 0, 8));
+  Save(g, TRect{0, 0, 0, 8});
   // r / 8 * 100 with halves to even: 12.5 gives 12, 37.5 gives 38.
   EXPECT_EQ(seen.Values, (std::vector<Integer>{0, 12, 25, 38, 50, 62, 75, 88, 100}));
 }
