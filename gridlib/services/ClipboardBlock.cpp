@@ -35,9 +35,7 @@ TCellBlockHeader ReadCellBlockHeader(TStream* Stream) {
           break;
         }
         case TValueType::vaFalse:
-        case TValueType::vaTrue:
-          reader.ReadBoolean();
-          break;
+        case TValueType::vaTrue: reader.ReadBoolean(); break;
         default:
           reader.ReadString();  // the width and height lists; anything else raises
           break;

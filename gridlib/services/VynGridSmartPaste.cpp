@@ -9,9 +9,7 @@
 
 namespace {
 
-bool DateLike(const String& S) {
-  return LooksLikeDate(S) || S.find(FormatSettings().TimeSeparator) != String::npos;
-}
+bool DateLike(const String& S) { return LooksLikeDate(S) || S.find(FormatSettings().TimeSeparator) != String::npos; }
 
 // Calls F(x, r) for the selection's cells, column by column from the left,
 // each column from the top; stops when F answers false.

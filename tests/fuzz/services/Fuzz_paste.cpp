@@ -27,9 +27,7 @@ void Put(std::uint8_t Kind, std::string Bytes) {
   ui::TExternalClipboard ext;
   ui::TExternalClipboard::TItem item;
   switch (Kind % 4) {
-    case 0:
-      ext.AddUtf8Text(Bytes);
-      break;
+    case 0: ext.AddUtf8Text(Bytes); break;
     case 1:
       item.Format = CF_UNICODETEXT;
       item.Bytes = std::move(Bytes);

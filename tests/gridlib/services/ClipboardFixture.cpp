@@ -66,7 +66,7 @@ std::string ClipboardFixture::NamedBlock(const String& Name) {
 std::string ClipboardFixture::AsUtf8(const String& s) { return StringToUtf8(s); }
 
 std::unique_ptr<TClipHandler<TIsFixedCellEvent>> ClipboardFixture::LockCells(TVynStringGrid* g,
-                                                                            std::vector<TPoint> Cells) {
+                                                                             std::vector<TPoint> Cells) {
   return OnEvent(g->OnIsFixedCell, [Cells](TObject*, Integer r, Integer c, bool& fixed) {
     for (const TPoint& p : Cells)
       if (p.X == c && p.Y == r) fixed = true;

@@ -57,14 +57,12 @@ class ClipboardFixture : public ServicesFixture {
   // An editable grid of that size whose cells (0,0).. hold the rows given.
   TClipProbeGrid* makeClipGrid(Integer cols, Integer rows, const std::vector<std::vector<String>>& cells = {});
   // Another program's clipboard: text, and named blocks of bytes.
-  static void PutExternal(const std::string& Utf8Text,
-                          const std::vector<std::pair<String, std::string>>& Named = {});
+  static void PutExternal(const std::string& Utf8Text, const std::vector<std::pair<String, std::string>>& Named = {});
   // The bytes of a named format's block as the clipboard holds it ("" when
   // there is none).
   static std::string NamedBlock(const String& Name);
   static std::string AsUtf8(const String& s);
   // Cells of real column Col that the grid counts as fixed, so no paste or
   // cut may write them.
-  std::unique_ptr<TClipHandler<TIsFixedCellEvent>> LockCells(TVynStringGrid* g,
-                                                            std::vector<TPoint> Cells);
+  std::unique_ptr<TClipHandler<TIsFixedCellEvent>> LockCells(TVynStringGrid* g, std::vector<TPoint> Cells);
 };

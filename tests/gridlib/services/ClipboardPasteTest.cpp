@@ -29,15 +29,55 @@ TEST_F(ClipboardPaste, TextLandsGrowsAndCountsAsTheSettingsSay) {
       {"a one-row copy", u"a\tb\t", {}, {0, 0}, 3, 3, 1, 2, 2, {{u"a", u"b"}, {u"1", u"2"}}},
       {"a two-row copy", u"a\tb\r\nc\td\r\n", {}, {0, 0}, 5, 1, 3, 2, 2, {{u"a", u"b"}, {u"c", u"d"}}},
       {"without a final line end", u"a\r\nb", {}, {1, 0}, 2, 1, 2, 2, 2, {{u"x", u"a"}, {u"1", u"b"}}},
-      {"a wide line grows the columns", u"a\tb\tc\td", {}, {0, 1}, 4, 4, 1, 4, 2,
+      {"a wide line grows the columns",
+       u"a\tb\tc\td",
+       {},
+       {0, 1},
+       4,
+       4,
+       1,
+       4,
+       2,
        {{u"x", u"y", u"", u""}, {u"a", u"b", u"c", u"d"}}},
-      {"no column growth drops the surplus", u"a\tb\tc\td", {true, false}, {0, 1}, 4, 4, 1, 2, 2,
+      {"no column growth drops the surplus",
+       u"a\tb\tc\td",
+       {true, false},
+       {0, 1},
+       4,
+       4,
+       1,
+       2,
+       2,
        {{u"x", u"y"}, {u"a", u"b"}}},
-      {"lines grow the rows", u"a\r\nb\r\nc\r\n", {}, {0, 1}, 4, 1, 4, 2, 4,
+      {"lines grow the rows",
+       u"a\r\nb\r\nc\r\n",
+       {},
+       {0, 1},
+       4,
+       1,
+       4,
+       2,
+       4,
        {{u"x", u"y"}, {u"a", u"2"}, {u"b", u""}, {u"c", u""}}},
-      {"no row growth drops the surplus", u"a\r\nb\r\nc\r\n", {false, true}, {0, 1}, 4, 1, 4, 2, 2,
+      {"no row growth drops the surplus",
+       u"a\r\nb\r\nc\r\n",
+       {false, true},
+       {0, 1},
+       4,
+       1,
+       4,
+       2,
+       2,
        {{u"x", u"y"}, {u"a", u"2"}}},
-      {"insert puts a row before each line with text", u"a\r\nb\r\n", {true, true, true}, {0, 1}, 3, 1, 3, 2, 4,
+      {"insert puts a row before each line with text",
+       u"a\r\nb\r\n",
+       {true, true, true},
+       {0, 1},
+       3,
+       1,
+       3,
+       2,
+       4,
        {{u"x", u"y"}, {u"a", u""}, {u"b", u""}, {u"1", u"2"}}},
       {"a quoted two-line cell", u"\"p\nq\"\tz\t", {}, {0, 0}, 3, 3, 1, 2, 2, {{u"p\nq", u"z"}, {u"1", u"2"}}},
       {"Chinese", u"中\t文\t", {}, {0, 0}, 3, 3, 1, 2, 2, {{u"中", u"文"}, {u"1", u"2"}}},
@@ -151,8 +191,8 @@ TEST_F(ClipboardPaste, AnotherProgramsTextIsPastedWholeWithItsRowNotifications) 
   EXPECT_EQ(g->RowCount(), 2);
   EXPECT_EQ(CellsOf(g, 2, 2), (TRows{{u"名稱", u"數量"}, {u"蘋果", u"3"}}));
   // The empty remainder after the last line end is a line of the row before.
-  const std::vector<std::string> expected = {"import start -1", "import row 0", "import row 1", "import row 1",
-                                             "import done -1", "bulk done"};
+  const std::vector<std::string> expected = {"import start -1", "import row 0",   "import row 1",
+                                             "import row 1",    "import done -1", "bulk done"};
   EXPECT_EQ(g->Log, expected);
   EXPECT_TRUE(g->FPasteAll);
 }
@@ -173,9 +213,13 @@ TEST_F(ClipboardPaste, RichTextIsTakenWithinItsBlockWhenAllowed) {
 
 TEST_F(ClipboardPaste, ABrokenPrivateBlockFromOutsideChangesNothing) {
   // A header announcing a million by a million cells with no cells after it.
-  const std::string header = std::string("TPF0\x0BTGridPropIO\x00", 18) + "\x08" "ColCount" + "\x04" +
-                             std::string("\x40\x42\x0F\x00", 4) + "\x08" "RowCount" + "\x04" +
-                             std::string("\x40\x42\x0F\x00", 4) + std::string("\x00\x00", 2);
+  const std::string header = std::string("TPF0\x0BTGridPropIO\x00", 18) +
+                             "\x08"
+                             "ColCount" +
+                             "\x04" + std::string("\x40\x42\x0F\x00", 4) +
+                             "\x08"
+                             "RowCount" +
+                             "\x04" + std::string("\x40\x42\x0F\x00", 4) + std::string("\x00\x00", 2);
   const std::vector<std::string> blocks = {header, "", "TPF0", std::string(40, '\xFF')};
   for (const std::string& block : blocks) {
     SCOPED_TRACE(block.size());

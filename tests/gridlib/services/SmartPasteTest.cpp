@@ -45,7 +45,8 @@ TEST_F(SmartPaste, TwoValuesInAColumnContinueTheirSeries) {
       {"days", "2024/2/27\n2024/2/28\n", {u"2024/2/27", u"2024/2/28", u"2024/2/29", u"2024/3/1", u"2024/3/2"}},
       {"months", "2024/1/15\n2024/2/15\n", {u"2024/1/15", u"2024/2/15", u"2024/3/15", u"2024/4/15", u"2024/5/15"}},
       {"years", "2023/5/1\n2024/5/1\n", {u"2023/5/1", u"2024/5/1", u"2025/5/1", u"2026/5/1", u"2027/5/1"}},
-      {"the 31st into a short month ends the series", "2024/1/31\n2024/3/31\n",
+      {"the 31st into a short month ends the series",
+       "2024/1/31\n2024/3/31\n",
        {u"2024/1/31", u"2024/3/31", u"2024/5/31", u"2024/7/31", u"-"}},
       {"texts repeat", "a\nb\n", {u"a", u"b", u"a", u"b", u"a"}},
   };
@@ -65,10 +66,9 @@ TEST_F(SmartPaste, ASeriesAlongARowRunsAcrossTheColumns) {
 
 TEST_F(SmartPaste, ASingleValueFillsTheSelectionAndCheckBoxesTakeTheCheckText) {
   TClipProbeGrid* g = Paste("7", 4, 4, {0, 0, 2, 2});
-  EXPECT_EQ(CellsOf(g, 4, 4), (TRows{{u"7", u"7", u"7", u"-"},
-                                     {u"7", u"7", u"7", u"-"},
-                                     {u"7", u"7", u"7", u"-"},
-                                     {u"-", u"-", u"-", u"-"}}));
+  EXPECT_EQ(
+      CellsOf(g, 4, 4),
+      (TRows{{u"7", u"7", u"7", u"-"}, {u"7", u"7", u"7", u"-"}, {u"7", u"7", u"7", u"-"}, {u"-", u"-", u"-", u"-"}}));
   delete g;
 
   TClipProbeGrid* c = makeClipGrid(1, 3);
@@ -102,9 +102,8 @@ TEST_F(SmartPaste, TheEventsSkipTheTopLeftCellAndARefusalKeepsTheCell) {
   g->PasteSelectionFromClipboard();
   // The text paste's own events first (rows 0 and 1; the smart step
   // repeats them over rows 1 to 3).
-  const std::vector<std::string> expected = {"before 0 1", "after 0 1", "before 1 2", "after 1 2",
-                                             "before 1 2", "after 1 2", "before 2 3", "before 3 4",
-                                             "after 3 4"};
+  const std::vector<std::string> expected = {"before 0 1", "after 0 1",  "before 1 2", "after 1 2", "before 1 2",
+                                             "after 1 2",  "before 2 3", "before 3 4", "after 3 4"};
   EXPECT_EQ(log, expected);
   EXPECT_EQ(Column(g, 0, 4), (std::vector<String>{u"1", u"2", u"-", u"4"}));
 }
@@ -121,8 +120,7 @@ TEST_F(SmartPaste, ABlockIsPastedAgainDownTheRowsOrAcrossTheColumns) {
   EXPECT_EQ(CellsOf(rows, 3, 4),
             (TRows{{u"a", u"b", u"-"}, {u"a", u"b", u"-"}, {u"a", u"b", u"-"}, {u"-", u"-", u"-"}}));
   TClipProbeGrid* cols = Paste("a\nb\n", 4, 3, {0, 0, 2, 1});
-  EXPECT_EQ(CellsOf(cols, 4, 3),
-            (TRows{{u"a", u"a", u"a", u"-"}, {u"b", u"b", u"b", u"-"}, {u"-", u"-", u"-", u"-"}}));
+  EXPECT_EQ(CellsOf(cols, 4, 3), (TRows{{u"a", u"a", u"a", u"-"}, {u"b", u"b", u"b", u"-"}, {u"-", u"-", u"-", u"-"}}));
 }
 
 }  // namespace

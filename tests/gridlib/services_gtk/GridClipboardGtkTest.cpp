@@ -2,30 +2,27 @@
 // a copy is read as text, and as "text/rtf" with AllowRTFClipboard; text
 // xclip puts (Chinese, several lines) is pasted into the grid. Skipped
 // without a display or without xclip.
-#include <fstream>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "gridlib/core/VynGrid.h"
 #include "gridlib/core/VynGridServices.h"
 #include "gridlib/render/GridRenderUnits.h"
 #include "gridlib/services/GridServicesInstall.h"
 #include "platform/ui/Clipbrd.h"
-#include "tests/support/ChildProgram.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support_gtk/GtkFixture.h"
+#include "tests/support_gtk/XclipPeer.h"
 
 namespace {
-
-const char* kXclip = "/usr/bin/xclip";
 
 class GridClipboardGtk : public GtkFixture {
  protected:
   void SetUp() override {
     GtkFixture::SetUp();
     if (IsSkipped()) return;
-    if (!std::ifstream(kXclip)) GTEST_SKIP() << "xclip is not installed";
+    if (!testsupport::HaveXclip()) GTEST_SKIP() << "xclip is not installed";
     InitGridRenderUnits();
     InitializeVynGrid();
     InstallGridServices();
@@ -48,12 +45,8 @@ class GridClipboardGtk : public GtkFixture {
     FinalizeGridRenderUnits();
   }
   std::string Read(const std::string& Target) {
-    std::vector<std::string> cmd = {kXclip, "-selection", "clipboard", "-o"};
-    if (!Target.empty()) cmd.insert(cmd.end(), {"-t", Target});
-    testsupport::ChildProgram p(cmd, {}, folder.Path(), 20);
-    EXPECT_TRUE(pumpUntil([&] { return !p.Running(); }, 1000));
-    EXPECT_EQ(p.Wait(), 0) << p.Err();
-    return p.Out();
+    return testsupport::XclipRead(Target, folder.Path(),
+                                  [&](const std::function<bool()>& f) { return pumpUntil(f, 1000); });
   }
   testsupport::TempFolder folder{"ferrowick-grid-clipboard"};
   TForm* form = nullptr;
@@ -75,8 +68,8 @@ TEST_F(GridClipboardGtk, AnotherProgramReadsTheGridsCopyAsTextAndRichText) {
 }
 
 TEST_F(GridClipboardGtk, TextAnotherProgramPutIsPastedIntoTheGrid) {
-  const std::string file = folder.Write("in.txt", "名稱\t數量\n蘋果\t3\n");
-  testsupport::ChildProgram p({kXclip, "-quiet", "-selection", "clipboard", "-i", file}, {}, folder.Path(), 20);
+  std::unique_ptr<testsupport::ChildProgram> p(
+      testsupport::XclipOffer("", folder.Write("in.txt", "名稱\t數量\n蘋果\t3\n"), folder.Path()));
   EXPECT_TRUE(pumpUntil([&] { return Clipboard()->AsText() == u"名稱\t數量\r\n蘋果\t3\r\n"; }, 1000));
   grid->SetSelection({0, 1, 0, 1});
   grid->PasteSelectionFromClipboard();
@@ -85,7 +78,7 @@ TEST_F(GridClipboardGtk, TextAnotherProgramPutIsPastedIntoTheGrid) {
   EXPECT_EQ(grid->Cells(0, 2), u"蘋果");
   EXPECT_EQ(grid->Cells(1, 2), u"3");
   Clipboard()->SetAsText(u"ours");
-  EXPECT_TRUE(pumpUntil([&] { return !p.Running(); }, 1000));
+  EXPECT_TRUE(pumpUntil([&] { return !p->Running(); }, 1000));
 }
 
 }  // namespace

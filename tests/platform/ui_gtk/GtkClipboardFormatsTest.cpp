@@ -3,39 +3,31 @@
 // document between the block's offsets) and text; another program's
 // "text/rtf" and "text/richtext" come in as "Rich Text Format". The test is
 // skipped when xclip is not installed.
-#include <cstring>
-#include <fstream>
 #include <gtest/gtest.h>
+#include <cstring>
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "platform/core/SysRoutines.h"
 #include "platform/core/SysUtils.h"
 #include "platform/ui/Clipbrd.h"
-#include "tests/support/ChildProgram.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support_gtk/GtkFixture.h"
+#include "tests/support_gtk/XclipPeer.h"
 
 namespace {
-
-const char* kXclip = "/usr/bin/xclip";
 
 class GtkClipboardFormats : public GtkFixture {
  protected:
   void SetUp() override {
     GtkFixture::SetUp();
     if (IsSkipped()) return;
-    if (!std::ifstream(kXclip)) GTEST_SKIP() << "xclip is not installed";
+    if (!testsupport::HaveXclip()) GTEST_SKIP() << "xclip is not installed";
   }
-  // What xclip reads from the clipboard under a target ("" for its text),
-  // the program answering meanwhile.
+  // What xclip reads under a target ("" for text), the program answering.
   std::string Read(const std::string& Target) {
-    std::vector<std::string> cmd = {kXclip, "-selection", "clipboard", "-o"};
-    if (!Target.empty()) cmd.insert(cmd.end(), {"-t", Target});
-    testsupport::ChildProgram p(cmd, {}, folder.Path(), 20);
-    EXPECT_TRUE(pumpUntil([&] { return !p.Running(); }, 1000));
-    EXPECT_EQ(p.Wait(), 0) << p.Err();
-    return p.Out();
+    return testsupport::XclipRead(Target, folder.Path(),
+                                  [&](const std::function<bool()>& f) { return pumpUntil(f, 1000); });
   }
   // A block of bytes put on the program's clipboard beside what is there.
   static void AddBlock(const String& Format, const std::string& Bytes) {
@@ -82,15 +74,14 @@ TEST_F(GtkClipboardFormats, AnotherProgramsRichTextComesInAsRichTextFormat) {
     SCOPED_TRACE(target);
     Clipboard()->SetAsText(u"ours");
     const std::string rtf = std::string("{\\rtf1 ") + target + "}";
-    const std::string file = folder.Write("in.rtf", rtf);
-    testsupport::ChildProgram p({kXclip, "-quiet", "-selection", "clipboard", "-t", target, "-i", file}, {},
-                                folder.Path(), 20);
-    EXPECT_TRUE(pumpUntil([&] { return IsClipboardFormatAvailable(RegisterClipboardFormat(u"Rich Text Format")); },
-                          1000));
+    std::unique_ptr<testsupport::ChildProgram> p(
+        testsupport::XclipOffer(target, folder.Write("in.rtf", rtf), folder.Path()));
+    EXPECT_TRUE(
+        pumpUntil([&] { return IsClipboardFormatAvailable(RegisterClipboardFormat(u"Rich Text Format")); }, 1000));
     EXPECT_EQ(Block(u"Rich Text Format"), rtf);
     // Taking the clipboard back ends xclip.
     Clipboard()->SetAsText(u"ours again");
-    EXPECT_TRUE(pumpUntil([&] { return !p.Running(); }, 1000));
+    EXPECT_TRUE(pumpUntil([&] { return !p->Running(); }, 1000));
   }
 }
 
