@@ -15,8 +15,8 @@ struct TCellBlockHeader {
 // The highest count a paste grows the grid to.
 constexpr Int64 kMaxClipboardGrowth = std::numeric_limits<Integer>::max();
 
-// Reads the header record at the stream's position. Raises EReadError for a
-// record that does not parse, and EVynGridError "Invalid cell block" when
-// its counts are not positive or more cells than the bytes after it could
-// hold (one record per cell).
+// Reads the header record (TGridPropIO) at the stream's position. Raises
+// EReadError for a record that does not parse, and EReadError "Invalid cell
+// stream header" when its counts are not positive or more cells than the
+// bytes after it could hold (one record per cell), as the stream's load.
 TCellBlockHeader ReadCellBlockHeader(TStream* Stream);
