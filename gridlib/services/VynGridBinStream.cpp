@@ -291,9 +291,9 @@ void TGridCellStream::WriteExtras(TVynStringGrid* Grid, TWriter& Writer, Integer
 
 void TVynStringGrid::SaveToBinStream(TStream* Stream) {
   if (SaveFixedCells())
-    SaveRectToBinStream(TRect(0, 0, ColCount() - 1, RowCount() - 1), Stream);
+    SaveRectToBinStream(TRect{0, 0, ColCount() - 1, RowCount() - 1}, Stream);
   else
-    SaveRectToBinStream(TRect(FixedCols(), FixedRows(), ColCount() - 1, RowCount() - 1), Stream);
+    SaveRectToBinStream(TRect{FixedCols(), FixedRows(), ColCount() - 1, RowCount() - 1}, Stream);
 }
 
 void TVynStringGrid::SaveToBinFile(const String& FileName) {
@@ -328,11 +328,11 @@ void TVynStringGrid::LoadAtPointFromBinStream(const TPoint& Point, TStream* Stre
   }
 
   TUpdateScope lock(this);
-  TPoint base(0, 0);
+  TPoint base{0, 0};
   bool first = true;
   while (reader.BytesLeft() >= 2) {
     ReadRecord(reader, cell.Record);
-    if (first && !header->FullGrid) base = TPoint(cell->Col, cell->Row);
+    if (first && !header->FullGrid) base = TPoint{cell->Col, cell->Row};
     first = false;
     const Int64 c = Int64(cell->Col) + Point.X - base.X, r = Int64(cell->Row) + Point.Y - base.Y;
     const bool inside = c >= 0 && r >= 0 && c < ColCount() && r < RowCount();
@@ -432,7 +432,7 @@ void TGridCellStream::ReadExtras(TVynStringGrid* Grid, TReader& Reader, bool Ins
 }
 
 void TVynStringGrid::LoadFromBinStream(TStream* Stream) {
-  LoadAtPointFromBinStream(TPoint(0, 0), Stream);
+  LoadAtPointFromBinStream(TPoint{0, 0}, Stream);
   Integer nodes = 0;
   for (Integer r = FixedRows(); r < RowCount(); ++r)
     if (GetCellType(0, r) == TCellType::ctNode) ++nodes;
