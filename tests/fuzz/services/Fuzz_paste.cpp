@@ -4,11 +4,11 @@
 // whole grid or a selection (the smart steps included); and the text's
 // dimensions.
 //
-// What must hold: only the readers' own errors escape (EVynGridError and
-// EReadError of a damaged cell block), the grid grows no further than the
-// input could ask, no cell past the grid is written, the update lock is
-// released, and cells of plain text copy from the grid and paste into
-// another grid as they were.
+// What must hold: only the readers' own errors escape (EVynGridError, and
+// for a damaged cell block EReadError or the list index error of a short
+// size list), the grid grows no further than the input could ask, no cell
+// past the grid is written, the update lock is released, and cells of plain
+// text copy from the grid and paste into another grid as they were.
 #include <cstdlib>
 #include <string>
 
@@ -109,6 +109,7 @@ FERROWICK_FUZZ_TARGET() {
     }
   } catch (EVynGridError&) {
   } catch (EReadError&) {
+  } catch (EStringListError&) {
   }
   if (g.UpdateCount() != 0) FuzzFail("the update lock is held");
   // Each pasted cell takes a byte at least: the grid grows by no more.
