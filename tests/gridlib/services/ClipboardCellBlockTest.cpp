@@ -22,6 +22,10 @@ class ClipboardCellBlock : public ClipboardFixture {
 };
 
 TEST_F(ClipboardCellBlock, ACopyPastedElsewhereCarriesTextsAndPropertiesAndKnowsItsOwnGrid) {
+  // The other grid's own last copy is elsewhere, so its corner would show.
+  TClipProbeGrid* other = BlockGrid(3, 3);
+  other->SetSelection({1, 1, 1, 1});
+  other->CopySelectionToClipboard();
   TClipProbeGrid* g = BlockGrid(4, 4, {{u"a", u"b"}, {u"c", u"d"}});
   g->GetCellProperties(1, 0)->SetBrushColor(clRed);
   g->SetSelection({0, 0, 1, 1});
@@ -38,7 +42,6 @@ TEST_F(ClipboardCellBlock, ACopyPastedElsewhereCarriesTextsAndPropertiesAndKnows
   EXPECT_EQ(g->Marks[0].TopLeft, (TPoint{0, 0}));
   EXPECT_EQ(g->Marks[0].R, (TRect{2, 2, 3, 3}));
 
-  TClipProbeGrid* other = BlockGrid(3, 3);
   other->SetSelection({0, 0, 0, 0});
   other->PasteSelectionFromClipboard();
   EXPECT_EQ(CellsOf(other, 2, 2), (TRows{{u"a", u"b"}, {u"c", u"d"}}));
