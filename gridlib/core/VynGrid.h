@@ -122,6 +122,8 @@ enum class TGridExportState { esExportStart, esExportNewRow, esExportDone, esExp
 DECLARE_ENUM_INFO(TGridExportState)
 enum class TGridImportState { isImportStart, isImportNewRow, isImportDone, isImportSelRow };
 DECLARE_ENUM_INFO(TGridImportState)
+// The grid's last clipboard operation, handed to MarkRowsModified.
+enum class TClipOperation { coCut, coCopy };
 // The named colour sets of SetStyle (ordinals as TZUVStyle's).
 enum class TVynGridStyle {
   gsOffice2003Blue, gsOffice2003Silver, gsOffice2003Olive, gsOffice2003Classic, gsOffice2007Luna,
@@ -1395,11 +1397,87 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   // stream; Assign's last step. Nothing for another source.
   virtual void AssignCells(TPersistent* Source);
   // ---- Services: clipboard (gridlib/services) ----
+  // Copies put the cells on the clipboard as Unicode text: TAB after each
+  // cell, a row of a several-row copy ending CR LF instead (a one-row copy
+  // keeps its last TAB). Navigation.AllowRTFClipboard adds the top-left
+  // cell's rich text as "Rich Text Format" (8-bit, NUL-ended) and
+  // AllowFmtClipboard the cells with their properties and graphics as a
+  // binary cell stream under "TVynStringGrid Cells". A copy sets the last
+  // operation to coCopy, a cut to coCut; cuts empty the cells (editable ones
+  // unless AllowClipboardAlways) and end with CellsChanged over the cut
+  // cells. Pastes take the private block (UseFormattedClipboard), else the
+  // rich text (AllowRTFClipboard, read within its block up to a NUL), else
+  // the text; they write each value through PasteInCell and end with
+  // BulkChangeDone. Values falling past a grid that may not grow, and cells
+  // of a private block outside the grid, are dropped but still counted. The
+  // platform clipboard's open error propagates; nothing else raises.
+  void CopyToClipBoard();
+  void CopySelectionToClipboard();
+  void CutToClipboard();
+  void CutSelectionToClipboard();
+  void PasteFromClipboard();
+  // With Navigation.AllowSmartClipboard, a paste that does not fill the
+  // selection exactly repeats a single value over it, or continues a date,
+  // decimal (FloatFormat) or integer series, or repeats the pasted values;
+  // a date or number that does not convert ends the series there.
+  void PasteSelectionFromClipboard();
   // Text pasted with its first cell at (ACol, ARow): lines end at CR, cells
   // at TAB; answers the cells pasted and gives the counts in Cols and Rows.
   Integer PasteText(Integer ACol, Integer ARow, const String& Text, Integer& Cols, Integer& Rows);
   // X the widest line's cells, Y the line ends less the empty lines.
   TPoint GetTextDimensions(const String& Text);
+  // For a pasted cell in the encoded wide form ("|\"), instead of the plain
+  // events; Value is the decoded text.
+  TClipboardPasteCellEvent OnClipboardBeforePasteWideCell;
+  TClipboardAfterPasteCellEvent OnClipboardAfterPasteWideCell;
+
+ protected:
+  // The virtuals' bodies stay here: the grid's table of virtuals must not
+  // need the services library.
+  // One pasted value at display column ACol: a check box takes
+  // Value == CheckTrue, other cells the text; registered with the undo.
+  virtual void PasteInCell(Integer ACol, Integer ARow, const String& Value) {
+    const Integer rc = DisplayToRealCol(ACol);
+    if (UndoRedo()) UndoRedo()->RegisterChange(ACol, ARow, GetCell(rc, ARow), Value);
+    if (HasCheckBox(rc, ARow)) SetCheckBoxValue(rc, ARow, Value == CheckTrue());
+    else SetCell(rc, ARow, Value);
+    if (rc != ACol) RepaintCell(ACol, ARow);
+  }
+  // Marks the rows of R modified when ShowModified.Enabled; TopLeft and Op
+  // are for descendants.
+  virtual void MarkRowsModified(const TPoint& TopLeft, const TRect& R, TClipOperation Op) {
+    (void)TopLeft;
+    (void)Op;
+    if (!ShowModified()->Enabled()) return;
+    for (Integer r = R.Top; r <= R.Bottom; ++r) SetRowModified(r, true);
+  }
+  virtual void BeforePaste() {}
+  virtual void AfterPaste() {}
+  virtual bool UseFormattedClipboard() { return Navigation()->AllowFmtClipboard(); }
+  void CopyFunc(const TRect& R, bool Disjunct);
+  void CopyRTFToClipboard(Integer ACol, Integer ARow);
+  void CopyBinToClipboard(const TRect& R);
+  Integer PasteFunc(Integer ACol, Integer ARow, Integer& Cols, Integer& Rows);
+  void ExtendSelectionToMerged();
+  TPoint FClipTopLeft{-1, -1};
+  TClipOperation FClipLastOp = TClipOperation::coCopy;
+  bool FPasteAll = false;
+
+ private:
+  String ClipboardCellText(Integer RealCol, Integer ARow);
+  TRect ClipboardSaveRect() const;
+  void ReportClipboardChange(TRect R);
+  void CutSelectedRect();
+  Integer PasteCellBlock(Integer ACol, Integer ARow, Integer& Cols, Integer& Rows);
+  String ClipboardRichText();
+  bool PasteTarget(Integer x, Integer r);
+  void PasteTextCell(Integer x, Integer r, String Cell, bool LastOfLine);
+  void PasteSmartCell(const TGridRect& S, Integer x, Integer r, String V, bool AfterAlways);
+  void PasteSingleValue(const TGridRect& S);
+  bool PasteSeries(const TGridRect& S);
+  void RepeatPastedValues(const TGridRect& S, Integer N);
+
+ public:
   // ---- Services: settings persistence (gridlib/services) ----
   // The column layout as "count#widths#order#visibility", each a comma
   // list of decimal integers: widths by displayed index (hidden columns

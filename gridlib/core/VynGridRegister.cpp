@@ -613,6 +613,9 @@ void PublishMacros_TVynStringGrid(TClassBuilder<TVynStringGrid>& b) {
   b.Event(u"OnRowMove", &C::OnRowMove);
   b.Event(u"OnColumnMoving", &C::OnColumnMoving);
   b.Event(u"OnRowMoving", &C::OnRowMoving);
+  // Services, clipboard: the paste events of cells in the encoded wide form.
+  b.Event(u"OnClipboardBeforePasteWideCell", &C::OnClipboardBeforePasteWideCell);
+  b.Event(u"OnClipboardAfterPasteWideCell", &C::OnClipboardAfterPasteWideCell);
 }
 
 

@@ -1,12 +1,312 @@
+// The grid's copies, cuts and pastes: the text every copy leaves, the top
+// cell's rich text and the private block beside it, and the choice of what a
+// paste takes. The selection paste's smart steps live in VynGridSmartPaste.cpp.
+#include <algorithm>
+#include <cstring>
+
 #include "gridlib/core/VynGrid.h"
+#include "gridlib/core/VynGridServices.h"
+#include "gridlib/services/ClipboardBlock.h"
 #include "gridlib/services/ServiceParts.h"
+#include "platform/core/CodePages.h"
+#include "platform/core/Streams.h"
+#include "platform/core/SysRoutines.h"
+#include "platform/ui/Clipbrd.h"
 
-void InstallClipboardServices(TGridServices&) {}
+namespace {
 
-Integer TVynStringGrid::PasteText(Integer, Integer, const String&, Integer& Cols, Integer& Rows) {
-  Cols = 0;
-  Rows = 0;
-  return 0;
+constexpr const Char* kRichTextFormat = u"Rich Text Format";
+
+bool Holds(const String& S, StringView Part) { return S.find(Part) != String::npos; }
+
+// The window a clipboard call names: the grid's own once it has one. No
+// window is made for a copy.
+HWND ClipboardWindow(TVynStringGrid* Grid) { return Grid->HandleAllocated() ? Grid->Handle() : 0; }
+
+}  // namespace
+
+void InstallClipboardServices(TGridServices& Services) {
+  Services.CopySelectionToClipboard = [](TVynStringGrid* Grid) { Grid->CopySelectionToClipboard(); };
+  Services.CutSelectionToClipboard = [](TVynStringGrid* Grid) { Grid->CutSelectionToClipboard(); };
+  Services.PasteSelectionFromClipboard = [](TVynStringGrid* Grid) { Grid->PasteSelectionFromClipboard(); };
 }
 
-TPoint TVynStringGrid::GetTextDimensions(const String&) { return TPoint{0, 0}; }
+// ---- Copying ----------------------------------------------------------------------------------
+
+// One taken cell as the clipboard text holds it.
+String TVynStringGrid::ClipboardCellText(Integer RealCol, Integer ARow) {
+  String s;
+  SaveCell(RealCol, ARow, s);
+  if (s.starts_with(u"|\\")) s = DecodeUnicodeText(s);
+  if (Holds(s, u"\r")) s = u"\"" + CRToLF(s) + u"\"";
+  if (!FNavigation->CopyHTMLTagsToClipboard() && Holds(s, u"</")) {
+    s = GetCellPlainText(RealCol, ARow);
+  } else if (Holds(s, u"{\\") && FRichEdit) {
+    CellToRich(RealCol, ARow, FRichEdit);
+    s = FRichEdit->Text();
+  }
+  if (ExcelClipboardFormat() && LineCount(s, MultilineCells()) > 1) LinesToQuotedCell(s);
+  return s;
+}
+
+void TVynStringGrid::CopyFunc(const TRect& R, bool Disjunct) {
+  FClipTopLeft = TPoint{R.Left, R.Top};
+  ExportNotification(TGridExportState::esExportStart, -1);
+  const bool whole = R.Top <= FixedRows() && R.Bottom >= RowCount() - FFixedFooters - 1;
+  for (Integer r = R.Top; r <= R.Bottom; ++r)
+    ExportNotification(whole ? TGridExportState::esExportNewRow : TGridExportState::esExportSelRow, r);
+
+  const bool rowsByMark = FMouseActions->DisjunctRowSelect() && Disjunct && !FMouseActions->DisjunctColSelect();
+  const bool colsByMark = FMouseActions->DisjunctColSelect() && Disjunct;
+  String text;
+  for (Integer r = R.Top; r <= R.Bottom; ++r) {
+    ExportNotification(TGridExportState::esExportNewRow, r);
+    if (rowsByMark && !GetRowSelect(FMouseActions->RowSelectPersistent() ? DisplayToRealRow(r) : r)) continue;
+    bool any = false;
+    for (Integer x = R.Left; x <= R.Right; ++x) {
+      if (colsByMark && !GetColSelect(x)) continue;
+      text += ClipboardCellText(DisplayToRealCol(x), r);
+      text += u'\t';
+      any = true;
+    }
+    if (any && R.Top < R.Bottom) {
+      text.pop_back();
+      text += u"\r\n";
+    }
+  }
+  Clipboard()->SetAsText(text);
+  if (FNavigation->AllowRTFClipboard()) CopyRTFToClipboard(R.Left, R.Top);
+  if (FNavigation->AllowFmtClipboard()) CopyBinToClipboard(R);
+  ExportNotification(TGridExportState::esExportDone, -1);
+}
+
+void TVynStringGrid::CopyRTFToClipboard(Integer ACol, Integer ARow) {
+  const String s = GetCell(ACol, ARow);
+  if (!Holds(s, u"{\\")) return;
+  const std::string bytes = EncodeCodePage(s, GetACP());
+  const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.size() + 1);
+  auto* p = static_cast<char*>(GlobalLock(block));
+  std::memcpy(p, bytes.data(), bytes.size());
+  p[bytes.size()] = 0;
+  GlobalUnlock(block);
+  if (!OpenClipboard(ClipboardWindow(this))) {
+    GlobalFree(block);
+    return;
+  }
+  SetClipboardData(RegisterClipboardFormat(kRichTextFormat), block);
+  CloseClipboard();
+}
+
+void TVynStringGrid::CopyBinToClipboard(const TRect& R) {
+  TMemoryStream stream;
+  SaveRectToBinStream(R, &stream);
+  const auto size = static_cast<std::size_t>(stream.Size());
+  const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, size);
+  if (size) {
+    std::memcpy(GlobalLock(block), stream.Memory(), size);
+    GlobalUnlock(block);
+  }
+  // Added beside the text: the clipboard object opens it, and the block goes
+  // in through the plain call, which empties nothing.
+  TClipboard clipboard;
+  try {
+    clipboard.Open();
+  } catch (...) {
+    GlobalFree(block);
+    throw;
+  }
+  SetClipboardData(VynGridClipboardFormat(), block);
+  clipboard.Close();
+}
+
+TRect TVynStringGrid::ClipboardSaveRect() const {
+  return TRect{SaveStartCol(), SaveStartRow(), SaveEndCol(), SaveEndRow()};
+}
+
+void TVynStringGrid::CopyToClipBoard() {
+  CopyFunc(ClipboardSaveRect(), false);
+  FClipLastOp = TClipOperation::coCopy;
+}
+
+void TVynStringGrid::CopySelectionToClipboard() {
+  ExtendSelectionToMerged();
+  const bool marks = FMouseActions->DisjunctRowSelect() || FMouseActions->DisjunctColSelect();
+  if (!marks || FNavigation->AllowFmtClipboard()) {
+    const TGridRect s = Selection();
+    CopyFunc(TRect{s.Left, s.Top, s.Right, s.Bottom}, false);
+  } else {
+    CopyFunc(ClipboardSaveRect(), true);
+  }
+  FClipLastOp = TClipOperation::coCopy;
+}
+
+void TVynStringGrid::ExtendSelectionToMerged() {
+  TGridRect n = Selection();
+  bool merged = false;
+  if (IsMergedCell(n.Left, n.Top)) {
+    const TPoint base = BaseCell(n.Left, n.Top);
+    n.Left = std::min(n.Left, base.X);
+    n.Top = std::min(n.Top, base.Y);
+    merged = true;
+  }
+  if (IsMergedCell(n.Right, n.Bottom)) {
+    const TPoint base = BaseCell(n.Right, n.Bottom);
+    const TPoint span = CellSpan(base.X, base.Y);
+    n.Right = std::max(n.Right, base.X + span.X);
+    n.Bottom = std::max(n.Bottom, base.Y + span.Y);
+    merged = true;
+  }
+  if (merged) SetSelection(n);
+}
+
+// ---- Cutting ----------------------------------------------------------------------------------
+
+// The cut cells' report: real columns, as every bulk change gives them.
+void TVynStringGrid::ReportClipboardChange(TRect R) {
+  if (R.Right < R.Left || R.Bottom < R.Top) return;
+  CellsChanged(TGridRect{DisplayToRealCol(R.Left), R.Top, DisplayToRealCol(R.Right), R.Bottom});
+}
+
+void TVynStringGrid::CutToClipboard() {
+  const TRect R = ClipboardSaveRect();
+  CopyFunc(R, false);
+  {
+    TUpdateScope lock(this);
+    for (Integer r = R.Top; r <= R.Bottom; ++r)
+      for (Integer x = R.Left; x <= R.Right; ++x) {
+        const Integer rc = DisplayToRealCol(x);
+        if (IsEditable(rc, r) || FNavigation->AllowClipboardAlways()) SetCell(rc, r, String());
+      }
+    if (FShowModified->Enabled())
+      for (Integer r = R.Top; r <= R.Bottom; ++r) SetRowModified(r, true);
+    ReportClipboardChange(R);
+  }
+  FClipLastOp = TClipOperation::coCut;
+}
+
+void TVynStringGrid::CutSelectionToClipboard() {
+  CopySelectionToClipboard();
+  {
+    TUpdateScope lock(this);
+    if (FMouseActions->DisjunctRowSelect()) {
+      const bool persistent = FMouseActions->RowSelectPersistent();
+      for (Integer r = FixedRows(); r < RowCount(); ++r) {
+        if (!GetRowSelect(persistent ? DisplayToRealRow(r) : r)) continue;
+        ClearRows(r, 1);
+        if (FShowModified->Enabled()) SetRowModified(r, true);
+      }
+    } else if (FMouseActions->DisjunctColSelect()) {
+      for (Integer x = FixedCols(); x < ColCount(); ++x)
+        if (GetColSelect(x)) ClearCols(x, 1);
+    } else {
+      CutSelectedRect();
+    }
+  }
+  FClipLastOp = TClipOperation::coCut;
+  if (NumHiddenColumns() > 0) Invalidate();
+}
+
+void TVynStringGrid::CutSelectedRect() {
+  const TGridRect s = Selection();
+  if (FUndoRedo) FUndoRedo->StartSequence();
+  for (Integer x = s.Left; x <= s.Right; ++x) {
+    const Integer rc = RealColIndex(x);
+    for (Integer r = s.Top; r <= s.Bottom; ++r) {
+      if (!IsEditable(rc, r) && !FNavigation->AllowClipboardAlways()) continue;
+      if (FUndoRedo) FUndoRedo->RegisterChange(rc, r, GetCell(rc, r), String());
+      SetCell(rc, r, String());
+    }
+  }
+  if (FShowModified->Enabled())
+    for (Integer r = s.Top; r <= s.Bottom; ++r) SetRowModified(r, true);
+  if (FUndoRedo) FUndoRedo->StopSequence();
+  if (FNavigation->AllowFmtClipboard()) FreeCellProperties(s.Left, s.Top, s.Right, s.Bottom);
+  ReportClipboardChange(TRect{s.Left, s.Top, s.Right, s.Bottom});
+}
+
+// ---- Pasting ----------------------------------------------------------------------------------
+
+// The private block: its bytes copied out of the clipboard, which is closed
+// again before anything reads them.
+Integer TVynStringGrid::PasteCellBlock(Integer ACol, Integer ARow, Integer& Cols, Integer& Rows) {
+  TMemoryStream stream;
+  {
+    TClipboard clipboard;
+    clipboard.Open();
+    BeforePaste();
+    const HGLOBAL block = GetClipboardData(VynGridClipboardFormat());
+    const void* p = block ? GlobalLock(block) : nullptr;
+    if (!p) {
+      clipboard.Close();
+      return 0;
+    }
+    stream.Write(p, static_cast<Integer>(GlobalSize(block)));
+    GlobalUnlock(block);
+    clipboard.Close();
+  }
+  stream.SetPosition(0);
+  // The header is checked before the grid grows: a block from outside may
+  // announce any size.
+  const TCellBlockHeader header = ReadCellBlockHeader(&stream);
+  const bool grows = FNavigation->AllowClipboardRowGrow() || FNavigation->AllowClipboardColGrow() ||
+                     FNavigation->ClipboardPasteAction() == TClipboardPasteAction::paInsert;
+  if (grows) {
+    const Int64 right = Int64(ACol) + header.Cols, bottom = Int64(ARow) + header.Rows;
+    if (right > kMaxClipboardGrowth || bottom > kMaxClipboardGrowth)
+      throw EVynGridError(u"The clipboard's cell block is too large");
+    if (ColCount() <= right && FNavigation->AllowClipboardColGrow()) SetColCount(static_cast<Integer>(right));
+    if (RowCount() <= bottom && FNavigation->AllowClipboardRowGrow()) SetRowCount(static_cast<Integer>(bottom));
+  }
+  Cols = ColCount();
+  Rows = RowCount();
+  if (FNavigation->ClipboardPasteAction() == TClipboardPasteAction::paInsert) InsertRows(ARow, header.Rows, true);
+  stream.SetPosition(0);
+  LoadAtPointFromBinStream(TPoint{ACol, ARow}, &stream);
+  const TRect R{ACol, ARow, ACol + header.Cols - 1, ARow + header.Rows - 1};
+  const bool own = header.ID == static_cast<Integer>(ClipboardWindow(this));
+  MarkRowsModified(own ? FClipTopLeft : TPoint{-1, -1}, R, FClipLastOp);
+  AfterPaste();
+  return header.Cols * header.Rows;
+}
+
+// The rich text block, read within its size up to the first NUL: a block
+// from another program need not hold one.
+String TVynStringGrid::ClipboardRichText() {
+  TClipboard clipboard;
+  clipboard.Open();
+  String text;
+  const HGLOBAL block = GetClipboardData(RegisterClipboardFormat(kRichTextFormat));
+  if (const auto* p = block ? static_cast<const char*>(GlobalLock(block)) : nullptr) {
+    const std::size_t size = GlobalSize(block);
+    const std::size_t len = std::find(p, p + size, '\0') - p;
+    text = DecodeCodePage(std::string_view(p, len), GetACP());
+    GlobalUnlock(block);
+  }
+  clipboard.Close();
+  return text;
+}
+
+Integer TVynStringGrid::PasteFunc(Integer ACol, Integer ARow, Integer& Cols, Integer& Rows) {
+  if (UseFormattedClipboard() && IsClipboardFormatAvailable(VynGridClipboardFormat()))
+    return PasteCellBlock(ACol, ARow, Cols, Rows);
+  if (FNavigation->AllowRTFClipboard() && IsClipboardFormatAvailable(RegisterClipboardFormat(kRichTextFormat))) {
+    const String text = ClipboardRichText();
+    if (IsEditable(DisplayToRealCol(ACol), ARow)) PasteInCell(ACol, ARow, text);
+    Cols = 1;
+    Rows = 1;
+    return 0;
+  }
+  if (!IsClipboardFormatAvailable(CF_TEXT)) return 0;
+  const String text = Clipboard()->AsText();
+  return text.empty() ? 0 : PasteText(ACol, ARow, text, Cols, Rows);
+}
+
+void TVynStringGrid::PasteFromClipboard() {
+  TUpdateScope lock(this);
+  ImportNotification(TGridImportState::isImportStart, -1);
+  FPasteAll = true;
+  Integer cols = 0, rows = 0;
+  PasteFunc(SaveStartCol(), SaveStartRow(), cols, rows);
+  ImportNotification(TGridImportState::isImportDone, -1);
+  BulkChangeDone();
+}
