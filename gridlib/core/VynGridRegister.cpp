@@ -613,6 +613,16 @@ void PublishMacros_TVynStringGrid(TClassBuilder<TVynStringGrid>& b) {
   b.Event(u"OnRowMove", &C::OnRowMove);
   b.Event(u"OnColumnMoving", &C::OnColumnMoving);
   b.Event(u"OnRowMoving", &C::OnRowMoving);
+  // Filtering and searching.
+  nameOnce(C::TCustomFilterEvent::StaticSignature(), u"TCustomFilterEvent");
+  nameOnce(C::TFilterProgressEvent::StaticSignature(), u"TFilterProgressEvent");
+  nameOnce(C::TFilterSelectEvent::StaticSignature(), u"TFilterSelectEvent");
+  nameOnce(C::TSearchEditChangeEvent::StaticSignature(), u"TSearchEditChangeEvent");
+  b.Event(u"OnCustomFilter", &C::OnCustomFilter);
+  b.Event(u"OnFilterProgress", &C::OnFilterProgress);
+  b.Event(u"OnFilterSelect", &C::OnFilterSelect);
+  b.Event(u"OnSearchEditChange", &C::OnSearchEditChange);
+  b.Event(u"OnSearchFooterClose", &C::OnSearchFooterClose);
 }
 
 
