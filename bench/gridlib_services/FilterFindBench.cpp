@@ -1,7 +1,8 @@
 // Filtering and finding on large grids, each against plain C++ doing the
 // same comparisons in the same run (processor time):
 //   ApplyFilter: one wildcard condition over 10^6 rows, against
-//     MatchCondition called on the same texts in a loop.
+//     MatchCondition called on the same texts in a loop; "match_ratio" for
+//     the MatchFilter calls alone, without hiding the rows that fail.
 //   FindFirst: a text only the last row holds, over 10^6 x 5 cells, against
 //     std::u16string::find over the same texts in the grid's scan order;
 //     "ratio" with match case (the reference's own comparison), "nocase"
@@ -42,17 +43,21 @@ void BM_ApplyFilter(benchmark::State& state) {
   TFilterData* f = g->Filter()->Add();
   f->SetColumn(0);
   f->SetCondition(condition);
-  double ours = 0, ref = 0;
+  double ours = 0, ref = 0, match = 0;
   for (auto _ : state) {
-    int kept = 0;
+    int kept = 0, passed = 0;
+    match += cpuratio::Seconds([&] {
+      for (int r = 0; r < rows; ++r) passed += g->MatchFilter(r) ? 1 : 0;
+    });
     ref += cpuratio::Seconds([&] {
       for (const String& t : texts) kept += MatchCondition(condition, t, true) ? 1 : 0;
     });
     ours += cpuratio::Seconds([&] { g->ApplyFilter(); });
-    if (g->RowCount() != kept) state.SkipWithError("the filter kept other rows");
+    if (g->RowCount() != kept || passed != kept) state.SkipWithError("the filter kept other rows");
     g->RemoveAllFilters();
   }
   state.counters["ratio"] = ours / ref;
+  state.counters["match_ratio"] = match / ref;
 }
 
 void BM_FindFirst(benchmark::State& state) {

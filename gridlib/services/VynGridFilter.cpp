@@ -56,9 +56,10 @@ bool MatchOne(TFilterData* F, String Text) {
     const std::size_t at = Text.find(suffix);
     if (at != String::npos && at + suffix.size() == Text.size()) Text.resize(at);
   }
-  if (F->Condition().empty()) return true;
+  const String condition = F->Condition();
+  if (condition.empty()) return true;
   try {
-    return MatchCondition(F->Condition(), Text, F->CaseSensitive());
+    return MatchCondition(condition, Text, F->CaseSensitive());
   } catch (const std::exception&) {
     return false;  // a condition the matcher cannot evaluate matches nothing
   }
