@@ -6,7 +6,8 @@
 //   FindFirst: a text only the last row holds, over 10^6 x 5 cells, against
 //     std::u16string::find over the same texts in the grid's scan order;
 //     "ratio" with match case (the reference's own comparison), "nocase"
-//     for the default find that upper-cases every cell.
+//     for the default find that upper-cases every cell, "rows" for the
+//     row-by-row scan (fnDirectionLeftRight) against the same reference.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -69,7 +70,7 @@ void BM_FindFirst(benchmark::State& state) {
   std::vector<String> texts;
   for (int c = 0; c < kCols; ++c)
     for (int r = 0; r < rows; ++r) texts.push_back(g->Cells(c, r));
-  double ours = 0, ref = 0, nocase = 0;
+  double ours = 0, ref = 0, nocase = 0, byRows = 0;
   for (auto _ : state) {
     std::size_t at = 0;
     ref += cpuratio::Seconds([&] {
@@ -79,11 +80,14 @@ void BM_FindFirst(benchmark::State& state) {
     TPoint found{};
     ours += cpuratio::Seconds([&] { found = g->FindFirst(target, {TFindParameters::fnMatchCase}); });
     nocase += cpuratio::Seconds([&] { g->FindFirst(target, {}); });
+    byRows += cpuratio::Seconds(
+        [&] { g->FindFirst(target, {TFindParameters::fnMatchCase, TFindParameters::fnDirectionLeftRight}); });
     if (found.X != kCols - 1 || found.Y != rows - 1 || at != texts.size() - 1)
       state.SkipWithError("not found in the last cell");
   }
   state.counters["ratio"] = ours / ref;
   state.counters["nocase"] = nocase / ref;
+  state.counters["rows"] = byRows / ref;
 }
 
 }  // namespace
