@@ -2,37 +2,29 @@
 // mark the text, and a text nothing holds turns the edit red.
 #include <gtest/gtest.h>
 
-#include "gridlib/core/VynGrid.h"
-#include "gridlib/render/GridRenderUnits.h"
+#include "gridlib/core/VynGridServices.h"
 #include "gridlib/services/GridServicesInstall.h"
 #include "platform/core/SysUtils.h"
-#include "platform/ui/Forms.h"
+#include "tests/gridlib/core_gtk/GridGtkFixture.h"
 #include "tests/support_gtk/FakeInput.h"
-#include "tests/support_gtk/GtkFixture.h"
 
 namespace {
 
-class SearchFooterGtkTest : public GtkFixture {
+class SearchFooterGtkTest : public GridGtkFixture {
  protected:
   void SetUp() override {
-    GtkFixture::SetUp();
-    InitGridRenderUnits();
-    InitializeVynGrid();
+    GridGtkFixture::SetUp();
     InstallGridServices();
   }
   void TearDown() override {
-    GtkFixture::TearDown();
-    FinalizeVynGrid();
-    FinalizeGridRenderUnits();
+    SetGridServices(TGridServices{});
+    GridGtkFixture::TearDown();
   }
 };
 
 TEST_F(SearchFooterGtkTest, TypedTextIsFoundAndMarkedAndAMissTurnsTheEditRed) {
-  TForm* form = TForm::CreateNew<TForm>(Application);
-  form->SetBounds(120, 100, 640, 360);
-  auto* grid = new TVynStringGrid(form);
-  grid->SetParent(form);
-  grid->SetBounds(10, 10, 600, 300);
+  TForm* form = nullptr;
+  TVynStringGrid* grid = gridOnForm(640, 360, form);
   grid->SetColCount(3);
   grid->SetRowCount(31);
   for (Integer r = 1; r < 31; ++r) {
