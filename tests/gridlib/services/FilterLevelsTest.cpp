@@ -132,6 +132,15 @@ TEST_F(FilterLevelsTest, LevelsStackAndComeBackNewestFirstWithTheirProgress) {
   EXPECT_FALSE(g->RemoveLastFilter()) << "nothing left";
 }
 
+TEST_F(FilterLevelsTest, FixedRowsAndFooterRowsAreNeverFiltered) {
+  TFileProbeGrid* g = names();
+  g->SetFixedFooters(1);  // Dave's row
+  SetConditions(g, {{1, u"高雄"}});
+  g->ApplyFilter();
+  EXPECT_EQ(Shown(g), (std::vector<String>{u"Carol", u"Dave"}));
+  EXPECT_EQ(g->Cells(0, 0), u"Name");
+}
+
 TEST_F(FilterLevelsTest, FilterRowHidesOneFailingRowWithoutALevel) {
   TFileProbeGrid* g = names();
   SetConditions(g, {{1, u"台*"}});
