@@ -1370,8 +1370,8 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   // ---- Services: filtering and searching (gridlib/services) ----
   // Filtering hides the normal rows that fail the Filter conditions as one
   // new level of hidden rows (rows taken as displayed ones); levels stack
-  // and come back newest first, each restoring the FixedRows saved when a
-  // filter was applied. A condition the matcher cannot evaluate counts as
+  // and come back newest first, each restoring the FixedRows the grid had
+  // before its first level (a level hiding every normal row lowers them). A condition the matcher cannot evaluate counts as
   // not matching; OnCustomFilter has the last word on every row, and its
   // exceptions, like OnFilterSelect's, reach the caller.
   virtual bool MatchFilter(Integer ARow);  // through GridServices().MatchFilter
@@ -1443,7 +1443,7 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
 
  private:
   friend struct TGridFilterService;
-  Integer FFilterFixedRows = -1;  // -1 until a filter was applied
+  Integer FFilterFixedRows = -1;  // before the first level; -1 until then
   String FLastNarrowDown;
   TFindParams FFindParams;
   String FFindText;

@@ -16,6 +16,9 @@ struct TGridFilterService {
   static void SearchPanelCloseClick(TVynStringGrid* Grid, TObject* Sender);
   static void SearchPanelHighlightClick(TVynStringGrid* Grid, TObject* Sender);
   static void HandleDialogChar(TVynStringGrid* Grid, TMessage& Message);
+  // After a level came back: the FixedRows from before the first level,
+  // once the rows shown leave room for them.
+  static void RestoreFixedRows(TVynStringGrid* Grid);
 
  private:
   // The text a filter condition tests in a displayed row.

@@ -5,7 +5,9 @@
 // A filter level is the set of rows one ApplyFilter hid (HideRowList); the
 // level count goes up by one per application and down by one per removal,
 // switching FilterActive off included, so RemoveLastFilter always takes back
-// the newest level still shown as hidden.
+// the newest level still shown as hidden. Every removal puts back the
+// FixedRows the grid had before its first level.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -116,8 +118,12 @@ bool TGridFilterService::MatchFilter(TVynStringGrid* Grid, Integer ARow) {
 }
 
 void TVynStringGrid::ApplyFilter() {
-  FFilterFixedRows = FixedRows();
-  const Integer first = FixedRows();
+  // The fixed rows to come back are those the grid had before its first
+  // level. A level that hid every normal row left the platform grid no
+  // room for them (it lowers FixedRows); the rows that were fixed still
+  // stay out of the next level, and come back fixed.
+  if (FFilterLevel == 0 || FFilterFixedRows < 0) FFilterFixedRows = FixedRows();
+  const Integer first = std::max(FixedRows(), FFilterFixedRows);
   const Integer last = RowCount() - FFixedFooters - 1;
   const Integer total = last - first + 1;
   auto failing = std::make_unique<TIntList>(0, 0);
@@ -141,11 +147,16 @@ void TVynStringGrid::FilterRow(Integer ARow) {
 bool TVynStringGrid::RemoveLastFilter() {
   if (FFilterLevel == 0) return false;
   UnHideRowList();
-  if (FFilterFixedRows >= 0) SetFixedRows(FFilterFixedRows);
+  TGridFilterService::RestoreFixedRows(this);
   if (FSelHidden) UnHideSelection();
   CalcFooter(-1);
   --FFilterLevel;
   return FFilterLevel > 1;
+}
+
+void TGridFilterService::RestoreFixedRows(TVynStringGrid* Grid) {
+  const Integer fixed = Grid->FFilterFixedRows;
+  if (fixed >= 0 && fixed < Grid->RowCount()) Grid->SetFixedRows(fixed);
 }
 
 void TVynStringGrid::RemoveAllFilters() {
@@ -177,7 +188,7 @@ void TGridFilterService::SetFilterActive(TVynStringGrid* Grid, bool Value) {
       Grid->FSelHidden = false;
     } else {
       Grid->UnHideRowList();
-      if (Grid->FFilterFixedRows >= 0) Grid->SetFixedRows(Grid->FFilterFixedRows);
+      RestoreFixedRows(Grid);
       if (Grid->FSelHidden) Grid->UnHideSelection();
       if (Grid->FFilterLevel > 0) --Grid->FFilterLevel;
     }

@@ -170,9 +170,12 @@ TEST_F(FilterLevelsTest, NarrowDownAddsALevelPerCharacterAndStartsOverOnOtherCha
   EXPECT_EQ(Shown(g), (std::vector<String>{u"Alice", u"Carol", u"abby", u"Dave"}));
   g->NarrowDown(u"ab", 0);
   EXPECT_EQ(Shown(g), (std::vector<String>{u"abby"}));
+  g->NarrowDown(u"abb", 0);
+  g->NarrowDown(u"ab", 0);
+  EXPECT_EQ(g->FilterLevel(), 2) << "Backspace takes one level back";
   g->NarrowDown(u"a", 0);
   EXPECT_EQ(Shown(g), (std::vector<String>{u"Alice", u"Carol", u"abby", u"Dave"}));
-  EXPECT_EQ(g->FilterLevel(), 1) << "two levels added, one taken back";
+  EXPECT_EQ(g->FilterLevel(), 1) << "three levels added, two taken back";
   g->NarrowDown(u"", 0);
   EXPECT_EQ(Shown(g).size(), 5u);
   EXPECT_EQ(g->FilterLevel(), 0);
@@ -184,6 +187,20 @@ TEST_F(FilterLevelsTest, NarrowDownAddsALevelPerCharacterAndStartsOverOnOtherCha
   g->NarrowDown(u"BOB", -1);
   EXPECT_EQ(Shown(g), (std::vector<String>{u"bob"}));
   EXPECT_EQ(g->FilterLevel(), 1);
+}
+
+TEST_F(FilterLevelsTest, TypingOnPastEveryMatchKeepsTheHeaderRowFixed) {
+  // A level that hides every normal row leaves the grid nothing but its
+  // header, which the platform grid cannot keep fixed; typing on and back
+  // must neither filter the header nor leave it a normal row.
+  TFileProbeGrid* g = names();
+  for (const char16_t* typed : {u"a", u"ab", u"abx", u"abxy", u"abx", u"ab"}) g->NarrowDown(typed, 0);
+  EXPECT_EQ(Shown(g), (std::vector<String>{u"abby"}));
+  EXPECT_EQ(g->FixedRows(), 1);
+  g->NarrowDown(u"", 0);
+  EXPECT_EQ(g->FixedRows(), 1);
+  EXPECT_EQ(g->Cells(0, 0), u"Name");
+  EXPECT_EQ(Shown(g).size(), 5u);
 }
 
 TEST_F(FilterLevelsTest, TheFilterListChoiceSetsTheColumnsConditionAndFilters) {
