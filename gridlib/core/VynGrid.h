@@ -1371,9 +1371,10 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   // Filtering hides the normal rows that fail the Filter conditions as one
   // new level of hidden rows (rows taken as displayed ones); levels stack
   // and come back newest first, each restoring the FixedRows the grid had
-  // before its first level (a level hiding every normal row lowers them). A condition the matcher cannot evaluate counts as
-  // not matching; OnCustomFilter has the last word on every row, and its
-  // exceptions, like OnFilterSelect's, reach the caller.
+  // before its first level (a level hiding every normal row lowers them).
+  // A condition the matcher cannot evaluate counts as not matching;
+  // OnCustomFilter has the last word on every row, and its exceptions, like
+  // OnFilterSelect's, reach the caller.
   virtual bool MatchFilter(Integer ARow);  // through GridServices().MatchFilter
   void ApplyFilter();
   // Hides that one row (no level) when it fails.
@@ -1398,9 +1399,9 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   Integer Search(const String& S);
   // Finds answer the matching cell or (-1, -1); columns are displayed
   // indices unless fnIncludeHiddenColumns, rows unless fnIncludeHiddenRows.
-  // A find never answers the cell it started from unless it scanned the
-  // whole range back to it. With fnAutoGoto the current cell moves to the
-  // match only when it is a normal cell that stays shown.
+  // A find never wraps and never answers the cell it started from; after
+  // the last match it answers (-1, -1). With fnAutoGoto the current cell
+  // moves to the match only when the match's row and column are shown.
   TPoint Find(TPoint StartCell, const String& S, TFindParams Params);
   TPoint FindWide(TPoint StartCell, const WideString& S, TFindParams Params);
   TPoint FindFirst(const String& S, TFindParams Params);
