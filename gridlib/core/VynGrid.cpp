@@ -43,6 +43,11 @@ TVynStringGrid::TVynStringGrid(TComponent* AOwner) : TBaseGrid(AOwner) {
   FSearchPanel = new TSearchPanel(this);
   FSearchFooter = new TSearchFooter(this);
   FSearchFooter->OnChange = TNotifyEvent(this, &TVynStringGrid::UpdateSearchFooter);
+  FSearchPanel->OnEditChange = TNotifyEvent(this, &TVynStringGrid::SearchPanelEditChange);
+  FSearchPanel->OnBackwardClick = TNotifyEvent(this, &TVynStringGrid::SearchPanelBackwardClick);
+  FSearchPanel->OnForwardClick = TNotifyEvent(this, &TVynStringGrid::SearchPanelForwardClick);
+  FSearchPanel->OnExitClick = TNotifyEvent(this, &TVynStringGrid::SearchPanelCloseClick);
+  FSearchPanel->OnHighlightClick = TNotifyEvent(this, &TVynStringGrid::SearchPanelHighlightClick);
   FFloatingFooter = new TFloatingFooter(this);
   FPrintSettings = new TPrintSettings(this);
   FHTMLSettings = new THTMLSettings;

@@ -118,6 +118,13 @@ DECLARE_ENUM_INFO(TCellBorder)
 using TCellBorders = TSet<TCellBorder>;
 enum class TSearchAction { saFindFirst, saFindPrevious, saFindNext };
 DECLARE_ENUM_INFO(TSearchAction)
+// What a find compares and where it looks (bit order is the stored order).
+enum class TFindParameters {
+  fnMatchCase, fnMatchFull, fnMatchRegular, fnDirectionLeftRight, fnMatchStart, fnFindInCurrentRow,
+  fnFindInCurrentCol, fnIncludeFixed, fnAutoGoto, fnIgnoreHTMLTags, fnBackward, fnIncludeHiddenColumns,
+  fnFindInPresetCol, fnFindInPresetRow, fnSelectedCells, fnIncludeHiddenRows
+};
+using TFindParams = TSet<TFindParameters>;
 enum class TGridExportState { esExportStart, esExportNewRow, esExportDone, esExportSelRow, esExportFail };
 DECLARE_ENUM_INFO(TGridExportState)
 enum class TGridImportState { isImportStart, isImportNewRow, isImportDone, isImportSelRow };
@@ -1516,6 +1523,93 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   void SavePrintSettings(const String& Key, const String& Section);
   void LoadPrintSettings(const String& Key, const String& Section);
   // ---- Services: filtering and searching (gridlib/services) ----
+  // Filtering hides the normal rows that fail the Filter conditions as one
+  // new level of hidden rows (rows taken as displayed ones); levels stack
+  // and come back newest first, each restoring the FixedRows the grid had
+  // before its first level (a level hiding every normal row lowers them).
+  // A condition the matcher cannot evaluate counts as not matching;
+  // OnCustomFilter has the last word on every row, and its exceptions, like
+  // OnFilterSelect's, reach the caller.
+  virtual bool MatchFilter(Integer ARow);  // through GridServices().MatchFilter
+  void ApplyFilter();
+  // Hides that one row (no level) when it fails.
+  void FilterRow(Integer ARow);
+  // True while more than one level remains afterwards.
+  bool RemoveLastFilter();
+  void RemoveAllFilters();
+  // One level more for each character typed at the end, one back for each
+  // removed there, a fresh filter for any other change; AColumn -1 looks
+  // anywhere in the row. Case is ignored.
+  void NarrowDown(const String& ACondition, Integer AColumn);
+  // True applies the filter, false puts the newest level back and lowers
+  // the level count; the floating footer is recalculated either way
+  // (through GridServices().SetFilterActive).
+  void SetFilterActive(bool Value);
+  // Accepted only for a fixed row.
+  void SetFilterDropDownRow(Integer Value) {
+    if (Value < FixedRows()) FFilterDropDownRow = Value;
+  }
+  // The first normal row whose plain text in the sort column starts with
+  // S (upper case, compared in any case), or -1.
+  Integer Search(const String& S);
+  // Finds answer the matching cell or (-1, -1); columns are displayed
+  // indices unless fnIncludeHiddenColumns, rows unless fnIncludeHiddenRows.
+  // A find never wraps and never answers the cell it started from; after
+  // the last match it answers (-1, -1). With fnAutoGoto the current cell
+  // moves to the match only when the match's row and column are shown.
+  TPoint Find(TPoint StartCell, const String& S, TFindParams Params);
+  TPoint FindWide(TPoint StartCell, const WideString& S, TFindParams Params);
+  TPoint FindFirst(const String& S, TFindParams Params);
+  TPoint FindNext();
+  // Every occurrence of OldText in each matching cell, ignoring case
+  // unless fnMatchCase; answers the cells changed.
+  Integer Replace(const String& OldText, const String& NewText, TFindParams Params);
+  bool FindBusy() const { return FFindBusy; }
+  Integer FindCol() const { return FFindCol; }
+  void SetFindCol(Integer Value) { FFindCol = Value; }
+  Integer FindRow() const { return FFindRow; }
+  void SetFindRow(Integer Value) { FFindRow = Value; }
+  String IncrSearchText() const { return SearchInc; }
+  using TCustomFilterEvent = TEvent<void(TObject* Sender, Integer ARow, bool& AcceptRow)>;
+  using TFilterProgressEvent = TEvent<void(TObject* Sender, Integer Progress)>;
+  using TFilterSelectEvent = TEvent<void(TObject* Sender, Integer Column, Integer ItemIndex,
+                                         const String& FriendlyName, String& FilterCondition)>;
+  using TSearchEditChangeEvent = TEvent<void(TObject* Sender, const String& Value, bool& DefaultSearch)>;
+  TCustomFilterEvent OnCustomFilter;
+  TFilterProgressEvent OnFilterProgress;
+  TFilterSelectEvent OnFilterSelect;
+  TSearchEditChangeEvent OnSearchEditChange;
+  TNotifyEvent OnSearchFooterClose;
+
+ protected:
+  void FindEx(TPoint StartCell, const String& S, const WideString& W, bool IsWide, TFindParams Params,
+              TPoint& Result);
+  // ACol displayed unless fnIncludeHiddenColumns, ARow real with
+  // fnIncludeHiddenRows.
+  bool MatchFindCell(Integer ACol, Integer ARow, bool IsWide);
+  // The displayed node row whose rows hold real row ARow.
+  Integer FindNodeRowOf(Integer ARow);
+  // The search footer panel's handlers (connected in the constructor;
+  // through GridServices()).
+  void SearchPanelEditChange(TObject* Sender);
+  void SearchPanelBackwardClick(TObject* Sender);
+  void SearchPanelForwardClick(TObject* Sender);
+  void SearchPanelCloseClick(TObject* Sender);
+  void SearchPanelHighlightClick(TObject* Sender);
+
+ private:
+  friend struct TGridFilterService;
+  Integer FFilterFixedRows = -1;  // before the first level; -1 until then
+  String FLastNarrowDown;
+  TFindParams FFindParams;
+  String FFindText;
+  WideString FFindWideText;
+  TPoint FSearchCell{-1, -1};
+  bool FFindBusy = false;
+  Integer FFindCol = 0;
+  Integer FFindRow = 0;
+
+ public:
   // ---- Services: drag and drop (gridlib/services) ----
 
   // ---- Painting (cells take real columns unless said otherwise) ----
@@ -1799,10 +1893,10 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   VYN_VALUE(bool, EnhTextSize, false)
   VYN_VALUE(bool, EnhRowColMove, true)
   VYN_VALUE(bool, ExcelStyleDecimalSeparator, false)
-  VYN_VALUE(bool, FilterActive, false)
+  VYN_FIELD(bool, FilterActive, false)
   VYN_VALUE(bool, FilterDropDownAuto, false)
   VYN_TEXT(FilterDropDownClear, u"(All)")
-  VYN_VALUE(Integer, FilterDropDownRow, 0)
+  VYN_FIELD(Integer, FilterDropDownRow, 0)
   VYN_VALUE(bool, FixedAsButtons, false)
   VYN_FIELD(TPopupMenu*, FixedDropDownMenu, nullptr)
   VYN_VALUE(bool, FixedRowAlways, false)

@@ -6,6 +6,7 @@
 
 #include "Resources_gridlib.h"
 #include "gridlib/core/VynGrid.h"
+#include "gridlib/core/VynGridServices.h"
 #include "gridlib/render/QyrHTMLE.h"
 #include "gridlib/render/VynUtil.h"
 #include "platform/core/SysUtils.h"
@@ -429,6 +430,22 @@ void TSearchPanel::ExitClicked(TObject*) {
 }
 
 // ---- The grid's reaction to its search footer ---------------------------------------------------------
+
+void TVynStringGrid::SearchPanelEditChange(TObject* Sender) {
+  if (const auto& f = GridServices().SearchPanelEditChange) f(this, Sender);
+}
+void TVynStringGrid::SearchPanelBackwardClick(TObject* Sender) {
+  if (const auto& f = GridServices().SearchPanelBackwardClick) f(this, Sender);
+}
+void TVynStringGrid::SearchPanelForwardClick(TObject* Sender) {
+  if (const auto& f = GridServices().SearchPanelForwardClick) f(this, Sender);
+}
+void TVynStringGrid::SearchPanelCloseClick(TObject* Sender) {
+  if (const auto& f = GridServices().SearchPanelCloseClick) f(this, Sender);
+}
+void TVynStringGrid::SearchPanelHighlightClick(TObject* Sender) {
+  if (const auto& f = GridServices().SearchPanelHighlightClick) f(this, Sender);
+}
 
 void TVynStringGrid::UpdateSearchFooter(TObject*) {
   TSearchFooter* f = FSearchFooter;

@@ -130,3 +130,13 @@ void TVynStringGrid::ControlEditorKeyPress(Char& Key) {
 void TVynStringGrid::FilterDropDownSelect(TObject* Sender, Integer ItemIndex) {
   if (const auto& select = GridServices().FilterDropDownSelect) select(this, Sender, ItemIndex);
 }
+
+bool TVynStringGrid::MatchFilter(Integer ARow) {
+  const auto& match = GridServices().MatchFilter;
+  return match ? match(this, ARow) : true;
+}
+
+void TVynStringGrid::SetFilterActive(bool Value) {
+  if (const auto& set = GridServices().SetFilterActive) set(this, Value);
+  else FFilterActive = Value;
+}

@@ -2,6 +2,7 @@
 // exit, scaling and the grid timer.
 #include "Resources_gridlib.h"
 #include "gridlib/core/VynGrid.h"
+#include "gridlib/core/VynGridServices.h"
 #include "gridlib/render/VynUtil.h"
 #include "platform/core/Locale.h"
 #include "platform/core/SysUtils.h"
@@ -357,9 +358,10 @@ void TVynStringGrid::OpenEditorWithChar(Char Ch, LPARAM KeyData) {
 }
 
 void TVynStringGrid::HandleDialogChar(TMessage& Message) {
-  // Accelerators of the search footer's buttons come with the search
-  // footer; otherwise the character goes no further.
+  // Accelerators of the search footer's buttons; otherwise the character
+  // goes no further.
   Message.Result = 0;
+  if (const auto& step = GridServices().HandleDialogChar) step(this, Message);
 }
 
 // ---- Scaling ------------------------------------------------------------------------------------------

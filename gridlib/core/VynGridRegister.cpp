@@ -616,6 +616,16 @@ void PublishMacros_TVynStringGrid(TClassBuilder<TVynStringGrid>& b) {
   // Services, clipboard: the paste events of cells in the encoded wide form.
   b.Event(u"OnClipboardBeforePasteWideCell", &C::OnClipboardBeforePasteWideCell);
   b.Event(u"OnClipboardAfterPasteWideCell", &C::OnClipboardAfterPasteWideCell);
+  // Filtering and searching.
+  nameOnce(C::TCustomFilterEvent::StaticSignature(), u"TCustomFilterEvent");
+  nameOnce(C::TFilterProgressEvent::StaticSignature(), u"TFilterProgressEvent");
+  nameOnce(C::TFilterSelectEvent::StaticSignature(), u"TFilterSelectEvent");
+  nameOnce(C::TSearchEditChangeEvent::StaticSignature(), u"TSearchEditChangeEvent");
+  b.Event(u"OnCustomFilter", &C::OnCustomFilter);
+  b.Event(u"OnFilterProgress", &C::OnFilterProgress);
+  b.Event(u"OnFilterSelect", &C::OnFilterSelect);
+  b.Event(u"OnSearchEditChange", &C::OnSearchEditChange);
+  b.Event(u"OnSearchFooterClose", &C::OnSearchFooterClose);
 }
 
 

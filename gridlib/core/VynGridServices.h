@@ -14,6 +14,7 @@ class TVynStringGrid;
 class TObject;
 class TPersistent;
 class TQYRDropSource;
+struct TMessage;
 
 struct TGridServices {
   // The first row at or after the current one whose text matches the
@@ -43,6 +44,20 @@ struct TGridServices {
   std::function<void(TVynStringGrid* Grid)> SaveColSizes;
   std::function<void(TVynStringGrid* Grid)> LoadColSizes;
   // ---- Filtering and searching ----
+  // MatchFilter's answer for a displayed row (default: true, every row
+  // passes).
+  std::function<bool(TVynStringGrid* Grid, Integer ARow)> MatchFilter;
+  // The FilterActive writer (default: the value is stored, no row moves).
+  std::function<void(TVynStringGrid* Grid, bool Value)> SetFilterActive;
+  // The search footer panel's edit and buttons (default: nothing).
+  std::function<void(TVynStringGrid* Grid, TObject* Sender)> SearchPanelEditChange;
+  std::function<void(TVynStringGrid* Grid, TObject* Sender)> SearchPanelBackwardClick;
+  std::function<void(TVynStringGrid* Grid, TObject* Sender)> SearchPanelForwardClick;
+  std::function<void(TVynStringGrid* Grid, TObject* Sender)> SearchPanelCloseClick;
+  std::function<void(TVynStringGrid* Grid, TObject* Sender)> SearchPanelHighlightClick;
+  // HandleDialogChar's step for the footer buttons' accelerators: sets
+  // Message.Result to 1 when a button took the character (default: 0).
+  std::function<void(TVynStringGrid* Grid, TMessage& Message)> HandleDialogChar;
   // ---- Drag and drop ----
 };
 

@@ -1,3 +1,264 @@
-#include "gridlib/services/ServiceParts.h"
+// TVynStringGrid: filtering in stacked levels, narrowing as the user types,
+// the column filter list's choice and the incremental search, with the
+// service table's entries of filtering and searching.
+//
+// A filter level is the set of rows one ApplyFilter hid (HideRowList); the
+// level count goes up by one per application and down by one per removal,
+// switching FilterActive off included, so RemoveLastFilter always takes back
+// the newest level still shown as hidden. Every removal puts back the
+// FixedRows the grid had before its first level.
+#include <algorithm>
+#include <cmath>
+#include <memory>
 
-void InstallFilterServices(TGridServices&) {}
+#include "gridlib/render/QyrHTMLE.h"
+#include "gridlib/render/VynUtil.h"
+#include "gridlib/services/GridFilterService.h"
+#include "gridlib/services/ServiceParts.h"
+#include "platform/core/SysUtils.h"
+
+// Before prefix and suffix are taken off.
+String TGridFilterService::FilterText(TVynStringGrid* G, TFilterData* F, Integer ARow) {
+  const Integer col = F->Column();
+  String text;
+  switch (F->Data()) {
+    case TFilterCells::fcVirtual:
+      text = G->GetCell(col, ARow);
+      break;
+    case TFilterCells::fcNormal:
+      if (col >= 0) text = G->GetCellsDirect(col, ARow);
+      break;
+    case TFilterCells::fcStripHTML:
+      text = G->GetCellPlainText(col, ARow);
+      break;
+    case TFilterCells::fcCalculated:
+      G->GetCalcCellText(col, ARow, text);
+      break;
+    case TFilterCells::fcRow:
+      // The row's cells as the lines of one text.
+      for (Integer c = 0; c < G->ColCount(); ++c) {
+        text += G->GetCellsDirect(c, ARow);
+        text += u"\r\n";
+      }
+      break;
+  }
+  if (text.find(u"|\\") != String::npos) text = DecodeUnicodeText(text);
+  return text;
+}
+
+namespace {
+
+bool MatchOne(TFilterData* F, String Text) {
+  if (F->Data() == TFilterCells::fcRow)
+    return AnsiUpperCase(Text).find(AnsiUpperCase(F->Condition())) != String::npos;
+  const String prefix = F->Prefix();
+  if (!prefix.empty() && Text.compare(0, prefix.size(), prefix) == 0) Text.erase(0, prefix.size());
+  const String suffix = F->Suffix();
+  if (!suffix.empty()) {
+    const std::size_t at = Text.find(suffix);
+    if (at != String::npos && at + suffix.size() == Text.size()) Text.resize(at);
+  }
+  const String condition = F->Condition();
+  if (condition.empty()) return true;
+  try {
+    return MatchCondition(condition, Text, F->CaseSensitive());
+  } catch (const std::exception&) {
+    return false;  // a condition the matcher cannot evaluate matches nothing
+  }
+}
+
+bool Combine(TFilterOperation Op, bool Result, bool Match) {
+  switch (Op) {
+    case TFilterOperation::foSHORT:
+    case TFilterOperation::foNONE:
+      return Match;
+    case TFilterOperation::foAND:
+      return Result && Match;
+    case TFilterOperation::foXOR:
+      return Result != Match;
+    case TFilterOperation::foOR:
+      return Result || Match;
+  }
+  return Match;
+}
+
+void SingleCondition(TFilter* Filter, const String& ACondition, Integer AColumn) {
+  Filter->Clear();
+  TFilterData* f = Filter->Add();
+  if (AColumn == -1) {
+    f->SetData(TFilterCells::fcRow);
+    f->SetCondition(ACondition);
+  } else {
+    f->SetData(TFilterCells::fcNormal);
+    f->SetCondition(u"*" + ACondition + u"*");
+  }
+  f->SetCaseSensitive(false);
+  f->SetColumn(static_cast<SmallInt>(AColumn));
+}
+
+bool IsOneLonger(const String& Longer, const String& Shorter) {
+  return Longer.size() == Shorter.size() + 1 && Longer.compare(0, Shorter.size(), Shorter) == 0;
+}
+
+}  // namespace
+
+// ---- Filtering ----------------------------------------------------------------------------------------
+
+bool TGridFilterService::MatchFilter(TVynStringGrid* Grid, Integer ARow) {
+  bool result = true;
+  TFilter* filter = Grid->Filter();
+  for (Integer i = 0; i < filter->Count(); ++i) {
+    TFilterData* f = filter->Items(i);
+    const bool match = MatchOne(f, FilterText(Grid, f, ARow));
+    result = Combine(f->Operation(), result, match);
+    if (f->Operation() == TFilterOperation::foSHORT && !match) break;
+  }
+  if (Grid->OnCustomFilter) Grid->OnCustomFilter(Grid, ARow, result);
+  return result;
+}
+
+void TVynStringGrid::ApplyFilter() {
+  // The fixed rows to come back are those the grid had before its first
+  // level. A level that hid every normal row left the platform grid no
+  // room for them (it lowers FixedRows); the rows that were fixed still
+  // stay out of the next level, and come back fixed.
+  if (FFilterLevel == 0 || FFilterFixedRows < 0) FFilterFixedRows = FixedRows();
+  const Integer first = std::max(FixedRows(), FFilterFixedRows);
+  const Integer last = RowCount() - FFixedFooters - 1;
+  const Integer total = last - first + 1;
+  auto failing = std::make_unique<TIntList>(0, 0);
+  Integer percent = 0;
+  for (Integer r = first; r <= last; ++r) {
+    if (!MatchFilter(r)) failing->Add(r);
+    if (OnFilterProgress && total > 0) {
+      // Rounded half to even, as the platform's Round.
+      percent = static_cast<Integer>(std::nearbyint((r - first + 1) * 100.0 / total));
+      OnFilterProgress(this, percent);
+    }
+  }
+  HideRowList(failing.get());
+  if (OnFilterProgress) OnFilterProgress(this, percent);
+}
+
+void TVynStringGrid::FilterRow(Integer ARow) {
+  if (!MatchFilter(ARow)) HideRow(RealRowIndex(ARow));
+}
+
+bool TVynStringGrid::RemoveLastFilter() {
+  if (FFilterLevel == 0) return false;
+  UnHideRowList();
+  TGridFilterService::RestoreFixedRows(this);
+  if (FSelHidden) UnHideSelection();
+  CalcFooter(-1);
+  --FFilterLevel;
+  return FFilterLevel > 1;
+}
+
+void TGridFilterService::RestoreFixedRows(TVynStringGrid* Grid) {
+  const Integer fixed = Grid->FFilterFixedRows;
+  if (fixed >= 0 && fixed < Grid->RowCount()) Grid->SetFixedRows(fixed);
+}
+
+void TVynStringGrid::RemoveAllFilters() {
+  while (FFilterLevel >= 1) RemoveLastFilter();
+}
+
+void TVynStringGrid::NarrowDown(const String& ACondition, Integer AColumn) {
+  if (IsOneLonger(ACondition, FLastNarrowDown)) {
+    SingleCondition(FFilter, ACondition, AColumn);
+    ApplyFilter();
+  } else if (!ACondition.empty() && IsOneLonger(FLastNarrowDown, ACondition)) {
+    RemoveLastFilter();
+  } else {
+    RemoveAllFilters();
+    if (!ACondition.empty()) {
+      SingleCondition(FFilter, ACondition, AColumn);
+      ApplyFilter();
+    }
+  }
+  FLastNarrowDown = ACondition;
+}
+
+void TGridFilterService::SetFilterActive(TVynStringGrid* Grid, bool Value) {
+  if (Value != Grid->FFilterActive) {
+    Grid->FFilterActive = Value;
+    if (Value) {
+      TVynStringGrid::TUpdateScope lock(Grid);
+      Grid->ApplyFilter();
+      Grid->FSelHidden = false;
+    } else {
+      Grid->UnHideRowList();
+      RestoreFixedRows(Grid);
+      if (Grid->FSelHidden) Grid->UnHideSelection();
+      if (Grid->FFilterLevel > 0) --Grid->FFilterLevel;
+    }
+  }
+  Grid->CalcFooter(-1);
+}
+
+// ---- The column filter list's choice ---------------------------------------------------------------
+
+void TGridFilterService::FilterDropDownSelect(TVynStringGrid* Grid, TObject*, Integer ItemIndex) {
+  struct TResetOpenColumn {
+    TVynStringGrid* G;
+    ~TResetOpenColumn() { G->FFilterCol = -1; }
+  } reset{Grid};
+  if (Grid->Showing() && Grid->CanFocus()) Grid->SetFocus();
+  const Integer col = Grid->FFilterCol;
+  TDropList* list = Grid->DropList();
+  const Integer listed = list ? list->Items()->Count() : 0;
+  if (col < 0 || col >= Grid->ColCount() || ItemIndex < 0 || ItemIndex >= listed) return;
+  Grid->GetColumnFilterList(col);
+  // The list may have changed since it was shown; an entry it lost is no
+  // choice.
+  if (ItemIndex >= Grid->FilterList()->Count()) return;
+  const String entry = Grid->FilterList()->Strings(ItemIndex);
+  const std::size_t eq = entry.find(u'=');
+  const String friendly = eq == String::npos ? entry : entry.substr(0, eq);
+  if (Grid->AutoFilterUpdate()) Grid->SetFilterActive(false);
+  String condition = eq == String::npos ? entry : entry.substr(eq + 1);
+  if (condition == Grid->FilterDropDownClear()) condition.clear();
+  if (Grid->OnFilterSelect) Grid->OnFilterSelect(Grid, col, ItemIndex, friendly, condition);
+  Grid->Filter()->ColumnFilter(col)->SetCondition(condition);
+  if (!Grid->AutoFilterUpdate()) return;
+  Grid->SetFixedRowAlways(true);
+  Grid->SetFilterActive(true);
+  if (Grid->RowCount() != Grid->FixedRows() && Grid->RowCount() != 1) Grid->SetRow(Grid->FixedRows());
+  Grid->FilterDone();
+}
+
+// ---- The incremental search -----------------------------------------------------------------------
+
+Integer TVynStringGrid::Search(const String& S) {
+  if (RowCount() < 2) return -1;
+  Integer col = FixedCols();
+  if (FSortSettings->Show()) {
+    if (FSortSettings->IndexShow())
+      col = FSortIndexes->Count() > 0 ? FSortIndexes->GetSortColumn(0) : FixedCols();
+    else
+      col = FSortSettings->Column();
+  }
+  if (col == -1) return -1;
+  for (Integer r = FixedRows(); r < RowCount(); ++r) {
+    String text = GetCellPlainText(col, r);
+    if (text.size() > S.size()) text.resize(S.size());
+    if (AnsiUpperCase(text) == S) return r;
+  }
+  return -1;
+}
+
+// ---- The service table ------------------------------------------------------------------------------
+
+void InstallFilterServices(TGridServices& Services) {
+  using S = TGridFilterService;
+  Services.Search = [](TVynStringGrid* Grid, const String& UpperText) { return Grid->Search(UpperText); };
+  Services.FilterDropDownSelect = &S::FilterDropDownSelect;
+  Services.MatchFilter = &S::MatchFilter;
+  Services.SetFilterActive = &S::SetFilterActive;
+  Services.SearchPanelEditChange = &S::SearchPanelEditChange;
+  Services.SearchPanelBackwardClick = &S::SearchPanelBackwardClick;
+  Services.SearchPanelForwardClick = &S::SearchPanelForwardClick;
+  Services.SearchPanelCloseClick = &S::SearchPanelCloseClick;
+  Services.SearchPanelHighlightClick = &S::SearchPanelHighlightClick;
+  Services.HandleDialogChar = &S::HandleDialogChar;
+}

@@ -1,0 +1,96 @@
+// Filtering and finding on large grids, each against plain C++ doing the
+// same comparisons in the same run (processor time):
+//   ApplyFilter: one wildcard condition over 10^6 rows, against
+//     MatchCondition called on the same texts in a loop; "match_ratio" for
+//     the MatchFilter calls alone, without hiding the rows that fail.
+//   FindFirst: a text only the last row holds, over 10^6 x 5 cells, against
+//     std::u16string::find over the same texts in the grid's scan order;
+//     "ratio" with match case (the reference's own comparison), "nocase"
+//     for the default find that upper-cases every cell, "rows" for the
+//     row-by-row scan (fnDirectionLeftRight) against the same reference.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "bench/support/CpuRatios.h"
+#include "gridlib/core/VynGrid.h"
+#include "gridlib/render/VynUtil.h"
+#include "gridlib/services/GridServicesInstall.h"
+#include "platform/core/SysUtils.h"
+
+namespace {
+
+String Text(int r, int c) { return u"customer " + IntToStr(r * 7 + c) + u" 台北"; }
+
+std::unique_ptr<TVynStringGrid> MakeGrid(int cols, int rows) {
+  InstallGridServices();
+  auto g = std::make_unique<TVynStringGrid>(nullptr);
+  g->SetFixedCols(0);
+  g->SetFixedRows(0);
+  g->SetColCount(cols);
+  g->SetRowCount(rows);
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < cols; ++c) g->SetCells(c, r, Text(r, c));
+  return g;
+}
+
+void BM_ApplyFilter(benchmark::State& state) {
+  const int rows = int(state.range(0));
+  auto g = MakeGrid(1, rows);
+  std::vector<String> texts;
+  for (int r = 0; r < rows; ++r) texts.push_back(Text(r, 0));
+  const String condition = u"*5?3*";
+  TFilterData* f = g->Filter()->Add();
+  f->SetColumn(0);
+  f->SetCondition(condition);
+  double ours = 0, ref = 0, match = 0;
+  for (auto _ : state) {
+    int kept = 0, passed = 0;
+    match += cpuratio::Seconds([&] {
+      for (int r = 0; r < rows; ++r) passed += g->MatchFilter(r) ? 1 : 0;
+    });
+    ref += cpuratio::Seconds([&] {
+      for (const String& t : texts) kept += MatchCondition(condition, t, true) ? 1 : 0;
+    });
+    ours += cpuratio::Seconds([&] { g->ApplyFilter(); });
+    if (g->RowCount() != kept || passed != kept) state.SkipWithError("the filter kept other rows");
+    g->RemoveAllFilters();
+  }
+  state.counters["ratio"] = ours / ref;
+  state.counters["match_ratio"] = match / ref;
+}
+
+void BM_FindFirst(benchmark::State& state) {
+  const int rows = int(state.range(0));
+  constexpr int kCols = 5;
+  auto g = MakeGrid(kCols, rows);
+  const String target = u"the one in the last row";
+  g->SetCells(kCols - 1, rows - 1, target);
+  std::vector<String> texts;
+  for (int c = 0; c < kCols; ++c)
+    for (int r = 0; r < rows; ++r) texts.push_back(g->Cells(c, r));
+  double ours = 0, ref = 0, nocase = 0, byRows = 0;
+  for (auto _ : state) {
+    std::size_t at = 0;
+    ref += cpuratio::Seconds([&] {
+      for (at = 0; at < texts.size(); ++at)
+        if (texts[at].find(target) != String::npos) break;
+    });
+    TPoint found{};
+    ours += cpuratio::Seconds([&] { found = g->FindFirst(target, {TFindParameters::fnMatchCase}); });
+    nocase += cpuratio::Seconds([&] { g->FindFirst(target, {}); });
+    byRows += cpuratio::Seconds(
+        [&] { g->FindFirst(target, {TFindParameters::fnMatchCase, TFindParameters::fnDirectionLeftRight}); });
+    if (found.X != kCols - 1 || found.Y != rows - 1 || at != texts.size() - 1)
+      state.SkipWithError("not found in the last cell");
+  }
+  state.counters["ratio"] = ours / ref;
+  state.counters["nocase"] = nocase / ref;
+  state.counters["rows"] = byRows / ref;
+}
+
+}  // namespace
+
+BENCHMARK(BM_ApplyFilter)->Arg(1000000)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindFirst)->Arg(1000000)->Iterations(3)->Unit(benchmark::kMillisecond);

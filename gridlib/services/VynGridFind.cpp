@@ -1,0 +1,239 @@
+// TVynStringGrid: finding and replacing cell texts.
+//
+// A find scans a rectangle of bounds row by row (fnDirectionLeftRight) or
+// column by column, forward or backward, from the cell after its start
+// cell, and stops at the first cell that matches. It never wraps: after the
+// last cell it answers (-1, -1), and the next find from there starts over.
+#include <algorithm>
+#include <set>
+#include <utility>
+
+#include "gridlib/render/QyrHTMLE.h"
+#include "gridlib/render/VynUtil.h"
+#include "gridlib/services/GridFilterService.h"
+#include "platform/core/SysUtils.h"
+
+namespace {
+
+using F = TFindParameters;
+
+struct TFindBounds {
+  Integer C0, C1, R0, R1;
+};
+
+// One step from the start cell; it may leave the bounds, and the scan then
+// moves on to the next line.
+void StepFrom(Integer& C, Integer& R, bool LeftRight, bool Backward, const TFindBounds& B) {
+  // The inner coordinate moves first: the column along a row, the row down
+  // a column.
+  Integer& inner = LeftRight ? C : R;
+  Integer& outer = LeftRight ? R : C;
+  const Integer innerFirst = LeftRight ? B.C0 : B.R0, innerLast = LeftRight ? B.C1 : B.R1;
+  const Integer outerFirst = LeftRight ? B.R0 : B.C0, outerLast = LeftRight ? B.R1 : B.C1;
+  if (!Backward) {
+    if (inner <= innerLast) {
+      ++inner;
+    } else if (outer <= outerLast) {
+      ++outer;
+      inner = innerFirst;
+    } else {
+      inner = innerFirst;
+      outer = outerFirst;
+    }
+  } else {
+    if (inner >= innerFirst) {
+      --inner;
+    } else if (outer >= outerFirst) {
+      --outer;
+      inner = innerLast;
+    } else {
+      inner = innerLast;
+      outer = outerLast;
+    }
+  }
+}
+
+bool MatchText(const String& Text, const String& Search, TFindParams P) {
+  // Two double quotes stand for an empty cell.
+  if (Search == u"\"\"") return Text.empty();
+  if (P.Contains(F::fnMatchRegular)) return MatchCondition(Search, Text, P.Contains(F::fnMatchCase));
+  if (Search.empty()) return false;
+  const std::size_t at = Text.find(Search);
+  bool found = P.Contains(F::fnMatchStart) ? at == 0 : at != String::npos;
+  if (P.Contains(F::fnMatchFull)) found = found && Text == Search;
+  return found;
+}
+
+}  // namespace
+
+TPoint TVynStringGrid::Find(TPoint StartCell, const String& S, TFindParams Params) {
+  ExportNotification(TGridExportState::esExportStart, -1);
+  TPoint result{-1, -1};
+  FindEx(StartCell, S, WideString(), false, Params, result);
+  const bool none = result.X == -1 && result.Y == -1;
+  ExportNotification(none ? TGridExportState::esExportDone : TGridExportState::esExportFail, -1);
+  return result;
+}
+
+TPoint TVynStringGrid::FindWide(TPoint StartCell, const WideString& S, TFindParams Params) {
+  TPoint result{-1, -1};
+  FindEx(StartCell, String(), S, true, Params, result);
+  return result;
+}
+
+TPoint TVynStringGrid::FindFirst(const String& S, TFindParams Params) {
+  FSearchCell = Find(TPoint{-1, -1}, S, Params);
+  return FSearchCell;
+}
+
+TPoint TVynStringGrid::FindNext() {
+  const String text = FFindText;
+  FSearchCell = Find(FSearchCell, text, FFindParams);
+  return FSearchCell;
+}
+
+void TVynStringGrid::FindEx(TPoint StartCell, const String& S, const WideString& W, bool IsWide, TFindParams Params,
+                            TPoint& Result) {
+  Result = TPoint{-1, -1};
+  FFindParams = Params;
+  struct TBusy {
+    bool& Flag;
+    ~TBusy() { Flag = false; }
+  } busy{FFindBusy};
+  FFindBusy = true;
+  const bool matchCase = Params.Contains(F::fnMatchCase);
+  FFindText = matchCase ? S : AnsiUpperCase(S);
+  FFindWideText = matchCase ? W : AnsiUpperCase(W);
+  if (ColCount() == FixedCols() || ColCount() == 0 || RowCount() == FixedRows() || RowCount() == 0) return;
+
+  TFindBounds b{FixedCols(), ColCount() - 1 - FFixedRightCols, FixedRows(), RowCount() - 1 - FFixedFooters};
+  if (Params.Contains(F::fnIncludeFixed)) b = {0, ColCount() - 1, 0, RowCount() - 1};
+  if (Params.Contains(F::fnSelectedCells)) {
+    const TGridRect s = Selection();
+    b = {s.Left, s.Right, s.Top, s.Bottom};
+  }
+  if (Params.Contains(F::fnIncludeHiddenColumns)) b.C1 += NumHiddenColumns();
+  // Rows hidden by a filter are real rows too, not only those of closed
+  // nodes: the range always covers them.
+  if (Params.Contains(F::fnIncludeHiddenRows)) b.R1 += NumHiddenRows();
+
+  const bool leftRight = Params.Contains(F::fnDirectionLeftRight);
+  const bool backward = Params.Contains(F::fnBackward);
+  const bool fresh = StartCell.X == -1 && StartCell.Y == -1;
+  Integer c = backward ? b.C1 : b.C0, r = backward ? b.R1 : b.R0;
+  if (!fresh) {
+    c = StartCell.X;
+    r = StartCell.Y;
+    StepFrom(c, r, leftRight, backward, b);
+  }
+  if (Params.Contains(F::fnFindInCurrentRow)) r = b.R0 = b.R1 = Row();
+  if (Params.Contains(F::fnFindInPresetRow)) r = b.R0 = b.R1 = FFindRow;
+  if (Params.Contains(F::fnFindInCurrentCol)) c = b.C0 = b.C1 = Col();
+  if (Params.Contains(F::fnFindInPresetCol)) c = b.C0 = b.C1 = FFindCol;
+  // A restriction can put the scan back on the cell it started from (a row
+  // restriction while scanning down a column, say); the next match is then
+  // on the next line, never the same cell again.
+  if (!fresh && c == StartCell.X && r == StartCell.Y) {
+    Integer& outer = leftRight ? r : c;
+    outer += backward ? -1 : 1;
+  }
+
+  const auto test = [&](Integer ACol, Integer ARow) {
+    ExportNotification(TGridExportState::esExportNewRow, ARow);
+    if (!MatchFindCell(ACol, ARow, IsWide)) return false;
+    FSearchCell = Result = TPoint{ACol, ARow};
+    return true;
+  };
+  // Along rows the ignored columns are skipped; down columns they are not.
+  const auto testInRow = [&](Integer ACol, Integer ARow) { return !IsIgnoredColumn(ACol) && test(ACol, ARow); };
+  bool found = false;
+  if (leftRight && !backward) {
+    for (r = std::max(r, b.R0), c = std::max(c, b.C0); r <= b.R1 && !found; ++r, c = b.C0)
+      for (; c <= b.C1 && !found; ++c) found = testInRow(c, r);
+  } else if (leftRight) {
+    for (r = std::min(r, b.R1), c = std::min(c, b.C1); r >= b.R0 && !found; --r, c = b.C1)
+      for (; c >= b.C0 && !found; --c) found = testInRow(c, r);
+  } else if (!backward) {
+    for (c = std::max(c, b.C0), r = std::max(r, b.R0); c <= b.C1 && !found; ++c, r = b.R0)
+      for (; r <= b.R1 && !found; ++r) found = test(c, r);
+  } else {
+    for (c = std::min(c, b.C1), r = std::min(r, b.R1); c >= b.C0 && !found; --c, r = b.R1)
+      for (; r >= b.R0 && !found; --r) found = test(c, r);
+  }
+  if (!found) return;
+  c = Result.X;
+  r = Result.Y;
+  if (!Params.Contains(F::fnAutoGoto)) return;
+
+  Integer row = r, col = c;
+  if (Params.Contains(F::fnIncludeHiddenRows) && NumHiddenRows() > 0) {
+    if (IsHiddenRow(row) && FNumNodes > 0) ExpandNode(RealRowIndex(FindNodeRowOf(row)));
+    // A row a filter hid stays hidden: the match is reported, the current
+    // cell stays where it is rather than landing on another row.
+    if (IsHiddenRow(row)) return;
+    row = RealToDisplayRow(row);
+  }
+  if (Params.Contains(F::fnIncludeHiddenColumns)) {
+    if (IsHiddenColumn(col)) return;
+    col = RealToDisplayCol(col);
+  }
+  if (col < 0 || col >= ColCount() || row < 0 || row >= RowCount()) return;
+  if (FMouseActions->DisjunctRowSelect()) {
+    ClearRowSelect();
+    SetRowSelect(row, true);
+    SetRow(row);
+  } else {
+    SetCol(col);
+    SetRow(row);
+  }
+}
+
+bool TVynStringGrid::MatchFindCell(Integer ACol, Integer ARow, bool IsWide) {
+  const TFindParams p = FFindParams;
+  if (!p.Contains(F::fnIncludeHiddenColumns)) ACol = RealColIndex(ACol);
+  const bool matchCase = p.Contains(F::fnMatchCase);
+  if (IsWide) {
+    WideString text = GetWideCell(ACol, ARow);
+    if (!matchCase) text = AnsiUpperCase(text);
+    return MatchText(text, FFindWideText, p);
+  }
+  String text = p.Contains(F::fnIncludeHiddenRows) ? GetAllCell(ACol, ARow) : GetCell(ACol, ARow);
+  if (p.Contains(F::fnIgnoreHTMLTags)) text = MarkupToPlainText(text);
+  if (!matchCase) text = AnsiUpperCase(text);
+  return MatchText(text, FFindText, p);
+}
+
+Integer TVynStringGrid::FindNodeRowOf(Integer ARow) {
+  Integer sum = FixedRows();
+  for (Integer r = FixedRows(); r < RowCount() - 1; ++r) {
+    if (IsNode(r)) sum += GetNodeSpan(r);
+    if (sum >= ARow) return r;
+  }
+  return RowCount() - 1;
+}
+
+Integer TVynStringGrid::Replace(const String& OldText, const String& NewText, TFindParams Params) {
+  TReplaceFlags flags{TReplaceFlag::rfReplaceAll};
+  if (!Params.Contains(F::fnMatchCase)) flags += TReplaceFlag::rfIgnoreCase;
+  Integer count = 0;
+  // A find that comes back to a cell it already gave (bounds that moved
+  // with the current cell) ends the replacing instead of looping.
+  std::set<std::pair<Integer, Integer>> seen;
+  TPoint at{-1, -1};
+  while (true) {
+    at = Find(at, OldText, Params);
+    if (at.X == -1 && at.Y == -1) break;
+    if (!seen.insert({at.X, at.Y}).second) break;
+    const Integer col = Params.Contains(F::fnIncludeHiddenColumns) ? at.X : RealColIndex(at.X);
+    Integer row = at.Y;
+    if (Params.Contains(F::fnIncludeHiddenRows)) {
+      // A hidden row's cells cannot be written in place; it keeps its text.
+      if (IsHiddenRow(row)) continue;
+      row = RealToDisplayRow(row);
+    }
+    SetCell(col, row, StringReplace(GetCell(col, row), OldText, NewText, flags));
+    if (FShowModified->Enabled()) SetRowModified(row, true);
+    ++count;
+  }
+  return count;
+}
