@@ -5,6 +5,8 @@
 // and the drop source of a drag started in the grid.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "ServicesFixture.h"
@@ -13,6 +15,7 @@
 #include "gridlib/services/VynGridDragDrop.h"
 #include "platform/core/FileUtils.h"
 #include "platform/core/SysUtils.h"
+#include "platform/graphics/Surface.h"
 
 namespace {
 
@@ -243,6 +246,51 @@ TEST_F(GridDrop, TheMoveHookRefusesAcceptsAndMarksTheLandingPlace) {
     externalDrag(K::Leave, p);
     EXPECT_FALSE(g->ArwL->Visible() || g->ArwD->Visible() || g->ArwU->Visible()) << c.name;
   }
+}
+
+// The picture of a drag over the grid: the grid's pixels around the landing
+// cell with the row arrow's own window over them where the screen shows it
+// (saved in FERROWICK_SHOT_DIR when set, to be looked at).
+TEST_F(GridDrop, TheRowArrowIsSeenLeftOfTheLandingCellDuringADrag) {
+  TFileProbeGrid* g = dropGrid();
+  g->SetFixedRows(1);
+  g->SetFixedCols(1);
+  over(At(g, 2, 3), TextData(u"x"));
+  ASSERT_TRUE(g->ArwL->Visible());
+  const TPoint origin = g->ClientToScreen({0, 0});
+  const TPoint arrowAt{g->ArwL->Left() - origin.X, g->ArwL->Top() - origin.Y};
+  const Integer w = 260, h = 150;
+  TSurface shot = TSurface::Create(w, h);
+  auto put = [&](Integer x, Integer y, COLORREF c) {
+    if (x >= 0 && y >= 0 && x < w && y < h)
+      shot.SetPixelRGB(x, y, (DWORD(GetRValue(c)) << 16) | (DWORD(GetGValue(c)) << 8) | GetBValue(c));
+  };
+  for (Integer y = 0; y < h; ++y)
+    for (Integer x = 0; x < w; ++x) put(x, y, pixel(g, x, y));
+  HRGN region = CreateRectRgn(0, 0, 0, 0);
+  ASSERT_NE(GetWindowRgn(g->ArwL->Handle(), region), ERROR);
+  Integer lime = 0, lastLimeX = -1;
+  for (Integer y = 0; y < 11; ++y)
+    for (Integer x = 0; x < 11; ++x) {
+      if (!PtInRegion(region, x, y)) continue;
+      const COLORREF c = pixel(g->ArwL, x, y);
+      put(arrowAt.X + x, arrowAt.Y + y, c);
+      if (c == RGB(0, 255, 0)) {
+        ++lime;
+        lastLimeX = std::max(lastLimeX, arrowAt.X + x);
+      }
+    }
+  DeleteObject(region);
+  EXPECT_GT(lime, 20);
+  // The arrow points at the cell from the left, its tip by the cell's edge.
+  const TRect cell = g->CellRect(2, 3);
+  EXPECT_LT(lastLimeX, cell.Left);
+  EXPECT_GE(lastLimeX, cell.Left - 3);
+  EXPECT_GE(arrowAt.Y, cell.Top);
+  EXPECT_LT(arrowAt.Y, cell.Bottom);
+  const char* shots = std::getenv("FERROWICK_SHOT_DIR");
+  EXPECT_TRUE(shot.SaveToPng(shots ? Utf8ToString(shots) + u"/grid-drop-arrow-headless.png" : dir.File(u"arrow.png")));
+  externalDrag(K::Leave, At(g, 2, 3));
 }
 
 TEST_F(GridDrop, ADragNearTheEdgesScrollsARowPerMoveAndAColumnPerTimerTick) {

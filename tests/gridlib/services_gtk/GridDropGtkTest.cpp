@@ -7,6 +7,7 @@
 // FERROWICK_SHOT_DIR).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,20 @@ class GridDropGtk : public GtkFixture {
     if (Hovering) Hovering();
     gtktest::FakeLeftButton(false);
   }
+  // With FERROWICK_SHOT_DIR set, what the X server shows around the form
+  // (the arrow windows are windows of their own above it) as Name.png.
+  void saveScreen(const std::string& Name) {
+    const char* dir = std::getenv("FERROWICK_SHOT_DIR");
+    if (!dir) return;
+    pumpUntil([] { return false; }, 5);
+    gdk_display_sync(gdk_display_get_default());
+    const TPoint tl = form->ClientToScreen({0, 0});
+    GdkPixbuf* shot = gdk_pixbuf_get_from_window(gdk_get_default_root_window(), tl.X - 20, tl.Y - 20,
+                                                 form->ClientWidth() + 40, form->ClientHeight() + 40);
+    ASSERT_NE(shot, nullptr);
+    gdk_pixbuf_save(shot, (std::string(dir) + "/" + Name + ".png").c_str(), "png", nullptr, nullptr);
+    g_object_unref(shot);
+  }
   bool ready(testsupport::ChildProgram& p) {
     return pumpUntil([&] { return p.Out().find("ready") != std::string::npos || !p.Running(); }, 400) &&
            p.Out().find("ready") != std::string::npos;
@@ -107,7 +122,7 @@ TEST_F(GridDropGtk, TextFromAnotherProgramReachesTheTextDropAndTheArrowShowsDuri
   ASSERT_TRUE(ready(source)) << source.Err();
   dragTo(g, 2, 3, [&] {
     pumpUntil([&] { return g->ArwL->Visible(); }, 50);
-    saveShot(form, "grid-drop-arrow");
+    saveScreen("grid-drop-arrow");
   });
   ASSERT_TRUE(pumpUntil([&] { return seen.Done; })) << source.Out() << source.Err();
   EXPECT_TRUE(seen.ArrowShown);
@@ -120,13 +135,14 @@ TEST_F(GridDropGtk, AFileALinkAndRichTextFromAnotherProgramLandAsHeadless) {
   struct Case {
     const char* name;
     std::string offer;
-    Integer col, row;
-    std::string cell;  // the cell (col, row) afterwards
+    Integer col, row;    // where it is dropped
+    Integer atCol, atRow;  // the cell that shows it
+    std::string cell;
   };
   const std::vector<Case> cases = {
-      {"a delimited file", "file=" + csv, 0, 0, "p"},
-      {"a link", "link=http://example.com/list?id=1", 2, 3, "http://example.com/list?id=1"},
-      {"rich text", "rtf={\\rtf1 x}", 1, 2, "{\\rtf1 x}"},
+      {"a delimited file", "file=" + csv, 1, 2, 0, 0, "p"},
+      {"a link", "link=http://example.com/list?id=1", 2, 3, 2, 3, "http://example.com/list?id=1"},
+      {"rich text", "rtf={\\rtf1 x}", 1, 2, 1, 2, "{\\rtf1 x}"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -136,8 +152,8 @@ TEST_F(GridDropGtk, AFileALinkAndRichTextFromAnotherProgramLandAsHeadless) {
     testsupport::ChildProgram source({FERROWICK_DND_SOURCE, "600", "100", c.offer}, {}, folder.Path(), 60);
     ASSERT_TRUE(ready(source)) << source.Err();
     dragTo(g, c.col, c.row);
-    EXPECT_TRUE(pumpUntil([&] { return StringToUtf8(g->Cells(c.col, c.row)) == c.cell; }))
-        << StringToUtf8(g->Cells(c.col, c.row)) << "\n"
+    EXPECT_TRUE(pumpUntil([&] { return StringToUtf8(g->Cells(c.atCol, c.atRow)) == c.cell; }))
+        << StringToUtf8(g->Cells(c.atCol, c.atRow)) << "\n"
         << source.Out() << source.Err();
     form->Free();
     form = nullptr;
