@@ -151,24 +151,18 @@ void TGridDropTarget::DropText(TPoint pt, const String& Text) {
   if (g->OnOleDropped) g->OnOleDropped(g, g->Selection());
 }
 
-void TGridDropTarget::DropRTF(TPoint pt, const String& Text) {
-  TArrowsHidden hidden{{FGrid->ArwL, FGrid->ArwD, nullptr}};
-  Integer ACol = -1, ARow = -1;
-  FGrid->ScreenToCell(pt, ACol, ARow);
-  if (ACol < 0 || ARow < 0) return;
-  bool Allow = true;
-  if (FGrid->OnOleDrop) FGrid->OnOleDrop(FGrid, ARow, ACol, Text, Allow);
-  if (Allow) FGrid->SetCells(ACol, ARow, Text);
-}
+void TGridDropTarget::DropRTF(TPoint pt, const String& Text) { WriteCell(pt, Text, FGrid->OnOleDrop); }
 
-void TGridDropTarget::DropURL(TPoint pt, const String& URL) {
+void TGridDropTarget::DropURL(TPoint pt, const String& URL) { WriteCell(pt, URL, FGrid->OnOleDropURL); }
+
+void TGridDropTarget::WriteCell(TPoint pt, const String& Text, const TOleDropEvent& Event) {
   TArrowsHidden hidden{{FGrid->ArwL, FGrid->ArwD, nullptr}};
   Integer ACol = -1, ARow = -1;
   FGrid->ScreenToCell(pt, ACol, ARow);
   if (ACol < 0 || ARow < 0) return;
   bool Allow = true;
-  if (FGrid->OnOleDropURL) FGrid->OnOleDropURL(FGrid, ARow, ACol, URL, Allow);
-  if (Allow) FGrid->SetCells(ACol, ARow, URL);
+  if (Event) Event(FGrid, ARow, ACol, Text, Allow);
+  if (Allow) FGrid->SetCells(ACol, ARow, Text);
 }
 
 void TGridDropTarget::DropFiles(TPoint pt, TStrings* Files) {

@@ -59,6 +59,10 @@ class TGridDropTarget : public TQYRDropTarget {
   // inserted at ARow.
   void ShiftDraggedRows(Integer ARow, Integer Count);
   void HideArrows(bool Up);
+  // Rich text and links: Text into the cell under pt as it comes, unless
+  // Event refuses.
+  using TOleDropEvent = TEvent<void(TObject*, Integer, Integer, const String&, bool&)>;
+  void WriteCell(TPoint pt, const String& Text, const TOleDropEvent& Event);
   TVynStringGrid* FGrid;
 };
 
