@@ -81,23 +81,23 @@ void TGridDropTarget::ShowArrows(Integer ACol, Integer ARow, bool Column) {
   if (Column) {
     const TRect r = g->CellRect(ACol, ARow);
     const TPoint tl = g->ClientToScreen(TPoint{r.Left, r.Top}), br = g->ClientToScreen(TPoint{r.Right, r.Bottom});
-    for (TArrowWindow* a : {g->ArwD, g->ArwU}) {
-      if (!a) continue;
-      a->SetLeft(tl.X);
-      a->SetTop(a == g->ArwD ? tl.Y - 8 : br.Y);
-      a->SetVisible(true);
-    }
+    for (TArrowWindow* a : {g->ArwD, g->ArwU})
+      if (a) ShowArrow(a, tl.X, a == g->ArwD ? tl.Y - 8 : br.Y);
     return;
   }
   if (ARow == 0 && g->FixedRowAlways()) ARow = 1;
   const Integer refCol = g->DragDropSettings()->OleEntireRows() ? g->FixedCols() : ACol;
   const TRect r = g->CellRect(refCol, ARow);
   const TPoint tl = g->ClientToScreen(TPoint{r.Left, r.Top});
-  if (g->ArwL) {
-    g->ArwL->SetTop(tl.Y);
-    g->ArwL->SetLeft(tl.X - 10);
-    g->ArwL->SetVisible(true);
-  }
+  if (g->ArwL) ShowArrow(g->ArwL, tl.X - 10, tl.Y);
+}
+
+// As large as the arrow and no larger: where a window system shows the
+// whole window rather than the arrow's outline, a larger one would lie over
+// the cell under the pointer and take the drop.
+void TGridDropTarget::ShowArrow(TArrowWindow* Arrow, Integer X, Integer Y) {
+  Arrow->SetBounds(X, Y, 11, 11);
+  Arrow->SetVisible(true);
 }
 
 void TGridDropTarget::HideArrows(bool Up) {

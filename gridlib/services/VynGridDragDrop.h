@@ -35,6 +35,7 @@
 
 #include "gridlib/render/qyrdd.h"
 
+class TArrowWindow;
 class TVynStringGrid;
 
 class TGridDropTarget : public TQYRDropTarget {
@@ -55,6 +56,7 @@ class TGridDropTarget : public TQYRDropTarget {
   void ScrollTowards(Integer ACol, Integer ARow, TPoint Client);
   bool Refused(Integer ACol, Integer ARow, bool Column);
   void ShowArrows(Integer ACol, Integer ARow, bool Column);
+  static void ShowArrow(TArrowWindow* Arrow, Integer X, Integer Y);
   // The dragged rows of a move within this grid, past the Count rows
   // inserted at ARow.
   void ShiftDraggedRows(Integer ARow, Integer Count);

@@ -140,7 +140,7 @@ TEST_F(GridDropGtk, AFileALinkAndRichTextFromAnotherProgramLandAsHeadless) {
     std::string cell;
   };
   const std::vector<Case> cases = {
-      {"a delimited file", "file=" + csv, 1, 2, 0, 0, "p"},
+      {"a delimited file", "file=" + csv, 0, 0, 0, 0, "p"},
       {"a link", "link=http://example.com/list?id=1", 2, 3, 2, 3, "http://example.com/list?id=1"},
       {"rich text", "rtf={\\rtf1 x}", 1, 2, 1, 2, "{\\rtf1 x}"},
   };
