@@ -438,7 +438,11 @@ void TVynStringGrid::Assign(TPersistent* Source) {
   SetScrollColor(s->ScrollColor());
   SetScrollType(s->ScrollType());
   SetScrollWidth(s->ScrollWidth());
-  // The cells follow with the binary cell stream (AssignCells).
+  AssignCells(Source);
+}
+
+void TVynStringGrid::AssignCells(TPersistent* Source) {
+  if (GridServices().AssignCells) GridServices().AssignCells(this, Source);
 }
 
 // ---- Repainting, sizing --------------------------------------------------------------------
