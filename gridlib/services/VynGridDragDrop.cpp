@@ -92,11 +92,9 @@ void TGridDropTarget::ShowArrows(Integer ACol, Integer ARow, bool Column) {
   if (g->ArwL) ShowArrow(g->ArwL, tl.X - 10, tl.Y);
 }
 
-// As large as the arrow and no larger: where a window system shows the
-// whole window rather than the arrow's outline, a larger one would lie over
-// the cell under the pointer and take the drop.
 void TGridDropTarget::ShowArrow(TArrowWindow* Arrow, Integer X, Integer Y) {
-  Arrow->SetBounds(X, Y, 11, 11);
+  Arrow->SetLeft(X);
+  Arrow->SetTop(Y);
   Arrow->SetVisible(true);
 }
 
