@@ -41,6 +41,9 @@ IMPLEMENT_CLASS(TGridDropTarget, TQYRDropTarget)
 
 void TGridDropTarget::DragMouseMove(TPoint pt, bool& Allow, TDropFormats DropFormats) {
   TQYRDropTarget::DragMouseMove(pt, Allow, DropFormats);
+  // A drag the base refused (nothing offered that is accepted) drops
+  // nothing: no arrow promises a landing place.
+  const bool accepted = Allow;
   Integer ACol = -1, ARow = -1;
   FGrid->ScreenToCell(pt, ACol, ARow);
   const TPoint p = FGrid->ScreenToClient(pt);
@@ -53,7 +56,7 @@ void TGridDropTarget::DragMouseMove(TPoint pt, bool& Allow, TDropFormats DropFor
   Allow = Allow || files;
   if (FGrid->OnOleDragOver) FGrid->OnOleDragOver(FGrid, ARow, ACol, Allow);
   Allow = Allow && (cell || files);
-  if (Allow && cell) ShowArrows(ACol, ARow, column);
+  if (accepted && Allow && cell) ShowArrows(ACol, ARow, column);
   else HideArrows(true);
 }
 
@@ -104,6 +107,11 @@ void TGridDropTarget::HideArrows(bool Up) {
 }
 
 void TGridDropTarget::DragMouseLeave() { HideArrows(true); }
+
+HRESULT TGridDropTarget::Drop(IDataObject* DataObj, DWORD KeyState, POINTL pt, DWORD* Effect) {
+  TArrowsHidden hidden{{FGrid->ArwL, FGrid->ArwD, FGrid->ArwU}};
+  return TQYRDropTarget::Drop(DataObj, KeyState, pt, Effect);
+}
 
 void TGridDropTarget::ShiftDraggedRows(Integer ARow, Integer Count) {
   TGridRect& r = FGrid->FDropSelection;

@@ -42,6 +42,9 @@ class TGridDropTarget : public TQYRDropTarget {
   DECLARE_CLASS(TGridDropTarget, TQYRDropTarget)
  public:
   explicit TGridDropTarget(TVynStringGrid* AGrid) : FGrid(AGrid) {}
+  // The base's drop, then every arrow hidden, also when the drop delivered
+  // nothing the grid takes (no hook ran) or a hook raised.
+  HRESULT Drop(IDataObject* DataObj, DWORD KeyState, POINTL pt, DWORD* Effect) override;
 
  protected:
   void DropText(TPoint pt, const String& Text) override;

@@ -145,6 +145,9 @@ FERROWICK_FUZZ_TARGET() {
   t->DragEnter(d.get(), 0, pt, &e);
   e = DROPEFFECT_COPY | DROPEFFECT_MOVE;
   t->DragOver(0, pt, &e);
+  // A drag the target refused ends with a leave, as the drag loop ends it;
+  // the drop of a refused drag still must change nothing.
+  const bool refused = e == DROPEFFECT_NONE;
   if (where & 0x80) {
     t->DragLeave();
   } else {
@@ -155,6 +158,7 @@ FERROWICK_FUZZ_TARGET() {
       // Only a file's loader may raise.
       if (!rig->Loading) FuzzFail("a drop raised outside a file load");
     }
+    if (refused) t->DragLeave();
     if (g->ArwL->Visible() || g->ArwD->Visible()) FuzzFail("an arrow stayed after the drop");
   }
   if (where & 0x80 && (g->ArwL->Visible() || g->ArwD->Visible() || g->ArwU->Visible()))

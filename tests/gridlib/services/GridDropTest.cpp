@@ -205,6 +205,8 @@ TEST_F(GridDrop, TheMoveHookRefusesAcceptsAndMarksTheLandingPlace) {
       {"text over the only row with FixedRowAlways", TextData(u"x"), 2, 0, 1, 1, true, false, false, true, "L"},
       {"text below the last row", TextData(u"x"), -1, -1, 1, 6, false, false, false, false, ""},
       {"text refused by OnOleDragOver", TextData(u"x"), 2, 3, 1, 6, false, false, true, false, ""},
+      {"rich text while rich text is not taken", ui::ExternalDropFormats({{"text/rtf", "{\\rtf1 x}"}}), 2, 3, 1, 6,
+       false, false, false, false, ""},
       {"a file over the header", FileData({file}), 2, 0, 1, 6, false, false, false, true, "L"},
       {"a file below the last row", FileData({file}), -1, -1, 1, 6, false, false, false, true, ""},
       {"a column over a header cell", ColumnData(3), 2, 0, 1, 6, false, false, false, true, "DU"},
@@ -631,6 +633,19 @@ TEST_F(GridDrop, AColumnDropOnlyTellsTheApplication) {
   EXPECT_EQ(log.Got, std::vector<std::string>{"col 2,0 3"});
   EXPECT_FALSE(g->ArwD->Visible() || g->ArwU->Visible() || g->MoveButton->Visible());
   EXPECT_EQ(Column(g, 2), (std::vector<std::string>{"2,0", "2,1", "2,2", "2,3", "2,4", "2,5"}));
+  // A column the grid does not take goes alone: with a file beside it the
+  // drag is accepted, the drop delivers nothing, and no arrow stays.
+  g->FGridDropTarget->SetAcceptCols(false);
+  const String file = dir.File(u"a.csv");
+  WriteBytes(file, "x\r\n");
+  ui::TExternalClipboard both = FileData({file});
+  both.Items.push_back(ColumnData(3).Items[0]);
+  log.Got.clear();
+  over(At(g, 2, 0), both);
+  EXPECT_TRUE(g->ArwD->Visible());
+  EXPECT_EQ(externalDrag(K::Drop, At(g, 2, 0), both), DROPEFFECT_NONE);
+  EXPECT_EQ(log.Got, std::vector<std::string>{});
+  EXPECT_FALSE(g->ArwL->Visible() || g->ArwD->Visible() || g->ArwU->Visible());
 }
 
 // ---- The drop source ----
