@@ -281,6 +281,7 @@ TVynStringGrid::~TVynStringGrid() {
   // The window goes after this destructor, where WM_DESTROY no longer
   // reaches this class.
   BalloonDone();
+  RevokeOleDropTarget(true);
   // The records (and so the graphics) go with the base grid, each once,
   // also those kept with hidden rows; the shared row check box lives in no
   // slot.
@@ -337,6 +338,10 @@ void TVynStringGrid::CreateWnd() {
     FInplaceRichEdit->SetParent(this);
   }
   FGridTimerID = static_cast<Integer>(SetTimer(Handle(), 111, 500, nullptr));
+  // A drop target asked for before there was a window (or kept over a new
+  // one) is registered now.
+  if (FDragDropSettings->OleDropTarget() && !ComponentState().Contains(TComponentStateItem::csDesigning))
+    if (const auto& set = GridServices().SetOleDropTarget) set(this, true);
   FIsWinXP = FIsWinXP && VynXPVS::IsThemeActive && VynXPVS::IsThemeActive();
   if (FBalloonSettings->Enable()) BalloonInit();
 }
@@ -363,6 +368,7 @@ void TVynStringGrid::Loaded() {
   FMinColWidth = 10;
   FMaxRowCount = RowCount();
   FLoaded = true;
+  if (FOleDropTargetAssigned) CopyOleAcceptFlags();
   if (FBalloonSettings->Enable()) BalloonInit();
   if (Options().Contains(goAlwaysShowEditor)) {
     FNavigation->SetAlwaysEdit(true);

@@ -298,6 +298,7 @@ class TVynInplaceEdit;
 class THTMLHintWindow;
 class TPopupButton;
 class TQYRDropSource;
+class TQYRDropTarget;
 
 // The settings the constructor gives a special editor.
 struct TGridEditorSettings {
@@ -345,6 +346,9 @@ void SetGridEditorFactory(TGridEditorFactory* Factory);
 // written to standard error and the start goes on.
 void InitializeVynGrid();
 void FinalizeVynGrid();
+// OLE's start for the grid's drags and drops: the unit start's first step
+// (the unit end uninitialises it).
+void InitOle();
 // The numbers kept by the unit start.
 UINT VynGridClipboardFormat();
 UINT VynGridEditDoneMessage();
@@ -1611,6 +1615,34 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
 
  public:
   // ---- Services: drag and drop (gridlib/services) ----
+  // Drops on the grid (the target's hooks). ARow and ACol are the cell
+  // under the mouse (-1 outside the cells); an Allow left false refuses.
+  // OnOleDrop: text, rich text and file drops (a file: -1, -1).
+  TEvent<void(TObject* Sender, Integer ARow, Integer ACol, const String& data, bool& Allow)> OnOleDrop;
+  // The end of a text drop, with the rectangle it selected (the selection
+  // as it stands when the drop was refused).
+  TEvent<void(TObject* Sender, TGridRect ARect)> OnOleDropped;
+  TEvent<void(TObject* Sender, Integer ARow, Integer ACol, const String& URL, bool& Allow)> OnOleDropURL;
+  TEvent<void(TObject* Sender, Integer ARow, Integer ACol, const String& FileName, bool& Allow)> OnOleDropFile;
+  // A column dropped on a header cell; the grid itself moves nothing.
+  TEvent<void(TObject* Sender, Integer ARow, Integer ACol, Integer DropCol)> OnOleDropCol;
+  // Every mouse move over the grid during a drag.
+  TEvent<void(TObject* Sender, Integer ARow, Integer ACol, bool& Allow)> OnOleDragOver;
+  // The drop target kept while DragDropSettings.OleDropTarget is set (a
+  // counted reference), and whether it is registered for the grid's window.
+  // Without a window yet it is registered when the window is made; the
+  // window's end revokes it.
+  TQYRDropTarget* FGridDropTarget = nullptr;
+  bool FOleDropTargetAssigned = false;
+  // Bodies in the core: a recorded registration revoked (the kept target
+  // let go too with Release), and the accept flags of DragDropSettings
+  // copied into the kept target.
+  void RevokeOleDropTarget(bool Release);
+  void CopyOleAcceptFlags();
+ private:
+  friend class TGridDropTarget;
+
+ public:
 
   // ---- Painting (cells take real columns unless said otherwise) ----
   //

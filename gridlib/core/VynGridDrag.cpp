@@ -153,6 +153,23 @@ TQYRDropSource* TVynStringGrid::NewDropSource() {
   return s ? s : new TQYRDropSource;
 }
 
+void TVynStringGrid::RevokeOleDropTarget(bool Release) {
+  if (FOleDropTargetAssigned && HandleAllocated()) RevokeDragDrop(Handle());
+  FOleDropTargetAssigned = false;
+  if (Release && FGridDropTarget) {
+    TQYRDropTarget* t = FGridDropTarget;
+    FGridDropTarget = nullptr;
+    t->Release();
+  }
+}
+
+void TVynStringGrid::CopyOleAcceptFlags() {
+  if (!FGridDropTarget) return;
+  FGridDropTarget->SetAcceptText(FDragDropSettings->OleAcceptText());
+  FGridDropTarget->SetAcceptFiles(FDragDropSettings->OleAcceptFiles());
+  FGridDropTarget->SetAcceptURLs(FDragDropSettings->OleAcceptURLs());
+}
+
 void TVynStringGrid::PlaceMoveForm(TPoint P) {
   if (!MoveForm) return;
   if (BiDiMode() == TBiDiMode::bdRightToLeft) MoveForm->SetLeft(ColWidths(0) + P.X - MoveForm->Width());

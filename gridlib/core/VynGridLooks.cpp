@@ -393,6 +393,7 @@ void TVynStringGrid::WndProc(TMessage& Message) {
   if (editDone != 0 && Message.Msg == editDone) EditDoneReceived(Message);
   if (Message.Msg == WM_THEMECHANGED && AutoThemeAdapt()) ApplySystemTheme();
   if (Message.Msg == WM_DESTROY) BalloonDone();
+  if (Message.Msg == WM_DESTROY) RevokeOleDropTarget(false);
   if (WheelAndPanMessage(Message)) return;
   if (Message.Msg == WM_CANCELMODE) CancelRowColMove();
   TBaseGrid::WndProc(Message);

@@ -59,6 +59,13 @@ struct TGridServices {
   // Message.Result to 1 when a button took the character (default: 0).
   std::function<void(TVynStringGrid* Grid, TMessage& Message)> HandleDialogChar;
   // ---- Drag and drop ----
+  // The OleDropTarget writer outside design time, also run when the window
+  // is made (true) and when it goes (false): true makes the grid's drop
+  // target once, keeps it in the grid and registers it for the window when
+  // there is one, recording whether that succeeded; false revokes a
+  // recorded registration and lets the target go (default: nothing; the
+  // value is only stored).
+  std::function<void(TVynStringGrid* Grid, bool Value)> SetOleDropTarget;
 };
 
 // Installs the table (copied); an empty table restores the defaults.

@@ -1,5 +1,7 @@
 // The settings objects: writers with their effects and the copy lists.
 #include "gridlib/core/VynGrid.h"
+#include "gridlib/core/VynGridServices.h"
+#include "gridlib/render/qyrdd.h"
 #include "platform/core/SysUtils.h"
 
 // ---- TCellNode ---------------------------------------------------------------------------
@@ -528,6 +530,17 @@ void TDragDropSettings::Assign(TPersistent* Source) {
   FOleRemoveRows = s->FOleRemoveRows;
   FOleColumnDragDrop = s->FOleColumnDragDrop;
   FShowCells = s->FShowCells;
+}
+
+void TDragDropSettings::SetOleDropTarget(bool V) {
+  FOleDropTarget = V;
+  if (!FGrid || FGrid->ComponentState().Contains(TComponentStateItem::csDesigning)) return;
+  if (const auto& set = GridServices().SetOleDropTarget) set(FGrid, V);
+}
+
+void TDragDropSettings::SetOleDropRTF(bool V) {
+  SetAcceptRTFDrop(V);
+  FOleDropRTF = V;
 }
 
 void TDragScrollDelays::Assign(TPersistent* Source) {

@@ -554,10 +554,11 @@ class TDragDropSettings : public TPersistent {
   explicit TDragDropSettings(TVynStringGrid* AGrid) : FGrid(AGrid) {}
   // All twelve values, without their side effects.
   void Assign(TPersistent* Source) override;
-  // Store only: registering a drop target and accepting rich text come with
-  // OLE drag and drop.
-  void SetOleDropTarget(bool V) { FOleDropTarget = V; }
-  void SetOleDropRTF(bool V) { FOleDropRTF = V; }
+  // Outside design time true makes and registers the grid's drop target,
+  // false revokes it (through the service table).
+  void SetOleDropTarget(bool V);
+  // Also the unit-wide switch of the drop target base that accepts rich text.
+  void SetOleDropRTF(bool V);
   VYN_FIELD(bool, OleDropTarget, false)
   VYN_VALUE(bool, OleDropSource, false)
   VYN_VALUE(bool, OleAcceptText, true)

@@ -7,6 +7,7 @@
 #include "Resources_gridlib.h"
 #include "gridlib/core/VynGrid.h"
 #include "platform/ui/Clipbrd.h"
+#include "platform/ui/OleDrag.h"
 #include "platform/ui/Windows.h"
 
 namespace {
@@ -16,8 +17,11 @@ UINT gEditDoneMessage = 0;
 bool gDatePickers = false;
 }  // namespace
 
+void InitOle() { OleInitialize(nullptr); }
+
 void InitializeVynGrid() {
   if (gStarts++ > 0) return;
+  InitOle();
   // A registration fault must not stop the program's start, but it is said:
   // layouts naming the grid's classes would fail later without a reason.
   try {
@@ -37,6 +41,7 @@ void InitializeVynGrid() {
 
 void FinalizeVynGrid() {
   if (gStarts == 0 || --gStarts > 0) return;
+  OleUninitialize();
   VynGridHintFontName() = String();
 }
 

@@ -13,8 +13,8 @@
 // - An instance ends when the program lets go of its last reference,
 //   unless it was made visible and not quit: then it runs on until Quit,
 //   DropRunningOleServers or program exit, and nothing is written at exit.
-// - OleInitialize, OleUninitialize, CoInitialize and CoUninitialize do
-//   nothing and return S_OK.
+// - OleInitialize, OleUninitialize, CoInitialize and CoUninitialize come
+//   with platform/ui/OleDrag.h: they do nothing and return S_OK.
 //
 // Member and argument names of the servers ignore case; a member answers
 // alike read as a property or called as a method; errors are EOleError
@@ -28,14 +28,10 @@
 
 #include "platform/core/OleErrors.h"
 #include "platform/core/Variant.h"
+#include "platform/ui/OleDrag.h"
 
 Variant CreateOleObject(const String& ClassName);
 Variant GetActiveOleObject(const String& ClassName);
-
-HRESULT OleInitialize(void* Reserved = nullptr);
-void OleUninitialize();
-HRESULT CoInitialize(void* Reserved = nullptr);
-void CoUninitialize();
 
 // A server as the registry knows it.
 struct TOleServer {

@@ -48,11 +48,6 @@ Variant GetActiveOleObject(const String& ClassName) {
   return Variant(std::move(obj));
 }
 
-HRESULT OleInitialize(void*) { return S_OK; }
-void OleUninitialize() {}
-HRESULT CoInitialize(void*) { return S_OK; }
-void CoUninitialize() {}
-
 void RegisterOleServer(const String& ProgID, TOleServer Server) {
   TRegistry& r = Registry();
   std::lock_guard<std::mutex> g(r.Lock);

@@ -8,7 +8,9 @@
 // RegisterDragDrop keeps a reference to the target until RevokeDragDrop or
 // the window's destruction; a dead window gives DRAGDROP_E_INVALIDHWND, a
 // second registration DRAGDROP_E_ALREADYREGISTERED, revoking an unregistered
-// window DRAGDROP_E_NOTREGISTERED. No OleInitialize is needed.
+// window DRAGDROP_E_NOTREGISTERED. No OleInitialize is needed: it and
+// OleUninitialize, CoInitialize and CoUninitialize are offered for programs
+// written to call them, do nothing and answer S_OK.
 //
 // DoDragDrop(data, source, allowed, &effect) runs a nested modal loop that
 // holds the mouse capture; timers, posted messages and painting go on,
@@ -173,4 +175,10 @@ void ReleaseStgMedium(STGMEDIUM* medium);
 HRESULT RegisterDragDrop(HWND wnd, IDropTarget* target);
 HRESULT RevokeDragDrop(HWND wnd);
 HRESULT DoDragDrop(IDataObject* data, IDropSource* source, DWORD okEffects, DWORD* effect);
+
+// ---- Start-up ----
+HRESULT OleInitialize(void* Reserved = nullptr);
+void OleUninitialize();
+HRESULT CoInitialize(void* Reserved = nullptr);
+void CoUninitialize();
 

@@ -518,3 +518,10 @@ HRESULT DoDragDrop(IDataObject* data, IDropSource* source, DWORD okEffects, DWOR
     DispatchMessageW(&msg);
   }
 }
+
+// Drag and drop needs no start-up here; the calls stay for the programs
+// that make them.
+HRESULT OleInitialize(void*) { return S_OK; }
+void OleUninitialize() {}
+HRESULT CoInitialize(void*) { return S_OK; }
+void CoUninitialize() {}
