@@ -7,11 +7,22 @@
 //   FastPrintPreview: page 1 of a FastPrint preview at 10^3 and 10^5 rows
 //     with the widths from the grid's columns (ratio of the large to the
 //     small; aim at most 1.2x).
-//   PrintPdf: 100 pages to a PDF file; seconds per page.
+//   PrintPdf: 10 and 100 pages to a PDF file; seconds per page, and the
+//     process's peak resident memory during the print (the kernel's
+//     high-water mark, reset after freed memory went back to the system),
+//     with the ratio of the 100-page peak to the 10-page one (aim at most
+//     1.2x).
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include <fstream>
 #include <map>
 #include <memory>
+#include <string>
 
 #include "bench/support/CpuRatios.h"
 #include "gridlib/core/VynGrid.h"
@@ -119,15 +130,41 @@ void BM_FastPrintPreview(benchmark::State& state) {
   cpuratio::Record(state, "fast" + std::to_string(rows), seconds, rows == 1000 ? std::string() : "fast1000");
 }
 
+// A line of /proc/self/status in kB ("VmHWM", "VmRSS").
+double StatusKb(const std::string& Key) {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind(Key + ":", 0) == 0) return std::stod(line.substr(Key.size() + 1));
+  return 0;
+}
+
+// Starts the resident high-water mark again from the current size.
+void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
 void BM_PrintPdf(benchmark::State& state) {
   static testsupport::TempFolder dir("ferrowick-bench-print");
+  static std::map<int, double> peaks;
   UsePrinter(Utf8ToString("pdf:" + (std::filesystem::path(dir.Path()) / "bench.pdf").string()));
-  // About 50 rows a page.
-  TVynStringGrid* g = PrintGrid(static_cast<int>(state.range(0)) * 50);
-  double seconds = 0;
-  for (auto _ : state) seconds += cpuratio::Seconds([&] { g->Print(); });
+  // About 65 rows a page at 300 dpi.
+  const int pages = static_cast<int>(state.range(0));
+  // Both cases' grids exist before either is measured, so that the peaks
+  // differ by the printing alone.
+  PrintGrid(10 * 65);
+  PrintGrid(100 * 65);
+  TVynStringGrid* g = PrintGrid(pages * 65);
+  double seconds = 0, peak = 0;
+  for (auto _ : state) {
+    malloc_trim(0);
+    ResetPeak();
+    seconds += cpuratio::Seconds([&] { g->Print(); });
+    peak = std::max(peak, StatusKb("VmHWM"));
+  }
+  peaks[pages] = peak;
   state.counters["pages"] = g->PrintNrOfPages();
   state.counters["s_per_page"] = seconds / static_cast<double>(state.iterations()) / g->PrintNrOfPages();
+  state.counters["peak_MB"] = peak / 1024.0;
+  if (pages != 10 && peaks.count(10) && peaks[10] > 0) state.counters["mem_ratio"] = peak / peaks[10];
   UsePrinter(String());
 }
 

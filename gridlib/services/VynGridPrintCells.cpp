@@ -82,6 +82,17 @@ Integer TGridPrintEngine::PrinterLandscapeAngle() {
 
 // ---- Measuring ----
 
+Integer TGridPrintEngine::LineTextHeight() {
+  TFont* f = FCanvas->Font();
+  if (FGhHeight < 0 || f->Height() != FGhFont->Height() || f->Name() != FGhFont->Name() ||
+      f->Style() != FGhFont->Style() || f->Orientation() != FGhFont->Orientation() ||
+      f->Charset() != FGhFont->Charset()) {
+    FGhFont->Assign(f);
+    FGhHeight = FCanvas->TextHeight(u"gh");
+  }
+  return FGhHeight;
+}
+
 TPoint TGridPrintEngine::MeasurePrintCell(Integer ACol, Integer ARow) {
   HDC dc = FCanvas->Handle();
   String text = G.IsDataControlCell(ACol, ARow) ? String() : G.GetFormattedCellText(ACol, ARow);
@@ -159,7 +170,7 @@ TPoint TGridPrintEngine::MeasurePrintCell(Integer ACol, Integer ARow) {
   } else {
     const std::vector<String> lines = LinesOf(G, text);
     for (const String& l : lines) widest = std::max(widest, FCanvas->TextWidth(l));
-    size = TPoint{widest + g.X, FCanvas->TextHeight(u"gh") * static_cast<Integer>(lines.size())};
+    size = TPoint{widest + g.X, LineTextHeight() * static_cast<Integer>(lines.size())};
   }
   if (rotated) {
     const double a = angle * std::numbers::pi / 180.0;
@@ -241,13 +252,13 @@ void TGridPrintEngine::PrintCellContent(Integer C, Integer RCol, Integer ARow, I
   FCanvas->Pen()->SetColor(pen);
 
   const TAlignment align = AlignmentOf(G.GetCellAlignment(RCol, ARow));
-  Integer lineHeight = FCanvas->TextHeight(u"gh") + PS.RowSpacing();
+  Integer lineHeight = LineTextHeight() + PS.RowSpacing();
   lineHeight += lineHeight / 8;
+  // The widest line matters to rotated text only.
   Integer widest = 0;
-  for (const String& l : LinesOf(G, text)) widest = std::max(widest, FCanvas->TextWidth(l));
-
   Integer angle = 0;
   if (G.IsRotated(RCol, ARow, angle)) {
+    for (const String& l : LinesOf(G, text)) widest = std::max(widest, FCanvas->TextWidth(l));
     Integer f = -10;
     if (FMode == pmPrint && G.FPrinterdriverfix) f = PrinterLandscapeAngle() == 270 ? -10 : 10;
     FCanvas->Font()->SetOrientation(angle * f);

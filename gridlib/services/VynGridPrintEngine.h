@@ -74,6 +74,8 @@ class TGridPrintEngine {
                         TRect Cell);
   void PrintImage(TCustomImageList* Images, Integer Index, const TRect& R);
   void DrawMarkupIn(const String& Text, const TRect& LogicalRect, Integer FontSize, bool Print);
+  // TextHeight("gh") of the canvas font, kept while the font stays.
+  Integer LineTextHeight();
 
   TVynStringGrid& G;
   TPrintSettings& PS;
@@ -97,4 +99,6 @@ class TGridPrintEngine {
   std::unique_ptr<TFont> FSavedFont, FCellFont;
   std::unique_ptr<TPen> FSavedPen;
   std::unique_ptr<TBrush> FSavedBrush, FCellBrush;
+  std::unique_ptr<TFont> FGhFont = std::make_unique<TFont>();
+  Integer FGhHeight = -1;
 };

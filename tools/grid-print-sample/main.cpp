@@ -5,60 +5,13 @@
 #include <iostream>
 #include <string>
 
-#include "gridlib/core/VynGrid.h"
 #include "gridlib/render/GridRenderUnits.h"
 #include "platform/core/SysUtils.h"
 #include "platform/graphics/Gdi.h"
-#include "platform/graphics/Graphics.h"
 #include "platform/graphics/Printers.h"
 #include "platform/ui/ExtCtrls.h"
-#include "platform/ui/Forms.h"
+#include "tools/grid-print-sample/GridPrintScene.h"
 #include "tools/grids-sample/GridsSample.h"
-
-namespace {
-
-constexpr int kRows = 150;
-// The preview page: A4 at 40 dpi.
-constexpr int kPreviewW = 331, kPreviewH = 468;
-
-void FillCustomers(TVynStringGrid* g) {
-  static const char16_t* names[] = {u"王小明", u"陳美玲", u"林志豪", u"張淑芬", u"李建國", u"黃雅婷"};
-  static const char16_t* cities[] = {u"台北市", u"新北市", u"台中市", u"高雄市", u"台南市"};
-  g->SetColCount(4);
-  g->SetRowCount(kRows + 1);
-  g->SetFixedRows(1);
-  g->SetFixedCols(1);
-  g->SetCells(0, 0, u"編號");
-  g->SetCells(1, 0, u"客戶");
-  g->SetCells(2, 0, u"城市");
-  g->SetCells(3, 0, u"電話");
-  for (int r = 1; r <= kRows; ++r) {
-    g->SetCells(0, r, IntToStr(r));
-    g->SetCells(1, r, String(names[r % 6]) + IntToStr(r));
-    g->SetCells(2, r, cities[r % 5]);
-    g->SetCells(3, r, Utf8ToString("02-" + std::to_string(27000000 + r * 137)));
-  }
-  TPrintSettings* ps = g->PrintSettings();
-  ps->SetTitle(TPrintPosition::ppTopCenter);
-  ps->SetTitleText(u"客戶名單");
-  ps->SetPageNr(TPrintPosition::ppBottomRight);
-  ps->SetRepeatFixedRows(true);
-  ps->SetBorders(TPrintBorders::pbSingle);
-  ps->SetLeftSize(150);
-  ps->SetCentered(false);
-}
-
-// Page 2 of the grid on a white bitmap of the image's size.
-void DrawPreview(TVynStringGrid* g, TBitmap* b) {
-  b->SetSize(kPreviewW, kPreviewH);
-  SetDCResolution(b->Canvas()->Handle(), 40, 40);
-  b->Canvas()->Brush()->SetColor(clWhite);
-  b->Canvas()->FillRect(TRect{0, 0, kPreviewW, kPreviewH});
-  g->SetPreviewPage(2);
-  g->PrintPreview(b->Canvas(), TRect{0, 0, kPreviewW, kPreviewH});
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   if (!getenv("FERROWICK_UI")) setenv("FERROWICK_UI", "headless", 1);
@@ -66,22 +19,17 @@ int main(int argc, char** argv) {
   InitGridRenderUnits();
   InitializeVynGrid();
 
-  TForm* f = TForm::CreateNew<TForm>(Application);
-  f->SetClientWidth(360 + kPreviewW + 30);
-  f->SetClientHeight(kPreviewH + 20);
-  f->SetColor(clBtnFace);
-  auto* g = new TVynStringGrid(f);
-  g->SetParent(f);
-  g->SetBounds(10, 10, 360, kPreviewH);
-  FillCustomers(g);
-  auto* image = new TImage(f);
-  image->SetParent(f);
-  image->SetBounds(360 + 20, 10, kPreviewW, kPreviewH);
-  DrawPreview(g, image->Picture()->Bitmap());
+  TForm* f = gridprintsample::BuildPreviewForm();
   f->Show();
   bool ok = gridssample::WritePicture(f, (folder / "grid-print-window.png").string());
-  ok = SaveBitmapToPng(image->Picture()->Bitmap()->Handle(),
-                       Utf8ToString((folder / "grid-print-preview.png").string())) && ok;
+  TVynStringGrid* g = nullptr;
+  TImage* image = nullptr;
+  for (Integer i = 0; i < f->ComponentCount(); ++i) {
+    if (auto* x = DynCast<TVynStringGrid>(f->Components(i))) g = x;
+    if (auto* x = DynCast<TImage>(f->Components(i))) image = x;
+  }
+  ok = image && SaveBitmapToPng(image->Picture()->Bitmap()->Handle(),
+                                Utf8ToString((folder / "grid-print-preview.png").string())) && ok;
 
   Printer()->SetResolution(150, 150);
   SetPrinterOutput(Utf8ToString("pdf:" + (folder / "grid-print.pdf").string()));

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -411,6 +412,62 @@ TEST_F(PrintTest, AMergedCellPrintsOnceAsWideAsItsColumns) {
   EXPECT_EQ(std::count(texts.begin(), texts.end(), "merged"), 1);
   EXPECT_EQ(std::find(texts.begin(), texts.end(), "r0c1"), texts.end());
   EXPECT_NE(std::find(texts.begin(), texts.end(), "r0c2"), texts.end());
+}
+
+TEST_F(PrintTest, RowHeightsFollowTheMeasuredText) {
+  // Row 0 holds one short line, row 1 the case's text.
+  struct Case {
+    const char16_t* text;
+    bool multiline, wrap;
+    double lines;  // row 1's height in row 0's
+  };
+  for (const Case& c : {Case{u"", false, false, 1}, Case{u"a\r\nb\r\nc", true, false, 3},
+                        Case{u"a\r\nb\r\nc", false, false, 1},
+                        Case{u"one two three four five six seven eight nine ten", false, true, 4}}) {
+    TFileProbeGrid* g = makeGrid(1, 2);
+    g->SetMultilineCells(c.multiline);
+    g->SetWordWrap(c.wrap);
+    g->PrintSettings()->SetNoAutoSize(c.wrap);
+    g->SetColWidths(0, 40);
+    g->SetCells(0, 0, u"gh");
+    g->SetCells(0, 1, c.text);
+    std::map<Integer, Integer> heights;
+    g->OnPrintSetRowHeight = on<decltype(g->OnPrintSetRowHeight)>(
+        [&](TObject*, Integer ARow, Integer& H) { heights[ARow] = H; });
+    g->Print();
+    ASSERT_EQ(heights.size(), 2u);
+    const double ratio = static_cast<double>(heights[1]) / heights[0];
+    if (c.wrap) EXPECT_GE(ratio, c.lines) << StringToUtf8(c.text);
+    else EXPECT_NEAR(ratio, c.lines, 0.15) << StringToUtf8(c.text);
+  }
+}
+
+TEST_F(PrintTest, SingleLineTextKeepsItsMarginOnTheAlignedSide) {
+  TFileProbeGrid* g = makeGrid(3, 1);
+  for (Integer c = 0; c < 3; ++c) g->SetCells(c, 0, u"text");
+  g->OnGetAlignment = on<decltype(g->OnGetAlignment)>([](TObject*, Integer, Integer ACol, TAlignment& H, TVAlignment&) {
+    H = ACol == 0 ? TAlignment::taLeftJustify : ACol == 1 ? TAlignment::taRightJustify : TAlignment::taCenter;
+  });
+  g->Print();
+  ASSERT_EQ(pages().size(), 1u);
+  // Each cell's background, then its text.
+  std::vector<std::pair<TRect, const TGdiRecord*>> cells;
+  TRect cell{};
+  for (const TGdiRecord& r : pages()[0]) {
+    if (r.Call == "Rectangle") cell = TRect{r.Args[0], r.Args[1], r.Args[2], r.Args[3]};
+    if (r.Call == "DrawTextW") cells.emplace_back(cell, &r);
+  }
+  ASSERT_EQ(cells.size(), 3u);
+  struct Want {
+    Integer leftInset, rightInset, flags;
+  };
+  const Want want[] = {{4, 0, 0x2820}, {0, 4, 0x2822}, {4, 4, 0x2821}};
+  for (size_t i = 0; i < 3; ++i) {
+    const auto& [rc, text] = cells[i];
+    EXPECT_EQ(text->Args[0] - rc.Left, want[i].leftInset) << i;
+    EXPECT_EQ(rc.Right - text->Args[2], want[i].rightInset) << i;
+    EXPECT_EQ(text->Args[4] & 0xFFFF, want[i].flags) << i;
+  }
 }
 
 TEST_F(PrintTest, PreviewDrawsTheChosenPageAndNothingBeyondTheLast) {
