@@ -473,21 +473,8 @@ void TGridPrintEngine::DrawMarkupIn(const String& Text, const TRect& LogicalRect
   // Device units as MM_TEXT's logical ones (a moved origin included).
   DPtoLP(dc, p, 2);
   FCanvas->Font()->SetSize(FontSize);
-  TDrawMarkupParams m;
-  m.Text = Text;
-  m.R = TRect{p[0].X, p[0].Y, p[1].X, p[1].Y};
-  m.Images = G.GridImages();
-  m.HoverLink = 0;
+  TDrawMarkupParams m = MarkupParams(Text, TRect{p[0].X, p[0].Y, p[1].X, p[1].Y});
   m.Print = Print;
-  m.Blink = true;
-  m.WordWrap = !G.EnhTextSize();
-  m.ResFactor = R;
-  m.URLColor = G.URLColor();
-  m.HoverColor = clNone;
-  m.HoverFontColor = clNone;
-  m.PicCache = G.ImageCache();
-  m.PicContainer = G.PictureContainer();
-  m.Handle = G.HandleAllocated() ? G.Handle() : 0;
   try {
     DrawMarkup(FCanvas, m);
   } catch (...) {
@@ -497,6 +484,24 @@ void TGridPrintEngine::DrawMarkupIn(const String& Text, const TRect& LogicalRect
   }
   SetMapMode(dc, mode);
   FCanvas->Font()->Assign(font.get());
+}
+
+TDrawMarkupParams TGridPrintEngine::MarkupParams(const String& Text, const TRect& Rc) const {
+  TDrawMarkupParams m;
+  m.Text = Text;
+  m.R = Rc;
+  m.Images = G.GridImages();
+  m.HoverLink = 0;
+  m.Blink = true;
+  m.WordWrap = !G.EnhTextSize();
+  m.ResFactor = R;
+  m.URLColor = G.URLColor();
+  m.HoverColor = clNone;
+  m.HoverFontColor = clNone;
+  m.PicCache = G.ImageCache();
+  m.PicContainer = G.PictureContainer();
+  m.Handle = G.HandleAllocated() ? G.Handle() : 0;
+  return m;
 }
 
 void TGridPrintEngine::DrawMarkupTitle(const String& Markup, TRect Rc) { DrawMarkupIn(Markup, Rc, PS.HeaderFont()->Size(), true); }
@@ -552,15 +557,10 @@ void TGridPrintEngine::DrawPageHeaderFooter() {
       FCanvas->TextOut(xFor(PS.Title(), lines->Strings(i)), -PS.HeaderSize() - i * FHeaderTextHeight,
                        lines->Strings(i));
   if (!markupTitle.empty() && AtTop(PS.Title())) {
-    TDrawMarkupParams m;
-    m.Text = markupTitle;
+    TDrawMarkupParams m = MarkupParams(markupTitle, TRect{});
     m.CheckHeight = true;
     m.Print = true;
-    m.Blink = true;
     m.WordWrap = true;
-    m.ResFactor = R;
-    m.URLColor = G.URLColor();
-    m.Images = G.GridImages();
     DrawMarkup(FCanvas, m);
     DrawMarkupTitle(markupTitle, TRect{PS.LeftSize(), -PS.HeaderSize(), pw, -PS.HeaderSize() - m.YSize});
   }

@@ -82,6 +82,15 @@ Integer TGridPrintEngine::PrinterLandscapeAngle() {
 
 // ---- Measuring ----
 
+void TGridPrintEngine::CellLook(Integer ACol, Integer ARow, TAlignment& HAlign, TVAlignment& VAlign) {
+  TGridDrawState state{};
+  TColor colorTo = clNone, mirror = clNone, mirrorTo = clNone;
+  bool wordWrap = false;
+  TCellGradientDirection gd{};
+  G.GetVisualProperties(ACol, ARow, state, true, false, false, FCellBrush.get(), colorTo, mirror, mirrorTo,
+                        FCellFont.get(), HAlign, VAlign, wordWrap, gd);
+}
+
 Integer TGridPrintEngine::LineTextHeight() {
   TFont* f = FCanvas->Font();
   if (FGhHeight < 0 || f->Height() != FGhFont->Height() || f->Name() != FGhFont->Name() ||
@@ -103,17 +112,8 @@ TPoint TGridPrintEngine::MeasurePrintCell(Integer ACol, Integer ARow) {
     const int mode = GetMapMode(dc);
     SetMapMode(dc, MM_TEXT);
     FCanvas->Font()->SetSize(static_cast<Integer>(PS.Font()->Size() * S));
-    TDrawMarkupParams m;
-    m.Text = text;
-    m.R = TRect{0, 0, width, 65535};
-    m.Images = G.GridImages();
+    TDrawMarkupParams m = MarkupParams(text, TRect{0, 0, width, 65535});
     m.CheckHeight = true;
-    m.Blink = true;
-    m.WordWrap = !G.EnhTextSize();
-    m.ResFactor = R;
-    m.URLColor = G.URLColor();
-    m.PicCache = G.ImageCache();
-    m.PicContainer = G.PictureContainer();
     try {
       DrawMarkup(FCanvas, m);
     } catch (...) {
@@ -136,16 +136,11 @@ TPoint TGridPrintEngine::MeasurePrintCell(Integer ACol, Integer ARow) {
     G.GetCalcCellText(ACol, ARow, text);
   }
   FSavedFont->Assign(FCanvas->Font());
-  TGridDrawState state{};
-  TColor colorTo = clNone, mirror = clNone, mirrorTo = clNone;
-  TAlignment ha = TAlignment::taLeftJustify;
-  TVAlignment va = vtaTop;
-  bool ww = false;
-  TCellGradientDirection gd{};
   FCellFont->Assign(FSavedFont.get());
   FCellBrush->Assign(FCanvas->Brush());
-  G.GetVisualProperties(ACol, ARow, state, true, false, false, FCellBrush.get(), colorTo, mirror, mirrorTo,
-                        FCellFont.get(), ha, va, ww, gd);
+  TAlignment ha = TAlignment::taLeftJustify;
+  TVAlignment va = vtaTop;
+  CellLook(ACol, ARow, ha, va);
   FCanvas->Font()->Assign(FCellFont.get());
   FCanvas->Font()->SetHeight(G.MapFontHeight(FCellFont->Size()));
   Integer angle = 0;
@@ -229,14 +224,9 @@ void TGridPrintEngine::PrintCellContent(Integer C, Integer RCol, Integer ARow, I
   FCellBrush->Assign(FSavedBrush.get());
   FCellFont->Assign(FSavedFont.get());
   FCellFont->SetSize(FPrintFontSize);
-  TGridDrawState state{};
-  TColor colorTo = clNone, mirror = clNone, mirrorTo = clNone;
   TAlignment ha = TAlignment::taLeftJustify;
   TVAlignment va = vtaTop;
-  bool ww = false;
-  TCellGradientDirection gd{};
-  G.GetVisualProperties(RCol, ARow, state, true, false, false, FCellBrush.get(), colorTo, mirror, mirrorTo,
-                        FCellFont.get(), ha, va, ww, gd);
+  CellLook(RCol, ARow, ha, va);
   FCanvas->Brush()->Assign(FCellBrush.get());
   FCanvas->Font()->Assign(FCellFont.get());
   FCanvas->Font()->SetHeight(G.MapFontHeight(FCellFont->Size()));

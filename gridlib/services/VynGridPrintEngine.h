@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "gridlib/core/VynGrid.h"
+#include "gridlib/render/QyrHTMLE.h"
 
 class TGridPrintEngine {
  public:
@@ -76,6 +77,10 @@ class TGridPrintEngine {
   void DrawMarkupIn(const String& Text, const TRect& LogicalRect, Integer FontSize, bool Print);
   // TextHeight("gh") of the canvas font, kept while the font stays.
   Integer LineTextHeight();
+  // The cell's print look into the cell font and brush; its alignments.
+  void CellLook(Integer ACol, Integer ARow, TAlignment& HAlign, TVAlignment& VAlign);
+  // The markup renderer's arguments every call of the run shares.
+  TDrawMarkupParams MarkupParams(const String& Text, const TRect& Rc) const;
 
   TVynStringGrid& G;
   TPrintSettings& PS;

@@ -4,26 +4,13 @@
 // pictures are saved there for a person to look at.
 #include <gtest/gtest.h>
 
-#include "gridlib/render/GridRenderUnits.h"
 #include "platform/ui/ExtCtrls.h"
-#include "tests/support_gtk/GtkFixture.h"
+#include "tests/gridlib/core_gtk/GridGtkFixture.h"
 #include "tools/grid-print-sample/GridPrintScene.h"
 
 namespace {
 
-class PrintPreviewGtkTest : public GtkFixture {
- protected:
-  void SetUp() override {
-    GtkFixture::SetUp();
-    InitGridRenderUnits();
-    InitializeVynGrid();
-  }
-  void TearDown() override {
-    GtkFixture::TearDown();
-    FinalizeVynGrid();
-    FinalizeGridRenderUnits();
-  }
-};
+using PrintPreviewGtkTest = GridGtkFixture;
 
 TEST_F(PrintPreviewGtkTest, ThePreviewPageShowsOnTheScreenAsItIsDrawnHeadless) {
   const TScreenComparison c = compareWithHeadless(&gridprintsample::BuildPreviewForm, "grid-print-preview");
