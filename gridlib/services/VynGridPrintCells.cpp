@@ -249,8 +249,12 @@ void TGridPrintEngine::PrintCellContent(Integer C, Integer RCol, Integer ARow, I
   Integer angle = 0;
   if (G.IsRotated(RCol, ARow, angle)) {
     for (const String& l : LinesOf(G, text)) widest = std::max(widest, FCanvas->TextWidth(l));
-    Integer f = -10;
-    if (FMode == pmPrint && G.FPrinterdriverfix) f = PrinterLandscapeAngle() == 270 ? -10 : 10;
+    // The text is placed for a run turned counter-clockwise on the page,
+    // as on the screen; turned the other way it would leave its cell and
+    // be clipped away. A printer whose landscape turns by 270 degrees
+    // turns it back under PrinterDriverFix.
+    Integer f = 10;
+    if (FMode == pmPrint && G.FPrinterdriverfix && PrinterLandscapeAngle() == 270) f = -10;
     FCanvas->Font()->SetOrientation(angle * f);
   }
 

@@ -470,6 +470,102 @@ TEST_F(PrintTest, SingleLineTextKeepsItsMarginOnTheAlignedSide) {
   }
 }
 
+TEST_F(PrintTest, BordersFollowTheBorderKindAndTheCellBorderEvent) {
+  struct Case {
+    TPrintBorders kind;
+    bool eventTopOnly;
+    int lines, outlines;
+  };
+  // One cell: its own lines, then the page's outline.
+  for (const Case& c : {Case{TPrintBorders::pbSingle, false, 4, 0}, Case{TPrintBorders::pbHorizontal, false, 3, 0},
+                        Case{TPrintBorders::pbVertical, false, 2, 0}, Case{TPrintBorders::pbNoborder, false, 0, 0},
+                        Case{TPrintBorders::pbAround, false, 0, 1}, Case{TPrintBorders::pbNoborder, true, 1, 0}}) {
+    TFileProbeGrid* g = numberedGrid(1, 1);
+    g->PrintSettings()->SetBorders(c.kind);
+    if (c.eventTopOnly)
+      g->OnGetCellPrintBorder = on<decltype(g->OnGetCellPrintBorder)>(
+          [](TObject*, Integer, Integer, TPen* Pen, TCellBorders& Borders) {
+            Borders = {TCellBorder::cbTop};
+            Pen->SetWidth(2);
+          });
+    g->Print();
+    ASSERT_EQ(pages().size(), 1u);
+    int lines = 0, outlines = 0;
+    for (const TGdiRecord& r : pages()[0]) {
+      if (r.Call == "LineTo") {
+        ++lines;
+        // Print widths are in screen pixels times 254 / 96.
+        EXPECT_EQ(r.PenWidth, c.eventTopOnly ? 5 : c.kind == TPrintBorders::pbHorizontal && lines == 3 ? 2 : 3);
+      }
+      outlines += r.Call == "Polyline";
+    }
+    EXPECT_EQ(lines, c.lines) << static_cast<int>(c.kind);
+    EXPECT_EQ(outlines, c.outlines) << static_cast<int>(c.kind);
+  }
+}
+
+TEST_F(PrintTest, ABitmapCellPrintsItsPictureInItsPlaceAtThePrintScale) {
+  TFileProbeGrid* g = makeGrid(2, 1);
+  g->SetCells(0, 0, u"picture");
+  auto bmp = std::make_unique<TBitmap>();
+  bmp->SetSize(16, 8);
+  bmp->Canvas()->Brush()->SetColor(clBlue);
+  bmp->Canvas()->FillRect(TRect{0, 0, 16, 8});
+  g->AddBitmap(0, 0, bmp.get(), false, TCellHAlign::haRight, TCellVAlign::vaTop);
+  g->PrintSettings()->SetPrintGraphics(true);
+  g->Print();
+  ASSERT_EQ(pages().size(), 1u);
+  TRect cell{};
+  const TGdiRecord* picture = nullptr;
+  for (const TGdiRecord& r : pages()[0]) {
+    if (r.Call == "Rectangle" && !picture) cell = TRect{r.Args[0], r.Args[1], r.Args[2], r.Args[3]};
+    if (r.Call == "StretchDIBits") picture = &r;
+  }
+  ASSERT_NE(picture, nullptr);
+  // At the cell's right edge and top, 16 x 8 screen pixels large.
+  EXPECT_EQ(picture->Args[0] + picture->Args[2], cell.Right);
+  EXPECT_EQ(picture->Args[1], cell.Top);
+  EXPECT_EQ(picture->Args[2], 42);
+  EXPECT_EQ(picture->Args[3], -21);
+}
+
+TEST_F(PrintTest, RotatedTextTurnsWithThePrintersLandscapeAngleUnderTheDriverFix) {
+  // The inked rows of page 1 (PNG output): where the turned text runs.
+  auto inkedRows = [&](bool fix, int angle, int run) {
+    TFileProbeGrid* g = makeGrid(1, 1);
+    g->PrintSettings()->SetBorders(TPrintBorders::pbNoborder);
+    g->AddRotated(0, 0, 90, u"WWWWWWWWWWWW");
+    g->SetPrinterDriverFix(fix);
+    SetPrinterLandscapeAngle(angle);
+    const std::filesystem::path folder = std::filesystem::path(dir.Path()) / ("rot" + std::to_string(run));
+    SetPrinterOutput(Utf8ToString("png:" + folder.string()));
+    g->Print();
+    auto pic = std::make_unique<TPicture>();
+    pic->LoadFromFile(Utf8ToString((folder / "page-001.png").string()));
+    auto bmp = std::make_unique<TBitmap>();
+    bmp->SetSize(pic->Width(), pic->Height());
+    bmp->Canvas()->Draw(0, 0, pic->Graphic());
+    Integer top = -1, bottom = -1;
+    for (Integer y = 0; y < bmp->Height() / 2; ++y)
+      for (Integer x = 0; x < bmp->Width(); x += 1)
+        if ((bmp->Canvas()->Pixels(x, y) & 0xFF) < 0x80) {
+          if (top < 0) top = y;
+          bottom = y;
+          break;
+        }
+    return std::make_pair(top, bottom);
+  };
+  const auto plain = inkedRows(false, 90, 1);
+  const auto fixed90 = inkedRows(true, 90, 2);
+  const auto fixed270 = inkedRows(true, 270, 3);
+  ASSERT_GE(plain.first, 0) << "the turned text is printed";
+  // The text reads upward inside its cell, as on the screen; a landscape
+  // angle of 270 under the driver fix turns it the other way.
+  EXPECT_EQ(plain, fixed90);
+  EXPECT_NE(plain, fixed270);
+  EXPECT_GT(plain.second - plain.first, 50);
+}
+
 TEST_F(PrintTest, PreviewDrawsTheChosenPageAndNothingBeyondTheLast) {
   TFileProbeGrid* g = numberedGrid(2, 300);
   g->PrintSettings()->SetPageNr(TPrintPosition::ppBottomRight);
