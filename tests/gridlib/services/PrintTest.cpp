@@ -196,6 +196,38 @@ TEST_F(PrintTest, ARefusedJobPrintsNothingAndStillClosesItsProgress) {
   EXPECT_EQ(g->Log.back(), "export done -1");
 }
 
+TEST_F(PrintTest, TheOrientationTurnsThePageUnlessTheDefaultIsKept) {
+  struct Case {
+    TPrinterOrientation orientation;
+    bool useDefault;
+    TRect page;
+  };
+  for (const Case& c : {Case{TPrinterOrientation::poLandscape, false, TRect{0, 0, 2970, -2100}},
+                        Case{TPrinterOrientation::poLandscape, true, TRect{0, 0, 2100, -2970}},
+                        Case{TPrinterOrientation::poPortrait, false, TRect{0, 0, 2100, -2970}}}) {
+    printer->SetOrientation(TPrinterOrientation::poPortrait);
+    TFileProbeGrid* g = numberedGrid(1, 1);
+    g->PrintSettings()->SetOrientation(c.orientation);
+    g->PrintSettings()->SetUseDefaultOrientation(c.useDefault);
+    g->Print();
+    // Whole pixels at 100 dpi: within a unit of the paper.
+    const TRect r = g->PrintPageRect();
+    EXPECT_NEAR(r.Right, c.page.Right, 1) << static_cast<int>(c.orientation) << c.useDefault;
+    EXPECT_NEAR(r.Bottom, c.page.Bottom, 1) << static_cast<int>(c.orientation) << c.useDefault;
+    ASSERT_EQ(pages().size(), 1u);
+    EXPECT_EQ(pages()[0][0].ClipBox, r);
+  }
+}
+
+TEST_F(PrintTest, ARefusedJobLeavesNoFile) {
+  TFileProbeGrid* g = numberedGrid(2, 5);
+  g->OnPrintStart = on<decltype(g->OnPrintStart)>([](TObject*, Integer, Integer& From, Integer&) { From = 0; });
+  const std::filesystem::path pdf = std::filesystem::path(dir.Path()) / "refused.pdf";
+  SetPrinterOutput(Utf8ToString("pdf:" + pdf.string()));
+  g->Print();
+  EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
+}
+
 TEST_F(PrintTest, APageRangeFromOnPrintStartPrintsOnlyThosePages) {
   TFileProbeGrid* g = numberedGrid(2, 400);
   g->PrintSettings()->SetPageNr(TPrintPosition::ppBottomLeft);
