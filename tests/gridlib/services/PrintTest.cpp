@@ -598,6 +598,40 @@ TEST_F(PrintTest, RotatedTextTurnsWithThePrintersLandscapeAngleUnderTheDriverFix
   EXPECT_GT(plain.second - plain.first, 50);
 }
 
+TEST_F(PrintTest, EveryKindOfCellTextPrintsItsWords) {
+  struct Case {
+    const char16_t* cell;
+    std::string shown, hidden;
+  };
+  for (const Case& c : {Case{u"plain 客戶", "plain 客戶", "<"}, Case{u"<b>bold</b> 客戶", "bold", "<b>"},
+                        Case{u"{\\rtf1\\ansi {\\b rich} text}", "rich", "rtf1"},
+                        Case{u"https://example.com", "https://example.com", "<"}}) {
+    TFileProbeGrid* g = makeGrid(1, 1);
+    g->SetCells(0, 0, c.cell);
+    g->Print();
+    ASSERT_EQ(pages().size(), 1u);
+    EXPECT_TRUE(PageShows(pages()[0], c.shown)) << c.shown;
+    EXPECT_FALSE(PageShows(pages()[0], c.hidden)) << c.shown;
+  }
+}
+
+TEST_F(PrintTest, AMarkupTitleIsDrawnInTheHeader) {
+  TFileProbeGrid* g = numberedGrid(1, 1);
+  g->PrintSettings()->SetTitle(TPrintPosition::ppTopLeft);
+  g->PrintSettings()->SetHeaderSize(50);
+  g->PrintSettings()->TitleLines()->SetText(u"<b>Report</b> of customers");
+  g->Print();
+  ASSERT_EQ(pages().size(), 1u);
+  const TGdiRecord* title = nullptr;
+  for (const TGdiRecord& r : pages()[0])
+    if (r.Text == u"Report") title = &r;
+  ASSERT_NE(title, nullptr);
+  // Drawn in device pixels (100 dpi) below the header margin of 5 mm.
+  EXPECT_GE(title->Args[1], 19);
+  EXPECT_LT(title->Args[1], 60);
+  EXPECT_TRUE(PageShows(pages()[0], "r0c0"));
+}
+
 TEST_F(PrintTest, PreviewDrawsTheChosenPageAndNothingBeyondTheLast) {
   TFileProbeGrid* g = numberedGrid(2, 300);
   g->PrintSettings()->SetPageNr(TPrintPosition::ppBottomRight);
