@@ -18,8 +18,7 @@ bool AtTop(TPrintPosition P) {
   return P == TPrintPosition::ppTopLeft || P == TPrintPosition::ppTopRight || P == TPrintPosition::ppTopCenter;
 }
 bool AtBottom(TPrintPosition P) {
-  return P == TPrintPosition::ppBottomLeft || P == TPrintPosition::ppBottomRight ||
-         P == TPrintPosition::ppBottomCenter;
+  return P == TPrintPosition::ppBottomLeft || P == TPrintPosition::ppBottomRight || P == TPrintPosition::ppBottomCenter;
 }
 bool AtLeft(TPrintPosition P) { return P == TPrintPosition::ppTopLeft || P == TPrintPosition::ppBottomLeft; }
 
@@ -303,8 +302,7 @@ bool TGridPrintEngine::IsPrintedColumn(Integer ACol) {
 void TGridPrintEngine::FitStrip() {
   const TGridRect& range = G.FPrintRange;
   const Integer fixedCols = G.FixedCols();
-  FRepeatFixedCols =
-      fixedCols > 0 && PS.RepeatFixedCols() && (FStripFirst > range.Left || range.Left > fixedCols);
+  FRepeatFixedCols = fixedCols > 0 && PS.RepeatFixedCols() && (FStripFirst > range.Left || range.Left > fixedCols);
   if (FRepeatFixedCols)
     for (Integer p = 0; p < fixedCols; ++p) FFixedPart += Width(p) + FColumnGap;
 
@@ -384,8 +382,8 @@ void TGridPrintEngine::PrintStripPages() {
       DrawPageHeaderFooter();
       FY -= PS.TitleSpacing();
     }
-    if (rowsOnPage == 0 && FCurrentRow > 0 && (FPageIndex > 0 || G.FixedRows() <= range.Top) &&
-        PS.RepeatFixedRows() && G.FixedRows() > 0) {
+    if (rowsOnPage == 0 && FCurrentRow > 0 && (FPageIndex > 0 || G.FixedRows() <= range.Top) && PS.RepeatFixedRows() &&
+        G.FixedRows() > 0) {
       for (Integer r = 0; r < G.FixedRows(); ++r) {
         if (FRepeatFixedCols) PrintGridRow(FY, 0, fixedCols - 1, r);
         FY -= PrintGridRow(FY, FStripFirst, FStripLast, r);
@@ -405,8 +403,7 @@ void TGridPrintEngine::PrintStripPages() {
     const Integer h = rowsRemain ? PrintRowHeight(FCurrentRow) : 0;
     const bool full = FY - h < FPageBottom + FFooterArea;
     if ((full || !rowsRemain || newPage) && Drawing()) {
-      if (G.OnPrintPageDone)
-        G.OnPrintPageDone(&G, FCanvas, FCurrentRow, FY, FPageIndex + 1, FPageWidth, FPageBottom);
+      if (G.OnPrintPageDone) G.OnPrintPageDone(&G, FCanvas, FCurrentRow, FY, FPageIndex + 1, FPageWidth, FPageBottom);
       if (G.OnPrintCancel) G.OnPrintCancel(&G, FPageIndex + 1, FCancelled);
     }
     if ((full && rowsRemain) || newPage) {
@@ -504,7 +501,9 @@ TDrawMarkupParams TGridPrintEngine::MarkupParams(const String& Text, const TRect
   return m;
 }
 
-void TGridPrintEngine::DrawMarkupTitle(const String& Markup, TRect Rc) { DrawMarkupIn(Markup, Rc, PS.HeaderFont()->Size(), true); }
+void TGridPrintEngine::DrawMarkupTitle(const String& Markup, TRect Rc) {
+  DrawMarkupIn(Markup, Rc, PS.HeaderFont()->Size(), true);
+}
 
 void TGridPrintEngine::DrawPageHeaderFooter() {
   if (!Drawing() || !PageInRange(FPageIndex + 1)) return;

@@ -19,12 +19,9 @@ constexpr UINT kMeasureFlags = DT_CALCRECT | DT_NOPREFIX | DT_WORDBREAK;
 
 TAlignment AlignmentOf(Word CellAlignment) {
   switch (CellAlignment & 0xFF) {
-    case 1:
-      return TAlignment::taRightJustify;
-    case 2:
-      return TAlignment::taCenter;
-    default:
-      return TAlignment::taLeftJustify;
+    case 1: return TAlignment::taRightJustify;
+    case 2: return TAlignment::taCenter;
+    default: return TAlignment::taLeftJustify;
   }
 }
 
@@ -206,7 +203,7 @@ Integer TGridPrintEngine::PrintGridRow(Integer Y, Integer FromCol, Integer ToCol
         }
       }
       const TRect cell{Position(c), Y, Position(c) + width, Y - height};
-      if (G.IsBaseCell(rc, ARow)) PrintCellContent(c, rc, ARow, Y, rowHeight, cell);
+      if (G.IsBaseCell(rc, ARow)) PrintCellContent(rc, ARow, Y, rowHeight, cell);
       PrintCellBorders(c, rc, ARow, FromCol, Y, rowHeight, cell);
     }
   } catch (...) {
@@ -217,8 +214,7 @@ Integer TGridPrintEngine::PrintGridRow(Integer Y, Integer FromCol, Integer ToCol
   return rowHeight;
 }
 
-void TGridPrintEngine::PrintCellContent(Integer C, Integer RCol, Integer ARow, Integer Y, Integer RowHeight,
-                                        const TRect& Cell) {
+void TGridPrintEngine::PrintCellContent(Integer RCol, Integer ARow, Integer Y, Integer RowHeight, const TRect& Cell) {
   FSavedBrush->Assign(FCanvas->Brush());
   FSavedFont->Assign(FCanvas->Font());
   FCellBrush->Assign(FSavedBrush.get());
@@ -326,8 +322,8 @@ void TGridPrintEngine::PrintCellContent(Integer C, Integer RCol, Integer ARow, I
     drawGraphic = true;
   }
 
-  PrintCellText(C, RCol, ARow, RowHeight, text, kind, textRect, angle, lineHeight, widest, align, va);
-  if (drawGraphic) PrintCellGraphic(C, RCol, ARow, g, gr);
+  PrintCellText(RCol, ARow, RowHeight, text, kind, textRect, angle, lineHeight, widest, align, va);
+  if (drawGraphic) PrintCellGraphic(RCol, ARow, g, gr);
 
   FCanvas->Font()->Assign(FSavedFont.get());
   FCanvas->Brush()->Assign(FSavedBrush.get());
@@ -354,10 +350,9 @@ void TGridPrintEngine::PrintCellContent(Integer C, Integer RCol, Integer ARow, I
   }
 }
 
-void TGridPrintEngine::PrintCellText(Integer C, Integer RCol, Integer ARow, Integer RowHeight, const String& Text,
-                                     Integer Kind, TRect TextRect, Integer Angle, Integer LineHeight, Integer Widest,
+void TGridPrintEngine::PrintCellText(Integer RCol, Integer ARow, Integer RowHeight, const String& Text, Integer Kind,
+                                     TRect TextRect, Integer Angle, Integer LineHeight, Integer Widest,
                                      TAlignment Align, TVAlignment VAlign) {
-  (void)C;
   const Integer rightEdge = Position(FStripLast + 1);
   const bool rotated = Angle != 0 || G.IsRotated(RCol, ARow, Angle);
   Integer CW = 0, SH = 0, SW = 0, CH = 0;
@@ -371,7 +366,8 @@ void TGridPrintEngine::PrintCellText(Integer C, Integer RCol, Integer ARow, Inte
   }
   auto drawText = [&](const String& s, TRect r, UINT flags) {
     RECT rr{r.Left, r.Top, r.Right, r.Bottom};
-    DrawTextW(FCanvas->Handle(), s.c_str(), static_cast<int>(s.size()), &rr, static_cast<UINT>(G.DrawTextBiDiModeFlags(flags)));
+    DrawTextW(FCanvas->Handle(), s.c_str(), static_cast<int>(s.size()), &rr,
+              static_cast<UINT>(G.DrawTextBiDiModeFlags(flags)));
   };
 
   if (Kind == ctkMarkup) {
@@ -416,8 +412,8 @@ void TGridPrintEngine::PrintCellText(Integer C, Integer RCol, Integer ARow, Inte
       if (G.IsYMergedCell(RCol, ARow)) inner.Bottom -= span.Y * (PS.RowSpacing() + RowHeight);
       // The span of the printed row, not of the grid's current row.
       if (G.IsXMergedCell(RCol, ARow)) {
-        const Integer end = std::min<Integer>(G.RealToDisplayCol(RCol) + span.X + 1,
-                                              static_cast<Integer>(FPositions.size()) - 1);
+        const Integer end =
+            std::min<Integer>(G.RealToDisplayCol(RCol) + span.X + 1, static_cast<Integer>(FPositions.size()) - 1);
         inner.Right = Position(end);
       }
       TVynStringGrid::PlaceRotatedText(inner, Align, VAlign, Angle, CW, SH, -SW, -CH);
@@ -479,12 +475,10 @@ void TGridPrintEngine::PrintImage(TCustomImageList* Images, Integer Index, const
   StretchBitmapToCanvas(FCanvas, Rc, bmp.get());
 }
 
-void TGridPrintEngine::PrintCellGraphic(Integer C, Integer RCol, Integer ARow, TCellGraphic* Gr, TRect GR) {
+void TGridPrintEngine::PrintCellGraphic(Integer RCol, Integer ARow, TCellGraphic* Gr, TRect GR) {
   TCustomImageList* images = G.GridImages();
   switch (Gr->CellType()) {
-    case TCellType::ctBitmap:
-      StretchBitmapToCanvas(FCanvas, GR, DynCast<TBitmap>(Gr->CellBitmap()));
-      break;
+    case TCellType::ctBitmap: StretchBitmapToCanvas(FCanvas, GR, DynCast<TBitmap>(Gr->CellBitmap())); break;
     case TCellType::ctIcon:
       if (TIcon* icon = Gr->CellIcon(); icon && !icon->Empty()) {
         ICONINFO info{};
@@ -542,8 +536,8 @@ void TGridPrintEngine::PrintCellGraphic(Integer C, Integer RCol, Integer ARow, T
     case TCellType::ctRadio: {
       GR.Bottom = GR.Top - Nearest(G.GetCellGraphicSize(RCol, ARow).Y * K);
       TStrings* options = G.GetRadioStrings(RCol, ARow);
-      G.DrawRadioButton(FCanvas, GR, options ? options->Count() : 0, Gr->CellIndex(), Gr->CellBoolean(), false,
-                        options, false, RCol, ARow, G.ControlLook()->ControlStyle(), K, true);
+      G.DrawRadioButton(FCanvas, GR, options ? options->Count() : 0, Gr->CellIndex(), Gr->CellBoolean(), false, options,
+                        false, RCol, ARow, G.ControlLook()->ControlStyle(), K, true);
       break;
     }
     case TCellType::ctImages:
@@ -600,13 +594,9 @@ void TGridPrintEngine::PrintCellGraphic(Integer C, Integer RCol, Integer ARow, T
       FCanvas->Pen()->SetColor(clBlack);
       break;
     }
-    case TCellType::ctProgressPie:
-      DrawPie(FCanvas, GR, Gr->CellBitmapColor(), Gr->CellAngle(), true);
-      break;
-    default:
-      break;
+    case TCellType::ctProgressPie: DrawPie(FCanvas, GR, Gr->CellBitmapColor(), Gr->CellAngle(), true); break;
+    default: break;
   }
-  (void)C;
 }
 
 void TGridPrintEngine::PrintCellBorders(Integer C, Integer RCol, Integer ARow, Integer FromCol, Integer Y,

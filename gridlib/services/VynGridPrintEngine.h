@@ -66,11 +66,10 @@ class TGridPrintEngine {
   Integer& Position(Integer ACol);
 
   // Cells (VynGridPrintCells.cpp).
-  void PrintCellContent(Integer C, Integer RCol, Integer ARow, Integer Y, Integer RowHeight, const TRect& Cell);
-  void PrintCellText(Integer C, Integer RCol, Integer ARow, Integer RowHeight, const String& Text, Integer Kind,
-                     TRect TextRect, Integer Angle, Integer LineHeight, Integer Widest, TAlignment Align,
-                     TVAlignment VAlign);
-  void PrintCellGraphic(Integer C, Integer RCol, Integer ARow, TCellGraphic* G, TRect GR);
+  void PrintCellContent(Integer RCol, Integer ARow, Integer Y, Integer RowHeight, const TRect& Cell);
+  void PrintCellText(Integer RCol, Integer ARow, Integer RowHeight, const String& Text, Integer Kind, TRect TextRect,
+                     Integer Angle, Integer LineHeight, Integer Widest, TAlignment Align, TVAlignment VAlign);
+  void PrintCellGraphic(Integer RCol, Integer ARow, TCellGraphic* G, TRect GR);
   void PrintCellBorders(Integer C, Integer RCol, Integer ARow, Integer FromCol, Integer Y, Integer RowHeight,
                         TRect Cell);
   void PrintImage(TCustomImageList* Images, Integer Index, const TRect& R);

@@ -28,8 +28,10 @@ int main(int argc, char** argv) {
     if (auto* x = DynCast<TVynStringGrid>(f->Components(i))) g = x;
     if (auto* x = DynCast<TImage>(f->Components(i))) image = x;
   }
-  ok = image && SaveBitmapToPng(image->Picture()->Bitmap()->Handle(),
-                                Utf8ToString((folder / "grid-print-preview.png").string())) && ok;
+  ok = image &&
+       SaveBitmapToPng(image->Picture()->Bitmap()->Handle(),
+                       Utf8ToString((folder / "grid-print-preview.png").string())) &&
+       ok;
 
   Printer()->SetResolution(150, 150);
   SetPrinterOutput(Utf8ToString("pdf:" + (folder / "grid-print.pdf").string()));

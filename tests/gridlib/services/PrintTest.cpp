@@ -70,7 +70,8 @@ class PrintTest : public ServicesFixture {
   TFileProbeGrid* numberedGrid(Integer cols, Integer rows) {
     TFileProbeGrid* g = makeGrid(cols, rows);
     for (Integer r = 0; r < rows; ++r)
-      for (Integer c = 0; c < cols; ++c) g->SetCells(c, r, Utf8ToString("r" + std::to_string(r) + "c" + std::to_string(c)));
+      for (Integer c = 0; c < cols; ++c)
+        g->SetCells(c, r, Utf8ToString("r" + std::to_string(r) + "c" + std::to_string(c)));
     return g;
   }
   const std::vector<std::vector<TGdiRecord>>& pages() { return printer->RecordedPages(); }
@@ -101,7 +102,8 @@ TEST_F(PrintTest, FontHeightsMapBetweenPointsAndTenthsOfAMillimetre) {
   struct Back {
     Integer height, points;
   };
-  for (Back b : {Back{35, 9}, Back{254, 72}, Back{0, 0}, Back{3, 0}}) EXPECT_EQ(TVynStringGrid::MapFontSize(b.height), b.points);
+  for (Back b : {Back{35, 9}, Back{254, 72}, Back{0, 0}, Back{3, 0}})
+    EXPECT_EQ(TVynStringGrid::MapFontSize(b.height), b.points);
 }
 
 TEST_F(PrintTest, OneStripNumbersItsPagesWithTheTotalAndCountingAgreesWithDrawing) {
@@ -172,9 +174,10 @@ TEST_F(PrintTest, AColumnWiderThanThePageGetsAStripOfItsOwn) {
   g->SetCells(1, 0, String(400, u'M'));
   g->SetCells(2, 0, u"c");
   std::vector<std::pair<Integer, Integer>> strips;
-  g->OnPrintPageDone = on<decltype(g->OnPrintPageDone)>([&](TObject*, TCanvas*, Integer, Integer, Integer, Integer, Integer) {
-    strips.emplace_back(g->PrintColStart(), g->PrintColEnd());
-  });
+  g->OnPrintPageDone =
+      on<decltype(g->OnPrintPageDone)>([&](TObject*, TCanvas*, Integer, Integer, Integer, Integer, Integer) {
+        strips.emplace_back(g->PrintColStart(), g->PrintColEnd());
+      });
   g->Print();
   EXPECT_EQ(strips, (std::vector<std::pair<Integer, Integer>>{{0, 0}, {1, 1}, {2, 2}}));
 }
@@ -249,7 +252,8 @@ TEST_F(PrintTest, FastPrintNeverShowsAnUnknownTotal) {
   g->PrintSettings()->SetPageNr(TPrintPosition::ppBottomRight);
   g->SetFastPrint(true);
   Integer offered = 0;
-  g->OnPrintStart = on<decltype(g->OnPrintStart)>([&](TObject*, Integer Pages, Integer&, Integer&) { offered = Pages; });
+  g->OnPrintStart =
+      on<decltype(g->OnPrintStart)>([&](TObject*, Integer Pages, Integer&, Integer&) { offered = Pages; });
   g->Print();
   EXPECT_EQ(offered, 2147483647);
   // The strip stops early, after the third page (and the outline of a
@@ -286,7 +290,8 @@ TEST_F(PrintTest, FitToPageScalesThePrintedColumnsToThePage) {
     g->PrintSettings()->SetRightSize(c.right);
     g->PrintSettings()->SetCentered(false);
     std::vector<Integer> widths;
-    g->OnPrintSetColumnWidth = on<decltype(g->OnPrintSetColumnWidth)>([&](TObject*, Integer, Integer& W) { widths.push_back(W); });
+    g->OnPrintSetColumnWidth =
+        on<decltype(g->OnPrintSetColumnWidth)>([&](TObject*, Integer, Integer& W) { widths.push_back(W); });
     g->PrintSelectedCols();
     // The counting pass and the drawing pass each report six columns.
     ASSERT_EQ(widths.size(), 12u);
@@ -312,10 +317,12 @@ TEST_F(PrintTest, FitToPageCustomLetsTheEventChangeOrRefuseTheFactor) {
     });
     std::vector<Integer> plain, fitted;
     g->PrintSettings()->SetFitToPage(TFitToPage::fpNever);
-    g->OnPrintSetColumnWidth = on<decltype(g->OnPrintSetColumnWidth)>([&](TObject*, Integer, Integer& W) { plain.push_back(W); });
+    g->OnPrintSetColumnWidth =
+        on<decltype(g->OnPrintSetColumnWidth)>([&](TObject*, Integer, Integer& W) { plain.push_back(W); });
     g->Print();
     g->PrintSettings()->SetFitToPage(TFitToPage::fpCustom);
-    g->OnPrintSetColumnWidth = on<decltype(g->OnPrintSetColumnWidth)>([&](TObject*, Integer, Integer& W) { fitted.push_back(W); });
+    g->OnPrintSetColumnWidth =
+        on<decltype(g->OnPrintSetColumnWidth)>([&](TObject*, Integer, Integer& W) { fitted.push_back(W); });
     g->Print();
     EXPECT_GT(offered, 1.0);
     ASSERT_EQ(plain.size(), fitted.size());
@@ -330,9 +337,8 @@ TEST_F(PrintTest, FixedHeightRowsFireNoHeightEventAndBreakWhereTheyFill) {
   Integer heightEvents = 0;
   g->OnPrintSetRowHeight = on<decltype(g->OnPrintSetRowHeight)>([&](TObject*, Integer, Integer&) { ++heightEvents; });
   std::vector<Integer> lastRows;
-  g->OnPrintPageDone = on<decltype(g->OnPrintPageDone)>([&](TObject*, TCanvas*, Integer LastRow, Integer, Integer, Integer, Integer) {
-    lastRows.push_back(LastRow);
-  });
+  g->OnPrintPageDone = on<decltype(g->OnPrintPageDone)>(
+      [&](TObject*, TCanvas*, Integer LastRow, Integer, Integer, Integer, Integer) { lastRows.push_back(LastRow); });
   g->Print();
   EXPECT_EQ(heightEvents, 0);
   ASSERT_GE(lastRows.size(), 2u);
@@ -342,7 +348,8 @@ TEST_F(PrintTest, FixedHeightRowsFireNoHeightEventAndBreakWhereTheyFill) {
 
 TEST_F(PrintTest, OnPrintNewPageForcesABreakAndOnPrintCancelEndsTheRun) {
   TFileProbeGrid* g = numberedGrid(2, 10);
-  g->OnPrintNewPage = on<decltype(g->OnPrintNewPage)>([](TObject*, Integer ARow, bool& NewPage) { NewPage = ARow == 4; });
+  g->OnPrintNewPage =
+      on<decltype(g->OnPrintNewPage)>([](TObject*, Integer ARow, bool& NewPage) { NewPage = ARow == 4; });
   g->Print();
   ASSERT_GE(pages().size(), 2u);
   EXPECT_TRUE(PageShows(pages()[0], "r3c0"));
@@ -350,7 +357,8 @@ TEST_F(PrintTest, OnPrintNewPageForcesABreakAndOnPrintCancelEndsTheRun) {
   EXPECT_TRUE(PageShows(pages()[1], "r4c0"));
 
   // A cancelled run starts no further sheet.
-  g->OnPrintCancel = on<decltype(g->OnPrintCancel)>([](TObject*, Integer PageNr, bool& Cancel) { Cancel = PageNr == 1; });
+  g->OnPrintCancel =
+      on<decltype(g->OnPrintCancel)>([](TObject*, Integer PageNr, bool& Cancel) { Cancel = PageNr == 1; });
   g->Print();
   ASSERT_EQ(pages().size(), 1u);
   EXPECT_FALSE(PageShows(pages()[0], "r4c0"));
@@ -453,9 +461,9 @@ TEST_F(PrintTest, RowHeightsFollowTheMeasuredText) {
     bool multiline, wrap;
     double lines;  // row 1's height in row 0's
   };
-  for (const Case& c : {Case{u"", false, false, 1}, Case{u"a\r\nb\r\nc", true, false, 3},
-                        Case{u"a\r\nb\r\nc", false, false, 1},
-                        Case{u"one two three four five six seven eight nine ten", false, true, 4}}) {
+  for (const Case& c :
+       {Case{u"", false, false, 1}, Case{u"a\r\nb\r\nc", true, false, 3}, Case{u"a\r\nb\r\nc", false, false, 1},
+        Case{u"one two three four five six seven eight nine ten", false, true, 4}}) {
     TFileProbeGrid* g = makeGrid(1, 2);
     g->SetMultilineCells(c.multiline);
     g->SetWordWrap(c.wrap);
@@ -464,8 +472,8 @@ TEST_F(PrintTest, RowHeightsFollowTheMeasuredText) {
     g->SetCells(0, 0, u"gh");
     g->SetCells(0, 1, c.text);
     std::map<Integer, Integer> heights;
-    g->OnPrintSetRowHeight = on<decltype(g->OnPrintSetRowHeight)>(
-        [&](TObject*, Integer ARow, Integer& H) { heights[ARow] = H; });
+    g->OnPrintSetRowHeight =
+        on<decltype(g->OnPrintSetRowHeight)>([&](TObject*, Integer ARow, Integer& H) { heights[ARow] = H; });
     g->Print();
     ASSERT_EQ(heights.size(), 2u);
     const double ratio = static_cast<double>(heights[1]) / heights[0];
@@ -515,8 +523,8 @@ TEST_F(PrintTest, BordersFollowTheBorderKindAndTheCellBorderEvent) {
     TFileProbeGrid* g = numberedGrid(1, 1);
     g->PrintSettings()->SetBorders(c.kind);
     if (c.eventTopOnly)
-      g->OnGetCellPrintBorder = on<decltype(g->OnGetCellPrintBorder)>(
-          [](TObject*, Integer, Integer, TPen* Pen, TCellBorders& Borders) {
+      g->OnGetCellPrintBorder =
+          on<decltype(g->OnGetCellPrintBorder)>([](TObject*, Integer, Integer, TPen* Pen, TCellBorders& Borders) {
             Borders = {TCellBorder::cbTop};
             Pen->SetWidth(2);
           });
@@ -650,9 +658,8 @@ TEST_F(PrintTest, PreviewDrawsTheChosenPageAndNothingBeyondTheLast) {
     return dark;
   };
   std::vector<Integer> drawn;
-  g->OnPrintPageDone = on<decltype(g->OnPrintPageDone)>([&](TObject*, TCanvas*, Integer, Integer, Integer Page, Integer, Integer) {
-    drawn.push_back(Page);
-  });
+  g->OnPrintPageDone = on<decltype(g->OnPrintPageDone)>(
+      [&](TObject*, TCanvas*, Integer, Integer, Integer Page, Integer, Integer) { drawn.push_back(Page); });
   white();
   g->SetPreviewPage(2);
   g->PrintPreview(bmp->Canvas(), TRect{0, 0, 210, 297});
@@ -691,7 +698,8 @@ TEST_F(PrintTest, PrintDrawLaysPageOneOutInsideTheDrawingRectangle) {
 
 TEST_F(PrintTest, EventExceptionsReachTheCallerWithTheDocumentEndedAndProgressClosed) {
   TFileProbeGrid* g = numberedGrid(2, 50);
-  g->OnPrintPage = on<decltype(g->OnPrintPage)>([](TObject*, TCanvas*, Integer, Integer, Integer) { throw EVynGridError(u"stop"); });
+  g->OnPrintPage =
+      on<decltype(g->OnPrintPage)>([](TObject*, TCanvas*, Integer, Integer, Integer) { throw EVynGridError(u"stop"); });
   EXPECT_THROW(g->Print(), EVynGridError);
   EXPECT_FALSE(printer->Printing());
   EXPECT_EQ(GetMapMode(printer->Handle()), MM_TEXT);
@@ -732,9 +740,10 @@ TEST_F(PrintTest, ChineseRowsPrintToAPdfThatReadsBack) {
 
 TEST_F(PrintTest, PngPagesShowGridLinesAndCellFillsWhereTheRecordingPutsThem) {
   TFileProbeGrid* g = numberedGrid(2, 3);
-  g->OnGetCellPrintColor = on<decltype(g->OnGetCellPrintColor)>([](TObject*, Integer ARow, Integer ACol, TGridDrawState, TBrush* ABrush, TFont*) {
-    if (ARow == 1 && ACol == 1) ABrush->SetColor(clRed);
-  });
+  g->OnGetCellPrintColor = on<decltype(g->OnGetCellPrintColor)>(
+      [](TObject*, Integer ARow, Integer ACol, TGridDrawState, TBrush* ABrush, TFont*) {
+        if (ARow == 1 && ACol == 1) ABrush->SetColor(clRed);
+      });
   g->Print();
   ASSERT_EQ(pages().size(), 1u);
   // Where the recording put the red cell, in 0.1 mm.
