@@ -168,6 +168,42 @@ TEST_F(PrintTest, ARangeWiderThanThePageSplitsIntoStripsNumberedPageDashStrip) {
   EXPECT_EQ(g->PrintNrOfPages(), static_cast<Integer>(pages().size()));
 }
 
+TEST_F(PrintTest, StripsStartAtTheLeftMarginOrAreCentredAndEndBeforeTheRightOne) {
+  struct Case {
+    bool centered;
+    Integer left, right;
+  };
+  for (const Case& c : {Case{false, 200, 0}, Case{true, 200, 0}, Case{false, 0, 1900}}) {
+    TFileProbeGrid* g = numberedGrid(4, 1);
+    g->PrintSettings()->SetCentered(c.centered);
+    g->PrintSettings()->SetLeftSize(c.left);
+    g->PrintSettings()->SetRightSize(c.right);
+    std::vector<std::pair<Integer, Integer>> strips;
+    g->OnPrintPageDone = on<decltype(g->OnPrintPageDone)>(
+        [&](TObject*, TCanvas*, Integer, Integer, Integer, Integer, Integer) {
+          strips.emplace_back(g->PrintColStart(), g->PrintColEnd());
+        });
+    g->Print();
+    TRect first{}, last{};
+    for (const TGdiRecord& r : pages()[0])
+      if (r.Call == "Rectangle") (first.Right == 0 ? first : last) = TRect{r.Args[0], r.Args[1], r.Args[2], r.Args[3]};
+    const Integer pageWidth = g->PrintPageRect().Right;
+    if (c.right > 0) {
+      // 200 units left of the right margin for four columns of about 90
+      // each: two strips of two columns.
+      EXPECT_LE(g->PrintPageWidth(), pageWidth - c.right);
+      EXPECT_EQ(strips, (std::vector<std::pair<Integer, Integer>>{{0, 1}, {2, 3}}));
+      EXPECT_EQ(first.Left, 0);
+    } else if (c.centered) {
+      // Centring ignores the left margin.
+      EXPECT_NEAR(first.Left, pageWidth - last.Right, 2);
+    } else {
+      EXPECT_EQ(first.Left, c.left);
+    }
+    EXPECT_EQ(strips.front().first, 0);
+  }
+}
+
 TEST_F(PrintTest, AColumnWiderThanThePageGetsAStripOfItsOwn) {
   TFileProbeGrid* g = makeGrid(3, 2);
   g->SetCells(0, 0, u"a");
