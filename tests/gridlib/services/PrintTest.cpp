@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "ServicesFixture.h"
-#include "platform/core/Clock.h"
+#include "platform/core/DateUtils.h"
 #include "platform/core/SysUtils.h"
 #include "platform/graphics/Printers.h"
 #include "tests/support/ScopedEnv.h"
@@ -50,7 +50,7 @@ class THandler<void(TObject*, A...)> : public TObject {
 };
 
 // The grid's printer is one of the test's own at 100 dpi, recording unless
-// the test says otherwise; the clock is fixed.
+// the test says otherwise; the clock is the headless layer's virtual one.
 class PrintTest : public ServicesFixture {
  protected:
   void SetUp() override {
@@ -87,8 +87,6 @@ class PrintTest : public ServicesFixture {
   TPrinter* printer = nullptr;
   std::unique_ptr<TPrinter> previous;
   std::vector<std::unique_ptr<TObject>> handlers;
-  TFakeClock clock;
-  TClockGuard clockGuard{clock};
   testsupport::ScopedEnv ui{"FERROWICK_UI", "headless"};
 };
 
@@ -444,7 +442,7 @@ TEST_F(PrintTest, SelectedOnlyPrintingKeepsTheSelectionAndFixedCellsWhenAsked) {
 
 TEST_F(PrintTest, HeaderItemsGoToTheirPositionsWithTheirBlanks) {
   TFileProbeGrid* g = numberedGrid(1, 1);
-  clock.SetDateTime(EncodeDateTime(2026, 3, 4, 5, 6, 7, 0));
+  headless().VirtualClock().SetDateTime(EncodeDateTime(2026, 3, 4, 5, 6, 7, 0));
   TPrintSettings* ps = g->PrintSettings();
   ps->SetTime(TPrintPosition::ppTopLeft);
   ps->SetDate(TPrintPosition::ppTopLeft);
