@@ -713,6 +713,32 @@ TEST_F(PrintTest, PreviewDrawsTheChosenPageAndNothingBeyondTheLast) {
   EXPECT_EQ(g->Log.back(), "export done -1");
 }
 
+TEST_F(PrintTest, AFastPreviewOffersOnePageAndStillDrawsTheChosenOne) {
+  TFileProbeGrid* g = numberedGrid(2, 300);
+  g->PrintSettings()->SetPageNr(TPrintPosition::ppBottomRight);
+  g->SetFastPrint(true);
+  g->SetPreviewPage(2);
+  Integer offered = 0;
+  std::vector<Integer> drawnPages;
+  g->OnPrintStart = on<decltype(g->OnPrintStart)>([&](TObject*, Integer Pages, Integer&, Integer&) { offered = Pages; });
+  g->OnPrintPage = on<decltype(g->OnPrintPage)>(
+      [&](TObject*, TCanvas*, Integer Page, Integer, Integer) { drawnPages.push_back(Page); });
+  // The screen's resolution: a whole A4 page in 794 x 1123 pixels.
+  auto bmp = std::make_unique<TBitmap>();
+  bmp->SetSize(794, 1123);
+  bmp->Canvas()->Brush()->SetColor(clWhite);
+  bmp->Canvas()->FillRect(TRect{0, 0, 794, 1123});
+  g->PrintPreview(bmp->Canvas(), TRect{0, 0, 794, 1123});
+  EXPECT_EQ(offered, 1);
+  ASSERT_FALSE(drawnPages.empty());
+  EXPECT_NE(std::find(drawnPages.begin(), drawnPages.end(), 2), drawnPages.end());
+  // The top of the page carries the cells of page 2.
+  Integer dark = 0;
+  for (Integer y = 0; y < 200; ++y)
+    for (Integer x = 0; x < 400; ++x) dark += (bmp->Canvas()->Pixels(x, y) & 0xFF) < 0x80;
+  EXPECT_GT(dark, 200);
+}
+
 TEST_F(PrintTest, PrintDrawLaysPageOneOutInsideTheDrawingRectangle) {
   TFileProbeGrid* g = numberedGrid(2, 300);
   auto bmp = std::make_unique<TBitmap>();
