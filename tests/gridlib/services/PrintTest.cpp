@@ -419,6 +419,26 @@ TEST_F(PrintTest, RepeatedFixedRowsHeadEveryPageAndFixedColumnsEveryStrip) {
   EXPECT_TRUE(PageShows(pages()[1], "Head"));
 }
 
+TEST_F(PrintTest, RepeatedFixedColumnsOutsideTheRangeTakeTheirMeasuredWidth) {
+  TFileProbeGrid* g = numberedGrid(4, 3);
+  g->SetFixedCols(1);
+  g->PrintSettings()->SetRepeatFixedCols(true);
+  g->PrintRect(TGridRect{2, 0, 3, 2});
+  ASSERT_EQ(pages().size(), 1u);
+  // The fixed column's cells print beside the range, as wide as their text.
+  std::vector<TRect> fills;
+  std::vector<std::string> texts;
+  for (const TGdiRecord& r : pages()[0]) {
+    if (r.Call == "Rectangle") fills.push_back(TRect{r.Args[0], r.Args[1], r.Args[2], r.Args[3]});
+    if (r.Call == "DrawTextW") texts.push_back(StringToUtf8(r.Text));
+  }
+  ASSERT_FALSE(texts.empty());
+  EXPECT_EQ(texts[0], "r0c0");
+  EXPECT_EQ(texts[1], "r0c2");
+  EXPECT_GT(fills[0].Right - fills[0].Left, 40);
+  EXPECT_EQ(fills[0].Right, fills[1].Left);
+}
+
 TEST_F(PrintTest, SelectedOnlyPrintingKeepsTheSelectionAndFixedCellsWhenAsked) {
   for (bool always : {false, true}) {
     TFileProbeGrid* g = numberedGrid(4, 6);
