@@ -1644,6 +1644,95 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
 
  public:
 
+  // ---- Printing (gridlib/services) ----
+  // One page engine lays a rectangle of displayed cells out in tenths of a
+  // millimetre (MM_LOMETRIC, y up), splits it into strips of columns that
+  // fit the page width and pages of rows that fit its height, repeats fixed
+  // rows and columns when asked, and writes headers and footers. Print*
+  // counts the pages, then prints them on Printer(); PrintPreview* draws
+  // the page PreviewPage chose in a device rectangle of any canvas (a page
+  // beyond the last draws nothing); PrintDraw* draws page 1 into DrawRect,
+  // whose top-left is the page's origin and which clips the drawing. A
+  // range without printed rows or columns prints an empty page set. Any
+  // width of range prints (the column tables follow the range). With
+  // FastPrint the page total is unknown: page numbers show no total, and
+  // OnPrintStart of a print gets 2147483647 pages. A job OnPrintStart
+  // refuses is aborted and still sends esExportDone. Exceptions from events
+  // or the printer reach the caller after the mapping mode is restored and
+  // the document ended (aborted when it failed) and esExportDone is sent.
+  // Fit to page scales by the printed columns only and leaves the widths
+  // as they are when no positive factor fits.
+  using TPrintStartEvent = TEvent<void(TObject* Sender, Integer NrOfPages, Integer& FromPage, Integer& ToPage)>;
+  using TPrintPageEvent =
+      TEvent<void(TObject* Sender, TCanvas* Canvas, Integer PageNr, Integer PageXSize, Integer PageYSize)>;
+  using TPrintNewPageEvent = TEvent<void(TObject* Sender, Integer ARow, bool& NewPage)>;
+  using TPrintPageDoneEvent = TEvent<void(TObject* Sender, TCanvas* Canvas, Integer LastRow, Integer LastRowOffset,
+                                          Integer LastPage, Integer PageXSize, Integer PageYSize)>;
+  using TPrintCancelEvent = TEvent<void(TObject* Sender, Integer PageNr, bool& Cancel)>;
+  using TPrintColumnWidthEvent = TEvent<void(TObject* Sender, Integer ACol, Integer& Width)>;
+  using TPrintRowHeightEvent = TEvent<void(TObject* Sender, Integer ARow, Integer& Height)>;
+  using TFitToPageEvent = TEvent<void(TObject* Sender, double& ScaleFactor, bool& Allow)>;
+  using TCustomCellSizeEvent =
+      TEvent<void(TObject* Sender, TCanvas* Canvas, Integer ACol, Integer ARow, TPoint& ASize, bool Printing)>;
+  void Print();
+  void PrintSelection();
+  void PrintRect(const TGridRect& Gridrect);
+  // Both print the whole grid filtered by the selection, rows and columns.
+  void PrintSelectedRows();
+  void PrintSelectedCols();
+  void PrintPreview(TCanvas* Canvas, const TRect& Displayrect);
+  void PrintPreviewRect(TCanvas* Canvas, const TRect& Displayrect, const TGridRect& Gridrect);
+  void PrintPreviewSelection(TCanvas* Canvas, const TRect& Displayrect);
+  void PrintPreviewSelectedRows(TCanvas* Canvas, const TRect& Displayrect);
+  void PrintPreviewSelectedCols(TCanvas* Canvas, const TRect& Displayrect);
+  void PrintDraw(TCanvas* Canvas, const TRect& DrawRect);
+  void PrintDrawRect(TCanvas* Canvas, const TRect& DrawRect, const TGridRect& Gridrect);
+  // Writing sets both ends of the page range; reading gives the first.
+  Integer PreviewPage() const { return FPrintPageFrom; }
+  void SetPreviewPage(Integer Value) { FPrintPageFrom = FPrintPageTo = Value; }
+  Integer PrintNrOfPages() const { return FPrintPageNum; }
+  TRect PrintPageRect() const { return FPrintPageRect; }
+  Integer PrintPageWidth() const { return FPrintPageWidth; }
+  Integer PrintColStart() const { return FPrintColStart; }
+  Integer PrintColEnd() const { return FPrintColEnd; }
+  bool FastPrint() const { return FFastPrint; }
+  void SetFastPrint(bool Value) { FFastPrint = Value; }
+  // Rotated text turns by the printer's landscape angle when printing.
+  bool PrinterDriverFix() const { return FPrinterdriverfix; }
+  void SetPrinterDriverFix(bool Value) { FPrinterdriverfix = Value; }
+  bool IsPrintPreview() const { return FIsPrintPreview; }
+  // Points to a font height in 0.1 mm at the print scale (negative), and
+  // a height in 0.1 mm back to points.
+  Integer MapFontHeight(Integer PointSize) const;
+  static Integer MapFontSize(Integer Height);
+  TPrintStartEvent OnPrintStart;
+  TPrintPageEvent OnPrintPage;
+  TPrintNewPageEvent OnPrintNewPage;
+  TPrintPageDoneEvent OnPrintPageDone;
+  TPrintCancelEvent OnPrintCancel;
+  TPrintColumnWidthEvent OnPrintSetColumnWidth;
+  TPrintRowHeightEvent OnPrintSetRowHeight;
+  TFitToPageEvent OnFitToPage;
+  TCustomCellSizeEvent OnCustomCellSize;
+
+ private:
+  friend class TGridPrintEngine;
+  Integer FPrintPageFrom = 1;
+  Integer FPrintPageTo = 1;
+  Integer FPrintPageNum = 0;
+  bool FPrinterdriverfix = false;
+  bool FFastPrint = false;
+  bool FIsPrintPreview = false;
+  // S while a page is drawn, 1.0 otherwise; MapFontHeight scales by it.
+  double FPrintFontScale = 1.0;
+  TGridRect FPrintRange{};
+  TRect FPreviewRect{};
+  TRect FPrintPageRect{};
+  Integer FPrintPageWidth = 0;
+  Integer FPrintColStart = 0;
+  Integer FPrintColEnd = 0;
+
+ public:
   // ---- Painting (cells take real columns unless said otherwise) ----
   //
   // A cell paints in a fixed order: the fixed-cell looks, the row

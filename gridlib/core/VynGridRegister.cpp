@@ -850,6 +850,16 @@ void PublishGrid(TClassInfo& ci) {
   b.Event(u"OnRowDisjunctSelect", &C::OnRowDisjunctSelect);
   b.Event(u"OnRowDisjunctSelected", &C::OnRowDisjunctSelected);
   b.Event(u"OnCustomCellDraw", &C::OnCustomCellDraw);
+  // Printing's.
+  b.Event(u"OnCustomCellSize", &C::OnCustomCellSize);
+  b.Event(u"OnPrintStart", &C::OnPrintStart);
+  b.Event(u"OnPrintPage", &C::OnPrintPage);
+  b.Event(u"OnPrintNewPage", &C::OnPrintNewPage);
+  b.Event(u"OnPrintPageDone", &C::OnPrintPageDone);
+  b.Event(u"OnPrintCancel", &C::OnPrintCancel);
+  b.Event(u"OnPrintSetColumnWidth", &C::OnPrintSetColumnWidth);
+  b.Event(u"OnPrintSetRowHeight", &C::OnPrintSetRowHeight);
+  b.Event(u"OnFitToPage", &C::OnFitToPage);
   b.Event(u"OnGetCellBorderProp", &C::OnGetCellBorderProp);
   b.Event(u"OnCellBalloon", &C::OnCellBalloon);
   b.Event(u"OnDateTimeChange", &C::OnDateTimeChange);
