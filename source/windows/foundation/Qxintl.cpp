@@ -1,6 +1,7 @@
 #include "source/windows/foundation/Qxintl.h"
 #include "source/windows/foundation/qxdbedit.h"
 #include "source/windows/foundation/qxhistorylist.h"
+#include "source/windows/foundation/qxmenuitem.h"
 
 #include <memory>
 
@@ -187,7 +188,7 @@ void InitializeQxIntl() {
                    TqxRichEditPopupMenuLabels::StaticClass(), TqxRichEditParagraphDlg::StaticClass(),
                    TqxRichEditTabDlg::StaticClass(), TqxUserMessagesIntl::StaticClass(), TqxEditFrame::StaticClass(),
                    TqxButtonEffects::StaticClass(), TqxController::StaticClass(), TqxDBEdit::StaticClass(),
-                   TqxHistoryList::StaticClass()});
+                   TqxHistoryList::StaticClass(), TqxMenuItem::StaticClass()});
   RegisterEventTypeName(TqxValidateEvent::StaticSignature(), u"TqxValidateEvent");
   if (!qxGlobalIntl) qxGlobalIntl = Create<TqxIntl>(Application);
 }
