@@ -10,6 +10,7 @@
 #include "platform/core/SysRoutines.h"
 #include "platform/graphics/Themes.h"
 #include "platform/ui/Menus.h"
+#include "tests/support_ui/MenuItemSheet.h"
 #include "tests/support_ui/UiFixture.h"
 
 namespace {
@@ -49,50 +50,23 @@ class MenuItemLookTest : public UiFixture {
  protected:
   void SetUp() override {
     UiFixture::SetUp();
-    owner = std::make_unique<TComponent>(nullptr);
-    menu = new TPopupMenu(owner.get());
-    bmp.SetSize(kW, kH);
+    sheet = std::make_unique<MenuItemSheet>(kW, kH);
   }
   void TearDown() override {
-    owner.reset();
+    sheet.reset();
     UiFixture::TearDown();
   }
   template <class T = TMenuItem>
   T* item(const String& caption) {
-    auto* i = new T(owner.get());
-    i->SetCaption(caption);
-    menu->Items()->Add(i);
-    return i;
-  }
-  // One 16 x 16 green image in the menu's image list.
-  void giveImages() {
-    auto* images = new TImageList(owner.get());
-    images->SetWidth(16);
-    images->SetHeight(16);
-    TBitmap green;
-    green.SetSize(16, 16);
-    green.Canvas()->Brush()->SetColor(clLime);
-    green.Canvas()->FillRect(TRect{0, 0, 16, 16});
-    images->AddMasked(&green, clNone);
-    menu->SetImages(images);
+    return sheet->Item<T>(caption);
   }
   void draw(TMenuItem* i, TOwnerDrawState s, bool topLevel = false) {
-    bmp.Canvas()->Brush()->SetColor(clWhite);
-    bmp.Canvas()->FillRect(TRect{0, 0, kW, kH});
-    i->DrawStandard(bmp.Canvas(), TRect{0, 0, kW, kH}, s, topLevel);
+    sheet->Draw([&](TCanvas* c, TRect r) { i->DrawStandard(c, r, s, topLevel); });
   }
-  TColor at(Integer x, Integer y) { return bmp.Canvas()->Pixels(x, y); }
-  // Pixels of the given colour in the columns [x0, x1).
-  Integer count(Integer x0, Integer x1, TColor c) {
-    Integer n = 0;
-    for (Integer x = x0; x < x1; ++x)
-      for (Integer y = 0; y < kH; ++y) n += at(x, y) == c;
-    return n;
-  }
+  TColor at(Integer x, Integer y) { return sheet->At(x, y); }
+  Integer count(Integer x0, Integer x1, TColor c) { return sheet->Count(x0, x1, c); }
 
-  std::unique_ptr<TComponent> owner;
-  TPopupMenu* menu = nullptr;
-  TBitmap bmp;
+  std::unique_ptr<MenuItemSheet> sheet;
 };
 
 TEST_F(MenuItemLookTest, TheLookIsThemedOnlyWithThemesOnASixProfileThenMirroredForRightToLeftThenClassic) {
@@ -118,7 +92,7 @@ TEST_F(MenuItemLookTest, TheLookIsThemedOnlyWithThemesOnASixProfileThenMirroredF
     SCOPED_TRACE(testing::Message() << "themes " << c.themes << " major " << c.major << " bidi "
                                     << static_cast<int>(c.bidi));
     TLookGuard look(c.themes, c.major);
-    menu->SetBiDiMode(c.bidi);
+    sheet->Menu->SetBiDiMode(c.bidi);
     draw(checked, TOwnerDrawState{TOwnerDrawStateItem::odChecked});
     // The tick and the caption stand at the left, or at the right when mirrored.
     Integer left = count(0, kW / 2, text), right = count(kW / 2, kW, text);
@@ -136,15 +110,14 @@ TEST_F(MenuItemLookTest, TheLookIsThemedOnlyWithThemesOnASixProfileThenMirroredF
 }
 
 TEST_F(MenuItemLookTest, MirroredItemsPutTheImageAndSubmenuArrowOnTheOtherSide) {
-  giveImages();
+  sheet->GiveImages();
   TMenuItem* parent = item(u"");
   parent->SetImageIndex(0);
-  auto* child = new TMenuItem(owner.get());
-  parent->Add(child);
+  parent->Add(new TMenuItem(sheet->Menu));
   TColor text = static_cast<TColor>(GetSysColor(COLOR_MENUTEXT));
   for (TBiDiMode bidi : {TBiDiMode::bdLeftToRight, TBiDiMode::bdRightToLeft}) {
     bool rtl = bidi != TBiDiMode::bdLeftToRight;
-    menu->SetBiDiMode(bidi);
+    sheet->Menu->SetBiDiMode(bidi);
     draw(parent, TOwnerDrawState{});
     EXPECT_EQ(count(0, 24, clLime) > 0, !rtl);
     EXPECT_EQ(count(kW - 24, kW, clLime) > 0, rtl);
@@ -156,7 +129,7 @@ TEST_F(MenuItemLookTest, MirroredItemsPutTheImageAndSubmenuArrowOnTheOtherSide) 
 
 TEST_F(MenuItemLookTest, TheThemedLooksTopLevelAndCheckFillsAreADescendantsToDraw) {
   TLookGuard look(true, 6);
-  giveImages();
+  sheet->GiveImages();
   auto* bar = item<TFillItem>(u"File");
   draw(bar, TOwnerDrawState{TOwnerDrawStateItem::odHotLight}, true);
   EXPECT_EQ(at(2, kH / 2), clRed);
@@ -186,7 +159,7 @@ TEST_F(MenuItemLookTest, ThemedStandardItemsDrawTheThemesBarItemAndCheckBackgrou
   // Without a descendant's fills the theme's own parts are drawn: neither
   // the classic highlight on a hot bar item nor the classic sunken square.
   TLookGuard look(true, 6);
-  giveImages();
+  sheet->GiveImages();
   TMenuItem* bar = item(u"File");
   draw(bar, TOwnerDrawState{TOwnerDrawStateItem::odHotLight}, true);
   TColor white = clWhite;

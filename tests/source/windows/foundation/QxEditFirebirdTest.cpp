@@ -32,13 +32,7 @@ class QxEditFirebird : public QxFixture {
     ASSERT_TRUE(error_.empty()) << error_;
     RegisterSqlClasses();
     RegisterClientDataSetClasses();
-    TFormatSettings& fs = FormatSettings();
-    fs.DateSeparator = u'/';
-    fs.TimeSeparator = u':';
-    fs.DecimalSeparator = u'.';
-    fs.ThousandSeparator = u',';
-    fs.ShortDateFormat = u"dd/MM/yyyy";
-    fs.LongTimeFormat = u"hh:nn:ss";
+    qxtest::DayFirstLocale();
     form = newForm(420, 360);
     other = new TEdit(form);
     other->SetParent(form);

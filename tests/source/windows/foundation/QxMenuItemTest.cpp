@@ -13,6 +13,7 @@
 #include "platform/core/TypInfo.h"
 #include "platform/graphics/Themes.h"
 #include "source/windows/foundation/qxmenuitem.h"
+#include "tests/support_ui/MenuItemSheet.h"
 
 namespace {
 
@@ -48,48 +49,26 @@ class QxMenuItemTest : public QxFixture {
  protected:
   void SetUp() override {
     QxFixture::SetUp();
-    owner = std::make_unique<TComponent>(nullptr);
-    menu = new TPopupMenu(owner.get());
-    bmp.SetSize(kW, kH);
+    sheet = std::make_unique<MenuItemSheet>(kW, kH);
   }
   void TearDown() override {
-    owner.reset();
+    sheet.reset();
     QxFixture::TearDown();
   }
-  TqxMenuItem* item(const String& caption) {
-    auto* i = new TqxMenuItem(owner.get());
-    i->SetCaption(caption);
-    menu->Items()->Add(i);
-    return i;
-  }
-  void giveImages() {
-    auto* images = new TImageList(owner.get());
-    images->SetWidth(16);
-    images->SetHeight(16);
-    TBitmap green;
-    green.SetSize(16, 16);
-    green.Canvas()->Brush()->SetColor(clLime);
-    green.Canvas()->FillRect(TRect{0, 0, 16, 16});
-    images->AddMasked(&green, clNone);
-    menu->SetImages(images);
-  }
+  TqxMenuItem* item(const String& caption) { return sheet->Item<TqxMenuItem>(caption); }
   void draw(TMenuItem* i, TOwnerDrawState s, bool topLevel = false) {
-    bmp.Canvas()->Brush()->SetColor(clWhite);
-    bmp.Canvas()->FillRect(TRect{0, 0, kW, kH});
-    i->AdvancedDrawItem(bmp.Canvas(), TRect{0, 0, kW, kH}, s, topLevel);
+    sheet->Draw([&](TCanvas* c, TRect r) { i->AdvancedDrawItem(c, r, s, topLevel); });
   }
-  TColor at(Integer x, Integer y) { return bmp.Canvas()->Pixels(x, y); }
+  TColor at(Integer x, Integer y) { return sheet->At(x, y); }
   // The rim of the square around a 16 x 16 image drawn at (2, 4).
   TColor imageRim() { return at(1, 3); }
 
-  std::unique_ptr<TComponent> owner;
-  TPopupMenu* menu = nullptr;
-  TBitmap bmp;
+  std::unique_ptr<MenuItemSheet> sheet;
 };
 
 TEST_F(QxMenuItemTest, ThemedACheckedImageStandsOnTheOrangeSquareAndAnUncheckedOneOnTheMenu) {
   TThemedSix themed;
-  giveImages();
+  sheet->GiveImages();
   TqxMenuItem* i = item(u"依名稱排序");
   i->SetImageIndex(0);
   struct Case {
@@ -136,7 +115,7 @@ TEST_F(QxMenuItemTest, UnderTheDefaultProfileTheItemDrawsTheClassicLook) {
   // Themes on, but the default profile is older than 6.0: no orange square,
   // the selected item in the system highlight.
   SetThemeScheme(TThemeScheme::NormalColor);
-  giveImages();
+  sheet->GiveImages();
   TqxMenuItem* i = item(u"排序");
   i->SetImageIndex(0);
   i->SetChecked(true);
@@ -161,9 +140,8 @@ TEST_F(QxMenuItemTest, OnAnOwnerDrawnMenuTheItemDrawsThenItsAdvancedHandlerRuns)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.images << c.onDraw << c.onAdvanced);
-    owner = std::make_unique<TComponent>(nullptr);
-    menu = new TPopupMenu(owner.get());
-    if (c.images) giveImages();
+    sheet = std::make_unique<MenuItemSheet>(kW, kH);
+    if (c.images) sheet->GiveImages();
     TDrawLog log;
     TqxMenuItem* i = item(u"排序");
     if (c.onDraw) i->OnDrawItem = TMenuDrawItemEvent(&log, &TDrawLog::Draw);
