@@ -27,15 +27,15 @@ void PublishCellProperties(TClassInfo& ci) {
   b.Property(u"IsBaseCell", &P::IsBaseCell, &P::SetIsBaseCell);
   b.Property(u"CellSpanX", &P::CellSpanX, &P::SetCellSpanX);
   b.Property(u"CellSpanY", &P::CellSpanY, &P::SetCellSpanY);
-  b.Property(u"OwnerCol", &P::OwnerCol, &P::SetOwnerCol);
-  b.Property(u"OwnerRow", &P::OwnerRow, &P::SetOwnerRow);
+  b.Property(u"OwnerCol", &P::OwnerCol, &P::SetOwnerCol).Stored(false);
+  b.Property(u"OwnerRow", &P::OwnerRow, &P::SetOwnerRow).Stored(false);
   b.Property(u"Alignment", &P::Alignment, &P::SetAlignment);
   b.Property(u"BorderColor", &P::BorderColor, &P::SetBorderColor).Type(TypeInfoColor());
   b.Property(u"BorderWidth", &P::BorderWidth, &P::SetBorderWidth);
   b.Property(u"BrushColor", &P::BrushColor, &P::SetBrushColor).Type(TypeInfoColor());
   b.Property(u"BrushColorTo", &P::BrushColorTo, &P::SetBrushColorTo).Type(TypeInfoColor());
   b.Property(u"BrushStyle", &P::BrushStyle, &P::SetBrushStyle);
-  b.Property(u"CellObject", &P::CellObject, &P::SetCellObject);
+  b.Property(u"CellObject", &P::CellObject, &P::SetCellObject).Stored(false);
   b.Property(u"FontColor", &P::FontColor, &P::SetFontColor).Type(TypeInfoColor());
   b.Property(u"FontName", &P::FontName, &P::SetFontName);
   b.Property(u"FontSize", &P::FontSize, &P::SetFontSize);

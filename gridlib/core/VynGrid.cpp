@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "gridlib/core/VynGridServices.h"
 #include "gridlib/core/VynHintWindow.h"
 #include "gridlib/render/VynXPVS.h"
 #include "platform/core/SysRoutines.h"
@@ -431,7 +432,11 @@ void TVynStringGrid::Assign(TPersistent* Source) {
   SetScrollColor(s->ScrollColor());
   SetScrollType(s->ScrollType());
   SetScrollWidth(s->ScrollWidth());
-  // The cells follow with the binary cell stream (AssignCells).
+  AssignCells(Source);
+}
+
+void TVynStringGrid::AssignCells(TPersistent* Source) {
+  if (GridServices().AssignCells) GridServices().AssignCells(this, Source);
 }
 
 // ---- Repainting, sizing --------------------------------------------------------------------

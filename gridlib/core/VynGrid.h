@@ -1351,8 +1351,49 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   // The rectangle's cells (Left, Top, Right, Bottom inclusive) as a binary
   // cell stream at the stream's position; read back with its first cell at
   // Point, or at its own indices for a stream of the whole grid.
+  //
+  // A stream is checked before the grid changes (EReadError "Invalid cell
+  // stream header" for counts that are not positive or that the rest of
+  // the stream cannot fill; a short size list of a whole-grid stream
+  // raises the list index error); cells landing outside the grid are
+  // dropped; a damaged record raises EReadError, keeping the cells before
+  // it. A stream of the whole grid (the save range) clears the grid and
+  // takes its counts, widths and heights. Indices beyond 65,535 survive.
   void SaveRectToBinStream(const TRect& Rect, TStream* Stream);
   void LoadAtPointFromBinStream(const TPoint& Point, TStream* Stream);
+  // The save range (all cells with SaveFixedCells, else less the fixed
+  // columns and rows); the load at (0, 0), then the node count.
+  void SaveToBinStream(TStream* Stream);
+  void SaveToBinFile(const String& FileName);
+  void LoadFromBinStream(TStream* Stream);
+  void LoadFromBinFile(const String& FileName);
+  friend class TGridCellStream;
+  // The cell text file: a "cols,rows" line, a "cw col,width" line per
+  // column and a "col,row,text" line per non-empty cell, line breaks as
+  // characters 9 (CR) and 8 (LF). Saved whole (a failed save leaves the old
+  // file), in ANSI unless that would lose characters (then UTF-8 with a
+  // mark), or UTF-16 with a mark for Unicode. LoadFromFile raises
+  // EVynGridError "File contains no data or corrupt file <name>" for a
+  // missing, malformed, zero or too large count (nothing changes then),
+  // skips lines whose numbers do not read, and lets pending messages run
+  // after every cell line; when the grid is freed meanwhile it stops there.
+  void SaveToFile(const String& FileName, bool Unicode = false);
+  void LoadFromFile(const String& FileName);
+  // The stream form: UTF-16 LE without a mark, coordinates relative to the
+  // save range, every column's width; the load stops before an empty line
+  // and leaves the stream there, so several grids can share a stream. A
+  // malformed number raises the platform's EConvertError.
+  void SaveToStream(TStream* Stream);
+  void LoadFromStream(TStream* Stream);
+  // The largest counts a cell text file or stream may set.
+  static constexpr Integer MaxCellTextCols = 16384;
+  static constexpr Integer MaxCellTextRows = 1048576;
+  // 0 for an empty cell, else the number of NormalizeNumberText's form;
+  // EVynGridError "Error at position: <p> in Cell [<c>, <r>]." otherwise.
+  double CellToReal(Integer ACol, Integer ARow);
+  // Another TVynStringGrid's cells (the save range) through the cell text
+  // stream; Assign's last step. Nothing for another source.
+  virtual void AssignCells(TPersistent* Source);
   // ---- Services: clipboard (gridlib/services) ----
   // Text pasted with its first cell at (ACol, ARow): lines end at CR, cells
   // at TAB; answers the cells pasted and gives the counts in Cols and Rows.

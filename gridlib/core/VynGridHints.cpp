@@ -77,6 +77,23 @@ void TVynStringGrid::FadeLayeredWindow(HWND Wnd, Byte Alpha) {
 
 // ---- Picture of a selection -----------------------------------------------------------------
 
+namespace {
+
+// The picture follows a drag that holds the mouse: showing it must not take
+// the activation, which would end the drag's capture at its first move.
+class TSelectionPictureForm : public TForm {
+ public:
+  TSelectionPictureForm(TComponent* AOwner, Integer Dummy) : TForm(AOwner, Dummy) {}
+
+ protected:
+  void CreateParams(TCreateParams& Params) override {
+    TForm::CreateParams(Params);
+    Params.ExStyle |= WS_EX_NOACTIVATE;
+  }
+};
+
+}  // namespace
+
 TForm* TVynStringGrid::SelectionToForm(TGridRect R) {
   // 1. The grid as its window shows it, an open editor included.
   std::unique_ptr<TBitmap> whole(Create<TBitmap>());
@@ -108,7 +125,7 @@ TForm* TVynStringGrid::SelectionToForm(TGridRect R) {
     c->LineTo(w, 0);
   }
   // 5. A translucent borderless form holding it.
-  TForm* form = TForm::CreateNew(this);
+  TForm* form = TForm::CreateNew<TSelectionPictureForm>(this);
   try {
     form->SetBorderStyle(TFormBorderStyle::bsNone);
     form->SetFormStyle(TFormStyle::fsStayOnTop);

@@ -867,17 +867,17 @@ void PublishCellChecker(TClassInfo& ci) {
 void PublishCellGraphic(TClassInfo& ci) {
   using C = TCellGraphic;
   TClassBuilder<C> b(ci);
-  b.Property(u"CellType", &C::CellType, &C::SetCellType).Default(TCellType::ctNone);
-  b.Property(u"CellVAlign", &C::CellVAlign, &C::SetCellVAlign).Default(vaTop);
-  b.Property(u"CellHAlign", &C::CellHAlign, &C::SetCellHAlign).Default(haLeft);
-  b.Property(u"CellIndex", &C::CellIndex, &C::SetCellIndex).Default(0);
-  b.Property(u"CellTransparent", &C::CellTransparent, &C::SetCellTransparent).Default(false);
-  b.Property(u"CellCreated", &C::CellCreated, &C::SetCellCreated).Default(false);
-  b.Property(u"CellBoolean", &C::CellBoolean, &C::SetCellBoolean).Default(false);
-  b.Property(u"CellAngle", &C::CellAngle, &C::SetCellAngle).Default(0);
+  b.Property(u"CellType", &C::CellType, &C::SetCellType);
+  b.Property(u"CellVAlign", &C::CellVAlign, &C::SetCellVAlign);
+  b.Property(u"CellHAlign", &C::CellHAlign, &C::SetCellHAlign);
+  b.Property(u"CellIndex", &C::CellIndex, &C::SetCellIndex);
+  b.Property(u"CellTransparent", &C::CellTransparent, &C::SetCellTransparent);
+  b.Property(u"CellCreated", &C::CellCreated, &C::SetCellCreated);
+  b.Property(u"CellBoolean", &C::CellBoolean, &C::SetCellBoolean);
+  b.Property(u"CellAngle", &C::CellAngle, &C::SetCellAngle);
   b.Property(u"CellValue", &C::CellValue, &C::SetCellValue);
-  b.Property(u"CellErrFrom", &C::CellErrFrom, &C::SetCellErrFrom).Default(0);
-  b.Property(u"CellErrLen", &C::CellErrLen, &C::SetCellErrLen).Default(0);
+  b.Property(u"CellErrFrom", &C::CellErrFrom, &C::SetCellErrFrom);
+  b.Property(u"CellErrLen", &C::CellErrLen, &C::SetCellErrLen);
   b.Property(u"CellText", &C::CellText, &C::SetCellText);
 }
 

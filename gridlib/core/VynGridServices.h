@@ -12,6 +12,7 @@
 
 class TVynStringGrid;
 class TObject;
+class TPersistent;
 class TQYRDropSource;
 
 struct TGridServices {
@@ -32,6 +33,8 @@ struct TGridServices {
   std::function<TQYRDropSource*(TVynStringGrid* Grid)> CreateDropSource;
 
   // ---- Cell streams and cell text files ----
+  // Another grid's cells copied in (default: nothing is copied).
+  std::function<void(TVynStringGrid* Grid, TPersistent* Source)> AssignCells;
   // ---- Clipboard ----
   // ---- Settings persistence ----
   // ---- Filtering and searching ----

@@ -1,5 +1,6 @@
 #include "gridlib/render/VynObj.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/core/SysUtils.h"
@@ -213,6 +214,14 @@ TArrowWindow::TArrowWindow(TComponent* AOwner, TArrowDirection Direction) : TPan
             FArrow);
   SetColor(0x0000FF00);
   SetVisible(false);
+  // The window's own size is the arrow's: a back end that shows a window as
+  // its rectangle, whatever its region, then shows no more than the mark.
+  Integer w = 0, h = 0;
+  for (const POINT& p : FArrow) {
+    w = std::max<Integer>(w, p.X + 1);
+    h = std::max<Integer>(h, p.Y + 1);
+  }
+  SetBounds(0, 0, w, h);
   SetParent(DynCast<TWinControl>(AOwner));
 }
 

@@ -176,7 +176,11 @@ Scene ScrollHint() {
   Scene s = Customers(u"The vertical thumb dragged: the row hint beside the bar", 200);
   s.Grid->SetScrollBars(TScrollStyle::ssBoth);
   s.Grid->SetScrollHints(TScrollHintType::shVertical);
-  // The thumb's track position as the bar reports it while dragged.
+  // The pointer on the thumb, half way down the bar, and the track position
+  // the bar reports while the thumb is dragged there: the hint stands
+  // beside the pointer.
+  const TPoint thumb{s.Grid->ClientWidth() + GetSystemMetrics(SM_CXVSCROLL) / 2, s.Grid->ClientHeight() / 2};
+  Post(Kind::MouseMove, At(s.Grid, thumb));
   SendMessage(s.Grid->Handle(), WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 60), 0);
   Application->ProcessMessages();
   return s;
@@ -289,6 +293,9 @@ Scene Zoom() {
 
 Scene HoverFixed() {
   Scene s = Customers(u"The pointer over the header of City: its hover look");
+  // The hover gradient belongs to the themed looks; the classic one keeps
+  // its headers as they are.
+  s.Grid->SetLook(TGridLook::glOffice2007);
   s.Grid->SetHoverFixedCells(THoverFixedCells::hfAll);
   const TPoint p = Middle(s.Grid->CellRect(2, 0));
   Post(Kind::MouseMove, At(s.Grid, TPoint{p.X - 5, p.Y}));

@@ -43,9 +43,9 @@ Painter::Painter(HDC dc, const TRect& deviceBounds) : canvas_(dc, deviceBounds) 
 Painter::~Painter() {
   if (layer_) cairo_destroy(layer_);
   if (!cr_) return;
-  cairo_surface_t* s = cairo_get_target(cr_);
+  // The context holds the surface's only reference: flush before letting go.
+  cairo_surface_flush(cairo_get_target(cr_));
   cairo_destroy(cr_);
-  cairo_surface_flush(s);
   // Pixel words keep their unused top byte at zero, as the rest of the
   // layer writes them.
   const TRect& a = canvas_.Area();

@@ -1,6 +1,7 @@
 #include "source/windows/foundation/Qxintl.h"
 #include "source/windows/foundation/qxdbedit.h"
 #include "source/windows/foundation/qxhistorylist.h"
+#include "source/windows/foundation/Qxdbspin.h"
 #include "source/windows/foundation/qxmenuitem.h"
 
 #include <memory>
@@ -190,6 +191,7 @@ void InitializeQxIntl() {
                    TqxButtonEffects::StaticClass(), TqxController::StaticClass(), TqxDBEdit::StaticClass(),
                    TqxHistoryList::StaticClass(), TqxMenuItem::StaticClass()});
   RegisterEventTypeName(TqxValidateEvent::StaticSignature(), u"TqxValidateEvent");
+  RegisterClasses({TqxComboButton::StaticClass(), TqxSpinButton::StaticClass(), TqxDBSpinEdit::StaticClass()});
   if (!qxGlobalIntl) qxGlobalIntl = Create<TqxIntl>(Application);
 }
 

@@ -439,3 +439,26 @@ TEST_F(MoveFeedbackTest, NoArrowsMarkAFloatingFooterRow) {
 }
 
 }  // namespace
+
+TEST_F(MoveFeedbackTest, AHeaderDraggedWithItsPictureKeepsTheMouseAndMovesTheColumnOnRelease) {
+  // Through the real input path: the picture of the dragged cells appears
+  // at the first move and must not take the mouse from the grid.
+  for (const bool showCells : {true, false}) {
+    TProbeVynGrid* g = gridWithTarget(7, 6);
+    g->SetOptions(g->Options() + goColMoving);
+    g->DragDropSettings()->SetShowCells(showCells);
+    mouseDown(g, Centre(g, 2, 0));
+    const HWND active = GetActiveWindow();
+    for (Integer c : {3, 4}) mouseMove(g, Centre(g, c, 0));
+    EXPECT_EQ(g->GridState(), gsColMoving) << showCells;
+    EXPECT_EQ(GetCapture(), g->Handle()) << showCells;
+    EXPECT_EQ(GetActiveWindow(), active) << showCells;
+    EXPECT_EQ(g->MoveForm != nullptr, showCells);
+    EXPECT_TRUE(g->ArwU->Visible()) << showCells;
+    mouseUp(g, Centre(g, 4, 0));
+    EXPECT_EQ(g->GridState(), gsNormal) << showCells;
+    EXPECT_EQ(g->MoveForm, nullptr) << showCells;
+    EXPECT_EQ(Screen->Cursor(), crDefault) << showCells;
+    EXPECT_EQ(Text(g->GetCellsDirect(4, 1)), "2,1") << showCells;
+  }
+}

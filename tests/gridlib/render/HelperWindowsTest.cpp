@@ -97,6 +97,11 @@ TEST_F(HelperWindows, ArrowWindowsArePopupArrowsInLime) {
     EXPECT_EQ(arrow->Parent(), form);
     EXPECT_EQ(arrow->Color(), TColor(0x0000FF00));
     EXPECT_FALSE(arrow->Visible());
+    // Made the size of its mark: a display that shows the window's whole
+    // rectangle shows no blank box around the arrow.
+    EXPECT_LE(arrow->Width(), 11);
+    EXPECT_LE(arrow->Height(), 11);
+    for (const TPoint& p : c.inside) EXPECT_TRUE(p.X < arrow->Width() && p.Y < arrow->Height()) << p.X << "," << p.Y;
     arrow->SetBounds(20, 20, 11, 11);
     const HWND h = arrow->Handle();
     EXPECT_EQ(static_cast<DWORD>(GetWindowLongW(h, GWL_STYLE)), WS_POPUP);
