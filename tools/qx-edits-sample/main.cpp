@@ -16,7 +16,9 @@
 //                            under a 6.0 profile (bottom): plain, selected,
 //                            checked with an image (themed: on the orange
 //                            square), a hot menu-bar item;
-//   qxedits-trackicon.png    a ruler's left-indent marker on a strip.
+//   qxedits-trackicon.png    a ruler's left-indent marker on a strip;
+//   qxedits-spin.png         spin edits with flat buttons (top) and with a
+//                            frame (bottom), unfocused.
 #include <cstdlib>
 #include <functional>
 #include <iostream>
@@ -34,6 +36,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
+#include "source/windows/foundation/Qxdbspin.h"
 #include "source/windows/foundation/Qxintl.h"
 #include "source/windows/foundation/qxTrackIcon.h"
 #include "source/windows/foundation/qxdbedit.h"
@@ -282,6 +285,29 @@ bool TrackIcon(const std::string& file) {
   return Save(*shot, file);
 }
 
+bool SpinEdits(const std::string& file) {
+  TForm* f = NewForm(260, 84);
+  auto* flat = new TqxDBSpinEdit(f);
+  flat->SetParent(f);
+  flat->SetBounds(10, 10, 120, 24);
+  flat->ButtonEffects()->SetFlat(true);
+  flat->SetValue(42);
+  auto* framed = new TqxDBSpinEdit(f);
+  framed->SetParent(f);
+  framed->SetBounds(10, 48, 120, 24);
+  framed->Frame()->SetEnabled(true);
+  framed->SetValue(1234.5);
+  auto* other = new TEdit(f);
+  other->SetParent(f);
+  other->SetBounds(150, 10, 100, 24);
+  f->Show();
+  other->SetFocus();
+  std::unique_ptr<TBitmap> shot(NewShot(f->ClientWidth(), f->ClientHeight()));
+  Grab(f, *shot);
+  f->Free();
+  return Save(*shot, file);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -294,7 +320,8 @@ int main(int argc, char** argv) {
   const std::pair<std::function<bool(const std::string&)>, const char*> scenes[] = {
       {&Frames, "/qxedits-frames.png"},         {&Transparent, "/qxedits-transparent.png"},
       {&Errors, "/qxedits-error.png"},          {&RightAligned, "/qxedits-right.png"},
-      {&MenuItems, "/qxedits-menuitems.png"},   {&TrackIcon, "/qxedits-trackicon.png"}};
+      {&MenuItems, "/qxedits-menuitems.png"},   {&TrackIcon, "/qxedits-trackicon.png"},
+      {&SpinEdits, "/qxedits-spin.png"}};
   bool ok = true;
   for (const auto& [draw, name] : scenes) {
     const std::string file = folder + name;
