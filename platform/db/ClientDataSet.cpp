@@ -291,7 +291,8 @@ void TClientDataSet::InternalInitFieldDefs() {
   for (std::size_t i = 0; same && i < cols.size(); ++i) {
     TFieldDef* d = defs->Items(static_cast<Integer>(i));
     same = d->Name() == cols[i].Name && d->DataType() == cols[i].DataType && d->Size() == cols[i].Size &&
-           d->Precision() == cols[i].Precision && d->Required() == cols[i].Required;
+           d->Precision() == cols[i].Precision && d->Required() == cols[i].Required &&
+           (cols[i].CharLength == 0 || d->CharLength() == cols[i].CharLength);
   }
   if (same) return;
   defs->BeginUpdate();
@@ -300,6 +301,9 @@ void TClientDataSet::InternalInitFieldDefs() {
     for (const TColumn& c : cols) {
       TFieldDef* d = defs->Add(c.Name, c.DataType, c.Size, c.Required);
       d->SetPrecision(c.Precision);
+      // A provider's UTF8 column keeps its declared characters, so that an
+      // edit on the field refuses what the column cannot hold.
+      if (c.CharLength > 0) d->SetCharLength(c.CharLength);
       if (c.ReadOnly) d->SetAttributes(d->Attributes() + TFieldAttribute::faReadonly);
     }
   } catch (...) {

@@ -43,6 +43,9 @@ struct TColumn {
   String Name;
   TFieldType DataType = TFieldType::ftUnknown;
   Integer Size = 0;
+  // The declared characters of a text column whose Size counts bytes (a
+  // provider's UTF8 column); 0 when they equal Size. Not in data packets.
+  Integer CharLength = 0;
   Integer Precision = 0;
   bool Required = false;
   bool ReadOnly = false;

@@ -131,6 +131,7 @@ void TDataSetProvider::Reset(const String& CommandText, TParams* Params, TProvid
     c.Name = f->FieldName();
     c.DataType = f->DataType();
     c.Size = f->Size();
+    if (f->CharLength() > 0 && f->CharLength() != f->Size()) c.CharLength = f->CharLength();
     if (auto* b = DynCast<TBCDField>(f)) c.Precision = b->Precision();
     if (auto* b = DynCast<TFMTBCDField>(f)) c.Precision = b->Precision();
     c.Required = f->Required();

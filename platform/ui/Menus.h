@@ -135,8 +135,13 @@ class TMenuItem : public TComponent {
   virtual void MeasureItem(TCanvas* ACanvas, Integer& Width, Integer& Height);
   virtual void DrawItem(TCanvas* ACanvas, TRect ARect, bool Selected);
   virtual void AdvancedDrawItem(TCanvas* ACanvas, TRect ARect, TOwnerDrawState State, bool TopLevel);
-  // The standard drawing of a menu item (what the default owner drawing does).
-  void DrawStandard(TCanvas* ACanvas, TRect ARect, TOwnerDrawState State);
+  // The standard drawing of a menu item (what the default owner drawing
+  // does), in one of three looks: themed when themes are on, the system is
+  // 6.0 or later and the "menu" theme opens; otherwise mirrored for a menu
+  // whose BiDiMode reads right to left; otherwise classic. TopLevel: an
+  // item of a menu bar (themed, it draws as a bar item without a check
+  // column).
+  void DrawStandard(TCanvas* ACanvas, TRect ARect, TOwnerDrawState State, bool TopLevel = false);
 
   bool HasParent() const override { return true; }
   TComponent* GetParentComponent() const override;
@@ -149,9 +154,17 @@ class TMenuItem : public TComponent {
  protected:
   // Something that changes the menu's handles: the menu is rebuilt before it is next shown.
   void MenuChanged(bool Rebuild);
+  // The two fills of the themed look a descendant may draw its own way:
+  // the background of a top-level item (the theme's bar item), and the
+  // square behind a checked item's check mark or, with ImageShown, its
+  // image (the theme's check background).
+  virtual void DrawThemedTopLevelBackground(TCanvas* ACanvas, const TRect& ARect, TOwnerDrawState State);
+  virtual void DrawThemedCheckBackground(TCanvas* ACanvas, const TRect& ARect, TOwnerDrawState State,
+                                         bool ImageShown);
 
  private:
   friend class TMenu;
+  void DrawThemed(TCanvas* ACanvas, const TRect& ARect, TOwnerDrawState State, bool TopLevel);
   void BuildInto(HMENU Menu);
   void FreeHandle();
   void TurnSiblingsOff();

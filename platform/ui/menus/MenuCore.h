@@ -18,9 +18,11 @@ constexpr Integer kFrame = 3;         // the popup's frame
 TSize MeasureStandardItem(HDC DC, const String& Text, bool Separator, bool Bold);
 // Draws a standard item: background, check mark (or radio dot), text with
 // its hotkey underlined, shortcut, submenu arrow. Flags: ODS_ states.
-// ImageDrawn: an image stands in the check column already.
+// ImageDrawn: an image stands in the check column already. RightToLeft
+// mirrors the item: check column on the right, text read right to left
+// from there, shortcut and submenu arrow on the left.
 void DrawStandardItem(HDC DC, const TRect& Rect, const String& Text, bool Separator, UINT OdsState, bool Radio,
-                      bool SubMenu, bool ImageDrawn);
+                      bool SubMenu, bool ImageDrawn, bool RightToLeft = false);
 
 // The framework's window that owns shown menus (made on first use).
 LRESULT PopupListProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam);

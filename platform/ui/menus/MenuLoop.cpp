@@ -44,8 +44,13 @@ TSize MeasureStandardItem(HDC dc, const String& text, bool separator, bool bold)
 }
 
 void DrawStandardItem(HDC dc, const TRect& rect, const String& text, bool separator, UINT state, bool radio,
-                      bool subMenu, bool imageDrawn) {
+                      bool subMenu, bool imageDrawn, bool rightToLeft) {
   RECT r = rect;
+  // Every horizontal position is laid out left to right and mirrored inside
+  // the item for a right-to-left menu.
+  auto span = [&](int a, int b) {
+    return rightToLeft ? RECT{r.Left + r.Right - b, 0, r.Left + r.Right - a, 0} : RECT{a, 0, b, 0};
+  };
   if (separator) {
     FillRect(dc, &r, GetSysColorBrush(COLOR_MENU));
     int y = (r.Top + r.Bottom) / 2 - 1;
@@ -60,48 +65,51 @@ void DrawStandardItem(HDC dc, const TRect& rect, const String& text, bool separa
   FillRect(dc, &r, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_MENU));
   COLORREF fore = GetSysColor(grayed ? COLOR_GRAYTEXT : (selected ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT));
   int cy = (r.Top + r.Bottom) / 2;
+  auto fill = [&](HBRUSH br, int x0, int y0, int x1, int y1) {
+    RECT p = span(x0, x1);
+    p.Top = y0;
+    p.Bottom = y1;
+    FillRect(dc, &p, br);
+  };
   if ((state & ODS_CHECKED) && !imageDrawn) {
     HBRUSH br = CreateSolidBrush(fore);
     if (radio) {
+      RECT e = span(r.Left + 7, r.Left + 14);
       HGDIOBJ ob = SelectObject(dc, br);
       HGDIOBJ op = SelectObject(dc, GetStockObject(NULL_PEN));
-      Ellipse(dc, r.Left + 7, cy - 3, r.Left + 14, cy + 4);
+      Ellipse(dc, e.Left, cy - 3, e.Right, cy + 4);
       SelectObject(dc, op);
       SelectObject(dc, ob);
     } else {
       // A tick: two strokes three pixels thick.
       int x = r.Left + 6;
-      for (int i = 0; i < 3; ++i) {
-        RECT p{x + i, cy - 1 + i, x + i + 1, cy + 2 + i};
-        FillRect(dc, &p, br);
-      }
-      for (int i = 0; i < 4; ++i) {
-        RECT p{x + 3 + i, cy + 1 - i, x + 4 + i, cy + 4 - i};
-        FillRect(dc, &p, br);
-      }
+      for (int i = 0; i < 3; ++i) fill(br, x + i, cy - 1 + i, x + i + 1, cy + 2 + i);
+      for (int i = 0; i < 4; ++i) fill(br, x + 3 + i, cy + 1 - i, x + 4 + i, cy + 4 - i);
     }
     DeleteObject(br);
   }
   int oldMode = SetBkMode(dc, TRANSPARENT);
   COLORREF oldColor = SetTextColor(dc, fore);
   HGDIOBJ oldFont = SelectObject(dc, GuiFont(state & ODS_DEFAULT));
-  RECT tr{r.Left + kCheckWidth, r.Top, r.Right - kArrowWidth, r.Bottom};
+  RECT tr = span(r.Left + kCheckWidth, r.Right - kArrowWidth);
+  tr.Top = r.Top;
+  tr.Bottom = r.Bottom;
+  UINT lead = rightToLeft ? DT_RIGHT | DT_RTLREADING : DT_LEFT;
+  UINT trail = rightToLeft ? DT_LEFT | DT_RTLREADING : DT_RIGHT;
   String label = LabelOf(text);
   UINT hide = (state & ODS_NOACCEL) ? DT_HIDEPREFIX : 0;
-  DrawTextW(dc, label.c_str(), static_cast<int>(label.size()), &tr, DT_SINGLELINE | DT_VCENTER | DT_LEFT | hide);
+  DrawTextW(dc, label.c_str(), static_cast<int>(label.size()), &tr, DT_SINGLELINE | DT_VCENTER | lead | hide);
   String sc = ShortCutPartOf(text);
   if (!sc.empty())
-    DrawTextW(dc, sc.c_str(), static_cast<int>(sc.size()), &tr, DT_SINGLELINE | DT_VCENTER | DT_RIGHT | DT_NOPREFIX);
+    DrawTextW(dc, sc.c_str(), static_cast<int>(sc.size()), &tr, DT_SINGLELINE | DT_VCENTER | trail | DT_NOPREFIX);
   SelectObject(dc, oldFont);
   SetTextColor(dc, oldColor);
   SetBkMode(dc, oldMode);
   if (subMenu) {
+    // The arrow points away from the text: right, or left when mirrored.
     HBRUSH br = CreateSolidBrush(fore);
     int x = r.Right - kArrowWidth / 2 - 2;
-    for (int i = 0; i < 4; ++i) {
-      RECT p{x + i, cy - 3 + i, x + i + 1, cy + 4 - i};
-      FillRect(dc, &p, br);
-    }
+    for (int i = 0; i < 4; ++i) fill(br, x + i, cy - 3 + i, x + i + 1, cy + 4 - i);
     DeleteObject(br);
   }
 }

@@ -498,40 +498,6 @@ void TMenuItem::MeasureItem(TCanvas* ACanvas, Integer& Width, Integer& Height) {
   if (OnMeasureItem) OnMeasureItem(this, ACanvas, Width, Height);
 }
 
-void TMenuItem::DrawStandard(TCanvas* ACanvas, TRect ARect, TOwnerDrawState State) {
-  UINT ods = 0;
-  if (State.Contains(TOwnerDrawStateItem::odSelected)) ods |= ODS_SELECTED;
-  if (State.Contains(TOwnerDrawStateItem::odGrayed)) ods |= ODS_GRAYED;
-  if (State.Contains(TOwnerDrawStateItem::odDisabled)) ods |= ODS_DISABLED;
-  if (State.Contains(TOwnerDrawStateItem::odChecked)) ods |= ODS_CHECKED;
-  if (State.Contains(TOwnerDrawStateItem::odDefault)) ods |= ODS_DEFAULT;
-  if (State.Contains(TOwnerDrawStateItem::odNoAccel)) ods |= ODS_NOACCEL;
-  String text = caption_;
-  if (shortCut_ && !IsLine()) text += u"\t" + ShortCutToText(shortCut_);
-  HDC dc = ACanvas->Handle();
-  TCustomImageList* images = GetImageList();
-  bool image = images && imageIndex_ >= 0 && imageIndex_ < images->Count() && !IsLine();
-  Integer shift = images && !IsLine() ? std::max<Integer>(0, images->Width() + 4 - ui::menus::kCheckWidth) : 0;
-  TRect textRect = ARect;
-  if (shift) {
-    // The wider image column is part of the item: drawn in the item's
-    // background, the text moves right.
-    RECT col{ARect.Left, ARect.Top, ARect.Left + shift, ARect.Bottom};
-    FillRect(dc, &col, GetSysColorBrush((ods & ODS_SELECTED) ? COLOR_HIGHLIGHT : COLOR_MENU));
-    textRect.Left += shift;
-  }
-  ui::menus::DrawStandardItem(dc, textRect, text, IsLine(), ods, radioItem_, !items_.empty(), image);
-  if (image) {
-    Integer x = ARect.Left + 2, y = ARect.Top + (ARect.Height() - images->Height()) / 2;
-    if (checked_) {
-      // A checked item's image sits on a sunken square.
-      RECT sq{x - 1, y - 1, x + images->Width() + 1, y + images->Height() + 1};
-      DrawEdge(dc, &sq, BDR_SUNKENOUTER, BF_RECT);
-    }
-    images->Draw(ACanvas, x, y, imageIndex_, enabled_);
-  }
-}
-
 void TMenuItem::DrawItem(TCanvas* ACanvas, TRect ARect, bool Selected) {
   TOwnerDrawState s;
   if (Selected) s += TOwnerDrawStateItem::odSelected;
@@ -543,10 +509,9 @@ void TMenuItem::DrawItem(TCanvas* ACanvas, TRect ARect, bool Selected) {
 }
 
 void TMenuItem::AdvancedDrawItem(TCanvas* ACanvas, TRect ARect, TOwnerDrawState State, bool TopLevel) {
-  (void)TopLevel;
   if (OnAdvancedDrawItem) OnAdvancedDrawItem(this, ACanvas, ARect, State);
   else if (OnDrawItem) OnDrawItem(this, ACanvas, ARect, State.Contains(TOwnerDrawStateItem::odSelected));
-  else DrawStandard(ACanvas, ARect, State);
+  else DrawStandard(ACanvas, ARect, State, TopLevel);
 }
 
 TComponent* TMenuItem::GetParentComponent() const {

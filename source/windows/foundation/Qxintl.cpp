@@ -2,6 +2,7 @@
 #include "source/windows/foundation/qxdbedit.h"
 #include "source/windows/foundation/qxhistorylist.h"
 #include "source/windows/foundation/Qxdbspin.h"
+#include "source/windows/foundation/qxmenuitem.h"
 
 #include <memory>
 
@@ -188,7 +189,7 @@ void InitializeQxIntl() {
                    TqxRichEditPopupMenuLabels::StaticClass(), TqxRichEditParagraphDlg::StaticClass(),
                    TqxRichEditTabDlg::StaticClass(), TqxUserMessagesIntl::StaticClass(), TqxEditFrame::StaticClass(),
                    TqxButtonEffects::StaticClass(), TqxController::StaticClass(), TqxDBEdit::StaticClass(),
-                   TqxHistoryList::StaticClass()});
+                   TqxHistoryList::StaticClass(), TqxMenuItem::StaticClass()});
   RegisterEventTypeName(TqxValidateEvent::StaticSignature(), u"TqxValidateEvent");
   RegisterClasses({TqxComboButton::StaticClass(), TqxSpinButton::StaticClass(), TqxDBSpinEdit::StaticClass()});
   if (!qxGlobalIntl) qxGlobalIntl = Create<TqxIntl>(Application);

@@ -381,7 +381,8 @@ class TqxDBCustomEdit : public TqxCustomMaskEdit {
   // the frame goes on top.
   void WMPaint(TMessage& Message);
   void PaintOwn(TMessage& Message);
-  void PaintSelf(TCanvas* Canvas, bool GivenDC, Integer CopyHeight);
+  // GivenDC: the DC the message brought (nil when the edit began the paint).
+  void PaintSelf(TCanvas* Canvas, HDC GivenDC, Integer CopyHeight);
   String PaintedText(bool Copy);
   TColor GridFontColor();
   void WMNCPaint(TMessage& Message);

@@ -95,7 +95,7 @@ void TqxDBCustomEdit::PaintOwn(TMessage& Message) {
   canvas->SetHandle(given ? given : BeginPaint(Handle(), &ps));
   try {
     if (UseRightToLeftReading()) canvas->UpdateTextFlags();
-    PaintSelf(canvas, given != nullptr, static_cast<Integer>(Message.LParam));
+    PaintSelf(canvas, given, static_cast<Integer>(Message.LParam));
   } catch (...) {
     canvas->SetHandle(nullptr);
     if (!given) EndPaint(Handle(), &ps);
@@ -117,17 +117,21 @@ String TqxDBCustomEdit::PaintedText(bool Copy) {
   return text;
 }
 
-void TqxDBCustomEdit::PaintSelf(TCanvas* Canvas, bool GivenDC, Integer CopyHeight) {
+void TqxDBCustomEdit::PaintSelf(TCanvas* Canvas, HDC GivenDC, Integer CopyHeight) {
   const bool copy = ControlState().Contains(TControlStateItem::csPaintCopy);
   const bool inGrid = qxParentIsGrid(this), inInspector = qxParentIsInspector(this);
   const bool gridCopy = copy && inGrid;
+  // The grid chose the copy's text colour in its DC. Read it from the DC
+  // itself before the canvas first uses the DC: that selects the canvas's
+  // font and with it the font's colour.
+  const TColor copyTextColor = GivenDC ? static_cast<TColor>(GetTextColor(GivenDC)) : clNone;
   const bool effective = FFrame->IsFrameEffective();
   const bool transparent = isTransparentEffective();
   const bool themedButton = UseThemedButtonHotTrack();
   // 1. The font and its colour.
   Canvas->Font()->Assign(Font());
   if (!Enabled() && Color() != clGrayText) Canvas->Font()->SetColor(clGrayText);
-  else if (gridCopy && GivenDC) Canvas->Font()->SetColor(static_cast<TColor>(GetTextColor(Canvas->Handle())));
+  else if (gridCopy && GivenDC) Canvas->Font()->SetColor(copyTextColor);
   else if (inGrid) Canvas->Font()->SetColor(GridFontColor());
   TRect client = ClientRect();
   // 2. The window frame line of an edit with a border.

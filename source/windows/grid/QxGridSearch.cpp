@@ -2,12 +2,12 @@
 // was typed as that column's SearchValue when it closes.
 #include "source/windows/grid/Qxdbigrd.h"
 
-IMPLEMENT_CLASS(TqxGridSearchEditor, TCustomMaskEdit)
+IMPLEMENT_CLASS(TqxGridSearchEditor, TqxDBEdit)
 
-TqxGridSearchEditor::TqxGridSearchEditor(TComponent* AOwner) : TCustomMaskEdit(AOwner) {}
+TqxGridSearchEditor::TqxGridSearchEditor(TComponent* AOwner) : TqxDBEdit(AOwner) {}
 
 void TqxGridSearchEditor::DoExit() {
-  TCustomMaskEdit::DoExit();
+  TqxDBEdit::DoExit();
   if (auto* grid = DynCast<TqxCustomDBGrid>(Owner())) {
     if (TqxColumn* column = grid->ColumnByName(FieldName)) column->SetSearchValue(Text());
     grid->SetSearchMode(false);

@@ -59,6 +59,7 @@
 #include "platform/ui/Mask.h"
 #include "source/windows/foundation/QxGridTypes.h"
 #include "source/windows/foundation/QxLists.h"
+#include "source/windows/foundation/qxdbedit.h"
 #include "source/windows/grid/QxGridFactory.h"
 #include "source/windows/grid/qxpaintoptions.h"
 
@@ -1064,8 +1065,8 @@ class TqxInplaceEdit : public TInplaceEdit {
 // focused with its text selected. When it loses the focus its text becomes
 // the SearchValue of the column named FieldName and the grid leaves search
 // mode. (A masked edit of the platform until the library's edits exist.)
-class TqxGridSearchEditor : public TCustomMaskEdit {
-  DECLARE_CLASS(TqxGridSearchEditor, TCustomMaskEdit)
+class TqxGridSearchEditor : public TqxDBEdit {
+  DECLARE_CLASS(TqxGridSearchEditor, TqxDBEdit)
  public:
   explicit TqxGridSearchEditor(TComponent* AOwner);
 

@@ -110,6 +110,9 @@ TYPED_TEST(CdsFirebird, FetchesTypesSizesNullsAndBlobs) {
   EXPECT_FALSE(this->data->Active());
   ASSERT_EQ(cds->RecordCount(), 3);
   EXPECT_EQ(cds->FieldByName(u"CORP_ID")->Size(), 60);  // 3 x the declared characters
+  // The declared characters come through the provider, for editors to limit the text by.
+  EXPECT_EQ(cds->FieldByName(u"CORP_ID")->CharLength(), 20);
+  EXPECT_EQ(cds->FieldByName(u"CORP_NAME")->CharLength(), 100);
   EXPECT_EQ(cds->FieldByName(u"CORP_NAME")->DisplayWidth(), 300);
   EXPECT_EQ(cds->FieldByName(u"CORP_NAME")->DataType(), TFieldType::ftWideString);
   EXPECT_EQ(Column(cds, u"CORP_NAME"), (std::vector<std::string>{"甲公司", "O'Brien", "乙"}));

@@ -61,13 +61,7 @@ class QxDBEditTest : public QxFixture {
  protected:
   void SetUp() override {
     QxFixture::SetUp();
-    TFormatSettings& fs = FormatSettings();
-    fs.DateSeparator = u'/';
-    fs.TimeSeparator = u':';
-    fs.DecimalSeparator = u'.';
-    fs.ThousandSeparator = u',';
-    fs.ShortDateFormat = u"dd/MM/yyyy";
-    fs.LongTimeFormat = u"hh:nn:ss";
+    qxtest::DayFirstLocale();
     qxUnloadRegexLibrary();
     SetProgramFolder(Utf8ToString(FERROWICK_QXREGEX_FOLDER));
   }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/Locale.h"
 #include "platform/core/StringList.h"
 #include "platform/db/DBClient.h"
 #include "source/windows/foundation/Qxintl.h"
@@ -44,6 +45,18 @@ struct FieldSpec {
   TFieldType Type = TFieldType::ftString;
   Integer Size = 0;
 };
+
+// A day-first locale: "dd/MM/yyyy", "/" and ":", "." decimals and ","
+// thousands, a 24-hour long time. Put it back with a TLocaleGuard.
+inline void DayFirstLocale() {
+  TFormatSettings& fs = FormatSettings();
+  fs.DateSeparator = u'/';
+  fs.TimeSeparator = u':';
+  fs.DecimalSeparator = u'.';
+  fs.ThousandSeparator = u',';
+  fs.ShortDateFormat = u"dd/MM/yyyy";
+  fs.LongTimeFormat = u"hh:nn:ss";
+}
 
 // An open client data set with those fields and rows, owned by Owner.
 inline TClientDataSet* MakeDataSet(TComponent* Owner, std::initializer_list<FieldSpec> Fields,
