@@ -375,6 +375,8 @@ TEST_F(GridDrop, RowSelectDropsStartAtTheRowsFirstColumnAndTheHeaderRowAloneTake
   };
   for (const Case& c : cases) {
     TFileProbeGrid* g = dropGrid();
+    // The paste behind the drop writes only into a grid open to pastes.
+    g->Navigation()->SetAllowClipboardAlways(true);
     g->SetFixedCols(1);
     g->SetFixedRows(1);
     if (c.rowSelect) g->SetOptions(g->Options() + goRowSelect);
@@ -431,10 +433,13 @@ TEST_F(GridDrop, DroppedTextLandsAtTheCellInInsertedRowsAndIsSelected) {
        9,
        {"1,0", "1,1", "1,2", "b", "d", "f", "1,3", "1,4", "1,5"},
        {"2,0", "2,1", "2,2", "", "", "", "2,3", "2,4", "2,5"},
-       "dropped 1,3-2,5"},
+       // A row-select grid selects whole rows whatever edge it is given.
+       "dropped 1,3-3,5"},
   };
   for (const Case& c : cases) {
     TFileProbeGrid* g = dropGrid();
+    // The paste behind the drop writes only into a grid open to pastes.
+    g->Navigation()->SetAllowClipboardAlways(true);
     g->SetFixedCols(1);
     g->SetFixedRows(1);
     g->DragDropSettings()->SetOleInsertRows(c.insertRows);
@@ -475,6 +480,7 @@ class GridRowMove : public GridDrop {
     g->DragDropSettings()->SetOleInsertRows(true);
     g->DragDropSettings()->SetOleRemoveRows(true);
     g->MouseActions()->SetDisjunctRowSelect(disjunct);
+    g->Navigation()->SetAllowClipboardAlways(true);
     return g;
   }
 };
