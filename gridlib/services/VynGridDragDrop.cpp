@@ -52,7 +52,7 @@ void TGridDropTarget::DragMouseMove(TPoint pt, bool& Allow, TDropFormats DropFor
   const bool cell = ACol >= 0 && ARow >= 0;
   Allow = cell;
   if (Allow && !column) ScrollTowards(ACol, ARow, p);
-  if (Allow && Refused(ACol, ARow, column)) Allow = false;
+  if (Allow && (Refused(ACol, ARow, column) || OntoDraggedCells(ACol, ARow, column))) Allow = false;
   Allow = Allow || files;
   if (FGrid->OnOleDragOver) FGrid->OnOleDragOver(FGrid, ARow, ACol, Allow);
   Allow = Allow && (cell || files);
@@ -77,6 +77,18 @@ bool TGridDropTarget::Refused(Integer ACol, Integer ARow, bool Column) {
   // A column lands only on the header of a scrolling column.
   if (Column) return !(ARow < fixedRows && ACol >= FGrid->FixedCols());
   return ARow < fixedRows && !(FGrid->RowCount() == 1 && FGrid->FixedRowAlways());
+}
+
+bool TGridDropTarget::OntoDraggedCells(Integer ACol, Integer ARow, bool Column) {
+  // Cells of this grid dropped onto themselves would be written over and
+  // then removed or cleared by the move: nothing of them would be left.
+  // Rows inserted at the first dragged row push the dragged rows down, so
+  // that place stays open.
+  if (Column || !TGridDropSource::Dragging(FGrid)) return false;
+  const TGridRect& r = FGrid->FDropSelection;
+  const bool rows = FGrid->Options().Contains(goRowSelect);
+  const Integer top = FGrid->DragDropSettings()->OleInsertRows() ? r.Top + 1 : r.Top;
+  return ARow >= top && ARow <= r.Bottom && (rows || (ACol >= r.Left && ACol <= r.Right));
 }
 
 void TGridDropTarget::ShowArrows(Integer ACol, Integer ARow, bool Column) {

@@ -9,7 +9,10 @@
 //   sideways at most one column per tick of the grid's timer. A column may
 //   only land on a header cell right of the fixed columns; anything else is
 //   refused over a fixed row, unless the grid is that one row with
-//   FixedRowAlways. Files are taken anywhere, also outside the cells.
+//   FixedRowAlways. Cells of a drag started in this grid are refused over
+//   the cells being dragged (the move would remove or clear what it
+//   wrote), except over the first dragged row when rows are inserted.
+//   Files are taken anywhere, also outside the cells.
 //   OnOleDragOver has the last word. The left arrow marks the row a text
 //   lands on (column FixedCols with OleEntireRows), the down and up arrows
 //   the header cell a column lands on; a refused move hides them.
@@ -58,6 +61,7 @@ class TGridDropTarget : public TQYRDropTarget {
  private:
   void ScrollTowards(Integer ACol, Integer ARow, TPoint Client);
   bool Refused(Integer ACol, Integer ARow, bool Column);
+  bool OntoDraggedCells(Integer ACol, Integer ARow, bool Column);
   void ShowArrows(Integer ACol, Integer ARow, bool Column);
   static void ShowArrow(TArrowWindow* Arrow, Integer X, Integer Y);
   // The dragged rows of a move within this grid, past the Count rows

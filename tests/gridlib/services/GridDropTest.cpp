@@ -531,6 +531,24 @@ TEST_F(GridRowMove, RowsMovedBelowThemselvesOrDroppedFromElsewhereKeepTheDragged
   EXPECT_EQ(g->FDropSelection.Bottom, 5);
 }
 
+TEST_F(GridRowMove, RowsDroppedOntoThemselvesAreRefusedAndNothingIsLost) {
+  // Onto the second dragged row with inserted rows, and onto either dragged
+  // row without: the move would remove or clear what the drop wrote.
+  struct Case {
+    bool insert;
+    Integer to;
+  } cases[] = {{true, 5}, {false, 4}, {false, 5}};
+  for (const Case& c : cases) {
+    TFileProbeGrid* g = rowGrid(false);
+    g->DragDropSettings()->SetOleInsertRows(c.insert);
+    g->SetSelection(TGridRect{0, 4, 2, 5});
+    const std::vector<std::string> before = Column(g, 0);
+    moveRows(g, 4, c.to);
+    EXPECT_EQ(Column(g, 0), before) << c.insert << " " << c.to;
+    EXPECT_FALSE(g->ArwL->Visible()) << c.insert << " " << c.to;
+  }
+}
+
 // ---- Rich text, links, files, columns ----
 
 TEST_F(GridDrop, RichTextAndLinksAreWrittenIntoTheCellAsTheyCome) {
