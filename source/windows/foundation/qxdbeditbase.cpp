@@ -561,12 +561,23 @@ void TqxDBCustomEdit::StoreText() {
       return;
     }
     double v = static_cast<double>(value);
-    if (DynCast<TFloatField>(field) || DynCast<TFMTBCDField>(field) || DynCast<TBCDField>(field))
+    if (DynCast<TFloatField>(field) || DynCast<TFMTBCDField>(field) || DynCast<TBCDField>(field)) {
       field->SetAsFloat(v);
-    else if (DynCast<TLargeintField>(field))
-      field->SetAsFloat(std::nearbyint(v));
+      return;
+    }
+    // A whole number the field cannot hold is told as an unreadable one,
+    // never cut to some other number.
+    const double whole = std::nearbyint(v);
+    const bool large = DynCast<TLargeintField>(field) != nullptr;
+    const double limit = large ? 9223372036854775807.0 : 2147483647.0;
+    if (!(whole >= -limit - 1 && whole < limit + 1)) {
+      DoValidationError(String());
+      return;
+    }
+    if (large)
+      field->SetAsFloat(whole);
     else
-      field->SetAsInteger(static_cast<Integer>(std::nearbyint(v)));
+      field->SetAsInteger(static_cast<Integer>(whole));
     return;
   }
   field->SetText(store);
