@@ -2,12 +2,18 @@
 
 #include <cmath>
 
+#include "platform/core/Exceptions.h"
 #include "platform/core/Utf16.h"
 
 Currency Currency::FromDouble(double d) {
-  // Half away from zero on the fourth decimal.
+  // Half away from zero on the fourth decimal; an amount beyond the 64-bit
+  // range (or no number) is refused, never wrapped into another amount.
   double scaled = d * 10000.0;
-  return FromRaw(static_cast<Int64>(scaled < 0 ? std::ceil(scaled - 0.5) : std::floor(scaled + 0.5)));
+  double rounded = scaled < 0 ? std::ceil(scaled - 0.5) : std::floor(scaled + 0.5);
+  if (std::isnan(rounded)) throw EInvalidOp(u"Invalid floating point operation");
+  if (!(rounded >= -9223372036854775808.0 && rounded < 9223372036854775808.0))
+    throw EOverflow(u"Floating point overflow");
+  return FromRaw(static_cast<Int64>(rounded));
 }
 
 String Utf8ToString(std::string_view s) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <limits>
 
+#include "platform/core/Exceptions.h"
 #include "platform/core/Locale.h"
 #include "platform/core/Variant.h"
 
@@ -131,6 +132,16 @@ TEST(Variant, NumericConversionsRoundAndCheckRange) {
   EXPECT_THROW((void)Variant(1e300).AsCurrency(), EVariantOverflowError);
   EXPECT_EQ(VarType(VarAsType(Variant(200), varByte)), varByte);
   EXPECT_EQ(VarAsType(Variant(u"7"), varSmallint).AsInteger(), 7);
+}
+
+TEST(Variant, CurrencyFromAFloatRoundsOrRefusesWhatItCannotHold) {
+  EXPECT_EQ(Currency::FromDouble(1.25).Value, 12500);
+  EXPECT_EQ(Currency::FromDouble(-0.00005).Value, -1);  // half away from zero
+  EXPECT_EQ(Currency::FromDouble(900000000000000.0).Value, 9000000000000000000);
+  // Beyond the 64-bit amount, or no number: refused, never another amount.
+  for (double d : {9.901e19, -9.901e19, 1e300, std::numeric_limits<double>::infinity()})
+    EXPECT_THROW((void)Currency::FromDouble(d), EOverflow) << d;
+  EXPECT_THROW((void)Currency::FromDouble(std::nan("")), EInvalidOp);
 }
 
 TEST(Variant, NullAndEmptyRules) {
