@@ -13,26 +13,13 @@
 #include "platform/core/StringList.h"
 #include "platform/core/SysUtils.h"
 #include "source/windows/foundation/qxhistorylist.h"
+#include "tests/fuzz/text/IniContents.h"
 
 namespace {
 
 std::string Bytes(const String& File) {
   std::ifstream in(StringToUtf8(File), std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// Every section's name=value lines, in order, but those of Skip.
-std::vector<String> Others(TCustomIniFile& Ini, const String& Skip) {
-  std::vector<String> out;
-  TStringList sections, values;
-  Ini.ReadSections(&sections);
-  for (Integer i = 0; i < sections.Count(); ++i) {
-    if (SameText(sections[i], Skip)) continue;
-    Ini.ReadSectionValues(sections[i], &values);
-    out.push_back(u"[" + sections[i] + u"]");
-    for (Integer k = 0; k < values.Count(); ++k) out.push_back(values[k]);
-  }
-  return out;
 }
 
 std::vector<String> Entries(TStrings* List) {
@@ -86,7 +73,7 @@ FERROWICK_FUZZ_TARGET() {
     TStringList keys;
     ini.ReadSection(section, &keys);
     for (Integer i = 0; i < keys.Count(); ++i) expected.push_back(ini.ReadString(section, keys[i], String()));
-    others = Others(ini, section);
+    others = IniContentsBut(ini, section);
   }
   if (loaded != expected) FuzzFail("the list differs from what the INI reader reads in the section");
 
@@ -103,7 +90,7 @@ FERROWICK_FUZZ_TARGET() {
   }
   if (Entries(history.List()) != loaded) FuzzFail("saving changed the list");
   TMemIniFile again(file);
-  if (Others(again, section) != others) FuzzFail("saving the history changed another section");
+  if (IniContentsBut(again, section) != others) FuzzFail("saving the history changed another section");
   if (!WellFormed(loaded)) return;
   TqxHistoryList back;
   back.LoadFromIniFile(nullptr, section, file);
