@@ -18,7 +18,11 @@
 //                            square), a hot menu-bar item;
 //   qxedits-trackicon.png    a ruler's left-indent marker on a strip;
 //   qxedits-spin.png         spin edits with flat buttons (top) and with a
-//                            frame (bottom), unfocused.
+//                            frame (bottom), unfocused;
+//   qxedits-combobuttons.png combo buttons classic (top) and themed
+//                            (bottom): the ellipsis, the drop-down arrow,
+//                            a four-cell glyph up, pressed, latched down
+//                            and disabled, then the arrow disabled.
 #include <cstdlib>
 #include <functional>
 #include <iostream>
@@ -39,6 +43,7 @@
 #include "source/windows/foundation/Qxdbspin.h"
 #include "source/windows/foundation/Qxintl.h"
 #include "source/windows/foundation/qxTrackIcon.h"
+#include "source/windows/foundation/qxcombobutton.h"
 #include "source/windows/foundation/qxdbedit.h"
 #include "source/windows/foundation/qxmenuitem.h"
 
@@ -308,6 +313,76 @@ bool SpinEdits(const std::string& file) {
   return Save(*shot, file);
 }
 
+// The editors' buttons set the ellipsis flag before they paint; so does this.
+class TEllipsisButton : public TqxComboButton {
+ public:
+  explicit TEllipsisButton(TComponent* AOwner) : TqxComboButton(AOwner) { FEllipsis = true; }
+};
+
+// A glyph strip of Cells square cells on the olive transparent colour, a
+// differently coloured diamond in each.
+TBitmap* Strip(Integer Cells, Integer Side, const std::vector<TColor>& Colors) {
+  auto* b = new TBitmap;
+  b->SetSize(Cells * Side, Side);
+  b->Canvas()->Brush()->SetColor(clOlive);
+  b->Canvas()->FillRect(TRect{0, 0, Cells * Side, Side});
+  for (Integer c = 0; c < Cells; ++c) {
+    b->Canvas()->Brush()->SetColor(Colors[static_cast<size_t>(c) % Colors.size()]);
+    b->Canvas()->Pen()->SetColor(clBlack);
+    const Integer x = c * Side, m = Side / 2;
+    b->Canvas()->Polygon({{x + m, 1}, {x + Side - 2, m}, {x + m, Side - 2}, {x + 1, m}});
+  }
+  return b;
+}
+
+bool ComboButtons(const std::string& file) {
+  constexpr Integer kW = 23, kH = 22, kStep = 34, kRow = kH + 20;
+  std::unique_ptr<TBitmap> shot(NewShot(7 * kStep + 10, 2 * kRow));
+  // The classic ellipsis has no face of its own: its editor hands it a
+  // glyph of three dots.
+  std::unique_ptr<TBitmap> dots(new TBitmap);
+  dots->SetSize(11, 11);
+  dots->Canvas()->Brush()->SetColor(clOlive);
+  dots->Canvas()->FillRect(TRect{0, 0, 11, 11});
+  dots->Canvas()->Brush()->SetColor(clBlack);
+  for (Integer x : {1, 5, 9}) dots->Canvas()->FillRect(TRect{x, 7, x + 2, 9});
+  std::unique_ptr<TBitmap> arrow(new TBitmap);
+  arrow->LoadFromResourceName(HInstance, u"QXDROPDOWN");
+  // In colour, so that its disabled face is embossed from the black
+  // triangle: a monochrome strip's is embossed from its white pixels.
+  arrow->SetPixelFormat(TPixelFormat::pf24bit);
+  std::unique_ptr<TBitmap> strip(Strip(4, 16, {TColor(0x2060C0), clGray, TColor(0x00A000), TColor(0xC06000)}));
+  for (int themed = 0; themed < 2; ++themed) {
+    if (themed) SetThemeScheme(TThemeScheme::NormalColor);
+    TForm* f = NewForm(shot->Width(), kRow);
+    Integer left = 10;
+    auto add = [&](TqxComboButton* b, TBitmap* glyph) {
+      b->SetParent(f);
+      b->SetBounds(left, 10, kW, kH);
+      // Themed, the ellipsis and the arrow are drawn by the theme.
+      if (glyph && (!themed || glyph == strip.get())) b->SetGlyph(glyph);
+      left += kStep;
+      return b;
+    };
+    add(new TEllipsisButton(f), dots.get());
+    add(new TqxComboButton(f), arrow.get());
+    add(new TqxComboButton(f), strip.get());
+    TqxComboButton* pressed = add(new TqxComboButton(f), strip.get());
+    TqxComboButton* latched = add(new TqxComboButton(f), strip.get());
+    latched->SetGroupIndex(1);
+    latched->SetDown(true);
+    add(new TqxComboButton(f), strip.get())->SetEnabled(false);
+    add(new TqxComboButton(f), arrow.get())->SetEnabled(false);
+    f->Show();
+    pressed->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    Grab(f, *shot, 0, themed * kRow);
+    pressed->Perform(WM_LBUTTONUP, 0, MAKELPARAM(-5 & 0xFFFF, -5 & 0xFFFF));  // released outside: no click
+    f->Free();
+    if (themed) SetThemeScheme(std::nullopt);
+  }
+  return Save(*shot, file);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -321,7 +396,7 @@ int main(int argc, char** argv) {
       {&Frames, "/qxedits-frames.png"},         {&Transparent, "/qxedits-transparent.png"},
       {&Errors, "/qxedits-error.png"},          {&RightAligned, "/qxedits-right.png"},
       {&MenuItems, "/qxedits-menuitems.png"},   {&TrackIcon, "/qxedits-trackicon.png"},
-      {&SpinEdits, "/qxedits-spin.png"}};
+      {&SpinEdits, "/qxedits-spin.png"},        {&ComboButtons, "/qxedits-combobuttons.png"}};
   bool ok = true;
   for (const auto& [draw, name] : scenes) {
     const std::string file = folder + name;

@@ -6,25 +6,12 @@
 #include <memory>
 
 #include "../FuzzTarget.h"
+#include "IniContents.h"
 #include "platform/core/IniFiles.h"
 #include "platform/core/StringList.h"
 #include "platform/core/SysUtils.h"
 
 namespace {
-
-// Every section's name=value lines, in order, but those of Skip.
-std::vector<String> Contents(TCustomIniFile& ini, const String& Skip) {
-  std::vector<String> out;
-  TStringList sections, values;
-  ini.ReadSections(&sections);
-  for (Integer i = 0; i < sections.Count(); ++i) {
-    if (SameText(sections[i], Skip)) continue;
-    ini.ReadSectionValues(sections[i], &values);
-    out.push_back(u"[" + sections[i] + u"]");
-    for (Integer k = 0; k < values.Count(); ++k) out.push_back(values[k]);
-  }
-  return out;
-}
 
 void ReadEverything(TCustomIniFile& ini) {
   TStringList sections, keys;
@@ -62,14 +49,14 @@ FERROWICK_FUZZ_TARGET() {
   {
     TMemIniFile ini(file);
     ReadEverything(ini);
-    before = Contents(ini, section);
+    before = IniContentsBut(ini, section);
     ini.WriteString(section, key, value);
     if (ini.ReadString(section, key, u"-") != expected) FuzzFail("a written value reads back different");
     ini.UpdateFile();
   }
   TMemIniFile again(file);
   if (again.ReadString(section, key, u"-") != expected) FuzzFail("a written value reads back different from the file");
-  if (Contents(again, section) != before) FuzzFail("rewriting the file changed other sections");
+  if (IniContentsBut(again, section) != before) FuzzFail("rewriting the file changed other sections");
 
   TIniFile direct(file);
   ReadEverything(direct);
