@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -403,8 +404,18 @@ void SaveIniText(const String& path, TEncoding* forced, TIniText& t) {
     enc = TEncoding::UTF8();
     mark = true;
   }
-  std::string bytes = mark ? enc->PreambleBytes() : std::string();
-  bytes += enc->Encode(text);
+  std::string body = enc->Encode(text);
+  // Without a mark, bytes that happen to be valid UTF-8 would read back as
+  // UTF-8, that is as other characters: such a text goes out as UTF-8 with
+  // a mark.
+  if (!forced && !mark && enc != TEncoding::UTF8() &&
+      std::any_of(body.begin(), body.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }) &&
+      TEncoding::IsValidUtf8(body)) {
+    enc = TEncoding::UTF8();
+    mark = true;
+    body = enc->Encode(text);
+  }
+  std::string bytes = mark ? enc->PreambleBytes() + body : body;
   String reason;
   if (!TryAtomicWriteFile(path, bytes, reason)) throw EIniFileException(u"Unable to write to " + path + u": " + reason);
   t.Encoding = enc;

@@ -24,14 +24,6 @@ std::string Bytes(const String& File) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// Read in the ANSI code page: no byte-order mark and not valid UTF-8.
-bool AnsiRead(std::string_view Bytes) {
-  for (std::string_view mark :
-       {std::string_view("\xEF\xBB\xBF"), std::string_view("\xFF\xFE"), std::string_view("\xFE\xFF")})
-    if (Bytes.substr(0, mark.size()) == mark) return false;
-  return !TEncoding::IsValidUtf8(Bytes);
-}
-
 std::vector<String> Entries(TStrings* List) {
   std::vector<String> out;
   for (Integer i = 0; i < List->Count(); ++i) out.push_back(List->Strings(i));
@@ -99,14 +91,6 @@ FERROWICK_FUZZ_TARGET() {
     return;
   }
   if (Entries(history.List()) != loaded) FuzzFail("saving changed the list");
-  // Known fault of the INI files, not of the list: a file read in the ANSI
-  // code page is rewritten in it without a mark, and when the rewrite drops
-  // every byte that was not UTF-8 (here: the old section), its ANSI text
-  // reads back as UTF-8.
-  const std::string rewritten = Bytes(file);
-  if (AnsiRead(text) && TEncoding::IsValidUtf8(rewritten) &&
-      std::any_of(rewritten.begin(), rewritten.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
-    return;
   TMemIniFile again(file);
   if (IniContentsBut(again, section) != others) FuzzFail("saving the history changed another section");
   if (!WellFormed(loaded)) return;

@@ -450,6 +450,21 @@ TEST_F(IniFiles, EncodingsAreDetectedAndKept) {
   }
   EXPECT_EQ(Get("utf8.ini"), "[S]\r\nk=\xE5\xAE\xA2\r\nk2=\xE6\x88\xB6\r\n");
 
+  // ANSI text whose bytes happen to be valid UTF-8 (Big5 C4 A1) would read
+  // back as other characters once the section that was not UTF-8 is gone:
+  // it is written as UTF-8 with a mark instead.
+  Put("mixed.ini", "[S]\r\nk=" + big5Taipei + "\r\n[T]\r\nv=\xC4\xA1\r\n");
+  String before;
+  {
+    TMemIniFile ini(Path("mixed.ini"));
+    before = ini.ReadString(u"T", u"v", u"");
+    ASSERT_EQ(before.size(), 1u);
+    ini.EraseSection(u"S");
+    ini.UpdateFile();
+  }
+  EXPECT_EQ(Get("mixed.ini").substr(0, 3), "\xEF\xBB\xBF");
+  EXPECT_EQ(TMemIniFile(Path("mixed.ini")).ReadString(u"T", u"v", u""), before);
+
   // A new file is ANSI; text the code page cannot hold switches it to UTF-8
   // with a mark rather than losing characters.
   {
