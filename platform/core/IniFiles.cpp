@@ -2,7 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -405,12 +404,13 @@ void SaveIniText(const String& path, TEncoding* forced, TIniText& t) {
     mark = true;
   }
   std::string body = enc->Encode(text);
-  // Without a mark, bytes that happen to be valid UTF-8 would read back as
-  // UTF-8, that is as other characters: such a text goes out as UTF-8 with
+  // Without a mark the reader guesses the encoding from the bytes; ANSI
+  // bytes it would take for UTF-8 (other characters) go out as UTF-8 with
   // a mark.
-  if (!forced && !mark && enc != TEncoding::UTF8() &&
-      std::any_of(body.begin(), body.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }) &&
-      TEncoding::IsValidUtf8(body)) {
+  TEncoding* guessed = nullptr;
+  if (!forced && !mark && enc != TEncoding::UTF8())
+    TEncoding::GetBufferEncoding(reinterpret_cast<const Byte*>(body.data()), body.size(), guessed);
+  if (guessed == TEncoding::UTF8()) {
     enc = TEncoding::UTF8();
     mark = true;
     body = enc->Encode(text);
