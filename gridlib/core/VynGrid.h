@@ -1489,6 +1489,34 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   void RepeatPastedValues(const TGridRect& S, Integer N);
 
  public:
+  // ---- Services: markup, XML and aligned text export (gridlib/services) ----
+  // Aligned text: the save range's columns padded with spaces to their
+  // longest line (MaxColumnTextLength), aligned by GetCellAlignment, one
+  // space between columns; ANSI, or UTF-16 with a mark for Unicode. The
+  // lines collected so far are saved also when an error stops the export.
+  void SaveToASCII(const String& FileName, bool Unicode = false);
+  void AppendToASCII(const String& FileName, bool Unicode = false);
+  // HTML: the grid as a table with a style block; dir is the folder prefix
+  // of the exported pictures (dir + "images/img<n>.jpg").
+  String SaveToHTMLString(const String& dir);
+  void SaveToHTML(const String& FileName, bool Show = false);
+  void AppendToHTML(const String& FileName);
+  // XML: one record element per row of the save range, one field element
+  // per cell; LoadFromXML reads such documents (and others) back through
+  // the "Microsoft.XMLDOM" server.
+  void SaveToXML(const String& FileName, const String& ListDescr, const String& RecordDescr, TStrings* FieldDescr,
+                 bool ExportEmptyCells);
+  void LoadFromXML(const String& FileName, bool LevelToRow = false);
+  // The whole grid as HTML under "HTML Format" and as Unicode text; no
+  // picture files are written for it.
+  void CopyToClipBoardAsHTML();
+
+ private:
+  // SaveToHTMLString's body; without Pictures, picture cells keep their
+  // text and no file is written (the clipboard copy).
+  String HTMLText(const String& dir, bool Pictures);
+
+ public:
   // ---- Services: settings persistence (gridlib/services) ----
   // The column layout as "count#widths#order#visibility", each a comma
   // list of decimal integers: widths by displayed index (hidden columns
