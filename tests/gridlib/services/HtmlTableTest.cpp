@@ -362,6 +362,7 @@ TBitmap* Solid(Integer w, Integer h, TColor c) {
 
 std::string JpegBytes(TBitmap* b) {
   TJPEGImage j;
+  j.SetCompressionQuality(30);  // unlike the export's own compression
   j.Assign(b);
   TMemoryStream s;
   j.SaveToStream(&s);
