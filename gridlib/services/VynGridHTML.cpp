@@ -158,7 +158,8 @@ String THTMLTableWriter::TableStart() const {
 }
 
 void THTMLTableWriter::HeaderRow() {
-  String row(F.Row), text;
+  FBody += F.Row;
+  String text;
   for (Integer c = FStartCol; c < G.ColCount(); ++c) {
     const Integer rc = G.DisplayToRealCol(c);
     Integer bc, br;
@@ -168,14 +169,15 @@ void THTMLTableWriter::HeaderRow() {
     if (shown.empty()) shown = F.Empty;
     bool wrap = false;
     const Integer style = CellStyle(c, 0, true, wrap);
-    row += CellToHTML(rc, 0, style, wrap, Width(c, true), shown);
+    CellToHTML(rc, 0, style, wrap, Width(c, true), shown);
   }
-  (FBody += row += F.RowEnd) += kCRLF;
+  (FBody += F.RowEnd) += kCRLF;
 }
 
 void THTMLTableWriter::BodyRow(Integer ARow) {
   G.ExportNotification(TGridExportState::esExportNewRow, ARow);
-  String row(F.Row), raw;
+  FBody += F.Row;
+  String raw;
   for (Integer c = FStartCol; c < G.ColCount(); ++c) {
     const Integer rc = G.DisplayToRealCol(c);
     Integer bc, br;
@@ -184,9 +186,9 @@ void THTMLTableWriter::BodyRow(Integer ARow) {
     bool wrap = false;
     const Integer style = CellStyle(c, ARow, false, wrap);
     const String width = FHeaderRow ? String() : Width(c - FStartCol, false);
-    row += CellToHTML(rc, ARow, style, wrap, width, Content(rc, ARow, raw, BodyText(raw)));
+    CellToHTML(rc, ARow, style, wrap, width, Content(rc, ARow, raw, BodyText(raw)));
   }
-  (FBody += row += F.RowEnd) += kCRLF;
+  (FBody += F.RowEnd) += kCRLF;
 }
 
 // ---- Looks ----
@@ -202,31 +204,35 @@ Integer THTMLTableWriter::CellStyle(Integer ACol, Integer ARow, bool Header, boo
   G.GetVisualProperties(ACol, ARow, state, false, false, true, FBrush.get(), colorTo, mirror, mirrorTo,
                         FFont.get(), ha, va, WordWrap, gd);
   if (Header) FBrush->SetColor(G.FixedColor());
-  const String css = CellStyleToCSS(ha, va);
-  const auto [it, added] = FStyleIndex.try_emplace(css, static_cast<Integer>(FStyles.size()));
-  if (added) FStyles.push_back(css);
-  return it->second;
+  // Neighbouring cells mostly look alike: the last look's class is reused
+  // without writing its declaration again.
+  const TCellLook look{FBrush->Color(), FFont->Color(), FFont->Size(), FFont->Style(), ha, va};
+  if (FLastStyle >= 0 && look == FLastLook && FFont->Name() == FLastFontName) return FLastStyle;
+  CellStyleToCSS(ha, va);
+  const auto [it, added] = FStyleIndex.try_emplace(FCss, static_cast<Integer>(FStyles.size()));
+  if (added) FStyles.push_back(FCss);
+  FLastLook = look;
+  FLastFontName = FFont->Name();
+  return FLastStyle = it->second;
 }
 
-String THTMLTableWriter::CellStyleToCSS(TAlignment HAlign, TVAlignment VAlign) const {
+// Into FCss, reused from cell to cell: most cells share a few looks.
+void THTMLTableWriter::CellStyleToCSS(TAlignment HAlign, TVAlignment VAlign) {
   // System colours are resolved: a style sheet knows nothing of them.
-  const auto hex = [](TColor c) { return ColorToHTMLHex(static_cast<TColor>(ColorToRGB(c))); };
   const auto colored = [](TColor c) { return c != kNoBackground && c != clNone; };
-  std::vector<String> parts;
-  if (S.SaveColor() && colored(FBrush->Color())) parts.push_back(u"background-color: #" + hex(FBrush->Color()));
-  if (S.SaveColor() && colored(FFont->Color())) parts.push_back(u"color: #" + hex(FFont->Color()));
-  parts.push_back(u"font-size:" + Num(FFont->Size()) + u"pt");
-  if (FFont->Style().Contains(TFontStyle::fsItalic)) parts.push_back(u"font-style: italic");
-  if (FFont->Style().Contains(TFontStyle::fsBold)) parts.push_back(u"font-weight: bold");
-  parts.push_back(u"font-family: " + FFont->Name());
-  if (HAlign == TAlignment::taRightJustify) parts.push_back(u"text-align: right");
-  if (HAlign == TAlignment::taCenter) parts.push_back(u"text-align: center");
+  const auto hex = [](TColor c) { return ColorToHTMLHex(static_cast<TColor>(ColorToRGB(c))); };
+  FCss.clear();
+  if (S.SaveColor() && colored(FBrush->Color())) (FCss += u"background-color: #") += hex(FBrush->Color()) += u';';
+  if (S.SaveColor() && colored(FFont->Color())) (FCss += u"color: #") += hex(FFont->Color()) += u';';
+  ((FCss += u"font-size:") += Num(FFont->Size())) += u"pt;";
+  if (FFont->Style().Contains(TFontStyle::fsItalic)) FCss += u"font-style: italic;";
+  if (FFont->Style().Contains(TFontStyle::fsBold)) FCss += u"font-weight: bold;";
+  ((FCss += u"font-family: ") += FFont->Name()) += u';';
+  if (HAlign == TAlignment::taRightJustify) FCss += u"text-align: right;";
+  if (HAlign == TAlignment::taCenter) FCss += u"text-align: center;";
   static constexpr StringView kVertical[] = {u"vertical-align: top", u"vertical-align: middle",
                                              u"vertical-align: bottom"};
-  parts.push_back(String(kVertical[static_cast<int>(VAlign)]));
-  String css;
-  for (const String& p : parts) (css += css.empty() ? u"" : u";") += p;
-  return css;
+  FCss += kVertical[static_cast<int>(VAlign)];
 }
 
 String THTMLTableWriter::Width(Integer Index, bool Header) const {
@@ -252,19 +258,20 @@ String THTMLTableWriter::BodyText(const String& Raw) const {
   String t = Raw;
   if (S.ConvertSpecialChars()) t = x ? EncodeXMLEntities(t) : EncodeMarkupEntities(t);
   if (S.NonBreakingText()) t = x ? ReplaceChar(t, u' ', F.Empty) : SpacesToNbsp(t);
-  t = MakeLinks(x ? ReplaceChar(t, u'\r', F.Br) : CRToBR(t));
+  if (Holds(t, u"\r")) t = x ? ReplaceChar(t, u'\r', F.Br) : CRToBR(t);
+  if (G.URLShow()) t = MakeLinks(t);
   if (Trim(t).empty()) t = F.Empty;
   return t;
 }
 
-String THTMLTableWriter::CellToHTML(Integer RCol, Integer ARow, Integer Style, bool WordWrap,
-                                    const String& WidthAttr, const String& Content) const {
-  String cell = String(F.Cell) + Num(Style) + u"\"";
+void THTMLTableWriter::CellToHTML(Integer RCol, Integer ARow, Integer Style, bool WordWrap,
+                                  const String& WidthAttr, const String& Content) {
+  ((FBody += F.Cell) += Num(Style)) += u'"';
   const TPoint span = G.CellSpan(RCol, ARow);
-  if (span.X > 0) cell += String(F.ColSpan) + Num(span.X + 1) + u"\"";
-  if (span.Y > 0) cell += String(F.RowSpan) + Num(span.Y + 1) + u"\"";
-  if (!WordWrap) cell += F.NoWrap;
-  return cell + WidthAttr + u">" + Content + String(F.CellEnd);
+  if (span.X > 0) ((FBody += F.ColSpan) += Num(span.X + 1)) += u'"';
+  if (span.Y > 0) ((FBody += F.RowSpan) += Num(span.Y + 1)) += u'"';
+  if (!WordWrap) FBody += F.NoWrap;
+  (((FBody += WidthAttr) += u'>') += Content) += F.CellEnd;
 }
 
 // ---- Pictures ----

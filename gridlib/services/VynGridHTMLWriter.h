@@ -34,12 +34,13 @@ class THTMLTableWriter {
   void BodyRow(Integer ARow);
   // The cell's look in FFont and FBrush; the index of its declaration.
   Integer CellStyle(Integer ACol, Integer ARow, bool Header, bool& WordWrap);
-  String CellStyleToCSS(TAlignment HAlign, TVAlignment VAlign) const;
+  void CellStyleToCSS(TAlignment HAlign, TVAlignment VAlign);
   String Width(Integer Index, bool Header) const;
   String MakeLinks(const String& S) const;
   String BodyText(const String& S) const;
-  String CellToHTML(Integer RCol, Integer ARow, Integer Style, bool WordWrap, const String& WidthAttr,
-                    const String& Content) const;
+  // Appends the cell's markup to the body.
+  void CellToHTML(Integer RCol, Integer ARow, Integer Style, bool WordWrap, const String& WidthAttr,
+                  const String& Content);
   String Content(Integer RCol, Integer ARow, const String& Raw, const String& Text);
   String ImageListPicture(Integer Index);
   String ExportCellImage(TGraphic* Graphic);
@@ -54,7 +55,19 @@ class THTMLTableWriter {
   Integer FPictureNo = 1;
   std::vector<String> FStyles;
   std::unordered_map<String, Integer> FStyleIndex;
-  String FBody;
+  String FBody, FCss;
+  // What a declaration is made of, the font name aside.
+  struct TCellLook {
+    TColor Brush, FontColor;
+    Integer Size;
+    TFontStyles Style;
+    TAlignment HAlign;
+    TVAlignment VAlign;
+    bool operator==(const TCellLook&) const = default;
+  };
+  TCellLook FLastLook{};
+  String FLastFontName;
+  Integer FLastStyle = -1;
   std::unique_ptr<TFont> FFont = std::make_unique<TFont>();
   std::unique_ptr<TBrush> FBrush = std::make_unique<TBrush>();
 };
