@@ -84,13 +84,7 @@ String EncodeXMLEntities(StringView S) {
 
 // Every occurrence of C replaced by With.
 String ReplaceChar(StringView S, Char C, StringView With) {
-  String out;
-  out.reserve(S.size());
-  for (Char c : S) {
-    if (c == C) out += With;
-    else out += c;
-  }
-  return out;
+  return StringReplace(S, StringView(&C, 1), With, TReplaceFlags{TReplaceFlag::rfReplaceAll});
 }
 
 bool Holds(StringView S, StringView Sub) { return S.find(Sub) != StringView::npos; }
