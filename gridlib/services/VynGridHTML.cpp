@@ -13,6 +13,7 @@
 // counting from 1 over the whole text; JPEG pictures are copied as they
 // are, every other picture is drawn on a white bitmap and compressed.
 #include <array>
+#include <utility>
 #include <vector>
 
 #include "gridlib/services/VynGridHTMLWriter.h"
@@ -127,7 +128,9 @@ String THTMLTableWriter::Text() {
   for (std::size_t i = 0; i < FStyles.size(); ++i)
     out += u".c" + Num(static_cast<Integer>(i)) + u" {" + FStyles[i] + u"}\r\n";
   out += u"</style>\r\n";
-  return out + FBody;
+  // The body moves up in its own buffer rather than being copied once more.
+  FBody.insert(0, out);
+  return std::move(FBody);
 }
 
 String THTMLTableWriter::HeaderText() const {
