@@ -1,6 +1,6 @@
-// The HTML text of a string grid, assembled in one pass (internal to the
-// services; TVynStringGrid::HTMLText is its one caller, and tests drive it
-// to see the clipboard's form).
+// The HTML text of a string grid, assembled in one pass: the body of
+// TVynStringGrid::HTMLText, which the HTML file, SaveToHTMLString and the
+// clipboard copy share (tests drive it directly for the clipboard's form).
 //
 // Text() answers the whole text: the XHTML prologue when XHTML is set, the
 // prefix tag, a style block with one ".c<n>" class per distinct cell look
