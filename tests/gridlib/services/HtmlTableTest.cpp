@@ -181,6 +181,20 @@ TEST_F(HtmlTable, EveryBaseCellIsOneTableCellWithItsSpansAndCoveredCellsAreSkipp
   }
 }
 
+TEST_F(HtmlTable, HiddenColumnsAreLeftOutAndTheShownOnesKeepTheirOwnLooks) {
+  TFileProbeGrid* g = HeaderedGrid({{u"A", u"B", u"C"}, {u"a", u"b", u"c"}});
+  g->SetCellHAlignment(2, 1, TAlignment::taRightJustify);
+  g->HideColumn(1);
+  const String html = Export(g, TMode::HTML);
+  TReadDoc doc(html, TMode::HTML);
+  const TReadTable t = doc.Table();
+  EXPECT_EQ(Texts(t), (std::vector<std::vector<std::string>>{{"A", "C"}, {"a", "c"}}));
+  ASSERT_EQ(t.size(), 2u);
+  const std::string look = Styles(html).at(std::stoi(t[1][1].Attrs.at("class").substr(1)));
+  EXPECT_NE(look.find("text-align: right"), std::string::npos) << look;
+  g->Free();
+}
+
 TEST_F(HtmlTable, ColumnWidthsGoToTheHeaderRowOrElseToEveryBodyRow) {
   struct TCase {
     const char* Name;
