@@ -163,7 +163,7 @@ std::vector<String> FieldTags(TStrings* FieldDescr, Integer Count) {
 
 // ---- The import's walk ------------------------------------------------------------------------
 
-String ImportedText(const String& Text) {
+String ImportedText(String Text) {
   if (Text.find(u'$') == String::npos) return Text;
   return StringReplace(Text, u"$amp;", u"&", TReplaceFlags{TReplaceFlag::rfReplaceAll});
 }
