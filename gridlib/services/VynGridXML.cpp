@@ -55,11 +55,23 @@ Cardinal NumberAfter(const String& Name, StringView Prefix) {
   return n;
 }
 
+// Whether a code page writes ASCII as ASCII (the markup is written byte
+// for character); a code page the platform cannot convert does not.
+bool KeepsAscii(Cardinal CodePage) {
+  if (CodePage == CP_UTF8 || CodePage == 1200) return true;
+  String ascii = u"\t\n\r";
+  for (Char ch = 0x20; ch < 0x7F; ++ch) ascii += ch;
+  const Char probe = u'A';
+  return WideCharToMultiByte(CodePage, 0, &probe, 1, nullptr, 0, nullptr, nullptr) > 0 &&
+         EncodeCodePage(ascii, CodePage) == StringToUtf8(ascii);
+}
+
 // The code page of an encoding name as XML declarations write them
 // ("ISO-8859-1", "windows-1252", "UTF-8", "Big5" ...; case ignored); 0 for a
-// name not known here or a code page the platform cannot convert.
+// name not known here, or a code page the platform cannot convert or that
+// does not write ASCII as ASCII.
 Cardinal CodePageOfCharset(const String& Encoding) {
-  const String name = UpperCase(Trim(Encoding));
+  const String name = UpperCase(Encoding);
   Cardinal cp = 0;
   for (const TCharsetName& c : kCharsets)
     if (name == c.Name) cp = c.CodePage;
@@ -68,8 +80,7 @@ Cardinal CodePageOfCharset(const String& Encoding) {
   if (!cp) cp = NumberAfter(name, u"CP");
   if (!cp) cp = NumberAfter(name, u"IBM");
   if (cp < 2) return 0;  // 0 and 1 stand for the locale's code pages
-  const Char probe = u'A';
-  return WideCharToMultiByte(cp, 0, &probe, 1, nullptr, 0, nullptr, nullptr) > 0 ? cp : 0;
+  return KeepsAscii(cp) ? cp : 0;
 }
 
 // ---- The export's bytes -----------------------------------------------------------------------

@@ -132,6 +132,7 @@ TEST_F(XmlFiles, LibxmlReadsTheExportUnderTheEncodingItDeclares) {
       {u"Big5", "&#233; \xAB\xC8\xA4\xE1"},
       {u"windows-1252", "caf\xE9 &#23458;"},
       {u"US-ASCII", "caf&#233; &#23458;"},
+      {u"GB18030", " \xBF\xCD"},
   };
   const String emoji = u"\U0001F600";
   for (const TCase& c : cases) {
@@ -279,6 +280,11 @@ TEST_F(XmlFiles, ExportErrorsLeaveTheOldFileAsItWas) {
   };
   const TCase cases[] = {
       {"unknown encoding", u"KOI9-X", u"R", u"t.xml", {"EVynGridError", "Unknown XML encoding \"KOI9-X\""}},
+      // The declaration would name what no parser knows.
+      {"a name with a blank", u" UTF-8", u"R", u"t.xml", {"EVynGridError", "Unknown XML encoding \" UTF-8\""}},
+      // The markup is ASCII: a code page that writes ASCII otherwise is refused.
+      {"UTF-16 big-endian by code page", u"cp1201", u"R", u"t.xml",
+       {"EVynGridError", "Unknown XML encoding \"cp1201\""}},
       {"a tag the encoding cannot hold", u"ISO-8859-1", u"客戶", u"t.xml",
        {"EVynGridError", "The XML tag 客戶 cannot be written in ISO-8859-1"}},
       {"a file that cannot be made", u"UTF-8", u"R", u"plain/t.xml",
