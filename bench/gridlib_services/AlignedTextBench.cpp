@@ -3,7 +3,9 @@
 // against plain C++ padding the same texts to the same widths: the widths
 // taken from the texts, each cell's bytes (already in the file's ANSI code
 // page) followed by its padding, and the bytes written to a file.
-// Processor time; the two files must be equal.
+// Processor time; the two files must be equal. "reads_ratio" is the part
+// of it the export cannot avoid: every cell read twice through SaveCell
+// (the widths need every row before the first line is written).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -46,7 +48,7 @@ void BM_SaveToASCII(benchmark::State& state) {
     }
   const String file = Utf8ToString(dir.File("ours.txt"));
   const std::string refFile = dir.File("ref.txt");
-  double oursCpu = 0, refCpu = 0;
+  double oursCpu = 0, refCpu = 0, readsCpu = 0;
   for (auto _ : state) {
     const double t0 = cpuratio::ThreadCpu();
     {
@@ -68,11 +70,21 @@ void BM_SaveToASCII(benchmark::State& state) {
     const double t1 = cpuratio::ThreadCpu();
     g->SaveToASCII(file);
     const double t2 = cpuratio::ThreadCpu();
+    String cell;
+    for (int pass = 0; pass < 2; ++pass)
+      for (int c = 0; c < kAsciiCols; ++c)
+        for (int r = 0; r < rows; ++r) {
+          g->SaveCell(c, r, cell);
+          benchmark::DoNotOptimize(cell.data());
+        }
+    const double t3 = cpuratio::ThreadCpu();
     refCpu += t1 - t0;
     oursCpu += t2 - t1;
+    readsCpu += t3 - t2;
   }
   if (ReadAll(StringToUtf8(file)) != ReadAll(refFile)) state.SkipWithError("the files differ");
   state.counters["ratio"] = oursCpu / refCpu;
+  state.counters["reads_ratio"] = readsCpu / refCpu;
 }
 
 }  // namespace

@@ -18,7 +18,6 @@
 #include <vector>
 
 #include "gridlib/core/VynGrid.h"
-#include "gridlib/render/VynUtil.h"
 #include "gridlib/services/GridTextFiles.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/Encoding.h"
@@ -34,24 +33,38 @@ struct TAsciiColumn {
   std::size_t Width;  // its longest line
 };
 
-// Brings Text to Width by the alignment: right-justified texts get spaces
-// in front, centred ones a space on both sides per step, left ones nothing.
-void AlignText(String& Text, std::size_t Width, TAlignment Align) {
-  if (Text.size() >= Width) return;
-  const std::size_t missing = Width - Text.size();
-  if (Align == TAlignment::taRightJustify) {
-    Text.insert(0, missing, u' ');
-  } else if (Align == TAlignment::taCenter) {
-    const std::size_t steps = (missing + 1) / 2;
-    Text.insert(0, steps, u' ');
-    Text.append(steps, u' ');
+// Appends Piece brought to Width by the alignment: right-justified pieces
+// get spaces in front, centred ones a space on both sides per step, left
+// ones nothing. Returns the aligned length.
+std::size_t AppendAligned(String& Out, StringView Piece, std::size_t Width, TAlignment Align) {
+  std::size_t before = 0, after = 0;
+  if (Piece.size() < Width) {
+    const std::size_t missing = Width - Piece.size();
+    if (Align == TAlignment::taRightJustify) {
+      before = missing;
+    } else if (Align == TAlignment::taCenter) {
+      before = after = (missing + 1) / 2;
+    }
   }
+  Out.append(before, u' ');
+  Out.append(Piece);
+  Out.append(after, u' ');
+  return before + Piece.size() + after;
 }
 
-// The first line of S: up to its first CR.
-std::size_t FirstLineLength(const String& S) {
-  const std::size_t cr = S.find(u'\r');
-  return cr == String::npos ? S.size() : cr;
+// Cuts the first line off Text: up to its first CR, which goes with one LF
+// right after it (the breaks CutFirstLine knows).
+StringView CutLine(StringView& Text) {
+  const std::size_t cr = Text.find(u'\r');
+  if (cr == StringView::npos) {
+    const StringView line = Text;
+    Text = StringView();
+    return line;
+  }
+  const StringView line = Text.substr(0, cr);
+  Text.remove_prefix(cr + 1);
+  if (!Text.empty() && Text.front() == u'\n') Text.remove_prefix(1);
+  return line;
 }
 
 // Collects the lines of the rows: the row's own line and the extra lines
@@ -63,33 +76,31 @@ class TAsciiRows {
     used_ = 0;
   }
   // Appends one cell at the end of the row's line; with Multi its further
-  // lines go on the extra lines at the column's start.
-  void AddCell(String Text, std::size_t Width, TAlignment Align, bool Multi) {
+  // lines go on the extra lines, from the column's start on the row's line.
+  void AddCell(StringView Text, std::size_t Width, TAlignment Align, bool Multi) {
     const std::size_t offset = line_.size();
-    String first = CutFirstLine(Text, Multi);
-    AlignText(first, Width, Align);
-    line_ += first;
-    if (first.size() <= Width) line_.append(Width - first.size() + 1, u' ');
-    for (std::size_t i = 0; !Text.empty(); ++i) {
+    const std::size_t length = AppendAligned(line_, CutLine(Text), Width, Align);
+    if (length <= Width) line_.append(Width - length + 1, u' ');
+    for (std::size_t i = 0; Multi && !Text.empty(); ++i) {
       if (i == used_) {
         if (i == extra_.size()) extra_.emplace_back();
         extra_[i].clear();
         ++used_;
       }
-      String piece = CutFirstLine(Text, true);
-      AlignText(piece, Width, Align);
       if (extra_[i].size() < offset) extra_[i].append(offset - extra_[i].size(), u' ');
-      extra_[i] += piece;
+      AppendAligned(extra_[i], CutLine(Text), Width, Align);
     }
   }
+  // Ends the row's lines with CR LF and hands them to the file.
   void EndRow(TTextFileWriter& File) {
+    line_ += u"\r\n";
     File.Add(line_);
-    File.Add(u"\r\n");
     for (std::size_t i = 0; i < used_; ++i) {
+      extra_[i] += u"\r\n";
       File.Add(extra_[i]);
-      File.Add(u"\r\n");
     }
   }
+  std::size_t LineSize() const { return line_.size(); }
 
  private:
   String line_;
@@ -133,7 +144,8 @@ void TVynStringGrid::WriteASCII(const String& FileName, bool Append, bool Unicod
       } else {
         for (Integer r = 0; r < RowCount(); ++r) {
           SaveCell(source, r, cell);
-          width = std::max(width, FirstLineLength(cell));
+          StringView text = cell;
+          width = std::max(width, CutLine(text).size());
         }
       }
       columns.push_back({source, width});
@@ -149,6 +161,8 @@ void TVynStringGrid::WriteASCII(const String& FileName, bool Append, bool Unicod
         const auto align = static_cast<TAlignment>(GetCellAlignment(col.Source, r) & 0xFF);
         rows.AddCell(cell, col.Width, align, multi);
       }
+      // The first row tells what the rest will take.
+      if (r == startRow) file.Reserve((rows.LineSize() + 16) * std::size_t(RowCount() - r));
       rows.EndRow(file);
     }
   } catch (...) {
