@@ -132,6 +132,21 @@ TEST_F(AlignedText, FixedCellsAndHiddenColumnsAreWrittenAsTheSaveFlagsSay) {
   }
 }
 
+TEST_F(AlignedText, WidthsPast255AndColumnsPast512KeepTheirPlaces) {
+  TFileProbeGrid* g = makeGrid(600, 2);
+  g->SetCells(598, 0, String(300, u'w'));
+  g->SetCells(598, 1, u"v");
+  g->SetCells(599, 1, u"z\r\nq");
+  aligner.ByColumn = {{598, TAlignment::taRightJustify}};
+  g->OnGetAlignment = TGridAlignEvent(&aligner, &TColumnAligner::Align);
+  g->SetMultilineCells(true);
+  g->SaveToASCII(File());
+  // 598 empty columns of one space, then the 300 wide one and the last.
+  const std::string lead(598, ' ');
+  EXPECT_EQ(ReadBytes(File()), lead + std::string(300, 'w') + "   \r\n" + lead + std::string(299, ' ') + "v z \r\n" +
+                                   std::string(598 + 301, ' ') + "q\r\n");
+}
+
 TEST_F(AlignedText, ChineseTextGoesInTheAnsiCodePageOrInUtf16WithAMark) {
   // Widths count UTF-16 units, so the wide characters take one place each.
   const String text = u"客戶 甲  \r\nA  乙丙 \r\n";
