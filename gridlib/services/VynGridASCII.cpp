@@ -108,6 +108,27 @@ class TAsciiRows {
   std::size_t used_ = 0;       // extra lines of the current row
 };
 
+// The longest first line of a column's saved texts over every row.
+std::size_t FirstLineWidth(TVynStringGrid& Grid, Integer Source) {
+  std::size_t width = 0;
+  String cell;
+  for (Integer r = 0; r < Grid.RowCount(); ++r) {
+    Grid.SaveCell(Source, r, cell);
+    StringView text = cell;
+    width = std::max(width, CutLine(text).size());
+  }
+  return width;
+}
+
+// An appended file's lines go first, each ended with CR LF.
+void AddOldLines(TTextFileWriter& File, StringView Text) {
+  TLineWalker lines(Text);
+  for (StringView line; lines.Next(line);) {
+    File.Add(line);
+    File.Add(u"\r\n");
+  }
+}
+
 }  // namespace
 
 void TVynStringGrid::SaveToASCII(const String& FileName, bool Unicode) { WriteASCII(FileName, false, Unicode); }
@@ -119,11 +140,7 @@ void TVynStringGrid::WriteASCII(const String& FileName, bool Append, bool Unicod
   TTextFile old;
   if (Append && FileExists(FileName)) old = ReadTextFile(FileName, false);
   TTextFileWriter file(Unicode ? TEncoding::Unicode() : old.Encoding, Unicode || old.Mark);
-  TLineWalker oldLines(old.Text);
-  for (StringView line; oldLines.Next(line);) {
-    file.Add(line);
-    file.Add(u"\r\n");
-  }
+  AddOldLines(file, old.Text);
 
   const Integer hidden = SaveHiddenCells() ? NumHiddenColumns() : 0;
   const Integer startCol = SaveFixedCells() ? 0 : FixedCols();
@@ -135,24 +152,15 @@ void TVynStringGrid::WriteASCII(const String& FileName, bool Append, bool Unicod
   if (hidden) SetColCount(ColCount() + hidden);
   try {
     std::vector<TAsciiColumn> columns;
-    String cell;
     for (Integer c = startCol; c < ColCount(); ++c) {
       const Integer source = SaveHiddenCells() ? c : DisplayToRealCol(c);
-      std::size_t width = 0;
-      if (multi) {
-        width = static_cast<std::size_t>(MaxColumnTextLength(source));
-      } else {
-        for (Integer r = 0; r < RowCount(); ++r) {
-          SaveCell(source, r, cell);
-          StringView text = cell;
-          width = std::max(width, CutLine(text).size());
-        }
-      }
-      columns.push_back({source, width});
+      columns.push_back(
+          {source, multi ? static_cast<std::size_t>(MaxColumnTextLength(source)) : FirstLineWidth(*this, source)});
     }
     ExportNotification(TGridExportState::esExportStart, -1);
     started = true;
     TAsciiRows rows;
+    String cell;
     for (Integer r = startRow; r < RowCount(); ++r) {
       ExportNotification(TGridExportState::esExportNewRow, r);
       rows.StartRow();
