@@ -3,6 +3,7 @@
 #include "source/windows/foundation/qxhistorylist.h"
 #include "source/windows/foundation/Qxdbspin.h"
 #include "source/windows/foundation/qxmenuitem.h"
+#include "source/windows/foundation/qxTrackIcon.h"
 
 #include <memory>
 
@@ -191,7 +192,8 @@ void InitializeQxIntl() {
                    TqxButtonEffects::StaticClass(), TqxController::StaticClass(), TqxDBEdit::StaticClass(),
                    TqxHistoryList::StaticClass(), TqxMenuItem::StaticClass()});
   RegisterEventTypeName(TqxValidateEvent::StaticSignature(), u"TqxValidateEvent");
-  RegisterClasses({TqxComboButton::StaticClass(), TqxSpinButton::StaticClass(), TqxDBSpinEdit::StaticClass()});
+  RegisterClasses({TqxComboButton::StaticClass(), TqxSpinButton::StaticClass(), TqxDBSpinEdit::StaticClass(),
+                   TqxTrackIcon::StaticClass()});
   if (!qxGlobalIntl) qxGlobalIntl = Create<TqxIntl>(Application);
 }
 

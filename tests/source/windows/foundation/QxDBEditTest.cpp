@@ -491,6 +491,15 @@ TEST_F(QxDBEditTest, PictureTypingFillsRefusesAtTheEndAndLetsAnInsertionInShownI
   type(u"9");
   EXPECT_EQ(e->Text(), u"9555-1234");
   EXPECT_FALSE(log.Checks.back());
+  // A complete match writes the text back whole, however long its tail.
+  e->Picture()->SetPictureMask(u"*?");
+  const String tail(40000, u'b');
+  e->SetText(u"a" + tail);
+  e->SetSelStart(1);
+  e->SetSelLength(0);
+  type(u"c");
+  EXPECT_EQ(e->Text().size(), tail.size() + 2);
+  EXPECT_TRUE(e->Text() == u"ac" + tail) << "the text after the key is whole";
 }
 
 TEST_F(QxDBEditTest, TypingIntoABoundEditStartsTheEditUnlessAutoEditIsOff) {

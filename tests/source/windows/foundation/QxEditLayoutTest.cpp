@@ -15,6 +15,7 @@
 #include "platform/ui/StdCtrls.h"
 #include "source/windows/foundation/QxRegexBinding.h"
 #include "source/windows/foundation/Qxdbspin.h"
+#include "source/windows/foundation/qxTrackIcon.h"
 #include "source/windows/foundation/qxdbedit.h"
 
 namespace {
@@ -49,6 +50,13 @@ const char kLayout[] = R"(object Form1: TForm
     Top = 116
     Width = 120
   end
+  object Marker: TqxTrackIcon
+    Left = 240
+    Top = 8
+    BitmapName = 'QXLEFT'
+    MinValue = 200
+    MaxValue = 380
+  end
 end
 )";
 
@@ -82,7 +90,10 @@ TEST_F(QxEditLayout, EditsPlacedByALayoutTypeValidateAndPostThroughTheInputPath)
   auto* opened = DynCast<TqxDBEdit>(f->FindComponent(u"OpenedEdit"));
   auto* meeting = DynCast<TqxDBSpinEdit>(f->FindComponent(u"MeetingSpin"));
   auto* plain = DynCast<TEdit>(f->FindComponent(u"Plain"));
-  ASSERT_TRUE(phone && opened && meeting && plain);
+  auto* marker = DynCast<TqxTrackIcon>(f->FindComponent(u"Marker"));
+  ASSERT_TRUE(phone && opened && meeting && plain && marker);
+  EXPECT_GT(marker->Width(), 0) << "the marker's picture from its resource name";
+  EXPECT_EQ(marker->MaxValue(), 380);
   EXPECT_TRUE(meeting->ButtonEffects()->Flat()) << "the spin edit's button effects from the layout";
   EXPECT_TRUE(phone->Frame()->Enabled()) << "the controller's frame";
 

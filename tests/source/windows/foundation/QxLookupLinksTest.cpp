@@ -37,6 +37,7 @@ class TqxTable : public TClientDataSet {
   }
   void GetVariableWithParams2(const String& Name, const Variant& Values, const Variant&, Variant& Result) {
     if (Name != u"qxFindKey") return;
+    if (FailFind) throw EDatabaseError(u"the key index is damaged");
     String keys;
     for (const Variant& v : VarArrayToVector(Values)) keys += (keys.empty() ? u"" : u",") + VarToStr(v);
     Calls.push_back(u"key " + keys);
@@ -59,6 +60,7 @@ class TqxTable : public TClientDataSet {
   TList Tables;
   Integer IndexFieldCount = 1;
   String CalcLookupLinks, IndexName, KeyFieldNames;
+  bool FailFind = false;
   std::vector<String> Calls;
 };
 void PublishTable(TClassInfo& ci) {
@@ -183,6 +185,15 @@ TEST_F(QxLookupLinksTest, TheLinkValuePositionsTheLookupTableOnTheMatchingRecord
   ASSERT_NE(resolved, nullptr);
   EXPECT_EQ(resolved->AsString(), u"王小明");
   delete params;
+  // A positioning that raises reaches the caller and leaves the next
+  // resolution free to run.
+  customers->FailFind = true;
+  EXPECT_THROW(qxResolveLookupField(orders, orders->FieldByName(u"CUSTNAME")), EDatabaseError);
+  customers->FailFind = false;
+  customers->First();
+  resolved = qxResolveLookupField(orders, orders->FieldByName(u"CUSTNAME"));
+  ASSERT_EQ(resolved, customers->FieldByName(u"NAME"));
+  EXPECT_EQ(resolved->AsString(), u"陳大文");
 }
 
 TEST_F(QxLookupLinksTest, ALinkedLookupPreparesTheIndexThenFindsOrHidesAField) {
