@@ -1496,6 +1496,13 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   // lines collected so far are saved also when an error stops the export.
   void SaveToASCII(const String& FileName, bool Unicode = false);
   void AppendToASCII(const String& FileName, bool Unicode = false);
+
+ private:
+  // Both aligned-text operations; Append first takes an existing file's
+  // lines (its encoding kept unless Unicode).
+  void WriteASCII(const String& FileName, bool Append, bool Unicode);
+
+ public:
   // HTML: the grid as a table with a style block; dir is the folder prefix
   // of the exported pictures (dir + "images/img<n>.jpg").
   String SaveToHTMLString(const String& dir);

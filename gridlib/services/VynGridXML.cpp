@@ -21,13 +21,15 @@
 #include <vector>
 
 #include "gridlib/core/VynGrid.h"
-#include "gridlib/services/TextFileParts.h"
+#include "gridlib/services/GridTextFiles.h"
 #include "platform/automation/Automation.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/CodePages.h"
 #include "platform/core/Encoding.h"
 #include "platform/core/FileUtils.h"
 #include "platform/core/SysUtils.h"
+
+using namespace gridtext;
 
 namespace {
 
