@@ -10,6 +10,7 @@
 // exports left), and written back whole by the same rule.
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "gridlib/core/VynGrid.h"
 #include "gridlib/render/VynUtil.h"
@@ -26,10 +27,23 @@ namespace {
 
 constexpr const Char* kHtmlFormat = u"HTML Format";
 
-std::string HtmlFileBytes(StringView Text) {
-  if (std::all_of(Text.begin(), Text.end(), [](Char ch) { return ch < 0x80; }))
-    return std::string(Text.begin(), Text.end());
-  return TEncoding::UTF8()->PreambleBytes() + TEncoding::UTF8()->Encode(Text);
+// Writes the file's bytes a piece at a time, so that the text is the
+// largest buffer the export holds. False when the file failed.
+bool WriteHtmlBytes(TAtomicFile& File, StringView Text) {
+  const bool ascii = std::all_of(Text.begin(), Text.end(), [](Char ch) { return ch < 0x80; });
+  if (!ascii && !File.Write(TEncoding::UTF8()->PreambleBytes())) return false;
+  constexpr std::size_t kPiece = 1 << 16;
+  std::string bytes;
+  for (std::size_t at = 0; at < Text.size();) {
+    std::size_t n = std::min(kPiece, Text.size() - at);
+    // A surrogate pair stays within one piece.
+    if (at + n < Text.size() && Text[at + n - 1] >= 0xD800 && Text[at + n - 1] <= 0xDBFF) --n;
+    const StringView piece = Text.substr(at, n);
+    bytes = ascii ? std::string(piece.begin(), piece.end()) : StringToUtf8(piece);
+    if (!File.Write(bytes)) return false;
+    at += n;
+  }
+  return true;
 }
 
 // The text of a file's bytes by their mark; without one, valid UTF-8 is
@@ -103,10 +117,14 @@ void TVynStringGrid::WriteHTML(const String& FileName, bool Append) {
   text += FileLines(FHTMLSettings->HeaderFile());
   String dir = ExtractFilePath(FileName);
   std::replace(dir.begin(), dir.end(), u'\\', u'/');
-  text += SaveToHTMLString(dir);
+  String html = SaveToHTMLString(dir);
+  if (text.empty())
+    text = std::move(html);
+  else
+    text += html;
   text += FileLines(FHTMLSettings->FooterFile());
   String reason;
-  if (!file.Write(HtmlFileBytes(text)) || !file.TryCommit(reason)) throw EVynGridError(u"Cannot Create file " + FileName);
+  if (!WriteHtmlBytes(file, text) || !file.TryCommit(reason)) throw EVynGridError(u"Cannot Create file " + FileName);
   if (FHTMLSettings->AutoPreview()) OpenWithShell(FileName);
 }
 

@@ -89,6 +89,10 @@ TEST_F(HtmlFile, HeaderAndFooterLinesSurroundTheTableAndAreSkippedWhenTheyCannot
       {"header in Big5", "<h1>" + EncodeCodePage(u"報表", 950) + "</h1>", "-", u"<h1>報表</h1>\r\n", u""},
       {"footer with a mark", "-", kMark + StringToUtf8(u"頁尾"), u"", u"頁尾\r\n"},
       {"neither file exists", "-", "-", u"", u""},
+      // Long enough for the pair's halves to meet where the writer cuts
+      // the text into pieces.
+      {"a character beyond 16 bits far into the file", std::string(65535, 'a') + StringToUtf8(u"𠀀"), "-",
+       String(65535, u'a') + u"𠀀\r\n", u""},
   };
   for (const TCase& c : cases) {
     TFileProbeGrid* g = makeGrid(1, 1);
