@@ -44,11 +44,10 @@ TVynStringGrid* Grid() {
 
 // Peak heap above the level at its start, while f runs.
 template <class F>
-double PeakAbove(F&& f) {
-  const std::size_t start = heapcount::liveBytes;
-  heapcount::peakBytes = start;
+double PeakBytes(F&& f) {
+  const heapcount::PeakGrowth growth;
   f();
-  return double(heapcount::peakBytes - start);
+  return growth.Bytes();
 }
 
 void BM_SaveToHTML(benchmark::State& state) {
@@ -76,8 +75,8 @@ void BM_SaveToHTML(benchmark::State& state) {
   };
   cpuratio::CompareAlternately(state, ours, ref);
   if (heapcount::kCounting) {
-    state.counters["peak_MB"] = PeakAbove(ours) / 1e6;
-    state.counters["ref_peak_MB"] = PeakAbove(ref) / 1e6;
+    state.counters["peak_MB"] = PeakBytes(ours) / 1e6;
+    state.counters["ref_peak_MB"] = PeakBytes(ref) / 1e6;
   }
 }
 
