@@ -20,6 +20,7 @@
 #include "platform/core/Shell.h"
 #include "platform/core/StringList.h"
 #include "platform/core/SysRoutines.h"
+#include "platform/core/Utf16.h"
 #include "platform/ui/Clipbrd.h"
 #include "platform/ui/Forms.h"
 
@@ -37,7 +38,7 @@ bool WriteHtmlBytes(TAtomicFile& File, StringView Text) {
   for (std::size_t at = 0; at < Text.size();) {
     std::size_t n = std::min(kPiece, Text.size() - at);
     // A surrogate pair stays within one piece.
-    if (at + n < Text.size() && Text[at + n - 1] >= 0xD800 && Text[at + n - 1] <= 0xDBFF) --n;
+    if (at + n < Text.size() && IsHighSurrogate(Text[at + n - 1])) --n;
     const StringView piece = Text.substr(at, n);
     bytes = ascii ? std::string(piece.begin(), piece.end()) : StringToUtf8(piece);
     if (!File.Write(bytes)) return false;
