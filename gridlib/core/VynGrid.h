@@ -1524,6 +1524,13 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   String HTMLText(const String& dir, bool Pictures);
   friend class THTMLTableWriter;
 
+ private:
+  // The HTML file: HeaderFile's lines, the HTML text with the file's folder
+  // as picture prefix, FooterFile's lines; appended to the file's old text
+  // with Append. Written whole and atomically: ASCII text as it is, any
+  // other as UTF-8 with a mark. Opened with AutoPreview.
+  void WriteHTML(const String& FileName, bool Append);
+
  public:
   // ---- Services: settings persistence (gridlib/services) ----
   // The column layout as "count#widths#order#visibility", each a comma
