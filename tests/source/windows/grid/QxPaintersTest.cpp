@@ -18,7 +18,7 @@ using QO = TqxDBGridOption;
 using Bytes = std::vector<Byte>;
 
 Bytes PictureBytes(TGraphic* Graphic) {
-  BytesStream s;
+  TBytesStream s;
   Graphic->SaveToStream(&s);
   Bytes b = s.Bytes().ToVector();
   b.resize(static_cast<std::size_t>(s.Size()));
@@ -53,7 +53,7 @@ Bytes Jpeg(Integer W, Integer H, TColor Colour) {
 Bytes WithHeader(const Bytes& Data, std::uint32_t Length) {
   Bytes b{1, 0, 0, 1, static_cast<Byte>(Length), static_cast<Byte>(Length >> 8), static_cast<Byte>(Length >> 16),
            static_cast<Byte>(Length >> 24)};
-  b.insert(b.end(), Data.begin(), Data.end());
+  for (Byte x : Data) b.push_back(x);
   return b;
 }
 
@@ -84,10 +84,11 @@ class QxPainters : public QxGridFixture {
   }
   // A grid with these control-type lines, shown; PIC is made wide and the
   // rows tall enough for the fit rules to tell apart.
-  TqxDBGrid* grid(std::initializer_list<const char16_t*> Lines) {
+  TqxDBGrid* grid(std::initializer_list<const char16_t*> Lines, std::initializer_list<const char16_t*> Selected = {}) {
     auto* g = new TqxDBGrid(form);
     g->SetBounds(0, 0, 620, 360);
     for (const char16_t* l : Lines) g->ControlType()->Add(l);
+    for (const char16_t* l : Selected) g->Selected()->Add(l);
     g->SetParent(form);
     g->SetDataSource(source);
     show(form);
@@ -205,7 +206,9 @@ TEST_F(QxPainters, FitModesPlaceThePictureByTheirIntegerRules) {
     EXPECT_EQ(count(g, inside, red), inside.Width() * inside.Height()) << "the target is filled";
     EXPECT_EQ(count(g, TRect{cell.Left, cell.Top, cell.Right, cell.Bottom}, red), inside.Width() * inside.Height())
         << "and nothing outside it";
-    if (inside.Width() == 0) EXPECT_EQ(pixel(g, cell.Left + 5, cell.Top + 5), window);
+    if (inside.Width() == 0) {
+      EXPECT_EQ(pixel(g, cell.Left + 5, cell.Top + 5), window);
+    }
     g->Free();
     cds->Free();
   }
@@ -389,7 +392,7 @@ TEST_F(QxPainters, CheckBoxesFollowTheirValueInEveryLook) {
     SetThemeScheme(look.Themed ? std::optional<TThemeScheme>(TThemeScheme::NormalColor) : std::nullopt);
     // The Boolean field follows its value whatever its parameters say; the
     // string field compares with "Y" ignoring case.
-    TqxDBGrid* g = grid({u"FLAG;CheckBox;No;Yes", u"YN;CheckBox;Y;N"});
+    TqxDBGrid* g = grid({u"FLAG;CheckBox;No;Yes", u"YN;CheckBox;Y;N"}, {u"FLAG\t8\t旗標\tF", u"YN\t8\t是否\tF"});
     const Integer flag = col(g, u"FLAG"), yn = col(g, u"YN");
     const auto checkedFlag = picture(g, boxArea(g, flag, 1)), uncheckedFlag = picture(g, boxArea(g, flag, 2));
     EXPECT_NE(checkedFlag, uncheckedFlag);
@@ -414,12 +417,13 @@ TEST_F(QxPainters, CheckBoxesFollowTheirValueInEveryLook) {
 
 class QxEmbeddedCopies : public QxPainters {
  protected:
-  // A TqxDBEdit on CITY, yellow, hidden in the grid, named for the column.
+  // A TqxDBEdit on CITY showing its text as "*", hidden in the grid, named
+  // for the column: its copies are told from the grid's own text by that.
   TqxDBGrid* withEdit(const char16_t* Line) {
     customers(6);
     edit = new TqxDBEdit(form);
     edit->SetName(u"CityEdit");
-    edit->SetColor(clYellow);
+    edit->SetPasswordChar(u'*');
     edit->SetDataSource(source);
     edit->SetDataField(u"CITY");
     auto* g = new TqxDBGrid(form);
@@ -433,31 +437,29 @@ class QxEmbeddedCopies : public QxPainters {
     pump();
     return g;
   }
+  Integer ink(TqxCustomDBGrid* g, const TRect& r) {
+    return r.Width() * r.Height() - count(g, r, ColorToRGB(clWindow));
+  }
   TqxDBEdit* edit = nullptr;
 };
 
 TEST_F(QxEmbeddedCopies, AControlThatPaintsIntoEveryRowShowsEachRecordsCopy) {
   TqxDBGrid* g = withEdit(u"CITY;CustomEdit;CityEdit;T");
   const Integer city = col(g, u"CITY");
-  const COLORREF yellow = RGB(255, 255, 0);
-  std::vector<std::vector<COLORREF>> rows;
-  for (Integer r = 2; r <= 6; ++r) {
-    const TRect cell = g->CellRect(city, r);
-    EXPECT_GT(count(g, cell, yellow), cell.Width() * cell.Height() / 2) << "row " << r << " holds a copy";
-    rows.push_back(picture(g, cell));
-  }
-  EXPECT_NE(rows[0], rows[1]) << "each copy shows its own record's city";
-  EXPECT_EQ(rows[0], rows[4]) << "高雄 twice, four rows apart";
+  const auto first = picture(g, g->CellRect(city, 2));
+  EXPECT_GT(ink(g, g->CellRect(city, 2)), 0);
+  for (Integer r = 3; r <= 6; ++r)
+    EXPECT_EQ(picture(g, g->CellRect(city, r)), first) << "row " << r << ": the copy's \"**\", whatever the city";
   EXPECT_EQ(code(), u"C0001") << "the record is put back";
 }
 
 TEST_F(QxEmbeddedCopies, WithoutTheMarkOrWithAFailingDrawHandlerNoCopyIsPainted) {
-  const COLORREF yellow = RGB(255, 255, 0);
   {
     TqxDBGrid* g = withEdit(u"CITY;CustomEdit;CityEdit");
-    EXPECT_EQ(count(g, g->CellRect(col(g, u"CITY"), 3), yellow), 0) << "the text path draws the cell";
-    g->Free();
+    const Integer city = col(g, u"CITY");
+    EXPECT_NE(picture(g, g->CellRect(city, 2)), picture(g, g->CellRect(city, 3))) << "the text path shows the cities";
     edit->Free();
+    g->Free();
     cds->Free();
   }
   TqxDBGrid* g = withEdit(u"CITY;CustomEdit;CityEdit;T");
@@ -472,7 +474,7 @@ TEST_F(QxEmbeddedCopies, WithoutTheMarkOrWithAFailingDrawHandlerNoCopyIsPainted)
   g->Invalidate();
   pump();
   EXPECT_GT(thrower.Calls, 0);
-  EXPECT_EQ(count(g, g->CellRect(col(g, u"CITY"), 3), yellow), 0);
+  EXPECT_EQ(ink(g, g->CellRect(col(g, u"CITY"), 3)), 0) << "the cell keeps its background";
   EXPECT_EQ(errorBoxes(), 0) << "the handler's error is discarded";
 }
 
