@@ -64,6 +64,9 @@ String Token(const String& Parameters, Integer Index) {
   return token;
 }
 
+// The platform bitmap's limits (a side, and its pixels at 32 bits).
+constexpr Int64 kMaxPictureSide = 32768, kMaxPictureBytes = Int64{256} << 20;
+
 bool IsImageIndexField(TField* Field) {
   return DynCast<TIntegerField>(Field) || DynCast<TFloatField>(Field) || DynCast<TLargeintField>(Field);
 }
@@ -111,6 +114,11 @@ bool qxLoadBitmapFromBytes(TBitmap* Bitmap, const Byte* Data, std::size_t Size) 
     if (Size >= 3 && Data[0] == 0xFF && Data[1] == 0xD8 && Data[2] == 0xFF) {
       TJPEGImage jpeg;
       jpeg.LoadFromStream(&stream);
+      // The bitmap could not hold a bigger picture: refused before the
+      // JPEG decodes it.
+      const Int64 w = jpeg.Width(), h = jpeg.Height();
+      if (w < 1 || h < 1 || w > kMaxPictureSide || h > kMaxPictureSide || w * h * 4 > kMaxPictureBytes)
+        return false;
       Bitmap->SetSize(jpeg.Width(), jpeg.Height());
       Bitmap->Canvas()->Draw(0, 0, &jpeg);
     } else {
