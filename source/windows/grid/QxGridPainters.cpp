@@ -67,6 +67,17 @@ String Token(const String& Parameters, Integer Index) {
 // The platform bitmap's limits (a side, and its pixels at 32 bits).
 constexpr Int64 kMaxPictureSide = 32768, kMaxPictureBytes = Int64{256} << 20;
 
+// A fit mode's free side: the picture's Side scaled by the cell's Other
+// edge over the picture's Other; when that exceeds the cell's Side, the
+// picture is cut to what the cell shows (integer division truncates).
+struct TFit {
+  Int64 Source, Target;
+};
+TFit FitAlong(Int64 CellSide, Int64 CellOther, Int64 Side, Int64 Other) {
+  const Int64 scaled = CellOther * Side / Other;
+  return scaled > CellSide ? TFit{Side * CellSide / scaled, CellSide} : TFit{Side, scaled};
+}
+
 bool IsImageIndexField(TField* Field) {
   return DynCast<TIntegerField>(Field) || DynCast<TFloatField>(Field) || DynCast<TLargeintField>(Field);
 }
@@ -286,17 +297,15 @@ void TqxCustomDBGrid::DrawBitmapCell(TField* Field, const String& Parameters) {
   } else if (fit == u"Stretch To Fit") {
     c->CopyRect(r, from, TRect{0, 0, I(PW), I(PH)});
   } else if (fit == u"Fit Height") {
-    const Int64 w = H * PW / PH;
-    const Int64 sourceWidth = w > W ? PW * W / w : PW, targetWidth = w > W ? W : w;
-    if (targetWidth > 2 && H > 2)
-      c->CopyRect(TRect{r.Left + dx, r.Top, I(r.Left + targetWidth), I(r.Top + H - dy)}, from,
-                  TRect{0, 0, I(sourceWidth), I(PH)});
+    const TFit f = FitAlong(W, H, PW, PH);
+    if (f.Target > 2 && H > 2)
+      c->CopyRect(TRect{r.Left + dx, r.Top, I(r.Left + f.Target), I(r.Top + H - dy)}, from,
+                  TRect{0, 0, I(f.Source), I(PH)});
   } else if (fit == u"Fit Width") {
-    const Int64 h = W * PH / PW;
-    const Int64 sourceHeight = h > H ? PH * H / h : PH, targetHeight = h > H ? H : h;
-    if (W > 2 && targetHeight > 2)
-      c->CopyRect(TRect{r.Left + dx, r.Top, I(r.Left + W), I(r.Top + targetHeight - dy)}, from,
-                  TRect{0, 0, I(PW), I(sourceHeight)});
+    const TFit f = FitAlong(H, W, PH, PW);
+    if (W > 2 && f.Target > 2)
+      c->CopyRect(TRect{r.Left + dx, r.Top, I(r.Left + W), I(r.Top + f.Target - dy)}, from,
+                  TRect{0, 0, I(PW), I(f.Source)});
   }
   if (FControlCell.Highlight) {
     c->Brush()->SetColor(clHighlight);

@@ -29,12 +29,17 @@ void SetBlob(TField* Field, const Bytes& Data) {
   static_cast<TBlobField*>(Field)->SetAsBytes(TBytes(Data.data(), Data.size()));
 }
 
-Bytes Bmp(Integer W, Integer H, TColor Colour) {
+// Colour, with everything right of column Split in blue.
+Bytes Bmp(Integer W, Integer H, TColor Colour, Integer Split = -1) {
   TBitmap b;
   b.SetPixelFormat(TPixelFormat::pf24bit);
   b.SetSize(W, H);
   b.Canvas()->Brush()->SetColor(Colour);
   b.Canvas()->FillRect(TRect{0, 0, W, H});
+  if (Split >= 0) {
+    b.Canvas()->Brush()->SetColor(clBlue);
+    b.Canvas()->FillRect(TRect{Split, 0, W, H});
+  }
   return PictureBytes(&b);
 }
 
@@ -84,12 +89,15 @@ class QxPainters : public QxGridFixture {
   }
   // A grid with these control-type lines, shown; PIC is made wide and the
   // rows tall enough for the fit rules to tell apart.
-  TqxDBGrid* grid(std::initializer_list<const char16_t*> Lines, std::initializer_list<const char16_t*> Selected = {}) {
+  // Placed runs on the grid before it is bound.
+  TqxDBGrid* grid(std::initializer_list<const char16_t*> Lines, std::initializer_list<const char16_t*> Selected = {},
+                  const std::function<void(TqxDBGrid*)>& Placed = {}) {
     auto* g = new TqxDBGrid(form);
     g->SetBounds(0, 0, 620, 360);
     for (const char16_t* l : Lines) g->ControlType()->Add(l);
     for (const char16_t* l : Selected) g->Selected()->Add(l);
     g->SetParent(form);
+    if (Placed) Placed(g);
     g->SetDataSource(source);
     show(form);
     pump();
@@ -169,6 +177,8 @@ TEST_F(QxPainters, FitModesPlaceThePictureByTheirIntegerRules) {
     TSize (*Picture)(Integer W, Integer H);
     // the red rectangle expected, relative to the cell's top left
     TRect (*Expected)(Integer W, Integer H);
+    // the picture blue right of the cell's width
+    bool Cut = false;
   };
   const Case cases[] = {
       {u"PIC;Bitmap;Original Size", [](Integer W, Integer H) { return TSize{W * 3, H * 3}; },
@@ -180,6 +190,10 @@ TEST_F(QxPainters, FitModesPlaceThePictureByTheirIntegerRules) {
       // w = H x PW div PH = 2H, within the cell: the whole picture, 2H wide.
       {u"PIC;Bitmap;Fit Height", [](Integer, Integer H) { return TSize{2 * H * 5, H * 5}; },
        [](Integer, Integer H) { return TRect{1, 0, 2 * H, H - 1}; }},
+      // w = 3W, wider than the cell: only the picture's left W columns
+      // (red) are drawn, W wide; the blue rest is cut off.
+      {u"PIC;Bitmap;Fit Height", [](Integer W, Integer H) { return TSize{3 * W, H}; },
+       [](Integer W, Integer H) { return TRect{1, 0, W, H - 1}; }, true},
       // h = W x PH div PW = W / 8, lower than the cell.
       {u"PIC;Bitmap;Fit Width", [](Integer W, Integer) { return TSize{W * 4, W / 2}; },
        [](Integer W, Integer) { return TRect{1, 0, W, W / 8 - 1}; }},
@@ -197,7 +211,7 @@ TEST_F(QxPainters, FitModesPlaceThePictureByTheirIntegerRules) {
     const TSize size = c.Picture(W, H);
     cds->SetRecNo(2);
     cds->Edit();
-    SetBlob(cds->FieldByName(u"PIC"), Bmp(size.cx, size.cy, clRed));
+    SetBlob(cds->FieldByName(u"PIC"), Bmp(size.cx, size.cy, clRed, c.Cut ? W : -1));
     cds->Post();
     cds->First();
     pump();
@@ -426,16 +440,10 @@ class QxEmbeddedCopies : public QxPainters {
     edit->SetPasswordChar(u'*');
     edit->SetDataSource(source);
     edit->SetDataField(u"CITY");
-    auto* g = new TqxDBGrid(form);
-    g->SetBounds(0, 0, 620, 300);
-    g->ControlType()->Add(Line);
-    g->SetParent(form);
-    edit->SetVisible(false);
-    edit->SetParent(g);
-    g->SetDataSource(source);
-    show(form);
-    pump();
-    return g;
+    return grid({Line}, {}, [this](TqxDBGrid* g) {
+      edit->SetVisible(false);
+      edit->SetParent(g);
+    });
   }
   Integer ink(TqxCustomDBGrid* g, const TRect& r) {
     return r.Width() * r.Height() - count(g, r, ColorToRGB(clWindow));
