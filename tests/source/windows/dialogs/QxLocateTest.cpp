@@ -23,6 +23,31 @@ class TCountingSet : public TClientDataSet {
   }
 };
 
+// The library's indexed table, as far as the locate routine asks it: its
+// FindKey and FindNearest (the nearest record at or after the text, in the
+// active index's order) by name, each call noted.
+class TqxTable : public TClientDataSet {
+  DECLARE_CLASS(TqxTable, TClientDataSet)
+ public:
+  explicit TqxTable(TComponent* AOwner) : TClientDataSet(AOwner) {}
+  void GetVariableWithParams2(const String& Name, const Variant& Values, const Variant&, Variant& Result) {
+    const String text = VarToStr(VarArrayToVector(Values).at(0));
+    Calls.push_back(Name + u" " + text);
+    if (Name == u"FindKey") {
+      Result = Locate(u"NAME", Variant(text), {});
+    } else if (Name == u"FindNearest") {
+      First();
+      while (!Eof() && FieldByName(u"NAME")->AsString() < text) Next();
+    }
+  }
+  std::vector<String> Calls;
+};
+void PublishTable(TClassInfo& ci) {
+  TClassBuilder<TqxTable> b(ci);
+  b.Method(u"GetVariableWithParams2", &TqxTable::GetVariableWithParams2);
+}
+IMPLEMENT_CLASS_WITH(TqxTable, TClientDataSet, PublishTable)
+
 class QxLocate : public QxGridFixture {
  protected:
   // NAME, AMOUNT (float), NOTE (memo) over five records.
@@ -151,6 +176,54 @@ TEST_F(QxLocate, FindValueStaysOnAMatchingRecordAndElseLocatesFromTheFirst) {
     EXPECT_NE(e.Message.find(u"InitializeQxDialogs()"), String::npos);
   }
   InitializeQxDialogs();
+}
+
+TEST_F(QxLocate, AnIndexedTableAnswersThroughItsFindKeyAndFindNearest) {
+  auto* t = new TqxTable(form);
+  t->FieldDefs()->Add(u"NAME", TFieldType::ftString, 20);
+  t->FieldDefs()->Add(u"CITY", TFieldType::ftString, 20);
+  t->IndexDefs()->Add(u"BYNAME", u"NAME", {});
+  t->CreateDataSet();
+  for (const char16_t* n : {u"Zeta", u"Beta", u"Alpha", u"Betty", u"Gamma"}) t->AppendRecord({Variant(n), Variant(u"臺北")});
+  t->SetIndexName(u"BYNAME");
+  t->First();
+  const auto at = [&] { return t->FieldByName(u"NAME")->AsString(); };
+  const struct {
+    const char* Name;
+    bool FromBeginning;
+    const char16_t *StartAt, *Search;
+    MT Match;
+    bool CaseSensitive, Found;
+    const char16_t *EndsAt, *Call;
+  } cases[] = {
+      {"an exact search by the key", true, u"Zeta", u"Gamma", MT::mtExactMatch, true, true, u"Gamma", u"FindKey Gamma"},
+      {"a key that is missing", true, u"Beta", u"Delta", MT::mtExactMatch, true, false, u"Beta", u"FindKey Delta"},
+      {"a case rule the index lacks scans", true, u"Zeta", u"gamma", MT::mtExactMatch, false, true, u"Gamma", nullptr},
+      {"the nearest record matches", true, u"Zeta", u"Bet", MT::mtPartialMatchStart, true, true, u"Beta",
+       u"FindNearest Bet"},
+      {"the nearest record does not match and stays", true, u"Alpha", u"Carl", MT::mtPartialMatchStart, true, false,
+       u"Gamma", u"FindNearest Carl"},
+      {"a text before the current one, onward", false, u"Gamma", u"Bet", MT::mtPartialMatchStart, true, false,
+       u"Gamma", nullptr},
+      {"a matching current record tests the next only", false, u"Beta", u"Bet", MT::mtPartialMatchStart, true, true,
+       u"Betty", nullptr},
+      {"and stops after a miss", false, u"Betty", u"Bet", MT::mtPartialMatchStart, true, false, u"Betty", nullptr},
+      {"another field scans", true, u"Alpha", u"臺北", MT::mtExactMatch, true, true, u"Alpha", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    t->Locate(u"NAME", Variant(c.StartAt), {});
+    t->Calls.clear();
+    const char16_t* field = String(c.Search) == u"臺北" ? u"CITY" : u"NAME";
+    EXPECT_EQ(qxLocateValue(c.FromBeginning, t, field, c.Search, c.Match, c.CaseSensitive, false), c.Found);
+    EXPECT_EQ(at(), c.EndsAt);
+    if (c.Call) {
+      ASSERT_EQ(t->Calls.size(), 1u);
+      EXPECT_EQ(t->Calls[0], c.Call);
+    } else {
+      EXPECT_TRUE(t->Calls.empty());
+    }
+  }
 }
 
 }  // namespace
