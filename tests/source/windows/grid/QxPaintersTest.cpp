@@ -429,6 +429,49 @@ TEST_F(QxPainters, CheckBoxesFollowTheirValueInEveryLook) {
   SetNewStyleControls(true);
 }
 
+TEST_F(QxPainters, ACalculatedSelectedColumnFollowsTheMultiSelection) {
+  cds = new TClientDataSet(form);
+  auto add = [&](TField* f, const String& name, TFieldKind kind) {
+    f->SetFieldName(name);
+    f->SetFieldKind(kind);
+    f->SetDataSet(cds);
+  };
+  add(new TStringField(cds), u"NAME", TFieldKind::fkData);
+  add(new TStringField(cds), u"Selected", TFieldKind::fkCalculated);
+  cds->CreateDataSet();
+  for (const char16_t* n : {u"甲", u"乙", u"丙"}) cds->AppendRecord({Variant(n)});
+  cds->First();
+  source->SetDataSet(cds);
+  TqxDBGrid* g = grid({u"Selected;CheckBox;Y;N"});
+  g->SetOptions(g->Options() + QO::dgMultiSelect);
+  cds->Next();
+  g->SelectRecord();
+  cds->First();
+  g->Invalidate();
+  pump();
+  const Integer sel = col(g, u"Selected");
+  const auto first = picture(g, boxArea(g, sel, 1)), second = picture(g, boxArea(g, sel, 2));
+  EXPECT_NE(second, first) << "the selected record's box is checked";
+  EXPECT_EQ(picture(g, boxArea(g, sel, 3)), first);
+}
+
+TEST_F(QxPainters, AHighlightedPictureCellIsFramedInTheHighlightColour) {
+  pictures({Bmp(4, 4, clRed), Bmp(4, 4, clRed)});
+  TqxDBGrid* g = grid({u"PIC;Bitmap;Original Size"});
+  g->SetOptions(g->Options() + QO::dgRowSelect);
+  g->PaintOptions()->SetActiveRecordColor(clMoneyGreen);
+  g->SetFocus();
+  pump();
+  const COLORREF highlight = ColorToRGB(clHighlight);
+  const TRect current = g->CellRect(col(g, u"PIC"), 1), other = g->CellRect(col(g, u"PIC"), 2);
+  for (const TPoint p : {TPoint{current.Left, current.Top + 8}, TPoint{current.Right - 1, current.Top + 8},
+                         TPoint{current.Left + 20, current.Top}, TPoint{current.Left + 20, current.Bottom - 1}})
+    EXPECT_EQ(pixel(g, p.X, p.Y), highlight) << p.X << "," << p.Y;
+  EXPECT_EQ(pixel(g, current.Left + 2, current.Top + 2), RGB(255, 0, 0)) << "the picture inside the frame";
+  EXPECT_EQ(pixel(g, current.Left + 20, current.Top + 8), ColorToRGB(clMoneyGreen)) << "on the record's colour";
+  EXPECT_NE(pixel(g, other.Right - 1, other.Top + 8), highlight);
+}
+
 class QxEmbeddedCopies : public QxPainters {
  protected:
   // A TqxDBEdit on CITY showing its text as "*", hidden in the grid, named
