@@ -504,6 +504,20 @@ TEST_F(QxEmbeddedCopies, AControlThatPaintsIntoEveryRowShowsEachRecordsCopy) {
   EXPECT_EQ(code(), u"C0001") << "the record is put back";
 }
 
+TEST_F(QxEmbeddedCopies, ARightToLeftGridPaintsTheCopiesIntoTheMirroredCells) {
+  TqxDBGrid* g = withEdit(u"CITY;CustomEdit;CityEdit;T");
+  g->SetBiDiMode(TBiDiMode::bdRightToLeft);
+  g->Invalidate();
+  pump();
+  const Integer city = col(g, u"CITY"), w = g->ClientWidth();
+  auto mirrored = [&](Integer Row) {
+    const TRect r = g->CellRect(city, Row);
+    return TRect{w - r.Right + 1, r.Top, w - r.Left, r.Bottom};
+  };
+  EXPECT_GT(ink(g, mirrored(2)), 0);
+  for (Integer r = 3; r <= 6; ++r) EXPECT_EQ(picture(g, mirrored(r)), picture(g, mirrored(2))) << "row " << r;
+}
+
 TEST_F(QxEmbeddedCopies, WithoutTheMarkOrWithAFailingDrawHandlerNoCopyIsPainted) {
   {
     TqxDBGrid* g = withEdit(u"CITY;CustomEdit;CityEdit");
