@@ -639,6 +639,9 @@ class TqxCustomDBGrid : public TCustomGrid, public IqxSelectedColumnInfo {
                                      const TRect& Rect);
   virtual void DoCalcTitleImage(TField* Field, TqxTitleImageAttributes& Attributes);
   virtual TColor GetColumnColor(Integer ACol);
+  // A check box over ARect (10 x 10, drawn enlarged by a pixel) in the look
+  // qxGlobalIntl's CheckBoxInGridStyle chooses, disabled when the column of
+  // grid column ACol is read-only; ARow is not used here.
   virtual void DrawCheckBox(const TRect& ARect, Integer ACol, Integer ARow, bool Checked);
   virtual void UpdateSelectedRecordList();
   virtual void HideControls();
