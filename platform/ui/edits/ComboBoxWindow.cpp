@@ -261,9 +261,29 @@ bool ComboKey(HWND wnd, Word vk, bool alt) {
 
 // ---- Painting ----------------------------------------------------------------------------
 
-void Paint(TCombo& c) {
+// The inner edit (and a simple combo box's list) drawn into a given DC at
+// their own positions: a copy of the combo box shows its field text too.
+void PaintChildrenInto(TCombo& c, HDC dc) {
+  for (HWND child : {c.Edit, Simple(c) ? c.List : HWND{}}) {
+    if (!child || !IsWindowVisible(child)) continue;
+    RECT r{};
+    GetWindowRect(child, &r);
+    POINT corner[2] = {{r.Left, r.Top}, {r.Right, r.Bottom}};
+    MapWindowPoints(HWND{}, c.Wnd, corner, 2);
+    int saved = SaveDC(dc);
+    POINT org;
+    GetWindowOrgEx(dc, &org);
+    SetWindowOrgEx(dc, org.X - corner[0].X, org.Y - corner[0].Y, nullptr);
+    IntersectClipRect(dc, 0, 0, corner[1].X - corner[0].X, corner[1].Y - corner[0].Y);
+    SendMessageW(child, WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
+    RestoreDC(dc, saved);
+  }
+}
+
+// Given draws into that DC (a paint copy or PaintTo) and validates nothing.
+void Paint(TCombo& c, HDC Given) {
   PAINTSTRUCT ps;
-  HDC dc = BeginPaint(c.Wnd, &ps);
+  HDC dc = Given ? Given : BeginPaint(c.Wnd, &ps);
   if (!dc) return;
   HWND wnd = c.Wnd;
   RECT r = ClientOf(wnd);
@@ -273,7 +293,8 @@ void Paint(TCombo& c) {
   COLORREF textColor = enabled ? GetTextColor(dc) : GetSysColor(COLOR_GRAYTEXT);
   if (Simple(c)) {
     FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
-    EndPaint(wnd, &ps);
+    if (Given) PaintChildrenInto(c, dc);
+    else EndPaint(wnd, &ps);
     return;
   }
   FillRect(dc, &r, bg);
@@ -311,7 +332,11 @@ void Paint(TCombo& c) {
       if (hot) DrawFocusRect(dc, &f);
     }
   }
-  EndPaint(wnd, &ps);
+  if (!Given) {
+    EndPaint(wnd, &ps);
+    return;
+  }
+  if (TCombo* again = Find(wnd)) PaintChildrenInto(*again, dc);
 }
 
 // ---- The inner edit --------------------------------------------------------------------------
@@ -403,8 +428,8 @@ constexpr UINT kSetMinVisible = 0x1701, kGetMinVisible = 0x1702;  // CB_SETMINVI
 
 // The window.
 
-LRESULT WMPaint(TCombo& c, const TWindowMessage&) {
-  Paint(c);
+LRESULT WMPaint(TCombo& c, const TWindowMessage& m) {
+  Paint(c, m.DC());
   return 0;
 }
 

@@ -712,9 +712,10 @@ void DrawRun(TEdit& e, HDC dc, Integer x, Integer y, const String& s, Integer fr
   }
 }
 
-void Paint(TEdit& e) {
+// Given draws into that DC (a paint copy or PaintTo) and validates nothing.
+void Paint(TEdit& e, HDC Given) {
   PAINTSTRUCT ps;
-  HDC dc = BeginPaint(e.Wnd, &ps);
+  HDC dc = Given ? Given : BeginPaint(e.Wnd, &ps);
   if (!dc) return;
   RECT client{};
   GetClientRect(e.Wnd, &client);
@@ -759,7 +760,7 @@ void Paint(TEdit& e) {
   }
   RestoreDC(dc, saved);
   SelectObject(dc, oldFont);
-  EndPaint(e.Wnd, &ps);
+  if (!Given) EndPaint(e.Wnd, &ps);
 }
 
 // ---- Keys and characters -----------------------------------------------------------------
@@ -1057,8 +1058,8 @@ LRESULT WMEnable(TEdit& e, const TWindowMessage&) {
   return 0;
 }
 
-LRESULT WMPaint(TEdit& e, const TWindowMessage&) {
-  Paint(e);
+LRESULT WMPaint(TEdit& e, const TWindowMessage& m) {
+  Paint(e, m.DC());
   return 0;
 }
 

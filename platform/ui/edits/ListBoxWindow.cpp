@@ -283,9 +283,10 @@ void PaintItem(TList& l, HDC dc, Integer i, const RECT& r, HBRUSH bg, COLORREF t
   if (focus) DrawFocusRect(dc, &r);
 }
 
-void Paint(TList& l) {
+// Given draws into that DC (a paint copy or PaintTo) and validates nothing.
+void Paint(TList& l, HDC Given) {
   PAINTSTRUCT ps;
-  HDC dc = BeginPaint(l.Wnd, &ps);
+  HDC dc = Given ? Given : BeginPaint(l.Wnd, &ps);
   if (!dc) return;
   RECT c = Client(l);
   // A combo box's list takes the combo box's colours.
@@ -308,7 +309,7 @@ void Paint(TList& l) {
     y = r.Bottom;
   }
   SelectObject(dc, oldFont);
-  EndPaint(wnd, &ps);
+  if (!Given) EndPaint(wnd, &ps);
 }
 
 // ---- Keys and mouse -------------------------------------------------------------------------
@@ -434,8 +435,8 @@ String TextArg(const TWindowMessage& m) { return m.LParam ? String(reinterpret_c
 
 // The window.
 
-LRESULT WMPaint(TList& l, const TWindowMessage&) {
-  Paint(l);
+LRESULT WMPaint(TList& l, const TWindowMessage& m) {
+  Paint(l, m.DC());
   return 0;
 }
 

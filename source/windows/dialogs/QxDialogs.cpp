@@ -5,6 +5,7 @@
 #include "source/windows/dialogs/qxexport.h"
 #include "source/windows/dialogs/qxfltdlg.h"
 #include "source/windows/dialogs/qxgridfilter.h"
+#include "source/windows/dialogs/Qxlocate.h"
 #include "source/windows/grid/Qxdbgrid.h"
 
 namespace qxdialogs {
@@ -32,6 +33,7 @@ void InitializeQxDialogs() {
   SetQxTitleMenuAttributesCreator(&MakeTitleMenuAttributes);
   SetQxFormGridFilterTypesCreator(&MakeFormGridFilterTypes);
   SetQxExportOptionsCreator(&MakeExportOptions);
+  qxSetLocateValueHook(&qxLocateValue);
 }
 
 void FinalizeQxDialogs() {
@@ -40,4 +42,5 @@ void FinalizeQxDialogs() {
   SetQxTitleMenuAttributesCreator(nullptr);
   SetQxFormGridFilterTypesCreator(nullptr);
   SetQxExportOptionsCreator(nullptr);
+  qxSetLocateValueHook(nullptr);
 }

@@ -2,7 +2,8 @@
 //
 // InitializeQxDialogs installs this library's entries of the grid's seam
 // (QxGridFactory.h: the title menu settings, the title filter form and the
-// export options), registers its classes and layouts, and registers the
+// export options), the foundation's locate hook (qxFindValue reaches
+// qxLocateValue through it), registers its classes and layouts, and registers the
 // window message "OVEXPANDBUTTONDROPDOWN" (qxExpandButtonDropDownMessage).
 // The program calls it after Application->Initialize() and before
 // InitializeQxIntl(); no data-aware grid can be made before it. A second

@@ -329,3 +329,23 @@ void qxApplyIndexRange(TDataSet* DataSet, TIndexDef* Definition) {
 }
 
 bool qxLowMemory() { return false; }
+
+// ---- Finding a value -----------------------------------------------------------------------
+
+IMPLEMENT_CLASS(EqxLocateMissing, Exception)
+
+namespace {
+TqxLocateValueHook locateHook = nullptr;
+}  // namespace
+
+void qxSetLocateValueHook(TqxLocateValueHook Hook) { locateHook = Hook; }
+
+bool qxFindValue(TDataSet* DataSet, const String& Value, const String& FieldName, TqxLocateMatchType MatchType,
+                 bool CaseSensitive) {
+  const String current = DataSet->FieldByName(FieldName)->AsString();
+  if (CaseSensitive ? current == Value : LowerCase(current) == LowerCase(Value)) return true;
+  if (!locateHook)
+    throw EqxLocateMissing(u"qxFindValue cannot search " + FieldName +
+                           u": the locate routine is missing; call InitializeQxDialogs() at program start");
+  return locateHook(true, DataSet, FieldName, Value, MatchType, CaseSensitive, false);
+}

@@ -11,10 +11,13 @@
 // nothing. Where they run, the hourglass cursor and EnableControls are
 // restored on every exit.
 //
-// Finding a value by locating (qxFindValue) lives with the locate routine of
-// the dialogs, above this library.
+// Finding a value (qxFindValue) is answered here when the current record
+// already holds it; otherwise it goes to the locate routine of the dialogs
+// library, above this one, through a hook that InitializeQxDialogs()
+// installs (qxSetLocateValueHook).
 #pragma once
 
+#include "platform/core/Exceptions.h"
 #include "platform/db/FieldDefs.h"
 
 class TObject;
@@ -69,3 +72,25 @@ bool qxFindIndexedValue(TDataSet* DataSet, const String& Text, Integer KeyIndex)
 void qxApplyIndexRange(TDataSet* DataSet, TIndexDef* Definition);
 // Always False.
 bool qxLowMemory();
+
+// ---- Finding a value -----------------------------------------------------------------------
+
+// The match kinds of the locate routine; any other value matches nothing.
+enum class TqxLocateMatchType : Byte { mtExactMatch, mtPartialMatchStart, mtPartialMatchAny };
+
+// The locate routine as the dialogs library installs it (arguments as
+// qxLocateValue takes them); nil removes it.
+using TqxLocateValueHook = bool (*)(bool FromBeginning, TDataSet* DataSet, const String& FieldName,
+                                    const String& SearchValue, TqxLocateMatchType MatchType, bool CaseSensitive,
+                                    bool UseLocateMethod);
+void qxSetLocateValueHook(TqxLocateValueHook Hook);
+
+// True at once, nothing moving, when the current record's text of the field
+// (FieldByName: a missing field raises) equals Value: exactly when
+// CaseSensitive, else after ASCII lower-casing both, whatever MatchType.
+// Otherwise the locate routine from the first record without the data
+// set's own Locate, and its answer. Without the hook installed it raises
+// EqxLocateMissing naming InitializeQxDialogs().
+DECLARE_EXCEPTION(EqxLocateMissing, Exception)
+bool qxFindValue(TDataSet* DataSet, const String& Value, const String& FieldName, TqxLocateMatchType MatchType,
+                 bool CaseSensitive);

@@ -383,8 +383,6 @@ void TqxCustomDBGrid::ClearURLPaint() {
 
 // ---- Parts that come with the grid's input and its cell controls -----------------------------------------
 
-void TqxCustomDBGrid::DrawCheckBox(const TRect&, Integer, Integer, bool) {}
-bool TqxCustomDBGrid::DrawControlCell(Integer, Integer, const TRect&, TGridDrawState) { return false; }
 // Copies the prior (or next) record's text of the field into it.
 bool TqxCustomDBGrid::DittoField(TField* Field, TqxDittoDirection Direction) {
   if (!Field) return false;

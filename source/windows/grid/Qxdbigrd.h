@@ -639,6 +639,9 @@ class TqxCustomDBGrid : public TCustomGrid, public IqxSelectedColumnInfo {
                                      const TRect& Rect);
   virtual void DoCalcTitleImage(TField* Field, TqxTitleImageAttributes& Attributes);
   virtual TColor GetColumnColor(Integer ACol);
+  // A check box over ARect (10 x 10, drawn enlarged by a pixel) in the look
+  // qxGlobalIntl's CheckBoxInGridStyle chooses, disabled when the column of
+  // grid column ACol is read-only; ARow is not used here.
   virtual void DrawCheckBox(const TRect& ARect, Integer ACol, Integer ARow, bool Checked);
   virtual void UpdateSelectedRecordList();
   virtual void HideControls();
@@ -777,9 +780,45 @@ class TqxCustomDBGrid : public TCustomGrid, public IqxSelectedColumnInfo {
                      TAlignment Alignment, Byte Flags);
   void FillTitleBackground(const TRect& Rect, TColor FillColor);
   void DrawCellLines(const TRect& ARect, Integer ACol, TGridDrawState AState, Integer ARow);
-  // Whether the control-type painter drew the cell (not until the cell
-  // controls come).
+  // ---- Control-type painters (QxGridPainters.cpp) ----
+  // Whether the control-type painter drew the cell: a data cell whose
+  // column's cached type is "Bitmap", "ImageIndex" or "CheckBox" (exact
+  // case), or "CustomEdit"/"RichEdit" with an embedded control (not the
+  // date-time picker) that paints itself into every row ("T") or is of a
+  // self-painting class. The background first (fixed or blend bitmap),
+  // then the painter with the row's record active, then the row lines.
   virtual bool DrawControlCell(Integer ACol, Integer ARow, const TRect& ARect, TGridDrawState AState);
+  // Brush, font and highlight of the control cell being drawn; fires
+  // OnCalcCellColors; a highlighted cell is filled and may ask for the
+  // focus frame.
+  void PrepareControlCellColors(TField* Field);
+  // A picture from the blob (a lookup field through qxFindValue on its
+  // lookup data set, a calculated one through its lookup link), placed by
+  // the fit mode and copied with the copy mode of the parameters. The
+  // record being inserted, an unreadable blob or a missing key show the
+  // background only.
+  void DrawBitmapCell(TField* Field, const String& Parameters);
+  // The image of the list at the field's value (integers, rounded floats;
+  // nothing for negatives, large integers or indexes beyond the list).
+  void DrawImageIndexCell(TField* Field, const String& Parameters, Integer DataRow);
+  // The embedded control painted as a copy into the cell: sized to it
+  // (only grown under DisableSizing), OnDrawDataCell fired first (its
+  // exception is discarded and the copy not drawn). The canvas lock and
+  // background mode are restored on every exit.
+  void DrawCustomControlCell(TWinControl* Control, TField* Field);
+  // WM_PAINT carrying the canvas DC (and the height in LParam) under the
+  // csPaintCopy mark, with the origin on the cell (past a border) and the
+  // clip on it; then the control's visible window children. The DC and the
+  // mark are restored on every exit.
+  void PaintControlIntoCell(TWinControl* Control, const TRect& Rect);
+  // The check-mark look: themed check-box elements when themes are on,
+  // else the frame-control check box (checked, flat, inactive).
+  void DrawCheckMarkBox(const TRect& Box, bool Checked, bool ReadOnly, bool Flat);
+  // The raster operation of a copy-mode name; any other name: SRCCOPY.
+  static TCopyMode CopyModeFromName(const String& Name);
+  // The field's blob read as a picture (see QxBlobPicture.h); False with
+  // the bitmap empty when it cannot be read.
+  static bool LoadBitmapFromBlob(TBitmap* Bitmap, TField* Field);
   TqxCacheColInfoItem* CacheItem(Integer ACol);
 
   // ---- Message handlers ----
@@ -990,6 +1029,16 @@ class TqxCustomDBGrid : public TCustomGrid, public IqxSelectedColumnInfo {
   bool FImageReleased = false;
   // The text rectangle of the cell being drawn (a title image narrows it).
   TRect FTextRect{};
+  // The control cell being painted (its rectangle from CellRect) and
+  // whether PrepareControlCellColors highlighted it.
+  struct TControlCellInfo {
+    Integer Col = 0, Row = 0, DataCol = 0, DataRow = 0;
+    TRect Rect{};
+    TGridDrawState State;
+    bool Highlight = false;
+  };
+  TControlCellInfo FControlCell;
+  void DrawCheckBoxCell(TField* Field, const String& Parameters, Integer Buffered);
   // The indicator images recoloured to IndicatorIconColor.
   std::array<std::unique_ptr<TBitmap>, 5> FIndicatorGlyphs;
   TColor FIndicatorGlyphColor = clNone;

@@ -1,0 +1,220 @@
+#include "source/windows/dialogs/Qxlocate.h"
+
+#include <cmath>
+
+#include "platform/core/SysUtils.h"
+#include "platform/core/Variant.h"
+#include "platform/db/DB.h"
+#include "platform/db/DBClient.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Forms.h"
+#include "source/windows/foundation/QxByName.h"
+#include "source/windows/foundation/QxFieldChecks.h"
+#include "source/windows/foundation/QxScanners.h"
+#include "source/windows/foundation/QxText.h"
+#include "source/windows/foundation/Qxintl.h"
+
+namespace qxlocate {
+namespace {
+
+using MT = TqxLocateMatchType;
+
+// The memo test keeps at most this many units of the search text (a
+// null-terminated copy in a buffer of 256).
+constexpr std::size_t kMemoSearchUnits = 255;
+
+bool IsMemo(TField* Field) {
+  const TFieldType t = Field->DataType();
+  return t == TFieldType::ftMemo || t == TFieldType::ftWideMemo || t == TFieldType::ftFmtMemo;
+}
+
+bool IsFloat(TField* Field) {
+  const TFieldType t = Field->DataType();
+  return t == TFieldType::ftFloat || t == TFieldType::ftCurrency || t == TFieldType::ftBCD ||
+         t == TFieldType::ftFMTBcd;
+}
+
+bool ParseNumber(const String& Text, double& Value) {
+  if (Text.empty() || !qxIsFloatText(Text)) return false;
+  try {
+    Value = StrToFloat(Text);
+  } catch (const Exception&) {
+    return false;
+  }
+  return true;
+}
+
+// One search: the field, the working texts and the per-record test.
+struct TSearch {
+  TField* Field;
+  String Text;  // upper-cased when not case-sensitive
+  String MemoText;
+  MT Match;
+  bool CaseSensitive;
+  bool Memo;
+  bool NumericExact;
+  bool HaveNumber = false;
+  double Number = 0;
+
+  bool Matches() const {
+    if (Memo) {
+      if (MemoText.empty()) return false;
+      return qxLocateMatch(Field->AsString(), MemoText, Match, CaseSensitive);
+    }
+    if (NumericExact) {
+      if (!HaveNumber || Field->IsNull()) return false;
+      return Field->AsFloat() == Number;
+    }
+    return qxLocateMatch(Field->AsString(), Text, Match, CaseSensitive);
+  }
+};
+
+// The library table's index paths. Answers True when they decided; Result
+// is then the answer. Continue is set when the scan must test only the
+// next record.
+bool IndexShortcut(bool FromBeginning, TDataSet* DataSet, const TSearch& S, bool& Result, bool& Continue) {
+  if (!qxIsKindOfNamed(DataSet, u"TqxTable") || S.Memo || qxIsQueryTable(DataSet)) return false;
+  TIndexDefs* defs = nullptr;
+  if (!qxGetIndexDefs(DataSet, defs) || !defs) return false;
+  defs->Update();
+  const Integer count = qxActiveIndexFieldCount(DataSet);
+  const String first = qxGetFirstIndexField(DataSet);
+  String current = S.Field->AsString();
+  if (!S.CaseSensitive) current = AnsiUpperCase(current);
+  TIndexDef* def = defs->FindDef(qxGetIndexName(DataSet));
+  if (!def || !DataSet->FindField(qxStrBeforeChar(def->Fields() + u";", u';'))) return false;
+  if (!SameText(first, S.Field->FieldName()) || count < 1) return false;
+  const bool stringField = DynCast<TStringField>(S.Field) != nullptr;
+  const bool caseAgrees = qxActiveIndexCaseSensitive(DataSet) == S.CaseSensitive;
+  Variant answer;
+  if (S.Match == MT::mtExactMatch && (FromBeginning || current != S.Text) && !DynCast<TBooleanField>(S.Field) &&
+      (!stringField || caseAgrees)) {
+    qxGetVariableWithParams2(DataSet, u"FindKey", {Variant(S.Text)}, {}, answer);
+    Result = !answer.IsNull() && answer.AsBoolean();
+    return true;
+  }
+  if (S.Match == MT::mtPartialMatchStart && stringField && caseAgrees) {
+    if (!FromBeginning && qxLocateMatch(S.Field->AsString(), S.Text, S.Match, S.CaseSensitive)) {
+      Continue = true;
+      return false;
+    }
+    if (!FromBeginning && S.Text < current) {
+      Result = false;
+      return true;
+    }
+    qxGetVariableWithParams2(DataSet, u"FindNearest", {Variant(S.Text)}, {}, answer);
+    Result = S.Matches();
+    return true;
+  }
+  return false;
+}
+
+bool UsesLocate(TDataSet* DataSet, const TSearch& S, bool UseLocateMethod) {
+  if (S.Match != MT::mtExactMatch && S.Match != MT::mtPartialMatchStart) return false;
+  if (S.Field->FieldKind() == TFieldKind::fkCalculated || S.Field->FieldKind() == TFieldKind::fkLookup) return false;
+  return UseLocateMethod || (qxGlobalIntl && qxGlobalIntl->ADO()->UseLocateWhenFindingValue() &&
+                             qxIsKindOfNamed(DataSet, u"TCustomADODataSet"));
+}
+
+// Restores what the scan changed, whatever way it ends.
+class TScanGuard {
+ public:
+  explicit TScanGuard(TDataSet* DataSet) : ds_(DataSet), start_(DataSet->GetBookmark()) {}
+  ~TScanGuard() {
+    if (disabled_) ds_->EnableControls();
+    if (cursorSet_ && Screen) Screen->SetCursor(crDefault);
+    if (found_) return;
+    try {
+      if (!start_.Empty() && ds_->BookmarkValid(start_)) ds_->GotoBookmark(start_);
+    } catch (const Exception&) {
+      // The start record may be gone: staying elsewhere is all that is left.
+    }
+  }
+  TScanGuard(const TScanGuard&) = delete;
+  TScanGuard& operator=(const TScanGuard&) = delete;
+  void Hourglass() {
+    if (Screen) Screen->SetCursor(crHourGlass);
+    cursorSet_ = true;
+  }
+  void Disable() {
+    ds_->DisableControls();
+    disabled_ = true;
+  }
+  void Found() { found_ = true; }
+
+ private:
+  TDataSet* ds_;
+  TBookmark start_;
+  bool disabled_ = false, cursorSet_ = false, found_ = false;
+};
+
+}  // namespace
+}  // namespace qxlocate
+
+using namespace qxlocate;
+
+bool qxLocateMatch(const String& FieldText, const String& SearchText, TqxLocateMatchType MatchType,
+                   bool CaseSensitive) {
+  const String text = CaseSensitive ? FieldText : AnsiUpperCase(FieldText);
+  switch (MatchType) {
+    case MT::mtExactMatch:
+      return text == SearchText;
+    case MT::mtPartialMatchStart:
+      return !SearchText.empty() && text.compare(0, SearchText.size(), SearchText) == 0 &&
+             text.size() >= SearchText.size();
+    case MT::mtPartialMatchAny:
+      return !SearchText.empty() && text.find(SearchText) != String::npos;
+  }
+  return false;
+}
+
+bool qxLocateValue(bool FromBeginning, TDataSet* DataSet, const String& FieldName, const String& SearchValue,
+                   TqxLocateMatchType MatchType, bool CaseSensitive, bool UseLocateMethod) {
+  DataSet->CheckBrowseMode();
+  TField* field = DataSet->FindField(FieldName);
+  if (!field) {
+    MessageDlg(u"Field " + FieldName + u" not found.", mtWarning, TMsgDlgButtons{mbOK}, 0);
+    return false;
+  }
+  DataSet->UpdateCursorPos();
+  const String text = CaseSensitive ? SearchValue : AnsiUpperCase(SearchValue);
+  TSearch s{field, text, String(), MatchType, CaseSensitive, IsMemo(field),
+            MatchType == MT::mtExactMatch && IsFloat(field) && !SearchValue.empty()};
+  if (s.Memo) s.MemoText = text.substr(0, kMemoSearchUnits);
+  if (s.NumericExact) s.HaveNumber = ParseNumber(SearchValue, s.Number);
+
+  bool result = false, nextOnly = false;
+  if (IndexShortcut(FromBeginning, DataSet, s, result, nextOnly)) return result;
+
+  TScanGuard guard(DataSet);
+  if (FromBeginning) DataSet->First();
+  guard.Hourglass();
+  bool found = FromBeginning && !DataSet->Eof() && s.Matches();
+  if (!found) {
+    const bool disable = s.Memo || field->FieldKind() == TFieldKind::fkCalculated ||
+                         field->FieldKind() == TFieldKind::fkLookup || !qxIsKindOfNamed(DataSet, u"TBDEDataSet");
+    if (disable) guard.Disable();
+    if (!s.Memo && FromBeginning && UsesLocate(DataSet, s, UseLocateMethod)) {
+      TLocateOptions options;
+      if (!CaseSensitive) options += TLocateOption::loCaseInsensitive;
+      if (MatchType == MT::mtPartialMatchStart) options += TLocateOption::loPartialKey;
+      found = DataSet->Locate(FieldName, Variant(SearchValue), options);
+    } else {
+      for (;;) {
+        DataSet->Next();
+        if (DataSet->Eof()) break;
+        if (s.Matches()) {
+          found = true;
+          break;
+        }
+        if (nextOnly) break;
+      }
+    }
+  }
+  if (found) {
+    guard.Found();
+    DataSet->UpdateCursorPos();
+    DataSet->Resync({TResyncModeItem::rmExact, TResyncModeItem::rmCenter});
+  }
+  return found;
+}
