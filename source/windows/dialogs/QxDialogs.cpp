@@ -5,6 +5,7 @@
 #include "source/windows/dialogs/qxexport.h"
 #include "source/windows/dialogs/qxfltdlg.h"
 #include "source/windows/dialogs/qxgridfilter.h"
+#include "source/windows/dialogs/Qxmemo.h"
 #include "source/windows/grid/Qxdbgrid.h"
 
 namespace qxdialogs {
@@ -28,10 +29,12 @@ void InitializeQxDialogs() {
   StartExportUnit();
   RegisterFilterDialogClasses();
   RegisterGridFilterClasses();
+  RegisterMemoDialogClasses();
   RegisterLayouts_ferrowick_qx_dialogs();
   SetQxTitleMenuAttributesCreator(&MakeTitleMenuAttributes);
   SetQxFormGridFilterTypesCreator(&MakeFormGridFilterTypes);
   SetQxExportOptionsCreator(&MakeExportOptions);
+  SetQxMemoDialogExecutor(&qxExecuteMemoDialog);
 }
 
 void FinalizeQxDialogs() {
@@ -40,4 +43,5 @@ void FinalizeQxDialogs() {
   SetQxTitleMenuAttributesCreator(nullptr);
   SetQxFormGridFilterTypesCreator(nullptr);
   SetQxExportOptionsCreator(nullptr);
+  SetQxMemoDialogExecutor(nullptr);
 }

@@ -1,8 +1,8 @@
 // Start-up and shut-down of the data-aware dialogs library.
 //
 // InitializeQxDialogs installs this library's entries of the grid's seam
-// (QxGridFactory.h: the title menu settings, the title filter form and the
-// export options), registers its classes and layouts, and registers the
+// (QxGridFactory.h: the title menu settings, the title filter form, the
+// export options and the memo dialog's qxExecuteMemoDialog), registers its classes and layouts, and registers the
 // window message "OVEXPANDBUTTONDROPDOWN" (qxExpandButtonDropDownMessage).
 // The program calls it after Application->Initialize() and before
 // InitializeQxIntl(); no data-aware grid can be made before it. A second

@@ -45,7 +45,7 @@ TqxDBGrid::TqxDBGrid(TComponent* AOwner) : TqxCustomDBGrid((qxgrid::CheckExportO
 
 TqxDBGrid::~TqxDBGrid() {
   if (FIniAttributes && FIniAttributes->Enabled()) {
-    SaveToIniFile();
+    SaveLayoutWhileDestroying();
     FIniAttributes->SetEnabled(false);
   }
   FreePublished();
@@ -209,7 +209,7 @@ void TqxDBGrid::LinkActive(bool Value) {
   try {
     if (Bookmarks) Bookmarks->LinkActive(Value);
     if (ComponentState().Contains(TComponentStateItem::csDestroying) && FIniAttributes && FIniAttributes->Enabled())
-      SaveToIniFile();
+      SaveLayoutWhileDestroying();
     if (FDateTimePicker) qxSetDataFieldProp(FDateTimePicker, String());
     TqxCustomDBGrid::LinkActive(Value);
     if (Value) RedrawGrid();
@@ -334,8 +334,6 @@ void TqxDBGrid::DoCreateDateTimePicker(TWinControl* ADateTimePicker) {
 }
 
 void TqxDBGrid::UpdateCellControl() {}
-void TqxDBGrid::LoadFromIniFile() {}
-void TqxDBGrid::SaveToIniFile() {}
 
 void TqxDBGrid::DoExportField(TqxDBGrid* Grid, TField* Field, bool& Accept) {
   if (OnExportField) OnExportField(Grid, Field, Accept);
