@@ -2,7 +2,8 @@
 // a grid of 200 columns bound to a client data set of 200 fields, against
 // a TMemIniFile writing the same 200 entries (one rewrite) and a new one
 // reading them back ("ratio", processor time). The files live in a
-// temporary configuration folder.
+// temporary configuration folder. A third case times the grid's
+// ApplySelected alone, the layout pass that ends every load.
 #include <memory>
 #include <string>
 #include <utility>
@@ -99,7 +100,18 @@ void BM_GridLayoutRoundTrip(benchmark::State& state) {
   if (s.grid->Selected()->Count() != kColumns) state.SkipWithError("the layout did not come back whole");
 }
 
+// What the load's last step costs alone: the grid laying out the 200
+// columns again from Selected ("ratio" against the reference too), so the
+// store's own share is the round trip less this.
+void BM_GridApplySelected(benchmark::State& state) {
+  LayoutSetup& s = Setup();
+  const double c0 = ThreadCpu();
+  for (auto _ : state) s.grid->ApplySelected();
+  Record(state, "apply", ThreadCpu() - c0, "memini");
+}
+
 }  // namespace
 
 BENCHMARK(BM_MemIniFileRoundTrip)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GridLayoutRoundTrip)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GridApplySelected)->Unit(benchmark::kMicrosecond);
