@@ -89,6 +89,9 @@ void TqxMemoDlg::FormShow(TObject*) {
   }
   Memo->SetModified(false);
   Memo->OnChange = TNotifyEvent(this, &TqxMemoDlg::MemoChange);
+  // A window shown at the size it was made with gets no resize from every
+  // back end, and the buttons are placed (and shown) only there.
+  ResizeControls(this);
 }
 
 void TqxMemoDlg::ResizeControls(TObject*) {
