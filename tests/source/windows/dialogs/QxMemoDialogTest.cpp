@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "platform/core/Layout.h"
 #include "platform/core/TypInfo.h"
 #include "source/windows/dialogs/Qxmemo.h"
 #include "tests/source/windows/grid/QxGridTestSupport.h"
@@ -338,6 +339,36 @@ TEST_F(QxMemoDialogTest, WithoutTheDialogsStartUpExecuteRaisesAClearError) {
     EXPECT_NE(e.Message.find(u"InitializeQxDialogs()"), String::npos);
   }
   InitializeQxDialogs();
+}
+
+TEST_F(QxMemoDialogTest, AFormLayoutPlacesAMemoDialogWithItsSettings) {
+  memos();
+  auto* f = TForm::CreateNew<TForm>(Application);
+  ReadLayout(f, R"(object NotesForm: TForm
+  object MemoDialog1: TqxMemoDialog
+    DataField = 'NOTE'
+    MemoAttributes = [mWordWrap, mViewOnly]
+    Caption = '備註'
+    DlgLeft = 20
+    DlgWidth = 600
+    UserButton1Caption = '列印'
+    Lines.Strings = (
+      '第一行')
+  end
+end
+)", u"NotesForm.layout");
+  auto* d = DynCast<TqxMemoDialog>(f->FindComponent(u"MemoDialog1"));
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->DataField(), u"NOTE");
+  EXPECT_EQ(d->MemoAttributes(), (TqxMemoAttributes{TqxMemoAttribute::mWordWrap, TqxMemoAttribute::mViewOnly}));
+  EXPECT_EQ(d->Caption(), u"備註");
+  EXPECT_EQ(d->DlgLeft(), 20);
+  EXPECT_EQ(d->DlgWidth(), 600);
+  EXPECT_EQ(d->DlgHeight(), 396);
+  EXPECT_EQ(d->UserButton1Caption(), u"列印");
+  ASSERT_EQ(d->Lines()->Count(), 1);
+  EXPECT_EQ(d->Lines()->Strings(0), u"第一行");
+  f->Free();
 }
 
 // ---- The grid's popup ----
