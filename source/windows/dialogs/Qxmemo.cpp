@@ -225,8 +225,8 @@ bool qxExecuteMemoDialog(TCustomForm* Form, TqxMemoDialog* Dialog, bool Editable
     dlg->CancelBtn->Hide();
     dlg->Memo->SetReadOnly(true);
   }
-  dlg->posRect = TRect(Dialog->DlgLeft(), Dialog->DlgTop(), Dialog->DlgLeft() + Dialog->DlgWidth(),
-                       Dialog->DlgTop() + Dialog->DlgHeight());
+  dlg->posRect = TRect{Dialog->DlgLeft(), Dialog->DlgTop(), Dialog->DlgLeft() + Dialog->DlgWidth(),
+                       Dialog->DlgTop() + Dialog->DlgHeight()};
   if (Dialog->DlgLeft() > 0 || Dialog->DlgTop() > 0) dlg->SetPosition(TPosition::poDefault);
   dlg->UserButton1->SetCaption(Dialog->UserButton1Caption());
   dlg->UserButton2->SetCaption(Dialog->UserButton2Caption());
