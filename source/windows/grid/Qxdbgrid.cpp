@@ -239,7 +239,15 @@ void TqxDBGrid::CreateWnd() {
   TqxCustomDBGrid::CreateWnd();
   if (FDirtyIni) {
     FDirtyIni = false;
-    if (FIniAttributes->Enabled()) LoadFromIniFile();
+    // A store that cannot be read is reported; the window is made all the
+    // same, with the layout it had.
+    if (FIniAttributes->Enabled()) {
+      try {
+        LoadFromIniFile();
+      } catch (...) {
+        if (Application) Application->HandleException(this);
+      }
+    }
   }
 }
 

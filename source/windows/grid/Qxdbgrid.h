@@ -33,8 +33,9 @@
 // previous layout whose field the stored one lacks are appended in order.
 // The layout loads at the first window and saves on destruction (and when
 // the data link closes during destruction) while IniAttributes.Enabled; a
-// store error during destruction is shown once through the application
-// and the grid finishes destroying.
+// store error then (a file that cannot be read, a hive that cannot be
+// written) is shown once through the application, and the window is made
+// or the grid destroyed all the same.
 //
 // The cell controls and the date-time picker come later: until then
 // UpdateCellControl does nothing and DateTimePicker answers nil.

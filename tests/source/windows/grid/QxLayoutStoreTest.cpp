@@ -315,11 +315,15 @@ TEST_F(QxLayoutStore, ASaveTheStoreRefusesKeepsTheOldLayoutAndRaisesItsError) {
   }
 }
 
-TEST_F(QxLayoutStore, AStoreErrorWhileDestroyingIsShownOnceAndTheGridStillGoes) {
+TEST_F(QxLayoutStore, AStoreErrorAtTheFirstWindowOrWhileDestroyingIsShownOnceAndTheGridGoesOn) {
   customersByNumber();
-  TLayoutForm* f = layoutForm(false, kLayout);
-  show(f);
   fs::create_directories(folder.File("layout.ini") + "/x");
+  TLayoutForm* f = layoutForm(false, kLayout);
+  EXPECT_NO_THROW(show(f));
+  EXPECT_TRUE(f->Grid1->HandleAllocated());
+  EXPECT_EQ(selected(f->Grid1), kLayout);
+  ASSERT_EQ(warnings().size(), 1u);
+  EXPECT_NE(warnings()[0].find(u"layout.ini"), String::npos);
   clearDialogs();
   EXPECT_NO_THROW(f->Free());
   Integer errors = 0;
