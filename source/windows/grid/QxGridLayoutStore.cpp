@@ -179,15 +179,17 @@ void TqxDBGrid::LoadFromIniFile() {
   if (entries.empty()) return;
   std::unique_ptr<TStringList> loaded(new TStringList);
   for (const auto& [name, value] : entries) {
-    String problem;
-    const std::size_t at = value.find(d);
-    if (at == String::npos) {
+    String problem, line;
+    if (value.find(d) == String::npos) {
       problem = u"Key Delimiter Not Found";
     } else {
       // A width that is not a number would fail every later layout pass:
-      // the entry is refused here, as one without a delimiter is.
+      // the entry is refused here, as one without a delimiter is. The
+      // width is read where the layout reads it, after the name (which a
+      // hand-edited name holding a tab would shift).
+      line = name + u"\t" + ReplaceDelimiter(value, d);
       try {
-        StrToInt(value.substr(0, at));
+        StrToInt(SplitTabs(line)[1]);
       } catch (EConvertError& e) {
         problem = e.Message;
       }
@@ -198,7 +200,7 @@ void TqxDBGrid::LoadFromIniFile() {
       if (!FUseTFields) FSelected->Assign(backup.get());
       return;
     }
-    loaded->Add(name + u"\t" + ReplaceDelimiter(value, d));
+    loaded->Add(line);
   }
   if (FIniAttributes->CheckNewFields()) {
     for (Integer i = 0; i < backup->Count(); ++i) {

@@ -243,8 +243,12 @@ TEST_F(QxMemoDialogTest, UserButtonsArePlacedByTheirCaptionsAndCallTheirEvents) 
       EXPECT_EQ(f->UserButtonPanel->Top(), f->Memo->Top() + f->Memo->Height() + 2);
       EXPECT_EQ(f->UserButton1->Visible(), c.shown1);
       EXPECT_EQ(f->UserButton2->Visible(), c.shown2);
-      if (c.shown1) EXPECT_EQ(f->UserButton1->Left(), 10);
-      if (c.shown2) EXPECT_EQ(f->UserButton2->Left(), c.left2);
+      if (c.shown1) {
+        EXPECT_EQ(f->UserButton1->Left(), 10);
+      }
+      if (c.shown2) {
+        EXPECT_EQ(f->UserButton2->Left(), c.left2);
+      }
       EXPECT_EQ(f->UserButtonPanel->Width(), c.panelWidth);
       if (c.shown1) click(f->UserButton1);
       if (c.shown2) click(f->UserButton2);

@@ -204,6 +204,8 @@ TEST_F(QxLayoutStore, HandEditedValuesLoadOrEndTheLoadWithOneWarning) {
        u"Key Delimiter Not Found"},
       {"a width that is not an integer keeps the previous layout", "CUSTNO=1O;;No;;F\r\n", {},
        u"'1O' is not a valid integer value"},
+      {"a name holding a tab shifts the width and is refused", "CUST\tNO=10;;No;;F\r\n", {},
+       u"'NO' is not a valid integer value"},
       {"an empty section changes nothing", "", {}, String()},
       {"overlapping delimiters are replaced left to right", "CUSTNO=10;;;No;;F\r\n", {u"CUSTNO\t10\t;No\tF"},
        String()},
@@ -235,8 +237,9 @@ TEST_F(QxLayoutStore, NewFieldsAreAppendedInOrderOnlyWithCheckNewFields) {
     f->Grid1->IniAttributes()->SetCheckNewFields(check);
     show(f);
     f->Grid1->LoadFromIniFile();
-    if (check) EXPECT_EQ(selected(f->Grid1), (std::vector<String>{u"name\t30\tName\tT", kDesign[0], kDesign[2]}));
-    else EXPECT_EQ(selected(f->Grid1), std::vector<String>{u"name\t30\tName\tT"});
+    const std::vector<String> expected =
+        check ? std::vector<String>{u"name\t30\tName\tT", kDesign[0], kDesign[2]} : std::vector<String>{u"name\t30\tName\tT"};
+    EXPECT_EQ(selected(f->Grid1), expected);
     f->Free();
   }
 }
@@ -297,8 +300,11 @@ TEST_F(QxLayoutStore, ASaveTheStoreRefusesKeepsTheOldLayoutAndRaisesItsError) {
     }
     g->Selected()->Clear();
     g->Selected()->Add(u"CUSTNO\t99\tChanged\tF");
-    if (registry) EXPECT_THROW(g->SaveToIniFile(), ERegistryException);
-    else EXPECT_THROW(g->SaveToIniFile(), EIniFileException);
+    if (registry) {
+      EXPECT_THROW(g->SaveToIniFile(), ERegistryException);
+    } else {
+      EXPECT_THROW(g->SaveToIniFile(), EIniFileException);
+    }
     if (unwritable) {
       fs::permissions(folder.Path(), fs::perms::owner_write, fs::perm_options::add);
     } else {
