@@ -342,6 +342,11 @@ class THive {
   // change is undone and false is returned with the reason.
   template <class F>
   bool Change(F change, String& reason) {
+    if (FUpdates > 0) {
+      // Inside an update scope the change waits in memory for its end.
+      if (change(Root())) FPending = true;
+      return true;
+    }
     TRegKey saved = Root();
     if (!change(FRoot)) return true;
     if (TryAtomicWriteFile(FFile, Serialize(), reason)) return true;
@@ -362,6 +367,33 @@ class THive {
   }
 
   const String& File() const { return FFile; }
+
+  // The update scope: nested begin/end pairs; the outermost end writes
+  // the group once, or puts the tree back as it was at the outermost
+  // begin when the group is dropped or the write fails.
+  void BeginUpdate() {
+    if (FUpdates == 0) {
+      FBefore = Root();
+      FPending = false;
+      FDropped = false;
+    }
+    ++FUpdates;
+  }
+  bool EndUpdate(bool keep, String& reason) {
+    if (FUpdates == 0) return true;
+    if (!keep) FDropped = true;
+    if (--FUpdates > 0) return true;
+    bool ok = true;
+    if (FDropped) FRoot = std::move(FBefore);
+    else if (FPending && !TryAtomicWriteFile(FFile, Serialize(), reason)) {
+      FRoot = std::move(FBefore);
+      reason = u"cannot write " + FFile + u": " + reason;
+      ok = false;
+    }
+    FBefore = TRegKey();
+    FPending = FDropped = false;
+    return ok;
+  }
 
  private:
   void Load() {
@@ -408,6 +440,9 @@ class THive {
   String FFile;
   TRegKey FRoot;
   bool FLoaded = false;
+  Integer FUpdates = 0;
+  TRegKey FBefore;
+  bool FPending = false, FDropped = false;
 };
 
 std::mutex hivesLock;
@@ -474,7 +509,35 @@ void ReloadRegistryHives() {
 // TRegistry
 
 TRegistry::TRegistry() = default;
-TRegistry::~TRegistry() = default;
+TRegistry::~TRegistry() {
+  // A scope this object left open ends without its changes.
+  while (FUpdateHive && FUpdateCount > 0) CancelUpdate();
+}
+
+void TRegistry::BeginUpdate() {
+  auto hive = FUpdateCount > 0 ? std::static_pointer_cast<THive>(FUpdateHive) : HiveFor(FRootKey);
+  if (!hive) throw ERegistryException(u"The root key has no store");
+  std::lock_guard<std::mutex> g(hive->Lock);
+  hive->BeginUpdate();
+  FUpdateHive = hive;
+  ++FUpdateCount;
+}
+
+void TRegistry::FinishUpdate(bool keep) {
+  if (FUpdateCount == 0) return;
+  auto hive = std::static_pointer_cast<THive>(FUpdateHive);
+  if (--FUpdateCount == 0) FUpdateHive.reset();
+  String reason;
+  bool ok;
+  {
+    std::lock_guard<std::mutex> g(hive->Lock);
+    ok = hive->EndUpdate(keep, reason);
+  }
+  if (!ok) throw ERegistryException(u"Failed to write the registry (" + reason + u")");
+}
+
+void TRegistry::EndUpdate() { FinishUpdate(true); }
+void TRegistry::CancelUpdate() { FinishUpdate(false); }
 
 void TRegistry::SetRootKey(HKEY value) {
   if (value == FRootKey) return;

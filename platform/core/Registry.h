@@ -68,6 +68,19 @@ class TRegistry : public TObject {
   bool LazyWrite() const { return FLazyWrite; }
   void SetLazyWrite(bool Value) { FLazyWrite = Value; }
 
+  // An update scope over this root key's hive: between BeginUpdate and
+  // the matching EndUpdate every change to the hive, made through any
+  // registry object of the process, stays in memory (reads see it), and
+  // the outermost EndUpdate writes the hive once. When that write fails
+  // the whole group is undone in memory too and ERegistryException is
+  // raised. CancelUpdate ends the scope and undoes the group without
+  // writing (so does destroying the object with its scope still open).
+  // Pairs nest; an end without a begin does nothing. A root key without
+  // a store raises at BeginUpdate.
+  void BeginUpdate();
+  void EndUpdate();
+  void CancelUpdate();
+
   // Opens Key (relative to the open key unless it starts with "\"), creating
   // it and its parents with CanCreate. False when it does not exist or cannot
   // be created.
@@ -121,6 +134,9 @@ class TRegistry : public TObject {
   std::vector<Byte> GetData(const String& Name, std::size_t BufSize, DWORD& Type);
   void PutData(const String& Name, DWORD Type, std::vector<Byte> Data);
 
+  void FinishUpdate(bool Keep);
+  std::shared_ptr<void> FUpdateHive;
+  Integer FUpdateCount = 0;
   HKEY FRootKey = HKEY_CURRENT_USER;
   HKEY FCurrentKey = 0;
   String FCurrentPath;

@@ -6,6 +6,7 @@
 #include "source/windows/dialogs/qxfltdlg.h"
 #include "source/windows/dialogs/qxgridfilter.h"
 #include "source/windows/dialogs/Qxlocate.h"
+#include "source/windows/dialogs/Qxmemo.h"
 #include "source/windows/grid/Qxdbgrid.h"
 
 namespace qxdialogs {
@@ -29,11 +30,13 @@ void InitializeQxDialogs() {
   StartExportUnit();
   RegisterFilterDialogClasses();
   RegisterGridFilterClasses();
+  RegisterMemoDialogClasses();
   RegisterLayouts_ferrowick_qx_dialogs();
   SetQxTitleMenuAttributesCreator(&MakeTitleMenuAttributes);
   SetQxFormGridFilterTypesCreator(&MakeFormGridFilterTypes);
   SetQxExportOptionsCreator(&MakeExportOptions);
   qxSetLocateValueHook(&qxLocateValue);
+  SetQxMemoDialogExecutor(&qxExecuteMemoDialog);
 }
 
 void FinalizeQxDialogs() {
@@ -43,4 +46,5 @@ void FinalizeQxDialogs() {
   SetQxFormGridFilterTypesCreator(nullptr);
   SetQxExportOptionsCreator(nullptr);
   qxSetLocateValueHook(nullptr);
+  SetQxMemoDialogExecutor(nullptr);
 }

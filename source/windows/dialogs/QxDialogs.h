@@ -1,9 +1,10 @@
 // Start-up and shut-down of the data-aware dialogs library.
 //
 // InitializeQxDialogs installs this library's entries of the grid's seam
-// (QxGridFactory.h: the title menu settings, the title filter form and the
-// export options), the foundation's locate hook (qxFindValue reaches
-// qxLocateValue through it), registers its classes and layouts, and registers the
+// (QxGridFactory.h: the title menu settings, the title filter form, the
+// export options and the memo dialog's qxExecuteMemoDialog), the
+// foundation's locate hook (qxFindValue reaches qxLocateValue through it),
+// registers its classes and layouts, and registers the
 // window message "OVEXPANDBUTTONDROPDOWN" (qxExpandButtonDropDownMessage).
 // The program calls it after Application->Initialize() and before
 // InitializeQxIntl(); no data-aware grid can be made before it. A second

@@ -84,8 +84,6 @@ void TqxDBGrid::ToggleCheckBox(Integer ACol, Integer ARow) {
   if (!UseRightToLeftAlignment()) InvalidateCell(ACol, ARow);
 }
 
-void TqxDBGrid::ShowMemoPopup() {}
-
 void TqxDBGrid::KeyDown(Word& Key, TShiftState Shift) {
   if (Key == VK_DOWN && Shift.Contains(ssAlt) && CurrentCustomEdit && CurrentCustomEdit->Visible()) {
     CurrentCustomEdit->SetFocus();

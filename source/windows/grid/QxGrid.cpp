@@ -218,6 +218,9 @@ void RegisterQxGridClasses() {
                    TqxDittoAttributes::StaticClass(), TqxGridHintWindow::StaticClass(),
                    TqxCustomDrawGridCellInfo::StaticClass(), TqxIniAttributes::StaticClass(),
                    TqxInplaceEdit::StaticClass()});
+  RegisterClass(TqxMemoDialog::StaticClass());
+  RegisterEventTypeName(TqxOnInitMemoDlgEvent::StaticSignature(), u"TqxOnInitMemoDlgEvent");
+  RegisterEventTypeName(TqxMemoUserButtonEvent::StaticSignature(), u"TqxMemoUserButtonEvent");
   RegisterEventTypeName(TCalcCellColorsEvent::StaticSignature(), u"TCalcCellColorsEvent");
   RegisterEventTypeName(TqxDrawDataCellEvent::StaticSignature(), u"TqxDrawDataCellEvent");
   RegisterEventTypeName(TCalcTitleAttributesEvent::StaticSignature(), u"TCalcTitleAttributesEvent");

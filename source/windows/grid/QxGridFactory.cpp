@@ -11,6 +11,7 @@ namespace {
 TqxTitleMenuAttributesCreator titleMenuCreator = nullptr;
 TqxFormGridFilterTypesCreator filterFormCreator = nullptr;
 TqxExportOptionsCreator exportCreator = nullptr;
+TqxMemoDialogExecutor memoExecutor = nullptr;
 
 [[noreturn]] void Missing(const char16_t* What) {
   throw EqxGridSetupError(String(u"The data-aware grid cannot make its ") + What +
@@ -22,6 +23,7 @@ TqxExportOptionsCreator exportCreator = nullptr;
 void SetQxTitleMenuAttributesCreator(TqxTitleMenuAttributesCreator Creator) { titleMenuCreator = Creator; }
 void SetQxFormGridFilterTypesCreator(TqxFormGridFilterTypesCreator Creator) { filterFormCreator = Creator; }
 void SetQxExportOptionsCreator(TqxExportOptionsCreator Creator) { exportCreator = Creator; }
+void SetQxMemoDialogExecutor(TqxMemoDialogExecutor Executor) { memoExecutor = Executor; }
 
 namespace qxgrid {
 
@@ -47,6 +49,11 @@ IqxFormGridFilterTypes* CreateFormGridFilterTypes(TqxCustomDBGrid* Grid) {
 IqxExportOptions* CreateExportOptions(TqxDBGrid* Grid) {
   if (!exportCreator) Missing(u"export options");
   return exportCreator(Grid);
+}
+
+bool ExecuteMemoDialog(TCustomForm* Form, TqxMemoDialog* Dialog, bool Editable) {
+  if (!memoExecutor) Missing(u"memo dialog");
+  return memoExecutor(Form, Dialog, Editable);
 }
 
 }  // namespace qxgrid

@@ -84,6 +84,19 @@ class IqxExportOptions {
   ~IqxExportOptions() = default;
 };
 
+// ---- The memo dialog ----
+// Runs the memo form for Dialog with Form as the active form; true when
+// the user confirmed with OK. The dialogs library installs its
+// qxExecuteMemoDialog; without it TqxMemoDialog.Execute raises
+// EqxGridSetupError.
+class TCustomForm;
+class TqxMemoDialog;
+using TqxMemoDialogExecutor = bool (*)(TCustomForm* Form, TqxMemoDialog* Dialog, bool Editable);
+void SetQxMemoDialogExecutor(TqxMemoDialogExecutor Executor);
+namespace qxgrid {
+bool ExecuteMemoDialog(TCustomForm* Form, TqxMemoDialog* Dialog, bool Editable);
+}  // namespace qxgrid
+
 using TqxTitleMenuAttributesCreator = IqxTitleMenuAttributes* (*)(TqxCustomDBGrid* Grid);
 using TqxFormGridFilterTypesCreator = IqxFormGridFilterTypes* (*)(TqxCustomDBGrid* Grid);
 using TqxExportOptionsCreator = IqxExportOptions* (*)(TqxDBGrid* Grid);

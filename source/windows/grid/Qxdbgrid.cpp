@@ -45,7 +45,7 @@ TqxDBGrid::TqxDBGrid(TComponent* AOwner) : TqxCustomDBGrid((qxgrid::CheckExportO
 
 TqxDBGrid::~TqxDBGrid() {
   if (FIniAttributes && FIniAttributes->Enabled()) {
-    SaveToIniFile();
+    SaveLayoutWhileDestroying();
     FIniAttributes->SetEnabled(false);
   }
   FreePublished();
@@ -209,7 +209,7 @@ void TqxDBGrid::LinkActive(bool Value) {
   try {
     if (Bookmarks) Bookmarks->LinkActive(Value);
     if (ComponentState().Contains(TComponentStateItem::csDestroying) && FIniAttributes && FIniAttributes->Enabled())
-      SaveToIniFile();
+      SaveLayoutWhileDestroying();
     if (FDateTimePicker) qxSetDataFieldProp(FDateTimePicker, String());
     TqxCustomDBGrid::LinkActive(Value);
     if (Value) RedrawGrid();
@@ -239,7 +239,15 @@ void TqxDBGrid::CreateWnd() {
   TqxCustomDBGrid::CreateWnd();
   if (FDirtyIni) {
     FDirtyIni = false;
-    if (FIniAttributes->Enabled()) LoadFromIniFile();
+    // A store that cannot be read is reported; the window is made all the
+    // same, with the layout it had.
+    if (FIniAttributes->Enabled()) {
+      try {
+        LoadFromIniFile();
+      } catch (...) {
+        if (Application) Application->HandleException(this);
+      }
+    }
   }
 }
 
@@ -334,8 +342,6 @@ void TqxDBGrid::DoCreateDateTimePicker(TWinControl* ADateTimePicker) {
 }
 
 void TqxDBGrid::UpdateCellControl() {}
-void TqxDBGrid::LoadFromIniFile() {}
-void TqxDBGrid::SaveToIniFile() {}
 
 void TqxDBGrid::DoExportField(TqxDBGrid* Grid, TField* Field, bool& Accept) {
   if (OnExportField) OnExportField(Grid, Field, Accept);

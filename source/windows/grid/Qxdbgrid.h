@@ -16,10 +16,29 @@
 // scroll-back does the same. Without a data source with a data set the
 // selection operations do nothing.
 //
-// The layout store (LoadFromIniFile, SaveToIniFile), the memo popup, the
-// cell controls and the date-time picker come later: until then the store
-// operations do nothing, UpdateCellControl does nothing and DateTimePicker
-// answers nil.
+// The layout store. SaveToIniFile writes one entry per layout line into
+// the section IniAttributes.SectionName of the INI file FileName (or of
+// the registry key FileName, sub-key SectionName): name = field name,
+// value = width D title D read-only flag [D group], D the Delimiter. It
+// warns and saves nothing for a registry store without FileName, an INI
+// file in a missing folder (both quiet while the grid is destroyed) and
+// an empty Delimiter. Every entry is computed before the store is touched;
+// the section is then erased and written in one atomic rewrite of the
+// file or hive, so a store that cannot be written raises its error and
+// keeps the old layout. A layout of no lines leaves the section alone.
+// LoadFromIniFile reads the section back (an empty or missing one changes
+// nothing); a value without the delimiter, or whose width is not an
+// integer, shows one warning and ends the load with the previous layout
+// (an empty Selected under UseTFields). With CheckNewFields, lines of the
+// previous layout whose field the stored one lacks are appended in order.
+// The layout loads at the first window and saves on destruction (and when
+// the data link closes during destruction) while IniAttributes.Enabled; a
+// store error then (a file that cannot be read, a hive that cannot be
+// written) is shown once through the application, and the window is made
+// or the grid destroyed all the same.
+//
+// The cell controls and the date-time picker come later: until then
+// UpdateCellControl does nothing and DateTimePicker answers nil.
 //
 // Touch and gesture events are not published: the platform has no touch
 // input.
@@ -28,13 +47,84 @@
 #include "source/windows/grid/Qxdbigrd.h"
 
 class TqxDBGrid;
-// The memo dialog component; its class comes with the grid's cell controls.
-class TqxMemoDialog;
+class TMemo;
+// The memo form (the dialogs library's Qxmemo).
+class TqxMemoDlg;
 
 enum class TqxMemoAttribute { mSizeable, mWordWrap, mGridShow, mViewOnly, mDisableDialog };
 DECLARE_ENUM_INFO(TqxMemoAttribute)
 using TqxMemoAttributes = TSet<TqxMemoAttribute>;
 inline constexpr TqxMemoAttributes DefaultQxMemoAttributes{TqxMemoAttribute::mSizeable, TqxMemoAttribute::mWordWrap};
+
+using TqxOnInitMemoDlgEvent = TEvent<void(TqxMemoDlg* Dialog)>;
+using TqxMemoUserButtonEvent = TEvent<void(TqxMemoDlg* Dialog, TMemo* Memo)>;
+
+// The memo dialog component: a non-visual component that opens the memo
+// form (the dialogs library's, through the grid's seam) over the field
+// DataField of DataSource, or over its own Lines when no field is set.
+// Execute runs the form with the screen's active form, editable unless
+// MemoAttributes holds mViewOnly, and answers whether it closed with OK;
+// OK writes the text back as it was read. Without the dialogs' start-up
+// Execute raises EqxGridSetupError naming InitializeQxDialogs(). Font and
+// Lines are copied by their setters. Defaults: the bounds 0, 0, 561 x
+// 396 (DlgLeft and DlgTop 0 keep the form centred), {mSizeable,
+// mWordWrap}; a user button with an empty caption stays hidden. Form is
+// the open form from DoInitDialog until DoCloseDialog, nil outside.
+class TqxMemoDialog : public TComponent {
+  DECLARE_CLASS(TqxMemoDialog, TComponent)
+ public:
+  explicit TqxMemoDialog(TComponent* AOwner);
+  ~TqxMemoDialog() override;
+
+  TDataSource* DataSource() const { return FDataLink->DataSource(); }
+  void SetDataSource(TDataSource* Value);
+  const String& DataField() const { return FDataLink->FieldName(); }
+  void SetDataField(const String& Value) { FDataLink->SetFieldName(Value); }
+  TFont* Font() const { return FFont; }
+  void SetFont(TFont* Value) { FFont->Assign(Value); }
+  TqxMemoAttributes MemoAttributes() const { return FMemoAttributes; }
+  void SetMemoAttributes(TqxMemoAttributes Value) { FMemoAttributes = Value; }
+  const String& Caption() const { return FCaption; }
+  void SetCaption(const String& Value) { FCaption = Value; }
+  Integer DlgLeft() const { return FLeft; }
+  void SetDlgLeft(Integer Value) { FLeft = Value; }
+  Integer DlgTop() const { return FTop; }
+  void SetDlgTop(Integer Value) { FTop = Value; }
+  Integer DlgWidth() const { return FWidth; }
+  void SetDlgWidth(Integer Value) { FWidth = Value; }
+  Integer DlgHeight() const { return FHeight; }
+  void SetDlgHeight(Integer Value) { FHeight = Value; }
+  const String& UserButton1Caption() const { return FUserButton1Caption; }
+  void SetUserButton1Caption(const String& Value) { FUserButton1Caption = Value; }
+  const String& UserButton2Caption() const { return FUserButton2Caption; }
+  void SetUserButton2Caption(const String& Value) { FUserButton2Caption = Value; }
+  TStrings* Lines() const { return FLines; }
+  void SetLines(TStrings* Value) { FLines->Assign(Value); }
+
+  TqxMemoUserButtonEvent OnUserButton1Click;
+  TqxMemoUserButtonEvent OnUserButton2Click;
+  TqxOnInitMemoDlgEvent OnInitDialog;
+  TqxOnInitMemoDlgEvent OnCloseDialog;
+
+  TqxMemoDlg* Form = nullptr;
+
+  // In slot order.
+  virtual void DoInitDialog();
+  virtual void DoCloseDialog();
+  virtual bool Execute();
+
+ protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+ private:
+  TFieldDataLink* FDataLink;
+  TFont* FFont;
+  TqxMemoAttributes FMemoAttributes = DefaultQxMemoAttributes;
+  String FCaption;
+  Integer FLeft = 0, FTop = 0, FWidth = 561, FHeight = 396;
+  String FUserButton1Caption, FUserButton2Caption;
+  TStrings* FLines;
+};
 
 enum class TqxFieldControlType {
   fctNone, fctField, fctCheckBox, fctCustom, fctBitmap, fctLookupCombo, fctComboBox, fctRichEdit, fctImageIndex,
@@ -141,6 +231,13 @@ class TqxDBGrid : public TqxCustomDBGrid {
   void RefreshDisplay();
   void AddDependent(TComponent* Component);
   void RemoveDependent(TComponent* Component);
+  // Selected gets the layout of the last load back (OrigSelected).
+  void RestoreDesignSelected();
+  // Sorts the data set by a field: IndexFieldNames set by name for a
+  // client data set (a class named, or descending from, "TClientDataSet")
+  // or with AClientCursor, else the index routine qxUseIndexForFields.
+  // Nothing without a data source and data set.
+  void SetOrder(const String& AFieldName, bool AClientCursor);
   TGridCoord MouseCoord(Integer X, Integer Y);
 
   void Loaded() override;
@@ -194,8 +291,13 @@ class TqxDBGrid : public TqxCustomDBGrid {
   // the memo popup after the platform's handling.
   void WMChar(TWMKey& Message);
   void WMLButtonDblClk(TWMMouse& Message);
-  // The memo popup of F2 on a memo field; it comes with the cell controls
-  // and does nothing until then.
+  // The memo popup of F2 and a double click on a memo field: nothing with
+  // mDisableDialog; otherwise a TqxMemoDialog owned by the grid over the
+  // current column's field (caption its DisplayLabel with "~" made blank,
+  // the grid's font and MemoAttributes, DlgLeft -1), view-only when the
+  // grid cannot be edited or the field is read-only, between OnMemoOpen
+  // and OnMemoClose(not confirmed). The dialog is freed, the cell redrawn
+  // as selected and editor mode left on every exit.
   virtual void ShowMemoPopup();
   void CMCtl3DChanged(TMessage& Message);
   void CMDesignHitTest(TMessage& Message);
@@ -203,6 +305,10 @@ class TqxDBGrid : public TqxCustomDBGrid {
  private:
   friend class TqxBookmarkList;
   void DesignTimeSync();
+  // The store checks of a save or a load, in their order, with their
+  // warnings; true when the store can be used.
+  bool LayoutStoreUsable(bool Saving);
+  void SaveLayoutWhileDestroying();
   // A before B, and A not before B, by the two comparison rules.
   bool Before(const TBookmark& A, const TBookmark& B);
   bool NotBefore(const TBookmark& A, const TBookmark& B);

@@ -42,6 +42,20 @@ class Registry : public ::testing::Test {
     return u"(no exception)";
   }
 
+  // Makes every hive write fail: a folder stands where the file goes.
+  void BreakHiveFile() {
+    fs::remove(dir_ + "/registry-hkcu.ini");
+    fs::create_directories(dir_ + "/registry-hkcu.ini/x");
+  }
+  void MendHiveFile() { fs::remove_all(dir_ + "/registry-hkcu.ini"); }
+  // What another process would read: the file, not this process's memory.
+  String ReadBack(const String& Key, const String& Name) {
+    ReloadRegistryHives();
+    TRegistry r;
+    if (!r.OpenKeyReadOnly(Key)) return u"<no key>";
+    return r.ValueExists(Name) ? r.ReadString(Name) : String(u"<no value>");
+  }
+
   testsupport::TempFolder folder_{"ferrowick-reg"};
   const std::string dir_ = folder_.Path();
 };
@@ -403,4 +417,72 @@ TEST_F(Registry, RegistryIniFileEraseThenWriteAndTypes) {
   ini.UpdateFile();
   ReloadRegistryHives();
   EXPECT_EQ(TRegistryIniFile(u"Software\\Grid").ReadInteger(u"Sizes", u"Col0", 0), 70);
+}
+
+TEST_F(Registry, AnUpdateScopeKeepsChangesInMemoryAndWritesThemOnceAtTheOutermostEnd) {
+  TRegistry reg;
+  ASSERT_TRUE(reg.OpenKey(u"\\Software\\Grid", true));
+  reg.WriteString(u"A", u"old");
+  const std::string before = HiveText("registry-hkcu.ini");
+  reg.BeginUpdate();
+  reg.BeginUpdate();
+  reg.WriteString(u"A", u"新");
+  {
+    // Another registry object's change joins the group.
+    TRegIniFile ini(u"Software\\Grid");
+    ini.WriteString(u"Form1Grid1", u"NAME", u"30;;名稱;;T");
+  }
+  EXPECT_EQ(reg.ReadString(u"A"), u"新");  // reads see the group
+  reg.EndUpdate();
+  EXPECT_EQ(HiveText("registry-hkcu.ini"), before);  // the inner end writes nothing
+  reg.EndUpdate();
+  EXPECT_NE(HiveText("registry-hkcu.ini"), before);
+  EXPECT_EQ(ReadBack(u"\\Software\\Grid", u"A"), u"新");
+  EXPECT_EQ(ReadBack(u"\\Software\\Grid\\Form1Grid1", u"NAME"), u"30;;名稱;;T");
+  reg.EndUpdate();  // an end without a begin does nothing
+}
+
+TEST_F(Registry, AFailedUpdateScopeWriteRollsTheWholeGroupBackAndRaises) {
+  TRegistry reg;
+  ASSERT_TRUE(reg.OpenKey(u"\\Software\\Grid", true));
+  reg.WriteString(u"A", u"old");
+  ASSERT_TRUE(reg.OpenKey(u"\\Software\\Grid\\Section", true));
+  reg.WriteString(u"B", u"old");
+  reg.CloseKey();
+  BreakHiveFile();
+  reg.BeginUpdate();
+  ASSERT_TRUE(reg.DeleteKey(u"\\Software\\Grid\\Section"));
+  ASSERT_TRUE(reg.OpenKey(u"\\Software\\Grid", false));
+  reg.WriteString(u"A", u"new");
+  ASSERT_TRUE(reg.OpenKey(u"\\Software\\Grid\\Other", true));
+  EXPECT_THROW(reg.EndUpdate(), ERegistryException);
+  // Memory is as before the group: the deleted key, the old value, no new key.
+  EXPECT_TRUE(reg.KeyExists(u"\\Software\\Grid\\Section"));
+  EXPECT_FALSE(reg.KeyExists(u"\\Software\\Grid\\Other"));
+  ASSERT_TRUE(reg.OpenKey(u"\\Software\\Grid", false));
+  EXPECT_EQ(reg.ReadString(u"A"), u"old");
+  MendHiveFile();
+  // The next write stands alone again.
+  reg.WriteString(u"A", u"later");
+  EXPECT_EQ(ReadBack(u"\\Software\\Grid", u"A"), u"later");
+  EXPECT_EQ(ReadBack(u"\\Software\\Grid\\Section", u"B"), u"old");
+}
+
+TEST_F(Registry, ACancelledOrAbandonedUpdateScopeUndoesWithoutWriting) {
+  TRegistry reg;
+  ASSERT_TRUE(reg.OpenKey(u"\\Software\\Grid", true));
+  reg.WriteString(u"A", u"old");
+  const std::string before = HiveText("registry-hkcu.ini");
+  reg.BeginUpdate();
+  reg.WriteString(u"A", u"dropped");
+  reg.CancelUpdate();
+  EXPECT_EQ(reg.ReadString(u"A"), u"old");
+  EXPECT_EQ(HiveText("registry-hkcu.ini"), before);
+  {
+    TRegistry scope;
+    scope.BeginUpdate();
+    reg.WriteString(u"A", u"abandoned");
+  }
+  EXPECT_EQ(reg.ReadString(u"A"), u"old");
+  EXPECT_EQ(HiveText("registry-hkcu.ini"), before);
 }
