@@ -238,6 +238,8 @@ class TqxBitmap : public TGraphic {
   bool PrepareEffect();
   // One point-effect table per channel applied to every pixel.
   void ApplyTables(const Byte* tb, const Byte* tg, const Byte* tr);
+  // The pixels of Image, rows in this bitmap's layout; padding untouched.
+  void CopyRows(const Byte* Image);
 
   bool FSmoothStretching = false;
   TColor FTransparentColor = clNone;

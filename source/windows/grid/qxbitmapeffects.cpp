@@ -74,6 +74,11 @@ bool TqxBitmap::PrepareEffect() {
   return !Empty() && FWidth > 0 && FHeight > 0;
 }
 
+void TqxBitmap::CopyRows(const Byte* Image) {
+  for (Integer y = 0; y < FHeight; ++y)
+    std::memcpy(Pixels[y], Image + static_cast<std::ptrdiff_t>(y) * FRowInc, static_cast<std::size_t>(3 * FWidth));
+}
+
 void TqxBitmap::ApplyTables(const Byte* tb, const Byte* tg, const Byte* tr) {
   for (Integer y = 0; y < FHeight; ++y) {
     PqxLine row = Pixels[y];
@@ -357,7 +362,7 @@ void TqxBitmap::Rotate(TPoint Center, Extended Angle) {
       out[x] = sx >= 0 && sx < FWidth && sy >= 0 && sy < FHeight ? Pixels[sy][sx] : fill;
     }
   }
-  std::memcpy(FBits, image.get(), static_cast<std::size_t>(FSize));
+  CopyRows(image.get());
 }
 
 void TqxBitmap::Wave(Extended XDiv, Extended YDiv, Extended RatioVal, bool Wrap) {
@@ -388,5 +393,5 @@ void TqxBitmap::Wave(Extended XDiv, Extended YDiv, Extended RatioVal, bool Wrap)
       }
     }
   }
-  std::memcpy(FBits, image.get(), static_cast<std::size_t>(FSize));
+  CopyRows(image.get());
 }
