@@ -7,6 +7,10 @@
 #include <memory>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/core/Exceptions.h"
 #include "platform/core/SysRoutines.h"
 #include "source/windows/grid/qxbitmap.h"
@@ -35,6 +39,47 @@ Integer Reach(Integer Amount, Integer W, Integer H) {
 // generator (whose ranges are read as unsigned 32-bit values).
 Int64 RandomBelow(Cardinal Range) {
   return static_cast<Cardinal>(Random(static_cast<Integer>(Range)));
+}
+
+// Round with halves to even, as the platform's Round, for |v| below 2^51
+// (Rotate's products stay below 2^35): adding and taking away 1.5 * 2^52
+// leaves no fraction bits, and the default rounding mode rounds halves to
+// even (strict floating point, which the build keeps, never folds the two
+// steps away). Inline, where Round's checks and library call per pixel would
+// double Rotate's time.
+Int64 RoundEven(double v) {
+  constexpr double kShift = 6755399441055744.0;
+  return static_cast<Int64>((v + kShift) - kShift);
+}
+
+// c + floor(Alpha * (s - c) / 256) for the leading 16-byte blocks of a row,
+// Alpha 0..256, where every result is between c and s; answers the bytes
+// done (the rest go through the table). Sixteen bytes a step: the table's
+// dependent loads are most of a blend's time.
+Integer BlendBytes(Byte* Row, const Byte* From, Integer Count, Integer Alpha) {
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i alpha = _mm_set1_epi16(static_cast<short>(Alpha));
+  auto half = [&](__m128i c, __m128i s) {
+    const __m128i d = _mm_sub_epi16(s, c);
+    const __m128i lo = _mm_mullo_epi16(d, alpha), hi = _mm_mulhi_epi16(d, alpha);
+    const __m128i t = _mm_packs_epi32(_mm_srai_epi32(_mm_unpacklo_epi16(lo, hi), 8),
+                                      _mm_srai_epi32(_mm_unpackhi_epi16(lo, hi), 8));
+    return _mm_add_epi16(c, t);
+  };
+  Integer i = 0;
+  for (; i + 16 <= Count; i += 16) {
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Row + i));
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(From + i));
+    const __m128i low = half(_mm_unpacklo_epi8(c, zero), _mm_unpacklo_epi8(s, zero));
+    const __m128i high = half(_mm_unpackhi_epi8(c, zero), _mm_unpackhi_epi8(s, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(Row + i), _mm_packus_epi16(low, high));
+  }
+  return i;
+#else
+  (void)Row, (void)From, (void)Count, (void)Alpha;
+  return 0;
+#endif
 }
 
 // Floor of Value / 256 for either sign.
@@ -130,7 +175,15 @@ void TqxBitmap::Invert() {
   if (!PrepareEffect()) return;
   for (Integer y = 0; y < FHeight; ++y) {
     Byte* p = reinterpret_cast<Byte*>(Pixels[y]);
-    for (Integer i = 0; i < 3 * FWidth; ++i) p[i] = static_cast<Byte>(255 - p[i]);
+    Integer i = 0;
+#if defined(__SSE2__)
+    const __m128i ones = _mm_set1_epi8(static_cast<char>(0xFF));
+    for (; i + 16 <= 3 * FWidth; i += 16) {
+      auto* block = reinterpret_cast<__m128i*>(p + i);
+      _mm_storeu_si128(block, _mm_xor_si128(_mm_loadu_si128(block), ones));
+    }
+#endif
+    for (; i < 3 * FWidth; ++i) p[i] = static_cast<Byte>(255 - p[i]);
   }
 }
 
@@ -226,15 +279,16 @@ void TqxBitmap::AlphaBlend(TqxBitmap* Bitmap, Integer Alpha, bool Stretch) {
   const bool keyed = source->Transparent();
   const TqxColor key = source->Pixels[0][0];
   for (Integer y = 0; y < FHeight; ++y) {
-    PqxLine row = Pixels[y];
-    const PqxLine from = source->Pixels[y];
-    for (Integer x = 0; x < FWidth; ++x) {
-      const TqxColor s = from[x];
-      if (keyed && SameColor(s, key)) continue;
-      TqxColor& c = row[x];
-      c.b = static_cast<Byte>(c.b + mix[s.b - c.b]);
-      c.g = static_cast<Byte>(c.g + mix[s.g - c.g]);
-      c.r = static_cast<Byte>(c.r + mix[s.r - c.r]);
+    Byte* row = reinterpret_cast<Byte*>(Pixels[y]);
+    const Byte* from = reinterpret_cast<const Byte*>(source->Pixels[y]);
+    if (!keyed) {
+      const Integer done = Alpha >= 0 && Alpha <= 256 ? BlendBytes(row, from, 3 * FWidth, Alpha) : 0;
+      for (Integer i = done; i < 3 * FWidth; ++i) row[i] = static_cast<Byte>(row[i] + mix[from[i] - row[i]]);
+      continue;
+    }
+    for (Integer i = 0; i < 3 * FWidth; i += 3) {
+      if (from[i] == key.b && from[i + 1] == key.g && from[i + 2] == key.r) continue;
+      for (Integer ch = i; ch < i + 3; ++ch) row[ch] = static_cast<Byte>(row[ch] + mix[from[ch] - row[ch]]);
     }
   }
 }
@@ -285,19 +339,16 @@ void TqxBitmap::Sharpen(Integer Amount) {
   const Integer right = FWidth - 1, bottom = FHeight - 1;
   auto sharp = [](Integer c, Integer s) { return Clamp255((256 * c - 16 * s) / 128); };
   for (Integer y = 0; y < FHeight; ++y) {
-    const PqxLine up = Pixels[std::max(y - a, 0)];
-    const PqxLine down = Pixels[std::min(y + a, bottom)];
-    PqxLine row = Pixels[y];
+    const Byte* up = reinterpret_cast<const Byte*>(Pixels[std::max(y - a, 0)]);
+    const Byte* down = reinterpret_cast<const Byte*>(Pixels[std::min(y + a, bottom)]);
+    Byte* row = reinterpret_cast<Byte*>(Pixels[y]);
     for (Integer x = 0; x < FWidth; ++x) {
-      const Integer x0 = std::max(x - a, 0), x1 = std::min(x + a, right);
-      Integer sb = 0, sg = 0, sr = 0;
-      for (const TqxColor& n : {up[x0], up[x], up[x1], row[x0], row[x1], down[x0], down[x], down[x1]}) {
-        sb += n.b;
-        sg += n.g;
-        sr += n.r;
-      }
-      TqxColor& p = row[x];
-      p = TqxColor{sharp(p.b, sb), sharp(p.g, sg), sharp(p.r, sr)};
+      const Integer l = 3 * std::max(x - a, 0), m = 3 * x, r = 3 * std::min(x + a, right);
+      Integer sum[3];
+      for (int ch = 0; ch < 3; ++ch)
+        sum[ch] = up[l + ch] + up[m + ch] + up[r + ch] + row[l + ch] + row[r + ch] + down[l + ch] + down[m + ch] +
+                  down[r + ch];
+      for (int ch = 0; ch < 3; ++ch) row[m + ch] = sharp(row[m + ch], sum[ch]);
     }
   }
 }
@@ -357,8 +408,8 @@ void TqxBitmap::Rotate(TPoint Center, Extended Angle) {
     auto* out = reinterpret_cast<PqxLine>(image.get() + static_cast<std::ptrdiff_t>(y) * FRowInc);
     for (Integer x = 0; x < FWidth; ++x) {
       const Int64 tx = 2 * (x - cx) + 1;
-      const Int64 sx = (Round(static_cast<double>(tx) * c - tys) - 1) / 2 + cx;
-      const Int64 sy = (Round(static_cast<double>(tx) * s + tyc) - 1) / 2 + cy;
+      const Int64 sx = (RoundEven(static_cast<double>(tx) * c - tys) - 1) / 2 + cx;
+      const Int64 sy = (RoundEven(static_cast<double>(tx) * s + tyc) - 1) / 2 + cy;
       out[x] = sx >= 0 && sx < FWidth && sy >= 0 && sy < FHeight ? Pixels[sy][sx] : fill;
     }
   }

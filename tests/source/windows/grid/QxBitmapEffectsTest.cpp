@@ -152,6 +152,37 @@ TEST(QxBitmapEffects, AlphaBlendFloorsTheMixAndSkipsTheKeyOfATransparentBitmap) 
   EXPECT_EQ(Pixels(under.get()), expected);
 }
 
+TEST(QxBitmapEffects, WideRowsBlendAndInvertByteForByteAsNarrowOnes) {
+  // Rows of 3 x 37 bytes: whole 16-byte blocks and a tail, every byte
+  // value against many others, at the usual alphas and beyond them.
+  for (Integer alpha : {0, 1, 127, 128, 255, 256, 300, -40}) {
+    auto under = Blank(37, 3), over = Blank(37, 3);
+    for (Integer y = 0; y < 3; ++y)
+      for (Integer x = 0; x < 37; ++x) {
+        auto* c = reinterpret_cast<Byte*>(&under->Pixels[y][x]);
+        auto* s = reinterpret_cast<Byte*>(&over->Pixels[y][x]);
+        for (Integer ch = 0; ch < 3; ++ch) {
+          c[ch] = static_cast<Byte>((x * 3 + ch) * 7 + y * 91);
+          s[ch] = static_cast<Byte>(255 - (x * 3 + ch) * 11 + y * 45);
+        }
+      }
+    const Picture before = Pixels(under.get());
+    auto inverted = Blank(37, 3);
+    inverted->AlphaBlend(under.get(), 256, false);
+    inverted->Invert();
+    under->AlphaBlend(over.get(), alpha, false);
+    for (Integer y = 0; y < 3; ++y)
+      for (Integer i = 0; i < 3 * 37; ++i) {
+        const Integer c = static_cast<Byte>(before[y][i / 3] >> (16 - 8 * (i % 3)));  // b, g, r
+        const Integer s = reinterpret_cast<Byte*>(over->Pixels[y])[i];
+        const Integer mixed = c + static_cast<Integer>(std::floor(alpha * (s - c) / 256.0));
+        ASSERT_EQ(reinterpret_cast<Byte*>(under->Pixels[y])[i], static_cast<Byte>(mixed & 0xFF))
+            << "alpha " << alpha << " row " << y << " byte " << i;
+        ASSERT_EQ(reinterpret_cast<Byte*>(inverted->Pixels[y])[i], 255 - c) << "row " << y << " byte " << i;
+      }
+  }
+}
+
 TEST(QxBitmapEffects, AlphaBlendRefusesANilOrMismatchedBitmapAndStretchesOnRequest) {
   auto picture = Pattern(4, 3);
   const Picture before = Pixels(picture.get());
