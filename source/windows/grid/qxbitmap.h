@@ -38,6 +38,7 @@
 // bits are computed wider; "shr" steps wrap as 32-bit unsigned values).
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "platform/core/Lists.h"
@@ -238,6 +239,9 @@ class TqxBitmap : public TGraphic {
   bool PrepareEffect();
   // One point-effect table per channel applied to every pixel.
   void ApplyTables(const Byte* tb, const Byte* tg, const Byte* tr);
+  // One table for every byte; with Wide, Blocks maps the leading bytes of
+  // each row first and answers how many it did.
+  void ApplyTable(const Byte* t, bool Wide, const std::function<Integer(Byte*, Integer)>& Blocks);
   // The pixels of Image, rows in this bitmap's layout; padding untouched.
   void CopyRows(const Byte* Image);
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -82,6 +83,23 @@ Integer BlendBytes(Byte* Row, const Byte* From, Integer Count, Integer Alpha) {
 #endif
 }
 
+#if defined(__SSE2__)
+// Maps the leading 16-byte blocks of Count bytes through F, which takes
+// eight byte values widened to 16 bits and answers their results, clamped
+// to 0..255 on the way back; answers the bytes done.
+template <class F>
+Integer MapBytes(Byte* Bytes, Integer Count, F f) {
+  const __m128i zero = _mm_setzero_si128();
+  Integer i = 0;
+  for (; i + 16 <= Count; i += 16) {
+    auto* block = reinterpret_cast<__m128i*>(Bytes + i);
+    const __m128i v = _mm_loadu_si128(block);
+    _mm_storeu_si128(block, _mm_packus_epi16(f(_mm_unpacklo_epi8(v, zero)), f(_mm_unpackhi_epi8(v, zero))));
+  }
+  return i;
+}
+#endif
+
 // Floor of Value / 256 for either sign.
 Int64 FloorDiv256(Int64 Value) { return Value >= 0 ? Value / 256 : -((-Value + 255) / 256); }
 
@@ -138,6 +156,17 @@ void TqxBitmap::ApplyTables(const Byte* tb, const Byte* tg, const Byte* tr) {
 
 // ---- Table effects --------------------------------------------------------------------------------
 
+void TqxBitmap::ApplyTable(const Byte* t, bool Wide, const std::function<Integer(Byte*, Integer)>& Blocks) {
+  for (Integer y = 0; y < FHeight; ++y) {
+    Byte* p = reinterpret_cast<Byte*>(Pixels[y]);
+    // Amounts of the usual range go sixteen bytes a step by the same
+    // arithmetic (every product fits 16 bits); the rest of a row, and other
+    // amounts, through the table.
+    const Integer done = Wide ? Blocks(p, 3 * FWidth) : 0;
+    for (Integer i = done; i < 3 * FWidth; ++i) p[i] = t[p[i]];
+  }
+}
+
 void TqxBitmap::Brightness(Integer Amount) {
   if (!PrepareEffect()) return;
   Table t;
@@ -146,7 +175,17 @@ void TqxBitmap::Brightness(Integer Amount) {
     const Int64 step = (Amount > 0 ? (255u - v) * amount : v * amount) >> 8;
     t[v] = Clamp255(Amount > 0 ? v + step : v - step);
   }
-  ApplyTables(t.data(), t.data(), t.data());
+#if defined(__SSE2__)
+  const __m128i a = _mm_set1_epi16(static_cast<short>(amount)), full = _mm_set1_epi16(255);
+  ApplyTable(t.data(), amount <= 256, [&](Byte* p, Integer n) {
+    return Amount > 0 ? MapBytes(p, n, [&](__m128i v) {
+      return _mm_add_epi16(v, _mm_srli_epi16(_mm_mullo_epi16(_mm_sub_epi16(full, v), a), 8));
+    })
+                      : MapBytes(p, n, [&](__m128i v) { return _mm_sub_epi16(v, _mm_srli_epi16(_mm_mullo_epi16(v, a), 8)); });
+  });
+#else
+  ApplyTable(t.data(), false, {});
+#endif
 }
 
 void TqxBitmap::Contrast(Integer Amount) {
@@ -156,7 +195,24 @@ void TqxBitmap::Contrast(Integer Amount) {
     const Int64 step = static_cast<Int64>(std::abs(128 - v)) * Amount / 256;
     t[static_cast<std::size_t>(v)] = Clamp255(v <= 126 ? v - step : v + step);
   }
-  ApplyTables(t.data(), t.data(), t.data());
+#if defined(__SSE2__)
+  // step = sign(Amount) * ((|128 - v| * |Amount|) shr 8), which is the
+  // truncating division; values up to 126 move the other way.
+  const Integer magnitude = Amount < 0 ? -static_cast<Int64>(Amount) > 256 ? 257 : -Amount : Amount;
+  const __m128i a = _mm_set1_epi16(static_cast<short>(magnitude)), middle = _mm_set1_epi16(128),
+                below = _mm_set1_epi16(127);
+  const __m128i flip = Amount < 0 ? _mm_set1_epi16(-1) : _mm_setzero_si128();
+  ApplyTable(t.data(), magnitude <= 256, [&](Byte* p, Integer n) {
+    return MapBytes(p, n, [&](__m128i v) {
+      const __m128i distance = _mm_max_epi16(_mm_sub_epi16(middle, v), _mm_sub_epi16(v, middle));
+      const __m128i step = _mm_srli_epi16(_mm_mullo_epi16(distance, a), 8);
+      const __m128i down = _mm_xor_si128(_mm_cmpgt_epi16(below, v), flip);
+      return _mm_add_epi16(v, _mm_sub_epi16(_mm_xor_si128(step, down), down));  // +-step
+    });
+  });
+#else
+  ApplyTable(t.data(), false, {});
+#endif
 }
 
 void TqxBitmap::ColorTint(Integer ra, Integer ga, Integer ba) {

@@ -183,6 +183,33 @@ TEST(QxBitmapEffects, WideRowsBlendAndInvertByteForByteAsNarrowOnes) {
   }
 }
 
+TEST(QxBitmapEffects, WideRowsTakeEveryByteValueAsASinglePixelDoes) {
+  // One row of 100 pixels holds every byte value; each must become what a
+  // lone pixel of that value becomes.
+  struct Case {
+    const char* Name;
+    std::function<void(TqxBitmap*, Integer)> Effect;
+  } cases[] = {
+      {"Brightness", [](TqxBitmap* b, Integer a) { b->Brightness(a); }},
+      {"Contrast", [](TqxBitmap* b, Integer a) { b->Contrast(a); }},
+      {"Invert", [](TqxBitmap* b, Integer) { b->Invert(); }},
+  };
+  for (const Case& c : cases)
+    for (Integer amount : {kMin, -1000, -257, -256, -255, -128, -1, 0, 1, 127, 128, 255, 256, 257, 1000}) {
+      auto wide = Blank(100, 1);
+      auto* bytes = reinterpret_cast<Byte*>(wide->Pixels[0]);
+      for (Integer i = 0; i < 300; ++i) bytes[i] = static_cast<Byte>(i * 101);
+      c.Effect(wide.get(), amount);
+      for (Integer i = 0; i < 300; ++i) {
+        const auto v = static_cast<Byte>(i * 101);
+        auto lone = Blank(1, 1);
+        lone->Pixels[0][0] = TqxColor{v, v, v};
+        c.Effect(lone.get(), amount);
+        ASSERT_EQ(bytes[i], lone->Pixels[0][0].b) << c.Name << "(" << amount << ") of " << int(v);
+      }
+    }
+}
+
 TEST(QxBitmapEffects, AlphaBlendRefusesANilOrMismatchedBitmapAndStretchesOnRequest) {
   auto picture = Pattern(4, 3);
   const Picture before = Pixels(picture.get());
