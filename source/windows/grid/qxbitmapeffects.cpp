@@ -217,6 +217,32 @@ void TqxBitmap::Contrast(Integer Amount) {
 
 void TqxBitmap::ColorTint(Integer ra, Integer ga, Integer ba) {
   if (!PrepareEffect()) return;
+#if defined(__SSE2__)
+  // Saturating byte additions and subtractions, 48 bytes (16 pixels) a
+  // step; an amount beyond 255 either way saturates just as 255 does.
+  Byte up[48], down[48];
+  const Integer amounts[3] = {ba, ga, ra};
+  for (Integer i = 0; i < 48; ++i) {
+    const Integer a = std::clamp(amounts[i % 3], -255, 255);
+    up[i] = static_cast<Byte>(std::max(a, 0));
+    down[i] = static_cast<Byte>(std::max(-a, 0));
+  }
+  __m128i add[3], sub[3];
+  for (int k = 0; k < 3; ++k) {
+    add[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(up + 16 * k));
+    sub[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(down + 16 * k));
+  }
+  for (Integer y = 0; y < FHeight; ++y) {
+    Byte* p = reinterpret_cast<Byte*>(Pixels[y]);
+    Integer i = 0;
+    for (; i + 48 <= 3 * FWidth; i += 48)
+      for (int k = 0; k < 3; ++k) {
+        auto* block = reinterpret_cast<__m128i*>(p + i + 16 * k);
+        _mm_storeu_si128(block, _mm_subs_epu8(_mm_adds_epu8(_mm_loadu_si128(block), add[k]), sub[k]));
+      }
+    for (; i < 3 * FWidth; ++i) p[i] = static_cast<Byte>(std::clamp(p[i] + up[i % 3] - down[i % 3], 0, 255));
+  }
+#else
   Table tb, tg, tr;
   for (Integer v = 0; v < 256; ++v) {
     const auto i = static_cast<std::size_t>(v);
@@ -225,6 +251,7 @@ void TqxBitmap::ColorTint(Integer ra, Integer ga, Integer ba) {
     tr[i] = Clamp255(static_cast<Int64>(v) + ra);
   }
   ApplyTables(tb.data(), tg.data(), tr.data());
+#endif
 }
 
 void TqxBitmap::Invert() {

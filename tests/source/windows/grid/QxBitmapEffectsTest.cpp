@@ -193,6 +193,7 @@ TEST(QxBitmapEffects, WideRowsTakeEveryByteValueAsASinglePixelDoes) {
       {"Brightness", [](TqxBitmap* b, Integer a) { b->Brightness(a); }},
       {"Contrast", [](TqxBitmap* b, Integer a) { b->Contrast(a); }},
       {"Invert", [](TqxBitmap* b, Integer) { b->Invert(); }},
+      {"ColorTint", [](TqxBitmap* b, Integer a) { b->ColorTint(a / 2, -(a / 2), a); }},
   };
   for (const Case& c : cases)
     for (Integer amount : {kMin, -1000, -257, -256, -255, -128, -1, 0, 1, 127, 128, 255, 256, 257, 1000}) {
@@ -205,7 +206,8 @@ TEST(QxBitmapEffects, WideRowsTakeEveryByteValueAsASinglePixelDoes) {
         auto lone = Blank(1, 1);
         lone->Pixels[0][0] = TqxColor{v, v, v};
         c.Effect(lone.get(), amount);
-        ASSERT_EQ(bytes[i], lone->Pixels[0][0].b) << c.Name << "(" << amount << ") of " << int(v);
+        ASSERT_EQ(bytes[i], reinterpret_cast<Byte*>(lone->Pixels[0])[i % 3])
+            << c.Name << "(" << amount << ") of " << int(v) << " in channel " << i % 3;
       }
     }
 }
