@@ -305,12 +305,13 @@ void TqxBitmap::Saturation(Integer Amount) {
   for (Integer y = 0; y < FHeight; ++y) {
     PqxLine row = Pixels[y];
     for (Integer x = 0; x < FWidth; ++x) {
-      TqxColor& p = row[x];
+      // Read, computed and written whole: a byte store in between would make
+      // the compiler load the tables again.
+      const TqxColor p = row[x];
       const Integer gray = third[p.b] + third[p.g] + third[p.r];
       const Integer base = gray - s[static_cast<std::size_t>(gray)];
-      p.b = Clamp255(base + s[p.b]);
-      p.g = Clamp255(base + s[p.g]);
-      p.r = Clamp255(base + s[p.r]);
+      auto clamp = [](Integer v) { return static_cast<Byte>(std::clamp(v, 0, 255)); };
+      row[x] = TqxColor{clamp(base + s[p.b]), clamp(base + s[p.g]), clamp(base + s[p.r])};
     }
   }
 }
@@ -384,9 +385,17 @@ void TqxBitmap::Flip(bool Horizontal) {
     for (Integer y = 0; y < FHeight; ++y) std::reverse(Pixels[y], Pixels[y] + FWidth);
     return;
   }
+  // Rows exchanged through a block on the stack, a few kilobytes at a time.
+  Byte block[4096];
   for (Integer y = 0; y < FHeight / 2; ++y) {
     Byte* top = reinterpret_cast<Byte*>(Pixels[y]);
-    std::swap_ranges(top, top + FRowInc, reinterpret_cast<Byte*>(Pixels[FHeight - 1 - y]));
+    Byte* bottom = reinterpret_cast<Byte*>(Pixels[FHeight - 1 - y]);
+    for (Integer done = 0; done < FRowInc; done += static_cast<Integer>(sizeof block)) {
+      const auto n = static_cast<std::size_t>(std::min<Integer>(sizeof block, FRowInc - done));
+      std::memcpy(block, top + done, n);
+      std::memcpy(top + done, bottom + done, n);
+      std::memcpy(bottom + done, block, n);
+    }
   }
 }
 
