@@ -282,6 +282,57 @@ const Table& Thirds() {
   }();
   return t;
 }
+
+#if defined(__SSE2__)
+// Sixteen pixels (48 bytes, three blocks) at a time: each pixel's gray,
+// b div 3 + g div 3 + r div 3, in all three of its bytes. v div 3 is
+// (v * 21846) shr 16 for every byte value; the three thirds of a pixel are
+// added by shifting the byte stream one and two places, and the sum at the
+// pixel's first byte is copied to the other two the same way.
+struct GrayBlocks {
+  __m128i first[3];  // the bytes that start a pixel in each block
+  GrayBlocks() {
+    alignas(16) Byte mask[48];
+    for (int i = 0; i < 48; ++i) mask[i] = i % 3 == 0 ? 0xFF : 0;
+    for (int k = 0; k < 3; ++k) first[k] = _mm_load_si128(reinterpret_cast<const __m128i*>(mask + 16 * k));
+  }
+  void operator()(const __m128i v[3], __m128i gray[3]) const {
+    const __m128i zero = _mm_setzero_si128(), third = _mm_set1_epi16(21846);
+    __m128i d[3], sum[3];
+    for (int k = 0; k < 3; ++k)
+      d[k] = _mm_packus_epi16(_mm_mulhi_epu16(_mm_unpacklo_epi8(v[k], zero), third),
+                              _mm_mulhi_epu16(_mm_unpackhi_epi8(v[k], zero), third));
+    for (int k = 0; k < 3; ++k) {
+      const __m128i next = k < 2 ? d[k + 1] : zero;
+      const __m128i one = _mm_or_si128(_mm_srli_si128(d[k], 1), _mm_slli_si128(next, 15));
+      const __m128i two = _mm_or_si128(_mm_srli_si128(d[k], 2), _mm_slli_si128(next, 14));
+      sum[k] = _mm_and_si128(_mm_add_epi8(_mm_add_epi8(d[k], one), two), first[k]);
+    }
+    for (int k = 0; k < 3; ++k) {
+      const __m128i before = k > 0 ? sum[k - 1] : zero;
+      const __m128i one = _mm_or_si128(_mm_slli_si128(sum[k], 1), _mm_srli_si128(before, 15));
+      const __m128i two = _mm_or_si128(_mm_slli_si128(sum[k], 2), _mm_srli_si128(before, 14));
+      gray[k] = _mm_or_si128(_mm_or_si128(sum[k], one), two);
+    }
+  }
+};
+
+// Runs F over the leading 16-pixel runs of a row of Count bytes with the
+// blocks and their grays; answers the bytes done.
+template <class F>
+Integer GrayRuns(Byte* Row, Integer Count, F f) {
+  static const GrayBlocks grays;
+  Integer i = 0;
+  for (; i + 48 <= Count; i += 48) {
+    auto* block = reinterpret_cast<__m128i*>(Row + i);
+    __m128i v[3], gray[3];
+    for (int k = 0; k < 3; ++k) v[k] = _mm_loadu_si128(block + k);
+    grays(v, gray);
+    for (int k = 0; k < 3; ++k) _mm_storeu_si128(block + k, f(v[k], gray[k]));
+  }
+  return i;
+}
+#endif
 }  // namespace
 
 void TqxBitmap::Grayscale() {
@@ -289,7 +340,11 @@ void TqxBitmap::Grayscale() {
   const Table& third = Thirds();
   for (Integer y = 0; y < FHeight; ++y) {
     PqxLine row = Pixels[y];
-    for (Integer x = 0; x < FWidth; ++x) {
+    Integer x = 0;
+#if defined(__SSE2__)
+    x = GrayRuns(reinterpret_cast<Byte*>(row), 3 * FWidth, [](__m128i, __m128i gray) { return gray; }) / 3;
+#endif
+    for (; x < FWidth; ++x) {
       TqxColor& p = row[x];
       const Byte gray = static_cast<Byte>(third[p.b] + third[p.g] + third[p.r]);
       p = TqxColor{gray, gray, gray};
@@ -302,9 +357,28 @@ void TqxBitmap::Saturation(Integer Amount) {
   std::array<Integer, 256> s;
   for (Cardinal v = 0; v < 256; ++v) s[v] = static_cast<Integer>(((v * static_cast<Cardinal>(Amount)) >> 8) & 0xFFFFu);
   const Table& third = Thirds();
+#if defined(__SSE2__)
+  // S(v) = (v * Amount) shr 8 in 16-bit lanes from the high and low halves
+  // of the product; for amounts 0..32896 every S fits a signed lane and the
+  // saturating addition clamps only sums that end above 255 anyway.
+  const bool wide = Amount >= 0 && Amount <= 32896;
+  const __m128i amount = _mm_set1_epi16(static_cast<short>(wide ? Amount : 0)), zero = _mm_setzero_si128();
+  auto s16 = [&](__m128i x) {
+    return _mm_or_si128(_mm_slli_epi16(_mm_mulhi_epu16(x, amount), 8), _mm_srli_epi16(_mm_mullo_epi16(x, amount), 8));
+  };
+  auto half = [&](__m128i v, __m128i gray) { return _mm_adds_epi16(_mm_sub_epi16(gray, s16(gray)), s16(v)); };
+  auto saturate = [&](__m128i v, __m128i gray) {
+    return _mm_packus_epi16(half(_mm_unpacklo_epi8(v, zero), _mm_unpacklo_epi8(gray, zero)),
+                            half(_mm_unpackhi_epi8(v, zero), _mm_unpackhi_epi8(gray, zero)));
+  };
+#endif
   for (Integer y = 0; y < FHeight; ++y) {
     PqxLine row = Pixels[y];
-    for (Integer x = 0; x < FWidth; ++x) {
+    Integer x = 0;
+#if defined(__SSE2__)
+    if (wide) x = GrayRuns(reinterpret_cast<Byte*>(row), 3 * FWidth, saturate) / 3;
+#endif
+    for (; x < FWidth; ++x) {
       // Read, computed and written whole: a byte store in between would make
       // the compiler load the tables again.
       const TqxColor p = row[x];

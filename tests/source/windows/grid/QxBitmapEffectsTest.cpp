@@ -184,8 +184,8 @@ TEST(QxBitmapEffects, WideRowsBlendAndInvertByteForByteAsNarrowOnes) {
 }
 
 TEST(QxBitmapEffects, WideRowsTakeEveryByteValueAsASinglePixelDoes) {
-  // One row of 100 pixels holds every byte value; each must become what a
-  // lone pixel of that value becomes.
+  // One row of 100 pixels holds every byte value; each pixel must become
+  // what a lone pixel of the same colour becomes.
   struct Case {
     const char* Name;
     std::function<void(TqxBitmap*, Integer)> Effect;
@@ -194,6 +194,9 @@ TEST(QxBitmapEffects, WideRowsTakeEveryByteValueAsASinglePixelDoes) {
       {"Contrast", [](TqxBitmap* b, Integer a) { b->Contrast(a); }},
       {"Invert", [](TqxBitmap* b, Integer) { b->Invert(); }},
       {"ColorTint", [](TqxBitmap* b, Integer a) { b->ColorTint(a / 2, -(a / 2), a); }},
+      {"Grayscale", [](TqxBitmap* b, Integer) { b->Grayscale(); }},
+      {"Saturation", [](TqxBitmap* b, Integer a) { b->Saturation(a); }},
+      {"Saturation, strong", [](TqxBitmap* b, Integer a) { b->Saturation(static_cast<Integer>(static_cast<Cardinal>(a) * 33u)); }},
   };
   for (const Case& c : cases)
     for (Integer amount : {kMin, -1000, -257, -256, -255, -128, -1, 0, 1, 127, 128, 255, 256, 257, 1000}) {
@@ -201,13 +204,13 @@ TEST(QxBitmapEffects, WideRowsTakeEveryByteValueAsASinglePixelDoes) {
       auto* bytes = reinterpret_cast<Byte*>(wide->Pixels[0]);
       for (Integer i = 0; i < 300; ++i) bytes[i] = static_cast<Byte>(i * 101);
       c.Effect(wide.get(), amount);
-      for (Integer i = 0; i < 300; ++i) {
-        const auto v = static_cast<Byte>(i * 101);
+      for (Integer x = 0; x < 100; ++x) {
         auto lone = Blank(1, 1);
-        lone->Pixels[0][0] = TqxColor{v, v, v};
+        auto* alone = reinterpret_cast<Byte*>(lone->Pixels[0]);
+        for (Integer ch = 0; ch < 3; ++ch) alone[ch] = static_cast<Byte>((3 * x + ch) * 101);
         c.Effect(lone.get(), amount);
-        ASSERT_EQ(bytes[i], reinterpret_cast<Byte*>(lone->Pixels[0])[i % 3])
-            << c.Name << "(" << amount << ") of " << int(v) << " in channel " << i % 3;
+        for (Integer ch = 0; ch < 3; ++ch)
+          ASSERT_EQ(bytes[3 * x + ch], alone[ch]) << c.Name << "(" << amount << ") of pixel " << x << " channel " << ch;
       }
     }
 }
