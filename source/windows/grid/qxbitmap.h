@@ -169,8 +169,9 @@ class TqxBitmap : public TGraphic {
   // YDiv)) and columns start at Round(RatioVal * Sin(a / XDiv)). Without
   // Wrap the uncovered pixels turn white; with Wrap the picture wraps round
   // (a one-row picture always reads its row 0). Nothing when XDiv or YDiv
-  // is 0; a shift that is not a finite number (a NaN or infinite ratio)
-  // raises EInvalidOp before any pixel changes. Uses one temporary image.
+  // is 0; a shift that cannot be rounded to a 64-bit integer (a NaN or
+  // infinite ratio) raises EInvalidOp before any pixel changes. Uses one
+  // temporary image.
   virtual void Wave(Extended XDiv, Extended YDiv, Extended RatioVal, bool Wrap);
 
   // ---- Other operations ----
@@ -186,7 +187,7 @@ class TqxBitmap : public TGraphic {
   // alone wherever it has its top-left pixel's colour. A Bitmap of another
   // size raises EInvalidOperation ("In Alpha Blend, Blend Bitmap must be
   // same dimensions as Current Bitmap") unless Stretch, which blends a
-  // stretched copy of it (one temporary image; Bitmap's own Transparent
+  // stretched copy of it (one temporary bitmap; Bitmap's own Transparent
   // flag is switched off for the stretch and put back). A nil Bitmap raises
   // EInvalidOperation. The bitmap is unchanged when it raises.
   void AlphaBlend(TqxBitmap* Bitmap, Integer Alpha, bool Stretch);
