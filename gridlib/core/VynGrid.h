@@ -1496,6 +1496,13 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   // lines collected so far are saved also when an error stops the export.
   void SaveToASCII(const String& FileName, bool Unicode = false);
   void AppendToASCII(const String& FileName, bool Unicode = false);
+
+ private:
+  // Both aligned-text operations; Append first takes an existing file's
+  // lines (its encoding kept unless Unicode).
+  void WriteASCII(const String& FileName, bool Append, bool Unicode);
+
+ public:
   // HTML: the grid as a table with a style block; dir is the folder prefix
   // of the exported pictures (dir + "images/img<n>.jpg").
   String SaveToHTMLString(const String& dir);
@@ -1515,6 +1522,14 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   // SaveToHTMLString's body; without Pictures, picture cells keep their
   // text and no file is written (the clipboard copy).
   String HTMLText(const String& dir, bool Pictures);
+  friend class THTMLTableWriter;
+
+ private:
+  // The HTML file: HeaderFile's lines, the HTML text with the file's folder
+  // as picture prefix, FooterFile's lines; appended to the file's old text
+  // with Append. Written whole and atomically: ASCII text as it is, any
+  // other as UTF-8 with a mark. Opened with AutoPreview.
+  void WriteHTML(const String& FileName, bool Append);
 
  public:
   // ---- Services: settings persistence (gridlib/services) ----

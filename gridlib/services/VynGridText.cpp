@@ -15,6 +15,7 @@
 
 #include "gridlib/core/VynGrid.h"
 #include "gridlib/render/VynUtil.h"
+#include "gridlib/services/GridTextFiles.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/CodePages.h"
 #include "platform/core/Encoding.h"
@@ -22,186 +23,12 @@
 #include "platform/core/Streams.h"
 #include "platform/core/SysUtils.h"
 
+using namespace gridtext;
+
 namespace {
 
 constexpr Char kQuote = u'"';
 constexpr Char kVT = 11;
-constexpr Cardinal kLatin1 = 28591;  // one byte per character, both ways
-
-// Walks the lines of a text without copying it.
-class TLineWalker {
- public:
-  explicit TLineWalker(StringView Text) : text_(Text) {}
-  bool Next(StringView& Line) {
-    if (pos_ >= text_.size()) return false;
-    const std::size_t end = text_.find_first_of(u"\r\n", pos_);
-    if (end == StringView::npos) {
-      Line = text_.substr(pos_);
-      pos_ = text_.size();
-      return true;
-    }
-    Line = text_.substr(pos_, end - pos_);
-    pos_ = end + 1;
-    if (text_[end] == u'\r' && pos_ < text_.size() && text_[pos_] == u'\n') ++pos_;
-    return true;
-  }
-  Integer Count() const {
-    TLineWalker w(text_);
-    Integer n = 0;
-    for (StringView l; w.Next(l);) ++n;
-    return n;
-  }
-
- private:
-  StringView text_;
-  std::size_t pos_ = 0;
-};
-
-struct TTextFile {
-  String Text;
-  TEncoding* Encoding = nullptr;
-  bool Mark = false;
-};
-
-// Reads a text file whole; the platform's file error names a file that
-// cannot be opened. With OemBytes a file without a mark is read one byte a
-// character.
-TTextFile ReadTextFile(const String& FileName, bool OemBytes) {
-  std::string bytes;
-  {
-    TFileStream stream(FileName, fmOpenRead | fmShareDenyWrite);
-    bytes.resize(static_cast<std::size_t>(stream.Size()));
-    if (!bytes.empty()) stream.ReadBuffer(bytes.data(), static_cast<Integer>(bytes.size()));
-  }
-  TTextFile file;
-  TEncoding* e = nullptr;
-  const Integer mark = TEncoding::GetBufferEncoding(reinterpret_cast<const Byte*>(bytes.data()), bytes.size(), e);
-  if (mark == 0 && OemBytes) e = TEncoding::GetEncoding(kLatin1);
-  file.Encoding = e;
-  file.Mark = mark > 0;
-  file.Text = e->Decode(std::string_view(bytes).substr(static_cast<std::size_t>(mark)));
-  return file;
-}
-
-bool IsUnicodeEncoding(TEncoding* Encoding) {
-  const Cardinal cp = Encoding->CodePage();
-  return cp == CP_UTF8 || cp == 1200 || cp == 1201;
-}
-
-// A code page's bytes for each character, each converted once (the code
-// pages of text files are stateless: a character's bytes do not depend on
-// its neighbours).
-class TCodePageTable {
- public:
-  explicit TCodePageTable(TEncoding* Encoding) : encoding_(Encoding), table_(0x10000) {}
-  // Appends Text's bytes; false when the code page lacks a character (Bytes
-  // then holds a part of Text's).
-  bool Append(StringView Text, std::string& Bytes) {
-    for (Char ch : Text) {
-      if (ch < 0x80) {
-        Bytes += static_cast<char>(ch);
-        continue;
-      }
-      TEntry& t = table_[ch];
-      if (t.Count == 0) {
-        const String one(1, ch);
-        if (!encoding_->CanHold(one)) return false;
-        const std::string b = encoding_->Encode(one);
-        if (b.empty() || b.size() > sizeof t.Byte) return false;
-        t.Count = static_cast<std::uint8_t>(b.size());
-        std::copy(b.begin(), b.end(), t.Byte);
-      }
-      Bytes.append(t.Byte, t.Count);
-    }
-    return true;
-  }
-
- private:
-  struct TEntry {
-    std::uint8_t Count = 0;  // 0: not converted yet
-    char Byte[4];
-  };
-  TEncoding* encoding_;
-  std::vector<TEntry> table_;
-};
-
-std::string Utf8WithMark(StringView Text) { return TEncoding::UTF8()->PreambleBytes() + TEncoding::UTF8()->Encode(Text); }
-
-// A reader takes a file without a mark for UTF-8 when its bytes are valid
-// UTF-8: ANSI bytes that happen to be go as UTF-8 with a mark instead.
-std::string AnsiOrUtf8(std::string Bytes) {
-  const bool ascii = std::all_of(Bytes.begin(), Bytes.end(), [](char b) { return static_cast<unsigned char>(b) < 0x80; });
-  if (ascii || !TEncoding::IsValidUtf8(Bytes)) return Bytes;
-  return Utf8WithMark(TEncoding::Default()->Decode(Bytes));
-}
-
-// The bytes of a text file, built line by line: in the given encoding with
-// its mark; without one in ANSI. When a code page cannot hold the text the
-// file goes in ANSI after all (for another code page given), else in UTF-8
-// with a mark, so no character is lost; so do ANSI bytes a reader would
-// take for UTF-8.
-class TTextFileWriter {
- public:
-  TTextFileWriter(TEncoding* Encoding, bool Mark)
-      : encoding_(Encoding ? Encoding : TEncoding::Default()), mark_(Encoding && Mark) {
-    if (!IsUnicodeEncoding(encoding_)) table_ = std::make_unique<TCodePageTable>(encoding_);
-  }
-  void Reserve(std::size_t Units) { bytes_.reserve(Units * 3 / 2); }
-  void Add(StringView Text) {
-    if (!table_) {
-      bytes_ += encoding_->Encode(Text);
-    } else if (rest_.empty()) {
-      const std::size_t size = bytes_.size();
-      if (!table_->Append(Text, bytes_)) {
-        bytes_.resize(size);
-        rest_ = encoding_->Decode(bytes_);
-        rest_ += Text;
-      }
-    } else {
-      rest_ += Text;
-    }
-  }
-  std::string Bytes() {
-    if (!rest_.empty()) {
-      bytes_.clear();
-      if (encoding_ != TEncoding::Default() && TCodePageTable(TEncoding::Default()).Append(rest_, bytes_))
-        return AnsiOrUtf8(std::move(bytes_));
-      return Utf8WithMark(rest_);
-    }
-    if (mark_) return encoding_->PreambleBytes() + bytes_;
-    return encoding_ == TEncoding::Default() ? AnsiOrUtf8(std::move(bytes_)) : std::move(bytes_);
-  }
-
- private:
-  TEncoding* encoding_;
-  bool mark_;
-  std::unique_ptr<TCodePageTable> table_;
-  std::string bytes_;
-  String rest_;  // the whole text once the code page failed
-};
-
-// Percent of Done in Total, halves to even; 100 when Total is 0.
-Integer Percent(Integer Done, Integer Total) {
-  if (Total <= 0) return 100;
-  return static_cast<Integer>(std::nearbyint(100.0 * Done / Total));
-}
-
-// Sends a progress value when it differs from the last one sent.
-class TProgressSender {
- public:
-  TProgressSender(TVynStringGrid* Grid, const TGridProgressEvent& Event) : grid_(Grid), event_(Event) {}
-  bool Active() const { return static_cast<bool>(event_); }
-  void Send(Integer Value) {
-    if (!event_ || Value == last_) return;
-    last_ = Value;
-    event_(grid_, static_cast<SmallInt>(Value));
-  }
-
- private:
-  TVynStringGrid* grid_;
-  TGridProgressEvent event_;
-  Integer last_ = -1;
-};
 
 bool HasLineBreak(StringView S) { return S.find_first_of(u"\r\n") != StringView::npos; }
 
@@ -293,22 +120,6 @@ void DecodeField(String& Field, bool JavaCSV) {
     VTToCRLF(Field);
 }
 
-// Holds the update lock until Release or the end of the scope.
-class TUpdateLock {
- public:
-  explicit TUpdateLock(TVynStringGrid* Grid) : grid_(Grid) { grid_->BeginUpdate(); }
-  ~TUpdateLock() { Release(); }
-  void Release() {
-    if (grid_) grid_->EndUpdate();
-    grid_ = nullptr;
-  }
-  TUpdateLock(const TUpdateLock&) = delete;
-  TUpdateLock& operator=(const TUpdateLock&) = delete;
-
- private:
-  TVynStringGrid* grid_;
-};
-
 }  // namespace
 
 // ---- Delimited export --------------------------------------------------------------------------
@@ -329,7 +140,7 @@ void TVynStringGrid::WriteCSV(const String& FileName, bool Append, bool Unicode)
     encoding = TEncoding::Unicode();
     mark = true;
   } else if (OemConvert()) {
-    encoding = TEncoding::GetEncoding(kLatin1);
+    encoding = ByteEncoding();
     mark = false;
   }
   TTextFileWriter file(encoding, mark);

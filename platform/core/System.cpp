@@ -52,29 +52,37 @@ String Utf8ToString(std::string_view s) {
 }
 
 std::string StringToUtf8(StringView s) {
-  std::string out;
-  out.reserve(s.size());
+  // The length first, so that every byte goes straight to its place (a
+  // lone surrogate becomes U+FFFD, three bytes).
+  std::size_t length = 0;
   for (std::size_t i = 0; i < s.size(); ++i) {
-    // ASCII runs are copied in one go.
-    std::size_t run = i;
-    while (run < s.size() && s[run] < 0x80) ++run;
-    if (run != i) {
-      const std::size_t at = out.size();
-      out.resize(at + (run - i));
-      for (std::size_t k = i; k < run; ++k) out[at + (k - i)] = static_cast<char>(s[k]);
-      i = run;
-      if (i == s.size()) break;
+    const Char c = s[i];
+    if (c < 0x80) length += 1;
+    else if (c < 0x800) length += 2;
+    else if (IsSurrogatePairAt(s, i)) length += 4, ++i;
+    else length += 3;
+  }
+  std::string out(length, '\0');
+  char* d = out.data();
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    char32_t cp = s[i];
+    if (cp < 0x80) {
+      *d++ = static_cast<char>(cp);
+      continue;
     }
-    char32_t cp = CodePointAt(s, i);
-    if (cp > 0xFFFF) {
-      ++i;
-    } else if (IsSurrogate(cp)) {
-      cp = 0xFFFD;
+    if (IsSurrogatePairAt(s, i)) cp = CodePointAt(s, i++);
+    else if (IsSurrogate(cp)) cp = 0xFFFD;
+    if (cp < 0x800) {
+      *d++ = static_cast<char>(0xC0 | (cp >> 6));
+    } else if (cp < 0x10000) {
+      *d++ = static_cast<char>(0xE0 | (cp >> 12));
+      *d++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    } else {
+      *d++ = static_cast<char>(0xF0 | (cp >> 18));
+      *d++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+      *d++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
     }
-    if (cp < 0x80) out.push_back(static_cast<char>(cp));
-    else if (cp < 0x800) { out.push_back(static_cast<char>(0xC0 | (cp >> 6))); out.push_back(static_cast<char>(0x80 | (cp & 0x3F))); }
-    else if (cp < 0x10000) { out.push_back(static_cast<char>(0xE0 | (cp >> 12))); out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F))); out.push_back(static_cast<char>(0x80 | (cp & 0x3F))); }
-    else { out.push_back(static_cast<char>(0xF0 | (cp >> 18))); out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F))); out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F))); out.push_back(static_cast<char>(0x80 | (cp & 0x3F))); }
+    *d++ = static_cast<char>(0x80 | (cp & 0x3F));
   }
   return out;
 }

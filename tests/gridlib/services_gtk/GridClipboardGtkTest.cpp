@@ -10,6 +10,7 @@
 #include "gridlib/core/VynGridServices.h"
 #include "gridlib/render/GridRenderUnits.h"
 #include "gridlib/services/GridServicesInstall.h"
+#include "platform/core/SysUtils.h"
 #include "platform/ui/Clipbrd.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support_gtk/GtkFixture.h"
@@ -65,6 +66,19 @@ TEST_F(GridClipboardGtk, AnotherProgramReadsTheGridsCopyAsTextAndRichText) {
   grid->CopySelectionToClipboard();
   EXPECT_EQ(Read(""), "bold\t客戶\na\tb\n");
   EXPECT_EQ(Read("text/rtf"), "{\\rtf1\\ansi bold}");
+}
+
+TEST_F(GridClipboardGtk, AnotherProgramReadsTheHtmlCopyAsTextHtml) {
+  grid->SetCells(0, 0, u"客戶");
+  grid->SetCells(1, 0, u"台北市");
+  grid->CopyToClipBoardAsHTML();
+  // The document between the header's StartHTML and EndHTML, in UTF-8.
+  const std::string block = StringToUtf8(Clipboard()->AsText());
+  const std::size_t start = block.find("<!DOCTYPE");
+  ASSERT_NE(start, std::string::npos);
+  const std::string html = Read("text/html");
+  EXPECT_EQ(html, block.substr(start));
+  EXPECT_NE(html.find("台北市"), std::string::npos);
 }
 
 TEST_F(GridClipboardGtk, TextAnotherProgramPutIsPastedIntoTheGrid) {

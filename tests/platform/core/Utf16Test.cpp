@@ -101,3 +101,28 @@ TEST(Utf16, CutsKeepPairsWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Utf16, Utf8BytesAtEachLengthWithLoneSurrogatesAsTheReplacementCharacter) {
+  const std::string kReplacement = "\xEF\xBF\xBD";
+  struct Case {
+    const char* Name;
+    String Text;
+    std::string Bytes;
+  } cases[] = {
+      {"empty", u"", ""},
+      {"ASCII", u"a\x7F", "a\x7F"},
+      {"two bytes at both ends", u"\x80\x7FF", "\xC2\x80\xDF\xBF"},
+      {"three bytes at both ends", u"\x800\xFFFF", "\xE0\xA0\x80\xEF\xBF\xBF"},
+      {"mixed", u"a中b", "a\xE4\xB8\xAD" "b"},
+      {"a pair", kSmile, "\xF0\x9F\x98\x80"},
+      {"a lone high surrogate at the end", u"a" + kHigh, "a" + kReplacement},
+      {"a lone low surrogate", kLow + u"a", kReplacement + "a"},
+      {"halves the wrong way round", kLow + kHigh, kReplacement + kReplacement},
+      {"a high surrogate before a pair", kHigh + kSmile, kReplacement + "\xF0\x9F\x98\x80"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(StringToUtf8(c.Text), c.Bytes) << c.Name;
+}
+
+}  // namespace

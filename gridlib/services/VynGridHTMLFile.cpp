@@ -1,0 +1,157 @@
+// TVynStringGrid: the HTML file and the clipboard's HTML copy.
+//
+// The file is written whole through a temporary file renamed over the
+// target, so a failed save leaves the old file as it was. Its bytes are the
+// text itself when every character is ASCII; any other text goes as UTF-8
+// with a byte-order mark, which browsers and spreadsheet programs honour
+// and which the XHTML declaration states. The ANSI code page is never
+// written: nothing in an HTML file would tell a reader which one it was.
+// An appended file is read by its mark, else as ANSI (the form earlier
+// exports left), and written back whole by the same rule.
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "gridlib/core/VynGrid.h"
+#include "gridlib/render/VynUtil.h"
+#include "platform/core/AtomicFile.h"
+#include "platform/core/Encoding.h"
+#include "platform/core/FileUtils.h"
+#include "platform/core/Shell.h"
+#include "platform/core/StringList.h"
+#include "platform/core/SysRoutines.h"
+#include "platform/core/Utf16.h"
+#include "platform/ui/Clipbrd.h"
+#include "platform/ui/Forms.h"
+
+namespace {
+
+constexpr const Char* kHtmlFormat = u"HTML Format";
+
+// Writes the file's bytes a piece at a time, so that the text is the
+// largest buffer the export holds. False when the file failed.
+bool WriteHtmlBytes(TAtomicFile& File, StringView Text) {
+  const bool ascii = std::all_of(Text.begin(), Text.end(), [](Char ch) { return ch < 0x80; });
+  if (!ascii && !File.Write(TEncoding::UTF8()->PreambleBytes())) return false;
+  constexpr std::size_t kPiece = 1 << 16;
+  std::string bytes;
+  for (std::size_t at = 0; at < Text.size();) {
+    std::size_t n = std::min(kPiece, Text.size() - at);
+    // A surrogate pair stays within one piece.
+    if (at + n < Text.size() && IsHighSurrogate(Text[at + n - 1])) --n;
+    const StringView piece = Text.substr(at, n);
+    bytes = ascii ? std::string(piece.begin(), piece.end()) : StringToUtf8(piece);
+    if (!File.Write(bytes)) return false;
+    at += n;
+  }
+  return true;
+}
+
+// The text of a file's bytes by their mark; without one, valid UTF-8 is
+// taken as UTF-8 only with Utf8WithoutMark, else the bytes are ANSI.
+String DecodeFileText(std::string_view Bytes, bool Utf8WithoutMark) {
+  TEncoding* encoding = nullptr;
+  const Integer mark =
+      TEncoding::GetBufferEncoding(reinterpret_cast<const Byte*>(Bytes.data()), Bytes.size(), encoding);
+  if (mark == 0 && !Utf8WithoutMark) encoding = TEncoding::Default();
+  return encoding->Decode(Bytes.substr(static_cast<std::size_t>(mark)));
+}
+
+// The lines of a header or footer file, each ended by CR LF, read as any
+// text file is; nothing when no file is named or it cannot be read.
+String FileLines(const String& FileName) {
+  if (FileName.empty()) return String();
+  std::string bytes;
+  String reason;
+  if (ReadWholeFile(NormalizePath(FileName), bytes, reason) != TReadFileResult::Ok) return String();
+  TStringList lines;
+  lines.SetText(DecodeFileText(bytes, true));
+  String text;
+  for (Integer i = 0; i < lines.Count(); ++i) text += lines.Strings(i) + u"\r\n";
+  return text;
+}
+
+void OpenWithShell(const String& FileName) {
+  const HWND owner = Application && Application->Handle() ? Application->Handle() : 0;
+  ShellExecute(owner, u"open", NormalizePath(FileName), String(), String(), SW_SHOWNORMAL);
+}
+
+// Closes the clipboard object at the end of the scope.
+class TClipboardOpen {
+ public:
+  explicit TClipboardOpen(TClipboard* Clipboard) : clipboard_(Clipboard) { clipboard_->Open(); }
+  ~TClipboardOpen() { clipboard_->Close(); }
+  TClipboardOpen(const TClipboardOpen&) = delete;
+  TClipboardOpen& operator=(const TClipboardOpen&) = delete;
+
+ private:
+  TClipboard* clipboard_;
+};
+
+}  // namespace
+
+// ---- The HTML file -----------------------------------------------------------------------------
+
+void TVynStringGrid::SaveToHTML(const String& FileName, bool Show) {
+  WriteHTML(FileName, false);
+  // AutoPreview has opened it already: one save, one window.
+  if (Show && !FHTMLSettings->AutoPreview()) OpenWithShell(FileName);
+}
+
+void TVynStringGrid::AppendToHTML(const String& FileName) { WriteHTML(FileName, true); }
+
+void TVynStringGrid::WriteHTML(const String& FileName, bool Append) {
+  const String path = NormalizePath(FileName);
+  String text;
+  if (Append) {
+    std::string old;
+    String reason;
+    const TReadFileResult read = ReadWholeFile(path, old, reason);
+    // A file that exists but cannot be read is not replaced by a new one.
+    if (read == TReadFileResult::Failed) throw EVynGridError(u"Cannot Create file " + FileName);
+    if (read == TReadFileResult::Ok) text = DecodeFileText(old, false);
+  }
+  // Made before the export, so a file that cannot be written costs no
+  // pictures and no notifications.
+  TAtomicFile file(path);
+  if (!file.Ok()) throw EVynGridError(u"Cannot Create file " + FileName);
+  text += FileLines(FHTMLSettings->HeaderFile());
+  String dir = ExtractFilePath(FileName);
+  std::replace(dir.begin(), dir.end(), u'\\', u'/');
+  String html = SaveToHTMLString(dir);
+  if (text.empty())
+    text = std::move(html);
+  else
+    text += html;
+  text += FileLines(FHTMLSettings->FooterFile());
+  String reason;
+  if (!WriteHtmlBytes(file, text) || !file.TryCommit(reason)) throw EVynGridError(u"Cannot Create file " + FileName);
+  if (FHTMLSettings->AutoPreview()) OpenWithShell(FileName);
+}
+
+// ---- The clipboard's HTML copy -----------------------------------------------------------------
+
+void TVynStringGrid::CopyToClipBoardAsHTML() {
+  String doc = HTMLText(String(), false);
+  MakeClipboardHTML(doc);
+  const std::string bytes = TEncoding::UTF8()->Encode(doc);
+  const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, bytes.size() + 1);
+  if (!block) throw EOutOfMemory(u"Out of memory");
+  auto* p = static_cast<char*>(GlobalLock(block));
+  std::memcpy(p, bytes.data(), bytes.size());
+  p[bytes.size()] = 0;
+  GlobalUnlock(block);
+  const UINT format = RegisterClipboardFormat(kHtmlFormat);
+  bool stored = false;
+  try {
+    TClipboardOpen open(Clipboard());
+    // The first setting empties the clipboard; the text goes beside it.
+    Clipboard()->SetAsHandle(format, block);
+    stored = GetClipboardData(format) == block;
+    if (!stored) throw EClipboardException(u"Cannot put the HTML on the clipboard");
+    Clipboard()->SetAsText(doc);
+  } catch (...) {
+    if (!stored) GlobalFree(block);
+    throw;
+  }
+}

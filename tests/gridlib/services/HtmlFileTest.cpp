@@ -1,0 +1,295 @@
+// The HTML file and the clipboard's HTML copy: the bytes around the table
+// by mode and text (ASCII as it is, anything else UTF-8 with a mark),
+// appending to files of every form, header and footer files, the errors and
+// the old file kept, the opener for Show and AutoPreview; the clipboard's
+// block, its offsets in UTF-8 bytes and its text beside it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "ClipboardFixture.h"
+#include "gridlib/render/VynUtil.h"
+#include "platform/core/CodePages.h"
+#include "platform/core/FileUtils.h"
+#include "platform/core/Shell.h"
+#include "platform/core/SysUtils.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/ui/Forms.h"
+
+namespace {
+
+const std::string kMark = "\xEF\xBB\xBF";
+
+// Records the desktop opener's requests while alive.
+struct OpenerRecorder {
+  std::vector<TShellExecuteRequest> Requests;
+  TShellExecuteHandler Old;
+  OpenerRecorder() {
+    Old = SetShellExecuteHandler([this](const TShellExecuteRequest& r) -> HINSTANCE {
+      Requests.push_back(r);
+      return static_cast<HINSTANCE>(42);
+    });
+  }
+  ~OpenerRecorder() { SetShellExecuteHandler(Old); }
+};
+
+class HtmlFile : public ClipboardFixture {
+ protected:
+  String File(const char16_t* name = u"t.html") { return dir.File(name); }
+  // The names in the test folder, the given one aside.
+  std::vector<std::string> FolderNames() {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir.Path())) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  static std::string Ascii(const String& s) { return std::string(s.begin(), s.end()); }
+  static std::string Utf8Marked(const String& s) { return kMark + StringToUtf8(s); }
+};
+
+TEST_F(HtmlFile, TheFileIsTheTextItselfWhenAsciiAndUtf8WithAMarkOtherwise) {
+  struct TCase {
+    const char* Name;
+    String Cell;
+    bool XHTML;
+    bool Marked;
+  };
+  const TCase cases[] = {
+      {"ASCII", u"abc", false, false},
+      {"ASCII, XHTML", u"abc", true, false},
+      {"Chinese, which ANSI holds", u"客戶", false, true},
+      {"Chinese, XHTML", u"客戶", true, true},
+      {"Big5 bytes that read as UTF-8", u"纂", false, true},
+      {"a character no ANSI code page here holds", u"한", false, true},
+      {"Latin-1", u"café", false, true},
+  };
+  for (const TCase& c : cases) {
+    TFileProbeGrid* g = makeGrid(2, 2);
+    Fill(g, {{c.Cell, u"x"}, {u"1", u"2"}});
+    g->HTMLSettings()->SetXHTML(c.XHTML);
+    g->SaveToHTML(File());
+    const String html = g->SaveToHTMLString(dir.Folder());
+    EXPECT_EQ(ReadBytes(File()), c.Marked ? Utf8Marked(html) : Ascii(html)) << c.Name;
+    EXPECT_NE(html.find(c.Cell), String::npos) << c.Name;
+    g->Free();
+  }
+}
+
+TEST_F(HtmlFile, HeaderAndFooterLinesSurroundTheTableAndAreSkippedWhenTheyCannotBeRead) {
+  struct TCase {
+    const char* Name;
+    std::string Header, Footer;  // file bytes; "-" for no file
+    String HeaderLines, FooterLines;
+  };
+  const TCase cases[] = {
+      {"both, line ends made CR LF", "<html>\n<body>", "</body>\r</html>\r\n", u"<html>\r\n<body>\r\n",
+       u"</body>\r\n</html>\r\n"},
+      {"header in UTF-8 without a mark", "<h1>" + StringToUtf8(u"報表") + "</h1>\r\n", "-", u"<h1>報表</h1>\r\n", u""},
+      {"header in Big5", "<h1>" + EncodeCodePage(u"報表", 950) + "</h1>", "-", u"<h1>報表</h1>\r\n", u""},
+      {"footer with a mark", "-", kMark + StringToUtf8(u"頁尾"), u"", u"頁尾\r\n"},
+      {"neither file exists", "-", "-", u"", u""},
+      // Long enough for the pair's halves to meet where the writer cuts
+      // the text into pieces.
+      {"a character beyond 16 bits far into the file", std::string(65535, 'a') + StringToUtf8(u"𠀀"), "-",
+       String(65535, u'a') + u"𠀀\r\n", u""},
+  };
+  for (const TCase& c : cases) {
+    TFileProbeGrid* g = makeGrid(1, 1);
+    Fill(g, {{u"a"}});
+    g->HTMLSettings()->SetHeaderFile(File(u"head.txt"));
+    g->HTMLSettings()->SetFooterFile(File(u"foot.txt"));
+    std::filesystem::remove(dir.File("head.txt"));
+    std::filesystem::remove(dir.File("foot.txt"));
+    if (c.Header != "-") dir.Write("head.txt", c.Header);
+    if (c.Footer != "-") dir.Write("foot.txt", c.Footer);
+    g->SaveToHTML(File());
+    const String text = c.HeaderLines + g->SaveToHTMLString(dir.Folder()) + c.FooterLines;
+    const bool ascii = std::all_of(text.begin(), text.end(), [](Char ch) { return ch < 0x80; });
+    EXPECT_EQ(ReadBytes(File()), ascii ? Ascii(text) : Utf8Marked(text)) << c.Name;
+    g->Free();
+  }
+}
+
+TEST_F(HtmlFile, AppendingReadsTheOldFileByItsMarkElseAsAnsiAndWritesItWholeByTheSameRule) {
+  struct TCase {
+    const char* Name;
+    std::string Old;  // "-": no file
+    String OldText;
+    String Cell;
+  };
+  const TCase cases[] = {
+      {"no file", "-", u"", u"abc"},
+      {"ASCII to ASCII: bytes appended", "<p>old</p>\r\n", u"<p>old</p>\r\n", u"abc"},
+      {"ASCII, then Chinese", "<p>old</p>\r\n", u"<p>old</p>\r\n", u"客戶"},
+      {"UTF-8 with a mark, then ASCII", kMark + StringToUtf8(u"<p>舊</p>"), u"<p>舊</p>", u"abc"},
+      // Valid UTF-8 too, but without a mark the old file is ANSI.
+      {"Big5 without a mark, then ASCII", EncodeCodePage(u"<p>纂</p>", 950), u"<p>纂</p>", u"abc"},
+      {"UTF-16 with a mark, then ASCII", std::string("\xFF\xFE<\0p\0>\0-N", 10), u"<p>中", u"abc"},
+  };
+  for (const TCase& c : cases) {
+    TFileProbeGrid* g = makeGrid(1, 1);
+    Fill(g, {{c.Cell}});
+    std::filesystem::remove(dir.File("t.html"));
+    if (c.Old != "-") dir.Write("t.html", c.Old);
+    g->AppendToHTML(File());
+    const String html = g->SaveToHTMLString(dir.Folder());
+    const String text = c.OldText + html;
+    const bool ascii = std::all_of(text.begin(), text.end(), [](Char ch) { return ch < 0x80; });
+    const std::string old = c.Old == "-" ? "" : c.Old;
+    EXPECT_EQ(ReadBytes(File()), ascii ? old + Ascii(html) : Utf8Marked(text)) << c.Name;
+    g->Free();
+  }
+}
+
+TEST_F(HtmlFile, AFileThatCannotBeWrittenIsReportedBeforeTheExportAndTheOldFileStaysWhole) {
+  TFileProbeGrid* g = makeGrid(1, 1);
+  Fill(g, {{u"a"}});
+  dir.Write("plain.txt", "x");
+  ForceDirectories(File(u"folder.html"));
+  struct TCase {
+    const char* Name;
+    String Target;
+    bool Append;
+    bool Exported;  // whether the export ran before the failure showed
+  };
+  const TCase cases[] = {
+      {"a folder under a plain file", File(u"plain.txt/t.html"), false, false},
+      {"appending under a plain file", File(u"plain.txt/t.html"), true, false},
+      {"a folder as the file", File(u"folder.html"), false, true},
+      {"appending to a folder", File(u"folder.html"), true, false},
+  };
+  struct TCounter : TObject {
+    int Cells = 0;
+    void Save(TObject*, Integer, Integer, String&) { ++Cells; }
+  } counter;
+  g->OnSaveCell = TCellSaveLoadEvent(&counter, &TCounter::Save);
+  for (const TCase& c : cases) {
+    counter.Cells = 0;
+    const auto save = [&] { c.Append ? g->AppendToHTML(c.Target) : g->SaveToHTML(c.Target); };
+    EXPECT_EQ(RaisedBy(save), (TRaisedError{"EVynGridError", "Cannot Create file " + Text(c.Target)})) << c.Name;
+    EXPECT_EQ(counter.Cells > 0, c.Exported) << c.Name;
+  }
+  EXPECT_TRUE(DirectoryExists(File(u"folder.html")));
+
+  // An export that fails half way leaves the old file and no other.
+  dir.Write("keep.html", "old");
+  struct H : TObject {
+    void Save(TObject*, Integer, Integer, String&) { throw Exception(u"interrupted"); }
+  } h;
+  g->OnSaveCell = TCellSaveLoadEvent(&h, &H::Save);
+  for (bool append : {false, true}) {
+    EXPECT_EQ(RaisedBy([&] { append ? g->AppendToHTML(File(u"keep.html")) : g->SaveToHTML(File(u"keep.html")); })
+                  .Message,
+              "interrupted");
+    EXPECT_EQ(dir.Read("keep.html"), "old");
+  }
+  EXPECT_EQ(FolderNames(), (std::vector<std::string>{"folder.html", "keep.html", "plain.txt"}));
+}
+
+TEST_F(HtmlFile, ShowAndAutoPreviewOpenTheFileOnceWithTheApplicationsWindow) {
+  struct TCase {
+    const char* Name;
+    bool Append, Show, AutoPreview;
+    std::size_t Opened;
+  };
+  const TCase cases[] = {
+      {"neither", false, false, false, 0},  {"Show", false, true, false, 1},
+      {"AutoPreview", false, false, true, 1}, {"both", false, true, true, 1},
+      {"append", true, false, false, 0},    {"append with AutoPreview", true, false, true, 1},
+  };
+  for (const TCase& c : cases) {
+    TFileProbeGrid* g = makeGrid(1, 1);
+    Fill(g, {{u"a"}});
+    g->HTMLSettings()->SetAutoPreview(c.AutoPreview);
+    OpenerRecorder opener;
+    c.Append ? g->AppendToHTML(File()) : g->SaveToHTML(File(), c.Show);
+    ASSERT_EQ(opener.Requests.size(), c.Opened) << c.Name;
+    for (const TShellExecuteRequest& r : opener.Requests) {
+      EXPECT_EQ(r.Operation, u"open") << c.Name;
+      EXPECT_EQ(r.File, File()) << c.Name;
+      EXPECT_EQ(r.Wnd, Application->Handle()) << c.Name;
+    }
+    g->Free();
+  }
+  // A file that could not be written is not opened.
+  TFileProbeGrid* g = makeGrid(1, 1);
+  g->HTMLSettings()->SetAutoPreview(true);
+  dir.Write("plain.txt", "x");
+  OpenerRecorder opener;
+  EXPECT_EQ(RaisedBy([&] { g->SaveToHTML(File(u"plain.txt/t.html"), true); }).ClassName, "EVynGridError");
+  EXPECT_TRUE(opener.Requests.empty());
+}
+
+// ---- The clipboard ----------------------------------------------------------------------------
+
+// A number of the clipboard header ("StartFragment:" and the digits).
+std::size_t HeaderNumber(const std::string& Doc, const std::string& Label) {
+  const std::size_t at = Doc.find(Label + ":");
+  if (at == std::string::npos || at > Doc.find("<!DOCTYPE")) return std::string::npos;
+  return std::stoul(Doc.substr(at + Label.size() + 1, 10));
+}
+
+TEST_F(HtmlFile, TheClipboardBlockHoldsTheDocumentInUtf8WithOffsetsPointingAtTheFragment) {
+  TClipProbeGrid* g = makeClipGrid(3, 2, {{u"客戶", u"地址", u"a&b"}, {u"台北市", u"1", u"2"}});
+  g->FClipLastOp = TClipOperation::coCut;
+  PutExternal("earlier text", {{u"Rich Text Format", "{\\rtf1 x}"}});
+  g->CopyToClipBoardAsHTML();
+
+  String doc = g->SaveToHTMLString(String());
+  const std::string fragment = StringToUtf8(doc);
+  MakeClipboardHTML(doc);
+  const std::string block = NamedBlock(u"HTML Format");
+  ASSERT_FALSE(block.empty());
+  EXPECT_EQ(block.back(), '\0') << "the block ends with a NUL";
+  const std::string bytes = block.substr(0, block.size() - 1);
+  EXPECT_EQ(bytes, StringToUtf8(doc));
+  EXPECT_EQ(bytes.find('\0'), std::string::npos);
+
+  const std::size_t startHtml = HeaderNumber(bytes, "StartHTML"), endHtml = HeaderNumber(bytes, "EndHTML");
+  const std::size_t start = HeaderNumber(bytes, "StartFragment"), end = HeaderNumber(bytes, "EndFragment");
+  ASSERT_LE(end, bytes.size());
+  ASSERT_LE(start, end);
+  EXPECT_EQ(bytes.substr(start, end - start), fragment);
+  EXPECT_NE(fragment.find(StringToUtf8(u"台北市")), std::string::npos);
+  EXPECT_EQ(bytes.substr(startHtml, 9), "<!DOCTYPE");
+  EXPECT_EQ(endHtml, bytes.size());
+
+  // The same document is the text; what was there before is gone.
+  EXPECT_EQ(Clipboard()->AsText(), doc);
+  EXPECT_EQ(NamedBlock(u"Rich Text Format"), "");
+  EXPECT_TRUE(g->FClipLastOp == TClipOperation::coCut) << "the copy is no copy of cells to paste";
+}
+
+TEST_F(HtmlFile, TheClipboardCopyWritesNoPictureFiles) {
+  TClipProbeGrid* g = makeClipGrid(2, 1, {{u"圖片", u"b"}});
+  auto bmp = std::make_unique<TBitmap>();
+  bmp->SetSize(8, 8);
+  g->AddBitmap(0, 0, bmp.get(), false, TCellHAlign::haLeft, TCellVAlign::vaTop);
+  const String work = GetCurrentDir();
+  ASSERT_TRUE(SetCurrentDir(dir.Folder()));
+  try {
+    g->CopyToClipBoardAsHTML();
+  } catch (...) {
+    SetCurrentDir(work);
+    throw;
+  }
+  SetCurrentDir(work);
+  EXPECT_TRUE(FolderNames().empty()) << FolderNames().front();
+  const String text = Clipboard()->AsText();
+  EXPECT_NE(text.find(u"圖片"), String::npos);
+  EXPECT_EQ(text.find(u"<img"), String::npos);
+}
+
+TEST_F(HtmlFile, AClipboardHeldByAnotherWindowRaisesAndLeavesItsContent) {
+  TClipProbeGrid* g = makeClipGrid(1, 1, {{u"a"}});
+  Clipboard()->SetAsText(u"kept");
+  ASSERT_TRUE(OpenClipboard(form->Handle()));
+  const TRaisedError raised = RaisedBy([&] { g->CopyToClipBoardAsHTML(); });
+  CloseClipboard();
+  EXPECT_EQ(raised, (TRaisedError{"EClipboardException", "Cannot open clipboard"}));
+  EXPECT_EQ(Clipboard()->AsText(), u"kept");
+  EXPECT_EQ(NamedBlock(u"HTML Format"), "");
+}
+
+}  // namespace
