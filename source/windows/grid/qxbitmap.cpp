@@ -456,6 +456,7 @@ TBitmap* TqxBitmap::GetMaskBitmap() {
 }
 
 void TqxBitmap::Mask(TqxColor MaskColor) {
+  if (!PrepareEffect()) return;
   static constexpr TqxColor kBlack{0, 0, 0}, kWhite{255, 255, 255};
   for (Integer y = 0; y < FHeight; ++y) {
     PqxLine row = Pixels[y];
@@ -464,6 +465,7 @@ void TqxBitmap::Mask(TqxColor MaskColor) {
 }
 
 void TqxBitmap::Colorize(Integer ra, Integer ga, Integer ba) {
+  if (!PrepareEffect()) return;
   auto delta = [](Integer component) { return static_cast<Integer>(Clamp255(static_cast<Integer>(component * 0.5))); };
   std::array<Byte, 256> tb{}, tg{}, tr{};
   const Integer db = delta(ba), dg = delta(ga), dr = delta(ra);

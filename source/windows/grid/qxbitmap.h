@@ -26,10 +26,19 @@
 // PLANES); at the default depth of 32 the palette calls never run.
 //
 // No clipboard formats: LoadFromClipboardFormat and SaveToClipboardFormat do
-// nothing. The image effects other than Mask and Colorize, and AlphaBlend,
-// take their places after Wake in a later unit.
+// nothing.
+//
+// Effects (after Wake) change the pixels in place, row by row from the top
+// and left to right, so later pixels see the changed values of earlier
+// ones; the neighbourhood effects (Blur, Sharpen, Sponge, Emboss) read
+// those changed values on purpose. They send no change notification (the
+// caller repaints), do nothing on an empty bitmap and wake a sleeping one
+// first. Amounts are not validated: values outside the usual ranges follow
+// the same arithmetic, which never overflows (products that could pass 32
+// bits are computed wider; "shr" steps wrap as 32-bit unsigned values).
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "platform/core/Lists.h"
@@ -109,12 +118,61 @@ class TqxBitmap : public TGraphic {
   virtual void TileDraw(TCanvas* ACanvas, const TRect& ARect);
   virtual void TransparentDraw(TCanvas* ACanvas, const TRect& Rect);
   virtual void Wake();
-  // Effects: pixels equal to MaskColor become black, all others white.
+
+  // ---- Effects, in their slot order ----
+  // Every channel := the mean (div 4) of the four pixels Amount away along
+  // both diagonals, coordinates clamped into the picture. Amount 0 keeps it.
+  virtual void Blur(Integer Amount);
+  // Values below 127 move down, the others up, by |128 - v| * Amount div
+  // 256: Contrast(256) turns 127 into 128 and 126 into 124; negative
+  // amounts pull toward 128.
+  virtual void Contrast(Integer Amount);
+  // A mid-gray relief: ((255 - n) + c) shr 1 with n the pixel one row down
+  // and one column right (the last two rows take pixel 1 of the bottom row
+  // as it was before). A picture narrower or lower than two pixels is left
+  // unchanged.
+  virtual void Emboss();
+  // True mirrors left to right, False turns the picture upside down.
+  virtual void Flip(bool Horizontal);
+  // Blur(Amount), Blur(Amount - 1), ..., Blur(1); nothing for 0 or less.
+  virtual void GaussianBlur(Integer Amount);
+  // Every channel := b div 3 + g div 3 + r div 3 ((2, 2, 2) becomes black).
+  virtual void Grayscale();
+  virtual void Invert();
+  // Above 0 toward white by ((255 - v) * Amount) shr 8, else toward black
+  // by (v * |Amount|) shr 8: 0 keeps the picture, -256 makes it black.
+  virtual void Brightness(Integer Amount);
+  // Pixels equal to MaskColor become black, all others white.
   virtual void Mask(TqxColor MaskColor);
+  // Pixels equal to OldColor become NewColor.
+  virtual void ChangeColor(TqxColor OldColor, TqxColor NewColor);
+  // Adds each amount to its channel, clamped to 0..255.
+  virtual void ColorTint(Integer ra, Integer ga, Integer ba);
   // Shifts every channel by trunc(component / 2) - 128 (clamped to 0..255):
   // 256 leaves a channel alone, 0 darkens it by 128, 510 brightens it by
   // 127. Pixels of a set TransparentColor are left alone.
   virtual void Colorize(Integer ra, Integer ga, Integer ba);
+  // Turns the picture clockwise on screen by Angle degrees about Center (a
+  // negative coordinate means the middle), nearest pixel; uncovered pixels
+  // take the top-left pixel's colour. A NaN or infinite angle raises
+  // EInvalidOp before any pixel changes. Uses one temporary image.
+  virtual void Rotate(TPoint Center, Extended Angle);
+  // 256 keeps the colours, 0 turns them gray, more strengthens them.
+  virtual void Saturation(Integer Amount);
+  // 2c - (sum of the eight pixels Amount away) / 8, clamped.
+  virtual void Sharpen(Integer Amount);
+  // Every pixel takes a random pixel at most Amount away, drawn with the
+  // run-time's Random (three draws per pixel), so a seeded RandSeed gives
+  // fixed results. Amount 0 or less changes nothing and draws nothing.
+  virtual void Sponge(Integer Amount);
+  // A sine distortion: rows shift sideways by Round(RatioVal * Sin(j /
+  // YDiv)) and columns start at Round(RatioVal * Sin(a / XDiv)). Without
+  // Wrap the uncovered pixels turn white; with Wrap the picture wraps round
+  // (a one-row picture always reads its row 0). Nothing when XDiv or YDiv
+  // is 0; a shift that cannot be rounded to a 64-bit integer (a NaN or
+  // infinite ratio) raises EInvalidOp before any pixel changes. Uses one
+  // temporary image.
+  virtual void Wave(Extended XDiv, Extended YDiv, Extended RatioVal, bool Wrap);
 
   // ---- Other operations ----
   // The monochrome mask of the transparent colour (key pixels black), made
@@ -123,6 +181,16 @@ class TqxBitmap : public TGraphic {
   // A copy of the row table.
   std::vector<PqxLine> CopyPixels() const;
   void Fill(TColor Color);
+  // Mixes Bitmap in: each channel c += floor(Alpha * (s - c) / 256), kept to
+  // its low 8 bits (Alpha 0 keeps this picture, 256 takes Bitmap's; 128 of
+  // black over white gives 127). A Transparent Bitmap leaves this picture
+  // alone wherever it has its top-left pixel's colour. A Bitmap of another
+  // size raises EInvalidOperation ("In Alpha Blend, Blend Bitmap must be
+  // same dimensions as Current Bitmap") unless Stretch, which blends a
+  // stretched copy of it (one temporary bitmap; Bitmap's own Transparent
+  // flag is switched off for the stretch and put back). A nil Bitmap raises
+  // EInvalidOperation. The bitmap is unchanged when it raises.
+  void AlphaBlend(TqxBitmap* Bitmap, Integer Alpha, bool Stretch);
   bool Sleeping() const { return FMemorySize > 0 && !FMemoryImage.empty(); }
 
   // ---- Properties ----
@@ -168,6 +236,15 @@ class TqxBitmap : public TGraphic {
   bool PaletteDisplay() const;
   bool PatchFlag(Integer Index) const;
   void CopyFrom(TqxBitmap& Source);
+  // Wakes a sleeping picture; false when there is nothing to work on.
+  bool PrepareEffect();
+  // One point-effect table per channel applied to every pixel.
+  void ApplyTables(const Byte* tb, const Byte* tg, const Byte* tr);
+  // One table for every byte; with Wide, Blocks maps the leading bytes of
+  // each row first and answers how many it did.
+  void ApplyTable(const Byte* t, bool Wide, const std::function<Integer(Byte*, Integer)>& Blocks);
+  // The pixels of Image, rows in this bitmap's layout; padding untouched.
+  void CopyRows(const Byte* Image);
 
   bool FSmoothStretching = false;
   TColor FTransparentColor = clNone;
