@@ -11,6 +11,8 @@ namespace {
 TqxTitleMenuAttributesCreator titleMenuCreator = nullptr;
 TqxFormGridFilterTypesCreator filterFormCreator = nullptr;
 TqxExportOptionsCreator exportCreator = nullptr;
+TqxGridDateTimePickerCreator pickerCreator = nullptr;
+TqxGridRichEditCreator richEditCreator = nullptr;
 
 [[noreturn]] void Missing(const char16_t* What) {
   throw EqxGridSetupError(String(u"The data-aware grid cannot make its ") + What +
@@ -22,6 +24,8 @@ TqxExportOptionsCreator exportCreator = nullptr;
 void SetQxTitleMenuAttributesCreator(TqxTitleMenuAttributesCreator Creator) { titleMenuCreator = Creator; }
 void SetQxFormGridFilterTypesCreator(TqxFormGridFilterTypesCreator Creator) { filterFormCreator = Creator; }
 void SetQxExportOptionsCreator(TqxExportOptionsCreator Creator) { exportCreator = Creator; }
+void SetQxGridDateTimePickerCreator(TqxGridDateTimePickerCreator Creator) { pickerCreator = Creator; }
+void SetQxGridRichEditCreator(TqxGridRichEditCreator Creator) { richEditCreator = Creator; }
 
 namespace qxgrid {
 
@@ -48,5 +52,9 @@ IqxExportOptions* CreateExportOptions(TqxDBGrid* Grid) {
   if (!exportCreator) Missing(u"export options");
   return exportCreator(Grid);
 }
+
+IqxGridDateTimePicker* CreateDateTimePicker(TqxDBGrid* Grid) { return pickerCreator ? pickerCreator(Grid) : nullptr; }
+bool HasDateTimePickerCreator() { return pickerCreator != nullptr; }
+IqxGridRichEdit* CreateRichEdit(TqxDBGrid* Grid) { return richEditCreator ? richEditCreator(Grid) : nullptr; }
 
 }  // namespace qxgrid
