@@ -203,6 +203,37 @@ TEST_F(QxCellControls, ScrollingWhileTheControlHasTheFocusGivesItBackToTheGridFi
   EXPECT_GT(cds->RecNo(), 1);
 }
 
+TEST_F(QxCellControls, LeavingTheGridHidesItsControlAndItsEditor) {
+  withCityEdit({QO::dgAlwaysShowEditor});
+  auto* other = new TEdit(form);
+  other->SetParent(form);
+  other->SetBounds(300, 320, 100, 22);
+  grid->SetActiveField(u"CITY");
+  pump();
+  ASSERT_TRUE(edit->Visible());
+  other->SetFocus();
+  pump();
+  EXPECT_TRUE(other->Focused());
+  EXPECT_FALSE(edit->Visible());
+  EXPECT_FALSE(grid->InplaceEditor() && grid->InplaceEditor()->Visible());
+}
+
+TEST_F(QxCellControls, ScrollingSidewaysTakesTheControlAlongWithItsCell) {
+  withCityEdit();
+  grid->SetColWidths(1, 150);
+  grid->SetColWidths(2, 150);
+  grid->SetActiveField(u"CITY");
+  grid->SetLeftCol(1);
+  pump();
+  ASSERT_TRUE(edit->Visible());
+  const TRect before = grid->CellRect(grid->Col(), grid->Row());
+  grid->SetLeftCol(2);
+  pump();
+  const TRect after = grid->CellRect(grid->Col(), grid->Row());
+  ASSERT_LT(after.Left, before.Left);
+  EXPECT_EQ(edit->BoundsRect(), after);
+}
+
 TEST_F(QxCellControls, DisableSizingGrowsTheControlAndRightToLeftMirrorsIt) {
   withCityEdit();
   edit->SetAutoSize(false);
