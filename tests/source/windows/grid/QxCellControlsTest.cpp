@@ -255,6 +255,12 @@ TEST_F(QxCellControls, DisableSizingGrowsTheControlAndRightToLeftMirrorsIt) {
       << "on the mirrored cell";
   UpdateWindow(grid->Handle());
   EXPECT_FALSE(GetUpdateRect(grid->Handle(), nullptr, FALSE)) << "and left there by the next paint";
+  // The focused control's place is copied from the window into the new
+  // picture: at the mirrored place, so the cell left of it keeps its own.
+  grid->Invalidate();
+  pump();
+  EXPECT_EQ(pixel(grid, cell.Left + cell.Width() / 2, cell.Top + 3), ColorToRGB(grid->Color()))
+      << "the unmirrored place belongs to another cell";
 }
 
 TEST_F(QxCellControls, HasCellControlAndCanShowEditorByKindOfCell) {
