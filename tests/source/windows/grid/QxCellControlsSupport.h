@@ -113,6 +113,14 @@ class QxCellControlsFixture : public QxGridFixture {
     withoutEntries();
     QxGridFixture::TearDown();
   }
+  // A control of class T on the form under Name.
+  template <class T>
+  T* named(const String& Name) {
+    auto* c = new T(form);
+    c->SetName(Name);
+    c->SetParent(form);
+    return c;
+  }
   static void withoutEntries() {
     SetQxGridDateTimePickerCreator(nullptr);
     SetQxGridRichEditCreator(nullptr);

@@ -52,9 +52,7 @@ class QxCellControls : public QxCellControlsFixture {
     customers(8);
     grid = makeGrid(600, 280);
     grid->SetOptions(grid->Options() + Add);
-    edit = new TqxDBEdit(form);
-    edit->SetName(u"edCity");
-    edit->SetParent(form);
+    edit = named<TqxDBEdit>(u"edCity");
     edit->SetBounds(10, 320, 100, 22);
     grid->ControlType()->Add(u"CITY;CustomEdit;edCity");
     show(form);
@@ -115,9 +113,7 @@ TEST_F(QxCellControls, SetControlTypeWritesEachTypeTextIntoTheListInUse) {
 TEST_F(QxCellControls, SetControlTypePreparesTheNamedControlAndSkipsAMissingOne) {
   customers(3);
   auto* grid = makeGrid();
-  auto* memo = new TqxDBEdit(form);
-  memo->SetName(u"edName");
-  memo->SetParent(form);
+  auto* memo = named<TqxDBEdit>(u"edName");
   memo->SetBorderStyle(TBorderStyle::bsSingle);
   grid->Font()->SetName(u"Noto Sans CJK TC");
   grid->Font()->SetSize(13);
@@ -290,9 +286,7 @@ TEST_F(QxCellControls, HasCellControlAndCanShowEditorByKindOfCell) {
   customers(3);
   auto* grid = makeGrid();
   grid->SetOptions(grid->Options() + QO::dgAlwaysShowEditor);
-  auto* named = new TqxDBEdit(form);
-  named->SetName(u"edName");
-  named->SetParent(form);
+  named<TqxDBEdit>(u"edName");
   show(form);
   grid->SetFocus();
   for (const Case& c : cases) {
@@ -334,9 +328,7 @@ TEST_F(QxCellControls, MemoCellsShowTheirTextOnlyWithGridShow) {
 TEST_F(QxCellControls, URLCellsShowTheirDisplayPartAndMappedControlsTheirMappedText) {
   customers(3);
   auto* grid = makeGrid();
-  auto* mapper = new TMappingEdit(form);
-  mapper->SetName(u"edMap");
-  mapper->SetParent(form);
+  named<TMappingEdit>(u"edMap");
   grid->ControlType()->Add(u"CITY;CustomEdit;edMap");
   grid->ControlType()->Add(u"CORP_NAME;URL-Link");
   show(form);
@@ -432,9 +424,7 @@ TEST_F(QxCellControls, WithoutARichEditPlainBlobsShowTheirLinesAndRichOnesTheMem
 TEST_F(QxCellControls, AControlWithoutADataFieldIsPlacedUnboundAndThePaintSettles) {
   customers(3);
   auto* grid = makeGrid();
-  auto* plain = new TEdit(form);
-  plain->SetName(u"edPlain");
-  plain->SetParent(form);
+  auto* plain = named<TEdit>(u"edPlain");
   grid->ControlType()->Add(u"CITY;CustomEdit;edPlain");
   show(form);
   grid->SetFocus();
@@ -450,9 +440,7 @@ TEST_F(QxCellControls, AControlWithoutADataFieldIsPlacedUnboundAndThePaintSettle
 TEST_F(QxCellControls, F2OnARichEditCellGoesToItsRichEdit) {
   blobs({{u"a", u"b", u"c"}});
   auto* grid = makeGrid();
-  auto* rich = new TTestRichEdit(form);
-  rich->SetName(u"reNote");
-  rich->SetParent(form);
+  auto* rich = named<TTestRichEdit>(u"reNote");
   TKeyCounter keys;
   rich->OnKeyDown = keys.Event();
   grid->ControlType()->Add(u"NOTE;RichEdit;reNote");
@@ -473,9 +461,7 @@ TEST_F(QxCellControls, F2OnARichEditCellGoesToItsRichEdit) {
 TEST_F(QxCellControls, ASpinEditNamedForAColumnHandsUpAndDownToTheGrid) {
   customers(6);
   auto* grid = makeGrid();
-  auto* spin = new TqxDBSpinEdit(form);
-  spin->SetName(u"seAmount");
-  spin->SetParent(form);
+  auto* spin = named<TqxDBSpinEdit>(u"seAmount");
   grid->ControlType()->Add(u"AMOUNT;CustomEdit;seAmount");
   show(form);
   grid->RefreshDisplay();

@@ -130,9 +130,7 @@ TEST_F(QxCurrentCellEditor, ThePaintStepShowsTheInPlaceEditorOnlyWithAlwaysShowE
 }
 
 TEST_F(QxCurrentCellEditor, DisabledCustomControlsLeaveTheFieldToTheInPlaceEditor) {
-  auto* edit = new TqxDBEdit(form);
-  edit->SetName(u"edCity");
-  edit->SetParent(form);
+  auto* edit = named<TqxDBEdit>(u"edCity");
   grid->ControlType()->Add(u"CITY;CustomEdit;edCity");
   grid->SetEditControlOptions(grid->EditControlOptions() + ECO::ecoDisableCustomControls);
   grid->RefreshDisplay();
@@ -149,9 +147,7 @@ TEST_F(QxCurrentCellEditor, DisabledCustomControlsLeaveTheFieldToTheInPlaceEdito
 }
 
 TEST_F(QxCurrentCellEditor, ClearControlsUnbindsTheNamedControlsAndEmptiesTheList) {
-  auto* edit = new TqxDBEdit(form);
-  edit->SetName(u"edCity");
-  edit->SetParent(form);
+  auto* edit = named<TqxDBEdit>(u"edCity");
   grid->ControlType()->Add(u"CITY;CustomEdit;edCity");
   grid->ControlType()->Add(u"AMOUNT;CheckBox;1;0");
   grid->RefreshDisplay();
