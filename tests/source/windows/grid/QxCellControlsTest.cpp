@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "QxCellControlsSupport.h"
+#include "platform/core/Layout.h"
 #include "platform/ui/StdCtrls.h"
 #include "source/windows/foundation/Qxdbspin.h"
 #include "source/windows/foundation/qxdbedit.h"
@@ -43,6 +44,35 @@ class TMappingEdit : public TqxDBEdit {
   }
 };
 IMPLEMENT_CLASS(TMappingEdit, TqxDBEdit)
+
+// A form placed by a layout: a data source, an edit and a grid naming it.
+class TCellsForm : public TForm {
+  DECLARE_CLASS(TCellsForm, TForm)
+ public:
+  explicit TCellsForm(TComponent* o) : TForm(o) {}
+};
+IMPLEMENT_CLASS(TCellsForm, TForm)
+
+const char kCellsLayout[] = R"(object CellsForm: TCellsForm
+  ClientWidth = 500
+  ClientHeight = 300
+  object DataSource1: TDataSource
+  end
+  object edCity: TqxDBEdit
+    Left = 10
+    Top = 260
+    Width = 100
+    Height = 22
+  end
+  object Grid1: TqxDBGrid
+    Width = 480
+    Height = 240
+    DataSource = DataSource1
+    ControlType.Strings = ('CITY;CustomEdit;edCity' 'CORP_ID;CustomEdit;edGone')
+    EditControlOptions = [ecoSearchOwnerForm]
+  end
+end
+)";
 
 class QxCellControls : public QxCellControlsFixture {
  protected:
@@ -128,6 +158,25 @@ TEST_F(QxCellControls, SetControlTypePreparesTheNamedControlAndSkipsAMissingOne)
   grid->SetControlType(u"CITY", FCT::fctCustom, u"edMissing");
   EXPECT_EQ(Narrow(grid->ControlType()->Strings(1)), "CITY;CustomEdit;edMissing") << "the line is written";
   EXPECT_FALSE(grid->HasCellControl(3, 1)) << "but names no control";
+}
+
+TEST_F(QxCellControls, ALoadedGridPreparesItsNamedControlsOnceItHasData) {
+  RegisterClass(TCellsForm::StaticClass());
+  auto* f = new TCellsForm(Application);
+  ReadLayout(f, kCellsLayout, u"CellsForm.layout");
+  auto* g = DynCast<TqxDBGrid>(f->FindComponent(u"Grid1"));
+  auto* e = DynCast<TqxDBEdit>(f->FindComponent(u"edCity"));
+  auto* s = DynCast<TDataSource>(f->FindComponent(u"DataSource1"));
+  ASSERT_TRUE(g && e && s);
+  EXPECT_EQ(e->Parent(), f) << "nothing to bind yet";
+  customers(3);
+  s->SetDataSet(cds);
+  EXPECT_EQ(e->Parent(), g);
+  EXPECT_FALSE(e->Visible());
+  EXPECT_EQ(e->DataSource(), s);
+  EXPECT_EQ(Narrow(e->DataField()), "CITY");
+  EXPECT_EQ(e->BorderStyle(), TBorderStyle::bsNone);
+  f->Free();
 }
 
 TEST_F(QxCellControls, AnEmbeddedEditFollowsTheCurrentCellAndHidesWhenTheColumnIsLeft) {
