@@ -383,7 +383,7 @@ String TqxDBGrid::GetFieldValue(Integer ACol) {
   TField* f = FDataLink->Active() ? FDataLink->GetField(ACol) : nullptr;
   if (!f) return String();
   TWinControl* control = nullptr;
-  if (DynCast<TBlobField>(f) && IsRichEditCell(ACol + FIndicatorOffset, FTitleOffset, control))
+  if (DynCast<TBlobField>(f) && IsRichEditCell(ACol + FIndicatorOffset, 1, control))
     return RichEditText(f);
   TDataSet* ds = FDataLink->DataSet();
   if (IsMemoType(f->DataType())) {
