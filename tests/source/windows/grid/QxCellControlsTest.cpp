@@ -327,10 +327,10 @@ TEST_F(QxCellControls, HasCellControlAndCanShowEditorByKindOfCell) {
       {"custom edit missing", u"CORP_NAME;CustomEdit;edGone", u"CORP_NAME", {ECO::ecoSearchOwnerForm}, true, false},
       {"custom edit disabled", u"CORP_NAME;CustomEdit;edName", u"CORP_NAME",
        {ECO::ecoSearchOwnerForm, ECO::ecoDisableCustomControls}, true, false},
+      {"date without a picker entry", nullptr, u"OPENED", {ECO::ecoSearchOwnerForm}, false, false},
       {"date with a picker", nullptr, u"OPENED", {ECO::ecoSearchOwnerForm}, true, true},
       {"date, picker disabled", nullptr, u"OPENED", {ECO::ecoSearchOwnerForm, ECO::ecoDisableDateTimePicker}, true,
        false},
-      {"date without a picker entry", nullptr, u"OPENED", {ECO::ecoSearchOwnerForm}, false, false},
   };
   customers(3);
   auto* grid = makeGrid();
@@ -530,4 +530,28 @@ TEST_F(QxCellControls, ASpinEditNamedForAColumnHandsUpAndDownToTheGrid) {
   key(VK_UP);
   EXPECT_EQ(cds->RecNo(), 2);
   EXPECT_DOUBLE_EQ(spin->Value(), 22.0) << "a caret inside the text spins";
+}
+
+// The copies in the other rows are painted by the control painters: this
+// test is off until they are merged (then drop DISABLED_).
+TEST_F(QxCellControls, DISABLED_ASpinEditMarkedToPaintShowsItsCopyInEveryOtherRow) {
+  customers(6);
+  auto* grid = makeGrid();
+  named<TqxDBSpinEdit>(u"seCode");
+  grid->ControlType()->Add(u"CORP_ID;CustomEdit;seCode;T");
+  show(form);
+  grid->RefreshDisplay();
+  grid->SetFocus();
+  grid->SetActiveField(u"CITY");
+  pump();
+  for (Integer row = 2; row <= 6; ++row) {
+    SCOPED_TRACE(row);
+    const TRect r = grid->CellRect(1, row);
+    ASSERT_LT(r.Right, grid->ClientWidth());
+    Integer face = 0;
+    for (Integer x = r.Right - 12; x < r.Right - 1; ++x)
+      for (Integer y = r.Top + 1; y < r.Bottom - 1; ++y)
+        if (pixel(grid, x, y) == ColorToRGB(clBtnFace)) ++face;
+    EXPECT_GT(face, 0) << "the spin buttons of the copy";
+  }
 }
