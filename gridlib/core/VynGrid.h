@@ -1515,6 +1515,7 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   // SaveToHTMLString's body; without Pictures, picture cells keep their
   // text and no file is written (the clipboard copy).
   String HTMLText(const String& dir, bool Pictures);
+  friend class THTMLTableWriter;
 
  public:
   // ---- Services: settings persistence (gridlib/services) ----

@@ -15,6 +15,7 @@
 
 #include "gridlib/core/VynGrid.h"
 #include "gridlib/render/VynUtil.h"
+#include "gridlib/services/TextFileParts.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/CodePages.h"
 #include "platform/core/Encoding.h"
@@ -88,43 +89,6 @@ bool IsUnicodeEncoding(TEncoding* Encoding) {
   return cp == CP_UTF8 || cp == 1200 || cp == 1201;
 }
 
-// A code page's bytes for each character, each converted once (the code
-// pages of text files are stateless: a character's bytes do not depend on
-// its neighbours).
-class TCodePageTable {
- public:
-  explicit TCodePageTable(TEncoding* Encoding) : encoding_(Encoding), table_(0x10000) {}
-  // Appends Text's bytes; false when the code page lacks a character (Bytes
-  // then holds a part of Text's).
-  bool Append(StringView Text, std::string& Bytes) {
-    for (Char ch : Text) {
-      if (ch < 0x80) {
-        Bytes += static_cast<char>(ch);
-        continue;
-      }
-      TEntry& t = table_[ch];
-      if (t.Count == 0) {
-        const String one(1, ch);
-        if (!encoding_->CanHold(one)) return false;
-        const std::string b = encoding_->Encode(one);
-        if (b.empty() || b.size() > sizeof t.Byte) return false;
-        t.Count = static_cast<std::uint8_t>(b.size());
-        std::copy(b.begin(), b.end(), t.Byte);
-      }
-      Bytes.append(t.Byte, t.Count);
-    }
-    return true;
-  }
-
- private:
-  struct TEntry {
-    std::uint8_t Count = 0;  // 0: not converted yet
-    char Byte[4];
-  };
-  TEncoding* encoding_;
-  std::vector<TEntry> table_;
-};
-
 std::string Utf8WithMark(StringView Text) { return TEncoding::UTF8()->PreambleBytes() + TEncoding::UTF8()->Encode(Text); }
 
 // A reader takes a file without a mark for UTF-8 when its bytes are valid
@@ -178,29 +142,6 @@ class TTextFileWriter {
   std::unique_ptr<TCodePageTable> table_;
   std::string bytes_;
   String rest_;  // the whole text once the code page failed
-};
-
-// Percent of Done in Total, halves to even; 100 when Total is 0.
-Integer Percent(Integer Done, Integer Total) {
-  if (Total <= 0) return 100;
-  return static_cast<Integer>(std::nearbyint(100.0 * Done / Total));
-}
-
-// Sends a progress value when it differs from the last one sent.
-class TProgressSender {
- public:
-  TProgressSender(TVynStringGrid* Grid, const TGridProgressEvent& Event) : grid_(Grid), event_(Event) {}
-  bool Active() const { return static_cast<bool>(event_); }
-  void Send(Integer Value) {
-    if (!event_ || Value == last_) return;
-    last_ = Value;
-    event_(grid_, static_cast<SmallInt>(Value));
-  }
-
- private:
-  TVynStringGrid* grid_;
-  TGridProgressEvent event_;
-  Integer last_ = -1;
 };
 
 bool HasLineBreak(StringView S) { return S.find_first_of(u"\r\n") != StringView::npos; }
@@ -292,22 +233,6 @@ void DecodeField(String& Field, bool JavaCSV) {
   else
     VTToCRLF(Field);
 }
-
-// Holds the update lock until Release or the end of the scope.
-class TUpdateLock {
- public:
-  explicit TUpdateLock(TVynStringGrid* Grid) : grid_(Grid) { grid_->BeginUpdate(); }
-  ~TUpdateLock() { Release(); }
-  void Release() {
-    if (grid_) grid_->EndUpdate();
-    grid_ = nullptr;
-  }
-  TUpdateLock(const TUpdateLock&) = delete;
-  TUpdateLock& operator=(const TUpdateLock&) = delete;
-
- private:
-  TVynStringGrid* grid_;
-};
 
 }  // namespace
 

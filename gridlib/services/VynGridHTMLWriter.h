@@ -1,0 +1,74 @@
+// The HTML text of a string grid, assembled in one pass: the body of
+// TVynStringGrid::HTMLText, which the HTML file, SaveToHTMLString and the
+// clipboard copy share (tests drive it directly for the clipboard's form).
+//
+// Text() answers the whole text: the XHTML prologue when XHTML is set, the
+// prefix tag, a style block with one ".c<n>" class per distinct cell look
+// (numbered in order of first use), then the table, one line per row, and
+// the suffix tag. Merged areas are written once with their spans; covered
+// cells are skipped. The export notifications go out for the body rows;
+// the done notification goes out also when a picture fails.
+//
+// With Pictures, cells with a picture write it to Dir + "images/img<n>.jpg"
+// (n from 1; the folder is created, else the base exception "Cannot create
+// " + Dir + "images"; a codec's failure raises its own error). Without,
+// every cell is written as its text and no file is touched.
+#pragma once
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "gridlib/core/VynGrid.h"
+
+struct THTMLForms;
+
+class THTMLTableWriter {
+ public:
+  THTMLTableWriter(TVynStringGrid& Grid, const String& Dir, bool Pictures);
+  String Text();
+
+ private:
+  String HeaderText() const;
+  String TableStart() const;
+  void HeaderRow();
+  void BodyRow(Integer ARow);
+  // The cell's look in FFont and FBrush; the index of its declaration.
+  Integer CellStyle(Integer ACol, Integer ARow, bool Header, bool& WordWrap);
+  void CellStyleToCSS(TAlignment HAlign, TVAlignment VAlign);
+  String Width(Integer Index, bool Header) const;
+  String MakeLinks(const String& S) const;
+  String BodyText(const String& S) const;
+  // Appends the cell's markup to the body.
+  void CellToHTML(Integer RCol, Integer ARow, Integer Style, bool WordWrap, const String& WidthAttr,
+                  const String& Content);
+  String Content(Integer RCol, Integer ARow, const String& Raw, const String& Text);
+  String ImageListPicture(Integer Index);
+  String ExportCellImage(TGraphic* Graphic);
+
+  TVynStringGrid& G;
+  THTMLSettings& S;
+  const THTMLForms& F;
+  String FDir;
+  bool FPictures;
+  Integer FStartCol, FStartRow;
+  bool FHeaderRow = false;
+  Integer FPictureNo = 1;
+  std::vector<String> FStyles;
+  std::unordered_map<String, Integer> FStyleIndex;
+  String FBody, FCss;
+  // What a declaration is made of, the font name aside.
+  struct TCellLook {
+    TColor Brush, FontColor;
+    Integer Size;
+    TFontStyles Style;
+    TAlignment HAlign;
+    TVAlignment VAlign;
+    bool operator==(const TCellLook&) const = default;
+  };
+  TCellLook FLastLook{};
+  String FLastFontName;
+  Integer FLastStyle = -1;
+  std::unique_ptr<TFont> FFont = std::make_unique<TFont>();
+  std::unique_ptr<TBrush> FBrush = std::make_unique<TBrush>();
+};
+
