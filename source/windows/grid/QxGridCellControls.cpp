@@ -53,6 +53,18 @@ String BlobLinesText(TField* Field) {
   return text;
 }
 
+// Raises a re-entry guard for the scope.
+class TFlagScope {
+ public:
+  explicit TFlagScope(bool& Flag) : FFlag(Flag) { FFlag = true; }
+  ~TFlagScope() { FFlag = false; }
+  TFlagScope(const TFlagScope&) = delete;
+  TFlagScope& operator=(const TFlagScope&) = delete;
+
+ private:
+  bool& FFlag;
+};
+
 // Sets the link's active record for the scope and always puts it back.
 class TRecordScope {
  public:
@@ -184,6 +196,7 @@ bool TqxDBGrid::CanShowEditor() {
 }
 
 TRect TqxDBGrid::FitControlRect(TWinControl* Control, TRect R) {
+  if (InsetsCustomControl(Control)) R = TRect{R.Left + 1, R.Top + 1, R.Right - 1, R.Bottom - 1};
   const Integer bottom = R.Bottom, cellWidth = R.Width(), cellLeft = R.Left;
   if (Columns(SelectedIndex())->DisableSizing()) {
     R.Right = std::max(R.Right, R.Left + Control->Width());
@@ -202,13 +215,32 @@ TRect TqxDBGrid::FitControlRect(TWinControl* Control, TRect R) {
   return R;
 }
 
+void TqxDBGrid::LoadCellControl(TWinControl* Control, Integer ACol, Integer DataRow) {
+  String text;
+  {
+    TRecordScope scope(FDataLink, DataRow + FRowOffset + FTopRecord);
+    TField* f = FDataLink->GetField(GridToDataColumn(ACol));
+    if (qxIsKindOfNamed(Control, u"TqxDBCustomLookupCombo")) text = f ? f->AsString() : String();
+    else text = GetFieldValueWide(GridToDataColumn(ACol));
+  }
+  if (DynCast<TCustomEdit>(Control) && !DynCast<TCustomRichEdit>(Control) &&
+      !qxIsKindOfNamed(Control, u"TqxCustomRichEdit") && !qxIsKindOfNamed(Control, kOutsideTreeCombo))
+    Control->SetText(text);
+  if (Control->Parent() != this) {
+    Control->SetParent(this);
+    qxSetOrdPropByName(Control, u"ctl3D", 0);
+    if (!qxIsKindOfNamed(Control, u"TqxDataInspector")) qxSetBorderStyleProp(Control, 0);
+  }
+  const TRect r = FitControlRect(Control, CellRect(Col(), Row()));
+  if (!(Control->BoundsRect() == r)) Control->SetBoundsRect(r);
+}
+
+// Placed rectangles are compared with the place the control would go to, so
+// that a mirrored or grown control is not moved (and the grid repainted) at
+// every paint.
 void TqxDBGrid::DrawCell(Integer ACol, Integer ARow, const TRect& ARect, TGridDrawState AState) {
   if (drawingCell) return;
-  drawingCell = true;
-  struct TDone {
-    bool& Flag;
-    ~TDone() { Flag = false; }
-  } done{drawingCell};
+  TFlagScope busy(drawingCell);
   TWinControl* control = nullptr;
   if (ACol == Col() && ARow == Row() && IsCustomEditCell(ACol, ARow, control) && control &&
       (ShouldShowCustomControls() || qxIsKindOfNamed(control, u"TqxExpandButton"))) {
@@ -221,32 +253,10 @@ void TqxDBGrid::DrawCell(Integer ACol, Integer ARow, const TRect& ARect, TGridDr
     TCustomForm* form = GetParentForm(this);
     if (AState.Contains(gdSelected) && !ComponentState().Contains(TComponentStateItem::csDesigning)) {
       if (control->Parent() == this && form && form->ActiveControl() == control) {
-        TRect r = ARect;
-        if (InsetsCustomControl(control)) r = TRect{r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1};
-        // Compared with the place it would go to, so that a mirrored or
-        // grown control is not moved (and the grid repainted) at every paint.
-        r = FitControlRect(control, r);
+        const TRect r = FitControlRect(control, ARect);
         if (control->Left() != r.Left || control->Left() + control->Width() != r.Right) control->SetBoundsRect(r);
       } else if (highlight && form && form->ActiveControl() == this) {
-        String text;
-        {
-          TRecordScope scope(FDataLink, dataRow + FRowOffset + FTopRecord);
-          TField* f = FDataLink->GetField(GridToDataColumn(ACol));
-          if (qxIsKindOfNamed(control, u"TqxDBCustomLookupCombo")) text = f ? f->AsString() : String();
-          else text = GetFieldValueWide(GridToDataColumn(ACol));
-        }
-        if (DynCast<TCustomEdit>(control) && !DynCast<TCustomRichEdit>(control) &&
-            !qxIsKindOfNamed(control, u"TqxCustomRichEdit") && !qxIsKindOfNamed(control, kOutsideTreeCombo))
-          control->SetText(text);
-        if (control->Parent() != this) {
-          control->SetParent(this);
-          qxSetOrdPropByName(control, u"ctl3D", 0);
-          if (!qxIsKindOfNamed(control, u"TqxDataInspector")) qxSetBorderStyleProp(control, 0);
-        }
-        TRect r = CellRect(Col(), Row());
-        if (InsetsCustomControl(control)) r = TRect{r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1};
-        r = FitControlRect(control, r);
-        if (!(control->BoundsRect() == r)) control->SetBoundsRect(r);
+        LoadCellControl(control, ACol, dataRow);
         return;
       }
     }
@@ -296,11 +306,7 @@ void TqxDBGrid::ScrollRecords(Integer Distance) {
 
 void TqxDBGrid::TopLeftMoved() {
   if (inTopLeftChanged) return;
-  inTopLeftChanged = true;
-  struct TDone {
-    bool& Flag;
-    ~TDone() { Flag = false; }
-  } done{inTopLeftChanged};
+  TFlagScope busy(inTopLeftChanged);
   if (FOptions.Contains(QO::dgRowSelect)) SetTopRow(FOptions.Contains(QO::dgTitles) ? 1 : 0);
   TqxCustomDBGrid::TopLeftMoved();
   TWinControl* c = CurrentCustomEdit;

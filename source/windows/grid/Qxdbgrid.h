@@ -281,10 +281,14 @@ class TqxDBGrid : public TqxCustomDBGrid {
   // The parent, DataSource, DataField, Ctl3D and BorderStyle of the current
   // cell's control, then UpdateCustomEdit.
   void PlaceCellControl(TWinControl* Control);
-  // R widened to the control's size under the column's DisableSizing (and
-  // moved up to end at the cell's bottom when it would pass the parent's
-  // client), then mirrored in a right-to-left canvas.
+  // R shrunk by a pixel when the grid insets the control, widened to the
+  // control's size under the column's DisableSizing (and moved up to end at
+  // the cell's bottom when it would pass the parent's client), then mirrored
+  // in a right-to-left grid.
   TRect FitControlRect(TWinControl* Control, TRect R);
+  // The current cell's control given the cell's text (an edit that is not a
+  // rich edit), parented to the grid and placed on the cell.
+  void LoadCellControl(TWinControl* Control, Integer ACol, Integer DataRow);
   // The plain text of a rich-text cell's blob.
   String RichEditText(TField* Field);
   IqxGridDateTimePicker* FPicker = nullptr;
