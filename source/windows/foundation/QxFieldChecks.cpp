@@ -121,7 +121,12 @@ bool qxIsRichTextField(TField* Field, bool CheckContent) {
     for (Integer i = 0; i < types->Count(); ++i)
       if (types->Strings(i).starts_with(key)) return true;
   }
-  if (!CheckContent) return false;
+  return CheckContent && qxBlobHoldsRichText(blob);
+}
+
+bool qxBlobHoldsRichText(TField* Field) {
+  auto* blob = DynCast<TBlobField>(Field);
+  if (!blob) return false;
   constexpr StringView kRtf = u"{\\rtf";
   if (blob->DataType() == TFieldType::ftWideMemo) return blob->AsString().substr(0, 5) == kRtf;
   if (!blob->DataSet()) return false;

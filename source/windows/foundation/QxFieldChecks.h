@@ -43,6 +43,10 @@ void qxFieldValueToParam(TField* Field, TParam* Param, void* Buffer);
 // with CheckContent, when the value starts with "{\rtf" (the text of a wide
 // memo, the first five bytes of any other BLOB).
 bool qxIsRichTextField(TField* Field, bool CheckContent);
+// The content test alone: a BLOB field whose value starts with "{\rtf" (a
+// wide memo's text, the first five bytes of any other BLOB, missing bytes
+// counting as blanks). False for nil and for a field without a data set.
+bool qxBlobHoldsRichText(TField* Field);
 
 // Applies a picture mask to a key typed at the end of an edit's text (the
 // caret at the end, or a selection reaching it): characters U+0020..U+003F

@@ -3,8 +3,9 @@
 //   current record's selection with dgRowSelect and dgMultiSelect, else a
 //   check-box cell; F2 and typing keys reach a visible embedded control
 //   (the key state shows the key pressed while it is sent, then is put
-//   back); Delete opens the in-place editor and sends it the key; F2 on a
-//   memo field calls ShowMemoPopup.
+//   back); F2 on a rich-edit cell goes to its rich edit; Delete opens the
+//   in-place editor and sends it the key; F2 on a memo field calls
+//   ShowMemoPopup.
 // - Characters: on a memo field or a cell with a control of an editable
 //   grid, typed characters (and Backspace) go to the cell's visible
 //   embedded control, else nowhere; a double click on a memo field calls
@@ -104,6 +105,10 @@ void TqxDBGrid::KeyDown(Word& Key, TShiftState Shift) {
   TWinControl* control = nullptr;
   if (IsCheckBox(col, row, on, off)) {
     if (Key == VK_SPACE) ToggleCheckBox(col, row);
+  } else if (IsRichEditCell(col, row, control)) {
+    if (Key != VK_F2) return;
+    if (control) SendMessage(control->Handle(), WM_KEYDOWN, VK_F2, 0);
+    InvalidateCell(col, row);
   } else if (IsCustomEditCell(col, row, control) && control) {
     if (!control->Visible()) return;
     if (Key == VK_F2) {
@@ -175,5 +180,10 @@ void TqxDBGrid::WMChar(TWMKey& Message) {
 
 void TqxDBGrid::WMLButtonDblClk(TWMMouse& Message) {
   InheritedMessage(Message);
-  if (FDataLink->Active() && IsMemoField(Col(), Row())) ShowMemoPopup();
+  TWinControl* richEdit = nullptr;
+  if (IsRichEditCell(Col(), Row(), richEdit)) {
+    if (richEdit) SendMessage(richEdit->Handle(), WM_KEYDOWN, VK_F2, 0);
+  } else if (FDataLink->Active() && IsMemoField(Col(), Row())) {
+    ShowMemoPopup();
+  }
 }

@@ -12,6 +12,8 @@ TqxTitleMenuAttributesCreator titleMenuCreator = nullptr;
 TqxFormGridFilterTypesCreator filterFormCreator = nullptr;
 TqxExportOptionsCreator exportCreator = nullptr;
 TqxMemoDialogExecutor memoExecutor = nullptr;
+TqxGridDateTimePickerCreator pickerCreator = nullptr;
+TqxGridRichEditCreator richEditCreator = nullptr;
 
 [[noreturn]] void Missing(const char16_t* What) {
   throw EqxGridSetupError(String(u"The data-aware grid cannot make its ") + What +
@@ -24,6 +26,8 @@ void SetQxTitleMenuAttributesCreator(TqxTitleMenuAttributesCreator Creator) { ti
 void SetQxFormGridFilterTypesCreator(TqxFormGridFilterTypesCreator Creator) { filterFormCreator = Creator; }
 void SetQxExportOptionsCreator(TqxExportOptionsCreator Creator) { exportCreator = Creator; }
 void SetQxMemoDialogExecutor(TqxMemoDialogExecutor Executor) { memoExecutor = Executor; }
+void SetQxGridDateTimePickerCreator(TqxGridDateTimePickerCreator Creator) { pickerCreator = Creator; }
+void SetQxGridRichEditCreator(TqxGridRichEditCreator Creator) { richEditCreator = Creator; }
 
 namespace qxgrid {
 
@@ -55,5 +59,8 @@ bool ExecuteMemoDialog(TCustomForm* Form, TqxMemoDialog* Dialog, bool Editable) 
   if (!memoExecutor) Missing(u"memo dialog");
   return memoExecutor(Form, Dialog, Editable);
 }
+IqxGridDateTimePicker* CreateDateTimePicker(TqxDBGrid* Grid) { return pickerCreator ? pickerCreator(Grid) : nullptr; }
+bool HasDateTimePickerCreator() { return pickerCreator != nullptr; }
+IqxGridRichEdit* CreateRichEdit(TqxDBGrid* Grid) { return richEditCreator ? richEditCreator(Grid) : nullptr; }
 
 }  // namespace qxgrid

@@ -12,17 +12,23 @@
 //
 // These objects are not optional: constructing a grid while an entry it
 // needs is missing raises EqxGridSetupError, whose message names
-// InitializeQxDialogs(), before anything of the grid is made.
+// InitializeQxDialogs(), before anything of the grid is made. The cell
+// controls' entries (the date-time picker, the hidden rich edit) are the
+// exception: without them the grid does without, as their block says.
 //
 // Each created object belongs to the grid that asked for it: the grid frees
 // it (Free through its object) in its destructor.
 #pragma once
 
+#include "platform/core/Events.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Persistent.h"
 #include "platform/core/Sets.h"
 
 class TComponent;
+class TField;
+class TStream;
+class TWinControl;
 class TCustomGrid;
 class TPopupMenu;
 class TqxCustomDBGrid;
@@ -97,6 +103,65 @@ namespace qxgrid {
 bool ExecuteMemoDialog(TCustomForm* Form, TqxMemoDialog* Dialog, bool Editable);
 }  // namespace qxgrid
 
+// ---- The cell controls made above the grid ----
+//
+// The date-time picker. A TqxDBGrid edits date and time cells (a
+// TDateTimeField, or a field of type date, time, date-time or time stamp)
+// with a picker it makes on first need, owned by the grid and freed with
+// it as its component. The date/time controls install the creator; while
+// none is installed the grid edits those cells in its in-place editor, as
+// under ecoDisableDateTimePicker: HasCellControl is False for them,
+// UpdateCellControl leaves them alone and DateTimePicker answers nil.
+// Everything else the grid does with the picker goes through TWinControl
+// and published properties by name: Parent, Visible, the window, WM_SIZE,
+// DataSource, DataField, and Ctl3D and BorderStyle when it has them.
+class IqxGridDateTimePicker {
+ public:
+  // The picker itself, made with the grid as its owner.
+  virtual TWinControl* Control() = 0;
+  // Makes the picker's data link and its edit read-only or writable together.
+  virtual void SetReadOnly(bool Value) = 0;
+
+ protected:
+  ~IqxGridDateTimePicker() = default;
+};
+
+// What a rich edit calls before protected text changes; AllowChange starts
+// False.
+using TqxRichProtectChangeEvent = TEvent<void(TObject* Sender, Integer StartPos, Integer EndPos, bool& AllowChange)>;
+
+// The hidden rich edit (the grid's TempRichEdit) that turns rich-text
+// blobs into the plain text a cell shows. The rich-text controls install
+// the creator; while none is installed a blob without rich text shows its
+// text as the rich edit would (a wide memo's string, another blob's lines
+// joined by line breaks) and a blob holding rich text shows "(Memo)".
+// Made on the first rich-text cell with the grid as owner; the grid hides
+// it, parents it to itself and takes its border away.
+class IqxGridRichEdit {
+ public:
+  virtual TWinControl* Control() = 0;
+  // Starts loading a blob field's rich text (the grid passes Mode 2).
+  virtual void LoadBlobStart(TField* Field, Integer Mode) = 0;
+  // Loads a blob field's rich text at once.
+  virtual void CopyRichEditFromBlob(TField* Field) = 0;
+  // Its lines read from a stream (rich text or plain), or assigned from a
+  // field.
+  virtual void LoadLinesFromStream(TStream* Stream) = 0;
+  virtual void AssignLinesFromField(TField* Field) = 0;
+  // The plain text of its content.
+  virtual String Text() = 0;
+  // Attaches (an empty handler detaches) the protected-change handler.
+  virtual void SetOnProtectChange(const TqxRichProtectChangeEvent& Handler) = 0;
+
+ protected:
+  ~IqxGridRichEdit() = default;
+};
+
+using TqxGridDateTimePickerCreator = IqxGridDateTimePicker* (*)(TqxDBGrid* Grid);
+using TqxGridRichEditCreator = IqxGridRichEdit* (*)(TqxDBGrid* Grid);
+void SetQxGridDateTimePickerCreator(TqxGridDateTimePickerCreator Creator);
+void SetQxGridRichEditCreator(TqxGridRichEditCreator Creator);
+
 using TqxTitleMenuAttributesCreator = IqxTitleMenuAttributes* (*)(TqxCustomDBGrid* Grid);
 using TqxFormGridFilterTypesCreator = IqxFormGridFilterTypes* (*)(TqxCustomDBGrid* Grid);
 using TqxExportOptionsCreator = IqxExportOptions* (*)(TqxDBGrid* Grid);
@@ -114,4 +179,8 @@ void CheckExportOptionsCreator();
 IqxTitleMenuAttributes* CreateTitleMenuAttributes(TqxCustomDBGrid* Grid);
 IqxFormGridFilterTypes* CreateFormGridFilterTypes(TqxCustomDBGrid* Grid);
 IqxExportOptions* CreateExportOptions(TqxDBGrid* Grid);
+// The installed picker and rich-edit entries: nil when none is installed.
+IqxGridDateTimePicker* CreateDateTimePicker(TqxDBGrid* Grid);
+bool HasDateTimePickerCreator();
+IqxGridRichEdit* CreateRichEdit(TqxDBGrid* Grid);
 }  // namespace qxgrid

@@ -130,7 +130,10 @@ void TqxCustomDBGrid::CopyLiveControlCell(HDC Target, HDC Source) {
   TWinControl* control = nullptr;
   if (!FFocused || !IsCustomEditCell(Col(), Row(), control) || !control || !ShouldShowCustomControls()) return;
   const TRect r = CellRect(Col(), Row());
-  BitBlt(Target, r.Left + 1, r.Top, r.Width() - 1, r.Height(), Source, r.Left + 1, r.Top, SRCCOPY);
+  // Cell rectangles are left to right; a right-to-left grid shows the cell
+  // (and its control) at the mirrored place.
+  const Integer left = UseRightToLeftAlignment() ? ClientWidth() - r.Right : r.Left;
+  BitBlt(Target, left + 1, r.Top, r.Width() - 1, r.Height(), Source, left + 1, r.Top, SRCCOPY);
 }
 
 void TqxCustomDBGrid::CMShowingChanged(TMessage& Message) {

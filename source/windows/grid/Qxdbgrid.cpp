@@ -67,6 +67,7 @@ void TqxDBGrid::FreePublished() {
   for (TComponent* c : dependents) c->Notification(this, TOperation::opRemove);
   FreeAndNil(SelectedRecordList);
   FreeAndNil(FIniAttributes);
+  FreeAndNil(FRichProtect);
   if (FExportOptions) {
     TPersistent* options = FExportOptions->Persistent();
     FExportOptions = nullptr;
@@ -81,6 +82,14 @@ void TqxDBGrid::ReleaseBookmarks() {
 
 void TqxDBGrid::Notification(TComponent* AComponent, TOperation Operation) {
   TqxCustomDBGrid::Notification(AComponent, Operation);
+  if (Operation == TOperation::opRemove && AComponent == FDateTimePicker) {
+    FDateTimePicker = nullptr;
+    FPicker = nullptr;
+  }
+  if (Operation == TOperation::opRemove && AComponent == TempRichEdit) {
+    TempRichEdit = nullptr;
+    FRichEdit = nullptr;
+  }
   if (Operation == TOperation::opRemove)
     FDependentComponents.erase(std::remove(FDependentComponents.begin(), FDependentComponents.end(), AComponent),
                                FDependentComponents.end());
@@ -255,8 +264,11 @@ void TqxDBGrid::Paint() {
   UpdateSelectedRecordList();
   if (!FShowVertScrollBar && HandleAllocated()) SetScrollRange(Handle(), SB_VERT, 0, 0, FALSE);
   TDataSet* ds = FDataLink->DataSet();
-  if (CurrentCustomEdit && CurrentCustomEdit->Visible() && ds && ds->Active()) {
-    const String name = qxGetDataFieldProp(CurrentCustomEdit);
+  // A control without a DataField (an unbound one) names no field to lose:
+  // hiding it here would only have the paint step show it again, and the
+  // grid would repaint without end.
+  const String name = CurrentCustomEdit ? qxGetDataFieldProp(CurrentCustomEdit) : String();
+  if (!name.empty() && CurrentCustomEdit->Visible() && ds && ds->Active()) {
     TField* f = ds->FindField(name);
     Integer line = 0;
     if (!f || (FUseTFields ? !f->Visible() : !qxFindSelectedEntry(FSelected, name, line))) HideControls();
@@ -272,6 +284,8 @@ BEGIN_MESSAGE_MAP(TqxDBGrid)
   MESSAGE_HANDLER(CM_DESIGNHITTEST, CMDesignHitTest)
   MESSAGE_HANDLER(WM_CHAR, WMChar)
   MESSAGE_HANDLER(WM_LBUTTONDBLCLK, WMLButtonDblClk)
+  MESSAGE_HANDLER(WM_PAINT, WMPaint)
+  MESSAGE_HANDLER(CM_EXIT, HandleExit)
 END_MESSAGE_MAP
 
 void TqxDBGrid::CMCtl3DChanged(TMessage& Message) {
@@ -332,16 +346,7 @@ void TqxDBGrid::SetActiveRow(Integer Value) {
   Invalidate();
 }
 
-// ---- Parts that come with the cell controls and the layout store ---------------------------------------
-
-void TqxDBGrid::ShowCurrentCellEditor() { ShowEditorUnlessReadOnly(); }
-TWinControl* TqxDBGrid::CreateDateTimePicker() { return nullptr; }
-
-void TqxDBGrid::DoCreateDateTimePicker(TWinControl* ADateTimePicker) {
-  if (OnCreateDateTimePicker) OnCreateDateTimePicker(this, ADateTimePicker);
-}
-
-void TqxDBGrid::UpdateCellControl() {}
+// ---- Export notifications -----------------------------------------------------------------------------
 
 void TqxDBGrid::DoExportField(TqxDBGrid* Grid, TField* Field, bool& Accept) {
   if (OnExportField) OnExportField(Grid, Field, Accept);

@@ -37,8 +37,24 @@
 // written) is shown once through the application, and the window is made
 // or the grid destroyed all the same.
 //
-// The cell controls and the date-time picker come later: until then
-// UpdateCellControl does nothing and DateTimePicker answers nil.
+// Cell controls (QxGridCellControls.cpp). A control on the form named in a
+// column's control-type line ("CustomEdit", "LookupCombo", "Combo",
+// "RichEdit") edits the current cell of that column: the grid prepares it
+// once per RefreshDisplay (hidden, parented to the grid, bound by name to
+// the grid's source and the field), moves it onto the current cell while
+// drawing and hides it when the column is left, the grid scrolls or the
+// grid loses the focus. A line naming a missing control is skipped; a
+// control without DataSource/DataField is placed but not bound. The text a
+// data cell shows: a memo's text with mGridShow, else "(Memo)"; a
+// rich-text blob's plain text through the hidden rich edit (see
+// QxGridFactory.h for the grid without one); the display part of a
+// "URL-Link" value; the text an embedded TqxDBCustomEdit maps the value to.
+//
+// The current cell's editor (QxGridCurrentEditor.cpp): after every paint
+// the grid shows the in-place editor, the embedded control, or the
+// date-time picker for date and time fields. The picker comes from the
+// factory seam; without it date cells are edited in the in-place editor
+// and DateTimePicker answers nil.
 //
 // Touch and gesture events are not published: the platform has no touch
 // input.
@@ -178,6 +194,14 @@ class TqxIniAttributes : public TPersistent {
   bool FCheckNewFields = false;
 };
 
+// Lets protected text change: handed to the hidden rich edit while a
+// rich-text cell loads.
+class TRichProtectClass : public TObject {
+  DECLARE_CLASS(TRichProtectClass, TObject)
+ public:
+  void RichProtectChange(TObject* Sender, Integer StartPos, Integer EndPos, bool& AllowChange);
+};
+
 class TqxDBGrid : public TqxCustomDBGrid {
   DECLARE_CLASS(TqxDBGrid, TqxCustomDBGrid)
   DECLARE_MESSAGE_MAP
@@ -213,7 +237,8 @@ class TqxDBGrid : public TqxCustomDBGrid {
 
   // ---- Public ----
   TqxBookmarkList* SelectedList() const { return Bookmarks; }
-  TWinControl* DateTimePicker() const { return FDateTimePicker; }
+  // Makes the picker first when there is none (nil without a picker entry).
+  TWinControl* DateTimePicker();
   Variant Patch;
 
   void RedrawGrid();
@@ -243,6 +268,32 @@ class TqxDBGrid : public TqxCustomDBGrid {
   void Loaded() override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
   void KeyDown(Word& Key, TShiftState Shift) override;
+
+  // ---- Cell controls and cell text ----
+  // Writes the field's control-type line (the data set's list under
+  // ControlInfoInDataset when it has one, else the grid's) and prepares
+  // the control a control kind names. fctLookupCombo and fctComboBox write
+  // "CustomEdit"; fctNone and fctField remove the line.
+  using TqxCustomDBGrid::SetControlType;
+  void SetControlType(const String& AFieldName, TqxFieldControlType AControlType, const String& AParameters);
+  // A data cell whose field has a "RichEdit" line (field name exact);
+  // Control is the control it names, possibly nil.
+  bool IsRichEditCell(Integer ACol, Integer ARow, TWinControl*& Control);
+  bool HasCellControl(Integer ACol, Integer ARow) override;
+  // Unbinds the controls the grid's edit-control lines name, empties the
+  // list and refreshes the display.
+  void ClearControls();
+  // The form's active control is the grid (without a form: the focused
+  // window is the grid's or lies inside it).
+  bool GridIsActiveControl();
+  void HideControls() override;
+  void ScrollRecords(Integer Distance) override;
+  void GetControlInfo(const String& AFieldName, String& AControlType, String& AParameters) override;
+  void FlushChanges() override;
+  void ColEnter() override;
+  void ColExit() override;
+  String GetFieldValue(Integer ACol) override;
+  String GetFieldValueWide(Integer ACol) override;
 
   // ---- Overrides of the custom grid's slots ----
   void SetColumnAttributes() override;
@@ -301,6 +352,15 @@ class TqxDBGrid : public TqxCustomDBGrid {
   virtual void ShowMemoPopup();
   void CMCtl3DChanged(TMessage& Message);
   void CMDesignHitTest(TMessage& Message);
+  // Cell controls: no in-place editor over a control or memo cell; the
+  // current cell's control moved onto it while drawing; the control hidden
+  // when the view moves; the paint followed by ShowCurrentCellEditor; the
+  // controls and the editor hidden when the grid loses the focus.
+  bool CanShowEditor() override;
+  void DrawCell(Integer ACol, Integer ARow, const TRect& ARect, TGridDrawState AState) override;
+  void TopLeftMoved() override;
+  void WMPaint(TWMPaint& Message);
+  void HandleExit(TMessage& Message);
 
  private:
   friend class TqxBookmarkList;
@@ -316,9 +376,29 @@ class TqxDBGrid : public TqxCustomDBGrid {
   void SelectCurrent();
   void ReleaseBookmarks();
   void FreePublished();
-  // Prepares the embedded controls; until the cell controls come it only
-  // marks them prepared.
-  void InitControls() { doneInitControls = true; }
+  // Prepares the controls of the edit-control lines once (every time while
+  // designing).
+  void InitControls();
+  // Hidden, parented to the grid, bound by name to the grid's source and
+  // the field, no 3D look, no border (scroll bars off for an inspector);
+  // the grid's font unless GridFont is false.
+  void PrepareCellControl(TWinControl* Control, const String& AFieldName, bool GridFont);
+  // The parent, DataSource, DataField, Ctl3D and BorderStyle of the current
+  // cell's control, then UpdateCustomEdit.
+  void PlaceCellControl(TWinControl* Control);
+  // R shrunk by a pixel when the grid insets the control, widened to the
+  // control's size under the column's DisableSizing (and moved up to end at
+  // the cell's bottom when it would pass the parent's client), then mirrored
+  // in a right-to-left grid.
+  TRect FitControlRect(TWinControl* Control, TRect R);
+  // The current cell's control given the cell's text (an edit that is not a
+  // rich edit), parented to the grid and placed on the cell.
+  void LoadCellControl(TWinControl* Control, Integer ACol, Integer DataRow);
+  // The plain text of a rich-text cell's blob.
+  String RichEditText(TField* Field);
+  IqxGridDateTimePicker* FPicker = nullptr;
+  IqxGridRichEdit* FRichEdit = nullptr;
+  TRichProtectClass* FRichProtect = nullptr;
   // Space, clicks and the check box: the record picked or dropped, or the
   // check-box cell's text switched.
   void ToggleSelection();

@@ -943,8 +943,8 @@ class TqxCustomDBGrid : public TCustomGrid, public IqxSelectedColumnInfo {
   TqxCustomDrawGridCellInfo* DrawCellInfo = nullptr;
   bool SkipErase = false;
   TWinControl* CurrentCustomEdit = nullptr;
-  // The date-time picker editing date cells (its class comes with the
-  // date/time controls; nil until then).
+  // The date-time picker editing date cells, made on first need by the
+  // factory seam's picker entry (nil while none is installed).
   TWinControl* FDateTimePicker = nullptr;
   bool FFocused = false;
   IqxFormGridFilterTypes* FormGridFilterTypes = nullptr;
