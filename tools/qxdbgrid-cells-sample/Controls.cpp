@@ -50,6 +50,13 @@ TForm* ControlsScene(bool RightToLeft) {
   if (RightToLeft) g->SetBiDiMode(TBiDiMode::bdRightToLeft);
   g->ControlType()->Add(u"CITY;CustomEdit;edCity");
   g->ControlType()->Add(u"AMOUNT;CustomEdit;seAmount;T");
+  // A grid made in code is never loaded, so it does not bind the controls
+  // its lines name until their cells are entered; bound here, the spin
+  // edit paints each record's amount into its row at once.
+  edit->SetDataSource(source);
+  edit->SetDataField(u"CITY");
+  spin->SetDataSource(source);
+  spin->SetDataField(u"AMOUNT");
   f->Show();
   g->RefreshDisplay();
   g->SetFocus();
