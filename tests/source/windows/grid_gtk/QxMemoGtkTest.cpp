@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+#include "QxGridGtkFixture.h"
 #include "platform/core/SysUtils.h"
 #include "platform/db/DBClient.h"
 #include "platform/ui/Forms.h"
@@ -17,25 +18,10 @@
 #include "source/windows/foundation/Qxintl.h"
 #include "source/windows/grid/QxGrid.h"
 #include "source/windows/grid/Qxdbgrid.h"
-#include "tests/support_gtk/GtkFixture.h"
 
 namespace {
 
-class QxMemoGtkTest : public GtkFixture {
- protected:
-  void SetUp() override {
-    GtkFixture::SetUp();
-    if (IsSkipped()) return;
-    InitializeQxIntl();
-    InitializeQxDialogs();
-    RegisterQxGridClasses();
-  }
-  void TearDown() override {
-    GtkFixture::TearDown();
-    FinalizeQxDialogs();
-    FinalizeQxIntl();
-  }
-};
+class QxMemoGtkTest : public QxGridGtkFixture {};
 
 // The memo form of the grid's popup, handed over when it is shown, and the
 // steps run on it one per timer tick while the modal loop waits; a step
