@@ -31,17 +31,27 @@ class GridWheelPanGtkTest : public GridGtkFixture {
     gtktest::FakeButton(button, true);
     gtktest::FakeButton(button, false);
   }
+  // What the server shows once it has stopped changing: a cursor set a
+  // moment ago may still be on its way, and an image read before it
+  // arrives is the previous window's.
+  gtktest::TServerCursor settledCursor() {
+    gtktest::TServerCursor last = gtktest::ServerCursor();
+    int same = 0;
+    pumpUntil([&] {
+      const gtktest::TServerCursor now = gtktest::ServerCursor();
+      same = now.Width > 0 && now.SameImage(last) ? same + 1 : 0;
+      last = now;
+      return same >= 5;
+    });
+    return last;
+  }
   // The image the server shows for one of the grid's cursors, set by hand.
   gtktest::TServerCursor imageOf(Word id) {
     ::SetCursor(LoadCursor(0, IDC_ARROW));
-    const gtktest::TServerCursor arrow = [&] {
-      gtktest::TServerCursor c;
-      pumpUntil([&] { return (c = gtktest::ServerCursor()).Width > 0; });
-      return c;
-    }();
+    const gtktest::TServerCursor arrow = settledCursor();
     ::SetCursor(LoadCursor(HInstance, MAKEINTRESOURCE(id)));
-    gtktest::TServerCursor want;
-    pumpUntil([&] { return !(want = gtktest::ServerCursor()).SameImage(arrow); });
+    pumpUntil([&] { return !gtktest::ServerCursor().SameImage(arrow); });
+    const gtktest::TServerCursor want = settledCursor();
     ::SetCursor(LoadCursor(0, IDC_ARROW));
     pumpUntil([&] { return !gtktest::ServerCursor().SameImage(want); });
     return want;
