@@ -464,6 +464,10 @@ void TqxCustomDBGrid::DrawCustomControlCell(TWinControl* Control, TField* Field)
 }
 
 void TqxCustomDBGrid::PaintControlIntoCell(TWinControl* Control, const TRect& Rect) {
+  // A control never shown yet (prepared hidden when its form was loaded)
+  // has not laid out its own children, such as a spin edit's buttons: that
+  // happens when its window is made and sized, so the copy waits for it.
+  Control->HandleNeeded();
   TCanvas* c = Canvas();
   HDC dc = c->Handle();
   // The copy's text takes the colour the cell chose.
