@@ -54,6 +54,11 @@ TForm* ControlsScene(bool RightToLeft) {
   g->RefreshDisplay();
   g->SetFocus();
   cds->SetRecNo(3);
+  // A grid made in code (not loaded from a layout) takes in a named
+  // control when its cell first becomes current, as an operator's visit
+  // to the column does; only then are its copies painted.
+  g->SetActiveField(u"AMOUNT");
+  Application->ProcessMessages();
   g->SetActiveField(u"CITY");
   Application->ProcessMessages();
   return f;

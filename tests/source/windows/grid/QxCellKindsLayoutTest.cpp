@@ -352,3 +352,30 @@ TEST_F(QxCellKindsLayout, TheLayoutIsSavedWithTheFormAndRestoredByTheNextGrid) {
     next->Free();
   }
 }
+// A grid made in code, not loaded: its named spin edit is taken in only
+// when its cell first becomes current. Until then the cells show the
+// field's text, not copies of the unbound control's own "0".
+TEST_F(QxCellKindsLayout, AControlNotYetTakenInLeavesTheCellsTheirText) {
+  customers(5);
+  auto* amount = new TqxDBSpinEdit(form);
+  amount->SetName(u"seAmount");
+  amount->SetParent(form);
+  grid = makeGrid();
+  grid->ControlType()->Add(u"AMOUNT;CustomEdit;seAmount;T");
+  show(form);
+  grid->SetFocus();
+  grid->SetActiveField(u"CITY");
+  pump();
+  ASSERT_NE(amount->Parent(), grid);
+  const Integer c = col(u"AMOUNT");
+  EXPECT_NE(picture(grid->CellRect(c, 2)), picture(grid->CellRect(c, 3))) << "each record's amount";
+  grid->SetActiveField(u"AMOUNT");
+  grid->SetActiveField(u"CITY");
+  grid->Invalidate();
+  pump();
+  ASSERT_EQ(amount->Parent(), grid) << "taken in by the visit";
+  const TRect r = grid->CellRect(c, 2);
+  EXPECT_GT(count(TRect{r.Right - 12, r.Top + 1, r.Right - 1, r.Bottom - 1}, ColorToRGB(clBtnFace)), 0)
+      << "now the copies";
+  EXPECT_NE(picture(grid->CellRect(c, 2)), picture(grid->CellRect(c, 3))) << "each copy bound to its record";
+}
