@@ -172,19 +172,8 @@ class QxCellKindsLayout : public QxGridFixture {
     return -1;
   }
   TRect cell(const String& Field, Integer Row) const { return grid->CellRect(col(Field), Row); }
-  Integer count(const TRect& r, COLORREF Colour) {
-    Integer n = 0;
-    for (Integer y = r.Top; y < r.Bottom; ++y)
-      for (Integer x = r.Left; x < r.Right; ++x)
-        if (pixel(grid, x, y) == Colour) ++n;
-    return n;
-  }
-  std::vector<COLORREF> picture(const TRect& r) {
-    std::vector<COLORREF> p;
-    for (Integer y = r.Top; y < r.Bottom; ++y)
-      for (Integer x = r.Left; x < r.Right; ++x) p.push_back(pixel(grid, x, y));
-    return p;
-  }
+  Integer count(const TRect& r, COLORREF Colour) { return QxGridFixture::count(grid, r, Colour); }
+  std::vector<COLORREF> picture(const TRect& r) { return QxGridFixture::picture(grid, r); }
   // The 12 x 12 square around a cell's check box.
   std::vector<COLORREF> box(const String& Field, Integer Row) {
     const TRect c = cell(Field, Row);
