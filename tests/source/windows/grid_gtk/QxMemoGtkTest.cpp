@@ -45,18 +45,28 @@ struct MemoSteps : TObject {
   std::vector<std::function<bool(TqxMemoDlg*)>> Steps;
   std::size_t Next = 0;
   int Ticks = 0;
+  guint Timer = 0;
+  // The timer must not outlive the steps: a tick after the test would
+  // reach a destroyed object.
+  ~MemoSteps() override {
+    if (Timer) g_source_remove(Timer);
+  }
   void Open(TqxDBGrid*, TqxMemoDialog* d) { d->OnInitDialog = TqxOnInitMemoDlgEvent(this, &MemoSteps::Init); }
   void Init(TqxMemoDlg* f) {
     Form = f;
-    g_timeout_add(50, &MemoSteps::Tick, this);
+    Timer = g_timeout_add(50, &MemoSteps::Tick, this);
   }
   static gboolean Tick(gpointer self) {
     auto* s = static_cast<MemoSteps*>(self);
-    if (s->Next >= s->Steps.size()) return G_SOURCE_REMOVE;
+    if (s->Next >= s->Steps.size()) {
+      s->Timer = 0;
+      return G_SOURCE_REMOVE;
+    }
     if (++s->Ticks > 200) {
       // Given up: the form closes unchanged so that the test fails and ends.
       s->Form->Memo->SetModified(false);
       s->Form->SetModalResult(mrCancel);
+      s->Timer = 0;
       return G_SOURCE_REMOVE;
     }
     if (s->Steps[s->Next](s->Form)) ++s->Next;
