@@ -50,15 +50,17 @@ TForm* ControlsScene(bool RightToLeft) {
   if (RightToLeft) g->SetBiDiMode(TBiDiMode::bdRightToLeft);
   g->ControlType()->Add(u"CITY;CustomEdit;edCity");
   g->ControlType()->Add(u"AMOUNT;CustomEdit;seAmount;T");
+  // A grid made in code is never loaded, so it does not bind the controls
+  // its lines name until their cells are entered; bound here, the spin
+  // edit paints each record's amount into its row at once.
+  edit->SetDataSource(source);
+  edit->SetDataField(u"CITY");
+  spin->SetDataSource(source);
+  spin->SetDataField(u"AMOUNT");
   f->Show();
   g->RefreshDisplay();
   g->SetFocus();
   cds->SetRecNo(3);
-  // A grid made in code (not loaded from a layout) takes in a named
-  // control when its cell first becomes current, as an operator's visit
-  // to the column does; only then are its copies painted.
-  g->SetActiveField(u"AMOUNT");
-  Application->ProcessMessages();
   g->SetActiveField(u"CITY");
   Application->ProcessMessages();
   return f;

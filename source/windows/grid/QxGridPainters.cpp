@@ -185,10 +185,13 @@ bool TqxCustomDBGrid::DrawControlCell(Integer ACol, Integer ARow, const TRect& A
   TWinControl* control = nullptr;
   if (type == u"CustomEdit" || type == u"RichEdit") {
     if (!IsCustomEditCell(ACol, ARow, control) || !control || control == FDateTimePicker) return false;
-    // A named control the grid has not taken in yet is bound to no field
-    // here: a copy of it would show its own text in every row, so the
-    // cell keeps the field's text until the control is prepared.
-    if (control->Parent() != this) return false;
+    // A named control the grid has not taken in yet (a grid made in code
+    // takes one in when its cell is first entered) shows this cell's
+    // record only if it is already bound to the field; otherwise a copy
+    // would show its own text in every row, so the cell keeps its text.
+    if (control->Parent() != this && (qxGetDataSourceProp(control) != DataSource() ||
+                                      !SameText(qxGetDataFieldProp(control), field->FieldName())))
+      return false;
     bool paints = item->AlwaysPaints;
     for (const char16_t* name : {u"TqxExpandButton", u"TqxRadioGroup", u"TqxCheckbox", u"TqxMonthCalendar"})
       paints = paints || qxIsKindOfNamed(control, name);

@@ -342,29 +342,46 @@ TEST_F(QxCellKindsLayout, TheLayoutIsSavedWithTheFormAndRestoredByTheNextGrid) {
   }
 }
 // A grid made in code, not loaded: its named spin edit is taken in only
-// when its cell first becomes current. Until then the cells show the
-// field's text, not copies of the unbound control's own "0".
-TEST_F(QxCellKindsLayout, AControlNotYetTakenInLeavesTheCellsTheirText) {
-  customers(5);
-  auto* amount = new TqxDBSpinEdit(form);
-  amount->SetName(u"seAmount");
-  amount->SetParent(form);
-  grid = makeGrid();
-  grid->ControlType()->Add(u"AMOUNT;CustomEdit;seAmount;T");
-  show(form);
-  grid->SetFocus();
-  grid->SetActiveField(u"CITY");
-  pump();
-  ASSERT_NE(amount->Parent(), grid);
-  const Integer c = col(u"AMOUNT");
-  EXPECT_NE(picture(grid->CellRect(c, 2)), picture(grid->CellRect(c, 3))) << "each record's amount";
-  grid->SetActiveField(u"AMOUNT");
-  grid->SetActiveField(u"CITY");
-  grid->Invalidate();
-  pump();
-  ASSERT_EQ(amount->Parent(), grid) << "taken in by the visit";
-  const TRect r = grid->CellRect(c, 2);
-  EXPECT_GT(count(TRect{r.Right - 12, r.Top + 1, r.Right - 1, r.Bottom - 1}, ColorToRGB(clBtnFace)), 0)
-      << "now the copies";
-  EXPECT_NE(picture(grid->CellRect(c, 2)), picture(grid->CellRect(c, 3))) << "each copy bound to its record";
+// when its cell first becomes current. Until then an unbound spin edit
+// leaves the cells the field's text (not copies of its own "0"), while
+// one bound to the field in code is painted into every row at once.
+TEST_F(QxCellKindsLayout, AControlNotYetTakenInIsCopiedOnlyWhenBoundToTheField) {
+  for (bool bound : {false, true}) {
+    SCOPED_TRACE(bound ? "bound in code" : "unbound");
+    customers(5);
+    cds->FieldByName(u"CORP_NAME")->SetDisplayWidth(10);  // AMOUNT wholly in view
+    auto* amount = new TqxDBSpinEdit(form);
+    amount->SetName(u"seAmount");
+    amount->SetParent(form);
+    if (bound) {
+      amount->SetDataSource(source);
+      amount->SetDataField(u"AMOUNT");
+    }
+    grid = makeGrid();
+    grid->ControlType()->Add(u"AMOUNT;CustomEdit;seAmount;T");
+    show(form);
+    grid->RefreshDisplay();
+    grid->SetFocus();
+    grid->SetActiveField(u"CITY");
+    pump();
+    ASSERT_NE(amount->Parent(), grid);
+    const Integer c = col(u"AMOUNT");
+    const TRect r = grid->CellRect(c, 2);
+    ASSERT_LT(r.Right, grid->ClientWidth());
+    const TRect buttons{r.Right - 12, r.Top + 1, r.Right - 1, r.Bottom - 1};
+    EXPECT_EQ(count(buttons, ColorToRGB(clBtnFace)) > 0, bound) << "copies only of the bound spin edit";
+    EXPECT_NE(picture(grid->CellRect(c, 2)), picture(grid->CellRect(c, 3))) << "each record's amount";
+    if (!bound) {
+      grid->SetActiveField(u"AMOUNT");
+      grid->SetActiveField(u"CITY");
+      grid->Invalidate();
+      pump();
+      ASSERT_EQ(amount->Parent(), grid) << "taken in by the visit";
+      EXPECT_GT(count(buttons, ColorToRGB(clBtnFace)), 0) << "now the copies";
+      EXPECT_NE(picture(grid->CellRect(c, 2)), picture(grid->CellRect(c, 3))) << "each copy bound to its record";
+    }
+    amount->Free();  // before the grid, which frees the children it took in
+    grid->Free();
+    cds->Free();
+  }
 }

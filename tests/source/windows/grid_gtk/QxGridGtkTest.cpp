@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "QxGridGtkFixture.h"
 #include "platform/core/SysUtils.h"
 #include "platform/db/DBClient.h"
 #include "platform/ui/Forms.h"
@@ -21,25 +22,12 @@
 #include "source/windows/foundation/Qxintl.h"
 #include "source/windows/grid/QxGrid.h"
 #include "source/windows/grid/Qxdbgrid.h"
-#include "tests/support_gtk/GtkFixture.h"
 #include "tests/support_ui/UiFixture.h"
 
 namespace {
 
-class QxGridGtkTest : public GtkFixture {
+class QxGridGtkTest : public QxGridGtkFixture {
  protected:
-  void SetUp() override {
-    GtkFixture::SetUp();
-    if (IsSkipped()) return;
-    InitializeQxIntl();
-    InitializeQxDialogs();
-    RegisterQxGridClasses();
-  }
-  void TearDown() override {
-    GtkFixture::TearDown();
-    FinalizeQxDialogs();
-    FinalizeQxIntl();
-  }
 
   // A form with a grid over customers, titles and values in Chinese, a
   // few rows selected; nothing focused, so both back ends paint the same.

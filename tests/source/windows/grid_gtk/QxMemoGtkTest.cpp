@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+#include "QxGridGtkFixture.h"
 #include "platform/core/SysUtils.h"
 #include "platform/db/DBClient.h"
 #include "platform/ui/Forms.h"
@@ -17,25 +18,10 @@
 #include "source/windows/foundation/Qxintl.h"
 #include "source/windows/grid/QxGrid.h"
 #include "source/windows/grid/Qxdbgrid.h"
-#include "tests/support_gtk/GtkFixture.h"
 
 namespace {
 
-class QxMemoGtkTest : public GtkFixture {
- protected:
-  void SetUp() override {
-    GtkFixture::SetUp();
-    if (IsSkipped()) return;
-    InitializeQxIntl();
-    InitializeQxDialogs();
-    RegisterQxGridClasses();
-  }
-  void TearDown() override {
-    GtkFixture::TearDown();
-    FinalizeQxDialogs();
-    FinalizeQxIntl();
-  }
-};
+class QxMemoGtkTest : public QxGridGtkFixture {};
 
 // The memo form of the grid's popup, handed over when it is shown, and the
 // steps run on it one per timer tick while the modal loop waits; a step
@@ -46,31 +32,30 @@ struct MemoSteps : TObject {
   std::size_t Next = 0;
   int Ticks = 0;
   guint Timer = 0;
-  // The timer must not outlive the steps: a tick after the test would
-  // reach a destroyed object.
+  // The timer goes with the steps: a tick after the test would find them gone.
   ~MemoSteps() override {
     if (Timer) g_source_remove(Timer);
   }
   void Open(TqxDBGrid*, TqxMemoDialog* d) { d->OnInitDialog = TqxOnInitMemoDlgEvent(this, &MemoSteps::Init); }
   void Init(TqxMemoDlg* f) {
     Form = f;
-    Timer = g_timeout_add(50, &MemoSteps::Tick, this);
+    if (!Timer) Timer = g_timeout_add(50, &MemoSteps::Tick, this);
   }
   static gboolean Tick(gpointer self) {
     auto* s = static_cast<MemoSteps*>(self);
-    if (s->Next >= s->Steps.size()) {
-      s->Timer = 0;
-      return G_SOURCE_REMOVE;
-    }
+    if (s->Next >= s->Steps.size()) return s->Stop();
     if (++s->Ticks > 200) {
       // Given up: the form closes unchanged so that the test fails and ends.
       s->Form->Memo->SetModified(false);
       s->Form->SetModalResult(mrCancel);
-      s->Timer = 0;
-      return G_SOURCE_REMOVE;
+      return s->Stop();
     }
     if (s->Steps[s->Next](s->Form)) ++s->Next;
     return G_SOURCE_CONTINUE;
+  }
+  gboolean Stop() {
+    Timer = 0;
+    return G_SOURCE_REMOVE;
   }
 };
 

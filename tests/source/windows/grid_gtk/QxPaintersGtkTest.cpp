@@ -5,6 +5,7 @@
 // qxdbgrid-painters-gtk.png.
 #include <gtest/gtest.h>
 
+#include "QxGridGtkFixture.h"
 #include "platform/core/Streams.h"
 #include "platform/db/DBClient.h"
 #include "platform/ui/Forms.h"
@@ -13,24 +14,11 @@
 #include "source/windows/foundation/qxdbedit.h"
 #include "source/windows/grid/QxGrid.h"
 #include "source/windows/grid/Qxdbgrid.h"
-#include "tests/support_gtk/GtkFixture.h"
 
 namespace {
 
-class QxPaintersGtkTest : public GtkFixture {
+class QxPaintersGtkTest : public QxGridGtkFixture {
  protected:
-  void SetUp() override {
-    GtkFixture::SetUp();
-    if (IsSkipped()) return;
-    InitializeQxIntl();
-    InitializeQxDialogs();
-    RegisterQxGridClasses();
-  }
-  void TearDown() override {
-    GtkFixture::TearDown();
-    FinalizeQxDialogs();
-    FinalizeQxIntl();
-  }
 
   static TBytes Picture(TColor Colour) {
     TBitmap b;
