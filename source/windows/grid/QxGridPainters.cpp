@@ -185,6 +185,13 @@ bool TqxCustomDBGrid::DrawControlCell(Integer ACol, Integer ARow, const TRect& A
   TWinControl* control = nullptr;
   if (type == u"CustomEdit" || type == u"RichEdit") {
     if (!IsCustomEditCell(ACol, ARow, control) || !control || control == FDateTimePicker) return false;
+    // A named control the grid has not taken in yet (a grid made in code
+    // takes one in when its cell is first entered) shows this cell's
+    // record only if it is already bound to the field; otherwise a copy
+    // would show its own text in every row, so the cell keeps its text.
+    if (control->Parent() != this && (qxGetDataSourceProp(control) != DataSource() ||
+                                      !SameText(qxGetDataFieldProp(control), field->FieldName())))
+      return false;
     bool paints = item->AlwaysPaints;
     for (const char16_t* name : {u"TqxExpandButton", u"TqxRadioGroup", u"TqxCheckbox", u"TqxMonthCalendar"})
       paints = paints || qxIsKindOfNamed(control, name);
@@ -464,6 +471,10 @@ void TqxCustomDBGrid::DrawCustomControlCell(TWinControl* Control, TField* Field)
 }
 
 void TqxCustomDBGrid::PaintControlIntoCell(TWinControl* Control, const TRect& Rect) {
+  // A control never shown yet (prepared hidden when its form was loaded)
+  // has not laid out its own children, such as a spin edit's buttons: that
+  // happens when its window is made and sized, so the copy waits for it.
+  Control->HandleNeeded();
   TCanvas* c = Canvas();
   HDC dc = c->Handle();
   // The copy's text takes the colour the cell chose.

@@ -95,6 +95,22 @@ class QxGridFixture : public QxFixture {
 
   String code() const { return cds->FieldByName(u"CORP_ID")->AsString(); }
 
+  // The pixels of r (grid client coordinates) that are Colour, and the
+  // pixels of r row by row, for probing what a paint left.
+  Integer count(TqxCustomDBGrid* g, const TRect& r, COLORREF Colour) {
+    Integer n = 0;
+    for (Integer y = r.Top; y < r.Bottom; ++y)
+      for (Integer x = r.Left; x < r.Right; ++x)
+        if (pixel(g, x, y) == Colour) ++n;
+    return n;
+  }
+  std::vector<COLORREF> picture(TqxCustomDBGrid* g, const TRect& r) {
+    std::vector<COLORREF> p;
+    for (Integer y = r.Top; y < r.Bottom; ++y)
+      for (Integer x = r.Left; x < r.Right; ++x) p.push_back(pixel(g, x, y));
+    return p;
+  }
+
   // A client data set over a Firebird database (fbtest's login) through an
   // SQL data set and a provider, fetching Packet records at a time, bound
   // to the data source and open on Sql.

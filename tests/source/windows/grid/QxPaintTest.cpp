@@ -20,13 +20,6 @@ class QxPaint : public QxGridFixture {
         if (pixel(g, x, y) != Background) ++n;
     return n;
   }
-  Integer count(TqxCustomDBGrid* g, const TRect& r, COLORREF Colour) {
-    Integer n = 0;
-    for (Integer y = r.Top; y < r.Bottom; ++y)
-      for (Integer x = r.Left; x < r.Right; ++x)
-        if (pixel(g, x, y) == Colour) ++n;
-    return n;
-  }
   TRect inner(TqxCustomDBGrid* g, Integer c, Integer r) {
     TRect x = g->CellRect(c, r);
     return TRect{x.Left + 1, x.Top + 1, std::min(x.Right, g->ClientWidth()) - 1, x.Bottom - 1};

@@ -108,19 +108,6 @@ class QxPainters : public QxGridFixture {
       if (g->FieldName(c) == Field) return c;
     return -1;
   }
-  Integer count(TqxCustomDBGrid* g, const TRect& r, COLORREF Colour) {
-    Integer n = 0;
-    for (Integer y = r.Top; y < r.Bottom; ++y)
-      for (Integer x = r.Left; x < r.Right; ++x)
-        if (pixel(g, x, y) == Colour) ++n;
-    return n;
-  }
-  std::vector<COLORREF> picture(TqxCustomDBGrid* g, const TRect& r) {
-    std::vector<COLORREF> p;
-    for (Integer y = r.Top; y < r.Bottom; ++y)
-      for (Integer x = r.Left; x < r.Right; ++x) p.push_back(pixel(g, x, y));
-    return p;
-  }
   // The 12 x 12 square around a cell's check box.
   TRect boxArea(TqxCustomDBGrid* g, Integer c, Integer r) {
     const TRect cell = g->CellRect(c, r);
