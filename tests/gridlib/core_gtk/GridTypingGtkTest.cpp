@@ -32,7 +32,9 @@ struct TRules : TObject {
   void Fixed(TObject*, Integer, Integer ACol, bool& IsFixed) {
     if (ACol == 2) IsFixed = true;
   }
+  int Validations = 0;
   void Validate(TObject*, Integer ACol, Integer, String& Value, bool& Valid) {
+    ++Validations;
     Integer n;
     Valid = ACol != 3 || TryStrToInt(Value, n);
   }
@@ -169,9 +171,15 @@ TEST_F(GridTypingGtkTest, AClickOnAnotherCellPastARefusedValueKeepsTheCellAndIts
   const TPoint at = grid->ClientToScreen({(other.Left + other.Right) / 2, (other.Top + other.Bottom) / 2});
   x.MoveTo(at.X, at.Y);
   ASSERT_TRUE(pumpUntil([&] { return Mouse->CursorPos() == at; }));
+  const int validations = rules.Validations;
   x.Click();
-  // The refusal reopens the editor; give the click's release its time.
-  EXPECT_TRUE(pumpUntil([&] { return editing() && grid->NormalEdit()->Text() == u"12x" && !grid->MouseCapture(); }));
+  // The refusal reopens the editor; give the click's release its time. The
+  // editor is open before the click arrives too, so the wait starts from
+  // the validation the click brings.
+  EXPECT_TRUE(pumpUntil([&] {
+    return rules.Validations > validations && editing() && grid->NormalEdit()->Text() == u"12x" &&
+           !grid->MouseCapture();
+  }));
   EXPECT_EQ(grid->Col(), 3);
   EXPECT_EQ(grid->Row(), 2);
   // While the editor is open the cell may mirror its text; ending the edit
