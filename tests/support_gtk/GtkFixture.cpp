@@ -1,5 +1,6 @@
 #include "tests/support_gtk/GtkFixture.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -41,7 +42,11 @@ ui::TGtkBackend& GtkFixture::gtk() { return *ui::GtkBackend(); }
 GdkWindow* GtkFixture::gdkWindow(TCustomForm* f) { return gtk_widget_get_window(gtk().Widget(f->Handle())); }
 
 bool GtkFixture::pumpUntil(const std::function<bool()>& Done, int Rounds) {
-  for (int i = 0; i < Rounds; ++i) {
+  const auto start = std::chrono::steady_clock::now();
+  const auto waited = [&] {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+  };
+  for (int i = 0; i < Rounds || (Rounds == kDefaultRounds && waited() < kMinimumWaitMs); ++i) {
     Application->ProcessMessages();
     if (Done()) return true;
     ui::Backend().WaitForEvents(20, 0);

@@ -30,8 +30,13 @@ class GtkFixture : public ::testing::Test {
   GdkWindow* gdkWindow(TCustomForm* f);
 
   // Handles the layer's messages and the toolkit's events until Done holds
-  // (at most Rounds rounds, each waiting for events up to 20 ms).
-  bool pumpUntil(const std::function<bool()>& Done, int Rounds = 300);
+  // (at most Rounds rounds, each waiting for events up to 20 ms). A wait of
+  // the default length also lasts at least kMinimumWaitMs: rounds pass at
+  // once while other events keep coming (timers, motion), and an X server
+  // slowed down (a sanitizer build) may not have delivered yet.
+  static constexpr int kDefaultRounds = 300;
+  static constexpr int kMinimumWaitMs = 10000;
+  bool pumpUntil(const std::function<bool()>& Done, int Rounds = kDefaultRounds);
   // Shows a form and waits until GTK has mapped and drawn its window.
   void showAndWait(TCustomForm* f);
   // A plain form at (100, 100) of that size and caption, shown and drawn.
