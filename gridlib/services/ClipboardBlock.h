@@ -1,10 +1,18 @@
-// Internal to gridlib/services: the clipboard's reading of a private cell
-// block's header, before the block is placed.
+// Internal to gridlib/services: the clipboard's blocks: a movable block
+// made of bytes for the clipboard to take, and the reading of a private
+// cell block's header, before the block is placed.
 #pragma once
 
 #include <limits>
+#include <string_view>
 
 #include "platform/core/Streams.h"
+#include "platform/core/SysRoutines.h"
+
+// A movable block holding Bytes (with a terminating NUL when NulEnded),
+// for the clipboard to own once stored; the caller frees it when storing
+// fails. EOutOfMemory when no block can be had.
+HGLOBAL NewClipboardBlock(std::string_view Bytes, bool NulEnded);
 
 struct TCellBlockHeader {
   Integer Cols = 0;

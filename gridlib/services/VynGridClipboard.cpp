@@ -83,12 +83,7 @@ void TVynStringGrid::CopyFunc(const TRect& R, bool Disjunct) {
 void TVynStringGrid::CopyRTFToClipboard(Integer ACol, Integer ARow) {
   const String s = GetCell(ACol, ARow);
   if (!Holds(s, u"{\\")) return;
-  const std::string bytes = EncodeCodePage(s, GetACP());
-  const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.size() + 1);
-  auto* p = static_cast<char*>(GlobalLock(block));
-  std::memcpy(p, bytes.data(), bytes.size());
-  p[bytes.size()] = 0;
-  GlobalUnlock(block);
+  const HGLOBAL block = NewClipboardBlock(EncodeCodePage(s, GetACP()), true);
   if (!OpenClipboard(ClipboardWindow(this))) {
     GlobalFree(block);
     return;
@@ -100,12 +95,8 @@ void TVynStringGrid::CopyRTFToClipboard(Integer ACol, Integer ARow) {
 void TVynStringGrid::CopyBinToClipboard(const TRect& R) {
   TMemoryStream stream;
   SaveRectToBinStream(R, &stream);
-  const auto size = static_cast<std::size_t>(stream.Size());
-  const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, size);
-  if (size) {
-    std::memcpy(GlobalLock(block), stream.Memory(), size);
-    GlobalUnlock(block);
-  }
+  const HGLOBAL block = NewClipboardBlock(
+      std::string_view(static_cast<const char*>(stream.Memory()), static_cast<std::size_t>(stream.Size())), false);
   // Added beside the text: the clipboard object opens it, and the block goes
   // in through the plain call, which empties nothing.
   TClipboard clipboard;

@@ -9,11 +9,11 @@
 // An appended file is read by its mark, else as ANSI (the form earlier
 // exports left), and written back whole by the same rule.
 #include <algorithm>
-#include <cstring>
 #include <utility>
 
 #include "gridlib/core/VynGrid.h"
 #include "gridlib/render/VynUtil.h"
+#include "gridlib/services/ClipboardBlock.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/Encoding.h"
 #include "platform/core/FileUtils.h"
@@ -134,13 +134,7 @@ void TVynStringGrid::WriteHTML(const String& FileName, bool Append) {
 void TVynStringGrid::CopyToClipBoardAsHTML() {
   String doc = HTMLText(String(), false);
   MakeClipboardHTML(doc);
-  const std::string bytes = TEncoding::UTF8()->Encode(doc);
-  const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, bytes.size() + 1);
-  if (!block) throw EOutOfMemory(u"Out of memory");
-  auto* p = static_cast<char*>(GlobalLock(block));
-  std::memcpy(p, bytes.data(), bytes.size());
-  p[bytes.size()] = 0;
-  GlobalUnlock(block);
+  const HGLOBAL block = NewClipboardBlock(TEncoding::UTF8()->Encode(doc), true);
   const UINT format = RegisterClipboardFormat(kHtmlFormat);
   bool stored = false;
   try {
