@@ -55,6 +55,17 @@ bool GtkFixture::pumpUntil(const std::function<bool()>& Done, int Rounds) {
   return Done();
 }
 
+bool GtkFixture::pumpWithin(const std::function<bool()>& Done, int Milliseconds) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(Milliseconds);
+  while (std::chrono::steady_clock::now() < end) {
+    Application->ProcessMessages();
+    if (Done()) return true;
+    ui::Backend().WaitForEvents(20, 0);
+  }
+  Application->ProcessMessages();
+  return Done();
+}
+
 void GtkFixture::showAndWait(TCustomForm* f) {
   f->Show();
   HWND h = f->Handle();

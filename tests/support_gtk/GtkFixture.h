@@ -37,6 +37,8 @@ class GtkFixture : public ::testing::Test {
   static constexpr int kDefaultRounds = 300;
   static constexpr int kMinimumWaitMs = 10000;
   bool pumpUntil(const std::function<bool()>& Done, int Rounds = kDefaultRounds);
+  // The same for a wait bounded by time alone, however many events pass.
+  bool pumpWithin(const std::function<bool()>& Done, int Milliseconds);
   // Shows a form and waits until GTK has mapped and drawn its window.
   void showAndWait(TCustomForm* f);
   // A plain form at (100, 100) of that size and caption, shown and drawn.

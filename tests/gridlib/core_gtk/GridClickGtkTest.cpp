@@ -31,11 +31,12 @@ class GridClicks : public GridGtkFixture {
     // test before.
     ASSERT_TRUE(pumpUntil([&] { return Mouse->CursorPos() == at && WindowFromPoint(at) == grid->Handle(); }));
     // A press that reaches the server before it shows the new window
-    // goes to the window below: press again until the grid has it.
+    // goes to the window below: press again until the grid has it. Each
+    // try waits by the clock, as a loaded server may deliver late.
     bool down = false;
     for (int i = 0; i < 5 && !down; ++i) {
       gtktest::FakeLeftButton(true);
-      down = pumpUntil([&] { return GetKeyState(VK_LBUTTON) < 0; }, 50);
+      down = pumpWithin([&] { return GetKeyState(VK_LBUTTON) < 0; }, 1000);
       if (!down) gtktest::FakeLeftButton(false);
     }
     ASSERT_TRUE(down);

@@ -37,9 +37,14 @@ TEST_F(HintBalloonGtkTest, TheMarkupHintIsAFramedPopUpOnTheServer) {
   hint->SetColor(clInfoBk);
   hint->ActivateHint(TRect{150, 150, 150, 150}, u"<b>Overdue</b> since <i>March</i>");
   ASSERT_TRUE(pumpUntil([&] { return MappedWindows() >= 2; }));
-  pumpUntil([] { return false; }, 10);
   const Integer w = hint->Width(), h = hint->Height();
-  const std::vector<unsigned> px = x.Pixels(150, 150, w, h);
+  // The window is mapped before the server shows what it draws: read once
+  // the hint's colour has come (or the wait ends, and the checks tell why).
+  std::vector<unsigned> px;
+  pumpUntil([&] {
+    px = x.Pixels(150, 150, w, h);
+    return px.size() == static_cast<std::size_t>(w * h) && px[static_cast<std::size_t>(2 * w + 2)] == Rgb(clInfoBk);
+  });
   ASSERT_EQ(px.size(), static_cast<std::size_t>(w * h));
   auto at = [&](Integer X, Integer Y) { return px[static_cast<std::size_t>(Y * w + X)]; };
   EXPECT_EQ(at(0, h / 2), Rgb(cl3DLight));
