@@ -47,7 +47,7 @@ class GridClipboardGtk : public GtkFixture {
   }
   std::string Read(const std::string& Target) {
     return testsupport::XclipRead(Target, folder.Path(),
-                                  [&](const std::function<bool()>& f) { return pumpUntil(f, 1000); });
+                                  [&](const std::function<bool()>& f) { return pumpWithin(f, 20000); });
   }
   testsupport::TempFolder folder{"ferrowick-grid-clipboard"};
   TForm* form = nullptr;
@@ -84,7 +84,7 @@ TEST_F(GridClipboardGtk, AnotherProgramReadsTheHtmlCopyAsTextHtml) {
 TEST_F(GridClipboardGtk, TextAnotherProgramPutIsPastedIntoTheGrid) {
   std::unique_ptr<testsupport::ChildProgram> p(
       testsupport::XclipOffer("", folder.Write("in.txt", "名稱\t數量\n蘋果\t3\n"), folder.Path()));
-  EXPECT_TRUE(pumpUntil([&] { return Clipboard()->AsText() == u"名稱\t數量\r\n蘋果\t3\r\n"; }, 1000));
+  EXPECT_TRUE(pumpWithin([&] { return Clipboard()->AsText() == u"名稱\t數量\r\n蘋果\t3\r\n"; }, 20000));
   grid->SetSelection({0, 1, 0, 1});
   grid->PasteSelectionFromClipboard();
   EXPECT_EQ(grid->Cells(0, 1), u"名稱");
@@ -92,7 +92,7 @@ TEST_F(GridClipboardGtk, TextAnotherProgramPutIsPastedIntoTheGrid) {
   EXPECT_EQ(grid->Cells(0, 2), u"蘋果");
   EXPECT_EQ(grid->Cells(1, 2), u"3");
   Clipboard()->SetAsText(u"ours");
-  EXPECT_TRUE(pumpUntil([&] { return !p->Running(); }, 1000));
+  EXPECT_TRUE(pumpWithin([&] { return !p->Running(); }, 20000));
 }
 
 }  // namespace

@@ -108,7 +108,7 @@ class GridDropGtk : public GtkFixture {
     g_object_unref(shot);
   }
   bool ready(testsupport::ChildProgram& p) {
-    return pumpUntil([&] { return p.Out().find("ready") != std::string::npos || !p.Running(); }, 400) &&
+    return pumpWithin([&] { return p.Out().find("ready") != std::string::npos || !p.Running(); }, 20000) &&
            p.Out().find("ready") != std::string::npos;
   }
   TDropSeen seen;

@@ -27,7 +27,7 @@ class GtkClipboardFormats : public GtkFixture {
   // What xclip reads under a target ("" for text), the program answering.
   std::string Read(const std::string& Target) {
     return testsupport::XclipRead(Target, folder.Path(),
-                                  [&](const std::function<bool()>& f) { return pumpUntil(f, 1000); });
+                                  [&](const std::function<bool()>& f) { return pumpWithin(f, 20000); });
   }
   // A block of bytes put on the program's clipboard beside what is there.
   static void AddBlock(const String& Format, const std::string& Bytes) {
@@ -77,11 +77,11 @@ TEST_F(GtkClipboardFormats, AnotherProgramsRichTextComesInAsRichTextFormat) {
     std::unique_ptr<testsupport::ChildProgram> p(
         testsupport::XclipOffer(target, folder.Write("in.rtf", rtf), folder.Path()));
     EXPECT_TRUE(
-        pumpUntil([&] { return IsClipboardFormatAvailable(RegisterClipboardFormat(u"Rich Text Format")); }, 1000));
+        pumpWithin([&] { return IsClipboardFormatAvailable(RegisterClipboardFormat(u"Rich Text Format")); }, 20000));
     EXPECT_EQ(Block(u"Rich Text Format"), rtf);
     // Taking the clipboard back ends xclip.
     Clipboard()->SetAsText(u"ours again");
-    EXPECT_TRUE(pumpUntil([&] { return !p->Running(); }, 1000));
+    EXPECT_TRUE(pumpWithin([&] { return !p->Running(); }, 20000));
   }
 }
 

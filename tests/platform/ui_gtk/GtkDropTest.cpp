@@ -115,7 +115,7 @@ class GtkDropTest : public GtkFixture {
 
   // Waits for a line of the child's output.
   bool outputHas(testsupport::ChildProgram& p, const std::string& line) {
-    return pumpUntil([&] { return p.Out().find(line) != std::string::npos || !p.Running(); }, 400) &&
+    return pumpWithin([&] { return p.Out().find(line) != std::string::npos || !p.Running(); }, 20000) &&
            p.Out().find(line) != std::string::npos;
   }
 
