@@ -195,10 +195,7 @@ Times IsqlTimes(Database& d, const std::string& text, int runs, F&& before) {
   return Median(net);
 }
 
-struct Freer {
-  void operator()(TObject* o) const { o->Free(); }
-};
-using Connection = std::unique_ptr<TSQLConnection, Freer>;
+using Connection = TFreePtr<TSQLConnection>;
 
 Connection Connect(const fbtest::TempDatabase& db) {
   Connection c(new TSQLConnection(nullptr));

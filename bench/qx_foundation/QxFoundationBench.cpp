@@ -64,7 +64,7 @@ TqxBitmap* Picture(Integer w, Integer h) {
 constexpr Integer kSource = 1000, kTarget = 1414;
 
 void BM_StretchCairoBilinear(benchmark::State& state) {
-  std::unique_ptr<TqxBitmap, void (*)(TObject*)> b(Picture(kSource, kSource), [](TObject* o) { o->Free(); });
+  TFreePtr<TqxBitmap> b(Picture(kSource, kSource));
   // The same pixels as a Cairo image (RGB24: one 32-bit word per pixel).
   cairo_surface_t* src = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kSource, kSource);
   cairo_surface_flush(src);
@@ -93,7 +93,7 @@ void BM_StretchCairoBilinear(benchmark::State& state) {
 BENCHMARK(BM_StretchCairoBilinear)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_SmoothStretchDraw(benchmark::State& state) {
-  std::unique_ptr<TqxBitmap, void (*)(TObject*)> b(Picture(kSource, kSource), [](TObject* o) { o->Free(); });
+  TFreePtr<TqxBitmap> b(Picture(kSource, kSource));
   auto* target = Create<TBitmap>();
   target->SetPixelFormat(TPixelFormat::pf32bit);
   target->SetSize(kTarget, kTarget);
@@ -110,7 +110,7 @@ BENCHMARK(BM_SmoothStretchDraw)->UseManualTime()->Unit(benchmark::kMillisecond);
 constexpr Integer kScreenW = 1920, kScreenH = 1080;
 
 void BM_TablePass(benchmark::State& state) {
-  std::unique_ptr<TqxBitmap, void (*)(TObject*)> b(Picture(kScreenW, kScreenH), [](TObject* o) { o->Free(); });
+  TFreePtr<TqxBitmap> b(Picture(kScreenW, kScreenH));
   std::array<Byte, 256> table{};
   for (int v = 0; v < 256; ++v) table[static_cast<std::size_t>(v)] = static_cast<Byte>(std::min(255, v + 40));
   Timed(state, "table", "", [] {}, [&] {
@@ -124,7 +124,7 @@ void BM_TablePass(benchmark::State& state) {
 BENCHMARK(BM_TablePass)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_Colorize(benchmark::State& state) {
-  std::unique_ptr<TqxBitmap, void (*)(TObject*)> b(Picture(kScreenW, kScreenH), [](TObject* o) { o->Free(); });
+  TFreePtr<TqxBitmap> b(Picture(kScreenW, kScreenH));
   Timed(state, "colorize", "table", [] {}, [&] {
     b->Colorize(0xFF, 0xFF * 2, 0x80);
     benchmark::DoNotOptimize(b->Bits());
@@ -137,8 +137,8 @@ BENCHMARK(BM_Colorize)->UseManualTime()->Unit(benchmark::kMillisecond);
 // The reference: the picture stretched over the grid by the platform, then
 // four table passes over a grid-sized 24-bit picture.
 void BM_StretchAndFourTablePasses(benchmark::State& state) {
-  std::unique_ptr<TqxBitmap, void (*)(TObject*)> picture(Picture(800, 600), [](TObject* o) { o->Free(); });
-  std::unique_ptr<TqxBitmap, void (*)(TObject*)> work(Picture(kScreenW, kScreenH), [](TObject* o) { o->Free(); });
+  TFreePtr<TqxBitmap> picture(Picture(800, 600));
+  TFreePtr<TqxBitmap> work(Picture(kScreenW, kScreenH));
   auto* paint = Create<TBitmap>();
   paint->SetSize(kScreenW, kScreenH);
   std::array<Byte, 256> table{};
@@ -159,7 +159,7 @@ void BM_StretchAndFourTablePasses(benchmark::State& state) {
 BENCHMARK(BM_StretchAndFourTablePasses)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_InitBlendBitmaps(benchmark::State& state) {
-  std::unique_ptr<TqxBitmap, void (*)(TObject*)> picture(Picture(800, 600), [](TObject* o) { o->Free(); });
+  TFreePtr<TqxBitmap> picture(Picture(800, 600));
   auto* grid = new TDrawGrid(nullptr);
   grid->SetBounds(0, 0, kScreenW, kScreenH);
   grid->SetRowHeights(0, 24);

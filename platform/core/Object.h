@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/core/System.h"
@@ -107,6 +108,16 @@ T* Create(Args&&... args) {
   }
   return p;
 }
+
+// An owning pointer that frees the framework way (Free: BeforeDestruction,
+// then delete), for objects a scope makes and drops: TFreePtr<TStringList>.
+struct TFreeObject {
+  void operator()(TObject* p) const {
+    if (p) p->Free();
+  }
+};
+template <class T>
+using TFreePtr = std::unique_ptr<T, TFreeObject>;
 
 template <class T>
 void FreeAndNil(T*& p) {

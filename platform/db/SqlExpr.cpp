@@ -209,7 +209,7 @@ void TSQLConnection::DoConnect() {
   }
   if (database.empty()) DatabaseError(SMissingDatabase, this);
   if (LoginPrompt() && OnLogin) {
-    std::unique_ptr<TStringList, void (*)(TStringList*)> lp(new TStringList, [](TStringList* l) { l->Free(); });
+    TFreePtr<TStringList> lp(new TStringList);
     String user, password;
     for (const auto& [n, v] : login) {
       if (SameText(n, u"user_name")) user = v;
@@ -740,7 +740,7 @@ void TCustomSQLDataSet::CommandTextChanged() {
       params_->CreateParam(TFieldType::ftUnknown, *names[i], TParamType::ptInput);
     return;
   }
-  std::unique_ptr<TParams, void (*)(TParams*)> fresh(new TParams(nullptr), [](TParams* p) { p->Free(); });
+  TFreePtr<TParams> fresh(new TParams(nullptr));
   for (const String* name : names) {
     TParam* p = fresh->CreateParam(TFieldType::ftUnknown, *name, TParamType::ptInput);
     if (TParam* old = params_->FindParam(*name)) {

@@ -194,8 +194,7 @@ void TqxMemoDlg::UserButton2Click(TObject*) {
 // ---- Running it ------------------------------------------------------------------------------------
 
 bool qxExecuteMemoDialog(TCustomForm* Form, TqxMemoDialog* Dialog, bool Editable) {
-  std::unique_ptr<TqxMemoDlg, void (*)(TqxMemoDlg*)> dlg(Create<TqxMemoDlg>(Application),
-                                                         [](TqxMemoDlg* p) { p->Free(); });
+  TFreePtr<TqxMemoDlg> dlg(Create<TqxMemoDlg>(Application));
   if (Form && Form->FormStyle() == TFormStyle::fsStayOnTop) dlg->SetFormStyle(TFormStyle::fsStayOnTop);
   dlg->CallingComponent = Dialog;
   TDataSource* source = Dialog->DataSource();

@@ -209,7 +209,7 @@ namespace {
 template <class F>
 auto WithSettings(F Read) {
   if (qxGlobalIntl) return Read(*qxGlobalIntl);
-  std::unique_ptr<TqxIntl, void (*)(TqxIntl*)> fresh(Create<TqxIntl>(nullptr), [](TqxIntl* p) { p->Free(); });
+  TFreePtr<TqxIntl> fresh(Create<TqxIntl>(nullptr));
   return Read(*fresh);
 }
 }  // namespace

@@ -135,10 +135,9 @@ void TqxHistoryList::LoadFromStream(TStream* Stream) {
 }
 
 void TqxHistoryList::SaveToRegistry(const String& Value, const String& Key, HKEY RootKey) {
-  auto stream = std::unique_ptr<TMemoryStream, void (*)(TMemoryStream*)>(Create<TMemoryStream>(),
-                                                                        [](TMemoryStream* s) { s->Free(); });
+  TFreePtr<TMemoryStream> stream(Create<TMemoryStream>());
   SaveToStream(stream.get());
-  auto reg = std::unique_ptr<TRegistry, void (*)(TRegistry*)>(Create<TRegistry>(), [](TRegistry* r) { r->Free(); });
+  TFreePtr<TRegistry> reg(Create<TRegistry>());
   reg->SetRootKey(RootKey);
   if (!reg->OpenKey(Key, true)) return;
   reg->WriteBinaryData(Value, stream->Memory(), static_cast<Integer>(stream->Size()));
@@ -146,15 +145,14 @@ void TqxHistoryList::SaveToRegistry(const String& Value, const String& Key, HKEY
 }
 
 void TqxHistoryList::LoadFromRegistry(TStrings* SynchList, const String& Value, const String& Key, HKEY RootKey) {
-  auto reg = std::unique_ptr<TRegistry, void (*)(TRegistry*)>(Create<TRegistry>(), [](TRegistry* r) { r->Free(); });
+  TFreePtr<TRegistry> reg(Create<TRegistry>());
   reg->SetRootKey(RootKey);
   if (!reg->OpenKey(Key, true)) return;
   Integer size = reg->GetDataSize(Value);
   if (size > 0) {
     std::vector<Byte> buffer(static_cast<size_t>(size));
     Integer read = reg->ReadBinaryData(Value, buffer.data(), size);
-    auto stream = std::unique_ptr<TPointerStream, void (*)(TPointerStream*)>(
-        new TPointerStream(buffer.data(), std::max<Integer>(0, std::min(read, size))), [](TPointerStream* s) { s->Free(); });
+    TFreePtr<TPointerStream> stream(new TPointerStream(buffer.data(), std::max<Integer>(0, std::min(read, size))));
     LoadFromStream(stream.get());
     reg->CloseKey();
     Sync(FList, SynchList);
@@ -166,8 +164,7 @@ void TqxHistoryList::LoadFromRegistry(TStrings* SynchList, const String& Value, 
 void TqxHistoryList::SaveToIniFile(const String& Section, const String& IniFile) {
   // One rewrite of the file: erasing and writing entry by entry would
   // rewrite it per entry and lose the rest on a failure half way.
-  auto ini = std::unique_ptr<TMemIniFile, void (*)(TMemIniFile*)>(Create<TMemIniFile>(IniFile),
-                                                                 [](TMemIniFile* f) { f->Free(); });
+  TFreePtr<TMemIniFile> ini(Create<TMemIniFile>(IniFile));
   ini->EraseSection(Section);
   Integer first = FMaxSize > 0 ? std::max(FList->Count() - FMaxSize, 0) : 0;
   for (Integer i = first; i < FList->Count(); ++i) ini->WriteString(Section, IntToStr(i), FList->Strings(i));
@@ -175,11 +172,9 @@ void TqxHistoryList::SaveToIniFile(const String& Section, const String& IniFile)
 }
 
 void TqxHistoryList::LoadFromIniFile(TStrings* SynchList, const String& Section, const String& IniFile) {
-  auto ini = std::unique_ptr<TMemIniFile, void (*)(TMemIniFile*)>(Create<TMemIniFile>(IniFile),
-                                                                 [](TMemIniFile* f) { f->Free(); });
+  TFreePtr<TMemIniFile> ini(Create<TMemIniFile>(IniFile));
   FList->Clear();
-  auto keys = std::unique_ptr<TStringList, void (*)(TStringList*)>(Create<TStringList>(),
-                                                                  [](TStringList* l) { l->Free(); });
+  TFreePtr<TStringList> keys(Create<TStringList>());
   ini->ReadSection(Section, keys.get());
   for (Integer i = 0; i < keys->Count(); ++i) FList->Add(ini->ReadString(Section, keys->Strings(i), String()));
   Sync(FList, SynchList);

@@ -16,11 +16,8 @@ namespace {
 constexpr Integer kOne = 32768;  // 1.0 in the bilinear stretch's fixed point
 
 template <class T>
-using TOwned = std::unique_ptr<T, void (*)(TObject*)>;
-
-template <class T>
-TOwned<T> Make() {
-  return TOwned<T>(Create<T>(), [](TObject* o) { o->Free(); });
+TFreePtr<T> Make() {
+  return TFreePtr<T>(Create<T>());
 }
 
 // A screen DC for the duration of a call.

@@ -408,7 +408,7 @@ void TqxBitmap::AlphaBlend(TqxBitmap* Bitmap, Integer Alpha, bool Stretch) {
   if (!PrepareEffect()) return;
   if (Bitmap->Sleeping()) Bitmap->Wake();
   TqxBitmap* source = Bitmap;
-  std::unique_ptr<TqxBitmap, void (*)(TObject*)> stretched(nullptr, [](TObject* o) { o->Free(); });
+  TFreePtr<TqxBitmap> stretched(nullptr);
   if (Bitmap->Width() != FWidth || Bitmap->Height() != FHeight) {
     if (!Stretch)
       throw EInvalidOperation(u"In Alpha Blend, Blend Bitmap must be same dimensions as Current Bitmap");

@@ -85,7 +85,7 @@ FERROWICK_FUZZ_TARGET() {
   }
 
   auto* source = static_cast<TDataSource*>(form->FindComponent(u"Source1"));
-  std::unique_ptr<TqxDBGrid, void (*)(TqxDBGrid*)> grid(new TqxDBGrid(form), [](TqxDBGrid* g) { g->Free(); });
+  TFreePtr<TqxDBGrid> grid(new TqxDBGrid(form));
   TqxDBGrid* g = grid.get();
   g->SetName(u"Grid1");
   g->SetParent(form);

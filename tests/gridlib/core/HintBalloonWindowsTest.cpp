@@ -282,7 +282,7 @@ TEST_F(HintBalloonWindowsTest, SelectionToFormHoldsTheCellsOnePixelLargerOnATran
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const TRect a = g->CellRect(c.fromCol, c.fromRow), b = g->CellRect(c.toCol, c.toRow);
-    std::unique_ptr<TForm, void (*)(TForm*)> f(g->SelectionToForm(c.range), [](TForm* x) { x->Free(); });
+    TFreePtr<TForm> f(g->SelectionToForm(c.range));
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->Owner(), g);
     EXPECT_FALSE(f->Visible());
@@ -319,7 +319,7 @@ TEST_F(HintBalloonWindowsTest, SelectionToFormShowsAnOpenEditorsText) {
   pump();
   ASSERT_TRUE(g->EditorMode());
   const TRect cell = g->CellRect(2, 2);
-  std::unique_ptr<TForm, void (*)(TForm*)> f(g->SelectionToForm(TGridRect{2, 2, 2, 2}), [](TForm* x) { x->Free(); });
+  TFreePtr<TForm> f(g->SelectionToForm(TGridRect{2, 2, 2, 2}));
   TCanvas* pic = DynCast<TImage>(f->Components(0))->Picture()->Bitmap()->Canvas();
   Integer dark = 0;
   for (Integer y = 0; y < cell.Height() - 2; ++y)

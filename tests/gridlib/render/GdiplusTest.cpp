@@ -16,11 +16,7 @@ namespace {
 
 // Frees a wrapper the way its owners do.
 template <class T>
-struct Freed {
-  void operator()(T* p) const { p->Free(); }
-};
-template <class T>
-using Owned = std::unique_ptr<T, Freed<T>>;
+using Owned = TFreePtr<T>;
 
 // A stream over a copy of some bytes; released by the caller.
 IStream* StreamOf(const std::vector<Byte>& bytes) {

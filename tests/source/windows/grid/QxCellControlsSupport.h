@@ -95,8 +95,8 @@ class TTestRichEdit : public TRichEdit, public IqxGridRichEdit {
       Lines()->SetText(Field->AsString());
       return;
     }
-    std::unique_ptr<TStream, void (*)(TStream*)> s(
-        Field->DataSet()->CreateBlobStream(Field, TBlobStreamMode::bmRead), [](TStream* p) { p->Free(); });
+    TFreePtr<TStream> s(
+        Field->DataSet()->CreateBlobStream(Field, TBlobStreamMode::bmRead));
     Lines()->LoadFromStream(s.get());
   }
 };
