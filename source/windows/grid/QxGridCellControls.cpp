@@ -16,6 +16,7 @@
 #include "source/windows/foundation/QxFieldChecks.h"
 #include "source/windows/foundation/QxLists.h"
 #include "source/windows/foundation/QxText.h"
+#include "source/windows/grid/QxGridRecords.h"
 #include "source/windows/grid/Qxdbgrid.h"
 
 using QO = TqxDBGridOption;
@@ -28,13 +29,6 @@ namespace {
 constexpr const char16_t* kOutsideTreeCombo = u"TqxTreeCombo";
 
 const char16_t* const kMemoText = u"(Memo)";
-
-bool IsDateTimeField(TField* F) {
-  if (!F) return false;
-  const TFieldType t = F->DataType();
-  return DynCast<TDateTimeField>(F) || t == TFieldType::ftDate || t == TFieldType::ftTime ||
-         t == TFieldType::ftDateTime || t == TFieldType::ftTimeStamp;
-}
 
 bool IsMemoType(TFieldType T) {
   return T == TFieldType::ftMemo || T == TFieldType::ftOraClob || T == TFieldType::ftWideMemo;
@@ -63,23 +57,6 @@ class TFlagScope {
 
  private:
   bool& FFlag;
-};
-
-// Sets the link's active record for the scope and always puts it back.
-class TRecordScope {
- public:
-  TRecordScope(TDataLink* Link, Integer Record) : FLink(Link), FSaved(Link->ActiveRecord()) {
-    if (Record >= 0 && Record < Link->RecordCount()) Link->SetActiveRecord(Record);
-  }
-  ~TRecordScope() {
-    if (FLink->Active()) FLink->SetActiveRecord(FSaved);
-  }
-  TRecordScope(const TRecordScope&) = delete;
-  TRecordScope& operator=(const TRecordScope&) = delete;
-
- private:
-  TDataLink* FLink;
-  Integer FSaved;
 };
 
 }  // namespace
@@ -152,7 +129,7 @@ bool TqxDBGrid::HasCellControl(Integer ACol, Integer ARow) {
   GetControlInfo(f->FieldName(), type, data);
   if (qxIsEditControlType(type)) return GetComponent(qx::Item(qx::SplitItems(data, u";"), 0)) != nullptr;
   if (type == u"Bitmap" || type == u"ImageIndex" || type == u"CheckBox") return true;
-  return IsDateTimeField(f) && !FEditControlOptions.Contains(ECO::ecoDisableDateTimePicker) &&
+  return qxgrid::IsDateTimeField(f) && !FEditControlOptions.Contains(ECO::ecoDisableDateTimePicker) &&
          (FDateTimePicker || qxgrid::HasDateTimePickerCreator());
 }
 
@@ -218,7 +195,7 @@ TRect TqxDBGrid::FitControlRect(TWinControl* Control, TRect R) {
 void TqxDBGrid::LoadCellControl(TWinControl* Control, Integer ACol, Integer DataRow) {
   String text;
   {
-    TRecordScope scope(FDataLink, DataRow + FRowOffset + FTopRecord);
+    qxgrid::TRecordScope scope(FDataLink, DataRow + FRowOffset + FTopRecord);
     TField* f = FDataLink->GetField(GridToDataColumn(ACol));
     if (qxIsKindOfNamed(Control, u"TqxDBCustomLookupCombo")) text = f ? f->AsString() : String();
     else text = GetFieldValueWide(GridToDataColumn(ACol));

@@ -14,6 +14,7 @@
 #include "source/windows/foundation/QxIndexes.h"
 #include "source/windows/foundation/QxPlatform.h"
 #include "source/windows/foundation/QxText.h"
+#include "source/windows/grid/QxGridRecords.h"
 #include "source/windows/grid/Qxdbgrid.h"
 #include "source/windows/grid/qxbitmap.h"
 
@@ -21,21 +22,6 @@ using QO = TqxDBGridOption;
 
 namespace qxgrid {
 namespace {
-
-// Puts the data link's active record back when the scope ends.
-class TActiveRecordKeeper {
- public:
-  explicit TActiveRecordKeeper(TDataLink* Link) : link_(Link), saved_(Link->ActiveRecord()) {}
-  ~TActiveRecordKeeper() {
-    if (link_->Active()) link_->SetActiveRecord(saved_);
-  }
-  TActiveRecordKeeper(const TActiveRecordKeeper&) = delete;
-  TActiveRecordKeeper& operator=(const TActiveRecordKeeper&) = delete;
-
- private:
-  TDataLink* link_;
-  Integer saved_;
-};
 
 bool IsWhite(TColor C) { return (ColorToRGB(C) & 0xFFFFFF) == 0xFFFFFF; }
 
@@ -88,8 +74,7 @@ void TqxCustomDBGrid::DrawCell(Integer ACol, Integer ARow, const TRect& ARect, T
   DrawCellInfo->DefaultDrawContents = true;
 
   if (!FGroupFieldName.empty() || OnBeforeDrawCell) {
-    TActiveRecordKeeper keep(FDataLink);
-    if (dataRow >= 0 && FDataLink->Active() && dataRow < FDataLink->RecordCount()) FDataLink->SetActiveRecord(dataRow);
+    TRecordScope keep(FDataLink, FDataLink->Active() ? dataRow : -1);
     CalcGroupDrawInfo(String(), DrawCellInfo);
     if (OnBeforeDrawCell) OnBeforeDrawCell(this, DrawCellInfo);
     if (dataCol >= 0 && dataCol < static_cast<Integer>(ColItems.size())) {
@@ -135,9 +120,7 @@ void TqxCustomDBGrid::DrawDataCell(Integer ACol, Integer ARow, Integer DataCol, 
   TCanvas* c = Canvas();
   TField* field = FDataLink->GetField(DataCol);
   {
-    TActiveRecordKeeper keep(FDataLink);
-    const Integer buffered = DataRow + FRowOffset + FTopRecord;
-    if (buffered >= 0 && buffered < FDataLink->RecordCount()) FDataLink->SetActiveRecord(buffered);
+    TRecordScope keep(FDataLink, DataRow + FRowOffset + FTopRecord);
     FCalcCellRow = DataRow;
     FCalcCellCol = DataCol;
     FieldMappedText = false;
@@ -588,9 +571,8 @@ void TqxCustomDBGrid::CalcGroupDrawInfo(const String&, TqxCustomDrawGridCellInfo
 
 void TqxCustomDBGrid::AfterDrawCell(TqxCustomDrawGridCellInfo* ADrawCellInfo) {
   if (!OnAfterDrawCell && FGroupFieldName.empty()) return;
-  TActiveRecordKeeper keep(FDataLink);
   const Integer dataRow = ADrawCellInfo->DataRow;
-  if (dataRow >= 0 && FDataLink->Active() && dataRow < FDataLink->RecordCount()) FDataLink->SetActiveRecord(dataRow);
+  TRecordScope keep(FDataLink, FDataLink->Active() ? dataRow : -1);
   TDataSet* ds = FDataLink->DataSet();
   TField* group = ds && !FGroupFieldName.empty() ? ds->FindField(FGroupFieldName) : nullptr;
   String next;

@@ -7,6 +7,7 @@
 #include "source/windows/foundation/QxByName.h"
 #include "source/windows/foundation/QxLists.h"
 #include "source/windows/foundation/QxText.h"
+#include "source/windows/grid/QxGridRecords.h"
 #include "source/windows/grid/Qxdbgrid.h"
 
 using QO = TqxDBGridOption;
@@ -58,10 +59,7 @@ void TqxDBGrid::UpdateCellControl() {
   }
   TField* f = GetActiveField();
   if (!f || FEditControlOptions.Contains(ECO::ecoDisableDateTimePicker)) return;
-  const TFieldType t = f->DataType();
-  if (!DynCast<TDateTimeField>(f) && t != TFieldType::ftDate && t != TFieldType::ftTime &&
-      t != TFieldType::ftDateTime && t != TFieldType::ftTimeStamp)
-    return;
+  if (!qxgrid::IsDateTimeField(f)) return;
   TWinControl* picker = DateTimePicker();
   if (!picker) return;
   const bool readOnly = f->ReadOnly() || ColumnByName(f->FieldName())->ReadOnly();

@@ -10,6 +10,7 @@
 #include "source/windows/foundation/QxByName.h"
 #include "source/windows/foundation/QxIndexes.h"
 #include "source/windows/foundation/QxScanners.h"
+#include "source/windows/grid/QxGridRecords.h"
 #include "source/windows/grid/Qxdbgrid.h"
 
 using QO = TqxDBGridOption;
@@ -29,13 +30,6 @@ class TRaised {
  private:
   T& counter_;
 };
-
-bool IsDateField(TField* F) {
-  if (DynCast<TDateTimeField>(F)) return true;
-  const TFieldType t = F->DataType();
-  return t == TFieldType::ftDate || t == TFieldType::ftTime || t == TFieldType::ftDateTime ||
-         t == TFieldType::ftTimeStamp;
-}
 
 }  // namespace
 }  // namespace qxgrid
@@ -293,7 +287,7 @@ void TqxCustomDBGrid::UpdateData() {
   auto* published = DynCast<TqxDBGrid>(this);
   if (published) published->Patch.PutElement(0, Variant(f->Text() == FEditText));
   TDateTime date = 0;
-  if (IsDateField(f) && qxIsDateText(FEditText)) {
+  if (IsDateTimeField(f) && qxIsDateText(FEditText)) {
     if (qxTryScanDate(FEditText, date)) {
       const TDateTime whole = StrToDateTime(FEditText);
       f->SetAsDateTime(date + (whole - std::floor(whole)));

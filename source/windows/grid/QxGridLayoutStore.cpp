@@ -28,37 +28,14 @@ using TEntries = std::vector<std::pair<String, String>>;
 
 void Warn(const String& Text) { MessageDlg(Text, TMsgDlgType::mtWarning, TMsgDlgButtons{TMsgDlgBtn::mbOK}, 0); }
 
-// S with every D replaced by Tab, exact, left to right, without overlap.
-String ReplaceDelimiter(const String& S, const String& D) {
-  String out;
-  std::size_t from = 0;
-  for (std::size_t at = S.find(D); at != String::npos; at = S.find(D, from)) {
-    out.append(S, from, at - from);
-    out += u'\t';
-    from = at + D.size();
-  }
-  out.append(S, from, String::npos);
-  return out;
-}
-
 String FirstToken(const String& Line) { return Line.substr(0, Line.find(u'\t')); }
 
-std::vector<String> SplitTabs(const String& Line) {
-  std::vector<String> tokens;
-  std::size_t from = 0;
-  for (std::size_t at = Line.find(u'\t'); at != String::npos; at = Line.find(u'\t', from)) {
-    tokens.push_back(Line.substr(from, at - from));
-    from = at + 1;
-  }
-  tokens.push_back(Line.substr(from));
-  return tokens;
-}
+std::vector<String> SplitTabs(const String& Line) { return qx::SplitItems(Line, u"\t"); }
 
 // The section's entries in stored order. The registry is only read: a
 // missing key is an empty section.
 TEntries ReadIniEntries(const String& File, const String& Section) {
-  std::unique_ptr<TMemIniFile, void (*)(TMemIniFile*)> ini(Create<TMemIniFile>(File),
-                                                            [](TMemIniFile* p) { p->Free(); });
+  TFreePtr<TMemIniFile> ini(Create<TMemIniFile>(File));
   std::unique_ptr<TStringList> lines(new TStringList);
   ini->ReadSectionValues(Section, lines.get());
   TEntries entries;
@@ -74,7 +51,7 @@ TEntries ReadIniEntries(const String& File, const String& Section) {
 TEntries ReadRegistryEntries(const String& File, const String& Section) {
   TEntries entries;
   if (Section.empty()) return entries;
-  std::unique_ptr<TRegistry, void (*)(TRegistry*)> reg(Create<TRegistry>(), [](TRegistry* p) { p->Free(); });
+  TFreePtr<TRegistry> reg(Create<TRegistry>());
   if (!reg->OpenKeyReadOnly(File) || !reg->OpenKeyReadOnly(Section)) return entries;
   std::unique_ptr<TStringList> names(new TStringList);
   reg->GetValueNames(names.get());
@@ -89,19 +66,17 @@ TEntries ReadRegistryEntries(const String& File, const String& Section) {
 }
 
 void WriteIniEntries(const String& File, const String& Section, const TEntries& Entries) {
-  std::unique_ptr<TMemIniFile, void (*)(TMemIniFile*)> ini(Create<TMemIniFile>(File),
-                                                            [](TMemIniFile* p) { p->Free(); });
+  TFreePtr<TMemIniFile> ini(Create<TMemIniFile>(File));
   ini->EraseSection(Section);
   for (const auto& [name, value] : Entries) ini->WriteString(Section, name, value);
   ini->UpdateFile();
 }
 
 void WriteRegistryEntries(const String& File, const String& Section, const TEntries& Entries) {
-  std::unique_ptr<TRegistry, void (*)(TRegistry*)> scope(Create<TRegistry>(), [](TRegistry* p) { p->Free(); });
+  TFreePtr<TRegistry> scope(Create<TRegistry>());
   scope->BeginUpdate();
   try {
-    std::unique_ptr<TRegIniFile, void (*)(TRegIniFile*)> reg(Create<TRegIniFile>(File),
-                                                              [](TRegIniFile* p) { p->Free(); });
+    TFreePtr<TRegIniFile> reg(Create<TRegIniFile>(File));
     reg->EraseSection(Section);
     for (const auto& [name, value] : Entries) reg->WriteString(Section, name, value);
   } catch (...) {
@@ -187,7 +162,7 @@ void TqxDBGrid::LoadFromIniFile() {
       // the entry is refused here, as one without a delimiter is. The
       // width is read where the layout reads it, after the name (which a
       // hand-edited name holding a tab would shift).
-      line = name + u"\t" + ReplaceDelimiter(value, d);
+      line = name + u"\t" + StringReplace(value, d, u"\t", TReplaceFlags{TReplaceFlag::rfReplaceAll});
       try {
         StrToInt(SplitTabs(line)[1]);
       } catch (EConvertError& e) {

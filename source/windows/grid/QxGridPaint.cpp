@@ -10,6 +10,7 @@
 #include "source/windows/foundation/QxLists.h"
 #include "source/windows/foundation/QxPlatform.h"
 #include "source/windows/foundation/QxText.h"
+#include "source/windows/grid/QxGridRecords.h"
 #include "source/windows/grid/Qxdbgrid.h"
 
 using QO = TqxDBGridOption;
@@ -487,10 +488,8 @@ bool TqxCustomDBGrid::IsCustomEditCell(Integer ACol, Integer ARow, TWinControl*&
     }
     return true;
   }
-  const TFieldType t = f->DataType();
-  const bool dateField = DynCast<TDateTimeField>(f) || t == TFieldType::ftDate || t == TFieldType::ftTime ||
-                         t == TFieldType::ftDateTime || t == TFieldType::ftTimeStamp;
-  if (FDateTimePicker && !FEditControlOptions.Contains(TqxEditControlOption::ecoDisableDateTimePicker) && dateField) {
+  if (FDateTimePicker && !FEditControlOptions.Contains(TqxEditControlOption::ecoDisableDateTimePicker) &&
+      qxgrid::IsDateTimeField(f)) {
     CustomEdit = FDateTimePicker;
     return true;
   }

@@ -23,30 +23,13 @@
 #include "source/windows/foundation/QxText.h"
 #include "source/windows/foundation/Qxintl.h"
 #include "source/windows/grid/QxBlobPicture.h"
+#include "source/windows/grid/QxGridRecords.h"
 #include "source/windows/grid/Qxdbgrid.h"
 
 using QO = TqxDBGridOption;
 
 namespace qxgrid {
 namespace {
-
-// Moves the data link's active record to a row and puts it back when the
-// scope ends.
-class TRecordAtRow {
- public:
-  TRecordAtRow(TDataLink* Link, Integer Buffered) : link_(Link), saved_(Link->ActiveRecord()) {
-    if (Buffered >= 0 && Buffered < Link->RecordCount()) Link->SetActiveRecord(Buffered);
-  }
-  ~TRecordAtRow() {
-    if (link_->Active()) link_->SetActiveRecord(saved_);
-  }
-  TRecordAtRow(const TRecordAtRow&) = delete;
-  TRecordAtRow& operator=(const TRecordAtRow&) = delete;
-
- private:
-  TDataLink* link_;
-  Integer saved_;
-};
 
 struct TCopyModeName {
   const char16_t* Name;
@@ -57,12 +40,7 @@ constexpr TCopyModeName kCopyModes[] = {
     {u"Source Invert", SRCINVERT},     {u"Source Erase", SRCERASE},          {u"Not Source Copy", NOTSRCCOPY},
     {u"Not Source Erase", NOTSRCERASE}, {u"Merge Paint", MERGEPAINT}};
 
-String Token(const String& Parameters, Integer Index) {
-  Integer position = 1;
-  String token;
-  for (Integer i = 0; i <= Index; ++i) qxStrNextToken(Parameters, u";", position, token);
-  return token;
-}
+String Token(const String& Parameters, std::size_t Index) { return qx::Item(qx::SplitItems(Parameters, u";"), Index); }
 
 // The platform bitmap's limits (a side, and its pixels at 32 bits).
 constexpr Int64 kMaxPictureSide = 32768, kMaxPictureBytes = Int64{256} << 20;
@@ -215,18 +193,18 @@ bool TqxCustomDBGrid::DrawControlCell(Integer ACol, Integer ARow, const TRect& A
 
   if (type == u"Bitmap") {
     {
-      TRecordAtRow at(FDataLink, buffered);
+      TRecordScope at(FDataLink, buffered);
       if (contents) DrawBitmapCell(field, item->ControlData);
     }
   } else if (type == u"ImageIndex") {
-    TRecordAtRow at(FDataLink, buffered);
+    TRecordScope at(FDataLink, buffered);
     PrepareControlCellColors(field);
     if (ChangedBrushColor) c->FillRect(r);
     if (IsImageIndexField(field) && FImageList && contents) DrawImageIndexCell(field, item->ControlData, dataRow);
   } else if (type == u"CheckBox") {
     DrawCheckBoxCell(field, item->ControlData, buffered);
   } else {
-    TRecordAtRow at(FDataLink, buffered);
+    TRecordScope at(FDataLink, buffered);
     if (contents && (!control->Visible() || ACol != Col() || ARow != Row())) DrawCustomControlCell(control, field);
   }
   DrawCellLines(r, ACol, AState, ARow);
@@ -363,17 +341,15 @@ void TqxCustomDBGrid::DrawImageIndexCell(TField* Field, const String& Parameters
 // ---- Check boxes ---------------------------------------------------------------------------------
 
 void TqxCustomDBGrid::DrawCheckBoxCell(TField* Field, const String& Parameters, Integer Buffered) {
-  Integer position = 1;
-  String checkedValue, uncheckedValue;
-  qxStrNextToken(Parameters, u";", position, checkedValue);
-  qxStrNextToken(Parameters, u";", position, uncheckedValue);
+  const std::vector<String> values = qx::SplitItems(Parameters, u";");
+  const String checkedValue = qx::Item(values, 0), uncheckedValue = qx::Item(values, 1);
   const bool selectionColumn =
       Field->FieldKind() == TFieldKind::fkCalculated && LowerCase(Field->FieldName()) == u"selected";
   const bool boolean = DynCast<TBooleanField>(Field) && !selectionColumn;
   String text;
   bool value = false;
   {
-    TRecordAtRow at(FDataLink, Buffered);
+    TRecordScope at(FDataLink, Buffered);
     if (selectionColumn) {
       text = IsSelected() ? checkedValue : uncheckedValue;
     } else {
