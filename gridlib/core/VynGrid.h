@@ -912,11 +912,15 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   TValidCharSet FValidCharSet;
 
  public:
-  // Holds the update lock for a scope.
+  // Holds the update lock for a scope, or until Release ends it early.
   class TUpdateScope {
    public:
     explicit TUpdateScope(TVynStringGrid* AGrid) : FGrid(AGrid) { FGrid->BeginUpdate(); }
-    ~TUpdateScope() { FGrid->EndUpdate(); }
+    ~TUpdateScope() { Release(); }
+    void Release() {
+      if (FGrid) FGrid->EndUpdate();
+      FGrid = nullptr;
+    }
     TUpdateScope(const TUpdateScope&) = delete;
     TUpdateScope& operator=(const TUpdateScope&) = delete;
 

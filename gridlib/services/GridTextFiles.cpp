@@ -61,16 +61,19 @@ TTextFile ReadTextFile(const String& FileName, bool OemBytes) {
     bytes.resize(static_cast<std::size_t>(stream.Size()));
     if (!bytes.empty()) stream.ReadBuffer(bytes.data(), static_cast<Integer>(bytes.size()));
   }
-  TTextFile file;
-  TEncoding* e = nullptr;
-  const Integer mark = TEncoding::GetBufferEncoding(reinterpret_cast<const Byte*>(bytes.data()), bytes.size(), e);
-  if (mark == 0 && OemBytes) e = ByteEncoding();
-  file.Encoding = e;
-  file.Mark = mark > 0;
-  file.Text = e->Decode(std::string_view(bytes).substr(static_cast<std::size_t>(mark)));
-  return file;
+  return DecodeTextBytes(bytes, OemBytes ? ByteEncoding() : nullptr);
 }
 
+TTextFile DecodeTextBytes(std::string_view Bytes, TEncoding* WithoutMark) {
+  TTextFile file;
+  TEncoding* e = nullptr;
+  const Integer mark = TEncoding::GetBufferEncoding(reinterpret_cast<const Byte*>(Bytes.data()), Bytes.size(), e);
+  if (mark == 0 && WithoutMark) e = WithoutMark;
+  file.Encoding = e;
+  file.Mark = mark > 0;
+  file.Text = e->Decode(Bytes.substr(static_cast<std::size_t>(mark)));
+  return file;
+}
 
 TTextFileWriter::TTextFileWriter(TEncoding* Encoding, bool Mark)
     : encoding_(Encoding ? Encoding : TEncoding::Default()), mark_(Encoding && Mark) {
@@ -91,6 +94,14 @@ void TTextFileWriter::Add(StringView Text) {
     }
   } else {
     rest_ += Text;
+  }
+}
+
+void TTextFileWriter::AddLines(StringView Text) {
+  TLineWalker lines(Text);
+  for (StringView line; lines.Next(line);) {
+    Add(line);
+    Add(u"\r\n");
   }
 }
 

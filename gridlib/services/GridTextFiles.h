@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "gridlib/core/VynGrid.h"
@@ -45,6 +46,9 @@ struct TTextFile {
 
 // The platform's file error names a file that cannot be opened.
 TTextFile ReadTextFile(const String& FileName, bool OemBytes);
+// A file's bytes by their mark; without one, in WithoutMark, or as guessed
+// from the bytes (valid UTF-8 as UTF-8, else ANSI) when that is nil.
+TTextFile DecodeTextBytes(std::string_view Bytes, TEncoding* WithoutMark);
 
 // One byte per character both ways: the OEM files' bytes as characters.
 TEncoding* ByteEncoding();
@@ -91,7 +95,6 @@ class TCodePageTable {
   std::vector<TEntry> table_;
 };
 
-
 class TTextFileWriter {
  public:
   TTextFileWriter(TEncoding* Encoding, bool Mark);
@@ -100,6 +103,9 @@ class TTextFileWriter {
   TTextFileWriter& operator=(const TTextFileWriter&) = delete;
   void Reserve(std::size_t Units) { bytes_.reserve(Units * 3 / 2); }
   void Add(StringView Text);
+  // Each line of Text (see TLineWalker) ended with CR LF: an appended
+  // file's old lines.
+  void AddLines(StringView Text);
   // The file's bytes; the writer is spent afterwards.
   std::string Bytes();
 
@@ -111,14 +117,14 @@ class TTextFileWriter {
   String rest_;  // the whole text once the code page failed
 };
 
-// Sends OnFileProgress values, each only when it differs from the last
-// one sent.
 // Percent of Done in Total, halves to even; 100 when Total is 0.
 inline Integer Percent(Integer Done, Integer Total) {
   if (Total <= 0) return 100;
   return static_cast<Integer>(std::nearbyint(100.0 * Done / Total));
 }
 
+// Sends OnFileProgress values, each only when it differs from the last
+// one sent.
 class TProgressSender {
  public:
   TProgressSender(TVynStringGrid* Grid, const TGridProgressEvent& Event) : grid_(Grid), event_(Event) {}
@@ -133,22 +139,6 @@ class TProgressSender {
   TVynStringGrid* grid_;
   TGridProgressEvent event_;
   Integer last_ = -1;
-};
-
-// Holds the grid's update lock until Release or the end of the scope.
-class TUpdateLock {
- public:
-  explicit TUpdateLock(TVynStringGrid* Grid) : grid_(Grid) { grid_->BeginUpdate(); }
-  ~TUpdateLock() { Release(); }
-  void Release() {
-    if (grid_) grid_->EndUpdate();
-    grid_ = nullptr;
-  }
-  TUpdateLock(const TUpdateLock&) = delete;
-  TUpdateLock& operator=(const TUpdateLock&) = delete;
-
- private:
-  TVynStringGrid* grid_;
 };
 
 }  // namespace gridtext

@@ -120,15 +120,6 @@ std::size_t FirstLineWidth(TVynStringGrid& Grid, Integer Source) {
   return width;
 }
 
-// An appended file's lines go first, each ended with CR LF.
-void AddOldLines(TTextFileWriter& File, StringView Text) {
-  TLineWalker lines(Text);
-  for (StringView line; lines.Next(line);) {
-    File.Add(line);
-    File.Add(u"\r\n");
-  }
-}
-
 }  // namespace
 
 void TVynStringGrid::SaveToASCII(const String& FileName, bool Unicode) { WriteASCII(FileName, false, Unicode); }
@@ -140,14 +131,14 @@ void TVynStringGrid::WriteASCII(const String& FileName, bool Append, bool Unicod
   TTextFile old;
   if (Append && FileExists(FileName)) old = ReadTextFile(FileName, false);
   TTextFileWriter file(Unicode ? TEncoding::Unicode() : old.Encoding, Unicode || old.Mark);
-  AddOldLines(file, old.Text);
+  file.AddLines(old.Text);
 
   const Integer hidden = SaveHiddenCells() ? NumHiddenColumns() : 0;
   const Integer startCol = SaveFixedCells() ? 0 : FixedCols();
   const Integer startRow = SaveFixedCells() ? 0 : FixedRows();
   const bool multi = MultilineCells();
   bool started = false;
-  TUpdateLock lock(this);
+  TUpdateScope lock(this);
   // Hidden columns take part as columns beyond the shown ones.
   if (hidden) SetColCount(ColCount() + hidden);
   try {

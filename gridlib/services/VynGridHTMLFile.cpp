@@ -14,6 +14,7 @@
 #include "gridlib/core/VynGrid.h"
 #include "gridlib/render/VynUtil.h"
 #include "gridlib/services/ClipboardBlock.h"
+#include "gridlib/services/GridTextFiles.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/Encoding.h"
 #include "platform/core/FileUtils.h"
@@ -47,16 +48,6 @@ bool WriteHtmlBytes(TAtomicFile& File, StringView Text) {
   return true;
 }
 
-// The text of a file's bytes by their mark; without one, valid UTF-8 is
-// taken as UTF-8 only with Utf8WithoutMark, else the bytes are ANSI.
-String DecodeFileText(std::string_view Bytes, bool Utf8WithoutMark) {
-  TEncoding* encoding = nullptr;
-  const Integer mark =
-      TEncoding::GetBufferEncoding(reinterpret_cast<const Byte*>(Bytes.data()), Bytes.size(), encoding);
-  if (mark == 0 && !Utf8WithoutMark) encoding = TEncoding::Default();
-  return encoding->Decode(Bytes.substr(static_cast<std::size_t>(mark)));
-}
-
 // The lines of a header or footer file, each ended by CR LF, read as any
 // text file is; nothing when no file is named or it cannot be read.
 String FileLines(const String& FileName) {
@@ -65,7 +56,7 @@ String FileLines(const String& FileName) {
   String reason;
   if (ReadWholeFile(NormalizePath(FileName), bytes, reason) != TReadFileResult::Ok) return String();
   TStringList lines;
-  lines.SetText(DecodeFileText(bytes, true));
+  lines.SetText(gridtext::DecodeTextBytes(bytes, nullptr).Text);
   String text;
   for (Integer i = 0; i < lines.Count(); ++i) text += lines.Strings(i) + u"\r\n";
   return text;
@@ -109,7 +100,7 @@ void TVynStringGrid::WriteHTML(const String& FileName, bool Append) {
     const TReadFileResult read = ReadWholeFile(path, old, reason);
     // A file that exists but cannot be read is not replaced by a new one.
     if (read == TReadFileResult::Failed) throw EVynGridError(u"Cannot Create file " + FileName);
-    if (read == TReadFileResult::Ok) text = DecodeFileText(old, false);
+    if (read == TReadFileResult::Ok) text = gridtext::DecodeTextBytes(old, TEncoding::Default()).Text;
   }
   // Made before the export, so a file that cannot be written costs no
   // pictures and no notifications.

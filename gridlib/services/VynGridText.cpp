@@ -144,14 +144,10 @@ void TVynStringGrid::WriteCSV(const String& FileName, bool Append, bool Unicode)
     mark = false;
   }
   TTextFileWriter file(encoding, mark);
-  TLineWalker oldLines(old.Text);
-  for (StringView line; oldLines.Next(line);) {
-    file.Add(line);
-    file.Add(u"\r\n");
-  }
+  file.AddLines(old.Text);
   TProgressSender progress(this, OnFileProgress);
   {
-    TUpdateLock lock(this);
+    TUpdateScope lock(this);
     ExportNotification(TGridExportState::esExportStart, -1);
     String cell, line;
     for (Integer r = SaveStartRow(); r <= SaveEndRow(); ++r) {
@@ -186,7 +182,7 @@ void TVynStringGrid::ReadCSV(const String& FileName, bool Insert, Integer MaxRow
   const String text = ReadTextFile(FileName, OemConvert()).Text;
   if (text.empty()) throw Exception(u"File is empty");
 
-  TUpdateLock lock(this);
+  TUpdateScope lock(this);
   Integer r = startRow;
   // With Insert under a visible floating footer the new rows take the
   // footer's place and its texts go below them.
@@ -290,7 +286,7 @@ void TVynStringGrid::SaveToFixed(const String& FileName, TIntList* positions) {
   try {
     for (Integer j = SaveStartCol(); j <= SaveEndCol(); ++j)
       if (positions->Count() <= j - SaveStartCol()) positions->Add(MaxColumnTextLength(j) + 1);
-    TUpdateLock lock(this);
+    TUpdateScope lock(this);
     ExportNotification(TGridExportState::esExportStart, -1);
     String cell, line;
     for (Integer r = SaveStartRow(); r <= SaveEndRow(); ++r) {
@@ -326,7 +322,7 @@ void TVynStringGrid::LoadFromFixed(const String& FileName, TIntList* positions, 
   } catch (EStreamError&) {
     throw EVynGridError(u"File " + FileName + u" not found");
   }
-  TUpdateLock lock(this);
+  TUpdateScope lock(this);
   SetColCount(FixedCols() + positions->Count() - 1);
   positions->Sort([](Integer a, Integer b) { return a < b ? -1 : a > b ? 1 : 0; });
 

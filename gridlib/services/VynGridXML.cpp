@@ -28,6 +28,7 @@
 #include "platform/core/Encoding.h"
 #include "platform/core/FileUtils.h"
 #include "platform/core/SysUtils.h"
+#include "platform/core/Utf16.h"
 
 using namespace gridtext;
 
@@ -87,9 +88,6 @@ Cardinal CodePageOfCharset(const String& Encoding) {
 
 // ---- The export's bytes -----------------------------------------------------------------------
 
-bool IsHighSurrogate(Char ch) { return ch >= 0xD800 && ch <= 0xDBFF; }
-bool IsLowSurrogate(Char ch) { return ch >= 0xDC00 && ch <= 0xDFFF; }
-
 // Builds the document's bytes in one encoding: UTF-8 and UTF-16 (with its
 // mark) hold every character; a code page writes the ones it lacks as
 // character references.
@@ -121,10 +119,10 @@ class TXmlBytes {
         case u'"': Ascii("&quot;"); break;
         case u'\r': Ascii("&#13;"); break;
         default:
-          if (IsHighSurrogate(ch) && i + 1 < Text.size() && IsLowSurrogate(Text[i + 1])) {
+          if (IsSurrogatePairAt(Text, i)) {
             Pair(ch, Text[i + 1]);
             ++i;
-          } else if (IsHighSurrogate(ch) || IsLowSurrogate(ch)) {
+          } else if (IsSurrogate(ch)) {
             Put(0xFFFD);  // half a character: no reader can take it
           } else {
             Put(ch);
@@ -155,7 +153,7 @@ class TXmlBytes {
       units_ += Low;
       return;
     }
-    Reference(0x10000 + ((static_cast<unsigned>(High) - 0xD800) << 10) + (static_cast<unsigned>(Low) - 0xDC00));
+    Reference(ConvertToUtf32(High, Low));
   }
   void Reference(unsigned CodePoint) { bytes_ += "&#" + std::to_string(CodePoint) + ";"; }
 
@@ -320,7 +318,7 @@ void TVynStringGrid::LoadFromXML(const String& FileName, bool LevelToRow) {
 
   const Integer startCol = SaveFixedCells() ? 0 : FixedCols();
   const Integer startRow = FixedRows();
-  TUpdateLock lock(this);
+  TUpdateScope lock(this);
   SetColCount(FixedCols() + 1);
   SetRowCount(FixedRows() + 1);
   auto store = [&](Integer Col, Integer Row, const String& Name, const String& Text) {
