@@ -4,6 +4,8 @@
 // with the grid's own pan cursors, which follow the pointer.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "GridGtkFixture.h"
 #include "ServerCursor.h"
 #include "gridlib/core/VynGrid.h"
@@ -31,17 +33,21 @@ class GridWheelPanGtkTest : public GridGtkFixture {
     gtktest::FakeButton(button, true);
     gtktest::FakeButton(button, false);
   }
-  // What the server shows once it has stopped changing: a cursor set a
-  // moment ago may still be on its way, and an image read before it
-  // arrives is the previous window's.
+  // What the server shows once it has stopped changing for a quarter of a
+  // second (by the clock: rounds pass at once while events keep coming): a
+  // cursor set a moment ago may still be on its way, and an image read
+  // before it arrives is the previous window's.
   gtktest::TServerCursor settledCursor() {
     gtktest::TServerCursor last = gtktest::ServerCursor();
-    int same = 0;
+    auto since = std::chrono::steady_clock::now();
     pumpUntil([&] {
       const gtktest::TServerCursor now = gtktest::ServerCursor();
-      same = now.Width > 0 && now.SameImage(last) ? same + 1 : 0;
-      last = now;
-      return same >= 5;
+      if (now.Width == 0 || !now.SameImage(last)) {
+        last = now;
+        since = std::chrono::steady_clock::now();
+        return false;
+      }
+      return std::chrono::steady_clock::now() - since >= std::chrono::milliseconds(250);
     });
     return last;
   }
