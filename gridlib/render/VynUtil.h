@@ -301,7 +301,8 @@ void DrawBitmapResourceTransparent(TCanvas* Canvas, TColor Background, const TRe
 // "u"), and a format Format rejects is shown as it stands. The filled share
 // is (Position - Minimum) * 100 / (Maximum - Minimum) with a Format (0 when
 // Maximum equals Minimum), else the position, clamped to 0..100. Printing:
-// the label's top is measured for a y axis that points upwards. Then a
+// the y axis points upwards (R's top above its bottom), for the rectangle
+// and the label's top alike. Then a
 // frame in BorderColor (unless clNone) and one in the brush colour found at
 // entry, each a pixel further out.
 void DrawProgressBar(TCanvas* Canvas, const TRect& R, TColor BarColor, TColor BarTextColor, TColor RestColor,

@@ -18,7 +18,11 @@ constexpr TColor kPieOutline = 0x808080;
 void DrawProgressBar(TCanvas* Canvas, const TRect& R, TColor BarColor, TColor BarTextColor, TColor RestColor,
                      TColor RestTextColor, double Position, Integer MarginX, Integer MarginY, Integer Minimum,
                      Integer Maximum, const String& FormatText, TColor BorderColor, bool Printing) {
-  if (!Canvas || EmptyArea(R)) return;
+  // A print canvas's y axis points up: there a rectangle's top lies above
+  // its bottom, and shrinking or growing it moves them the other way.
+  const Integer up = Printing ? -1 : 1;
+  auto empty = [up](const TRect& r) { return r.Right <= r.Left || (r.Bottom - r.Top) * up <= 0; };
+  if (!Canvas || empty(R)) return;
   if (!std::isfinite(Position)) Position = 0;
   const TColor outer = Canvas->Brush()->Color();
   SetPenBrush(Canvas, BarColor);
@@ -43,8 +47,8 @@ void DrawProgressBar(TCanvas* Canvas, const TRect& R, TColor BarColor, TColor Ba
   share = std::clamp(share, 0, 100);
 
   TRect r = R;
-  InflateRect(&r, -MarginX, -MarginY);
-  if (!EmptyArea(r)) {
+  InflateRect(&r, -MarginX, -MarginY * up);
+  if (!empty(r)) {
     const Integer w = r.Width(), h = r.Height();
     const TRect bar = Rect(r.Left, r.Top, r.Left + RoundInt(static_cast<double>(w) * share / 100), r.Bottom);
     const TSize extent = Canvas->TextExtent(label);
@@ -55,12 +59,12 @@ void DrawProgressBar(TCanvas* Canvas, const TRect& R, TColor BarColor, TColor Ba
     Canvas->Font()->SetColor(RestTextColor);
     Canvas->TextRect(Rect(bar.Right, r.Top, r.Right, r.Bottom), x, y, label);
   }
-  InflateRect(&r, 1, 1);
+  InflateRect(&r, 1, up);
   if (BorderColor != clNone) {
     Canvas->Brush()->SetColor(BorderColor);
     Canvas->FrameRect(r);
   }
-  InflateRect(&r, 1, 1);
+  InflateRect(&r, 1, up);
   Canvas->Brush()->SetColor(outer);
   Canvas->FrameRect(r);
 }

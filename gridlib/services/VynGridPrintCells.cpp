@@ -582,11 +582,13 @@ void TGridPrintEngine::PrintCellGraphic(Integer RCol, Integer ARow, TCellGraphic
       const bool own = Gr->CellBoolean();
       const TColor barText = own ? static_cast<TColor>(Gr->CellIndex()) : static_cast<TColor>(bar ^ 0xFFFFFF);
       const TColor restText = own ? static_cast<TColor>(Gr->CellAngle()) : static_cast<TColor>(rest ^ 0xFFFFFF);
+      // Read as the screen reads it: a fractional value prints the bar the
+      // screen shows, and a cell that is no number an empty one.
       double value = 0;
       try {
-        value = G.GetCellInt(RCol, ARow);
+        value = G.GetCellFloat(RCol, ARow);
       } catch (const EVynGridError&) {
-        value = 0;  // a cell that is no number shows an empty bar, as on screen
+        value = 0;
       }
       DrawProgressBar(FCanvas, GR, bar, barText, rest, restText, value, G.ControlLook()->ProgressMarginX(),
                       G.ControlLook()->ProgressMarginY(), Gr->CellErrFrom(), Gr->CellErrLen(), Gr->CellText(),

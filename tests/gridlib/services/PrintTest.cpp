@@ -623,6 +623,25 @@ TEST_F(PrintTest, ABitmapCellPrintsItsPictureInItsPlaceAtThePrintScale) {
   EXPECT_EQ(picture->Args[3], -21);
 }
 
+TEST_F(PrintTest, AProgressCellPrintsTheShareTheScreenShows) {
+  struct Case {
+    const char16_t* cell;
+    std::string label;
+  };
+  // A fractional value once printed an empty bar ("0%") while the screen
+  // showed its share.
+  for (const Case& c : {Case{u"40", "40%"}, Case{u"45.7", "46%"}, Case{u"no number", "0%"}}) {
+    TFileProbeGrid* g = makeGrid(2, 1);
+    g->SetColWidths(0, 120);
+    g->SetCells(0, 0, c.cell);
+    g->AddProgress(0, 0, clBlue, clWhite);
+    g->PrintSettings()->SetPrintGraphics(true);
+    g->Print();
+    ASSERT_EQ(pages().size(), 1u);
+    EXPECT_TRUE(PageShows(pages()[0], c.label)) << c.label;
+  }
+}
+
 TEST_F(PrintTest, RotatedTextTurnsWithThePrintersLandscapeAngleUnderTheDriverFix) {
   // The inked rows of page 1 (PNG output): where the turned text runs.
   auto inkedRows = [&](bool fix, int angle, int run) {
