@@ -1,9 +1,11 @@
 // The data-aware edit on client data sets: showing the field, posting typed
 // text through the field's conversions, validation and its colours, the
-// data set's picture list, read-only states and the exit validation.
+// data set's picture list, read-only states, the exit validation, painting
+// and hot tracking.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "QxTestSupport.h"
 #include "platform/core/Clock.h"
@@ -18,6 +20,7 @@
 #include "platform/db/DB.h"
 #include "platform/db/DataLinks.h"
 #include "platform/db/Fields.h"
+#include "platform/graphics/Themes.h"
 #include "platform/grids/Grids.h"
 #include "platform/ui/ActnList.h"
 #include "platform/ui/Clipbrd.h"
@@ -53,6 +56,23 @@ struct TCheckLog : TObject {
   std::vector<String> Invalid;
   void Check(TObject*, bool Valid) { Checks.push_back(Valid); }
   void InvalidValue(TDataSet*, TField* Field) { Invalid.push_back(Field ? Field->FieldName() : String()); }
+};
+
+// Named as the library's combo boxes, whose text cannot be typed into.
+class TqxDBCustomCombo : public TqxDBEdit {
+  DECLARE_CLASS(TqxDBCustomCombo, TqxDBEdit)
+ public:
+  explicit TqxDBCustomCombo(TComponent* AOwner) : TqxDBEdit(AOwner) {}
+
+ protected:
+  bool IsTextEditable() override { return false; }
+};
+IMPLEMENT_CLASS(TqxDBCustomCombo, TqxDBEdit)
+
+struct TMouseLog : TObject {
+  Integer Enters = 0, Leaves = 0;
+  void Enter(TObject*) { ++Enters; }
+  void Leave(TObject*) { ++Leaves; }
 };
 
 }  // namespace
@@ -860,4 +880,60 @@ TEST_F(QxDBEditTest, AnUnfocusedFramedEditIsFilledWithItsNonFocusColour) {
   e->SetFocus();
   pump();
   EXPECT_EQ(pixel(e, x, y), ColorToRGB(clWhite)) << "once focused the edit's own colour";
+}
+
+TEST_F(QxDBEditTest, TheMouseOverAnEditFiresItsOwnEventsOnceAndMayShowTheFocusedFrame) {
+  TqxDBEdit* e = edit();
+  e->SetColor(clWhite);
+  e->Frame()->SetEnabled(true);
+  e->Frame()->FFocusStyle = TqxEditFocusStyle::efsFrameRaised;
+  e->Frame()->SetNonFocusStyle(TqxEditFocusStyle::efsFrameSunken);
+  e->Frame()->FMouseEnterSameAsFocus = true;
+  TMouseLog log;
+  e->OnMouseEnter = TNotifyEvent(&log, &TMouseLog::Enter);
+  e->OnMouseLeave = TNotifyEvent(&log, &TMouseLog::Leave);
+  show(form());
+  other_->SetFocus();
+  pump();
+  // The frame's outer top-left pixel: shadow when sunken, light when raised.
+  const TColor sunken = pixel(e, 0, 0);
+  mouseMove(e, {20, 10});
+  mouseMove(e, {40, 12});
+  EXPECT_EQ(log.Enters, 1) << "the edit's own handler, not the control's as well";
+  EXPECT_NE(pixel(e, 0, 0), sunken) << "the focused style while the mouse is over the edit";
+  mouseMove(other_, {5, 5});
+  pump();
+  EXPECT_EQ(log.Leaves, 1);
+  EXPECT_EQ(pixel(e, 0, 0), sunken) << "the unfocused style again once it left";
+}
+
+TEST_F(QxDBEditTest, AComboThatCannotBeTypedIntoShowsTheThemedButtonFaceHotUnderTheMouse) {
+  TSystemProfileGuard profile;
+  SetThemeScheme(TThemeScheme::NormalColor);
+  SystemProfile().MajorVersion = 6;
+  auto* combo = new TqxDBCustomCombo(form());
+  combo->SetParent(form());
+  combo->SetBounds(10, 10, 200, 24);
+  combo->SetColor(clWhite);
+  TqxDBEdit* plain = edit(nullptr, String(), 50);
+  show(form());
+  other_->SetFocus();
+  pump();
+  const Integer x = combo->ClientWidth() / 2, y = 3;
+  const COLORREF normal = pixel(combo, x, y);
+  EXPECT_NE(normal, ColorToRGB(clWhite)) << "the push-button face, not the edit's colour";
+  EXPECT_EQ(SendMessageW(combo->Handle(), WM_NCPAINT, 1, 0), 1) << "its border is the button's too";
+  EXPECT_NE(SendMessageW(plain->Handle(), WM_NCPAINT, 1, 0), 1);
+  mouseMove(combo, {x, 10});
+  pump();
+  EXPECT_NE(pixel(combo, x, y), normal) << "hot under the mouse";
+  mouseMove(other_, {5, 5});
+  pump();
+  EXPECT_EQ(pixel(combo, x, y), normal);
+  // Without the 6.0 profile the edit paints its own colour.
+  SystemProfile().MajorVersion = 5;
+  combo->Invalidate();
+  pump();
+  EXPECT_EQ(pixel(combo, x, y), ColorToRGB(clWhite));
+  SetThemeScheme(std::nullopt);
 }

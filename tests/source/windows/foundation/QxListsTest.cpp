@@ -1,6 +1,7 @@
 // The per-field list formats: selected fields (through a stub of the grid's
 // column seam), control types, picture masks and regular expressions, the
-// data-set sources, and the field-name look-ups.
+// data-set sources, and the field-name look-ups; an edit over a library
+// table's own picture.
 #include <gtest/gtest.h>
 
 #include "QxListHolder.h"
@@ -10,6 +11,7 @@
 #include "platform/db/DB.h"
 #include "platform/ui/StdCtrls.h"
 #include "source/windows/foundation/QxLists.h"
+#include "source/windows/foundation/qxdbedit.h"
 
 using qxtest::Lines;
 using qxtest::List;
@@ -400,6 +402,37 @@ TEST(QxPictureMasks, TheLibraryTablesOwnPictureWinsAndIsWrittenIntoItsLine) {
   EXPECT_EQ(Lines(table->PictureMasks), (std::vector<String>{u"NAME\tAAA\tT\tT"}));
   qxSetPictureMask(table, u"CODE", u"999", true, false, true, false, false);
   EXPECT_EQ(Lines(table->PictureMasks).back(), u"CODE\t999\tT\tF");
+}
+
+class QxTablePictureEdit : public QxFixture {};
+
+TEST_F(QxTablePictureEdit, AnEditWarnsAndKeepsThePictureTheLibraryTableHoldsForItsField) {
+  TForm* form = newForm(300, 120);
+  auto* table = new TqxTable(form);
+  table->FieldDefs()->Add(u"NAME", TFieldType::ftString, 10);
+  table->FieldDefs()->Add(u"CODE", TFieldType::ftString, 10);
+  table->CreateDataSet();
+  auto* source = new TDataSource(form);
+  source->SetDataSet(table);
+  auto bound = [&](const String& Field) {
+    auto* e = new TqxDBEdit(form);
+    e->SetParent(form);
+    e->SetDataSource(source);
+    e->SetDataField(Field);
+    return e;
+  };
+  TqxDBEdit* name = bound(u"NAME");
+  name->Picture()->SetPictureMask(u"###");
+  ASSERT_EQ(dialogLog().size(), 1u);
+  EXPECT_EQ(dialogLog()[0].Kind, u"MessageDlg");
+  EXPECT_EQ(dialogLog()[0].Text, u"Picture mask already defined in Paradox table. ");
+  EXPECT_EQ(name->Picture()->PictureMask(), u"AAA") << "the table's own picture stays";
+  // A field the table keeps no picture for takes the edit's into its list.
+  TqxDBEdit* code = bound(u"CODE");
+  code->Picture()->SetPictureMask(u"999");
+  EXPECT_EQ(dialogLog().size(), 1u);
+  EXPECT_EQ(code->Picture()->PictureMask(), u"999");
+  EXPECT_EQ(Lines(table->PictureMasks).back().substr(0, 9), u"CODE\t999\t");
 }
 
 TEST(QxRegexMasks, LinesAreReadReplacedDeletedAndAppended) {
