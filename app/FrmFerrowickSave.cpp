@@ -10,6 +10,7 @@
 #include "app/FrmFerrowickTransfer.h"
 #include "app/FrmSimpleDataMod.h"
 #include "gridlib/core/VynGrid.h"
+#include "platform/core/FlagScope.h"
 #include "platform/core/SysUtils.h"
 #include "platform/core/Utf16.h"
 #include "platform/db/DB.h"
@@ -285,18 +286,6 @@ class TRecordWalk {
   TPreparedStatements& statements_;
   bool lost_ = false;
   String lostWhy_;
-};
-
-// Clears a flag when the scope ends.
-class TFlagScope {
- public:
-  explicit TFlagScope(bool& Flag) : flag_(Flag) { flag_ = true; }
-  ~TFlagScope() { flag_ = false; }
-  TFlagScope(const TFlagScope&) = delete;
-  TFlagScope& operator=(const TFlagScope&) = delete;
-
- private:
-  bool& flag_;
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The grid's companion controls: the form-control edit, the fixed-cell
 // edit and the filter drop-down list.
 #include "gridlib/core/VynGrid.h"
+#include "platform/core/FlagScope.h"
 
 // ---- TControlEdit --------------------------------------------------------------------------
 
@@ -36,11 +37,7 @@ TGridTransEdit::TGridTransEdit(TComponent* AOwner) : TCustomEdit(AOwner), FGrid(
 
 bool TGridTransEdit::StopEdit() {
   if (FStopping) return true;
-  struct TStopping {
-    bool& Flag;
-    explicit TStopping(bool& F) : Flag(F) { Flag = true; }
-    ~TStopping() { Flag = false; }
-  } stopping(FStopping);
+  TFlagScope stopping(FStopping);
   if (!FGrid) {
     SetVisible(false);
     return true;

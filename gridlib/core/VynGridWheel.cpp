@@ -9,6 +9,7 @@
 
 #include "Resources_gridlib.h"
 #include "gridlib/core/VynGrid.h"
+#include "platform/core/FlagScope.h"
 #include "platform/ui/Windows.h"
 
 namespace {
@@ -35,13 +36,6 @@ HCURSOR GridCursor(Word Id) {
 }
 
 Integer Direction(Integer Offset) { return Offset > kPanDeadZone ? 1 : Offset < -kPanDeadZone ? -1 : 0; }
-
-// Clears a flag when the scope ends, exceptions included.
-struct TFlagScope {
-  bool& Flag;
-  explicit TFlagScope(bool& F) : Flag(F) { Flag = true; }
-  ~TFlagScope() { Flag = false; }
-};
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Filer.h"
+#include "platform/core/FlagScope.h"
 #include "platform/grids/Grids.h"
 #include "platform/grids/RowSequence.h"
 #include "platform/ui/Forms.h"
@@ -625,14 +626,10 @@ void TCustomGrid::UpdateEdit(bool Reload) {
     inplaceCol_ = current_.X;
     inplaceRow_ = current_.Y;
     editorLoaded_ = false;
-    loadingEditor_ = true;
-    try {
+    {
+      TFlagScope loading(loadingEditor_);
       inplaceEdit_->LoadCellContents();
-    } catch (...) {
-      loadingEditor_ = false;
-      throw;
     }
-    loadingEditor_ = false;
     editorLoaded_ = true;
     loadedText_ = inplaceEdit_->Text();
     inplaceEdit_->SelectAll();

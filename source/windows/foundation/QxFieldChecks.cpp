@@ -130,8 +130,7 @@ bool qxBlobHoldsRichText(TField* Field) {
   constexpr StringView kRtf = u"{\\rtf";
   if (blob->DataType() == TFieldType::ftWideMemo) return blob->AsString().substr(0, 5) == kRtf;
   if (!blob->DataSet()) return false;
-  TFreePtr<TStream> stream(
-      blob->DataSet()->CreateBlobStream(blob, TBlobStreamMode::bmRead));
+  TFreePtr<TStream> stream(blob->DataSet()->CreateBlobStream(blob, TBlobStreamMode::bmRead));
   char head[5] = {' ', ' ', ' ', ' ', ' '};
   if (stream) stream->Read(head, 5);
   return std::string(head, 5) == "{\\rtf";

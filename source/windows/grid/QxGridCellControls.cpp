@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "platform/core/Encoding.h"
+#include "platform/core/FlagScope.h"
 #include "platform/core/Streams.h"
 #include "platform/core/SysUtils.h"
 #include "platform/db/DB.h"
@@ -47,18 +48,6 @@ String BlobLinesText(TField* Field) {
   return text;
 }
 
-// Raises a re-entry guard for the scope.
-class TFlagScope {
- public:
-  explicit TFlagScope(bool& Flag) : FFlag(Flag) { FFlag = true; }
-  ~TFlagScope() { FFlag = false; }
-  TFlagScope(const TFlagScope&) = delete;
-  TFlagScope& operator=(const TFlagScope&) = delete;
-
- private:
-  bool& FFlag;
-};
-
 }  // namespace
 
 IMPLEMENT_CLASS(TRichProtectClass, TObject)
@@ -69,6 +58,7 @@ void TqxDBGrid::SetControlType(const String& AFieldName, TqxFieldControlType ACo
                                const String& AParameters) {
   using T = TqxFieldControlType;
   String type;
+  bool control = false;  // the kind names a control on the form
   switch (AControlType) {
     case T::fctCheckBox: type = u"CheckBox"; break;
     case T::fctBitmap: type = u"Bitmap"; break;
@@ -76,12 +66,10 @@ void TqxDBGrid::SetControlType(const String& AFieldName, TqxFieldControlType ACo
     case T::fctURLLink: type = u"URL-Link"; break;
     case T::fctCustom:
     case T::fctLookupCombo:
-    case T::fctComboBox: type = u"CustomEdit"; break;
-    case T::fctRichEdit: type = u"RichEdit"; break;
+    case T::fctComboBox: type = u"CustomEdit", control = true; break;
+    case T::fctRichEdit: type = u"RichEdit", control = true; break;
     default: break;
   }
-  const bool control = AControlType == T::fctCustom || AControlType == T::fctLookupCombo ||
-                       AControlType == T::fctComboBox || AControlType == T::fctRichEdit;
   if (control) {
     TWinControl* c = GetComponent(AParameters);
     if (c && (ShouldShowCustomControls() || qxIsKindOfNamed(c, u"TqxExpandButton")))
@@ -258,14 +246,8 @@ void TqxDBGrid::HideControls() {
     if (!Focused() && !(InplaceEditor() && InplaceEditor()->Focused())) Abort();
     return;
   }
-  SkipErase = true;
-  try {
-    c->Hide();
-  } catch (...) {
-    SkipErase = false;
-    throw;
-  }
-  SkipErase = false;
+  TFlagScope skip(SkipErase);
+  c->Hide();
 }
 
 void TqxDBGrid::ScrollRecords(Integer Distance) {
@@ -404,4 +386,3 @@ String TqxDBGrid::GetFieldValue(Integer ACol) {
   return f->DisplayText();
 }
 
-String TqxDBGrid::GetFieldValueWide(Integer ACol) { return GetFieldValue(ACol); }

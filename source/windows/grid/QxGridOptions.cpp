@@ -5,6 +5,7 @@
 // CreateEditor.
 #include <algorithm>
 
+#include "platform/core/FlagScope.h"
 #include "platform/core/SysUtils.h"
 #include "platform/dbctrls/DBGrids.h"
 #include "source/windows/foundation/QxFieldChecks.h"
@@ -356,16 +357,10 @@ void TqxCustomDBGrid::DoCreateHintWindow(TqxGridHintWindow* AHintWindow, TField*
 void TqxCustomDBGrid::FreeHintWindow() {
   HintTimerCount = 0;
   if (HintWindow) {
-    SkipErase = true;
+    TFlagScope skip(SkipErase);
     TqxGridHintWindow* w = HintWindow;
     HintWindow = nullptr;
-    try {
-      w->Free();
-    } catch (...) {
-      SkipErase = false;
-      throw;
-    }
-    SkipErase = false;
+    w->Free();
   }
   if (HintTimer) HintTimer->SetEnabled(false);
 }

@@ -293,7 +293,6 @@ class TqxDBGrid : public TqxCustomDBGrid {
   void ColEnter() override;
   void ColExit() override;
   String GetFieldValue(Integer ACol) override;
-  String GetFieldValueWide(Integer ACol) override;
 
   // ---- Overrides of the custom grid's slots ----
   void SetColumnAttributes() override;
