@@ -515,6 +515,40 @@ std::string JetDatabase(const std::vector<TJetTable>& tables) {
   return bytes;
 }
 
+std::vector<TJetTable> SampleDatabase() {
+  using V = TJetValue;
+  TJetTable customers{u"Customers",
+                      {{u"Id", TJetType::Long},
+                       {u"Name", TJetType::Text, 50},
+                       {u"City", TJetType::Text, 20},
+                       {u"Balance", TJetType::Currency},
+                       {u"Rate", TJetType::Double},
+                       {u"Ratio", TJetType::Single},
+                       {u"Joined", TJetType::DateTime},
+                       {u"Active", TJetType::Boolean},
+                       {u"Visits", TJetType::Integer},
+                       {u"Level", TJetType::Byte},
+                       {u"Notes", TJetType::Memo},
+                       {u"Photo", TJetType::Ole},
+                       {u"Code", TJetType::Binary, 8}},
+                      {}};
+  // 15 March 2023 12:30 is day 45000 and 12.5 hours.
+  customers.Rows.push_back({V::Int(1), V::Text(u"陳大文"), V::Text(u"台北市"), V::Int(12345000), V::Float(0.125),
+                            V::Float(1.5), V::Float(45000 + 12.5 / 24), V::Bool(true), V::Int(12), V::Int(3),
+                            V::Text(u"常客，週五來"), V::Bytes(std::string(10, '\x7f')), V::Bytes("\x01\x02")});
+  customers.Rows.push_back({V::Int(2), {}, {}, {}, {}, {}, {}, V::Bool(false), {}, {}, {}, {}, {}});
+  customers.Rows.push_back({V::Int(3), V::Text(u"Zoë O'Brien \"Q\""), V::Text(u"台南, 安平"), V::Int(-1), V::Float(-1e-300),
+                            V::Float(-0.25), V::Float(1.75), V::Bool(false), V::Int(-32768), V::Int(255),
+                            V::Text(String(1500, u'記')), V::Bytes(std::string(9000, 'p')), V::Bytes("\x10\x20\x30\x40\x50\x60\x70\x80")});
+  customers.Rows.push_back({V::Int(4), V::Text(u"林"), V::Text(u"高雄"), V::Int(0), V::Float(1e15), V::Float(0),
+                            V::Float(73050.5), V::Bool(true), V::Int(32767), V::Int(0),
+                            V::Text(String(3000, u'長') + u"。"), V::Bytes(std::string(2000, 'q')), V::Bytes("x")});
+  TJetTable lines{u"Order Lines",
+                  {{u"Customer", TJetType::Long}, {u"Item", TJetType::Text, 30}},
+                  {{V::Int(1), V::Text(u"茶葉")}, {V::Int(3), V::Text(u"Tea")}}};
+  return {customers, lines};
+}
+
 void WriteJetDatabase(const String& path, const std::vector<TJetTable>& tables) {
   const std::string bytes = JetDatabase(tables);
   std::ofstream out(StringToUtf8(path), std::ios::binary | std::ios::trunc);

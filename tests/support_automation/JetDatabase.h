@@ -60,4 +60,10 @@ struct TJetTable {
 std::string JetDatabase(const std::vector<TJetTable>& Tables);
 void WriteJetDatabase(const String& Path, const std::vector<TJetTable>& Tables);
 
+// The tests' sample (kept as tests/platform/automation/data/ado/sample.mdb):
+// "Customers" with a column of each kind, Chinese texts, a record of nulls,
+// memos and long binaries in a row, on one page and in a chain of pages;
+// "Order Lines" (a name with a blank) with two records.
+std::vector<TJetTable> SampleDatabase();
+
 }  // namespace testsupport

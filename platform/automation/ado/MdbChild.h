@@ -1,0 +1,17 @@
+// Internal to platform/automation: what the desktop database reader's child
+// process does (MdbChild.cpp, the one file that speaks to mdbtools).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace fw::ado {
+
+// Opens the database file with mdbtools and runs the query, giving the
+// bytes of its result or failure (QueryResult.h). An empty query only
+// opens the file and reads its list of tables: "K" when that works. At most
+// MaxValues values (fields x records) are read. Runs in a child: it leaves
+// mdbtools' memory as it is.
+std::string ReadDatabase(const std::string& Path, const std::string& Query, std::int64_t MaxValues);
+
+}  // namespace fw::ado

@@ -1,0 +1,313 @@
+// "ADODB.Connection" and "ADODB.RecordSet" through late-bound calls, as the
+// string grid's database import makes them, over database files of the
+// test support's writer read by mdbtools: typed values, queries, walking a
+// record set, connection strings, bad files and refused statements, limits,
+// and a file that is never written.
+#include <sys/stat.h>
+
+#include <functional>
+
+#include "AutomationTestSupport.h"
+#include "platform/automation/DatabaseLimits.h"
+#include "tests/support_automation/JetDatabase.h"
+
+namespace {
+
+using namespace testsupport;
+
+String Connection(const String& file) { return u"Driver={Microsoft Access Driver (*.mdb)};DBQ=" + file; }
+
+class AdoServer : public AutomationTest {
+ protected:
+  void SetUp() override {
+    AutomationTest::SetUp();
+    sample = dir.File(u"sample.mdb");
+    WriteJetDatabase(sample, SampleDatabase());
+  }
+  static Variant Connect(const String& file) {
+    Variant c = CreateOleObject(u"ADODB.Connection");
+    c.OleProcedure(u"Open", {Connection(file)});
+    return c;
+  }
+  static Variant Query(const Variant& connection, const String& sql) {
+    Variant rs = CreateOleObject(u"ADODB.RecordSet");
+    rs.OlePropertySet(u"ActiveConnection", connection);
+    rs.OleProcedure(u"Open", {sql});
+    return rs;
+  }
+  static std::vector<String> FieldNames(const Variant& rs) {
+    std::vector<String> names;
+    const Integer n = rs.OlePropertyGet(u"Fields").OlePropertyGet(u"Count").AsInteger();
+    for (Integer i = 0; i < n; ++i) names.push_back(VarToStr(rs.OlePropertyGet(u"Fields", {i}).OlePropertyGet(u"Name")));
+    return names;
+  }
+  // Every record's values, walked with Eof and MoveNext.
+  static std::vector<std::vector<Variant>> Records(const Variant& rs) {
+    std::vector<std::vector<Variant>> out;
+    const Integer n = rs.OlePropertyGet(u"Fields").OlePropertyGet(u"Count").AsInteger();
+    while (!rs.OlePropertyGet(u"Eof").AsBoolean()) {
+      out.emplace_back();
+      for (Integer i = 0; i < n; ++i) out.back().push_back(rs.OlePropertyGet(u"Fields", {i}).OlePropertyGet(u"Value"));
+      rs.OleProcedure(u"MoveNext");
+    }
+    return out;
+  }
+  static std::string Message(const TRaised& r) { return StringToUtf8(r.Message); }
+  String sample;
+};
+
+TEST_F(AdoServer, ValuesComeTypedAsStoredWithTheirSizes) {
+  Variant rs = Query(Connect(sample), u"SELECT * FROM Customers");
+  EXPECT_EQ(FieldNames(rs), (std::vector<String>{u"Id", u"Name", u"City", u"Balance", u"Rate", u"Ratio", u"Joined",
+                                                 u"Active", u"Visits", u"Level", u"Notes", u"Photo", u"Code"}));
+  EXPECT_EQ(rs.OlePropertyGet(u"RecordCount").AsInteger(), 4);
+  const Variant null = Null();
+  const struct {
+    Integer Record;  // 0-based
+    const char16_t* Field;
+    TVarType Type;
+    Variant Value;
+    Integer Size;
+  } cases[] = {
+      {0, u"Id", varInteger, Variant(1), 4},
+      {0, u"Name", varUString, Variant(u"陳大文"), 6},
+      {0, u"Balance", varCurrency, Variant(Currency::FromRaw(12345000)), 8},
+      {0, u"Rate", varDouble, Variant(0.125), 8},
+      {0, u"Ratio", varSingle, Variant(1.5f), 4},
+      {0, u"Joined", varDate, Variant::FromDateTime(45000 + 12.5 / 24), 8},
+      {0, u"Active", varBoolean, Variant(true), 2},
+      {0, u"Visits", varSmallint, Variant(short(12)), 2},
+      {0, u"Level", varByte, Variant((unsigned char)3), 1},
+      {0, u"Notes", varUString, Variant(u"常客，週五來"), 12},
+      // Binary values: their size, and an empty text.
+      {0, u"Photo", varUString, Variant(u""), 10},
+      {0, u"Code", varUString, Variant(u""), 2},
+      // A record of nulls: Null, size 0; a Boolean has no null.
+      {1, u"Name", varNull, null, 0},
+      {1, u"Balance", varNull, null, 0},
+      {1, u"Joined", varNull, null, 0},
+      {1, u"Notes", varNull, null, 0},
+      {1, u"Photo", varNull, null, 0},
+      {1, u"Active", varBoolean, Variant(false), 2},
+      {2, u"Name", varUString, Variant(u"Zoë O'Brien \"Q\""), 30},
+      {2, u"Balance", varCurrency, Variant(Currency::FromRaw(-1)), 8},
+      {2, u"Rate", varDouble, Variant(-1e-300), 8},
+      {2, u"Joined", varDate, Variant::FromDateTime(1.75), 8},
+      {2, u"Visits", varSmallint, Variant(short(-32768)), 2},
+      {2, u"Level", varByte, Variant((unsigned char)255), 1},
+      // Long values on one page and in a chain of pages.
+      {2, u"Notes", varUString, Variant(String(1500, u'記')), 3000},
+      {2, u"Photo", varUString, Variant(u""), 9000},
+      {2, u"Code", varUString, Variant(u""), 8},
+      {3, u"Notes", varUString, Variant(String(3000, u'長') + u"。"), 6002},
+      {3, u"Photo", varUString, Variant(u""), 2000},
+      {3, u"Joined", varDate, Variant::FromDateTime(73050.5), 8},
+      {3, u"Rate", varDouble, Variant(1e15), 8},
+  };
+  Integer at = 0;
+  for (const auto& c : cases) {
+    while (at < c.Record) {
+      rs.OleProcedure(u"MoveNext");
+      ++at;
+    }
+    const std::string label = std::to_string(c.Record) + " " + StringToUtf8(c.Field);
+    Variant f = rs.OlePropertyGet(u"Fields", {String(c.Field)});
+    const Variant v = f.OlePropertyGet(u"Value");
+    EXPECT_EQ(VarType(v), c.Type) << label;
+    EXPECT_TRUE(v.IsNull() ? c.Value.IsNull() : v == c.Value) << label << ": " << StringToUtf8(VarToStr(v).substr(0, 40));
+    EXPECT_EQ(f.OlePropertyGet(u"ActualSize").AsInteger(), c.Size) << label;
+  }
+}
+
+TEST_F(AdoServer, AQuerySelectsItsColumnsAndRecordsInOrder) {
+  Variant c = Connect(sample);
+  const struct {
+    const char16_t* Sql;
+    std::vector<String> Fields;
+    std::vector<String> First;  // the first field of every record
+  } cases[] = {
+      {u"SELECT Name, Id FROM Customers", {u"Name", u"Id"}, {u"陳大文", u"", u"Zoë O'Brien \"Q\"", u"林"}},
+      {u"select id from customers where Id >= 3", {u"Id"}, {u"3", u"4"}},
+      {u"SELECT Id FROM Customers WHERE Name = '陳大文'", {u"Id"}, {u"1"}},
+      {u"SELECT Id FROM Customers WHERE City like '台%'", {u"Id"}, {u"1", u"3"}},
+      {u"SELECT TOP 2 Id FROM Customers", {u"Id"}, {u"1", u"2"}},
+      {u"\r\n  SELECT Item FROM [Order Lines]", {u"Item"}, {u"茶葉", u"Tea"}},
+      {u"SELECT * FROM \"Order Lines\" WHERE Customer = 3", {u"Customer", u"Item"}, {u"3"}},
+      {u"SELECT Id FROM Customers WHERE Id > 10", {u"Id"}, {}},
+  };
+  for (const auto& q : cases) {
+    const std::string label = StringToUtf8(q.Sql);
+    Variant rs = Query(c, q.Sql);
+    EXPECT_EQ(FieldNames(rs), q.Fields) << label;
+    EXPECT_EQ(rs.OlePropertyGet(u"RecordCount").AsInteger(), Integer(q.First.size())) << label;
+    std::vector<String> first;
+    for (const auto& record : Records(rs)) first.push_back(VarToStr(record[0]));
+    EXPECT_EQ(first, q.First) << label;
+    rs.OleProcedure(u"Close");
+  }
+  c.OleProcedure(u"Close");
+}
+
+TEST_F(AdoServer, AFieldFollowsTheCurrentRecordAndNothingReadsPastTheLast) {
+  Variant c = Connect(sample);
+  Variant rs = Query(c, u"SELECT Customer, Item FROM [Order Lines]");
+  Variant item = rs.OlePropertyGet(u"Fields", {1});
+  EXPECT_EQ(VarToStr(item.OlePropertyGet(u"Value")), u"茶葉");
+  rs.OleProcedure(u"MoveNext");
+  EXPECT_EQ(VarToStr(item.OlePropertyGet(u"Value")), u"Tea");
+  EXPECT_EQ(VarToStr(rs.OlePropertyGet(u"Fields", {u"ITEM"}).OlePropertyGet(u"Value")), u"Tea");
+  EXPECT_FALSE(rs.OlePropertyGet(u"Eof").AsBoolean());
+  rs.OleProcedure(u"MoveNext");
+  EXPECT_TRUE(rs.OlePropertyGet(u"Eof").AsBoolean());
+  const struct {
+    const char* Label;
+    std::function<void()> Call;
+    const char* Says;
+  } cases[] = {
+      {"a value past the last record", [&] { item.OlePropertyGet(u"Value"); }, "no current record"},
+      {"a size past the last record", [&] { item.OlePropertyGet(u"ActualSize"); }, "no current record"},
+      {"MoveNext past the last record", [&] { rs.OleProcedure(u"MoveNext"); }, "past its last record"},
+      {"a field number past the last", [&] { rs.OlePropertyGet(u"Fields", {2}); }, "no field 2"},
+      {"a negative field number", [&] { rs.OlePropertyGet(u"Fields", {-1}); }, "no field -1"},
+      {"a field name it lacks", [&] { rs.OlePropertyGet(u"Fields", {u"Price"}); }, "no field \"Price\""},
+      {"a second Open", [&] { rs.OleProcedure(u"Open", {u"SELECT * FROM Customers"}); }, "already open"},
+  };
+  for (const auto& k : cases) {
+    const TRaised r = Raised(k.Call);
+    EXPECT_EQ(r.ClassName, u"EOleException") << k.Label;
+    EXPECT_NE(Message(r).find(k.Says), std::string::npos) << k.Label << ": " << Message(r);
+  }
+  // Closing the connection closes its record sets.
+  c.OleProcedure(u"Close");
+  for (const auto& call : std::vector<std::function<void()>>{
+           [&] { rs.OlePropertyGet(u"Eof"); }, [&] { rs.OlePropertyGet(u"Fields"); },
+           [&] { item.OlePropertyGet(u"Value"); }, [&] { rs.OleProcedure(u"Close"); }})
+    EXPECT_NE(Message(Raised(call)).find("not open"), std::string::npos);
+  EXPECT_NE(Message(Raised([&] { c.OleProcedure(u"Close"); })).find("not open"), std::string::npos);
+  EXPECT_NE(Message(Raised([&] { Query(c, u"SELECT * FROM Customers"); })).find("no open connection"), std::string::npos);
+}
+
+TEST_F(AdoServer, TheConnectionStringNamesTheDriverAndTheFile) {
+  const std::string file = StringToUtf8(sample);
+  const struct {
+    std::string Text;
+    const char* Says;  // empty: opens
+  } cases[] = {
+      {"Driver={Microsoft Access Driver (*.mdb)};DBQ=" + file, ""},
+      {" driver = {MICROSOFT ACCESS DRIVER (*.MDB)} ; dbq = " + file + " ;", ""},
+      {"DBQ={" + file + "};Driver={Microsoft Access Driver (*.mdb, *.accdb)};UID=Admin;PWD=", ""},
+      {"Driver={Microsoft Access Driver (*.mdb)};DBQ=" + file + ";DBQ=/nowhere.mdb", ""},
+      {"DBQ=" + file, "names no driver"},
+      {"Driver={SQL Server};DBQ=" + file, "the driver \"SQL Server\" is not known"},
+      {"Driver=Microsoft Access Driver (*.mdb);DBQ=" + file, ""},
+      {"Driver={Microsoft Access Driver (*.mdb)}", "names no database file"},
+      {"Driver={Microsoft Access Driver (*.mdb)};DBQ=", "names no database file"},
+      {"Driver={Microsoft Access Driver (*.mdb)};DBQ " + file, "has no \"=\""},
+      {"Driver={Microsoft Access Driver (*.mdb);DBQ=" + file, "without its \"}\""},
+      {"Driver={Microsoft Access Driver (*.mdb)}x;DBQ=" + file, "\"x\" after the braced value"},
+  };
+  for (const auto& c : cases) {
+    const TRaised r = Raised([&] {
+      Variant conn = CreateOleObject(u"ADODB.Connection");
+      conn.OleProcedure(u"Open", {Utf8ToString(c.Text)});
+      conn.OleProcedure(u"Close");
+    });
+    if (*c.Says == 0) {
+      EXPECT_EQ(Message(r), "") << c.Text;
+    } else {
+      EXPECT_EQ(r.ClassName, u"EOleException") << c.Text;
+      EXPECT_NE(Message(r).find(c.Says), std::string::npos) << c.Text << ": " << Message(r);
+    }
+  }
+}
+
+TEST_F(AdoServer, BadFilesAndRefusedStatementsAreClearErrorsAndTheServerCarriesOn) {
+  const std::string bytes = JetDatabase(SampleDatabase());
+  WriteBytes(dir.File(u"truncated.mdb"), bytes.substr(0, 5000));
+  WriteBytes(dir.File(u"text.mdb"), "Id,Name\r\n1,x\r\n");
+  WriteBytes(dir.File(u"empty.mdb"), "");
+  ForceDirectories(dir.File(u"folder.mdb"));
+  const struct {
+    const char* Label;
+    String File;
+    const char16_t* Sql;  // null: the error comes at the connection's Open
+    const char* Says;
+  } cases[] = {
+      {"a missing file", dir.File(u"none.mdb"), nullptr, "does not exist"},
+      {"a folder", dir.File(u"folder.mdb"), nullptr, "is a folder"},
+      {"a text file", dir.File(u"text.mdb"), nullptr, "not a desktop database"},
+      {"an empty file", dir.File(u"empty.mdb"), nullptr, "not a desktop database"},
+      {"a truncated file", dir.File(u"truncated.mdb"), nullptr, "mdbtools cannot read its list of tables"},
+      {"an unknown table", sample, u"SELECT * FROM Nope", "mdbtools: Nope is not a table in this database"},
+      {"an unknown column", sample, u"SELECT Price FROM Customers", "mdbtools: Column Price not found"},
+      {"a malformed statement", sample, u"SELECT * FROM", "mdbtools: syntax error"},
+      {"two statements", sample, u"SELECT * FROM Customers; SELECT * FROM Customers", "mdbtools: syntax error"},
+      {"a table list", sample, u"LIST TABLES", "only SELECT statements"},
+      {"another file", sample, u"CONNECT TO '/etc/passwd'", "only SELECT statements"},
+      {"a change", sample, u"DELETE FROM Customers", "only SELECT statements"},
+      {"a word that only starts as SELECT", sample, u"SELECTED * FROM Customers", "only SELECT statements"},
+  };
+  for (const auto& c : cases) {
+    Variant conn = CreateOleObject(u"ADODB.Connection");
+    const TRaised r = Raised([&] {
+      conn.OleProcedure(u"Open", {Connection(c.File)});
+      if (c.Sql) Query(conn, c.Sql);
+    });
+    EXPECT_EQ(r.ClassName, u"EOleException") << c.Label;
+    EXPECT_NE(Message(r).find(c.Says), std::string::npos) << c.Label << ": " << Message(r);
+    // The message names the file, and the query when there is one.
+    EXPECT_NE(r.Message.find(c.File), String::npos) << c.Label;
+    if (c.Sql) {
+      EXPECT_NE(r.Message.find(c.Sql), String::npos) << c.Label;
+    }
+  }
+  // The same connection answers the next query.
+  Variant conn = Connect(sample);
+  EXPECT_THROW(Query(conn, u"SELECT * FROM Nope"), EOleException);
+  EXPECT_EQ(Query(conn, u"SELECT * FROM Customers").OlePropertyGet(u"RecordCount").AsInteger(), 4);
+}
+
+TEST_F(AdoServer, AQueryOverALimitFailsNamingItAndTheNextRuns) {
+  TDatabaseLimitsGuard guard;
+  Variant conn = Connect(sample);
+  DatabaseLimits().Values = 20;
+  TRaised r = Raised([&] { Query(conn, u"SELECT * FROM Customers"); });
+  EXPECT_NE(Message(r).find("the limit of 20 values per query is exceeded"), std::string::npos) << Message(r);
+  EXPECT_EQ(Query(conn, u"SELECT Id FROM Customers").OlePropertyGet(u"RecordCount").AsInteger(), 4);
+  DatabaseLimits() = TDatabaseLimits();
+  DatabaseLimits().ResultBytes = 1000;
+  r = Raised([&] { Query(conn, u"SELECT Notes FROM Customers"); });
+  EXPECT_NE(Message(r).find("the limit of 1000 bytes per query result is exceeded"), std::string::npos) << Message(r);
+  EXPECT_EQ(Query(conn, u"SELECT Id FROM Customers").OlePropertyGet(u"RecordCount").AsInteger(), 4);
+}
+
+TEST_F(AdoServer, NothingIsEverWrittenToTheFile) {
+  struct stat before{}, after{};
+  ASSERT_EQ(stat(StringToUtf8(sample).c_str(), &before), 0);
+  {
+    Variant conn = Connect(sample);
+    Records(Query(conn, u"SELECT * FROM Customers"));
+    EXPECT_THROW(Query(conn, u"SELECT * FROM Nope"), EOleException);
+    conn.OleProcedure(u"Close");
+  }
+  ASSERT_EQ(stat(StringToUtf8(sample).c_str(), &after), 0);
+  EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+  EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+  EXPECT_TRUE(ReadBytes(sample) == JetDatabase(SampleDatabase()));
+}
+
+TEST_F(AdoServer, BothProgIDsIgnoreCaseAndMakeNewObjects) {
+  Variant a = CreateOleObject(u"adodb.connection"), b = CreateOleObject(u"ADODB.CONNECTION");
+  a.OleProcedure(u"Open", {Connection(sample)});
+  // b is another connection: still closed.
+  EXPECT_NE(Message(Raised([&] { b.OleProcedure(u"Close"); })).find("not open"), std::string::npos);
+  Variant rs = CreateOleObject(u"adodb.recordset");
+  rs.OlePropertySet(u"ActiveConnection", a);
+  rs.OleProcedure(u"Open", {u"SELECT * FROM Customers"});
+  EXPECT_EQ(rs.OlePropertyGet(u"RecordCount").AsInteger(), 4);
+  // Only a connection object is a connection.
+  Variant other = CreateOleObject(u"ADODB.RecordSet");
+  EXPECT_EQ(Raised([&] { other.OlePropertySet(u"ActiveConnection", Connection(sample)); }).Code, DISP_E_TYPEMISMATCH);
+}
+
+}  // namespace
