@@ -47,7 +47,7 @@ std::string Read(const String& fileName, const String& sql) {
     run = xl::RunInChild(
         [&] {
           try {
-            return ReadDatabase(path, query, limits.Values);
+            return ReadDatabase(path, query, limits.Values, limits.ResultBytes);
           } catch (const std::bad_alloc&) {
             return TResultWriter::Failure("mdbtools' reader ran out of memory");
           }

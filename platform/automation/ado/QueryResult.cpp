@@ -86,10 +86,10 @@ void TResultWriter::Fixed(TValueTag t, const void* data, std::size_t size) {
   bytes_.append(static_cast<const char*>(data), size);
 }
 
-void TResultWriter::Text(std::string_view utf8) {
+void TResultWriter::Text(StringView units) {
   bytes_.push_back(char(TValueTag::Text));
-  Append(bytes_, utf8.size(), 4);
-  bytes_.append(utf8);
+  Append(bytes_, units.size(), 4);
+  for (Char c : units) Append(bytes_, c, 2);
 }
 
 void TResultWriter::Binary(std::uint32_t size) {
@@ -150,8 +150,13 @@ TQueryResult ReadQueryResult(std::string_view bytes) {
           break;
         }
         case TValueTag::Text: {
-          String s = Utf8ToString(in.Bytes(static_cast<std::size_t>(in.Int(4))));
-          size = std::int32_t(std::min<std::size_t>(s.size() * 2, INT32_MAX));
+          const std::uint64_t units = in.Int(4);
+          if (units > INT32_MAX / 2) Bad(u"a text over 1 GB");
+          const std::string_view b = in.Bytes(std::size_t(units) * 2);
+          String s(std::size_t(units), u'\0');
+          for (std::size_t k = 0; k < s.size(); ++k)
+            s[k] = Char(static_cast<std::uint8_t>(b[2 * k]) | static_cast<std::uint8_t>(b[2 * k + 1]) << 8);
+          size = std::int32_t(units * 2);
           v = Variant(std::move(s));
           break;
         }

@@ -8,13 +8,13 @@
 // value is a tag byte and its payload (little endian): Null, False, True,
 // Byte (1), Integer (2), Long (4), Single (4), Double (8), Currency (8, in
 // ten-thousandths), Date (8, a TDateTime within the years 100 to 9999),
-// Text (4-byte length, UTF-8) or Binary (4-byte size, no bytes). A failure
-// is "F" and its reason in UTF-8.
+// Text (4-byte count of UTF-16 units, then the units, 2 bytes each) or
+// Binary (4-byte size, no bytes). A failure is "F" and its reason in UTF-8.
 //
 // ReadQueryResult checks every byte: anything out of this format, a value
 // count over DatabaseLimits().Values, or a field count outside 1..256
-// raises TDatabaseError; a Date out of range or not a number too. Texts
-// that are not UTF-8 read with U+FFFD in place of each bad sequence.
+// raises TDatabaseError; a Date out of range or not a number too. Field
+// names that are not UTF-8 read with U+FFFD in place of each bad sequence.
 #pragma once
 
 #include <cstdint>
@@ -51,7 +51,7 @@ class TResultWriter {
   void BeginRecord() { bytes_.push_back('\1'); }
   void Tag(TValueTag t) { bytes_.push_back(char(t)); }
   void Fixed(TValueTag t, const void* Data, std::size_t Size);  // Byte .. Date
-  void Text(std::string_view Utf8);
+  void Text(StringView Units);
   void Binary(std::uint32_t Size);
   std::string Finish();
   static std::string Failure(std::string_view ReasonUtf8);

@@ -2,13 +2,16 @@
 // string grid's database import makes them, over database files of the
 // test support's writer read by mdbtools: typed values, queries, walking a
 // record set, connection strings, bad files and refused statements, limits,
-// and a file that is never written.
+// and a file that is never written; and the bytes the reader's child hands
+// over, which the program checks one by one.
 #include <sys/stat.h>
 
 #include <functional>
+#include <limits>
 
 #include "AutomationTestSupport.h"
 #include "platform/automation/DatabaseLimits.h"
+#include "platform/automation/ado/QueryResult.h"
 #include "tests/support_automation/JetDatabase.h"
 
 namespace {
@@ -117,6 +120,27 @@ TEST_F(AdoServer, ValuesComeTypedAsStoredWithTheirSizes) {
     EXPECT_TRUE(v.IsNull() ? c.Value.IsNull() : v == c.Value) << label << ": " << StringToUtf8(VarToStr(v).substr(0, 40));
     EXPECT_EQ(f.OlePropertyGet(u"ActualSize").AsInteger(), c.Size) << label;
   }
+}
+
+TEST_F(AdoServer, RareCharactersLongMemosAndDatesNoCalendarHoldsComeWhole) {
+  const String rare = u"陳\U00020000\U0002A6D6 林";  // two characters of CJK Extension B
+  const String memo = String(20000, u'字') + rare;     // over mdbtools' 16 KB text buffer
+  const String file = dir.File(u"rare.mdb");
+  WriteJetDatabase(file, {{u"T",
+                           {{u"Name", TJetType::Text, 20}, {u"Notes", TJetType::Memo}, {u"Day", TJetType::DateTime}},
+                           {{TJetValue::Text(rare), TJetValue::Text(memo), TJetValue::Float(1e7)},
+                            {TJetValue::Text(u"x"), TJetValue::Text(rare), TJetValue::Float(-700000)}}}});
+  Variant rs = Query(Connect(file), u"SELECT * FROM T");
+  const auto records = Records(rs);
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(VarToStr(records[0][0]), rare);
+  EXPECT_TRUE(VarToStr(records[0][1]) == memo) << VarToStr(records[0][1]).size();
+  EXPECT_EQ(VarToStr(records[1][1]), rare);
+  // Past the year 9999 and before the year 100: the numbers as stored.
+  EXPECT_EQ(VarType(records[0][2]), varDouble);
+  EXPECT_EQ(records[0][2].AsDouble(), 1e7);
+  EXPECT_EQ(VarType(records[1][2]), varDouble);
+  EXPECT_EQ(records[1][2].AsDouble(), -700000.0);
 }
 
 TEST_F(AdoServer, AQuerySelectsItsColumnsAndRecordsInOrder) {
@@ -308,6 +332,104 @@ TEST_F(AdoServer, BothProgIDsIgnoreCaseAndMakeNewObjects) {
   // Only a connection object is a connection.
   Variant other = CreateOleObject(u"ADODB.RecordSet");
   EXPECT_EQ(Raised([&] { other.OlePropertySet(u"ActiveConnection", Connection(sample)); }).Code, DISP_E_TYPEMISMATCH);
+}
+
+}  // namespace
+
+// ---- What the reader's child hands over ----------------------------------------------------
+
+namespace {
+
+using fw::ado::TDatabaseError;
+using fw::ado::TResultWriter;
+using fw::ado::TValueTag;
+
+std::string Bytes(std::initializer_list<int> b) {
+  std::string s;
+  for (int x : b) s.push_back(char(x));
+  return s;
+}
+
+// One field "A" of the type, then the records' bytes as given.
+std::string OneField(const std::string& records) { return "R" + Bytes({1, 0, 4, 1, 0}) + "A" + records; }
+
+std::string ReadReason(const std::string& bytes) {
+  try {
+    fw::ado::ReadQueryResult(bytes);
+  } catch (const TDatabaseError& e) {
+    return StringToUtf8(e.Reason);
+  }
+  return "";
+}
+
+TEST(DatabaseReaderBytes, TheProgramTrustsNoByteTheChildSends) {
+  TDatabaseLimitsGuard guard;
+  DatabaseLimits().Values = 3;
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  auto date = [](double d) {
+    std::string s = Bytes({1, int(TValueTag::Date)});
+    s.append(reinterpret_cast<const char*>(&d), 8);
+    return s;
+  };
+  const struct {
+    const char* Label;
+    std::string Bytes;
+    const char* Says;  // empty: reads
+  } cases[] = {
+      {"a record of one Long", OneField(Bytes({1, int(TValueTag::Long), 5, 0, 0, 0, 0})), ""},
+      {"a failure", "Fmdbtools: syntax error", "mdbtools: syntax error"},
+      {"nothing", "", "it ends early"},
+      {"another kind of answer", "X", "an unknown kind of answer"},
+      {"no field", "R" + Bytes({0, 0, 0}), "0 fields"},
+      {"a name past the end", "R" + Bytes({1, 0, 4, 9, 0}) + "A", "it ends early"},
+      {"a value past the end", OneField(Bytes({1, int(TValueTag::Long), 5, 0})), "it ends early"},
+      {"no end of the records", OneField(Bytes({1, int(TValueTag::Null)})), "it ends early"},
+      {"an unknown kind of value", OneField(Bytes({1, 99, 0})), "an unknown kind of value"},
+      {"a record without its mark", OneField(Bytes({2, int(TValueTag::Null), 0})), "a record without its mark"},
+      {"bytes after the end", OneField(Bytes({0, 0})), "bytes after the last record"},
+      {"a date that is no number", OneField(date(nan) + Bytes({0})), "a date outside the calendar"},
+      {"a date past the year 9999", OneField(date(3e6) + Bytes({0})), "a date outside the calendar"},
+      {"a text of more units than bytes", OneField(Bytes({1, int(TValueTag::Text), 9, 0, 0, 0, 65, 0, 0})), "it ends early"},
+      {"a text over 1 GB", OneField(Bytes({1, int(TValueTag::Text), 0, 0, 0, 0x40, 0})), "a text over 1 GB"},
+      {"a binary value over 2 GB", OneField(Bytes({1, int(TValueTag::Binary), 0, 0, 0, 0x80, 0})),
+       "a binary value over 2 GB"},
+      {"values over the limit",
+       OneField(Bytes({1, int(TValueTag::True), 1, int(TValueTag::True), 1, int(TValueTag::True), 1, int(TValueTag::True), 0})),
+       "the limit of 3 values per query is exceeded"},
+  };
+  for (const auto& c : cases) {
+    const std::string reason = ReadReason(c.Bytes);
+    if (*c.Says == 0) {
+      EXPECT_EQ(reason, "") << c.Label;
+    } else {
+      EXPECT_NE(reason.find(c.Says), std::string::npos) << c.Label << ": " << reason;
+    }
+  }
+}
+
+TEST(DatabaseReaderBytes, WhatTheWriterWritesReadsBackValueForValue) {
+  TResultWriter w;
+  w.Field("名稱", 10);
+  w.Field("N", 7);
+  const double d = 0.1;
+  const std::int64_t money = -123456789;
+  w.BeginRecord();
+  w.Text(u"陳\U00020000");
+  w.Fixed(TValueTag::Double, &d, 8);
+  w.BeginRecord();
+  w.Tag(TValueTag::Null);
+  w.Fixed(TValueTag::Currency, &money, 8);
+  const auto r = fw::ado::ReadQueryResult(w.Finish());
+  ASSERT_EQ(r.Fields.size(), 2u);
+  EXPECT_EQ(r.Fields[0].Name, u"名稱");
+  EXPECT_EQ(r.Fields[0].Type, 10);
+  ASSERT_EQ(r.Records(), 2u);
+  EXPECT_EQ(r.Values[0].AsString(), u"陳\U00020000");
+  EXPECT_EQ(r.Sizes[0], 6);
+  EXPECT_EQ(r.Values[1].AsDouble(), 0.1);
+  EXPECT_TRUE(r.Values[2].IsNull());
+  EXPECT_EQ(r.Sizes[2], 0);
+  EXPECT_EQ(r.Values[3].AsCurrency().Value, money);
 }
 
 }  // namespace
