@@ -52,8 +52,12 @@ TEST_F(DatabaseImport, ATableFillsTheGridPastItsFixedCellsWithTheFieldNamesInThe
     EXPECT_EQ(g->ColCount(), s.FixedCols + 13) << label;
     EXPECT_EQ(g->RowCount(), s.FixedRows + 4) << label;
     for (Integer i = 0; i < 13; ++i) {
-      if (s.FixedRows > 0) EXPECT_EQ(g->Cells(s.FixedCols + i, s.FixedRows - 1), names[i]) << label;
-      if (s.FixedRows > 1) EXPECT_EQ(g->Cells(s.FixedCols + i, 0), u"old") << label << " a fixed row above the names";
+      if (s.FixedRows > 0) {
+        EXPECT_EQ(g->Cells(s.FixedCols + i, s.FixedRows - 1), names[i]) << label;
+      }
+      if (s.FixedRows > 1) {
+        EXPECT_EQ(g->Cells(s.FixedCols + i, 0), u"old") << label << " a fixed row above the names";
+      }
     }
     for (Integer c = 0; c < s.FixedCols; ++c) EXPECT_EQ(g->Cells(c, s.FixedRows), u"old") << label << " a fixed column";
     auto cell = [&](Integer field, Integer record) { return g->Cells(s.FixedCols + field, s.FixedRows + record); };
@@ -154,11 +158,11 @@ TEST_F(DatabaseImport, ServerErrorsReachTheCallerAndTheGridKeepsItsCells) {
 // Both servers faked for their lifetime; the record set has one field "A".
 struct TFakeServers {
   TFakeAutomation Connection{u"ADODB.Connection"}, Records{u"ADODB.RecordSet"};
-  TFakeServers(Integer count, const std::vector<Variant>& values) {
+  TFakeServers(Integer count, const std::vector<Variant>& values, std::vector<Variant> sizes = {1}) {
     Records.Answer(u"Fields.Count", 1);
     Records.Answer(u"Fields(0).Name", u"A");
     Records.Answer(u"RecordCount", count);
-    Records.Answer(u"Fields(0).ActualSize", 1);
+    Records.AnswerInTurn(u"Fields(0).ActualSize", std::move(sizes));
     Records.AnswerInTurn(u"Fields(0).Value", values);
     std::vector<Variant> eof(values.size(), false);
     eof.push_back(true);
@@ -206,18 +210,22 @@ TEST_F(DatabaseImport, AFailingCallClosesWhatWasOpenedThenRaisesItsError) {
     EXPECT_EQ(Closes(fakes.Connection), c.ConnectionCloses) << c.Label << "\n" << Text(fakes.Connection.LogText());
     EXPECT_EQ(Closes(fakes.Records), c.RecordsCloses) << c.Label << "\n" << Text(fakes.Records.LogText());
     // The connection goes last, after the record set.
-    if (!c.ConnectionCloses.empty()) EXPECT_EQ(fakes.Connection.Log().back(), u"Close") << c.Label;
+    if (!c.ConnectionCloses.empty()) {
+      EXPECT_EQ(fakes.Connection.Log().back(), u"Close") << c.Label;
+    }
     EXPECT_EQ(CellsOf(g, g->ColCount(), g->RowCount()), c.Cells) << c.Label;
     delete g;
   }
 }
 
-TEST_F(DatabaseImport, WithoutACountTheGridGrowsARowPerRecordAndKeepsTheRowsBelow) {
+TEST_F(DatabaseImport, WithoutACountTheGridGrowsARowPerRecordAndKeepsTheRowsBelowAndASizeOf0IsEmpty) {
   {
-    TFakeServers fakes(-1, {u"v1", u"v2", u"v3"});
+    // The second record's value has no size: its cell is empty, and its
+    // value is not even read (the third record reads the fake's second).
+    TFakeServers fakes(-1, {u"v1", u"v2", u"v3"}, {1, 0, 1});
     TFileProbeGrid* g = OldGrid(2, 2, 0, 1);
     g->LoadFromMDBSQL(u"f.mdb", u"Q");
-    EXPECT_EQ(CellsOf(g, g->ColCount(), g->RowCount()), (TRows{{u"A"}, {u"v1"}, {u"v2"}, {u"v3"}}));
+    EXPECT_EQ(CellsOf(g, g->ColCount(), g->RowCount()), (TRows{{u"A"}, {u"v1"}, {u""}, {u"v2"}}));
     EXPECT_EQ(fakes.Records.Log().back(), u"Close");
     EXPECT_EQ(fakes.Connection.Log().back(), u"Close");
     delete g;

@@ -213,6 +213,9 @@ TEST_F(AdoServer, AFieldFollowsTheCurrentRecordAndNothingReadsPastTheLast) {
 
 TEST_F(AdoServer, TheConnectionStringNamesTheDriverAndTheFile) {
   const std::string file = StringToUtf8(sample);
+  const String odd = dir.File(u"a;b}c.mdb");
+  WriteJetDatabase(odd, SampleDatabase());
+  const std::string oddBraced = StringToUtf8(dir.Folder()) + "a;b}}c.mdb";
   const struct {
     std::string Text;
     const char* Says;  // empty: opens
@@ -221,6 +224,7 @@ TEST_F(AdoServer, TheConnectionStringNamesTheDriverAndTheFile) {
       {" driver = {MICROSOFT ACCESS DRIVER (*.MDB)} ; dbq = " + file + " ;", ""},
       {"DBQ={" + file + "};Driver={Microsoft Access Driver (*.mdb, *.accdb)};UID=Admin;PWD=", ""},
       {"Driver={Microsoft Access Driver (*.mdb)};DBQ=" + file + ";DBQ=/nowhere.mdb", ""},
+      {"Driver={Microsoft Access Driver (*.mdb)};DBQ={" + oddBraced + "}", ""},
       {"DBQ=" + file, "names no driver"},
       {"Driver={SQL Server};DBQ=" + file, "the driver \"SQL Server\" is not known"},
       {"Driver=Microsoft Access Driver (*.mdb);DBQ=" + file, ""},
