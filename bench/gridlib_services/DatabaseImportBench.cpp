@@ -6,6 +6,8 @@
 // child, the mdb-export program), so the times are wall times; "ratio" is
 // the import's time over the export's.
 #include <benchmark/benchmark.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -28,9 +30,17 @@ TempFolder& Folder() {
   return dir;
 }
 
+// Written once, by a child process: the million values the writer holds
+// would leave this program's heap in pieces for the import that follows.
 const String& Database() {
   static const String file = [] {
     const String f = Folder().File(u"customers.mdb");
+    const pid_t pid = fork();
+    if (pid != 0) {
+      int status = 0;
+      waitpid(pid, &status, 0);
+      return f;
+    }
     TJetTable t{u"Customers",
                 {{u"Code", TJetType::Text, 10},
                  {u"Name", TJetType::Text, 30},
@@ -51,7 +61,7 @@ const String& Database() {
                         TJetValue::Int(std::int64_t(i) * 12345), TJetValue::Float(i / 8.0),
                         TJetValue::Float(40000 + i % 9000 + 0.5), TJetValue::Bool(i % 3 == 0), TJetValue::Int(i % 97)});
     WriteJetDatabase(f, {t});
-    return f;
+    _exit(0);
   }();
   return file;
 }

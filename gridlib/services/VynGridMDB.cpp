@@ -95,8 +95,14 @@ void TVynStringGrid::LoadFromMDBSQL(const String& Filename, const String& SQL) {
       if (r >= RowCount()) SetRowCount(r + 1);
       for (Integer i = 0; i < n; ++i) {
         Variant& f = field[std::size_t(i)];
-        const bool has = f.OlePropertyGet(u"ActualSize").AsInteger() > 0;
-        LoadCell(fixedCols + i, r, has ? VarToStr(f.OlePropertyGet(u"Value")) : String());
+        if (f.OlePropertyGet(u"ActualSize").AsInteger() <= 0) {
+          LoadCell(fixedCols + i, r, String());
+          continue;
+        }
+        const Variant v = f.OlePropertyGet(u"Value");
+        // A text is stored as it is, without a copy.
+        if (const String* text = VarStringPtr(v)) LoadCell(fixedCols + i, r, *text);
+        else LoadCell(fixedCols + i, r, VarToStr(v));
       }
       records.OleProcedure(u"MoveNext");
     }

@@ -119,8 +119,8 @@ class TFieldObj : public TAutoObject {
   String TypeName() const override { return u"Field"; }
 
   Variant Name(TArgs&) { return Variant(rs_->Result.Fields[index_].Name); }
-  Variant ActualSize(TArgs&) { return Variant(Integer(rs_->Result.Sizes[rs_->At(index_)])); }
-  Variant Value(TArgs&) { return rs_->Result.Values[rs_->At(index_)]; }
+  Variant ActualSize(TArgs&) { return Variant(Integer(rs_->Result.Size(rs_->At(index_)))); }
+  Variant Value(TArgs&) { return rs_->Result.Value(rs_->At(index_)); }
 
   static std::span<const TMember> Table() {
     static const TMember kMembers[] = {

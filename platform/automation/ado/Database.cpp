@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +21,10 @@ namespace {
 
 [[noreturn]] void Fail(const String& reason) { throw TDatabaseError{reason}; }
 
+// The most the child answers through its pipe: a status or a failure's
+// reason (the result itself goes to a file).
+constexpr std::int64_t kAnswerBytes = 1 << 20;
+
 // What can be told without mdbtools: the file is there, readable, and
 // starts as a desktop database does (JET 3 and 4 "Standard Jet DB", the
 // later formats "Standard ACE DB").
@@ -37,7 +42,9 @@ void CheckFile(const std::string& path) {
     Fail(u"the file is not a desktop database (.mdb or .accdb)");
 }
 
-std::string Read(const String& fileName, const String& sql) {
+// The child's answer: "K" (the file reads), or the result in the file
+// Result, or a failure's bytes.
+std::string Read(const String& fileName, const String& sql, int result) {
   const std::string path = StringToUtf8(fileName);
   CheckFile(path);
   const std::string query = StringToUtf8(sql);
@@ -47,17 +54,17 @@ std::string Read(const String& fileName, const String& sql) {
     run = xl::RunInChild(
         [&] {
           try {
-            return ReadDatabase(path, query, limits.Values, limits.ResultBytes);
+            return ReadDatabase(path, query, limits.Values, limits.ResultBytes, result);
           } catch (const std::bad_alloc&) {
             return TResultWriter::Failure("mdbtools' reader ran out of memory");
           }
         },
-        limits.Seconds, limits.ResultBytes, {"libmdb", "libmdbsql", "libglib-2.0"});
+        limits.Seconds, kAnswerBytes, {"libmdb", "libmdbsql", "libglib-2.0"});
   } catch (const xl::TWorkbookError& e) {
     Fail(Utf8ToString(e.Reason));
   }
   const String refused = u"mdbtools cannot read the file, which may be damaged ";
-  if (run.Overran) Fail(u"the limit of " + IntToStr(limits.ResultBytes) + u" bytes per query result is exceeded");
+  if (run.Overran) Fail(u"the database reader handed over damaged data (an answer over 1 MB)");
   if (!run.LibraryFault.empty())
     Fail(refused + u"(a fault of the library stopped its reader: " + Utf8ToString(run.LibraryFault) + u")");
   if (run.Signal == SIGALRM) Fail(u"the reader did not finish within " + IntToStr(Integer(limits.Seconds)) + u" seconds");
@@ -67,18 +74,41 @@ std::string Read(const String& fileName, const String& sql) {
   return std::move(run.Output);
 }
 
+// An anonymous file the child writes the result to, closed with the object.
+struct TResultFile {
+  int Fd = memfd_create("ferrowick-mdb-result", MFD_CLOEXEC);
+  ~TResultFile() {
+    if (Fd >= 0) close(Fd);
+  }
+};
+
 }  // namespace
 
 void CheckDatabase(const String& fileName) {
-  const std::string answer = Read(fileName, String());
-  if (answer != "K") ReadQueryResult(answer);  // a failure raises; anything else is damaged
-  if (answer != "K") Fail(u"the database reader handed over damaged data");
+  const std::string answer = Read(fileName, String(), -1);
+  if (answer == "K") return;
+  ReadQueryResult(answer);  // a failure raises its reason
+  Fail(u"the database reader handed over damaged data");
 }
 
 TQueryResult RunQuery(const String& fileName, const String& sql) {
   if (!IsSelect(sql)) Fail(u"only SELECT statements can be run");
   if (sql.find(u'\0') != String::npos) Fail(u"the statement holds a NUL character");
-  return ReadQueryResult(Read(fileName, sql));
+  TResultFile file;
+  if (file.Fd < 0) Fail(u"cannot make a memory file: " + Utf8ToString(std::strerror(errno)));
+  const std::string answer = Read(fileName, sql, file.Fd);
+  if (answer != "W") return ReadQueryResult(answer);  // a failure raises its reason
+  // The result is mapped, not copied: its bytes stay where the child wrote
+  // them for as long as the result lives.
+  struct stat st{};
+  if (fstat(file.Fd, &st) != 0 || st.st_size <= 0) Fail(u"the database reader handed over no result");
+  if (st.st_size > DatabaseLimits().ResultBytes)
+    Fail(u"the limit of " + IntToStr(DatabaseLimits().ResultBytes) + u" bytes per query result is exceeded");
+  const auto size = std::size_t(st.st_size);
+  void* map = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, file.Fd, 0);
+  if (map == MAP_FAILED) Fail(u"cannot map the result: " + Utf8ToString(std::strerror(errno)));
+  std::shared_ptr<const void> owner(map, [size](const void* p) { munmap(const_cast<void*>(p), size); });
+  return ReadQueryResult(std::string_view(static_cast<const char*>(map), size), std::move(owner));
 }
 
 bool IsSelect(StringView sql) {

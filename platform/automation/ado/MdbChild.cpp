@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -249,7 +250,7 @@ TRead PutValue(TResultWriter& w, const TReadContext& ctx, MdbColumn* col) {
 }  // namespace
 
 std::string ReadDatabase(const std::string& path, const std::string& query, std::int64_t maxValues,
-                         std::int64_t maxBytes) {
+                         std::int64_t maxBytes, int fd) {
   TErrorCapture capture;
   MdbSQL* sql = mdb_sql_init();
   std::string name = path;
@@ -266,7 +267,7 @@ std::string ReadDatabase(const std::string& path, const std::string& query, std:
   if (!ran || !sql->cur_table) return TResultWriter::Failure("mdbtools: " + QueryMessage(lines, sql));
 
   MdbTableDef* table = sql->cur_table;
-  TResultWriter w;
+  TResultWriter w(fd, std::uint64_t(maxBytes));
   std::vector<MdbColumn*> cols;
   for (unsigned i = 0; i < sql->num_columns; ++i) {
     auto* c = static_cast<MdbSQLColumn*>(g_ptr_array_index(sql->columns, i));
@@ -293,10 +294,13 @@ std::string ReadDatabase(const std::string& path, const std::string& query, std:
       return TResultWriter::Failure(where + ": the limit of " + std::to_string(maxBytes) +
                                     " bytes per query result is exceeded");
     }
+    if (!w.Good()) break;
   }
   // The child ends here: mdbtools' own clean-up is not needed (and not
   // safe after the columns were unbound by hand).
-  return w.Finish();
+  if (w.Finish()) return "W";
+  if (w.Over()) return TResultWriter::Failure("the limit of " + std::to_string(maxBytes) + " bytes per query result is exceeded");
+  return TResultWriter::Failure("the result cannot be handed over: " + std::string(std::strerror(errno)));
 }
 
 }  // namespace fw::ado

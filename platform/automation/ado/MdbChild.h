@@ -7,12 +7,13 @@
 
 namespace fw::ado {
 
-// Opens the database file with mdbtools and runs the query, giving the
-// bytes of its result or failure (QueryResult.h). An empty query only
-// opens the file and reads its list of tables: "K" when that works. At most
-// MaxValues values (fields x records) are read, and no long value over
-// MaxBytes. Runs in a child: it leaves mdbtools' memory as it is.
+// Opens the database file with mdbtools and runs the query, writing its
+// result to the file Fd (QueryResult.h) and giving "W"; or giving the
+// failure's bytes. An empty query only opens the file and reads its list of
+// tables: "K" when that works. At most MaxValues values (fields x records)
+// are read, and no more than MaxBytes written. Runs in a child: it leaves
+// mdbtools' memory as it is.
 std::string ReadDatabase(const std::string& Path, const std::string& Query, std::int64_t MaxValues,
-                         std::int64_t MaxBytes);
+                         std::int64_t MaxBytes, int Fd);
 
 }  // namespace fw::ado

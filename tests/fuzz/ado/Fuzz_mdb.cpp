@@ -25,12 +25,13 @@ namespace {
 void Check(const TQueryResult& r) {
   const std::size_t n = r.Fields.size();
   if (n < 1 || n > 256) FuzzFail("a result with " + std::to_string(n) + " fields");
-  if (r.Values.size() % n != 0 || r.Sizes.size() != r.Values.size()) FuzzFail("values and sizes do not fill the records");
-  for (std::size_t i = 0; i < r.Values.size(); ++i) {
-    const Variant& v = r.Values[i];
-    if (v.IsNull() != (r.Sizes[i] == 0) && !(VarIsStr(v) && v.AsString().empty()))
-      FuzzFail("a size that does not tell a null");
-    if (r.Sizes[i] < 0) FuzzFail("a negative size");
+  if (r.Count() != r.Records() * n) FuzzFail("values do not fill the records");
+  for (std::size_t i = 0; i < r.Count(); ++i) {
+    const Variant v = r.Value(i);
+    const std::int32_t size = r.Size(i);
+    if (size < 0) FuzzFail("a negative size");
+    if (v.IsNull() != (size == 0) && !(VarIsStr(v) && v.AsString().empty())) FuzzFail("a size that does not tell a null");
+    if (VarIsStr(v) && VarType(v) != varUString) FuzzFail("a text of another kind");
     if (v.VType() == varDate && !(v.AsDateTime() >= kFirstDate && v.AsDateTime() < kLastDate))
       FuzzFail("a date outside the calendar");
   }

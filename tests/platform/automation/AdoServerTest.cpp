@@ -354,8 +354,11 @@ std::string Bytes(std::initializer_list<int> b) {
   return s;
 }
 
-// One field "A" of the type, then the records' bytes as given.
-std::string OneField(const std::string& records) { return "R" + Bytes({1, 0, 4, 1, 0}) + "A" + records; }
+// One field "A" (a Long), the record count, then the records' bytes as
+// given.
+std::string OneField(const std::string& records, int count = 1) {
+  return "R" + Bytes({1, 0, 4, 1, 0}) + "A" + Bytes({count, 0, 0, 0, 0, 0, 0, 0}) + records;
+}
 
 std::string ReadReason(const std::string& bytes) {
   try {
@@ -390,7 +393,10 @@ TEST(DatabaseReaderBytes, TheProgramTrustsNoByteTheChildSends) {
       {"no end of the records", OneField(Bytes({1, int(TValueTag::Null)})), "it ends early"},
       {"an unknown kind of value", OneField(Bytes({1, 99, 0})), "an unknown kind of value"},
       {"a record without its mark", OneField(Bytes({2, int(TValueTag::Null), 0})), "a record without its mark"},
-      {"bytes after the end", OneField(Bytes({0, 0})), "bytes after the last record"},
+      {"bytes after the end", OneField(Bytes({0, 0}), 0), "bytes after the last record"},
+      {"a record count the bytes cannot hold", OneField(Bytes({0}), 100), "a record count the bytes do not hold"},
+      {"fewer records than counted", OneField(Bytes({1, int(TValueTag::Null), 0}), 2), "fewer records than its count"},
+      {"more records than counted", OneField(Bytes({1, int(TValueTag::Null), 0}), 0), "more records than its count"},
       {"a date that is no number", OneField(date(nan) + Bytes({0})), "a date outside the calendar"},
       {"a date past the year 9999", OneField(date(3e6) + Bytes({0})), "a date outside the calendar"},
       {"a text of more units than bytes", OneField(Bytes({1, int(TValueTag::Text), 9, 0, 0, 0, 65, 0, 0})), "it ends early"},
@@ -398,7 +404,7 @@ TEST(DatabaseReaderBytes, TheProgramTrustsNoByteTheChildSends) {
       {"a binary value over 2 GB", OneField(Bytes({1, int(TValueTag::Binary), 0, 0, 0, 0x80, 0})),
        "a binary value over 2 GB"},
       {"values over the limit",
-       OneField(Bytes({1, int(TValueTag::True), 1, int(TValueTag::True), 1, int(TValueTag::True), 1, int(TValueTag::True), 0})),
+       OneField(Bytes({1, int(TValueTag::True), 1, int(TValueTag::True), 1, int(TValueTag::True), 1, int(TValueTag::True), 0}), 4),
        "the limit of 3 values per query is exceeded"},
   };
   for (const auto& c : cases) {
@@ -423,17 +429,18 @@ TEST(DatabaseReaderBytes, WhatTheWriterWritesReadsBackValueForValue) {
   w.BeginRecord();
   w.Tag(TValueTag::Null);
   w.Fixed(TValueTag::Currency, &money, 8);
-  const auto r = fw::ado::ReadQueryResult(w.Finish());
+  ASSERT_TRUE(w.Finish());
+  const auto r = fw::ado::ReadQueryResult(w.Bytes());
   ASSERT_EQ(r.Fields.size(), 2u);
   EXPECT_EQ(r.Fields[0].Name, u"名稱");
   EXPECT_EQ(r.Fields[0].Type, 10);
   ASSERT_EQ(r.Records(), 2u);
-  EXPECT_EQ(r.Values[0].AsString(), u"陳\U00020000");
-  EXPECT_EQ(r.Sizes[0], 6);
-  EXPECT_EQ(r.Values[1].AsDouble(), 0.1);
-  EXPECT_TRUE(r.Values[2].IsNull());
-  EXPECT_EQ(r.Sizes[2], 0);
-  EXPECT_EQ(r.Values[3].AsCurrency().Value, money);
+  EXPECT_EQ(r.Value(0).AsString(), u"陳\U00020000");
+  EXPECT_EQ(r.Size(0), 6);
+  EXPECT_EQ(r.Value(1).AsDouble(), 0.1);
+  EXPECT_TRUE(r.Value(2).IsNull());
+  EXPECT_EQ(r.Size(2), 0);
+  EXPECT_EQ(r.Value(3).AsCurrency().Value, money);
 }
 
 }  // namespace
