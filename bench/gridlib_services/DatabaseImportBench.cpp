@@ -55,8 +55,9 @@ const String& Database() {
                 {}};
     const String cities[] = {u"台北市", u"新北市", u"台中市", u"台南市", u"高雄市"};
     for (int i = 0; i < kRecords; ++i)
-      t.Rows.push_back({TJetValue::Text(u"C" + IntToStr(100000 + i)), TJetValue::Text(u"客戶 " + IntToStr(i) + u" 陳大文"),
-                        TJetValue::Text(cities[i % 5]), TJetValue::Text(u"02-2" + IntToStr(1000000 + i)),
+      t.Rows.push_back({TJetValue::Text(u"C" + IntToStr(100000 + i)),
+                        TJetValue::Text(u"客戶 " + IntToStr(i) + u" 陳大文"), TJetValue::Text(cities[i % 5]),
+                        TJetValue::Text(u"02-2" + IntToStr(1000000 + i)),
                         i % 7 ? TJetValue::Text(u"備註：每月第一個星期五來店") : TJetValue(),
                         TJetValue::Int(std::int64_t(i) * 12345), TJetValue::Float(i / 8.0),
                         TJetValue::Float(40000 + i % 9000 + 0.5), TJetValue::Bool(i % 3 == 0), TJetValue::Int(i % 97)});
@@ -71,7 +72,8 @@ double Since(std::chrono::steady_clock::time_point t0) {
 }
 
 void BM_MdbExportToCsv(benchmark::State& state) {
-  const std::string command = "mdb-export '" + StringToUtf8(Database()) + "' Customers > '" + Folder().File("out.csv") + "'";
+  const std::string command =
+      "mdb-export '" + StringToUtf8(Database()) + "' Customers > '" + Folder().File("out.csv") + "'";
   double total = 0;
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();

@@ -39,8 +39,8 @@ String QuotedTableName(StringView Table) {
 // The connection string's value: as it is, or between braces (with "}"
 // doubled) when ";", braces or blanks at either end would change it.
 String ConnectionValue(const String& Value) {
-  const bool plain = Value.find_first_of(u";{}") == String::npos &&
-                     (Value.empty() || (Value.front() != u' ' && Value.back() != u' '));
+  const bool plain =
+      Value.find_first_of(u";{}") == String::npos && (Value.empty() || (Value.front() != u' ' && Value.back() != u' '));
   if (plain) return Value;
   String v = u"{";
   for (Char c : Value) {
@@ -88,7 +88,8 @@ void TVynStringGrid::LoadFromMDBSQL(const String& Filename, const String& SQL) {
     std::vector<Variant> field;
     for (Integer i = 0; i < n; ++i) field.push_back(records.OlePropertyGet(u"Fields", {i}));
     if (fixedRows > 0)
-      for (Integer i = 0; i < n; ++i) SetCells(fixedCols + i, fixedRows - 1, VarToStr(field[std::size_t(i)].OlePropertyGet(u"Name")));
+      for (Integer i = 0; i < n; ++i)
+        SetCells(fixedCols + i, fixedRows - 1, VarToStr(field[std::size_t(i)].OlePropertyGet(u"Name")));
     const Integer count = records.OlePropertyGet(u"RecordCount").AsInteger();
     if (count > 0) SetRowCount(fixedRows + count);
     for (Integer r = fixedRows; !records.OlePropertyGet(u"Eof").AsBoolean(); ++r) {

@@ -3,8 +3,8 @@
 
 #include "platform/automation/Automation.h"
 #include "platform/automation/ExcelServer.h"
-#include "platform/automation/ado/AdoServer.h"
 #include "platform/automation/XmlDomServer.h"
+#include "platform/automation/ado/AdoServer.h"
 #include "platform/core/SysUtils.h"
 
 namespace {

@@ -1,5 +1,5 @@
-#include "platform/automation/DatabaseLimits.h"
 #include "platform/automation/WorkbookLimits.h"
+#include "platform/automation/DatabaseLimits.h"
 
 TWorkbookLimits& WorkbookLimits() {
   static TWorkbookLimits limits;

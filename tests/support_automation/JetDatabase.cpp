@@ -1,8 +1,8 @@
 #include "tests/support_automation/JetDatabase.h"
 
-#include <cstring>
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <fstream>
 #include <optional>
 #include <stdexcept>
@@ -45,11 +45,11 @@ TJetValue TJetValue::Bytes(std::string v) {
 namespace {
 
 constexpr std::size_t kPage = 4096;
-constexpr std::size_t kDataHeader = 14;      // type, 1, free space, owner, 4 unknown, row count
+constexpr std::size_t kDataHeader = 14;  // type, 1, free space, owner, 4 unknown, row count
 constexpr std::size_t kRowCountAt = 12;
-constexpr std::size_t kLongInRow = 64;       // long values up to this many bytes stay in their row
-constexpr std::size_t kLongOnePage = 4000;   // ... up to this many on one long-value page
-constexpr std::size_t kMapBytes = 64;        // an inline page map: type, first page, 59 bytes of bits
+constexpr std::size_t kLongInRow = 64;      // long values up to this many bytes stay in their row
+constexpr std::size_t kLongOnePage = 4000;  // ... up to this many on one long-value page
+constexpr std::size_t kMapBytes = 64;       // an inline page map: type, first page, 59 bytes of bits
 constexpr std::size_t kMapPageBits = (kPage - 4) * 8;
 
 // The definition page's constants.
@@ -116,10 +116,10 @@ std::string HeaderPage() {
   std::string p(kPage, '\0');
   p[1] = 1;
   std::memcpy(&p[4], "Standard Jet DB", 15);
-  Put32(p, 0x14, 1);          // JET 4
-  Put16(p, 0x3c, 1252);       // code page (JET 4 stores texts as UCS-2)
-  Put32(p, 0x3e, 0);          // no database key: pages are not encrypted
-  Put16(p, 0x6e, 0x0409);     // the "General" sort order
+  Put32(p, 0x14, 1);       // JET 4
+  Put16(p, 0x3c, 1252);    // code page (JET 4 stores texts as UCS-2)
+  Put32(p, 0x3e, 0);       // no database key: pages are not encrypted
+  Put16(p, 0x6e, 0x0409);  // the "General" sort order
   const unsigned char key[] = {0xc7, 0xda, 0x39, 0x6b};
   Rc4(key, sizeof key, reinterpret_cast<unsigned char*>(&p[0x18]), 128);
   return p;
@@ -170,9 +170,9 @@ struct TLayout {
   struct TCol {
     std::uint8_t Type;
     bool Fixed;
-    int Length;      // bytes in the fixed area, or the declared length
-    int FixedAt;     // offset in the fixed area
-    int VarIndex;    // index among the variable columns
+    int Length;    // bytes in the fixed area, or the declared length
+    int FixedAt;   // offset in the fixed area
+    int VarIndex;  // index among the variable columns
   };
   std::vector<TCol> Cols;
   int FixedBytes = 0;
@@ -202,8 +202,11 @@ int FixedSize(TJetType t) {
     case TJetType::Boolean: return 0;
     case TJetType::Byte: return 1;
     case TJetType::Integer: return 2;
-    case TJetType::Long: case TJetType::Single: return 4;
-    case TJetType::Currency: case TJetType::Double: case TJetType::DateTime: return 8;
+    case TJetType::Long:
+    case TJetType::Single: return 4;
+    case TJetType::Currency:
+    case TJetType::Double:
+    case TJetType::DateTime: return 8;
     default: return -1;
   }
 }
@@ -433,10 +436,10 @@ std::string Definition(const TJetTable& t, const TLayout& l, std::uint32_t rows,
   Put32(p, 0x10, rows);
   p[kTableCountsAt] = system ? 0x53 : 0x4e;
   const std::uint32_t n = std::uint32_t(t.Columns.size());
-  Put16(p, 0x29, n);                        // the most columns a row has
+  Put16(p, 0x29, n);  // the most columns a row has
   Put16(p, 0x2b, std::uint32_t(l.VarCount));
   Put16(p, 0x2d, n);
-  Put32(p, 0x2f, 0);                        // no indexes
+  Put32(p, 0x2f, 0);  // no indexes
   Put32(p, 0x33, 0);
   Put32(p, 0x37, usedMap);
   Put32(p, 0x3b, freeMap);
@@ -448,7 +451,7 @@ std::string Definition(const TJetTable& t, const TLayout& l, std::uint32_t rows,
     Put16(e, 7, c.Fixed ? 0 : std::uint32_t(c.VarIndex));
     Put16(e, 9, i);
     if (c.Type == 0x0a || c.Type == 0x0c) Put16(e, 11, 0x0409);  // the "General" sort order
-    e[15] = char((c.Fixed ? 0x01 : 0x00) | 0x02);                 // fixed; may be null
+    e[15] = char((c.Fixed ? 0x01 : 0x00) | 0x02);                // fixed; may be null
     Put16(e, 21, c.Fixed ? std::uint32_t(c.FixedAt) : 0);
     Put16(e, 23, std::uint32_t(c.Length));
     p += e;
@@ -476,11 +479,19 @@ TJetTable Catalog(const std::vector<TJetTable>& tables, const std::vector<std::u
                {u"LvProp", TJetType::Ole}},
               {}};
   // Type 1: a table; the flags 0x80000002 mark a system table.
-  c.Rows.push_back({TJetValue::Int(2), TJetValue::Int(0), TJetValue::Text(u"MSysObjects"), TJetValue::Int(1),
-                    TJetValue::Int(std::int64_t(std::int32_t(0x80000002u))), {}});
+  c.Rows.push_back({TJetValue::Int(2),
+                    TJetValue::Int(0),
+                    TJetValue::Text(u"MSysObjects"),
+                    TJetValue::Int(1),
+                    TJetValue::Int(std::int64_t(std::int32_t(0x80000002u))),
+                    {}});
   for (std::size_t i = 0; i < tables.size(); ++i)
-    c.Rows.push_back({TJetValue::Int(tdefs[i]), TJetValue::Int(0), TJetValue::Text(tables[i].Name), TJetValue::Int(1),
-                      TJetValue::Int(0), {}});
+    c.Rows.push_back({TJetValue::Int(tdefs[i]),
+                      TJetValue::Int(0),
+                      TJetValue::Text(tables[i].Name),
+                      TJetValue::Int(1),
+                      TJetValue::Int(0),
+                      {}});
   return c;
 }
 
@@ -537,9 +548,10 @@ std::vector<TJetTable> SampleDatabase() {
                             V::Float(1.5), V::Float(45000 + 12.5 / 24), V::Bool(true), V::Int(12), V::Int(3),
                             V::Text(u"常客，週五來"), V::Bytes(std::string(10, '\x7f')), V::Bytes("\x01\x02")});
   customers.Rows.push_back({V::Int(2), {}, {}, {}, {}, {}, {}, V::Bool(false), {}, {}, {}, {}, {}});
-  customers.Rows.push_back({V::Int(3), V::Text(u"Zoë O'Brien \"Q\""), V::Text(u"台南, 安平"), V::Int(-1), V::Float(-1e-300),
-                            V::Float(-0.25), V::Float(1.75), V::Bool(false), V::Int(-32768), V::Int(255),
-                            V::Text(String(1500, u'記')), V::Bytes(std::string(9000, 'p')), V::Bytes("\x10\x20\x30\x40\x50\x60\x70\x80")});
+  customers.Rows.push_back({V::Int(3), V::Text(u"Zoë O'Brien \"Q\""), V::Text(u"台南, 安平"), V::Int(-1),
+                            V::Float(-1e-300), V::Float(-0.25), V::Float(1.75), V::Bool(false), V::Int(-32768),
+                            V::Int(255), V::Text(String(1500, u'記')), V::Bytes(std::string(9000, 'p')),
+                            V::Bytes("\x10\x20\x30\x40\x50\x60\x70\x80")});
   customers.Rows.push_back({V::Int(4), V::Text(u"林"), V::Text(u"高雄"), V::Int(0), V::Float(1e15), V::Float(0),
                             V::Float(73050.5), V::Bool(true), V::Int(32767), V::Int(0),
                             V::Text(String(3000, u'長') + u"。"), V::Bytes(std::string(2000, 'q')), V::Bytes("x")});

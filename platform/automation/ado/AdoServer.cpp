@@ -158,8 +158,8 @@ class TFieldsObj : public TAutoObject {
     }
     const Integer i = a.Int(0);
     if (i < 0 || std::size_t(i) >= fields.size())
-      Raise(kRecordSetID, u"The record set has no field " + IntToStr(i) + u" (it has " + IntToStr(Integer(fields.size())) +
-                              u", counted from 0)");
+      Raise(kRecordSetID, u"The record set has no field " + IntToStr(i) + u" (it has " +
+                              IntToStr(Integer(fields.size())) + u", counted from 0)");
     return Dispatch(std::make_shared<TFieldObj>(rs_, std::size_t(i)));
   }
 
@@ -240,8 +240,13 @@ class TRecordSetObj : public TAutoObject {
 
   static std::span<const TMember> Table() {
     static const TMember kMembers[] = {
-        {u"ActiveConnection", 0, 0, {}, &Getter<TRecordSetObj, &TRecordSetObj::GetActiveConnection>,
-         &Setter<TRecordSetObj, &TRecordSetObj::SetActiveConnection>, false},
+        {u"ActiveConnection",
+         0,
+         0,
+         {},
+         &Getter<TRecordSetObj, &TRecordSetObj::GetActiveConnection>,
+         &Setter<TRecordSetObj, &TRecordSetObj::SetActiveConnection>,
+         false},
         {u"Open", 1, 1, {u"Source"}, &Getter<TRecordSetObj, &TRecordSetObj::Open>, nullptr, false},
         {u"Fields", 0, 0, {}, &Getter<TRecordSetObj, &TRecordSetObj::Fields>, nullptr, true},
         {u"RecordCount", 0, 0, {}, &Getter<TRecordSetObj, &TRecordSetObj::RecordCount>, nullptr, false},

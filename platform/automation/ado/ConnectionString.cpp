@@ -5,7 +5,8 @@
 namespace fw::ado {
 namespace {
 
-constexpr const char16_t* kDrivers[] = {u"Microsoft Access Driver (*.mdb)", u"Microsoft Access Driver (*.mdb, *.accdb)"};
+constexpr const char16_t* kDrivers[] = {u"Microsoft Access Driver (*.mdb)",
+                                        u"Microsoft Access Driver (*.mdb, *.accdb)"};
 
 bool Blank(Char c) { return c == u' ' || c == u'\t'; }
 
@@ -60,7 +61,8 @@ TConnectionString ParseConnectionString(StringView text) {
         }
       }
       next = text.find(u';', i + 1);
-      const StringView after = TrimBlanks(text.substr(i + 1, next == StringView::npos ? StringView::npos : next - i - 1));
+      const StringView after =
+          TrimBlanks(text.substr(i + 1, next == StringView::npos ? StringView::npos : next - i - 1));
       if (!after.empty()) {
         r.Error = u"the connection string has " + Quoted(after) + u" after the braced value of " + Quoted(key);
         return r;

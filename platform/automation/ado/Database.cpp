@@ -29,8 +29,9 @@ constexpr std::int64_t kAnswerBytes = 1 << 20;
 // starts as a desktop database does (JET 3 and 4 "Standard Jet DB", the
 // later formats "Standard ACE DB").
 void CheckFile(const std::string& path) {
-  struct stat st{};
-  if (stat(path.c_str(), &st) != 0) Fail(errno == ENOENT ? u"the file does not exist" : Utf8ToString(std::strerror(errno)));
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0)
+    Fail(errno == ENOENT ? u"the file does not exist" : Utf8ToString(std::strerror(errno)));
   if (S_ISDIR(st.st_mode)) Fail(u"it is a folder");
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) Fail(Utf8ToString(std::strerror(errno)));
@@ -67,7 +68,8 @@ std::string Read(const String& fileName, const String& sql, int result) {
   if (run.Overran) Fail(u"the database reader handed over damaged data (an answer over 1 MB)");
   if (!run.LibraryFault.empty())
     Fail(refused + u"(a fault of the library stopped its reader: " + Utf8ToString(run.LibraryFault) + u")");
-  if (run.Signal == SIGALRM) Fail(u"the reader did not finish within " + IntToStr(Integer(limits.Seconds)) + u" seconds");
+  if (run.Signal == SIGALRM)
+    Fail(u"the reader did not finish within " + IntToStr(Integer(limits.Seconds)) + u" seconds");
   if (run.Signal) Fail(refused + u"(its reader stopped with signal " + IntToStr(run.Signal) + u")");
   if (run.ExitStatus != 0 || run.Output.empty())
     Fail(refused + u"(its reader ended with status " + IntToStr(run.ExitStatus) + u")");
@@ -100,7 +102,7 @@ TQueryResult RunQuery(const String& fileName, const String& sql) {
   if (answer != "W") return ReadQueryResult(answer);  // a failure raises its reason
   // The result is mapped, not copied: its bytes stay where the child wrote
   // them for as long as the result lives.
-  struct stat st{};
+  struct stat st {};
   if (fstat(file.Fd, &st) != 0 || st.st_size <= 0) Fail(u"the database reader handed over no result");
   if (st.st_size > DatabaseLimits().ResultBytes)
     Fail(u"the limit of " + IntToStr(DatabaseLimits().ResultBytes) + u" bytes per query result is exceeded");
@@ -117,7 +119,8 @@ bool IsSelect(StringView sql) {
   if (sql.size() - i < 6 || !SameText(sql.substr(i, 6), u"SELECT")) return false;
   if (i + 6 == sql.size()) return true;
   const Char next = sql[i + 6];
-  return !(next == u'_' || (next >= u'0' && next <= u'9') || (next >= u'a' && next <= u'z') || (next >= u'A' && next <= u'Z'));
+  return !(next == u'_' || (next >= u'0' && next <= u'9') || (next >= u'a' && next <= u'z') ||
+           (next >= u'A' && next <= u'Z'));
 }
 
 }  // namespace fw::ado

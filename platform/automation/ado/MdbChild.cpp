@@ -173,8 +173,8 @@ bool LongValue(MdbHandle* mdb, const unsigned char* head, int len, std::string& 
 
 struct TReadContext {
   MdbHandle* Mdb;
-  bool Jet3;            // texts in the file's code page, which mdbtools converts
-  std::size_t MaxBytes; // the longest long value read
+  bool Jet3;             // texts in the file's code page, which mdbtools converts
+  std::size_t MaxBytes;  // the longest long value read
 };
 
 enum class TRead { Ok, Damaged, TooLong };
@@ -200,8 +200,7 @@ TRead PutValue(TResultWriter& w, const TReadContext& ctx, MdbColumn* col) {
     return TRead::Ok;
   };
   // A memo over the limit is not read at all.
-  if (col->col_type == MDB_MEMO && len >= 12 && (Le32(p) & 0x3fffffff) > ctx.MaxBytes)
-    return TRead::TooLong;
+  if (col->col_type == MDB_MEMO && len >= 12 && (Le32(p) & 0x3fffffff) > ctx.MaxBytes) return TRead::TooLong;
   switch (col->col_type) {
     case MDB_BYTE: return fixed(TValueTag::Byte, 1);
     case MDB_INT: return fixed(TValueTag::Integer, 2);
@@ -254,7 +253,8 @@ std::string ReadDatabase(const std::string& path, const std::string& query, std:
   TErrorCapture capture;
   MdbSQL* sql = mdb_sql_init();
   std::string name = path;
-  if (!mdb_sql_open(sql, name.data())) return TResultWriter::Failure("mdbtools cannot open it (" + Joined(capture.Stop()) + ")");
+  if (!mdb_sql_open(sql, name.data()))
+    return TResultWriter::Failure("mdbtools cannot open it (" + Joined(capture.Stop()) + ")");
   if (query.empty()) {
     // Every database lists at least its catalog, MSysObjects.
     const GPtrArray* tables = mdb_read_catalog(sql->mdb, MDB_TABLE);
@@ -278,7 +278,8 @@ std::string ReadDatabase(const std::string& path, const std::string& query, std:
   }
   if (cols.empty() || cols.size() > 256) return TResultWriter::Failure("the query selects no column");
   // The values are read raw: no column is converted to text while fetching.
-  for (unsigned i = 0; i < table->num_cols; ++i) static_cast<MdbColumn*>(g_ptr_array_index(table->columns, i))->bind_ptr = nullptr;
+  for (unsigned i = 0; i < table->num_cols; ++i)
+    static_cast<MdbColumn*>(g_ptr_array_index(table->columns, i))->bind_ptr = nullptr;
   const TReadContext ctx{sql->mdb, sql->mdb->f->jet_version == MDB_VER_JET3, std::size_t(maxBytes)};
   std::int64_t values = 0;
   for (std::int64_t record = 1; mdb_sql_fetch_row(sql, table); ++record) {
@@ -299,7 +300,8 @@ std::string ReadDatabase(const std::string& path, const std::string& query, std:
   // The child ends here: mdbtools' own clean-up is not needed (and not
   // safe after the columns were unbound by hand).
   if (w.Finish()) return "W";
-  if (w.Over()) return TResultWriter::Failure("the limit of " + std::to_string(maxBytes) + " bytes per query result is exceeded");
+  if (w.Over())
+    return TResultWriter::Failure("the limit of " + std::to_string(maxBytes) + " bytes per query result is exceeded");
   return TResultWriter::Failure("the result cannot be handed over: " + std::string(std::strerror(errno)));
 }
 

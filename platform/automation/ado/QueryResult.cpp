@@ -30,8 +30,11 @@ int FixedSize(TValueTag t) {
   switch (t) {
     case TValueTag::Byte: return 1;
     case TValueTag::Integer: return 2;
-    case TValueTag::Long: case TValueTag::Single: return 4;
-    case TValueTag::Double: case TValueTag::Currency: case TValueTag::Date: return 8;
+    case TValueTag::Long:
+    case TValueTag::Single: return 4;
+    case TValueTag::Double:
+    case TValueTag::Currency:
+    case TValueTag::Date: return 8;
     default: return 0;
   }
 }
@@ -200,9 +203,15 @@ TQueryResult ReadQueryResult(std::string_view bytes, std::shared_ptr<const void>
       r.at_.push_back(std::uint32_t(in.Offset()));
       const auto tag = static_cast<TValueTag>(in.Byte());
       switch (tag) {
-        case TValueTag::Null: case TValueTag::False: case TValueTag::True: break;
-        case TValueTag::Byte: case TValueTag::Integer: case TValueTag::Long: case TValueTag::Single:
-        case TValueTag::Double: case TValueTag::Currency: in.Bytes(std::uint64_t(FixedSize(tag))); break;
+        case TValueTag::Null:
+        case TValueTag::False:
+        case TValueTag::True: break;
+        case TValueTag::Byte:
+        case TValueTag::Integer:
+        case TValueTag::Long:
+        case TValueTag::Single:
+        case TValueTag::Double:
+        case TValueTag::Currency: in.Bytes(std::uint64_t(FixedSize(tag))); break;
         case TValueTag::Date: {
           const double d = Bits<double>(in.Int(8));
           if (!(d >= kFirstDate && d < kLastDate)) Bad(u"a date outside the calendar");
@@ -260,7 +269,8 @@ std::int32_t TQueryResult::Size(std::size_t i) const {
   const auto tag = static_cast<TValueTag>(*p++);
   switch (tag) {
     case TValueTag::Null: return 0;
-    case TValueTag::False: case TValueTag::True: return 2;
+    case TValueTag::False:
+    case TValueTag::True: return 2;
     case TValueTag::Text: return std::int32_t(Le(p, 4) * 2);
     case TValueTag::Binary: return std::int32_t(Le(p, 4));
     default: return FixedSize(tag);

@@ -56,7 +56,20 @@ class TQueryResult {
   std::size_t records_ = 0;
 };
 
-enum class TValueTag : std::uint8_t { Null, False, True, Byte, Integer, Long, Single, Double, Currency, Date, Text, Binary };
+enum class TValueTag : std::uint8_t {
+  Null,
+  False,
+  True,
+  Byte,
+  Integer,
+  Long,
+  Single,
+  Double,
+  Currency,
+  Date,
+  Text,
+  Binary
+};
 
 // The child's side: writes the bytes to a file (from its start) as they
 // come, or into a string (Fd < 0). Every Field comes before the first

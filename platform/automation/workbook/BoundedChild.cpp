@@ -207,8 +207,8 @@ TChildRun RunInChild(const std::function<std::string()>& work, unsigned seconds,
     for (std::string_view l : knownFaulty)
       if (library.empty() && !r.FirstFrame.empty() && FrameIsIn(r.FirstFrame, l)) library = l;
     if (library.empty()) DieWithChildReport(text);
-    const std::string note = "known " + std::string(library) + " fault in a child process: " + r.Finding +
-                             " at " + r.FirstFrame + "\n";
+    const std::string note =
+        "known " + std::string(library) + " fault in a child process: " + r.Finding + " at " + r.FirstFrame + "\n";
     WriteAll(2, note);
     // Its kind ("AddressSanitizer: heap-buffer-overflow"), without the addresses.
     run.LibraryFault = r.Finding.substr(0, r.Finding.find(" on "));

@@ -30,7 +30,8 @@ void Check(const TQueryResult& r) {
     const Variant v = r.Value(i);
     const std::int32_t size = r.Size(i);
     if (size < 0) FuzzFail("a negative size");
-    if (v.IsNull() != (size == 0) && !(VarIsStr(v) && v.AsString().empty())) FuzzFail("a size that does not tell a null");
+    if (v.IsNull() != (size == 0) && !(VarIsStr(v) && v.AsString().empty()))
+      FuzzFail("a size that does not tell a null");
     if (VarIsStr(v) && VarType(v) != varUString) FuzzFail("a text of another kind");
     if (v.VType() == varDate && !(v.AsDateTime() >= kFirstDate && v.AsDateTime() < kLastDate))
       FuzzFail("a date outside the calendar");

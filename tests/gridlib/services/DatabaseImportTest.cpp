@@ -40,11 +40,9 @@ class DatabaseImport : public ServicesFixture {
 };
 
 TEST_F(DatabaseImport, ATableFillsTheGridPastItsFixedCellsWithTheFieldNamesInTheLastFixedRow) {
-  const String names[] = {u"Id",     u"Name",   u"City",   u"Balance", u"Rate",  u"Ratio", u"Joined",
+  const String names[] = {u"Id",     u"Name",   u"City",  u"Balance", u"Rate",  u"Ratio", u"Joined",
                           u"Active", u"Visits", u"Level", u"Notes",   u"Photo", u"Code"};
-  const struct {
-    Integer FixedCols, FixedRows;
-  } setups[] = {{0, 0}, {1, 1}, {2, 2}};
+  const struct { Integer FixedCols, FixedRows; } setups[] = {{0, 0}, {1, 1}, {2, 2}};
   for (const auto& s : setups) {
     const std::string label = "fixed " + std::to_string(s.FixedCols) + " x " + std::to_string(s.FixedRows);
     TFileProbeGrid* g = OldGrid(20, 9, s.FixedCols, s.FixedRows);
@@ -89,8 +87,8 @@ TEST_F(DatabaseImport, AQueryLoadsItsColumnsAndRecords) {
 }
 
 TEST_F(DatabaseImport, EachTableNameSelectsItsOwnTableWhateverItHolds) {
-  const String names[] = {u"a", u"b", u"a b", u"a]b", u"[a]", u"a\"b", u"\"a\"", u"it's", u"select", u"表 一", u"a; b",
-                          u"a\" OR \"b"};
+  const String names[] = {u"a",     u"b",    u"a b",    u"a]b",   u"[a]",  u"a\"b",
+                          u"\"a\"", u"it's", u"select", u"表 一", u"a; b", u"a\" OR \"b"};
   std::vector<TJetTable> tables;
   for (const String& n : names) tables.push_back({n, {{u"V", TJetType::Text, 20}}, {{TJetValue::Text(n)}}});
   const String db = dir.File(u"names.mdb");
@@ -125,7 +123,8 @@ TEST_F(DatabaseImport, AFileNameThatWouldEndTheConnectionStringsValueLoadsThatFi
     TFileProbeGrid* g = OldGrid(3, 3, 0, 1);
     const TRaisedError r = RaisedBy([&] { g->LoadFromMDBTable(path, u"Order Lines"); });
     EXPECT_EQ(r, TRaisedError{}) << Text(name) << ": " << r.Message;
-    EXPECT_EQ(CellsOf(g, g->ColCount(), g->RowCount()), (TRows{{u"Customer", u"Item"}, {u"1", u"茶葉"}, {u"3", u"Tea"}}))
+    EXPECT_EQ(CellsOf(g, g->ColCount(), g->RowCount()),
+              (TRows{{u"Customer", u"Item"}, {u"1", u"茶葉"}, {u"3", u"Tea"}}))
         << Text(name);
     delete g;
   }
@@ -189,16 +188,36 @@ TEST_F(DatabaseImport, AFailingCallClosesWhatWasOpenedThenRaisesItsError) {
     std::vector<String> ConnectionCloses, RecordsCloses;
     TRows Cells;
   } cases[] = {
-      {"the connection's Open", [&](TFakeServers& f) { f.Connection.Raise(open, Failure(u"no file")); }, u"no file", {}, {},
+      {"the connection's Open",
+       [&](TFakeServers& f) { f.Connection.Raise(open, Failure(u"no file")); },
+       u"no file",
+       {},
+       {},
        untouched},
-      {"the record set's Open", [](TFakeServers& f) { f.Records.Raise(u"Open(\"Q\")", Failure(u"bad query")); },
-       u"bad query", {u"Close"}, {}, untouched},
-      {"a value", [](TFakeServers& f) { f.Records.Raise(u"Fields(0).Value", Failure(u"bad value")); }, u"bad value",
-       {u"Close"}, {u"Close"}, {{u"A"}, {u"old"}}},
-      {"MoveNext", [](TFakeServers& f) { f.Records.Raise(u"MoveNext", Failure(u"cannot move")); }, u"cannot move",
-       {u"Close"}, {u"Close"}, {{u"A"}, {u"v1"}}},
-      {"the record set's Close", [](TFakeServers& f) { f.Records.Raise(u"Close", Failure(u"cannot close")); },
-       u"cannot close", {u"Close"}, {u"Close"}, {{u"A"}, {u"v1"}}},
+      {"the record set's Open",
+       [](TFakeServers& f) { f.Records.Raise(u"Open(\"Q\")", Failure(u"bad query")); },
+       u"bad query",
+       {u"Close"},
+       {},
+       untouched},
+      {"a value",
+       [](TFakeServers& f) { f.Records.Raise(u"Fields(0).Value", Failure(u"bad value")); },
+       u"bad value",
+       {u"Close"},
+       {u"Close"},
+       {{u"A"}, {u"old"}}},
+      {"MoveNext",
+       [](TFakeServers& f) { f.Records.Raise(u"MoveNext", Failure(u"cannot move")); },
+       u"cannot move",
+       {u"Close"},
+       {u"Close"},
+       {{u"A"}, {u"v1"}}},
+      {"the record set's Close",
+       [](TFakeServers& f) { f.Records.Raise(u"Close", Failure(u"cannot close")); },
+       u"cannot close",
+       {u"Close"},
+       {u"Close"},
+       {{u"A"}, {u"v1"}}},
   };
   for (const auto& c : cases) {
     TFakeServers fakes(1, {u"v1"});

@@ -41,7 +41,8 @@ class AdoServer : public AutomationTest {
   static std::vector<String> FieldNames(const Variant& rs) {
     std::vector<String> names;
     const Integer n = rs.OlePropertyGet(u"Fields").OlePropertyGet(u"Count").AsInteger();
-    for (Integer i = 0; i < n; ++i) names.push_back(VarToStr(rs.OlePropertyGet(u"Fields", {i}).OlePropertyGet(u"Name")));
+    for (Integer i = 0; i < n; ++i)
+      names.push_back(VarToStr(rs.OlePropertyGet(u"Fields", {i}).OlePropertyGet(u"Name")));
     return names;
   }
   // Every record's values, walked with Eof and MoveNext.
@@ -117,14 +118,15 @@ TEST_F(AdoServer, ValuesComeTypedAsStoredWithTheirSizes) {
     Variant f = rs.OlePropertyGet(u"Fields", {String(c.Field)});
     const Variant v = f.OlePropertyGet(u"Value");
     EXPECT_EQ(VarType(v), c.Type) << label;
-    EXPECT_TRUE(v.IsNull() ? c.Value.IsNull() : v == c.Value) << label << ": " << StringToUtf8(VarToStr(v).substr(0, 40));
+    EXPECT_TRUE(v.IsNull() ? c.Value.IsNull() : v == c.Value)
+        << label << ": " << StringToUtf8(VarToStr(v).substr(0, 40));
     EXPECT_EQ(f.OlePropertyGet(u"ActualSize").AsInteger(), c.Size) << label;
   }
 }
 
 TEST_F(AdoServer, RareCharactersLongMemosAndDatesNoCalendarHoldsComeWhole) {
   const String rare = u"陳\U00020000\U0002A6D6 林";  // two characters of CJK Extension B
-  const String memo = String(20000, u'字') + rare;     // over mdbtools' 16 KB text buffer
+  const String memo = String(20000, u'字') + rare;   // over mdbtools' 16 KB text buffer
   const String file = dir.File(u"rare.mdb");
   WriteJetDatabase(file, {{u"T",
                            {{u"Name", TJetType::Text, 20}, {u"Notes", TJetType::Memo}, {u"Day", TJetType::DateTime}},
@@ -203,12 +205,13 @@ TEST_F(AdoServer, AFieldFollowsTheCurrentRecordAndNothingReadsPastTheLast) {
   }
   // Closing the connection closes its record sets.
   c.OleProcedure(u"Close");
-  for (const auto& call : std::vector<std::function<void()>>{
-           [&] { rs.OlePropertyGet(u"Eof"); }, [&] { rs.OlePropertyGet(u"Fields"); },
-           [&] { item.OlePropertyGet(u"Value"); }, [&] { rs.OleProcedure(u"Close"); }})
+  for (const auto& call :
+       std::vector<std::function<void()>>{[&] { rs.OlePropertyGet(u"Eof"); }, [&] { rs.OlePropertyGet(u"Fields"); },
+                                          [&] { item.OlePropertyGet(u"Value"); }, [&] { rs.OleProcedure(u"Close"); }})
     EXPECT_NE(Message(Raised(call)).find("not open"), std::string::npos);
   EXPECT_NE(Message(Raised([&] { c.OleProcedure(u"Close"); })).find("not open"), std::string::npos);
-  EXPECT_NE(Message(Raised([&] { Query(c, u"SELECT * FROM Customers"); })).find("no open connection"), std::string::npos);
+  EXPECT_NE(Message(Raised([&] { Query(c, u"SELECT * FROM Customers"); })).find("no open connection"),
+            std::string::npos);
 }
 
 TEST_F(AdoServer, TheConnectionStringNamesTheDriverAndTheFile) {
@@ -310,7 +313,8 @@ TEST_F(AdoServer, AQueryOverALimitFailsNamingItAndTheNextRuns) {
 }
 
 TEST_F(AdoServer, NothingIsEverWrittenToTheFile) {
-  struct stat before{}, after{};
+  struct stat before {
+  }, after{};
   ASSERT_EQ(stat(StringToUtf8(sample).c_str(), &before), 0);
   {
     Variant conn = Connect(sample);
@@ -399,12 +403,15 @@ TEST(DatabaseReaderBytes, TheProgramTrustsNoByteTheChildSends) {
       {"more records than counted", OneField(Bytes({1, int(TValueTag::Null), 0}), 0), "more records than its count"},
       {"a date that is no number", OneField(date(nan) + Bytes({0})), "a date outside the calendar"},
       {"a date past the year 9999", OneField(date(3e6) + Bytes({0})), "a date outside the calendar"},
-      {"a text of more units than bytes", OneField(Bytes({1, int(TValueTag::Text), 9, 0, 0, 0, 65, 0, 0})), "it ends early"},
+      {"a text of more units than bytes", OneField(Bytes({1, int(TValueTag::Text), 9, 0, 0, 0, 65, 0, 0})),
+       "it ends early"},
       {"a text over 1 GB", OneField(Bytes({1, int(TValueTag::Text), 0, 0, 0, 0x40, 0})), "a text over 1 GB"},
       {"a binary value over 2 GB", OneField(Bytes({1, int(TValueTag::Binary), 0, 0, 0, 0x80, 0})),
        "a binary value over 2 GB"},
       {"values over the limit",
-       OneField(Bytes({1, int(TValueTag::True), 1, int(TValueTag::True), 1, int(TValueTag::True), 1, int(TValueTag::True), 0}), 4),
+       OneField(Bytes({1, int(TValueTag::True), 1, int(TValueTag::True), 1, int(TValueTag::True), 1,
+                       int(TValueTag::True), 0}),
+                4),
        "the limit of 3 values per query is exceeded"},
   };
   for (const auto& c : cases) {

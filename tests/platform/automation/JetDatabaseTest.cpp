@@ -10,8 +10,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "tests/support/TempFolder.h"
 #include "platform/core/SysUtils.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support_automation/JetDatabase.h"
 
 namespace {
@@ -77,12 +77,14 @@ TEST_F(JetDatabaseFiles, MdbtoolsListsTheTablesAndExportsEveryValueAsWritten) {
   const std::string expected =
       "Id,Name,City,Balance,Rate,Ratio,Joined,Active,Visits,Level,Notes,Photo,Code\n"
       "1,\"陳大文\",\"台北市\",1234.5000,0.125,1.5,\"2023-03-15 12:30:00\",1,12,3,\"常客，週五來\",\"" +
-      Hex(std::string(10, '\x7f')) + "\",\"0102\"\n"
+      Hex(std::string(10, '\x7f')) +
+      "\",\"0102\"\n"
       "2,NULL,NULL,NULL,NULL,NULL,NULL,0,NULL,NULL,NULL,NULL,NULL\n"
       "3,\"Zoë O'Brien \"\"Q\"\"\",\"台南, 安平\",-0.0001,-1e-300,-0.25,\"1899-12-31 18:00:00\",0,-32768,255,\"" +
-      notes3 + "\",\"" + Hex(std::string(9000, 'p')) + "\",\"1020304050607080\"\n"
-      "4,\"林\",\"高雄\",0.0000,1000000000000000,0,\"2099-12-31 12:00:00\",1,32767,0,\"" + notes4 + "\",\"" +
-      Hex(std::string(2000, 'q')) + "\",\"78\"\n";
+      notes3 + "\",\"" + Hex(std::string(9000, 'p')) +
+      "\",\"1020304050607080\"\n"
+      "4,\"林\",\"高雄\",0.0000,1000000000000000,0,\"2099-12-31 12:00:00\",1,32767,0,\"" +
+      notes4 + "\",\"" + Hex(std::string(2000, 'q')) + "\",\"78\"\n";
   EXPECT_EQ(FirstDifference(Export(path, "Customers"), expected), "");
   EXPECT_EQ(Export(path, "Order Lines"), "Customer,Item\n1,\"茶葉\"\n3,\"Tea\"\n");
 }
