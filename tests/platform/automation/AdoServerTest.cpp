@@ -258,6 +258,12 @@ TEST_F(AdoServer, BadFilesAndRefusedStatementsAreClearErrorsAndTheServerCarriesO
   WriteBytes(dir.File(u"text.mdb"), "Id,Name\r\n1,x\r\n");
   WriteBytes(dir.File(u"empty.mdb"), "");
   ForceDirectories(dir.File(u"folder.mdb"));
+  // The page map of "Customers" (its definition is on page 3) pointing at a
+  // row page 1 does not have: mdbtools' reader dies of it.
+  std::string damaged = bytes;
+  damaged[3 * 4096 + 0x37] = char(200);
+  damaged[3 * 4096 + 0x38] = 1;
+  WriteBytes(dir.File(u"damaged.mdb"), damaged);
   const struct {
     const char* Label;
     String File;
@@ -269,6 +275,8 @@ TEST_F(AdoServer, BadFilesAndRefusedStatementsAreClearErrorsAndTheServerCarriesO
       {"a text file", dir.File(u"text.mdb"), nullptr, "not a desktop database"},
       {"an empty file", dir.File(u"empty.mdb"), nullptr, "not a desktop database"},
       {"a truncated file", dir.File(u"truncated.mdb"), nullptr, "mdbtools cannot read its list of tables"},
+      {"a table mdbtools dies of", dir.File(u"damaged.mdb"), u"SELECT * FROM Customers",
+       "mdbtools cannot read the file, which may be damaged"},
       {"an unknown table", sample, u"SELECT * FROM Nope", "mdbtools: Nope is not a table in this database"},
       {"an unknown column", sample, u"SELECT Price FROM Customers", "mdbtools: Column Price not found"},
       {"a malformed statement", sample, u"SELECT * FROM", "mdbtools: syntax error"},
@@ -292,7 +300,9 @@ TEST_F(AdoServer, BadFilesAndRefusedStatementsAreClearErrorsAndTheServerCarriesO
       EXPECT_NE(r.Message.find(c.Sql), String::npos) << c.Label;
     }
   }
-  // The same connection answers the next query.
+  // The same connection answers the next query, and so does one to the
+  // file mdbtools died of.
+  EXPECT_EQ(Query(Connect(dir.File(u"damaged.mdb")), u"SELECT * FROM [Order Lines]").OlePropertyGet(u"RecordCount").AsInteger(), 2);
   Variant conn = Connect(sample);
   EXPECT_THROW(Query(conn, u"SELECT * FROM Nope"), EOleException);
   EXPECT_EQ(Query(conn, u"SELECT * FROM Customers").OlePropertyGet(u"RecordCount").AsInteger(), 4);
