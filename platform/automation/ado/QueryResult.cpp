@@ -171,6 +171,12 @@ std::string TResultWriter::Failure(std::string_view reason) { return "F" + std::
 // ---- The program's side --------------------------------------------------------------------
 
 TQueryResult ReadQueryResult(std::string_view bytes, std::shared_ptr<const void> owner) {
+  if (!owner) {
+    // Nobody keeps the bytes: the result keeps a copy.
+    auto copy = std::make_shared<const std::string>(bytes);
+    bytes = *copy;
+    owner = std::move(copy);
+  }
   TReader in(bytes);
   const std::uint8_t kind = in.Byte();
   if (kind == 'F') throw TDatabaseError{Utf8ToString(bytes.substr(1))};

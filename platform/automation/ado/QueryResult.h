@@ -103,8 +103,8 @@ class TResultWriter {
   std::uint64_t records_ = 0, written_ = 0, countAt_ = 0;
 };
 
-// The program's side: the bytes (which Owner keeps alive) checked and
-// indexed.
+// The program's side: the bytes (which Owner keeps alive; without an
+// owner the result keeps a copy of them) checked and indexed.
 TQueryResult ReadQueryResult(std::string_view Bytes, std::shared_ptr<const void> Owner = nullptr);
 
 // The oldest and newest dates a Date value may hold (1 January 100,
