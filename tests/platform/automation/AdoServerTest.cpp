@@ -302,7 +302,10 @@ TEST_F(AdoServer, BadFilesAndRefusedStatementsAreClearErrorsAndTheServerCarriesO
   }
   // The same connection answers the next query, and so does one to the
   // file mdbtools died of.
-  EXPECT_EQ(Query(Connect(dir.File(u"damaged.mdb")), u"SELECT * FROM [Order Lines]").OlePropertyGet(u"RecordCount").AsInteger(), 2);
+  EXPECT_EQ(Query(Connect(dir.File(u"damaged.mdb")), u"SELECT * FROM [Order Lines]")
+                .OlePropertyGet(u"RecordCount")
+                .AsInteger(),
+            2);
   Variant conn = Connect(sample);
   EXPECT_THROW(Query(conn, u"SELECT * FROM Nope"), EOleException);
   EXPECT_EQ(Query(conn, u"SELECT * FROM Customers").OlePropertyGet(u"RecordCount").AsInteger(), 4);
