@@ -43,7 +43,12 @@
 // ones EVynGridError "File <name> not found", fixed-width saves "Cannot
 // Create file <name>". Every load and save runs under the update lock and
 // sends the import or export notifications (start, one per row, done);
-// loads end with CellsChanged over the counts and BulkChangeDone.
+// loads end with CellsChanged over the counts and BulkChangeDone. The
+// database import sends none of these and changes no cursor; it raises the
+// automation error of the failing call (a missing file, a refused query)
+// after closing what it opened, keeping the cells it wrote, and
+// EVynGridError "Table name <name> cannot be quoted" (empty, or holding a
+// NUL or half a surrogate pair) before anything runs.
 //
 // Special editors come from the editor factory installed with
 // SetGridEditorFactory (the default makes none).
@@ -1348,6 +1353,14 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   TStringList* GetXLSSheets(const String& FileName);
   void SaveToXLS(const String& Filename, bool CreateNewSheet);
   void SaveToXLSSheet(const String& Filename, const String& SheetName);
+  // Desktop database files (.mdb, .accdb) through "ADODB.Connection" and
+  // "ADODB.RecordSet": the query's field names go into the last fixed row,
+  // its values through LoadCell from the first row after the fixed ones,
+  // the grid growing to hold them (it is not cleared first). The table name
+  // is quoted as the query language quotes names. The record set and the
+  // connection are closed however the load ends.
+  void LoadFromMDBTable(const String& Filename, const String& Table);
+  void LoadFromMDBSQL(const String& Filename, const String& SQL);
   // Delimited text. A line of the file is always one row: line breaks in a
   // cell travel as character 11 (or "~" with JavaCSV) and read back as
   // CR LF. Saves replace the file whole (a temporary file renamed over it),

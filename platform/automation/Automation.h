@@ -6,7 +6,9 @@
 //   unknown ProgID raises EOleSysError "Invalid class string"
 //   (CO_E_CLASSSTRING). "Excel.Application" is built in: a spreadsheet
 //   server over real workbook files; so is "Microsoft.XMLDOM", an XML
-//   document read by libxml2 (see docs/automation.md).
+//   document read by libxml2, and so are "ADODB.Connection" and
+//   "ADODB.RecordSet", desktop database files read by mdbtools (see
+//   docs/automation.md).
 // - GetActiveOleObject gives the first instance of that ProgID still
 //   running; with none it raises EOleSysError "Operation unavailable"
 //   (MK_E_UNAVAILABLE).

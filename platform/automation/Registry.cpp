@@ -4,6 +4,7 @@
 #include "platform/automation/Automation.h"
 #include "platform/automation/ExcelServer.h"
 #include "platform/automation/XmlDomServer.h"
+#include "platform/automation/ado/AdoServer.h"
 #include "platform/core/SysUtils.h"
 
 namespace {
@@ -14,6 +15,8 @@ struct TRegistry {
   TRegistry() {
     Servers[u"EXCEL.APPLICATION"] = fw::automation::ExcelServer();
     Servers[u"MICROSOFT.XMLDOM"] = fw::automation::XmlDomServer();
+    Servers[u"ADODB.CONNECTION"] = fw::automation::AdoConnectionServer();
+    Servers[u"ADODB.RECORDSET"] = fw::automation::AdoRecordSetServer();
   }
 };
 

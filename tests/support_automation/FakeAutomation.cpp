@@ -1,5 +1,6 @@
 #include "tests/support_automation/FakeAutomation.h"
 
+#include <deque>
 #include <filesystem>
 #include <stdexcept>
 
@@ -10,6 +11,7 @@ struct TFakeAutomation::TState {
   bool Running = false;
   std::vector<String> Log;
   std::map<String, Variant> Answers;   // by upper-cased path
+  std::map<String, std::deque<Variant>> Turns;
   std::map<String, TFakeError> Errors;
 };
 
@@ -86,6 +88,11 @@ class TFakeObject : public IDispatchLike {
     String key = UpperCase(text);
     if (auto e = s_->Errors.find(key); e != s_->Errors.end()) Throw(e->second);
     if (auto a = s_->Answers.find(key); a != s_->Answers.end()) return a->second;
+    if (auto t = s_->Turns.find(key); t != s_->Turns.end()) {
+      Variant v = t->second.front();
+      if (t->second.size() > 1) t->second.pop_front();
+      return v;
+    }
     if (s_->Strict) RaiseMemberNotSupported(name);
     return Variant(IDispatchPtr(std::make_shared<TFakeObject>(s_, text)));
   }
@@ -114,6 +121,10 @@ TFakeAutomation::TFakeAutomation(const String& progID, bool strict) : state_(std
 TFakeAutomation::~TFakeAutomation() = default;
 
 void TFakeAutomation::Answer(const String& path, const Variant& value) { state_->Answers[UpperCase(path)] = value; }
+void TFakeAutomation::AnswerInTurn(const String& path, std::vector<Variant> values) {
+  if (values.empty()) throw std::invalid_argument("AnswerInTurn needs a value");
+  state_->Turns[UpperCase(path)] = std::deque<Variant>(values.begin(), values.end());
+}
 void TFakeAutomation::Raise(const String& path, TFakeError error) { state_->Errors[UpperCase(path)] = std::move(error); }
 void TFakeAutomation::SetRunning(bool running) { state_->Running = running; }
 const std::vector<String>& TFakeAutomation::Log() const { return state_->Log; }

@@ -2,6 +2,7 @@
 //
 //   TFakeAutomation fake(u"Excel.Application");     // registered for this scope
 //   fake.Answer(u"WorkBooks.Count", 1);              // scripted results
+//   fake.AnswerInTurn(u"Eof", {false, true});        // ... changing from call to call
 //   fake.Raise(u"WorkBooks(1).Save", {u"EOleException", DISP_E_EXCEPTION, u"disk full"});
 //   ... code under test calls CreateOleObject(u"excel.application") ...
 //   EXPECT_EQ(fake.Log(), (std::vector<String>{u"CreateOleObject", u"WorkBooks.Add(-4167)", ...}));
@@ -36,6 +37,8 @@ class TFakeAutomation {
   ~TFakeAutomation();
 
   void Answer(const String& path, const Variant& value);
+  // Successive reads or calls answer the values in turn; the last repeats.
+  void AnswerInTurn(const String& path, std::vector<Variant> values);
   void Raise(const String& path, TFakeError error);
   // Whether GetActiveOleObject finds a running instance (default: no).
   void SetRunning(bool running);

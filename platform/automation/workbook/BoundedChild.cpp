@@ -152,6 +152,11 @@ bool FrameIsIn(std::string_view frame, std::string_view library) {
 
 TChildRun RunInChild(const std::function<std::string()>& work, unsigned seconds, std::int64_t maxOutput,
                      std::string_view knownFaulty) {
+  return RunInChild(work, seconds, maxOutput, {knownFaulty});
+}
+
+TChildRun RunInChild(const std::function<std::string()>& work, unsigned seconds, std::int64_t maxOutput,
+                     std::initializer_list<std::string_view> knownFaulty) {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) Fail("cannot start a child process");
   const int report = __sanitizer_set_report_fd ? memfd_create("ferrowick-child-report", MFD_CLOEXEC) : -1;
@@ -198,9 +203,12 @@ TChildRun RunInChild(const std::function<std::string()>& work, unsigned seconds,
       WriteAll(2, text);
       return run;
     }
-    if (r.FirstFrame.empty() || !FrameIsIn(r.FirstFrame, knownFaulty)) DieWithChildReport(text);
-    const std::string note = "known " + std::string(knownFaulty) + " fault in a child process: " + r.Finding +
-                             " at " + r.FirstFrame + "\n";
+    std::string_view library;
+    for (std::string_view l : knownFaulty)
+      if (library.empty() && !r.FirstFrame.empty() && FrameIsIn(r.FirstFrame, l)) library = l;
+    if (library.empty()) DieWithChildReport(text);
+    const std::string note =
+        "known " + std::string(library) + " fault in a child process: " + r.Finding + " at " + r.FirstFrame + "\n";
     WriteAll(2, note);
     // Its kind ("AddressSanitizer: heap-buffer-overflow"), without the addresses.
     run.LibraryFault = r.Finding.substr(0, r.Finding.find(" on "));

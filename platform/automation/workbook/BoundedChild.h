@@ -32,6 +32,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -47,6 +48,11 @@ struct TChildRun {
 
 TChildRun RunInChild(const std::function<std::string()>& Work, unsigned Seconds, std::int64_t MaxOutput,
                      std::string_view KnownFaulty);
+// The same where the work calls several libraries known to be faulty (a
+// reader and the libraries it is built on); the note names the one the
+// first frame lies in.
+TChildRun RunInChild(const std::function<std::string()>& Work, unsigned Seconds, std::int64_t MaxOutput,
+                     std::initializer_list<std::string_view> KnownFaulty);
 
 // What a sanitizer report says: its finding (the error line without the
 // process number, such as "AddressSanitizer: heap-buffer-overflow on
