@@ -241,17 +241,6 @@ TMonthPlace PlaceOf(const TMonthCal& R, Integer Index) {
   const Integer left = L.Origin.X + col * L.MonthW, top = L.Origin.Y + row * L.MonthH;
   p.Box = {left, top, left + L.MonthW, top + L.MonthH};
   p.Title = {left + 1, top, left + L.MonthW - 1, top + L.TitleH};
-  const TTitleOrder order = TitleOrder();
-  TitleTexts(p.Month, order, p.YearPart, p.MonthPart);
-  {
-    TMeasureDC m(R.Font ? R.Font : DefaultControlFont());
-    const Integer wy = Extent(m.DC(), p.YearPart).cx, wm = Extent(m.DC(), p.MonthPart).cx;
-    const Integer gap = Extent(m.DC(), u" ").cx;
-    const Integer x0 = left + (L.MonthW - (wy + gap + wm)) / 2, ty = top + (L.TitleH - L.TextHeight) / 2;
-    const Integer yx = order.YearFirst ? x0 : x0 + wm + gap, mx = order.YearFirst ? x0 + wy + gap : x0;
-    p.YearText = {yx, ty, yx + wy, ty + L.TextHeight};
-    p.MonthText = {mx, ty, mx + wm, ty + L.TextHeight};
-  }
   const Integer bs = L.ButtonSize, by = top + (L.TitleH - bs) / 2;
   p.HasPrev = Index == 0;
   p.HasNext = Index == L.Cols - 1;
@@ -264,6 +253,19 @@ TMonthPlace PlaceOf(const TMonthCal& R, Integer Index) {
   const TDay first = FirstDayOf(p.Month);
   p.FirstCell = first - (WeekdayOf(first) - R.FirstDayOfWeek + 7) % 7;
   return p;
+}
+
+void PlaceTitle(const TMonthCal& R, TMonthPlace& P) {
+  const TLayout& L = R.L;
+  const TTitleOrder order = TitleOrder();
+  TitleTexts(P.Month, order, P.YearPart, P.MonthPart);
+  TMeasureDC m(R.Font ? R.Font : DefaultControlFont());
+  const Integer wy = Extent(m.DC(), P.YearPart).cx, wm = Extent(m.DC(), P.MonthPart).cx;
+  const Integer gap = Extent(m.DC(), u" ").cx;
+  const Integer x0 = P.Box.Left + (L.MonthW - (wy + gap + wm)) / 2, ty = P.Box.Top + (L.TitleH - L.TextHeight) / 2;
+  const Integer yx = order.YearFirst ? x0 : x0 + wm + gap, mx = order.YearFirst ? x0 + wy + gap : x0;
+  P.YearText = {yx, ty, yx + wy, ty + L.TextHeight};
+  P.MonthText = {mx, ty, mx + wm, ty + L.TextHeight};
 }
 
 bool CellDay(const TMonthCal& R, const TMonthPlace& P, Integer Cell, TDay& Day) {
@@ -300,7 +302,7 @@ Integer WeekNumber(const TMonthCal& R, TDay RowStart) {
 THit HitTest(const TMonthCal& R, TPoint At) {
   const TLayout& L = R.L;
   THit hit;
-  if (L.Today) {
+  if (L.Today && At.Y >= L.Origin.Y + L.Rows * L.MonthH) {
     const TRect today = TodayRect(R);
     if (PtInRect(&today, At)) {
       hit.Code = MCHT_TODAYLINK;
@@ -310,8 +312,9 @@ THit HitTest(const TMonthCal& R, TPoint At) {
   if (At.X < L.Origin.X || At.Y < L.Origin.Y) return hit;
   const Integer col = (At.X - L.Origin.X) / L.MonthW, row = (At.Y - L.Origin.Y) / L.MonthH;
   if (col >= L.Cols || row >= L.Rows) return hit;
-  const TMonthPlace p = PlaceOf(R, row * L.Cols + col);
+  TMonthPlace p = PlaceOf(R, row * L.Cols + col);
   if (At.Y < p.Title.Bottom) {
+    PlaceTitle(R, p);
     hit.Code = MCHT_TITLEBK;
     if (p.HasPrev && PtInRect(&p.Prev, At)) hit.Code = MCHT_TITLEBTNPREV;
     else if (p.HasNext && PtInRect(&p.Next, At)) hit.Code = MCHT_TITLEBTNNEXT;

@@ -164,7 +164,8 @@ void Paint(TMonthCal& R, HDC Dc) {
   const TDay today = static_cast<TDay>(Date());
   const std::array<String, 7> names = DayNames(R);
   for (Integer k = 0; k < L.Count(); ++k) {
-    const TMonthPlace p = PlaceOf(R, k);
+    TMonthPlace p = PlaceOf(R, k);
+    PlaceTitle(R, p);
     PaintTitle(R, Dc, p);
     Fill(Dc, {p.Box.Left + 1, p.Title.Bottom, p.Box.Right - 1, p.Box.Bottom}, AreaColor(R, MCSC_MONTHBK));
     PaintHeadings(R, Dc, p, names);

@@ -98,7 +98,7 @@ void ShowDay(TMonthCal& R, TDay Day);
 // shown ones before and after.
 void DayStateMonths(const TMonthCal& R, TMonth& First, Integer& Count);
 
-// One month's places.
+// One month's places; the title's texts are filled by PlaceTitle.
 struct TMonthPlace {
   TMonth Month = 0;
   TRect Box{}, Title{}, YearText{}, MonthText{}, Prev{}, Next{};
@@ -108,6 +108,8 @@ struct TMonthPlace {
   bool HasPrev = false, HasNext = false;
 };
 TMonthPlace PlaceOf(const TMonthCal& R, Integer Index);
+// The title's texts and where they go (measured: apart from PlaceOf).
+void PlaceTitle(const TMonthCal& R, TMonthPlace& P);
 // A cell's day, or false when the cell is blank (another month's day in
 // a middle month, a trailing day hidden, a day beyond the calendar).
 bool CellDay(const TMonthCal& R, const TMonthPlace& P, Integer Cell, TDay& Day);
