@@ -51,6 +51,9 @@ struct TNote {
 class TTestCalendar : public TWinControl {
  public:
   explicit TTestCalendar(TComponent* AOwner) : TWinControl(AOwner) {
+    INITCOMMONCONTROLSEX init;
+    init.dwICC = ICC_DATE_CLASSES;
+    InitCommonControlsEx(&init);
     SetTabStop(true);
     SetBounds(0, 0, 240, 220);
   }
