@@ -342,6 +342,7 @@ TEST_F(MonthCalMessagesTest, TheTitlesYearAndMonthAreExactlyTheirTextsExtent) {
     };
     const TPoint yearCorner = probe(MCHT_TITLEYEAR, -1);   // left, bottom
     const TPoint monthCorner = probe(MCHT_TITLEMONTH, 1);  // right, bottom
+    const TPoint yearEnd = probe(MCHT_TITLEYEAR, 1), monthStart = probe(MCHT_TITLEMONTH, -1);
     // Where the texts are drawn, from a recording of a paint.
     HDC rec = CreateRecordingDC(cal->ClientWidth(), cal->ClientHeight(), false);
     cal->Send(WM_PAINT, reinterpret_cast<WPARAM>(rec), 0);
@@ -360,10 +361,13 @@ TEST_F(MonthCalMessagesTest, TheTitlesYearAndMonthAreExactlyTheirTextsExtent) {
     SelectObject(dc, reinterpret_cast<HFONT>(cal->Send(WM_GETFONT)));
     TEXTMETRICW tm{};
     GetTextMetricsW(dc, &tm);
-    SIZE monthSize{};
+    SIZE monthSize{}, yearSize{};
     GetTextExtentPoint32W(dc, month.data(), static_cast<int>(month.size()), &monthSize);
+    GetTextExtentPoint32W(dc, year.data(), static_cast<int>(year.size()), &yearSize);
     DeleteDC(dc);
     EXPECT_EQ(yearCorner.X, yearAt.X);
+    EXPECT_EQ(yearEnd.X, yearAt.X + yearSize.cx - 1);
+    EXPECT_EQ(monthStart.X, monthAt.X);
     EXPECT_EQ(yearCorner.Y, yearAt.Y + tm.tmHeight - 1);
     EXPECT_EQ(monthCorner.X, monthAt.X + monthSize.cx - 1);
     EXPECT_EQ(monthCorner.Y, monthAt.Y + tm.tmHeight - 1);
