@@ -130,7 +130,8 @@ TDay MoveByMonths(TDay Day, Integer Months) {
 std::array<String, 7> DayNames(const TMonthCal& R) {
   const auto& names = FormatSettings().ShortDayNames;  // Sunday first
   std::array<String, 7> shown;
-  for (Integer j = 0; j < 7; ++j) shown[static_cast<std::size_t>(j)] = names[static_cast<std::size_t>((R.FirstDayOfWeek + 1 + j) % 7)];
+  for (Integer j = 0; j < 7; ++j)
+    shown[static_cast<std::size_t>(j)] = names[static_cast<std::size_t>((R.FirstDayOfWeek + 1 + j) % 7)];
   if (!(R.Style() & MCS_SHORTDAYSOFWEEK)) return shown;
   // One character each: the first, or the last when all seven begin alike
   // (週日 ... 週六 give 日 ... 六).
@@ -334,8 +335,9 @@ THit HitTest(const TMonthCal& R, TPoint At) {
       TDay day;
       if (CellDay(R, p, cell, day)) {
         const TDay first = FirstDayOf(p.Month);
-        hit.Code = day < first ? MCHT_CALENDARDATEPREV
-                               : day >= FirstDayOf(p.Month + 1) ? MCHT_CALENDARDATENEXT : MCHT_CALENDARDATE;
+        hit.Code = day < first                      ? MCHT_CALENDARDATEPREV
+                   : day >= FirstDayOf(p.Month + 1) ? MCHT_CALENDARDATENEXT
+                                                    : MCHT_CALENDARDATE;
         hit.Day = day;
         hit.HasDay = true;
         hit.Cell = CellRect(R, p, cell);

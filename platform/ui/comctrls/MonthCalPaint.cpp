@@ -13,7 +13,7 @@ namespace ui::monthcal {
 namespace {
 
 // The system colour of each area by default.
-constexpr Integer kAreaDefaults[6] = {COLOR_WINDOW,     COLOR_WINDOWTEXT, COLOR_ACTIVECAPTION,
+constexpr Integer kAreaDefaults[6] = {COLOR_WINDOW,      COLOR_WINDOWTEXT, COLOR_ACTIVECAPTION,
                                       COLOR_CAPTIONTEXT, COLOR_WINDOW,     COLOR_GRAYTEXT};
 
 // "1" ... "53", made once.

@@ -194,8 +194,7 @@ LRESULT MCMGetSelRange(TMonthCal& r, const TWindowMessage& m) {
 
 LRESULT MCMSetSelRange(TMonthCal& r, const TWindowMessage& m) {
   TDay start, end;
-  if (!r.Multi() || !Times(m) || !DayFromRecord(&Times(m)[0], start) || !DayFromRecord(&Times(m)[1], end))
-    return FALSE;
+  if (!r.Multi() || !Times(m) || !DayFromRecord(&Times(m)[0], start) || !DayFromRecord(&Times(m)[1], end)) return FALSE;
   if (end < start) std::swap(start, end);
   if (end - start + 1 > r.MaxSel || start < r.Lowest() || end > r.Highest()) return FALSE;
   Select(r, start, end, start);

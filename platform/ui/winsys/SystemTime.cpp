@@ -24,8 +24,7 @@ void DateTimeToSystemTime(TDateTime Value, SYSTEMTIME& Time) {
 }
 
 TDateTime SystemTimeToDateTime(const SYSTEMTIME& Time) {
-  return EncodeDateTime(Time.wYear, Time.wMonth, Time.wDay, Time.wHour, Time.wMinute, Time.wSecond,
-                        Time.wMilliseconds);
+  return EncodeDateTime(Time.wYear, Time.wMonth, Time.wDay, Time.wHour, Time.wMinute, Time.wSecond, Time.wMilliseconds);
 }
 
 bool TrySystemTimeToDateTime(const SYSTEMTIME& Time, TDateTime& Value) {

@@ -46,7 +46,8 @@ class TOwner : public TObject {
       const auto* hdr = reinterpret_cast<const NMHDR*>(M.LParam);
       if (hdr->code == MCN_GETDAYSTATE) {
         auto* nm = reinterpret_cast<NMDAYSTATE*>(M.LParam);
-        if (nm->cDayState < 1 || nm->cDayState > 14) FuzzFail("a day-state request of " + std::to_string(nm->cDayState));
+        if (nm->cDayState < 1 || nm->cDayState > 14)
+          FuzzFail("a day-state request of " + std::to_string(nm->cDayState));
         CheckDay(nm->stStart, "a day-state request");
         if (nm->stStart.wDay != 1) FuzzFail("a day-state request not from a month's first day");
         if (nm->stStart.wYear * 12 + nm->stStart.wMonth - 1 + nm->cDayState - 1 > 9999 * 12 + 11)
@@ -210,8 +211,12 @@ void Step(HWND h, TOwner& owner, std::vector<HFONT>& fonts, TFuzzInput& in) {
       SendMessageW(h, MCM_SETRANGE, flags, in.Byte() % 8 ? reinterpret_cast<LPARAM>(st.data()) : 0);
       break;
     }
-    case 3: SendMessageW(h, MCM_SETMAXSELCOUNT, static_cast<WPARAM>(static_cast<std::int32_t>(Word32(in)) % 400), 0); break;
-    case 4: SendMessageW(h, MCM_SETCOLOR, static_cast<WPARAM>(static_cast<std::int8_t>(in.Byte())), Word32(in) & 0xFFFFFF); break;
+    case 3:
+      SendMessageW(h, MCM_SETMAXSELCOUNT, static_cast<WPARAM>(static_cast<std::int32_t>(Word32(in)) % 400), 0);
+      break;
+    case 4:
+      SendMessageW(h, MCM_SETCOLOR, static_cast<WPARAM>(static_cast<std::int8_t>(in.Byte())), Word32(in) & 0xFFFFFF);
+      break;
     case 5: SendMessageW(h, MCM_SETFIRSTDAYOFWEEK, 0, static_cast<std::int8_t>(in.Byte())); break;
     case 6: HitTest(h, in); break;
     case 7: Query(h, in); break;
@@ -221,9 +226,7 @@ void Step(HWND h, TOwner& owner, std::vector<HFONT>& fonts, TFuzzInput& in) {
       SetWindowLongW(h, GWL_STYLE, static_cast<LONG>(WS_CHILD | WS_VISIBLE | (border ? WS_BORDER : 0) | bits));
       break;
     }
-    case 9:
-      SetWindowPos(h, 0, 0, 0, in.Byte() * 6, in.Byte() * 4, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-      break;
+    case 9: SetWindowPos(h, 0, 0, 0, in.Byte() * 6, in.Byte() * 4, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE); break;
     case 10: {
       const std::uint8_t f = in.Byte();
       HFONT font = nullptr;

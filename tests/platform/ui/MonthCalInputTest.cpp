@@ -105,19 +105,42 @@ TEST_F(MonthCalInputTest, TheButtonsScrollAMonthAndTheSelectionFollowsUnlessAske
     std::string State;
     Notes Sent;
   } cases[] = {
-      {"next", 0, Day(2024, 3, 15), MCHT_TITLEBTNNEXT, "2024-04-15..2024-04-15 @2024-04",
+      {"next",
+       0,
+       Day(2024, 3, 15),
+       MCHT_TITLEBTNNEXT,
+       "2024-04-15..2024-04-15 @2024-04",
        {"change 2024-04-15..2024-04-15"}},
-      {"previous", 0, Day(2024, 3, 15), MCHT_TITLEBTNPREV, "2024-02-15..2024-02-15 @2024-02",
+      {"previous",
+       0,
+       Day(2024, 3, 15),
+       MCHT_TITLEBTNPREV,
+       "2024-02-15..2024-02-15 @2024-02",
        {"change 2024-02-15..2024-02-15"}},
-      {"the day clamped to the shorter month", 0, Day(2024, 1, 31), MCHT_TITLEBTNNEXT,
-       "2024-02-29..2024-02-29 @2024-02", {"change 2024-02-29..2024-02-29"}},
-      {"from December into January", 0, Day(2023, 12, 31), MCHT_TITLEBTNNEXT, "2024-01-31..2024-01-31 @2024-01",
+      {"the day clamped to the shorter month",
+       0,
+       Day(2024, 1, 31),
+       MCHT_TITLEBTNNEXT,
+       "2024-02-29..2024-02-29 @2024-02",
+       {"change 2024-02-29..2024-02-29"}},
+      {"from December into January",
+       0,
+       Day(2023, 12, 31),
+       MCHT_TITLEBTNNEXT,
+       "2024-01-31..2024-01-31 @2024-01",
        {"change 2024-01-31..2024-01-31"}},
-      {"the selection stays with MCS_NOSELCHANGEONNAV", MCS_NOSELCHANGEONNAV, Day(2024, 3, 15), MCHT_TITLEBTNNEXT,
-       "2024-03-15..2024-03-15 @2024-04", {}},
-      {"nothing before January of year 1", 0, Day(1, 1, 20), MCHT_TITLEBTNPREV, "0001-01-20..0001-01-20 @0001-01",
+      {"the selection stays with MCS_NOSELCHANGEONNAV",
+       MCS_NOSELCHANGEONNAV,
+       Day(2024, 3, 15),
+       MCHT_TITLEBTNNEXT,
+       "2024-03-15..2024-03-15 @2024-04",
        {}},
-      {"nothing after December of 9999", 0, Day(9999, 12, 20), MCHT_TITLEBTNNEXT, "9999-12-20..9999-12-20 @9999-12",
+      {"nothing before January of year 1", 0, Day(1, 1, 20), MCHT_TITLEBTNPREV, "0001-01-20..0001-01-20 @0001-01", {}},
+      {"nothing after December of 9999",
+       0,
+       Day(9999, 12, 20),
+       MCHT_TITLEBTNNEXT,
+       "9999-12-20..9999-12-20 @9999-12",
        {}},
   };
   for (const auto& t : cases) {
@@ -228,15 +251,17 @@ TEST_F(MonthCalInputTest, TheCaptureOfAPressWhoseReleaseWasKeptEndsAtTheNextEven
   const struct {
     const char* What;
     std::function<void(MonthCalInputTest*, TTestCalendar*)> Next;
-  } cases[] = {
-      {"a move without the button", [](MonthCalInputTest* t, TTestCalendar* c) { t->mouseMove(c, {5, 5}); }},
-      {"WM_CANCELMODE", [](MonthCalInputTest*, TTestCalendar* c) { c->Send(WM_CANCELMODE); }},
-      {"another window taking the capture",
-       [](MonthCalInputTest*, TTestCalendar* c) { SetCapture(c->Parent()->Handle()); }},
-      {"the next press", [](MonthCalInputTest* t, TTestCalendar* c) {
-         c->SwallowRelease = false;
-         t->clickAt(c, t->dayPoint(c, 2024, 3, 22));
-       }}};
+  } cases[] = {{"a move without the button",
+                [](MonthCalInputTest* t, TTestCalendar* c) {
+                  t->mouseMove(c, {5, 5});
+                }},
+               {"WM_CANCELMODE", [](MonthCalInputTest*, TTestCalendar* c) { c->Send(WM_CANCELMODE); }},
+               {"another window taking the capture",
+                [](MonthCalInputTest*, TTestCalendar* c) { SetCapture(c->Parent()->Handle()); }},
+               {"the next press", [](MonthCalInputTest* t, TTestCalendar* c) {
+                  c->SwallowRelease = false;
+                  t->clickAt(c, t->dayPoint(c, 2024, 3, 22));
+                }}};
   for (const auto& t : cases) {
     SCOPED_TRACE(t.What);
     TTestCalendar* c = make(MCS_MULTISELECT);
@@ -248,8 +273,9 @@ TEST_F(MonthCalInputTest, TheCaptureOfAPressWhoseReleaseWasKeptEndsAtTheNextEven
     ReleaseCapture();
     // No press is going on: moving with the button held extends nothing.
     const std::string before = state(c);
-    SendMessageW(c->Handle(), WM_MOUSEMOVE, MK_LBUTTON,
-                 MAKELPARAM(static_cast<Word>(dayPoint(c, 2024, 3, 25).X), static_cast<Word>(dayPoint(c, 2024, 3, 25).Y)));
+    SendMessageW(
+        c->Handle(), WM_MOUSEMOVE, MK_LBUTTON,
+        MAKELPARAM(static_cast<Word>(dayPoint(c, 2024, 3, 25).X), static_cast<Word>(dayPoint(c, 2024, 3, 25).Y)));
     EXPECT_EQ(state(c), before);
     c->Parent()->Free();
   }

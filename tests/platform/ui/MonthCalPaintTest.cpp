@@ -62,10 +62,16 @@ TEST_F(MonthCalPaintTest, DayNamesRunFromTheFirstDayOfTheWeekInTheLocalesWords) 
   } cases[] = {
       {"Taiwan", false, 0, -1, {u"週日", u"週一", u"週二", u"週三", u"週四", u"週五", u"週六"}},
       {"Taiwan from Monday", false, 0, 0, {u"週一", u"週二", u"週三", u"週四", u"週五", u"週六", u"週日"}},
-      {"Taiwan's shortest: the last character", false, MCS_SHORTDAYSOFWEEK, -1,
+      {"Taiwan's shortest: the last character",
+       false,
+       MCS_SHORTDAYSOFWEEK,
+       -1,
        {u"日", u"一", u"二", u"三", u"四", u"五", u"六"}},
       {"English", true, 0, -1, {u"Sun", u"Mon", u"Tue", u"Wed", u"Thu", u"Fri", u"Sat"}},
-      {"English's shortest: the first letter", true, MCS_SHORTDAYSOFWEEK, -1,
+      {"English's shortest: the first letter",
+       true,
+       MCS_SHORTDAYSOFWEEK,
+       -1,
        {u"S", u"M", u"T", u"W", u"T", u"F", u"S"}},
       {"English from Wednesday", true, MCS_SHORTDAYSOFWEEK, 2, {u"W", u"T", u"F", u"S", u"S", u"M", u"T"}},
   };

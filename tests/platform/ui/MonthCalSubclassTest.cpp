@@ -133,7 +133,8 @@ TEST_F(MonthCalSubclassTest, LimitsAndSelectionWorkAfterAStyleChangeAndARecreati
     std::string State;
     SYSTEMTIME Good[2], Bad[2];  // a selection taken, one refused
   } cases[] = {
-      {"one day", 0,
+      {"one day",
+       0,
        [](TTestCalendar* c) {
          c->RangeFlags = GDTR_MIN | GDTR_MAX;
          c->Range[0] = Day(2024, 3, 10);
@@ -143,7 +144,8 @@ TEST_F(MonthCalSubclassTest, LimitsAndSelectionWorkAfterAStyleChangeAndARecreati
        "2024-04-02..2024-04-02 @2024-04 2024-03-10..2024-04-20",
        {Day(2024, 3, 25), Day(2024, 3, 25)},
        {Day(2024, 3, 5), Day(2024, 3, 5)}},
-      {"a range of days", MCS_MULTISELECT,
+      {"a range of days",
+       MCS_MULTISELECT,
        [](TTestCalendar* c) {
          c->RangeFlags = GDTR_MIN | GDTR_MAX;
          c->Range[0] = Day(2024, 3, 1);
@@ -196,8 +198,8 @@ TEST_F(MonthCalSubclassTest, TheDropDownsClassAndWindowStylesChangeNothingOfItsW
   EXPECT_EQ(c->Send(MCM_GETMONTHRANGE, GMR_VISIBLE, 0), 1) << "one month fits";
   // A double click: the second press comes as WM_LBUTTONDBLCLK.
   doubleClick(c, dayPoint(c, 2024, 3, 20));
-  EXPECT_EQ(c->Selections(), Notes({"change 2024-03-20..2024-03-20", "select 2024-03-20..2024-03-20",
-                                    "select 2024-03-20..2024-03-20"}));
+  EXPECT_EQ(c->Selections(),
+            Notes({"change 2024-03-20..2024-03-20", "select 2024-03-20..2024-03-20", "select 2024-03-20..2024-03-20"}));
   EXPECT_EQ(GetCapture(), HWND(0));
   clickAt(c, monthcaltest::Centre(monthcaltest::RegionOf(h, MCHT_TITLEBTNNEXT)));
   EXPECT_EQ(state(c), "2024-04-20..2024-04-20 @2024-04");

@@ -76,12 +76,18 @@ TEST(SystemTimeTest, ImpossibleRecordsRaiseAndTheTryFormLeavesTheValue) {
     const char* What;
     SYSTEMTIME St;
   } cases[] = {
-      {"month 13", Record(2024, 13, 1)},         {"month 0", Record(2024, 0, 1)},
-      {"31 April", Record(2024, 4, 31)},         {"29 February of a common year", Record(2023, 2, 29)},
-      {"day 0", Record(2024, 1, 0)},             {"hour 24", Record(2024, 1, 1, 24)},
-      {"minute 60", Record(2024, 1, 1, 0, 60)},  {"second 60", Record(2024, 1, 1, 0, 0, 60)},
-      {"1000 ms", Record(2024, 1, 1, 0, 0, 0, 1000)}, {"year 0", Record(0, 1, 1)},
-      {"year 10000", Record(10000, 1, 1)},       {"every field at its top", Record(65535, 65535, 65535, 65535, 65535, 65535, 65535)},
+      {"month 13", Record(2024, 13, 1)},
+      {"month 0", Record(2024, 0, 1)},
+      {"31 April", Record(2024, 4, 31)},
+      {"29 February of a common year", Record(2023, 2, 29)},
+      {"day 0", Record(2024, 1, 0)},
+      {"hour 24", Record(2024, 1, 1, 24)},
+      {"minute 60", Record(2024, 1, 1, 0, 60)},
+      {"second 60", Record(2024, 1, 1, 0, 0, 60)},
+      {"1000 ms", Record(2024, 1, 1, 0, 0, 0, 1000)},
+      {"year 0", Record(0, 1, 1)},
+      {"year 10000", Record(10000, 1, 1)},
+      {"every field at its top", Record(65535, 65535, 65535, 65535, 65535, 65535, 65535)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.What);
