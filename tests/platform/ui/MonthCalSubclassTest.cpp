@@ -113,6 +113,7 @@ TEST_F(MonthCalSubclassTest, NotificationsReachTheControlOnTheDesktopAndAsAPopup
   EXPECT_EQ(GetParent(h), HWND(0));
   clickScreen(screenPointOfDay(c, 2024, 3, 20));
   EXPECT_EQ(c->Selections(), Notes({"change 2024-03-20..2024-03-20", "select 2024-03-20..2024-03-20"}));
+  EXPECT_EQ(GetActiveWindow(), c->Parent()->Handle()) << "the form stays active";
 
   // A pop-up is placed above the others, as a drop-down places it.
   TTestCalendar* popup = make(0, 0, 0, [](TTestCalendar* cal) { cal->Popup = true; });
