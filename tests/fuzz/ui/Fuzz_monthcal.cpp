@@ -257,23 +257,43 @@ void Step(HWND h, TOwner& owner, std::vector<HFONT>& fonts, TFuzzInput& in) {
 
 }  // namespace
 
-FERROWICK_FUZZ_TARGET() {
-  static const bool ready = [] {
-    setenv("FERROWICK_UI", "headless", 0);
-    RegisterUiClasses();
-    return true;
+// The window layer, and the fonts loaded once: the first text measured
+// reads the font configuration, which would count against the first input.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  setenv("FERROWICK_UI", "headless", 0);
+  RegisterUiClasses();
+  HDC dc = CreateCompatibleDC(nullptr);
+  TEXTMETRICW tm{};
+  GetTextMetricsW(dc, &tm);
+  DeleteDC(dc);
+  return 0;
+}
+
+// The form the calendars stand on, with their owner: made once (owned by
+// nobody, so that nothing else frees it), shown again when hidden.
+TForm* OwnerForm(TOwner*& Owner) {
+  static TOwner owner;
+  static TForm* form = [] {
+    TForm* f = TForm::CreateNew<TForm>(nullptr);
+    f->SetBounds(10, 10, 900, 700);
+    owner.Saved = f->WindowProc;
+    f->WindowProc = TWndMethod(&owner, &TOwner::Proc);
+    return f;
   }();
-  (void)ready;
+  if (!form->Visible() || !IsWindowVisible(form->Handle())) form->Show();
+  Owner = &owner;
+  return form;
+}
+
+FERROWICK_FUZZ_TARGET() {
   TFuzzInput in(Data, Size);
-  TOwner owner;
+  TOwner* ownerOf = nullptr;
+  TForm* form = OwnerForm(ownerOf);
+  TOwner& owner = *ownerOf;
+  owner.Unexpected.clear();
   Application->OnException = TExceptionEvent(&owner, &TOwner::Failed);
-  TForm* form = TForm::CreateNew<TForm>(Application);
-  form->SetBounds(10, 10, 900, 700);
-  owner.Saved = form->WindowProc;
-  form->WindowProc = TWndMethod(&owner, &TOwner::Proc);
   owner.Answer = in.Byte();
   const DWORD styles = in.Byte() & 0xDF;
-  form->Show();
   HWND h = CreateWindowExW(0, MONTHCAL_CLASS, u"", WS_CHILD | WS_VISIBLE | styles, 5, 5, in.Byte() * 4, in.Byte() * 3,
                            form->Handle(), 0, 0, nullptr);
   if (!h) FuzzFail("the calendar was not made");
@@ -290,8 +310,6 @@ FERROWICK_FUZZ_TARGET() {
   Application->ProcessMessages();
   DestroyWindow(h);
   for (HFONT f : fonts) DeleteObject(f);
-  form->WindowProc = owner.Saved;
-  form->Free();
   Application->OnException = nullptr;
   if (!owner.Unexpected.empty()) FuzzFail("the calendar raised " + owner.Unexpected);
 }
