@@ -319,11 +319,12 @@ constexpr int TTI_INFO_LARGE = 4, TTI_WARNING_LARGE = 5, TTI_ERROR_LARGE = 6;
 //    than the maximum count or outside the range makes a setting message
 //    fail (0) and change nothing. Setting the selection scrolls it into
 //    view; a new range moves a selection outside it to the nearer bound.
-//  - MCM_HITTEST takes an MCHITTESTINFO of cbSize 32 (a smaller one
-//    answers 0 and writes nothing); the title's month and year are each
-//    exactly their text's extent.
-//  - The user's actions notify ui::NotifyTarget (WM_NOTIFY, the id from
-//    GetDlgCtrlID): MCN_SELCHANGE when the selection changes (a press on a
+//  - MCM_HITTEST takes an MCHITTESTINFO of cbSize 32 or more (a smaller
+//    one answers 0 and is not written); the title's month and year are
+//    each exactly their text's extent.
+//  - The user's actions notify the parent (the owner of a pop-up; for a
+//    window taken out of its form, its control's parent) with WM_NOTIFY,
+//    the id from GetDlgCtrlID: MCN_SELCHANGE when the selection changes (a press on a
 //    day, a key, a scroll the selection follows, the today link),
 //    MCN_SELECT when the user chooses (a release over the day pressed, the
 //    today link, Enter), MCN_GETDAYSTATE with MCS_DAYSTATE when the window
