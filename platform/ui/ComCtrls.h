@@ -29,6 +29,10 @@ enum class TDateTimeKind { dtkDate, dtkTime };
 DECLARE_ENUM_INFO(TDateTimeKind)
 enum class TDTDateMode { dmComboBox, dmUpDown };
 DECLARE_ENUM_INFO(TDTDateMode)
+// The default display format of a date-time picker's date: the short or
+// the long date format of FormatSettings().
+enum class TDTDateFormat { dfShort, dfLong };
+DECLARE_ENUM_INFO(TDTDateFormat)
 
 class TProgressBar : public TCustomControl {
   DECLARE_CLASS(TProgressBar, TCustomControl)
@@ -292,13 +296,123 @@ using NMTTDISPINFO = NMTTDISPINFOW;
 using TToolTipText = NMTTDISPINFOW;
 constexpr int TTI_INFO_LARGE = 4, TTI_WARNING_LARGE = 5, TTI_ERROR_LARGE = 6;
 
+// ---- Month calendar ("SysMonthCal32") ---------------------------------------------
+//
+// A window of whole months, drawn by the layer in its font (WM_SETFONT), a
+// bold face of it for bold days, and six colours. It keeps days only:
+// every date it answers has its time fields 0 and wDayOfWeek filled, and
+// it never shows or reports a day outside years 1 to 9999. A control uses
+// it by subclassing (CreateSubClass with MONTHCAL_CLASS); the rules and
+// the decisions are written in docs/platform-monthcal.md.
+//  - Layout: as many whole months as the client area holds (1 to 12, in
+//    rows and columns, centred), each with its title, a row of day names
+//    from the first day of the week, six week rows and, with
+//    MCS_WEEKNUMBERS, a week-number column; the trailing days of the
+//    neighbouring months fill the first and the last month unless
+//    MCS_NOTRAILINGDATES; one today line below unless MCS_NOTODAY. A style
+//    set with SetWindowLong(GWL_STYLE) takes effect at once.
+//  - Messages that set a value send no notification. MCM_GETCURSEL and
+//    MCM_SETCURSEL fail with MCS_MULTISELECT; MCM_GETSELRANGE,
+//    MCM_SETSELRANGE and the maximum selection count (7 by default) work
+//    only with it. A record with an impossible date, a year outside 1 to
+//    9999, a null pointer, a minimum after the maximum, a selection longer
+//    than the maximum count or outside the range makes a setting message
+//    fail (0) and change nothing. Setting the selection scrolls it into
+//    view; a new range moves a selection outside it to the nearer bound.
+//  - MCM_HITTEST takes an MCHITTESTINFO of cbSize 32 or more (a smaller
+//    one answers 0 and is not written); the title's month and year are
+//    each exactly their text's extent.
+//  - The user's actions notify the parent (the owner of a pop-up; for a
+//    window taken out of its form, its control's parent) with WM_NOTIFY,
+//    the id from GetDlgCtrlID: MCN_SELCHANGE when the selection changes (a press on a
+//    day, a key, a scroll the selection follows, the today link),
+//    MCN_SELECT when the user chooses (a release over the day pressed, the
+//    today link, Enter), MCN_GETDAYSTATE with MCS_DAYSTATE when the window
+//    is made, when the months it covers change and when the style is
+//    switched on: never more than 14 months, none outside the calendar.
+//  - The mouse capture is taken at a press on a day or a button and given
+//    up at the release, the next press, WM_CANCELMODE, WM_CAPTURECHANGED
+//    and a move without the left button.
+//  - WM_PAINT with a DC in wParam paints the whole client look into it and
+//    validates nothing. WM_SETFOCUS and WM_KILLFOCUS switch the focused
+//    look (the cursor day framed) whoever holds the focus.
+inline constexpr const Char* MONTHCAL_CLASS = u"SysMonthCal32";
+constexpr DWORD ICC_DATE_CLASSES = 0x100;
+
+constexpr DWORD MCS_DAYSTATE = 0x0001, MCS_MULTISELECT = 0x0002, MCS_WEEKNUMBERS = 0x0004, MCS_NOTODAYCIRCLE = 0x0008,
+                MCS_NOTODAY = 0x0010, MCS_NOTRAILINGDATES = 0x0040, MCS_SHORTDAYSOFWEEK = 0x0080,
+                MCS_NOSELCHANGEONNAV = 0x0100;
+
+constexpr UINT MCM_FIRST = 0x1000;
+constexpr UINT MCM_GETCURSEL = MCM_FIRST + 1, MCM_SETCURSEL = MCM_FIRST + 2, MCM_GETMAXSELCOUNT = MCM_FIRST + 3,
+               MCM_SETMAXSELCOUNT = MCM_FIRST + 4, MCM_GETSELRANGE = MCM_FIRST + 5, MCM_SETSELRANGE = MCM_FIRST + 6,
+               MCM_GETMONTHRANGE = MCM_FIRST + 7, MCM_GETMINREQRECT = MCM_FIRST + 9, MCM_SETCOLOR = MCM_FIRST + 10,
+               MCM_GETCOLOR = MCM_FIRST + 11, MCM_HITTEST = MCM_FIRST + 14, MCM_SETFIRSTDAYOFWEEK = MCM_FIRST + 15,
+               MCM_GETFIRSTDAYOFWEEK = MCM_FIRST + 16, MCM_GETRANGE = MCM_FIRST + 17, MCM_SETRANGE = MCM_FIRST + 18,
+               MCM_GETCURRENTVIEW = MCM_FIRST + 22;
+
+// MCM_SETCOLOR and MCM_GETCOLOR: the areas.
+constexpr int MCSC_BACKGROUND = 0, MCSC_TEXT = 1, MCSC_TITLEBK = 2, MCSC_TITLETEXT = 3, MCSC_MONTHBK = 4,
+              MCSC_TRAILINGTEXT = 5;
+// MCM_SETRANGE and MCM_GETRANGE: which limits are set.
+constexpr DWORD GDTR_MIN = 0x0001, GDTR_MAX = 0x0002;
+// MCM_GETMONTHRANGE: the whole months shown, or with the partly shown ones.
+constexpr DWORD GMR_VISIBLE = 0, GMR_DAYSTATE = 1;
+// MCM_GETCURRENTVIEW (the window has the month view only).
+constexpr DWORD MCMV_MONTH = 0, MCMV_YEAR = 1, MCMV_DECADE = 2, MCMV_CENTURY = 3;
+
+// MCM_HITTEST: where a point is.
+constexpr UINT MCHT_TITLE = 0x00010000, MCHT_CALENDAR = 0x00020000, MCHT_TODAYLINK = 0x00030000, MCHT_NEXT = 0x01000000,
+               MCHT_PREV = 0x02000000, MCHT_NOWHERE = 0x00000000, MCHT_TITLEBK = MCHT_TITLE,
+               MCHT_TITLEMONTH = MCHT_TITLE | 0x0001, MCHT_TITLEYEAR = MCHT_TITLE | 0x0002,
+               MCHT_TITLEBTNNEXT = MCHT_TITLE | MCHT_NEXT | 0x0003, MCHT_TITLEBTNPREV = MCHT_TITLE | MCHT_PREV | 0x0003,
+               MCHT_CALENDARBK = MCHT_CALENDAR, MCHT_CALENDARDATE = MCHT_CALENDAR | 0x0001,
+               MCHT_CALENDARDATENEXT = MCHT_CALENDARDATE | MCHT_NEXT,
+               MCHT_CALENDARDATEPREV = MCHT_CALENDARDATE | MCHT_PREV, MCHT_CALENDARDAY = MCHT_CALENDAR | 0x0002,
+               MCHT_CALENDARWEEKNUM = MCHT_CALENDAR | 0x0003;
+
+constexpr int MCN_FIRST = -750;
+constexpr int MCN_SELCHANGE = MCN_FIRST + 1, MCN_GETDAYSTATE = MCN_FIRST + 3, MCN_SELECT = MCN_FIRST + 4;
+
+struct MCHITTESTINFO {
+  UINT cbSize = sizeof(MCHITTESTINFO);
+  POINT pt{};
+  UINT uHit = 0;
+  SYSTEMTIME st;
+};
+static_assert(sizeof(MCHITTESTINFO) == 32, "MCHITTESTINFO keeps its 32-byte layout");
+
+// MCN_SELCHANGE and MCN_SELECT: the selection, start first.
+struct NMSELCHANGE {
+  NMHDR nmhdr;
+  SYSTEMTIME stSelStart;
+  SYSTEMTIME stSelEnd;
+};
+using NMSELECT = NMSELCHANGE;
+
+// MCN_GETDAYSTATE: a mask per month from the first of stStart's month, bit
+// d - 1 for a bold day d. The owner points prgDayState at cDayState masks
+// (at most 14), which the window copies at once; nil leaves them plain.
+using MONTHDAYSTATE = DWORD;
+using LPMONTHDAYSTATE = MONTHDAYSTATE*;
+struct NMDAYSTATE {
+  NMHDR nmhdr;
+  SYSTEMTIME stStart;
+  int cDayState = 0;
+  LPMONTHDAYSTATE prgDayState = nullptr;
+};
+
 struct INITCOMMONCONTROLSEX {
   DWORD dwSize = sizeof(INITCOMMONCONTROLSEX);
   DWORD dwICC = 0;
 };
 constexpr DWORD ICC_WIN95_CLASSES = 0xFF, ICC_BAR_CLASSES = 0x4, ICC_PROGRESS_CLASS = 0x20;
-// Registers the window classes of the common controls (the tool tips).
+// Registers the window classes of the common controls: the tool tips, and
+// with ICC_DATE_CLASSES the month calendar. Each class is registered once;
+// later calls do nothing more.
 void InitCommonControls();
 BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* Init);
 
+// The unit's framework classes, and the common controls' window classes
+// (the month calendar's among them).
 void RegisterComCtrlClasses();

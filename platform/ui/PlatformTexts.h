@@ -1,6 +1,6 @@
 // The platform's own texts that reach the user (message box captions and
 // buttons, the input prompt's buttons, the file dialogs' default titles,
-// the spreadsheet server's notice) in
+// the spreadsheet server's notice, the month calendar's today line) in
 // the program's language, and the locale the toolkit's own dialogs (the
 // GTK file chooser) run under.
 //
@@ -42,6 +42,8 @@ enum class TPlatformText {
   // The spreadsheet server saved a visible workbook that no program of the
   // desktop opened; "%s" is the file.
   WorkbookNotOpened,
+  // The month calendar's today line, before today's date.
+  MonthCalToday,
   Count
 };
 

@@ -525,6 +525,18 @@ struct NMDATETIMECHANGE {
   SYSTEMTIME st;
 };
 static_assert(sizeof(SYSTEMTIME) == 16, "SYSTEMTIME keeps its Win32 layout");
+// The installed clock's local date and time (the virtual clock headless).
+void GetLocalTime(SYSTEMTIME* Time);
+// Every field of Value, wDayOfWeek with 0 = Sunday, the milliseconds
+// rounded as DecodeDateTime rounds them. A value outside years 1 to 9999
+// raises as DecodeDate does, and the record is left alone.
+void DateTimeToSystemTime(TDateTime Value, SYSTEMTIME& Time);
+// The record's date and time; wDayOfWeek is ignored. A field out of range
+// (month 13, 31 April, 29 February of a common year, hour 24, year 0 or
+// above 9999) raises EConvertError; the Try form answers false instead and
+// leaves Value alone.
+TDateTime SystemTimeToDateTime(const SYSTEMTIME& Time);
+bool TrySystemTimeToDateTime(const SYSTEMTIME& Time, TDateTime& Value);
 
 // ---- Window styles ------------------------------------------------------
 constexpr DWORD WS_OVERLAPPED = 0x00000000, WS_POPUP = 0x80000000, WS_CHILD = 0x40000000,

@@ -16,6 +16,7 @@ IMPLEMENT_ENUM_INFO(TTickMark, u"tmBottomRight", u"tmTopLeft", u"tmBoth")
 IMPLEMENT_ENUM_INFO(TTickStyle, u"tsNone", u"tsAuto", u"tsManual")
 IMPLEMENT_ENUM_INFO(TDateTimeKind, u"dtkDate", u"dtkTime")
 IMPLEMENT_ENUM_INFO(TDTDateMode, u"dmComboBox", u"dmUpDown")
+IMPLEMENT_ENUM_INFO(TDTDateFormat, u"dfShort", u"dfLong")
 
 namespace {
 
@@ -390,7 +391,9 @@ void RegisterComCtrlClasses() {
   RegisterClasses({TProgressBar::StaticClass(), TTrackBar::StaticClass(), TCustomRichEdit::StaticClass(),
                    TRichEdit::StaticClass()});
   RegisterEventTypeName(TRichEditResizeEvent::StaticSignature(), u"TRichEditResizeEvent");
-  InitCommonControls();
+  INITCOMMONCONTROLSEX init;
+  init.dwICC = ICC_DATE_CLASSES;
+  InitCommonControlsEx(&init);
   ui::RegisterRichEditClass();
   RegisterCustomHintClasses();
 }

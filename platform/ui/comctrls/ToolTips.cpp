@@ -1,10 +1,12 @@
 // The tool-tip window class ("tooltips_class32"): tools, delays, the text
-// asked of the tool's window, the tip window and its balloon drawing.
+// asked of the tool's window, the tip window and its balloon drawing; the
+// common controls' registration.
 #include <algorithm>
 #include <map>
 
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/WindowMessageTable.h"
+#include "platform/ui/comctrls/MonthCalWindow.h"
 #include "platform/ui/comctrls/TipDrawing.h"
 
 namespace {
@@ -564,5 +566,6 @@ void InitCommonControls() {
 BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* Init) {
   if (!Init) return FALSE;
   InitCommonControls();
+  if (Init->dwICC & ICC_DATE_CLASSES) ui::RegisterMonthCalClass();
   return TRUE;
 }

@@ -760,11 +760,15 @@ HWND SetParent(HWND wnd, HWND newParent) {
   HWND old = w->Parent;
   if (old == newParent) return old;
   bool visible = w->Visible();
+  // A window taken out to the desktop stays where it is on the screen.
+  RECT onScreen{};
+  GetWindowRect(wnd, &onScreen);
   if (visible && w->Parent) InvalidateParentArea(w, w->Rect);
   RemoveFromZOrder(w);
   if (!w->Parent) DropBackendWindow(w);
   // The focus stays where it is: a window taken out of its form keeps it.
   w->Parent = newParent;
+  if (!newParent) w->Rect = onScreen;
   if (newParent) w->Owner = 0;
   PlaceInZOrder(w, HWND_TOP);
   if (!newParent) {

@@ -1,7 +1,8 @@
 // The standard windows paint into the DC that WM_PAINT carries, as they
 // paint themselves, and leave their update region alone: a picture of an
-// edit, a list box or a combo box (its field text too) is what the window
-// shows.
+// edit, a list box, a combo box (its field text too) or a month calendar
+// is what the window shows.
+#include "MonthCalTestControl.h"
 #include "UiTestControls.h"
 #include "platform/ui/StdCtrls.h"
 
@@ -74,6 +75,26 @@ TEST_F(PaintIntoGivenDcTest, EditListAndComboBoxesDrawTheirWholeLookIntoTheGiven
     ASSERT_GT(ink(c.Control), 0) << "the window shows text of its own";
     EXPECT_EQ(differences(c.Control), 0);
   }
+}
+
+TEST_F(PaintIntoGivenDcTest, TheMonthCalendarDrawsItsWholeLookIntoTheGivenDc) {
+  TForm* f = newForm(700, 300);
+  auto* cal = new monthcaltest::TTestCalendar(f);
+  cal->Styles = MCS_WEEKNUMBERS | MCS_MULTISELECT | MCS_DAYSTATE;
+  cal->DropDownLook = true;
+  cal->OnDayState = [](NMDAYSTATE& nm) {
+    static MONTHDAYSTATE masks[14] = {0x0F0F0F0F, 0x12345678, 0x0000FFFF, 0x7FFFFFFF};
+    nm.prgDayState = masks;
+  };
+  cal->SetParent(f);
+  cal->SetBounds(10, 10, 560, 260);
+  show(f);
+  SYSTEMTIME range[2] = {monthcaltest::Day(2024, 1, 10), monthcaltest::Day(2024, 1, 14)};
+  cal->Send(MCM_SETSELRANGE, 0, reinterpret_cast<LPARAM>(range));
+  cal->ToWindowProc(WM_SETFOCUS);  // the focused look, drawn as the window draws it
+  pump();
+  ASSERT_GT(ink(cal), 0);
+  EXPECT_EQ(differences(cal), 0);
 }
 
 }  // namespace

@@ -212,6 +212,24 @@ TEST_F(WindowsTest, AlignedControlsShareTheClientAreaInOrder) {
   check({{left, {0, 0, 40, 230}}, {client, {40, 0, 400, 230}}});
 }
 
+TEST_F(WindowsTest, AWindowTakenOutToTheDesktopStaysWhereItWasOnTheScreen) {
+  TForm* f = newForm(300, 200);
+  TProbe* panel = Place<TProbe>(f, 0, 0, 200, 150);
+  TProbe* inner = Place<TProbe>(panel, 30, 40, 60, 20);
+  show(f);
+  RECT was{};
+  GetWindowRect(inner->Handle(), &was);
+  ASSERT_EQ(::SetParent(inner->Handle(), 0), panel->Handle());
+  RECT now{};
+  GetWindowRect(inner->Handle(), &now);
+  EXPECT_EQ(now.Left, was.Left);
+  EXPECT_EQ(now.Top, was.Top);
+  EXPECT_EQ(now.Right - now.Left, 60);
+  pump();
+  POINT middle{(was.Left + was.Right) / 2, (was.Top + was.Bottom) / 2};
+  EXPECT_EQ(WindowFromPoint(middle), inner->Handle()) << "shown there";
+}
+
 TEST_F(WindowsTest, PopupTakenOutOfItsFormFloatsAtScreenPlacesWithoutTakingTheFocus) {
   TForm* f = newForm(300, 200);
   TProbe* edit = Place<TProbe>(f, 10, 10, 100, 20);
