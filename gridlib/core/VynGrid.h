@@ -1348,6 +1348,15 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   TStringList* GetXLSSheets(const String& FileName);
   void SaveToXLS(const String& Filename, bool CreateNewSheet);
   void SaveToXLSSheet(const String& Filename, const String& SheetName);
+  // Documents go through the "word.application" automation server: the
+  // grid's Text typed as a paragraph at the document's selection, and a
+  // table of every cell (fixed ones too) with the cells' texts and their
+  // right or centre alignments. SaveToDOC puts the table at the start of a
+  // new document (before that paragraph) or, with CreateNewDocument false,
+  // of the running word processor's active one; AppendToDoc opens the file
+  // and puts it at the bookmark, or at the end when the file has none.
+  void SaveToDOC(const String& Filename, bool CreateNewDocument);
+  void AppendToDoc(const String& Filename, const String& Bookmark);
   // Delimited text. A line of the file is always one row: line breaks in a
   // cell travel as character 11 (or "~" with JavaCSV) and read back as
   // CR LF. Saves replace the file whole (a temporary file renamed over it),
@@ -2317,6 +2326,7 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   // ---- File workers behind the wrappers (gridlib/services) ----
   void ReadXLS(const String& FileName, const String& SheetName);
   void WriteXLS(const String& Filename, const String& SheetName, bool CreateNewSheet);
+  void WriteDoc(const String& Filename, const String& Bookmark, bool CreateNewDocument, bool Append);
   void WriteCSV(const String& FileName, bool Append, bool Unicode);
   void ReadCSV(const String& FileName, bool Insert, Integer MaxRows);
   // The length in characters of the longest text line an export writes

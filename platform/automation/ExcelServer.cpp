@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "platform/automation/AutoObject.h"
+#include "platform/automation/Instances.h"
 #include "platform/automation/WorkbookLimits.h"
 #include "platform/automation/workbook/CellRef.h"
 #include "platform/automation/workbook/Readers.h"
@@ -18,11 +19,8 @@
 #include "platform/automation/workbook/Writer.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/FileUtils.h"
-#include "platform/core/Shell.h"
 #include "platform/core/SysUtils.h"
 #include "platform/ui/Clipbrd.h"
-#include "platform/ui/PlatformTexts.h"
-#include "platform/ui/Windows.h"
 
 namespace fw::automation {
 
@@ -47,7 +45,6 @@ struct TExcelApp {
   std::shared_ptr<TWorkbook> Active;
   bool Visible = false;
   bool Quit = false;
-  std::weak_ptr<struct TClientLock> Client;
 
   void CloseBook(const std::shared_ptr<TWorkbook>& b) {
     b->Open = false;
@@ -60,65 +57,17 @@ struct TExcelApp {
     Books.clear();
     Active = nullptr;
   }
-};
-
-struct TInstances {
-  std::vector<std::weak_ptr<TExcelApp>> All;
-  std::vector<std::shared_ptr<TExcelApp>> Running;  // visible ones the program let go of
-};
-// Never destroyed: an object a static holds may let go of its instance
-// during exit, after this would have gone; at exit running instances are
-// dropped without writing anything.
-TInstances& Instances() {
-  static TInstances* i = new TInstances;
-  return *i;
-}
-
-void ForgetRunning(const TExcelApp* app) {
-  auto& r = Instances().Running;
-  r.erase(std::remove_if(r.begin(), r.end(), [app](const auto& p) { return p.get() == app; }), r.end());
-}
-
-// A saved workbook shown with the desktop's program; when there is none
-// (or it fails) the operator is told where the workbook is instead, as the
-// spreadsheet program would have shown it.
-void ShowWorkbook(const String& FileName) {
-  if (ShellExecute(0, u"open", FileName, String(), String(), SW_SHOWNORMAL) > 32) return;
-  MessageBoxW(0, Format(PlatformText(TPlatformText::WorkbookNotOpened), {FileName}).c_str(),
-              PlatformText(TPlatformText::MsgDlgInformation), MB_OK | MB_ICONINFORMATION);
-}
-
-// The program's hold on an instance: when the last object goes, a visible
-// instance that was not quit runs on, and the workbooks it saved since it
-// was last shown go to the desktop's opener.
-struct TClientLock {
-  std::shared_ptr<TExcelApp> App;
-  explicit TClientLock(std::shared_ptr<TExcelApp> a) : App(std::move(a)) {}
-  ~TClientLock() {
-    try {
-      if (App->Visible && !App->Quit) {
-        for (auto& b : App->Books) {
-          if (!b->SavedSinceShown || b->FileName.empty()) continue;
-          b->SavedSinceShown = false;
-          ShowWorkbook(b->FileName);
-        }
-        auto& r = Instances().Running;
-        if (std::none_of(r.begin(), r.end(), [this](const auto& p) { return p == App; })) r.push_back(App);
-      } else {
-        ForgetRunning(App.get());
-      }
-    } catch (...) {
+  void ShowSaved() {
+    for (auto& b : Books) {
+      if (!b->SavedSinceShown || b->FileName.empty()) continue;
+      b->SavedSinceShown = false;
+      ShowSavedFile(b->FileName, TPlatformText::WorkbookNotOpened);
     }
   }
 };
-using TLock = std::shared_ptr<TClientLock>;
 
-TLock Attach(const std::shared_ptr<TExcelApp>& app) {
-  if (auto l = app->Client.lock()) return l;
-  auto l = std::make_shared<TClientLock>(app);
-  app->Client = l;
-  return l;
-}
+using TInstances = TRunningInstances<TExcelApp>;
+using TLock = TInstances::THoldPtr;
 
 // ---- Objects ------------------------------------------------------------------------
 
@@ -129,9 +78,9 @@ class TExcelObject : public TAutoObject {
 
  protected:
   void CheckConnected() const override {
-    if (lock_->App->Quit) OleSysError(RPC_E_DISCONNECTED);
+    if (lock_->App().Quit) OleSysError(RPC_E_DISCONNECTED);
   }
-  TExcelApp& App() const { return *lock_->App; }
+  TExcelApp& App() const { return lock_->App(); }
   TLock lock_;
 };
 
@@ -551,11 +500,6 @@ class TSheetsObj : public TBookObject {
 
 // ---- Workbooks -----------------------------------------------------------------------------
 
-std::function<void(const String&)>& SaveHook() {
-  static std::function<void(const String&)> hook;
-  return hook;
-}
-
 class TWorkbookObj : public TBookObject {
  public:
   using TBookObject::TBookObject;
@@ -747,7 +691,7 @@ class TApplicationObj : public TExcelObject {
   }
   Variant Quit(TArgs&) {
     App().QuitAll();
-    ForgetRunning(&App());
+    TInstances::Forget(App());
     return Variant();
   }
 
@@ -768,31 +712,21 @@ class TApplicationObj : public TExcelObject {
   std::span<const TMember> Members() const override { return Table(); }
 };
 
-IDispatchPtr CreateInstance() {
-  auto app = std::make_shared<TExcelApp>();
-  auto& all = Instances().All;
-  all.erase(std::remove_if(all.begin(), all.end(), [](const auto& w) { return w.expired(); }), all.end());
-  all.push_back(app);
-  return std::make_shared<TApplicationObj>(Attach(app));
-}
+IDispatchPtr CreateInstance() { return std::make_shared<TApplicationObj>(TInstances::Create()); }
 
 IDispatchPtr ActiveInstance() {
-  for (auto& w : Instances().All) {
-    auto app = w.lock();
-    if (app && !app->Quit) return std::make_shared<TApplicationObj>(Attach(app));
-  }
-  return nullptr;
-}
-
-void DropInstances() {
-  auto running = std::move(Instances().Running);
-  Instances().Running.clear();
-  for (auto& app : running) app->QuitAll();
+  auto hold = TInstances::Active();
+  return hold ? std::make_shared<TApplicationObj>(hold) : nullptr;
 }
 
 }  // namespace
 
-TOleServer ExcelServer() { return TOleServer{CreateInstance, ActiveInstance, DropInstances}; }
+std::function<void(const String&)>& SaveHook() {
+  static std::function<void(const String&)> hook;
+  return hook;
+}
+
+TOleServer ExcelServer() { return TOleServer{CreateInstance, ActiveInstance, TInstances::DropRunning}; }
 
 }  // namespace fw::automation
 

@@ -4,6 +4,7 @@
 #include "platform/automation/Automation.h"
 #include "platform/automation/ExcelServer.h"
 #include "platform/automation/XmlDomServer.h"
+#include "platform/automation/word/WordServer.h"
 #include "platform/core/SysUtils.h"
 
 namespace {
@@ -14,6 +15,7 @@ struct TRegistry {
   TRegistry() {
     Servers[u"EXCEL.APPLICATION"] = fw::automation::ExcelServer();
     Servers[u"MICROSOFT.XMLDOM"] = fw::automation::XmlDomServer();
+    Servers[u"WORD.APPLICATION"] = fw::automation::WordServer();
   }
 };
 
@@ -80,7 +82,8 @@ void DropRunningOleServers() {
     for (auto& [id, s] : r.Servers)
       if (s.DropRunning) drops.push_back(s.DropRunning);
   }
-  // The built-in server's instances, also while a test has swapped it out.
+  // The built-in servers' instances, also while a test has swapped them out.
   drops.push_back(fw::automation::ExcelServer().DropRunning);
+  drops.push_back(fw::automation::WordServer().DropRunning);
   for (auto& d : drops) d();
 }

@@ -51,7 +51,7 @@ struct TPartFile {
     }
     Read += n;
     Src.Inflated += n;
-    const TWorkbookLimits& l = WorkbookLimits();
+    const TPackageLimits l = Src.Limits();
     if (Read > l.PartBytes) {
       Error = LimitText("inflated bytes per part", l.PartBytes);
       return -1;
@@ -189,7 +189,13 @@ std::string ResolveTarget(std::string_view sourcePart, std::string_view target) 
   return out;
 }
 
-TXlsxSource::TXlsxSource(std::shared_ptr<const std::string> bytes) : Bytes(std::move(bytes)) {
+TPackageLimits WorkbookPackageLimits() {
+  const TWorkbookLimits& l = WorkbookLimits();
+  return {l.PartBytes, l.TotalBytes, l.ZipEntries};
+}
+
+TXlsxSource::TXlsxSource(std::shared_ptr<const std::string> bytes, TPackageLimits (*limits)())
+    : Bytes(std::move(bytes)), Limits(limits) {
   zip_error_t err;
   zip_error_init(&err);
   zip_source_t* src = zip_source_buffer_create(Bytes->data(), Bytes->size(), 0, &err);
@@ -205,7 +211,7 @@ TXlsxSource::TXlsxSource(std::shared_ptr<const std::string> bytes) : Bytes(std::
   // The destructor does not run for a constructor that throws.
   try {
     zip_int64_t n = zip_get_num_entries(za, 0);
-    if (n > WorkbookLimits().ZipEntries) Fail(LimitText("zip entries", WorkbookLimits().ZipEntries));
+    if (n > Limits().ZipEntries) Fail(LimitText("zip entries", Limits().ZipEntries));
     for (zip_int64_t i = 0; i < n; ++i) {
       const char* name = zip_get_name(za, static_cast<zip_uint64_t>(i), 0);
       Names.emplace_back(name ? name : "");

@@ -27,7 +27,8 @@ constexpr const Char* kEnglish[] = {u"Warning",
                                     u"&Close",
                                     u"Open",
                                     u"Save As",
-                                    u"The workbook was saved as \"%s\", but no program of the desktop opened it."};
+                                    u"The workbook was saved as \"%s\", but no program of the desktop opened it.",
+                                    u"The document was saved as \"%s\", but no program of the desktop opened it."};
 
 constexpr const Char* kTraditionalChinese[] = {u"警告",
                                                u"錯誤",
@@ -47,7 +48,8 @@ constexpr const Char* kTraditionalChinese[] = {u"警告",
                                                u"關閉(&C)",
                                                u"開啟舊檔",
                                                u"另存新檔",
-                                               u"活頁簿已儲存為「%s」，但桌面上沒有程式開啟它。"};
+                                               u"活頁簿已儲存為「%s」，但桌面上沒有程式開啟它。",
+                                               u"文件已儲存為「%s」，但桌面上沒有程式開啟它。"};
 
 static_assert(std::size(kEnglish) == kCount && std::size(kTraditionalChinese) == kCount,
               "every language has every text");
