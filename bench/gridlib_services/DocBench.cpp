@@ -35,8 +35,9 @@ const std::string& Folder() {
 }
 
 double Soffice(const std::string& args) {
-  const std::string cmd = "cd '" + Folder() + "' && timeout 900 soffice --headless --norestore '-env:UserInstallation=file://" +
-                          Folder() + "/lo-profile' " + args + " >/dev/null 2>&1";
+  const std::string cmd = "cd '" + Folder() +
+                          "' && timeout 900 soffice --headless --norestore '-env:UserInstallation=file://" + Folder() +
+                          "/lo-profile' " + args + " >/dev/null 2>&1";
   const auto t0 = std::chrono::steady_clock::now();
   if (std::system(cmd.c_str()) != 0) return -1;
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -73,8 +74,8 @@ std::string Html(int rows) {
   for (int r = 0; r < rows; ++r) {
     s += "<tr>";
     for (int c = 0; c < kCols; ++c)
-      s += std::string(c == kRightColumn ? "<td align=\"right\">" : "<td>") + Escaped(benchsupport::CustomerCell(r, c)) +
-           "</td>";
+      s += std::string(c == kRightColumn ? "<td align=\"right\">" : "<td>") +
+           Escaped(benchsupport::CustomerCell(r, c)) + "</td>";
     s += "</tr>";
   }
   std::ofstream(path, std::ios::binary) << s << "</table></body></html>";

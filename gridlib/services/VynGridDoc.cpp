@@ -35,21 +35,16 @@ void TVynStringGrid::WriteDoc(const String& Filename, const String& Bookmark, bo
   // However the export ends, a server made here is quit and the cursor
   // comes back before the failing call's error goes on.
   auto cleanUp = [&] {
-    if (created)
-      QuitQuietly(word);
-    else
-      word.Clear();
+    if (created) QuitQuietly(word);
+    else word.Clear();
     busy.Restore();
   };
   try {
     Variant docs = word.OlePropertyGet(u"Documents");
     Variant doc;
-    if (Append)
-      doc = docs.OleFunction(u"Open", {Filename});
-    else if (CreateNewDocument || docs.OlePropertyGet(u"Count").AsInteger() == 0)
-      doc = docs.OleFunction(u"Add");
-    else
-      doc = word.OlePropertyGet(u"ActiveDocument");
+    if (Append) doc = docs.OleFunction(u"Open", {Filename});
+    else if (CreateNewDocument || docs.OlePropertyGet(u"Count").AsInteger() == 0) doc = docs.OleFunction(u"Add");
+    else doc = word.OlePropertyGet(u"ActiveDocument");
     doc.OlePropertySet(u"ShowSpellingErrors", false);
     Variant selection = word.OlePropertyGet(u"Selection");
     selection.OleProcedure(u"TypeText", {Text()});
@@ -67,8 +62,8 @@ void TVynStringGrid::WriteDoc(const String& Filename, const String& Bookmark, bo
     } else {
       range = doc.OleFunction(u"Range", {}, {{u"start", 0}, {u"end", 0}});
     }
-    Variant table = doc.OlePropertyGet(u"Tables").OleFunction(
-        u"Add", {range}, {{u"numRows", RowCount()}, {u"numColumns", ColCount()}});
+    Variant table = doc.OlePropertyGet(u"Tables").OleFunction(u"Add", {range},
+                                                              {{u"numRows", RowCount()}, {u"numColumns", ColCount()}});
 
     String text;
     for (Integer r = 1; r <= RowCount(); ++r) {

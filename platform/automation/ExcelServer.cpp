@@ -712,13 +712,6 @@ class TApplicationObj : public TExcelObject {
   std::span<const TMember> Members() const override { return Table(); }
 };
 
-IDispatchPtr CreateInstance() { return std::make_shared<TApplicationObj>(TInstances::Create()); }
-
-IDispatchPtr ActiveInstance() {
-  auto hold = TInstances::Active();
-  return hold ? std::make_shared<TApplicationObj>(hold) : nullptr;
-}
-
 }  // namespace
 
 std::function<void(const String&)>& SaveHook() {
@@ -726,7 +719,7 @@ std::function<void(const String&)>& SaveHook() {
   return hook;
 }
 
-TOleServer ExcelServer() { return TOleServer{CreateInstance, ActiveInstance, TInstances::DropRunning}; }
+TOleServer ExcelServer() { return TInstances::Server<TApplicationObj>(); }
 
 }  // namespace fw::automation
 

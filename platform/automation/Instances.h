@@ -18,7 +18,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/core/System.h"
+#include "platform/automation/Automation.h"
 #include "platform/ui/PlatformTexts.h"
 
 namespace fw::automation {
@@ -54,6 +54,18 @@ class TRunningInstances {
     std::shared_ptr<TApp> app_;
   };
   using THoldPtr = std::shared_ptr<THold>;
+
+  // The registry's entry of the server whose application object TObj is
+  // made from a hold.
+  template <class TObj>
+  static TOleServer Server() {
+    return TOleServer{[]() -> IDispatchPtr { return std::make_shared<TObj>(Create()); },
+                      []() -> IDispatchPtr {
+                        auto hold = Active();
+                        return hold ? std::make_shared<TObj>(hold) : nullptr;
+                      },
+                      DropRunning};
+  }
 
   // A new instance.
   static THoldPtr Create() {

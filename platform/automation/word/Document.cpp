@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/automation/word/DocumentLimits.h"
 #include "platform/automation/workbook/Package.h"
 #include "platform/automation/workbook/Xml.h"
-#include "platform/automation/word/DocumentLimits.h"
 #include "platform/core/SysUtils.h"
 #include "platform/core/Utf16.h"
 
@@ -85,7 +85,8 @@ void SplitInto(TNode& from, TNode& to, std::int64_t offset) {
     } else {
       // What takes no place stays before the offset, and a bookmark's end
       // at it stays with what it ends.
-      const bool stays = len == 0 ? c < offset || (c == offset && ch->Kind == TNodeKind::BookmarkEnd) : c + len <= offset;
+      const bool stays =
+          len == 0 ? c < offset || (c == offset && ch->Kind == TNodeKind::BookmarkEnd) : c + len <= offset;
       (stays ? keep : to.Children).push_back(std::move(ch));
     }
     c += len;
@@ -309,8 +310,9 @@ std::int64_t TextWidth(const TNode& body) {
 
 // Elements of a paragraph's properties that come after its alignment.
 bool AfterAlignment(std::string_view local) {
-  static constexpr std::string_view kAfter[] = {"textDirection", "textAlignment", "textboxTightWrap", "outlineLvl",
-                                                "divId", "cnfStyle", "rPr", "sectPr", "pPrChange"};
+  static constexpr std::string_view kAfter[] = {"textDirection", "textAlignment", "textboxTightWrap",
+                                                "outlineLvl",    "divId",         "cnfStyle",
+                                                "rPr",           "sectPr",        "pPrChange"};
   return std::find(std::begin(kAfter), std::end(kAfter), local) != std::end(kAfter);
 }
 
@@ -332,28 +334,32 @@ std::int64_t TNode::Length() const {
   }
 }
 
+namespace {
+// The element a node made here is written as: a container or an empty one.
+struct TElementName {
+  TNodeKind Kind;
+  const char* Name;
+  bool Empty;
+};
+constexpr TElementName kElementNames[] = {{TNodeKind::Paragraph, "p", false}, {TNodeKind::Table, "tbl", false},
+                                          {TNodeKind::Row, "tr", false},      {TNodeKind::Cell, "tc", false},
+                                          {TNodeKind::Run, "r", false},       {TNodeKind::Tab, "tab", true},
+                                          {TNodeKind::Break, "br", true}};
+const TElementName* ElementName(TNodeKind kind) {
+  for (const TElementName& e : kElementNames)
+    if (e.Kind == kind) return &e;
+  return nullptr;
+}
+}  // namespace
+
 std::string DefaultOpen(const TDocument& Doc, TNodeKind Kind) {
-  switch (Kind) {
-    case TNodeKind::Paragraph: return '<' + Doc.Prefix + "p>";
-    case TNodeKind::Table: return '<' + Doc.Prefix + "tbl>";
-    case TNodeKind::Row: return '<' + Doc.Prefix + "tr>";
-    case TNodeKind::Cell: return '<' + Doc.Prefix + "tc>";
-    case TNodeKind::Run: return '<' + Doc.Prefix + "r>";
-    case TNodeKind::Tab: return '<' + Doc.Prefix + "tab/>";
-    case TNodeKind::Break: return '<' + Doc.Prefix + "br/>";
-    default: return std::string();
-  }
+  const TElementName* e = ElementName(Kind);
+  return e ? '<' + Doc.Prefix + e->Name + (e->Empty ? "/>" : ">") : std::string();
 }
 
 std::string DefaultClose(const TDocument& Doc, TNodeKind Kind) {
-  switch (Kind) {
-    case TNodeKind::Paragraph: return "</" + Doc.Prefix + "p>";
-    case TNodeKind::Table: return "</" + Doc.Prefix + "tbl>";
-    case TNodeKind::Row: return "</" + Doc.Prefix + "tr>";
-    case TNodeKind::Cell: return "</" + Doc.Prefix + "tc>";
-    case TNodeKind::Run: return "</" + Doc.Prefix + "r>";
-    default: return std::string();
-  }
+  const TElementName* e = ElementName(Kind);
+  return e && !e->Empty ? "</" + Doc.Prefix + e->Name + '>' : std::string();
 }
 
 TDocument::TDocument() : Body(Make(TNodeKind::Body)) {}
@@ -395,8 +401,8 @@ TAnchor TDocument::AnchorAt(std::int64_t Position) const {
   const int r = Position < 0 ? 1 : FindAnchor(*Body, Position, c, a);
   if (r == 2) throw TDocumentError{u"position " + IntToStr(Position) + u" is the end mark of a table row"};
   if (r == 1)
-    throw TDocumentError{u"position " + IntToStr(Position) + u" lies outside the document, whose last paragraph mark is at " +
-                         IntToStr(Characters - 1)};
+    throw TDocumentError{u"position " + IntToStr(Position) +
+                         u" lies outside the document, whose last paragraph mark is at " + IntToStr(Characters - 1)};
   return a;
 }
 
@@ -430,7 +436,8 @@ TAnchor TDocument::LastLine() const {
 
 void TDocument::Count(std::int64_t AddElements, std::int64_t AddCharacters, const char16_t* What) {
   const TDocumentLimits& l = DocumentLimits();
-  if (Characters + AddCharacters > l.Characters) throw TDocumentError{Limit(What, l.Characters, u"characters per document")};
+  if (Characters + AddCharacters > l.Characters)
+    throw TDocumentError{Limit(What, l.Characters, u"characters per document")};
   if (Elements + AddElements > l.Elements) throw TDocumentError{Limit(What, l.Elements, u"elements per document")};
   Elements += AddElements;
   Characters += AddCharacters;
@@ -457,7 +464,8 @@ TNode* TDocument::Split(TNode& Parent, TNode& Para, std::int64_t Offset) {
   second->Close = Para.Close;
   SplitInto(Para, *second, Offset);
   TNode* p2 = second.get();
-  auto it = std::find_if(Parent.Children.begin(), Parent.Children.end(), [&](const auto& c) { return c.get() == &Para; });
+  auto it =
+      std::find_if(Parent.Children.begin(), Parent.Children.end(), [&](const auto& c) { return c.get() == &Para; });
   Parent.Children.insert(it + 1, std::move(second));
   for (auto& w : ranges_) {
     auto r = w.lock();
@@ -562,9 +570,10 @@ TNode* TDocument::AddTable(TAnchor At, std::int64_t Rows, std::int64_t Columns) 
   auto props = Make(TNodeKind::Props);
   std::string borders;
   for (const char* side : {"top", Strict ? "start" : "left", "bottom", Strict ? "end" : "right", "insideH", "insideV"})
-    borders += '<' + w + side + ' ' + w + "val=\"single\" " + w + "sz=\"4\" " + w + "space=\"0\" " + w + "color=\"auto\"/>";
-  props->Raw = '<' + w + "tblPr><" + w + "tblW " + w + "w=\"0\" " + w + "type=\"auto\"/><" + w + "tblBorders>" + borders +
-               "</" + w + "tblBorders></" + w + "tblPr>";
+    borders +=
+        '<' + w + side + ' ' + w + "val=\"single\" " + w + "sz=\"4\" " + w + "space=\"0\" " + w + "color=\"auto\"/>";
+  props->Raw = '<' + w + "tblPr><" + w + "tblW " + w + "w=\"0\" " + w + "type=\"auto\"/><" + w + "tblBorders>" +
+               borders + "</" + w + "tblBorders></" + w + "tblPr>";
   table->Children.push_back(std::move(props));
   auto grid = Make(TNodeKind::Kept);
   grid->Raw = '<' + w + "tblGrid>";
@@ -585,7 +594,8 @@ TNode* TDocument::AddTable(TAnchor At, std::int64_t Rows, std::int64_t Columns) 
   }
   TNode* made = table.get();
   TNode* before = At.Offset == 0 ? At.Para : Split(*parent, *At.Para, At.Offset);
-  auto it = std::find_if(parent->Children.begin(), parent->Children.end(), [&](const auto& c) { return c.get() == before; });
+  auto it =
+      std::find_if(parent->Children.begin(), parent->Children.end(), [&](const auto& c) { return c.get() == before; });
   parent->Children.insert(it, std::move(table));
   return made;
 }
@@ -593,7 +603,8 @@ TNode* TDocument::AddTable(TAnchor At, std::int64_t Rows, std::int64_t Columns) 
 void TDocument::SetAlignment(TNode& Para, int Alignment) {
   static constexpr const char* kTransitional[] = {"left", "center", "right"};
   static constexpr const char* kStrict[] = {"start", "center", "end"};
-  const std::string jc = '<' + Prefix + "jc " + Prefix + "val=\"" + (Strict ? kStrict : kTransitional)[Alignment] + "\"/>";
+  const std::string jc =
+      '<' + Prefix + "jc " + Prefix + "val=\"" + (Strict ? kStrict : kTransitional)[Alignment] + "\"/>";
   if (Para.Children.empty() || Para.Children.front()->Kind != TNodeKind::Props) {
     Count(1, 0, u"ParagraphFormat.Alignment");
     auto props = Make(TNodeKind::Props);

@@ -97,9 +97,9 @@ class TDocument {
   TDocument& operator=(const TDocument&) = delete;
 
   // ---- As read or made -------------------------------------------------------
-  std::string Prefix = "w:";   // of the main namespace, with its colon ("" when it is the default one)
-  bool Strict = false;         // strict conformance: alignments written "start" and "end"
-  std::string Head, Tail;      // the text part's bytes before and after the body's blocks
+  std::string Prefix = "w:";  // of the main namespace, with its colon ("" when it is the default one)
+  bool Strict = false;        // strict conformance: alignments written "start" and "end"
+  std::string Head, Tail;     // the text part's bytes before and after the body's blocks
   std::unique_ptr<TNode> Body;
   std::shared_ptr<TXlsxSource> Source;  // the package read, or null for a new document
   std::string MainPart = "word/document.xml";

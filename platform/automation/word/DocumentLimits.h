@@ -16,8 +16,8 @@ struct TDocumentLimits {
   std::int64_t PartBytes = std::int64_t(1) << 30;    // one part, inflated
   std::int64_t TotalBytes = std::int64_t(2) << 30;   // every part read, inflated
   std::int64_t ZipEntries = 10000;
-  std::int64_t Elements = 10'000'000;     // XML elements of the document's text part
-  std::int64_t Characters = 100'000'000;  // the document's length, as positions count it
+  std::int64_t Elements = 10'000'000;      // XML elements of the document's text part
+  std::int64_t Characters = 100'000'000;   // the document's length, as positions count it
   std::int64_t CellsPerTable = 1'000'000;  // a table Tables.Add makes
   std::int64_t TableNesting = 32;          // tables inside table cells
 };

@@ -2,8 +2,8 @@
 #include <cctype>
 #include <cstring>
 
-#include "platform/automation/word/Docx.h"
 #include "platform/automation/word/DocumentLimits.h"
+#include "platform/automation/word/Docx.h"
 #include "platform/automation/workbook/Package.h"
 #include "platform/automation/workbook/Xml.h"
 #include "platform/core/SysUtils.h"
@@ -47,7 +47,10 @@ std::string DecodeXmlText(std::string_view raw) {
         const bool hex = name[1] == 'x';
         char32_t v = 0;
         for (char d : name.substr(hex ? 2 : 1)) {
-          const int digit = d >= '0' && d <= '9' ? d - '0' : hex && d >= 'a' && d <= 'f' ? d - 'a' + 10 : hex && d >= 'A' && d <= 'F' ? d - 'A' + 10 : -1;
+          const int digit = d >= '0' && d <= '9'          ? d - '0'
+                            : hex && d >= 'a' && d <= 'f' ? d - 'a' + 10
+                            : hex && d >= 'A' && d <= 'F' ? d - 'A' + 10
+                                                          : -1;
           if (digit < 0 || v > 0x10FFFF) break;
           v = v * (hex ? 16 : 10) + static_cast<char32_t>(digit);
         }
@@ -223,16 +226,31 @@ class TParser {
         [[fallthrough]];
       case TContext::Inline:
         if (local == "r") return Container(TNodeKind::Run, t, TContext::Run);
-        if (OneOf(local, {"hyperlink", "smartTag", "ins", "moveTo", "fldSimple", "customXml", "sdt", "sdtContent", "dir",
-                          "bdo"}))
+        if (OneOf(local, {"hyperlink", "smartTag", "ins", "moveTo", "fldSimple", "customXml", "sdt", "sdtContent",
+                          "dir", "bdo"}))
           return Container(TNodeKind::Group, t, TContext::Inline);
         // Marks of proofing, permissions, comments and moves, deleted
         // text and a content control's settings take no place.
-        if (OneOf(local, {"proofErr", "permStart", "permEnd", "commentRangeStart", "commentRangeEnd",
-                          "moveFromRangeStart", "moveFromRangeEnd", "moveToRangeStart", "moveToRangeEnd",
-                          "customXmlInsRangeStart", "customXmlInsRangeEnd", "customXmlDelRangeStart",
-                          "customXmlDelRangeEnd", "customXmlMoveFromRangeStart", "customXmlMoveFromRangeEnd",
-                          "customXmlMoveToRangeStart", "customXmlMoveToRangeEnd", "del", "moveFrom", "sdtPr",
+        if (OneOf(local, {"proofErr",
+                          "permStart",
+                          "permEnd",
+                          "commentRangeStart",
+                          "commentRangeEnd",
+                          "moveFromRangeStart",
+                          "moveFromRangeEnd",
+                          "moveToRangeStart",
+                          "moveToRangeEnd",
+                          "customXmlInsRangeStart",
+                          "customXmlInsRangeEnd",
+                          "customXmlDelRangeStart",
+                          "customXmlDelRangeEnd",
+                          "customXmlMoveFromRangeStart",
+                          "customXmlMoveFromRangeEnd",
+                          "customXmlMoveToRangeStart",
+                          "customXmlMoveToRangeEnd",
+                          "del",
+                          "moveFrom",
+                          "sdtPr",
                           "sdtEndPr"}))
           return Leaf(TNodeKind::Kept, t);
         return Leaf(TNodeKind::Char, t);
@@ -284,15 +302,14 @@ void Check(const std::string& part, std::string_view xml) {
     }
   }
   std::size_t at = 0;
-  TXmlReader reader(
-      part,
-      [&](char* buffer, int size) {
-        const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(size), xml.size() - at);
-        std::memcpy(buffer, xml.data() + at, n);
-        at += n;
-        return static_cast<int>(n);
-      },
-      {});
+  TXmlReader reader(part,
+                    [&](char* buffer, int size) {
+                      const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(size), xml.size() - at);
+                      std::memcpy(buffer, xml.data() + at, n);
+                      at += n;
+                      return static_cast<int>(n);
+                    },
+                    {});
   std::int64_t elements = 0;
   const std::int64_t limit = DocumentLimits().Elements;
   while (reader.Next())

@@ -110,16 +110,17 @@ constexpr const char* kPackageRels = "http://schemas.openxmlformats.org/package/
 // package's and the document's relationships, and styles whose defaults
 // mark the text as Traditional Chinese where it is East Asian.
 void WriteNewParts(TZipOut& zip) {
-  zip.AddText("[Content_Types].xml",
-              std::string(kDecl) +
-                  "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-                  "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
-                  "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
-                  "<Override PartName=\"/word/document.xml\" "
-                  "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/>"
-                  "<Override PartName=\"/word/styles.xml\" "
-                  "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml\"/>"
-                  "</Types>");
+  zip.AddText(
+      "[Content_Types].xml",
+      std::string(kDecl) +
+          "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+          "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+          "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+          "<Override PartName=\"/word/document.xml\" "
+          "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/>"
+          "<Override PartName=\"/word/styles.xml\" "
+          "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml\"/>"
+          "</Types>");
   zip.AddText("_rels/.rels", std::string(kDecl) + "<Relationships xmlns=\"" + kPackageRels +
                                  "\"><Relationship Id=\"rId1\" Type=\"" + kRelTypes +
                                  "officeDocument\" Target=\"word/document.xml\"/></Relationships>");

@@ -153,8 +153,13 @@ class TParagraphFormatObj : public TDocObject {
 
   static std::span<const TMember> Table() {
     static const TMember kMembers[] = {
-        {u"Alignment", 0, 0, {}, &Getter<TParagraphFormatObj, &TParagraphFormatObj::GetAlignment>,
-         &Setter<TParagraphFormatObj, &TParagraphFormatObj::SetAlignment>, false},
+        {u"Alignment",
+         0,
+         0,
+         {},
+         &Getter<TParagraphFormatObj, &TParagraphFormatObj::GetAlignment>,
+         &Setter<TParagraphFormatObj, &TParagraphFormatObj::SetAlignment>,
+         false},
     };
     return kMembers;
   }
@@ -285,7 +290,8 @@ class TTableObj : public TDocObject {
     TNode& r = *rows_[static_cast<std::size_t>(row) - 1];
     Integer n = 0;
     for (auto& ch : r.Children)
-      if (ch->Kind == TNodeKind::Cell && ++n == column) return Dispatch(std::make_shared<TCellObj>(hold_, doc_, ch.get()));
+      if (ch->Kind == TNodeKind::Cell && ++n == column)
+        return Dispatch(std::make_shared<TCellObj>(hold_, doc_, ch.get()));
     OleSysError(DISP_E_BADINDEX);
   }
 
@@ -401,7 +407,12 @@ class TSelectionObj : public TDocObject {
         {u"TypeText", 1, 1, {u"Text"}, &Getter<TSelectionObj, &TSelectionObj::TypeText>, nullptr, false},
         {u"TypeParagraph", 0, 0, {}, &Getter<TSelectionObj, &TSelectionObj::TypeParagraph>, nullptr, false},
         {u"End", 0, 0, {}, &Getter<TSelectionObj, &TSelectionObj::End>, nullptr, false},
-        {u"GoTo", 0, 4, {u"What", u"Which", u"Count", u"Name"}, &Getter<TSelectionObj, &TSelectionObj::GoTo>, nullptr,
+        {u"GoTo",
+         0,
+         4,
+         {u"What", u"Which", u"Count", u"Name"},
+         &Getter<TSelectionObj, &TSelectionObj::GoTo>,
+         nullptr,
          false},
     };
     return kMembers;
@@ -435,8 +446,7 @@ class TDocumentObj : public TDocObject {
   Variant Tables(TArgs&) { return Dispatch(std::make_shared<TTablesObj>(hold_, doc_)); }
   Variant Range(TArgs& a) {
     const Integer start = a.Int(0), end = a.Int(1);
-    if (start > end)
-      Raise(u"Range: the start " + IntToStr(start) + u" lies after the end " + IntToStr(end));
+    if (start > end) Raise(u"Range: the start " + IntToStr(start) + u" lies after the end " + IntToStr(end));
     return Change([&] {
       try {
         return MakeRange(hold_, doc_, doc_->AnchorAt(start), doc_->AnchorAt(end));
@@ -468,9 +478,19 @@ class TDocumentObj : public TDocObject {
 
   static std::span<const TMember> Table() {
     static const TMember kMembers[] = {
-        {u"ShowSpellingErrors", 0, 0, {}, &Getter<TDocumentObj, &TDocumentObj::GetShowSpellingErrors>,
-         &Setter<TDocumentObj, &TDocumentObj::SetShowSpellingErrors>, false},
-        {u"GoTo", 0, 4, {u"What", u"Which", u"Count", u"Name"}, &Getter<TDocumentObj, &TDocumentObj::GoTo>, nullptr,
+        {u"ShowSpellingErrors",
+         0,
+         0,
+         {},
+         &Getter<TDocumentObj, &TDocumentObj::GetShowSpellingErrors>,
+         &Setter<TDocumentObj, &TDocumentObj::SetShowSpellingErrors>,
+         false},
+        {u"GoTo",
+         0,
+         4,
+         {u"What", u"Which", u"Count", u"Name"},
+         &Getter<TDocumentObj, &TDocumentObj::GoTo>,
+         nullptr,
          false},
         {u"Bookmarks", 0, 0, {}, &Getter<TDocumentObj, &TDocumentObj::Bookmarks>, nullptr, false},
         {u"Paragraphs", 0, 0, {}, &Getter<TDocumentObj, &TDocumentObj::Paragraphs>, nullptr, false},
@@ -506,7 +526,8 @@ class TDocumentsObj : public TWordObject {
     const std::int64_t limit = DocumentLimits().FileBytes;
     const String tooBig = u"the limit of " + IntToStr(limit) + u" bytes per file is exceeded";
     struct stat st;
-    if (stat(StringToUtf8(path).c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > limit) CannotOpen(path, tooBig);
+    if (stat(StringToUtf8(path).c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > limit)
+      CannotOpen(path, tooBig);
     auto bytes = std::make_shared<std::string>();
     String reason;
     switch (ReadWholeFile(path, *bytes, reason)) {
@@ -591,15 +612,8 @@ class TApplicationObj : public TWordObject {
   std::span<const TMember> Members() const override { return Table(); }
 };
 
-IDispatchPtr CreateInstance() { return std::make_shared<TApplicationObj>(TInstances::Create()); }
-
-IDispatchPtr ActiveInstance() {
-  auto hold = TInstances::Active();
-  return hold ? std::make_shared<TApplicationObj>(hold) : nullptr;
-}
-
 }  // namespace
 
-TOleServer WordServer() { return TOleServer{CreateInstance, ActiveInstance, TInstances::DropRunning}; }
+TOleServer WordServer() { return TInstances::Server<TApplicationObj>(); }
 
 }  // namespace fw::automation

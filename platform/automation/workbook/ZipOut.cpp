@@ -50,7 +50,10 @@ zip_int64_t GeneratorCallback(void* user, void* data, zip_uint64_t len, zip_sour
       s->Pos += n;
       return static_cast<zip_int64_t>(n);
     }
-    case ZIP_SOURCE_CLOSE: s->Buffer.clear(); s->Buffer.shrink_to_fit(); return 0;
+    case ZIP_SOURCE_CLOSE:
+      s->Buffer.clear();
+      s->Buffer.shrink_to_fit();
+      return 0;
     case ZIP_SOURCE_STAT: {
       auto* st = static_cast<zip_stat_t*>(data);
       zip_stat_init(st);

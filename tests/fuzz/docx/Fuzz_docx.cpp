@@ -6,9 +6,11 @@
 // take the export's changes (or refuses one over a limit with
 // EOleException), saves, and reads back: read and written again, its text
 // part comes out byte for byte as it was written.
+#include <memory>
 #include <string>
 
 #include "platform/automation/Automation.h"
+#include "platform/automation/workbook/Package.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/OleErrors.h"
 #include "platform/core/SysUtils.h"
@@ -17,10 +19,11 @@
 
 namespace {
 
+// The text part of a saved document, read within the limits (the other
+// parts are the input's, copied as they were, whatever their sizes claim).
 std::string TextPart(const String& file) {
-  for (const auto& [name, bytes] : UnzipParts(ReadBytes(file)))
-    if (name == "word/document.xml") return bytes;
-  FuzzFail("a saved document without its text part");
+  fw::xl::TXlsxSource package(std::make_shared<std::string>(ReadBytes(file)));
+  return package.ReadPart("word/document.xml");
 }
 
 Variant Open(Variant& word, const String& file) {

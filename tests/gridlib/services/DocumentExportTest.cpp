@@ -12,16 +12,8 @@ namespace {
 
 using TLines = std::vector<String>;
 
-class DocumentExport : public ServicesFixture {
+class DocumentExport : public OfficeFileFixture {
  protected:
-  void SetUp() override {
-    ServicesFixture::SetUp();
-    Screen->SetCursor(crCross);
-  }
-  void TearDown() override {
-    Screen->SetCursor(crDefault);
-    ServicesFixture::TearDown();
-  }
   // A grid of one row: "a" left and "1" right-aligned.
   TFileProbeGrid* SmallGrid() {
     TFileProbeGrid* g = makeGrid();
@@ -47,8 +39,13 @@ bool WordServerRunning() {
 // The calls after the table's place is chosen, for a table made by `table`.
 std::vector<String> CellCalls(const String& table) {
   const String c1 = table + u".Cell(Row := 1, Column := 1).Range", c2 = table + u".Cell(Row := 1, Column := 2).Range";
-  return {table + u".Cell(Row := 1, Column := 1)", c1, c1 + u".InsertAfter(\"a\")",
-          table + u".Cell(Row := 1, Column := 2)", c2, c2 + u".InsertAfter(\"1\")", c2 + u".ParagraphFormat",
+  return {table + u".Cell(Row := 1, Column := 1)",
+          c1,
+          c1 + u".InsertAfter(\"a\")",
+          table + u".Cell(Row := 1, Column := 2)",
+          c2,
+          c2 + u".InsertAfter(\"1\")",
+          c2 + u".ParagraphFormat",
           c2 + u".ParagraphFormat.Alignment := 2"};
 }
 
@@ -80,8 +77,11 @@ TEST_F(DocumentExport, EachWayOfPlacingTheTableMakesTheCallsOfTheWordProcessor) 
   {
     auto head = start(doc, {u"GetActiveOleObject", u"CreateOleObject", u"Documents", doc});
     head.insert(head.end(), {doc + u".Range(start := 0, end := 0)", doc + u".Tables", newTable});
-    cases.push_back({"a new document: the table at its start", [](TVynStringGrid* g) { g->SaveToDOC(u"f.docx", true); },
-                     false, {}, calls(head, doc, newTable, true, u"f.docx")});
+    cases.push_back({"a new document: the table at its start",
+                     [](TVynStringGrid* g) { g->SaveToDOC(u"f.docx", true); },
+                     false,
+                     {},
+                     calls(head, doc, newTable, true, u"f.docx")});
   }
   {
     const String active = u"ActiveDocument";
@@ -89,14 +89,18 @@ TEST_F(DocumentExport, EachWayOfPlacingTheTableMakesTheCallsOfTheWordProcessor) 
     auto head = start(active, {u"GetActiveOleObject", u"Documents", u"Documents.Count", active});
     head.insert(head.end(), {active + u".Range(start := 0, end := 0)", active + u".Tables", table});
     cases.push_back({"the running word processor's document, left running",
-                     [](TVynStringGrid* g) { g->SaveToDOC(u"f.docx", false); }, true, {{u"Documents.Count", 1}},
+                     [](TVynStringGrid* g) { g->SaveToDOC(u"f.docx", false); },
+                     true,
+                     {{u"Documents.Count", 1}},
                      calls(head, active, table, false, u"f.docx")});
   }
   {
     auto head = start(doc, {u"GetActiveOleObject", u"Documents", u"Documents.Count", doc});
     head.insert(head.end(), {doc + u".Range(start := 0, end := 0)", doc + u".Tables", newTable});
     cases.push_back({"a running word processor without documents: a new one",
-                     [](TVynStringGrid* g) { g->SaveToDOC(u"f.docx", false); }, true, {{u"Documents.Count", 0}},
+                     [](TVynStringGrid* g) { g->SaveToDOC(u"f.docx", false); },
+                     true,
+                     {{u"Documents.Count", 0}},
                      calls(head, doc, newTable, false, u"f.docx")});
   }
   {
@@ -104,18 +108,24 @@ TEST_F(DocumentExport, EachWayOfPlacingTheTableMakesTheCallsOfTheWordProcessor) 
     const String goTo = opened + u".Goto(what := -1, name := \"Here\")";
     auto head = start(opened, {u"GetActiveOleObject", u"CreateOleObject", u"Documents", opened});
     head.insert(head.end(), {opened + u".Bookmarks", exists, goTo, opened + u".Tables", openTable});
-    cases.push_back({"at a bookmark", [](TVynStringGrid* g) { g->AppendToDoc(u"f.docx", u"Here"); }, false,
-                     {{exists, true}}, calls(head, opened, openTable, true, u"f.docx")});
+    cases.push_back({"at a bookmark",
+                     [](TVynStringGrid* g) { g->AppendToDoc(u"f.docx", u"Here"); },
+                     false,
+                     {{exists, true}},
+                     calls(head, opened, openTable, true, u"f.docx")});
   }
   for (bool named : {true, false}) {
     const String exists = opened + u".Bookmarks.Exists(\"Here\")";
     auto head = start(opened, {u"GetActiveOleObject", u"CreateOleObject", u"Documents", opened});
     if (named) head.insert(head.end(), {opened + u".Bookmarks", exists});
-    head.insert(head.end(), {opened + u".Paragraphs", opened + u".Paragraphs.Add", u"Selection.Goto(what := 3, which := -1)",
-                             u"Selection.End", opened + u".Range(start := 17, end := 17)", opened + u".Tables", openTable});
+    head.insert(head.end(),
+                {opened + u".Paragraphs", opened + u".Paragraphs.Add", u"Selection.Goto(what := 3, which := -1)",
+                 u"Selection.End", opened + u".Range(start := 17, end := 17)", opened + u".Tables", openTable});
     cases.push_back({named ? "at a bookmark the document lacks: at the end" : "without a bookmark: at the end",
-                     [named](TVynStringGrid* g) { g->AppendToDoc(u"f.docx", named ? u"Here" : u""); }, false,
-                     {{exists, false}, {u"Selection.End", 17}}, calls(head, opened, openTable, true, u"f.docx")});
+                     [named](TVynStringGrid* g) { g->AppendToDoc(u"f.docx", named ? u"Here" : u""); },
+                     false,
+                     {{exists, false}, {u"Selection.End", 17}},
+                     calls(head, opened, openTable, true, u"f.docx")});
   }
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -139,8 +149,10 @@ TEST_F(DocumentExport, AFailingCallQuitsAServerMadeHereRestoresTheCursorAndGoesO
     fake.Raise(u"ActiveDocument.Tables.Add(<object>, numRows := 1, numColumns := 2)",
                {u"EOleException", DISP_E_EXCEPTION, u"Tables.Add: the limit"});
     TFileProbeGrid* g = SmallGrid();
-    EXPECT_EQ(RaisedBy([&] { g->SaveToDOC(u"f.docx", !running); }), (TRaisedError{"EOleException", "Tables.Add: the limit"}));
-    EXPECT_EQ(fake.Log().back(), running ? u"ActiveDocument.Tables.Add(<object>, numRows := 1, numColumns := 2)" : u"Quit");
+    EXPECT_EQ(RaisedBy([&] { g->SaveToDOC(u"f.docx", !running); }),
+              (TRaisedError{"EOleException", "Tables.Add: the limit"}));
+    EXPECT_EQ(fake.Log().back(),
+              running ? u"ActiveDocument.Tables.Add(<object>, numRows := 1, numColumns := 2)" : u"Quit");
     EXPECT_EQ(Screen->Cursor(), crCross);
   }
   TOleServerGuard none(u"Word.Application", std::nullopt);
@@ -183,12 +195,17 @@ TEST_F(DocumentExport, AppendingToAnotherProgramsDocumentPutsTheTableAtItsBookma
     TLines Lines;
   } cases[] = {
       {"GridHere",
-       {u"客戶", u"親愛的客戶 Dear customer,", u"\xFFFC Our accounts:", u"[a|>1]", u"Table follows.", u"Regards, 業務部"}},
+       {u"客戶", u"親愛的客戶 Dear customer,", u"\xFFFC Our accounts:", u"[a|>1]", u"Table follows.",
+        u"Regards, 業務部"}},
       {"gridhere",
-       {u"客戶", u"親愛的客戶 Dear customer,", u"\xFFFC Our accounts:", u"[a|>1]", u"Table follows.", u"Regards, 業務部"}},
+       {u"客戶", u"親愛的客戶 Dear customer,", u"\xFFFC Our accounts:", u"[a|>1]", u"Table follows.",
+        u"Regards, 業務部"}},
       {"Missing",
-       {u"客戶", u"親愛的客戶 Dear customer,", u"\xFFFC Our accounts:", u"Table follows.", u"Regards, 業務部", u"[a|>1]", u""}},
-      {"", {u"客戶", u"親愛的客戶 Dear customer,", u"\xFFFC Our accounts:", u"Table follows.", u"Regards, 業務部", u"[a|>1]", u""}},
+       {u"客戶", u"親愛的客戶 Dear customer,", u"\xFFFC Our accounts:", u"Table follows.", u"Regards, 業務部",
+        u"[a|>1]", u""}},
+      {"",
+       {u"客戶", u"親愛的客戶 Dear customer,", u"\xFFFC Our accounts:", u"Table follows.", u"Regards, 業務部",
+        u"[a|>1]", u""}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Bookmark);

@@ -10,7 +10,7 @@ namespace {
 
 using TRows = std::vector<std::vector<String>>;
 
-class WorksheetImport : public ServicesFixture {
+class WorksheetImport : public OfficeFileFixture {
  protected:
   // The fixture workbook's sheets made by our own server.
   String OurWorkbook() {
@@ -60,14 +60,6 @@ class WorksheetImport : public ServicesFixture {
     EXPECT_FALSE(SpreadsheetServerRunning()) << what;
   }
 
-  void SetUp() override {
-    ServicesFixture::SetUp();
-    Screen->SetCursor(crCross);
-  }
-  void TearDown() override {
-    Screen->SetCursor(crDefault);
-    ServicesFixture::TearDown();
-  }
 };
 
 const TRows kSheet1 = {{u"code", u"名稱", u"amount"}, {u"00123", u"客戶甲", u"1.5"}, {u"A001", u"", u"42"}};

@@ -7,31 +7,15 @@
 #include <filesystem>
 
 #include "AutomationTestSupport.h"
-#include "platform/automation/word/DocumentLimits.h"
 #include "tests/support_automation/DocumentFiles.h"
 
 namespace {
 
 using TLines = std::vector<String>;
 
-class DocumentFile : public AutomationTest {
+class DocumentFile : public WordTest {
  protected:
-  void SetUp() override {
-    AutomationTest::SetUp();
-    word = CreateOleObject(u"Word.Application");
-  }
   static String Fixture() { return Utf8ToString(FERROWICK_AUTOMATION_DATA) + u"/documents/operator.docx"; }
-  Variant Open(const String& file) { return word.OlePropertyGet(u"Documents").OleFunction(u"Open", {file}); }
-  String File(const std::string& bytes) {
-    const String file = dir.File(u"in" + IntToStr(++files_) + u".docx");
-    WriteBytes(file, bytes);
-    return file;
-  }
-  TDocumentLimitsGuard documentLimits;
-  Variant word;
-
- private:
-  int files_ = 0;
 };
 
 std::string Part(const std::string& zip, const std::string& name) {
@@ -41,8 +25,8 @@ std::string Part(const std::string& zip, const std::string& name) {
 }
 
 TEST_F(DocumentFile, ADocumentLibreOfficeWroteReadsWithItsTextPictureAndBookmark) {
-  EXPECT_EQ(DocumentLines(Fixture()), (TLines{u"親愛的客戶 Dear customer,", u"\xFFFC Our accounts:", u"Table follows.",
-                                              u"Regards, 業務部"}));
+  EXPECT_EQ(DocumentLines(Fixture()),
+            (TLines{u"親愛的客戶 Dear customer,", u"\xFFFC Our accounts:", u"Table follows.", u"Regards, 業務部"}));
   Variant doc = Open(Fixture());
   Variant marks = doc.OlePropertyGet(u"Bookmarks");
   EXPECT_TRUE(marks.OleFunction(u"Exists", {u"GridHere"}).AsBoolean());
@@ -61,7 +45,9 @@ TEST_F(DocumentFile, ATableAddedAtABookmarkLosesNothingOfTheDocument) {
   Variant doc = Open(Fixture());
   Variant range = doc.OleFunction(u"GoTo", {}, {{u"What", -1}, {u"Name", u"GridHere"}});
   Variant table = doc.OlePropertyGet(u"Tables").OleFunction(u"Add", {range}, {{u"NumRows", 1}, {u"NumColumns", 2}});
-  table.OleFunction(u"Cell", {}, {{u"Row", 1}, {u"Column", 1}}).OlePropertyGet(u"Range").OleProcedure(u"InsertAfter", {u"新"});
+  table.OleFunction(u"Cell", {}, {{u"Row", 1}, {u"Column", 1}})
+      .OlePropertyGet(u"Range")
+      .OleProcedure(u"InsertAfter", {u"新"});
   const String file = dir.File(u"appended.docx");
   doc.OleProcedure(u"SaveAs", {file});
   EXPECT_EQ(ReadBytes(Fixture()), before);
@@ -86,8 +72,8 @@ TEST_F(DocumentFile, ATableAddedAtABookmarkLosesNothingOfTheDocument) {
   }
   // Everything before the body, namespaces included, stays as it was.
   EXPECT_EQ(newXml.substr(0, newXml.find("<w:body>")), oldXml.substr(0, oldXml.find("<w:body>")));
-  EXPECT_EQ(DocumentLines(file), (TLines{u"親愛的客戶 Dear customer,", u"\xFFFC Our accounts:", u"[新|]", u"Table follows.",
-                                         u"Regards, 業務部"}));
+  EXPECT_EQ(DocumentLines(file), (TLines{u"親愛的客戶 Dear customer,", u"\xFFFC Our accounts:", u"[新|]",
+                                         u"Table follows.", u"Regards, 業務部"}));
 }
 
 // Documents no word processor of today writes, but the format allows.
@@ -99,38 +85,49 @@ TEST_F(DocumentFile, OddButValidDocumentsReadAndWriteAsTheFormatSays) {
   };
   const struct {
     const char* Name;
-    std::string Xml;  // the text part
-    TLines Lines;     // after a right-aligned "X" typed at the start and the saved file read back
+    std::string Xml;      // the text part
+    TLines Lines;         // after a right-aligned "X" typed at the start and the saved file read back
     const char* Written;  // in the saved text part
   } cases[] = {
       {"the namespace as the default one",
        document("<document xmlns=\"" + std::string(kWordNs) + "\">", "<body><p><r><t>a</t></r></p></body>"),
-       {u">Xa"}, "<w:jc w:val=\"right\"/>"},
+       {u">Xa"},
+       "<w:jc w:val=\"right\"/>"},
       {"a prefix other than w, and w taken",
        document("<x:document xmlns:x=\"" + std::string(kWordNs) + "\" xmlns:w=\"urn:other\">",
                 "<x:body><x:p><x:r><x:t>a</x:t></x:r></x:p></x:body>"),
-       {u">Xa"}, "<x:jc x:val=\"right\"/>"},
+       {u">Xa"},
+       "<x:jc x:val=\"right\"/>"},
       {"strict conformance",
        document("<w:document xmlns:w=\"" + strictNs + "\">", "<w:body><w:p><w:r><w:t>a</w:t></w:r></w:p></w:body>"),
-       {u">Xa"}, "<w:jc w:val=\"end\"/>"},
-      {"an empty body", document("<w:document xmlns:w=\"" + std::string(kWordNs) + "\">", "<w:body/>"), {u">X"}, nullptr},
+       {u">Xa"},
+       "<w:jc w:val=\"end\"/>"},
+      {"an empty body",
+       document("<w:document xmlns:w=\"" + std::string(kWordNs) + "\">", "<w:body/>"),
+       {u">X"},
+       nullptr},
       {"a body ending with a table and a cell without a paragraph",
        document("<w:document xmlns:w=\"" + std::string(kWordNs) + "\">",
                 "<w:body><w:tbl><w:tr><w:tc><w:tcPr/></w:tc></w:tr></w:tbl><w:sectPr/></w:body>"),
-       {u"[>X]", u""}, "<w:tc><w:tcPr/><w:p><w:pPr><w:jc w:val=\"right\"/></w:pPr>"},
+       {u"[>X]", u""},
+       "<w:tc><w:tcPr/><w:p><w:pPr><w:jc w:val=\"right\"/></w:pPr>"},
       {"references, CDATA and comments in text",
        document("<w:document xmlns:w=\"" + std::string(kWordNs) + "\">",
                 "<w:body><w:p><w:r><w:t>&lt;&#x4E2D;&#25991;<![CDATA[&x]]><!-- no -->&amp;</w:t></w:r></w:p></w:body>"),
-       {u">X<中文&x&"}, "&lt;中文&amp;x&amp;"},
+       {u">X<中文&x&"},
+       "&lt;中文&amp;x&amp;"},
       {"text in a hyperlink and a content control",
        document("<w:document xmlns:w=\"" + std::string(kWordNs) + "\">",
                 "<w:body><w:p><w:hyperlink><w:r><w:t>a</w:t></w:r></w:hyperlink><w:sdt><w:sdtPr/><w:sdtContent>"
                 "<w:r><w:t>b</w:t></w:r></w:sdtContent></w:sdt></w:p></w:body>"),
-       {u">Xab"}, "<w:hyperlink><w:r><w:t xml:space=\"preserve\">Xa"},
+       {u">Xab"},
+       "<w:hyperlink><w:r><w:t xml:space=\"preserve\">Xa"},
       {"an element of its own namespace in the text",
        document("<w:document xmlns:w=\"" + std::string(kWordNs) + "\" xmlns:m=\"urn:m\">",
                 "<w:body><w:p><m:oMath><m:r>x</m:r></m:oMath><w:r><w:t>a</w:t></w:r></w:p></w:body>"),
-       {u">X\xFFFC" u"a"}, "<m:oMath><m:r>x</m:r></m:oMath>"},
+       {u">X\xFFFC"
+        u"a"},
+       "<m:oMath><m:r>x</m:r></m:oMath>"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -181,7 +178,9 @@ std::vector<TBadCase> BadCases() {
   c.push_back({"a truncated zip", valid.substr(0, valid.size() / 2), "the zip is damaged"});
   c.push_back({"a workbook", ZipParts(WorkbookParts("<worksheet xmlns=\"" + std::string(kMainNs) + "\"/>")),
                "part xl/workbook.xml is no word-processing document (its root is workbook)"});
-  c.push_back({"no document part", Replace(good, "_rels/.rels", "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"/>"),
+  c.push_back({"no document part",
+               Replace(good, "_rels/.rels",
+                       "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"/>"),
                "the package holds no document part"});
   c.push_back({"malformed XML", Replace(good, "word/document.xml", open + "<w:p>\n<w:r></w:p>"),
                "part word/document.xml: line 2"});
@@ -189,19 +188,22 @@ std::vector<TBadCase> BadCases() {
                "part word/document.xml has no body"});
   c.push_back({"a document type declaration",
                Replace(good, "word/document.xml",
-                       "<?xml version=\"1.0\"?><!DOCTYPE d [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;\">]>" + open +
-                           "<w:p><w:r><w:t>&b;</w:t></w:r></w:p></w:body></w:document>"),
+                       "<?xml version=\"1.0\"?><!DOCTYPE d [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;\">]>" +
+                           open + "<w:p><w:r><w:t>&b;</w:t></w:r></w:p></w:body></w:document>"),
                "document type declarations are not allowed"});
-  c.push_back({"an entity reference", Replace(good, "word/document.xml", open + "<w:p><w:r><w:t>&ent;</w:t></w:r></w:p></w:body></w:document>"),
-               "part word/document.xml: line 1: Entity 'ent' not defined"});
+  c.push_back(
+      {"an entity reference",
+       Replace(good, "word/document.xml", open + "<w:p><w:r><w:t>&ent;</w:t></w:r></w:p></w:body></w:document>"),
+       "part word/document.xml: line 1: Entity 'ent' not defined"});
   c.push_back({"nesting past XML's limit", Replace(good, "word/document.xml", deep), "part word/document.xml: line 1"});
   c.push_back({"UTF-16 text", Replace(good, "word/document.xml", "\xFF\xFE<\0?\0"), "only UTF-8 text parts are read"});
   c.push_back({"another encoding",
-               Replace(good, "word/document.xml", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + open + "</w:body></w:document>"),
+               Replace(good, "word/document.xml",
+                       "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + open + "</w:body></w:document>"),
                "part word/document.xml is in ISO-8859-1; only UTF-8 text parts are read"});
-  c.push_back({"a zip bomb", Replace(good, "word/document.xml", open + std::string(3 << 20, ' ') + "</w:body></w:document>"),
-               "the limit of 1048576 inflated bytes per part is exceeded",
-               [](TDocumentLimits& l) { l.PartBytes = 1 << 20; }});
+  c.push_back(
+      {"a zip bomb", Replace(good, "word/document.xml", open + std::string(3 << 20, ' ') + "</w:body></w:document>"),
+       "the limit of 1048576 inflated bytes per part is exceeded", [](TDocumentLimits& l) { l.PartBytes = 1 << 20; }});
   c.push_back({"too many zip entries", valid, "the limit of 2 zip entries is exceeded",
                [](TDocumentLimits& l) { l.ZipEntries = 2; }});
   c.push_back({"too large a file", valid, "the limit of 100 bytes per file is exceeded",
@@ -221,12 +223,14 @@ TEST_F(DocumentFile, BadDocumentsRaiseNamingTheFileAndChangeNothing) {
     const String file = File(c.Bytes);
     TRaised r = Raised([&] { Open(file); });
     EXPECT_EQ(r.ClassName, u"EOleException") << c.Label;
-    EXPECT_EQ(r.Message.find(u"Document \"" + file + u"\" cannot be opened: "), 0u) << c.Label << ": " << StringToUtf8(r.Message);
+    EXPECT_EQ(r.Message.find(u"Document \"" + file + u"\" cannot be opened: "), 0u)
+        << c.Label << ": " << StringToUtf8(r.Message);
     EXPECT_NE(r.Message.find(Utf8ToString(c.Reason)), String::npos) << c.Label << ": " << StringToUtf8(r.Message);
     EXPECT_EQ(ReadBytes(file), c.Bytes) << c.Label;
   }
   const String missing = dir.File(u"none.docx");
-  EXPECT_EQ(Raised([&] { Open(missing); }).Message, u"Document \"" + missing + u"\" cannot be opened: the file does not exist");
+  EXPECT_EQ(Raised([&] { Open(missing); }).Message,
+            u"Document \"" + missing + u"\" cannot be opened: the file does not exist");
   // Nothing was opened, and the application goes on.
   EXPECT_EQ(word.OlePropertyGet(u"Documents").OlePropertyGet(u"Count").AsInteger(), 1);
   word.OlePropertyGet(u"Selection").OleProcedure(u"TypeText", {u"safe"});

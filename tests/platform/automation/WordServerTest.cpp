@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "AutomationTestSupport.h"
-#include "platform/automation/word/DocumentLimits.h"
 #include "platform/core/Shell.h"
 #include "platform/ui/PlatformTexts.h"
 #include "tests/support_automation/DocumentFiles.h"
@@ -14,13 +13,8 @@ namespace {
 
 using TLines = std::vector<String>;
 
-class WordServer : public AutomationTest {
+class WordServer : public WordTest {
  protected:
-  void SetUp() override {
-    AutomationTest::SetUp();
-    word = CreateOleObject(u"Word.Application");
-  }
-  Variant NewDocument() { return word.OlePropertyGet(u"Documents").OleFunction(u"Add"); }
   Variant Selection() { return word.OlePropertyGet(u"Selection"); }
   Integer SelectionEnd() { return Selection().OlePropertyGet(u"End").AsInteger(); }
   static Variant RangeOf(const Variant& doc, Integer start, Integer end) {
@@ -37,15 +31,6 @@ class WordServer : public AutomationTest {
     doc.OleProcedure(u"SaveAs", {file});
     return DocumentLines(file);
   }
-  String Opened(const std::string& bytes, const String& name = u"in.docx") {
-    const String file = dir.File(name);
-    WriteBytes(file, bytes);
-    return file;
-  }
-  Variant Open(const String& file) { return word.OlePropertyGet(u"Documents").OleFunction(u"Open", {file}); }
-
-  TDocumentLimitsGuard documentLimits;
-  Variant word;
 };
 
 TEST_F(WordServer, TypingMovesTheSelectionAndATableAtTheStartMovesItOnByItsLength) {
@@ -124,7 +109,7 @@ TEST_F(WordServer, GoToFindsBookmarksIgnoringCaseAndTheLastLine) {
       "<w:p><w:r><w:t>ab</w:t></w:r><w:bookmarkStart w:id=\"1\" w:name=\"Mid\"/><w:r><w:t>cd</w:t></w:r>"
       "<w:bookmarkEnd w:id=\"1\"/></w:p><w:bookmarkStart w:id=\"2\" w:name=\"Between\"/><w:bookmarkEnd w:id=\"2\"/>"
       "<w:p><w:r><w:t>ef</w:t><w:br/><w:t>gh</w:t></w:r></w:p>";
-  const String file = Opened(ZipParts(DocumentParts(body)));
+  const String file = File(ZipParts(DocumentParts(body)));
   const struct {
     const char* Name;
     std::vector<TNamedArg> Args;
@@ -180,7 +165,7 @@ TEST_F(WordServer, ATableAtAPlaceInsideAParagraphSplitsItAndKeepsTheBookmarkWith
       "<w:p><w:pPr><w:jc w:val=\"center\"/></w:pPr><w:r><w:rPr><w:b/></w:rPr><w:t>ab</w:t></w:r>"
       "<w:bookmarkStart w:id=\"1\" w:name=\"M\"/><w:r><w:rPr><w:b/></w:rPr><w:t>cd</w:t></w:r>"
       "<w:bookmarkEnd w:id=\"1\"/></w:p>";
-  Variant doc = Open(Opened(ZipParts(DocumentParts(body))));
+  Variant doc = Open(File(ZipParts(DocumentParts(body))));
   Variant table = AddTable(doc, doc.OleFunction(u"GoTo", {}, {{u"What", -1}, {u"Name", u"M"}}), 1, 2);
   CellRange(table, 1, 2).OleProcedure(u"InsertAfter", {u"x"});
   // Both halves keep the paragraph's properties and the run's.
@@ -188,8 +173,9 @@ TEST_F(WordServer, ATableAtAPlaceInsideAParagraphSplitsItAndKeepsTheBookmarkWith
   doc.OleProcedure(u"SaveAs", {file});
   EXPECT_EQ(DocumentLines(file), (TLines{u"^ab", u"[|x]", u"^cd"}));
   const std::string xml = UnzipParts(ReadBytes(file))[2].second;
-  EXPECT_NE(xml.find("<w:bookmarkStart w:id=\"1\" w:name=\"M\"/><w:r><w:rPr><w:b/></w:rPr><w:t xml:space=\"preserve\">cd"),
-            std::string::npos)
+  EXPECT_NE(
+      xml.find("<w:bookmarkStart w:id=\"1\" w:name=\"M\"/><w:r><w:rPr><w:b/></w:rPr><w:t xml:space=\"preserve\">cd"),
+      std::string::npos)
       << xml;
   EXPECT_TRUE(Open(file).OlePropertyGet(u"Bookmarks").OleFunction(u"Exists", {u"M"}).AsBoolean());
 }
@@ -212,8 +198,9 @@ TEST_F(WordServer, CellsTakeTextAndAlignmentsAndRefuseWhatIsOutOfRange) {
 
   EXPECT_EQ(Raised([&] { table.OleFunction(u"Cell", {}, {{u"Row", 3}, {u"Column", 1}}); }).Code, DISP_E_BADINDEX);
   EXPECT_EQ(Raised([&] { table.OleFunction(u"Cell", {}, {{u"Row", 1}, {u"Column", 0}}); }).Code, DISP_E_BADINDEX);
-  EXPECT_EQ(Raised([&] { CellRange(table, 1, 1).OlePropertyGet(u"ParagraphFormat").OlePropertySet(u"Alignment", 3); })
-                .Message,
+  EXPECT_EQ(Raised([&] {
+              CellRange(table, 1, 1).OlePropertyGet(u"ParagraphFormat").OlePropertySet(u"Alignment", 3);
+            }).Message,
             u"ParagraphFormat.Alignment: 3 is none of 0 (left), 1 (centre) and 2 (right)");
 }
 
@@ -224,14 +211,16 @@ TEST_F(WordServer, AlignmentGoesInItsPlaceAmongAParagraphsPropertiesReplacingThe
   } cases[] = {
       {"", "<w:pPr><w:jc w:val=\"right\"/></w:pPr>"},
       {"<w:pPr/>", "<w:pPr><w:jc w:val=\"right\"/></w:pPr>"},
-      {"<w:pPr><w:jc w:val=\"left\"/><w:rPr><w:b/></w:rPr></w:pPr>", "<w:pPr><w:jc w:val=\"right\"/><w:rPr><w:b/></w:rPr></w:pPr>"},
+      {"<w:pPr><w:jc w:val=\"left\"/><w:rPr><w:b/></w:rPr></w:pPr>",
+       "<w:pPr><w:jc w:val=\"right\"/><w:rPr><w:b/></w:rPr></w:pPr>"},
       {"<w:pPr><w:pStyle w:val=\"Normal\"/><w:rPr></w:rPr></w:pPr>",
        "<w:pPr><w:pStyle w:val=\"Normal\"/><w:jc w:val=\"right\"/><w:rPr></w:rPr></w:pPr>"},
       {"<w:pPr><w:ind w:left=\"1\"/></w:pPr>", "<w:pPr><w:ind w:left=\"1\"/><w:jc w:val=\"right\"/></w:pPr>"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Properties);
-    Variant doc = Open(Opened(ZipParts(DocumentParts(std::string("<w:p>") + c.Properties + "<w:r><w:t>x</w:t></w:r></w:p>"))));
+    Variant doc =
+        Open(File(ZipParts(DocumentParts(std::string("<w:p>") + c.Properties + "<w:r><w:t>x</w:t></w:r></w:p>"))));
     RangeOf(doc, 0, 0).OlePropertyGet(u"ParagraphFormat").OlePropertySet(u"Alignment", 2);
     const String file = dir.File(u"aligned.docx");
     doc.OleProcedure(u"SaveAs", {file});
@@ -316,7 +305,7 @@ TEST_F(WordServer, SaveAsReplacesTheFileWholeOrNotAtAllAndNamesIt) {
 TEST_F(WordServer, DocumentsOpenGivesAnOpenDocumentAgainAndNothingIsActiveAtFirst) {
   EXPECT_EQ(Raised([&] { word.OlePropertyGet(u"ActiveDocument"); }).Message, u"No document is open");
   EXPECT_EQ(Raised([&] { Selection(); }).Message, u"No document is open");
-  const String file = Opened(ZipParts(DocumentParts("<w:p><w:r><w:t>one</w:t></w:r></w:p>")));
+  const String file = File(ZipParts(DocumentParts("<w:p><w:r><w:t>one</w:t></w:r></w:p>")));
   Variant docs = word.OlePropertyGet(u"Documents");
   Variant a = docs.OleFunction(u"Open", {file});
   RangeOf(a, 3, 3).OleProcedure(u"InsertAfter", {u"!"});

@@ -9,24 +9,13 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/automation/Automation.h"
+#include "OutsideFixture.h"
 #include "platform/core/SysUtils.h"
-#include "tests/support/LibreOffice.h"
-#include "tests/support/TempFolder.h"
-#include "tests/support_ui/UiFixture.h"
 
 namespace {
 
-class DocumentOutside : public UiFixture {
+class DocumentOutside : public OutsideFixture {
  protected:
-  void SetUp() override {
-    UiFixture::SetUp();
-    lotest::SkipOrFailWithoutSoffice();
-  }
-  void TearDown() override {
-    DropRunningOleServers();
-    UiFixture::TearDown();
-  }
   // The file converted by LibreOffice to Target ("html", "fodt"), as text.
   std::string Converted(const String& file, const std::string& target) {
     const std::string out = dir.Path() + "/" + target;
@@ -37,7 +26,6 @@ class DocumentOutside : public UiFixture {
     ss << in.rdbuf();
     return ss.str();
   }
-  testsupport::TempFolder dir{"ferrowick-docout"};
 };
 
 // The text of markup: tags dropped, the entities LibreOffice writes
@@ -51,7 +39,8 @@ std::string PlainText(std::string_view html) {
     else if (c == '>') tag = false;
     else if (!tag) out += c;
   }
-  for (auto [from, to] : {std::pair<const char*, const char*>{"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&amp;", "&"}})
+  for (auto [from, to] :
+       {std::pair<const char*, const char*>{"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&amp;", "&"}})
     for (std::size_t at; (at = out.find(from)) != std::string::npos;) out.replace(at, std::strlen(from), to);
   std::string collapsed;
   for (char c : out) {
@@ -92,7 +81,8 @@ TEST_F(DocumentOutside, WriterReadsANewDocumentsTableWithItsTextsAndAlignmentsAn
   const struct {
     const char16_t* Text;
     Integer Align;  // -1: not set
-  } cells[] = {{u"編號", 1}, {u"公司全名", 1}, {u"金額", 1}, {u"A&B <1>", -1}, {u"大同股份有限公司", 0}, {u"1,234.50", 2}};
+  } cells[] = {{u"編號", 1},     {u"公司全名", 1},         {u"金額", 1},
+               {u"A&B <1>", -1}, {u"大同股份有限公司", 0}, {u"1,234.50", 2}};
   for (Integer i = 0; i < 6; ++i) {
     Variant r = table.OleFunction(u"Cell", {}, {{u"Row", i / 3 + 1}, {u"Column", i % 3 + 1}}).OlePropertyGet(u"Range");
     r.OleProcedure(u"InsertAfter", {cells[i].Text});
@@ -121,8 +111,12 @@ TEST_F(DocumentOutside, ATableAddedAtTheBookmarkOfALibreOfficeDocumentKeepsItsHe
   Variant doc = word.OlePropertyGet(u"Documents").OleFunction(u"Open", {file});
   Variant at = doc.OleFunction(u"GoTo", {}, {{u"What", -1}, {u"Name", u"GridHere"}});
   Variant table = doc.OlePropertyGet(u"Tables").OleFunction(u"Add", {at}, {{u"NumRows", 1}, {u"NumColumns", 2}});
-  table.OleFunction(u"Cell", {}, {{u"Row", 1}, {u"Column", 1}}).OlePropertyGet(u"Range").OleProcedure(u"InsertAfter", {u"新"});
-  table.OleFunction(u"Cell", {}, {{u"Row", 1}, {u"Column", 2}}).OlePropertyGet(u"Range").OleProcedure(u"InsertAfter", {u"舊"});
+  table.OleFunction(u"Cell", {}, {{u"Row", 1}, {u"Column", 1}})
+      .OlePropertyGet(u"Range")
+      .OleProcedure(u"InsertAfter", {u"新"});
+  table.OleFunction(u"Cell", {}, {{u"Row", 1}, {u"Column", 2}})
+      .OlePropertyGet(u"Range")
+      .OleProcedure(u"InsertAfter", {u"舊"});
   doc.OleProcedure(u"SaveAs", {file});
   word.OleProcedure(u"Quit");
 
