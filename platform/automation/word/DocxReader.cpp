@@ -328,6 +328,9 @@ std::shared_ptr<TDocument> ReadDocx(std::shared_ptr<const std::string> Bytes) {
   auto doc = std::make_shared<TDocument>();
   doc->Source = std::make_shared<TXlsxSource>(Bytes, DocumentPackageLimits);
   TXlsxSource& src = *doc->Source;
+  // Every other part is copied when the document is saved: one that could
+  // not be is refused now, before anything is changed.
+  src.CheckCopyable();
   std::string main;
   for (const TRelationship& r : src.ReadRelationships(""))
     if (r.Type == "officeDocument" && !r.External) main = r.Target;

@@ -275,6 +275,20 @@ void TXlsxSource::ParseXml(std::string_view part, const std::function<TSaxHandle
       name, [&file](char* b, int n) { return file.Pull(b, n); }, [&file] { return file.Error; }, Fresh());
 }
 
+void TXlsxSource::CheckCopyable() const {
+  auto* za = static_cast<zip_t*>(Zip);
+  for (std::size_t i = 0; i < Names.size(); ++i) {
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(za, i, 0, &st) != 0) Fail("part " + Names[i] + " cannot be read: " + zip_strerror(za));
+    if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE)
+      Fail("part " + Names[i] + " is encrypted");
+    if ((st.valid & ZIP_STAT_COMP_METHOD) && st.comp_method != ZIP_CM_STORE && st.comp_method != ZIP_CM_DEFLATE &&
+        !zip_compression_method_supported(st.comp_method, 0))
+      Fail("part " + Names[i] + " is compressed by a method that cannot be read (" + std::to_string(st.comp_method) + ")");
+  }
+}
+
 std::vector<TRelationship> TXlsxSource::ReadRelationships(std::string_view part) {
   std::vector<TRelationship> rels;
   std::string relsPart = RelsPartOf(part);

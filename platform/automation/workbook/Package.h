@@ -48,6 +48,9 @@ struct TXlsxSource {
   // its inflated bytes once.
   void ParseXml(std::string_view part, const std::function<TSaxHandler&()>& Fresh);
   std::vector<TRelationship> ReadRelationships(std::string_view part);
+  // Raises unless every entry can be copied into a new package: none is
+  // encrypted, none compressed by a method that cannot be read.
+  void CheckCopyable() const;
 
   std::shared_ptr<const std::string> Bytes;
   void* Zip = nullptr;  // zip_t

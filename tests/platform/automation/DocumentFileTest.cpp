@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <tuple>
 
 #include "AutomationTestSupport.h"
 #include "tests/support_automation/DocumentFiles.h"
@@ -162,6 +163,17 @@ std::string Replace(TParts parts, const std::string& name, const std::string& da
   return ZipParts(parts);
 }
 
+// The package with the first entry's flags or compression method changed,
+// in its local header and in the central directory.
+std::string WithFirstEntry(std::string zip, bool encrypted, int method) {
+  const std::size_t central = zip.find("PK\x01\x02");
+  for (const auto& [at, flags, methodAt] : {std::tuple{std::size_t(0), 6, 8}, {central, 8, 10}}) {
+    if (encrypted) zip[at + flags] = static_cast<char>(zip[at + flags] | 1);
+    if (method >= 0) zip[at + methodAt] = static_cast<char>(method);
+  }
+  return zip;
+}
+
 std::vector<TBadCase> BadCases() {
   const TParts good = DocumentParts("<w:p><w:r><w:t>a</w:t></w:r></w:p>");
   const std::string valid = ZipParts(good);
@@ -201,6 +213,9 @@ std::vector<TBadCase> BadCases() {
                Replace(good, "word/document.xml",
                        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + open + "</w:body></w:document>"),
                "part word/document.xml is in ISO-8859-1; only UTF-8 text parts are read"});
+  c.push_back({"an encrypted part", WithFirstEntry(valid, true, -1), "part [Content_Types].xml is encrypted"});
+  c.push_back({"a part compressed by an unknown method", WithFirstEntry(valid, false, 97),
+               "part [Content_Types].xml is compressed by a method that cannot be read (97)"});
   c.push_back(
       {"a zip bomb", Replace(good, "word/document.xml", open + std::string(3 << 20, ' ') + "</w:body></w:document>"),
        "the limit of 1048576 inflated bytes per part is exceeded", [](TDocumentLimits& l) { l.PartBytes = 1 << 20; }});
