@@ -598,8 +598,13 @@ class TApplicationObj : public TWordObject {
 
   static std::span<const TMember> Table() {
     static const TMember kMembers[] = {
-        {u"Visible", 0, 0, {}, &Getter<TApplicationObj, &TApplicationObj::GetVisible>,
-         &Setter<TApplicationObj, &TApplicationObj::SetVisible>, false},
+        {u"Visible",
+         0,
+         0,
+         {},
+         &Getter<TApplicationObj, &TApplicationObj::GetVisible>,
+         &Setter<TApplicationObj, &TApplicationObj::SetVisible>,
+         false},
         {u"Documents", 0, 0, {}, &Getter<TApplicationObj, &TApplicationObj::Documents>, nullptr, false},
         {u"ActiveDocument", 0, 0, {}, &Getter<TApplicationObj, &TApplicationObj::ActiveDocument>, nullptr, false},
         {u"Selection", 0, 0, {}, &Getter<TApplicationObj, &TApplicationObj::Selection>, nullptr, false},

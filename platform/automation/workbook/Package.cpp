@@ -285,7 +285,8 @@ void TXlsxSource::CheckCopyable() const {
       Fail("part " + Names[i] + " is encrypted");
     if ((st.valid & ZIP_STAT_COMP_METHOD) && st.comp_method != ZIP_CM_STORE && st.comp_method != ZIP_CM_DEFLATE &&
         !zip_compression_method_supported(st.comp_method, 0))
-      Fail("part " + Names[i] + " is compressed by a method that cannot be read (" + std::to_string(st.comp_method) + ")");
+      Fail("part " + Names[i] + " is compressed by a method that cannot be read (" + std::to_string(st.comp_method) +
+           ")");
   }
 }
 

@@ -59,7 +59,6 @@ class WorksheetImport : public OfficeFileFixture {
     EXPECT_EQ(Screen->Cursor(), crCross) << what;
     EXPECT_FALSE(SpreadsheetServerRunning()) << what;
   }
-
 };
 
 const TRows kSheet1 = {{u"code", u"名稱", u"amount"}, {u"00123", u"客戶甲", u"1.5"}, {u"A001", u"", u"42"}};

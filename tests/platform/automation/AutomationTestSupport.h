@@ -10,7 +10,6 @@
 #include <utility>
 #include <vector>
 
-#include "tests/support/TempFolder.h"
 #include "platform/automation/Automation.h"
 #include "platform/automation/WorkbookLimits.h"
 #include "platform/automation/word/DocumentLimits.h"
@@ -18,6 +17,7 @@
 #include "platform/core/Locale.h"
 #include "platform/core/SysUtils.h"
 #include "platform/ui/Clipbrd.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support_automation/FakeAutomation.h"
 #include "tests/support_automation/WorkbookFiles.h"
 #include "tests/support_ui/UiFixture.h"
