@@ -277,6 +277,11 @@ void EndWithParagraphs(TNode& n) {
     if (ch->Kind != TNodeKind::Paragraph && IsBlockContainer(ch->Kind)) EndWithParagraphs(*ch);
 }
 
+// What splitting a paragraph adds, as counted against the limits: the new
+// paragraph, its copied properties, and the second halves of the run and
+// the groups the split goes through (a bound: the halves are few).
+constexpr std::int64_t kSplitElements = 8;
+
 std::int64_t CountNodes(const TNode& n) {
   std::int64_t s = 1;
   for (const auto& c : n.Children) s += CountNodes(*c);
@@ -512,11 +517,10 @@ void TDocument::InsertText(TAnchor At, StringView Text, TNode* Parent) {
   const std::vector<TPiece> pieces = Pieces(Text);
   std::int64_t chars = 0;
   for (const TPiece& p : pieces) chars += p.Kind == TNodeKind::Text ? static_cast<std::int64_t>(p.Text.size()) : 1;
-  // At most a run, an item and the second half of a split text per piece;
-  // a new paragraph splits at most the paragraph's own elements.
+  // At most a run, an item and the second half of a split text per piece.
   std::int64_t elements = 3 * static_cast<std::int64_t>(pieces.size());
   for (const TPiece& p : pieces)
-    if (p.Kind == TNodeKind::Paragraph) elements += CountNodes(*At.Para);
+    if (p.Kind == TNodeKind::Paragraph) elements += kSplitElements;
   Count(elements, chars, u"inserting text");
   TNode* para = At.Para;
   std::int64_t k = At.Offset;
@@ -537,7 +541,7 @@ void TDocument::InsertText(TAnchor At, StringView Text, TNode* Parent) {
 }
 
 void TDocument::InsertParagraph(TAnchor At) {
-  Count(CountNodes(*At.Para), 1, u"TypeParagraph");
+  Count(kSplitElements, 1, u"TypeParagraph");
   Split(*ParentOf(*At.Para), *At.Para, At.Offset);
 }
 
@@ -545,7 +549,7 @@ TNode* TDocument::AddParagraphAtEnd() {
   TNode* last = nullptr;
   for (auto& ch : Body->Children)
     if (ch->Kind == TNodeKind::Paragraph) last = ch.get();
-  Count(CountNodes(*last), 1, u"Paragraphs.Add");
+  Count(kSplitElements, 1, u"Paragraphs.Add");
   return Split(*Body, *last, last->Length() - 1);
 }
 
@@ -561,7 +565,7 @@ TNode* TDocument::AddTable(TAnchor At, std::int64_t Rows, std::int64_t Columns) 
     throw TDocumentError{Limit(u"Tables.Add", l.TableNesting, u"tables inside table cells")};
   // A table, its properties, grid, rows and cells with their paragraphs,
   // and the second half of a split paragraph.
-  Count(3 + Rows * (1 + 2 * Columns) + CountNodes(*At.Para), Rows * (Columns + 1) + (At.Offset > 0 ? 1 : 0),
+  Count(3 + Rows * (1 + 2 * Columns) + kSplitElements, Rows * (Columns + 1) + (At.Offset > 0 ? 1 : 0),
         u"Tables.Add");
 
   const std::string& w = Prefix;
