@@ -71,17 +71,10 @@ using TLock = TInstances::THoldPtr;
 
 // ---- Objects ------------------------------------------------------------------------
 
-class TExcelObject : public TAutoObject {
+class TExcelObject : public TInstanceObject<TExcelApp> {
  public:
-  explicit TExcelObject(TLock lock) : lock_(std::move(lock)) {}
+  using TInstanceObject::TInstanceObject;
   String TypeName() const override { return u"Excel.Application"; }
-
- protected:
-  void CheckConnected() const override {
-    if (lock_->App().Quit) OleSysError(RPC_E_DISCONNECTED);
-  }
-  TExcelApp& App() const { return lock_->App(); }
-  TLock lock_;
 };
 
 class TBookObject : public TExcelObject {
@@ -354,13 +347,13 @@ class TSheetObj : public TBookObject {
   }
   Variant UsedRange(TArgs&) {
     EnsureLoaded(*sheet_);
-    return Dispatch(std::make_shared<TRangeObj>(lock_, book_, sheet_, sheet_->UsedRange()));
+    return Dispatch(std::make_shared<TRangeObj>(hold_, book_, sheet_, sheet_->UsedRange()));
   }
   Variant Range(TArgs& a) {
     String text = a.Str(0);
     auto r = ParseRangeAddress(text);
     if (!r) Raise(u"Range " + Quoted(text) + u" is not a cell or range address");
-    return Dispatch(std::make_shared<TRangeObj>(lock_, book_, sheet_, *r));
+    return Dispatch(std::make_shared<TRangeObj>(hold_, book_, sheet_, *r));
   }
   Variant Paste(TArgs&) {
     EnsureLoaded(*sheet_);
@@ -450,12 +443,12 @@ class TSheetsObj : public TBookObject {
     auto list = List();
     if (VarIsStr(a[0])) {
       for (auto& s : list)
-        if (SameSheetName(s->Name, a.Str(0))) return MakeSheet(lock_, book_, s);
+        if (SameSheetName(s->Name, a.Str(0))) return MakeSheet(hold_, book_, s);
       OleSysError(DISP_E_BADINDEX);
     }
     Integer i = a.Int(0);
     if (i < 1 || static_cast<std::size_t>(i) > list.size()) OleSysError(DISP_E_BADINDEX);
-    return MakeSheet(lock_, book_, list[static_cast<std::size_t>(i) - 1]);
+    return MakeSheet(hold_, book_, list[static_cast<std::size_t>(i) - 1]);
   }
   Variant Add(TArgs&) {
     auto& sheets = book_->Sheets;
@@ -473,7 +466,7 @@ class TSheetsObj : public TBookObject {
     book_->ActiveSheet = static_cast<std::int32_t>(at);
     book_->WorkbookPartDirty = true;
     book_->Saved = false;
-    return MakeSheet(lock_, book_, sheet);
+    return MakeSheet(hold_, book_, sheet);
   }
 
   static std::span<const TMember> SheetsTable() {
@@ -505,9 +498,11 @@ class TWorkbookObj : public TBookObject {
   using TBookObject::TBookObject;
   String TypeName() const override { return u"Workbook"; }
 
-  Variant Sheets(TArgs&) { return Dispatch(std::make_shared<TSheetsObj>(lock_, book_, false)); }
-  Variant WorkSheets(TArgs&) { return Dispatch(std::make_shared<TSheetsObj>(lock_, book_, true)); }
-  Variant ActiveSheet(TArgs&) { return MakeSheet(lock_, book_, book_->Sheets[static_cast<std::size_t>(book_->ActiveSheet)]); }
+  Variant Sheets(TArgs&) { return Dispatch(std::make_shared<TSheetsObj>(hold_, book_, false)); }
+  Variant WorkSheets(TArgs&) { return Dispatch(std::make_shared<TSheetsObj>(hold_, book_, true)); }
+  Variant ActiveSheet(TArgs&) {
+    return MakeSheet(hold_, book_, book_->Sheets[static_cast<std::size_t>(book_->ActiveSheet)]);
+  }
   Variant GetSaved(TArgs&) { return Variant(book_->Saved); }
   void SetSaved(TArgs&, const Variant& v) {
     try {
@@ -592,7 +587,7 @@ class TWorkbooksObj : public TExcelObject {
     auto& books = App().Books;
     Integer i = a.Int(0);
     if (i < 1 || static_cast<std::size_t>(i) > books.size()) OleSysError(DISP_E_BADINDEX);
-    return MakeWorkbook(lock_, books[static_cast<std::size_t>(i) - 1]);
+    return MakeWorkbook(hold_, books[static_cast<std::size_t>(i) - 1]);
   }
   Variant Add(TArgs& a) {
     if (a.Given(0)) {
@@ -606,14 +601,14 @@ class TWorkbooksObj : public TExcelObject {
     book->Saved = true;
     App().Books.push_back(book);
     App().Active = book;
-    return MakeWorkbook(lock_, book);
+    return MakeWorkbook(hold_, book);
   }
   Variant Open(TArgs& a) {
     String path = ExpandFileName(NormalizePath(a.Str(0)));
     for (auto& b : App().Books) {
       if (b->FileName == path) {
         App().Active = b;
-        return MakeWorkbook(lock_, b);
+        return MakeWorkbook(hold_, b);
       }
     }
     auto bytes = std::make_shared<std::string>();
@@ -641,7 +636,7 @@ class TWorkbooksObj : public TExcelObject {
     book->Saved = true;
     App().Books.push_back(book);
     App().Active = book;
-    return MakeWorkbook(lock_, book);
+    return MakeWorkbook(hold_, book);
   }
 
   static std::span<const TMember> Table() {
@@ -671,11 +666,11 @@ class TApplicationObj : public TExcelObject {
       OleSysError(DISP_E_TYPEMISMATCH);
     }
   }
-  Variant WorkBooks(TArgs&) { return Dispatch(std::make_shared<TWorkbooksObj>(lock_)); }
-  Variant ActiveWorkBook(TArgs&) { return App().Active ? MakeWorkbook(lock_, App().Active) : NoObject(); }
+  Variant WorkBooks(TArgs&) { return Dispatch(std::make_shared<TWorkbooksObj>(hold_)); }
+  Variant ActiveWorkBook(TArgs&) { return App().Active ? MakeWorkbook(hold_, App().Active) : NoObject(); }
   Variant ActiveSheet(TArgs&) {
     auto& b = App().Active;
-    return b ? MakeSheet(lock_, b, b->Sheets[static_cast<std::size_t>(b->ActiveSheet)]) : NoObject();
+    return b ? MakeSheet(hold_, b, b->Sheets[static_cast<std::size_t>(b->ActiveSheet)]) : NoObject();
   }
   Variant ActiveCell(TArgs&) {
     auto& b = App().Active;
@@ -687,7 +682,8 @@ class TApplicationObj : public TExcelObject {
     } catch (const TWorkbookError& e) {
       Raise(u"Workbook " + Quoted(b->FileName) + u" cannot be read: " + Utf8ToString(e.Reason));
     }
-    return Dispatch(std::make_shared<TRangeObj>(lock_, b, s, TCellRect{s->ActiveRow, s->ActiveCol, s->ActiveRow, s->ActiveCol}));
+    return Dispatch(
+        std::make_shared<TRangeObj>(hold_, b, s, TCellRect{s->ActiveRow, s->ActiveCol, s->ActiveRow, s->ActiveCol}));
   }
   Variant Quit(TArgs&) {
     App().QuitAll();

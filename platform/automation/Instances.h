@@ -18,7 +18,9 @@
 #include <memory>
 #include <vector>
 
+#include "platform/automation/AutoObject.h"
 #include "platform/automation/Automation.h"
+#include "platform/core/OleErrors.h"
 #include "platform/ui/PlatformTexts.h"
 
 namespace fw::automation {
@@ -116,6 +118,22 @@ class TRunningInstances {
     e.Hold = h;
     return h;
   }
+};
+
+// The base of an instance's objects: each holds the instance, and once the
+// instance has quit answers RPC_E_DISCONNECTED.
+template <class TApp>
+class TInstanceObject : public TAutoObject {
+ public:
+  using THold = typename TRunningInstances<TApp>::THoldPtr;
+  explicit TInstanceObject(THold hold) : hold_(std::move(hold)) {}
+
+ protected:
+  void CheckConnected() const override {
+    if (hold_->App().Quit) OleSysError(RPC_E_DISCONNECTED);
+  }
+  TApp& App() const { return hold_->App(); }
+  THold hold_;
 };
 
 }  // namespace fw::automation

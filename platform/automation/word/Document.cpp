@@ -565,8 +565,7 @@ TNode* TDocument::AddTable(TAnchor At, std::int64_t Rows, std::int64_t Columns) 
     throw TDocumentError{Limit(u"Tables.Add", l.TableNesting, u"tables inside table cells")};
   // A table, its properties, grid, rows and cells with their paragraphs,
   // and the second half of a split paragraph.
-  Count(3 + Rows * (1 + 2 * Columns) + kSplitElements, Rows * (Columns + 1) + (At.Offset > 0 ? 1 : 0),
-        u"Tables.Add");
+  Count(3 + Rows * (1 + 2 * Columns) + kSplitElements, Rows * (Columns + 1) + (At.Offset > 0 ? 1 : 0), u"Tables.Add");
 
   const std::string& w = Prefix;
   const std::int64_t width = std::max<std::int64_t>(TextWidth(*Body) / Columns, 1);

@@ -78,17 +78,7 @@ struct TWordApp {
 using TInstances = TRunningInstances<TWordApp>;
 using THold = TInstances::THoldPtr;
 
-class TWordObject : public TAutoObject {
- public:
-  explicit TWordObject(THold hold) : hold_(std::move(hold)) {}
-
- protected:
-  void CheckConnected() const override {
-    if (hold_->App().Quit) OleSysError(RPC_E_DISCONNECTED);
-  }
-  TWordApp& App() const { return hold_->App(); }
-  THold hold_;
-};
+using TWordObject = TInstanceObject<TWordApp>;
 
 class TDocObject : public TWordObject {
  public:
