@@ -1361,6 +1361,15 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   // connection are closed however the load ends.
   void LoadFromMDBTable(const String& Filename, const String& Table);
   void LoadFromMDBSQL(const String& Filename, const String& SQL);
+  // Documents go through the "word.application" automation server: the
+  // grid's Text typed as a paragraph at the document's selection, and a
+  // table of every cell (fixed ones too) with the cells' texts and their
+  // right or centre alignments. SaveToDOC puts the table at the start of a
+  // new document (before that paragraph) or, with CreateNewDocument false,
+  // of the running word processor's active one; AppendToDoc opens the file
+  // and puts it at the bookmark, or at the end when the file has none.
+  void SaveToDOC(const String& Filename, bool CreateNewDocument);
+  void AppendToDoc(const String& Filename, const String& Bookmark);
   // Delimited text. A line of the file is always one row: line breaks in a
   // cell travel as character 11 (or "~" with JavaCSV) and read back as
   // CR LF. Saves replace the file whole (a temporary file renamed over it),
@@ -2330,6 +2339,7 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   // ---- File workers behind the wrappers (gridlib/services) ----
   void ReadXLS(const String& FileName, const String& SheetName);
   void WriteXLS(const String& Filename, const String& SheetName, bool CreateNewSheet);
+  void WriteDoc(const String& Filename, const String& Bookmark, bool CreateNewDocument, bool Append);
   void WriteCSV(const String& FileName, bool Append, bool Unicode);
   void ReadCSV(const String& FileName, bool Insert, Integer MaxRows);
   // The length in characters of the longest text line an export writes

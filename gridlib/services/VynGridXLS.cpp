@@ -7,11 +7,15 @@
 
 #include "gridlib/core/VynGrid.h"
 #include "gridlib/render/VynUtil.h"
+#include "gridlib/services/OfficeServers.h"
 #include "platform/automation/Automation.h"
 #include "platform/automation/WorkbookLimits.h"
 #include "platform/core/FileUtils.h"
 #include "platform/core/SysUtils.h"
 #include "platform/ui/Forms.h"
+
+using gridservices::AttachOrCreateServer;
+using gridservices::QuitQuietly;
 
 namespace {
 
@@ -79,15 +83,6 @@ bool ParseUsedRange(StringView Address, TSheetArea& Area) {
 }
 
 [[noreturn]] void IncorrectXLSFile() { throw Exception(u"Incorrect XLS file"); }
-
-// Ends an instance without letting a failure of its own hide the caller's.
-void QuitQuietly(Variant& Excel) {
-  try {
-    Excel.OleProcedure(u"Quit");
-  } catch (Exception&) {
-  }
-  Excel.Clear();
-}
 
 Variant CreateSpreadsheetServer(TBusyCursor& Busy) {
   try {
@@ -260,19 +255,8 @@ void TVynStringGrid::SaveToXLSSheet(const String& Filename, const String& SheetN
 
 void TVynStringGrid::WriteXLS(const String& Filename, const String& SheetName, bool CreateNewSheet) {
   TBusyCursor busy;
-  Variant excel;
   bool created = false;
-  try {
-    excel = GetActiveOleObject(u"excel.application");
-  } catch (Exception&) {
-    try {
-      excel = CreateOleObject(u"excel.application");
-      created = true;
-    } catch (Exception&) {
-      busy.Restore();
-      throw EVynGridError(u"Excel OLE server not found");
-    }
-  }
+  Variant excel = AttachOrCreateServer(u"excel.application", u"Excel OLE server not found", busy, created);
   // Whatever fails, a server made here is quit and the cursor comes back
   // before the failing call's error goes on.
   auto cleanUp = [&] {

@@ -1,5 +1,7 @@
 #include "platform/automation/AutoObject.h"
 
+#include <iterator>
+
 #include "platform/core/SysUtils.h"
 
 void RaiseMemberNotSupported(StringView Name) {
@@ -50,7 +52,7 @@ TArgs TAutoObject::Arrange(const TMember& m, std::span<Variant> args, std::span<
   a.Values.assign(args.begin(), args.end());
   for (const TNamedArg& n : named) {
     int at = -1;
-    for (int i = 0; i < m.MaxArgs && i < 2; ++i)
+    for (int i = 0; i < m.MaxArgs && i < static_cast<int>(std::size(m.ArgNames)); ++i)
       if (m.ArgNames[i] && SameText(m.ArgNames[i], n.Name)) at = i;
     if (at < 0) OleSysError(DISP_E_PARAMNOTFOUND);
     if (static_cast<std::size_t>(at) < a.Values.size() && a.Given(static_cast<std::size_t>(at)))

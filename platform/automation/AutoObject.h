@@ -30,7 +30,7 @@ class TAutoObject;
 struct TMember {
   const char16_t* Name;
   int MinArgs, MaxArgs;
-  const char16_t* ArgNames[2];
+  const char16_t* ArgNames[4];
   Variant (*Get)(TAutoObject& self, TArgs& args);
   void (*Put)(TAutoObject& self, TArgs& args, const Variant& value);
   bool Collection;

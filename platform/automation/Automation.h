@@ -5,8 +5,9 @@
 // - CreateOleObject always makes a new instance; ProgIDs ignore case. An
 //   unknown ProgID raises EOleSysError "Invalid class string"
 //   (CO_E_CLASSSTRING). "Excel.Application" is built in: a spreadsheet
-//   server over real workbook files; so is "Microsoft.XMLDOM", an XML
-//   document read by libxml2, and so are "ADODB.Connection" and
+//   server over real workbook files; so are "Word.Application", a
+//   word-processing server over real .docx files, "Microsoft.XMLDOM", an
+//   XML document read by libxml2, and "ADODB.Connection" and
 //   "ADODB.RecordSet", desktop database files read by mdbtools (see
 //   docs/automation.md).
 // - GetActiveOleObject gives the first instance of that ProgID still
@@ -66,6 +67,7 @@ void DropRunningOleServers();
 // The error the servers raise for a member they do not have.
 [[noreturn]] void RaiseMemberNotSupported(StringView Name);
 
-// Runs after a workbook's temporary file is complete and before it replaces
-// the target (tests inject save failures here); an empty function removes it.
+// Runs after a workbook's or a document's temporary file is complete and
+// before it replaces the target (tests inject save failures here); an empty
+// function removes it.
 void SetWorkbookSaveHook(std::function<void(const String& TempFile)> Hook);

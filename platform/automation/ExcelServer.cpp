@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "platform/automation/AutoObject.h"
+#include "platform/automation/Instances.h"
 #include "platform/automation/WorkbookLimits.h"
 #include "platform/automation/workbook/CellRef.h"
 #include "platform/automation/workbook/Readers.h"
@@ -18,11 +19,8 @@
 #include "platform/automation/workbook/Writer.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/FileUtils.h"
-#include "platform/core/Shell.h"
 #include "platform/core/SysUtils.h"
 #include "platform/ui/Clipbrd.h"
-#include "platform/ui/PlatformTexts.h"
-#include "platform/ui/Windows.h"
 
 namespace fw::automation {
 
@@ -47,7 +45,6 @@ struct TExcelApp {
   std::shared_ptr<TWorkbook> Active;
   bool Visible = false;
   bool Quit = false;
-  std::weak_ptr<struct TClientLock> Client;
 
   void CloseBook(const std::shared_ptr<TWorkbook>& b) {
     b->Open = false;
@@ -60,79 +57,24 @@ struct TExcelApp {
     Books.clear();
     Active = nullptr;
   }
-};
-
-struct TInstances {
-  std::vector<std::weak_ptr<TExcelApp>> All;
-  std::vector<std::shared_ptr<TExcelApp>> Running;  // visible ones the program let go of
-};
-// Never destroyed: an object a static holds may let go of its instance
-// during exit, after this would have gone; at exit running instances are
-// dropped without writing anything.
-TInstances& Instances() {
-  static TInstances* i = new TInstances;
-  return *i;
-}
-
-void ForgetRunning(const TExcelApp* app) {
-  auto& r = Instances().Running;
-  r.erase(std::remove_if(r.begin(), r.end(), [app](const auto& p) { return p.get() == app; }), r.end());
-}
-
-// A saved workbook shown with the desktop's program; when there is none
-// (or it fails) the operator is told where the workbook is instead, as the
-// spreadsheet program would have shown it.
-void ShowWorkbook(const String& FileName) {
-  if (ShellExecute(0, u"open", FileName, String(), String(), SW_SHOWNORMAL) > 32) return;
-  MessageBoxW(0, Format(PlatformText(TPlatformText::WorkbookNotOpened), {FileName}).c_str(),
-              PlatformText(TPlatformText::MsgDlgInformation), MB_OK | MB_ICONINFORMATION);
-}
-
-// The program's hold on an instance: when the last object goes, a visible
-// instance that was not quit runs on, and the workbooks it saved since it
-// was last shown go to the desktop's opener.
-struct TClientLock {
-  std::shared_ptr<TExcelApp> App;
-  explicit TClientLock(std::shared_ptr<TExcelApp> a) : App(std::move(a)) {}
-  ~TClientLock() {
-    try {
-      if (App->Visible && !App->Quit) {
-        for (auto& b : App->Books) {
-          if (!b->SavedSinceShown || b->FileName.empty()) continue;
-          b->SavedSinceShown = false;
-          ShowWorkbook(b->FileName);
-        }
-        auto& r = Instances().Running;
-        if (std::none_of(r.begin(), r.end(), [this](const auto& p) { return p == App; })) r.push_back(App);
-      } else {
-        ForgetRunning(App.get());
-      }
-    } catch (...) {
+  void ShowSaved() {
+    for (auto& b : Books) {
+      if (!b->SavedSinceShown || b->FileName.empty()) continue;
+      b->SavedSinceShown = false;
+      ShowSavedFile(b->FileName, TPlatformText::WorkbookNotOpened);
     }
   }
 };
-using TLock = std::shared_ptr<TClientLock>;
 
-TLock Attach(const std::shared_ptr<TExcelApp>& app) {
-  if (auto l = app->Client.lock()) return l;
-  auto l = std::make_shared<TClientLock>(app);
-  app->Client = l;
-  return l;
-}
+using TInstances = TRunningInstances<TExcelApp>;
+using TLock = TInstances::THoldPtr;
 
 // ---- Objects ------------------------------------------------------------------------
 
-class TExcelObject : public TAutoObject {
+class TExcelObject : public TInstanceObject<TExcelApp> {
  public:
-  explicit TExcelObject(TLock lock) : lock_(std::move(lock)) {}
+  using TInstanceObject::TInstanceObject;
   String TypeName() const override { return u"Excel.Application"; }
-
- protected:
-  void CheckConnected() const override {
-    if (lock_->App->Quit) OleSysError(RPC_E_DISCONNECTED);
-  }
-  TExcelApp& App() const { return *lock_->App; }
-  TLock lock_;
 };
 
 class TBookObject : public TExcelObject {
@@ -405,13 +347,13 @@ class TSheetObj : public TBookObject {
   }
   Variant UsedRange(TArgs&) {
     EnsureLoaded(*sheet_);
-    return Dispatch(std::make_shared<TRangeObj>(lock_, book_, sheet_, sheet_->UsedRange()));
+    return Dispatch(std::make_shared<TRangeObj>(hold_, book_, sheet_, sheet_->UsedRange()));
   }
   Variant Range(TArgs& a) {
     String text = a.Str(0);
     auto r = ParseRangeAddress(text);
     if (!r) Raise(u"Range " + Quoted(text) + u" is not a cell or range address");
-    return Dispatch(std::make_shared<TRangeObj>(lock_, book_, sheet_, *r));
+    return Dispatch(std::make_shared<TRangeObj>(hold_, book_, sheet_, *r));
   }
   Variant Paste(TArgs&) {
     EnsureLoaded(*sheet_);
@@ -501,12 +443,12 @@ class TSheetsObj : public TBookObject {
     auto list = List();
     if (VarIsStr(a[0])) {
       for (auto& s : list)
-        if (SameSheetName(s->Name, a.Str(0))) return MakeSheet(lock_, book_, s);
+        if (SameSheetName(s->Name, a.Str(0))) return MakeSheet(hold_, book_, s);
       OleSysError(DISP_E_BADINDEX);
     }
     Integer i = a.Int(0);
     if (i < 1 || static_cast<std::size_t>(i) > list.size()) OleSysError(DISP_E_BADINDEX);
-    return MakeSheet(lock_, book_, list[static_cast<std::size_t>(i) - 1]);
+    return MakeSheet(hold_, book_, list[static_cast<std::size_t>(i) - 1]);
   }
   Variant Add(TArgs&) {
     auto& sheets = book_->Sheets;
@@ -524,7 +466,7 @@ class TSheetsObj : public TBookObject {
     book_->ActiveSheet = static_cast<std::int32_t>(at);
     book_->WorkbookPartDirty = true;
     book_->Saved = false;
-    return MakeSheet(lock_, book_, sheet);
+    return MakeSheet(hold_, book_, sheet);
   }
 
   static std::span<const TMember> SheetsTable() {
@@ -551,19 +493,16 @@ class TSheetsObj : public TBookObject {
 
 // ---- Workbooks -----------------------------------------------------------------------------
 
-std::function<void(const String&)>& SaveHook() {
-  static std::function<void(const String&)> hook;
-  return hook;
-}
-
 class TWorkbookObj : public TBookObject {
  public:
   using TBookObject::TBookObject;
   String TypeName() const override { return u"Workbook"; }
 
-  Variant Sheets(TArgs&) { return Dispatch(std::make_shared<TSheetsObj>(lock_, book_, false)); }
-  Variant WorkSheets(TArgs&) { return Dispatch(std::make_shared<TSheetsObj>(lock_, book_, true)); }
-  Variant ActiveSheet(TArgs&) { return MakeSheet(lock_, book_, book_->Sheets[static_cast<std::size_t>(book_->ActiveSheet)]); }
+  Variant Sheets(TArgs&) { return Dispatch(std::make_shared<TSheetsObj>(hold_, book_, false)); }
+  Variant WorkSheets(TArgs&) { return Dispatch(std::make_shared<TSheetsObj>(hold_, book_, true)); }
+  Variant ActiveSheet(TArgs&) {
+    return MakeSheet(hold_, book_, book_->Sheets[static_cast<std::size_t>(book_->ActiveSheet)]);
+  }
   Variant GetSaved(TArgs&) { return Variant(book_->Saved); }
   void SetSaved(TArgs&, const Variant& v) {
     try {
@@ -648,7 +587,7 @@ class TWorkbooksObj : public TExcelObject {
     auto& books = App().Books;
     Integer i = a.Int(0);
     if (i < 1 || static_cast<std::size_t>(i) > books.size()) OleSysError(DISP_E_BADINDEX);
-    return MakeWorkbook(lock_, books[static_cast<std::size_t>(i) - 1]);
+    return MakeWorkbook(hold_, books[static_cast<std::size_t>(i) - 1]);
   }
   Variant Add(TArgs& a) {
     if (a.Given(0)) {
@@ -662,14 +601,14 @@ class TWorkbooksObj : public TExcelObject {
     book->Saved = true;
     App().Books.push_back(book);
     App().Active = book;
-    return MakeWorkbook(lock_, book);
+    return MakeWorkbook(hold_, book);
   }
   Variant Open(TArgs& a) {
     String path = ExpandFileName(NormalizePath(a.Str(0)));
     for (auto& b : App().Books) {
       if (b->FileName == path) {
         App().Active = b;
-        return MakeWorkbook(lock_, b);
+        return MakeWorkbook(hold_, b);
       }
     }
     auto bytes = std::make_shared<std::string>();
@@ -697,7 +636,7 @@ class TWorkbooksObj : public TExcelObject {
     book->Saved = true;
     App().Books.push_back(book);
     App().Active = book;
-    return MakeWorkbook(lock_, book);
+    return MakeWorkbook(hold_, book);
   }
 
   static std::span<const TMember> Table() {
@@ -727,11 +666,11 @@ class TApplicationObj : public TExcelObject {
       OleSysError(DISP_E_TYPEMISMATCH);
     }
   }
-  Variant WorkBooks(TArgs&) { return Dispatch(std::make_shared<TWorkbooksObj>(lock_)); }
-  Variant ActiveWorkBook(TArgs&) { return App().Active ? MakeWorkbook(lock_, App().Active) : NoObject(); }
+  Variant WorkBooks(TArgs&) { return Dispatch(std::make_shared<TWorkbooksObj>(hold_)); }
+  Variant ActiveWorkBook(TArgs&) { return App().Active ? MakeWorkbook(hold_, App().Active) : NoObject(); }
   Variant ActiveSheet(TArgs&) {
     auto& b = App().Active;
-    return b ? MakeSheet(lock_, b, b->Sheets[static_cast<std::size_t>(b->ActiveSheet)]) : NoObject();
+    return b ? MakeSheet(hold_, b, b->Sheets[static_cast<std::size_t>(b->ActiveSheet)]) : NoObject();
   }
   Variant ActiveCell(TArgs&) {
     auto& b = App().Active;
@@ -743,11 +682,12 @@ class TApplicationObj : public TExcelObject {
     } catch (const TWorkbookError& e) {
       Raise(u"Workbook " + Quoted(b->FileName) + u" cannot be read: " + Utf8ToString(e.Reason));
     }
-    return Dispatch(std::make_shared<TRangeObj>(lock_, b, s, TCellRect{s->ActiveRow, s->ActiveCol, s->ActiveRow, s->ActiveCol}));
+    return Dispatch(
+        std::make_shared<TRangeObj>(hold_, b, s, TCellRect{s->ActiveRow, s->ActiveCol, s->ActiveRow, s->ActiveCol}));
   }
   Variant Quit(TArgs&) {
     App().QuitAll();
-    ForgetRunning(&App());
+    TInstances::Forget(App());
     return Variant();
   }
 
@@ -768,31 +708,14 @@ class TApplicationObj : public TExcelObject {
   std::span<const TMember> Members() const override { return Table(); }
 };
 
-IDispatchPtr CreateInstance() {
-  auto app = std::make_shared<TExcelApp>();
-  auto& all = Instances().All;
-  all.erase(std::remove_if(all.begin(), all.end(), [](const auto& w) { return w.expired(); }), all.end());
-  all.push_back(app);
-  return std::make_shared<TApplicationObj>(Attach(app));
-}
-
-IDispatchPtr ActiveInstance() {
-  for (auto& w : Instances().All) {
-    auto app = w.lock();
-    if (app && !app->Quit) return std::make_shared<TApplicationObj>(Attach(app));
-  }
-  return nullptr;
-}
-
-void DropInstances() {
-  auto running = std::move(Instances().Running);
-  Instances().Running.clear();
-  for (auto& app : running) app->QuitAll();
-}
-
 }  // namespace
 
-TOleServer ExcelServer() { return TOleServer{CreateInstance, ActiveInstance, DropInstances}; }
+std::function<void(const String&)>& SaveHook() {
+  static std::function<void(const String&)> hook;
+  return hook;
+}
+
+TOleServer ExcelServer() { return TInstances::Server<TApplicationObj>(); }
 
 }  // namespace fw::automation
 

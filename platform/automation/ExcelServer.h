@@ -7,4 +7,7 @@ namespace fw::automation {
 
 TOleServer ExcelServer();
 
+// The hook SetWorkbookSaveHook sets; the document server runs it too.
+std::function<void(const String&)>& SaveHook();
+
 }  // namespace fw::automation

@@ -5,6 +5,7 @@
 #include "platform/automation/ExcelServer.h"
 #include "platform/automation/XmlDomServer.h"
 #include "platform/automation/ado/AdoServer.h"
+#include "platform/automation/word/WordServer.h"
 #include "platform/core/SysUtils.h"
 
 namespace {
@@ -17,6 +18,7 @@ struct TRegistry {
     Servers[u"MICROSOFT.XMLDOM"] = fw::automation::XmlDomServer();
     Servers[u"ADODB.CONNECTION"] = fw::automation::AdoConnectionServer();
     Servers[u"ADODB.RECORDSET"] = fw::automation::AdoRecordSetServer();
+    Servers[u"WORD.APPLICATION"] = fw::automation::WordServer();
   }
 };
 
@@ -83,7 +85,8 @@ void DropRunningOleServers() {
     for (auto& [id, s] : r.Servers)
       if (s.DropRunning) drops.push_back(s.DropRunning);
   }
-  // The built-in server's instances, also while a test has swapped it out.
+  // The built-in servers' instances, also while a test has swapped them out.
   drops.push_back(fw::automation::ExcelServer().DropRunning);
+  drops.push_back(fw::automation::WordServer().DropRunning);
   for (auto& d : drops) d();
 }

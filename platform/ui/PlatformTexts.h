@@ -42,6 +42,8 @@ enum class TPlatformText {
   // The spreadsheet server saved a visible workbook that no program of the
   // desktop opened; "%s" is the file.
   WorkbookNotOpened,
+  // The same for a document of the word-processing server.
+  DocumentNotOpened,
   // The month calendar's today line, before today's date.
   MonthCalToday,
   Count

@@ -51,7 +51,7 @@ struct TPartFile {
     }
     Read += n;
     Src.Inflated += n;
-    const TWorkbookLimits& l = WorkbookLimits();
+    const TPackageLimits l = Src.Limits();
     if (Read > l.PartBytes) {
       Error = LimitText("inflated bytes per part", l.PartBytes);
       return -1;
@@ -189,7 +189,13 @@ std::string ResolveTarget(std::string_view sourcePart, std::string_view target) 
   return out;
 }
 
-TXlsxSource::TXlsxSource(std::shared_ptr<const std::string> bytes) : Bytes(std::move(bytes)) {
+TPackageLimits WorkbookPackageLimits() {
+  const TWorkbookLimits& l = WorkbookLimits();
+  return {l.PartBytes, l.TotalBytes, l.ZipEntries};
+}
+
+TXlsxSource::TXlsxSource(std::shared_ptr<const std::string> bytes, TPackageLimits (*limits)())
+    : Bytes(std::move(bytes)), Limits(limits) {
   zip_error_t err;
   zip_error_init(&err);
   zip_source_t* src = zip_source_buffer_create(Bytes->data(), Bytes->size(), 0, &err);
@@ -205,7 +211,7 @@ TXlsxSource::TXlsxSource(std::shared_ptr<const std::string> bytes) : Bytes(std::
   // The destructor does not run for a constructor that throws.
   try {
     zip_int64_t n = zip_get_num_entries(za, 0);
-    if (n > WorkbookLimits().ZipEntries) Fail(LimitText("zip entries", WorkbookLimits().ZipEntries));
+    if (n > Limits().ZipEntries) Fail(LimitText("zip entries", Limits().ZipEntries));
     for (zip_int64_t i = 0; i < n; ++i) {
       const char* name = zip_get_name(za, static_cast<zip_uint64_t>(i), 0);
       Names.emplace_back(name ? name : "");
@@ -267,6 +273,21 @@ void TXlsxSource::ParseXml(std::string_view part, const std::function<TSaxHandle
   TPartFile file(*this, idx, name);
   ParseSax(
       name, [&file](char* b, int n) { return file.Pull(b, n); }, [&file] { return file.Error; }, Fresh());
+}
+
+void TXlsxSource::CheckCopyable() const {
+  auto* za = static_cast<zip_t*>(Zip);
+  for (std::size_t i = 0; i < Names.size(); ++i) {
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(za, i, 0, &st) != 0) Fail("part " + Names[i] + " cannot be read: " + zip_strerror(za));
+    if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE)
+      Fail("part " + Names[i] + " is encrypted");
+    if ((st.valid & ZIP_STAT_COMP_METHOD) && st.comp_method != ZIP_CM_STORE && st.comp_method != ZIP_CM_DEFLATE &&
+        !zip_compression_method_supported(st.comp_method, 0))
+      Fail("part " + Names[i] + " is compressed by a method that cannot be read (" + std::to_string(st.comp_method) +
+           ")");
+  }
 }
 
 std::vector<TRelationship> TXlsxSource::ReadRelationships(std::string_view part) {

@@ -4,7 +4,8 @@
 // targets resolve relative to their part, or from the root with a leading
 // "/"; relationship types go by their last segment, so strict files read
 // as transitional ones. Inflated bytes are counted while inflating, against
-// the per-part and per-file limits.
+// the per-part and per-file limits: the workbook's (WorkbookLimits.h) unless
+// the package is given others (a document's), read at every check.
 #pragma once
 
 #include <functional>
@@ -22,8 +23,14 @@ struct TRelationship {
   bool External = false;
 };
 
+// What a package may cost.
+struct TPackageLimits {
+  std::int64_t PartBytes, TotalBytes, ZipEntries;
+};
+TPackageLimits WorkbookPackageLimits();
+
 struct TXlsxSource {
-  explicit TXlsxSource(std::shared_ptr<const std::string> bytes);
+  explicit TXlsxSource(std::shared_ptr<const std::string> bytes, TPackageLimits (*limits)() = WorkbookPackageLimits);
   ~TXlsxSource();
   TXlsxSource(const TXlsxSource&) = delete;
   TXlsxSource& operator=(const TXlsxSource&) = delete;
@@ -41,12 +48,16 @@ struct TXlsxSource {
   // its inflated bytes once.
   void ParseXml(std::string_view part, const std::function<TSaxHandler&()>& Fresh);
   std::vector<TRelationship> ReadRelationships(std::string_view part);
+  // Raises unless every entry can be copied into a new package: none is
+  // encrypted, none compressed by a method that cannot be read.
+  void CheckCopyable() const;
 
   std::shared_ptr<const std::string> Bytes;
   void* Zip = nullptr;  // zip_t
   std::vector<std::string> Names;  // entry names in stored order
   std::map<std::string, long long> ByName;  // lower-cased name -> index
   std::int64_t Inflated = 0;
+  TPackageLimits (*Limits)();
 
   std::string WorkbookPart, WorkbookRels, SharedStringsPart, StylesPart;
   std::vector<TRelationship> WorkbookRelations;

@@ -392,29 +392,29 @@ void AppendAttrText(std::string& out, std::string_view utf8) {
 
 // ---- Tag scanning ------------------------------------------------------------
 
-void ScanTags(std::string_view xml, const std::function<bool(const TTag&)>& f) {
-  std::size_t i = 0;
-  int depth = 0;
+bool TTagScanner::Next(TTag& t) {
+  const std::string_view xml = xml_;
+  std::size_t i = at_;
   while ((i = xml.find('<', i)) != std::string_view::npos) {
     if (xml.compare(i, 4, "<!--") == 0) {
       std::size_t e = xml.find("-->", i + 4);
-      if (e == std::string_view::npos) return;
+      if (e == std::string_view::npos) break;
       i = e + 3;
       continue;
     }
     if (xml.compare(i, 9, "<![CDATA[") == 0) {
       std::size_t e = xml.find("]]>", i + 9);
-      if (e == std::string_view::npos) return;
+      if (e == std::string_view::npos) break;
       i = e + 3;
       continue;
     }
     if (xml.compare(i, 2, "<?") == 0 || xml.compare(i, 2, "<!") == 0) {
       std::size_t e = xml.find('>', i);
-      if (e == std::string_view::npos) return;
+      if (e == std::string_view::npos) break;
       i = e + 1;
       continue;
     }
-    TTag t;
+    t = TTag();
     t.Begin = i;
     std::size_t p = i + 1;
     if (p < xml.size() && xml[p] == '/') t.Closing = true, ++p;
@@ -435,15 +435,24 @@ void ScanTags(std::string_view xml, const std::function<bool(const TTag&)>& f) {
       }
       ++p;
     }
-    if (p >= xml.size()) return;
+    if (p >= xml.size()) break;
     t.End = p + 1;
     t.SelfClosing = !t.Closing && xml[p - 1] == '/';
-    if (t.Closing) --depth;
-    t.Depth = depth;
-    if (!t.Closing && !t.SelfClosing) ++depth;
-    if (!f(t)) return;
-    i = t.End;
+    if (t.Closing) --depth_;
+    t.Depth = depth_;
+    if (!t.Closing && !t.SelfClosing) ++depth_;
+    at_ = t.End;
+    return true;
   }
+  at_ = xml.size();
+  return false;
+}
+
+void ScanTags(std::string_view xml, const std::function<bool(const TTag&)>& f) {
+  TTagScanner scanner(xml);
+  TTag t;
+  while (scanner.Next(t))
+    if (!f(t)) return;
 }
 
 namespace {
@@ -483,6 +492,28 @@ std::optional<std::string> TagAttr(std::string_view tag, std::string_view local)
     return true;
   });
   return v;
+}
+
+void ForEachTagAttr(std::string_view tag, const std::function<void(std::string_view, std::string_view)>& f) {
+  EachRawAttr(tag, [&](std::string_view name, std::size_t b, std::size_t e) {
+    f(name, tag.substr(b, e - b));
+    return true;
+  });
+}
+
+std::string DropTagAttr(std::string_view tag, std::string_view local) {
+  std::string out(tag);
+  std::size_t removed = 0;
+  EachRawAttr(tag, [&](std::string_view name, std::size_t, std::size_t e) {
+    if (LocalOf(name) != local || name.substr(0, 5) == "xmlns") return true;
+    // From the blank before the name to the closing quote.
+    std::size_t b = static_cast<std::size_t>(name.data() - tag.data());
+    while (b > 0 && std::strchr(" \t\r\n", tag[b - 1])) --b;
+    out.erase(b - removed, e + 1 - b);
+    removed += e + 1 - b;
+    return true;
+  });
+  return out;
 }
 
 std::string SetTagAttr(std::string_view tag, std::string_view qname, std::string_view value) {

@@ -110,11 +110,28 @@ struct TTag {
   bool SelfClosing = false;
   int Depth = 0;  // of the element: the root is 0
 };
-// Calls f(tag) for each start and end tag (comments, processing
-// instructions and CDATA skipped) until f returns false.
+// The start and end tags of a document one after another (comments,
+// processing instructions and CDATA skipped); Next is false at the end.
+class TTagScanner {
+ public:
+  explicit TTagScanner(std::string_view xml) : xml_(xml) {}
+  bool Next(TTag& t);
+
+ private:
+  std::string_view xml_;
+  std::size_t at_ = 0;
+  int depth_ = 0;
+};
+// Calls f(tag) for each start and end tag until f returns false.
 void ScanTags(std::string_view xml, const std::function<bool(const TTag&)>& f);
 // The raw value of an attribute of a raw start tag, by local name.
 std::optional<std::string> TagAttr(std::string_view tag, std::string_view local);
+// Calls f(qualifiedName, rawValue) for each attribute of a raw start tag,
+// namespace declarations included (values as written, not decoded).
+void ForEachTagAttr(std::string_view tag, const std::function<void(std::string_view, std::string_view)>& f);
+// The start tag without the attributes of that local name (namespace
+// declarations aside).
+std::string DropTagAttr(std::string_view tag, std::string_view local);
 // The start tag with the attribute (by qualified name) set to value
 // (escaped here), added before the end when missing.
 std::string SetTagAttr(std::string_view tag, std::string_view qname, std::string_view value);

@@ -28,6 +28,7 @@ constexpr const Char* kEnglish[] = {u"Warning",
                                     u"Open",
                                     u"Save As",
                                     u"The workbook was saved as \"%s\", but no program of the desktop opened it.",
+                                    u"The document was saved as \"%s\", but no program of the desktop opened it.",
                                     u"Today:"};
 
 constexpr const Char* kTraditionalChinese[] = {u"警告",
@@ -49,6 +50,7 @@ constexpr const Char* kTraditionalChinese[] = {u"警告",
                                                u"開啟舊檔",
                                                u"另存新檔",
                                                u"活頁簿已儲存為「%s」，但桌面上沒有程式開啟它。",
+                                               u"文件已儲存為「%s」，但桌面上沒有程式開啟它。",
                                                u"今天:"};
 
 static_assert(std::size(kEnglish) == kCount && std::size(kTraditionalChinese) == kCount,

@@ -34,6 +34,16 @@ void ServicesFixture::TearDown() {
   UiFixture::TearDown();
 }
 
+void OfficeFileFixture::SetUp() {
+  ServicesFixture::SetUp();
+  Screen->SetCursor(crCross);
+}
+
+void OfficeFileFixture::TearDown() {
+  Screen->SetCursor(crDefault);
+  ServicesFixture::TearDown();
+}
+
 TFileProbeGrid* ServicesFixture::makeGrid(Integer cols, Integer rows) {
   auto* g = new TFileProbeGrid(form);
   g->SetParent(form);

@@ -48,6 +48,15 @@ class ServicesFixture : public UiFixture {
   TForm* form = nullptr;
 };
 
+// For the exchanges through the office servers: the screen's cursor is a
+// cross while the test runs, so an operation that leaves it changed (the
+// hourglass, or the default) shows.
+class OfficeFileFixture : public ServicesFixture {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+};
+
 struct TRaisedError {
   std::string ClassName, Message;
   friend bool operator==(const TRaisedError&, const TRaisedError&) = default;

@@ -11,16 +11,8 @@ namespace {
 
 using TRows = std::vector<std::vector<String>>;
 
-class WorksheetExport : public ServicesFixture {
+class WorksheetExport : public OfficeFileFixture {
  protected:
-  void SetUp() override {
-    ServicesFixture::SetUp();
-    Screen->SetCursor(crCross);
-  }
-  void TearDown() override {
-    Screen->SetCursor(crDefault);
-    ServicesFixture::TearDown();
-  }
   // The values of a sheet's range as texts, read by a server of its own.
   static TRows SheetValues(const String& file, const String& sheet, const String& range) {
     Variant xl = CreateOleObject(u"Excel.Application");

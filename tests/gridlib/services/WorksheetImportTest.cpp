@@ -10,7 +10,7 @@ namespace {
 
 using TRows = std::vector<std::vector<String>>;
 
-class WorksheetImport : public ServicesFixture {
+class WorksheetImport : public OfficeFileFixture {
  protected:
   // The fixture workbook's sheets made by our own server.
   String OurWorkbook() {
@@ -58,15 +58,6 @@ class WorksheetImport : public ServicesFixture {
   void ExpectCleanedUp(const std::string& what) {
     EXPECT_EQ(Screen->Cursor(), crCross) << what;
     EXPECT_FALSE(SpreadsheetServerRunning()) << what;
-  }
-
-  void SetUp() override {
-    ServicesFixture::SetUp();
-    Screen->SetCursor(crCross);
-  }
-  void TearDown() override {
-    Screen->SetCursor(crDefault);
-    ServicesFixture::TearDown();
   }
 };
 

@@ -40,3 +40,14 @@ void NewWorkbookTest::SetUp() {
   book = xl.OlePropertyGet(u"WorkBooks").OleFunction(u"Add");
   sheet = book.OlePropertyGet(u"ActiveSheet");
 }
+
+void WordTest::SetUp() {
+  AutomationTest::SetUp();
+  word = CreateOleObject(u"Word.Application");
+}
+
+String WordTest::File(const std::string& bytes) {
+  const String file = dir.File(u"in" + IntToStr(++files_) + u".docx");
+  WriteBytes(file, bytes);
+  return file;
+}

@@ -10,13 +10,14 @@
 #include <utility>
 #include <vector>
 
-#include "tests/support/TempFolder.h"
 #include "platform/automation/Automation.h"
 #include "platform/automation/WorkbookLimits.h"
+#include "platform/automation/word/DocumentLimits.h"
 #include "platform/core/FileUtils.h"
 #include "platform/core/Locale.h"
 #include "platform/core/SysUtils.h"
 #include "platform/ui/Clipbrd.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support_automation/FakeAutomation.h"
 #include "tests/support_automation/WorkbookFiles.h"
 #include "tests/support_ui/UiFixture.h"
@@ -49,4 +50,20 @@ class NewWorkbookTest : public AutomationTest {
   Variant Get(const String& a) { return Range(a).OlePropertyGet(u"Value"); }
   void Put(const String& a, const Variant& v) { Range(a).OlePropertySet(u"Value", v); }
   Variant xl, book, sheet;
+};
+
+// A new "Word.Application" instance, the document limits restored after
+// the test.
+class WordTest : public AutomationTest {
+ protected:
+  void SetUp() override;
+  Variant Open(const String& file) { return word.OlePropertyGet(u"Documents").OleFunction(u"Open", {file}); }
+  Variant NewDocument() { return word.OlePropertyGet(u"Documents").OleFunction(u"Add"); }
+  // A new file of the test's folder holding the bytes.
+  String File(const std::string& bytes);
+  TDocumentLimitsGuard documentLimits;
+  Variant word;
+
+ private:
+  int files_ = 0;
 };

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <map>
 
-#include "tests/support/TempFolder.h"
+#include "OutsideFixture.h"
 #include "platform/automation/Automation.h"
 #include "platform/core/SysUtils.h"
 #include "platform/ui/Clipbrd.h"
@@ -21,19 +21,8 @@ namespace {
 using lotest::ParseCsv;
 using lotest::TCsv;
 
-class OutsideCheck : public UiFixture {
+class OutsideCheck : public OutsideFixture {
  protected:
-  void SetUp() override {
-    UiFixture::SetUp();
-    lotest::SkipOrFailWithoutSoffice();
-  }
-  void TearDown() override {
-    DropRunningOleServers();
-    OpenClipboard(0);
-    EmptyClipboard();
-    CloseClipboard();
-    UiFixture::TearDown();
-  }
   // Converts the files to CSV in one LibreOffice run; the CSV files by name.
   std::map<std::string, std::string> ToCsv(const std::vector<String>& files, const std::string& infilter = "") {
     std::vector<std::string> names;
@@ -42,7 +31,6 @@ class OutsideCheck : public UiFixture {
     EXPECT_FALSE(csv.empty()) << "LibreOffice converted nothing";
     return csv;
   }
-  testsupport::TempFolder dir{"ferrowick-outside"};
 };
 
 TEST_F(OutsideCheck, LibreOfficeReadsEveryCellOfANewWorkbookSavedAsXlsAndXlsx) {

@@ -1,0 +1,349 @@
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+#include "platform/automation/word/DocumentLimits.h"
+#include "platform/automation/word/Docx.h"
+#include "platform/automation/workbook/Package.h"
+#include "platform/automation/workbook/Xml.h"
+#include "platform/core/SysUtils.h"
+
+namespace fw::xl::word {
+namespace {
+
+constexpr std::string_view kTransitionalNs = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
+constexpr std::string_view kStrictNs = "http://purl.oclc.org/ooxml/wordprocessingml/main";
+
+[[noreturn]] void Fail(std::string reason) { throw TWorkbookError{std::move(reason)}; }
+
+std::string LimitText(const char* what, std::int64_t n) {
+  return "the limit of " + std::to_string(n) + " " + what + " is exceeded";
+}
+
+TPackageLimits DocumentPackageLimits() {
+  const TDocumentLimits& l = DocumentLimits();
+  return {l.PartBytes, l.TotalBytes, l.ZipEntries};
+}
+
+// Character data as written between tags: references of XML's five
+// entities and of characters, CDATA sections; comments and processing
+// instructions dropped; line ends as an XML reader gives them (LF).
+std::string DecodeXmlText(std::string_view raw) {
+  std::string out;
+  out.reserve(raw.size());
+  for (std::size_t i = 0; i < raw.size(); ++i) {
+    const char c = raw[i];
+    if (c == '&') {
+      const std::size_t semi = raw.find(';', i);
+      if (semi == std::string_view::npos) break;
+      const std::string_view name = raw.substr(i + 1, semi - i - 1);
+      i = semi;
+      if (name == "amp") out += '&';
+      else if (name == "lt") out += '<';
+      else if (name == "gt") out += '>';
+      else if (name == "quot") out += '"';
+      else if (name == "apos") out += '\'';
+      else if (name.size() > 1 && name[0] == '#') {
+        const bool hex = name[1] == 'x';
+        char32_t v = 0;
+        for (char d : name.substr(hex ? 2 : 1)) {
+          const int digit = d >= '0' && d <= '9'          ? d - '0'
+                            : hex && d >= 'a' && d <= 'f' ? d - 'a' + 10
+                            : hex && d >= 'A' && d <= 'F' ? d - 'A' + 10
+                                                          : -1;
+          if (digit < 0 || v > 0x10FFFF) break;
+          v = v * (hex ? 16 : 10) + static_cast<char32_t>(digit);
+        }
+        if (XmlChar(v)) AppendUtf8(out, v);
+      }
+    } else if (c == '<') {
+      std::string_view rest = raw.substr(i);
+      std::string_view close = rest.starts_with("<![CDATA[") ? "]]>" : rest.starts_with("<!--") ? "-->" : "?>";
+      const std::size_t e = raw.find(close, i);
+      if (e == std::string_view::npos) break;
+      if (close == "]]>") out.append(raw.substr(i + 9, e - i - 9));
+      i = e + close.size() - 1;
+    } else if (c == '\r') {
+      out += '\n';
+      if (i + 1 < raw.size() && raw[i + 1] == '\n') ++i;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+// The contexts a node is read in.
+enum class TContext { Block, Table, Row, Cell, Inline, Paragraph, Run };
+
+bool OneOf(std::string_view local, std::initializer_list<std::string_view> names) {
+  return std::find(names.begin(), names.end(), local) != names.end();
+}
+
+class TParser {
+ public:
+  TParser(std::string_view xml, TDocument& doc) : xml_(xml), tags_(xml), doc_(doc) {}
+
+  void Run() {
+    TTag root;
+    if (!tags_.Next(root) || root.Closing) Fail("part " + doc_.MainPart + " holds no element");
+    ReadNamespaces(root);
+    if (!InMain(root) || root.Local != "document")
+      Fail("part " + doc_.MainPart + " is no word-processing document (its root is " + std::string(root.QName) + ")");
+    TTag body;
+    for (;;) {
+      if (!tags_.Next(body) || body.Closing) Fail("part " + doc_.MainPart + " has no body");
+      if (body.Depth == 1 && InMain(body) && body.Local == "body") break;
+      Element(body);
+    }
+    if (body.SelfClosing) {
+      doc_.Head = std::string(xml_.substr(0, body.Begin)) + OpenTag(body);
+      doc_.Tail = "</" + std::string(body.QName) + ">" + std::string(xml_.substr(body.End));
+    } else {
+      doc_.Head = std::string(xml_.substr(0, body.End));
+      const std::size_t closeAt = Children(*doc_.Body, body, TContext::Block);
+      doc_.Tail = std::string(xml_.substr(closeAt));
+    }
+    if (needPrefix_) doc_.Head = BindPrefix(doc_.Head, root);
+  }
+
+ private:
+  // The prefixes bound to the main namespace on the root element; without
+  // one the writer needs one for the attributes it writes, and binds it.
+  void ReadNamespaces(const TTag& root) {
+    std::vector<std::string> declared;
+    ForEachTagAttr(Text(root), [&](std::string_view name, std::string_view value) {
+      if (name != "xmlns" && !name.starts_with("xmlns:")) return;
+      const std::string prefix = name == "xmlns" ? std::string() : std::string(name.substr(6));
+      declared.push_back(prefix);
+      if (value == kTransitionalNs || value == kStrictNs) {
+        prefixes_.push_back(prefix);
+        doc_.Strict = value == kStrictNs;
+      }
+    });
+    const auto named = std::find_if(prefixes_.begin(), prefixes_.end(), [](const auto& p) { return !p.empty(); });
+    if (named != prefixes_.end()) {
+      doc_.Prefix = *named + ":";
+      return;
+    }
+    std::string p = "w";
+    while (std::find(declared.begin(), declared.end(), p) != declared.end()) p += "x";
+    doc_.Prefix = p + ":";
+    needPrefix_ = true;
+  }
+  std::string BindPrefix(const std::string& head, const TTag& root) const {
+    std::string tag = std::string(Text(root));
+    const std::string bound = SetTagAttr(tag, "xmlns:" + doc_.Prefix.substr(0, doc_.Prefix.size() - 1),
+                                         doc_.Strict ? kStrictNs : kTransitionalNs);
+    return head.substr(0, root.Begin) + bound + head.substr(root.End);
+  }
+
+  std::string_view Text(const TTag& t) const { return xml_.substr(t.Begin, t.End - t.Begin); }
+  bool InMain(const TTag& t) const {
+    const auto colon = t.QName.find(':');
+    const std::string_view prefix = colon == std::string_view::npos ? std::string_view() : t.QName.substr(0, colon);
+    return std::find(prefixes_.begin(), prefixes_.end(), prefix) != prefixes_.end();
+  }
+  // An element of the main namespace that declares no namespace of its own
+  // (one that does is kept as it is, whatever it is).
+  bool Ours(const TTag& t) const { return InMain(t) && Text(t).find("xmlns") == std::string_view::npos; }
+  static std::string OpenTag(const TTag& t, std::string_view text) {
+    if (!t.SelfClosing) return std::string(text);
+    std::string open(text.substr(0, text.size() - 2));
+    while (!open.empty() && std::strchr(" \t\r\n", open.back())) open.pop_back();
+    return open + '>';
+  }
+  std::string OpenTag(const TTag& t) const { return OpenTag(t, Text(t)); }
+  // The whole element that starts with t, read through its end.
+  std::string Element(const TTag& start) {
+    if (start.SelfClosing) return std::string(Text(start));
+    TTag t;
+    while (tags_.Next(t))
+      if (t.Closing && t.Depth == start.Depth) return std::string(xml_.substr(start.Begin, t.End - start.Begin));
+    Fail("part " + doc_.MainPart + " ends inside an element");
+  }
+
+  // Reads the children of the element that starts with start into node;
+  // returns where its end tag begins, after setting node.Close.
+  std::size_t Children(TNode& node, const TTag& start, TContext ctx) {
+    if (start.SelfClosing) {
+      node.Close = "</" + std::string(start.QName) + ">";
+      return start.End;
+    }
+    TTag t;
+    while (tags_.Next(t)) {
+      if (t.Closing) {
+        node.Close = std::string(Text(t));
+        return t.Begin;
+      }
+      node.Children.push_back(Node(t, ctx));
+    }
+    Fail("part " + doc_.MainPart + " ends inside an element");
+  }
+
+  std::unique_ptr<TNode> Container(TNodeKind kind, const TTag& t, TContext inner) {
+    auto n = std::make_unique<TNode>(kind);
+    n->Raw = OpenTag(t);
+    Children(*n, t, inner);
+    return n;
+  }
+  std::unique_ptr<TNode> Leaf(TNodeKind kind, const TTag& t) {
+    auto n = std::make_unique<TNode>(kind);
+    n->Raw = Element(t);
+    return n;
+  }
+
+  std::unique_ptr<TNode> Node(const TTag& t, TContext ctx) {
+    const bool inline_ = ctx == TContext::Inline || ctx == TContext::Paragraph || ctx == TContext::Run;
+    if (!Ours(t)) return Leaf(inline_ ? TNodeKind::Char : TNodeKind::Kept, t);
+    const std::string_view local = t.Local;
+    if (local == "bookmarkStart") {
+      auto n = Leaf(TNodeKind::BookmarkStart, t);
+      n->Text = Utf8ToString(DecodeXmlText(TagAttr(Text(t), "name").value_or("")));
+      return n;
+    }
+    if (local == "bookmarkEnd") return Leaf(TNodeKind::BookmarkEnd, t);
+    switch (ctx) {
+      case TContext::Cell:
+        if (local == "tcPr") return Leaf(TNodeKind::Props, t);
+        [[fallthrough]];
+      case TContext::Block:
+        if (local == "p") return Container(TNodeKind::Paragraph, t, TContext::Paragraph);
+        if (local == "tbl") return Container(TNodeKind::Table, t, TContext::Table);
+        if (OneOf(local, {"sdt", "customXml", "sdtContent"})) return Container(TNodeKind::Group, t, TContext::Block);
+        return Leaf(TNodeKind::Kept, t);
+      case TContext::Table:
+        if (local == "tblPr") return Leaf(TNodeKind::Props, t);
+        if (local == "tr") return Container(TNodeKind::Row, t, TContext::Row);
+        if (OneOf(local, {"sdt", "customXml", "sdtContent"})) return Container(TNodeKind::Group, t, TContext::Table);
+        return Leaf(TNodeKind::Kept, t);
+      case TContext::Row:
+        if (local == "tc") return Container(TNodeKind::Cell, t, TContext::Cell);
+        if (OneOf(local, {"sdt", "customXml", "sdtContent"})) return Container(TNodeKind::Group, t, TContext::Row);
+        return Leaf(TNodeKind::Kept, t);
+      case TContext::Paragraph:
+        if (local == "pPr") return Leaf(TNodeKind::Props, t);
+        [[fallthrough]];
+      case TContext::Inline:
+        if (local == "r") return Container(TNodeKind::Run, t, TContext::Run);
+        if (OneOf(local, {"hyperlink", "smartTag", "ins", "moveTo", "fldSimple", "customXml", "sdt", "sdtContent",
+                          "dir", "bdo"}))
+          return Container(TNodeKind::Group, t, TContext::Inline);
+        // Marks of proofing, permissions, comments and moves, deleted
+        // text and a content control's settings take no place.
+        if (OneOf(local, {"proofErr",
+                          "permStart",
+                          "permEnd",
+                          "commentRangeStart",
+                          "commentRangeEnd",
+                          "moveFromRangeStart",
+                          "moveFromRangeEnd",
+                          "moveToRangeStart",
+                          "moveToRangeEnd",
+                          "customXmlInsRangeStart",
+                          "customXmlInsRangeEnd",
+                          "customXmlDelRangeStart",
+                          "customXmlDelRangeEnd",
+                          "customXmlMoveFromRangeStart",
+                          "customXmlMoveFromRangeEnd",
+                          "customXmlMoveToRangeStart",
+                          "customXmlMoveToRangeEnd",
+                          "del",
+                          "moveFrom",
+                          "sdtPr",
+                          "sdtEndPr"}))
+          return Leaf(TNodeKind::Kept, t);
+        return Leaf(TNodeKind::Char, t);
+      case TContext::Run:
+        if (local == "rPr") return Leaf(TNodeKind::Props, t);
+        if (local == "t") return TextNode(t);
+        if (local == "tab") return Leaf(TNodeKind::Tab, t);
+        if (local == "br" || local == "cr") return Leaf(TNodeKind::Break, t);
+        if (local == "lastRenderedPageBreak") return Leaf(TNodeKind::Kept, t);
+        return Leaf(TNodeKind::Char, t);
+    }
+    return Leaf(TNodeKind::Kept, t);
+  }
+
+  std::unique_ptr<TNode> TextNode(const TTag& start) {
+    auto n = std::make_unique<TNode>(TNodeKind::Text);
+    if (start.SelfClosing) return n;
+    std::string text;
+    std::size_t from = start.End;
+    TTag t;
+    while (tags_.Next(t)) {
+      text += DecodeXmlText(xml_.substr(from, t.Begin - from));
+      from = t.End;
+      if (t.Closing && t.Depth == start.Depth) break;
+    }
+    n->Text = Utf8ToString(text);
+    return n;
+  }
+
+  std::string_view xml_;
+  TTagScanner tags_;
+  TDocument& doc_;
+  std::vector<std::string> prefixes_;
+  bool needPrefix_ = false;
+};
+
+// The part checked whole by libxml2 before it is split by offsets; counts
+// its elements against the limit.
+void Check(const std::string& part, std::string_view xml) {
+  if (xml.starts_with("\xFE\xFF") || xml.starts_with("\xFF\xFE"))
+    Fail("part " + part + " is in UTF-16; only UTF-8 text parts are read");
+  if (xml.starts_with("\xEF\xBB\xBF")) xml.remove_prefix(3);
+  if (xml.starts_with("<?xml")) {
+    const std::string_view decl = xml.substr(0, xml.find("?>"));
+    if (auto enc = TagAttr(decl, "encoding")) {
+      std::string e = *enc;
+      for (char& c : e) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      if (e != "utf-8" && e != "utf8") Fail("part " + part + " is in " + *enc + "; only UTF-8 text parts are read");
+    }
+  }
+  std::size_t at = 0;
+  TXmlReader reader(part,
+                    [&](char* buffer, int size) {
+                      const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(size), xml.size() - at);
+                      std::memcpy(buffer, xml.data() + at, n);
+                      at += n;
+                      return static_cast<int>(n);
+                    },
+                    {});
+  std::int64_t elements = 0;
+  const std::int64_t limit = DocumentLimits().Elements;
+  while (reader.Next())
+    if (reader.Node() == TXmlReader::Start && ++elements > limit)
+      Fail("part " + part + ": " + LimitText("elements per document", limit));
+}
+
+}  // namespace
+
+std::shared_ptr<TDocument> ReadDocx(std::shared_ptr<const std::string> Bytes) {
+  const std::string& b = *Bytes;
+  if (b.starts_with("\xD0\xCF\x11\xE0"))
+    Fail("it is a legacy binary file (a compound file, such as a .doc); only OOXML documents (.docx) are read");
+  if (!b.starts_with("PK\x03\x04") && !b.starts_with("PK\x05\x06"))
+    Fail("it is not an OOXML document (.docx): no zip package");
+  auto doc = std::make_shared<TDocument>();
+  doc->Source = std::make_shared<TXlsxSource>(Bytes, DocumentPackageLimits);
+  TXlsxSource& src = *doc->Source;
+  // Every other part is copied when the document is saved: one that could
+  // not be is refused now, before anything is changed.
+  src.CheckCopyable();
+  std::string main;
+  for (const TRelationship& r : src.ReadRelationships(""))
+    if (r.Type == "officeDocument" && !r.External) main = r.Target;
+  if (main.empty() || !src.Has(main)) Fail("the package holds no document part");
+  // The stored name, for the writer to replace.
+  doc->MainPart = src.Names[static_cast<std::size_t>(src.Index(main))];
+  const std::string xml = src.ReadPart(main);
+  Check(doc->MainPart, xml);
+  TParser(xml, *doc).Run();
+  doc->Complete();
+  if (doc->Characters > DocumentLimits().Characters)
+    Fail("part " + doc->MainPart + ": " + LimitText("characters per document", DocumentLimits().Characters));
+  return doc;
+}
+
+}  // namespace fw::xl::word
