@@ -487,6 +487,12 @@ void TGtkBackend::SetWindowTopmost(HWND wnd, bool topmost) {
   if (topmost && w->Visible) gdk_window_raise(GdkWin(*w));
 }
 
+void TGtkBackend::SetWindowShadow(HWND wnd, bool shadow) {
+  // Kept only: a shadow is the compositor's to draw (plain X and Xvfb have
+  // none), and none is painted into the window's own pixels.
+  if (TWin* w = Find(wnd)) w->Params.DropShadow = shadow;
+}
+
 void TGtkBackend::RaiseWindow(HWND wnd) {
   TWin* w = Find(wnd);
   if (w && w->Visible) gdk_window_raise(GdkWin(*w));

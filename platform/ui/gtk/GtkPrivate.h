@@ -48,6 +48,7 @@ class TGtkBackend : public IBackend {
   void SetWindowTitle(HWND Wnd, const String& Title) override;
   void SetWindowAlpha(HWND Wnd, Byte Alpha) override;
   void SetWindowTopmost(HWND Wnd, bool Topmost) override;
+  void SetWindowShadow(HWND Wnd, bool Shadow) override;
   void SetWindowOwner(HWND Wnd, HWND Owner) override;
   void RaiseWindow(HWND Wnd) override;
   void ActivateWindow(HWND Wnd) override;
