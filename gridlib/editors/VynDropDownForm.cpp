@@ -62,12 +62,15 @@ void TDropDownForm::PaintBackground() {
     c->FillRect(r);
   }
   // A border of no colour is no border (the styles that switch it off).
+  // The wide pen is centred on the outline: its right and bottom edges
+  // stand in by half the width too, so that the border is as wide on
+  // every side as on the left and top.
   if (b > 0 && dd->DropDownBorderColor() != clNone) {
     c->Brush()->SetStyle(TBrushStyle::bsClear);
     c->Pen()->SetStyle(TPenStyle::psSolid);
     c->Pen()->SetColor(dd->DropDownBorderColor());
     c->Pen()->SetWidth(b);
-    c->Rectangle(client.Left + b / 2, client.Top + b / 2, client.Right, client.Bottom);
+    c->Rectangle(client.Left + b / 2, client.Top + b / 2, client.Right - (b - 1) / 2, client.Bottom - (b - 1) / 2);
     c->Pen()->SetWidth(1);
   }
 }

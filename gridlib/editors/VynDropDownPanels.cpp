@@ -521,6 +521,8 @@ void TVynDropDownStrip::SetDropDown(TVynCustomDropDown* Value) {
   }
   SetImages(Value->Images());
   FAppearance->Assign(SourceAppearance());
+  // Under a strip of no colour the window's background shows.
+  if (Value->DropDownColor() != clNone) SetColor(Value->DropDownColor());
 }
 
 TCollection* TVynDropDownStrip::SourceButtons() const {
@@ -625,28 +627,29 @@ void TVynDropDownStrip::Paint() {
   }
   const Integer bw = a->BorderWidth();
   if (a->BorderColor() != clNone && bw > 0) {
-    c->Pen()->SetStyle(TPenStyle::psSolid);
-    c->Pen()->SetWidth(bw);
-    c->Pen()->SetColor(a->BorderColor());
-    const Integer edge = IsHeader() ? r.Bottom - 1 : r.Top;
-    c->MoveTo(r.Left, edge);
-    c->LineTo(r.Right, edge);
+    // The border is BorderWidth pixels inside the strip: along the edge that
+    // meets the picker's control, and around the other three sides when the
+    // window draws no border of its own. The lighter line runs inside it.
+    c->Brush()->SetStyle(TBrushStyle::bsSolid);
+    c->Brush()->SetColor(a->BorderColor());
+    if (IsHeader()) c->FillRect(TRect{r.Left, r.Bottom - bw, r.Right, r.Bottom});
+    else c->FillRect(TRect{r.Left, r.Top, r.Right, r.Top + bw});
     const bool windowBorder = FDropDown && FDropDown->DropDownBorderWidth() > 0 &&
                               FDropDown->DropDownBorderColor() != clNone;
+    TRect inner = IsHeader() ? TRect{r.Left, r.Top, r.Right, r.Bottom - bw} : TRect{r.Left, r.Top + bw, r.Right, r.Bottom};
     if (!windowBorder) {
-      const Integer far = IsHeader() ? r.Top : r.Bottom - 1;
-      c->MoveTo(r.Left, r.Top);
-      c->LineTo(r.Left, r.Bottom);
-      c->MoveTo(r.Right - 1, r.Top);
-      c->LineTo(r.Right - 1, r.Bottom);
-      c->MoveTo(r.Left, far);
-      c->LineTo(r.Right, far);
+      c->FillRect(TRect{r.Left, r.Top, r.Left + bw, r.Bottom});
+      c->FillRect(TRect{r.Right - bw, r.Top, r.Right, r.Bottom});
+      if (IsHeader()) c->FillRect(TRect{r.Left, r.Top, r.Right, r.Top + bw});
+      else c->FillRect(TRect{r.Left, r.Bottom - bw, r.Right, r.Bottom});
+      inner = IsHeader() ? TRect{inner.Left + bw, inner.Top + bw, inner.Right - bw, inner.Bottom}
+                         : TRect{inner.Left + bw, inner.Top, inner.Right - bw, inner.Bottom - bw};
     }
+    c->Pen()->SetStyle(TPenStyle::psSolid);
     c->Pen()->SetWidth(1);
     c->Pen()->SetColor(BlendColor(a->BorderColor(), clWhite, 20));
     c->Brush()->SetStyle(TBrushStyle::bsClear);
-    if (IsHeader()) c->Rectangle(r.Left, r.Top, r.Right, r.Bottom - bw);
-    else c->Rectangle(r.Left, r.Top + bw, r.Right, r.Bottom);
+    c->Rectangle(inner);
   }
   TRect t{r.Left + bw, r.Top + bw, r.Right - bw, r.Bottom - bw};
   if (a->ImageIndex() >= 0 && FImages) {
