@@ -20,9 +20,10 @@ BEGIN_MESSAGE_MAP(TDropDownForm)
   MESSAGE_HANDLER(WM_SIZE, WMSize)
 END_MESSAGE_MAP
 
-TDropDownForm::TDropDownForm(TComponent* AOwner, Integer Dummy) : TForm(AOwner, Dummy) {}
+// The window never scrolls: its control is aligned to it.
+TDropDownForm::TDropDownForm(TComponent* AOwner, Integer Dummy) : TForm(AOwner, Dummy) { SetAutoScroll(false); }
 
-TDropDownForm::TDropDownForm(TComponent* AOwner) : TForm(AOwner, 0) {}
+TDropDownForm::TDropDownForm(TComponent* AOwner) : TDropDownForm(AOwner, 0) {}
 
 void TDropDownForm::CreateParams(TCreateParams& Params) {
   TForm::CreateParams(Params);

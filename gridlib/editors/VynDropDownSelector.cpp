@@ -226,13 +226,15 @@ void TCustomItemSelector::UpdateItemsPosition() {
   const Integer w = size.cx, h = size.cy;
   TRect r;
   GetItemsRect(r);
+  // Widest is the left edge of the rightmost item: the panel ends one item
+  // width (and the margin) after it, however full the last row is.
   Integer x = r.Left, y = r.Top, column = 0, widest = 0;
   const Integer last = items->Count() - 1;
   for (Integer i = 0; i <= last; ++i) {
     items->Items(i)->FRect = {x, y, x + w, y + h};
+    widest = std::max(widest, x);
     ++column;
     if (i != last && column >= Columns()) {
-      widest = std::max(widest, x);
       x = r.Left;
       y += h;
       column = 0;
@@ -240,7 +242,6 @@ void TCustomItemSelector::UpdateItemsPosition() {
       x += w;
     }
   }
-  widest = std::max(widest, x);
   SetHeight(y + h + r.Top);
   SetWidth(widest + w + r.Left);
 }
