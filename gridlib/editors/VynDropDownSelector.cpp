@@ -745,6 +745,8 @@ void TSelectorEmbedding::UpdateSize() {
   if (FPicker->FDropDownWidth < 1) FList->SetWidth(panel.cx);
   if (FPicker->FDropDownHeight < 1) FList->SetHeight(panel.cy);
   FPicker->TVynCustomDropDown::UpdateDropDownSize();
+  // Whether the list scrolls is known once its window exists.
+  if (FList->Parent() && FList->Parent()->HandleAllocated()) FList->HandleNeeded();
   if (FPicker->FDropDownForm && FList->VertScrollBar()->IsScrollBarVisible())
     FPicker->FDropDownForm->SetWidth(FPicker->FDropDownForm->Width() + GetSystemMetrics(SM_CXVSCROLL));
 }
