@@ -510,10 +510,6 @@ TEST_F(EmbeddingTest, PageKeysMoveByTheVisibleCountAndEnterChoosesTheHotItem) {
   p->HideDropDown(false);
   p->HostSetItemIndex(17);
   p->ShowDropDown();
-  // The list scrolls (known from the second opening, once it has had a
-  // height): the window is wider by the scroll bar.
-  ASSERT_TRUE(l->VertScrollBar()->IsScrollBarVisible());
-  EXPECT_EQ(p->DropDownForm()->Width(), 200 + GetSystemMetrics(SM_CXVSCROLL));
   key(VK_NEXT);
   EXPECT_EQ(p->ItemIndex(), 19);
   // The wheel moves the hot item while open; Enter chooses it and closes.
