@@ -192,8 +192,11 @@ void TVynCustomDropDown::ApplyMoneyFormat() {
     sign = u"-";
     value.erase(0, 1);
   }
+  // A number in exponent form has no fraction of its own: its digits are
+  // the float's.
   String fraction;
-  if (const auto p = value.find(fs.DecimalSeparator); p != String::npos) fraction = value.substr(p, 255);
+  const bool exponent = value.find_first_of(u"Ee") != String::npos;
+  if (const auto p = value.find(fs.DecimalSeparator); p != String::npos && !exponent) fraction = value.substr(p, 255);
   const double number = GetFloatValue();
   // The float's own integral digits, however large: a value beyond the
   // 64-bit range keeps its digits.

@@ -118,6 +118,8 @@ class TProbeDropDown : public TVynCustomDropDown {
   using TVynCustomDropDown::SetTextDirect;
   using TVynCustomDropDown::SetValidChars;
   using TVynCustomDropDown::Signed;
+  using TVynCustomDropDown::CanUndo;
+  using TVynCustomDropDown::AllowNumericNullValue;
   using TVynCustomDropDown::Suffix;
   using TVynCustomDropDown::UpdateEditRect;
   using TVynCustomDropDown::UserHeight;
