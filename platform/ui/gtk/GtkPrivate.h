@@ -114,6 +114,13 @@ class TGtkBackend : public IBackend {
 
   std::map<HWND, std::unique_ptr<TWin>> wins_;
   HWND grabbed_ = 0;
+  // Buttons pressed as GTK reported them, and whether the grab is kept
+  // only for the release of the press that ended a window's hold.
+  int pressed_ = 0;
+  bool heldForRelease_ = false;
+  // Ends the grab of wnd; while a button is down the grab moves to another
+  // window of ours (wnd's owner first) until the release has come.
+  void EndGrab(HWND wnd);
   // Activation the program asked for, and when (monotonic microseconds):
   // focus news of other windows older than the request are stale.
   HWND wantActive_ = 0;
