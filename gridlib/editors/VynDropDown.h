@@ -1084,18 +1084,23 @@ class TSelectorItems : public TCollection {
   TSelectorItem* Insert(Integer Index) { return static_cast<TSelectorItem*>(TCollection::Insert(Index)); }
   TSelectorItem* Items(Integer Index) const { return static_cast<TSelectorItem*>(GetItem(Index)); }
   // Called by the item setters (caption, colour, image index); adding and
-  // removing items do not call it.
+  // removing items do not call it. Within BeginUpdate and EndUpdate it is
+  // called once, at the end, when a setter changed something.
   TNotifyEvent OnChange;
   // Changes to the items since creation (a type-ahead cache key).
   UInt64 Generation() const { return FGeneration; }
   void Touch() { ++FGeneration; }
+  // An item setter changed the item.
+  void ItemChanged();
 
  protected:
   void Notify(TCollectionItem* Item, TCollectionNotification Action) override;
+  void Update(TCollectionItem* Item) override;
 
  private:
   TPersistent* FOwner;
   UInt64 FGeneration = 0;
+  bool FChangePending = false;
 };
 
 // The hot and selected look of items; the three colour styles load their
@@ -1220,6 +1225,17 @@ class TCustomItemSelector : public TCustomControl {
   // items do not change.
   std::vector<String> FLookupTexts;
   UInt64 FLookupGeneration = ~UInt64(0);
+  // Whether the items stand in rows from the top down (no item's top or
+  // bottom above the one before it): a paint then finds the first row in
+  // view by halving. Checked once after each layout or item change.
+  bool RowsOrdered();
+  UInt64 FLayouts = 0;
+  struct TOrderCheck {
+    UInt64 Layouts = ~UInt64(0), Generation = ~UInt64(0);
+    Integer Count = -1;
+    TRect First{}, Last{};
+    bool Ordered = false;
+  } FOrder;
 };
 
 // The scrolling container of the item list: owns the items, the look, the

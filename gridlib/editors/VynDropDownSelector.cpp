@@ -22,9 +22,7 @@ TSelectorItem::~TSelectorItem() { delete FImage; }
 
 void TSelectorItem::Notify() {
   auto* items = DynCast<TSelectorItems>(Collection());
-  if (!items) return;
-  items->Touch();
-  if (items->OnChange) items->OnChange(items);
+  if (items) items->ItemChanged();
 }
 
 void TSelectorItem::SetCaption(const String& Value) {
@@ -64,6 +62,23 @@ void TSelectorItem::Assign(TPersistent* Source) {
 void TSelectorItems::Notify(TCollectionItem* Item, TCollectionNotification Action) {
   TCollection::Notify(Item, Action);
   Touch();
+}
+
+void TSelectorItems::ItemChanged() {
+  Touch();
+  // Within an update the panel is laid out once, at its end.
+  if (UpdateCount() > 0) {
+    FChangePending = true;
+    return;
+  }
+  if (OnChange) OnChange(this);
+}
+
+void TSelectorItems::Update(TCollectionItem* Item) {
+  TCollection::Update(Item);
+  if (Item || !FChangePending) return;
+  FChangePending = false;
+  if (OnChange) OnChange(this);
 }
 
 // ---- TItemAppearance -------------------------------------------------------------------------------------
@@ -214,6 +229,7 @@ void TCustomItemSelector::GetItemsRect(TRect& R) {
 }
 
 void TCustomItemSelector::UpdateItemsPosition() {
+  ++FLayouts;
   TSelectorItems* items = Items();
   if (items->Count() == 0) {
     SetHeight(50);
@@ -251,14 +267,45 @@ void TCustomItemSelector::Paint() {
   DrawItems(Canvas());
 }
 
+bool TCustomItemSelector::RowsOrdered() {
+  TSelectorItems* items = Items();
+  const Integer n = items->Count();
+  if (n == 0) return false;
+  const TRect& first = items->Items(0)->FRect;
+  const TRect& last = items->Items(n - 1)->FRect;
+  if (FOrder.Layouts == FLayouts && FOrder.Generation == items->Generation() && FOrder.Count == n &&
+      FOrder.First == first && FOrder.Last == last)
+    return FOrder.Ordered;
+  bool ordered = true;
+  for (Integer i = 1; i < n && ordered; ++i) {
+    const TRect& a = items->Items(i - 1)->FRect;
+    const TRect& b = items->Items(i)->FRect;
+    ordered = b.Top >= a.Top && b.Bottom >= a.Bottom;
+  }
+  FOrder = {FLayouts, items->Generation(), n, first, last, ordered};
+  return ordered;
+}
+
 void TCustomItemSelector::DrawItems(TCanvas* Canvas) {
   if (!Canvas) return;
   // Items outside the area being painted are left alone: the pixels are
   // the same, a paint costs what is shown.
   RECT clip{};
   const bool clipped = GetClipBox(Canvas->Handle(), &clip) != ERROR;
-  for (Integer i = 0; i < Items()->Count(); ++i) {
+  const bool rows = clipped && RowsOrdered();
+  Integer i = 0;
+  if (rows) {
+    // The first item whose bottom is below the area's top.
+    Integer hi = Items()->Count();
+    while (i < hi) {
+      const Integer mid = i + (hi - i) / 2;
+      if (Items()->Items(mid)->FRect.Bottom <= clip.Top) i = mid + 1;
+      else hi = mid;
+    }
+  }
+  for (; i < Items()->Count(); ++i) {
     const TRect& r = Items()->Items(i)->FRect;
+    if (rows && r.Top >= clip.Bottom) break;
     if (clipped && (r.Right <= clip.Left || r.Left >= clip.Right || r.Bottom <= clip.Top || r.Top >= clip.Bottom))
       continue;
     DrawItem(i, Canvas);
@@ -724,7 +771,14 @@ void TSelectorEmbedding::Transfer() {
   if (!FList) return;
   FList->OnItemSelect = TNotifyEvent();
   FList->SetColor(FPicker->FDropDownColor);
-  FHost->HostTransfer(FList);
+  FList->Items()->BeginUpdate();
+  try {
+    FHost->HostTransfer(FList);
+  } catch (...) {
+    FList->Items()->EndUpdate();
+    throw;
+  }
+  FList->Items()->EndUpdate();
   FList->UpdateSelectorPanel();
   FList->SetItemIndex(FHost->HostItemIndex());
   FList->OnItemSelect = TNotifyEvent(this, &TSelectorEmbedding::ListItemSelect);

@@ -289,6 +289,102 @@ TEST_F(SelectorsTest, ADrawingHandlerRunsAfterTheStateBackgroundWithThePanelAsSe
   EXPECT_TRUE(inkRows(panel, 0, panel->Width()).empty());
 }
 
+TEST_F(SelectorsTest, APaintDrawsOnlyTheItemsInItsAreaAndLeavesTheSamePixels) {
+  std::vector<const char16_t*> captions(30, u"Wq");
+  TVynCustomItemSelector* s = list({}, 200, 150);
+  auto sized = fixed(s);
+  for (const char16_t* c : captions) s->Items()->Add()->SetCaption(c);
+  s->SetItemIndex(15);
+  s->ScrollItemInView(15);
+  pump();
+  TCustomItemSelector* panel = s->SelectorPanel();
+  const Integer top = s->VertScrollBar()->Position();
+  ASSERT_GT(top, 0);
+  const auto shown = [&] {
+    std::vector<COLORREF> px;
+    for (Integer y = top; y < top + s->ClientHeight(); y += 3)
+      for (Integer x = 0; x < panel->Width(); x += 3) px.push_back(pixel(panel, x, y));
+    return px;
+  };
+  repaint(panel);
+  const std::vector<COLORREF> before = shown();
+  TRect item14, item15;
+  panel->GetItemRect(14, item14);
+  panel->GetItemRect(15, item15);
+  struct Case {
+    const char* Name;
+    TRect Area;
+    std::vector<Integer> Drawn;
+  };
+  const Case cases[] = {
+      {"one item", item15, {15}},
+      {"across two items", {10, item14.Bottom - 3, 30, item15.Top + 3}, {14, 15}},
+      {"the whole panel: the items in view", {0, 0, panel->Width(), panel->Height()}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::vector<Integer> drawn;
+    auto h = OnEvent(s->OnDrawItem, [&](TObject*, TCanvas*, TRect, Integer i) { drawn.push_back(i); });
+    RECT r = c.Area;
+    InvalidateRect(panel->Handle(), &r, TRUE);
+    pump();
+    if (!c.Drawn.empty()) {
+      EXPECT_EQ(drawn, c.Drawn);
+    } else {
+      // 150 pixels of 20-pixel items (the first at 2): eight or nine of
+      // them, from the first in view.
+      ASSERT_GE(drawn.size(), 8u);
+      EXPECT_LE(drawn.size(), 9u);
+      EXPECT_EQ(drawn.front(), (top - 2) / 20);
+    }
+    // Without a drawing handler the items paint their own content: the
+    // same pixels as the full paint.
+    h.reset();
+    s->OnDrawItem = TSelectorDrawItemEvent();
+    InvalidateRect(panel->Handle(), &r, TRUE);
+    pump();
+    EXPECT_EQ(shown(), before);
+  }
+}
+
+TEST_F(SelectorsTest, ItemsPlacedInAnyOrderArePaintedWhereverTheyStand) {
+  // Rects written after the layout, as a descendant's own layout may: the
+  // items bottom up, or the rows swapped pairwise.
+  struct Case {
+    const char* Name;
+    Integer (*Place)(Integer Index, Integer Count);  // the row the item goes to
+  };
+  const Case cases[] = {
+      {"in rows", [](Integer i, Integer) { return i; }},
+      {"bottom up", [](Integer i, Integer n) { return n - 1 - i; }},
+      {"pairs swapped", [](Integer i, Integer) { return i ^ 1; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TVynCustomItemSelector* s = list({}, 200, 150);
+    auto sized = fixed(s);
+    for (Integer i = 0; i < 20; ++i) s->Items()->Add()->SetCaption(u"Wq");
+    pump();
+    TCustomItemSelector* panel = s->SelectorPanel();
+    for (Integer i = 0; i < 20; ++i) {
+      const Integer row = c.Place(i, 20);
+      s->Items()->Items(i)->FRect = {2, 2 + 20 * row, 42, 22 + 20 * row};
+    }
+    std::vector<Integer> drawn;
+    auto h = OnEvent(s->OnDrawItem, [&](TObject*, TCanvas*, TRect, Integer i) { drawn.push_back(i); });
+    for (Integer row : {0, 1, 4}) {
+      drawn.clear();
+      RECT r{2, 2 + 20 * row, 42, 22 + 20 * row};
+      InvalidateRect(panel->Handle(), &r, TRUE);
+      pump();
+      Integer wanted = 0;
+      while (c.Place(wanted, 20) != row) ++wanted;
+      EXPECT_EQ(drawn, std::vector<Integer>{wanted}) << "row " << row;
+    }
+    DropAllWindows();
+  }
+}
+
 TEST_F(SelectorsTest, NavigationMovesTheSelectionAndTheHotItemWithinTheItems) {
   TVynCustomItemSelector* s = list({u"a", u"b", u"c"});
   s->SelectNext();
@@ -432,6 +528,53 @@ TEST_F(SelectorsTest, ItemsCopyTheirFieldsAndNotifyOnlyForCaptionColourAndImage)
   EXPECT_FALSE(b->Enabled());
   items.Delete(0);
   EXPECT_EQ(changes, 6);
+}
+
+TEST_F(SelectorsTest, ChangesWithinAnUpdateLayThePanelOutOnceAtItsEnd) {
+  struct Case {
+    const char* Name;
+    bool Update;
+    bool SetCaptions;
+    Integer Changes, Layouts;
+  };
+  const Case cases[] = {
+      {"each setter outside an update", false, true, 40, 40},
+      {"one change at the end of an update", true, true, 1, 1},
+      {"adding alone changes nothing", true, false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TVynCustomItemSelector* s = list({});
+    Integer layouts = 0, changes = 0;
+    auto sized = OnEvent(s->OnItemSize, [&](TObject*, TSize& z) {
+      z = fixedSize;
+      ++layouts;
+    });
+    // The container listens to OnChange; count through a second listener
+    // chained before it.
+    TNotifyEvent container = s->Items()->OnChange;
+    auto changed = OnEvent(s->Items()->OnChange, [&](TObject* sender) {
+      ++changes;
+      container(sender);
+    });
+    if (c.Update) s->Items()->BeginUpdate();
+    for (Integer i = 0; i < 20; ++i) {
+      TSelectorItem* item = s->Items()->Add();
+      if (c.SetCaptions) {
+        item->SetCaption(u"Item " + IntToStr(i));
+        item->SetColor(clRed);
+      }
+    }
+    if (c.Update) s->Items()->EndUpdate();
+    EXPECT_EQ(changes, c.Changes);
+    EXPECT_EQ(layouts, c.Layouts);
+    if (c.Changes > 0) {
+      TRect last;
+      s->SelectorPanel()->GetItemRect(19, last);
+      EXPECT_EQ(last, (TRect{2, 2 + 19 * 20, 42, 2 + 20 * 20}));
+    }
+    DropAllWindows();
+  }
 }
 
 // ---- The embedding in a picker -------------------------------------------------------------------
