@@ -27,6 +27,14 @@ bool NumericType(TDropDownEditType T) {
   return T == TDropDownEditType::etNumeric || T == TDropDownEditType::etFloat || T == TDropDownEditType::etMoney;
 }
 bool HasDigit(const String& S) { return std::any_of(S.begin(), S.end(), IsDigit); }
+// The number a money value reads as, without its thousand separators and a
+// trailing decimal separator; empty for a value that reads as 0.
+String MoneyNumberText(const String& Text) {
+  String s = StripThousandSeparators(Text);
+  if (!s.empty() && s.back() == FormatSettings().DecimalSeparator) s.pop_back();
+  if (s.empty() || s == u"-" || !HasDigit(s)) return String();
+  return s;
+}
 bool StartsWith(const String& S, const String& P) { return S.size() >= P.size() && S.compare(0, P.size(), P) == 0; }
 bool EndsWith(const String& S, const String& P) {
   return S.size() >= P.size() && S.compare(S.size() - P.size(), P.size(), P) == 0;
@@ -126,11 +134,8 @@ Extended TVynCustomDropDown::GetFloatValue() {
       if (text.empty() || text == u"Error" || !HasDigit(text)) return 0;
       return EditStrToFloat(text);
     case TDropDownEditType::etMoney: {
-      if (text.empty()) return 0;
-      String s = StripThousandSeparators(text);
-      if (!s.empty() && s.back() == FormatSettings().DecimalSeparator) s.pop_back();
-      if (s.empty() || s == u"-" || !HasDigit(s)) return 0;
-      return EditStrToFloat(s);
+      const String s = MoneyNumberText(text);
+      return s.empty() ? 0 : EditStrToFloat(s);
     }
     case TDropDownEditType::etHex:
       return static_cast<Extended>(HexToInt(text));
@@ -181,8 +186,9 @@ void TVynCustomDropDown::SetIntValue(Int64 Value) {
 }
 
 void TVynCustomDropDown::ApplyMoneyFormat() {
-  String value = GetText();
-  if (value.empty()) return;
+  const String text = GetText();
+  if (text.empty()) return;
+  String value = text;
   const TFormatSettings& fs = FormatSettings();
   const Integer l0 = static_cast<Integer>(value.size());
   Integer s0 = 0, e0 = 0;
@@ -197,18 +203,22 @@ void TVynCustomDropDown::ApplyMoneyFormat() {
   String fraction;
   const bool exponent = value.find_first_of(u"Ee") != String::npos;
   if (const auto p = value.find(fs.DecimalSeparator); p != String::npos && !exponent) fraction = value.substr(p, 255);
-  const double number = GetFloatValue();
+  const String numberText = MoneyNumberText(text);
+  const double number = numberText.empty() ? 0 : EditStrToFloat(numberText);
   // The float's own integral digits, however large: a value beyond the
   // 64-bit range keeps its digits.
   if (!std::isfinite(number)) return;
   String digits = IntegralDigits(number);
   if (FAutoThousandSeparator) digits = Grouped(digits, fs.ThousandSeparator);
   const String newValue = sign + digits + fraction;
-  FBlockChange = newValue != GetText();
+  // Grouped as it stands: nothing to put back and no change to swallow.
+  const String newText = FPrefix + newValue + FSuffix;
+  FBlockChange = newText != RawText();
+  if (!FBlockChange) return;
   const SmallInt precision = FPrecision;
   FPrecision = 0;
   try {
-    SetTextDirect(FPrefix + newValue + FSuffix);
+    SetTextBuf(newText.c_str());
   } catch (...) {
     FPrecision = precision;
     throw;
@@ -479,6 +489,9 @@ void TVynCustomDropDown::HandleCharMessage(TWMKey& Message) {
     if (FBlockChange && RawText() == before) FBlockChange = false;
     if (HandleAllocated() && Modified()) FIsModified = true;
   };
+  // A selection the program put into the prefix or the suffix: what is
+  // typed goes into the value, never into them.
+  if (!FPrefix.empty() || !FSuffix.empty()) ClampSelection();
   // 1. Typing over the whole value tells no change for this key.
   if (WholeValueSelected()) FBlockChange = true;
   // 2.

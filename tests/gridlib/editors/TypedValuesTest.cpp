@@ -165,6 +165,42 @@ TEST_F(TypedValuesTest, PrefixAndSuffixFrameTheValue) {
   EXPECT_GE(p->SelStart(), 1);
 }
 
+TEST_F(TypedValuesTest, WhatIsTypedWithTheSelectionInThePrefixOrSuffixGoesIntoTheValue) {
+  struct Case {
+    const char* Name;
+    TDropDownEditType Type;
+    Integer SelStart, SelEnd;  // in the edit's text "ab12.5cd"
+    const char* Typed;
+    const char* Raw;
+  };
+  using E = TDropDownEditType;
+  const Case cases[] = {
+      {"caret in the prefix", E::etFloat, 1, 1, "7", "ab712.5cd"},
+      {"selection in the prefix", E::etFloat, 0, 1, "7", "ab712.5cd"},
+      {"selection from the prefix into the value", E::etFloat, 1, 3, "7", "ab72.5cd"},
+      {"caret in the suffix", E::etFloat, 7, 7, "7", "ab12.57cd"},
+      {"selection over everything", E::etString, 0, 8, "x", "abxcd"},
+      {"a string caret in the prefix", E::etString, 1, 1, "x", "abx12.5cd"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TProbeDropDown* p = onForm<TProbeDropDown>();
+    p->SetEditType(c.Type);
+    p->SetPrefix(u"ab");
+    p->SetSuffix(u"cd");
+    p->SetFocus();
+    pump();
+    p->SetTextDirect(u"ab12.5cd");
+    SendMessageW(p->Handle(), EM_SETSEL, c.SelStart, c.SelEnd);
+    type(Str(c.Typed));
+    EXPECT_EQ(Text(p->EditText()), c.Raw);
+    if (c.Type == E::etFloat) {
+      EXPECT_NO_THROW(p->GetFloatValue());
+    }
+    DropAllWindows();
+  }
+}
+
 TEST_F(TypedValuesTest, SettingTheTextFormatsNumbersAndEmptyValues) {
   struct Case {
     TDropDownEditType Type;
