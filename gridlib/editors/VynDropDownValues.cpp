@@ -624,6 +624,9 @@ bool TVynCustomDropDown::EditingKeyDown(TWMKey& Message) {
     Message.SetCharCode(VK_TAB);
     if (Visible()) PostMessageW(Handle(), WM_KEYDOWN, VK_TAB, 0);
   }
+  // Deleting keys delete within the value, never the prefix or the suffix,
+  // whatever selection the program set.
+  if ((key == VK_DELETE || key == VK_BACK) && (!FPrefix.empty() || !FSuffix.empty())) ClampSelection();
   const TValueSelection v = ValueSelection();
   if (!FSuffix.empty() && (key == VK_RIGHT || key == VK_DELETE) && v.Start >= v.Length() && v.End >= v.Length())
     return false;
@@ -756,6 +759,8 @@ void TVynCustomDropDown::WMCopy(TMessage& Message) {
 
 void TVynCustomDropDown::WMCut(TMessage& Message) {
   if (!FEditorEnabled || ReadOnly()) return;
+  // What is cut is the value's part of the selection (as the event says).
+  if (!FPrefix.empty() || !FSuffix.empty()) ClampSelection();
   TFlagScope block(FBlockCopy);
   bool allow = true;
   if (OnClipboardCut) {
@@ -810,6 +815,9 @@ void TVynCustomDropDown::PasteText() {
       if (FPrecision == 0 && clip.find(fs.DecimalSeparator) != String::npos) return;
       if (hasMinus && !FSigned) return;
       if (!readable(newValue)) return;
+      // With a precision the value is converted at once: a pasted sign or
+      // separator without a digit would not read, and is refused.
+      if (FPrecision > 0 && !newValue.empty() && !HasDigit(newValue)) return;
       SetText(newValue);
       SetFloatValue(GetFloatValue());
       accepted = true;

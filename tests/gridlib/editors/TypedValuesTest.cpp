@@ -201,6 +201,38 @@ TEST_F(TypedValuesTest, WhatIsTypedWithTheSelectionInThePrefixOrSuffixGoesIntoTh
   }
 }
 
+TEST_F(TypedValuesTest, DeletingKeysAndCutsWithTheSelectionInThePrefixOrSuffixKeepThem) {
+  struct Case {
+    const char* Name;
+    Integer SelStart, SelEnd;  // in the edit's text "ab12.5cd"
+    UINT Key;                  // a key, or WM_CUT
+    const char* Raw;
+  };
+  const Case cases[] = {
+      {"delete with the caret in the prefix", 1, 1, VK_DELETE, "ab2.5cd"},
+      {"delete from the prefix into the value", 1, 3, VK_DELETE, "ab2.5cd"},
+      {"backspace from the value into the suffix", 5, 7, VK_BACK, "ab12.cd"},
+      {"cut over everything", 0, 8, WM_CUT, "abcd"},
+      {"cut with the selection in the suffix", 6, 8, WM_CUT, "ab12.5cd"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TProbeDropDown* p = onForm<TProbeDropDown>();
+    p->SetEditType(TDropDownEditType::etFloat);
+    p->SetPrefix(u"ab");
+    p->SetSuffix(u"cd");
+    p->SetFocus();
+    pump();
+    p->SetTextDirect(u"ab12.5cd");
+    SendMessageW(p->Handle(), EM_SETSEL, c.SelStart, c.SelEnd);
+    if (c.Key == WM_CUT) SendMessageW(p->Handle(), WM_CUT, 0, 0);
+    else key(static_cast<Word>(c.Key));
+    EXPECT_EQ(Text(p->EditText()), c.Raw);
+    EXPECT_NO_THROW(p->GetFloatValue());
+    DropAllWindows();
+  }
+}
+
 TEST_F(TypedValuesTest, SettingTheTextFormatsNumbersAndEmptyValues) {
   struct Case {
     TDropDownEditType Type;
@@ -343,6 +375,7 @@ TEST_F(TypedValuesTest, PastesFollowTheTypeTheLimitAndKeepTheSelection) {
       {"float reformatted", E::etFloat, 2, "1.00", 0, 4, 0, "2.5", "2.50", 0, 3},
       {"float: no decimals at precision 0", E::etFloat, 0, "1", 0, 1, 0, "2.5", "1", 0, 1},
       {"float: no number", E::etFloat, 2, "1.00", 0, 4, 0, "1.2.3", "1.00", 0, 4},
+      {"float: a bare separator with a precision", E::etFloat, 2, "1.00", 0, 4, 0, ".", "1.00", 0, 4},
       {"float: a sign inside", E::etFloat, -1, "1", 0, 1, 0, "1-2", "1", 0, 1},
       {"money: the whole value selected", E::etMoney, 0, "", 0, 0, 0, "1234", "1,234", 0, 5},
       {"upper case", E::etUppercase, 0, "", 0, 0, 0, "ab", "AB", 2, 2},
@@ -357,7 +390,9 @@ TEST_F(TypedValuesTest, PastesFollowTheTypeTheLimitAndKeepTheSelection) {
     TProbeDropDown* p = edit(c.Type, c.Precision, Str(c.Start), c.SelStart, c.SelEnd);
     p->SetMaxLength(c.MaxLength);
     Clipboard()->SetAsText(Str(c.Clip));
+    const std::size_t errors = dialogLog().size();
     key('V', {ssCtrl});
+    EXPECT_EQ(dialogLog().size(), errors) << "the paste raised";
     EXPECT_EQ(Text(p->Text()), c.Expected);
     EXPECT_EQ(selection(p), (std::pair<Integer, Integer>{c.NewSelStart, c.NewSelEnd}));
     DropAllWindows();
