@@ -1212,6 +1212,9 @@ class TCustomItemSelector : public TCustomControl {
 
  private:
   bool ValidIndex(Integer Index) const;
+  // Whether any of the item shows in the container's client area: one out
+  // of view is drawn by the paint that scrolls it in.
+  bool ItemShown(Integer Index);
   // The box size of one item (the common size for all when Index < 0).
   TSize BoxSize(Integer Index);
   void DrawBox(TCanvas* Canvas, TSelectorItem* Item, const TSize& Box, Integer X, Integer Y);

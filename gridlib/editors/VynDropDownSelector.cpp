@@ -454,7 +454,7 @@ void TCustomItemSelector::SetItemIndex(Integer Value) {
   }
   FItemIndex = Value;
   if (Value < 0) return;
-  if (HandleAllocated()) DrawItem(Value, Canvas());
+  if (HandleAllocated() && ItemShown(Value)) DrawItem(Value, Canvas());
   if (OnItemSelect) OnItemSelect(this);
 }
 
@@ -463,7 +463,17 @@ void TCustomItemSelector::SetItemHot(Integer Value) {
   const Integer old = FItemHot;
   FItemHot = Value;
   if (old >= 0) InvalidateItem(old);
-  if (Value >= 0 && HandleAllocated()) DrawItem(Value, Canvas());
+  if (Value >= 0 && HandleAllocated() && ItemShown(Value)) DrawItem(Value, Canvas());
+}
+
+bool TCustomItemSelector::ItemShown(Integer Index) {
+  if (!ValidIndex(Index)) return true;
+  TWinControl* parent = Parent();
+  if (!parent) return true;
+  const TRect& r = Items()->Items(Index)->FRect;
+  const TRect client = parent->ClientRect();
+  return r.Right + Left() > client.Left && r.Left + Left() < client.Right && r.Bottom + Top() > client.Top &&
+         r.Top + Top() < client.Bottom;
 }
 
 void TCustomItemSelector::MouseMove(TShiftState Shift, Integer X, Integer Y) {

@@ -3,6 +3,8 @@
 // embedded in a picker's window.
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 #include "EditorsFixture.h"
 #include "platform/core/SysUtils.h"
 #include "platform/graphics/ImgList.h"
@@ -345,6 +347,26 @@ TEST_F(SelectorsTest, APaintDrawsOnlyTheItemsInItsAreaAndLeavesTheSamePixels) {
     pump();
     EXPECT_EQ(shown(), before);
   }
+}
+
+TEST_F(SelectorsTest, SelectingAnItemOutOfViewDrawsItOnlyWhenItIsScrolledIn) {
+  TVynCustomItemSelector* s = list({}, 200, 150);
+  auto sized = fixed(s);
+  for (Integer i = 0; i < 30; ++i) s->Items()->Add()->SetCaption(u"Wq");
+  pump();
+  std::vector<Integer> drawn;
+  auto h = OnEvent(s->OnDrawItem, [&](TObject*, TCanvas*, TRect, Integer i) { drawn.push_back(i); });
+  s->SetItemIndex(2);
+  EXPECT_EQ(drawn, std::vector<Integer>{2}) << "an item in view is drawn at once";
+  drawn.clear();
+  s->SetItemIndex(25);
+  s->SelectorPanel()->SetItemHot(26);
+  EXPECT_TRUE(std::find(drawn.begin(), drawn.end(), 25) == drawn.end());
+  EXPECT_TRUE(std::find(drawn.begin(), drawn.end(), 26) == drawn.end());
+  s->ScrollItemInView(25);
+  pump();
+  EXPECT_TRUE(std::find(drawn.begin(), drawn.end(), 25) != drawn.end());
+  EXPECT_EQ(s->ItemIndex(), 25);
 }
 
 TEST_F(SelectorsTest, ItemsPlacedInAnyOrderArePaintedWhereverTheyStand) {
