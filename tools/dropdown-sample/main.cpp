@@ -35,7 +35,7 @@
 #include "platform/graphics/Themes.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
-#include "platform/ui/winsys/WindowCore.h"
+#include "platform/ui/headless/Headless.h"  // the layer's input queue
 
 namespace {
 
