@@ -46,8 +46,7 @@ String Caption(Integer i, bool Markup) {
 }
 
 // A container on a shown form with Count items.
-TVynCustomItemSelector* Selector(TForm*& Form, Integer Count, bool Markup, Integer Width = 220,
-                                 Integer Height = 300) {
+TVynCustomItemSelector* Selector(TForm*& Form, Integer Count, bool Markup, Integer Width = 220, Integer Height = 300) {
   Form = TForm::CreateNew<TForm>(Application);
   Form->SetBounds(0, 0, Width + 40, Height + 40);
   auto* s = new TVynCustomItemSelector(Form);
@@ -242,7 +241,8 @@ void BM_TypingMoney(benchmark::State& state) {
     }
     if (e == edits[0]) typed = e->Text();
   };
-  cpuratio::CompareAlternately(state, [&] { type(edits[0]); }, [&] { type(edits[1]); });
+  cpuratio::CompareAlternately(
+      state, [&] { type(edits[0]); }, [&] { type(edits[1]); });
   if (typed != u"12,345,678.9") state.SkipWithError(("the money edit did not regroup: " + StringToUtf8(typed)).c_str());
   form->Free();
 }

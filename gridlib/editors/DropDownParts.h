@@ -15,7 +15,9 @@ TRgb SplitRgb(TColor Color, bool Resolve);
 // Channels clamped to 0..255.
 TColor JoinRgb(Integer R, Integer G, Integer B);
 // P lies in R (right and bottom excluded).
-inline bool Contains(const TRect& R, TPoint P) { return P.X >= R.Left && P.X < R.Right && P.Y >= R.Top && P.Y < R.Bottom; }
+inline bool Contains(const TRect& R, TPoint P) {
+  return P.X >= R.Left && P.X < R.Right && P.Y >= R.Top && P.Y < R.Bottom;
+}
 // The platform's Round (halves to even) of a finite value, saturating.
 Integer RoundHalfEven(double X);
 
@@ -51,8 +53,8 @@ void ApplyDropDownStyle(TVynCustomDropDown* DropDown, THeaderAppearance* Header,
                         TColor& BorderColor);
 void ApplySelectionPreset(TSelectionColorStyle Style, TColor& Color, TColor& ColorTo);
 // DrawSelectionBackground's border set for a named selection style.
-void DrawSelectionPreset(TCanvas* Canvas, TSelectionColorStyle Style, TColor Color, TColor ColorTo,
-                         TColor CornerColor, const TRect& R, Integer Sides);
+void DrawSelectionPreset(TCanvas* Canvas, TSelectionColorStyle Style, TColor Color, TColor ColorTo, TColor CornerColor,
+                         const TRect& R, Integer Sides);
 void ApplyItemAppearancePreset(TItemAppearance* Appearance, TSelectionColorStyle Style);
 void ApplyItemAppearanceStyle(TItemAppearance* Appearance, TZUVStyle Style);
 

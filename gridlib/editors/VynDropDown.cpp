@@ -111,8 +111,7 @@ void TVynCustomDropDown::CreateDropDownForm() {
   FDropDownForm->OnKeyPress = TKeyPressEvent(this, &TVynCustomDropDown::DropDownFormKeyPress);
   FDropDownForm->OnKeyDown = TKeyEvent(this, &TVynCustomDropDown::DropDownFormKeyDown);
   FDropDownForm->OnKeyUp = TKeyEvent(this, &TVynCustomDropDown::DropDownFormKeyUp);
-  FDropDownForm->OnMouseWheelDown =
-      TMouseWheelUpDownEvent(this, &TVynCustomDropDown::DropDownFormMouseWheelDown);
+  FDropDownForm->OnMouseWheelDown = TMouseWheelUpDownEvent(this, &TVynCustomDropDown::DropDownFormMouseWheelDown);
   FDropDownForm->OnMouseWheelUp = TMouseWheelUpDownEvent(this, &TVynCustomDropDown::DropDownFormMouseWheelUp);
   FDropDownForm->OnDestroy = TNotifyEvent(this, &TVynCustomDropDown::DropDownFormDestroy);
   FDropDownForm->OnSizing = TNotifyEvent(this, &TVynCustomDropDown::DropDownFormSizing);
@@ -248,8 +247,7 @@ void TVynCustomDropDown::SetItemAppearanceStyle(TItemAppearance* Appearance, TZU
   ApplyItemAppearanceStyle(Appearance, Style);
 }
 
-void TVynCustomDropDown::DrawSelectionBackground(TCanvas* Canvas, const TRect& R, TColor CornerColor,
-                                                 Integer Sides) {
+void TVynCustomDropDown::DrawSelectionBackground(TCanvas* Canvas, const TRect& R, TColor CornerColor, Integer Sides) {
   if (!Canvas) return;
   if (FSelectionColorStyle == TSelectionColorStyle::scCustom) {
     Canvas->Brush()->SetStyle(TBrushStyle::bsSolid);
@@ -297,8 +295,7 @@ void TVynCustomDropDown::AdjustLayout() {
     const Integer w = FDropDownButtonWidth;
     if (NewStyleControls() && Ctl3D() && BorderStyle() == TBorderStyle::bsSingle)
       FDropDownButton->SetBounds(Width() - w - inset - shift, FFlat ? 2 : 0, w, Height() - inset);
-    else
-      FDropDownButton->SetBounds(Width() - w - shift, 1, w, Height() - 2);
+    else FDropDownButton->SetBounds(Width() - w - shift, 1, w, Height() - 2);
     UpdateEditRect();
   }
   Invalidate();
@@ -506,12 +503,8 @@ void TVynCustomDropDown::DoShowDropDown() {
       form->SetBounds(p.X, form->Height() + p.Y < GetSystemMetrics(SM_CYSCREEN) ? below : above, form->Width(),
                       form->Height());
       break;
-    case TDropPosition::dpDown:
-      form->SetBounds(p.X, below, form->Width(), form->Height());
-      break;
-    case TDropPosition::dpUp:
-      form->SetBounds(p.X, above, form->Width(), form->Height());
-      break;
+    case TDropPosition::dpDown: form->SetBounds(p.X, below, form->Width(), form->Height()); break;
+    case TDropPosition::dpUp: form->SetBounds(p.X, above, form->Width(), form->Height()); break;
   }
   // 10, 11. The handler may refuse, or move the window.
   bool accept = true;

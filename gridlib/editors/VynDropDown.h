@@ -92,11 +92,11 @@
 #include <functional>
 
 #include "gridlib/render/VynStyleIF.h"
+#include "gridlib/render/VynUtil.h"
 #include "platform/core/Collections.h"
 #include "platform/core/Lists.h"
-#include "gridlib/render/VynUtil.h"
-#include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Buttons.h"
+#include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Mask.h"
 
@@ -112,8 +112,18 @@ DECLARE_ENUM_INFO(TSelectionColorStyle)
 enum class TGradientDirection { gdHorizontal, gdVertical };
 DECLARE_ENUM_INFO(TGradientDirection)
 enum class TDropDownEditType {
-  etString, etNumeric, etFloat, etUppercase, etMixedCase, etLowerCase, etPassword, etMoney, etRange, etHex,
-  etAlphaNumeric, etValidChars
+  etString,
+  etNumeric,
+  etFloat,
+  etUppercase,
+  etMixedCase,
+  etLowerCase,
+  etPassword,
+  etMoney,
+  etRange,
+  etHex,
+  etAlphaNumeric,
+  etValidChars
 };
 DECLARE_ENUM_INFO(TDropDownEditType)
 // Layouts name it TButtonStyle (the platform's TButtonStyle is the speed
@@ -228,8 +238,8 @@ class TVynButtonAppearance : public TPersistent {
   ~TVynButtonAppearance() override;
   void Assign(TPersistent* Source) override;
 
-#define VYN_APPEARANCE_COLOR(N)        \
-  TColor N() const { return F##N; }   \
+#define VYN_APPEARANCE_COLOR(N)     \
+  TColor N() const { return F##N; } \
   void Set##N(TColor Value);
   VYN_APPEARANCE_COLOR(Color)
   VYN_APPEARANCE_COLOR(ColorTo)
@@ -778,13 +788,16 @@ class TVynCustomDropDown : public TCustomMaskEdit, public TZUVStyleSupport {
   virtual void DrawFocusFrame();
   virtual void UpdateEditRect();
   virtual void AdjustLayout();
+
  public:
   void SetText(const String& Value) override;
+
  protected:
   virtual void SetSelectionColorStyle(TSelectionColorStyle Value);
   virtual void DrawSelectionBackground(TCanvas* Canvas, const TRect& R, TColor CornerColor, Integer Sides);
-  virtual void DrawGradientBackground(TCanvas* Canvas, TColor FromColor, TColor ToColor, Integer Steps,
-                                      const TRect& R, TGradientDirection Direction);
+  virtual void DrawGradientBackground(TCanvas* Canvas, TColor FromColor, TColor ToColor, Integer Steps, const TRect& R,
+                                      TGradientDirection Direction);
+
  public:
   void SetComponentStyle(TZUVStyle AStyle) override;
 
@@ -957,8 +970,8 @@ class TVynCustomDropDown : public TCustomMaskEdit, public TZUVStyleSupport {
   // Typed values.
   struct TValueSelection {
     String Value;
-    Integer Prefix = 0;           // the prefix's length when the text starts with it
-    Integer Start = 0, End = 0;   // the selection in value positions, clamped
+    Integer Prefix = 0;          // the prefix's length when the text starts with it
+    Integer Start = 0, End = 0;  // the selection in value positions, clamped
     Integer Length() const { return static_cast<Integer>(Value.size()); }
   };
   TValueSelection ValueSelection();
@@ -1117,8 +1130,8 @@ class TItemAppearance : public TPersistent {
   TSelectionColorStyle ColorStyle() const { return FColorStyle; }
   void SetColorStyle(TSelectionColorStyle Value);
 
-#define VYN_ITEM_COLOR(N)              \
-  TColor N() const { return F##N; }   \
+#define VYN_ITEM_COLOR(N)           \
+  TColor N() const { return F##N; } \
   void Set##N(TColor Value) { F##N = Value; }
   VYN_ITEM_COLOR(ColorHot)
   VYN_ITEM_COLOR(ColorHotTo)

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <limits>
 
+#include "gridlib/core/VynGrid.h"
 #include "gridlib/editors/DropDownParts.h"
 #include "gridlib/render/ATXPVS.h"
 #include "gridlib/render/QyrHTMLE.h"
-#include "gridlib/core/VynGrid.h"
 #include "platform/core/Locale.h"
 #include "platform/core/SysRoutines.h"
 #include "platform/core/SysUtils.h"
@@ -19,7 +19,8 @@ namespace grideditors {
 
 TRgb SplitRgb(TColor Color, bool Resolve) {
   const auto c = static_cast<std::uint32_t>(Resolve ? ColorToRGB(Color) : static_cast<COLORREF>(Color));
-  return {static_cast<Integer>(c & 0xFF), static_cast<Integer>((c >> 8) & 0xFF), static_cast<Integer>((c >> 16) & 0xFF)};
+  return {static_cast<Integer>(c & 0xFF), static_cast<Integer>((c >> 8) & 0xFF),
+          static_cast<Integer>((c >> 16) & 0xFF)};
 }
 
 TColor JoinRgb(Integer R, Integer G, Integer B) {
@@ -188,8 +189,7 @@ Integer ClassifyNumber(const String& S) {
   const TFormatSettings& fs = FormatSettings();
   if (std::count(S.begin(), S.end(), u'-') > 1 || std::count(S.begin(), S.end(), fs.DecimalSeparator) > 1) return 2;
   if (std::all_of(S.begin(), S.end(), [](Char c) { return IsAsciiDigit(c) || c == u'-'; })) return 0;
-  if (std::all_of(S.begin(), S.end(),
-                  [](Char c) { return IsAsciiDigit(c) || c == u',' || c == u'-' || c == u'.'; })) {
+  if (std::all_of(S.begin(), S.end(), [](Char c) { return IsAsciiDigit(c) || c == u',' || c == u'-' || c == u'.'; })) {
     // A thousand separator may not stand first, nor less than three places
     // after the one before it.
     bool grouped = true;
@@ -207,8 +207,7 @@ Integer ClassifyNumber(const String& S) {
     }
     if (grouped) return 1;
   }
-  if (std::all_of(S.begin(), S.end(), [](Char c) { return IsAsciiDigit(c) || c == u'-' || IsHexLetter(c); }))
-    return 5;
+  if (std::all_of(S.begin(), S.end(), [](Char c) { return IsAsciiDigit(c) || c == u'-' || IsHexLetter(c); })) return 5;
   return 2;
 }
 

@@ -319,8 +319,7 @@ void TVynButton::MouseMove(TShiftState Shift, Integer X, Integer Y) {
       s = FStyle == TVynButtonStyle::tasCheck && FDown
               ? TVynButtonState::absDown
               : (FDown ? TVynButtonState::absExclusive : TVynButtonState::absDown);
-    else
-      s = FDown ? TVynButtonState::absExclusive : TVynButtonState::absUp;
+    else s = FDown ? TVynButtonState::absExclusive : TVynButtonState::absUp;
     if (s != FState) {
       FState = s;
       Invalidate();
@@ -634,9 +633,10 @@ void TVynDropDownStrip::Paint() {
     c->Brush()->SetColor(a->BorderColor());
     if (IsHeader()) c->FillRect(TRect{r.Left, r.Bottom - bw, r.Right, r.Bottom});
     else c->FillRect(TRect{r.Left, r.Top, r.Right, r.Top + bw});
-    const bool windowBorder = FDropDown && FDropDown->DropDownBorderWidth() > 0 &&
-                              FDropDown->DropDownBorderColor() != clNone;
-    TRect inner = IsHeader() ? TRect{r.Left, r.Top, r.Right, r.Bottom - bw} : TRect{r.Left, r.Top + bw, r.Right, r.Bottom};
+    const bool windowBorder =
+        FDropDown && FDropDown->DropDownBorderWidth() > 0 && FDropDown->DropDownBorderColor() != clNone;
+    TRect inner =
+        IsHeader() ? TRect{r.Left, r.Top, r.Right, r.Bottom - bw} : TRect{r.Left, r.Top + bw, r.Right, r.Bottom};
     if (!windowBorder) {
       c->FillRect(TRect{r.Left, r.Top, r.Left + bw, r.Bottom});
       c->FillRect(TRect{r.Right - bw, r.Top, r.Right, r.Bottom});

@@ -10,8 +10,7 @@ IMPLEMENT_ENUM_INFO(TDropPosition, u"dpAuto", u"dpDown", u"dpUp")
 IMPLEMENT_ENUM_INFO(TSelectionColorStyle, u"scCustom", u"scOffice2007", u"scWindowsVista", u"scWindows7")
 IMPLEMENT_ENUM_INFO(TGradientDirection, u"gdHorizontal", u"gdVertical")
 IMPLEMENT_ENUM_INFO(TDropDownEditType, u"etString", u"etNumeric", u"etFloat", u"etUppercase", u"etMixedCase",
-                    u"etLowerCase", u"etPassword", u"etMoney", u"etRange", u"etHex", u"etAlphaNumeric",
-                    u"etValidChars")
+                    u"etLowerCase", u"etPassword", u"etMoney", u"etRange", u"etHex", u"etAlphaNumeric", u"etValidChars")
 // Layouts know the drop button's style type as TButtonStyle.
 PTypeInfo TypeInfoOf(const TDropDownButtonStyle*) {
   static const PTypeInfo ti =
@@ -182,14 +181,27 @@ IMPLEMENT_CLASS(TSelectorEmbedding, TObject)
 namespace grideditors {
 
 void RegisterDropDownClasses() {
-  RegisterClasses({TDbgList::StaticClass(), TVynButtonAppearance::StaticClass(), THeaderButton::StaticClass(),
-                   TFooterButton::StaticClass(), THeaderButtons::StaticClass(), TFooterButtons::StaticClass(),
-                   TDropDownStripAppearance::StaticClass(), THeaderAppearance::StaticClass(),
-                   TFooterAppearance::StaticClass(), TVynButton::StaticClass(), TVynDropDownStrip::StaticClass(),
-                   TVynHeader::StaticClass(), TVynFooter::StaticClass(), TDropDownForm::StaticClass(),
-                   TVynDropDownSpeedButton::StaticClass(), TDropDownEditButton::StaticClass(),
-                   TVynCustomDropDown::StaticClass(), TSelectorItem::StaticClass(), TSelectorItems::StaticClass(),
-                   TItemAppearance::StaticClass(), TCustomItemSelector::StaticClass(),
+  RegisterClasses({TDbgList::StaticClass(),
+                   TVynButtonAppearance::StaticClass(),
+                   THeaderButton::StaticClass(),
+                   TFooterButton::StaticClass(),
+                   THeaderButtons::StaticClass(),
+                   TFooterButtons::StaticClass(),
+                   TDropDownStripAppearance::StaticClass(),
+                   THeaderAppearance::StaticClass(),
+                   TFooterAppearance::StaticClass(),
+                   TVynButton::StaticClass(),
+                   TVynDropDownStrip::StaticClass(),
+                   TVynHeader::StaticClass(),
+                   TVynFooter::StaticClass(),
+                   TDropDownForm::StaticClass(),
+                   TVynDropDownSpeedButton::StaticClass(),
+                   TDropDownEditButton::StaticClass(),
+                   TVynCustomDropDown::StaticClass(),
+                   TSelectorItem::StaticClass(),
+                   TSelectorItems::StaticClass(),
+                   TItemAppearance::StaticClass(),
+                   TCustomItemSelector::StaticClass(),
                    TVynCustomItemSelector::StaticClass()});
 }
 

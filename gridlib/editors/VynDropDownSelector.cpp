@@ -907,8 +907,7 @@ void TSelectorEmbedding::KeyDownAfter(Word Key, bool Handled) {
         FHost->HostSelectNext();
       }
       return;
-    default:
-      break;
+    default: break;
   }
   if (GetKeyState(VK_CONTROL) < 0) return;
   // Type-ahead by key codes: letters come upper-case. A timer already

@@ -27,20 +27,20 @@ constexpr TColor N = clNone;
 
 // In the order of TZUVStyle.
 constexpr std::array<TWindowStyle, 13> kWindowStyles{{
-    {0xFFFFFF, N, K, 0xFCE1CB, 0xE0A57D, 0xFCE1CB, 0xE0A57D, 0, 0, 0x962D00},                     // Office2003Blue
-    {0xFFFFFF, N, K, 0xECE2E1, 0xB39698, 0xECE2E1, 0xB39698, 0, 0x947C7C, 0x947C7C},              // Office2003Silver
-    {0xFFFFFF, N, N, 0xCFF0EA, 0x8CC0B1, 0xCFF0EA, 0x8CC0B1, 0, 0x588060, 0x588060},              // Office2003Olive
+    {0xFFFFFF, N, K, 0xFCE1CB, 0xE0A57D, 0xFCE1CB, 0xE0A57D, 0, 0, 0x962D00},                       // Office2003Blue
+    {0xFFFFFF, N, K, 0xECE2E1, 0xB39698, 0xECE2E1, 0xB39698, 0, 0x947C7C, 0x947C7C},                // Office2003Silver
+    {0xFFFFFF, N, N, 0xCFF0EA, 0x8CC0B1, 0xCFF0EA, 0x8CC0B1, 0, 0x588060, 0x588060},                // Office2003Olive
     {0xF2F2F2, 0xF2F2F2, N, 0x808080, 0x808080, 0x808080, 0x808080, 0xFFFFFF, 0x808080, 0x808080},  // Office2003Classic
     {0xF3E5DA, 0xF0DED0, N, 0xFFEFE3, 0xFFD2AF, 0xFFEFE3, 0xFFD2AF, 0x723708, 0xFFD2AF, 0xFFD2AF},  // Office2007Luna
-    {0xFFFFFF, N, N, 0xF2F1F0, 0xC9C2BD, 0xF2F1F0, 0xC9C2BD, 0x433C37, 0x5C534C, 0x5C534C},       // Office2007Obsidian
-    {0xFFFFFF, N, K, 0xFFFFFF, clBtnFace, 0xFFFFFF, clBtnFace, 0, 0x808080, 0x808080},            // WindowsXP
+    {0xFFFFFF, N, N, 0xF2F1F0, 0xC9C2BD, 0xF2F1F0, 0xC9C2BD, 0x433C37, 0x5C534C, 0x5C534C},  // Office2007Obsidian
+    {0xFFFFFF, N, K, 0xFFFFFF, clBtnFace, 0xFFFFFF, clBtnFace, 0, 0x808080, 0x808080},       // WindowsXP
     {0xF5F9FA, 0xF5F9FA, N, 0xEBEEEF, 0x7E9898, 0xEBEEEF, 0x7E9898, 0xFFFFFF, 0x962D00, 0x962D00},  // Whidbey
-    {K, K, K, K, K, K, K, K, K, K},                                                               // Custom
+    {K, K, K, K, K, K, K, K, K, K},                                                                 // Custom
     {0xF8F4F1, 0xF0E8E3, N, 0xF8F7F6, 0xE8E0DB, 0xF8F7F6, 0xE8E0DB, 0x8B4215, 0x74706F, 0x74706F},  // Office2007Silver
     // Vista: the footer's gradient mirrors the header's.
     {0xFFFFFF, 0xFFFFFF, 0x979797, 0xFFFDF9, 0xFFFAF0, 0xFFFAF0, 0xFFFDF9, 0, 0xFCF2DA, 0xFCF2DA},  // WindowsVista
     {0xFFFFFF, 0xFFFFFF, 0x979797, 0xFDFBFA, 0xFDF3EB, 0xFDFBFA, 0xFDF3EB, 0, 0xFBD6B8, 0xFBD6B8},  // Windows7
-    {0xFFFFFF, 0xFFFFFF, 0x808080, clBtnFace, clBtnFace, clBtnFace, clBtnFace, 0, N, N},          // Terminal
+    {0xFFFFFF, 0xFFFFFF, 0x808080, clBtnFace, clBtnFace, clBtnFace, clBtnFace, 0, N, N},            // Terminal
 }};
 
 // The header and footer buttons' colours, per style.
@@ -64,10 +64,10 @@ constexpr std::array<TButtonStyleColors, 13> kButtonStyles{{
     Shared(0xFCE1CB, 0xE0A57D),  // Office2003Blue
     Shared(0xECE2E1, 0xB39698),  // Office2003Silver
     Shared(0xCFF0EA, 0x8CC0B1),  // Office2003Olive
-    {0xFFFFFF, 0xC9D1D5, N, 0xD2BDB6, 0xD2BDB6, 0x808080, 0xB59285, 0xB59285, 0x808080, 0xD8D5D4, 0xD8D5D4,
-     0xD8D5D4, 0xD8D5D4, 0x808080},  // Office2003Classic
-    Shared(0xFFEFE3, 0xFFDDC4),      // Office2007Luna
-    Shared(0xF2F1F0, 0xC9C2BD),      // Office2007Obsidian
+    {0xFFFFFF, 0xC9D1D5, N, 0xD2BDB6, 0xD2BDB6, 0x808080, 0xB59285, 0xB59285, 0x808080, 0xD8D5D4, 0xD8D5D4, 0xD8D5D4,
+     0xD8D5D4, 0x808080},        // Office2003Classic
+    Shared(0xFFEFE3, 0xFFDDC4),  // Office2007Luna
+    Shared(0xF2F1F0, 0xC9C2BD),  // Office2007Obsidian
     {0xFFFFFF, clBtnFace, N, 0xEFD3C6, 0xEFD3C6, clHighlight, clInactiveCaption, clInactiveCaption, clHighlight,
      0xB6B6B6, 0xB6B6B6, 0xB9D8DC, 0xB9D8DC, 0},  // WindowsXP
     Shared(0xFFFFFF, 0xDFEDF0),                   // Whidbey
@@ -77,8 +77,8 @@ constexpr std::array<TButtonStyleColors, 13> kButtonStyles{{
      0xFEF9F0, 0xFDF0D7, 0xFEDF9A},  // WindowsVista
     {0xFDFBFA, 0xFDF3EB, 0xFBD6B8, 0xFDFBFA, 0xFDF3EB, 0xFBD6B8, 0xFCEBDC, 0xFCDBC1, 0xCEA27D, 0xFFFFFF, 0xFFFFFF,
      0xFEF9F0, 0xFCDBC1, 0xCEA27D},  // Windows7
-    {clBtnFace, clBtnFace, N, 0xC0C0C0, 0xC0C0C0, 0x808080, clHighlight, clHighlight, 0x808080, clBtnFace,
-     clBtnFace, clBtnFace, clBtnFace, clHighlight},  // Terminal
+    {clBtnFace, clBtnFace, N, 0xC0C0C0, 0xC0C0C0, 0x808080, clHighlight, clHighlight, 0x808080, clBtnFace, clBtnFace,
+     clBtnFace, clBtnFace, clHighlight},  // Terminal
 }};
 
 // Every button value through its setter: each change fires OnChange once.
@@ -147,19 +147,19 @@ constexpr TItemStyle kOffice2007Items{0xEBFDFF, 0xACECFF, 0x59DAFF, 0xA4E9FF, 0x
                                       0x7AE1FE, 0x42AEFE, 0xF4FEFF, 0xCAF8FF, 0xC3D9DF, 0};
 
 constexpr std::array<TItemStyle, 13> kItemStyles{{
-    kOffice2003Items,  // Office2003Blue
-    kOffice2003Items,  // Office2003Silver
-    kOffice2003Items,  // Office2003Olive
-    {0xD2BDB6, 0xD2BDB6, N, N, 0xB59285, 0xB59285, N, N, 0x808080, N, N, N, 0},  // Office2003Classic
-    kOffice2007Items,                                                             // Office2007Luna
-    kOffice2007Items,                                                             // Office2007Obsidian
+    kOffice2003Items,                                                                         // Office2003Blue
+    kOffice2003Items,                                                                         // Office2003Silver
+    kOffice2003Items,                                                                         // Office2003Olive
+    {0xD2BDB6, 0xD2BDB6, N, N, 0xB59285, 0xB59285, N, N, 0x808080, N, N, N, 0},               // Office2003Classic
+    kOffice2007Items,                                                                         // Office2007Luna
+    kOffice2007Items,                                                                         // Office2007Obsidian
     {0xEFD3C6, 0xEFD3C6, N, N, clHighlight, N, N, N, clHighlight, N, N, N, clHighlightText},  // WindowsXP
-    kOffice2003Items,                                                                        // Whidbey
-    {K, K, K, K, K, K, K, K, K, K, K, K, K},                                                 // Custom
-    kOffice2007Items,                                                                        // Office2007Silver
+    kOffice2003Items,                                                                         // Whidbey
+    {K, K, K, K, K, K, K, K, K, K, K, K, K},                                                  // Custom
+    kOffice2007Items,                                                                         // Office2007Silver
     {0xFFFDF9, 0xFFFAF0, N, N, 0xFEF9F0, 0xFDF0D7, N, N, 0xFEDF9A, 0xFDFBF6, 0xFDF5E7, 0xFCEDCB, 0},  // Vista
     {0xFDFBFA, 0xFDF3EB, N, N, 0xFCEBDC, 0xFCDBC1, N, N, 0xCEA27D, 0xFDF4EB, 0xFDEADB, 0xE0C5AE, 0},  // Windows7
-    {0xC0C0C0, 0xC0C0C0, N, N, clHighlight, N, N, N, 0x808080, N, N, N, clHighlightText},           // Terminal
+    {0xC0C0C0, 0xC0C0C0, N, N, clHighlight, N, N, N, 0x808080, N, N, N, clHighlightText},             // Terminal
 }};
 
 template <class Table, class E>
@@ -199,8 +199,8 @@ void ApplySelectionPreset(TSelectionColorStyle Style, TColor& Color, TColor& Col
   Put(ColorTo, p.ColorTo);
 }
 
-void DrawSelectionPreset(TCanvas* Canvas, TSelectionColorStyle Style, TColor Color, TColor ColorTo,
-                         TColor CornerColor, const TRect& R, Integer Sides) {
+void DrawSelectionPreset(TCanvas* Canvas, TSelectionColorStyle Style, TColor Color, TColor ColorTo, TColor CornerColor,
+                         const TRect& R, Integer Sides) {
   const TSelectionPreset& p = Row(kSelectionPresets, Style);
   DrawSelectionGradient(Canvas, Color, ColorTo, p.LowerFrom, p.LowerTo, p.UpperInner, p.LowerInner, p.Border,
                         p.InnerCorner, CornerColor, R, Sides);

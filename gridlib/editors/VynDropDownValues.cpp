@@ -137,31 +137,22 @@ Extended TVynCustomDropDown::GetFloatValue() {
       const String s = MoneyNumberText(text);
       return s.empty() ? 0 : EditStrToFloat(s);
     }
-    case TDropDownEditType::etHex:
-      return static_cast<Extended>(HexToInt(text));
-    default:
-      return 0;
+    case TDropDownEditType::etHex: return static_cast<Extended>(HexToInt(text));
+    default: return 0;
   }
 }
 
 void TVynCustomDropDown::SetFloatValue(Extended Value) {
   switch (FEditType) {
     case TDropDownEditType::etString:
-    case TDropDownEditType::etFloat:
-      SetText(FloatText(Value, FPrecision, u'f'));
-      break;
-    case TDropDownEditType::etNumeric:
-      SetText(FloatText(Value, FPrecision, u'n'));
-      break;
+    case TDropDownEditType::etFloat: SetText(FloatText(Value, FPrecision, u'f')); break;
+    case TDropDownEditType::etNumeric: SetText(FloatText(Value, FPrecision, u'n')); break;
     case TDropDownEditType::etMoney:
       SetText(FloatText(Value, FPrecision, u'f'));
       ApplyMoneyFormat();
       break;
-    case TDropDownEditType::etHex:
-      SetText(IntToHex(TruncSaturated(Value), 0));
-      break;
-    default:
-      break;
+    case TDropDownEditType::etHex: SetText(IntToHex(TruncSaturated(Value), 0)); break;
+    default: break;
   }
   SetModifiedState(true);
 }
@@ -169,18 +160,13 @@ void TVynCustomDropDown::SetFloatValue(Extended Value) {
 void TVynCustomDropDown::SetIntValue(Int64 Value) {
   switch (FEditType) {
     case TDropDownEditType::etNumeric:
-    case TDropDownEditType::etFloat:
-      SetText(IntToStr(Value));
-      break;
+    case TDropDownEditType::etFloat: SetText(IntToStr(Value)); break;
     case TDropDownEditType::etMoney:
       SetText(IntToStr(Value));
       ApplyMoneyFormat();
       break;
-    case TDropDownEditType::etHex:
-      SetText(IntToHex(Value, 0));
-      break;
-    default:
-      break;
+    case TDropDownEditType::etHex: SetText(IntToHex(Value, 0)); break;
+    default: break;
   }
   SetModifiedState(true);
 }
@@ -250,8 +236,7 @@ void TVynCustomDropDown::SetEditType(TDropDownEditType Value) {
     case TDropDownEditType::etHex:
       if (kind != 0 && kind != 5) SetIntValue(0);
       break;
-    default:
-      break;
+    default: break;
   }
   if (Designing(this) && Value == TDropDownEditType::etFloat && FPrecision == 0) FPrecision = 2;
 }
@@ -270,8 +255,7 @@ void TVynCustomDropDown::SetPrecision(SmallInt Value) {
 
 void TVynCustomDropDown::GetSel(Integer& Start, Integer& End) {
   DWORD s = 0, e = 0;
-  if (HandleAllocated())
-    SendMessageW(Handle(), EM_GETSEL, reinterpret_cast<WPARAM>(&s), reinterpret_cast<LPARAM>(&e));
+  if (HandleAllocated()) SendMessageW(Handle(), EM_GETSEL, reinterpret_cast<WPARAM>(&s), reinterpret_cast<LPARAM>(&e));
   Start = static_cast<Integer>(s);
   End = static_cast<Integer>(e);
 }
@@ -432,8 +416,7 @@ bool TVynCustomDropDown::TypeCharacter(Char& Key, const TWMKey&) {
   const bool ctrl = GetKeyState(VK_CONTROL) < 0;
   switch (FEditType) {
     case TDropDownEditType::etString:
-    case TDropDownEditType::etPassword:
-      return true;
+    case TDropDownEditType::etPassword: return true;
     case TDropDownEditType::etNumeric:
       if (Key == u'-') {
         if (FSigned) ToggleSign();
@@ -441,16 +424,10 @@ bool TVynCustomDropDown::TypeCharacter(Char& Key, const TWMKey&) {
       }
       return Key == u'\t' || IsDigit(Key) || ctrl;
     case TDropDownEditType::etFloat:
-    case TDropDownEditType::etMoney:
-      return FloatCharacter(Key);
-    case TDropDownEditType::etUppercase:
-      Key = CaseOf(Key, true);
-      return true;
-    case TDropDownEditType::etLowerCase:
-      Key = CaseOf(Key, false);
-      return true;
-    case TDropDownEditType::etMixedCase:
-      return true;
+    case TDropDownEditType::etMoney: return FloatCharacter(Key);
+    case TDropDownEditType::etUppercase: Key = CaseOf(Key, true); return true;
+    case TDropDownEditType::etLowerCase: Key = CaseOf(Key, false); return true;
+    case TDropDownEditType::etMixedCase: return true;
     case TDropDownEditType::etRange: {
       if (!(Key == u'\t' || IsDigit(Key) || IsRangeSeparator(Key))) return false;
       if (IsRangeSeparator(Key)) {
@@ -461,12 +438,9 @@ bool TVynCustomDropDown::TypeCharacter(Char& Key, const TWMKey&) {
       }
       return true;
     }
-    case TDropDownEditType::etHex:
-      return Key == u'\t' || Key == u'-' || IsDigit(Key) || IsHexLetter(Key);
-    case TDropDownEditType::etAlphaNumeric:
-      return Key == u'\t' || IsDigit(Key) || IsAsciiLetter(Key);
-    case TDropDownEditType::etValidChars:
-      return FValidChars.find(Key) != String::npos;
+    case TDropDownEditType::etHex: return Key == u'\t' || Key == u'-' || IsDigit(Key) || IsHexLetter(Key);
+    case TDropDownEditType::etAlphaNumeric: return Key == u'\t' || IsDigit(Key) || IsAsciiLetter(Key);
+    case TDropDownEditType::etValidChars: return FValidChars.find(Key) != String::npos;
   }
   return false;
 }
@@ -579,8 +553,7 @@ void TVynCustomDropDown::HandleCharMessage(TWMKey& Message) {
   }
   // A character typed in front of a leading sign goes after it, so that
   // a typed number always reads as one.
-  if (NumericType(FEditType) && key != u'-' && v.Start == 0 && v.End == 0 && !v.Value.empty() &&
-      v.Value[0] == u'-')
+  if (NumericType(FEditType) && key != u'-' && v.Start == 0 && v.End == 0 && !v.Value.empty() && v.Value[0] == u'-')
     SetSel(v.Prefix + 1, v.Prefix + 1);
   // 11. The edit type decides.
   const Integer selStart = v.Prefix + v.Start;
@@ -589,9 +562,7 @@ void TVynCustomDropDown::HandleCharMessage(TWMKey& Message) {
     switch (FEditType) {
       case TDropDownEditType::etString:
       case TDropDownEditType::etPassword:
-      case TDropDownEditType::etRange:
-        SetModifiedState(true);
-        break;
+      case TDropDownEditType::etRange: SetModifiedState(true); break;
       case TDropDownEditType::etMixedCase: {
         const String value = GetText();
         const String proper = ProperCase(value);
@@ -607,8 +578,7 @@ void TVynCustomDropDown::HandleCharMessage(TWMKey& Message) {
         }
         break;
       }
-      default:
-        break;
+      default: break;
     }
   }
   finish();
@@ -781,8 +751,8 @@ void TVynCustomDropDown::WMPaste(TMessage&) {
 void TVynCustomDropDown::PasteText() {
   const String clip = Clipboard()->AsText();
   const TValueSelection v = ValueSelection();
-  const String newValue = v.Value.substr(0, static_cast<std::size_t>(v.Start)) + clip +
-                          v.Value.substr(static_cast<std::size_t>(v.End));
+  const String newValue =
+      v.Value.substr(0, static_cast<std::size_t>(v.Start)) + clip + v.Value.substr(static_cast<std::size_t>(v.End));
   bool allow = true;
   if (OnClipboardPaste) OnClipboardPaste(this, newValue, allow);
   if (!allow) return;
@@ -835,8 +805,7 @@ void TVynCustomDropDown::PasteText() {
       accepted = true;
       break;
     case TDropDownEditType::etAlphaNumeric:
-      if (!std::all_of(newValue.begin(), newValue.end(), [](Char c) { return IsDigit(c) || IsAsciiLetter(c); }))
-        return;
+      if (!std::all_of(newValue.begin(), newValue.end(), [](Char c) { return IsDigit(c) || IsAsciiLetter(c); })) return;
       SetText(newValue);
       accepted = true;
       break;
@@ -848,8 +817,7 @@ void TVynCustomDropDown::PasteText() {
       accepted = true;
       break;
     case TDropDownEditType::etRange:
-    case TDropDownEditType::etHex:
-      return;
+    case TDropDownEditType::etHex: return;
   }
   if (!accepted) return;
   SetModifiedState(true);

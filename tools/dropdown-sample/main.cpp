@@ -111,8 +111,8 @@ void GrabWindow(HWND h, TBitmap& shot, TPoint Origin, TPoint At) {
   RECT r;
   GetWindowRect(h, &r);
   HDC dc = GetWindowDC(h);
-  BitBlt(shot.Canvas()->Handle(), At.X + r.Left - Origin.X, At.Y + r.Top - Origin.Y, r.Right - r.Left,
-         r.Bottom - r.Top, dc, 0, 0, SRCCOPY);
+  BitBlt(shot.Canvas()->Handle(), At.X + r.Left - Origin.X, At.Y + r.Top - Origin.Y, r.Right - r.Left, r.Bottom - r.Top,
+         dc, 0, 0, SRCCOPY);
   ReleaseDC(h, dc);
 }
 
@@ -234,8 +234,7 @@ bool Windows(const std::string& file) {
     bool Styled;  // the Office 2007 Luna style instead of the colours
   };
   const Scene scenes[] = {
-      {u"<b>Choose</b> a <font color=\"clRed\">city</font>", 0xF0D0B0, 0xFFFFFF, TGradientDirection::gdVertical,
-       false},
+      {u"<b>Choose</b> a <font color=\"clRed\">city</font>", 0xF0D0B0, 0xFFFFFF, TGradientDirection::gdVertical, false},
       {u"<i>Horizontal</i> gradient", 0xC0F0C0, 0x408040, TGradientDirection::gdHorizontal, false},
       {u"Office 2007 <b>Luna</b>", clNone, clNone, TGradientDirection::gdVertical, true},
   };

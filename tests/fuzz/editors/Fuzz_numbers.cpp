@@ -83,8 +83,7 @@ bool PlainNumber(const String& S, std::string& Ascii) {
     } else if (c == fs.DecimalSeparator && !point) {
       Ascii += '.';
       point = true;
-    } else if (c == fs.ThousandSeparator && !point && i > 0 && Digit(S[i - 1]) && i + 1 < S.size() &&
-               Digit(S[i + 1])) {
+    } else if (c == fs.ThousandSeparator && !point && i > 0 && Digit(S[i - 1]) && i + 1 < S.size() && Digit(S[i + 1])) {
       continue;
     } else {
       return false;

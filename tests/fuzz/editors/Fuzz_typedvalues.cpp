@@ -79,7 +79,10 @@ void Edit(TFuzzDropDown* e, TEdit* other, TFuzzInput& in) {
   const HWND h = e->Handle();
   static const Word keys[] = {VK_LEFT, VK_RIGHT, VK_HOME, VK_END, VK_DELETE, VK_BACK, VK_UP, VK_DOWN};
   switch (in.Byte() % 12) {
-    case 0: case 1: case 2: case 3: SendMessageW(h, WM_CHAR, CharOf(in.Byte()), 0); break;
+    case 0:
+    case 1:
+    case 2:
+    case 3: SendMessageW(h, WM_CHAR, CharOf(in.Byte()), 0); break;
     case 4: {
       const std::uint8_t k = in.Byte();
       Key(h, keys[k % 8], (k & 0x80) != 0);
@@ -90,7 +93,8 @@ void Edit(TFuzzDropDown* e, TEdit* other, TFuzzInput& in) {
       SendMessageW(h, EM_SETSEL, from % 40, to % 40);
       break;
     }
-    case 6: case 7:
+    case 6:
+    case 7:
       Clipboard()->SetAsText(TextOf(in));
       SendMessageW(h, WM_PASTE, 0, 0);
       break;

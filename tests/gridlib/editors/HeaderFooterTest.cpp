@@ -122,8 +122,8 @@ TEST_F(HeaderFooterTest, FooterButtonsWithAModalResultCloseTheWindowAcceptedOrCa
     TModalResult Result;
     bool Closes, Cancelled;
   };
-  const Case cases[] = {{mrOk, true, false},    {mrCancel, true, true}, {mrYes, true, false},
-                        {mrNo, true, true},     {mrIgnore, true, true}, {mrRetry, false, false},
+  const Case cases[] = {{mrOk, true, false},    {mrCancel, true, true},   {mrYes, true, false},
+                        {mrNo, true, true},     {mrIgnore, true, true},   {mrRetry, false, false},
                         {mrNone, false, false}, {mrYesToAll, true, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Result);

@@ -166,12 +166,8 @@ TEST_F(SelectorsTest, PicturesBoxesAndCaptionsAreDrawnWhereEachLayoutPutsThem) {
     const TRect b{r.Left + 4, r.Top + 4, r.Right - 4, r.Bottom - 4};
     const std::vector<Integer> rows = inkRows(panel, r.Left, r.Right);
     switch (c.Layout) {
-      case TItemLayout::ilCaptionRight:
-        EXPECT_EQ(at, (TPoint{b.Left, b.Top + (b.Height() - 16) / 2}));
-        break;
-      case TItemLayout::ilCaptionLeft:
-        EXPECT_GT(at.X, b.Left + 10) << "after the caption";
-        break;
+      case TItemLayout::ilCaptionRight: EXPECT_EQ(at, (TPoint{b.Left, b.Top + (b.Height() - 16) / 2})); break;
+      case TItemLayout::ilCaptionLeft: EXPECT_GT(at.X, b.Left + 10) << "after the caption"; break;
       case TItemLayout::ilCaptionTop:
         EXPECT_EQ(at.X, b.Left + (b.Width() - 32) / 2);
         if (c.Caption) {
@@ -214,8 +210,7 @@ TEST_F(SelectorsTest, ColourBoxesAndImageListImagesAreDrawn) {
   const auto rows = inkRows(panel, r.Left + 4, r.Right - 4);
   ASSERT_FALSE(rows.empty());
   // The box's frame rows come first; the caption starts below the box.
-  EXPECT_GE(*std::find_if(rows.begin(), rows.end(), [&](Integer y) { return y > r.Top + 4 + 14; }),
-            r.Top + 4 + 14 + 4);
+  EXPECT_GE(*std::find_if(rows.begin(), rows.end(), [&](Integer y) { return y > r.Top + 4 + 14; }), r.Top + 4 + 14 + 4);
   // Image list images, drawn disabled for a disabled item.
   auto images = std::make_unique<TCustomImageList>(16, 16);
   TBitmap red;

@@ -28,7 +28,7 @@ constexpr TColor kKept = 0x123456;
 TEST_F(StylesDrawingTest, EachStyleSetsTheWindowHeaderFooterAndButtonColours) {
   struct Case {
     TZUVStyle Style;
-    TColor Color, ColorTo, Border;                  // the window
+    TColor Color, ColorTo, Border;  // the window
     TColor HeaderColor, HeaderColorTo, FooterColorTo;
     TColor Font, HeaderBorder, FooterBorder;
     TColor ButtonColor, ButtonColorTo, ButtonHot;  // the buttons
@@ -37,22 +37,22 @@ TEST_F(StylesDrawingTest, EachStyleSetsTheWindowHeaderFooterAndButtonColours) {
   const Case cases[] = {
       {TZUVStyle::tsOffice2003Blue, 0xFFFFFF, N, kKept, 0xFCE1CB, 0xE0A57D, 0xE0A57D, 0, 0, 0x962D00, 0xFCE1CB,
        0xE0A57D, 0xEBFDFF},
-      {TZUVStyle::tsOffice2003Silver, 0xFFFFFF, N, kKept, 0xECE2E1, 0xB39698, 0xB39698, 0, 0x947C7C, 0x947C7C,
-       0xECE2E1, 0xB39698, 0xEBFDFF},
+      {TZUVStyle::tsOffice2003Silver, 0xFFFFFF, N, kKept, 0xECE2E1, 0xB39698, 0xB39698, 0, 0x947C7C, 0x947C7C, 0xECE2E1,
+       0xB39698, 0xEBFDFF},
       {TZUVStyle::tsOffice2003Olive, 0xFFFFFF, N, N, 0xCFF0EA, 0x8CC0B1, 0x8CC0B1, 0, 0x588060, 0x588060, 0xCFF0EA,
        0x8CC0B1, 0xEBFDFF},
       {TZUVStyle::tsOffice2003Classic, 0xF2F2F2, 0xF2F2F2, N, 0x808080, 0x808080, 0x808080, 0xFFFFFF, 0x808080,
        0x808080, 0xFFFFFF, 0xC9D1D5, 0xD2BDB6},
-      {TZUVStyle::tsOffice2007Luna, 0xF3E5DA, 0xF0DED0, N, 0xFFEFE3, 0xFFD2AF, 0xFFD2AF, 0x723708, 0xFFD2AF,
-       0xFFD2AF, 0xFFEFE3, 0xFFDDC4, 0xEBFDFF},
+      {TZUVStyle::tsOffice2007Luna, 0xF3E5DA, 0xF0DED0, N, 0xFFEFE3, 0xFFD2AF, 0xFFD2AF, 0x723708, 0xFFD2AF, 0xFFD2AF,
+       0xFFEFE3, 0xFFDDC4, 0xEBFDFF},
       {TZUVStyle::tsOffice2007Obsidian, 0xFFFFFF, N, N, 0xF2F1F0, 0xC9C2BD, 0xC9C2BD, 0x433C37, 0x5C534C, 0x5C534C,
        0xF2F1F0, 0xC9C2BD, 0xEBFDFF},
       {TZUVStyle::tsWindowsXP, 0xFFFFFF, N, kKept, 0xFFFFFF, clBtnFace, clBtnFace, 0, 0x808080, 0x808080, 0xFFFFFF,
        clBtnFace, 0xEFD3C6},
       {TZUVStyle::tsWhidbey, 0xF5F9FA, 0xF5F9FA, N, 0xEBEEEF, 0x7E9898, 0x7E9898, 0xFFFFFF, 0x962D00, 0x962D00,
        0xFFFFFF, 0xDFEDF0, 0xEBFDFF},
-      {TZUVStyle::tsOffice2007Silver, 0xF8F4F1, 0xF0E8E3, N, 0xF8F7F6, 0xE8E0DB, 0xE8E0DB, 0x8B4215, 0x74706F,
-       0x74706F, 0xF9F8F8, 0xE4E2DF, 0xEBFDFF},
+      {TZUVStyle::tsOffice2007Silver, 0xF8F4F1, 0xF0E8E3, N, 0xF8F7F6, 0xE8E0DB, 0xE8E0DB, 0x8B4215, 0x74706F, 0x74706F,
+       0xF9F8F8, 0xE4E2DF, 0xEBFDFF},
       // Vista: the footer's gradient runs the other way.
       {TZUVStyle::tsWindowsVista, 0xFFFFFF, 0xFFFFFF, 0x979797, 0xFFFDF9, 0xFFFAF0, 0xFFFDF9, 0, 0xFCF2DA, 0xFCF2DA,
        0xFFFDF9, 0xFFFAF0, 0xFEF9F0},
@@ -207,9 +207,12 @@ TEST_F(StylesDrawingTest, BlendColorAndShadeColorTables) {
   };
   const Blend blends[] = {
       {0xFF0000, 0x0000FF, 50, 0x800080},  // 127.5 rounds to even
-      {0x0000FF, 0xFFFFFF, 20, 0xCCCCFF},   {0x123456, 0x654321, 100, 0x123456},
-      {0x123456, 0x654321, 150, 0x123456},  {0x123456, 0x654321, 0, 0x654321},
-      {0x123456, 0x654321, -5, 0x654321},   {clBtnFace, clBlack, 100, clBtnFace},
+      {0x0000FF, 0xFFFFFF, 20, 0xCCCCFF},
+      {0x123456, 0x654321, 100, 0x123456},
+      {0x123456, 0x654321, 150, 0x123456},
+      {0x123456, 0x654321, 0, 0x654321},
+      {0x123456, 0x654321, -5, 0x654321},
+      {clBtnFace, clBlack, 100, clBtnFace},
       {clWhite, clBtnFace, 50, BlendColor(0xFFFFFF, static_cast<TColor>(ColorToRGB(clBtnFace)), 50)},
   };
   for (const Blend& b : blends) EXPECT_EQ(BlendColor(b.A, b.B, b.Percent), b.Expected) << b.Percent;
@@ -220,8 +223,8 @@ TEST_F(StylesDrawingTest, BlendColorAndShadeColorTables) {
   };
   const Shade shades[] = {
       {0xF5F0E1, -10, -10, 0, 0xF5D8CA},  // 202.5 and 216: the checked colour of the defaults
-      {0x808080, 50, 50, 50, 0x808080},    // positive percentages leave a channel
-      {0x000000, 30, -5, 0, 0x00001E},     // a channel of 0 becomes max(0, percent)
+      {0x808080, 50, 50, 50, 0x808080},   // positive percentages leave a channel
+      {0x000000, 30, -5, 0, 0x00001E},    // a channel of 0 becomes max(0, percent)
       {0x646464, -100, -50, -25, 0x4B3200},
   };
   for (const Shade& s : shades) EXPECT_EQ(ShadeColor(s.C, s.R, s.G, s.B), s.Expected);
@@ -247,7 +250,8 @@ TEST_F(StylesDrawingTest, ImageAndCaptionStandWhereTheRoutineSays) {
     auto text = std::find_if(calls.begin(), calls.end(), [](const TGdiRecord& r) { return r.Call == "DrawTextW"; });
     ASSERT_NE(text, calls.end());
     const UINT flags = DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | (withImage ? 0 : DT_CENTER);
-    EXPECT_EQ(text->Args, (std::vector<Integer>{withImage ? 10 + 16 + 8 : 10, 10, 110, 40, static_cast<Integer>(flags)}));
+    EXPECT_EQ(text->Args,
+              (std::vector<Integer>{withImage ? 10 + 16 + 8 : 10, 10, 110, 40, static_cast<Integer>(flags)}));
     // The image at left + 4, centred: (14, 17).
     EXPECT_EQ(GetPixel(dc, 14, 17) == 0x0000FF, withImage);
     EXPECT_EQ(GetPixel(dc, 29, 32) == 0x0000FF, withImage);
@@ -303,11 +307,10 @@ TEST_F(StylesDrawingTest, NumberClassesAndHexValuesInBothLocales) {
     Integer Dot, Comma;  // decimal "." (thousand ",") and decimal "," (thousand ".")
   };
   const Case cases[] = {
-      {"123", 0, 0},       {"-12", 0, 0},       {"1,234", 1, 1},    {"1,234.5", 1, 1},
-      {"1.234,5", 1, 1},   {"12.5", 1, 1},      {",123", 2, 1},     {"1,23", 1, 1},
-      {"1,234,567", 1, 2}, {"12.5.6", 2, 2},    {"1,2,3", 2, 2},    {"--1", 2, 2},
-      {"FF", 5, 5},        {"-1a", 5, 5},       {"1G", 2, 2},       {"", 2, 2},
-      {"1e5", 5, 5},       {"abc", 5, 5},       {"１２", 2, 2},
+      {"123", 0, 0},   {"-12", 0, 0},  {"1,234", 1, 1}, {"1,234.5", 1, 1},   {"1.234,5", 1, 1},
+      {"12.5", 1, 1},  {",123", 2, 1}, {"1,23", 1, 1},  {"1,234,567", 1, 2}, {"12.5.6", 2, 2},
+      {"1,2,3", 2, 2}, {"--1", 2, 2},  {"FF", 5, 5},    {"-1a", 5, 5},       {"1G", 2, 2},
+      {"", 2, 2},      {"1e5", 5, 5},  {"abc", 5, 5},   {"１２", 2, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Text);
@@ -321,9 +324,12 @@ TEST_F(StylesDrawingTest, NumberClassesAndHexValuesInBothLocales) {
     const char* Text;
     Int64 Value;
   };
-  const Hex hexes[] = {{"", 0},          {"FF", 255},
-                       {"ff", 255},      {"1A2b", 0x1A2B},
-                       {"G1", 1},        {"-10", 16},
+  const Hex hexes[] = {{"", 0},
+                       {"FF", 255},
+                       {"ff", 255},
+                       {"1A2b", 0x1A2B},
+                       {"G1", 1},
+                       {"-10", 16},
                        {"7FFFFFFFFFFFFFFF", 0x7FFFFFFFFFFFFFFF},
                        {"8000000000000000", 0x7FFFFFFFFFFFFFFF},
                        {"FFFFFFFFFFFFFFFFFFFFFFFF", 0x7FFFFFFFFFFFFFFF}};

@@ -120,4 +120,3 @@ void TListPicker::HostSelectPrevious() {
 void TListPicker::HostSelect() {
   if (OnSelect) OnSelect(this);
 }
-

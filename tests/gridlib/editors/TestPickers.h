@@ -22,8 +22,10 @@ class TProbeDropDown : public TVynCustomDropDown {
   std::vector<std::string> Log;
 
   using TVynCustomDropDown::AdjustLayout;
+  using TVynCustomDropDown::AllowNumericNullValue;
   using TVynCustomDropDown::ApplyMoneyFormat;
   using TVynCustomDropDown::ButtonAppearance;
+  using TVynCustomDropDown::CanUndo;
   using TVynCustomDropDown::CharFromPos;
   using TVynCustomDropDown::Control;
   using TVynCustomDropDown::DoHideDropDown;
@@ -66,6 +68,17 @@ class TProbeDropDown : public TVynCustomDropDown {
   using TVynCustomDropDown::IsThemed;
   using TVynCustomDropDown::IsWinXP;
   using TVynCustomDropDown::OldText;
+  using TVynCustomDropDown::OnClipboardCopy;
+  using TVynCustomDropDown::OnClipboardCut;
+  using TVynCustomDropDown::OnClipboardPaste;
+  using TVynCustomDropDown::OnDrawFooter;
+  using TVynCustomDropDown::OnDrawHeader;
+  using TVynCustomDropDown::OnDropDown;
+  using TVynCustomDropDown::OnDropDownFooterButtonClick;
+  using TVynCustomDropDown::OnDropDownHeaderButtonClick;
+  using TVynCustomDropDown::OnDropUp;
+  using TVynCustomDropDown::OnGetFooterText;
+  using TVynCustomDropDown::OnGetHeaderText;
   using TVynCustomDropDown::Precision;
   using TVynCustomDropDown::Prefix;
   using TVynCustomDropDown::SelectAfterDecimal;
@@ -118,23 +131,10 @@ class TProbeDropDown : public TVynCustomDropDown {
   using TVynCustomDropDown::SetTextDirect;
   using TVynCustomDropDown::SetValidChars;
   using TVynCustomDropDown::Signed;
-  using TVynCustomDropDown::CanUndo;
-  using TVynCustomDropDown::AllowNumericNullValue;
   using TVynCustomDropDown::Suffix;
   using TVynCustomDropDown::UpdateEditRect;
   using TVynCustomDropDown::UserHeight;
   using TVynCustomDropDown::UserWidth;
-  using TVynCustomDropDown::OnClipboardCopy;
-  using TVynCustomDropDown::OnClipboardCut;
-  using TVynCustomDropDown::OnClipboardPaste;
-  using TVynCustomDropDown::OnDrawFooter;
-  using TVynCustomDropDown::OnDrawHeader;
-  using TVynCustomDropDown::OnDropDown;
-  using TVynCustomDropDown::OnDropDownFooterButtonClick;
-  using TVynCustomDropDown::OnDropDownHeaderButtonClick;
-  using TVynCustomDropDown::OnDropUp;
-  using TVynCustomDropDown::OnGetFooterText;
-  using TVynCustomDropDown::OnGetHeaderText;
 
  protected:
   void BeforeDropDown() override;
@@ -219,4 +219,3 @@ std::unique_ptr<TEventProbe<E>> OnEvent(E& Event, F Body) {
   Event = E(h.get(), &TEventProbe<E>::Call);
   return h;
 }
-

@@ -36,7 +36,9 @@ class TypedValuesTest : public EditorsFixture {
     if (SelEnd < 0) SelEnd = SelStart;
     SendMessageW(p->Handle(), EM_SETSEL, SelStart, SelEnd);
   }
-  static std::pair<Integer, Integer> selection(TProbeDropDown* p) { return {p->SelStart(), p->SelStart() + p->SelLength()}; }
+  static std::pair<Integer, Integer> selection(TProbeDropDown* p) {
+    return {p->SelStart(), p->SelStart() + p->SelLength()};
+  }
   TLocaleGuard locale;
 };
 
@@ -139,8 +141,8 @@ TEST_F(TypedValuesTest, PrefixAndSuffixFrameTheValue) {
     const char* Raw;
     const char* Value;
   };
-  const Case cases[] = {{"$12 USD", "12"},  {"12 USD", "12"},      {"$12 EUR", "12 EUR"},
-                        {"$US", ""},       {"", ""},              {"$ USD", ""}};
+  const Case cases[] = {{"$12 USD", "12"}, {"12 USD", "12"}, {"$12 EUR", "12 EUR"},
+                        {"$US", ""},       {"", ""},         {"$ USD", ""}};
   for (const Case& c : cases) {
     p->SetTextDirect(Str(c.Raw));
     EXPECT_EQ(Text(p->Text()), c.Value) << c.Raw;
@@ -243,10 +245,13 @@ TEST_F(TypedValuesTest, SettingTheTextFormatsNumbersAndEmptyValues) {
   };
   using E = TDropDownEditType;
   const Case cases[] = {
-      {E::etNumeric, 0, "", "0", "0"},          {E::etString, 0, "", "", ""},
+      {E::etNumeric, 0, "", "0", "0"},
+      {E::etString, 0, "", "", ""},
       {E::etFloat, 2, "1,234.5", "1234.50", "1,23"},  // a comma is a thousand separator only in the first
-      {E::etFloat, 2, "", "0.00", "0,00"},      {E::etMoney, 2, "1234.5", "1,234.50", "12.345,00"},
-      {E::etHex, 0, "ff", "FF", "FF"},          {E::etFloat, 2, "Error", "Error", "Error"},
+      {E::etFloat, 2, "", "0.00", "0,00"},
+      {E::etMoney, 2, "1234.5", "1,234.50", "12.345,00"},
+      {E::etHex, 0, "ff", "FF", "FF"},
+      {E::etFloat, 2, "Error", "Error", "Error"},
   };
   for (const Case& c : cases) {
     for (bool comma : {false, true}) {
@@ -277,10 +282,10 @@ TEST_F(TypedValuesTest, ChangingTheTypeOrThePrecisionNormalisesTheValue) {
   };
   using E = TDropDownEditType;
   const Case cases[] = {
-      {E::etString, E::etNumeric, "abc", "0"},  {E::etString, E::etNumeric, "12.5", "0"},
-      {E::etString, E::etNumeric, "-12", "-12"}, {E::etString, E::etFloat, "12.5", "12.5"},
-      {E::etString, E::etFloat, "abc", "0"},     {E::etString, E::etMoney, "1,234", "1,234"},
-      {E::etString, E::etHex, "FF", "FF"},       {E::etString, E::etHex, "xyz", "0"},
+      {E::etString, E::etNumeric, "abc", "0"},     {E::etString, E::etNumeric, "12.5", "0"},
+      {E::etString, E::etNumeric, "-12", "-12"},   {E::etString, E::etFloat, "12.5", "12.5"},
+      {E::etString, E::etFloat, "abc", "0"},       {E::etString, E::etMoney, "1,234", "1,234"},
+      {E::etString, E::etHex, "FF", "FF"},         {E::etString, E::etHex, "xyz", "0"},
       {E::etString, E::etUppercase, "abc", "abc"},
   };
   for (const Case& c : cases) {
@@ -322,10 +327,12 @@ TEST_F(TypedValuesTest, FloatAndIntegerValuesAreFormattedByType) {
   };
   using E = TDropDownEditType;
   const Case cases[] = {
-      {E::etString, -1, 1.5, "1.5", "1,5"},          {E::etFloat, 2, 1.25, "1.25", "1,25"},
-      {E::etNumeric, 0, 1234.4, "1,234", "1.234"},    {E::etMoney, 2, 1234.5, "1,234.50", "1.234,50"},
-      {E::etHex, 0, 255.9, "FF", "FF"},               {E::etMoney, 0, 1e30, "1,000,000,000,000,000,019,884,624,838,656",
-                                                      "1.000.000.000.000.000.019.884.624.838.656"},
+      {E::etString, -1, 1.5, "1.5", "1,5"},
+      {E::etFloat, 2, 1.25, "1.25", "1,25"},
+      {E::etNumeric, 0, 1234.4, "1,234", "1.234"},
+      {E::etMoney, 2, 1234.5, "1,234.50", "1.234,50"},
+      {E::etHex, 0, 255.9, "FF", "FF"},
+      {E::etMoney, 0, 1e30, "1,000,000,000,000,000,019,884,624,838,656", "1.000.000.000.000.000.019.884.624.838.656"},
       {E::etHex, 0, 1e30, "7FFFFFFFFFFFFFFF", "7FFFFFFFFFFFFFFF"},
       {E::etHex, 0, -1e30, "8000000000000000", "8000000000000000"},
   };
@@ -446,10 +453,14 @@ TEST_F(TypedValuesTest, LeavingTheEditFormatsEmptyAndPartialNumbersInTheLocale) 
   };
   using E = TDropDownEditType;
   const Case cases[] = {
-      {E::etFloat, 2, false, "", "0.00", "0,00"},    {E::etFloat, 2, true, "", "", ""},
-      {E::etFloat, 2, false, "12", "12.00", "12,00"}, {E::etFloat, 2, false, "-", "0.00", "0,00"},
-      {E::etMoney, 2, false, "1234", "1,234.00", "1.234,00"}, {E::etNumeric, 0, false, "", "0", "0"},
-      {E::etNumeric, 0, true, "", "", ""},             {E::etFloat, 0, false, "", "0", "0"},
+      {E::etFloat, 2, false, "", "0.00", "0,00"},
+      {E::etFloat, 2, true, "", "", ""},
+      {E::etFloat, 2, false, "12", "12.00", "12,00"},
+      {E::etFloat, 2, false, "-", "0.00", "0,00"},
+      {E::etMoney, 2, false, "1234", "1,234.00", "1.234,00"},
+      {E::etNumeric, 0, false, "", "0", "0"},
+      {E::etNumeric, 0, true, "", "", ""},
+      {E::etFloat, 0, false, "", "0", "0"},
   };
   for (const Case& c : cases) {
     for (bool comma : {false, true}) {

@@ -75,7 +75,12 @@ TEST_F(PopupActivationTest, TheSizingLoopKeepsWithinTheWindowsConstraints) {
   EXPECT_EQ(mmi.ptMaxTrackSize, (TPoint{300, 1000}));
   const TPoint corner{200 + 118, 200 + 78};
   // The drag of the corner down to nothing stops at the minimum...
-  whenIdle({[&] { screenMove({corner.X - 500, corner.Y - 500}); }, [&] { screenUp({corner.X - 500, corner.Y - 500}); }});
+  whenIdle({[&] {
+              screenMove({corner.X - 500, corner.Y - 500});
+            },
+            [&] {
+              screenUp({corner.X - 500, corner.Y - 500});
+            }});
   SendMessageW(popup->Handle(), WM_NCLBUTTONDOWN, HTBOTTOMRIGHT, PointToLParam(corner));
   EXPECT_EQ(popup->Width(), 80);
   EXPECT_EQ(popup->Height(), 50);
