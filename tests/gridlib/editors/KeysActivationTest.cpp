@@ -73,18 +73,21 @@ TEST_F(KeysActivationTest, KeysTypedInTheWindowOrItsControlReachTheEditWithNoKey
     p->ShowDropDown();
     if (!inControl) ::SetFocus(p->DropDownForm()->Handle());
     EXPECT_EQ(GetFocus(), inControl ? p->Inner->Handle() : p->DropDownForm()->Handle());
-    MessageSpy spy(p);
-    key('K');
-    std::vector<std::pair<UINT, WPARAM>> seen;
-    for (const auto& m : spy.Messages)
-      if (m.Msg == WM_KEYDOWN || m.Msg == WM_CHAR || m.Msg == WM_KEYUP) {
-        seen.emplace_back(m.Msg, m.WParam);
-        EXPECT_EQ(m.LParam, 0);
-      }
-    const std::vector<std::pair<UINT, WPARAM>> expected{{WM_KEYDOWN, 'K'}, {WM_CHAR, 'k'}, {WM_KEYUP, 'K'}};
-    EXPECT_EQ(seen, expected);
-    EXPECT_EQ(Text(p->Text()), "k");
-    EXPECT_TRUE(p->DroppedDown());
+    {
+      // The spy unhooks before the windows go.
+      MessageSpy spy(p);
+      key('K');
+      std::vector<std::pair<UINT, WPARAM>> seen;
+      for (const auto& m : spy.Messages)
+        if (m.Msg == WM_KEYDOWN || m.Msg == WM_CHAR || m.Msg == WM_KEYUP) {
+          seen.emplace_back(m.Msg, m.WParam);
+          EXPECT_EQ(m.LParam, 0);
+        }
+      const std::vector<std::pair<UINT, WPARAM>> expected{{WM_KEYDOWN, 'K'}, {WM_CHAR, 'k'}, {WM_KEYUP, 'K'}};
+      EXPECT_EQ(seen, expected);
+      EXPECT_EQ(Text(p->Text()), "k");
+      EXPECT_TRUE(p->DroppedDown());
+    }
     DropAllWindows();
   }
 }
