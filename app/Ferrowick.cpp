@@ -25,6 +25,7 @@
 #include "dbbuttons/DBSBtn.h"
 #include "app/FrmSimpleDataMod.h"
 #include "gridlib/core/VynGrid.h"
+#include "gridlib/editors/GridEditorUnits.h"
 #include "gridlib/render/GridRenderUnits.h"
 #include "gridlib/services/GridServicesInstall.h"
 #include "platform/core/SysUtils.h"
@@ -69,6 +70,9 @@ int main() {
   InitGridRenderUnits();
   InitializeVynGrid();
   InstallGridServices();
+  // The grid's editors: their classes and the factory every grid asks for
+  // its drop-down settings.
+  InitGridEditorUnits();
   Application->Initialize();
   TErrorWatch errors;
   Application->OnException = TExceptionEvent(&errors, &TErrorWatch::ShowException);
@@ -102,6 +106,7 @@ int main() {
   FinalizeFormSearchDataUnit();
   FinalizeQxIntl();
   FinalizeQxDialogs();
+  FinalizeGridEditorUnits();
   FinalizeVynGrid();
   FinalizeGridRenderUnits();
   DoneApplication();

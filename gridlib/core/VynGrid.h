@@ -338,6 +338,17 @@ class TGridEditorFactory {
   virtual TWinControl* CreateUnitEditBtn(TVynStringGrid*, const TGridEditorSettings&) { return nullptr; }
   virtual TWinControl* CreateGridButton(TVynStringGrid*, const TGridEditorSettings&) { return nullptr; }
   virtual TWinControl* CreateComboControl(TVynStringGrid*, const TGridEditorSettings&) { return nullptr; }
+  // The drop-down editors' header and footer settings of ControlLook
+  // (THeaderAppearance and TFooterAppearance of gridlib/editors), made for
+  // Owner; the caller frees them. Nil: the grid has none.
+  virtual TPersistent* CreateDropDownHeader(TComponent* Owner) {
+    (void)Owner;
+    return nullptr;
+  }
+  virtual TPersistent* CreateDropDownFooter(TComponent* Owner) {
+    (void)Owner;
+    return nullptr;
+  }
 };
 // Installs the process's factory (nil: the default); the caller keeps it.
 void SetGridEditorFactory(TGridEditorFactory* Factory);

@@ -665,6 +665,10 @@ void PublishControlLook(TClassInfo& ci) {
   b.Property(u"UnCheckedGlyph", &C::UnCheckedGlyph, &C::SetUnCheckedGlyph);
   b.Property(u"RadioOnGlyph", &C::RadioOnGlyph, &C::SetRadioOnGlyph);
   b.Property(u"RadioOffGlyph", &C::RadioOffGlyph, &C::SetRadioOffGlyph);
+  // Typed as TPersistent here: their properties come from the objects' own
+  // classes (gridlib/editors).
+  b.Property(u"DropDownHeader", &C::DropDownHeader, &C::SetDropDownHeader);
+  b.Property(u"DropDownFooter", &C::DropDownFooter, &C::SetDropDownFooter);
 }
 
 void PublishDragScrollOptions(TClassInfo& ci) {

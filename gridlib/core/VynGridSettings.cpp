@@ -399,10 +399,25 @@ void TSortSettings::Assign(TPersistent* Source) {
 
 TControlLook::TControlLook(TVynStringGrid* AGrid)
     : FGrid(AGrid), FCheckedGlyph(new TBitmap), FUnCheckedGlyph(new TBitmap), FRadioOnGlyph(new TBitmap),
-      FRadioOffGlyph(new TBitmap) {}
+      FRadioOffGlyph(new TBitmap) {
+  if (TGridEditorFactory* f = AGrid ? AGrid->EditorFactoryUsed() : nullptr) {
+    FDropDownHeader = f->CreateDropDownHeader(AGrid);
+    FDropDownFooter = f->CreateDropDownFooter(AGrid);
+  }
+}
 
 TControlLook::~TControlLook() {
   for (TBitmap* b : {FCheckedGlyph, FUnCheckedGlyph, FRadioOnGlyph, FRadioOffGlyph}) b->Free();
+  for (TPersistent* p : {FDropDownHeader, FDropDownFooter})
+    if (p) p->Free();
+}
+
+void TControlLook::SetDropDownHeader(TPersistent* V) {
+  if (FDropDownHeader && V) FDropDownHeader->Assign(V);
+}
+
+void TControlLook::SetDropDownFooter(TPersistent* V) {
+  if (FDropDownFooter && V) FDropDownFooter->Assign(V);
 }
 
 void TControlLook::StoreAndInvalidate(auto& Field, auto V) {
@@ -492,6 +507,8 @@ void TControlLook::Assign(TPersistent* Source) {
   FFixedGradientDownMirrorFrom = s->FFixedGradientDownMirrorFrom;
   FFixedGradientDownMirrorTo = s->FFixedGradientDownMirrorTo;
   FFixedGradientDownBorder = s->FFixedGradientDownBorder;
+  SetDropDownFooter(s->FDropDownFooter);
+  SetDropDownHeader(s->FDropDownHeader);
   FDropDownAlwaysVisible = s->FDropDownAlwaysVisible;
   FSpinButtonsAlwaysVisible = s->FSpinButtonsAlwaysVisible;
 }

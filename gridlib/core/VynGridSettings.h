@@ -481,6 +481,14 @@ class TControlLook : public TPersistent {
   void SetFixedGradientDownMirrorFrom(TColor V);
   void SetFixedGradientDownMirrorTo(TColor V);
   void SetFixedGradientDownBorder(TColor V);
+  // The drop-down editors' header and footer settings, made by the editor
+  // factory in use with the grid as owner; nil without the editors library
+  // (their writers then do nothing and nothing is streamed). The writers
+  // copy (Assign). The core never reads their fields.
+  TPersistent* DropDownHeader() const { return FDropDownHeader; }
+  void SetDropDownHeader(TPersistent* V);
+  TPersistent* DropDownFooter() const { return FDropDownFooter; }
+  void SetDropDownFooter(TPersistent* V);
 
   VYN_FIELD(Integer, CheckSize, 15)
   VYN_FIELD(Integer, RadioSize, 10)
@@ -521,6 +529,8 @@ class TControlLook : public TPersistent {
   TBitmap* FUnCheckedGlyph;
   TBitmap* FRadioOnGlyph;
   TBitmap* FRadioOffGlyph;
+  TPersistent* FDropDownHeader = nullptr;
+  TPersistent* FDropDownFooter = nullptr;
 };
 
 class TGrouping : public TPersistent {

@@ -830,6 +830,8 @@ class TWinControl : public TControl {
   void WMCompareItem(TMessage& Message);
   void WMCharToItem(TMessage& Message);
   void WMSize(TWMSize& Message);
+  // The sizing loop's limits from Constraints (those above 0).
+  void WMGetMinMaxInfo(TMessage& Message);
   void WMMove(TWMMove& Message);
   void WMWindowPosChanged(TWMWindowPosChanged& Message);
   void WMSetCursor(TWMSetCursor& Message);

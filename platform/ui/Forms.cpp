@@ -339,6 +339,7 @@ void TScrollBox::WMNCHitTest(TWMNCHitTest& Message) { InheritedMessage(Message);
 
 BEGIN_MESSAGE_MAP(TCustomForm)
   MESSAGE_HANDLER(WM_ACTIVATE, WMActivate)
+  MESSAGE_HANDLER(WM_PAINT, WMPaint)
   MESSAGE_HANDLER(WM_CLOSE, WMClose)
   MESSAGE_HANDLER(WM_DESTROY, WMDestroy)
   MESSAGE_HANDLER(WM_SYSCOMMAND, WMSysCommand)
@@ -830,6 +831,17 @@ void TCustomForm::WMShowWindow(TMessage& Message) { InheritedMessage(Message); }
 void TCustomForm::WMMouseActivate(TMessage& Message) { InheritedMessage(Message); }
 void TCustomForm::WMNCCreate(TMessage& Message) { InheritedMessage(Message); }
 void TCustomForm::WMEraseBkgnd2(TWMEraseBkgnd& Message) { InheritedMessage(Message); }
+
+void TCustomForm::WMPaint(TWMPaint& Message) {
+  controlState_ += TControlStateItem::csCustomPaint;
+  try {
+    InheritedMessage(Message);
+  } catch (...) {
+    controlState_ -= TControlStateItem::csCustomPaint;
+    throw;
+  }
+  controlState_ -= TControlStateItem::csCustomPaint;
+}
 void TCustomForm::CMIconChanged(TMessage&) {}
 void TCustomForm::CMUIActivate(TMessage& Message) { InheritedMessage(Message); }
 

@@ -307,6 +307,9 @@ class TCustomForm : public TScrollingWinControl {
   void DoPosition();
 
   void WMActivate(TWMActivate& Message);
+  // The form paints itself (Paint, OnPaint) with or without graphic
+  // children, as a custom control does.
+  void WMPaint(TWMPaint& Message);
   void WMClose(TWMClose& Message);
   void WMDestroy(TMessage& Message);
   void WMSysCommand(TMessage& Message);

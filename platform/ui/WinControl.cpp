@@ -45,6 +45,7 @@ BEGIN_MESSAGE_MAP(TWinControl)
   MESSAGE_HANDLER(WM_CHARTOITEM, WMCharToItem)
   MESSAGE_HANDLER(WM_VKEYTOITEM, WMCharToItem)
   MESSAGE_HANDLER(WM_SIZE, WMSize)
+  MESSAGE_HANDLER(WM_GETMINMAXINFO, WMGetMinMaxInfo)
   MESSAGE_HANDLER(WM_MOVE, WMMove)
   MESSAGE_HANDLER(WM_WINDOWPOSCHANGED, WMWindowPosChanged)
   MESSAGE_HANDLER(WM_SETCURSOR, WMSetCursor)
@@ -782,6 +783,16 @@ void TWinControl::UpdateBounds() {
     }
   }
   UpdateBoundsRect(r);
+}
+
+void TWinControl::WMGetMinMaxInfo(TMessage& Message) {
+  InheritedMessage(Message);
+  auto* mmi = Message.LParamAs<MINMAXINFO>();
+  if (!mmi || !constraints_) return;
+  if (constraints_->MinWidth() > 0) mmi->ptMinTrackSize.X = constraints_->MinWidth();
+  if (constraints_->MinHeight() > 0) mmi->ptMinTrackSize.Y = constraints_->MinHeight();
+  if (constraints_->MaxWidth() > 0) mmi->ptMaxTrackSize.X = constraints_->MaxWidth();
+  if (constraints_->MaxHeight() > 0) mmi->ptMaxTrackSize.Y = constraints_->MaxHeight();
 }
 
 void TWinControl::WMSize(TWMSize& Message) {

@@ -889,6 +889,22 @@ BOOL SetWindowPos(HWND wnd, HWND insertAfter, int x, int y, int cx, int cy, UINT
 BOOL MoveWindow(HWND wnd, int x, int y, int width, int height, BOOL repaint);
 BOOL BringWindowToTop(HWND wnd);
 BOOL GetWindowRect(HWND wnd, RECT* rect);   // screen coordinates
+// What GetWindowInfo answers: rectangles in screen coordinates, the styles,
+// and in dwWindowStatus WS_ACTIVECAPTION while the caption shows active.
+constexpr DWORD WS_ACTIVECAPTION = 0x0001;
+struct WINDOWINFO {
+  DWORD cbSize = sizeof(WINDOWINFO);
+  RECT rcWindow{};
+  RECT rcClient{};
+  DWORD dwStyle = 0;
+  DWORD dwExStyle = 0;
+  DWORD dwWindowStatus = 0;
+  UINT cxWindowBorders = 0;
+  UINT cyWindowBorders = 0;
+  ATOM atomWindowType = 0;
+  WORD wCreatorVersion = 0;
+};
+BOOL GetWindowInfo(HWND wnd, WINDOWINFO* info);
 BOOL GetClientRect(HWND wnd, RECT* rect);   // (0, 0, width, height) of the client area
 BOOL ClientToScreen(HWND wnd, POINT* point);
 BOOL ScreenToClient(HWND wnd, POINT* point);
@@ -921,6 +937,10 @@ DWORD GetClassLongW(HWND wnd, int index);
 inline DWORD GetClassLong(HWND wnd, int index) { return GetClassLongW(wnd, index); }
 ULONG_PTR GetClassLongPtrW(HWND wnd, int index);
 ULONG_PTR SetClassLongPtrW(HWND wnd, int index, LONG_PTR value);
+// The DWORD form of SetClassLongPtrW (GCL_STYLE: the class style, read by
+// the window layer again at each showing of a top-level window).
+DWORD SetClassLongW(HWND wnd, int index, LONG value);
+inline DWORD SetClassLong(HWND wnd, int index, LONG value) { return SetClassLongW(wnd, index, value); }
 
 BOOL SetWindowTextW(HWND wnd, LPCWSTR text);
 inline BOOL SetWindowText(HWND wnd, LPCWSTR text) { return SetWindowTextW(wnd, text); }

@@ -439,10 +439,7 @@ void TGtkBackend::ShowWindow(HWND wnd, bool show, bool activate) {
     if (w->Params.Popup || w->Params.Topmost) gdk_window_raise(GdkWin(*w));
     w->Visible = true;
   } else {
-    if (grabbed_ == wnd) {
-      grabbed_ = 0;
-      gdk_seat_ungrab(gdk_display_get_default_seat(gdk_display_get_default()));
-    }
+    if (grabbed_ == wnd) EndGrab(wnd);
     gtk_widget_hide(w->Window);
     w->Visible = false;
   }
@@ -485,6 +482,12 @@ void TGtkBackend::SetWindowTopmost(HWND wnd, bool topmost) {
   w->Params.Topmost = topmost;
   if (!w->Params.Popup) gtk_window_set_keep_above(GTK_WINDOW(w->Window), topmost);
   if (topmost && w->Visible) gdk_window_raise(GdkWin(*w));
+}
+
+void TGtkBackend::SetWindowShadow(HWND wnd, bool shadow) {
+  // Kept only: a shadow is the compositor's to draw (plain X and Xvfb have
+  // none), and none is painted into the window's own pixels.
+  if (TWin* w = Find(wnd)) w->Params.DropShadow = shadow;
 }
 
 void TGtkBackend::RaiseWindow(HWND wnd) {
@@ -570,12 +573,21 @@ gboolean TGtkBackend::OnButton(GtkWidget*, GdkEventButton* ev, gpointer data) {
     case 3: button = 1; break;
     default: return TRUE;
   }
-  w->Owner->SyncModifiers(ev->state, 0);
+  TGtkBackend* b = w->Owner;
+  b->SyncModifiers(ev->state, 0);
   TInputEvent e;
   e.What = ev->type == GDK_BUTTON_PRESS ? K::MouseDown : K::MouseUp;
   e.Button = button;
   e.Pos = RootPos(ev->x_root, ev->y_root);
+  if (ev->type == GDK_BUTTON_PRESS) ++b->pressed_;
+  else if (b->pressed_ > 0) --b->pressed_;
   EnqueueInput(e);
+  // The release a moved grab waited for has come.
+  if (ev->type == GDK_BUTTON_RELEASE && b->pressed_ == 0 && b->heldForRelease_ && b->grabbed_) {
+    b->heldForRelease_ = false;
+    b->grabbed_ = 0;
+    gdk_seat_ungrab(gdk_display_get_default_seat(gdk_display_get_default()));
+  }
   return TRUE;
 }
 
@@ -621,14 +633,16 @@ gboolean TGtkBackend::OnGrabBroken(GtkWidget*, GdkEventGrabBroken* ev, gpointer 
 void TGtkBackend::GrabPointer(HWND wnd, bool grab) {
   GdkSeat* seat = gdk_display_get_default_seat(gdk_display_get_default());
   if (!grab) {
-    if (grabbed_ && grabbed_ == wnd) {
-      grabbed_ = 0;
-      gdk_seat_ungrab(seat);
-    }
+    if (grabbed_ && grabbed_ == wnd) EndGrab(wnd);
     return;
   }
   TWin* w = Find(wnd);
-  if (!w || !w->Visible || grabbed_ == wnd) return;
+  if (!w || !w->Visible) return;
+  if (grabbed_ == wnd) {
+    heldForRelease_ = false;
+    return;
+  }
+  heldForRelease_ = false;
   // Pointer events keep coming to us while the capture lasts, also from
   // outside our windows; events over our other windows go to them as
   // usual (the layer sends everything to the capture anyway). A grab the
@@ -637,6 +651,34 @@ void TGtkBackend::GrabPointer(HWND wnd, bool grab) {
   if (gdk_seat_grab(seat, GdkWin(*w), GDK_SEAT_CAPABILITY_ALL_POINTING, TRUE, nullptr, nullptr, nullptr, nullptr) !=
       GDK_GRAB_SUCCESS)
     grabbed_ = 0;
+}
+
+void TGtkBackend::EndGrab(HWND wnd) {
+  GdkSeat* seat = gdk_display_get_default_seat(gdk_display_get_default());
+  TWin* from = Find(wnd);
+  if (pressed_ > 0) {
+    // The press that ended the grab (a press outside that closed a
+    // drop-down) still has its release to come; it must reach us, or the
+    // button stays down for the layer. The grab moves until then.
+    TWin* to = from ? Find(from->Params.Owner) : nullptr;
+    if (!to || !to->Visible || to == from) {
+      to = nullptr;
+      for (auto& [h, w] : wins_)
+        if (h != wnd && w->Visible) {
+          to = w.get();
+          break;
+        }
+    }
+    if (to && gdk_seat_grab(seat, GdkWin(*to), GDK_SEAT_CAPABILITY_ALL_POINTING, TRUE, nullptr, nullptr, nullptr,
+                            nullptr) == GDK_GRAB_SUCCESS) {
+      grabbed_ = to->Wnd;
+      heldForRelease_ = true;
+      return;
+    }
+  }
+  grabbed_ = 0;
+  heldForRelease_ = false;
+  gdk_seat_ungrab(seat);
 }
 
 void TGtkBackend::SetCursorPos(TPoint pos) {

@@ -48,6 +48,7 @@ class TGtkBackend : public IBackend {
   void SetWindowTitle(HWND Wnd, const String& Title) override;
   void SetWindowAlpha(HWND Wnd, Byte Alpha) override;
   void SetWindowTopmost(HWND Wnd, bool Topmost) override;
+  void SetWindowShadow(HWND Wnd, bool Shadow) override;
   void SetWindowOwner(HWND Wnd, HWND Owner) override;
   void RaiseWindow(HWND Wnd) override;
   void ActivateWindow(HWND Wnd) override;
@@ -113,6 +114,13 @@ class TGtkBackend : public IBackend {
 
   std::map<HWND, std::unique_ptr<TWin>> wins_;
   HWND grabbed_ = 0;
+  // Buttons pressed as GTK reported them, and whether the grab is kept
+  // only for the release of the press that ended a window's hold.
+  int pressed_ = 0;
+  bool heldForRelease_ = false;
+  // Ends the grab of wnd; while a button is down the grab moves to another
+  // window of ours (wnd's owner first) until the release has come.
+  void EndGrab(HWND wnd);
   // Activation the program asked for, and when (monotonic microseconds):
   // focus news of other windows older than the request are stale.
   HWND wantActive_ = 0;

@@ -41,6 +41,11 @@ void THeadlessBackend::SetWindowTopmost(HWND wnd, bool topmost) {
   if (it != windows_.end()) it->second.Params.Topmost = topmost;
 }
 
+void THeadlessBackend::SetWindowShadow(HWND wnd, bool shadow) {
+  auto it = windows_.find(wnd);
+  if (it != windows_.end()) it->second.Params.DropShadow = shadow;
+}
+
 void THeadlessBackend::SetWindowOwner(HWND wnd, HWND owner) {
   auto it = windows_.find(wnd);
   if (it != windows_.end()) it->second.Params.Owner = owner;

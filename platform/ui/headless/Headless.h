@@ -31,6 +31,8 @@ class THeadlessBackend : public IBackend, public IDialogScript {
   void SetWindowTitle(HWND Wnd, const String& Title) override;
   void SetWindowAlpha(HWND Wnd, Byte Alpha) override;
   void SetWindowTopmost(HWND Wnd, bool Topmost) override;
+  // Recorded in the window information (Params.DropShadow).
+  void SetWindowShadow(HWND Wnd, bool Shadow) override;
   void SetWindowOwner(HWND Wnd, HWND Owner) override;
   void RaiseWindow(HWND) override {}
   void ActivateWindow(HWND) override {}

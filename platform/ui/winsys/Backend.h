@@ -132,6 +132,13 @@ class IBackend {
   virtual void SetWindowTitle(HWND Wnd, const String& Title) = 0;
   virtual void SetWindowAlpha(HWND Wnd, Byte Alpha) = 0;
   virtual void SetWindowTopmost(HWND Wnd, bool Topmost) = 0;
+  // Whether the window casts a drop shadow from its next showing on (the
+  // class style CS_DROPSHADOW in force when it is shown). A back end shows
+  // one only where its toolkit provides it.
+  virtual void SetWindowShadow(HWND Wnd, bool Shadow) {
+    (void)Wnd;
+    (void)Shadow;
+  }
   // The top-level window Owner (0: none) owns Wnd from now on: the window
   // manager keeps Wnd above it. Shown while the layer has its owner
   // disabled (a modal loop over it), Wnd is modal for it.

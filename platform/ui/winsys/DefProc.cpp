@@ -361,6 +361,13 @@ LRESULT WMCancelMode(TWindow&, const TWindowMessage& m) {
 
 // Activation, position and size.
 
+// The caption shows active or inactive as the message says (a drop-down
+// keeps its owner's caption active while it holds the activation).
+LRESULT WMNcActivate(TWindow& w, const TWindowMessage& m) {
+  w.CaptionActive = m.WParam != 0;
+  return TRUE;
+}
+
 LRESULT WMActivate(TWindow& w, const TWindowMessage& m) {
   if (m.Active() != WA_INACTIVE && !(w.Style & WS_MINIMIZE) && (!Focus || !IsDescendant(m.Wnd, Focus)))
     SetFocus(m.Wnd);
@@ -401,7 +408,7 @@ constexpr auto kDefMessages = WindowMessageTable<TWindow>({
     {WM_NCCALCSIZE, WMNcCalcSize},
     {WM_NCHITTEST, WMNcHitTest},
     {WM_NCPAINT, WMNcPaint},
-    {WM_NCACTIVATE, Answer<TWindow, TRUE>},
+    {WM_NCACTIVATE, WMNcActivate},
     {WM_NCLBUTTONDOWN, WMNcLButtonDown},
     {WM_PAINT, WMPaint},
     {WM_ERASEBKGND, WMEraseBkgnd},

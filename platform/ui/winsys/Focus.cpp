@@ -30,6 +30,11 @@ void WindowDestroyed(TWindow* w) {
   if (killing && IsDescendant(w->Handle, killing)) killing = 0;
 }
 
+bool ActivatedPopup(HWND h) {
+  TWindow* w = GetAlive(h);
+  return Activatable(w) && w->BackendMade && w->Decor == TRect{};
+}
+
 void ActivateNext(HWND leaving) {
   TWindow* l = Get(leaving);
   HWND next = 0;
@@ -70,10 +75,15 @@ void DoActivate(HWND h, Word how) {
     if (GetAlive(old)) SendGuarded(old, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), static_cast<LPARAM>(h));
     if (gen != activeGen) return;
   }
+  if (BackendCreated() && old && old != h && (!Capture || !IsDescendant(old, Capture)))
+    Backend().GrabPointer(old, false);
   if (TWindow* n = GetAlive(h)) {
     if (BackendCreated()) Backend().ActivateWindow(h);
     CallProc(n, WM_NCACTIVATE, TRUE, 0);
     if (GetAlive(h)) SendGuarded(h, WM_ACTIVATE, MAKEWPARAM(how, 0), static_cast<LPARAM>(old));
+    // An activated popup holds the pointer, so that a press outside the
+    // program still closes it.
+    if (Active == h && ActivatedPopup(h) && BackendCreated()) Backend().GrabPointer(h, true);
   } else if (Focus) {
     SetFocus(0);
   }
@@ -152,7 +162,11 @@ BOOL ReleaseCapture() {
   HWND old = Capture;
   if (!old) return TRUE;
   Capture = 0;
-  if (BackendCreated()) Backend().GrabPointer(RootOf(old), false);
+  if (BackendCreated()) {
+    Backend().GrabPointer(RootOf(old), false);
+    // The hold of an active popup comes back once a capture inside it ends.
+    if (ActivatedPopup(Active)) Backend().GrabPointer(Active, true);
+  }
   if (GetAlive(old)) {
     SendGuarded(old, WM_CAPTURECHANGED, 0, 0);
     if (GetAlive(old)) PostMessageW(old, WM_NULL, 0, 0);

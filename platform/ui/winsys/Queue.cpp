@@ -289,6 +289,9 @@ bool Cook(const TRawInput& raw, TCooked& out) {
         // position and button state change.
         out.NoMessage = true;
         if (target && hit == HTERROR && e.What == K::MouseDown) MessageBeep(0);
+        // A press outside every window of the program takes the activation
+        // from an activated popup, as a click on another window would.
+        if (!target && e.What == K::MouseDown && ActivatedPopup(Active)) ActivateNext(Active);
         return true;
       }
       TWindow* w = GetAlive(target);

@@ -547,6 +547,9 @@ BOOL SetWindowPos(HWND wnd, HWND insertAfter, int x, int y, int cx, int cy, UINT
     if (nowVisible != wasVisible) {
       bool activate = nowVisible && !(flags & SWP_NOACTIVATE) && !(w->ExStyle & WS_EX_NOACTIVATE) &&
                       !(w->Style & WS_CHILD) && w->Enabled();
+      // The class style in force at this showing: a drop-down switches its
+      // shadow between openings.
+      if (nowVisible) Backend().SetWindowShadow(wnd, (w->Class->Info.style & CS_DROPSHADOW) != 0);
       Backend().ShowWindow(wnd, nowVisible, activate);
       if (nowVisible) {
         InvalidateWindow(w, nullptr, true, true);
@@ -634,6 +637,20 @@ BOOL GetWindowRect(HWND wnd, RECT* rect) {
   if (!w || !rect) return FALSE;
   TPoint p = WindowScreenPos(w);
   *rect = {p.X, p.Y, p.X + w->Rect.Width(), p.Y + w->Rect.Height()};
+  return TRUE;
+}
+
+BOOL GetWindowInfo(HWND wnd, WINDOWINFO* info) {
+  TWindow* w = Get(wnd);
+  if (!w || !info) return FALSE;
+  GetWindowRect(wnd, &info->rcWindow);
+  const TPoint c = ClientScreenPos(w);
+  info->rcClient = {c.X, c.Y, c.X + w->Client.Width(), c.Y + w->Client.Height()};
+  info->dwStyle = w->Style;
+  info->dwExStyle = w->ExStyle;
+  info->dwWindowStatus = w->CaptionActive ? WS_ACTIVECAPTION : 0;
+  info->cxWindowBorders = static_cast<UINT>(w->Client.Left);
+  info->cyWindowBorders = static_cast<UINT>(w->Client.Top);
   return TRUE;
 }
 
@@ -997,6 +1014,10 @@ ULONG_PTR SetClassLongPtrW(HWND wnd, int index, LONG_PTR value) {
 }
 
 DWORD GetClassLongW(HWND wnd, int index) { return static_cast<DWORD>(GetClassLongPtrW(wnd, index)); }
+
+DWORD SetClassLongW(HWND wnd, int index, LONG value) {
+  return static_cast<DWORD>(SetClassLongPtrW(wnd, index, static_cast<LONG_PTR>(static_cast<DWORD>(value))));
+}
 
 BOOL SetWindowTextW(HWND wnd, LPCWSTR text) {
   if (!GetAlive(wnd)) return FALSE;

@@ -53,6 +53,7 @@ struct TWindow {
   bool Destroying = false;
   bool MessageOnly = false;  // made with HWND_MESSAGE as parent: never shown
   bool Created = false;  // WM_CREATE answered
+  bool CaptionActive = false;  // the last WM_NCACTIVATE that reached DefWindowProc
   TSize SentSize{-1, -1}; // client size last reported with WM_SIZE
   TPoint SentPos{-32768, -32768};
 
@@ -159,6 +160,11 @@ void WindowDestroyed(TWindow* w);   // focus/capture/activation clean-up
 // registry revokes its registration); none by default.
 extern void (*WindowDestroyHook)(HWND h);
 void ActivateNext(HWND leaving);
+// A visible, undecorated top-level window that can hold the activation (a
+// drop-down form): while it is the active window, a press outside every
+// window of the program deactivates it, and the back end holds the pointer
+// for it so that such a press reaches the layer.
+bool ActivatedPopup(HWND h);
 void DoActivate(HWND h, Word how);
 
 // Metrics.

@@ -1,0 +1,29 @@
+#include "gridlib/editors/GridEditorUnits.h"
+
+#include "gridlib/editors/DropDownParts.h"
+
+namespace {
+Integer gStarts = 0;
+
+TGridEditorsFactory& Factory() {
+  static TGridEditorsFactory factory;
+  return factory;
+}
+}  // namespace
+
+TPersistent* TGridEditorsFactory::CreateDropDownHeader(TComponent* Owner) { return new THeaderAppearance(Owner); }
+
+TPersistent* TGridEditorsFactory::CreateDropDownFooter(TComponent* Owner) { return new TFooterAppearance(Owner); }
+
+void InitGridEditorUnits() {
+  if (gStarts++ > 0) return;
+  grideditors::RegisterDropDownClasses();
+  SetGridEditorFactory(&Factory());
+}
+
+void FinalizeGridEditorUnits() {
+  if (gStarts == 0 || --gStarts > 0) return;
+  SetGridEditorFactory(nullptr);
+}
+
+bool GridEditorUnitsStarted() { return gStarts > 0; }

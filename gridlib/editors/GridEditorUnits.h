@@ -1,0 +1,27 @@
+// Start-up and shut-down of the string grid library's editors: the
+// registration of their classes (with their published properties) for
+// layouts and streaming, and the library's editor factory, which the
+// string grid asks for its special editors and for the drop-down header
+// and footer settings of ControlLook (so that every grid made after the
+// start-up has them). The program calls the start-up after the grid's
+// (InitializeVynGrid) and its services, before the first form, and the
+// shut-down before the grid's. Both are counted: only the first start-up
+// and the last shut-down act; a shut-down without a start-up does nothing,
+// and a start-up after the last shut-down starts again. Nothing relies on
+// static constructors.
+#pragma once
+
+#include "gridlib/core/VynGrid.h"
+
+// The editors library's factory: here the two appearance objects of
+// ControlLook (the special editors come with their classes).
+class TGridEditorsFactory : public TGridEditorFactory {
+ public:
+  TPersistent* CreateDropDownHeader(TComponent* Owner) override;
+  TPersistent* CreateDropDownFooter(TComponent* Owner) override;
+};
+
+void InitGridEditorUnits();
+void FinalizeGridEditorUnits();
+// True between the first start-up and the last shut-down.
+bool GridEditorUnitsStarted();
