@@ -49,6 +49,8 @@ class THeadlessBackend : public IBackend, public IDialogScript {
     opened_.push_back(Target);
     return true;
   }
+  // No other program takes drags, unless a test stands in for them.
+  std::unique_ptr<IOutgoingDrag> BeginOutgoingDrag(HWND From, const std::function<TOutgoingOffers()>& Offers) override;
 
   // IDialogScript.
   bool TakeAnswer(const TDialogRecord& Request, Integer& Result, String& Value) override;
@@ -68,6 +70,10 @@ class THeadlessBackend : public IBackend, public IDialogScript {
   // accepts the window of its innermost modal loop (0 outside modal loops).
   void WhenIdle(std::function<bool(HWND ModalWnd)> Match, std::function<void()> Step);
   std::size_t PendingSteps() const { return steps_.size(); }
+  // Other programs that take the program's drags (tests stand in for them):
+  // each drag asks Maker with the window it starts over and its offers.
+  using TOtherPrograms = std::function<std::unique_ptr<IOutgoingDrag>(HWND From, const TOutgoingOffers& Offers)>;
+  void SetOtherPrograms(TOtherPrograms Maker) { otherPrograms_ = std::move(Maker); }
   // Title, bounds, visibility of a back-end window as the back end knows it.
   struct TWindowInfo {
     TBackendWindowParams Params;
@@ -76,7 +82,8 @@ class THeadlessBackend : public IBackend, public IDialogScript {
     Integer Presents = 0;
   };
   const TWindowInfo* WindowInfo(HWND Wnd) const;
-  // Forgets logs, scripts, steps and the back-end window table.
+  // Forgets logs, scripts, steps, other programs and the back-end window
+  // table.
   void Reset();
 
  private:
@@ -100,6 +107,7 @@ class THeadlessBackend : public IBackend, public IDialogScript {
   std::vector<String> opened_;
   TRect imeCaret_{};
   HCURSOR cursor_ = 0;
+  TOtherPrograms otherPrograms_;
 };
 
 // The headless back end in use, or nullptr under another back end.
