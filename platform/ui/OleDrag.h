@@ -40,8 +40,9 @@
 //   inside. It asks for copy with Ctrl, else move when allowed, else copy;
 //   the other program's answer, masked with the allowed effects, is the
 //   effect GiveFeedback gets (none over a window that takes no drags or
-//   over the desktop). A release there drops only when the last answer
-//   took the drop, then waits for the other program to finish (at most 10
+//   over the desktop). A release there asks for the latest answer and
+//   gives it to GiveFeedback, drops only when that answer took the drop,
+//   then waits for the other program to finish (at most 10
 //   seconds; painting and timers go on, input reaches no window):
 //   DRAGDROP_S_DROP with the effect it performed, none when it refused the
 //   drop or did not answer. A release where nothing took it:

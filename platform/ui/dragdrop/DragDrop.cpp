@@ -549,6 +549,14 @@ HRESULT DoDragDrop(IDataObject* data, IDropSource* source, DWORD okEffects, DWOR
     }
     if (q == DRAGDROP_S_DROP) {
       if (outside.Active()) {
+        // The other program's latest answer decides, and the source hears
+        // it first, so that both agree on what the drop did.
+        const DWORD e = outside.Move(pt, okEffects, keys);
+        Guarded([&] { source->GiveFeedback(e); }, failed);
+        if (failed) {
+          leave();
+          return DRAGDROP_S_CANCEL;
+        }
         *effect = outside.Drop(session.Wnd(), okEffects);
         return DRAGDROP_S_DROP;
       }

@@ -61,56 +61,52 @@ class TGtkOutgoingDrag : public IOutgoingDrag {
   ~TGtkOutgoingDrag() override {
     g_signal_handlers_disconnect_by_data(context_, this);
     if (state_ == TState::Dragging) gdk_drag_abort(context_, backend_.LastEventTime());
-    SetDest(nullptr);
+    Keep(dest_, nullptr);
+    Keep(found_, nullptr);
     g_object_unref(context_);
     // Going, the widget gives the selection up.
     g_signal_handlers_disconnect_by_data(owner_, this);
     gtk_widget_destroy(owner_);
   }
 
-  bool Outside(TPoint) override {
-    // The window the pointer is over now, as the X server stacks them: one
-    // of ours when GDK knows it as ours.
-    GdkWindow* at = gdk_device_get_window_at_position(pointer_, nullptr, nullptr);
-    return !at || !backend_.WindowOf(gdk_window_get_toplevel(at));
+  bool Outside(TPoint Pos) override {
+    Find(Pos);
+    return !ours_;
   }
 
   DWORD Move(TPoint Pos, DWORD Allowed, DWORD Suggested) override {
     if (state_ != TState::Dragging) return DROPEFFECT_NONE;
-    GdkWindow* found = nullptr;
-    GdkDragProtocol protocol = GDK_DRAG_PROTO_NONE;
-    gdk_drag_find_window_for_screen(context_, gdk_drag_context_get_drag_window(context_),
-                                    gdk_window_get_screen(gdk_drag_context_get_source_window(context_)), Pos.X, Pos.Y,
-                                    &found, &protocol);
+    if (!(foundAt_ == Pos)) Find(Pos);
     // Only another program's window that takes drags: not ours, not the
     // desktop's root window.
-    const bool takes = found && protocol != GDK_DRAG_PROTO_NONE && protocol != GDK_DRAG_PROTO_ROOTWIN &&
-                       !backend_.WindowOf(gdk_window_get_toplevel(found));
-    GdkWindow* to = takes ? found : nullptr;
+    const bool takes = found_ && !ours_ && protocol_ != GDK_DRAG_PROTO_NONE && protocol_ != GDK_DRAG_PROTO_ROOTWIN;
+    GdkWindow* to = takes ? found_ : nullptr;
     // Another program: the one before hears it left first, which also
     // forgets its answer.
     if (dest_ && to != dest_) Motion(nullptr, GDK_DRAG_PROTO_NONE, Pos, Allowed, Suggested);
-    if (to) Motion(to, protocol, Pos, Allowed, Suggested);
-    SetDest(to);
-    if (found) g_object_unref(found);
-    return to ? EffectOf(gdk_drag_context_get_selected_action(context_)) & Allowed : DROPEFFECT_NONE;
+    if (to) Motion(to, protocol_, Pos, Allowed, Suggested);
+    Keep(dest_, to);
+    answered_ = to ? EffectOf(gdk_drag_context_get_selected_action(context_)) & Allowed : DROPEFFECT_NONE;
+    return answered_;
   }
 
   void Leave() override {
+    answered_ = DROPEFFECT_NONE;
     if (state_ != TState::Dragging || !dest_) return;
     Motion(nullptr, GDK_DRAG_PROTO_NONE, last_, 0, 0);
-    SetDest(nullptr);
+    Keep(dest_, nullptr);
   }
 
   void Drop() override {
     if (state_ != TState::Dragging) return;
-    const GdkDragAction answer = dest_ ? gdk_drag_context_get_selected_action(context_) : static_cast<GdkDragAction>(0);
-    if (!answer) {
+    // The answer the drag's source was last told (the layer asks again at
+    // the release) decides, so that both agree on what happened.
+    if (!dest_ || !answered_) {
       Leave();
       state_ = TState::Done;
       return;
     }
-    dropped_ = EffectOf(answer);
+    dropped_ = answered_;
     state_ = TState::Dropped;
     deadline_ = g_get_monotonic_time() + kDropWaitUs;
     gdk_drag_drop(context_, backend_.LastEventTime());
@@ -132,11 +128,35 @@ class TGtkOutgoingDrag : public IOutgoingDrag {
                     backend_.LastEventTime());
   }
 
-  void SetDest(GdkWindow* To) {
-    if (To == dest_) return;
+  // The window at Pos as the X server stacks them, and whether it is ours.
+  // GDK answers for the window it answered last what the drag was last
+  // aimed at, which is nothing over our windows: a window of ours stays
+  // ours until GDK names another (or a window that takes no drags, which
+  // takes nothing either way).
+  void Find(TPoint Pos) {
+    GdkWindow* found = nullptr;
+    GdkDragProtocol protocol = GDK_DRAG_PROTO_NONE;
+    gdk_drag_find_window_for_screen(context_, gdk_drag_context_get_drag_window(context_),
+                                    gdk_window_get_screen(gdk_drag_context_get_source_window(context_)), Pos.X, Pos.Y,
+                                    &found, &protocol);
+    foundAt_ = Pos;
+    if (found) {
+      ours_ = backend_.WindowOf(gdk_window_get_toplevel(found)) != 0;
+      Keep(found_, found);
+      protocol_ = protocol;
+      g_object_unref(found);
+    } else if (!ours_) {
+      Keep(found_, nullptr);
+      protocol_ = GDK_DRAG_PROTO_NONE;
+    }
+  }
+
+  // A reference kept in Slot.
+  static void Keep(GdkWindow*& Slot, GdkWindow* To) {
+    if (To == Slot) return;
     if (To) g_object_ref(To);
-    if (dest_) g_object_unref(dest_);
-    dest_ = To;
+    if (Slot) g_object_unref(Slot);
+    Slot = To;
   }
 
   static void OnFinished(GdkDragContext* Context, gpointer Self) {
@@ -169,8 +189,13 @@ class TGtkOutgoingDrag : public IOutgoingDrag {
   GdkDevice* pointer_ = nullptr;
   GdkDragContext* context_ = nullptr;
   GtkWidget* owner_ = nullptr;  // owns the drag's selection
-  GdkWindow* dest_ = nullptr;   // the other program's window the drag is over (a reference)
+  GdkWindow* dest_ = nullptr;   // the other program's window the drag is aimed at
+  GdkWindow* found_ = nullptr;  // what Find found there
+  GdkDragProtocol protocol_ = GDK_DRAG_PROTO_NONE;
+  TPoint foundAt_{-1, -1};
+  bool ours_ = true;  // the drag starts over our window
   TPoint last_{};
+  DWORD answered_ = DROPEFFECT_NONE;  // the answer Move last gave
   TState state_ = TState::Dragging;
   DWORD dropped_ = DROPEFFECT_NONE;  // the answer the drop went with
   DWORD result_ = DROPEFFECT_NONE;

@@ -142,8 +142,8 @@ class IOutgoingDrag {
   // cancelled: the program under the pointer, if any, hears it left.
   virtual void Leave() = 0;
   // The button was released outside: the program under the pointer gets
-  // the drop when its last answer took it (it then reads the data), else
-  // it hears the drag left. Ask Finished afterwards.
+  // the drop when the answer the last Move returned took it (it then reads
+  // the data), else it hears the drag left. Ask Finished afterwards.
   virtual void Drop() = 0;
   // After Drop: true once the drop is over, with the effect the other
   // program performed (none when there was no drop, when it refused, or

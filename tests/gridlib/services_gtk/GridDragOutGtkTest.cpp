@@ -17,8 +17,9 @@
 #include "gridlib/render/GridRenderUnits.h"
 #include "gridlib/services/GridServicesInstall.h"
 #include "platform/core/SysUtils.h"
-#include "tests/support/ChildProgram.h"
+#include "platform/ui/OleDrag.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support_gtk/DndTarget.h"
 #include "tests/support_gtk/FakeInput.h"
 #include "tests/support_gtk/GtkFixture.h"
 #include "tests/support_gtk/TimedSteps.h"
@@ -66,13 +67,25 @@ class GridDragOutGtk : public GtkFixture {
     return g;
   }
   void startTarget(const std::string& Mode) {
-    target.emplace(std::vector<std::string>{FERROWICK_DND_TARGET, "600", "100", Mode},
-                   std::vector<testsupport::ChildProgram::EnvChange>{}, folder.Path(), 60);
+    target.emplace(FERROWICK_DND_TARGET, 600, 100, std::vector<std::string>{Mode}, folder.Path());
     ASSERT_TRUE(pumpWithin([&] { return has("ready") || !target->Running(); }, 20000) && has("ready")) << target->Err();
     pumpUntil([] { return false; }, 5);
   }
-  bool has(const std::string& Line) const { return out().find(Line) != std::string::npos; }
+  bool has(const std::string& Line) const { return target && target->Has(Line); }
   std::string out() const { return target ? target->Out() : std::string(); }
+  // Presses on the cell of the selection's first row, then drags by the
+  // steps onto the other program's window at Over.
+  void pressAndDrag(gtktest::TTimedSteps& s, TVynStringGrid* g, TPoint Over) {
+    const TRect x = g->CellRect(1, 2);
+    const TPoint press = g->ClientToScreen({(x.Left + x.Right) / 2, (x.Top + x.Bottom) / 2});
+    s.Then([=] { gtktest::FakePointerMove(press.X, press.Y); });
+    s.Then([] { gtktest::FakeLeftButton(true); });
+    s.Until([] { return (GetKeyState(VK_LBUTTON) & 0x8000) != 0; });
+    for (int i = 1; i <= 16; ++i)
+      s.Then([=] {
+        gtktest::FakePointerMove(press.X + (Over.X - press.X) * i / 16, press.Y + (Over.Y - press.Y) * i / 16);
+      });
+  }
   static std::vector<std::string> Column(TVynStringGrid* g) {
     std::vector<std::string> col;
     for (Integer r = 0; r < g->RowCount(); ++r) col.push_back(StringToUtf8(g->Cells(0, r)));
@@ -93,7 +106,7 @@ class GridDragOutGtk : public GtkFixture {
   TStops stops;
   gtktest::XPointer keys;
   testsupport::TempFolder folder{"ferrowick-grid-drag-out-gtk"};
-  std::optional<testsupport::ChildProgram> target;
+  std::optional<gtktest::TDndTarget> target;
 };
 
 TEST_F(GridDragOutGtk, RowsLandInTheOtherProgramAndGoOnlyWhenItTookAMove) {
@@ -108,26 +121,21 @@ TEST_F(GridDragOutGtk, RowsLandInTheOtherProgramAndGoOnlyWhenItTookAMove) {
       {"refused", "answer=none", false, false}, {"refused at the drop", "answer=fail", false, false},
       {"escape", "answer=move", true, false},
   };
-  const std::string rows = "0,2\\t1,2\\t2,2\\t3,2\\n0,3\\t1,3\\t2,3\\t3,3";
+  const std::string rows = "1,2\\t2,2\\t3,2\\n1,3\\t2,3\\t3,3";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     stops.Effects.clear();
     TVynStringGrid* g = showGrid();
     startTarget(c.mode);
-    const TRect x = g->CellRect(1, 2);
-    const TPoint press = g->ClientToScreen({(x.Left + x.Right) / 2, (x.Top + x.Bottom) / 2});
     const TPoint over{700, 150};
     TPoint picture{-1, -1};
     gtktest::TTimedSteps s;
-    s.Then([&] { gtktest::FakePointerMove(press.X, press.Y); });
-    s.Then([&] { gtktest::FakeLeftButton(true); });
-    s.Until([] { return (GetKeyState(VK_LBUTTON) & 0x8000) != 0; });
-    for (int i = 1; i <= 16; ++i)
-      s.Then([&, i] {
-        gtktest::FakePointerMove(press.X + (over.X - press.X) * i / 16, press.Y + (over.Y - press.Y) * i / 16);
-      });
+    pressAndDrag(s, g, over);
     s.Until([&] { return has("targets"); });
     s.Then([&] { gtktest::FakePointerMove(over.X + 6, over.Y + 4); });
+    // The other program's answer has reached the drag (a refusal shows the
+    // same cursor as no answer).
+    if (std::string(c.mode) != "answer=none") s.Until([] { return GetCursor() != Screen->Cursors(crNoDrop); });
     s.Then([&] {
       if (g->MoveForm) picture = {g->MoveForm->Left(), g->MoveForm->Top()};
       if (std::string(c.mode) == "answer=move" && !c.escape) saveScreen("grid-drag-out");
@@ -147,7 +155,9 @@ TEST_F(GridDragOutGtk, RowsLandInTheOtherProgramAndGoOnlyWhenItTookAMove) {
     EXPECT_NEAR(picture.Y, over.Y + 8, 12) << out();
     EXPECT_EQ(g->MoveForm, nullptr);
     EXPECT_EQ(stops.Effects.size(), dropped ? 1u : 0u);
-    if (dropped) EXPECT_TRUE(pumpWithin([&] { return has("finish"); }, 20000)) << out();
+    if (dropped) {
+      EXPECT_TRUE(pumpWithin([&] { return has("finish"); }, 20000)) << out();
+    }
     EXPECT_EQ(has("data text/plain;charset=utf-8 " + rows), dropped) << out();
     const std::vector<std::string> kept = {"0,0", "0,1", "0,2", "0,3", "0,4", "0,5", "0,6", "0,7"};
     const std::vector<std::string> removed = {"0,0", "0,1", "0,4", "0,5", "0,6", "0,7"};
@@ -162,22 +172,14 @@ TEST_F(GridDragOutGtk, RowsLandInTheOtherProgramAndGoOnlyWhenItTookAMove) {
 TEST_F(GridDragOutGtk, RowsDroppedOnAnEditorLandAsItsText) {
   TVynStringGrid* g = showGrid();
   startTarget("editor");
-  const TRect x = g->CellRect(1, 2);
-  const TPoint press = g->ClientToScreen({(x.Left + x.Right) / 2, (x.Top + x.Bottom) / 2});
   const TPoint over{700, 150};
   gtktest::TTimedSteps s;
-  s.Then([&] { gtktest::FakePointerMove(press.X, press.Y); });
-  s.Then([&] { gtktest::FakeLeftButton(true); });
-  s.Until([] { return (GetKeyState(VK_LBUTTON) & 0x8000) != 0; });
-  for (int i = 1; i <= 16; ++i)
-    s.Then([&, i] {
-      gtktest::FakePointerMove(press.X + (over.X - press.X) * i / 16, press.Y + (over.Y - press.Y) * i / 16);
-    });
+  pressAndDrag(s, g, over);
   for (int i = 0; i < 5; ++i) s.Then([&, i] { gtktest::FakePointerMove(over.X + i, over.Y); });
   s.Finally([&] { gtktest::FakeLeftButton(false); });
   s.Start();
   ASSERT_TRUE(pumpUntil([&] { return s.Over() && !stops.Effects.empty(); })) << out();
-  EXPECT_TRUE(pumpWithin([&] { return has("text 0,2\\t1,2\\t2,2\\t3,2\\n0,3\\t1,3\\t2,3\\t3,3"); }, 20000)) << out();
+  EXPECT_TRUE(pumpWithin([&] { return has("text 1,2\\t2,2\\t3,2\\n1,3\\t2,3\\t3,3"); }, 20000)) << out();
   // The editor's own answer decides: rows go after its move only.
   ASSERT_EQ(stops.Effects.size(), 1u);
   EXPECT_EQ(g->RowCount(), stops.Effects[0] == DROPEFFECT_MOVE ? 6 : 8);

@@ -13,6 +13,7 @@
 #include "platform/ui/Clipbrd.h"
 #include "platform/ui/OleDrag.h"
 #include "platform/ui/dragdrop/ExternalDrag.h"
+#include "tests/support_ui/DragSource.h"
 #include "tests/support_ui/ForeignData.h"
 #include "tests/support_ui/OtherProgram.h"
 #include "tests/support_ui/UiFixture.h"
@@ -52,19 +53,7 @@ class OwnTarget : public TInterfacedImpl<IDropTarget, &IID_IDropTarget> {
   }
 };
 
-// A source that follows the left button and Escape, keeping its feedback.
-class Source : public TInterfacedImpl<IDropSource, &IID_IDropSource> {
- public:
-  std::vector<DWORD> Feedback;
-  HRESULT QueryContinueDrag(BOOL esc, DWORD keys) override {
-    if (esc) return DRAGDROP_S_CANCEL;
-    return (keys & MK_LBUTTON) ? S_OK : DRAGDROP_S_DROP;
-  }
-  HRESULT GiveFeedback(DWORD e) override {
-    Feedback.push_back(e);
-    return DRAGDROP_S_USEDEFAULTCURSORS;
-  }
-};
+using Source = testsupport::TButtonSource;
 
 class OleDragOut : public UiFixture {
  protected:

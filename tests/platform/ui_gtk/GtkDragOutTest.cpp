@@ -12,12 +12,13 @@
 
 #include "platform/ui/Clipbrd.h"
 #include "platform/ui/OleDrag.h"
-#include "tests/support/ChildProgram.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support_gtk/DndTarget.h"
 #include "tests/support_gtk/FakeInput.h"
 #include "tests/support_gtk/GtkFixture.h"
 #include "tests/support_gtk/TimedSteps.h"
 #include "tests/support_gtk/XPointer.h"
+#include "tests/support_ui/DragSource.h"
 #include "tests/support_ui/ForeignData.h"
 #include "tests/support_ui/UiFixture.h"
 
@@ -25,20 +26,6 @@ namespace {
 
 // X key symbols.
 constexpr unsigned long kEscape = 0xff1b, kControl = 0xffe3;
-
-// Follows the left button and Escape, as the program's drop sources do.
-class Source : public TInterfacedImpl<IDropSource, &IID_IDropSource> {
- public:
-  DWORD LastFeedback = 0xFF;
-  HRESULT QueryContinueDrag(BOOL esc, DWORD keys) override {
-    if (esc) return DRAGDROP_S_CANCEL;
-    return (keys & MK_LBUTTON) ? S_OK : DRAGDROP_S_DROP;
-  }
-  HRESULT GiveFeedback(DWORD e) override {
-    LastFeedback = e;
-    return DRAGDROP_S_USEDEFAULTCURSORS;
-  }
-};
 
 // A target of our own form: takes copies, logs enters and drops.
 class OwnTarget : public TInterfacedImpl<IDropTarget, &IID_IDropTarget> {
@@ -69,17 +56,15 @@ class GtkDragOutTest : public GtkFixture {
     form = showPlainForm(320, 220, u"drag from here");
   }
   // Starts tools/dnd-target with its arguments and waits for its window.
-  void startTarget(std::vector<std::string> Args) {
-    std::vector<std::string> cmd = {FERROWICK_DND_TARGET, "600", "100"};
-    cmd.insert(cmd.end(), Args.begin(), Args.end());
-    target.emplace(cmd, std::vector<testsupport::ChildProgram::EnvChange>{}, folder.Path(), 60);
+  void startTarget(const std::vector<std::string>& Args) {
+    target.emplace(FERROWICK_DND_TARGET, 600, 100, Args, folder.Path());
     ASSERT_TRUE(saw("ready")) << target->Err();
     pumpUntil([] { return false; }, 5);
   }
   bool saw(const std::string& Line) {
     return pumpWithin([&] { return has(Line) || !target->Running(); }, 20000) && has(Line);
   }
-  bool has(const std::string& Line) const { return out().find(Line) != std::string::npos; }
+  bool has(const std::string& Line) const { return target && target->Has(Line); }
   std::string out() const { return target ? target->Out() : std::string(); }
   // Moves the pointer from A to B in steps.
   void moves(gtktest::TTimedSteps& s, TPoint A, TPoint B, int Steps = 12) {
@@ -101,10 +86,10 @@ class GtkDragOutTest : public GtkFixture {
   }
   TForm* form = nullptr;
   const TPoint start{200, 200}, onTarget{700, 150}, desktop{1500, 800};
-  TComPtr<Source> source{new Source};
+  TComPtr<testsupport::TButtonSource> source{new testsupport::TButtonSource};
   gtktest::XPointer keys;
   testsupport::TempFolder folder{"ferrowick-gtk-drag-out"};
-  std::optional<testsupport::ChildProgram> target;
+  std::optional<gtktest::TDndTarget> target;
 };
 
 TEST_F(GtkDragOutTest, TheOtherProgramReadsTheTextAndItsAnswerIsTheEffect) {
@@ -112,19 +97,41 @@ TEST_F(GtkDragOutTest, TheOtherProgramReadsTheTextAndItsAnswerIsTheEffect) {
     const char* name;
     std::vector<std::string> args;
     bool control, escape;
+    DWORD answered;  // during the drag
     HRESULT hr;
     DWORD effect;
     const char* landed;  // a line the other program wrote, or none
   };
   const std::string data = "data text/plain;charset=utf-8 客戶\\t編號\\n12";
   const Case cases[] = {
-      {"a move", {"answer=move"}, false, false, DRAGDROP_S_DROP, DROPEFFECT_MOVE, "finish ok move"},
-      {"a copy", {"answer=copy"}, false, false, DRAGDROP_S_DROP, DROPEFFECT_COPY, "finish ok copy"},
-      {"refused during the drag", {"answer=none"}, false, false, DRAGDROP_S_DROP, DROPEFFECT_NONE, nullptr},
-      {"refused at the drop", {"answer=fail"}, false, false, DRAGDROP_S_DROP, DROPEFFECT_NONE, "finish failed move"},
-      {"escape", {"answer=move"}, false, true, DRAGDROP_S_CANCEL, DROPEFFECT_NONE, nullptr},
-      {"a text editor", {"editor"}, false, false, DRAGDROP_S_DROP, DROPEFFECT_MOVE, "text 客戶\\t編號\\n12"},
-      {"a text editor, Ctrl held", {"editor"}, true, false, DRAGDROP_S_DROP, DROPEFFECT_COPY, "text 客戶\\t編號\\n12"},
+      {"a move", {"answer=move"}, false, false, DROPEFFECT_MOVE, DRAGDROP_S_DROP, DROPEFFECT_MOVE, "finish ok move"},
+      {"a copy", {"answer=copy"}, false, false, DROPEFFECT_COPY, DRAGDROP_S_DROP, DROPEFFECT_COPY, "finish ok copy"},
+      {"refused during the drag", {"answer=none"}, false, false, 0, DRAGDROP_S_DROP, DROPEFFECT_NONE, nullptr},
+      {"refused at the drop",
+       {"answer=fail"},
+       false,
+       false,
+       DROPEFFECT_MOVE,
+       DRAGDROP_S_DROP,
+       DROPEFFECT_NONE,
+       "finish failed move"},
+      {"escape", {"answer=move"}, false, true, DROPEFFECT_MOVE, DRAGDROP_S_CANCEL, DROPEFFECT_NONE, nullptr},
+      {"a text editor",
+       {"editor"},
+       false,
+       false,
+       DROPEFFECT_MOVE,
+       DRAGDROP_S_DROP,
+       DROPEFFECT_MOVE,
+       "text 客戶\\t編號\\n12"},
+      {"a text editor, Ctrl held",
+       {"editor"},
+       true,
+       false,
+       DROPEFFECT_COPY,
+       DRAGDROP_S_DROP,
+       DROPEFFECT_COPY,
+       "text 客戶\\t編號\\n12"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -133,9 +140,11 @@ TEST_F(GtkDragOutTest, TheOtherProgramReadsTheTextAndItsAnswerIsTheEffect) {
     gtktest::TTimedSteps s;
     moves(s, start, onTarget);
     if (c.control) s.Then([&] { keys.KeyDown(kControl); });
-    // The other program has seen the drag and answered.
+    // The other program has seen the drag and its answer has reached the
+    // drag's source.
     if (!editor) s.Until([&] { return has("targets"); });
     moves(s, onTarget, {onTarget.X + 10, onTarget.Y + 5}, 4);
+    if (c.answered) s.Until([&] { return !source->Feedback.empty() && source->Feedback.back() == c.answered; });
     if (c.escape) s.Then([&] { keys.Key(kEscape); });
     s.Finally([&] { gtktest::FakeLeftButton(false); });
     if (c.control) s.Finally([&] { keys.KeyUp(kControl); });
@@ -177,7 +186,8 @@ TEST_F(GtkDragOutTest, NothingTakesADragReleasedOverTheDesktopOrOnAProgramThatWe
     EXPECT_EQ(drag(s, effect), DRAGDROP_S_DROP);
     EXPECT_TRUE(s.Done());
     EXPECT_EQ(effect, DROPEFFECT_NONE);
-    EXPECT_EQ(source->LastFeedback, DROPEFFECT_NONE);
+    ASSERT_FALSE(source->Feedback.empty());
+    EXPECT_EQ(source->Feedback.back(), DROPEFFECT_NONE);
     EXPECT_FALSE(has("data")) << out();
     target.reset();
   }
