@@ -1,9 +1,11 @@
 // Drags of the program's own out to other programs. While the pointer is
 // over another program's window, the drag loop of the layer drives an X
 // drag source through GDK's source calls (the X drag-and-drop protocol):
-// each round finds the window under the pointer and tells it where the
-// drag is, and GDK keeps that program's last answer on the drag context.
-// The pointer stays the program's (its button went down in one of our
+// each round finds the window at the drag's point as the X server stacks
+// the windows (at the point the layer took, not where the pointer is by
+// now, which may be over the drag's own picture) and tells it where the
+// drag is; GDK keeps that program's last answer on the drag context. The
+// pointer stays the program's (its button went down in one of our
 // windows), so the layer keeps seeing every move, the release and its keys.
 //
 // The offered data is made by the layer when the drag starts; an invisible
