@@ -7,7 +7,6 @@
 // over the other program (saved as a picture with FERROWICK_SHOT_DIR).
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -91,17 +90,6 @@ class GridDragOutGtk : public GtkFixture {
     for (Integer r = 0; r < g->RowCount(); ++r) col.push_back(StringToUtf8(g->Cells(0, r)));
     return col;
   }
-  // With FERROWICK_SHOT_DIR set, what the X server shows from the grid to
-  // the other program, as Name.png.
-  void saveScreen(const std::string& Name) {
-    const char* dir = std::getenv("FERROWICK_SHOT_DIR");
-    if (!dir) return;
-    gdk_display_sync(gdk_display_get_default());
-    GdkPixbuf* shot = gdk_pixbuf_get_from_window(gdk_get_default_root_window(), 90, 60, 740, 320);
-    if (!shot) return;
-    gdk_pixbuf_save(shot, (std::string(dir) + "/" + Name + ".png").c_str(), "png", nullptr, nullptr);
-    g_object_unref(shot);
-  }
   TForm* form = nullptr;
   TStops stops;
   gtktest::XPointer keys;
@@ -138,7 +126,8 @@ TEST_F(GridDragOutGtk, RowsLandInTheOtherProgramAndGoOnlyWhenItTookAMove) {
     if (std::string(c.mode) != "answer=none") s.Until([] { return GetCursor() != Screen->Cursors(crNoDrop); });
     s.Then([&] {
       if (g->MoveForm) picture = {g->MoveForm->Left(), g->MoveForm->Top()};
-      if (std::string(c.mode) == "answer=move" && !c.escape) saveScreen("grid-drag-out");
+      if (std::string(c.mode) == "answer=move" && !c.escape)
+        saveScreenArea({90, 60, 830, 380}, "grid-drag-out");  // from the grid to the other program
     });
     if (c.escape) s.Then([&] { keys.Key(kEscape); });
     s.Finally([&] { gtktest::FakeLeftButton(false); });
