@@ -344,6 +344,7 @@ void TVynStringGrid::CreateWnd() {
     if (const auto& set = GridServices().SetOleDropTarget) set(this, true);
   FIsWinXP = FIsWinXP && VynXPVS::IsThemeActive && VynXPVS::IsThemeActive();
   if (FBalloonSettings->Enable()) BalloonInit();
+  if (!ComponentState().Contains(TComponentStateItem::csLoading)) InitFlatScrollBars();
 }
 
 void TVynStringGrid::DestroyWnd() {

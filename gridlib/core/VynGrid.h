@@ -2832,8 +2832,9 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   void StretchColumn(Integer ACol);
   void StretchRightColumn();
   // The flat scroll bars of the common-controls library, looked up at run
-  // time; without them (this platform has none) every call does nothing
-  // and the standard bars stay.
+  // time (the platform's window layer answers them); without them every
+  // call does nothing and the standard bars stay. ScrollColor goes to the
+  // bars as the RGB it stands for (a system colour included).
   void UpdateFlatVertScrollBar();
   void UpdateFlatHorzScrollBar();
   void ShowFlatScrollBar(Integer Bar, bool Show);
@@ -2888,6 +2889,9 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   void UpdateScrollProportional();
   void ProportionalThumb(Integer Bar);
   void UpdateFlatScrollBar(Integer Bar);
+  // The window's flat bars, when ScrollType asks for them (the window is
+  // new, or the type changed to a flat one).
+  void InitFlatScrollBars();
   // The size message's stretch (step 4); answers whether it stretched.
   bool StretchOnSize(Integer NewWidth);
   // The size message's bars after the platform's handling (step 5).

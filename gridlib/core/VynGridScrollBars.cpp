@@ -81,8 +81,10 @@ void TVynStringGrid::ApplyScrollBarLook() {
   SetFlatProp(h, FIsFlat, kPropVStyle, mode);
   SetFlatProp(h, FIsFlat, kPropHStyle, mode);
   if (FScrollColor != clNone) {
-    SetFlatProp(h, FIsFlat, kPropVBkgColor, static_cast<LONG_PTR>(FScrollColor));
-    SetFlatProp(h, FIsFlat, kPropHBkgColor, static_cast<LONG_PTR>(FScrollColor));
+    // The library takes an RGB value: a system colour is looked up first.
+    const auto rgb = static_cast<LONG_PTR>(ColorToRGB(FScrollColor));
+    SetFlatProp(h, FIsFlat, kPropVBkgColor, rgb);
+    SetFlatProp(h, FIsFlat, kPropHBkgColor, rgb);
   }
   SetFlatProp(h, FIsFlat, kPropCxVScroll, FScrollWidth);
   SetFlatProp(h, FIsFlat, kPropCyHScroll, FScrollWidth);
@@ -104,6 +106,12 @@ void TVynStringGrid::SetScrollType(TScrollType Value) {
       else InitFlat(Handle(), FIsFlat);
     }
   }
+  ApplyScrollBarLook();
+}
+
+void TVynStringGrid::InitFlatScrollBars() {
+  if (FScrollType == TScrollType::ssNormal || !HandleAllocated()) return;
+  InitFlat(Handle(), FIsFlat);
   ApplyScrollBarLook();
 }
 

@@ -1,9 +1,10 @@
 // OLE drag and drop: the data object, format enumerator, drop source and
 // drop target shapes with their Win32 values and IIDs, the registration of
 // drop targets for windows, and DoDragDrop's modal drag loop between the
-// program's own windows. (Drops from other programs arrive through the back
-// end and reach the same targets; drags out to other programs are not
-// made: a release outside the program's windows drops nothing.)
+// program's own windows and, under GTK, out to other programs. (Drops from
+// other programs arrive through the back end and reach the same targets.
+// Headless there is no other program: a release outside the program's
+// windows drops nothing.)
 //
 // RegisterDragDrop keeps a reference to the target until RevokeDragDrop or
 // the window's destruction; a dead window gives DRAGDROP_E_INVALIDHWND, a
@@ -29,6 +30,24 @@
 //   effect (a failing Drop returns its error and effect none). A drop with
 //   effect none: DragLeave, then DRAGDROP_S_DROP with effect none. Cancel:
 //   DragLeave, then DRAGDROP_S_CANCEL.
+// - Out to other programs (GTK): whenever the pointer is somewhere other
+//   than on the program's windows as the screen stacks them, the drag is
+//   the back end's X drag source there (the target under the pointer, if
+//   any, gets DragLeave). It offers the data's Unicode text (else its ANSI
+//   text) as UTF-8 text ("text/plain;charset=utf-8", "UTF8_STRING",
+//   "text/plain", CR LF as LF) and a file list as "text/uri-list"; no
+//   other format leaves the program, and a drag with none of these stays
+//   inside. It asks for copy with Ctrl, else move when allowed, else copy;
+//   the other program's answer, masked with the allowed effects, is the
+//   effect GiveFeedback gets (none over a window that takes no drags or
+//   over the desktop). A release there asks for the latest answer and
+//   gives it to GiveFeedback, drops only when that answer took the drop,
+//   then waits for the other program to finish (at most 10
+//   seconds; painting and timers go on, input reaches no window):
+//   DRAGDROP_S_DROP with the effect it performed, none when it refused the
+//   drop or did not answer. A release where nothing took it:
+//   DRAGDROP_S_DROP, effect none; Escape: DRAGDROP_S_CANCEL. Back over the
+//   program's windows their targets take the drag again.
 // - A callback that raises goes to the application's exception handler and
 //   the drag ends cancelled with effect none (the source removes nothing).
 // - A target whose window dies gets DragLeave and nothing more. A

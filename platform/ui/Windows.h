@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/core/DynLib.h"
+#include "platform/core/OleStream.h"
 #include "platform/core/Shell.h"
 #include "platform/core/SysRoutines.h"
 #include "platform/core/System.h"
@@ -1148,6 +1149,32 @@ BOOL SetScrollRange(HWND wnd, int bar, int minPos, int maxPos, BOOL redraw);
 BOOL GetScrollRange(HWND wnd, int bar, int* minPos, int* maxPos);
 BOOL ShowScrollBar(HWND wnd, int bar, BOOL show);
 BOOL EnableScrollBar(HWND wnd, UINT bar, UINT arrows);
+// The common-controls library's flat scroll bars, drawn by the window
+// layer's non-client painting headless and under GTK alike, and exported by
+// its built-in module "comctl32" under these names. InitializeFlatSB gives
+// a window's own bars a look of their own (regular at first, the system's
+// track colour and thickness); the bars keep their messages, ranges and
+// positions: the FlatSB_ scroll calls are the standard ones, for any
+// window. Properties (only on an initialised window; FALSE otherwise, for
+// another index, and for a mode or thickness out of range):
+// WSB_PROP_VSTYLE/HSTYLE the mode (FSB_REGULAR_MODE the standard look,
+// FSB_FLAT_MODE flat arrows and thumb without 3D edges, FSB_ENCARTA_MODE
+// flat until the pointer is over a part, which then shows raised);
+// WSB_PROP_VBKGCOLOR/HBKGCOLOR the track's colour (CLR_DEFAULT the
+// system's); WSB_PROP_CXVSCROLL/CYHSCROLL the vertical bar's width and the
+// horizontal bar's height, 0 to 1000 pixels (the client area follows).
+// UninitializeFlatSB gives the standard bars back (E_FAIL for a dead
+// window).
+constexpr UINT WSB_PROP_CYHSCROLL = 0x0004, WSB_PROP_CXVSCROLL = 0x0008, WSB_PROP_VBKGCOLOR = 0x0040,
+               WSB_PROP_HBKGCOLOR = 0x0080, WSB_PROP_VSTYLE = 0x0100, WSB_PROP_HSTYLE = 0x0200;
+constexpr int FSB_REGULAR_MODE = 0, FSB_ENCARTA_MODE = 1, FSB_FLAT_MODE = 2;
+BOOL InitializeFlatSB(HWND wnd);
+HRESULT UninitializeFlatSB(HWND wnd);
+BOOL FlatSB_SetScrollProp(HWND wnd, UINT index, LONG_PTR value, BOOL redraw);
+BOOL FlatSB_GetScrollProp(HWND wnd, int index, int* value);
+BOOL FlatSB_ShowScrollBar(HWND wnd, int bar, BOOL show);
+int FlatSB_SetScrollInfo(HWND wnd, int bar, SCROLLINFO* info, BOOL redraw);
+BOOL FlatSB_GetScrollInfo(HWND wnd, int bar, SCROLLINFO* info);
 // Our addition: a scroll bar drawn into a DC over rect as a window's own
 // bars are drawn (arrows, track, thumb), for the range, page and position
 // of info; disabled, or with nothing to scroll, its arrows are inactive and

@@ -147,6 +147,17 @@ void GtkFixture::saveShot(TCustomForm* f, const std::string& Name) {
   g_object_unref(shot);
 }
 
+void GtkFixture::saveScreenArea(const TRect& Area, const std::string& Name) {
+  const char* dir = std::getenv("FERROWICK_SHOT_DIR");
+  if (!dir) return;
+  gdk_display_sync(gdk_display_get_default());
+  GdkPixbuf* shot = gdk_pixbuf_get_from_window(gdk_get_default_root_window(), Area.Left, Area.Top,
+                                               Area.Right - Area.Left, Area.Bottom - Area.Top);
+  ASSERT_NE(shot, nullptr) << "no picture of the screen";
+  gdk_pixbuf_save(shot, (std::string(dir) + "/" + Name + ".png").c_str(), "png", nullptr, nullptr);
+  g_object_unref(shot);
+}
+
 GtkFixture::TScreenComparison GtkFixture::compareWithHeadless(const std::function<TForm*()>& Make,
                                                               const std::string& Name) {
   TScreenComparison out;

@@ -59,6 +59,10 @@ class GtkFixture : public ::testing::Test {
   // form's client area there as Name.png, for a person to look at (after
   // the pending drawing is done); without it, nothing.
   void saveShot(TCustomForm* f, const std::string& Name);
+  // The same for what the X server shows in Area of the screen (windows of
+  // other programs and our own windows over the form included), as it
+  // stands: nothing is pumped first.
+  void saveScreenArea(const TRect& Area, const std::string& Name);
 
   // A form Make builds, shown once headless and once under GTK: the
   // headless picture's size, how many pixels of the GTK surface and of what

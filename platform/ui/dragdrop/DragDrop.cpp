@@ -252,6 +252,79 @@ class TDragSession {
   HWND wnd_;
 };
 
+bool IsMouseMessage(UINT m) {
+  return (m >= WM_MOUSEFIRST && m <= WM_MOUSELAST) || (m >= WM_NCMOUSEMOVE && m <= WM_NCMBUTTONDBLCLK);
+}
+bool IsInputMessage(UINT m) { return IsMouseMessage(m) || (m >= WM_KEYFIRST && m <= WM_KEYLAST); }
+
+// The effect a drag asks other programs for: copy with Ctrl; otherwise
+// move when allowed, else copy, else what is allowed.
+DWORD SuggestedEffect(DWORD Allowed, DWORD Keys) {
+  if ((Keys & MK_CONTROL) && (Allowed & DROPEFFECT_COPY)) return DROPEFFECT_COPY;
+  if (Allowed & DROPEFFECT_MOVE) return DROPEFFECT_MOVE;
+  if (Allowed & DROPEFFECT_COPY) return DROPEFFECT_COPY;
+  return Allowed & DROPEFFECT_LINK;
+}
+
+// The drag's side outside the program's windows: the back end's drag that
+// other programs see, made when the drag starts if the data offers them
+// anything (a data object that raises offers nothing).
+class TOutgoingSide {
+ public:
+  TOutgoingSide(HWND From, IDataObject* Data) {
+    if (!BackendCreated()) return;
+    bool failed = false;
+    Guarded(
+        [&] {
+          drag_ = Backend().BeginOutgoingDrag(From, [&] {
+            TOutgoingOffers offers;
+            Guarded([&] { offers = OutgoingDragOffers(Data); }, failed);
+            return offers;
+          });
+        },
+        failed);
+    if (failed) drag_.reset();
+  }
+  // Whether the point is outside the program's windows (never, when no
+  // other program can take the drag).
+  bool Over(TPoint Pt) { return drag_ && drag_->Outside(Pt); }
+  bool Active() const { return active_; }
+  DWORD Move(TPoint Pt, DWORD Allowed, DWORD Keys) {
+    active_ = true;
+    return drag_->Move(Pt, Allowed, SuggestedEffect(Allowed, Keys)) & Allowed;
+  }
+  void Leave() {
+    if (active_) drag_->Leave();
+    active_ = false;
+  }
+  // Drops outside and waits for the other program's answer: painting and
+  // timers go on; input reaches no window, as during the drag (the drop's
+  // result decides what the source does with its data, so nothing may
+  // change that data meanwhile).
+  DWORD Drop(HWND Poll, DWORD Allowed) {
+    active_ = false;
+    drag_->Drop();
+    DWORD e = DROPEFFECT_NONE;
+    MSG msg;
+    while (!drag_->Finished(e)) {
+      if (!GetMessageW(&msg, 0, 0, 0)) {
+        PostQuitMessage(static_cast<int>(msg.wParam));
+        return DROPEFFECT_NONE;
+      }
+      const UINT m = msg.message;
+      if (IsInputMessage(m) || (msg.hwnd == Poll && (m == WM_TIMER || m == WM_CANCELMODE || m == WM_CAPTURECHANGED)))
+        continue;
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+    return e & Allowed;
+  }
+
+ private:
+  std::unique_ptr<IOutgoingDrag> drag_;
+  bool active_ = false;
+};
+
 }  // namespace
 
 // ---- Drags of other programs ----
@@ -445,15 +518,24 @@ HRESULT DoDragDrop(IDataObject* data, IDropSource* source, DWORD okEffects, DWOR
   if (dragging) return E_UNEXPECTED;
   TComPtr<IDataObject> keepData(data);
   TComPtr<IDropSource> keepSource(source);
+  // The window the drag starts over: the one with the mouse, else the
+  // active one.
+  const HWND from = RootOf(GetCapture() ? GetCapture() : GetActiveWindow());
   TDragSession session;
   TModalScope scope(session.Wnd());
   TTargetTracker tracker(data);
+  TOutgoingSide outside(from, data);
   const HCURSOR oldCursor = GetCursor();
   struct TCursorBack {
     HCURSOR c;
     ~TCursorBack() { SetCursor(c); }
   } cursorBack{oldCursor};
   bool escape = false;
+  auto leave = [&] {
+    bool failed = false;
+    tracker.Leave(failed);
+    outside.Leave();
+  };
   // One round: ask the source, then track the target and give feedback.
   auto round = [&](TPoint pt) -> std::optional<HRESULT> {
     bool failed = false;
@@ -462,24 +544,43 @@ HRESULT DoDragDrop(IDataObject* data, IDropSource* source, DWORD okEffects, DWOR
     Guarded([&] { q = source->QueryContinueDrag(escape || (GetKeyState(VK_ESCAPE) & 0x8000) ? TRUE : FALSE, keys); },
             failed);
     if (failed) {
-      tracker.Leave(failed);
+      leave();
       return DRAGDROP_S_CANCEL;
     }
     if (q == DRAGDROP_S_DROP) {
+      if (outside.Active()) {
+        // The other program's latest answer decides, and the source hears
+        // it first, so that both agree on what the drop did.
+        const DWORD e = outside.Move(pt, okEffects, keys);
+        Guarded([&] { source->GiveFeedback(e); }, failed);
+        if (failed) {
+          leave();
+          return DRAGDROP_S_CANCEL;
+        }
+        *effect = outside.Drop(session.Wnd(), okEffects);
+        return DRAGDROP_S_DROP;
+      }
       DWORD e = DROPEFFECT_NONE;
       const HRESULT hr = tracker.Drop(pt, okEffects, keys, e, failed);
       *effect = failed ? DROPEFFECT_NONE : e;
       return hr;
     }
     if (q != S_OK) {
-      tracker.Leave(failed);
+      leave();
       return DRAGDROP_S_CANCEL;
     }
-    const DWORD e = tracker.Track(pt, okEffects, keys, failed);
+    DWORD e = DROPEFFECT_NONE;
+    if (outside.Over(pt)) {
+      tracker.Leave(failed);
+      if (!failed) e = outside.Move(pt, okEffects, keys);
+    } else {
+      outside.Leave();
+      e = tracker.Track(pt, okEffects, keys, failed);
+    }
     HRESULT fb = S_OK;
     if (!failed) Guarded([&] { fb = source->GiveFeedback(e); }, failed);
     if (failed) {
-      tracker.Leave(failed);
+      leave();
       return DRAGDROP_S_CANCEL;
     }
     if (fb == DRAGDROP_S_USEDEFAULTCURSORS) SetCursor(FeedbackCursor(e));
@@ -492,26 +593,22 @@ HRESULT DoDragDrop(IDataObject* data, IDropSource* source, DWORD okEffects, DWOR
   for (;;) {
     if (!GetMessageW(&msg, 0, 0, 0)) {
       PostQuitMessage(static_cast<int>(msg.wParam));
-      bool failed = false;
-      tracker.Leave(failed);
+      leave();
       return DRAGDROP_S_CANCEL;
     }
     const UINT m = msg.message;
-    const bool mouse = (m >= WM_MOUSEFIRST && m <= WM_MOUSELAST) || (m >= WM_NCMOUSEMOVE && m <= WM_NCMBUTTONDBLCLK);
-    const bool key = m >= WM_KEYFIRST && m <= WM_KEYLAST;
     const bool poll = m == WM_TIMER && msg.hwnd == session.Wnd() && msg.wParam == kPollTimer;
-    if (mouse || key || poll) {
-      if (key && m == WM_KEYDOWN && msg.wParam == VK_ESCAPE) escape = true;
+    if (IsInputMessage(m) || poll) {
+      if (m == WM_KEYDOWN && msg.wParam == VK_ESCAPE) escape = true;
       GetCursorPos(&pt);
-      if (mouse) pt = msg.pt;
+      if (IsMouseMessage(m)) pt = msg.pt;
       if (auto r = round(pt)) return *r;
       continue;
     }
     if (msg.hwnd == session.Wnd() && (m == WM_CANCELMODE || m == WM_CAPTURECHANGED)) continue;
     if (GetCapture() != session.Wnd()) {
       // Another window took the mouse: the drag is over.
-      bool failed = false;
-      tracker.Leave(failed);
+      leave();
       return DRAGDROP_S_CANCEL;
     }
     TranslateMessage(&msg);

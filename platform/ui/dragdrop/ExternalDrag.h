@@ -1,5 +1,6 @@
 // Internal to platform/ui (the layer and its back ends): drags of other
-// programs over the program's windows. No toolkit type here.
+// programs over the program's windows, and what the program's own drags
+// offer other programs. No toolkit type here.
 //
 // A back end turns the toolkit's drag events into TInputEvent records of
 // kind ExternalDrag carrying a TExternalDragStep; the layer plays each step
@@ -20,6 +21,7 @@
 
 #include "platform/ui/OleDrag.h"
 #include "platform/ui/clipboard/ClipboardBackend.h"
+#include "platform/ui/winsys/Backend.h"
 
 namespace ui {
 
@@ -56,5 +58,19 @@ const std::vector<std::string>& ExternalDropTargets();
 // Whether the formats are files (a toolkit reports such a drop as a copy,
 // whatever the target chose, so no program deletes its file).
 bool ExternalDropIsFiles(const TExternalClipboard& Data);
+
+// What a drag of the program's own offers other programs, from its data
+// object (content aspect, global memory):
+// - Unicode text (else ANSI text in the ANSI code page), when not empty, as
+//   "text/plain;charset=utf-8", "UTF8_STRING" and "text/plain", all three
+//   UTF-8 by the system clipboard's text rule (SystemClipboardText);
+// - a file list (CF_HDROP) as "text/uri-list": one file: URI a line, each
+//   ended by CR LF, the path's bytes outside letters, digits, "-._~/"
+//   percent-encoded; names that are not absolute paths are left out.
+// Every other format (rich text, the program's registered formats) stays in
+// the program. A block is read up to its end at most, whatever the data
+// object answers (what its calls raise goes on); empty when nothing is
+// offered.
+TOutgoingOffers OutgoingDragOffers(IDataObject* Data);
 
 }  // namespace ui

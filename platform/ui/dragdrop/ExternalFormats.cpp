@@ -1,7 +1,9 @@
 // What a drop from another program becomes: its offered targets and bytes
-// turned into the formats the program's drop targets read.
+// turned into the formats the program's drop targets read; and what the
+// program's own drags offer other programs.
 #include <cctype>
 #include <cstring>
+#include <optional>
 
 #include "platform/core/CodePages.h"
 #include "platform/ui/Clipbrd.h"
@@ -151,6 +153,99 @@ bool ExternalDropIsFiles(const TExternalClipboard& Data) {
   for (const auto& item : Data.Items)
     if (item.Format == CF_HDROP) return true;
   return false;
+}
+
+namespace {
+
+// A format's whole block, or nothing when the data object has none.
+std::optional<std::string> DataBlock(IDataObject* Data, CLIPFORMAT Format) {
+  FORMATETC fe{Format, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+  STGMEDIUM m;
+  if (Data->GetData(&fe, &m) != S_OK) return std::nullopt;
+  std::optional<std::string> bytes;
+  if (m.tymed == TYMED_HGLOBAL && m.hGlobal) {
+    const void* p = GlobalLock(m.hGlobal);
+    if (p) bytes.emplace(static_cast<const char*>(p), GlobalSize(m.hGlobal));
+    GlobalUnlock(m.hGlobal);
+  }
+  ReleaseStgMedium(&m);
+  return bytes;
+}
+
+// UTF-16 units up to the first NUL or the block's end.
+String WideUpToNul(std::string_view b, std::size_t At) {
+  String s;
+  for (std::size_t i = At; i + 1 < b.size(); i += 2) {
+    const Char c = static_cast<Char>(static_cast<unsigned char>(b[i]) | static_cast<unsigned char>(b[i + 1]) << 8);
+    if (!c) break;
+    s.push_back(c);
+  }
+  return s;
+}
+
+// The names of a CF_HDROP block; the list ends at an empty name, the
+// block's end, or a name that runs past it.
+std::vector<String> DropNames(std::string_view b) {
+  std::vector<String> names;
+  DROPFILES h;
+  if (b.size() < sizeof h) return names;
+  std::memcpy(&h, b.data(), sizeof h);
+  for (std::size_t at = h.pFiles; at < b.size();) {
+    String name;
+    std::size_t next;
+    if (h.fWide) {
+      name = WideUpToNul(b, at);
+      next = at + (name.size() + 1) * 2;
+    } else {
+      const std::size_t end = b.find('\0', at);
+      if (end == std::string_view::npos) break;
+      name = DecodeCodePage(b.substr(at, end - at), CP_ACP);
+      next = end + 1;
+    }
+    if (name.empty() || next > b.size()) break;
+    names.push_back(std::move(name));
+    at = next;
+  }
+  return names;
+}
+
+std::string FileUri(const std::string& Path) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string uri = "file://";
+  for (unsigned char c : Path) {
+    if (std::isalnum(c) || std::strchr("-._~/", c)) {
+      uri.push_back(static_cast<char>(c));
+    } else {
+      uri.push_back('%');
+      uri.push_back(kHex[c >> 4]);
+      uri.push_back(kHex[c & 15]);
+    }
+  }
+  return uri;
+}
+
+}  // namespace
+
+TOutgoingOffers OutgoingDragOffers(IDataObject* Data) {
+  TOutgoingOffers offers;
+  if (!Data) return offers;
+  String text;
+  if (auto w = DataBlock(Data, CF_UNICODETEXT)) {
+    text = WideUpToNul(*w, 0);
+  } else if (auto a = DataBlock(Data, CF_TEXT)) {
+    text = DecodeCodePage(std::string_view(*a).substr(0, a->find('\0')), CP_ACP);
+  }
+  if (!text.empty()) {
+    const std::string utf8 = SystemClipboardText(text);
+    for (const char* t : {"text/plain;charset=utf-8", "UTF8_STRING", "text/plain"}) offers.emplace_back(t, utf8);
+  }
+  if (auto files = DataBlock(Data, CF_HDROP)) {
+    std::string list;
+    for (const String& name : DropNames(*files))
+      if (name.front() == u'/') list += FileUri(StringToUtf8(name)) + "\r\n";
+    if (!list.empty()) offers.emplace_back("text/uri-list", std::move(list));
+  }
+  return offers;
 }
 
 }  // namespace ui

@@ -564,6 +564,7 @@ gboolean TGtkBackend::OnDraw(GtkWidget*, cairo_t* cr, gpointer data) {
 
 gboolean TGtkBackend::OnButton(GtkWidget*, GdkEventButton* ev, gpointer data) {
   auto* w = static_cast<TWin*>(data);
+  w->Owner->lastEventTime_ = ev->time;
   // Double clicks are the layer's to make, on its clock.
   if (ev->type != GDK_BUTTON_PRESS && ev->type != GDK_BUTTON_RELEASE) return TRUE;
   Integer button;
@@ -591,7 +592,8 @@ gboolean TGtkBackend::OnButton(GtkWidget*, GdkEventButton* ev, gpointer data) {
   return TRUE;
 }
 
-gboolean TGtkBackend::OnMotion(GtkWidget*, GdkEventMotion* ev, gpointer) {
+gboolean TGtkBackend::OnMotion(GtkWidget*, GdkEventMotion* ev, gpointer data) {
+  static_cast<TWin*>(data)->Owner->lastEventTime_ = ev->time;
   Enqueue(K::MouseMove, 0, RootPos(ev->x_root, ev->y_root));
   return TRUE;
 }
@@ -818,6 +820,7 @@ void TGtkBackend::ReleaseHeldKeys() {
 
 gboolean TGtkBackend::OnKey(GtkWidget*, GdkEventKey* ev, gpointer data) {
   auto* w = static_cast<TWin*>(data);
+  w->Owner->lastEventTime_ = ev->time;
   w->Owner->Key(*w, ev);
   return TRUE;
 }
@@ -977,6 +980,24 @@ void TGtkBackend::Beep(UINT) { gdk_display_beep(gdk_display_get_default()); }
 bool TGtkBackend::OpenDocument(const String&) {
   // Documents are opened by the shell's own opener under a display.
   return false;
+}
+
+// ---- Drags out to other programs --------------------------------------------------
+
+std::unique_ptr<IOutgoingDrag> TGtkBackend::BeginOutgoingDrag(HWND From,
+                                                              const std::function<TOutgoingOffers()>& Offers) {
+  // The drag's X window: the one it starts over, else any shown window.
+  TWin* w = Find(From);
+  if (!w || !w->Visible)
+    for (auto& [h, other] : wins_)
+      if (other->Visible && !other->Params.Popup) {
+        w = other.get();
+        break;
+      }
+  if (!w || !w->Visible || !GdkWin(*w)) return nullptr;
+  TOutgoingOffers offers = Offers();
+  if (offers.empty()) return nullptr;
+  return MakeGtkOutgoingDrag(*this, GdkWin(*w), std::move(offers));
 }
 
 }  // namespace ui

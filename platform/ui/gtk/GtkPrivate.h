@@ -66,6 +66,7 @@ class TGtkBackend : public IBackend {
   void Beep(UINT Type) override;
   IDialogScript* Dialogs() override { return nullptr; }
   bool OpenDocument(const String& Target) override;
+  std::unique_ptr<IOutgoingDrag> BeginOutgoingDrag(HWND From, const std::function<TOutgoingOffers()>& Offers) override;
 
   // ---- For the back end's units and tests ----
   // The GtkWindow of a back-end window (nullptr when unknown).
@@ -73,6 +74,9 @@ class TGtkBackend : public IBackend {
   GtkIMContext* ImContext(HWND Wnd) const;
   // The back-end window of a GdkWindow (0 when not ours).
   HWND WindowOf(GdkWindow* Window) const;
+  // The time of the last pointer or key event the toolkit delivered (the
+  // X server's clock; GDK_CURRENT_TIME before any).
+  guint32 LastEventTime() const { return lastEventTime_; }
   // A Present whose pixels GTK has not drawn yet.
   bool DrawPending(HWND Wnd) const;
   // The file chooser of TOpenDialog and TSaveDialog (installed as their
@@ -131,11 +135,15 @@ class TGtkBackend : public IBackend {
   GdkCursor* gdkCursor_ = nullptr;
   std::map<HCURSOR, GdkCursor*> cursors_;
   TChooser* chooser_ = nullptr;  // the file chooser up now
+  guint32 lastEventTime_ = GDK_CURRENT_TIME;
 };
 
 // Lets a top-level window take drops of text, files and links from other
 // programs (GtkDrop.cpp).
 void EnableGtkDrops(GtkWidget* Window, HWND Wnd);
+// A drag of the program's own as an X drag source over the X window
+// Source, offering Offers (GtkDragOut.cpp).
+std::unique_ptr<IOutgoingDrag> MakeGtkOutgoingDrag(TGtkBackend& Backend, GdkWindow* Source, TOutgoingOffers Offers);
 // Opens the display through GTK (X11 only, so that popups sit at screen
 // coordinates) under the locale of the program's language (every call
 // applies it), with the settings store in memory when there is no session

@@ -107,6 +107,12 @@ void THeadlessBackend::Reset() {
   beeps_.clear();
   opened_.clear();
   imeCaret_ = {};
+  otherPrograms_ = nullptr;
+}
+
+std::unique_ptr<IOutgoingDrag> THeadlessBackend::BeginOutgoingDrag(HWND From,
+                                                                   const std::function<TOutgoingOffers()>& Offers) {
+  return otherPrograms_ ? otherPrograms_(From, Offers()) : nullptr;
 }
 
 THeadlessBackend* HeadlessBackend() {

@@ -51,6 +51,8 @@ class THeadlessBackend : public IBackend, public IDialogScript {
     opened_.push_back(Target);
     return true;
   }
+  // No other program takes drags, unless a test stands in for them.
+  std::unique_ptr<IOutgoingDrag> BeginOutgoingDrag(HWND From, const std::function<TOutgoingOffers()>& Offers) override;
 
   // IDialogScript.
   bool TakeAnswer(const TDialogRecord& Request, Integer& Result, String& Value) override;
@@ -70,6 +72,10 @@ class THeadlessBackend : public IBackend, public IDialogScript {
   // accepts the window of its innermost modal loop (0 outside modal loops).
   void WhenIdle(std::function<bool(HWND ModalWnd)> Match, std::function<void()> Step);
   std::size_t PendingSteps() const { return steps_.size(); }
+  // Other programs that take the program's drags (tests stand in for them):
+  // each drag asks Maker with the window it starts over and its offers.
+  using TOtherPrograms = std::function<std::unique_ptr<IOutgoingDrag>(HWND From, const TOutgoingOffers& Offers)>;
+  void SetOtherPrograms(TOtherPrograms Maker) { otherPrograms_ = std::move(Maker); }
   // Title, bounds, visibility of a back-end window as the back end knows it.
   struct TWindowInfo {
     TBackendWindowParams Params;
@@ -78,7 +84,8 @@ class THeadlessBackend : public IBackend, public IDialogScript {
     Integer Presents = 0;
   };
   const TWindowInfo* WindowInfo(HWND Wnd) const;
-  // Forgets logs, scripts, steps and the back-end window table.
+  // Forgets logs, scripts, steps, other programs and the back-end window
+  // table.
   void Reset();
 
  private:
@@ -102,6 +109,7 @@ class THeadlessBackend : public IBackend, public IDialogScript {
   std::vector<String> opened_;
   TRect imeCaret_{};
   HCURSOR cursor_ = 0;
+  TOtherPrograms otherPrograms_;
 };
 
 // The headless back end in use, or nullptr under another back end.

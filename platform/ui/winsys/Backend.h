@@ -14,6 +14,9 @@
 //    state, hit testing, double clicks, hooks happen then). A back end's
 //    callbacks may therefore run inside any nested loop of the toolkit.
 //  - WaitForEvents blocks until input may be there or the timeout passed.
+//  - A drag of the program's own that leaves its windows is offered to the
+//    other programs through the back end (IOutgoingDrag); the drag loop
+//    stays the layer's.
 //  - The back end's clock is installed as the process clock (GetTickCount,
 //    Now, GetMessageTime all read it): virtual under headless, real under GTK.
 #pragma once
@@ -22,7 +25,9 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/core/Clock.h"
 #include "platform/core/Object.h"
@@ -117,6 +122,39 @@ class IDialogScript {
   virtual void Log(const TDialogRecord& Record) = 0;
 };
 
+// A drag of the program's own offered to other programs (DoDragDrop asks
+// the back end for one when the data has something they read). All calls
+// come from the drag loop, on the pointer's screen position.
+class IOutgoingDrag {
+ public:
+  virtual ~IOutgoingDrag() = default;
+  // Whether the point is somewhere other than on the program's windows, as
+  // the screen shows it (another program's window stacked over ours
+  // counts as that program's; the desktop counts too).
+  virtual bool Outside(TPoint Pos) = 0;
+  // The pointer is outside at Pos: the program under it hears of the drag
+  // (the one before it, if another, hears it left). Returns the effect
+  // that program last answered, masked with Allowed: none until it
+  // answers, and none over a window that takes no drags. Suggested is the
+  // effect the keys ask for.
+  virtual DWORD Move(TPoint Pos, DWORD Allowed, DWORD Suggested) = 0;
+  // The pointer went back over the program's windows, or the drag was
+  // cancelled: the program under the pointer, if any, hears it left.
+  virtual void Leave() = 0;
+  // The button was released outside: the program under the pointer gets
+  // the drop when the answer the last Move returned took it (it then reads
+  // the data), else it hears the drag left. Ask Finished afterwards.
+  virtual void Drop() = 0;
+  // After Drop: true once the drop is over, with the effect the other
+  // program performed (none when there was no drop, when it refused, or
+  // when it did not answer within the back end's bound).
+  virtual bool Finished(DWORD& Effect) = 0;
+};
+
+// What a drag out of the program offers: the toolkit's target names with
+// their bytes (ExternalDrag.h makes them).
+using TOutgoingOffers = std::vector<std::pair<std::string, std::string>>;
+
 class IBackend {
  public:
   virtual ~IBackend() = default;
@@ -165,6 +203,14 @@ class IBackend {
   virtual IDialogScript* Dialogs() = 0;
   // Opens a target with the desktop's handler ("open" of ShellExecute).
   virtual bool OpenDocument(const String& Target) = 0;
+  // A drag started over the top-level window From that other programs may
+  // take while the pointer is over them; nullptr when there are none to
+  // take it (headless). Offers is asked at most once, before this returns.
+  virtual std::unique_ptr<IOutgoingDrag> BeginOutgoingDrag(HWND From, const std::function<TOutgoingOffers()>& Offers) {
+    (void)From;
+    (void)Offers;
+    return nullptr;
+  }
 };
 
 // The back end in use: made on first use from FERROWICK_UI ("headless",

@@ -284,6 +284,7 @@ bool Cook(const TRawInput& raw, TCooked& out) {
         target = HitWindow(e.Pos, hit);
         client = hit == HTCLIENT;
       }
+      if (e.What == K::MouseMove && !GetCapture()) HoverBars(hit == HTERROR ? 0 : target, hit, e.Pos);
       if (!target || hit == HTERROR) {
         // Over nothing of ours or over a disabled window: only the pointer
         // position and button state change.

@@ -1,8 +1,10 @@
 // Window scroll bars: their state (range, page, position, track position),
-// showing and hiding with the range, painting in the non-client area, and
-// the mouse tracking loop that sends SB_ codes with auto-repeat.
+// showing and hiding with the range, painting in the non-client area, the
+// mouse tracking loop that sends SB_ codes with auto-repeat, and the flat
+// look the common-controls library's flat scroll bar functions give them.
 #include <algorithm>
 
+#include "platform/core/OleStream.h"
 #include "platform/ui/winsys/WindowCore.h"
 
 namespace ui {
@@ -51,25 +53,47 @@ TBarGeometry Geometry(const TRect& r, bool vert, const TBarState& b) {
 
 TBarGeometry Geometry(TWindow* w, int bar) { return Geometry(BarRect(w, bar), bar == SB_VERT, StateOf(w, bar)); }
 
+// How a bar looks: the standard way, or flat (FSB_ modes) with a track
+// colour; Hot is the part under the pointer (raised in the Encarta mode).
+struct TBarLook {
+  int Mode = FSB_REGULAR_MODE;
+  COLORREF Track = CLR_DEFAULT;
+  int Hot = 0;
+};
+
 // One bar over r: arrows (Pressed 1 or 5 drawn pushed), track and thumb.
-void DrawBar(HDC dc, const TRect& r, bool vert, const TBarState& b, bool enabled, int pressed) {
+void DrawBar(HDC dc, const TRect& r, bool vert, const TBarState& b, bool enabled, int pressed, const TBarLook& look) {
   const TBarGeometry g = Geometry(r, vert, b);
   enabled = enabled && BarEnabled(b);
   auto part = [&](int from, int len) -> TRect {
     return vert ? TRect{r.Left, r.Top + from, r.Right, r.Top + from + len}
                 : TRect{r.Left + from, r.Top, r.Left + from + len, r.Bottom};
   };
-  TRect a1 = part(0, g.Arrow), a2 = part(g.Length - g.Arrow, g.Arrow);
-  UINT dis = enabled ? 0 : DFCS_INACTIVE;
-  DrawFrameControl(dc, &a1, DFC_SCROLL,
-                   (vert ? DFCS_SCROLLUP : DFCS_SCROLLLEFT) | dis | (pressed == 1 ? DFCS_PUSHED | DFCS_FLAT : 0));
-  DrawFrameControl(dc, &a2, DFC_SCROLL,
-                   (vert ? DFCS_SCROLLDOWN : DFCS_SCROLLRIGHT) | dis | (pressed == 5 ? DFCS_PUSHED | DFCS_FLAT : 0));
+  // A part is drawn flat in the flat mode, and in the Encarta mode unless
+  // the pointer is over it.
+  auto flat = [&](int which) {
+    return look.Mode == FSB_FLAT_MODE || (look.Mode == FSB_ENCARTA_MODE && look.Hot != which);
+  };
+  auto arrow = [&](int which, TRect a, UINT kind) {
+    UINT state = kind | (enabled ? 0 : DFCS_INACTIVE);
+    if (pressed == which) state |= DFCS_PUSHED | DFCS_FLAT;
+    else if (flat(which)) state |= DFCS_FLAT;
+    DrawFrameControl(dc, &a, DFC_SCROLL, state);
+  };
+  arrow(1, part(0, g.Arrow), vert ? DFCS_SCROLLUP : DFCS_SCROLLLEFT);
+  arrow(5, part(g.Length - g.Arrow, g.Arrow), vert ? DFCS_SCROLLDOWN : DFCS_SCROLLRIGHT);
   TRect track = part(g.TrackStart, g.TrackLength);
-  FillRect(dc, &track, GetSysColorBrush(COLOR_SCROLLBAR));
+  if (look.Track == CLR_DEFAULT) {
+    FillRect(dc, &track, GetSysColorBrush(COLOR_SCROLLBAR));
+  } else {
+    HBRUSH brush = CreateSolidBrush(look.Track & 0xFFFFFF);
+    FillRect(dc, &track, brush);
+    DeleteObject(brush);
+  }
   if (enabled && g.ThumbLength) {
     TRect t = part(g.ThumbStart, g.ThumbLength);
-    DrawEdge(dc, &t, EDGE_RAISED, BF_RECT | BF_MIDDLE);
+    if (flat(3)) DrawEdge(dc, &t, BDR_RAISEDOUTER, BF_RECT | BF_FLAT | BF_MIDDLE);
+    else DrawEdge(dc, &t, EDGE_RAISED, BF_RECT | BF_MIDDLE);
   }
 }
 
@@ -99,6 +123,15 @@ int Code(int part) {
 
 int pressedBar = -1, pressedPart = 0;
 HWND pressedWnd = 0;
+// The part of a bar in the Encarta mode that the pointer is over.
+int hotBar = -1, hotPart = 0;
+HWND hotWnd = 0;
+
+// A window's flat bars, or nullptr (dead window, not initialised).
+TFlatBars* FlatOf(HWND wnd) {
+  TWindow* w = GetAlive(wnd);
+  return w && w->Flat ? &*w->Flat : nullptr;
+}
 
 void SetBarVisible(TWindow* w, int bar, bool show) {
   DWORD bit = bar == SB_HORZ ? WS_HSCROLL : WS_VSCROLL;
@@ -113,27 +146,61 @@ void SetBarVisible(TWindow* w, int bar, bool show) {
 
 bool HasBar(TWindow* w, int bar) { return (w->Style & (bar == SB_HORZ ? WS_HSCROLL : WS_VSCROLL)) != 0; }
 
+int BarThickness(TWindow* w, int bar) {
+  if (w->Flat) return w->Flat->Thickness[bar];
+  return Metric(bar == SB_VERT ? SM_CXVSCROLL : SM_CYHSCROLL);
+}
+
 TRect BarRect(TWindow* w, int bar) {
   const TRect& c = w->Client;
   if (bar == SB_VERT) {
-    int cx = Metric(SM_CXVSCROLL);
+    int cx = BarThickness(w, SB_VERT);
     if (w->ExStyle & WS_EX_LEFTSCROLLBAR) return {c.Left - cx, c.Top, c.Left, c.Bottom};
     return {c.Right, c.Top, c.Right + cx, c.Bottom};
   }
-  return {c.Left, c.Bottom, c.Right, c.Bottom + Metric(SM_CYHSCROLL)};
+  return {c.Left, c.Bottom, c.Right, c.Bottom + BarThickness(w, SB_HORZ)};
 }
 
 void PaintBars(TWindow* w, HDC dc) {
   for (int bar : {SB_VERT, SB_HORZ}) {
     if (!HasBar(w, bar)) continue;
     const bool pressedHere = pressedWnd == w->Handle && pressedBar == bar;
-    DrawBar(dc, BarRect(w, bar), bar == SB_VERT, StateOf(w, bar), w->Enabled(), pressedHere ? pressedPart : 0);
+    TBarLook look;
+    if (w->Flat) {
+      look.Mode = w->Flat->Mode[bar];
+      look.Track = w->Flat->Track[bar];
+      if (hotWnd == w->Handle && hotBar == bar) look.Hot = hotPart;
+    }
+    DrawBar(dc, BarRect(w, bar), bar == SB_VERT, StateOf(w, bar), w->Enabled(), pressedHere ? pressedPart : 0, look);
   }
   if (HasBar(w, SB_VERT) && HasBar(w, SB_HORZ)) {
     TRect v = BarRect(w, SB_VERT), h = BarRect(w, SB_HORZ);
     TRect corner{v.Left, h.Top, v.Right, h.Bottom};
     FillRect(dc, &corner, GetSysColorBrush(COLOR_BTNFACE));
   }
+}
+
+void HoverBars(HWND wnd, int hit, TPoint screen) {
+  int bar = -1, part = 0;
+  TWindow* w = GetAlive(wnd);
+  if (w && w->Flat && (hit == HTVSCROLL || hit == HTHSCROLL)) {
+    bar = hit == HTVSCROLL ? SB_VERT : SB_HORZ;
+    if (w->Flat->Mode[bar] == FSB_ENCARTA_MODE) {
+      const TPoint o = WindowScreenPos(w);
+      part = PartAt(w, bar, {screen.X - o.X, screen.Y - o.Y});
+    }
+  }
+  if (!part) {
+    wnd = 0;
+    bar = -1;
+  }
+  if (wnd == hotWnd && bar == hotBar && part == hotPart) return;
+  const HWND before = hotWnd;
+  hotWnd = wnd;
+  hotBar = bar;
+  hotPart = part;
+  if (TWindow* b = GetAlive(before)) InvalidateFrame(b);
+  if (wnd && wnd != before) InvalidateFrame(w);
 }
 
 LRESULT TrackBar(TWindow* w, int hit, TPoint screenPt) {
@@ -357,5 +424,95 @@ void DrawScrollBar(HDC dc, const RECT& rect, bool vertical, const SCROLLINFO& in
   b.Max = info.nMax;
   b.Page = info.nPage;
   b.Pos = info.nPos;
-  ui::DrawBar(dc, rect, vertical, b, enabled, 0);
+  ui::DrawBar(dc, rect, vertical, b, enabled, 0, ui::TBarLook{});
 }
+
+// ---- Flat scroll bars ----
+
+BOOL InitializeFlatSB(HWND wnd) {
+  TWindow* w = GetAlive(wnd);
+  if (!w) return FALSE;
+  if (!w->Flat) {
+    w->Flat.emplace();
+    w->Flat->Thickness[SB_HORZ] = Metric(SM_CYHSCROLL);
+    w->Flat->Thickness[SB_VERT] = Metric(SM_CXVSCROLL);
+  }
+  return TRUE;
+}
+
+HRESULT UninitializeFlatSB(HWND wnd) {
+  TWindow* w = GetAlive(wnd);
+  if (!w) return E_FAIL;
+  if (!w->Flat) return S_OK;
+  w->Flat.reset();
+  if (hotWnd == wnd) hotWnd = 0;
+  SetWindowPos(wnd, 0, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  return S_OK;
+}
+
+namespace {
+
+// The bar and field a property names (its value range checked by Set).
+struct TFlatProp {
+  UINT Index;
+  int Bar;
+  enum { Mode, Track, Thickness } Field;
+};
+constexpr TFlatProp kFlatProps[] = {
+    {WSB_PROP_VSTYLE, SB_VERT, TFlatProp::Mode},         {WSB_PROP_HSTYLE, SB_HORZ, TFlatProp::Mode},
+    {WSB_PROP_VBKGCOLOR, SB_VERT, TFlatProp::Track},     {WSB_PROP_HBKGCOLOR, SB_HORZ, TFlatProp::Track},
+    {WSB_PROP_CXVSCROLL, SB_VERT, TFlatProp::Thickness}, {WSB_PROP_CYHSCROLL, SB_HORZ, TFlatProp::Thickness},
+};
+
+const TFlatProp* FindFlatProp(UINT index) {
+  for (const TFlatProp& p : kFlatProps)
+    if (p.Index == index) return &p;
+  return nullptr;
+}
+
+constexpr LONG_PTR kMaxThickness = 1000;
+
+}  // namespace
+
+BOOL FlatSB_SetScrollProp(HWND wnd, UINT index, LONG_PTR value, BOOL redraw) {
+  TFlatBars* f = FlatOf(wnd);
+  const TFlatProp* p = FindFlatProp(index);
+  if (!f || !p) return FALSE;
+  switch (p->Field) {
+    case TFlatProp::Mode:
+      if (value != FSB_REGULAR_MODE && value != FSB_FLAT_MODE && value != FSB_ENCARTA_MODE) return FALSE;
+      f->Mode[p->Bar] = static_cast<int>(value);
+      break;
+    case TFlatProp::Track: f->Track[p->Bar] = static_cast<COLORREF>(value); break;
+    case TFlatProp::Thickness:
+      if (value < 0 || value > kMaxThickness) return FALSE;
+      if (f->Thickness[p->Bar] == value) return TRUE;
+      f->Thickness[p->Bar] = static_cast<int>(value);
+      // The client area follows the bar's new size.
+      SetWindowPos(wnd, 0, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+      return TRUE;
+  }
+  if (redraw)
+    if (TWindow* w = GetAlive(wnd)) InvalidateFrame(w);
+  return TRUE;
+}
+
+BOOL FlatSB_GetScrollProp(HWND wnd, int index, int* value) {
+  TFlatBars* f = FlatOf(wnd);
+  const TFlatProp* p = FindFlatProp(static_cast<UINT>(index));
+  if (!f || !p || !value) return FALSE;
+  switch (p->Field) {
+    case TFlatProp::Mode: *value = f->Mode[p->Bar]; break;
+    case TFlatProp::Track: *value = static_cast<int>(f->Track[p->Bar]); break;
+    case TFlatProp::Thickness: *value = f->Thickness[p->Bar]; break;
+  }
+  return TRUE;
+}
+
+BOOL FlatSB_ShowScrollBar(HWND wnd, int bar, BOOL show) { return ShowScrollBar(wnd, bar, show); }
+
+int FlatSB_SetScrollInfo(HWND wnd, int bar, SCROLLINFO* info, BOOL redraw) {
+  return SetScrollInfo(wnd, bar, info, redraw);
+}
+
+BOOL FlatSB_GetScrollInfo(HWND wnd, int bar, SCROLLINFO* info) { return GetScrollInfo(wnd, bar, info); }

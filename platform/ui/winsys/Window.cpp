@@ -209,10 +209,10 @@ TRect DefaultClientRect(TWindow* w, const TRect& windowRect) {
   if (!w->Parent && w->Handle)
     r.Top += menus::LayoutMenuBar(w->Handle, {r.Left - windowRect.Left, r.Top - windowRect.Top}, r.Width());
   if (HasBar(w, SB_VERT)) {
-    if (w->ExStyle & WS_EX_LEFTSCROLLBAR) r.Left += Metric(SM_CXVSCROLL);
-    else r.Right -= Metric(SM_CXVSCROLL);
+    if (w->ExStyle & WS_EX_LEFTSCROLLBAR) r.Left += BarThickness(w, SB_VERT);
+    else r.Right -= BarThickness(w, SB_VERT);
   }
-  if (HasBar(w, SB_HORZ)) r.Bottom -= Metric(SM_CYHSCROLL);
+  if (HasBar(w, SB_HORZ)) r.Bottom -= BarThickness(w, SB_HORZ);
   if (r.Right < r.Left) r.Right = r.Left;
   if (r.Bottom < r.Top) r.Bottom = r.Top;
   return r;

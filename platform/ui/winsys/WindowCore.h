@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/graphics/ImgList.h"
 #include "platform/ui/Windows.h"
 #include "platform/ui/winsys/Backend.h"
 
@@ -30,6 +31,16 @@ struct TBarState {
   int TrackPos = 0;
   bool Tracking = false;
   UINT Arrows = ESB_ENABLE_BOTH;
+};
+
+// A window's bars once the flat scroll bar functions were initialised for
+// it: per bar (index SB_HORZ, SB_VERT) the look (FSB_ mode), the track's
+// colour (CLR_DEFAULT: the system's) and the thickness (the horizontal
+// bar's height, the vertical bar's width).
+struct TFlatBars {
+  int Mode[2] = {FSB_REGULAR_MODE, FSB_REGULAR_MODE};
+  COLORREF Track[2] = {CLR_DEFAULT, CLR_DEFAULT};
+  int Thickness[2] = {0, 0};
 };
 
 struct TWindow {
@@ -76,6 +87,7 @@ struct TWindow {
   DWORD LayeredFlags = 0;
 
   TBarState HBar, VBar;
+  std::optional<TFlatBars> Flat;
   bool Visible() const { return (Style & WS_VISIBLE) != 0; }
   bool Enabled() const { return (Style & WS_DISABLED) == 0; }
 };
@@ -127,14 +139,18 @@ void FlushPresents();
 void MarkPresent(TWindow* root, const TRect& surfaceRect);
 void InstallDcProvider();
 // The window layer's parts in other layers (winsys/SystemHooks.cpp): WM_THEMECHANGED
-// to every window when the theme scheme changes, and the "USER32" built-in
-// module.
+// to every window when the theme scheme changes, and the "USER32" and
+// "COMCTL32" built-in modules.
 void InstallSystemHooks();
 // Scroll bars in the non-client area (ScrollBars.cpp).
 bool HasBar(TWindow* w, int bar);
+int BarThickness(TWindow* w, int bar);  // the vertical bar's width, the horizontal one's height
 TRect BarRect(TWindow* w, int bar);  // window coordinates
 void PaintBars(TWindow* w, HDC windowDc);
 LRESULT TrackBar(TWindow* w, int hit, TPoint screenPt);
+// The pointer moved over a window (0: none of ours) with that hit code:
+// a flat bar in FSB_ENCARTA_MODE shows the part under it raised.
+void HoverBars(HWND wnd, int hit, TPoint screen);
 
 // Queue (Queue.cpp).
 // Calls the newest hook of a kind; true when it ate the message.

@@ -1,7 +1,7 @@
 // What other programs drop: toolkit targets and bytes made into formats,
 // then read as the grid's drop target reads them (texts, rich text, the
-// column, the DROPFILES list), every read within its block; and file lists
-// of any bytes.
+// column, the DROPFILES list), every read within its block; file lists of
+// any bytes; and what a drag of the same data would offer other programs.
 #include <cstring>
 
 #include "gridlib/render/qyrdd.h"
@@ -50,6 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   t->DragEnter(d.get(), 0, POINTL{}, &e);
   e = DROPEFFECT_COPY;
   t->Drop(d.get(), 0, POINTL{}, &e);
+
+  for (const auto& offer : ui::OutgoingDragOffers(d.get())) fuzz::Check(!offer.second.empty());
 
   auto* inspect = Create<TEnumFormats>(d.get());
   inspect->Text();

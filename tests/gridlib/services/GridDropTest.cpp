@@ -1,13 +1,15 @@
 // Drops on the grid: the drop target's life with the OleDropTarget setting
 // and the window, the move hook (refusals, files anywhere, scrolling, the
 // arrows), text drops with inserted rows and row selection, a move of rows
-// within the grid, rich text, links, delimited and workbook files, columns,
-// and the drop source of a drag started in the grid.
+// within the grid, rows dragged out to another program (a stand-in), rich
+// text, links, delimited and workbook files, columns, and the drop source of
+// a drag started in the grid.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
 #include "ServicesFixture.h"
 #include "gridlib/core/VynGridServices.h"
@@ -16,6 +18,7 @@
 #include "platform/core/FileUtils.h"
 #include "platform/core/SysUtils.h"
 #include "platform/graphics/Surface.h"
+#include "tests/support_ui/OtherProgram.h"
 
 namespace {
 
@@ -461,6 +464,13 @@ class GridRowMove : public GridDrop {
   // Drags the selected rows from the cell (0, FromRow) onto the cell
   // (0, ToRow) of the same grid and releases there.
   void moveRows(TFileProbeGrid* g, Integer FromRow, Integer ToRow) {
+    const TPoint to = At(g, 0, ToRow);
+    dragRows(g, FromRow, {[&] { screenMove(to); }, [&] { screenMove(to); }, [&] { screenUp(to); }});
+  }
+  // Starts a drag of the selected rows at the cell (0, FromRow), as a press
+  // there and a move of 5 pixels do, the button held beside the grid; the
+  // steps run in the drag's loop.
+  void dragRows(TFileProbeGrid* g, Integer FromRow, std::vector<std::function<void()>> Steps) {
     const TRect x = g->CellRect(0, FromRow);
     const TPoint at{(x.Left + x.Right) / 2, (x.Top + x.Bottom) / 2};
     const TPoint beside = form->ClientToScreen({450, 10});
@@ -469,8 +479,7 @@ class GridRowMove : public GridDrop {
     g->FSelectionClick = true;
     g->Clickposx = at.X;
     g->Clickposy = at.Y;
-    const TPoint to = At(g, 0, ToRow);
-    whenIdle({[&] { screenMove(to); }, [&] { screenMove(to); }, [&] { screenUp(to); }});
+    whenIdle(std::move(Steps));
     EXPECT_TRUE(g->StartDragAtMove(at.X + 5, at.Y, 0, FromRow, false));
   }
   TFileProbeGrid* rowGrid(bool disjunct) {
@@ -546,6 +555,45 @@ TEST_F(GridRowMove, RowsDroppedOntoThemselvesAreRefusedAndNothingIsLost) {
     moveRows(g, 4, c.to);
     EXPECT_EQ(Column(g, 0), before) << c.insert << " " << c.to;
     EXPECT_FALSE(g->ArwL->Visible()) << c.insert << " " << c.to;
+  }
+}
+
+TEST_F(GridRowMove, RowsDraggedToAnotherProgramGoOnlyWhenItTookAMove) {
+  struct Case {
+    const char* name;
+    DWORD answer, finish;
+    bool escape, removed;
+  };
+  const Case cases[] = {
+      {"a move it took", DROPEFFECT_MOVE, DROPEFFECT_MOVE, false, true},
+      {"a copy", DROPEFFECT_COPY, DROPEFFECT_COPY, false, false},
+      {"a move it refused at the drop", DROPEFFECT_MOVE, DROPEFFECT_NONE, false, false},
+      {"refused during the drag", DROPEFFECT_NONE, DROPEFFECT_NONE, false, false},
+      {"escape", DROPEFFECT_MOVE, DROPEFFECT_MOVE, true, false},
+  };
+  const TPoint out{1200, 100};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TFileProbeGrid* g = rowGrid(false);
+    g->SetSelection(TGridRect{0, 4, 2, 5});
+    auto seen = testsupport::StandInOtherProgram(headless(), c.answer, c.finish);
+    TPoint picture{-1, -1};
+    dragRows(g, 4,
+             {[&] { screenMove(out); },
+              [&] {
+                // The picture of the dragged cells follows the pointer outside.
+                if (g->MoveForm) picture = {g->MoveForm->Left(), g->MoveForm->Top()};
+                screenMove(out);
+              },
+              [&] { c.escape ? key(VK_ESCAPE) : screenUp(out); }});
+    if (c.escape) screenUp(out);
+    EXPECT_EQ(picture, (TPoint{out.X + 4, out.Y + 4}));
+    EXPECT_EQ(g->MoveForm, nullptr);
+    ASSERT_FALSE(seen->Offers.empty());
+    EXPECT_EQ(seen->Offers[0].second, "0,4\t1,4\t2,4\n0,5\t1,5\t2,5");
+    const std::vector<std::string> kept = {"0,0", "0,1", "0,2", "0,3", "0,4", "0,5", "0,6", "0,7"};
+    const std::vector<std::string> removed = {"0,0", "0,1", "0,2", "0,3", "0,6", "0,7"};
+    EXPECT_EQ(Column(g, 0), c.removed ? removed : kept);
   }
 }
 

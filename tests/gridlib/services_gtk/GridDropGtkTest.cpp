@@ -7,7 +7,6 @@
 // FERROWICK_SHOT_DIR).
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -93,20 +92,6 @@ class GridDropGtk : public GtkFixture {
     if (Hovering) Hovering();
     gtktest::FakeLeftButton(false);
   }
-  // With FERROWICK_SHOT_DIR set, what the X server shows around the form
-  // (the arrow windows are windows of their own above it) as Name.png.
-  void saveScreen(const std::string& Name) {
-    const char* dir = std::getenv("FERROWICK_SHOT_DIR");
-    if (!dir) return;
-    pumpUntil([] { return false; }, 5);
-    gdk_display_sync(gdk_display_get_default());
-    const TPoint tl = form->ClientToScreen({0, 0});
-    GdkPixbuf* shot = gdk_pixbuf_get_from_window(gdk_get_default_root_window(), tl.X - 20, tl.Y - 20,
-                                                 form->ClientWidth() + 40, form->ClientHeight() + 40);
-    ASSERT_NE(shot, nullptr);
-    gdk_pixbuf_save(shot, (std::string(dir) + "/" + Name + ".png").c_str(), "png", nullptr, nullptr);
-    g_object_unref(shot);
-  }
   bool ready(testsupport::ChildProgram& p) {
     return pumpWithin([&] { return p.Out().find("ready") != std::string::npos || !p.Running(); }, 20000) &&
            p.Out().find("ready") != std::string::npos;
@@ -122,7 +107,11 @@ TEST_F(GridDropGtk, TextFromAnotherProgramReachesTheTextDropAndTheArrowShowsDuri
   ASSERT_TRUE(ready(source)) << source.Err();
   dragTo(g, 2, 3, [&] {
     pumpUntil([&] { return g->ArwL->Visible(); }, 50);
-    saveScreen("grid-drop-arrow");
+    // Around the form: the arrows are windows of their own above it.
+    pumpUntil([] { return false; }, 5);
+    const TPoint tl = form->ClientToScreen({0, 0});
+    saveScreenArea({tl.X - 20, tl.Y - 20, tl.X + form->ClientWidth() + 20, tl.Y + form->ClientHeight() + 20},
+                   "grid-drop-arrow");
   });
   ASSERT_TRUE(pumpUntil([&] { return seen.Done; })) << source.Out() << source.Err();
   EXPECT_TRUE(seen.ArrowShown);

@@ -10,6 +10,7 @@
 #include "platform/ui/Clipbrd.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/OleDrag.h"
+#include "tests/support_ui/DragSource.h"
 #include "tests/support_ui/ForeignData.h"
 #include "tests/support_ui/UiFixture.h"
 
@@ -63,19 +64,7 @@ class LogTarget : public TInterfacedImpl<IDropTarget, &IID_IDropTarget> {
   }
 };
 
-// A source that follows the left button and Escape.
-class Source : public TInterfacedImpl<IDropSource, &IID_IDropSource> {
- public:
-  std::vector<DWORD> Feedback;
-  HRESULT QueryContinueDrag(BOOL esc, DWORD keys) override {
-    if (esc) return DRAGDROP_S_CANCEL;
-    return (keys & MK_LBUTTON) ? S_OK : DRAGDROP_S_DROP;
-  }
-  HRESULT GiveFeedback(DWORD e) override {
-    Feedback.push_back(e);
-    return DRAGDROP_S_USEDEFAULTCURSORS;
-  }
-};
+using Source = testsupport::TButtonSource;
 
 LRESULT PlainProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProcW(h, m, w, l); }
 
