@@ -185,7 +185,14 @@ void Key(HWND h, TFuzzInput& in) {
   SetKeyboardState(state);
 }
 
+// A paint of twelve months takes a tenth of a second under the sanitizers;
+// a few paints an input find what painting can break, and an input of
+// nothing but paints would otherwise outlast the per-input time limit.
+int PaintsLeft = 0;
+
 void Paint(HWND h) {
+  if (PaintsLeft <= 0) return;
+  --PaintsLeft;
   RECT r{};
   GetClientRect(h, &r);
   HDC dc = CreateRecordingDC(std::max<Integer>(r.Right, 1), std::max<Integer>(r.Bottom, 1), true);
@@ -291,6 +298,7 @@ FERROWICK_FUZZ_TARGET() {
   TForm* form = OwnerForm(ownerOf);
   TOwner& owner = *ownerOf;
   owner.Unexpected.clear();
+  PaintsLeft = 4;
   Application->OnException = TExceptionEvent(&owner, &TOwner::Failed);
   owner.Answer = in.Byte();
   const DWORD styles = in.Byte() & 0xDF;
