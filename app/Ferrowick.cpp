@@ -29,7 +29,7 @@
 #include "gridlib/services/GridServicesInstall.h"
 #include "platform/core/SysUtils.h"
 #include "platform/ui/Forms.h"
-#include "platform/ui/PlatformTexts.h"
+#include "platform/core/PlatformTexts.h"
 #include "source/windows/dialogs/QxDialogs.h"
 #include "source/windows/foundation/Qxintl.h"
 #include "source/windows/grid/QxGrid.h"

@@ -3,7 +3,7 @@
 // text, and running instances.
 #include "AutomationTestSupport.h"
 #include "platform/core/Shell.h"
-#include "platform/ui/PlatformTexts.h"
+#include "platform/core/PlatformTexts.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 // end's chooser) and filter strings.
 #include "MenuTestSupport.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/PlatformTexts.h"
+#include "platform/core/PlatformTexts.h"
 #include "platform/ui/headless/Headless.h"
 
 namespace {
