@@ -21,7 +21,7 @@
 #include "platform/core/Shell.h"
 #include "platform/core/SysUtils.h"
 #include "platform/ui/Clipbrd.h"
-#include "platform/ui/PlatformTexts.h"
+#include "platform/core/PlatformTexts.h"
 #include "platform/ui/Windows.h"
 
 namespace fw::automation {
@@ -79,13 +79,21 @@ void ForgetRunning(const TExcelApp* app) {
   r.erase(std::remove_if(r.begin(), r.end(), [app](const auto& p) { return p.get() == app; }), r.end());
 }
 
-// A saved workbook shown with the desktop's program; when there is none
-// (or it fails) the operator is told where the workbook is instead, as the
-// spreadsheet program would have shown it.
-void ShowWorkbook(const String& FileName) {
-  if (ShellExecute(0, u"open", FileName, String(), String(), SW_SHOWNORMAL) > 32) return;
+void TellNotOpened(const String& FileName) {
   MessageBoxW(0, Format(PlatformText(TPlatformText::WorkbookNotOpened), {FileName}).c_str(),
               PlatformText(TPlatformText::MsgDlgInformation), MB_OK | MB_ICONINFORMATION);
+}
+
+// A saved workbook shown with the desktop's program; when there is none
+// (or it fails) the operator is told where the workbook is instead, as the
+// spreadsheet program would have shown it. The opener is not waited for:
+// its failure is told when it comes, however late.
+void ShowWorkbook(const String& FileName) {
+  const HINSTANCE started =
+      ShellExecuteThen(0, u"open", FileName, String(), String(), SW_SHOWNORMAL, [FileName](HINSTANCE Answer) {
+        if (Answer <= 32) TellNotOpened(FileName);
+      });
+  if (started <= 32) TellNotOpened(FileName);
 }
 
 // The program's hold on an instance: when the last object goes, a visible

@@ -14,6 +14,7 @@
 #include "GtkWindowFixture.h"
 #include "app/FrmSearch.h"
 #include "platform/db/DB.h"
+#include "platform/graphics/Graphics.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
@@ -138,6 +139,111 @@ TEST_F(SearchGtkTest, AChineseKeywordSearchedAndAPickConfirmedListsThatCustomer)
   EXPECT_EQ(listed, std::vector<String>{picked});
   if (std::getenv("FERROWICK_SHOT_DIR")) {
     EXPECT_TRUE(shot);
+  }
+}
+
+// Under GTK, from the X server's pixels: the match kinds' captions are
+// whole at the dialog's size (each caption's ink as tall as the same
+// caption with room to spare, off its button's top and bottom rows), and
+// Escape pressed on the X server with the field list open closes only the
+// list; the next Escape closes the dialog as a cancel.
+TEST_F(SearchGtkTest, RadioCaptionsAreWholeAndEscapeClosesTheOpenListFirst) {
+  auto db = morvektest::CreateBaseDatabase();
+  TFormFerrowick* f = ShowWindow(*db);
+  struct TInk {
+    String Caption;
+    Integer First = -1, Last = -1, Height = 0, Want = 0;
+  };
+  std::vector<TInk> inks;
+  bool closedOnlyTheList = false;
+  Integer chosen = -1, afterEscape = -2;
+  steps_ = {
+      [&] {
+        if (!FormSearchData || !IsWindowVisible(FormSearchData->Handle())) return false;
+        TFormSearchData* d = FormSearchData;
+        gdk_display_sync(gdk_display_get_default());
+        GdkWindow* window = gtk_widget_get_window(ui::GtkBackend()->Widget(d->Handle()));
+        GdkPixbuf* shot =
+            gdk_pixbuf_get_from_window(window, 0, 0, gdk_window_get_width(window), gdk_window_get_height(window));
+        if (!shot) return false;
+        const int stride = gdk_pixbuf_get_rowstride(shot), channels = gdk_pixbuf_get_n_channels(shot);
+        const guchar* px = gdk_pixbuf_get_pixels(shot);
+        auto at = [&](Integer x, Integer y) {
+          const guchar* p = px + y * stride + x * channels;
+          return (p[0] << 16) | (p[1] << 8) | p[2];
+        };
+        const TPoint origin = d->ClientToScreen(TPoint(0, 0));
+        for (Integer i = 0; i < d->RadioGroup1->ButtonCount(); ++i) {
+          TRadioButton* b = d->RadioGroup1->Buttons(i);
+          const TPoint o = b->ClientToScreen(TPoint(0, 0));
+          const Integer left = o.X - origin.X, top = o.Y - origin.Y;
+          TInk ink{b->Caption()};
+          ink.Height = b->Height();
+          const int bg = at(left + b->Width() - 1, top);
+          for (Integer y = 0; y < b->Height(); ++y)
+            for (Integer x = 17; x < b->Width(); ++x)
+              if (at(left + x, top + y) != bg) {
+                if (ink.First < 0) ink.First = y;
+                ink.Last = y;
+                break;
+              }
+          std::unique_ptr<TBitmap> ref(new TBitmap);
+          ref->SetWidth(200);
+          ref->SetHeight(80);
+          ref->Canvas()->Brush()->SetColor(clWhite);
+          ref->Canvas()->FillRect(TRect(0, 0, 200, 80));
+          ref->Canvas()->Font()->Assign(b->Font());
+          ref->Canvas()->TextOut(4, 20, ink.Caption);
+          Integer first = -1, last = -1;
+          for (Integer y = 0; y < 80; ++y)
+            for (Integer x = 0; x < 200; ++x)
+              if (ref->Canvas()->Pixels(x, y) != clWhite) {
+                if (first < 0) first = y;
+                last = y;
+                break;
+              }
+          ink.Want = last - first + 1;
+          inks.push_back(ink);
+        }
+        g_object_unref(shot);
+        chosen = d->ComboBox1->ItemIndex();
+        d->ComboBox1->SetFocus();
+        x_.Key(XK_F4);
+        return true;
+      },
+      [&] {
+        if (!FormSearchData->ComboBox1->DroppedDown()) return false;
+        x_.Key(XK_Down);
+        x_.Key(XK_Escape);
+        return true;
+      },
+      [&] {
+        TFormSearchData* d = FormSearchData;
+        if (d->ComboBox1->DroppedDown()) return false;
+        closedOnlyTheList = IsWindowVisible(d->Handle()) != FALSE;
+        afterEscape = d->ComboBox1->ItemIndex();
+        x_.Key(XK_Escape);
+        return true;
+      },
+  };
+  next_ = 0;
+  const UINT_PTR timer = SetTimer(0, 0, 50, &Tick);
+  MoveTo(f->SpeedButton2);
+  const TPoint button = f->SpeedButton2->ClientToScreen(TPoint(f->SpeedButton2->Width() / 2, f->SpeedButton2->Height() / 2));
+  ASSERT_TRUE(PumpUntil([&] { return Mouse->CursorPos() == button; }));
+  x_.Click();
+  EXPECT_TRUE(PumpUntil([&] { return next_ == steps_.size() && !FormSearchData; }, 1500)) << "stopped at step " << next_;
+  KillTimer(0, timer);
+  steps_.clear();
+  EXPECT_TRUE(closedOnlyTheList);
+  EXPECT_EQ(afterEscape, chosen) << "the selection before the list opened";
+  ASSERT_EQ(inks.size(), 3u);
+  for (const TInk& ink : inks) {
+    SCOPED_TRACE(StringToUtf8(ink.Caption));
+    ASSERT_GE(ink.First, 0) << "nothing drawn";
+    EXPECT_EQ(ink.Last - ink.First + 1, ink.Want);
+    EXPECT_GT(ink.First, 0);
+    EXPECT_LT(ink.Last, ink.Height - 1);
   }
 }
 
