@@ -67,16 +67,6 @@ bool LinkGone(const fb::Error& e) {
   return e.Kind == fb::ErrorKind::LinkLost || e.Kind == fb::ErrorKind::Unreachable;
 }
 
-// Runs f, turning errors of the client layer into TDBXError (those of a
-// connect).
-template <class F>
-auto Dbx(F&& f) -> decltype(f()) {
-  try {
-    return f();
-  } catch (const fb::Error& e) {
-    RaiseDbx(e, true);
-  }
-}
 
 bool IsTrue(const String& v) { return SameText(Trim(v), u"True"); }
 
@@ -257,7 +247,11 @@ void TSQLConnection::DoConnect() {
     login.emplace_back(u"user_name", lp->Values(u"user_name"));
     login.emplace_back(u"password", lp->Values(u"password"));
   }
-  Dbx([&] { im.att.Attach(database, login); });
+  try {
+    im.att.Attach(database, login);
+  } catch (const fb::Error& e) {
+    RaiseDbx(e, true);
+  }
 }
 
 void TSQLConnection::DoDisconnect() {

@@ -173,6 +173,7 @@ TEST_F(SearchGtkTest, RadioCaptionsAreWholeAndEscapeClosesTheOpenListFirst) {
           return (p[0] << 16) | (p[1] << 8) | p[2];
         };
         const TPoint origin = d->ClientToScreen(TPoint(0, 0));
+        inks.clear();
         for (Integer i = 0; i < d->RadioGroup1->ButtonCount(); ++i) {
           TRadioButton* b = d->RadioGroup1->Buttons(i);
           const TPoint o = b->ClientToScreen(TPoint(0, 0));
@@ -206,6 +207,9 @@ TEST_F(SearchGtkTest, RadioCaptionsAreWholeAndEscapeClosesTheOpenListFirst) {
           inks.push_back(ink);
         }
         g_object_unref(shot);
+        // The server shows the dialog's picture a moment after it maps it.
+        for (const TInk& ink : inks)
+          if (ink.First < 0) return false;
         chosen = d->ComboBox1->ItemIndex();
         d->ComboBox1->SetFocus();
         x_.Key(XK_F4);

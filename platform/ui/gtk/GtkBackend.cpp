@@ -686,7 +686,10 @@ void TGtkBackend::SetCursor(HCURSOR cursor) {
 }
 
 void TGtkBackend::ApplyCursor(TWin& w) {
-  if (GdkWindow* g = GdkWin(w)) gdk_window_set_cursor(g, gdkCursor_);
+  GdkWindow* g = GdkWin(w);
+  if (!g) return;
+  gdk_window_set_cursor(g, gdkCursor_);
+  DefineCursorNow(g, gdkCursor_);
 }
 
 // ---- Window manager news ----------------------------------------------------------
