@@ -18,10 +18,10 @@
 #include "platform/automation/workbook/Writer.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/FileUtils.h"
+#include "platform/core/PlatformTexts.h"
 #include "platform/core/Shell.h"
 #include "platform/core/SysUtils.h"
 #include "platform/ui/Clipbrd.h"
-#include "platform/core/PlatformTexts.h"
 #include "platform/ui/Windows.h"
 
 namespace fw::automation {

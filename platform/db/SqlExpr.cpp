@@ -63,10 +63,7 @@ String DbxMessage(const fb::Error& e, bool attaching) {
 }
 
 // An error after which the attachment is of no more use.
-bool LinkGone(const fb::Error& e) {
-  return e.Kind == fb::ErrorKind::LinkLost || e.Kind == fb::ErrorKind::Unreachable;
-}
-
+bool LinkGone(const fb::Error& e) { return e.Kind == fb::ErrorKind::LinkLost || e.Kind == fb::ErrorKind::Unreachable; }
 
 bool IsTrue(const String& v) { return SameText(Trim(v), u"True"); }
 
@@ -398,9 +395,8 @@ std::vector<fb::Value> ParamValues(TParams* params, TComponent* owner) {
 Integer TSQLConnection::Execute(const String& SQL, TParams* Params) {
   if (!Connected()) Open();
   std::vector<fb::Value> values = ParamValues(Params, this);
-  const fb::ResultSet rs = Guard([&] {
-    return impl_->Run([&](fb::Transaction& tr) { return impl_->att.Execute(tr, SQL, values); });
-  });
+  const fb::ResultSet rs =
+      Guard([&] { return impl_->Run([&](fb::Transaction& tr) { return impl_->att.Execute(tr, SQL, values); }); });
   return static_cast<Integer>(std::clamp<Int64>(rs.RowsAffected, 0, std::numeric_limits<Integer>::max()));
 }
 

@@ -75,8 +75,7 @@ TEST_F(BusyCursorTest, LongActionsShowTheHourglassWhileTheyWork) {
          // hand-over files, with its error.
          EXPECT_THROW(w->N1->Click(), EDLLLoadError);
        }},
-      {"條件篩選 then 確定&Y",
-       [&] { return Spy(w->CDS_DataMaster->AfterOpen); },
+      {"條件篩選 then 確定&Y", [&] { return Spy(w->CDS_DataMaster->AfterOpen); },
        [&] {
          whenIdle({[&] {
                      inputs(FormSearchData, u"CORP_NAME", 2, u"公司");

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "CaptionInk.h"
 #include "SearchDialogFixture.h"
 #include "app/FrmFerrowickFields.h"
 #include "app/FrmSearchQuery.h"
@@ -19,7 +20,6 @@
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
-#include "platform/graphics/Graphics.h"
 
 using namespace morvektest;
 
@@ -415,52 +415,29 @@ TEST_F(SearchDialogTest, TheRadioCaptionsAreDrawnWholeAtTheDialogsSize) {
   TFormSearchData* d = open(w);
   struct TInk {
     String Caption;
-    Integer First = -1, Last = -1, Height = 0, Want = 0;
+    TInkRows Drawn, Want;
+    Integer Height = 0;
   };
   std::vector<TInk> inks;
   run(d, {[&] {
-    pump();
-    for (TRadioGroup* group : {d->RadioGroup1, d->RadioGroup2})
-      for (Integer i = 0; i < group->ButtonCount(); ++i) {
-        TRadioButton* b = group->Buttons(i);
-        TInk ink{b->Caption()};
-        ink.Height = b->Height();
-        const COLORREF bg = pixel(b, b->Width() - 1, 0);
-        for (Integer y = 0; y < b->Height(); ++y)
-          for (Integer x = 17; x < b->Width(); ++x)
-            if (pixel(b, x, y) != bg) {
-              if (ink.First < 0) ink.First = y;
-              ink.Last = y;
-              break;
-            }
-        // The caption with room to spare, in the same font.
-        std::unique_ptr<TBitmap> ref(new TBitmap);
-        ref->SetWidth(200);
-        ref->SetHeight(80);
-        ref->Canvas()->Brush()->SetColor(clWhite);
-        ref->Canvas()->FillRect(TRect(0, 0, 200, 80));
-        ref->Canvas()->Font()->Assign(b->Font());
-        ref->Canvas()->TextOut(4, 20, ink.Caption);
-        Integer first = -1, last = -1;
-        for (Integer y = 0; y < 80; ++y)
-          for (Integer x = 0; x < 200; ++x)
-            if (ref->Canvas()->Pixels(x, y) != clWhite) {
-              if (first < 0) first = y;
-              last = y;
-              break;
-            }
-        ink.Want = last - first + 1;
-        inks.push_back(ink);
-      }
-    click(d->BDCMDNOT);
-  }});
+        pump();
+        for (TRadioGroup* group : {d->RadioGroup1, d->RadioGroup2})
+          for (Integer i = 0; i < group->ButtonCount(); ++i) {
+            TRadioButton* b = group->Buttons(i);
+            // Right of the radio's circle.
+            const TInkRows drawn =
+                InkRows(17, b->Width(), b->Height(), [&](Integer x, Integer y) { return pixel(b, x, y); });
+            inks.push_back({b->Caption(), drawn, ReferenceInk(b->Font(), b->Caption()), b->Height()});
+          }
+        click(d->BDCMDNOT);
+      }});
   ASSERT_EQ(inks.size(), 4u);  // 完全, 字首, 其中有; 首要
   for (const TInk& ink : inks) {
     SCOPED_TRACE(Utf8(ink.Caption));
-    ASSERT_GE(ink.First, 0) << "nothing drawn";
-    EXPECT_EQ(ink.Last - ink.First + 1, ink.Want);
-    EXPECT_GT(ink.First, 0);
-    EXPECT_LT(ink.Last, ink.Height - 1);
+    ASSERT_GE(ink.Drawn.First, 0) << "nothing drawn";
+    EXPECT_EQ(ink.Drawn.Height(), ink.Want.Height());
+    EXPECT_GT(ink.Drawn.First, 0);
+    EXPECT_LT(ink.Drawn.Last, ink.Height - 1);
   }
 }
 

@@ -179,8 +179,9 @@ TEST_F(ServerRestartTest, ASaveCutOffKeepsNothingAndTheNextSaveWritesEveryCustom
   answerNext(mrOk, u"MessageDlg");
   click(w->SpeedButton5);
   EXPECT_EQ(LastBox(), u"資料匯入完成..!");
-  EXPECT_EQ(Rows(database_, u"SELECT C.CORP_ID FROM CUSTOMER C JOIN CUSTOMER_ACCOUNTS A ON A.CORP_ID = C.CORP_ID "
-                            u"WHERE C.CORP_ID STARTING 'R' ORDER BY 1"),
+  EXPECT_EQ(Rows(database_,
+                 u"SELECT C.CORP_ID FROM CUSTOMER C JOIN CUSTOMER_ACCOUNTS A ON A.CORP_ID = C.CORP_ID "
+                 u"WHERE C.CORP_ID STARTING 'R' ORDER BY 1"),
             added);
 }
 

@@ -14,7 +14,6 @@
 #include "GtkWindowFixture.h"
 #include "app/FrmSearch.h"
 #include "platform/db/DB.h"
-#include "platform/graphics/Graphics.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
@@ -23,6 +22,7 @@
 #include "source/windows/foundation/Qxintl.h"
 #include "source/windows/grid/QxGrid.h"
 #include "source/windows/grid/Qxdbgrid.h"
+#include "tests/app/CaptionInk.h"
 
 namespace {
 
@@ -52,6 +52,22 @@ class SearchGtkTest : public apptest::GtkWindowFixture {
   void MoveTo(TControl* C) {
     const TPoint p = C->ClientToScreen(TPoint(C->Width() / 2, C->Height() / 2));
     x_.MoveTo(p.X, p.Y);
+  }
+
+  // Clicks "條件篩選" on the X server and runs the steps in the dialog's
+  // modal loop until the last one is done and the dialog gone.
+  void Filter(TFormFerrowick* F) {
+    next_ = 0;
+    const UINT_PTR timer = SetTimer(0, 0, 50, &Tick);
+    MoveTo(F->SpeedButton2);
+    const TPoint button =
+        F->SpeedButton2->ClientToScreen(TPoint(F->SpeedButton2->Width() / 2, F->SpeedButton2->Height() / 2));
+    ASSERT_TRUE(PumpUntil([&] { return Mouse->CursorPos() == button; }));
+    x_.Click();
+    EXPECT_TRUE(PumpUntil([&] { return next_ == steps_.size() && !FormSearchData; }, 1500))
+        << "stopped at step " << next_;
+    KillTimer(0, timer);
+    steps_.clear();
   }
 };
 
@@ -123,15 +139,7 @@ TEST_F(SearchGtkTest, AChineseKeywordSearchedAndAPickConfirmedListsThatCustomer)
         return true;
       },
   };
-  next_ = 0;
-  const UINT_PTR timer = SetTimer(0, 0, 50, &Tick);
-  MoveTo(f->SpeedButton2);
-  const TPoint button = f->SpeedButton2->ClientToScreen(TPoint(f->SpeedButton2->Width() / 2, f->SpeedButton2->Height() / 2));
-  ASSERT_TRUE(PumpUntil([&] { return Mouse->CursorPos() == button; }));
-  x_.Click();
-  EXPECT_TRUE(PumpUntil([&] { return next_ == steps_.size() && !FormSearchData; }, 1500)) << "stopped at step " << next_;
-  KillTimer(0, timer);
-  steps_.clear();
+  Filter(f);
   ASSERT_FALSE(picked.empty());
   std::vector<String> listed;
   for (f->CDS_DataMaster->First(); !f->CDS_DataMaster->Eof(); f->CDS_DataMaster->Next())
@@ -152,7 +160,8 @@ TEST_F(SearchGtkTest, RadioCaptionsAreWholeAndEscapeClosesTheOpenListFirst) {
   TFormFerrowick* f = ShowWindow(*db);
   struct TInk {
     String Caption;
-    Integer First = -1, Last = -1, Height = 0, Want = 0;
+    morvektest::TInkRows Drawn, Want;
+    Integer Height = 0;
   };
   std::vector<TInk> inks;
   bool closedOnlyTheList = false;
@@ -168,48 +177,23 @@ TEST_F(SearchGtkTest, RadioCaptionsAreWholeAndEscapeClosesTheOpenListFirst) {
         if (!shot) return false;
         const int stride = gdk_pixbuf_get_rowstride(shot), channels = gdk_pixbuf_get_n_channels(shot);
         const guchar* px = gdk_pixbuf_get_pixels(shot);
-        auto at = [&](Integer x, Integer y) {
-          const guchar* p = px + y * stride + x * channels;
-          return (p[0] << 16) | (p[1] << 8) | p[2];
-        };
         const TPoint origin = d->ClientToScreen(TPoint(0, 0));
         inks.clear();
         for (Integer i = 0; i < d->RadioGroup1->ButtonCount(); ++i) {
           TRadioButton* b = d->RadioGroup1->Buttons(i);
           const TPoint o = b->ClientToScreen(TPoint(0, 0));
-          const Integer left = o.X - origin.X, top = o.Y - origin.Y;
-          TInk ink{b->Caption()};
-          ink.Height = b->Height();
-          const int bg = at(left + b->Width() - 1, top);
-          for (Integer y = 0; y < b->Height(); ++y)
-            for (Integer x = 17; x < b->Width(); ++x)
-              if (at(left + x, top + y) != bg) {
-                if (ink.First < 0) ink.First = y;
-                ink.Last = y;
-                break;
-              }
-          std::unique_ptr<TBitmap> ref(new TBitmap);
-          ref->SetWidth(200);
-          ref->SetHeight(80);
-          ref->Canvas()->Brush()->SetColor(clWhite);
-          ref->Canvas()->FillRect(TRect(0, 0, 200, 80));
-          ref->Canvas()->Font()->Assign(b->Font());
-          ref->Canvas()->TextOut(4, 20, ink.Caption);
-          Integer first = -1, last = -1;
-          for (Integer y = 0; y < 80; ++y)
-            for (Integer x = 0; x < 200; ++x)
-              if (ref->Canvas()->Pixels(x, y) != clWhite) {
-                if (first < 0) first = y;
-                last = y;
-                break;
-              }
-          ink.Want = last - first + 1;
-          inks.push_back(ink);
+          // Right of the radio's circle, in the window's pixels.
+          const morvektest::TInkRows drawn =
+              morvektest::InkRows(17, b->Width(), b->Height(), [&](Integer x, Integer y) {
+                const guchar* p = px + (o.Y - origin.Y + y) * stride + (o.X - origin.X + x) * channels;
+                return (p[0] << 16) | (p[1] << 8) | p[2];
+              });
+          inks.push_back({b->Caption(), drawn, morvektest::ReferenceInk(b->Font(), b->Caption()), b->Height()});
         }
         g_object_unref(shot);
         // The server shows the dialog's picture a moment after it maps it.
         for (const TInk& ink : inks)
-          if (ink.First < 0) return false;
+          if (ink.Drawn.First < 0) return false;
         chosen = d->ComboBox1->ItemIndex();
         d->ComboBox1->SetFocus();
         x_.Key(XK_F4);
@@ -230,24 +214,15 @@ TEST_F(SearchGtkTest, RadioCaptionsAreWholeAndEscapeClosesTheOpenListFirst) {
         return true;
       },
   };
-  next_ = 0;
-  const UINT_PTR timer = SetTimer(0, 0, 50, &Tick);
-  MoveTo(f->SpeedButton2);
-  const TPoint button = f->SpeedButton2->ClientToScreen(TPoint(f->SpeedButton2->Width() / 2, f->SpeedButton2->Height() / 2));
-  ASSERT_TRUE(PumpUntil([&] { return Mouse->CursorPos() == button; }));
-  x_.Click();
-  EXPECT_TRUE(PumpUntil([&] { return next_ == steps_.size() && !FormSearchData; }, 1500)) << "stopped at step " << next_;
-  KillTimer(0, timer);
-  steps_.clear();
+  Filter(f);
   EXPECT_TRUE(closedOnlyTheList);
   EXPECT_EQ(afterEscape, chosen) << "the selection before the list opened";
   ASSERT_EQ(inks.size(), 3u);
   for (const TInk& ink : inks) {
     SCOPED_TRACE(StringToUtf8(ink.Caption));
-    ASSERT_GE(ink.First, 0) << "nothing drawn";
-    EXPECT_EQ(ink.Last - ink.First + 1, ink.Want);
-    EXPECT_GT(ink.First, 0);
-    EXPECT_LT(ink.Last, ink.Height - 1);
+    EXPECT_EQ(ink.Drawn.Height(), ink.Want.Height());
+    EXPECT_GT(ink.Drawn.First, 0);
+    EXPECT_LT(ink.Drawn.Last, ink.Height - 1);
   }
 }
 

@@ -154,16 +154,13 @@ PrivateServer::PrivateServer() : folder_("ferrowick-fbserver"), port_(FreePort()
   fs::create_directories(folder_.File("tmp"));
   // The security database, made by the embedded engine under the folder's
   // configuration: SYSDBA with the project's password.
-  const std::string script = folder_.Write(
-      "security.sql", "create database '" + folder_.File("security.fdb") + "' user 'SYSDBA';\n" +
-                          "create or alter user SYSDBA password '" + StringToUtf8(Password()) +
-                          "' using plugin Srp;\ncommit;\n");
+  const std::string script =
+      folder_.Write("security.sql", "create database '" + folder_.File("security.fdb") + "' user 'SYSDBA';\n" +
+                                        "create or alter user SYSDBA password '" + StringToUtf8(Password()) +
+                                        "' using plugin Srp;\ncommit;\n");
   const std::string isql = FindProgram({"isql-fb", "isql"}, Firebird::IConfigManager::DIR_BIN);
-  if (RunToEnd({isql, "-q", "-i", script}, {"FIREBIRD=" + folder_.Path(), "FIREBIRD_LOCK=" + folder_.File("lock"),
-                                           "FIREBIRD_TMP=" + folder_.File("tmp")},
-               folder_.File("security.log")) != 0)
-    throw std::runtime_error("the private server's security database cannot be made: " +
-                             folder_.Read("security.log"));
+  if (RunToEnd({isql, "-q", "-i", script}, Environment(), folder_.File("security.log")) != 0)
+    throw std::runtime_error("the private server's security database cannot be made: " + folder_.Read("security.log"));
   Start();
   // A database of the server's own, attached to see that it answers.
   CreateDatabase("probe.fdb");
@@ -191,11 +188,12 @@ String PrivateServer::CreateDatabase(const std::string& FileName) const {
 void PrivateServer::Start() {
   if (Running()) return;
   const std::string server = FindProgram({"firebird", "fbserver"}, Firebird::IConfigManager::DIR_SBIN);
-  pid_ = Launch({server, "-p", std::to_string(port_)},
-                {"FIREBIRD=" + folder_.Path(), "FIREBIRD_LOCK=" + folder_.File("lock"),
-                 "FIREBIRD_TMP=" + folder_.File("tmp")},
-                folder_.File("server.log"));
+  pid_ = Launch({server, "-p", std::to_string(port_)}, Environment(), folder_.File("server.log"));
   WaitUntilAnswering();
+}
+
+std::vector<std::string> PrivateServer::Environment() const {
+  return {"FIREBIRD=" + folder_.Path(), "FIREBIRD_LOCK=" + folder_.File("lock"), "FIREBIRD_TMP=" + folder_.File("tmp")};
 }
 
 void PrivateServer::WaitUntilAnswering() {

@@ -24,6 +24,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/core/System.h"
 #include "tests/support/TempFolder.h"
@@ -55,6 +56,9 @@ class PrivateServer {
   bool Running() const { return pid_ > 0; }
 
  private:
+  // The variables that give the server and its tools the folder's
+  // configuration, lock and temporary files.
+  std::vector<std::string> Environment() const;
   void WaitUntilAnswering();
 
   testsupport::TempFolder folder_;

@@ -535,8 +535,8 @@ void TCustomRadioGroup::ArrangeButtons() {
   // top line when the group shows no caption, else up to the caption.
   Integer needed = 0;
   for (Integer i = 0; i < count; ++i)
-    needed = std::max(needed, ui::CaptionHeight(ui::ControlFont(buttons_[static_cast<std::size_t>(i)]),
-                                                items_->Strings(i)));
+    needed =
+        std::max(needed, ui::CaptionHeight(ui::ControlFont(buttons_[static_cast<std::size_t>(i)]), items_->Strings(i)));
   if (buttonHeight < needed) {
     const Integer highest = Caption().empty() ? band / 2 + 2 : band + 1;
     buttonHeight = needed;

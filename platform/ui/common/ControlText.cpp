@@ -40,7 +40,8 @@ Integer CaptionHeight(HFONT font, const String& caption) {
   HGDIOBJ old = SelectObject(dc, FontOr(font));
   TEXTMETRICW tm;
   GetTextMetricsW(dc, &tm);
-  const Integer h = std::max<Integer>(tm.tmHeight, GetTextLineHeightW(dc, caption.c_str(), static_cast<int>(caption.size())));
+  const Integer h =
+      std::max<Integer>(tm.tmHeight, GetTextLineHeightW(dc, caption.c_str(), static_cast<int>(caption.size())));
   SelectObject(dc, old);
   ReleaseDC(0, dc);
   return h;

@@ -5,10 +5,10 @@
 #include <optional>
 
 #include "platform/core/FileUtils.h"
+#include "platform/core/PlatformTexts.h"
 #include "platform/core/SysUtils.h"
 #include "platform/core/TypInfo.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/core/PlatformTexts.h"
 #include "platform/ui/StdButtons.h"
 #include "platform/ui/common/ControlText.h"
 #include "platform/ui/dialogs/DialogMessageBox.h"

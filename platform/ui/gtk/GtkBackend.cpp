@@ -8,11 +8,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/core/PlatformTexts.h"
 #include "platform/core/SysUtils.h"
+#include "platform/core/Threads.h"
 #include "platform/graphics/Gdi.h"
 #include "platform/graphics/Icons.h"
-#include "platform/core/PlatformTexts.h"
-#include "platform/core/Threads.h"
 #include "platform/ui/gtk/GtkPrivate.h"
 #include "platform/ui/winsys/WindowCore.h"
 

@@ -13,8 +13,7 @@ namespace ui {
 
 void DefineCursorNow(GdkWindow* Window, GdkCursor* Cursor) {
   if (!Window || !GDK_IS_X11_WINDOW(Window)) return;
-  XDefineCursor(GDK_WINDOW_XDISPLAY(Window), GDK_WINDOW_XID(Window),
-                Cursor ? gdk_x11_cursor_get_xcursor(Cursor) : 0);
+  XDefineCursor(GDK_WINDOW_XDISPLAY(Window), GDK_WINDOW_XID(Window), Cursor ? gdk_x11_cursor_get_xcursor(Cursor) : 0);
 }
 
 }  // namespace ui

@@ -7,8 +7,8 @@
 #include <cstdlib>
 
 #include "AutomationTestSupport.h"
-#include "platform/core/Shell.h"
 #include "platform/core/PlatformTexts.h"
+#include "platform/core/Shell.h"
 #include "platform/core/Threads.h"
 #include "tests/support/ScopedEnv.h"
 
@@ -289,8 +289,8 @@ TEST_F(LateBinding, AnOpenersLateFailureStillShowsItsBoxOnce) {
     headless().Reset();
     std::remove(go.c_str());
     std::remove(ended.c_str());
-    bin.Write("xdg-open", "#!/bin/sh\nwhile [ ! -e '" + go + "' ]; do sleep 0.05; done\n: > '" + ended +
-                              "'\nexit " + std::to_string(c.Status) + "\n");
+    bin.Write("xdg-open", "#!/bin/sh\nwhile [ ! -e '" + go + "' ]; do sleep 0.05; done\n: > '" + ended + "'\nexit " +
+                              std::to_string(c.Status) + "\n");
     ::chmod(bin.File("xdg-open").c_str(), 0700);
     // The desktop's own opener, not the headless recorder.
     auto old = SetShellExecuteHandler(nullptr);

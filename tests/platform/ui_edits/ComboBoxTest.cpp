@@ -250,7 +250,9 @@ TEST_F(ComboBoxTest, EscapeClosesAnOpenListOnlyAndPutsItsSelectionBack) {
     void Combo(TObject*, Word& k, TShiftState) { seen.push_back("combo " + std::to_string(k)); }
     void Form(TObject*, Word& k, TShiftState) { seen.push_back("form " + std::to_string(k)); }
     void Cancel(TObject*) { seen.push_back("cancel"); }
-    Integer Count(const std::string& what) const { return static_cast<Integer>(std::count(seen.begin(), seen.end(), what)); }
+    Integer Count(const std::string& what) const {
+      return static_cast<Integer>(std::count(seen.begin(), seen.end(), what));
+    }
   } k;
   form->SetKeyPreview(true);
   form->OnKeyDown = TKeyEvent(&k, &TKeys::Form);

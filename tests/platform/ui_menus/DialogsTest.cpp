@@ -4,8 +4,8 @@
 // (FileName kept on cancel, the default extension, several files, the back
 // end's chooser) and filter strings.
 #include "MenuTestSupport.h"
-#include "platform/ui/Dialogs.h"
 #include "platform/core/PlatformTexts.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/headless/Headless.h"
 
 namespace {
