@@ -147,17 +147,35 @@ void TFormFerrowick::FormCreate(TObject* Sender) {
 
 void TFormFerrowick::FormShow(TObject* Sender) {
   (void)Sender;
-  if (!CheckBox1->Checked()) SpeedButton1Click(SpeedButton1);
+  if (!CheckBox1->Checked()) {
+    ShowBeforeListing();
+    SpeedButton1Click(SpeedButton1);
+  }
   const TCompanyValues company = CompanyValues();
   CDS->Append();
   SetCompanyFields(CDS, company);
   CDS->Post();
 }
 
+// The show handler runs before the window is on the screen, and its first
+// listing connects and brings the database up to date, which can take many
+// seconds: the window is put on the screen first, where it is placed, and
+// painted, so that the operator sees it (its list still empty, under the
+// hourglass) instead of nothing.
+void TFormFerrowick::ShowBeforeListing() {
+  if (!HandleAllocated() || IsWindowVisible(Handle())) return;
+  DoPosition();
+  ShowWindow(Handle(), SW_SHOWNORMAL);
+  Application->ProcessMessages();
+}
+
 // ---- Listing ----------------------------------------------------------------------------------------
 
 void TFormFerrowick::SpeedButton1Click(TObject* Sender) {
   (void)Sender;
+  // The first listing connects and brings the database up to date, which
+  // can take many seconds.
+  TBusyCursor busy;
   CDS_DataMaster->Close();
   CDS_DataMaster->SetCommandText(u"SELECT * FROM CUSTOMER ORDER BY CORP_ID ");
   CDS_DataMaster->Open();

@@ -24,6 +24,7 @@
 //    that first connects), then adds the company row to CDS from the six
 //    corp_* parameters. A database error leaves the handler before the row
 //    is added: the error box shows it, the list stays closed and empty.
+//    The window is on the screen before that first listing starts.
 //  - Every listing replaces the rows: appended and edited rows and marks
 //    are dropped. The seven audit columns are hidden; a field whose display
 //    width is above 40 gets that many pixels, narrower ones keep the grid's
@@ -66,7 +67,9 @@
 //    grid row (update or insert, with CUSTOMER2 and the account row) in one
 //    transaction per row and reports the rows that failed. ProgressBar1
 //    shows each position as it is set; a save is never re-entered.
-//  The hourglass is on during the import, the check and the saves.
+//  The hourglass is on during every listing (the first one connects), the
+//  filter's listing after "確定&Y", the export, the printing, the import,
+//  the check and the saves; the filter's groups of picks move ProgressBar1.
 #pragma once
 
 #include <vector>
@@ -158,6 +161,7 @@ class TFormFerrowick : public TForm {
                              TGridDrawState State);
 
  private:
+  void ShowBeforeListing();
   void PrintWithTemplate(const String& sTemplate);
   void ImportRows();
   void SaveListed();

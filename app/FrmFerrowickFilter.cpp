@@ -13,6 +13,8 @@
 #include "platform/db/DB.h"
 #include "platform/db/DBClient.h"
 #include "platform/db/SqlExpr.h"
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/Forms.h"
 
 namespace ferrowick_window {
 
@@ -78,6 +80,8 @@ void TFormFerrowick::SpeedButton2Click(TObject* Sender) {
   search->sSQLString = u" ORDER BY CORP_ID";
   if (!search->SHOW()) return;
 
+  // Reading many picks and listing them takes seconds.
+  TBusyCursor busy;
   // Both read before the list reopens: reopening the list clears the
   // dialog's picks when its grid shows the list.
   const std::vector<String> codes = TextLines(search->GetMutiValue(u"CORP_ID").AsString());
@@ -132,7 +136,11 @@ void TFormFerrowick::ListManyPicks(const String& Fields, std::vector<String> Cod
     rows->SetSQLConnection(SQLData->SQLConnection());
     rows->SetParamCheck(false);
     TFields* target = CDS_DataMaster->Fields();
+    // The groups as the progress: the first is read, then each other one.
+    ProgressBar1->SetMax(static_cast<Integer>((Codes.size() + kPickGroup - 1) / kPickGroup));
+    ProgressBar1->SetPosition(1);
     for (std::size_t from = kPickGroup; from < Codes.size(); from += kPickGroup) {
+      ProgressBar1->SetPosition(static_cast<Integer>(from / kPickGroup) + 1);
       rows->SetCommandText(group(from));
       rows->Open();
       TFields* source = rows->Fields();

@@ -9,6 +9,7 @@
 #include "platform/core/SysUtils.h"
 #include "platform/db/DBClient.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Forms.h"
 #include "platform/ui/Menus.h"
 
 using namespace ferrowick_window;
@@ -48,6 +49,7 @@ void TFormFerrowick::N3Click(TObject* Sender) {
 }
 
 void TFormFerrowick::PrintWithTemplate(const String& sTemplate) {
+  TBusyCursor busy;
   const TCompanyValues company = CompanyValues();
   CDS->Edit();
   SetCompanyFields(CDS, company);
@@ -56,6 +58,7 @@ void TFormFerrowick::PrintWithTemplate(const String& sTemplate) {
 
   CDS_DataFill->SetData(CDS_DataMaster->Data());
   if (!CDS_DataFill->Active() || CDS_DataFill->IsEmpty()) {
+    busy.Restore();
     MessageDlg(u"條件內無資料!", mtWarning, {mbOK}, 0);
     return;
   }
@@ -88,6 +91,7 @@ void TFormFerrowick::PrintWithTemplate(const String& sTemplate) {
     throw;
   }
   FreeLibrary(library);
+  busy.Restore();
   if (!failure.empty()) throw Exception(u"列印失敗：" + failure);
   if (!unopened.empty())
     MessageDlg(Format(u"標籤已輸出至「%s」，但沒有程式可以開啟它。", {unopened}), mtInformation, {mbOK}, 0);

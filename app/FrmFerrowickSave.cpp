@@ -213,9 +213,11 @@ void WriteSheetRow(TPreparedStatements& Statements, TVynStringGrid* Grid, Intege
 // record's writes. A record that fails is undone alone (its savepoint
 // rolled back) and the walk decides whether to go on; what the records
 // before it wrote stays for Commit. When a record cannot be undone (the
-// connection gone), nothing of the walk can be kept: the transaction is
-// rolled back at once, Lost() answers true and Commit raises. Destroyed
-// without Commit (an unexpected failure), the transaction is rolled back.
+// connection gone: the server undoes the whole transaction), nothing of
+// the walk can be kept: the transaction is rolled back at once, Lost()
+// answers true and Commit raises; nothing connects again meanwhile.
+// Destroyed without Commit (an unexpected failure), the transaction is
+// rolled back.
 class TRecordWalk {
  public:
   TRecordWalk(TSQLConnection* Db, TPreparedStatements& Statements) : db_(Db), statements_(Statements) {
@@ -229,11 +231,17 @@ class TRecordWalk {
   // is undone and the exception passes on.
   template <class F>
   void Record(F&& Writes) {
-    if (lost_) throw Exception(kNothingKept);
+    CheckTransaction();
     statements_.For(kSavepoint)->ExecSQL();
     try {
       Writes();
     } catch (...) {
+      if (!db_->InTransaction()) {
+        // The connection went, and the transaction with it.
+        lost_ = true;
+        lostWhy_ = kTransactionGone;
+        throw;
+      }
       try {
         statements_.For(kUndo)->ExecSQL();
       } catch (...) {
@@ -249,7 +257,7 @@ class TRecordWalk {
 
   // Commits what the walk wrote; raises when nothing could be kept.
   void Commit() {
-    if (lost_) throw Exception(kNothingKept + lostWhy_);
+    CheckTransaction();
     try {
       db_->Commit();
     } catch (...) {
@@ -274,6 +282,17 @@ class TRecordWalk {
   static constexpr const Char* kSavepoint = u"SAVEPOINT SAVE_RECORD";
   static constexpr const Char* kUndo = u"ROLLBACK TO SAVEPOINT SAVE_RECORD";
   static constexpr const Char* kNothingKept = u"本次回存未寫入任何資料：";
+  static constexpr const Char* kTransactionGone = u"連線中斷時，伺服器已取消這次回存的交易。";
+
+  // Raises once nothing of the walk can be kept: a record could not be
+  // undone, or the transaction went with the connection.
+  void CheckTransaction() {
+    if (!lost_ && !db_->InTransaction()) {
+      lost_ = true;
+      lostWhy_ = kTransactionGone;
+    }
+    if (lost_) throw Exception(kNothingKept + lostWhy_);
+  }
 
   void RollBackQuietly() {
     try {

@@ -351,6 +351,8 @@ void TFormSearchData::BTCMDCLRALLClick(TObject* Sender) {
 
 void TFormSearchData::DBGrid1TitleButtonClick(TObject* Sender, String AFieldName) {
   (void)Sender;
+  // A large result is fetched whole and sorted: seconds.
+  TBusyCursor busy;
   TClientDataSet* set = DS->DataSet() == TB ? TB : CDS_Query;
   // The sort covers the whole result, not the packets fetched so far.
   if (set == CDS_Query && CDS_Query->Active()) {

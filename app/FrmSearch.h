@@ -25,7 +25,9 @@
 //  - Column widths follow one rule wherever they are set: the field's
 //    default display width divided by 3, so repeating it changes nothing.
 //  - A failing search leaves CDS_Query as it was (its statement and rows);
-//    the error reaches the error box.
+//    the error reaches the error box. When the link to the server was lost
+//    the rows are gone with the connection: CDS_Query keeps its statement,
+//    closed, and the next search connects again.
 //  - The last condition is remembered per table in Search.ini in the
 //    program folder (Combo, Radio, Edit). A file that cannot be read or
 //    written is reported in the error box; the dialog opens and closes all

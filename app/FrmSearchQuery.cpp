@@ -8,8 +8,10 @@
 #include "platform/core/SysUtils.h"
 #include "platform/db/DB.h"
 #include "platform/db/DBClient.h"
+#include "platform/db/SqlExpr.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
 #include "source/windows/grid/Qxdbgrid.h"
 
@@ -80,6 +82,7 @@ void TFormSearchData::SpeedButton3Click(TObject* Sender) {
 
 void TFormSearchData::SpeedButton1Click(TObject* Sender) {
   (void)Sender;
+  TBusyCursor busy;
   SearchEdit1->SetDataField(String());
   if (CDS_SQL->IsEmpty()) SpeedButton3Click(SpeedButton3);
   if (sSelectField.empty()) sSelectField = u" * ";
@@ -107,7 +110,10 @@ void TFormSearchData::SpeedButton1Click(TObject* Sender) {
     CDS_Query->Open();
   } catch (...) {
     CDS_Query->SetCommandText(previousText);
-    if (wasOpen) {
+    // A lost link closed the connection: the rows cannot be read again,
+    // and nothing connects behind the operator's back.
+    TSQLConnection* db = SQLDataSet1->SQLConnection();
+    if (wasOpen && db && db->Connected()) {
       try {
         CDS_Query->Open();
       } catch (...) {
@@ -122,6 +128,7 @@ void TFormSearchData::SpeedButton1Click(TObject* Sender) {
     // record now shown.
     ShowStock();
   } else {
+    busy.Restore();
     ShowMessage(u"找不到該條件資料!");
   }
   ApplyTitles();

@@ -275,7 +275,10 @@ void TVynStringGrid::HideRowList(TIntList* RowList) {
 void TVynStringGrid::UnHideRow(Integer Rowindex) {
   std::vector<TGridItem*> items = HiddenItemsIn(Rowindex, Rowindex);
   if (items.empty()) return;
-  items.resize(1);
+  // The row's first hidden item alone comes back (erased down to it rather
+  // than resized, which would build a growing path the compiler then warns
+  // about).
+  items.erase(items.begin() + 1, items.end());
   ShowItems(items);
   for (Integer i = 0; i < FControlList->Count(); ++i)
     if (TControlItem* c = FControlList->GetItem(i); c->Y == Rowindex && c->Control) c->Control->SetVisible(true);

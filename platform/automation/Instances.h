@@ -21,13 +21,14 @@
 #include "platform/automation/AutoObject.h"
 #include "platform/automation/Automation.h"
 #include "platform/core/OleErrors.h"
-#include "platform/ui/PlatformTexts.h"
+#include "platform/core/PlatformTexts.h"
 
 namespace fw::automation {
 
-// Shows a saved file with the desktop's program; when there is none (or it
-// fails) a message box (NotOpened, with "%s" for the file) names the file
-// instead, as the office program would have shown it.
+// Shows a saved file with the desktop's program; when there is none, or it
+// fails (however late: the opener is not waited for), a message box
+// (NotOpened, with "%s" for the file) names the file instead, as the office
+// program would have shown it.
 void ShowSavedFile(const String& FileName, TPlatformText NotOpened);
 
 template <class TApp>

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "platform/core/FileUtils.h"
+#include "platform/core/Threads.h"
 
 extern char** environ;
 
@@ -54,23 +55,17 @@ std::optional<int> WaitForChild(pid_t pid, std::optional<Cardinal> limitMs) {
   return std::nullopt;
 }
 
-}  // namespace
-
-HINSTANCE ShellExecute(HWND Wnd, const String& Operation, const String& File, const String& Parameters,
-                       const String& Directory, Integer ShowCmd) {
-  if (File.empty()) return SE_ERR_FNF;
-  if (File[0] == u'-') return SE_ERR_ACCESSDENIED;
-  if (!Operation.empty() && !SameAscii(Operation, u"open") && !SameAscii(Operation, u"explore")) return SE_ERR_NOASSOC;
-  TShellExecuteRequest r{Wnd, Operation, File, Parameters, Directory, ShowCmd};
-  TShellExecuteHandler h;
-  {
-    std::lock_guard lock(handlerMutex);
-    h = customHandler;
-  }
-  return h ? h(r) : RunDesktopOpener(File, Directory, kOpenerAnswerMs);
+// The opener's answer from how it ended.
+HINSTANCE AnswerOf(int status) {
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return 42;
+  // xdg-open's status 2: the file does not exist.
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 2) return SE_ERR_FNF;
+  return SE_ERR_NOASSOC;
 }
 
-HINSTANCE RunDesktopOpener(const String& Target, const String& Directory, std::optional<Cardinal> LimitMs) {
+// Starts the desktop's opener on Target: 0 with its process in Pid, or the
+// failure to start it.
+HINSTANCE StartOpener(const String& Target, const String& Directory, pid_t& Pid) {
   std::string program = "xdg-open";
   std::string target = StringToUtf8(Target);
   char* argv[] = {program.data(), target.data(), nullptr};
@@ -82,24 +77,65 @@ HINSTANCE RunDesktopOpener(const String& Target, const String& Directory, std::o
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  int rc = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv, environ);
+  Pid = 0;
+  int rc = posix_spawnp(&Pid, program.c_str(), &actions, nullptr, argv, environ);
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) return rc == ENOENT ? SE_ERR_NOASSOC : (rc == ENOMEM ? SE_ERR_OOM : SE_ERR_ACCESSDENIED);
+  return 0;
+}
+
+// Waits in the background for the opener to end (which reaps it) and
+// queues its answer for the main thread.
+void AwaitInBackground(pid_t pid, TShellAnswer answer) {
+  std::thread([pid, answer = std::move(answer)]() mutable {
+    int status = 0;
+    pid_t done;
+    while ((done = ::waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
+    }
+    if (!answer) return;
+    const HINSTANCE result = done == pid ? AnswerOf(status) : SE_ERR_NOASSOC;
+    TThread::Queue(nullptr, [answer = std::move(answer), result] { answer(result); });
+  }).detach();
+}
+
+}  // namespace
+
+HINSTANCE ShellExecuteThen(HWND Wnd, const String& Operation, const String& File, const String& Parameters,
+                           const String& Directory, Integer ShowCmd, TShellAnswer Answer) {
+  if (File.empty()) return SE_ERR_FNF;
+  if (File[0] == u'-') return SE_ERR_ACCESSDENIED;
+  if (!Operation.empty() && !SameAscii(Operation, u"open") && !SameAscii(Operation, u"explore")) return SE_ERR_NOASSOC;
+  TShellExecuteRequest r{Wnd, Operation, File, Parameters, Directory, ShowCmd};
+  TShellExecuteHandler h;
+  {
+    std::lock_guard lock(handlerMutex);
+    h = customHandler;
+  }
+  if (h) {
+    const HINSTANCE result = h(r);
+    if (result > 32 && Answer) TThread::Queue(nullptr, [Answer, result] { Answer(result); });
+    return result;
+  }
+  pid_t pid = 0;
+  if (const HINSTANCE failed = StartOpener(File, Directory, pid)) return failed;
+  AwaitInBackground(pid, std::move(Answer));
+  return 42;
+}
+
+HINSTANCE ShellExecute(HWND Wnd, const String& Operation, const String& File, const String& Parameters,
+                       const String& Directory, Integer ShowCmd) {
+  return ShellExecuteThen(Wnd, Operation, File, Parameters, Directory, ShowCmd, nullptr);
+}
+
+HINSTANCE RunDesktopOpener(const String& Target, const String& Directory, std::optional<Cardinal> LimitMs) {
+  pid_t pid = 0;
+  if (const HINSTANCE failed = StartOpener(Target, Directory, pid)) return failed;
   const std::optional<int> status = WaitForChild(pid, LimitMs);
   if (!status) {
-    if (LimitMs)
-      std::thread([pid] {
-        int ignored = 0;
-        while (::waitpid(pid, &ignored, 0) < 0 && errno == EINTR) {
-        }
-      }).detach();
+    if (LimitMs) AwaitInBackground(pid, nullptr);
     return 42;
   }
-  if (WIFEXITED(*status) && WEXITSTATUS(*status) == 0) return 42;
-  // xdg-open's status 2: the file does not exist.
-  if (WIFEXITED(*status) && WEXITSTATUS(*status) == 2) return SE_ERR_FNF;
-  return SE_ERR_NOASSOC;
+  return AnswerOf(*status);
 }
 
 bool DesktopDisplayAvailable() {

@@ -34,22 +34,35 @@ struct TShellExecuteRequest {
 };
 
 // Opens File with the verb "open" (or no verb) or "explore": the desktop
-// opener is run on File (RunDesktopOpener) and given kOpenerAnswerMs to
-// answer. Parameters are not passed on. A File that is empty gives
+// opener is started on File and not waited for (a loaded desktop may take
+// seconds to answer, a bare one runs the viewer itself until it is
+// closed). Parameters are not passed on. A File that is empty gives
 // SE_ERR_FNF; one starting with '-' (it would read as an option)
-// SE_ERR_ACCESSDENIED; another verb SE_ERR_NOASSOC. Success returns a value
-// above 32.
+// SE_ERR_ACCESSDENIED; another verb SE_ERR_NOASSOC; an opener that cannot
+// be started what RunDesktopOpener says of that. Started, it returns a
+// value above 32; what the opener later finds is not known here (see
+// ShellExecuteThen).
 HINSTANCE ShellExecute(HWND Wnd, const String& Operation, const String& File, const String& Parameters,
                        const String& Directory, Integer ShowCmd);
+
+// What the opener answered once it ended: above 32 it opened the target,
+// else the failure RunDesktopOpener names.
+using TShellAnswer = std::function<void(HINSTANCE Result)>;
+
+// ShellExecute, and the opener's answer handed to Answer when the opener
+// has ended, however long that takes: once, in the main thread, through
+// the main-thread queue (TThread::Queue), which the window layer's idle
+// loop runs. A request refused before the start (the checks above, no
+// opener) returns its failure and Answer is not called. A handler set with
+// SetShellExecuteHandler decides at once: a failure it returns counts as a
+// refusal before the start, a success is returned and given to Answer.
+HINSTANCE ShellExecuteThen(HWND Wnd, const String& Operation, const String& File, const String& Parameters,
+                           const String& Directory, Integer ShowCmd, TShellAnswer Answer);
 
 // Whether the desktop has a display to show an opened document on: the
 // window layer's rule, a display unless FERROWICK_UI is "headless" or
 // DISPLAY is unset or empty.
 bool DesktopDisplayAvailable();
-
-// How long ShellExecute waits for the opener to say it cannot open a file
-// (an opener with nothing to open it with ends within a second).
-constexpr Cardinal kOpenerAnswerMs = 3000;
 
 // Starts the desktop's opener (xdg-open) with Target as its one argument,
 // without a shell, in Directory when one is given, with its input and

@@ -26,9 +26,11 @@ struct SyncState {
   std::deque<std::shared_ptr<SyncEntry>> queue;
   std::function<void()> wake;
 };
+// Never destroyed: a thread that outlives the program's end (a detached
+// waiter) may still queue a call while static objects go.
 SyncState& Sync() {
-  static SyncState s;
-  return s;
+  static SyncState* s = new SyncState;
+  return *s;
 }
 
 Cardinal CurrentTid() { return static_cast<Cardinal>(::syscall(SYS_gettid)); }

@@ -11,6 +11,7 @@
 #include <optional>
 #include <unordered_map>
 
+#include "platform/core/PlatformTexts.h"
 #include "platform/core/StringList.h"
 #include "platform/core/SysUtils.h"
 #include "platform/core/TypInfo.h"
@@ -31,17 +32,38 @@ constexpr const char16_t* SCommandTypeNotSupported = u"Command type not supporte
 constexpr const char16_t* SChangedByAfterConnect =
     u"Cannot %s: the connection's AfterConnect handler changed this data set meanwhile";
 
-[[noreturn]] void RaiseDbx(const fb::Error& e) { throw TDBXError(e.Message, e.SqlCode, e.GdsCode); }
-
-// Runs f, turning errors of the client layer into TDBXError.
-template <class F>
-auto Dbx(F&& f) -> decltype(f()) {
-  try {
-    return f();
-  } catch (const fb::Error& e) {
-    RaiseDbx(e);
+// The operator's text of an error of the client layer: a first line in the
+// program's language saying what happened and what to do, then the
+// server's own text, kept for support. Attaching: the error of a connect.
+String DbxMessage(const fb::Error& e, bool attaching) {
+  TPlatformText first = TPlatformText::DbStatementFailed;
+  switch (e.Kind) {
+    case fb::ErrorKind::LoginRefused:
+      if (attaching) first = TPlatformText::DbLoginRefused;
+      break;
+    case fb::ErrorKind::CannotOpen:
+      if (attaching) first = TPlatformText::DbCannotOpen;
+      break;
+    case fb::ErrorKind::Unreachable:
+      first = attaching ? TPlatformText::DbServerUnreachable : TPlatformText::DbConnectionLost;
+      break;
+    case fb::ErrorKind::LinkLost:
+      // At a connect: the database is shut down, or the server went away
+      // while it answered.
+      first = attaching ? TPlatformText::DbCannotOpen : TPlatformText::DbConnectionLost;
+      break;
+    case fb::ErrorKind::Other: break;
   }
+  const String line = PlatformText(first);
+  return line.empty() ? e.Message : line + u"\r\n" + e.Message;
 }
+
+[[noreturn]] void RaiseDbx(const fb::Error& e, bool attaching = false) {
+  throw TDBXError(DbxMessage(e, attaching), e.SqlCode, e.GdsCode);
+}
+
+// An error after which the attachment is of no more use.
+bool LinkGone(const fb::Error& e) { return e.Kind == fb::ErrorKind::LinkLost || e.Kind == fb::ErrorKind::Unreachable; }
 
 bool IsTrue(const String& v) { return SameText(Trim(v), u"True"); }
 
@@ -222,7 +244,11 @@ void TSQLConnection::DoConnect() {
     login.emplace_back(u"user_name", lp->Values(u"user_name"));
     login.emplace_back(u"password", lp->Values(u"password"));
   }
-  Dbx([&] { im.att.Attach(database, login); });
+  try {
+    im.att.Attach(database, login);
+  } catch (const fb::Error& e) {
+    RaiseDbx(e, true);
+  }
 }
 
 void TSQLConnection::DoDisconnect() {
@@ -237,7 +263,49 @@ void TSQLConnection::DoDisconnect() {
   TImpl& im = *impl_;
   im.explicitTr = fb::Transaction();  // rolls back what was not committed
   im.retained = fb::Transaction();
-  Dbx([&] { im.att.Detach(); });
+  try {
+    im.att.Detach();
+  } catch (const fb::Error& e) {
+    // A link that is gone leaves nothing to close: the attachment is let go.
+    if (!LinkGone(e)) RaiseDbx(e);
+  }
+}
+
+template <class F>
+auto TSQLConnection::Guard(F&& Work) -> decltype(Work()) {
+  try {
+    return Work();
+  } catch (const fb::Error& e) {
+    if (LinkGone(e) && Connected()) DropLostLink();
+    RaiseDbx(e);
+  }
+}
+
+void TSQLConnection::DropLostLink() noexcept {
+  auto quietly = [](auto&& f) {
+    try {
+      f();
+    } catch (...) {
+    }
+  };
+  quietly([&] {
+    if (BeforeDisconnect) BeforeDisconnect(this);
+  });
+  // The sets close as at a disconnect, except one still opening: it is the
+  // one that failed, and its open ends with the error.
+  std::vector<TDataSet*> sets;
+  for (Integer i = 0; i < DataSetCount(); ++i) sets.push_back(DataSets(i));
+  for (TDataSet* ds : sets) {
+    if (ds->Active() && ds->State() != TDataSetState::dsOpening) quietly([&] { ds->Close(); });
+    if (auto* s = DynCast<TCustomSQLDataSet>(ds)) quietly([&] { s->Unprepare(); });
+  }
+  TImpl& im = *impl_;
+  quietly([&] { im.explicitTr = fb::Transaction(); });
+  quietly([&] { im.retained = fb::Transaction(); });
+  quietly([&] { im.att.Detach(); });
+  quietly([&] {
+    if (AfterDisconnect) AfterDisconnect(this);
+  });
 }
 
 bool TSQLConnection::InTransaction() const { return impl_->explicitTr.Active(); }
@@ -246,7 +314,7 @@ void TSQLConnection::StartTransaction(const TTransactionDesc& TransDesc) {
   if (!Connected()) Open();
   TImpl& im = *impl_;
   if (im.explicitTr.Active()) DatabaseError(SActiveTransaction, this);
-  Dbx([&] {
+  Guard([&] {
     if (im.retained.Active()) im.retained.Commit();  // holds no uncommitted work
     im.explicitTr = im.att.StartTransaction(im.OptionsFor(TransDesc));
   });
@@ -263,7 +331,7 @@ void TSQLConnection::Commit(const TTransactionDesc&) { Commit(); }
 void TSQLConnection::Commit() {
   TImpl& im = *impl_;
   if (!im.explicitTr.Active()) DatabaseError(SNoActiveTransaction, this);
-  Dbx([&] {
+  Guard([&] {
     if (im.commitRetain) {
       im.explicitTr.CommitRetaining();
       im.retained = std::move(im.explicitTr);
@@ -278,7 +346,7 @@ void TSQLConnection::Rollback(const TTransactionDesc&) { Rollback(); }
 void TSQLConnection::Rollback() {
   TImpl& im = *impl_;
   if (!im.explicitTr.Active()) DatabaseError(SNoActiveTransaction, this);
-  Dbx([&] { im.explicitTr.Rollback(); });
+  Guard([&] { im.explicitTr.Rollback(); });
 }
 
 namespace {
@@ -327,9 +395,8 @@ std::vector<fb::Value> ParamValues(TParams* params, TComponent* owner) {
 Integer TSQLConnection::Execute(const String& SQL, TParams* Params) {
   if (!Connected()) Open();
   std::vector<fb::Value> values = ParamValues(Params, this);
-  const fb::ResultSet rs = Dbx([&] {
-    return impl_->Run([&](fb::Transaction& tr) { return impl_->att.Execute(tr, SQL, values); });
-  });
+  const fb::ResultSet rs =
+      Guard([&] { return impl_->Run([&](fb::Transaction& tr) { return impl_->att.Execute(tr, SQL, values); }); });
   return static_cast<Integer>(std::clamp<Int64>(rs.RowsAffected, 0, std::numeric_limits<Integer>::max()));
 }
 
@@ -811,7 +878,7 @@ void TCustomSQLDataSet::SetPrepared(bool Value) {
   ScanText();
   if (Trim(impl_->scan.Sql).empty()) DatabaseError(SEmptySQLStatement, this);
   auto& ci = *connection_->impl_;
-  Dbx([&] {
+  connection_->Guard([&] {
     ci.Run([&](fb::Transaction& tr) {
       impl_->stmt = std::make_unique<fb::Statement>(ci.att, tr, impl_->scan.Sql);
       return 0;
@@ -873,7 +940,7 @@ Integer TCustomSQLDataSet::ExecSQL(bool ExecDirect) {
   auto& ci = *connection_->impl_;
   std::unique_ptr<fb::Statement> none;
   std::unique_ptr<fb::Statement>& kept = ExecDirect ? none : impl_->stmt;
-  const Int64 n = Dbx([&] {
+  const Int64 n = connection_->Guard([&] {
     return ci.Run([&](fb::Transaction& tr) {
       StatementFor st(kept, ci.att, tr, sql);
       return st->Execute(tr, values).RowsAffected;
@@ -895,7 +962,7 @@ void TCustomSQLDataSet::InternalOpen() {
   fit.trimChar = ci.trimChar;
   fit.blobLimitKB = maxBlobSize_ == 0 ? ci.blobSizeKB : maxBlobSize_;
   try {
-    Dbx([&] {
+    connection_->Guard([&] {
       ci.Run([&](fb::Transaction& tr) {
         StatementFor st(impl_->stmt, ci.att, tr, impl_->scan.Sql);
         // Checked before running, so that a statement without a result
@@ -936,7 +1003,7 @@ void TCustomSQLDataSet::InternalInitFieldDefs() {
   ScanText();
   if (Trim(impl_->scan.Sql).empty()) DatabaseError(SEmptySQLStatement, this);
   auto& ci = *connection_->impl_;
-  impl_->columns = Dbx([&] {
+  impl_->columns = connection_->Guard([&] {
     return ci.Run([&](fb::Transaction& tr) {
       StatementFor st(impl_->stmt, ci.att, tr, impl_->scan.Sql);
       return st->Columns();
@@ -1074,7 +1141,7 @@ String TCustomSQLDataSet::PSGetKeyFields() {
   const String table = PSGetTableName();
   if (table.empty() || !connection_ || !connection_->Connected()) return String();
   auto& ci = *connection_->impl_;
-  const fb::ResultSet rs = Dbx([&] {
+  const fb::ResultSet rs = connection_->Guard([&] {
     return ci.Run([&](fb::Transaction& tr) {
       return ci.att.Execute(tr,
                             u"select s.RDB$FIELD_NAME from RDB$RELATION_CONSTRAINTS c "

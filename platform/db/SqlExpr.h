@@ -26,6 +26,16 @@
 // A failed attach raises TDBXError and leaves the connection closed, so the
 // next action tries again.
 //
+// A lost link. An error that says the link to the server is gone (read or
+// write errors on it, the server shut down or ended the attachment, no
+// answer at its address) closes the connection before the error reaches
+// the caller: its data sets close (their rows go), statements kept
+// prepared are freed, the explicit or kept transaction is dropped (the
+// server undoes its work), the disconnect events run. Nothing is retried:
+// the call that met the error fails, and the next Open, ExecSQL, Execute or
+// StartTransaction connects again, AfterConnect included, as on any new
+// connection.
+//
 // Transactions. Outside StartTransaction/Commit/Rollback every statement
 // (DDL included) runs in a transaction of its own, committed when it
 // succeeds and rolled back when it fails. Inside an explicit transaction,
@@ -59,8 +69,13 @@
 // many characters); text BLOB TWideMemoField; other BLOB TBlobField; CHAR
 // and VARCHAR in OCTETS TBytesField and TVarBytesField.
 //
-// Errors from the server raise TDBXError with the server's text, SQLCODE
-// and error code.
+// Errors from the server raise TDBXError with SQLCODE and error code and a
+// Message of two parts: a first line in the program's language (the
+// platform's texts, PlatformTexts.h) saying what happened and what to do,
+// then the server's own text. Connection errors (lost link, no server at
+// the address, a database that cannot be opened, a refused login) have a
+// line each; other errors the line of a refused statement, which is empty
+// in English, so that their Message is the server's text alone.
 #pragma once
 
 #include <functional>
@@ -190,6 +205,16 @@ class TSQLConnection : public TCustomConnection {
  private:
   friend class TCustomSQLDataSet;
   struct TImpl;
+  // Runs Work on the attachment, turning the client layer's errors into
+  // TDBXError; an error that says the link is gone closes the connection
+  // first (DropLostLink).
+  template <class F>
+  auto Guard(F&& Work) -> decltype(Work());
+  // The link to the server is gone: the data sets close (one that is
+  // opening fails on its own), kept statements and open transactions are
+  // let go (the server undoes what was not committed) and the connection
+  // closes with its disconnect events. Nothing raises.
+  void DropLostLink() noexcept;
   std::unique_ptr<TImpl> impl_;
   TStringList* params_ = nullptr;
   String connectionName_, driverName_, getDriverFunc_, libraryName_, vendorLib_;

@@ -6,6 +6,7 @@
 #include "platform/core/FileUtils.h"
 #include "platform/core/SysRoutines.h"
 #include "platform/core/SysUtils.h"
+#include "platform/core/Threads.h"
 #include "platform/graphics/GdiText.h"
 #include "platform/ui/ActnList.h"
 #include "platform/ui/Forms.h"
@@ -215,6 +216,10 @@ bool TApplication::DoIdle() {
   try {
     if (OnIdle) OnIdle(this, done);
     if (done) DoActionIdle();
+    // What other threads queued for the main thread runs here, in the main
+    // loop or a modal one; having run something, the loop looks again
+    // before it waits.
+    if (CheckSynchronize()) done = false;
   } catch (const ui::EUiTestError&) {
     throw;
   } catch (...) {

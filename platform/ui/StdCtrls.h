@@ -338,6 +338,10 @@ class TCustomComboBox : public TWinControl {
   void CNDrawItem(TMessage& Message);
   void CNMeasureItem(TMessage& Message);
   void CMFontChanged(TMessage& Message);
+  // Escape while the list is open closes the list, its selection put back,
+  // and goes no further: not to OnKeyDown, the form's key preview or its
+  // dialog keys (a second Escape does).
+  void WMKeyDown(TWMKey& Message);
 
   friend LRESULT ComboEditHook(HWND, UINT, WPARAM, LPARAM);
   TStrings* items_ = nullptr;  // with what it keeps while there is no window

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "MainWindowFixture.h"
+#include "platform/core/PlatformTexts.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/PlatformTexts.h"
 #include "platform/ui/headless/Headless.h"
 #include "platform/ui/winsys/Backend.h"
 

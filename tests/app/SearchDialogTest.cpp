@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "CaptionInk.h"
 #include "SearchDialogFixture.h"
 #include "app/FrmFerrowickFields.h"
 #include "app/FrmSearchQuery.h"
@@ -18,6 +19,7 @@
 #include "platform/dbctrls/DBGrids.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/ExtCtrls.h"
 
 using namespace morvektest;
 
@@ -402,6 +404,75 @@ TEST_F(SearchDialogTest, ShowAnswersHowTheDialogWasClosed) {
     EXPECT_EQ(FormSearchData, nullptr);
     EXPECT_EQ(w->DS_Search->DataSet(), w->CDS_DataMaster);
   }
+}
+
+// The match kinds and the joins are drawn whole at the dialog's size: each
+// caption's ink is as tall as the same caption drawn with room to spare in
+// the button's font, and keeps off its button's top and bottom rows (a
+// clipped "完全" reads "完仝").
+TEST_F(SearchDialogTest, TheRadioCaptionsAreDrawnWholeAtTheDialogsSize) {
+  TFormFerrowick* w = ShowWindow(SearchDatabase());
+  TFormSearchData* d = open(w);
+  struct TInk {
+    String Caption;
+    TInkRows Drawn, Want;
+    Integer Height = 0;
+  };
+  std::vector<TInk> inks;
+  run(d, {[&] {
+        pump();
+        for (TRadioGroup* group : {d->RadioGroup1, d->RadioGroup2})
+          for (Integer i = 0; i < group->ButtonCount(); ++i) {
+            TRadioButton* b = group->Buttons(i);
+            // Right of the radio's circle.
+            const TInkRows drawn =
+                InkRows(17, b->Width(), b->Height(), [&](Integer x, Integer y) { return pixel(b, x, y); });
+            inks.push_back({b->Caption(), drawn, ReferenceInk(b->Font(), b->Caption()), b->Height()});
+          }
+        click(d->BDCMDNOT);
+      }});
+  ASSERT_EQ(inks.size(), 4u);  // 完全, 字首, 其中有; 首要
+  for (const TInk& ink : inks) {
+    SCOPED_TRACE(Utf8(ink.Caption));
+    ASSERT_GE(ink.Drawn.First, 0) << "nothing drawn";
+    EXPECT_EQ(ink.Drawn.Height(), ink.Want.Height());
+    EXPECT_GT(ink.Drawn.First, 0);
+    EXPECT_LT(ink.Drawn.Last, ink.Height - 1);
+  }
+}
+
+// Escape with the field list open closes the list only: the dialog stays
+// with its conditions and the field chosen before; the next Escape closes
+// the dialog as a cancel.
+TEST_F(SearchDialogTest, EscapeInTheOpenFieldListClosesOnlyTheList) {
+  TFormFerrowick* w = ShowWindow(SearchDatabase());
+  TFormSearchData* d = open(w);
+  Integer chosen = -1, conditions = -1;
+  bool dropped = true, visible = false;
+  const bool result = run(d, {[&] {
+                                inputs(d, u"CORP_NAME", 2, u"公司");
+                                click(d->SpeedButton3);
+                              },
+                              [&] {
+                                chosen = d->ComboBox1->ItemIndex();
+                                d->ComboBox1->SetFocus();
+                                key(VK_F4);
+                                key(VK_DOWN);
+                                key(VK_ESCAPE);
+                              },
+                              [&] {
+                                dropped = d->ComboBox1->DroppedDown();
+                                visible = d->Visible();
+                                conditions = d->CDS_SQL->RecordCount();
+                                EXPECT_EQ(d->ComboBox1->ItemIndex(), chosen);
+                                key(VK_ESCAPE);
+                              }});
+  EXPECT_FALSE(dropped);
+  EXPECT_TRUE(visible);
+  EXPECT_EQ(conditions, 1);
+  EXPECT_FALSE(result);
+  pump();
+  EXPECT_EQ(FormSearchData, nullptr);
 }
 
 // Picks: "全選" and "重選"; GetMutiValue in bookmark order leaving the

@@ -22,6 +22,7 @@
 #include "source/windows/foundation/Qxintl.h"
 #include "source/windows/grid/QxGrid.h"
 #include "source/windows/grid/Qxdbgrid.h"
+#include "tests/app/CaptionInk.h"
 
 namespace {
 
@@ -51,6 +52,22 @@ class SearchGtkTest : public apptest::GtkWindowFixture {
   void MoveTo(TControl* C) {
     const TPoint p = C->ClientToScreen(TPoint(C->Width() / 2, C->Height() / 2));
     x_.MoveTo(p.X, p.Y);
+  }
+
+  // Clicks "條件篩選" on the X server and runs the steps in the dialog's
+  // modal loop until the last one is done and the dialog gone.
+  void Filter(TFormFerrowick* F) {
+    next_ = 0;
+    const UINT_PTR timer = SetTimer(0, 0, 50, &Tick);
+    MoveTo(F->SpeedButton2);
+    const TPoint button =
+        F->SpeedButton2->ClientToScreen(TPoint(F->SpeedButton2->Width() / 2, F->SpeedButton2->Height() / 2));
+    ASSERT_TRUE(PumpUntil([&] { return Mouse->CursorPos() == button; }));
+    x_.Click();
+    EXPECT_TRUE(PumpUntil([&] { return next_ == steps_.size() && !FormSearchData; }, 1500))
+        << "stopped at step " << next_;
+    KillTimer(0, timer);
+    steps_.clear();
   }
 };
 
@@ -122,15 +139,7 @@ TEST_F(SearchGtkTest, AChineseKeywordSearchedAndAPickConfirmedListsThatCustomer)
         return true;
       },
   };
-  next_ = 0;
-  const UINT_PTR timer = SetTimer(0, 0, 50, &Tick);
-  MoveTo(f->SpeedButton2);
-  const TPoint button = f->SpeedButton2->ClientToScreen(TPoint(f->SpeedButton2->Width() / 2, f->SpeedButton2->Height() / 2));
-  ASSERT_TRUE(PumpUntil([&] { return Mouse->CursorPos() == button; }));
-  x_.Click();
-  EXPECT_TRUE(PumpUntil([&] { return next_ == steps_.size() && !FormSearchData; }, 1500)) << "stopped at step " << next_;
-  KillTimer(0, timer);
-  steps_.clear();
+  Filter(f);
   ASSERT_FALSE(picked.empty());
   std::vector<String> listed;
   for (f->CDS_DataMaster->First(); !f->CDS_DataMaster->Eof(); f->CDS_DataMaster->Next())
@@ -138,6 +147,82 @@ TEST_F(SearchGtkTest, AChineseKeywordSearchedAndAPickConfirmedListsThatCustomer)
   EXPECT_EQ(listed, std::vector<String>{picked});
   if (std::getenv("FERROWICK_SHOT_DIR")) {
     EXPECT_TRUE(shot);
+  }
+}
+
+// Under GTK, from the X server's pixels: the match kinds' captions are
+// whole at the dialog's size (each caption's ink as tall as the same
+// caption with room to spare, off its button's top and bottom rows), and
+// Escape pressed on the X server with the field list open closes only the
+// list; the next Escape closes the dialog as a cancel.
+TEST_F(SearchGtkTest, RadioCaptionsAreWholeAndEscapeClosesTheOpenListFirst) {
+  auto db = morvektest::CreateBaseDatabase();
+  TFormFerrowick* f = ShowWindow(*db);
+  struct TInk {
+    String Caption;
+    morvektest::TInkRows Drawn, Want;
+    Integer Height = 0;
+  };
+  std::vector<TInk> inks;
+  bool closedOnlyTheList = false;
+  Integer chosen = -1, afterEscape = -2;
+  steps_ = {
+      [&] {
+        if (!FormSearchData || !IsWindowVisible(FormSearchData->Handle())) return false;
+        TFormSearchData* d = FormSearchData;
+        gdk_display_sync(gdk_display_get_default());
+        GdkWindow* window = gtk_widget_get_window(ui::GtkBackend()->Widget(d->Handle()));
+        GdkPixbuf* shot =
+            gdk_pixbuf_get_from_window(window, 0, 0, gdk_window_get_width(window), gdk_window_get_height(window));
+        if (!shot) return false;
+        const int stride = gdk_pixbuf_get_rowstride(shot), channels = gdk_pixbuf_get_n_channels(shot);
+        const guchar* px = gdk_pixbuf_get_pixels(shot);
+        const TPoint origin = d->ClientToScreen(TPoint(0, 0));
+        inks.clear();
+        for (Integer i = 0; i < d->RadioGroup1->ButtonCount(); ++i) {
+          TRadioButton* b = d->RadioGroup1->Buttons(i);
+          const TPoint o = b->ClientToScreen(TPoint(0, 0));
+          // Right of the radio's circle, in the window's pixels.
+          const morvektest::TInkRows drawn =
+              morvektest::InkRows(17, b->Width(), b->Height(), [&](Integer x, Integer y) {
+                const guchar* p = px + (o.Y - origin.Y + y) * stride + (o.X - origin.X + x) * channels;
+                return (p[0] << 16) | (p[1] << 8) | p[2];
+              });
+          inks.push_back({b->Caption(), drawn, morvektest::ReferenceInk(b->Font(), b->Caption()), b->Height()});
+        }
+        g_object_unref(shot);
+        // The server shows the dialog's picture a moment after it maps it.
+        for (const TInk& ink : inks)
+          if (ink.Drawn.First < 0) return false;
+        chosen = d->ComboBox1->ItemIndex();
+        d->ComboBox1->SetFocus();
+        x_.Key(XK_F4);
+        return true;
+      },
+      [&] {
+        if (!FormSearchData->ComboBox1->DroppedDown()) return false;
+        x_.Key(XK_Down);
+        x_.Key(XK_Escape);
+        return true;
+      },
+      [&] {
+        TFormSearchData* d = FormSearchData;
+        if (d->ComboBox1->DroppedDown()) return false;
+        closedOnlyTheList = IsWindowVisible(d->Handle()) != FALSE;
+        afterEscape = d->ComboBox1->ItemIndex();
+        x_.Key(XK_Escape);
+        return true;
+      },
+  };
+  Filter(f);
+  EXPECT_TRUE(closedOnlyTheList);
+  EXPECT_EQ(afterEscape, chosen) << "the selection before the list opened";
+  ASSERT_EQ(inks.size(), 3u);
+  for (const TInk& ink : inks) {
+    SCOPED_TRACE(StringToUtf8(ink.Caption));
+    EXPECT_EQ(ink.Drawn.Height(), ink.Want.Height());
+    EXPECT_GT(ink.Drawn.First, 0);
+    EXPECT_LT(ink.Drawn.Last, ink.Height - 1);
   }
 }
 

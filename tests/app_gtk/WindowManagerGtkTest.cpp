@@ -115,7 +115,8 @@ class WindowManagerGtkTest : public ::testing::Test {
 
 TEST_F(WindowManagerGtkTest, TheBoxesStayAboveTheMainWindowAndTheChooserSpeaksChineseWithoutNoise) {
   ChildProgram program = Program();
-  // The error box of the first listing comes before the window shows.
+  // The error box of the first listing comes over the window, which shows
+  // before its first listing starts.
   const Window box = x_.WaitForClient("Ferrowick", program, seconds(100));
   ASSERT_NE(box, 0u) << program.Out() << program.Err();
   Picture(box, program, "openbox-error-box.png");

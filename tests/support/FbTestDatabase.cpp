@@ -68,15 +68,18 @@ bool IsCommit(const String& sql) {
 }
 }  // namespace
 
-void TempDatabase::RunScript(const String& script) const {
-  auto att = Attach();
+void TempDatabase::RunScript(const String& script) const { fbtest::RunScript(database_, script); }
+
+void RunScript(const String& database, const String& script) {
+  fb::Attachment att;
+  att.Attach(database, LoginParams());
   for (const String& sql : SplitScript(script)) {
     if (IsCommit(sql)) continue;  // every statement is committed anyway
-    fb::Transaction tr = att->StartTransaction();
-    att->Execute(tr, sql);
+    fb::Transaction tr = att.StartTransaction();
+    att.Execute(tr, sql);
     tr.Commit();
   }
-  att->Detach();
+  att.Detach();
 }
 
 namespace {

@@ -77,6 +77,10 @@ class TempDatabase {
   bool dropped_ = false;
 };
 
+// Runs a script as TempDatabase::RunScript does on any database (Database
+// as Attach takes it, the test login).
+void RunScript(const String& Database, const String& Script);
+
 // Splits a script into statements as RunScript does.
 std::vector<String> SplitScript(const String& script);
 

@@ -17,7 +17,7 @@
 #include "platform/core/SysRoutines.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Forms.h"
-#include "platform/ui/PlatformTexts.h"
+#include "platform/core/PlatformTexts.h"
 #include "platform/ui/headless/Headless.h"
 
 namespace {

@@ -39,6 +39,36 @@ IUtil* Util() {
   return util;
 }
 
+namespace {
+
+// The kind an error's codes give; the first that any code names, in the
+// order of the table.
+ErrorKind KindOf(const intptr_t* errors) {
+  std::vector<intptr_t> codes;
+  for (const intptr_t* p = errors; p && *p != isc_arg_end;) {
+    if (p[0] == isc_arg_gds) codes.push_back(p[1]);
+    p += p[0] == isc_arg_cstring ? 3 : 2;
+  }
+  static const struct {
+    ErrorKind Kind;
+    std::vector<intptr_t> Codes;
+  } kinds[] = {
+      {ErrorKind::LoginRefused, {isc_login}},
+      {ErrorKind::LinkLost,
+       {isc_net_read_err, isc_net_write_err, isc_conn_lost, isc_lost_db_connection, isc_att_shutdown, isc_shutdown,
+        isc_net_server_shutdown}},
+      {ErrorKind::CannotOpen, {isc_io_error, isc_io_open_err, isc_bad_db_format, isc_wrong_ods, isc_unavailable}},
+      {ErrorKind::Unreachable,
+       {isc_network_error, isc_net_connect_err, isc_net_lookup_err, isc_net_connect_listen_err, isc_net_init_error}},
+  };
+  for (const auto& k : kinds)
+    for (intptr_t c : codes)
+      if (std::find(k.Codes.begin(), k.Codes.end(), c) != k.Codes.end()) return k.Kind;
+  return ErrorKind::Other;
+}
+
+}  // namespace
+
 void Raise(IStatus* status) {
   const intptr_t* errors = status->getErrors();
   char text[8192];
@@ -50,7 +80,7 @@ void Raise(IStatus* status) {
   fb_sqlstate(state, errors);
   const Integer sqlCode = isc_sqlcode(errors);
   const Integer gdsCode = errors[0] == isc_arg_gds ? static_cast<Integer>(errors[1]) : 0;
-  throw Error(Utf8ToString(message), sqlCode, gdsCode, Utf8ToString(state));
+  throw Error(Utf8ToString(message), sqlCode, gdsCode, Utf8ToString(state), KindOf(errors));
 }
 
 void Raise(const char* utf8Message) { throw Error(Utf8ToString(utf8Message)); }

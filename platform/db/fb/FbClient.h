@@ -32,6 +32,17 @@
 
 namespace fb {
 
+// What an error says about the attachment, read from every code of its
+// status (not only the first).
+enum class ErrorKind {
+  Other,         // the statement, the data or a misuse: the attachment is sound
+  LinkLost,      // the link broke (read or write errors on it) or the server
+                 // ended the attachment (shutdown): the attachment is dead
+  Unreachable,   // no server answered at the address (a network request failed)
+  CannotOpen,    // the server answered but cannot open the database file
+  LoginRefused,  // the user name or password was refused
+};
+
 // An error reported by the server or the client library (or a misuse of this
 // layer, then with both codes 0). Message is the full text, one line per
 // status entry, continuation lines starting with "-".
@@ -39,14 +50,16 @@ class Error : public Exception {
   DECLARE_CLASS(Error, Exception)
  public:
   Error() = default;
-  explicit Error(const String& msg, Integer sqlCode = 0, Integer gdsCode = 0, String sqlState = {})
-      : Exception(msg), SqlCode(sqlCode), GdsCode(gdsCode), SqlState(std::move(sqlState)) {}
+  explicit Error(const String& msg, Integer sqlCode = 0, Integer gdsCode = 0, String sqlState = {},
+                 ErrorKind kind = ErrorKind::Other)
+      : Exception(msg), SqlCode(sqlCode), GdsCode(gdsCode), SqlState(std::move(sqlState)), Kind(kind) {}
   Error(const Error&) = default;
   Error& operator=(const Error&) = default;
 
   Integer SqlCode = 0;  // the legacy SQLCODE, e.g. -902
   Integer GdsCode = 0;  // the primary Firebird error code, e.g. 335544472
   String SqlState;      // five characters, e.g. u"28000"; empty for our own errors
+  ErrorKind Kind = ErrorKind::Other;
 };
 
 // Connection parameters as name=value pairs. Names are matched ignoring case:

@@ -287,6 +287,24 @@ String FaceOf(const LOGFONTW& lf) {
 
 }  // namespace
 
+Integer LineHeightWithFallbacks(FontEntry& font, const Run& run) {
+  Integer ascent = font.ascent, descent = font.descent;
+  ShapeRun(font, nullptr, run);
+  PangoLayoutLine* line = pango_layout_get_line_readonly(font.layout, 0);
+  PangoFont* own = nullptr;
+  for (GSList* it = line ? line->runs : nullptr; it; it = it->next) {
+    PangoFont* face = static_cast<PangoGlyphItem*>(it->data)->item->analysis.font;
+    if (!face || face == own) continue;
+    own = face;
+    // A face's ascent and descent at the font's em, as the font's own are
+    // taken from its tables.
+    const TableMetrics t = ReadTables(face);
+    ascent = std::max(ascent, Round(font.em * t.winAscent / t.upem));
+    descent = std::max(descent, Round(font.em * t.winDescent / t.upem));
+  }
+  return ascent + descent;
+}
+
 FontEntry::~FontEntry() {
   if (layout) g_object_unref(layout);
   if (spare) g_object_unref(spare);

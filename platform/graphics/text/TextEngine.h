@@ -99,6 +99,10 @@ void MakeRun(const FontEntry& font, const Char* text, std::size_t count, Run& ru
 // Shapes a run in a layout (the font's own when layout is null) and returns
 // the width in pixels.
 Integer ShapeRun(FontEntry& font, PangoLayout* layout, const Run& run);
+// The height of the run's line counting every face it is drawn from: the
+// largest ascent plus the largest descent of the font and of the fallback
+// faces the run's characters come from, each at the font's em.
+Integer LineHeightWithFallbacks(FontEntry& font, const Run& run);
 // Widths without shaping, for text whose characters shape alone as they do
 // together (Latin, Greek, Cyrillic, CJK, common punctuation and symbols;
 // no combining marks, no complex scripts): GDI adds whole-pixel advances

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/core/Utf16.h"
+#include "platform/graphics/TextLineHeight.h"
 #include "platform/graphics/text/TextDraw.h"
 
 namespace gdi::text {
@@ -143,6 +144,21 @@ BOOL GetTextExtentPoint32W(HDC dc, const WCHAR* text, int count, SIZE* size) {
   size->cx = std::abs(DevToLogX(d->st, width));
   size->cy = std::abs(DevToLogY(d->st, f->Height()));
   return TRUE;
+}
+
+int GetTextLineHeightW(HDC dc, const WCHAR* text, int count) {
+  auto d = GetDc(dc);
+  if (!d || count < 0 || (count > 0 && !text)) return 0;
+  std::lock_guard<std::mutex> g(EngineLock());
+  auto f = FontForDc(*d);
+  if (!f) return 0;
+  Integer height = f->Height();
+  if (count > 0) {
+    thread_local Run run;
+    MakeRun(*f, text, static_cast<std::size_t>(count), run);
+    height = LineHeightWithFallbacks(*f, run);
+  }
+  return std::abs(DevToLogY(d->st, height));
 }
 
 int GetTextFaceW(HDC dc, int count, WCHAR* name) {

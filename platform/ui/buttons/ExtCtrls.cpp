@@ -521,13 +521,27 @@ void TCustomRadioGroup::UpdateButtons() {
 
 void TCustomRadioGroup::ArrangeButtons() {
   if (buttons_.empty()) return;
-  Integer fontHeight = ui::FontHeight(ui::ControlFont(this));
+  // The caption's band, as the group box paints it.
+  const Integer band = ui::CaptionHeight(ui::ControlFont(this), Caption());
   Integer count = ButtonCount();
   Integer perColumn = (count + columns_ - 1) / columns_;
   Integer buttonWidth = (width_ - 10) / columns_;
-  Integer room = height_ - fontHeight - 5;
+  Integer room = height_ - band - 5;
   Integer buttonHeight = room / perColumn;
-  Integer topMargin = fontHeight + 1 + (room % perColumn) / 2;
+  Integer topMargin = band + 1 + (room % perColumn) / 2;
+  // Each button is as tall as its caption's line, so that no glyph is
+  // clipped where the face is taller than the one the group was laid out
+  // for: what the buttons lack is taken from above them, up to the frame's
+  // top line when the group shows no caption, else up to the caption.
+  Integer needed = 0;
+  for (Integer i = 0; i < count; ++i)
+    needed =
+        std::max(needed, ui::CaptionHeight(ui::ControlFont(buttons_[static_cast<std::size_t>(i)]), items_->Strings(i)));
+  if (buttonHeight < needed) {
+    const Integer highest = Caption().empty() ? band / 2 + 2 : band + 1;
+    buttonHeight = needed;
+    topMargin = std::max(highest, height_ - 2 - perColumn * needed);
+  }
   for (Integer i = 0; i < count; ++i) {
     TGroupButton* b = buttons_[static_cast<std::size_t>(i)];
     b->SetBounds((i / perColumn) * buttonWidth + 8, (i % perColumn) * buttonHeight + topMargin, buttonWidth,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/graphics/TextLineHeight.h"
 #include "platform/ui/ActnList.h"
 #include "platform/ui/buttons/ButtonWindow.h"
 
@@ -273,7 +274,7 @@ TCustomGroupBox::TCustomGroupBox(TComponent* AOwner) : TCustomControl(AOwner) {
 
 void TCustomGroupBox::AdjustClientRect(TRect& Rect) {
   TCustomControl::AdjustClientRect(Rect);
-  Integer h = ui::FontHeight(ui::ControlFont(this));
+  Integer h = ui::CaptionHeight(ui::ControlFont(this), Caption());
   Rect.Top += h;
   Rect.Left += 2;
   Rect.Right -= 2;
@@ -295,19 +296,19 @@ void TCustomGroupBox::Paint() {
   DeleteObject(bg);
   HFONT font = ui::ControlFont(this);
   HGDIOBJ old = SelectObject(dc, font);
-  TEXTMETRICW tm;
-  GetTextMetricsW(dc, &tm);
-  TRect frame = client;
-  frame.Top += tm.tmHeight / 2;
-  DrawEdge(dc, &frame, EDGE_ETCHED, BF_RECT);
   String text = Caption();
+  // The caption's band: its full line, fallback faces included.
+  const Integer band = ui::CaptionHeight(font, text);
+  TRect frame = client;
+  frame.Top += band / 2;
+  DrawEdge(dc, &frame, EDGE_ETCHED, BF_RECT);
   if (!text.empty()) {
     UINT f = DT_SINGLELINE | DT_LEFT | DT_TOP;
     if (UseRightToLeftReading()) f |= DT_RTLREADING;
     RECT calc{0, 0, 0, 0};
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &calc, f | DT_CALCRECT);
-    TRect t = UseRightToLeftAlignment() ? TRect{width_ - 8 - calc.Width() - 4, 0, width_ - 8, tm.tmHeight}
-                                        : TRect{8, 0, 8 + calc.Width() + 4, tm.tmHeight};
+    TRect t = UseRightToLeftAlignment() ? TRect{width_ - 8 - calc.Width() - 4, 0, width_ - 8, band}
+                                        : TRect{8, 0, 8 + calc.Width() + 4, band};
     HBRUSH b = CreateSolidBrush(ColorToRGB(color_));
     FillRect(dc, &t, b);
     DeleteObject(b);
@@ -371,6 +372,9 @@ void TCustomLabel::AdjustBounds() {
   RECT r{0, 0, wordWrap_ ? width_ : 0, 0};
   UINT f = (DrawTextFlags() & ~UINT(DT_CENTER | DT_RIGHT | DT_VCENTER | DT_BOTTOM)) | DT_CALCRECT;
   DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, f);
+  // One line is as tall as it needs with every face it is drawn from.
+  if (f & DT_SINGLELINE)
+    r.Bottom = std::max<Integer>(r.Bottom, GetTextLineHeightW(dc, text.c_str(), static_cast<int>(text.size())));
   SelectObject(dc, old);
   ReleaseDC(0, dc);
   Integer x = left_;

@@ -6,7 +6,7 @@
 #include "platform/core/Locale.h"
 #include "platform/core/SysUtils.h"
 #include "platform/core/Utf16.h"
-#include "platform/ui/PlatformTexts.h"
+#include "platform/core/PlatformTexts.h"
 #include "platform/ui/comctrls/MonthCalWindow.h"
 #include "platform/ui/edits/TextMeasure.h"
 

@@ -1,5 +1,8 @@
 #include "platform/ui/common/ControlText.h"
 
+#include <algorithm>
+
+#include "platform/graphics/TextLineHeight.h"
 #include "platform/ui/Controls.h"
 
 namespace ui {
@@ -30,6 +33,18 @@ Integer FontHeight(HFONT font) {
   SelectObject(dc, old);
   ReleaseDC(0, dc);
   return tm.tmHeight;
+}
+
+Integer CaptionHeight(HFONT font, const String& caption) {
+  HDC dc = GetDC(0);
+  HGDIOBJ old = SelectObject(dc, FontOr(font));
+  TEXTMETRICW tm;
+  GetTextMetricsW(dc, &tm);
+  const Integer h =
+      std::max<Integer>(tm.tmHeight, GetTextLineHeightW(dc, caption.c_str(), static_cast<int>(caption.size())));
+  SelectObject(dc, old);
+  ReleaseDC(0, dc);
+  return h;
 }
 
 TSize TextSize(HFONT font, const String& text, UINT format, Integer maxWidth) {

@@ -24,6 +24,10 @@ HFONT GuiFont(bool Bold = false);
 
 // Text height of a font (tmHeight).
 Integer FontHeight(HFONT Font);
+// The height a one-line caption takes in Font with every face it is drawn
+// from (GetTextLineHeightW): at least tmHeight, more where a fallback face
+// (a CJK face under a Latin one) reaches further. An empty caption: tmHeight.
+Integer CaptionHeight(HFONT Font, const String& Caption);
 // The size Text takes in Font drawn with Format (DT_ flags): with
 // DT_WORDBREAK its lines break at MaxWidth (0: at 10000 pixels). An empty
 // text is one line high and 0 wide.

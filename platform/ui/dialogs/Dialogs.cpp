@@ -5,10 +5,10 @@
 #include <optional>
 
 #include "platform/core/FileUtils.h"
+#include "platform/core/PlatformTexts.h"
 #include "platform/core/SysUtils.h"
 #include "platform/core/TypInfo.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/PlatformTexts.h"
 #include "platform/ui/StdButtons.h"
 #include "platform/ui/common/ControlText.h"
 #include "platform/ui/dialogs/DialogMessageBox.h"
@@ -223,8 +223,12 @@ TDialogForm* MakeMessageDialog(const String& Msg, TMsgDlgType DlgType, TMsgDlgBu
       buttonWidth = std::max(buttonWidth, ui::TextSize(f->Font()->Handle(), caption).cx + 2 * kMargin);
     }
   Integer buttonsWidth = count * buttonWidth + (count - 1) * kButtonGap;
-  Integer captionWidth = ui::TextSize(ui::GuiFont(true), Caption, DT_SINGLELINE | DT_NOPREFIX).cx +
-                         4 * GetSystemMetrics(SM_CXSIZE) + 2 * kMargin;
+  // The window manager's title font and buttons are not known here: the
+  // caption is given half as much room again as the bold GUI font needs,
+  // and room for the window menu's icon, three buttons and their spacing
+  // (openbox's layout), so that it is never cut short.
+  Integer captionWidth = ui::TextSize(ui::GuiFont(true), Caption, DT_SINGLELINE | DT_NOPREFIX).cx * 3 / 2 +
+                         6 * GetSystemMetrics(SM_CXSIZE) + 2 * kMargin;
   Integer clientWidth = std::max({textLeft + text.cx + kMargin, buttonsWidth + 2 * kMargin, captionWidth});
   Integer top = kMargin + std::max<Integer>(text.cy, 13) + 2 * kMargin;
   f->SetClientWidth(clientWidth);

@@ -47,6 +47,8 @@ LRESULT ComboEditHook(HWND edit, UINT msg, WPARAM wParam, LPARAM lParam) {
         break;
       case WM_KEYDOWN:
       case WM_SYSKEYDOWN:
+        // Escape on the open list is the list's (see WMKeyDown).
+        if (msg == WM_KEYDOWN && wParam == VK_ESCAPE && combo->DroppedDown()) break;
         if (TCustomForm* form = GetParentForm(combo); form && form->WantChildKey(combo, m)) return 0;
         if (combo->DoKeyDown(m)) return 0;
         wParam = m.WParam;
@@ -82,7 +84,19 @@ BEGIN_MESSAGE_MAP(TCustomComboBox)
   MESSAGE_HANDLER(CN_DRAWITEM, CNDrawItem)
   MESSAGE_HANDLER(CN_MEASUREITEM, CNMeasureItem)
   MESSAGE_HANDLER(CM_FONTCHANGED, CMFontChanged)
+  MESSAGE_HANDLER(WM_KEYDOWN, WMKeyDown)
 END_MESSAGE_MAP
+
+// Escape while the list is open goes to the window alone, which closes the
+// list and puts its selection back: not to OnKeyDown, the form's key
+// preview or its dialog keys, as every toolkit's drop-down list keeps it.
+void TCustomComboBox::WMKeyDown(TWMKey& Message) {
+  if (Message.CharCode() == VK_ESCAPE && DroppedDown()) {
+    DefaultHandler(Message);
+    return;
+  }
+  InheritedMessage(Message);
+}
 
 TCustomComboBox::TCustomComboBox(TComponent* AOwner) : TWinControl(AOwner) {
   controlStyle_ = TControlStyle{TControlStyleItem::csSetCaption, TControlStyleItem::csDoubleClicks,

@@ -27,6 +27,7 @@ struct TCombo {
   bool Dropped = false;
   bool Focus = false;
   Integer Cur = -1;        // the selection (the list's may differ while open)
+  Integer DropCur = -1;    // the selection when the list opened (Escape brings it back)
   Integer MinVisible = 30;
   Integer FieldH = 0;      // 0: from the font
   Integer DroppedWidth = 0;
@@ -162,6 +163,7 @@ void OpenList(HWND wnd) {
   if (y + h > mi.rcWork.Bottom && wr.Top - h >= mi.rcWork.Top) y = wr.Top - h;
   if (x + w > mi.rcMonitor.Right) x = std::max<Integer>(mi.rcMonitor.Left, wr.Right - w);
   ToList(*c, LB_SETCURSEL, static_cast<WPARAM>(c->Cur));
+  c->DropCur = c->Cur;
   c->Dropped = true;
   SetWindowPos(c->List, HWND_TOPMOST, x, y, w, h, SWP_SHOWWINDOW | SWP_NOACTIVATE);
   if (!(c = Find(wnd))) return;
@@ -189,6 +191,18 @@ void CloseList(HWND wnd, bool accept) {
   if (!Notify(wnd, accept ? CBN_SELENDOK : CBN_SELENDCANCEL)) return;
   if (!Notify(wnd, CBN_CLOSEUP)) return;
   if (changed) Notify(wnd, CBN_SELCHANGE);
+}
+
+// Escape on the open list: it closes, and the selection it had when it
+// opened comes back (the arrow keys may have moved it meanwhile).
+void CancelList(HWND wnd) {
+  TCombo* c = Find(wnd);
+  if (!c || !c->Dropped) return;
+  const Integer before = c->DropCur;
+  CloseList(wnd, false);
+  if (!(c = Find(wnd)) || before == c->Cur) return;
+  TakeSelection(*c, before);
+  if (Find(wnd)) Notify(wnd, CBN_SELCHANGE);
 }
 
 // A step through the items by key (the list open or not).
@@ -224,7 +238,7 @@ bool ComboKey(HWND wnd, Word vk, bool alt) {
   if (c->Dropped) {
     switch (vk) {
       case VK_RETURN: CloseList(wnd, true); return true;
-      case VK_ESCAPE: CloseList(wnd, false); return true;
+      case VK_ESCAPE: CancelList(wnd); return true;
       case VK_UP:
       case VK_DOWN:
       case VK_PRIOR:

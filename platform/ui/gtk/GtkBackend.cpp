@@ -8,10 +8,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/core/PlatformTexts.h"
 #include "platform/core/SysUtils.h"
+#include "platform/core/Threads.h"
 #include "platform/graphics/Gdi.h"
 #include "platform/graphics/Icons.h"
-#include "platform/ui/PlatformTexts.h"
 #include "platform/ui/gtk/GtkPrivate.h"
 #include "platform/ui/winsys/WindowCore.h"
 
@@ -261,9 +262,13 @@ TGtkBackend::TGtkBackend() {
   current = this;
   InstallGtkFileDialog(true);
   InstallGtkClipboard(true);
+  // A call queued for the main thread from another thread ends the wait
+  // for events, so that the idle loop runs it.
+  SetWakeMainThread([] { g_main_context_wakeup(nullptr); });
 }
 
 TGtkBackend::~TGtkBackend() {
+  SetWakeMainThread(nullptr);
   InstallGtkClipboard(false);
   InstallGtkFileDialog(false);
   while (!wins_.empty()) DestroyWindow(wins_.begin()->first);
@@ -377,6 +382,16 @@ void TGtkBackend::CreateWindow(HWND wnd, const TBackendWindowParams& p) {
   wins_[wnd] = std::move(owned);
   SetWindowBounds(wnd, p.Bounds);
   gtk_widget_realize(w->Window);
+  // Until its first picture arrives (the program may be busy right after
+  // showing it), the server fills the window with the face colour, not
+  // black.
+  if (GdkWindow* g = GdkWin(*w)) {
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    const GdkRGBA rgba{GetRValue(face) / 255.0, GetGValue(face) / 255.0, GetBValue(face) / 255.0, 1.0};
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    gdk_window_set_background_rgba(g, &rgba);
+    G_GNUC_END_IGNORE_DEPRECATIONS
+  }
   if (focusable) {
     w->Im = gtk_im_multicontext_new();
     gtk_im_context_set_client_window(w->Im, GdkWin(*w));
@@ -715,7 +730,10 @@ void TGtkBackend::SetCursor(HCURSOR cursor) {
 }
 
 void TGtkBackend::ApplyCursor(TWin& w) {
-  if (GdkWindow* g = GdkWin(w)) gdk_window_set_cursor(g, gdkCursor_);
+  GdkWindow* g = GdkWin(w);
+  if (!g) return;
+  gdk_window_set_cursor(g, gdkCursor_);
+  DefineCursorNow(g, gdkCursor_);
 }
 
 // ---- Window manager news ----------------------------------------------------------

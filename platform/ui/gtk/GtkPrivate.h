@@ -151,6 +151,9 @@ std::unique_ptr<IOutgoingDrag> MakeGtkOutgoingDrag(TGtkBackend& Backend, GdkWind
 std::unique_ptr<IBackend> MakeGtkBackend();
 // The GTK back end in use, or nullptr under another back end.
 TGtkBackend* GtkBackend();
+// Sets Cursor (nullptr: the parent's) as Window's cursor on the X server
+// now, wherever the toolkit last saw the pointer (GtkCursor.cpp).
+void DefineCursorNow(GdkWindow* Window, GdkCursor* Cursor);
 // Makes the back end's file chooser and system clipboard the ones in use
 // (true) or puts back the previous ones (false).
 void InstallGtkFileDialog(bool Install);

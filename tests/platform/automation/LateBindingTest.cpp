@@ -1,9 +1,16 @@
 // Late binding on the real server: names in any case, named arguments, the
 // property and method forms, the default Item, each error's class, code and
 // text, and running instances.
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+
 #include "AutomationTestSupport.h"
+#include "platform/core/PlatformTexts.h"
 #include "platform/core/Shell.h"
-#include "platform/ui/PlatformTexts.h"
+#include "platform/core/Threads.h"
+#include "tests/support/ScopedEnv.h"
 
 namespace {
 
@@ -259,6 +266,55 @@ TEST_F(LateBinding, AWorkbookNothingOpensIsNamedInABox) {
     if (!want.empty()) want = String(c.Caption) + u"|" + StringReplace(want, u"$", saved, {TReplaceFlag::rfReplaceAll});
     EXPECT_EQ(boxes, want.empty() ? std::vector<String>{} : std::vector<String>{want});
     EXPECT_TRUE(FileExists(saved));
+  }
+}
+
+// The desktop's opener is not waited for: a loaded desktop may take longer
+// than any fixed wait to say that nothing opens the workbook. Its answer,
+// however late, is heard: a failure shows the box once, an opened workbook
+// none. (The opener here is a script on the PATH that answers when the
+// test lets it.)
+TEST_F(LateBinding, AnOpenersLateFailureStillShowsItsBoxOnce) {
+  testsupport::TempFolder bin("ferrowick-opener");
+  const std::string go = bin.File("go"), ended = bin.File("ended");
+  testsupport::ScopedEnv path("PATH", bin.Path() + ":" + std::string(std::getenv("PATH") ? std::getenv("PATH") : ""));
+  const struct {
+    const char* Name;
+    int Status;  // the opener's exit status
+    bool Box;
+  } cases[] = {{"no program opens it", 3, true}, {"opened", 0, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    headless().Reset();
+    std::remove(go.c_str());
+    std::remove(ended.c_str());
+    bin.Write("xdg-open", "#!/bin/sh\nwhile [ ! -e '" + go + "' ]; do sleep 0.05; done\n: > '" + ended + "'\nexit " +
+                              std::to_string(c.Status) + "\n");
+    ::chmod(bin.File("xdg-open").c_str(), 0700);
+    // The desktop's own opener, not the headless recorder.
+    auto old = SetShellExecuteHandler(nullptr);
+    const String saved = dir.File(u"客戶.xls");
+    {
+      Variant xl = CreateOleObject(u"Excel.Application");
+      xl.OlePropertySet(u"Visible", true);
+      xl.OlePropertyGet(u"WorkBooks").OleFunction(u"Add").OleProcedure(u"SaveAs", {saved});
+    }
+    SetShellExecuteHandler(old);
+    DropRunningOleServers();
+    CheckSynchronize(100);
+    EXPECT_TRUE(headless().DialogLog().empty()) << "nothing is known before the opener answers";
+    std::fclose(std::fopen(go.c_str(), "w"));
+    // The answer comes through the main thread's queue, as the idle loop
+    // runs it, once the opener has ended.
+    for (int i = 0; i < 400 && !FileExists(Utf8ToString(ended)); ++i) CheckSynchronize(25);
+    for (int i = 0; i < 10; ++i) CheckSynchronize(50);
+    if (c.Box) {
+      ASSERT_EQ(headless().DialogLog().size(), 1u);
+      EXPECT_EQ(headless().DialogLog()[0].Text,
+                u"The workbook was saved as \"" + saved + u"\", but no program of the desktop opened it.");
+    } else {
+      EXPECT_TRUE(headless().DialogLog().empty());
+    }
   }
 }
 

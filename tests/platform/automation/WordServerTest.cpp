@@ -6,7 +6,7 @@
 
 #include "AutomationTestSupport.h"
 #include "platform/core/Shell.h"
-#include "platform/ui/PlatformTexts.h"
+#include "platform/core/PlatformTexts.h"
 #include "tests/support_automation/DocumentFiles.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "MonthCalTestControl.h"
 #include "platform/core/DateUtils.h"
 #include "platform/core/Locale.h"
-#include "platform/ui/PlatformTexts.h"
+#include "platform/core/PlatformTexts.h"
 #include "tests/support_ui/UiFixture.h"
 
 class MonthCalFixture : public UiFixture {

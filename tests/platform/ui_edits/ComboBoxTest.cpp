@@ -2,7 +2,10 @@
 // selection and change events, the drop-down list in a window that is
 // never activated and closes on a click outside it, keys, notifications in
 // order, GetComboBoxInfo, owner drawing.
+#include <algorithm>
+
 #include "EditsFixture.h"
+#include "platform/ui/StdButtons.h"
 
 namespace {
 
@@ -236,6 +239,56 @@ TEST_F(ComboBoxTest, EnterAndEscapeOfAnOpenListStayWithTheCombo) {
   EXPECT_FALSE(c->DroppedDown());
   EXPECT_TRUE(c->Focused());
   EXPECT_EQ(c->Text(), u"x");
+}
+
+// Escape with the list open closes the list only, its selection put back
+// as it was: neither the combo box's OnKeyDown, the form's key preview nor
+// the form's cancel button sees it. The next Escape goes its usual way.
+TEST_F(ComboBoxTest, EscapeClosesAnOpenListOnlyAndPutsItsSelectionBack) {
+  struct TKeys : TObject {
+    std::vector<std::string> seen;
+    void Combo(TObject*, Word& k, TShiftState) { seen.push_back("combo " + std::to_string(k)); }
+    void Form(TObject*, Word& k, TShiftState) { seen.push_back("form " + std::to_string(k)); }
+    void Cancel(TObject*) { seen.push_back("cancel"); }
+    Integer Count(const std::string& what) const {
+      return static_cast<Integer>(std::count(seen.begin(), seen.end(), what));
+    }
+  } k;
+  form->SetKeyPreview(true);
+  form->OnKeyDown = TKeyEvent(&k, &TKeys::Form);
+  TButton* cancel = make<TButton>(10, 200, 75, 25);
+  cancel->SetCancel(true);
+  cancel->OnClick = TNotifyEvent(&k, &TKeys::Cancel);
+  const std::string esc = "combo " + std::to_string(VK_ESCAPE), formEsc = "form " + std::to_string(VK_ESCAPE);
+  for (TComboBoxStyle style : {TComboBoxStyle::csDropDownList, TComboBoxStyle::csDropDown}) {
+    SCOPED_TRACE(static_cast<int>(style));
+    TComboBox* c = combo(style);
+    c->SetItemIndex(1);
+    c->OnKeyDown = TKeyEvent(&k, &TKeys::Combo);
+    c->SetFocus();
+    key(VK_F4);
+    ASSERT_TRUE(c->DroppedDown());
+    k.seen.clear();
+    key(VK_DOWN);  // the list's selection moves, the combo box's waits
+    EXPECT_EQ(SendMessageW(listOf(c), LB_GETCURSEL, 0, 0), 2);
+    key(VK_ESCAPE);
+    EXPECT_FALSE(c->DroppedDown());
+    EXPECT_EQ(c->ItemIndex(), 1);
+    EXPECT_EQ(c->Text(), u"Banana");
+    EXPECT_EQ(SendMessageW(listOf(c), LB_GETCURSEL, 0, 0), 1);
+    EXPECT_TRUE(c->Focused());
+    EXPECT_EQ(k.Count(formEsc), 0);
+    EXPECT_EQ(k.Count(esc), 0);
+    EXPECT_EQ(k.Count("cancel"), 0);
+    key(VK_ESCAPE);  // the list closed: the key goes its usual way, to the cancel button
+    EXPECT_EQ(k.Count("cancel"), 1);
+    cancel->SetCancel(false);
+    key(VK_ESCAPE);  // and without one, to the form's key preview and the combo box
+    EXPECT_EQ(k.Count(formEsc), 1);
+    EXPECT_EQ(k.Count(esc), 1);
+    cancel->SetCancel(true);
+    c->Free();
+  }
 }
 
 TEST_F(ComboBoxTest, DropDownCountSizesTheListAndItOpensUpwardsAtTheBottom) {

@@ -15,11 +15,11 @@
 #include <vector>
 
 #include "platform/core/DateUtils.h"
+#include "platform/core/PlatformTexts.h"
 #include "platform/core/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
-#include "platform/ui/PlatformTexts.h"
 #include "platform/ui/gtk/GtkPrivate.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support_gtk/FakeInput.h"

@@ -4,8 +4,8 @@
 // (FileName kept on cancel, the default extension, several files, the back
 // end's chooser) and filter strings.
 #include "MenuTestSupport.h"
+#include "platform/core/PlatformTexts.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/PlatformTexts.h"
 #include "platform/ui/headless/Headless.h"
 
 namespace {
@@ -91,25 +91,36 @@ TEST_F(DialogsTest, UnderTraditionalChineseTheBoxesSpeakIt) {
 }
 
 // The title bar (drawn by the window manager with its icon and buttons
-// beside the caption) never cuts a short box's caption.
+// beside the caption, in a font of its own) never cuts a short box's
+// caption: the box leaves the caption half as much room again as the bold
+// GUI font needs, beside room for an icon and three buttons (openbox's
+// layout cut "Ferrowick" to "Fe…ick" in a box sized to the bold font and
+// four buttons). The types' own captions and the program's title alike.
 TEST_F(DialogsTest, ABoxIsWideEnoughForItsCaption) {
+  auto roomFor = [](const String& title) {
+    LOGFONTW lf{};
+    GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof lf, &lf);
+    lf.lfWeight = FW_BOLD;
+    HFONT bold = CreateFontIndirectW(&lf);
+    HDC dc = GetDC(0);
+    HGDIOBJ old = SelectObject(dc, bold);
+    SIZE caption{};
+    GetTextExtentPoint32W(dc, title.c_str(), static_cast<int>(title.size()), &caption);
+    SelectObject(dc, old);
+    ReleaseDC(0, dc);
+    DeleteObject(bold);
+    return caption.cx * 3 / 2 + 6 * GetSystemMetrics(SM_CXSIZE);
+  };
+  Application->SetTitle(u"Ferrowick");
   for (TPlatformLanguage language : {TPlatformLanguage::English, TPlatformLanguage::TraditionalChinese}) {
     TLanguage selected(language);
-    for (TMsgDlgType type : {mtWarning, mtError, mtInformation, mtConfirmation}) {
+    for (TMsgDlgType type : {mtWarning, mtError, mtInformation, mtConfirmation, mtCustom}) {
       TForm* f = CreateMessageDialog(u"!", type, TMsgDlgButtons{mbOK});
-      LOGFONTW lf{};
-      GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof lf, &lf);
-      lf.lfWeight = FW_BOLD;
-      HFONT bold = CreateFontIndirectW(&lf);
-      HDC dc = GetDC(0);
-      HGDIOBJ old = SelectObject(dc, bold);
-      SIZE caption{};
       const String title = f->Caption();
-      GetTextExtentPoint32W(dc, title.c_str(), static_cast<int>(title.size()), &caption);
-      SelectObject(dc, old);
-      ReleaseDC(0, dc);
-      DeleteObject(bold);
-      EXPECT_GE(f->ClientWidth(), caption.cx + 3 * GetSystemMetrics(SM_CXSIZE)) << StringToUtf8(title);
+      if (type == mtCustom) {
+        EXPECT_EQ(title, u"Ferrowick");
+      }
+      EXPECT_GE(f->ClientWidth(), roomFor(title)) << StringToUtf8(title);
       f->Free();
     }
   }

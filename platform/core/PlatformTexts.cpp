@@ -1,6 +1,6 @@
 // One table of every platform text per language; the selected one is read.
 // A table that misses a text does not compile.
-#include "platform/ui/PlatformTexts.h"
+#include "platform/core/PlatformTexts.h"
 
 #include <cstddef>
 #include <iterator>
@@ -29,7 +29,17 @@ constexpr const Char* kEnglish[] = {u"Warning",
                                     u"Save As",
                                     u"The workbook was saved as \"%s\", but no program of the desktop opened it.",
                                     u"The document was saved as \"%s\", but no program of the desktop opened it.",
-                                    u"Today:"};
+                                    u"Today:",
+                                    u"The connection to the database server was lost. Check that the server is "
+                                    u"running and reachable, then try again: the next action connects again.",
+                                    u"The database server cannot be reached. Check that it is running, that the "
+                                    u"network works and that the server named in dbconfig.txt is right, then try "
+                                    u"again.",
+                                    u"The database server cannot open the database. Check the database's path in "
+                                    u"dbconfig.txt and that the file exists and the server may open it.",
+                                    u"The database server refused the login. Check the user name and password in "
+                                    u"dbconfig.txt.",
+                                    u""};
 
 constexpr const Char* kTraditionalChinese[] = {u"警告",
                                                u"錯誤",
@@ -51,7 +61,15 @@ constexpr const Char* kTraditionalChinese[] = {u"警告",
                                                u"另存新檔",
                                                u"活頁簿已儲存為「%s」，但桌面上沒有程式開啟它。",
                                                u"文件已儲存為「%s」，但桌面上沒有程式開啟它。",
-                                               u"今天:"};
+                                               u"今天:",
+                                               u"與資料庫伺服器的連線中斷了。請確認伺服器已啟動、網路連線正常，"
+                                               u"然後再試一次：下一個動作會重新連線。",
+                                               u"無法連上資料庫伺服器。請確認伺服器已啟動、網路連線正常，"
+                                               u"以及 dbconfig.txt 中的伺服器位址正確，然後再試一次。",
+                                               u"資料庫伺服器無法開啟資料庫。請確認 dbconfig.txt 中的資料庫路徑"
+                                               u"正確，檔案存在，且伺服器有權限開啟它。",
+                                               u"資料庫伺服器拒絕登入。請確認 dbconfig.txt 中的使用者名稱與密碼。",
+                                               u"資料庫無法執行這項操作，伺服器的說明如下："};
 
 static_assert(std::size(kEnglish) == kCount && std::size(kTraditionalChinese) == kCount,
               "every language has every text");

@@ -1,8 +1,11 @@
 // The platform's own texts that reach the user (message box captions and
 // buttons, the input prompt's buttons, the file dialogs' default titles,
-// the spreadsheet server's notice, the month calendar's today line) in
+// the spreadsheet and word-processing servers' notices, the month
+// calendar's today line, the database connection's errors) in
 // the program's language, and the locale the toolkit's own dialogs (the
-// GTK file chooser) run under.
+// GTK file chooser) run under. They live in the core so that every floor
+// that reports to the user (the data sets, the windows, the automation
+// servers) reads the one table.
 //
 // The program selects its language once at start, before the first window
 // (English until it does; the Traditional Chinese tool selects it first
@@ -46,6 +49,13 @@ enum class TPlatformText {
   DocumentNotOpened,
   // The month calendar's today line, before today's date.
   MonthCalToday,
+  // The first line of a database error, before the server's own text on
+  // the next line: what happened and what the operator can do.
+  DbConnectionLost,     // the link to the server broke or the server ended it
+  DbServerUnreachable,  // no server answered at the address
+  DbCannotOpen,         // the server cannot open the database file
+  DbLoginRefused,       // user name or password refused
+  DbStatementFailed,    // the server refused a statement ("" : no first line)
   Count
 };
 
