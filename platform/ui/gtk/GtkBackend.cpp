@@ -251,6 +251,7 @@ std::unique_ptr<IBackend> MakeGtkBackend() {
     // own settings, and the toolkit's words the program's language.
     gtk_disable_setlocale();
     opened = OpenDisplay() ? 1 : -1;
+    if (opened > 0) IgnoreCursorErrorsOfGoneWindows(gdk_display_get_default());
     if (before) setenv("GDK_BACKEND", saved.c_str(), 1);
     else unsetenv("GDK_BACKEND");
   }

@@ -149,6 +149,11 @@ std::unique_ptr<IOutgoingDrag> MakeGtkOutgoingDrag(TGtkBackend& Backend, GdkWind
 // applies it), with the settings store in memory when there is no session
 // bus. nullptr when no display can be opened.
 std::unique_ptr<IBackend> MakeGtkBackend();
+// Lets the program live through a cursor change that reaches an X window
+// already gone (another program's, which may go at any moment); every
+// other X error still goes to GDK's handler. Once per display
+// (GtkXErrors.cpp).
+void IgnoreCursorErrorsOfGoneWindows(GdkDisplay* Display);
 // The GTK back end in use, or nullptr under another back end.
 TGtkBackend* GtkBackend();
 // Sets Cursor (nullptr: the parent's) as Window's cursor on the X server
