@@ -288,7 +288,10 @@ TEST_F(LateBinding, AnOpenersLateFailureStillShowsItsBoxOnce) {
     headless().Reset();
     std::remove(go.c_str());
     std::remove(ended.c_str());
-    bin.Write("xdg-open", "#!/bin/sh\nwhile [ ! -e '" + go + "' ]; do sleep 0.05; done\n: > '" + ended + "'\nexit " +
+    // Bounded, so that a test stopped before it makes the file leaves no
+    // opener behind.
+    bin.Write("xdg-open", "#!/bin/sh\ni=0\nwhile [ ! -e '" + go +
+                              "' ] && [ $i -lt 400 ]; do sleep 0.05; i=$((i+1)); done\n: > '" + ended + "'\nexit " +
                               std::to_string(c.Status) + "\n");
     ::chmod(bin.File("xdg-open").c_str(), 0700);
     // The desktop's own opener, not the headless recorder.

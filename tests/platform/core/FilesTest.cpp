@@ -259,6 +259,7 @@ TEST(Shell, TheOpenersEndIsTheAnswer) {
   testsupport::TempFolder bin("ferrowick-opener");
   const std::string opener = bin.File("xdg-open"), log = bin.File("seen.log"), go = bin.File("go");
   EnvGuard path("PATH");
+  const std::string systemPath = std::getenv("PATH") ? std::getenv("PATH") : "";
   ::setenv("PATH", bin.Path().c_str(), 1);
   const struct {
     const char* Name;
@@ -294,9 +295,14 @@ TEST(Shell, TheOpenersEndIsTheAnswer) {
   EXPECT_EQ(std::string(line), "1 /srv/a b.xlsx " + bin.Path() + "\n");
 
   // Still running at the limit (it waits for a file the test makes after
-  // the answer, and is reaped in the background then).
+  // the answer, and is reaped in the background then). It gives up after
+  // ten seconds: the folder and the file go with the test, and an opener
+  // that missed the file must not be left running. (The system's path
+  // again, after this folder, for its sleep.)
+  ::setenv("PATH", (bin.Path() + ":" + systemPath).c_str(), 1);
   std::FILE* f = std::fopen(opener.c_str(), "w");
-  std::fprintf(f, "#!/bin/sh\nwhile [ ! -e '%s' ]; do :; done\nexit 3\n", go.c_str());
+  std::fprintf(f, "#!/bin/sh\ni=0\nwhile [ ! -e '%s' ] && [ $i -lt 200 ]; do sleep 0.05; i=$((i+1)); done\nexit 3\n",
+               go.c_str());
   std::fclose(f);
   ::chmod(opener.c_str(), 0700);
   EXPECT_GT(RunDesktopOpener(u"/srv/a.pdf", String(), 50), HINSTANCE(32));
