@@ -188,12 +188,17 @@ TEST_F(SearchGtkTest, RadioCaptionsAreWholeAndEscapeClosesTheOpenListFirst) {
                 const guchar* p = px + (o.Y - origin.Y + y) * stride + (o.X - origin.X + x) * channels;
                 return (p[0] << 16) | (p[1] << 8) | p[2];
               });
-          inks.push_back({b->Caption(), drawn, morvektest::ReferenceInk(b->Font(), b->Caption()), b->Height()});
+          inks.push_back({b->Caption(), drawn, {}, b->Height()});
         }
         g_object_unref(shot);
         // The server shows the dialog's picture a moment after it maps it.
         for (const TInk& ink : inks)
           if (ink.Drawn.First < 0) return false;
+        // The references only once the picture is there: each reads a
+        // bitmap pixel by pixel, slow under the sanitizers, and this step
+        // runs again on every round until the server shows the dialog.
+        for (Integer i = 0; i < d->RadioGroup1->ButtonCount(); ++i)
+          inks[i].Want = morvektest::ReferenceInk(d->RadioGroup1->Buttons(i)->Font(), inks[i].Caption);
         chosen = d->ComboBox1->ItemIndex();
         d->ComboBox1->SetFocus();
         x_.Key(XK_F4);
