@@ -658,14 +658,6 @@ class TApplicationObj : public TExcelObject {
   using TExcelObject::TExcelObject;
   String TypeName() const override { return u"Application"; }
 
-  Variant GetVisible(TArgs&) { return Variant(App().Visible); }
-  void SetVisible(TArgs&, const Variant& v) {
-    try {
-      App().Visible = v.AsBoolean();
-    } catch (const EVariantError&) {
-      OleSysError(DISP_E_TYPEMISMATCH);
-    }
-  }
   Variant WorkBooks(TArgs&) { return Dispatch(std::make_shared<TWorkbooksObj>(hold_)); }
   Variant ActiveWorkBook(TArgs&) { return App().Active ? MakeWorkbook(hold_, App().Active) : NoObject(); }
   Variant ActiveSheet(TArgs&) {
@@ -693,8 +685,7 @@ class TApplicationObj : public TExcelObject {
 
   static std::span<const TMember> Table() {
     static const TMember kMembers[] = {
-        {u"Visible", 0, 0, {}, &Getter<TApplicationObj, &TApplicationObj::GetVisible>,
-         &Setter<TApplicationObj, &TApplicationObj::SetVisible>, false},
+        VisibleMember(),
         {u"WorkBooks", 0, 0, {}, &Getter<TApplicationObj, &TApplicationObj::WorkBooks>, nullptr, true},
         {u"ActiveWorkBook", 0, 0, {}, &Getter<TApplicationObj, &TApplicationObj::ActiveWorkBook>, nullptr, false},
         {u"ActiveSheet", 0, 0, {}, &Getter<TApplicationObj, &TApplicationObj::ActiveSheet>, nullptr, false},

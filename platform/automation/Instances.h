@@ -129,6 +129,25 @@ class TInstanceObject : public TAutoObject {
   using THold = typename TRunningInstances<TApp>::THoldPtr;
   explicit TInstanceObject(THold hold) : hold_(std::move(hold)) {}
 
+  // The application object's Visible, alike for every office server.
+  static TMember VisibleMember() {
+    return {u"Visible",
+            0,
+            0,
+            {},
+            &Getter<TInstanceObject, &TInstanceObject::GetVisible>,
+            &Setter<TInstanceObject, &TInstanceObject::SetVisible>,
+            false};
+  }
+  Variant GetVisible(TArgs&) { return Variant(App().Visible); }
+  void SetVisible(TArgs&, const Variant& v) {
+    try {
+      App().Visible = v.AsBoolean();
+    } catch (const EVariantError&) {
+      OleSysError(DISP_E_TYPEMISMATCH);
+    }
+  }
+
  protected:
   void CheckConnected() const override {
     if (hold_->App().Quit) OleSysError(RPC_E_DISCONNECTED);

@@ -563,14 +563,6 @@ class TApplicationObj : public TWordObject {
   using TWordObject::TWordObject;
   String TypeName() const override { return u"Application"; }
 
-  Variant GetVisible(TArgs&) { return Variant(App().Visible); }
-  void SetVisible(TArgs&, const Variant& v) {
-    try {
-      App().Visible = v.AsBoolean();
-    } catch (const EVariantError&) {
-      OleSysError(DISP_E_TYPEMISMATCH);
-    }
-  }
   Variant Documents(TArgs&) { return Dispatch(std::make_shared<TDocumentsObj>(hold_)); }
   Variant ActiveDocument(TArgs&) {
     App().ActiveDoc();
@@ -588,13 +580,7 @@ class TApplicationObj : public TWordObject {
 
   static std::span<const TMember> Table() {
     static const TMember kMembers[] = {
-        {u"Visible",
-         0,
-         0,
-         {},
-         &Getter<TApplicationObj, &TApplicationObj::GetVisible>,
-         &Setter<TApplicationObj, &TApplicationObj::SetVisible>,
-         false},
+        VisibleMember(),
         {u"Documents", 0, 0, {}, &Getter<TApplicationObj, &TApplicationObj::Documents>, nullptr, false},
         {u"ActiveDocument", 0, 0, {}, &Getter<TApplicationObj, &TApplicationObj::ActiveDocument>, nullptr, false},
         {u"Selection", 0, 0, {}, &Getter<TApplicationObj, &TApplicationObj::Selection>, nullptr, false},
