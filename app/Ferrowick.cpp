@@ -32,6 +32,7 @@
 #include "platform/core/SysUtils.h"
 #include "platform/ui/Forms.h"
 #include "source/windows/dialogs/QxDialogs.h"
+#include "source/windows/edits/QxEdits.h"
 #include "source/windows/foundation/Qxintl.h"
 #include "source/windows/grid/QxGrid.h"
 
@@ -82,6 +83,8 @@ int main() {
   // and its classes, before the first form or data module.
   InitializeQxIntl();
   RegisterQxGridClasses();
+  // The data-aware edits: the date/time picker the grids edit dates with.
+  InitializeQxEdits();
   // The units of what the program links, in start order.
   RegisterSimpleDataModUnit();
   RegisterFormFerrowickUnit();
@@ -104,6 +107,7 @@ int main() {
   // window layer closes last (its back end, the display).
   Application->DestroyComponents();
   FinalizeFormSearchDataUnit();
+  FinalizeQxEdits();
   FinalizeQxIntl();
   FinalizeQxDialogs();
   FinalizeGridEditorUnits();
