@@ -9,6 +9,8 @@
 
 TDateTimePicker::TDateTimePicker(TComponent* AOwner) : TWinControl(AOwner) {
   value_ = Now();
+  // The window holds the mouse itself: its open calendar keeps the capture.
+  controlStyle_ -= TControlStyleItem::csCaptureMouse;
   SetBounds(0, 0, 186, 21);
   SetTabStop(true);
   SetColor(clWindow);
