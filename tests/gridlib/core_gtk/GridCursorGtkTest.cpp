@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "GridGtkFixture.h"
-#include "ServerCursor.h"
+#include "tests/support_gtk/ServerCursor.h"
 #include "gridlib/core/VynGrid.h"
 #include "gridlib/render/GridRenderUnits.h"
 #include "platform/graphics/Icons.h"

@@ -7,7 +7,7 @@
 #include <chrono>
 
 #include "GridGtkFixture.h"
-#include "ServerCursor.h"
+#include "tests/support_gtk/ServerCursor.h"
 #include "gridlib/core/VynGrid.h"
 #include "platform/ui/Forms.h"
 #include "tests/support_gtk/FakeInput.h"

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "GridGtkFixture.h"
-#include "ServerCursor.h"
+#include "tests/support_gtk/ServerCursor.h"
 #include "gridlib/core/VynGrid.h"
 #include "gridlib/core/VynHintWindow.h"
 #include "platform/core/SysUtils.h"
