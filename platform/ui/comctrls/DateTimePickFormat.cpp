@@ -62,7 +62,15 @@ class TParser {
       const Char c = fmt[i];
       const Char u = AsciiUpper(c);
       switch (u) {
-        case u'Y': case u'M': case u'D': case u'H': case u'N': case u'S': case u'Z': case u'T': case u'C': {
+        case u'Y':
+        case u'M':
+        case u'D':
+        case u'H':
+        case u'N':
+        case u'S':
+        case u'Z':
+        case u'T':
+        case u'C': {
           std::size_t count = 1;
           while (i + count < fmt.size() && AsciiUpper(fmt[i + count]) == u) ++count;
           i += count;
@@ -303,8 +311,8 @@ String SegmentText(const TSegment& S, const TValue& V) {
     case TField::Literal: return S.Text;
     case TField::MonthName: return S.Width == 3 ? fs.ShortMonthNames[V.Month - 1] : fs.LongMonthNames[V.Month - 1];
     case TField::DayName: {
-      const Word dow = DayOfWeek(EncodeDate(static_cast<Word>(V.Year), static_cast<Word>(V.Month),
-                                            static_cast<Word>(V.Day)));
+      const Word dow =
+          DayOfWeek(EncodeDate(static_cast<Word>(V.Year), static_cast<Word>(V.Month), static_cast<Word>(V.Day)));
       return S.Width == 3 ? fs.ShortDayNames[dow - 1] : fs.LongDayNames[dow - 1];
     }
     case TField::AmPm: return MarkerText(S, Pm(V));

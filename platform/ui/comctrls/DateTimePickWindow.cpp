@@ -62,7 +62,8 @@ std::map<HWND, TDropped>& Dropped() {
 void Redraw(HWND Wnd) { InvalidateRect(Wnd, nullptr, FALSE); }
 
 bool IsField(const TPicker& p, Integer i) {
-  return i >= 0 && i < static_cast<Integer>(p.Segments.size()) && Editable(p.Segments[static_cast<std::size_t>(i)].Kind);
+  return i >= 0 && i < static_cast<Integer>(p.Segments.size()) &&
+         Editable(p.Segments[static_cast<std::size_t>(i)].Kind);
 }
 
 Integer FirstField(const TPicker& p) {
@@ -126,7 +127,8 @@ std::vector<std::pair<Integer, Integer>> Places(const TPicker& p) {
 void SendNotify(HWND Wnd, NMHDR& Header) {
   Header.hwndFrom = Wnd;
   Header.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(Wnd));
-  if (HWND target = NotifyTarget(Wnd)) SendMessageW(target, WM_NOTIFY, Header.idFrom, reinterpret_cast<LPARAM>(&Header));
+  if (HWND target = NotifyTarget(Wnd))
+    SendMessageW(target, WM_NOTIFY, Header.idFrom, reinterpret_cast<LPARAM>(&Header));
 }
 
 void NotifyCode(HWND Wnd, int Code) {

@@ -174,7 +174,7 @@ void TDateTimePicker::CNNotify(TWMNotify& Message) {
 }
 
 BEGIN_MESSAGE_MAP(TDateTimePicker)
-MESSAGE_HANDLER(CN_NOTIFY, CNNotify)
+  MESSAGE_HANDLER(CN_NOTIFY, CNNotify)
 END_MESSAGE_MAP
 
 namespace {
@@ -191,8 +191,7 @@ void SetCheckedProp(TDateTimePicker* p, bool v) { p->SetChecked(v); }
 void PublishDateTimePicker(TClassInfo& ci) {
   TClassBuilder<TDateTimePicker> b(ci);
   b.Property(u"Kind", &TDateTimePicker::Kind, &TDateTimePicker::SetKind).Default(TDateTimeKind::dtkDate);
-  b.Property(u"DateMode", &TDateTimePicker::DateMode, &TDateTimePicker::SetDateMode)
-      .Default(TDTDateMode::dmComboBox);
+  b.Property(u"DateMode", &TDateTimePicker::DateMode, &TDateTimePicker::SetDateMode).Default(TDTDateMode::dmComboBox);
   b.Property(u"DateFormat", &TDateTimePicker::DateFormat, &TDateTimePicker::SetDateFormat)
       .Default(TDTDateFormat::dfShort);
   b.Property(u"ShowCheckbox", &TDateTimePicker::ShowCheckbox, &TDateTimePicker::SetShowCheckbox).Default(false);

@@ -51,7 +51,8 @@ String Chars(std::string_view Bytes) {
   String s;
   for (std::size_t i = 0; i < Bytes.size(); ++i) {
     const auto b = static_cast<std::uint8_t>(Bytes[i]);
-    if (b == 0xFE && i + 1 < Bytes.size()) s.push_back(static_cast<Char>(0x5E00 + static_cast<std::uint8_t>(Bytes[++i])));
+    if (b == 0xFE && i + 1 < Bytes.size())
+      s.push_back(static_cast<Char>(0x5E00 + static_cast<std::uint8_t>(Bytes[++i])));
     else if (b == 0xFF) s.push_back(static_cast<Char>(0xD800));
     else s.push_back(static_cast<Char>(b));
   }

@@ -36,7 +36,10 @@ TEST_F(DateTimePickerDropDownTest, EachWayOfOpeningShowsTheCalendarUnderThePicke
       {"F4", [](auto* t, auto*) { t->key(VK_F4); }},
       {"Alt+Down", [](auto* t, auto*) { t->key(VK_DOWN, {TShiftStateItem::ssAlt}); }},
       {"sent F4", [](auto*, auto* p) { SendMessageW(p->Handle(), WM_KEYDOWN, VK_F4, 0); }},
-      {"button", [](auto* t, auto* p) { t->clickAt(p, {p->ClientWidth() - 4, p->ClientHeight() / 2}); }},
+      {"button",
+       [](auto* t, auto* p) {
+         t->clickAt(p, {p->ClientWidth() - 4, p->ClientHeight() / 2});
+       }},
   };
   for (const Way& w : ways) {
     SCOPED_TRACE(w.Name);
@@ -86,7 +89,7 @@ TEST_F(DateTimePickerDropDownTest, TheCalendarKeysMoveItsDayAndEnterTakesIt) {
   TDateTimePicker* p = makeDate();
   key(VK_DOWN, {TShiftStateItem::ssAlt});
   key(VK_RIGHT);
-  key(VK_NEXT);  // a month on: 16 April
+  key(VK_NEXT);                                            // a month on: 16 April
   EXPECT_EQ(stamp(p->DateTime()), "2024-03-15 14:45:30");  // nothing taken yet
   key(VK_RETURN);
   EXPECT_EQ(p->CalendarHandle(), 0u);

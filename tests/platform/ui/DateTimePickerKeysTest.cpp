@@ -79,8 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
         // digit that would leave the range starts the field afresh.
         KeyCase{u"dd/MM/yyyy", kLeap, "25", "25/01/2024"}, KeyCase{u"dd/MM/yyyy", kLeap, "257", "07/01/2024"},
         KeyCase{u"dd/MM/yyyy", kLeap, "39", "09/01/2024"}, KeyCase{u"dd/MM/yyyy", kLeap, ">13", "31/03/2024"},
-        KeyCase{u"dd/MM/yyyy", kLeap, ">>1999", "31/01/1999"},
-        KeyCase{u"dd/MM/yyyy", kLeap, ">>0", "31/01/2024"},
+        KeyCase{u"dd/MM/yyyy", kLeap, ">>1999", "31/01/1999"}, KeyCase{u"dd/MM/yyyy", kLeap, ">>0", "31/01/2024"},
         KeyCase{u"dd/MM/yyyy", kLeap, ">>05", "31/01/0005"},
         // 12-hour hours with the marker: step within 1..12, the marker
         // toggles and is chosen by its first letter.
@@ -99,7 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{u"dddd d/M", kLeap, "^", "Monday 1/1"}, KeyCase{u"dddd d/M", kLeap, "<>>^", "Thursday 29/2"}));
 
 TEST_F(DateTimePickerKeysTest, UnknownLettersAndQuotesAreLiteralsAndAnEmptyFormatIsTheLocales) {
-  TDateTimePicker* p = make([](TDateTimePicker* p) { p->SetDateTime(EncodeDate(2024, 3, 5) + EncodeTime(14, 7, 0, 0)); });
+  TDateTimePicker* p =
+      make([](TDateTimePicker* p) { p->SetDateTime(EncodeDate(2024, 3, 5) + EncodeTime(14, 7, 0, 0)); });
   EXPECT_EQ(text(p), "2024/3/5");  // the Taiwan short date
   struct Row {
     const char16_t* Format;

@@ -2,8 +2,8 @@
 // check box with GDT_NONE, DTN_DATETIMECHANGE only for the user's changes,
 // setting records out of range, the up-down arrows, the window text, the
 // value across RecreateWnd, the published properties and what is painted.
-#include "DateTimePickerFixture.h"
 #include <set>
+#include "DateTimePickerFixture.h"
 
 #include "platform/core/TypInfo.h"
 

@@ -36,7 +36,8 @@ TEST_F(GtkCustomCursorTest, ACustomCursorInTheScreensListShowsOverItsControlWith
   EXPECT_TRUE(pumpUntil([&] {
     shown = gtktest::ServerCursor();
     return shown.Serial != before.Serial && shown.Width == 24;
-  })) << "shown: " << shown.Width << "x" << shown.Height;
+  })) << "shown: "
+      << shown.Width << "x" << shown.Height;
   EXPECT_EQ(shown.Height, 24);
   EXPECT_EQ(shown.HotX, 5);
   EXPECT_EQ(shown.HotY, 17);
