@@ -2,6 +2,7 @@
 // formatter reads it, the text of each field, and the edits keys make.
 #include <algorithm>
 
+#include "platform/core/DateFormatTokens.h"
 #include "platform/core/DateUtils.h"
 #include "platform/core/Locale.h"
 #include "platform/core/SysUtils.h"
@@ -13,36 +14,6 @@ namespace {
 
 Char AsciiUpper(Char c) { return (c >= u'a' && c <= u'z') ? static_cast<Char>(c - 32) : c; }
 
-bool MatchAt(StringView fmt, std::size_t i, std::string_view pat) {
-  if (fmt.size() - i < pat.size()) return false;
-  for (std::size_t k = 0; k < pat.size(); ++k)
-    if (AsciiUpper(fmt[i + k]) != static_cast<Char>(pat[k])) return false;
-  return true;
-}
-
-std::size_t AmPmLength(StringView fmt, std::size_t i) {
-  if (MatchAt(fmt, i, "AM/PM")) return 5;
-  if (MatchAt(fmt, i, "A/P")) return 3;
-  if (MatchAt(fmt, i, "AMPM")) return 4;
-  return 0;
-}
-
-// A marker anywhere outside quotes makes the hours of the format 12-hour.
-bool HasAmPm(StringView fmt) {
-  Char quote = 0;
-  for (std::size_t i = 0; i < fmt.size(); ++i) {
-    const Char c = fmt[i];
-    if (quote) {
-      if (c == quote) quote = 0;
-    } else if (c == u'\'' || c == u'"') {
-      quote = c;
-    } else if ((c == u'a' || c == u'A') && AmPmLength(fmt, i) > 0) {
-      return true;
-    }
-  }
-  return false;
-}
-
 class TParser {
  public:
   explicit TParser(const TFormatSettings& Fs) : fs_(Fs) {}
@@ -51,7 +22,7 @@ class TParser {
   // the formatter's do.
   void Parse(StringView fmt, int level) {
     if (level >= 2) return;
-    const bool twelve = HasAmPm(fmt);
+    const bool twelve = FormatHasAmPm(fmt);
     int sinceHour = -1;
     auto literal = [&](StringView text, std::size_t consumed) {
       Literal(text);
@@ -85,7 +56,7 @@ class TParser {
           break;
         }
         case u'A': {
-          const std::size_t len = AmPmLength(fmt, i);
+          const std::size_t len = FormatAmPmLength(fmt, i);
           if (len == 0) {
             literal(fmt.substr(i, 1), 1);
             ++i;

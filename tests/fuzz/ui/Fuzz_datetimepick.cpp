@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../FuzzTarget.h"
+#include "UiFuzzForm.h"
 #include "platform/core/DateUtils.h"
 #include "platform/core/Locale.h"
 #include "platform/ui/ComCtrls.h"
@@ -132,33 +133,14 @@ void Step(HWND h, TFuzzInput& in) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  setenv("FERROWICK_UI", "headless", 0);
-  RegisterUiClasses();
-  HDC dc = CreateCompatibleDC(nullptr);
-  TEXTMETRICW tm{};
-  GetTextMetricsW(dc, &tm);
-  DeleteDC(dc);
+  uifuzz::PrepareWindowLayer();
   return 0;
-}
-
-TForm* OwnerForm(TOwner*& Owner) {
-  static TOwner owner;
-  static TForm* form = [] {
-    TForm* f = TForm::CreateNew<TForm>(nullptr);
-    f->SetBounds(10, 10, 500, 300);
-    owner.Saved = f->WindowProc;
-    f->WindowProc = TWndMethod(&owner, &TOwner::Proc);
-    return f;
-  }();
-  if (!form->Visible() || !IsWindowVisible(form->Handle())) form->Show();
-  Owner = &owner;
-  return form;
 }
 
 FERROWICK_FUZZ_TARGET() {
   TFuzzInput in(Data, Size);
   TOwner* ownerOf = nullptr;
-  TForm* form = OwnerForm(ownerOf);
+  TForm* form = uifuzz::OwnerForm(ownerOf, 500, 300);
   TOwner& owner = *ownerOf;
   owner.Unexpected.clear();
   PaintsLeft = 4;
