@@ -1,4 +1,5 @@
 // FormatDateTime and the short forms built on it.
+#include "platform/core/DateFormatTokens.h"
 #include "platform/core/DateUtils.h"
 #include "platform/core/Locale.h"
 
@@ -12,31 +13,6 @@ bool MatchAt(StringView fmt, std::size_t i, std::string_view pat) {
   for (std::size_t k = 0; k < pat.size(); ++k)
     if (AsciiUpper(fmt[i + k]) != static_cast<Char>(pat[k])) return false;
   return true;
-}
-
-// Length of the am/pm token at position i (0 when there is none).
-std::size_t AmPmLength(StringView fmt, std::size_t i) {
-  if (MatchAt(fmt, i, "AM/PM")) return 5;
-  if (MatchAt(fmt, i, "A/P")) return 3;
-  if (MatchAt(fmt, i, "AMPM")) return 4;
-  return 0;
-}
-
-// An am/pm token anywhere in the format (outside quotes) switches its hours
-// to the twelve-hour clock, whether it stands before or after them.
-bool HasAmPm(StringView fmt) {
-  Char quote = 0;
-  for (std::size_t i = 0; i < fmt.size(); ++i) {
-    Char c = fmt[i];
-    if (quote) {
-      if (c == quote) quote = 0;
-    } else if (c == u'\'' || c == u'"') {
-      quote = c;
-    } else if ((c == u'a' || c == u'A') && AmPmLength(fmt, i) > 0) {
-      return true;
-    }
-  }
-  return false;
 }
 
 void AppendNumber(String& out, unsigned value, unsigned width) {
@@ -58,7 +34,7 @@ class TDateTimeFormatter {
   // locale format that names itself cannot recurse.
   void Append(StringView fmt, int level) {
     if (level >= 2) return;
-    const bool twelveHour = HasAmPm(fmt);
+    const bool twelveHour = FormatHasAmPm(fmt);
     // Characters since the end of the last hour token (-1: no hour token is
     // close enough for a following m to be a minute).
     int sinceHour = -1;
@@ -85,7 +61,7 @@ class TDateTimeFormatter {
           break;
         }
         case u'A': {
-          std::size_t len = AmPmLength(fmt, i);
+          std::size_t len = FormatAmPmLength(fmt, i);
           if (len == 0) {
             out_.push_back(c);
             literal(1);
@@ -220,6 +196,28 @@ class TDateTimeFormatter {
 };
 
 }  // namespace
+
+std::size_t FormatAmPmLength(StringView fmt, std::size_t i) {
+  if (MatchAt(fmt, i, "AM/PM")) return 5;
+  if (MatchAt(fmt, i, "A/P")) return 3;
+  if (MatchAt(fmt, i, "AMPM")) return 4;
+  return 0;
+}
+
+bool FormatHasAmPm(StringView fmt) {
+  Char quote = 0;
+  for (std::size_t i = 0; i < fmt.size(); ++i) {
+    Char c = fmt[i];
+    if (quote) {
+      if (c == quote) quote = 0;
+    } else if (c == u'\'' || c == u'"') {
+      quote = c;
+    } else if ((c == u'a' || c == u'A') && FormatAmPmLength(fmt, i) > 0) {
+      return true;
+    }
+  }
+  return false;
+}
 
 String FormatDateTime(StringView format, TDateTime value) {
   TDateTimeFormatter f(value, FormatSettings());

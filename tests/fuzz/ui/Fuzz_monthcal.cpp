@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "../FuzzTarget.h"
+#include "UiFuzzForm.h"
 #include "platform/core/DateUtils.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Forms.h"
@@ -264,38 +265,16 @@ void Step(HWND h, TOwner& owner, std::vector<HFONT>& fonts, TFuzzInput& in) {
 
 }  // namespace
 
-// The window layer, and the fonts loaded once: the first text measured
-// reads the font configuration, which would count against the first input.
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  setenv("FERROWICK_UI", "headless", 0);
-  RegisterUiClasses();
-  HDC dc = CreateCompatibleDC(nullptr);
-  TEXTMETRICW tm{};
-  GetTextMetricsW(dc, &tm);
-  DeleteDC(dc);
-  return 0;
-}
 
-// The form the calendars stand on, with their owner: made once (owned by
-// nobody, so that nothing else frees it), shown again when hidden.
-TForm* OwnerForm(TOwner*& Owner) {
-  static TOwner owner;
-  static TForm* form = [] {
-    TForm* f = TForm::CreateNew<TForm>(nullptr);
-    f->SetBounds(10, 10, 900, 700);
-    owner.Saved = f->WindowProc;
-    f->WindowProc = TWndMethod(&owner, &TOwner::Proc);
-    return f;
-  }();
-  if (!form->Visible() || !IsWindowVisible(form->Handle())) form->Show();
-  Owner = &owner;
-  return form;
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  uifuzz::PrepareWindowLayer();
+  return 0;
 }
 
 FERROWICK_FUZZ_TARGET() {
   TFuzzInput in(Data, Size);
   TOwner* ownerOf = nullptr;
-  TForm* form = OwnerForm(ownerOf);
+  TForm* form = uifuzz::OwnerForm(ownerOf, 900, 700);
   TOwner& owner = *ownerOf;
   owner.Unexpected.clear();
   PaintsLeft = 4;

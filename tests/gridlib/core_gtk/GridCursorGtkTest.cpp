@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "GridGtkFixture.h"
-#include "ServerCursor.h"
 #include "gridlib/core/VynGrid.h"
 #include "gridlib/render/GridRenderUnits.h"
 #include "platform/graphics/Icons.h"
 #include "platform/ui/Forms.h"
 #include "tests/support_gtk/FakeInput.h"
 #include "tests/support_gtk/GtkFixture.h"
+#include "tests/support_gtk/ServerCursor.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <chrono>
 
 #include "GridGtkFixture.h"
-#include "ServerCursor.h"
 #include "gridlib/core/VynGrid.h"
 #include "platform/ui/Forms.h"
 #include "tests/support_gtk/FakeInput.h"
 #include "tests/support_gtk/GtkFixture.h"
+#include "tests/support_gtk/ServerCursor.h"
 
 namespace {
 

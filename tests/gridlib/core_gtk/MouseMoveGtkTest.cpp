@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "GridGtkFixture.h"
-#include "ServerCursor.h"
 #include "gridlib/core/VynGrid.h"
 #include "gridlib/core/VynHintWindow.h"
 #include "platform/core/SysUtils.h"
 #include "platform/ui/Forms.h"
 #include "tests/support_gtk/FakeInput.h"
+#include "tests/support_gtk/ServerCursor.h"
 
 namespace {
 

@@ -78,6 +78,36 @@ TEST_F(CanvasTest, DrawingOutsidePaintingGoesStraightToTheWindow) {
   EXPECT_EQ(pixel(f, 65, 35), ColorToRGB(clBtnFace));
 }
 
+// A control reading its own pixels outside painting (a colour picked
+// under the mouse) gets what the window shows: its paint, a child window
+// over it, and what was drawn outside painting; a point outside reads
+// nothing.
+TEST_F(CanvasTest, PixelsOfAControlsCanvasReadWhatTheWindowShows) {
+  TForm* f = newForm(200, 120);
+  auto* w = Create<TCanvasPainter>(f);
+  w->SetBounds(10, 10, 60, 40);
+  w->SetParent(f);
+  auto* child = Create<TCanvasPainter>(f);
+  child->Fill = clNavy;
+  child->SetBounds(30, 20, 10, 10);
+  child->SetParent(w);
+  show(f);
+  TCanvas* c = w->Canvas();
+  EXPECT_EQ(c->Pixels(20, 10), clLime);
+  EXPECT_EQ(c->Pixels(5, 0), clBlack);
+  EXPECT_EQ(c->Pixels(35, 25), clNavy);  // the child's pixels, as shown
+  c->SetPixels(50, 30, clRed);
+  EXPECT_EQ(c->Pixels(50, 30), clRed);
+  EXPECT_EQ(c->Pixels(-1, 5), static_cast<TColor>(CLR_INVALID));
+  EXPECT_EQ(c->Pixels(60, 5), static_cast<TColor>(CLR_INVALID));
+  // After a repaint it reads the new look.
+  w->Fill = clYellow;
+  w->Invalidate();
+  pump();
+  EXPECT_EQ(c->Pixels(50, 30), clYellow);
+  FreeDeviceContexts();
+}
+
 TEST_F(CanvasTest, FontsFollowTheParentUntilSet) {
   TForm* f = newForm();
   TBox* box = Place<TBox>(f, 0, 0, 150, 100);

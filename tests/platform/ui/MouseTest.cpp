@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "UiTestControls.h"
+#include "tests/support_ui/TestCursor.h"
 
 namespace {
 
@@ -172,6 +173,30 @@ TEST_F(MouseTest, ScreenCursorComesFirstThenTheControlsCursor) {
   mouseMove(p, {6, 6});
   EXPECT_EQ(CursorName(GetCursor()), u"IDC_WAIT");
   Screen->SetCursor(crDefault);
+  mouseMove(f, {200, 150});
+  EXPECT_EQ(CursorName(GetCursor()), u"IDC_ARROW");
+}
+
+// A cursor of the program's own, put in Screen->Cursors and given to a
+// control, is what the back end shows over it, its hot spot kept.
+TEST_F(MouseTest, ACustomCursorInTheScreensListShowsOverItsControlWithItsHotSpot) {
+  TProbe* p = Place<TProbe>(f, 10, 10, 50, 50);
+  const HCURSOR own = testcursor::MakeCursor(3, 20);
+  ASSERT_NE(own, 0u);
+  Screen->SetCursors(54, own);
+  EXPECT_EQ(Screen->Cursors(54), own);
+  p->SetCursor(54);
+  show(f);
+  mouseMove(p, {5, 5});
+  EXPECT_EQ(GetCursor(), own);
+  EXPECT_EQ(headless().Cursor(), own);
+  ICONINFO ii;
+  ASSERT_TRUE(GetIconInfo(headless().Cursor(), &ii));
+  EXPECT_FALSE(ii.fIcon);
+  EXPECT_EQ(ii.xHotspot, 3u);
+  EXPECT_EQ(ii.yHotspot, 20u);
+  DeleteObject(ii.hbmMask);
+  DeleteObject(ii.hbmColor);
   mouseMove(f, {200, 150});
   EXPECT_EQ(CursorName(GetCursor()), u"IDC_ARROW");
 }

@@ -1,4 +1,4 @@
-#include "ServerCursor.h"
+#include "tests/support_gtk/ServerCursor.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/Xfixes.h>
