@@ -60,5 +60,7 @@ void ApplyItemAppearanceStyle(TItemAppearance* Appearance, TZUVStyle Style);
 
 // Registers the unit's classes with the type information (GridEditorUnits.cpp).
 void RegisterDropDownClasses();
+// The multi-column and the detail pickers (VynListPickersRegister.cpp).
+void RegisterListPickerClasses();
 
 }  // namespace grideditors

@@ -1381,6 +1381,11 @@ class TSelectorEmbedding : public TObject {
   void KeyDownAfter(Word Key, bool Handled);
   // Selects i in the list inside the internal-call flag (when i < count).
   void SelectInList(Integer Index);
+  // Appends the key code to the search text and selects the first item
+  // whose plain caption begins with it, inside the internal-call flag.
+  void TypeAhead(Word Key);
+  // One of the list's own selection moves, inside the internal-call flag.
+  void ListOperation(void (TVynCustomItemSelector::*Operation)());
   void KeyTimerTick(TObject* Sender);
 
  private:
