@@ -29,7 +29,7 @@ struct TMultiColumnStyle {
   TColor LineColor, FixedLineColor;
 };
 
-constexpr TColor kSysHighlight = 0xFF00000D, kSysHighlightText = 0xFF00000E, kSysBtnFace = 0xFF00000F;
+constexpr TColor kSysHighlight = clHighlight, kSysHighlightText = clHighlightText, kSysBtnFace = clBtnFace;
 
 const TMultiColumnStyle kStyles[] = {
     {TZUVStyle::tsOffice2003Blue, 0xD68759, 0x933803, true, 0xFFFFFF, TSelectionColorStyle::scOffice2007, false, 0,
@@ -675,20 +675,18 @@ void TVynMultiColumnDropDown::KeyDown(Word& Key, TShiftState Shift) {
   }
   if (Key == VK_BACK || Key == VK_DELETE || Key == VK_ESCAPE) FWorkMode = false;
   else if (Key != VK_RETURN) FWorkMode = true;
-  if (Key == VK_RETURN) {
-    const Integer i = LookupIndexOf(TCustomMaskEdit::GetText());
-    if (i >= 0) {
-      SetText(FLookupItems[i]);
-      SetItemIndex(i);
-      Change();
-    }
-    if (ReturnIsTab()) {
-      if (HandleAllocated()) PostMessageW(Handle(), WM_KEYDOWN, VK_TAB, 0);
-      Key = 0;
-    }
-  }
+  if (Key == VK_RETURN) EnterLookup();
   TVynCustomDropDown::KeyDown(Key, Shift);
   if (Key == VK_ESCAPE) SetItemIndex(LookupIndexOf(TCustomMaskEdit::GetText()));
+}
+
+void TVynMultiColumnDropDown::EnterLookup() {
+  if (FLookupColumn < 0 || FItems->Count() == 0) return;
+  const Integer i = LookupIndexOf(TCustomMaskEdit::GetText());
+  if (i < 0) return;
+  SetText(FLookupItems[i]);
+  SetItemIndex(i);
+  Change();
 }
 
 void TVynMultiColumnDropDown::KeyPress(Char& Key) {
@@ -706,6 +704,12 @@ void TVynMultiColumnDropDown::KeyUp(Word& Key, TShiftState Shift) {
 
 void TVynMultiColumnDropDown::WMKeyDown(TWMKey& Message) {
   const Word key = Message.CharCode();
+  // With ReturnIsTab the framework's key handling turns Enter into a Tab
+  // (posted to the edit) before KeyDown sees it: the lookup runs first.
+  if (key == VK_RETURN && ReturnIsTab() && GetKeyState(VK_CONTROL) >= 0) {
+    FWorkMode = true;
+    EnterLookup();
+  }
   HandleKeyDownMessage(Message);
   if (!Enabled() || GetKeyState(VK_MENU) < 0) return;
   switch (key) {

@@ -339,6 +339,9 @@ class TVynMultiColumnDropDown : public TVynCustomDropDown {
   void WMKeyDown(TWMKey& Message);
   void GridSelectCell(TObject* Sender, Integer ACol, Integer ARow, bool& CanSelect);
   void GridSelect(TObject* Sender);
+  // Enter: a text found in the lookup list (case ignored) takes the
+  // entry's case and chooses it.
+  void EnterLookup();
   // The lookup entry equal to S ignoring case; -1 when there is none.
   Integer LookupIndexOf(const String& S) const;
 
