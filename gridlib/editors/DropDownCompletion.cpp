@@ -20,10 +20,18 @@ void TTypedCompletion::Run(TVynCustomDropDown* Edit, const std::vector<String>& 
       FKeys.reserve(Entries.size());
       for (const String& s : Entries) FKeys.push_back(MatchCaseText(s, MatchCase));
       FMatchCase = MatchCase;
+      FLastKey.clear();
     }
-    for (std::size_t i = 0; i < FKeys.size(); ++i) {
+    const bool extends = !FLastKey.empty() && key.size() >= FLastKey.size() &&
+                         key.compare(0, FLastKey.size(), FLastKey) == 0;
+    std::size_t i = extends ? FLastMatch : 0;
+    for (; i < FKeys.size(); ++i) {
       const String& entry = FKeys[i];
-      if (entry.size() < key.size() || entry.compare(0, key.size(), key) != 0) continue;
+      if (entry.size() >= key.size() && entry.compare(0, key.size(), key) == 0) break;
+    }
+    FLastKey = key;
+    FLastMatch = i;
+    if (i < FKeys.size()) {
       // The upper-case form may differ in length from the entry itself.
       const String& original = Entries[i];
       const StringView rest = key.size() <= original.size() ? StringView(original).substr(key.size()) : StringView();

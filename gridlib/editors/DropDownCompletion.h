@@ -19,11 +19,19 @@ class TTypedCompletion {
   // forms are kept between calls while Entries' size and MatchCase stay;
   // call Reset when the entries changed.
   void Run(TVynCustomDropDown* Edit, const std::vector<String>& Entries, bool MatchCase, Integer& Index);
-  void Reset() { FKeys.clear(); }
+  void Reset() {
+    FKeys.clear();
+    FLastKey.clear();
+  }
 
  private:
   std::vector<String> FKeys;
   bool FMatchCase = false;
+  // The last key looked up and where its first match stood (the size of
+  // the list when there was none): a key that extends it cannot match
+  // before that place, so typing on scans the list about once.
+  String FLastKey;
+  std::size_t FLastMatch = 0;
 };
 
 }  // namespace grideditors
