@@ -127,5 +127,6 @@ COLORREF ColorToRGB(TColor color);
 // Names ("clRed" style identifiers, "$00BBGGRR" otherwise): ColorToIdent,
 // IdentToColor, ColorToString and StringToColor come from the core, which
 // streams colour properties by these names.
-// A CSS colour name when the resolved colour has one, else "#RRGGBB".
+// The identifier of one of the 138 named web colours ("clWebAliceBlue",
+// "clWebRed") when the resolved colour is one, else "#RRGGBB".
 String ColorToWebColorName(TColor color);
