@@ -18,6 +18,7 @@ TPersistent* TGridEditorsFactory::CreateDropDownFooter(TComponent* Owner) { retu
 void InitGridEditorUnits() {
   if (gStarts++ > 0) return;
   grideditors::RegisterDropDownClasses();
+  grideditors::RegisterImageAndColorPickers();
   SetGridEditorFactory(&Factory());
 }
 
