@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "platform/core/Types.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Forms.h"
