@@ -62,5 +62,7 @@ void ApplyItemAppearanceStyle(TItemAppearance* Appearance, TZUVStyle Style);
 void RegisterDropDownClasses();
 // The multi-column and the detail pickers (VynListPickersRegister.cpp).
 void RegisterListPickerClasses();
+// The image and colour pickers' classes (VynPickerRegister.cpp).
+void RegisterImageAndColorPickers();
 
 }  // namespace grideditors

@@ -19,6 +19,7 @@ void InitGridEditorUnits() {
   if (gStarts++ > 0) return;
   grideditors::RegisterDropDownClasses();
   grideditors::RegisterListPickerClasses();
+  grideditors::RegisterImageAndColorPickers();
   SetGridEditorFactory(&Factory());
 }
 

@@ -1387,6 +1387,9 @@ class TSelectorEmbedding : public TObject {
   // One of the list's own selection moves, inside the internal-call flag.
   void ListOperation(void (TVynCustomItemSelector::*Operation)());
   void KeyTimerTick(TObject* Sender);
+  // The drop-down form, the list's parent, was destroyed with the list: the
+  // next CreateList makes a new one.
+  void ForgetList() { FList = nullptr; }
 
  private:
   void ListItemSelect(TObject* Sender);
