@@ -49,7 +49,10 @@ struct FormAccess : TVynCustomDropDown {
   static TDropDownForm* Of(TVynCustomDropDown* D) { return (D->*&FormAccess::DropDownForm)(); }
 };
 
-TVynMultiColumnDropDown* MultiColumn(TForm* Form, Integer Count) {
+// A shown form holding a focused multi-column picker with Count items.
+TVynMultiColumnDropDown* MultiColumn(TForm*& Form, Integer Count) {
+  Form = TForm::CreateNew<TForm>(Application);
+  Form->SetBounds(0, 0, 400, 200);
   auto* p = new TVynMultiColumnDropDown(Form);
   p->SetParent(Form);
   p->SetBounds(10, 10, 200, 21);
@@ -61,18 +64,17 @@ TVynMultiColumnDropDown* MultiColumn(TForm* Form, Integer Count) {
     for (Integer c = 0; c < 3; ++c) item->Text()->Add(Cell(r, c));
   }
   p->EndUpdate();
+  Form->Show();
+  p->SetFocus();
+  Application->ProcessMessages();
   return p;
 }
 
 void BM_MultiColumnOpening(benchmark::State& state) {
   Start();
   constexpr Integer count = 10000;
-  TForm* form = TForm::CreateNew<TForm>(Application);
-  form->SetBounds(0, 0, 400, 200);
+  TForm* form = nullptr;
   TVynMultiColumnDropDown* p = MultiColumn(form, count);
-  form->Show();
-  p->SetFocus();
-  Application->ProcessMessages();
   p->ShowDropDown();
   TDropDownForm* dropForm = FormAccess::Of(p);
   const TRect bounds = dropForm->BoundsRect();
@@ -126,12 +128,8 @@ BENCHMARK(BM_MultiColumnOpening)->UseManualTime()->Unit(benchmark::kMillisecond)
 void BM_MultiColumnTyping(benchmark::State& state) {
   Start();
   constexpr Integer count = 10000;
-  TForm* form = TForm::CreateNew<TForm>(Application);
-  form->SetBounds(0, 0, 400, 200);
+  TForm* form = nullptr;
   TVynMultiColumnDropDown* p = MultiColumn(form, count);
-  form->Show();
-  p->SetFocus();
-  Application->ProcessMessages();
   // The last entry's text: the later keys scan the whole list.
   const String typed = u"entry09999";
   std::vector<String> upper;

@@ -22,8 +22,8 @@ void TTypedCompletion::Run(TVynCustomDropDown* Edit, const std::vector<String>& 
       FMatchCase = MatchCase;
       FLastKey.clear();
     }
-    const bool extends = !FLastKey.empty() && key.size() >= FLastKey.size() &&
-                         key.compare(0, FLastKey.size(), FLastKey) == 0;
+    const bool extends =
+        !FLastKey.empty() && key.size() >= FLastKey.size() && key.compare(0, FLastKey.size(), FLastKey) == 0;
     std::size_t i = extends ? FLastMatch : 0;
     for (; i < FKeys.size(); ++i) {
       const String& entry = FKeys[i];

@@ -329,8 +329,9 @@ void TVynDetailDropDown::WMKeyDown(TWMKey& Message) {
       }
       case VK_END:
       case VK_HOME:
-        if (open) FEmbedding->ListOperation(key == VK_END ? &TVynCustomItemSelector::SelectLast
-                                                          : &TVynCustomItemSelector::SelectFirst);
+        if (open)
+          FEmbedding->ListOperation(key == VK_END ? &TVynCustomItemSelector::SelectLast
+                                                  : &TVynCustomItemSelector::SelectFirst);
         else if (!EditorEnabled() && key == VK_END) SelectLast();
         else if (!EditorEnabled()) SelectFirst();
         break;
@@ -357,8 +358,8 @@ void TVynDetailDropDown::WMKeyDown(TWMKey& Message) {
         break;
     }
     // The list's own moves stay with it while it is open.
-    if (open && (key == VK_PRIOR || key == VK_NEXT || key == VK_LEFT || key == VK_UP || key == VK_RIGHT ||
-                 key == VK_DOWN))
+    if (open &&
+        (key == VK_PRIOR || key == VK_NEXT || key == VK_LEFT || key == VK_UP || key == VK_RIGHT || key == VK_DOWN))
       return;
   }
   HandleKeyDownMessage(Message);

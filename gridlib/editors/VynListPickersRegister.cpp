@@ -98,9 +98,7 @@ void PublishMultiColumn(TClassInfo& ci) {
   // stored forms rely on that default.
   b.Property(u"LineColor", &C::LineColor, &C::SetLineColor).Type(TypeInfoColor()).Default(0x808080);
   b.Property(u"FixedLineColor", &C::FixedLineColor, &C::SetFixedLineColor).Type(TypeInfoColor());
-  b.Property(u"SelectionTextColor", &C::SelectionTextColor, &C::SetSelectionTextColor)
-      .Type(TypeInfoColor())
-      .Default(0);
+  b.Property(u"SelectionTextColor", &C::SelectionTextColor, &C::SetSelectionTextColor).Type(TypeInfoColor()).Default(0);
   b.Property(u"ColumnSizing", &C::ColumnSizing, &C::SetColumnSizing).Default(false);
   b.Property(u"ColumnSizeWithDropDown", &C::ColumnSizeWithDropDown, &C::SetColumnSizeWithDropDown).Default(true);
   b.Property(u"DropDownAutoWidth", &C::DropDownAutoWidth, &C::SetDropDownAutoWidth).Default(true);
@@ -149,9 +147,8 @@ namespace grideditors {
 
 void RegisterListPickerClasses() {
   RegisterClasses({TDropDownColumn::StaticClass(), TDropDownColumns::StaticClass(), TDropDownItem::StaticClass(),
-                   TDropDownItems::StaticClass(), TVynColGrid::StaticClass(),
-                   TVynMultiColumnDropDown::StaticClass(), TDetailItem::StaticClass(), TDetailItems::StaticClass(),
-                   TVynDetailDropDown::StaticClass()});
+                   TDropDownItems::StaticClass(), TVynColGrid::StaticClass(), TVynMultiColumnDropDown::StaticClass(),
+                   TDetailItem::StaticClass(), TDetailItems::StaticClass(), TVynDetailDropDown::StaticClass()});
 }
 
 }  // namespace grideditors

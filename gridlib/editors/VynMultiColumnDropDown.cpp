@@ -36,16 +36,16 @@ const TMultiColumnStyle kStyles[] = {
      0x962D00, 0x962D00},
     {TZUVStyle::tsOffice2003Silver, 0xBDA4A5, 0x957475, false, 0, TSelectionColorStyle::scOffice2007, false, 0,
      0x947C7C, 0x947C7C},
-    {TZUVStyle::tsOffice2003Olive, 0x82C0AF, 0x447A63, false, 0, TSelectionColorStyle::scOffice2007, false, 0,
-     0x588060, 0x588060},
+    {TZUVStyle::tsOffice2003Olive, 0x82C0AF, 0x447A63, false, 0, TSelectionColorStyle::scOffice2007, false, 0, 0x588060,
+     0x588060},
     {TZUVStyle::tsOffice2003Classic, 0x808080, 0x808080, false, 0, TSelectionColorStyle::scOffice2007, false, 0,
      0x808080, 0x808080},
     {TZUVStyle::tsOffice2007Luna, 0xFFEFE3, 0xFFD2AF, true, 0x723708, TSelectionColorStyle::scOffice2007, false, 0,
      0xFFD2AF, 0xFFD2AF},
-    {TZUVStyle::tsOffice2007Obsidian, 0xF2F1F0, 0xC9C2BD, true, 0x433C37, TSelectionColorStyle::scOffice2007, false,
-     0, 0x5C534C, 0x5C534C},
-    {TZUVStyle::tsWindowsXP, kSysBtnFace, kSysBtnFace, true, 0, TSelectionColorStyle::scCustom, true,
-     kSysHighlightText, 0xC0C0C0, 0},
+    {TZUVStyle::tsOffice2007Obsidian, 0xF2F1F0, 0xC9C2BD, true, 0x433C37, TSelectionColorStyle::scOffice2007, false, 0,
+     0x5C534C, 0x5C534C},
+    {TZUVStyle::tsWindowsXP, kSysBtnFace, kSysBtnFace, true, 0, TSelectionColorStyle::scCustom, true, kSysHighlightText,
+     0xC0C0C0, 0},
     {TZUVStyle::tsWhidbey, 0xEBEEEF, 0x7E9898, true, 0xFFFFFF, TSelectionColorStyle::scOffice2007, false, 0, 0x962D00,
      0x962D00},
     {TZUVStyle::tsOffice2007Silver, 0xF8F7F6, 0xE8E0DB, true, 0x8B4215, TSelectionColorStyle::scOffice2007, false, 0,
@@ -243,8 +243,7 @@ void TVynColGrid::DrawCell(Integer ACol, Integer ARow, const TRect& ARect, TGrid
     return;
   }
   // 1.
-  TRect r{ARect.Left, ARect.Top, ARect.Left + std::max(0, ColWidths(ACol)),
-          ARect.Top + std::max(0, RowHeights(ARow))};
+  TRect r{ARect.Left, ARect.Top, ARect.Left + std::max(0, ColWidths(ACol)), ARect.Top + std::max(0, RowHeights(ARow))};
   Integer sides = 3;
   if (ColCount() == 1) sides = 0;
   else if (ACol == 0) sides = 1;

@@ -282,6 +282,7 @@ class TVynMultiColumnDropDown : public TVynCustomDropDown {
   using TVynCustomDropDown::DropDownShadow;
   using TVynCustomDropDown::DropDownSizeable;
   using TVynCustomDropDown::DropDownWidth;
+  using TVynCustomDropDown::DroppedDown;
   using TVynCustomDropDown::DropPosition;
   using TVynCustomDropDown::EditorEnabled;
   using TVynCustomDropDown::Images;
@@ -315,7 +316,6 @@ class TVynMultiColumnDropDown : public TVynCustomDropDown {
   using TVynCustomDropDown::SetReturnIsTab;
   using TVynCustomDropDown::SetSelectionColor;
   using TVynCustomDropDown::SetSelectionColorTo;
-  using TVynCustomDropDown::DroppedDown;
 
  protected:
   void CreateDropDownForm() override;

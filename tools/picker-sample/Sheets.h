@@ -14,6 +14,9 @@ bool ImageSheets(const std::string& Folder);
 // The colour picker: the list, the palette, the cube with hot and selected
 // cells, the spectrum.
 bool ColorSheets(const std::string& Folder);
+// The multi-column picker in three styles; the detail picker with Chinese
+// captions and notes.
+bool MultiColumnDetailSheets(const std::string& Folder);
 
 namespace sheets {
 

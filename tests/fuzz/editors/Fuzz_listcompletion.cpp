@@ -97,7 +97,7 @@ FERROWICK_FUZZ_TARGET() {
     } else {
       TDropDownItem* item = multi->Items()->Add();
       std::size_t from = 0;
-      for (std::size_t tab = line.find(u'\t'); ; tab = line.find(u'\t', from)) {
+      for (std::size_t tab = line.find(u'\t');; tab = line.find(u'\t', from)) {
         item->Text()->Add(line.substr(from, tab == String::npos ? String::npos : tab - from));
         if (tab == String::npos) break;
         from = tab + 1;

@@ -18,7 +18,7 @@ struct FormAccess : TVynCustomDropDown {
 class DetailTest : public EditorsFixture {
  protected:
   TVynDetailDropDown* picker(std::initializer_list<const char16_t*> Captions = {u"Apple", u"Abacus", u"Banana",
-                                                                              u"Cherry"}) {
+                                                                                u"Cherry"}) {
     TVynDetailDropDown* p = onForm<TVynDetailDropDown>();
     for (const char16_t* c : Captions) p->Items()->Add()->SetCaption(c);
     p->SetFocus();

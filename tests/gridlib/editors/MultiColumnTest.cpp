@@ -6,9 +6,9 @@
 
 #include "EditorsFixture.h"
 #include "gridlib/editors/VynMultiColumnDropDown.h"
-#include "platform/core/SysUtils.h"
 #include "platform/core/Filer.h"
 #include "platform/core/Streams.h"
+#include "platform/core/SysUtils.h"
 #include "platform/core/TypInfo.h"
 #include "platform/graphics/ImgList.h"
 
@@ -61,22 +61,14 @@ TEST_F(MultiColumnTest, TypingCompletesFromTheLookupColumnKeepingTheUsersLetters
   } cases[] = {
       {"a prefix completes, a missing one keeps the typed text",
        false,
-       {{u"a", 0, "apple", 1, 4, 0},
-        {u"b", 0, "abacus", 2, 4, 1},
-        {u"x", 0, "abx", 3, 0, 1}}},
+       {{u"a", 0, "apple", 1, 4, 0}, {u"b", 0, "abacus", 2, 4, 1}, {u"x", 0, "abx", 3, 0, 1}}},
       {"Backspace removes the completed part without completing again",
        false,
-       {{u"ba", 0, "banana", 2, 4, 2},
-        {nullptr, VK_BACK, "ba", 2, 0, 2},
-        {u"n", 0, "banana", 3, 3, 2}}},
-      {"the user's case stays in front of the entry's rest",
-       false,
-       {{u"CH", 0, "CHerry", 2, 4, 3}}},
+       {{u"ba", 0, "banana", 2, 4, 2}, {nullptr, VK_BACK, "ba", 2, 0, 2}, {u"n", 0, "banana", 3, 3, 2}}},
+      {"the user's case stays in front of the entry's rest", false, {{u"CH", 0, "CHerry", 2, 4, 3}}},
       {"with MatchCase the case must match",
        true,
-       {{u"a", 0, "a", 1, 0, -1},
-        {nullptr, VK_BACK, "", 0, 0, -1},
-        {u"A", 0, "Apple", 1, 4, 0}}},
+       {{u"a", 0, "a", 1, 0, -1}, {nullptr, VK_BACK, "", 0, 0, -1}, {u"A", 0, "Apple", 1, 4, 0}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -195,9 +187,8 @@ TEST_F(MultiColumnTest, PageKeysMoveByTenAndHomeAndEndOnlyWithTheEditorDisabled)
   struct Case {
     Word Key;
     Integer Index;
-  } enabled[] = {{VK_NEXT, 0},  {VK_NEXT, 10},  {VK_NEXT, 20}, {VK_NEXT, 24},
-                 {VK_PRIOR, 14}, {VK_PRIOR, 4}, {VK_PRIOR, 0}, {VK_END, 0},
-                 {VK_DOWN, 1},  {VK_UP, 0},     {VK_UP, 0}};
+  } enabled[] = {{VK_NEXT, 0},  {VK_NEXT, 10}, {VK_NEXT, 20}, {VK_NEXT, 24}, {VK_PRIOR, 14}, {VK_PRIOR, 4},
+                 {VK_PRIOR, 0}, {VK_END, 0},   {VK_DOWN, 1},  {VK_UP, 0},    {VK_UP, 0}};
   for (const Case& c : enabled) {
     key(c.Key);
     EXPECT_EQ(p->ItemIndex(), c.Index) << c.Key;

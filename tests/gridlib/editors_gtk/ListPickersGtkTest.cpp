@@ -80,7 +80,8 @@ class ListPickersGtkTest : public GtkFixture {
 TEST_F(ListPickersGtkTest, TheMultiColumnListOpensAndChoosesByRealClicks) {
   auto* p = make<TVynMultiColumnDropDown>();
   for (const char16_t* h : {u"Code", u"Name", u"City"}) p->Columns()->Add()->SetHeader(h);
-  const char16_t* rows[][3] = {{u"A01", u"Alder", u"Taipei"}, {u"B02", u"Birch", u"臺中"}, {u"C03", u"Cedar", u"Tainan"}};
+  const char16_t* rows[][3] = {
+      {u"A01", u"Alder", u"Taipei"}, {u"B02", u"Birch", u"臺中"}, {u"C03", u"Cedar", u"Tainan"}};
   p->BeginUpdate();
   for (auto& r : rows) {
     TDropDownItem* i = p->Items()->Add();
@@ -108,9 +109,8 @@ TEST_F(ListPickersGtkTest, TheDetailListShowsChineseCaptionsAndNotes) {
   p->SetDropDownHeight(44 * 3 + 60);
   struct Item {
     const char16_t *Caption, *Notes;
-  } items[] = {{u"臺北市", u"首都 <font color=\"#C00000\">人口最多</font>"},
-               {u"高雄市", u"港口城市"},
-               {u"花蓮縣", u""}};
+  } items[] = {
+      {u"臺北市", u"首都 <font color=\"#C00000\">人口最多</font>"}, {u"高雄市", u"港口城市"}, {u"花蓮縣", u""}};
   for (const Item& i : items) {
     TDetailItem* d = p->Items()->Add();
     d->SetCaption(i.Caption);
