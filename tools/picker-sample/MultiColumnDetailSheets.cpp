@@ -23,7 +23,7 @@ bool MultiColumnSheet(const std::string& Folder) {
   const char16_t* rows[][3] = {{u"A01", u"Alder & Co.", u"Taipei"},   {u"B02", u"Birch Trading", u"臺中"},
                                {u"C03", u"Cedar", u"Tainan"},         {u"D04", u"大同公司", u"Kaohsiung"},
                                {u"E05", u"Elm Works", u"Hsinchu"},    {u"F06", u"Fir", u"Keelung"}};
-  constexpr Integer kCell = 330, kHeight = 300;
+  constexpr Integer kCell = 330, kHeight = 320;
   std::unique_ptr<TBitmap> shot(NewShot(3 * kCell, kHeight));
   for (Integer i = 0; i < 3; ++i) {
     TForm* f = NewForm(kCell - 20, 40);
@@ -38,6 +38,7 @@ bool MultiColumnSheet(const std::string& Folder) {
     p->Columns()->Items(1)->SetAutoSize(true);
     p->Columns()->Items(2)->SetAlignment(TAlignment::taRightJustify);
     p->SetColumnSizeWithDropDown(false);
+    p->SetDropDownHeight(230);
     p->BeginUpdate();
     for (auto& r : rows) {
       TDropDownItem* item = p->Items()->Add();
