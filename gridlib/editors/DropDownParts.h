@@ -60,5 +60,9 @@ void ApplyItemAppearanceStyle(TItemAppearance* Appearance, TZUVStyle Style);
 
 // Registers the unit's classes with the type information (GridEditorUnits.cpp).
 void RegisterDropDownClasses();
+// The multi-column and the detail pickers (VynListPickersRegister.cpp).
+void RegisterListPickerClasses();
+// The image and colour pickers' classes (VynPickerRegister.cpp).
+void RegisterImageAndColorPickers();
 
 }  // namespace grideditors

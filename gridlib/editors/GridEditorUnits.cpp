@@ -18,6 +18,8 @@ TPersistent* TGridEditorsFactory::CreateDropDownFooter(TComponent* Owner) { retu
 void InitGridEditorUnits() {
   if (gStarts++ > 0) return;
   grideditors::RegisterDropDownClasses();
+  grideditors::RegisterListPickerClasses();
+  grideditors::RegisterImageAndColorPickers();
   SetGridEditorFactory(&Factory());
 }
 

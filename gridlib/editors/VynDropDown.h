@@ -1381,7 +1381,15 @@ class TSelectorEmbedding : public TObject {
   void KeyDownAfter(Word Key, bool Handled);
   // Selects i in the list inside the internal-call flag (when i < count).
   void SelectInList(Integer Index);
+  // Appends the key code to the search text and selects the first item
+  // whose plain caption begins with it, inside the internal-call flag.
+  void TypeAhead(Word Key);
+  // One of the list's own selection moves, inside the internal-call flag.
+  void ListOperation(void (TVynCustomItemSelector::*Operation)());
   void KeyTimerTick(TObject* Sender);
+  // The drop-down form, the list's parent, was destroyed with the list: the
+  // next CreateList makes a new one.
+  void ForgetList() { FList = nullptr; }
 
  private:
   void ListItemSelect(TObject* Sender);

@@ -910,6 +910,17 @@ void TSelectorEmbedding::KeyDownAfter(Word Key, bool Handled) {
     default: break;
   }
   if (GetKeyState(VK_CONTROL) < 0) return;
+  TypeAhead(Key);
+}
+
+void TSelectorEmbedding::ListOperation(void (TVynCustomItemSelector::*Operation)()) {
+  if (!FList) return;
+  TFlagScope internal(FInternalCall);
+  (FList->*Operation)();
+}
+
+void TSelectorEmbedding::TypeAhead(Word Key) {
+  if (!FList) return;
   // Type-ahead by key codes: letters come upper-case. A timer already
   // running is not restarted.
   FCurSearch += static_cast<Char>(Key);
