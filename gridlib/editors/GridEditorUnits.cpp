@@ -1,6 +1,7 @@
 #include "gridlib/editors/GridEditorUnits.h"
 
 #include "gridlib/editors/DropDownParts.h"
+#include "gridlib/editors/VynTimePickerDropDown.h"
 
 namespace {
 Integer gStarts = 0;
@@ -18,6 +19,7 @@ TPersistent* TGridEditorsFactory::CreateDropDownFooter(TComponent* Owner) { retu
 void InitGridEditorUnits() {
   if (gStarts++ > 0) return;
   grideditors::RegisterDropDownClasses();
+  grideditors::RegisterTimePickerClasses();
   SetGridEditorFactory(&Factory());
 }
 
