@@ -130,8 +130,19 @@ void TVynTimePickerDropDown::Change() {
   const String hh = Field(text, 1, 2), mm = Field(text, 4, 2), ss = FShowSeconds ? Field(text, 7, 2) : String();
   if (!IsDigitField(hh) || !IsDigitField(mm) || !IsDigitField(ss)) return;
   const Word h = FieldValue(hh), m = FieldValue(mm), s = FieldValue(ss);
-  // Out-of-range fields raise the conversion error; nothing has changed.
-  FTime = EncodeTime(h, m, s, 0);
+  TDateTime t;
+  if (!TryEncodeTime(h, m, s, 0, t)) {
+    // Out of range: the text goes back to the time it showed, and the
+    // conversion error tells the user.
+    Word oh, om, os, oms;
+    DecodeTime(FTime, oh, om, os, oms);
+    {
+      TFlagScope scope(FInternalCall);
+      SetText(FormatTime(oh, om, os));
+    }
+    EncodeTime(h, m, s, 0);
+  }
+  FTime = t;
   const String shown = FormatTime(h, m, s);
   if (shown != text) {
     TFlagScope scope(FInternalCall);
@@ -142,10 +153,12 @@ void TVynTimePickerDropDown::Change() {
 // ---- Keys in the edit ----
 
 void TVynTimePickerDropDown::KeyDown(Word& Key, TShiftState Shift) {
+  // The masked edit consumes Up and Down: the key as it came is the step.
+  const Word pressed = Key;
   TVynCustomDropDown::KeyDown(Key, Shift);
   if (IsAlt(Shift) || Shift.Contains(ssCtrl)) return;
-  if (Key != VK_UP && Key != VK_DOWN) return;
-  const Integer delta = Key == VK_UP ? -1 : 1;
+  if (pressed != VK_UP && pressed != VK_DOWN) return;
+  const Integer delta = pressed == VK_UP ? -1 : 1;
   const Integer caret = SelStart();
   const String text = GetText();
   const Char t = FormatSettings().TimeSeparator;
@@ -205,6 +218,9 @@ void TVynTimePickerDropDown::CreateDropDownForm() {
 void TVynTimePickerDropDown::BeforeDropDown() {
   TVynCustomDropDown::BeforeDropDown();
   if (!FPanel || !FWatch) return;
+  // Sized free of the window: the window is then sized from the panel,
+  // which fills it again once placed.
+  FPanel->SetAlign(TAlign::alNone);
   FPanel->SetWidth(170);
   FPanel->SetHeight(170);
   if (TDropDownForm* form = DropDownForm()) {
