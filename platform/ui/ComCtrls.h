@@ -402,14 +402,114 @@ struct NMDAYSTATE {
   LPMONTHDAYSTATE prgDayState = nullptr;
 };
 
+// ---- Date-time picker ("SysDateTimePick32") -----------------------------------------
+//
+// One line showing a date or a time in fields, edited by keys, with a
+// drop-down calendar (the "SysMonthCal32" window above, made as a popup for
+// each opening) or up-down arrows. A control uses it by subclassing
+// (CreateSubClass with DATETIMEPICK_CLASS); the rules and the format
+// language are written in docs/platform-datetimepicker.md.
+//  - The format is FormatDateTime's: d, dd, ddd, dddd (the day name, shown
+//    only); m, mm, mmm, mmmm (a minute right after an hour); yy, yyyy; h,
+//    hh, n, nn, s, ss; AMPM, am/pm, a/p (which make the hours 12-hour);
+//    quoted literals; "/" and ":" the locale's separators. Unknown letters
+//    are literals, an unbalanced quote runs to the end. An empty format
+//    (DTM_SETFORMAT with nil or "") is the locale's short or long date, or
+//    the long time format with DTS_TIMEFORMAT.
+//  - The value is always a valid date and time in years 1 to 9999.
+//    DTM_SETSYSTEMTIME with GDT_VALID and a valid record sets it (and
+//    checks the check box); with GDT_NONE it unchecks the box (only with
+//    DTS_SHOWNONE); a record out of range, a null one or another flag
+//    answers FALSE and changes nothing. DTM_GETSYSTEMTIME answers GDT_VALID
+//    or, unchecked, GDT_NONE (the record is filled either way), GDT_ERROR
+//    for a null record.
+//  - DTN_DATETIMECHANGE (NMDATETIMECHANGE) goes to the parent after every
+//    change the user makes, never for a message; DTN_DROPDOWN once the
+//    calendar exists and before it is shown (a handler may restyle and
+//    resize it), DTN_CLOSEUP once it is closed. DTM_GETMONTHCAL answers the
+//    calendar while it is open, else 0.
+//  - WM_GETTEXT answers the text shown.
+inline constexpr const Char* DATETIMEPICK_CLASS = u"SysDateTimePick32";
+
+constexpr DWORD DTS_SHORTDATEFORMAT = 0x0000, DTS_UPDOWN = 0x0001, DTS_SHOWNONE = 0x0002,
+                DTS_LONGDATEFORMAT = 0x0004, DTS_TIMEFORMAT = 0x0009;
+
+constexpr UINT DTM_FIRST = 0x1000;
+constexpr UINT DTM_GETSYSTEMTIME = DTM_FIRST + 1, DTM_SETSYSTEMTIME = DTM_FIRST + 2, DTM_GETMONTHCAL = DTM_FIRST + 8,
+               DTM_SETFORMATW = DTM_FIRST + 50, DTM_SETFORMAT = DTM_SETFORMATW;
+
+constexpr int DTN_DROPDOWN = DTN_FIRST + 6, DTN_CLOSEUP = DTN_FIRST + 7;
+constexpr DWORD GDT_NONE = 1;
+constexpr LRESULT GDT_ERROR = -1;
+
+// The framework's date-time picker over "SysDateTimePick32". It keeps its
+// value and its check box itself, so both survive RecreateWnd and can be
+// read and set without a window. OnChange follows the user's changes only
+// (DTN_DATETIMECHANGE); setting Date, Time or DateTime does not fire it.
+// The time kind always shows up-down arrows; an empty Format shows the
+// locale's format for Kind and DateFormat.
+class TDateTimePicker : public TWinControl {
+  DECLARE_CLASS(TDateTimePicker, TWinControl)
+  DECLARE_MESSAGE_MAP
+ public:
+  explicit TDateTimePicker(TComponent* AOwner);
+
+  TDateTimeKind Kind() const { return kind_; }
+  void SetKind(TDateTimeKind V);
+  TDTDateMode DateMode() const { return dateMode_; }
+  void SetDateMode(TDTDateMode V);
+  TDTDateFormat DateFormat() const { return dateFormat_; }
+  void SetDateFormat(TDTDateFormat V);
+  // The whole value; Date keeps the time of day, Time the day. A value
+  // outside years 1 to 9999 raises EConvertError and changes nothing.
+  TDateTime DateTime();
+  void SetDateTime(TDateTime V);
+  TDateTime Date();
+  void SetDate(TDateTime V);
+  TDateTime Time();
+  void SetTime(TDateTime V);
+  const String& Format() const { return format_; }
+  void SetFormat(const String& V);
+  bool Checked();
+  void SetChecked(bool V);
+  bool ShowCheckbox() const { return showCheckbox_; }
+  void SetShowCheckbox(bool V);
+  // The calendar window while the drop-down is open, else 0.
+  HWND CalendarHandle();
+  // Whether the drop-down calendar is open.
+  bool DroppedDown() { return CalendarHandle() != 0; }
+
+  TNotifyEvent OnChange;
+  TNotifyEvent OnCloseUp;
+  TNotifyEvent OnDropDown;
+
+ protected:
+  void CreateParams(TCreateParams& Params) override;
+  void CreateWnd() override;
+  void DestroyWnd() override;
+  // A change made by the user: OnChange.
+  virtual void Change();
+  void CNNotify(TWMNotify& Message);
+
+ private:
+  void ReadWindow();
+  TDateTimeKind kind_ = TDateTimeKind::dtkDate;
+  TDTDateMode dateMode_ = TDTDateMode::dmComboBox;
+  TDTDateFormat dateFormat_ = TDTDateFormat::dfShort;
+  TDateTime value_ = 0;
+  String format_;
+  bool checked_ = true;
+  bool showCheckbox_ = false;
+};
+
 struct INITCOMMONCONTROLSEX {
   DWORD dwSize = sizeof(INITCOMMONCONTROLSEX);
   DWORD dwICC = 0;
 };
 constexpr DWORD ICC_WIN95_CLASSES = 0xFF, ICC_BAR_CLASSES = 0x4, ICC_PROGRESS_CLASS = 0x20;
 // Registers the window classes of the common controls: the tool tips, and
-// with ICC_DATE_CLASSES the month calendar. Each class is registered once;
-// later calls do nothing more.
+// with ICC_DATE_CLASSES the month calendar and the date-time picker. Each
+// class is registered once; later calls do nothing more.
 void InitCommonControls();
 BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* Init);
 

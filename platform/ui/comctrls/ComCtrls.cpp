@@ -389,7 +389,7 @@ void RegisterComCtrlClasses() {
   if (done) return;
   done = true;
   RegisterClasses({TProgressBar::StaticClass(), TTrackBar::StaticClass(), TCustomRichEdit::StaticClass(),
-                   TRichEdit::StaticClass()});
+                   TRichEdit::StaticClass(), TDateTimePicker::StaticClass()});
   RegisterEventTypeName(TRichEditResizeEvent::StaticSignature(), u"TRichEditResizeEvent");
   INITCOMMONCONTROLSEX init;
   init.dwICC = ICC_DATE_CLASSES;

@@ -6,6 +6,7 @@
 
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/WindowMessageTable.h"
+#include "platform/ui/comctrls/DateTimePickWindow.h"
 #include "platform/ui/comctrls/MonthCalWindow.h"
 #include "platform/ui/comctrls/TipDrawing.h"
 
@@ -566,6 +567,9 @@ void InitCommonControls() {
 BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* Init) {
   if (!Init) return FALSE;
   InitCommonControls();
-  if (Init->dwICC & ICC_DATE_CLASSES) ui::RegisterMonthCalClass();
+  if (Init->dwICC & ICC_DATE_CLASSES) {
+    ui::RegisterMonthCalClass();
+    ui::RegisterDateTimePickClass();
+  }
   return TRUE;
 }

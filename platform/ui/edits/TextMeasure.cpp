@@ -94,7 +94,14 @@ TMeasureDC::~TMeasureDC() {
   if (old_ && old_ != HGDI_ERROR) SelectObject(dc_, old_);
 }
 
+namespace {
+constexpr const Char* kNotifyTargetProp = u"FerrowickNotifyTarget";
+}
+
+void SetNotifyTarget(HWND wnd, HWND target) { SetPropW(wnd, kNotifyTargetProp, static_cast<HANDLE>(target)); }
+
 HWND NotifyTarget(HWND wnd) {
+  if (HANDLE set = GetPropW(wnd, kNotifyTargetProp)) return static_cast<HWND>(set);
   HWND parent = GetParent(wnd);
   if (!parent) {
     if (TWinControl* c = FindControl(wnd); c && c->Parent() && c->Parent()->HandleAllocated())
