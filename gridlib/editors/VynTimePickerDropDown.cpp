@@ -6,6 +6,7 @@
 #include "platform/core/FlagScope.h"
 #include "platform/core/Locale.h"
 #include "platform/core/SysUtils.h"
+#include "platform/ui/ComCtrls.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ void TVynTimePickerDropDown::Notification(TComponent* AComponent, TOperation Ope
   if (Operation != TOperation::opRemove) return;
   if (AComponent == FWatch) FWatch = nullptr;
   if (AComponent == FPanel) FPanel = nullptr;
-  if (AComponent == reinterpret_cast<TComponent*>(FTimePicker)) FTimePicker = nullptr;
+  if (FTimePicker && AComponent == static_cast<TComponent*>(FTimePicker)) FTimePicker = nullptr;
 }
 
 // ---- Text ----

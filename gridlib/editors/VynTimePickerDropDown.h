@@ -348,7 +348,7 @@ class TVynTimePickerDropDown : public TVynCustomDropDown {
   String TimeMask() const;
   void ChangeField(Integer Index, Integer Value);
   // The embedded platform picker (VynTimePickerEmbedded.cpp).
-  TDateTime PickerTime() const;
+  TDateTime PickerTime();
   void SetPickerTime(TDateTime Value);
   void ShowEmbeddedPicker();
   TDateTime FTime = 0;

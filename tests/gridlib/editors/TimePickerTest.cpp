@@ -8,6 +8,7 @@
 #include "platform/core/DateUtils.h"
 #include "platform/core/Locale.h"
 #include "platform/core/SysUtils.h"
+#include "platform/ui/ComCtrls.h"
 
 namespace {
 
@@ -245,6 +246,74 @@ TEST_F(TimePickerTest, TheStyleReachesTheWatchAppearanceAndTheClockAtTheNextOpen
   EXPECT_EQ(w->Appearance()->BackgroundColor(), 0x5C534C);
   EXPECT_FALSE(w->ShowNumbers());
   EXPECT_EQ(w->AnimationFactor(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+class EmbeddedPickerTest : public TimePickerTest {};
+
+TEST_F(EmbeddedPickerTest, ThePlatformPickerStandsUnderTheClockInTheFormatOfTheSeconds) {
+  for (bool seconds : {true, false}) {
+    auto* p = picker();
+    p->SetShowSeconds(seconds);
+    p->SetShowTimePicker(true);
+    p->SetTime(T(7, 45, 30));
+    EXPECT_EQ(p->TimePicker(), nullptr) << "made the first time it is shown";
+    p->ShowDropDown();
+    TDateTimePicker* tp = p->TimePicker();
+    ASSERT_NE(tp, nullptr);
+    EXPECT_TRUE(tp->Visible());
+    EXPECT_EQ(tp->Parent(), p->DropDownPanel());
+    EXPECT_EQ(tp->Align(), TAlign::alBottom);
+    EXPECT_EQ(tp->Kind(), TDateTimeKind::dtkTime);
+    EXPECT_EQ(Text(tp->Format()), seconds ? "hh:mm:ss" : "hh:mm");
+    EXPECT_EQ(p->DropDownPanel()->Height(), 170 + tp->Height());
+    EXPECT_EQ(Hms(tp->Time()), seconds ? "07:45:30" : "07:45:00");
+    // Below the clock, which keeps the rest of the panel.
+    EXPECT_GE(tp->Top(), p->Watch()->Top() + p->Watch()->Height());
+    key(VK_ESCAPE);
+    // Without ShowTimePicker the next opening hides it.
+    p->SetShowTimePicker(false);
+    p->ShowDropDown();
+    EXPECT_FALSE(tp->Visible());
+    EXPECT_EQ(p->Watch()->Height(), p->DropDownPanel()->Height());
+    DropAllWindows();
+  }
+}
+
+TEST_F(EmbeddedPickerTest, TheClockFollowsThePickerUnlessLiveAndThePickerFollowsTheClock) {
+  auto* p = picker();
+  p->SetShowTimePicker(true);
+  p->SetAnimation(false);
+  p->SetTime(T(10, 0, 0));
+  Integer changes = 0;
+  auto probe = OnEvent(p->OnTimeChange, [&](TObject*) { ++changes; });
+  p->ShowDropDown();
+  TDateTimePicker* tp = p->TimePicker();
+  TVynWatch* w = p->Watch();
+  // A change made in the platform picker (the user's, with OnChange) moves
+  // the clock; the edit takes it when the window closes.
+  tp->SetTime(T(11, 20, 0));
+  ASSERT_TRUE(tp->OnChange);
+  tp->OnChange(tp);
+  EXPECT_EQ(Hms(w->Time()), "11:20:00");
+  // A change made on the clock moves the platform picker and tells it.
+  const Integer before = changes;
+  w->WatchKeyDown(VK_PRIOR, {});
+  EXPECT_EQ(Hms(w->Time()), "12:20:00");
+  EXPECT_EQ(Hms(tp->Time()), "12:20:00");
+  EXPECT_EQ(changes, before + 1);
+  key(VK_RETURN);
+  EXPECT_EQ(Hms(p->Time()), "12:20:00");
+  // In live mode the clock does not follow the picker.
+  p->WatchSettings()->SetAuto(true);
+  p->ShowDropDown();
+  const TDateTime live = w->Time();
+  tp->SetTime(T(1, 2, 3));
+  tp->OnChange(tp);
+  EXPECT_EQ(w->Time(), live);
 }
 
 }  // namespace
