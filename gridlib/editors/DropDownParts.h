@@ -60,5 +60,7 @@ void ApplyItemAppearanceStyle(TItemAppearance* Appearance, TZUVStyle Style);
 
 // Registers the unit's classes with the type information (GridEditorUnits.cpp).
 void RegisterDropDownClasses();
+// The image and colour pickers' classes (VynPickerRegister.cpp).
+void RegisterImageAndColorPickers();
 
 }  // namespace grideditors

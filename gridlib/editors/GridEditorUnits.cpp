@@ -19,6 +19,7 @@ TPersistent* TGridEditorsFactory::CreateDropDownFooter(TComponent* Owner) { retu
 void InitGridEditorUnits() {
   if (gStarts++ > 0) return;
   grideditors::RegisterDropDownClasses();
+  grideditors::RegisterImageAndColorPickers();
   grideditors::RegisterTimePickerClasses();
   SetGridEditorFactory(&Factory());
 }

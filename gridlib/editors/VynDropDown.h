@@ -1382,6 +1382,9 @@ class TSelectorEmbedding : public TObject {
   // Selects i in the list inside the internal-call flag (when i < count).
   void SelectInList(Integer Index);
   void KeyTimerTick(TObject* Sender);
+  // The drop-down form, the list's parent, was destroyed with the list: the
+  // next CreateList makes a new one.
+  void ForgetList() { FList = nullptr; }
 
  private:
   void ListItemSelect(TObject* Sender);

@@ -51,57 +51,44 @@ struct WebColor {
   const char* name;
 };
 
-// CSS colour names, alphabetical; of two names for one value the first wins.
+// The 138 named web colours, one name per value (the HTML and CSS names
+// without the "grey" spellings; aqua and fuchsia rather than cyan and
+// magenta), words capitalised as their identifiers show them.
 constexpr WebColor kWebColors[] = {
-    {0xF0F8FF, "aliceblue"}, {0xFAEBD7, "antiquewhite"}, {0x00FFFF, "aqua"},
-    {0x7FFFD4, "aquamarine"}, {0xF0FFFF, "azure"}, {0xF5F5DC, "beige"},
-    {0xFFE4C4, "bisque"}, {0x000000, "black"}, {0xFFEBCD, "blanchedalmond"},
-    {0x0000FF, "blue"}, {0x8A2BE2, "blueviolet"}, {0xA52A2A, "brown"},
-    {0xDEB887, "burlywood"}, {0x5F9EA0, "cadetblue"}, {0x7FFF00, "chartreuse"},
-    {0xD2691E, "chocolate"}, {0xFF7F50, "coral"}, {0x6495ED, "cornflowerblue"},
-    {0xFFF8DC, "cornsilk"}, {0xDC143C, "crimson"}, {0x00FFFF, "cyan"},
-    {0x00008B, "darkblue"}, {0x008B8B, "darkcyan"}, {0xB8860B, "darkgoldenrod"},
-    {0xA9A9A9, "darkgray"}, {0x006400, "darkgreen"}, {0xA9A9A9, "darkgrey"},
-    {0xBDB76B, "darkkhaki"}, {0x8B008B, "darkmagenta"}, {0x556B2F, "darkolivegreen"},
-    {0xFF8C00, "darkorange"}, {0x9932CC, "darkorchid"}, {0x8B0000, "darkred"},
-    {0xE9967A, "darksalmon"}, {0x8FBC8F, "darkseagreen"}, {0x483D8B, "darkslateblue"},
-    {0x2F4F4F, "darkslategray"}, {0x2F4F4F, "darkslategrey"}, {0x00CED1, "darkturquoise"},
-    {0x9400D3, "darkviolet"}, {0xFF1493, "deeppink"}, {0x00BFFF, "deepskyblue"},
-    {0x696969, "dimgray"}, {0x696969, "dimgrey"}, {0x1E90FF, "dodgerblue"},
-    {0xB22222, "firebrick"}, {0xFFFAF0, "floralwhite"}, {0x228B22, "forestgreen"},
-    {0xFF00FF, "fuchsia"}, {0xDCDCDC, "gainsboro"}, {0xF8F8FF, "ghostwhite"},
-    {0xFFD700, "gold"}, {0xDAA520, "goldenrod"}, {0x808080, "gray"},
-    {0x008000, "green"}, {0xADFF2F, "greenyellow"}, {0x808080, "grey"},
-    {0xF0FFF0, "honeydew"}, {0xFF69B4, "hotpink"}, {0xCD5C5C, "indianred"},
-    {0x4B0082, "indigo"}, {0xFFFFF0, "ivory"}, {0xF0E68C, "khaki"},
-    {0xE6E6FA, "lavender"}, {0xFFF0F5, "lavenderblush"}, {0x7CFC00, "lawngreen"},
-    {0xFFFACD, "lemonchiffon"}, {0xADD8E6, "lightblue"}, {0xF08080, "lightcoral"},
-    {0xE0FFFF, "lightcyan"}, {0xFAFAD2, "lightgoldenrodyellow"}, {0xD3D3D3, "lightgray"},
-    {0x90EE90, "lightgreen"}, {0xD3D3D3, "lightgrey"}, {0xFFB6C1, "lightpink"},
-    {0xFFA07A, "lightsalmon"}, {0x20B2AA, "lightseagreen"}, {0x87CEFA, "lightskyblue"},
-    {0x778899, "lightslategray"}, {0x778899, "lightslategrey"}, {0xB0C4DE, "lightsteelblue"},
-    {0xFFFFE0, "lightyellow"}, {0x00FF00, "lime"}, {0x32CD32, "limegreen"},
-    {0xFAF0E6, "linen"}, {0xFF00FF, "magenta"}, {0x800000, "maroon"},
-    {0x66CDAA, "mediumaquamarine"}, {0x0000CD, "mediumblue"}, {0xBA55D3, "mediumorchid"},
-    {0x9370DB, "mediumpurple"}, {0x3CB371, "mediumseagreen"}, {0x7B68EE, "mediumslateblue"},
-    {0x00FA9A, "mediumspringgreen"}, {0x48D1CC, "mediumturquoise"}, {0xC71585, "mediumvioletred"},
-    {0x191970, "midnightblue"}, {0xF5FFFA, "mintcream"}, {0xFFE4E1, "mistyrose"},
-    {0xFFE4B5, "moccasin"}, {0xFFDEAD, "navajowhite"}, {0x000080, "navy"},
-    {0xFDF5E6, "oldlace"}, {0x808000, "olive"}, {0x6B8E23, "olivedrab"},
-    {0xFFA500, "orange"}, {0xFF4500, "orangered"}, {0xDA70D6, "orchid"},
-    {0xEEE8AA, "palegoldenrod"}, {0x98FB98, "palegreen"}, {0xAFEEEE, "paleturquoise"},
-    {0xDB7093, "palevioletred"}, {0xFFEFD5, "papayawhip"}, {0xFFDAB9, "peachpuff"},
-    {0xCD853F, "peru"}, {0xFFC0CB, "pink"}, {0xDDA0DD, "plum"},
-    {0xB0E0E6, "powderblue"}, {0x800080, "purple"}, {0xFF0000, "red"},
-    {0xBC8F8F, "rosybrown"}, {0x4169E1, "royalblue"}, {0x8B4513, "saddlebrown"},
-    {0xFA8072, "salmon"}, {0xF4A460, "sandybrown"}, {0x2E8B57, "seagreen"},
-    {0xFFF5EE, "seashell"}, {0xA0522D, "sienna"}, {0xC0C0C0, "silver"},
-    {0x87CEEB, "skyblue"}, {0x6A5ACD, "slateblue"}, {0x708090, "slategray"},
-    {0x708090, "slategrey"}, {0xFFFAFA, "snow"}, {0x00FF7F, "springgreen"},
-    {0x4682B4, "steelblue"}, {0xD2B48C, "tan"}, {0x008080, "teal"},
-    {0xD8BFD8, "thistle"}, {0xFF6347, "tomato"}, {0x40E0D0, "turquoise"},
-    {0xEE82EE, "violet"}, {0xF5DEB3, "wheat"}, {0xFFFFFF, "white"},
-    {0xF5F5F5, "whitesmoke"}, {0xFFFF00, "yellow"}, {0x9ACD32, "yellowgreen"},
+    {0xF0F8FF, "AliceBlue"}, {0xFAEBD7, "AntiqueWhite"}, {0x00FFFF, "Aqua"}, {0x7FFFD4, "Aquamarine"},
+    {0xF0FFFF, "Azure"}, {0xF5F5DC, "Beige"}, {0xFFE4C4, "Bisque"}, {0x000000, "Black"}, {0xFFEBCD, "BlanchedAlmond"},
+    {0x0000FF, "Blue"}, {0x8A2BE2, "BlueViolet"}, {0xA52A2A, "Brown"}, {0xDEB887, "BurlyWood"},
+    {0x5F9EA0, "CadetBlue"}, {0x7FFF00, "Chartreuse"}, {0xD2691E, "Chocolate"}, {0xFF7F50, "Coral"},
+    {0x6495ED, "CornflowerBlue"}, {0xFFF8DC, "Cornsilk"}, {0xDC143C, "Crimson"}, {0x00008B, "DarkBlue"},
+    {0x008B8B, "DarkCyan"}, {0xB8860B, "DarkGoldenRod"}, {0xA9A9A9, "DarkGray"}, {0x006400, "DarkGreen"},
+    {0xBDB76B, "DarkKhaki"}, {0x8B008B, "DarkMagenta"}, {0x556B2F, "DarkOliveGreen"}, {0xFF8C00, "DarkOrange"},
+    {0x9932CC, "DarkOrchid"}, {0x8B0000, "DarkRed"}, {0xE9967A, "DarkSalmon"}, {0x8FBC8F, "DarkSeaGreen"},
+    {0x483D8B, "DarkSlateBlue"}, {0x2F4F4F, "DarkSlateGray"}, {0x00CED1, "DarkTurquoise"}, {0x9400D3, "DarkViolet"},
+    {0xFF1493, "DeepPink"}, {0x00BFFF, "DeepSkyBlue"}, {0x696969, "DimGray"}, {0x1E90FF, "DodgerBlue"},
+    {0xB22222, "FireBrick"}, {0xFFFAF0, "FloralWhite"}, {0x228B22, "ForestGreen"}, {0xFF00FF, "Fuchsia"},
+    {0xDCDCDC, "Gainsboro"}, {0xF8F8FF, "GhostWhite"}, {0xFFD700, "Gold"}, {0xDAA520, "GoldenRod"},
+    {0x808080, "Gray"}, {0x008000, "Green"}, {0xADFF2F, "GreenYellow"}, {0xF0FFF0, "HoneyDew"}, {0xFF69B4, "HotPink"},
+    {0xCD5C5C, "IndianRed"}, {0x4B0082, "Indigo"}, {0xFFFFF0, "Ivory"}, {0xF0E68C, "Khaki"}, {0xE6E6FA, "Lavender"},
+    {0xFFF0F5, "LavenderBlush"}, {0x7CFC00, "LawnGreen"}, {0xFFFACD, "LemonChiffon"}, {0xADD8E6, "LightBlue"},
+    {0xF08080, "LightCoral"}, {0xE0FFFF, "LightCyan"}, {0xFAFAD2, "LightGoldenRodYellow"}, {0xD3D3D3, "LightGray"},
+    {0x90EE90, "LightGreen"}, {0xFFB6C1, "LightPink"}, {0xFFA07A, "LightSalmon"}, {0x20B2AA, "LightSeaGreen"},
+    {0x87CEFA, "LightSkyBlue"}, {0x778899, "LightSlateGray"}, {0xB0C4DE, "LightSteelBlue"}, {0xFFFFE0, "LightYellow"},
+    {0x00FF00, "Lime"}, {0x32CD32, "LimeGreen"}, {0xFAF0E6, "Linen"}, {0x800000, "Maroon"},
+    {0x66CDAA, "MediumAquamarine"}, {0x0000CD, "MediumBlue"}, {0xBA55D3, "MediumOrchid"}, {0x9370DB, "MediumPurple"},
+    {0x3CB371, "MediumSeaGreen"}, {0x7B68EE, "MediumSlateBlue"}, {0x00FA9A, "MediumSpringGreen"},
+    {0x48D1CC, "MediumTurquoise"}, {0xC71585, "MediumVioletRed"}, {0x191970, "MidnightBlue"}, {0xF5FFFA, "MintCream"},
+    {0xFFE4E1, "MistyRose"}, {0xFFE4B5, "Moccasin"}, {0xFFDEAD, "NavajoWhite"}, {0x000080, "Navy"},
+    {0xFDF5E6, "OldLace"}, {0x808000, "Olive"}, {0x6B8E23, "OliveDrab"}, {0xFFA500, "Orange"},
+    {0xFF4500, "OrangeRed"}, {0xDA70D6, "Orchid"}, {0xEEE8AA, "PaleGoldenRod"}, {0x98FB98, "PaleGreen"},
+    {0xAFEEEE, "PaleTurquoise"}, {0xDB7093, "PaleVioletRed"}, {0xFFEFD5, "PapayaWhip"}, {0xFFDAB9, "PeachPuff"},
+    {0xCD853F, "Peru"}, {0xFFC0CB, "Pink"}, {0xDDA0DD, "Plum"}, {0xB0E0E6, "PowderBlue"}, {0x800080, "Purple"},
+    {0xFF0000, "Red"}, {0xBC8F8F, "RosyBrown"}, {0x4169E1, "RoyalBlue"}, {0x8B4513, "SaddleBrown"},
+    {0xFA8072, "Salmon"}, {0xF4A460, "SandyBrown"}, {0x2E8B57, "SeaGreen"}, {0xFFF5EE, "SeaShell"},
+    {0xA0522D, "Sienna"}, {0xC0C0C0, "Silver"}, {0x87CEEB, "SkyBlue"}, {0x6A5ACD, "SlateBlue"},
+    {0x708090, "SlateGray"}, {0xFFFAFA, "Snow"}, {0x00FF7F, "SpringGreen"}, {0x4682B4, "SteelBlue"},
+    {0xD2B48C, "Tan"}, {0x008080, "Teal"}, {0xD8BFD8, "Thistle"}, {0xFF6347, "Tomato"}, {0x40E0D0, "Turquoise"},
+    {0xEE82EE, "Violet"}, {0xF5DEB3, "Wheat"}, {0xFFFFFF, "White"}, {0xF5F5F5, "WhiteSmoke"}, {0xFFFF00, "Yellow"},
+    {0x9ACD32, "YellowGreen"},
 };
 
 String Hex(DWORD v, int digits) {
@@ -145,7 +132,7 @@ String ColorToWebColorName(TColor color) {
   COLORREF bgr = ColorToRGB(color);
   DWORD rgb = (GetRValue(bgr) << 16) | (GetGValue(bgr) << 8) | GetBValue(bgr);
   for (const auto& w : kWebColors) {
-    if (w.rgb == rgb) return Utf8ToString(w.name);
+    if (w.rgb == rgb) return u"clWeb" + Utf8ToString(w.name);
   }
   return u"#" + Hex(rgb, 6);
 }

@@ -127,5 +127,5 @@ COLORREF ColorToRGB(TColor color);
 // Names ("clRed" style identifiers, "$00BBGGRR" otherwise): ColorToIdent,
 // IdentToColor, ColorToString and StringToColor come from the core, which
 // streams colour properties by these names.
-// A CSS colour name when the resolved colour has one, else "#RRGGBB".
+// The 138 named web colours' identifiers ("clWebRed"), else "#RRGGBB".
 String ColorToWebColorName(TColor color);

@@ -67,13 +67,28 @@ TEST(ColorsTest, NamesBothWays) {
     EXPECT_THROW(StringToColor(bad), EConvertError) << StringToUtf8(bad);
 }
 
-TEST(ColorsTest, WebNames) {
-  EXPECT_EQ(ColorToWebColorName(clRed), u"red");
-  EXPECT_EQ(ColorToWebColorName(clAqua), u"aqua");       // not "cyan"
-  EXPECT_EQ(ColorToWebColorName(clGray), u"gray");
-  EXPECT_EQ(ColorToWebColorName(RGB(0xF0, 0xF8, 0xFF)), u"aliceblue");
-  EXPECT_EQ(ColorToWebColorName(RGB(0x12, 0x34, 0x56)), u"#123456");
-  EXPECT_EQ(ColorToWebColorName(clBtnFace), u"#D4D0C8");
+TEST(ColorsTest, WebNamesAreTheIdentifiersOfTheNamedWebColours) {
+  struct Case {
+    TColor Color;
+    const char16_t* Name;
+  };
+  const Case cases[] = {
+      {clRed, u"clWebRed"},
+      {clAqua, u"clWebAqua"},        // not cyan
+      {clFuchsia, u"clWebFuchsia"},  // not magenta
+      {clGray, u"clWebGray"},        // the "grey" spellings are not names
+      {RGB(0xA9, 0xA9, 0xA9), u"clWebDarkGray"},
+      {RGB(0x2F, 0x4F, 0x4F), u"clWebDarkSlateGray"},
+      {RGB(0xF0, 0xF8, 0xFF), u"clWebAliceBlue"},
+      {RGB(0xFA, 0xFA, 0xD2), u"clWebLightGoldenRodYellow"},
+      {RGB(0x9A, 0xCD, 0x32), u"clWebYellowGreen"},
+      {clBlack, u"clWebBlack"},
+      {RGB(0x12, 0x34, 0x56), u"#123456"},
+      {0x2100A5, u"#A50021"},
+      {clBtnFace, u"#D4D0C8"},  // a system colour is resolved first
+      {clWindow, u"clWebWhite"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ColorToWebColorName(c.Color), c.Name) << std::hex << c.Color;
 }
 
 }  // namespace

@@ -1,0 +1,128 @@
+// The image and colour pickers on a real X server: opened by a real click
+// on the drop button, their window where the framework puts it, and a
+// choice made with the server's pointer shown on the face.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "gridlib/core/VynGrid.h"
+#include "gridlib/editors/GridEditorUnits.h"
+#include "gridlib/editors/VynColorPickerDropDown.h"
+#include "gridlib/editors/VynImagePickerDropDown.h"
+#include "gridlib/render/GridRenderUnits.h"
+#include "platform/core/SysUtils.h"
+#include "platform/ui/Forms.h"
+#include "tests/support_gtk/GtkFixture.h"
+#include "tests/support_gtk/ServerPicture.h"
+#include "tests/support_gtk/XPointer.h"
+
+#include <X11/keysym.h>
+
+namespace {
+
+class PickersGtkTest : public GtkFixture {
+ protected:
+  void SetUp() override {
+    GtkFixture::SetUp();
+    if (IsSkipped()) return;
+    InitGridRenderUnits();
+    InitializeVynGrid();
+    InitGridEditorUnits();
+    started = true;
+    if (!x.Open()) GTEST_SKIP() << "no X display";
+  }
+  void TearDown() override {
+    GtkFixture::TearDown();
+    if (!started) return;
+    FinalizeGridEditorUnits();
+    FinalizeVynGrid();
+    FinalizeGridRenderUnits();
+  }
+  template <class T>
+  T* make() {
+    form = TForm::CreateNew<TForm>(Application);
+    form->SetBounds(120, 100, 420, 300);
+    auto* p = new T(form);
+    p->SetParent(form);
+    p->SetBounds(20, 20, 200, 21);
+    showAndWait(form);
+    return p;
+  }
+  void clickAt(TPoint at) {
+    x.MoveTo(at.X, at.Y);
+    ASSERT_TRUE(pumpUntil([&] { return Mouse->CursorPos() == at; }));
+    x.Button(1, true);
+    ASSERT_TRUE(pumpWithin([&] { return GetKeyState(VK_LBUTTON) < 0; }, 5000));
+    x.Button(1, false);
+    ASSERT_TRUE(pumpWithin([&] { return GetKeyState(VK_LBUTTON) >= 0; }, 5000));
+  }
+  void clickButton(TVynCustomDropDown* p) {
+    pumpWithin([] { return false; }, 300);
+    TControl* b = nullptr;
+    for (Integer i = 0; i < p->ControlCount(); ++i)
+      if (auto* e = DynCast<TDropDownEditButton>(p->Controls(i))) b = e;
+    ASSERT_NE(b, nullptr);
+    clickAt(b->ClientToScreen(TPoint{b->Width() / 2, b->Height() / 2}));
+  }
+  // The window mapped by the server below the edit.
+  bool mappedBelow(TVynCustomDropDown* p, TCustomForm* w) {
+    const TPoint edit = form->ClientToScreen(TPoint{p->Left(), p->Top()});
+    return pumpUntil([&] {
+      GdkWindow* g = w->HandleAllocated() ? gdkWindow(w) : nullptr;
+      if (!g || !gdk_window_is_visible(g)) return false;
+      gint gx = 0, gy = 0;
+      gdk_window_get_origin(g, &gx, &gy);
+      return gx == edit.X && gy == edit.Y + p->Height() - 1;
+    });
+  }
+  void shot(TCustomForm* f, const char* name) {
+    if (const char* dir = std::getenv("FERROWICK_SHOT_DIR"))
+      gtktest::WriteServerPicture(f, Utf8ToString(std::string(dir) + "/" + name));
+  }
+  gtktest::XPointer x;
+  TForm* form = nullptr;
+  bool started = false;
+};
+
+TEST_F(PickersGtkTest, ACubeCellClickedOnTheServerClosesTheWindowAndShowsTheNewBox) {
+  auto* p = make<TVynColorPickerDropDown>();
+  p->AddDefaultColors();
+  p->SetColorSelectionStyle(TColorSelectionStyle::csColorCube);
+  p->SetSelectedColor(0x0000FF);
+  clickButton(p);
+  ASSERT_TRUE(mappedBelow(p, p->DropDownForm()));
+  TVynColorCubePanel* cube = p->ColorCubePanel();
+  ASSERT_NE(cube, nullptr);
+  EXPECT_EQ(cube->SelectedIndex(), 118) << "red framed at the opening";
+  shot(p->DropDownForm(), "colour-cube-open-gtk.png");
+  // Cell 16, teal-olive 0x808000 (blue 0x80, green 0x80).
+  clickAt(cube->ClientToScreen(cube->Cell(16).Center));
+  ASSERT_TRUE(pumpUntil([&] { return !p->DroppedDown(); }));
+  EXPECT_EQ(p->SelectedColor(), 0x808000);
+  EXPECT_EQ(p->ItemIndex(), -1) << "a cube colour keeps no item, named or not";
+  // The face's box as the server shows it (0x00RRGGBB): the window's top
+  // left plus the box's place, 4 right of the face rectangle.
+  RECT wr;
+  GetWindowRect(p->Handle(), &wr);
+  const Integer top = wr.Top + 1 + (p->Height() - 14) / 2;
+  EXPECT_TRUE(pumpUntil([&] {
+    const std::vector<unsigned> px = x.Pixels(wr.Left + 11, top + 7, 1, 1);
+    return px.size() == 1 && px[0] == 0x008080u;
+  })) << "the new box on the face";
+}
+
+TEST_F(PickersGtkTest, TheImagePickerOpensBelowItsEditAndAClickedItemIsChosen) {
+  auto* p = make<TVynImagePickerDropDown>();
+  for (const char16_t* c : {u"One", u"Two", u"三"}) p->Items()->Add()->SetCaption(c);
+  clickButton(p);
+  ASSERT_TRUE(mappedBelow(p, p->DropDownForm()));
+  shot(p->DropDownForm(), "image-picker-open-gtk.png");
+  TCustomItemSelector* panel = p->ItemSelector()->SelectorPanel();
+  TRect r;
+  panel->GetItemRect(2, r);
+  clickAt(panel->ClientToScreen(TPoint{r.Left + 4, r.Top + 4}));
+  ASSERT_TRUE(pumpUntil([&] { return !p->DroppedDown(); }));
+  EXPECT_EQ(p->ItemIndex(), 2);
+}
+
+}  // namespace
