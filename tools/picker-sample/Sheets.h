@@ -14,6 +14,8 @@ bool ImageSheets(const std::string& Folder);
 // The colour picker: the list, the palette, the cube with hot and selected
 // cells, the spectrum.
 bool ColorSheets(const std::string& Folder);
+// The analogue clock in several looks, and the time picker open.
+bool ClockSheets(const std::string& Folder);
 
 namespace sheets {
 

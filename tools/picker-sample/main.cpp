@@ -19,6 +19,7 @@ int main(int argc, char** argv) {
   bool ok = true;
   ok = ImageSheets(folder) && ok;
   ok = ColorSheets(folder) && ok;
+  ok = ClockSheets(folder) && ok;
   FinalizeGridEditorUnits();
   FinalizeVynGrid();
   FinalizeGridRenderUnits();
