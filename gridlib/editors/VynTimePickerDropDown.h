@@ -26,7 +26,7 @@
 #include "gridlib/render/VynGDIP.h"
 
 class TDateTimePicker;
-class TClassInfo;
+struct TClassInfo;
 
 namespace grideditors {
 // The unit's classes registered for layouts (the library's start-up).
