@@ -75,7 +75,8 @@ void BM_ClockLiveTick(benchmark::State& state) {
   TBenchWatch* w = Clock(form);
   w->Settings()->SetAuto(true);
   Application->ProcessMessages();
-  cpuratio::CompareAlternately(state, [&] { w->Tick(); }, [&] { w->PaintAll(); });
+  cpuratio::CompareAlternately(
+      state, [&] { w->Tick(); }, [&] { w->PaintAll(); });
   w->Settings()->SetAuto(false);
   form->Free();
 }

@@ -173,8 +173,7 @@ void TVynTimePickerDropDown::KeyDown(Word& Key, TShiftState Shift) {
     const std::size_t p2 = p1 > 0 ? Pos(t, text.substr(p1)) : 0;
     if (!FShowSeconds || (p1 > 0 && caret - static_cast<Integer>(p1) < static_cast<Integer>(p2)))
       ChangeMinute(wrap(m + delta, 60));
-    else
-      ChangeSecond(wrap(s + delta, 60));
+    else ChangeSecond(wrap(s + delta, 60));
   }
   SetSelStart(caret);
 }

@@ -55,8 +55,7 @@ DECLARE_ENUM_INFO(TPointerStyle)
 // the text's measured rectangle (empty for an empty text); drawn only when
 // Draw. AntiAlias: 1 clear-type grid-fit, 2 anti-alias, else none.
 void DrawAntialiasedText(TCanvas* Canvas, TGPGraphics* Graphics, TAlignment Alignment, const TRect& R,
-                         const String& Text, TFont* Font, bool Enabled, bool Draw, Integer AntiAlias,
-                         TRect& Bounds);
+                         const String& Text, TFont* Font, bool Enabled, bool Draw, Integer AntiAlias, TRect& Bounds);
 // The graphic through GDI+: stretched into R or at its size at R's top
 // left; with Transparent (and not PNG) the top-left colour is keyed out.
 // Raises "Could not allocate memory for image" when no block is had.
@@ -99,7 +98,7 @@ class TWatchAppearance : public TPersistent {
   ~TWatchAppearance() override;
   void Assign(TPersistent* Source) override;
 
-#define WATCH_PROP(T, N)         \
+#define WATCH_PROP(T, N)       \
   T N() const { return F##N; } \
   void Set##N(T Value);
   WATCH_PROP(Integer, Size)

@@ -58,15 +58,13 @@ void PublishWatchAppearance(TClassInfo& ci) {
   color(u"HourPointerShadow", &C::HourPointerShadow, &C::SetHourPointerShadow, static_cast<TColor>(0xFF000010));
   color(u"MinutePointer", &C::MinutePointer, &C::SetMinutePointer, 0);
   byte(u"MinutePointerSize", &C::MinutePointerSize, &C::SetMinutePointerSize, 3);
-  color(u"MinutePointerShadow", &C::MinutePointerShadow, &C::SetMinutePointerShadow,
-        static_cast<TColor>(0xFF000010));
+  color(u"MinutePointerShadow", &C::MinutePointerShadow, &C::SetMinutePointerShadow, static_cast<TColor>(0xFF000010));
   color(u"SecondPointer", &C::SecondPointer, &C::SetSecondPointer, 0x0000FF);
   byte(u"SecondPointerSize", &C::SecondPointerSize, &C::SetSecondPointerSize, 1);
   byte(u"CenterPointSize", &C::CenterPointSize, &C::SetCenterPointSize, 4);
   color(u"CenterPointColor", &C::CenterPointColor, &C::SetCenterPointColor, 0);
   color(u"CenterPointBorderColor", &C::CenterPointBorderColor, &C::SetCenterPointBorderColor, clNone);
-  color(u"CenterPointOuterBorderColor", &C::CenterPointOuterBorderColor, &C::SetCenterPointOuterBorderColor,
-        clNone);
+  color(u"CenterPointOuterBorderColor", &C::CenterPointOuterBorderColor, &C::SetCenterPointOuterBorderColor, clNone);
 }
 
 void PublishWatch(TClassInfo& ci) {

@@ -188,11 +188,11 @@ void TWatchAppearance::Assign(TPersistent* Source) {
   Changed();
 }
 
-#define WATCH_SETTER(T, N)                      \
-  void TWatchAppearance::Set##N(T Value) {      \
-    if (F##N == Value) return;                  \
-    F##N = Value;                               \
-    Changed();                                  \
+#define WATCH_SETTER(T, N)                 \
+  void TWatchAppearance::Set##N(T Value) { \
+    if (F##N == Value) return;             \
+    F##N = Value;                          \
+    Changed();                             \
   }
 WATCH_SETTER(Integer, Size)
 WATCH_SETTER(TWatchShape, Shape)
@@ -580,8 +580,7 @@ void TVynWatch::DrawTickMarks(TGPGraphics* G) {
       if (marks == TTickMarks::tmAll || marks == TTickMarks::tmHours)
         StrokeLine(G, hourColor, FAppearance->HourMarkWidth(), OnDial(c.X, c.Y, a, hourR), OnDial(c.X, c.Y, a, q));
     } else if (marks == TTickMarks::tmAll) {
-      StrokeLine(G, minuteColor, FAppearance->MinuteMarkWidth(), OnDial(c.X, c.Y, a, minuteR),
-                 OnDial(c.X, c.Y, a, q));
+      StrokeLine(G, minuteColor, FAppearance->MinuteMarkWidth(), OnDial(c.X, c.Y, a, minuteR), OnDial(c.X, c.Y, a, q));
     }
   }
 }
@@ -709,7 +708,8 @@ void TVynWatch::DrawPointers(TGPGraphics* G) {
                OnDial(cx, cy, as, 0.9 * R));
   const Integer cs = A->CenterPointSize();
   if (cs == 0) return;
-  const Single d = static_cast<Single>(cs), x = static_cast<Single>(cx - cs / 2.0), y = static_cast<Single>(cy - cs / 2.0);
+  const Single d = static_cast<Single>(cs), x = static_cast<Single>(cx - cs / 2.0),
+               y = static_cast<Single>(cy - cs / 2.0);
   if (A->CenterPointColor() != clNone) {
     TGPSolidBrush brush(ColorToARGB(A->CenterPointColor()));
     G->FillEllipse(&brush, x, y, d, d);
@@ -871,8 +871,8 @@ void TVynWatch::SetAM(bool Value) {
       TRect bounds{};
       DrawAntialiasedText(sc, nullptr, TAlignment::taCenter, TRect{0, 0, iw, ih}, u"AM", FAppearance->AMPMFont(), true,
                           true, 2, bounds);
-      DrawAntialiasedText(sc, nullptr, TAlignment::taCenter, TRect{0, ih, iw, 2 * ih}, u"PM",
-                          FAppearance->AMPMFont(), true, true, 2, bounds);
+      DrawAntialiasedText(sc, nullptr, TAlignment::taCenter, TRect{0, ih, iw, 2 * ih}, u"PM", FAppearance->AMPMFont(),
+                          true, true, 2, bounds);
       HDC sdc = sc->Handle();
       for (Integer step = 1; step <= ih; ++step) {
         const Integer offset = Value ? ih - step : step;

@@ -10,8 +10,7 @@
 #include "platform/core/SysUtils.h"
 
 void DrawAntialiasedText(TCanvas* Canvas, TGPGraphics* Graphics, TAlignment Alignment, const TRect& R,
-                         const String& Text, TFont* Font, bool Enabled, bool Draw, Integer AntiAlias,
-                         TRect& Bounds) {
+                         const String& Text, TFont* Font, bool Enabled, bool Draw, Integer AntiAlias, TRect& Bounds) {
   Bounds = TRect{};
   if ((!Graphics && !Canvas) || Text.empty() || !Font) return;
   const bool hinted = AntiAlias == 1 || AntiAlias == 2;

@@ -29,14 +29,14 @@ bool ClockSheets(const std::string& Folder) {
   using namespace sheets;
   using S = TZUVStyle;
   const TClockScene scenes[] = {
-      {u"default: circle, lines", S::tsCustom, TWatchShape::wsCircle, TWatchGradient::wgVertical,
-       TPointerStyle::psLine, TTickMarks::tmAll, THourMarkStyle::hmsLine, TAMPMFrame::apRect, 10, 8, false},
+      {u"default: circle, lines", S::tsCustom, TWatchShape::wsCircle, TWatchGradient::wgVertical, TPointerStyle::psLine,
+       TTickMarks::tmAll, THourMarkStyle::hmsLine, TAMPMFrame::apRect, 10, 8, false},
       {u"Office 2003 blue, short lines", S::tsOffice2003Blue, TWatchShape::wsCircle, TWatchGradient::wgRadial,
-       TPointerStyle::psShortLine, TTickMarks::tmAll, THourMarkStyle::hmsQuartDblLine, TAMPMFrame::apRoundRect, 14,
-       40, false},
-      {u"Windows 7, round rect, pointers", S::tsWindows7, TWatchShape::wsRoundRect,
-       TWatchGradient::wgDiagonalForward, TPointerStyle::psPointer, TTickMarks::tmQuartHours, THourMarkStyle::hmsLine,
-       TAMPMFrame::apRoundRect, 3, 25, false},
+       TPointerStyle::psShortLine, TTickMarks::tmAll, THourMarkStyle::hmsQuartDblLine, TAMPMFrame::apRoundRect, 14, 40,
+       false},
+      {u"Windows 7, round rect, pointers", S::tsWindows7, TWatchShape::wsRoundRect, TWatchGradient::wgDiagonalForward,
+       TPointerStyle::psPointer, TTickMarks::tmQuartHours, THourMarkStyle::hmsLine, TAMPMFrame::apRoundRect, 3, 25,
+       false},
       {u"Obsidian, square, arrows", S::tsOffice2007Obsidian, TWatchShape::wsRect, TWatchGradient::wgRadial,
        TPointerStyle::psLineArrow, TTickMarks::tmHours, THourMarkStyle::hmsLine, TAMPMFrame::apRect, 20, 50, false},
       {u"Vista, backward diagonal", S::tsWindowsVista, TWatchShape::wsCircle, TWatchGradient::wgDiagonalBackward,

@@ -78,16 +78,16 @@ TEST_F(ClockTest, PointsOnTheDialGiveMinutesAndHoursInBothHalvesOfTheDay) {
     TPoint At;
     Integer Minute, HourAM, HourPM;
   } cases[] = {
-      {{140, 90}, 15, 3, 15},  // 3 o'clock
-      {{90, 140}, 30, 6, 18},  // straight down
-      {{40, 90}, 45, 9, 21},   // 9 o'clock
-      {{90, 40}, 0, 0, 12},    // straight up
-      {{91, 40}, 0, 0, 12},    // just right of 12
-      {{89, 40}, 0, 0, 12},    // just left of 12
-      {{140, 140}, 23, 5, 17}, // 45 degrees below 3 (7.5 rounds to 8)
-      {{40, 40}, 53, 11, 23},  // 45 degrees before 12
-      {{80, 41}, 58, 12, 0},   // 58 rounds to the twelfth hour: 12 in the AM half, 24 wraps to 0
-      {{90, 90}, 23, 5, 17},   // the centre itself: both distances count as 1, lower right
+      {{140, 90}, 15, 3, 15},   // 3 o'clock
+      {{90, 140}, 30, 6, 18},   // straight down
+      {{40, 90}, 45, 9, 21},    // 9 o'clock
+      {{90, 40}, 0, 0, 12},     // straight up
+      {{91, 40}, 0, 0, 12},     // just right of 12
+      {{89, 40}, 0, 0, 12},     // just left of 12
+      {{140, 140}, 23, 5, 17},  // 45 degrees below 3 (7.5 rounds to 8)
+      {{40, 40}, 53, 11, 23},   // 45 degrees before 12
+      {{80, 41}, 58, 12, 0},    // 58 rounds to the twelfth hour: 12 in the AM half, 24 wraps to 0
+      {{90, 90}, 23, 5, 17},    // the centre itself: both distances count as 1, lower right
   };
   TTestWatch* w = clock();
   ASSERT_EQ(w->GetCenter(), (TPoint{90, 90}));
@@ -298,9 +298,15 @@ TEST_F(ClockTest, TickMarksAndNumbersFollowTheMarkSetting) {
     Integer HourLines, MinuteLines;
     std::vector<std::string> Numbers;
   } cases[] = {
-      {TTickMarks::tmAll, THourMarkStyle::hmsLine, 12, 48,
+      {TTickMarks::tmAll,
+       THourMarkStyle::hmsLine,
+       12,
+       48,
        {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"}},
-      {TTickMarks::tmAll, THourMarkStyle::hmsQuartDblLine, 16, 48,
+      {TTickMarks::tmAll,
+       THourMarkStyle::hmsQuartDblLine,
+       16,
+       48,
        {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"}},
       {TTickMarks::tmHours, THourMarkStyle::hmsLine, 12, 0, {}},
       {TTickMarks::tmQuartHours, THourMarkStyle::hmsLine, 4, 0, {"3", "6", "9", "12"}},

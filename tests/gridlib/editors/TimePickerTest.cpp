@@ -90,10 +90,10 @@ TEST_F(TimePickerTest, UpAndDownStepTheFieldAtTheCaretWithWraps) {
     Word Key;
     const char* After;
   } cases[] = {
-      {true, T(23, 10, 5), 0, VK_DOWN, "00:10:05"},  {true, T(0, 10, 5), 1, VK_UP, "23:10:05"},
-      {true, T(12, 10, 5), 2, VK_DOWN, "13:10:05"},  {true, T(12, 0, 5), 3, VK_UP, "12:59:05"},
-      {true, T(12, 59, 5), 5, VK_DOWN, "12:00:05"},  {true, T(12, 10, 59), 6, VK_DOWN, "12:10:00"},
-      {true, T(12, 10, 0), 8, VK_UP, "12:10:59"},    {false, T(12, 10, 0), 5, VK_DOWN, "12:11:00"},
+      {true, T(23, 10, 5), 0, VK_DOWN, "00:10:05"}, {true, T(0, 10, 5), 1, VK_UP, "23:10:05"},
+      {true, T(12, 10, 5), 2, VK_DOWN, "13:10:05"}, {true, T(12, 0, 5), 3, VK_UP, "12:59:05"},
+      {true, T(12, 59, 5), 5, VK_DOWN, "12:00:05"}, {true, T(12, 10, 59), 6, VK_DOWN, "12:10:00"},
+      {true, T(12, 10, 0), 8, VK_UP, "12:10:59"},   {false, T(12, 10, 0), 5, VK_DOWN, "12:11:00"},
       {false, T(12, 0, 0), 3, VK_UP, "12:59:00"},
   };
   auto* p = picker();
@@ -135,9 +135,9 @@ TEST_F(TimePickerTest, TextOfAnyFieldsIsReadSafely) {
     bool Raises;
   } cases[] = {
       {" 9:05:00", "09:05:00", "09:05:00", false},  // a blank first hour digit gets its zero
-      {"9", "09:00:00", "09:00:00", false},          // missing fields count as 0
-      {"  :  :  ", "00:00:00", "00:00:00", false},   // blank fields too
-      {"ab:05:00", "", "ab:05:00", false},           // a field with a letter is ignored
+      {"9", "09:00:00", "09:00:00", false},         // missing fields count as 0
+      {"  :  :  ", "00:00:00", "00:00:00", false},  // blank fields too
+      {"ab:05:00", "", "ab:05:00", false},          // a field with a letter is ignored
       {"12:3x:00", "", "12:3x:00", false},
       {"25:00:00", "", "11:22:33", true},  // out of range: the error, the old time and text
       {"10:60:00", "", "11:22:33", true},
