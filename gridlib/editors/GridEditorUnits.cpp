@@ -1,6 +1,7 @@
 #include "gridlib/editors/GridEditorUnits.h"
 
 #include "gridlib/editors/DropDownParts.h"
+#include "gridlib/editors/VynTimePickerDropDown.h"
 
 namespace {
 Integer gStarts = 0;
@@ -20,6 +21,7 @@ void InitGridEditorUnits() {
   grideditors::RegisterDropDownClasses();
   grideditors::RegisterListPickerClasses();
   grideditors::RegisterImageAndColorPickers();
+  grideditors::RegisterTimePickerClasses();
   SetGridEditorFactory(&Factory());
 }
 

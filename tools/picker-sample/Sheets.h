@@ -17,6 +17,8 @@ bool ColorSheets(const std::string& Folder);
 // The multi-column picker in three styles; the detail picker with Chinese
 // captions and notes.
 bool MultiColumnDetailSheets(const std::string& Folder);
+// The analogue clock in several looks, and the time picker open.
+bool ClockSheets(const std::string& Folder);
 
 namespace sheets {
 

@@ -20,6 +20,7 @@ int main(int argc, char** argv) {
   ok = ImageSheets(folder) && ok;
   ok = ColorSheets(folder) && ok;
   ok = MultiColumnDetailSheets(folder) && ok;
+  ok = ClockSheets(folder) && ok;
   FinalizeGridEditorUnits();
   FinalizeVynGrid();
   FinalizeGridRenderUnits();
