@@ -220,9 +220,40 @@ void AppendNumber(String& out, unsigned value, unsigned width) {
 
 }  // namespace
 
-std::vector<TDTItem> WalkFormat(StringView format) {
-  std::vector<TDTItem> items;
-  Walk(format, 0, FormatSettings(), items);
+namespace {
+
+struct TWalkCacheEntry {
+  String format, shortDate, longDate, shortTime, longTime;
+  Char dateSeparator = 0, timeSeparator = 0;
+  TDTItems items;
+
+  bool Matches(StringView f, const TFormatSettings& fs) const {
+    return items && format == f && dateSeparator == fs.DateSeparator && timeSeparator == fs.TimeSeparator &&
+           shortDate == fs.ShortDateFormat && longDate == fs.LongDateFormat && shortTime == fs.ShortTimeFormat &&
+           longTime == fs.LongTimeFormat;
+  }
+};
+
+}  // namespace
+
+TDTItems WalkFormat(StringView format) {
+  static TWalkCacheEntry cache[4];
+  static unsigned next = 0;
+  const TFormatSettings& fs = FormatSettings();
+  for (const TWalkCacheEntry& e : cache)
+    if (e.Matches(format, fs)) return e.items;
+  auto items = std::make_shared<std::vector<TDTItem>>();
+  Walk(format, 0, fs, *items);
+  for (TDTItem& item : *items) item.cls = ClassOf(item.token);
+  TWalkCacheEntry& e = cache[next++ % 4];
+  e.format = String(format);
+  e.shortDate = fs.ShortDateFormat;
+  e.longDate = fs.LongDateFormat;
+  e.shortTime = fs.ShortTimeFormat;
+  e.longTime = fs.LongTimeFormat;
+  e.dateSeparator = fs.DateSeparator;
+  e.timeSeparator = fs.TimeSeparator;
+  e.items = items;
   return items;
 }
 
@@ -328,10 +359,12 @@ bool TqxDTFormatModel::IsDateTimeField() const {
   return Bound && (FieldType == TFieldType::ftDateTime || FieldType == TFieldType::ftTimeStamp);
 }
 
-String TqxDTFormatModel::EffectiveFormatFor(bool UseDefault, TqxDTEditDataType Kind) const {
+// The format in use as a view of the model's or the locale's strings;
+// Scratch holds the one that is made of two.
+StringView TqxDTFormatModel::EffectiveFormatView(bool UseDefault, TqxDTEditDataType Kind, String& Scratch) const {
   if (!DisplayFormat.empty()) return DisplayFormat;
   if (Bound && !FieldDisplayFormat.empty()) return FieldDisplayFormat;
-  if (!UseDefault) return String();
+  if (!UseDefault) return StringView();
   const TFormatSettings& fs = FormatSettings();
   const bool longForm = DateFormat == TDTDateFormat::dfLong;
   switch (Kind) {
@@ -340,8 +373,15 @@ String TqxDTFormatModel::EffectiveFormatFor(bool UseDefault, TqxDTEditDataType K
     case TqxDTEditDataType::qxDTEdtDate:
       return longForm ? fs.LongDateFormat : fs.ShortDateFormat;
     default:
-      return longForm ? fs.LongDateFormat + u" " + fs.LongTimeFormat : String(u"c");
+      if (!longForm) return u"c";
+      Scratch = fs.LongDateFormat + u" " + fs.LongTimeFormat;
+      return Scratch;
   }
+}
+
+String TqxDTFormatModel::EffectiveFormatFor(bool UseDefault, TqxDTEditDataType Kind) const {
+  String scratch;
+  return String(EffectiveFormatView(UseDefault, Kind, scratch));
 }
 
 TqxDTEditDataType TqxDTFormatModel::Kind() const {
@@ -423,10 +463,11 @@ String TqxDTFormatModel::ReadFormatToken(StringView Format, Integer& Pos) {
   }
 }
 
-bool TqxDTFormatModel::IsSegmentToken(StringView Token) const {
-  const TokenClass c = ClassOf(Token);
+namespace {
+
+bool SegmentOfKind(TokenClass c, TqxDTEditDataType kind) {
   if (c == TokenClass::None) return false;
-  switch (Kind()) {
+  switch (kind) {
     case TqxDTEditDataType::qxDTEdtDate:
       return !IsTimeClass(c);
     case TqxDTEditDataType::qxDTEdtTime:
@@ -436,10 +477,15 @@ bool TqxDTFormatModel::IsSegmentToken(StringView Token) const {
   }
 }
 
+}  // namespace
+
+bool TqxDTFormatModel::IsSegmentToken(StringView Token) const { return SegmentOfKind(ClassOf(Token), Kind()); }
+
 Integer TqxDTFormatModel::GetSegmentCount(StringView Format) const {
+  const TqxDTEditDataType kind = Kind();
   Integer n = 0;
-  for (const TDTItem& item : WalkFormat(Format))
-    if (item.kind == TDTItem::Token && IsSegmentToken(item.token)) ++n;
+  for (const TDTItem& item : *WalkFormat(Format))
+    if (item.kind == TDTItem::Token && SegmentOfKind(item.cls, kind)) ++n;
   return n;
 }
 
@@ -447,9 +493,9 @@ Integer TqxDTFormatModel::GetSegmentCount() const { return GetSegmentCount(GetEf
 
 bool TqxDTFormatModel::FormatHasDatePart(StringView Format) {
   if (Format.empty()) return true;
-  for (const TDTItem& item : WalkFormat(Format)) {
+  for (const TDTItem& item : *WalkFormat(Format)) {
     if (item.kind != TDTItem::Token) continue;
-    const TokenClass c = ClassOf(item.token);
+    const TokenClass c = item.cls;
     if (c == TokenClass::Day || c == TokenClass::DayName || c == TokenClass::Month || c == TokenClass::Year)
       return true;
   }
@@ -484,8 +530,8 @@ bool TqxDTFormatModel::FormatHasAmPm(StringView Format) {
 
 // ---- segments ----
 
-bool TqxDTFormatModel::LocateIn(const std::vector<TDTItem>& Items, Integer Index, TDateTime Value,
-                                TqxDTSegment& Segment) const {
+bool TqxDTFormatModel::LocateIn(const std::vector<TDTItem>& Items, TqxDTEditDataType kind, Integer Index,
+                                TDateTime Value, TqxDTSegment& Segment) const {
   Segment = TqxDTSegment();
   TDTValueParts parts;
   parts.value = Value;
@@ -495,7 +541,7 @@ bool TqxDTFormatModel::LocateIn(const std::vector<TDTItem>& Items, Integer Index
   for (const TDTItem& item : Items) {
     const std::size_t before = text.size();
     RenderItem(item, parts, text);
-    if (item.kind == TDTItem::Token && IsSegmentToken(item.token) && ++n == Index) {
+    if (item.kind == TDTItem::Token && SegmentOfKind(item.cls, kind) && ++n == Index) {
       Segment.Start = static_cast<Integer>(before);
       Segment.Length = static_cast<Integer>(text.size() - before);
       Segment.Token = item.token;
@@ -508,7 +554,9 @@ bool TqxDTFormatModel::LocateIn(const std::vector<TDTItem>& Items, Integer Index
 }
 
 bool TqxDTFormatModel::LocateSegment(Integer Index, TDateTime Value, TqxDTSegment& Segment) const {
-  return LocateIn(WalkFormat(GetEffectiveDisplayFormat(true)), Index, Value, Segment);
+  const TqxDTEditDataType kind = Kind();
+  String scratch;
+  return LocateIn(*WalkFormat(EffectiveFormatView(true, kind, scratch)), kind, Index, Value, Segment);
 }
 
 bool TqxDTFormatModel::IsDefaultDateTimeForm() const {
@@ -528,10 +576,10 @@ Integer TqxDTFormatModel::GetVisibleSegmentCount(StringView Text, TDateTime Valu
   const Integer count = GetSegmentCount();
   if (!IsDefaultDateTimeForm()) return count;
   if (Text.empty()) return 1;
-  const std::vector<TDTItem> items = WalkFormat(GetEffectiveDisplayFormat(true));
+  const TDTItems items = WalkFormat(GetEffectiveDisplayFormat(true));
   for (Integer k = 1; k <= count; ++k) {
     TqxDTSegment seg;
-    if (!LocateIn(items, k, Value, seg)) break;
+    if (!LocateIn(*items, Kind(), k, Value, seg)) break;
     if (seg.Text.size() >= Text.size()) return k;
   }
   return count;

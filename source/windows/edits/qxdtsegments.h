@@ -125,7 +125,8 @@ class TqxDTFormatModel {
 
  private:
   String EffectiveFormatFor(bool UseDefault, TqxDTEditDataType Kind) const;
-  bool LocateIn(const std::vector<qxedits::TDTItem>& Items, Integer Index, TDateTime Value,
+  StringView EffectiveFormatView(bool UseDefault, TqxDTEditDataType Kind, String& Scratch) const;
+  bool LocateIn(const std::vector<qxedits::TDTItem>& Items, TqxDTEditDataType Kind, Integer Index, TDateTime Value,
                 TqxDTSegment& Segment) const;
 };
 

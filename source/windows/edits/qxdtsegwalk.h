@@ -4,6 +4,7 @@
 // value reproduces the formatter's text piece by piece.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "platform/core/System.h"
@@ -23,15 +24,24 @@ struct TLexeme {
 };
 TLexeme Lex(StringView fmt, std::size_t i, int sinceHour);
 
+enum class TokenClass { None, Day, DayName, Month, Year, Hour, Minute, Second, AmPm };
+TokenClass ClassOf(StringView token);
+bool IsTimeClass(TokenClass c);
+
 // A walked piece: fixed text, a token ("dd", "yyyy", "am/pm"...), or a
 // formatter token that is no segment and shows as the formatter renders it.
 struct TDTItem {
   enum Kind { Literal, Token, Rendered } kind = Literal;
   String text;
   String token;
+  TokenClass cls = TokenClass::None;
   bool twelveHour = false;
 };
-std::vector<TDTItem> WalkFormat(StringView format);
+// The walk of a format under the current locale. The last few walks are
+// kept (a picker asks for the same format at every key and paint) and
+// walked again when the locale's formats or separators change.
+using TDTItems = std::shared_ptr<const std::vector<TDTItem>>;
+TDTItems WalkFormat(StringView format);
 
 struct TDTValueParts {
   TDateTime value = 0;
@@ -40,9 +50,5 @@ struct TDTValueParts {
   bool Decode(TDateTime v);
 };
 void RenderItem(const TDTItem& item, const TDTValueParts& v, String& out);
-
-enum class TokenClass { None, Day, DayName, Month, Year, Hour, Minute, Second, AmPm };
-TokenClass ClassOf(StringView token);
-bool IsTimeClass(TokenClass c);
 
 }  // namespace qxedits
