@@ -52,6 +52,28 @@ TDateTime TimeOfSafe(TDateTime v) {
 
 }  // namespace
 
+// The editing state across a call into the host: storing a value makes the
+// control select its segment again, which may come back into an editor;
+// none of that moves the segment or ends a digit entry of this one.
+class TKeepState {
+ public:
+  explicit TKeepState(TqxDTSegmentEditor& e)
+      : e_(e), pos_(e.FPos), inDigitEdit_(e.FInDigitEdit), pending_(e.CurrentDigitEditDateTime) {}
+  ~TKeepState() {
+    e_.FPos = pos_;
+    e_.FInDigitEdit = inDigitEdit_;
+    e_.CurrentDigitEditDateTime = pending_;
+  }
+  TKeepState(const TKeepState&) = delete;
+  TKeepState& operator=(const TKeepState&) = delete;
+
+ private:
+  TqxDTSegmentEditor& e_;
+  Integer pos_;
+  bool inDigitEdit_;
+  TDateTime pending_;
+};
+
 // The working state of one key: the value's parts, the effective range and
 // the current segment.
 class TEditRun {
@@ -82,6 +104,10 @@ class TEditRun {
   TDateTime MaxDay() const { return std::trunc(ed.EffectiveMax()); }
   bool InRange(TDateTime date) const { return date >= MinDay() && date <= MaxDay(); }
   bool StoreValue(TDateTime value);
+  void Refresh() {
+    TKeepState keep(ed);
+    host.RefreshText();
+  }
   Integer Visible();
   void Select() { SelectSegment(host.GetDateTime()); }
 
@@ -148,6 +174,7 @@ void TEditRun::SetPartsDate(TDateTime date) {
 
 // Stores through the control's rules; a value they refuse is taken back.
 bool TEditRun::StoreValue(TDateTime value) {
+  TKeepState keep(ed);
   const TDateTime old = host.GetDateTime();
   try {
     host.SetDateTime(value);
@@ -157,7 +184,7 @@ bool TEditRun::StoreValue(TDateTime value) {
       host.SetDateTime(old);
     } catch (const Exception&) {
     }
-    host.RefreshText();
+    Refresh();
     return false;
   }
 }
@@ -184,13 +211,14 @@ void TEditRun::Compose(Integer y, Integer m, Integer d, Integer h, Integer n, In
     TDateTime t = 0;
     if (h < 0 || n < 0 || s < 0 || ms < 0 ||
         !TryEncodeTime(static_cast<Word>(h), static_cast<Word>(n), static_cast<Word>(s), static_cast<Word>(ms), t)) {
-      host.RefreshText();
+      Refresh();
       return;
     }
     try {
+      TKeepState keep(ed);
       host.SetTime(t);
     } catch (const Exception&) {
-      host.RefreshText();
+      Refresh();
     }
     return;
   }
@@ -200,7 +228,7 @@ void TEditRun::Compose(Integer y, Integer m, Integer d, Integer h, Integer n, In
                          static_cast<Word>(std::max(d, 0)), static_cast<Word>(h), static_cast<Word>(n),
                          static_cast<Word>(s), static_cast<Word>(ms), value) ||
       !InYearRange(y) || !InRange(std::trunc(value))) {
-    host.RefreshText();
+    Refresh();
     return;
   }
   StoreValue(value);
@@ -440,6 +468,7 @@ void TEditRun::ClearValue() {
     host.SetIsCleared(true);
   } else if (model.IsDateOnlyDisplay()) {
     try {
+      TKeepState keep(ed);
       host.SetDate(0);
     } catch (const Exception&) {
     }
@@ -836,7 +865,7 @@ Integer TEditRun::TypeDigit(Integer digit) {
       default: break;
     }
     ComposeParts();
-    host.RefreshText();
+    Refresh();
     Select();
     return value;
   }
@@ -928,7 +957,7 @@ void TEditRun::CommitDigitEdit() {
       }
     }
   }
-  host.RefreshText();
+  Refresh();
   Select();
   host.SetEditModified(true);
 }
@@ -938,7 +967,7 @@ void TEditRun::ClickAt(Integer x, TDateTime value, const std::function<Integer(S
     StoreValue(ed.CurrentDigitEditDateTime);
     ed.CurrentDigitEditDateTime = 0;
     ed.FInDigitEdit = false;
-    host.RefreshText();
+    Refresh();
   } else if (ed.FInDigitEdit) {
     CommitDigitEdit();
   }

@@ -470,3 +470,51 @@ TEST_F(SegmentEditor, DigitEntryCandidateAndCommit) {
 }
 
 }  // namespace
+
+namespace {
+
+// A control that, on storing a value, hands its own (older) segment state
+// to the editor again before selecting, as an adapter that copies its
+// fields into the editor at every call does.
+class TResyncingHost : public TDTHostDouble {
+ public:
+  Integer controlPos = 1;
+  bool controlInDigitEdit = false;
+  void SetDateTime(TDateTime v) override {
+    editor.FPos = controlPos;
+    editor.FInDigitEdit = controlInDigitEdit;
+    editor.CurrentDigitEditDateTime = 0;
+    TDTHostDouble::SetDateTime(v);
+  }
+  void RefreshText() override {
+    editor.FPos = controlPos;
+    TDTHostDouble::RefreshText();
+  }
+};
+
+TEST(SegmentEditorHost, StoringThroughTheControlKeepsTheEditorsSegmentAndEntry) {
+  TLocaleGuard guard;
+  qxtest::EnglishDayFirst();
+  TResyncingHost h;
+  h.model.DisplayFormat = u"dd/mm/yyyy hh:nn";
+  h.now = At(2024, 3, 13, 10, 20, 30);
+  h.Show(At(2024, 3, 15, 8, 0));
+  h.Key(u'4');
+  EXPECT_EQ(Stamp(h.value), "2024-03-04 08:00:00");
+  EXPECT_EQ(h.editor.FPos, 2);
+  EXPECT_EQ(h.selStart, 3);
+  h.Key(u'1');
+  h.Key(VK_UP);
+  EXPECT_EQ(Stamp(h.value), "2024-02-04 08:00:00");
+  EXPECT_EQ(h.editor.FPos, 2);
+  h.editor.FPos = 4;
+  h.editor.SelectSegment();
+  h.Key(u'1');
+  EXPECT_TRUE(h.editor.FInDigitEdit);
+  EXPECT_NE(h.editor.CurrentDigitEditDateTime, 0);
+  h.Key(u'7');
+  EXPECT_EQ(Stamp(h.value), "2024-02-04 17:00:00");
+  EXPECT_EQ(h.editor.FPos, 5);
+}
+
+}  // namespace
