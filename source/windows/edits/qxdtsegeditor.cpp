@@ -234,7 +234,6 @@ void TEditRun::Compose(Integer y, Integer m, Integer d, Integer h, Integer n, In
   StoreValue(value);
 }
 
-
 // ---- key down ----
 
 void TEditRun::KeyDown(Word& key, TShiftState shift) {
@@ -294,8 +293,8 @@ void TEditRun::KeyDown(Word& key, TShiftState shift) {
     if (key != 0 && (composes || key == VK_DELETE || key == VK_BACK || (IsDigitKey(key) && !ed.FInDigitEdit))) {
       if (key != VK_DELETE && key != VK_BACK) {
         ComposeParts();
-        if (model.IsDateTimeKind() && model.IsDefaultDateTimeForm() && TimeOfSafe(previous) != 0 &&
-            p.hour == 0 && p.minute == 0 && p.second == 0) {
+        if (model.IsDateTimeKind() && model.IsDefaultDateTimeForm() && TimeOfSafe(previous) != 0 && p.hour == 0 &&
+            p.minute == 0 && p.second == 0) {
           ed.FPos = Visible();
           Select();
         }
@@ -305,14 +304,17 @@ void TEditRun::KeyDown(Word& key, TShiftState shift) {
     }
   }
   switch (key) {
-    case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN: case VK_HOME: case VK_END:
-      key = 0;
-      break;
-    case VK_DELETE: case VK_BACK:
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_UP:
+    case VK_DOWN:
+    case VK_HOME:
+    case VK_END: key = 0; break;
+    case VK_DELETE:
+    case VK_BACK:
       if (!ed.FInDigitEdit) key = 0;
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -352,8 +354,7 @@ Word TEditRun::Translate(Word key, TShiftState shift) const {
   if (key == VK_SUBTRACT || KeyTypes(key, shift, u'-')) return VK_DOWN;
   const TFormatSettings& fs = FormatSettings();
   const bool separatorsMove = !ed.Options.Contains(TqxDTOption::qxDTOAutoAdvance) || ed.FInDigitEdit;
-  if ((key == VK_DIVIDE || KeyTypes(key, shift, u'/')) && fs.DateSeparator == u'/' && separatorsMove)
-    return VK_RIGHT;
+  if ((key == VK_DIVIDE || KeyTypes(key, shift, u'/')) && fs.DateSeparator == u'/' && separatorsMove) return VK_RIGHT;
   if (key >= VK_NUMPAD0 && key <= VK_NUMPAD9) return static_cast<Word>(u'0' + (key - VK_NUMPAD0));
   if (separatorsMove && (KeyTypes(key, shift, fs.DateSeparator) || KeyTypes(key, shift, fs.TimeSeparator)))
     return VK_RIGHT;
@@ -367,9 +368,7 @@ void TEditRun::Dispatch(Word& key, bool wasInDigitEdit) {
       if (!ed.FInDigitEdit) ClearValue();
       return;
     case VK_SPACE:
-    case VK_RIGHT:
-      NextSegment();
-      return;
+    case VK_RIGHT: NextSegment(); return;
     case VK_LEFT:
       CommitDigitEdit();
       ed.FPos = std::max(1, std::min(ed.FPos - 1, Visible()));
@@ -393,11 +392,8 @@ void TEditRun::Dispatch(Word& key, bool wasInDigitEdit) {
       }
       UpDown(key == VK_UP);
       return;
-    case VK_F2:
-      Select();
-      return;
-    default:
-      break;
+    case VK_F2: Select(); return;
+    default: break;
   }
   if (IsLetterKey(key)) {
     const Char letter = static_cast<Char>(key);
@@ -496,8 +492,7 @@ void TEditRun::NextSegment() {
     if (model.IsDefaultDateTimeForm() && Visible() >= ed.FPos) {
       TqxDTSegment next;
       const TDateTime v = host.GetDateTime();
-      if (Locate(ed.FPos + 1, v, next) &&
-          static_cast<Integer>(host.GetText().size()) < next.Start + next.Length) {
+      if (Locate(ed.FPos + 1, v, next) && static_cast<Integer>(host.GetText().size()) < next.Start + next.Length) {
         host.EditField();
         const TDateTime now = host.Now();
         const TDateTime day = std::trunc(v) == 0 ? std::trunc(now) : std::trunc(v);
@@ -524,10 +519,8 @@ void TEditRun::HomeEnd(bool end) {
       if (!end && p.hour > 11) p.hour -= 12;
       break;
     case TokenClass::Day:
-      if (end)
-        p.day = (p.year == mx.year && p.month == mx.month) ? mx.day : MonthLength(p.year, p.month);
-      else
-        p.day = (p.year == mn.year && p.month == mn.month) ? mn.day : 1;
+      if (end) p.day = (p.year == mx.year && p.month == mx.month) ? mx.day : MonthLength(p.year, p.month);
+      else p.day = (p.year == mn.year && p.month == mn.month) ? mn.day : 1;
       break;
     case TokenClass::DayName: {
       TDateTime first = 0, last = 0;
@@ -537,21 +530,16 @@ void TEditRun::HomeEnd(bool end) {
     }
     case TokenClass::Hour: p.hour = end ? 23 : 0; break;
     case TokenClass::Month:
-      if (end)
-        p.month = p.year == mx.year ? mx.month - (mx.day < p.day ? 1 : 0) : 12;
-      else
-        p.month = p.year == mn.year ? mn.month + (p.day < mn.day ? 1 : 0) : 1;
+      if (end) p.month = p.year == mx.year ? mx.month - (mx.day < p.day ? 1 : 0) : 12;
+      else p.month = p.year == mn.year ? mn.month + (p.day < mn.day ? 1 : 0) : 1;
       break;
     case TokenClass::Minute: p.minute = end ? 59 : 0; break;
     case TokenClass::Second: p.second = end ? 59 : 0; break;
     case TokenClass::Year:
-      if (end)
-        p.year = mx.year - ((mx.month < p.month || (mx.month == p.month && mx.day < p.day)) ? 1 : 0);
-      else
-        p.year = mn.year + ((p.month < mn.month || (p.month == mn.month && p.day < mn.day)) ? 1 : 0);
+      if (end) p.year = mx.year - ((mx.month < p.month || (mx.month == p.month && mx.day < p.day)) ? 1 : 0);
+      else p.year = mn.year + ((p.month < mn.month || (p.month == mn.month && p.day < mn.day)) ? 1 : 0);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -654,10 +642,8 @@ void TEditRun::SpinDatePart(TokenClass c, Integer step, bool clamp) {
     SetPartsDate(step > 0 ? MaxDay() : MinDay());
     return;
   }
-  if (c == TokenClass::Year)
-    p.year = moved.year;
-  else
-    p.month = moved.month;
+  if (c == TokenClass::Year) p.year = moved.year;
+  else p.month = moved.month;
   p.day = std::min(p.day, MonthLength(p.year, p.month));
 }
 
@@ -778,11 +764,9 @@ bool TEditRun::ValidValue(TokenClass c, Integer value, Parts& q) const {
       q.day = std::min(q.day, MonthLength(q.year, q.month));
       return InYearRange(q.year) && InRange(PartsDate(q));
     }
-    case TokenClass::Hour:
-      return value >= 0 && (seg.TwelveHour ? value <= 12 : value < 24);
+    case TokenClass::Hour: return value >= 0 && (seg.TwelveHour ? value <= 12 : value < 24);
     case TokenClass::Minute:
-    case TokenClass::Second:
-      return value >= 0 && value < 60;
+    case TokenClass::Second: return value >= 0 && value < 60;
     case TokenClass::Year: {
       const Integer year = seg.Token == u"yy" ? qxCompleteTwoDigitYear(value, ed.Epoch) : value;
       TDateTime date = 0;
@@ -790,8 +774,7 @@ bool TEditRun::ValidValue(TokenClass c, Integer value, Parts& q) const {
       if (seg.Token == u"yy") return InRange(date);
       return year != 0 && date >= MinDay() && (ed.MaxDate == 0 || date <= std::trunc(ed.MaxDate));
     }
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -808,8 +791,7 @@ Integer TEditRun::TypeDigit(Integer digit) {
   selLength = std::clamp(selLength, 0, static_cast<Integer>(text.size()) - selStart);
   const Integer start = std::min(seg.Start, static_cast<Integer>(text.size()));
   auto digitAt = [&](Integer i) {
-    return i >= 0 && i < static_cast<Integer>(text.size()) && text[i] >= u'0' && text[i] <= u'9' ? text[i] - u'0'
-                                                                                                  : -1;
+    return i >= 0 && i < static_cast<Integer>(text.size()) && text[i] >= u'0' && text[i] <= u'9' ? text[i] - u'0' : -1;
   };
   auto accept = [&](Integer value) {
     Parts q = p;
@@ -914,16 +896,19 @@ void TEditRun::CommitDigitEdit() {
     host.GetSelection(caret, length);
     const Integer start = seg.Start;
     auto digitAt = [&](Integer i) {
-      return i >= 0 && i < static_cast<Integer>(text.size()) && text[i] >= u'0' && text[i] <= u'9'
-                 ? text[i] - u'0'
-                 : -1;
+      return i >= 0 && i < static_cast<Integer>(text.size()) && text[i] >= u'0' && text[i] <= u'9' ? text[i] - u'0'
+                                                                                                   : -1;
     };
     if (seg.Token != u"yyyy" && caret != start) {
       const Integer d = digitAt(start);
       if (d >= 0) {
         switch (cls) {
-          case TokenClass::Day: if (d != 0) p.day = d; break;
-          case TokenClass::Month: if (d != 0) p.month = d; break;
+          case TokenClass::Day:
+            if (d != 0) p.day = d;
+            break;
+          case TokenClass::Month:
+            if (d != 0) p.month = d;
+            break;
           case TokenClass::Hour: p.hour = AdjustHourForAmPm(p.hour, d); break;
           case TokenClass::Year: p.year = qxCompleteTwoDigitYear(d, ed.Epoch); break;
           case TokenClass::Minute: p.minute = d; break;

@@ -43,10 +43,16 @@ std::size_t AmPmLength(StringView fmt, std::size_t i) {
 
 bool IsRunLetter(Char u) {
   switch (u) {
-    case u'Y': case u'M': case u'D': case u'H': case u'N': case u'S': case u'Z': case u'T': case u'C':
-      return true;
-    default:
-      return false;
+    case u'Y':
+    case u'M':
+    case u'D':
+    case u'H':
+    case u'N':
+    case u'S':
+    case u'Z':
+    case u'T':
+    case u'C': return true;
+    default: return false;
   }
 }
 
@@ -271,45 +277,31 @@ bool TDTValueParts::Decode(TDateTime value) {
 void RenderItem(const TDTItem& item, const TDTValueParts& v, String& out) {
   const TFormatSettings& fs = FormatSettings();
   switch (item.kind) {
-    case TDTItem::Literal:
-      out += item.text;
-      return;
-    case TDTItem::Rendered:
-      out += FormatDateTime(item.token, v.value);
-      return;
-    case TDTItem::Token:
-      break;
+    case TDTItem::Literal: out += item.text; return;
+    case TDTItem::Rendered: out += FormatDateTime(item.token, v.value); return;
+    case TDTItem::Token: break;
   }
   const String& t = item.token;
   const Char first = t[0];
   if (first == u'a' || first == u'A') {
     const bool am = v.hour < 12;
-    if (t.size() == 5)
-      out.append(t, am ? 0 : 3, 2);
-    else if (t.size() == 3)
-      out.push_back(t[am ? 0 : 2]);
-    else
-      out += am ? fs.TimeAMString : fs.TimePMString;
+    if (t.size() == 5) out.append(t, am ? 0 : 3, 2);
+    else if (t.size() == 3) out.push_back(t[am ? 0 : 2]);
+    else out += am ? fs.TimeAMString : fs.TimePMString;
     return;
   }
   switch (first) {
     case u'y':
-      if (t.size() == 2)
-        AppendNumber(out, v.year % 100, 2);
-      else
-        AppendNumber(out, v.year, 4);
+      if (t.size() == 2) AppendNumber(out, v.year % 100, 2);
+      else AppendNumber(out, v.year, 4);
       break;
     case u'm':
-      if (t.size() <= 2)
-        AppendNumber(out, v.month, static_cast<unsigned>(t.size()));
-      else
-        out += t.size() == 3 ? fs.ShortMonthNames[v.month - 1] : fs.LongMonthNames[v.month - 1];
+      if (t.size() <= 2) AppendNumber(out, v.month, static_cast<unsigned>(t.size()));
+      else out += t.size() == 3 ? fs.ShortMonthNames[v.month - 1] : fs.LongMonthNames[v.month - 1];
       break;
     case u'd':
-      if (t.size() <= 2)
-        AppendNumber(out, v.day, static_cast<unsigned>(t.size()));
-      else
-        out += t.size() == 3 ? fs.ShortDayNames[v.dow - 1] : fs.LongDayNames[v.dow - 1];
+      if (t.size() <= 2) AppendNumber(out, v.day, static_cast<unsigned>(t.size()));
+      else out += t.size() == 3 ? fs.ShortDayNames[v.dow - 1] : fs.LongDayNames[v.dow - 1];
       break;
     case u'h': {
       unsigned h = v.hour;
@@ -320,21 +312,17 @@ void RenderItem(const TDTItem& item, const TDTValueParts& v, String& out) {
       AppendNumber(out, h, static_cast<unsigned>(t.size()));
       break;
     }
-    case u'n':
-      AppendNumber(out, v.minute, static_cast<unsigned>(t.size()));
-      break;
-    case u's':
-      AppendNumber(out, v.second, static_cast<unsigned>(t.size()));
-      break;
-    default:
-      break;
+    case u'n': AppendNumber(out, v.minute, static_cast<unsigned>(t.size())); break;
+    case u's': AppendNumber(out, v.second, static_cast<unsigned>(t.size())); break;
+    default: break;
   }
 }
 
 TokenClass ClassOf(StringView token) {
   if (token.empty()) return TokenClass::None;
   switch (token[0]) {
-    case u'a': case u'A': return TokenClass::AmPm;
+    case u'a':
+    case u'A': return TokenClass::AmPm;
     case u'd': return token.size() >= 3 ? TokenClass::DayName : TokenClass::Day;
     case u'm': return TokenClass::Month;
     case u'y': return TokenClass::Year;
@@ -368,10 +356,8 @@ StringView TqxDTFormatModel::EffectiveFormatView(bool UseDefault, TqxDTEditDataT
   const TFormatSettings& fs = FormatSettings();
   const bool longForm = DateFormat == TDTDateFormat::dfLong;
   switch (Kind) {
-    case TqxDTEditDataType::qxDTEdtTime:
-      return longForm ? fs.LongTimeFormat : fs.ShortTimeFormat;
-    case TqxDTEditDataType::qxDTEdtDate:
-      return longForm ? fs.LongDateFormat : fs.ShortDateFormat;
+    case TqxDTEditDataType::qxDTEdtTime: return longForm ? fs.LongTimeFormat : fs.ShortTimeFormat;
+    case TqxDTEditDataType::qxDTEdtDate: return longForm ? fs.LongDateFormat : fs.ShortDateFormat;
     default:
       if (!longForm) return u"c";
       Scratch = fs.LongDateFormat + u" " + fs.LongTimeFormat;
@@ -468,12 +454,9 @@ namespace {
 bool SegmentOfKind(TokenClass c, TqxDTEditDataType kind) {
   if (c == TokenClass::None) return false;
   switch (kind) {
-    case TqxDTEditDataType::qxDTEdtDate:
-      return !IsTimeClass(c);
-    case TqxDTEditDataType::qxDTEdtTime:
-      return IsTimeClass(c);
-    default:
-      return true;
+    case TqxDTEditDataType::qxDTEdtDate: return !IsTimeClass(c);
+    case TqxDTEditDataType::qxDTEdtTime: return IsTimeClass(c);
+    default: return true;
   }
 }
 

@@ -66,18 +66,18 @@ struct TqxDTSegment {
 namespace qxedits {
 struct TDTItem;
 class TEditRun;
-}
+}  // namespace qxedits
 
 class TqxDTFormatModel {
  public:
   // Inputs, set by the owner before use.
-  String DisplayFormat;                  // the explicit format, '' for none
+  String DisplayFormat;  // the explicit format, '' for none
   TDTDateFormat DateFormat = TDTDateFormat::dfShort;
   TqxDTEditDataType UnboundDataType = TqxDTEditDataType::qxDTEdtDateTime;
-  bool Bound = false;                    // a field is attached
+  bool Bound = false;  // a field is attached
   TFieldType FieldType = TFieldType::ftUnknown;
-  String FieldDisplayFormat;             // the field's "DisplayFormat" ('' when none)
-  bool BindingUnresolved = false;        // unbound, but a data source or field name set
+  String FieldDisplayFormat;       // the field's "DisplayFormat" ('' when none)
+  bool BindingUnresolved = false;  // unbound, but a data source or field name set
 
   // Value kinds, derived from the inputs at every call.
   TqxDTEditDataType Kind() const;

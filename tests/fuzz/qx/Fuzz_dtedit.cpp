@@ -65,9 +65,9 @@ FERROWICK_FUZZ_TARGET() {
   for (char c : in.Rest()) {
     const auto b = static_cast<std::uint8_t>(c);
     Word key = b & 0x7F;
-    static const Word extra[] = {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN, VK_HOME, VK_END, VK_DELETE, VK_BACK,
-                                 VK_OEM_2, VK_OEM_1, VK_OEM_PLUS, VK_OEM_MINUS, VK_NUMPAD5, VK_ADD,
-                                 VK_SUBTRACT, VK_DIVIDE};
+    static const Word extra[] = {VK_LEFT,    VK_RIGHT, VK_UP,       VK_DOWN,  VK_HOME,     VK_END,
+                                 VK_DELETE,  VK_BACK,  VK_OEM_2,    VK_OEM_1, VK_OEM_PLUS, VK_OEM_MINUS,
+                                 VK_NUMPAD5, VK_ADD,   VK_SUBTRACT, VK_DIVIDE};
     if (key < 16) key = extra[key];
     const TShiftState shift = b & 0x80 ? TShiftState{ssShift} : TShiftState{};
     try {

@@ -168,12 +168,29 @@ String TokenAlone(const TqxDTSegment& s, TDateTime value) {
 
 TEST_F(FormatModel, PlacesEverySegmentExactlyOnTheFormattersCharacters) {
   const char16_t* formats[] = {
-      u"c", u"dddddd", u"ddddd tt", u"t", u"dd/mm/yy hh:mm:ss", u"h:m am/pm", u"am/pm h", u"AMPM hh:mm:ss",
-      u"ampm h:n", u"yyyy'年'M'月'd'日'", u"dddd, mmmm d \"at\" h:nn a/p", u"hh:nn:ss.zzz", u"C dd T",
-      u"hhmm yyy y", u"'unterminated dd", u"ddddddd", u"mm/dd/yyyy hh:mm", u"d/m/y h:n:s", u"Hm", u"h'x'mm",
+      u"c",
+      u"dddddd",
+      u"ddddd tt",
+      u"t",
+      u"dd/mm/yy hh:mm:ss",
+      u"h:m am/pm",
+      u"am/pm h",
+      u"AMPM hh:mm:ss",
+      u"ampm h:n",
+      u"yyyy'年'M'月'd'日'",
+      u"dddd, mmmm d \"at\" h:nn a/p",
+      u"hh:nn:ss.zzz",
+      u"C dd T",
+      u"hhmm yyy y",
+      u"'unterminated dd",
+      u"ddddddd",
+      u"mm/dd/yyyy hh:mm",
+      u"d/m/y h:n:s",
+      u"Hm",
+      u"h'x'mm",
   };
   const TDateTime values[] = {
-      EncodeDateTime(2024, 3, 5, 15, 4, 5, 7), EncodeDateTime(1999, 12, 31, 0, 59, 0, 0),
+      EncodeDateTime(2024, 3, 5, 15, 4, 5, 7),  EncodeDateTime(1999, 12, 31, 0, 59, 0, 0),
       EncodeDateTime(2000, 1, 1, 12, 0, 30, 0), EncodeDateTime(9999, 12, 31, 23, 59, 59, 0),
       EncodeDateTime(867, 7, 9, 9, 9, 9, 0),
   };
@@ -274,9 +291,10 @@ TEST_F(FormatModel, DerivesTheValueKindAndTheTextFromFieldAndFormat) {
 TEST_F(FormatModel, FormatsOfAnyShapeNeitherCrashNorReadOutside) {
   String longFormat;
   for (int i = 0; i < 30; ++i) longFormat += u"dd/mm 'x' ";
-  const String formats[] = {u"'", u"\"", u"a", u"A", u"//::--", u"''''", longFormat,
-                            u"ddddmmmmyyyyhhnnss", u"am/pm am/pm", u"ampmampm", u"a/pa/p", u"mm",
-                            u"m", u"yyyyyyyyyy", u"am/p", u"a/", u"c'"};
+  const String formats[] = {
+      u"'",           u"\"",       u"a",      u"A",  u"//::--", u"''''",       longFormat, u"ddddmmmmyyyyhhnnss",
+      u"am/pm am/pm", u"ampmampm", u"a/pa/p", u"mm", u"m",      u"yyyyyyyyyy", u"am/p",    u"a/",
+      u"c'"};
   for (const String& f : formats) {
     for (Kind kind : {Kind::qxDTEdtDateTime, Kind::qxDTEdtDate, Kind::qxDTEdtTime}) {
       const TqxDTFormatModel m = Unbound(f, kind);

@@ -41,13 +41,13 @@ std::vector<std::pair<Word, TShiftState>> Keys(const std::string& text) {
     const char* name;
     Word key;
     bool shift;
-  } named[] = {{"up", VK_UP, false},        {"down", VK_DOWN, false},      {"left", VK_LEFT, false},
-               {"right", VK_RIGHT, false},  {"home", VK_HOME, false},      {"end", VK_END, false},
-               {"del", VK_DELETE, false},   {"back", VK_BACK, false},      {"space", VK_SPACE, false},
-               {"+", VK_OEM_PLUS, true},    {"=", VK_OEM_PLUS, false},     {"-", VK_OEM_MINUS, false},
-               {"/", VK_OEM_2, false},      {":", VK_OEM_1, true},         {";", VK_OEM_1, false},
-               {"kp1", VK_NUMPAD1, false},  {"kp3", VK_NUMPAD3, false},    {"kp+", VK_ADD, false},
-               {"kp-", VK_SUBTRACT, false}, {"kp/", VK_DIVIDE, false},     {"f2", VK_F2, false}};
+  } named[] = {{"up", VK_UP, false},        {"down", VK_DOWN, false},   {"left", VK_LEFT, false},
+               {"right", VK_RIGHT, false},  {"home", VK_HOME, false},   {"end", VK_END, false},
+               {"del", VK_DELETE, false},   {"back", VK_BACK, false},   {"space", VK_SPACE, false},
+               {"+", VK_OEM_PLUS, true},    {"=", VK_OEM_PLUS, false},  {"-", VK_OEM_MINUS, false},
+               {"/", VK_OEM_2, false},      {":", VK_OEM_1, true},      {";", VK_OEM_1, false},
+               {"kp1", VK_NUMPAD1, false},  {"kp3", VK_NUMPAD3, false}, {"kp+", VK_ADD, false},
+               {"kp-", VK_SUBTRACT, false}, {"kp/", VK_DIVIDE, false},  {"f2", VK_F2, false}};
   std::vector<std::pair<Word, TShiftState>> keys;
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '{') {
@@ -69,6 +69,15 @@ struct Scene {
   TDateTime value = 0;
   Integer pos = 1;
   TDateTime minDate = 0, maxDate = 0;
+};
+
+// Keys from a segment of a value in a range, and the value they leave.
+struct StepCase {
+  const char16_t* format;
+  TDateTime value, minDate, maxDate;
+  Integer pos;
+  const char* keys;
+  const char* value_after;
 };
 
 class SegmentEditor : public ::testing::Test {
@@ -93,6 +102,14 @@ class SegmentEditor : public ::testing::Test {
     Start(s);
     Type(keys);
     return Stamp(h.value);
+  }
+  template <std::size_t N>
+  void CheckSteps(const StepCase (&cases)[N]) {
+    for (const StepCase& c : cases) {
+      SCOPED_TRACE(Utf8(c.format) + " keys " + c.keys);
+      EXPECT_EQ(Run({c.format, Kind::qxDTEdtDateTime, c.value, c.pos, c.minDate, c.maxDate}, c.keys), c.value_after);
+      EXPECT_EQ(h.errors, 0);
+    }
   }
 
   TLocaleGuard guard_;
@@ -210,13 +227,7 @@ TEST_F(SegmentEditor, YearsCompleteWithEpochAndFourDigitEntry) {
 }
 
 TEST_F(SegmentEditor, ArrowsStepEachSegmentWithinTheLimits) {
-  struct Case {
-    const char16_t* format;
-    TDateTime value, minDate, maxDate;
-    Integer pos;
-    const char* keys;
-    const char* value_after;
-  } cases[] = {
+  const StepCase cases[] = {
       {u"dd/mm/yyyy", At(2024, 1, 31), 0, 0, 1, "{up}", "2024-01-01 00:00:00"},
       {u"dd/mm/yyyy", At(2024, 3, 1), 0, 0, 1, "{down}", "2024-03-31 00:00:00"},
       {u"dd/mm/yyyy", At(2024, 12, 15), 0, 0, 2, "{up}", "2024-01-15 00:00:00"},
@@ -241,11 +252,7 @@ TEST_F(SegmentEditor, ArrowsStepEachSegmentWithinTheLimits) {
       {u"hh:nn am/pm", At(2024, 3, 1, 5, 5, 0), 0, 0, 3, "{up}", "2024-03-01 17:05:00"},
       {u"hh:nn am/pm", At(2024, 3, 1, 17, 5, 0), 0, 0, 3, "{down}", "2024-03-01 05:05:00"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(Utf8(c.format) + " keys " + c.keys);
-    EXPECT_EQ(Run({c.format, Kind::qxDTEdtDateTime, c.value, c.pos, c.minDate, c.maxDate}, c.keys), c.value_after);
-    EXPECT_EQ(h.errors, 0);
-  }
+  CheckSteps(cases);
 }
 
 TEST_F(SegmentEditor, MinutesStepByTheIntervalWhateverWasStored) {
@@ -273,13 +280,7 @@ TEST_F(SegmentEditor, MinutesStepByTheIntervalWhateverWasStored) {
 }
 
 TEST_F(SegmentEditor, HomeAndEndSetTheSegmentToItsExtreme) {
-  struct Case {
-    const char16_t* format;
-    TDateTime value, minDate, maxDate;
-    Integer pos;
-    const char* keys;
-    const char* value_after;
-  } cases[] = {
+  const StepCase cases[] = {
       {u"dd/mm/yyyy", At(2024, 2, 10), 0, 0, 1, "{end}", "2024-02-29 00:00:00"},
       {u"dd/mm/yyyy", At(2024, 2, 10), 0, At(2024, 2, 20), 1, "{end}", "2024-02-20 00:00:00"},
       {u"dd/mm/yyyy", At(2024, 2, 10), At(2024, 2, 5), 0, 1, "{home}", "2024-02-05 00:00:00"},
@@ -297,10 +298,7 @@ TEST_F(SegmentEditor, HomeAndEndSetTheSegmentToItsExtreme) {
       {u"hh:nn:ss am/pm", At(2024, 3, 1, 5, 6, 7), 0, 0, 4, "{end}", "2024-03-01 17:06:07"},
       {u"hh:nn:ss am/pm", At(2024, 3, 1, 15, 6, 7), 0, 0, 4, "{home}", "2024-03-01 03:06:07"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(Utf8(c.format) + " keys " + c.keys);
-    EXPECT_EQ(Run({c.format, Kind::qxDTEdtDateTime, c.value, c.pos, c.minDate, c.maxDate}, c.keys), c.value_after);
-  }
+  CheckSteps(cases);
 }
 
 TEST_F(SegmentEditor, LettersPickMonthsWeekdaysAndHalvesOfTheDay) {
@@ -355,9 +353,14 @@ TEST_F(SegmentEditor, SegmentMovesAndSeparatorKeys) {
     const char* keys;
     Integer pos_after;
   } cases[] = {
-      {true, "{right}{right}{right}{right}", 3}, {true, "{right}{left}{left}", 1}, {true, "{space}", 2},
-      {false, "{/}", 2},                         {false, "{kp/}{kp/}", 3},          {true, "{/}", 1},
-      {true, "3{/}", 2},                         {false, "{:}", 2},
+      {true, "{right}{right}{right}{right}", 3},
+      {true, "{right}{left}{left}", 1},
+      {true, "{space}", 2},
+      {false, "{/}", 2},
+      {false, "{kp/}{kp/}", 3},
+      {true, "{/}", 1},
+      {true, "3{/}", 2},
+      {false, "{:}", 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);

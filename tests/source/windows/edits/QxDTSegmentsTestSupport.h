@@ -25,8 +25,7 @@ inline void EnglishDayFirst() {
   fs.LongTimeFormat = u"hh:nn:ss";
   fs.TimeAMString = u"AM";
   fs.TimePMString = u"PM";
-  fs.ShortMonthNames = {u"Jan", u"Feb", u"Mar", u"Apr", u"May", u"Jun",
-                        u"Jul", u"Aug", u"Sep", u"Oct", u"Nov", u"Dec"};
+  fs.ShortMonthNames = {u"Jan", u"Feb", u"Mar", u"Apr", u"May", u"Jun", u"Jul", u"Aug", u"Sep", u"Oct", u"Nov", u"Dec"};
   fs.LongMonthNames = {u"January", u"February", u"March",     u"April",   u"May",      u"June",
                        u"July",    u"August",   u"September", u"October", u"November", u"December"};
   fs.ShortDayNames = {u"Sun", u"Mon", u"Tue", u"Wed", u"Thu", u"Fri", u"Sat"};
@@ -113,8 +112,7 @@ class TDTHostDouble : public IqxDTSegmentHost {
   void RefreshText() override {
     if (modified || value != 0 || model.IsTimeKind())
       text = cleared && value == 0 && !model.IsTimeKind() ? String() : model.FormatValue(value);
-    else
-      text.clear();
+    else text.clear();
   }
   bool GetModified() override { return modified; }
   void SetEditModified(bool v) override { modified = v; }
