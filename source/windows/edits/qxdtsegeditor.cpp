@@ -197,8 +197,14 @@ void TEditRun::SelectSegment(TDateTime value) {
   } else if (host.IsCalendarDown()) {
     host.SetSelection(0, 0);
   } else {
+    // A segment the text does not show (the hidden midnight time of the
+    // short-date-long-time form) selects no further than the text's end.
     TqxDTSegment s;
-    if (Locate(ed.FPos, value, s)) host.SetSelection(s.Start, s.Length);
+    if (Locate(ed.FPos, value, s)) {
+      const Integer size = static_cast<Integer>(host.GetText().size());
+      const Integer start = std::min(s.Start, size);
+      host.SetSelection(start, std::min(s.Length, size - start));
+    }
   }
   host.ShowCaret(true);
   host.ShowCaret(false);

@@ -78,11 +78,12 @@ FERROWICK_FUZZ_TARGET() {
       FuzzFail("a key raised");
     }
     if (!timeKind && !WithinRange(h.value, minDate, maxDate)) FuzzFail("value outside the range");
-    if (h.editor.CurrentDigitEditDateTime != 0 &&
-        !WithinRange(h.editor.CurrentDigitEditDateTime, std::trunc(h.editor.EffectiveMin()),
-                     std::trunc(h.editor.EffectiveMax())))
+    // A pending entry's day lies in the range (before 1899-12-30 a time of
+    // day makes the value smaller than its day).
+    const TDateTime pending = std::trunc(h.editor.CurrentDigitEditDateTime);
+    if (pending != 0 && (pending < std::trunc(h.editor.EffectiveMin()) || pending > std::trunc(h.editor.EffectiveMax())))
       FuzzFail("pending value outside the range");
-    if (h.selStart < 0 || h.selLength < 0 || h.selStart + h.selLength > static_cast<Integer>(h.text.size()) + 0)
-      if (!h.text.empty()) FuzzFail("selection outside the text");
+    if (h.selStart < 0 || h.selLength < 0 || h.selStart + h.selLength > static_cast<Integer>(h.text.size()))
+      FuzzFail("selection outside the text");
   }
 }

@@ -389,6 +389,11 @@ TEST_F(SegmentEditor, DeleteClearsTheValueOrOnlyTheHiddenTime) {
   EXPECT_EQ(Utf8(h.text), "15/03/2024");
   EXPECT_EQ(h.editor.FPos, 3);
   EXPECT_TRUE(h.modified);
+  // Its hidden time segments select nothing beyond the text.
+  h.editor.FPos = 6;
+  h.editor.SelectSegment();
+  EXPECT_EQ(h.selStart, 10);
+  EXPECT_EQ(h.selLength, 0);
   // On a date segment the whole value goes.
   Start({u"", Kind::qxDTEdtDateTime, At(2024, 3, 15, 8, 30), 2});
   Type("{del}");

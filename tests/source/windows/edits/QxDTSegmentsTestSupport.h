@@ -60,7 +60,7 @@ class TDTHostDouble : public IqxDTSegmentHost {
     if (v == 0) {
       value = 0;
       if (!model.IsTimeKind()) {
-        text.clear();
+        if (!text.empty()) SetText(String());
         return;
       }
     }
@@ -70,7 +70,7 @@ class TDTHostDouble : public IqxDTSegmentHost {
       if (editor.MinDate != 0 && v < editor.MinDate) error = u"Date is less than minimum";
     }
     value = v;
-    text = model.FormatValue(v);
+    if (text != model.FormatValue(v)) SetText(model.FormatValue(v));
     editor.SelectSegment(v);
     modified = wasModified;
     if (!error.empty()) {
@@ -99,7 +99,11 @@ class TDTHostDouble : public IqxDTSegmentHost {
   }
   TDateTime GetOldDateTime() override { return old; }
   String GetText() override { return text; }
-  void SetText(const String& t) override { text = t; }
+  // As an edit window does, a new text puts the caret at its start.
+  void SetText(const String& t) override {
+    text = t;
+    selStart = selLength = 0;
+  }
   void GetSelection(Integer& s, Integer& l) override {
     s = selStart;
     l = selLength;
@@ -111,8 +115,9 @@ class TDTHostDouble : public IqxDTSegmentHost {
   void ShowCaret(bool shown) override { caret = shown; }
   void RefreshText() override {
     if (modified || value != 0 || model.IsTimeKind())
-      text = cleared && value == 0 && !model.IsTimeKind() ? String() : model.FormatValue(value);
-    else text.clear();
+      SetText(cleared && value == 0 && !model.IsTimeKind() ? String() : model.FormatValue(value));
+    else
+      SetText(String());
   }
   bool GetModified() override { return modified; }
   void SetEditModified(bool v) override { modified = v; }
