@@ -81,7 +81,8 @@ FERROWICK_FUZZ_TARGET() {
     // A pending entry's day lies in the range (before 1899-12-30 a time of
     // day makes the value smaller than its day).
     const TDateTime pending = std::trunc(h.editor.CurrentDigitEditDateTime);
-    if (pending != 0 && (pending < std::trunc(h.editor.EffectiveMin()) || pending > std::trunc(h.editor.EffectiveMax())))
+    if (pending != 0 &&
+        (pending < std::trunc(h.editor.EffectiveMin()) || pending > std::trunc(h.editor.EffectiveMax())))
       FuzzFail("pending value outside the range");
     if (h.selStart < 0 || h.selLength < 0 || h.selStart + h.selLength > static_cast<Integer>(h.text.size()))
       FuzzFail("selection outside the text");

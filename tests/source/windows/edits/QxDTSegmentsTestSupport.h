@@ -116,8 +116,7 @@ class TDTHostDouble : public IqxDTSegmentHost {
   void RefreshText() override {
     if (modified || value != 0 || model.IsTimeKind())
       SetText(cleared && value == 0 && !model.IsTimeKind() ? String() : model.FormatValue(value));
-    else
-      SetText(String());
+    else SetText(String());
   }
   bool GetModified() override { return modified; }
   void SetEditModified(bool v) override { modified = v; }
