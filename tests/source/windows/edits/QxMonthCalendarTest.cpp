@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/Layout.h"
 #include "platform/core/SysUtils.h"
 #include "source/windows/foundation/Qxintl.h"
 #include "tests/source/windows/edits/QxMonthCalendarTestSupport.h"
@@ -397,4 +398,60 @@ TEST_F(QxMonthCalendarTest, TheClassesArePlacedByNameWithTheirDefaults) {
   PPropInfo p = GetPropInfo(cal, u"FirstDayOfWeek");
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(GetEnumProp(cal, p), u"qxdowLocaleDefault");
+}
+
+namespace {
+
+class TCalendarForm : public TForm {
+  DECLARE_CLASS(TCalendarForm, TForm)
+ public:
+  explicit TCalendarForm(TComponent* o) : TForm(o) {}
+};
+IMPLEMENT_CLASS(TCalendarForm, TForm)
+
+const char kCalendarLayout[] = R"(object CalendarForm: TCalendarForm
+  ClientWidth = 500
+  ClientHeight = 300
+  object Calendar1: TqxMonthCalendar
+    Left = 10
+    Top = 10
+    BorderStyle = bsSingle
+    CalColors.TitleBackColor = clMaroon
+    CalColors.TrailingTextColor = clGreen
+    FirstDayOfWeek = qxdowWednesday
+    MaxSelectCount = 5
+    MinDate = 45352.0
+    Options = [mdoDayState, mdoWeekNumbers, mdoMultiSelect]
+    PopupYearOptions.ShowEditYear = True
+    PopupYearOptions.StartYear = 1990
+    PopupYearOptions.YearsPerColumn = 5
+  end
+end
+)";
+
+}  // namespace
+
+TEST_F(QxMonthCalendarTest, ALayoutSetsTheCalendarAndItsCompanionsAndTheWindowGetsThem) {
+  RegisterClass(TCalendarForm::StaticClass());
+  auto* f = new TCalendarForm(Application);
+  ReadLayout(f, kCalendarLayout, u"CalendarForm.layout");
+  auto* cal = DynCast<TqxMonthCalendar>(f->FindComponent(u"Calendar1"));
+  ASSERT_NE(cal, nullptr);
+  EXPECT_EQ(cal->CalColors()->TitleBackColor(), clMaroon);
+  EXPECT_EQ(cal->PopupYearOptions()->StartYear(), 1990);
+  EXPECT_EQ(cal->PopupYearOptions()->YearsPerColumn(), 5);
+  EXPECT_TRUE(cal->PopupYearOptions()->ShowEditYear());
+  f->Show();
+  pump();
+  EXPECT_EQ(send(cal, MCM_GETCOLOR, MCSC_TITLEBK), static_cast<LRESULT>(ColorToRGB(clMaroon)));
+  EXPECT_EQ(send(cal, MCM_GETCOLOR, MCSC_TRAILINGTEXT), static_cast<LRESULT>(ColorToRGB(clGreen)));
+  EXPECT_EQ(LOWORD(send(cal, MCM_GETFIRSTDAYOFWEEK)), 2);
+  EXPECT_EQ(send(cal, MCM_GETMAXSELCOUNT), 5);
+  const DWORD style = static_cast<DWORD>(GetWindowLongW(cal->Handle(), GWL_STYLE));
+  EXPECT_EQ(style & (MCS_DAYSTATE | MCS_WEEKNUMBERS | MCS_MULTISELECT | WS_BORDER),
+            MCS_DAYSTATE | MCS_WEEKNUMBERS | MCS_MULTISELECT | WS_BORDER);
+  SYSTEMTIME range[2];
+  EXPECT_EQ(send(cal, MCM_GETRANGE, 0, reinterpret_cast<LPARAM>(range)), static_cast<LRESULT>(GDTR_MIN));
+  EXPECT_EQ(monthcaltest::Text(range[0]), "2024-03-01");
+  f->Free();
 }
