@@ -43,8 +43,8 @@ struct TScene {
     SendMessageW(Calendar->Handle(), MCM_GETMINREQRECT, 0, reinterpret_cast<LPARAM>(&min));
     const Integer w = min.Right * Across, h = min.Bottom * Down;
     Calendar->SetBounds(0, 0, w, h);
-    Plain = CreateWindowExW(0, MONTHCAL_CLASS, u"", WS_CHILD | WS_VISIBLE, 0, h + 10, w, h, Form->Handle(), 0, 0,
-                            nullptr);
+    Plain =
+        CreateWindowExW(0, MONTHCAL_CLASS, u"", WS_CHILD | WS_VISIBLE, 0, h + 10, w, h, Form->Handle(), 0, 0, nullptr);
     SendMessageW(Plain, WM_SETFONT, SendMessageW(Calendar->Handle(), WM_GETFONT, 0, 0), 0);
     SYSTEMTIME st;
     DateTimeToSystemTime(EncodeDate(2024, 1, 15), st);

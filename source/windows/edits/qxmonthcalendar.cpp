@@ -54,8 +54,7 @@ static void PublishDateTimeColors(TClassInfo& ci) {
 IMPLEMENT_CLASS_WITH(TqxDateTimeColors, TPersistent, PublishDateTimeColors)
 
 TqxDateTimeColors::TqxDateTimeColors(TComponent* AOwner)
-    : FOwner(AOwner),
-      FColors{clWindow, clWindowText, clActiveCaption, clWhite, clWhite, clInactiveCaptionText} {}
+    : FOwner(AOwner), FColors{clWindow, clWindowText, clActiveCaption, clWhite, clWhite, clInactiveCaptionText} {}
 
 void TqxDateTimeColors::Assign(TPersistent* Source) {
   auto* src = DynCast<TqxDateTimeColors>(Source);
@@ -150,8 +149,7 @@ static void PublishMonthCalendar(TClassInfo& ci) {
   b.Property(u"Color", &TControl::Color, &TControl::SetColor).Type(TypeInfoColor()).Default(clWindow);
   b.Property(u"Date", &GetDateProp, &SetDateProp).Type(TypeInfoDate()).Stored(false);
   b.Property(u"DateTime", &GetDateTimeProp, &SetDateTimeProp).Type(TypeInfoDateTime()).Stored(false);
-  b.Property(u"FirstDayOfWeek", &M::FirstDayOfWeek, &M::SetFirstDayOfWeek)
-      .Default(TqxCalDayOfWeek::qxdowLocaleDefault);
+  b.Property(u"FirstDayOfWeek", &M::FirstDayOfWeek, &M::SetFirstDayOfWeek).Default(TqxCalDayOfWeek::qxdowLocaleDefault);
   b.Property(u"Height", &GetHeightProp, &SetHeightProp);
   b.Property(u"MaxDate", &GetMaxDateProp, &SetMaxDateProp).Type(TypeInfoDate()).Stored(&IsMaxDateStored);
   b.Property(u"MaxSelectCount", &M::MaxSelectCount, &M::SetMaxSelectCount).Default(31);
@@ -240,10 +238,8 @@ void TqxMonthCalendar::CreateWnd() {
   SetDateLimits(FMaxDate, FMinDate);
   if (FOptions.Contains(mdoMultiSelect)) {
     SendMessageW(Handle(), MCM_SETMAXSELCOUNT, static_cast<WPARAM>(FMaxSelectCount), 0);
-    if (FStartDate != 0 && FEndDate != 0)
-      SetSelectionRange(FEndDate, FStartDate);
-    else
-      SetDateTime(FDateTime);
+    if (FStartDate != 0 && FEndDate != 0) SetSelectionRange(FEndDate, FStartDate);
+    else SetDateTime(FDateTime);
   } else {
     SetDateTime(FDateTime);
   }
@@ -297,8 +293,8 @@ void TqxMonthCalendar::SetBorderStyle(TBorderStyle Value) {
 }
 
 void TqxMonthCalendar::SetFirstDayOfWeek(TqxCalDayOfWeek Value) {
-  const Integer day = Value == TqxCalDayOfWeek::qxdowLocaleDefault ? FormatSettings().FirstDayOfWeek
-                                                                   : static_cast<Integer>(Value);
+  const Integer day =
+      Value == TqxCalDayOfWeek::qxdowLocaleDefault ? FormatSettings().FirstDayOfWeek : static_cast<Integer>(Value);
   if (HWND wnd = CalendarWindow(this)) SendMessageW(wnd, MCM_SETFIRSTDAYOFWEEK, 0, static_cast<LPARAM>(day));
   FFirstDayOfWeek = Value;
 }
@@ -331,12 +327,9 @@ bool TqxMonthCalendar::SelectDate(TDateTime Value) {
 }
 
 void TqxMonthCalendar::SetDateTime(TDateTime Value) {
-  if (FMaxDate != 0 && DateOf(Value) > DateOf(FMaxDate))
-    Value = FMaxDate;
-  else if (FMinDate != 0 && DateOf(Value) < DateOf(FMinDate))
-    Value = FMinDate;
-  else if (FMinDate == 0 && Value < 0)
-    Value = 1;  // 31 December 1899, the first day the window can show here
+  if (FMaxDate != 0 && DateOf(Value) > DateOf(FMaxDate)) Value = FMaxDate;
+  else if (FMinDate != 0 && DateOf(Value) < DateOf(FMinDate)) Value = FMinDate;
+  else if (FMinDate == 0 && Value < 0) Value = 1;  // 31 December 1899, the first day the window can show here
   if (FOptions.Contains(mdoMultiSelect)) {
     FStartDate = Value;
     FEndDate = Value;
@@ -364,10 +357,8 @@ void TqxMonthCalendar::SetDate(TDate Value) {
 void TqxMonthCalendar::SetTime(TTime Value) {
   if (TimeOf(Value) == TimeOf(FDateTime)) return;
   const TDateTime v = DateOf(FDateTime) + TimeOf(Value);
-  if (v != 0)
-    SetDateTime(v);
-  else
-    Invalidate();
+  if (v != 0) SetDateTime(v);
+  else Invalidate();
 }
 
 void TqxMonthCalendar::SetStartDate(TDateTime Value) {
@@ -476,8 +467,7 @@ void TqxMonthCalendar::CMShowingChanged(TMessage& Message) {
 
 void TqxMonthCalendar::WMSize(TMessage& Message) {
   InheritedMessage(Message);
-  if (ComponentState().Contains(TComponentStateItem::csDesigning) && Align() != TAlign::alClient)
-    AdjustToMinimumSize();
+  if (ComponentState().Contains(TComponentStateItem::csDesigning) && Align() != TAlign::alClient) AdjustToMinimumSize();
 }
 
 void TqxMonthCalendar::ClearJustClosed() {
