@@ -258,20 +258,21 @@ void TqxMonthCalendar::AdjustToMinimumSize() {
 }
 
 void TqxMonthCalendar::SetWidth(Integer Value) {
-  if (Value == TWinControl::Width()) return;
-  RECT r{};
-  if (HandleAllocated() && SendMessageW(Handle(), MCM_GETMINREQRECT, 0, reinterpret_cast<LPARAM>(&r)))
-    Value = std::max<Integer>(Value, r.Right);
-  TWinControl::SetBounds(Left(), Top(), Value, TWinControl::Height());
-  if (!ComponentState().Contains(TComponentStateItem::csDesigning)) RecreateWnd();
+  if (Value != TWinControl::Width()) SetMinimumSize(Value, TWinControl::Height());
 }
 
 void TqxMonthCalendar::SetHeight(Integer Value) {
-  if (Value == TWinControl::Height()) return;
+  if (Value != TWinControl::Height()) SetMinimumSize(TWinControl::Width(), Value);
+}
+
+// The size, raised to one month of the window; the window is made again.
+void TqxMonthCalendar::SetMinimumSize(Integer W, Integer H) {
   RECT r{};
-  if (HandleAllocated() && SendMessageW(Handle(), MCM_GETMINREQRECT, 0, reinterpret_cast<LPARAM>(&r)))
-    Value = std::max<Integer>(Value, r.Bottom);
-  TWinControl::SetBounds(Left(), Top(), TWinControl::Width(), Value);
+  if (HandleAllocated() && SendMessageW(Handle(), MCM_GETMINREQRECT, 0, reinterpret_cast<LPARAM>(&r))) {
+    W = std::max<Integer>(W, r.Right);
+    H = std::max<Integer>(H, r.Bottom);
+  }
+  TWinControl::SetBounds(Left(), Top(), W, H);
   if (!ComponentState().Contains(TComponentStateItem::csDesigning)) RecreateWnd();
 }
 
@@ -361,40 +362,34 @@ void TqxMonthCalendar::SetTime(TTime Value) {
   else Invalidate();
 }
 
-void TqxMonthCalendar::SetStartDate(TDateTime Value) {
+// The day of Value for one end of the range; 0 when it is no day (the
+// control is repainted). A day past a limit puts the limit in End and raises.
+TDateTime TqxMonthCalendar::CheckedRangeEnd(TDateTime Value, TDateTime& End) {
   const TDateTime d = DateOf(Value);
   if (d == 0) {
     Invalidate();
-    return;
+    return 0;
   }
   if (FMaxDate != 0 && d > DateOf(FMaxDate)) {
-    FStartDate = FMaxDate;
+    End = FMaxDate;
     RaiseAboveMax(FMaxDate);
   }
   if (FMinDate != 0 && d < DateOf(FMinDate)) {
-    FStartDate = FMinDate;
+    End = FMinDate;
     RaiseBelowMin(FMinDate);
   }
-  FStartDate = d;
-  if (FEndDate != 0 && FEndDate != d) SetSelectionRange(FEndDate, d);
+  End = d;
+  return d;
+}
+
+void TqxMonthCalendar::SetStartDate(TDateTime Value) {
+  const TDateTime d = CheckedRangeEnd(Value, FStartDate);
+  if (d != 0 && FEndDate != 0 && FEndDate != d) SetSelectionRange(FEndDate, d);
 }
 
 void TqxMonthCalendar::SetEndDate(TDateTime Value) {
-  const TDateTime d = DateOf(Value);
-  if (d == 0) {
-    Invalidate();
-    return;
-  }
-  if (FMaxDate != 0 && d > DateOf(FMaxDate)) {
-    FEndDate = FMaxDate;
-    RaiseAboveMax(FMaxDate);
-  }
-  if (FMinDate != 0 && d < DateOf(FMinDate)) {
-    FEndDate = FMinDate;
-    RaiseBelowMin(FMinDate);
-  }
-  FEndDate = d;
-  if (FStartDate != 0 && FStartDate != d) SetSelectionRange(d, FStartDate);
+  const TDateTime d = CheckedRangeEnd(Value, FEndDate);
+  if (d != 0 && FStartDate != 0 && FStartDate != d) SetSelectionRange(d, FStartDate);
 }
 
 bool TqxMonthCalendar::SetSelectionRange(TDateTime EndDate, TDateTime StartDate) {

@@ -70,6 +70,12 @@ void TqxMonthCalendar::VisibleMonths(SYSTEMTIME& First, SYSTEMTIME& Last) {
   Last = pair[1];
 }
 
+bool TqxMonthCalendar::DayAllowed(Integer Year, Integer Month, Integer Day) const {
+  TDateTime d = 0;
+  if (!ClampedDay(Year, Month, Day, d)) return false;
+  return !(FMaxDate != 0 && d > DateOf(FMaxDate)) && !(FMinDate != 0 && d < DateOf(FMinDate));
+}
+
 bool TqxMonthCalendar::IsPopupYearMonthShowing() const {
   return (FYearPopupMenu && FYearPopupMenu->isPoppedUp()) || (FMonthPopupMenu && FMonthPopupMenu->isPoppedUp());
 }
@@ -209,12 +215,8 @@ void TqxMonthCalendar::WndProc(TMessage& Message) {
     }
     SYSTEMTIME st;
     const UINT hit = HitTest(x, y, st);
-    bool outside = false;
-    if (IsDayHit(hit) && st.wYear < 10000 && st.wDay >= 1 && st.wDay <= 31) {
-      TDateTime d = 0;
-      if (ClampedDay(st.wYear, st.wMonth, st.wDay, d))
-        outside = (FMaxDate != 0 && d > DateOf(FMaxDate)) || d < DateOf(FMinDate);
-    }
+    const bool outside =
+        IsDayHit(hit) && st.wYear < 10000 && st.wDay >= 1 && st.wDay <= 31 && !DayAllowed(st.wYear, st.wMonth, st.wDay);
     if (msg == WM_MOUSEMOVE || msg == WM_LBUTTONUP) {
       if (outside) {
         Message.Result = 1;
@@ -336,9 +338,7 @@ void TqxMonthCalendar::ShowYearPopup(Integer X, Integer Y, const SYSTEMTIME& Hit
     TMenuItem* item = addItem(IntToStr(year));
     item->SetTag(year);
     item->SetChecked(year == Hit.wYear);
-    TDateTime d = 0;
-    const bool valid = ClampedDay(year, cm, cd, d);
-    item->SetEnabled(valid && !(FMaxDate != 0 && d > DateOf(FMaxDate)) && !(d < DateOf(FMinDate)));
+    item->SetEnabled(DayAllowed(year, cm, cd));
     const bool newColumn = (year - start) % perColumn == 0 && year != start;
     if (newColumn || (year == start && o.ShowEditYear() && perColumn != 1)) item->SetBreak(TMenuBreak::mbBarBreak);
   }
@@ -375,9 +375,7 @@ void TqxMonthCalendar::ShowMonthPopup(Integer X, Integer Y, const SYSTEMTIME& Hi
   for (Integer m = 1; m <= 12 && m <= FMonthPopupMenu->Items()->Count(); ++m) {
     TMenuItem* item = FMonthPopupMenu->Items()->Items(m - 1);
     item->SetChecked(m == Hit.wMonth);
-    TDateTime d = 0;
-    const bool valid = ClampedDay(Hit.wYear, m, cd, d);
-    item->SetEnabled(valid && !(FMaxDate != 0 && d > DateOf(FMaxDate)) && !(d < DateOf(FMinDate)));
+    item->SetEnabled(DayAllowed(Hit.wYear, m, cd));
   }
   FPopupSystemTime = Hit;
   FMonthPopupMenu->Popup(anchor.X, anchor.Y);
