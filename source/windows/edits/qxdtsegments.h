@@ -65,6 +65,7 @@ struct TqxDTSegment {
 
 namespace qxedits {
 struct TDTItem;
+class TEditRun;
 }
 
 class TqxDTFormatModel {
@@ -208,7 +209,7 @@ class TqxDTSegmentEditor {
   TDateTime EffectiveMax() const;
 
  private:
-  struct Parts;
+  friend class qxedits::TEditRun;
   IqxDTSegmentHost& host_;
   const TqxDTFormatModel& model_;
 };
