@@ -105,16 +105,26 @@ TEST_F(QxPickerOnData, SpaceOnAnEmptyPickerTakesNowMovedIntoTheRange) {
       {EncodeDate(2030, 1, 1), 0, EncodeDate(2030, 1, 1)},
       {0, EncodeDate(2020, 6, 30), EncodeDate(2020, 6, 30)},
   };
-  for (const Case& c : cases) {
-    TqxDBDateTimePicker* p = picker();
-    p->SetMinDate(c.min);
-    p->SetMaxDate(c.max);
-    show(form);
-    p->SetFocus();
-    EXPECT_NO_THROW(type(u" "));
-    EXPECT_DOUBLE_EQ(std::trunc(p->DateTime()), c.day);
-    EXPECT_TRUE(p->Modified());
-    p->Free();
+  // A typed blank is filled by the key-down; a blank that arrives as a
+  // character alone (as the grid hands on the key that opened its editor)
+  // is filled by the key press.
+  for (bool typed : {true, false}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(typed ? "typed" : "character alone");
+      TqxDBDateTimePicker* p = picker();
+      p->SetMinDate(c.min);
+      p->SetMaxDate(c.max);
+      show(form);
+      p->SetFocus();
+      if (typed)
+        type(u" ");
+      else
+        p->Perform(WM_CHAR, u' ', 0);
+      EXPECT_DOUBLE_EQ(std::trunc(p->DateTime()), c.day);
+      EXPECT_TRUE(p->Modified());
+      EXPECT_EQ(errorBoxes(), 0);
+      p->Free();
+    }
   }
 }
 
