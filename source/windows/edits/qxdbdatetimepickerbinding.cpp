@@ -228,10 +228,18 @@ void TqxDBCustomDateTimePicker::WMPaste(TMessage& Message) {
     SetModified(oldModified);
     return;
   }
+  if (!stored) {
+    // The default paste's own text change may have dropped part of the
+    // value; an unreadable text leaves the value as it was.
+    FDateTime = oldValue;
+    FIsCleared = oldCleared;
+  }
   RefreshText();
   SelectSegment(FDateTime);
-  if (stored) SetEditModified(true);
-  else SetModified(oldModified);
+  if (stored)
+    SetEditModified(true);
+  else
+    SetModified(oldModified);
 }
 
 // ---- Messages --------------------------------------------------------------------------

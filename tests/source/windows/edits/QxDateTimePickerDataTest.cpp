@@ -95,6 +95,21 @@ TEST_F(QxPickerOnData, APasteEitherGivesAValueInTheRangeOrChangesNothing) {
   }
 }
 
+TEST_F(QxPickerOnData, AnUnreadablePasteLeavesABoundDateAndTimeWhole) {
+  data();
+  TqxDBDateTimePicker* p = picker(u"DT");
+  show(form);
+  p->SetFocus();
+  for (const char16_t* clip : {u"10:30", u"垃圾"}) {
+    Clipboard()->SetAsText(clip);
+    key('V', {TShiftStateItem::ssCtrl});
+    EXPECT_DOUBLE_EQ(p->DateTime(), Day5 + EncodeTime(14, 45, 30, 0));
+    EXPECT_EQ(p->Text(), u"05/03/2024 14:45:30");
+  }
+  other->SetFocus();
+  EXPECT_DOUBLE_EQ(field(u"DT")->AsDateTime(), Day5 + EncodeTime(14, 45, 30, 0));
+}
+
 TEST_F(QxPickerOnData, SpaceOnAnEmptyPickerTakesNowMovedIntoTheRange) {
   struct Case {
     TDateTime min, max;
