@@ -100,7 +100,7 @@ TEST_F(QxPickerOnData, AnUnreadablePasteLeavesABoundDateAndTimeWhole) {
   TqxDBDateTimePicker* p = picker(u"DT");
   show(form);
   p->SetFocus();
-  for (const char16_t* clip : {u"10:30", u"垃圾"}) {
+  for (const char16_t* clip : {u"", u"10:30", u"垃圾"}) {
     Clipboard()->SetAsText(clip);
     key('V', {TShiftStateItem::ssCtrl});
     EXPECT_DOUBLE_EQ(p->DateTime(), Day5 + EncodeTime(14, 45, 30, 0));
