@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/Layout.h"
 #include "platform/core/SysUtils.h"
 #include "source/windows/foundation/Qxintl.h"
 #include "tests/source/windows/edits/QxMonthCalendarTestSupport.h"
@@ -64,9 +65,8 @@ TEST_F(QxMonthCalendarTest, ClicksOnDaysOutsideTheLimitsSelectTheNearerLimitAndI
 
 TEST_F(QxMonthCalendarTest, TheMouseEventsReportTheDayUnderTheMouseAndADownHandlersErrorIsSwallowed) {
   TMouseLog log;
-  TqxMonthCalendar* cal = make([&](TqxMonthCalendar* m) {
-    m->OnMouseDown = TmcMouseUPDownEvent(&log, &TMouseLog::Down);
-  });
+  TqxMonthCalendar* cal =
+      make([&](TqxMonthCalendar* m) { m->OnMouseDown = TmcMouseUPDownEvent(&log, &TMouseLog::Down); });
   clickAt(cal, dayAt(cal, 2024, 3, 21));
   clickAt(cal, partAt(cal, MCHT_CALENDARDAY));
   log.Raise = true;
@@ -133,8 +133,8 @@ TEST_F(QxMonthCalendarTest, NextAndPreviousKeepTheClampedDayAndBeepAtALimit) {
       {"next onto the maximum, following", false, 0, day(2024, 2, 10), at930(2024, 1, 31), MCHT_TITLEBTNNEXT,
        "2024-02-10", 0},
       {"next from 31 January, staying", true, 0, 0, at930(2024, 1, 31), MCHT_TITLEBTNNEXT, "2024-02-29", 0},
-      {"next past the maximum, staying", true, 0, day(2024, 2, 10), at930(2024, 1, 31), MCHT_TITLEBTNNEXT,
-       "2024-02-10", 1},
+      {"next past the maximum, staying", true, 0, day(2024, 2, 10), at930(2024, 1, 31), MCHT_TITLEBTNNEXT, "2024-02-10",
+       1},
       {"previous past the minimum, staying", true, day(2024, 2, 20), 0, at930(2024, 3, 15), MCHT_TITLEBTNPREV,
        "2024-02-20", 1},
   };
@@ -172,7 +172,7 @@ TEST_F(QxMonthCalendarTest, ShiftArrowsGrowAndShrinkTheRangeFromTheAnchorUpToMax
       {VK_RIGHT, {TShiftStateItem::ssShift}, "2024-03-12..2024-03-14"},
       {VK_RIGHT, {TShiftStateItem::ssShift}, "2024-03-12..2024-03-14"},  // a fourth day is refused
       {VK_LEFT, {TShiftStateItem::ssShift}, "2024-03-12..2024-03-13"},
-      {VK_NEXT, {}, "2024-03-12..2024-03-13"},  // a page key does nothing to a longer range
+      {VK_NEXT, {}, "2024-03-12..2024-03-13"},   // a page key does nothing to a longer range
       {VK_RIGHT, {}, "2024-03-13..2024-03-13"},  // a plain arrow moves the anchor day
   };
   for (const TStep& s : steps) {
@@ -194,9 +194,8 @@ TEST_F(QxMonthCalendarTest, BoldDaysAreAskedPerDayForFourteenMonthsAcrossAYearEn
       Accept = DayOfWeek(ADate) == 1;  // Sundays
     }
   } asker;
-  TqxMonthCalendar* cal = make([&](TqxMonthCalendar* m) {
-    m->OnCalcBoldDay = TCalcBoldDayEvent(&asker, &TAsker::Calc);
-  });
+  TqxMonthCalendar* cal =
+      make([&](TqxMonthCalendar* m) { m->OnCalcBoldDay = TCalcBoldDayEvent(&asker, &TAsker::Calc); });
   auto request = [&](Word Year, Word Month, int Count) {
     for (int i = 0; i < qxBoldDayMonths; ++i) qxBoldDayBuffer()[i] = 0xFFFFFFFFu;
     NMDAYSTATE nm;
@@ -397,4 +396,115 @@ TEST_F(QxMonthCalendarTest, TheClassesArePlacedByNameWithTheirDefaults) {
   PPropInfo p = GetPropInfo(cal, u"FirstDayOfWeek");
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(GetEnumProp(cal, p), u"qxdowLocaleDefault");
+}
+
+namespace {
+
+class TCalendarForm : public TForm {
+  DECLARE_CLASS(TCalendarForm, TForm)
+ public:
+  explicit TCalendarForm(TComponent* o) : TForm(o) {}
+};
+IMPLEMENT_CLASS(TCalendarForm, TForm)
+
+const char kCalendarLayout[] = R"(object CalendarForm: TCalendarForm
+  ClientWidth = 500
+  ClientHeight = 300
+  object Calendar1: TqxMonthCalendar
+    Left = 10
+    Top = 10
+    BorderStyle = bsSingle
+    CalColors.TitleBackColor = clMaroon
+    CalColors.TrailingTextColor = clGreen
+    FirstDayOfWeek = qxdowWednesday
+    MaxSelectCount = 5
+    MinDate = 45352.0
+    Options = [mdoDayState, mdoWeekNumbers, mdoMultiSelect]
+    PopupYearOptions.ShowEditYear = True
+    PopupYearOptions.StartYear = 1990
+    PopupYearOptions.YearsPerColumn = 5
+  end
+end
+)";
+
+}  // namespace
+
+TEST_F(QxMonthCalendarTest, ALayoutSetsTheCalendarAndItsCompanionsAndTheWindowGetsThem) {
+  RegisterClass(TCalendarForm::StaticClass());
+  auto* f = new TCalendarForm(Application);
+  ReadLayout(f, kCalendarLayout, u"CalendarForm.layout");
+  auto* cal = DynCast<TqxMonthCalendar>(f->FindComponent(u"Calendar1"));
+  ASSERT_NE(cal, nullptr);
+  EXPECT_EQ(cal->CalColors()->TitleBackColor(), clMaroon);
+  EXPECT_EQ(cal->PopupYearOptions()->StartYear(), 1990);
+  EXPECT_EQ(cal->PopupYearOptions()->YearsPerColumn(), 5);
+  EXPECT_TRUE(cal->PopupYearOptions()->ShowEditYear());
+  f->Show();
+  pump();
+  EXPECT_EQ(send(cal, MCM_GETCOLOR, MCSC_TITLEBK), static_cast<LRESULT>(ColorToRGB(clMaroon)));
+  EXPECT_EQ(send(cal, MCM_GETCOLOR, MCSC_TRAILINGTEXT), static_cast<LRESULT>(ColorToRGB(clGreen)));
+  EXPECT_EQ(LOWORD(send(cal, MCM_GETFIRSTDAYOFWEEK)), 2);
+  EXPECT_EQ(send(cal, MCM_GETMAXSELCOUNT), 5);
+  const DWORD style = static_cast<DWORD>(GetWindowLongW(cal->Handle(), GWL_STYLE));
+  EXPECT_EQ(style & (MCS_DAYSTATE | MCS_WEEKNUMBERS | MCS_MULTISELECT | WS_BORDER),
+            MCS_DAYSTATE | MCS_WEEKNUMBERS | MCS_MULTISELECT | WS_BORDER);
+  SYSTEMTIME range[2];
+  EXPECT_EQ(send(cal, MCM_GETRANGE, 0, reinterpret_cast<LPARAM>(range)), static_cast<LRESULT>(GDTR_MIN));
+  EXPECT_EQ(monthcaltest::Text(range[0]), "2024-03-01");
+  f->Free();
+}
+
+TEST_F(QxMonthCalendarTest, ADragSelectsARangeAndTheReleaseReportsTheChangeOnce) {
+  TMouseLog log;
+  TqxMonthCalendar* cal = make([&](TqxMonthCalendar* m) {
+    m->SetOptions({mdoMultiSelect});
+    m->SetMaxSelectCount(5);
+  });
+  cal->SetDateTime(at930(2024, 3, 12));
+  cal->OnChange = TNotifyEvent(&log, &TMouseLog::Change);
+  drag(cal, dayAt(cal, 2024, 3, 12), dayAt(cal, 2024, 3, 14));
+  EXPECT_EQ(text(cal->StartDate()) + ".." + text(cal->EndDate()), "2024-03-12..2024-03-14");
+  EXPECT_EQ(windowSelection(cal), "2024-03-12..2024-03-14");
+  EXPECT_EQ(log.Lines, std::vector<std::string>{"change"});
+}
+
+// The Taiwan defaults: Chinese month names in the month menu, the limits in
+// "yyyy/M/d", Sunday first.
+class QxMonthCalendarTaiwanTest : public QxMonthCalendarFixture {
+ protected:
+  void SetUp() override {
+    QxMonthCalendarFixture::SetUp();
+    FormatSettings() = TFormatSettings();
+  }
+};
+
+TEST_F(QxMonthCalendarTaiwanTest, TheMonthMenuNamesTheMonthsInChineseAndErrorsGiveTheLocalesShortDate) {
+  TqxMonthCalendar* cal = make([&](TqxMonthCalendar* m) { m->SetMaxDate(day(2024, 3, 20)); });
+  cal->SetDateTime(at930(2024, 3, 12));
+  std::vector<std::string> captions;
+  for (Integer i = 0; i < cal->MonthPopupMenu()->Items()->Count(); ++i)
+    captions.push_back(StringToUtf8(cal->MonthPopupMenu()->Items()->Items(i)->Caption()));
+  EXPECT_EQ(captions, (std::vector<std::string>{"一月", "二月", "三月", "四月", "五月", "六月", "七月", "八月", "九月",
+                                                "十月", "十一月", "十二月"}));
+  EXPECT_EQ(LOWORD(send(cal, MCM_GETFIRSTDAYOFWEEK)), 6);
+  try {
+    cal->SetDate(day(2024, 4, 1));
+    ADD_FAILURE() << "no error";
+  } catch (const EDateTimeError& e) {
+    EXPECT_EQ(StringToUtf8(e.Message), "Date exceeds maximum of 2024/3/20");
+  }
+  // A choice in the menu is found by its Chinese caption.
+  cal->SetMaxDate(0);
+  whenIdle({[&] {
+    RECT r{};
+    GetMenuItemRect(0, cal->MonthPopupMenu()->Handle(), 4, &r);  // 五月
+    const TPoint p{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+    screenMove(p);
+    screenDown(p);
+    screenUp(p);
+  }});
+  clickAt(cal, partAt(cal, MCHT_TITLEMONTH));
+  pump();
+  EXPECT_EQ(textTime(cal->DateTime()), "2024-05-12 09:30");
+  EXPECT_EQ(firstMonth(cal), "2024-05");
 }
