@@ -28,7 +28,11 @@ class TPickerSegmentHost : public IqxDTSegmentHost {
   TDateTime GetDateTime() override { return p_.FDateTime; }
   void SetDateTime(TDateTime Value) override {
     p_.EditorDone();
+    const bool same = Value != 0 && Value == p_.FDateTime;
     p_.SetDateTime(Value);
+    // The picker's setter does nothing for its own value, but a digit entry
+    // that composes the value already there must not leave its digits shown.
+    if (same && p_.Text() != p_.FormatValue(Value)) p_.RefreshText();
   }
   void SetDate(TDateTime Value) override {
     p_.EditorDone();

@@ -55,6 +55,23 @@ TEST_F(QxPickerOnData, EachFieldClassIsShownEditedByKeyAndWrittenBackKeepingTheO
   }
 }
 
+TEST_F(QxPickerOnData, DigitsTypedIntoEachSegmentGiveTheDateEvenWhenItIsAlreadyThere) {
+  TqxDBDateTimePicker* p = picker();
+  p->SetUnboundDataType(TqxDTEditDataType::qxDTEdtDate);
+  p->SetDisplayFormat(u"dd/mm/yyyy");
+  p->SetDateTime(Day5);
+  show(form);
+  for (const char16_t* digits : {u"17082025", u"17082025", u"05032024"}) {
+    p->SetFocus();
+    key(VK_HOME, {TShiftStateItem::ssShift});  // the whole text: typing starts at the day
+    type(digits);
+    EXPECT_EQ(p->Text(), String(digits).substr(0, 2) + u"/" + String(digits).substr(2, 2) + u"/" +
+                             String(digits).substr(4));
+    other->SetFocus();
+  }
+  EXPECT_DOUBLE_EQ(p->DateTime(), Day5);
+}
+
 TEST_F(QxPickerOnData, CuttingTheTextAndLeavingStoresNull) {
   data();
   TqxDBDateTimePicker* p = picker(u"D");
