@@ -85,16 +85,12 @@ void TqxDBCustomDateTimePicker::WriteFieldData(TObject*) {
   } else if (IsTimeKind()) {
     TDateTime day = field->IsNull() ? 0 : WholeDay(field->AsDateTime());
     value = day < 0 ? day - DayFraction(FDateTime) : day + DayFraction(FDateTime);
-    if (value == 0 && Text().empty())
-      field->Clear();
-    else
-      field->SetAsDateTime(value);
+    if (value == 0 && Text().empty()) field->Clear();
+    else field->SetAsDateTime(value);
     return;
   }
-  if (value != 0)
-    field->SetAsDateTime(value);
-  else if (FIsCleared)
-    field->Clear();
+  if (value != 0) field->SetAsDateTime(value);
+  else if (FIsCleared) field->Clear();
 }
 
 void TqxDBCustomDateTimePicker::Change() {
@@ -236,10 +232,8 @@ void TqxDBCustomDateTimePicker::WMPaste(TMessage& Message) {
   }
   RefreshText();
   SelectSegment(FDateTime);
-  if (stored)
-    SetEditModified(true);
-  else
-    SetModified(oldModified);
+  if (stored) SetEditModified(true);
+  else SetModified(oldModified);
 }
 
 // ---- Messages --------------------------------------------------------------------------
@@ -250,12 +244,9 @@ void TqxDBCustomDateTimePicker::CMGetDataLink(TMessage& Message) {
 
 void TqxDBCustomDateTimePicker::CMCancelMode(TMessage& Message) {
   auto* sender = reinterpret_cast<TControl*>(Message.LParam);
-  const bool fromOwnParts =
-      sender && (sender == reinterpret_cast<TControl*>(FCalendar) || sender == FButton);
-  if (fromOwnParts)
-    CommitDigitEdit();
-  else
-    CloseUp(true);
+  const bool fromOwnParts = sender && (sender == reinterpret_cast<TControl*>(FCalendar) || sender == FButton);
+  if (fromOwnParts) CommitDigitEdit();
+  else CloseUp(true);
 }
 
 void TqxDBCustomDateTimePicker::WndProc(TMessage& Message) {

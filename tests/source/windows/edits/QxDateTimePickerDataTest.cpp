@@ -65,8 +65,8 @@ TEST_F(QxPickerOnData, DigitsTypedIntoEachSegmentGiveTheDateEvenWhenItIsAlreadyT
     p->SetFocus();
     key(VK_HOME, {TShiftStateItem::ssShift});  // the whole text: typing starts at the day
     type(digits);
-    EXPECT_EQ(p->Text(), String(digits).substr(0, 2) + u"/" + String(digits).substr(2, 2) + u"/" +
-                             String(digits).substr(4));
+    EXPECT_EQ(p->Text(),
+              String(digits).substr(0, 2) + u"/" + String(digits).substr(2, 2) + u"/" + String(digits).substr(4));
     other->SetFocus();
   }
   EXPECT_DOUBLE_EQ(p->DateTime(), Day5);
@@ -148,10 +148,8 @@ TEST_F(QxPickerOnData, SpaceOnAnEmptyPickerTakesNowMovedIntoTheRange) {
       p->SetMaxDate(c.max);
       show(form);
       p->SetFocus();
-      if (typed)
-        type(u" ");
-      else
-        p->Perform(WM_CHAR, u' ', 0);
+      if (typed) type(u" ");
+      else p->Perform(WM_CHAR, u' ', 0);
       EXPECT_DOUBLE_EQ(std::trunc(p->DateTime()), c.day);
       EXPECT_TRUE(p->Modified());
       EXPECT_EQ(errorBoxes(), 0);
@@ -228,7 +226,7 @@ TEST_F(QxPickerOnData, CanModifyAndCanEditFieldFollowReadOnlyAutoEditTheStateAnd
     bool canModify, canEditField;
   };
   const Case cases[] = {
-      {false, true, false, false, true, false},  {true, true, false, false, false, false},
+      {false, true, false, false, true, false},   {true, true, false, false, false, false},
       {false, false, false, false, false, false}, {false, false, true, false, true, true},
       {false, true, true, false, true, true},     {false, true, false, true, false, false},
   };
