@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/core/Exceptions.h"
+#include "platform/graphics/Graphics.h"
 #include "platform/ui/Clipbrd.h"
 #include "tests/source/windows/edits/QxDateTimePickerTestSupport.h"
 
@@ -70,6 +71,32 @@ TEST_F(QxPickerOnData, DigitsTypedIntoEachSegmentGiveTheDateEvenWhenItIsAlreadyT
     other->SetFocus();
   }
   EXPECT_DOUBLE_EQ(p->DateTime(), Day5);
+}
+
+TEST_F(QxPickerOnData, AClickSelectsTheSegmentUnderTheMouse) {
+  TqxDBDateTimePicker* p = picker();
+  p->SetUnboundDataType(TqxDTEditDataType::qxDTEdtDate);
+  p->SetDisplayFormat(u"dd/mm/yyyy");
+  p->SetDateTime(Day5);
+  show(form);
+  TBitmap probe;
+  probe.Canvas()->Font()->Assign(p->Font());
+  struct Case {
+    const char16_t* upTo;  // the click lands just before the end of this text
+    Integer segment;
+    Integer selStart, selLength;
+  };
+  const Case cases[] = {{u"0", 1, 0, 2}, {u"05/0", 2, 3, 2}, {u"05/03/20", 3, 6, 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(StringToUtf8(c.upTo));
+    clickAt(p, TPoint{probe.Canvas()->TextWidth(c.upTo), p->ClientHeight() / 2});
+    EXPECT_EQ(p->TokenPos(), c.segment);
+    EXPECT_EQ(p->SelStart(), c.selStart);
+    EXPECT_EQ(p->SelLength(), c.selLength);
+  }
+  doubleClick(p, TPoint{4, p->ClientHeight() / 2});
+  EXPECT_EQ(p->SelStart(), 0);
+  EXPECT_EQ(p->SelLength(), 10);
 }
 
 TEST_F(QxPickerOnData, CuttingTheTextAndLeavingStoresNull) {
