@@ -1,5 +1,7 @@
 #include "source/windows/edits/QxEdits.h"
 
+#include "source/windows/edits/qxmonthcalendar.h"
+
 namespace qxedits {
 namespace {
 
@@ -12,6 +14,7 @@ void InitializeQxEdits() {
   using namespace qxedits;
   if (started) return;
   started = true;
+  RegisterMonthCalendarClasses();
 }
 
 void FinalizeQxEdits() {

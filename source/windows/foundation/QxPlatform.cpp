@@ -206,8 +206,8 @@ bool qxIsVistaOrLater() {
   return kernel && GetProcAddress(kernel, u"GetLocaleInfoEx") != nullptr;
 }
 
-bool qxIsComCtl582OrLater() {
-  if (!qxIsVistaOrLater()) return false;
+// comctl32's file version from the system profile; false when it has none.
+static bool ComCtlVersion(DWORD& Major, DWORD& Minor) {
   DWORD handle = 0;
   const DWORD size = GetFileVersionInfoSize(u"comctl32.dll", &handle);
   if (size == 0) return false;
@@ -217,9 +217,22 @@ bool qxIsComCtl582OrLater() {
   UINT len = 0;
   if (!VerQueryValue(block.data(), u"\\", &info, &len) || !info) return false;
   const auto* fixed = static_cast<const VS_FIXEDFILEINFO*>(info);
-  const DWORD major = fixed->dwFileVersionMS >> 16;
-  const DWORD minor = fixed->dwFileVersionMS & 0xFFFF;
+  Major = fixed->dwFileVersionMS >> 16;
+  Minor = fixed->dwFileVersionMS & 0xFFFF;
+  return true;
+}
+
+bool qxIsComCtl582OrLater() {
+  if (!qxIsVistaOrLater()) return false;
+  DWORD major = 0, minor = 0;
+  if (!ComCtlVersion(major, minor)) return false;
   return (major == 5 && minor > 81) || major >= 6;
+}
+
+bool qxIsComCtl471OrLater() {
+  DWORD major = 0, minor = 0;
+  if (!ComCtlVersion(major, minor)) return false;
+  return (major == 4 && minor >= 71) || major >= 5;
 }
 
 // ---- Integers ------------------------------------------------------------------------------------

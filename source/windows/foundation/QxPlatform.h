@@ -91,6 +91,8 @@ bool qxThemesActive(TControl* Control);
 bool qxIsVistaOrLater();
 // False unless qxIsVistaOrLater; then comctl32's file version is 5.82 or later.
 bool qxIsComCtl582OrLater();
+// True when comctl32's file version is 4.71 or later (the default profile's 6.0).
+bool qxIsComCtl471OrLater();
 
 // ---- Integers -------------------------------------------------------------------------------
 

@@ -292,12 +292,15 @@ TEST(QxVersions, VistaAndCommonControlsFollowTheProfile) {
   // The default profile: Windows XP with comctl32 6.0.
   EXPECT_FALSE(qxIsVistaOrLater());
   EXPECT_FALSE(qxIsComCtl582OrLater());
+  EXPECT_TRUE(qxIsComCtl471OrLater());
   struct Case {
     DWORD Major, Minor;
     Word ComCtlMajor, ComCtlMinor;
-    bool Vista, ComCtl582;
-  } cases[] = {{6, 1, 6, 10, true, true}, {6, 0, 5, 82, true, true}, {6, 0, 5, 81, true, false},
-               {5, 1, 6, 0, false, false}, {4, 0, 6, 0, false, false}, {10, 0, 6, 10, true, true}};
+    bool Vista, ComCtl582, ComCtl471;
+  } cases[] = {{6, 1, 6, 10, true, true, true},   {6, 0, 5, 82, true, true, true},   {6, 0, 5, 81, true, false, true},
+               {5, 1, 6, 0, false, false, true},  {4, 0, 6, 0, false, false, true},  {10, 0, 6, 10, true, true, true},
+               {5, 1, 4, 71, false, false, true}, {5, 1, 4, 70, false, false, false}, {6, 1, 4, 72, true, false, true},
+               {6, 1, 3, 90, true, false, false}, {5, 0, 5, 0, false, false, true}};
   for (const Case& c : cases) {
     SystemProfile().MajorVersion = c.Major;
     SystemProfile().MinorVersion = c.Minor;
@@ -306,8 +309,11 @@ TEST(QxVersions, VistaAndCommonControlsFollowTheProfile) {
         m.Major = c.ComCtlMajor;
         m.Minor = c.ComCtlMinor;
       }
-    EXPECT_EQ(qxIsVistaOrLater(), c.Vista) << c.Major << "." << c.Minor;
-    EXPECT_EQ(qxIsComCtl582OrLater(), c.ComCtl582) << c.Major << "." << c.Minor;
+    const std::string at = std::to_string(c.Major) + "." + std::to_string(c.Minor) + " comctl " +
+                           std::to_string(c.ComCtlMajor) + "." + std::to_string(c.ComCtlMinor);
+    EXPECT_EQ(qxIsVistaOrLater(), c.Vista) << at;
+    EXPECT_EQ(qxIsComCtl582OrLater(), c.ComCtl582) << at;
+    EXPECT_EQ(qxIsComCtl471OrLater(), c.ComCtl471) << at;
   }
 }
 
