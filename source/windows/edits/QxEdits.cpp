@@ -1,5 +1,6 @@
 #include "source/windows/edits/QxEdits.h"
 
+#include "source/windows/edits/qxdbdatetimepicker.h"
 #include "source/windows/edits/qxmonthcalendar.h"
 
 namespace qxedits {
@@ -15,10 +16,12 @@ void InitializeQxEdits() {
   if (started) return;
   started = true;
   RegisterMonthCalendarClasses();
+  qxdbdatetimepicker::InitializeUnit();
 }
 
 void FinalizeQxEdits() {
   using namespace qxedits;
   if (!started) return;
   started = false;
+  qxdbdatetimepicker::FinalizeUnit();
 }

@@ -9,6 +9,8 @@
 #include "source/windows/foundation/QxByName.h"
 #include "source/windows/foundation/QxPlatform.h"
 
+IMPLEMENT_ENUM_INFO(TqxComboButtonStyle, u"cbsEllipsis", u"cbsDownArrow", u"cbsCustom")
+
 // ---- Glyph lists and the cache ---------------------------------------------------------------
 
 IMPLEMENT_CLASS(TGlyphList, TImageList)

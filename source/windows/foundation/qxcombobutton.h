@@ -67,6 +67,11 @@ class TGlyphCache : public TObject {
   std::vector<TGlyphList*> GlyphLists;
 };
 
+// The face of an edit's embedded button: ellipsis dots, the combo
+// drop-down arrow, or the button's own glyph. Shared by every button edit.
+enum class TqxComboButtonStyle : Byte { cbsEllipsis, cbsDownArrow, cbsCustom };
+DECLARE_ENUM_INFO(TqxComboButtonStyle)
+
 // The process-wide cache serving every glyph object; nil while no glyph
 // object exists.
 TGlyphCache* qxGlyphCache();

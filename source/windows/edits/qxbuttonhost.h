@@ -1,0 +1,111 @@
+// The embedded drop-down button of the library's button edits: the host
+// window that carries it, the effects object behind ButtonEffects and the
+// button itself, written once over a small interface every button edit
+// implements (IqxButtonEdit).
+//
+// What the edits rely on:
+// - TBtnWinControl must be made with its edit as owner; any other owner
+//   raises the platform's invalid-cast error. Its background erase lets a
+//   flat or transparent button show the edit's parent beneath it and asks
+//   the edit's SkipUpdate guard while the parent repaints under it; an edit
+//   without themed hot tracking (the date/time picker) skips that first step.
+// - TqxComboButtonEffects.Refresh reloads the edit's button glyph.
+// - TqxEditComboButton asks its edit (two parents up: button, host, edit)
+//   whether it is focused, hot, dropped down, flat or transparent, and lets
+//   the edit's DrawButtonFace paint the face; without one (a button not yet
+//   placed in its host) it paints as a plain combo button.
+// - The edit's button width is max(system vertical scroll-bar width, 15) for
+//   ButtonWidth 0; the host starts max(scroll-bar width + 4, 17) wide.
+#pragma once
+
+#include "platform/ui/Controls.h"
+#include "source/windows/foundation/qxcombobutton.h"
+#include "source/windows/foundation/qxframe.h"
+
+namespace qxbuttonhost {
+
+// The questions the host, the effects object and the button ask of the edit
+// that carries them.
+class IqxButtonEdit {
+ public:
+  virtual ~IqxButtonEdit() = default;
+  virtual TWinControl* ButtonEditControl() = 0;
+  // Set while the edit's parent repaints under the button.
+  virtual bool& ButtonEditSkipUpdate() = 0;
+  virtual void ButtonEditSetMouseInButton(bool Value) = 0;
+  virtual bool ButtonEditFocused() = 0;
+  virtual bool ButtonEditMouseInControl() = 0;
+  virtual bool ButtonEditDroppedDown() = 0;
+  virtual bool ButtonEditUseThemedHotTrack() = 0;
+  // False for the edits whose host has no themed hot-track erase step.
+  virtual bool ButtonEditHostHotTrackErase() = 0;
+  virtual bool ButtonEditTransparentEffective() = 0;
+  virtual TqxButtonEffects* ButtonEditEffects() = 0;
+  virtual TqxEditFrame* ButtonEditFrame() = 0;
+  virtual TqxComboButtonStyle ButtonEditStyle() = 0;
+  virtual void ButtonEditDrawFace(TCanvas* Canvas, const TRect& R, TButtonState State, TControlState ControlState,
+                                  bool& DoDefault) = 0;
+  virtual void ButtonEditUpdateGlyph() = 0;
+};
+
+// The edit behind a control that is an edit of this kind; nil otherwise.
+IqxButtonEdit* qxButtonEditOf(TComponent* Component);
+
+class TBtnWinControl : public TWinControl {
+  DECLARE_CLASS(TBtnWinControl, TWinControl)
+  DECLARE_MESSAGE_MAP
+ public:
+  // Raises EInvalidCast unless AOwner is a button edit.
+  explicit TBtnWinControl(TComponent* AOwner);
+
+  IqxButtonEdit* EditControl;
+
+ private:
+  void WMEraseBkgnd(TMessage& Message);
+  void CMMouseEnter(TMessage& Message);
+  void CMMouseLeave(TMessage& Message);
+};
+
+class TqxComboButtonEffects : public TqxButtonEffects {
+  DECLARE_CLASS(TqxComboButtonEffects, TqxButtonEffects)
+ public:
+  TqxComboButtonEffects(TComponent* Owner, TControl* AButton) : TqxButtonEffects(Owner, AButton) {}
+  void Refresh() override;
+};
+
+class TqxEditComboButton : public TqxComboButton {
+  DECLARE_CLASS(TqxEditComboButton, TqxComboButton)
+ public:
+  explicit TqxEditComboButton(TComponent* AOwner) : TqxComboButton(AOwner) {}
+
+  bool UseThemedHotTrack() override;
+  bool UseThemedButtonFace() override;
+  bool OwnerMouseInControl() override;
+  bool OwnerDroppedDown() override;
+
+  // The edit two parents up; nil before the button sits in its host.
+  IqxButtonEdit* Edit() const;
+
+ protected:
+  void Paint() override;
+};
+
+// max(system vertical scroll-bar width, 15).
+Integer qxDefaultButtonWidth();
+// max(system vertical scroll-bar width + 4, 17).
+Integer qxDefaultHostWidth();
+// Places the host at the edit's right edge (left when reading right to
+// left) and the button inside it; the edit then sets its text rectangle.
+void qxLayoutButton(TWinControl* Edit, TWinControl* Host, TControl* Button, TqxEditFrame* Frame);
+// With flat or transparent effects the parent repaints under the host;
+// the button repaints in every case.
+void qxRefreshButtonArea(TWinControl* Edit, TWinControl* Host, TControl* Button, TqxButtonEffects* Effects);
+// The shared face: nothing for cbsCustom (DoDefault stays True); the combo
+// arrow for cbsDownArrow; a button edge with dots for cbsEllipsis.
+void qxDrawEditButtonFace(IqxButtonEdit* Edit, TqxComboButton* Button, TCanvas* Canvas, const TRect& R,
+                          TButtonState State, TControlState ControlState, bool& DoDefault);
+// "QXDROPDOWN" into the button's glyph for cbsDownArrow under flat or
+// transparent effects; nothing otherwise (a loaded glyph stays).
+void qxUpdateButtonGlyph(TqxComboButtonStyle Style, TqxButtonEffects* Effects, TqxComboButton* Button);
+
+}  // namespace qxbuttonhost

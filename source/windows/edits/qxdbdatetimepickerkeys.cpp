@@ -1,0 +1,422 @@
+// The date/time picker's keys and mouse: the control's own steps (drop-down
+// keys, the grid hand-back, the required field, read-only) and the window
+// procedure's share, over the window-free segment editor.
+#include <cmath>
+
+#include "platform/core/DateUtils.h"
+#include "platform/core/TypInfo.h"
+#include "platform/db/DB.h"
+#include "platform/db/DataLinks.h"
+#include "platform/db/Fields.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Windows.h"
+#include "source/windows/edits/qxcalendaroptions.h"
+#include "source/windows/edits/qxdbdatetimepicker.h"
+#include "source/windows/foundation/QxByName.h"
+#include "source/windows/foundation/QxPlatform.h"
+
+namespace {
+
+// The segment editor's view of the picker: plain values over the window.
+// Every call that can reach the picker's own code first takes the editor's
+// state back, so both always agree on the current segment.
+class TPickerSegmentHost : public IqxDTSegmentHost {
+ public:
+  explicit TPickerSegmentHost(TqxDBCustomDateTimePicker& Picker) : p_(Picker) {}
+
+  TDateTime GetDateTime() override { return p_.FDateTime; }
+  void SetDateTime(TDateTime Value) override {
+    p_.EditorDone();
+    p_.SetDateTime(Value);
+  }
+  void SetDate(TDateTime Value) override {
+    p_.EditorDone();
+    p_.SetDate(Value);
+  }
+  void SetTime(TDateTime Value) override {
+    p_.EditorDone();
+    p_.SetTime(Value);
+  }
+  TDateTime GetOldDateTime() override { return p_.FOldDateTime; }
+  String GetText() override { return p_.Text(); }
+  void SetText(const String& Text) override { p_.SetText(Text); }
+  void GetSelection(Integer& Start, Integer& Length) override {
+    Start = p_.SelStart();
+    Length = p_.SelLength();
+  }
+  void SetSelection(Integer Start, Integer Length) override {
+    if (p_.HandleAllocated()) SendMessage(p_.Handle(), EM_SETSEL, Start, Start + Length);
+  }
+  void ShowCaret(bool Shown) override {
+    if (!p_.HandleAllocated()) return;
+    if (Shown)
+      ::ShowCaret(p_.Handle());
+    else
+      ::HideCaret(p_.Handle());
+  }
+  void RefreshText() override {
+    p_.EditorDone();
+    p_.RefreshText();
+  }
+  bool GetModified() override { return p_.Modified(); }
+  void SetEditModified(bool Value) override { p_.SetEditModified(Value); }
+  bool GetIsCleared() override { return p_.FIsCleared; }
+  void SetIsCleared(bool Value) override { p_.FIsCleared = Value; }
+  bool CanModify() override { return p_.CanModify(); }
+  void EditField() override { p_.EditField(); }
+  bool IsCalendarDown() override { return p_.GetDroppedDown(); }
+  void Beep() override { MessageBeep(0); }
+  TDateTime Now() override { return ::Now(); }
+
+ private:
+  TqxDBCustomDateTimePicker& p_;
+};
+
+bool ParentIsGrid(TControl* Control) {
+  return Control->Parent() && qxIsKindOfNamed(Control->Parent(), u"TCustomGrid");
+}
+
+bool ParentIsInspector(TControl* Control) {
+  return Control->Parent() && qxIsKindOfNamed(Control->Parent(), u"TqxDataInspector");
+}
+
+// The parent data-aware grid's published Options hold the named option.
+bool ParentGridHasOption(TControl* Control, StringView Option) {
+  TWinControl* parent = Control->Parent();
+  if (!parent || !qxIsKindOfNamed(parent, u"TqxDBGrid") || !GetPropInfo(parent, u"Options")) return false;
+  String options = GetSetProp(parent, u"Options");
+  size_t at = 0;
+  while (at <= options.size()) {
+    size_t comma = options.find(u',', at);
+    if (comma == String::npos) comma = options.size();
+    if (StringView(options).substr(at, comma - at) == Option) return true;
+    at = comma + 1;
+  }
+  return false;
+}
+
+bool AltDown() { return (GetKeyState(VK_MENU) & 0x8000) != 0; }
+
+}  // namespace
+
+// ---- The model and the editor ----------------------------------------------------------
+
+TqxDTFormatModel& TqxDBCustomDateTimePicker::Model() {
+  if (!FModel) FModel = new TqxDTFormatModel();
+  TField* field = Field();
+  FModel->DisplayFormat = FDisplayFormat;
+  FModel->DateFormat = FDateFormat;
+  FModel->UnboundDataType = FUnboundDataType;
+  FModel->Bound = field != nullptr;
+  FModel->FieldType = field ? field->DataType() : TFieldType::ftUnknown;
+  FModel->FieldDisplayFormat =
+      field && GetPropInfo(field, u"DisplayFormat") ? GetStrProp(field, u"DisplayFormat") : String();
+  FModel->BindingUnresolved = IsUnresolvedBinding();
+  return *FModel;
+}
+
+TqxDTSegmentEditor& TqxDBCustomDateTimePicker::Editor() {
+  TqxDTFormatModel& model = Model();
+  if (!FSegmentHost) FSegmentHost = new TPickerSegmentHost(*this);
+  if (!FEditor) FEditor = new TqxDTSegmentEditor(*FSegmentHost, model);
+  FEditor->FPos = FPos;
+  FEditor->FInDigitEdit = FInDigitEdit;
+  FEditor->CurrentDigitEditDateTime = CurrentDigitEditDateTime;
+  FEditor->MinDate = FMinDate;
+  FEditor->MaxDate = FMaxDate;
+  FEditor->Epoch = FEpoch;
+  FEditor->MinutesInterval = FInterval->MinutesInterval();
+  FEditor->RoundMinutes = FInterval->RoundMinutes();
+  FEditor->Options = FOptions;
+  FEditor->FirstDayOfWeek = static_cast<Integer>(FCalendarOptions->FirstDayOfWeek());
+  FEditor->AutoFillDateAndTime = FAutoFillDateAndTime;
+  return *FEditor;
+}
+
+void TqxDBCustomDateTimePicker::EditorDone() {
+  if (!FEditor) return;
+  FPos = FEditor->FPos;
+  FInDigitEdit = FEditor->FInDigitEdit;
+  CurrentDigitEditDateTime = FEditor->CurrentDigitEditDateTime;
+}
+
+void TqxDBCustomDateTimePicker::CommitDigitEdit() {
+  if (!FInDigitEdit) return;
+  Editor().CommitDigitEdit();
+  EditorDone();
+}
+
+// ---- Keys ------------------------------------------------------------------------------
+
+namespace {
+
+// Focuses the grid and, once it has the focus, gives it the key.
+bool PassToGrid(TWinControl* Grid, Word& Key) {
+  if (Grid->Visible() && Grid->CanFocus()) Grid->SetFocus();
+  if (!Grid->Focused()) return false;
+  SendMessage(Grid->Handle(), WM_KEYDOWN, Key, 0);
+  Key = 0;
+  return true;
+}
+
+void RunGridOnKeyDown(TWinControl* Grid, Word& Key, TShiftState Shift) {
+  TMethod handler = GetPropInfo(Grid, u"OnKeyDown") ? GetMethodProp(Grid, u"OnKeyDown") : TMethod();
+  if (handler.Assigned()) TKeyEvent::FromMethod(handler)(Grid, Key, Shift);
+}
+
+}  // namespace
+
+void TqxDBCustomDateTimePicker::KeyDown(Word& Key, TShiftState Shift) {
+  if (AltDown()) Shift += TShiftStateItem::ssAlt;
+  HandleDropDownKeys(Key, Shift);
+  const bool ctrl = Shift.Contains(TShiftStateItem::ssCtrl);
+  const bool alt = Shift.Contains(TShiftStateItem::ssAlt);
+  const Integer length = static_cast<Integer>(Text().size());
+  const bool wholeSelected = SelStart() == 0 && SelLength() == length;
+  if (Key != 0 && ParentIsGrid(this)) {
+    TWinControl* grid = Parent();
+    const bool down = GetDroppedDown();
+    const bool editorMode = ParentGridHasOption(this, u"dgAlwaysShowEditor") && !down;
+    const bool caretAtStart = SelStart() == 0;
+    const bool caretAtEnd = SelStart() + SelLength() >= length;
+    switch (Key) {
+      case VK_ESCAPE:
+        if (!Modified()) PassToGrid(grid, Key);
+        break;
+      case VK_PRIOR:
+      case VK_NEXT:
+        if (!down && !alt) PassToGrid(grid, Key);
+        break;
+      case VK_END:
+        if (editorMode && (ctrl || (caretAtEnd && wholeSelected))) PassToGrid(grid, Key);
+        break;
+      case VK_HOME:
+        if (editorMode && (ctrl || (caretAtStart && wholeSelected))) PassToGrid(grid, Key);
+        break;
+      case VK_LEFT:
+      case VK_RIGHT: {
+        const bool atEdge = Key == VK_LEFT ? caretAtStart : caretAtEnd;
+        if (ParentIsInspector(this)) {
+          if (!down && (ctrl || atEdge)) {
+            RunGridOnKeyDown(grid, Key, Shift);
+          }
+        } else if (editorMode && (ctrl || atEdge)) {
+          PassToGrid(grid, Key);
+        }
+        break;
+      }
+      case VK_UP:
+      case VK_DOWN:
+        if (ctrl || wholeSelected) PassToGrid(grid, Key);
+        break;
+      case VK_INSERT:
+        if (!Shift.Contains(TShiftStateItem::ssShift)) PassToGrid(grid, Key);
+        break;
+      case VK_DELETE:
+        if (ctrl) PassToGrid(grid, Key);
+        break;
+      case VK_F2:
+        RunGridOnKeyDown(grid, Key, Shift);
+        if (Key == VK_F2) {
+          if (HandleAllocated()) SendMessage(Handle(), EM_SETSEL, WPARAM(-1), 0);
+          FPos = 1;
+          SelectSegment(FDateTime);
+          return;
+        }
+        break;
+      default:
+        break;
+    }
+    if (Key != 0 && !CanModify() &&
+        (Key == VK_END || Key == VK_HOME || Key == VK_LEFT || Key == VK_RIGHT))
+      PassToGrid(grid, Key);
+    if (Key != 0 && !((Key == VK_RETURN || Key == VK_TAB) && Screen->ActiveControl() != this))
+      RunGridOnKeyDown(grid, Key, Shift);
+  }
+  if (Key != 0) TCustomEdit::KeyDown(Key, Shift);
+  if (Key == VK_BACK && !wholeSelected) Key = VK_LEFT;
+  if (IsUnresolvedBinding()) return;
+  TField* field = Field();
+  if (field && field->Required() && (Key == VK_BACK || Key == VK_DELETE)) {
+    bool timeSegment = false;
+    if (IsDefaultDateTimeForm() && AllSegmentsShown() && !wholeSelected) {
+      TqxDTSegment segment;
+      if (LocateSegment(FPos, FDateTime, segment)) {
+        const String& t = segment.Token;
+        timeSegment = !t.empty() && (t[0] == u'h' || t[0] == u'n' || t[0] == u's' || t[0] == u'a' || t[0] == u'A');
+      }
+    }
+    if (!timeSegment) Key = 0;
+  }
+  if (FPos == 1 && Key == VK_RIGHT && Shift.Contains(TShiftStateItem::ssShift)) {
+    SelectAll();
+    Key = 0;
+  }
+  if (CanModify()) {
+    TCustomEdit::SetReadOnly(false);
+  } else {
+    TCustomEdit::SetReadOnly(true);
+    Key = 0;
+  }
+  if (Key == 0) return;
+  Editor().KeyDown(Key, Shift);
+  EditorDone();
+}
+
+void TqxDBCustomDateTimePicker::KeyPress(Char& Key) {
+  const bool inGrid = ParentIsGrid(this);
+  if (inGrid) {
+    if (auto* grid = dynamic_cast<TWinControl*>(Parent())) {
+      TMethod handler = GetPropInfo(grid, u"OnKeyPress") ? GetMethodProp(grid, u"OnKeyPress") : TMethod();
+      if (handler.Assigned()) TKeyPressEvent::FromMethod(handler)(grid, Key);
+    }
+  }
+  if ((Key >= 32 || Key == 8) && !CanModify()) {
+    Key = 0;
+    return;
+  }
+  const Char before = Key;
+  TCustomEdit::KeyPress(Key);
+  if (Key == u' ' && Text().empty()) {
+    Key = 0;
+    if (IsUnresolvedBinding()) return;
+    EditField();
+    // The current moment, moved into the range as the other fills do.
+    TDateTime now = ::Now();
+    if (FMinDate != 0 && std::trunc(now) < FMinDate) now = FMinDate;
+    else if (FMaxDate != 0 && std::trunc(now) > FMaxDate) now = FMaxDate;
+    SetDateTime(now);
+    SetEditModified(true);
+    SelectSegment(FDateTime);
+    return;
+  }
+  if (before != 0 && Key == 0) {
+    SetEditModified(true);
+    return;
+  }
+  TField* field = Field();
+  if (Key >= 32 && field && !field->IsValidChar(Key)) {
+    MessageBeep(0);
+    Key = 0;
+    return;
+  }
+  switch (Key) {
+    case 8:
+    case 24:
+      Key = 0;
+      return;
+    case VK_TAB:
+      if (inGrid) Key = 0;
+      return;
+    case VK_RETURN:
+      if (!inGrid) {
+        CommitDigitEdit();
+        SelectSegment(FDateTime);
+      }
+      Key = 0;
+      return;
+    case VK_ESCAPE:
+      if (SkipEscapeReset) {
+        SkipEscapeReset = false;
+        Key = 0;
+        if (Text().empty() && HandleAllocated()) ShowCaret(Handle());
+        return;
+      }
+      Reset();
+      SetText(GetDisplayText(FDateTime));
+      SelectSegment(FDateTime);
+      FInDigitEdit = false;
+      Key = 0;
+      if (!Text().empty())
+        FIsCleared = false;
+      else if (HandleAllocated())
+        ShowCaret(Handle());
+      if (!inGrid || ParentIsInspector(this))
+        SelectAll();
+      else if (Parent()->CanFocus())
+        Parent()->SetFocus();
+      return;
+    default:
+      if (Key >= 32) Key = 0;
+      return;
+  }
+}
+
+void TqxDBCustomDateTimePicker::KeyUp(Word& Key, TShiftState Shift) { TCustomEdit::KeyUp(Key, Shift); }
+
+void TqxDBCustomDateTimePicker::CNKeyDown(TMessage& Message) {
+  if (qxIsDesigning(this)) {
+    InheritedMessage(Message);
+    return;
+  }
+  const Word key = static_cast<Word>(Message.WParam);
+  TField* field = Field();
+  if (field && field->Required() && key == VK_DELETE) return;
+  if (GetDroppedDown()) {
+    if (key == VK_TAB) CloseUp(true);
+    if (key == VK_RETURN || key == VK_ESCAPE) return;
+  }
+  if (ParentIsGrid(this)) {
+    TWinControl* grid = Parent();
+    const bool tabs = key == VK_TAB && GetPropInfo(grid, u"Options") &&
+                      GetSetProp(grid, u"Options").find(u"goTabs") != String::npos;
+    if (key == VK_RETURN || tabs) {
+      if (grid->CanFocus()) grid->SetFocus();
+      if (grid->Focused()) {
+        Word k = key;
+        SendMessage(grid->Handle(), WM_KEYDOWN, k, 0);
+      }
+      Message.Result = 1;
+      return;
+    }
+  }
+  const bool multiLine = HandleAllocated() && (GetWindowLong(Handle(), GWL_STYLE) & ES_MULTILINE) != 0;
+  if (multiLine && ((key == VK_ESCAPE && !Modified()) || key == VK_RETURN) && Parent() &&
+      Parent()->HandleAllocated()) {
+    if (SendMessage(Parent()->Handle(), CN_KEYDOWN, Message.WParam, Message.LParam) != 0) {
+      Message.Result = 1;
+      return;
+    }
+  }
+  InheritedMessage(Message);
+}
+
+// ---- Mouse -----------------------------------------------------------------------------
+
+void TqxDBCustomDateTimePicker::WMLButtonDown(TMessage& Message) {
+  if (Text().empty()) {
+    InheritedMessage(Message);
+    return;
+  }
+  SendCancelMode(this);
+  if (ControlStyle().Contains(TControlStyleItem::csCaptureMouse)) SetMouseCapture(true);
+  if (ControlStyle().Contains(TControlStyleItem::csClickEvents))
+    SetControlState(ControlState() + TControlStateItem::csClicked);
+  if (!ControlStyle().Contains(TControlStyleItem::csNoStdEvents))
+    MouseDown(TMouseButton::mbLeft, KeysToShiftState(static_cast<Word>(Message.WParam)),
+              static_cast<SmallInt>(LOWORD(Message.LParam)), static_cast<SmallInt>(HIWORD(Message.LParam)));
+  if (!Focused() && CanFocus()) SetFocus();
+  TDateTime value = FDateTime;
+  if (GetDroppedDown()) value = CalendarDateTime();
+  TCanvas* canvas = PickerCanvas();
+  canvas->Font()->Assign(Font());
+  const Integer x = static_cast<SmallInt>(LOWORD(Message.LParam));
+  Editor().ClickAt(x, value, [canvas](StringView Text) { return canvas->TextWidth(String(Text)); });
+  EditorDone();
+}
+
+void TqxDBCustomDateTimePicker::WMLButtonUp(TMessage& Message) {
+  SetMouseCapture(false);
+  InheritedMessage(Message);
+}
+
+void TqxDBCustomDateTimePicker::WMLButtonDblClk(TMessage& Message) {
+  SendCancelMode(this);
+  if (ControlStyle().Contains(TControlStyleItem::csCaptureMouse)) SetMouseCapture(true);
+  if (ControlStyle().Contains(TControlStyleItem::csClickEvents)) DblClick();
+  MouseDown(TMouseButton::mbLeft,
+            KeysToShiftState(static_cast<Word>(Message.WParam)) + TShiftStateItem::ssDouble,
+            static_cast<SmallInt>(LOWORD(Message.LParam)), static_cast<SmallInt>(HIWORD(Message.LParam)));
+  SelectAll();
+}
