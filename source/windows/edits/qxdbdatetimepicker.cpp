@@ -223,8 +223,9 @@ TqxDBCustomDateTimePicker::~TqxDBCustomDateTimePicker() {
   FDataLink->OnUpdateData = TNotifyEvent();
   delete FDataLink;
   FDataLink = nullptr;
-  delete FButton;
+  // The button and its host are owned components: the owner frees them.
   FButton = nullptr;
+  FBtnControl = nullptr;
   if (FCanvas) FCanvas->Free();
   FCanvas = nullptr;
   DestroyCalendar();
@@ -235,6 +236,8 @@ void TqxDBCustomDateTimePicker::Notification(TComponent* AComponent, TOperation 
   if (Operation != TOperation::opRemove) return;
   if (FDataLink && AComponent == DataSource()) SetDataSource(nullptr);
   if (AComponent == FController) FController = nullptr;
+  if (AComponent == FButton) FButton = nullptr;
+  if (AComponent == FBtnControl) FBtnControl = nullptr;
 }
 
 // ---- Binding properties ----------------------------------------------------------------

@@ -35,7 +35,7 @@ Integer TqxDBCustomDateTimePicker::GetButtonLeft() { return FBtnControl ? FBtnCo
 void TqxDBCustomDateTimePicker::SetShowButton(bool Value) {
   if (Value == FShowButton) return;
   FShowButton = Value;
-  FBtnControl->SetVisible(Value);
+  if (FBtnControl) FBtnControl->SetVisible(Value);
   if (!HandleAllocated()) return;
   SetEditRect();
   Invalidate();
@@ -60,7 +60,7 @@ bool TqxDBCustomDateTimePicker::ButtonGlyphIsStored() { return FButtonStyle == T
 void TqxDBCustomDateTimePicker::SetButtonWidth(Integer Value) {
   if (Value == FButtonWidth) return;
   FButtonWidth = Value;
-  FButton->SetWidth(Value != 0 ? Value : qxbuttonhost::qxDefaultButtonWidth());
+  if (FButton) FButton->SetWidth(Value != 0 ? Value : qxbuttonhost::qxDefaultButtonWidth());
   LayoutButton();
 }
 
@@ -153,7 +153,7 @@ void TqxDBCustomDateTimePicker::SetEditRect() {
   r.Bottom = ClientHeight() + 1;
   if (UseRightToLeftReading())
     r.Right = ClientWidth();
-  else if (FShowButton)
+  else if (FShowButton && FBtnControl)
     r.Right = FBtnControl->Left() - 1;
   else
     r.Right = ClientWidth() - 2;
@@ -292,6 +292,10 @@ bool TqxDBCustomDateTimePicker::IsFocusedGridEditor() {
 }
 
 void TqxDBCustomDateTimePicker::WMPaint(TMessage& Message) {
+  if (!FBtnControl || !FButton) {  // on the way out
+    InheritedMessage(Message);
+    return;
+  }
   if (FBtnControl->Visible()) FButton->Repaint();
   if (IsTimeKind())
     FBtnControl->SetVisible(false);
@@ -351,7 +355,7 @@ void TqxDBCustomDateTimePicker::PaintSelf(HDC GivenDC, Integer) {
     canvas->FillRect(client);
   }
   // The text rectangle and the text.
-  const bool buttonShows = FShowButton && FBtnControl->Visible();
+  const bool buttonShows = FShowButton && FBtnControl && FBtnControl->Visible();
   TRect r = client;
   if (buttonShows && !gridEditor) GetEditClientRect(r);
   InflateRect(&r, -1, -1);

@@ -1,0 +1,228 @@
+// The date/time picker on data: reading and writing each field class, the
+// clipboard, the first Space, the setters' errors, Reset and Escape, a
+// failing post, and the modification rules.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/core/Exceptions.h"
+#include "platform/ui/Clipbrd.h"
+#include "tests/source/windows/edits/QxDateTimePickerTestSupport.h"
+
+namespace {
+
+class QxPickerOnData : public QxPickerFixture {};
+
+struct Refuser : TObject {
+  void Validate(TField*) { throw EDatabaseError(u"拒絕"); }
+};
+
+TEST_F(QxPickerOnData, EachFieldClassIsShownEditedByKeyAndWrittenBackKeepingTheOtherPart) {
+  struct Case {
+    const char16_t* field;
+    const char16_t* format;  // the field's DisplayFormat
+    const char16_t* shown;
+    Integer segment;  // the segment stepped up
+    const char16_t* after;
+    TDateTime stored;
+  };
+  const TDateTime d5 = Day5;
+  const Case cases[] = {
+      {u"D", u"", u"05/03/2024", 1, u"06/03/2024", d5 + 1},
+      {u"T", u"", u"08:15", 1, u"09:15", EncodeTime(9, 15, 0, 0)},
+      // A date-only display of a date-and-time field keeps the stored time.
+      {u"DT", u"dd/mm/yyyy", u"05/03/2024", 2, u"05/04/2024", EncodeDate(2024, 4, 5) + EncodeTime(14, 45, 30, 0)},
+      {u"TS", u"", u"05/03/2024 14:45:30", 3, u"05/03/2025 14:45:30",
+       EncodeDate(2025, 3, 5) + EncodeTime(14, 45, 30, 0)},
+      // A time format makes a time picker that keeps the stored date.
+      {u"TS", u"hh:nn", u"14:45", 2, u"14:46", d5 + EncodeTime(14, 46, 30, 0)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(StringToUtf8(String(c.field) + u" " + c.format));
+    data();
+    field(c.field)->SetDisplayFormat(c.format);
+    TqxDBDateTimePicker* p = picker(c.field);
+    show(form);
+    EXPECT_EQ(p->Text(), c.shown);
+    p->SetFocus();
+    for (Integer i = 1; i < c.segment; ++i) key(VK_RIGHT);
+    key(VK_UP);
+    EXPECT_EQ(p->Text(), c.after);
+    other->SetFocus();
+    EXPECT_DOUBLE_EQ(field(c.field)->AsDateTime(), c.stored);
+    cds->Cancel();
+    p->Free();
+  }
+}
+
+TEST_F(QxPickerOnData, CuttingTheTextAndLeavingStoresNull) {
+  data();
+  TqxDBDateTimePicker* p = picker(u"D");
+  show(form);
+  p->SetFocus();
+  p->CutToClipboard();  // the edit menu's Cut
+  EXPECT_EQ(p->Text(), u"");
+  EXPECT_EQ(Clipboard()->AsText(), u"05/03/2024");
+  other->SetFocus();
+  EXPECT_TRUE(field(u"D")->IsNull());
+}
+
+TEST_F(QxPickerOnData, APasteEitherGivesAValueInTheRangeOrChangesNothing) {
+  struct Case {
+    const char16_t* clip;
+    const char16_t* text;  // afterwards
+    bool modified;
+  };
+  const Case cases[] = {
+      {u"20/03/2024", u"20/03/2024", true},
+      {u"not a date", u"05/03/2024", false},
+      {u"01/01/2030", u"05/03/2024", false},  // beyond MaxDate: refused, not stored
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(StringToUtf8(c.clip));
+    TqxDBDateTimePicker* p = picker();
+    p->SetUnboundDataType(TqxDTEditDataType::qxDTEdtDate);
+    p->SetMaxDate(EncodeDate(2025, 12, 31));
+    p->SetDateTime(Day5);
+    show(form);
+    p->SetFocus();
+    Clipboard()->SetAsText(c.clip);
+    key('V', {TShiftStateItem::ssCtrl});
+    EXPECT_EQ(p->Text(), c.text);
+    EXPECT_EQ(p->Modified(), c.modified);
+    EXPECT_LE(p->DateTime(), EncodeDate(2025, 12, 31));
+    p->Free();
+  }
+}
+
+TEST_F(QxPickerOnData, SpaceOnAnEmptyPickerTakesNowMovedIntoTheRange) {
+  struct Case {
+    TDateTime min, max;
+    TDateTime day;  // the whole day taken
+  };
+  const Case cases[] = {
+      {0, 0, Today},
+      {EncodeDate(2030, 1, 1), 0, EncodeDate(2030, 1, 1)},
+      {0, EncodeDate(2020, 6, 30), EncodeDate(2020, 6, 30)},
+  };
+  // A typed blank is filled by the key-down; a blank that arrives as a
+  // character alone (as the grid hands on the key that opened its editor)
+  // is filled by the key press.
+  for (bool typed : {true, false}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(typed ? "typed" : "character alone");
+      TqxDBDateTimePicker* p = picker();
+      p->SetMinDate(c.min);
+      p->SetMaxDate(c.max);
+      show(form);
+      p->SetFocus();
+      if (typed)
+        type(u" ");
+      else
+        p->Perform(WM_CHAR, u' ', 0);
+      EXPECT_DOUBLE_EQ(std::trunc(p->DateTime()), c.day);
+      EXPECT_TRUE(p->Modified());
+      EXPECT_EQ(errorBoxes(), 0);
+      p->Free();
+    }
+  }
+}
+
+TEST_F(QxPickerOnData, TheSettersRaiseTheirErrorsAndSetDateTimeStillShowsTheRejectedValue) {
+  TqxDBDateTimePicker* p = picker();
+  p->SetUnboundDataType(TqxDTEditDataType::qxDTEdtDate);
+  p->SetMaxDate(EncodeDate(2024, 12, 31));
+  p->SetMinDate(EncodeDate(2024, 1, 1));
+  show(form);
+  try {
+    p->SetDateTime(EncodeDate(2025, 2, 1));
+    FAIL() << "no error";
+  } catch (const EDateTimeError& e) {
+    EXPECT_EQ(e.Message, u"Date exceeds maximum of 31/12/2024");
+  }
+  EXPECT_EQ(p->Text(), u"01/02/2025");
+  try {
+    p->SetDateTime(EncodeDate(2023, 2, 1));
+    FAIL() << "no error";
+  } catch (const EDateTimeError& e) {
+    EXPECT_EQ(e.Message, u"Date is less than minimum of 01/01/2024");
+  }
+  p->SetDateTime(Day5);
+  EXPECT_NO_THROW(p->SetDate(EncodeDate(2026, 1, 1)));  // swallowed, the old value stays
+  EXPECT_DOUBLE_EQ(p->DateTime(), Day5);
+  EXPECT_EQ(p->Text(), u"05/03/2024");
+  EXPECT_THROW(p->SetMinDate(EncodeDate(2025, 1, 1)), EDateTimeError);
+  EXPECT_THROW(p->SetMaxDate(EncodeDate(2023, 1, 1)), EDateTimeError);
+  EXPECT_DOUBLE_EQ(p->MinDate(), EncodeDate(2024, 1, 1));
+  EXPECT_DOUBLE_EQ(p->MaxDate(), EncodeDate(2024, 12, 31));
+}
+
+TEST_F(QxPickerOnData, EscapeResetsABoundPickerToTheFieldAndAnUnboundOneToItsValueOnEntry) {
+  data();
+  TqxDBDateTimePicker* bound = picker(u"D");
+  TqxDBDateTimePicker* unbound = picker(String(), 40);
+  unbound->SetUnboundDataType(TqxDTEditDataType::qxDTEdtDate);
+  unbound->SetDateTime(Day5);
+  show(form);
+  for (TqxDBDateTimePicker* p : {bound, unbound}) {
+    p->SetFocus();
+    key(VK_UP);
+    EXPECT_EQ(p->Text(), u"06/03/2024");
+    key(VK_ESCAPE);
+    EXPECT_EQ(p->Text(), u"05/03/2024");
+    EXPECT_FALSE(p->Modified());
+  }
+  EXPECT_DOUBLE_EQ(field(u"D")->AsDateTime(), Day5);
+  EXPECT_DOUBLE_EQ(unbound->DateTime(), Day5);
+}
+
+TEST_F(QxPickerOnData, AFailingPostKeepsTheFocusAndTheChange) {
+  data();
+  Refuser refuser;
+  field(u"D")->OnValidate = TFieldNotifyEvent(&refuser, &Refuser::Validate);
+  TqxDBDateTimePicker* p = picker(u"D");
+  show(form);
+  p->SetFocus();
+  key(VK_UP);
+  EXPECT_THROW(p->Perform(CM_EXIT, 0, 0), EDatabaseError);
+  EXPECT_TRUE(p->Focused());
+  EXPECT_TRUE(p->Modified());
+  EXPECT_EQ(p->Text(), u"06/03/2024");
+}
+
+TEST_F(QxPickerOnData, CanModifyAndCanEditFieldFollowReadOnlyAutoEditTheStateAndTheFieldKind) {
+  struct Case {
+    bool readOnly, autoEdit, editing, fieldReadOnly;
+    bool canModify, canEditField;
+  };
+  const Case cases[] = {
+      {false, true, false, false, true, false},  {true, true, false, false, false, false},
+      {false, false, false, false, false, false}, {false, false, true, false, true, true},
+      {false, true, true, false, true, true},     {false, true, false, true, false, false},
+  };
+  data();
+  TqxDBDateTimePicker* p = picker(u"D");
+  TqxDBDateTimePicker* unbound = picker(String(), 40);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.readOnly << c.autoEdit << c.editing << c.fieldReadOnly);
+    cds->Cancel();
+    p->SetReadOnly(c.readOnly);
+    source->SetAutoEdit(c.autoEdit);
+    field(u"D")->SetReadOnly(c.fieldReadOnly);
+    if (c.editing) cds->Edit();
+    EXPECT_EQ(p->CanModify(), c.canModify);
+    EXPECT_EQ(p->CanEditField(), c.canEditField);
+    EXPECT_TRUE(unbound->CanEditField());
+  }
+  field(u"D")->SetReadOnly(false);
+  cds->Cancel();
+  p->SetReadOnly(false);
+  p->SetEditModified(true);
+  EXPECT_TRUE(p->Modified());
+  field(u"D")->SetReadOnly(true);
+  p->SetEditModified(false);
+  p->SetEditModified(true);  // a read-only field is never marked
+  EXPECT_FALSE(p->Modified());
+}
+
+}  // namespace
