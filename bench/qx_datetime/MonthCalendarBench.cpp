@@ -43,8 +43,8 @@ struct TScene {
     SendMessageW(Calendar->Handle(), MCM_GETMINREQRECT, 0, reinterpret_cast<LPARAM>(&min));
     const Integer w = min.Right * Across, h = min.Bottom * Down;
     Calendar->SetBounds(0, 0, w, h);
-    Plain = CreateWindowExW(0, MONTHCAL_CLASS, u"", WS_CHILD | WS_VISIBLE, 0, h + 10, w, h, Form->Handle(), 0, 0,
-                            nullptr);
+    Plain =
+        CreateWindowExW(0, MONTHCAL_CLASS, u"", WS_CHILD | WS_VISIBLE, 0, h + 10, w, h, Form->Handle(), 0, 0, nullptr);
     SendMessageW(Plain, WM_SETFONT, SendMessageW(Calendar->Handle(), WM_GETFONT, 0, 0), 0);
     SYSTEMTIME st;
     DateTimeToSystemTime(EncodeDate(2024, 1, 15), st);
@@ -84,46 +84,29 @@ void Check(benchmark::State& state, TScene& Scene, Integer Months) {
     state.SkipWithError("the calendars do not show the months asked for");
 }
 
-void QxMonthCalendarPaint_OneMonth(benchmark::State& state) {
-  TScene scene(1, 1);
-  Check(state, scene, 1);
+// Our paint (the bold days asked again first when Ask) against the plain one.
+void Compare(benchmark::State& state, Integer Across, Integer Down, bool Ask) {
+  TScene scene(Across, Down);
+  Check(state, scene, Across * Down);
   cpuratio::CompareAlternately(
-      state, [&] { scene.PaintOurs(); }, [&] { scene.PaintPlain(); });
+      state,
+      [&] {
+        if (Ask) scene.AskAgain();
+        scene.PaintOurs();
+      },
+      [&] { scene.PaintPlain(); });
 }
+
+void QxMonthCalendarPaint_OneMonth(benchmark::State& state) { Compare(state, 1, 1, false); }
 BENCHMARK(QxMonthCalendarPaint_OneMonth)->UseManualTime()->Iterations(400)->Unit(benchmark::kMicrosecond);
 
-void QxMonthCalendarPaint_TwelveMonths(benchmark::State& state) {
-  TScene scene(4, 3);
-  Check(state, scene, 12);
-  cpuratio::CompareAlternately(
-      state, [&] { scene.PaintOurs(); }, [&] { scene.PaintPlain(); });
-}
+void QxMonthCalendarPaint_TwelveMonths(benchmark::State& state) { Compare(state, 4, 3, false); }
 BENCHMARK(QxMonthCalendarPaint_TwelveMonths)->UseManualTime()->Iterations(100)->Unit(benchmark::kMicrosecond);
 
-void QxMonthCalendarAskAndPaint_OneMonth(benchmark::State& state) {
-  TScene scene(1, 1);
-  Check(state, scene, 1);
-  cpuratio::CompareAlternately(
-      state,
-      [&] {
-        scene.AskAgain();
-        scene.PaintOurs();
-      },
-      [&] { scene.PaintPlain(); });
-}
+void QxMonthCalendarAskAndPaint_OneMonth(benchmark::State& state) { Compare(state, 1, 1, true); }
 BENCHMARK(QxMonthCalendarAskAndPaint_OneMonth)->UseManualTime()->Iterations(400)->Unit(benchmark::kMicrosecond);
 
-void QxMonthCalendarAskAndPaint_TwelveMonths(benchmark::State& state) {
-  TScene scene(4, 3);
-  Check(state, scene, 12);
-  cpuratio::CompareAlternately(
-      state,
-      [&] {
-        scene.AskAgain();
-        scene.PaintOurs();
-      },
-      [&] { scene.PaintPlain(); });
-}
+void QxMonthCalendarAskAndPaint_TwelveMonths(benchmark::State& state) { Compare(state, 4, 3, true); }
 BENCHMARK(QxMonthCalendarAskAndPaint_TwelveMonths)->UseManualTime()->Iterations(100)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

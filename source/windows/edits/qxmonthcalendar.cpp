@@ -54,8 +54,7 @@ static void PublishDateTimeColors(TClassInfo& ci) {
 IMPLEMENT_CLASS_WITH(TqxDateTimeColors, TPersistent, PublishDateTimeColors)
 
 TqxDateTimeColors::TqxDateTimeColors(TComponent* AOwner)
-    : FOwner(AOwner),
-      FColors{clWindow, clWindowText, clActiveCaption, clWhite, clWhite, clInactiveCaptionText} {}
+    : FOwner(AOwner), FColors{clWindow, clWindowText, clActiveCaption, clWhite, clWhite, clInactiveCaptionText} {}
 
 void TqxDateTimeColors::Assign(TPersistent* Source) {
   auto* src = DynCast<TqxDateTimeColors>(Source);
@@ -150,8 +149,7 @@ static void PublishMonthCalendar(TClassInfo& ci) {
   b.Property(u"Color", &TControl::Color, &TControl::SetColor).Type(TypeInfoColor()).Default(clWindow);
   b.Property(u"Date", &GetDateProp, &SetDateProp).Type(TypeInfoDate()).Stored(false);
   b.Property(u"DateTime", &GetDateTimeProp, &SetDateTimeProp).Type(TypeInfoDateTime()).Stored(false);
-  b.Property(u"FirstDayOfWeek", &M::FirstDayOfWeek, &M::SetFirstDayOfWeek)
-      .Default(TqxCalDayOfWeek::qxdowLocaleDefault);
+  b.Property(u"FirstDayOfWeek", &M::FirstDayOfWeek, &M::SetFirstDayOfWeek).Default(TqxCalDayOfWeek::qxdowLocaleDefault);
   b.Property(u"Height", &GetHeightProp, &SetHeightProp);
   b.Property(u"MaxDate", &GetMaxDateProp, &SetMaxDateProp).Type(TypeInfoDate()).Stored(&IsMaxDateStored);
   b.Property(u"MaxSelectCount", &M::MaxSelectCount, &M::SetMaxSelectCount).Default(31);
@@ -240,10 +238,8 @@ void TqxMonthCalendar::CreateWnd() {
   SetDateLimits(FMaxDate, FMinDate);
   if (FOptions.Contains(mdoMultiSelect)) {
     SendMessageW(Handle(), MCM_SETMAXSELCOUNT, static_cast<WPARAM>(FMaxSelectCount), 0);
-    if (FStartDate != 0 && FEndDate != 0)
-      SetSelectionRange(FEndDate, FStartDate);
-    else
-      SetDateTime(FDateTime);
+    if (FStartDate != 0 && FEndDate != 0) SetSelectionRange(FEndDate, FStartDate);
+    else SetDateTime(FDateTime);
   } else {
     SetDateTime(FDateTime);
   }
@@ -262,20 +258,21 @@ void TqxMonthCalendar::AdjustToMinimumSize() {
 }
 
 void TqxMonthCalendar::SetWidth(Integer Value) {
-  if (Value == TWinControl::Width()) return;
-  RECT r{};
-  if (HandleAllocated() && SendMessageW(Handle(), MCM_GETMINREQRECT, 0, reinterpret_cast<LPARAM>(&r)))
-    Value = std::max<Integer>(Value, r.Right);
-  TWinControl::SetBounds(Left(), Top(), Value, TWinControl::Height());
-  if (!ComponentState().Contains(TComponentStateItem::csDesigning)) RecreateWnd();
+  if (Value != TWinControl::Width()) SetMinimumSize(Value, TWinControl::Height());
 }
 
 void TqxMonthCalendar::SetHeight(Integer Value) {
-  if (Value == TWinControl::Height()) return;
+  if (Value != TWinControl::Height()) SetMinimumSize(TWinControl::Width(), Value);
+}
+
+// The size, raised to one month of the window; the window is made again.
+void TqxMonthCalendar::SetMinimumSize(Integer W, Integer H) {
   RECT r{};
-  if (HandleAllocated() && SendMessageW(Handle(), MCM_GETMINREQRECT, 0, reinterpret_cast<LPARAM>(&r)))
-    Value = std::max<Integer>(Value, r.Bottom);
-  TWinControl::SetBounds(Left(), Top(), TWinControl::Width(), Value);
+  if (HandleAllocated() && SendMessageW(Handle(), MCM_GETMINREQRECT, 0, reinterpret_cast<LPARAM>(&r))) {
+    W = std::max<Integer>(W, r.Right);
+    H = std::max<Integer>(H, r.Bottom);
+  }
+  TWinControl::SetBounds(Left(), Top(), W, H);
   if (!ComponentState().Contains(TComponentStateItem::csDesigning)) RecreateWnd();
 }
 
@@ -297,8 +294,8 @@ void TqxMonthCalendar::SetBorderStyle(TBorderStyle Value) {
 }
 
 void TqxMonthCalendar::SetFirstDayOfWeek(TqxCalDayOfWeek Value) {
-  const Integer day = Value == TqxCalDayOfWeek::qxdowLocaleDefault ? FormatSettings().FirstDayOfWeek
-                                                                   : static_cast<Integer>(Value);
+  const Integer day =
+      Value == TqxCalDayOfWeek::qxdowLocaleDefault ? FormatSettings().FirstDayOfWeek : static_cast<Integer>(Value);
   if (HWND wnd = CalendarWindow(this)) SendMessageW(wnd, MCM_SETFIRSTDAYOFWEEK, 0, static_cast<LPARAM>(day));
   FFirstDayOfWeek = Value;
 }
@@ -331,12 +328,9 @@ bool TqxMonthCalendar::SelectDate(TDateTime Value) {
 }
 
 void TqxMonthCalendar::SetDateTime(TDateTime Value) {
-  if (FMaxDate != 0 && DateOf(Value) > DateOf(FMaxDate))
-    Value = FMaxDate;
-  else if (FMinDate != 0 && DateOf(Value) < DateOf(FMinDate))
-    Value = FMinDate;
-  else if (FMinDate == 0 && Value < 0)
-    Value = 1;  // 31 December 1899, the first day the window can show here
+  if (FMaxDate != 0 && DateOf(Value) > DateOf(FMaxDate)) Value = FMaxDate;
+  else if (FMinDate != 0 && DateOf(Value) < DateOf(FMinDate)) Value = FMinDate;
+  else if (FMinDate == 0 && Value < 0) Value = 1;  // 31 December 1899, the first day the window can show here
   if (FOptions.Contains(mdoMultiSelect)) {
     FStartDate = Value;
     FEndDate = Value;
@@ -364,46 +358,38 @@ void TqxMonthCalendar::SetDate(TDate Value) {
 void TqxMonthCalendar::SetTime(TTime Value) {
   if (TimeOf(Value) == TimeOf(FDateTime)) return;
   const TDateTime v = DateOf(FDateTime) + TimeOf(Value);
-  if (v != 0)
-    SetDateTime(v);
-  else
+  if (v != 0) SetDateTime(v);
+  else Invalidate();
+}
+
+// The day of Value for one end of the range; 0 when it is no day (the
+// control is repainted). A day past a limit puts the limit in End and raises.
+TDateTime TqxMonthCalendar::CheckedRangeEnd(TDateTime Value, TDateTime& End) {
+  const TDateTime d = DateOf(Value);
+  if (d == 0) {
     Invalidate();
+    return 0;
+  }
+  if (FMaxDate != 0 && d > DateOf(FMaxDate)) {
+    End = FMaxDate;
+    RaiseAboveMax(FMaxDate);
+  }
+  if (FMinDate != 0 && d < DateOf(FMinDate)) {
+    End = FMinDate;
+    RaiseBelowMin(FMinDate);
+  }
+  End = d;
+  return d;
 }
 
 void TqxMonthCalendar::SetStartDate(TDateTime Value) {
-  const TDateTime d = DateOf(Value);
-  if (d == 0) {
-    Invalidate();
-    return;
-  }
-  if (FMaxDate != 0 && d > DateOf(FMaxDate)) {
-    FStartDate = FMaxDate;
-    RaiseAboveMax(FMaxDate);
-  }
-  if (FMinDate != 0 && d < DateOf(FMinDate)) {
-    FStartDate = FMinDate;
-    RaiseBelowMin(FMinDate);
-  }
-  FStartDate = d;
-  if (FEndDate != 0 && FEndDate != d) SetSelectionRange(FEndDate, d);
+  const TDateTime d = CheckedRangeEnd(Value, FStartDate);
+  if (d != 0 && FEndDate != 0 && FEndDate != d) SetSelectionRange(FEndDate, d);
 }
 
 void TqxMonthCalendar::SetEndDate(TDateTime Value) {
-  const TDateTime d = DateOf(Value);
-  if (d == 0) {
-    Invalidate();
-    return;
-  }
-  if (FMaxDate != 0 && d > DateOf(FMaxDate)) {
-    FEndDate = FMaxDate;
-    RaiseAboveMax(FMaxDate);
-  }
-  if (FMinDate != 0 && d < DateOf(FMinDate)) {
-    FEndDate = FMinDate;
-    RaiseBelowMin(FMinDate);
-  }
-  FEndDate = d;
-  if (FStartDate != 0 && FStartDate != d) SetSelectionRange(d, FStartDate);
+  const TDateTime d = CheckedRangeEnd(Value, FEndDate);
+  if (d != 0 && FStartDate != 0 && FStartDate != d) SetSelectionRange(d, FStartDate);
 }
 
 bool TqxMonthCalendar::SetSelectionRange(TDateTime EndDate, TDateTime StartDate) {
@@ -476,8 +462,7 @@ void TqxMonthCalendar::CMShowingChanged(TMessage& Message) {
 
 void TqxMonthCalendar::WMSize(TMessage& Message) {
   InheritedMessage(Message);
-  if (ComponentState().Contains(TComponentStateItem::csDesigning) && Align() != TAlign::alClient)
-    AdjustToMinimumSize();
+  if (ComponentState().Contains(TComponentStateItem::csDesigning) && Align() != TAlign::alClient) AdjustToMinimumSize();
 }
 
 void TqxMonthCalendar::ClearJustClosed() {

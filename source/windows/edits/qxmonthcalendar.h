@@ -272,6 +272,10 @@ class TqxMonthCalendar : public TWinControl {
   // The year the prompt item asks for; false when cancelled.
   bool AskYear(Integer TitleYear, Integer Low, Integer High, Integer& Year);
   void ShowYear(Integer NewYear, Integer TitleYear);
+  TDateTime CheckedRangeEnd(TDateTime Value, TDateTime& End);
+  void SetMinimumSize(Integer W, Integer H);
+  // The day (cut to the month's length) lies within years 1..9999 and the limits.
+  bool DayAllowed(Integer Year, Integer Month, Integer Day) const;
 };
 
 // Registers the calendar's classes with their published properties and its

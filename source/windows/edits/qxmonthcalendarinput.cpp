@@ -70,6 +70,12 @@ void TqxMonthCalendar::VisibleMonths(SYSTEMTIME& First, SYSTEMTIME& Last) {
   Last = pair[1];
 }
 
+bool TqxMonthCalendar::DayAllowed(Integer Year, Integer Month, Integer Day) const {
+  TDateTime d = 0;
+  if (!ClampedDay(Year, Month, Day, d)) return false;
+  return !(FMaxDate != 0 && d > DateOf(FMaxDate)) && !(FMinDate != 0 && d < DateOf(FMinDate));
+}
+
 bool TqxMonthCalendar::IsPopupYearMonthShowing() const {
   return (FYearPopupMenu && FYearPopupMenu->isPoppedUp()) || (FMonthPopupMenu && FMonthPopupMenu->isPoppedUp());
 }
@@ -82,26 +88,20 @@ void TqxMonthCalendar::CNNotify(TMessage& Message) {
     const auto* nm = reinterpret_cast<const NMSELCHANGE*>(Message.LParam);
     const TDateTime oldStart = FStartDate, oldEnd = FEndDate;
     const TDateTime start = DayOf(nm->stSelStart);
-    if (FMinDate != 0 && start < DateOf(FMinDate))
-      SetStartDate(FMinDate);
-    else
-      FStartDate = start;
+    if (FMinDate != 0 && start < DateOf(FMinDate)) SetStartDate(FMinDate);
+    else FStartDate = start;
     if (FMaxDate != 0 && FStartDate > DateOf(FMaxDate)) FStartDate = FMaxDate;
     if (FOptions.Contains(mdoMultiSelect)) {
       const TDateTime end = DayOf(nm->stSelEnd);
-      if (FMinDate != 0 && end < DateOf(FMinDate))
-        SetEndDate(FMinDate);
-      else
-        FEndDate = end;
+      if (FMinDate != 0 && end < DateOf(FMinDate)) SetEndDate(FMinDate);
+      else FEndDate = end;
       if (FStartDate != oldStart || FEndDate != oldEnd) FSelChanged = true;
     } else {
       FEndDate = FStartDate;
     }
     if (FStartDate == FEndDate && FStartDate != DateOf(FDateTime)) {
-      if (qxIsComCtl582OrLater())
-        FDateTime = FStartDate;
-      else
-        SetDate(FStartDate);
+      if (qxIsComCtl582OrLater()) FDateTime = FStartDate;
+      else SetDate(FStartDate);
       Change();
     }
     return;
@@ -155,8 +155,7 @@ void TqxMonthCalendar::CNKeyDown(TWMKey& Message) {
 
 void TqxMonthCalendar::KeyDown(Word& Key, TShiftState Shift) {
   TWinControl::KeyDown(Key, Shift);
-  if (Key != VK_PRIOR && Key != VK_NEXT && Key != VK_LEFT && Key != VK_UP && Key != VK_RIGHT && Key != VK_DOWN)
-    return;
+  if (Key != VK_PRIOR && Key != VK_NEXT && Key != VK_LEFT && Key != VK_UP && Key != VK_RIGHT && Key != VK_DOWN) return;
   const bool multi = FOptions.Contains(mdoMultiSelect);
   TDateTime current = DateOf(FDateTime);
   if (multi) {
@@ -187,10 +186,8 @@ void TqxMonthCalendar::KeyDown(Word& Key, TShiftState Shift) {
     }
   } else if (multi && Shift.Contains(TShiftStateItem::ssShift)) {
     const Integer n = (Key == VK_LEFT) ? -1 : (Key == VK_RIGHT) ? 1 : (Key == VK_UP) ? -7 : 7;
-    if (day < DateOf(FEndDate))
-      SetSelectionRange(DateOf(FEndDate) + n, day);
-    else
-      SetSelectionRange(day, DateOf(FStartDate) + n);
+    if (day < DateOf(FEndDate)) SetSelectionRange(DateOf(FEndDate) + n, day);
+    else SetSelectionRange(day, DateOf(FStartDate) + n);
   } else {
     // Whole days against the whole-day limits: at a limit the key does
     // nothing (the time of day must not let a step past it raise).
@@ -218,12 +215,8 @@ void TqxMonthCalendar::WndProc(TMessage& Message) {
     }
     SYSTEMTIME st;
     const UINT hit = HitTest(x, y, st);
-    bool outside = false;
-    if (IsDayHit(hit) && st.wYear < 10000 && st.wDay >= 1 && st.wDay <= 31) {
-      TDateTime d = 0;
-      if (ClampedDay(st.wYear, st.wMonth, st.wDay, d))
-        outside = (FMaxDate != 0 && d > DateOf(FMaxDate)) || d < DateOf(FMinDate);
-    }
+    const bool outside =
+        IsDayHit(hit) && st.wYear < 10000 && st.wDay >= 1 && st.wDay <= 31 && !DayAllowed(st.wYear, st.wMonth, st.wDay);
     if (msg == WM_MOUSEMOVE || msg == WM_LBUTTONUP) {
       if (outside) {
         Message.Result = 1;
@@ -258,10 +251,8 @@ void TqxMonthCalendar::MouseDown(TMouseButton Button, TShiftState Shift, Integer
   if (IsDayHit(hit) && st.wDay >= 1 && st.wDay <= 31) {
     ClearJustClosed();
     const TDateTime d = DayOf(st);
-    if (FMaxDate != 0 && d > DateOf(FMaxDate))
-      SetDate(FMaxDate);
-    else if (FMinDate != 0 && d < DateOf(FMinDate))
-      SetDate(FMinDate);
+    if (FMaxDate != 0 && d > DateOf(FMaxDate)) SetDate(FMaxDate);
+    else if (FMinDate != 0 && d < DateOf(FMinDate)) SetDate(FMinDate);
     return;
   }
   if (hit == MCHT_TITLEBTNPREV || hit == MCHT_TITLEBTNNEXT) {
@@ -286,12 +277,9 @@ void TqxMonthCalendar::MouseDown(TMouseButton Button, TShiftState Shift, Integer
     Change();
     return;
   }
-  if (hit == MCHT_TITLEYEAR)
-    ShowYearPopup(X, Y, st);
-  else if (hit == MCHT_TITLEMONTH)
-    ShowMonthPopup(X, Y, st);
-  else
-    ClearJustClosed();
+  if (hit == MCHT_TITLEYEAR) ShowYearPopup(X, Y, st);
+  else if (hit == MCHT_TITLEMONTH) ShowMonthPopup(X, Y, st);
+  else ClearJustClosed();
 }
 
 void TqxMonthCalendar::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
@@ -350,12 +338,9 @@ void TqxMonthCalendar::ShowYearPopup(Integer X, Integer Y, const SYSTEMTIME& Hit
     TMenuItem* item = addItem(IntToStr(year));
     item->SetTag(year);
     item->SetChecked(year == Hit.wYear);
-    TDateTime d = 0;
-    const bool valid = ClampedDay(year, cm, cd, d);
-    item->SetEnabled(valid && !(FMaxDate != 0 && d > DateOf(FMaxDate)) && !(d < DateOf(FMinDate)));
+    item->SetEnabled(DayAllowed(year, cm, cd));
     const bool newColumn = (year - start) % perColumn == 0 && year != start;
-    if (newColumn || (year == start && o.ShowEditYear() && perColumn != 1))
-      item->SetBreak(TMenuBreak::mbBarBreak);
+    if (newColumn || (year == start && o.ShowEditYear() && perColumn != 1)) item->SetBreak(TMenuBreak::mbBarBreak);
   }
   if (o.ShowEditYear() && perColumn != 1) {
     TCustomForm* form = GetParentForm(this);
@@ -390,9 +375,7 @@ void TqxMonthCalendar::ShowMonthPopup(Integer X, Integer Y, const SYSTEMTIME& Hi
   for (Integer m = 1; m <= 12 && m <= FMonthPopupMenu->Items()->Count(); ++m) {
     TMenuItem* item = FMonthPopupMenu->Items()->Items(m - 1);
     item->SetChecked(m == Hit.wMonth);
-    TDateTime d = 0;
-    const bool valid = ClampedDay(Hit.wYear, m, cd, d);
-    item->SetEnabled(valid && !(FMaxDate != 0 && d > DateOf(FMaxDate)) && !(d < DateOf(FMinDate)));
+    item->SetEnabled(DayAllowed(Hit.wYear, m, cd));
   }
   FPopupSystemTime = Hit;
   FMonthPopupMenu->Popup(anchor.X, anchor.Y);
@@ -441,12 +424,9 @@ bool TqxMonthCalendar::AskYear(Integer TitleYear, Integer Low, Integer High, Int
   }
   const bool hasMin = FMinDate != 0, hasMax = FMaxDate != 0;
   String caption = qxGlobalIntl ? qxGlobalIntl->MonthCalendar()->EnterYearPrompt() : String(u"Enter Valid Year");
-  if (hasMin && hasMax)
-    caption += u" (" + IntToStr(Low) + u"-" + IntToStr(High) + u")";
-  else if (hasMin)
-    caption += u" (>=" + IntToStr(Low) + u")";
-  else if (hasMax)
-    caption += u" (<=" + IntToStr(High) + u")";
+  if (hasMin && hasMax) caption += u" (" + IntToStr(Low) + u"-" + IntToStr(High) + u")";
+  else if (hasMin) caption += u" (>=" + IntToStr(Low) + u")";
+  else if (hasMax) caption += u" (<=" + IntToStr(High) + u")";
   const String again = (hasMin || hasMax) ? String(u"Enter New Year:") : String(u" ");
   String prompt = (hasMin && hasMax) ? String() : again;
   for (;;) {

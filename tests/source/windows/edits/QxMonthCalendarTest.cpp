@@ -65,9 +65,8 @@ TEST_F(QxMonthCalendarTest, ClicksOnDaysOutsideTheLimitsSelectTheNearerLimitAndI
 
 TEST_F(QxMonthCalendarTest, TheMouseEventsReportTheDayUnderTheMouseAndADownHandlersErrorIsSwallowed) {
   TMouseLog log;
-  TqxMonthCalendar* cal = make([&](TqxMonthCalendar* m) {
-    m->OnMouseDown = TmcMouseUPDownEvent(&log, &TMouseLog::Down);
-  });
+  TqxMonthCalendar* cal =
+      make([&](TqxMonthCalendar* m) { m->OnMouseDown = TmcMouseUPDownEvent(&log, &TMouseLog::Down); });
   clickAt(cal, dayAt(cal, 2024, 3, 21));
   clickAt(cal, partAt(cal, MCHT_CALENDARDAY));
   log.Raise = true;
@@ -134,8 +133,8 @@ TEST_F(QxMonthCalendarTest, NextAndPreviousKeepTheClampedDayAndBeepAtALimit) {
       {"next onto the maximum, following", false, 0, day(2024, 2, 10), at930(2024, 1, 31), MCHT_TITLEBTNNEXT,
        "2024-02-10", 0},
       {"next from 31 January, staying", true, 0, 0, at930(2024, 1, 31), MCHT_TITLEBTNNEXT, "2024-02-29", 0},
-      {"next past the maximum, staying", true, 0, day(2024, 2, 10), at930(2024, 1, 31), MCHT_TITLEBTNNEXT,
-       "2024-02-10", 1},
+      {"next past the maximum, staying", true, 0, day(2024, 2, 10), at930(2024, 1, 31), MCHT_TITLEBTNNEXT, "2024-02-10",
+       1},
       {"previous past the minimum, staying", true, day(2024, 2, 20), 0, at930(2024, 3, 15), MCHT_TITLEBTNPREV,
        "2024-02-20", 1},
   };
@@ -173,7 +172,7 @@ TEST_F(QxMonthCalendarTest, ShiftArrowsGrowAndShrinkTheRangeFromTheAnchorUpToMax
       {VK_RIGHT, {TShiftStateItem::ssShift}, "2024-03-12..2024-03-14"},
       {VK_RIGHT, {TShiftStateItem::ssShift}, "2024-03-12..2024-03-14"},  // a fourth day is refused
       {VK_LEFT, {TShiftStateItem::ssShift}, "2024-03-12..2024-03-13"},
-      {VK_NEXT, {}, "2024-03-12..2024-03-13"},  // a page key does nothing to a longer range
+      {VK_NEXT, {}, "2024-03-12..2024-03-13"},   // a page key does nothing to a longer range
       {VK_RIGHT, {}, "2024-03-13..2024-03-13"},  // a plain arrow moves the anchor day
   };
   for (const TStep& s : steps) {
@@ -195,9 +194,8 @@ TEST_F(QxMonthCalendarTest, BoldDaysAreAskedPerDayForFourteenMonthsAcrossAYearEn
       Accept = DayOfWeek(ADate) == 1;  // Sundays
     }
   } asker;
-  TqxMonthCalendar* cal = make([&](TqxMonthCalendar* m) {
-    m->OnCalcBoldDay = TCalcBoldDayEvent(&asker, &TAsker::Calc);
-  });
+  TqxMonthCalendar* cal =
+      make([&](TqxMonthCalendar* m) { m->OnCalcBoldDay = TCalcBoldDayEvent(&asker, &TAsker::Calc); });
   auto request = [&](Word Year, Word Month, int Count) {
     for (int i = 0; i < qxBoldDayMonths; ++i) qxBoldDayBuffer()[i] = 0xFFFFFFFFu;
     NMDAYSTATE nm;

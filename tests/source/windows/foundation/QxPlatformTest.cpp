@@ -297,8 +297,8 @@ TEST(QxVersions, VistaAndCommonControlsFollowTheProfile) {
     DWORD Major, Minor;
     Word ComCtlMajor, ComCtlMinor;
     bool Vista, ComCtl582, ComCtl471;
-  } cases[] = {{6, 1, 6, 10, true, true, true},   {6, 0, 5, 82, true, true, true},   {6, 0, 5, 81, true, false, true},
-               {5, 1, 6, 0, false, false, true},  {4, 0, 6, 0, false, false, true},  {10, 0, 6, 10, true, true, true},
+  } cases[] = {{6, 1, 6, 10, true, true, true},   {6, 0, 5, 82, true, true, true},    {6, 0, 5, 81, true, false, true},
+               {5, 1, 6, 0, false, false, true},  {4, 0, 6, 0, false, false, true},   {10, 0, 6, 10, true, true, true},
                {5, 1, 4, 71, false, false, true}, {5, 1, 4, 70, false, false, false}, {6, 1, 4, 72, true, false, true},
                {6, 1, 3, 90, true, false, false}, {5, 0, 5, 0, false, false, true}};
   for (const Case& c : cases) {
