@@ -94,6 +94,10 @@ TqxPopupCalendar::TqxPopupCalendar(TComponent* AOwner) : TqxMonthCalendar(AOwner
   SetControlStyle(ControlStyle() + TControlStyleItem::csReplicatable);
 }
 
+TqxPopupCalendar::~TqxPopupCalendar() {
+  if (FCombo && FCombo->FCalendar == this) FCombo->FCalendar = nullptr;
+}
+
 void TqxPopupCalendar::CreateParams(TCreateParams& Params) {
   TqxMonthCalendar::CreateParams(Params);
   Params.Style |= WS_BORDER;

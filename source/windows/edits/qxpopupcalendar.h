@@ -23,6 +23,8 @@ class TqxPopupCalendar : public TqxMonthCalendar {
   DECLARE_CLASS(TqxPopupCalendar, TqxMonthCalendar)
  public:
   explicit TqxPopupCalendar(TComponent* AOwner);
+  // Freed with its picker's children or by the picker: the picker forgets it.
+  ~TqxPopupCalendar() override;
   void FocusCalendar() override {}
 
   // The picker that dropped it down.

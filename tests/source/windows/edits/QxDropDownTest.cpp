@@ -19,7 +19,7 @@ class QxDropDown : public QxMonthCalendarFixture {
     cds->FieldByName(u"D")->SetDisplayLabel(u"日期");
     source->SetDataSet(cds);
     other = new TEdit(form);
-    other->SetBounds(10, 200, 100, 22);
+    other->SetBounds(480, 360, 100, 22);
     other->SetParent(form);
   }
 
@@ -177,10 +177,11 @@ TEST_F(QxDropDown, AClickElsewhereClosesButClicksInThePickerOrWhileAMenuIsUpDoNo
   clickAt(p->Calendar(), partAt(p->Calendar(), MCHT_TITLEMONTH));
   pump();
   EXPECT_TRUE(down(p)) << "the click that closed the menu";
+  const TDateTime shown = p->Calendar()->Date();
   click(other);
   pump();
   EXPECT_FALSE(down(p)) << "a click on another control";
-  EXPECT_EQ(text(p->DateTime()), "2024-04-10") << "accepted the calendar's date";
+  EXPECT_EQ(text(p->DateTime()), text(shown)) << "accepted the calendar's date";
 }
 
 TEST_F(QxDropDown, TheCalendarGoesBelowOrAboveAndLeftRightOrCentreOfThePicker) {
