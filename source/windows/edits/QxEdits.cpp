@@ -1,8 +1,8 @@
 #include "source/windows/edits/QxEdits.h"
 
 #include "source/windows/edits/qxdbdatetimepicker.h"
-#include "source/windows/edits/qxmonthcalendar.h"
 #include "source/windows/edits/qxgridpicker.h"
+#include "source/windows/edits/qxmonthcalendar.h"
 #include "source/windows/edits/qxpopupcalendar.h"
 #include "source/windows/grid/QxGridFactory.h"
 

@@ -27,8 +27,7 @@ LRESULT qxCalendarMouseHookProc(int Code, WPARAM Message, LPARAM Info) {
   RECT calendar{}, edit{};
   GetWindowRect(picker->Calendar()->Handle(), &calendar);
   GetWindowRect(picker->Handle(), &edit);
-  if (!PtInRect(&calendar, info->pt) && !PtInRect(&edit, info->pt))
-    PostMessage(picker->Handle(), CM_CANCELMODE, 0, 0);
+  if (!PtInRect(&calendar, info->pt) && !PtInRect(&edit, info->pt)) PostMessage(picker->Handle(), CM_CANCELMODE, 0, 0);
   return result;
 }
 
@@ -258,9 +257,7 @@ void TqxDBCustomDateTimePicker::CloseUp(bool Accept) {
 
 bool TqxDBCustomDateTimePicker::GetDroppedDown() { return FCalendar && FCalendar->Visible(); }
 
-TDateTime TqxDBCustomDateTimePicker::CalendarDateTime() {
-  return GetDroppedDown() ? FCalendar->DateTime() : FDateTime;
-}
+TDateTime TqxDBCustomDateTimePicker::CalendarDateTime() { return GetDroppedDown() ? FCalendar->DateTime() : FDateTime; }
 
 // ---- Keys ---------------------------------------------------------------------------------------
 

@@ -92,12 +92,14 @@ TEST_F(DesktopChildTest, ItsBoundsAreScreenPlacesThatTheParentNeverMovesBack) {
   };
   const Step steps[] = {
       {"the edit moved and sized", [&] { edit->SetBounds(40, 60, 200, 24); }},
-      {"the form resized (alignment)", [&] {
+      {"the form resized (alignment)",
+       [&] {
          form->SetClientWidth(400);
          form->Realign();
        }},
       {"the edit's control state updated", [&] { edit->UpdateControlState(); }},
-      {"the edit hidden and shown", [&] {
+      {"the edit hidden and shown",
+       [&] {
          edit->SetVisible(false);
          edit->SetVisible(true);
          SetWindowPos(list->Handle(), HWND_TOPMOST, below.X, below.Y, 120, 80, SWP_SHOWWINDOW | SWP_NOACTIVATE);
@@ -135,8 +137,7 @@ TEST_F(DesktopChildTest, VisibleAndShowingFollowItsWindow) {
   dropDown();
   EXPECT_TRUE(list->Visible());
   EXPECT_TRUE(list->Showing());
-  SetWindowPos(list->Handle(), 0, 0, 0, 0, 0,
-               SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(list->Handle(), 0, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   EXPECT_FALSE(IsWindowVisible(list->Handle()));
   EXPECT_FALSE(list->Showing());
   EXPECT_FALSE(list->Visible());

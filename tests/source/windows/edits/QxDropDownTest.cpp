@@ -14,8 +14,9 @@ class QxDropDown : public QxMonthCalendarFixture {
  protected:
   void SetUp() override {
     QxMonthCalendarFixture::SetUp();
-    cds = qxtest::MakeDataSet(form, {{u"ID", TFieldType::ftInteger}, {u"D", TFieldType::ftDate}, {u"T", TFieldType::ftTime}},
-                              {{Variant(1), Variant(TDateTime(day(2024, 3, 10))), Variant(TDateTime(EncodeTime(8, 15, 0, 0)))}});
+    cds = qxtest::MakeDataSet(
+        form, {{u"ID", TFieldType::ftInteger}, {u"D", TFieldType::ftDate}, {u"T", TFieldType::ftTime}},
+        {{Variant(1), Variant(TDateTime(day(2024, 3, 10))), Variant(TDateTime(EncodeTime(8, 15, 0, 0)))}});
     cds->FieldByName(u"D")->SetDisplayLabel(u"日期");
     source->SetDataSet(cds);
     other = new TEdit(form);
@@ -117,16 +118,20 @@ TEST_F(QxDropDown, TheValueFollowsTheCalendarAndEnterADayOrLeavingAccept) {
     const char* want;
   };
   const Case cases[] = {
-      {"Enter after Right", [&](TqxDBDateTimePicker*) {
+      {"Enter after Right",
+       [&](TqxDBDateTimePicker*) {
          key(VK_RIGHT);
          key(VK_RETURN);
-       }, "2024-03-11"},
+       },
+       "2024-03-11"},
       {"a day clicked", [&](TqxDBDateTimePicker* p) { clickAt(p->Calendar(), dayAt(p->Calendar(), 2024, 3, 21)); },
        "2024-03-21"},
-      {"Down, then the focus taken", [&](TqxDBDateTimePicker*) {
+      {"Down, then the focus taken",
+       [&](TqxDBDateTimePicker*) {
          key(VK_DOWN);
          other->SetFocus();
-       }, "2024-03-17"},
+       },
+       "2024-03-17"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.how);

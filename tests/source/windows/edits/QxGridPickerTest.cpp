@@ -17,7 +17,9 @@ class QxGridPicker : public QxMonthCalendarFixture {
     QxMonthCalendarFixture::SetUp();
     cds = qxtest::MakeDataSet(
         form,
-        {{u"ID", TFieldType::ftInteger}, {u"D", TFieldType::ftDate}, {u"T", TFieldType::ftTime},
+        {{u"ID", TFieldType::ftInteger},
+         {u"D", TFieldType::ftDate},
+         {u"T", TFieldType::ftTime},
          {u"TS", TFieldType::ftTimeStamp}},
         {{Variant(1), Variant(TDateTime(day(2024, 3, 10))), Variant(TDateTime(EncodeTime(8, 15, 0, 0))),
           Variant(TDateTime(day(2024, 3, 11) + EncodeTime(13, 45, 0, 0)))},
