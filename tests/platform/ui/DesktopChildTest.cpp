@@ -4,25 +4,9 @@
 // desktop right after creation and placed in screen coordinates.
 #include "UiTestControls.h"
 #include "platform/ui/StdCtrls.h"
+#include "DesktopDropList.h"
 
 namespace {
-
-// A list that moves its window to the desktop as soon as it has one.
-class TDropList : public TListBox {
- public:
-  explicit TDropList(TComponent* o) : TListBox(o) {}
-
- protected:
-  void CreateParams(TCreateParams& Params) override {
-    TListBox::CreateParams(Params);
-    Params.Style |= WS_BORDER;
-    Params.ExStyle = WS_EX_TOOLWINDOW;
-  }
-  void CreateWnd() override {
-    TListBox::CreateWnd();
-    ::SetParent(Handle(), 0);
-  }
-};
 
 class DesktopChildTest : public UiFixture {
  protected:

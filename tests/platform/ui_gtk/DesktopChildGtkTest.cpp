@@ -7,27 +7,12 @@
 
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
+#include "tests/platform/ui/DesktopDropList.h"
 #include "platform/ui/gtk/GtkPrivate.h"
 #include "tests/support_gtk/GtkFixture.h"
 #include "tests/support_gtk/XPointer.h"
 
 namespace {
-
-class TDropList : public TListBox {
- public:
-  explicit TDropList(TComponent* o) : TListBox(o) {}
-
- protected:
-  void CreateParams(TCreateParams& Params) override {
-    TListBox::CreateParams(Params);
-    Params.Style |= WS_BORDER;
-    Params.ExStyle = WS_EX_TOOLWINDOW;
-  }
-  void CreateWnd() override {
-    TListBox::CreateWnd();
-    ::SetParent(Handle(), 0);
-  }
-};
 
 using DesktopChildGtkTest = GtkFixture;
 
