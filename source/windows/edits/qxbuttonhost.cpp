@@ -105,10 +105,8 @@ void TBtnWinControl::CMMouseLeave(TMessage& Message) {
       }
       const bool transparentWindow =
           edit->HandleAllocated() && (GetWindowLong(edit->Handle(), GWL_EXSTYLE) & WS_EX_TRANSPARENT) != 0;
-      if (transparentWindow)
-        qxInvalidateTransparentControl(this, false);
-      else
-        InvalidateOnParent(edit, r, true);
+      if (transparentWindow) qxInvalidateTransparentControl(this, false);
+      else InvalidateOnParent(edit, r, true);
     }
   }
   Repaint();
@@ -193,15 +191,11 @@ void qxLayoutButton(TWinControl* Edit, TWinControl* Host, TControl* Button, TqxE
   const Integer h = Edit->ClientHeight();
   const Integer height = border3D ? h - o : h - 2 * o;
   Integer left;
-  if (Edit->UseRightToLeftReading())
-    left = border3D ? 0 : 1;
-  else
-    left = border3D ? Edit->Width() - w - 4 : Edit->Width() - w - o;
+  if (Edit->UseRightToLeftReading()) left = border3D ? 0 : 1;
+  else left = border3D ? Edit->Width() - w - 4 : Edit->Width() - w - o;
   Host->SetBounds(left, o, w, height);
-  if (border == TBorderStyle::bsSingle)
-    Button->SetBounds(Button->Left(), 0, Button->Width(), Host->Height());
-  else
-    Button->SetBounds(Button->Left(), -1, Button->Width(), Host->Height() + 1);
+  if (border == TBorderStyle::bsSingle) Button->SetBounds(Button->Left(), 0, Button->Width(), Host->Height());
+  else Button->SetBounds(Button->Left(), -1, Button->Width(), Host->Height() + 1);
 }
 
 void qxRefreshButtonArea(TWinControl* Edit, TWinControl* Host, TControl* Button, TqxButtonEffects* Effects) {

@@ -35,8 +35,7 @@ static void PublishDateTimePicker(TClassInfo& ci) {
   b.Property(u"Anchors", &TControl::Anchors, &TControl::SetAnchors)
       .Default(TAnchors{TAnchorKind::akLeft, TAnchorKind::akTop});
   b.Property(u"AutoSize", &TControl::AutoSize, &TControl::SetAutoSize).Default(true);
-  b.Property(u"BorderStyle", &TCustomEdit::BorderStyle, &TCustomEdit::SetBorderStyle)
-      .Default(TBorderStyle::bsSingle);
+  b.Property(u"BorderStyle", &TCustomEdit::BorderStyle, &TCustomEdit::SetBorderStyle).Default(TBorderStyle::bsSingle);
   b.Property(u"AutoFillDateAndTime", &P::AutoFillDateAndTime, &P::SetAutoFillDateAndTime).Default(false);
   b.Property(u"ButtonEffects", &P::ButtonEffects, &P::SetButtonEffects);
   b.Property(u"ButtonGlyph", &P::ButtonGlyph, &P::SetButtonGlyph).Stored(&P::ButtonGlyphIsStored);
@@ -344,10 +343,8 @@ void TqxDBCustomDateTimePicker::SetEditModified(bool Value) {
 }
 
 void TqxDBCustomDateTimePicker::Reset() {
-  if (Field())
-    FDataLink->Reset();
-  else
-    SetDateTime(FOldDateTime);
+  if (Field()) FDataLink->Reset();
+  else SetDateTime(FOldDateTime);
   SetModified(false);
   FPos = 1;
 }
@@ -378,8 +375,8 @@ void TqxDBCustomDateTimePicker::UpdateRecord() {
 
 // ---- Composing and setting the value ---------------------------------------------------
 
-void TqxDBCustomDateTimePicker::ComposeDateTime(Integer Year, Integer Month, Integer Day, Integer Hour,
-                                                Integer Minute, Integer Second, Integer MSec) {
+void TqxDBCustomDateTimePicker::ComposeDateTime(Integer Year, Integer Month, Integer Day, Integer Hour, Integer Minute,
+                                                Integer Second, Integer MSec) {
   if (Year < 1 || Year > 9999 || Month < 1 || Month > 12) {
     RefreshText();
     return;
@@ -397,18 +394,14 @@ void TqxDBCustomDateTimePicker::ComposeDateTime(Integer Year, Integer Month, Int
   TDateTime value = EncodeDate(Word(Year), Word(Month), Word(Day));
   value = value < 0 ? value - time : value + time;
   TDateTime day = WholeDay(value);
-  if (day >= WholeDay(EffectiveMinDate()) && day <= WholeDay(EffectiveMaxDate()))
-    SetDateTime(value);
-  else
-    RefreshText();
+  if (day >= WholeDay(EffectiveMinDate()) && day <= WholeDay(EffectiveMaxDate())) SetDateTime(value);
+  else RefreshText();
 }
 
 void TqxDBCustomDateTimePicker::SetDateTime(TDateTime Value) {
   bool modified = Modified();
-  if (!Field() && Value == 0)
-    FIsCleared = false;
-  else if (Value == FDateTime && FDateTime != 0)
-    return;
+  if (!Field() && Value == 0) FIsCleared = false;
+  else if (Value == FDateTime && FDateTime != 0) return;
   bool timeKind = IsTimeKind();
   if (Value == 0) {
     FDateTime = 0;
@@ -556,11 +549,8 @@ String TqxDBCustomDateTimePicker::GetDisplayText(TDateTime Value) {
 }
 
 void TqxDBCustomDateTimePicker::RefreshText() {
-  if (Modified())
-    SetText(FormatValue(FDateTime));
-  else if (Field() || (FDateTime != 0 && DataField().empty() && !DataSource()))
-    SetText(GetDisplayText(FDateTime));
-  else
-    SetText(String());
+  if (Modified()) SetText(FormatValue(FDateTime));
+  else if (Field() || (FDateTime != 0 && DataField().empty() && !DataSource())) SetText(GetDisplayText(FDateTime));
+  else SetText(String());
   Invalidate();
 }

@@ -85,16 +85,12 @@ void TqxDBCustomDateTimePicker::WriteFieldData(TObject*) {
   } else if (IsTimeKind()) {
     TDateTime day = field->IsNull() ? 0 : WholeDay(field->AsDateTime());
     value = day < 0 ? day - DayFraction(FDateTime) : day + DayFraction(FDateTime);
-    if (value == 0 && Text().empty())
-      field->Clear();
-    else
-      field->SetAsDateTime(value);
+    if (value == 0 && Text().empty()) field->Clear();
+    else field->SetAsDateTime(value);
     return;
   }
-  if (value != 0)
-    field->SetAsDateTime(value);
-  else if (FIsCleared)
-    field->Clear();
+  if (value != 0) field->SetAsDateTime(value);
+  else if (FIsCleared) field->Clear();
 }
 
 void TqxDBCustomDateTimePicker::Change() {
@@ -228,6 +224,12 @@ void TqxDBCustomDateTimePicker::WMPaste(TMessage& Message) {
     SetModified(oldModified);
     return;
   }
+  if (!stored) {
+    // The default paste's own text change may have dropped part of the
+    // value; an unreadable text leaves the value as it was.
+    FDateTime = oldValue;
+    FIsCleared = oldCleared;
+  }
   RefreshText();
   SelectSegment(FDateTime);
   if (stored) SetEditModified(true);
@@ -245,12 +247,9 @@ void TqxDBCustomDateTimePicker::CMCancelMode(TMessage& Message) {
   // A press in the picker's own edit cancels other controls' modes, not
   // its own drop-down.
   if (sender == this) return;
-  const bool fromOwnParts =
-      sender && (sender == reinterpret_cast<TControl*>(FCalendar) || sender == FButton);
-  if (fromOwnParts)
-    CommitDigitEdit();
-  else
-    CloseUp(true);
+  const bool fromOwnParts = sender && (sender == reinterpret_cast<TControl*>(FCalendar) || sender == FButton);
+  if (fromOwnParts) CommitDigitEdit();
+  else CloseUp(true);
 }
 
 void TqxDBCustomDateTimePicker::WndProc(TMessage& Message) {

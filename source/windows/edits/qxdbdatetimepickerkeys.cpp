@@ -28,7 +28,11 @@ class TPickerSegmentHost : public IqxDTSegmentHost {
   TDateTime GetDateTime() override { return p_.FDateTime; }
   void SetDateTime(TDateTime Value) override {
     p_.EditorDone();
+    const bool same = Value != 0 && Value == p_.FDateTime;
     p_.SetDateTime(Value);
+    // The picker's setter does nothing for its own value, but a digit entry
+    // that composes the value already there must not leave its digits shown.
+    if (same && p_.Text() != p_.FormatValue(Value)) p_.RefreshText();
   }
   void SetDate(TDateTime Value) override {
     p_.EditorDone();
@@ -50,10 +54,8 @@ class TPickerSegmentHost : public IqxDTSegmentHost {
   }
   void ShowCaret(bool Shown) override {
     if (!p_.HandleAllocated()) return;
-    if (Shown)
-      ::ShowCaret(p_.Handle());
-    else
-      ::HideCaret(p_.Handle());
+    if (Shown) ::ShowCaret(p_.Handle());
+    else ::HideCaret(p_.Handle());
   }
   void RefreshText() override {
     p_.EditorDone();
@@ -73,9 +75,7 @@ class TPickerSegmentHost : public IqxDTSegmentHost {
   TqxDBCustomDateTimePicker& p_;
 };
 
-bool ParentIsGrid(TControl* Control) {
-  return Control->Parent() && qxIsKindOfNamed(Control->Parent(), u"TCustomGrid");
-}
+bool ParentIsGrid(TControl* Control) { return Control->Parent() && qxIsKindOfNamed(Control->Parent(), u"TCustomGrid"); }
 
 bool ParentIsInspector(TControl* Control) {
   return Control->Parent() && qxIsKindOfNamed(Control->Parent(), u"TqxDataInspector");
@@ -225,11 +225,9 @@ void TqxDBCustomDateTimePicker::KeyDown(Word& Key, TShiftState Shift) {
           return;
         }
         break;
-      default:
-        break;
+      default: break;
     }
-    if (Key != 0 && !CanModify() &&
-        (Key == VK_END || Key == VK_HOME || Key == VK_LEFT || Key == VK_RIGHT))
+    if (Key != 0 && !CanModify() && (Key == VK_END || Key == VK_HOME || Key == VK_LEFT || Key == VK_RIGHT))
       PassToGrid(grid, Key);
     if (Key != 0 && !((Key == VK_RETURN || Key == VK_TAB) && Screen->ActiveControl() != this))
       RunGridOnKeyDown(grid, Key, Shift);
@@ -303,9 +301,7 @@ void TqxDBCustomDateTimePicker::KeyPress(Char& Key) {
   }
   switch (Key) {
     case 8:
-    case 24:
-      Key = 0;
-      return;
+    case 24: Key = 0; return;
     case VK_TAB:
       if (inGrid) Key = 0;
       return;
@@ -328,14 +324,10 @@ void TqxDBCustomDateTimePicker::KeyPress(Char& Key) {
       SelectSegment(FDateTime);
       FInDigitEdit = false;
       Key = 0;
-      if (!Text().empty())
-        FIsCleared = false;
-      else if (HandleAllocated())
-        ShowCaret(Handle());
-      if (!inGrid || ParentIsInspector(this))
-        SelectAll();
-      else if (Parent()->CanFocus())
-        Parent()->SetFocus();
+      if (!Text().empty()) FIsCleared = false;
+      else if (HandleAllocated()) ShowCaret(Handle());
+      if (!inGrid || ParentIsInspector(this)) SelectAll();
+      else if (Parent()->CanFocus()) Parent()->SetFocus();
       return;
     default:
       if (Key >= 32) Key = 0;
@@ -359,8 +351,8 @@ void TqxDBCustomDateTimePicker::CNKeyDown(TMessage& Message) {
   }
   if (ParentIsGrid(this)) {
     TWinControl* grid = Parent();
-    const bool tabs = key == VK_TAB && GetPropInfo(grid, u"Options") &&
-                      GetSetProp(grid, u"Options").find(u"goTabs") != String::npos;
+    const bool tabs =
+        key == VK_TAB && GetPropInfo(grid, u"Options") && GetSetProp(grid, u"Options").find(u"goTabs") != String::npos;
     if (key == VK_RETURN || tabs) {
       if (grid->CanFocus()) grid->SetFocus();
       if (grid->Focused()) {
@@ -372,8 +364,7 @@ void TqxDBCustomDateTimePicker::CNKeyDown(TMessage& Message) {
     }
   }
   const bool multiLine = HandleAllocated() && (GetWindowLong(Handle(), GWL_STYLE) & ES_MULTILINE) != 0;
-  if (multiLine && ((key == VK_ESCAPE && !Modified()) || key == VK_RETURN) && Parent() &&
-      Parent()->HandleAllocated()) {
+  if (multiLine && ((key == VK_ESCAPE && !Modified()) || key == VK_RETURN) && Parent() && Parent()->HandleAllocated()) {
     if (SendMessage(Parent()->Handle(), CN_KEYDOWN, Message.WParam, Message.LParam) != 0) {
       Message.Result = 1;
       return;
@@ -415,8 +406,7 @@ void TqxDBCustomDateTimePicker::WMLButtonDblClk(TMessage& Message) {
   SendCancelMode(this);
   if (ControlStyle().Contains(TControlStyleItem::csCaptureMouse)) SetMouseCapture(true);
   if (ControlStyle().Contains(TControlStyleItem::csClickEvents)) DblClick();
-  MouseDown(TMouseButton::mbLeft,
-            KeysToShiftState(static_cast<Word>(Message.WParam)) + TShiftStateItem::ssDouble,
+  MouseDown(TMouseButton::mbLeft, KeysToShiftState(static_cast<Word>(Message.WParam)) + TShiftStateItem::ssDouble,
             static_cast<SmallInt>(LOWORD(Message.LParam)), static_cast<SmallInt>(HIWORD(Message.LParam)));
   SelectAll();
 }

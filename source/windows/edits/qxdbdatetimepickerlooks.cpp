@@ -151,12 +151,9 @@ void TqxDBCustomDateTimePicker::SetEditRect() {
   if (!HandleAllocated()) return;
   TRect r{};
   r.Bottom = ClientHeight() + 1;
-  if (UseRightToLeftReading())
-    r.Right = ClientWidth();
-  else if (FShowButton && FBtnControl)
-    r.Right = FBtnControl->Left() - 1;
-  else
-    r.Right = ClientWidth() - 2;
+  if (UseRightToLeftReading()) r.Right = ClientWidth();
+  else if (FShowButton && FBtnControl) r.Right = FBtnControl->Left() - 1;
+  else r.Right = ClientWidth() - 2;
   const bool border = BorderStyle() != TBorderStyle::bsNone;
   const bool inGrid = ParentIsNamed(this, u"TCustomGrid");
   if (ParentIsNamed(this, u"TqxDataInspector")) {
@@ -297,10 +294,8 @@ void TqxDBCustomDateTimePicker::WMPaint(TMessage& Message) {
     return;
   }
   if (FBtnControl->Visible()) FButton->Repaint();
-  if (IsTimeKind())
-    FBtnControl->SetVisible(false);
-  else if (UseRightToLeftReading() || FShowButton != FBtnControl->Visible())
-    FBtnControl->SetVisible(FShowButton);
+  if (IsTimeKind()) FBtnControl->SetVisible(false);
+  else if (UseRightToLeftReading() || FShowButton != FBtnControl->Visible()) FBtnControl->SetVisible(FShowButton);
   const bool copy = ControlState().Contains(TControlStateItem::csPaintCopy);
   if (FFocused && !IsFocusedGridEditor() && !copy) {
     InheritedMessage(Message);
@@ -361,12 +356,9 @@ void TqxDBCustomDateTimePicker::PaintSelf(HDC GivenDC, Integer) {
   InflateRect(&r, -1, -1);
   TField* field = Field();
   String text;
-  if (copy && field)
-    text = GetDisplayText(field->IsNull() ? 0 : field->AsDateTime());
-  else if (!field || Modified())
-    text = GetDisplayText(FDateTime);
-  else
-    text = GetDisplayText(field->IsNull() ? 0 : field->AsDateTime());
+  if (copy && field) text = GetDisplayText(field->IsNull() ? 0 : field->AsDateTime());
+  else if (!field || Modified()) text = GetDisplayText(FDateTime);
+  else text = GetDisplayText(field->IsNull() ? 0 : field->AsDateTime());
   // The highlight of the grid's focused editor.
   if (gridEditor && !copy) {
     canvas->Brush()->SetColor(clHighlight);

@@ -55,6 +55,23 @@ TEST_F(QxPickerOnData, EachFieldClassIsShownEditedByKeyAndWrittenBackKeepingTheO
   }
 }
 
+TEST_F(QxPickerOnData, DigitsTypedIntoEachSegmentGiveTheDateEvenWhenItIsAlreadyThere) {
+  TqxDBDateTimePicker* p = picker();
+  p->SetUnboundDataType(TqxDTEditDataType::qxDTEdtDate);
+  p->SetDisplayFormat(u"dd/mm/yyyy");
+  p->SetDateTime(Day5);
+  show(form);
+  for (const char16_t* digits : {u"17082025", u"17082025", u"05032024"}) {
+    p->SetFocus();
+    key(VK_HOME, {TShiftStateItem::ssShift});  // the whole text: typing starts at the day
+    type(digits);
+    EXPECT_EQ(p->Text(),
+              String(digits).substr(0, 2) + u"/" + String(digits).substr(2, 2) + u"/" + String(digits).substr(4));
+    other->SetFocus();
+  }
+  EXPECT_DOUBLE_EQ(p->DateTime(), Day5);
+}
+
 TEST_F(QxPickerOnData, CuttingTheTextAndLeavingStoresNull) {
   data();
   TqxDBDateTimePicker* p = picker(u"D");
@@ -95,6 +112,21 @@ TEST_F(QxPickerOnData, APasteEitherGivesAValueInTheRangeOrChangesNothing) {
   }
 }
 
+TEST_F(QxPickerOnData, AnUnreadablePasteLeavesABoundDateAndTimeWhole) {
+  data();
+  TqxDBDateTimePicker* p = picker(u"DT");
+  show(form);
+  p->SetFocus();
+  for (const char16_t* clip : {u"", u"10:30", u"垃圾"}) {
+    Clipboard()->SetAsText(clip);
+    key('V', {TShiftStateItem::ssCtrl});
+    EXPECT_DOUBLE_EQ(p->DateTime(), Day5 + EncodeTime(14, 45, 30, 0));
+    EXPECT_EQ(p->Text(), u"05/03/2024 14:45:30");
+  }
+  other->SetFocus();
+  EXPECT_DOUBLE_EQ(field(u"DT")->AsDateTime(), Day5 + EncodeTime(14, 45, 30, 0));
+}
+
 TEST_F(QxPickerOnData, SpaceOnAnEmptyPickerTakesNowMovedIntoTheRange) {
   struct Case {
     TDateTime min, max;
@@ -116,10 +148,8 @@ TEST_F(QxPickerOnData, SpaceOnAnEmptyPickerTakesNowMovedIntoTheRange) {
       p->SetMaxDate(c.max);
       show(form);
       p->SetFocus();
-      if (typed)
-        type(u" ");
-      else
-        p->Perform(WM_CHAR, u' ', 0);
+      if (typed) type(u" ");
+      else p->Perform(WM_CHAR, u' ', 0);
       EXPECT_DOUBLE_EQ(std::trunc(p->DateTime()), c.day);
       EXPECT_TRUE(p->Modified());
       EXPECT_EQ(errorBoxes(), 0);
@@ -196,7 +226,7 @@ TEST_F(QxPickerOnData, CanModifyAndCanEditFieldFollowReadOnlyAutoEditTheStateAnd
     bool canModify, canEditField;
   };
   const Case cases[] = {
-      {false, true, false, false, true, false},  {true, true, false, false, false, false},
+      {false, true, false, false, true, false},   {true, true, false, false, false, false},
       {false, false, false, false, false, false}, {false, false, true, false, true, true},
       {false, true, true, false, true, true},     {false, true, false, true, false, false},
   };

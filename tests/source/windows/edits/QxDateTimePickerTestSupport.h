@@ -24,14 +24,14 @@ class QxPickerFixture : public QxEditsFixture {
 
   // ID, D (date), T (time), DT (date and time), TS (time stamp): one record.
   TClientDataSet* data() {
-    cds = qxtest::MakeDataSet(form,
-                              {{u"ID", TFieldType::ftInteger},
-                               {u"D", TFieldType::ftDate},
-                               {u"T", TFieldType::ftTime},
-                               {u"DT", TFieldType::ftDateTime},
-                               {u"TS", TFieldType::ftTimeStamp}},
-                              {{1, Day5, EncodeTime(8, 15, 0, 0), Day5 + EncodeTime(14, 45, 30, 0),
-                                Day5 + EncodeTime(14, 45, 30, 0)}});
+    cds = qxtest::MakeDataSet(
+        form,
+        {{u"ID", TFieldType::ftInteger},
+         {u"D", TFieldType::ftDate},
+         {u"T", TFieldType::ftTime},
+         {u"DT", TFieldType::ftDateTime},
+         {u"TS", TFieldType::ftTimeStamp}},
+        {{1, Day5, EncodeTime(8, 15, 0, 0), Day5 + EncodeTime(14, 45, 30, 0), Day5 + EncodeTime(14, 45, 30, 0)}});
     const char16_t* const labels[] = {u"編號", u"日期", u"時間", u"日期時間", u"時戳"};
     for (Integer i = 0; i < 5; ++i) cds->Fields()->Fields(i)->SetDisplayLabel(labels[i]);
     source->SetDataSet(cds);

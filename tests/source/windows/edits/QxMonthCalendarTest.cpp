@@ -453,3 +453,58 @@ TEST_F(QxMonthCalendarTest, ALayoutSetsTheCalendarAndItsCompanionsAndTheWindowGe
   EXPECT_EQ(monthcaltest::Text(range[0]), "2024-03-01");
   f->Free();
 }
+
+TEST_F(QxMonthCalendarTest, ADragSelectsARangeAndTheReleaseReportsTheChangeOnce) {
+  TMouseLog log;
+  TqxMonthCalendar* cal = make([&](TqxMonthCalendar* m) {
+    m->SetOptions({mdoMultiSelect});
+    m->SetMaxSelectCount(5);
+  });
+  cal->SetDateTime(at930(2024, 3, 12));
+  cal->OnChange = TNotifyEvent(&log, &TMouseLog::Change);
+  drag(cal, dayAt(cal, 2024, 3, 12), dayAt(cal, 2024, 3, 14));
+  EXPECT_EQ(text(cal->StartDate()) + ".." + text(cal->EndDate()), "2024-03-12..2024-03-14");
+  EXPECT_EQ(windowSelection(cal), "2024-03-12..2024-03-14");
+  EXPECT_EQ(log.Lines, std::vector<std::string>{"change"});
+}
+
+// The Taiwan defaults: Chinese month names in the month menu, the limits in
+// "yyyy/M/d", Sunday first.
+class QxMonthCalendarTaiwanTest : public QxMonthCalendarFixture {
+ protected:
+  void SetUp() override {
+    QxMonthCalendarFixture::SetUp();
+    FormatSettings() = TFormatSettings();
+  }
+};
+
+TEST_F(QxMonthCalendarTaiwanTest, TheMonthMenuNamesTheMonthsInChineseAndErrorsGiveTheLocalesShortDate) {
+  TqxMonthCalendar* cal = make([&](TqxMonthCalendar* m) { m->SetMaxDate(day(2024, 3, 20)); });
+  cal->SetDateTime(at930(2024, 3, 12));
+  std::vector<std::string> captions;
+  for (Integer i = 0; i < cal->MonthPopupMenu()->Items()->Count(); ++i)
+    captions.push_back(StringToUtf8(cal->MonthPopupMenu()->Items()->Items(i)->Caption()));
+  EXPECT_EQ(captions, (std::vector<std::string>{"一月", "二月", "三月", "四月", "五月", "六月", "七月", "八月", "九月",
+                                                "十月", "十一月", "十二月"}));
+  EXPECT_EQ(LOWORD(send(cal, MCM_GETFIRSTDAYOFWEEK)), 6);
+  try {
+    cal->SetDate(day(2024, 4, 1));
+    ADD_FAILURE() << "no error";
+  } catch (const EDateTimeError& e) {
+    EXPECT_EQ(StringToUtf8(e.Message), "Date exceeds maximum of 2024/3/20");
+  }
+  // A choice in the menu is found by its Chinese caption.
+  cal->SetMaxDate(0);
+  whenIdle({[&] {
+    RECT r{};
+    GetMenuItemRect(0, cal->MonthPopupMenu()->Handle(), 4, &r);  // 五月
+    const TPoint p{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+    screenMove(p);
+    screenDown(p);
+    screenUp(p);
+  }});
+  clickAt(cal, partAt(cal, MCHT_TITLEMONTH));
+  pump();
+  EXPECT_EQ(textTime(cal->DateTime()), "2024-05-12 09:30");
+  EXPECT_EQ(firstMonth(cal), "2024-05");
+}
