@@ -112,4 +112,34 @@ TEST_F(QxGridPicker, F4DropsTheCalendarInsideTheGridAndTheChosenDayIsWritten) {
   EXPECT_EQ(cds->FieldByName(u"D")->DisplayText(), FormatDateTime(FormatSettings().ShortDateFormat, day(2024, 3, 14)));
 }
 
+TEST_F(QxGridPicker, CtrlUpDownAndPageKeysGoBackToTheGridWithAndWithoutAlwaysShowEditor) {
+  struct Case {
+    Word key;
+    TShiftState shift;
+    Integer start, want;
+  };
+  const Case cases[] = {
+      {VK_DOWN, {TShiftStateItem::ssCtrl}, 1, 3},  // the grid's Ctrl+Down: the last record
+      {VK_UP, {TShiftStateItem::ssCtrl}, 2, 1},  // and Ctrl+Up the first
+      {VK_NEXT, {}, 1, 3},
+  };
+  for (bool always : {false, true}) {
+    SCOPED_TRACE(always ? "dgAlwaysShowEditor" : "without it");
+    grid->SetOptions(always ? grid->Options() + QO::dgAlwaysShowEditor : grid->Options() - QO::dgAlwaysShowEditor);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.key);
+      cds->Locate(u"ID", Variant(c.start), {});
+      TqxDBDateTimePicker* p = onField(u"D");
+      ASSERT_NE(p, nullptr);
+      p->SetFocus();
+      pump();
+      key(c.key, c.shift);
+      pump();
+      EXPECT_EQ(cds->FieldByName(u"ID")->AsInteger(), c.want);
+      EXPECT_TRUE(grid->Focused() || p->Focused());
+    }
+  }
+  EXPECT_EQ(text(cds->FieldByName(u"D")->AsDateTime()), "2024-05-30") << "no value was stepped";
+}
+
 }  // namespace
