@@ -120,7 +120,7 @@ TEST_F(QxGridPicker, CtrlUpDownAndPageKeysGoBackToTheGridWithAndWithoutAlwaysSho
   };
   const Case cases[] = {
       {VK_DOWN, {TShiftStateItem::ssCtrl}, 1, 3},  // the grid's Ctrl+Down: the last record
-      {VK_UP, {TShiftStateItem::ssCtrl}, 2, 1},  // and Ctrl+Up the first
+      {VK_UP, {TShiftStateItem::ssCtrl}, 2, 1},    // and Ctrl+Up the first
       {VK_NEXT, {}, 1, 3},
   };
   for (bool always : {false, true}) {
