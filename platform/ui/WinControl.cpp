@@ -809,6 +809,13 @@ void TWinControl::WMMove(TWMMove& Message) {
 
 void TWinControl::WMWindowPosChanged(TWMWindowPosChanged& Message) {
   if (!controlState_.Contains(TControlStateItem::csDestroyingHandle)) UpdateBounds();
+  // A child control whose window was taken out to the desktop (a drop-down)
+  // is shown and hidden through its window: the control follows it.
+  const auto* pos = Message.LParamAs<WINDOWPOS>();
+  if (pos && parent_ && handle_ && !GetParent(handle_)) {
+    if (pos->flags & SWP_SHOWWINDOW) visible_ = showing_ = true;
+    if (pos->flags & SWP_HIDEWINDOW) visible_ = showing_ = false;
+  }
   InheritedMessage(Message);
 }
 
@@ -1243,6 +1250,10 @@ void TWinControl::WMSetCursor(TWMSetCursor& Message) {
 void TWinControl::WMNCHitTest(TWMNCHitTest& Message) { InheritedMessage(Message); }
 
 void TWinControl::WMNCDestroy(TMessage& Message) {
+  // Child controls whose windows live on the desktop are not window
+  // children: they go with this window, so none outlives it.
+  for (TWinControl* c : std::vector<TWinControl*>(winControls_))
+    if (c->handle_ && c->handle_ != handle_ && !IsChild(handle_, c->handle_)) c->DestroyHandle();
   InheritedMessage(Message);
   handle_ = 0;
   showing_ = false;

@@ -1,7 +1,10 @@
 #include "source/windows/edits/QxEdits.h"
 
 #include "source/windows/edits/qxdbdatetimepicker.h"
+#include "source/windows/edits/qxgridpicker.h"
 #include "source/windows/edits/qxmonthcalendar.h"
+#include "source/windows/edits/qxpopupcalendar.h"
+#include "source/windows/grid/QxGridFactory.h"
 
 namespace qxedits {
 namespace {
@@ -16,12 +19,15 @@ void InitializeQxEdits() {
   if (started) return;
   started = true;
   RegisterMonthCalendarClasses();
+  RegisterClass(TqxPopupCalendar::StaticClass());
   qxdbdatetimepicker::InitializeUnit();
+  SetQxGridDateTimePickerCreator(&MakeGridDateTimePicker);
 }
 
 void FinalizeQxEdits() {
   using namespace qxedits;
   if (!started) return;
   started = false;
+  SetQxGridDateTimePickerCreator(nullptr);
   qxdbdatetimepicker::FinalizeUnit();
 }

@@ -244,6 +244,9 @@ void TqxDBCustomDateTimePicker::CMGetDataLink(TMessage& Message) {
 
 void TqxDBCustomDateTimePicker::CMCancelMode(TMessage& Message) {
   auto* sender = reinterpret_cast<TControl*>(Message.LParam);
+  // A press in the picker's own edit cancels other controls' modes, not
+  // its own drop-down.
+  if (sender == this) return;
   const bool fromOwnParts = sender && (sender == reinterpret_cast<TControl*>(FCalendar) || sender == FButton);
   if (fromOwnParts) CommitDigitEdit();
   else CloseUp(true);

@@ -118,7 +118,7 @@ bool TqxDBGrid::HasCellControl(Integer ACol, Integer ARow) {
   if (qxIsEditControlType(type)) return GetComponent(qx::Item(qx::SplitItems(data, u";"), 0)) != nullptr;
   if (type == u"Bitmap" || type == u"ImageIndex" || type == u"CheckBox") return true;
   return qxgrid::IsDateTimeField(f) && !FEditControlOptions.Contains(ECO::ecoDisableDateTimePicker) &&
-         (FDateTimePicker || qxgrid::HasDateTimePickerCreator());
+         (FDateTimePickerControl || qxgrid::HasDateTimePickerCreator());
 }
 
 bool TqxDBGrid::IsRichEditCell(Integer ACol, Integer ARow, TWinControl*& Control) {

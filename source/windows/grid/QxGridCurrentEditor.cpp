@@ -15,25 +15,34 @@ using ECO = TqxEditControlOption;
 
 // ---- The date-time picker ----------------------------------------------------------------------------
 
-TWinControl* TqxDBGrid::CreateDateTimePicker() {
+TqxDBCustomDateTimePicker* TqxDBGrid::CreateDateTimePicker() {
   FPicker = qxgrid::CreateDateTimePicker(this);
-  return FPicker ? FPicker->Control() : nullptr;
+  return FPicker ? FPicker->Picker() : nullptr;
 }
 
-void TqxDBGrid::DoCreateDateTimePicker(TWinControl* ADateTimePicker) {
+void TqxDBGrid::DoCreateDateTimePicker(TqxDBCustomDateTimePicker* ADateTimePicker) {
   if (OnCreateDateTimePicker) OnCreateDateTimePicker(this, ADateTimePicker);
 }
 
-TWinControl* TqxDBGrid::DateTimePicker() {
-  if (!FDateTimePicker) {
-    FDateTimePicker = CreateDateTimePicker();
-    // A descendant may make its own picker: its read-only switch is then
-    // the interface the control itself implements, if any.
-    if (FDateTimePicker && (!FPicker || FPicker->Control() != FDateTimePicker))
-      FPicker = dynamic_cast<IqxGridDateTimePicker*>(FDateTimePicker);
-    if (FDateTimePicker) DoCreateDateTimePicker(FDateTimePicker);
-  }
+TqxDBCustomDateTimePicker* TqxDBGrid::DateTimePicker() {
+  DateTimePickerControl();
   return FDateTimePicker;
+}
+
+TWinControl* TqxDBGrid::DateTimePickerControl() {
+  if (FDateTimePickerControl) return FDateTimePickerControl;
+  FPicker = nullptr;
+  TqxDBCustomDateTimePicker* typed = CreateDateTimePicker();
+  // The grid knows the picker's window only through the entry that made
+  // it; a picker a descendant makes some other way is not one it can place.
+  if (!FPicker || FPicker->Picker() != typed) return nullptr;
+  FDateTimePicker = typed;
+  FDateTimePickerControl = FPicker->Control();
+  if (FDateTimePickerControl) {
+    FDateTimePickerControl->FreeNotification(this);
+    DoCreateDateTimePicker(FDateTimePicker);
+  }
+  return FDateTimePickerControl;
 }
 
 // ---- Choosing and placing the editor -------------------------------------------------------------------
@@ -52,7 +61,7 @@ void TqxDBGrid::PlaceCellControl(TWinControl* Control) {
 void TqxDBGrid::UpdateCellControl() {
   if (ComponentState().Contains(TComponentStateItem::csDesigning) || FOptions.Contains(QO::dgRowSelect)) return;
   TWinControl* control = nullptr;
-  if (IsCustomEditCell(Col(), Row(), control) && control && control != FDateTimePicker &&
+  if (IsCustomEditCell(Col(), Row(), control) && control && control != FDateTimePickerControl &&
       ShouldShowCustomControls()) {
     PlaceCellControl(control);
     return;
@@ -60,7 +69,7 @@ void TqxDBGrid::UpdateCellControl() {
   TField* f = GetActiveField();
   if (!f || FEditControlOptions.Contains(ECO::ecoDisableDateTimePicker)) return;
   if (!qxgrid::IsDateTimeField(f)) return;
-  TWinControl* picker = DateTimePicker();
+  TWinControl* picker = DateTimePickerControl();
   if (!picker) return;
   const bool readOnly = f->ReadOnly() || ColumnByName(f->FieldName())->ReadOnly();
   if (FPicker) FPicker->SetReadOnly(readOnly);

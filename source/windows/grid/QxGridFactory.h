@@ -29,6 +29,7 @@ class TComponent;
 class TField;
 class TStream;
 class TWinControl;
+class TqxDBCustomDateTimePicker;
 class TCustomGrid;
 class TPopupMenu;
 class TqxCustomDBGrid;
@@ -117,8 +118,11 @@ bool ExecuteMemoDialog(TCustomForm* Form, TqxMemoDialog* Dialog, bool Editable);
 // DataSource, DataField, and Ctl3D and BorderStyle when it has them.
 class IqxGridDateTimePicker {
  public:
-  // The picker itself, made with the grid as its owner.
+  // The picker itself, made with the grid as its owner: its window ...
   virtual TWinControl* Control() = 0;
+  // ... and the same object as the picker's class (nil for a stand-in that
+  // is no picker; the grid then hands nil on as the typed picker).
+  virtual TqxDBCustomDateTimePicker* Picker() = 0;
   // Makes the picker's data link and its edit read-only or writable together.
   virtual void SetReadOnly(bool Value) = 0;
 

@@ -455,7 +455,7 @@ void TqxCustomDBGrid::BuildColInfoCache() {
     const std::vector<String> data = qx::SplitItems(item.ControlData, u";");
     item.AlwaysPaints = qx::Item(data, 1) == u"T";
     TWinControl* control = nullptr;
-    if (IsCustomEditCell(c, 1, control) && control && control != FDateTimePicker) {
+    if (IsCustomEditCell(c, 1, control) && control && control != FDateTimePickerControl) {
       item.CustomControl = control;
     } else {
       item.AlwaysPaints = false;
@@ -488,9 +488,9 @@ bool TqxCustomDBGrid::IsCustomEditCell(Integer ACol, Integer ARow, TWinControl*&
     }
     return true;
   }
-  if (FDateTimePicker && !FEditControlOptions.Contains(TqxEditControlOption::ecoDisableDateTimePicker) &&
+  if (FDateTimePickerControl && !FEditControlOptions.Contains(TqxEditControlOption::ecoDisableDateTimePicker) &&
       qxgrid::IsDateTimeField(f)) {
-    CustomEdit = FDateTimePicker;
+    CustomEdit = FDateTimePickerControl;
     return true;
   }
   return false;

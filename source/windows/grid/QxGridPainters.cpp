@@ -162,7 +162,7 @@ bool TqxCustomDBGrid::DrawControlCell(Integer ACol, Integer ARow, const TRect& A
   if (!painted) return false;
   TWinControl* control = nullptr;
   if (type == u"CustomEdit" || type == u"RichEdit") {
-    if (!IsCustomEditCell(ACol, ARow, control) || !control || control == FDateTimePicker) return false;
+    if (!IsCustomEditCell(ACol, ARow, control) || !control || control == FDateTimePickerControl) return false;
     // A named control the grid has not taken in yet (a grid made in code
     // takes one in when its cell is first entered) shows this cell's
     // record only if it is already bound to the field; otherwise a copy

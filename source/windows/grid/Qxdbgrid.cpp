@@ -82,8 +82,9 @@ void TqxDBGrid::ReleaseBookmarks() {
 
 void TqxDBGrid::Notification(TComponent* AComponent, TOperation Operation) {
   TqxCustomDBGrid::Notification(AComponent, Operation);
-  if (Operation == TOperation::opRemove && AComponent == FDateTimePicker) {
+  if (Operation == TOperation::opRemove && AComponent == FDateTimePickerControl) {
     FDateTimePicker = nullptr;
+    FDateTimePickerControl = nullptr;
     FPicker = nullptr;
   }
   if (Operation == TOperation::opRemove && AComponent == TempRichEdit) {
@@ -219,7 +220,7 @@ void TqxDBGrid::LinkActive(bool Value) {
     if (Bookmarks) Bookmarks->LinkActive(Value);
     if (ComponentState().Contains(TComponentStateItem::csDestroying) && FIniAttributes && FIniAttributes->Enabled())
       SaveLayoutWhileDestroying();
-    if (FDateTimePicker) qxSetDataFieldProp(FDateTimePicker, String());
+    if (FDateTimePickerControl) qxSetDataFieldProp(FDateTimePickerControl, String());
     TqxCustomDBGrid::LinkActive(Value);
     if (Value) RedrawGrid();
   } catch (...) {

@@ -154,9 +154,9 @@ using TqxMemoOpenEvent = TEvent<void(TqxDBGrid* Grid, TqxMemoDialog* MemoDialog)
 using TqxMemoCloseEvent = TEvent<void(TqxDBGrid* Grid, bool Cancel)>;
 using TqxExportFieldEvent = TEvent<void(TqxDBGrid* Grid, TField* Field, bool& Accept)>;
 using TqxExportSYLKFormatEvent = TEvent<void(TqxDBGrid* Grid, TField* Field, String& SYLKFormat)>;
-// ADateTimePicker: the picker control (its class comes with the date/time
-// controls).
-using TqxCreateDTPEvent = TEvent<void(TObject* Sender, TWinControl* ADateTimePicker)>;
+// ADateTimePicker: the picker just made (its class comes with the edits
+// library; nil when the installed entry answers no typed picker).
+using TqxCreateDTPEvent = TEvent<void(TObject* Sender, TqxDBCustomDateTimePicker* ADateTimePicker)>;
 
 // Where a grid keeps its column layout (IniAttributes). FileName reads
 // the global settings' IniFileName when empty (and the program's name +
@@ -238,7 +238,7 @@ class TqxDBGrid : public TqxCustomDBGrid {
   // ---- Public ----
   TqxBookmarkList* SelectedList() const { return Bookmarks; }
   // Makes the picker first when there is none (nil without a picker entry).
-  TWinControl* DateTimePicker();
+  TqxDBCustomDateTimePicker* DateTimePicker();
   Variant Patch;
 
   void RedrawGrid();
@@ -310,8 +310,8 @@ class TqxDBGrid : public TqxCustomDBGrid {
   // ---- Introduced virtual operations, in their slot order ----
   virtual void ShowCurrentCellEditor();
   virtual void ApplyFixedCols();
-  virtual TWinControl* CreateDateTimePicker();
-  virtual void DoCreateDateTimePicker(TWinControl* ADateTimePicker);
+  virtual TqxDBCustomDateTimePicker* CreateDateTimePicker();
+  virtual void DoCreateDateTimePicker(TqxDBCustomDateTimePicker* ADateTimePicker);
   virtual void SelectRange(const TBookmark& A, const TBookmark& B);
   virtual void UnselectRange(const TBookmark& A, const TBookmark& B);
   virtual void UpdateCellControl();
@@ -396,6 +396,9 @@ class TqxDBGrid : public TqxCustomDBGrid {
   // The plain text of a rich-text cell's blob.
   String RichEditText(TField* Field);
   IqxGridDateTimePicker* FPicker = nullptr;
+  // The picker's window, made first when there is none (nil without a
+  // picker entry).
+  TWinControl* DateTimePickerControl();
   IqxGridRichEdit* FRichEdit = nullptr;
   TRichProtectClass* FRichProtect = nullptr;
   // Space, clicks and the check box: the record picked or dropped, or the

@@ -64,6 +64,9 @@
 #include "source/windows/grid/qxpaintoptions.h"
 
 class TqxCustomDBGrid;
+// The date/time picker's class comes with the edits library above the
+// grid; the grid only names it.
+class TqxDBCustomDateTimePicker;
 class TqxColumn;
 class TqxGridDataLink;
 class TqxGridHintWindow;
@@ -944,8 +947,12 @@ class TqxCustomDBGrid : public TCustomGrid, public IqxSelectedColumnInfo {
   bool SkipErase = false;
   TWinControl* CurrentCustomEdit = nullptr;
   // The date-time picker editing date cells, made on first need by the
-  // factory seam's picker entry (nil while none is installed).
-  TWinControl* FDateTimePicker = nullptr;
+  // factory seam's picker entry (nil while none is installed). The grid
+  // reaches its window through FDateTimePickerControl, the entry's
+  // Control(); FDateTimePicker is the typed view, which the grid only
+  // hands on (nil when the entry answers no typed picker).
+  TqxDBCustomDateTimePicker* FDateTimePicker = nullptr;
+  TWinControl* FDateTimePickerControl = nullptr;
   bool FFocused = false;
   IqxFormGridFilterTypes* FormGridFilterTypes = nullptr;
   bool AlternatePaintBuffering = false;

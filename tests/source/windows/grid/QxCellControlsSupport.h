@@ -21,6 +21,9 @@ class TTestPicker : public TCustomControl, public IqxGridDateTimePicker {
  public:
   explicit TTestPicker(TComponent* AOwner) : TCustomControl(AOwner) {}
   TWinControl* Control() override { return this; }
+  // A stand-in, not the picker's class: the grid hands nil on as the typed
+  // picker and works through Control() alone.
+  TqxDBCustomDateTimePicker* Picker() override { return nullptr; }
   void SetReadOnly(bool Value) override { ReadOnlyValue = Value; }
 
   TDataSource* GetDataSource() const { return FDataSource; }

@@ -23,15 +23,21 @@ class QxCurrentCellEditor : public QxCellControlsFixture {
     grid->SetFocus();
     pump();
   }
-  TTestPicker* picker() { return DynCast<TTestPicker>(grid->DateTimePicker()); }
+  // The stand-in picker the grid made (the grid answers it as no typed
+  // picker, so it is found among the grid's components).
+  TTestPicker* picker() {
+    for (Integer i = 0; i < grid->ComponentCount(); ++i)
+      if (auto* p = DynCast<TTestPicker>(grid->Components(i))) return p;
+    return nullptr;
+  }
   bool editorShown() { return grid->InplaceEditor() && grid->InplaceEditor()->Visible(); }
 
   TqxDBGrid* grid = nullptr;
 };
 
 struct TPickerEvents : TObject {
-  std::vector<TWinControl*> Made;
-  void Created(TObject*, TWinControl* Picker) { Made.push_back(Picker); }
+  std::vector<TqxDBCustomDateTimePicker*> Made;
+  void Created(TObject*, TqxDBCustomDateTimePicker* Picker) { Made.push_back(Picker); }
 };
 
 }  // namespace
@@ -45,7 +51,8 @@ TEST_F(QxCurrentCellEditor, ThePickerIsMadeOnceOnTheFirstDateCellBoundAndPlacedO
   ASSERT_EQ(TTestPicker::Made, 1);
   auto* p = picker();
   ASSERT_NE(p, nullptr);
-  EXPECT_EQ(events.Made, std::vector<TWinControl*>{p});
+  EXPECT_EQ(events.Made, std::vector<TqxDBCustomDateTimePicker*>{nullptr}) << "once, as no typed picker";
+  EXPECT_EQ(grid->DateTimePicker(), nullptr);
   EXPECT_EQ(p->Owner(), grid);
   EXPECT_EQ(p->Parent(), grid);
   EXPECT_EQ(p->GetDataSource(), source);
