@@ -1,4 +1,4 @@
-// Internal to the edits library: the display-format walk shared by the
+// Internal to source/windows/edits: the display-format walk shared by the
 // format model and the segment editor. A format is read as lexemes exactly
 // as the formatter reads it, and walked into items whose rendering for a
 // value reproduces the formatter's text piece by piece.

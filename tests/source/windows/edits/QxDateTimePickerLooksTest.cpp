@@ -64,7 +64,9 @@ TEST_F(QxPickerLooks, EachButtonStyleAndEffectDrawsItsFace) {
     other->SetFocus();
     const TRect r = buttonRect(p);
     EXPECT_EQ(darkPixels(p, r) > 0, c.anyInk);
-    if (c.flat) EXPECT_FALSE(p->Button()->Glyph()->Empty()) << "the drop-down glyph is loaded";
+    if (c.flat) {
+      EXPECT_FALSE(p->Button()->Glyph()->Empty()) << "the drop-down glyph is loaded";
+    }
     p->Free();
   }
 }
