@@ -201,6 +201,9 @@ void TVynColorPickerDropDown::HostDrawItem(TCanvas* Canvas, TRect R, Integer Ind
 // ---- The content of the window ----
 
 void TVynColorPickerDropDown::PlacePanel(TControl* Panel) {
+  // Aligned to the window's client area at the last opening: its own size
+  // comes back before the window is sized from it.
+  Panel->SetAlign(TAlign::alNone);
   Panel->SetLeft(0);
   Panel->SetTop(0);
   static_cast<TWinControl*>(Panel)->SetColor(DropDownColor());

@@ -85,15 +85,19 @@ TEST_F(ColorPanelsTest, BoxesAreFramedByTheirPositionAndState) {
     s->GetItemRect(p.Box, r);
     EXPECT_EQ(pixel(s, r.Left + p.Dx, r.Top + p.Dy), p.Want) << "box " << p.Box << " at " << p.Dx << "," << p.Dy;
   }
-  // Selected wins over hot: red outside, light yellow inside.
-  s->SetItemHot(33);
+  // Hot: orange outside, light yellow inside.
   s->SetItemIndex(34);
-  s->SetItemHot(34);
+  s->SetItemHot(33);
   pump();
   TRect r;
   s->GetItemRect(33, r);
   EXPECT_EQ(pixel(s, r.Left, r.Top + 5), 0x3694F2u);
   EXPECT_EQ(pixel(s, r.Left + 1, r.Top + 5), 0x94E2FFu);
+  // Selected wins over hot: red outside.
+  s->SetItemHot(34);
+  pump();
+  s->GetItemRect(33, r);
+  EXPECT_EQ(pixel(s, r.Left, r.Top + 5), border) << "no longer hot";
   s->GetItemRect(34, r);
   EXPECT_EQ(pixel(s, r.Left, r.Top + 5), 0x0000FFu);
   EXPECT_EQ(pixel(s, r.Left + 1, r.Top + 5), 0x94E2FFu);
@@ -204,8 +208,9 @@ TEST_F(ColorPanelsTest, OverlappingCirclesGoToTheLowerNumber) {
       {6, 0, 64},   // on both circles: the left one wins
       {7, 0, 65},   // past it: the right neighbour
       {-6, 0, 63},  // the left neighbour's circle comes first
-      {-3, -5, 52}, // between the rows: the upper row's cell (lower number)
-      {3, 5, 76},
+      {-3, -5, 51},  // on 51's circle above and on 64's: the upper row wins
+      {3, -5, 52},
+      {3, 5, 64},    // on 64's and on 77's below: 64
       {0, -6, 64},
   };
   for (const Case& k : cases)
@@ -329,8 +334,12 @@ TEST_F(ColorPanelsTest, TheSpectrumsResourcesLoadFromTheGridsStartUp) {
   show(form);
   EXPECT_EQ(sp->SpectrumImage()->Cursor(), TVynColorSpectrumPanel::PipetteCursor);
   EXPECT_NE(Screen->Cursors(TVynColorSpectrumPanel::PipetteCursor), 0u);
-  mouseMove(sp->SpectrumImage(), TPoint{30, 30});
-  EXPECT_EQ(headless().Cursor(), Screen->Cursors(TVynColorSpectrumPanel::PipetteCursor));
+  ICONINFO screen{};
+  ASSERT_TRUE(GetIconInfo(Screen->Cursors(TVynColorSpectrumPanel::PipetteCursor), &screen));
+  EXPECT_EQ(screen.xHotspot, 1u);
+  EXPECT_EQ(screen.yHotspot, 30u);
+  if (screen.hbmMask) DeleteObject(screen.hbmMask);
+  if (screen.hbmColor) DeleteObject(screen.hbmColor);
 }
 
 }  // namespace

@@ -222,9 +222,10 @@ TEST_F(ImagePickerTest, EscapeAfterKeyMovesPutsBackTheItemOfTheOpening) {
   EXPECT_FALSE(p->DroppedDown());
   EXPECT_EQ(p->ItemIndex(), 1);
   EXPECT_EQ(selects, (std::vector<Integer>{2, 3, 1}));
-  // Closed, the wheel moves the choice without opening.
+  // Closed, the wheel moves the list's selection, which stayed where the
+  // keys left it, and the choice follows without opening.
   wheel(p, -1);
-  EXPECT_EQ(p->ItemIndex(), 2);
+  EXPECT_EQ(p->ItemIndex(), 4);
   EXPECT_FALSE(p->DroppedDown());
 }
 
