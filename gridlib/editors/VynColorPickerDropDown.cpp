@@ -52,10 +52,10 @@ struct TNamedColor {
 };
 
 constexpr TNamedColor kNamedColors[] = {
-    {u"Black", 0x000000},  {u"Maroon", 0x000080}, {u"Green", 0x008000}, {u"Olive", 0x008080},
-    {u"Navy", 0x800000},   {u"Purple", 0x800080}, {u"Teal", 0x808000},  {u"Gray", 0x808080},
-    {u"Silver", 0xC0C0C0}, {u"Red", 0x0000FF},    {u"Lime", 0x00FF00},  {u"Yellow", 0x00FFFF},
-    {u"Blue", 0xFF0000},   {u"Fuchsia", 0xFF00FF}, {u"Aqua", 0xFFFF00}, {u"White", 0xFFFFFF},
+    {u"Black", 0x000000},  {u"Maroon", 0x000080},  {u"Green", 0x008000}, {u"Olive", 0x008080},
+    {u"Navy", 0x800000},   {u"Purple", 0x800080},  {u"Teal", 0x808000},  {u"Gray", 0x808080},
+    {u"Silver", 0xC0C0C0}, {u"Red", 0x0000FF},     {u"Lime", 0x00FF00},  {u"Yellow", 0x00FFFF},
+    {u"Blue", 0xFF0000},   {u"Fuchsia", 0xFF00FF}, {u"Aqua", 0xFFFF00},  {u"White", 0xFFFFFF},
 };
 
 }  // namespace

@@ -36,7 +36,8 @@ class ImagePickerTest : public EditorsFixture {
   // N solid 16 x 16 images, image i of colour 0x10 * (i + 1) in blue.
   TCustomImageList* list(Integer N) {
     images = new TCustomImageList(16, 16);
-    for (Integer i = 0; i < N; ++i) images->Add(Solid(16, 16, static_cast<TColor>((0x10 * (i + 1)) << 16)).get(), nullptr);
+    for (Integer i = 0; i < N; ++i)
+      images->Add(Solid(16, 16, static_cast<TColor>((0x10 * (i + 1)) << 16)).get(), nullptr);
     return images;
   }
   TVynImagePickerDropDown* picker(Integer Images = 10) {
