@@ -52,10 +52,10 @@ struct TNamedColor {
 };
 
 constexpr TNamedColor kNamedColors[] = {
-    {u"Black", 0x000000},  {u"Maroon", 0x000080}, {u"Green", 0x008000}, {u"Olive", 0x008080},
-    {u"Navy", 0x800000},   {u"Purple", 0x800080}, {u"Teal", 0x808000},  {u"Gray", 0x808080},
-    {u"Silver", 0xC0C0C0}, {u"Red", 0x0000FF},    {u"Lime", 0x00FF00},  {u"Yellow", 0x00FFFF},
-    {u"Blue", 0xFF0000},   {u"Fuchsia", 0xFF00FF}, {u"Aqua", 0xFFFF00}, {u"White", 0xFFFFFF},
+    {u"Black", 0x000000},  {u"Maroon", 0x000080},  {u"Green", 0x008000}, {u"Olive", 0x008080},
+    {u"Navy", 0x800000},   {u"Purple", 0x800080},  {u"Teal", 0x808000},  {u"Gray", 0x808080},
+    {u"Silver", 0xC0C0C0}, {u"Red", 0x0000FF},     {u"Lime", 0x00FF00},  {u"Yellow", 0x00FFFF},
+    {u"Blue", 0xFF0000},   {u"Fuchsia", 0xFF00FF}, {u"Aqua", 0xFFFF00},  {u"White", 0xFFFFFF},
 };
 
 }  // namespace
@@ -201,6 +201,9 @@ void TVynColorPickerDropDown::HostDrawItem(TCanvas* Canvas, TRect R, Integer Ind
 // ---- The content of the window ----
 
 void TVynColorPickerDropDown::PlacePanel(TControl* Panel) {
+  // Aligned to the window's client area at the last opening: its own size
+  // comes back before the window is sized from it.
+  Panel->SetAlign(TAlign::alNone);
   Panel->SetLeft(0);
   Panel->SetTop(0);
   static_cast<TWinControl*>(Panel)->SetColor(DropDownColor());

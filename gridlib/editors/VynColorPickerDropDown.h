@@ -387,6 +387,14 @@ class TVynColorPickerDropDown : public TVynCustomDropDown, public ISelectorHost 
   using TVynCustomDropDown::DropDownWidth;
   using TVynCustomDropDown::DropPosition;
   using TVynCustomDropDown::Images;
+  using TVynCustomDropDown::OnDrawFooter;
+  using TVynCustomDropDown::OnDrawHeader;
+  using TVynCustomDropDown::OnDropDown;
+  using TVynCustomDropDown::OnDropDownFooterButtonClick;
+  using TVynCustomDropDown::OnDropDownHeaderButtonClick;
+  using TVynCustomDropDown::OnDropUp;
+  using TVynCustomDropDown::OnGetFooterText;
+  using TVynCustomDropDown::OnGetHeaderText;
   using TVynCustomDropDown::SetButtonAppearance;
   using TVynCustomDropDown::SetDropDownBorderColor;
   using TVynCustomDropDown::SetDropDownBorderWidth;
@@ -402,14 +410,6 @@ class TVynColorPickerDropDown : public TVynCustomDropDown, public ISelectorHost 
   using TVynCustomDropDown::SetDropDownWidth;
   using TVynCustomDropDown::SetDropPosition;
   using TVynCustomDropDown::SetImages;
-  using TVynCustomDropDown::OnDrawFooter;
-  using TVynCustomDropDown::OnDrawHeader;
-  using TVynCustomDropDown::OnDropDown;
-  using TVynCustomDropDown::OnDropDownFooterButtonClick;
-  using TVynCustomDropDown::OnDropDownHeaderButtonClick;
-  using TVynCustomDropDown::OnDropUp;
-  using TVynCustomDropDown::OnGetFooterText;
-  using TVynCustomDropDown::OnGetHeaderText;
 
   TNotifyEvent OnSelect;
   TOnDrawSelectedItem OnDrawSelectedColor;

@@ -131,6 +131,14 @@ class TVynImagePickerDropDown : public TVynCustomDropDown, public ISelectorHost 
   using TVynCustomDropDown::DropPosition;
   using TVynCustomDropDown::GetEditRect;
   using TVynCustomDropDown::Images;
+  using TVynCustomDropDown::OnDrawFooter;
+  using TVynCustomDropDown::OnDrawHeader;
+  using TVynCustomDropDown::OnDropDown;
+  using TVynCustomDropDown::OnDropDownFooterButtonClick;
+  using TVynCustomDropDown::OnDropDownHeaderButtonClick;
+  using TVynCustomDropDown::OnDropUp;
+  using TVynCustomDropDown::OnGetFooterText;
+  using TVynCustomDropDown::OnGetHeaderText;
   using TVynCustomDropDown::SetButtonAppearance;
   using TVynCustomDropDown::SetDropDownBorderColor;
   using TVynCustomDropDown::SetDropDownBorderWidth;
@@ -146,14 +154,6 @@ class TVynImagePickerDropDown : public TVynCustomDropDown, public ISelectorHost 
   using TVynCustomDropDown::SetDropDownWidth;
   using TVynCustomDropDown::SetDropPosition;
   using TVynCustomDropDown::SetImages;
-  using TVynCustomDropDown::OnDrawFooter;
-  using TVynCustomDropDown::OnDrawHeader;
-  using TVynCustomDropDown::OnDropDown;
-  using TVynCustomDropDown::OnDropDownFooterButtonClick;
-  using TVynCustomDropDown::OnDropDownHeaderButtonClick;
-  using TVynCustomDropDown::OnDropUp;
-  using TVynCustomDropDown::OnGetFooterText;
-  using TVynCustomDropDown::OnGetHeaderText;
 
   TNotifyEvent OnSelect;
   TOnDrawSelectedItem OnDrawSelectedImage;

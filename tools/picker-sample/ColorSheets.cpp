@@ -29,7 +29,7 @@ bool Faces(TBitmap& Shot, TPoint At) {
     bool ShowText;
   } faces[] = {{u"named", 0x0000FF, TColorValueText::cvtNone, true},
                {u"cvtHex", 0x2100A5, TColorValueText::cvtHex, true},
-               {u"cvtWebName", 0xA0522D, TColorValueText::cvtWebName, true},
+               {u"cvtWebName", 0x2D52A0, TColorValueText::cvtWebName, true},
                {u"cvtRGB", 0x2100A5, TColorValueText::cvtRGB, true},
                {u"ShowText off", 0x20A020, TColorValueText::cvtHex, false}};
   TForm* f = NewForm(260, 5 * 27 + 10);
@@ -40,11 +40,11 @@ bool Faces(TBitmap& Shot, TPoint At) {
     p->SetColorValueText(faces[i].Text);
     p->SetShowText(faces[i].ShowText);
     p->SetSelectedColor(faces[i].Color);
-    Label(Shot, At.X, At.Y + 8 + 27 * i, faces[i].Title);
   }
   f->Show();
   Pump();
   GrabWindow(f->Handle(), Shot, TPoint{f->Left(), f->Top()}, At);
+  for (Integer i = 0; i < 5; ++i) Label(Shot, At.X + 4, At.Y + 8 + 27 * i, faces[i].Title);
   f->Free();
   Pump();
   return true;

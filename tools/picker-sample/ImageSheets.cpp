@@ -38,8 +38,8 @@ bool ImageSheets(const std::string& Folder) {
     const char16_t* Caption;
     TColor Color;
     bool Disc;
-  } items[] = {{u"Red disc", 0x2020D0, true},   {u"<b>Green</b> square", 0x20A020, false},
-               {u"Blue disc", 0xD06020, true},  {u"橘色方塊", 0x2090F0, false},
+  } items[] = {{u"Red disc", 0x2020D0, true},           {u"<b>Green</b> square", 0x20A020, false},
+               {u"Blue disc", 0xD06020, true},          {u"橘色方塊", 0x2090F0, false},
                {u"<i>Purple</i> disc", 0x802080, true}, {u"Grey square", 0x808080, false}};
   constexpr Integer kCell = 300, kHeight = 330;
   std::unique_ptr<TBitmap> shot(NewShot(2 * kCell, kHeight));

@@ -34,8 +34,8 @@ void GrabWindow(HWND Wnd, TBitmap& Shot, TPoint Origin, TPoint At) {
   RECT r;
   GetWindowRect(Wnd, &r);
   HDC dc = GetWindowDC(Wnd);
-  BitBlt(Shot.Canvas()->Handle(), At.X + r.Left - Origin.X, At.Y + r.Top - Origin.Y, r.Right - r.Left,
-         r.Bottom - r.Top, dc, 0, 0, SRCCOPY);
+  BitBlt(Shot.Canvas()->Handle(), At.X + r.Left - Origin.X, At.Y + r.Top - Origin.Y, r.Right - r.Left, r.Bottom - r.Top,
+         dc, 0, 0, SRCCOPY);
   ReleaseDC(Wnd, dc);
 }
 

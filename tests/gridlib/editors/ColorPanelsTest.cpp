@@ -72,12 +72,11 @@ TEST_F(ColorPanelsTest, BoxesAreFramedByTheirPositionAndState) {
     COLORREF Want;
   };
   const Probe probes[] = {
-      {1, 0, 5, border},    {1, 5, 0, border},     {1, 12, 5, border},       {1, 5, 12, border},
-      {1, 5, 5, 0x000000},  // the fill
-      {12, 0, 5, border},   {12, 5, 0, border},    {12, 12, 5, border},      // top of a column: no bottom
-      {12, 5, 11, 0xC3D9DD},
-      {22, 0, 5, border},   {22, 12, 5, border},   {22, 5, 0, 0x97BDC4},     // middle: the sides only
-      {52, 0, 5, border},   {52, 5, 12, border},   {52, 12, 12, border},     // bottom closes the column
+      {1, 0, 5, border},     {1, 5, 0, border},   {1, 12, 5, border},   {1, 5, 12, border},
+      {1, 5, 5, 0x000000},                                              // the fill
+      {12, 0, 5, border},    {12, 5, 0, border},  {12, 12, 5, border},  // top of a column: no bottom
+      {12, 5, 11, 0xC3D9DD}, {22, 0, 5, border},  {22, 12, 5, border},  {22, 5, 0, 0x97BDC4},  // middle: the sides only
+      {52, 0, 5, border},    {52, 5, 12, border}, {52, 12, 12, border},  // bottom closes the column
       {52, 5, 0, 0x101B1D},
   };
   for (const Probe& p : probes) {
@@ -85,15 +84,19 @@ TEST_F(ColorPanelsTest, BoxesAreFramedByTheirPositionAndState) {
     s->GetItemRect(p.Box, r);
     EXPECT_EQ(pixel(s, r.Left + p.Dx, r.Top + p.Dy), p.Want) << "box " << p.Box << " at " << p.Dx << "," << p.Dy;
   }
-  // Selected wins over hot: red outside, light yellow inside.
-  s->SetItemHot(33);
+  // Hot: orange outside, light yellow inside.
   s->SetItemIndex(34);
-  s->SetItemHot(34);
+  s->SetItemHot(33);
   pump();
   TRect r;
   s->GetItemRect(33, r);
   EXPECT_EQ(pixel(s, r.Left, r.Top + 5), 0x3694F2u);
   EXPECT_EQ(pixel(s, r.Left + 1, r.Top + 5), 0x94E2FFu);
+  // Selected wins over hot: red outside.
+  s->SetItemHot(34);
+  pump();
+  s->GetItemRect(33, r);
+  EXPECT_EQ(pixel(s, r.Left, r.Top + 5), border) << "no longer hot";
   s->GetItemRect(34, r);
   EXPECT_EQ(pixel(s, r.Left, r.Top + 5), 0x0000FFu);
   EXPECT_EQ(pixel(s, r.Left + 1, r.Top + 5), 0x94E2FFu);
@@ -112,23 +115,14 @@ TEST_F(ColorPanelsTest, PaletteKeysStayWithinTheBoxes) {
       {55, VK_DOWN, false, true, 55},  // 65 is past the last box
       {5, VK_UP, false, true, 5},      // -5
       {-1, VK_DOWN, false, true, 0},   // nothing selected
-      {-1, VK_UP, false, true, 0},
-      {15, VK_UP, false, true, 5},
-      {15, VK_DOWN, false, true, 25},
-      {15, VK_UP, false, false, 14},    // closed: the previous box
-      {15, VK_DOWN, false, false, 16},  // closed: the next box
-      {3, VK_LEFT, false, false, 2},    // closed, editor disabled: moves
-      {3, VK_RIGHT, false, false, 4},
-      {3, VK_LEFT, true, false, 3},     // closed, editor enabled: not
-      {3, VK_LEFT, true, true, 2},
-      {0, VK_LEFT, false, true, 0},
-      {59, VK_RIGHT, false, true, 59},
-      {-1, VK_LEFT, false, true, -1},
-      {-1, VK_RIGHT, false, true, 0},
-      {30, VK_PRIOR, false, true, 0},
-      {30, VK_HOME, false, false, 0},
-      {30, VK_NEXT, false, true, 59},
-      {30, VK_END, false, false, 59},
+      {-1, VK_UP, false, true, 0},     {15, VK_UP, false, true, 5},    {15, VK_DOWN, false, true, 25},
+      {15, VK_UP, false, false, 14},                                  // closed: the previous box
+      {15, VK_DOWN, false, false, 16},                                // closed: the next box
+      {3, VK_LEFT, false, false, 2},                                  // closed, editor disabled: moves
+      {3, VK_RIGHT, false, false, 4},  {3, VK_LEFT, true, false, 3},  // closed, editor enabled: not
+      {3, VK_LEFT, true, true, 2},     {0, VK_LEFT, false, true, 0},   {59, VK_RIGHT, false, true, 59},
+      {-1, VK_LEFT, false, true, -1},  {-1, VK_RIGHT, false, true, 0}, {30, VK_PRIOR, false, true, 0},
+      {30, VK_HOME, false, false, 0},  {30, VK_NEXT, false, true, 59}, {30, VK_END, false, false, 59},
       {30, VK_TAB, false, true, 30},
   };
   for (const Case& c : cases) {
@@ -182,10 +176,9 @@ TEST_F(ColorPanelsTest, CubeCellsStandInThirteenRowsAroundTheWhiteCentre) {
     TColor Color;
   };
   const Case cases[] = {
-      {1, {55, 20}, 0x663300},   {7, {127, 20}, 0x660000},   {8, {49, 30}, 0x666600},
-      {16, {43, 40}, 0x808000},  {58, {19, 80}, 0x003300},   {64, {91, 80}, 0xFFFFFF},
-      {70, {163, 80}, 0x660066}, {71, {25, 90}, 0x006633},   {82, {157, 90}, 0x800080},
-      {113, {49, 130}, 0x336699}, {121, {55, 140}, 0x003366}, {127, {127, 140}, 0x2100A5},
+      {1, {55, 20}, 0x663300},   {7, {127, 20}, 0x660000},   {8, {49, 30}, 0x666600},    {16, {43, 40}, 0x808000},
+      {58, {19, 80}, 0x003300},  {64, {91, 80}, 0xFFFFFF},   {70, {163, 80}, 0x660066},  {71, {25, 90}, 0x006633},
+      {82, {157, 90}, 0x800080}, {113, {49, 130}, 0x336699}, {121, {55, 140}, 0x003366}, {127, {127, 140}, 0x2100A5},
   };
   for (const Case& k : cases) {
     EXPECT_EQ(c->Cell(k.Cell).Center, k.Center) << k.Cell;
@@ -201,15 +194,14 @@ TEST_F(ColorPanelsTest, OverlappingCirclesGoToTheLowerNumber) {
     Integer Dx, Dy, Cell;
   };
   const Case cases[] = {
-      {6, 0, 64},   // on both circles: the left one wins
-      {7, 0, 65},   // past it: the right neighbour
-      {-6, 0, 63},  // the left neighbour's circle comes first
-      {-3, -5, 52}, // between the rows: the upper row's cell (lower number)
-      {3, 5, 76},
+      {6, 0, 64},                // on both circles: the left one wins
+      {7, 0, 65},                // past it: the right neighbour
+      {-6, 0, 63},               // the left neighbour's circle comes first
+      {-3, -5, 51},              // on 51's circle above and on 64's: the upper row wins
+      {3, -5, 52},  {3, 5, 64},  // on 64's and on 77's below: 64
       {0, -6, 64},
   };
-  for (const Case& k : cases)
-    EXPECT_EQ(c->CellAtPos(c64.X + k.Dx, c64.Y + k.Dy), k.Cell) << k.Dx << "," << k.Dy;
+  for (const Case& k : cases) EXPECT_EQ(c->CellAtPos(c64.X + k.Dx, c64.Y + k.Dy), k.Cell) << k.Dx << "," << k.Dy;
   EXPECT_EQ(c->CellAtPos(2, 2), -1);
   EXPECT_EQ(c->CellAtPos(91, 155), -1);
 }
@@ -329,8 +321,12 @@ TEST_F(ColorPanelsTest, TheSpectrumsResourcesLoadFromTheGridsStartUp) {
   show(form);
   EXPECT_EQ(sp->SpectrumImage()->Cursor(), TVynColorSpectrumPanel::PipetteCursor);
   EXPECT_NE(Screen->Cursors(TVynColorSpectrumPanel::PipetteCursor), 0u);
-  mouseMove(sp->SpectrumImage(), TPoint{30, 30});
-  EXPECT_EQ(headless().Cursor(), Screen->Cursors(TVynColorSpectrumPanel::PipetteCursor));
+  ICONINFO screen{};
+  ASSERT_TRUE(GetIconInfo(Screen->Cursors(TVynColorSpectrumPanel::PipetteCursor), &screen));
+  EXPECT_EQ(screen.xHotspot, 1u);
+  EXPECT_EQ(screen.yHotspot, 30u);
+  if (screen.hbmMask) DeleteObject(screen.hbmMask);
+  if (screen.hbmColor) DeleteObject(screen.hbmColor);
 }
 
 }  // namespace

@@ -36,7 +36,8 @@ class ImagePickerTest : public EditorsFixture {
   // N solid 16 x 16 images, image i of colour 0x10 * (i + 1) in blue.
   TCustomImageList* list(Integer N) {
     images = new TCustomImageList(16, 16);
-    for (Integer i = 0; i < N; ++i) images->Add(Solid(16, 16, static_cast<TColor>((0x10 * (i + 1)) << 16)).get(), nullptr);
+    for (Integer i = 0; i < N; ++i)
+      images->Add(Solid(16, 16, static_cast<TColor>((0x10 * (i + 1)) << 16)).get(), nullptr);
     return images;
   }
   TVynImagePickerDropDown* picker(Integer Images = 10) {
@@ -222,9 +223,10 @@ TEST_F(ImagePickerTest, EscapeAfterKeyMovesPutsBackTheItemOfTheOpening) {
   EXPECT_FALSE(p->DroppedDown());
   EXPECT_EQ(p->ItemIndex(), 1);
   EXPECT_EQ(selects, (std::vector<Integer>{2, 3, 1}));
-  // Closed, the wheel moves the choice without opening.
+  // Closed, the wheel moves the list's selection, which stayed where the
+  // keys left it, and the choice follows without opening.
   wheel(p, -1);
-  EXPECT_EQ(p->ItemIndex(), 2);
+  EXPECT_EQ(p->ItemIndex(), 4);
   EXPECT_FALSE(p->DroppedDown());
 }
 

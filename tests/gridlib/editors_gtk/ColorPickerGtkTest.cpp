@@ -11,6 +11,7 @@
 #include "gridlib/editors/VynImagePickerDropDown.h"
 #include "gridlib/render/GridRenderUnits.h"
 #include "platform/core/SysUtils.h"
+#include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
 #include "tests/support_gtk/GtkFixture.h"
 #include "tests/support_gtk/ServerPicture.h"
@@ -109,6 +110,28 @@ TEST_F(PickersGtkTest, ACubeCellClickedOnTheServerClosesTheWindowAndShowsTheNewB
     const std::vector<unsigned> px = x.Pixels(wr.Left + 11, top + 7, 1, 1);
     return px.size() == 1 && px[0] == 0x008080u;
   })) << "the new box on the face";
+}
+
+TEST_F(PickersGtkTest, TheSpectrumReadsThePixelsItShowsOnTheServer) {
+  auto* p = make<TVynColorPickerDropDown>();
+  p->SetColorSelectionStyle(TColorSelectionStyle::csSpectrum);
+  clickButton(p);
+  ASSERT_TRUE(mappedBelow(p, p->DropDownForm()));
+  TVynColorSpectrumPanel* sp = p->SpectrumPanel();
+  ASSERT_NE(sp, nullptr);
+  TImage* img = sp->SpectrumImage();
+  // The top row is white, the bottom row black: what the control's canvas
+  // reads outside painting is what the window shows under this back end.
+  const TPoint top = img->ClientToScreen(TPoint{30, 0});
+  x.MoveTo(top.X, top.Y);
+  EXPECT_TRUE(pumpUntil([&] { return sp->HotColor() == 0xFFFFFF; })) << std::hex << sp->HotColor();
+  const TPoint bottom = img->ClientToScreen(TPoint{90, 127});
+  x.MoveTo(bottom.X, bottom.Y);
+  EXPECT_TRUE(pumpUntil([&] { return sp->HotColor() == 0x000000; })) << std::hex << sp->HotColor();
+  shot(p->DropDownForm(), "colour-spectrum-open-gtk.png");
+  clickAt(bottom);
+  ASSERT_TRUE(pumpUntil([&] { return !p->DroppedDown(); }));
+  EXPECT_EQ(p->SelectedColor(), 0x000000);
 }
 
 TEST_F(PickersGtkTest, TheImagePickerOpensBelowItsEditAndAClickedItemIsChosen) {
