@@ -337,6 +337,10 @@ bool Cook(const TRawInput& raw, TCooked& out) {
       if (!GetCapture()) {
         UINT mm = e.What == K::MouseMove ? (client ? WM_MOUSEMOVE : WM_NCMOUSEMOVE)
                                          : ButtonMsg(e.Button, e.What == K::MouseDown, false, client);
+        // The pointer is already where the cursor is asked for: a window
+        // choosing the cursor of a control without a window of its own reads
+        // the position under the pointer.
+        CursorPos = e.Pos;
         SendGuarded(target, WM_SETCURSOR, static_cast<WPARAM>(target),
                     MAKELPARAM(static_cast<Word>(hit), static_cast<Word>(mm)));
         if (!GetAlive(target)) {

@@ -327,6 +327,9 @@ TEST_F(ColorPanelsTest, TheSpectrumsResourcesLoadFromTheGridsStartUp) {
   EXPECT_EQ(screen.yHotspot, 30u);
   if (screen.hbmMask) DeleteObject(screen.hbmMask);
   if (screen.hbmColor) DeleteObject(screen.hbmColor);
+  // Over the picture the back end shows the pipette, with its hot spot.
+  mouseMove(sp->SpectrumImage(), TPoint{20, 20});
+  EXPECT_EQ(headless().Cursor(), Screen->Cursors(TVynColorSpectrumPanel::PipetteCursor));
 }
 
 }  // namespace

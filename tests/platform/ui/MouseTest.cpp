@@ -201,6 +201,23 @@ TEST_F(MouseTest, ACustomCursorInTheScreensListShowsOverItsControlWithItsHotSpot
   EXPECT_EQ(CursorName(GetCursor()), u"IDC_ARROW");
 }
 
+// A control without a window of its own: its window's parent chooses the
+// cursor by what lies under the pointer, which must be where the move went.
+TEST_F(MouseTest, ACustomCursorOfAWindowlessControlShowsOnTheFirstMoveOverIt) {
+  TSwatch* s = Place<TSwatch>(f, 100, 100, 40, 40);
+  const HCURSOR own = testcursor::MakeCursor(1, 30);
+  ASSERT_NE(own, 0u);
+  Screen->SetCursors(54, own);
+  s->SetCursor(54);
+  show(f);
+  mouseMove(f, {10, 10});
+  ASSERT_NE(headless().Cursor(), own);
+  mouseMove(s, {5, 5});
+  EXPECT_EQ(headless().Cursor(), own);
+  mouseMove(f, {10, 10});
+  EXPECT_NE(headless().Cursor(), own);
+}
+
 TEST_F(MouseTest, NewCursorShowsAtOnceUnderThePointerAndOnlyThere) {
   TProbe* p = Place<TProbe>(f, 10, 10, 50, 50);
   TProbe* other = Place<TProbe>(f, 100, 10, 50, 50);
