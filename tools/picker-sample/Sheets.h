@@ -19,6 +19,9 @@ bool ColorSheets(const std::string& Folder);
 bool MultiColumnDetailSheets(const std::string& Folder);
 // The analogue clock in several looks, and the time picker open.
 bool ClockSheets(const std::string& Folder);
+// The platform's date-time picker closed, with its calendar open, in up-down
+// mode and unchecked.
+bool DateTimePickerSheets(const std::string& Folder);
 
 namespace sheets {
 

@@ -21,6 +21,7 @@ int main(int argc, char** argv) {
   ok = ColorSheets(folder) && ok;
   ok = MultiColumnDetailSheets(folder) && ok;
   ok = ClockSheets(folder) && ok;
+  ok = DateTimePickerSheets(folder) && ok;
   FinalizeGridEditorUnits();
   FinalizeVynGrid();
   FinalizeGridRenderUnits();
