@@ -13,6 +13,7 @@
 #include "platform/core/SysUtils.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
+#include "EditorsGtkFixture.h"
 #include "tests/support_gtk/GtkFixture.h"
 #include "tests/support_gtk/ServerPicture.h"
 #include "tests/support_gtk/XPointer.h"
@@ -21,24 +22,8 @@
 
 namespace {
 
-class PickersGtkTest : public GtkFixture {
+class PickersGtkTest : public EditorsGtkFixture {
  protected:
-  void SetUp() override {
-    GtkFixture::SetUp();
-    if (IsSkipped()) return;
-    InitGridRenderUnits();
-    InitializeVynGrid();
-    InitGridEditorUnits();
-    started = true;
-    if (!x.Open()) GTEST_SKIP() << "no X display";
-  }
-  void TearDown() override {
-    GtkFixture::TearDown();
-    if (!started) return;
-    FinalizeGridEditorUnits();
-    FinalizeVynGrid();
-    FinalizeGridRenderUnits();
-  }
   template <class T>
   T* make() {
     form = TForm::CreateNew<TForm>(Application);
@@ -48,14 +33,6 @@ class PickersGtkTest : public GtkFixture {
     p->SetBounds(20, 20, 200, 21);
     showAndWait(form);
     return p;
-  }
-  void clickAt(TPoint at) {
-    x.MoveTo(at.X, at.Y);
-    ASSERT_TRUE(pumpUntil([&] { return Mouse->CursorPos() == at; }));
-    x.Button(1, true);
-    ASSERT_TRUE(pumpWithin([&] { return GetKeyState(VK_LBUTTON) < 0; }, 5000));
-    x.Button(1, false);
-    ASSERT_TRUE(pumpWithin([&] { return GetKeyState(VK_LBUTTON) >= 0; }, 5000));
   }
   void clickButton(TVynCustomDropDown* p) {
     pumpWithin([] { return false; }, 300);
@@ -80,9 +57,6 @@ class PickersGtkTest : public GtkFixture {
     if (const char* dir = std::getenv("FERROWICK_SHOT_DIR"))
       gtktest::WriteServerPicture(f, Utf8ToString(std::string(dir) + "/" + name));
   }
-  gtktest::XPointer x;
-  TForm* form = nullptr;
-  bool started = false;
 };
 
 TEST_F(PickersGtkTest, ACubeCellClickedOnTheServerClosesTheWindowAndShowsTheNewBox) {
