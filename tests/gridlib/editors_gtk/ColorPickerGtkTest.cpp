@@ -15,6 +15,7 @@
 #include "platform/ui/Forms.h"
 #include "EditorsGtkFixture.h"
 #include "tests/support_gtk/GtkFixture.h"
+#include "tests/support_gtk/ServerCursor.h"
 #include "tests/support_gtk/ServerPicture.h"
 #include "tests/support_gtk/XPointer.h"
 
@@ -99,6 +100,12 @@ TEST_F(PickersGtkTest, TheSpectrumReadsThePixelsItShowsOnTheServer) {
   const TPoint top = img->ClientToScreen(TPoint{30, 0});
   x.MoveTo(top.X, top.Y);
   EXPECT_TRUE(pumpUntil([&] { return sp->HotColor() == 0xFFFFFF; })) << std::hex << sp->HotColor();
+  // The pointer over the picture shows the pipette, its hot spot at the tip.
+  gtktest::TServerCursor shown;
+  EXPECT_TRUE(pumpUntil([&] {
+    shown = gtktest::ServerCursor();
+    return shown.HotX == 1 && shown.HotY == 30;
+  })) << "shown: " << shown.Width << "x" << shown.Height << ", hot spot " << shown.HotX << "," << shown.HotY;
   const TPoint bottom = img->ClientToScreen(TPoint{90, 127});
   x.MoveTo(bottom.X, bottom.Y);
   EXPECT_TRUE(pumpUntil([&] { return sp->HotColor() == 0x000000; })) << std::hex << sp->HotColor();
