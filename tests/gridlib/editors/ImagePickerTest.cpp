@@ -247,7 +247,8 @@ TEST_F(ImagePickerTest, AnOnSelectThatRaisesLeavesTheChoiceMadeAndAClickStillClo
   const Case cases[] = {
       {"Down in the open list", [&] { key(VK_DOWN); }, 2},
       {"a click on an item", [&] { clickAt(p->ItemSelector()->SelectorPanel(), itemPoint(p, 4)); }, 4},
-      {"Escape after a move", [&] {
+      {"Escape after a move",
+       [&] {
          refusing = false;
          key(VK_DOWN);
          refusing = true;

@@ -266,7 +266,8 @@ TEST_F(MultiColumnTest, HandlersThatRaiseLeaveTheListUsableAndTheChoiceMade) {
          pump();
        },
        "no text", -1, true},
-      {"a click on a row", [&] {
+      {"a click on a row",
+       [&] {
          const TRect r = g->CellRect(0, 3);
          clickAt(g, TPoint{r.Left + 5, r.Top + 5});
        },

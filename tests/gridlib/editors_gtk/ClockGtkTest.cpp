@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "EditorsGtkFixture.h"
 #include "gridlib/core/VynGrid.h"
 #include "gridlib/editors/GridEditorUnits.h"
 #include "gridlib/editors/VynTimePickerDropDown.h"
@@ -12,7 +13,6 @@
 #include "platform/core/DateUtils.h"
 #include "platform/core/SysUtils.h"
 #include "platform/ui/Forms.h"
-#include "EditorsGtkFixture.h"
 #include "tests/support_gtk/GtkFixture.h"
 #include "tests/support_gtk/ServerPicture.h"
 #include "tests/support_gtk/XPointer.h"

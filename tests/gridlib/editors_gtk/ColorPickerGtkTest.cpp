@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "EditorsGtkFixture.h"
 #include "gridlib/core/VynGrid.h"
 #include "gridlib/editors/GridEditorUnits.h"
 #include "gridlib/editors/VynColorPickerDropDown.h"
@@ -13,7 +14,6 @@
 #include "platform/core/SysUtils.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
-#include "EditorsGtkFixture.h"
 #include "tests/support_gtk/GtkFixture.h"
 #include "tests/support_gtk/ServerCursor.h"
 #include "tests/support_gtk/ServerPicture.h"
@@ -105,7 +105,8 @@ TEST_F(PickersGtkTest, TheSpectrumReadsThePixelsItShowsOnTheServer) {
   EXPECT_TRUE(pumpUntil([&] {
     shown = gtktest::ServerCursor();
     return shown.HotX == 1 && shown.HotY == 30;
-  })) << "shown: " << shown.Width << "x" << shown.Height << ", hot spot " << shown.HotX << "," << shown.HotY;
+  })) << "shown: "
+      << shown.Width << "x" << shown.Height << ", hot spot " << shown.HotX << "," << shown.HotY;
   const TPoint bottom = img->ClientToScreen(TPoint{90, 127});
   x.MoveTo(bottom.X, bottom.Y);
   EXPECT_TRUE(pumpUntil([&] { return sp->HotColor() == 0x000000; })) << std::hex << sp->HotColor();

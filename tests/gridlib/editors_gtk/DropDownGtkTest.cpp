@@ -6,13 +6,13 @@
 
 #include <cstdlib>
 
+#include "EditorsGtkFixture.h"
 #include "TestPickers.h"
 #include "gridlib/core/VynGrid.h"
 #include "gridlib/editors/GridEditorUnits.h"
 #include "gridlib/render/GridRenderUnits.h"
 #include "platform/core/SysUtils.h"
 #include "platform/ui/Forms.h"
-#include "EditorsGtkFixture.h"
 #include "tests/support_gtk/GtkFixture.h"
 #include "tests/support_gtk/ServerPicture.h"
 #include "tests/support_gtk/XPointer.h"
