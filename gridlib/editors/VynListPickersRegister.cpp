@@ -2,6 +2,7 @@
 // enumerations, items, columns and published properties, and their
 // registration for layouts.
 #include "gridlib/editors/DropDownParts.h"
+#include "gridlib/editors/DropDownPublishing.h"
 #include "gridlib/editors/VynDetailDropDown.h"
 #include "gridlib/editors/VynMultiColumnDropDown.h"
 #include "platform/core/ColorIdents.h"
@@ -12,36 +13,14 @@ IMPLEMENT_ENUM_INFO(TColumnType, u"ctText", u"ctImage")
 
 namespace {
 
-// The framework's properties and events a picker shows in layouts.
+// The framework's properties and events a picker shows in layouts, with the
+// editor switch and the selection colours these two pickers add.
 template <class C>
 void PublishFramework(TClassBuilder<C>& b) {
-  auto color = [&](const char16_t* name, TColor (C::*get)() const, void (C::*set)(TColor), TColor def) {
-    b.Property(name, get, set).Type(TypeInfoColor()).Default(static_cast<Integer>(def));
-  };
-  b.Property(u"ButtonAppearance", &C::ButtonAppearance, &C::SetButtonAppearance);
-  color(u"DropDownBorderColor", &C::DropDownBorderColor, &C::SetDropDownBorderColor, clBlack);
-  b.Property(u"DropDownBorderWidth", &C::DropDownBorderWidth, &C::SetDropDownBorderWidth).Default(1);
-  b.Property(u"DropDownButtonGlyph", &C::DropDownButtonGlyph, &C::SetDropDownButtonGlyph);
-  b.Property(u"DropDownButtonHint", &C::DropDownButtonHint, &C::SetDropDownButtonHint);
-  b.Property(u"DropDownButtonWidth", &C::DropDownButtonWidth, &C::SetDropDownButtonWidth).Default(17);
-  b.Property(u"DropDownFooter", &C::DropDownFooter, &C::SetDropDownFooter);
-  b.Property(u"DropDownHeader", &C::DropDownHeader, &C::SetDropDownHeader);
-  b.Property(u"DropDownShadow", &C::DropDownShadow, &C::SetDropDownShadow).Default(true);
-  b.Property(u"DropDownSizeable", &C::DropDownSizeable, &C::SetDropDownSizeable).Default(true);
-  b.Property(u"DropDownWidth", &C::DropDownWidth, &C::SetDropDownWidth).Default(0);
-  b.Property(u"DropPosition", &C::DropPosition, &C::SetDropPosition).Default(TDropPosition::dpAuto);
+  PublishDropDownFramework(b);
   b.Property(u"EditorEnabled", &C::EditorEnabled, &C::SetEditorEnabled).Default(true);
-  b.Property(u"Images", &C::Images, &C::SetImages);
-  color(u"SelectionColor", &C::SelectionColor, &C::SetSelectionColor, 0xD7FFFD);
-  color(u"SelectionColorTo", &C::SelectionColorTo, &C::SetSelectionColorTo, 0x58D4FC);
-  b.Event(u"OnDropDown", &C::OnDropDown);
-  b.Event(u"OnDropUp", &C::OnDropUp);
-  b.Event(u"OnDropDownHeaderButtonClick", &C::OnDropDownHeaderButtonClick);
-  b.Event(u"OnDropDownFooterButtonClick", &C::OnDropDownFooterButtonClick);
-  b.Event(u"OnDrawHeader", &C::OnDrawHeader);
-  b.Event(u"OnDrawFooter", &C::OnDrawFooter);
-  b.Event(u"OnGetHeaderText", &C::OnGetHeaderText);
-  b.Event(u"OnGetFooterText", &C::OnGetFooterText);
+  PublishColorProperty(b, u"SelectionColor", &C::SelectionColor, &C::SetSelectionColor, 0xD7FFFD);
+  PublishColorProperty(b, u"SelectionColorTo", &C::SelectionColorTo, &C::SetSelectionColorTo, 0x58D4FC);
 }
 
 void PublishColumn(TClassInfo& ci) {

@@ -2,6 +2,7 @@
 // the published properties of the pickers, their items and panels, and the
 // registration of their classes for layouts.
 #include "gridlib/editors/DropDownParts.h"
+#include "gridlib/editors/DropDownPublishing.h"
 #include "gridlib/editors/VynColorPickerDropDown.h"
 #include "gridlib/editors/VynImagePickerDropDown.h"
 #include "platform/core/ColorIdents.h"
@@ -18,43 +19,20 @@ namespace {
 // DropDownHeight aside).
 template <class C>
 void PublishPickerCommon(TClassBuilder<C>& b, Integer DropDownHeight) {
-  auto color = [&](const char16_t* name, TColor (C::*get)() const, void (C::*set)(TColor), TColor def) {
-    b.Property(name, get, set).Type(TypeInfoColor()).Default(static_cast<Integer>(def));
-  };
   b.Property(u"BevelEdges", &TWinControl::BevelEdges, &TWinControl::SetBevelEdges)
       .Default(TBevelEdges{TBevelEdge::beLeft, TBevelEdge::beTop, TBevelEdge::beRight, TBevelEdge::beBottom});
   b.Property(u"BevelInner", &TWinControl::BevelInner, &TWinControl::SetBevelInner).Default(TBevelCut::bvRaised);
   b.Property(u"BevelKind", &TWinControl::BevelKind, &TWinControl::SetBevelKind).Default(TBevelKind::bkNone);
   b.Property(u"BevelOuter", &TWinControl::BevelOuter, &TWinControl::SetBevelOuter).Default(TBevelCut::bvLowered);
   b.Property(u"BevelWidth", &TWinControl::BevelWidth, &TWinControl::SetBevelWidth).Default(1);
-  color(u"DropDownColor", &C::DropDownColor, &C::SetDropDownColor, 0xFFFFFF);
-  color(u"DropDownBorderColor", &C::DropDownBorderColor, &C::SetDropDownBorderColor, clBlack);
-  b.Property(u"DropDownBorderWidth", &C::DropDownBorderWidth, &C::SetDropDownBorderWidth).Default(1);
-  b.Property(u"DropDownShadow", &C::DropDownShadow, &C::SetDropDownShadow).Default(true);
-  b.Property(u"DropDownWidth", &C::DropDownWidth, &C::SetDropDownWidth).Default(0);
+  PublishColorProperty(b, u"DropDownColor", &C::DropDownColor, &C::SetDropDownColor, 0xFFFFFF);
   b.Property(u"DropDownHeight", &C::DropDownHeight, &C::SetDropDownHeight).Default(DropDownHeight);
-  b.Property(u"DropPosition", &C::DropPosition, &C::SetDropPosition).Default(TDropPosition::dpAuto);
-  b.Property(u"DropDownButtonWidth", &C::DropDownButtonWidth, &C::SetDropDownButtonWidth).Default(17);
-  b.Property(u"DropDownButtonHint", &C::DropDownButtonHint, &C::SetDropDownButtonHint);
-  b.Property(u"DropDownButtonGlyph", &C::DropDownButtonGlyph, &C::SetDropDownButtonGlyph);
-  b.Property(u"DropDownSizeable", &C::DropDownSizeable, &C::SetDropDownSizeable).Default(true);
-  b.Property(u"Images", &C::Images, &C::SetImages);
-  b.Property(u"ButtonAppearance", &C::ButtonAppearance, &C::SetButtonAppearance);
-  b.Property(u"DropDownHeader", &C::DropDownHeader, &C::SetDropDownHeader);
-  b.Property(u"DropDownFooter", &C::DropDownFooter, &C::SetDropDownFooter);
+  PublishDropDownFramework(b);
   b.Property(u"Columns", &C::Columns, &C::SetColumns).Default(1);
   b.Property(u"Layout", &C::Layout, &C::SetLayout).Default(TItemLayout::ilCaptionRight);
   b.Property(u"ItemAppearance", &C::ItemAppearance, &C::SetItemAppearance);
   b.Property(u"ItemIndex", &C::ItemIndex, &C::SetItemIndex).Default(-1);
   b.Event(u"OnSelect", &C::OnSelect);
-  b.Event(u"OnDropDown", &C::OnDropDown);
-  b.Event(u"OnDropUp", &C::OnDropUp);
-  b.Event(u"OnDropDownHeaderButtonClick", &C::OnDropDownHeaderButtonClick);
-  b.Event(u"OnDropDownFooterButtonClick", &C::OnDropDownFooterButtonClick);
-  b.Event(u"OnDrawHeader", &C::OnDrawHeader);
-  b.Event(u"OnDrawFooter", &C::OnDrawFooter);
-  b.Event(u"OnGetHeaderText", &C::OnGetHeaderText);
-  b.Event(u"OnGetFooterText", &C::OnGetFooterText);
 }
 
 void PublishImagePicker(TClassInfo& ci) {

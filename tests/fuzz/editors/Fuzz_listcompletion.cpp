@@ -13,6 +13,7 @@
 #include <string>
 
 #include "../FuzzTarget.h"
+#include "ExceptionLog.h"
 #include "gridlib/core/VynGrid.h"
 #include "gridlib/editors/GridEditorUnits.h"
 #include "gridlib/editors/VynDetailDropDown.h"
@@ -21,14 +22,6 @@
 #include "platform/ui/Forms.h"
 
 namespace {
-
-class TExceptionLog : public TObject {
- public:
-  void Record(TObject*, Exception* E) {
-    if (Unexpected.empty()) Unexpected = StringToUtf8(E->ClassName() + u": " + E->Message);
-  }
-  std::string Unexpected;
-};
 
 // Mostly letters the items hold, now and then anything else (halves of
 // surrogate pairs included).

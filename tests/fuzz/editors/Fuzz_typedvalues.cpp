@@ -15,6 +15,7 @@
 #include <string>
 
 #include "../FuzzTarget.h"
+#include "ExceptionLog.h"
 #include "gridlib/core/VynGrid.h"
 #include "gridlib/editors/GridEditorUnits.h"
 #include "gridlib/editors/VynDropDown.h"
@@ -40,14 +41,6 @@ class TFuzzDropDown : public TVynCustomDropDown {
   using TVynCustomDropDown::SetSigned;
   using TVynCustomDropDown::SetSuffix;
   using TVynCustomDropDown::SetValidChars;
-};
-
-class TExceptionLog : public TObject {
- public:
-  void Record(TObject*, Exception* E) {
-    if (Unexpected.empty()) Unexpected = StringToUtf8(E->ClassName() + u": " + E->Message);
-  }
-  std::string Unexpected;
 };
 
 // Mostly the characters the filters look at, now and then any other.

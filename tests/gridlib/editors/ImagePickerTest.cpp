@@ -230,4 +230,50 @@ TEST_F(ImagePickerTest, EscapeAfterKeyMovesPutsBackTheItemOfTheOpening) {
   EXPECT_FALSE(p->DroppedDown());
 }
 
+// An OnSelect that raises, from each way of choosing: the choice is already
+// made, the error reaches the error box, and the internal-call flag is down
+// again, so a later click still closes the window.
+TEST_F(ImagePickerTest, AnOnSelectThatRaisesLeavesTheChoiceMadeAndAClickStillCloses) {
+  TVynImagePickerDropDown* p = picker(6);
+  bool refusing = false;
+  auto sel = OnEvent(p->OnSelect, [&](TObject*) {
+    if (refusing) throw Exception(u"choice refused");
+  });
+  struct Case {
+    const char* What;
+    std::function<void()> Do;
+    Integer ItemIndex;
+  };
+  const Case cases[] = {
+      {"Down in the open list", [&] { key(VK_DOWN); }, 2},
+      {"a click on an item", [&] { clickAt(p->ItemSelector()->SelectorPanel(), itemPoint(p, 4)); }, 4},
+      {"Escape after a move",
+       [&] {
+         refusing = false;
+         key(VK_DOWN);
+         refusing = true;
+         key(VK_ESCAPE);
+       },
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    refusing = false;
+    p->SetItemIndex(1);
+    if (!p->DroppedDown()) p->ShowDropDown();
+    refusing = true;
+    dialogLog().clear();
+    c.Do();
+    EXPECT_EQ(p->ItemIndex(), c.ItemIndex);
+    EXPECT_EQ(p->ItemSelector()->ItemIndex(), c.ItemIndex) << "the list and the picker agree";
+    ASSERT_EQ(dialogLog().size(), 1u);
+    EXPECT_THAT(Text(dialogLog().back().Text), ::testing::HasSubstr("choice refused"));
+    refusing = false;
+    if (!p->DroppedDown()) p->ShowDropDown();
+    clickAt(p->ItemSelector()->SelectorPanel(), itemPoint(p, 5));
+    EXPECT_FALSE(p->DroppedDown()) << "a click closes: no internal call left set";
+    EXPECT_EQ(p->ItemIndex(), 5);
+  }
+}
+
 }  // namespace

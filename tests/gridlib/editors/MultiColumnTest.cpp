@@ -236,6 +236,69 @@ TEST_F(MultiColumnTest, TheWheelOverTheOpenListMovesOnlyTheHighlightAndAClickCho
   EXPECT_EQ(p->ItemIndex(), 3);
 }
 
+// Handlers that raise: a text handler inside the list's painting reports
+// once per pass and the window stays usable; an OnSelect after a click finds
+// the choice made and the window closed; the error reaches the error box
+// each time and the wheel's flag is down again.
+TEST_F(MultiColumnTest, HandlersThatRaiseLeaveTheListUsableAndTheChoiceMade) {
+  TVynMultiColumnDropDown* p = picker(fruit());
+  bool refusing = true;
+  auto get = OnEvent(p->OnDropDownGetItemText, [&](TObject*, Integer, Integer Row, String&) {
+    if (refusing && Row == 2) throw Exception(u"no text");
+  });
+  auto sel = OnEvent(p->OnSelect, [&](TObject*) {
+    if (refusing) throw Exception(u"choice refused");
+  });
+  struct Case {
+    const char* What;
+    std::function<void()> Do;
+    const char* Message;
+    Integer ItemIndex;
+    bool Open;
+  };
+  TVynColGrid* g = nullptr;
+  const Case cases[] = {
+      {"the text handler while the list paints",
+       [&] {
+         p->ShowDropDown();
+         g = p->ColGrid();
+         g->Invalidate();
+         pump();
+       },
+       "no text", -1, true},
+      {"a click on a row",
+       [&] {
+         const TRect r = g->CellRect(0, 3);
+         clickAt(g, TPoint{r.Left + 5, r.Top + 5});
+       },
+       "choice refused", 2, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    dialogLog().clear();
+    c.Do();
+    ASSERT_FALSE(dialogLog().empty());
+    EXPECT_THAT(Text(dialogLog().back().Text), ::testing::HasSubstr(c.Message));
+    if (std::string(c.Message) == "no text") {
+      const size_t reported = dialogLog().size();
+      pump();
+      EXPECT_EQ(dialogLog().size(), reported) << "no endless repainting";
+    }
+    EXPECT_EQ(p->ItemIndex(), c.ItemIndex);
+    EXPECT_EQ(p->DroppedDown(), c.Open);
+    EXPECT_FALSE(g->FMouseWheelSelection);
+  }
+  // Without the raising, the list paints and chooses as before.
+  refusing = false;
+  dialogLog().clear();
+  p->ShowDropDown();
+  wheel(g, -1);
+  key(VK_RETURN);
+  EXPECT_TRUE(dialogLog().empty());
+  EXPECT_FALSE(p->DroppedDown());
+  EXPECT_EQ(text(p), "Cherry");
+}
+
 TEST_F(MultiColumnTest, TheDropDownWidthIsSpreadOverTheColumnsCarryingTheRemainder) {
   struct Case {
     std::vector<Integer> Widths;

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "EditorsGtkFixture.h"
 #include "gridlib/core/VynGrid.h"
 #include "gridlib/editors/GridEditorUnits.h"
 #include "gridlib/editors/VynTimePickerDropDown.h"
@@ -18,41 +19,7 @@
 
 namespace {
 
-class ClockGtkTest : public GtkFixture {
- protected:
-  void SetUp() override {
-    GtkFixture::SetUp();
-    if (IsSkipped()) return;
-    InitGridRenderUnits();
-    InitializeVynGrid();
-    InitGridEditorUnits();
-    started = true;
-    if (!x.Open()) GTEST_SKIP() << "no X display";
-  }
-  void TearDown() override {
-    GtkFixture::TearDown();
-    if (!started) return;
-    FinalizeGridEditorUnits();
-    FinalizeVynGrid();
-    FinalizeGridRenderUnits();
-  }
-  void clickAt(TPoint at) {
-    x.MoveTo(at.X, at.Y);
-    ASSERT_TRUE(pumpUntil([&] { return Mouse->CursorPos() == at; }));
-    x.Button(1, true);
-    ASSERT_TRUE(pumpWithin([&] { return GetKeyState(VK_LBUTTON) < 0; }, 5000));
-    x.Button(1, false);
-    ASSERT_TRUE(pumpWithin([&] { return GetKeyState(VK_LBUTTON) >= 0; }, 5000));
-  }
-  // The server's pixel at a point of a control, as 0x00RRGGBB.
-  unsigned serverPixel(TControl* c, TPoint at) {
-    const TPoint s = c->ClientToScreen(at);
-    return x.Pixels(s.X, s.Y, 1, 1).at(0);
-  }
-  gtktest::XPointer x;
-  TForm* form = nullptr;
-  bool started = false;
-};
+class ClockGtkTest : public EditorsGtkFixture {};
 
 Word HourOf(TDateTime t) {
   Word h, m, s, ms;

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "EditorsGtkFixture.h"
 #include "gridlib/core/VynGrid.h"
 #include "gridlib/editors/GridEditorUnits.h"
 #include "gridlib/editors/VynColorPickerDropDown.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
 #include "tests/support_gtk/GtkFixture.h"
+#include "tests/support_gtk/ServerCursor.h"
 #include "tests/support_gtk/ServerPicture.h"
 #include "tests/support_gtk/XPointer.h"
 
@@ -21,24 +23,8 @@
 
 namespace {
 
-class PickersGtkTest : public GtkFixture {
+class PickersGtkTest : public EditorsGtkFixture {
  protected:
-  void SetUp() override {
-    GtkFixture::SetUp();
-    if (IsSkipped()) return;
-    InitGridRenderUnits();
-    InitializeVynGrid();
-    InitGridEditorUnits();
-    started = true;
-    if (!x.Open()) GTEST_SKIP() << "no X display";
-  }
-  void TearDown() override {
-    GtkFixture::TearDown();
-    if (!started) return;
-    FinalizeGridEditorUnits();
-    FinalizeVynGrid();
-    FinalizeGridRenderUnits();
-  }
   template <class T>
   T* make() {
     form = TForm::CreateNew<TForm>(Application);
@@ -48,14 +34,6 @@ class PickersGtkTest : public GtkFixture {
     p->SetBounds(20, 20, 200, 21);
     showAndWait(form);
     return p;
-  }
-  void clickAt(TPoint at) {
-    x.MoveTo(at.X, at.Y);
-    ASSERT_TRUE(pumpUntil([&] { return Mouse->CursorPos() == at; }));
-    x.Button(1, true);
-    ASSERT_TRUE(pumpWithin([&] { return GetKeyState(VK_LBUTTON) < 0; }, 5000));
-    x.Button(1, false);
-    ASSERT_TRUE(pumpWithin([&] { return GetKeyState(VK_LBUTTON) >= 0; }, 5000));
   }
   void clickButton(TVynCustomDropDown* p) {
     pumpWithin([] { return false; }, 300);
@@ -80,9 +58,6 @@ class PickersGtkTest : public GtkFixture {
     if (const char* dir = std::getenv("FERROWICK_SHOT_DIR"))
       gtktest::WriteServerPicture(f, Utf8ToString(std::string(dir) + "/" + name));
   }
-  gtktest::XPointer x;
-  TForm* form = nullptr;
-  bool started = false;
 };
 
 TEST_F(PickersGtkTest, ACubeCellClickedOnTheServerClosesTheWindowAndShowsTheNewBox) {
@@ -125,6 +100,13 @@ TEST_F(PickersGtkTest, TheSpectrumReadsThePixelsItShowsOnTheServer) {
   const TPoint top = img->ClientToScreen(TPoint{30, 0});
   x.MoveTo(top.X, top.Y);
   EXPECT_TRUE(pumpUntil([&] { return sp->HotColor() == 0xFFFFFF; })) << std::hex << sp->HotColor();
+  // The pointer over the picture shows the pipette, its hot spot at the tip.
+  gtktest::TServerCursor shown;
+  EXPECT_TRUE(pumpUntil([&] {
+    shown = gtktest::ServerCursor();
+    return shown.HotX == 1 && shown.HotY == 30;
+  })) << "shown: "
+      << shown.Width << "x" << shown.Height << ", hot spot " << shown.HotX << "," << shown.HotY;
   const TPoint bottom = img->ClientToScreen(TPoint{90, 127});
   x.MoveTo(bottom.X, bottom.Y);
   EXPECT_TRUE(pumpUntil([&] { return sp->HotColor() == 0x000000; })) << std::hex << sp->HotColor();

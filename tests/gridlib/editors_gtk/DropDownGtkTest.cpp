@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 
+#include "EditorsGtkFixture.h"
 #include "TestPickers.h"
 #include "gridlib/core/VynGrid.h"
 #include "gridlib/editors/GridEditorUnits.h"
@@ -20,24 +21,8 @@
 
 namespace {
 
-class DropDownGtkTest : public GtkFixture {
+class DropDownGtkTest : public EditorsGtkFixture {
  protected:
-  void SetUp() override {
-    GtkFixture::SetUp();
-    if (IsSkipped()) return;
-    InitGridRenderUnits();
-    InitializeVynGrid();
-    InitGridEditorUnits();
-    started = true;
-    if (!x.Open()) GTEST_SKIP() << "no X display";
-  }
-  void TearDown() override {
-    GtkFixture::TearDown();
-    if (!started) return;
-    FinalizeGridEditorUnits();
-    FinalizeVynGrid();
-    FinalizeGridRenderUnits();
-  }
   // A shown form at (120, Top) holding a picker at (20, 20).
   TEditPicker* make(Integer Top = 100) {
     form = TForm::CreateNew<TForm>(Application);
@@ -47,16 +32,6 @@ class DropDownGtkTest : public GtkFixture {
     p->SetBounds(20, 20, 200, 21);
     showAndWait(form);
     return p;
-  }
-  // A left click at a screen point, pressed and released as the server
-  // delivers them.
-  void clickAt(TPoint at) {
-    x.MoveTo(at.X, at.Y);
-    ASSERT_TRUE(pumpUntil([&] { return Mouse->CursorPos() == at; }));
-    x.Button(1, true);
-    ASSERT_TRUE(pumpWithin([&] { return GetKeyState(VK_LBUTTON) < 0; }, 5000));
-    x.Button(1, false);
-    ASSERT_TRUE(pumpWithin([&] { return GetKeyState(VK_LBUTTON) >= 0; }, 5000));
   }
   // The drop button: pressed more than 250 ms after the last closing on
   // deactivation, which the button does not reopen.
@@ -81,9 +56,6 @@ class DropDownGtkTest : public GtkFixture {
       return !p->DroppedDown() && (!w || !gdk_window_is_visible(w));
     });
   }
-  gtktest::XPointer x;
-  TForm* form = nullptr;
-  bool started = false;
 };
 
 TEST_F(DropDownGtkTest, TheWindowOpensBelowTheEditAndAboveItNearTheBottomOfTheScreen) {

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "EditorsGtkFixture.h"
 #include "gridlib/core/VynGrid.h"
 #include "gridlib/editors/GridEditorUnits.h"
 #include "gridlib/editors/VynDetailDropDown.h"
@@ -23,24 +24,8 @@ struct FormAccess : TVynCustomDropDown {
   static TDropDownEditButton* ButtonOf(TVynCustomDropDown* D) { return (D->*&FormAccess::DropDownButton)(); }
 };
 
-class ListPickersGtkTest : public GtkFixture {
+class ListPickersGtkTest : public EditorsGtkFixture {
  protected:
-  void SetUp() override {
-    GtkFixture::SetUp();
-    if (IsSkipped()) return;
-    InitGridRenderUnits();
-    InitializeVynGrid();
-    InitGridEditorUnits();
-    started = true;
-    if (!x.Open()) GTEST_SKIP() << "no X display";
-  }
-  void TearDown() override {
-    GtkFixture::TearDown();
-    if (!started) return;
-    FinalizeGridEditorUnits();
-    FinalizeVynGrid();
-    FinalizeGridRenderUnits();
-  }
   template <class T>
   T* make() {
     form = TForm::CreateNew<TForm>(Application);
@@ -49,15 +34,6 @@ class ListPickersGtkTest : public GtkFixture {
     p->SetParent(form);
     p->SetBounds(20, 20, 200, 21);
     return p;
-  }
-  // A real press and release at a screen point.
-  void realClick(TPoint at) {
-    x.MoveTo(at.X, at.Y);
-    ASSERT_TRUE(pumpUntil([&] { return Mouse->CursorPos() == at; }));
-    x.Button(1, true);
-    ASSERT_TRUE(pumpWithin([&] { return GetKeyState(VK_LBUTTON) < 0; }, 5000));
-    x.Button(1, false);
-    ASSERT_TRUE(pumpWithin([&] { return GetKeyState(VK_LBUTTON) >= 0; }, 5000));
   }
   bool openAt(TVynCustomDropDown* p, TPoint at) {
     return pumpUntil([&] {
@@ -72,9 +48,6 @@ class ListPickersGtkTest : public GtkFixture {
     if (const char* dir = std::getenv("FERROWICK_SHOT_DIR"))
       gtktest::WriteServerPicture(f, Utf8ToString(std::string(dir) + "/" + Name));
   }
-  gtktest::XPointer x;
-  TForm* form = nullptr;
-  bool started = false;
 };
 
 TEST_F(ListPickersGtkTest, TheMultiColumnListOpensAndChoosesByRealClicks) {
@@ -91,12 +64,12 @@ TEST_F(ListPickersGtkTest, TheMultiColumnListOpensAndChoosesByRealClicks) {
   showAndWait(form);
   const TPoint edit = form->ClientToScreen(TPoint{p->Left(), p->Top()});
   TDropDownEditButton* b = FormAccess::ButtonOf(p);
-  realClick(b->ClientToScreen(TPoint{b->Width() / 2, b->Height() / 2}));
+  clickAt(b->ClientToScreen(TPoint{b->Width() / 2, b->Height() / 2}));
   ASSERT_TRUE(openAt(p, TPoint{edit.X, edit.Y + p->Height() - 1})) << "below the edit";
   shot(FormAccess::Of(p), "multicolumn-open-gtk.png");
   TVynColGrid* g = p->ColGrid();
   const TRect cell = g->CellRect(1, 2);
-  realClick(g->ClientToScreen(TPoint{cell.Left + 5, cell.Top + cell.Height() / 2}));
+  clickAt(g->ClientToScreen(TPoint{cell.Left + 5, cell.Top + cell.Height() / 2}));
   ASSERT_TRUE(pumpUntil([&] { return !p->DroppedDown(); }));
   EXPECT_EQ(p->ItemIndex(), 1);
   EXPECT_EQ(p->Text(), u"B02");
@@ -118,7 +91,7 @@ TEST_F(ListPickersGtkTest, TheDetailListShowsChineseCaptionsAndNotes) {
   }
   showAndWait(form);
   TDropDownEditButton* b = FormAccess::ButtonOf(p);
-  realClick(b->ClientToScreen(TPoint{b->Width() / 2, b->Height() / 2}));
+  clickAt(b->ClientToScreen(TPoint{b->Width() / 2, b->Height() / 2}));
   const TPoint edit = form->ClientToScreen(TPoint{p->Left(), p->Top()});
   ASSERT_TRUE(openAt(p, TPoint{edit.X, edit.Y + p->Height() - 1}));
   pumpWithin([] { return false; }, 200);
@@ -145,7 +118,7 @@ TEST_F(ListPickersGtkTest, TheDetailListShowsChineseCaptionsAndNotes) {
   EXPECT_GT(redInk, 10) << "the notes' coloured run";
   // A real click on the second item chooses it and closes.
   panel->GetItemRect(1, r);
-  realClick(panel->ClientToScreen(TPoint{r.Left + 10, r.Top + 10}));
+  clickAt(panel->ClientToScreen(TPoint{r.Left + 10, r.Top + 10}));
   ASSERT_TRUE(pumpUntil([&] { return !p->DroppedDown(); }));
   EXPECT_EQ(p->Text(), u"高雄市");
 }
