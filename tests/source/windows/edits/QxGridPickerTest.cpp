@@ -120,6 +120,46 @@ TEST_F(QxGridPicker, AsTheFocusedGridsEditorThePickerTakesTheHighlightColoursThe
   }
 }
 
+// Plain cells: aqua background, blue text.
+struct TPlainCellColors : TObject {
+  void Calc(TObject*, TField*, TGridDrawState, bool Highlight, TFont* AFont, TBrush* ABrush) {
+    if (Highlight) return;
+    ABrush->SetColor(clAqua);
+    AFont->SetColor(clBlue);
+  }
+};
+
+TEST_F(QxGridPicker, APickerShownInEveryRowPaintsItsCopiesInTheColoursTheGridChoseForEachCell) {
+  TPlainCellColors colors;
+  grid->OnCalcCellColors = TCalcCellColorsEvent(&colors, &TPlainCellColors::Calc);
+  auto* p = new TqxDBDateTimePicker(form);
+  p->SetName(u"dpDay");
+  p->SetParent(form);
+  p->SetBounds(10, 320, 120, 22);
+  p->SetDataSource(source);
+  p->SetDataField(u"D");
+  grid->ControlType()->Add(u"D;CustomEdit;dpDay;T");
+  grid->SetActiveField(u"D");
+  const Integer col = grid->Col(), first = grid->Row();
+  grid->SetActiveField(u"ID");
+  grid->RefreshDisplay();
+  grid->SetFocus();
+  pump();
+  for (Integer row = first + 1; row <= first + 2; ++row) {
+    SCOPED_TRACE(row);
+    const TRect r = grid->CellRect(col, row);
+    Integer aqua = 0, blue = 0;
+    for (Integer y = r.Top + 1; y < r.Bottom - 1; ++y)
+      for (Integer x = r.Left + 1; x < r.Right - 1; ++x) {
+        const COLORREF c = pixel(grid, x, y);
+        aqua += c == ColorToRGB(clAqua) ? 1 : 0;
+        blue += c == ColorToRGB(clBlue) ? 1 : 0;
+      }
+    EXPECT_GT(aqua, 0) << "the cell's background stays under the copy";
+    EXPECT_GT(blue, 0) << "the copy's text takes the cell's font colour";
+  }
+}
+
 TEST_F(QxGridPicker, ThePickerIsReadOnlyWithTheFieldOrTheColumn) {
   struct Case {
     bool fieldReadOnly, columnReadOnly, want;
