@@ -4,7 +4,12 @@
 // the button host's owner check.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "platform/core/Exceptions.h"
+#include "platform/core/SysRoutines.h"
+#include "platform/graphics/Themes.h"
 #include "platform/ui/Windows.h"
 #include "source/windows/foundation/Qxintl.h"
 #include "tests/source/windows/edits/QxDateTimePickerTestSupport.h"
@@ -34,6 +39,18 @@ class QxPickerLooks : public QxPickerFixture {
     TControl* b = p->Button();
     return TRect{host->Left() + b->Left(), host->Top() + b->Top(), host->Left() + b->Left() + b->Width(),
                  host->Top() + b->Top() + b->Height()};
+  }
+  // The pixels of the rectangle (picker client coordinates), row by row.
+  std::vector<COLORREF> picture(TqxDBCustomDateTimePicker* p, const TRect& r) {
+    std::vector<COLORREF> out;
+    for (Integer y = r.Top; y < r.Bottom; ++y)
+      for (Integer x = r.Left; x < r.Right; ++x) out.push_back(pixel(p, x, y));
+    return out;
+  }
+  // The picker's top edge, left of the button: where a focused-style frame
+  // draws a border and the unfocused style (bottom border only) does not.
+  std::vector<COLORREF> topEdge(TqxDBCustomDateTimePicker* p) {
+    return picture(p, TRect{2, 0, buttonRect(p).Left - 2, 1});
   }
   TqxDBDateTimePicker* dated(Integer Top = 10) {
     TqxDBDateTimePicker* p = picker(String(), Top);
@@ -120,6 +137,161 @@ TEST_F(QxPickerLooks, AnEnabledFrameShowsItsUnfocusedColourOnlyWhileUnfocused) {
   p->SetFocus();
   pump();
   EXPECT_EQ(pixel(p, x, y), ColorToRGB(clWindow));
+}
+
+TEST_F(QxPickerLooks, MouseOverDrawsTheFocusedFrameOnlyWhenTheFrameAsksForIt) {
+  for (const bool sameAsFocus : {true, false}) {
+    SCOPED_TRACE(sameAsFocus);
+    TqxDBDateTimePicker* p = dated();
+    p->Frame()->SetEnabled(true);
+    p->Frame()->FMouseEnterSameAsFocus = sameAsFocus;
+    show(form);
+    p->SetFocus();
+    pump();
+    const auto focused = topEdge(p);
+    other->SetFocus();
+    pump();
+    const auto unfocused = topEdge(p);
+    ASSERT_NE(focused, unfocused) << "the two frame styles differ on the top edge";
+    p->Perform(CM_MOUSEENTER, 0, 0);
+    EXPECT_EQ(topEdge(p), sameAsFocus ? focused : unfocused);
+    p->Perform(CM_MOUSELEAVE, 0, 0);
+    pump();
+    EXPECT_EQ(topEdge(p), unfocused) << "leaving gives back the unfocused frame";
+    p->Free();
+  }
+}
+
+TEST_F(QxPickerLooks, ATransparentFrameLetsTheFormShowThroughWhileUnfocused) {
+  struct Case {
+    bool transparent;
+    TColor transparentFont;  // the frame's unfocused transparent text colour
+    bool formShows, redText;
+  };
+  const Case cases[] = {
+      {false, clNone, false, false},
+      {true, clNone, true, false},
+      {true, clRed, true, true},
+      {false, clRed, false, false},  // the colour is for transparent frames only
+  };
+  form->SetColor(clAqua);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.transparent << " " << c.transparentFont);
+    TqxDBDateTimePicker* p = dated();
+    p->Frame()->SetEnabled(true);
+    p->Frame()->SetTransparent(c.transparent);
+    p->Frame()->FNonFocusTransparentFontColor = c.transparentFont;
+    show(form);
+    other->SetFocus();
+    pump();
+    p->Invalidate();
+    pump();
+    const Integer x = buttonRect(p).Left - 8, y = p->ClientHeight() / 2;
+    EXPECT_EQ(pixel(p, x, y), ColorToRGB(c.formShows ? clAqua : clWindow));
+    const auto text = picture(p, TRect{1, 1, buttonRect(p).Left - 1, p->ClientHeight() - 1});
+    EXPECT_EQ(std::count(text.begin(), text.end(), ColorToRGB(clRed)) > 0, c.redText);
+    p->Free();
+  }
+}
+
+TEST_F(QxPickerLooks, TheButtonTakesTheThemedFaceOnlyThemedFromTheNewerSystemOnAndWithoutATransparentFrame) {
+  TSystemProfileGuard profile;
+  struct ThemeBack {
+    ~ThemeBack() { SetThemeScheme(std::nullopt); }
+  } themeBack;
+  struct Case {
+    const char* name;
+    bool themed;
+    DWORD major, minor;
+    bool transparentFrame;
+    bool themedFace;
+  };
+  const Case cases[] = {
+      {"classic", false, 6, 1, false, false},
+      {"themed, 6.1", true, 6, 1, false, true},
+      {"themed, 5.1", true, 5, 1, false, false},
+      {"themed, 6.1, transparent frame", true, 6, 1, true, false},
+  };
+  std::vector<COLORREF> classic;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SystemProfile().MajorVersion = c.major;
+    SystemProfile().MinorVersion = c.minor;
+    SetThemeScheme(c.themed ? std::optional<TThemeScheme>(TThemeScheme::NormalColor) : std::nullopt);
+    TqxDBDateTimePicker* p = dated();
+    if (c.transparentFrame) {
+      p->Frame()->SetEnabled(true);
+      p->Frame()->SetTransparent(true);
+    }
+    show(form);
+    p->SetFocus();
+    pump();
+    ASSERT_EQ(p->Button()->UseThemedButtonFace(), c.themedFace);
+    const auto face = picture(p, buttonRect(p));
+    if (classic.empty()) {
+      classic = face;
+    } else if (c.themedFace) {
+      EXPECT_NE(face, classic) << "the themed face is not the classic one";
+    }
+    EXPECT_GT(std::count_if(face.begin(), face.end(), [&](COLORREF px) { return px != face[face.size() / 2 + 2]; }), 0)
+        << "a face, not a plain fill";
+    p->Free();
+  }
+}
+
+// With FERROWICK_SHOT_DIR set: pictures of the pickers, each kind with each
+// button look, one focused, classic and themed, for a person to look at.
+TEST_F(QxPickerLooks, PicturesOfThePickers) {
+  const char* dir = std::getenv("FERROWICK_SHOT_DIR");
+  if (!dir) GTEST_SKIP() << "FERROWICK_SHOT_DIR not set";
+  TSystemProfileGuard profile;
+  struct ThemeBack {
+    ~ThemeBack() { SetThemeScheme(std::nullopt); }
+  } themeBack;
+  SystemProfile().MajorVersion = 6;
+  SystemProfile().MinorVersion = 1;
+  struct Kind {
+    TqxDTEditDataType type;
+    TDateTime value;
+  };
+  const Kind kinds[] = {{TqxDTEditDataType::qxDTEdtDate, Day5},
+                        {TqxDTEditDataType::qxDTEdtTime, EncodeTime(14, 45, 30, 0)},
+                        {TqxDTEditDataType::qxDTEdtDateTime, Day5 + EncodeTime(14, 45, 30, 0)}};
+  struct Look {
+    TqxComboButtonStyle style;
+    bool flat;
+  };
+  const Look looks[] = {{TqxComboButtonStyle::cbsDownArrow, false},
+                        {TqxComboButtonStyle::cbsEllipsis, false},
+                        {TqxComboButtonStyle::cbsDownArrow, true}};
+  for (const bool themed : {false, true}) {
+    SetThemeScheme(themed ? std::optional<TThemeScheme>(TThemeScheme::NormalColor) : std::nullopt);
+    form->SetBounds(0, 0, 620, 340);
+    std::vector<TqxDBDateTimePicker*> made;
+    TqxDBDateTimePicker* focused = nullptr;
+    for (Integer k = 0; k < 3; ++k)
+      for (Integer l = 0; l < 3; ++l) {
+        TqxDBDateTimePicker* p = picker(String(), 10 + l * 30 + k * 95);
+        p->SetLeft(10);
+        p->SetWidth(190);
+        p->SetUnboundDataType(kinds[k].type);
+        p->SetDateTime(kinds[k].value);
+        p->SetButtonStyle(looks[l].style);
+        p->ButtonEffects()->SetFlat(looks[l].flat);
+        if (k == 2 && l == 0) {
+          p->Frame()->SetEnabled(true);
+          p->Frame()->FNonFocusColor = clInfoBk;
+        }
+        if (k == 0 && l == 0) focused = p;
+        made.push_back(p);
+      }
+    show(form);
+    focused->SetFocus();
+    pump();
+    const std::string name = std::string("qx-datetimepicker-") + (themed ? "themed" : "classic");
+    EXPECT_TRUE(screenshot(form, String(Utf8ToString(std::string(dir) + "/" + name + ".png"))));
+    for (auto* p : made) p->Free();
+  }
 }
 
 TEST_F(QxPickerLooks, AControllerCopiesItsFrameAndRecreatesTheWindow) {

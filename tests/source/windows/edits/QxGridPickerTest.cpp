@@ -77,6 +77,89 @@ TEST_F(QxGridPicker, OnePickerIsMadeAndBoundToEachDateTimeAndTimestampCell) {
   EXPECT_EQ(first->DataField(), String()) << "cleared when the link closes";
 }
 
+// Colours chosen per cell: red text for the highlighted cell, the field
+// and the highlight recorded.
+struct TCellColors : TObject {
+  std::vector<std::pair<TField*, bool>> Calls;
+  void Calc(TObject*, TField* Field, TGridDrawState, bool Highlight, TFont* AFont, TBrush*) {
+    Calls.emplace_back(Field, Highlight);
+    if (Highlight) AFont->SetColor(clRed);
+  }
+};
+
+TEST_F(QxGridPicker, AsTheFocusedGridsEditorThePickerTakesTheHighlightColoursTheGridChooses) {
+  TCellColors colors;
+  struct Case {
+    bool handler, gridFocused;
+    bool redText, highlightAsked;
+  };
+  const Case cases[] = {
+      {true, true, true, true},     // the grid's handler colours the highlighted editor
+      {false, true, false, false},  // no handler: the plain highlight colours
+      {true, false, false, false},  // the picker itself focused paints as an edit
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.handler << c.gridFocused);
+    grid->OnCalcCellColors = c.handler ? TCalcCellColorsEvent(&colors, &TCellColors::Calc) : TCalcCellColorsEvent();
+    TqxDBDateTimePicker* p = onField(u"D");
+    ASSERT_NE(p, nullptr);
+    if (c.gridFocused) grid->SetFocus();
+    else p->SetFocus();
+    pump();
+    ASSERT_EQ(grid->Focused(), c.gridFocused);
+    colors.Calls.clear();
+    p->Invalidate();
+    p->Update();
+    Integer red = 0;
+    for (Integer y = 1; y < p->ClientHeight() - 1; ++y)
+      for (Integer x = 1; x < p->ClientWidth() - 1; ++x) red += pixel(p, x, y) == ColorToRGB(clRed) ? 1 : 0;
+    EXPECT_EQ(red > 0, c.redText);
+    const bool asked = std::find(colors.Calls.begin(), colors.Calls.end(),
+                                 std::make_pair(cds->FieldByName(u"D"), true)) != colors.Calls.end();
+    EXPECT_EQ(asked, c.highlightAsked) << "the handler asked for the highlighted picker's field";
+  }
+}
+
+// Plain cells: aqua background, blue text.
+struct TPlainCellColors : TObject {
+  void Calc(TObject*, TField*, TGridDrawState, bool Highlight, TFont* AFont, TBrush* ABrush) {
+    if (Highlight) return;
+    ABrush->SetColor(clAqua);
+    AFont->SetColor(clBlue);
+  }
+};
+
+TEST_F(QxGridPicker, APickerShownInEveryRowPaintsItsCopiesInTheColoursTheGridChoseForEachCell) {
+  TPlainCellColors colors;
+  grid->OnCalcCellColors = TCalcCellColorsEvent(&colors, &TPlainCellColors::Calc);
+  auto* p = new TqxDBDateTimePicker(form);
+  p->SetName(u"dpDay");
+  p->SetParent(form);
+  p->SetBounds(10, 320, 120, 22);
+  p->SetDataSource(source);
+  p->SetDataField(u"D");
+  grid->ControlType()->Add(u"D;CustomEdit;dpDay;T");
+  grid->SetActiveField(u"D");
+  const Integer col = grid->Col(), first = grid->Row();
+  grid->SetActiveField(u"ID");
+  grid->RefreshDisplay();
+  grid->SetFocus();
+  pump();
+  for (Integer row = first + 1; row <= first + 2; ++row) {
+    SCOPED_TRACE(row);
+    const TRect r = grid->CellRect(col, row);
+    Integer aqua = 0, blue = 0;
+    for (Integer y = r.Top + 1; y < r.Bottom - 1; ++y)
+      for (Integer x = r.Left + 1; x < r.Right - 1; ++x) {
+        const COLORREF c = pixel(grid, x, y);
+        aqua += c == ColorToRGB(clAqua) ? 1 : 0;
+        blue += c == ColorToRGB(clBlue) ? 1 : 0;
+      }
+    EXPECT_GT(aqua, 0) << "the cell's background stays under the copy";
+    EXPECT_GT(blue, 0) << "the copy's text takes the cell's font colour";
+  }
+}
+
 TEST_F(QxGridPicker, ThePickerIsReadOnlyWithTheFieldOrTheColumn) {
   struct Case {
     bool fieldReadOnly, columnReadOnly, want;
