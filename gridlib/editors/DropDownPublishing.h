@@ -8,9 +8,9 @@
 #include "platform/core/TypInfo.h"
 #include "platform/graphics/ImgList.h"
 
-template <class C>
-void PublishColorProperty(TClassBuilder<C>& b, const char16_t* name, TColor (C::*get)() const, void (C::*set)(TColor),
-                          TColor def) {
+template <class C, class Owner>
+void PublishColorProperty(TClassBuilder<C>& b, const char16_t* name, TColor (Owner::*get)() const,
+                          void (Owner::*set)(TColor), TColor def) {
   b.Property(name, get, set).Type(TypeInfoColor()).Default(static_cast<Integer>(def));
 }
 

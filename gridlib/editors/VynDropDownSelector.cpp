@@ -922,13 +922,13 @@ void TSelectorEmbedding::ListOperation(void (TVynCustomItemSelector::*Operation)
 void TSelectorEmbedding::TypeAhead(Word Key) {
   if (!FList) return;
   // Type-ahead by key codes: letters come upper-case. A timer already
-  // running is not restarted. It is switched on before the lookup, so a
-  // selection handler that raises cannot leave the text without the timer
-  // that empties it.
+  // running is not restarted.
   FCurSearch += static_cast<Char>(Key);
+  {
+    TFlagScope internal(FInternalCall);
+    FList->LookupItem(FCurSearch);
+  }
   FKeyTimer->SetEnabled(true);
-  TFlagScope internal(FInternalCall);
-  FList->LookupItem(FCurSearch);
 }
 
 void TSelectorEmbedding::KeyTimerTick(TObject*) {

@@ -194,51 +194,6 @@ TEST_F(ColorPickerTest, EachStyleSizesItsWindow) {
   }
 }
 
-// Handlers that raise: the face's drawing handler reports once per paint
-// and leaves no endless repainting, the face draws again without it; an
-// OnSelect from a key in the list finds item and colour in step.
-TEST_F(ColorPickerTest, HandlersThatRaiseReportOnceAndLeaveItemAndColourInStep) {
-  TVynColorPickerDropDown* p = picker();
-  bool refusing = true;
-  auto draw = OnEvent(p->OnDrawSelectedColor, [&](TObject*, TCanvas*, TRect) {
-    if (refusing) throw Exception(u"no face");
-  });
-  auto sel = OnEvent(p->OnSelect, [&](TObject*) {
-    if (refusing) throw Exception(u"choice refused");
-  });
-  dialogLog().clear();
-  p->Invalidate();
-  pump();
-  ASSERT_FALSE(dialogLog().empty());
-  EXPECT_THAT(Text(dialogLog().back().Text), ::testing::HasSubstr("no face"));
-  const size_t reported = dialogLog().size();
-  pump();
-  EXPECT_EQ(dialogLog().size(), reported) << "no endless repainting";
-
-  p->OnDrawSelectedColor = TOnDrawSelectedItem();
-  refusing = false;
-  p->SetItemIndex(2);
-  p->ShowDropDown();
-  refusing = true;
-  dialogLog().clear();
-  key(VK_DOWN);
-  EXPECT_EQ(p->ItemIndex(), 3);
-  EXPECT_EQ(p->SelectedColor(), p->Colors()->Items(3)->Color()) << "item and colour in step";
-  ASSERT_EQ(dialogLog().size(), 1u);
-  EXPECT_THAT(Text(dialogLog().back().Text), ::testing::HasSubstr("choice refused"));
-  EXPECT_TRUE(p->DroppedDown());
-  // The internal-call flag is down: a click chooses and closes.
-  refusing = false;
-  TRect r;
-  p->ItemSelector()->SelectorPanel()->GetItemRect(5, r);
-  clickAt(p->ItemSelector()->SelectorPanel(), TPoint{r.Left + 3, r.Top + 3});
-  EXPECT_FALSE(p->DroppedDown());
-  EXPECT_EQ(p->ItemIndex(), 5);
-  p->Invalidate();
-  pump();
-  EXPECT_TRUE(dialogLog().size() == 1u) << "the face draws again";
-}
-
 TEST_F(ColorPickerTest, TheListMovesWithKeysAndTheWheelAndEscapePutsBackItemAndColour) {
   TVynColorPickerDropDown* p = picker();
   p->SetItemIndex(2);

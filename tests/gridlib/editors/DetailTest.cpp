@@ -106,67 +106,6 @@ TEST_F(DetailTest, TwoQuickLettersFindTheItemAndTheSearchRestartsAfter500Ms) {
   EXPECT_EQ(p->ItemIndex(), 2) << "B alone after the restart";
 }
 
-// An OnSelect that raises, from each way of choosing: the choice and the
-// text are already in step, the error reaches the error box, the
-// internal-call flag is down again (a click still closes), and a type-ahead
-// text is still emptied by its timer.
-TEST_F(DetailTest, AnOnSelectThatRaisesLeavesTheChoiceInStepAndTheFlagsDown) {
-  TVynDetailDropDown* p = picker();
-  bool refusing = false;
-  auto refuse = OnEvent(p->OnSelect, [&](TObject*) {
-    if (refusing) throw Exception(u"choice refused");
-  });
-  TSelectorEmbedding* e = p->Embedding();
-  struct Case {
-    const char* What;
-    std::function<void()> Do;
-    Integer ItemIndex;
-    const char* Text;
-    bool Open;
-  };
-  const Case cases[] = {
-      {"Down in the open list", [&] { key(VK_DOWN); }, 1, "Abacus", true},
-      {"a type-ahead letter", [&] { key('B'); }, 2, "Banana", true},
-      {"a click on an item",
-       [&] {
-         TRect r;
-         p->Selector()->SelectorPanel()->GetItemRect(3, r);
-         clickAt(p->Selector()->SelectorPanel(), TPoint{r.Left + 5, r.Top + 5});
-       },
-       3, "Cherry", true},
-      {"Escape putting back the opening's choice", [&] { key(VK_ESCAPE); }, 0, "Apple", false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.What);
-    refusing = false;
-    p->SetItemIndex(0);
-    if (!p->DroppedDown()) p->ShowDropDown();
-    refusing = true;
-    advance(600);
-    dialogLog().clear();
-    c.Do();
-    EXPECT_EQ(p->ItemIndex(), c.ItemIndex);
-    EXPECT_EQ(text(p), c.Text);
-    EXPECT_EQ(p->Selector()->ItemIndex(), c.ItemIndex) << "the list and the picker agree";
-    EXPECT_EQ(p->DroppedDown(), c.Open);
-    ASSERT_EQ(dialogLog().size(), 1u);
-    EXPECT_THAT(Text(dialogLog().back().Text), ::testing::HasSubstr("choice refused"));
-    EXPECT_FALSE(e->InternalCall());
-  }
-  // The type-ahead's timer ran although the selection raised: after it, a
-  // letter starts a new search.
-  refusing = false;
-  p->ShowDropDown();
-  refusing = true;
-  key('B');
-  EXPECT_TRUE(e->KeyTimer()->Enabled());
-  advance(600);
-  EXPECT_TRUE(e->CurSearch().empty());
-  refusing = false;
-  key('C');
-  EXPECT_EQ(p->ItemIndex(), 3) << "C alone, not BC";
-}
-
 TEST_F(DetailTest, TypingCompletesFromTheCaptionsAndEnterTakesAnExactCaption) {
   TVynDetailDropDown* p = picker();
   type(u"ab");

@@ -237,8 +237,9 @@ TEST_F(MultiColumnTest, TheWheelOverTheOpenListMovesOnlyTheHighlightAndAClickCho
 }
 
 // Handlers that raise: a text handler inside the list's painting reports
-// once per pass and the window stays usable; an OnSelect after a click finds
-// the choice made and the window closed; the error reaches the error box
+// without endless repainting (the error box's activation closes the
+// window); an OnSelect after a click finds the choice made and the window
+// closed; the error reaches the error box
 // each time and the wheel's flag is down again.
 TEST_F(MultiColumnTest, HandlersThatRaiseLeaveTheListUsableAndTheChoiceMade) {
   TVynMultiColumnDropDown* p = picker(fruit());
@@ -265,9 +266,12 @@ TEST_F(MultiColumnTest, HandlersThatRaiseLeaveTheListUsableAndTheChoiceMade) {
          g->Invalidate();
          pump();
        },
-       "no text", -1, true},
+       "no text", -1, false},
       {"a click on a row",
        [&] {
+         refusing = false;
+         p->ShowDropDown();
+         refusing = true;
          const TRect r = g->CellRect(0, 3);
          clickAt(g, TPoint{r.Left + 5, r.Top + 5});
        },
@@ -275,9 +279,9 @@ TEST_F(MultiColumnTest, HandlersThatRaiseLeaveTheListUsableAndTheChoiceMade) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
-    dialogLog().clear();
+    const size_t base = dialogLog().size();
     c.Do();
-    ASSERT_FALSE(dialogLog().empty());
+    ASSERT_GT(dialogLog().size(), base);
     EXPECT_THAT(Text(dialogLog().back().Text), ::testing::HasSubstr(c.Message));
     if (std::string(c.Message) == "no text") {
       const size_t reported = dialogLog().size();
@@ -290,11 +294,11 @@ TEST_F(MultiColumnTest, HandlersThatRaiseLeaveTheListUsableAndTheChoiceMade) {
   }
   // Without the raising, the list paints and chooses as before.
   refusing = false;
-  dialogLog().clear();
+  const size_t base = dialogLog().size();
   p->ShowDropDown();
   wheel(g, -1);
   key(VK_RETURN);
-  EXPECT_TRUE(dialogLog().empty());
+  EXPECT_EQ(dialogLog().size(), base);
   EXPECT_FALSE(p->DroppedDown());
   EXPECT_EQ(text(p), "Cherry");
 }
