@@ -1,4 +1,4 @@
-// Internal to the editors: what every picker publishes of the drop-down
+// Internal to gridlib/editors: what every picker publishes of the drop-down
 // framework for layouts, with the framework's defaults. Each picker's
 // registration adds its own properties around it.
 #pragma once
