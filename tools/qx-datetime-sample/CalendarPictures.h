@@ -13,3 +13,7 @@
 #include "platform/core/System.h"
 
 bool WriteCalendarPictures(const String& Folder);
+
+// The day-first English locale of the English pictures: "dd/MM/yyyy",
+// English month and day names, Sunday first.
+void SampleEnglishLocale();

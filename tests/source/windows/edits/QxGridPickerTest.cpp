@@ -142,4 +142,58 @@ TEST_F(QxGridPicker, CtrlUpDownAndPageKeysGoBackToTheGridWithAndWithoutAlwaysSho
   EXPECT_EQ(text(cds->FieldByName(u"D")->AsDateTime()), "2024-05-30") << "no value was stepped";
 }
 
+TEST_F(QxGridPicker, CtrlHomeAndCtrlEndGoBackToTheGridOnlyInItsEditorMode) {
+  struct Case {
+    Word key;
+    Integer start;
+    Integer withEditorMode, without;  // the record afterwards
+  };
+  const Case cases[] = {
+      {VK_HOME, 3, 1, 3},  // the grid's Ctrl+Home: the first record
+      {VK_END, 1, 3, 1},   // its Ctrl+End: the last
+  };
+  for (bool always : {false, true}) {
+    SCOPED_TRACE(always ? "dgAlwaysShowEditor" : "without it");
+    grid->SetOptions(always ? grid->Options() + QO::dgAlwaysShowEditor : grid->Options() - QO::dgAlwaysShowEditor);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.key);
+      cds->Locate(u"ID", Variant(c.start), {});
+      TqxDBDateTimePicker* p = onField(u"D");
+      ASSERT_NE(p, nullptr);
+      p->SetFocus();
+      pump();
+      key(c.key, {TShiftStateItem::ssCtrl});
+      pump();
+      EXPECT_EQ(cds->FieldByName(u"ID")->AsInteger(), always ? c.withEditorMode : c.without);
+      if (!always) {
+        EXPECT_TRUE(p->Focused()) << "the picker kept the key";
+      }
+    }
+  }
+  EXPECT_EQ(text(cds->FieldByName(u"D")->AsDateTime()), "2024-05-30") << "no value was stepped";
+}
+
+TEST_F(QxGridPicker, AMonthCalendarNamedAsACustomEditIsPaintedIntoTheOtherRowsAsACopy) {
+  auto* cal = new TqxMonthCalendar(form);
+  cal->SetName(u"calDay");
+  cal->CalColors()->SetTitleBackColor(clMaroon);
+  cal->SetBounds(10, 240, 200, 160);
+  cal->SetParent(form);
+  grid->ControlType()->Add(u"D;CustomEdit;calDay");
+  cds->First();
+  grid->SetActiveField(u"D");  // entering the cell takes the calendar in
+  pump();
+  ASSERT_EQ(cal->Parent(), grid);
+  const Integer col = grid->Col(), row = grid->Row();
+  grid->RefreshDisplay();
+  pump();
+  for (Integer other : {row + 1, row + 2}) {
+    SCOPED_TRACE(other);
+    const TRect r = grid->CellRect(col, other);
+    ASSERT_GT(r.Height(), 0);
+    EXPECT_GT(count(grid, r, static_cast<COLORREF>(ColorToRGB(clMaroon))), r.Width())
+        << "the copy's title band fills the cell";
+  }
+}
+
 }  // namespace
