@@ -50,8 +50,8 @@ void BM_LaterDropDown(benchmark::State& state) {
     form->Free();
     return;
   }
-  HWND plain = CreateWindowExW(WS_EX_TOOLWINDOW, MONTHCAL_CLASS, u"", WS_POPUP | WS_BORDER, 0, 0, 0, 0,
-                               form->Handle(), 0, 0, nullptr);
+  HWND plain = CreateWindowExW(WS_EX_TOOLWINDOW, MONTHCAL_CLASS, u"", WS_POPUP | WS_BORDER, 0, 0, 0, 0, form->Handle(),
+                               0, 0, nullptr);
   bool kept = true;
   cpuratio::CompareAlternately(
       state,
@@ -62,7 +62,7 @@ void BM_LaterDropDown(benchmark::State& state) {
         Press(picker->Handle(), VK_ESCAPE);
       },
       [&] {
-        SetWindowPos(plain, nullptr, place.Left, place.Top, place.Width(), place.Height(),
+        SetWindowPos(plain, HWND{}, place.Left, place.Top, place.Width(), place.Height(),
                      SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOZORDER);
         UpdateWindow(plain);
         ShowWindow(plain, SW_HIDE);

@@ -105,6 +105,8 @@ bool WritePickerPictures(const String& Folder) {
   };
   SelectPlatformLanguage(TPlatformLanguage::English);
   SampleEnglishLocale();
+  FormatSettings().ShortTimeFormat = u"hh:nn";
+  FormatSettings().LongTimeFormat = u"hh:nn:ss";
   {
     std::vector<TqxDBDateTimePicker*> dates;
     TEdit* rest = nullptr;

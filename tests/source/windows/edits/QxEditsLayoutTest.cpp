@@ -127,20 +127,20 @@ TEST_F(QxEditsLayout, PickersAndACalendarPlacedByALayoutEditThroughTheInputPathA
   ASSERT_TRUE(datePicker && timePicker && stampPicker && freePicker && calendar && plain && source);
 
   // What the layout set.
-  EXPECT_EQ(datePicker->CalendarAttributes()->Options(), (TqxMonthOptions{TqxMonthOption::mdoDayState, TqxMonthOption::mdoWeekNumbers}));
+  EXPECT_EQ(datePicker->CalendarAttributes()->Options(),
+            (TqxMonthOptions{TqxMonthOption::mdoDayState, TqxMonthOption::mdoWeekNumbers}));
   EXPECT_EQ(datePicker->CalendarAttributes()->Colors()->TitleBackColor(), clMaroon);
   EXPECT_TRUE(datePicker->Frame()->Enabled());
   EXPECT_EQ(timePicker->Interval()->MinutesInterval(), 15);
   EXPECT_EQ(datePicker->DataSource(), source);
 
   const TDateTime day5 = day(2024, 3, 5);
-  auto* data = qxtest::MakeDataSet(
-      f,
-      {{u"編號", TFieldType::ftInteger},
-       {u"日期", TFieldType::ftDate},
-       {u"時間", TFieldType::ftTime},
-       {u"日期時間", TFieldType::ftDateTime}},
-      {{1, day5, EncodeTime(8, 10, 0, 0), day5 + EncodeTime(14, 45, 30, 0)}});
+  auto* data = qxtest::MakeDataSet(f,
+                                   {{u"編號", TFieldType::ftInteger},
+                                    {u"日期", TFieldType::ftDate},
+                                    {u"時間", TFieldType::ftTime},
+                                    {u"日期時間", TFieldType::ftDateTime}},
+                                   {{1, day5, EncodeTime(8, 10, 0, 0), day5 + EncodeTime(14, 45, 30, 0)}});
   const char16_t* const labels[] = {u"編號", u"交貨日", u"到達時間", u"登記時刻"};
   for (Integer i = 0; i < 4; ++i) data->Fields()->Fields(i)->SetDisplayLabel(labels[i]);
   source->SetDataSet(data);

@@ -123,7 +123,8 @@ TEST_F(QxPickerFirebird, ValuesTypedPickedSteppedAndCutAreAppliedAndReadBackWith
     TField* t = fresh->FieldByName(u"VTIME");
     EXPECT_EQ(t->IsNull() ? "NULL" : StringToUtf8(FormatDateTime(u"hh:nn:ss", t->AsDateTime())), r.time);
     EXPECT_EQ(stamp(fresh->FieldByName(u"VSTAMP")), r.stamp);
-    EXPECT_EQ(fresh->FieldByName(u"NAME")->AsString(), fresh->FieldByName(u"ID")->AsInteger() == 1 ? u"王小明" : u"陳美玲");
+    EXPECT_EQ(fresh->FieldByName(u"NAME")->AsString(),
+              fresh->FieldByName(u"ID")->AsInteger() == 1 ? u"王小明" : u"陳美玲");
     fresh->Next();
   }
 }

@@ -10,6 +10,7 @@
 #include "QxGridGtkFixture.h"
 #include "platform/core/DateUtils.h"
 #include "platform/core/Locale.h"
+#include "platform/core/PlatformTexts.h"
 #include "platform/db/DBClient.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
@@ -29,8 +30,10 @@ class QxPickerGtkTest : public QxGridGtkFixture {
     if (IsSkipped()) return;
     InitializeQxEdits();
     FormatSettings() = TFormatSettings();  // the Taiwan defaults
+    SelectPlatformLanguage(TPlatformLanguage::TraditionalChinese);
   }
   void TearDown() override {
+    SelectPlatformLanguage(TPlatformLanguage::English);
     QxGridGtkFixture::TearDown();
     FinalizeQxEdits();
   }
@@ -64,8 +67,9 @@ class QxPickerGtkTest : public QxGridGtkFixture {
     return P;
   }
   void shoot(TForm* Form, const char* Name) {
-    if (const char* dir = std::getenv("FERROWICK_SHOT_DIR"))
+    if (const char* dir = std::getenv("FERROWICK_SHOT_DIR")) {
       EXPECT_TRUE(gtktest::WriteServerPicture(Form, Utf8ToString(std::string(dir) + "/" + Name + ".png"))) << Name;
+    }
   }
   bool down() const { return picker->Calendar() && picker->Calendar()->Visible(); }
 
@@ -93,7 +97,7 @@ TEST_F(QxPickerGtkTest, F4DropsTheCalendarOverTheFormAndADayClickedClosesItAndSe
   RECT r{}, pr{};
   GetWindowRect(cal, &r);
   GetWindowRect(picker->Handle(), &pr);
-  EXPECT_EQ(GetParent(cal), nullptr) << "a window of its own on the desktop";
+  EXPECT_EQ(GetParent(cal), HWND{}) << "a window of its own on the desktop";
   EXPECT_GE(r.Top, pr.Bottom - 1) << "below the picker";
   shoot(form, "qx-picker-calendar-gtk");
 
