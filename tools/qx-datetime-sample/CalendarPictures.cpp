@@ -108,14 +108,16 @@ void SampleEnglishLocale() {
   s.FirstDayOfWeek = 6;
 }
 
+bool ReportPicture(const String& Name, bool Written) {
+  (Written ? std::cout : std::cerr) << (Written ? "wrote " : "could not write ") << StringToUtf8(Name) << "\n";
+  return Written;
+}
+
 bool WriteCalendarPictures(const String& Folder) {
   const TFormatSettings saved = FormatSettings();
   ui::HeadlessBackend()->VirtualClock().SetDateTime(EncodeDate(2024, 3, 15) + EncodeTime(9, 30, 0, 0));
   bool ok = true;
-  auto report = [&](const String& Name, bool Written) {
-    (Written ? std::cout : std::cerr) << (Written ? "wrote " : "could not write ") << StringToUtf8(Name) << "\n";
-    ok = ok && Written;
-  };
+  auto report = [&](const String& Name, bool Written) { ok = ReportPicture(Name, Written) && ok; };
   SelectPlatformLanguage(TPlatformLanguage::TraditionalChinese);
   report(Folder + u"/qx-calendar-taiwan.png", ShootCalendar(Folder + u"/qx-calendar-taiwan.png"));
   SelectPlatformLanguage(TPlatformLanguage::English);

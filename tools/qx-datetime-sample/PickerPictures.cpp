@@ -99,10 +99,7 @@ bool WritePickerPictures(const String& Folder) {
   const TFormatSettings saved = FormatSettings();
   ui::HeadlessBackend()->VirtualClock().SetDateTime(EncodeDate(2024, 3, 15) + EncodeTime(9, 30, 0, 0));
   bool ok = true;
-  auto report = [&](const String& Name, bool Written) {
-    (Written ? std::cout : std::cerr) << (Written ? "wrote " : "could not write ") << StringToUtf8(Name) << "\n";
-    ok = ok && Written;
-  };
+  auto report = [&](const String& Name, bool Written) { ok = ReportPicture(Name, Written) && ok; };
   SelectPlatformLanguage(TPlatformLanguage::English);
   SampleEnglishLocale();
   FormatSettings().ShortTimeFormat = u"hh:nn";

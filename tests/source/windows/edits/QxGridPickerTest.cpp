@@ -35,6 +35,20 @@ class QxGridPicker : public QxMonthCalendarFixture {
     grid->SetFocus();
     pump();
   }
+  // The grid's editor mode set as asked, the picker of record Start's date
+  // focused and given Key.
+  TqxDBDateTimePicker* pressInPicker(bool EditorMode, Integer Start, Word Key, TShiftState Shift) {
+    grid->SetOptions(EditorMode ? grid->Options() + QO::dgAlwaysShowEditor : grid->Options() - QO::dgAlwaysShowEditor);
+    cds->Locate(u"ID", Variant(Start), {});
+    TqxDBDateTimePicker* p = onField(u"D");
+    EXPECT_NE(p, nullptr);
+    if (!p) return nullptr;
+    p->SetFocus();
+    pump();
+    key(Key, Shift);
+    pump();
+    return p;
+  }
   TqxDBDateTimePicker* onField(const String& Name) {
     grid->SetActiveField(Name);
     pump();
@@ -125,16 +139,10 @@ TEST_F(QxGridPicker, CtrlUpDownAndPageKeysGoBackToTheGridWithAndWithoutAlwaysSho
   };
   for (bool always : {false, true}) {
     SCOPED_TRACE(always ? "dgAlwaysShowEditor" : "without it");
-    grid->SetOptions(always ? grid->Options() + QO::dgAlwaysShowEditor : grid->Options() - QO::dgAlwaysShowEditor);
     for (const auto& c : cases) {
       SCOPED_TRACE(c.key);
-      cds->Locate(u"ID", Variant(c.start), {});
-      TqxDBDateTimePicker* p = onField(u"D");
+      TqxDBDateTimePicker* p = pressInPicker(always, c.start, c.key, c.shift);
       ASSERT_NE(p, nullptr);
-      p->SetFocus();
-      pump();
-      key(c.key, c.shift);
-      pump();
       EXPECT_EQ(cds->FieldByName(u"ID")->AsInteger(), c.want);
       EXPECT_TRUE(grid->Focused() || p->Focused());
     }
@@ -154,16 +162,10 @@ TEST_F(QxGridPicker, CtrlHomeAndCtrlEndGoBackToTheGridOnlyInItsEditorMode) {
   };
   for (bool always : {false, true}) {
     SCOPED_TRACE(always ? "dgAlwaysShowEditor" : "without it");
-    grid->SetOptions(always ? grid->Options() + QO::dgAlwaysShowEditor : grid->Options() - QO::dgAlwaysShowEditor);
     for (const auto& c : cases) {
       SCOPED_TRACE(c.key);
-      cds->Locate(u"ID", Variant(c.start), {});
-      TqxDBDateTimePicker* p = onField(u"D");
+      TqxDBDateTimePicker* p = pressInPicker(always, c.start, c.key, {TShiftStateItem::ssCtrl});
       ASSERT_NE(p, nullptr);
-      p->SetFocus();
-      pump();
-      key(c.key, {TShiftStateItem::ssCtrl});
-      pump();
       EXPECT_EQ(cds->FieldByName(u"ID")->AsInteger(), always ? c.withEditorMode : c.without);
       if (!always) {
         EXPECT_TRUE(p->Focused()) << "the picker kept the key";
