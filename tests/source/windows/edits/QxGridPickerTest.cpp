@@ -87,8 +87,10 @@ TEST_F(QxGridPicker, OnePickerIsMadeAndBoundToEachDateTimeAndTimestampCell) {
     EXPECT_EQ(p->BoundsRect(), grid->CellRect(grid->Col(), grid->Row()));
   }
   EXPECT_EQ(made.Pickers, std::vector<TqxDBCustomDateTimePicker*>{first}) << "made once";
+  first->SetUnboundDataType(TqxDTEditDataType::qxDTEdtTime);
   cds->Close();
   EXPECT_EQ(first->DataField(), String()) << "cleared when the link closes";
+  EXPECT_EQ(first->UnboundDataType(), TqxDTEditDataType::qxDTEdtDateTime) << "the clearing resets the unbound kind";
 }
 
 TEST_F(QxGridPicker, ThePickerIsReadOnlyWithTheFieldOrTheColumn) {
