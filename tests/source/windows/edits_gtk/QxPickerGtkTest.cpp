@@ -1,8 +1,9 @@
 // The date/time picker on a real X server (Xvfb under ctest), in the Taiwan
 // locale: F4 drops its calendar down as a popup over the form, a day
-// clicked with the server's pointer closes it and sets the value. With
-// FERROWICK_SHOT_DIR set the server's pictures of the open calendar and of
-// the picker unfocused and focused are saved there.
+// clicked with the server's pointer closes it and sets the value, and a
+// press on the calendar's year opens the year menu. With FERROWICK_SHOT_DIR
+// set the server's pictures of the open calendar, the year menu and the
+// picker unfocused and focused are saved there.
 #include <gtest/gtest.h>
 
 #include <X11/keysym.h>
@@ -19,6 +20,7 @@
 #include "source/windows/edits/qxpopupcalendar.h"
 #include "tests/platform/ui/MonthCalTestControl.h"
 #include "tests/support_gtk/ServerPicture.h"
+#include "tests/support_gtk/TimedSteps.h"
 #include "tests/support_gtk/XPointer.h"
 
 namespace {
@@ -100,6 +102,32 @@ TEST_F(QxPickerGtkTest, F4DropsTheCalendarOverTheFormAndADayClickedClosesItAndSe
   EXPECT_EQ(GetParent(cal), HWND{}) << "a window of its own on the desktop";
   EXPECT_GE(r.Top, pr.Bottom - 1) << "below the picker";
   shoot(form, "qx-picker-calendar-gtk");
+
+  // The year menu opened by a press on the title's year, pictured while it
+  // is up (it runs a loop of its own, so the steps run from GLib's), then
+  // closed by Escape; the calendar stays down.
+  const TRect year = monthcaltest::RegionOf(cal, MCHT_TITLEYEAR);
+  ASSERT_GT(year.Width(), 0);
+  const TPoint yearAt = screenPoint(cal, {(year.Left + year.Right) / 2, (year.Top + year.Bottom) / 2});
+  auto* popup = static_cast<TqxMonthCalendar*>(picker->Calendar());
+  RECT item{};
+  gtktest::TTimedSteps steps(20, 8000);
+  steps.Then([&] {
+    x.MoveTo(yearAt.X, yearAt.Y);
+    x.Click();
+  });
+  steps.Until([&] { return popup->YearPopupMenu() && GetMenuItemRect(0, popup->YearPopupMenu()->Handle(), 0, &item); });
+  steps.Then([&] {
+    RECT menu{};
+    GetWindowRect(WindowFromPoint({(item.Left + item.Right) / 2, (item.Top + item.Bottom) / 2}), &menu);
+    saveScreenArea(menu, "qx-picker-yearmenu-gtk");
+  });
+  steps.Finally([&] { x.Key(XK_Escape); });
+  steps.Start();
+  pumpUntil([&] { return steps.Over(); });
+  EXPECT_TRUE(steps.Done()) << "the year menu opened";
+  pumpWithin([] { return false; }, 200);
+  ASSERT_TRUE(down()) << "the calendar stays down when its menu closes";
 
   const TPoint day = screenPoint(cal, monthcaltest::Centre(monthcaltest::CellOf(cal, monthcaltest::Day(2024, 3, 21))));
   x.MoveTo(day.X, day.Y);
