@@ -20,16 +20,6 @@ class TSundays : public TObject {
   }
 };
 
-void English() {
-  TFormatSettings& s = FormatSettings();
-  s.ShortDateFormat = u"dd/MM/yyyy";
-  s.LongDateFormat = u"dddd, d MMMM yyyy";
-  s.LongMonthNames = {u"January", u"February", u"March",     u"April",   u"May",      u"June",
-                      u"July",    u"August",   u"September", u"October", u"November", u"December"};
-  s.ShortDayNames = {u"Sun", u"Mon", u"Tue", u"Wed", u"Thu", u"Fri", u"Sat"};
-  s.FirstDayOfWeek = 6;
-}
-
 // A shown form with a two-month calendar: week numbers, bold days, colours.
 TqxMonthCalendar* MakeCalendar(TForm*& Form, TSundays& Bold) {
   Form = TForm::CreateNew<TForm>(Application);
@@ -108,18 +98,30 @@ bool ShootYearMenu(const String& File) {
 
 }  // namespace
 
+void SampleEnglishLocale() {
+  TFormatSettings& s = FormatSettings();
+  s.ShortDateFormat = u"dd/MM/yyyy";
+  s.LongDateFormat = u"dddd, d MMMM yyyy";
+  s.LongMonthNames = {u"January", u"February", u"March",     u"April",   u"May",      u"June",
+                      u"July",    u"August",   u"September", u"October", u"November", u"December"};
+  s.ShortDayNames = {u"Sun", u"Mon", u"Tue", u"Wed", u"Thu", u"Fri", u"Sat"};
+  s.FirstDayOfWeek = 6;
+}
+
+bool ReportPicture(const String& Name, bool Written) {
+  (Written ? std::cout : std::cerr) << (Written ? "wrote " : "could not write ") << StringToUtf8(Name) << "\n";
+  return Written;
+}
+
 bool WriteCalendarPictures(const String& Folder) {
   const TFormatSettings saved = FormatSettings();
   ui::HeadlessBackend()->VirtualClock().SetDateTime(EncodeDate(2024, 3, 15) + EncodeTime(9, 30, 0, 0));
   bool ok = true;
-  auto report = [&](const String& Name, bool Written) {
-    (Written ? std::cout : std::cerr) << (Written ? "wrote " : "could not write ") << StringToUtf8(Name) << "\n";
-    ok = ok && Written;
-  };
+  auto report = [&](const String& Name, bool Written) { ok = ReportPicture(Name, Written) && ok; };
   SelectPlatformLanguage(TPlatformLanguage::TraditionalChinese);
   report(Folder + u"/qx-calendar-taiwan.png", ShootCalendar(Folder + u"/qx-calendar-taiwan.png"));
   SelectPlatformLanguage(TPlatformLanguage::English);
-  English();
+  SampleEnglishLocale();
   report(Folder + u"/qx-calendar-english.png", ShootCalendar(Folder + u"/qx-calendar-english.png"));
   report(Folder + u"/qx-calendar-yearmenu.png", ShootYearMenu(Folder + u"/qx-calendar-yearmenu.png"));
   FormatSettings() = saved;

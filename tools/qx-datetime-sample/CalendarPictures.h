@@ -13,3 +13,11 @@
 #include "platform/core/System.h"
 
 bool WriteCalendarPictures(const String& Folder);
+
+// The day-first English locale of the English pictures: "dd/MM/yyyy",
+// English month and day names, Sunday first.
+void SampleEnglishLocale();
+
+// Prints "wrote <Name>" (or that it could not be written) and answers
+// Written.
+bool ReportPicture(const String& Name, bool Written);

@@ -35,6 +35,20 @@ class QxGridPicker : public QxMonthCalendarFixture {
     grid->SetFocus();
     pump();
   }
+  // The grid's editor mode set as asked, the picker of record Start's date
+  // focused and given Key.
+  TqxDBDateTimePicker* pressInPicker(bool EditorMode, Integer Start, Word Key, TShiftState Shift) {
+    grid->SetOptions(EditorMode ? grid->Options() + QO::dgAlwaysShowEditor : grid->Options() - QO::dgAlwaysShowEditor);
+    cds->Locate(u"ID", Variant(Start), {});
+    TqxDBDateTimePicker* p = onField(u"D");
+    EXPECT_NE(p, nullptr);
+    if (!p) return nullptr;
+    p->SetFocus();
+    pump();
+    key(Key, Shift);
+    pump();
+    return p;
+  }
   TqxDBDateTimePicker* onField(const String& Name) {
     grid->SetActiveField(Name);
     pump();
@@ -73,8 +87,10 @@ TEST_F(QxGridPicker, OnePickerIsMadeAndBoundToEachDateTimeAndTimestampCell) {
     EXPECT_EQ(p->BoundsRect(), grid->CellRect(grid->Col(), grid->Row()));
   }
   EXPECT_EQ(made.Pickers, std::vector<TqxDBCustomDateTimePicker*>{first}) << "made once";
+  first->SetUnboundDataType(TqxDTEditDataType::qxDTEdtTime);
   cds->Close();
   EXPECT_EQ(first->DataField(), String()) << "cleared when the link closes";
+  EXPECT_EQ(first->UnboundDataType(), TqxDTEditDataType::qxDTEdtDateTime) << "the clearing resets the unbound kind";
 }
 
 // Colours chosen per cell: red text for the highlighted cell, the field
@@ -208,21 +224,63 @@ TEST_F(QxGridPicker, CtrlUpDownAndPageKeysGoBackToTheGridWithAndWithoutAlwaysSho
   };
   for (bool always : {false, true}) {
     SCOPED_TRACE(always ? "dgAlwaysShowEditor" : "without it");
-    grid->SetOptions(always ? grid->Options() + QO::dgAlwaysShowEditor : grid->Options() - QO::dgAlwaysShowEditor);
     for (const auto& c : cases) {
       SCOPED_TRACE(c.key);
-      cds->Locate(u"ID", Variant(c.start), {});
-      TqxDBDateTimePicker* p = onField(u"D");
+      TqxDBDateTimePicker* p = pressInPicker(always, c.start, c.key, c.shift);
       ASSERT_NE(p, nullptr);
-      p->SetFocus();
-      pump();
-      key(c.key, c.shift);
-      pump();
       EXPECT_EQ(cds->FieldByName(u"ID")->AsInteger(), c.want);
       EXPECT_TRUE(grid->Focused() || p->Focused());
     }
   }
   EXPECT_EQ(text(cds->FieldByName(u"D")->AsDateTime()), "2024-05-30") << "no value was stepped";
+}
+
+TEST_F(QxGridPicker, CtrlHomeAndCtrlEndGoBackToTheGridOnlyInItsEditorMode) {
+  struct Case {
+    Word key;
+    Integer start;
+    Integer withEditorMode, without;  // the record afterwards
+  };
+  const Case cases[] = {
+      {VK_HOME, 3, 1, 3},  // the grid's Ctrl+Home: the first record
+      {VK_END, 1, 3, 1},   // its Ctrl+End: the last
+  };
+  for (bool always : {false, true}) {
+    SCOPED_TRACE(always ? "dgAlwaysShowEditor" : "without it");
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.key);
+      TqxDBDateTimePicker* p = pressInPicker(always, c.start, c.key, {TShiftStateItem::ssCtrl});
+      ASSERT_NE(p, nullptr);
+      EXPECT_EQ(cds->FieldByName(u"ID")->AsInteger(), always ? c.withEditorMode : c.without);
+      if (!always) {
+        EXPECT_TRUE(p->Focused()) << "the picker kept the key";
+      }
+    }
+  }
+  EXPECT_EQ(text(cds->FieldByName(u"D")->AsDateTime()), "2024-05-30") << "no value was stepped";
+}
+
+TEST_F(QxGridPicker, AMonthCalendarNamedAsACustomEditIsPaintedIntoTheOtherRowsAsACopy) {
+  auto* cal = new TqxMonthCalendar(form);
+  cal->SetName(u"calDay");
+  cal->CalColors()->SetTitleBackColor(clMaroon);
+  cal->SetBounds(10, 240, 200, 160);
+  cal->SetParent(form);
+  grid->ControlType()->Add(u"D;CustomEdit;calDay");
+  cds->First();
+  grid->SetActiveField(u"D");  // entering the cell takes the calendar in
+  pump();
+  ASSERT_EQ(cal->Parent(), grid);
+  const Integer col = grid->Col(), row = grid->Row();
+  grid->RefreshDisplay();
+  pump();
+  for (Integer other : {row + 1, row + 2}) {
+    SCOPED_TRACE(other);
+    const TRect r = grid->CellRect(col, other);
+    ASSERT_GT(r.Height(), 0);
+    EXPECT_GT(count(grid, r, static_cast<COLORREF>(ColorToRGB(clMaroon))), r.Width())
+        << "the copy's title band fills the cell";
+  }
 }
 
 }  // namespace

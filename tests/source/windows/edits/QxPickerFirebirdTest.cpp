@@ -1,0 +1,132 @@
+// Pickers over a real Firebird table through an SQL data set, a provider
+// and a client data set: a DATE typed by keys, a TIMESTAMP's day picked
+// from the drop-down and its time stepped by a second picker showing only
+// the time, a TIME stepped and another cut. After ApplyUpdates a fresh
+// query reads back each new value with the part that was not edited kept,
+// and NULL where the value was cut.
+#include <gtest/gtest.h>
+
+#include "platform/db/SqlExpr.h"
+#include "platform/ui/StdCtrls.h"
+#include "source/windows/edits/qxdbdatetimepicker.h"
+#include "source/windows/edits/qxpopupcalendar.h"
+#include "tests/source/windows/edits/QxMonthCalendarTestSupport.h"
+#include "tests/support/FbTestDatabase.h"
+
+namespace {
+
+class QxPickerFirebird : public QxMonthCalendarFixture {
+ protected:
+  void SetUp() override {
+    QxMonthCalendarFixture::SetUp();
+    FormatSettings().ShortTimeFormat = u"hh:nn";
+  }
+  TqxDBDateTimePicker* picker(const String& Field, Integer Top, const String& Format = String()) {
+    auto* p = new TqxDBDateTimePicker(form);
+    p->SetBounds(10, Top, 200, 22);
+    p->SetParent(form);
+    p->SetDataSource(source);
+    p->SetDataField(Field);
+    if (!Format.empty()) p->SetDisplayFormat(Format);
+    return p;
+  }
+  static std::string stamp(TField* F) {
+    return F->IsNull() ? "NULL" : StringToUtf8(FormatDateTime(u"yyyy-mm-dd hh:nn:ss", F->AsDateTime()));
+  }
+};
+
+TEST_F(QxPickerFirebird, ValuesTypedPickedSteppedAndCutAreAppliedAndReadBackWithTheOtherPartKept) {
+  fbtest::TempDatabase db(fbtest::Access::Remote);
+  db.RunScript(
+      u"create table VISIT (ID integer not null primary key, NAME varchar(40), "
+      u"  VDATE date, VTIME time, VSTAMP timestamp);"
+      u"insert into VISIT values (1, '王小明', '2024-03-05', '08:15:00', '2024-03-05 14:45:30');"
+      u"insert into VISIT values (2, '陳美玲', '2024-03-10', '09:00:00', '2024-03-11 07:05:00');");
+  const String sql = u"select ID, NAME, VDATE, VTIME, VSTAMP from VISIT order by ID";
+  providerSet(db.Database(), sql, 100);
+  cds->FieldByName(u"NAME")->SetDisplayLabel(u"姓名");
+  cds->FieldByName(u"VDATE")->SetDisplayLabel(u"日期");
+  cds->FieldByName(u"VTIME")->SetDisplayLabel(u"時間");
+  cds->FieldByName(u"VSTAMP")->SetDisplayLabel(u"時戳");
+  TqxDBDateTimePicker* date = picker(u"VDATE", 10);
+  TqxDBDateTimePicker* time = picker(u"VTIME", 40);
+  TqxDBDateTimePicker* stampPicker = picker(u"VSTAMP", 70);
+  TqxDBDateTimePicker* clock = picker(u"VSTAMP", 100, u"hh:nn");
+  auto* other = new TEdit(form);
+  other->SetBounds(10, 360, 100, 22);
+  other->SetParent(form);
+  show(form);
+  EXPECT_EQ(date->Text(), u"05/03/2024");
+  EXPECT_EQ(time->Text(), u"08:15");
+  EXPECT_EQ(stampPicker->Text(), u"05/03/2024 14:45:30");
+  EXPECT_EQ(clock->Text(), u"14:45");
+
+  // The first record: the date typed by keys, the time stamp's day picked
+  // from the calendar and its minutes stepped by the time-only picker, the
+  // time cut.
+  date->SetFocus();
+  key(VK_HOME, {TShiftStateItem::ssShift});
+  type(u"17042024");
+  EXPECT_EQ(date->Text(), u"17/04/2024");
+  stampPicker->SetFocus();
+  key(VK_F4);
+  ASSERT_TRUE(stampPicker->Calendar() && stampPicker->Calendar()->Visible());
+  clickAt(stampPicker->Calendar(), dayAt(stampPicker->Calendar(), 2024, 3, 20));
+  pump();
+  EXPECT_EQ(stampPicker->Text(), u"20/03/2024 14:45:30");
+  clock->SetFocus();
+  pump();
+  EXPECT_EQ(clock->Text(), u"14:45");
+  key(VK_RIGHT);
+  key(VK_UP);
+  EXPECT_EQ(clock->Text(), u"14:46");
+  time->SetFocus();
+  time->CutToClipboard();
+  EXPECT_EQ(time->Text(), u"");
+  other->SetFocus();
+  pump();
+
+  // The second record: the time stepped by an hour.
+  cds->Next();
+  EXPECT_EQ(time->Text(), u"09:00");
+  time->SetFocus();
+  key(VK_UP);
+  EXPECT_EQ(time->Text(), u"10:00");
+  other->SetFocus();
+  pump();
+  cds->Post();
+  ASSERT_EQ(cds->ApplyUpdates(0), 0);
+  EXPECT_EQ(errorBoxes(), 0);
+
+  // A fresh query on a connection of its own.
+  auto* connection = new TSQLConnection(form);
+  connection->SetDriverName(u"Firebird");
+  connection->SetLoginPrompt(false);
+  connection->Params()->SetValues(u"Database", db.Database());
+  for (const auto& [name, value] : fbtest::LoginParams()) connection->Params()->SetValues(name, value);
+  auto* fresh = new TSQLDataSet(form);
+  fresh->SetSQLConnection(connection);
+  fresh->SetCommandText(sql);
+  fresh->Open();
+  struct Row {
+    const char* date;
+    const char* time;
+    const char* stamp;
+  };
+  const Row want[] = {
+      {"2024-04-17 00:00:00", "NULL", "2024-03-20 14:46:30"},
+      {"2024-03-10 00:00:00", "10:00:00", "2024-03-11 07:05:00"},
+  };
+  for (const Row& r : want) {
+    SCOPED_TRACE(fresh->FieldByName(u"ID")->AsInteger());
+    EXPECT_EQ(stamp(fresh->FieldByName(u"VDATE")), r.date);
+    TField* t = fresh->FieldByName(u"VTIME");
+    EXPECT_EQ(t->IsNull() ? "NULL" : StringToUtf8(FormatDateTime(u"hh:nn:ss", t->AsDateTime())), r.time);
+    EXPECT_EQ(stamp(fresh->FieldByName(u"VSTAMP")), r.stamp);
+    EXPECT_EQ(fresh->FieldByName(u"NAME")->AsString(),
+              fresh->FieldByName(u"ID")->AsInteger() == 1 ? u"王小明" : u"陳美玲");
+    fresh->Next();
+  }
+}
+
+}  // namespace
