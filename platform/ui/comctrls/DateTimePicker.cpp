@@ -1,8 +1,6 @@
 // TDateTimePicker: the framework's control over "SysDateTimePick32". The
 // control keeps the value and the check box so that they outlive its
 // window; the window tells it of the user's changes.
-#include <cmath>
-
 #include "platform/core/DateUtils.h"
 #include "platform/core/TypInfo.h"
 #include "platform/ui/ComCtrls.h"
@@ -70,19 +68,21 @@ void TDateTimePicker::SetDateTime(TDateTime V) {
   if (HandleAllocated()) Perform(DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&st));
 }
 
-TDateTime TDateTimePicker::Date() { return std::trunc(DateTime()); }
+TDateTime TDateTimePicker::Date() { return DateOf(DateTime()); }
 
 void TDateTimePicker::SetDate(TDateTime V) {
-  const TDateTime now = DateTime();
-  SetDateTime(std::trunc(V) + (now - std::trunc(now)));
+  TDateTime v = DateTime();
+  ReplaceDate(v, V);
+  SetDateTime(v);
 }
 
-TDateTime TDateTimePicker::Time() {
-  const TDateTime v = DateTime();
-  return v - std::trunc(v);
-}
+TDateTime TDateTimePicker::Time() { return TimeOf(DateTime()); }
 
-void TDateTimePicker::SetTime(TDateTime V) { SetDateTime(std::trunc(DateTime()) + (V - std::trunc(V))); }
+void TDateTimePicker::SetTime(TDateTime V) {
+  TDateTime v = DateTime();
+  ReplaceTime(v, V);
+  SetDateTime(v);
+}
 
 void TDateTimePicker::SetFormat(const String& V) {
   format_ = V;

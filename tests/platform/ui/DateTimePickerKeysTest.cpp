@@ -152,4 +152,36 @@ TEST_F(DateTimePickerKeysTest, SettingTheValueByCodeFiresNoChangeAndAnOutOfRange
   EXPECT_EQ(events_.Changes, 0);
 }
 
+// Before 1899-12-30 the day counts toward zero and the time of day is the
+// fraction's absolute value: Date and Time read and replace each part
+// without moving the other, on either side of that day.
+TEST_F(DateTimePickerKeysTest, DateAndTimeEachKeepTheOtherPartOnEitherSideOfTheEpoch) {
+  const struct {
+    TDateTime Day, OtherDay;
+    std::string Read, TimeSet, DateSet;
+  } cases[] = {
+      {EncodeDate(2021, 7, 4), EncodeDate(1850, 6, 15), "2021-07-04 18:30:00", "2021-07-04 08:15:00",
+       "1850-06-15 08:15:00"},
+      {EncodeDate(1850, 6, 15), EncodeDate(1700, 1, 2), "1850-06-15 18:30:00", "1850-06-15 08:15:00",
+       "1700-01-02 08:15:00"},
+      {EncodeDate(1899, 12, 29), EncodeDate(2000, 2, 29), "1899-12-29 18:30:00", "1899-12-29 08:15:00",
+       "2000-02-29 08:15:00"},
+  };
+  TDateTimePicker* p = make();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Read);
+    TDateTime v = c.Day;
+    ReplaceTime(v, EncodeTime(18, 30, 0, 0));
+    p->SetDateTime(v);
+    EXPECT_EQ(stamp(p->DateTime()), c.Read);
+    EXPECT_EQ(p->Date(), c.Day);
+    EXPECT_EQ(p->Time(), EncodeTime(18, 30, 0, 0));
+    p->SetTime(EncodeTime(8, 15, 0, 0));
+    EXPECT_EQ(stamp(p->DateTime()), c.TimeSet);
+    p->SetDate(c.OtherDay);
+    EXPECT_EQ(stamp(p->DateTime()), c.DateSet);
+    EXPECT_EQ(p->Time(), EncodeTime(8, 15, 0, 0));
+  }
+}
+
 }  // namespace
