@@ -219,7 +219,6 @@ void OpenCalendar(HWND Wnd) {
   const HWND cal = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, MONTHCAL_CLASS, u"",
                                    WS_POPUP | WS_BORDER, 0, 0, 0, 0, Wnd, 0, 0, nullptr);
   if (!cal || !(p = Find(Wnd))) return;
-  SetNotifyTarget(cal, Wnd);  // its choice comes here, not to the form that owns it
   SendMessageW(cal, WM_SETFONT, reinterpret_cast<WPARAM>(p->Font), FALSE);
   SYSTEMTIME day = RecordOf(p->Value);
   SendMessageW(cal, MCM_SETCURSEL, 0, reinterpret_cast<LPARAM>(&day));

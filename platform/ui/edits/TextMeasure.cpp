@@ -2,6 +2,7 @@
 
 #include "platform/core/Utf16.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/winsys/WindowCore.h"
 
 namespace ui {
 
@@ -94,14 +95,8 @@ TMeasureDC::~TMeasureDC() {
   if (old_ && old_ != HGDI_ERROR) SelectObject(dc_, old_);
 }
 
-namespace {
-constexpr const Char* kNotifyTargetProp = u"FerrowickNotifyTarget";
-}
-
-void SetNotifyTarget(HWND wnd, HWND target) { SetPropW(wnd, kNotifyTargetProp, static_cast<HANDLE>(target)); }
-
 HWND NotifyTarget(HWND wnd) {
-  if (HANDLE set = GetPropW(wnd, kNotifyTargetProp)) return static_cast<HWND>(set);
+  if (const TWindow* w = GetAlive(wnd); w && w->MadeUnder && GetAlive(w->MadeUnder)) return w->MadeUnder;
   HWND parent = GetParent(wnd);
   if (!parent) {
     if (TWinControl* c = FindControl(wnd); c && c->Parent() && c->Parent()->HandleAllocated())

@@ -70,13 +70,11 @@ class TItemCanvas {
   HGDIOBJ oldFont_;
 };
 
-// The window a child tells about itself: the one set by SetNotifyTarget,
-// else its parent, or for a control taken out of its form (a drop-down),
-// its framework parent's window.
+// The window a child tells about itself: its parent; for a pop-up, the
+// window it was made under (a drop-down calendar made under its date-time
+// picker tells the picker, not the form that owns it); for a control taken
+// out of its form (a drop-down), its framework parent's window.
 HWND NotifyTarget(HWND wnd);
-// A pop-up owned by a child control (its owner is the child's form) tells
-// that control instead: a drop-down calendar its date-time picker.
-void SetNotifyTarget(HWND wnd, HWND target);
 // Notifies the parent (WM_COMMAND with the control's id and a code).
 void NotifyParent(HWND wnd, Word code);
 

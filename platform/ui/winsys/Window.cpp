@@ -333,6 +333,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
   w->Proc = controlProc ? controlProc : cls->Info.lpfnWndProc;
   w->Parent = parentWnd ? parentWnd->Handle : 0;
   w->Owner = owner;
+  w->MadeUnder = owner ? parent : 0;
   w->Style = style & ~WS_VISIBLE;
   w->ExStyle = exStyle;
   w->Rect = {x, y, x + std::max(0, width), y + std::max(0, height)};
@@ -787,6 +788,7 @@ HWND SetParent(HWND wnd, HWND newParent) {
   w->Parent = newParent;
   if (!newParent) w->Rect = onScreen;
   if (newParent) w->Owner = 0;
+  w->MadeUnder = 0;
   PlaceInZOrder(w, HWND_TOP);
   if (!newParent) {
     MakeBackendWindow(w);
@@ -958,6 +960,7 @@ LONG_PTR SetWindowLongPtrW(HWND wnd, int index, LONG_PTR value) {
       if (!w->Parent) {
         HWND owner = RootOf(static_cast<HWND>(value));
         w->Owner = owner == wnd ? 0 : owner;
+        w->MadeUnder = 0;
         if (w->BackendMade) Backend().SetWindowOwner(wnd, w->Owner);
       }
       return old;

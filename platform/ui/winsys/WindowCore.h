@@ -49,6 +49,9 @@ struct TWindow {
   WNDPROC Proc = nullptr;
   HWND Parent = 0;  // 0 for a top-level window
   HWND Owner = 0;   // top-level windows: the owner
+  // A pop-up: the window given as its parent when it was made (its owner
+  // is that window's root); 0 once its owner is set again.
+  HWND MadeUnder = 0;
   DWORD Style = 0;
   DWORD ExStyle = 0;
   TRect Rect{};        // window rectangle: parent-client coordinates, screen for top-level
