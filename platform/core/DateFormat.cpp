@@ -5,13 +5,11 @@
 
 namespace {
 
-Char AsciiUpper(Char c) { return (c >= u'a' && c <= u'z') ? static_cast<Char>(c - 32) : c; }
-
 // Whether fmt holds pat (ASCII, any case) at position i.
 bool MatchAt(StringView fmt, std::size_t i, std::string_view pat) {
   if (fmt.size() - i < pat.size()) return false;
   for (std::size_t k = 0; k < pat.size(); ++k)
-    if (AsciiUpper(fmt[i + k]) != static_cast<Char>(pat[k])) return false;
+    if (datefmt::AsciiUpper(fmt[i + k]) != static_cast<Char>(pat[k])) return false;
   return true;
 }
 
@@ -26,93 +24,20 @@ void AppendNumber(String& out, unsigned value, unsigned width) {
   while (n > 0) out.push_back(buf[--n]);
 }
 
+// Renders what ReadDateFormat reads in a format (literals, fields,
+// markers) for one value.
 class TDateTimeFormatter {
  public:
   TDateTimeFormatter(TDateTime value, const TFormatSettings& fs) : value_(value), fs_(fs) {}
 
-  // Nested formats (c, t, ddddd...) are expanded one level deep only, so a
-  // locale format that names itself cannot recurse.
-  void Append(StringView fmt, int level) {
-    if (level >= 2) return;
-    const bool twelveHour = FormatHasAmPm(fmt);
-    // Characters since the end of the last hour token (-1: no hour token is
-    // close enough for a following m to be a minute).
-    int sinceHour = -1;
-    auto literal = [&](std::size_t n) {
-      if (sinceHour >= 0) sinceHour += static_cast<int>(n);
-    };
-    std::size_t i = 0;
-    while (i < fmt.size()) {
-      const Char c = fmt[i];
-      const Char u = AsciiUpper(c);
-      switch (u) {
-        case u'Y': case u'M': case u'D': case u'H': case u'N': case u'S': case u'Z': case u'T': case u'C': {
-          std::size_t count = 1;
-          while (i + count < fmt.size() && AsciiUpper(fmt[i + count]) == u) ++count;
-          i += count;
-          if (u == u'M' && count <= 2 && sinceHour >= 0 && sinceHour <= 1) {
-            Time();
-            AppendNumber(out_, min_, count);
-            sinceHour = -1;
-            break;
-          }
-          Token(u, count, level, twelveHour);
-          sinceHour = u == u'H' ? 0 : -1;
-          break;
-        }
-        case u'A': {
-          std::size_t len = FormatAmPmLength(fmt, i);
-          if (len == 0) {
-            out_.push_back(c);
-            literal(1);
-            ++i;
-            break;
-          }
-          Time();
-          const bool am = hour_ < 12;
-          if (len == 5)
-            out_.append(fmt.substr(am ? i : i + 3, 2));
-          else if (len == 3)
-            out_.push_back(fmt[am ? i : i + 2]);
-          else
-            out_ += am ? fs_.TimeAMString : fs_.TimePMString;
-          i += len;
-          sinceHour = -1;
-          break;
-        }
-        case u'\'':
-        case u'"': {
-          std::size_t end = fmt.find(c, i + 1);
-          if (end == StringView::npos) end = fmt.size();
-          out_.append(fmt.substr(i + 1, end - i - 1));
-          literal(end - i + 1);
-          i = end + 1;
-          break;
-        }
-        case u'/':
-          out_.push_back(fs_.DateSeparator);
-          literal(1);
-          ++i;
-          break;
-        case u':':
-          out_.push_back(fs_.TimeSeparator);
-          literal(1);
-          ++i;
-          break;
-        default:
-          out_.push_back(c);
-          literal(1);
-          ++i;
-          break;
-      }
-    }
-  }
+  void Append(StringView fmt) { ReadDateFormat(fmt, fs_, *this); }
 
   String Take() { return std::move(out_); }
 
- private:
-  void Token(Char u, std::size_t count, int level, bool twelveHour) {
-    switch (u) {
+  void Literal(StringView text) { out_.append(text); }
+
+  void Field(Char letter, std::size_t count, bool twelveHour) {
+    switch (letter) {
       case u'Y':
         Date();
         if (count == 2)
@@ -128,15 +53,9 @@ class TDateTimeFormatter {
           out_ += count == 3 ? fs_.ShortMonthNames[month_ - 1] : fs_.LongMonthNames[month_ - 1];
         break;
       case u'D':
-        if (count <= 2) {
-          Date();
-          AppendNumber(out_, day_, count);
-        } else if (count <= 4) {
-          Date();
-          out_ += count == 3 ? fs_.ShortDayNames[dow_ - 1] : fs_.LongDayNames[dow_ - 1];
-        } else {
-          Append(count == 5 ? fs_.ShortDateFormat : fs_.LongDateFormat, level + 1);
-        }
+        Date();
+        if (count <= 2) AppendNumber(out_, day_, count);
+        else out_ += count == 3 ? fs_.ShortDayNames[dow_ - 1] : fs_.LongDayNames[dow_ - 1];
         break;
       case u'H': {
         Time();
@@ -160,22 +79,26 @@ class TDateTimeFormatter {
         Time();
         AppendNumber(out_, msec_, count >= 3 ? 3 : static_cast<unsigned>(count));
         break;
-      case u'T':
-        Append(count == 1 ? fs_.ShortTimeFormat : fs_.LongTimeFormat, level + 1);
-        break;
-      case u'C':
-        Append(fs_.ShortDateFormat, level + 1);
-        Time();
-        if (hour_ != 0 || min_ != 0 || sec_ != 0 || msec_ != 0) {
-          out_.push_back(u' ');
-          Append(fs_.LongTimeFormat, level + 1);
-        }
-        break;
       default:
         break;
     }
   }
 
+  void AmPm(StringView token) {
+    Time();
+    const bool am = hour_ < 12;
+    if (token.size() == 5) out_.append(token.substr(am ? 0 : 3, 2));
+    else if (token.size() == 3) out_.push_back(token[am ? 0 : 2]);
+    else out_ += am ? fs_.TimeAMString : fs_.TimePMString;
+  }
+
+  // "c" leaves out the time at midnight.
+  bool TimeAfterDate() {
+    Time();
+    return hour_ != 0 || min_ != 0 || sec_ != 0 || msec_ != 0;
+  }
+
+ private:
   void Date() {
     if (dateDone_) return;
     DecodeDateFully(value_, year_, month_, day_, dow_);
@@ -221,7 +144,7 @@ bool FormatHasAmPm(StringView fmt) {
 
 String FormatDateTime(StringView format, TDateTime value) {
   TDateTimeFormatter f(value, FormatSettings());
-  f.Append(format.empty() ? StringView(u"c") : format, 0);
+  f.Append(format.empty() ? StringView(u"c") : format);
   return f.Take();
 }
 

@@ -12,102 +12,49 @@ namespace ui::dtp {
 
 namespace {
 
-Char AsciiUpper(Char c) { return (c >= u'a' && c <= u'z') ? static_cast<Char>(c - 32) : c; }
-
+// The segments of a format, read as the formatter reads it.
 class TParser {
  public:
-  explicit TParser(const TFormatSettings& Fs) : fs_(Fs) {}
-
-  // Nested formats (t, tt, ddddd, dddddd, c) expand one level deep, as
-  // the formatter's do.
-  void Parse(StringView fmt, int level) {
-    if (level >= 2) return;
-    const bool twelve = FormatHasAmPm(fmt);
-    int sinceHour = -1;
-    auto literal = [&](StringView text, std::size_t consumed) {
-      Literal(text);
-      if (sinceHour >= 0) sinceHour += static_cast<int>(consumed);
-    };
-    std::size_t i = 0;
-    while (i < fmt.size()) {
-      const Char c = fmt[i];
-      const Char u = AsciiUpper(c);
-      switch (u) {
-        case u'Y':
-        case u'M':
-        case u'D':
-        case u'H':
-        case u'N':
-        case u'S':
-        case u'Z':
-        case u'T':
-        case u'C': {
-          std::size_t count = 1;
-          while (i + count < fmt.size() && AsciiUpper(fmt[i + count]) == u) ++count;
-          i += count;
-          const auto n = static_cast<Integer>(std::min<std::size_t>(count, 8));
-          if (u == u'M' && count <= 2 && sinceHour >= 0 && sinceHour <= 1) {
-            Field(TField::Minute, n, twelve);
-            sinceHour = -1;
-            break;
-          }
-          Token(u, n, level, twelve);
-          sinceHour = u == u'H' ? 0 : -1;
-          break;
-        }
-        case u'A': {
-          const std::size_t len = FormatAmPmLength(fmt, i);
-          if (len == 0) {
-            literal(fmt.substr(i, 1), 1);
-            ++i;
-            break;
-          }
-          TSegment s;
-          s.Kind = TField::AmPm;
-          s.Text = len == 4 ? String(u"AMPM") : String(fmt.substr(i, len));
-          out_.push_back(std::move(s));
-          i += len;
-          sinceHour = -1;
-          break;
-        }
-        case u'\'':
-        case u'"': {
-          std::size_t end = fmt.find(c, i + 1);
-          if (end == StringView::npos) end = fmt.size();  // an unbalanced quote runs to the end
-          literal(fmt.substr(i + 1, end - i - 1), end - i + 1);
-          i = end + 1;
-          break;
-        }
-        case u'/': {
-          const Char sep = fs_.DateSeparator;
-          literal(StringView(&sep, 1), 1);
-          ++i;
-          break;
-        }
-        case u':': {
-          const Char sep = fs_.TimeSeparator;
-          literal(StringView(&sep, 1), 1);
-          ++i;
-          break;
-        }
-        default:
-          literal(fmt.substr(i, 1), 1);
-          ++i;
-          break;
-      }
-    }
-  }
-
   std::vector<TSegment> Take() { return std::move(out_); }
 
- private:
   void Literal(StringView text) {
-    if (text.empty()) return;
     if (out_.empty() || out_.back().Kind != TField::Literal) out_.push_back(TSegment());
     out_.back().Text.append(text);
   }
 
-  void Field(TField kind, Integer width, bool twelve = false) {
+  void Field(Char letter, std::size_t count, bool twelve) {
+    const auto n = static_cast<Integer>(std::min<std::size_t>(count, 8));
+    switch (letter) {
+      case u'Y': Add(TField::Year, n == 2 ? 2 : 4); break;
+      case u'M':
+        if (n <= 2) Add(TField::Month, n);
+        else Add(TField::MonthName, n == 3 ? 3 : 4);
+        break;
+      case u'D':
+        if (n <= 2) Add(TField::Day, n);
+        else Add(TField::DayName, n);
+        break;
+      case u'H': Add(TField::Hour, n >= 2 ? 2 : 1, twelve); break;
+      case u'N': Add(TField::Minute, n >= 2 ? 2 : 1); break;
+      case u'S': Add(TField::Second, n >= 2 ? 2 : 1); break;
+      case u'Z': Add(TField::Millis, n >= 3 ? 3 : n); break;
+      default: break;
+    }
+  }
+
+  void AmPm(StringView token) {
+    TSegment s;
+    s.Kind = TField::AmPm;
+    s.Text = token.size() == 4 ? String(u"AMPM") : String(token);
+    out_.push_back(std::move(s));
+  }
+
+  // The picker always shows the time the format asks for, midnight
+  // included.
+  bool TimeAfterDate() { return true; }
+
+ private:
+  void Add(TField kind, Integer width, bool twelve = false) {
     TSegment s;
     s.Kind = kind;
     s.Width = width;
@@ -115,35 +62,6 @@ class TParser {
     out_.push_back(std::move(s));
   }
 
-  void Token(Char u, Integer count, int level, bool twelve) {
-    switch (u) {
-      case u'Y': Field(TField::Year, count == 2 ? 2 : 4); break;
-      case u'M':
-        if (count <= 2) Field(TField::Month, count);
-        else Field(TField::MonthName, count == 3 ? 3 : 4);
-        break;
-      case u'D':
-        if (count <= 2) Field(TField::Day, count);
-        else if (count <= 4) Field(TField::DayName, count);
-        else Parse(count == 5 ? fs_.ShortDateFormat : fs_.LongDateFormat, level + 1);
-        break;
-      case u'H': Field(TField::Hour, count >= 2 ? 2 : 1, twelve); break;
-      case u'N': Field(TField::Minute, count >= 2 ? 2 : 1); break;
-      case u'S': Field(TField::Second, count >= 2 ? 2 : 1); break;
-      case u'Z': Field(TField::Millis, count >= 3 ? 3 : count); break;
-      case u'T': Parse(count == 1 ? fs_.ShortTimeFormat : fs_.LongTimeFormat, level + 1); break;
-      case u'C':
-        // The picker always shows the time the format asks for, midnight
-        // included.
-        Parse(fs_.ShortDateFormat, level + 1);
-        Literal(u" ");
-        Parse(fs_.LongTimeFormat, level + 1);
-        break;
-      default: break;
-    }
-  }
-
-  const TFormatSettings& fs_;
   std::vector<TSegment> out_;
 };
 
@@ -269,8 +187,8 @@ String EffectiveFormat(StringView Format, DWORD Style) {
 }
 
 std::vector<TSegment> ParseFormat(StringView Format) {
-  TParser p(FormatSettings());
-  p.Parse(Format, 0);
+  TParser p;
+  ReadDateFormat(Format, FormatSettings(), p);
   return p.Take();
 }
 

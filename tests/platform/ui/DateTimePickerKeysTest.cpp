@@ -113,10 +113,14 @@ TEST_F(DateTimePickerKeysTest, UnknownLettersAndQuotesAreLiteralsAndAnEmptyForma
       {u"dddddd", "2024年3月5日"},
       {u"ddd d", "週二 5"},
       {u"hh:nn:ss.zzz", "14:07:00.000"},
+      {u"h:m a/p", "2:7 p"},  // "m" right after an hour is the minute
+      {u"c", "2024/3/5 下午 02:07:00"},
   };
   for (const Row& r : rows) {
     p->SetFormat(r.Format);
     EXPECT_EQ(text(p), r.Text) << StringToUtf8(r.Format);
+    // The fields read the format as the formatter does.
+    EXPECT_EQ(text(p), StringToUtf8(FormatDateTime(r.Format, p->DateTime()))) << StringToUtf8(r.Format);
   }
   p->SetFormat(u"");
   p->SetKind(TDateTimeKind::dtkTime);
