@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/core/DateFormatTokens.h"
 #include "platform/core/DateUtils.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Locale.h"
@@ -25,21 +26,6 @@ namespace {
 
 Char AsciiUpper(Char c) { return (c >= u'a' && c <= u'z') ? static_cast<Char>(c - 32) : c; }
 Char AsciiLower(Char c) { return (c >= u'A' && c <= u'Z') ? static_cast<Char>(c + 32) : c; }
-
-bool MatchAt(StringView fmt, std::size_t i, std::string_view pat) {
-  if (fmt.size() - i < pat.size()) return false;
-  for (std::size_t k = 0; k < pat.size(); ++k)
-    if (AsciiUpper(fmt[i + k]) != static_cast<Char>(pat[k])) return false;
-  return true;
-}
-
-// Length of the am/pm form at i ("a/p", "am/pm" or "ampm"), 0 for none.
-std::size_t AmPmLength(StringView fmt, std::size_t i) {
-  if (MatchAt(fmt, i, "A/P")) return 3;
-  if (MatchAt(fmt, i, "AM/PM")) return 5;
-  if (MatchAt(fmt, i, "AMPM")) return 4;
-  return 0;
-}
 
 bool IsRunLetter(Char u) {
   switch (u) {
@@ -80,7 +66,7 @@ TLexeme Lex(StringView fmt, std::size_t i, int sinceHour) {
     return lx;
   }
   if (u == u'A') {
-    const std::size_t n = AmPmLength(fmt, i);
+    const std::size_t n = FormatAmPmLength(fmt, i);
     if (n > 0) {
       lx.kind = TLexeme::AmPm;
       lx.length = n;
@@ -123,15 +109,6 @@ TDTItem TokenItem(Char letter, std::size_t count, bool twelveHour) {
   return item;
 }
 
-bool HasAmPmToken(StringView fmt) {
-  for (std::size_t i = 0; i < fmt.size();) {
-    TLexeme lx = Lex(fmt, i, -1);
-    if (lx.kind == TLexeme::AmPm) return true;
-    i += lx.length;
-  }
-  return false;
-}
-
 void AddLiteral(std::vector<TDTItem>& out, String text) {
   if (text.empty()) return;
   if (!out.empty() && out.back().kind == TDTItem::Literal) {
@@ -149,7 +126,7 @@ void AddLiteral(std::vector<TDTItem>& out, String text) {
 // twelve-hour rule, and nothing deeper.
 void Walk(StringView fmt, int level, const TFormatSettings& fs, std::vector<TDTItem>& out) {
   if (level >= 2) return;
-  const bool twelveHour = HasAmPmToken(fmt);
+  const bool twelveHour = ::FormatHasAmPm(fmt);
   int sinceHour = -1;
   for (std::size_t i = 0; i < fmt.size();) {
     TLexeme lx = Lex(fmt, i, sinceHour);
