@@ -439,8 +439,6 @@ bool SegmentOfKind(TokenClass c, TqxDTEditDataType kind) {
 
 }  // namespace
 
-bool TqxDTFormatModel::IsSegmentToken(StringView Token) const { return SegmentOfKind(ClassOf(Token), Kind()); }
-
 Integer TqxDTFormatModel::GetSegmentCount(StringView Format) const {
   const TqxDTEditDataType kind = Kind();
   Integer n = 0;
