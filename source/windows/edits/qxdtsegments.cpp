@@ -530,15 +530,24 @@ bool TqxDTFormatModel::AllSegmentsShown(StringView Text, TDateTime Value) const 
   return Text.size() >= all.Text.size();
 }
 
+// One rendering of the format: the first segment whose text reaches Text's
+// length is the last one shown.
 Integer TqxDTFormatModel::GetVisibleSegmentCount(StringView Text, TDateTime Value) const {
   const Integer count = GetSegmentCount();
   if (!IsDefaultDateTimeForm()) return count;
   if (Text.empty()) return 1;
-  const TDTItems items = WalkFormat(GetEffectiveDisplayFormat(true));
-  for (Integer k = 1; k <= count; ++k) {
-    TqxDTSegment seg;
-    if (!LocateIn(*items, Kind(), k, Value, seg)) break;
-    if (seg.Text.size() >= Text.size()) return k;
+  TDTValueParts parts;
+  parts.value = Value;
+  if (!parts.Decode(Value)) return count;
+  const TqxDTEditDataType kind = Kind();
+  String scratch;
+  String text;
+  Integer n = 0;
+  for (const TDTItem& item : *WalkFormat(EffectiveFormatView(true, kind, scratch))) {
+    RenderItem(item, parts, text);
+    if (item.kind != TDTItem::Token || !SegmentOfKind(item.cls, kind)) continue;
+    ++n;
+    if (text.size() >= Text.size()) return n;
   }
   return count;
 }
