@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/core/DateFormatTokens.h"
 #include "platform/core/DateUtils.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Locale.h"
@@ -25,21 +26,6 @@ namespace {
 
 Char AsciiUpper(Char c) { return (c >= u'a' && c <= u'z') ? static_cast<Char>(c - 32) : c; }
 Char AsciiLower(Char c) { return (c >= u'A' && c <= u'Z') ? static_cast<Char>(c + 32) : c; }
-
-bool MatchAt(StringView fmt, std::size_t i, std::string_view pat) {
-  if (fmt.size() - i < pat.size()) return false;
-  for (std::size_t k = 0; k < pat.size(); ++k)
-    if (AsciiUpper(fmt[i + k]) != static_cast<Char>(pat[k])) return false;
-  return true;
-}
-
-// Length of the am/pm form at i ("a/p", "am/pm" or "ampm"), 0 for none.
-std::size_t AmPmLength(StringView fmt, std::size_t i) {
-  if (MatchAt(fmt, i, "A/P")) return 3;
-  if (MatchAt(fmt, i, "AM/PM")) return 5;
-  if (MatchAt(fmt, i, "AMPM")) return 4;
-  return 0;
-}
 
 bool IsRunLetter(Char u) {
   switch (u) {
@@ -80,7 +66,7 @@ TLexeme Lex(StringView fmt, std::size_t i, int sinceHour) {
     return lx;
   }
   if (u == u'A') {
-    const std::size_t n = AmPmLength(fmt, i);
+    const std::size_t n = FormatAmPmLength(fmt, i);
     if (n > 0) {
       lx.kind = TLexeme::AmPm;
       lx.length = n;
@@ -123,15 +109,6 @@ TDTItem TokenItem(Char letter, std::size_t count, bool twelveHour) {
   return item;
 }
 
-bool HasAmPmToken(StringView fmt) {
-  for (std::size_t i = 0; i < fmt.size();) {
-    TLexeme lx = Lex(fmt, i, -1);
-    if (lx.kind == TLexeme::AmPm) return true;
-    i += lx.length;
-  }
-  return false;
-}
-
 void AddLiteral(std::vector<TDTItem>& out, String text) {
   if (text.empty()) return;
   if (!out.empty() && out.back().kind == TDTItem::Literal) {
@@ -149,7 +126,7 @@ void AddLiteral(std::vector<TDTItem>& out, String text) {
 // twelve-hour rule, and nothing deeper.
 void Walk(StringView fmt, int level, const TFormatSettings& fs, std::vector<TDTItem>& out) {
   if (level >= 2) return;
-  const bool twelveHour = HasAmPmToken(fmt);
+  const bool twelveHour = ::FormatHasAmPm(fmt);
   int sinceHour = -1;
   for (std::size_t i = 0; i < fmt.size();) {
     TLexeme lx = Lex(fmt, i, sinceHour);
@@ -462,8 +439,6 @@ bool SegmentOfKind(TokenClass c, TqxDTEditDataType kind) {
 
 }  // namespace
 
-bool TqxDTFormatModel::IsSegmentToken(StringView Token) const { return SegmentOfKind(ClassOf(Token), Kind()); }
-
 Integer TqxDTFormatModel::GetSegmentCount(StringView Format) const {
   const TqxDTEditDataType kind = Kind();
   Integer n = 0;
@@ -555,15 +530,24 @@ bool TqxDTFormatModel::AllSegmentsShown(StringView Text, TDateTime Value) const 
   return Text.size() >= all.Text.size();
 }
 
+// One rendering of the format: the first segment whose text reaches Text's
+// length is the last one shown.
 Integer TqxDTFormatModel::GetVisibleSegmentCount(StringView Text, TDateTime Value) const {
   const Integer count = GetSegmentCount();
   if (!IsDefaultDateTimeForm()) return count;
   if (Text.empty()) return 1;
-  const TDTItems items = WalkFormat(GetEffectiveDisplayFormat(true));
-  for (Integer k = 1; k <= count; ++k) {
-    TqxDTSegment seg;
-    if (!LocateIn(*items, Kind(), k, Value, seg)) break;
-    if (seg.Text.size() >= Text.size()) return k;
+  TDTValueParts parts;
+  parts.value = Value;
+  if (!parts.Decode(Value)) return count;
+  const TqxDTEditDataType kind = Kind();
+  String scratch;
+  String text;
+  Integer n = 0;
+  for (const TDTItem& item : *WalkFormat(EffectiveFormatView(true, kind, scratch))) {
+    RenderItem(item, parts, text);
+    if (item.kind != TDTItem::Token || !SegmentOfKind(item.cls, kind)) continue;
+    ++n;
+    if (text.size() >= Text.size()) return n;
   }
   return count;
 }

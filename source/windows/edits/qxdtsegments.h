@@ -120,9 +120,6 @@ class TqxDTFormatModel {
   // format and without a time of day: LongDateFormat).
   String FormatValue(TDateTime Value) const;
 
-  // Whether a token is an editable segment for the current kind.
-  bool IsSegmentToken(StringView Token) const;
-
  private:
   String EffectiveFormatFor(bool UseDefault, TqxDTEditDataType Kind) const;
   StringView EffectiveFormatView(bool UseDefault, TqxDTEditDataType Kind, String& Scratch) const;
