@@ -260,6 +260,50 @@ TEST_F(QxGridPicker, CtrlHomeAndCtrlEndGoBackToTheGridOnlyInItsEditorMode) {
   EXPECT_EQ(text(cds->FieldByName(u"D")->AsDateTime()), "2024-05-30") << "no value was stepped";
 }
 
+TEST_F(QxGridPicker, HomeAndEndGoBackToTheGridOnlyWithTheWholeTextSelected) {
+  // Entering the cell selects the whole text: then Home and End are the
+  // grid's (first and last column) in its editor mode; without it the
+  // grid's keyboard hook still takes Home, never End. With one segment
+  // selected (a click on it) both set that segment and the cell stays.
+  struct Case {
+    Word key;
+    bool wholeSelected;
+    const char16_t *withEditorMode, *without;  // the grid's field afterwards
+  };
+  const Case cases[] = {
+      {VK_HOME, true, u"ID", u"ID"},
+      {VK_END, true, u"TS", u"D"},
+      {VK_HOME, false, u"D", u"D"},
+      {VK_END, false, u"D", u"D"},
+  };
+  for (bool always : {false, true}) {
+    SCOPED_TRACE(always ? "dgAlwaysShowEditor" : "without it");
+    grid->SetOptions(always ? grid->Options() + QO::dgAlwaysShowEditor : grid->Options() - QO::dgAlwaysShowEditor);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.key);
+      SCOPED_TRACE(c.wholeSelected ? "whole text selected" : "one segment selected");
+      TqxDBDateTimePicker* p = onField(u"D");
+      ASSERT_NE(p, nullptr);
+      p->SetFocus();
+      pump();
+      if (!c.wholeSelected) {
+        advance(1000);  // not a double click with the case before
+        clickAt(p, TPoint(4, p->ClientHeight() / 2));
+      }
+      ASSERT_EQ(p->SelStart(), 0);
+      ASSERT_EQ(p->SelLength() == static_cast<Integer>(p->Text().size()), c.wholeSelected);
+      key(c.key, {});
+      pump();
+      ASSERT_NE(grid->GetActiveField(), nullptr);
+      const String want = always ? c.withEditorMode : c.without;
+      EXPECT_EQ(StringToUtf8(grid->GetActiveField()->FieldName()), StringToUtf8(want));
+      if (want == u"D") {
+        EXPECT_TRUE(p->Focused()) << "the picker kept the key";
+      }
+    }
+  }
+}
+
 TEST_F(QxGridPicker, AMonthCalendarNamedAsACustomEditIsPaintedIntoTheOtherRowsAsACopy) {
   auto* cal = new TqxMonthCalendar(form);
   cal->SetName(u"calDay");
