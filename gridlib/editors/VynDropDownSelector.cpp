@@ -922,13 +922,12 @@ void TSelectorEmbedding::ListOperation(void (TVynCustomItemSelector::*Operation)
 void TSelectorEmbedding::TypeAhead(Word Key) {
   if (!FList) return;
   // Type-ahead by key codes: letters come upper-case. A timer already
-  // running is not restarted.
+  // running is not restarted. It runs before the lookup, so that a
+  // handler that raises there leaves the text to be cleared.
   FCurSearch += static_cast<Char>(Key);
-  {
-    TFlagScope internal(FInternalCall);
-    FList->LookupItem(FCurSearch);
-  }
   FKeyTimer->SetEnabled(true);
+  TFlagScope internal(FInternalCall);
+  FList->LookupItem(FCurSearch);
 }
 
 void TSelectorEmbedding::KeyTimerTick(TObject*) {

@@ -106,6 +106,30 @@ TEST_F(DetailTest, TwoQuickLettersFindTheItemAndTheSearchRestartsAfter500Ms) {
   EXPECT_EQ(p->ItemIndex(), 2) << "B alone after the restart";
 }
 
+// A letter whose choice raises still lets the search text clear itself:
+// the next letter after the pause searches alone.
+TEST_F(DetailTest, ALetterWhoseChoiceRaisesDoesNotStickToTheNextSearch) {
+  TVynDetailDropDown* p = picker();
+  p->SetEditorEnabled(false);
+  bool refusing = true;
+  auto sel = OnEvent(p->OnSelect, [&](TObject*) {
+    if (refusing) throw Exception(u"choice refused");
+  });
+  p->ShowDropDown();
+  const size_t base = dialogLog().size();
+  keyDown('B');
+  keyUp('B');
+  ASSERT_GT(dialogLog().size(), base);
+  refusing = false;
+  advance(600);
+  EXPECT_TRUE(p->Embedding()->CurSearch().empty());
+  p->ShowDropDown();
+  keyDown('C');
+  keyUp('C');
+  EXPECT_EQ(p->ItemIndex(), 3) << "C alone, not BC";
+  EXPECT_EQ(text(p), "Cherry");
+}
+
 TEST_F(DetailTest, TypingCompletesFromTheCaptionsAndEnterTakesAnExactCaption) {
   TVynDetailDropDown* p = picker();
   type(u"ab");
