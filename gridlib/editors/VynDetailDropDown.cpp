@@ -243,6 +243,9 @@ void TVynDetailDropDown::SetItemIndex(Integer Value) {
   SelectAll();
   Invalidate();
   if (TVynCustomItemSelector* list = Selector()) list->Invalidate();
+  // The list shows the choice however it was made (a restore on cancel, a
+  // step while closed), before a handler that raises can leave them apart.
+  if (FEmbedding) FEmbedding->FollowHost();
   if (OnSelect) OnSelect(this);
 }
 

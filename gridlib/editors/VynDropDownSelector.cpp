@@ -919,6 +919,21 @@ void TSelectorEmbedding::ListOperation(void (TVynCustomItemSelector::*Operation)
   (FList->*Operation)();
 }
 
+void TSelectorEmbedding::FollowHost() {
+  if (!FList) return;
+  const Integer index = FHost->HostItemIndex();
+  if (index == FList->ItemIndex() || index >= FList->Items()->Count()) return;
+  const TNotifyEvent select = FList->OnItemSelect;
+  FList->OnItemSelect = TNotifyEvent();
+  try {
+    FList->SetItemIndex(index);
+  } catch (...) {
+    FList->OnItemSelect = select;
+    throw;
+  }
+  FList->OnItemSelect = select;
+}
+
 void TSelectorEmbedding::TypeAhead(Word Key) {
   if (!FList) return;
   // Type-ahead by key codes: letters come upper-case. A timer already

@@ -106,6 +106,56 @@ TEST_F(DetailTest, TwoQuickLettersFindTheItemAndTheSearchRestartsAfter500Ms) {
   EXPECT_EQ(p->ItemIndex(), 2) << "B alone after the restart";
 }
 
+// An OnSelect that raises while the list moves (a key, a letter, a click):
+// the error reaches the error box, whose activation closes the window as a
+// cancel, and the list shows the picker's choice afterwards.
+TEST_F(DetailTest, AnOnSelectThatRaisesLeavesTheListOnThePickersChoice) {
+  TVynDetailDropDown* p = picker();
+  // Letters go to the list alone.
+  p->SetEditorEnabled(false);
+  TVynCustomItemSelector* l = p->Selector();
+  ASSERT_NE(l, nullptr);
+  bool refusing = false;
+  auto sel = OnEvent(p->OnSelect, [&](TObject*) {
+    if (refusing) throw Exception(u"choice refused");
+  });
+  struct Case {
+    const char* What;
+    std::function<void()> Do;
+  };
+  const Case cases[] = {
+      {"Down in the open list", [&] { key(VK_DOWN); }},
+      {"a letter in the open list",
+       [&] {
+         keyDown('C');
+         keyUp('C');
+       }},
+      {"a click on an item",
+       [&] {
+         TRect r;
+         l->SelectorPanel()->GetItemRect(3, r);
+         clickAt(l->SelectorPanel(), TPoint{r.Left + 5, r.Top + 5});
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    refusing = false;
+    p->SetItemIndex(0);
+    p->ShowDropDown();
+    ASSERT_EQ(l->ItemIndex(), 0);
+    refusing = true;
+    const size_t base = dialogLog().size();
+    c.Do();
+    ASSERT_GT(dialogLog().size(), base);
+    EXPECT_THAT(Text(dialogLog().back().Text), ::testing::HasSubstr("choice refused"));
+    EXPECT_FALSE(p->DroppedDown());
+    EXPECT_EQ(l->ItemIndex(), p->ItemIndex());
+    ASSERT_GE(p->ItemIndex(), 0);
+    EXPECT_EQ(p->Text(), p->Items()->Items(p->ItemIndex())->Caption());
+    advance(600);
+  }
+}
+
 // A letter whose choice raises still lets the search text clear itself:
 // the next letter after the pause searches alone.
 TEST_F(DetailTest, ALetterWhoseChoiceRaisesDoesNotStickToTheNextSearch) {
