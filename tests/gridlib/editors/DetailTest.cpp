@@ -202,6 +202,35 @@ TEST_F(DetailTest, TypingCompletesFromTheCaptionsAndEnterTakesAnExactCaption) {
   EXPECT_EQ(p->ItemIndex(), 0) << "Enter looks the text up exactly";
 }
 
+// Completion reads the captions as they are when typed: a renamed, an
+// added, a moved and a removed item count at once.
+TEST_F(DetailTest, CompletionFollowsTheItemsAsTheyChange) {
+  TVynDetailDropDown* p = picker();
+  type(u"b");
+  ASSERT_EQ(text(p), "banana");
+  struct Case {
+    const char* What;
+    std::function<void()> Change;
+    const char16_t* Typed;
+    std::string Text;
+    Integer Index;
+  };
+  const Case cases[] = {
+      {"a caption renamed", [&] { p->Items()->Items(2)->SetCaption(u"Blueberry"); }, u"b", "blueberry", 2},
+      {"an item added", [&] { p->Items()->Add()->SetCaption(u"Date"); }, u"d", "date", 4},
+      {"an item moved", [&] { p->Items()->Items(4)->SetIndex(0); }, u"d", "date", 0},
+      {"an item removed", [&] { p->Items()->Delete(0); }, u"a", "apple", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    c.Change();
+    p->SetText(u"");
+    type(c.Typed);
+    EXPECT_EQ(text(p), c.Text);
+    EXPECT_EQ(p->ItemIndex(), c.Index);
+  }
+}
+
 TEST_F(DetailTest, ANarrowWindowGivesItemsNoNegativeWidth) {
   TVynDetailDropDown* p = picker();
   p->SetDropDownWidth(1);
