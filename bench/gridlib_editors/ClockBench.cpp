@@ -8,25 +8,13 @@
 //    same PaintAll.
 #include <benchmark/benchmark.h>
 
+#include "bench/gridlib_editors/EditorUnits.h"
 #include "bench/support/CpuRatios.h"
-#include "gridlib/core/VynGrid.h"
-#include "gridlib/editors/GridEditorUnits.h"
 #include "gridlib/editors/VynTimePickerDropDown.h"
-#include "gridlib/render/GridRenderUnits.h"
 #include "platform/core/DateUtils.h"
 #include "platform/ui/Forms.h"
 
 namespace {
-
-void Start() {
-  static const bool started = [] {
-    InitGridRenderUnits();
-    InitializeVynGrid();
-    InitGridEditorUnits();
-    return true;
-  }();
-  (void)started;
-}
 
 class TBenchWatch : public TVynWatch {
  public:
@@ -53,7 +41,7 @@ TBenchWatch* Clock(TForm*& Form) {
 }
 
 void BM_ClockPaintHands(benchmark::State& state) {
-  Start();
+  StartEditorUnits();
   TForm* form = nullptr;
   TBenchWatch* w = Clock(form);
   Integer minute = 0;
@@ -70,7 +58,7 @@ void BM_ClockPaintHands(benchmark::State& state) {
 BENCHMARK(BM_ClockPaintHands)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_ClockLiveTick(benchmark::State& state) {
-  Start();
+  StartEditorUnits();
   TForm* form = nullptr;
   TBenchWatch* w = Clock(form);
   w->Settings()->SetAuto(true);

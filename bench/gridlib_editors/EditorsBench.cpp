@@ -19,25 +19,13 @@
 #include <string>
 #include <vector>
 
+#include "bench/gridlib_editors/EditorUnits.h"
 #include "bench/support/CpuRatios.h"
-#include "gridlib/core/VynGrid.h"
-#include "gridlib/editors/GridEditorUnits.h"
 #include "gridlib/editors/VynDropDown.h"
-#include "gridlib/render/GridRenderUnits.h"
 #include "platform/core/SysUtils.h"
 #include "platform/ui/Forms.h"
 
 namespace {
-
-void Start() {
-  static const bool started = [] {
-    InitGridRenderUnits();
-    InitializeVynGrid();
-    InitGridEditorUnits();
-    return true;
-  }();
-  (void)started;
-}
 
 String Caption(Integer i, bool Markup) {
   const String n = IntToStr(100000 + i).substr(1);
@@ -67,7 +55,7 @@ std::string Key(const char* What, bool Markup, Integer Count) {
 // ---- Layout ----
 
 void BM_SelectorLayout(benchmark::State& state) {
-  Start();
+  StartEditorUnits();
   const bool markup = state.range(0) != 0;
   const auto count = static_cast<Integer>(state.range(1));
   TForm* form = nullptr;
@@ -88,7 +76,7 @@ BENCHMARK(BM_SelectorLayout)
 // ---- Paint ----
 
 void BM_SelectorPaint(benchmark::State& state) {
-  Start();
+  StartEditorUnits();
   const auto count = static_cast<Integer>(state.range(0));
   TForm* form = nullptr;
   TVynCustomItemSelector* s = Selector(form, count, false);
@@ -110,7 +98,7 @@ BENCHMARK(BM_SelectorPaint)->Arg(100)->Arg(10000)->ArgName("items");
 // ---- Type-ahead ----
 
 void BM_LookupItem(benchmark::State& state) {
-  Start();
+  StartEditorUnits();
   constexpr Integer count = 10000;
   TForm* form = nullptr;
   TVynCustomItemSelector* s = Selector(form, count, true);
@@ -154,7 +142,7 @@ class TBenchDropDown : public TVynCustomDropDown {
 };
 
 void BM_Opening(benchmark::State& state) {
-  Start();
+  StartEditorUnits();
   TForm* form = TForm::CreateNew<TForm>(Application);
   form->SetBounds(0, 0, 400, 200);
   auto* d = new TBenchDropDown(form);
@@ -215,7 +203,7 @@ class TTypingDropDown : public TVynCustomDropDown {
 };
 
 void BM_TypingMoney(benchmark::State& state) {
-  Start();
+  StartEditorUnits();
   TForm* form = TForm::CreateNew<TForm>(Application);
   form->SetBounds(0, 0, 400, 200);
   TTypingDropDown* edits[2];

@@ -9,26 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "bench/gridlib_editors/EditorUnits.h"
 #include "bench/support/CpuRatios.h"
-#include "gridlib/core/VynGrid.h"
-#include "gridlib/editors/GridEditorUnits.h"
 #include "gridlib/editors/VynImagePickerDropDown.h"
-#include "gridlib/render/GridRenderUnits.h"
 #include "platform/core/SysUtils.h"
 #include "platform/graphics/PngImage.h"
 #include "platform/ui/Forms.h"
 
 namespace {
-
-void StartPickers() {
-  static const bool started = [] {
-    InitGridRenderUnits();
-    InitializeVynGrid();
-    InitGridEditorUnits();
-    return true;
-  }();
-  (void)started;
-}
 
 // A folder of Count 24 x 24 PNG files, each a little different.
 std::filesystem::path PngFolder(Integer Count) {
@@ -52,7 +40,7 @@ std::filesystem::path PngFolder(Integer Count) {
 }
 
 void BM_AddImagesFromFolder(benchmark::State& state) {
-  StartPickers();
+  StartEditorUnits();
   constexpr Integer count = 200;
   const std::filesystem::path dir = PngFolder(count);
   std::vector<String> files;

@@ -15,12 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "bench/gridlib_editors/EditorUnits.h"
 #include "bench/support/CpuRatios.h"
-#include "gridlib/core/VynGrid.h"
-#include "gridlib/editors/GridEditorUnits.h"
 #include "gridlib/editors/VynDetailDropDown.h"
 #include "gridlib/editors/VynMultiColumnDropDown.h"
-#include "gridlib/render/GridRenderUnits.h"
 #include "gridlib/render/QyrHTMLE.h"
 #include "platform/core/SysUtils.h"
 #include "platform/graphics/Gdi.h"
@@ -29,16 +27,6 @@
 #include "platform/ui/Forms.h"
 
 namespace {
-
-void Start() {
-  static const bool started = [] {
-    InitGridRenderUnits();
-    InitializeVynGrid();
-    InitGridEditorUnits();
-    return true;
-  }();
-  (void)started;
-}
 
 String Cell(Integer Row, Integer Col) {
   static const char16_t* const words[] = {u"Entry", u"Customer name", u"Amount"};
@@ -71,7 +59,7 @@ TVynMultiColumnDropDown* MultiColumn(TForm*& Form, Integer Count) {
 }
 
 void BM_MultiColumnOpening(benchmark::State& state) {
-  Start();
+  StartEditorUnits();
   constexpr Integer count = 10000;
   TForm* form = nullptr;
   TVynMultiColumnDropDown* p = MultiColumn(form, count);
@@ -126,7 +114,7 @@ void BM_MultiColumnOpening(benchmark::State& state) {
 BENCHMARK(BM_MultiColumnOpening)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_MultiColumnTyping(benchmark::State& state) {
-  Start();
+  StartEditorUnits();
   constexpr Integer count = 10000;
   TForm* form = nullptr;
   TVynMultiColumnDropDown* p = MultiColumn(form, count);
@@ -159,7 +147,7 @@ void BM_MultiColumnTyping(benchmark::State& state) {
 BENCHMARK(BM_MultiColumnTyping)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_DetailPaint(benchmark::State& state) {
-  Start();
+  StartEditorUnits();
   constexpr Integer count = 20, height = 30, width = 260;
   TForm* form = TForm::CreateNew<TForm>(Application);
   form->SetBounds(0, 0, 400, 200);

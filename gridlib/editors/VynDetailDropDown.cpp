@@ -52,6 +52,11 @@ Integer TDetailItems::IndexOf(const String& Value) const {
   return -1;
 }
 
+void TDetailItems::Update(TCollectionItem* Item) {
+  TCollection::Update(Item);
+  if (OnChange) OnChange(this);
+}
+
 // ---- The picker ---------------------------------------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(TVynDetailDropDown)
@@ -70,6 +75,7 @@ TVynDetailDropDown::TVynDetailDropDown(TComponent* AOwner)
   SetAutoSize(false);
   SetEditorEnabled(true);
   SetDropDownEnabled(true);
+  FItems->OnChange = TNotifyEvent(this, &TVynDetailDropDown::ItemsChanged);
   FEmbedding = new TSelectorEmbedding(this, this);
   // The framework's constructor made the window with its own version.
   if (!IsDesigning(this)) CreateDropDownForm();
@@ -85,6 +91,7 @@ TVynDetailDropDown::~TVynDetailDropDown() {
   delete FNotesFont;
   delete FCaptionFont;
   delete FItemAppearance;
+  FItems->OnChange = TNotifyEvent();
   delete FItems;
 }
 
@@ -243,6 +250,9 @@ void TVynDetailDropDown::SetItemIndex(Integer Value) {
   SelectAll();
   Invalidate();
   if (TVynCustomItemSelector* list = Selector()) list->Invalidate();
+  // The list shows the choice however it was made (a restore on cancel, a
+  // step while closed), before a handler that raises can leave them apart.
+  if (FEmbedding) FEmbedding->FollowHost();
   if (OnSelect) OnSelect(this);
 }
 
@@ -278,12 +288,17 @@ void TVynDetailDropDown::Change() {
   TVynCustomDropDown::Change();
   if (IsDesigning(this) || !FWorkMode) return;
   SetModifiedState(TCustomMaskEdit::GetText() != FOldValue);
-  FCaptions.clear();
-  FCaptions.reserve(FItems->Count());
-  for (Integer i = 0; i < FItems->Count(); ++i) FCaptions.push_back(FItems->Items(i)->Caption());
-  FCompletion->Reset();
+  if (!FCaptionsValid) {
+    FCaptions.clear();
+    FCaptions.reserve(FItems->Count());
+    for (Integer i = 0; i < FItems->Count(); ++i) FCaptions.push_back(FItems->Items(i)->Caption());
+    FCompletion->Reset();
+    FCaptionsValid = true;
+  }
   FCompletion->Run(this, FCaptions, FMatchCase, FItemIndex);
 }
+
+void TVynDetailDropDown::ItemsChanged(TObject*) { FCaptionsValid = false; }
 
 void TVynDetailDropDown::KeyDown(Word& Key, TShiftState Shift) {
   if (FItems->Count() == 0) {

@@ -66,6 +66,11 @@ class TDetailItems : public TCollection {
   TDetailItem* Items(Integer Index) const { return static_cast<TDetailItem*>(GetItem(Index)); }
   // The first item whose caption equals Value exactly; -1 when none does.
   Integer IndexOf(const String& Value) const;
+  // After any change of the items (added, removed, moved, a caption).
+  TNotifyEvent OnChange;
+
+ protected:
+  void Update(TCollectionItem* Item) override;
 
  private:
   TPersistent* FOwner;
@@ -185,6 +190,7 @@ class TVynDetailDropDown : public TVynCustomDropDown, public ISelectorHost {
   void WMKeyDown(TWMKey& Message);
   // Moves the list's choice to Index (kept in the list) and shows it.
   void MoveInList(Integer Index);
+  void ItemsChanged(TObject* Sender);
 
   TDetailItems* FItems;
   Integer FItemIndex = -1;
@@ -199,6 +205,9 @@ class TVynDetailDropDown : public TVynCustomDropDown, public ISelectorHost {
   bool FWorkMode = true;
   // The comparison text of the modified state; it stays empty.
   String FOldValue;
+  // The captions completion looks through, made again after the items
+  // changed.
   std::vector<String> FCaptions;
+  bool FCaptionsValid = false;
   std::unique_ptr<grideditors::TTypedCompletion> FCompletion;
 };

@@ -1386,6 +1386,9 @@ class TSelectorEmbedding : public TObject {
   void TypeAhead(Word Key);
   // One of the list's own selection moves, inside the internal-call flag.
   void ListOperation(void (TVynCustomItemSelector::*Operation)());
+  // Puts the list's selection on the picker's choice without telling the
+  // picker (for a choice made other than through the list).
+  void FollowHost();
   void KeyTimerTick(TObject* Sender);
   // The drop-down form, the list's parent, was destroyed with the list: the
   // next CreateList makes a new one.

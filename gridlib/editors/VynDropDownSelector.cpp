@@ -919,16 +919,30 @@ void TSelectorEmbedding::ListOperation(void (TVynCustomItemSelector::*Operation)
   (FList->*Operation)();
 }
 
+void TSelectorEmbedding::FollowHost() {
+  if (!FList) return;
+  const Integer index = FHost->HostItemIndex();
+  if (index == FList->ItemIndex() || index >= FList->Items()->Count()) return;
+  const TNotifyEvent select = FList->OnItemSelect;
+  FList->OnItemSelect = TNotifyEvent();
+  try {
+    FList->SetItemIndex(index);
+  } catch (...) {
+    FList->OnItemSelect = select;
+    throw;
+  }
+  FList->OnItemSelect = select;
+}
+
 void TSelectorEmbedding::TypeAhead(Word Key) {
   if (!FList) return;
   // Type-ahead by key codes: letters come upper-case. A timer already
-  // running is not restarted.
+  // running is not restarted. It runs before the lookup, so that a
+  // handler that raises there leaves the text to be cleared.
   FCurSearch += static_cast<Char>(Key);
-  {
-    TFlagScope internal(FInternalCall);
-    FList->LookupItem(FCurSearch);
-  }
   FKeyTimer->SetEnabled(true);
+  TFlagScope internal(FInternalCall);
+  FList->LookupItem(FCurSearch);
 }
 
 void TSelectorEmbedding::KeyTimerTick(TObject*) {

@@ -262,6 +262,9 @@ class TVynWatch : public TCustomControl, public TZUVStyleSupport {
   // puts it on the screen in one copy.
   void ComposeFrame(const std::function<void(HDC)>& Extra);
   void EnsureCache();
+  // In live mode the AM/PM half follows the time shown; true when it
+  // changed.
+  bool FollowShownHalf();
   TDateTime FTime = 0;
   TWatchAppearance* FAppearance;
   TWatchSettings* FSettings;

@@ -4,21 +4,10 @@
 #include "platform/core/DateUtils.h"
 #include "platform/ui/ComCtrls.h"
 
-namespace {
-
-// The time of day of a value (its date dropped).
-TDateTime TimeOfDay(TDateTime Value) {
-  Word h, m, s, ms;
-  DecodeTime(Value, h, m, s, ms);
-  return EncodeTime(h, m, s, ms);
-}
-
-}  // namespace
-
-TDateTime TVynTimePickerDropDown::PickerTime() { return FTimePicker ? TimeOfDay(FTimePicker->Time()) : 0; }
+TDateTime TVynTimePickerDropDown::PickerTime() { return FTimePicker ? TimeOf(FTimePicker->Time()) : 0; }
 
 void TVynTimePickerDropDown::SetPickerTime(TDateTime Value) {
-  if (FTimePicker) FTimePicker->SetTime(TimeOfDay(Value));
+  if (FTimePicker) FTimePicker->SetTime(TimeOf(Value));
 }
 
 void TVynTimePickerDropDown::ShowEmbeddedPicker() {
@@ -36,7 +25,7 @@ void TVynTimePickerDropDown::ShowEmbeddedPicker() {
   FTimePicker->OnChange = TNotifyEvent();
   FTimePicker->SetAlign(TAlign::alBottom);
   FTimePicker->SetVisible(true);
-  FTimePicker->SetTime(TimeOfDay(FTime));
+  FTimePicker->SetTime(TimeOf(FTime));
   FTimePicker->BringToFront();
   FTimePicker->OnChange = TNotifyEvent(this, &TVynTimePickerDropDown::TimePickerChange);
   FTimePicker->OnKeyDown = TKeyEvent(this, &TVynTimePickerDropDown::DropDownControlKeyDown);

@@ -404,14 +404,7 @@ void TVynWatch::Resize() {
 
 void TVynWatch::Paint() {
   TCustomControl::Paint();
-  if (FSettings->Auto()) {
-    Word h, m, s, ms;
-    DecodeTime(GetDisplayTime(), h, m, s, ms);
-    if ((h < 12) != FAM) {
-      TFlagScope scope(FInternalSet);
-      FAM = h < 12;
-    }
-  }
+  FollowShownHalf();
   FCacheValid = false;
   EnsureCache();
   HDC dc = Canvas()->Handle();
@@ -447,6 +440,15 @@ void TVynWatch::EnsureCache() {
   FCacheValid = true;
 }
 
+bool TVynWatch::FollowShownHalf() {
+  if (!FSettings->Auto()) return false;
+  Word h, m, s, ms;
+  DecodeTime(GetDisplayTime(), h, m, s, ms);
+  if ((h < 12) == FAM) return false;
+  FAM = h < 12;
+  return true;
+}
+
 void TVynWatch::PaintAll() {
   if (!HandleAllocated()) return;
   FCacheValid = false;
@@ -457,15 +459,7 @@ void TVynWatch::PaintHands() { ComposeFrame(nullptr); }
 
 void TVynWatch::ComposeFrame(const std::function<void(HDC)>& Extra) {
   if (!HandleAllocated() || !Visible()) return;
-  if (FSettings->Auto()) {
-    Word h, m, s, ms;
-    DecodeTime(GetDisplayTime(), h, m, s, ms);
-    if ((h < 12) != FAM) {
-      TFlagScope scope(FInternalSet);
-      FAM = h < 12;
-      FCacheValid = false;
-    }
-  }
+  if (FollowShownHalf()) FCacheValid = false;
   EnsureCache();
   const Integer cw = FCache->Width(), ch = FCache->Height();
   TBitmap frame;

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "../FuzzTarget.h"
+#include "EditorUnits.h"
 #include "ExceptionLog.h"
 #include "gridlib/core/VynGrid.h"
 #include "gridlib/editors/GridEditorUnits.h"
@@ -48,15 +49,7 @@ void Key(HWND h, Word vk) {
 }  // namespace
 
 FERROWICK_FUZZ_TARGET() {
-  static const bool ready = [] {
-    setenv("FERROWICK_UI", "headless", 0);
-    RegisterUiClasses();
-    InitGridRenderUnits();
-    InitializeVynGrid();
-    InitGridEditorUnits();
-    return true;
-  }();
-  (void)ready;
+  StartEditorUnits();
   TFuzzInput in(Data, Size);
   const std::uint8_t settings = in.Byte();
   const bool detail = settings & 1;

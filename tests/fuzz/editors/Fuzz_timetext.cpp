@@ -13,6 +13,7 @@
 #include <string>
 
 #include "../FuzzTarget.h"
+#include "EditorUnits.h"
 #include "gridlib/core/VynGrid.h"
 #include "gridlib/editors/GridEditorUnits.h"
 #include "gridlib/editors/VynTimePickerDropDown.h"
@@ -34,15 +35,7 @@ String Shown(TVynTimePickerDropDown* P, TDateTime T) {
 }  // namespace
 
 FERROWICK_FUZZ_TARGET() {
-  static const bool ready = [] {
-    setenv("FERROWICK_UI", "headless", 0);
-    RegisterUiClasses();
-    InitGridRenderUnits();
-    InitializeVynGrid();
-    InitGridEditorUnits();
-    return true;
-  }();
-  (void)ready;
+  StartEditorUnits();
   TFuzzInput in(Data, Size);
   const std::uint8_t flags = in.Byte();
   TLocaleGuard locale;

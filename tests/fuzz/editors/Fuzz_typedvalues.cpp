@@ -15,6 +15,7 @@
 #include <string>
 
 #include "../FuzzTarget.h"
+#include "EditorUnits.h"
 #include "ExceptionLog.h"
 #include "gridlib/core/VynGrid.h"
 #include "gridlib/editors/GridEditorUnits.h"
@@ -109,15 +110,7 @@ bool Numeric(TDropDownEditType T) {
 }  // namespace
 
 FERROWICK_FUZZ_TARGET() {
-  static const bool ready = [] {
-    setenv("FERROWICK_UI", "headless", 0);
-    RegisterUiClasses();
-    InitGridRenderUnits();
-    InitializeVynGrid();
-    InitGridEditorUnits();
-    return true;
-  }();
-  (void)ready;
+  StartEditorUnits();
   TFuzzInput in(Data, Size);
   const auto type = static_cast<TDropDownEditType>(in.Byte() % 12);
   const auto precision = static_cast<SmallInt>(static_cast<int>(in.Byte() % 7) - 1);

@@ -106,6 +106,80 @@ TEST_F(DetailTest, TwoQuickLettersFindTheItemAndTheSearchRestartsAfter500Ms) {
   EXPECT_EQ(p->ItemIndex(), 2) << "B alone after the restart";
 }
 
+// An OnSelect that raises while the list moves (a key, a letter, a click):
+// the error reaches the error box, whose activation closes the window as a
+// cancel, and the list shows the picker's choice afterwards.
+TEST_F(DetailTest, AnOnSelectThatRaisesLeavesTheListOnThePickersChoice) {
+  TVynDetailDropDown* p = picker();
+  // Letters go to the list alone.
+  p->SetEditorEnabled(false);
+  TVynCustomItemSelector* l = p->Selector();
+  ASSERT_NE(l, nullptr);
+  bool refusing = false;
+  auto sel = OnEvent(p->OnSelect, [&](TObject*) {
+    if (refusing) throw Exception(u"choice refused");
+  });
+  struct Case {
+    const char* What;
+    std::function<void()> Do;
+  };
+  const Case cases[] = {
+      {"Down in the open list", [&] { key(VK_DOWN); }},
+      {"a letter in the open list",
+       [&] {
+         keyDown('C');
+         keyUp('C');
+       }},
+      {"a click on an item",
+       [&] {
+         TRect r;
+         l->SelectorPanel()->GetItemRect(3, r);
+         clickAt(l->SelectorPanel(), TPoint{r.Left + 5, r.Top + 5});
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    refusing = false;
+    p->SetItemIndex(0);
+    p->ShowDropDown();
+    ASSERT_EQ(l->ItemIndex(), 0);
+    refusing = true;
+    const size_t base = dialogLog().size();
+    c.Do();
+    ASSERT_GT(dialogLog().size(), base);
+    EXPECT_THAT(Text(dialogLog().back().Text), ::testing::HasSubstr("choice refused"));
+    EXPECT_FALSE(p->DroppedDown());
+    EXPECT_EQ(l->ItemIndex(), p->ItemIndex());
+    ASSERT_GE(p->ItemIndex(), 0);
+    EXPECT_EQ(p->Text(), p->Items()->Items(p->ItemIndex())->Caption());
+    advance(600);
+  }
+}
+
+// A letter whose choice raises still lets the search text clear itself:
+// the next letter after the pause searches alone.
+TEST_F(DetailTest, ALetterWhoseChoiceRaisesDoesNotStickToTheNextSearch) {
+  TVynDetailDropDown* p = picker();
+  p->SetEditorEnabled(false);
+  bool refusing = true;
+  auto sel = OnEvent(p->OnSelect, [&](TObject*) {
+    if (refusing) throw Exception(u"choice refused");
+  });
+  p->ShowDropDown();
+  const size_t base = dialogLog().size();
+  keyDown('B');
+  keyUp('B');
+  ASSERT_GT(dialogLog().size(), base);
+  refusing = false;
+  advance(600);
+  EXPECT_TRUE(p->Embedding()->CurSearch().empty());
+  p->ShowDropDown();
+  keyDown('C');
+  keyUp('C');
+  EXPECT_EQ(p->ItemIndex(), 3) << "C alone, not BC";
+  EXPECT_EQ(text(p), "Cherry");
+}
+
 TEST_F(DetailTest, TypingCompletesFromTheCaptionsAndEnterTakesAnExactCaption) {
   TVynDetailDropDown* p = picker();
   type(u"ab");
@@ -126,6 +200,35 @@ TEST_F(DetailTest, TypingCompletesFromTheCaptionsAndEnterTakesAnExactCaption) {
   p->SetText(u"cherry");
   key(VK_RETURN);
   EXPECT_EQ(p->ItemIndex(), 0) << "Enter looks the text up exactly";
+}
+
+// Completion reads the captions as they are when typed: a renamed, an
+// added, a moved and a removed item count at once.
+TEST_F(DetailTest, CompletionFollowsTheItemsAsTheyChange) {
+  TVynDetailDropDown* p = picker();
+  type(u"b");
+  ASSERT_EQ(text(p), "banana");
+  struct Case {
+    const char* What;
+    std::function<void()> Change;
+    const char16_t* Typed;
+    std::string Text;
+    Integer Index;
+  };
+  const Case cases[] = {
+      {"a caption renamed", [&] { p->Items()->Items(2)->SetCaption(u"Blueberry"); }, u"b", "blueberry", 2},
+      {"an item added", [&] { p->Items()->Add()->SetCaption(u"Date"); }, u"d", "date", 4},
+      {"an item moved", [&] { p->Items()->Items(4)->SetIndex(0); }, u"d", "date", 0},
+      {"an item removed", [&] { p->Items()->Delete(0); }, u"a", "apple", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    c.Change();
+    p->SetText(u"");
+    type(c.Typed);
+    EXPECT_EQ(text(p), c.Text);
+    EXPECT_EQ(p->ItemIndex(), c.Index);
+  }
 }
 
 TEST_F(DetailTest, ANarrowWindowGivesItemsNoNegativeWidth) {
