@@ -4,6 +4,8 @@
 // the window and its graphic children, reflection of notifications to the
 // child that sent them, and TCustomControl/TGraphicControl.
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 #include "platform/core/SysUtils.h"
 #include "platform/ui/ActnList.h"
@@ -133,7 +135,32 @@ void TWinControl::BeforeDestruction() {
   }
 }
 
+namespace {
+// The windows whose failed paint is being reported.
+std::vector<HWND> gPaintReports;
+
+bool PaintReported(HWND Wnd) {
+  return std::find(gPaintReports.begin(), gPaintReports.end(), Wnd) != gPaintReports.end();
+}
+
+struct TPaintReportScope {
+  explicit TPaintReportScope(HWND Wnd) : wnd(Wnd) { gPaintReports.push_back(Wnd); }
+  ~TPaintReportScope() { gPaintReports.erase(std::find(gPaintReports.begin(), gPaintReports.end(), wnd)); }
+  HWND wnd;
+};
+}  // namespace
+
 void TWinControl::MainWndProc(TMessage& Message) {
+  const HWND wnd = handle_;
+  const bool paint = Message.Msg == WM_PAINT && wnd;
+  // The report of the window's failed paint takes the focus and covers the
+  // window: the repaints that brings would raise and report again without
+  // end, so they are dropped.
+  if (paint && PaintReported(wnd)) {
+    ValidateRect(wnd, nullptr);
+    Message.Result = 0;
+    return;
+  }
   try {
     WindowProc(Message);
   } catch (const ui::EUiTestError&) {
@@ -141,8 +168,15 @@ void TWinControl::MainWndProc(TMessage& Message) {
     throw;
   } catch (...) {
     FreeDeviceContexts();
-    if (Application) Application->HandleException(this);
-    else ui::HandleWindowException(this);
+    {
+      std::optional<TPaintReportScope> reporting;
+      if (paint) reporting.emplace(wnd);
+      if (Application) Application->HandleException(this);
+      else ui::HandleWindowException(this);
+    }
+    // What the report left to repaint (the focus coming back, the box
+    // uncovering the window) is dropped too: the paint ends with one report.
+    if (paint && IsWindow(wnd)) ValidateRect(wnd, nullptr);
     return;
   }
   FreeDeviceContexts();

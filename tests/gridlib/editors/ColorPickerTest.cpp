@@ -299,4 +299,55 @@ TEST_F(ColorPickerTest, ANamedColourChosenInTheCubeKeepsNoItem) {
   EXPECT_EQ(p->ItemIndex(), -1) << "white is a named colour, but not chosen as one";
 }
 
+TEST_F(ColorPickerTest, AFaceHandlerThatRaisesIsReportedOnceAndThePaintEnds) {
+  TVynColorPickerDropDown* p = picker();
+  auto* other = new TButton(form);
+  other->SetParent(form);
+  other->SetBounds(20, 100, 80, 25);
+  p->SetSelectedColor(0x0000FF);
+  pump();
+  // Raises on every call while refusing; only past a bound (reached when
+  // the face would repaint without end) does it stop, so that the pump
+  // ends either way.
+  bool refusing = false;
+  Integer calls = 0;
+  auto handler = OnEvent(p->OnDrawSelectedColor, [&](TObject*, TCanvas*, TRect) {
+    if (refusing && ++calls < 40) throw Exception(u"no face");
+  });
+  struct Case {
+    const char* What;
+    std::function<void()> Do;
+  };
+  const Case cases[] = {
+      {"a repaint", [&] { p->Invalidate(); }},
+      {"the focus coming",
+       [&] {
+         refusing = false;
+         other->SetFocus();
+         pump();
+         refusing = true;
+         p->SetFocus();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    refusing = true;
+    calls = 0;
+    const size_t base = dialogLog().size();
+    c.Do();
+    pump();
+    ASSERT_EQ(dialogLog().size(), base + 1);
+    EXPECT_THAT(Text(dialogLog().back().Text), ::testing::HasSubstr("no face"));
+    const size_t reported = dialogLog().size();
+    pump();
+    EXPECT_EQ(dialogLog().size(), reported) << "no endless repainting";
+  }
+  // Without the handler the face is drawn again.
+  p->OnDrawSelectedColor = TOnDrawSelectedItem();
+  p->Invalidate();
+  pump();
+  const Integer top = 1 + (p->Height() - 14) / 2;
+  EXPECT_EQ(face(p, 11, top + 7), 0x0000FFu);
+}
+
 }  // namespace

@@ -230,4 +230,43 @@ TEST_F(ImagePickerTest, EscapeAfterKeyMovesPutsBackTheItemOfTheOpening) {
   EXPECT_FALSE(p->DroppedDown());
 }
 
+TEST_F(ImagePickerTest, AnOnSelectThatRaisesLeavesTheListAndThePickerOnOneItem) {
+  TVynImagePickerDropDown* p = picker(6);
+  p->SetItemIndex(1);
+  bool refusing = true;
+  auto sel = OnEvent(p->OnSelect, [&](TObject*) {
+    if (refusing) throw Exception(u"choice refused");
+  });
+  struct Case {
+    const char* What;
+    std::function<void()> Do;
+  };
+  const Case cases[] = {
+      {"a key move in the open list", [&] { key(VK_DOWN); }},
+      {"a click on another item", [&] { clickAt(p->ItemSelector()->SelectorPanel(), itemPoint(p, 4)); }},
+      {"Enter on the hot item",
+       [&] {
+         mouseMove(p->ItemSelector()->SelectorPanel(), itemPoint(p, 5));
+         key(VK_RETURN);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    p->ShowDropDown();
+    const size_t base = dialogLog().size();
+    c.Do();
+    pump();
+    ASSERT_GT(dialogLog().size(), base);
+    EXPECT_THAT(Text(dialogLog().back().Text), ::testing::HasSubstr("choice refused"));
+    EXPECT_FALSE(p->DroppedDown());
+    EXPECT_EQ(p->ItemSelector()->ItemIndex(), p->ItemIndex());
+  }
+  // Without the raising, the closed picker steps on from where both stand.
+  refusing = false;
+  const Integer at = p->ItemIndex();
+  wheel(p, -1);
+  EXPECT_EQ(p->ItemIndex(), at + 1);
+  EXPECT_EQ(p->ItemSelector()->ItemIndex(), at + 1);
+}
+
 }  // namespace
