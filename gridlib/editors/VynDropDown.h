@@ -1395,6 +1395,10 @@ class TSelectorEmbedding : public TObject {
   void ForgetList() { FList = nullptr; }
 
  private:
+  // The host's SetItemIndex. When the host's handler raises, the list
+  // follows the host's choice again before the error goes on: both stand on
+  // one item after the error.
+  void TellHost(Integer Index);
   void ListItemSelect(TObject* Sender);
   void ListDrawItem(TObject* Sender, TCanvas* Canvas, TRect R, Integer Index);
   TVynCustomDropDown* FPicker;

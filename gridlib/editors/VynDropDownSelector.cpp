@@ -743,23 +743,6 @@ void TVynCustomItemSelector::HandleVertScrollMessage(TWMScroll& Message) {
 
 // ---- The embedding in a picker --------------------------------------------------------------------------
 
-namespace {
-// The host's SetItemIndex. When the host's handler raises, the list takes
-// the host's index again, without telling it, before the error goes on:
-// both stand on one item after the error.
-void TellHost(ISelectorHost* Host, TVynCustomItemSelector* List, Integer Index) {
-  try {
-    Host->HostSetItemIndex(Index);
-  } catch (...) {
-    const TNotifyEvent relay = List->OnItemSelect;
-    List->OnItemSelect = TNotifyEvent();
-    List->SetItemIndex(Host->HostItemIndex());
-    List->OnItemSelect = relay;
-    throw;
-  }
-}
-}  // namespace
-
 TSelectorEmbedding::TSelectorEmbedding(TVynCustomDropDown* Picker, ISelectorHost* Host)
     : FPicker(Picker), FHost(Host), FKeyTimer(new TTimer(nullptr)) {
   FKeyTimer->SetEnabled(false);
@@ -833,7 +816,7 @@ void TSelectorEmbedding::UpdateSize() {
 }
 
 void TSelectorEmbedding::ListItemSelect(TObject*) {
-  TellHost(FHost, FList, FList->ItemIndex());
+  TellHost(FList->ItemIndex());
   // A click chooses and closes; keys and the wheel only move.
   if (!FInternalCall) FPicker->DoHideDropDown(false);
 }
@@ -843,7 +826,7 @@ void TSelectorEmbedding::ListDrawItem(TObject*, TCanvas* Canvas, TRect R, Intege
 }
 
 void TSelectorEmbedding::AfterHide(bool Cancelled) {
-  if (Cancelled && FList) TellHost(FHost, FList, FOldItemIndex);
+  if (Cancelled && FList) TellHost(FOldItemIndex);
 }
 
 void TSelectorEmbedding::Step(bool Next) {
@@ -934,6 +917,15 @@ void TSelectorEmbedding::ListOperation(void (TVynCustomItemSelector::*Operation)
   if (!FList) return;
   TFlagScope internal(FInternalCall);
   (FList->*Operation)();
+}
+
+void TSelectorEmbedding::TellHost(Integer Index) {
+  try {
+    FHost->HostSetItemIndex(Index);
+  } catch (...) {
+    FollowHost();
+    throw;
+  }
 }
 
 void TSelectorEmbedding::FollowHost() {
