@@ -300,8 +300,8 @@ void TqxDBCustomDateTimePicker::KeyPress(Char& Key) {
     return;
   }
   switch (Key) {
-    case 8:
-    case 24: Key = 0; return;
+    // Ctrl+X (24) goes on to the edit, which cuts through WMCut.
+    case 8: Key = 0; return;
     case VK_TAB:
       if (inGrid) Key = 0;
       return;
