@@ -135,8 +135,7 @@ void TqxDBCustomDateTimePicker::CreateParams(TCreateParams& Params) {
 
 void TqxDBCustomDateTimePicker::CreateWnd() {
   TCustomEdit::CreateWnd();
-  if (BorderStyle() == TBorderStyle::bsNone && AutoSize() && !ParentIsNamed(this, u"TCustomGrid"))
-    FFrame->AdjustHeight();
+  if (BorderStyle() == TBorderStyle::bsNone && AutoSize() && !qxParentIsGrid(this)) FFrame->AdjustHeight();
   SetEditRect();
   if (isTransparentEffective()) qxClearClipChildren(Parent());
 }
@@ -155,8 +154,8 @@ void TqxDBCustomDateTimePicker::SetEditRect() {
   else if (FShowButton && FBtnControl) r.Right = FBtnControl->Left() - 1;
   else r.Right = ClientWidth() - 2;
   const bool border = BorderStyle() != TBorderStyle::bsNone;
-  const bool inGrid = ParentIsNamed(this, u"TCustomGrid");
-  if (ParentIsNamed(this, u"TqxDataInspector")) {
+  const bool inGrid = qxParentIsGrid(this);
+  if (qxParentIsInspector(this)) {
     r.Left = 1;
     r.Top = 1;
   } else if (border || !inGrid) {
@@ -215,7 +214,7 @@ void TqxDBCustomDateTimePicker::CMEnabledChanged(TMessage& Message) {
 }
 
 void TqxDBCustomDateTimePicker::WMEraseBkgnd(TMessage& Message) {
-  const bool inspectorCell = ParentIsNamed(this, u"TqxDataInspector") && Parent()->Focused();
+  const bool inspectorCell = qxParentIsInspector(this) && Parent()->Focused();
   if (inspectorCell || (isTransparentEffective() && !FFocused)) {
     Message.Result = 1;
     return;
@@ -324,8 +323,8 @@ void TqxDBCustomDateTimePicker::WMPaint(TMessage& Message) {
 void TqxDBCustomDateTimePicker::PaintSelf(HDC GivenDC, Integer) {
   TCanvas* canvas = PickerCanvas();
   const bool copy = ControlState().Contains(TControlStateItem::csPaintCopy);
-  const bool inGrid = ParentIsNamed(this, u"TCustomGrid");
-  const bool inInspector = ParentIsNamed(this, u"TqxDataInspector");
+  const bool inGrid = qxParentIsGrid(this);
+  const bool inInspector = qxParentIsInspector(this);
   const bool gridEditor = IsFocusedGridEditor();
   const bool transparent = isTransparentEffective();
   const bool effective = FFrame->IsFrameEffective();
