@@ -235,40 +235,19 @@ void TqxDBCustomDateTimePicker::CMMouseEnter(TMessage& Message) {
 void TqxDBCustomDateTimePicker::CMMouseLeave(TMessage& Message) {
   // The button and its host cause a leave while the cursor is still over
   // the picker.
-  TPoint at;
-  GetCursorPos(&at);
-  TRect client = ClientRect();
-  if (HandleAllocated() && PtInRect(&client, ScreenToClient(at))) return;
+  if (qxCursorInClient(this)) return;
   InheritedMessage(Message);
   DoMouseLeave();
 }
 
 void TqxDBCustomDateTimePicker::DoMouseEnter() {
-  try {
-    if (OnMouseEnter) OnMouseEnter(this);
-  } catch (...) {
-    return;  // a failing handler ends the step
-  }
-  if (FFrame->IsFrameEffective() && !FFocused && FFrame->FMouseEnterSameAsFocus) {
-    qxDrawEditFrame(this, FFrame, PickerCanvas(), true);
-    return;
-  }
+  if (qxEditFrameMouseOver(this, FFrame, PickerCanvas(), FFocused, OnMouseEnter, true)) return;
   FMouseInControl = true;
   if (UseThemedButtonHotTrack()) Invalidate();
 }
 
 void TqxDBCustomDateTimePicker::DoMouseLeave() {
-  try {
-    if (OnMouseLeave) OnMouseLeave(this);
-  } catch (...) {
-    return;
-  }
-  if (FFrame->IsFrameEffective() && !FFocused && FFrame->FMouseEnterSameAsFocus) {
-    qxDrawEditFrame(this, FFrame, PickerCanvas(), false);
-    if (FFrame->Transparent()) FFrame->CreateTransparent = true;
-    RecreateWnd();
-    return;
-  }
+  if (qxEditFrameMouseOver(this, FFrame, PickerCanvas(), FFocused, OnMouseLeave, false)) return;
   FMouseInControl = false;
   if (UseThemedButtonHotTrack()) Invalidate();
 }
