@@ -549,8 +549,10 @@ String TqxDBCustomDateTimePicker::GetDisplayText(TDateTime Value) {
 }
 
 void TqxDBCustomDateTimePicker::RefreshText() {
-  if (Modified()) SetText(FormatValue(FDateTime));
-  else if (Field() || (FDateTime != 0 && DataField().empty() && !DataSource())) SetText(GetDisplayText(FDateTime));
-  else SetText(String());
-  Invalidate();
+  String text;
+  if (Modified()) text = FormatValue(FDateTime);
+  else if (Field() || (FDateTime != 0 && DataField().empty() && !DataSource())) text = GetDisplayText(FDateTime);
+  // A new text repaints the whole window, and the window's paint the button.
+  if (text != Text()) SetText(text);
+  else Invalidate();
 }

@@ -22,8 +22,6 @@ bool IsCalculatedOrLookup(TField* Field) {
 TDateTime WholeDay(TDateTime Value) { return std::trunc(Value); }
 TDateTime DayFraction(TDateTime Value) { return std::fabs(Value - std::trunc(Value)); }
 
-bool InGrid(TControl* Control) { return Control->Parent() && qxIsKindOfNamed(Control->Parent(), u"TCustomGrid"); }
-
 }  // namespace
 
 // ---- Binding ---------------------------------------------------------------------------
@@ -110,7 +108,7 @@ void TqxDBCustomDateTimePicker::CMEnter(TMessage&) {
     if (FAlignment != TAlignment::taLeftJustify) Invalidate();
     if (Field()) FDataLink->Reset();
   }
-  if (InGrid(this)) FPos = 1;
+  if (qxParentIsGrid(this)) FPos = 1;
   TField* field = Field();
   if (field && field->IsNull()) {
     SetText(String());
@@ -138,7 +136,7 @@ void TqxDBCustomDateTimePicker::CMEnter(TMessage&) {
 void TqxDBCustomDateTimePicker::WMSetFocus(TMessage& Message) {
   InheritedMessage(Message);
   TField* field = Field();
-  if (!InGrid(this) && (!field || !field->IsNull()) && !Text().empty() && !FInDigitEdit && HandleAllocated())
+  if (!qxParentIsGrid(this) && (!field || !field->IsNull()) && !Text().empty() && !FInDigitEdit && HandleAllocated())
     HideCaret(Handle());
 }
 

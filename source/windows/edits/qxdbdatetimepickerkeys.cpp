@@ -75,12 +75,6 @@ class TPickerSegmentHost : public IqxDTSegmentHost {
   TqxDBCustomDateTimePicker& p_;
 };
 
-bool ParentIsGrid(TControl* Control) { return Control->Parent() && qxIsKindOfNamed(Control->Parent(), u"TCustomGrid"); }
-
-bool ParentIsInspector(TControl* Control) {
-  return Control->Parent() && qxIsKindOfNamed(Control->Parent(), u"TqxDataInspector");
-}
-
 // The parent data-aware grid's published Options hold the named option.
 bool ParentGridHasOption(TControl* Control, StringView Option) {
   TWinControl* parent = Control->Parent();
@@ -174,7 +168,7 @@ void TqxDBCustomDateTimePicker::KeyDown(Word& Key, TShiftState Shift) {
   const bool alt = Shift.Contains(TShiftStateItem::ssAlt);
   const Integer length = static_cast<Integer>(Text().size());
   const bool wholeSelected = SelStart() == 0 && SelLength() == length;
-  if (Key != 0 && ParentIsGrid(this)) {
+  if (Key != 0 && qxParentIsGrid(this)) {
     TWinControl* grid = Parent();
     const bool down = GetDroppedDown();
     const bool editorMode = ParentGridHasOption(this, u"dgAlwaysShowEditor") && !down;
@@ -197,7 +191,7 @@ void TqxDBCustomDateTimePicker::KeyDown(Word& Key, TShiftState Shift) {
       case VK_LEFT:
       case VK_RIGHT: {
         const bool atEdge = Key == VK_LEFT ? caretAtStart : caretAtEnd;
-        if (ParentIsInspector(this)) {
+        if (qxParentIsInspector(this)) {
           if (!down && (ctrl || atEdge)) {
             RunGridOnKeyDown(grid, Key, Shift);
           }
@@ -263,7 +257,7 @@ void TqxDBCustomDateTimePicker::KeyDown(Word& Key, TShiftState Shift) {
 }
 
 void TqxDBCustomDateTimePicker::KeyPress(Char& Key) {
-  const bool inGrid = ParentIsGrid(this);
+  const bool inGrid = qxParentIsGrid(this);
   if (inGrid) {
     if (auto* grid = dynamic_cast<TWinControl*>(Parent())) {
       TMethod handler = GetPropInfo(grid, u"OnKeyPress") ? GetMethodProp(grid, u"OnKeyPress") : TMethod();
@@ -300,8 +294,8 @@ void TqxDBCustomDateTimePicker::KeyPress(Char& Key) {
     return;
   }
   switch (Key) {
-    case 8:
-    case 24: Key = 0; return;
+    // Ctrl+X (24) goes on to the edit, which cuts through WMCut.
+    case 8: Key = 0; return;
     case VK_TAB:
       if (inGrid) Key = 0;
       return;
@@ -326,7 +320,7 @@ void TqxDBCustomDateTimePicker::KeyPress(Char& Key) {
       Key = 0;
       if (!Text().empty()) FIsCleared = false;
       else if (HandleAllocated()) ShowCaret(Handle());
-      if (!inGrid || ParentIsInspector(this)) SelectAll();
+      if (!inGrid || qxParentIsInspector(this)) SelectAll();
       else if (Parent()->CanFocus()) Parent()->SetFocus();
       return;
     default:
@@ -349,7 +343,7 @@ void TqxDBCustomDateTimePicker::CNKeyDown(TMessage& Message) {
     if (key == VK_TAB) CloseUp(true);
     if (key == VK_RETURN || key == VK_ESCAPE) return;
   }
-  if (ParentIsGrid(this)) {
+  if (qxParentIsGrid(this)) {
     TWinControl* grid = Parent();
     const bool tabs =
         key == VK_TAB && GetPropInfo(grid, u"Options") && GetSetProp(grid, u"Options").find(u"goTabs") != String::npos;

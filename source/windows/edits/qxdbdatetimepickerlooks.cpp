@@ -135,8 +135,7 @@ void TqxDBCustomDateTimePicker::CreateParams(TCreateParams& Params) {
 
 void TqxDBCustomDateTimePicker::CreateWnd() {
   TCustomEdit::CreateWnd();
-  if (BorderStyle() == TBorderStyle::bsNone && AutoSize() && !ParentIsNamed(this, u"TCustomGrid"))
-    FFrame->AdjustHeight();
+  if (BorderStyle() == TBorderStyle::bsNone && AutoSize() && !qxParentIsGrid(this)) FFrame->AdjustHeight();
   SetEditRect();
   if (isTransparentEffective()) qxClearClipChildren(Parent());
 }
@@ -155,8 +154,8 @@ void TqxDBCustomDateTimePicker::SetEditRect() {
   else if (FShowButton && FBtnControl) r.Right = FBtnControl->Left() - 1;
   else r.Right = ClientWidth() - 2;
   const bool border = BorderStyle() != TBorderStyle::bsNone;
-  const bool inGrid = ParentIsNamed(this, u"TCustomGrid");
-  if (ParentIsNamed(this, u"TqxDataInspector")) {
+  const bool inGrid = qxParentIsGrid(this);
+  if (qxParentIsInspector(this)) {
     r.Left = 1;
     r.Top = 1;
   } else if (border || !inGrid) {
@@ -215,7 +214,7 @@ void TqxDBCustomDateTimePicker::CMEnabledChanged(TMessage& Message) {
 }
 
 void TqxDBCustomDateTimePicker::WMEraseBkgnd(TMessage& Message) {
-  const bool inspectorCell = ParentIsNamed(this, u"TqxDataInspector") && Parent()->Focused();
+  const bool inspectorCell = qxParentIsInspector(this) && Parent()->Focused();
   if (inspectorCell || (isTransparentEffective() && !FFocused)) {
     Message.Result = 1;
     return;
@@ -236,40 +235,19 @@ void TqxDBCustomDateTimePicker::CMMouseEnter(TMessage& Message) {
 void TqxDBCustomDateTimePicker::CMMouseLeave(TMessage& Message) {
   // The button and its host cause a leave while the cursor is still over
   // the picker.
-  TPoint at;
-  GetCursorPos(&at);
-  TRect client = ClientRect();
-  if (HandleAllocated() && PtInRect(&client, ScreenToClient(at))) return;
+  if (qxCursorInClient(this)) return;
   InheritedMessage(Message);
   DoMouseLeave();
 }
 
 void TqxDBCustomDateTimePicker::DoMouseEnter() {
-  try {
-    if (OnMouseEnter) OnMouseEnter(this);
-  } catch (...) {
-    return;  // a failing handler ends the step
-  }
-  if (FFrame->IsFrameEffective() && !FFocused && FFrame->FMouseEnterSameAsFocus) {
-    qxDrawEditFrame(this, FFrame, PickerCanvas(), true);
-    return;
-  }
+  if (qxEditFrameMouseOver(this, FFrame, PickerCanvas(), FFocused, OnMouseEnter, true)) return;
   FMouseInControl = true;
   if (UseThemedButtonHotTrack()) Invalidate();
 }
 
 void TqxDBCustomDateTimePicker::DoMouseLeave() {
-  try {
-    if (OnMouseLeave) OnMouseLeave(this);
-  } catch (...) {
-    return;
-  }
-  if (FFrame->IsFrameEffective() && !FFocused && FFrame->FMouseEnterSameAsFocus) {
-    qxDrawEditFrame(this, FFrame, PickerCanvas(), false);
-    if (FFrame->Transparent()) FFrame->CreateTransparent = true;
-    RecreateWnd();
-    return;
-  }
+  if (qxEditFrameMouseOver(this, FFrame, PickerCanvas(), FFocused, OnMouseLeave, false)) return;
   FMouseInControl = false;
   if (UseThemedButtonHotTrack()) Invalidate();
 }
@@ -324,8 +302,8 @@ void TqxDBCustomDateTimePicker::WMPaint(TMessage& Message) {
 void TqxDBCustomDateTimePicker::PaintSelf(HDC GivenDC, Integer) {
   TCanvas* canvas = PickerCanvas();
   const bool copy = ControlState().Contains(TControlStateItem::csPaintCopy);
-  const bool inGrid = ParentIsNamed(this, u"TCustomGrid");
-  const bool inInspector = ParentIsNamed(this, u"TqxDataInspector");
+  const bool inGrid = qxParentIsGrid(this);
+  const bool inInspector = qxParentIsInspector(this);
   const bool gridEditor = IsFocusedGridEditor();
   const bool transparent = isTransparentEffective();
   const bool effective = FFrame->IsFrameEffective();

@@ -28,7 +28,11 @@ String AsciiUpper(StringView S) {
 
 }  // namespace
 
-bool qxStrSameText(StringView A, StringView B) { return AnsiUpperCase(A) == AnsiUpperCase(B); }
+bool qxStrSameText(StringView A, StringView B) {
+  // The upper-casing keeps the length: texts of other lengths differ without
+  // the two copies (the class-name tests walk whole class chains).
+  return A.size() == B.size() && AnsiUpperCase(A) == AnsiUpperCase(B);
+}
 
 bool qxCharInSet(Char Ch, StringView S) { return S.find(Ch) != StringView::npos; }
 

@@ -17,40 +17,19 @@ void TqxDBCustomEdit::CMMouseEnter(TMessage& Message) {
 void TqxDBCustomEdit::CMMouseLeave(TMessage& Message) {
   // The embedded button and other children cause a leave while the cursor
   // is still over the edit.
-  TPoint at;
-  GetCursorPos(&at);
-  TRect client = ClientRect();
-  if (HandleAllocated() && PtInRect(&client, ScreenToClient(at))) return;
+  if (qxCursorInClient(this)) return;
   InheritedMessage(Message);
   DoMouseLeave();
 }
 
 void TqxDBCustomEdit::DoMouseEnter() {
-  try {
-    if (OnMouseEnter) OnMouseEnter(this);
-  } catch (...) {
-    return;  // a failing handler ends the step, as it always has
-  }
-  if (FFrame->IsFrameEffective() && !Focused() && FFrame->FMouseEnterSameAsFocus) {
-    if (FCanvas) qxDrawEditFrame(this, FFrame, FCanvas, true);
-    return;
-  }
+  if (qxEditFrameMouseOver(this, FFrame, FCanvas, Focused(), OnMouseEnter, true)) return;
   FMouseInControl = true;
   if (UseThemedButtonHotTrack()) Invalidate();
 }
 
 void TqxDBCustomEdit::DoMouseLeave() {
-  try {
-    if (OnMouseLeave) OnMouseLeave(this);
-  } catch (...) {
-    return;
-  }
-  if (FFrame->IsFrameEffective() && !Focused() && FFrame->FMouseEnterSameAsFocus) {
-    if (FCanvas) qxDrawEditFrame(this, FFrame, FCanvas, false);
-    if (isTransparentEffective()) FFrame->CreateTransparent = true;
-    RecreateWnd();
-    return;
-  }
+  if (qxEditFrameMouseOver(this, FFrame, FCanvas, Focused(), OnMouseLeave, false)) return;
   FMouseInControl = false;
   if (UseThemedButtonHotTrack()) Invalidate();
 }

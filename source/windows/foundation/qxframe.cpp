@@ -330,6 +330,29 @@ TqxButtonEffects* TqxButtonEffects::Get(TObject* Control) {
 
 // ---- Routines ---------------------------------------------------------------------------------
 
+bool qxEditFrameMouseOver(TWinControl* Edit, TqxEditFrame* Frame, TCanvas* Canvas, bool Focused,
+                          const TNotifyEvent& Handler, bool Entering) {
+  try {
+    if (Handler) Handler(Edit);
+  } catch (...) {
+    return true;  // a failing handler ends the step, as it always has
+  }
+  if (!Frame->IsFrameEffective() || Focused || !Frame->FMouseEnterSameAsFocus) return false;
+  qxDrawEditFrame(Edit, Frame, Canvas, Entering);
+  if (!Entering) {
+    if (Frame->Transparent()) Frame->CreateTransparent = true;
+    Edit->RecreateWnd();
+  }
+  return true;
+}
+
+bool qxCursorInClient(TWinControl* Control) {
+  TPoint at;
+  GetCursorPos(&at);
+  TRect client = Control->ClientRect();
+  return Control->HandleAllocated() && PtInRect(&client, Control->ScreenToClient(at));
+}
+
 void qxDrawEditFrame(TWinControl* Edit, TqxEditFrame* Frame, TCanvas* Canvas, bool Focused) {
   if (!Canvas || !Edit || !Frame) return;
   DrawFrameEdges(Canvas->Handle(), Edit->ClientRect(), Frame, Focused);

@@ -23,6 +23,7 @@
 //   writes both "Transparent" and "Flat" (each Flat or Transparent).
 #pragma once
 
+#include "platform/core/Events.h"
 #include "platform/core/Persistent.h"
 #include "platform/core/Sets.h"
 #include "platform/core/TypInfo.h"
@@ -144,6 +145,18 @@ class TqxButtonEffects : public TPersistent {
 
 // Draws the frame on the edit's client area (nothing for a nil canvas).
 void qxDrawEditFrame(TWinControl* Edit, TqxEditFrame* Frame, TCanvas* Canvas, bool Focused);
+// The mouse entering (Entering) or leaving an edit with a frame: Handler
+// (the edit's OnMouseEnter or OnMouseLeave) runs first and, when it fails,
+// ends the step. An unfocused edit whose effective frame shows the focused
+// style under the mouse then draws the frame on Canvas (nil: nothing drawn)
+// in that style, or, leaving, in the unfocused one and re-creates its window
+// (transparent again for a transparent frame). True when the step is over;
+// false when the edit's own hot tracking follows.
+bool qxEditFrameMouseOver(TWinControl* Edit, TqxEditFrame* Frame, TCanvas* Canvas, bool Focused,
+                          const TNotifyEvent& Handler, bool Entering);
+// The cursor is over the client area of the control's window: a leave that
+// a child (the embedded button) caused.
+bool qxCursorInClient(TWinControl* Control);
 // The same on a window DC over the whole control; nothing without sides.
 void qxDrawEditFrameNonClient(TWinControl* Control, TqxEditFrame* Frame, HDC DC, bool Focused);
 // The control's parent has a window with WS_EX_TRANSPARENT.

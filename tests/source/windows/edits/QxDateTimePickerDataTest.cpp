@@ -100,15 +100,34 @@ TEST_F(QxPickerOnData, AClickSelectsTheSegmentUnderTheMouse) {
 }
 
 TEST_F(QxPickerOnData, CuttingTheTextAndLeavingStoresNull) {
-  data();
-  TqxDBDateTimePicker* p = picker(u"D");
-  show(form);
-  p->SetFocus();
-  p->CutToClipboard();  // the edit menu's Cut
-  EXPECT_EQ(p->Text(), u"");
-  EXPECT_EQ(Clipboard()->AsText(), u"05/03/2024");
-  other->SetFocus();
-  EXPECT_TRUE(field(u"D")->IsNull());
+  // The edit menu's Cut and Ctrl+X typed through the input path; a
+  // read-only picker keeps its text and the clipboard.
+  struct Case {
+    const char* how;
+    bool byKey, readOnly;
+  };
+  const Case cases[] = {
+      {"the edit menu's Cut", false, false},
+      {"Ctrl+X", true, false},
+      {"Ctrl+X, read-only", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    data();
+    TqxDBDateTimePicker* p = picker(u"D");
+    p->SetReadOnly(c.readOnly);
+    show(form);
+    p->SetFocus();
+    Clipboard()->SetAsText(u"before");
+    if (c.byKey) key('X', {TShiftStateItem::ssCtrl});
+    else p->CutToClipboard();
+    EXPECT_EQ(p->Text(), c.readOnly ? u"05/03/2024" : u"");
+    EXPECT_EQ(Clipboard()->AsText(), c.readOnly ? u"before" : u"05/03/2024");
+    other->SetFocus();
+    EXPECT_EQ(field(u"D")->IsNull(), !c.readOnly);
+    p->Free();
+    cds->Free();
+  }
 }
 
 TEST_F(QxPickerOnData, APasteEitherGivesAValueInTheRangeOrChangesNothing) {
