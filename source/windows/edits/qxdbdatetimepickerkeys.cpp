@@ -294,8 +294,10 @@ void TqxDBCustomDateTimePicker::KeyPress(Char& Key) {
     return;
   }
   switch (Key) {
-    // Ctrl+X (24) goes on to the edit, which cuts through WMCut.
-    case 8: Key = 0; return;
+    // Ctrl+X is dropped with Backspace: a stray Ctrl+X does not clear the
+    // date; the edit menu's Cut does.
+    case 8:
+    case 24: Key = 0; return;
     case VK_TAB:
       if (inGrid) Key = 0;
       return;

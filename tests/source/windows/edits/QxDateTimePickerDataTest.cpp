@@ -100,16 +100,17 @@ TEST_F(QxPickerOnData, AClickSelectsTheSegmentUnderTheMouse) {
 }
 
 TEST_F(QxPickerOnData, CuttingTheTextAndLeavingStoresNull) {
-  // The edit menu's Cut and Ctrl+X typed through the input path; a
-  // read-only picker keeps its text and the clipboard.
+  // The edit menu's Cut empties the picker; Ctrl+X typed is dropped with
+  // Backspace, so a stray Ctrl+X never clears the date; a read-only picker
+  // keeps its text and the clipboard.
   struct Case {
     const char* how;
-    bool byKey, readOnly;
+    bool byKey, readOnly, cut;
   };
   const Case cases[] = {
-      {"the edit menu's Cut", false, false},
-      {"Ctrl+X", true, false},
-      {"Ctrl+X, read-only", true, true},
+      {"the edit menu's Cut", false, false, true},
+      {"Ctrl+X", true, false, false},
+      {"the edit menu's Cut, read-only", false, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.how);
@@ -121,10 +122,10 @@ TEST_F(QxPickerOnData, CuttingTheTextAndLeavingStoresNull) {
     Clipboard()->SetAsText(u"before");
     if (c.byKey) key('X', {TShiftStateItem::ssCtrl});
     else p->CutToClipboard();
-    EXPECT_EQ(p->Text(), c.readOnly ? u"05/03/2024" : u"");
-    EXPECT_EQ(Clipboard()->AsText(), c.readOnly ? u"before" : u"05/03/2024");
+    EXPECT_EQ(p->Text(), c.cut ? u"" : u"05/03/2024");
+    EXPECT_EQ(Clipboard()->AsText(), c.cut ? u"05/03/2024" : u"before");
     other->SetFocus();
-    EXPECT_EQ(field(u"D")->IsNull(), !c.readOnly);
+    EXPECT_EQ(field(u"D")->IsNull(), c.cut);
     p->Free();
     cds->Free();
   }

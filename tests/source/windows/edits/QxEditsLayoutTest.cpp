@@ -198,9 +198,9 @@ TEST_F(QxEditsLayout, PickersAndACalendarPlacedByALayoutEditThroughTheInputPathA
   pump();
   EXPECT_DOUBLE_EQ(data->FieldByName(u"日期時間")->AsDateTime(), day5 + EncodeTime(15, 45, 30, 0));
 
-  // The unbound picker: Ctrl+X empties it and hands its text to the clipboard.
+  // The unbound picker: Cut empties it and hands its text to the clipboard.
   freePicker->SetFocus();
-  key('X', {TShiftStateItem::ssCtrl});
+  freePicker->CutToClipboard();  // the edit menu's Cut
   EXPECT_EQ(freePicker->Text(), u"");
   EXPECT_EQ(Clipboard()->AsText(), u"01/03/2024");
   plain->SetFocus();
