@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 
 #include "EditorsGtkFixture.h"
 #include "gridlib/core/VynGrid.h"
@@ -26,6 +27,20 @@ Word HourOf(TDateTime t) {
   DecodeTime(t, h, m, s, ms);
   return h;
 }
+
+// The hours the clock shows, read before each message the loop takes: one
+// round of the loop may hold several animation steps when the machine is
+// slow, so reading between rounds would miss the hours in between.
+struct THourLog : TObject {
+  explicit THourLog(TVynWatch* W) : Watch(W) {}
+  void Seen(TMsg&, bool&) { Note(); }
+  void Note() {
+    const Word h = HourOf(Watch->Time());
+    if (Hours.empty() || Hours.back() != h) Hours.push_back(h);
+  }
+  TVynWatch* Watch;
+  std::vector<Word> Hours;
+};
 
 TEST_F(ClockGtkTest, AClickOnTheDialMovesTheHourHandThereUnderRealTime) {
   form = TForm::CreateNew<TForm>(Application);
@@ -54,16 +69,15 @@ TEST_F(ClockGtkTest, AClickOnTheDialMovesTheHourHandThereUnderRealTime) {
   // A click at 3 o'clock: the hand glides through the hours between.
   clickAt(w->ClientToScreen(TPoint{c.X + R / 2, c.Y}));
   EXPECT_TRUE(w->Animating());
-  std::vector<Word> hours;
-  ASSERT_TRUE(pumpWithin(
-      [&] {
-        const Word h = HourOf(w->Time());
-        if (hours.empty() || hours.back() != h) hours.push_back(h);
-        return !w->Animating();
-      },
-      5000));
+  THourLog log(w);
+  log.Note();
+  Application->OnMessage = TMessageEvent(&log, &THourLog::Seen);
+  const bool arrived = pumpWithin([&] { return !w->Animating(); }, 5000);
+  Application->OnMessage = TMessageEvent();
+  ASSERT_TRUE(arrived);
+  log.Note();
   EXPECT_EQ(HourOf(w->Time()), 3);
-  EXPECT_GT(hours.size(), 2u) << "moved in steps";
+  EXPECT_GT(log.Hours.size(), 2u) << "moved in steps";
   EXPECT_TRUE(pumpWithin([&] { return serverPixel(w, atThree) == 0xFF0000; }, 5000)) << "the hand at 3 o'clock";
   EXPECT_NE(serverPixel(w, atNine), 0xFF0000u);
   // The edit follows the clock at once.
