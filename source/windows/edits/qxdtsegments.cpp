@@ -24,7 +24,6 @@ Integer qxCompleteTwoDigitYear(Integer Year, Integer Epoch) {
 namespace qxedits {
 namespace {
 
-Char AsciiUpper(Char c) { return (c >= u'a' && c <= u'z') ? static_cast<Char>(c - 32) : c; }
 Char AsciiLower(Char c) { return (c >= u'A' && c <= u'Z') ? static_cast<Char>(c + 32) : c; }
 
 bool IsRunLetter(Char u) {
@@ -55,7 +54,7 @@ bool AllLower(StringView run) {
 TLexeme Lex(StringView fmt, std::size_t i, int sinceHour) {
   TLexeme lx;
   const Char c = fmt[i];
-  const Char u = AsciiUpper(c);
+  const Char u = datefmt::AsciiUpper(c);
   if (c == u'\'' || c == u'"') {
     std::size_t end = fmt.find(c, i + 1);
     if (end == StringView::npos) end = fmt.size();
@@ -76,7 +75,7 @@ TLexeme Lex(StringView fmt, std::size_t i, int sinceHour) {
   }
   if (IsRunLetter(u)) {
     std::size_t count = 1;
-    while (i + count < fmt.size() && AsciiUpper(fmt[i + count]) == u) ++count;
+    while (i + count < fmt.size() && datefmt::AsciiUpper(fmt[i + count]) == u) ++count;
     lx.kind = TLexeme::Run;
     lx.letter = u;
     lx.length = count;
@@ -414,7 +413,7 @@ String TqxDTFormatModel::ReadFormatToken(StringView Format, Integer& Pos) {
       if (lx.kind == TLexeme::AmPm) return lx.text;
       if (lx.kind != TLexeme::Run) return String();
       if (lx.letter == u'Z' || lx.letter == u'T' || lx.letter == u'C') return String();
-      if (lx.letter == u'N' && AsciiUpper(lx.text[0]) == u'M') return String(lx.length, u'n');
+      if (lx.letter == u'N' && datefmt::AsciiUpper(lx.text[0]) == u'M') return String(lx.length, u'n');
       String token;
       for (Char c : lx.text) token.push_back(AsciiLower(c));
       return token;
@@ -468,7 +467,7 @@ bool TqxDTFormatModel::FormatHasTimePart(StringView Format) {
     i += lx.length;
     if (lx.kind == TLexeme::Quoted) continue;
     for (Char c : lx.text) {
-      const Char u = AsciiUpper(c);
+      const Char u = datefmt::AsciiUpper(c);
       if (u == u'H' || u == u'N' || u == u'S' || u == u'T' || u == u'C') return true;
     }
   }
