@@ -105,6 +105,11 @@ function(ferrowick_display_test name program)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
+  # The sanitizers make a display program two to three times slower, and a
+  # program's tests add up under one timeout.
+  if(FERROWICK_SANITIZE)
+    math(EXPR ARG_TIMEOUT "${ARG_TIMEOUT} * 3")
+  endif()
   set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT} LABELS "gtk;${ARG_LABELS}")
   # GTK and GLib keep no frame pointers: the leak checker's fast unwinding
   # stops at g_malloc, and no suppression could tell GTK's own leaks from ours.
