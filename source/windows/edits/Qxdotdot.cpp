@@ -85,20 +85,9 @@ TqxDBCustomCombo::TqxDBCustomCombo(TComponent* AOwner) : TqxDBCustomEdit(AOwner)
   FButtonStyle = TqxComboButtonStyle::cbsEllipsis;
   FAutoEnableEdit = true;
 
-  FBtnControl = new qxbuttonhost::TBtnWinControl(this);
-  FBtnControl->SetControlStyle(FBtnControl->ControlStyle() + TControlStyleItem::csReplicatable);
-  FBtnControl->SetWidth(qxbuttonhost::qxDefaultHostWidth());
-  FBtnControl->SetHeight(17);
-  FBtnControl->SetVisible(true);
-  FBtnControl->SetParent(this);
-
-  auto* button = new TqxComboDlgButton(this);
-  button->SetControlStyle(button->ControlStyle() + TControlStyleItem::csReplicatable);
-  button->SetBounds(0, 0, FBtnControl->Width(), FBtnControl->Height());
-  button->SetWidth(qxbuttonhost::qxDefaultButtonWidth());
-  button->SetParent(FBtnControl);
-  button->OnClick = TNotifyEvent(this, &TqxDBCustomCombo::ButtonClick);
-  FButton = button;
+  FBtnControl = qxbuttonhost::qxMakeButtonHost(this);
+  FButton = new TqxComboDlgButton(this);
+  qxbuttonhost::qxSeatButton(FButton, FBtnControl, TNotifyEvent(this, &TqxDBCustomCombo::ButtonClick));
 
   FLimitEditRect = false;
   FButtonEffects = new qxbuttonhost::TqxComboButtonEffects(this, FButton);
@@ -198,8 +187,8 @@ void TqxDBCustomCombo::RefreshButtonArea() {
   qxbuttonhost::qxRefreshButtonArea(this, FBtnControl, FButton, FButtonEffects);
 }
 
-void TqxDBCustomCombo::DrawButtonFace(TCanvas* Canvas, const TRect& R, TButtonState State,
-                                      TControlState ControlState, bool& DoDefault) {
+void TqxDBCustomCombo::DrawButtonFace(TCanvas* Canvas, const TRect& R, TButtonState State, TControlState ControlState,
+                                      bool& DoDefault) {
   qxbuttonhost::qxDrawEditButtonFace(this, FButton, Canvas, R, State, ControlState, DoDefault);
 }
 
@@ -248,9 +237,7 @@ void TqxDBCustomCombo::CloseUp(bool Accept) {
 
 // ---- Window and geometry ---------------------------------------------------------------
 
-bool TqxDBCustomCombo::Border3D() {
-  return NewStyleControls() && BorderStyle() == TBorderStyle::bsSingle && Ctl3D();
-}
+bool TqxDBCustomCombo::Border3D() { return NewStyleControls() && BorderStyle() == TBorderStyle::bsSingle && Ctl3D(); }
 
 void TqxDBCustomCombo::CreateParams(TCreateParams& Params) {
   TqxDBCustomEdit::CreateParams(Params);
