@@ -165,7 +165,11 @@ bool TqxDBCustomCombo::UseThemedButtonHotTrack() {
   return TqxDBCustomEdit::UseThemedButtonHotTrack() && !EffectsFlat(FButtonEffects);
 }
 
-bool TqxDBCustomCombo::IsTextEditable() { return AllowsTextEdit() || GetDroppedDown(); }
+// This class's own Style: a descendant with a Style of its own answers
+// both questions itself.
+bool TqxDBCustomCombo::IsTextEditable() {
+  return FStyle != TqxDBLookupComboStyle::csDropDownList || GetDroppedDown();
+}
 
 bool TqxDBCustomCombo::AllowsTextEdit() { return FStyle != TqxDBLookupComboStyle::csDropDownList; }
 
