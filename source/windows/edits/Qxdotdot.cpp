@@ -167,9 +167,7 @@ bool TqxDBCustomCombo::UseThemedButtonHotTrack() {
 
 // This class's own Style: a descendant with a Style of its own answers
 // both questions itself.
-bool TqxDBCustomCombo::IsTextEditable() {
-  return FStyle != TqxDBLookupComboStyle::csDropDownList || GetDroppedDown();
-}
+bool TqxDBCustomCombo::IsTextEditable() { return FStyle != TqxDBLookupComboStyle::csDropDownList || GetDroppedDown(); }
 
 bool TqxDBCustomCombo::AllowsTextEdit() { return FStyle != TqxDBLookupComboStyle::csDropDownList; }
 
