@@ -1,5 +1,6 @@
 #include "source/windows/edits/QxEdits.h"
 
+#include "source/windows/edits/Qxdotdot.h"
 #include "source/windows/edits/qxdbdatetimepicker.h"
 #include "source/windows/edits/qxgridpicker.h"
 #include "source/windows/edits/qxmonthcalendar.h"
@@ -19,6 +20,7 @@ void InitializeQxEdits() {
   if (started) return;
   started = true;
   RegisterMonthCalendarClasses();
+  RegisterDotDotClasses();
   RegisterClass(TqxPopupCalendar::StaticClass());
   qxdbdatetimepicker::InitializeUnit();
   SetQxGridDateTimePickerCreator(&MakeGridDateTimePicker);

@@ -177,7 +177,25 @@ void TqxEditComboButton::Paint() {
   }
 }
 
-// ---- Layout and faces ------------------------------------------------------------------
+// ---- Making, layout and faces ----------------------------------------------------------
+
+TBtnWinControl* qxMakeButtonHost(TWinControl* Edit) {
+  auto* host = new TBtnWinControl(Edit);
+  host->SetControlStyle(host->ControlStyle() + TControlStyleItem::csReplicatable);
+  host->SetWidth(qxDefaultHostWidth());
+  host->SetHeight(17);
+  host->SetVisible(true);
+  host->SetParent(Edit);
+  return host;
+}
+
+void qxSeatButton(TControl* Button, TWinControl* Host, TNotifyEvent OnClick) {
+  Button->SetControlStyle(Button->ControlStyle() + TControlStyleItem::csReplicatable);
+  Button->SetBounds(0, 0, Host->Width(), Host->Height());
+  Button->SetWidth(qxDefaultButtonWidth());
+  Button->SetParent(Host);
+  Button->OnClick = OnClick;
+}
 
 Integer qxDefaultButtonWidth() { return std::max<Integer>(GetSystemMetrics(SM_CXVSCROLL), 15); }
 

@@ -90,6 +90,13 @@ class TqxEditComboButton : public TqxComboButton {
   void Paint() override;
 };
 
+// An edit's button host: owned by the edit (a button edit, else
+// EInvalidCast), replicated into paint copies, max(scroll-bar width + 4, 17)
+// by 17, shown, a child of the edit.
+TBtnWinControl* qxMakeButtonHost(TWinControl* Edit);
+// Seats the button in its host: replicated, the host's height, the default
+// button width, clicking OnClick.
+void qxSeatButton(TControl* Button, TWinControl* Host, TNotifyEvent OnClick);
 // max(system vertical scroll-bar width, 15).
 Integer qxDefaultButtonWidth();
 // max(system vertical scroll-bar width + 4, 17).
