@@ -378,7 +378,10 @@ TCanvas* TqxDBCustomComboBox::Canvas() const {
 
 // ---- The list ----------------------------------------------------------------------------------
 
-void TqxDBCustomComboBox::CreateListbox() { FListbox = new TqxPopupListbox(this); }
+void TqxDBCustomComboBox::CreateListbox() {
+  FListbox = new TqxPopupListbox(this);
+  FListbox->FCombo = this;
+}
 
 void TqxDBCustomComboBox::EnsureListbox() {
   if (FListbox) return;
@@ -389,11 +392,18 @@ void TqxDBCustomComboBox::EnsureListbox() {
   FListbox->SetItemHeight(11);
   FListbox->SetParent(this);
   FListbox->SetShowHint(false);
-  // The window is made only once the combo can have one of its own.
-  if (HandleAllocated() || Parent())
+  if (ListWindowNeeded())
     SetWindowPos(FListbox->Handle(), 0, 0, 0, 0, 0,
                  SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   FListbox->OnMouseUp = TMouseEvent(this, &TqxDBCustomComboBox::ListMouseUp);
+}
+
+// A hidden list loses its window when its style or sorting changes; the
+// searches need one, made as soon as the combo can have a window.
+bool TqxDBCustomComboBox::ListWindowNeeded() {
+  if (!FListbox || (!HandleAllocated() && !Parent())) return false;
+  FListbox->HandleNeeded();
+  return true;
 }
 
 void TqxDBCustomComboBox::ListBoxItemsNeeded() {
@@ -432,6 +442,7 @@ void TqxDBCustomComboBox::ApplyList() {
     const Integer n = history->Count(), m = FHistoryList->EffectiveMRUCount();
     for (Integer i = n <= m ? 0 : n - m; i < n; ++i) list->Insert(0, history->Strings(i));
   }
+  ListWindowNeeded();
   DirtyListBox = false;
 }
 
@@ -458,6 +469,7 @@ void TqxDBCustomComboBox::DropDown() {
   FListbox->SetSorted(MRUOn() ? false : Sorted());
   const Integer itemHeight = FItemHeight != 0 ? FItemHeight : GetDefaultItemHeight();
   FListbox->SetItemHeight(itemHeight);
+  ListWindowNeeded();
 
   const Integer count = FListbox->Items()->Count();
   const Integer height = (count >= FDropDownCount ? FDropDownCount : count) * itemHeight + 4;

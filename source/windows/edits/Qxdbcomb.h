@@ -83,9 +83,12 @@ class TqxPopupListbox : public TCustomListBox {
   DECLARE_MESSAGE_MAP
  public:
   explicit TqxPopupListbox(TComponent* AOwner);
+  // Freed with its combo's children or by the combo: the combo forgets it.
+  ~TqxPopupListbox() override;
 
-  // The combo box that owns it (nil for a list made on its own).
-  TqxDBCustomComboBox* Combo() const;
+  // The combo box that made it (nil for a list made on its own).
+  TqxDBCustomComboBox* Combo() const { return FCombo; }
+  TqxDBCustomComboBox* FCombo = nullptr;
 
   String FSearchText;
   Integer FSearchTickCount = 0;
@@ -150,6 +153,9 @@ class TqxDBCustomComboBox : public TqxDBCustomCombo {
   // The list's selection-change notification: the text follows a key move.
   void ListSelChange();
   void ListMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, Integer X, Integer Y);
+  // The entries of the most-recent block on top of the list (0 without
+  // one); the first list index below it.
+  Integer MRUCount() const;
 
   // ---- Properties ----
   bool MapList() const { return FMapList; }
@@ -230,10 +236,8 @@ class TqxDBCustomComboBox : public TqxDBCustomCombo {
 
   // The history is on (HistoryList.Enabled).
   bool HistoryOn() const;
-  // The history's most-recent part is on and shows entries.
+  // The history's most-recent part is on.
   bool MRUOn() const;
-  // The first list index below the most-recent part.
-  Integer MRUCount() const;
   // The list is open and has its window.
   bool ListOpen() const;
   // Puts the data set into edit state for a key that clears or steps the
@@ -251,6 +255,7 @@ class TqxDBCustomComboBox : public TqxDBCustomCombo {
   void WMCut(TMessage& Message);
   void WMClear(TMessage& Message);
   void WMPaste(TMessage& Message);
+  bool ListWindowNeeded();
   // The selection-following part of DropDown's placement and showing.
   void PlaceList(Integer ListWidth, Integer ListHeight);
   friend class TqxPopupListbox;

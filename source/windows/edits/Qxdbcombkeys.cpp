@@ -71,7 +71,9 @@ TqxPopupListbox::TqxPopupListbox(TComponent* AOwner) : TCustomListBox(AOwner) {
   SetControlStyle(ControlStyle() + TControlStyleItem::csReplicatable + TControlStyleItem::csNoDesignVisible);
 }
 
-TqxDBCustomComboBox* TqxPopupListbox::Combo() const { return dynamic_cast<TqxDBCustomComboBox*>(Owner()); }
+TqxPopupListbox::~TqxPopupListbox() {
+  if (FCombo && FCombo->FListbox == this) FCombo->FListbox = nullptr;
+}
 
 void TqxPopupListbox::CreateParams(TCreateParams& Params) {
   TCustomListBox::CreateParams(Params);
