@@ -4,6 +4,8 @@
 // history, owner drawing and two columns, and placing one from a layout.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/core/IniFiles.h"
 #include "platform/core/Layout.h"
 #include "tests/source/windows/edits/QxComboTestSupport.h"
@@ -152,6 +154,186 @@ TEST_F(QxComboBox, TheListShowsTheItemsThenTheHistoryWithTheMostRecentBlockNewes
     box->HistoryList()->SetEnabled(false);
     delete box;
   }
+}
+
+TEST_F(QxComboBox, TheDropDownIsAToolWindowOnTheDesktopSizedByItsEntriesBelowTheCombo) {
+  struct Case {
+    const char* what;
+    Integer entries, dropDownWidth, column1Width;
+    Integer height, width;
+  };
+  const Case cases[] = {
+      {"more entries than DropDownCount", 12, 0, 0, 8 * 16 + 4, 160},
+      {"fewer entries", 3, 0, 0, 3 * 16 + 4, 160},
+      {"no entries", 0, 0, 0, 4, 160},
+      {"DropDownWidth", 3, 230, 100, 3 * 16 + 4, 230},
+      {"one and a half first columns", 3, 0, 100, 3 * 16 + 4, 150},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto* box = combo({});
+    for (Integer i = 1; i <= c.entries; ++i) box->Items()->Add(u"客戶" + IntToStr(i));
+    box->SetItemHeight(16);
+    box->SetDropDownWidth(c.dropDownWidth);
+    box->SetColumn1Width(c.column1Width);
+    box->SetShowHint(true);
+    key(VK_F4);
+    ASSERT_TRUE(down(box));
+    TqxPopupListbox* list = box->Listbox();
+    EXPECT_EQ(list->Parent(), box);
+    EXPECT_EQ(GetParent(list->Handle()), 0u) << "its window is on the desktop";
+    EXPECT_EQ(GetWindowLongW(list->Handle(), GWL_EXSTYLE) & ~WS_EX_TOPMOST, static_cast<LONG>(WS_EX_TOOLWINDOW));
+    EXPECT_TRUE(GetWindowLongW(list->Handle(), GWL_STYLE) & WS_BORDER);
+    EXPECT_EQ(GetFocus(), box->Handle()) << "the edit keeps the keyboard";
+    EXPECT_FALSE(box->ShowHint()) << "no hints over an open list";
+    EXPECT_NE(qxdbcomb::ComboMouseHook, 0u);
+    const RECT r = windowRect(list), e = windowRect(box);
+    EXPECT_EQ(r.Bottom - r.Top, c.height);
+    EXPECT_EQ(r.Right - r.Left, c.width);
+    EXPECT_EQ(r.Left, e.Left);
+    EXPECT_EQ(r.Top, e.Top + box->Height() - 1);
+    key(VK_ESCAPE);
+    EXPECT_FALSE(down(box));
+    EXPECT_TRUE(box->ShowHint()) << "hints come back";
+    EXPECT_NE(qxdbcomb::ComboMouseHook, 0u) << "the hook stays after a close-up";
+    delete box;
+    EXPECT_EQ(qxdbcomb::ComboMouseHook, 0u) << "a combo's destructor removes it";
+  }
+}
+
+TEST_F(QxComboBox, AListWithoutRoomBelowOpensAboveAndOneWithoutRoomRightIsRightAligned) {
+  TRect work;
+  SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
+  const Integer screenWidth = GetSystemMetrics(SM_CXSCREEN);
+  auto* box = combo({u"臺北", u"臺中", u"高雄", u"花蓮"});
+  box->SetItemHeight(16);
+  box->SetDropDownWidth(240);
+  const Integer height = 4 * 16 + 4;
+  // The form near the bottom right corner of the work area.
+  form->SetBounds(screenWidth - 200, work.Bottom - 120, 640, 400);
+  pump();
+  box->SetFocus();
+  key(VK_F4);
+  ASSERT_TRUE(down(box));
+  const RECT r = windowRect(box->Listbox()), e = windowRect(box);
+  ASSERT_GT(e.Top + box->Height() - 1 + height, work.Bottom);
+  EXPECT_EQ(r.Top, e.Top - height) << "opens upwards";
+  ASSERT_GE(e.Left + 240, screenWidth);
+  EXPECT_EQ(r.Left, e.Left + 160 - 1 - 240) << "right-aligned with the combo";
+}
+
+TEST_F(QxComboBox, DisableDropDownListShowsNoListWithOrWithoutOnDropDown) {
+  for (bool handler : {false, true}) {
+    SCOPED_TRACE(handler ? "with OnDropDown" : "without");
+    auto* box = combo({u"臺北", u"高雄"});
+    TComboEvents events;
+    if (handler) box->OnDropDown = TNotifyEvent(&events, &TComboEvents::DropDown);
+    box->SetDisableDropDownList(true);
+    key(VK_F4);
+    click(box->Button());
+    EXPECT_FALSE(box->DroppedDown());
+    EXPECT_FALSE(box->Listbox() && IsWindowVisible(box->Listbox()->Handle()));
+    EXPECT_EQ(events.DropDowns, handler ? 2 : 0);
+    delete box;
+  }
+}
+
+TEST_F(QxComboBox, EveryWayOfClosingAcceptsButEscape) {
+  struct Case {
+    const char* how;
+    std::function<void(TqxDBComboBox*)> close;
+    bool accepted;
+    const char16_t* text;
+  };
+  auto outside = [&](TqxDBComboBox*) {
+    clickAt(form, {300, 200});
+    pump();
+  };
+  auto listClick = [&](TqxDBComboBox* b) {
+    const TRect item = b->Listbox()->ItemRect(2);
+    clickAt(b->Listbox(), {item.Left + 5, (item.Top + item.Bottom) / 2});
+  };
+  const Case cases[] = {
+      {"Enter", [&](TqxDBComboBox*) { key(VK_RETURN); }, true, u"高雄"},
+      {"Escape (the text at the focus entry back)", [&](TqxDBComboBox*) { key(VK_ESCAPE); }, false, u"臺北"},
+      {"Tab", [&](TqxDBComboBox*) { key(VK_TAB); }, true, u"高雄"},
+      {"a click in the list", listClick, true, u"花蓮"},
+      {"the focus leaving", [&](TqxDBComboBox*) { other->SetFocus(); }, true, u"高雄"},
+      {"a click outside", outside, true, u"高雄"},
+      {"DroppedDown := False", [&](TqxDBComboBox* b) { b->SetDroppedDown(false); }, true, u"高雄"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    auto* box = combo({u"臺北", u"高雄", u"花蓮"});
+    TComboEvents events;
+    events.Wire(box);
+    box->SetText(u"臺北");
+    other->SetFocus();
+    box->SetFocus();
+    pump();
+    key(VK_F4);
+    ASSERT_TRUE(down(box));
+    EXPECT_EQ(selectedEntry(box), u"臺北");
+    key(VK_DOWN);
+    EXPECT_EQ(box->Text(), u"高雄") << "the text follows the list";
+    c.close(box);
+    pump();
+    EXPECT_FALSE(down(box));
+    EXPECT_EQ(events.CloseUps, std::vector<bool>{c.accepted});
+    EXPECT_EQ(box->Text(), String(c.text));
+    EXPECT_EQ(box->Modified(), c.accepted);
+    delete box;
+  }
+}
+
+TEST_F(QxComboBox, AnAcceptedChoiceIsSavedToTheHistoryUnlessOnAddHistoryItemRefuses) {
+  testsupport::TempFolder dir("qxcombo-history");
+  const String ini = dir.File(u"history.ini");
+  for (bool accept : {true, false}) {
+    SCOPED_TRACE(accept ? "accepted" : "refused");
+    auto* box = combo({u"臺北", u"高雄", u"花蓮"});
+    TComboEvents events;
+    events.Wire(box);
+    events.AcceptHistory = accept;
+    box->HistoryList()->SetEnabled(true);
+    box->HistoryList()->SetFileName(ini);
+    box->HistoryList()->SetSection(accept ? u"城市" : u"拒絕");
+    key(VK_F4);
+    key(VK_DOWN);
+    key(VK_DOWN);
+    key(VK_RETURN);
+    EXPECT_EQ(box->Text(), u"高雄");
+    EXPECT_EQ(events.Asked, std::vector<String>{u"高雄"});
+    TFreePtr<TIniFile> file(new TIniFile(ini));
+    TFreePtr<TStringList> saved(new TStringList());
+    file->ReadSectionValues(accept ? u"城市" : u"拒絕", saved.get());
+    EXPECT_EQ(saved->Count(), accept ? 1 : 0);
+    if (accept) {
+      EXPECT_EQ(saved->ValueFromIndex(0), u"高雄");
+    }
+    delete box;
+  }
+}
+
+TEST_F(QxComboBox, AddItemMovesAnEntryToTheNewestAndDeleteItemRemovesBothListCopies) {
+  auto* box = combo({u"臺北", u"高雄"});
+  box->HistoryList()->SetEnabled(true);
+  box->HistoryList()->SetMRUEnabled(true);
+  box->HistoryList()->SetMRUMaxSize(2);
+  box->AddItem(u"花蓮 \t", true);
+  box->AddItem(u"臺中", true);
+  box->AddItem(u"花蓮", true);
+  box->AddItem(u"  ", true);
+  TStringList* history = box->HistoryList()->List();
+  EXPECT_EQ(history->Text(), u"臺中\r\n花蓮\r\n") << "trailing blanks and tabs go; the newest is last";
+  box->ApplyList();
+  EXPECT_EQ(listed(box), (std::vector<String>{u"花蓮", u"臺中", u"臺北", u"高雄", u"臺中", u"花蓮"}));
+  box->DeleteItem(u"花蓮", true);
+  EXPECT_EQ(listed(box), (std::vector<String>{u"臺中", u"臺北", u"高雄", u"臺中"}));
+  EXPECT_EQ(history->Text(), u"臺中\r\n");
+  box->DeleteItem(u"臺北", false);
+  EXPECT_EQ(listed(box), (std::vector<String>{u"臺中", u"高雄", u"臺中"}));
+  box->HistoryList()->SetEnabled(false);
 }
 
 }  // namespace
