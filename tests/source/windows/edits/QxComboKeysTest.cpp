@@ -279,7 +279,7 @@ TEST_F(QxComboKeys, TypedCharactersAreNeverTakenForDropDownKeys) {
   ASSERT_TRUE(down(box));
   type(u"(s");
   EXPECT_TRUE(down(box));
-  EXPECT_EQ(box->Text(), u"s&((s");
+  EXPECT_EQ(box->Text(), u"(s") << "the opening selected the text, and typing replaced it";
 }
 
 }  // namespace
