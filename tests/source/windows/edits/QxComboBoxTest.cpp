@@ -4,6 +4,7 @@
 // history, owner drawing and two columns, and placing one from a layout.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 
 #include "platform/core/IniFiles.h"
@@ -333,6 +334,194 @@ TEST_F(QxComboBox, AddItemMovesAnEntryToTheNewestAndDeleteItemRemovesBothListCop
   EXPECT_EQ(history->Text(), u"臺中\r\n");
   box->DeleteItem(u"臺北", false);
   EXPECT_EQ(listed(box), (std::vector<String>{u"臺中", u"高雄", u"臺中"}));
+  box->HistoryList()->SetEnabled(false);
+}
+
+// The pixels of a row of the list between two columns that are not the
+// background (text or lines).
+Integer Inked(UiFixture& F, TControl* List, Integer Y, Integer From, Integer To, COLORREF Background) {
+  Integer n = 0;
+  for (Integer x = From; x < To; ++x)
+    if (F.pixel(List, x, Y) != Background) ++n;
+  return n;
+}
+
+TEST_F(QxComboBox, TwoColumnsShowTheEntryAndItsOtherPartWithLinesUnderTheRecentBlock) {
+  auto* box = combo({u"蘋果\tA1", u"香蕉\tB2", u"櫻桃\tC3"});
+  box->SetTwoColumnDisplay(true);
+  box->SetColumn1Width(100);
+  box->SetItemHeight(18);
+  box->HistoryList()->SetEnabled(true);
+  box->HistoryList()->SetMRUEnabled(true);
+  box->HistoryList()->SetMRUMaxSize(1);
+  box->AddItem(u"B2", true);
+  key(VK_F4);
+  ASSERT_TRUE(down(box));
+  EXPECT_EQ(box->Listbox()->Style(), TListBoxStyle::lbOwnerDrawFixed);
+  EXPECT_EQ(listed(box), (std::vector<String>{u"B2", u"A1", u"B2", u"C3"}));
+  TqxPopupListbox* list = box->Listbox();
+  const COLORREF back = pixel(list, list->ClientWidth() - 2, 3 * 18 + 9);
+  for (Integer row = 1; row < 4; ++row) {
+    SCOPED_TRACE(row);
+    const Integer y = row * 18 + 9;
+    EXPECT_GT(Inked(*this, list, y, 0, 100, back), 0) << "the entry in the first column";
+    EXPECT_GT(Inked(*this, list, y, 100, 150, back), 0) << "its other part from the column width on";
+  }
+  // The two lines around the most recent block, across the list.
+  const COLORREF shadow = ColorToRGB(clBtnShadow);
+  for (Integer x : {2, 120, list->ClientWidth() - 2}) {
+    EXPECT_EQ(pixel(list, x, 18 - 1), shadow) << x;
+    EXPECT_EQ(pixel(list, x, 18 + 1), shadow) << x;
+  }
+  EXPECT_NE(pixel(list, list->ClientWidth() - 2, 2 * 18 + 1), shadow) << "no line elsewhere";
+  box->HistoryList()->SetEnabled(false);
+}
+
+TEST_F(QxComboBox, OwnerDrawingPaintsTheListAndTheTextAndAFailingHandlerBreaksNothing) {
+  for (bool raises : {false, true}) {
+    SCOPED_TRACE(raises ? "raising" : "drawing");
+    orders->First();
+    auto* box = combo({u"客戶", u"廠商"}, u"KIND", CS::csOwnerDrawFixed);
+    TComboEvents events;
+    events.DrawRaises = raises;
+    box->OnDrawItem = TDrawItemEvent(&events, &TComboEvents::DrawItem);
+    EXPECT_EQ(box->ItemIndex(), 0) << "bound and owner-drawn: the index follows the field";
+    other->SetFocus();
+    pump();
+    box->Invalidate();
+    pump();
+    EXPECT_GT(events.Drawn, 0);
+    EXPECT_EQ(pixel(box, 6, 8), ColorToRGB(clRed)) << "the unfocused text is the handler's";
+    box->SetFocus();
+    key(VK_F4);
+    ASSERT_TRUE(down(box));
+    pump();
+    EXPECT_EQ(pixel(box->Listbox(), 10, 5), ColorToRGB(clRed));
+    key(VK_DOWN);
+    key(VK_RETURN);
+    EXPECT_FALSE(down(box));
+    EXPECT_EQ(box->ItemIndex(), 1);
+    delete box;
+  }
+}
+
+const char kComboLayout[] = R"(object ComboForm: TForm
+  ClientWidth = 400
+  ClientHeight = 200
+  object DataSource1: TDataSource
+  end
+  object Kind: TqxDBComboBox
+    Left = 10
+    Top = 10
+    Width = 160
+    DataSource = DataSource1
+    DataField = 'STATUS'
+    Style = csDropDownList
+    MapList = True
+    Items.Strings = (
+      '有效'#9'Y'
+      '停用'#9'N')
+    HistoryList.Enabled = True
+    HistoryList.Section = '狀態'
+    HistoryList.MRUEnabled = True
+    ButtonEffects.Flat = True
+    DropDownCount = 5
+    ShowMatchText = True
+  end
+  object Plain: TEdit
+    Left = 10
+    Top = 100
+    Width = 100
+  end
+end
+)";
+
+TEST_F(QxComboBox, ALayoutPlacesAComboBoxWithItsMapListHistoryAndEffects) {
+  ASSERT_NE(GetClass(u"TqxDBComboBox"), nullptr);
+  ASSERT_NE(GetClass(u"TqxDBCustomComboBox"), nullptr);
+  auto* f = new TForm(Application);
+  ReadLayout(f, kComboLayout, u"ComboForm.layout");
+  auto* box = DynCast<TqxDBComboBox>(f->FindComponent(u"Kind"));
+  auto* source = DynCast<TDataSource>(f->FindComponent(u"DataSource1"));
+  ASSERT_TRUE(box && source);
+  EXPECT_EQ(box->Style(), CS::csDropDownList);
+  EXPECT_TRUE(box->MapList());
+  EXPECT_EQ(box->Items()->Count(), 2);
+  EXPECT_EQ(box->HistoryList()->Section(), u"狀態");
+  EXPECT_TRUE(box->ButtonEffects()->Flat());
+  EXPECT_EQ(box->DropDownCount(), 5);
+  EXPECT_EQ(box->ButtonStyle(), TqxComboButtonStyle::cbsDownArrow);
+  EXPECT_NE(GetPropInfo(box, u"OnAddHistoryItem"), nullptr);
+  EXPECT_EQ(EventTypeName(TqxComboCloseUpEvent::StaticSignature()), u"TqxComboCloseUpEvent");
+
+  testsupport::TempFolder dir("qxcombo-layout");
+  box->HistoryList()->SetFileName(dir.File(u"h.ini"));
+  source->SetDataSet(orders);
+  f->Show();
+  pump();
+  EXPECT_EQ(box->Text(), u"有效");
+  box->SetFocus();
+  pump();
+  click(box->Button());
+  ASSERT_TRUE(down(box));
+  key(VK_DOWN);
+  key(VK_RETURN);
+  EXPECT_EQ(box->Text(), u"停用");
+  key(VK_TAB);
+  orders->Post();
+  EXPECT_EQ(field(u"STATUS"), u"N");
+  box->HistoryList()->SetEnabled(false);
+  f->Free();
+}
+
+// Draws a coloured square before each entry's text.
+struct TSwatches : TObject {
+  void Draw(TWinControl* Control, Integer Index, TRect Rect, TOwnerDrawState State) {
+    auto* c = static_cast<TqxDBCustomComboBox*>(Control);
+    TCanvas* canvas = c->Canvas();
+    static const TColor colours[] = {clRed, clGreen, clBlue};
+    canvas->Brush()->SetColor(State.Contains(TOwnerDrawStateItem::odSelected) ? clHighlight : clWindow);
+    canvas->FillRect(Rect);
+    if (Index < 0) return;
+    canvas->Brush()->SetColor(colours[Index % 3]);
+    canvas->FillRect(TRect(Rect.Left + 2, Rect.Top + 2, Rect.Left + 14, Rect.Bottom - 2));
+    canvas->Brush()->SetStyle(TBrushStyle::bsClear);
+    canvas->TextOut(Rect.Left + 18, Rect.Top + 1, c->Listbox()->Items()->Strings(Index));
+    canvas->Brush()->SetStyle(TBrushStyle::bsSolid);
+  }
+};
+
+// With FERROWICK_SHOT_DIR set: the open list of a combo box with a most
+// recent block, two columns and owner drawing, for a person to look at.
+TEST_F(QxComboBox, PictureOfAnOpenCombo) {
+  const char* shots = std::getenv("FERROWICK_SHOT_DIR");
+  if (!shots) GTEST_SKIP() << "FERROWICK_SHOT_DIR not set";
+  testsupport::TempFolder dir("qxcombo-picture");
+  auto* box = combo({u"臺北市\tTPE", u"臺中市\tTXG", u"高雄市\tKHH", u"花蓮縣\tHUA", u"臺東縣\tTTT"});
+  box->SetTwoColumnDisplay(true);
+  box->SetColumn1Width(90);
+  box->HistoryList()->SetEnabled(true);
+  box->HistoryList()->SetMRUEnabled(true);
+  box->HistoryList()->SetFileName(dir.File(u"h.ini"));
+  box->HistoryList()->SetSection(u"城市");
+  box->AddItem(u"KHH", true);
+  box->AddItem(u"TXG", true);
+  box->HistoryList()->Save();
+  key(VK_F4);
+  key(VK_DOWN);
+  ASSERT_TRUE(down(box));
+  pump();
+  EXPECT_TRUE(SaveWindowToPng(box->Listbox()->Handle(), Utf8ToString(std::string(shots) + "/qx-combo-open.png")));
+  EXPECT_TRUE(screenshot(form, Utf8ToString(std::string(shots) + "/qx-combo-form.png")));
+  key(VK_ESCAPE);
+
+  auto* drawn = combo({u"客戶", u"廠商", u"訪客"}, String(), CS::csOwnerDrawFixed, 200, 10);
+  TSwatches swatches;
+  drawn->OnDrawItem = TDrawItemEvent(&swatches, &TSwatches::Draw);
+  key(VK_F4);
+  ASSERT_TRUE(down(drawn));
+  pump();
+  EXPECT_TRUE(SaveWindowToPng(drawn->Listbox()->Handle(), Utf8ToString(std::string(shots) + "/qx-combo-ownerdrawn.png")));
   box->HistoryList()->SetEnabled(false);
 }
 
