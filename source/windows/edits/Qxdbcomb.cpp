@@ -220,8 +220,8 @@ Integer TqxDBCustomComboBox::FindItemIndex(const String& Text, Integer StartInde
   if (!FListbox || !FListbox->HandleAllocated() || FListbox->Items()->Count() == 0) return FItems->IndexOf(Text);
   TStrings* list = FListbox->Items();
   if (StartIndex == 0)
-    return static_cast<Integer>(
-        SendMessageW(FListbox->Handle(), LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(Text.c_str())));
+    return static_cast<Integer>(SendMessageW(FListbox->Handle(), LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                             reinterpret_cast<LPARAM>(Text.c_str())));
   const Integer count = list->Count();
   for (Integer i = 0; i < count; ++i) {
     const Integer at = ((StartIndex + i) % count + count) % count;
@@ -634,8 +634,8 @@ void TqxDBCustomComboBox::ClearHistory() {
 
 // ---- Painting ----------------------------------------------------------------------------------
 
-void TqxDBCustomComboBox::PaintText(TCanvas* Canvas, const TRect& Rect, Integer Left, Integer Top,
-                                    const String& Text, bool NoFill) {
+void TqxDBCustomComboBox::PaintText(TCanvas* Canvas, const TRect& Rect, Integer Left, Integer Top, const String& Text,
+                                    bool NoFill) {
   if (!IsOwnerDrawn() || !OnDrawItem) {
     TqxDBCustomCombo::PaintText(Canvas, Rect, Left, Top, Text, NoFill);
     return;

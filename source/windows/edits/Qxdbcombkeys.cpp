@@ -142,9 +142,8 @@ void TqxPopupListbox::KeyPress(Char& Key) {
 
   const String cut(LeftUnits(search, kSearchUnits));
   const Integer oldIndex = ItemIndex();
-  const Integer found = static_cast<Integer>(SendMessageW(Handle(), LB_SELECTSTRING,
-                                                          static_cast<WPARAM>(combo->MRUCount() - 1),
-                                                          reinterpret_cast<LPARAM>(cut.c_str())));
+  const Integer found = static_cast<Integer>(SendMessageW(
+      Handle(), LB_SELECTSTRING, static_cast<WPARAM>(combo->MRUCount() - 1), reinterpret_cast<LPARAM>(cut.c_str())));
   combo->ApplyListSearch(Key, search, found < 0 ? -1 : found, oldIndex);
   Key = 0;
 }
@@ -160,8 +159,7 @@ void TqxDBCustomComboBox::WndProc(TMessage& Message) {
   const Word code = static_cast<Word>(Message.WParam);
   const bool keyDown = msg != WM_CHAR;
   // Caret keys while open move in the text, not in the list.
-  if (FListVisible && msg == WM_KEYDOWN &&
-      (code == VK_HOME || code == VK_END || code == VK_LEFT || code == VK_RIGHT)) {
+  if (FListVisible && msg == WM_KEYDOWN && (code == VK_HOME || code == VK_END || code == VK_LEFT || code == VK_RIGHT)) {
     TqxDBCustomCombo::WndProc(Message);
     return;
   }
@@ -291,8 +289,7 @@ void TqxDBCustomComboBox::KeyPress(Char& Key) {
       const Integer hit = list->Count() > 0 ? CyclicPrefixSearch(list, MRUCount(), predicted) : -1;
       if (hit >= 0) {
         SelectListItem(hit);
-        if (!Field() || FDataLink->Editing())
-          SendMessageW(Handle(), EM_SETSEL, Text().size(), predicted.size());
+        if (!Field() || FDataLink->Editing()) SendMessageW(Handle(), EM_SETSEL, Text().size(), predicted.size());
         Key = 0;
       } else if (FStyle == CS::csDropDownList) {
         Key = 0;
@@ -356,12 +353,10 @@ void TqxDBCustomComboBox::ApplyListSearch(Char Key, const String& SearchText, In
     SetSelStart(from);
     SetSelLength(static_cast<Integer>(Text().size()) - from);
   };
-  auto clearListSelection = [&] {
-    SendMessageW(FListbox->Handle(), LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
-  };
+  auto clearListSelection = [&] { SendMessageW(FListbox->Handle(), LB_SETCURSEL, static_cast<WPARAM>(-1), 0); };
   const Integer current = FListbox->ItemIndex();
-  const String entry = current >= 0 && current < FListbox->Items()->Count() ? FListbox->Items()->Strings(current)
-                                                                              : String();
+  const String entry =
+      current >= 0 && current < FListbox->Items()->Count() ? FListbox->Items()->Strings(current) : String();
   if (Found < 0) {
     if (Key == VK_BACK) {
       if (SearchText.empty() && list && FShowMatchText) {

@@ -33,7 +33,13 @@ TEST_F(QxComboBox, MapListAndTwoColumnsTranslateBetweenShownTextsAndStoredValues
       {"map list: display parts ignore case", true, false, {u"Yes\t1", u"No\t0"}, u"yES", u"1", u"1", u"Yes"},
       {"map list: values are exact", true, false, {u"Yes\ty", u"No\tn"}, u"No", u"n", u"Y", u""},
       {"map list: a text in no line stores nothing", true, false, {u"是\t1", u"否\t0"}, u"也許", u"", u"9", u""},
-      {"two columns: the entry is its own value", false, true, {u"蘋果\tA1", u"香蕉\tB2"}, u"A1", u"A1", u"B2",
+      {"two columns: the entry is its own value",
+       false,
+       true,
+       {u"蘋果\tA1", u"香蕉\tB2"},
+       u"A1",
+       u"A1",
+       u"B2",
        u"香蕉"},
       {"two columns: a text in no line keeps itself", false, true, {u"蘋果\tA1"}, u"梨", u"梨", u"C3", u""},
       {"neither: the text is the value", false, false, {u"蘋果\tA1"}, u"蘋果", u"蘋果", u"A1", u"A1"},
@@ -64,9 +70,8 @@ TEST_F(QxComboBox, TheFieldsValueShowsPerStyleAndAMappedValueInNoLineShowsEmpty)
     const char16_t* text;
   };
   const Case cases[] = {
-      {CS::csDropDown, false, 1, u"Y"},      {CS::csDropDown, false, 3, u"X"},
-      {CS::csDropDownList, false, 2, u"N"},  {CS::csDropDownList, false, 3, u"X"},
-      {CS::csDropDown, true, 1, u"有效"},    {CS::csDropDown, true, 3, u""},
+      {CS::csDropDown, false, 1, u"Y"},       {CS::csDropDown, false, 3, u"X"},   {CS::csDropDownList, false, 2, u"N"},
+      {CS::csDropDownList, false, 3, u"X"},   {CS::csDropDown, true, 1, u"有效"}, {CS::csDropDown, true, 3, u""},
       {CS::csDropDownList, true, 2, u"停用"}, {CS::csDropDownList, true, 3, u""},
   };
   for (const auto& c : cases) {
@@ -521,7 +526,8 @@ TEST_F(QxComboBox, PictureOfAnOpenCombo) {
   key(VK_F4);
   ASSERT_TRUE(down(drawn));
   pump();
-  EXPECT_TRUE(SaveWindowToPng(drawn->Listbox()->Handle(), Utf8ToString(std::string(shots) + "/qx-combo-ownerdrawn.png")));
+  EXPECT_TRUE(
+      SaveWindowToPng(drawn->Listbox()->Handle(), Utf8ToString(std::string(shots) + "/qx-combo-ownerdrawn.png")));
   box->HistoryList()->SetEnabled(false);
 }
 

@@ -38,9 +38,9 @@ TEST_F(QxComboKeys, WhileOpenCaretKeysMoveInTheTextAndListKeysMoveTheListWithThe
     const char16_t* entry;
   };
   const Step steps[] = {
-      {VK_HOME, 0, u"臺中市"},  {VK_END, 3, u"臺中市"},   {VK_LEFT, 2, u"臺中市"}, {VK_RIGHT, 3, u"臺中市"},
-      {VK_DOWN, -1, u"高雄市"}, {VK_DOWN, -1, u"花蓮縣"}, {VK_UP, -1, u"高雄市"},  {VK_PRIOR, -1, u"臺北市"},
-      {VK_NEXT, -1, u"花蓮縣"},
+      {VK_HOME, 0, u"臺中市"},  {VK_END, 3, u"臺中市"},    {VK_LEFT, 2, u"臺中市"},
+      {VK_RIGHT, 3, u"臺中市"}, {VK_DOWN, -1, u"高雄市"},  {VK_DOWN, -1, u"花蓮縣"},
+      {VK_UP, -1, u"高雄市"},   {VK_PRIOR, -1, u"臺北市"}, {VK_NEXT, -1, u"花蓮縣"},
   };
   for (const auto& s : steps) {
     SCOPED_TRACE(s.key);
@@ -63,7 +63,7 @@ TEST_F(QxComboKeys, ClosedUpAndDownStepThroughTheItemsAndStopAtBothEnds) {
     Word key;
     const char16_t* text;
   };
-  const Step steps[] = {{VK_UP, u""},    {VK_DOWN, u"客戶"}, {VK_DOWN, u"廠商"}, {VK_DOWN, u"訪客"},
+  const Step steps[] = {{VK_UP, u""},       {VK_DOWN, u"客戶"}, {VK_DOWN, u"廠商"}, {VK_DOWN, u"訪客"},
                         {VK_DOWN, u"訪客"}, {VK_UP, u"廠商"},   {VK_UP, u"客戶"},   {VK_UP, u"客戶"}};
   for (const auto& s : steps) {
     key(s.key);
@@ -109,10 +109,8 @@ TEST_F(QxComboKeys, ShowMatchTextCompletesTheTypedStartAndBackspaceMovesTheMatch
     const char16_t* selection;
   };
   const Step steps[] = {
-      {[&] { type(u"c"); }, u"Canada", u"anada"},
-      {[&] { type(u"a"); }, u"Canada", u"nada"},
-      {[&] { key(VK_BACK); }, u"Canada", u"anada"},
-      {[&] { type(u"h"); }, u"Chile", u"ile"},
+      {[&] { type(u"c"); }, u"Canada", u"anada"},   {[&] { type(u"a"); }, u"Canada", u"nada"},
+      {[&] { key(VK_BACK); }, u"Canada", u"anada"}, {[&] { type(u"h"); }, u"Chile", u"ile"},
       {[&] { type(u"x"); }, u"Chile", u"ile"},
   };
   for (const auto& s : steps) {
