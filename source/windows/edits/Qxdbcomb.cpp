@@ -11,6 +11,7 @@
 #include "platform/db/DB.h"
 #include "platform/db/DataLinks.h"
 #include "platform/ui/Forms.h"
+#include "source/windows/edits/qxpopupwindow.h"
 #include "source/windows/foundation/QxByName.h"
 #include "source/windows/foundation/QxPlatform.h"
 #include "source/windows/foundation/QxText.h"
@@ -670,12 +671,8 @@ LRESULT qxComboMouseHookProc(int Code, WPARAM Message, LPARAM Info) {
   if (Message != WM_LBUTTONDOWN && Message != WM_NCLBUTTONDOWN) return result;
   auto* combo = dynamic_cast<TqxDBCustomComboBox*>(Screen->ActiveControl());
   if (!combo || !combo->GetDroppedDown() || !combo->Listbox()) return result;
-  const auto* info = reinterpret_cast<const MOUSEHOOKSTRUCT*>(Info);
-  if (!info) return result;
-  RECT list{}, edit{};
-  GetWindowRect(combo->Listbox()->Handle(), &list);
-  GetWindowRect(combo->Handle(), &edit);
-  if (!PtInRect(&list, info->pt) && !PtInRect(&edit, info->pt)) PostMessage(combo->Handle(), CM_CANCELMODE, 0, 0);
+  if (qxPressOutside(Message, Info, combo->Handle(), combo->Listbox()->Handle()))
+    PostMessage(combo->Handle(), CM_CANCELMODE, 0, 0);
   return result;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/db/DataLinks.h"
 #include "platform/grids/Grids.h"
 #include "source/windows/edits/Qxdbcomb.h"
+#include "source/windows/edits/qxpopupwindow.h"
 #include "source/windows/foundation/QxPlatform.h"
 #include "source/windows/foundation/QxText.h"
 
@@ -77,18 +78,12 @@ TqxPopupListbox::~TqxPopupListbox() {
 
 void TqxPopupListbox::CreateParams(TCreateParams& Params) {
   TCustomListBox::CreateParams(Params);
-  Params.Style |= WS_BORDER;
-  Params.ExStyle = WS_EX_TOOLWINDOW;
-  Params.WindowClass.style = CS_SAVEBITS;
+  qxPopupWindowParams(Params);
 }
 
-// The window goes to the desktop, so it can reach beyond the form, and is
-// told it has the focus, so it draws its selection as focused while the
-// edit keeps the keyboard.
 void TqxPopupListbox::CreateWnd() {
   TCustomListBox::CreateWnd();
-  ::SetParent(Handle(), 0);
-  CallWindowProc(DefWndProc(), Handle(), WM_SETFOCUS, 0, 0);
+  qxMoveToDesktop(this);
 }
 
 void TqxPopupListbox::WndProc(TMessage& Message) {
