@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <functional>
 
+#include "platform/core/FileUtils.h"
 #include "platform/core/IniFiles.h"
 #include "platform/core/Layout.h"
 #include "tests/source/windows/edits/QxComboTestSupport.h"
@@ -340,6 +341,92 @@ TEST_F(QxComboBox, AddItemMovesAnEntryToTheNewestAndDeleteItemRemovesBothListCop
   box->DeleteItem(u"臺北", false);
   EXPECT_EQ(listed(box), (std::vector<String>{u"臺中", u"高雄", u"臺中"}));
   box->HistoryList()->SetEnabled(false);
+}
+
+TEST_F(QxComboBox, EscapeWhileClosedRestoresTheTextAndItsItem) {
+  auto* box = combo({u"客戶", u"廠商", u"訪客"});
+  box->SetItemIndex(1);
+  other->SetFocus();
+  box->SetFocus();
+  pump();
+  key(VK_DOWN);
+  EXPECT_EQ(box->Text(), u"訪客");
+  EXPECT_EQ(box->ItemIndex(), 2);
+  key(VK_ESCAPE);
+  EXPECT_EQ(box->Text(), u"廠商");
+  EXPECT_EQ(box->ItemIndex(), 1) << "the item of the restored text";
+  EXPECT_FALSE(box->Patch.GetElement(5).AsBoolean());
+  EXPECT_FALSE(box->Modified());
+}
+
+TEST_F(QxComboBox, CancelModeFromTheCombosOwnPartsLeavesItOpen) {
+  auto* box = combo({u"客戶", u"廠商"});
+  key(VK_F4);
+  ASSERT_TRUE(down(box));
+  for (TControl* own : std::initializer_list<TControl*>{box, box->Listbox(), box->Button()}) {
+    SendMessageW(box->Handle(), CM_CANCELMODE, 0, reinterpret_cast<LPARAM>(own));
+    EXPECT_TRUE(down(box)) << StringToUtf8(own->ClassName());
+  }
+  SendMessageW(box->Handle(), CM_CANCELMODE, 0, reinterpret_cast<LPARAM>(other));
+  EXPECT_FALSE(down(box));
+}
+
+TEST_F(QxComboBox, ASimpleComboHasNoButtonAndNeverDropsDown) {
+  auto* box = combo({u"客戶", u"廠商"});
+  box->SetStyle(CS::csSimple);
+  EXPECT_FALSE(box->ShowButton());
+  key(VK_F4);
+  box->SetDroppedDown(true);
+  EXPECT_FALSE(box->DroppedDown());
+  box->SetStyle(CS::csDropDown);
+  EXPECT_TRUE(box->ShowButton());
+  key(VK_F4);
+  EXPECT_TRUE(down(box));
+}
+
+TEST_F(QxComboBox, EnterAddsTheTextToTheHistoryAndLeavingModifiedSavesIt) {
+  testsupport::TempFolder dir("qxcombo-history");
+  const String ini = dir.File(u"history.ini");
+  auto* box = combo({u"臺北", u"高雄"});
+  box->HistoryList()->SetEnabled(true);
+  box->HistoryList()->SetFileName(ini);
+  box->HistoryList()->SetSection(u"城市");
+  type(u"嘉義");
+  key(VK_RETURN);
+  EXPECT_EQ(box->HistoryList()->List()->Text(), u"嘉義\r\n");
+  EXPECT_FALSE(FileExists(ini)) << "Enter does not save";
+  other->SetFocus();
+  pump();
+  TFreePtr<TIniFile> file(new TIniFile(ini));
+  EXPECT_EQ(file->ReadString(u"城市", u"0", String()), u"嘉義");
+  box->HistoryList()->SetEnabled(false);
+}
+
+TEST_F(QxComboBox, NewItemsShowTheFieldsValueAgain) {
+  auto* box = combo({u"有效\tY", u"停用\tN"});
+  box->SetMapList(true);
+  box->SetDataSource(source);
+  box->SetDataField(u"STATUS");
+  EXPECT_EQ(box->Text(), u"有效");
+  TFreePtr<TStringList> lines(new TStringList());
+  lines->Add(u"啟用\tY");
+  lines->Add(u"關閉\tN");
+  box->SetItems(lines.get());
+  EXPECT_EQ(box->Text(), u"啟用");
+  EXPECT_EQ(listed(box), (std::vector<String>{u"啟用", u"關閉"}));
+}
+
+TEST_F(QxComboBox, AnyCombosDestructorRemovesTheHookYetTheOpenOneStillClosesOnTheFocusLeaving) {
+  auto* open = combo({u"客戶", u"廠商"});
+  key(VK_F4);
+  ASSERT_TRUE(down(open));
+  ASSERT_NE(qxdbcomb::ComboMouseHook, 0u);
+  delete new TqxDBComboBox(form);
+  EXPECT_EQ(qxdbcomb::ComboMouseHook, 0u);
+  EXPECT_TRUE(down(open));
+  other->SetFocus();
+  pump();
+  EXPECT_FALSE(down(open));
 }
 
 // The pixels of a row of the list between two columns that are not the
