@@ -429,6 +429,53 @@ TEST_F(QxComboBox, AnyCombosDestructorRemovesTheHookYetTheOpenOneStillClosesOnTh
   EXPECT_FALSE(down(open));
 }
 
+// Handlers that fail: the event named, or the data set's edit.
+struct TFailing : TObject {
+  void Fail(TObject*) { throw Exception(u"處理失敗"); }
+  void FailCloseUp(TqxDBComboBox*, bool) { throw Exception(u"處理失敗"); }
+  void FailEdit(TDataSet*) { throw Exception(u"無法編輯"); }
+};
+
+TEST_F(QxComboBox, AFailingHandlerOrARefusedEditLeavesTheComboClosedWithItsHintsAndText) {
+  struct Case {
+    const char* what;
+    bool opens;  // the list was shown before the failure
+  };
+  const Case cases[] = {{"OnDropDown", false}, {"OnCloseUp", true}, {"the data set's edit", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    orders->First();
+    auto* box = combo({u"客戶", u"廠商"}, u"KIND", CS::csDropDownList);
+    box->SetShowHint(true);
+    TFailing failing;
+    const std::string what = c.what;
+    if (what == "OnDropDown") box->OnDropDown = TNotifyEvent(&failing, &TFailing::Fail);
+    if (what == "OnCloseUp") box->OnCloseUp = TqxComboCloseUpEvent(&failing, &TFailing::FailCloseUp);
+    if (what == "the data set's edit") orders->BeforeEdit = TDataSetNotifyEvent(&failing, &TFailing::FailEdit);
+    const Integer boxesBefore = errorBoxes();
+    answerNext(IDOK);
+    key(VK_F4);
+    if (c.opens) {
+      ASSERT_TRUE(down(box));
+      EXPECT_FALSE(box->ShowHint());
+      key(VK_DOWN);
+      answerNext(IDOK);
+      key(VK_RETURN);
+    }
+    EXPECT_FALSE(down(box));
+    EXPECT_EQ(errorBoxes(), boxesBefore + 1) << "reported once";
+    EXPECT_TRUE(box->ShowHint()) << "hints back";
+    EXPECT_FALSE(box->Patch.GetElement(1).AsBoolean());
+    if (what == "the data set's edit") {
+      EXPECT_EQ(box->Text(), u"客戶") << "the old text stays";
+      EXPECT_FALSE(box->Modified());
+    }
+    orders->BeforeEdit = nullptr;
+    if (orders->State() != TDataSetState::dsBrowse) orders->Cancel();
+    delete box;
+  }
+}
+
 // The pixels of a row of the list between two columns that are not the
 // background (text or lines).
 Integer Inked(UiFixture& F, TControl* List, Integer Y, Integer From, Integer To, COLORREF Background) {
