@@ -280,4 +280,16 @@ TEST_F(QxComboKeys, TypedCharactersAreNeverTakenForDropDownKeys) {
   EXPECT_EQ(box->Text(), u"(s") << "the opening selected the text, and typing replaced it";
 }
 
+TEST_F(QxComboKeys, AClickInTheTextOfAListStyleComboOpensAndClosesItAndAnEditableOnePlacesTheCaret) {
+  auto* list = focusedWith({u"客戶", u"廠商"}, String(), CS::csDropDownList);
+  clickAt(list, {20, 8});
+  EXPECT_TRUE(down(list));
+  clickAt(list, {20, 8});
+  EXPECT_FALSE(down(list));
+  delete list;
+  auto* editable = focusedWith({u"客戶", u"廠商"}, u"客戶", CS::csDropDown);
+  clickAt(editable, {4, 8});
+  EXPECT_FALSE(down(editable));
+}
+
 }  // namespace
