@@ -586,6 +586,7 @@ void TqxDBCustomComboBox::CMCancelMode(TMessage& Message) {
 
 void TqxDBCustomComboBox::WMKillFocus(TMessage& Message) {
   InheritedMessage(Message);
+  if (ComponentState().Contains(TComponentStateItem::csDestroying)) return;
   CloseUp(true);
   if (HistoryOn() && Modified()) {
     AddItem(Text(), true);

@@ -158,7 +158,6 @@ TEST_F(QxComboBox, TheListShowsTheItemsThenTheHistoryWithTheMostRecentBlockNewes
     box->ApplyList();
     EXPECT_EQ(listed(box), c.list);
     EXPECT_EQ(box->MRUCount(), c.mru ? 2 : 0);
-    box->HistoryList()->SetEnabled(false);
     delete box;
   }
 }
@@ -340,7 +339,6 @@ TEST_F(QxComboBox, AddItemMovesAnEntryToTheNewestAndDeleteItemRemovesBothListCop
   EXPECT_EQ(history->Text(), u"臺中\r\n");
   box->DeleteItem(u"臺北", false);
   EXPECT_EQ(listed(box), (std::vector<String>{u"臺中", u"高雄", u"臺中"}));
-  box->HistoryList()->SetEnabled(false);
 }
 
 TEST_F(QxComboBox, EscapeWhileClosedRestoresTheTextAndItsItem) {
@@ -399,7 +397,7 @@ TEST_F(QxComboBox, EnterAddsTheTextToTheHistoryAndLeavingModifiedSavesIt) {
   pump();
   TFreePtr<TIniFile> file(new TIniFile(ini));
   EXPECT_EQ(file->ReadString(u"城市", u"0", String()), u"嘉義");
-  box->HistoryList()->SetEnabled(false);
+  delete box;
 }
 
 TEST_F(QxComboBox, NewItemsShowTheFieldsValueAgain) {
@@ -513,7 +511,6 @@ TEST_F(QxComboBox, TwoColumnsShowTheEntryAndItsOtherPartWithLinesUnderTheRecentB
     EXPECT_EQ(pixel(list, x, 18 + 1), shadow) << x;
   }
   EXPECT_NE(pixel(list, list->ClientWidth() - 2, 2 * 18 + 1), shadow) << "no line elsewhere";
-  box->HistoryList()->SetEnabled(false);
 }
 
 TEST_F(QxComboBox, OwnerDrawingPaintsTheListAndTheTextAndAFailingHandlerBreaksNothing) {
@@ -609,7 +606,6 @@ TEST_F(QxComboBox, ALayoutPlacesAComboBoxWithItsMapListHistoryAndEffects) {
   key(VK_TAB);
   orders->Post();
   EXPECT_EQ(field(u"STATUS"), u"N");
-  box->HistoryList()->SetEnabled(false);
   f->Free();
 }
 
@@ -662,7 +658,7 @@ TEST_F(QxComboBox, PictureOfAnOpenCombo) {
   pump();
   EXPECT_TRUE(
       SaveWindowToPng(drawn->Listbox()->Handle(), Utf8ToString(std::string(shots) + "/qx-combo-ownerdrawn.png")));
-  box->HistoryList()->SetEnabled(false);
+  delete box;
 }
 
 }  // namespace
