@@ -63,6 +63,46 @@ TEST_F(QxComboBox, MapListAndTwoColumnsTranslateBetweenShownTextsAndStoredValues
   }
 }
 
+TEST_F(QxComboBox, SetValueShowsTheLineOfAStoredValue) {
+  struct Case {
+    const char* what;
+    bool mapList;
+    const char16_t* value;
+    const char16_t* text;
+    Integer index;
+  };
+  const Case cases[] = {
+      {"map list, a value of a line", true, u"N", u"停用", 1},
+      {"map list, values are exact", true, u"n", u"", -1},
+      {"map list, a value in no line", true, u"Z", u"", -1},
+      {"plain, a shown entry (a line's second part)", false, u"N", u"N", 1},
+      {"plain, any text", false, u"別的", u"別的", -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto* box = combo({u"有效\tY", u"停用\tN"});
+    box->SetMapList(c.mapList);
+    box->SetValue(c.value);
+    EXPECT_EQ(box->Text(), String(c.text));
+    EXPECT_EQ(box->ItemIndex(), c.index);
+    delete box;
+  }
+}
+
+TEST_F(QxComboBox, ChangedItemsRebuildTheListWhenItIsNextNeeded) {
+  auto* box = combo({u"客戶"}, String(), CS::csDropDownList);
+  key(VK_DOWN);
+  EXPECT_EQ(box->Text(), u"客戶");
+  box->Items()->Add(u"廠商");
+  EXPECT_TRUE(box->DirtyListBox);
+  key(VK_DOWN);
+  EXPECT_EQ(box->Text(), u"廠商");
+  EXPECT_FALSE(box->DirtyListBox);
+  box->FItems->Sort();
+  EXPECT_FALSE(box->DirtyListBox) << "sorting alone does not mark the list";
+  EXPECT_TRUE(box->FItems->ListBoxReady());
+}
+
 TEST_F(QxComboBox, TheFieldsValueShowsPerStyleAndAMappedValueInNoLineShowsEmpty) {
   struct Case {
     CS style;
