@@ -292,4 +292,21 @@ TEST_F(QxComboKeys, AClickInTheTextOfAListStyleComboOpensAndClosesItAndAnEditabl
   EXPECT_FALSE(down(editable));
 }
 
+TEST_F(QxComboKeys, ABoundTextFollowsTheOpenListOnlyWhileItsLinkEdits) {
+  auto* box = combo({u"客戶", u"廠商", u"訪客"}, u"KIND", CS::csDropDownList);
+  key(VK_F4);
+  ASSERT_TRUE(down(box));
+  key(VK_DOWN);
+  EXPECT_EQ(selectedEntry(box), u"廠商");
+  EXPECT_EQ(box->Text(), u"客戶") << "browsing: only the list moves";
+  orders->Edit();
+  key(VK_DOWN);
+  EXPECT_EQ(box->Text(), u"訪客");
+  box->SetReadOnly(true);
+  key(VK_UP);
+  EXPECT_EQ(box->Text(), u"廠商") << "a bound read-only combo still follows while its link edits";
+  key(VK_ESCAPE);
+  orders->Cancel();
+}
+
 }  // namespace
