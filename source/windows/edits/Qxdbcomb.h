@@ -10,8 +10,8 @@
 //   second column of a two-column list).
 // - Display parts compare ignoring case; values compare exactly. With
 //   MapList a typed text that matches no display part stores an empty value
-//   (itself with TwoColumnDisplay); a stored value in no item shows as an
-//   empty text in every style but csDropDown.
+//   (itself with TwoColumnDisplay); a stored value in no line shows as an
+//   empty text. Without MapList the field's own text is shown.
 // - The list holds what is shown: the shown part of every line, the history
 //   entries it lacks and, with the history's most-recent part on, the newest
 //   entries once more on top, newest first. List indexes are therefore not
