@@ -309,4 +309,30 @@ TEST_F(QxComboKeys, ABoundTextFollowsTheOpenListOnlyWhileItsLinkEdits) {
   orders->Cancel();
 }
 
+TEST_F(QxComboKeys, TypingIntoAnOpenDropDownSearchesTheListAndBackspaceEditsTheTextOnce) {
+  auto* box = focusedWith({u"Taipei", u"Taichung", u"Tainan"}, String(), CS::csDropDown);
+  key(VK_F4);
+  ASSERT_TRUE(down(box));
+  struct Step {
+    std::function<void()> press;
+    const char16_t* text;
+    const char16_t* entry;  // the list's selection
+  };
+  const Step steps[] = {
+      {[&] { type(u"Tai"); }, u"Tai", u"Taipei"},
+      {[&] { type(u"n"); }, u"Tain", u"Tainan"},
+      {[&] { type(u"x"); }, u"Tainx", u""},
+      {[&] { key(VK_BACK); }, u"Tain", u""},
+      {[&] { type(u"an"); }, u"Tainan", u"Tainan"},
+      {[&] { key(VK_BACK); }, u"Taina", u""},
+  };
+  for (const auto& s : steps) {
+    s.press();
+    ASSERT_TRUE(down(box));
+    EXPECT_EQ(box->Text(), String(s.text));
+    EXPECT_EQ(selectedEntry(box), String(s.entry)) << StringToUtf8(s.text);
+    EXPECT_EQ(box->SelStart(), static_cast<Integer>(box->Text().size())) << "the caret at the end";
+  }
+}
+
 }  // namespace
