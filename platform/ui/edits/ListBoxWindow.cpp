@@ -365,9 +365,11 @@ void OnMouseDown(TList& l, TPoint p, WPARAM keys) {
     return;
   }
   HWND wnd = l.Wnd;
-  // A combo box's own list leaves the focus with the combo box.
+  // A combo box's own list leaves the focus with the combo box, and a list
+  // told it has the focus (a drop-down drawing its selection as focused
+  // while its edit keeps the keyboard) does not take it.
   HWND focusTo = l.Combo ? l.Combo : wnd;
-  if (GetFocus() != focusTo && !(l.Combo && IsChild(l.Combo, GetFocus()))) SetFocus(focusTo);
+  if (!l.Focus && GetFocus() != focusTo && !(l.Combo && IsChild(l.Combo, GetFocus()))) SetFocus(focusTo);
   TList* me = Find(wnd);
   if (!me || !Valid(*me, i)) return;
   if (MultiSel(*me) && !Extended(*me)) {

@@ -1,5 +1,6 @@
 #include "source/windows/edits/QxEdits.h"
 
+#include "source/windows/edits/Qxdbcomb.h"
 #include "source/windows/edits/Qxdotdot.h"
 #include "source/windows/edits/qxdbdatetimepicker.h"
 #include "source/windows/edits/qxgridpicker.h"
@@ -21,6 +22,7 @@ void InitializeQxEdits() {
   started = true;
   RegisterMonthCalendarClasses();
   RegisterDotDotClasses();
+  RegisterComboBoxClasses();
   RegisterClass(TqxPopupCalendar::StaticClass());
   qxdbdatetimepicker::InitializeUnit();
   SetQxGridDateTimePickerCreator(&MakeGridDateTimePicker);

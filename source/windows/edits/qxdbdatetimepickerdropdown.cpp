@@ -9,6 +9,7 @@
 #include "source/windows/edits/qxcalendaroptions.h"
 #include "source/windows/edits/qxdbdatetimepicker.h"
 #include "source/windows/edits/qxpopupcalendar.h"
+#include "source/windows/edits/qxpopupwindow.h"
 #include "source/windows/foundation/QxPlatform.h"
 
 namespace qxdbdatetimepicker {
@@ -22,12 +23,8 @@ LRESULT qxCalendarMouseHookProc(int Code, WPARAM Message, LPARAM Info) {
   if (Message != WM_LBUTTONDOWN && Message != WM_NCLBUTTONDOWN) return result;
   auto* picker = dynamic_cast<TqxDBCustomDateTimePicker*>(Screen->ActiveControl());
   if (!picker || !picker->GetDroppedDown() || picker->Calendar()->IsPopupYearMonthShowing()) return result;
-  const auto* info = reinterpret_cast<const MOUSEHOOKSTRUCT*>(Info);
-  if (!info) return result;
-  RECT calendar{}, edit{};
-  GetWindowRect(picker->Calendar()->Handle(), &calendar);
-  GetWindowRect(picker->Handle(), &edit);
-  if (!PtInRect(&calendar, info->pt) && !PtInRect(&edit, info->pt)) PostMessage(picker->Handle(), CM_CANCELMODE, 0, 0);
+  if (qxPressOutside(Message, Info, picker->Handle(), picker->Calendar()->Handle()))
+    PostMessage(picker->Handle(), CM_CANCELMODE, 0, 0);
   return result;
 }
 
@@ -99,15 +96,12 @@ TqxPopupCalendar::~TqxPopupCalendar() {
 
 void TqxPopupCalendar::CreateParams(TCreateParams& Params) {
   TqxMonthCalendar::CreateParams(Params);
-  Params.Style |= WS_BORDER;
-  Params.ExStyle = WS_EX_TOOLWINDOW;
-  Params.WindowClass.style = CS_SAVEBITS;
+  qxPopupWindowParams(Params);
 }
 
 void TqxPopupCalendar::CreateWnd() {
   TqxMonthCalendar::CreateWnd();
-  ::SetParent(Handle(), 0);
-  CallWindowProc(DefWndProc(), Handle(), WM_SETFOCUS, 0, 0);
+  qxMoveToDesktop(this);
 }
 
 void TqxPopupCalendar::Change() {
