@@ -2,6 +2,7 @@
 
 #include "source/windows/edits/Qxdotdot.h"
 #include "source/windows/edits/qxdbdatetimepicker.h"
+#include "source/windows/edits/qxdblook.h"
 #include "source/windows/edits/qxgridpicker.h"
 #include "source/windows/edits/qxmonthcalendar.h"
 #include "source/windows/edits/qxpopupcalendar.h"
@@ -22,6 +23,7 @@ void InitializeQxEdits() {
   RegisterMonthCalendarClasses();
   RegisterDotDotClasses();
   RegisterClass(TqxPopupCalendar::StaticClass());
+  qxdblook::RegisterLookupComboClasses();
   qxdbdatetimepicker::InitializeUnit();
   SetQxGridDateTimePickerCreator(&MakeGridDateTimePicker);
 }
