@@ -190,6 +190,14 @@ TqxDBCustomLookupCombo::TqxDBCustomLookupCombo(TComponent* AOwner) : TCustomEdit
   FButtonEffects = new qxbuttonhost::TqxComboButtonEffects(this, FButton);
 }
 
+void TqxDBCustomLookupCombo::BeforeDestruction() {
+  TCustomEdit::BeforeDestruction();
+  // The children went with the window: the host (with the button) and the grid.
+  FBtnControl = nullptr;
+  FButton = nullptr;
+  FGrid = nullptr;
+}
+
 TqxDBCustomLookupCombo::~TqxDBCustomLookupCombo() {
   delete FPicture;
   FPicture = nullptr;

@@ -266,6 +266,9 @@ class TqxDBCustomLookupCombo : public TCustomEdit, public qxbuttonhost::IqxButto
 
  public:
   explicit TqxDBCustomLookupCombo(TComponent* AOwner);
+  // Free takes the window and the child controls (the button host with its
+  // button, the grid) down first; the destructor frees the rest.
+  void BeforeDestruction() override;
   ~TqxDBCustomLookupCombo() override;
 
   // ---- Introduced virtual operations, in slot order ----

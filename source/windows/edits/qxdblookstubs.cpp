@@ -21,7 +21,21 @@ bool TqxDBCustomLookupCombo::IsSearchKey(Word Code) {
 String TqxDBCustomLookupCombo::TextAfterKey(Char) { return Text(); }
 void TqxDBCustomLookupCombo::HandleTextClick(TMessage&) {}
 void TqxDBCustomLookupCombo::ForwardKeyToGrid(Word&, TShiftState) {}
-void TqxDBCustomLookupCombo::KeyDown(Word& Key, TShiftState Shift) { TCustomEdit::KeyDown(Key, Shift); }
+// The drop-down keys only: the open grid's selection keys, F4 and Alt with
+// the arrows opening it.
+void TqxDBCustomLookupCombo::KeyDown(Word& Key, TShiftState Shift) {
+  if (GetKeyState(VK_MENU) < 0) Shift.Include(TShiftStateItem::ssAlt);
+  TCustomEdit::KeyDown(Key, Shift);
+  const bool alt = Shift.Contains(TShiftStateItem::ssAlt);
+  if (Key != VK_PRIOR && Key != VK_NEXT && Key != VK_UP && Key != VK_DOWN && Key != VK_F4) return;
+  if (GetDroppedDown()) {
+    EditField();
+    if (!ReadOnly()) FGrid->KeyDown(Key, Shift);
+  } else if ((alt && Key != VK_F4) || (!alt && Key == VK_F4)) {
+    DropDown();
+  }
+  Key = 0;
+}
 void TqxDBCustomLookupCombo::KeyUp(Word& Key, TShiftState Shift) { TCustomEdit::KeyUp(Key, Shift); }
 void TqxDBCustomLookupCombo::KeyPress(Char& Key) { TCustomEdit::KeyPress(Key); }
 void TqxDBCustomLookupCombo::DoEnter() { TCustomEdit::DoEnter(); }
