@@ -134,7 +134,12 @@ void TqxDBCustomLookupCombo::SetDataField(const String& Value) {
 TField* TqxDBCustomLookupCombo::Field() const { return FFieldLink->Field(); }
 
 TDataSet* TqxDBCustomLookupCombo::LookupTable() const { return FGrid->LookupTable(); }
-void TqxDBCustomLookupCombo::SetLookupTable(TDataSet* Value) { FGrid->SetLookupTable(Value); }
+// The drop-down's own check cannot see the combo's data set (its field link
+// stays unconnected), so the combo refuses it before anything changes.
+void TqxDBCustomLookupCombo::SetLookupTable(TDataSet* Value) {
+  if (Value && Value == DataSetOf(DataSource())) throw EInvalidOperation(SDuplicateLookupSource);
+  FGrid->SetLookupTable(Value);
+}
 
 String TqxDBCustomLookupCombo::LookupField() const { return FGrid->LookupField(); }
 
