@@ -351,3 +351,93 @@ TEST_F(QxLookupValues, TheDataLinkIsAnsweredAndAFreedDataSourceIsLetGo) {
 }
 
 }  // namespace
+
+namespace {
+
+// A data-aware grid that shows whether it is keeping its controls.
+class TKeepingGrid : public TqxDBGrid {
+ public:
+  explicit TKeepingGrid(TComponent* AOwner) : TqxDBGrid(AOwner) {}
+  bool keeping() const { return SkipHideControls; }
+};
+
+struct TEditWatch : TObject {
+  TKeepingGrid* Grid = nullptr;
+  TLookupProbe* Combo = nullptr;
+  std::vector<String> Seen;
+  bool Raise = false;
+  void BeforeEdit(TDataSet*) {
+    Seen.push_back(String(Grid->keeping() ? u"grid keeps" : u"grid hides") +
+                   (Combo->SkipDataChange ? u", no data change" : u", data change"));
+    if (Raise) throw EDatabaseError(u"記錄已鎖定");
+  }
+};
+
+TEST_F(QxLookupValues, EditFieldInsideAGridKeepsItsControlsAndClearsBothFlagsOnEveryExit) {
+  for (bool raises : {false, true}) {
+    SCOPED_TRACE(raises);
+    t = customers();
+    o = orders(t);
+    auto* grid = new TKeepingGrid(form);
+    grid->SetParent(form);
+    grid->SetBounds(0, 0, 400, 200);
+    grid->SetDataSource(source);
+    auto* cb = new TLookupProbe(form);
+    cb->SetParent(grid);
+    cb->SetBounds(5, 20, 150, 22);
+    cb->SetLookupTable(t);
+    cb->SetLookupField(u"CUST_NO");
+    bind(cb, source, u"CUST_NO");
+    show(form);
+    TEditWatch watch;
+    watch.Grid = grid;
+    watch.Combo = cb;
+    watch.Raise = raises;
+    o->BeforeEdit = TDataSetNotifyEvent(&watch, &TEditWatch::BeforeEdit);
+    if (raises) {
+      EXPECT_THROW(cb->EditField(), EDatabaseError);
+    } else {
+      cb->EditField();
+    }
+    EXPECT_EQ(watch.Seen, std::vector<String>{u"grid keeps, no data change"});
+    EXPECT_EQ(o->State(), raises ? TDataSetState::dsBrowse : TDataSetState::dsEdit);
+    EXPECT_FALSE(grid->keeping());
+    EXPECT_FALSE(cb->SkipDataChange);
+    o->Cancel();
+    cb->Free();
+    grid->Free();
+  }
+}
+
+TEST_F(QxLookupValues, TypedTextCheckedWhileClosedIsOfferedToOnNotInListOrGoesBack) {
+  const struct {
+    const char16_t* What;
+    bool Handler, Accept;
+    const char16_t* Shown;
+  } cases[] = {
+      {u"refused", true, false, u"張三豐"},
+      {u"accepted", true, true, u"無此客戶"},
+      // Without a handler a drop-down style combo whose display field is not
+      // the value field goes back to the text of its value.
+      {u"no handler", false, false, u"張三豐"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(StringToUtf8(c.What));
+    TLookupProbe* cb = bound(u"CUST_NO");
+    TNotInList h;
+    h.Accept = c.Accept;
+    if (c.Handler) cb->OnNotInList = TNotInListEvent(&h, &TNotInList::Handle);
+    cb->typed(u"無此客戶");
+    cb->IncrementalSearch();  // the typed text is in no record
+    EXPECT_FALSE(cb->InList);
+    cb->CloseUp(true);  // the closed combo's check, as on leaving it or posting
+    EXPECT_EQ(h.Asked, c.Handler ? std::vector<String>{u"無此客戶"} : std::vector<String>{});
+    EXPECT_EQ(cb->Text(), c.Shown);
+    EXPECT_EQ(cb->LookupValue(), u"1001");
+    EXPECT_FALSE(cb->ProcessingNotInList);
+    o->Cancel();
+    cb->Free();
+  }
+}
+
+}  // namespace
