@@ -43,10 +43,8 @@ class TFindRecordBracket {
 
 void AcceptUnbound(TqxDBCustomLookupCombo* C, bool WasInList, bool Accepted, bool DisplayIsValue) {
   if (WasInList && !Accepted) {
-    if (DisplayIsValue)
-      C->SetText(C->LookupValue());
-    else if (C->FGrid->FDisplayFld)
-      C->SetText(C->FGrid->FDisplayFld->AsString());
+    if (DisplayIsValue) C->SetText(C->LookupValue());
+    else if (C->FGrid->FDisplayFld) C->SetText(C->FGrid->FDisplayFld->AsString());
   }
   if (WasInList) {
     C->GridClick(C);
@@ -58,7 +56,8 @@ void AcceptUnbound(TqxDBCustomLookupCombo* C, bool WasInList, bool Accepted, boo
     C->FGrid->FValue.clear();
     return;
   }
-  if (C->FStyle == TqxDBLookupComboStyle::csDropDownList && C->Text() != C->OldDisplayValue) C->SetText(C->OldDisplayValue);
+  if (C->FStyle == TqxDBLookupComboStyle::csDropDownList && C->Text() != C->OldDisplayValue)
+    C->SetText(C->OldDisplayValue);
   C->SetDisplayValue(C->OldDisplayValue);
   C->SetValue(C->OldLookupValue);
 }
@@ -200,10 +199,8 @@ void CheckClosedText(TqxDBCustomLookupCombo* C) {
   if (C->OnNotInList.Assigned() && C->Text() != C->OldDisplayValue && !C->ProcessingNotInList &&
       (C->IsDataFieldCalculated() || !display->Calculated())) {
     C->PrepareLookupIndex(true);
-    if (!C->Text().empty())
-      C->IncrementalSearch();
-    else
-      C->InList = false;
+    if (!C->Text().empty()) C->IncrementalSearch();
+    else C->InList = false;
     if (!C->InList) {
       TFlagScope processing(C->ProcessingNotInList);
       bool accepted = true;
@@ -241,4 +238,3 @@ void TqxDBCustomLookupCombo::CloseUp(bool modified) {
     throw;
   }
 }
-

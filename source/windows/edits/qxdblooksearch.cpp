@@ -18,8 +18,8 @@
 #include "platform/core/TypInfo.h"
 #include "platform/core/Utf16.h"
 #include "platform/db/DB.h"
-#include "platform/db/DataLinks.h"
 #include "platform/db/DBClient.h"
+#include "platform/db/DataLinks.h"
 #include "platform/db/FieldDefs.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
@@ -54,8 +54,7 @@ TqxLocateMatchType MatchOf(bool PartialMatch) {
 bool QueryHasIndexFor(TDataSet* Query, const String& FieldName, bool CaseSensitive) {
   Variant args[] = {Variant(FieldName), Variant(CaseSensitive)};
   Variant result;
-  return TryInvokeMethod(Query, u"MethodIsValidIndexField", args, &result) && !Unassigned(result) &&
-         result.AsBoolean();
+  return TryInvokeMethod(Query, u"MethodIsValidIndexField", args, &result) && !Unassigned(result) && result.AsBoolean();
 }
 
 // The first tab-separated item of a column line: its field name.
@@ -234,8 +233,7 @@ bool TqxDBCustomLookupCombo::LookupSearch(const String& SearchValue, const Strin
           else if (QueryHasIndexFor(table, SearchField, true))
             found = table->Locate(SearchField, Variant(value),
                                   PartialMatch ? TLocateOptions{LO::loPartialKey} : TLocateOptions{});
-          else
-            found = byLocator();
+          else found = byLocator();
         } catch (const Exception&) {
           // A live query that cannot search by its index falls back on the
           // library's locate routine.
@@ -329,10 +327,8 @@ void TqxDBCustomLookupCombo::PrepareLookupIndex(bool ForSearch) {
     displayName = ColumnField(selected->Strings(0));
     if (TField* f = table->FindField(displayName)) v = f->AsString();
   }
-  if (IndexedLookupTable())
-    SetLookupIndexForFields(selected);
-  else if (!master)
-    qxUseIndexForFields(table, displayName);
+  if (IndexedLookupTable()) SetLookupIndexForFields(selected);
+  else if (!master) qxUseIndexForFields(table, displayName);
   if (master && selected->Count() > 0) {
     FSearchField = ColumnField(selected->Strings(0));
     FindLookupValue(v, FSearchField, false);

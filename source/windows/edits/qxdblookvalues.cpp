@@ -78,7 +78,8 @@ bool FollowField(TqxDBCustomLookupCombo* C, TField* Field) {
   }
   // A lookup table that follows this data set as its master has not caught
   // up yet: its own data change calls back once it has.
-  if (C->FGrid->inDataChanged == 0 && table && table->Active() && master && C->DataSource() == qxGetMasterSource(table)) {
+  if (C->FGrid->inDataChanged == 0 && table && table->Active() && master &&
+      C->DataSource() == qxGetMasterSource(table)) {
     Variant masterFields;
     qxGetVariable(table, u"MASTERFIELDS", masterFields);
     String first;
@@ -118,8 +119,7 @@ bool FollowField(TqxDBCustomLookupCombo* C, TField* Field) {
 TDataSource* TqxDBCustomLookupCombo::DataSource() const { return FFieldLink->DataSource(); }
 
 void TqxDBCustomLookupCombo::SetDataSource(TDataSource* Value) {
-  if (Value && Value->DataSet() && Value->DataSet() == LookupTable())
-    throw EInvalidOperation(SDuplicateLookupSource);
+  if (Value && Value->DataSet() && Value->DataSet() == LookupTable()) throw EInvalidOperation(SDuplicateLookupSource);
   FFieldLink->SetDataSource(Value);
   if (Value) Value->FreeNotification(this);
 }
@@ -218,9 +218,7 @@ void TqxDBCustomLookupCombo::NavigatorDataChange(TObject*) {
 
 // ---- Classification and permission ------------------------------------------------------------
 
-bool TqxDBCustomLookupCombo::IsLookupDataField() {
-  return Field() && Field()->FieldKind() == TFieldKind::fkLookup;
-}
+bool TqxDBCustomLookupCombo::IsLookupDataField() { return Field() && Field()->FieldKind() == TFieldKind::fkLookup; }
 
 bool TqxDBCustomLookupCombo::IsDataFieldCalculated() {
   TDataSet* dataSet = DataSetOf(DataSource());
@@ -232,14 +230,10 @@ bool TqxDBCustomLookupCombo::IsDataFieldCalculated() {
 bool TqxDBCustomLookupCombo::CanEdit() {
   bool result;
   TDataSource* source = DataSource();
-  if (!source || DataField().empty())
-    result = true;
-  else if (FFieldLink->Editing() && IsTextEditable())
-    result = true;
-  else if (IsDataFieldCalculated())
-    result = DataSetInEdit(source->DataSet()) || source->AutoEdit();
-  else
-    result = false;
+  if (!source || DataField().empty()) result = true;
+  else if (FFieldLink->Editing() && IsTextEditable()) result = true;
+  else if (IsDataFieldCalculated()) result = DataSetInEdit(source->DataSet()) || source->AutoEdit();
+  else result = false;
   if (!FGrid->Visible() && FStyle == TqxDBLookupComboStyle::csDropDownList) result = result && FAutoDropDown;
   return result && !ReadOnly();
 }
@@ -303,10 +297,8 @@ void TqxDBCustomLookupCombo::FetchLookupValues() {
     FGrid->DataLink()->SetActiveRecord(FGrid->FHiliteRow);
   TField* display = FGrid->FDisplayFld;
   if (display) FGrid->FDisplayValue = display->AsString();
-  if (display == FGrid->FValueFld)
-    FGrid->FValue = FGrid->FDisplayValue;
-  else if (FGrid->FValueFld)
-    FGrid->FValue = FGrid->FValueFld->AsString();
+  if (display == FGrid->FValueFld) FGrid->FValue = FGrid->FDisplayValue;
+  else if (FGrid->FValueFld) FGrid->FValue = FGrid->FValueFld->AsString();
   if (FGrid->FValueFld2) FGrid->FValue2 = FGrid->FValueFld2->AsString();
   if (FGrid->FValueFld3) FGrid->FValue3 = FGrid->FValueFld3->AsString();
 }
@@ -392,10 +384,8 @@ void TqxDBCustomLookupCombo::SetValue(const String& V) {
     if (!ChangingFromLink) FGrid->SetValue(V);
     if (displayIsValue) {
       SetText(V);
-      if (FNavigator)
-        FGrid->SetDisplayValue(V);
-      else
-        FGrid->FDisplayValue = V;
+      if (FNavigator) FGrid->SetDisplayValue(V);
+      else FGrid->FDisplayValue = V;
     } else {
       SetText(FGrid->DisplayValue());
     }

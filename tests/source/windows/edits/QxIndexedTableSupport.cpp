@@ -62,7 +62,7 @@ void TIndexedStandIn::GetVariableWithParams(const String& Name, const Variant& P
 }
 
 void TIndexedStandIn::GetVariableWithParams2(const String& Name, const Variant& Values, const Variant&,
-                                            Variant& Result) {
+                                             Variant& Result) {
   if (Name != u"qxFindKey") return;
   const std::vector<Variant> key = VarArrayToVector(Values);
   Calls.push_back(u"qxFindKey " + Joined(key));
@@ -94,8 +94,7 @@ void TIndexedStandIn::SetVariable(const String& Name, const Variant& Value) {
   }
 }
 
-bool TIndexedStandIn::qxFindRecord(const Variant& Value, const String& FieldNames, bool Partial,
-                                   bool CaseSensitive) {
+bool TIndexedStandIn::qxFindRecord(const Variant& Value, const String& FieldNames, bool Partial, bool CaseSensitive) {
   Calls.push_back(u"qxFindRecord " + VarToStr(Value) + u" in " + FieldNames + (Partial ? u" partial" : u"") +
                   (CaseSensitive ? u" case" : u""));
   TLocateOptions options;

@@ -23,9 +23,7 @@ class QxLookupSearch : public QxLookupFixture {
 };
 
 TEST_F(QxLookupSearch, KeysTypedWithinTheDelayCostOneSearchOfTheWholeText) {
-  const struct {
-    Integer SearchDelay, Interval;
-  } cases[] = {{0, 200}, {500, 500}};
+  const struct { Integer SearchDelay, Interval; } cases[] = {{0, 200}, {500, 500}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.SearchDelay);
     auto* t = customers();
@@ -81,7 +79,7 @@ TEST_F(QxLookupSearch, TheSearchTextIsCutToAStringFieldsSizeNeverBetweenTheHalve
     String Typed, Searched;
   } cases[] = {
       {u"甲乙丙丁戊己庚辛", u"甲乙丙丁戊"},
-      {u"甲乙丙丁" + pair + u"庚", u"甲乙丙丁"},  // the cut at 5 would split the pair
+      {u"甲乙丙丁" + pair + u"庚", u"甲乙丙丁"},         // the cut at 5 would split the pair
       {u"甲乙" + pair + u"丁", u"甲乙" + pair + u"丁"},  // five units: nothing to cut
       {u"甲乙丙", u"甲乙丙"},
   };
@@ -117,12 +115,9 @@ TEST_F(QxLookupSearch, TheCaseOptionOnTheLocateRoadAndOnTheLocateRoutine) {
     Integer Locates;
     bool CaseInsensitiveOption;
   } cases[] = {
-      {true, false, u"jon", true, 1, true},
-      {true, true, u"jon", false, 1, false},
-      {true, true, u"Jon", true, 1, false},
-      {false, false, u"jon", true, 0, false},
-      {false, true, u"jon", false, 0, false},
-      {false, true, u"Jon", true, 0, false},
+      {true, false, u"jon", true, 1, true},   {true, true, u"jon", false, 1, false},
+      {true, true, u"Jon", true, 1, false},   {false, false, u"jon", true, 0, false},
+      {false, true, u"jon", false, 0, false}, {false, true, u"Jon", true, 0, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(StringToUtf8(String(c.Searched) + (c.UseLocate ? u" locate" : u" routine") +
@@ -130,9 +125,9 @@ TEST_F(QxLookupSearch, TheCaseOptionOnTheLocateRoadAndOnTheLocateRoutine) {
     qxGlobalIntl->SetUseLocateMethodForSearch(c.UseLocate);
     auto* t = customers();
     TLookupProbe* cb = combo(t);
-    cb->SetSeqSearchOptions(c.CaseSensitive
-                                ? TqxSeqSearchOptions{TqxSeqSearchOption::ssoEnabled, TqxSeqSearchOption::ssoCaseSensitive}
-                                : TqxSeqSearchOptions{TqxSeqSearchOption::ssoEnabled});
+    cb->SetSeqSearchOptions(
+        c.CaseSensitive ? TqxSeqSearchOptions{TqxSeqSearchOption::ssoEnabled, TqxSeqSearchOption::ssoCaseSensitive}
+                        : TqxSeqSearchOptions{TqxSeqSearchOption::ssoEnabled});
     cb->SetShowMatchText(true);
     cb->typed(c.Searched);
     advance(200);

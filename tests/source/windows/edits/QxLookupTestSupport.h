@@ -101,9 +101,8 @@ class QxLookupFixture : public QxEditsFixture {
     return t;
   }
   static constexpr const char16_t* Rows[][4] = {
-      {u"1001", u"張三豐", u"01", u"臺北"}, {u"1002", u"張無忌", u"01", u"臺中"},
-      {u"1003", u"李小龍", u"02", u"高雄"}, {u"1004", u"Jones", u"01", u"花蓮"},
-      {u"1005", u"王大同", u"03", u"臺北"}, {u"1003", u"李小龍", u"05", u"臺南"},
+      {u"1001", u"張三豐", u"01", u"臺北"}, {u"1002", u"張無忌", u"01", u"臺中"}, {u"1003", u"李小龍", u"02", u"高雄"},
+      {u"1004", u"Jones", u"01", u"花蓮"},  {u"1005", u"王大同", u"03", u"臺北"}, {u"1003", u"李小龍", u"05", u"臺南"},
   };
 
   // ORDER_NO (integer), CUST_NO (string 6), BRANCH (string 4) and

@@ -182,10 +182,8 @@ TEST_F(QxLookupValues, RefusedTextInADropDownListGoesBackToThePreviousTextAndVal
     cb->typed(u"無此客戶");
     advance(200);
     EXPECT_FALSE(cb->InList);
-    if (raises)
-      EXPECT_THROW(cb->enter(), EDatabaseError);
-    else
-      cb->enter();
+    if (raises) EXPECT_THROW(cb->enter(), EDatabaseError);
+    else cb->enter();
     EXPECT_EQ(h.Asked, std::vector<String>{u"無此客戶"});
     EXPECT_FALSE(cb->GetDroppedDown());
     EXPECT_TRUE(Application->ShowHint());
@@ -307,7 +305,6 @@ TEST_F(QxLookupValues, RefreshDisplayReadsTheDisplayTextAgainAndNavigatorModeFol
   cb->RefreshDisplay();
   EXPECT_EQ(cb->Text(), u"張真人");
   EXPECT_EQ(cb->LookupValue(), u"1001");
-
 
   // Navigator mode: an unbound combo follows the lookup table's record.
   TLookupProbe* nav = combo(t);
