@@ -55,15 +55,6 @@ namespace {
 
 TDataSet* DataSetOf(TDataSource* Source) { return Source ? Source->DataSet() : nullptr; }
 
-// While an embedded combo puts the data set into edit state, its parent
-// data-aware grid keeps its embedded controls where they are.
-class TGridControlsKept {
- public:
-  explicit TGridControlsKept(TWinControl* Parent) {
-    (void)Parent;  // the grid's public switch comes with the button edit's share
-  }
-};
-
 // A table of the older kind whose ReadOnly property is set refuses writes.
 bool ReadOnlyTable(TDataSet* DataSet) { return qxIsKindOfNamed(DataSet, u"TTable") && qxGetReadOnlyProp(DataSet); }
 
@@ -240,7 +231,10 @@ bool TqxDBCustomLookupCombo::CanEdit() {
 
 void TqxDBCustomLookupCombo::EditField() {
   TFlagScope skip(SkipDataChange);
-  TGridControlsKept keep(Parent());
+  // Inside a data-aware grid the data change of the edit state leaves the
+  // grid's embedded controls (this combo among them) in place.
+  TqxCustomDBGrid::TSkipHideControlsScope keep(
+      qxIsKindOfNamed(Parent(), u"TqxDBGrid") ? DynCast<TqxCustomDBGrid>(Parent()) : nullptr);
   FFieldLink->Edit();
 }
 
