@@ -1,7 +1,6 @@
 // What the lookup combo's binding files share: the duplicate-source
 // message, the ";"-separated name lists of lookup fields and links, and the
-// scope that keeps a parent grid's embedded controls while the combo puts
-// the data set into edit state.
+// bracket around a library table's searches.
 #pragma once
 
 #include <vector>
@@ -9,7 +8,6 @@
 #include "platform/core/System.h"
 
 class TDataSet;
-class TWinControl;
 
 namespace qxdblook {
 
@@ -22,5 +20,20 @@ std::vector<String> SplitNames(const String& Names);
 // lookup-table field): the first names of the pairs, or the second ones.
 std::vector<String> LinkNames(TDataSet* DataSet, const String& FieldName, bool Second);
 bool DataSetInEdit(TDataSet* DataSet);
+
+// Brackets a search of a library table ("TqxTable" kind) with its
+// "INFINDRECORDCOUNT_INC" and "_DEC" requests, so that the table's own
+// data-change handling leaves the search alone; other data sets are not
+// asked. The second request goes on every exit.
+class TFindRecordCount {
+ public:
+  explicit TFindRecordCount(TDataSet* Table);
+  ~TFindRecordCount();
+  TFindRecordCount(const TFindRecordCount&) = delete;
+  TFindRecordCount& operator=(const TFindRecordCount&) = delete;
+
+ private:
+  TDataSet* table_;
+};
 
 }  // namespace qxdblook

@@ -24,23 +24,6 @@ void EndCloseUp(TqxDBCustomLookupCombo* C) {
   Application->SetShowHint(C->OldShowHint);
 }
 
-// A library table counts the searches a close-up causes, so that its own
-// data-change handling leaves them alone.
-class TFindRecordBracket {
- public:
-  explicit TFindRecordBracket(TDataSet* Table) : table_(qxIsKindOfNamed(Table, u"TqxTable") ? Table : nullptr) {
-    if (table_) qxSetVariable(table_, u"INFINDRECORDCOUNT_INC", Variant());
-  }
-  ~TFindRecordBracket() {
-    if (table_) qxSetVariable(table_, u"INFINDRECORDCOUNT_DEC", Variant());
-  }
-  TFindRecordBracket(const TFindRecordBracket&) = delete;
-  TFindRecordBracket& operator=(const TFindRecordBracket&) = delete;
-
- private:
-  TDataSet* table_;
-};
-
 void AcceptUnbound(TqxDBCustomLookupCombo* C, bool WasInList, bool Accepted, bool DisplayIsValue) {
   if (WasInList && !Accepted) {
     if (DisplayIsValue) C->SetText(C->LookupValue());
@@ -171,7 +154,7 @@ bool CloseOpenDropDown(TqxDBCustomLookupCombo* C, bool modified) {
   if (modified) {
     TDataSet* table = C->LookupTable();
     {
-      TFindRecordBracket bracket(table);
+      TFindRecordCount bracket(table);
       if (table && table->Active()) {
         table->UpdateCursorPos();
         table->Resync({});

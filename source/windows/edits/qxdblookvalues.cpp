@@ -47,6 +47,14 @@ bool DataSetInEdit(TDataSet* DataSet) {
   return DataSet && (DataSet->State() == TDataSetState::dsEdit || DataSet->State() == TDataSetState::dsInsert);
 }
 
+TFindRecordCount::TFindRecordCount(TDataSet* Table) : table_(qxIsKindOfNamed(Table, u"TqxTable") ? Table : nullptr) {
+  if (table_) qxSetVariable(table_, u"INFINDRECORDCOUNT_INC", Variant());
+}
+
+TFindRecordCount::~TFindRecordCount() {
+  if (table_) qxSetVariable(table_, u"INFINDRECORDCOUNT_DEC", Variant());
+}
+
 }  // namespace qxdblook
 
 using namespace qxdblook;
