@@ -438,3 +438,54 @@ TEST_F(QxLookupValues, TypedTextCheckedWhileClosedIsOfferedToOnNotInListOrGoesBa
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(QxLookupValues, PostingWritesWhatTheClosedComboHolds) {
+  const struct {
+    const char16_t* What;
+    const char16_t* Display;
+    const char16_t* Typed;
+    const char16_t* Written;
+  } cases[] = {
+      // The display field is the value field: the typed text is the value.
+      {u"value shown", u"", u"1005", u"1005"},
+      // Otherwise the value of the record the text names.
+      {u"name shown", u"NAME", u"王大同", u"1005"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(StringToUtf8(c.What));
+    TLookupProbe* cb = bound(u"CUST_NO", u"CUST_NO", c.Display);
+    cb->SetShowMatchText(true);
+    cb->typed(c.Typed);
+    advance(200);
+    o->Post();
+    EXPECT_EQ(order(u"CUST_NO"), c.Written);
+    EXPECT_EQ(cb->LookupValue(), c.Written);
+    cb->Free();
+  }
+}
+
+TEST_F(QxLookupValues, AComboOnTheMasterOfItsLibraryTableWaitsUntilTheTableHasFollowed) {
+  auto* table = customers<TqxTable>();
+  table->SetIndexFieldNames(u"CUST_NO");
+  o = orders(table);
+  table->SetMasterSource(source);
+  table->Variables[u"masterFields"] = Variant(String(u"CUST_NO"));
+  table->Locate(u"CUST_NO", Variant(String(u"1001")), {});
+  TLookupProbe* cb = combo(table, u"CUST_NO");
+  bind(cb, source, u"CUST_NO");
+  EXPECT_EQ(cb->Text(), u"張三豐");
+  // The order moves on; the table still stands on the old master record.
+  table->Variables[u"inFindRecordCount"] = Variant(1);  // (the table is busy following)
+  o->Next();
+  EXPECT_EQ(cb->Text(), u"張三豐");
+  table->Variables.erase(u"inFindRecordCount");
+  // Once it has followed, the combo shows the new record.
+  table->Locate(u"CUST_NO", Variant(String(u"1003")), {});
+  cb->DataChange(cb);
+  EXPECT_EQ(cb->Text(), u"李小龍");
+  EXPECT_EQ(cb->LookupValue(), u"1003");
+}
+
+}  // namespace
