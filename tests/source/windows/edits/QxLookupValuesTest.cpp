@@ -489,3 +489,17 @@ TEST_F(QxLookupValues, AComboOnTheMasterOfItsLibraryTableWaitsUntilTheTableHasFo
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(QxLookupValues, PostingWithARowHighlightedWritesTheValueAndTheSecondValueField) {
+  TLookupProbe* cb = bound(u"CUST_NO", u"CUST_NO;BRANCH");
+  cb->DropDown();
+  cb->pick(u"BRANCH", u"05");
+  o->Post();
+  EXPECT_EQ(order(u"CUST_NO"), u"1003");
+  EXPECT_EQ(order(u"BRANCH"), u"05");
+  cb->CloseUp(false);
+}
+
+}  // namespace
