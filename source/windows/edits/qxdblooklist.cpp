@@ -433,7 +433,7 @@ bool TqxDBLookupList::IsCellHighlighted(Integer, Integer DataRow, const String&,
 void TqxDBLookupList::ScrollRecords(Integer Distance) {
   if (FHiliteRow >= 0) {
     FHiliteRow -= Distance;
-    if (FHiliteRow < 0 || FHiliteRow >= VisibleRowCount()) FHiliteRow = -1;
+    if (FHiliteRow >= VisibleRowCount()) FHiliteRow = -1;
   }
   TqxCustomDBGrid::ScrollRecords(Distance);
 }
