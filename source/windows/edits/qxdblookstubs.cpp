@@ -91,7 +91,7 @@ void TqxDBCustomLookupCombo::SetDataSource(TDataSource* Value) { FFieldLink->Set
 String TqxDBCustomLookupCombo::DataField() const { return FFieldLink->FieldName(); }
 void TqxDBCustomLookupCombo::SetDataField(const String& Value) { FFieldLink->SetFieldName(Value); }
 TField* TqxDBCustomLookupCombo::Field() const { return FFieldLink->Field(); }
-TDataSet* TqxDBCustomLookupCombo::LookupTable() const { return FGrid ? FGrid->LookupTable() : nullptr; }
+TDataSet* TqxDBCustomLookupCombo::LookupTable() const { return FGrid->LookupTable(); }
 void TqxDBCustomLookupCombo::SetLookupTable(TDataSet* Value) { FGrid->SetLookupTable(Value); }
 String TqxDBCustomLookupCombo::LookupField() const { return FGrid->LookupField(); }
 void TqxDBCustomLookupCombo::SetLookupField(const String& Value) { FGrid->SetLookupField(Value); }
