@@ -318,6 +318,12 @@ class TqxDBCustomLookupCombo : public TCustomEdit, public qxbuttonhost::IqxButto
   TField* GetIndexField(Integer Index);
   void SetLookupIndexForField(const String& FieldName);
   void SetLookupIndexForFields(TStrings* Fields);
+  // ---- (added with the search) ----
+  // What a typed key does to the search timer: its interval becomes
+  // SearchDelay when that is above 0, and it is enabled. A timer already
+  // running keeps its schedule, so one search serves every key typed
+  // within the interval.
+  void StartSearchTimer();
 
   // ---- Values and binding ----
   void RefreshDisplay();

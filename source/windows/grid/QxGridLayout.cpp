@@ -243,6 +243,14 @@ void TqxCustomDBGrid::RefreshScrollBar() {
 
 // ---- Reactions to the data set ---------------------------------------------------------------------
 
+TqxCustomDBGrid::TSkipHideControlsScope::TSkipHideControlsScope(TqxCustomDBGrid* Grid) : FGrid(Grid) {
+  if (FGrid) FGrid->SkipHideControls = true;
+}
+
+TqxCustomDBGrid::TSkipHideControlsScope::~TSkipHideControlsScope() {
+  if (FGrid) FGrid->SkipHideControls = false;
+}
+
 void TqxCustomDBGrid::DataChanged() {
   if (!HandleAllocated() || SkipDataChange) return;
   CheckMasterRecordChanged();

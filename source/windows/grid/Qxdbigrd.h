@@ -712,6 +712,21 @@ class TqxCustomDBGrid : public TCustomGrid, public IqxSelectedColumnInfo {
   // Text-writer flags of DrawTitleText.
   static constexpr Byte wtShowPrefix = 1, wtEndEllipsis = 2, wtWordWrap = 4, wtCustomTitle = 8, wtNoFill = 16;
 
+  // An embedded control putting the data set into edit state holds one, so
+  // that a data change arriving meanwhile leaves the grid's controls where
+  // they are (SkipHideControls). The flag is cleared when it goes, on every
+  // exit; a nil grid (a control outside any grid) holds nothing.
+  class TSkipHideControlsScope {
+   public:
+    explicit TSkipHideControlsScope(TqxCustomDBGrid* Grid);
+    ~TSkipHideControlsScope();
+    TSkipHideControlsScope(const TSkipHideControlsScope&) = delete;
+    TSkipHideControlsScope& operator=(const TSkipHideControlsScope&) = delete;
+
+   private:
+    TqxCustomDBGrid* FGrid;
+  };
+
  protected:
   friend class TqxGridDataLink;
   friend class TqxColumn;
