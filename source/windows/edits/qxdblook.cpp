@@ -350,19 +350,30 @@ void TqxDBCustomLookupCombo::DropDown() {
   if (OnDropDown) OnDropDown(this);
   FItemCount = FDropDownCount == 0 ? 1 : FDropDownCount;
   FGrid->SetHeight(DropDownHeightFor(FItemCount));
-  FGrid->BeAccurate = true;
+  bool hintsOff = false;
   try {
-    const TScrollStyle bars = FGrid->ScrollBars();
-    if ((bars == TScrollStyle::ssHorizontal || bars == TScrollStyle::ssBoth) && FGrid->HandleAllocated())
-      SetScrollRange(FGrid->Handle(), SB_HORZ, 0, 0, TRUE);
-    OldShowHint = Application->ShowHint();
-    Application->SetShowHint(false);
-    PositionDropDown();
-    FGrid->UpdateRowCount();
+    ShowDropDown(hintsOff);
   } catch (...) {
+    // An error while the grid is placed or filled leaves it closed, with
+    // the application's hints as they were.
     FGrid->BeAccurate = false;
+    if (FGrid->Visible()) FGrid->SetVisible(false);
+    if (hintsOff) Application->SetShowHint(OldShowHint);
     throw;
   }
+}
+
+// Sizes, places and shows the grid; HintsOff tells once the hints are off.
+void TqxDBCustomLookupCombo::ShowDropDown(bool& HintsOff) {
+  FGrid->BeAccurate = true;
+  const TScrollStyle bars = FGrid->ScrollBars();
+  if ((bars == TScrollStyle::ssHorizontal || bars == TScrollStyle::ssBoth) && FGrid->HandleAllocated())
+    SetScrollRange(FGrid->Handle(), SB_HORZ, 0, 0, TRUE);
+  OldShowHint = Application->ShowHint();
+  Application->SetShowHint(false);
+  HintsOff = true;
+  PositionDropDown();
+  FGrid->UpdateRowCount();
   FGrid->BeAccurate = false;
   FGrid->SetImageList(FImageList);
   ShrinkDropDown();

@@ -564,6 +564,7 @@ class TqxDBCustomLookupCombo : public TCustomEdit, public qxbuttonhost::IqxButto
 
   // The drop-down's sizing steps (qxdblook.cpp).
   Integer DropDownHeightFor(Integer Rows);
+  void ShowDropDown(bool& HintsOff);
   void ShrinkDropDown();
 };
 

@@ -433,7 +433,7 @@ bool TqxDBLookupList::IsCellHighlighted(Integer, Integer DataRow, const String&,
 void TqxDBLookupList::ScrollRecords(Integer Distance) {
   if (FHiliteRow >= 0) {
     FHiliteRow -= Distance;
-    if (FHiliteRow < 0 || FHiliteRow >= VisibleRowCount()) FHiliteRow = -1;
+    if (FHiliteRow >= VisibleRowCount()) FHiliteRow = -1;
   }
   TqxCustomDBGrid::ScrollRecords(Distance);
 }
@@ -535,8 +535,9 @@ void TqxDBLookupList::Loaded() {
 
 void TqxDBLookupList::Notification(TComponent* AComponent, TOperation Operation) {
   TqxCustomDBGrid::Notification(AComponent, Operation);
-  if (Operation == TOperation::opRemove && FFieldLink && AComponent == FFieldLink->DataSource())
-    FFieldLink->SetDataSource(nullptr);
+  if (Operation != TOperation::opRemove) return;
+  if (FFieldLink && AComponent == FFieldLink->DataSource()) FFieldLink->SetDataSource(nullptr);
+  if (AComponent == FLookupSource) FLookupSource = nullptr;
 }
 
 void TqxDBLookupList::CreateWnd() {
