@@ -13,11 +13,11 @@
 
 namespace {
 
-class QxLookupSearch : public QxLookupFixture {
+class QxLookupSearch : public QxLookupBindingFixture {
  protected:
   void TearDown() override {
     if (qxGlobalIntl) qxGlobalIntl->SetUseLocateMethodForSearch(true);
-    QxLookupFixture::TearDown();
+    QxLookupBindingFixture::TearDown();
   }
   static String name(TDataSet* t) { return t->FieldByName(u"NAME")->AsString(); }
 };

@@ -80,7 +80,7 @@ class TLookupProbe : public TqxDBCustomLookupCombo {
   }
 };
 
-class QxLookupFixture : public QxEditsFixture {
+class QxLookupBindingFixture : public QxEditsFixture {
  protected:
   // CUST_NO (string 6), NAME (wide string NameSize), BRANCH (string 4),
   // CITY (wide string 10), in CUST_NO order; labels 客戶編號, 客戶名稱,

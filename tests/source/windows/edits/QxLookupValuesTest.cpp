@@ -15,7 +15,7 @@
 
 namespace {
 
-class QxLookupValues : public QxLookupFixture {
+class QxLookupValues : public QxLookupBindingFixture {
  protected:
   TClientDataSet* o = nullptr;
   TWatchedSet* t = nullptr;
