@@ -503,3 +503,46 @@ TEST_F(QxLookupValues, PostingWithARowHighlightedWritesTheValueAndTheSecondValue
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(QxLookupValues, CanEditFollowsTheBindingTheStyleAndReadOnly) {
+  const struct {
+    const char16_t* What;
+    const char16_t* Field;  // empty: unbound
+    std::function<void(TLookupProbe*)> Arrange;
+    bool CanEdit;
+  } cases[] = {
+      {u"unbound", u"", [](TLookupProbe*) {}, true},
+      {u"plain field in browse state", u"CUST_NO", [](TLookupProbe*) {}, false},
+      {u"plain field being edited", u"CUST_NO", [](TLookupProbe* c) { c->EditField(); }, true},
+      {u"lookup field, AutoEdit", u"CUST_NAME", [](TLookupProbe*) {}, true},
+      {u"lookup field, no AutoEdit", u"CUST_NAME", [this](TLookupProbe*) { source->SetAutoEdit(false); }, false},
+      {u"list style, closed", u"",
+       [](TLookupProbe* c) { c->SetStyle(TqxDBLookupComboStyle::csDropDownList); }, false},
+      {u"list style with AutoDropDown", u"",
+       [](TLookupProbe* c) {
+         c->SetStyle(TqxDBLookupComboStyle::csDropDownList);
+         c->SetAutoDropDown(true);
+       },
+       true},
+      {u"read-only", u"", [](TLookupProbe* c) { c->SetReadOnly(true); }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(StringToUtf8(c.What));
+    TLookupProbe* cb = bound(c.Field);
+    source->SetAutoEdit(true);
+    if (!*c.Field) cb->SetDataSource(nullptr);
+    c.Arrange(cb);
+    EXPECT_EQ(cb->CanEdit(), c.CanEdit);
+    // The edit's own read-only state follows when the link's editing changes.
+    if (*c.Field) {
+      o->Edit();
+      EXPECT_EQ(cb->TCustomEdit::ReadOnly(), !cb->CanEdit());
+    }
+    o->Cancel();
+    cb->Free();
+  }
+}
+
+}  // namespace
