@@ -518,8 +518,7 @@ TEST_F(QxLookupValues, CanEditFollowsTheBindingTheStyleAndReadOnly) {
       {u"plain field being edited", u"CUST_NO", [](TLookupProbe* c) { c->EditField(); }, true},
       {u"lookup field, AutoEdit", u"CUST_NAME", [](TLookupProbe*) {}, true},
       {u"lookup field, no AutoEdit", u"CUST_NAME", [this](TLookupProbe*) { source->SetAutoEdit(false); }, false},
-      {u"list style, closed", u"",
-       [](TLookupProbe* c) { c->SetStyle(TqxDBLookupComboStyle::csDropDownList); }, false},
+      {u"list style, closed", u"", [](TLookupProbe* c) { c->SetStyle(TqxDBLookupComboStyle::csDropDownList); }, false},
       {u"list style with AutoDropDown", u"",
        [](TLookupProbe* c) {
          c->SetStyle(TqxDBLookupComboStyle::csDropDownList);
