@@ -4,6 +4,7 @@
 // the list, and the 60 ms timer while selecting.
 #include "platform/graphics/Graphics.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/StdCtrls.h"
 #include "tests/source/windows/edits/QxLookupDropDownSupport.h"
 
 namespace {
@@ -139,6 +140,31 @@ TEST_F(QxLookupList, APressOnTheButtonDraggedIntoTheListSelectsThereWithoutASeco
   EXPECT_FALSE(isOpen(cb));
   EXPECT_EQ(cb->LookupValue(), chosen);
   EXPECT_EQ(cb->Text(), nameOf(3));
+}
+
+TEST_F(QxLookupList, TheButtonFocusesAndOpensAndAPressWhileOpenAcceptsTheHighlightedRow) {
+  auto* other = new TEdit(form);
+  other->SetBounds(300, 300, 100, 22);
+  other->SetParent(form);
+  TqxDBCustomLookupCombo* cb = combo(10, 10, 220, {LO::loTitles});
+  cb->SetValue(u"1002");
+  show(form);
+  other->SetFocus();
+  pump();
+  TqxLookupComboButton* b = cb->Button();
+  click(b);
+  pump();
+  EXPECT_TRUE(cb->Focused()) << "the press focused the combo";
+  ASSERT_TRUE(isOpen(cb));
+  key(VK_DOWN);
+  pump();
+  EXPECT_EQ(cb->LookupValue(), u"1003");
+  click(b);
+  pump();
+  EXPECT_FALSE(isOpen(cb));
+  EXPECT_EQ(cb->LookupValue(), u"1003");
+  EXPECT_EQ(cb->Text(), nameOf(2)) << "the highlighted row was accepted";
+  EXPECT_EQ(b->State(), TButtonState::bsUp);
 }
 
 TEST_F(QxLookupList, HeldBelowTheListTheSelectionScrollsEvery60Milliseconds) {
