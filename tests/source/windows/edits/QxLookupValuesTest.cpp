@@ -352,7 +352,7 @@ class TTargetAction : public TContainedAction {
   TObject* target_;
 };
 
-TEST_F(QxLookupValues, TheDataLinkIsAnsweredActionsReachItsSourceAndAFreedDataSourceIsLetGo) {
+TEST_F(QxLookupValues, TheDataLinkIsAnsweredActionsReachItsSourceAndFreedComponentsAreLetGo) {
   TLookupProbe* cb = bound(u"CUST_NO");
   // An action for the combo itself, then one for its data source.
   for (TObject* target : {static_cast<TObject*>(cb), static_cast<TObject*>(source)}) {
@@ -364,6 +364,14 @@ TEST_F(QxLookupValues, TheDataLinkIsAnsweredActionsReachItsSourceAndAFreedDataSo
   auto* elsewhere = new TTargetAction(form, form);
   EXPECT_FALSE(cb->ExecuteAction(elsewhere));
   EXPECT_TRUE(elsewhere->Calls.empty());
+  // A controller hands over its frame; freeing it lets the combo go.
+  auto* controller = new TqxController(form);
+  controller->Frame()->SetEnabled(true);
+  cb->SetController(controller);
+  EXPECT_TRUE(cb->Frame()->Enabled());
+  EXPECT_TRUE(cb->HandleAllocated());
+  controller->Free();
+  EXPECT_EQ(cb->Controller(), nullptr);
   EXPECT_EQ(SendMessage(cb->Handle(), CM_GETDATALINK, 0, 0),
             reinterpret_cast<LRESULT>(static_cast<TDataLink*>(cb->FieldLink())));
   source->Free();
