@@ -3,6 +3,7 @@
 #include "source/windows/edits/Qxdbcomb.h"
 #include "source/windows/edits/Qxdotdot.h"
 #include "source/windows/edits/qxdbdatetimepicker.h"
+#include "source/windows/edits/qxdblook.h"
 #include "source/windows/edits/qxgridpicker.h"
 #include "source/windows/edits/qxmonthcalendar.h"
 #include "source/windows/edits/qxpopupcalendar.h"
@@ -24,6 +25,7 @@ void InitializeQxEdits() {
   RegisterDotDotClasses();
   RegisterComboBoxClasses();
   RegisterClass(TqxPopupCalendar::StaticClass());
+  qxdblook::RegisterLookupComboClasses();
   qxdbdatetimepicker::InitializeUnit();
   SetQxGridDateTimePickerCreator(&MakeGridDateTimePicker);
 }
