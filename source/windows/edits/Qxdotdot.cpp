@@ -13,14 +13,14 @@ IMPLEMENT_ENUM_INFO(TqxDBLookupComboStyle, u"csDropDown", u"csDropDownList")
 IMPLEMENT_CLASS(TqxComboDlgButton, qxbuttonhost::TqxEditComboButton)
 
 // Only what other parts of the library read by name is published: the
-// binding, the border, the frame, the effects and the theme switch.
+// binding, the border, the frame, the effects and the theme switch (Ctl3D
+// comes published with every windowed control).
 static void PublishDotDot(TClassInfo& ci) {
   using C = TqxDBCustomCombo;
   TClassBuilder<TqxDBCustomCombo> b(ci);
   b.Property(u"DataSource", &C::DataSource, &C::SetDataSource);
   b.Property(u"DataField", &C::DataField, &C::SetDataField);
   b.Property(u"ReadOnly", &C::ReadOnly, &C::SetReadOnly).Default(false);
-  b.Property(u"Ctl3D", &TWinControl::Ctl3D, &TWinControl::SetCtl3D);
   b.Property(u"BorderStyle", &TCustomEdit::BorderStyle, &TCustomEdit::SetBorderStyle).Default(TBorderStyle::bsSingle);
   b.Property(u"Frame", &C::Frame, &C::SetFrame);
   b.Property(u"ButtonEffects", &C::ButtonEffects, &C::SetButtonEffects);

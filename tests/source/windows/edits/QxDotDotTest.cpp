@@ -195,6 +195,15 @@ TEST_F(QxDotDot, EnterAcceptsAndEscapeCancelsWhileTheDialogRuns) {
   }
 }
 
+TEST_F(QxDotDot, OnlyAnAcceptedCloseMarksTheEditModified) {
+  TqxDBCustomCombo* c = combo();
+  show(form);
+  c->CloseUp(false);
+  EXPECT_FALSE(c->Modified());
+  c->CloseUp(true);
+  EXPECT_TRUE(c->Modified());
+}
+
 TEST_F(QxDotDot, AListStyleEditDropsTypingKeysWhileClosed) {
   for (Style s : {Style::csDropDown, Style::csDropDownList}) {
     SCOPED_TRACE(static_cast<int>(s));
@@ -260,6 +269,7 @@ TEST_F(QxDotDot, InsideADataAwareGridAListTextClickOpensWithoutTakingTheFocusFir
   pump();
   clickAt(c, {20, 8});
   EXPECT_EQ(dialog.Runs, 1);
+  EXPECT_FALSE(c->Focused()) << "the grid keeps its focus";
 }
 
 // ---- The data set before the dialog -----------------------------------------------------
