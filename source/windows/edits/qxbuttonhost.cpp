@@ -179,6 +179,24 @@ void TqxEditComboButton::Paint() {
 
 // ---- Layout and faces ------------------------------------------------------------------
 
+TBtnWinControl* qxNewButtonHost(TWinControl* Edit) {
+  auto* host = new TBtnWinControl(Edit);
+  host->SetControlStyle(host->ControlStyle() + TControlStyleItem::csReplicatable);
+  host->SetWidth(qxDefaultHostWidth());
+  host->SetHeight(17);
+  host->SetVisible(true);
+  host->SetParent(Edit);
+  return host;
+}
+
+void qxPlaceButton(TControl* Button, TBtnWinControl* Host) {
+  Button->SetControlStyle(Button->ControlStyle() + TControlStyleItem::csReplicatable);
+  Button->SetBounds(0, 0, Host->Width(), Host->Height());
+  Button->SetWidth(qxDefaultButtonWidth());
+  Button->SetVisible(true);
+  Button->SetParent(Host);
+}
+
 Integer qxDefaultButtonWidth() { return std::max<Integer>(GetSystemMetrics(SM_CXVSCROLL), 15); }
 
 Integer qxDefaultHostWidth() { return std::max<Integer>(GetSystemMetrics(SM_CXVSCROLL) + 4, 17); }

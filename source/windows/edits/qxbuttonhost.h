@@ -90,6 +90,13 @@ class TqxEditComboButton : public TqxComboButton {
   void Paint() override;
 };
 
+// The host of an edit's button: owned by Edit and placed in it,
+// csReplicatable, qxDefaultHostWidth() x 17, visible. Raises EInvalidCast
+// unless Edit is a button edit.
+TBtnWinControl* qxNewButtonHost(TWinControl* Edit);
+// Puts Button in Host: csReplicatable, the host's size, then the default
+// button width, visible.
+void qxPlaceButton(TControl* Button, TBtnWinControl* Host);
 // max(system vertical scroll-bar width, 15).
 Integer qxDefaultButtonWidth();
 // max(system vertical scroll-bar width + 4, 17).

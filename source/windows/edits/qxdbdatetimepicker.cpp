@@ -174,19 +174,11 @@ TqxDBCustomDateTimePicker::TqxDBCustomDateTimePicker(TComponent* AOwner) : TCust
   FDataLink->OnUpdateData = TNotifyEvent(this, &TqxDBCustomDateTimePicker::WriteFieldData);
   FIsCleared = Field() == nullptr;
 
-  FBtnControl = new qxbuttonhost::TBtnWinControl(this);
-  FBtnControl->SetControlStyle(FBtnControl->ControlStyle() + TControlStyleItem::csReplicatable);
-  FBtnControl->SetWidth(qxbuttonhost::qxDefaultHostWidth());
-  FBtnControl->SetHeight(17);
-  FBtnControl->SetVisible(true);
-  FBtnControl->SetParent(this);
+  FBtnControl = qxbuttonhost::qxNewButtonHost(this);
   FShowButton = true;
 
   auto* button = new TqxDateComboButton(this);
-  button->SetControlStyle(button->ControlStyle() + TControlStyleItem::csReplicatable);
-  button->SetBounds(0, 0, FBtnControl->Width(), FBtnControl->Height());
-  button->SetWidth(qxbuttonhost::qxDefaultButtonWidth());
-  button->SetParent(FBtnControl);
+  qxbuttonhost::qxPlaceButton(button, FBtnControl);
   button->OnClick = TNotifyEvent(this, &TqxDBCustomDateTimePicker::ButtonClick);
   FButton = button;
 

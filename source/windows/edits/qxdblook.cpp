@@ -143,18 +143,9 @@ TqxDBCustomLookupCombo::TqxDBCustomLookupCombo(TComponent* AOwner) : TCustomEdit
   FFieldLink->OnUpdateData = TNotifyEvent(this, &TqxDBCustomLookupCombo::UpdateData);
   FFieldLink->OnActiveChange = TNotifyEvent(this, &TqxDBCustomLookupCombo::ActiveChange);
 
-  FBtnControl = new qxbuttonhost::TBtnWinControl(this);
-  FBtnControl->SetControlStyle(FBtnControl->ControlStyle() + TControlStyleItem::csReplicatable);
-  FBtnControl->SetWidth(qxbuttonhost::qxDefaultHostWidth());
-  FBtnControl->SetHeight(17);
-  FBtnControl->SetVisible(true);
-  FBtnControl->SetParent(this);
+  FBtnControl = qxbuttonhost::qxNewButtonHost(this);
   FButton = new TqxLookupComboButton(this);
-  FButton->SetControlStyle(FButton->ControlStyle() + TControlStyleItem::csReplicatable);
-  FButton->SetBounds(0, 0, FBtnControl->Width(), FBtnControl->Height());
-  FButton->SetWidth(qxbuttonhost::qxDefaultButtonWidth());
-  FButton->SetVisible(true);
-  FButton->SetParent(FBtnControl);
+  qxbuttonhost::qxPlaceButton(FButton, FBtnControl);
 
   // The grid's constructor raises EqxGridSetupError before the dialogs'
   // start-up; nothing made above outlives that (the owner frees its

@@ -24,11 +24,13 @@ TEST_F(QxLookupDropDown, TheHeightFollowsTheRowCountTitlesAndRowLinesAndShrinksT
     TqxDBLookupListOptions options;
     Integer shown;  // rows the open grid is sized for
     bool vertBar;
+    Integer titleLines = 1;
   };
   const Case cases[] = {
       {"eight of twenty", 20, 8, {}, 8, true},
       {"count 0 shows one row", 20, 0, {}, 1, true},
       {"titles and row lines", 20, 5, {LO::loTitles, LO::loRowLines}, 5, true},
+      {"two title lines", 20, 5, {LO::loTitles}, 5, true, 2},
       {"three records shrink, no bar", 3, 8, {LO::loTitles}, 3, false},
       {"fixed height keeps eight", 3, 8, {LO::loFixedDropDownHeight}, 8, true},
   };
@@ -37,9 +39,11 @@ TEST_F(QxLookupDropDown, TheHeightFollowsTheRowCountTitlesAndRowLinesAndShrinksT
     table = nullptr;
     TqxDBCustomLookupCombo* cb = combo(10, 10, 200, c.options, c.rows);
     cb->SetDropDownCount(c.count);
+    cb->DropDownGridOptions()->SetTitleLines(c.titleLines);
     open(cb);
     ASSERT_TRUE(isOpen(cb));
     TqxPopupGrid* g = cb->Grid();
+    EXPECT_EQ(g->TitleLines(), c.titleLines);
     const Integer T = c.options.Contains(LO::loTitles) ? 1 : 0;
     const Integer L = c.options.Contains(LO::loRowLines) ? 1 : 0;
     const Integer expected = (T * g->TitleLines() + c.shown) * (g->DefaultRowHeight() + L) + 3 * T + 2;
@@ -63,6 +67,27 @@ struct TCounter : TObject {
     if (Raise) throw Exception(u"處理常式失敗");
   }
 };
+
+TEST_F(QxLookupDropDown, TheGridTakesTheLooksOfTheOptionsAndRoomForAHorizontalBarWhenNarrow) {
+  TqxDBCustomLookupCombo* cb = combo(10, 10, 120, {LO::loTitles, LO::loRowLines});
+  cb->DropDownGridOptions()->SetColor(clInfoBk);
+  cb->DropDownGridOptions()->SetTitleAlignment(TAlignment::taCenter);
+  cb->Selected()->Clear();
+  cb->Selected()->Add(u"NAME\t40\t客戶名稱");
+  cb->Selected()->Add(u"CITY\t6\t城市");
+  cb->SetDropDownWidth(150);
+  cb->ExtraHeight = 4;
+  open(cb);
+  ASSERT_TRUE(isOpen(cb));
+  TqxPopupGrid* g = cb->Grid();
+  EXPECT_EQ(g->Color(), clInfoBk);
+  EXPECT_EQ(g->TitleAlignment(), TAlignment::taCenter);
+  const RECT r = windowRect(g);
+  EXPECT_EQ(r.Right - r.Left, 150);
+  // Eight rows and the title row, each with its line, less the 2 of the
+  // lines, the bar's height and 5.
+  EXPECT_EQ(r.Bottom - r.Top, GetSystemMetrics(SM_CYHSCROLL) + (g->DefaultRowHeight() + 1) * (1 + 8) - 2 + 4 + 5);
+}
 
 TEST_F(QxLookupDropDown, TheLastColumnFillsTheClientWidthUnlessTheOthersLeaveTooLittle) {
   struct Case {
