@@ -10,6 +10,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/StringList.h"
 #include "platform/db/DBConsts.h"
+#include "platform/ui/ActnList.h"
 #include "platform/ui/StdCtrls.h"
 #include "tests/source/windows/edits/QxLookupTestSupport.h"
 
@@ -338,8 +339,39 @@ TEST_F(QxLookupValues, ALibraryTableWithAMasterSourceTakesOnlyTheLastKeyAndIsBra
   o->Cancel();
 }
 
-TEST_F(QxLookupValues, TheDataLinkIsAnsweredAndAFreedDataSourceIsLetGo) {
+// Acts on the one target it handles, noting each call.
+class TTargetAction : public TContainedAction {
+ public:
+  TTargetAction(TComponent* AOwner, TObject* Target) : TContainedAction(AOwner), target_(Target) {}
+  std::vector<String> Calls;
+  bool HandlesTarget(TObject* Target) override { return Target == target_; }
+  void ExecuteTarget(TObject*) override { Calls.push_back(u"execute"); }
+  void UpdateTarget(TObject*) override { Calls.push_back(u"update"); }
+
+ private:
+  TObject* target_;
+};
+
+TEST_F(QxLookupValues, TheDataLinkIsAnsweredActionsReachItsSourceAndFreedComponentsAreLetGo) {
   TLookupProbe* cb = bound(u"CUST_NO");
+  // An action for the combo itself, then one for its data source.
+  for (TObject* target : {static_cast<TObject*>(cb), static_cast<TObject*>(source)}) {
+    auto* action = new TTargetAction(form, target);
+    EXPECT_TRUE(cb->ExecuteAction(action));
+    EXPECT_TRUE(cb->UpdateAction(action));
+    EXPECT_EQ(action->Calls, (std::vector<String>{u"execute", u"update"}));
+  }
+  auto* elsewhere = new TTargetAction(form, form);
+  EXPECT_FALSE(cb->ExecuteAction(elsewhere));
+  EXPECT_TRUE(elsewhere->Calls.empty());
+  // A controller hands over its frame; freeing it lets the combo go.
+  auto* controller = new TqxController(form);
+  controller->Frame()->SetEnabled(true);
+  cb->SetController(controller);
+  EXPECT_TRUE(cb->Frame()->Enabled());
+  EXPECT_TRUE(cb->HandleAllocated());
+  controller->Free();
+  EXPECT_EQ(cb->Controller(), nullptr);
   EXPECT_EQ(SendMessage(cb->Handle(), CM_GETDATALINK, 0, 0),
             reinterpret_cast<LRESULT>(static_cast<TDataLink*>(cb->FieldLink())));
   source->Free();
