@@ -45,7 +45,9 @@ bool NarrowsSearch(TqxDBCustomLookupCombo* C) {
   return !v.IsNull() && !v.IsEmpty() && v.AsBoolean();
 }
 
-void CancelRange(TqxDBCustomLookupCombo* C) { qxSetVariable(C->IndexedLookupTable(), u"FastCancelRange", Variant(true)); }
+void CancelRange(TqxDBCustomLookupCombo* C) {
+  qxSetVariable(C->IndexedLookupTable(), u"FastCancelRange", Variant(true));
+}
 
 // The parent grid's own OnKeyDown, unless an Enter or Tab reaches a combo
 // that is not the active control.
@@ -101,8 +103,7 @@ void TqxDBCustomLookupCombo::CNKeyDown(TMessage& Message) {
     }
   }
   if (InAutoDropDown) return;
-  const bool enterToTab =
-      key == VK_RETURN && dbGrid && dbGrid->KeyOptions().Contains(TqxDBGridKeyOption::dgEnterToTab);
+  const bool enterToTab = key == VK_RETURN && dbGrid && dbGrid->KeyOptions().Contains(TqxDBGridKeyOption::dgEnterToTab);
   if ((key == VK_TAB || enterToTab) && GetDroppedDown()) {
     FetchLookupValues();
     if (InList) GridClick(this);
@@ -313,8 +314,7 @@ void TqxDBCustomLookupCombo::KeyPress(Char& Key) {
       }
     }
   }
-  if (FAutoDropDown && (Key == VK_BACK || Key == kCtrlX) && FStyle == Style::csDropDownList && !FAllowClearKey &&
-      !open)
+  if (FAutoDropDown && (Key == VK_BACK || Key == kCtrlX) && FStyle == Style::csDropDownList && !FAllowClearKey && !open)
     Key = 0;
   StartSearchForKey(this, Key);
   if (Key == VK_RETURN && open) {
@@ -352,7 +352,8 @@ namespace {
 // edited now. True when the key was taken.
 bool ClearValueKey(TqxDBCustomLookupCombo* C, Word Key) {
   TDataSource* source = C->DataSource();
-  const bool mayEdit = !source || C->DataField().empty() || qxdblook::DataSetInEdit(source->DataSet()) || source->AutoEdit();
+  const bool mayEdit =
+      !source || C->DataField().empty() || qxdblook::DataSetInEdit(source->DataSet()) || source->AutoEdit();
   if (!C->FAllowClearKey || !mayEdit || !IsClearKey(Key)) return false;
   TqxDBLookupList* grid = C->Grid();
   if (C->GetDroppedDown()) {
@@ -474,7 +475,8 @@ void TqxDBCustomLookupCombo::CMEnter(TMessage& Message) {
   if (isTransparentEffective()) {
     FFrame->CreateTransparent = false;
     if (HandleAllocated())
-      SetWindowLong(Handle(), GWL_EXSTYLE, GetWindowLong(Handle(), GWL_EXSTYLE) & ~static_cast<LONG>(WS_EX_TRANSPARENT));
+      SetWindowLong(Handle(), GWL_EXSTYLE,
+                    GetWindowLong(Handle(), GWL_EXSTYLE) & ~static_cast<LONG>(WS_EX_TRANSPARENT));
     Invalidate();
   }
   FFocused = true;
@@ -594,6 +596,4 @@ bool TqxDBCustomLookupCombo::DoMouseWheelDown(TShiftState Shift, TPoint) {
   return WheelOverDropDown(this, VK_DOWN, Shift);
 }
 
-bool TqxDBCustomLookupCombo::DoMouseWheelUp(TShiftState Shift, TPoint) {
-  return WheelOverDropDown(this, VK_UP, Shift);
-}
+bool TqxDBCustomLookupCombo::DoMouseWheelUp(TShiftState Shift, TPoint) { return WheelOverDropDown(this, VK_UP, Shift); }

@@ -288,16 +288,15 @@ void PaintText(TqxDBCustomLookupCombo* C, TCanvas* Canvas, bool Copy, TRect R, b
   if (buttonShows && !gridCell) R.Right = host->Left();
   const String T = PaintedText(C, Copy);
   const bool selectionLook =
-      ((C->Style() == Style::csDropDownList && C->HandleAllocated() && GetFocus() == C->Handle()) || gridCell) &&
-      !Copy;
+      ((C->Style() == Style::csDropDownList && C->HandleAllocated() && GetFocus() == C->Handle()) || gridCell) && !Copy;
   if (selectionLook) {
     if (!C->UseThemedButtonHotTrack()) {
       Canvas->Brush()->SetColor(clHighlight);
       Canvas->Font()->SetColor(clHighlightText);
     }
     if (gridCell)
-      static_cast<TqxCustomDBGrid*>(C->Parent())->DoCalcCellColors(C->Field(), TGridDrawState{}, true, Canvas->Font(),
-                                                                    Canvas->Brush());
+      static_cast<TqxCustomDBGrid*>(C->Parent())
+          ->DoCalcCellColors(C->Field(), TGridDrawState{}, true, Canvas->Font(), Canvas->Brush());
   }
   const TPoint at = TextPosition(C, Canvas, R, T);
   TqxEditFrame* frame = C->Frame();
@@ -312,8 +311,7 @@ void PaintText(TqxDBCustomLookupCombo* C, TCanvas* Canvas, bool Copy, TRect R, b
   const Integer flags = noFill ? qxdtKeepBackground : 0;
   if (C->UseRightToLeftReading() && C->DisplayAlignment() == TAlignment::taLeftJustify)
     qxDrawCellText(Canvas, R, at.X - 1, at.Y - 1, T, 1, flags);
-  else
-    qxDrawCellText(Canvas, R, at.X - 1, at.Y - 1, T, 0, flags);
+  else qxDrawCellText(Canvas, R, at.X - 1, at.Y - 1, T, 0, flags);
   if (selectionLook) {
     TRect f = C->ClientRect();
     if (buttonShows) f.Right = host->Left();
@@ -341,8 +339,7 @@ void TqxDBCustomLookupCombo::WMPaint(TMessage& Message) {
   }
   const bool copy = ControlState().Contains(TControlStateItem::csPaintCopy);
   const bool gridCell = IsFocusedGridCell(this);
-  const bool plainLook =
-      (DisplayAlignment() == TAlignment::taLeftJustify && !FFrame->IsFrameEffective()) || FFocused;
+  const bool plainLook = (DisplayAlignment() == TAlignment::taLeftJustify && !FFrame->IsFrameEffective()) || FFocused;
   HDC given = reinterpret_cast<HDC>(Message.WParam);
   TControlCanvas* canvas = LookupCanvas(this);
   if (plainLook && IsTextEditable() && !gridCell && !copy) {

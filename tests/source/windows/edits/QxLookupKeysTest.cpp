@@ -51,9 +51,12 @@ TEST_F(QxLookupKeys, AltArrowsAndF4OpenWhileTheArrowsAloneAreEatenAndAltF4Passes
     TShiftState shift;
     bool opens;
   } cases[] = {
-      {"Alt+Down", VK_DOWN, {ss::ssAlt}, true}, {"Alt+Up", VK_UP, {ss::ssAlt}, true},
-      {"Alt+PgDn", VK_NEXT, {ss::ssAlt}, true}, {"F4", VK_F4, {}, true},
-      {"Down", VK_DOWN, {}, false},             {"PgDn", VK_NEXT, {}, false},
+      {"Alt+Down", VK_DOWN, {ss::ssAlt}, true},
+      {"Alt+Up", VK_UP, {ss::ssAlt}, true},
+      {"Alt+PgDn", VK_NEXT, {ss::ssAlt}, true},
+      {"F4", VK_F4, {}, true},
+      {"Down", VK_DOWN, {}, false},
+      {"PgDn", VK_NEXT, {}, false},
       {"Alt+F4", VK_F4, {ss::ssAlt}, false},
   };
   for (const auto& c : cases) {
@@ -394,9 +397,8 @@ TEST_F(QxLookupKeys, CancelModeFromTheCombosOwnWindowsLeavesTheDropDownOpen) {
     bool staysOpen;
   };
   const Case cases[] = {
-      {"the combo", cb, true},       {"its button host", cb->BtnControl(), true},
-      {"its button", cb->Button(), true}, {"its grid", cb->Grid(), true},
-      {"another control", other, false},  {"no sender", nullptr, false},
+      {"the combo", cb, true},        {"its button host", cb->BtnControl(), true}, {"its button", cb->Button(), true},
+      {"its grid", cb->Grid(), true}, {"another control", other, false},           {"no sender", nullptr, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

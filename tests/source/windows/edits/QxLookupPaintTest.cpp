@@ -228,8 +228,7 @@ TEST_F(QxLookupPaintInGrid, TheTextRectangleOfABorderlessComboFollowsTheGridsRow
     TLookupProbe* cb = nullptr;
     if (c.inGridCell) {
       // No row lines at all: neither in the data rows nor in the fixed ones.
-      cb = c.rowLines ? inGrid()
-                      : inGrid({TqxDBGridOption::dgRowLines}, {TqxDBGridOption::dgRowLinesDisableFixed});
+      cb = c.rowLines ? inGrid() : inGrid({TqxDBGridOption::dgRowLines}, {TqxDBGridOption::dgRowLinesDisableFixed});
     } else {
       t = customers();
       cb = combo(t);
