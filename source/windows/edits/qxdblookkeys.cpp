@@ -548,7 +548,7 @@ void TqxDBCustomLookupCombo::HandleTextClick(TMessage& Message) {
   if (GetDroppedDown()) CloseUp(true);
   else DropDown();
   // Held, the press can be dragged into the drop-down (MouseMove).
-  if (ControlStyle().Contains(TControlStyleItem::csCaptureMouse) && GetDroppedDown()) SetMouseCapture(true);
+  if (GetDroppedDown()) SetMouseCapture(true);
   if (ControlStyle().Contains(TControlStyleItem::csClickEvents))
     SetControlState(ControlState() + TControlStateItem::csClicked);
   MouseDown(TMouseButton::mbLeft, KeysToShiftState(static_cast<Word>(Message.WParam)),

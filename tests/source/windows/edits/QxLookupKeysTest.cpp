@@ -414,6 +414,53 @@ TEST_F(QxLookupKeys, CancelModeFromTheCombosOwnWindowsLeavesTheDropDownOpen) {
   }
 }
 
+// ---- The mouse -------------------------------------------------------------------------
+
+TEST_F(QxLookupKeys, AClickOnAListStyleTextOpensTheDropDown) {
+  const struct {
+    const char* name;
+    Style style;
+    bool opens;
+  } cases[] = {
+      {"list style", Style::csDropDownList, true},
+      {"edit style: the click places the caret", Style::csDropDown, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TLookupProbe* cb = focusedCombo();
+    cb->SetStyle(c.style);
+    other->SetFocus();
+    pump();
+    click(cb);
+    EXPECT_TRUE(cb->Focused());
+    EXPECT_EQ(cb->GetDroppedDown(), c.opens);
+    if (c.opens) {
+      // Open, the text is an edit's: a second click places the caret.
+      click(cb);
+      EXPECT_TRUE(cb->GetDroppedDown());
+      EXPECT_EQ(cb->Text(), u"張三豐");
+    }
+    cb->Free();
+  }
+}
+
+TEST_F(QxLookupKeys, APressOnAListStyleTextDraggedIntoTheDropDownSelectsThere) {
+  TLookupProbe* cb = focusedCombo();
+  cb->SetStyle(Style::csDropDownList);
+  other->SetFocus();
+  pump();
+  mouseDown(cb, TPoint{20, cb->ClientHeight() / 2});
+  ASSERT_TRUE(cb->GetDroppedDown());
+  TqxPopupGrid* list = cb->Grid();
+  const Integer h = list->DefaultRowHeight();
+  const TPoint third{20, 2 * h + h / 2};
+  mouseMove(list, third);
+  mouseUp(list, third);
+  EXPECT_FALSE(cb->GetDroppedDown());
+  EXPECT_EQ(cb->Text(), u"李小龍");
+  EXPECT_EQ(cb->LookupValue(), u"1003");
+}
+
 // ---- Chinese through the input method (ShowMatchText completes) -------------------------
 
 TEST_F(QxLookupKeys, ChineseCommittedByTheInputMethodFindsAndCompletesTheCustomer) {
