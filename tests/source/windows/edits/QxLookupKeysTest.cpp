@@ -262,6 +262,45 @@ TEST_F(QxLookupInGrid, APlatformGridTakesItsRowKeysAndTabOnlyWithGoTabs) {
   }
 }
 
+TEST_F(QxLookupKeys, KeysTypedWithinTheSearchDelayCostOneSearchStartedByTheFirst) {
+  const struct { Integer searchDelay, interval; } cases[] = {{0, 200}, {500, 500}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.searchDelay);
+    TLookupProbe* cb = focusedCombo();
+    cb->SetShowMatchText(true);
+    cb->SetSearchDelay(c.searchDelay);
+    key(VK_F4);
+    cb->SelectAll();
+    const Integer locates = t->Locates;
+    type(u"J");
+    advance(c.interval / 2);
+    type(u"o");
+    advance(c.interval / 2 - 1);
+    EXPECT_EQ(t->Locates, locates);
+    advance(1);
+    EXPECT_EQ(t->Locates, locates + 1);
+    EXPECT_EQ(t->LastValue, u"Jo");
+    EXPECT_EQ(cb->Text(), u"Jones");
+    EXPECT_EQ(cb->SelText(), u"nes");
+    key(VK_ESCAPE);
+    cb->Free();
+  }
+}
+
+TEST_F(QxLookupKeys, EscapeInAClosedModifiedComboBringsBackWhatItShowedOnEntering) {
+  TLookupProbe* cb = focusedCombo();
+  cb->SelectAll();
+  type(u"Zz");
+  ASSERT_EQ(cb->Text(), u"Zz");
+  ASSERT_TRUE(cb->Modified());
+  key(VK_ESCAPE);
+  EXPECT_EQ(cb->Text(), u"張三豐");
+  EXPECT_EQ(cb->LookupValue(), u"1001");
+  other->SetFocus();
+  pump();
+  EXPECT_EQ(order(u"CUST_NO"), u"1001");
+}
+
 // ---- Clearing, refusing and pasting -----------------------------------------------------
 
 TEST_F(QxLookupKeys, BackspaceAndDeleteInAListStyleComboClearOnlyWithAllowClearKey) {

@@ -166,6 +166,25 @@ TEST_F(QxLookupPaint, AFocusedListStyleComboShowsTheSelectionLook) {
   EXPECT_EQ(count(textArea(cb), ColorToRGB(clHighlight)), 0);
 }
 
+TEST_F(QxLookupPaint, ATransparentFrameHoldsOnlyWhileTheComboIsNotFocused) {
+  TLookupProbe* cb = shownCombo(u"1004", Style::csDropDown);
+  cb->Frame()->SetEnabled(true);
+  cb->Frame()->SetTransparent(true);
+  cb->Frame()->CreateTransparent = true;
+  cb->RecreateWnd();
+  pump();
+  const auto transparent = [&] { return (GetWindowLong(cb->Handle(), GWL_EXSTYLE) & WS_EX_TRANSPARENT) != 0; };
+  EXPECT_TRUE(transparent());
+  cb->SetFocus();
+  pump();
+  EXPECT_FALSE(transparent());
+  other->SetFocus();
+  pump();
+  EXPECT_TRUE(transparent());
+  EXPECT_EQ(cb->Text(), u"Jones");
+  EXPECT_TRUE(cb->FFrame->CreateTransparent);
+}
+
 // A combo placed by hand over a data-aware grid's cell.
 class QxLookupPaintInGrid : public QxLookupPaint {
  protected:
