@@ -112,6 +112,55 @@ TEST_F(QxLookupKeys, TheArrowsMoveTheOpenGridOnlyWhenTheValueMayChange) {
   EXPECT_EQ(current(), before);
 }
 
+TEST_F(QxLookupKeys, AMultiLineComboLeavesEnterAndAnUnchangedEscapeToTheFormsButtons) {
+  struct Case {
+    const char* name;
+    Word key;
+    bool typeFirst;
+    Integer defaultClicks, cancelClicks;
+  };
+  const Case cases[] = {
+      {"Enter", VK_RETURN, false, 1, 0},
+      {"Escape, unchanged", VK_ESCAPE, false, 0, 1},
+      {"Escape after typing: the combo restores its text", VK_ESCAPE, true, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TLookupProbe* cb = focusedCombo();
+    // Without a border the edit is multi-line (its text rectangle is
+    // honoured) and would keep Enter and Escape for itself.
+    cb->SetBorderStyle(TBorderStyle::bsNone);
+    ASSERT_NE(GetWindowLong(cb->Handle(), GWL_STYLE) & ES_MULTILINE, 0);
+    struct Counter : TObject {
+      Integer Clicks = 0;
+      void Click(TObject*) { ++Clicks; }
+    } ok, cancel;
+    auto* okButton = new TButton(form);
+    okButton->SetBounds(300, 10, 75, 25);
+    okButton->SetParent(form);
+    okButton->SetDefault(true);
+    okButton->OnClick = TNotifyEvent(&ok, &Counter::Click);
+    auto* cancelButton = new TButton(form);
+    cancelButton->SetBounds(300, 40, 75, 25);
+    cancelButton->SetParent(form);
+    cancelButton->SetCancel(true);
+    cancelButton->OnClick = TNotifyEvent(&cancel, &Counter::Click);
+    cb->SetFocus();
+    pump();
+    if (c.typeFirst) {
+      cb->SelectAll();
+      type(u"Zz");
+    }
+    key(c.key);
+    EXPECT_EQ(ok.Clicks, c.defaultClicks);
+    EXPECT_EQ(cancel.Clicks, c.cancelClicks);
+    EXPECT_EQ(cb->Text(), u"張三豐");
+    okButton->Free();
+    cancelButton->Free();
+    cb->Free();
+  }
+}
+
 // ---- Inside grids ----------------------------------------------------------------------
 
 // A combo placed by hand over a grid's cell, as the grid places its cell
