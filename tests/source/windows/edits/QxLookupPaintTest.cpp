@@ -185,6 +185,32 @@ TEST_F(QxLookupPaint, ATransparentFrameHoldsOnlyWhileTheComboIsNotFocused) {
   EXPECT_TRUE(cb->FFrame->CreateTransparent);
 }
 
+TEST_F(QxLookupPaint, APaintCopyShowsTheFieldsRecordAndPositionsTheLookupTable) {
+  TLookupProbe* cb = shownCombo();
+  orders(t);
+  bind(cb, source, u"CUST_NO");
+  ASSERT_EQ(cb->Text(), u"張三豐");
+  // The picture of one paint into a bitmap, as a grid paints its copies.
+  const auto paintInto = [&](bool copy) {
+    TBitmap bmp;
+    bmp.SetWidth(cb->Width());
+    bmp.SetHeight(cb->Height());
+    if (copy) cb->SetControlState(cb->ControlState() + TControlStateItem::csPaintCopy);
+    cb->Perform(WM_PAINT, reinterpret_cast<WPARAM>(bmp.Canvas()->Handle()), 0);
+    cb->SetControlState(cb->ControlState() - TControlStateItem::csPaintCopy);
+    std::vector<TColor> out;
+    for (Integer y = 0; y < cb->Height(); ++y)
+      for (Integer x = 0; x < cb->BtnControl()->Left(); ++x) out.push_back(bmp.Canvas()->Pixels(x, y));
+    return out;
+  };
+  const auto ofRecord = paintInto(true);
+  cb->SetText(u"王大同");
+  t->Last();
+  EXPECT_NE(paintInto(false), ofRecord) << "the combo's own text";
+  EXPECT_EQ(paintInto(true), ofRecord) << "the field's record, whatever the text";
+  EXPECT_EQ(t->FieldByName(u"CUST_NO")->AsString(), u"1001") << "odd but kept: the copy positions the table";
+}
+
 // A combo placed by hand over a data-aware grid's cell.
 class QxLookupPaintInGrid : public QxLookupPaint {
  protected:
