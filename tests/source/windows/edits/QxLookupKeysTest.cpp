@@ -588,4 +588,25 @@ TEST_F(QxLookupKeys, ChineseCommittedByTheInputMethodFindsAndCompletesTheCustome
   }
 }
 
+TEST_F(QxLookupKeys, ACharacterOutsideTheBasicPlaneIsSearchedWhole) {
+  for (bool open : {true, false}) {
+    SCOPED_TRACE(open ? "open" : "closed");
+    TLookupProbe* cb = focusedCombo();
+    t->AppendRecord({Variant(u"1006"), Variant(u"\U0002000B\u4E00"), Variant(u"01"), Variant(u"\u81FA\u5317")});
+    t->First();
+    cb->SetShowMatchText(true);
+    if (open) key(VK_F4);
+    cb->SelectAll();
+    const Integer locates = t->Locates;
+    imeCommit(u"\U0002000B");
+    if (open) advance(200);
+    EXPECT_EQ(t->Locates, locates + 1);
+    EXPECT_EQ(t->LastValue, u"\U0002000B");
+    EXPECT_EQ(cb->Text(), u"\U0002000B\u4E00");
+    EXPECT_EQ(cb->SelText(), u"\u4E00");
+    key(VK_ESCAPE);
+    cb->Free();
+  }
+}
+
 }  // namespace
