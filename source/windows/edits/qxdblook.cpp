@@ -3,6 +3,7 @@
 #include "source/windows/edits/qxdblook.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/core/FlagScope.h"
 #include "platform/core/SysUtils.h"
@@ -459,8 +460,10 @@ void TqxDBCustomLookupCombo::PositionDropDown() {
   SetWindowPos(FGrid->Handle(), after, left, Y, width, height, SWP_NOACTIVATE);
 }
 
+// Widths of any size add up without overflow; the sum is held well within
+// the Integer range, so the placement's additions to it stay exact.
 Integer TqxDBCustomLookupCombo::DropDownColumnsWidth(Integer SkipLast) {
-  Integer total = GetSystemMetrics(SM_CXHTHUMB) + 1;
+  Int64 total = GetSystemMetrics(SM_CXHTHUMB) + 1;
   const bool titles = HasOption(FGrid->Options(), LO::loTitles);
   TCanvas* canvas = FGrid->Canvas();
   auto measure = [&](TFont* Font, const String& Text) {
@@ -468,7 +471,7 @@ Integer TqxDBCustomLookupCombo::DropDownColumnsWidth(Integer SkipLast) {
     return canvas->TextWidth(Text);
   };
   auto column = [&](Integer Chars, const String& Title) {
-    Integer w = measure(FGrid->Font(), u"0") * Chars + FGrid->GridLineWidth();
+    Integer w = TqxCustomDBGrid::CharsToPixels(Chars, measure(FGrid->Font(), u"0"), FGrid->GridLineWidth());
     if (titles) w = std::max(w, measure(FGrid->TitleFont(), Title));
     total += w;
   };
@@ -476,18 +479,19 @@ Integer TqxDBCustomLookupCombo::DropDownColumnsWidth(Integer SkipLast) {
     const Integer count = FGrid->FieldCount() - SkipLast;
     for (Integer i = 0; i < count; ++i)
       if (TField* field = FGrid->Fields(i)) column(field->DisplayWidth(), field->DisplayLabel());
-    return total;
+  } else {
+    TStrings* lines = FGrid->Selected();
+    const Integer count = lines->Count() - SkipLast;
+    for (Integer i = 0; i < count; ++i) {
+      Integer pos = 1;
+      String name, width, title;
+      const String line = lines->Strings(i);
+      qxStrNextToken(line, u"\t", pos, name);
+      qxStrNextToken(line, u"\t", pos, width);
+      qxStrNextToken(line, u"\t", pos, title);
+      column(StrToInt(width), title);
+    }
   }
-  TStrings* lines = FGrid->Selected();
-  const Integer count = lines->Count() - SkipLast;
-  for (Integer i = 0; i < count; ++i) {
-    Integer pos = 1;
-    String name, width, title;
-    const String line = lines->Strings(i);
-    qxStrNextToken(line, u"\t", pos, name);
-    qxStrNextToken(line, u"\t", pos, width);
-    qxStrNextToken(line, u"\t", pos, title);
-    column(StrToInt(width), title);
-  }
-  return total;
+  constexpr Int64 kLimit = std::numeric_limits<Integer>::max() / 4;
+  return static_cast<Integer>(std::clamp<Int64>(total, -kLimit, kLimit));
 }

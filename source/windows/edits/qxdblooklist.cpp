@@ -256,9 +256,9 @@ void TqxDBLookupList::SetColumnAttributes() {
   const Integer first = IndicatorOffset(), last = ColCount() - 1;
   if (last < first) return;
   const Integer lines = FOptions.Contains(LO::loColLines) ? 1 : 0;
-  Integer S = 0;
+  Int64 S = 0;  // widths from column lines of any size add up without overflow
   for (Integer c = first; c < last; ++c) S += ColWidths(c) + lines;
-  if (last == first || S < ClientWidth() - 15) SetColWidths(last, ClientWidth() - S);
+  if (last == first || S < ClientWidth() - 15) SetColWidths(last, ClientWidth() - static_cast<Integer>(S));
 }
 
 // ---- Values ----------------------------------------------------------------------------

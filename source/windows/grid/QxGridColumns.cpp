@@ -2,6 +2,7 @@
 // the column widths (fixed from the fields or the Selected list, or spread
 // proportionally over the client width).
 #include <algorithm>
+#include <limits>
 
 #include "platform/core/SysUtils.h"
 #include "platform/ui/Dialogs.h"
@@ -411,6 +412,12 @@ void TqxCustomDBGrid::BuildFieldMap() {
 
 // ---- Widths -------------------------------------------------------------------------------------
 
+Integer TqxCustomDBGrid::CharsToPixels(Integer Chars, Integer ZeroWidth, Integer Extra) {
+  const Int64 pixels = static_cast<Int64>(Chars) * ZeroWidth + Extra;
+  return static_cast<Integer>(std::clamp<Int64>(pixels, std::numeric_limits<Integer>::min(),
+                                                std::numeric_limits<Integer>::max()));
+}
+
 Integer TqxCustomDBGrid::TextWidthIn(TFont* AFont, const String& Text) {
   FPaintCanvas->Font()->Assign(AFont);
   return FPaintCanvas->TextWidth(Text);
@@ -447,11 +454,11 @@ void TqxCustomDBGrid::SetColumnAttributes() {
     Integer w = 0;
     if (FUseTFields) {
       field = FDataLink->GetField(i);
-      w = field ? field->DisplayWidth() * zero + 4 : 64;
+      w = field ? CharsToPixels(field->DisplayWidth(), zero, 4) : 64;
     } else {
       items = qx::SplitItems(FSelected->Strings(i), kTab);
       field = ds->FindField(qx::Item(items, 0));
-      w = StrToInt(qx::Item(items, 1)) * zero + 4;
+      w = CharsToPixels(StrToInt(qx::Item(items, 1)), zero, 4);
     }
     if (titleWidths) {
       String title;

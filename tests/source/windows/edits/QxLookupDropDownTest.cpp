@@ -89,6 +89,23 @@ TEST_F(QxLookupDropDown, TheGridTakesTheLooksOfTheOptionsAndRoomForAHorizontalBa
   EXPECT_EQ(r.Bottom - r.Top, GetSystemMetrics(SM_CYHSCROLL) + (g->DefaultRowHeight() + 1) * (1 + 8) - 2 + 4 + 5);
 }
 
+TEST_F(QxLookupDropDown, ColumnsWiderThanTheScreenOpenItToTheScreensRightEdge) {
+  for (const bool useTFields : {true, false}) {
+    SCOPED_TRACE(useTFields);
+    TqxDBCustomLookupCombo* cb = combo(10, 10, 100);
+    cb->SetUseTFields(useTFields);
+    cb->Selected()->Clear();
+    cb->Selected()->Add(u"NAME\t999999999\t客戶名稱");
+    cb->Selected()->Add(u"CITY\t6\t城市");
+    open(cb);
+    ASSERT_TRUE(isOpen(cb));
+    const RECT g = windowRect(cb->Grid());
+    EXPECT_EQ(g.Right, Screen->DesktopRect().Width() - 2) << "as wide as the screen allows, not wrapped round";
+    cb->CloseUp(false);
+    cb->Free();
+  }
+}
+
 TEST_F(QxLookupDropDown, TheLastColumnFillsTheClientWidthUnlessTheOthersLeaveTooLittle) {
   struct Case {
     const char* what;

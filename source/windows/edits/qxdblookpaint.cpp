@@ -1,0 +1,394 @@
+// The lookup combo's window and looks: its window styles, the embedded
+// button's place, the text rectangle, the owner drawing used whenever the
+// text is not being edited (list style, grid cells, right or centre aligned
+// display fields, paint copies), the themed list-style face, the frame and
+// transparency, and the mouse-over effects.
+#include <algorithm>
+
+#include "platform/db/DataLinks.h"
+#include "platform/db/Fields.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/grids/Grids.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/NewStyleControls.h"
+#include "source/windows/edits/qxdblook.h"
+#include "source/windows/foundation/QxByName.h"
+#include "source/windows/foundation/QxPlatform.h"
+#include "source/windows/grid/Qxdbgrid.h"
+
+using Style = TqxDBLookupComboStyle;
+
+namespace {
+
+bool IsLoading(const TComponent* C) { return C && C->ComponentState().Contains(TComponentStateItem::csLoading); }
+
+// The combo edits the current cell of a data-aware grid that has the focus.
+bool IsFocusedGridCell(TControl* C) {
+  return dynamic_cast<TqxDBGrid*>(C->Parent()) != nullptr && C->Parent()->Focused();
+}
+
+// The combo's own canvas, made at the first owner-drawn paint.
+TControlCanvas* LookupCanvas(TqxDBCustomLookupCombo* C) {
+  if (!C->FCanvas) {
+    C->FCanvas = new TControlCanvas;
+    C->FCanvas->SetControl(C);
+  }
+  return C->FCanvas;
+}
+
+}  // namespace
+
+// ---- Tests -----------------------------------------------------------------------------
+
+bool TqxDBCustomLookupCombo::isTransparentEffective() {
+  return FFrame && FFrame->Transparent() && FFrame->IsFrameEffective() && !qxIsDesigning(this);
+}
+
+bool TqxDBCustomLookupCombo::UseThemedButtonHotTrack() {
+  return qxThemesActive(this) && qxIsVistaOrLater() && FStyle == Style::csDropDownList && !FAutoDropDown;
+}
+
+TAlignment TqxDBCustomLookupCombo::DisplayAlignment() {
+  return FGrid && FGrid->DisplayFld() ? FGrid->DisplayFld()->Alignment() : TAlignment::taLeftJustify;
+}
+
+void TqxDBCustomLookupCombo::DrawFrame(TCanvas* Canvas) { qxDrawEditFrame(this, FFrame, Canvas, FFocused); }
+
+// ---- Window ----------------------------------------------------------------------------
+
+void TqxDBCustomLookupCombo::CreateParams(TCreateParams& Params) {
+  TCustomEdit::CreateParams(Params);
+  Params.Style |= WS_CLIPCHILDREN;
+  // A multi-line edit honours the text rectangle set with EM_SETRECTNP.
+  if (FPreciseEditRegion || BorderStyle() == TBorderStyle::bsNone || UseThemedButtonHotTrack())
+    Params.Style |= ES_MULTILINE;
+  if (UseRightToLeftReading()) Params.Style |= ES_MULTILINE;
+  if (isTransparentEffective() && FFrame->CreateTransparent) Params.ExStyle |= WS_EX_TRANSPARENT;
+}
+
+void TqxDBCustomLookupCombo::CreateWnd() {
+  TCustomEdit::CreateWnd();
+  if (BorderStyle() == TBorderStyle::bsNone && AutoSize() && !dynamic_cast<TCustomGrid*>(Parent()))
+    FFrame->AdjustHeight();
+  SetEditRect();
+  FGrid->HandleNeeded();
+  DataChange(this);
+  if (isTransparentEffective()) qxClearClipChildren(Parent());
+}
+
+void TqxDBCustomLookupCombo::SetPreciseEditRegion(bool Value) {
+  if (Value == FPreciseEditRegion) return;
+  FPreciseEditRegion = Value;
+  if (HandleAllocated()) RecreateWnd();
+}
+
+// ---- Button and text rectangle ---------------------------------------------------------
+
+void TqxDBCustomLookupCombo::LayoutButton() {
+  if (!FBtnControl || !FButton) return;
+  if (qxIsDesigning(this)) FGrid->SetBounds(0, Height() + 1, 10, 10);
+  const Integer o = FFrame->IsFrameEffective() ? 2 : 0;
+  const bool border3D = NewStyleControls() && BorderStyle() == TBorderStyle::bsSingle && Ctl3D();
+  const Integer w = FButton->Width();
+  const Integer h = ClientHeight();
+  if (!UseRightToLeftReading()) {
+    if (border3D) FBtnControl->SetBounds(Width() - w - 4, o, w, h - o);
+    else FBtnControl->SetBounds(Width() - w - o, o, w, h - 2 * o);
+  } else {
+    if (border3D) FBtnControl->SetBounds(0, o, w + 4, h - o);
+    else FBtnControl->SetBounds(1, o, w + o, h - 2 * o);
+  }
+  if (BorderStyle() == TBorderStyle::bsSingle) FButton->SetBounds(FButton->Left(), 0, w, FBtnControl->Height());
+  else FButton->SetBounds(FButton->Left(), -1, w, FBtnControl->Height() + 1);
+  SetEditRect();
+}
+
+void TqxDBCustomLookupCombo::SetEditRect() {
+  if (!HandleAllocated() || !FBtnControl) return;
+  TRect r{};
+  r.Bottom = ClientHeight() + 1;
+  if (UseRightToLeftReading()) r.Right = ClientWidth();
+  else if (ShowButton()) r.Right = FBtnControl->Left() - 2;
+  else r.Right = ClientWidth() - 2;
+  auto* dbGrid = dynamic_cast<TqxCustomDBGrid*>(Parent());
+  if (BorderStyle() == TBorderStyle::bsNone && dbGrid) {
+    r.Left = 2;
+    r.Top = dynamic_cast<TqxDBGrid*>(dbGrid) && !dbGrid->HaveAnyRowLines() ? 1 : 2;
+  } else if (FFrame->IsFrameEffective()) {
+    TRect frame = r;
+    FFrame->GetEditRectForFrame(frame);
+    r.Left = frame.Left;
+    r.Top = frame.Top;
+  } else {
+    r.Left = r.Top = BorderStyle() == TBorderStyle::bsSingle ? 0 : 1;
+  }
+  SendMessage(Handle(), EM_SETRECTNP, 0, reinterpret_cast<LPARAM>(&r));
+}
+
+void TqxDBCustomLookupCombo::RefreshButtonArea() {
+  if (FBtnControl && FButton) qxbuttonhost::qxRefreshButtonArea(this, FBtnControl, FButton, FButtonEffects);
+}
+
+// ---- Messages --------------------------------------------------------------------------
+
+void TqxDBCustomLookupCombo::WMSize(TMessage& Message) {
+  InheritedMessage(Message);
+  LayoutButton();
+}
+
+void TqxDBCustomLookupCombo::CMFontChanged(TMessage& Message) {
+  InheritedMessage(Message);
+  if (!IsLoading(Owner())) SetEditRect();
+}
+
+void TqxDBCustomLookupCombo::WMSetFont(TMessage& Message) {
+  InheritedMessage(Message);
+  if (FFrame->Enabled() && NewStyleControls() && HandleAllocated())
+    SendMessage(Handle(), EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
+}
+
+void TqxDBCustomLookupCombo::CMEnabledChanged(TMessage& Message) {
+  InheritedMessage(Message);
+  if (FButton) FButton->SetEnabled(Enabled());
+}
+
+void TqxDBCustomLookupCombo::WMEraseBkgnd(TMessage& Message) {
+  if (qxIsInInspectorPaintCopy(this) || UseThemedButtonHotTrack() || (isTransparentEffective() && !FFocused)) {
+    Message.Result = 1;
+    return;
+  }
+  InheritedMessage(Message);
+}
+
+void TqxDBCustomLookupCombo::CMTextChanged(TMessage& Message) {
+  if (isTransparentEffective() && !FFocused) FFrame->RefreshTransparentText(false, true, false);
+  InheritedMessage(Message);
+}
+
+void TqxDBCustomLookupCombo::CMMouseEnter(TMessage& Message) {
+  InheritedMessage(Message);
+  DoMouseEnter();
+}
+
+void TqxDBCustomLookupCombo::CMMouseLeave(TMessage& Message) {
+  // The button host causes a leave while the cursor is still over the combo.
+  if (qxCursorInClient(this)) return;
+  InheritedMessage(Message);
+  DoMouseLeave();
+}
+
+void TqxDBCustomLookupCombo::DoMouseEnter() {
+  if (qxEditFrameMouseOver(this, FFrame, LookupCanvas(this), FFocused, OnMouseEnter, true)) return;
+  FMouseInControl = true;
+  if (UseThemedButtonHotTrack()) Invalidate();
+}
+
+void TqxDBCustomLookupCombo::DoMouseLeave() {
+  if (qxEditFrameMouseOver(this, FFrame, LookupCanvas(this), FFocused, OnMouseLeave, false)) return;
+  FMouseInControl = false;
+  if (UseThemedButtonHotTrack()) Invalidate();
+}
+
+// ---- Painting --------------------------------------------------------------------------
+
+namespace {
+
+// What the owner drawing shows: a paint copy shows the field's record, looked
+// up in the lookup table; otherwise the combo's text.
+String PaintedText(TqxDBCustomLookupCombo* C, bool Copy) {
+  TField* field = C->Field();
+  if (!Copy || !field) return C->Text();
+  TqxPopupGrid* grid = C->Grid();
+  const TFieldKind kind = field->FieldKind();
+  if (grid->DisplayFld() == grid->ValueFld() || field->IsNull() || kind == TFieldKind::fkLookup ||
+      kind == TFieldKind::fkCalculated)
+    return field->DisplayText();
+  if (C->IndexedLookupTable()) C->SetLookupIndexForField(C->LookupField());
+  grid->LocateCurrentValue();
+  return grid->DisplayFld() ? grid->DisplayFld()->DisplayText() : String();
+}
+
+// Steps 1-4 of the owner drawing: font colour, the window-frame border and
+// the background. R ends as the client rectangle shrunk by one; ThemedFace
+// tells whether the themed push button was drawn.
+void PaintBackground(TqxDBCustomLookupCombo* C, TCanvas* Canvas, HDC Given, bool Copy, TRect& R, bool& ThemedFace) {
+  const bool gridCell = IsFocusedGridCell(C);
+  Canvas->Font()->Assign(C->Font());
+  R = C->ClientRect();
+  if (!C->Enabled() && C->Color() != clGrayText) Canvas->Font()->SetColor(clGrayText);
+  else if (gridCell && Given) Canvas->Font()->SetColor(static_cast<TColor>(GetTextColor(Given)));
+  else if (auto* grid = dynamic_cast<TCustomGrid*>(C->Parent())) Canvas->Font()->SetColor(grid->Font()->Color());
+  if (C->BorderStyle() == TBorderStyle::bsSingle &&
+      (!NewStyleControls() || !C->Ctl3D() || (!Copy && dynamic_cast<TqxDBGrid*>(C->Parent())))) {
+    Canvas->Brush()->SetColor(clWindowFrame);
+    Canvas->FrameRect(R);
+  }
+  Canvas->Brush()->SetStyle(TBrushStyle::bsSolid);
+  Canvas->Brush()->SetColor(C->Color());
+  InflateRect(&R, -1, -1);
+  ThemedFace = false;
+  if (C->isTransparentEffective() || gridCell) return;
+  TqxEditFrame* frame = C->Frame();
+  if (frame->Enabled() && !C->FFocused && frame->FNonFocusColor != clNone) {
+    Canvas->Brush()->SetColor(frame->FNonFocusColor);
+    R = C->ClientRect();
+    Canvas->FillRect(R);
+    InflateRect(&R, -1, -1);
+    return;
+  }
+  if (!qxThemesActive(C)) {
+    Canvas->FillRect(R);
+    return;
+  }
+  InflateRect(&R, 1, 1);
+  if (C->UseThemedButtonHotTrack()) {
+    qxDrawThemedElement(C->GetDroppedDown(), C->FMouseInControl, R, Canvas);
+    ThemedFace = true;
+  } else {
+    Canvas->FillRect(R);
+  }
+  InflateRect(&R, -1, -1);
+}
+
+// Step 8: where the text starts, from the combo's place and the display
+// field's alignment.
+TPoint TextPosition(TqxDBCustomLookupCombo* C, TCanvas* Canvas, const TRect& R, const String& T) {
+  const bool inInspector = qxParentIsInspector(C);
+  auto* grid = dynamic_cast<TCustomGrid*>(C->Parent());
+  auto* qxGrid = dynamic_cast<TqxDBGrid*>(C->Parent());
+  TqxEditFrame* frame = C->Frame();
+  const bool effective = frame->IsFrameEffective();
+  Integer Y = 1;
+  if (inInspector) Y = 1;
+  else if (IsFocusedGridCell(C)) Y = C->BorderStyle() == TBorderStyle::bsSingle ? 3 : 2;
+  else if (grid) Y = qxGrid && qxGrid->Options().Contains(TqxDBGridOption::dgRowLines) ? 2 : 1;
+  Integer X = Y + 1;
+  if (grid) X = 2;
+  else if (effective) frame->GetFrameTextPosition(X, Y, C->FFocused);
+  if (!C->Field() || inInspector) return TPoint{X, Y};
+  const Integer width = Canvas->TextWidth(T);
+  switch (C->DisplayAlignment()) {
+    case TAlignment::taRightJustify:
+      X = R.Right - width - 2;
+      if (C->ShowButton() && !frame->Transparent()) X += 1;
+      if (effective) X -= frame->FNonFocusTextOffsetX;
+      break;
+    case TAlignment::taCenter: X = (R.Left + R.Right - width) / 2; break;
+    default: break;
+  }
+  return TPoint{X, Y};
+}
+
+// Steps 5-12 of the owner drawing: the text, the selection look, the focus
+// rectangle and the frame.
+void PaintText(TqxDBCustomLookupCombo* C, TCanvas* Canvas, bool Copy, TRect R, bool ThemedFace) {
+  const bool gridCell = IsFocusedGridCell(C);
+  const bool buttonShows = C->ShowButton();
+  TWinControl* host = C->BtnControl();
+  if (buttonShows && !gridCell) R.Right = host->Left();
+  const String T = PaintedText(C, Copy);
+  const bool selectionLook =
+      ((C->Style() == Style::csDropDownList && C->HandleAllocated() && GetFocus() == C->Handle()) || gridCell) && !Copy;
+  if (selectionLook) {
+    if (!C->UseThemedButtonHotTrack()) {
+      Canvas->Brush()->SetColor(clHighlight);
+      Canvas->Font()->SetColor(clHighlightText);
+    }
+    if (gridCell)
+      static_cast<TqxCustomDBGrid*>(C->Parent())
+          ->DoCalcCellColors(C->Field(), TGridDrawState{}, true, Canvas->Font(), Canvas->Brush());
+  }
+  const TPoint at = TextPosition(C, Canvas, R, T);
+  TqxEditFrame* frame = C->Frame();
+  const bool transparent = C->isTransparentEffective();
+  const bool noFill = ThemedFace || gridCell || (transparent && !C->FFocused);
+  if (!C->FFocused) {
+    if (transparent && frame->FNonFocusTransparentFontColor != clNone)
+      Canvas->Font()->SetColor(frame->FNonFocusTransparentFontColor);
+    else if (frame->Enabled() && frame->FNonFocusFontColor != clNone)
+      Canvas->Font()->SetColor(frame->FNonFocusFontColor);
+  }
+  const Integer flags = noFill ? qxdtKeepBackground : 0;
+  if (C->UseRightToLeftReading() && C->DisplayAlignment() == TAlignment::taLeftJustify)
+    qxDrawCellText(Canvas, R, at.X - 1, at.Y - 1, T, 1, flags);
+  else qxDrawCellText(Canvas, R, at.X - 1, at.Y - 1, T, 0, flags);
+  if (selectionLook) {
+    TRect f = C->ClientRect();
+    if (buttonShows) f.Right = host->Left();
+    if (C->BorderStyle() == TBorderStyle::bsSingle) {
+      ++f.Top;
+      --f.Bottom;
+      ++f.Left;
+    }
+    Canvas->DrawFocusRect(f);
+  }
+  if (frame->IsFrameEffective()) C->DrawFrame(Canvas);
+}
+
+// The button repaints after the combo, at once while its host shows.
+void RepaintButton(TqxDBCustomLookupCombo* C) {
+  if (C->BtnControl()->Visible()) C->Button()->Repaint();
+}
+
+}  // namespace
+
+void TqxDBCustomLookupCombo::WMPaint(TMessage& Message) {
+  if (!FBtnControl || !FButton) {  // on the way out
+    InheritedMessage(Message);
+    return;
+  }
+  const bool copy = ControlState().Contains(TControlStateItem::csPaintCopy);
+  const bool gridCell = IsFocusedGridCell(this);
+  const bool plainLook = (DisplayAlignment() == TAlignment::taLeftJustify && !FFrame->IsFrameEffective()) || FFocused;
+  HDC given = reinterpret_cast<HDC>(Message.WParam);
+  TControlCanvas* canvas = LookupCanvas(this);
+  if (plainLook && IsTextEditable() && !gridCell && !copy) {
+    // The edit paints its own text; an open drop-down stays attached.
+    if (GetDroppedDown()) PositionDropDown();
+    InheritedMessage(Message);
+    if (FFrame->IsFrameEffective()) {
+      canvas->SetHandle(given);
+      DrawFrame(canvas);
+      canvas->SetHandle(nullptr);
+    }
+    RepaintButton(this);
+    return;
+  }
+  PAINTSTRUCT ps{};
+  canvas->SetHandle(given ? given : BeginPaint(Handle(), &ps));
+  struct TRelease {
+    TqxDBCustomLookupCombo* C;
+    TControlCanvas* Canvas;
+    HDC Given;
+    PAINTSTRUCT& Ps;
+    ~TRelease() {
+      Canvas->SetHandle(nullptr);
+      if (!Given) EndPaint(C->Handle(), &Ps);
+      RepaintButton(C);
+    }
+  } release{this, canvas, given, ps};
+  TRect R;
+  bool themedFace = false;
+  PaintBackground(this, canvas, given, copy, R, themedFace);
+  PaintText(this, canvas, copy, R, themedFace);
+}
+
+void TqxDBCustomLookupCombo::WMNCPaint(TMessage& Message) {
+  if (!UseThemedButtonHotTrack()) {
+    InheritedMessage(Message);
+    return;
+  }
+  HDC dc = GetWindowDC(Handle());
+  TRect R{0, 0, Width(), Height()};
+  InflateRect(&R, 1, 1);
+  if (qxThemesActive(this)) {
+    // Only the border ring is painted here; the client paints the rest.
+    ExcludeClipRect(dc, 3, 3, R.Right - 3, R.Bottom - 3);
+    TCanvas canvas;
+    canvas.SetHandle(dc);
+    qxDrawThemedElement(GetDroppedDown(), FMouseInControl, R, &canvas);
+    canvas.SetHandle(nullptr);
+  }
+  ReleaseDC(Handle(), dc);
+  Message.Result = 1;
+}
