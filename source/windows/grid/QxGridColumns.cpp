@@ -414,8 +414,8 @@ void TqxCustomDBGrid::BuildFieldMap() {
 
 Integer TqxCustomDBGrid::CharsToPixels(Integer Chars, Integer ZeroWidth, Integer Extra) {
   const Int64 pixels = static_cast<Int64>(Chars) * ZeroWidth + Extra;
-  return static_cast<Integer>(std::clamp<Int64>(pixels, std::numeric_limits<Integer>::min(),
-                                                std::numeric_limits<Integer>::max()));
+  return static_cast<Integer>(
+      std::clamp<Int64>(pixels, std::numeric_limits<Integer>::min(), std::numeric_limits<Integer>::max()));
 }
 
 Integer TqxCustomDBGrid::TextWidthIn(TFont* AFont, const String& Text) {
