@@ -220,10 +220,9 @@ void UiFixture::type(const String& text) {
   afterInput();
 }
 
-void UiFixture::imeCommit(const String& text) {
+void UiFixture::imeCommit(const String& text, Word committingKey) {
   Enqueue(K::ImeStart);
   EnqueueKey(K::KeyDown, VK_PROCESSKEY);
-  EnqueueKey(K::KeyUp, VK_PROCESSKEY);
   for (Char ch : text) {
     TInputEvent e;
     e.What = K::Char;
@@ -231,6 +230,7 @@ void UiFixture::imeCommit(const String& text) {
     ui::EnqueueInput(e);
   }
   Enqueue(K::ImeEnd);
+  EnqueueKey(K::KeyUp, committingKey);
   afterInput();
 }
 

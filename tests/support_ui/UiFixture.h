@@ -82,8 +82,11 @@ class UiFixture : public ::testing::Test {
   void key(Word vk, TShiftState shift = {});
   // Types text: keys for what the layout has, input-method commits for the rest.
   void type(const String& text);
-  // A committed input-method composition: WM_CHAR per UTF-16 unit.
-  void imeCommit(const String& text);
+  // A committed input-method composition, in the order the GTK back end
+  // delivers it: the committing key pressed as VK_PROCESSKEY, one WM_CHAR
+  // per UTF-16 unit, the composition's end, then the release of the key
+  // that committed (Space, a digit, Enter... ; VK_PROCESSKEY by default).
+  void imeCommit(const String& text, Word committingKey = VK_PROCESSKEY);
   // A composition opened and later closed without a commit: between the
   // two the input method is open (ImmGetOpenStatus), as while a person
   // composes, and keys pressed then are the input method's.

@@ -13,14 +13,14 @@ IMPLEMENT_ENUM_INFO(TqxDBLookupComboStyle, u"csDropDown", u"csDropDownList")
 IMPLEMENT_CLASS(TqxComboDlgButton, qxbuttonhost::TqxEditComboButton)
 
 // Only what other parts of the library read by name is published: the
-// binding, the border, the frame, the effects and the theme switch.
+// binding, the border, the frame, the effects and the theme switch (Ctl3D
+// comes published with every windowed control).
 static void PublishDotDot(TClassInfo& ci) {
   using C = TqxDBCustomCombo;
   TClassBuilder<TqxDBCustomCombo> b(ci);
   b.Property(u"DataSource", &C::DataSource, &C::SetDataSource);
   b.Property(u"DataField", &C::DataField, &C::SetDataField);
   b.Property(u"ReadOnly", &C::ReadOnly, &C::SetReadOnly).Default(false);
-  b.Property(u"Ctl3D", &TWinControl::Ctl3D, &TWinControl::SetCtl3D);
   b.Property(u"BorderStyle", &TCustomEdit::BorderStyle, &TCustomEdit::SetBorderStyle).Default(TBorderStyle::bsSingle);
   b.Property(u"Frame", &C::Frame, &C::SetFrame);
   b.Property(u"ButtonEffects", &C::ButtonEffects, &C::SetButtonEffects);
@@ -85,20 +85,9 @@ TqxDBCustomCombo::TqxDBCustomCombo(TComponent* AOwner) : TqxDBCustomEdit(AOwner)
   FButtonStyle = TqxComboButtonStyle::cbsEllipsis;
   FAutoEnableEdit = true;
 
-  FBtnControl = new qxbuttonhost::TBtnWinControl(this);
-  FBtnControl->SetControlStyle(FBtnControl->ControlStyle() + TControlStyleItem::csReplicatable);
-  FBtnControl->SetWidth(qxbuttonhost::qxDefaultHostWidth());
-  FBtnControl->SetHeight(17);
-  FBtnControl->SetVisible(true);
-  FBtnControl->SetParent(this);
-
-  auto* button = new TqxComboDlgButton(this);
-  button->SetControlStyle(button->ControlStyle() + TControlStyleItem::csReplicatable);
-  button->SetBounds(0, 0, FBtnControl->Width(), FBtnControl->Height());
-  button->SetWidth(qxbuttonhost::qxDefaultButtonWidth());
-  button->SetParent(FBtnControl);
-  button->OnClick = TNotifyEvent(this, &TqxDBCustomCombo::ButtonClick);
-  FButton = button;
+  FBtnControl = qxbuttonhost::qxMakeButtonHost(this);
+  FButton = new TqxComboDlgButton(this);
+  qxbuttonhost::qxSeatButton(FButton, FBtnControl, TNotifyEvent(this, &TqxDBCustomCombo::ButtonClick));
 
   FLimitEditRect = false;
   FButtonEffects = new qxbuttonhost::TqxComboButtonEffects(this, FButton);
@@ -176,7 +165,9 @@ bool TqxDBCustomCombo::UseThemedButtonHotTrack() {
   return TqxDBCustomEdit::UseThemedButtonHotTrack() && !EffectsFlat(FButtonEffects);
 }
 
-bool TqxDBCustomCombo::IsTextEditable() { return AllowsTextEdit() || GetDroppedDown(); }
+// This class's own Style: a descendant with a Style of its own answers
+// both questions itself.
+bool TqxDBCustomCombo::IsTextEditable() { return FStyle != TqxDBLookupComboStyle::csDropDownList || GetDroppedDown(); }
 
 bool TqxDBCustomCombo::AllowsTextEdit() { return FStyle != TqxDBLookupComboStyle::csDropDownList; }
 
@@ -198,8 +189,8 @@ void TqxDBCustomCombo::RefreshButtonArea() {
   qxbuttonhost::qxRefreshButtonArea(this, FBtnControl, FButton, FButtonEffects);
 }
 
-void TqxDBCustomCombo::DrawButtonFace(TCanvas* Canvas, const TRect& R, TButtonState State,
-                                      TControlState ControlState, bool& DoDefault) {
+void TqxDBCustomCombo::DrawButtonFace(TCanvas* Canvas, const TRect& R, TButtonState State, TControlState ControlState,
+                                      bool& DoDefault) {
   qxbuttonhost::qxDrawEditButtonFace(this, FButton, Canvas, R, State, ControlState, DoDefault);
 }
 
@@ -248,9 +239,7 @@ void TqxDBCustomCombo::CloseUp(bool Accept) {
 
 // ---- Window and geometry ---------------------------------------------------------------
 
-bool TqxDBCustomCombo::Border3D() {
-  return NewStyleControls() && BorderStyle() == TBorderStyle::bsSingle && Ctl3D();
-}
+bool TqxDBCustomCombo::Border3D() { return NewStyleControls() && BorderStyle() == TBorderStyle::bsSingle && Ctl3D(); }
 
 void TqxDBCustomCombo::CreateParams(TCreateParams& Params) {
   TqxDBCustomEdit::CreateParams(Params);

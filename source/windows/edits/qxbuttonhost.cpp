@@ -177,9 +177,9 @@ void TqxEditComboButton::Paint() {
   }
 }
 
-// ---- Layout and faces ------------------------------------------------------------------
+// ---- Making, layout and faces ----------------------------------------------------------
 
-TBtnWinControl* qxNewButtonHost(TWinControl* Edit) {
+TBtnWinControl* qxMakeButtonHost(TWinControl* Edit) {
   auto* host = new TBtnWinControl(Edit);
   host->SetControlStyle(host->ControlStyle() + TControlStyleItem::csReplicatable);
   host->SetWidth(qxDefaultHostWidth());
@@ -189,12 +189,12 @@ TBtnWinControl* qxNewButtonHost(TWinControl* Edit) {
   return host;
 }
 
-void qxPlaceButton(TControl* Button, TBtnWinControl* Host) {
+void qxSeatButton(TControl* Button, TWinControl* Host, TNotifyEvent OnClick) {
   Button->SetControlStyle(Button->ControlStyle() + TControlStyleItem::csReplicatable);
   Button->SetBounds(0, 0, Host->Width(), Host->Height());
   Button->SetWidth(qxDefaultButtonWidth());
-  Button->SetVisible(true);
   Button->SetParent(Host);
+  Button->OnClick = OnClick;
 }
 
 Integer qxDefaultButtonWidth() { return std::max<Integer>(GetSystemMetrics(SM_CXVSCROLL), 15); }

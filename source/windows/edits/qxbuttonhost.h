@@ -90,13 +90,13 @@ class TqxEditComboButton : public TqxComboButton {
   void Paint() override;
 };
 
-// The host of an edit's button: owned by Edit and placed in it,
-// csReplicatable, qxDefaultHostWidth() x 17, visible. Raises EInvalidCast
-// unless Edit is a button edit.
-TBtnWinControl* qxNewButtonHost(TWinControl* Edit);
-// Puts Button in Host: csReplicatable, the host's size, then the default
-// button width, visible.
-void qxPlaceButton(TControl* Button, TBtnWinControl* Host);
+// An edit's button host: owned by the edit (a button edit, else
+// EInvalidCast), replicated into paint copies, max(scroll-bar width + 4, 17)
+// by 17, shown, a child of the edit.
+TBtnWinControl* qxMakeButtonHost(TWinControl* Edit);
+// Seats the button in its host: replicated, the host's height, the default
+// button width, clicking OnClick.
+void qxSeatButton(TControl* Button, TWinControl* Host, TNotifyEvent OnClick);
 // max(system vertical scroll-bar width, 15).
 Integer qxDefaultButtonWidth();
 // max(system vertical scroll-bar width + 4, 17).

@@ -174,13 +174,11 @@ TqxDBCustomDateTimePicker::TqxDBCustomDateTimePicker(TComponent* AOwner) : TCust
   FDataLink->OnUpdateData = TNotifyEvent(this, &TqxDBCustomDateTimePicker::WriteFieldData);
   FIsCleared = Field() == nullptr;
 
-  FBtnControl = qxbuttonhost::qxNewButtonHost(this);
+  FBtnControl = qxbuttonhost::qxMakeButtonHost(this);
   FShowButton = true;
 
-  auto* button = new TqxDateComboButton(this);
-  qxbuttonhost::qxPlaceButton(button, FBtnControl);
-  button->OnClick = TNotifyEvent(this, &TqxDBCustomDateTimePicker::ButtonClick);
-  FButton = button;
+  FButton = new TqxDateComboButton(this);
+  qxbuttonhost::qxSeatButton(FButton, FBtnControl, TNotifyEvent(this, &TqxDBCustomDateTimePicker::ButtonClick));
 
   FDateTime = 0;
   FPos = 1;

@@ -144,9 +144,10 @@ TqxDBCustomLookupCombo::TqxDBCustomLookupCombo(TComponent* AOwner) : TCustomEdit
   FFieldLink->OnUpdateData = TNotifyEvent(this, &TqxDBCustomLookupCombo::UpdateData);
   FFieldLink->OnActiveChange = TNotifyEvent(this, &TqxDBCustomLookupCombo::ActiveChange);
 
-  FBtnControl = qxbuttonhost::qxNewButtonHost(this);
+  FBtnControl = qxbuttonhost::qxMakeButtonHost(this);
   FButton = new TqxLookupComboButton(this);
-  qxbuttonhost::qxPlaceButton(FButton, FBtnControl);
+  // Press mode: the button's own click event is not used.
+  qxbuttonhost::qxSeatButton(FButton, FBtnControl, TNotifyEvent());
 
   // The grid's constructor raises EqxGridSetupError before the dialogs'
   // start-up; nothing made above outlives that (the owner frees its

@@ -6,6 +6,7 @@
 // base's themed face on the real class.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 
 #include "platform/core/Layout.h"
@@ -121,11 +122,20 @@ TEST_F(QxDotDot, TheButtonTheDropDownKeysAndListTextClicksRunTheDialogAndOtherKe
       {"Alt+Down", Style::csDropDown, [](QxDotDot* t, TqxDBCustomCombo*) { t->key(VK_DOWN, {ssAlt}); }, 1, 0},
       {"Alt+Up", Style::csDropDown, [](QxDotDot* t, TqxDBCustomCombo*) { t->key(VK_UP, {ssAlt}); }, 1, 0},
       {"text click, list style", Style::csDropDownList,
-       [](QxDotDot* t, TqxDBCustomCombo* c) { t->clickAt(c, {20, 10}); }, 1, 0},
+       [](QxDotDot* t, TqxDBCustomCombo* c) {
+         t->clickAt(c, {20, 10});
+       },
+       1, 0},
       {"text double click, list style", Style::csDropDownList,
-       [](QxDotDot* t, TqxDBCustomCombo* c) { t->doubleClick(c, {20, 10}); }, 2, 0},
+       [](QxDotDot* t, TqxDBCustomCombo* c) {
+         t->doubleClick(c, {20, 10});
+       },
+       2, 0},
       {"text click, typing style", Style::csDropDown,
-       [](QxDotDot* t, TqxDBCustomCombo* c) { t->clickAt(c, {20, 10}); }, 0, 0},
+       [](QxDotDot* t, TqxDBCustomCombo* c) {
+         t->clickAt(c, {20, 10});
+       },
+       0, 0},
       {"Alt+F4", Style::csDropDown, [](QxDotDot* t, TqxDBCustomCombo*) { t->key(VK_F4, {ssAlt}); }, 0, VK_F4},
       {"Down", Style::csDropDown, [](QxDotDot* t, TqxDBCustomCombo*) { t->key(VK_DOWN); }, 0, VK_DOWN},
       {"Up", Style::csDropDownList, [](QxDotDot* t, TqxDBCustomCombo*) { t->key(VK_UP); }, 0, VK_UP},
@@ -195,6 +205,15 @@ TEST_F(QxDotDot, EnterAcceptsAndEscapeCancelsWhileTheDialogRuns) {
   }
 }
 
+TEST_F(QxDotDot, OnlyAnAcceptedCloseMarksTheEditModified) {
+  TqxDBCustomCombo* c = combo();
+  show(form);
+  c->CloseUp(false);
+  EXPECT_FALSE(c->Modified());
+  c->CloseUp(true);
+  EXPECT_TRUE(c->Modified());
+}
+
 TEST_F(QxDotDot, AListStyleEditDropsTypingKeysWhileClosed) {
   for (Style s : {Style::csDropDown, Style::csDropDownList}) {
     SCOPED_TRACE(static_cast<int>(s));
@@ -260,6 +279,7 @@ TEST_F(QxDotDot, InsideADataAwareGridAListTextClickOpensWithoutTakingTheFocusFir
   pump();
   clickAt(c, {20, 8});
   EXPECT_EQ(dialog.Runs, 1);
+  EXPECT_FALSE(c->Focused()) << "the grid keeps its focus";
 }
 
 // ---- The data set before the dialog -----------------------------------------------------
@@ -525,6 +545,49 @@ TEST_F(QxDotDot, AListStyleComboTakesTheEditBasesThemedPushButtonFaceHotUnderThe
   // The themed face opens on a click without taking the focus first.
   clickAt(c, {x, 10});
   EXPECT_EQ(dialog.Runs, 1);
+}
+
+// With FERROWICK_SHOT_DIR set: the button edit in its three button styles,
+// plain and flat, one focused and one list-style, classic and themed, for a
+// person to look at.
+TEST_F(QxDotDot, PicturesOfTheButtonEdits) {
+  const char* dir = std::getenv("FERROWICK_SHOT_DIR");
+  if (!dir) GTEST_SKIP() << "FERROWICK_SHOT_DIR not set";
+  TSystemProfileGuard profile;
+  SystemProfile().MajorVersion = 6;
+  SystemProfile().MinorVersion = 1;
+  const BS styles[] = {BS::cbsEllipsis, BS::cbsDownArrow, BS::cbsCustom};
+  TBitmap custom;
+  custom.SetSize(9, 9);
+  custom.Canvas()->Brush()->SetColor(clWhite);
+  custom.Canvas()->FillRect(TRect{0, 0, 9, 9});
+  custom.Canvas()->Brush()->SetColor(clNavy);
+  custom.Canvas()->FillRect(TRect{2, 2, 7, 7});
+  for (const bool themed : {false, true}) {
+    if (themed) SetThemeScheme(TThemeScheme::NormalColor);
+    form->SetBounds(0, 0, 460, 200);
+    other->SetTop(120);
+    std::vector<TqxDBCustomCombo*> made;
+    TqxDBCustomCombo* focused = nullptr;
+    for (Integer s = 0; s < 3; ++s)
+      for (Integer flat = 0; flat < 2; ++flat) {
+        TqxDBCustomCombo* c = combo(s == 1 && flat ? Style::csDropDownList : Style::csDropDown, true, 10 + s * 32);
+        c->SetLeft(10 + flat * 220);
+        c->SetReadOnly(false);
+        c->SetText(flat ? u"廠商" : u"客戶名稱");
+        c->SetButtonStyle(styles[s]);
+        if (styles[s] == BS::cbsCustom) c->SetButtonGlyph(&custom);
+        c->ButtonEffects()->SetFlat(flat != 0);
+        if (s == 0 && flat == 0) focused = c;
+        made.push_back(c);
+      }
+    show(form);
+    focused->SetFocus();
+    pump();
+    const std::string name = std::string("qx-buttonedit-") + (themed ? "themed" : "classic");
+    EXPECT_TRUE(screenshot(form, String(Utf8ToString(std::string(dir) + "/" + name + ".png"))));
+    for (auto* c : made) c->Free();
+  }
 }
 
 // ---- Registration ----------------------------------------------------------------------------
