@@ -453,9 +453,11 @@ void TqxDBCustomLookupCombo::UpdateData(TObject*) {
   } else if (field->AsString() != FGrid->Value()) {
     field->SetAsString(FGrid->Value());
   }
-  if ((FGrid->FHiliteRow >= 0 || UsesLookupDialog()) && FGrid->FValueFld2 && FGrid->FValueFld3) {
+  // Fields named like the second and third value fields take theirs, value
+  // and type as they are.
+  if (FGrid->FHiliteRow >= 0 || UsesLookupDialog()) {
     for (TField* lookup : {FGrid->FValueFld2, FGrid->FValueFld3})
-      if (TField* own = field->DataSet()->FindField(lookup->FieldName())) own->Assign(lookup);
+      if (TField* own = lookup ? field->DataSet()->FindField(lookup->FieldName()) : nullptr) own->Assign(lookup);
   }
 }
 

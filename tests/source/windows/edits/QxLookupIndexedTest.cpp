@@ -14,7 +14,7 @@ namespace {
 
 using Calls = std::vector<String>;
 
-class QxLookupIndexed : public QxLookupFixture {
+class QxLookupIndexed : public QxLookupBindingFixture {
  protected:
   // Customers of class T with two index definitions, on IndexFields.
   template <class T>

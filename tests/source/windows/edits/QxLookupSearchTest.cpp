@@ -13,11 +13,11 @@
 
 namespace {
 
-class QxLookupSearch : public QxLookupFixture {
+class QxLookupSearch : public QxLookupBindingFixture {
  protected:
   void TearDown() override {
     if (qxGlobalIntl) qxGlobalIntl->SetUseLocateMethodForSearch(true);
-    QxLookupFixture::TearDown();
+    QxLookupBindingFixture::TearDown();
   }
   static String name(TDataSet* t) { return t->FieldByName(u"NAME")->AsString(); }
 };
@@ -182,6 +182,49 @@ TEST_F(QxLookupSearch, ACustomSearchReplacesTheSearchAndItsFlagsAreClearedOnEver
   EXPECT_THROW(cb->LookupSearch(u"李", u"NAME", true, false, false), EDatabaseError);
   EXPECT_FALSE(cb->InCustomSearch);
   EXPECT_FALSE(cb->SkipDataChange);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(QxLookupSearch, ASearchStartedByAnOpeningKeyOpensTheDropDownWhenItIsDone) {
+  const struct {
+    const char16_t* What;
+    bool SeqEnabled;
+    const char16_t* Display;  // the Selected column
+    const char16_t* Typed;
+    Integer Locates;
+    bool InList;
+    const char16_t* Value;
+  } cases[] = {
+      {u"found", true, u"NAME", u"王", 1, true, u"1005"},
+      {u"sequential search switched off", false, u"NAME", u"王", 0, true, u"1001"},
+      // Typed text in no record, the value shown: the value goes.
+      {u"value shown, not found", true, u"", u"9", 1, false, u""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(StringToUtf8(c.What));
+    auto* t = customers();
+    TLookupProbe* cb = combo(t, u"CUST_NO", c.Display);
+    cb->SetAutoDropDown(true);
+    if (!c.SeqEnabled) cb->SetSeqSearchOptions({});
+    cb->SetValue(u"1001");
+    t->Locates = 0;
+    // What the key's release does with AutoDropDown: an immediate search
+    // that opens the drop-down.
+    cb->SetText(c.Typed);
+    cb->PrepareLookupIndex(true);
+    cb->InAutoDropDown = true;
+    cb->IncrementalSearch();
+    EXPECT_TRUE(cb->GetDroppedDown());
+    EXPECT_FALSE(cb->InAutoDropDown);
+    EXPECT_EQ(t->Locates, c.Locates);
+    EXPECT_EQ(cb->InList, c.InList);
+    EXPECT_EQ(cb->LookupValue(), c.Value);
+    cb->CloseUp(false);
+    cb->Free();
+  }
 }
 
 }  // namespace

@@ -80,11 +80,11 @@ class TLookupProbe : public TqxDBCustomLookupCombo {
   }
 };
 
-class QxLookupFixture : public QxEditsFixture {
+class QxLookupBindingFixture : public QxEditsFixture {
  protected:
   // CUST_NO (string 6), NAME (wide string NameSize), BRANCH (string 4),
-  // CITY (wide string 10), in CUST_NO order; labels 客戶編號, 客戶名稱,
-  // 分店, 城市.
+  // CITY (wide string 10), the Rows below in that order (customer 1003 in
+  // two branches); labels 客戶編號, 客戶名稱, 分店, 城市.
   template <class T = TWatchedSet>
   T* customers(Integer NameSize = 20) {
     auto* t = new T(form);

@@ -10,12 +10,13 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/StringList.h"
 #include "platform/db/DBConsts.h"
+#include "platform/ui/ActnList.h"
 #include "platform/ui/StdCtrls.h"
 #include "tests/source/windows/edits/QxLookupTestSupport.h"
 
 namespace {
 
-class QxLookupValues : public QxLookupFixture {
+class QxLookupValues : public QxLookupBindingFixture {
  protected:
   TClientDataSet* o = nullptr;
   TWatchedSet* t = nullptr;
@@ -338,8 +339,39 @@ TEST_F(QxLookupValues, ALibraryTableWithAMasterSourceTakesOnlyTheLastKeyAndIsBra
   o->Cancel();
 }
 
-TEST_F(QxLookupValues, TheDataLinkIsAnsweredAndAFreedDataSourceIsLetGo) {
+// Acts on the one target it handles, noting each call.
+class TTargetAction : public TContainedAction {
+ public:
+  TTargetAction(TComponent* AOwner, TObject* Target) : TContainedAction(AOwner), target_(Target) {}
+  std::vector<String> Calls;
+  bool HandlesTarget(TObject* Target) override { return Target == target_; }
+  void ExecuteTarget(TObject*) override { Calls.push_back(u"execute"); }
+  void UpdateTarget(TObject*) override { Calls.push_back(u"update"); }
+
+ private:
+  TObject* target_;
+};
+
+TEST_F(QxLookupValues, TheDataLinkIsAnsweredActionsReachItsSourceAndFreedComponentsAreLetGo) {
   TLookupProbe* cb = bound(u"CUST_NO");
+  // An action for the combo itself, then one for its data source.
+  for (TObject* target : {static_cast<TObject*>(cb), static_cast<TObject*>(source)}) {
+    auto* action = new TTargetAction(form, target);
+    EXPECT_TRUE(cb->ExecuteAction(action));
+    EXPECT_TRUE(cb->UpdateAction(action));
+    EXPECT_EQ(action->Calls, (std::vector<String>{u"execute", u"update"}));
+  }
+  auto* elsewhere = new TTargetAction(form, form);
+  EXPECT_FALSE(cb->ExecuteAction(elsewhere));
+  EXPECT_TRUE(elsewhere->Calls.empty());
+  // A controller hands over its frame; freeing it lets the combo go.
+  auto* controller = new TqxController(form);
+  controller->Frame()->SetEnabled(true);
+  cb->SetController(controller);
+  EXPECT_TRUE(cb->Frame()->Enabled());
+  EXPECT_TRUE(cb->HandleAllocated());
+  controller->Free();
+  EXPECT_EQ(cb->Controller(), nullptr);
   EXPECT_EQ(SendMessage(cb->Handle(), CM_GETDATALINK, 0, 0),
             reinterpret_cast<LRESULT>(static_cast<TDataLink*>(cb->FieldLink())));
   source->Free();
@@ -486,6 +518,62 @@ TEST_F(QxLookupValues, AComboOnTheMasterOfItsLibraryTableWaitsUntilTheTableHasFo
   cb->DataChange(cb);
   EXPECT_EQ(cb->Text(), u"李小龍");
   EXPECT_EQ(cb->LookupValue(), u"1003");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(QxLookupValues, PostingWithARowHighlightedWritesTheValueAndTheSecondValueField) {
+  TLookupProbe* cb = bound(u"CUST_NO", u"CUST_NO;BRANCH");
+  cb->DropDown();
+  cb->pick(u"BRANCH", u"05");
+  o->Post();
+  EXPECT_EQ(order(u"CUST_NO"), u"1003");
+  EXPECT_EQ(order(u"BRANCH"), u"05");
+  cb->CloseUp(false);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(QxLookupValues, CanEditFollowsTheBindingTheStyleAndReadOnly) {
+  const struct {
+    const char16_t* What;
+    const char16_t* Field;  // empty: unbound
+    std::function<void(TLookupProbe*)> Arrange;
+    bool CanEdit;
+  } cases[] = {
+      {u"unbound", u"", [](TLookupProbe*) {}, true},
+      {u"plain field in browse state", u"CUST_NO", [](TLookupProbe*) {}, false},
+      {u"plain field being edited", u"CUST_NO", [](TLookupProbe* c) { c->EditField(); }, true},
+      {u"lookup field, AutoEdit", u"CUST_NAME", [](TLookupProbe*) {}, true},
+      {u"lookup field, no AutoEdit", u"CUST_NAME", [this](TLookupProbe*) { source->SetAutoEdit(false); }, false},
+      {u"list style, closed", u"", [](TLookupProbe* c) { c->SetStyle(TqxDBLookupComboStyle::csDropDownList); }, false},
+      {u"list style with AutoDropDown", u"",
+       [](TLookupProbe* c) {
+         c->SetStyle(TqxDBLookupComboStyle::csDropDownList);
+         c->SetAutoDropDown(true);
+       },
+       true},
+      {u"read-only", u"", [](TLookupProbe* c) { c->SetReadOnly(true); }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(StringToUtf8(c.What));
+    TLookupProbe* cb = bound(c.Field);
+    source->SetAutoEdit(true);
+    if (!*c.Field) cb->SetDataSource(nullptr);
+    c.Arrange(cb);
+    EXPECT_EQ(cb->CanEdit(), c.CanEdit);
+    // The edit's own read-only state follows when the link's editing changes.
+    if (*c.Field) {
+      o->Edit();
+      EXPECT_EQ(cb->TCustomEdit::ReadOnly(), !cb->CanEdit());
+    }
+    o->Cancel();
+    cb->Free();
+  }
 }
 
 }  // namespace
