@@ -159,6 +159,8 @@ TqxDBCustomLookupCombo::TqxDBCustomLookupCombo(TComponent* AOwner) : TCustomEdit
     FFieldLink = nullptr;
     delete FPicture;
     FPicture = nullptr;
+    delete FDropDownGridOptions;
+    FDropDownGridOptions = nullptr;
     throw;
   }
   FGrid->SetHeight(0);
