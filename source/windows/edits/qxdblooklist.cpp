@@ -16,6 +16,7 @@
 #include "source/windows/foundation/QxLookupLinks.h"
 #include "source/windows/foundation/QxPlatform.h"
 #include "source/windows/foundation/QxText.h"
+#include "source/windows/grid/QxRecordScope.h"
 
 IMPLEMENT_CLASS(TqxDBLookupList, TqxCustomDBGrid)
 IMPLEMENT_CLASS(TqxLookupComboButton, qxbuttonhost::TqxEditComboButton)
@@ -87,24 +88,6 @@ std::vector<String> Tokens(const String& Text, const char16_t* Separator) {
   }
   return out;
 }
-
-// Moves the data link's active record to a buffered row for a comparison
-// and puts it back on every exit (unless the link closed meanwhile).
-class TActiveRecordScope {
- public:
-  TActiveRecordScope(TDataLink* Link, Integer Record) : link_(Link), saved_(Link->ActiveRecord()) {
-    if (Record >= 0 && Record < Link->RecordCount()) Link->SetActiveRecord(Record);
-  }
-  ~TActiveRecordScope() {
-    if (link_->Active()) link_->SetActiveRecord(saved_);
-  }
-  TActiveRecordScope(const TActiveRecordScope&) = delete;
-  TActiveRecordScope& operator=(const TActiveRecordScope&) = delete;
-
- private:
-  TDataLink* link_;
-  Integer saved_;
-};
 
 bool CaseOption(TqxDBCustomLookupCombo* Combo) {
   return Combo->SeqSearchOptions().Contains(TqxSeqSearchOption::ssoCaseSensitive);
@@ -422,7 +405,7 @@ bool TqxDBLookupList::IsCellHighlighted(Integer, Integer DataRow, const String&,
   if (CanChangeValue() && (GridState() == TGridState::gsSelecting || FInCellSelect)) {
     highlighted = DataRow + FTitleOffset == Row();
   } else {
-    TActiveRecordScope keep(DataLink(), DataRow + FRowOffset);
+    qxgrid::TRecordScope keep(DataLink(), DataRow + FRowOffset);
     highlighted = FValueFld->Text() == FValue && (!FValueFld2 || FValueFld2->Text() == FValue2) &&
                   (!FValueFld3 || FValueFld3->Text() == FValue3);
   }

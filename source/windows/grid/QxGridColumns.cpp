@@ -2,7 +2,6 @@
 // the column widths (fixed from the fields or the Selected list, or spread
 // proportionally over the client width).
 #include <algorithm>
-#include <limits>
 
 #include "platform/core/SysUtils.h"
 #include "platform/ui/Dialogs.h"
@@ -414,8 +413,7 @@ void TqxCustomDBGrid::BuildFieldMap() {
 
 Integer TqxCustomDBGrid::CharsToPixels(Integer Chars, Integer ZeroWidth, Integer Extra) {
   const Int64 pixels = static_cast<Int64>(Chars) * ZeroWidth + Extra;
-  return static_cast<Integer>(std::clamp<Int64>(pixels, std::numeric_limits<Integer>::min(),
-                                                std::numeric_limits<Integer>::max()));
+  return static_cast<Integer>(std::clamp<Int64>(pixels, -MaxColumnPixels, MaxColumnPixels));
 }
 
 Integer TqxCustomDBGrid::TextWidthIn(TFont* AFont, const String& Text) {

@@ -567,8 +567,10 @@ class TqxCustomDBGrid : public TCustomGrid, public IqxSelectedColumnInfo {
   void SetPictureAutoFill(const String& AFieldName, bool AutoFill);
   void SetRegex(const String& AFieldName, const String& Mask, bool CaseSensitive, const String& ErrorMsg);
 
-  // Chars characters ZeroWidth pixels wide, plus Extra, held within the
-  // Integer range: a stored width of any size never overflows the pixels.
+  // Chars characters ZeroWidth pixels wide, plus Extra, held within
+  // +-MaxColumnPixels: a stored width of any size gives a column whose
+  // pixels, summed over every column the grid can map, never overflow.
+  static constexpr Integer MaxColumnPixels = 32767;
   static Integer CharsToPixels(Integer Chars, Integer ZeroWidth, Integer Extra);
 
   // The selected-column seam of the list routines: the column's width,

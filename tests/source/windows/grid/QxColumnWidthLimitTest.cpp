@@ -1,9 +1,7 @@
 // Column widths read from the data set's display widths or from the Selected
-// lines: a width of any size gives a column held within the pixel range,
-// never one that wrapped round to a negative width.
+// lines: a width of any size gives the widest column the grid allows, never
+// one that wrapped round, and the grid's sums over its columns stay exact.
 #include <gtest/gtest.h>
-
-#include <limits>
 
 #include "QxGridTestSupport.h"
 
@@ -28,7 +26,7 @@ TEST_F(QxColumnWidthLimit, AHugeWidthGivesTheWidestColumnNotANegativeOne) {
     pump();
     const Integer col = g->IndicatorOffset() + 1;
     EXPECT_EQ(g->FieldName(col), u"CORP_NAME");
-    EXPECT_EQ(g->ColWidths(col), std::numeric_limits<Integer>::max());
+    EXPECT_EQ(g->ColWidths(col), TqxCustomDBGrid::MaxColumnPixels);
     g->Free();
     cds->Free();
   }
