@@ -60,7 +60,7 @@ bool QueryHasIndexFor(TDataSet* Query, const String& FieldName, bool CaseSensiti
 // The first tab-separated item of a column line: its field name.
 String ColumnField(const String& Line) { return Line.substr(0, Line.find(u'\t')); }
 
-// The last ";"-separated name of a lookup-field specification.
+// The last ";"-separated name of a lookup field list.
 String LastSpecName(const String& Spec) {
   const std::size_t p = Spec.rfind(u';');
   return p == String::npos ? Spec : Spec.substr(p + 1);

@@ -363,16 +363,16 @@ void TqxDBCustomLookupCombo::UpdateDataSetFields(TDataSet* ALookupTable, bool& M
 
 void TqxDBCustomLookupCombo::SetLookupFieldFromDataField() {
   if (DataField().empty() || !Field()) return;
-  String spec;
+  String fieldList;
   if (IsLookupDataField()) {
-    spec = Field()->LookupKeyFields();
+    fieldList = Field()->LookupKeyFields();
   } else {
     if (qxGetLookupLinkTable(DataSetOf(DataSource()), DataField()).empty()) return;
     for (const String& name : LinkNames(DataSetOf(DataSource()), DataField(), true))
-      spec += (spec.empty() ? u"" : u";") + name;
+      fieldList += (fieldList.empty() ? u"" : u";") + name;
   }
-  if (spec.empty()) return;
-  SetLookupField(spec);
+  if (fieldList.empty()) return;
+  SetLookupField(fieldList);
   FGrid->ResolveLookupFields(true);
 }
 

@@ -1,6 +1,6 @@
 // The lookup combo's class: what construction sets, the button settings,
 // the popup grid's window, the registration by name, and the lookup list's
-// fields resolved from the specification with its errors.
+// fields resolved from the field list with its errors.
 #include "platform/core/Events.h"
 #include "platform/core/TypInfo.h"
 #include "platform/graphics/Graphics.h"
@@ -146,10 +146,10 @@ TEST_F(QxLookupComboClass, TheUnitRegistersItsClassesAndPublishesOnlyWhatIsReach
   EXPECT_EQ(c->DataSource(), source);
 }
 
-TEST_F(QxLookupComboClass, TheSpecificationGivesTheValueFieldsAndSelectedTheDisplayField) {
+TEST_F(QxLookupComboClass, TheFieldListGivesTheValueFieldsAndSelectedTheDisplayField) {
   struct Case {
     const char* what;
-    String spec;
+    String fieldList;
     std::vector<String> selected;
     const char16_t* value;
     const char16_t* value2;
@@ -170,7 +170,7 @@ TEST_F(QxLookupComboClass, TheSpecificationGivesTheValueFieldsAndSelectedTheDisp
     cb->Selected()->Clear();
     for (const String& line : c.selected) cb->Selected()->Add(line);
     cb->SetLookupField(u"");
-    cb->SetLookupField(c.spec);
+    cb->SetLookupField(c.fieldList);
     TqxPopupGrid* g = cb->Grid();
     auto name = [](TField* f) { return f ? f->FieldName() : String(u"(none)"); };
     EXPECT_EQ(name(g->ValueFld()), c.value);
@@ -181,15 +181,15 @@ TEST_F(QxLookupComboClass, TheSpecificationGivesTheValueFieldsAndSelectedTheDisp
   }
 }
 
-TEST_F(QxLookupComboClass, AMissingValueFieldRaisesWithTheWholeSpecification) {
+TEST_F(QxLookupComboClass, AMissingValueFieldRaisesWithTheWholeFieldList) {
   TqxDBCustomLookupCombo* cb = combo();
-  for (const String& spec : {String(u"客戶;CITY"), String(u";CITY"), String(u"NOPE")}) {
-    SCOPED_TRACE(StringToUtf8(spec));
+  for (const String& fieldList : {String(u"客戶;CITY"), String(u";CITY"), String(u"NOPE")}) {
+    SCOPED_TRACE(StringToUtf8(fieldList));
     try {
-      cb->SetLookupField(spec);
+      cb->SetLookupField(fieldList);
       ADD_FAILURE() << "no error";
     } catch (const EInvalidOperation& e) {
-      EXPECT_EQ(e.Message, u"Field '" + spec + u"' not found");
+      EXPECT_EQ(e.Message, u"Field '" + fieldList + u"' not found");
     }
   }
 }

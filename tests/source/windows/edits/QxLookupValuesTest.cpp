@@ -1,5 +1,5 @@
 // The lookup combo's values and binding: the duplicate-source error, a
-// lookup-field specification naming a missing field, two value fields,
+// lookup field list naming a missing field, two value fields,
 // accepting and cancelling for a plain field, a platform lookup field and
 // an unbound combo, typed text that is in no record (written, or refused by
 // OnNotInList), a data set that refuses edit state, a write that raises, a
@@ -54,7 +54,7 @@ TEST_F(QxLookupValues, ADataSourceOnTheLookupTableIsRefusedByEachSetter) {
   EXPECT_EQ(message([&] { cb->SetValue(u"1002"); }), duplicate);
 }
 
-TEST_F(QxLookupValues, AMissingValueFieldRaisesWithTheWholeSpecificationQuoted) {
+TEST_F(QxLookupValues, AMissingValueFieldRaisesWithTheWholeFieldListQuoted) {
   TLookupProbe* cb = bound(u"CUST_NO");
   EXPECT_EQ(message([&] { cb->SetLookupField(u"CUST_ID;BRANCH"); }), u"Field 'CUST_ID;BRANCH' not found");
   // Missing second and third fields are left out.

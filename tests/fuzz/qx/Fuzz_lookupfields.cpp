@@ -1,9 +1,9 @@
-// The lookup combo's lookup-field specification and its column lines: the
+// The lookup combo's lookup field list and its column lines: the
 // input is a selector byte (UseTFields, titles and column lines), the
-// specification, then the Selected lines, one per input line. The lookup
+// field list, then the Selected lines, one per input line. The lookup
 // fields are resolved from them (raising and not), the drop-down's columns
 // are measured and the drop-down opens and closes. Only the named errors
-// may escape: "Field '<the whole specification>' not found" when the value
+// may escape: "Field '<the whole field list>' not found" when the value
 // field is missing and raising is asked for, the platform's conversion
 // error for a width that is not a number, and, while the drop-down opens,
 // the string list's index error for a column line too short to give the
@@ -71,7 +71,7 @@ FERROWICK_FUZZ_TARGET() {
   static const TSetting setting = Start();
   TFuzzInput in(Data, Size);
   const std::uint8_t selector = in.Byte();
-  const String spec = Utf8ToString(in.Part());
+  const String fieldList = Utf8ToString(in.Part());
 
   auto* combo = new TqxDBCustomLookupCombo(setting.Form);
   combo->SetParent(setting.Form);
@@ -85,12 +85,12 @@ FERROWICK_FUZZ_TARGET() {
   AllowingConversion([&] { combo->SetLookupTable(setting.Table); });
   TqxPopupGrid* grid = combo->Grid();
   try {
-    combo->SetLookupField(spec);
+    combo->SetLookupField(fieldList);
   } catch (const EInvalidOperation& e) {
-    if (e.Message != u"Field '" + spec + u"' not found")
-      FuzzFail("the specification raised " + StringToUtf8(e.Message));
+    if (e.Message != u"Field '" + fieldList + u"' not found")
+      FuzzFail("the field list raised " + StringToUtf8(e.Message));
   } catch (const EConvertError&) {
-    // The layout rebuilt after the specification reads the column widths.
+    // The layout rebuilt after the field list reads the column widths.
   }
   AllowingConversion([&] { grid->ResolveLookupFields(false); });
   for (TField* f : {grid->ValueFld(), grid->ValueFld2(), grid->ValueFld3(), grid->DisplayFld()})
