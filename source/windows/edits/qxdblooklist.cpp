@@ -12,6 +12,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
 #include "source/windows/edits/qxdblook.h"
+#include "source/windows/edits/qxdblookbinding.h"
 #include "source/windows/foundation/QxByName.h"
 #include "source/windows/foundation/QxLookupLinks.h"
 #include "source/windows/foundation/QxPlatform.h"
@@ -60,22 +61,6 @@ String VariableText(TDataSet* DataSet, const String& Name) {
   qxGetVariable(DataSet, Name, v);
   return v.IsNull() || v.IsEmpty() ? String() : v.AsString();
 }
-
-// Brackets a search on a library table ("INFINDRECORDCOUNT_INC"/"_DEC").
-class TFindRecordCount {
- public:
-  explicit TFindRecordCount(TDataSet* Table) : table_(IsTable(Table) ? Table : nullptr) {
-    if (table_) qxSetVariable(table_, u"INFINDRECORDCOUNT_INC", Variant());
-  }
-  ~TFindRecordCount() {
-    if (table_) qxSetVariable(table_, u"INFINDRECORDCOUNT_DEC", Variant());
-  }
-  TFindRecordCount(const TFindRecordCount&) = delete;
-  TFindRecordCount& operator=(const TFindRecordCount&) = delete;
-
- private:
-  TDataSet* table_;
-};
 
 std::vector<String> Tokens(const String& Text, const char16_t* Separator) {
   std::vector<String> out;
@@ -302,7 +287,7 @@ void TqxDBLookupList::DoLookup(bool SetToDisplayIndex) {
   if (!CanPosition() || !FCombo) return;
   TDataSet* table = LookupTable();
   if (!table) return;
-  TFindRecordCount bracket(table);
+  qxdblook::TFindRecordCount bracket(table);
   TqxDBCustomLookupCombo* c = FCombo;
   if (c->IsDataFieldCalculated()) {
     TDataSet* edited = c->DataSource() ? c->DataSource()->DataSet() : nullptr;
