@@ -16,10 +16,9 @@
 // the drop-down and its placement, the mouse hook, registration),
 // qxdblooklist.cpp (the list, the popup grid and the button),
 // qxdblooksearch.cpp (search and the indexed-table requests),
-// qxdblookvalues.cpp (values, binding and the close-up), qxdblookkeys.cpp
-// (keys, clipboard, focus and mouse), qxdblookpaint.cpp (painting, layout
-// and frame). qxdblookstubs.cpp holds plain bodies of operations whose file
-// is not written yet.
+// qxdblookvalues.cpp (values and binding), qxdblookcloseup.cpp (the
+// close-up), qxdblookkeys.cpp (keys, clipboard, focus and mouse),
+// qxdblookpaint.cpp (painting, layout and frame).
 //
 // What callers rely on:
 // - Construction makes a TqxPopupGrid, and a grid needs the dialogs'
