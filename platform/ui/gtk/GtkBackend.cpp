@@ -640,9 +640,13 @@ gboolean TGtkBackend::OnGrabBroken(GtkWidget*, GdkEventGrabBroken* ev, gpointer 
   auto* w = static_cast<TWin*>(data);
   TGtkBackend* b = w->Owner;
   // Only our own pointer grab, taken from us: when we moved it to another
-  // of our windows or let it go ourselves, the layer knows already.
+  // of our windows or let it go ourselves, the layer knows already. The
+  // server reports a move late, when the grab may have come back to this
+  // window since (a drop-down's hold handed to its owner for a release and
+  // taken back at once): a grab that went to any window of ours is one we
+  // made, never a loss.
   if (ev->keyboard || b->grabbed_ != w->Wnd) return FALSE;
-  if (ev->grab_window && b->WindowOf(ev->grab_window) == b->grabbed_) return FALSE;
+  if (ev->grab_window && b->WindowOf(ev->grab_window)) return FALSE;
   b->grabbed_ = 0;
   Enqueue(K::CaptureLost, w->Wnd);
   return FALSE;
