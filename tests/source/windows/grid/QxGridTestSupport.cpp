@@ -4,7 +4,8 @@
 #include "platform/db/SqlExpr.h"
 #include "tests/support/FbTestDatabase.h"
 
-TClientDataSet* QxGridFixture::providerSet(const String& Database, const String& Sql, Integer Packet) {
+TClientDataSet* QxGridFixture::providerFed(TClientDataSet* Into, const String& Database, const String& Sql,
+                                           const String& ProviderName, Integer Packet) {
   RegisterSqlClasses();
   RegisterClientDataSetClasses();
   auto* connection = new TSQLConnection(form);
@@ -16,11 +17,15 @@ TClientDataSet* QxGridFixture::providerSet(const String& Database, const String&
   query->SetSQLConnection(connection);
   query->SetCommandText(Sql);
   auto* provider = new TDataSetProvider(form);
-  provider->SetName(u"Provider1");
+  provider->SetName(ProviderName);
   provider->SetDataSet(query);
-  cds = new TClientDataSet(form);
-  cds->SetPacketRecords(Packet);
-  cds->SetProviderName(u"Provider1");
+  Into->SetPacketRecords(Packet);
+  Into->SetProviderName(ProviderName);
+  return Into;
+}
+
+TClientDataSet* QxGridFixture::providerSet(const String& Database, const String& Sql, Integer Packet) {
+  cds = providerFed(new TClientDataSet(form), Database, Sql, u"Provider1", Packet);
   source->SetDataSet(cds);
   cds->Open();
   return cds;

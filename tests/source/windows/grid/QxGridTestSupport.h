@@ -115,6 +115,11 @@ class QxGridFixture : public QxFixture {
   // SQL data set and a provider, fetching Packet records at a time, bound
   // to the data source and open on Sql.
   TClientDataSet* providerSet(const String& Database, const String& Sql, Integer Packet);
+  // Feeds Into the same way through a provider named ProviderName (unique
+  // on the form), neither bound nor opened, so that persistent fields can
+  // be added first. Answers Into.
+  TClientDataSet* providerFed(TClientDataSet* Into, const String& Database, const String& Sql,
+                              const String& ProviderName, Integer Packet);
 
   // The error boxes shown so far (an error reaching the application).
   Integer errorBoxes() {
