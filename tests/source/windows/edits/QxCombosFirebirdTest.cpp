@@ -120,9 +120,8 @@ TEST_F(QxCombosFirebird, ChineseNamesCommittedIntoLookupCombosOverAHundredThousa
   // The orders' fields made before opening, with the bill-to customer's
   // name as a lookup field beside them (a UTF8 column's size: three units
   // a character).
-  auto* orders =
-      providerFed(new TClientDataSet(form), db_->Database(),
-                  u"select ORDER_NO, CUST_NO, BILL_TO from ORDERS order by ORDER_NO", u"OrderProvider", -1);
+  auto* orders = providerFed(new TClientDataSet(form), db_->Database(),
+                             u"select ORDER_NO, CUST_NO, BILL_TO from ORDERS order by ORDER_NO", u"OrderProvider", -1);
   for (const char16_t* name : {u"ORDER_NO", u"CUST_NO", u"BILL_TO"}) {
     auto* f = new TIntegerField(orders);
     f->SetFieldName(name);
@@ -277,15 +276,25 @@ TEST_F(QxCombosFirebird, AMapListComboBoxWritesStatusCodesThatAFreshQueryReadsBa
   pump();
   EXPECT_EQ(orders->FieldByName(u"STATUS")->AsString(), u"C");
 
-  // The third order is left alone and shows its stored code's text.
+  // The third order, in an editable style: a display text longer than the
+  // one-character column is committed whole and stores its code.
   orders->Next();
   EXPECT_EQ(box->Text(), u"已出貨");
+  box->SetStyle(TComboBoxStyle::csDropDown);
+  box->SetFocus();
+  pump();
+  box->SelectAll();
+  imeCommit(u"處理中");
+  EXPECT_EQ(box->Text(), u"處理中");
+  key(VK_TAB);
+  pump();
+  EXPECT_EQ(orders->FieldByName(u"STATUS")->AsString(), u"P");
 
   if (orders->State() != TDataSetState::dsBrowse) orders->Post();
   ASSERT_EQ(orders->ApplyUpdates(0), 0);
   EXPECT_EQ(errorBoxes(), 0);
   EXPECT_EQ(Outside(u"select cast(ORDER_NO as varchar(9)), STATUS from ORDERS order by ORDER_NO"),
-            (std::vector<std::vector<String>>{{u"1", u"S"}, {u"2", u"C"}, {u"3", u"S"}}));
+            (std::vector<std::vector<String>>{{u"1", u"S"}, {u"2", u"C"}, {u"3", u"P"}}));
 }
 
 }  // namespace
