@@ -84,12 +84,8 @@ class QxCombosFirebird : public QxLookupFixture {
     auto* c = new TqxDBCustomLookupCombo(form);
     c->SetBounds(10, Top, 220, 25);
     c->SetParent(form);
-    c->Selected()->Add(u"NAME\t10\t客戶名稱");
-    c->Selected()->Add(u"CITY\t6\t城市");
-    c->SetOptions({TqxDBLookupListOption::loTitles, TqxDBLookupListOption::loColLines});
+    overCustomers(c, Customers, {TqxDBLookupListOption::loTitles, TqxDBLookupListOption::loColLines});
     c->SetShowMatchText(true);
-    c->SetLookupTable(Customers);
-    c->SetLookupField(u"CUST_NO");
     c->SetDataSource(source);
     c->SetDataField(Field);
     return c;

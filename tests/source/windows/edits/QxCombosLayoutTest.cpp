@@ -64,12 +64,6 @@ struct TRepDialog : TObject {
 
 class QxCombosLayout : public QxLookupFixture {
  protected:
-  template <class T>
-  static T* find(TForm* F, const char16_t* Name) {
-    auto* c = DynCast<T>(F->FindComponent(Name));
-    EXPECT_NE(c, nullptr) << StringToUtf8(Name);
-    return c;
-  }
   // Customers 1 to 300 named as nameOf names them, but for customer 250,
   // 司馬光, in a client data set of their own, and a second client data
   // set that reads them through a provider, as the program reads its
@@ -124,12 +118,8 @@ TEST_F(QxCombosLayout, AStatusACustomerFoundByItsChineseNameAndADialogsAnswerLea
   customer->SetBounds(10, 50, 220, 25);
   customer->SetParent(f);
   customer->SetTabOrder(1);
-  customer->Selected()->Add(u"NAME\t10\t客戶名稱");
-  customer->Selected()->Add(u"CITY\t6\t城市");
-  customer->SetOptions({TqxDBLookupListOption::loTitles, TqxDBLookupListOption::loColLines});
+  overCustomers(customer, customers, {TqxDBLookupListOption::loTitles, TqxDBLookupListOption::loColLines});
   customer->SetShowMatchText(true);
-  customer->SetLookupTable(customers);
-  customer->SetLookupField(u"CUST_NO");
   customer->SetDataSource(orders);
   customer->SetDataField(u"CUST_NO");
 

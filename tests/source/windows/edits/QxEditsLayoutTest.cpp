@@ -104,12 +104,6 @@ class QxEditsLayout : public QxMonthCalendarFixture {
     s.ShortTimeFormat = u"hh:nn";
     RegisterClass(TPickerForm::StaticClass());
   }
-  template <class T>
-  static T* find(TForm* F, const char16_t* Name) {
-    auto* c = DynCast<T>(F->FindComponent(Name));
-    EXPECT_NE(c, nullptr) << StringToUtf8(Name);
-    return c;
-  }
 };
 
 }  // namespace

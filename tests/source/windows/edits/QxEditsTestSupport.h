@@ -17,4 +17,11 @@ class QxEditsFixture : public QxGridFixture {
     QxGridFixture::TearDown();
     FinalizeQxEdits();
   }
+  // The component of F named Name, of class T (a failure when missing).
+  template <class T>
+  static T* find(TForm* F, const char16_t* Name) {
+    auto* c = DynCast<T>(F->FindComponent(Name));
+    EXPECT_NE(c, nullptr) << StringToUtf8(Name);
+    return c;
+  }
 };

@@ -45,12 +45,17 @@ class QxLookupFixture : public QxEditsFixture {
     auto* c = new TqxDBCustomLookupCombo(form);
     c->SetBounds(L, T, W, 25);
     c->SetParent(form);
+    overCustomers(c, table, Options);
+    return c;
+  }
+  // Makes c look customers up in Table: the value field CUST_NO, the
+  // columns NAME and CITY (NAME the display field), options as given.
+  static void overCustomers(TqxDBCustomLookupCombo* c, TDataSet* Table, TqxDBLookupListOptions Options) {
     c->Selected()->Add(u"NAME\t10\t客戶名稱");
     c->Selected()->Add(u"CITY\t6\t城市");
-    c->SetLookupTable(table);
+    c->SetLookupTable(Table);
     c->SetLookupField(u"CUST_NO");
     c->SetOptions(Options);
-    return c;
   }
   // Shows the form, focuses the combo and opens its drop-down with F4.
   void open(TqxDBCustomLookupCombo* c) {
