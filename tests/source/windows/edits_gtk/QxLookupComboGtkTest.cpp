@@ -23,9 +23,7 @@ const char16_t kGiven1[] = u"志淑家美建怡俊雅冠宗承佳欣柏彥信文
 const char16_t kGiven2[] = u"明芬豪玲宏君傑婷宇翰恩穎廷儒萱瑜霖安華慧";
 constexpr Integer kCustomers = 10000;
 
-String NameOf(Integer I) {
-  return String{kSurnames[I / 500], kGiven1[I / 20 % 25], kGiven2[I % 20]};
-}
+String NameOf(Integer I) { return String{kSurnames[I / 500], kGiven1[I / 20 % 25], kGiven2[I % 20]}; }
 String CodeOf(Integer I) { return IntToStr(100001 + I); }
 
 class QxLookupComboGtkTest : public QxCombosGtkFixture {
