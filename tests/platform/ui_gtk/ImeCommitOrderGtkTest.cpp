@@ -37,14 +37,20 @@ class TKeyNotingEdit : public TEdit {
   }
 };
 
-class ImeCommitOrderGtkTest : public GtkFixture {};
+class ImeCommitOrderGtkTest : public GtkFixture {
+ protected:
+  static TKeyNotingEdit* focusedEdit(TForm* f) {
+    auto* e = new TKeyNotingEdit(f);
+    e->SetParent(f);
+    e->SetBounds(10, 10, 200, 24);
+    e->SetFocus();
+    return e;
+  }
+};
 
 TEST_F(ImeCommitOrderGtkTest, ADeadKeyCompositionCommitsBetweenTheProcessKeyAndTheRelease) {
   TForm* f = showPlainForm(240, 80, u"輸入法");
-  auto* e = new TKeyNotingEdit(f);
-  e->SetParent(f);
-  e->SetBounds(10, 10, 200, 24);
-  e->SetFocus();
+  TKeyNotingEdit* e = focusedEdit(f);
   ASSERT_TRUE(pumpUntil([&] { return e->Focused(); }));
   putKey(f, GDK_KEY_dead_acute, true);
   putKey(f, GDK_KEY_dead_acute, false);
@@ -59,10 +65,7 @@ TEST_F(ImeCommitOrderGtkTest, ADeadKeyCompositionCommitsBetweenTheProcessKeyAndT
 
 TEST_F(ImeCommitOrderGtkTest, ACommitOfItsOwnComesBetweenAProcessKeyPressAndItsRelease) {
   TForm* f = showPlainForm(240, 80, u"輸入法");
-  auto* e = new TKeyNotingEdit(f);
-  e->SetParent(f);
-  e->SetBounds(10, 10, 200, 24);
-  e->SetFocus();
+  TKeyNotingEdit* e = focusedEdit(f);
   ASSERT_TRUE(pumpUntil([&] { return e->Focused(); }));
   GtkIMContext* im = gtk().ImContext(f->Handle());
   ASSERT_NE(im, nullptr);

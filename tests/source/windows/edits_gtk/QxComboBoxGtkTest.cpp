@@ -6,14 +6,14 @@
 // there.
 #include <gtest/gtest.h>
 
-#include "QxCombosGtkFixture.h"
+#include "QxEditsGtkFixture.h"
 #include "platform/db/DBClient.h"
 #include "platform/ui/StdCtrls.h"
 #include "source/windows/edits/Qxdbcomb.h"
 
 namespace {
 
-class QxComboBoxGtkTest : public QxCombosGtkFixture {
+class QxComboBoxGtkTest : public QxEditsGtkFixture {
  protected:
   // A customer's city as a list-style combo box with a map list (name,
   // code), ten cities so that the list of eight scrolls, and a plain edit.

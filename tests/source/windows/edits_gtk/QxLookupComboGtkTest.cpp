@@ -6,7 +6,7 @@
 // the server's picture of the open drop-down is saved there.
 #include <gtest/gtest.h>
 
-#include "QxCombosGtkFixture.h"
+#include "QxEditsGtkFixture.h"
 #include "platform/db/DBClient.h"
 #include "platform/ui/StdCtrls.h"
 #include "source/windows/edits/qxdblook.h"
@@ -26,7 +26,7 @@ constexpr Integer kCustomers = 10000;
 String NameOf(Integer I) { return String{kSurnames[I / 500], kGiven1[I / 20 % 25], kGiven2[I % 20]}; }
 String CodeOf(Integer I) { return IntToStr(100001 + I); }
 
-class QxLookupComboGtkTest : public QxCombosGtkFixture {
+class QxLookupComboGtkTest : public QxEditsGtkFixture {
  protected:
   // An order form: the order's customer code chosen through a lookup combo
   // over the customers (name and code columns with titles and lines), with

@@ -1,5 +1,5 @@
-// The drop-down edits' GTK fixture: the data-aware libraries and the edits
-// started for each test, the X server's input driver opened, and the
+// The data-aware edits' GTK fixture: the data-aware libraries and the
+// edits started for each test, the X server's input driver opened, and the
 // server's pictures saved under FERROWICK_SHOT_DIR when it is set.
 #pragma once
 
@@ -12,7 +12,7 @@
 #include "tests/support_gtk/ServerPicture.h"
 #include "tests/support_gtk/XPointer.h"
 
-class QxCombosGtkFixture : public QxGridGtkFixture {
+class QxEditsGtkFixture : public QxGridGtkFixture {
  protected:
   void SetUp() override {
     QxGridGtkFixture::SetUp();
