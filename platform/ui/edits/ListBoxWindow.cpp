@@ -36,6 +36,9 @@ struct TList {
   bool Tracking = false;
   HWND Combo = 0;       // a combo box's list
   bool Popup = false;   // the combo box's drop-down
+  // Made with WS_VSCROLL: the bar shows whenever the items do not fit.
+  // (Hiding the bar takes the style bit away, so the style cannot say.)
+  bool VScroll = false;
 };
 
 std::unordered_map<HWND, std::unique_ptr<TList>>& Lists() {
@@ -119,7 +122,7 @@ void Redraw(TList& l) {
 }
 
 void UpdateScrollBar(TList& l) {
-  if (!(StyleOf(l) & WS_VSCROLL)) return;
+  if (!l.VScroll) return;
   Integer page = PageSize(l);
   bool need = Count(l) > page || l.Top > 0;
   SCROLLINFO si;
@@ -425,6 +428,7 @@ void OnMouseUp(TList& l, TPoint p) {
 TList& Make(HWND wnd) {
   auto l = std::make_unique<TList>();
   l->Wnd = wnd;
+  l->VScroll = (GetWindowLongW(wnd, GWL_STYLE) & WS_VSCROLL) != 0;
   l->Widths.SetFont(DefaultControlFont());
   TList& ref = *l;
   Lists()[wnd] = std::move(l);

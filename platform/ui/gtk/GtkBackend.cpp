@@ -920,11 +920,19 @@ void TGtkBackend::Commit(TWin& w, const gchar* text) {
     w.FilterCommitted = true;
     return;
   }
+  // A commit of its own (an input method that answers after the key, or
+  // one told to commit): the order of a commit made by a key, so that a
+  // control searching or dropping down on the key sees it too.
+  // VK_PROCESSKEY stands for the key, pressed before the text and released
+  // after the composition ends.
+  const bool typed = *text != 0;
+  if (typed) EnqueueKey(K::KeyDown, VK_PROCESSKEY, 0, false);
   EnqueueText(Utf8ToString(text));
   if (w.Composing) {
     w.Composing = false;
     Enqueue(K::ImeEnd);
   }
+  if (typed) EnqueueKey(K::KeyUp, VK_PROCESSKEY, 0, false);
 }
 
 void TGtkBackend::OnCommit(GtkIMContext*, const gchar* text, gpointer data) {

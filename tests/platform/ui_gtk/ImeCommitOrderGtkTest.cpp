@@ -2,6 +2,8 @@
 // delivers the keys: the committing key arrives as VK_PROCESSKEY, then the
 // characters, then the release of that key with its own virtual key. The
 // headless fixture's imeCommit sends the same order (ImeCommitOrderTest).
+// A commit of the input method's own, after the key or without one, comes
+// in the same order with VK_PROCESSKEY pressed and released around it.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -35,14 +37,20 @@ class TKeyNotingEdit : public TEdit {
   }
 };
 
-class ImeCommitOrderGtkTest : public GtkFixture {};
+class ImeCommitOrderGtkTest : public GtkFixture {
+ protected:
+  static TKeyNotingEdit* focusedEdit(TForm* f) {
+    auto* e = new TKeyNotingEdit(f);
+    e->SetParent(f);
+    e->SetBounds(10, 10, 200, 24);
+    e->SetFocus();
+    return e;
+  }
+};
 
 TEST_F(ImeCommitOrderGtkTest, ADeadKeyCompositionCommitsBetweenTheProcessKeyAndTheRelease) {
   TForm* f = showPlainForm(240, 80, u"輸入法");
-  auto* e = new TKeyNotingEdit(f);
-  e->SetParent(f);
-  e->SetBounds(10, 10, 200, 24);
-  e->SetFocus();
+  TKeyNotingEdit* e = focusedEdit(f);
   ASSERT_TRUE(pumpUntil([&] { return e->Focused(); }));
   putKey(f, GDK_KEY_dead_acute, true);
   putKey(f, GDK_KEY_dead_acute, false);
@@ -53,6 +61,24 @@ TEST_F(ImeCommitOrderGtkTest, ADeadKeyCompositionCommitsBetweenTheProcessKeyAndT
   EXPECT_EQ(e->Seen, (std::vector<std::string>{"down 229", "char E9", "up 69"}));
   EXPECT_EQ(e->Text(), u"\u00E9");
   EXPECT_EQ(e->TextAtRelease, u"\u00E9") << "the release finds the committed text";
+}
+
+TEST_F(ImeCommitOrderGtkTest, ACommitOfItsOwnComesBetweenAProcessKeyPressAndItsRelease) {
+  TForm* f = showPlainForm(240, 80, u"輸入法");
+  TKeyNotingEdit* e = focusedEdit(f);
+  ASSERT_TRUE(pumpUntil([&] { return e->Focused(); }));
+  GtkIMContext* im = gtk().ImContext(f->Handle());
+  ASSERT_NE(im, nullptr);
+  // Nothing typed: no key either.
+  g_signal_emit_by_name(im, "commit", "");
+  g_signal_emit_by_name(im, "preedit-start");
+  g_signal_emit_by_name(im, "commit", "張家\xF0\xA0\x80\x80");
+  g_signal_emit_by_name(im, "preedit-end");
+  ASSERT_TRUE(pumpUntil([&] { return !e->Seen.empty() && e->Seen.back().rfind("up", 0) == 0; }))
+      << (e->Seen.empty() ? std::string("nothing") : e->Seen.back());
+  EXPECT_EQ(e->Seen,
+            (std::vector<std::string>{"down 229", "char 5F35", "char 5BB6", "char D840", "char DC00", "up 229"}));
+  EXPECT_EQ(e->TextAtRelease, u"張家\U00020000") << "the release finds the whole commit";
 }
 
 }  // namespace

@@ -6,13 +6,11 @@
 
 #include <X11/keysym.h>
 
-#include "QxGridGtkFixture.h"
+#include "QxEditsGtkFixture.h"
 #include "platform/db/DBClient.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
-#include "source/windows/edits/QxEdits.h"
 #include "source/windows/edits/Qxdotdot.h"
-#include "tests/support_gtk/XPointer.h"
 
 namespace {
 
@@ -21,18 +19,8 @@ struct TDialogCount : TObject {
   void Run(TObject*) { ++Runs; }
 };
 
-class QxDotDotGtkTest : public QxGridGtkFixture {
+class QxDotDotGtkTest : public QxEditsGtkFixture {
  protected:
-  void SetUp() override {
-    QxGridGtkFixture::SetUp();
-    if (IsSkipped()) return;
-    InitializeQxEdits();
-  }
-  void TearDown() override {
-    QxGridGtkFixture::TearDown();
-    FinalizeQxEdits();
-  }
-
   // Three button edits bound to a customer's name, one per button style,
   // and a plain edit holding the focus.
   TForm* makeForm() {
@@ -79,7 +67,6 @@ TEST_F(QxDotDotGtkTest, ButtonEditsShowOnTheScreenWhatTheyPaintHeadless) {
 }
 
 TEST_F(QxDotDotGtkTest, F4AndAClickOnTheButtonRunTheDialog) {
-  gtktest::XPointer x;
   ASSERT_TRUE(x.Open());
   TForm* form = makeForm();
   showAndWait(form);

@@ -8,36 +8,31 @@
 
 #include <X11/keysym.h>
 
-#include "QxGridGtkFixture.h"
+#include "QxEditsGtkFixture.h"
 #include "platform/core/DateUtils.h"
 #include "platform/core/Locale.h"
 #include "platform/core/PlatformTexts.h"
 #include "platform/db/DBClient.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
-#include "source/windows/edits/QxEdits.h"
 #include "source/windows/edits/qxdbdatetimepicker.h"
 #include "source/windows/edits/qxpopupcalendar.h"
 #include "tests/platform/ui/MonthCalTestControl.h"
-#include "tests/support_gtk/ServerPicture.h"
 #include "tests/support_gtk/TimedSteps.h"
-#include "tests/support_gtk/XPointer.h"
 
 namespace {
 
-class QxPickerGtkTest : public QxGridGtkFixture {
+class QxPickerGtkTest : public QxEditsGtkFixture {
  protected:
   void SetUp() override {
-    QxGridGtkFixture::SetUp();
+    QxEditsGtkFixture::SetUp();
     if (IsSkipped()) return;
-    InitializeQxEdits();
     FormatSettings() = TFormatSettings();  // the Taiwan defaults
     SelectPlatformLanguage(TPlatformLanguage::TraditionalChinese);
   }
   void TearDown() override {
     SelectPlatformLanguage(TPlatformLanguage::English);
-    QxGridGtkFixture::TearDown();
-    FinalizeQxEdits();
+    QxEditsGtkFixture::TearDown();
   }
 
   // A form with a picker bound to a date field and a plain edit.
@@ -68,11 +63,6 @@ class QxPickerGtkTest : public QxGridGtkFixture {
     ClientToScreen(Wnd, &P);
     return P;
   }
-  void shoot(TForm* Form, const char* Name) {
-    if (const char* dir = std::getenv("FERROWICK_SHOT_DIR")) {
-      EXPECT_TRUE(gtktest::WriteServerPicture(Form, Utf8ToString(std::string(dir) + "/" + Name + ".png"))) << Name;
-    }
-  }
   bool down() const { return picker->Calendar() && picker->Calendar()->Visible(); }
 
   TLocaleGuard locale;
@@ -82,7 +72,6 @@ class QxPickerGtkTest : public QxGridGtkFixture {
 };
 
 TEST_F(QxPickerGtkTest, F4DropsTheCalendarOverTheFormAndADayClickedClosesItAndSetsTheValue) {
-  gtktest::XPointer x;
   ASSERT_TRUE(x.Open());
   TForm* form = makeForm();
   showAndWait(form);
