@@ -73,7 +73,7 @@ TEST_F(QxLookupFrame, TheThemedBorderRingIsTheButtonElementInItsStateAndLeavesTh
     return bmp;
   };
   // Ring pixels: the left, top and bottom edges, and where the button ends.
-  const TPoint ring[] = {{0, h / 2}, {1, h / 2}, {2, h / 2}, {w / 3, 0}, {w / 3, 1},
+  const TPoint ring[] = {{0, h / 2}, {1, h / 2},     {2, h / 2},     {w / 3, 0},    {w / 3, 1},
                          {w / 3, 2}, {w / 3, h - 2}, {w - 2, h / 2}, {w - 1, h / 2}};
   struct Case {
     const char* name;
