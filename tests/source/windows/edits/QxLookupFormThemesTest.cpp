@@ -35,13 +35,8 @@ void PublishThemesPanel(TClassInfo& ci) {
 }
 IMPLEMENT_CLASS_WITH(TThemesPanel, TPanel, PublishThemesPanel)
 
-class QxLookupFormThemes : public QxLookupBindingFixture {
- protected:
-  void TearDown() override {
-    SetThemeScheme(std::nullopt);
-    QxLookupBindingFixture::TearDown();
-  }
-};
+// (The looks' fixture drops the theme scheme afterwards.)
+using QxLookupFormThemes = QxLookupLooksFixture;
 
 TEST_F(QxLookupFormThemes, AFormsOrPanelsDisableThemesReachesTheComboUnlessTheComboSetsItsOwn) {
   TSystemProfileGuard profile;

@@ -16,25 +16,8 @@ namespace {
 
 using Style = TqxDBLookupComboStyle;
 
-class QxLookupFrame : public QxLookupBindingFixture {
+class QxLookupFrame : public QxLookupLooksFixture {
  protected:
-  void TearDown() override {
-    SetThemeScheme(std::nullopt);
-    QxLookupBindingFixture::TearDown();
-  }
-  // A combo showing 1004 (Jones) while another edit has the focus.
-  TLookupProbe* shownCombo(Style S = Style::csDropDown) {
-    t = customers();
-    TLookupProbe* c = combo(t);
-    c->SetStyle(S);
-    c->SetValue(u"1004");
-    other = new TEdit(form);
-    other->SetBounds(10, 200, 100, 25);
-    other->SetParent(form);
-    other->SetFocus();
-    pump();
-    return c;
-  }
   // A pixel of the combo's window (not client) rectangle.
   COLORREF windowPixel(TWinControl* c, Integer x, Integer y) {
     const Integer border = (c->Width() - c->ClientWidth()) / 2;
@@ -48,9 +31,6 @@ class QxLookupFrame : public QxLookupBindingFixture {
       for (Integer x = 1; x < c->ClientWidth(); ++x) out.push_back(pixel(c, x, y));
     return out;
   }
-
-  TWatchedSet* t = nullptr;
-  TEdit* other = nullptr;
 };
 
 TEST_F(QxLookupFrame, TheThemedBorderRingIsTheButtonElementInItsStateAndLeavesTheClientAlone) {
@@ -58,7 +38,7 @@ TEST_F(QxLookupFrame, TheThemedBorderRingIsTheButtonElementInItsStateAndLeavesTh
   SystemProfile().MajorVersion = 6;
   SystemProfile().MinorVersion = 1;
   SetThemeScheme(TThemeScheme::NormalColor);
-  TLookupProbe* cb = shownCombo(Style::csDropDownList);
+  TLookupProbe* cb = shownCombo();
   cb->RecreateWnd();
   pump();
   ASSERT_TRUE(cb->UseThemedButtonHotTrack());
@@ -123,7 +103,7 @@ TEST_F(QxLookupFrame, AFrameShowingTheFocusedLookUnderTheMouseShowsItAndTheUnfoc
   };
   for (bool sameAsFocus : {true, false}) {
     SCOPED_TRACE(sameAsFocus);
-    TLookupProbe* cb = shownCombo();
+    TLookupProbe* cb = shownCombo(u"1004", Style::csDropDown);
     cb->SetColor(clWhite);
     TqxEditFrame* frame = cb->Frame();
     frame->SetEnabled(true);
@@ -157,7 +137,7 @@ TEST_F(QxLookupFrame, AFrameShowingTheFocusedLookUnderTheMouseShowsItAndTheUnfoc
 TEST_F(QxLookupFrame, UnderAFrameANewFontLeavesTheEditNoMargins) {
   for (bool framed : {true, false}) {
     SCOPED_TRACE(framed);
-    TLookupProbe* cb = shownCombo();
+    TLookupProbe* cb = shownCombo(u"1004", Style::csDropDown);
     cb->Frame()->SetEnabled(framed);
     SendMessageW(cb->Handle(), EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELONG(5, 7));
     cb->Font()->SetSize(cb->Font()->Size() + 4);
@@ -171,7 +151,7 @@ TEST_F(QxLookupFrame, UnderAFrameANewFontLeavesTheEditNoMargins) {
 }
 
 TEST_F(QxLookupFrame, APreciseEditRegionRecreatesTheWindowMultiLineKeepingTheText) {
-  TLookupProbe* cb = shownCombo();
+  TLookupProbe* cb = shownCombo(u"1004", Style::csDropDown);
   const HWND before = cb->Handle();
   ASSERT_EQ(GetWindowLong(before, GWL_STYLE) & ES_MULTILINE, 0);
   cb->SetPreciseEditRegion(true);

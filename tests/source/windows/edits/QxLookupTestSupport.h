@@ -11,7 +11,9 @@
 
 #include "platform/db/DB.h"
 #include "platform/db/DBClient.h"
+#include "platform/graphics/Themes.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/StdCtrls.h"
 #include "source/windows/edits/qxdblook.h"
 #include "tests/source/windows/edits/QxEditsTestSupport.h"
 #include "tests/source/windows/edits/QxIndexedTableSupport.h"
@@ -136,4 +138,30 @@ class QxLookupBindingFixture : public QxEditsFixture {
     c->SetDataSource(Source);
     c->SetDataField(DataField);
   }
+};
+
+// For the looks: a combo over the customers showing a value while another
+// edit has the focus; the theme scheme a test sets is dropped afterwards.
+class QxLookupLooksFixture : public QxLookupBindingFixture {
+ protected:
+  void TearDown() override {
+    SetThemeScheme(std::nullopt);
+    QxLookupBindingFixture::TearDown();
+  }
+  TLookupProbe* shownCombo(const String& Value = u"1004",
+                           TqxDBLookupComboStyle S = TqxDBLookupComboStyle::csDropDownList) {
+    t = customers();
+    TLookupProbe* c = combo(t);
+    c->SetStyle(S);
+    c->SetValue(Value);
+    other = new TEdit(form);
+    other->SetBounds(10, 200, 100, 25);
+    other->SetParent(form);
+    other->SetFocus();
+    pump();
+    return c;
+  }
+
+  TWatchedSet* t = nullptr;
+  TEdit* other = nullptr;
 };
