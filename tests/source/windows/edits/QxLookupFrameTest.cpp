@@ -101,32 +101,43 @@ TEST_F(QxLookupFrame, AFrameShowingTheFocusedLookUnderTheMouseShowsItAndTheUnfoc
     void Enter(TObject*) { ++Enters; }
     void Leave(TObject*) { ++Leaves; }
   };
-  for (bool sameAsFocus : {true, false}) {
-    SCOPED_TRACE(sameAsFocus);
+  struct Case {
+    const char* name;
+    bool sameAsFocus, focused;
+    bool framedUnderMouse;  // the frame shows the mouse (else the hot state does)
+  };
+  const Case cases[] = {
+      {"same as focus", true, false, true},
+      {"a frame of its own", false, false, false},
+      {"same as focus, but focused: the focused look stays", true, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     TLookupProbe* cb = shownCombo(u"1004", Style::csDropDown);
     cb->SetColor(clWhite);
     TqxEditFrame* frame = cb->Frame();
     frame->SetEnabled(true);
     frame->FFocusStyle = TqxEditFocusStyle::efsFrameRaised;
     frame->SetNonFocusStyle(TqxEditFocusStyle::efsFrameSunken);
-    frame->FMouseEnterSameAsFocus = sameAsFocus;
+    frame->FMouseEnterSameAsFocus = c.sameAsFocus;
     TMouseLog log;
     cb->OnMouseEnter = TNotifyEvent(&log, &TMouseLog::Enter);
     cb->OnMouseLeave = TNotifyEvent(&log, &TMouseLog::Leave);
+    if (c.focused) cb->SetFocus();
     cb->Invalidate();
     pump();
     // The frame's outer top-left pixel: shadow when sunken, light when raised.
-    const COLORREF sunken = pixel(cb, 0, 0);
+    const COLORREF before = pixel(cb, 0, 0);
     mouseMove(cb, {20, 5});
     mouseMove(cb, {40, 6});
     EXPECT_EQ(log.Enters, 1);
-    EXPECT_EQ(pixel(cb, 0, 0) != sunken, sameAsFocus);
+    EXPECT_EQ(pixel(cb, 0, 0) != before, c.framedUnderMouse);
     // The frame's look stands for the mouse: no hot state of its own.
-    EXPECT_EQ(cb->FMouseInControl, !sameAsFocus);
+    EXPECT_EQ(cb->FMouseInControl, !c.framedUnderMouse);
     mouseMove(other, {5, 5});
     pump();
     EXPECT_EQ(log.Leaves, 1);
-    EXPECT_EQ(pixel(cb, 0, 0), sunken);
+    EXPECT_EQ(pixel(cb, 0, 0), before);
     EXPECT_EQ(cb->Text(), u"Jones");
     EXPECT_FALSE(cb->FMouseInControl);
     cb->Free();
