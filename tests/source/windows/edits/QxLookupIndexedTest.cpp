@@ -187,10 +187,20 @@ TEST_F(QxLookupIndexed, ALibraryQueryIsSearchedByLocateWhereItsIndexAllowsElseBy
     q->LocateRaises = c.Raises;
     q->ValidIndexFields.insert(c.Valid.begin(), c.Valid.end());
     TLookupProbe* cb = combo(q);
+    // Typed into the open drop-down the search is partial; checked on
+    // leaving the closed combo it is exact.
+    checkOnLeaving(cb);
+    cb->SetFocus();
+    pump();
+    if (c.Partial) open(cb);
     q->Calls.clear();
+    cb->SelectAll();
+    imeCommit(c.Partial ? u"李" : u"李小龍");
+    if (c.Partial) advance(200);
+    else leave();
     // Every road finds the record (the locate routine too, which a raising
     // Locate falls back on).
-    EXPECT_TRUE(cb->LookupSearch(c.Partial ? u"李" : u"李小龍", u"NAME", c.Partial, false, false));
+    EXPECT_TRUE(cb->InList);
     EXPECT_EQ(name(q), u"李小龍");
     EXPECT_EQ(q->Calls, c.Expected);
     cb->Free();
