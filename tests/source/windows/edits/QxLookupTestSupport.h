@@ -1,6 +1,7 @@
 // The lookup combo's test fixture: a customer table with Traditional Chinese
 // names to look up, orders that refer to it (a plain customer-number field,
-// a branch and a platform lookup field over both), and a probe combo.
+// a branch and a platform lookup field over both), the lookup combo placed
+// on the form, and a fixture for its looks.
 //
 // Typing, choosing and closing go through the input path: the helpers
 // below focus, open with F4, move the drop-down's highlight with the arrows
@@ -97,7 +98,7 @@ class QxLookupBindingFixture : public QxEditsFixture {
     return o;
   }
 
-  // A probe on the form over Table: LookupField Spec, the display column
+  // A combo on the form over Table: LookupField Spec, the display column
   // Display (none when empty), shown.
   TLookupProbe* combo(TDataSet* Table, const String& Spec = u"CUST_NO", const String& Display = u"NAME") {
     auto* c = new TLookupProbe(form);
