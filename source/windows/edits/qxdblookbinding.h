@@ -1,6 +1,7 @@
 // What the lookup combo's binding files share: the duplicate-source
-// message, the ";"-separated name lists of lookup fields and links, and the
-// bracket around a library table's searches.
+// message, the ";"-separated name lists of lookup fields and links, the
+// bracket around a library table's searches, and the close-up whose error
+// is being reported.
 #pragma once
 
 #include <vector>
@@ -8,8 +9,15 @@
 #include "platform/core/System.h"
 
 class TDataSet;
+class TqxDBCustomLookupCombo;
 
 namespace qxdblook {
+
+// The combo whose open drop-down failed to close up (a raising OnNotInList
+// or write): the error box that reports it takes the focus, and that focus
+// loss is no leaving that closes up (and asks OnNotInList) again. Cleared
+// when the combo has the focus back.
+extern TqxDBCustomLookupCombo* ReportedCloseUp;
 
 // EInvalidOperation's message for a data source on the lookup table.
 extern const char16_t* const SDuplicateLookupSource;

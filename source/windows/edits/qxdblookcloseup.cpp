@@ -14,6 +14,10 @@
 
 using namespace qxdblook;
 
+namespace qxdblook {
+TqxDBCustomLookupCombo* ReportedCloseUp = nullptr;
+}  // namespace qxdblook
+
 namespace {
 
 // The open drop-down's end on every road: the mouse hook goes and the
@@ -213,6 +217,7 @@ void TqxDBCustomLookupCombo::CloseUp(bool modified) {
     if (!CloseOpenDropDown(this, modified)) return;
     EndCloseUp(this);
   } catch (...) {
+    qxdblook::ReportedCloseUp = this;
     FGrid->SetVisible(false);
     ProcessingNotInList = false;
     ChangingFromLink = false;

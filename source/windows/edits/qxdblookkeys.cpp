@@ -507,6 +507,8 @@ void TqxDBCustomLookupCombo::CMExit(TMessage& Message) {
 
 void TqxDBCustomLookupCombo::WMKillFocus(TMessage& Message) {
   InheritedMessage(Message);
+  // The box reporting a failed close-up takes the focus for a moment.
+  if (qxdblook::ReportedCloseUp == this) return;
   if (GetDroppedDown() && Modified() && !FAllowClearKey && Text().empty()) FetchLookupValues();
   // Leaving the combo always accepts.
   try {
@@ -518,6 +520,7 @@ void TqxDBCustomLookupCombo::WMKillFocus(TMessage& Message) {
 }
 
 void TqxDBCustomLookupCombo::WMSetFocus(TMessage& Message) {
+  if (qxdblook::ReportedCloseUp == this) qxdblook::ReportedCloseUp = nullptr;
   InheritedMessage(Message);
   if (IsTextEditable()) return;
   HideCaret(Handle());

@@ -36,6 +36,15 @@ TControlCanvas* LookupCanvas(TqxDBCustomLookupCombo* C) {
   return C->FCanvas;
 }
 
+// Themes for the combo. It publishes DisableThemes itself, so the library's
+// test (the first publisher up the chain decides) would never look past it:
+// set, it switches the themes off; left off, the combo's parents decide, so
+// that a form's or panel's DisableThemes reaches the combo too.
+bool ThemesActiveFor(TqxDBCustomLookupCombo* C) {
+  if (C->DisableThemes()) return false;
+  return qxThemesActive(C->Parent());
+}
+
 }  // namespace
 
 // ---- Tests -----------------------------------------------------------------------------
@@ -45,7 +54,7 @@ bool TqxDBCustomLookupCombo::isTransparentEffective() {
 }
 
 bool TqxDBCustomLookupCombo::UseThemedButtonHotTrack() {
-  return qxThemesActive(this) && qxIsVistaOrLater() && FStyle == Style::csDropDownList && !FAutoDropDown;
+  return ThemesActiveFor(this) && qxIsVistaOrLater() && FStyle == Style::csDropDownList && !FAutoDropDown;
 }
 
 TAlignment TqxDBCustomLookupCombo::DisplayAlignment() {
@@ -236,7 +245,7 @@ void PaintBackground(TqxDBCustomLookupCombo* C, TCanvas* Canvas, HDC Given, bool
     InflateRect(&R, -1, -1);
     return;
   }
-  if (!qxThemesActive(C)) {
+  if (!ThemesActiveFor(C)) {
     Canvas->FillRect(R);
     return;
   }
@@ -381,7 +390,7 @@ void TqxDBCustomLookupCombo::WMNCPaint(TMessage& Message) {
   HDC dc = GetWindowDC(Handle());
   TRect R{0, 0, Width(), Height()};
   InflateRect(&R, 1, 1);
-  if (qxThemesActive(this)) {
+  if (ThemesActiveFor(this)) {
     // Only the border ring is painted here; the client paints the rest.
     ExcludeClipRect(dc, 3, 3, R.Right - 3, R.Bottom - 3);
     TCanvas canvas;

@@ -7,6 +7,7 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/StringList.h"
+#include "platform/ui/StdCtrls.h"
 #include "source/windows/foundation/Qxintl.h"
 #include "tests/source/windows/edits/QxLookupTestSupport.h"
 
@@ -16,6 +17,23 @@ using Calls = std::vector<String>;
 
 class QxLookupIndexed : public QxLookupBindingFixture {
  protected:
+  // Closed, the incremental search runs neither partly nor opening when the
+  // combo checks its typed text on losing the focus, which it does for a
+  // handler of OnNotInList (this one accepts what is in no record).
+  struct TAcceptAll : TObject {
+    void Handle(TObject*, TDataSet*, String, bool& Accept) { Accept = true; }
+  } acceptAll;
+  void checkOnLeaving(TLookupProbe* c) { c->OnNotInList = TNotInListEvent(&acceptAll, &TAcceptAll::Handle); }
+  void leave() {
+    if (!other) {
+      other = new TEdit(form);
+      other->SetBounds(10, 200, 100, 25);
+      other->SetParent(form);
+    }
+    other->SetFocus();
+    pump();
+  }
+  TEdit* other = nullptr;
   // Customers of class T with two index definitions, on IndexFields.
   template <class T>
   T* indexed(const String& IndexFields = u"NAME") {
@@ -169,10 +187,20 @@ TEST_F(QxLookupIndexed, ALibraryQueryIsSearchedByLocateWhereItsIndexAllowsElseBy
     q->LocateRaises = c.Raises;
     q->ValidIndexFields.insert(c.Valid.begin(), c.Valid.end());
     TLookupProbe* cb = combo(q);
+    // Typed into the open drop-down the search is partial; checked on
+    // leaving the closed combo it is exact.
+    checkOnLeaving(cb);
+    cb->SetFocus();
+    pump();
+    if (c.Partial) open(cb);
     q->Calls.clear();
+    cb->SelectAll();
+    imeCommit(c.Partial ? u"李" : u"李小龍");
+    if (c.Partial) advance(200);
+    else leave();
     // Every road finds the record (the locate routine too, which a raising
     // Locate falls back on).
-    EXPECT_TRUE(cb->LookupSearch(c.Partial ? u"李" : u"李小龍", u"NAME", c.Partial, false, false));
+    EXPECT_TRUE(cb->InList);
     EXPECT_EQ(name(q), u"李小龍");
     EXPECT_EQ(q->Calls, c.Expected);
     cb->Free();
@@ -387,18 +415,24 @@ TEST_F(QxLookupIndexed, TheIncrementalSearchOnTheIndexedRoad) {
     cb->SetOrderByDisplay(false);
     cb->SetSearchField(c.SearchField);
     ASSERT_FALSE(cb->UseSeqSearch());
-    if (c.Open) cb->DropDown();
+    checkOnLeaving(cb);
+    cb->SetFocus();
+    pump();
+    if (c.Open) open(cb);
+    ASSERT_EQ(cb->GetDroppedDown(), c.Open);
     t->SetIndexFieldNames(c.Index);  // opening asked for the value's index
     t->Calls.clear();
-    cb->typed(c.Typed);
-    cb->IncrementalSearch();
+    cb->SelectAll();
+    imeCommit(c.Typed);
+    if (c.Open) advance(200);  // the timer's search
+    else leave();
     EXPECT_EQ(t->Calls, c.Expected);
     EXPECT_EQ(cb->InList, c.InList);
     if (c.Shown) {
       EXPECT_EQ(cb->Grid()->DisplayValue(), c.Shown);
     }
     EXPECT_FALSE(cb->SearchTimer()->Enabled());
-    if (c.Open) cb->CloseUp(false);
+    if (c.Open) key(VK_ESCAPE);
     cb->Free();
   }
 }
@@ -412,9 +446,13 @@ TEST_F(QxLookupIndexed, ADBaseExpressionIndexIsSearchedThroughTheKeyBuffer) {
   cb->SetOrderByDisplay(false);
   cb->SetSearchField(u"NAME");
   ASSERT_TRUE(cb->UsesDBaseExpressionIndex());
+  checkOnLeaving(cb);
+  cb->SetFocus();
+  pump();
   t->Calls.clear();
-  cb->typed(u"王");
-  cb->IncrementalSearch();
+  cb->SelectAll();
+  imeCommit(u"王");
+  leave();
   EXPECT_EQ(t->Calls, (Calls{u"set EditKey", u"set GoToNearest"}));
   EXPECT_EQ(name(t), u"王大同");
   EXPECT_TRUE(cb->InList);

@@ -18,25 +18,8 @@ namespace {
 
 using Style = TqxDBLookupComboStyle;
 
-class QxLookupPaint : public QxLookupBindingFixture {
+class QxLookupPaint : public QxLookupLooksFixture {
  protected:
-  void TearDown() override {
-    SetThemeScheme(std::nullopt);
-    QxLookupBindingFixture::TearDown();
-  }
-  // A list-style combo showing Value, not focused (another edit is).
-  TLookupProbe* shownCombo(const String& Value = u"1004", Style S = Style::csDropDownList) {
-    t = customers();
-    TLookupProbe* c = combo(t);
-    c->SetStyle(S);
-    c->SetValue(Value);
-    other = new TEdit(form);
-    other->SetBounds(10, 200, 100, 25);
-    other->SetParent(form);
-    other->SetFocus();
-    pump();
-    return c;
-  }
   static bool isDark(COLORREF c) { return GetRValue(c) < 80 && GetGValue(c) < 80 && GetBValue(c) < 80; }
   static bool isRed(COLORREF c) { return GetRValue(c) > 180 && GetGValue(c) < 80 && GetBValue(c) < 80; }
   // The pixels of the text area (left of the button host), row by row.
@@ -64,9 +47,6 @@ class QxLookupPaint : public QxLookupBindingFixture {
   static Integer count(const std::vector<COLORREF>& Pixels, COLORREF Colour) {
     return static_cast<Integer>(std::count(Pixels.begin(), Pixels.end(), Colour));
   }
-
-  TWatchedSet* t = nullptr;
-  TEdit* other = nullptr;
 };
 
 TEST_F(QxLookupPaint, AListStyleComboOnTheNewerThemedSystemPaintsAsAThemedPushButton) {

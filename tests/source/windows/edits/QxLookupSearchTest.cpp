@@ -1,9 +1,9 @@
-// The lookup combo's search: the timer that batches typed keys into one
-// search, the completion with the untyped rest selected, the cut of the
-// search text to a string field's size, the final containment check, the
-// case option on both roads, the custom search, and each request the
-// indexed-table family receives (through the test classes "TqxTable" and
-// "TqxQuery").
+// The lookup combo's search, driven by keys and input-method commits: the
+// timer that batches typed keys into one search (and a search on a key's
+// release that the timer does not repeat), the completion with the untyped
+// rest selected, the cut of the search text to a string field's size, the
+// final containment check, the case option on both roads, the custom
+// search, and a search that opens the drop-down.
 #include <gtest/gtest.h>
 
 #include "platform/core/Exceptions.h"
@@ -20,57 +20,111 @@ class QxLookupSearch : public QxLookupBindingFixture {
     QxLookupBindingFixture::TearDown();
   }
   static String name(TDataSet* t) { return t->FieldByName(u"NAME")->AsString(); }
+  // A combo over Table, unbound, with the focus.
+  TLookupProbe* focused(TDataSet* Table) {
+    TLookupProbe* c = combo(Table);
+    c->SetFocus();
+    pump();
+    return c;
+  }
 };
 
-TEST_F(QxLookupSearch, KeysTypedWithinTheDelayCostOneSearchOfTheWholeText) {
+TEST_F(QxLookupSearch, CommitsWithinTheDelayCostOneSearchOfTheWholeText) {
   const struct { Integer SearchDelay, Interval; } cases[] = {{0, 200}, {500, 500}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.SearchDelay);
     auto* t = customers();
-    TLookupProbe* cb = combo(t);
+    TLookupProbe* cb = focused(t);
     cb->SetShowMatchText(true);
     cb->SetSearchDelay(c.SearchDelay);
-    cb->typed(u"張");
+    open(cb);
+    ASSERT_TRUE(cb->GetDroppedDown());
+    cb->SelectAll();
+    const Integer locates = t->Locates;
+    imeCommit(u"張");
     advance(c.Interval / 2);
-    cb->typed(u"張無");  // the timer keeps the schedule of the first key
+    imeCommit(u"無");  // the timer keeps the schedule of the first commit
     advance(c.Interval / 2 - 1);
-    EXPECT_EQ(t->Locates, 0);
+    EXPECT_EQ(t->Locates, locates);
     advance(1);
-    EXPECT_EQ(t->Locates, 1);
+    EXPECT_EQ(t->Locates, locates + 1);
     EXPECT_EQ(t->LastValue, u"張無");
     EXPECT_EQ(cb->Text(), u"張無忌");
-    // A key that leaves the text as it was searched starts no new search.
-    cb->StartSearchTimer();
+    EXPECT_EQ(cb->SelText(), u"忌");
+    // Keys that leave the text as it was searched start no new search.
+    key(VK_END);
+    key(VK_LEFT);
     advance(c.Interval * 2);
-    EXPECT_EQ(t->Locates, 1);
+    EXPECT_EQ(t->Locates, locates + 1);
     EXPECT_FALSE(cb->SearchTimer()->Enabled());
+    key(VK_ESCAPE);
+    cb->Free();
+  }
+}
+
+TEST_F(QxLookupSearch, ASearchRunOnTheKeysReleaseIsNotRunAgainByTheTimer) {
+  // Closed, an edit-style combo showing its matches searches when the key
+  // is released; that search stops the timer its characters started.
+  const struct {
+    const char16_t* Committed;
+    bool Found;
+    const char16_t* Shown;
+  } cases[] = {{u"李", true, u"李小龍"}, {u"無此", false, u"無此"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(StringToUtf8(c.Committed));
+    auto* t = customers();
+    TLookupProbe* cb = focused(t);
+    cb->SetShowMatchText(true);
+    cb->SelectAll();
+    const Integer locates = t->Locates;
+    imeCommit(c.Committed);
+    EXPECT_EQ(t->Locates, locates + 1);
+    EXPECT_EQ(cb->InList, c.Found);
+    EXPECT_EQ(cb->Text(), c.Shown);
+    EXPECT_FALSE(cb->SearchTimer()->Enabled());  // the search stopped it
+    advance(1000);
+    EXPECT_EQ(t->Locates, locates + 1);
+    EXPECT_FALSE(cb->SearchTimer()->Enabled());
+    EXPECT_FALSE(cb->GetDroppedDown());
+    key(VK_ESCAPE);
     cb->Free();
   }
 }
 
 TEST_F(QxLookupSearch, CompletionSelectsTheRestAndBackspaceWithTheGridOpenDoesNotCompleteAgain) {
-  auto* t = customers();
-  TLookupProbe* cb = combo(t);
-  cb->SetShowMatchText(true);
-  cb->DropDown();
-  ASSERT_TRUE(cb->GetDroppedDown());
-  cb->typed(u"Jo");
-  advance(200);
-  EXPECT_EQ(cb->Text(), u"Jones");
-  EXPECT_EQ(cb->SelStart(), 2);
-  EXPECT_EQ(cb->SelLength(), 3);
-  EXPECT_TRUE(cb->InList);
-  EXPECT_EQ(cb->Grid()->DisplayValue(), u"Jones");
-  EXPECT_EQ(cb->LookupValue(), u"1004");
+  // Backspace searches again only with loSearchOnBackspace; either way the
+  // text stays as the user left it.
+  for (bool searchOnBackspace : {true, false}) {
+    SCOPED_TRACE(searchOnBackspace);
+    auto* t = customers();
+    TLookupProbe* cb = focused(t);
+    cb->SetShowMatchText(true);
+    if (searchOnBackspace) cb->SetOptions(cb->Options() + TqxDBLookupListOption::loSearchOnBackspace);
+    open(cb);
+    ASSERT_TRUE(cb->GetDroppedDown());
+    cb->SelectAll();
+    type(u"Jo");
+    advance(200);
+    EXPECT_EQ(cb->Text(), u"Jones");
+    EXPECT_EQ(cb->SelStart(), 2);
+    EXPECT_EQ(cb->SelLength(), 3);
+    EXPECT_TRUE(cb->InList);
+    EXPECT_EQ(cb->Grid()->DisplayValue(), u"Jones");
+    EXPECT_EQ(cb->LookupValue(), u"1004");
 
-  cb->backspaceOpen();
-  EXPECT_EQ(cb->Text(), u"Jo");
-  advance(200);
-  EXPECT_EQ(cb->Text(), u"Jo");  // searched, found, but not completed
-  EXPECT_EQ(name(t), u"Jones");
-  EXPECT_EQ(cb->SelStart(), 2);
-  EXPECT_EQ(cb->SelLength(), 0);
-  cb->CloseUp(false);
+    t->First();  // (so that a search shows by moving the table back)
+    const Integer locates = t->Locates;
+    key(VK_BACK);
+    EXPECT_EQ(cb->Text(), u"Jo");
+    advance(200);
+    EXPECT_EQ(t->Locates, locates + (searchOnBackspace ? 1 : 0));
+    EXPECT_EQ(name(t), searchOnBackspace ? u"Jones" : u"張三豐");
+    EXPECT_EQ(cb->Text(), u"Jo");  // not completed
+    EXPECT_EQ(cb->SelStart(), 2);
+    EXPECT_EQ(cb->SelLength(), 0);
+    key(VK_ESCAPE);
+    cb->Free();
+  }
 }
 
 TEST_F(QxLookupSearch, TheSearchTextIsCutToAStringFieldsSizeNeverBetweenTheHalvesOfAPair) {
@@ -86,10 +140,14 @@ TEST_F(QxLookupSearch, TheSearchTextIsCutToAStringFieldsSizeNeverBetweenTheHalve
   for (const auto& c : cases) {
     SCOPED_TRACE(StringToUtf8(c.Typed));
     auto* t = customers(5);
-    TLookupProbe* cb = combo(t);
-    cb->SetText(c.Typed);
-    cb->LookupSearch(cb->Text(), u"NAME", true, false, false);
+    TLookupProbe* cb = focused(t);
+    open(cb);
+    cb->SelectAll();
+    imeCommit(c.Typed);
+    advance(200);
+    EXPECT_EQ(cb->Text(), c.Typed);
     EXPECT_EQ(t->LastValue, c.Searched);
+    key(VK_ESCAPE);
     cb->Free();
   }
 }
@@ -98,11 +156,21 @@ TEST_F(QxLookupSearch, ARecordThatDoesNotContainTheSearchedTextIsNotFound) {
   for (bool lies : {false, true}) {
     SCOPED_TRACE(lies);
     auto* t = customers();
-    TLookupProbe* cb = combo(t);
+    TLookupProbe* cb = focused(t);
+    cb->SetShowMatchText(true);
+    open(cb);
+    cb->SelectAll();
     t->Lies = lies;
-    EXPECT_EQ(cb->LookupSearch(u"李", u"NAME", true, false, false), !lies);
+    const Integer locates = t->Locates;
+    imeCommit(u"李");
+    advance(200);
+    EXPECT_EQ(t->Locates, locates + 1);
+    EXPECT_EQ(cb->InList, !lies);
+    EXPECT_EQ(cb->Text(), lies ? u"李" : u"李小龍");
     // The table stays where the search left it.
     EXPECT_EQ(name(t), lies ? u"張三豐" : u"李小龍");
+    t->Lies = false;
+    key(VK_ESCAPE);
     cb->Free();
   }
 }
@@ -124,20 +192,24 @@ TEST_F(QxLookupSearch, TheCaseOptionOnTheLocateRoadAndOnTheLocateRoutine) {
                               (c.CaseSensitive ? u" case" : u"")));
     qxGlobalIntl->SetUseLocateMethodForSearch(c.UseLocate);
     auto* t = customers();
-    TLookupProbe* cb = combo(t);
+    TLookupProbe* cb = focused(t);
     cb->SetSeqSearchOptions(
         c.CaseSensitive ? TqxSeqSearchOptions{TqxSeqSearchOption::ssoEnabled, TqxSeqSearchOption::ssoCaseSensitive}
                         : TqxSeqSearchOptions{TqxSeqSearchOption::ssoEnabled});
     cb->SetShowMatchText(true);
-    cb->typed(c.Searched);
+    open(cb);
+    cb->SelectAll();
+    const Integer locates = t->Locates;
+    type(c.Searched);
     advance(200);
     EXPECT_EQ(cb->InList, c.Found);
     EXPECT_EQ(cb->Text(), c.Found ? u"Jones" : c.Searched);
-    EXPECT_EQ(t->Locates, c.Locates);
+    EXPECT_EQ(t->Locates - locates, c.Locates);
     if (c.Locates) {
       EXPECT_EQ(t->LastOptions.Contains(TLocateOption::loCaseInsensitive), c.CaseInsensitiveOption);
       EXPECT_TRUE(t->LastOptions.Contains(TLocateOption::loPartialKey));
     }
+    key(VK_ESCAPE);
     cb->Free();
   }
 }
@@ -158,30 +230,60 @@ struct TSearchHandler : TObject {
 
 TEST_F(QxLookupSearch, ACustomSearchReplacesTheSearchAndItsFlagsAreClearedOnEveryExit) {
   auto* t = customers();
-  TLookupProbe* cb = combo(t);
+  TLookupProbe* cb = focused(t);
   TSearchHandler h;
   h.Combo = cb;
   cb->OnPerformCustomSearch = TqxPerformSearchEvent(&h, &TSearchHandler::Search);
   EXPECT_TRUE(cb->UseSeqSearch());
-
-  // An empty value: not found, and the handler is not asked.
-  EXPECT_FALSE(cb->LookupSearch(u"", u"NAME", true, false, false));
-  EXPECT_TRUE(h.Calls.empty());
+  cb->SetShowMatchText(true);
+  cb->SetOptions(cb->Options() + TqxDBLookupListOption::loSearchOnBackspace);
+  open(cb);
+  ASSERT_TRUE(cb->GetDroppedDown());
+  h.Calls.clear();
+  const Integer locates = t->Locates;
 
   // The handler's answer is the search's, without the containment check.
-  h.Answer = true;
-  EXPECT_TRUE(cb->LookupSearch(u"王", u"NAME", true, false, true));
-  EXPECT_EQ(h.Calls, std::vector<String>{u"NAME=王 lookup"});
+  cb->SelectAll();
+  imeCommit(u"王");
+  advance(200);
+  EXPECT_EQ(h.Calls, std::vector<String>{u"NAME=王"});
   EXPECT_FALSE(h.Reentered);
+  EXPECT_TRUE(cb->InList);
   EXPECT_EQ(name(t), u"王大同");
-  EXPECT_EQ(t->Locates, 1);  // the handler's own
+  EXPECT_EQ(cb->Text(), u"王大同");
+  EXPECT_EQ(t->Locates, locates + 1);  // the handler's own
   EXPECT_FALSE(cb->InCustomSearch);
   EXPECT_FALSE(cb->SkipDataChange);
 
+  // Emptied by Backspace: the search finds nothing without asking the
+  // handler.
+  h.Calls.clear();
+  cb->SelectAll();
+  key(VK_BACK);
+  ASSERT_EQ(cb->Text(), u"");
+  advance(200);
+  EXPECT_TRUE(h.Calls.empty());
+  EXPECT_FALSE(cb->InList);
+
+  // A handler that raises: the error reaches the error box once, the flags
+  // are down and the next search runs.
   h.Raise = true;
-  EXPECT_THROW(cb->LookupSearch(u"李", u"NAME", true, false, false), EDatabaseError);
+  const Integer boxes = errorBoxes();
+  imeCommit(u"李");
+  advance(200);
+  EXPECT_EQ(errorBoxes(), boxes + 1);
+  EXPECT_EQ(h.Calls, std::vector<String>{u"NAME=李"});
   EXPECT_FALSE(cb->InCustomSearch);
   EXPECT_FALSE(cb->SkipDataChange);
+  EXPECT_FALSE(cb->SearchTimer()->Enabled());
+  h.Raise = false;
+  cb->SelectAll();
+  imeCommit(u"李小");
+  advance(200);
+  EXPECT_EQ(h.Calls.back(), u"NAME=李小");
+  EXPECT_TRUE(cb->InList);
+  EXPECT_EQ(name(t), u"李小龍");
+  key(VK_ESCAPE);
 }
 
 }  // namespace
@@ -210,19 +312,20 @@ TEST_F(QxLookupSearch, ASearchStartedByAnOpeningKeyOpensTheDropDownWhenItIsDone)
     cb->SetAutoDropDown(true);
     if (!c.SeqEnabled) cb->SetSeqSearchOptions({});
     cb->SetValue(u"1001");
+    cb->SetFocus();
+    pump();
     t->Locates = 0;
-    // What the key's release does with AutoDropDown: an immediate search
-    // that opens the drop-down.
-    cb->SetText(c.Typed);
-    cb->PrepareLookupIndex(true);
-    cb->InAutoDropDown = true;
-    cb->IncrementalSearch();
+    // With AutoDropDown the key's release searches at once and opens the
+    // drop-down.
+    cb->SelectAll();
+    if (c.Typed[0] < 0x80) type(c.Typed);
+    else imeCommit(c.Typed);
     EXPECT_TRUE(cb->GetDroppedDown());
     EXPECT_FALSE(cb->InAutoDropDown);
     EXPECT_EQ(t->Locates, c.Locates);
     EXPECT_EQ(cb->InList, c.InList);
     EXPECT_EQ(cb->LookupValue(), c.Value);
-    cb->CloseUp(false);
+    key(VK_ESCAPE);
     cb->Free();
   }
 }

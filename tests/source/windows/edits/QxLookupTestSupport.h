@@ -1,19 +1,20 @@
 // The lookup combo's test fixture: a customer table with Traditional Chinese
 // names to look up, orders that refer to it (a plain customer-number field,
-// a branch and a platform lookup field over both), and a probe combo.
+// a branch and a platform lookup field over both), the lookup combo placed
+// on the form, and a fixture for its looks.
 //
-// The combo's own typing keys come later; until then TLookupProbe does what
-// a typed key does to the search state (the text changes, the field link is
-// asked to edit, the last search key is cleared and the search timer starts)
-// and what Enter and Escape do while the drop-down is open, through the
-// combo's public operations only.
+// Typing, choosing and closing go through the input path: the helpers
+// below focus, open with F4, move the drop-down's highlight with the arrows
+// and click its rows, as a person does.
 #pragma once
 
 #include <vector>
 
 #include "platform/db/DB.h"
 #include "platform/db/DBClient.h"
+#include "platform/graphics/Themes.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/StdCtrls.h"
 #include "source/windows/edits/qxdblook.h"
 #include "tests/source/windows/edits/QxEditsTestSupport.h"
 #include "tests/source/windows/edits/QxIndexedTableSupport.h"
@@ -40,45 +41,8 @@ class TWatchedSet : public TClientDataSet {
   bool Lies = false;
 };
 
-class TLookupProbe : public TqxDBCustomLookupCombo {
- public:
-  explicit TLookupProbe(TComponent* AOwner) : TqxDBCustomLookupCombo(AOwner) {}
-
-  // A key typed that leaves Text in the edit with the caret at its end.
-  void typed(const String& Text) {
-    if (IsTextEditable()) EditField();
-    SetText(Text);
-    SetSelStart(static_cast<Integer>(Text.size()));
-    FLastSearchKey.clear();
-    StartSearchTimer();
-  }
-  // Backspace over a completion's selected rest with the drop-down open.
-  void backspaceOpen() {
-    if (IsTextEditable()) EditField();
-    SetSelText(String());
-    FLastSearchKey = u"~~~~";
-    StartSearchTimer();
-  }
-  // Enter with the drop-down open.
-  void enter() {
-    FetchLookupValues();
-    if (InList) GridClick(this);
-    CloseUp(true);
-    SelectAllText();
-  }
-  // Picks the lookup record whose Field holds Value in the open drop-down,
-  // as a press on its row does: the data set is asked to edit, the record
-  // becomes the highlighted row and the grid's values follow it.
-  void pick(const String& Field, const String& Value) {
-    EditField();
-    // The grid moves record by record (a scroll, not a search).
-    TDataSet* t = LookupTable();
-    t->First();
-    while (!t->Eof() && t->FieldByName(Field)->AsString() != Value) t->Next();
-    Grid()->FHiliteRow = Grid()->DataLink()->ActiveRecord();
-    Grid()->ListClick();
-  }
-};
+// The lookup combo as the tests place it.
+using TLookupProbe = TqxDBCustomLookupCombo;
 
 class QxLookupBindingFixture : public QxEditsFixture {
  protected:
@@ -134,7 +98,7 @@ class QxLookupBindingFixture : public QxEditsFixture {
     return o;
   }
 
-  // A probe on the form over Table: LookupField Spec, the display column
+  // A combo on the form over Table: LookupField Spec, the display column
   // Display (none when empty), shown.
   TLookupProbe* combo(TDataSet* Table, const String& Spec = u"CUST_NO", const String& Display = u"NAME") {
     auto* c = new TLookupProbe(form);
@@ -146,9 +110,59 @@ class QxLookupBindingFixture : public QxEditsFixture {
     show(form);
     return c;
   }
+  // Focuses the combo (when it is not) and opens its drop-down with F4.
+  void open(TLookupProbe* c) {
+    if (!c->Focused()) {
+      c->SetFocus();
+      pump();
+    }
+    key(VK_F4);
+  }
+  // With the drop-down open, moves its highlight with Up and Down until the
+  // lookup table's Field holds Value; false when no row does (or the arrows
+  // are refused).
+  bool highlight(TLookupProbe* c, const String& Field, const String& Value) {
+    TDataSet* t = c->LookupTable();
+    const auto there = [&] { return t->FieldByName(Field)->AsString() == Value; };
+    for (Integer i = 0; i < 20 && !there() && t->RecNo() > 1; ++i) key(VK_UP);
+    for (Integer i = 0; i < 20 && !there() && !t->Eof(); ++i) key(VK_DOWN);
+    return there();
+  }
+  // A click on row Row (from 0) of the open drop-down, every record in view
+  // and no titles: the press highlights it, the release accepts it.
+  void clickRow(TLookupProbe* c, Integer Row) {
+    const Integer h = c->Grid()->DefaultRowHeight();
+    clickAt(c->Grid(), TPoint{20, Row * h + h / 2});
+  }
   // Binds c to the orders' DataField.
   static void bind(TLookupProbe* c, TDataSource* Source, const String& DataField) {
     c->SetDataSource(Source);
     c->SetDataField(DataField);
   }
+};
+
+// For the looks: a combo over the customers showing a value while another
+// edit has the focus; the theme scheme a test sets is dropped afterwards.
+class QxLookupLooksFixture : public QxLookupBindingFixture {
+ protected:
+  void TearDown() override {
+    SetThemeScheme(std::nullopt);
+    QxLookupBindingFixture::TearDown();
+  }
+  TLookupProbe* shownCombo(const String& Value = u"1004",
+                           TqxDBLookupComboStyle S = TqxDBLookupComboStyle::csDropDownList) {
+    t = customers();
+    TLookupProbe* c = combo(t);
+    c->SetStyle(S);
+    c->SetValue(Value);
+    other = new TEdit(form);
+    other->SetBounds(10, 200, 100, 25);
+    other->SetParent(form);
+    other->SetFocus();
+    pump();
+    return c;
+  }
+
+  TWatchedSet* t = nullptr;
+  TEdit* other = nullptr;
 };

@@ -72,10 +72,10 @@ TEST_F(QxLookupValues, TwoValueFieldsGiveValueAndValue2AndBothAreWritten) {
   EXPECT_EQ(cb->LookupValue(), u"1003");
   EXPECT_EQ(cb->Value2(), u"02");
 
-  cb->DropDown();
-  cb->pick(u"BRANCH", u"05");
+  open(cb);
+  ASSERT_TRUE(highlight(cb, u"BRANCH", u"05"));
   EXPECT_FALSE(cb->LookupRecordDiffers());
-  cb->enter();
+  key(VK_RETURN);
   EXPECT_EQ(order(u"CUST_NO"), u"1003");
   EXPECT_EQ(order(u"BRANCH"), u"05");
   EXPECT_EQ(cb->LookupValue(), u"1003");
@@ -123,14 +123,10 @@ TEST_F(QxLookupValues, AcceptingWritesAndCancellingDoesNotForAPlainFieldALookupF
     if (String(c.Field) == u"CUST_NAME") {
       EXPECT_EQ(cb->LookupField(), u"CUST_NO;BRANCH");
     }
-    cb->DropDown();
-    cb->pick(u"CUST_NO", u"1005");
-    if (c.Accept) {
-      cb->enter();
-    } else {
-      cb->CloseUp(false);
-      if (*c.Field) o->Cancel();
-    }
+    open(cb);
+    ASSERT_TRUE(highlight(cb, u"CUST_NO", u"1005"));
+    key(c.Accept ? VK_RETURN : VK_ESCAPE);
+    if (!c.Accept && *c.Field) o->Cancel();
     EXPECT_FALSE(cb->GetDroppedDown());
     EXPECT_EQ(order(u"CUST_NO"), c.No);
     EXPECT_EQ(order(u"BRANCH"), c.Branch);
@@ -149,11 +145,12 @@ TEST_F(QxLookupValues, AcceptingWritesAndCancellingDoesNotForAPlainFieldALookupF
 TEST_F(QxLookupValues, TypedTextInNoRecordIsWrittenWhenTheDisplayFieldIsTheValueField) {
   TLookupProbe* cb = bound(u"CUST_NO", u"CUST_NO", u"");
   ASSERT_EQ(cb->Grid()->DisplayFld(), cb->Grid()->ValueFld());
-  cb->DropDown();
-  cb->typed(u"9999");
+  open(cb);
+  cb->SelectAll();
+  type(u"9999");
   advance(200);
   EXPECT_FALSE(cb->InList);
-  cb->enter();
+  key(VK_RETURN);
   EXPECT_EQ(order(u"CUST_NO"), u"9999");
   EXPECT_EQ(cb->Text(), u"9999");
   EXPECT_EQ(cb->LookupValue(), u"9999");
@@ -178,13 +175,15 @@ TEST_F(QxLookupValues, RefusedTextInADropDownListGoesBackToThePreviousTextAndVal
     h.Raise = raises;
     cb->OnNotInList = TNotInListEvent(&h, &TNotInList::Handle);
     Application->SetShowHint(true);
-    cb->DropDown();
+    open(cb);
     EXPECT_FALSE(Application->ShowHint());
-    cb->typed(u"無此客戶");
+    cb->SelectAll();
+    imeCommit(u"無此客戶");
     advance(200);
     EXPECT_FALSE(cb->InList);
-    if (raises) EXPECT_THROW(cb->enter(), EDatabaseError);
-    else cb->enter();
+    const Integer boxes = errorBoxes();
+    key(VK_RETURN);
+    EXPECT_EQ(errorBoxes(), boxes + (raises ? 1 : 0));
     EXPECT_EQ(h.Asked, std::vector<String>{u"無此客戶"});
     EXPECT_FALSE(cb->GetDroppedDown());
     EXPECT_TRUE(Application->ShowHint());
@@ -214,9 +213,8 @@ TEST_F(QxLookupValues, ADataSetThatCannotEnterEditStateIsNotWritten) {
     TLookupProbe* cb = bound(u"CUST_NO");
     source->SetAutoEdit(true);
     c.Refuse(cb);
-    cb->DropDown();
-    cb->pick(u"CUST_NO", u"1005");
-    cb->enter();
+    open(cb);
+    clickRow(cb, 4);  // 1005
     EXPECT_EQ(o->State(), TDataSetState::dsBrowse);
     EXPECT_EQ(order(u"CUST_NO"), u"1001");
     EXPECT_FALSE(cb->Modified());
@@ -240,16 +238,17 @@ TEST_F(QxLookupValues, AWriteThatRaisesClosesTheDropDownCleanlyAndReachesTheErro
     o->FieldByName(u"CUST_NO")->OnValidate = TFieldNotifyEvent(&refuse, &TRefusingField::Validate);
     Application->SetShowHint(true);
     const Integer boxes = errorBoxes();
-    cb->DropDown();
-    cb->pick(u"CUST_NO", u"1005");
+    open(cb);
+    ASSERT_TRUE(highlight(cb, u"CUST_NO", u"1005"));
     if (focused) {
-      EXPECT_THROW(cb->enter(), EDatabaseError);
+      key(VK_RETURN);
     } else {
-      // Leaving the combo accepts: the error reaches the error box once.
+      // Leaving the combo accepts.
       other->SetFocus();
       pump();
-      EXPECT_EQ(errorBoxes(), boxes + 1);
     }
+    // The error reaches the error box once.
+    EXPECT_EQ(errorBoxes(), boxes + 1);
     EXPECT_FALSE(cb->GetDroppedDown());
     EXPECT_TRUE(Application->ShowHint());
     EXPECT_FALSE(cb->InCloseUpEvent);
@@ -327,10 +326,10 @@ TEST_F(QxLookupValues, ALibraryTableWithAMasterSourceTakesOnlyTheLastKeyAndIsBra
   table->SetMasterSource(master);
   table->Variables[u"masterFields"] = Variant(String(u"CUST_NO"));
   ASSERT_TRUE(cb->LookupTableHasMasterSource());
-  cb->DropDown();
-  cb->pick(u"CUST_NO", u"1005");
+  open(cb);
+  ASSERT_TRUE(highlight(cb, u"CUST_NO", u"1005"));
   table->Calls.clear();
-  cb->enter();
+  key(VK_RETURN);
   EXPECT_EQ(order(u"CUST_NO"), u"1001");  // the master's key stays
   EXPECT_EQ(order(u"BRANCH"), u"03");
   EXPECT_EQ(table->CallsWith(u"INFINDRECORDCOUNT"),
@@ -456,15 +455,25 @@ TEST_F(QxLookupValues, TypedTextCheckedWhileClosedIsOfferedToOnNotInListOrGoesBa
     TNotInList h;
     h.Accept = c.Accept;
     if (c.Handler) cb->OnNotInList = TNotInListEvent(&h, &TNotInList::Handle);
-    cb->typed(u"無此客戶");
-    cb->IncrementalSearch();  // the typed text is in no record
-    EXPECT_FALSE(cb->InList);
-    cb->CloseUp(true);  // the closed combo's check, as on leaving it or posting
+    auto* other = new TEdit(form);
+    other->SetParent(form);
+    other->SetBounds(10, 100, 100, 25);
+    // Showing its matches, the combo searches as the commit's key is released.
+    cb->SetShowMatchText(true);
+    cb->SetFocus();
+    pump();
+    cb->SelectAll();
+    imeCommit(u"無此客戶");
+    EXPECT_FALSE(cb->InList);  // the typed text is in no record
+    EXPECT_FALSE(cb->GetDroppedDown());
+    other->SetFocus();  // leaving checks the closed combo's text
+    pump();
     EXPECT_EQ(h.Asked, c.Handler ? std::vector<String>{u"無此客戶"} : std::vector<String>{});
     EXPECT_EQ(cb->Text(), c.Shown);
     EXPECT_EQ(cb->LookupValue(), u"1001");
     EXPECT_FALSE(cb->ProcessingNotInList);
     o->Cancel();
+    other->Free();
     cb->Free();
   }
 }
@@ -489,8 +498,11 @@ TEST_F(QxLookupValues, PostingWritesWhatTheClosedComboHolds) {
     SCOPED_TRACE(StringToUtf8(c.What));
     TLookupProbe* cb = bound(u"CUST_NO", u"CUST_NO", c.Display);
     cb->SetShowMatchText(true);
-    cb->typed(c.Typed);
-    advance(200);
+    cb->SetFocus();
+    pump();
+    cb->SelectAll();
+    if (c.Typed[0] < 0x80) type(c.Typed);
+    else imeCommit(c.Typed);
     o->Post();
     EXPECT_EQ(order(u"CUST_NO"), c.Written);
     EXPECT_EQ(cb->LookupValue(), c.Written);
@@ -526,12 +538,12 @@ namespace {
 
 TEST_F(QxLookupValues, PostingWithARowHighlightedWritesTheValueAndTheSecondValueField) {
   TLookupProbe* cb = bound(u"CUST_NO", u"CUST_NO;BRANCH");
-  cb->DropDown();
-  cb->pick(u"BRANCH", u"05");
+  open(cb);
+  ASSERT_TRUE(highlight(cb, u"BRANCH", u"05"));
   o->Post();
   EXPECT_EQ(order(u"CUST_NO"), u"1003");
   EXPECT_EQ(order(u"BRANCH"), u"05");
-  cb->CloseUp(false);
+  key(VK_ESCAPE);
 }
 
 }  // namespace
