@@ -204,8 +204,10 @@ String PaintedText(TqxDBCustomLookupCombo* C, bool Copy) {
       kind == TFieldKind::fkCalculated)
     return field->DisplayText();
   if (C->IndexedLookupTable()) C->SetLookupIndexForField(C->LookupField());
-  grid->LocateCurrentValue();
-  return grid->DisplayFld() ? grid->DisplayFld()->DisplayText() : String();
+  // A row whose value is not in the table shows no name rather than the
+  // name of whatever record the table stands on.
+  grid->LocateCurrentValue(true);
+  return grid->FoundValue() && grid->DisplayFld() ? grid->DisplayFld()->DisplayText() : String();
 }
 
 // Steps 1-4 of the owner drawing: font colour, the window-frame border and

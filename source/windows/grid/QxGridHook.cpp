@@ -119,6 +119,7 @@ LRESULT qxGridKeyboardHookProc(int Code, WPARAM WParam, LPARAM LParam) {
   const bool ctrl = Down(VK_CONTROL), alt = Down(VK_MENU);
 
   if ((key == VK_RETURN || key == VK_TAB) && !ctrl && !alt && GetFocus() == wnd) {
+    if (qxHasChildOutsideClient(active)) return next;
     if (release) return 0;
     TqxCustomDBGrid* grid = qxGridOfActiveControl(active);
     if (grid && (key == VK_TAB || grid->KeyOptions().Contains(QK::dgEnterToTab))) return TakeOver(grid, key, false);
