@@ -346,3 +346,108 @@ TEST_F(QxCombosInGrid, WithTTheOtherRowsShowPaintedCopiesOfTheCombo) {
     grid->Free();
   }
 }
+
+// ---- The combo box ---------------------------------------------------------------------
+
+namespace {
+
+class QxComboBoxInGrid : public QxEditsFixture {
+ protected:
+  // Orders with a status code shown through a map list by the combo box
+  // cbStatus, named for STATUS; the grid focused on that column.
+  TqxDBComboBox* placed(TqxDBGridKeyOptions Keys = {}, TComboBoxStyle Style = TComboBoxStyle::csDropDownList) {
+    o = qxtest::MakeDataSet(form,
+                            {{u"ID", TFieldType::ftInteger}, {u"STATUS", TFieldType::ftString, 4},
+                             {u"CITY", TFieldType::ftWideString, 10}},
+                            {{Variant(1), Variant(u"Y"), Variant(u"臺北")},
+                             {Variant(2), Variant(u"N"), Variant(u"高雄")},
+                             {Variant(3), Variant(u"X"), Variant(u"花蓮")}});
+    source->SetDataSet(o);
+    grid = makeGrid(600, 240);
+    grid->SetKeyOptions(Keys);
+    auto* c = new TqxDBComboBox(form);
+    c->SetName(u"cbStatus");
+    c->SetParent(form);
+    c->SetBounds(10, 300, 150, 22);
+    c->SetStyle(Style);
+    c->SetMapList(true);
+    for (const char16_t* line : {u"是\tY", u"否\tN", u"未定\tX"}) c->Items()->Add(line);
+    grid->SetControlType(u"STATUS", TqxFieldControlType::fctComboBox, u"cbStatus");
+    show(form);
+    grid->RefreshDisplay();
+    grid->SetFocus();
+    grid->SetActiveField(u"STATUS");
+    pump();
+    return c;
+  }
+  TRect cell() { return grid->CellRect(grid->Col(), grid->Row()); }
+  String status() { return o->FieldByName(u"STATUS")->AsString(); }
+
+  TClientDataSet* o = nullptr;
+  TqxDBGrid* grid = nullptr;
+};
+
+}  // namespace
+
+TEST_F(QxComboBoxInGrid, TheComboBoxShowsTheMappedTextOfEachRowAndHandsTheClosedArrowsToTheGrid) {
+  TqxDBComboBox* cb = placed();
+  const auto onCell = [&](Integer recNo, const char16_t* text) {
+    EXPECT_EQ(o->RecNo(), recNo);
+    EXPECT_TRUE(cb->Visible());
+    EXPECT_EQ(cb->BoundsRect(), cell());
+    EXPECT_EQ(cb->Text(), text) << "the grid's text of the cell: the map list's display part";
+  };
+  onCell(1, u"是");
+  key(VK_DOWN);  // in the grid
+  pump();
+  onCell(2, u"否");
+  cb->SetFocus();
+  pump();
+  ASSERT_TRUE(cb->Focused());
+  key(VK_DOWN);  // in the closed combo box: the grid's row, not the next item
+  pump();
+  onCell(3, u"未定");
+  EXPECT_FALSE(cb->Focused());
+  EXPECT_EQ(status(), u"X");
+  EXPECT_EQ(o->State(), TDataSetState::dsBrowse);
+}
+
+TEST_F(QxComboBoxInGrid, TheOpenListKeepsItsArrowsAndTabOrEnterAcceptTheChosenItem) {
+  const struct {
+    const char* name;
+    Word key;
+    bool enterToTab;
+    bool movesOn;
+  } cases[] = {
+      {"Tab", VK_TAB, false, true},
+      {"Enter with dgEnterToTab", VK_RETURN, true, true},
+      {"Enter", VK_RETURN, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TqxDBComboBox* cb = placed(c.enterToTab ? TqxDBGridKeyOptions{QK::dgEnterToTab} : TqxDBGridKeyOptions{});
+    cb->SetFocus();
+    pump();
+    const Integer col = grid->Col();
+    key(VK_F4);
+    ASSERT_TRUE(cb->DroppedDown());
+    key(VK_DOWN);  // 否
+    pump();
+    EXPECT_TRUE(cb->DroppedDown());
+    EXPECT_EQ(o->RecNo(), 1) << "the list moved, not the grid";
+    key(c.key);
+    pump();
+    EXPECT_FALSE(cb->DroppedDown());
+    EXPECT_EQ(o->RecNo(), 1);
+    EXPECT_EQ(grid->Col() - col, c.movesOn ? 1 : 0);
+    EXPECT_EQ(cb->Focused(), !c.movesOn);
+    if (!c.movesOn) {
+      EXPECT_EQ(cb->Text(), u"否");
+      EXPECT_EQ(status(), u"Y") << "written when the grid flushes its changes";
+      grid->FlushChanges();
+    }
+    EXPECT_EQ(status(), u"N") << "the map list's value";
+    cb->Free();
+    grid->Free();
+  }
+}
