@@ -303,7 +303,10 @@ void PaintText(TqxDBCustomLookupCombo* C, TCanvas* Canvas, bool Copy, TRect R, b
   const TPoint at = TextPosition(C, Canvas, R, T);
   TqxEditFrame* frame = C->Frame();
   const bool transparent = C->isTransparentEffective();
-  const bool noFill = ThemedFace || gridCell || (transparent && !C->FFocused);
+  // A copy's cell was filled by the grid; the live combo on a focused grid's
+  // cell fills under its text with the selection brush, or its highlight
+  // text would stand on the plain window colour.
+  const bool noFill = ThemedFace || (gridCell && Copy) || (transparent && !C->FFocused);
   if (!C->FFocused) {
     if (transparent && frame->FNonFocusTransparentFontColor != clNone)
       Canvas->Font()->SetColor(frame->FNonFocusTransparentFontColor);

@@ -138,6 +138,25 @@ TEST_F(QxCombosInGrid, TheLookupCombosTextIsItsFieldsTextForTheCurrentRowWhereve
   }
 }
 
+// While the grid has the focus its current cell's combo shows the text in
+// the selection look: highlight text on the highlight colour.
+TEST_F(QxCombosInGrid, TheComboOnTheFocusedGridsCellShowsItsTextInTheSelectionLook) {
+  TLookupProbe* cb = placed(u"CUST_NO");
+  ASSERT_TRUE(grid->Focused());
+  ASSERT_EQ(cb->Text(), u"1001");
+  cb->Invalidate();
+  pump();
+  Integer back = 0, text = 0;
+  for (Integer x = 1; x < cb->ClientWidth() - 20; ++x)
+    for (Integer y = 1; y < cb->ClientHeight() - 1; ++y) {
+      const COLORREF p = pixel(cb, x, y);
+      if (p == ColorToRGB(clHighlight)) ++back;
+      if (GetRValue(p) > 0xA0 && GetGValue(p) > 0xA0 && GetBValue(p) > 0xA0) ++text;  // the light text
+    }
+  EXPECT_GT(back, 100);
+  EXPECT_GT(text, 10);
+}
+
 TEST_F(QxCombosInGrid, AClosedComboHandsTheGridItsRowsAndAtTheTextsEndsItsColumns) {
   const struct {
     const char* name;
@@ -345,6 +364,32 @@ TEST_F(QxCombosInGrid, WithTTheOtherRowsShowPaintedCopiesOfTheCombo) {
     cb->Free();
     grid->Free();
   }
+}
+
+// With FERROWICK_SHOT_DIR set: the grid with its lookup combo on the
+// current cell and copies in the other rows, closed and open, for a person
+// to look at.
+TEST_F(QxCombosInGrid, PicturesOfTheComboInTheGrid) {
+  const char* dir = std::getenv("FERROWICK_SHOT_DIR");
+  if (!dir) GTEST_SKIP() << "FERROWICK_SHOT_DIR not set";
+  TLookupProbe* cb = placed(u"CUST_NO", {}, {}, u"CUST_NO;CustomEdit;lcCust;T");
+  cb->SetOptions(cb->Options() + TqxDBLookupListOptions{TqxDBLookupListOption::loTitles,
+                                                        TqxDBLookupListOption::loColLines,
+                                                        TqxDBLookupListOption::loRowLines});
+  cb->Selected()->Add(u"CITY\t6\tCITY");
+  key(VK_DOWN);
+  pump();
+  const std::string base = std::string(dir) + "/qx-lookup-in-grid-";
+  EXPECT_TRUE(screenshot(form, Utf8ToString(base + "closed.png")));
+  enter(cb);
+  key(VK_F4);
+  ASSERT_TRUE(cb->GetDroppedDown());
+  key(VK_DOWN);
+  pump();
+  EXPECT_TRUE(screenshot(form, Utf8ToString(base + "open-form.png")));
+  EXPECT_TRUE(SaveWindowToPng(cb->Grid()->Handle(), Utf8ToString(base + "open-dropdown.png")));
+  const TPoint origin = form->ClientToScreen(TPoint{0, 0});
+  std::printf("drop-down at %d,%d of the form\n", cb->Grid()->Left() - origin.X, cb->Grid()->Top() - origin.Y);
 }
 
 // ---- The combo box ---------------------------------------------------------------------
