@@ -180,7 +180,8 @@ TEST_F(QxCombosInGrid, AClosedComboHandsTheGridItsRowsAndAtTheTextsEndsItsColumn
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    TLookupProbe* cb = placed(u"CUST_NO", c.alwaysEditor ? TqxDBGridOptions{QO::dgAlwaysShowEditor} : TqxDBGridOptions{});
+    TLookupProbe* cb =
+        placed(u"CUST_NO", c.alwaysEditor ? TqxDBGridOptions{QO::dgAlwaysShowEditor} : TqxDBGridOptions{});
     key(VK_DOWN);
     key(VK_DOWN);
     pump();
@@ -263,7 +264,8 @@ TEST_F(QxCombosInGrid, TabAndEnterLeaveAnOpenComboWithTheNameTypedJustBefore) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    TLookupProbe* cb = placed(u"CUST_NAME", {}, c.enterToTab ? TqxDBGridKeyOptions{QK::dgEnterToTab} : TqxDBGridKeyOptions{});
+    TLookupProbe* cb =
+        placed(u"CUST_NAME", {}, c.enterToTab ? TqxDBGridKeyOptions{QK::dgEnterToTab} : TqxDBGridKeyOptions{});
     enter(cb);
     const Integer col = grid->Col();
     key(VK_F4);
@@ -401,12 +403,12 @@ class QxComboBoxInGrid : public QxEditsFixture {
   // Orders with a status code shown through a map list by the combo box
   // cbStatus, named for STATUS; the grid focused on that column.
   TqxDBComboBox* placed(TqxDBGridKeyOptions Keys = {}, TComboBoxStyle Style = TComboBoxStyle::csDropDownList) {
-    o = qxtest::MakeDataSet(form,
-                            {{u"ID", TFieldType::ftInteger}, {u"STATUS", TFieldType::ftString, 4},
-                             {u"CITY", TFieldType::ftWideString, 10}},
-                            {{Variant(1), Variant(u"Y"), Variant(u"臺北")},
-                             {Variant(2), Variant(u"N"), Variant(u"高雄")},
-                             {Variant(3), Variant(u"X"), Variant(u"花蓮")}});
+    o = qxtest::MakeDataSet(
+        form,
+        {{u"ID", TFieldType::ftInteger}, {u"STATUS", TFieldType::ftString, 4}, {u"CITY", TFieldType::ftWideString, 10}},
+        {{Variant(1), Variant(u"Y"), Variant(u"臺北")},
+         {Variant(2), Variant(u"N"), Variant(u"高雄")},
+         {Variant(3), Variant(u"X"), Variant(u"花蓮")}});
     source->SetDataSet(o);
     grid = makeGrid(600, 240);
     grid->SetKeyOptions(Keys);
