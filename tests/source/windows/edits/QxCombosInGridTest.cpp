@@ -9,7 +9,6 @@
 #include <cstdlib>
 
 #include "platform/graphics/Gdi.h"
-#include "platform/ui/StdCtrls.h"
 #include "source/windows/edits/Qxdbcomb.h"
 #include "source/windows/grid/Qxdbgrid.h"
 #include "tests/source/windows/edits/QxLookupTestSupport.h"
@@ -390,8 +389,6 @@ TEST_F(QxCombosInGrid, PicturesOfTheComboInTheGrid) {
   pump();
   EXPECT_TRUE(screenshot(form, Utf8ToString(base + "open-form.png")));
   EXPECT_TRUE(SaveWindowToPng(cb->Grid()->Handle(), Utf8ToString(base + "open-dropdown.png")));
-  const TPoint origin = form->ClientToScreen(TPoint{0, 0});
-  std::printf("drop-down at %d,%d of the form\n", cb->Grid()->Left() - origin.X, cb->Grid()->Top() - origin.Y);
 }
 
 // ---- The combo box ---------------------------------------------------------------------
