@@ -137,6 +137,29 @@ TEST_F(QxCombosInGrid, TheLookupCombosTextIsItsFieldsTextForTheCurrentRowWhereve
   }
 }
 
+// Each word naming a control in a control-type line places the combo, and
+// the cell is edited through it: a name typed into the open drop-down is
+// written into the order's keys.
+TEST_F(QxCombosInGrid, AColumnWhoseControlTypeNamesTheComboEditsItsCellsThroughIt) {
+  for (const char16_t* word : {u"LookupCombo", u"Combo", u"CustomEdit"}) {
+    SCOPED_TRACE(StringToUtf8(word));
+    TLookupProbe* cb = placed(u"CUST_NAME", {}, {QK::dgEnterToTab}, u"CUST_NAME;" + String(word) + u";lcCust");
+    ASSERT_TRUE(cb->Visible());
+    EXPECT_EQ(cb->BoundsRect(), cell());
+    enter(cb);
+    key(VK_F4);
+    imeCommit(u"李");
+    advance(200);
+    key(VK_RETURN);
+    pump();
+    EXPECT_EQ(o->RecNo(), 2) << "moved on";
+    EXPECT_EQ(orderAt(1, u"CUST_NO"), u"1003");
+    EXPECT_EQ(orderAt(1, u"BRANCH"), u"02");
+    cb->Free();
+    grid->Free();
+  }
+}
+
 // While the grid has the focus its current cell's combo shows the text in
 // the selection look: highlight text on the highlight colour.
 TEST_F(QxCombosInGrid, TheComboOnTheFocusedGridsCellShowsItsTextInTheSelectionLook) {
