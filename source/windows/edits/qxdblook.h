@@ -147,7 +147,10 @@ class TqxDBLookupList : public TqxCustomDBGrid {
   // Positions the lookup table on the record of the current value and
   // refreshes the values.
   void DoLookup(bool SetToDisplayIndex);
-  void LocateCurrentValue();
+  // Positions the lookup table on the record of the combo's field (or its
+  // value); FoundValue tells whether it was found. A paint copy asks it
+  // for every row, also while a grid keeps its combo hidden.
+  void LocateCurrentValue(bool ForPaintCopy = false);
 
   // ---- Introduced virtual operations ----
   // True when the list has no data source or its field link is editing.

@@ -368,9 +368,11 @@ void TqxDBLookupList::DoLookup(bool SetToDisplayIndex) {
   }
 }
 
-void TqxDBLookupList::LocateCurrentValue() {
+void TqxDBLookupList::LocateCurrentValue(bool ForPaintCopy) {
   FFoundValue = false;
-  if (!CanPosition() || !FCombo || FLookupField.empty()) return;
+  // A hidden combo in a grid skips the search, except for the copy painted
+  // into another row: that row's record is the one to show.
+  if (!(ForPaintCopy ? HandleAllocated() : CanPosition()) || !FCombo || FLookupField.empty()) return;
   TqxDBCustomLookupCombo* c = FCombo;
   const String V = c->Field() ? c->Field()->Text() : c->LookupValue();
   if (c->UseSeqSearch()) FFoundValue = c->LookupSearch(V, FLookupField, false, CaseOption(c), true);

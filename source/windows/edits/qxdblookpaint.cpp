@@ -213,8 +213,10 @@ String PaintedText(TqxDBCustomLookupCombo* C, bool Copy) {
       kind == TFieldKind::fkCalculated)
     return field->DisplayText();
   if (C->IndexedLookupTable()) C->SetLookupIndexForField(C->LookupField());
-  grid->LocateCurrentValue();
-  return grid->DisplayFld() ? grid->DisplayFld()->DisplayText() : String();
+  // A row whose value is not in the table shows no name rather than the
+  // name of whatever record the table stands on.
+  grid->LocateCurrentValue(true);
+  return grid->FoundValue() && grid->DisplayFld() ? grid->DisplayFld()->DisplayText() : String();
 }
 
 // Steps 1-4 of the owner drawing: font colour, the window-frame border and
@@ -310,7 +312,10 @@ void PaintText(TqxDBCustomLookupCombo* C, TCanvas* Canvas, bool Copy, TRect R, b
   const TPoint at = TextPosition(C, Canvas, R, T);
   TqxEditFrame* frame = C->Frame();
   const bool transparent = C->isTransparentEffective();
-  const bool noFill = ThemedFace || gridCell || (transparent && !C->FFocused);
+  // A copy's cell was filled by the grid; the live combo on a focused grid's
+  // cell fills under its text with the selection brush, or its highlight
+  // text would stand on the plain window colour.
+  const bool noFill = ThemedFace || (gridCell && Copy) || (transparent && !C->FFocused);
   if (!C->FFocused) {
     if (transparent && frame->FNonFocusTransparentFontColor != clNone)
       Canvas->Font()->SetColor(frame->FNonFocusTransparentFontColor);

@@ -4,6 +4,7 @@
 // posting WM_KEYDOWN to it, and swallows them where they were typed:
 // - Enter and Tab (no Ctrl or Alt) typed in the focused control: Tab, and
 //   Enter with dgEnterToTab, go to the grid; their releases are dropped.
+//   An open lookup combo keeps both: it accepts and moves the grid on.
 // - A ditto shortcut runs once per press and the press is swallowed; its
 //   release goes on.
 // - Ctrl with PgUp, PgDn, End, Home, an arrow or Delete goes to the grid,
@@ -31,6 +32,7 @@ using QO = TqxDBGridOption;
 using QK = TqxDBGridKeyOption;
 
 constexpr StringView kGridClass = u"TqxCustomDBGrid";
+constexpr StringView kLookupComboClass = u"TqxDBCustomLookupCombo";
 
 bool Down(int VirtualKey) { return GetKeyState(VirtualKey) < 0; }
 
@@ -119,6 +121,9 @@ LRESULT qxGridKeyboardHookProc(int Code, WPARAM WParam, LPARAM LParam) {
   const bool ctrl = Down(VK_CONTROL), alt = Down(VK_MENU);
 
   if ((key == VK_RETURN || key == VK_TAB) && !ctrl && !alt && GetFocus() == wnd) {
+    // An open lookup combo accepts its row (searching a name typed just
+    // before) and hands the key on to its grid itself.
+    if (qxHasChildOutsideClient(active) && qxIsKindOfNamed(active, kLookupComboClass)) return next;
     if (release) return 0;
     TqxCustomDBGrid* grid = qxGridOfActiveControl(active);
     if (grid && (key == VK_TAB || grid->KeyOptions().Contains(QK::dgEnterToTab))) return TakeOver(grid, key, false);
