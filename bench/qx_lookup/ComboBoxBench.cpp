@@ -3,9 +3,9 @@
 // alternately, in processor time ("ratio"; the aim in "aim"):
 //  - ApplyList (0) and F4's DropDown until the list is painted (1), with
 //    10^2 history entries and a most-recent block of 5 on top, against
-//    filling a shown TListBox with the same strings the list ends with,
-//    one by one (second argument 0) or between BeginUpdate and EndUpdate
-//    (1). Aim 1.5.
+//    filling a TListBox with the same strings the list ends with, the
+//    list shown (second argument 0) or hidden with its window made, as the
+//    combo's list is while ApplyList fills it (1). Aim 1.5.
 //  - ShowMatchText: the first character of a name near the start, the
 //    middle or the end, or found nowhere, committed by the input method
 //    into the closed combo, completed, against an upper-cased prefix scan
@@ -58,7 +58,7 @@ struct BoxForm {
 
 void BM_ComboList(benchmark::State& state) {
   const bool dropDown = state.range(0) != 0;
-  const bool batched = state.range(1) != 0;
+  const bool hidden = state.range(1) != 0;
   BoxForm f(true);
   f.Box->ApplyList();
   // The reference list holds what the combo's list ends with.
@@ -68,6 +68,10 @@ void BM_ComboList(benchmark::State& state) {
   auto* plain = new TListBox(f.Form);
   plain->SetBounds(300, 10, 200, 200);
   plain->SetParent(f.Form);
+  if (hidden) {
+    plain->SetVisible(false);
+    plain->HandleNeeded();
+  }
   Application->ProcessMessages();
   bool shown = true;
   Alternate(state,
@@ -83,10 +87,8 @@ void BM_ComboList(benchmark::State& state) {
             {[] {},
              [&] {
                TStrings* items = plain->Items();
-               if (batched) items->BeginUpdate();
                items->Clear();
                for (const String& s : strings) items->Add(s);
-               if (batched) items->EndUpdate();
              }});
   if (f.Box->DroppedDown()) Key(VK_ESCAPE);
   if (!shown) return state.SkipWithError("the list did not drop down");
@@ -94,7 +96,7 @@ void BM_ComboList(benchmark::State& state) {
     return state.SkipWithError("the reference list was not filled");
   state.counters["entries"] = static_cast<double>(strings.size());
   state.counters["aim"] = 1.5;
-  state.SetLabel(std::string(dropDown ? "DropDown" : "ApplyList") + (batched ? "/batched" : ""));
+  state.SetLabel(std::string(dropDown ? "DropDown" : "ApplyList") + (hidden ? "/hidden" : ""));
 }
 
 void BM_ComboMatch(benchmark::State& state) {

@@ -98,9 +98,8 @@ std::string Label(int Rows, lookupdata::Where W) { return std::to_string(Rows) +
 void TypedSearch(benchmark::State& state, int Rows, lookupdata::Where Where, int Chars, bool PerCharacter) {
   TCountedSet* table = lookupdata::SetOf(Rows);
   const String typed = lookupdata::Searched(Where, Rows, Chars);
-  const String expected = Where == lookupdata::kNowhere || PerCharacter
-                              ? typed
-                              : lookupdata::NameOf(lookupdata::RowAt(Where, Rows));
+  const String expected =
+      Where == lookupdata::kNowhere || PerCharacter ? typed : lookupdata::NameOf(lookupdata::RowAt(Where, Rows));
   ComboForm f(table);
   f.EnsureOpen();
   if (!f.Open()) return state.SkipWithError("the drop-down did not open");
@@ -117,8 +116,7 @@ void TypedSearch(benchmark::State& state, int Rows, lookupdata::Where Where, int
        [&] {
          if (PerCharacter)
            for (Char ch : typed) Commit(String(1, ch));
-         else
-           Commit(typed);
+         else Commit(typed);
          Advance(200);
          f.Combo->Grid()->Update();
          locates += table->Locates;
