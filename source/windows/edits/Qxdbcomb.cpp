@@ -432,13 +432,19 @@ void TqxDBCustomComboBox::ApplyList() {
   }
   if (HistoryOn()) FHistoryList->Load(list);
   if (MRUOn()) {
-    TStringList ordered;
-    ordered.SetSorted(Sorted());
-    ordered.SetDuplicates(TDuplicates::dupAccept);
-    ordered.AddStrings(list);
-    FListbox->SetSorted(false);
-    list->Clear();
-    list->AddStrings(&ordered);
+    // The most-recent block goes on top of an unsorted list. A sorted list
+    // is put in order once through a sorted copy and unsorted; an unsorted
+    // one is in its order already, and copying it back and forth would
+    // read and add every entry a second time.
+    if (Sorted()) {
+      TStringList ordered;
+      ordered.SetSorted(true);
+      ordered.SetDuplicates(TDuplicates::dupAccept);
+      ordered.AddStrings(list);
+      FListbox->SetSorted(false);
+      list->Clear();
+      list->AddStrings(&ordered);
+    }
     TStringList* history = FHistoryList->List();
     const Integer n = history->Count(), m = FHistoryList->EffectiveMRUCount();
     for (Integer i = n <= m ? 0 : n - m; i < n; ++i) list->Insert(0, history->Strings(i));

@@ -1,0 +1,343 @@
+// The lookup combo over 10^3..10^5 customers with Chinese names read from
+// Firebird (LookupData.h), every case against its reference in the same
+// run, alternately, in processor time ("ratio"; the aim in "aim"):
+//  - Keystroke: the first two characters of a name near the start, the
+//    middle or the end, or found nowhere, committed by the input method
+//    with the drop-down open and ShowMatchText: the search timer's
+//    IncrementalSearch, the completion and the repaint of the open grid,
+//    against Locate of the same text with the same options (case
+//    insensitive, partial) on the same set. Aim 1.2 at every size.
+//  - ThreeKeys: a three-character name committed one character at a time
+//    within the search delay, then the timer, at 10^5, against one Locate
+//    of the three characters. Aim 1.2.
+//  - DropDown: F4 on a combo bound to a customer code, until the grid is
+//    positioned, laid out and its 8 rows painted, against one Locate of the
+//    code plus one paint of a data-aware grid of the drop-down's size over
+//    the same set. Aim 1.5.
+//  - FollowRecord: the edited data set moved one record on, the bound combo
+//    showing the new customer's name, against one Locate of the new code.
+//    Aim 1.2.
+//  - PaintCopies: a data-aware grid of 40 rows whose code column shows
+//    lookup-combo copies ("CustomEdit" painted always), one full paint,
+//    against 40 Locates of the rows' codes. No aim: each copy locates its
+//    value.
+// The three cases on a code also run against a case-insensitive Locate
+// (second argument 1): the combo positions on its value ignoring case
+// unless ssoCaseSensitive is set, and folding every code it passes is most
+// of what it adds to an exact Locate.
+// "locates" is the number of Locate calls on the lookup set per step.
+#include <string>
+
+#include "bench/qx_lookup/LookupBench.h"
+#include "bench/qx_lookup/LookupData.h"
+#include "platform/db/DB.h"
+#include "source/windows/edits/qxdblook.h"
+#include "source/windows/grid/Qxdbgrid.h"
+
+namespace {
+
+using namespace lookupbench;
+using lookupdata::TCountedSet;
+using LO = TLocateOption;
+
+// A lookup combo over Table on a form of its own: the code CUST_NO is the
+// value, the name NAME (the display column), the city and the address are
+// shown; focused.
+struct ComboForm {
+  TForm* Form = nullptr;
+  TqxDBCustomLookupCombo* Combo = nullptr;
+
+  explicit ComboForm(TDataSet* Table, TDataSource* Bound = nullptr) {
+    Start();
+    Form = headlessform::MakeForm(640, 480);
+    Combo = new TqxDBCustomLookupCombo(Form);
+    Combo->SetBounds(10, 10, 240, 22);
+    Combo->SetParent(Form);
+    Combo->Selected()->Add(u"NAME\t12\t客戶名稱");
+    Combo->Selected()->Add(u"CITY\t6\t城市");
+    Combo->Selected()->Add(u"ADDRESS\t20\t地址");
+    Combo->SetLookupTable(Table);
+    Combo->SetLookupField(u"CUST_NO");
+    if (Bound) {
+      Combo->SetDataSource(Bound);
+      Combo->SetDataField(u"CUST_NO");
+    }
+    Combo->SetShowMatchText(true);
+    Application->ProcessMessages();
+    Combo->SetFocus();
+    Application->ProcessMessages();
+  }
+  ~ComboForm() {
+    Form->Free();
+    Application->ProcessMessages();
+  }
+  ComboForm(const ComboForm&) = delete;
+  ComboForm& operator=(const ComboForm&) = delete;
+
+  bool Open() const { return Combo->GetDroppedDown(); }
+  void EnsureOpen() const {
+    if (!Open()) Key(VK_F4);
+  }
+};
+
+// The reference's options for a code: exact (0), or case-insensitive (1),
+// as the combo's own positioning searches unless ssoCaseSensitive is set.
+TLocateOptions CodeOptions(int Which) { return Which ? TLocateOptions{LO::loCaseInsensitive} : TLocateOptions{}; }
+const char* CodeOptionsName(int Which) { return Which ? "case-insensitive" : "exact"; }
+
+std::string Label(int Rows, lookupdata::Where W) { return std::to_string(Rows) + "/" + lookupdata::kWhereNames[W]; }
+
+// ---- The incremental search ---------------------------------------------------------------------
+
+// Types the first Chars characters of the name at Where into the open
+// drop-down (one commit, or one commit per character with the clock
+// standing still between them, as keys typed within the search delay),
+// then lets the search timer run and the grid repaint; against Locate of
+// the same text with the same options. Completed: the text begins with the
+// name's (the whole name with one commit).
+void TypedSearch(benchmark::State& state, int Rows, lookupdata::Where Where, int Chars, bool PerCharacter) {
+  TCountedSet* table = lookupdata::SetOf(Rows);
+  const String typed = lookupdata::Searched(Where, Rows, Chars);
+  const String expected =
+      Where == lookupdata::kNowhere || PerCharacter ? typed : lookupdata::NameOf(lookupdata::RowAt(Where, Rows));
+  ComboForm f(table);
+  f.EnsureOpen();
+  if (!f.Open()) return state.SkipWithError("the drop-down did not open");
+  long locates = 0, steps = 0;
+  bool completed = true;
+  Alternate(
+      state,
+      {[&] {
+         // The whole text selected, so that the commit replaces it.
+         f.EnsureOpen();
+         f.Combo->SelectAll();
+         locates -= table->Locates;
+       },
+       [&] {
+         if (PerCharacter)
+           for (Char ch : typed) Commit(String(1, ch));
+         else Commit(typed);
+         Advance(200);
+         f.Combo->Grid()->Update();
+         locates += table->Locates;
+         ++steps;
+         completed = completed && (PerCharacter ? f.Combo->Text().starts_with(expected) : f.Combo->Text() == expected);
+       }},
+      {[&] { table->First(); },
+       [&] {
+         benchmark::DoNotOptimize(table->Locate(u"NAME", Variant(typed), {LO::loCaseInsensitive, LO::loPartialKey}));
+       }});
+  if (!completed) return state.SkipWithError("the text was not completed with the name");
+  state.counters["locates"] = static_cast<double>(locates) / static_cast<double>(steps);
+  state.counters["aim"] = 1.2;
+  state.SetLabel(Label(Rows, Where));
+}
+
+void BM_Keystroke(benchmark::State& state) {
+  TypedSearch(state, static_cast<int>(state.range(0)), static_cast<lookupdata::Where>(state.range(1)), 2, false);
+}
+
+void BM_ThreeKeys(benchmark::State& state) {
+  TypedSearch(state, lookupdata::kMost, static_cast<lookupdata::Where>(state.range(0)), 3, true);
+}
+
+// ---- Bound combos: an orders set holding customer codes -------------------------------------
+
+// Orders whose CUST_NO runs over the customers of a set of Rows, spread
+// through it; bound to a data source.
+struct Orders {
+  TClientDataSet* Set = nullptr;
+  TDataSource* Source = nullptr;
+  Orders(TComponent* Owner, int Rows, int Count) {
+    Set = new TClientDataSet(Owner);
+    Set->FieldDefs()->Add(u"ORDER_NO", TFieldType::ftInteger, 0);
+    Set->FieldDefs()->Add(u"CUST_NO", TFieldType::ftString, 8);
+    Set->CreateDataSet();
+    Set->SetLogChanges(false);
+    for (int i = 0; i < Count; ++i)
+      Set->AppendRecord({Variant(i + 1), Variant(lookupdata::CodeOf(static_cast<int>((i * 7919L + Rows / 2) % Rows)))});
+    Set->First();
+    Source = new TDataSource(Owner);
+    Source->SetDataSet(Set);
+  }
+};
+
+void BM_DropDown(benchmark::State& state) {
+  const int rows = static_cast<int>(state.range(0));
+  const TLocateOptions options = CodeOptions(static_cast<int>(state.range(1)));
+  TCountedSet* table = lookupdata::SetOf(rows);
+  Start();
+  TForm* holder = headlessform::MakeForm(100, 100);
+  // One order, of the customer in the middle.
+  Orders orders(holder, rows, 1);
+  const String code = orders.Set->FieldByName(u"CUST_NO")->AsString();
+  ComboForm f(table, orders.Source);
+  f.EnsureOpen();
+  if (!f.Open()) {
+    holder->Free();
+    return state.SkipWithError("the drop-down did not open");
+  }
+  // The reference grid: the drop-down's size, on a form of its own, bound
+  // to the set only while it is measured.
+  TForm* refForm = headlessform::MakeForm(f.Combo->Grid()->Width() + 20, f.Combo->Grid()->Height() + 20);
+  auto* refSource = new TDataSource(refForm);
+  auto* refGrid = new TqxDBGrid(refForm);
+  refGrid->SetBounds(0, 0, f.Combo->Grid()->Width(), f.Combo->Grid()->Height());
+  refGrid->SetReadOnly(true);
+  refGrid->SetParent(refForm);
+  refGrid->SetDataSource(refSource);
+  Key(VK_ESCAPE);
+  long locates = 0, steps = 0;
+  bool positioned = true;
+  Alternate(state,
+            {[&] {
+               refSource->SetDataSet(nullptr);
+               if (f.Open()) Key(VK_ESCAPE);
+               f.Combo->SetFocus();
+               table->First();
+               Application->ProcessMessages();
+               locates -= table->Locates;
+             },
+             [&] {
+               Key(VK_F4);
+               f.Combo->Grid()->Update();
+               locates += table->Locates;
+               ++steps;
+               positioned = positioned && f.Open() && table->FieldByName(u"CUST_NO")->AsString() == code;
+             }},
+            {[&] {
+               if (f.Open()) Key(VK_ESCAPE);
+               table->First();
+               refSource->SetDataSet(table);
+               refGrid->Update();
+             },
+             [&] {
+               table->Locate(u"CUST_NO", Variant(code), options);
+               refGrid->Invalidate();
+               refGrid->Update();
+             }});
+  refSource->SetDataSet(nullptr);
+  if (f.Open()) Key(VK_ESCAPE);
+  refForm->Free();
+  holder->Free();
+  if (!positioned) return state.SkipWithError("the drop-down was not positioned on the bound customer");
+  state.counters["locates"] = static_cast<double>(locates) / static_cast<double>(steps);
+  state.counters["aim"] = 1.5;
+  state.SetLabel(std::to_string(rows) + "/" + CodeOptionsName(static_cast<int>(state.range(1))));
+}
+
+void BM_FollowRecord(benchmark::State& state) {
+  const int rows = lookupdata::kMost;
+  const TLocateOptions options = CodeOptions(static_cast<int>(state.range(0)));
+  TCountedSet* table = lookupdata::SetOf(rows);
+  Start();
+  TForm* holder = headlessform::MakeForm(100, 100);
+  Orders orders(holder, rows, 200);
+  TField* custNo = orders.Set->FieldByName(u"CUST_NO");
+  ComboForm f(table, orders.Source);
+  String code;
+  long locates = 0, steps = 0;
+  bool shown = true;
+  Alternate(state,
+            {[&] {
+               if (orders.Set->RecNo() >= orders.Set->RecordCount()) {
+                 orders.Set->First();
+                 Application->ProcessMessages();
+                 f.Combo->Update();
+               }
+               locates -= table->Locates;
+             },
+             [&] {
+               orders.Set->Next();
+               Application->ProcessMessages();
+               f.Combo->Update();
+               locates += table->Locates;
+               ++steps;
+               code = custNo->AsString();
+             }},
+            {[&] {
+               const int row = StrToInt(code.substr(1));
+               shown = shown && f.Combo->Text() == lookupdata::NameOf(row);
+               table->First();
+             },
+             [&] { benchmark::DoNotOptimize(table->Locate(u"CUST_NO", Variant(code), options)); }});
+  holder->Free();
+  if (!shown) return state.SkipWithError("the combo did not show the new customer's name");
+  state.counters["locates"] = static_cast<double>(locates) / static_cast<double>(steps);
+  state.counters["aim"] = 1.2;
+  state.SetLabel(CodeOptionsName(static_cast<int>(state.range(0))));
+}
+
+// ---- Paint copies in a data-aware grid ------------------------------------------------------
+
+void BM_PaintCopies(benchmark::State& state) {
+  const int rows = lookupdata::kMost;
+  const TLocateOptions options = CodeOptions(static_cast<int>(state.range(0)));
+  TCountedSet* table = lookupdata::SetOf(rows);
+  Start();
+  TForm* form = headlessform::MakeForm(700, 900);
+  Orders orders(form, rows, 200);
+  auto* grid = new TqxDBGrid(form);
+  grid->SetParent(form);
+  grid->SetBounds(0, 0, 600, 44 * grid->DefaultRowHeight());
+  grid->SetDataSource(orders.Source);
+  auto* combo = new TqxDBCustomLookupCombo(form);
+  combo->SetName(u"lcCustomer");
+  combo->SetParent(form);
+  combo->SetBounds(620, 10, 70, 22);
+  combo->Selected()->Add(u"NAME\t12\t客戶名稱");
+  combo->SetLookupTable(table);
+  combo->SetLookupField(u"CUST_NO");
+  combo->SetDataSource(orders.Source);
+  combo->SetDataField(u"CUST_NO");
+  grid->ControlType()->Add(u"CUST_NO;CustomEdit;lcCustomer;T");
+  grid->SetActiveField(u"ORDER_NO");
+  grid->RefreshDisplay();
+  grid->SetFocus();
+  Application->ProcessMessages();
+  // The codes of the rows on screen.
+  std::vector<String> codes;
+  const Integer visible = grid->VisibleRowCount();
+  orders.Set->DisableControls();
+  for (orders.Set->First(); !orders.Set->Eof() && static_cast<Integer>(codes.size()) < visible; orders.Set->Next())
+    codes.push_back(orders.Set->FieldByName(u"CUST_NO")->AsString());
+  orders.Set->First();
+  orders.Set->EnableControls();
+  Application->ProcessMessages();
+  long locates = 0, steps = 0;
+  Alternate(state,
+            {[&] { locates -= table->Locates; },
+             [&] {
+               grid->Invalidate();
+               grid->Update();
+               locates += table->Locates;
+               ++steps;
+             }},
+            {[] {},
+             [&] {
+               for (const String& code : codes)
+                 benchmark::DoNotOptimize(table->Locate(u"CUST_NO", Variant(code), options));
+             }});
+  form->Free();
+  Application->ProcessMessages();
+  state.counters["rows"] = static_cast<double>(codes.size());
+  state.counters["locates"] = static_cast<double>(locates) / static_cast<double>(steps);
+  state.SetLabel(CodeOptionsName(static_cast<int>(state.range(0))));
+}
+
+}  // namespace
+
+// Sizes smallest first: the sets are read from the database on first use.
+BENCHMARK(BM_Keystroke)
+    ->ArgsProduct({{1000, 10000, 100000},
+                   {lookupdata::kStart, lookupdata::kMiddle, lookupdata::kEnd, lookupdata::kNowhere}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ThreeKeys)
+    ->Arg(lookupdata::kMiddle)
+    ->Arg(lookupdata::kEnd)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DropDown)->ArgsProduct({{1000, 100000}, {0, 1}})->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FollowRecord)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PaintCopies)->Arg(0)->Arg(1)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
