@@ -9,8 +9,10 @@
 // clock, focus changes and list clicks. Nothing may escape a key, the
 // focus change or the drop-down's opening and closing: every exception
 // reaching the application is a failure. After each step the combo's item
-// index lies inside its list, its selection inside its text, and the list
-// is shown exactly while the combo says it is dropped down.
+// index lies inside its list, its selection inside its text, the list is
+// shown exactly while the combo says it is dropped down, and the value it
+// would store is its text (no map) or empty, the text, or the value part of
+// one of its item lines (a map or two columns).
 #include <cstdlib>
 #include <string>
 
@@ -116,6 +118,20 @@ void Check(TScene& S, TExceptionLog& Log) {
       FuzzFail("the list's window is shown while closed or hidden while open");
   } else if (c->DroppedDown()) {
     FuzzFail("dropped down without a list");
+  }
+  // What the field would store: the text itself without a map, else empty
+  // or the value part (after a tab) of an item line.
+  const String value = c->Value(), text = c->Text();
+  if (!c->MapList() && !c->TwoColumnDisplay()) {
+    if (value != text && !value.empty()) FuzzFail("an unmapped combo stores other than its text");
+  } else if (!value.empty() && value != text) {
+    bool fromLine = value.find(u'\t') == String::npos;
+    if (fromLine) {
+      fromLine = false;
+      for (Integer i = 0; i < c->Items()->Count() && !fromLine; ++i)
+        fromLine = c->Items()->Strings(i).find(u"\t" + value) != String::npos;
+    }
+    if (!fromLine) FuzzFail("a mapped combo stores a value of no item line");
   }
 }
 
