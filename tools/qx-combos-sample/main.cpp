@@ -20,7 +20,6 @@
 // around the form: the form's and the drop-down's windows where they stand.
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <iostream>
 #include <vector>
 
@@ -28,12 +27,10 @@
 #include "platform/core/SysUtils.h"
 #include "platform/db/DBClient.h"
 #include "platform/graphics/Graphics.h"
-#include "platform/graphics/Surface.h"
+#include "platform/graphics/PngImage.h"
 #include "platform/graphics/Themes.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
-#include "platform/ui/winsys/Backend.h"
-#include "platform/ui/winsys/WindowCore.h"
 #include "source/windows/dialogs/QxDialogs.h"
 #include "source/windows/edits/QxEdits.h"
 #include "source/windows/edits/Qxdbcomb.h"
@@ -79,40 +76,55 @@ bool ShootForm(TForm* Form, const String& File) {
   return Report(File, SaveWindowToPng(Form->Handle(), File));
 }
 
-// The screen around the top-level windows given, each surface drawn where
-// it stands (a form's caption is the window manager's, not drawn here), the later ones over the earlier; the rest a
-// desktop grey.
+// The screen around the top-level windows given, each copied from its own
+// device context where it stands, the later ones over the earlier; the
+// rest a desktop grey. The first window is a form: its client area only
+// (the caption is the window manager's); the others are drop-downs, taken
+// whole with their borders.
 bool ShootScreen(const std::vector<HWND>& Windows, const String& File) {
   Pump();
-  TRect all{};
-  bool first = true;
-  for (HWND w : Windows) {
+  std::vector<TRect> places;
+  for (std::size_t i = 0; i < Windows.size(); ++i) {
+    const HWND w = Windows[i];
     UpdateWindow(w);
-    ui::TWindow* window = ui::GetAlive(w);
-    if (!window) return Report(File, false);
-    const TRect r = ui::SurfaceScreenRect(window);
-    if (first) all = r;
+    RECT r{};
+    if (i == 0) {
+      GetClientRect(w, &r);
+      POINT at{0, 0};
+      ClientToScreen(w, &at);
+      OffsetRect(&r, at.X, at.Y);
+    } else {
+      GetWindowRect(w, &r);
+    }
+    if (r.Right <= r.Left || r.Bottom <= r.Top) return Report(File, false);
+    places.push_back(TRect{r.Left, r.Top, r.Right, r.Bottom});
+  }
+  if (places.empty()) return Report(File, false);
+  TRect all = places[0];
+  for (const TRect& r : places) {
     all.Left = std::min(all.Left, r.Left);
     all.Top = std::min(all.Top, r.Top);
     all.Right = std::max(all.Right, r.Right);
     all.Bottom = std::max(all.Bottom, r.Bottom);
-    first = false;
   }
   const Integer margin = 8;
-  TSurface sheet = TSurface::Create(all.Width() + 2 * margin, all.Height() + 2 * margin);
-  if (sheet.IsNull()) return Report(File, false);
-  for (Integer y = 0; y < sheet.Height(); ++y)
-    for (Integer x = 0; x < sheet.Width(); ++x) sheet.SetPixelRGB(x, y, 0x708090);
-  for (HWND w : Windows) {
-    const TSurface surface = ui::WindowSurface(w);
-    if (surface.IsNull() || surface.BitsPerPixel() != 32) return Report(File, false);
-    const TRect r = ui::SurfaceScreenRect(ui::GetAlive(w));
-    const Integer left = r.Left - all.Left + margin, top = r.Top - all.Top + margin;
-    const Integer width = std::min<Integer>(surface.Width(), sheet.Width() - left);
-    for (Integer y = 0; y < surface.Height() && top + y < sheet.Height(); ++y)
-      std::memcpy(sheet.ScanLine(top + y) + left * 4, surface.ScanLine(y), static_cast<std::size_t>(width) * 4);
+  TBitmap sheet;
+  sheet.SetSize(all.Width() + 2 * margin, all.Height() + 2 * margin);
+  sheet.Canvas()->Brush()->SetColor(RGB(0x70, 0x80, 0x90));
+  sheet.Canvas()->FillRect(TRect{0, 0, sheet.Width(), sheet.Height()});
+  for (std::size_t i = 0; i < Windows.size(); ++i) {
+    const HWND w = Windows[i];
+    HDC src = i == 0 ? GetDC(w) : GetWindowDC(w);
+    if (!src) return Report(File, false);
+    const TRect& r = places[i];
+    BitBlt(sheet.Canvas()->Handle(), r.Left - all.Left + margin, r.Top - all.Top + margin, r.Width(), r.Height(), src,
+           0, 0, SRCCOPY);
+    ReleaseDC(w, src);
   }
-  return Report(File, sheet.SaveToPng(File));
+  TPngImage png;
+  png.Assign(&sheet);
+  png.SaveToFile(File);
+  return Report(File, true);
 }
 
 // A nine-pixel square glyph: a navy dot on white.
