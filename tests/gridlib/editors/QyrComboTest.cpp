@@ -237,6 +237,8 @@ TEST_F(QyrComboTest, TheThemedBoxDrawsTheStylesDropButtonAndNoClassicEdge) {
   EXPECT_NE(at(themed, w - bw / 2, h / 2), at(classic, w - bw / 2, h / 2));
   // One frame of the parent's colour on version 6 common controls.
   EXPECT_EQ(at(themed, 0, h / 2), ColorToRGB(kParent));
+  EXPECT_NE(pixel(themed, 1, h / 2), ColorToRGB(kParent));
+  EXPECT_EQ(pixel(classic, 1, h / 2), ColorToRGB(kParent));
 }
 
 }  // namespace
