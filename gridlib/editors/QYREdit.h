@@ -20,6 +20,8 @@
 //    the edit (or to the button control when the edit cannot take it and
 //    the button has a tab stop). F4 fires OnClickBtn with the edit as
 //    Sender, unless Ctrl or Alt is held.
+//  - The text is one line, as in a single-line edit: Enter types nothing
+//    and a paste takes the clipboard's text up to its first line break.
 //  - EditorEnabled off drops typed characters, the Delete key, paste and
 //    cut silently; ReadOnly also stops paste and cut.
 //  - Focus entry selects the whole text (AutoSelect) unless a left press
@@ -135,6 +137,9 @@ class TQyrEditBtn : public TCustomEdit {
   void CreateParams(TCreateParams& Params) override;
   void CreateWnd() override;
   void KeyDown(Word& Key, TShiftState Shift) override;
+  // Enter (and Ctrl+Enter) reach the key-press event but never the window:
+  // the text stays one line.
+  void KeyPress(Char& Key) override;
   // Sets the text rectangle (without redraw) from the border, the button
   // and the unit space.
   void SetEditRect();

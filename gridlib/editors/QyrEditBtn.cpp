@@ -4,6 +4,7 @@
 
 #include "gridlib/editors/QYREdit.h"
 #include "platform/graphics/Gdi.h"
+#include "platform/ui/Clipbrd.h"
 #include "platform/ui/MenuApi.h"
 #include "platform/ui/NewStyleControls.h"
 
@@ -116,6 +117,11 @@ void TQyrEditBtn::KeyDown(Word& Key, TShiftState Shift) {
     DoClickBtn(this);
 }
 
+void TQyrEditBtn::KeyPress(Char& Key) {
+  TCustomEdit::KeyPress(Key);
+  if (Key == VK_RETURN || Key == u'\n') Key = 0;
+}
+
 void TQyrEditBtn::HandleCharMessage(TWMChar& Message) {
   if (!FEditorEnabled) {
     Message.Result = 0;
@@ -124,8 +130,13 @@ void TQyrEditBtn::HandleCharMessage(TWMChar& Message) {
   InheritedMessage(Message);
 }
 
-void TQyrEditBtn::HandlePasteMessage(TMessage& Message) {
-  if (FEditorEnabled && !ReadOnly()) InheritedMessage(Message);
+void TQyrEditBtn::HandlePasteMessage(TMessage&) {
+  if (!FEditorEnabled || ReadOnly()) return;
+  TClipboard* clipboard = Clipboard();
+  if (!clipboard->HasFormat(CF_UNICODETEXT) && !clipboard->HasFormat(CF_TEXT)) return;
+  // What a single-line edit takes: the text up to its first line break.
+  const String text = clipboard->AsText();
+  SetSelText(text.substr(0, text.find_first_of(u"\r\n")));
 }
 
 void TQyrEditBtn::HandleCutMessage(TMessage& Message) {

@@ -186,6 +186,54 @@ TEST_F(QyrEditBtnTest, EditorEnabledGatesTypingDeletePasteAndCutAndReadOnlyGates
   }
 }
 
+// Records the characters OnKeyPress sees.
+class TKeyLog : public TObject {
+ public:
+  void Pressed(TObject*, Char& Key) { Keys.push_back(Key); }
+  std::vector<Char> Keys;
+};
+
+TEST_F(QyrEditBtnTest, TheTextStaysOneLineWhateverIsTypedOrPasted) {
+  TQyrEditBtn* e = edit(10);
+  TKeyLog keys;
+  e->OnKeyPress = TKeyPressEvent(&keys, &TKeyLog::Pressed);
+  show(form);
+  e->SetFocus();
+  type(u"ab");
+  key(VK_RETURN);
+  key(VK_RETURN, {ssCtrl});
+  type(u"c");
+  EXPECT_EQ(Text(e->Text()), "abc");
+  EXPECT_NE(std::find(keys.Keys.begin(), keys.Keys.end(), Char(VK_RETURN)), keys.Keys.end())
+      << "the key-press event still sees Enter";
+  struct Case {
+    const char16_t* Clip;
+    const char* Shown;
+  };
+  for (const Case& k : {Case{u"12\r\n", "ab12"}, Case{u"12\r\n34", "ab12"}, Case{u"中文\n第二", "ab中文"},
+                        Case{u"\r\nx", "ab"}, Case{u"𝄞x", "ab𝄞x"}}) {
+    e->SetText(u"ab");
+    e->SetSelStart(2);
+    Clipboard()->SetAsText(k.Clip);
+    key('V', {ssCtrl});
+    EXPECT_EQ(Text(e->Text()), k.Shown) << Text(k.Clip);
+    EXPECT_EQ(e->SelStart(), static_cast<Integer>(e->Text().size())) << Text(k.Clip);
+  }
+  // A paste replaces the selection, within MaxLength.
+  e->SetText(u"abcd");
+  e->SetSelStart(1);
+  e->SetSelLength(2);
+  Clipboard()->SetAsText(u"XY\r\nZ");
+  e->PasteFromClipboard();
+  EXPECT_EQ(Text(e->Text()), "aXYd");
+  e->SetMaxLength(5);
+  e->SetSelStart(4);
+  e->SetSelLength(0);
+  Clipboard()->SetAsText(u"12345");
+  e->PasteFromClipboard();
+  EXPECT_EQ(Text(e->Text()), "aXYd1");
+}
+
 TEST_F(QyrEditBtnTest, EnteringSelectsTheWholeTextUnlessALeftPressBroughtTheFocus) {
   TQyrEditBtn* e = edit(10);
   e->SetText(u"hello");
