@@ -338,7 +338,10 @@ TEST_F(QyrEditBtnTest, ThePublishedSettingsKeepTheirDefaults) {
   EXPECT_EQ(alone.Width(), 20);
   EXPECT_EQ(alone.Height(), 25);
   EXPECT_EQ(alone.NumGlyphs(), 1);
-  // Layouts read and write them by name.
+  // Layouts find the classes and read and write their settings by name.
+  for (const char16_t* name :
+       {u"TQYRCustomCombo", u"TQYRComboBox", u"TQyrEditBtn", u"TQyrEditButton", u"TQyrUnitEditBtn", u"TVynSpeedButton"})
+    EXPECT_NE(GetClass(name), nullptr) << Text(name);
   SetStrProp(u, u"UnitID", u"cm");
   EXPECT_EQ(Text(u->UnitID()), "cm");
   SetOrdProp(e, u"RightAlign", 1);
