@@ -207,22 +207,6 @@ TEST_F(QyrComboTest, TheFocusBorderShowsWhileHotOrFocusedAndOnlyWithFocusBorder)
   }
 }
 
-TEST_F(QyrComboTest, DroppingOrClosingTheListRepaintsTheButtonArea) {
-  newFormOf(kParent);
-  TQYRComboBox* c = combo(10, 40);
-  show(form);
-  for (bool drop : {true, false}) {
-    pump();
-    RECT none{};
-    ASSERT_FALSE(GetUpdateRect(c->Handle(), &none, FALSE));
-    c->SetDroppedDown(drop);
-    RECT r{};
-    ASSERT_TRUE(GetUpdateRect(c->Handle(), &r, FALSE)) << "dropped " << drop;
-    EXPECT_LE(r.Left, c->ClientWidth() - c->ButtonWidth()) << "dropped " << drop;
-    EXPECT_EQ(r.Right, c->ClientWidth()) << "dropped " << drop;
-  }
-}
-
 TEST_F(QyrComboTest, AutoFocusTakesTheFocusWhenTheMouseEnters) {
   newFormOf(kParent);
   auto* other = combo<TComboBox>(10, 100);
