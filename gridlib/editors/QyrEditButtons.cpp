@@ -132,9 +132,7 @@ void TQyrEditButton::Notification(TComponent* AComponent, TOperation Operation) 
 void TQyrEditButton::ButtonMouseUp(TObject*, TMouseButton Button, TShiftState, Integer, Integer) {
   if (Button != TMouseButton::mbLeft) return;
   if (OnClick) OnClick(this);
-  if (FFocusControl && FFocusControl->TabStop() && FFocusControl->CanFocus() &&
-      GetFocus() != FFocusControl->Handle())
+  if (FFocusControl && FFocusControl->TabStop() && FFocusControl->CanFocus() && GetFocus() != FFocusControl->Handle())
     FFocusControl->SetFocus();
-  else if (TabStop() && GetFocus() != Handle() && CanFocus())
-    SetFocus();
+  else if (TabStop() && GetFocus() != Handle() && CanFocus()) SetFocus();
 }
