@@ -46,6 +46,9 @@ bool ThemedLook(bool IsWinXP);
 bool ComCtl6();
 // Windows 5.1 or later by the version profile.
 bool WindowsXPOrLater();
+// The least height of an edit with a button: the font's text height plus a
+// quarter of the smaller of it and the system font's.
+Integer EditMinHeight(TFont* Font);
 
 // The style presets (VynDropDownStyles.cpp).
 void ApplyDropDownStyle(TVynCustomDropDown* DropDown, THeaderAppearance* Header, TFooterAppearance* Footer,

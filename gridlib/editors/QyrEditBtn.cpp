@@ -2,6 +2,7 @@
 // the gated input, F4, the unit text and the menu of units.
 #include <algorithm>
 
+#include "gridlib/editors/DropDownParts.h"
 #include "gridlib/editors/QYREdit.h"
 #include "platform/graphics/Gdi.h"
 #include "platform/ui/Clipbrd.h"
@@ -78,16 +79,7 @@ void TQyrEditBtn::SetEditRect() {
   SendMessageW(Handle(), EM_SETRECTNP, 0, reinterpret_cast<LPARAM>(&r));
 }
 
-Integer TQyrEditBtn::GetMinHeight() {
-  HDC dc = GetDC(0);
-  TEXTMETRICW system{}, own{};
-  GetTextMetricsW(dc, &system);
-  HGDIOBJ saved = SelectObject(dc, Font()->Handle());
-  GetTextMetricsW(dc, &own);
-  SelectObject(dc, saved);
-  ReleaseDC(0, dc);
-  return own.tmHeight + std::min<Integer>(system.tmHeight, own.tmHeight) / 4;
-}
+Integer TQyrEditBtn::GetMinHeight() { return grideditors::EditMinHeight(Font()); }
 
 void TQyrEditBtn::WMSize(TWMSize& Message) {
   InheritedMessage(Message);

@@ -268,17 +268,7 @@ void TVynCustomDropDown::DrawGradientBackground(TCanvas* Canvas, TColor FromColo
 
 // ---- Layout -------------------------------------------------------------------------------------------
 
-Integer TVynCustomDropDown::GetMinHeight() {
-  HDC dc = GetDC(0);
-  TEXTMETRICW system{}, own{};
-  GetTextMetricsW(dc, &system);
-  HGDIOBJ saved = SelectObject(dc, Font()->Handle());
-  GetTextMetricsW(dc, &own);
-  SelectObject(dc, saved);
-  ReleaseDC(0, dc);
-  const Integer smaller = std::min<Integer>(system.tmHeight, own.tmHeight);
-  return own.tmHeight + smaller / 4;
-}
+Integer TVynCustomDropDown::GetMinHeight() { return EditMinHeight(Font()); }
 
 void TVynCustomDropDown::AdjustLayout() {
   const Integer minHeight = GetMinHeight();

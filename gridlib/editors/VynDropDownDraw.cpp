@@ -65,6 +65,17 @@ bool WindowsXPOrLater() {
   return p.MajorVersion > 5 || (p.MajorVersion == 5 && p.MinorVersion >= 1);
 }
 
+Integer EditMinHeight(TFont* Font) {
+  HDC dc = GetDC(0);
+  TEXTMETRICW system{}, own{};
+  GetTextMetricsW(dc, &system);
+  HGDIOBJ saved = SelectObject(dc, Font->Handle());
+  GetTextMetricsW(dc, &own);
+  SelectObject(dc, saved);
+  ReleaseDC(0, dc);
+  return own.tmHeight + std::min<Integer>(system.tmHeight, own.tmHeight) / 4;
+}
+
 }  // namespace grideditors
 
 using namespace grideditors;
