@@ -219,6 +219,15 @@ TEST_F(QyrComboTest, AutoFocusTakesTheFocusWhenTheMouseEnters) {
   c->SetAutoFocus(true);
   mouseMove(c, TPoint{20, 10});
   EXPECT_TRUE(c->Focused());
+  EXPECT_TRUE(c->MouseInControl());
+  // A disabled box neither takes the focus nor turns hot.
+  mouseMove(form, TPoint{290, 190});
+  EXPECT_FALSE(c->MouseInControl());
+  other->SetFocus();
+  c->SetEnabled(false);
+  mouseMove(c, TPoint{20, 10});
+  EXPECT_FALSE(c->MouseInControl());
+  EXPECT_TRUE(other->Focused());
 }
 
 TEST_F(QyrComboTest, TheThemedBoxDrawsTheStylesDropButtonAndNoClassicEdge) {

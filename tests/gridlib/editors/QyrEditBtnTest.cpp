@@ -344,8 +344,15 @@ TEST_F(QyrEditBtnTest, ThePublishedSettingsKeepTheirDefaults) {
     EXPECT_NE(GetClass(name), nullptr) << Text(name);
   SetStrProp(u, u"UnitID", u"cm");
   EXPECT_EQ(Text(u->UnitID()), "cm");
+  show(form);
+  EXPECT_FALSE(GetWindowLongW(e->Handle(), GWL_STYLE) & ES_RIGHT);
+  EXPECT_TRUE(GetWindowLongW(u->Handle(), GWL_STYLE) & ES_RIGHT);
   SetOrdProp(e, u"RightAlign", 1);
   EXPECT_TRUE(e->RightAlign());
+  // A new window of the right alignment, still multi-line for its text
+  // rectangle.
+  EXPECT_TRUE(GetWindowLongW(e->Handle(), GWL_STYLE) & ES_RIGHT);
+  EXPECT_TRUE(GetWindowLongW(e->Handle(), GWL_STYLE) & ES_MULTILINE);
   SetStrProp(e, u"ButtonCaption", u"...");
   EXPECT_EQ(Text(e->ButtonCaption()), "...");
 }
