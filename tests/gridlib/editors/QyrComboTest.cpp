@@ -226,6 +226,8 @@ TEST_F(QyrComboTest, AutoFocusTakesTheFocusWhenTheMouseEnters) {
   other->SetFocus();
   c->SetEnabled(false);
   mouseMove(c, TPoint{20, 10});
+  // (An enter reported straight to it too.)
+  c->Perform(CM_MOUSEENTER, 0, 0);
   EXPECT_FALSE(c->MouseInControl());
   EXPECT_TRUE(other->Focused());
 }
