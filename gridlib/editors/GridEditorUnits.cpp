@@ -2,6 +2,7 @@
 
 #include "gridlib/editors/DropDownParts.h"
 #include "gridlib/editors/VynTimePickerDropDown.h"
+#include "gridlib/editors/qyrspin.h"
 
 namespace {
 Integer gStarts = 0;
@@ -22,6 +23,7 @@ void InitGridEditorUnits() {
   grideditors::RegisterListPickerClasses();
   grideditors::RegisterImageAndColorPickers();
   grideditors::RegisterTimePickerClasses();
+  grideditors::RegisterSpinEditClasses();
   SetGridEditorFactory(&Factory());
 }
 
