@@ -32,6 +32,12 @@ TQyrSpinEdit::~TQyrSpinEdit() = default;
 
 bool TQyrSpinEdit::IsLoading() const { return ComponentState().Contains(TComponentStateItem::csLoading); }
 
+void TQyrSpinEdit::Notification(TComponent* AComponent, TOperation Operation) {
+  TCustomMaskEdit::Notification(AComponent, Operation);
+  // The pair may go first while the edit is freed.
+  if (Operation == TOperation::opRemove && AComponent == FButton) FButton = nullptr;
+}
+
 // The arrows belong to the edit; a layout holds the edit alone.
 void TQyrSpinEdit::GetChildren(TGetChildProc, TComponent*) {}
 
@@ -108,8 +114,7 @@ Integer TQyrSpinEdit::GetMinHeight() {
   GetTextMetricsW(dc, &own);
   SelectObject(dc, saved);
   ReleaseDC(0, dc);
-  const Integer smaller = std::min<Integer>(system.tmHeight, own.tmHeight);
-  Integer h = own.tmHeight + smaller / 4 + 2;
+  Integer h = own.tmHeight + std::min<Integer>(system.tmHeight, own.tmHeight) / 4 + 2;
   if (BorderStyle() == TBorderStyle::bsSingle) h += 4 * GetSystemMetrics(SM_CYBORDER);
   return h;
 }

@@ -240,6 +240,7 @@ class TQyrSpinEdit : public TCustomMaskEdit {
   void CreateParams(TCreateParams& Params) override;
   void CreateWnd() override;
   void KeyDown(Word& Key, TShiftState Shift) override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
   // The formatting rectangle: the text never runs under the arrows.
   virtual void SetEditRect();
 

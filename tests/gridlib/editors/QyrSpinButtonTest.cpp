@@ -46,6 +46,13 @@ class QyrSpinButtonTest : public EditorsFixture {
     show(form);
     return b;
   }
+  // Another edit on the form, to take the focus.
+  TEdit* otherEdit(Integer Left, Integer Top) {
+    auto* e = new TEdit(form);
+    e->SetParent(form);
+    e->SetBounds(Left, Top, 60, 21);
+    return e;
+  }
   static TRect Bounds(TControl* c) {
     return TRect{c->Left(), c->Top(), c->Left() + c->Width(), c->Top() + c->Height()};
   }
@@ -161,9 +168,7 @@ TEST_F(QyrSpinButtonTest, AClickThatRaisesStopsTheRepeatAndTheErrorIsShown) {
 
 TEST_F(QyrSpinButtonTest, AnArrowOfTheSpinEditStepsItAndGivesItTheFocus) {
   auto* e = onForm<TQyrSpinEdit>();
-  auto* other = new TEdit(form);
-  other->SetParent(form);
-  other->SetBounds(20, 60, 100, 21);
+  TEdit* other = otherEdit(20, 60);
   other->SetFocus();
   pump();
   e->SetText(u"5");
@@ -199,9 +204,7 @@ TEST_F(QyrSpinButtonTest, AFocusedPairMarksAnArrowAndStepsWithTheKeys) {
   mouseDown(b->DownButton(), TPoint{7, 6});
   mouseUp(b->DownButton(), TPoint{7, 6});
   EXPECT_EQ(b->FocusedButton(), b->DownButton());
-  auto* other = new TEdit(form);
-  other->SetParent(form);
-  other->SetBounds(100, 30, 60, 21);
+  TEdit* other = otherEdit(100, 30);
   other->SetFocus();
   pump();
   EXPECT_FALSE(b->DownButton()->TimeBtnState().Contains(TItem::tbFocusRect));

@@ -47,6 +47,13 @@ class QyrSpinEditTest : public EditorsFixture {
     e->SetSelStart(Caret < 0 ? static_cast<Integer>(e->Text().size()) : Caret);
     e->SetSelLength(Length);
   }
+  // Another edit on the form, to take the focus.
+  TEdit* otherEdit(Integer Left, Integer Top) {
+    auto* e = new TEdit(form);
+    e->SetParent(form);
+    e->SetBounds(Left, Top, 60, 21);
+    return e;
+  }
   size_t beeps() { return headless().Beeps().size(); }
   TLocaleGuard locale;
 };
@@ -384,9 +391,7 @@ TEST_F(QyrSpinEditTest, LeavingClampsAValueOutsideItsRangeAndLeavesOtherTexts) {
     e->SetMinDateValue(EncodeDate(2024, 1, 1));
     e->SetMaxDateValue(EncodeDate(2024, 12, 31));
     e->SetText(Str(c.Text));
-    auto* other = new TEdit(form);
-    other->SetParent(form);
-    other->SetBounds(20, 60, 100, 21);
+    TEdit* other = otherEdit(20, 60);
     other->SetFocus();
     pump();
     EXPECT_EQ(Text(e->Text()), c.After);
@@ -437,9 +442,7 @@ TEST_F(QyrSpinEditTest, TheKeypadDecimalTypesTheSeparatorWithExcelStyleOnly) {
 
 TEST_F(QyrSpinEditTest, ReturnIsTabMovesTheFocusOn) {
   TQyrSpinEdit* e = spin(S::sptNormal, u"5");
-  auto* next = new TEdit(form);
-  next->SetParent(form);
-  next->SetBounds(20, 60, 100, 21);
+  TEdit* next = otherEdit(20, 60);
   pump();
   e->SetFocus();
   pump();
@@ -452,9 +455,7 @@ TEST_F(QyrSpinEditTest, ReturnIsTabMovesTheFocusOn) {
 
 TEST_F(QyrSpinEditTest, EnteringByKeySelectsAllButAMouseClickKeepsTheCaret) {
   TQyrSpinEdit* e = spin(S::sptNormal, u"42");
-  auto* other = new TEdit(form);
-  other->SetParent(form);
-  other->SetBounds(20, 60, 100, 21);
+  TEdit* other = otherEdit(20, 60);
   other->SetFocus();
   pump();
   key(VK_TAB, {TShiftStateItem::ssShift});
