@@ -150,6 +150,21 @@ TEST_F(QyrSpinButtonTest, HoldingAnArrowRepeatsAfter400MsThenEvery100MsUntilTheR
   mouseUp(b->DownButton(), TPoint{7, 6});
 }
 
+TEST_F(QyrSpinButtonTest, PressAndReleaseRepaintTheWholePair) {
+  TQyrSpinButton* b = pair(20, 20);
+  b->SetDirection(TSpinDirection::spHorizontal);  // arrows that do not overlap
+  pump();
+  // The other arrow is painted again too.
+  MessageSpy spy(b->DownButton());
+  mouseDown(b->UpButton(), TPoint{7, 6});
+  pump();
+  EXPECT_FALSE(spy.Only({WM_PAINT}).empty());
+  spy.Clear();
+  mouseUp(b->UpButton(), TPoint{7, 6});
+  pump();
+  EXPECT_FALSE(spy.Only({WM_PAINT}).empty());
+}
+
 TEST_F(QyrSpinButtonTest, AClickThatRaisesStopsTheRepeatAndTheErrorIsShown) {
   TQyrSpinButton* b = pair();
   counter.RaiseOnUp = true;
