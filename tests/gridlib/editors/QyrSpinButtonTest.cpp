@@ -278,7 +278,7 @@ TEST_F(QyrSpinButtonTest, SpinEditsLookRightInEachStyle) {
     e->SetText(Value);
     return e;
   };
-  make(10, TSpinDirection::spVertical, false, false, u"42");
+  TQyrSpinEdit* classic = make(10, TSpinDirection::spVertical, false, false, u"42");
   make(40, TSpinDirection::spHorizontal, false, false, u"7");
   make(70, TSpinDirection::spVertical, true, false, u"3.5");
   TQyrSpinEdit* xp = make(100, TSpinDirection::spVertical, false, true, u"2024/2/29");
@@ -290,7 +290,14 @@ TEST_F(QyrSpinButtonTest, SpinEditsLookRightInEachStyle) {
   // flat and themed.
   EXPECT_TRUE(screenshot(form, Str(::testing::TempDir() + "qyrspin-edits.png")));
   // The themed arrows differ from the classic ones drawn above them.
-  EXPECT_NE(pixel(xp->Button()->UpButton(), 7, 3), 0u);
+  auto arrow = [&](TQyrSpinEdit* e) {
+    std::vector<COLORREF> row;
+    for (Integer x = 0; x < e->Button()->Width(); ++x) row.push_back(pixel(e->Button()->UpButton(), x, 3));
+    return row;
+  };
+  EXPECT_NE(arrow(xp), arrow(classic));
+  EXPECT_EQ(classic->Button()->Width(), 15);
+  EXPECT_EQ(xpHorizontal->Button()->Width(), 20);
 }
 
 }  // namespace
