@@ -3,6 +3,7 @@
 #include "gridlib/editors/DropDownParts.h"
 #include "gridlib/editors/QYREdit.h"
 #include "gridlib/editors/VynTimePickerDropDown.h"
+#include "gridlib/editors/qyrspin.h"
 
 namespace {
 Integer gStarts = 0;
@@ -24,6 +25,7 @@ void InitGridEditorUnits() {
   grideditors::RegisterImageAndColorPickers();
   grideditors::RegisterTimePickerClasses();
   grideditors::RegisterStandAloneEditorClasses();
+  grideditors::RegisterSpinEditClasses();
   SetGridEditorFactory(&Factory());
 }
 
