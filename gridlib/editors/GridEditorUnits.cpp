@@ -1,6 +1,7 @@
 #include "gridlib/editors/GridEditorUnits.h"
 
 #include "gridlib/editors/DropDownParts.h"
+#include "gridlib/editors/VynCalculatorDropdown.h"
 #include "gridlib/editors/VynTimePickerDropDown.h"
 
 namespace {
@@ -22,6 +23,7 @@ void InitGridEditorUnits() {
   grideditors::RegisterListPickerClasses();
   grideditors::RegisterImageAndColorPickers();
   grideditors::RegisterTimePickerClasses();
+  grideditors::RegisterCalculatorClasses();
   SetGridEditorFactory(&Factory());
 }
 
