@@ -10,7 +10,9 @@
 
 #include "EditorsFixture.h"
 #include "gridlib/editors/VynCalculatorDropdown.h"
+#include "platform/core/Filer.h"
 #include "platform/core/Locale.h"
+#include "platform/core/Streams.h"
 #include "platform/core/SysUtils.h"
 #include "platform/core/TypInfo.h"
 
@@ -124,9 +126,11 @@ TEST_F(CalculatorTest, ButtonSequencesLeaveTheTextsOfAPocketCalculator) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.Keys);
+    const std::size_t boxes = dialogLog().size();
     auto* c = calc(k.Precision, k.MaxLength);
     press(c, k.Keys);
     EXPECT_EQ(shown(c), k.Text);
+    EXPECT_EQ(dialogLog().size(), boxes) << "no error reached the user";
     DropAllWindows();
   }
 }
@@ -645,6 +649,27 @@ TEST_F(CalculatorTest, TheClassesAreRegisteredWithTheirPublishedProperties) {
   EXPECT_NE(GetClass(u"TCustomButtonPanel"), nullptr);
   EXPECT_NE(GetPropInfo(GetClass(u"TButtonAppearance"), u"GlowColorHot"), nullptr);
   EXPECT_NE(GetPropInfo(GetClass(u"TButtonItem"), u"CaptionColor"), nullptr);
+}
+
+TEST_F(CalculatorTest, ALayoutKeepsTheCalculatorsSettings) {
+  auto* c = calc();
+  c->SetShowThousandSeparator(true);
+  c->SetPrecision(3);
+  c->CalcButtonAppearance()->SetGlowColorHot(0x00FF00);
+  c->CalcButtonAppearance()->Font()->SetSize(14);
+  TMemoryStream ms;
+  WriteComponent(ms, c);
+  const std::string text(static_cast<const char*>(ms.Memory()), static_cast<std::size_t>(ms.Size()));
+  EXPECT_THAT(text, ::testing::HasSubstr("ShowThousandSeparator"));
+  EXPECT_THAT(text, ::testing::Not(::testing::HasSubstr("\tDropDownColor")));
+  auto* other = new TVynCalculatorDropdown(form);
+  ms.SetPosition(0);
+  ReadComponent(ms, other);
+  EXPECT_TRUE(other->ShowThousandSeparator());
+  EXPECT_EQ(other->Precision(), 3);
+  EXPECT_EQ(other->CalcButtonAppearance()->GlowColorHot(), TColor(0x00FF00));
+  EXPECT_EQ(other->CalcButtonAppearance()->Font()->Size(), 14);
+  EXPECT_EQ(other->CalcButtonAppearance()->Color(), TColor(0x9A915F));
 }
 
 // ---- Screenshot ----------------------------------------------------------------------------------------------------
