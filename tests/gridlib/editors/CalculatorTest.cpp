@@ -202,6 +202,8 @@ TEST_F(CalculatorTest, KeysInTheEditCalculateWhileTheWindowIsClosed) {
       {2, "9-4=", "5.00"},
       {2, "8/0=", "Error"},
       {2, "12C", "0.00"},
+      // "C" in the edit keeps the accumulator (50 here).
+      {2, "50+C10%", "5.00"},
       {2, "12c3", "3"},
       // Letters and a second separator are dropped.
       {2, "1x2", "12"},
@@ -240,6 +242,39 @@ TEST_F(CalculatorTest, DeleteAndBackspaceInTheEditNeverLeaveAnEmptyText) {
   c->SetSelStart(5);
   key(VK_DELETE);
   EXPECT_EQ(shown(c), "0");
+}
+
+TEST_F(CalculatorTest, APrefixStaysInFrontWhileDigitsReplaceTheText) {
+  auto* c = calc(0);
+  c->SetPrefix(u"$ ");
+  c->SetText(u"0");
+  EXPECT_EQ(Text(c->EditText()), "$ 0");
+  c->SetSelStart(3);
+  type(u"5+3=");
+  EXPECT_EQ(Text(c->EditText()), "$ 8");
+  EXPECT_EQ(shown(c), "8");
+  type(u"4");
+  EXPECT_EQ(Text(c->EditText()), "$ 4");
+  EXPECT_EQ(c->SelStart(), 3);
+}
+
+TEST_F(CalculatorTest, EveryCharacterReachesTheKeyPressEventsOnce) {
+  auto* c = calc();
+  struct TCounter : TObject {
+    Integer Edit = 0, Form = 0;
+    void EditKey(TObject*, Char&) { ++Edit; }
+    void FormKey(TObject*, Char&) { ++Form; }
+  } counter;
+  c->OnKeyPress = TKeyPressEvent(&counter, &TCounter::EditKey);
+  form->SetKeyPreview(true);
+  form->OnKeyPress = TKeyPressEvent(&counter, &TCounter::FormKey);
+  type(u"12+3");
+  EXPECT_EQ(shown(c), "3");
+  // The form previews all four; the operator goes no further than the
+  // calculator.
+  EXPECT_EQ(counter.Form, 4);
+  EXPECT_EQ(counter.Edit, 3);
+  EXPECT_TRUE(form->KeyPreview());
 }
 
 TEST_F(CalculatorTest, KeysInTheOpenWindowCalculateAndClose) {
@@ -593,6 +628,54 @@ TEST_F(CalculatorTest, GetButtonSizeFitsTheWidestCaptionAndImage) {
   p->GetButtonSize(w2, h2);
   EXPECT_EQ(w2, w);
   EXPECT_EQ(h2, h);
+}
+
+TEST_F(CalculatorTest, AButtonsImageStandsByItsLayoutBesideTheCaption) {
+  form = newForm(400, 300);
+  auto* p = new TCustomButtonPanel(form);
+  p->SetParent(form);
+  p->SetBounds(0, 0, 200, 100);
+  p->SetButtonPanelType(TButtonPanelType::plCustom);
+  p->SetColor(clWhite);
+  TButtonItem* item = p->Buttons()->Add();
+  item->SetBounds(20, 20, 120, 60);
+  item->SetCaption(u"OK");
+  TBitmap red;
+  red.SetWidth(10);
+  red.SetHeight(10);
+  red.Canvas()->Brush()->SetColor(0x0000FF);
+  red.Canvas()->FillRect(TRect{0, 0, 10, 10});
+  TPicture picture;
+  picture.SetBitmap(&red);
+  item->SetImage(&picture);
+  p->SetCaptionGap(3);
+  show(form);
+  // The contents area is the button less 4 each way: (24, 24)-(136, 76).
+  struct Case {
+    TItemLayout Layout;
+    TPoint Inside;  // a pixel of the image
+  } cases[] = {
+      {TItemLayout::ilCaptionRight, {24 + 5, 50}},
+      {TItemLayout::ilCaptionBottom, {24 + 56, 24 + 5}},
+  };
+  for (const Case& k : cases) {
+    p->SetButtonLayout(k.Layout);
+    p->Invalidate();
+    pump();
+    EXPECT_EQ(pixel(p, k.Inside.X, k.Inside.Y), COLORREF(0x0000FF)) << static_cast<int>(k.Layout);
+  }
+  // Left of the caption: the image after the caption's width and the gap.
+  p->SetButtonLayout(TItemLayout::ilCaptionLeft);
+  p->Invalidate();
+  pump();
+  EXPECT_NE(pixel(p, 24 + 5, 50), COLORREF(0x0000FF));
+  TBitmap probe;
+  probe.Canvas()->Font()->Assign(p->ButtonAppearance()->Font());
+  const Integer x = 24 + GetTextSize(probe.Canvas(), u"OK").cx + 3;
+  EXPECT_EQ(pixel(p, x + 5, 50), COLORREF(0x0000FF));
+  Integer w = 0, h = 0;
+  p->GetButtonSize(w, h);
+  EXPECT_EQ(w, 8 + 10 + 3 + GetTextSize(probe.Canvas(), u"OK").cx);
 }
 
 // ---- Styles, appearance, registration ------------------------------------------------------------------------
