@@ -458,6 +458,42 @@ TEST_F(CalculatorTest, TheOpenCalculatorIs230WideWithButtonsOf34By26) {
   EXPECT_EQ(eq.Right, area.Left + 209);
   EXPECT_EQ(p->Color(), clWhite);
   EXPECT_EQ(p->VynDropDown(), c);
+  // A click elsewhere closes it accepted; header and footer are hidden.
+  EXPECT_FALSE(c->DropDownForm()->CancelOnDeActivate());
+  EXPECT_FALSE(c->DropDownHeader()->Visible());
+  EXPECT_FALSE(c->DropDownFooter()->Visible());
+  for (TControl* strip :
+       {static_cast<TControl*>(c->DropDownForm()->Header()), static_cast<TControl*>(c->DropDownForm()->Footer())})
+    EXPECT_TRUE(!strip || !strip->Visible());
+  // A second opening gives the panel its height again.
+  key(VK_ESCAPE);
+  c->DropDownForm()->SetCancelOnDeActivate(true);
+  p = open(c);
+  EXPECT_EQ(p->Height(), 150);
+  EXPECT_FALSE(c->DropDownForm()->CancelOnDeActivate());
+}
+
+// Counts the calls of the hook run before each input.
+class TCountingCalculator : public TVynCalculatorDropdown {
+ public:
+  using TVynCalculatorDropdown::TVynCalculatorDropdown;
+  Integer Inputs = 0;
+
+ protected:
+  void BeforeInput() override { ++Inputs; }
+};
+
+TEST_F(CalculatorTest, BeforeInputRunsOnceForEveryButtonAndEveryKey) {
+  auto* c = onForm<TCountingCalculator>();
+  c->SetFocus();
+  pump();
+  type(u"12+");
+  EXPECT_EQ(c->Inputs, 3);
+  press(c, "3 =");
+  EXPECT_EQ(c->Inputs, 5);
+  type(u"4*");
+  EXPECT_EQ(c->Inputs, 7);
+  EXPECT_EQ(shown(c), "4.00");
 }
 
 TEST_F(CalculatorTest, ButtonAtTakesTheFirstButtonWithLeftAndTopIncluded) {
