@@ -496,6 +496,27 @@ TEST_F(CalculatorTest, BeforeInputRunsOnceForEveryButtonAndEveryKey) {
   EXPECT_EQ(shown(c), "4.00");
 }
 
+TEST_F(CalculatorTest, APanelLoadedFromALayoutMakesItsCalculatorButtons) {
+  form = newForm(400, 300);
+  auto* written = new TCustomButtonPanel(form);
+  written->SetBounds(0, 0, 230, 150);
+  TMemoryStream ms;
+  WriteComponent(ms, written);
+  auto* loaded = new TCustomButtonPanel(form);
+  loaded->SetParent(form);
+  ms.SetPosition(0);
+  ReadComponent(ms, loaded);
+  ASSERT_EQ(loaded->Buttons()->Count(), 28);
+  EXPECT_EQ(loaded->GetButtonRect(0), (TRect{8, 8, 8 + 34, 8 + 26}));
+  // A custom panel loads without buttons.
+  written->SetButtonPanelType(TButtonPanelType::plCustom);
+  auto* custom = new TCustomButtonPanel(form);
+  custom->SetButtonPanelType(TButtonPanelType::plCustom);
+  ms.SetPosition(0);
+  ReadComponent(ms, custom);
+  EXPECT_EQ(custom->Buttons()->Count(), 0);
+}
+
 TEST_F(CalculatorTest, ButtonAtTakesTheFirstButtonWithLeftAndTopIncluded) {
   form = newForm(400, 300);
   auto* p = new TCustomButtonPanel(form);
