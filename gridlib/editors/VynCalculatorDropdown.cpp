@@ -285,11 +285,12 @@ void TVynCalculatorDropdown::Digit(Integer D) {
     SetText(IntToStr(D));
     FNewval = false;
   } else if (FDecim > 0) {
-    // Past nine decimals the next place no longer fits the divisor: such
-    // digits add nothing.
-    if (FDecim <= std::numeric_limits<Integer>::max() / 10) {
+    // Nine decimals fill the divisor: it then stays at its largest value,
+    // which marks the digits past them as adding nothing.
+    constexpr Integer kFull = std::numeric_limits<Integer>::max();
+    if (FDecim != kFull) {
       v += static_cast<Extended>(D) / FDecim;
-      FDecim *= 10;
+      FDecim = FDecim <= kFull / 10 ? FDecim * 10 : kFull;
     }
     WriteNumber(v);
   } else {

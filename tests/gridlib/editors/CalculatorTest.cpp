@@ -176,6 +176,14 @@ TEST_F(CalculatorTest, AnOverflowClearsTheAccumulatorAndNothingRaises) {
   EXPECT_EQ(shown(c), "Error");
 }
 
+TEST_F(CalculatorTest, DecimalsPastTheNinthAddNothingAndNeverWrapTheDivisor) {
+  auto* c = calc(-1);
+  press(c, ". 1 2 3 4 5 6 7 8 9");
+  EXPECT_EQ(shown(c), "0.123456789");
+  press(c, "9 9 9");
+  EXPECT_EQ(shown(c), "0.123456789");
+}
+
 TEST_F(CalculatorTest, EveryButtonMarksTheEditModifiedAndCalcResultIsEquals) {
   auto* c = calc();
   EXPECT_FALSE(c->Modified());
