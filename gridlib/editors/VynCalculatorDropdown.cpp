@@ -62,8 +62,9 @@ Integer OperatorTag(Char Key) {
   }
 }
 
-// The keyboard events of the platform are skipped while the typed-value
-// rules and the edit take a character whose key press already ran.
+// The keyboard events of the platform (the control's key press and the
+// form's preview) are skipped while the typed-value rules and the edit take
+// a character whose key press already ran: each sees a character once.
 class TStdEventsOff {
  public:
   TStdEventsOff(TControlStyle& Style, TCustomForm* Form) : style_(Style), form_(Form) {
