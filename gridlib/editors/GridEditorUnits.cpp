@@ -2,6 +2,7 @@
 
 #include "gridlib/editors/DropDownParts.h"
 #include "gridlib/editors/QYREdit.h"
+#include "gridlib/editors/VynCalculatorDropdown.h"
 #include "gridlib/editors/VynTimePickerDropDown.h"
 #include "gridlib/editors/qyrspin.h"
 
@@ -26,6 +27,7 @@ void InitGridEditorUnits() {
   grideditors::RegisterTimePickerClasses();
   grideditors::RegisterStandAloneEditorClasses();
   grideditors::RegisterSpinEditClasses();
+  grideditors::RegisterCalculatorClasses();
   SetGridEditorFactory(&Factory());
 }
 
