@@ -22,6 +22,7 @@ void InitGridEditorUnits() {
   grideditors::RegisterListPickerClasses();
   grideditors::RegisterImageAndColorPickers();
   grideditors::RegisterTimePickerClasses();
+  grideditors::RegisterMemoAndTrackBarClasses();
   SetGridEditorFactory(&Factory());
 }
 
