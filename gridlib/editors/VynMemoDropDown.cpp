@@ -118,14 +118,18 @@ void TVynMemoDropDown::CreateDropDownForm() {
     FMemo->OnChange = TNotifyEvent(this, &TVynMemoDropDown::MemoChange);
   }
   SetControl(FMemo);
-  // Typing goes into the memo as soon as the window opens.
-  SetFocusControl(FMemo);
 }
 
 void TVynMemoDropDown::BeforeDropDown() {
   TVynCustomDropDown::BeforeDropDown();
   if (TDropDownForm* form = DropDownForm()) form->SetCancelOnDeActivate(false);
   if (!FMemo) return;
+  // Sized free of the window, which is then sized from it: as wide as the
+  // edit and 100 high (a size given with the grip still wins). Placed, it
+  // fills the window again.
+  FMemo->SetAlign(TAlign::alNone);
+  FMemo->SetWidth(Width());
+  FMemo->SetHeight(100);
   FMemo->Lines()->Assign(FMemoText);
   FMemo->SetPopupMenu(FMemoPopup);
   FMemo->SetScrollBars(FMemoScrollBars);

@@ -179,6 +179,10 @@ TEST_F(MemoDropDownTest, TheMemoTakesMemoTextWhenOpenedAndGivesItBackWhenAccepte
   EXPECT_TRUE(p->Memo()->Focused());
   EXPECT_EQ(Text(p->Memo()->Lines()->Text()), "alpha\r\nbeta\r\n");
   EXPECT_FALSE(p->DropDownForm()->CancelOnDeActivate());
+  // The window as wide as the edit, the memo 100 high between the header
+  // and the footer.
+  EXPECT_EQ(p->DropDownForm()->Width(), p->Width());
+  EXPECT_EQ(p->Memo()->Height(), 100);
   // Enter and the arrows stay in the memo: a third line.
   memoChanges = 0;
   key(VK_END, {ssCtrl});
