@@ -70,8 +70,8 @@ class TVynMemoDropDown : public TVynCustomDropDown {
   using TVynCustomDropDown::DropDownSizeable;
   using TVynCustomDropDown::DropDownWidth;
   using TVynCustomDropDown::DropPosition;
-  using TVynCustomDropDown::EditRect;
   using TVynCustomDropDown::EditorEnabled;
+  using TVynCustomDropDown::EditRect;
   using TVynCustomDropDown::Images;
   using TVynCustomDropDown::OnDrawFooter;
   using TVynCustomDropDown::OnDrawHeader;

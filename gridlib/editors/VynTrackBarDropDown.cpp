@@ -74,8 +74,8 @@ void TVynTrackBarDropDown::SetPageSize(Integer Value) {
 
 void TVynTrackBarDropDown::MovePosition(Int64 Delta) {
   const Int64 target = static_cast<Int64>(FPosition) + Delta;
-  SetPosition(static_cast<Integer>(std::clamp<Int64>(target, std::numeric_limits<Integer>::min(),
-                                                     std::numeric_limits<Integer>::max())));
+  SetPosition(static_cast<Integer>(
+      std::clamp<Int64>(target, std::numeric_limits<Integer>::min(), std::numeric_limits<Integer>::max())));
 }
 
 // ---- The window ----

@@ -73,8 +73,8 @@ class TVynTrackBarDropDown : public TVynCustomDropDown {
   using TVynCustomDropDown::DropDownSizeable;
   using TVynCustomDropDown::DropDownWidth;
   using TVynCustomDropDown::DropPosition;
-  using TVynCustomDropDown::EditRect;
   using TVynCustomDropDown::EditorEnabled;
+  using TVynCustomDropDown::EditRect;
   using TVynCustomDropDown::ForceShadow;
   using TVynCustomDropDown::Images;
   using TVynCustomDropDown::OnDrawFooter;

@@ -45,8 +45,8 @@ class MemoDropDownTest : public EditorsFixture {
 
 // What a shortened line must be: the longest prefix (whole characters) that
 // is narrower than the edit together with "...".
-void ExpectLongestFittingPrefix(TVynMemoDropDown* p, const String& line, Integer (*measure)(TVynMemoDropDown*,
-                                                                                           const String&)) {
+void ExpectLongestFittingPrefix(TVynMemoDropDown* p, const String& line,
+                                Integer (*measure)(TVynMemoDropDown*, const String&)) {
   const String got = p->GetText();
   const Integer limit = p->EditRect().Width();
   ASSERT_GE(got.size(), 3u);
@@ -248,8 +248,8 @@ TEST_F(MemoDropDownTest, OnlyAltEscapeAndF4KeysGoOnFromTheMemoToTheEdit) {
     TShiftState Shift;
     bool ReachesEdit;
   } cases[] = {
-      {"a letter", 'K', {}, false},   {"Enter", VK_RETURN, {}, false}, {"Tab", VK_TAB, {}, false},
-      {"Left", VK_LEFT, {}, false},   {"Up", VK_UP, {}, false},        {"Down", VK_DOWN, {}, false},
+      {"a letter", 'K', {}, false},     {"Enter", VK_RETURN, {}, false}, {"Tab", VK_TAB, {}, false},
+      {"Left", VK_LEFT, {}, false},     {"Up", VK_UP, {}, false},        {"Down", VK_DOWN, {}, false},
       {"Ctrl+A", 'A', {ssCtrl}, false}, {"Alt+K", 'K', {ssAlt}, true},
   };
   for (const Case& c : cases) {

@@ -1,8 +1,8 @@
 // The track-bar picker: its settings and the track bar's clamping, the
 // text and the position each way, Up and Down at the bounds, the drag on
 // the edit against PageSize, and the track bar in the window.
-#include <climits>
 #include <gmock/gmock.h>
+#include <climits>
 
 #include "EditorsFixture.h"
 #include "gridlib/editors/VynTrackBarDropDown.h"
@@ -89,12 +89,8 @@ TEST_F(TrackBarDropDownTest, AnIntegerTextMovesThePositionAndAnyOtherTextLeavesI
     Integer Position;
     const char* Shown;
   } cases[] = {
-      {"7", 7, "7"},
-      {"-2", 0, "0"},  // clamped by the track bar, and shown so
-      {"12", 10, "10"},
-      {"abc", 10, "abc"},
-      {"4.5", 10, "4.5"},
-      {"99999999999", 10, "99999999999"},
+      {"7", 7, "7"},    {"-2", 0, "0"},  // clamped by the track bar, and shown so
+      {"12", 10, "10"}, {"abc", 10, "abc"}, {"4.5", 10, "4.5"}, {"99999999999", 10, "99999999999"},
       {"", 0, "0"},  // the numeric edit's empty text is "0"
       {"5", 5, "5"},
   };
@@ -261,8 +257,8 @@ TEST_F(TrackBarDropDownTest, ALayoutLoadsTheRangeBeforeThePosition) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Properties);
     form = newForm(300, 200);
-    const std::string layout = std::string("object Host: TForm\n  object Track1: TVynTrackBarDropDown\n    ") +
-                               c.Properties + "  end\nend\n";
+    const std::string layout =
+        std::string("object Host: TForm\n  object Track1: TVynTrackBarDropDown\n    ") + c.Properties + "  end\nend\n";
     ReadLayout(form, layout, u"Host.layout");
     auto* p = DynCast<TVynTrackBarDropDown>(form->FindComponent(u"Track1"));
     ASSERT_NE(p, nullptr);
