@@ -109,6 +109,12 @@ void TVynTrackBarDropDown::BeforeDropDown() {
   FTrackBar->SetWidth(Width());
 }
 
+void TVynTrackBarDropDown::DropDownControlKeyDown(TObject* Sender, Word& Key, TShiftState Shift) {
+  const bool alt = Shift.Contains(ssAlt) || GetKeyState(VK_MENU) < 0;
+  if ((Key == VK_UP || Key == VK_DOWN) && !alt) return;
+  TVynCustomDropDown::DropDownControlKeyDown(Sender, Key, Shift);
+}
+
 // ---- Track bar to text, text to position ----
 
 void TVynTrackBarDropDown::TrackBarChanged(TObject*) {

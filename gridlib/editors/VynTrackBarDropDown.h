@@ -18,6 +18,8 @@
 //  - While the editor is disabled, Up lowers Position by Frequency and Down
 //    raises it, each only when the result stays within Min..Max (no step
 //    with Alt, which opens or closes the window).
+//  - Keys pressed in the open track bar move it once (its own line and
+//    page sizes); Enter, Escape, F4 and keys with Alt go on to the edit.
 //  - A drag on the edit (a mouse button pressed on it with the drop-down
 //    enabled and the editor disabled, then moved) moves Position by
 //    (x - last x) div PageSize at each move, truncating toward zero; the last x follows every move, so moves
@@ -106,6 +108,9 @@ class TVynTrackBarDropDown : public TVynCustomDropDown {
  protected:
   void CreateDropDownForm() override;
   void BeforeDropDown() override;
+  // The track bar's keys go on to the edit, Up and Down without Alt aside:
+  // the track bar moves itself by them, the edit would step once more.
+  void DropDownControlKeyDown(TObject* Sender, Word& Key, TShiftState Shift) override;
   void Change() override;
   void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
   void MouseMove(TShiftState Shift, Integer X, Integer Y) override;

@@ -237,6 +237,19 @@ TEST_F(MemoDropDownTest, EscapeAndAltUpOrDownInTheMemoDiscardItsEdits) {
   }
 }
 
+TEST_F(MemoDropDownTest, AClickElsewhereKeepsTheMemosEdits) {
+  TVynMemoDropDown* p = picker();
+  setLines(p, {u"first", u"second"});
+  p->ShowDropDown();
+  EXPECT_FALSE(p->DropDownForm()->CancelOnDeActivate());
+  key(VK_END, {ssCtrl});
+  type(u"third");
+  clickAt(form, TPoint{300, 250});
+  EXPECT_FALSE(p->DroppedDown());
+  EXPECT_EQ(memoText(p), "first\r\nsecond\r\nthird\r\n");
+  EXPECT_EQ(shown(p), "first...");
+}
+
 TEST_F(MemoDropDownTest, OnlyAltEscapeAndF4KeysGoOnFromTheMemoToTheEdit) {
   TVynMemoDropDown* p = picker();
   setLines(p, {u"one", u"two"});

@@ -236,6 +236,21 @@ TEST_F(TrackBarDropDownTest, TheTrackBarInTheWindowSetsThePositionAndEscapePutsI
   EXPECT_FALSE(p->DroppedDown());
   EXPECT_EQ(shown(p), "3");
   EXPECT_EQ(p->Position(), 3);
+  // Keys in the track bar move it once: by its line size for the arrows,
+  // by a page for PgUp and PgDn (Up and Down do not also step the edit).
+  key(VK_F4);
+  ASSERT_TRUE(p->TrackBar()->Focused());
+  const struct {
+    Word Key;
+    Integer To;
+  } moves[] = {{VK_DOWN, 4}, {VK_RIGHT, 5}, {VK_UP, 4}, {VK_LEFT, 3}, {VK_NEXT, 5}, {VK_PRIOR, 3}};
+  for (const auto& m : moves) {
+    key(m.Key);
+    EXPECT_EQ(p->Position(), m.To) << "key " << m.Key;
+    EXPECT_EQ(shown(p), std::to_string(m.To));
+  }
+  EXPECT_TRUE(p->DroppedDown());
+  key(VK_ESCAPE);
   // Accepted with Enter the new position stays.
   key(VK_F4);
   clickAt(p->TrackBar(), TPoint{p->TrackBar()->ThumbRect().Right + 20, p->TrackBar()->ThumbRect().Top + 5});
