@@ -96,7 +96,7 @@ void TVynMemoDropDown::MemoTextChanged(TObject*) {
 }
 
 void TVynMemoDropDown::Change() {
-  if (!FInternalUpdate) {
+  if (!FInternalUpdate && FMemoText) {
     TFlagScope scope(FFromEdit);
     FMemoText->SetText(GetText());
   }
