@@ -67,5 +67,7 @@ void RegisterDropDownClasses();
 void RegisterListPickerClasses();
 // The image and colour pickers' classes (VynPickerRegister.cpp).
 void RegisterImageAndColorPickers();
+// The memo and track-bar pickers' classes (VynMemoTrackBarRegister.cpp).
+void RegisterMemoAndTrackBarClasses();
 
 }  // namespace grideditors

@@ -28,6 +28,7 @@ void InitGridEditorUnits() {
   grideditors::RegisterStandAloneEditorClasses();
   grideditors::RegisterSpinEditClasses();
   grideditors::RegisterCalculatorClasses();
+  grideditors::RegisterMemoAndTrackBarClasses();
   SetGridEditorFactory(&Factory());
 }
 

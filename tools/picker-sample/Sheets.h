@@ -22,6 +22,9 @@ bool ClockSheets(const std::string& Folder);
 // The platform's date-time picker closed, with its calendar open, in up-down
 // mode and unchecked.
 bool DateTimePickerSheets(const std::string& Folder);
+// The memo picker's edit line and its memo open; the track-bar picker closed
+// and open.
+bool MemoTrackBarSheets(const std::string& Folder);
 
 namespace sheets {
 

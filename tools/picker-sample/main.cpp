@@ -22,6 +22,7 @@ int main(int argc, char** argv) {
   ok = MultiColumnDetailSheets(folder) && ok;
   ok = ClockSheets(folder) && ok;
   ok = DateTimePickerSheets(folder) && ok;
+  ok = MemoTrackBarSheets(folder) && ok;
   FinalizeGridEditorUnits();
   FinalizeVynGrid();
   FinalizeGridRenderUnits();
