@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "gridlib/editors/qyrspin.h"
+
+#include "gridlib/editors/DropDownParts.h"
 #include "platform/core/Locale.h"
 #include "platform/ui/NewStyleControls.h"
 
@@ -107,14 +109,7 @@ void TQyrSpinEdit::SetEditRect() {
 }
 
 Integer TQyrSpinEdit::GetMinHeight() {
-  HDC dc = GetDC(0);
-  TEXTMETRICW system{}, own{};
-  GetTextMetricsW(dc, &system);
-  HGDIOBJ saved = SelectObject(dc, Font()->Handle());
-  GetTextMetricsW(dc, &own);
-  SelectObject(dc, saved);
-  ReleaseDC(0, dc);
-  Integer h = own.tmHeight + std::min<Integer>(system.tmHeight, own.tmHeight) / 4 + 2;
+  Integer h = grideditors::EditMinHeight(Font()) + 2;
   if (BorderStyle() == TBorderStyle::bsSingle) h += 4 * GetSystemMetrics(SM_CYBORDER);
   return h;
 }
