@@ -98,15 +98,15 @@ class QxLookupBindingFixture : public QxEditsFixture {
     return o;
   }
 
-  // A combo on the form over Table: LookupField Spec, the display column
+  // A combo on the form over Table: LookupField Fields, the display column
   // Display (none when empty), shown.
-  TLookupProbe* combo(TDataSet* Table, const String& Spec = u"CUST_NO", const String& Display = u"NAME") {
+  TLookupProbe* combo(TDataSet* Table, const String& Fields = u"CUST_NO", const String& Display = u"NAME") {
     auto* c = new TLookupProbe(form);
     c->SetBounds(10, 10, 200, 25);
     c->SetParent(form);
     if (!Display.empty()) c->Selected()->Add(Display + u"\t20\t" + Display);
     c->SetLookupTable(Table);
-    c->SetLookupField(Spec);
+    c->SetLookupField(Fields);
     show(form);
     return c;
   }

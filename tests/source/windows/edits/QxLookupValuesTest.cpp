@@ -22,10 +22,10 @@ class QxLookupValues : public QxLookupBindingFixture {
   TWatchedSet* t = nullptr;
   // Customers, orders bound to source, and a combo over the customers
   // bound to the orders' Field.
-  TLookupProbe* bound(const String& Field, const String& Spec = u"CUST_NO", const String& Display = u"NAME") {
+  TLookupProbe* bound(const String& Field, const String& Fields = u"CUST_NO", const String& Display = u"NAME") {
     t = customers();
     o = orders(t);
-    TLookupProbe* c = combo(t, Spec, Display);
+    TLookupProbe* c = combo(t, Fields, Display);
     bind(c, source, Field);
     return c;
   }
