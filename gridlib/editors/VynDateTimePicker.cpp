@@ -162,7 +162,9 @@ void TVynDateTimePicker::SetKind(TVynDateTimeKind Value) {
 }
 
 TDateTime TVynDateTimePicker::DateTime() {
-  if (FTimePicker) TDateTimePicker::SetTime(FTimePicker->Time());
+  // Only a different time is written: a write resets the digits the user
+  // is typing into a field.
+  if (FTimePicker && TDateTimePicker::Time() != FTimePicker->Time()) TDateTimePicker::SetTime(FTimePicker->Time());
   return TDateTimePicker::DateTime();
 }
 
@@ -182,10 +184,8 @@ TDateTime TVynDateTimePicker::Time() {
 }
 
 void TVynDateTimePicker::SetTime(TDateTime Value) {
-  if (FKind == TVynDateTimeKind::dkDateTime && FTimePicker)
-    FTimePicker->SetTime(Value);
-  else
-    TDateTimePicker::SetTime(Value);
+  if (FKind == TVynDateTimeKind::dkDateTime && FTimePicker) FTimePicker->SetTime(Value);
+  else TDateTimePicker::SetTime(Value);
   FShownValue = TDateTimePicker::DateTime();
   UpdateTimePicker();
 }
@@ -261,13 +261,11 @@ void TVynDateTimePicker::UpdateTimePicker() {
     ReleaseDC(0, dc);
     const Integer w = extent.cx + 31;
     if (IsVistaOrLater()) {
-      const bool bevelled = (BevelInner() != TBevelCut::bvNone || BevelOuter() != TBevelCut::bvNone) &&
-                            BevelKind() != TBevelKind::bkNone;
+      const bool bevelled =
+          (BevelInner() != TBevelCut::bvNone || BevelOuter() != TBevelCut::bvNone) && BevelKind() != TBevelKind::bkNone;
       const Integer b = bevelled ? 4 : 0;
-      if (ComCtl6())
-        FTimePicker->SetBounds(Width() - w - b - 34, 1, w, Height() - b - 2);
-      else
-        FTimePicker->SetBounds(Width() - w - b - 23, -2, w, Height() - b);
+      if (ComCtl6()) FTimePicker->SetBounds(Width() - w - b - 34, 1, w, Height() - b - 2);
+      else FTimePicker->SetBounds(Width() - w - b - 23, -2, w, Height() - b);
     } else {
       FTimePicker->SetBounds(Width() - w - 21, -2, w, Height());
     }
@@ -288,7 +286,18 @@ void TVynDateTimePicker::Loaded() {
 }
 
 void TVynDateTimePicker::CreateWnd() {
-  TCustomDateTimePicker::CreateWnd();
+  // The new window holds its value only once the platform picker's
+  // creation is through: no update may read it before (a size message
+  // arrives while it is made).
+  const bool updating = FUpdating;
+  FUpdating = true;
+  try {
+    TCustomDateTimePicker::CreateWnd();
+  } catch (...) {
+    FUpdating = updating;
+    throw;
+  }
+  FUpdating = updating;
   FShownValue = TDateTimePicker::DateTime();
   UpdateTimePicker();
 }
@@ -327,10 +336,8 @@ void TVynDateTimePicker::DoAutoTab() {
     const bool lastDone = ((last == u'd' || last == u'D') && dayChanged) ||
                           ((last == u'm' || last == u'M') && monthChanged) ||
                           ((last == u'y' || last == u'Y') && yearChanged);
-    if (lastDone)
-      FocusTimePicker();
-    else if (dayChanged || monthChanged || yearChanged)
-      PostMessage(Handle(), WM_KEYDOWN, VK_RIGHT, 0);
+    if (lastDone) FocusTimePicker();
+    else if (dayChanged || monthChanged || yearChanged) PostMessage(Handle(), WM_KEYDOWN, VK_RIGHT, 0);
   } else if (dayChanged || monthChanged) {
     PostMessage(Handle(), WM_KEYDOWN, VK_RIGHT, 0);
   } else if (yearChanged) {

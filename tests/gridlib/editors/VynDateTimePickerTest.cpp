@@ -79,10 +79,11 @@ class VynDateTimePickerTest : public EditorsFixture {
     for (TModuleVersion& m : SystemProfile().Modules)
       if (m.Name == u"comctl32.dll") m.Major = Major;
   }
+  // A pixel of the picker's window (its border included), read on the form.
   COLORREF at(TControl* C, Integer X, Integer Y) {
     C->Repaint();
     pump();
-    return pixel(C, X, Y);
+    return pixel(form, C->Left() + X, C->Top() + Y);
   }
   // Focuses the picker on its first field by a click on its left end.
   void focusFirstField(TDateTimePicker* P) {
@@ -185,6 +186,24 @@ TEST_F(VynDateTimePickerTest, DateTimeIsStoredWithoutMillisecondsInBothPickers) 
   EXPECT_EQ(q->TimePicker()->DateTime(), EncodeDateTime(2020, 1, 2, 3, 4, 5, 0));
 }
 
+TEST_F(VynDateTimePickerTest, AValueGivenBeforeTheWindowSurvivesItsCreation) {
+  // The window is made with a value of its own; a size message arrives
+  // while it is made, before the kept value reaches it.
+  form = newForm(300, 120);
+  auto* p = new TVynDateTimePicker(form);
+  p->SetParent(form);
+  const TDateTime v = EncodeDateTime(2024, 3, 15, 10, 20, 30, 0);
+  p->SetDateTime(v);
+  p->HandleNeeded();
+  EXPECT_EQ(p->TDateTimePicker::DateTime(), v);
+  EXPECT_EQ(p->TimePicker()->DateTime(), v);
+  show(form);
+  EXPECT_EQ(p->DateTime(), v);
+  p->RecreateWnd();
+  p->HandleNeeded();
+  EXPECT_EQ(p->DateTime(), v);
+}
+
 TEST_F(VynDateTimePickerTest, DateTimeReadsTheTimeTheUserChangedInTheTimePicker) {
   TProbePicker* p = picker();
   TEventLog log;
@@ -193,6 +212,8 @@ TEST_F(VynDateTimePickerTest, DateTimeReadsTheTimeTheUserChangedInTheTimePicker)
   focusFirstField(p->TimePicker());
   ASSERT_EQ(Screen->ActiveControl(), p->TimePicker());
   key(VK_UP);  // the hour, 10 to 11
+  EXPECT_EQ(p->TimePicker()->DateTime(), EncodeDateTime(2024, 3, 15, 11, 20, 30, 0));
+  EXPECT_EQ(p->TDateTimePicker::DateTime(), EncodeDateTime(2024, 3, 15, 10, 20, 30, 0));
   EXPECT_EQ(p->DateTime(), EncodeDateTime(2024, 3, 15, 11, 20, 30, 0));
   EXPECT_EQ(p->Time(), EncodeTime(11, 20, 30, 0));
   EXPECT_EQ(log.Changes, 1);
