@@ -276,13 +276,20 @@ void TVynDateTimePicker::UpdateTimePicker() {
   FUpdating = false;
 }
 
+void TVynDateTimePicker::SetChecked(bool Value) {
+  if (IsLoading(this)) FLoadedUnchecked = !Value;
+  TDateTimePicker::SetChecked(Value);
+}
+
 void TVynDateTimePicker::Loaded() {
   TCustomDateTimePicker::Loaded();
+  const bool unchecked = FLoadedUnchecked;
+  FLoadedUnchecked = false;
   if (Designing(this)) return;
   CreateTimePicker();
   UpdateTimePicker();
-  // The window made while loading shows the box checked: apply it again.
-  if (!Checked()) SetChecked(false);
+  // The values read after the box check it again: apply it once more.
+  if (unchecked) TDateTimePicker::SetChecked(false);
 }
 
 void TVynDateTimePicker::CreateWnd() {

@@ -86,6 +86,9 @@ class TVynDateTimePicker : public TCustomDateTimePicker {
   void SetTimeFormat(const String& Value);
   void SetAutoTab(bool Value) override;
   void SetBorderStyle(TBorderStyle Value) override;
+  // Also remembers an unchecked box read from a layout: the values read
+  // after it check the box again, so Loaded applies it once more.
+  void SetChecked(bool Value);
 
   virtual Integer GetVersionNr() const { return 0x01000201; }
   String Version() const;
@@ -136,6 +139,7 @@ class TVynDateTimePicker : public TCustomDateTimePicker {
   void FocusTimerFired(TObject* Sender);
   void FocusTimePicker();
   bool FUpdating = false;
+  bool FLoadedUnchecked = false;
 };
 
 // The registered message of the auto-tab step (registered once).

@@ -18,6 +18,8 @@ TDateTime GetDateTimeProp(TVynDateTimePicker* p) { return p->DateTime(); }
 void SetDateTimeProp(TVynDateTimePicker* p, TDateTime v) { p->SetDateTime(v); }
 TDateTime GetTimeProp(TVynDateTimePicker* p) { return p->Time(); }
 void SetTimeProp(TVynDateTimePicker* p, TDateTime v) { p->SetTime(v); }
+bool GetCheckedProp(TVynDateTimePicker* p) { return p->Checked(); }
+void SetCheckedProp(TVynDateTimePicker* p, bool v) { p->SetChecked(v); }
 
 void PublishVynDateTimePicker(TClassInfo& ci) {
   using C = TVynDateTimePicker;
@@ -26,6 +28,7 @@ void PublishVynDateTimePicker(TClassInfo& ci) {
   b.Property(u"Kind", &C::Kind, &C::SetKind).Default(TVynDateTimeKind::dkDateTime);
   b.Property(u"DateTime", &GetDateTimeProp, &SetDateTimeProp).Type(TypeInfoDateTime());
   b.Property(u"Time", &GetTimeProp, &SetTimeProp).Type(TypeInfoDateTime());
+  b.Property(u"Checked", &GetCheckedProp, &SetCheckedProp).Default(true);
   b.Property(u"TimeFormat", &C::TimeFormat, &C::SetTimeFormat);
   b.Property(u"Version", &C::Version, &C::SetVersion);
 }

@@ -7,7 +7,9 @@
 #include "EditorsFixture.h"
 #include "gridlib/editors/VynDateTimePicker.h"
 #include "platform/core/DateUtils.h"
+#include "platform/core/Filer.h"
 #include "platform/core/Locale.h"
+#include "platform/core/Streams.h"
 #include "platform/core/SysRoutines.h"
 #include "platform/core/TypInfo.h"
 #include "platform/graphics/Gdi.h"
@@ -444,6 +446,32 @@ TEST_F(VynDateTimePickerTest, VersionAndThePublishedProperties) {
   SetEnumProp(p, u"Kind", u"dkTime");
   EXPECT_EQ(p->Kind(), TVynDateTimeKind::dkTime);
   EXPECT_EQ(GetEnumProp(p, u"BorderStyle"), u"bsSingle");
+}
+
+TEST_F(VynDateTimePickerTest, ALayoutKeepsTheSettingsAndAnUncheckedBox) {
+  TProbePicker* p = picker();
+  p->SetShowCheckbox(true);
+  p->SetTimeFormat(u"hh:mm");
+  p->SetAutoTab(true);
+  p->SetChecked(false);
+  EXPECT_EQ(p->TimePicker()->Format(), u"hh:mm");
+  EXPECT_TRUE(p->TimePicker()->AutoTab());
+  TMemoryStream ms;
+  WriteComponent(ms, p);
+  auto* other = new TVynDateTimePicker(form);
+  other->SetParent(form);
+  ms.SetPosition(0);
+  ReadComponent(ms, other);
+  ASSERT_NE(other->TimePicker(), nullptr);
+  EXPECT_EQ(other->Kind(), TVynDateTimeKind::dkDateTime);
+  EXPECT_TRUE(other->TimePicker()->Visible());
+  EXPECT_EQ(other->TimeFormat(), u"hh:mm");
+  EXPECT_EQ(other->TimePicker()->Format(), u"hh:mm");
+  EXPECT_TRUE(other->AutoTab());
+  EXPECT_TRUE(other->TimePicker()->AutoTab());
+  EXPECT_TRUE(other->ShowCheckbox());
+  EXPECT_FALSE(other->Checked());
+  EXPECT_EQ(other->DateTime(), EncodeDateTime(2024, 3, 15, 10, 20, 30, 0));
 }
 
 // ---- A look ----------------------------------------------------------------------------------------------------
