@@ -25,6 +25,10 @@ class TProbePicker : public TVynDateTimePicker {
   using TVynDateTimePicker::TVynDateTimePicker;
   TPoint CheckPoint() const { return Fpt; }
   bool TimerRunning() const { return FFocusTimer->Enabled(); }
+  String Typed;
+
+ protected:
+  void TimePickerKeyPress(Char& Key) override { Typed += Key; }
 };
 
 // Counts the picker's events.
@@ -40,6 +44,12 @@ struct TEventLog : TObject {
   void Dropped(TObject*) { ++Drops; }
   void Closed(TObject*) { ++Closes; }
   void KeyDown(TObject*, Word& K, TShiftState) { Keys.push_back(K); }
+  Integer Clicks = 0;
+  TObject* ClickSender = nullptr;
+  void Clicked(TObject* S) {
+    ++Clicks;
+    ClickSender = S;
+  }
 };
 
 class VynDateTimePickerTest : public EditorsFixture {
@@ -223,15 +233,19 @@ TEST_F(VynDateTimePickerTest, DateTimeReadsTheTimeTheUserChangedInTheTimePicker)
   EXPECT_EQ(log.TimeSender, p);
 }
 
-TEST_F(VynDateTimePickerTest, TimePickerKeysReachThePickersKeyDown) {
+TEST_F(VynDateTimePickerTest, TheTimePickersClicksAndKeysReachThePicker) {
   TProbePicker* p = picker();
   TEventLog log;
   p->OnKeyDown = TKeyEvent(&log, &TEventLog::KeyDown);
-  std::vector<Word>& keys = log.Keys;
+  p->OnClick = TNotifyEvent(&log, &TEventLog::Clicked);
   focusFirstField(p->TimePicker());
+  EXPECT_EQ(log.Clicks, 1);
+  EXPECT_EQ(log.ClickSender, p);
   key(VK_DOWN);
-  ASSERT_FALSE(keys.empty());
-  EXPECT_EQ(keys.back(), VK_DOWN);
+  ASSERT_FALSE(log.Keys.empty());
+  EXPECT_EQ(log.Keys.back(), VK_DOWN);
+  type(u"07");
+  EXPECT_EQ(p->Typed, u"07");
 }
 
 // ---- Auto-tab ------------------------------------------------------------------------------------------------
