@@ -6,6 +6,7 @@
 
 #include "gridlib/core/VynGridServices.h"
 #include "gridlib/core/VynHintWindow.h"
+#include "gridlib/render/VynVersion.h"
 #include "gridlib/render/VynXPVS.h"
 #include "platform/core/SysRoutines.h"
 #include "platform/core/SysUtils.h"
@@ -564,9 +565,7 @@ Integer TVynStringGrid::GetFileVersionNumber(const String& FileName) {
 }
 
 String TVynStringGrid::GetVersionString() const {
-  const Integer v = GetVersionNr();
-  return IntToStr((v >> 24) & 0xFF) + u"." + IntToStr((v >> 16) & 0xFF) + u"." + IntToStr((v >> 8) & 0xFF) + u"." +
-         IntToStr(v & 0xFF) + u" Nov, 2009";
+  return VersionNrText(GetVersionNr()) + u" Nov, 2009";
 }
 
 void TVynStringGrid::Notification(TComponent* AComponent, TOperation Operation) {

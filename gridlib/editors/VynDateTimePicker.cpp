@@ -4,6 +4,7 @@
 #include "gridlib/editors/VynDateTimePicker.h"
 
 #include "gridlib/editors/DropDownParts.h"
+#include "gridlib/render/VynVersion.h"
 #include "gridlib/render/VynXPVS.h"
 #include "platform/core/DateUtils.h"
 #include "platform/core/SysUtils.h"
@@ -147,11 +148,7 @@ TVynDateTimePicker::TVynDateTimePicker(TComponent* AOwner) : TCustomDateTimePick
   FFocusTimer->SetOnTimer(TNotifyEvent(this, &TVynDateTimePicker::FocusTimerFired));
 }
 
-String TVynDateTimePicker::Version() const {
-  const Integer v = GetVersionNr();
-  return IntToStr((v >> 24) & 0xFF) + u"." + IntToStr((v >> 16) & 0xFF) + u"." + IntToStr((v >> 8) & 0xFF) + u"." +
-         IntToStr(v & 0xFF);
-}
+String TVynDateTimePicker::Version() const { return VersionNrText(GetVersionNr()); }
 
 void TVynDateTimePicker::SetKind(TVynDateTimeKind Value) {
   if (FKind == Value) return;

@@ -5,6 +5,7 @@
 
 #include "gridlib/editors/DropDownParts.h"
 #include "gridlib/render/ATXPVS.h"
+#include "gridlib/render/VynVersion.h"
 #include "platform/core/SysUtils.h"
 #include "platform/graphics/Gdi.h"
 #include "platform/graphics/Themes.h"
@@ -46,11 +47,7 @@ TQYRCustomCombo::TQYRCustomCombo(TComponent* AOwner)
   SetCtl3D(false);
 }
 
-String TQYRCustomCombo::Version() const {
-  const Integer v = GetVersionNr();
-  return IntToStr((v >> 24) & 0xFF) + u"." + IntToStr((v >> 16) & 0xFF) + u"." + IntToStr((v >> 8) & 0xFF) + u"." +
-         IntToStr(v & 0xFF);
-}
+String TQYRCustomCombo::Version() const { return VersionNrText(GetVersionNr()); }
 
 // ---- Settings ------------------------------------------------------------------------------------
 
