@@ -229,8 +229,7 @@ using TColorSelectEvent =
 using TImageSelectEvent = TEvent<void(TObject* Sender, Integer ACol, Integer ARow, Integer AItemIndex)>;
 // The spin editor's steps: the value after the step, UpDown true for up.
 using TSpinClickEvent = TEvent<void(TObject* Sender, Integer ACol, Integer ARow, Integer AValue, bool UpDown)>;
-using TFloatSpinClickEvent =
-    TEvent<void(TObject* Sender, Integer ACol, Integer ARow, double AValue, bool UpDown)>;
+using TFloatSpinClickEvent = TEvent<void(TObject* Sender, Integer ACol, Integer ARow, double AValue, bool UpDown)>;
 using TDateTimeSpinClickEvent =
     TEvent<void(TObject* Sender, Integer ACol, Integer ARow, TDateTime AValue, bool UpDown)>;
 using TCellBalloonEvent =

@@ -663,8 +663,7 @@ void TVynStringGrid::ReadBackDropDown(Integer RealCol, Integer ARow) {
   auto store = [&](const String& V) { StoreEditorText(RealCol, ARow, V); };
   // Cancelled: the picker's text, colour or image is not taken.
   switch (FEditCancelled ? E::edNormal : EditControl) {
-    case E::edNormal:
-      break;
+    case E::edNormal: break;
     case E::edMemoDropDown:
       if (auto* m = dynamic_cast<IGridMemoDropDown*>(c)) store(m->MemoText());
       break;

@@ -171,17 +171,16 @@ TEST_F(EditorAdditionsTest, PickerSelectHandlersReportTheCurrentCellAndThePicker
   factory.ImagePicker->Index = 1;
   g->ColorSelect(factory.ColorPicker);
   g->ImageSelect(factory.ImagePicker);
-  EXPECT_EQ(events, (std::vector<std::string>{"colour 2,3 " + std::to_string(clBlue) + " colour FF0000",
-                                              "image 2,3 4"}));
+  EXPECT_EQ(events,
+            (std::vector<std::string>{"colour 2,3 " + std::to_string(clBlue) + " colour FF0000", "image 2,3 4"}));
   form->Free();
 
   // A picker slot without the seam: no event, no crash.
   factory.Plain = {"colour", "image"};
   g = grid(E::edNormal, u"");
   events.clear();
-  auto hc2 = Handle(g->OnColorSelect, [&](TObject*, Integer, Integer, TColor, const String&) {
-    events.push_back("colour");
-  });
+  auto hc2 =
+      Handle(g->OnColorSelect, [&](TObject*, Integer, Integer, TColor, const String&) { events.push_back("colour"); });
   auto hi2 = Handle(g->OnImageSelect, [&](TObject*, Integer, Integer, Integer) { events.push_back("image"); });
   g->ColorSelect(nullptr);
   g->ImageSelect(nullptr);
