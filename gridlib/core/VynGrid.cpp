@@ -186,6 +186,7 @@ void TVynStringGrid::CreateEditors() {
   EditGridPicker = f->CreateEditGridPicker(this, TGridEditorSettings{});
   EditColorPicker = f->CreateEditColorPicker(this, TGridEditorSettings{});
   EditImagePicker = f->CreateEditImagePicker(this, TGridEditorSettings{});
+  ApplyStyleToEditors(TZUVStyle::tsWindowsXP);
   FStyle = TZUVStyle::tsWindowsXP;
   EditMode = false;
   EditControl = TEditorType::edNormal;
@@ -310,6 +311,10 @@ void TVynStringGrid::CreateWnd() {
   if (Destroying()) return;
   TBaseGrid::CreateWnd();
   if (!Parent()) return;
+  // The date editors take the grid as parent once it has a window (the
+  // editors exist at run time only).
+  for (TWinControl* date : {EditDate, EditDateTime})
+    if (date) date->SetParent(this);
   if (FScrollBar) {
     for (TScrollBar* b : {FScrollBar, FPaintScrollBar}) {
       b->SetVisible(false);

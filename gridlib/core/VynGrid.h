@@ -222,6 +222,16 @@ using TCustomStrToDateEvent = TEvent<void(TObject* Sender, const String& Value, 
 using TColorSelectedEvent =
     TEvent<void(TObject* Sender, Integer ACol, Integer ARow, TColor& AColor, String& AColorText)>;
 using TImageSelectedEvent = TEvent<void(TObject* Sender, Integer ACol, Integer ARow, Integer& AImageIndex)>;
+// The colour and image pickers' choice as it is made (ColorSelect,
+// ImageSelect), before the edit ends.
+using TColorSelectEvent =
+    TEvent<void(TObject* Sender, Integer ACol, Integer ARow, TColor AColor, const String& AColorText)>;
+using TImageSelectEvent = TEvent<void(TObject* Sender, Integer ACol, Integer ARow, Integer AItemIndex)>;
+// The spin editor's steps: the value after the step, UpDown true for up.
+using TSpinClickEvent = TEvent<void(TObject* Sender, Integer ACol, Integer ARow, Integer AValue, bool UpDown)>;
+using TFloatSpinClickEvent = TEvent<void(TObject* Sender, Integer ACol, Integer ARow, double AValue, bool UpDown)>;
+using TDateTimeSpinClickEvent =
+    TEvent<void(TObject* Sender, Integer ACol, Integer ARow, TDateTime AValue, bool UpDown)>;
 using TCellBalloonEvent =
     TEvent<void(TObject* Sender, Integer ACol, Integer ARow, String& ATitle, String& AText, Integer& AIcon)>;
 // The editing lifecycle's events (ACol real unless said).
@@ -545,6 +555,11 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   void MoveRow(Integer FromIndex, Integer ToIndex) override;
   // Closes an open editor, writing its text back first.
   void HideInplaceEdit();
+  // Closes an open editor as HideInplaceEdit does, but as the user's
+  // cancel: the cell gets back the stored text it had when the editor
+  // opened (RestoreCellText) and nothing is read back from the editor, so
+  // the cell's colour and image stay too. OnEditingDone still runs once.
+  void CancelInplaceEdit();
   // Places the cell scroll bar and the controls embedded in cells.
   void CellControlsUpdate();
   TPoint XYOffset() const { return FXYOffset; }
@@ -735,6 +750,11 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   TComboChangeEvent OnComboChange;
   TComboObjectChangeEvent OnComboObjectChange;
   TComboCloseUpEvent OnComboCloseUp;
+  // Fired by the spin editor after each step, by its spin type.
+  TSpinClickEvent OnSpinClick;
+  TFloatSpinClickEvent OnFloatSpinClick;
+  TDateTimeSpinClickEvent OnTimeSpinClick;
+  TDateTimeSpinClickEvent OnDateSpinClick;
   TDropDownButtonClickEvent OnDropDownHeaderButtonClick;
   TDropDownButtonClickEvent OnDropDownFooterButtonClick;
 
@@ -1107,6 +1127,14 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   virtual void CheckBoxChange(Integer ACol, Integer ARow, bool State);
   // The event's Allow, true without a handler.
   virtual bool RatingChange(Integer ACol, Integer ARow, double& NewRate);
+  // The colour and image pickers' select handlers: OnColorSelect with the
+  // current cell and the colour picker's colour and its text, OnImageSelect
+  // with the image picker's item index (the picker's own list position,
+  // not the image it shows). Nothing without the picker's seam.
+  virtual void ColorSelect(TObject* Sender);
+  virtual void ImageSelect(TObject* Sender);
+  TColorSelectEvent OnColorSelect;
+  TImageSelectEvent OnImageSelect;
 
   // ---- Tree nodes (AddNode, SetSummaryRow, RemoveNode, ExpandNode,
   // ContractNode, InsertNormalRow, InsertChildRow and RemoveChildRow take
@@ -3004,6 +3032,9 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   // handler's text never replaces the stored value).
   String LinkValueToStore(TEditLink* L);
   bool FLinkCancelled = false;
+  // Set while CancelInplaceEdit ends an edit: the read-back retires the
+  // editor and ends edit mode, writing nothing into the cell.
+  bool FEditCancelled = false;
   // A freed link, routed control or companion is forgotten.
   void ForgetLinkComponent(TComponent* AComponent);
   friend class TEditLink;

@@ -65,6 +65,17 @@ bool TVynStringGrid::RatingChange(Integer ACol, Integer ARow, double& NewRate) {
   return allow;
 }
 
+void TVynStringGrid::ColorSelect(TObject*) {
+  auto* picker = dynamic_cast<IGridColorDropDown*>(EditColorPicker);
+  if (picker && OnColorSelect)
+    OnColorSelect(this, Col(), Row(), picker->SelectedColor(), picker->GetSelectedColorText());
+}
+
+void TVynStringGrid::ImageSelect(TObject*) {
+  auto* picker = dynamic_cast<IGridImageDropDown*>(EditImagePicker);
+  if (picker && OnImageSelect) OnImageSelect(this, Col(), Row(), picker->ItemIndex());
+}
+
 // ---- Check boxes ----------------------------------------------------------------------------------
 
 TCellVAlign TVynStringGrid::CheckBoxPlacement() const {

@@ -319,8 +319,9 @@ Integer TVynStringGrid::GetComboCount() {
 
 // ---- The date editor's handlers ---------------------------------------------------------------
 
+// Bound to the date-time editor's time change: its value is the one to report.
 void TVynStringGrid::DatePickerTimeChange(TObject*) {
-  auto* seam = dynamic_cast<IGridDateEditor*>(EditDate);
+  auto* seam = dynamic_cast<IGridDateTimeEditor*>(EditDateTime);
   if (seam && OnDateTimeChange) OnDateTimeChange(this, Col(), Row(), seam->DateTime());
 }
 

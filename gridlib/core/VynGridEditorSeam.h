@@ -174,4 +174,7 @@ class IGridImageDropDown : public virtual IGridDropDownEditor {
   virtual Integer ImageIndex() = 0;
   virtual void SetImageIndex(Integer V) = 0;
   virtual String ItemCaption(Integer Index) = 0;
+  // The chosen item's position in the picker's list (-1: none); the image
+  // it shows is ImageIndex, which may differ.
+  virtual Integer ItemIndex() = 0;
 };

@@ -803,6 +803,8 @@ void PublishGrid(TClassInfo& ci) {
   b.Event(u"OnCustomStrToDate", &C::OnCustomStrToDate);
   b.Event(u"OnColorSelected", &C::OnColorSelected);
   b.Event(u"OnImageSelected", &C::OnImageSelected);
+  b.Event(u"OnColorSelect", &C::OnColorSelect);
+  b.Event(u"OnImageSelect", &C::OnImageSelect);
   b.Event(u"OnDatePickerCloseUp", &C::OnDatePickerCloseUp);
   b.Event(u"OnDatePickerDropDown", &C::OnDatePickerDropDown);
   b.Event(u"OnHasComboBox", &C::OnHasComboBox);
@@ -873,6 +875,10 @@ void PublishGrid(TClassInfo& ci) {
   b.Event(u"OnEditingDone", &C::OnEditingDone);
   b.Event(u"OnEditCellDone", &C::OnEditCellDone);
   b.Event(u"OnEllipsClick", &C::OnEllipsClick);
+  b.Event(u"OnSpinClick", &C::OnSpinClick);
+  b.Event(u"OnFloatSpinClick", &C::OnFloatSpinClick);
+  b.Event(u"OnTimeSpinClick", &C::OnTimeSpinClick);
+  b.Event(u"OnDateSpinClick", &C::OnDateSpinClick);
   b.Event(u"OnComboChange", &C::OnComboChange);
   b.Event(u"OnComboObjectChange", &C::OnComboObjectChange);
   b.Event(u"OnComboCloseUp", &C::OnComboCloseUp);
@@ -1032,6 +1038,10 @@ void RegisterVynGridClasses() {
   RegisterEventTypeName(TCellValidateEvent::StaticSignature(), u"TCellValidateEvent");
   RegisterEventTypeName(TComboChangeEvent::StaticSignature(), u"TComboChangeEvent");
   RegisterEventTypeName(TComboObjectChangeEvent::StaticSignature(), u"TComboObjectChangeEvent");
+  RegisterEventTypeName(TSpinClickEvent::StaticSignature(), u"TSpinClickEvent");
+  // A TDateTime is a double: the date-time steps share the float step's
+  // signature, and so its name.
+  RegisterEventTypeName(TFloatSpinClickEvent::StaticSignature(), u"TFloatSpinClickEvent");
   RegisterEventTypeName(TDropDownButtonClickEvent::StaticSignature(), u"TDropDownButtonClickEvent");
   RegisterEventTypeName(TFooterPaintEvent::StaticSignature(), u"TFooterPaintEvent");
   RegisterEventTypeName(TClickCellEvent::StaticSignature(), u"TClickCellEvent");

@@ -426,3 +426,20 @@ void TVynStringGrid::HideInplaceEdit() {
   EditMode = false;
   AllowSelectCell(Col(), Row());
 }
+
+void TVynStringGrid::CancelInplaceEdit() {
+  if (!EditMode && !EditorMode()) return;
+  // The platform's editor writes its text as it closes: the stored text
+  // goes back after it, and before a special editor's end, so that the
+  // editing-done handler already sees the cell as it was.
+  if (EditorMode()) HideEditor();
+  RestoreCellText();
+  FEditCancelled = true;
+  struct TClear {
+    bool& Flag;
+    ~TClear() { Flag = false; }
+  } clear{FEditCancelled};
+  HideEditControl(Col(), Row());
+  EditMode = false;
+  AllowSelectCell(Col(), Row());
+}

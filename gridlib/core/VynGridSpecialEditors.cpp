@@ -535,7 +535,11 @@ bool TVynStringGrid::ShowDropDownEditor(const TEditPlace& P) {
 // ---- Read back ----------------------------------------------------------------------------------------
 
 void TVynStringGrid::ReadBackSpecialEditor(Integer RealCol, Integer ARow) {
-  auto store = [&](const String& V) { StoreEditorText(RealCol, ARow, V); };
+  // A cancelled edit writes nothing: the stored text is already back.
+  const bool write = !FEditCancelled;
+  auto store = [&](const String& V) {
+    if (write) StoreEditorText(RealCol, ARow, V);
+  };
   switch (EditControl) {
     case E::edSpinEdit:
     case E::edFloatSpinEdit:
@@ -543,10 +547,16 @@ void TVynStringGrid::ReadBackSpecialEditor(Integer RealCol, Integer ARow) {
     case E::edDateSpinEdit: {
       auto* spin = dynamic_cast<IGridSpinEditor*>(EditSpin);
       if (!spin) break;
-      if (EditControl == E::edSpinEdit) SetCellInt(RealCol, ARow, spin->Value());
-      else if (EditControl == E::edFloatSpinEdit) SetCellFloat(RealCol, ARow, spin->FloatValue());
-      else if (EditControl == E::edTimeSpinEdit) store(spin->Text());
-      else SetCellDate(RealCol, ARow, spin->DateValue());
+      if (!write) {
+      } else if (EditControl == E::edSpinEdit) {
+        SetCellInt(RealCol, ARow, spin->Value());
+      } else if (EditControl == E::edFloatSpinEdit) {
+        SetCellFloat(RealCol, ARow, spin->FloatValue());
+      } else if (EditControl == E::edTimeSpinEdit) {
+        store(spin->Text());
+      } else {
+        SetCellDate(RealCol, ARow, spin->DateValue());
+      }
       Retire(EditSpin);
       EditMode = false;
       break;
@@ -592,7 +602,8 @@ void TVynStringGrid::ReadBackSpecialEditor(Integer RealCol, Integer ARow) {
     case E::edTimeEdit: {
       auto* seam = dynamic_cast<IGridDateEditor*>(EditDate);
       if (!seam || !VynGridDatePickersAvailable()) break;
-      if (EditControl == E::edTimeEdit) {
+      if (!write) {
+      } else if (EditControl == E::edTimeEdit) {
         String text;
         {
           TLongTimeFormatSwap swap(seam->Format());
@@ -614,15 +625,26 @@ void TVynStringGrid::ReadBackSpecialEditor(Integer RealCol, Integer ARow) {
       // The date-time editor's own check box decides, not the date editor's
       // left from earlier cells.
       const TFormatSettings& fs = FormatSettings();
-      store(seam->Checked() ? FormatDateTime(fs.ShortDateFormat + u" " + fs.ShortTimeFormat, seam->DateTime())
-                            : String());
+      if (write)
+        store(seam->Checked() ? FormatDateTime(fs.ShortDateFormat + u" " + fs.ShortTimeFormat, seam->DateTime())
+                              : String());
       Retire(EditDateTime);
       EditMode = false;
       break;
     }
-    case E::edCustom:
-      HideLinkEditor(RealToDisplayCol(RealCol), ARow);
+    case E::edCustom: {
+      // The link stores the text from the edit's start when cancelled.
+      const bool kept = FLinkCancelled;
+      FLinkCancelled = kept || !write;
+      try {
+        HideLinkEditor(RealToDisplayCol(RealCol), ARow);
+      } catch (...) {
+        FLinkCancelled = kept;
+        throw;
+      }
+      FLinkCancelled = kept;
       break;
+    }
     case E::edRichEdit:
       if (!FInplaceRichEdit || !EditMode) break;
       store(RichToString(FInplaceRichEdit));
@@ -639,7 +661,9 @@ void TVynStringGrid::ReadBackDropDown(Integer RealCol, Integer ARow) {
   auto* seam = dynamic_cast<IGridDropDownEditor*>(c);
   if (!seam || !EditMode) return;
   auto store = [&](const String& V) { StoreEditorText(RealCol, ARow, V); };
-  switch (EditControl) {
+  // Cancelled: the picker's text, colour or image is not taken.
+  switch (FEditCancelled ? E::edNormal : EditControl) {
+    case E::edNormal: break;
     case E::edMemoDropDown:
       if (auto* m = dynamic_cast<IGridMemoDropDown*>(c)) store(m->MemoText());
       break;

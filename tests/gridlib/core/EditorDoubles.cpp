@@ -155,7 +155,7 @@ TWinControl* TEditorDoubleFactory::Made(TVynStringGrid* G, const char* Name, T*&
     c = Slot;
   }
   c->SetVisible(false);
-  c->SetParent(G);
+  if (!Unparented.count(Name)) c->SetParent(G);
   return c;
 }
 

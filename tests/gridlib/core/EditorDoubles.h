@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "gridlib/core/VynGrid.h"
+#include "gridlib/render/VynStyleIF.h"
 #include "platform/core/SysUtils.h"
 
 using TEditorLog = std::vector<std::string>;
@@ -145,8 +146,10 @@ class TDateTimeDouble : public TEdit, public IGridDateTimeEditor, public TDouble
   bool IsChecked = true;
 };
 
-// Every drop-down kind in one double (each kind's interface answers).
+// Every drop-down kind in one double (each kind's interface answers). The
+// visual styles it is given are kept apart from the log, in Styles.
 class TDropDownDouble : public TEdit,
+                        public TZUVStyleSupport,
                         public IGridTrackBarDropDown,
                         public IGridMemoDropDown,
                         public IGridDetailDropDown,
@@ -178,18 +181,22 @@ class TDropDownDouble : public TEdit,
   Integer ImageIndex() override { return Index; }
   void SetImageIndex(Integer V) override;
   String ItemCaption(Integer I) override { return Captions.at(static_cast<size_t>(I)); }
+  Integer ItemIndex() override { return Item; }
+  void SetComponentStyle(TZUVStyle AStyle) override { Styles.push_back(AStyle); }
   TColor Color = clNone;
   Integer Index = -1;
+  Integer Item = -1;
+  std::vector<TZUVStyle> Styles;
   std::vector<String> Captions;
 };
 
 // Makes the doubles, parented to the grid and hidden, logging into Log.
 // Kinds named in Missing get nil; those in Plain a TPanel without any
-// interface.
+// interface; those in Unparented no parent.
 class TEditorDoubleFactory : public TGridEditorFactory {
  public:
   TEditorLog Log;
-  std::set<std::string> Missing, Plain;
+  std::set<std::string> Missing, Plain, Unparented;
   TComboDouble* Combo = nullptr;
   TSpinDouble* Spin = nullptr;
   TTextDouble* EditBtn = nullptr;

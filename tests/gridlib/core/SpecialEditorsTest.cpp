@@ -363,7 +363,10 @@ TEST_F(SpecialEditorsTest, TheDateEditorsHandlersReportTheCurrentCell) {
   TProbeVynGrid* g = grid(E::edDateEdit, u"");
   g->SetCol(2);
   g->SetRow(3);
-  factory.Date->Value = 45000.5;
+  // The time change is the date-time editor's: its value is reported, not
+  // the date editor's.
+  factory.Date->Value = 1;
+  factory.DateTime->Value = 45000.5;
   Log events;
   auto h1 = Handle(g->OnDateTimeChange, [&](TObject*, Integer c, Integer r, TDateTime v) {
     events.push_back("change " + std::to_string(c) + "," + std::to_string(r) + " " + std::to_string(v));
@@ -375,7 +378,7 @@ TEST_F(SpecialEditorsTest, TheDateEditorsHandlersReportTheCurrentCell) {
     events.push_back("dropdown " + std::to_string(r) + "," + std::to_string(c) + " after " +
                      factory.Log.back());
   });
-  g->DatePickerTimeChange(factory.Date);
+  g->DatePickerTimeChange(factory.DateTime);
   g->DatePickerDropDown(factory.Date);
   g->DatePickerCloseUp(factory.Date);
   EXPECT_EQ(events, (Log{"change 2,3 45000.500000", "dropdown 3,2 after date.PrepareCalendar", "closeup 3,2"}));
