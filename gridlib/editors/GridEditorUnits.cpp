@@ -3,6 +3,7 @@
 #include "gridlib/editors/DropDownParts.h"
 #include "gridlib/editors/QYREdit.h"
 #include "gridlib/editors/VynCalculatorDropdown.h"
+#include "gridlib/editors/VynGridEditors.h"
 #include "gridlib/editors/VynTimePickerDropDown.h"
 #include "gridlib/editors/qyrspin.h"
 
@@ -29,6 +30,7 @@ void InitGridEditorUnits() {
   grideditors::RegisterSpinEditClasses();
   grideditors::RegisterCalculatorClasses();
   grideditors::RegisterMemoAndTrackBarClasses();
+  grideditors::RegisterGridTextEditorClasses();
   SetGridEditorFactory(&Factory());
 }
 

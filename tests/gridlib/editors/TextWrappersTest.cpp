@@ -1,0 +1,520 @@
+// The grid's text editors (combo, spin, edit with button, unit edit) on a
+// real grid: made as the library's factory makes them, opened by the
+// grid's own show path, keys through the real input path, the grid's
+// cells and events observed.
+#include <gmock/gmock.h>
+
+#include <functional>
+#include <memory>
+
+#include "EditorsFixture.h"
+#include "gridlib/core/VynGrid.h"
+#include "gridlib/core/VynGridSettings.h"
+#include "gridlib/editors/GridEditorUnits.h"
+#include "gridlib/editors/VynGridEditors.h"
+#include "platform/core/Locale.h"
+#include "platform/core/SysUtils.h"
+#include "platform/ui/Clipbrd.h"
+
+namespace {
+
+// Runs a lambda for an event of any signature; keep it while the event may
+// fire.
+template <class E>
+class THandler;
+template <class... A>
+class THandler<TEvent<void(A...)>> : public TObject {
+ public:
+  explicit THandler(std::function<void(A...)> F) : f_(std::move(F)) {}
+  void Call(A... a) { f_(a...); }
+
+ private:
+  std::function<void(A...)> f_;
+};
+template <class E, class F>
+std::unique_ptr<THandler<E>> Handle(E& Event, F Body) {
+  auto h = std::make_unique<THandler<E>>(std::move(Body));
+  Event = E(h.get(), &THandler<E>::Call);
+  return h;
+}
+
+// The spin editor with its spin events recorded where the grid's events
+// will be called.
+class TProbeSpin : public TGridSpin {
+ public:
+  using TGridSpin::TGridSpin;
+  struct TSpinEvent {
+    TSpinType Kind;
+    double Value;
+    bool UpDown;
+  };
+  std::vector<TSpinEvent> Events;
+  bool Assigned = true;
+
+ protected:
+  bool SpinEventAssigned(TSpinType) override { return Assigned; }
+  void FireSpinEvent(TSpinType Kind, double Value, bool UpDown) override { Events.push_back({Kind, Value, UpDown}); }
+};
+
+// The library's factory with the text editors, made as the complete
+// factory will make them: owned by the grid, parented to it, hidden,
+// disabled, with the construction settings.
+class TTextEditorsFactory : public TGridEditorsFactory {
+ public:
+  template <class T>
+  static T* hidden(T* c, TVynStringGrid* g) {
+    c->SetVisible(false);
+    c->SetParent(g);
+    c->SetEnabled(false);
+    return c;
+  }
+  TWinControl* CreateEditCombo(TVynStringGrid* g, const TGridEditorSettings& s) override {
+    auto* c = hidden(new TGridCombo(g), g);
+    c->SetIsWinXP(s.IsWinXP);
+    c->SetIsVista(s.IsVista);
+    return c;
+  }
+  TWinControl* CreateEditSpin(TVynStringGrid* g, const TGridEditorSettings& s) override {
+    auto* c = hidden(new TProbeSpin(g), g);
+    c->SetBorderStyle(TBorderStyle::bsNone);
+    c->SetIsWinXP(s.IsWinXP);
+    return c;
+  }
+  TWinControl* CreateEditBtn(TVynStringGrid* g, const TGridEditorSettings& s) override {
+    auto* c = hidden(new TGridEditBtn(g), g);
+    c->SetButtonCaption(u"...");
+    c->SetBorderStyle(TBorderStyle::bsNone);
+    c->SetIsWinXP(s.IsWinXP);
+    return c;
+  }
+  TWinControl* CreateUnitEditBtn(TVynStringGrid* g, const TGridEditorSettings&) override {
+    auto* c = hidden(new TGridUnitEditBtn(g), g);
+    c->SetButtonCaption(u"...");
+    c->SetBorderStyle(TBorderStyle::bsNone);
+    return c;
+  }
+};
+
+class TextWrappersTest : public EditorsFixture {
+ protected:
+  TTextEditorsFactory factory;
+  TVynStringGrid* g = nullptr;
+
+  // What the library installs (its factory makes no text editor yet).
+  TGridEditorsFactory plain;
+  // A shown, focused grid of 5 x 6 with the text editors, every cell
+  // "cr" and (1, 1) current.
+  TVynStringGrid* grid(TEditorType kind) {
+    SetGridEditorFactory(&factory);
+    form = newForm(500, 300);
+    g = new TVynStringGrid(form);
+    SetGridEditorFactory(&plain);
+    g->SetParent(form);
+    g->SetBounds(0, 0, 480, 200);
+    g->SetColCount(5);
+    g->SetRowCount(6);
+    g->SetOptions(g->Options() + goEditing);
+    g->SetDefaultEditor(kind);
+    for (Integer c = 0; c < 5; ++c)
+      for (Integer r = 0; r < 6; ++r) g->SetCells(c, r, IntToStr(c) + IntToStr(r));
+    show(form);
+    g->SetCol(1);
+    g->SetRow(1);
+    g->SetFocus();
+    pump();
+    return g;
+  }
+  TGridCombo* combo() { return static_cast<TGridCombo*>(g->Combobox()); }
+  TProbeSpin* spin() { return static_cast<TProbeSpin*>(g->SpinEdit()); }
+  template <class T>
+  T* editor() {
+    for (Integer i = 0; i < g->ComponentCount(); ++i)
+      if (auto* e = DynCast<T>(g->Components(i))) return e;
+    return nullptr;
+  }
+  bool open(TWinControl* e) { return e->Visible() && g->EditMode; }
+  size_t beeps() { return headless().Beeps().size(); }
+};
+
+TEST_F(TextWrappersTest, EachEditorTakesItsGridFromItsOwnerAndRefusesAnyOtherOwner) {
+  TForm* f = newForm();
+  EXPECT_THROW(new TGridCombo(f), EInvalidCast);
+  EXPECT_THROW(new TGridSpin(f), EInvalidCast);
+  EXPECT_THROW(new TGridEditBtn(f), EInvalidCast);
+  EXPECT_THROW(new TGridUnitEditBtn(f), EInvalidCast);
+
+  grid(TEditorType::edNormal);
+  ASSERT_NE(combo(), nullptr);
+  EXPECT_EQ(combo()->Grid(), g);
+  EXPECT_EQ(combo()->ButtonWidth(), 16);
+  EXPECT_TRUE(combo()->WorkMode());
+  EXPECT_FALSE(combo()->ItemChange());
+  EXPECT_EQ(spin()->Grid(), g);
+  EXPECT_EQ(spin()->MinValue(), 0);
+  EXPECT_EQ(spin()->MaxValue(), 100);
+  EXPECT_EQ(spin()->IncrementValue(), 1);
+  // The grid finds each through its family's interface.
+  EXPECT_NE(dynamic_cast<IGridComboEditor*>(g->Combobox()), nullptr);
+  EXPECT_NE(dynamic_cast<IGridSpinEditor*>(g->SpinEdit()), nullptr);
+  EXPECT_NE(dynamic_cast<IGridTextEditor*>(editor<TGridEditBtn>()), nullptr);
+  EXPECT_NE(dynamic_cast<IGridUnitEditor*>(editor<TGridUnitEditBtn>()), nullptr);
+  EXPECT_EQ(editor<TGridEditBtn>()->Grid(), g);
+  EXPECT_EQ(editor<TGridUnitEditBtn>()->Grid(), g);
+  EXPECT_NE(GetClass(u"TGridCombo"), nullptr);
+  EXPECT_NE(GetClass(u"TGridUnitEditBtn"), nullptr);
+}
+
+// Enter validates and ends, a refusal keeps the editor open with the
+// settled text, Escape leaves the cell exactly as it was: for each kind.
+TEST_F(TextWrappersTest, EnterValidatesARefusalKeepsTheEditorOpenAndEscapeLeavesTheCell) {
+  struct Kind {
+    const char* name;
+    TEditorType kind;
+    String typed;    // after F2 (the text is all selected or the caret at the end)
+    String written;  // the cell after Enter
+  } kinds[] = {
+      {"combo", TEditorType::edComboEdit, u"x", u"x"},
+      {"spin", TEditorType::edSpinEdit, u"7", u"7"},
+      {"edit with button", TEditorType::edEditBtn, u"y", u"y"},
+      {"unit edit", TEditorType::edUnitEditBtn, u"5", u"5"},
+  };
+  for (const Kind& k : kinds) {
+    SCOPED_TRACE(k.name);
+    grid(k.kind);
+    g->SetCells(1, 1, u"");
+    key(VK_F2);
+    TWinControl* e = g->EditCtrl ? g->EditCtrl : g->Combobox();
+    ASSERT_TRUE(e && e->Visible());
+    type(k.typed);
+    key(VK_RETURN);
+    EXPECT_EQ(g->Cells(1, 1), k.written);
+    EXPECT_FALSE(g->EditMode);
+
+    // Escape after typing: the cell keeps its stored text, the editor closes.
+    g->SetCells(1, 1, u"");
+    key(VK_F2);
+    type(u"9");
+    key(VK_ESCAPE);
+    EXPECT_EQ(g->Cells(1, 1), u"") << "an empty cell stays empty";
+    EXPECT_FALSE(g->EditMode);
+    EXPECT_TRUE(g->Focused());
+
+    // A refusal keeps the editor open and the grid from moving on.
+    auto h1 = Handle(g->OnCellValidate, [](TObject*, Integer, Integer, String& Value, bool& Valid) {
+      Valid = false;
+      Value = u"1";
+    });
+    key(VK_F2);
+    type(u"3");
+    key(VK_RETURN);
+    EXPECT_TRUE(g->EditMode);
+    EXPECT_EQ(g->Row(), 1);
+    g->OnCellValidate = nullptr;
+    form->Free();
+    form = nullptr;
+  }
+}
+
+TEST_F(TextWrappersTest, TheComboCompletesFromItsItemsThenFromTheLookupItems) {
+  grid(TEditorType::edComboEdit);
+  g->SetLookup(true);
+  auto h2 = Handle(g->OnGetEditorProp, [this](TObject*, Integer, Integer, TEditLink*) {
+    combo()->Items()->Clear();
+    combo()->Items()->Add(u"Apple");
+    combo()->Items()->Add(u"Banana");
+  });
+  g->SetCells(1, 1, u"");
+  key(VK_F2);
+  type(u"b");
+  EXPECT_EQ(combo()->Text(), u"Banana");
+  EXPECT_EQ(combo()->ItemIndex(), 1);
+  EXPECT_EQ(combo()->SelStart(), 1);
+  EXPECT_EQ(combo()->SelLength(), 5);
+  EXPECT_EQ(combo()->ItemIdx(), 1);
+  EXPECT_TRUE(combo()->ItemChange());
+  // After Backspace nothing completes until another key.
+  key(VK_BACK);  // takes the completed tail away; the item's own text stays
+  EXPECT_EQ(combo()->Text(), u"B");
+  EXPECT_FALSE(combo()->WorkMode());
+  key(VK_ESCAPE);
+
+  // Only in the grid's lookup list: the typed letter keeps its case.
+  auto h3 = Handle(g->OnGetEditorProp, [this](TObject*, Integer, Integer, TEditLink*) { combo()->Items()->Clear(); });
+  g->LookupItems()->Add(u"Cherry");
+  key(VK_F2);
+  type(u"c");
+  EXPECT_EQ(combo()->Text(), u"cherry");
+  EXPECT_EQ(combo()->ItemIndex(), -1);
+  EXPECT_EQ(combo()->SelStart(), 1);
+  EXPECT_EQ(combo()->SelLength(), 5);
+  EXPECT_EQ(combo()->ItemIdx(), 0);
+  key(VK_ESCAPE);
+
+  // Case-sensitive: a lower-case letter matches no capitalised word.
+  g->SetLookupCaseSensitive(true);
+  key(VK_F2);
+  type(u"c");
+  EXPECT_EQ(combo()->Text(), u"c");
+  key(VK_ESCAPE);
+}
+
+TEST_F(TextWrappersTest, TheComboWheelStopsAtBothEndsAndFiresTheEditEvents) {
+  grid(TEditorType::edComboEdit);
+  auto h4 = Handle(g->OnGetEditorProp, [this](TObject*, Integer, Integer, TEditLink*) {
+    combo()->Items()->Clear();
+    combo()->Items()->Add(u"one");
+    combo()->Items()->Add(u"two");
+  });
+  std::vector<std::string> log;
+  auto h5 = Handle(g->OnEditChange, [&](TObject* s, Integer c, Integer r, const String& v) {
+    log.push_back("edit " + std::to_string(c) + "," + std::to_string(r) + " " + Text(v) + (s == g ? "" : " sender?"));
+  });
+  auto h6 = Handle(g->OnComboChange, [&](TObject*, Integer, Integer, Integer i, const String& v) {
+    log.push_back("combo " + std::to_string(i) + " " + Text(v));
+  });
+  auto h7 = Handle(g->OnComboObjectChange, [&](TObject*, Integer, Integer, Integer i, const String&, TObject* o) {
+    log.push_back("object " + std::to_string(i) + (o ? " obj" : " nil"));
+  });
+  g->SetCells(1, 1, u"one");
+  key(VK_F2);
+  combo()->SetItemIndex(0);
+  log.clear();
+  const auto turn = [&](Integer delta) {
+    SendMessageW(combo()->Handle(), g->wheelmsg, MAKEWPARAM(0, static_cast<Word>(static_cast<short>(delta))), 0);
+  };
+  turn(-120);  // towards the user: the next item
+  EXPECT_EQ(combo()->ItemIndex(), 1);
+  turn(-120);  // on the last item it stays
+  EXPECT_EQ(combo()->ItemIndex(), 1);
+  turn(120);
+  EXPECT_EQ(combo()->ItemIndex(), 0);
+  turn(120);  // on the first item it stays
+  EXPECT_EQ(combo()->ItemIndex(), 0);
+  ASSERT_GE(log.size(), 3u);
+  EXPECT_EQ(log[0], "edit 1,1 two");
+  EXPECT_EQ(log[1], "combo 1 two");
+  EXPECT_EQ(log[2], "object 1 nil");
+  key(VK_ESCAPE);
+}
+
+TEST_F(TextWrappersTest, TheComboListStyleMovesSidewaysAndUpDownChangeTheItem) {
+  grid(TEditorType::edComboList);
+  auto h8 = Handle(g->OnGetEditorProp, [this](TObject*, Integer, Integer, TEditLink*) {
+    combo()->Items()->Clear();
+    combo()->Items()->Add(u"a");
+    combo()->Items()->Add(u"b");
+    combo()->Items()->Add(u"c");
+  });
+  g->SetCells(1, 1, u"a");
+  key(VK_F2);
+  ASSERT_TRUE(open(combo()));
+  key(VK_DOWN);
+  EXPECT_EQ(combo()->ItemIndex(), 1);
+  EXPECT_TRUE(open(combo()));
+  key(VK_RIGHT);
+  EXPECT_FALSE(g->EditMode);
+  EXPECT_EQ(g->Col(), 2);
+  EXPECT_EQ(g->Cells(1, 1), u"b");
+}
+
+TEST_F(TextWrappersTest, TheSpinStepsStaysOpenAndHomeEndGoToTheLimitsWithTheirEvents) {
+  grid(TEditorType::edSpinEdit);
+  g->SetCells(1, 1, u"5");
+  std::vector<std::string> changes;
+  auto h9 = Handle(g->OnEditChange, [&](TObject*, Integer c, Integer r, const String& v) {
+    changes.push_back(std::to_string(c) + "," + std::to_string(r) + " " + Text(v));
+  });
+  key(VK_F2);
+  ASSERT_TRUE(open(spin()));
+  key(VK_UP);
+  EXPECT_EQ(spin()->Text(), u"6");
+  EXPECT_TRUE(open(spin())) << "the arrows never end the edit";
+  EXPECT_TRUE(spin()->Events.empty()) << "keys step without spin events";
+  EXPECT_THAT(changes, ::testing::Contains("1,1 6"));
+
+  key(VK_HOME);
+  EXPECT_EQ(spin()->Text(), u"100");
+  key(VK_END);
+  EXPECT_EQ(spin()->Text(), u"0");
+  ASSERT_EQ(spin()->Events.size(), 2u);
+  EXPECT_EQ(spin()->Events[0].Kind, TSpinType::sptNormal);
+  EXPECT_EQ(spin()->Events[0].Value, 100);
+  EXPECT_TRUE(spin()->Events[0].UpDown);
+  EXPECT_EQ(spin()->Events[1].Value, 0);
+  EXPECT_FALSE(spin()->Events[1].UpDown);
+
+  // The arrow buttons fire the event of the spin type.
+  spin()->Events.clear();
+  click(spin()->Button()->UpButton());
+  ASSERT_EQ(spin()->Events.size(), 1u);
+  EXPECT_EQ(spin()->Events[0].Value, 1);
+  EXPECT_TRUE(spin()->Events[0].UpDown);
+
+  key(VK_RETURN);
+  EXPECT_EQ(g->Cells(1, 1), u"1");
+  EXPECT_FALSE(g->EditMode);
+}
+
+TEST_F(TextWrappersTest, AnEmptiedFloatSpinCellStoresTheLowerBoundAndEscapeKeepsTheText) {
+  TLocaleGuard locale;
+  grid(TEditorType::edFloatSpinEdit);
+  g->SetCells(1, 1, u"2.5");
+  key(VK_F2);
+  ASSERT_TRUE(open(spin()));
+  spin()->SelectAll();
+  key(VK_DELETE);
+  EXPECT_NO_THROW(key(VK_RETURN));
+  EXPECT_FALSE(g->EditMode);
+  EXPECT_EQ(StrToFloatDef(g->Cells(1, 1), -1), 0.0);
+  EXPECT_TRUE(dialogLog().empty());
+
+  // Escape: a cell that is no number keeps its text.
+  g->SetCells(1, 1, u"n/a");
+  key(VK_F2);
+  key(VK_UP);
+  key(VK_ESCAPE);
+  EXPECT_EQ(g->Cells(1, 1), u"n/a");
+  EXPECT_FALSE(g->EditMode);
+}
+
+TEST_F(TextWrappersTest, TheFloatEditWithButtonFiltersByTheLocaleAndTheNumericOneBeeps) {
+  TLocaleGuard locale;
+  FormatSettings().DecimalSeparator = u',';
+  FormatSettings().ThousandSeparator = u'.';
+  grid(TEditorType::edFloatEditBtn);
+  auto* e = editor<TGridEditBtn>();
+  g->SetCells(1, 1, u"");
+  key(VK_F2);
+  ASSERT_TRUE(open(e));
+  type(u"1,5");
+  type(u",");  // a second decimal separator: refused silently
+  type(u".");  // the thousand separator: refused silently
+  type(u"x");  // not a candidate: dropped
+  EXPECT_EQ(e->Text(), u"1,5");
+  EXPECT_EQ(beeps(), 0u);
+  // A comma over a selection holding the first one is taken.
+  e->SetSelStart(1);
+  e->SetSelLength(1);
+  type(u",");
+  EXPECT_EQ(e->Text(), u"1,5");
+  // A minus that would not come first beeps.
+  type(u"-");
+  EXPECT_EQ(e->Text(), u"1,5");
+  EXPECT_EQ(beeps(), 1u);
+  e->SetSelStart(0);
+  e->SetSelLength(0);
+  type(u"-");
+  EXPECT_EQ(e->Text(), u"-1,5");
+  key(VK_ESCAPE);
+  EXPECT_EQ(g->Cells(1, 1), u"");
+  form->Free();
+  form = nullptr;
+
+  grid(TEditorType::edNumericEditBtn);
+  e = editor<TGridEditBtn>();
+  g->SetCells(1, 1, u"");
+  key(VK_F2);
+  const size_t before = beeps();
+  type(u"12");
+  type(u"-");  // after the first character
+  EXPECT_EQ(beeps(), before + 1);
+  key('C', {ssCtrl});  // the clipboard's control character beeps too
+  EXPECT_EQ(beeps(), before + 2);
+  type(u"a");
+  EXPECT_EQ(beeps(), before + 3);
+  EXPECT_EQ(e->Text(), u"12");
+}
+
+TEST_F(TextWrappersTest, PasteDropsATrailingLineBreakAndAskesTheGridsEvents) {
+  grid(TEditorType::edEditBtn);
+  auto* e = editor<TGridEditBtn>();
+  g->SetCells(1, 1, u"");
+  std::vector<TObject*> senders;
+  bool allow = true;
+  auto h10 = Handle(g->OnClipboardPaste, [&](TObject* s, bool& Allow) {
+    senders.push_back(s);
+    Allow = allow;
+  });
+  key(VK_F2);
+  Clipboard()->SetAsText(u"12\r\n");
+  key('V', {ssCtrl});
+  EXPECT_EQ(e->Text(), u"12");
+  EXPECT_EQ(e->SelStart(), 2);
+  EXPECT_EQ(e->SelLength(), 0);
+  ASSERT_EQ(senders.size(), 1u);
+  EXPECT_EQ(senders[0], e);
+  // A refused paste changes nothing.
+  allow = false;
+  Clipboard()->SetAsText(u"zz");
+  key('V', {ssCtrl});
+  EXPECT_EQ(e->Text(), u"12");
+  // The cell's own event may rewrite it; a replaced selection stays selected.
+  allow = true;
+  auto h11 = Handle(g->OnClipboardBeforePasteCell, [&](TObject* s, Integer, Integer, String& Value, bool&) {
+    EXPECT_EQ(s, e);
+    Value = u"中文";
+  });
+  e->SelectAll();
+  key('V', {ssCtrl});
+  EXPECT_EQ(e->Text(), u"中文");
+  EXPECT_EQ(e->SelStart(), 0);
+  EXPECT_EQ(e->SelLength(), 2);
+  key(VK_RETURN);
+  EXPECT_EQ(g->Cells(1, 1), u"中文");
+}
+
+TEST_F(TextWrappersTest, TheButtonAsksTheGridsEllipsisEventAndTheCursorWalksBetweenCells) {
+  grid(TEditorType::edEditBtn);
+  auto* e = editor<TGridEditBtn>();
+  auto h12 = Handle(g->OnEllipsClick,
+                    [](TObject*, Integer c, Integer r, String& S) { S = S + u"!" + IntToStr(c) + IntToStr(r); });
+  key(VK_F2);
+  ASSERT_TRUE(open(e));
+  click(e->Button()->Button());
+  EXPECT_EQ(e->Text(), u"11!11");
+  EXPECT_EQ(e->SelLength(), 5);
+  key(VK_ESCAPE);
+  EXPECT_EQ(g->Cells(1, 1), u"11");
+
+  g->Navigation()->SetCursorWalkEditor(true);
+  key(VK_F2);
+  e->SetSelStart(e->GetTextLen());
+  e->SetSelLength(0);
+  key(VK_RIGHT);
+  EXPECT_EQ(g->Col(), 2);
+  EXPECT_TRUE(open(e)) << "the editor reopens on the next cell";
+  EXPECT_EQ(e->Text(), u"21");
+  // Left moves only when the caret was at the start before the key.
+  e->SetSelStart(1);
+  e->SetSelLength(0);
+  key(VK_LEFT);
+  EXPECT_EQ(g->Col(), 2);
+  EXPECT_EQ(e->SelStart(), 0);
+  key(VK_LEFT);
+  EXPECT_EQ(g->Col(), 1);
+  EXPECT_TRUE(open(e));
+}
+
+TEST_F(TextWrappersTest, TheUnitEditSplitsTheCellAndEscapeShowsItWholeAndKeepsIt) {
+  grid(TEditorType::edUnitEditBtn);
+  auto* e = editor<TGridUnitEditBtn>();
+  g->SetCells(1, 1, u"12kg");
+  key(VK_F2);
+  ASSERT_TRUE(open(e));
+  EXPECT_EQ(e->Text(), u"12");
+  EXPECT_EQ(e->TQyrUnitEditBtn::UnitID(), u"kg");
+  type(u"3");
+  key(VK_ESCAPE);
+  EXPECT_EQ(e->Text(), u"12kg");
+  EXPECT_EQ(e->TQyrUnitEditBtn::UnitID(), u"");
+  EXPECT_EQ(g->Cells(1, 1), u"12kg");
+  EXPECT_FALSE(g->EditMode);
+
+  key(VK_F2);
+  e->SetSelStart(e->GetTextLen());
+  type(u"5");
+  key(VK_RETURN);
+  EXPECT_EQ(g->Cells(1, 1), u"125kg");
+}
+
+}  // namespace
