@@ -64,7 +64,7 @@ class TGridCombo : public TQYRComboBox, public IGridComboEditor {
   void DoExit() override;
   void WndProc(TMessage& Message) override;
   void HandleWantSpecialKey(TMessage& Message);
-  void HandleEnter(TCMEnter& Message);
+  void HandleFocusCommand(TWMCommand& Message);
 
   bool FForced = false;
   bool FWorkMode = true;

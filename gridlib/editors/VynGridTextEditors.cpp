@@ -88,7 +88,7 @@ void PlaceCaretAtClick(TVynStringGrid* G, TWinControl* Editor, HWND Window,
 
 BEGIN_MESSAGE_MAP(TGridCombo)
   MESSAGE_HANDLER(CM_WANTSPECIALKEY, HandleWantSpecialKey)
-  MESSAGE_HANDLER(CM_ENTER, HandleEnter)
+  MESSAGE_HANDLER(CN_COMMAND, HandleFocusCommand)
 END_MESSAGE_MAP
 
 TGridCombo::TGridCombo(TComponent* AOwner) : TQYRComboBox(AOwner), FGrid(As<TVynStringGrid>(AOwner)) {
@@ -106,8 +106,11 @@ void TGridCombo::HandleWantSpecialKey(TMessage& Message) {
   if (key == VK_RETURN || key == VK_ESCAPE || (key == VK_TAB && FGrid->EditorHandlesTab())) Message.Result = 1;
 }
 
-void TGridCombo::HandleEnter(TCMEnter& Message) {
+// The box's window gives the focus to its edit and selects the edit's
+// text before it reports the focus; the caret goes under the click then.
+void TGridCombo::HandleFocusCommand(TWMCommand& Message) {
   InheritedMessage(Message);
+  if (Message.NotifyCode() != CBN_SETFOCUS) return;
   PlaceCaretAtClick(FGrid, this, EditHandle(), [this](Integer At) {
     SetSelStart(At);
     SetSelLength(0);

@@ -517,4 +517,189 @@ TEST_F(TextWrappersTest, TheUnitEditSplitsTheCellAndEscapeShowsItWholeAndKeepsIt
   EXPECT_EQ(g->Cells(1, 1), u"125kg");
 }
 
+// Tab: the combo and the edit with button take it when the grid's editor
+// handles Tab (goTabs or a validation handler), the spin and the unit edit
+// only with goTabs. Taken with goTabs it ends the edit and moves a column;
+// taken without, it validates, ends and hands one Tab to the grid.
+TEST_F(TextWrappersTest, TabEndsTheEditAndMovesWithOrWithoutGoTabs) {
+  struct Kind {
+    const char* name;
+    TEditorType kind;
+    bool tabWithValidatorOnly;  // claims Tab with a validation handler and no goTabs
+  } kinds[] = {
+      {"combo", TEditorType::edComboEdit, true},
+      {"spin", TEditorType::edSpinEdit, false},
+      {"edit with button", TEditorType::edEditBtn, true},
+      {"unit edit", TEditorType::edUnitEditBtn, false},
+  };
+  for (const Kind& k : kinds) {
+    SCOPED_TRACE(k.name);
+    grid(k.kind);
+    g->SetOptions(g->Options() + goTabs);
+    g->SetCells(1, 1, u"");
+    key(VK_F2);
+    type(u"4");
+    key(VK_TAB);
+    EXPECT_EQ(g->Cells(1, 1), u"4");
+    EXPECT_EQ(g->Col(), 2);
+
+    // Without goTabs, with a validation handler.
+    g->SetOptions(g->Options() - goTabs);
+    g->SetCol(1);
+    g->SetFocus();
+    Integer validations = 0;
+    auto h = Handle(g->OnCellValidate, [&](TObject*, Integer, Integer, String&, bool&) { ++validations; });
+    g->SetCells(1, 1, u"");
+    key(VK_F2);
+    type(u"6");
+    MessageSpy spy(g);
+    key(VK_TAB);
+    pump();
+    if (k.tabWithValidatorOnly) {
+      EXPECT_FALSE(g->EditMode);
+      EXPECT_EQ(g->Cells(1, 1), u"6");
+      EXPECT_GE(validations, 1) << "validated by the editor";
+      const auto tabs = std::count_if(spy.Messages.begin(), spy.Messages.end(), [](const SpiedMessage& m) {
+        return m.Msg == WM_KEYDOWN && m.WParam == VK_TAB;
+      });
+      EXPECT_GE(tabs, 1) << "a Tab handed to the grid";
+    } else {
+      // Not the editor's key: the focus moves on and the edit ends.
+      EXPECT_FALSE(g->EditMode);
+      EXPECT_EQ(g->Cells(1, 1), u"6");
+    }
+    g->OnCellValidate = nullptr;
+    form->Free();
+    form = nullptr;
+  }
+}
+
+TEST_F(TextWrappersTest, TheComboPutsTheCaretWhereTheCellWasClicked) {
+  grid(TEditorType::edComboEdit);
+  g->MouseActions()->SetDirectEdit(true);
+  g->MouseActions()->SetCaretPositioning(true);
+  g->SetCells(2, 1, u"abcd");
+  const TRect r = g->CellRect(2, 1);
+  clickAt(g, {r.Right - 30, (r.Top + r.Bottom) / 2});
+  ASSERT_TRUE(open(combo()));
+  EXPECT_EQ(combo()->SelStart(), 4) << "after the last character, under the click";
+  EXPECT_EQ(combo()->SelLength(), 0);
+  EXPECT_FALSE(g->LButFlg);
+  key(VK_ESCAPE);
+  // Opened by a key: no caret placement.
+  g->SetCol(2);
+  key(VK_F2);
+  EXPECT_FALSE(g->LButFlg);
+}
+
+TEST_F(TextWrappersTest, TheComboKeysFireTheGridsKeyPressReturnKeyAndLookupHistory) {
+  grid(TEditorType::edComboEdit);
+  g->SetLookupHistory(true);
+  std::vector<TObject*> pressed;
+  auto kp = Handle(g->OnKeyPress, [&](TObject* s, Char&) { pressed.push_back(s); });
+  Integer returns = 0;
+  auto rk = Handle(combo()->OnReturnKey, [&](TObject*) { ++returns; });
+  g->SetCells(1, 1, u"");
+  key(VK_F2);
+  type(u"new");
+  ASSERT_FALSE(pressed.empty());
+  EXPECT_EQ(pressed[0], combo()) << "the combo is the Sender";
+  key(VK_RETURN);
+  EXPECT_EQ(returns, 1);
+  EXPECT_EQ(g->Cells(1, 1), u"new");
+  // Leaving the combo records a typed text once.
+  key(VK_F2);
+  type(u"typed");
+  g->SetFocus();
+  pump();
+  EXPECT_FALSE(g->EditMode);
+  EXPECT_EQ(g->Cells(1, 1), u"typed");
+  EXPECT_GE(combo()->Items()->IndexOf(u"typed"), 0);
+  // Up outside the list mode validates, ends and moves.
+  g->SetRow(2);
+  key(VK_F2);
+  key(VK_UP);
+  EXPECT_FALSE(g->EditMode);
+  EXPECT_EQ(g->Row(), 1);
+}
+
+TEST_F(TextWrappersTest, SizeDropDownWidthWidensTheListToItsWidestItem) {
+  grid(TEditorType::edComboEdit);
+  key(VK_F2);
+  combo()->SetWidth(60);
+  const auto dropped = [&] { return static_cast<Integer>(SendMessageW(combo()->Handle(), CB_GETDROPPEDWIDTH, 0, 0)); };
+  combo()->Items()->Clear();
+  combo()->Items()->Add(u"ab");
+  combo()->SizeDropDownWidth();
+  EXPECT_EQ(dropped(), 60) << "no item wider than the box less 5";
+  const String wide = u"a rather long item of the list";
+  combo()->Items()->Add(wide);
+  combo()->SizeDropDownWidth();
+  EXPECT_EQ(dropped(), g->Canvas()->TextWidth(wide) + 8);
+  combo()->SetDropDownCount(1);  // a scroll bar in the list: room for it
+  combo()->SizeDropDownWidth();
+  EXPECT_EQ(dropped(), g->Canvas()->TextWidth(wide) + 25);
+  key(VK_ESCAPE);
+}
+
+TEST_F(TextWrappersTest, TheEditWithButtonHandsItsOtherKeysToTheGridsEvents) {
+  grid(TEditorType::edEditBtn);
+  auto* e = editor<TGridEditBtn>();
+  std::vector<std::string> log;
+  auto kd = Handle(g->OnKeyDown, [&](TObject* s, Word& k, TShiftState) {
+    log.push_back("down " + std::to_string(k) + (s == g ? " grid" : " other"));
+  });
+  auto kp = Handle(g->OnKeyPress, [&](TObject* s, Char& k) {
+    log.push_back("press " + std::to_string(k) + (s == g ? " grid" : " other"));
+  });
+  key(VK_F2);
+  ASSERT_TRUE(open(e));
+  log.clear();
+  key('A');
+  EXPECT_THAT(log, ::testing::Contains("down 65 grid"));
+  EXPECT_THAT(log, ::testing::Contains("press 97 grid"));
+  log.clear();
+  key(VK_RETURN);
+  EXPECT_THAT(log, ::testing::Not(::testing::Contains("down 13 grid"))) << "a handled key";
+  EXPECT_FALSE(g->EditMode);
+  // PgDn ends the edit without moving.
+  key(VK_F2);
+  key(VK_NEXT);
+  EXPECT_FALSE(g->EditMode);
+  EXPECT_EQ(g->Row(), 1);
+}
+
+// Which keys each editor claims from the form's dialog keys.
+TEST_F(TextWrappersTest, EachEditorClaimsEnterEscapeAndTabAsItsKindSays) {
+  struct Kind {
+    const char* name;
+    TEditorType kind;
+    bool tabWithValidator;
+  } kinds[] = {
+      {"combo", TEditorType::edComboEdit, true},
+      {"spin", TEditorType::edSpinEdit, false},
+      {"edit with button", TEditorType::edEditBtn, true},
+      {"unit edit", TEditorType::edUnitEditBtn, false},
+  };
+  for (const Kind& k : kinds) {
+    SCOPED_TRACE(k.name);
+    grid(k.kind);
+    key(VK_F2);
+    TWinControl* e = k.kind == TEditorType::edComboEdit ? g->Combobox() : g->EditCtrl;
+    ASSERT_NE(e, nullptr);
+    const auto claims = [&](Word vk) { return e->Perform(CM_WANTSPECIALKEY, vk, 0) != 0; };
+    EXPECT_TRUE(claims(VK_RETURN));
+    EXPECT_TRUE(claims(VK_ESCAPE));
+    EXPECT_FALSE(claims(VK_TAB));
+    auto h = Handle(g->OnCellValidate, [](TObject*, Integer, Integer, String&, bool&) {});
+    EXPECT_EQ(claims(VK_TAB), k.tabWithValidator);
+    g->OnCellValidate = nullptr;
+    g->SetOptions(g->Options() + goTabs);
+    EXPECT_TRUE(claims(VK_TAB));
+    key(VK_ESCAPE);
+    form->Free();
+    form = nullptr;
+  }
+}
+
 }  // namespace
