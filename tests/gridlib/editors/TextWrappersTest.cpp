@@ -559,9 +559,8 @@ TEST_F(TextWrappersTest, TabEndsTheEditAndMovesWithOrWithoutGoTabs) {
       EXPECT_FALSE(g->EditMode);
       EXPECT_EQ(g->Cells(1, 1), u"6");
       EXPECT_GE(validations, 1) << "validated by the editor";
-      const auto tabs = std::count_if(spy.Messages.begin(), spy.Messages.end(), [](const SpiedMessage& m) {
-        return m.Msg == WM_KEYDOWN && m.WParam == VK_TAB;
-      });
+      const auto tabs = std::count_if(spy.Messages.begin(), spy.Messages.end(),
+                                      [](const SpiedMessage& m) { return m.Msg == WM_KEYDOWN && m.WParam == VK_TAB; });
       EXPECT_GE(tabs, 1) << "a Tab handed to the grid";
     } else {
       // Not the editor's key: the focus moves on and the edit ends.
