@@ -32,6 +32,35 @@ void CancelGridEdit(TVynStringGrid* G, TShiftState Shift) {
   G->RestoreCellText();
 }
 
+// Enter with AdvanceOnEnter: the edit ends, the grid takes the focus and
+// moves on as an edit ended by Enter does (the editor reopening there).
+void EndAndAdvance(TVynStringGrid* G, Word& Key) {
+  G->HideInplaceEdit();
+  if (G->CanFocus()) G->SetFocus();
+  Key = 0;
+  G->AdvanceEdit(G->Col(), G->Row(), false, true, true, false, true);
+}
+
+// Tab with goTabs: the edit ends, the grid takes the focus and moves one
+// cell, backwards while Shift is held.
+void EndAndTab(TVynStringGrid* G) {
+  G->HideInplaceEdit();
+  if (G->CanFocus()) G->SetFocus();
+  G->AdvanceOnTab(ShiftHeld());
+}
+
+// The button of the edits: the grid's ellipsis event may change the text,
+// which is shown all selected.
+template <class E>
+void AskEllipsis(TVynStringGrid* G, E* Editor) {
+  if (!G) return;
+  String answer;
+  G->EllipsClick(Editor->Text(), answer);
+  Editor->SetText(answer);
+  Editor->SelectAll();
+  Editor->Repaint();
+}
+
 String CaseFolded(const String& S, bool CaseSensitive) { return CaseSensitive ? S : AnsiUpperCase(S); }
 
 // The first item that begins with Prefix (in the same case mode); -1 for
@@ -172,9 +201,7 @@ void TGridCombo::KeyDown(Word& Key, TShiftState Shift) {
       return;
     }
     if (GoTabs(FGrid)) {
-      FGrid->HideInplaceEdit();
-      if (FGrid->CanFocus()) FGrid->SetFocus();
-      FGrid->AdvanceOnTab(ShiftHeld());
+      EndAndTab(FGrid);
       return;
     }
     PostMessage(FGrid->Handle(), WM_KEYDOWN, VK_TAB, 0);
@@ -398,16 +425,11 @@ void TGridSpin::KeyDown(Word& Key, TShiftState Shift) {
   SetText(FGrid->CurrentCell());
 
   if (Key == VK_TAB && GoTabs(FGrid)) {
-    FGrid->HideInplaceEdit();
-    if (FGrid->CanFocus()) FGrid->SetFocus();
-    FGrid->AdvanceOnTab(ShiftHeld());
+    EndAndTab(FGrid);
     return;
   }
   if (Key == VK_RETURN && FGrid->Navigation()->AdvanceOnEnter()) {
-    FGrid->HideInplaceEdit();
-    if (FGrid->CanFocus()) FGrid->SetFocus();
-    Key = 0;
-    FGrid->AdvanceEdit(FGrid->Col(), FGrid->Row(), false, true, true, false, true);
+    EndAndAdvance(FGrid, Key);
     return;
   }
   FGrid->DoneInplaceEdit(Key, Shift);
@@ -454,14 +476,7 @@ void TGridEditBtn::DoExit() {
   TQyrEditBtn::DoExit();
 }
 
-void TGridEditBtn::ButtonClick(TObject*) {
-  if (!FGrid) return;
-  String answer;
-  FGrid->EllipsClick(Text(), answer);
-  SetText(answer);
-  SelectAll();
-  Repaint();
-}
+void TGridEditBtn::ButtonClick(TObject*) { AskEllipsis(FGrid, this); }
 
 void TGridEditBtn::KeyDown(Word& Key, TShiftState Shift) {
   const bool handled = Key == VK_TAB || Key == VK_RETURN || Key == VK_ESCAPE || Key == VK_PRIOR || Key == VK_NEXT ||
@@ -487,10 +502,7 @@ void TGridEditBtn::KeyDown(Word& Key, TShiftState Shift) {
     }
   }
   if (Key == VK_RETURN && FGrid->Navigation()->AdvanceOnEnter()) {
-    FGrid->HideInplaceEdit();
-    if (FGrid->CanFocus()) FGrid->SetFocus();
-    Key = 0;
-    FGrid->AdvanceEdit(FGrid->Col(), FGrid->Row(), false, true, true, false, true);
+    EndAndAdvance(FGrid, Key);
     return;
   }
   if (Key == VK_TAB && FGrid->EditorHandlesTab()) {
@@ -502,9 +514,7 @@ void TGridEditBtn::KeyDown(Word& Key, TShiftState Shift) {
       return;
     }
     if (GoTabs(FGrid)) {
-      FGrid->HideInplaceEdit();
-      if (FGrid->CanFocus()) FGrid->SetFocus();
-      FGrid->AdvanceOnTab(ShiftHeld());
+      EndAndTab(FGrid);
       return;
     }
     PostMessage(FGrid->Handle(), WM_KEYDOWN, VK_TAB, 0);
@@ -724,14 +734,7 @@ void TGridUnitEditBtn::DoExit() {
   TQyrUnitEditBtn::DoExit();
 }
 
-void TGridUnitEditBtn::ButtonClick(TObject*) {
-  if (!FGrid) return;
-  String answer;
-  FGrid->EllipsClick(Text(), answer);
-  SetText(answer);
-  SelectAll();
-  Repaint();
-}
+void TGridUnitEditBtn::ButtonClick(TObject*) { AskEllipsis(FGrid, this); }
 
 void TGridUnitEditBtn::KeyDown(Word& Key, TShiftState Shift) {
   const bool handled = Key == VK_TAB || Key == VK_RETURN || Key == VK_ESCAPE || Key == VK_PRIOR || Key == VK_NEXT ||
@@ -750,16 +753,11 @@ void TGridUnitEditBtn::KeyDown(Word& Key, TShiftState Shift) {
     SetText(FGrid->CurrentCell());
   }
   if (Key == VK_RETURN && FGrid->Navigation()->AdvanceOnEnter()) {
-    FGrid->HideInplaceEdit();
-    if (FGrid->CanFocus()) FGrid->SetFocus();
-    Key = 0;
-    FGrid->AdvanceEdit(FGrid->Col(), FGrid->Row(), false, true, true, false, true);
+    EndAndAdvance(FGrid, Key);
     return;
   }
   if (Key == VK_TAB && GoTabs(FGrid)) {
-    FGrid->HideInplaceEdit();
-    if (FGrid->CanFocus()) FGrid->SetFocus();
-    FGrid->AdvanceOnTab(ShiftHeld());
+    EndAndTab(FGrid);
     return;
   }
   if (Key == VK_ESCAPE) {

@@ -18,26 +18,6 @@
 
 namespace {
 
-// Runs a lambda for an event of any signature; keep it while the event may
-// fire.
-template <class E>
-class THandler;
-template <class... A>
-class THandler<TEvent<void(A...)>> : public TObject {
- public:
-  explicit THandler(std::function<void(A...)> F) : f_(std::move(F)) {}
-  void Call(A... a) { f_(a...); }
-
- private:
-  std::function<void(A...)> f_;
-};
-template <class E, class F>
-std::unique_ptr<THandler<E>> Handle(E& Event, F Body) {
-  auto h = std::make_unique<THandler<E>>(std::move(Body));
-  Event = E(h.get(), &THandler<E>::Call);
-  return h;
-}
-
 // The spin editor with its spin events recorded where the grid's events
 // will be called.
 class TProbeSpin : public TGridSpin {
@@ -200,7 +180,7 @@ TEST_F(TextWrappersTest, EnterValidatesARefusalKeepsTheEditorOpenAndEscapeLeaves
     EXPECT_TRUE(g->Focused());
 
     // A refusal keeps the editor open and the grid from moving on.
-    auto h1 = Handle(g->OnCellValidate, [](TObject*, Integer, Integer, String& Value, bool& Valid) {
+    auto h1 = OnEvent(g->OnCellValidate, [](TObject*, Integer, Integer, String& Value, bool& Valid) {
       Valid = false;
       Value = u"1";
     });
@@ -218,7 +198,7 @@ TEST_F(TextWrappersTest, EnterValidatesARefusalKeepsTheEditorOpenAndEscapeLeaves
 TEST_F(TextWrappersTest, TheComboCompletesFromItsItemsThenFromTheLookupItems) {
   grid(TEditorType::edComboEdit);
   g->SetLookup(true);
-  auto h2 = Handle(g->OnGetEditorProp, [this](TObject*, Integer, Integer, TEditLink*) {
+  auto h2 = OnEvent(g->OnGetEditorProp, [this](TObject*, Integer, Integer, TEditLink*) {
     combo()->Items()->Clear();
     combo()->Items()->Add(u"Apple");
     combo()->Items()->Add(u"Banana");
@@ -239,7 +219,7 @@ TEST_F(TextWrappersTest, TheComboCompletesFromItsItemsThenFromTheLookupItems) {
   key(VK_ESCAPE);
 
   // Only in the grid's lookup list: the typed letter keeps its case.
-  auto h3 = Handle(g->OnGetEditorProp, [this](TObject*, Integer, Integer, TEditLink*) { combo()->Items()->Clear(); });
+  auto h3 = OnEvent(g->OnGetEditorProp, [this](TObject*, Integer, Integer, TEditLink*) { combo()->Items()->Clear(); });
   g->LookupItems()->Add(u"Cherry");
   key(VK_F2);
   type(u"c");
@@ -260,19 +240,19 @@ TEST_F(TextWrappersTest, TheComboCompletesFromItsItemsThenFromTheLookupItems) {
 
 TEST_F(TextWrappersTest, TheComboWheelStopsAtBothEndsAndFiresTheEditEvents) {
   grid(TEditorType::edComboEdit);
-  auto h4 = Handle(g->OnGetEditorProp, [this](TObject*, Integer, Integer, TEditLink*) {
+  auto h4 = OnEvent(g->OnGetEditorProp, [this](TObject*, Integer, Integer, TEditLink*) {
     combo()->Items()->Clear();
     combo()->Items()->Add(u"one");
     combo()->Items()->Add(u"two");
   });
   std::vector<std::string> log;
-  auto h5 = Handle(g->OnEditChange, [&](TObject* s, Integer c, Integer r, const String& v) {
+  auto h5 = OnEvent(g->OnEditChange, [&](TObject* s, Integer c, Integer r, const String& v) {
     log.push_back("edit " + std::to_string(c) + "," + std::to_string(r) + " " + Text(v) + (s == g ? "" : " sender?"));
   });
-  auto h6 = Handle(g->OnComboChange, [&](TObject*, Integer, Integer, Integer i, const String& v) {
+  auto h6 = OnEvent(g->OnComboChange, [&](TObject*, Integer, Integer, Integer i, const String& v) {
     log.push_back("combo " + std::to_string(i) + " " + Text(v));
   });
-  auto h7 = Handle(g->OnComboObjectChange, [&](TObject*, Integer, Integer, Integer i, const String&, TObject* o) {
+  auto h7 = OnEvent(g->OnComboObjectChange, [&](TObject*, Integer, Integer, Integer i, const String&, TObject* o) {
     log.push_back("object " + std::to_string(i) + (o ? " obj" : " nil"));
   });
   g->SetCells(1, 1, u"one");
@@ -299,7 +279,7 @@ TEST_F(TextWrappersTest, TheComboWheelStopsAtBothEndsAndFiresTheEditEvents) {
 
 TEST_F(TextWrappersTest, TheComboListStyleMovesSidewaysAndUpDownChangeTheItem) {
   grid(TEditorType::edComboList);
-  auto h8 = Handle(g->OnGetEditorProp, [this](TObject*, Integer, Integer, TEditLink*) {
+  auto h8 = OnEvent(g->OnGetEditorProp, [this](TObject*, Integer, Integer, TEditLink*) {
     combo()->Items()->Clear();
     combo()->Items()->Add(u"a");
     combo()->Items()->Add(u"b");
@@ -321,7 +301,7 @@ TEST_F(TextWrappersTest, TheSpinStepsStaysOpenAndHomeEndGoToTheLimitsWithTheirEv
   grid(TEditorType::edSpinEdit);
   g->SetCells(1, 1, u"5");
   std::vector<std::string> changes;
-  auto h9 = Handle(g->OnEditChange, [&](TObject*, Integer c, Integer r, const String& v) {
+  auto h9 = OnEvent(g->OnEditChange, [&](TObject*, Integer c, Integer r, const String& v) {
     changes.push_back(std::to_string(c) + "," + std::to_string(r) + " " + Text(v));
   });
   key(VK_F2);
@@ -431,7 +411,7 @@ TEST_F(TextWrappersTest, PasteDropsATrailingLineBreakAndAskesTheGridsEvents) {
   g->SetCells(1, 1, u"");
   std::vector<TObject*> senders;
   bool allow = true;
-  auto h10 = Handle(g->OnClipboardPaste, [&](TObject* s, bool& Allow) {
+  auto h10 = OnEvent(g->OnClipboardPaste, [&](TObject* s, bool& Allow) {
     senders.push_back(s);
     Allow = allow;
   });
@@ -450,7 +430,7 @@ TEST_F(TextWrappersTest, PasteDropsATrailingLineBreakAndAskesTheGridsEvents) {
   EXPECT_EQ(e->Text(), u"12");
   // The cell's own event may rewrite it; a replaced selection stays selected.
   allow = true;
-  auto h11 = Handle(g->OnClipboardBeforePasteCell, [&](TObject* s, Integer, Integer, String& Value, bool&) {
+  auto h11 = OnEvent(g->OnClipboardBeforePasteCell, [&](TObject* s, Integer, Integer, String& Value, bool&) {
     EXPECT_EQ(s, e);
     Value = u"中文";
   });
@@ -466,8 +446,8 @@ TEST_F(TextWrappersTest, PasteDropsATrailingLineBreakAndAskesTheGridsEvents) {
 TEST_F(TextWrappersTest, TheButtonAsksTheGridsEllipsisEventAndTheCursorWalksBetweenCells) {
   grid(TEditorType::edEditBtn);
   auto* e = editor<TGridEditBtn>();
-  auto h12 = Handle(g->OnEllipsClick,
-                    [](TObject*, Integer c, Integer r, String& S) { S = S + u"!" + IntToStr(c) + IntToStr(r); });
+  auto h12 = OnEvent(g->OnEllipsClick,
+                     [](TObject*, Integer c, Integer r, String& S) { S = S + u"!" + IntToStr(c) + IntToStr(r); });
   key(VK_F2);
   ASSERT_TRUE(open(e));
   click(e->Button()->Button());
@@ -548,7 +528,7 @@ TEST_F(TextWrappersTest, TabEndsTheEditAndMovesWithOrWithoutGoTabs) {
     g->SetCol(1);
     g->SetFocus();
     Integer validations = 0;
-    auto h = Handle(g->OnCellValidate, [&](TObject*, Integer, Integer, String&, bool&) { ++validations; });
+    auto h = OnEvent(g->OnCellValidate, [&](TObject*, Integer, Integer, String&, bool&) { ++validations; });
     g->SetCells(1, 1, u"");
     key(VK_F2);
     type(u"6");
@@ -595,9 +575,9 @@ TEST_F(TextWrappersTest, TheComboKeysFireTheGridsKeyPressReturnKeyAndLookupHisto
   grid(TEditorType::edComboEdit);
   g->SetLookupHistory(true);
   std::vector<TObject*> pressed;
-  auto kp = Handle(g->OnKeyPress, [&](TObject* s, Char&) { pressed.push_back(s); });
+  auto kp = OnEvent(g->OnKeyPress, [&](TObject* s, Char&) { pressed.push_back(s); });
   Integer returns = 0;
-  auto rk = Handle(combo()->OnReturnKey, [&](TObject*) { ++returns; });
+  auto rk = OnEvent(combo()->OnReturnKey, [&](TObject*) { ++returns; });
   g->SetCells(1, 1, u"");
   key(VK_F2);
   type(u"new");
@@ -645,10 +625,10 @@ TEST_F(TextWrappersTest, TheEditWithButtonHandsItsOtherKeysToTheGridsEvents) {
   grid(TEditorType::edEditBtn);
   auto* e = editor<TGridEditBtn>();
   std::vector<std::string> log;
-  auto kd = Handle(g->OnKeyDown, [&](TObject* s, Word& k, TShiftState) {
+  auto kd = OnEvent(g->OnKeyDown, [&](TObject* s, Word& k, TShiftState) {
     log.push_back("down " + std::to_string(k) + (s == g ? " grid" : " other"));
   });
-  auto kp = Handle(g->OnKeyPress, [&](TObject* s, Char& k) {
+  auto kp = OnEvent(g->OnKeyPress, [&](TObject* s, Char& k) {
     log.push_back("press " + std::to_string(k) + (s == g ? " grid" : " other"));
   });
   key(VK_F2);
@@ -690,7 +670,7 @@ TEST_F(TextWrappersTest, EachEditorClaimsEnterEscapeAndTabAsItsKindSays) {
     EXPECT_TRUE(claims(VK_RETURN));
     EXPECT_TRUE(claims(VK_ESCAPE));
     EXPECT_FALSE(claims(VK_TAB));
-    auto h = Handle(g->OnCellValidate, [](TObject*, Integer, Integer, String&, bool&) {});
+    auto h = OnEvent(g->OnCellValidate, [](TObject*, Integer, Integer, String&, bool&) {});
     EXPECT_EQ(claims(VK_TAB), k.tabWithValidator);
     g->OnCellValidate = nullptr;
     g->SetOptions(g->Options() + goTabs);
