@@ -61,6 +61,13 @@ void AskEllipsis(TVynStringGrid* G, E* Editor) {
   Editor->Repaint();
 }
 
+// The keys an editor claims from the form's dialog keys, beside the
+// inherited answer: Enter and Escape always, Tab when TabIsTheEditors.
+void ClaimEditKeys(TMessage& Message, bool TabIsTheEditors) {
+  const WPARAM key = Message.WParam;
+  if (key == VK_RETURN || key == VK_ESCAPE || (key == VK_TAB && TabIsTheEditors)) Message.Result = 1;
+}
+
 String CaseFolded(const String& S, bool CaseSensitive) { return CaseSensitive ? S : AnsiUpperCase(S); }
 
 // The first item that begins with Prefix (in the same case mode); -1 for
@@ -130,9 +137,7 @@ void TGridCombo::ReCreate() {
 
 void TGridCombo::HandleWantSpecialKey(TMessage& Message) {
   InheritedMessage(Message);
-  if (!FGrid) return;
-  const WPARAM key = Message.WParam;
-  if (key == VK_RETURN || key == VK_ESCAPE || (key == VK_TAB && FGrid->EditorHandlesTab())) Message.Result = 1;
+  if (FGrid) ClaimEditKeys(Message, FGrid->EditorHandlesTab());
 }
 
 // The box's window gives the focus to its edit and selects the edit's
@@ -330,9 +335,7 @@ void TGridSpin::ReCreate() {
 
 void TGridSpin::HandleWantSpecialKey(TMessage& Message) {
   InheritedMessage(Message);
-  if (!FGrid) return;
-  const WPARAM key = Message.WParam;
-  if (key == VK_RETURN || key == VK_ESCAPE || (key == VK_TAB && GoTabs(FGrid))) Message.Result = 1;
+  if (FGrid) ClaimEditKeys(Message, GoTabs(FGrid));
 }
 
 void TGridSpin::HandleGridCharMessage(TWMKey& Message) {
@@ -466,9 +469,7 @@ void TGridEditBtn::ReCreate() {
 
 void TGridEditBtn::HandleWantSpecialKey(TMessage& Message) {
   InheritedMessage(Message);
-  if (!FGrid) return;
-  const WPARAM key = Message.WParam;
-  if (key == VK_RETURN || key == VK_ESCAPE || (key == VK_TAB && FGrid->EditorHandlesTab())) Message.Result = 1;
+  if (FGrid) ClaimEditKeys(Message, FGrid->EditorHandlesTab());
 }
 
 void TGridEditBtn::DoExit() {
@@ -716,9 +717,7 @@ void TGridUnitEditBtn::ReCreate() {
 
 void TGridUnitEditBtn::HandleWantSpecialKey(TMessage& Message) {
   InheritedMessage(Message);
-  if (!FGrid) return;
-  const WPARAM key = Message.WParam;
-  if (key == VK_RETURN || key == VK_ESCAPE || (key == VK_TAB && GoTabs(FGrid))) Message.Result = 1;
+  if (FGrid) ClaimEditKeys(Message, GoTabs(FGrid));
 }
 
 void TGridUnitEditBtn::HandleGridCharMessage(TWMChar& Message) {
