@@ -681,4 +681,23 @@ TEST_F(TextWrappersTest, EachEditorClaimsEnterEscapeAndTabAsItsKindSays) {
   }
 }
 
+// With no item selected the combo events report index -1 and no object
+// (reading the object of item -1 would raise out of the list).
+TEST_F(TextWrappersTest, TheComboEventsReportNoObjectWhenNoItemIsSelected) {
+  grid(TEditorType::edComboEdit);
+  auto h = OnEvent(g->OnGetEditorProp, [&](TObject*, Integer, Integer, TEditLink*) { combo()->Items()->Clear(); });
+  std::vector<std::pair<Integer, TObject*>> changes;
+  auto oc = OnEvent(g->OnComboObjectChange, [&](TObject*, Integer, Integer, Integer i, const String&, TObject* o) {
+    changes.emplace_back(i, o);
+  });
+  key(VK_F2);
+  ASSERT_EQ(combo()->ItemIndex(), -1);
+  EXPECT_NO_THROW(SendMessageW(combo()->Handle(), g->wheelmsg, MAKEWPARAM(0, static_cast<Word>(-120)), 0));
+  ASSERT_EQ(changes.size(), 1u);
+  EXPECT_EQ(changes[0].first, -1);
+  EXPECT_EQ(changes[0].second, nullptr);
+  EXPECT_TRUE(dialogLog().empty());
+  key(VK_ESCAPE);
+}
+
 }  // namespace
