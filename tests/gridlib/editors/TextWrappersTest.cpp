@@ -700,4 +700,68 @@ TEST_F(TextWrappersTest, TheComboEventsReportNoObjectWhenNoItemIsSelected) {
   key(VK_ESCAPE);
 }
 
+// A paste never goes past the grid's editor limit and never keeps half of a
+// character written as a surrogate pair.
+TEST_F(TextWrappersTest, APasteStaysWithinTheEditorLimitAndKeepsPairsWhole) {
+  grid(TEditorType::edEditBtn);
+  g->SetMaxEditLength(4);
+  auto* e = editor<TGridEditBtn>();
+  g->SetCells(1, 1, u"ab");
+  key(VK_F2);
+  ASSERT_EQ(e->MaxLength(), 4);
+  e->SetSelStart(2);
+  e->SetSelLength(0);
+  Clipboard()->SetAsText(u"c\U00020000d");  // the pair would be the 4th and 5th unit
+  key('V', {ssCtrl});
+  EXPECT_EQ(e->Text(), u"abc");
+  EXPECT_EQ(e->SelStart(), 3);
+  // Over a selection the selected units make room.
+  e->SelectAll();
+  Clipboard()->SetAsText(u"\U00020000xy");
+  key('V', {ssCtrl});
+  EXPECT_EQ(e->Text(), u"\U00020000xy");
+  key(VK_ESCAPE);
+  EXPECT_EQ(g->Cells(1, 1), u"ab");
+}
+
+// The arrow buttons fire the spin event of the spin type, with its value.
+TEST_F(TextWrappersTest, TheSpinButtonsFireTheEventOfTheSpinType) {
+  TLocaleGuard locale;
+  struct Kind {
+    const char* name;
+    TEditorType kind;
+    String cell;
+    TSpinType spin;
+  } kinds[] = {
+      {"float", TEditorType::edFloatSpinEdit, u"1.5", TSpinType::sptFloat},
+      {"date", TEditorType::edDateSpinEdit, u"2024/2/29", TSpinType::sptDate},
+      {"time", TEditorType::edTimeSpinEdit, u"10:00:00", TSpinType::sptTime},
+  };
+  for (const Kind& k : kinds) {
+    SCOPED_TRACE(k.name);
+    grid(k.kind);
+    g->SetCells(1, 1, k.cell);
+    key(VK_F2);
+    ASSERT_TRUE(open(spin()));
+    spin()->Events.clear();
+    click(spin()->Button()->DownButton());
+    ASSERT_EQ(spin()->Events.size(), 1u);
+    EXPECT_EQ(spin()->Events[0].Kind, k.spin);
+    EXPECT_FALSE(spin()->Events[0].UpDown);
+    switch (k.spin) {
+      case TSpinType::sptFloat: EXPECT_DOUBLE_EQ(spin()->Events[0].Value, StrToFloat(spin()->Text())); break;
+      case TSpinType::sptDate: EXPECT_DOUBLE_EQ(spin()->Events[0].Value, spin()->DateValue()); break;
+      default: EXPECT_DOUBLE_EQ(spin()->Events[0].Value, spin()->TimeValue()); break;
+    }
+    // Not assigned: nothing fires.
+    spin()->Assigned = false;
+    click(spin()->Button()->UpButton());
+    EXPECT_EQ(spin()->Events.size(), 1u);
+    key(VK_ESCAPE);
+    EXPECT_EQ(g->Cells(1, 1), k.cell);
+    form->Free();
+    form = nullptr;
+  }
+}
+
 }  // namespace
