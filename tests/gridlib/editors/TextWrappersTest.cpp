@@ -764,4 +764,27 @@ TEST_F(TextWrappersTest, TheSpinButtonsFireTheEventOfTheSpinType) {
   }
 }
 
+// The completion takes at most 255 characters of the item and never half
+// of a surrogate pair.
+TEST_F(TextWrappersTest, TheCompletionTakesAtMost255CharactersAndKeepsPairsWhole) {
+  grid(TEditorType::edEditBtn);
+  g->SetLookup(true);
+  const String pairAtTheCut = u"a" + String(254, u'x') + u"\U00020000" + u"tail";
+  const String plain = u"b" + String(300, u'y');
+  g->LookupItems()->Add(pairAtTheCut);
+  g->LookupItems()->Add(plain);
+  auto* e = editor<TGridEditBtn>();
+  g->SetCells(1, 1, u"");
+  key(VK_F2);
+  type(u"a");
+  EXPECT_EQ(e->Text(), u"a" + String(254, u'x'));
+  EXPECT_EQ(e->SelStart(), 1);
+  key(VK_ESCAPE);
+  key(VK_F2);
+  type(u"b");
+  EXPECT_EQ(e->Text(), u"b" + String(255, u'y'));
+  EXPECT_EQ(e->SelLength(), 255);
+  key(VK_ESCAPE);
+}
+
 }  // namespace
