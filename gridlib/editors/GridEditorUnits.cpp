@@ -4,6 +4,7 @@
 #include "gridlib/editors/QYREdit.h"
 #include "gridlib/editors/VynCalculatorDropdown.h"
 #include "gridlib/editors/VynDateTimePicker.h"
+#include "gridlib/editors/VynGridEditors.h"
 #include "gridlib/editors/VynTimePickerDropDown.h"
 #include "gridlib/editors/qyrspin.h"
 
@@ -31,6 +32,7 @@ void InitGridEditorUnits() {
   grideditors::RegisterCalculatorClasses();
   grideditors::RegisterMemoAndTrackBarClasses();
   grideditors::RegisterDateTimePickerClasses();
+  grideditors::RegisterGridTextEditorClasses();
   SetGridEditorFactory(&Factory());
 }
 

@@ -1,0 +1,206 @@
+// The string grid's in-cell editors: thin controls over the stand-alone
+// editors that know their grid and route keys, focus and values back to it.
+// The grid's editor factory makes one hidden, disabled instance of each,
+// owned by the grid; the grid reaches them through the seam interfaces of
+// gridlib/core/VynGridEditorSeam.h (docs/grid-editor-seam.md), and the
+// editors end, validate and advance the edit through the grid's public
+// editing members.
+//
+// Every editor takes its grid from its owner with a checked cast: an owner
+// that is not a TVynStringGrid raises EInvalidCast from the constructor.
+//
+// The text editors (this file's first part, sources VynGridTextEditors.cpp):
+//   TGridCombo        the combo cell kinds (edit and list), with completion
+//                     from its items and the grid's LookupItems, the wheel
+//                     and the typed-text history;
+//   TGridSpin         the four spin kinds, with the spin events;
+//   TGridEditBtn      the edit with button kinds (plain, integer, float),
+//                     with their character filters, paste, completion, the
+//                     ellipsis click and the cursor walk between cells;
+//   TGridUnitEditBtn  the unit edit.
+#pragma once
+
+#include "gridlib/core/VynGrid.h"
+#include "gridlib/core/VynGridEditorSeam.h"
+#include "gridlib/editors/QYREdit.h"
+#include "gridlib/editors/qyrcombo.h"
+#include "gridlib/editors/qyrspin.h"
+
+// ---- TGridCombo --------------------------------------------------------------------------
+
+class TGridCombo : public TQYRComboBox, public IGridComboEditor {
+  DECLARE_CLASS(TGridCombo, TQYRComboBox)
+  DECLARE_MESSAGE_MAP
+ public:
+  explicit TGridCombo(TComponent* AOwner);
+
+  // IGridComboEditor
+  void ReCreate() override;
+  TCustomComboBox* ComboBox() override { return this; }
+  void SetFlat(bool V) override { TQYRCustomCombo::SetFlat(V); }
+  void SetEtched(bool V) override { TQYRCustomCombo::SetEtched(V); }
+  Integer DropWidth() override { return TQYRCustomCombo::DropWidth(); }
+  // Widens the list to its widest item, measured on the grid's canvas.
+  void SizeDropDownWidth() override;
+  // The inherited change, then the grid's OnEditChange (displayed column).
+  void Change() override;
+
+  // Completes the typed text from the items, then from the grid's
+  // LookupItems, while WorkMode is on and the grid's Lookup is on.
+  void DoChange();
+
+  bool Forced() const { return FForced; }
+  bool WorkMode() const { return FWorkMode; }
+  Integer ItemIdx() const { return FItemIdx; }
+  bool ItemChange() const { return FItemChange; }
+  TVynStringGrid* Grid() const { return FGrid; }
+
+  TNotifyEvent OnReturnKey;
+
+ protected:
+  void KeyDown(Word& Key, TShiftState Shift) override;
+  void KeyPress(Char& Key) override;
+  void KeyUp(Word& Key, TShiftState Shift) override;
+  void DoExit() override;
+  void WndProc(TMessage& Message) override;
+  void HandleWantSpecialKey(TMessage& Message);
+  void HandleFocusCommand(TWMCommand& Message);
+
+  bool FForced = false;
+  bool FWorkMode = true;
+  Integer FItemIdx = -1;
+  bool FItemChange = false;
+  TVynStringGrid* FGrid;
+
+ private:
+  void FireComboChange(Integer ACol);
+};
+
+// ---- TGridSpin ---------------------------------------------------------------------------
+
+class TGridSpin : public TQyrSpinEdit, public IGridSpinEditor {
+  DECLARE_CLASS(TGridSpin, TQyrSpinEdit)
+  DECLARE_MESSAGE_MAP
+ public:
+  explicit TGridSpin(TComponent* AOwner);
+
+  // IGridSpinEditor
+  void ReCreate() override;
+  Integer Value() override { return TQyrSpinEdit::Value(); }
+  void SetValue(Integer V) override { TQyrSpinEdit::SetValue(V); }
+  // Reads as stepping does: a text that is no number gives MinFloatValue,
+  // so ending an emptied float cell stores the lower bound, as the integer
+  // kind stores MinValue.
+  double FloatValue() override { return StepFloatValue(); }
+  void SetFloatValue(double V) override { TQyrSpinEdit::SetFloatValue(V); }
+  TDateTime DateValue() override { return TQyrSpinEdit::DateValue(); }
+  void SetDateValue(TDateTime V) override { TQyrSpinEdit::SetDateValue(V); }
+  String Text() override { return TQyrSpinEdit::Text(); }
+  void SetText(const String& V) override { TQyrSpinEdit::SetText(V); }
+  void SetSpinType(TSpinType V) override { TQyrSpinEdit::SetSpinType(V); }
+  void SetExcelStyleDecimalSeparator(bool V) override { TQyrSpinEdit::SetExcelStyleDecimalSeparator(V); }
+  // The small steps.
+  void Increment() override { TQyrSpinEdit::Increment(false); }
+  void Decrement() override { TQyrSpinEdit::Decrement(false); }
+  using TQyrSpinEdit::Decrement;
+  using TQyrSpinEdit::Increment;
+
+  // The inherited step, then SpinClick.
+  void UpClick(TObject* Sender) override;
+  void DownClick(TObject* Sender) override;
+  // The grid's spin event of the spin type, with the displayed column and
+  // row and the direction.
+  void SpinClick(bool UpDown);
+
+  TVynStringGrid* Grid() const { return FGrid; }
+
+ protected:
+  void KeyDown(Word& Key, TShiftState Shift) override;
+  void KeyPress(Char& Key) override;
+  void Change() override;
+  void DoExit() override;
+  void HandleWantSpecialKey(TMessage& Message);
+  void HandleGridCharMessage(TWMKey& Message);
+
+  // Where the spin events reach the grid (see VynGridTextEditors.cpp):
+  // whether the grid's event of that kind is assigned, and its call with
+  // the value (an integer, float or date-time, by kind).
+  virtual bool SpinEventAssigned(TSpinType Kind);
+  virtual void FireSpinEvent(TSpinType Kind, double Value, bool UpDown);
+
+  TVynStringGrid* FGrid;
+};
+
+// ---- TGridEditBtn ------------------------------------------------------------------------
+
+class TGridEditBtn : public TQyrEditBtn, public IGridTextEditor {
+  DECLARE_CLASS(TGridEditBtn, TQyrEditBtn)
+  DECLARE_MESSAGE_MAP
+ public:
+  explicit TGridEditBtn(TComponent* AOwner);
+
+  // IGridTextEditor
+  void ReCreate() override;
+  String Text() override { return TQyrEditBtn::Text(); }
+  void SetText(const String& V) override { TQyrEditBtn::SetText(V); }
+  void SetMaxLength(Integer V) override { TQyrEditBtn::SetMaxLength(V); }
+
+  // The grid's EllipsClick on the text; the answer shown, all selected.
+  void ButtonClick(TObject* Sender);
+  // Completes the text before the caret from the grid's LookupItems.
+  void CompleteFromLookup();
+
+  bool WorkMode() const { return FWorkMode; }
+  TVynStringGrid* Grid() const { return FGrid; }
+
+ protected:
+  void KeyDown(Word& Key, TShiftState Shift) override;
+  void KeyPress(Char& Key) override;
+  void KeyUp(Word& Key, TShiftState Shift) override;
+  void Change() override;
+  void DoExit() override;
+  void HandleWantSpecialKey(TMessage& Message);
+  void HandleGridCharMessage(TWMChar& Message);
+  void HandleGridPasteMessage(TMessage& Message);
+
+  bool FWorkMode = true;
+  Integer FSelKeyDown = 0;
+  TVynStringGrid* FGrid;
+
+ private:
+  void CursorWalk(bool Forward, Word& Key);
+};
+
+// ---- TGridUnitEditBtn --------------------------------------------------------------------
+
+class TGridUnitEditBtn : public TQyrUnitEditBtn, public IGridUnitEditor {
+  DECLARE_CLASS(TGridUnitEditBtn, TQyrUnitEditBtn)
+  DECLARE_MESSAGE_MAP
+ public:
+  explicit TGridUnitEditBtn(TComponent* AOwner);
+
+  // IGridUnitEditor
+  void ReCreate() override;
+  String Text() override { return TQyrUnitEditBtn::Text(); }
+  void SetText(const String& V) override { TQyrUnitEditBtn::SetText(V); }
+  void SetMaxLength(Integer V) override { TQyrUnitEditBtn::SetMaxLength(V); }
+  String UnitID() override { return TQyrUnitEditBtn::UnitID(); }
+  void SetUnitID(const String& V) override { TQyrUnitEditBtn::SetUnitID(V); }
+
+  // The grid's EllipsClick on the text; the answer shown, all selected.
+  void ButtonClick(TObject* Sender);
+
+  TVynStringGrid* Grid() const { return FGrid; }
+
+ protected:
+  void KeyDown(Word& Key, TShiftState Shift) override;
+  void DoExit() override;
+  void HandleWantSpecialKey(TMessage& Message);
+  void HandleGridCharMessage(TWMChar& Message);
+
+  TVynStringGrid* FGrid;
+};
+
+namespace grideditors {
+void RegisterGridTextEditorClasses();
+}  // namespace grideditors

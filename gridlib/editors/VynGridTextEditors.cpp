@@ -1,0 +1,770 @@
+// The grid's text editors: the combo box, the spin edit, the edit with
+// button and the unit edit. Each ends, validates and advances the edit
+// through its grid; see VynGridEditors.h.
+#include "gridlib/editors/VynGridEditors.h"
+
+#include "gridlib/core/VynGridSettings.h"
+#include "platform/core/Locale.h"
+#include "platform/core/SysUtils.h"
+#include "platform/ui/Clipbrd.h"
+
+namespace {
+
+// The one key a completion appends at most: the tail taken from a lookup
+// item is cut at this many characters, never between the halves of a pair.
+constexpr std::size_t kMaxCompletion = 255;
+
+bool ShiftHeld() { return GetKeyState(VK_SHIFT) < 0; }
+bool CtrlHeld() { return GetKeyState(VK_CONTROL) < 0; }
+
+bool GoTabs(TVynStringGrid* G) { return G->Options().Contains(goTabs); }
+
+// Escape: the cell keeps the text it had when the editor opened and the
+// editor closes. The core's cancel call is being added beside this; until
+// it lands the edit ends as any other (the read-back writes the editor's
+// value) and the stored text is put back at once, which leaves the cell as
+// it was. Ending the edit re-enters the cell and caches its new text, so
+// the stored text is taken first. Switch to the grid's cancel here.
+void CancelGridEdit(TVynStringGrid* G, TShiftState Shift) {
+  const String stored = G->FCellCacheRaw;
+  G->DoneInplaceEdit(VK_ESCAPE, Shift);
+  G->FCellCacheRaw = stored;
+  G->RestoreCellText();
+}
+
+// Enter with AdvanceOnEnter: the edit ends, the grid takes the focus and
+// moves on as an edit ended by Enter does (the editor reopening there).
+void EndAndAdvance(TVynStringGrid* G, Word& Key) {
+  G->HideInplaceEdit();
+  if (G->CanFocus()) G->SetFocus();
+  Key = 0;
+  G->AdvanceEdit(G->Col(), G->Row(), false, true, true, false, true);
+}
+
+// Tab with goTabs: the edit ends, the grid takes the focus and moves one
+// cell, backwards while Shift is held.
+void EndAndTab(TVynStringGrid* G) {
+  G->HideInplaceEdit();
+  if (G->CanFocus()) G->SetFocus();
+  G->AdvanceOnTab(ShiftHeld());
+}
+
+// The button of the edits: the grid's ellipsis event may change the text,
+// which is shown all selected.
+template <class E>
+void AskEllipsis(TVynStringGrid* G, E* Editor) {
+  if (!G) return;
+  String answer;
+  G->EllipsClick(Editor->Text(), answer);
+  Editor->SetText(answer);
+  Editor->SelectAll();
+  Editor->Repaint();
+}
+
+// The keys an editor claims from the form's dialog keys, beside the
+// inherited answer: Enter and Escape always, Tab when TabIsTheEditors.
+void ClaimEditKeys(TMessage& Message, bool TabIsTheEditors) {
+  const WPARAM key = Message.WParam;
+  if (key == VK_RETURN || key == VK_ESCAPE || (key == VK_TAB && TabIsTheEditors)) Message.Result = 1;
+}
+
+String CaseFolded(const String& S, bool CaseSensitive) { return CaseSensitive ? S : AnsiUpperCase(S); }
+
+// The first item that begins with Prefix (in the same case mode); -1 for
+// none and for an empty prefix.
+Integer FindCompletion(TStrings* Items, const String& Prefix, bool CaseSensitive) {
+  if (!Items || Prefix.empty()) return -1;
+  for (Integer i = 0; i < Items->Count(); ++i) {
+    const String item = CaseFolded(Items->Strings(i), CaseSensitive);
+    if (item.size() >= Prefix.size() && item.compare(0, Prefix.size(), Prefix) == 0) return i;
+  }
+  return -1;
+}
+
+// The typed prefix kept as typed, followed by the item from the character
+// after the prefix on (at most kMaxCompletion characters of it).
+String CompletedText(const String& Typed, std::size_t PrefixLen, const String& Item) {
+  String tail = Item.size() > PrefixLen ? Item.substr(PrefixLen) : String();
+  if (tail.size() > kMaxCompletion) {
+    std::size_t cut = kMaxCompletion;
+    if (tail[cut - 1] >= 0xD800 && tail[cut - 1] <= 0xDBFF) --cut;
+    tail.resize(cut);
+  }
+  return Typed.substr(0, PrefixLen) + tail;
+}
+
+// The settled text shown with the caret after it.
+template <class E>
+void ShowWithCaretAtEnd(E* Editor, const String& S) {
+  Editor->SetText(S);
+  Editor->SetSelStart(static_cast<Integer>(S.size()));
+  Editor->SetSelLength(0);
+}
+
+// The caret under the pointer when the editor was opened by a left click:
+// Window answers EM_CHARFROMPOS; Editor's client area bounds the click.
+void PlaceCaretAtClick(TVynStringGrid* G, TWinControl* Editor, HWND Window,
+                       const std::function<void(Integer)>& SetCaret) {
+  if (!G || !G->LButFlg || !Window) return;
+  POINT sp{};
+  GetCursorPos(&sp);
+  const TPoint p = Editor->ScreenToClient(sp);
+  if (p.X < 0 || p.Y < 0 || p.X > Editor->Width() || p.Y > Editor->Height()) return;
+  POINT wp = sp;
+  ScreenToClient(Window, &wp);
+  const LRESULT at = SendMessageW(Window, EM_CHARFROMPOS, 0, MAKELPARAM(wp.X, wp.Y));
+  if (at == -1) return;
+  SetCaret(LOWORD(at));
+  G->LButFlg = false;
+}
+
+}  // namespace
+
+// ---- TGridCombo --------------------------------------------------------------------------
+
+BEGIN_MESSAGE_MAP(TGridCombo)
+  MESSAGE_HANDLER(CM_WANTSPECIALKEY, HandleWantSpecialKey)
+  MESSAGE_HANDLER(CN_COMMAND, HandleFocusCommand)
+END_MESSAGE_MAP
+
+TGridCombo::TGridCombo(TComponent* AOwner) : TQYRComboBox(AOwner), FGrid(As<TVynStringGrid>(AOwner)) {
+  SetButtonWidth(16);
+}
+
+void TGridCombo::ReCreate() {
+  if (HandleAllocated()) RecreateWnd();
+}
+
+void TGridCombo::HandleWantSpecialKey(TMessage& Message) {
+  InheritedMessage(Message);
+  if (FGrid) ClaimEditKeys(Message, FGrid->EditorHandlesTab());
+}
+
+// The box's window gives the focus to its edit and selects the edit's
+// text before it reports the focus; the caret goes under the click then.
+void TGridCombo::HandleFocusCommand(TWMCommand& Message) {
+  InheritedMessage(Message);
+  if (Message.NotifyCode() != CBN_SETFOCUS) return;
+  PlaceCaretAtClick(FGrid, this, EditHandle(), [this](Integer At) {
+    SetSelStart(At);
+    SetSelLength(0);
+  });
+}
+
+void TGridCombo::DoExit() {
+  if (FGrid) {
+    const String text = Text();
+    if (FGrid->LookupHistory() && !text.empty() && Items()->IndexOf(text) < 0) Items()->Add(text);
+    FGrid->HideInplaceEdit();
+  }
+  TQYRComboBox::DoExit();
+}
+
+void TGridCombo::KeyDown(Word& Key, TShiftState Shift) {
+  FForced = false;
+  const bool listStyle = Style() == TComboBoxStyle::csDropDownList;
+  const bool listMode = listStyle || DroppedDown();
+  bool handled = Key == VK_TAB || Key == VK_RETURN || Key == VK_ESCAPE;
+  if (listMode) handled = handled || Key == VK_LEFT || Key == VK_RIGHT;
+  else handled = handled || Key == VK_PRIOR || Key == VK_NEXT || Key == VK_END || Key == VK_UP || Key == VK_DOWN;
+  FWorkMode = Key != VK_BACK && Key != VK_DELETE;
+  if (Shift.Contains(ssAlt) && Key == VK_DOWN) handled = false;
+  if (!handled || !FGrid) {
+    TQYRComboBox::KeyDown(Key, Shift);
+    return;
+  }
+
+  if (Key == VK_ESCAPE) {
+    SetText(FGrid->CurrentCell());
+    const Integer at = Items()->IndexOf(FGrid->CurrentCell());
+    if (at >= 0) SetItemIndex(at);
+    CancelGridEdit(FGrid, Shift);
+    if (FGrid->CanFocus()) FGrid->SetFocus();
+    return;
+  }
+
+  if (Key == VK_RETURN || (!listMode && (Key == VK_UP || Key == VK_DOWN))) {
+    FGrid->SetCurrentCell(Text());
+    if (!FGrid->ValidateCell(Text())) {
+      SetText(FGrid->FNewCellText);
+      if (!listStyle) SelectAll();
+      Repaint();
+      Key = 0;
+      FGrid->FNoAutoAdvance = true;
+      return;
+    }
+    if (listStyle) SetItemIndex(Items()->IndexOf(FGrid->CurrentCell()));
+    else SetText(FGrid->CurrentCell());
+  }
+
+  if (Key == VK_TAB && FGrid->EditorHandlesTab()) {
+    FGrid->SetCurrentCell(Text());
+    if (!FGrid->ValidateCell(Text())) {
+      ShowWithCaretAtEnd(this, FGrid->FNewCellText);
+      Repaint();
+      Key = 0;
+      return;
+    }
+    if (GoTabs(FGrid)) {
+      EndAndTab(FGrid);
+      return;
+    }
+    PostMessage(FGrid->Handle(), WM_KEYDOWN, VK_TAB, 0);
+  }
+
+  if (listMode) {
+    FGrid->HideInplaceEdit();
+    if (Key == VK_LEFT || Key == VK_RIGHT) {
+      Word sideways = Key;
+      static_cast<TBaseGrid*>(FGrid)->KeyDown(sideways, Shift);
+    }
+    if (Key == VK_PRIOR || Key == VK_NEXT || Key == VK_LEFT || Key == VK_UP || Key == VK_RIGHT || Key == VK_DOWN)
+      Key = 0;
+  } else if (Key == VK_END) {
+    TQYRComboBox::KeyDown(Key, Shift);
+    return;
+  }
+
+  FGrid->DoneInplaceEdit(Key, Shift);
+  if (FGrid->Navigation()->AdvanceOnEnter() && FGrid->Navigation()->AdvanceAutoEdit()) FGrid->ShowInplaceEdit();
+  Key = 0;
+  TQYRComboBox::KeyDown(Key, Shift);
+}
+
+void TGridCombo::FireComboChange(Integer ACol) {
+  const Integer index = ItemIndex();
+  const bool item = index >= 0 && index < Items()->Count();
+  const String selection = item ? Items()->Strings(index) : String();
+  if (FGrid->OnComboChange) FGrid->OnComboChange(FGrid, ACol, FGrid->Row(), index, selection);
+  // No item selected: no object either, whatever the list holds.
+  if (FGrid->OnComboObjectChange)
+    FGrid->OnComboObjectChange(FGrid, ACol, FGrid->Row(), index, selection, item ? Items()->Objects(index) : nullptr);
+}
+
+void TGridCombo::KeyPress(Char& Key) {
+  const Integer before = ItemIndex();
+  if (FGrid && FGrid->OnKeyPress) FGrid->OnKeyPress(this, Key);
+  if (Key == VK_ESCAPE) Key = 0;
+  if (Key == VK_RETURN && OnReturnKey) OnReturnKey(this);
+  if (Key == VK_RETURN || Key == VK_TAB) Key = 0;
+  TQYRComboBox::KeyPress(Key);
+  if (FGrid && ItemIndex() != before) FireComboChange(FGrid->RealColIndex(FGrid->Col()));
+}
+
+void TGridCombo::KeyUp(Word& Key, TShiftState Shift) {
+  if (FGrid) FGrid->FNoAutoAdvance = false;
+  if (Key != VK_RETURN) TQYRComboBox::KeyUp(Key, Shift);
+  DoChange();
+}
+
+void TGridCombo::DoChange() {
+  if (!FGrid || !FWorkMode || !FGrid->Lookup()) return;
+  const bool cs = FGrid->LookupCaseSensitive();
+  const String typed = Text();
+  const std::size_t prefixLen = std::min<std::size_t>(static_cast<std::size_t>(std::max(SelStart(), 0)), typed.size());
+  const String prefix = CaseFolded(typed, cs).substr(0, prefixLen);
+  Integer found = FindCompletion(Items(), prefix, cs);
+  if (found >= 0) {
+    SetText(CompletedText(typed, prefixLen, Items()->Strings(found)));
+    SetItemIndex(found);
+  } else {
+    found = FindCompletion(FGrid->LookupItems(), prefix, cs);
+    if (found < 0) return;
+    SetText(CompletedText(typed, prefixLen, FGrid->LookupItems()->Strings(found)));
+  }
+  SetSelStart(static_cast<Integer>(prefixLen));
+  SetSelLength(static_cast<Integer>(Text().size() - prefixLen));
+  FItemIdx = found;
+  FItemChange = true;
+}
+
+void TGridCombo::WndProc(TMessage& Message) {
+  if (FGrid && FGrid->wheelmsg != 0 && Message.Msg == FGrid->wheelmsg) {
+    // Towards the user (a negative parameter) the next item, away the one before.
+    const Integer index = ItemIndex();
+    if (static_cast<int32_t>(static_cast<uint32_t>(Message.WParam)) < 0) {
+      if (index < Items()->Count() - 1) SetItemIndex(index + 1);
+    } else if (index > 0) {
+      SetItemIndex(index - 1);
+    }
+    const Integer realCol = FGrid->RealColIndex(FGrid->Col());
+    if (FGrid->OnEditChange) FGrid->OnEditChange(FGrid, realCol, FGrid->Row(), Text());
+    FireComboChange(realCol);
+    Message.Result = 0;
+    return;
+  }
+  TQYRComboBox::WndProc(Message);
+}
+
+void TGridCombo::SizeDropDownWidth() {
+  Integer width = Width();
+  TCanvas* canvas = FGrid ? FGrid->Canvas() : Canvas();
+  const bool scrolls = Items()->Count() > DropDownCount();
+  for (Integer i = 0; i < Items()->Count(); ++i) {
+    const Integer tw = canvas->TextWidth(Items()->Strings(i));
+    if (scrolls) {
+      if (tw > width - 25) width = tw + 25;
+    } else if (tw > width - 5) {
+      width = tw + 8;
+    }
+  }
+  if (HandleAllocated()) SendMessageW(Handle(), CB_SETDROPPEDWIDTH, static_cast<WPARAM>(width), 0);
+}
+
+void TGridCombo::Change() {
+  TQYRComboBox::Change();
+  if (FGrid && FGrid->OnEditChange) FGrid->OnEditChange(FGrid, FGrid->Col(), FGrid->Row(), Text());
+}
+
+// ---- TGridSpin ---------------------------------------------------------------------------
+
+BEGIN_MESSAGE_MAP(TGridSpin)
+  MESSAGE_HANDLER(CM_WANTSPECIALKEY, HandleWantSpecialKey)
+  MESSAGE_HANDLER(WM_CHAR, HandleGridCharMessage)
+END_MESSAGE_MAP
+
+TGridSpin::TGridSpin(TComponent* AOwner) : TQyrSpinEdit(AOwner), FGrid(As<TVynStringGrid>(AOwner)) {
+  SetMaxValue(100);
+  SetMinValue(0);
+  SetIncrementValue(1);
+}
+
+void TGridSpin::ReCreate() {
+  if (HandleAllocated()) RecreateWnd();
+}
+
+void TGridSpin::HandleWantSpecialKey(TMessage& Message) {
+  InheritedMessage(Message);
+  if (FGrid) ClaimEditKeys(Message, GoTabs(FGrid));
+}
+
+void TGridSpin::HandleGridCharMessage(TWMKey& Message) {
+  if (Message.CharCode() == VK_TAB || Message.CharCode() == VK_RETURN) {
+    Message.Result = 0;
+    return;
+  }
+  InheritedMessage(Message);
+}
+
+void TGridSpin::DoExit() {
+  if (FGrid) FGrid->HideInplaceEdit();
+  TQyrSpinEdit::DoExit();
+}
+
+// ---- The grid's spin events ----
+// The grid's OnSpinClick, OnFloatSpinClick, OnDateSpinClick and
+// OnTimeSpinClick are being added to the core beside this editor. Until
+// they land, these two members are the one place that would reach them:
+// no event is assigned and nothing fires. When the core has them, answer
+// whether the kind's event is assigned and call it with
+// (FGrid, FGrid->Col(), FGrid->Row(), the value in the event's type, UpDown).
+bool TGridSpin::SpinEventAssigned(TSpinType) { return false; }
+
+void TGridSpin::FireSpinEvent(TSpinType, double, bool) {}
+
+void TGridSpin::SpinClick(bool UpDown) {
+  if (!FGrid) return;
+  const TSpinType kind = SpinType();
+  if (!SpinEventAssigned(kind)) return;
+  switch (kind) {
+    case TSpinType::sptNormal: FireSpinEvent(kind, Value(), UpDown); break;
+    case TSpinType::sptFloat: FireSpinEvent(kind, StepFloatValue(), UpDown); break;
+    case TSpinType::sptDate: FireSpinEvent(kind, DateValue(), UpDown); break;
+    case TSpinType::sptTime: FireSpinEvent(kind, StepTimeValue(), UpDown); break;
+  }
+}
+
+void TGridSpin::UpClick(TObject* Sender) {
+  TQyrSpinEdit::UpClick(Sender);
+  SpinClick(true);
+}
+
+void TGridSpin::DownClick(TObject* Sender) {
+  TQyrSpinEdit::DownClick(Sender);
+  SpinClick(false);
+}
+
+void TGridSpin::KeyDown(Word& Key, TShiftState Shift) {
+  if (!FGrid) {
+    TQyrSpinEdit::KeyDown(Key, Shift);
+    return;
+  }
+  if (Key == VK_HOME || Key == VK_END) {
+    // Home goes to the maximum and End to the minimum.
+    const bool home = Key == VK_HOME;
+    if (SpinType() == TSpinType::sptNormal) SetValue(home ? MaxValue() : MinValue());
+    else if (SpinType() == TSpinType::sptFloat) SetFloatValue(home ? MaxFloatValue() : MinFloatValue());
+    if (SpinEventAssigned(TSpinType::sptNormal)) FireSpinEvent(TSpinType::sptNormal, Value(), home);
+  }
+  if (Key != VK_TAB && Key != VK_RETURN && Key != VK_ESCAPE) {
+    TQyrSpinEdit::KeyDown(Key, Shift);
+    return;
+  }
+
+  if (Key == VK_ESCAPE) {
+    const String kept = FGrid->FCellCache;
+    SetText(kept);
+    if (SpinType() == TSpinType::sptNormal) {
+      Integer v = 0;
+      if (TryStrToInt(kept, v)) SetValue(v);
+    } else if (SpinType() == TSpinType::sptFloat) {
+      double v = 0;
+      if (TryStrToFloat(kept, v)) SetFloatValue(v);
+    }
+    CancelGridEdit(FGrid, Shift);
+    Key = 0;
+    TQyrSpinEdit::KeyDown(Key, Shift);
+    return;
+  }
+
+  FGrid->SetCurrentCell(Text());
+  if (!FGrid->ValidateCell(Text())) {
+    ShowWithCaretAtEnd(this, FGrid->CurrentCell());
+    Key = 0;
+    FGrid->FNoAutoAdvance = true;
+    Repaint();
+    return;
+  }
+  SetText(FGrid->CurrentCell());
+
+  if (Key == VK_TAB && GoTabs(FGrid)) {
+    EndAndTab(FGrid);
+    return;
+  }
+  if (Key == VK_RETURN && FGrid->Navigation()->AdvanceOnEnter()) {
+    EndAndAdvance(FGrid, Key);
+    return;
+  }
+  FGrid->DoneInplaceEdit(Key, Shift);
+  Key = 0;
+  TQyrSpinEdit::KeyDown(Key, Shift);
+}
+
+void TGridSpin::KeyPress(Char& Key) {
+  if (Key == VK_ESCAPE) Key = 0;
+  if (Key == VK_RETURN) return;
+  TQyrSpinEdit::KeyPress(Key);
+}
+
+void TGridSpin::Change() {
+  TQyrSpinEdit::Change();
+  if (FGrid && FGrid->OnEditChange) FGrid->OnEditChange(FGrid, FGrid->Col(), FGrid->Row(), Text());
+}
+
+// ---- TGridEditBtn ------------------------------------------------------------------------
+
+BEGIN_MESSAGE_MAP(TGridEditBtn)
+  MESSAGE_HANDLER(CM_WANTSPECIALKEY, HandleWantSpecialKey)
+  MESSAGE_HANDLER(WM_CHAR, HandleGridCharMessage)
+  MESSAGE_HANDLER(WM_PASTE, HandleGridPasteMessage)
+END_MESSAGE_MAP
+
+TGridEditBtn::TGridEditBtn(TComponent* AOwner) : TQyrEditBtn(AOwner), FGrid(As<TVynStringGrid>(AOwner)) {
+  OnClickBtn = TNotifyEvent(this, &TGridEditBtn::ButtonClick);
+}
+
+void TGridEditBtn::ReCreate() {
+  if (HandleAllocated()) RecreateWnd();
+}
+
+void TGridEditBtn::HandleWantSpecialKey(TMessage& Message) {
+  InheritedMessage(Message);
+  if (FGrid) ClaimEditKeys(Message, FGrid->EditorHandlesTab());
+}
+
+void TGridEditBtn::DoExit() {
+  if (FGrid) FGrid->HideInplaceEdit();
+  TQyrEditBtn::DoExit();
+}
+
+void TGridEditBtn::ButtonClick(TObject*) { AskEllipsis(FGrid, this); }
+
+void TGridEditBtn::KeyDown(Word& Key, TShiftState Shift) {
+  const bool handled = Key == VK_TAB || Key == VK_RETURN || Key == VK_ESCAPE || Key == VK_PRIOR || Key == VK_NEXT ||
+                       Key == VK_UP || Key == VK_DOWN;
+  if (!handled && FGrid && FGrid->OnKeyDown) FGrid->OnKeyDown(FGrid, Key, Shift);
+  FWorkMode = Key != VK_BACK && Key != VK_DELETE;
+  FSelKeyDown = SelStart();
+  if (Shift.Contains(ssCtrl) || !handled || !FGrid) {
+    TQyrEditBtn::KeyDown(Key, Shift);
+    return;
+  }
+  if (OnKeyDown) OnKeyDown(this, Key, Shift);
+
+  if (Key == VK_TAB || Key == VK_RETURN || Key == VK_UP || Key == VK_DOWN) {
+    FGrid->SetCurrentCell(Text());
+    const bool accepted = FGrid->ValidateCell(Text());
+    SetText(FGrid->FNewCellText);
+    if (!accepted) {
+      SelectAll();
+      Repaint();
+      Key = 0;
+      return;
+    }
+  }
+  if (Key == VK_RETURN && FGrid->Navigation()->AdvanceOnEnter()) {
+    EndAndAdvance(FGrid, Key);
+    return;
+  }
+  if (Key == VK_TAB && FGrid->EditorHandlesTab()) {
+    FGrid->SetCurrentCell(Text());
+    if (!FGrid->ValidateCell(Text())) {
+      ShowWithCaretAtEnd(this, FGrid->FNewCellText);
+      Repaint();
+      Key = 0;
+      return;
+    }
+    if (GoTabs(FGrid)) {
+      EndAndTab(FGrid);
+      return;
+    }
+    PostMessage(FGrid->Handle(), WM_KEYDOWN, VK_TAB, 0);
+  }
+  if (Key == VK_ESCAPE) {
+    SetText(FGrid->FCellCache);
+    CancelGridEdit(FGrid, Shift);
+    return;
+  }
+  FGrid->DoneInplaceEdit(Key, Shift);
+}
+
+void TGridEditBtn::CursorWalk(bool Forward, Word& Key) {
+  Key = 0;
+  const Integer col = FGrid->Col();
+  const Integer row = FGrid->Row();
+  Integer next = -1;
+  if (Forward) {
+    const Integer right = FGrid->FullCell(col, row).Right + 1;
+    if (col < FGrid->ColCount() - FGrid->FixedRightCols() - 1 && right < FGrid->ColCount()) next = right;
+  } else if (col > FGrid->FixedCols()) {
+    next = col - 1;
+  }
+  if (next >= 0 && FGrid->HasCellControl(FGrid->RealColIndex(next), row)) {
+    if (FGrid->ValidateCell(Text())) {
+      FGrid->HideInplaceEdit();
+      FGrid->SetCol(next);
+    }
+    return;
+  }
+  if (FGrid->CanFocus()) FGrid->SetFocus();
+  TNavigation* nav = FGrid->Navigation();
+  const TAdvanceDirection direction = nav->AdvanceDirection();
+  nav->SetAdvanceDirection(TAdvanceDirection::adLeftRight);
+  try {
+    FGrid->AdvanceEdit(col, row, true, true, Forward, false, true);
+  } catch (...) {
+    nav->SetAdvanceDirection(direction);
+    throw;
+  }
+  nav->SetAdvanceDirection(direction);
+  if (nav->CursorWalkAlwaysEdit()) FGrid->ShowInplaceEdit();
+}
+
+void TGridEditBtn::KeyUp(Word& Key, TShiftState Shift) {
+  if (FGrid && FGrid->OnKeyUp) FGrid->OnKeyUp(FGrid, Key, Shift);
+  const bool plain = !Shift.Contains(ssShift) && !Shift.Contains(ssCtrl) && !Shift.Contains(ssAlt);
+  if (FGrid && plain && SelLength() == 0 && FGrid->Navigation()->CursorWalkEditor()) {
+    if (Key == VK_RIGHT && SelStart() == GetTextLen()) CursorWalk(true, Key);
+    else if (Key == VK_LEFT && FSelKeyDown == 0) CursorWalk(false, Key);
+  }
+  if (Key != VK_RETURN) TQyrEditBtn::KeyUp(Key, Shift);
+  CompleteFromLookup();
+}
+
+void TGridEditBtn::CompleteFromLookup() {
+  if (!FGrid || !FWorkMode || SelLength() != 0) return;
+  TStrings* items = FGrid->LookupItems();
+  if (!FGrid->Lookup() || !items || items->Count() == 0) return;
+  const bool cs = FGrid->LookupCaseSensitive();
+  const String typed = Text();
+  const std::size_t prefixLen = std::min<std::size_t>(static_cast<std::size_t>(std::max(SelStart(), 0)), typed.size());
+  const Integer found = FindCompletion(items, CaseFolded(typed.substr(0, prefixLen), cs), cs);
+  if (found < 0) return;
+  const String completed = CompletedText(typed, prefixLen, items->Strings(found));
+  SetText(completed);
+  SetSelStart(static_cast<Integer>(prefixLen));
+  SetSelLength(static_cast<Integer>(completed.size() - prefixLen));
+}
+
+void TGridEditBtn::HandleGridCharMessage(TWMChar& Message) {
+  const Char ch = static_cast<Char>(Message.CharCode());
+  if (ch == VK_RETURN || ch == VK_TAB) {
+    Message.Result = 1;
+    return;
+  }
+  if (!FGrid) {
+    InheritedMessage(Message);
+    return;
+  }
+  const bool isDigit = ch >= u'0' && ch <= u'9';
+  const String text = Text();
+  const Integer selStart = SelStart();
+  const Integer selLength = SelLength();
+  switch (FGrid->EditControl) {
+    case TEditorType::edNumericEditBtn: {
+      bool ok = isDigit || ch == VK_BACK || ch == VK_ESCAPE;
+      if (ch == u'-') ok = text.find(u'-') == String::npos && selStart == 0;
+      if (!ok) {
+        MessageBeep(0);
+        return;
+      }
+      break;
+    }
+    case TEditorType::edFloatEditBtn: {
+      const bool candidate = isDigit || ch == VK_BACK || ch == VK_ESCAPE || ch == u',' || ch == u'-' || ch == u'.';
+      if (!candidate) {
+        // Clipboard shortcuts pass; any other character is dropped.
+        if (CtrlHeld()) InheritedMessage(Message);
+        return;
+      }
+      const TFormatSettings& fs = FormatSettings();
+      const auto outsideSelection = [&](Char c) {
+        for (std::size_t i = 0; i < text.size(); ++i) {
+          const auto at = static_cast<Integer>(i);
+          if (text[i] == c && (at < selStart || at >= selStart + selLength)) return true;
+        }
+        return false;
+      };
+      const auto insideSelection = [&](Char c) {
+        const auto from = static_cast<std::size_t>(std::clamp<Integer>(selStart, 0, static_cast<Integer>(text.size())));
+        return text.substr(from, static_cast<std::size_t>(std::max(selLength, 0))).find(c) != String::npos;
+      };
+      if (ch == fs.DecimalSeparator) {
+        if (outsideSelection(ch)) return;
+      } else if (ch == fs.ThousandSeparator) {
+        return;
+      } else if (ch == u'-') {
+        const bool notFirst = selStart != 0 || text.find(u'-') != String::npos;
+        if (notFirst && !insideSelection(u'-')) {
+          MessageBeep(0);
+          return;
+        }
+      }
+      break;
+    }
+    default: break;
+  }
+  InheritedMessage(Message);
+}
+
+void TGridEditBtn::HandleGridPasteMessage(TMessage& Message) {
+  if (!FGrid) {
+    InheritedMessage(Message);
+    return;
+  }
+  TClipboard* clipboard = Clipboard();
+  if (!clipboard->HasFormat(CF_UNICODETEXT) && !clipboard->HasFormat(CF_TEXT)) return;
+  String text = clipboard->AsText();
+  bool allow = true;
+  if (FGrid->OnClipboardPaste) FGrid->OnClipboardPaste(this, allow);
+  if (FGrid->OnClipboardBeforePasteCell)
+    FGrid->OnClipboardBeforePasteCell(this, FGrid->Col(), FGrid->Row(), text, allow);
+  if (!allow) return;
+  const std::size_t crlf = text.find(u"\r\n");
+  if (crlf != String::npos && crlf + 2 == text.size()) text.resize(crlf);
+  const String current = Text();
+  const auto start = static_cast<std::size_t>(std::clamp<Integer>(SelStart(), 0, static_cast<Integer>(current.size())));
+  const std::size_t length = std::min(static_cast<std::size_t>(std::max(SelLength(), 0)), current.size() - start);
+  // Within MaxLength, never between the halves of a surrogate pair.
+  const Integer limit = MaxLength();
+  if (limit > 0) {
+    const std::size_t room = current.size() - length < static_cast<std::size_t>(limit)
+                                 ? static_cast<std::size_t>(limit) - (current.size() - length)
+                                 : 0;
+    if (text.size() > room) {
+      std::size_t cut = room;
+      if (cut > 0 && text[cut - 1] >= 0xD800 && text[cut - 1] <= 0xDBFF) --cut;
+      text.resize(cut);
+    }
+  }
+  const String result = current.substr(0, start) + text + current.substr(start + length);
+  SetText(result);
+  FGrid->SetCurrentEditText(result);
+  if (length > 0) {
+    SetSelStart(static_cast<Integer>(start));
+    SetSelLength(static_cast<Integer>(text.size()));
+  } else {
+    SetSelStart(static_cast<Integer>(start + text.size()));
+    SetSelLength(0);
+  }
+}
+
+void TGridEditBtn::Change() {
+  TQyrEditBtn::Change();
+  if (FGrid && FGrid->OnEditChange) FGrid->OnEditChange(FGrid, FGrid->Col(), FGrid->Row(), Text());
+}
+
+void TGridEditBtn::KeyPress(Char& Key) {
+  if (FGrid && FGrid->OnKeyPress) FGrid->OnKeyPress(FGrid, Key);
+  if (Key == VK_TAB) return;
+  TQyrEditBtn::KeyPress(Key);
+}
+
+// ---- TGridUnitEditBtn --------------------------------------------------------------------
+
+BEGIN_MESSAGE_MAP(TGridUnitEditBtn)
+  MESSAGE_HANDLER(CM_WANTSPECIALKEY, HandleWantSpecialKey)
+  MESSAGE_HANDLER(WM_CHAR, HandleGridCharMessage)
+END_MESSAGE_MAP
+
+TGridUnitEditBtn::TGridUnitEditBtn(TComponent* AOwner) : TQyrUnitEditBtn(AOwner), FGrid(As<TVynStringGrid>(AOwner)) {
+  OnClickBtn = TNotifyEvent(this, &TGridUnitEditBtn::ButtonClick);
+}
+
+void TGridUnitEditBtn::ReCreate() {
+  if (HandleAllocated()) RecreateWnd();
+}
+
+void TGridUnitEditBtn::HandleWantSpecialKey(TMessage& Message) {
+  InheritedMessage(Message);
+  if (FGrid) ClaimEditKeys(Message, GoTabs(FGrid));
+}
+
+void TGridUnitEditBtn::HandleGridCharMessage(TWMChar& Message) {
+  if (Message.CharCode() == VK_RETURN) {
+    Message.Result = 0;
+    return;
+  }
+  InheritedMessage(Message);
+}
+
+void TGridUnitEditBtn::DoExit() {
+  if (FGrid) FGrid->HideInplaceEdit();
+  TQyrUnitEditBtn::DoExit();
+}
+
+void TGridUnitEditBtn::ButtonClick(TObject*) { AskEllipsis(FGrid, this); }
+
+void TGridUnitEditBtn::KeyDown(Word& Key, TShiftState Shift) {
+  const bool handled = Key == VK_TAB || Key == VK_RETURN || Key == VK_ESCAPE || Key == VK_PRIOR || Key == VK_NEXT ||
+                       Key == VK_UP || Key == VK_DOWN;
+  if (!handled || !FGrid) {
+    TQyrUnitEditBtn::KeyDown(Key, Shift);
+    return;
+  }
+  if (Key == VK_TAB || Key == VK_RETURN || Key == VK_UP || Key == VK_DOWN) {
+    FGrid->SetCurrentCell(Text());
+    if (!FGrid->ValidateCell(Text())) {
+      // The key is kept as it is.
+      SetText(FGrid->CurrentCell());
+      return;
+    }
+    SetText(FGrid->CurrentCell());
+  }
+  if (Key == VK_RETURN && FGrid->Navigation()->AdvanceOnEnter()) {
+    EndAndAdvance(FGrid, Key);
+    return;
+  }
+  if (Key == VK_TAB && GoTabs(FGrid)) {
+    EndAndTab(FGrid);
+    return;
+  }
+  if (Key == VK_ESCAPE) {
+    // The whole cell text, unit included, back in the edit.
+    SetUnitID(String());
+    SetText(FGrid->CurrentCell());
+    CancelGridEdit(FGrid, Shift);
+    return;
+  }
+  FGrid->DoneInplaceEdit(Key, Shift);
+}
