@@ -122,11 +122,6 @@ class TGridSpin : public TQyrSpinEdit, public IGridSpinEditor {
   void HandleWantSpecialKey(TMessage& Message);
   void HandleGridCharMessage(TWMKey& Message);
 
-  // Where the spin events reach the grid (see VynGridTextEditors.cpp):
-  // whether the grid's event of that kind is assigned, and its call with
-  // the value (an integer, float or date-time, by kind).
-  virtual bool SpinEventAssigned(TSpinType Kind);
-  virtual void FireSpinEvent(TSpinType Kind, double Value, bool UpDown);
 
   TVynStringGrid* FGrid;
 };

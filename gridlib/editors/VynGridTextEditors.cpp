@@ -19,17 +19,12 @@ bool CtrlHeld() { return GetKeyState(VK_CONTROL) < 0; }
 
 bool GoTabs(TVynStringGrid* G) { return G->Options().Contains(goTabs); }
 
-// Escape: the cell keeps the text it had when the editor opened and the
-// editor closes. The core's cancel call is being added beside this; until
-// it lands the edit ends as any other (the read-back writes the editor's
-// value) and the stored text is put back at once, which leaves the cell as
-// it was. Ending the edit re-enters the cell and caches its new text, so
-// the stored text is taken first. Switch to the grid's cancel here.
+// Escape: the edit is cancelled (the cell keeps the text it had when the
+// editor opened), then ended as any key ends it, which gives the grid the
+// focus.
 void CancelGridEdit(TVynStringGrid* G, TShiftState Shift) {
-  const String stored = G->FCellCacheRaw;
+  G->CancelInplaceEdit();
   G->DoneInplaceEdit(VK_ESCAPE, Shift);
-  G->FCellCacheRaw = stored;
-  G->RestoreCellText();
 }
 
 // Enter with AdvanceOnEnter: the edit ends, the grid takes the focus and
@@ -352,25 +347,25 @@ void TGridSpin::DoExit() {
 }
 
 // ---- The grid's spin events ----
-// The grid's OnSpinClick, OnFloatSpinClick, OnDateSpinClick and
-// OnTimeSpinClick are being added to the core beside this editor. Until
-// they land, these two members are the one place that would reach them:
-// no event is assigned and nothing fires. When the core has them, answer
-// whether the kind's event is assigned and call it with
-// (FGrid, FGrid->Col(), FGrid->Row(), the value in the event's type, UpDown).
-bool TGridSpin::SpinEventAssigned(TSpinType) { return false; }
-
-void TGridSpin::FireSpinEvent(TSpinType, double, bool) {}
-
+// A step reports the value after it through the grid's event of the spin
+// type, for the current cell.
 void TGridSpin::SpinClick(bool UpDown) {
   if (!FGrid) return;
-  const TSpinType kind = SpinType();
-  if (!SpinEventAssigned(kind)) return;
-  switch (kind) {
-    case TSpinType::sptNormal: FireSpinEvent(kind, Value(), UpDown); break;
-    case TSpinType::sptFloat: FireSpinEvent(kind, StepFloatValue(), UpDown); break;
-    case TSpinType::sptDate: FireSpinEvent(kind, DateValue(), UpDown); break;
-    case TSpinType::sptTime: FireSpinEvent(kind, StepTimeValue(), UpDown); break;
+  TVynStringGrid* G = FGrid;
+  const Integer c = G->Col(), r = G->Row();
+  switch (SpinType()) {
+    case TSpinType::sptNormal:
+      if (G->OnSpinClick) G->OnSpinClick(G, c, r, Value(), UpDown);
+      break;
+    case TSpinType::sptFloat:
+      if (G->OnFloatSpinClick) G->OnFloatSpinClick(G, c, r, StepFloatValue(), UpDown);
+      break;
+    case TSpinType::sptDate:
+      if (G->OnDateSpinClick) G->OnDateSpinClick(G, c, r, DateValue(), UpDown);
+      break;
+    case TSpinType::sptTime:
+      if (G->OnTimeSpinClick) G->OnTimeSpinClick(G, c, r, StepTimeValue(), UpDown);
+      break;
   }
 }
 
@@ -394,7 +389,7 @@ void TGridSpin::KeyDown(Word& Key, TShiftState Shift) {
     const bool home = Key == VK_HOME;
     if (SpinType() == TSpinType::sptNormal) SetValue(home ? MaxValue() : MinValue());
     else if (SpinType() == TSpinType::sptFloat) SetFloatValue(home ? MaxFloatValue() : MinFloatValue());
-    if (SpinEventAssigned(TSpinType::sptNormal)) FireSpinEvent(TSpinType::sptNormal, Value(), home);
+    if (FGrid->OnSpinClick) FGrid->OnSpinClick(FGrid, FGrid->Col(), FGrid->Row(), Value(), home);
   }
   if (Key != VK_TAB && Key != VK_RETURN && Key != VK_ESCAPE) {
     TQyrSpinEdit::KeyDown(Key, Shift);

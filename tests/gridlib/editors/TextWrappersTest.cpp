@@ -18,24 +18,6 @@
 
 namespace {
 
-// The spin editor with its spin events recorded where the grid's events
-// will be called.
-class TProbeSpin : public TGridSpin {
- public:
-  using TGridSpin::TGridSpin;
-  struct TSpinEvent {
-    TSpinType Kind;
-    double Value;
-    bool UpDown;
-  };
-  std::vector<TSpinEvent> Events;
-  bool Assigned = true;
-
- protected:
-  bool SpinEventAssigned(TSpinType) override { return Assigned; }
-  void FireSpinEvent(TSpinType Kind, double Value, bool UpDown) override { Events.push_back({Kind, Value, UpDown}); }
-};
-
 // The library's factory with the text editors, made as the complete
 // factory will make them: owned by the grid, parented to it, hidden,
 // disabled, with the construction settings.
@@ -55,7 +37,7 @@ class TTextEditorsFactory : public TGridEditorsFactory {
     return c;
   }
   TWinControl* CreateEditSpin(TVynStringGrid* g, const TGridEditorSettings& s) override {
-    auto* c = hidden(new TProbeSpin(g), g);
+    auto* c = hidden(new TGridSpin(g), g);
     c->SetBorderStyle(TBorderStyle::bsNone);
     c->SetIsWinXP(s.IsWinXP);
     return c;
@@ -105,7 +87,31 @@ class TextWrappersTest : public EditorsFixture {
     return g;
   }
   TGridCombo* combo() { return static_cast<TGridCombo*>(g->Combobox()); }
-  TProbeSpin* spin() { return static_cast<TProbeSpin*>(g->SpinEdit()); }
+  TGridSpin* spin() { return static_cast<TGridSpin*>(g->SpinEdit()); }
+  // The grid's four spin events, recorded as they fire.
+  struct TSpinEvent {
+    TSpinType Kind;
+    Integer Col, Row;
+    double Value;
+    bool UpDown;
+  };
+  std::vector<TSpinEvent> spinEvents;
+  std::vector<std::shared_ptr<TObject>> spinProbes;
+  void recordSpinEvents() {
+    spinProbes.clear();
+    spinProbes.emplace_back(OnEvent(g->OnSpinClick, [this](TObject*, Integer c, Integer r, Integer v, bool up) {
+      spinEvents.push_back({TSpinType::sptNormal, c, r, double(v), up});
+    }));
+    spinProbes.emplace_back(OnEvent(g->OnFloatSpinClick, [this](TObject*, Integer c, Integer r, double v, bool up) {
+      spinEvents.push_back({TSpinType::sptFloat, c, r, v, up});
+    }));
+    spinProbes.emplace_back(OnEvent(g->OnDateSpinClick, [this](TObject*, Integer c, Integer r, TDateTime v, bool up) {
+      spinEvents.push_back({TSpinType::sptDate, c, r, v, up});
+    }));
+    spinProbes.emplace_back(OnEvent(g->OnTimeSpinClick, [this](TObject*, Integer c, Integer r, TDateTime v, bool up) {
+      spinEvents.push_back({TSpinType::sptTime, c, r, v, up});
+    }));
+  }
   template <class T>
   T* editor() {
     for (Integer i = 0; i < g->ComponentCount(); ++i)
@@ -299,6 +305,7 @@ TEST_F(TextWrappersTest, TheComboListStyleMovesSidewaysAndUpDownChangeTheItem) {
 
 TEST_F(TextWrappersTest, TheSpinStepsStaysOpenAndHomeEndGoToTheLimitsWithTheirEvents) {
   grid(TEditorType::edSpinEdit);
+  recordSpinEvents();
   g->SetCells(1, 1, u"5");
   std::vector<std::string> changes;
   auto h9 = OnEvent(g->OnEditChange, [&](TObject*, Integer c, Integer r, const String& v) {
@@ -309,26 +316,28 @@ TEST_F(TextWrappersTest, TheSpinStepsStaysOpenAndHomeEndGoToTheLimitsWithTheirEv
   key(VK_UP);
   EXPECT_EQ(spin()->Text(), u"6");
   EXPECT_TRUE(open(spin())) << "the arrows never end the edit";
-  EXPECT_TRUE(spin()->Events.empty()) << "keys step without spin events";
+  EXPECT_TRUE(spinEvents.empty()) << "keys step without spin events";
   EXPECT_THAT(changes, ::testing::Contains("1,1 6"));
 
   key(VK_HOME);
   EXPECT_EQ(spin()->Text(), u"100");
   key(VK_END);
   EXPECT_EQ(spin()->Text(), u"0");
-  ASSERT_EQ(spin()->Events.size(), 2u);
-  EXPECT_EQ(spin()->Events[0].Kind, TSpinType::sptNormal);
-  EXPECT_EQ(spin()->Events[0].Value, 100);
-  EXPECT_TRUE(spin()->Events[0].UpDown);
-  EXPECT_EQ(spin()->Events[1].Value, 0);
-  EXPECT_FALSE(spin()->Events[1].UpDown);
+  ASSERT_EQ(spinEvents.size(), 2u);
+  EXPECT_EQ(spinEvents[0].Kind, TSpinType::sptNormal);
+  EXPECT_EQ(spinEvents[0].Col, 1);
+  EXPECT_EQ(spinEvents[0].Row, 1);
+  EXPECT_EQ(spinEvents[0].Value, 100);
+  EXPECT_TRUE(spinEvents[0].UpDown);
+  EXPECT_EQ(spinEvents[1].Value, 0);
+  EXPECT_FALSE(spinEvents[1].UpDown);
 
   // The arrow buttons fire the event of the spin type.
-  spin()->Events.clear();
+  spinEvents.clear();
   click(spin()->Button()->UpButton());
-  ASSERT_EQ(spin()->Events.size(), 1u);
-  EXPECT_EQ(spin()->Events[0].Value, 1);
-  EXPECT_TRUE(spin()->Events[0].UpDown);
+  ASSERT_EQ(spinEvents.size(), 1u);
+  EXPECT_EQ(spinEvents[0].Value, 1);
+  EXPECT_TRUE(spinEvents[0].UpDown);
 
   key(VK_RETURN);
   EXPECT_EQ(g->Cells(1, 1), u"1");
@@ -740,23 +749,27 @@ TEST_F(TextWrappersTest, TheSpinButtonsFireTheEventOfTheSpinType) {
   for (const Kind& k : kinds) {
     SCOPED_TRACE(k.name);
     grid(k.kind);
+    recordSpinEvents();
     g->SetCells(1, 1, k.cell);
     key(VK_F2);
     ASSERT_TRUE(open(spin()));
-    spin()->Events.clear();
+    spinEvents.clear();
     click(spin()->Button()->DownButton());
-    ASSERT_EQ(spin()->Events.size(), 1u);
-    EXPECT_EQ(spin()->Events[0].Kind, k.spin);
-    EXPECT_FALSE(spin()->Events[0].UpDown);
+    ASSERT_EQ(spinEvents.size(), 1u);
+    EXPECT_EQ(spinEvents[0].Kind, k.spin);
+    EXPECT_FALSE(spinEvents[0].UpDown);
     switch (k.spin) {
-      case TSpinType::sptFloat: EXPECT_DOUBLE_EQ(spin()->Events[0].Value, StrToFloat(spin()->Text())); break;
-      case TSpinType::sptDate: EXPECT_DOUBLE_EQ(spin()->Events[0].Value, spin()->DateValue()); break;
-      default: EXPECT_DOUBLE_EQ(spin()->Events[0].Value, spin()->TimeValue()); break;
+      case TSpinType::sptFloat: EXPECT_DOUBLE_EQ(spinEvents[0].Value, StrToFloat(spin()->Text())); break;
+      case TSpinType::sptDate: EXPECT_DOUBLE_EQ(spinEvents[0].Value, spin()->DateValue()); break;
+      default: EXPECT_DOUBLE_EQ(spinEvents[0].Value, spin()->TimeValue()); break;
     }
     // Not assigned: nothing fires.
-    spin()->Assigned = false;
+    g->OnSpinClick = nullptr;
+    g->OnFloatSpinClick = nullptr;
+    g->OnDateSpinClick = nullptr;
+    g->OnTimeSpinClick = nullptr;
     click(spin()->Button()->UpButton());
-    EXPECT_EQ(spin()->Events.size(), 1u);
+    EXPECT_EQ(spinEvents.size(), 1u);
     key(VK_ESCAPE);
     EXPECT_EQ(g->Cells(1, 1), k.cell);
     form->Free();
