@@ -17,10 +17,6 @@ TGridEditorsFactory& Factory() {
 }
 }  // namespace
 
-TPersistent* TGridEditorsFactory::CreateDropDownHeader(TComponent* Owner) { return new THeaderAppearance(Owner); }
-
-TPersistent* TGridEditorsFactory::CreateDropDownFooter(TComponent* Owner) { return new TFooterAppearance(Owner); }
-
 void InitGridEditorUnits() {
   if (gStarts++ > 0) return;
   grideditors::RegisterDropDownClasses();

@@ -13,10 +13,19 @@
 
 #include "gridlib/core/VynGrid.h"
 
-// The editors library's factory: here the two appearance objects of
-// ControlLook (the special editors come with their classes).
+// The editors library's factory (VynGridEditorFactory.cpp): every special
+// editor of the grid, owned by the grid, parented to it (the date editors
+// get it as parent when the grid's window is made), hidden, with the
+// settings the grid passes; and the two appearance objects of ControlLook.
 class TGridEditorsFactory : public TGridEditorFactory {
  public:
+  // The text editors.
+  TWinControl* CreateEditCombo(TVynStringGrid* Grid, const TGridEditorSettings& S) override;
+  TWinControl* CreateEditSpin(TVynStringGrid* Grid, const TGridEditorSettings& S) override;
+  TWinControl* CreateEditBtn(TVynStringGrid* Grid, const TGridEditorSettings& S) override;
+  TWinControl* CreateUnitEditBtn(TVynStringGrid* Grid, const TGridEditorSettings& S) override;
+  // ---- The drop-down editors.
+  // ---- The check box, the button, the date editors and the form controls' combo.
   TPersistent* CreateDropDownHeader(TComponent* Owner) override;
   TPersistent* CreateDropDownFooter(TComponent* Owner) override;
 };

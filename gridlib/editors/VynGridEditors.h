@@ -196,6 +196,14 @@ class TGridUnitEditBtn : public TQyrUnitEditBtn, public IGridUnitEditor {
   TVynStringGrid* FGrid;
 };
 
+// ---- The drop-down editors ----------------------------------------------------------------
+
+// ---- The check box, the button and the date editors -----------------------------------------
+
+// ---- TControlCombo -----------------------------------------------------------------------
+
 namespace grideditors {
 void RegisterGridTextEditorClasses();
+// ---- Registration of the drop-down editors.
+// ---- Registration of the check box, the button, the date editors and TControlCombo.
 }  // namespace grideditors

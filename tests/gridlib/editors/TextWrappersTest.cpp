@@ -18,59 +18,15 @@
 
 namespace {
 
-// The library's factory with the text editors, made as the complete
-// factory will make them: owned by the grid, parented to it, hidden,
-// disabled, with the construction settings.
-class TTextEditorsFactory : public TGridEditorsFactory {
- public:
-  template <class T>
-  static T* hidden(T* c, TVynStringGrid* g) {
-    c->SetVisible(false);
-    c->SetParent(g);
-    c->SetEnabled(false);
-    return c;
-  }
-  TWinControl* CreateEditCombo(TVynStringGrid* g, const TGridEditorSettings& s) override {
-    auto* c = hidden(new TGridCombo(g), g);
-    c->SetIsWinXP(s.IsWinXP);
-    c->SetIsVista(s.IsVista);
-    return c;
-  }
-  TWinControl* CreateEditSpin(TVynStringGrid* g, const TGridEditorSettings& s) override {
-    auto* c = hidden(new TGridSpin(g), g);
-    c->SetBorderStyle(TBorderStyle::bsNone);
-    c->SetIsWinXP(s.IsWinXP);
-    return c;
-  }
-  TWinControl* CreateEditBtn(TVynStringGrid* g, const TGridEditorSettings& s) override {
-    auto* c = hidden(new TGridEditBtn(g), g);
-    c->SetButtonCaption(u"...");
-    c->SetBorderStyle(TBorderStyle::bsNone);
-    c->SetIsWinXP(s.IsWinXP);
-    return c;
-  }
-  TWinControl* CreateUnitEditBtn(TVynStringGrid* g, const TGridEditorSettings&) override {
-    auto* c = hidden(new TGridUnitEditBtn(g), g);
-    c->SetButtonCaption(u"...");
-    c->SetBorderStyle(TBorderStyle::bsNone);
-    return c;
-  }
-};
-
 class TextWrappersTest : public EditorsFixture {
  protected:
-  TTextEditorsFactory factory;
   TVynStringGrid* g = nullptr;
 
-  // What the library installs (its factory makes no text editor yet).
-  TGridEditorsFactory plain;
   // A shown, focused grid of 5 x 6 with the text editors, every cell
   // "cr" and (1, 1) current.
   TVynStringGrid* grid(TEditorType kind) {
-    SetGridEditorFactory(&factory);
     form = newForm(500, 300);
     g = new TVynStringGrid(form);
-    SetGridEditorFactory(&plain);
     g->SetParent(form);
     g->SetBounds(0, 0, 480, 200);
     g->SetColCount(5);

@@ -1,0 +1,60 @@
+// The library's editor factory: each special editor made as the grid's
+// constructor asks, owned by the grid, hidden until an edit shows it.
+#include "gridlib/editors/DropDownParts.h"
+#include "gridlib/editors/GridEditorUnits.h"
+#include "gridlib/editors/VynGridEditors.h"
+
+namespace {
+
+// Owned and parented by the grid, hidden, enabled as the grid says.
+template <class T>
+T* Hidden(T* C, TVynStringGrid* Grid, const TGridEditorSettings& S) {
+  C->SetVisible(false);
+  C->SetParent(Grid);
+  C->SetEnabled(S.Enabled);
+  return C;
+}
+
+}  // namespace
+
+// ---- The text editors ----------------------------------------------------------------------
+
+TWinControl* TGridEditorsFactory::CreateEditCombo(TVynStringGrid* Grid, const TGridEditorSettings& S) {
+  auto* c = Hidden(new TGridCombo(Grid), Grid, S);
+  c->SetIsWinXP(S.IsWinXP);
+  c->SetIsVista(S.IsVista);
+  return c;
+}
+
+TWinControl* TGridEditorsFactory::CreateEditSpin(TVynStringGrid* Grid, const TGridEditorSettings& S) {
+  auto* c = Hidden(new TGridSpin(Grid), Grid, S);
+  if (!S.Border) c->SetBorderStyle(TBorderStyle::bsNone);
+  c->SetIsWinXP(S.IsWinXP);
+  return c;
+}
+
+TWinControl* TGridEditorsFactory::CreateEditBtn(TVynStringGrid* Grid, const TGridEditorSettings& S) {
+  auto* c = Hidden(new TGridEditBtn(Grid), Grid, S);
+  c->SetButtonCaption(S.Caption);
+  if (!S.Border) c->SetBorderStyle(TBorderStyle::bsNone);
+  c->SetIsWinXP(S.IsWinXP);
+  return c;
+}
+
+TWinControl* TGridEditorsFactory::CreateUnitEditBtn(TVynStringGrid* Grid, const TGridEditorSettings& S) {
+  auto* c = Hidden(new TGridUnitEditBtn(Grid), Grid, S);
+  c->SetButtonCaption(S.Caption);
+  if (!S.Border) c->SetBorderStyle(TBorderStyle::bsNone);
+  c->SetIsWinXP(S.IsWinXP);
+  return c;
+}
+
+// ---- The drop-down editors -----------------------------------------------------------------
+
+// ---- The check box, the button, the date editors and the form controls' combo -------------
+
+// ---- ControlLook's drop-down appearances ---------------------------------------------------
+
+TPersistent* TGridEditorsFactory::CreateDropDownHeader(TComponent* Owner) { return new THeaderAppearance(Owner); }
+
+TPersistent* TGridEditorsFactory::CreateDropDownFooter(TComponent* Owner) { return new TFooterAppearance(Owner); }
