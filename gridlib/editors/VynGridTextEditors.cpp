@@ -2,11 +2,14 @@
 // button and the unit edit. Each ends, validates and advances the edit
 // through its grid; see VynGridEditors.h.
 #include "gridlib/editors/VynGridEditors.h"
+#include "gridlib/editors/VynGridEditorsShared.h"
 
 #include "gridlib/core/VynGridSettings.h"
 #include "platform/core/Locale.h"
 #include "platform/core/SysUtils.h"
 #include "platform/ui/Clipbrd.h"
+
+using namespace grideditors;
 
 namespace {
 
@@ -14,35 +17,7 @@ namespace {
 // item is cut at this many characters, never between the halves of a pair.
 constexpr std::size_t kMaxCompletion = 255;
 
-bool ShiftHeld() { return GetKeyState(VK_SHIFT) < 0; }
 bool CtrlHeld() { return GetKeyState(VK_CONTROL) < 0; }
-
-bool GoTabs(TVynStringGrid* G) { return G->Options().Contains(goTabs); }
-
-// Escape: the edit is cancelled (the cell keeps the text it had when the
-// editor opened), then ended as any key ends it, which gives the grid the
-// focus.
-void CancelGridEdit(TVynStringGrid* G, TShiftState Shift) {
-  G->CancelInplaceEdit();
-  G->DoneInplaceEdit(VK_ESCAPE, Shift);
-}
-
-// Enter with AdvanceOnEnter: the edit ends, the grid takes the focus and
-// moves on as an edit ended by Enter does (the editor reopening there).
-void EndAndAdvance(TVynStringGrid* G, Word& Key) {
-  G->HideInplaceEdit();
-  if (G->CanFocus()) G->SetFocus();
-  Key = 0;
-  G->AdvanceEdit(G->Col(), G->Row(), false, true, true, false, true);
-}
-
-// Tab with goTabs: the edit ends, the grid takes the focus and moves one
-// cell, backwards while Shift is held.
-void EndAndTab(TVynStringGrid* G) {
-  G->HideInplaceEdit();
-  if (G->CanFocus()) G->SetFocus();
-  G->AdvanceOnTab(ShiftHeld());
-}
 
 // The button of the edits: the grid's ellipsis event may change the text,
 // which is shown all selected.
@@ -54,13 +29,6 @@ void AskEllipsis(TVynStringGrid* G, E* Editor) {
   Editor->SetText(answer);
   Editor->SelectAll();
   Editor->Repaint();
-}
-
-// The keys an editor claims from the form's dialog keys, beside the
-// inherited answer: Enter and Escape always, Tab when TabIsTheEditors.
-void ClaimEditKeys(TMessage& Message, bool TabIsTheEditors) {
-  const WPARAM key = Message.WParam;
-  if (key == VK_RETURN || key == VK_ESCAPE || (key == VK_TAB && TabIsTheEditors)) Message.Result = 1;
 }
 
 String CaseFolded(const String& S, bool CaseSensitive) { return CaseSensitive ? S : AnsiUpperCase(S); }
@@ -86,31 +54,6 @@ String CompletedText(const String& Typed, std::size_t PrefixLen, const String& I
     tail.resize(cut);
   }
   return Typed.substr(0, PrefixLen) + tail;
-}
-
-// The settled text shown with the caret after it.
-template <class E>
-void ShowWithCaretAtEnd(E* Editor, const String& S) {
-  Editor->SetText(S);
-  Editor->SetSelStart(static_cast<Integer>(S.size()));
-  Editor->SetSelLength(0);
-}
-
-// The caret under the pointer when the editor was opened by a left click:
-// Window answers EM_CHARFROMPOS; Editor's client area bounds the click.
-void PlaceCaretAtClick(TVynStringGrid* G, TWinControl* Editor, HWND Window,
-                       const std::function<void(Integer)>& SetCaret) {
-  if (!G || !G->LButFlg || !Window) return;
-  POINT sp{};
-  GetCursorPos(&sp);
-  const TPoint p = Editor->ScreenToClient(sp);
-  if (p.X < 0 || p.Y < 0 || p.X > Editor->Width() || p.Y > Editor->Height()) return;
-  POINT wp = sp;
-  ScreenToClient(Window, &wp);
-  const LRESULT at = SendMessageW(Window, EM_CHARFROMPOS, 0, MAKELPARAM(wp.X, wp.Y));
-  if (at == -1) return;
-  SetCaret(LOWORD(at));
-  G->LButFlg = false;
 }
 
 }  // namespace

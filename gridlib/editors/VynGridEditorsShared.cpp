@@ -1,0 +1,49 @@
+#include "gridlib/editors/VynGridEditorsShared.h"
+
+#include "gridlib/core/VynGridSettings.h"
+
+namespace grideditors {
+
+bool ShiftHeld() { return GetKeyState(VK_SHIFT) < 0; }
+
+bool GoTabs(TVynStringGrid* G) { return G->Options().Contains(goTabs); }
+
+void CancelGridEdit(TVynStringGrid* G, TShiftState Shift) {
+  G->CancelInplaceEdit();
+  G->DoneInplaceEdit(VK_ESCAPE, Shift);
+}
+
+void EndAndAdvance(TVynStringGrid* G, Word& Key) {
+  G->HideInplaceEdit();
+  if (G->CanFocus()) G->SetFocus();
+  Key = 0;
+  G->AdvanceEdit(G->Col(), G->Row(), false, true, true, false, true);
+}
+
+void EndAndTab(TVynStringGrid* G) {
+  G->HideInplaceEdit();
+  if (G->CanFocus()) G->SetFocus();
+  G->AdvanceOnTab(ShiftHeld());
+}
+
+void ClaimEditKeys(TMessage& Message, bool TabIsTheEditors) {
+  const WPARAM key = Message.WParam;
+  if (key == VK_RETURN || key == VK_ESCAPE || (key == VK_TAB && TabIsTheEditors)) Message.Result = 1;
+}
+
+void PlaceCaretAtClick(TVynStringGrid* G, TWinControl* Editor, HWND Window,
+                       const std::function<void(Integer)>& SetCaret) {
+  if (!G || !G->LButFlg || !Window) return;
+  POINT sp{};
+  GetCursorPos(&sp);
+  const TPoint p = Editor->ScreenToClient(sp);
+  if (p.X < 0 || p.Y < 0 || p.X > Editor->Width() || p.Y > Editor->Height()) return;
+  POINT wp = sp;
+  ScreenToClient(Window, &wp);
+  const LRESULT at = SendMessageW(Window, EM_CHARFROMPOS, 0, MAKELPARAM(wp.X, wp.Y));
+  if (at == -1) return;
+  SetCaret(LOWORD(at));
+  G->LButFlg = false;
+}
+
+}  // namespace grideditors

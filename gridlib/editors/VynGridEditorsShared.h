@@ -1,0 +1,48 @@
+// Internal to gridlib/editors: the steps the in-cell editors share when
+// they end, cancel or advance the grid's edit, claim keys and place the
+// caret. Each takes the editor's grid; none keeps state.
+#pragma once
+
+#include <functional>
+
+#include "gridlib/core/VynGrid.h"
+
+namespace grideditors {
+
+// Read from the keyboard state at that moment, not from a key's shift state.
+bool ShiftHeld();
+bool GoTabs(TVynStringGrid* G);
+
+// Escape: the edit is cancelled (the cell keeps the text it had when the
+// editor opened, nothing is read back), then ended as any key ends it,
+// which gives the grid the focus.
+void CancelGridEdit(TVynStringGrid* G, TShiftState Shift);
+
+// Enter with AdvanceOnEnter: the edit ends, the grid takes the focus and
+// moves on as an edit ended by Enter does (the editor reopening there);
+// the key becomes 0.
+void EndAndAdvance(TVynStringGrid* G, Word& Key);
+
+// Tab with goTabs: the edit ends, the grid takes the focus and moves one
+// cell, backwards while Shift is held.
+void EndAndTab(TVynStringGrid* G);
+
+// The keys an editor claims from the form's dialog keys, beside the
+// inherited answer: Enter and Escape always, Tab when TabIsTheEditors.
+void ClaimEditKeys(TMessage& Message, bool TabIsTheEditors);
+
+// The caret under the pointer when the editor was opened by a left click
+// (the grid's LButFlg, cleared once used): Window answers EM_CHARFROMPOS;
+// Editor's client area, both ends included, bounds the click.
+void PlaceCaretAtClick(TVynStringGrid* G, TWinControl* Editor, HWND Window,
+                       const std::function<void(Integer)>& SetCaret);
+
+// The settled text shown with the caret after it, nothing selected.
+template <class E>
+void ShowWithCaretAtEnd(E* Editor, const String& S) {
+  Editor->SetText(S);
+  Editor->SetSelStart(static_cast<Integer>(S.size()));
+  Editor->SetSelLength(0);
+}
+
+}  // namespace grideditors
