@@ -17,7 +17,7 @@ namespace {
 
 class TextEditorsGtkTest : public EditorsGtkFixture {
  protected:
-  // A shown grid of 5 x 4 at (120, 100) with that kind of editor, every
+  // A shown grid of 5 x 4 at (120, 100), its column 1 wide, with that kind of editor, every
   // cell "cr", (1, 1) current and the grid focused.
   TVynStringGrid* make(TEditorType Kind) {
     form = TForm::CreateNew<TForm>(Application);
@@ -27,6 +27,7 @@ class TextEditorsGtkTest : public EditorsGtkFixture {
     g->SetBounds(0, 0, 440, 180);
     g->SetColCount(5);
     g->SetRowCount(4);
+    g->SetColWidths(1, 160);
     g->SetOptions(g->Options() + goEditing);
     g->SetDefaultEditor(Kind);
     for (Integer c = 0; c < 5; ++c)
@@ -82,6 +83,7 @@ TEST_F(TextEditorsGtkTest, TheComboCompletesRealTypedLettersAndEnterWritesTheCel
     EXPECT_EQ(combo->SelLength(), s.selLength);
   }
   EXPECT_EQ(combo->ItemIndex(), 2);
+  saveShot(form, "grid-editors-combo-completed-gtk");
   ASSERT_TRUE(enter());
   EXPECT_EQ(StringToUtf8(g->Cells(1, 1)), "Blueberry");
   g->OnGetEditorProp = TGetEditorPropEvent();
@@ -118,6 +120,7 @@ TEST_F(TextEditorsGtkTest, TheSpinStepsWhileItsUpArrowStaysPressedAndEnterWrites
   EXPECT_TRUE(g->EditMode) << "the arrows never end the edit";
   // Stopped at the release: no further step comes.
   EXPECT_FALSE(pumpWithin([&] { return value() != released; }, 300));
+  saveShot(form, "grid-editors-spin-held-gtk");
   ASSERT_TRUE(enter());
   EXPECT_EQ(g->Cells(1, 1), IntToStr(released));
 }
@@ -138,6 +141,7 @@ TEST_F(TextEditorsGtkTest, AChineseCommitIntoTheEditWithButtonReachesTheCellOnEn
   const String typed = u"a臺灣貿易\U00020000";
   ASSERT_TRUE(pumpUntil([&] { return e->Text() == typed; })) << StringToUtf8(e->Text());
   EXPECT_TRUE(g->EditMode);
+  saveShot(form, "grid-editors-edit-button-chinese-gtk");
   ASSERT_TRUE(enter());
   EXPECT_EQ(StringToUtf8(g->Cells(1, 1)), StringToUtf8(typed));
 }
