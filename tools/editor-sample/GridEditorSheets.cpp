@@ -19,8 +19,8 @@ using namespace editorsample;
 struct TKind {
   const char* Name;  // the sheet is grid-editors-<Name>.png
   TEditorType Editor;
-  String Text;        // the cell's text before the edit
-  Word OpenKey = 0;   // pressed with Alt after F2 (a list or window dropped)
+  String Text;       // the cell's text before the edit
+  Word OpenKey = 0;  // pressed with Alt after F2 (a list or window dropped)
 };
 
 // The combo editors' items, given as the grid asks for the editor's
@@ -30,7 +30,8 @@ struct TComboItems : TObject {
   void Fill(TObject*, Integer, Integer, TEditLink*) {
     if (auto* c = DynCast<TCustomComboBox>(Grid->Combobox())) {
       c->Items()->Clear();
-      for (const char16_t* s : {u"Apple", u"Banana", u"Blueberry", u"臺北 Taipei", u"高雄 Kaohsiung"}) c->Items()->Add(s);
+      for (const char16_t* s : {u"Apple", u"Banana", u"Blueberry", u"臺北 Taipei", u"高雄 Kaohsiung"})
+        c->Items()->Add(s);
     }
   }
 };
