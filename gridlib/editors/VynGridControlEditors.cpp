@@ -227,8 +227,8 @@ void TGridDatePicker::ShowCellText(const String& S) {
 }
 
 void TGridDatePicker::KeyDown(Word& Key, TShiftState Shift) {
-  const bool handled = Key == VK_TAB || Key == VK_RETURN || Key == VK_ESCAPE || Key == VK_PRIOR ||
-                       Key == VK_NEXT || Key == VK_END;
+  const bool handled =
+      Key == VK_TAB || Key == VK_RETURN || Key == VK_ESCAPE || Key == VK_PRIOR || Key == VK_NEXT || Key == VK_END;
   if (!handled || !FGrid) {
     TDateTimePicker::KeyDown(Key, Shift);
     return;

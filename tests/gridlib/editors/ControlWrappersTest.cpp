@@ -102,8 +102,8 @@ TEST_F(ControlWrappersTest, TheFactoryMakesEachEditorForItsGridAndNoOtherOwnerIs
   EXPECT_TRUE(date->ShowToday());
   EXPECT_TRUE(date->ShowTodayCircle());
   EXPECT_FALSE(date->OldDropped());
-  for (const char16_t* name : {u"TGridCheckBox", u"TGridButton", u"TGridDatePicker", u"TGridDateTimePicker",
-                               u"TControlCombo"})
+  for (const char16_t* name :
+       {u"TGridCheckBox", u"TGridButton", u"TGridDatePicker", u"TGridDateTimePicker", u"TControlCombo"})
     EXPECT_NE(GetClass(name), nullptr) << Text(name);
   for (const char16_t* prop : {u"Text", u"Weeknumbers", u"ShowToday", u"ShowTodayCircle"})
     EXPECT_NE(GetPropInfo(TGridDatePicker::StaticClass(), prop), nullptr) << Text(prop);
@@ -437,8 +437,8 @@ TEST_F(DatePickerTest, TheFlatBorderIsTwoWindowColouredFrames) {
   RECT wr{};
   GetWindowRect(d->Handle(), &wr);
   const TPoint tl = form->ScreenToClient(TPoint(wr.Left, wr.Top));
-  for (TPoint p : {TPoint(0, 0), TPoint(1, 1), TPoint(d->Width() - 1, d->Height() / 2),
-                   TPoint(d->Width() / 2, d->Height() - 2)})
+  for (TPoint p :
+       {TPoint(0, 0), TPoint(1, 1), TPoint(d->Width() - 1, d->Height() / 2), TPoint(d->Width() / 2, d->Height() - 2)})
     EXPECT_EQ(pixel(form, tl.X + p.X, tl.Y + p.Y), COLORREF(ColorToRGB(clWindow))) << p.X << "," << p.Y;
 }
 
@@ -531,8 +531,9 @@ TEST_F(DateTimeEditorTest, ATimeChangeReportsTheDateTimeEditorsValue) {
 
 // ---- The form controls' combo ---------------------------------------------------------------
 
-const String kControlCell = u"Size <CONTROL TYPE=\"COMBO\" ID=\"c1\" VALUE=\"two\" WIDTH=\"60\"> and "
-                            u"<CONTROL TYPE=\"COMBO\" ID=\"c2\" VALUE=\"one\" WIDTH=\"60\">";
+const String kControlCell =
+    u"Size <CONTROL TYPE=\"COMBO\" ID=\"c1\" VALUE=\"two\" WIDTH=\"60\"> and "
+    u"<CONTROL TYPE=\"COMBO\" ID=\"c2\" VALUE=\"one\" WIDTH=\"60\">";
 
 TEST_F(ControlWrappersTest, TheFormControlsComboEndsOnEnterAndTabThroughTheGridsKeyRoutine) {
   struct Case {
@@ -550,12 +551,12 @@ TEST_F(ControlWrappersTest, TheFormControlsComboEndsOnEnterAndTabThroughTheGrids
     grid(TEditorType::edNormal);
     g->Navigation()->SetAdvanceAuto(c.advanceAuto);
     g->SetCells(1, 1, kControlCell);
-    auto h = OnEvent(g->OnControlComboList, [](TObject*, Integer, Integer, String, String, String, TStrings* Values,
-                                                bool& Edit, Integer&) {
-      Values->Clear();
-      for (const char16_t* s : {u"one", u"two", u"three"}) Values->Add(s);
-      Edit = true;
-    });
+    auto h = OnEvent(g->OnControlComboList,
+                     [](TObject*, Integer, Integer, String, String, String, TStrings* Values, bool& Edit, Integer&) {
+                       Values->Clear();
+                       for (const char16_t* s : {u"one", u"two", u"three"}) Values->Add(s);
+                       Edit = true;
+                     });
     std::vector<std::string> done;
     auto h2 = OnEvent(g->OnControlEditDone, [&](TObject*, Integer, Integer, String ID, String, String Value) {
       done.push_back(Text(ID) + "=" + Text(Value));
@@ -589,8 +590,8 @@ class TTrimChecker : public TVynStringGridCheck {
  public:
   using TVynStringGridCheck::TVynStringGridCheck;
   String Correct(Integer ACol, Integer ARow, const String& Value) override {
-    visited.push_back(std::to_string(ACol) + "," + std::to_string(ARow) + "@" + std::to_string(grid->Col()) +
-                      "," + std::to_string(grid->Row()));
+    visited.push_back(std::to_string(ACol) + "," + std::to_string(ARow) + "@" + std::to_string(grid->Col()) + "," +
+                      std::to_string(grid->Row()));
     return Trim(Value);
   }
   String MarkError(Integer, Integer, const String& Value) override {
@@ -609,7 +610,7 @@ TEST_F(ControlWrappersTest, TheCheckerCorrectsAndMarksWhatAnEditorValidates) {
     const char16_t* typed;
     const char16_t* cell;
   } cases[] = {
-      {false, false, u" 7 ", u" 7 "}, {true, false, u" 7 ", u"7"},  {false, true, u"x", u"?x"},
+      {false, false, u" 7 ", u" 7 "}, {true, false, u" 7 ", u"7"}, {false, true, u"x", u"?x"},
       {true, true, u" x ", u"?x"},    {false, true, u" 8", u" 8"},
   };
   for (const Case& c : cases) {
