@@ -4,6 +4,7 @@
 // real input path, the grid's cells and events observed.
 #include <gmock/gmock.h>
 
+#include <cstdlib>
 #include <memory>
 
 #include "EditorsFixture.h"
@@ -658,6 +659,50 @@ TEST_F(ControlWrappersTest, CheckCellsVisitsEachCellWithGotoCellAndComesBack) {
   checker->SetGotoCell(false);
   EXPECT_TRUE(g->CheckCell(2, 3));
   EXPECT_EQ(checker->visited, (std::vector<std::string>{"2,3@1,1"}));
+}
+
+}  // namespace
+
+namespace {
+
+// Each editor open over its cell: it covers the cell (the button one pixel
+// beyond it on every side). With FERROWICK_SHOT_DIR set the grid is saved
+// with the editor open.
+TEST_F(ControlWrappersTest, EachEditorOpensOverItsCell) {
+  TLocaleGuard locale;
+  struct Case {
+    const char* name;
+    TEditorType kind;
+    const char16_t* cell;
+    Integer beyond;
+  } cases[] = {
+      {"check", TEditorType::edCheckBox, u"Done", 0},
+      {"button", TEditorType::edButton, u"Open…", 1},
+      {"date", TEditorType::edDateEdit, u"2024/3/15", 0},
+      {"date-updown", TEditorType::edDateEditUpDown, u"2024/3/15", 0},
+      {"datetime", TEditorType::edDateTimeEdit, u"2024/3/15 14:45", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    grid(c.kind);
+    g->SetColWidths(1, 150);
+    g->SetRowHeights(1, 24);
+    g->SetCells(1, 1, c.cell);
+    key(VK_F2);
+    pump();
+    TWinControl* e = g->EditCtrl;
+    if (!e) e = c.kind == TEditorType::edCheckBox ? static_cast<TWinControl*>(editor<TGridCheckBox>())
+                                                  : static_cast<TWinControl*>(editor<TGridDateTimePicker>());
+    ASSERT_TRUE(e && open(e));
+    const TRect cell = g->CellRect(1, 1);
+    EXPECT_EQ(e->Left(), cell.Left - c.beyond);
+    EXPECT_EQ(e->Top(), cell.Top - c.beyond);
+    EXPECT_GE(e->Left() + e->Width(), cell.Right - 1);
+    if (const char* dir = std::getenv("FERROWICK_SHOT_DIR")) {
+      EXPECT_TRUE(screenshot(form, Utf8ToString(std::string(dir) + "/grid-editor-" + c.name + ".png")));
+    }
+    closeForm();
+  }
 }
 
 }  // namespace
