@@ -524,10 +524,15 @@ TEST_F(DateTimeEditorTest, ATimeChangeReportsTheDateTimeEditorsValue) {
   auto h = OnEvent(g->OnDateTimeChange, [&](TObject*, Integer, Integer, TDateTime v) { reported.push_back(v); });
   ASSERT_NE(d->TimePicker(), nullptr);
   d->TimePicker()->SetFocus();
+  EXPECT_TRUE(open(d)) << "the embedded time picker is part of the editor";
   key(VK_UP);  // the first field: the marker, 14:45 becomes 02:45
   ASSERT_EQ(reported.size(), 1u);
   EXPECT_EQ(reported[0], d->DateTime());
   EXPECT_EQ(reported[0], EncodeDate(2024, 3, 15) + EncodeTime(2, 45, 0, 0));
+  // Enter in the time part ends the edit as in the date part.
+  key(VK_RETURN);
+  EXPECT_FALSE(g->EditMode);
+  EXPECT_EQ(g->Cells(1, 1), shown(reported[0]));
 }
 
 // ---- The form controls' combo ---------------------------------------------------------------
