@@ -301,8 +301,11 @@ TEST_F(DatePickerTest, TheArrowsAndDigitsStayWithThePickerAndChangeReportsTheDat
   EXPECT_NE(d->PickerText(), before);
   ASSERT_EQ(changes.size(), 3u) << "each step of the value is reported";
   EXPECT_EQ(changes.back(), d->Date()) << "the date is reported";
+  std::vector<TObject*> senders;
+  auto h2 = OnEvent(g->OnKeyPress, [&](TObject* Sender, Char&) { senders.push_back(Sender); });
   type(u"7");
   EXPECT_TRUE(open(d));
+  EXPECT_EQ(senders, (std::vector<TObject*>{g})) << "the key press is the grid's";
   EXPECT_EQ(g->Cells(1, 1), u"") << "nothing is written while the picker edits";
 }
 
@@ -696,8 +699,9 @@ TEST_F(ControlWrappersTest, EachEditorOpensOverItsCell) {
     key(VK_F2);
     pump();
     TWinControl* e = g->EditCtrl;
-    if (!e) e = c.kind == TEditorType::edCheckBox ? static_cast<TWinControl*>(editor<TGridCheckBox>())
-                                                  : static_cast<TWinControl*>(editor<TGridDateTimePicker>());
+    if (!e)
+      e = c.kind == TEditorType::edCheckBox ? static_cast<TWinControl*>(editor<TGridCheckBox>())
+                                            : static_cast<TWinControl*>(editor<TGridDateTimePicker>());
     ASSERT_TRUE(e && open(e));
     const TRect cell = g->CellRect(1, 1);
     EXPECT_EQ(e->Left(), cell.Left - c.beyond);
