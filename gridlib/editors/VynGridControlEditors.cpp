@@ -282,6 +282,20 @@ TGridDateTimePicker::TGridDateTimePicker(TComponent* AOwner)
 void TGridDateTimePicker::SetDateTimeKindNoBorder() {
   SetKind(TVynDateTimeKind::dkDateTime);
   SetBorderStyle(TBorderStyle::bsNone);
+  ClaimTimePickerKeys();
+}
+
+void TGridDateTimePicker::ClaimTimePickerKeys() {
+  TCustomDateTimePicker* time = TimePicker();
+  if (!time || time == FClaimed) return;
+  FClaimed = time;
+  FTimePickerWndProc = time->WindowProc;
+  time->WindowProc = TWndMethod(this, &TGridDateTimePicker::TimePickerWndProc);
+}
+
+void TGridDateTimePicker::TimePickerWndProc(TMessage& Message) {
+  FTimePickerWndProc(Message);
+  if (Message.Msg == CM_WANTSPECIALKEY && FGrid) ClaimEditKeys(Message, FGrid->EditorHandlesTab());
 }
 
 // Its three keys would otherwise be the form's dialog keys and never reach

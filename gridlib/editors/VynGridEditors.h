@@ -355,6 +355,14 @@ class TGridDateTimePicker : public TVynDateTimePicker, public IGridDateTimeEdito
   void HandleWantSpecialKey(TMessage& Message);
 
   TVynStringGrid* FGrid;
+
+ private:
+  // The embedded time picker hands its keys to this editor's KeyDown; it
+  // claims the same keys from the form, through its window procedure.
+  void ClaimTimePickerKeys();
+  void TimePickerWndProc(TMessage& Message);
+  TCustomDateTimePicker* FClaimed = nullptr;
+  TWndMethod FTimePickerWndProc;
 };
 
 // ---- TControlCombo -----------------------------------------------------------------------

@@ -536,6 +536,15 @@ TEST_F(DateTimeEditorTest, ATimeChangeReportsTheDateTimeEditorsValue) {
   key(VK_RETURN);
   EXPECT_FALSE(g->EditMode);
   EXPECT_EQ(g->Cells(1, 1), shown(reported[0]));
+
+  // So does Tab with goTabs: the time part claims it from the form.
+  g->SetOptions(g->Options() + goTabs);
+  d = edit<TGridDateTimePicker>();
+  d->TimePicker()->SetFocus();
+  key(VK_TAB);
+  pump();
+  EXPECT_EQ(g->Col(), 2);
+  EXPECT_EQ(g->Cells(1, 1), shown(reported[0]));
 }
 
 // ---- The form controls' combo ---------------------------------------------------------------
