@@ -285,6 +285,12 @@ void TGridDateTimePicker::SetDateTimeKindNoBorder() {
   ClaimTimePickerKeys();
 }
 
+// The embedded picker outlives this part of the editor (its owner frees it
+// later): it gets its own window procedure back first.
+TGridDateTimePicker::~TGridDateTimePicker() {
+  if (FClaimed && FClaimed == TimePicker()) FClaimed->WindowProc = FTimePickerWndProc;
+}
+
 void TGridDateTimePicker::ClaimTimePickerKeys() {
   TCustomDateTimePicker* time = TimePicker();
   if (!time || time == FClaimed) return;

@@ -339,6 +339,7 @@ class TGridDateTimePicker : public TVynDateTimePicker, public IGridDateTimeEdito
   DECLARE_MESSAGE_MAP
  public:
   explicit TGridDateTimePicker(TComponent* AOwner);
+  ~TGridDateTimePicker() override;
 
   // IGridDateTimeEditor
   void ReCreate() override {}
