@@ -26,6 +26,12 @@ class TGridEditorsFactory : public TGridEditorFactory {
   TWinControl* CreateUnitEditBtn(TVynStringGrid* Grid, const TGridEditorSettings& S) override;
   // ---- The drop-down editors.
   // ---- The check box, the button, the date editors and the form controls' combo.
+  // The date editors disabled and without a parent.
+  TWinControl* CreateEditDate(TVynStringGrid* Grid, const TGridEditorSettings& S) override;
+  TWinControl* CreateEditDateTime(TVynStringGrid* Grid, const TGridEditorSettings& S) override;
+  TWinControl* CreateEditCheck(TVynStringGrid* Grid, const TGridEditorSettings& S) override;
+  TWinControl* CreateGridButton(TVynStringGrid* Grid, const TGridEditorSettings& S) override;
+  TWinControl* CreateComboControl(TVynStringGrid* Grid, const TGridEditorSettings& S) override;
   TPersistent* CreateDropDownHeader(TComponent* Owner) override;
   TPersistent* CreateDropDownFooter(TComponent* Owner) override;
 };

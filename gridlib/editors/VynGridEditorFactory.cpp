@@ -53,6 +53,37 @@ TWinControl* TGridEditorsFactory::CreateUnitEditBtn(TVynStringGrid* Grid, const 
 
 // ---- The check box, the button, the date editors and the form controls' combo -------------
 
+// The date editors get the grid as parent when the grid's window is made.
+TWinControl* TGridEditorsFactory::CreateEditDate(TVynStringGrid* Grid, const TGridEditorSettings& S) {
+  auto* c = new TGridDatePicker(Grid);
+  c->SetVisible(false);
+  c->SetEnabled(S.Enabled);
+  c->OnCloseUp = TNotifyEvent(Grid, &TVynStringGrid::DatePickerCloseUp);
+  c->OnDropDown = TNotifyEvent(Grid, &TVynStringGrid::DatePickerDropDown);
+  return c;
+}
+
+TWinControl* TGridEditorsFactory::CreateEditDateTime(TVynStringGrid* Grid, const TGridEditorSettings& S) {
+  auto* c = new TGridDateTimePicker(Grid);
+  c->SetVisible(false);
+  c->SetEnabled(S.Enabled);
+  c->OnCloseUp = TNotifyEvent(Grid, &TVynStringGrid::DatePickerCloseUp);
+  c->OnTimeChange = TNotifyEvent(Grid, &TVynStringGrid::DatePickerTimeChange);
+  return c;
+}
+
+TWinControl* TGridEditorsFactory::CreateEditCheck(TVynStringGrid* Grid, const TGridEditorSettings& S) {
+  return Hidden(new TGridCheckBox(Grid), Grid, S);
+}
+
+TWinControl* TGridEditorsFactory::CreateGridButton(TVynStringGrid* Grid, const TGridEditorSettings& S) {
+  return Hidden(new TGridButton(Grid), Grid, S);
+}
+
+TWinControl* TGridEditorsFactory::CreateComboControl(TVynStringGrid* Grid, const TGridEditorSettings& S) {
+  return Hidden(new TControlCombo(Grid), Grid, S);
+}
+
 // ---- ControlLook's drop-down appearances ---------------------------------------------------
 
 TPersistent* TGridEditorsFactory::CreateDropDownHeader(TComponent* Owner) { return new THeaderAppearance(Owner); }

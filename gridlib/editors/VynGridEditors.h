@@ -23,6 +23,7 @@
 #include "gridlib/core/VynGrid.h"
 #include "gridlib/core/VynGridEditorSeam.h"
 #include "gridlib/editors/QYREdit.h"
+#include "gridlib/editors/VynDateTimePicker.h"
 #include "gridlib/editors/qyrcombo.h"
 #include "gridlib/editors/qyrspin.h"
 
@@ -200,10 +201,193 @@ class TGridUnitEditBtn : public TQyrUnitEditBtn, public IGridUnitEditor {
 
 // ---- The check box, the button and the date editors -----------------------------------------
 
+// The check box (sources VynGridControlEditors.cpp): Space and a left press
+// toggle it; Enter, Escape, PgUp, PgDn, End and the arrows end the edit,
+// Enter advancing and Up and Down moving the current cell. It writes
+// nothing back: the grid reads nothing from it.
+class TGridCheckBox : public TCheckBox, public IGridCheckEditor {
+  DECLARE_CLASS(TGridCheckBox, TCheckBox)
+  DECLARE_MESSAGE_MAP
+ public:
+  explicit TGridCheckBox(TComponent* AOwner);
+
+  // IGridCheckEditor (Text is the caption).
+  void ReCreate() override;
+  String Text() override { return TCheckBox::Text(); }
+  void SetText(const String& V) override { TCheckBox::SetText(V); }
+  void SetMaxLength(Integer) override {}
+  bool Checked() override { return TCheckBox::Checked(); }
+  void SetChecked(bool V) override { TCheckBox::SetChecked(V); }
+  TCheckBoxState State() override { return TCheckBox::State(); }
+  void SetState(TCheckBoxState V) override { TCheckBox::SetState(V); }
+
+  TVynStringGrid* Grid() const { return FGrid; }
+
+ protected:
+  void KeyDown(Word& Key, TShiftState Shift) override;
+  void DoExit() override;
+  void HandleWantSpecialKey(TMessage& Message);
+  void HandleClickCommand(TWMCommand& Message);
+  void HandleLeftButtonDown(TWMMouse& Message);
+
+  TVynStringGrid* FGrid;
+};
+
+// The push button over a button cell; its caption is the cell's text. A
+// click (and Space) asks the grid's EllipsClick for the new caption and
+// writes it to the cell, but only while the button's parent is a string
+// grid: under any other parent it is a plain button. The arrows hand the
+// key to the grid, which moves out of the cell; Escape puts back the text
+// the cell had when the edit began.
+class TGridButton : public TButton, public IGridTextEditor {
+  DECLARE_CLASS(TGridButton, TButton)
+  DECLARE_MESSAGE_MAP
+ public:
+  explicit TGridButton(TComponent* AOwner);
+
+  // IGridTextEditor (Text is the caption).
+  void ReCreate() override;
+  String Text() override { return TButton::Text(); }
+  void SetText(const String& V) override { TButton::SetText(V); }
+  void SetMaxLength(Integer) override {}
+
+  TVynStringGrid* Grid() const { return FGrid; }
+
+ protected:
+  void KeyDown(Word& Key, TShiftState Shift) override;
+  void KeyUp(Word& Key, TShiftState Shift) override;
+  void DoExit() override;
+  void HandleWantSpecialKey(TMessage& Message);
+  void HandleLeftButtonUp(TWMMouse& Message);
+
+  TVynStringGrid* FGrid;
+
+ private:
+  // The grid's EllipsClick for the caption, written to the cell; false
+  // when the parent is not a string grid.
+  bool ClickThroughGrid();
+  // The button hidden and disabled, the grid out of edit mode and focused.
+  void Retire();
+};
+
+// The date editor (date, date up-down and time kinds) on the platform's
+// date-time picker. The arrows and digits stay with the picker; Enter
+// validates, Tab validates and moves, Escape cancels the edit. The three
+// calendar flags style the calendar when it drops down.
+class TGridDatePicker : public TDateTimePicker, public IGridDateEditor {
+  DECLARE_CLASS(TGridDatePicker, TDateTimePicker)
+  DECLARE_MESSAGE_MAP
+ public:
+  explicit TGridDatePicker(TComponent* AOwner);
+
+  // IGridDateEditor
+  void ReCreate() override;
+  TDateTime Date() override { return TDateTimePicker::Date(); }
+  void SetDate(TDateTime V) override { TDateTimePicker::SetDate(V); }
+  TDateTime Time() override { return TDateTimePicker::Time(); }
+  void SetTime(TDateTime V) override { TDateTimePicker::SetTime(V); }
+  TDateTime DateTime() override { return TDateTimePicker::DateTime(); }
+  void SetKind(TDateTimeKind V) override { TDateTimePicker::SetKind(V); }
+  void SetDateMode(TDTDateMode V) override { TDateTimePicker::SetDateMode(V); }
+  bool Checked() override { return TDateTimePicker::Checked(); }
+  String Format() override { return TDateTimePicker::Format(); }
+  String PickerText() override { return TDateTimePicker::Text(); }
+  HWND CalendarHandle() override { return TDateTimePicker::CalendarHandle(); }
+  // Today line, today circle and week numbers as the flags say, then the
+  // calendar sized to its minimum plus 2 each way.
+  void PrepareCalendar() override;
+
+  bool Weeknumbers() const { return FWeekNumbers; }
+  void SetWeeknumbers(bool V) { FWeekNumbers = V; }
+  bool ShowToday() const { return FShowToday; }
+  void SetShowToday(bool V) { FShowToday = V; }
+  bool ShowTodayCircle() const { return FShowTodayCircle; }
+  void SetShowTodayCircle(bool V) { FShowTodayCircle = V; }
+  // Follows the calendar's drop-down and close-up notifications.
+  bool OldDropped() const { return FOldDropped; }
+
+  TVynStringGrid* Grid() const { return FGrid; }
+
+ protected:
+  void KeyDown(Word& Key, TShiftState Shift) override;
+  void KeyPress(Char& Key) override;
+  void DoExit() override;
+  void WndProc(TMessage& Message) override;
+  void HandleWantSpecialKey(TMessage& Message);
+  void HandleNotifyMessage(TWMNotify& Message);
+  void HandleFramePaint(TMessage& Message);
+
+  bool FOldDropped = false;
+  bool FWeekNumbers = false;
+  bool FShowToday = true;
+  bool FShowTodayCircle = true;
+  TVynStringGrid* FGrid;
+
+ private:
+  // A cell text shown as the picker's value (a text that is no date or
+  // time of the kind leaves the value).
+  void ShowCellText(const String& S);
+  // Two one-pixel frames in the window colour round the window.
+  void DrawFlatFrame();
+};
+
+// The date-time editor: the library's date-time picker in its date and
+// time kind. Enter writes without validation, Tab moves with the grid's
+// Tab rules, Escape cancels the edit.
+class TGridDateTimePicker : public TVynDateTimePicker, public IGridDateTimeEditor {
+  DECLARE_CLASS(TGridDateTimePicker, TVynDateTimePicker)
+  DECLARE_MESSAGE_MAP
+ public:
+  explicit TGridDateTimePicker(TComponent* AOwner);
+  ~TGridDateTimePicker() override;
+
+  // IGridDateTimeEditor
+  void ReCreate() override {}
+  TDateTime DateTime() override { return TVynDateTimePicker::DateTime(); }
+  void SetDateTime(TDateTime V) override { TVynDateTimePicker::SetDateTime(V); }
+  void SetDateTimeKindNoBorder() override;
+  bool Checked() override { return TVynDateTimePicker::Checked(); }
+
+  TVynStringGrid* Grid() const { return FGrid; }
+
+ protected:
+  void KeyDown(Word& Key, TShiftState Shift) override;
+  void DoExit() override;
+  void HandleWantSpecialKey(TMessage& Message);
+
+  TVynStringGrid* FGrid;
+
+ private:
+  // The embedded time picker hands its keys to this editor's KeyDown; it
+  // claims the same keys from the form, through its window procedure.
+  void ClaimTimePickerKeys();
+  void TimePickerWndProc(TMessage& Message);
+  TCustomDateTimePicker* FClaimed = nullptr;
+  TWndMethod FTimePickerWndProc;
+};
+
 // ---- TControlCombo -----------------------------------------------------------------------
+
+// The combo box of the COMBO form controls in markup cells: hidden, with
+// its grid as parent. Tab and Enter go through the grid's one key routine
+// of the form controls, as the form controls' edit's do.
+class TControlCombo : public TQYRComboBox {
+  DECLARE_CLASS(TControlCombo, TQYRComboBox)
+  DECLARE_MESSAGE_MAP
+ public:
+  explicit TControlCombo(TComponent* AOwner);
+
+ protected:
+  void KeyPress(Char& Key) override;
+  void HandleWantSpecialKey(TMessage& Message);
+
+ private:
+  TVynStringGrid* FGrid;
+};
 
 namespace grideditors {
 void RegisterGridTextEditorClasses();
 // ---- Registration of the drop-down editors.
 // ---- Registration of the check box, the button, the date editors and TControlCombo.
+void RegisterGridControlEditorClasses();
 }  // namespace grideditors
