@@ -29,6 +29,7 @@ void InitGridEditorUnits() {
   grideditors::RegisterMemoAndTrackBarClasses();
   grideditors::RegisterDateTimePickerClasses();
   grideditors::RegisterGridTextEditorClasses();
+  grideditors::RegisterGridDropDownEditorClasses();
   SetGridEditorFactory(&Factory());
 }
 
