@@ -381,25 +381,24 @@ TEST_F(DropDownWrappersTest, TheMemoPutsTheCaretWhereTheCellWasClickedOnlyOnce) 
   g->MouseActions()->SetCaretPositioning(true);
   g->SetCells(2, 1, u"abcd");
   auto* memo = static_cast<TGridMemoDropDown*>(g->MemoDropDown());
-  const TRect r = g->CellRect(2, 1);
-  clickAt(g, {r.Left + 6, (r.Top + r.Bottom) / 2});
+  // Opened by a key: the focus's own selection.
+  g->SetCol(2);
+  key(VK_F2);
   ASSERT_TRUE(open(memo));
-  EXPECT_LE(memo->SelStart(), 1) << "under the click, near the start";
+  const Integer keyStart = memo->SelStart(), keyLength = memo->SelLength();
+  ASSERT_GT(keyLength, 0) << "the focus selects the text";
+  key(VK_ESCAPE);
+
+  const TRect r = g->CellRect(2, 1);
+  clickAt(g, {r.Left + 4, (r.Top + r.Bottom) / 2});
+  ASSERT_TRUE(open(memo));
+  EXPECT_LE(memo->SelStart(), 1) << "under the click, at the start";
   EXPECT_EQ(memo->SelLength(), 0);
   EXPECT_FALSE(g->LButFlg);
-  // A second focus without a click leaves the caret where it is put.
-  memo->SetSelStart(3);
-  g->SetFocus();
-  pump();
-  if (!g->EditMode) {
-    // Focus loss ended the edit: open again by key, no click.
-    key(VK_F2);
-  }
-  memo->SetSelStart(3);
-  memo->SetSelLength(0);
-  memo->SetFocus();
-  pump();
-  EXPECT_EQ(memo->SelStart(), 3);
+  // A second focus, no click: the focus's own selection again.
+  SendMessageW(memo->Handle(), WM_SETFOCUS, 0, 0);
+  EXPECT_EQ(memo->SelStart(), keyStart);
+  EXPECT_EQ(memo->SelLength(), keyLength);
 }
 
 TEST_F(DropDownWrappersTest, TheColourAndImageChoicesReachTheGridsSelectEvents) {
