@@ -15,6 +15,7 @@
 #include "platform/core/SysUtils.h"
 #include "platform/core/Locale.h"
 #include "platform/graphics/ImgList.h"
+#include "platform/ui/StdCtrls.h"
 
 namespace {
 
@@ -232,12 +233,17 @@ TEST_F(DropDownWrappersTest, TabValidatesThenMovesWithGoTabsOrHandsOneTabToTheGr
     auto h = OnEvent(g->OnCellValidate, [&](TObject*, Integer, Integer, String&, bool&) { ++validations; });
     key(VK_F2);
     ASSERT_TRUE(open(editorOf(k.Type)));
+    auto* next = new TEdit(form);
+    next->SetParent(form);
+    next->SetBounds(0, 220, 100, 21);
     MessageSpy spy(g);
     key(VK_TAB);
     pump();
     EXPECT_FALSE(g->EditMode);
     EXPECT_EQ(validations, 1);
-    EXPECT_EQ(postedTabs(spy), 1u) << "one Tab handed to the grid";
+    EXPECT_EQ(postedTabs(spy), 1u) << "the grid's own key handling sees one Tab";
+    // The posted Tab reaches the form's navigation: the focus leaves the grid.
+    EXPECT_TRUE(next->Focused());
   }
 }
 
