@@ -488,4 +488,43 @@ TEST_F(DropDownWrappersTest, KeyPressAndChangeReachTheGridsEventsWithTheEditorAs
   EXPECT_EQ(Text(g->Cells(1, 1)), "q");
 }
 
+
+// The kinds' own seam members, as the grid's show path uses them.
+TEST_F(DropDownWrappersTest, TheDetailSelectsTheItemOfTheCellAndTheGridPickerStartsAtItsFirstItem) {
+  grid(TEditorType::edDetailDropDown);
+  auto* detail = static_cast<TGridDetailPickerDropDown*>(g->DetailPickerDropDown());
+  for (const char16_t* caption : {u"Apple", u"Banana", u"Cherry"}) detail->Items()->Add()->SetCaption(caption);
+  g->SetCells(1, 1, u"Banana");
+  key(VK_F2);
+  ASSERT_TRUE(open(detail));
+  EXPECT_EQ(detail->ItemIndex(), 1);
+  key(VK_ESCAPE);
+  // Letter case counts: no item is chosen for another spelling.
+  detail->SetItemIndex(-1);
+  g->SetCells(1, 1, u"cherry");
+  key(VK_F2);
+  EXPECT_EQ(detail->ItemIndex(), -1);
+  key(VK_ESCAPE);
+
+  grid(TEditorType::edGridDropDown);
+  auto* list = static_cast<TGridGridDropDown*>(g->GridDropDown());
+  list->Items()->Add()->Text()->Add(u"first");
+  list->Items()->Add()->Text()->Add(u"second");
+  g->SetCells(1, 1, u"");
+  key(VK_F2);
+  ASSERT_TRUE(open(list));
+  EXPECT_EQ(list->ItemIndex(), 0) << "an empty cell starts on the first item";
+  key(VK_ESCAPE);
+  EXPECT_EQ(Text(g->Cells(1, 1)), "");
+
+  grid(TEditorType::edImagePickerDropDown);
+  auto* image = static_cast<TGridImageDropDown*>(g->ImagePickerDropDown());
+  image->Items()->Add()->SetCaption(u"zero");
+  image->Items()->Add()->SetCaption(u"one");
+  EXPECT_EQ(image->ItemCount(), 2);
+  EXPECT_EQ(Text(image->ItemCaption(1)), "one");
+  EXPECT_EQ(Text(image->ItemCaption(2)), "") << "outside the items";
+  EXPECT_EQ(Text(image->ItemCaption(-1)), "");
+}
+
 }  // namespace
