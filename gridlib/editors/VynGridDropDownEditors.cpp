@@ -37,8 +37,8 @@ void TGridDropDown<B, I>::SetNoBorder() {
 
 template <class B, class I>
 bool TGridDropDown<B, I>::HandlesKey(Word Key) {
-  return Key == VK_TAB || Key == VK_RETURN || Key == VK_ESCAPE || Key == VK_PRIOR || Key == VK_NEXT ||
-         Key == VK_END || Key == VK_UP || Key == VK_DOWN;
+  return Key == VK_TAB || Key == VK_RETURN || Key == VK_ESCAPE || Key == VK_PRIOR || Key == VK_NEXT || Key == VK_END ||
+         Key == VK_UP || Key == VK_DOWN;
 }
 
 template <class B, class I>
@@ -180,8 +180,8 @@ template class TGridDropDown<TVynImagePickerDropDown, IGridImageDropDown>;
 // and for some the caret under the click.
 #define DROPDOWN_HANDLER(MSG, METHOD) \
   {(MSG), &fw::MessageThunk<ThisClass::TDropDownBase, &ThisClass::TDropDownBase::METHOD>},
-#define DROPDOWN_KEYS                                     \
-  DROPDOWN_HANDLER(WM_KEYDOWN, HandleGridKeyDown)         \
+#define DROPDOWN_KEYS                             \
+  DROPDOWN_HANDLER(WM_KEYDOWN, HandleGridKeyDown) \
   DROPDOWN_HANDLER(CM_WANTSPECIALKEY, HandleGridWantSpecialKey)
 
 // ---- The kinds ----------------------------------------------------------------------------
@@ -233,9 +233,7 @@ BEGIN_MESSAGE_MAP(TGridTimepickerDropDown)
   DROPDOWN_KEYS
 END_MESSAGE_MAP
 
-TGridTimepickerDropDown::TGridTimepickerDropDown(TComponent* AOwner) : TDropDownBase(AOwner) {
-  SetFocusDraw(false);
-}
+TGridTimepickerDropDown::TGridTimepickerDropDown(TComponent* AOwner) : TDropDownBase(AOwner) { SetFocusDraw(false); }
 
 BEGIN_MESSAGE_MAP(TGridDetailPickerDropDown)
   DROPDOWN_KEYS

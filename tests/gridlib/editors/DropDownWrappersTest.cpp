@@ -12,8 +12,8 @@
 #include "gridlib/core/VynGridSettings.h"
 #include "gridlib/editors/GridEditorUnits.h"
 #include "gridlib/editors/VynGridEditors.h"
-#include "platform/core/SysUtils.h"
 #include "platform/core/Locale.h"
+#include "platform/core/SysUtils.h"
 #include "platform/graphics/ImgList.h"
 #include "platform/ui/StdCtrls.h"
 
@@ -25,7 +25,7 @@ struct TKind {
 };
 
 const TKind kKinds[] = {
-    {"track bar", TEditorType::edTrackbarDropDown}, {"memo", TEditorType::edMemoDropDown},
+    {"track bar", TEditorType::edTrackbarDropDown},    {"memo", TEditorType::edMemoDropDown},
     {"calculator", TEditorType::edCalculatorDropDown}, {"time picker", TEditorType::edTimePickerDropDown},
     {"detail", TEditorType::edDetailDropDown},         {"grid", TEditorType::edGridDropDown},
     {"colour", TEditorType::edColorPickerDropDown},    {"image", TEditorType::edImagePickerDropDown},
@@ -119,8 +119,7 @@ TEST_F(DropDownWrappersTest, EachEditorTakesItsGridFromItsOwnerAndTheFactoryMake
   EXPECT_FALSE(track->Forced());
   EXPECT_TRUE(track->EditorEnabled()) << "the track bar takes typing in the grid";
   EXPECT_TRUE(static_cast<TGridCalculatorDropDown*>(g->CalculatorDropDown())->EditorEnabled());
-  EXPECT_GT(static_cast<TGridColorDropDown*>(g->ColorPickerDropDown())->Colors()->Count(), 0)
-      << "the default colours";
+  EXPECT_GT(static_cast<TGridColorDropDown*>(g->ColorPickerDropDown())->Colors()->Count(), 0) << "the default colours";
 }
 
 // For every kind: Enter validates, ends and advances; a refusal keeps the
@@ -487,7 +486,6 @@ TEST_F(DropDownWrappersTest, KeyPressAndChangeReachTheGridsEventsWithTheEditorAs
   key(VK_RETURN);
   EXPECT_EQ(Text(g->Cells(1, 1)), "q");
 }
-
 
 // The kinds' own seam members, as the grid's show path uses them.
 TEST_F(DropDownWrappersTest, TheDetailSelectsTheItemOfTheCellAndTheGridPickerStartsAtItsFirstItem) {
