@@ -131,20 +131,12 @@ bool TGridDropDown<B, I>::GridKeyDown(Word& Key, TShiftState Shift) {
   if (this->DroppedDown()) {
     // The list closes as accepted before the value is read back.
     this->HideDropDown(false);
-    G->HideInplaceEdit();
-    if (Key == VK_LEFT || Key == VK_RIGHT) {
-      Word sideways = Key;
-      static_cast<TBaseGrid*>(G)->KeyDown(sideways, Shift);
-    }
-    if (Key == VK_PRIOR || Key == VK_NEXT || Key == VK_LEFT || Key == VK_UP || Key == VK_RIGHT || Key == VK_DOWN)
-      Key = 0;
+    EndFromOpenList(G, Key, Shift);
   } else if (Key == VK_END) {
     return true;
   }
 
-  G->DoneInplaceEdit(Key, Shift);
-  if (G->Navigation()->AdvanceOnEnter() && G->Navigation()->AdvanceAutoEdit()) G->ShowInplaceEdit();
-  Key = 0;
+  DoneWithKey(G, Key, Shift);
   return false;
 }
 

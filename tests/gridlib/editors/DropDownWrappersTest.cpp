@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 
-#include "EditorsFixture.h"
+#include "GridWrappersFixture.h"
 #include "gridlib/core/VynGrid.h"
 #include "gridlib/core/VynGridSettings.h"
 #include "gridlib/editors/GridEditorUnits.h"
@@ -31,31 +31,8 @@ const TKind kKinds[] = {
     {"colour", TEditorType::edColorPickerDropDown},    {"image", TEditorType::edImagePickerDropDown},
 };
 
-class DropDownWrappersTest : public EditorsFixture {
+class DropDownWrappersTest : public GridWrappersFixture {
  protected:
-  TVynStringGrid* g = nullptr;
-
-  // A shown, focused grid of 5 x 6 with the given default editor, every
-  // cell numbered and (1, 1) current.
-  TVynStringGrid* grid(TEditorType kind) {
-    if (form) form->Free();
-    form = newForm(500, 300);
-    g = new TVynStringGrid(form);
-    g->SetParent(form);
-    g->SetBounds(0, 0, 480, 200);
-    g->SetColCount(5);
-    g->SetRowCount(6);
-    g->SetOptions(g->Options() + goEditing);
-    g->SetDefaultEditor(kind);
-    for (Integer c = 0; c < 5; ++c)
-      for (Integer r = 0; r < 6; ++r) g->SetCells(c, r, IntToStr(c) + IntToStr(r));
-    show(form);
-    g->SetCol(1);
-    g->SetRow(1);
-    g->SetFocus();
-    pump();
-    return g;
-  }
   // The editor of a kind, as the grid holds it.
   TWinControl* editorOf(TEditorType kind) {
     switch (kind) {
@@ -71,7 +48,6 @@ class DropDownWrappersTest : public EditorsFixture {
     }
   }
   static TVynCustomDropDown* picker(TWinControl* e) { return DynCast<TVynCustomDropDown>(e); }
-  bool open(TWinControl* e) { return e->Visible() && g->EditMode; }
   size_t postedTabs(const MessageSpy& spy) {
     return static_cast<size_t>(std::count_if(spy.Messages.begin(), spy.Messages.end(), [](const SpiedMessage& m) {
       return m.Msg == WM_KEYDOWN && m.WParam == VK_TAB;
