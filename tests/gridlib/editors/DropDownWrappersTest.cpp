@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -305,7 +306,10 @@ TEST_F(DropDownWrappersTest, EscapeLeavesTheCellExactlyAsItWas) {
 TEST_F(DropDownWrappersTest, TheMemoWritesItsLinesWithoutATrailingLineBreak) {
   grid(TEditorType::edMemoDropDown);
   auto* memo = static_cast<TGridMemoDropDown*>(g->MemoDropDown());
-  for (const String& cell : {String(u"one"), String(u"a\r\nb"), String(u"第一行\r\n\r\nlast")}) {
+  // The first line wider than the cell too: the edit line is cut, the
+  // lines are not.
+  for (const String& cell : {String(u"one"), String(u"a\r\nb"), String(u"第一行\r\n\r\nlast"),
+                             String(u"a first line far wider than the cell\r\nsecond")}) {
     SCOPED_TRACE(Text(cell));
     g->SetCol(1);
     g->SetRow(1);
@@ -500,5 +504,38 @@ TEST_F(DropDownWrappersTest, TheDetailSelectsTheItemOfTheCellAndTheGridPickerSta
   EXPECT_EQ(Text(image->ItemCaption(2)), "") << "outside the items";
   EXPECT_EQ(Text(image->ItemCaption(-1)), "");
 }
+
+
+TEST_F(DropDownWrappersTest, TheOpenDropDownsOverACellAreSavedForALook) {
+  const char* shots = std::getenv("FERROWICK_SHOT_DIR");
+  if (!shots) GTEST_SKIP() << "FERROWICK_SHOT_DIR not set";
+  struct Shot {
+    TEditorType Type;
+    const char* Name;
+    String Cell;
+  } shots_[] = {{TEditorType::edMemoDropDown, "memo", u"first line\r\nsecond line"},
+                {TEditorType::edColorPickerDropDown, "colour", u""},
+                {TEditorType::edCalculatorDropDown, "calculator", u"12.5"}};
+  for (const Shot& s : shots_) {
+    grid(s.Type);
+    g->SetCells(1, 1, s.Cell);
+    key(VK_F2);
+    ASSERT_TRUE(open(editorOf(s.Type)));
+    const std::string base = std::string(shots) + "/grid-dropdown-" + s.Name;
+    EXPECT_TRUE(screenshot(form, Utf8ToString(base + "-cell.png")));
+    key(VK_DOWN, {ssAlt});
+    auto* p = picker(editorOf(s.Type));
+    ASSERT_TRUE(p->DroppedDown());
+    pump();
+    TDropDownForm* window = nullptr;
+    for (Integer i = 0; i < p->ComponentCount() && !window; ++i) window = DynCast<TDropDownForm>(p->Components(i));
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(SaveWindowToPng(window->Handle(), Utf8ToString(base + "-open.png")));
+    key(VK_ESCAPE);
+    DropAllWindows();
+    form = nullptr;
+  }
+}
+
 
 }  // namespace
