@@ -306,10 +306,10 @@ TEST_F(DropDownWrappersTest, EscapeLeavesTheCellExactlyAsItWas) {
 TEST_F(DropDownWrappersTest, TheMemoWritesItsLinesWithoutATrailingLineBreak) {
   grid(TEditorType::edMemoDropDown);
   auto* memo = static_cast<TGridMemoDropDown*>(g->MemoDropDown());
-  // The first line wider than the cell too: the edit line is cut, the
-  // lines are not.
-  for (const String& cell : {String(u"one"), String(u"a\r\nb"), String(u"第一行\r\n\r\nlast"),
-                             String(u"a first line far wider than the cell\r\nsecond")}) {
+  // First a line wider than the cell, shown before the editor has a
+  // window: the edit line is cut, the lines are not.
+  for (const String& cell : {String(u"a first line far wider than the cell\r\nsecond"), String(u"one"),
+                             String(u"a\r\nb"), String(u"第一行\r\n\r\nlast")}) {
     SCOPED_TRACE(Text(cell));
     g->SetCol(1);
     g->SetRow(1);
