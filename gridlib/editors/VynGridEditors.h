@@ -231,8 +231,9 @@ class TGridUnitEditBtn : public TQyrUnitEditBtn, public IGridUnitEditor {
 // advances as the grid's navigation says, the arrows move); Tab, when the
 // editor takes it, validates too and then moves one cell with goTabs, or
 // hands one Tab to the grid; PgUp and PgDn end the edit without
-// validation; End, Home, Left and Right stay with the picker, and so does
-// Alt+Down, which opens or closes its list.
+// validation (the closed colour picker ends on Home too); End, Home, Left
+// and Right stay with the picker, and so does Alt+Down, which opens or
+// closes its list.
 template <class B, class I>
 class TGridDropDown : public B, public I {
  public:
