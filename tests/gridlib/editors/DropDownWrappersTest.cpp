@@ -352,8 +352,16 @@ TEST_F(DropDownWrappersTest, WithTheColourListOpenTheArrowsStayWithThePicker) {
     EXPECT_TRUE(colour->DroppedDown());
   }
   EXPECT_EQ(g->Row(), 1);
+  // Enter ends the edit with the colour the list moved to (the list closes).
+  g->SetCellBrushColor(1, 1, clWhite);
+  key(VK_RETURN);
+  EXPECT_FALSE(g->EditMode);
+  EXPECT_FALSE(colour->DroppedDown());
+  EXPECT_NE(colour->SelectedColor(), clWhite);
+  EXPECT_EQ(g->GetCellBrushColor(1, 1), colour->SelectedColor());
+  EXPECT_EQ(Text(g->Cells(1, 1)), Text(colour->GetSelectedColorText()));
   // With the list closed the same key ends the edit and moves.
-  key(VK_DOWN, {ssAlt});
+  key(VK_F2);
   ASSERT_FALSE(colour->DroppedDown());
   key(VK_DOWN);
   EXPECT_FALSE(g->EditMode);
