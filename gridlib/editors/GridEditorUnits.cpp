@@ -30,6 +30,7 @@ void InitGridEditorUnits() {
   grideditors::RegisterDateTimePickerClasses();
   grideditors::RegisterGridTextEditorClasses();
   grideditors::RegisterGridControlEditorClasses();
+  grideditors::RegisterGridDropDownEditorClasses();
   SetGridEditorFactory(&Factory());
 }
 

@@ -25,6 +25,14 @@ class TGridEditorsFactory : public TGridEditorFactory {
   TWinControl* CreateEditBtn(TVynStringGrid* Grid, const TGridEditorSettings& S) override;
   TWinControl* CreateUnitEditBtn(TVynStringGrid* Grid, const TGridEditorSettings& S) override;
   // ---- The drop-down editors.
+  TWinControl* CreateEditTrackBar(TVynStringGrid* Grid, const TGridEditorSettings& S) override;
+  TWinControl* CreateEditMemo(TVynStringGrid* Grid, const TGridEditorSettings& S) override;
+  TWinControl* CreateEditCalculator(TVynStringGrid* Grid, const TGridEditorSettings& S) override;
+  TWinControl* CreateEditTimePicker(TVynStringGrid* Grid, const TGridEditorSettings& S) override;
+  TWinControl* CreateEditDetailPicker(TVynStringGrid* Grid, const TGridEditorSettings& S) override;
+  TWinControl* CreateEditGridPicker(TVynStringGrid* Grid, const TGridEditorSettings& S) override;
+  TWinControl* CreateEditColorPicker(TVynStringGrid* Grid, const TGridEditorSettings& S) override;
+  TWinControl* CreateEditImagePicker(TVynStringGrid* Grid, const TGridEditorSettings& S) override;
   // ---- The check box, the button, the date editors and the form controls' combo.
   // The date editors disabled and without a parent.
   TWinControl* CreateEditDate(TVynStringGrid* Grid, const TGridEditorSettings& S) override;

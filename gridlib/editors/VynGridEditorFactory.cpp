@@ -51,6 +51,55 @@ TWinControl* TGridEditorsFactory::CreateUnitEditBtn(TVynStringGrid* Grid, const 
 
 // ---- The drop-down editors -----------------------------------------------------------------
 
+// The track bar and the calculator take typing as the grid says; the
+// colour picker starts with the default colours; the colour and image
+// pickers report each choice to the grid as it is made. (Hidden is used on
+// the window control alone: the pickers' own types need not reach it.)
+TWinControl* TGridEditorsFactory::CreateEditTrackBar(TVynStringGrid* Grid, const TGridEditorSettings& S) {
+  auto* c = new TGridTrackbarDropDown(Grid);
+  Hidden<TWinControl>(c, Grid, S);
+  c->SetEditorEnabled(S.EditorEnabled);
+  return c;
+}
+
+TWinControl* TGridEditorsFactory::CreateEditMemo(TVynStringGrid* Grid, const TGridEditorSettings& S) {
+  return Hidden<TWinControl>(new TGridMemoDropDown(Grid), Grid, S);
+}
+
+TWinControl* TGridEditorsFactory::CreateEditCalculator(TVynStringGrid* Grid, const TGridEditorSettings& S) {
+  auto* c = new TGridCalculatorDropDown(Grid);
+  Hidden<TWinControl>(c, Grid, S);
+  c->SetEditorEnabled(S.EditorEnabled);
+  return c;
+}
+
+TWinControl* TGridEditorsFactory::CreateEditTimePicker(TVynStringGrid* Grid, const TGridEditorSettings& S) {
+  return Hidden<TWinControl>(new TGridTimepickerDropDown(Grid), Grid, S);
+}
+
+TWinControl* TGridEditorsFactory::CreateEditDetailPicker(TVynStringGrid* Grid, const TGridEditorSettings& S) {
+  return Hidden<TWinControl>(new TGridDetailPickerDropDown(Grid), Grid, S);
+}
+
+TWinControl* TGridEditorsFactory::CreateEditGridPicker(TVynStringGrid* Grid, const TGridEditorSettings& S) {
+  return Hidden<TWinControl>(new TGridGridDropDown(Grid), Grid, S);
+}
+
+TWinControl* TGridEditorsFactory::CreateEditColorPicker(TVynStringGrid* Grid, const TGridEditorSettings& S) {
+  auto* c = new TGridColorDropDown(Grid);
+  Hidden<TWinControl>(c, Grid, S);
+  c->AddDefaultColors();
+  c->OnSelect = TNotifyEvent(Grid, &TVynStringGrid::ColorSelect);
+  return c;
+}
+
+TWinControl* TGridEditorsFactory::CreateEditImagePicker(TVynStringGrid* Grid, const TGridEditorSettings& S) {
+  auto* c = new TGridImageDropDown(Grid);
+  Hidden<TWinControl>(c, Grid, S);
+  c->OnSelect = TNotifyEvent(Grid, &TVynStringGrid::ImageSelect);
+  return c;
+}
+
 // ---- The check box, the button, the date editors and the form controls' combo -------------
 
 // The date editors get the grid as parent when the grid's window is made.

@@ -9,6 +9,10 @@
 // Every editor takes its grid from its owner with a checked cast: an owner
 // that is not a TVynStringGrid raises EInvalidCast from the constructor.
 //
+// The drop-down editors, the check box, the push button, the date editors
+// and TControlCombo (the markup form controls' combo) are described in their
+// sections below.
+//
 // The text editors (this file's first part, sources VynGridTextEditors.cpp):
 //   TGridCombo        the combo cell kinds (edit and list), with completion
 //                     from its items and the grid's LookupItems, the wheel
@@ -23,7 +27,15 @@
 #include "gridlib/core/VynGrid.h"
 #include "gridlib/core/VynGridEditorSeam.h"
 #include "gridlib/editors/QYREdit.h"
+#include "gridlib/editors/VynCalculatorDropdown.h"
+#include "gridlib/editors/VynColorPickerDropDown.h"
 #include "gridlib/editors/VynDateTimePicker.h"
+#include "gridlib/editors/VynDetailDropDown.h"
+#include "gridlib/editors/VynImagePickerDropDown.h"
+#include "gridlib/editors/VynMemoDropDown.h"
+#include "gridlib/editors/VynMultiColumnDropDown.h"
+#include "gridlib/editors/VynTimePickerDropDown.h"
+#include "gridlib/editors/VynTrackBarDropDown.h"
 #include "gridlib/editors/qyrcombo.h"
 #include "gridlib/editors/qyrspin.h"
 
@@ -198,6 +210,188 @@ class TGridUnitEditBtn : public TQyrUnitEditBtn, public IGridUnitEditor {
 };
 
 // ---- The drop-down editors ----------------------------------------------------------------
+//
+// The eight drop-down kinds share one protocol, TGridDropDown over the
+// picker B with the kind's seam interface I (sources
+// VynGridDropDownEditors.cpp); each class below adds only its kind's
+// members and differences:
+//   TGridTrackbarDropDown      track bar (caret under the click)
+//   TGridMemoDropDown          memo: the value is the memo's lines (caret
+//                              under the click)
+//   TGridCalculatorDropDown    calculator: Enter completes the pending
+//                              operation first (caret under the click)
+//   TGridTimepickerDropDown    time picker, no focus frame
+//   TGridDetailPickerDropDown  detail list
+//   TGridGridDropDown          multi-column list
+//   TGridColorDropDown         colour: while its list is open the arrows
+//                              are the list's; Enter alone validates
+//   TGridImageDropDown         image list
+//
+// The keys: Escape cancels the edit (the cell keeps what it had when the
+// editor opened); Enter, Up and Down write the text to the cell and
+// validate it (a refusal keeps the editor open with the settled text all
+// selected, and the grid does not advance), then end the edit (Enter
+// advances as the grid's navigation says, the arrows move); Tab, when the
+// editor takes it, validates too and then moves one cell with goTabs, or
+// hands one Tab to the grid; PgUp and PgDn end the edit without
+// validation (the closed colour picker ends on Home too); End, Home, Left
+// and Right stay with the picker, and so does Alt+Down, which opens or
+// closes its list.
+template <class B, class I>
+class TGridDropDown : public B, public I {
+ public:
+  using TDropDownBase = TGridDropDown;
+  explicit TGridDropDown(TComponent* AOwner);
+
+  // IGridDropDownEditor
+  // The grid never re-creates a drop-down's window.
+  void ReCreate() override {}
+  // ControlLook's footer then header (copied), the grid's visual style,
+  // and the header and footer buttons connected to the grid's handlers.
+  void ApplyGridLook(TVynStringGrid* Grid) override;
+  void SetNoBorder() override;
+  String Text() override { return this->GetText(); }
+  void SetText(const String& V) override { B::SetText(V); }
+  void SetEditorEnabled(bool V) override { TVynCustomDropDown::SetEditorEnabled(V); }
+  void DoShowDropDown() override { B::DoShowDropDown(); }
+
+  bool Forced() const { return FForced; }
+  bool WorkMode() const { return FWorkMode; }
+  TVynStringGrid* Grid() const { return FGrid; }
+
+  // The message handlers the kinds list in their maps.
+  void HandleGridKeyDown(TMessage& Message);
+  void HandleGridWantSpecialKey(TMessage& Message);
+  void HandleGridSetFocus(TMessage& Message);
+
+ protected:
+  // The value the keys write to the cell and validate, and the one they
+  // put back (as it stands, never re-formatted).
+  virtual String GridText() { return this->GetText(); }
+  virtual void SetGridText(const String& S) { this->SetTextDirect(S); }
+  // Whether the protocol takes the key (Alt+Down aside).
+  virtual bool HandlesKey(Word Key);
+  // Whether the key writes and validates before the edit ends.
+  virtual bool ValidatesOnKey(Word Key) { return Key == VK_RETURN || Key == VK_UP || Key == VK_DOWN; }
+  // Enter and Escape claimed besides the inherited answer.
+  virtual bool ClaimsEnterEscape() { return false; }
+  // Before a key writes and validates the text.
+  virtual void BeforeValidate(Word) {}
+
+  // The grid's OnKeyPress (Sender the editor); Escape, Enter and Tab are
+  // then dropped.
+  void KeyPress(Char& Key) override;
+  // The inherited change, then the grid's OnEditChange.
+  void Change() override;
+  // Focus leaving the editor ends the edit.
+  void DoExit() override;
+
+  bool FForced = false;
+  bool FWorkMode = true;
+  TVynStringGrid* FGrid;
+
+ private:
+  // The steps of a key the protocol takes; true when the key goes on to
+  // the picker's own handling (Key as it became).
+  bool GridKeyDown(Word& Key, TShiftState Shift);
+  // Writes the text to the cell and validates it; false when refused.
+  bool WriteAndValidate();
+};
+
+class TGridTrackbarDropDown : public TGridDropDown<TVynTrackBarDropDown, IGridTrackBarDropDown> {
+  DECLARE_CLASS(TGridTrackbarDropDown, TVynTrackBarDropDown)
+  DECLARE_MESSAGE_MAP
+ public:
+  explicit TGridTrackbarDropDown(TComponent* AOwner);
+  void SetPosition(Integer V) override { TVynTrackBarDropDown::SetPosition(V); }
+  // Published; does nothing.
+  void DoChange() {}
+
+ protected:
+  bool ClaimsEnterEscape() override { return true; }
+};
+
+class TGridMemoDropDown : public TGridDropDown<TVynMemoDropDown, IGridMemoDropDown> {
+  DECLARE_CLASS(TGridMemoDropDown, TVynMemoDropDown)
+  DECLARE_MESSAGE_MAP
+ public:
+  explicit TGridMemoDropDown(TComponent* AOwner);
+  // The lines joined by CR LF, with no line break after the last.
+  String MemoText() override;
+  using TVynMemoDropDown::MemoText;
+
+ protected:
+  // The memo's lines, not the edit line (which may be cut short).
+  String GridText() override { return MemoText(); }
+};
+
+class TGridCalculatorDropDown : public TGridDropDown<TVynCalculatorDropdown, IGridDropDownEditor> {
+  DECLARE_CLASS(TGridCalculatorDropDown, TVynCalculatorDropdown)
+  DECLARE_MESSAGE_MAP
+ public:
+  explicit TGridCalculatorDropDown(TComponent* AOwner);
+  // A text that is no number is shown as it stands (the calculator would
+  // refuse it halfway through the grid's showing of the editor).
+  void SetText(const String& V) override;
+
+ protected:
+  // Enter completes the pending operation before the text is read.
+  void BeforeValidate(Word Key) override;
+};
+
+class TGridTimepickerDropDown : public TGridDropDown<TVynTimePickerDropDown, IGridDropDownEditor> {
+  DECLARE_CLASS(TGridTimepickerDropDown, TVynTimePickerDropDown)
+  DECLARE_MESSAGE_MAP
+ public:
+  explicit TGridTimepickerDropDown(TComponent* AOwner);
+};
+
+class TGridDetailPickerDropDown : public TGridDropDown<TVynDetailDropDown, IGridDetailDropDown> {
+  DECLARE_CLASS(TGridDetailPickerDropDown, TVynDetailDropDown)
+  DECLARE_MESSAGE_MAP
+ public:
+  explicit TGridDetailPickerDropDown(TComponent* AOwner);
+  void SelectItemByText() override;
+};
+
+class TGridGridDropDown : public TGridDropDown<TVynMultiColumnDropDown, IGridGridDropDown> {
+  DECLARE_CLASS(TGridGridDropDown, TVynMultiColumnDropDown)
+  DECLARE_MESSAGE_MAP
+ public:
+  explicit TGridGridDropDown(TComponent* AOwner);
+  void BeginUpdate() override { TVynMultiColumnDropDown::BeginUpdate(); }
+  void EndUpdate() override { TVynMultiColumnDropDown::EndUpdate(); }
+  void SetItemIndex(Integer V) override { TVynMultiColumnDropDown::SetItemIndex(V); }
+};
+
+class TGridColorDropDown : public TGridDropDown<TVynColorPickerDropDown, IGridColorDropDown> {
+  DECLARE_CLASS(TGridColorDropDown, TVynColorPickerDropDown)
+  DECLARE_MESSAGE_MAP
+ public:
+  explicit TGridColorDropDown(TComponent* AOwner);
+  TColor SelectedColor() override { return TVynColorPickerDropDown::SelectedColor(); }
+  void SetSelectedColor(TColor V) override { TVynColorPickerDropDown::SetSelectedColor(V); }
+  String GetSelectedColorText() override { return TVynColorPickerDropDown::GetSelectedColorText(); }
+
+ protected:
+  bool HandlesKey(Word Key) override;
+  bool ValidatesOnKey(Word Key) override { return Key == VK_RETURN; }
+  bool ClaimsEnterEscape() override { return true; }
+};
+
+class TGridImageDropDown : public TGridDropDown<TVynImagePickerDropDown, IGridImageDropDown> {
+  DECLARE_CLASS(TGridImageDropDown, TVynImagePickerDropDown)
+  DECLARE_MESSAGE_MAP
+ public:
+  explicit TGridImageDropDown(TComponent* AOwner);
+  void SetImages(TCustomImageList* V) override { TVynCustomDropDown::SetImages(V); }
+  Integer ItemCount() override { return Items()->Count(); }
+  void AddImagesFromImageList() override { TVynImagePickerDropDown::AddImagesFromImageList(); }
+  Integer ImageIndex() override { return GetImageIndex(); }
+  void SetImageIndex(Integer V) override { TVynImagePickerDropDown::SetImageIndex(V); }
+  String ItemCaption(Integer Index) override;
+  Integer ItemIndex() override { return TVynImagePickerDropDown::ItemIndex(); }
+};
 
 // ---- The check box, the button and the date editors -----------------------------------------
 
@@ -388,6 +582,7 @@ class TControlCombo : public TQYRComboBox {
 namespace grideditors {
 void RegisterGridTextEditorClasses();
 // ---- Registration of the drop-down editors.
+void RegisterGridDropDownEditorClasses();
 // ---- Registration of the check box, the button, the date editors and TControlCombo.
 void RegisterGridControlEditorClasses();
 }  // namespace grideditors

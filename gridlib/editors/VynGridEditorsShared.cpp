@@ -26,6 +26,21 @@ void EndAndTab(TVynStringGrid* G) {
   G->AdvanceOnTab(ShiftHeld());
 }
 
+void EndFromOpenList(TVynStringGrid* G, Word& Key, TShiftState Shift) {
+  G->HideInplaceEdit();
+  if (Key == VK_LEFT || Key == VK_RIGHT) {
+    Word sideways = Key;
+    static_cast<TBaseGrid*>(G)->KeyDown(sideways, Shift);
+  }
+  if (Key == VK_PRIOR || Key == VK_NEXT || Key == VK_LEFT || Key == VK_UP || Key == VK_RIGHT || Key == VK_DOWN) Key = 0;
+}
+
+void DoneWithKey(TVynStringGrid* G, Word& Key, TShiftState Shift) {
+  G->DoneInplaceEdit(Key, Shift);
+  if (G->Navigation()->AdvanceOnEnter() && G->Navigation()->AdvanceAutoEdit()) G->ShowInplaceEdit();
+  Key = 0;
+}
+
 void ClaimEditKeys(TMessage& Message, bool TabIsTheEditors) {
   const WPARAM key = Message.WParam;
   if (key == VK_RETURN || key == VK_ESCAPE || (key == VK_TAB && TabIsTheEditors)) Message.Result = 1;

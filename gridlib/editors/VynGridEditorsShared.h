@@ -27,6 +27,17 @@ void EndAndAdvance(TVynStringGrid* G, Word& Key);
 // cell, backwards while Shift is held.
 void EndAndTab(TVynStringGrid* G);
 
+// A key that ends the edit while the editor's list is open: the edit
+// ends (the value read back), Left and Right move the grid's current cell
+// sideways, and the paging and arrow keys are spent (the grid does not
+// move on them afterwards).
+void EndFromOpenList(TVynStringGrid* G, Word& Key, TShiftState Shift);
+
+// The last step of an ending key: the grid ends the edit with the key
+// (moving as the key says), opens the next cell's editor when it advances
+// with AdvanceOnEnter and AdvanceAutoEdit, and the key is spent.
+void DoneWithKey(TVynStringGrid* G, Word& Key, TShiftState Shift);
+
 // The keys an editor claims from the form's dialog keys, beside the
 // inherited answer: Enter and Escape always, Tab when TabIsTheEditors.
 void ClaimEditKeys(TMessage& Message, bool TabIsTheEditors);

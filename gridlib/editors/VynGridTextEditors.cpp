@@ -151,21 +151,13 @@ void TGridCombo::KeyDown(Word& Key, TShiftState Shift) {
   }
 
   if (listMode) {
-    FGrid->HideInplaceEdit();
-    if (Key == VK_LEFT || Key == VK_RIGHT) {
-      Word sideways = Key;
-      static_cast<TBaseGrid*>(FGrid)->KeyDown(sideways, Shift);
-    }
-    if (Key == VK_PRIOR || Key == VK_NEXT || Key == VK_LEFT || Key == VK_UP || Key == VK_RIGHT || Key == VK_DOWN)
-      Key = 0;
+    EndFromOpenList(FGrid, Key, Shift);
   } else if (Key == VK_END) {
     TQYRComboBox::KeyDown(Key, Shift);
     return;
   }
 
-  FGrid->DoneInplaceEdit(Key, Shift);
-  if (FGrid->Navigation()->AdvanceOnEnter() && FGrid->Navigation()->AdvanceAutoEdit()) FGrid->ShowInplaceEdit();
-  Key = 0;
+  DoneWithKey(FGrid, Key, Shift);
   TQYRComboBox::KeyDown(Key, Shift);
 }
 

@@ -477,9 +477,13 @@ Integer TControl::GetTextBuf(Char* Buffer, Integer BufSize) {
   return static_cast<Integer>(Perform(WM_GETTEXT, static_cast<WPARAM>(BufSize), reinterpret_cast<LPARAM>(Buffer)));
 }
 void TControl::SetTextBuf(const Char* Buffer) {
+  // Without a window the default handler tells of the change itself; a
+  // window that a handler of that change makes has the text already, and
+  // the change is not told a second time.
+  auto* w = DynCast<TWinControl>(this);
+  const bool windowed = w && w->HandleAllocated();
   Perform(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Buffer));
-  // Without a window the default handler tells of the change itself.
-  if (auto* w = DynCast<TWinControl>(this); w && w->HandleAllocated()) Perform(CM_TEXTCHANGED, 0, 0);
+  if (windowed) Perform(CM_TEXTCHANGED, 0, 0);
 }
 
 void TControl::SetName(const String& NewName) {

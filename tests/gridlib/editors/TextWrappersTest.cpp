@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 
-#include "EditorsFixture.h"
+#include "GridWrappersFixture.h"
 #include "gridlib/core/VynGrid.h"
 #include "gridlib/core/VynGridSettings.h"
 #include "gridlib/editors/GridEditorUnits.h"
@@ -18,30 +18,8 @@
 
 namespace {
 
-class TextWrappersTest : public EditorsFixture {
+class TextWrappersTest : public GridWrappersFixture {
  protected:
-  TVynStringGrid* g = nullptr;
-
-  // A shown, focused grid of 5 x 6 with the text editors, every cell
-  // "cr" and (1, 1) current.
-  TVynStringGrid* grid(TEditorType kind) {
-    form = newForm(500, 300);
-    g = new TVynStringGrid(form);
-    g->SetParent(form);
-    g->SetBounds(0, 0, 480, 200);
-    g->SetColCount(5);
-    g->SetRowCount(6);
-    g->SetOptions(g->Options() + goEditing);
-    g->SetDefaultEditor(kind);
-    for (Integer c = 0; c < 5; ++c)
-      for (Integer r = 0; r < 6; ++r) g->SetCells(c, r, IntToStr(c) + IntToStr(r));
-    show(form);
-    g->SetCol(1);
-    g->SetRow(1);
-    g->SetFocus();
-    pump();
-    return g;
-  }
   TGridCombo* combo() { return static_cast<TGridCombo*>(g->Combobox()); }
   TGridSpin* spin() { return static_cast<TGridSpin*>(g->SpinEdit()); }
   // The grid's four spin events, recorded as they fire.
@@ -74,7 +52,6 @@ class TextWrappersTest : public EditorsFixture {
       if (auto* e = DynCast<T>(g->Components(i))) return e;
     return nullptr;
   }
-  bool open(TWinControl* e) { return e->Visible() && g->EditMode; }
   size_t beeps() { return headless().Beeps().size(); }
 };
 

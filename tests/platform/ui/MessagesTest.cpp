@@ -2,6 +2,7 @@
 // the default handler; exception routing; the queue's order; registered
 // messages; dead handles.
 #include "UiTestControls.h"
+#include "platform/ui/StdCtrls.h"
 
 namespace {
 
@@ -250,6 +251,43 @@ TEST_F(MessagesTest, FreedControlLosesTimersCaptureFocusAndMessages) {
   EXPECT_NE(GetFocus(), h);
   EXPECT_FALSE(ui::NextTimerDeadline().has_value());
   advance(100);  // nothing left to deliver to it
+}
+
+
+// A text set on a multi-line edit (which tells of text set from code
+// itself) without a window tells of its change once, also when a handler
+// of that change makes the window: no second change with the text the
+// handler left.
+TEST_F(MessagesTest, ATextSetWithoutAWindowTellsOfItsChangeOnceEvenWhenTheWindowIsMadeMeanwhile) {
+  TForm* form = newForm();
+  auto* edit = new TMemo(form);
+  edit->SetParent(form);
+  ASSERT_FALSE(edit->HandleAllocated());
+  struct TProbe : TObject {
+    TMemo* Edit = nullptr;
+    std::vector<std::string> Seen;
+    bool Remade = false;
+    void Changed(TObject*) {
+      Seen.push_back(StringToUtf8(Edit->Text()));
+      if (!Remade) {
+        Remade = true;
+        Edit->HandleNeeded();
+        Edit->SetText(u"short");
+      }
+    }
+  } probe;
+  probe.Edit = edit;
+  std::vector<std::string>& seen = probe.Seen;
+  edit->OnChange = TNotifyEvent(&probe, &TProbe::Changed);
+  edit->SetText(u"long text");
+  EXPECT_TRUE(edit->HandleAllocated());
+  EXPECT_EQ(StringToUtf8(edit->Text()), "short");
+  EXPECT_EQ(seen, (std::vector<std::string>{"long text", "short"}));
+  // With a window: one change per text.
+  seen.clear();
+  edit->SetText(u"next");
+  EXPECT_EQ(seen, std::vector<std::string>{"next"});
+  edit->OnChange = nullptr;
 }
 
 }  // namespace
