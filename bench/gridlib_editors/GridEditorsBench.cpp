@@ -25,25 +25,43 @@
 #include "platform/core/StringList.h"
 #include "platform/core/SysUtils.h"
 #include "platform/ui/Windows.h"
+#include "platform/ui/winsys/Backend.h"
+#include "platform/ui/winsys/WindowCore.h"
 
 namespace {
 
 constexpr Integer kRows = 100000;
 constexpr int kTrips = 20;
 
-void Key(HWND Window, Word Vk) {
-  SendMessageW(Window, WM_KEYDOWN, Vk, 0);
-  SendMessageW(Window, WM_KEYUP, Vk, 0);
+// Keys through the window layer's input queue, handled at once: the path a
+// user's key takes (the form's dialog keys, the editors' key filters).
+void Put(ui::TInputEvent::Kind What, Word Vk) {
+  ui::TInputEvent e;
+  e.What = What;
+  e.Vk = Vk;
+  bool extended = false;
+  e.Scan = ui::ScanCodeOf(Vk, extended);
+  e.Extended = extended;
+  ui::EnqueueInput(e);
 }
 
-// A character typed into the focused window as a key types it.
-void Type(Char C) {
-  const HWND h = GetFocus();
-  const auto vk = static_cast<Word>(VkKeyScanW(C) & 0xFF);
-  SendMessageW(h, WM_KEYDOWN, vk, 0);
-  SendMessageW(h, WM_CHAR, C, 0);
-  SendMessageW(h, WM_KEYUP, vk, 0);
+// Until the queue is empty, posted messages and idle work included.
+void Pump() {
+  for (int guard = 0; guard < 1000; ++guard) {
+    Application->ProcessMessages();
+    Application->DoIdle();
+    if (!ui::QueueHasWork()) break;
+  }
 }
+
+void Key(Word Vk) {
+  Put(ui::TInputEvent::Kind::KeyDown, Vk);
+  Put(ui::TInputEvent::Kind::KeyUp, Vk);
+  Pump();
+}
+
+// A character without Shift (digits, small letters, the space) as its key.
+void Type(Char C) { Key(static_cast<Word>(VkKeyScanW(C) & 0xFF)); }
 
 class TAcceptAll : public TObject {
  public:
@@ -59,7 +77,8 @@ TVynStringGrid* EditingGrid(TEditorType Kind) {
   TVynStringGrid*& g = grids[Kind];
   if (g) return g;
   StartEditorUnits();
-  TForm* f = headlessform::MakeForm(800, 600);
+  // One form for every grid: the focused grid takes the keys.
+  static TForm* f = headlessform::MakeForm(800, 600);
   g = new TVynStringGrid(f);
   g->SetParent(f);
   g->SetBounds(0, 0, 800, 600);
@@ -68,6 +87,7 @@ TVynStringGrid* EditingGrid(TEditorType Kind) {
   g->SetOptions(g->Options() + goEditing);
   g->SetDefaultEditor(Kind);
   g->Navigation()->SetAdvanceOnEnter(true);
+  g->Navigation()->SetAdvanceDirection(TAdvanceDirection::adTopBottom);
   g->OnCellValidate = TCellValidateEvent(&accept, &TAcceptAll::Validate);
   g->SetFocus();
   Application->ProcessMessages();
@@ -76,15 +96,16 @@ TVynStringGrid* EditingGrid(TEditorType Kind) {
 
 // kTrips round trips from row 1 down: F2, three characters, Enter.
 void Trips(TVynStringGrid* G) {
+  G->SetFocus();
   G->SetCol(1);
   G->SetRow(1);
+  for (int i = 0; i < kTrips; ++i) G->SetCells(1, 1 + i, String());
   for (int i = 0; i < kTrips; ++i) {
-    Key(G->Handle(), VK_F2);
+    Key(VK_F2);
     Type(u'1');
     Type(u'2');
     Type(u'3');
-    Key(GetFocus(), VK_RETURN);
-    Application->ProcessMessages();
+    Key(VK_RETURN);
   }
   if (G->EditMode) G->HideInplaceEdit();
   if (G->CanFocus()) G->SetFocus();
@@ -96,37 +117,39 @@ struct TFamily {
   TEditorType Kind;
   // The editor the factory made for the kind (nil: not made).
   TWinControl* (*Made)(TVynStringGrid*);
+  // The cell holds the three characters typed after the trip.
+  bool KeepsText = true;
 };
 
 const TFamily kFamilies[] = {
     {"combo edit", TEditorType::edComboEdit, [](TVynStringGrid* g) { return g->Combobox(); }},
-    {"combo list", TEditorType::edComboList, [](TVynStringGrid* g) { return g->Combobox(); }},
-    {"spin", TEditorType::edSpinEdit, [](TVynStringGrid* g) { return g->SpinEdit(); }},
-    {"float spin", TEditorType::edFloatSpinEdit, [](TVynStringGrid* g) { return g->SpinEdit(); }},
-    {"date spin", TEditorType::edDateSpinEdit, [](TVynStringGrid* g) { return g->SpinEdit(); }},
-    {"time spin", TEditorType::edTimeSpinEdit, [](TVynStringGrid* g) { return g->SpinEdit(); }},
+    {"combo list", TEditorType::edComboList, [](TVynStringGrid* g) { return g->Combobox(); }, false},
+    {"spin", TEditorType::edSpinEdit, [](TVynStringGrid* g) { return g->SpinEdit(); }, false},
+    {"float spin", TEditorType::edFloatSpinEdit, [](TVynStringGrid* g) { return g->SpinEdit(); }, false},
+    {"date spin", TEditorType::edDateSpinEdit, [](TVynStringGrid* g) { return g->SpinEdit(); }, false},
+    {"time spin", TEditorType::edTimeSpinEdit, [](TVynStringGrid* g) { return g->SpinEdit(); }, false},
     {"edit with button", TEditorType::edEditBtn, [](TVynStringGrid* g) { return g->BtnEdit(); }},
     {"integer edit with button", TEditorType::edNumericEditBtn, [](TVynStringGrid* g) { return g->BtnEdit(); }},
     {"float edit with button", TEditorType::edFloatEditBtn, [](TVynStringGrid* g) { return g->BtnEdit(); }},
     {"unit edit", TEditorType::edUnitEditBtn, [](TVynStringGrid* g) { return g->BtnUnitEdit(); }},
-    {"check box", TEditorType::edCheckBox, [](TVynStringGrid* g) { return g->EditCheck; }},
-    {"button", TEditorType::edButton, [](TVynStringGrid* g) { return g->Btn(); }},
-    {"date", TEditorType::edDateEdit, [](TVynStringGrid* g) { return g->DateTimePicker(); }},
-    {"date up-down", TEditorType::edDateEditUpDown, [](TVynStringGrid* g) { return g->DateTimePicker(); }},
-    {"time", TEditorType::edTimeEdit, [](TVynStringGrid* g) { return g->DateTimePicker(); }},
-    {"date-time", TEditorType::edDateTimeEdit, [](TVynStringGrid* g) { return g->EditDateTime; }},
-    {"track bar drop-down", TEditorType::edTrackbarDropDown, [](TVynStringGrid* g) { return g->TrackbarDropDown(); }},
+    {"check box", TEditorType::edCheckBox, [](TVynStringGrid* g) { return g->EditCheck; }, false},
+    {"button", TEditorType::edButton, [](TVynStringGrid* g) { return g->Btn(); }, false},
+    {"date", TEditorType::edDateEdit, [](TVynStringGrid* g) { return g->DateTimePicker(); }, false},
+    {"date up-down", TEditorType::edDateEditUpDown, [](TVynStringGrid* g) { return g->DateTimePicker(); }, false},
+    {"time", TEditorType::edTimeEdit, [](TVynStringGrid* g) { return g->DateTimePicker(); }, false},
+    {"date-time", TEditorType::edDateTimeEdit, [](TVynStringGrid* g) { return g->EditDateTime; }, false},
+    {"track bar drop-down", TEditorType::edTrackbarDropDown, [](TVynStringGrid* g) { return g->TrackbarDropDown(); }, false},
     {"memo drop-down", TEditorType::edMemoDropDown, [](TVynStringGrid* g) { return g->MemoDropDown(); }},
     {"calculator drop-down", TEditorType::edCalculatorDropDown,
      [](TVynStringGrid* g) { return g->CalculatorDropDown(); }},
     {"time picker drop-down", TEditorType::edTimePickerDropDown,
-     [](TVynStringGrid* g) { return g->TimePickerDropDown(); }},
-    {"detail drop-down", TEditorType::edDetailDropDown, [](TVynStringGrid* g) { return g->DetailPickerDropDown(); }},
-    {"grid drop-down", TEditorType::edGridDropDown, [](TVynStringGrid* g) { return g->GridDropDown(); }},
+     [](TVynStringGrid* g) { return g->TimePickerDropDown(); }, false},
+    {"detail drop-down", TEditorType::edDetailDropDown, [](TVynStringGrid* g) { return g->DetailPickerDropDown(); }, false},
+    {"grid drop-down", TEditorType::edGridDropDown, [](TVynStringGrid* g) { return g->GridDropDown(); }, false},
     {"colour picker drop-down", TEditorType::edColorPickerDropDown,
-     [](TVynStringGrid* g) { return g->ColorPickerDropDown(); }},
+     [](TVynStringGrid* g) { return g->ColorPickerDropDown(); }, false},
     {"image picker drop-down", TEditorType::edImagePickerDropDown,
-     [](TVynStringGrid* g) { return g->ImagePickerDropDown(); }},
+     [](TVynStringGrid* g) { return g->ImagePickerDropDown(); }, false},
 };
 
 void BM_EditorRoundTrip(benchmark::State& state) {
@@ -142,6 +165,16 @@ void BM_EditorRoundTrip(benchmark::State& state) {
     cpuratio::CompareAlternately(state, [&] { Trips(g); }, [&] { Trips(plain); });
   } catch (const Exception& E) {
     state.SkipWithError((std::string(family.Name) + " raised " + StringToUtf8(E.Message)).c_str());
+    return;
+  }
+  // Each trip ended a step further down, the typed text in the cell where
+  // the kind keeps text.
+  for (TVynStringGrid* grid : {g, plain}) {
+    const std::string which = grid == plain ? "the plain editor: " : std::string(family.Name) + ": ";
+    if (grid->Row() != 1 + kTrips)
+      state.SkipWithError((which + "Enter did not advance a row a trip (row " + std::to_string(grid->Row()) + ")").c_str());
+    else if (family.KeepsText && grid->Cells(1, kTrips) != u"123")
+      state.SkipWithError((which + "a trip wrote " + StringToUtf8(grid->Cells(1, kTrips))).c_str());
   }
 }
 BENCHMARK(BM_EditorRoundTrip)
@@ -165,9 +198,10 @@ void BM_ComboLookupTyping(benchmark::State& state) {
   }();
   g->SetLookup(true);
   g->SetLookupItems(items);
+  g->SetFocus();
   g->SetCol(1);
   g->SetRow(1);
-  Key(g->Handle(), VK_F2);
+  Key(VK_F2);
   Application->ProcessMessages();
   auto* combo = dynamic_cast<TCustomComboBox*>(g->Combobox());
   if (!combo || !g->EditMode) {
@@ -198,8 +232,9 @@ void BM_ComboLookupTyping(benchmark::State& state) {
   };
   cpuratio::CompareAlternately(state, ours, scan);
   benchmark::DoNotOptimize(found);
-  if (completed != u"customer 9000 of the district") state.SkipWithError("the combo did not complete the typed text");
-  Key(GetFocus(), VK_ESCAPE);
+  if (completed != u"customer 9000 of the district")
+    state.SkipWithError(("the combo completed " + StringToUtf8(completed)).c_str());
+  Key(VK_ESCAPE);
   g->SetLookupItems(nullptr);
   g->SetLookup(false);
   Application->ProcessMessages();
