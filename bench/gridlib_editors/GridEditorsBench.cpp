@@ -15,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include <map>
+#include <vector>
 #include <string>
 
 #include "bench/gridlib_editors/EditorUnits.h"
@@ -232,8 +233,16 @@ void BM_ComboLookupTyping(benchmark::State& state) {
   };
   cpuratio::CompareAlternately(state, ours, scan);
   benchmark::DoNotOptimize(found);
-  if (completed != u"customer 9000 of the district")
-    state.SkipWithError(("the combo completed " + StringToUtf8(completed)).c_str());
+  const String withLookup = completed;
+  // Where the time goes: the same ten keys with the grid's Lookup off (the
+  // keys' own path, no completion), median of as many rounds.
+  g->SetLookup(false);
+  std::vector<double> keysOnly;
+  for (int i = 0; i < 30; ++i) keysOnly.push_back(cpuratio::Seconds(ours));
+  g->SetLookup(true);
+  state.counters["keys_only_ms"] = cpuratio::Median(keysOnly) * 1e3;
+  if (withLookup != u"customer 9000 of the district")
+    state.SkipWithError(("the combo completed " + StringToUtf8(withLookup)).c_str());
   Key(VK_ESCAPE);
   g->SetLookupItems(nullptr);
   g->SetLookup(false);

@@ -44,6 +44,9 @@ Integer PartAtCaret(const String& Text, Char Separator, Integer Caret) {
 
 enum class TDatePart { Day, Month, Year };
 
+// Within 0001/01/01 and 9999/12/31, the days a date converts.
+bool InCalendar(double Value) { return Value >= -693593 && Value < 2958466; }
+
 // The date parts in the order the short date format writes them. Formats
 // that name no year first give day, month, year or (month before day)
 // month, day, year; a year-first format ("yyyy/M/d") its own order.
@@ -196,12 +199,22 @@ void TQyrSpinEdit::StepDate(bool Up) {
   const Integer caret = HandleAllocated() ? SelStart() : 0;
   const TDatePart part = DatePartOrder(fs.ShortDateFormat, FUsDates)[PartAtCaret(Text(), fs.DateSeparator, caret)];
   const Integer delta = Up ? 1 : -1;
+  // A step never leaves the calendar (years 1 to 9999): at its ends the
+  // value stays as it is, as it does for a value outside it.
+  if (!InCalendar(value)) return;
+  Word year, month, day;
+  DecodeDate(value, year, month, day);
   TDateTime stepped = value;
   switch (part) {
     case TDatePart::Day: stepped = value + delta; break;
-    case TDatePart::Month: stepped = IncMonth(value, delta); break;
-    case TDatePart::Year: stepped = ShiftYear(value, delta); break;
+    case TDatePart::Month:
+      if (!(Up && year == 9999 && month == 12) && !(!Up && year == 1 && month == 1)) stepped = IncMonth(value, delta);
+      break;
+    case TDatePart::Year:
+      if (year + delta >= 1 && year + delta <= 9999) stepped = ShiftYear(value, delta);
+      break;
   }
+  if (!InCalendar(stepped)) stepped = value;
   SetDateValue(stepped);
 }
 
