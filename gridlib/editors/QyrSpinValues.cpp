@@ -2,6 +2,7 @@
 // characters it takes.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "gridlib/editors/qyrspin.h"
 #include "platform/core/DateUtils.h"
@@ -40,6 +41,14 @@ Integer PartAtCaret(const String& Text, Char Separator, Integer Caret) {
   if (Caret < NthPos(Text, Separator, 1)) return 0;
   if (Caret < NthPos(Text, Separator, 2)) return 1;
   return 2;
+}
+
+// An integer step, held to the type's range: a step past its ends stops
+// there instead of wrapping round.
+Integer StepInteger(Integer Value, Integer Step, bool Up) {
+  const Int64 stepped = static_cast<Int64>(Value) + (Up ? static_cast<Int64>(Step) : -static_cast<Int64>(Step));
+  return static_cast<Integer>(std::clamp<Int64>(stepped, std::numeric_limits<Integer>::min(),
+                                                std::numeric_limits<Integer>::max()));
 }
 
 enum class TDatePart { Day, Month, Year };
@@ -167,7 +176,7 @@ void TQyrSpinEdit::Increment(bool Large) {
     return;
   }
   switch (FSpinType) {
-    case TSpinType::sptNormal: SetValue(Value() + FIncrement); break;
+    case TSpinType::sptNormal: SetValue(StepInteger(Value(), FIncrement, true)); break;
     case TSpinType::sptFloat: SetFloatValue(StepFloatValue() + (Large ? 1.0 : FIncrementFloat)); break;
     case TSpinType::sptDate: StepDate(true); break;
     case TSpinType::sptTime: StepTime(true); break;
@@ -180,7 +189,7 @@ void TQyrSpinEdit::Decrement(bool Large) {
     return;
   }
   switch (FSpinType) {
-    case TSpinType::sptNormal: SetValue(Value() - FIncrement); break;
+    case TSpinType::sptNormal: SetValue(StepInteger(Value(), FIncrement, false)); break;
     case TSpinType::sptFloat: SetFloatValue(StepFloatValue() - (Large ? 1.0 : FIncrementFloat)); break;
     case TSpinType::sptDate: StepDate(false); break;
     case TSpinType::sptTime: StepTime(false); break;

@@ -1,5 +1,6 @@
-// The spin edit's date steps at the ends of the calendar: a step that
-// would leave years 1 to 9999 leaves the date as it is and raises nothing.
+// The spin edit's steps at the ends of what they step through: a date step
+// that would leave years 1 to 9999 leaves the date as it is and raises
+// nothing; an integer step past the type's range stops at its end.
 #include <gmock/gmock.h>
 
 #include "EditorsFixture.h"
@@ -8,12 +9,12 @@
 
 namespace {
 
-class QyrSpinCalendarEndsTest : public EditorsFixture {
+class QyrSpinStepEndsTest : public EditorsFixture {
  protected:
   TLocaleGuard locale;
 };
 
-TEST_F(QyrSpinCalendarEndsTest, ADateStepStopsAtTheCalendarsEnds) {
+TEST_F(QyrSpinStepEndsTest, ADateStepStopsAtTheCalendarsEnds) {
   struct Case {
     const char* name;
     const char16_t* format;
@@ -45,6 +46,36 @@ TEST_F(QyrSpinCalendarEndsTest, ADateStepStopsAtTheCalendarsEnds) {
     e->SetSelStart(c.caret);
     e->SetSelLength(0);
     EXPECT_NO_THROW(c.up ? e->UpClick(e) : e->DownClick(e));
+    EXPECT_EQ(e->Text(), c.after);
+    form->Free();
+    form = nullptr;
+  }
+}
+
+TEST_F(QyrSpinStepEndsTest, AnIntegerStepStopsAtTheTypesEnds) {
+  struct Case {
+    const char* name;
+    String text;
+    Integer min, max, step;
+    bool up;
+    String after;
+  } cases[] = {
+      {"up from the largest, no range", u"2147483647", 0, 0, 1, true, u"2147483647"},
+      {"down from the smallest, no range", u"-2147483648", 0, 0, 1, false, u"-2147483648"},
+      {"a huge step up, no range", u"5", 0, 0, 2147483647, true, u"2147483647"},
+      {"a huge step down, no range", u"-5", 0, 0, 2147483647, false, u"-2147483648"},
+      {"a step past the smallest bound", u"-100", -2147483647 - 1, 100, 2147483647, false, u"-2147483648"},
+      {"a negative step down past the largest", u"100", -5, 2147483647, -2147483647 - 1, false, u"2147483647"},
+      {"a plain step", u"7", 0, 100, 3, true, u"10"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* e = onForm<TQyrSpinEdit>();
+    e->SetMinValue(c.min);
+    e->SetMaxValue(c.max);
+    e->SetIncrementValue(c.step);
+    e->SetText(c.text);
+    c.up ? e->UpClick(e) : e->DownClick(e);
     EXPECT_EQ(e->Text(), c.after);
     form->Free();
     form = nullptr;
