@@ -15,8 +15,8 @@
 #include <benchmark/benchmark.h>
 
 #include <map>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "bench/gridlib_editors/EditorUnits.h"
 #include "bench/support/CpuRatios.h"
@@ -139,13 +139,15 @@ const TFamily kFamilies[] = {
     {"date up-down", TEditorType::edDateEditUpDown, [](TVynStringGrid* g) { return g->DateTimePicker(); }, false},
     {"time", TEditorType::edTimeEdit, [](TVynStringGrid* g) { return g->DateTimePicker(); }, false},
     {"date-time", TEditorType::edDateTimeEdit, [](TVynStringGrid* g) { return g->EditDateTime; }, false},
-    {"track bar drop-down", TEditorType::edTrackbarDropDown, [](TVynStringGrid* g) { return g->TrackbarDropDown(); }, false},
+    {"track bar drop-down", TEditorType::edTrackbarDropDown, [](TVynStringGrid* g) { return g->TrackbarDropDown(); },
+     false},
     {"memo drop-down", TEditorType::edMemoDropDown, [](TVynStringGrid* g) { return g->MemoDropDown(); }},
     {"calculator drop-down", TEditorType::edCalculatorDropDown,
      [](TVynStringGrid* g) { return g->CalculatorDropDown(); }},
     {"time picker drop-down", TEditorType::edTimePickerDropDown,
      [](TVynStringGrid* g) { return g->TimePickerDropDown(); }, false},
-    {"detail drop-down", TEditorType::edDetailDropDown, [](TVynStringGrid* g) { return g->DetailPickerDropDown(); }, false},
+    {"detail drop-down", TEditorType::edDetailDropDown, [](TVynStringGrid* g) { return g->DetailPickerDropDown(); },
+     false},
     {"grid drop-down", TEditorType::edGridDropDown, [](TVynStringGrid* g) { return g->GridDropDown(); }, false},
     {"colour picker drop-down", TEditorType::edColorPickerDropDown,
      [](TVynStringGrid* g) { return g->ColorPickerDropDown(); }, false},
@@ -163,7 +165,8 @@ void BM_EditorRoundTrip(benchmark::State& state) {
   }
   TVynStringGrid* plain = EditingGrid(TEditorType::edNormal);
   try {
-    cpuratio::CompareAlternately(state, [&] { Trips(g); }, [&] { Trips(plain); });
+    cpuratio::CompareAlternately(
+        state, [&] { Trips(g); }, [&] { Trips(plain); });
   } catch (const Exception& E) {
     state.SkipWithError((std::string(family.Name) + " raised " + StringToUtf8(E.Message)).c_str());
     return;
@@ -173,7 +176,8 @@ void BM_EditorRoundTrip(benchmark::State& state) {
   for (TVynStringGrid* grid : {g, plain}) {
     const std::string which = grid == plain ? "the plain editor: " : std::string(family.Name) + ": ";
     if (grid->Row() != 1 + kTrips)
-      state.SkipWithError((which + "Enter did not advance a row a trip (row " + std::to_string(grid->Row()) + ")").c_str());
+      state.SkipWithError(
+          (which + "Enter did not advance a row a trip (row " + std::to_string(grid->Row()) + ")").c_str());
     else if (family.KeepsText && grid->Cells(1, kTrips) != u"123")
       state.SkipWithError((which + "a trip wrote " + StringToUtf8(grid->Cells(1, kTrips))).c_str());
   }
@@ -194,7 +198,8 @@ void BM_ComboLookupTyping(benchmark::State& state) {
   TVynStringGrid* g = EditingGrid(TEditorType::edComboEdit);
   static TStringList* items = [] {
     auto* list = new TStringList;
-    for (Integer i = 0; i < kLookupItems; ++i) list->Add(u"Customer " + IntToStr(kLookupItems + i).substr(1) + u" of the district");
+    for (Integer i = 0; i < kLookupItems; ++i)
+      list->Add(u"Customer " + IntToStr(kLookupItems + i).substr(1) + u" of the district");
     return list;
   }();
   g->SetLookup(true);
@@ -266,7 +271,8 @@ void BM_GridWithTheFactory(benchmark::State& state) {
       g->Free();
     }
   };
-  cpuratio::CompareAlternately(state, [&] { make(&factory); }, [&] { make(nullptr); });
+  cpuratio::CompareAlternately(
+      state, [&] { make(&factory); }, [&] { make(nullptr); });
   SetGridEditorFactory(&factory);
   f->Free();
 }

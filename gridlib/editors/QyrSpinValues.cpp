@@ -47,8 +47,8 @@ Integer PartAtCaret(const String& Text, Char Separator, Integer Caret) {
 // there instead of wrapping round.
 Integer StepInteger(Integer Value, Integer Step, bool Up) {
   const Int64 stepped = static_cast<Int64>(Value) + (Up ? static_cast<Int64>(Step) : -static_cast<Int64>(Step));
-  return static_cast<Integer>(std::clamp<Int64>(stepped, std::numeric_limits<Integer>::min(),
-                                                std::numeric_limits<Integer>::max()));
+  return static_cast<Integer>(
+      std::clamp<Int64>(stepped, std::numeric_limits<Integer>::min(), std::numeric_limits<Integer>::max()));
 }
 
 enum class TDatePart { Day, Month, Year };

@@ -62,8 +62,7 @@ String CompletedText(const String& Typed, std::size_t PrefixLen, const String& I
 // character and only once; with the float kind one decimal separator (when
 // it is a comma or a full stop, not the thousand separator). The plain
 // kind takes any text.
-bool KindTakesPaste(TEditorType Kind, const String& Text, std::size_t Start, std::size_t Length,
-                    const String& Pasted) {
+bool KindTakesPaste(TEditorType Kind, const String& Text, std::size_t Start, std::size_t Length, const String& Pasted) {
   const bool numeric = Kind == TEditorType::edNumericEditBtn;
   const bool isFloat = Kind == TEditorType::edFloatEditBtn;
   if (!numeric && !isFloat) return true;

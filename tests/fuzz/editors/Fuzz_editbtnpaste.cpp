@@ -170,7 +170,8 @@ void StandAlonePaste(TQyrEditBtn* e, const String& clip) {
   if (after.find_first_of(u"\r\n") != String::npos && before.find_first_of(u"\r\n") == String::npos)
     FuzzFail("the paste took a line break");
   const Integer limit = e->MaxLength();
-  if (limit > 0 && after.size() > std::max<std::size_t>(limit, before.size())) FuzzFail("the paste went past MaxLength");
+  if (limit > 0 && after.size() > std::max<std::size_t>(limit, before.size()))
+    FuzzFail("the paste went past MaxLength");
   if (WellFormed(before) && WellFormed(line) && !WellFormed(after)) FuzzFail("the paste split a surrogate pair");
 }
 
@@ -272,8 +273,7 @@ FERROWICK_FUZZ_TARGET() {
         if (after.size() > typed.size() + 255) FuzzFail("the completion added more than 255 units");
         if (WellFormed(item) && !WellFormed(after))
           FuzzFail("the completion of " + std::to_string(typed.size()) + " units from an item of " +
-                   std::to_string(item.size()) + " split a surrogate pair: " + std::to_string(after.size()) +
-                   " units");
+                   std::to_string(item.size()) + " split a surrogate pair: " + std::to_string(after.size()) + " units");
         break;
       }
     }

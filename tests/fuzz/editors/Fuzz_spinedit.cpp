@@ -105,7 +105,8 @@ void CheckReaders(TFuzzSpin* e) {
   const String text = e->Text();
   Integer i;
   const Integer v = e->Value();
-  if (TryStrToInt(text, i) ? v != i : v != e->MinValue()) FuzzFail("Value of " + Quote(text) + " is " + std::to_string(v));
+  if (TryStrToInt(text, i) ? v != i : v != e->MinValue())
+    FuzzFail("Value of " + Quote(text) + " is " + std::to_string(v));
   double f;
   const bool isFloat = TryStrToFloat(text, f);
   try {

@@ -40,8 +40,8 @@ TEST_F(GridEditBtnPasteTest, TheIntegerAndFloatKindsTakeOnlyWhatTheirFilterTakes
   struct Case {
     const char* name;
     K kind;
-    bool comma;     // the decimal comma, the full stop as thousand separator
-    String cell;    // the text, the caret at SelStart with SelLength selected
+    bool comma;   // the decimal comma, the full stop as thousand separator
+    String cell;  // the text, the caret at SelStart with SelLength selected
     Integer start, length;
     String clip;
     String result;  // the cell text as it was when refused
