@@ -2,6 +2,7 @@
 // characters it takes.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "gridlib/editors/qyrspin.h"
 #include "platform/core/DateUtils.h"
@@ -42,7 +43,18 @@ Integer PartAtCaret(const String& Text, Char Separator, Integer Caret) {
   return 2;
 }
 
+// An integer step, held to the type's range: a step past its ends stops
+// there instead of wrapping round.
+Integer StepInteger(Integer Value, Integer Step, bool Up) {
+  const Int64 stepped = static_cast<Int64>(Value) + (Up ? static_cast<Int64>(Step) : -static_cast<Int64>(Step));
+  return static_cast<Integer>(
+      std::clamp<Int64>(stepped, std::numeric_limits<Integer>::min(), std::numeric_limits<Integer>::max()));
+}
+
 enum class TDatePart { Day, Month, Year };
+
+// Within 0001/01/01 and 9999/12/31, the days a date converts.
+bool InCalendar(double Value) { return Value >= -693593 && Value < 2958466; }
 
 // The date parts in the order the short date format writes them. Formats
 // that name no year first give day, month, year or (month before day)
@@ -164,7 +176,7 @@ void TQyrSpinEdit::Increment(bool Large) {
     return;
   }
   switch (FSpinType) {
-    case TSpinType::sptNormal: SetValue(Value() + FIncrement); break;
+    case TSpinType::sptNormal: SetValue(StepInteger(Value(), FIncrement, true)); break;
     case TSpinType::sptFloat: SetFloatValue(StepFloatValue() + (Large ? 1.0 : FIncrementFloat)); break;
     case TSpinType::sptDate: StepDate(true); break;
     case TSpinType::sptTime: StepTime(true); break;
@@ -177,7 +189,7 @@ void TQyrSpinEdit::Decrement(bool Large) {
     return;
   }
   switch (FSpinType) {
-    case TSpinType::sptNormal: SetValue(Value() - FIncrement); break;
+    case TSpinType::sptNormal: SetValue(StepInteger(Value(), FIncrement, false)); break;
     case TSpinType::sptFloat: SetFloatValue(StepFloatValue() - (Large ? 1.0 : FIncrementFloat)); break;
     case TSpinType::sptDate: StepDate(false); break;
     case TSpinType::sptTime: StepTime(false); break;
@@ -196,12 +208,22 @@ void TQyrSpinEdit::StepDate(bool Up) {
   const Integer caret = HandleAllocated() ? SelStart() : 0;
   const TDatePart part = DatePartOrder(fs.ShortDateFormat, FUsDates)[PartAtCaret(Text(), fs.DateSeparator, caret)];
   const Integer delta = Up ? 1 : -1;
+  // A step never leaves the calendar (years 1 to 9999): at its ends the
+  // value stays as it is, as it does for a value outside it.
+  if (!InCalendar(value)) return;
+  Word year, month, day;
+  DecodeDate(value, year, month, day);
   TDateTime stepped = value;
   switch (part) {
     case TDatePart::Day: stepped = value + delta; break;
-    case TDatePart::Month: stepped = IncMonth(value, delta); break;
-    case TDatePart::Year: stepped = ShiftYear(value, delta); break;
+    case TDatePart::Month:
+      if (!(Up && year == 9999 && month == 12) && !(!Up && year == 1 && month == 1)) stepped = IncMonth(value, delta);
+      break;
+    case TDatePart::Year:
+      if (year + delta >= 1 && year + delta <= 9999) stepped = ShiftYear(value, delta);
+      break;
   }
+  if (!InCalendar(stepped)) stepped = value;
   SetDateValue(stepped);
 }
 

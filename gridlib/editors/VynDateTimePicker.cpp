@@ -365,15 +365,15 @@ void TVynDateTimePicker::CNNotify(TWMNotify& Message) {
   DecodeDate(FShownValue, y1, m1, d1);
   bool recorded = false;
   if (y1 != y0) {
-    Fpt = TPoint(80, 5);
+    Fpt = TPoint{80, 5};
     recorded = true;
   }
   if (m1 != m0) {
-    Fpt = TPoint(46, 5);
+    Fpt = TPoint{46, 5};
     recorded = true;
   }
   if (d1 != d0) {
-    Fpt = TPoint(28, 5);
+    Fpt = TPoint{28, 5};
     recorded = true;
   }
   if (recorded) FFocusTimer->SetEnabled(true);

@@ -56,6 +56,38 @@ String CompletedText(const String& Typed, std::size_t PrefixLen, const String& I
   return Typed.substr(0, PrefixLen) + tail;
 }
 
+// Whether the integer and float kinds' character filters take Pasted in
+// place of Length characters at Start of Text, each character judged as if
+// typed where it lands: digits; a minus sign only as the text's first
+// character and only once; with the float kind one decimal separator (when
+// it is a comma or a full stop, not the thousand separator). The plain
+// kind takes any text.
+bool KindTakesPaste(TEditorType Kind, const String& Text, std::size_t Start, std::size_t Length, const String& Pasted) {
+  const bool numeric = Kind == TEditorType::edNumericEditBtn;
+  const bool isFloat = Kind == TEditorType::edFloatEditBtn;
+  if (!numeric && !isFloat) return true;
+  const TFormatSettings& fs = FormatSettings();
+  const Char decimal = fs.DecimalSeparator;
+  const bool decimalTyped = (decimal == u',' || decimal == u'.') && decimal != fs.ThousandSeparator;
+  const String kept = Text.substr(0, Start) + Text.substr(Start + Length);
+  bool hasMinus = kept.find(u'-') != String::npos;
+  bool hasDecimal = isFloat && kept.find(decimal) != String::npos;
+  for (std::size_t i = 0; i < Pasted.size(); ++i) {
+    const Char c = Pasted[i];
+    if (c >= u'0' && c <= u'9') continue;
+    if (c == u'-' && !hasMinus && Start + i == 0) {
+      hasMinus = true;
+      continue;
+    }
+    if (isFloat && decimalTyped && c == decimal && !hasDecimal) {
+      hasDecimal = true;
+      continue;
+    }
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 // ---- TGridCombo --------------------------------------------------------------------------
@@ -595,6 +627,12 @@ void TGridEditBtn::HandleGridPasteMessage(TMessage& Message) {
   const String current = Text();
   const auto start = static_cast<std::size_t>(std::clamp<Integer>(SelStart(), 0, static_cast<Integer>(current.size())));
   const std::size_t length = std::min(static_cast<std::size_t>(std::max(SelLength(), 0)), current.size() - start);
+  // The integer and float kinds take no text their character filter
+  // refuses: such a paste beeps and changes nothing.
+  if (!KindTakesPaste(FGrid->EditControl, current, start, length, text)) {
+    MessageBeep(0);
+    return;
+  }
   // Within MaxLength, never between the halves of a surrogate pair.
   const Integer limit = MaxLength();
   if (limit > 0) {
