@@ -3,7 +3,16 @@
 #include "gridlib/editors/VynGridEditors.h"
 #include "platform/core/TypInfo.h"
 
-IMPLEMENT_CLASS(TGridTrackbarDropDown, TVynTrackBarDropDown)
+namespace {
+
+void PublishGridTrackbarDropDown(TClassInfo& ci) {
+  TClassBuilder<TGridTrackbarDropDown> b(ci);
+  b.Method(u"DoChange", &TGridTrackbarDropDown::DoChange);
+}
+
+}  // namespace
+
+IMPLEMENT_CLASS_WITH(TGridTrackbarDropDown, TVynTrackBarDropDown, PublishGridTrackbarDropDown)
 IMPLEMENT_CLASS(TGridMemoDropDown, TVynMemoDropDown)
 IMPLEMENT_CLASS(TGridCalculatorDropDown, TVynCalculatorDropdown)
 IMPLEMENT_CLASS(TGridTimepickerDropDown, TVynTimePickerDropDown)

@@ -9,6 +9,8 @@ void PublishGridCombo(TClassInfo& ci) {
   using C = TGridCombo;
   TClassBuilder<C> b(ci);
   b.Event(u"OnReturnKey", &C::OnReturnKey);
+  b.Method(u"SizeDropDownWidth", &C::SizeDropDownWidth);
+  b.Method(u"DoChange", &C::DoChange);
 }
 
 }  // namespace

@@ -443,6 +443,7 @@ struct TArgSlot {
 template <class C, bool Const, class R, class... A, std::size_t... I>
 Variant InvokeWithSlots(TObject* obj, const TMemberCode& code, std::span<Variant> args,
                         std::index_sequence<I...>) {
+  (void)args;  // a method without parameters reads none
   std::tuple<TArgSlot<A>...> slots{TArgSlot<A>(args[I])...};
   if constexpr (std::is_void_v<R>) {
     CallMember<C, Const, R, A...>(obj, code, std::get<I>(slots).Get()...);

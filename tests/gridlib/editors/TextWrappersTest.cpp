@@ -81,6 +81,11 @@ TEST_F(TextWrappersTest, EachEditorTakesItsGridFromItsOwnerAndRefusesAnyOtherOwn
   EXPECT_EQ(editor<TGridUnitEditBtn>()->Grid(), g);
   EXPECT_NE(GetClass(u"TGridCombo"), nullptr);
   EXPECT_NE(GetClass(u"TGridUnitEditBtn"), nullptr);
+  // The published methods (SizeDropDownWidth is called by name in the
+  // test of its widths).
+  EXPECT_NE(GetMethodInfo(combo(), u"SizeDropDownWidth"), nullptr);
+  EXPECT_NE(GetMethodInfo(combo(), u"DoChange"), nullptr);
+  EXPECT_NE(GetMethodInfo(GetClass(u"TGridTrackbarDropDown"), u"DoChange"), nullptr);
 }
 
 // Enter validates and ends, a refusal keeps the editor open with the
@@ -555,7 +560,7 @@ TEST_F(TextWrappersTest, SizeDropDownWidthWidensTheListToItsWidestItem) {
   EXPECT_EQ(dropped(), 60) << "no item wider than the box less 5";
   const String wide = u"a rather long item of the list";
   combo()->Items()->Add(wide);
-  combo()->SizeDropDownWidth();
+  InvokeMethod(combo(), u"SizeDropDownWidth", {});  // published: called by name
   EXPECT_EQ(dropped(), g->Canvas()->TextWidth(wide) + 8);
   combo()->SetDropDownCount(1);  // a scroll bar in the list: room for it
   combo()->SizeDropDownWidth();
