@@ -8,6 +8,9 @@
 
 #include "Sheets.h"
 #include "gridlib/core/VynGrid.h"
+#include "gridlib/editors/VynDetailDropDown.h"
+#include "gridlib/editors/VynImagePickerDropDown.h"
+#include "gridlib/editors/VynMultiColumnDropDown.h"
 #include "platform/core/DateUtils.h"
 #include "platform/core/SysUtils.h"
 #include "platform/ui/StdCtrls.h"
@@ -36,6 +39,55 @@ struct TComboItems : TObject {
   }
 };
 
+// A coloured square or disc for the image picker's items.
+void Glyph(TPicture* Picture, TColor Color, bool Disc) {
+  TBitmap b;
+  b.SetPixelFormat(TPixelFormat::pf24bit);
+  b.SetSize(20, 20);
+  b.Canvas()->Brush()->SetColor(clWhite);
+  b.Canvas()->FillRect(TRect{0, 0, 20, 20});
+  b.Canvas()->Brush()->SetColor(Color);
+  b.Canvas()->Pen()->SetColor(Color);
+  if (Disc) b.Canvas()->Ellipse(2, 2, 18, 18);
+  else b.Canvas()->FillRect(TRect{3, 3, 17, 17});
+  Picture->SetGraphic(&b);
+}
+
+// The list pickers' items, as a program gives them to its grid's editors.
+void FillListPickers(TVynStringGrid* Grid) {
+  if (auto* d = DynCast<TVynDetailDropDown>(Grid->DetailPickerDropDown())) {
+    d->SetItemHeight(36);
+    const char16_t* rows[][2] = {{u"臺北市", u"首都，<b>人口最多</b>的城市"}, {u"高雄市", u"<i>港口</i>城市"}, {u"Oslo", u""}};
+    for (const auto& r : rows) {
+      TDetailItem* item = d->Items()->Add();
+      item->SetCaption(r[0]);
+      item->SetNotes(r[1]);
+    }
+  }
+  if (auto* m = DynCast<TVynMultiColumnDropDown>(Grid->GridDropDown())) {
+    for (const char16_t* h : {u"Code", u"Name", u"City"}) m->Columns()->Add()->SetHeader(h);
+    const char16_t* rows[][3] = {{u"A01", u"Acme", u"臺北"}, {u"B02", u"Birch & Co", u"Oslo"}, {u"C03", u"Cedar", u"高雄"}};
+    m->BeginUpdate();
+    for (const auto& r : rows) {
+      TDropDownItem* item = m->Items()->Add();
+      for (const char16_t* t : r) item->Text()->Add(t);
+    }
+    m->EndUpdate();
+  }
+  if (auto* im = DynCast<TVynImagePickerDropDown>(Grid->ImagePickerDropDown())) {
+    const struct {
+      const char16_t* Caption;
+      TColor Color;
+      bool Disc;
+    } items[] = {{u"Red disc", 0x2020D0, true}, {u"Green square", 0x20A020, false}, {u"藍色圓", 0xD06020, true}};
+    for (const auto& it : items) {
+      TImageItem* item = im->Items()->Add();
+      item->SetCaption(it.Caption);
+      Glyph(item->Image(), it.Color, it.Disc);
+    }
+  }
+}
+
 // The special editor the grid shows, or nil when it shows none of its own.
 TWinControl* ShownEditor(TVynStringGrid* Grid) {
   for (Integer i = 0; i < Grid->ControlCount(); ++i) {
@@ -58,6 +110,7 @@ bool Sheet(const TKind& K, const std::string& Folder) {
   g->SetColWidths(2, 130);
   g->SetOptions(g->Options() + goEditing);
   g->SetDefaultEditor(K.Editor);
+  FillListPickers(g);
   TComboItems items;
   items.Grid = g;
   g->OnGetEditorProp = TGetEditorPropEvent(&items, &TComboItems::Fill);
@@ -115,10 +168,10 @@ bool GridEditorSheets(const std::string& Folder) {
       {"memo", TEditorType::edMemoDropDown, u"First line", VK_DOWN},
       {"trackbar", TEditorType::edTrackbarDropDown, u"40", VK_DOWN},
       {"time-picker", TEditorType::edTimePickerDropDown, TimeToStr(EncodeTime(14, 45, 30, 0)), VK_DOWN},
-      {"detail-picker", TEditorType::edDetailDropDown, u"", VK_DOWN},
-      {"grid-picker", TEditorType::edGridDropDown, u"", VK_DOWN},
+      {"detail-picker", TEditorType::edDetailDropDown, u"高雄市", VK_DOWN},
+      {"grid-picker", TEditorType::edGridDropDown, u"Birch & Co", VK_DOWN},
       {"color-picker", TEditorType::edColorPickerDropDown, u"clRed", VK_DOWN},
-      {"image-picker", TEditorType::edImagePickerDropDown, u"0", VK_DOWN},
+      {"image-picker", TEditorType::edImagePickerDropDown, u"1", VK_DOWN},
   };
   bool ok = true;
   for (const TKind& k : kinds) ok = Sheet(k, Folder) && ok;
