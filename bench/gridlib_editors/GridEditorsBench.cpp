@@ -95,8 +95,10 @@ TVynStringGrid* EditingGrid(TEditorType Kind) {
   return g;
 }
 
-// kTrips round trips from row 1 down: F2, three characters, Enter.
-void Trips(TVynStringGrid* G) {
+// kTrips round trips from row 1 down: F2, three characters, then the key
+// that ends the edit and moves on (Enter; the push button, which has no
+// value to validate, hands Down to the grid).
+void Trips(TVynStringGrid* G, Word EndKey = VK_RETURN) {
   G->SetFocus();
   G->SetCol(1);
   G->SetRow(1);
@@ -106,7 +108,7 @@ void Trips(TVynStringGrid* G) {
     Type(u'1');
     Type(u'2');
     Type(u'3');
-    Key(VK_RETURN);
+    Key(EndKey);
   }
   if (G->EditMode) G->HideInplaceEdit();
   if (G->CanFocus()) G->SetFocus();
@@ -120,6 +122,7 @@ struct TFamily {
   TWinControl* (*Made)(TVynStringGrid*);
   // The cell holds the three characters typed after the trip.
   bool KeepsText = true;
+  Word EndKey = VK_RETURN;
 };
 
 const TFamily kFamilies[] = {
@@ -134,7 +137,7 @@ const TFamily kFamilies[] = {
     {"float edit with button", TEditorType::edFloatEditBtn, [](TVynStringGrid* g) { return g->BtnEdit(); }},
     {"unit edit", TEditorType::edUnitEditBtn, [](TVynStringGrid* g) { return g->BtnUnitEdit(); }},
     {"check box", TEditorType::edCheckBox, [](TVynStringGrid* g) { return g->EditCheck; }, false},
-    {"button", TEditorType::edButton, [](TVynStringGrid* g) { return g->Btn(); }, false},
+    {"button", TEditorType::edButton, [](TVynStringGrid* g) { return g->Btn(); }, false, VK_DOWN},
     {"date", TEditorType::edDateEdit, [](TVynStringGrid* g) { return g->DateTimePicker(); }, false},
     {"date up-down", TEditorType::edDateEditUpDown, [](TVynStringGrid* g) { return g->DateTimePicker(); }, false},
     {"time", TEditorType::edTimeEdit, [](TVynStringGrid* g) { return g->DateTimePicker(); }, false},
@@ -142,8 +145,9 @@ const TFamily kFamilies[] = {
     {"track bar drop-down", TEditorType::edTrackbarDropDown, [](TVynStringGrid* g) { return g->TrackbarDropDown(); },
      false},
     {"memo drop-down", TEditorType::edMemoDropDown, [](TVynStringGrid* g) { return g->MemoDropDown(); }},
+    // The calculator shows the value with its precision ("123.00").
     {"calculator drop-down", TEditorType::edCalculatorDropDown,
-     [](TVynStringGrid* g) { return g->CalculatorDropDown(); }},
+     [](TVynStringGrid* g) { return g->CalculatorDropDown(); }, false},
     {"time picker drop-down", TEditorType::edTimePickerDropDown,
      [](TVynStringGrid* g) { return g->TimePickerDropDown(); }, false},
     {"detail drop-down", TEditorType::edDetailDropDown, [](TVynStringGrid* g) { return g->DetailPickerDropDown(); },
@@ -166,7 +170,7 @@ void BM_EditorRoundTrip(benchmark::State& state) {
   TVynStringGrid* plain = EditingGrid(TEditorType::edNormal);
   try {
     cpuratio::CompareAlternately(
-        state, [&] { Trips(g); }, [&] { Trips(plain); });
+        state, [&] { Trips(g, family.EndKey); }, [&] { Trips(plain); });
   } catch (const Exception& E) {
     state.SkipWithError((std::string(family.Name) + " raised " + StringToUtf8(E.Message)).c_str());
     return;
@@ -177,7 +181,7 @@ void BM_EditorRoundTrip(benchmark::State& state) {
     const std::string which = grid == plain ? "the plain editor: " : std::string(family.Name) + ": ";
     if (grid->Row() != 1 + kTrips)
       state.SkipWithError(
-          (which + "Enter did not advance a row a trip (row " + std::to_string(grid->Row()) + ")").c_str());
+          (which + "a trip did not end a row further down (row " + std::to_string(grid->Row()) + ")").c_str());
     else if (family.KeepsText && grid->Cells(1, kTrips) != u"123")
       state.SkipWithError((which + "a trip wrote " + StringToUtf8(grid->Cells(1, kTrips))).c_str());
   }

@@ -1,6 +1,8 @@
 // The grid's text editors: the combo box, the spin edit, the edit with
 // button and the unit edit. Each ends, validates and advances the edit
 // through its grid; see VynGridEditors.h.
+#include <algorithm>
+
 #include "gridlib/editors/VynGridEditors.h"
 #include "gridlib/editors/VynGridEditorsShared.h"
 
@@ -35,11 +37,17 @@ String CaseFolded(const String& S, bool CaseSensitive) { return CaseSensitive ? 
 
 // The first item that begins with Prefix (in the same case mode); -1 for
 // none and for an empty prefix.
+// Only the item's head is folded, in place: case mapping goes code unit by
+// code unit (a pair as one), so the head of the folded item is the folded
+// head; one unit more keeps a pair at the prefix's end mapped whole.
 Integer FindCompletion(TStrings* Items, const String& Prefix, bool CaseSensitive) {
   if (!Items || Prefix.empty()) return -1;
   for (Integer i = 0; i < Items->Count(); ++i) {
-    const String item = CaseFolded(Items->Strings(i), CaseSensitive);
-    if (item.size() >= Prefix.size() && item.compare(0, Prefix.size(), Prefix) == 0) return i;
+    String item = Items->Strings(i);
+    if (item.size() < Prefix.size()) continue;
+    if (!CaseSensitive)
+      CharUpperBuff(item.data(), static_cast<DWORD>(std::min(item.size(), Prefix.size() + 1)));
+    if (item.compare(0, Prefix.size(), Prefix) == 0) return i;
   }
   return -1;
 }
