@@ -317,13 +317,17 @@ std::vector<String> SaveStatements(TFormFerrowick* F) {
 
 // Ours (a click on "資料回存") against Isql, alternately; Reset puts the
 // database back before each side runs and Written checks that a side
-// wrote every new customer.
+// wrote every new customer. The normal save ends with a message dialog,
+// answered here; the full-mode save ends with a message box, which the
+// headless back end answers itself: an answer queued for a dialog that
+// never comes would be taken by the next one (a later import's question).
 template <class Reset, class Written>
-void CompareSaves(benchmark::State& state, TFormFerrowick* F, const IsqlRun& Isql, Reset reset, Written written) {
+void CompareSaves(benchmark::State& state, TFormFerrowick* F, const IsqlRun& Isql, Reset reset, Written written,
+                  bool EndsWithMessageDlg = true) {
   std::vector<double> ours, ref;
   for (auto _ : state) {
     reset();
-    ui::HeadlessBackend()->ScriptAnswer(u"MessageDlg", mrOk);
+    if (EndsWithMessageDlg) ui::HeadlessBackend()->ScriptAnswer(u"MessageDlg", mrOk);
     ours.push_back(Seconds([&] {
       F->SpeedButton5->Click();
       Application->ProcessMessages();
@@ -392,7 +396,7 @@ void BM_FullSave(benchmark::State& state) {
   const String employee = t.Scalar(u"SELECT EMPLOYEE_NAME FROM EMPLOYEE WHERE EMPLOYEE_ID = 'E001'").AsText();
   const IsqlRun isql(t.Db(), FullSaveStatements(employee));
   CompareSaves(
-      state, f, isql, [&] { t.DropNewCustomers("F"); }, [&] { return t.NewOnFile("F") == kNewCustomers; });
+      state, f, isql, [&] { t.DropNewCustomers("F"); }, [&] { return t.NewOnFile("F") == kNewCustomers; }, false);
   f->CheckBox1->SetCheckedProp(false);
 }
 BENCHMARK(benchsupport::Reported<BM_FullSave>)->Name("FullSave")->Iterations(5)->Unit(benchmark::kMillisecond);
