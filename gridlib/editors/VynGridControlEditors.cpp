@@ -239,8 +239,7 @@ void TGridDatePicker::KeyDown(Word& Key, TShiftState Shift) {
     return;
   }
   if (Key == VK_RETURN) {
-    FGrid->SetCurrentCell(PickerText());
-    if (!FGrid->ValidateCell(PickerText())) {
+    if (!WriteAndValidate(FGrid, PickerText())) {
       ShowCellText(FGrid->FNewCellText);
       Repaint();
       Key = 0;
@@ -250,18 +249,13 @@ void TGridDatePicker::KeyDown(Word& Key, TShiftState Shift) {
     ShowCellText(FGrid->CurrentCell());
   }
   if (Key == VK_TAB && FGrid->EditorHandlesTab()) {
-    FGrid->SetCurrentCell(PickerText());
-    if (!FGrid->ValidateCell(PickerText())) {
+    if (!WriteAndValidate(FGrid, PickerText())) {
       ShowCellText(FGrid->FNewCellText);
       Repaint();
       Key = 0;
       return;
     }
-    if (GoTabs(FGrid)) {
-      EndAndTab(FGrid);
-      return;
-    }
-    PostMessage(FGrid->Handle(), WM_KEYDOWN, VK_TAB, 0);
+    if (HandTabOn(FGrid)) return;
   }
   if (Key == VK_RETURN && FGrid->Navigation()->AdvanceOnEnter()) {
     EndAndAdvance(FGrid, Key);

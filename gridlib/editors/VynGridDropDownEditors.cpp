@@ -80,9 +80,7 @@ void TGridDropDown<B, I>::HandleGridKeyDown(TMessage& Message) {
 
 template <class B, class I>
 bool TGridDropDown<B, I>::WriteAndValidate() {
-  const String text = GridText();
-  FGrid->SetCurrentCell(text);
-  return FGrid->ValidateCell(text);
+  return grideditors::WriteAndValidate(FGrid, GridText());
 }
 
 template <class B, class I>
@@ -120,12 +118,10 @@ bool TGridDropDown<B, I>::GridKeyDown(Word& Key, TShiftState Shift) {
       Key = 0;
       return false;
     }
-    if (GoTabs(G)) {
-      EndAndTab(G);
+    if (HandTabOn(G)) {
       Key = 0;
       return false;
     }
-    PostMessage(G->Handle(), WM_KEYDOWN, VK_TAB, 0);
   }
 
   if (this->DroppedDown()) {

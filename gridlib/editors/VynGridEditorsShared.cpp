@@ -41,6 +41,20 @@ void DoneWithKey(TVynStringGrid* G, Word& Key, TShiftState Shift) {
   Key = 0;
 }
 
+bool WriteAndValidate(TVynStringGrid* G, const String& Text) {
+  G->SetCurrentCell(Text);
+  return G->ValidateCell(Text);
+}
+
+bool HandTabOn(TVynStringGrid* G) {
+  if (GoTabs(G)) {
+    EndAndTab(G);
+    return true;
+  }
+  PostMessage(G->Handle(), WM_KEYDOWN, VK_TAB, 0);
+  return false;
+}
+
 void ClaimEditKeys(TMessage& Message, bool TabIsTheEditors) {
   const WPARAM key = Message.WParam;
   if (key == VK_RETURN || key == VK_ESCAPE || (key == VK_TAB && TabIsTheEditors)) Message.Result = 1;

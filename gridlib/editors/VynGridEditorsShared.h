@@ -27,6 +27,16 @@ void EndAndAdvance(TVynStringGrid* G, Word& Key);
 // cell, backwards while Shift is held.
 void EndAndTab(TVynStringGrid* G);
 
+// Text written to the current cell and validated while the editor is still
+// open: false when refused (the grid holds the settled text in
+// FNewCellText).
+bool WriteAndValidate(TVynStringGrid* G, const String& Text);
+
+// Tab after an accepted write: with goTabs the edit ends and the grid moves
+// a cell (true: nothing more to do); without, a Tab key is posted to the
+// grid's window and the caller goes on with the key (false).
+bool HandTabOn(TVynStringGrid* G);
+
 // A key that ends the edit while the editor's list is open: the edit
 // ends (the value read back), Left and Right move the grid's current cell
 // sideways, and the paging and arrow keys are spent (the grid does not

@@ -162,8 +162,7 @@ void TGridCombo::KeyDown(Word& Key, TShiftState Shift) {
   }
 
   if (Key == VK_RETURN || (!listMode && (Key == VK_UP || Key == VK_DOWN))) {
-    FGrid->SetCurrentCell(Text());
-    if (!FGrid->ValidateCell(Text())) {
+    if (!WriteAndValidate(FGrid, Text())) {
       SetText(FGrid->FNewCellText);
       if (!listStyle) SelectAll();
       Repaint();
@@ -176,18 +175,13 @@ void TGridCombo::KeyDown(Word& Key, TShiftState Shift) {
   }
 
   if (Key == VK_TAB && FGrid->EditorHandlesTab()) {
-    FGrid->SetCurrentCell(Text());
-    if (!FGrid->ValidateCell(Text())) {
+    if (!WriteAndValidate(FGrid, Text())) {
       ShowWithCaretAtEnd(this, FGrid->FNewCellText);
       Repaint();
       Key = 0;
       return;
     }
-    if (GoTabs(FGrid)) {
-      EndAndTab(FGrid);
-      return;
-    }
-    PostMessage(FGrid->Handle(), WM_KEYDOWN, VK_TAB, 0);
+    if (HandTabOn(FGrid)) return;
   }
 
   if (listMode) {
@@ -387,8 +381,7 @@ void TGridSpin::KeyDown(Word& Key, TShiftState Shift) {
     return;
   }
 
-  FGrid->SetCurrentCell(Text());
-  if (!FGrid->ValidateCell(Text())) {
+  if (!WriteAndValidate(FGrid, Text())) {
     ShowWithCaretAtEnd(this, FGrid->CurrentCell());
     Key = 0;
     FGrid->FNoAutoAdvance = true;
@@ -462,8 +455,7 @@ void TGridEditBtn::KeyDown(Word& Key, TShiftState Shift) {
   if (OnKeyDown) OnKeyDown(this, Key, Shift);
 
   if (Key == VK_TAB || Key == VK_RETURN || Key == VK_UP || Key == VK_DOWN) {
-    FGrid->SetCurrentCell(Text());
-    const bool accepted = FGrid->ValidateCell(Text());
+    const bool accepted = WriteAndValidate(FGrid, Text());
     SetText(FGrid->FNewCellText);
     if (!accepted) {
       SelectAll();
@@ -477,18 +469,13 @@ void TGridEditBtn::KeyDown(Word& Key, TShiftState Shift) {
     return;
   }
   if (Key == VK_TAB && FGrid->EditorHandlesTab()) {
-    FGrid->SetCurrentCell(Text());
-    if (!FGrid->ValidateCell(Text())) {
+    if (!WriteAndValidate(FGrid, Text())) {
       ShowWithCaretAtEnd(this, FGrid->FNewCellText);
       Repaint();
       Key = 0;
       return;
     }
-    if (GoTabs(FGrid)) {
-      EndAndTab(FGrid);
-      return;
-    }
-    PostMessage(FGrid->Handle(), WM_KEYDOWN, VK_TAB, 0);
+    if (HandTabOn(FGrid)) return;
   }
   if (Key == VK_ESCAPE) {
     SetText(FGrid->FCellCache);
@@ -719,8 +706,7 @@ void TGridUnitEditBtn::KeyDown(Word& Key, TShiftState Shift) {
     return;
   }
   if (Key == VK_TAB || Key == VK_RETURN || Key == VK_UP || Key == VK_DOWN) {
-    FGrid->SetCurrentCell(Text());
-    if (!FGrid->ValidateCell(Text())) {
+    if (!WriteAndValidate(FGrid, Text())) {
       // The key is kept as it is.
       SetText(FGrid->CurrentCell());
       return;

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "EditorsFixture.h"
+#include "GridWrappersFixture.h"
 #include "gridlib/core/VynGrid.h"
 #include "gridlib/core/VynGridSettings.h"
 #include "gridlib/core/qyrcheck.h"
@@ -19,37 +19,8 @@
 
 namespace {
 
-class ControlWrappersTest : public EditorsFixture {
+class ControlWrappersTest : public GridWrappersFixture {
  protected:
-  TVynStringGrid* g = nullptr;
-
-  // A shown, focused grid of 5 x 6 with the special editors, every cell
-  // "cr" and (1, 1) current.
-  TVynStringGrid* grid(TEditorType kind) {
-    form = newForm(500, 300);
-    g = new TVynStringGrid(form);
-    g->SetParent(form);
-    g->SetBounds(0, 0, 480, 200);
-    g->SetColCount(5);
-    g->SetRowCount(6);
-    g->SetOptions(g->Options() + goEditing);
-    g->SetDefaultEditor(kind);
-    for (Integer c = 0; c < 5; ++c)
-      for (Integer r = 0; r < 6; ++r) g->SetCells(c, r, IntToStr(c) + IntToStr(r));
-    show(form);
-    g->SetCol(1);
-    g->SetRow(1);
-    g->SetFocus();
-    pump();
-    return g;
-  }
-  template <class T>
-  T* editor() {
-    for (Integer i = 0; i < g->ComponentCount(); ++i)
-      if (auto* e = DynCast<T>(g->Components(i))) return e;
-    return nullptr;
-  }
-  bool open(TWinControl* e) { return e->Visible() && g->EditMode; }
   // F2 on the current cell, the editor of T expected open.
   template <class T>
   T* edit() {

@@ -34,4 +34,11 @@ class GridWrappersFixture : public EditorsFixture {
   }
   // The editor shows and the grid is editing.
   bool open(TWinControl* e) { return e->Visible() && g->EditMode; }
+  // The grid's editor of class T (the grid owns every editor it made).
+  template <class T>
+  T* editor() {
+    for (Integer i = 0; i < g->ComponentCount(); ++i)
+      if (auto* e = DynCast<T>(g->Components(i))) return e;
+    return nullptr;
+  }
 };

@@ -46,12 +46,6 @@ class TextWrappersTest : public GridWrappersFixture {
       spinEvents.push_back({TSpinType::sptTime, c, r, v, up});
     }));
   }
-  template <class T>
-  T* editor() {
-    for (Integer i = 0; i < g->ComponentCount(); ++i)
-      if (auto* e = DynCast<T>(g->Components(i))) return e;
-    return nullptr;
-  }
   size_t beeps() { return headless().Beeps().size(); }
 };
 
