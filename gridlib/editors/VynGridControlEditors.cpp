@@ -279,16 +279,23 @@ void TGridDateTimePicker::SetDateTimeKindNoBorder() {
   ClaimTimePickerKeys();
 }
 
-// The embedded picker outlives this part of the editor (its owner frees it
-// later): it gets its own window procedure back first.
+// An embedded picker still alive (freed after this part of the editor)
+// gets its own window procedure back first; one freed before is forgotten
+// through its removal notice.
 TGridDateTimePicker::~TGridDateTimePicker() {
-  if (FClaimed && FClaimed == TimePicker()) FClaimed->WindowProc = FTimePickerWndProc;
+  if (FClaimed) FClaimed->WindowProc = FTimePickerWndProc;
+}
+
+void TGridDateTimePicker::Notification(TComponent* AComponent, TOperation Operation) {
+  TVynDateTimePicker::Notification(AComponent, Operation);
+  if (Operation == TOperation::opRemove && AComponent == FClaimed) FClaimed = nullptr;
 }
 
 void TGridDateTimePicker::ClaimTimePickerKeys() {
   TCustomDateTimePicker* time = TimePicker();
   if (!time || time == FClaimed) return;
   FClaimed = time;
+  time->FreeNotification(this);
   FTimePickerWndProc = time->WindowProc;
   time->WindowProc = TWndMethod(this, &TGridDateTimePicker::TimePickerWndProc);
 }

@@ -548,6 +548,9 @@ class TGridDateTimePicker : public TVynDateTimePicker, public IGridDateTimeEdito
   void KeyDown(Word& Key, TShiftState Shift) override;
   void DoExit() override;
   void HandleWantSpecialKey(TMessage& Message);
+  // The claimed time picker is forgotten when it is freed (it may go
+  // before this editor: its window is a child of this one's).
+  void Notification(TComponent* AComponent, TOperation Operation) override;
 
   TVynStringGrid* FGrid;
 
