@@ -473,20 +473,23 @@ TEST_F(TextWrappersTest, TabEndsTheEditAndMovesWithOrWithoutGoTabs) {
     g->SetCells(1, 1, u"");
     key(VK_F2);
     type(u"6");
-    MessageSpy spy(g);
-    key(VK_TAB);
-    pump();
-    if (k.tabWithValidatorOnly) {
-      EXPECT_FALSE(g->EditMode);
-      EXPECT_EQ(g->Cells(1, 1), u"6");
-      EXPECT_GE(validations, 1) << "validated by the editor";
-      const auto tabs = std::count_if(spy.Messages.begin(), spy.Messages.end(),
-                                      [](const SpiedMessage& m) { return m.Msg == WM_KEYDOWN && m.WParam == VK_TAB; });
-      EXPECT_GE(tabs, 1) << "a Tab handed to the grid";
-    } else {
-      // Not the editor's key: the focus moves on and the edit ends.
-      EXPECT_FALSE(g->EditMode);
-      EXPECT_EQ(g->Cells(1, 1), u"6");
+    {
+      MessageSpy spy(g);  // ends before its grid is freed
+      key(VK_TAB);
+      pump();
+      if (k.tabWithValidatorOnly) {
+        EXPECT_FALSE(g->EditMode);
+        EXPECT_EQ(g->Cells(1, 1), u"6");
+        EXPECT_GE(validations, 1) << "validated by the editor";
+        const auto tabs = std::count_if(spy.Messages.begin(), spy.Messages.end(), [](const SpiedMessage& m) {
+          return m.Msg == WM_KEYDOWN && m.WParam == VK_TAB;
+        });
+        EXPECT_GE(tabs, 1) << "a Tab handed to the grid";
+      } else {
+        // Not the editor's key: the focus moves on and the edit ends.
+        EXPECT_FALSE(g->EditMode);
+        EXPECT_EQ(g->Cells(1, 1), u"6");
+      }
     }
     g->OnCellValidate = nullptr;
     form->Free();
