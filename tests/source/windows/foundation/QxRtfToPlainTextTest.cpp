@@ -150,3 +150,13 @@ TEST_F(QxRtfToPlainText, WithoutAnOwnerTheRichEditIsTheCallersAndLargeTextsStayW
   own->Free();
   ownStream->Free();
 }
+
+TEST_F(QxRtfToPlainText, OnAShownFormTheRichEditStaysHiddenAndReadsTheSame) {
+  show(form);
+  EXPECT_EQ(Narrow(convert(u"{\\rtf1 shown\\par form}")), "shown\r\nform");
+  ASSERT_NE(rich, nullptr);
+  EXPECT_FALSE(rich->Visible());
+  EXPECT_FALSE(rich->HandleAllocated() && IsWindowVisible(rich->Handle()));
+  EXPECT_EQ(form->ActiveControl(), nullptr) << "never takes the focus";
+  EXPECT_EQ(Narrow(convert(u"{\\rtf1 again}")), "again");
+}
