@@ -5,11 +5,13 @@
 #include <memory>
 
 #include "platform/core/DateUtils.h"
-#include "platform/core/StringList.h"
+#include "platform/core/Encoding.h"
 #include "platform/core/Streams.h"
+#include "platform/core/StringList.h"
 #include "platform/core/SysRoutines.h"
 #include "platform/core/SysUtils.h"
 #include "platform/db/DB.h"
+#include "platform/ui/ComCtrls.h"
 #include "platform/ui/StdCtrls.h"
 #include "source/windows/foundation/QxByName.h"
 #include "source/windows/foundation/QxPict.h"
@@ -33,6 +35,11 @@ TTypeGroup GroupOf(TFieldType t) {
 }
 
 constexpr double kMsPerDay = 86400000.0;
+
+bool IsTextBlobType(TFieldType t) {
+  return t == TFieldType::ftMemo || t == TFieldType::ftFmtMemo || t == TFieldType::ftWideMemo ||
+         t == TFieldType::ftOraClob;
+}
 
 }  // namespace
 
@@ -126,14 +133,34 @@ bool qxIsRichTextField(TField* Field, bool CheckContent) {
 
 bool qxBlobHoldsRichText(TField* Field) {
   auto* blob = DynCast<TBlobField>(Field);
-  if (!blob) return false;
+  if (!blob || !blob->DataSet()) return false;
   constexpr StringView kRtf = u"{\\rtf";
-  if (blob->DataType() == TFieldType::ftWideMemo) return blob->AsString().substr(0, 5) == kRtf;
-  if (!blob->DataSet()) return false;
+  // Every text blob holds characters (UTF-16 here, whatever the column's
+  // storage), so its text is read; only a binary blob is read as bytes.
+  if (IsTextBlobType(blob->DataType())) return StringView(blob->AsString()).substr(0, 5) == kRtf;
   TFreePtr<TStream> stream(blob->DataSet()->CreateBlobStream(blob, TBlobStreamMode::bmRead));
   char head[5] = {' ', ' ', ' ', ' ', ' '};
   if (stream) stream->Read(head, 5);
   return std::string(head, 5) == "{\\rtf";
+}
+
+void qxRtfToPlainText(TComponent* Owner, String& Buffer, TCustomRichEdit*& RichEdit, TStringStream*& Stream) {
+  if (!Stream) Stream = new TStringStream();
+  Stream->SetSize(0);
+  if (!RichEdit) {
+    RichEdit = new TCustomRichEdit(Owner);
+    RichEdit->SetVisible(false);
+    if (auto* form = DynCast<TWinControl>(Owner)) RichEdit->SetParent(form);
+  }
+  RichEdit->SetPlainText(false);
+  // The text up to its terminating zero, if it has one, as UTF-8 and read
+  // back as characters: a character above 0x7F written raw inside rich text
+  // stays itself instead of being taken for bytes of a code page.
+  const std::size_t end = Buffer.find(Char(0));
+  Stream->WriteString(end == String::npos ? Buffer : Buffer.substr(0, end));
+  Stream->SetPosition(0);
+  RichEdit->Lines()->LoadFromStream(Stream, TEncoding::UTF8());
+  Buffer = RichEdit->Text();
 }
 
 bool qxPictureKeyPress(TCustomEdit* Edit, const String& PictureMask, bool AutoFill, Char& Key) {

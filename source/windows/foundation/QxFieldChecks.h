@@ -10,9 +10,12 @@
 
 #include "platform/db/FieldDefs.h"
 
+class TComponent;
 class TCustomEdit;
+class TCustomRichEdit;
 class TField;
 class TParam;
+class TStringStream;
 
 // Integers and ftAutoInc: qxIsIntegerText; floats: qxIsFloatText; ftDate:
 // qxIsDateText; ftTime: qxIsTimeText; date-times: a date-time or a date
@@ -40,13 +43,25 @@ bool qxIsNonBinaryFieldType(TFieldType DataType);
 void qxFieldValueToParam(TField* Field, TParam* Param, void* Buffer);
 // Only BLOB fields: True when the data set's "ControlType" list has a line
 // starting with the field name and ";RichEdit" (letter case kept), else,
-// with CheckContent, when the value starts with "{\rtf" (the text of a wide
-// memo, the first five bytes of any other BLOB).
+// with CheckContent, when the value starts with "{\rtf" (qxBlobHoldsRichText).
 bool qxIsRichTextField(TField* Field, bool CheckContent);
-// The content test alone: a BLOB field whose value starts with "{\rtf" (a
-// wide memo's text, the first five bytes of any other BLOB, missing bytes
-// counting as blanks). False for nil and for a field without a data set.
+// The content test alone: a BLOB field whose value starts with "{\rtf". The
+// text blobs (ftMemo, ftFmtMemo, ftWideMemo, ftOraClob) are tested by their
+// text's first five characters, every other BLOB by the first five bytes of
+// its blob stream (missing bytes counting as blanks). False for nil and for
+// a field without a data set.
 bool qxBlobHoldsRichText(TField* Field);
+// Replaces the rich text in Buffer by its plain text, as a rich edit shows
+// it: paragraphs and line breaks as CR LF, table cells separated by tabs,
+// pictures left out. Buffer's text ends at its first zero character, if it
+// has one. Text that does not start (after blanks) with "{\rtf" is read as
+// plain text, its line ends becoming CR LF. Reading never fails: an
+// unclosed group ends with the text, and the text ends at the brace that
+// closes the document. Stream and RichEdit are kept by the caller between
+// calls: a nil Stream is made (the caller frees it), an existing one
+// emptied; a nil RichEdit is made invisible, owned by Owner and placed on it
+// when Owner is a windowed control. It needs no window.
+void qxRtfToPlainText(TComponent* Owner, String& Buffer, TCustomRichEdit*& RichEdit, TStringStream*& Stream);
 
 // Applies a picture mask to a key typed at the end of an edit's text (the
 // caret at the end, or a selection reaching it): characters U+0020..U+003F
