@@ -1,5 +1,6 @@
 // Common controls: TProgressBar, TTrackBar and the tab strips (TTabControl,
-// TPageControl with TTabSheet), drawn by the layer, and the rich edit (TCustomRichEdit, TRichEdit) over the "RICHEDIT20W" window.
+// TPageControl with TTabSheet), drawn by the layer, and the rich edit (TCustomRichEdit, TRichEdit) over the
+// "RICHEDIT20W" window.
 //
 // Both keep Position within their range whatever order Min, Max and
 // Position are set in: a Max below Min leaves the range empty at Min (the

@@ -448,7 +448,8 @@ void TabItem(cairo_t* cr, int state, double x, double y, double w, double h) {
   VLine(cr, r - 1, y + 2, b, line);
   HLine(cr, x + 2, r - 2, y, line);
   if (state == TIS_HOT || selected) {
-    HLine(cr, x + 1, r - 1, y, 0xE68B2C);
+    // The focused tab's edge is a shade deeper than the selected one's.
+    HLine(cr, x + 1, r - 1, y, state == TIS_FOCUSED ? 0xC86A10 : 0xE68B2C);
     HLine(cr, x + 1, r - 1, y + 1, 0xFFC73C);
     HLine(cr, x + 1, r - 1, y + 2, 0xFFC73C);
   }

@@ -31,10 +31,10 @@ void Fill(HDC dc, const TRect& r, COLORREF c) {
 // ---- TCustomTabControl ----------------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(TCustomTabControl)
-MESSAGE_HANDLER(CM_DIALOGKEY, CMDialogKey)
-MESSAGE_HANDLER(CM_DIALOGCHAR, CMDialogChar)
-MESSAGE_HANDLER(CM_FONTCHANGED, CMFontChanged)
-MESSAGE_HANDLER(WM_GETDLGCODE, WMGetDlgCode)
+  MESSAGE_HANDLER(CM_DIALOGKEY, CMDialogKey)
+  MESSAGE_HANDLER(CM_DIALOGCHAR, CMDialogChar)
+  MESSAGE_HANDLER(CM_FONTCHANGED, CMFontChanged)
+  MESSAGE_HANDLER(WM_GETDLGCODE, WMGetDlgCode)
 END_MESSAGE_MAP
 
 TCustomTabControl::TCustomTabControl(TComponent* AOwner) : TCustomControl(AOwner) {
@@ -95,10 +95,8 @@ Integer TCustomTabControl::IndexOfTabAt(Integer X, Integer Y) {
 TRect TCustomTabControl::DisplayRect() {
   const Integer strip = TabStripHeight();
   TRect r{0, 0, width_, height_};
-  if (tabPosition_ == TTabPosition::tpTop)
-    r.Top += strip;
-  else
-    r.Bottom -= strip;
+  if (tabPosition_ == TTabPosition::tpTop) r.Top += strip;
+  else r.Bottom -= strip;
   const Integer in = kFrame + kMargin;
   r = TRect{r.Left + in, r.Top + in, r.Right - in, r.Bottom - in};
   if (r.Right < r.Left) r.Right = r.Left;
@@ -156,7 +154,8 @@ void TCustomTabControl::PaintTab(HDC dc, THandle theme, Integer Index, bool Sele
     Fill(dc, r, ColorToRGB(color_));
     // Raised on three sides: the fourth opens onto the display area.
     RECT rr = r;
-    DrawEdge(dc, &rr, EDGE_RAISED, top ? BF_LEFT | BF_TOP | BF_RIGHT | BF_SOFT : BF_LEFT | BF_BOTTOM | BF_RIGHT | BF_SOFT);
+    DrawEdge(dc, &rr, EDGE_RAISED,
+             top ? BF_LEFT | BF_TOP | BF_RIGHT | BF_SOFT : BF_LEFT | BF_BOTTOM | BF_RIGHT | BF_SOFT);
   }
   TRect text = TabRect(Index);
   if (Selected) OffsetRect(&text, 0, top ? -1 : 1);
@@ -176,15 +175,11 @@ void TCustomTabControl::Paint() {
   HTHEME theme = OpenThemeData(Handle(), u"tab");
   const Integer strip = TabStripHeight();
   TRect frame = client;
-  if (tabPosition_ == TTabPosition::tpTop)
-    frame.Top += strip;
-  else
-    frame.Bottom -= strip;
+  if (tabPosition_ == TTabPosition::tpTop) frame.Top += strip;
+  else frame.Bottom -= strip;
   RECT fr = frame;
-  if (theme)
-    DrawThemeBackground(theme, dc, TABP_PANE, 0, &fr, nullptr);
-  else
-    DrawEdge(dc, &fr, EDGE_RAISED, BF_RECT | BF_SOFT);
+  if (theme) DrawThemeBackground(theme, dc, TABP_PANE, 0, &fr, nullptr);
+  else DrawEdge(dc, &fr, EDGE_RAISED, BF_RECT | BF_SOFT);
   HGDIOBJ old = SelectObject(dc, ui::ControlFont(this));
   SetBkMode(dc, TRANSPARENT);
   const Integer selected = ShownTabIndex();
@@ -283,8 +278,7 @@ void TTabControl::Loaded() {
 void TTabControl::TabsChange(TObject*) {
   // A new first tab is selected, as the common control does; a removed
   // selected tab leaves the selection on the last one.
-  if (tabIndex_ < 0 && tabs_->Count() > 0 && !ComponentState().Contains(TComponentStateItem::csLoading))
-    tabIndex_ = 0;
+  if (tabIndex_ < 0 && tabs_->Count() > 0 && !ComponentState().Contains(TComponentStateItem::csLoading)) tabIndex_ = 0;
   if (tabIndex_ >= tabs_->Count()) tabIndex_ = tabs_->Count() - 1;
   TabsChanged();
 }
@@ -292,7 +286,7 @@ void TTabControl::TabsChange(TObject*) {
 // ---- TTabSheet ------------------------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(TTabSheet)
-MESSAGE_HANDLER(CM_TEXTCHANGED, CMTextChanged)
+  MESSAGE_HANDLER(CM_TEXTCHANGED, CMTextChanged)
 END_MESSAGE_MAP
 
 TTabSheet::TTabSheet(TComponent* AOwner) : TCustomControl(AOwner) {
@@ -313,10 +307,8 @@ void TTabSheet::SetPageControl(TPageControl* V) {
 }
 
 void TTabSheet::SetParentComponent(TComponent* Value) {
-  if (auto* pc = DynCast<TPageControl>(Value))
-    SetPageControl(pc);
-  else
-    TCustomControl::SetParentComponent(Value);
+  if (auto* pc = DynCast<TPageControl>(Value)) SetPageControl(pc);
+  else TCustomControl::SetParentComponent(Value);
 }
 
 Integer TTabSheet::PageIndex() {
@@ -413,8 +405,8 @@ void TPageControl::SetActivePage(TTabSheet* V) {
   if (V == activePage_) return;
   // Moving the focus out of a sheet that hides keeps it off a hidden control.
   TCustomForm* form = GetParentForm(this);
-  const bool hadFocus = activePage_ && form && form->ActiveControl() &&
-                        activePage_->ContainsControl(form->ActiveControl());
+  const bool hadFocus =
+      activePage_ && form && form->ActiveControl() && activePage_->ContainsControl(form->ActiveControl());
   if (V) {
     V->BringToFront();
     V->SetVisible(true);

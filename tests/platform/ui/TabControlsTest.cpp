@@ -14,6 +14,7 @@
 #include "platform/graphics/Themes.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/StdButtons.h"
 #include "platform/ui/StdCtrls.h"
 
 namespace {
@@ -79,7 +80,9 @@ class TabControlsTest : public UiFixture {
     p.Outside = new TButton(p.Form);
     p.Outside->SetParent(p.Form);
     p.Outside->SetBounds(8, 200, 80, 24);
-    p.Events.Changing = [&p](bool&) { p.Log.push_back("changing from " + std::to_string(p.Control->ActivePageIndex())); };
+    p.Events.Changing = [&p](bool&) {
+      p.Log.push_back("changing from " + std::to_string(p.Control->ActivePageIndex()));
+    };
     p.Events.Changed = [&p] { p.Log.push_back("change to " + std::to_string(p.Control->ActivePageIndex())); };
     p.Events.Attach(p.Control);
     show(p.Form);
@@ -100,10 +103,8 @@ TEST_F(TabControlsTest, AClickOnATabShowsItsSheetAtTheTopAndAtTheBottom) {
     const TRect display = p.Control->DisplayRect();
     const TRect tab = p.Control->TabRect(1);
     // The strip is on its side, the sheets fill the rest.
-    if (position == TTabPosition::tpTop)
-      EXPECT_LT(tab.Bottom, display.Top + 1);
-    else
-      EXPECT_GT(tab.Top, display.Bottom - 1);
+    if (position == TTabPosition::tpTop) EXPECT_LT(tab.Bottom, display.Top + 1);
+    else EXPECT_GT(tab.Top, display.Bottom - 1);
     EXPECT_EQ(p.Sheet[0]->BoundsRect(), display);
     clickTab(p.Control, 1);
     EXPECT_EQ(p.Sheet[1]->BoundsRect(), display);
@@ -139,7 +140,10 @@ TEST_F(TabControlsTest, OnChangingVetoesEveryWayOfChangingTheTab) {
   } ways[] = {
       {"click", [&] { clickTab(p.Control, 2); }},
       {"ctrl+tab", [&] { key(VK_TAB, {TShiftStateItem::ssCtrl}); }},
-      {"ctrl+shift+tab", [&] { key(VK_TAB, {TShiftStateItem::ssCtrl, TShiftStateItem::ssShift}); }},
+      {"ctrl+shift+tab",
+       [&] {
+         key(VK_TAB, {TShiftStateItem::ssCtrl, TShiftStateItem::ssShift});
+       }},
       {"accelerator", [&] { key('R', {TShiftStateItem::ssAlt}); }},
   };
   for (const auto& w : ways) {
