@@ -1,8 +1,8 @@
 // Common controls: TProgressBar, TTrackBar and the tab strips (TTabControl,
-// TPageControl with TTabSheet), drawn by the layer, and the rich edit (TCustomRichEdit, TRichEdit) over the
-// "RICHEDIT20W" window.
+// TPageControl with TTabSheet), drawn by the layer, and the rich edit
+// (TCustomRichEdit, TRichEdit) over the "RICHEDIT20W" window.
 //
-// Both keep Position within their range whatever order Min, Max and
+// The progress and track bars keep Position within their range whatever order Min, Max and
 // Position are set in: a Max below Min leaves the range empty at Min (the
 // position is Min until Max is raised again), and nothing raises. A track
 // bar's PageSize or LineSize of 0 moves nothing. A progress bar with a
@@ -153,6 +153,8 @@ class TTrackBar : public TCustomControl {
 // AllowChange to false vetoes it: nothing changes and OnChange does not
 // fire), then makes the change and fires OnChange. A program setting
 // TabIndex, ActivePage or ActivePageIndex asks nobody and fires nothing.
+// The first tab added (the first sheet with a tab) is selected until
+// another is; a layout's ActivePage or TabIndex holds once it is read.
 //
 // The strip is drawn by the layer: raised tabs with a 3D frame, or the
 // theme's "tab" parts while themes are on. Tabs sit at the top or the bottom
@@ -282,6 +284,7 @@ class TPageControl : public TCustomTabControl {
   // Shows the next sheet with a tab as the user would (OnChanging, OnChange).
   void SelectNextPage(bool GoForward);
   void Notification(TComponent* AComponent, TOperation Operation) override;
+  void Loaded() override;
 
  protected:
   Integer ShownTabCount() override;

@@ -272,6 +272,7 @@ void TTabControl::SetTabIndex(Integer V) {
 void TTabControl::Loaded() {
   TCustomTabControl::Loaded();
   if (loadedTabIndex_ >= 0 && loadedTabIndex_ < tabs_->Count()) tabIndex_ = loadedTabIndex_;
+  else if (tabs_->Count() > 0) tabIndex_ = 0;
   TabsChanged();
 }
 
@@ -376,7 +377,16 @@ void TPageControl::InsertPage(TTabSheet* Page) {
   pages_.push_back(Page);
   Page->pageControl_ = this;
   FreeNotification(Page);
+  // The first sheet with a tab shows until another is chosen (a layout
+  // names its active page and is settled in Loaded).
+  if (!activePage_ && Page->tabVisible_ && !ComponentState().Contains(TComponentStateItem::csLoading))
+    SetActivePage(Page);
   TabsChanged();
+}
+
+void TPageControl::Loaded() {
+  TCustomTabControl::Loaded();
+  if (!activePage_) SetActivePage(FindNextPage(nullptr, true, true));
 }
 
 void TPageControl::RemovePage(TTabSheet* Page) {

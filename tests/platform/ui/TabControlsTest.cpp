@@ -70,7 +70,7 @@ class TabControlsTest : public UiFixture {
       p.Sheet[i]->SetCaption(captions[i]);
       p.Sheet[i]->SetPageControl(p.Control);
     }
-    p.Control->SetActivePage(p.Sheet[0]);
+    EXPECT_EQ(p.Control->ActivePage(), p.Sheet[0]) << "the first sheet shows";
     p.OnFirst = new TButton(p.Form);
     p.OnFirst->SetParent(p.Sheet[0]);
     p.OnFirst->SetBounds(10, 10, 80, 24);
@@ -328,6 +328,26 @@ const char kTabsLayout[] = R"(object TabsForm: TTabsForm
       end
     end
   end
+  object OtherTabs: TTabControl
+    Left = 200
+    Top = 206
+    Width = 100
+    Height = 30
+    Tabs = ('One' 'Two')
+  end
+  object OtherPages: TPageControl
+    Left = 310
+    Top = 206
+    Width = 100
+    Height = 30
+    object NoTabSheet: TTabSheet
+      Caption = 'Hidden'
+      TabVisible = False
+    end
+    object TabbedSheet: TTabSheet
+      Caption = 'Shown'
+    end
+  end
 end
 )";
 
@@ -360,6 +380,10 @@ TEST_F(TabControlsTest, ALayoutPlacesBothStripsWithSheetsAndControls) {
   EXPECT_EQ(f->SelectNotebook->ActivePage(), f->TabSheet1);
   EXPECT_EQ(f->Log, (std::vector<std::string>{"changing", "changing"}));
   EXPECT_EQ(GetEnumProp(f->SelectNotebook, u"TabPosition"), u"tpBottom");
+  // Without a TabIndex or an ActivePage: the first tab, the first sheet with a tab.
+  EXPECT_EQ(static_cast<TTabControl*>(f->FindComponent(u"OtherTabs"))->TabIndex(), 0);
+  EXPECT_EQ(static_cast<TPageControl*>(f->FindComponent(u"OtherPages"))->ActivePage(),
+            f->FindComponent(u"TabbedSheet"));
 }
 
 TEST_F(TabControlsTest, BothLooksDrawTheSelectedTabJoinedToItsPane) {
