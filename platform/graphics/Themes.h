@@ -62,6 +62,9 @@ constexpr int HP_HEADERITEM = 1, HP_HEADERITEMLEFT = 2, HP_HEADERITEMRIGHT = 3;
 constexpr int HIS_NORMAL = 1, HIS_HOT = 2, HIS_PRESSED = 3;
 // "progress" (parts without states take state 0 or 1)
 constexpr int PP_BAR = 1, PP_CHUNK = 3;
+// "tab": a tab of a tab strip and the pane below the strip (stateless)
+constexpr int TABP_TABITEM = 1, TABP_PANE = 9;
+constexpr int TIS_NORMAL = 1, TIS_HOT = 2, TIS_SELECTED = 3, TIS_DISABLED = 4, TIS_FOCUSED = 5;
 // "menu"
 constexpr int MENU_BARBACKGROUND = 7, MENU_BARITEM = 8, MENU_POPUPBACKGROUND = 9,
               MENU_POPUPBORDERS = 10, MENU_POPUPCHECK = 11, MENU_POPUPCHECKBACKGROUND = 12,

@@ -1,7 +1,8 @@
-// Common controls: TProgressBar and TTrackBar, drawn by the layer, and the
-// rich edit (TCustomRichEdit, TRichEdit) over the "RICHEDIT20W" window.
+// Common controls: TProgressBar, TTrackBar and the tab strips (TTabControl,
+// TPageControl with TTabSheet), drawn by the layer, and the rich edit
+// (TCustomRichEdit, TRichEdit) over the "RICHEDIT20W" window.
 //
-// Both keep Position within their range whatever order Min, Max and
+// The progress and track bars keep Position within their range whatever order Min, Max and
 // Position are set in: a Max below Min leaves the range empty at Min (the
 // position is Min until Max is raised again), and nothing raises. A track
 // bar's PageSize or LineSize of 0 moves nothing. A progress bar with a
@@ -10,6 +11,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "platform/ui/Controls.h"
 #include "platform/ui/RichEdit.h"
@@ -133,6 +135,171 @@ class TTrackBar : public TCustomControl {
   TTickStyle tickStyle_ = TTickStyle::tsAuto;
   bool dragging_ = false;
   Integer dragOffset_ = 0;
+};
+
+// ---- Tab strips -----------------------------------------------------------------------
+//
+// TTabControl is a strip of tabs over (or under) one display area; Tabs
+// holds the captions and TabIndex the selected one (-1: none). TPageControl
+// shows one TTabSheet at a time in that area, each sheet giving its tab its
+// Caption; a sheet whose TabVisible is false has no tab and cannot be
+// chosen by the user.
+//
+// The user changes the tab with a click on it, with Left and Right while the
+// strip has the focus, with Ctrl+Tab and Ctrl+Shift+Tab while the focus is
+// on the control or inside it (wrapping at the ends), and with a caption's
+// "&" accelerator (Alt+letter, or the letter alone where the focused control
+// takes no characters). Each such change asks OnChanging first (setting
+// AllowChange to false vetoes it: nothing changes and OnChange does not
+// fire), then makes the change and fires OnChange. A program setting
+// TabIndex, ActivePage or ActivePageIndex asks nobody and fires nothing.
+// The first tab added (the first sheet with a tab) is selected until
+// another is; a layout's ActivePage or TabIndex holds once it is read.
+//
+// The strip is drawn by the layer: raised tabs with a 3D frame, or the
+// theme's "tab" parts while themes are on. Tabs sit at the top or the bottom
+// (TabPosition); the display area is what the strip and the frame leave.
+enum class TTabPosition { tpTop, tpBottom };
+DECLARE_ENUM_INFO(TTabPosition)
+using TTabChangingEvent = TEvent<void(TObject* Sender, bool& AllowChange)>;
+
+class TCustomTabControl : public TCustomControl {
+  DECLARE_CLASS(TCustomTabControl, TCustomControl)
+  DECLARE_MESSAGE_MAP
+ public:
+  explicit TCustomTabControl(TComponent* AOwner);
+  TTabPosition TabPosition() const { return tabPosition_; }
+  void SetTabPosition(TTabPosition V);
+  // The rectangle of the tab of a shown tab index (empty when out of range).
+  TRect TabRect(Integer Index);
+  // The shown tab at a client point, -1 when none.
+  Integer IndexOfTabAt(Integer X, Integer Y);
+  // The area left for the content (client coordinates).
+  TRect DisplayRect();
+  TNotifyEvent OnChange;
+  TTabChangingEvent OnChanging;
+
+ protected:
+  // The tabs shown, in order, and which of them is selected (-1: none).
+  virtual Integer ShownTabCount() = 0;
+  virtual String ShownTabCaption(Integer Index) = 0;
+  virtual Integer ShownTabIndex() = 0;
+  // Makes a shown tab the selected one (no events).
+  virtual void SelectShownTab(Integer Index) = 0;
+  // The user's change to a shown tab: OnChanging, then the change and
+  // OnChange; false when vetoed or nothing changed.
+  bool UserSelect(Integer Index);
+  virtual bool CanChange();
+  virtual void Change();
+  Integer TabStripHeight();
+  void AdjustClientRect(TRect& Rect) override;
+  void Paint() override;
+  void KeyDown(Word& Key, TShiftState Shift) override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+  void CMDialogKey(TCMDialogKey& Message);
+  void CMDialogChar(TCMDialogChar& Message);
+  void CMFontChanged(TMessage& Message);
+  void WMGetDlgCode(TMessage& Message);
+  // The strip's layout changed: repaint and lay the content out again.
+  void TabsChanged();
+
+ private:
+  void PaintTab(HDC dc, THandle theme, Integer Index, bool Selected);
+  TTabPosition tabPosition_ = TTabPosition::tpTop;
+};
+
+class TTabControl : public TCustomTabControl {
+  DECLARE_CLASS(TTabControl, TCustomTabControl)
+ public:
+  explicit TTabControl(TComponent* AOwner);
+  ~TTabControl() override;
+  TStrings* Tabs() const { return tabs_; }
+  void SetTabs(TStrings* V) { tabs_->Assign(V); }
+  Integer TabIndex() const { return tabIndex_; }
+  // -1 or a tab's index; other values are refused (nothing changes).
+  void SetTabIndex(Integer V);
+  void Loaded() override;
+
+ protected:
+  Integer ShownTabCount() override { return tabs_->Count(); }
+  String ShownTabCaption(Integer Index) override { return tabs_->Strings(Index); }
+  Integer ShownTabIndex() override { return tabIndex_; }
+  void SelectShownTab(Integer Index) override { SetTabIndex(Index); }
+
+ private:
+  void TabsChange(TObject* Sender);
+  TStringList* tabs_ = nullptr;
+  Integer tabIndex_ = -1;
+  Integer loadedTabIndex_ = -1;
+};
+
+class TPageControl;
+
+class TTabSheet : public TCustomControl {
+  DECLARE_CLASS(TTabSheet, TCustomControl)
+  DECLARE_MESSAGE_MAP
+ public:
+  explicit TTabSheet(TComponent* AOwner);
+  ~TTabSheet() override;
+  TPageControl* PageControl() const { return pageControl_; }
+  // Moves the sheet to that page control (nullptr: to none), as its last page.
+  void SetPageControl(TPageControl* V);
+  // The sheet's place among its page control's pages (-1 without one).
+  Integer PageIndex();
+  void SetPageIndex(Integer V);
+  // The sheet's place among the shown tabs (-1 when it has no tab).
+  Integer TabIndex();
+  bool TabVisible() const { return tabVisible_; }
+  void SetTabVisible(bool V);
+  // A layout places a sheet by giving it the page control as its parent.
+  void SetParentComponent(TComponent* Value) override;
+
+ protected:
+  void Paint() override;
+  void CMTextChanged(TMessage& Message);
+
+ private:
+  friend class TPageControl;
+  TPageControl* pageControl_ = nullptr;
+  bool tabVisible_ = true;
+};
+
+class TPageControl : public TCustomTabControl {
+  DECLARE_CLASS(TPageControl, TCustomTabControl)
+ public:
+  explicit TPageControl(TComponent* AOwner);
+  ~TPageControl() override;
+  Integer PageCount() const { return static_cast<Integer>(pages_.size()); }
+  TTabSheet* Pages(Integer Index) const { return pages_.at(static_cast<std::size_t>(Index)); }
+  TTabSheet* ActivePage() const { return activePage_; }
+  // Shows that sheet (one of this control's, or nullptr: none) and hides the
+  // others. A sheet without a tab can be shown this way.
+  void SetActivePage(TTabSheet* V);
+  Integer ActivePageIndex() const { return activePage_ ? activePage_->PageIndex() : -1; }
+  // Out of range: no page.
+  void SetActivePageIndex(Integer V);
+  // The next (or previous) sheet with a tab from Current, wrapping; nullptr
+  // when there is none.
+  TTabSheet* FindNextPage(TTabSheet* Current, bool GoForward, bool CheckTabVisible);
+  // Shows the next sheet with a tab as the user would (OnChanging, OnChange).
+  void SelectNextPage(bool GoForward);
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+  void Loaded() override;
+
+ protected:
+  Integer ShownTabCount() override;
+  String ShownTabCaption(Integer Index) override;
+  Integer ShownTabIndex() override;
+  void SelectShownTab(Integer Index) override;
+  void ShowControl(TControl* AControl) override;
+
+ private:
+  friend class TTabSheet;
+  TTabSheet* ShownTab(Integer Index);
+  void InsertPage(TTabSheet* Page);
+  void RemovePage(TTabSheet* Page);
+  std::vector<TTabSheet*> pages_;
+  TTabSheet* activePage_ = nullptr;
 };
 
 // ---- Rich edit ----------------------------------------------------------------------

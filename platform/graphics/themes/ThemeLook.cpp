@@ -430,8 +430,43 @@ void MenuPart(cairo_t* cr, int part, int state, double x, double y, double w, do
   }
 }
 
+// ---- Tab ----
+
+// A tab: rounded at the top, a warm line along its top edge when hot or
+// selected; the selected tab is drawn white so that it joins the pane.
+void TabItem(cairo_t* cr, int state, double x, double y, double w, double h) {
+  const double r = x + w, b = y + h;
+  const bool selected = state == TIS_SELECTED || state == TIS_FOCUSED;
+  if (selected)
+    FillBox(cr, x, y, w, h, 0xFCFCFE);
+  else {
+    VGradient(cr, y, b, state == TIS_DISABLED ? 0xF5F4EA : 0xFFFFFF, state == TIS_DISABLED ? 0xF5F4EA : 0xECEBE6);
+    FillRound(cr, x, y, w, h, 2);
+  }
+  const RGBv line = state == TIS_DISABLED ? kDisBorder : 0x919B9C;
+  VLine(cr, x, y + 2, b, line);
+  VLine(cr, r - 1, y + 2, b, line);
+  HLine(cr, x + 2, r - 2, y, line);
+  if (state == TIS_HOT || selected) {
+    // The focused tab's edge is a shade deeper than the selected one's.
+    HLine(cr, x + 1, r - 1, y, state == TIS_FOCUSED ? 0xC86A10 : 0xE68B2C);
+    HLine(cr, x + 1, r - 1, y + 1, 0xFFC73C);
+    HLine(cr, x + 1, r - 1, y + 2, 0xFFC73C);
+  }
+}
+
+// The pane: white with a grey outline.
+void TabPane(cairo_t* cr, double x, double y, double w, double h) {
+  FillBox(cr, x, y, w, h, 0xFCFCFE);
+  HLine(cr, x, x + w, y, 0x919B9C);
+  HLine(cr, x, x + w, y + h - 1, 0x919B9C);
+  VLine(cr, x, y, y + h, 0x919B9C);
+  VLine(cr, x + w - 1, y, y + h, 0x919B9C);
+}
+
 bool Stateless(ThemeClass cls, int part) {
   if (cls == ThemeClass::Progress) return true;
+  if (cls == ThemeClass::Tab) return part == TABP_PANE;
   return cls == ThemeClass::Menu && (part == MENU_POPUPBACKGROUND || part == MENU_POPUPBORDERS ||
                                      part == MENU_POPUPGUTTER || part == MENU_POPUPSEPARATOR);
 }
@@ -447,6 +482,8 @@ int StateCount(ThemeClass cls, int part) {
       return 3;
     case ThemeClass::Progress:
       return 1;
+    case ThemeClass::Tab:
+      return 5;
     case ThemeClass::Menu:
       switch (part) {
         case MENU_BARBACKGROUND: return 2;
@@ -469,7 +506,8 @@ bool ClassFromName(const String& name, ThemeClass& cls) {
     ThemeClass cls;
   } kClasses[] = {{u"BUTTON", ThemeClass::Button},  {u"COMBOBOX", ThemeClass::ComboBox},
                   {u"SPIN", ThemeClass::Spin},      {u"HEADER", ThemeClass::Header},
-                  {u"PROGRESS", ThemeClass::Progress}, {u"MENU", ThemeClass::Menu}};
+                  {u"PROGRESS", ThemeClass::Progress}, {u"MENU", ThemeClass::Menu},
+                  {u"TAB", ThemeClass::Tab}};
   String upper = UpperCase(name);
   for (const auto& c : kClasses)
     if (upper == c.name) {
@@ -487,6 +525,7 @@ const char* ClassName(ThemeClass cls) {
     case ThemeClass::Header: return "header";
     case ThemeClass::Progress: return "progress";
     case ThemeClass::Menu: return "menu";
+    case ThemeClass::Tab: return "tab";
   }
   return "";
 }
@@ -499,6 +538,7 @@ bool PartKnown(ThemeClass cls, int part) {
     case ThemeClass::Header: return part >= HP_HEADERITEM && part <= HP_HEADERITEMRIGHT;
     case ThemeClass::Progress: return part == PP_BAR || part == PP_CHUNK;
     case ThemeClass::Menu: return part >= MENU_BARBACKGROUND && part <= MENU_POPUPSUBMENU;
+    case ThemeClass::Tab: return part == TABP_TABITEM || part == TABP_PANE;
   }
   return false;
 }
@@ -544,6 +584,12 @@ void PaintPart(cairo_t* cr, ThemeClass cls, int part, int state, double x, doubl
     case ThemeClass::Menu:
       MenuPart(cr, part, state, x, y, w, h, p);
       break;
+    case ThemeClass::Tab:
+      if (part == TABP_TABITEM)
+        TabItem(cr, state, x, y, w, h);
+      else
+        TabPane(cr, x, y, w, h);
+      break;
   }
   cairo_restore(cr);
 }
@@ -561,6 +607,9 @@ MARGINS ContentMargins(ThemeClass cls, int part) {
     case ThemeClass::Menu:
       if (part == MENU_POPUPBORDERS) return MARGINS{2, 2, 2, 2};
       return MARGINS{};
+    case ThemeClass::Tab:
+      if (part == TABP_PANE) return MARGINS{1, 1, 1, 1};
+      return MARGINS{2, 2, 3, 1};
     default:
       return MARGINS{};
   }
@@ -570,6 +619,8 @@ bool PartiallyTransparent(ThemeClass cls, int part, int state) {
   switch (cls) {
     case ThemeClass::Header:
       return false;
+    case ThemeClass::Tab:
+      return part == TABP_TABITEM && state != TIS_SELECTED && state != TIS_FOCUSED;
     case ThemeClass::Menu:
       if (part == MENU_BARBACKGROUND || part == MENU_POPUPBACKGROUND) return false;
       if (part == MENU_BARITEM) return state != MBI_NORMAL && state != MBI_DISABLED;
@@ -587,6 +638,8 @@ bool DisabledState(ThemeClass cls, int part, int state) {
     case ThemeClass::ComboBox:
     case ThemeClass::Spin:
       return state == 4;
+    case ThemeClass::Tab:
+      return part == TABP_TABITEM && state == TIS_DISABLED;
     case ThemeClass::Menu:
       switch (part) {
         case MENU_BARITEM: return state >= MBI_DISABLED;
@@ -632,6 +685,10 @@ PartColors ColorsOf(ThemeClass cls, int part, int state, TThemeScheme scheme) {
     case ThemeClass::Menu:
       c.border = ref(p.menuHotBorder);
       c.fill = ref(kMenuBack);
+      break;
+    case ThemeClass::Tab:
+      c.border = ref(disabled ? kDisBorder : 0x919B9C);
+      c.fill = ref(part == TABP_PANE || state == TIS_SELECTED || state == TIS_FOCUSED ? 0xFCFCFE : 0xECEBE6);
       break;
   }
   c.text = disabled ? RGB(0xA1, 0xA1, 0x92) : RGB(0, 0, 0);

@@ -11,8 +11,8 @@ typedef struct _cairo cairo_t;
 
 namespace themes {
 
-enum class ThemeClass { Button, ComboBox, Spin, Header, Progress, Menu };
-constexpr int kClassCount = 6;
+enum class ThemeClass { Button, ComboBox, Spin, Header, Progress, Menu, Tab };
+constexpr int kClassCount = 7;
 
 // The class of a theme class name (any case); false for classes we do not draw.
 bool ClassFromName(const String& name, ThemeClass& cls);

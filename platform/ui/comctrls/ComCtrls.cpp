@@ -389,8 +389,10 @@ void RegisterComCtrlClasses() {
   if (done) return;
   done = true;
   RegisterClasses({TProgressBar::StaticClass(), TTrackBar::StaticClass(), TCustomRichEdit::StaticClass(),
-                   TRichEdit::StaticClass(), TDateTimePicker::StaticClass()});
+                   TRichEdit::StaticClass(), TDateTimePicker::StaticClass(), TTabControl::StaticClass(),
+                   TTabSheet::StaticClass(), TPageControl::StaticClass()});
   RegisterEventTypeName(TRichEditResizeEvent::StaticSignature(), u"TRichEditResizeEvent");
+  RegisterEventTypeName(TTabChangingEvent::StaticSignature(), u"TTabChangingEvent");
   INITCOMMONCONTROLSEX init;
   init.dwICC = ICC_DATE_CLASSES;
   InitCommonControlsEx(&init);

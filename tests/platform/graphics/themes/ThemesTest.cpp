@@ -88,6 +88,7 @@ TEST_F(ThemesOn, ClassListsAndCase) {
       {u"progress", true, PP_CHUNK},        {u"Progress", true, PP_CHUNK},
       {u"menu", true, MENU_POPUPITEM},      {u"Spin", true, SPNP_DOWNHORZ},
       {u"header", true, HP_HEADERITEMRIGHT}, {u"edit", false, 0},
+      {u"Tab", true, TABP_PANE},
       {u"", false, 0},                      {u"button2", false, 0},
   };
   for (const Case& c : cases) {
@@ -134,6 +135,8 @@ TEST_F(ThemesOn, EveryStateOfEveryPartDrawsItsOwnPicture) {
       {u"menu", MENU_POPUPITEM, {1, 2, 3, 4}},
       {u"menu", MENU_POPUPSEPARATOR, {0}},
       {u"menu", MENU_POPUPSUBMENU, {1, 2}},
+      {u"tab", TABP_TABITEM, {1, 2, 3, 4, 5}},
+      {u"tab", TABP_PANE, {0}},
   };
   const std::vector<COLORREF> blank(40 * 24, 0xFFFFFF);
   for (const Part& p : parts) {
@@ -149,6 +152,7 @@ TEST_F(ThemesOn, EveryStateOfEveryPartDrawsItsOwnPicture) {
 TEST_F(ThemesOn, StatelessPartsTakeStateZeroOrOne) {
   EXPECT_EQ(Draw(u"progress", PP_CHUNK, 0), Draw(u"progress", PP_CHUNK, 1));
   EXPECT_EQ(Draw(u"menu", MENU_POPUPGUTTER, 0), Draw(u"menu", MENU_POPUPGUTTER, 1));
+  EXPECT_EQ(Draw(u"tab", TABP_PANE, 0), Draw(u"tab", TABP_PANE, 1));
 }
 
 TEST_F(ThemesOn, ColourSchemesLookDifferent) {
@@ -171,6 +175,8 @@ TEST_F(ThemesOn, UnknownPartsAndStatesAreRefusedWithoutDrawing) {
       {u"spin", SPNP_UP, 5},   {u"header", 4, 1},          {u"header", HP_HEADERITEM, 4},
       {u"progress", 2, 0},     {u"progress", PP_BAR, 2},   {u"menu", 6, 1},
       {u"menu", 17, 1},        {u"menu", MENU_POPUPITEM, 5}, {u"menu", MENU_BARITEM, 0},
+      {u"tab", 2, 1},          {u"tab", TABP_TABITEM, 6},  {u"tab", TABP_TABITEM, 0},
+      {u"tab", TABP_PANE, 2},
   };
   for (const Case& c : cases) {
     HTHEME t = OpenThemeData(0, c.cls);
