@@ -26,10 +26,10 @@ TEST(GlobalMemoryLimit, RequestsPastWhatIsLeftFailAndTakeNothing) {
     bool firstComes, secondComes;
     std::size_t used;  // what the scope counts after both
   } cases[] = {
-      {0, 1, 0, false, true, 0},         // a limit of 0 refuses every byte; an empty block costs none
-      {100, 100, 1, true, false, 100},   // exactly the limit, then nothing left
-      {100, 101, 100, false, true, 100}, // a refused request leaves the budget whole
-      {100, 40, 60, true, true, 100},    //
+      {0, 1, 0, false, true, 0},          // a limit of 0 refuses every byte; an empty block costs none
+      {100, 100, 1, true, false, 100},    // exactly the limit, then nothing left
+      {100, 101, 100, false, true, 100},  // a refused request leaves the budget whole
+      {100, 40, 60, true, true, 100},
       {100, 40, 61, true, false, 40},
   };
   for (UINT flags : {GMEM_FIXED, GMEM_MOVEABLE, GHND, GMEM_MOVEABLE | GMEM_DDESHARE}) {

@@ -36,9 +36,19 @@ struct TReader {
 };
 
 const TReader kReaders[] = {
-    {"StrToTime", [](StringView s, TDateTime& v) { v = StrToTime(s); return true; }, false},
+    {"StrToTime",
+     [](StringView s, TDateTime& v) {
+       v = StrToTime(s);
+       return true;
+     },
+     false},
     {"TryStrToTime", [](StringView s, TDateTime& v) { return TryStrToTime(s, v); }, false},
-    {"StrToDateTime", [](StringView s, TDateTime& v) { v = StrToDateTime(s); return true; }, true},
+    {"StrToDateTime",
+     [](StringView s, TDateTime& v) {
+       v = StrToDateTime(s);
+       return true;
+     },
+     true},
     {"TryStrToDateTime", [](StringView s, TDateTime& v) { return TryStrToDateTime(s, v); }, true},
 };
 
@@ -52,9 +62,9 @@ TEST(LocaleTimeRoundTrip, TaiwanMarkerBeforeTheTimeReadsBackWhatWasWritten) {
     Word h, m, s;
     const char16_t* longTime;  // what TimeToStr writes
   } cases[] = {
-      {0, 0, 0, u"上午 12:00:00"},   {0, 0, 1, u"上午 12:00:01"},   {0, 59, 59, u"上午 12:59:59"},
-      {1, 0, 0, u"上午 01:00:00"},   {11, 59, 59, u"上午 11:59:59"}, {12, 0, 0, u"下午 12:00:00"},
-      {12, 0, 1, u"下午 12:00:01"},  {12, 59, 0, u"下午 12:59:00"},  {13, 0, 0, u"下午 01:00:00"},
+      {0, 0, 0, u"上午 12:00:00"},    {0, 0, 1, u"上午 12:00:01"},    {0, 59, 59, u"上午 12:59:59"},
+      {1, 0, 0, u"上午 01:00:00"},    {11, 59, 59, u"上午 11:59:59"}, {12, 0, 0, u"下午 12:00:00"},
+      {12, 0, 1, u"下午 12:00:01"},   {12, 59, 0, u"下午 12:59:00"},  {13, 0, 0, u"下午 01:00:00"},
       {23, 59, 59, u"下午 11:59:59"},
   };
   const TDateTime days[] = {0, EncodeDate(2024, 3, 5), EncodeDate(2000, 12, 31)};

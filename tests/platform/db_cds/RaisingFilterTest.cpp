@@ -70,38 +70,67 @@ TEST(CdsRaisingFilter, TheErrorPropagatesAndTheSetStaysUsable) {
     std::set<int> bad;
     std::function<void(TFilteredClient&)> action;  // raises
     bool filteredAfter;
-    std::vector<int> left;  // the records shown after the error
-    int current;            // the current record after the error
-    TWalk walk;             // how the set is walked after the error
+    std::vector<int> left;                          // the records shown after the error
+    int current;                                    // the current record after the error
+    TWalk walk;                                     // how the set is walked after the error
     std::function<void(TFilteredClient&)> recover;  // with the filter disarmed
     std::vector<int> recovered;
   } cases[] = {
-      {"setting Filtered", -1, false, [](TFilteredClient& f) { f.cds->MoveBy(5); }, {20},
-       [](TFilteredClient& f) { f.cds->SetFiltered(true); }, false, All(35), 6, TWalk::Forward,
-       [](TFilteredClient& f) { f.cds->SetFiltered(true); }, Odd(1, 35)},
-      {"a move that fetches a packet", 10, true, [](TFilteredClient& f) { f.cds->MoveBy(3); }, {15},
+      {"setting Filtered",
+       -1,
+       false,
+       [](TFilteredClient& f) { f.cds->MoveBy(5); },
+       {20},
+       [](TFilteredClient& f) { f.cds->SetFiltered(true); },
+       false,
+       All(35),
+       6,
+       TWalk::Forward,
+       [](TFilteredClient& f) { f.cds->SetFiltered(true); },
+       Odd(1, 35)},
+      {"a move that fetches a packet",
+       10,
+       true,
+       [](TFilteredClient& f) { f.cds->MoveBy(3); },
+       {15},
        [](TFilteredClient& f) {
          while (!f.cds->Eof()) f.cds->Next();
        },
-       true, Odd(1, 9), 9, TWalk::None,  // a move would fetch more
+       true,
+       Odd(1, 9),
+       9,
+       TWalk::None,  // a move would fetch more
        [](TFilteredClient& f) {
          while (!f.cds->Eof()) f.cds->Next();
        },
        Odd(1, 35)},
-      {"a refresh", -1, true,
+      {"a refresh",
+       -1,
+       true,
        [](TFilteredClient& f) {
          f.cds->MoveBy(2);
          f.AddRow(36);
          f.AddRow(37);
        },
-       {37}, [](TFilteredClient& f) { f.cds->Refresh(); }, true, {}, 0, TWalk::All,
-       // None of the records shown before is there after a refresh.
+       {37},
+       [](TFilteredClient& f) { f.cds->Refresh(); },
+       true,
+       {},  // none of the records shown before is there after a refresh
+       0,
+       TWalk::All,
        [](TFilteredClient& f) { f.cds->Refresh(); },
        Odd(1, 37)},
-      {"a new index order", -1, true, [](TFilteredClient& f) { f.cds->MoveBy(1); }, {3},
-       [](TFilteredClient& f) { f.cds->SetIndexFieldNames(u"NAME"); }, true,
+      {"a new index order",
+       -1,
+       true,
+       [](TFilteredClient& f) { f.cds->MoveBy(1); },
+       {3},
+       [](TFilteredClient& f) { f.cds->SetIndexFieldNames(u"NAME"); },
+       true,
        // Names sort as text: N1 N11 ... N19 N21 ... N3 N31 ...
-       {1, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 3, 31, 33, 35, 5, 7, 9}, 3, TWalk::All,
+       {1, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 3, 31, 33, 35, 5, 7, 9},
+       3,
+       TWalk::All,
        [](TFilteredClient& f) {
          f.cds->SetFiltered(false);
          f.cds->SetFiltered(true);

@@ -36,8 +36,8 @@ TStreamed WriteAndRead(TField* Field) {
 TEST(FieldOrigin, DefaultSetAndStreamedByEveryFieldClass) {
   RegisterDBClasses();
   ASSERT_TRUE(IsPublishedProp(TField::StaticClass(), u"Origin"));
-  const char16_t* classes[] = {u"TStringField", u"TWideStringField", u"TIntegerField", u"TFloatField",
-                               u"TDateTimeField", u"TMemoField", u"TBlobField"};
+  const char16_t* classes[] = {u"TStringField",   u"TWideStringField", u"TIntegerField", u"TFloatField",
+                               u"TDateTimeField", u"TMemoField",       u"TBlobField"};
   const char16_t* origins[] = {u"CUSTOMER.NAME", u"\"Order Lines\".\"Unit Price\"", u"客戶.名稱"};
   for (const char16_t* cls : classes) {
     SCOPED_TRACE(StringToUtf8(cls));

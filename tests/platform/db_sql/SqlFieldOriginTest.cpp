@@ -37,7 +37,8 @@ TYPED_TEST(SqlFieldOrigin, TheSqlDataSetsLeaveOriginEmpty) {
       ds->Open();
       ASSERT_EQ(ds->FieldCount(), 2);
       for (Integer i = 0; i < ds->FieldCount(); ++i)
-        EXPECT_EQ(StringToUtf8(ds->Fields()->Fields(i)->Origin()), "") << StringToUtf8(ds->Fields()->Fields(i)->FieldName());
+        EXPECT_EQ(StringToUtf8(ds->Fields()->Fields(i)->Origin()), "")
+            << StringToUtf8(ds->Fields()->Fields(i)->FieldName());
       ds->Close();
     }
   }
