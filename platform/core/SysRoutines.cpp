@@ -87,9 +87,44 @@ GlobalTable& Globals() {
 }
 // Movable handles have bit 2 set, which no allocation address has.
 HGLOBAL NewMovableHandle(GlobalTable& t) { return static_cast<HGLOBAL>((++t.next << 4) | 4); }
+
+// The innermost live limit; guarded by its own lock, as the limit is checked
+// before the table's lock is taken.
+std::mutex g_limitLock;
+TGlobalMemoryLimit* g_innermostLimit = nullptr;
 }  // namespace
 
+TGlobalMemoryLimit::TGlobalMemoryLimit(std::size_t Bytes) : limit_(Bytes) {
+  std::lock_guard lock(g_limitLock);
+  outer_ = g_innermostLimit;
+  g_innermostLimit = this;
+}
+
+TGlobalMemoryLimit::~TGlobalMemoryLimit() {
+  std::lock_guard lock(g_limitLock);
+  g_innermostLimit = outer_;
+}
+
+std::size_t TGlobalMemoryLimit::Used() const {
+  std::lock_guard lock(g_limitLock);
+  return used_;
+}
+
+std::size_t TGlobalMemoryLimit::Left() const {
+  std::lock_guard lock(g_limitLock);
+  return limit_ - used_;
+}
+
+bool TGlobalMemoryLimit::Take(std::size_t Bytes) {
+  std::lock_guard lock(g_limitLock);
+  for (auto* l = g_innermostLimit; l; l = l->outer_)
+    if (Bytes > l->limit_ - l->used_) return false;
+  for (auto* l = g_innermostLimit; l; l = l->outer_) l->used_ += Bytes;
+  return true;
+}
+
 HGLOBAL GlobalAlloc(UINT Flags, std::size_t Bytes) {
+  if (!TGlobalMemoryLimit::Take(Bytes)) return 0;
   void* p = (Flags & GMEM_ZEROINIT) ? std::calloc(Bytes ? Bytes : 1, 1) : std::malloc(Bytes ? Bytes : 1);
   if (!p) return 0;
   auto& t = Globals();
@@ -115,6 +150,7 @@ HGLOBAL GlobalReAlloc(HGLOBAL Mem, std::size_t Bytes, UINT Flags) {
     return Mem;
   }
   if (!mayMove) return 0;
+  if (Bytes > b.size && !TGlobalMemoryLimit::Take(Bytes - b.size)) return 0;
   void* p = std::malloc(Bytes ? Bytes : 1);
   if (!p) return 0;
   std::memcpy(p, b.ptr, std::min(Bytes, b.size));

@@ -77,6 +77,35 @@ void* GlobalAllocPtr(UINT Flags, std::size_t Bytes);
 void* GlobalReAllocPtr(void* P, std::size_t Bytes, UINT Flags);
 HGLOBAL GlobalFreePtr(void* P);
 
+// A limit on global memory for tests of the paths a failed allocation takes.
+// While the scope lives, GlobalAlloc and the growth of a block by
+// GlobalReAlloc (on any thread) may hand out at most Bytes in all; a request
+// past what is left fails and returns 0, as an allocation the system refuses
+// does, and takes nothing from the budget. Freeing a block gives nothing
+// back. Scopes nest: a request must fit every live scope, and counts in each.
+// Scopes end in the reverse order of their making (the destructor lifts the
+// limit again); a limit of 0 makes every allocation fail.
+class TGlobalMemoryLimit {
+ public:
+  explicit TGlobalMemoryLimit(std::size_t Bytes);
+  ~TGlobalMemoryLimit();
+  TGlobalMemoryLimit(const TGlobalMemoryLimit&) = delete;
+  TGlobalMemoryLimit& operator=(const TGlobalMemoryLimit&) = delete;
+  // The bytes handed out under this scope so far, and what is left of it.
+  std::size_t Used() const;
+  std::size_t Left() const;
+
+ private:
+  std::size_t limit_;
+  std::size_t used_ = 0;
+  TGlobalMemoryLimit* outer_;
+
+ public:
+  // Takes Bytes from every live scope, or from none when one lacks them
+  // (what GlobalAlloc and GlobalReAlloc ask before they allocate).
+  static bool Take(std::size_t Bytes);
+};
+
 // Version answers. The profile is process-wide and settable by tests.
 constexpr DWORD VER_PLATFORM_WIN32_WINDOWS = 1;
 constexpr DWORD VER_PLATFORM_WIN32_NT = 2;

@@ -14,7 +14,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <exception>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/core/StringList.h"
 #include "platform/core/Streams.h"
@@ -516,19 +518,40 @@ void TDataSet::DoClose() {
   Fire(AfterClose);
 }
 
+namespace {
+// Where the current record goes when it is gone: the same position, within
+// the Count records there are now; an empty set that gained records starts
+// at its first (-1 only while there are none).
+Integer FallbackPosition(Integer Old, Integer Count) { return Count > 0 ? std::clamp(Old, 0, Count - 1) : -1; }
+}  // namespace
+
 // ---- The filtered sequence ---------------------------------------------------------------------------
 
+// The new view replaces the old one only once every record has been tested.
+// A filter that raises (OnFilterRecord is user code) leaves the old view,
+// less the records the cursor no longer has and in the cursor's present
+// order, so that positions stay valid and the set stays browsable.
 void TDataSet::RebuildView() {
   auto& im = *impl_;
-  im.view.clear();
-  im.viewActive = filtered_ && (im.expr || onFilterRecord_);
-  if (!im.viewActive) return;
-  Integer n = CursorRecordCount();
-  im.view.reserve(static_cast<std::size_t>(n));
-  for (Integer i = 0; i < n; ++i) {
-    TRecordId id = CursorRecordId(i);
-    if (RecordAccepted(id)) im.view.push_back(id);
+  const bool active = filtered_ && (im.expr || onFilterRecord_);
+  std::vector<TRecordId> view;
+  if (active) {
+    Integer n = CursorRecordCount();
+    view.reserve(static_cast<std::size_t>(n));
+    try {
+      for (Integer i = 0; i < n; ++i) {
+        TRecordId id = CursorRecordId(i);
+        if (RecordAccepted(id)) view.push_back(id);
+      }
+    } catch (...) {
+      std::erase_if(im.view, [this](TRecordId id) { return CursorPosition(id) < 0; });
+      std::sort(im.view.begin(), im.view.end(),
+                [this](TRecordId a, TRecordId b) { return CursorPosition(a) < CursorPosition(b); });
+      throw;
+    }
   }
+  im.view = std::move(view);
+  im.viewActive = active;
 }
 
 
@@ -600,7 +623,14 @@ void TDataSet::CursorChanged() {
   TRecordId keep = impl_->curId;
   Integer old = curPos_;
   ClearCalcCache();
-  RebuildView();
+  // A raising filter still gets the position and the links' windows set
+  // from the view left standing; the error follows.
+  std::exception_ptr failed;
+  try {
+    RebuildView();
+  } catch (...) {
+    failed = std::current_exception();
+  }
   if (impl_->pending) {
     Integer bp = BasePosition(impl_->pendingBefore);
     Integer base = impl_->viewActive ? static_cast<Integer>(impl_->view.size()) : CursorRecordCount();
@@ -609,7 +639,7 @@ void TDataSet::CursorChanged() {
   } else {
     Integer p = PositionOfRecord(keep);
     Integer n = ViewCount();
-    curPos_ = p >= 0 ? p : std::min(old, n - 1);
+    curPos_ = p >= 0 ? p : FallbackPosition(old, n);
     if (n == 0) curPos_ = -1;
     if (n == 0) bof_ = eof_ = true;
     // A new order can move the record off the edge it was found at; a flag
@@ -619,6 +649,7 @@ void TDataSet::CursorChanged() {
   }
   activePos_ = curPos_;
   Announce(TDataEvent::deDataSetChange, wpKeepOffset, old);
+  if (failed) std::rethrow_exception(failed);
 }
 
 // ---- Status ------------------------------------------------------------------------------------------
@@ -958,13 +989,19 @@ void TDataSet::Refresh() {
   Integer old = curPos_;
   CursorRefresh();
   ClearCalcCache();
-  RebuildView();
+  std::exception_ptr failed;  // a raising filter: see CursorChanged
+  try {
+    RebuildView();
+  } catch (...) {
+    failed = std::current_exception();
+  }
   Integer p = PositionOfRecord(keep);
   Integer n = ViewCount();
-  curPos_ = activePos_ = p >= 0 ? p : std::min(old, n - 1);
+  curPos_ = activePos_ = p >= 0 ? p : FallbackPosition(old, n);
   if (n == 0) bof_ = eof_ = true;
   else bof_ = eof_ = false;
   Announce(TDataEvent::deDataSetChange, wpKeepOffset, old);
+  if (failed) std::rethrow_exception(failed);
   Fire(AfterRefresh);
 }
 
@@ -1224,13 +1261,21 @@ void TDataSet::ApplyFilterText(const String& Text, TFilterOptions Options) {
   std::unique_ptr<fw::TFilterExpr> expr;
   if (Active() && filtered_ && !Text.empty()) expr = fw::TFilterExpr::Parse(Text, this, Options);
   if (Active()) CheckBrowseMode();
-  filterText_ = Text;
-  filterOptions_ = Options;
+  String oldText = std::exchange(filterText_, Text);
+  TFilterOptions oldOptions = std::exchange(filterOptions_, Options);
   if (!Active()) return;
-  impl_->expr = std::move(expr);
+  std::swap(impl_->expr, expr);
   if (filtered_) {
     ClearCalcCache();
-    RebuildView();
+    try {
+      RebuildView();
+    } catch (...) {
+      // The view is as it was: so are the filter's settings.
+      filterText_ = std::move(oldText);
+      filterOptions_ = oldOptions;
+      impl_->expr = std::move(expr);
+      throw;
+    }
     First();
   }
 }
@@ -1255,18 +1300,30 @@ void TDataSet::SetFiltered(bool Value) {
   std::unique_ptr<fw::TFilterExpr> expr;
   if (Value && !filterText_.empty()) expr = fw::TFilterExpr::Parse(filterText_, this, filterOptions_);
   filtered_ = Value;
-  impl_->expr = std::move(expr);
+  std::swap(impl_->expr, expr);
   ClearCalcCache();
-  RebuildView();
+  try {
+    RebuildView();
+  } catch (...) {
+    // The view is as it was: so is Filtered.
+    filtered_ = !Value;
+    impl_->expr = std::move(expr);
+    throw;
+  }
   First();
 }
 
 void TDataSet::SetOnFilterRecord(const TFilterRecordEvent& Value) {
-  onFilterRecord_ = Value;
+  if (Active() && filtered_) CheckBrowseMode();
+  TFilterRecordEvent previous = std::exchange(onFilterRecord_, Value);
   if (Active() && filtered_) {
-    CheckBrowseMode();
     ClearCalcCache();
-    RebuildView();
+    try {
+      RebuildView();
+    } catch (...) {
+      onFilterRecord_ = std::move(previous);  // the view is as it was
+      throw;
+    }
     First();
   }
 }

@@ -118,6 +118,7 @@ static void PublishField(TClassInfo& ci) {
   b.Property(u"LookupDataSet", &TField::LookupDataSet, &TField::SetLookupDataSet);
   b.Property(u"LookupKeyFields", &TField::LookupKeyFields, &TField::SetLookupKeyFields);
   b.Property(u"LookupResultField", &TField::LookupResultField, &TField::SetLookupResultField);
+  b.Property(u"Origin", &TField::Origin, &TField::SetOrigin);
   b.Property(u"ProviderFlags", &TField::ProviderFlags, &TField::SetProviderFlags)
       .Default(TProviderFlags{TProviderFlag::pfInUpdate, TProviderFlag::pfInWhere});
   b.Property(u"ReadOnly", &TField::ReadOnly, &TField::SetReadOnly).Default(false);

@@ -108,6 +108,14 @@ class TField : public TComponent {
   Integer DefaultDisplayWidth() const { return GetDefaultWidth(); }
   const String& EditMask() const { return editMask_; }  // stored only
   void SetEditMask(const String& Value) { editMask_ = Value; }
+  // Where the column comes from, as "TABLE.COLUMN" (or any text a program
+  // gives it); empty by default, stored only. Tools that write SQL against
+  // a field's table read it. The platform's SQL data sets leave it empty:
+  // filled from the statement's relation, it would qualify columns by table
+  // names, and a statement whose FROM gives the table an alias refuses the
+  // table's own name.
+  const String& Origin() const { return origin_; }
+  void SetOrigin(const String& Value) { origin_ = Value; }
   bool IsIndexField() const { return false; }
   // Default [pfInUpdate, pfInWhere].
   TProviderFlags ProviderFlags() const { return providerFlags_; }
@@ -226,6 +234,7 @@ class TField : public TComponent {
   String displayLabel_;
   Integer displayWidth_ = 0;
   String editMask_;
+  String origin_;
   TDataSet* lookupDataSet_ = nullptr;
   String lookupKeyFields_, lookupResultField_, keyFields_;
   bool lookupCache_ = false;
