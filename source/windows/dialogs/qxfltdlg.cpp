@@ -22,9 +22,10 @@ namespace {
 
 void PublishOperators(TClassInfo& ci) {
   TClassBuilder<TqxFieldOperators> b(ci);
-  b.Property(u"OrChar", &TqxFieldOperators::OrChar);
-  b.Property(u"AndChar", &TqxFieldOperators::AndChar);
-  b.Property(u"NullChar", &TqxFieldOperators::NullChar);
+  using O = TqxFieldOperators;
+  b.Property(u"OrChar", &O::OrChar, &O::SetOrChar);
+  b.Property(u"AndChar", &O::AndChar, &O::SetAndChar);
+  b.Property(u"NullChar", &O::NullChar, &O::SetNullChar);
 }
 
 void PublishRounding(TClassInfo& ci) {
@@ -60,7 +61,7 @@ void PublishFilterDialog(TClassInfo& ci) {
                                       TqxFilterDialogOption::fdShowValueRangeTab});
   b.Property(u"SortBy", &D::SortBy).Default(TqxFilterDialogSort::fdSortByFieldNo);
   b.Property(u"Caption", &D::Caption);
-  b.Property(u"FilterMethod", &D::FilterMethod).Default(TqxFilterMethod::fdByFilter);
+  b.Property(u"FilterMethod", &D::FilterMethod, &D::SetFilterMethod).Default(TqxFilterMethod::fdByFilter);
   b.Property(u"DefaultMatchType", &D::DefaultMatchType).Default(TqxFilterMatchType::fdMatchStart);
   b.Property(u"DefaultFilterBy", &D::DefaultFilterBy).Default(TqxDefaultFilterBy::fdSmartFilter);
   b.Property(u"DefaultField", &D::DefaultField);
@@ -74,7 +75,7 @@ void PublishFilterDialog(TClassInfo& ci) {
   b.Property(u"SelectedFields", &D::SelectedFields, &D::SetSelectedFields);
   b.Property(u"FilterOptimization", &D::FilterOptimization).Default(TqxFilterOptimization::fdNone);
   b.Property(u"UpperRangePadChar", &D::UpperRangePadChar).Default(122);
-  b.Property(u"DlgHeight", &D::DlgHeight).Default(267);
+  b.Property(u"DlgHeight", &D::DlgHeight, &D::SetDlgHeight).Default(267);
   b.Property(u"QueryFormatDateMode", &D::QueryFormatDateMode).Default(TqxQueryFormatDateMode::qfdMonthDayYear);
   b.Property(u"SQLTables", &D::SQLTables, &D::SetSQLTables);
   b.Property(u"SQLUpperString", &D::SQLUpperString);
@@ -107,12 +108,13 @@ IMPLEMENT_CLASS_WITH(TqxFilterPropertyOptions, TPersistent, qxdialogs::PublishPr
 IMPLEMENT_COLLECTION_ITEM(TqxSQLTablesCollectionItem, TCollectionItem, qxdialogs::PublishTable)
 IMPLEMENT_CLASS(TqxSQLTablesCollection, TOwnedCollection)
 IMPLEMENT_CLASS_WITH(TqxFilterDialog, TqxCustomDialog, qxdialogs::PublishFilterDialog)
+IMPLEMENT_CLASS(TqxFilterDlg, TForm)
 
 void TqxFieldOperators::Assign(TPersistent* Source) {
   if (auto* s = DynCast<TqxFieldOperators>(Source)) {
-    OrChar = s->OrChar;
-    AndChar = s->AndChar;
-    NullChar = s->NullChar;
+    FOrChar = s->FOrChar;
+    FAndChar = s->FAndChar;
+    FNullChar = s->FNullChar;
     return;
   }
   TPersistent::Assign(Source);
@@ -184,6 +186,21 @@ void TqxFilterDialog::SetDataSource(TDataSource* Value) {
 void TqxFilterDialog::Notification(TComponent* AComponent, TOperation Operation) {
   TqxCustomDialog::Notification(AComponent, Operation);
   if (Operation == TOperation::opRemove && AComponent == FDataSource) FDataSource = nullptr;
+}
+
+void TqxFieldOperators::SetOrChar(const String& Value) { FOrChar = Value; }
+void TqxFieldOperators::SetAndChar(const String& Value) { FAndChar = Value; }
+void TqxFieldOperators::SetNullChar(const String& Value) { FNullChar = Value; }
+
+// The published property is a subrange of the enumeration: the value the
+// subrange lacks is out of range.
+void TqxFilterDialog::SetFilterMethod(TqxFilterMethod Value) {
+  if (Value == TqxFilterMethod::fdByQueryParams) throw ERangeError(u"Range check error");
+  FFilterMethod = Value;
+}
+
+void TqxFilterDialog::SetDlgHeight(Integer Value) {
+  if (Value > 267) FDlgHeight = Value;
 }
 
 TqxFieldInfo* TqxFilterDialog::AddFieldInfo() {

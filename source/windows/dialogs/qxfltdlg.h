@@ -3,14 +3,13 @@
 // settings of the filter form and engine. Every data-aware grid owns one
 // (its title filter form makes it), which holds the grid's column filters.
 //
-// What exists so far: the criteria model (TqxFieldInfo, AddFieldInfo,
-// ClearFilter, which drops the criteria and leaves a filter in force
-// alone), the database view of the fields (AllFields), the companion
-// settings objects and every published property with the constructor's
-// defaults. DataSource is a plain reference that becomes nil when its data
-// source is freed. Execute (the form, the engine and the SQL rewrite)
-// comes with the filter dialog's own work; until then it is the dialog
-// base's (EAbstractError).
+// The criteria model (TqxFieldInfo, AddFieldInfo, ClearFilter), the
+// database view of the fields (AllFields), the companion settings objects
+// and every published property with the constructor's defaults.
+// DataSource is a plain reference that becomes nil when its data source is
+// freed.
+// Under construction: the operations below are declared whole; those not
+// built yet raise EAbstractError.
 #pragma once
 
 #include "platform/core/Collections.h"
@@ -18,10 +17,13 @@
 #include "platform/core/StringList.h"
 #include "platform/core/Variant.h"
 #include "platform/db/DataLinks.h"
+#include "platform/ui/Forms.h"
 #include "source/windows/foundation/qxDialog.h"
 
-// The filter form; its class comes with the filter dialog's form.
 class TqxFilterDlg;
+class TqxDummyForm;
+class TqxFilterDataLink;
+class TqxFilterDialog;
 class TParam;
 
 enum class TqxFilterMatchType : Byte {
@@ -89,9 +91,17 @@ class TqxFieldOperators : public TPersistent {
   DECLARE_CLASS(TqxFieldOperators, TPersistent)
  public:
   void Assign(TPersistent* Source) override;
-  String OrChar = u"or";
-  String AndChar = u"and";
-  String NullChar = u"null";
+  const String& OrChar() const { return FOrChar; }
+  void SetOrChar(const String& Value);
+  const String& AndChar() const { return FAndChar; }
+  void SetAndChar(const String& Value);
+  const String& NullChar() const { return FNullChar; }
+  void SetNullChar(const String& Value);
+
+ private:
+  String FOrChar = u"or";
+  String FAndChar = u"and";
+  String FNullChar = u"null";
 };
 
 class TqxFilterDialogRounding : public TPersistent {
@@ -165,7 +175,8 @@ class TqxFilterDialog : public TqxCustomDialog {
   void SetSQLTables(TqxSQLTablesCollection* Value) { FSQLTables->Assign(Value); }
   TqxFilterDialogSort SortBy = TqxFilterDialogSort::fdSortByFieldNo;
   String Caption;
-  TqxFilterMethod FilterMethod = TqxFilterMethod::fdByFilter;
+  TqxFilterMethod FilterMethod() const { return FFilterMethod; }
+  void SetFilterMethod(TqxFilterMethod Value);
   TqxDefaultMatchType DefaultMatchType = TqxFilterMatchType::fdMatchStart;
   TqxDefaultFilterBy DefaultFilterBy = TqxDefaultFilterBy::fdSmartFilter;
   String DefaultField;
@@ -174,7 +185,8 @@ class TqxFilterDialog : public TqxCustomDialog {
                                                      TqxOnFilterPropertyOption::fdClearWhenCloseDataSet};
   TqxFilterOptimization FilterOptimization = TqxFilterOptimization::fdNone;
   Word UpperRangePadChar = 122;
-  Integer DlgHeight = 267;
+  Integer DlgHeight() const { return FDlgHeight; }
+  void SetDlgHeight(Integer Value);
   TqxQueryFormatDateMode QueryFormatDateMode = TqxQueryFormatDateMode::qfdMonthDayYear;
   String SQLUpperString;
   String SQLPropertyName;
@@ -202,10 +214,52 @@ class TqxFilterDialog : public TqxCustomDialog {
   TqxFieldInfo* AddFieldInfo();
   // Frees every criterion; a filter already in force stays.
   void ClearFilter();
+  bool Execute() override;
   TDataSet* GetPrimaryDataSet() override;
 
+  // The dialog's own operations, in this order of slots.
+  virtual void DoDialogSummary(TList* AFieldInfo);
+  virtual void GetSQLPropertyName(String& Name);
+  virtual void DoInitDialog();
+  virtual void DataSetActiveChanged(bool Active);
+  virtual void DoSelectField(const String& FieldName, String& PictureMask, TStrings* ComboList);
+  virtual void DoInitTempDataSet(TDataSet* OrigDataSet, TDataSet* TempDataSet);
+  virtual void DoAcceptFilterRecord(TDataSet* DataSet, bool& Accept, bool& DefaultFiltering);
+  virtual void FetchDBFieldInfo();
+  virtual void BuildFieldList();
+  virtual void ParseSQL(TStrings* WhereClause);
+  virtual TDataSet* GetEffectiveDataSet(TDataSet* DataSet);
+  virtual void InitFields();
+
+  bool ExecuteDialog(bool ExecuteQuery, TStrings* ReturnWhereClause);
+  void ApplyFilter();
+  TqxDBFieldInfo* GetDBInfoForField(const String& AFilterFieldName);
+  void AddDependent(TComponent* Component);
+  void RemoveDependent(TComponent* Component);
+  String GetSQLUpperFunction();
+
+ protected:
+  void ApplyLocalFilter();
+  bool BuildFilterText();
+  void ApplyRanges();
+  void BuildQueryWhere(bool ExecuteQuery, TStrings* ReturnWhereClause);
+
  private:
+  friend class TqxDummyForm;
+  friend class TqxFilterDlg;
+  friend class TqxFilterDataLink;
+
   TDataSource* FDataSource = nullptr;
+  TqxFilterDataLink* FDataLink = nullptr;
+  TqxDummyForm* FDummyForm = nullptr;
+  TqxFilterMethod FFilterMethod = TqxFilterMethod::fdByFilter;
+  Integer FDlgHeight = 267;
+  // The statement before the first rewrite; empty while none is in force.
+  TStringList* FOrigSQL = nullptr;
+  bool FRangeApplied = false;
+  // Set while the engine itself closes and reopens the data set.
+  bool SkipClearFieldInfo = false;
+  TList* FDependentComponents = nullptr;
   TqxFilterDialogOptions FOptions{TqxFilterDialogOption::fdShowCaseSensitive, TqxFilterDialogOption::fdShowOKCancel,
                                   TqxFilterDialogOption::fdShowViewSummary, TqxFilterDialogOption::fdShowFieldOrder,
                                   TqxFilterDialogOption::fdShowValueRangeTab};
@@ -219,7 +273,34 @@ class TqxFilterDialog : public TqxCustomDialog {
   TStringList* FSQLWhereClause = nullptr;
 };
 
+// The value syntax of a criterion's value text: the operator word that
+// joins its alternatives (OrChar or AndChar; empty when neither occurs
+// after the first token) and the alternatives one by one from a 1-based
+// Position, which becomes -1 when the text is used up.
+void qxGetFilterOperator(StringView Value, const TqxFieldOperators* Operators, bool& IsOr, bool& IsAnd,
+                         String& OperatorWord);
+void qxNextFilterAlternative(StringView Value, StringView OperatorWord, Integer& Position, String& Alternative);
+
 // Publishes the filter dialog's classes (called by the dialogs' start-up).
 namespace qxdialogs {
 void RegisterFilterDialogClasses();
 }
+
+// The "Super Search" form ExecuteDialog shows. It keeps its own copy of the
+// criteria (FieldInfo, owned) and sets FilterChanged when they differ from
+// what was applied.
+class TqxFilterDlg : public TForm {
+  DECLARE_CLASS(TqxFilterDlg, TForm)
+ public:
+  // Copies the dialog's criteria into the form and has the dialog find its
+  // fields (InitFields).
+  TqxFilterDlg(TComponent* AOwner, TqxFilterDialog* ADlgComponent);
+  ~TqxFilterDlg() override;
+
+  void RefreshFieldList(bool ShowAll);
+
+  TqxFilterDialog* DlgComponent = nullptr;
+  TDataSet* DlgDataSet = nullptr;
+  TList* FieldInfo = nullptr;
+  bool FilterChanged = false;
+};

@@ -178,8 +178,8 @@ TEST_F(QxGridClass, TheFilterDialogBelongsToTheGridAndGoesFirst) {
   ASSERT_NE(filterForm->PopupFilterMenu(), nullptr);
   EXPECT_EQ(filterForm->PopupFilterMenu()->Items()->Count(), 0);
   EXPECT_EQ(dialog->FieldsFetchMethod, TqxFilterFieldsFetchType::fmUseTFields);
-  EXPECT_EQ(dialog->DlgHeight, 267);
-  EXPECT_EQ(dialog->FieldOperators()->OrChar, u"or");
+  EXPECT_EQ(dialog->DlgHeight(), 267);
+  EXPECT_EQ(dialog->FieldOperators()->OrChar(), u"or");
   EXPECT_EQ(dialog->Rounding()->Epsilon, 0.0001);
   EXPECT_TRUE(dialog->FilterPropertyOptions()->UseBracketsAroundFields);
   EXPECT_EQ(dialog->UpperRangePadChar, 122);
