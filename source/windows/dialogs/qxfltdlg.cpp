@@ -159,6 +159,7 @@ TqxFilterDialog::TqxFilterDialog(TComponent* AOwner) : TqxCustomDialog(AOwner) {
   FAllFields = new TList;
   FFieldInfo = new TList;
   FSQLWhereClause = Create<TStringList>();
+  FOrigSQL = Create<TStringList>();
   Patch = VarArrayCreate({0, 4}, varVariant);
   for (Integer i = 0; i <= 4; ++i) Patch.PutElement(i, Variant(false));
 }
@@ -169,6 +170,7 @@ TqxFilterDialog::~TqxFilterDialog() {
   delete FAllFields;
   delete FFieldInfo;
   FSQLWhereClause->Free();
+  FOrigSQL->Free();
   FSQLTables->Free();
   FSelectedFields->Free();
   FFilterPropertyOptions->Free();
@@ -212,6 +214,7 @@ TqxFieldInfo* TqxFilterDialog::AddFieldInfo() {
 void TqxFilterDialog::ClearFilter() {
   for (Integer i = 0; i < FFieldInfo->Count(); ++i) static_cast<TqxFieldInfo*>(FFieldInfo->Items(i))->Free();
   FFieldInfo->Clear();
+  if (FFilterMethod == TqxFilterMethod::fdByQueryModify) RestoreStatement();
 }
 
 TDataSet* TqxFilterDialog::GetPrimaryDataSet() { return FDataSource ? FDataSource->DataSet() : nullptr; }
