@@ -176,7 +176,7 @@ bool TqxFilterDialog::BuildFilterText() {
     if (condition.empty()) continue;
     // A connector only between two written conditions, "not" right before
     // its own; ranges ignore NonMatching.
-    if (c->NonMatching && IsValueKind(c->MatchType)) lines.push_back(written ? u"  and not" : u"  not");
+    if (c->NonMatching && c->MatchType != M::fdMatchRange) lines.push_back(written ? u"  and not" : u"  not");
     else if (written) lines.push_back(u" and");
     lines.insert(lines.end(), condition.begin(), condition.end());
     written = true;
