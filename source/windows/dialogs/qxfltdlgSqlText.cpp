@@ -331,23 +331,17 @@ std::vector<TFromTable> ScanFromTables(TStrings* Sql) {
     const String entry = next();
     if (entry.empty()) break;
     TFromTable t;
-    if (entry[0] == u'"' || entry[0] == u'\'') {
-      // The original spelling of a quoted name: its letter case matters.
-      t.Name = Sql->Strings(line).substr(start, entry.size() - 2);
-      t.Quoted = true;
-      const String alias = next();
-      if (alias == u"AS") next();
-      if (!word.empty() && IsSqlWordChar(word[0]) && !IsClauseKeyword(word) &&
-          !IsOneOf(word, {u"JOIN", u"INNER", u"LEFT", u"RIGHT", u"FULL", u"CROSS", u"NATURAL", u"ON"})) {
-        t.Alias = word;
-        next();
-      } else {
-        t.Alias = u"\"" + t.Name + u"\"";
-      }
-    } else {
-      t.Name = entry;
-      t.Alias = entry;
+    t.Quoted = entry[0] == u'"' || entry[0] == u'\'';
+    // The original spelling of a quoted name: its letter case matters.
+    t.Name = t.Quoted ? Sql->Strings(line).substr(start, entry.size() - 2) : entry;
+    // An alias may follow either kind of entry (after an optional AS).
+    if (next() == u"AS") next();
+    if (!word.empty() && IsSqlWordChar(word[0]) && !IsClauseKeyword(word) &&
+        !IsOneOf(word, {u"JOIN", u"INNER", u"LEFT", u"RIGHT", u"FULL", u"CROSS", u"NATURAL", u"ON"})) {
+      t.Alias = word;
       next();
+    } else {
+      t.Alias = t.Quoted ? u"\"" + t.Name + u"\"" : t.Name;
     }
     tables.push_back(t);
     if (word != u",") break;

@@ -59,9 +59,10 @@ String SpliceByTokens(StringView Sql, StringView Conditions);
 void SplitOrigin(StringView Origin, String& Table, String& Column);
 
 // The tables after the first FROM of the statement's lines: names and the
-// parallel aliases. A quoted entry loses its quotes and takes the next word
-// as its alias (Quoted is true for it); any other entry is its own alias.
-// The list goes on while a "," follows an entry.
+// parallel aliases. A quoted entry loses its quotes (Quoted is true for it).
+// An entry takes the identifier after it (or after AS) as its alias, else
+// it is its own alias (a quoted one in quotes). The list goes on while a
+// "," follows an entry.
 struct TFromTable {
   String Name;
   String Alias;

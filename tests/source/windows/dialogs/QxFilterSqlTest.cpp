@@ -409,7 +409,8 @@ TEST(QxFilterSplice, TheFromClauseNamesTablesAndAliases) {
       {{u"select *", u"from customer ,", u"orders order by 1"}, {{u"CUSTOMER", u"CUSTOMER"}, {u"ORDERS", u"ORDERS"}}},
       {{u"select * from \"Customer\" C, \"Order Lines\" L"}, {{u"Customer", u"C"}, {u"Order Lines", u"L"}}},
       {{u"select * from \"Customer\" where X=1"}, {{u"Customer", u"\"Customer\""}}},
-      {{u"select * from CUSTOMER C"}, {{u"CUSTOMER", u"CUSTOMER"}}},
+      {{u"select * from CUSTOMER C, ORDERS as O where 1=1"}, {{u"CUSTOMER", u"C"}, {u"ORDERS", u"O"}}},
+      {{u"select * from CUSTOMER order by 1"}, {{u"CUSTOMER", u"CUSTOMER"}}},
       {{u"select 1"}, {}},
   };
   for (const auto& k : cases) {
