@@ -16,7 +16,8 @@ void TqxFilterDialog::GetSQLPropertyName(String& Name) {
   if (qxClassIsNamed(cls, u"TClientDataSet") || qxClassIsNamed(cls, u"TADODataSet") ||
       qxClassIsNamed(cls, u"TSimpleDataSet"))
     Name = u"CommandText";
-  else Name = u"SQL";
+  else
+    Name = u"SQL";
 }
 
 String TqxFilterDialog::GetSQLUpperFunction() { return SQLUpperString.empty() ? String(u"Upper") : SQLUpperString; }
