@@ -280,6 +280,21 @@ class TqxFilterDialog : public TqxCustomDialog {
   TStringList* FSQLWhereClause = nullptr;
 };
 
+// The data link behind a filter dialog's DataSource: the data set closing
+// tells the dialog (DataSetActiveChanged).
+class TqxFilterDataLink : public TDataLink {
+  DECLARE_CLASS(TqxFilterDataLink, TDataLink)
+ public:
+  explicit TqxFilterDataLink(TqxFilterDialog* AFilterDialog) : FFilterDialog(AFilterDialog) {}
+  TqxFilterDialog* FilterDialog() const { return FFilterDialog; }
+
+ protected:
+  void ActiveChanged() override;
+
+ private:
+  TqxFilterDialog* FFilterDialog;
+};
+
 // The value syntax of a criterion's value text: the operator word that
 // joins its alternatives (OrChar or AndChar; empty when neither occurs
 // after the first token) and the alternatives one by one from a 1-based
