@@ -9,6 +9,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/Fields.h"
 #include "platform/ui/Forms.h"
+#include "source/windows/dialogs/Qxfltdum.h"
 #include "source/windows/dialogs/qxfltdlg.h"
 #include "source/windows/dialogs/qxfltdlgSqlText.h"
 #include "source/windows/foundation/QxByName.h"
@@ -45,12 +46,6 @@ TField* CriterionField(TDataSet* DataSet, TqxFieldInfo* C) {
   if (C->FieldName.empty() || !DataSet->FindField(C->FieldName))
     if (String byLabel = qxFieldNameByDisplayLabel(DataSet, C->DisplayLabel); !byLabel.empty()) C->FieldName = byLabel;
   return C->FieldName.empty() ? nullptr : DataSet->FindField(C->FieldName);
-}
-
-// The data set's record filter handler removed, by name where it has one.
-void ClearRecordFilter(TDataSet* DataSet) {
-  if (GetPropInfo(DataSet, u"OnFilter")) SetMethodProp(DataSet, u"OnFilter", TMethod{});
-  else DataSet->SetOnFilterRecord({});
 }
 
 class TExpressionBuilder {
@@ -193,7 +188,7 @@ bool TqxFilterDialog::BuildFilterText() {
     dataSet->SetFiltered(true);
     const TqxDatasetFilterType kind = FFilterPropertyOptions->DatasetFilterType;
     if (kind == TqxDatasetFilterType::fdUseOnFilter || kind == TqxDatasetFilterType::fdUseBothFilterTypes)
-      ClearRecordFilter(dataSet);
+      TqxDummyForm::ClearFilterHandler(dataSet);
     dataSet->Open();
   } catch (const Exception&) {
     busy.Restore();

@@ -374,4 +374,48 @@ TEST_F(QxFilterExpression, IndexRangesFollowTheActiveIndexOrAnIndexFound) {
   }
 }
 
+// With LIKE and the upper function the expression means what the record
+// filter means: both show the same rows.
+TEST_F(QxFilterExpression, TheExpressionShowsTheRowsTheRecordFilterShows) {
+  TLocaleGuard locale;
+  struct Case {
+    const char16_t* field;
+    M type;
+    const char16_t *value, *min, *max;
+    bool caseSensitive, nonMatching;
+  } cases[] = {
+      {u"NAME", M::fdMatchStart, u"SM", u"", u"", false, false},
+      {u"NAME", M::fdMatchAny, u"it or On", u"", u"", false, false},
+      {u"NAME", M::fdMatchExact, u"smith or 王小明", u"", u"", false, false},
+      {u"NAME", M::fdMatchEnd, u"S", u"", u"", false, false},
+      {u"NAME", M::fdMatchStart, u"s and sm", u"", u"", false, true},
+      {u"NAME", M::fdMatchRange, u"", u"O", u"smith", true, false},
+      {u"CLASS", M::fdMatchExact, u"A", u"", u"", true, true},
+      {u"AMOUNT", M::fdMatchExact, u"100 or 300", u"", u"", false, false},
+      {u"AMOUNT", M::fdMatchRange, u"", u"50", u"100", false, false},
+      {u"PRICE", M::fdMatchRange, u"", u"1", u"3", false, false},
+      {u"PRICE", M::fdMatchExact, u"2.5", u"", u"", false, false},
+      {u"OPENED", M::fdMatchExact, u"2012/3/31", u"", u"", false, false},
+      {u"OPENED", M::fdMatchRange, u"", u"2012/3/2", u"2012/3/15", false, false},
+  };
+  for (const auto& c : cases) {
+    std::vector<String> rows[2];
+    for (const auto kind : {TqxDatasetFilterType::fdUseOnFilter, TqxDatasetFilterType::fdUseFilterProp}) {
+      TClientDataSet* set = records();
+      TExprDialog* d = dialog(kind);
+      d->FilterPropertyOptions()->UseLikeOperator = true;
+      d->FilterPropertyOptions()->LikeSupportsUpperKeyword = true;
+      d->QueryFormatDateMode = TqxQueryFormatDateMode::qfdYearMonthDay;
+      TqxFieldInfo* k = criterion(d, c.field, c.type, c.value, c.min, c.max);
+      k->CaseSensitive = c.caseSensitive;
+      k->NonMatching = c.nonMatching;
+      d->ApplyFilter();
+      rows[kind == TqxDatasetFilterType::fdUseFilterProp] = names(set);
+      EXPECT_EQ(set->Filter().empty(), kind == TqxDatasetFilterType::fdUseOnFilter);
+    }
+    EXPECT_EQ(rows[1], rows[0]) << StringToUtf8(c.field) << " " << StringToUtf8(c.value) << StringToUtf8(c.min);
+    EXPECT_LT(rows[0].size(), 5u) << StringToUtf8(c.value) << StringToUtf8(c.min) << " filters something";
+  }
+}
+
 }  // namespace

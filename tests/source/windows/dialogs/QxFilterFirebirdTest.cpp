@@ -301,4 +301,19 @@ TEST_F(QxFilterFirebird, TheFromClauseFindsTablesAliasesAndQuotedNames) {
   EXPECT_EQ(ids(q), std::vector<Integer>{2});
 }
 
+TEST_F(QxFilterFirebird, ApplyFilterRewritesThroughTheQueryMethod) {
+  TSQLQuery* q = query(kStatement);
+  TQueryDialog* d = dialogOn(q, TqxFilterFieldsFetchType::fmUseSQL);
+  const String original = q->SQL()->Text();
+  criterion(d, u"NAME", M::fdMatchAny, u"i");
+  TqxFieldInfo* range = criterion(d, u"AMOUNT", M::fdMatchRange, u"");
+  range->MinValue = u"2";
+  d->ApplyFilter();
+  EXPECT_TRUE(d->ShowDialog);
+  EXPECT_EQ(ids(q), std::vector<Integer>{2});
+  EXPECT_EQ(d->SQLWhereClause()->Count(), 3);
+  d->ClearFilter();
+  EXPECT_EQ(q->SQL()->Text(), original);
+}
+
 }  // namespace
