@@ -32,12 +32,15 @@ bool IsCaseFreeType(TFieldType Type) {
 
 bool IsPlainNumberType(TFieldType Type) {
   switch (Type) {
-    case TFieldType::ftSmallint: case TFieldType::ftInteger: case TFieldType::ftWord: case TFieldType::ftFloat:
-    case TFieldType::ftCurrency: case TFieldType::ftLargeint: case TFieldType::ftBoolean:
-    case TFieldType::ftAutoInc:
-      return true;
-    default:
-      return false;
+    case TFieldType::ftSmallint:
+    case TFieldType::ftInteger:
+    case TFieldType::ftWord:
+    case TFieldType::ftFloat:
+    case TFieldType::ftCurrency:
+    case TFieldType::ftLargeint:
+    case TFieldType::ftBoolean:
+    case TFieldType::ftAutoInc: return true;
+    default: return false;
   }
 }
 

@@ -23,8 +23,7 @@ void TqxFilterDialog::GetSQLPropertyName(String& Name) {
   if (qxClassIsNamed(cls, u"TClientDataSet") || qxClassIsNamed(cls, u"TADODataSet") ||
       qxClassIsNamed(cls, u"TSimpleDataSet"))
     Name = u"CommandText";
-  else
-    Name = u"SQL";
+  else Name = u"SQL";
 }
 
 String TqxFilterDialog::GetSQLUpperFunction() { return SQLUpperString.empty() ? String(u"Upper") : SQLUpperString; }
@@ -69,7 +68,8 @@ bool IsPaddedRangeType(TFieldType Type) {
 // An empty bound stays empty: padded, it would become a bound.
 String PadUpperBound(const String& Max, Integer Size, Word Pad) {
   String padded = Max;
-  if (!padded.empty() && Pad != 0 && static_cast<Integer>(padded.size()) < Size) padded.append(Size - padded.size(), Char(Pad));
+  if (!padded.empty() && Pad != 0 && static_cast<Integer>(padded.size()) < Size)
+    padded.append(Size - padded.size(), Char(Pad));
   return padded;
 }
 

@@ -90,8 +90,7 @@ void TqxFilterDialog::FetchDBFieldInfo() {
     return;
   }
 
-  std::unique_ptr<TStrings, void (*)(TStrings*)> sql(qxfilter::ReadStatement(this),
-                                                      [](TStrings* s) { s->Free(); });
+  std::unique_ptr<TStrings, void (*)(TStrings*)> sql(qxfilter::ReadStatement(this), [](TStrings* s) { s->Free(); });
   clearAll();
   if (!sql) return;
   std::vector<qxfilter::TFromTable> tables;
@@ -121,9 +120,8 @@ void TqxFilterDialog::FetchDBFieldInfo() {
   for (const qxfilter::TFromTable& table : tables) {
     if (client) {
       PPropInfo prop = GetPropInfo(dataSet, u"FieldInfo");
-      auto* lines = prop && prop->PropType->Kind == TTypeKind::tkClass
-                        ? DynCast<TStrings>(GetObjectProp(dataSet, prop))
-                        : nullptr;
+      auto* lines = prop && prop->PropType->Kind == TTypeKind::tkClass ? DynCast<TStrings>(GetObjectProp(dataSet, prop))
+                                                                       : nullptr;
       if (!lines) return;
       for (Integer i = 0; i < lines->Count(); ++i) {
         const std::vector<String> items = qx::SplitItems(lines->Strings(i), u";");
@@ -147,8 +145,9 @@ void TqxFilterDialog::FetchDBFieldInfo() {
     } else {
       CopyConnection(dataSet, temp.get());
       if (!GetPropInfo(temp.get(), propName)) return;
-      const String name = table.Quoted ? u"\"" + StringReplace(table.Name, u"\"", u"\"\"", {TReplaceFlag::rfReplaceAll}) + u"\""
-                                       : table.Name;
+      const String name = table.Quoted
+                              ? u"\"" + StringReplace(table.Name, u"\"", u"\"\"", {TReplaceFlag::rfReplaceAll}) + u"\""
+                              : table.Name;
       SetTempStatement(temp.get(), propName, u"Select * from " + name);
     }
     DoInitTempDataSet(dataSet, temp.get());

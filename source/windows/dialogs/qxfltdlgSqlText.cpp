@@ -12,8 +12,8 @@ namespace qxfilter {
 namespace {
 
 bool IsSqlWordChar(Char C) {
-  return (C >= u'A' && C <= u'Z') || (C >= u'a' && C <= u'z') || (C >= u'0' && C <= u'9') || C == u'$' ||
-         C == u'.' || C == u'_';
+  return (C >= u'A' && C <= u'Z') || (C >= u'a' && C <= u'z') || (C >= u'0' && C <= u'9') || C == u'$' || C == u'.' ||
+         C == u'_';
 }
 bool IsSqlSpace(Char C) { return C == u' ' || C == u'\t' || C == u'\r' || C == u'\n'; }
 
@@ -265,8 +265,7 @@ String SpliceByTokens(StringView Sql, StringView Conditions) {
     const bool atEnd = word.empty();
     const Integer at = atEnd ? static_cast<Integer>(text.size()) + 1 : start;
     const String stop = word;
-    const bool parenthesise =
-        hasWhere && HasTopLevelOr(StringView(text).substr(whereAfter - 1, at - whereAfter));
+    const bool parenthesise = hasWhere && HasTopLevelOr(StringView(text).substr(whereAfter - 1, at - whereAfter));
     String piece = (hasWhere ? u"AND " : u"WHERE ") + conditions + u" ";
     if (parenthesise) piece = u") " + piece;
     // Never glued to the word in front (the end of the text, a quote).

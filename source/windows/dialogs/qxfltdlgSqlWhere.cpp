@@ -33,12 +33,16 @@ bool IsCaseFreeType(TFieldType Type) {
 
 bool IsPlainNumberType(TFieldType Type) {
   switch (Type) {
-    case TFieldType::ftSmallint: case TFieldType::ftInteger: case TFieldType::ftWord: case TFieldType::ftBoolean:
-    case TFieldType::ftFloat: case TFieldType::ftCurrency: case TFieldType::ftBCD: case TFieldType::ftAutoInc:
-    case TFieldType::ftLargeint:
-      return true;
-    default:
-      return false;
+    case TFieldType::ftSmallint:
+    case TFieldType::ftInteger:
+    case TFieldType::ftWord:
+    case TFieldType::ftBoolean:
+    case TFieldType::ftFloat:
+    case TFieldType::ftCurrency:
+    case TFieldType::ftBCD:
+    case TFieldType::ftAutoInc:
+    case TFieldType::ftLargeint: return true;
+    default: return false;
   }
 }
 
@@ -203,8 +207,7 @@ void TqxFilterDialog::BuildQueryWhere(bool ExecuteQuery, TStrings* ReturnWhereCl
   std::vector<String> conditions;
   if (!TWhereBuilder(this).Build(conditions)) return;
 
-  std::unique_ptr<TStrings, void (*)(TStrings*)> sql(qxfilter::ReadStatement(this),
-                                                      [](TStrings* s) { s->Free(); });
+  std::unique_ptr<TStrings, void (*)(TStrings*)> sql(qxfilter::ReadStatement(this), [](TStrings* s) { s->Free(); });
   {
     TFlagScope skip(SkipClearFieldInfo);
     if (!PatchOn(Patch, 4)) dataSet->Close();
@@ -230,7 +233,7 @@ void TqxFilterDialog::BuildQueryWhere(bool ExecuteQuery, TStrings* ReturnWhereCl
   } catch (...) {
     if (sql) {
       std::unique_ptr<TStrings, void (*)(TStrings*)> failed(qxfilter::ReadStatement(this),
-                                                             [](TStrings* s) { s->Free(); });
+                                                            [](TStrings* s) { s->Free(); });
       String text = u"Unable to Execute SQL:\r";
       for (Integer i = 0; failed && i < failed->Count(); ++i) text += failed->Strings(i) + u"\r";
       qxfilter::Warn(text);
@@ -240,8 +243,7 @@ void TqxFilterDialog::BuildQueryWhere(bool ExecuteQuery, TStrings* ReturnWhereCl
 }
 
 void TqxFilterDialog::ParseSQL(TStrings* WhereClause) {
-  std::unique_ptr<TStrings, void (*)(TStrings*)> sql(qxfilter::ReadStatement(this),
-                                                      [](TStrings* s) { s->Free(); });
+  std::unique_ptr<TStrings, void (*)(TStrings*)> sql(qxfilter::ReadStatement(this), [](TStrings* s) { s->Free(); });
   if (!sql || sql->Count() == 0 || !WhereClause || WhereClause->Count() == 0) return;
   if (!PatchOn(Patch, 3)) {
     qxfilter::SpliceByLines(sql.get(), WhereClause);
@@ -261,8 +263,7 @@ void TqxFilterDialog::ParseSQL(TStrings* WhereClause) {
 // as it is: its filter stays in force, as a local one does.
 void TqxFilterDialog::RestoreStatement() {
   if (FOrigSQL->Count() == 0 || ComponentState().Contains(TComponentStateItem::csDestroying)) return;
-  std::unique_ptr<TStrings, void (*)(TStrings*)> sql(qxfilter::ReadStatement(this),
-                                                      [](TStrings* s) { s->Free(); });
+  std::unique_ptr<TStrings, void (*)(TStrings*)> sql(qxfilter::ReadStatement(this), [](TStrings* s) { s->Free(); });
   if (sql) {
     sql->Assign(FOrigSQL);
     qxfilter::WriteStatement(this, sql.get());

@@ -114,8 +114,11 @@ class QxFilterExpression : public QxEditsFixture {
       Integer amount;
       double price;
       Integer day;
-    } rows[] = {{u"A", u"smith", 100, 1.5, 1},   {u"A", u"O'Brien", 250, 2.5, 2}, {u"B", u"smythe", 50, 0.5, 3},
-                {u"A", u"王小明", 100, 9.75, 31}, {u"B", u"Jones", 300, 3, 15}};
+    } rows[] = {{u"A", u"smith", 100, 1.5, 1},
+                {u"A", u"O'Brien", 250, 2.5, 2},
+                {u"B", u"smythe", 50, 0.5, 3},
+                {u"A", u"王小明", 100, 9.75, 31},
+                {u"B", u"Jones", 300, 3, 15}};
     for (const Row& r : rows)
       set->AppendRecord({Variant(r.cls), Variant(r.name), Variant(r.amount), Variant(r.price),
                          Variant(EncodeDate(2012, 3, static_cast<Word>(r.day))), Variant(u"note")});
@@ -163,44 +166,57 @@ TEST_F(QxFilterExpression, CriteriaBecomeTheExpressionAndFilterTheRows) {
          criterion(d, u"CLASS", M::fdMatchExact, u"A");
          criterion(d, u"NAME", M::fdMatchStart, u"sm");
        },
-       u" ([CLASS]='A')  and ([NAME]='sm*')", {u"smith"}},
-      {[](TExprDialog* d) { criterion(d, u"NAME", M::fdMatchAny, u"it"); }, u"", {u"smith", u"O'Brien", u"smythe", u"王小明", u"Jones"}},
+       u" ([CLASS]='A')  and ([NAME]='sm*')",
+       {u"smith"}},
+      {[](TExprDialog* d) { criterion(d, u"NAME", M::fdMatchAny, u"it"); },
+       u"",
+       {u"smith", u"O'Brien", u"smythe", u"王小明", u"Jones"}},
       {[](TExprDialog* d) { criterion(d, u"CLASS", M::fdMatchExact, u"A")->NonMatching = true; },
-       u"   not ([CLASS]='A')", {u"smythe", u"Jones"}},
-      {[](TExprDialog* d) { criterion(d, u"NAME", M::fdMatchExact, u"O'Brien"); }, u" ([NAME]='O''Brien')", {u"O'Brien"}},
-      {[](TExprDialog* d) { criterion(d, u"AMOUNT", M::fdMatchRange, u"", u"", u"100"); }, u" ([AMOUNT] <= 100)",
+       u"   not ([CLASS]='A')",
+       {u"smythe", u"Jones"}},
+      {[](TExprDialog* d) { criterion(d, u"NAME", M::fdMatchExact, u"O'Brien"); },
+       u" ([NAME]='O''Brien')",
+       {u"O'Brien"}},
+      {[](TExprDialog* d) { criterion(d, u"AMOUNT", M::fdMatchRange, u"", u"", u"100"); },
+       u" ([AMOUNT] <= 100)",
        {u"smith", u"smythe", u"王小明"}},
-      {[](TExprDialog* d) { criterion(d, u"AMOUNT", M::fdMatchExact, u"100 or 300"); }, u" ([AMOUNT]=100 or [AMOUNT]=300)",
+      {[](TExprDialog* d) { criterion(d, u"AMOUNT", M::fdMatchExact, u"100 or 300"); },
+       u" ([AMOUNT]=100 or [AMOUNT]=300)",
        {u"smith", u"王小明", u"Jones"}},
       {[](TExprDialog* d) { criterion(d, u"NAME", M::fdMatchRange, u"", u"O", u"smith"); },
-       u" ([NAME] >= 'O')  and ([NAME] <= 'smithzzzzz')", {u"smith", u"O'Brien"}},
+       u" ([NAME] >= 'O')  and ([NAME] <= 'smithzzzzz')",
+       {u"smith", u"O'Brien"}},
       {[](TExprDialog* d) { criterion(d, u"NAME", M::fdMatchExact, u"null"); }, u" ([NAME] is NULL)", {}},
       {[](TExprDialog* d) {
          d->QueryFormatDateMode = TqxQueryFormatDateMode::qfdYearMonthDay;
          criterion(d, u"OPENED", M::fdMatchRange, u"", u"2012/3/2", u"2012/3/15");
        },
-       u" ([OPENED] >= '2012/3/2')  and ([OPENED] <= '2012/3/15')", {u"O'Brien", u"smythe", u"Jones"}},
+       u" ([OPENED] >= '2012/3/2')  and ([OPENED] <= '2012/3/15')",
+       {u"O'Brien", u"smythe", u"Jones"}},
       // Memos, and criteria that add nothing, write no connector.
       {[](TExprDialog* d) {
          criterion(d, u"NOTE", M::fdMatchExact, u"note");
          criterion(d, u"NAME", M::fdMatchEnd, u"h");
          criterion(d, u"CLASS", M::fdMatchExact, u"B");
        },
-       u" ([CLASS]='B')", {u"smythe", u"Jones"}},
+       u" ([CLASS]='B')",
+       {u"smythe", u"Jones"}},
       {[](TExprDialog* d) {
          d->FilterPropertyOptions()->UseLikeOperator = true;
          d->FilterPropertyOptions()->LikeSupportsUpperKeyword = true;
          criterion(d, u"NAME", M::fdMatchAny, u"MIT or ONE");
          criterion(d, u"NAME", M::fdMatchEnd, u"s")->NonMatching = true;
        },
-       u" (Upper([NAME]) like '%MIT%' or Upper([NAME]) like '%ONE%')   and not (Upper([NAME]) like '%S')", {u"smith"}},
+       u" (Upper([NAME]) like '%MIT%' or Upper([NAME]) like '%ONE%')   and not (Upper([NAME]) like '%S')",
+       {u"smith"}},
       {[](TExprDialog* d) {
          d->FilterPropertyOptions()->UseBracketsAroundFields = false;
          d->FilterPropertyOptions()->UseLikeOperator = true;
          d->FilterPropertyOptions()->LikeWildcardChar = u"%";
          criterion(d, u"NAME", M::fdMatchStart, u"sm");
        },
-       u" (NAME like 'sm%')", {u"smith", u"smythe"}},
+       u" (NAME like 'sm%')",
+       {u"smith", u"smythe"}},
   };
   for (const auto& c : cases) {
     TClientDataSet* set = records();
@@ -308,9 +324,11 @@ TEST_F(QxFilterExpression, IndexRangesFollowTheActiveIndexOrAnIndexFound) {
     std::vector<String> calls;
   } cases[] = {
       {TqxFilterOptimization::fdUseActiveIndex,
-       [](TqxTable*, TExprDialog* d) { criterion(d, u"NAME", M::fdMatchExact, u"smith"); }, {u"SetRange(smith, smith)"}},
+       [](TqxTable*, TExprDialog* d) { criterion(d, u"NAME", M::fdMatchExact, u"smith"); },
+       {u"SetRange(smith, smith)"}},
       {TqxFilterOptimization::fdUseActiveIndex,
-       [](TqxTable*, TExprDialog* d) { criterion(d, u"NAME", M::fdMatchStart, u"sm"); }, {u"SetRange(sm, smzzzzzzzz)"}},
+       [](TqxTable*, TExprDialog* d) { criterion(d, u"NAME", M::fdMatchStart, u"sm"); },
+       {u"SetRange(sm, smzzzzzzzz)"}},
       {TqxFilterOptimization::fdUseActiveIndex,
        [](TqxTable*, TExprDialog* d) { criterion(d, u"NAME", M::fdMatchRange, u"", u"a", u"m"); },
        {u"SetRange(a, mzzzzzzzzz)"}},
@@ -354,7 +372,8 @@ TEST_F(QxFilterExpression, IndexRangesFollowTheActiveIndexOrAnIndexFound) {
          criterion(d, u"NAME", M::fdMatchExact, u"x")->CaseSensitive = true;
        },
        {u"index for NAME True", u"IndexName=BYNAME", u"SetRange(x, x)"}},
-      {TqxFilterOptimization::fdNone, [](TqxTable*, TExprDialog* d) { criterion(d, u"NAME", M::fdMatchExact, u"x"); },
+      {TqxFilterOptimization::fdNone,
+       [](TqxTable*, TExprDialog* d) { criterion(d, u"NAME", M::fdMatchExact, u"x"); },
        {}},
   };
   for (const auto& c : cases) {

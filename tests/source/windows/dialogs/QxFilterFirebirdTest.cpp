@@ -283,10 +283,12 @@ TEST_F(QxFilterFirebird, AClientDataSetIsRewrittenThroughItsCommandText) {
 }
 
 TEST_F(QxFilterFirebird, TheFromClauseFindsTablesAliasesAndQuotedNames) {
-  db_->RunScript(u"create table \"Order Lines\" (ID integer, CUST_ID integer, \"Item Name\" varchar(20));"
-                 u"insert into \"Order Lines\" values (1, 2, 'Tea');");
-  TSQLQuery* q = query(u"select C.ID, C.NAME, L.\"Item Name\" from CUSTOMER C, \"Order Lines\" L where "
-                       u"L.CUST_ID = C.ID");
+  db_->RunScript(
+      u"create table \"Order Lines\" (ID integer, CUST_ID integer, \"Item Name\" varchar(20));"
+      u"insert into \"Order Lines\" values (1, 2, 'Tea');");
+  TSQLQuery* q = query(
+      u"select C.ID, C.NAME, L.\"Item Name\" from CUSTOMER C, \"Order Lines\" L where "
+      u"L.CUST_ID = C.ID");
   TQueryDialog* d = dialogOn(q, TqxFilterFieldsFetchType::fmUseSQL);
   std::vector<String> seen;
   for (Integer i = 0; i < d->AllFields()->Count(); ++i) {

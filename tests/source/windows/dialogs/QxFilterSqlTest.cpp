@@ -4,10 +4,10 @@
 // columns are learnt.
 #include <gtest/gtest.h>
 
-#include "platform/core/TypInfo.h"
-#include "platform/db/SqlExpr.h"
 #include "platform/core/Locale.h"
 #include "platform/core/StringList.h"
+#include "platform/core/TypInfo.h"
+#include "platform/db/SqlExpr.h"
 #include "source/windows/dialogs/qxfltdlg.h"
 #include "source/windows/dialogs/qxfltdlgSqlText.h"
 #include "tests/source/windows/edits/QxEditsTestSupport.h"
@@ -76,8 +76,8 @@ class QxFilterSql : public QxEditsFixture {
     d->FetchDBFieldInfo();
     return d;
   }
-  static TqxFieldInfo* criterion(TqxFilterDialog* D, const String& Field, TqxFilterMatchType Type,
-                                 const String& Value, const String& Min = String(), const String& Max = String()) {
+  static TqxFieldInfo* criterion(TqxFilterDialog* D, const String& Field, TqxFilterMatchType Type, const String& Value,
+                                 const String& Min = String(), const String& Max = String()) {
     TqxFieldInfo* c = D->AddFieldInfo();
     c->FieldName = Field;
     c->MatchType = Type;
@@ -181,7 +181,11 @@ TEST_F(QxFilterSql, EachCriterionBecomesItsConditionLine) {
     std::vector<String> lines;
   } cases[] = {
       {u"NAME", M::fdMatchStart, u"smith", u"", u"", {u"(Upper(C.NAME) like 'SMITH%')"}},
-      {u"NAME", M::fdMatchAny, u"smith or jones", u"", u"",
+      {u"NAME",
+       M::fdMatchAny,
+       u"smith or jones",
+       u"",
+       u"",
        {u"(Upper(C.NAME) like '%SMITH%' or Upper(C.NAME) like '%JONES%')"}},
       {u"NAME", M::fdMatchExact, u"王 and 李", u"", u"", {u"(Upper(C.NAME)='王' and Upper(C.NAME)='李')"}},
       {u"AMOUNT", M::fdMatchExact, u"null", u"", u"", {u"(AMOUNT is NULL)"}},
@@ -194,7 +198,11 @@ TEST_F(QxFilterSql, EachCriterionBecomesItsConditionLine) {
       {u"AMOUNT", M::fdMatchRange, u"", u"5", u"", {u"   AMOUNT >= 5"}},
       {u"PRICE", M::fdMatchRange, u"", u"1", u"2.5", {u"   PRICE >= 1", u" and", u"   PRICE <= 2.5"}},
       {u"NAME", M::fdMatchRange, u"", u"", u"M", {u"   C.NAME <= 'Mzzzzzzzzzzzzzzzzzzz'"}},
-      {u"OPENED", M::fdMatchRange, u"", u"2012/3/5", u"2012/3/31",
+      {u"OPENED",
+       M::fdMatchRange,
+       u"",
+       u"2012/3/5",
+       u"2012/3/31",
        {u"   OPENED >= '3/5/2012'", u" and", u"   OPENED <= '3/31/2012'"}},
       {u"NOTE", M::fdMatchRange, u"", u"a", u"b", {}},
       // Apostrophes stay inside their literal.
@@ -217,8 +225,9 @@ TEST_F(QxFilterSql, CriteriaJoinWithConnectorsOnlyBetweenWrittenConditions) {
   criterion(d, u"AMOUNT", M::fdMatchRange, u"", u"", u"9");
   criterion(d, u"AMOUNT", M::fdMatchExact, u"3")->NonMatching = true;
   criterion(d, u"PRICE", M::fdMatchRange, u"", u"1", u"")->NonMatching = true;
-  const std::vector<String> expected{u"  not",      u"(Upper(C.NAME) like 'W%')", u" and", u"   AMOUNT <= 9",
-                                     u"  and not",  u"(AMOUNT=3)",                u" and", u"   PRICE >= 1"};
+  const std::vector<String> expected{
+      u"  not",        u"(Upper(C.NAME) like 'W%')", u" and", u"   AMOUNT <= 9", u"  and not", u"(AMOUNT=3)", u" and",
+      u"   PRICE >= 1"};
   EXPECT_EQ(where(d), expected);
   EXPECT_EQ(LinesOf(d->SQLWhereClause()), expected);
 }
@@ -394,7 +403,8 @@ TEST(QxFilterSplice, ByTokensEverySelectBlockGetsTheConditions) {
       {u"(SELECT A FROM T) UNION (SELECT A FROM U)",
        u"(SELECT A FROM T WHERE (A=1)\r\n and\r\n(B=2) ) UNION (SELECT A FROM U WHERE (A=1)\r\n and\r\n(B=2) )"},
       {u"SELECT * FROM T WHERE A=1 OR B=2", u"SELECT * FROM T WHERE ( A=1 OR B=2 ) AND (A=1)\r\n and\r\n(B=2) "},
-      {u"SELECT * FROM T WHERE N='x UNION SELECT'", u"SELECT * FROM T WHERE N='x UNION SELECT' AND (A=1)\r\n and\r\n(B=2) "},
+      {u"SELECT * FROM T WHERE N='x UNION SELECT'",
+       u"SELECT * FROM T WHERE N='x UNION SELECT' AND (A=1)\r\n and\r\n(B=2) "},
   };
   for (const auto& k : cases) EXPECT_EQ(qxfilter::SpliceByTokens(k.sql, c), k.expected) << StringToUtf8(k.sql);
 }
