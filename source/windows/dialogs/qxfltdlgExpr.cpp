@@ -116,38 +116,8 @@ class TExpressionBuilder {
   }
 
   std::vector<String> Range(const TqxFieldInfo* C, TField* Field, const String& Ref) {
-    const TFieldType type = Field->DataType();
-    String min = C->MinValue, max = C->MaxValue;
-    String quote = u"'";
-    if (qxfilter::IsPaddedRangeType(type)) {
-      max = qxfilter::PadUpperBound(max, qxfilter::CharSize(Field), d_->UpperRangePadChar);
-    } else if (qxfilter::IsDateType(type)) {
-      min = qxfilter::DateLiteral(d_, min, type, Field->FieldName());
-      max = qxfilter::DateLiteral(d_, max, type, Field->FieldName());
-    } else if (qxfilter::IsNumericRangeType(type)) {
-      quote.clear();
-    } else {
-      return {};
-    }
-    if (!quote.empty()) {
-      min = LiteralText(min);
-      max = LiteralText(max);
-    }
-    if (d_->OnEncodeValue) {
-      d_->OnEncodeValue(type, Ref, min);
-      d_->OnEncodeValue(type, Ref, max);
-    }
-    if (quote.empty()) {
-      if (!min.empty()) min = qxfilter::CheckedNumber(type, min);
-      if (!max.empty()) max = qxfilter::CheckedNumber(type, max);
-    }
-    std::vector<String> lines;
-    if (!min.empty()) lines.push_back(u"(" + Ref + u" >= " + quote + min + quote + u")");
-    if (!max.empty()) {
-      if (!min.empty()) lines.push_back(u" and");
-      lines.push_back(u"(" + Ref + u" <= " + quote + max + quote + u")");
-    }
-    return lines;
+    return qxfilter::RangeLines(d_, C, Field->DataType(), qxfilter::CharSize(Field), Field->FieldName(), Ref, Ref,
+                                u"(", u")");
   }
 
   TqxFilterDialog* d_;

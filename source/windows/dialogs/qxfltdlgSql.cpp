@@ -87,6 +87,42 @@ String CheckedNumber(TFieldType Type, const String& Text) {
   return Type == TFieldType::ftBoolean ? SqlBoolean(Text) : SqlNumber(Text);
 }
 
+std::vector<String> RangeLines(TqxFilterDialog* Dialog, const TqxFieldInfo* Criterion, TFieldType Type, Integer Size,
+                               const String& LogicalName, const String& EncodeName, const String& Ref,
+                               const String& Before, const String& After) {
+  String min = Criterion->MinValue, max = Criterion->MaxValue;
+  String quote = u"'";
+  if (IsPaddedRangeType(Type)) {
+    max = PadUpperBound(max, Size, Dialog->UpperRangePadChar);
+  } else if (IsDateType(Type)) {
+    min = DateLiteral(Dialog, min, Type, LogicalName);
+    max = DateLiteral(Dialog, max, Type, LogicalName);
+  } else if (IsNumericRangeType(Type)) {
+    quote.clear();
+  } else {
+    return {};
+  }
+  if (!quote.empty()) {
+    min = LiteralText(min);
+    max = LiteralText(max);
+  }
+  if (Dialog->OnEncodeValue) {
+    Dialog->OnEncodeValue(Type, EncodeName, min);
+    Dialog->OnEncodeValue(Type, EncodeName, max);
+  }
+  if (quote.empty()) {
+    if (!min.empty()) min = CheckedNumber(Type, min);
+    if (!max.empty()) max = CheckedNumber(Type, max);
+  }
+  std::vector<String> lines;
+  if (!min.empty()) lines.push_back(Before + Ref + u" >= " + quote + min + quote + After);
+  if (!max.empty()) {
+    if (!min.empty()) lines.push_back(u" and");
+    lines.push_back(Before + Ref + u" <= " + quote + max + quote + After);
+  }
+  return lines;
+}
+
 std::vector<String> Alternatives(TqxFilterDialog* Dialog, const String& Value, bool& IsOr) {
   bool isAnd = false;
   String word;

@@ -75,6 +75,7 @@ std::vector<TFromTable> ScanFromTables(TStrings* Sql);
 // ---- What the query method and the filter expression share ----------------
 
 class TqxFilterDialog;
+class TqxFieldInfo;
 class TField;
 class TFieldDef;
 
@@ -94,6 +95,14 @@ bool IsDateType(TFieldType Type);
 bool IsNumericRangeType(TFieldType Type);
 // Number (or Boolean) text checked for its field type.
 String CheckedNumber(TFieldType Type, const String& Text);
+// The lines of a range criterion on a field of Type: Before + Ref + " >= " +
+// the minimum + After, " and", Before + Ref + " <= " + the maximum + After,
+// each for a bound that is not empty; none for a type without ranges. Text
+// bounds are quoted (the maximum padded to Size characters), dates become
+// literals, numbers are checked; OnEncodeValue gets EncodeName.
+std::vector<String> RangeLines(TqxFilterDialog* Dialog, const TqxFieldInfo* Criterion, TFieldType Type, Integer Size,
+                               const String& LogicalName, const String& EncodeName, const String& Ref,
+                               const String& Before, const String& After);
 // The criterion's alternatives, by the value syntax.
 std::vector<String> Alternatives(TqxFilterDialog* Dialog, const String& Value, bool& IsOr);
 // A field's size in characters (a UTF8 text column reports three units a

@@ -161,39 +161,8 @@ class TWhereBuilder {
   }
 
   std::vector<String> RangeCondition(TqxFieldInfo* C, const TqxDBFieldInfo* Info) {
-    const TFieldType type = Info->FieldType;
-    const String ref = ColumnOf(Info).Reference;
-    String min = C->MinValue, max = C->MaxValue;
-    String quote = u"'";
-    if (qxfilter::IsPaddedRangeType(type)) {
-      max = qxfilter::PadUpperBound(max, Info->Size, d_->UpperRangePadChar);
-    } else if (qxfilter::IsDateType(type)) {
-      min = qxfilter::DateLiteral(d_, min, type, Info->LogicalFieldName);
-      max = qxfilter::DateLiteral(d_, max, type, Info->LogicalFieldName);
-    } else if (qxfilter::IsNumericRangeType(type)) {
-      quote.clear();
-    } else {
-      return {};
-    }
-    if (!quote.empty()) {
-      min = LiteralText(min);
-      max = LiteralText(max);
-    }
-    if (d_->OnEncodeValue) {
-      min = Encoded(Info, min);
-      max = Encoded(Info, max);
-    }
-    if (quote.empty()) {
-      if (!min.empty()) min = qxfilter::CheckedNumber(type, min);
-      if (!max.empty()) max = qxfilter::CheckedNumber(type, max);
-    }
-    std::vector<String> lines;
-    if (!min.empty()) lines.push_back(u"   " + ref + u" >= " + quote + min + quote);
-    if (!max.empty()) {
-      if (!min.empty()) lines.push_back(u" and");
-      lines.push_back(u"   " + ref + u" <= " + quote + max + quote);
-    }
-    return lines;
+    return qxfilter::RangeLines(d_, C, Info->FieldType, Info->Size, Info->LogicalFieldName, Info->LogicalFieldName,
+                                ColumnOf(Info).Reference, u"   ", String());
   }
 
   TqxFilterDialog* d_;

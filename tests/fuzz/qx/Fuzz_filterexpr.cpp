@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "../FuzzTarget.h"
+#include "FuzzFilterText.h"
 #include "platform/db/DB.h"
 #include "platform/db/DBClient.h"
 #include "platform/ui/Forms.h"
@@ -22,27 +23,6 @@ class TOpenDialog : public TqxFilterDialog {
   using TqxFilterDialog::BuildFilterText;
   using TqxFilterDialog::TqxFilterDialog;
 };
-
-// Every '...' literal emptied.
-String WithoutLiterals(const String& S) {
-  String out;
-  for (std::size_t i = 0; i < S.size(); ++i) {
-    if (S[i] != u'\'') {
-      out += S[i];
-      continue;
-    }
-    out += u"''";
-    for (++i; i < S.size(); ++i) {
-      if (S[i] != u'\'') continue;
-      if (i + 1 < S.size() && S[i + 1] == u'\'') {
-        ++i;
-        continue;
-      }
-      break;
-    }
-  }
-  return out;
-}
 
 }  // namespace
 

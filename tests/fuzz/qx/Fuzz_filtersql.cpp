@@ -11,6 +11,7 @@
 #include <string>
 
 #include "../FuzzTarget.h"
+#include "FuzzFilterText.h"
 #include "platform/core/StringList.h"
 #include "platform/db/DB.h"
 #include "platform/db/DBClient.h"
@@ -27,27 +28,6 @@ class TOpenDialog : public TqxFilterDialog {
   using TqxFilterDialog::BuildQueryWhere;
   using TqxFilterDialog::TqxFilterDialog;
 };
-
-// Every '...' literal emptied ('' inside one is part of it).
-String WithoutLiterals(const String& S) {
-  String out;
-  for (std::size_t i = 0; i < S.size(); ++i) {
-    if (S[i] != u'\'') {
-      out += S[i];
-      continue;
-    }
-    out += u"''";
-    for (++i; i < S.size(); ++i) {
-      if (S[i] != u'\'') continue;
-      if (i + 1 < S.size() && S[i + 1] == u'\'') {
-        ++i;
-        continue;
-      }
-      break;
-    }
-  }
-  return out;
-}
 
 // The condition of one criterion is "(" + conditions joined by " or " or
 // " and " + ")", each condition one of Shapes, "#" standing for a number.
