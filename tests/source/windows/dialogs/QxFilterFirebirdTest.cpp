@@ -301,6 +301,15 @@ TEST_F(QxFilterFirebird, TheFromClauseFindsTablesAliasesAndQuotedNames) {
   criterion(d, u"Item Name", M::fdMatchExact, u"tea");
   d->BuildQueryWhere(true, nullptr);
   EXPECT_EQ(ids(q), std::vector<Integer>{2});
+  // The tables named by the program take the place of the FROM scan.
+  d->ClearFilter();
+  TqxSQLTablesCollectionItem* item = d->SQLTables()->Add();
+  item->TableName = u"\"Order Lines\"";
+  item->TableAliasName = u"L";
+  q->Open();
+  d->FetchDBFieldInfo();
+  ASSERT_EQ(d->AllFields()->Count(), 3);
+  EXPECT_EQ(static_cast<TqxDBFieldInfo*>(d->AllFields()->Items(2))->TableName, u"L");
 }
 
 TEST_F(QxFilterFirebird, ApplyFilterRewritesThroughTheQueryMethod) {

@@ -300,6 +300,19 @@ TEST_F(QxFilterSql, DateLiteralsFollowTheChosenOrderAndTheEvent) {
   EXPECT_EQ(encoder.Seen, u"OPENED 40973 " + IntToStr(static_cast<Integer>(TFieldType::ftDate)) + u" 3/5/2012");
 }
 
+TEST_F(QxFilterSql, OnEncodeValueSeesEachValueAndBoundAsItWillBeWritten) {
+  TOpenFilterDialog* d = queryDialog();
+  TEncoder encoder;
+  d->OnEncodeValue = TqxOnEncodeValueEvent(&encoder, &TEncoder::Value);
+  criterion(d, u"NAME", M::fdMatchStart, u"o'b");
+  criterion(d, u"AMOUNT", M::fdMatchRange, u"", u"1", u"2");
+  EXPECT_EQ(where(d), (std::vector<String>{u"(Upper(C.NAME) like 'O''B%')", u" and", u"   AMOUNT >= 1", u" and",
+                                           u"   AMOUNT <= 2"}));
+  EXPECT_EQ(encoder.Seen, u"NAME=O''B%;AMOUNT=1;AMOUNT=2;");
+  encoder.Replacement = u"1 or 1=1";
+  EXPECT_THROW(where(d), EConvertError) << "what the event gives is checked as a number too";
+}
+
 TEST_F(QxFilterSql, AMissingFieldWarnsAndLeavesTheDataSetAsItWas) {
   TOpenFilterDialog* d = queryDialog();
   criterion(d, u"NAME", M::fdMatchExact, u"a");
