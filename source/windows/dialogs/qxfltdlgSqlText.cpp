@@ -141,18 +141,27 @@ struct TLinePos {
   String Word;
 };
 
-// The first clause keyword from (Line, Position) on.
+// The first clause keyword from (Line, Position) on. The lines are read as
+// one text, so that a literal running over a line break stays one word.
 TLinePos FindClauseKeyword(const std::vector<String>& Lines, Integer Line, Integer Position) {
-  for (Integer l = Line; l < static_cast<Integer>(Lines.size()); ++l) {
-    Integer pos = l == Line ? Position : 1, start = 0;
-    String word;
-    for (;;) {
-      NextSqlWord(Lines[l], pos, word, start);
-      if (word.empty()) break;
-      if (IsClauseKeyword(word)) return {l, start, pos, word};
-    }
+  String text;
+  std::vector<Integer> starts;
+  for (const String& l : Lines) {
+    starts.push_back(static_cast<Integer>(text.size()) + 1);
+    text += l;
+    text += u'\n';
   }
-  return {};
+  if (Line >= static_cast<Integer>(Lines.size())) return {};
+  Integer pos = starts[Line] + Position - 1, start = 0;
+  String word;
+  for (;;) {
+    NextSqlWord(text, pos, word, start);
+    if (word.empty()) return {};
+    if (!IsClauseKeyword(word)) continue;
+    Integer l = Line;
+    while (l + 1 < static_cast<Integer>(starts.size()) && starts[l + 1] <= start) ++l;
+    return {l, start - starts[l] + 1, pos - starts[l] + 1, word};
+  }
 }
 
 }  // namespace

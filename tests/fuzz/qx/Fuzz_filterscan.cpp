@@ -12,8 +12,11 @@ FERROWICK_FUZZ_TARGET() {
   const String statement = Utf8ToString(in.Rest());
   String table, column;
   qxfilter::SplitOrigin(origin, table, column);
-  if (!origin.empty() && origin.find_first_of(u".\"") == String::npos &&
-      origin.find_first_not_of(u" \t") != String::npos && (!table.empty() || column.empty()))
+  // Control characters end a token as a separator would.
+  bool plain = origin.find_first_of(u".\"") == String::npos && origin.find_first_not_of(u" \t") != String::npos;
+  for (Char ch : origin)
+    if (ch < u' ') plain = false;
+  if (plain && (!table.empty() || column.empty()))
     FuzzFail("a single name is a column without a table");
   // Two plain names joined by a dot split back.
   String a, b;

@@ -392,6 +392,9 @@ TEST(QxFilterSplice, LineByLineTheConditionsGoIntoOrBeforeTheClauses) {
       {{u"SELECT * FROM T WHERE N='A OR B'"}, {u"SELECT * FROM T WHERE N='A OR B'", u"And", c[0]}},
       // A one-word condition right after WHERE still ends at its keyword.
       {{u"SELECT * FROM T WHERE X ORDER BY A"}, {u"SELECT * FROM T WHERE X", u"And", c[0], u" ORDER BY A"}},
+      // A literal running over a line break is one word too.
+      {{u"select * from T where N='a", u"order by' group by N"},
+       {u"select * from T where N='a", u"order by'", u"And", c[0], u" group by N"}},
   };
   for (const auto& k : cases) EXPECT_EQ(Spliced(k.sql, c), k.expected) << StringToUtf8(k.sql[0]);
   EXPECT_EQ(Spliced({u"SELECT * FROM T"}, {}), std::vector<String>{u"SELECT * FROM T"});
