@@ -16,8 +16,7 @@ FERROWICK_FUZZ_TARGET() {
   bool plain = origin.find_first_of(u".\"") == String::npos && origin.find_first_not_of(u" \t") != String::npos;
   for (Char ch : origin)
     if (ch < u' ') plain = false;
-  if (plain && (!table.empty() || column.empty()))
-    FuzzFail("a single name is a column without a table");
+  if (plain && (!table.empty() || column.empty())) FuzzFail("a single name is a column without a table");
   // Two plain names joined by a dot split back.
   String a, b;
   for (Char ch : origin)
