@@ -219,6 +219,11 @@ void TqxExportRun::GroupExtent(Integer I, Integer& First, Integer& Last) const {
   Grid->GroupNameCellRect(GridCol(I), 0, First, Last, false);
 }
 
+void TqxExportRun::Flush() {
+  if (Stream && !Pending.empty()) Stream->WriteBuffer(Pending.data(), static_cast<Integer>(Pending.size()));
+  Pending.clear();
+}
+
 TqxDBComboBox* TqxExportRun::ComboOf(Integer I) const {
   if (ControlTypes[I] != u"CustomEdit") return nullptr;
   return DynCast<TqxDBComboBox>(Grid->GetComponent(qx::Item(qx::SplitItems(ControlParams[I], u";"), 0)));
@@ -306,9 +311,17 @@ void TqxExportOptions::Run(TStream* Stream) {
   auto* grid = DynCast<TqxDBGrid>(FOwner);
   if (!grid || !grid->DataLink()->Active()) return;
   FRun = std::make_unique<qxdialogs::TqxExportRun>(this, grid, Stream);
+  // What was converted is written also when the run fails (a failed text
+  // or HTML export leaves what it wrote so far).
   struct TDrop {
     std::unique_ptr<qxdialogs::TqxExportRun>& run;
-    ~TDrop() { run.reset(); }
+    ~TDrop() {
+      try {
+        run->Flush();
+      } catch (...) {
+      }
+      run.reset();
+    }
   } drop{FRun};
   qxdialogs::TqxExportRun& r = *FRun;
   for (Integer i = 0; i < r.FieldCount(); ++i) {
@@ -329,6 +342,7 @@ void TqxExportOptions::Run(TStream* Stream) {
   }
   WalkRecords();
   Complete();
+  r.Flush();
 }
 
 void TqxExportOptions::Emit(const String& Piece) {
@@ -338,8 +352,8 @@ void TqxExportOptions::Emit(const String& Piece) {
   } else if (r.ToMemory) {
     r.Text += Piece;
   } else if (r.Stream && !Piece.empty()) {
-    const std::string bytes = EncodeCodePage(Piece, CP_ACP);
-    r.Stream->WriteBuffer(bytes.data(), static_cast<Integer>(bytes.size()));
+    r.Pending += EncodeCodePage(Piece, CP_ACP);
+    if (r.Pending.size() >= 64 * 1024) r.Flush();
   }
 }
 

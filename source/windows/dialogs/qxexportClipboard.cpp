@@ -56,23 +56,26 @@ void TqxExportOptions::CopyHTMLToClipboard() {
     return;
   }
   const String startMarker = u"<!--StartFragment-->", endMarker = u"<!--EndFragment-->";
-  String text =
+  String header =
       u"Version:0.9\r\nStartHTML:0000000000\r\nEndHTML:0000000000\r\nStartFragment:0000000000\r\n"
       u"EndFragment:0000000000\r\nStartSelection:0000000000\r\nEndSelection:0000000000\r\n";
-  const std::size_t header = text.size();
-  // Every offset in UTF-8 bytes: the header is ASCII, the rest counted once.
-  const std::size_t bodyBytes = StringToUtf8(body).size();
-  const std::size_t startFragment = header + startMarker.size();
-  const std::size_t endFragment = startFragment + 2 + bodyBytes;
-  const std::size_t end = endFragment + endMarker.size();
-  SetField(text, u"StartHTML", header);
-  SetField(text, u"EndHTML", end);
-  SetField(text, u"StartFragment", startFragment);
-  SetField(text, u"EndFragment", endFragment);
-  SetField(text, u"StartSelection", startFragment);
-  SetField(text, u"EndSelection", endFragment);
-  text += startMarker + u"\r\n" + body + endMarker;
-  PlaceOnClipboard(text, RegisterClipboardFormat(u"HTML Format"), StringToUtf8(text));
+  // Every offset in UTF-8 bytes; the header and the markers are ASCII, the
+  // body is converted once.
+  const std::string bodyBytes = StringToUtf8(body);
+  const std::size_t startFragment = header.size() + startMarker.size();
+  const std::size_t endFragment = startFragment + 2 + bodyBytes.size();
+  SetField(header, u"StartHTML", header.size());
+  SetField(header, u"EndHTML", endFragment + endMarker.size());
+  SetField(header, u"StartFragment", startFragment);
+  SetField(header, u"EndFragment", endFragment);
+  SetField(header, u"StartSelection", startFragment);
+  SetField(header, u"EndSelection", endFragment);
+  const String lead = header + startMarker + u"\r\n";
+  std::string bytes = StringToUtf8(lead);
+  bytes.reserve(bytes.size() + bodyBytes.size() + endMarker.size());
+  bytes += bodyBytes;
+  bytes += StringToUtf8(endMarker);
+  PlaceOnClipboard(lead + body + endMarker, RegisterClipboardFormat(u"HTML Format"), bytes);
 }
 
 void TqxExportOptions::CopySYLKToClipboard() {

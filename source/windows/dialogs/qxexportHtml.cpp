@@ -235,13 +235,37 @@ String TqxExportOptions::WriteHTMLRecord() {
   qxdialogs::TqxExportRun& r = *FRun;
   TqxDBGrid* g = r.Grid;
   using O = TqxExportSaveOption;
-  String out = u"<TR VALIGN=\"TOP\" " + qxdialogs::HtmlFontStyle(g->Font()) + u">" + kCrLf;
+  if (r.CellStarts.empty()) {
+    // What stays the same for every record of the run.
+    r.RowStyle = u"<TR VALIGN=\"TOP\" " + qxdialogs::HtmlFontStyle(g->Font()) + u">" + kCrLf;
+    double factor = 1;
+    if (FOutputWidthinTwips != 0 && r.TotalWidth > 0)
+      factor = FOutputWidthinTwips / (static_cast<double>(r.TotalWidth) / Screen->PixelsPerInch() * 1440);
+    r.CellStarts.resize(r.Fields.size());
+    r.CellWidths.resize(r.Fields.size());
+    for (Integer i = 0; i < r.FieldCount(); ++i) {
+      if (!r.Exported[i]) continue;
+      TField* f = r.Fields[i];
+      const String& type = r.ControlTypes[i];
+      r.CellStarts[i] = u"<TD NOWRAP";
+      if (type != u"CheckBox") r.CellStarts[i] += u" ALIGN=\"" + qxdialogs::HtmlAlign(f->Alignment()) + u"\"";
+      String width;
+      if (!FOptions.Contains(O::esoBestColFit))
+        width = IntToStr(static_cast<Integer>(std::trunc(r.ColWidth(i) * factor)));
+      else if (type == u"RichEdit" ||
+               (qxdialogs::IsMemo(f) && g->MemoAttributes().Contains(TqxMemoAttribute::mGridShow)))
+        width = IntToStr(r.ColWidth(i));
+      else
+        width = u"0*";
+      r.CellWidths[i] = u" WIDTH=\"" + width + u"\" SCOPE=\"row\">";
+    }
+  }
+  String out = r.RowStyle;
   if (FOptions.Contains(O::esoShowRecordNo))
     out += u"<TD WIDTH=\"0*\" NOWRAP ALIGN=\"right\" scope=\"row\" " + qxdialogs::HtmlFontStyle(g->TitleFont()) + u" " +
            qxdialogs::HtmlBgColor(g->TitleColor()) + u">" + IntToStr(r.RecordNo) + u"</TD>" + kCrLf;
-  double factor = 1;
-  if (FOutputWidthinTwips != 0 && r.TotalWidth > 0)
-    factor = FOutputWidthinTwips / (static_cast<double>(r.TotalWidth) / Screen->PixelsPerInch() * 1440);
+  const bool dynamic = FOptions.Contains(O::esoDynamicColors);
+  const bool alternate = FOptions.Contains(O::esoShowAlternating) && r.RecordNo % 2 == 0;
   for (Integer i = 0; i < r.FieldCount(); ++i) {
     if (!r.Exported[i]) continue;
     TField* f = r.Fields[i];
@@ -253,25 +277,24 @@ String TqxExportOptions::WriteHTMLRecord() {
       content = u"<A href=\"" + qxdialogs::Escaped(qxdialogs::LinkTarget(display, target), true) + u"\">" + content +
                 u"</A>";
     }
-    content = qxReplaceText(content, kCrLf, u"<BR>");
-    out += u"<TD NOWRAP";
-    if (type != u"CheckBox") out += u" ALIGN=\"" + qxdialogs::HtmlAlign(f->Alignment()) + u"\"";
-    r.Font->Assign(g->Font());
-    r.Brush->SetColor(g->Color());
-    if (FOptions.Contains(O::esoShowAlternating) && r.RecordNo % 2 == 0)
-      r.Brush->SetColor(g->PaintOptions()->AlternatingRowColor());
-    if (FOptions.Contains(O::esoDynamicColors)) g->DoCalcCellColors(f, {}, false, r.Font.get(), r.Brush.get());
-    if (qxdialogs::FontDiffers(r.Font.get(), g->Font())) out += u" " + qxdialogs::HtmlFontStyle(r.Font.get());
-    if (r.Brush->Color() != g->Color()) out += u" " + qxdialogs::HtmlBgColor(r.Brush->Color());
-    String width;
-    if (!FOptions.Contains(O::esoBestColFit))
-      width = IntToStr(static_cast<Integer>(std::trunc(r.ColWidth(i) * factor)));
-    else if (type == u"RichEdit" || (qxdialogs::IsMemo(f) && g->MemoAttributes().Contains(TqxMemoAttribute::mGridShow)))
-      width = IntToStr(r.ColWidth(i));
-    else
-      width = u"0*";
-    out += u" WIDTH=\"" + width + u"\" SCOPE=\"row\">" + qxdialogs::HtmlStyledText(content, r.Font.get()) + u"</TD>" +
-           kCrLf;
+    if (content.find(u'\r') != String::npos) content = qxReplaceText(content, kCrLf, u"<BR>");
+    out += r.CellStarts[i];
+    // The scratch font and brush only where the grid's event may change
+    // them: otherwise the cell has the grid's font and its row's colour.
+    TFont* font = g->Font();
+    TColor colour = alternate ? g->PaintOptions()->AlternatingRowColor() : g->Color();
+    if (dynamic) {
+      r.Font->Assign(g->Font());
+      r.Brush->SetColor(colour);
+      g->DoCalcCellColors(f, {}, false, r.Font.get(), r.Brush.get());
+      font = r.Font.get();
+      colour = r.Brush->Color();
+      if (qxdialogs::FontDiffers(font, g->Font())) out += u" " + qxdialogs::HtmlFontStyle(font);
+    }
+    if (colour != g->Color()) out += u" " + qxdialogs::HtmlBgColor(colour);
+    out += r.CellWidths[i];
+    out += qxdialogs::HtmlStyledText(content, font);
+    out += u"</TD>" + kCrLf;
   }
   return out + u"</TR>" + kCrLf;
 }

@@ -70,8 +70,16 @@ struct TqxExportRun {
   Integer TotalWidth = 0;
   Integer RecordNo = 0;
   String Text;
+  // Converted bytes not yet written to the stream (written in blocks, and
+  // whatever is left when the run ends, also on an error).
+  std::string Pending;
+  void Flush();
   // A SYLK file's body, as the bytes to be written.
   TqxExportBytes Bytes;
+  // Per run: the record rows' font style, each field's cell start (without
+  // its colours) and width.
+  String RowStyle;
+  std::vector<String> CellStarts, CellWidths;
   // Scratch objects for the colour and title events.
   std::unique_ptr<TFont> Font;
   std::unique_ptr<TBrush> Brush;
