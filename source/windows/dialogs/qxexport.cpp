@@ -219,6 +219,15 @@ void TqxExportRun::GroupExtent(Integer I, Integer& First, Integer& Last) const {
   Grid->GroupNameCellRect(GridCol(I), 0, First, Last, false);
 }
 
+TAlignment TqxExportRun::TitleAttributes(Integer I) {
+  Font->Assign(Grid->TitleFont());
+  Brush->SetColor(Grid->TitleColor());
+  TAlignment alignment = Grid->TitleAlignment();
+  if (Opts.Contains(TqxExportSaveOption::esoDynamicColors))
+    Grid->DoCalcTitleAttributes(Fields[I]->FieldName(), Font.get(), Brush.get(), alignment);
+  return alignment;
+}
+
 void TqxExportRun::Flush() {
   if (Stream && !Pending.empty()) Stream->WriteBuffer(Pending.data(), static_cast<Integer>(Pending.size()));
   Pending.clear();
@@ -399,8 +408,7 @@ void TqxExportOptions::AfterRecord() {
   qxdialogs::TqxExportRun& r = *FRun;
   const TBookmark written = r.DataSet->GetBookmark();
   Application->ProcessMessages();
-  if (FReleased || !r.Watch->DataSet())
-    throw EInvalidOperation(u"The export stopped: its grid or data set was freed");
+  if (FReleased || !r.Watch->DataSet()) throw EInvalidOperation(u"The export stopped: its grid or data set was freed");
   if (!written.Empty() && r.DataSet->Active() && r.DataSet->CompareBookmarks(written, r.DataSet->GetBookmark()) != 0)
     r.DataSet->GotoBookmark(written);
 }

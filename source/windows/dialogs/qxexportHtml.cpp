@@ -83,25 +83,14 @@ bool IsMemo(TField* Field) {
   return t == TFieldType::ftMemo || t == TFieldType::ftFmtMemo || t == TFieldType::ftWideMemo;
 }
 
-// The title cell's font, brush and alignment, after the grid's title event
-// with esoDynamicColors.
-TAlignment TitleAttributes(TqxExportRun& R, Integer I) {
-  R.Font->Assign(R.Grid->TitleFont());
-  R.Brush->SetColor(R.Grid->TitleColor());
-  TAlignment alignment = R.Grid->TitleAlignment();
-  if (R.Opts.Contains(TqxExportSaveOption::esoDynamicColors))
-    R.Grid->DoCalcTitleAttributes(R.Fields[I]->FieldName(), R.Font.get(), R.Brush.get(), alignment);
-  return alignment;
-}
-
 String Extra(TqxExportRun& R) {
   return FontDiffers(R.Font.get(), R.Grid->TitleFont()) ? u" " + HtmlFontStyle(R.Font.get()) : String();
 }
 
 String HeaderRows(TqxExportRun& R) {
   TqxDBGrid* g = R.Grid;
-  const String rowStart = u"<TR " + HtmlFontStyle(g->TitleFont()) + u" ALIGN=" + HtmlAlign(g->TitleAlignment()) +
-                          u">" + kCrLf;
+  const String rowStart =
+      u"<TR " + HtmlFontStyle(g->TitleFont()) + u" ALIGN=" + HtmlAlign(g->TitleAlignment()) + u">" + kCrLf;
   String out = rowStart;
   if (R.Opts.Contains(TqxExportSaveOption::esoShowRecordNo))
     out += u"<TD ALIGN=\"CENTER\" " + HtmlFontStyle(g->TitleFont()) + u" SCOPE=\"col\" bgcolor=#" +
@@ -112,7 +101,7 @@ String HeaderRows(TqxExportRun& R) {
       ++i;
       continue;
     }
-    const TAlignment alignment = TitleAttributes(R, i);
+    const TAlignment alignment = R.TitleAttributes(i);
     const String extra = Extra(R);
     const String group = R.Columns[i]->GroupName();
     if (!group.empty()) {
@@ -120,8 +109,9 @@ String HeaderRows(TqxExportRun& R) {
       R.GroupExtent(i, first, last);
       const Integer count = R.ExportedBetween(first, last);
       if (count > 0) {
-        out += u"<TD" + extra + u" SCOPE=\"col\" bgcolor=#" + HtmlColor(R.Brush->Color()) + u" ALIGN=CENTER ColSpan=\"" +
-               IntToStr(count) + u"\">" + HtmlStyledText(group, R.Font.get()) + u"</TD>" + kCrLf;
+        out += u"<TD" + extra + u" SCOPE=\"col\" bgcolor=#" + HtmlColor(R.Brush->Color()) +
+               u" ALIGN=CENTER ColSpan=\"" + IntToStr(count) + u"\">" + HtmlStyledText(group, R.Font.get()) + u"</TD>" +
+               kCrLf;
         grouped = true;
       }
       i = std::max(i + 1, last - g->XIndicatorOffset() + 1);
@@ -129,8 +119,7 @@ String HeaderRows(TqxExportRun& R) {
     }
     out += u"<TD" + extra + u" ALIGN=\"" + HtmlAlign(alignment) + u"\" SCOPE=\"col\" bgcolor=#" +
            HtmlColor(R.Brush->Color()) + u" RowSpan=\"2\">" +
-           HtmlStyledText(qxReplaceText(R.Columns[i]->DisplayLabel(), u"~", u"<BR>"), R.Font.get()) + u"</TD>" +
-           kCrLf;
+           HtmlStyledText(qxReplaceText(R.Columns[i]->DisplayLabel(), u"~", u"<BR>"), R.Font.get()) + u"</TD>" + kCrLf;
     ++i;
   }
   out += u"</TR>" + kCrLf;
@@ -138,11 +127,10 @@ String HeaderRows(TqxExportRun& R) {
   out += rowStart;
   for (Integer i = 0; i < R.FieldCount(); ++i) {
     if (!R.Exported[i] || R.Columns[i]->GroupName().empty()) continue;
-    const TAlignment alignment = TitleAttributes(R, i);
+    const TAlignment alignment = R.TitleAttributes(i);
     out += u"<TD" + Extra(R) + u" ALIGN=\"" + HtmlAlign(alignment) + u"\" SCOPE=\"col\" bgcolor=#" +
            HtmlColor(R.Brush->Color()) + u" >" +
-           HtmlStyledText(qxReplaceText(R.Columns[i]->DisplayLabel(), u"~", u"<BR>"), R.Font.get()) + u"</TD>" +
-           kCrLf;
+           HtmlStyledText(qxReplaceText(R.Columns[i]->DisplayLabel(), u"~", u"<BR>"), R.Font.get()) + u"</TD>" + kCrLf;
   }
   return out + u"</TR>" + kCrLf;
 }
@@ -214,8 +202,8 @@ String TqxExportOptions::WriteHTMLHeader() {
   qxdialogs::TqxExportRun& r = *FRun;
   TqxDBGrid* g = r.Grid;
   using O = TqxExportSaveOption;
-  String out = u"<HTML>\r\n<HEAD>\r\n<TITLE>" + FileName() + u"</TITLE>" + kCrLf + u"</HEAD>" + kCrLf + u"<BODY>" +
-               kCrLf;
+  String out =
+      u"<HTML>\r\n<HEAD>\r\n<TITLE>" + FileName() + u"</TITLE>" + kCrLf + u"</HEAD>" + kCrLf + u"<BODY>" + kCrLf;
   out += u"<TABLE ALIGN=Center BORDER=\"" + IntToStr(FHTMLBorderWidth) + u"\" CELLPADDING=\"1\" CELLSPACING=\"0\"" +
          (g->BiDiMode() == TBiDiMode::bdLeftToRight ? u" dir=\"LTR\"" : u" dir=\"RTL\"") +
          (FOptions.Contains(O::esoTransparentGrid) ? String(u">") : u" " + qxdialogs::HtmlBgColor(g->Color()) + u">") +
@@ -255,8 +243,7 @@ String TqxExportOptions::WriteHTMLRecord() {
       else if (type == u"RichEdit" ||
                (qxdialogs::IsMemo(f) && g->MemoAttributes().Contains(TqxMemoAttribute::mGridShow)))
         width = IntToStr(r.ColWidth(i));
-      else
-        width = u"0*";
+      else width = u"0*";
       r.CellWidths[i] = u" WIDTH=\"" + width + u"\" SCOPE=\"row\">";
     }
   }
@@ -274,8 +261,8 @@ String TqxExportOptions::WriteHTMLRecord() {
     if (type == u"URL-Link" && FOptions.Contains(O::esoEmbedURL)) {
       String display, target;
       g->GetURLLink(f->AsString(), display, target);
-      content = u"<A href=\"" + qxdialogs::Escaped(qxdialogs::LinkTarget(display, target), true) + u"\">" + content +
-                u"</A>";
+      content =
+          u"<A href=\"" + qxdialogs::Escaped(qxdialogs::LinkTarget(display, target), true) + u"\">" + content + u"</A>";
     }
     if (content.find(u'\r') != String::npos) content = qxReplaceText(content, kCrLf, u"<BR>");
     out += r.CellStarts[i];

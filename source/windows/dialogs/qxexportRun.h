@@ -94,6 +94,9 @@ struct TqxExportRun {
   // The data column after the group of grid columns that holds data
   // column I (GroupNameCellRect), and the first and last grid columns.
   void GroupExtent(Integer I, Integer& First, Integer& Last) const;
+  // The scratch font, brush and the alignment of field I's title: the
+  // grid's, then its title event's with esoDynamicColors.
+  TAlignment TitleAttributes(Integer I);
   // The control's TqxDBComboBox of a "CustomEdit" field (nil otherwise).
   TqxDBComboBox* ComboOf(Integer I) const;
 };

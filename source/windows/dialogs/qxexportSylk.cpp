@@ -97,15 +97,6 @@ String TitleCell(const String& Frame, const String& Line, bool Always) {
   return Frame + kCrLf + (Always || !Line.empty() ? u"C;K\"" + Line + u"\"" + kCrLf : String());
 }
 
-TAlignment TitleAttributes(TqxExportRun& R, Integer I) {
-  R.Font->Assign(R.Grid->TitleFont());
-  R.Brush->SetColor(R.Grid->TitleColor());
-  TAlignment alignment = R.Grid->TitleAlignment();
-  if (R.Opts.Contains(TqxExportSaveOption::esoDynamicColors))
-    R.Grid->DoCalcTitleAttributes(R.Fields[I]->FieldName(), R.Font.get(), R.Brush.get(), alignment);
-  return alignment;
-}
-
 // The title rows 1 .. TitleLines.
 String TitleRows(TqxExportRun& R) {
   TqxDBGrid* g = R.Grid;
@@ -136,7 +127,7 @@ String TitleRows(TqxExportRun& R) {
         i = after;
         continue;
       }
-      const TAlignment alignment = TitleAttributes(R, i);
+      const TAlignment alignment = R.TitleAttributes(i);
       const String m = IntToStr(FontIndex(R, R.Font.get()));
       const String label = doubled(R.Columns[i]->DisplayLabel());
       const String bottom = r + 1 == tl ? u"B" : u"";
@@ -149,7 +140,8 @@ String TitleRows(TqxExportRun& R) {
         const Integer count = R.ExportedBetween(first, last);
         out += TitleCell(u"F;SL" + b + u"M0;FG0C;Y" + y + u";X" + IntToStr(col++), qxTitleLine(doubled(group), r + 1),
                          true);
-        for (Integer k = 1; k < count; ++k) out += TitleCell(u"F;S" + b + u"M0;FG0C;X" + IntToStr(col++), String(), true);
+        for (Integer k = 1; k < count; ++k)
+          out += TitleCell(u"F;S" + b + u"M0;FG0C;X" + IntToStr(col++), String(), true);
         i = after;
         continue;
       } else {
@@ -266,8 +258,7 @@ String TqxExportOptions::SYLKCompleted(const String& Text) const {
   const qxdialogs::TqxExportRun& r = *FRun;
   const std::size_t at = Text.find(u"B;Y;");
   if (at == String::npos) return Text;
-  const Integer rows =
-      r.RecordNo + (FOptions.Contains(TqxExportSaveOption::esoShowHeader) ? r.Grid->TitleLines() : 0);
+  const Integer rows = r.RecordNo + (FOptions.Contains(TqxExportSaveOption::esoShowHeader) ? r.Grid->TitleLines() : 0);
   String fonts;
   for (const String& f : r.Fonts) fonts += f + qxdialogs::kCrLf;
   return Text.substr(0, at) + fonts + u"B;Y" + IntToStr(rows) + u";" + Text.substr(at + 4);

@@ -7,11 +7,6 @@
 // grid's text as the code page keeps it (no markup the data made). Every
 // SYLK line is a whole record: a known record type, no CR or LF inside, a
 // value's ";" doubled, and "E" at the end.
-#include <libxml/HTMLparser.h>
-#include <libxml/tree.h>
-
-#include <cstring>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,6 +21,7 @@
 #include "source/windows/foundation/Qxintl.h"
 #include "source/windows/grid/QxGrid.h"
 #include "source/windows/grid/Qxdbgrid.h"
+#include "tests/source/windows/dialogs/QxHtmlCells.h"
 
 namespace {
 
@@ -59,29 +55,6 @@ String Normalised(String S) {
   for (Char& c : S)
     if (c == u'\r') c = u'\n';
   return S;
-}
-
-std::vector<std::vector<String>> Rows(const std::string& Bytes) {
-  htmlDocPtr doc = htmlReadMemory(Bytes.data(), static_cast<int>(Bytes.size()), nullptr, "CP950",
-                                  HTML_PARSE_NONET | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING);
-  std::vector<std::vector<String>> rows;
-  std::function<void(xmlNode*)> walk = [&](xmlNode* n) {
-    for (; n; n = n->next) {
-      if (n->type == XML_ELEMENT_NODE && std::strcmp(reinterpret_cast<const char*>(n->name), "tr") == 0) {
-        rows.emplace_back();
-        for (xmlNode* k = n->children; k; k = k->next)
-          if (k->type == XML_ELEMENT_NODE) {
-            xmlChar* t = xmlNodeGetContent(k);
-            rows.back().push_back(Utf8ToString(reinterpret_cast<const char*>(t)));
-            xmlFree(t);
-          }
-      }
-      walk(n->children);
-    }
-  };
-  if (doc) walk(xmlDocGetRootElement(doc));
-  xmlFreeDoc(doc);
-  return rows;
 }
 
 void CheckSylk(const String& Out) {
@@ -153,7 +126,7 @@ FERROWICK_FUZZ_TARGET() {
     CheckSylk(DecodeCodePage(bytes, CP_ACP));
     return;
   }
-  const auto rows = Rows(bytes);
+  const auto rows = qxtest::HtmlCells(bytes, "CP950");
   const std::size_t head = (pick & 8) ? 0 : 3;
   if (rows.size() != head + values.size() / 2) FuzzFail("the rows read back are not the records");
   const std::size_t first = (pick & 4) ? 1 : 0;

@@ -2,16 +2,13 @@
 // inert, libxml2 reading every cell back, and "HTML Format" on the
 // clipboard with UTF-8 offsets.
 #include <gtest/gtest.h>
-#include <libxml/HTMLparser.h>
-#include <libxml/tree.h>
-
-#include <cstring>
 
 #include "platform/core/SysRoutines.h"
 #include "platform/core/SysUtils.h"
 #include "platform/ui/Clipbrd.h"
 #include "source/windows/edits/Qxdbcomb.h"
 #include "tests/source/windows/dialogs/QxExportTestSupport.h"
+#include "tests/source/windows/dialogs/QxHtmlCells.h"
 
 namespace {
 
@@ -40,34 +37,12 @@ class QxExportHtml : public QxExportFixture {
   static String w(TqxDBGrid* g, Integer DataCol) { return IntToStr(g->ColWidths(DataCol + g->XIndicatorOffset())); }
   static constexpr const char16_t* kTitleStyle = u"STYLE=\"font-family: Arial;font-size: 10 pt;color:#000080;\"";
   static constexpr const char16_t* kCellStyle = u"STYLE=\"font-family: Arial;font-size: 10 pt;color:#000000;\"";
-  static constexpr const char16_t* kHead =
-      u"<HTML>\r\n<HEAD>\r\n<TITLE>goods.htm</TITLE>\r\n</HEAD>\r\n<BODY>\r\n";
+  static constexpr const char16_t* kHead = u"<HTML>\r\n<HEAD>\r\n<TITLE>goods.htm</TITLE>\r\n</HEAD>\r\n<BODY>\r\n";
   static constexpr const char16_t* kTail = u"</TBODY>\r\n</BODY>\r\n</TABLE>\r\n</HTML>\r\n";
 
-  // The cells' texts of every row (th and td), read back by libxml2 from
-  // the ANSI bytes, told the code page.
-  static std::vector<std::vector<String>> cells(const std::string& Bytes) {
-    htmlDocPtr doc = htmlReadMemory(Bytes.data(), static_cast<int>(Bytes.size()), nullptr, "BIG5",
-                                    HTML_PARSE_NONET | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING);
-    std::vector<std::vector<String>> rows;
-    std::function<void(xmlNode*)> walk = [&](xmlNode* n) {
-      for (; n; n = n->next) {
-        if (n->type == XML_ELEMENT_NODE && std::strcmp(reinterpret_cast<const char*>(n->name), "tr") == 0) {
-          rows.emplace_back();
-          for (xmlNode* k = n->children; k; k = k->next)
-            if (k->type == XML_ELEMENT_NODE) {
-              xmlChar* t = xmlNodeGetContent(k);
-              rows.back().push_back(Utf8ToString(reinterpret_cast<const char*>(t)));
-              xmlFree(t);
-            }
-        }
-        walk(n->children);
-      }
-    };
-    if (doc) walk(xmlDocGetRootElement(doc));
-    xmlFreeDoc(doc);
-    return rows;
-  }
+  // The cells' texts of every row, read back by libxml2 from the ANSI
+  // bytes, told the code page.
+  static std::vector<std::vector<String>> cells(const std::string& Bytes) { return qxtest::HtmlCells(Bytes, "BIG5"); }
 };
 
 TEST_F(QxExportHtml, DefaultsGiveTheTitleOneHeaderRowAndAlternatingRows) {
@@ -75,25 +50,27 @@ TEST_F(QxExportHtml, DefaultsGiveTheTitleOneHeaderRowAndAlternatingRows) {
   options(g)->SetTitleName(u"貨品");
   const String t = kTitleStyle, c = kCellStyle;
   auto label = [&](const char16_t* text) {
-    return u"<TD ALIGN=\"left\" SCOPE=\"col\" bgcolor=#C0C0C0 RowSpan=\"2\"><B><I>" + String(text) + u"</I></B></TD>\r\n";
+    return u"<TD ALIGN=\"left\" SCOPE=\"col\" bgcolor=#C0C0C0 RowSpan=\"2\"><B><I>" + String(text) +
+           u"</I></B></TD>\r\n";
   };
   auto cell = [&](const char16_t* align, Integer col, const String& text, const String& bg = String()) {
-    return u"<TD NOWRAP ALIGN=\"" + String(align) + u"\"" + bg + u" WIDTH=\"" + w(g, col) + u"\" SCOPE=\"row\">" + text +
-           u"</TD>\r\n";
+    return u"<TD NOWRAP ALIGN=\"" + String(align) + u"\"" + bg + u" WIDTH=\"" + w(g, col) + u"\" SCOPE=\"row\">" +
+           text + u"</TD>\r\n";
   };
   const String alt = u" BGCOLOR=#D0E0F0";
   const String expected =
       String(kHead) +
       u"<TABLE ALIGN=Center BORDER=\"1\" CELLPADDING=\"1\" CELLSPACING=\"0\" dir=\"LTR\" BGCOLOR=#FFFFFF>\r\n"
-      u"<THEAD>\r\n<TR " + t + u" BGCOLOR=#C0C0C0>\r\n<TH colspan=\"3\" scope=\"colgroup\">貨品</TH>\r\n</TR>\r\n"
-      u"<TR " + t + u" ALIGN=left>\r\n" + label(u"品名") + label(u"說明") + label(u"數量") +
-      u"</TR>\r\n<TR></TR>\r\n</THEAD>\r\n<TBODY>\r\n" +
-      u"<TR VALIGN=\"TOP\" " + c + u">\r\n" + cell(u"left", 0, u"茶葉") + cell(u"left", 1, u"說\"好\"") +
-      cell(u"right", 2, u"5") + u"</TR>\r\n" +
+      u"<THEAD>\r\n<TR " +
+      t +
+      u" BGCOLOR=#C0C0C0>\r\n<TH colspan=\"3\" scope=\"colgroup\">貨品</TH>\r\n</TR>\r\n"
+      u"<TR " +
+      t + u" ALIGN=left>\r\n" + label(u"品名") + label(u"說明") + label(u"數量") +
+      u"</TR>\r\n<TR></TR>\r\n</THEAD>\r\n<TBODY>\r\n" + u"<TR VALIGN=\"TOP\" " + c + u">\r\n" +
+      cell(u"left", 0, u"茶葉") + cell(u"left", 1, u"說\"好\"") + cell(u"right", 2, u"5") + u"</TR>\r\n" +
       u"<TR VALIGN=\"TOP\" " + c + u">\r\n" + cell(u"left", 0, u"&nbsp;", alt) + cell(u"left", 1, u"&nbsp;", alt) +
-      cell(u"right", 2, u"12", alt) + u"</TR>\r\n" +
-      u"<TR VALIGN=\"TOP\" " + c + u">\r\n" + cell(u"left", 0, u"LongerName12") + cell(u"left", 1, u"a<BR>b") +
-      cell(u"right", 2, u"-3") + u"</TR>\r\n" + kTail;
+      cell(u"right", 2, u"12", alt) + u"</TR>\r\n" + u"<TR VALIGN=\"TOP\" " + c + u">\r\n" +
+      cell(u"left", 0, u"LongerName12") + cell(u"left", 1, u"a<BR>b") + cell(u"right", 2, u"-3") + u"</TR>\r\n" + kTail;
   const std::string bytes = run(g);
   EXPECT_EQ(text(bytes), expected);
   EXPECT_EQ(bytes, ansi(expected));
@@ -129,15 +106,23 @@ TEST_F(QxExportHtml, GroupsRecordNumbersAndTheFooter) {
   const String t = kTitleStyle;
   options(g)->SetOptions({O::esoShowHeader, O::esoShowRecordNo, O::esoShowFooter});
   const String head =
-      u"<TR " + t + u" ALIGN=left>\r\n"
-      u"<TD ALIGN=\"CENTER\" " + t + u" SCOPE=\"col\" bgcolor=#C0C0C0 RowSpan=\"2\"><B><I>#</I></B></TD>\r\n"
+      u"<TR " + t +
+      u" ALIGN=left>\r\n"
+      u"<TD ALIGN=\"CENTER\" " +
+      t +
+      u" SCOPE=\"col\" bgcolor=#C0C0C0 RowSpan=\"2\"><B><I>#</I></B></TD>\r\n"
       u"<TD SCOPE=\"col\" bgcolor=#C0C0C0 ALIGN=CENTER ColSpan=\"2\"><B><I>貨</I></B></TD>\r\n"
       u"<TD ALIGN=\"left\" SCOPE=\"col\" bgcolor=#C0C0C0 RowSpan=\"2\"><B><I>數量</I></B></TD>\r\n</TR>\r\n"
-      u"<TR " + t + u" ALIGN=left>\r\n"
+      u"<TR " +
+      t +
+      u" ALIGN=left>\r\n"
       u"<TD ALIGN=\"left\" SCOPE=\"col\" bgcolor=#C0C0C0 ><B><I>品名</I></B></TD>\r\n"
       u"<TD ALIGN=\"left\" SCOPE=\"col\" bgcolor=#C0C0C0 ><B><I>說<BR>明</I></B></TD>\r\n</TR>\r\n</THEAD>\r\n"
-      u"<TFOOT " + t + u" BGCOLOR=#C0C0C0>\r\n<TD>&nbsp;</TD>\r\n<TD>&nbsp;</TD>\r\n<TD>&nbsp;</TD>\r\n"
-      u"<TD ALIGN=right " + kCellStyle + u" BGCOLOR=#00FFFF>&lt;合計&gt;</TD>\r\n</TFOOT>\r\n<TBODY>\r\n";
+      u"<TFOOT " +
+      t +
+      u" BGCOLOR=#C0C0C0>\r\n<TD>&nbsp;</TD>\r\n<TD>&nbsp;</TD>\r\n<TD>&nbsp;</TD>\r\n"
+      u"<TD ALIGN=right " +
+      kCellStyle + u" BGCOLOR=#00FFFF>&lt;合計&gt;</TD>\r\n</TFOOT>\r\n<TBODY>\r\n";
   String out = text(run(g));
   EXPECT_NE(out.find(head), String::npos) << StringToUtf8(out);
   EXPECT_NE(out.find(u"<TD WIDTH=\"0*\" NOWRAP ALIGN=\"right\" scope=\"row\" " + t + u" BGCOLOR=#C0C0C0>3</TD>\r\n"),
@@ -168,11 +153,14 @@ TEST_F(QxExportHtml, GroupsRecordNumbersAndTheFooter) {
 }
 
 TEST_F(QxExportHtml, ControlsLinksAndDataAreMadeInert) {
-  cds = qxtest::MakeDataSet(form, {{u"FLAG", TFieldType::ftString, 1}, {u"KIND", TFieldType::ftString, 4},
-                                   {u"SITE", TFieldType::ftString, 80}, {u"MEMO", TFieldType::ftString, 40}},
-                            {{Variant(u"Y"), Variant(u"2"), Variant(u"a@b.com"), Variant(u"<script>&\"x\"")},
-                             {Variant(u"N"), Variant(u"1"), Variant(u"首頁#http://x.tw/?a=1&b=\"<2>\""),
-                              Variant(u"甲  \t")}});
+  cds = qxtest::MakeDataSet(
+      form,
+      {{u"FLAG", TFieldType::ftString, 1},
+       {u"KIND", TFieldType::ftString, 4},
+       {u"SITE", TFieldType::ftString, 80},
+       {u"MEMO", TFieldType::ftString, 40}},
+      {{Variant(u"Y"), Variant(u"2"), Variant(u"a@b.com"), Variant(u"<script>&\"x\"")},
+       {Variant(u"N"), Variant(u"1"), Variant(u"首頁#http://x.tw/?a=1&b=\"<2>\""), Variant(u"甲  \t")}});
   source->SetDataSet(cds);
   auto* combo = new TqxDBComboBox(form);
   combo->SetName(u"KindCombo");
@@ -197,9 +185,11 @@ TEST_F(QxExportHtml, ControlsLinksAndDataAreMadeInert) {
   EXPECT_NE(out.find(row1), String::npos) << StringToUtf8(out);
   const String row2 =
       u"<TD NOWRAP WIDTH=\"0*\" SCOPE=\"row\"><INPUT ALIGN=\"middle\" TYPE=\"checkbox\" ></TD>\r\n"
-      u"<TD NOWRAP ALIGN=\"left\" WIDTH=\"0*\" SCOPE=\"row\"><Select Name=\"qxCombo2\"><BR><Option Value=\"1\" selected>甲"
+      u"<TD NOWRAP ALIGN=\"left\" WIDTH=\"0*\" SCOPE=\"row\"><Select Name=\"qxCombo2\"><BR><Option Value=\"1\" "
+      u"selected>甲"
       u"<BR><Option Value=\"2\">乙&lt;<BR></Select><BR></TD>\r\n"
-      u"<TD NOWRAP ALIGN=\"left\" WIDTH=\"0*\" SCOPE=\"row\"><A href=\"http://x.tw/?a=1&amp;b=&quot;&lt;2&gt;&quot;\">首頁</A>"
+      u"<TD NOWRAP ALIGN=\"left\" WIDTH=\"0*\" SCOPE=\"row\"><A "
+      u"href=\"http://x.tw/?a=1&amp;b=&quot;&lt;2&gt;&quot;\">首頁</A>"
       u"</TD>\r\n<TD NOWRAP ALIGN=\"left\" WIDTH=\"0*\" SCOPE=\"row\">甲</TD>\r\n";
   EXPECT_NE(out.find(row2), String::npos) << StringToUtf8(out);
   // libxml2 finds no element the data made: one table, its cells' texts.

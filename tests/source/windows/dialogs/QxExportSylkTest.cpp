@@ -33,9 +33,15 @@ class QxExportSylk : public QxExportFixture {
   TqxDBGrid* typed() {
     cds = qxtest::MakeDataSet(
         form,
-        {{u"NAME", F::ftString, 20}, {u"QTY", F::ftInteger, 0}, {u"PRICE", F::ftFloat, 0},
-         {u"AMT", F::ftCurrency, 0}, {u"DAY1", F::ftDate, 0}, {u"DAY2", F::ftDate, 0}, {u"AT", F::ftTime, 0},
-         {u"STAMP", F::ftDateTime, 0}, {u"OK", F::ftBoolean, 0}},
+        {{u"NAME", F::ftString, 20},
+         {u"QTY", F::ftInteger, 0},
+         {u"PRICE", F::ftFloat, 0},
+         {u"AMT", F::ftCurrency, 0},
+         {u"DAY1", F::ftDate, 0},
+         {u"DAY2", F::ftDate, 0},
+         {u"AT", F::ftTime, 0},
+         {u"STAMP", F::ftDateTime, 0},
+         {u"OK", F::ftBoolean, 0}},
         {{Variant(u"茶;葉"), Variant(1234), Variant(1234.5), Variant(99.95), Variant(TDateTime(36526)),
           Variant(TDateTime(36527)), Variant(TDateTime(0.75)), Variant(TDateTime(36526.5)), Variant(true)},
          {Variant(u"a\rb\nc\r\nd"), Variant(), Variant(), Variant(), Variant(), Variant(), Variant(), Variant(),

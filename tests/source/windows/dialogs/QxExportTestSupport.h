@@ -48,11 +48,12 @@ class QxExportFixture : public QxEditsFixture {
   // 說明), QTY (integer, shown 4 wide, right-aligned, 數量); the records
   // 茶葉 / 說"好" / 5, empty / empty / 12, LongerName12 / a CR LF b / -3.
   TClientDataSet* goods() {
-    cds = qxtest::MakeDataSet(form, {{u"NAME", TFieldType::ftString, 20}, {u"NOTE", TFieldType::ftString, 20},
-                                     {u"QTY", TFieldType::ftInteger, 0}},
-                              {{Variant(u"茶葉"), Variant(u"說\"好\""), Variant(5)},
-                               {Variant(u""), Variant(u""), Variant(12)},
-                               {Variant(u"LongerName12"), Variant(u"a\r\nb"), Variant(-3)}});
+    cds = qxtest::MakeDataSet(
+        form,
+        {{u"NAME", TFieldType::ftString, 20}, {u"NOTE", TFieldType::ftString, 20}, {u"QTY", TFieldType::ftInteger, 0}},
+        {{Variant(u"茶葉"), Variant(u"說\"好\""), Variant(5)},
+         {Variant(u""), Variant(u""), Variant(12)},
+         {Variant(u"LongerName12"), Variant(u"a\r\nb"), Variant(-3)}});
     const char16_t* labels[] = {u"品名", u"說明", u"數量"};
     const Integer widths[] = {6, 8, 4};
     for (Integer i = 0; i < 3; ++i) {

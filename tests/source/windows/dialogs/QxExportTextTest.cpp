@@ -41,31 +41,58 @@ TEST_F(QxExportText, DelimitedAndFixedWidthFilesByteForByte) {
     String refused;
     String expected;
   } cases[] = {
-      {"delimited, quoted", u",", {}, {}, u"",
-       u"\"品名\",\"說明\",\"數量\"\r\n\"茶葉\",\"說\"\"好\"\"\",\"5\"\r\n,,\"12\"\r\n\"LongerName12\",\"a\r\nb\",\"-3\"\r\n"},
-      {"delimited, unquoted", u";", {}, {O::esoDblQuoteFields}, u"",
+      {"delimited, quoted",
+       u",",
+       {},
+       {},
+       u"",
+       u"\"品名\",\"說明\",\"數量\"\r\n\"茶葉\",\"說\"\"好\"\"\",\"5\"\r\n,,\"12\"\r\n\"LongerName12\",\"a\r\nb\",\"-"
+       u"3\"\r\n"},
+      {"delimited, unquoted",
+       u";",
+       {},
+       {O::esoDblQuoteFields},
+       u"",
        u"品名;說明;數量\r\n茶葉;說\"好\";5\r\n;;12\r\nLongerName12;a\r\nb;-3\r\n"},
-      {"delimited, record numbers, the last field refused", u",", {O::esoShowRecordNo}, {}, u"QTY",
-       u"\"#\",\"品名\",\"說明\"\r\n\"1\",\"茶葉\",\"說\"\"好\"\"\"\r\n\"2\",,\r\n\"3\",\"LongerName12\",\"a\r\nb\"\r\n"},
-      {"delimited, no header, the first field refused", u"\t", {}, {O::esoShowHeader}, u"NAME",
+      {"delimited, record numbers, the last field refused",
+       u",",
+       {O::esoShowRecordNo},
+       {},
+       u"QTY",
+       u"\"#\",\"品名\",\"說明\"\r\n\"1\",\"茶葉\",\"說\"\"好\"\"\"\r\n\"2\",,\r\n\"3\",\"LongerName12\","
+       u"\"a\r\nb\"\r\n"},
+      {"delimited, no header, the first field refused",
+       u"\t",
+       {},
+       {O::esoShowHeader},
+       u"NAME",
        u"\"說\"\"好\"\"\"\t\"5\"\r\n\t\"12\"\r\n\"a\r\nb\"\t\"-3\"\r\n"},
       // Widths: the column's display width (+2 for the quotes); records take
       // the label's length when it is wider; longer values are never cut.
-      {"fixed, quoted", u"", {}, {}, u"",
-       u"\"品名\"" + sp(4) + u" \"說明\"" + sp(6) + u" " + sp(2) + u"\"數量\"\r\n" +
-           u"\"茶葉\"" + sp(4) + u" \"說\"\"好\"\"\"" + sp(2) + u" " + sp(3) + u"\"5\"\r\n" +
-           u"\"\"" + sp(6) + u" \"\"" + sp(8) + u" " + sp(2) + u"\"12\"\r\n" +
-           u"\"LongerName12\" \"a\r\nb\"" + sp(4) + u" " + sp(2) + u"\"-3\"\r\n"},
-      {"fixed, unquoted, record numbers", u"", {O::esoShowRecordNo}, {O::esoDblQuoteFields}, u"",
-       sp(7) + u"# 品名" + sp(4) + u" 說明" + sp(6) + u" " + sp(2) + u"數量\r\n" +
-           sp(7) + u"1 茶葉" + sp(4) + u" 說\"好\"" + sp(4) + u" " + sp(3) + u"5\r\n" +
-           sp(7) + u"2 " + sp(6) + u" " + sp(8) + u" " + sp(2) + u"12\r\n" +
-           sp(7) + u"3 LongerName12 a\r\nb" + sp(4) + u" " + sp(2) + u"-3\r\n"},
-      {"fixed, quoted, record numbers, the last field refused", u"", {O::esoShowRecordNo}, {}, u"QTY",
-       sp(7) + u"# \"品名\"" + sp(4) + u" \"說明\"" + sp(6) + u"\r\n" +
-           sp(5) + u"\"1\" \"茶葉\"" + sp(4) + u" \"說\"\"好\"\"\"" + sp(2) + u"\r\n" +
-           sp(5) + u"\"2\" \"\"" + sp(6) + u" \"\"" + sp(8) + u"\r\n" +
-           sp(5) + u"\"3\" \"LongerName12\" \"a\r\nb\"" + sp(4) + u"\r\n"},
+      {"fixed, quoted",
+       u"",
+       {},
+       {},
+       u"",
+       u"\"品名\"" + sp(4) + u" \"說明\"" + sp(6) + u" " + sp(2) + u"\"數量\"\r\n" + u"\"茶葉\"" + sp(4) +
+           u" \"說\"\"好\"\"\"" + sp(2) + u" " + sp(3) + u"\"5\"\r\n" + u"\"\"" + sp(6) + u" \"\"" + sp(8) + u" " +
+           sp(2) + u"\"12\"\r\n" + u"\"LongerName12\" \"a\r\nb\"" + sp(4) + u" " + sp(2) + u"\"-3\"\r\n"},
+      {"fixed, unquoted, record numbers",
+       u"",
+       {O::esoShowRecordNo},
+       {O::esoDblQuoteFields},
+       u"",
+       sp(7) + u"# 品名" + sp(4) + u" 說明" + sp(6) + u" " + sp(2) + u"數量\r\n" + sp(7) + u"1 茶葉" + sp(4) +
+           u" 說\"好\"" + sp(4) + u" " + sp(3) + u"5\r\n" + sp(7) + u"2 " + sp(6) + u" " + sp(8) + u" " + sp(2) +
+           u"12\r\n" + sp(7) + u"3 LongerName12 a\r\nb" + sp(4) + u" " + sp(2) + u"-3\r\n"},
+      {"fixed, quoted, record numbers, the last field refused",
+       u"",
+       {O::esoShowRecordNo},
+       {},
+       u"QTY",
+       sp(7) + u"# \"品名\"" + sp(4) + u" \"說明\"" + sp(6) + u"\r\n" + sp(5) + u"\"1\" \"茶葉\"" + sp(4) +
+           u" \"說\"\"好\"\"\"" + sp(2) + u"\r\n" + sp(5) + u"\"2\" \"\"" + sp(6) + u" \"\"" + sp(8) + u"\r\n" + sp(5) +
+           u"\"3\" \"LongerName12\" \"a\r\nb\"" + sp(4) + u"\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -108,7 +135,9 @@ TEST_F(QxExportText, SaveWritesTheFileAndPutsTheRecordBackOnItsRow) {
     const char* name;
     Integer moveTo;   // record number to stand on
     Integer rowDown;  // then rows down inside the window
-  } cases[] = {{"the first record", 1, 0}, {"mid-file, top row", 80, 0}, {"mid-file, third row", 80, 3},
+  } cases[] = {{"the first record", 1, 0},
+               {"mid-file, top row", 80, 0},
+               {"mid-file, third row", 80, 3},
                {"the last record", 200, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -123,7 +152,8 @@ TEST_F(QxExportText, SaveWritesTheFileAndPutsTheRecordBackOnItsRow) {
     EXPECT_EQ(g->GetActiveRow(), row);
     EXPECT_FALSE(cds->ControlsDisabled());
     const String written = text(fileBytes(dir.File("客戶.csv")));
-    EXPECT_EQ(written.substr(0, written.find(u"\r\n") + 2), u"\"客戶編號\",\"客戶名稱\",\"城市\",\"金額\",\"開戶日\"\r\n");
+    EXPECT_EQ(written.substr(0, written.find(u"\r\n") + 2),
+              u"\"客戶編號\",\"客戶名稱\",\"城市\",\"金額\",\"開戶日\"\r\n");
     EXPECT_NE(written.find(u"\"C0200\",\"客戶200\",\"臺北\",\"2,100.00\","), String::npos);
   }
 
@@ -173,7 +203,8 @@ TEST_F(QxExportText, TheXmlTypeWritesNothingAndAFileThatCannotBeMadeRaisesFirst)
   o->SetOptions(DefaultQxExportSaveOptions + O::esoClipboard);
   o->Save();
   EXPECT_EQ(Clipboard()->AsText(),
-            u"\"品名\",\"說明\",\"數量\"\r\n\"茶葉\",\"說\"\"好\"\"\",\"5\"\r\n,,\"12\"\r\n\"LongerName12\",\"a\r\nb\",\"-3\"\r\n");
+            u"\"品名\",\"說明\",\"數量\"\r\n\"茶葉\",\"說\"\"好\"\"\",\"5\"\r\n,,\"12\"\r\n\"LongerName12\",\"a\r\nb\","
+            u"\"-3\"\r\n");
   cds->Close();
   Clipboard()->SetAsText(u"舊的");
   o->Save();
@@ -247,10 +278,10 @@ TEST_F(QxExportText, AClickDuringTheRunDoesNotSkipOrRepeatRecords) {
   o->SetOptions({O::esoShowRecordNo});
   const String out = text(run(g));
   String expected;
-  for (Integer i = 1; i <= 12; ++i) expected += IntToStr(i) + u",C" + String(i < 10 ? u"000" : u"00") + IntToStr(i) + u",";
+  for (Integer i = 1; i <= 12; ++i)
+    expected += IntToStr(i) + u",C" + String(i < 10 ? u"000" : u"00") + IntToStr(i) + u",";
   String got;
-  for (const String& line : qx::SplitItems(out, u"\r\n"))
-    got += TrimLeft(line.substr(0, line.find(u"客")));
+  for (const String& line : qx::SplitItems(out, u"\r\n")) got += TrimLeft(line.substr(0, line.find(u"客")));
   EXPECT_EQ(got, expected);
 }
 
@@ -263,7 +294,7 @@ TEST_F(QxExportText, SharedTextRoutines) {
     Integer n;
     const char16_t* line;
   } lines[] = {{u"上~中~下", 1, u"上"}, {u"上~中~下", 3, u"下"}, {u"上~中~下", 4, u""}, {u"上~中", 0, u""},
-               {u"上~~下", 3, u""},    {u"", 1, u""},          {u"單", 1, u"單"}};
+               {u"上~~下", 3, u""},     {u"", 1, u""},           {u"單", 1, u"單"}};
   for (const auto& l : lines) EXPECT_EQ(qxTitleLine(l.text, l.n), l.line) << StringToUtf8(l.text) << l.n;
   EXPECT_EQ(qxZeroPad(157, 10), u"0000000157");
   EXPECT_EQ(qxZeroPad(12345, 3), u"12345");
