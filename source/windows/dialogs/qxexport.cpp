@@ -244,7 +244,15 @@ String TqxExportOptions::QuoteField(const String& Text) {
   if (!FOptions.Contains(TqxExportSaveOption::esoDblQuoteFields)) return Text;
   if (Text.empty())
     return FExportType == TqxGridExportType::qxgetTxt && FDelimiter.empty() ? String(u"\"\"") : String();
-  return u"\"" + qxReplaceText(Text, u"\"", u"\"\"") + u"\"";
+  String out;
+  out.reserve(Text.size() + 2);
+  out += u'"';
+  for (const Char c : Text) {
+    out += c;
+    if (c == u'"') out += u'"';
+  }
+  out += u'"';
+  return out;
 }
 
 Integer TqxExportOptions::RecordNoColumns() const {
@@ -406,6 +414,9 @@ void TqxExportOptions::WalkRecords() {
 // keys); what they did to the grid or the walk is checked before it goes on.
 void TqxExportOptions::AfterRecord() {
   qxdialogs::TqxExportRun& r = *FRun;
+  // Nothing waiting (the usual case): nothing can have moved or freed.
+  MSG waiting;
+  if (!PeekMessageW(&waiting, 0, 0, 0, PM_NOREMOVE)) return;
   const TBookmark written = r.DataSet->GetBookmark();
   Application->ProcessMessages();
   if (FReleased || !r.Watch->DataSet()) throw EInvalidOperation(u"The export stopped: its grid or data set was freed");

@@ -75,7 +75,11 @@ void TqxExportOptions::CopyHTMLToClipboard() {
   bytes.reserve(bytes.size() + bodyBytes.size() + endMarker.size());
   bytes += bodyBytes;
   bytes += StringToUtf8(endMarker);
-  PlaceOnClipboard(lead + body + endMarker, RegisterClipboardFormat(u"HTML Format"), bytes);
+  // The document is wrapped where it lies: it is the run's last use.
+  String& text = FRun->Text;
+  text.insert(0, lead);
+  text += endMarker;
+  PlaceOnClipboard(text, RegisterClipboardFormat(u"HTML Format"), bytes);
 }
 
 void TqxExportOptions::CopySYLKToClipboard() {
