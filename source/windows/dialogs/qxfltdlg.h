@@ -217,7 +217,9 @@ class TqxFilterDialog : public TqxCustomDialog {
 
   // A new empty criterion, appended to FieldInfo.
   TqxFieldInfo* AddFieldInfo();
-  // Frees every criterion; a filter already in force stays.
+  // Frees every criterion; a filter already in force stays. With the query
+  // method the statement before the first rewrite is put back (the data set
+  // is not reopened).
   void ClearFilter();
   bool Execute() override;
   TDataSet* GetPrimaryDataSet() override;
@@ -245,8 +247,19 @@ class TqxFilterDialog : public TqxCustomDialog {
 
  protected:
   void ApplyLocalFilter();
+  // The data set's Filter expression from the criteria; false only when the
+  // data set rejected it (after a warning; the filter is then dropped). A
+  // value that does not convert to its number field raises EConvertError
+  // before the data set closes.
   bool BuildFilterText();
+  // At most one index range on a data set of the indexed-table family.
   void ApplyRanges();
+  // The criteria as SQL condition lines, spliced into the data set's
+  // statement (saved before the first rewrite) and reopened when
+  // ExecuteQuery. Values reach the statement only inside literals or as
+  // checked numbers; every check runs before the data set closes, so a
+  // refused criterion (a warning for a missing field, EConvertError for a
+  // value) leaves the data set and its statement as they were.
   void BuildQueryWhere(bool ExecuteQuery, TStrings* ReturnWhereClause);
 
  private:
