@@ -139,6 +139,7 @@ struct TLinePos {
   Integer Start = 0;  // 1-based start of the word
   Integer After = 0;  // 1-based position just after it
   String Word;
+  bool LineStartsInLiteral = false;  // a literal from an earlier line runs on
 };
 
 // The first clause keyword from (Line, Position) on. The lines are read as
@@ -154,13 +155,18 @@ TLinePos FindClauseKeyword(const std::vector<String>& Lines, Integer Line, Integ
   if (Line >= static_cast<Integer>(Lines.size())) return {};
   Integer pos = starts[Line] + Position - 1, start = 0;
   String word;
+  std::vector<std::pair<Integer, Integer>> spans;  // of the words read
   for (;;) {
     NextSqlWord(text, pos, word, start);
     if (word.empty()) return {};
+    spans.emplace_back(start, pos);
     if (!IsClauseKeyword(word)) continue;
     Integer l = Line;
     while (l + 1 < static_cast<Integer>(starts.size()) && starts[l + 1] <= start) ++l;
-    return {l, start - starts[l] + 1, pos - starts[l] + 1, word};
+    bool inLiteral = false;
+    for (const auto& [from, to] : spans)
+      if (from < starts[l] && to > starts[l]) inLiteral = true;
+    return {l, start - starts[l] + 1, pos - starts[l] + 1, word, inLiteral};
   }
 }
 
@@ -188,7 +194,8 @@ void SpliceByLines(TStrings* Sql, TStrings* Conditions) {
     Integer cut = keyword.Start - 1;
     if (cut > 0 && (line[cut - 1] == u' ' || line[cut - 1] == u'\t')) --cut;
     String before = line.substr(0, cut);
-    qxStrTrimLeftChars(before, qxWhitespaceChars);
+    // Leading blanks go, unless they belong to a literal begun on a line above.
+    if (!keyword.LineStartsInLiteral) qxStrTrimLeftChars(before, qxWhitespaceChars);
     if (!before.empty()) {
       const String rest = line.substr(keyword.Start - 1);
       lines[keyword.Line] = before;

@@ -395,6 +395,8 @@ TEST(QxFilterSplice, LineByLineTheConditionsGoIntoOrBeforeTheClauses) {
       // A literal running over a line break is one word too.
       {{u"select * from T where N='a", u"order by' group by N"},
        {u"select * from T where N='a", u"order by'", u"And", c[0], u" group by N"}},
+      {{u"select N || '", u"  x' from T union select M from U"},
+       {u"select N || '", u"  x' from T", u"Where", c[0], u"union select M from U"}},
   };
   for (const auto& k : cases) EXPECT_EQ(Spliced(k.sql, c), k.expected) << StringToUtf8(k.sql[0]);
   EXPECT_EQ(Spliced({u"SELECT * FROM T"}, {}), std::vector<String>{u"SELECT * FROM T"});
