@@ -130,6 +130,10 @@ class TqxSQLTablesCollectionItem : public TCollectionItem {
   void Assign(TPersistent* Source) override;
   String TableName;
   String TableAliasName;
+
+ protected:
+  // The index, " - ", then the alias, else the table, else "<Unassigned>".
+  String GetDisplayName() override;
 };
 
 class TqxSQLTablesCollection : public TOwnedCollection {
@@ -137,6 +141,7 @@ class TqxSQLTablesCollection : public TOwnedCollection {
  public:
   explicit TqxSQLTablesCollection(TPersistent* AOwner)
       : TOwnedCollection(AOwner, TqxSQLTablesCollectionItem::StaticClass()) {}
+  TqxSQLTablesCollectionItem* Add() { return static_cast<TqxSQLTablesCollectionItem*>(TOwnedCollection::Add()); }
 };
 
 using TqxOnInitFilterDlgEvent = TEvent<void(TqxFilterDlg* Dialog)>;
@@ -212,7 +217,9 @@ class TqxFilterDialog : public TqxCustomDialog {
 
   // A new empty criterion, appended to FieldInfo.
   TqxFieldInfo* AddFieldInfo();
-  // Frees every criterion; a filter already in force stays.
+  // Frees every criterion; a filter already in force stays. With the query
+  // method the statement before the first rewrite is put back (the data set
+  // is not reopened).
   void ClearFilter();
   bool Execute() override;
   TDataSet* GetPrimaryDataSet() override;
@@ -240,8 +247,19 @@ class TqxFilterDialog : public TqxCustomDialog {
 
  protected:
   void ApplyLocalFilter();
+  // The data set's Filter expression from the criteria; false only when the
+  // data set rejected it (after a warning; the filter is then dropped). A
+  // value that does not convert to its number field raises EConvertError
+  // before the data set closes.
   bool BuildFilterText();
+  // At most one index range on a data set of the indexed-table family.
   void ApplyRanges();
+  // The criteria as SQL condition lines, spliced into the data set's
+  // statement (saved before the first rewrite) and reopened when
+  // ExecuteQuery. Values reach the statement only inside literals or as
+  // checked numbers; every check runs before the data set closes, so a
+  // refused criterion (a warning for a missing field, EConvertError for a
+  // value) leaves the data set and its statement as they were.
   void BuildQueryWhere(bool ExecuteQuery, TStrings* ReturnWhereClause);
 
  private:
@@ -256,6 +274,8 @@ class TqxFilterDialog : public TqxCustomDialog {
   Integer FDlgHeight = 267;
   // The statement before the first rewrite; empty while none is in force.
   TStringList* FOrigSQL = nullptr;
+  // Puts the statement before the first rewrite back and forgets it.
+  void RestoreStatement();
   bool FRangeApplied = false;
   // Set while the engine itself closes and reopens the data set.
   bool SkipClearFieldInfo = false;
@@ -271,6 +291,21 @@ class TqxFilterDialog : public TqxCustomDialog {
   TList* FAllFields = nullptr;
   TList* FFieldInfo = nullptr;
   TStringList* FSQLWhereClause = nullptr;
+};
+
+// The data link behind a filter dialog's DataSource: the data set closing
+// tells the dialog (DataSetActiveChanged).
+class TqxFilterDataLink : public TDataLink {
+  DECLARE_CLASS(TqxFilterDataLink, TDataLink)
+ public:
+  explicit TqxFilterDataLink(TqxFilterDialog* AFilterDialog) : FFilterDialog(AFilterDialog) {}
+  TqxFilterDialog* FilterDialog() const { return FFilterDialog; }
+
+ protected:
+  void ActiveChanged() override;
+
+ private:
+  TqxFilterDialog* FFilterDialog;
 };
 
 // The value syntax of a criterion's value text: the operator word that
