@@ -309,6 +309,9 @@ bool TqxDummyForm::InRange(TField* Field, const TqxFieldInfo* Info) {
                                type == FT::ftDate || type == FT::ftTime || IsDateTimeType(type));
   if (noRestriction || (lo.empty() && hi.empty())) return true;
   TParam* p = GetFilterField(Field->FieldName());
+  // A number, date or time without a value lies in no range (read as 0 it
+  // would fall in any range around zero or 30 December 1899).
+  if (p->IsNull()) return false;
   if (IsIntegerType(type) || type == FT::ftLargeint) {
     const Int64 v = type == FT::ftLargeint ? p->AsLargeInt() : p->AsInteger();
     auto read = [&](const String& s) { return type == FT::ftLargeint ? StrToInt64(s) : Int64(StrToInt(s)); };
