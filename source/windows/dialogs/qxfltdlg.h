@@ -152,6 +152,10 @@ class TqxSQLTablesCollectionItem : public TCollectionItem {
   void Assign(TPersistent* Source) override;
   String TableName;
   String TableAliasName;
+
+ protected:
+  // The index, " - ", then the alias, else the table, else "<Unassigned>".
+  String GetDisplayName() override;
 };
 
 class TqxSQLTablesCollection : public TOwnedCollection {
@@ -159,6 +163,7 @@ class TqxSQLTablesCollection : public TOwnedCollection {
  public:
   explicit TqxSQLTablesCollection(TPersistent* AOwner)
       : TOwnedCollection(AOwner, TqxSQLTablesCollectionItem::StaticClass()) {}
+  TqxSQLTablesCollectionItem* Add() { return static_cast<TqxSQLTablesCollectionItem*>(TOwnedCollection::Add()); }
 };
 
 using TqxOnInitFilterDlgEvent = TEvent<void(TqxFilterDlg* Dialog)>;

@@ -21,5 +21,3 @@ TqxDBFieldInfo* TqxFilterDialog::GetDBInfoForField(const String&) { NotBuilt(); 
 void TqxFilterDialog::AddDependent(TComponent*) { NotBuilt(); }
 void TqxFilterDialog::RemoveDependent(TComponent*) { NotBuilt(); }
 void TqxFilterDialog::ApplyLocalFilter() { NotBuilt(); }
-void qxGetFilterOperator(StringView, const TqxFieldOperators*, bool&, bool&, String&) { NotBuilt(); }
-void qxNextFilterAlternative(StringView, StringView, Integer&, String&) { NotBuilt(); }
