@@ -76,8 +76,7 @@ void TqxFilterDialogView::AfterConstruction() {
 
 void TqxFilterDialogView::FormShow(TObject*) { Font()->SetStyle(qxGlobalIntl->DialogFontStyle()); }
 
-void TqxFilterDialogView::StringGrid1DrawCell(TObject*, Integer ACol, Integer ARow, TRect& Rect,
-                                              TGridDrawState State) {
+void TqxFilterDialogView::StringGrid1DrawCell(TObject*, Integer ACol, Integer ARow, TRect& Rect, TGridDrawState State) {
   if (State.Contains(TGridDrawStateItem::gdFixed)) return;
   TCanvas* canvas = StringGrid1->Canvas();
   canvas->Brush()->SetColor(clWhite);

@@ -110,10 +110,8 @@ bool DataSetOffersSql(TqxFilterDialog* Dialog, TDataSet* DataSet) {
 }
 
 void ClearEntry(TCustomEdit* Control) {
-  if (auto* picker = DynCast<TqxDBCustomDateTimePicker>(Control))
-    picker->ClearDateTime();
-  else
-    Control->SetText(String());
+  if (auto* picker = DynCast<TqxDBCustomDateTimePicker>(Control)) picker->ClearDateTime();
+  else Control->SetText(String());
 }
 
 void RegisterFilterFormClasses() {
@@ -324,12 +322,9 @@ bool TqxFilterDlg::IsRangeType(TFieldType Type) {
     case T::ftAutoInc:
     case T::ftLargeint:
     case T::ftTimeStamp:
-    case T::ftFMTBcd:
-      return true;
-    case T::ftTime:
-      return DlgComponent->FilterMethod() == TqxFilterMethod::fdByQueryModify;
-    default:
-      return false;
+    case T::ftFMTBcd: return true;
+    case T::ftTime: return DlgComponent->FilterMethod() == TqxFilterMethod::fdByQueryModify;
+    default: return false;
   }
 }
 
@@ -378,14 +373,10 @@ void TqxFilterDlg::LoadRangeText(TCustomEdit* Control, const String& Text) {
     return;
   }
   TDateTime value = 0;
-  if (qxIsDateTimeText(Text))
-    value = qxTextToDateTime(Text);
-  else if (qxIsDateText(Text))
-    value = qxTextToDate(Text);
-  if (value == 0)
-    picker->ClearDateTime();
-  else
-    picker->SetDateTime(value);
+  if (qxIsDateTimeText(Text)) value = qxTextToDateTime(Text);
+  else if (qxIsDateText(Text)) value = qxTextToDate(Text);
+  if (value == 0) picker->ClearDateTime();
+  else picker->SetDateTime(value);
 }
 
 void TqxFilterDlg::RefuseAt(TTabSheet* Page, TCustomEdit* Control) {
@@ -421,12 +412,12 @@ bool TqxFilterDlg::TakeOverEntries() {
     if (onValuePage) {
       const Integer item = MatchTypeGroup->ItemIndex();
       const TqxFilterMatchType match = item >= 0 && item < 3 ? kItemMatch[item] : DlgComponent->DefaultMatchType;
-      const String value = mappedCombo ? FilterValueCombo->GetComboValue(FilterValueCombo->Text())
-                                       : FilterValueEditControl->Text();
+      const String value =
+          mappedCombo ? FilterValueCombo->GetComboValue(FilterValueCombo->Text()) : FilterValueEditControl->Text();
       SetFilterfield(label, match, value, minText, maxText, caseOn, nonMatching);
     } else {
-      SetFilterfield(label, TqxFilterMatchType::fdMatchRange, FilterValueEditControl->Text(), minText, maxText,
-                     caseOn, nonMatching);
+      SetFilterfield(label, TqxFilterMatchType::fdMatchRange, FilterValueEditControl->Text(), minText, maxText, caseOn,
+                     nonMatching);
     }
   }
   ClearSearchButton->SetEnabled(FieldInfo->Count() > 0);
@@ -458,7 +449,7 @@ void TqxFilterDlg::ShowFieldEntries(bool FieldChanged) {
   GetFilterField(label, info);
   const TqxFilterMatchType match = info ? info->MatchType : TqxFilterMatchType::fdMatchNone;
   CaseSensitive->SetCheckedProp(info ? info->CaseSensitive
-                                 : DlgComponent->Options().Contains(TqxFilterDialogOption::fdCaseSensitive));
+                                     : DlgComponent->Options().Contains(TqxFilterDialogOption::fdCaseSensitive));
   Nonmatching->SetCheckedProp(info && info->NonMatching);
 
   if (FieldChanged && DlgComponent->OnSelectField) {
@@ -492,8 +483,7 @@ void TqxFilterDlg::ShowFieldEntries(bool FieldChanged) {
   } else {
     if (FilterValueEditControl == FilterValueCombo && FilterValueCombo->MapList())
       FilterValueCombo->SetText(FilterValueCombo->GetComboDisplay(info->FilterValue));
-    else
-      FilterValueEditControl->SetText(info->FilterValue);
+    else FilterValueEditControl->SetText(info->FilterValue);
     if (FieldChanged) {
       ClearEntry(MinValueEditControl);
       ClearEntry(MaxValueEditControl);
@@ -507,10 +497,9 @@ void TqxFilterDlg::ShowFieldEntries(bool FieldChanged) {
 void TqxFilterDlg::LockSearchType(TFieldType Type) {
   using T = TFieldType;
   const bool query = DlgComponent->FilterMethod() == TqxFilterMethod::fdByQueryModify;
-  const bool onFilter =
-      DlgComponent->FilterPropertyOptions()->DatasetFilterType == TqxDatasetFilterType::fdUseOnFilter;
-  const bool memo = Type == T::ftBlob || Type == T::ftMemo || Type == T::ftOraBlob || Type == T::ftOraClob ||
-                    Type == T::ftWideMemo;
+  const bool onFilter = DlgComponent->FilterPropertyOptions()->DatasetFilterType == TqxDatasetFilterType::fdUseOnFilter;
+  const bool memo =
+      Type == T::ftBlob || Type == T::ftMemo || Type == T::ftOraBlob || Type == T::ftOraClob || Type == T::ftWideMemo;
   if (!qxIsKindOfNamed(DlgDataSet, u"TTable") && IsRangeType(Type) && (query || !onFilter)) {
     MatchTypeGroup->SetItemIndex(0);
     MatchTypeGroup->SetEnabled(false);

@@ -25,8 +25,7 @@ void FocusIfPossible(TWinControl* Control) {
 }
 
 void NoCriteriaBox() {
-  MessageDlg(qxGlobalIntl->UserMessages()->FilterDlgNoCriteria(), TMsgDlgType::mtInformation, {TMsgDlgBtn::mbOK},
-             0);
+  MessageDlg(qxGlobalIntl->UserMessages()->FilterDlgNoCriteria(), TMsgDlgType::mtInformation, {TMsgDlgBtn::mbOK}, 0);
 }
 
 }  // namespace
@@ -62,10 +61,8 @@ void TqxFilterDlg::FormShow(TObject*) {
     CaseSensitive->Hide();
   if (!options.Contains(O::fdShowNonMatching)) {
     Nonmatching->Hide();
-    if (CaseSensitive->Visible())
-      Panel1->SetHeight(26);
-    else
-      Panel1->Hide();
+    if (CaseSensitive->Visible()) Panel1->SetHeight(26);
+    else Panel1->Hide();
   } else {
     Panel1->SetHeight(CaseSensitive->Visible() ? 41 : 26);
     if (!CaseSensitive->Visible()) Nonmatching->SetTop(5);

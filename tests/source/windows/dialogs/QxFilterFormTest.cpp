@@ -107,10 +107,8 @@ class QxFilterForm : public QxEditsFixture {
   void enter(TCustomEdit* Control, const String& Text) {
     Control->SetFocus();
     Control->SelectAll();
-    if (Text.empty())
-      key(VK_DELETE);
-    else
-      type(Text);
+    if (Text.empty()) key(VK_DELETE);
+    else type(Text);
   }
   String selected(TqxFilterDlg* F) {
     const Integer i = F->FieldsListBox->ItemIndex();
@@ -189,7 +187,7 @@ TEST_F(QxFilterForm, LeavingAFieldStoresItsEntriesAndAnEmptyValueRemovesThem) {
     EXPECT_EQ(c->MatchType, M::fdMatchAny);
     EXPECT_EQ(c->FieldName, u"");
     EXPECT_EQ(F->FilterValueEditControl->Text(), u"");  // the new field shows its own (none)
-    EXPECT_EQ(F->MatchTypeGroup->ItemIndex(), 1);      // the default match type
+    EXPECT_EQ(F->MatchTypeGroup->ItemIndex(), 1);       // the default match type
     enter(F->FilterValueEdit, u"臺北");
     pick(F, u"客戶名稱");
     EXPECT_EQ(F->FilterValueEditControl->Text(), u"王 or 李");
@@ -246,27 +244,27 @@ TEST_F(QxFilterForm, AValueThatDoesNotSuitItsFieldKeepsTheUserThere) {
 TEST_F(QxFilterForm, DateFieldsTakeTheirRangeFromDatePickers) {
   TLocaleGuard locale;
   const TModalResult r = run({[&](TqxFilterDlg* F) {
-                                pick(F, u"訂購日");
-                                EXPECT_EQ(F->SelectNotebook->ActivePage(), F->TabSheet2);
-                                EXPECT_EQ(F->MinValueEditControl, F->MinDateEdit);
-                                EXPECT_TRUE(F->MinDateEdit->Visible());
-                                EXPECT_FALSE(F->MinValueEdit->Visible());
-                                EXPECT_EQ(F->MinDateEdit->Epoch(), 1950);
-                                F->MinDateEdit->SetDateTime(EncodeDate(2023, 3, 1));
-                                F->MaxDateEdit->SetDateTime(EncodeDate(2023, 3, 31));
-                                pick(F, u"更新時間");
-                                EXPECT_EQ(F->MinValueEditControl, F->MinDateEdit);
-                                F->MinDateEdit->SetDateTime(EncodeDate(2023, 3, 1) + EncodeTime(8, 30, 0, 0));
-                                F->MaxDateEdit->SetDateTime(EncodeDate(2023, 3, 2));
-                                pick(F, u"金額");
-                                EXPECT_EQ(F->MinValueEditControl, F->MinValueEdit);
-                                EXPECT_FALSE(F->MinDateEdit->Visible());
-                                shot(F, "qx-filter-range");
-                                pick(F, u"訂購日");  // back: the pickers show the stored range
-                                EXPECT_EQ(F->MinDateEdit->DateTime(), EncodeDate(2023, 3, 1));
-                                EXPECT_EQ(F->MaxDateEdit->DateTime(), EncodeDate(2023, 3, 31));
-                                ok(F);
-                              }});
+    pick(F, u"訂購日");
+    EXPECT_EQ(F->SelectNotebook->ActivePage(), F->TabSheet2);
+    EXPECT_EQ(F->MinValueEditControl, F->MinDateEdit);
+    EXPECT_TRUE(F->MinDateEdit->Visible());
+    EXPECT_FALSE(F->MinValueEdit->Visible());
+    EXPECT_EQ(F->MinDateEdit->Epoch(), 1950);
+    F->MinDateEdit->SetDateTime(EncodeDate(2023, 3, 1));
+    F->MaxDateEdit->SetDateTime(EncodeDate(2023, 3, 31));
+    pick(F, u"更新時間");
+    EXPECT_EQ(F->MinValueEditControl, F->MinDateEdit);
+    F->MinDateEdit->SetDateTime(EncodeDate(2023, 3, 1) + EncodeTime(8, 30, 0, 0));
+    F->MaxDateEdit->SetDateTime(EncodeDate(2023, 3, 2));
+    pick(F, u"金額");
+    EXPECT_EQ(F->MinValueEditControl, F->MinValueEdit);
+    EXPECT_FALSE(F->MinDateEdit->Visible());
+    shot(F, "qx-filter-range");
+    pick(F, u"訂購日");  // back: the pickers show the stored range
+    EXPECT_EQ(F->MinDateEdit->DateTime(), EncodeDate(2023, 3, 1));
+    EXPECT_EQ(F->MaxDateEdit->DateTime(), EncodeDate(2023, 3, 31));
+    ok(F);
+  }});
   EXPECT_EQ(r, mrOk);
   ASSERT_EQ(kept.size(), 2u);
   EXPECT_EQ(kept[0].MinValue, u"2023/3/1");
@@ -345,7 +343,9 @@ TEST_F(QxFilterForm, TheOptionsShapeTheForm) {
       {"no anywhere", [](TqxFilterDialog* d) { d->SetOptions(d->Options() + O::fdHidePartialAnywhere); },
        [](TqxFilterDlg* F) { EXPECT_EQ(F->MatchTypeGroup->Items()->Count(), 2); }},
       {"filter expression without LIKE",
-       [](TqxFilterDialog* d) { d->FilterPropertyOptions()->DatasetFilterType = TqxDatasetFilterType::fdUseFilterProp; },
+       [](TqxFilterDialog* d) {
+         d->FilterPropertyOptions()->DatasetFilterType = TqxDatasetFilterType::fdUseFilterProp;
+       },
        [](TqxFilterDlg* F) {
          EXPECT_EQ(F->MatchTypeGroup->Items()->Count(), 2);
          EXPECT_FALSE(F->CaseSensitive->Visible());

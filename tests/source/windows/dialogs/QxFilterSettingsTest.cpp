@@ -82,8 +82,7 @@ TEST_F(QxFilterSettings, TheQueryMethodNeedsADataSetThatCarriesItsStatement) {
       {"a class named TQuery", [](TComponent* o) { return new TQuery(o); }, u"", true},
       {"memory data set", [](TComponent* o) { return new TMemDataSet(o); }, u"", false},
       {"memory data set, named property", [](TComponent* o) { return new TMemDataSet(o); }, u"Filter", true},
-      {"client data set, missing property", [](TComponent* o) { return new TClientDataSet(o); }, u"Statement",
-       false},
+      {"client data set, missing property", [](TComponent* o) { return new TClientDataSet(o); }, u"Statement", false},
   };
   for (const auto& c : cases) {
     auto* src = new TDataSource(form);
@@ -93,9 +92,7 @@ TEST_F(QxFilterSettings, TheQueryMethodNeedsADataSetThatCarriesItsStatement) {
     d->SetDataSource(src);
     const std::size_t before = messages().size();
     d->SetFilterMethod(TqxFilterMethod::fdByQueryModify);
-    EXPECT_EQ(d->FilterMethod(),
-              c.kept ? TqxFilterMethod::fdByQueryModify : TqxFilterMethod::fdByFilter)
-        << c.name;
+    EXPECT_EQ(d->FilterMethod(), c.kept ? TqxFilterMethod::fdByQueryModify : TqxFilterMethod::fdByFilter) << c.name;
     const auto after = messages();
     ASSERT_EQ(after.size(), before + (c.kept ? 0 : 1)) << c.name;
     if (!c.kept) {

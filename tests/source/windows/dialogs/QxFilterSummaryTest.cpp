@@ -18,8 +18,8 @@ class QxFilterSummary : public QxEditsFixture {
     QxEditsFixture::SetUp();
     dialog = new TqxFilterDialog(form);
   }
-  TqxFieldInfo* add(const char16_t* Label, TqxFilterMatchType Match, const char16_t* Value,
-                    const char16_t* Min = u"", const char16_t* Max = u"", bool NonMatching = false) {
+  TqxFieldInfo* add(const char16_t* Label, TqxFilterMatchType Match, const char16_t* Value, const char16_t* Min = u"",
+                    const char16_t* Max = u"", bool NonMatching = false) {
     TqxFieldInfo* i = dialog->AddFieldInfo();
     i->DisplayLabel = Label;
     i->MatchType = Match;

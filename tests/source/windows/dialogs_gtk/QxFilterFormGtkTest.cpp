@@ -79,7 +79,9 @@ class QxFilterFormGtkTest : public QxEditsGtkFixture {
     return dark;
   }
   // A click of the server's pointer on the middle of R (client coordinates).
-  void clickIn(TControl* Control, const TRect& R) { clickAt(Control, {(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2}); }
+  void clickIn(TControl* Control, const TRect& R) {
+    clickAt(Control, {(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2});
+  }
 
   TForm* owner = nullptr;
   TClientDataSet* cds = nullptr;
