@@ -300,6 +300,21 @@ class TqxFilterDialog : public TqxCustomDialog {
   TStringList* FSQLWhereClause = nullptr;
 };
 
+// The data link behind a filter dialog's DataSource: the data set closing
+// tells the dialog (DataSetActiveChanged).
+class TqxFilterDataLink : public TDataLink {
+  DECLARE_CLASS(TqxFilterDataLink, TDataLink)
+ public:
+  explicit TqxFilterDataLink(TqxFilterDialog* AFilterDialog) : FFilterDialog(AFilterDialog) {}
+  TqxFilterDialog* FilterDialog() const { return FFilterDialog; }
+
+ protected:
+  void ActiveChanged() override;
+
+ private:
+  TqxFilterDialog* FFilterDialog;
+};
+
 // The value syntax of a criterion's value text: the operator word that
 // joins its alternatives (OrChar or AndChar; empty when neither occurs
 // after the first token) and the alternatives one by one from a 1-based
@@ -332,8 +347,9 @@ class TqxFilterDlg : public TForm {
  public:
   // Reads the layout, copies the dialog's criteria into the form, makes OK
   // and Cancel, and has the dialog find its fields (InitFields).
-  // Made with Create<> (or CreateDlg): the layout is read after the
-  // constructor, in AfterConstruction, which then does the rest.
+  // Whole once constructed, made with new or with Create<> (CreateDlg):
+  // the constructor runs AfterConstruction, which reads the layout and does
+  // the rest once.
   TqxFilterDlg(TComponent* AOwner, TqxFilterDialog* ADlgComponent);
   ~TqxFilterDlg() override;
   void AfterConstruction() override;
@@ -442,6 +458,7 @@ class TqxFilterDlg : public TForm {
   void LoadRangeText(TCustomEdit* Control, const String& Text);
   void RefuseAt(TTabSheet* Page, TCustomEdit* Control);
   void LockSearchType(TFieldType Type);
+  bool FConstructed = false;
   // Moves the field list by Delta items (clamped); true when it moved.
   bool MoveFieldList(Integer Delta);
   String SelectedLabel();

@@ -129,6 +129,15 @@ IMPLEMENT_CLASS_WITH(TqxFilterDlg, TForm, qxdialogs::PublishFilterDlg)
 TqxFilterDlg::TqxFilterDlg(TComponent* AOwner, TqxFilterDialog* ADlgComponent) : TForm(AOwner) {
   FieldInfo = new TList;
   DlgComponent = ADlgComponent;
+  // A form made with new is as whole as one made with Create<>.
+  try {
+    AfterConstruction();
+  } catch (...) {
+    for (Integer i = 0; i < FieldInfo->Count(); ++i) static_cast<TqxFieldInfo*>(FieldInfo->Items(i))->Free();
+    delete FieldInfo;
+    FieldInfo = nullptr;
+    throw;
+  }
 }
 
 TqxFilterDlg* TqxFilterDlg::CreateDlg(TComponent* AOwner, TqxFilterDialog* ADlgComponent) {
@@ -136,6 +145,8 @@ TqxFilterDlg* TqxFilterDlg::CreateDlg(TComponent* AOwner, TqxFilterDialog* ADlgC
 }
 
 void TqxFilterDlg::AfterConstruction() {
+  if (FConstructed) return;
+  FConstructed = true;
   TForm::AfterConstruction();
   DlgDataSet = DlgComponent->DataSource() ? DlgComponent->DataSource()->DataSet() : nullptr;
   CopyList(DlgComponent->FieldInfo(), FieldInfo);
