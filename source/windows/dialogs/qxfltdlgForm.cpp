@@ -99,6 +99,18 @@ Integer ItemOfMatch(TqxFilterMatchType Match) {
 
 bool IsDateTimeType(TFieldType Type) { return Type == TFieldType::ftDateTime || Type == TFieldType::ftTimeStamp; }
 
+// Date and time texts as the platform writes them (the pickers' bounds,
+// DateTimeToStr) and as the record filter reads them: under a locale that
+// puts its AM/PM marker before the time the library's scanners refuse
+// them, and a bound the pickers made would keep the user on the field.
+bool PlatformReads(TFieldType Type, const String& Text) {
+  TDateTime value = 0;
+  if (Type == TFieldType::ftDate) return TryStrToDate(Text, value);
+  if (Type == TFieldType::ftTime) return TryStrToTime(Text, value);
+  if (IsDateTimeType(Type)) return TryStrToDateTime(Text, value) || TryStrToDate(Text, value);
+  return false;
+}
+
 }  // namespace
 
 bool DataSetOffersSql(TqxFilterDialog* Dialog, TDataSet* DataSet) {
@@ -348,7 +360,8 @@ bool TqxFilterDlg::IsValidFilterValue(const String& Text) {
     String piece;
     qxStrNextToken(Text, words->OrChar(), pos, piece);
     qxStrTrimWhitespace(piece);
-    if (!qxStrSameText(piece, words->NullChar()) && !qxIsValidTextForType(type, piece)) return false;
+    if (!qxStrSameText(piece, words->NullChar()) && !qxIsValidTextForType(type, piece) && !PlatformReads(type, piece))
+      return false;
   }
   return true;
 }
@@ -359,9 +372,10 @@ bool TqxFilterDlg::IsValidRangeValue(const String& Text) {
   String name = qxFieldNameByDisplayLabel(DlgDataSet, label);
   if (name.empty()) name = label;
   if (DlgDataSet)
-    if (TField* field = DlgDataSet->FindField(name)) return qxIsValidFieldText(field, Text);
+    if (TField* field = DlgDataSet->FindField(name))
+      return qxIsValidFieldText(field, Text) || PlatformReads(field->DataType(), Text);
   const TFieldType type = GetFieldType(label);
-  return type == TFieldType::ftUnknown || qxIsValidTextForType(type, Text);
+  return type == TFieldType::ftUnknown || qxIsValidTextForType(type, Text) || PlatformReads(type, Text);
 }
 
 // ---- Taking over one field's entries -------------------------------------------------------------------------

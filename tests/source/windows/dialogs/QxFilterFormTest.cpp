@@ -14,6 +14,7 @@
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdButtons.h"
 #include "platform/ui/StdCtrls.h"
+#include "source/windows/dialogs/Qxfltvw.h"
 #include "source/windows/dialogs/qxfltdlg.h"
 #include "source/windows/edits/Qxdbcomb.h"
 #include "source/windows/edits/qxdbdatetimepicker.h"
@@ -63,15 +64,16 @@ class QxFilterForm : public QxEditsFixture {
     dialog->SetDataSource(source);
   }
 
-  // The form as the dialog runs it: made, its list filled with every field,
-  // shown modally; Steps run inside the modal loop. Answers the result.
-  TModalResult run(std::vector<std::function<void(TqxFilterDlg*)>> Steps) {
+  // The form as the dialog makes it, its list filled with every field,
+  // shown (not modally, so that each input is handled at once); Body works
+  // on it. Answers whether it would close with OK (the last OK of Body), and
+  // keeps what the form held.
+  bool run(std::function<void(TqxFilterDlg*)> Body) {
     f = TqxFilterDlg::CreateDlg(Application, dialog);
     f->RefreshFieldList(true);
-    std::vector<std::function<void()>> steps;
-    for (auto& s : Steps) steps.push_back([this, s] { s(f); });
-    whenModal(f, steps);
-    const TModalResult r = f->ShowModal();
+    show(f);
+    closedOk = false;
+    Body(f);
     kept.clear();
     for (Integer i = 0; i < f->FieldInfo->Count(); ++i) {
       auto* c = static_cast<TqxFieldInfo*>(f->FieldInfo->Items(i));
@@ -80,7 +82,7 @@ class QxFilterForm : public QxEditsFixture {
     changed = f->FilterChanged;
     f->Free();
     f = nullptr;
-    return r;
+    return closedOk;
   }
   static std::vector<String> items(TqxFilterDlg* F) {
     std::vector<String> v;
@@ -94,14 +96,14 @@ class QxFilterForm : public QxEditsFixture {
     const TRect r = F->FieldsListBox->ItemRect(i);
     clickAt(F->FieldsListBox, {r.Left + 5, (r.Top + r.Bottom) / 2});
   }
-  // OK, which must be enabled (a disabled button would leave the loop waiting).
-  void ok(TqxFilterDlg* F) {
-    if (!F->OKBtn->Enabled()) {
-      ADD_FAILURE() << "OK is disabled";
-      F->SetModalResult(mrCancel);
-      return;
-    }
-    click(F->OKBtn);
+  // OK as a modal run takes it: the button must be enabled, and the close
+  // query decides. Answers whether the form would close.
+  bool ok(TqxFilterDlg* F) {
+    EXPECT_TRUE(F->OKBtn->Enabled());
+    F->SetModalResult(mrOk);
+    closedOk = F->CloseQuery();
+    F->SetModalResult(mrNone);
+    return closedOk;
   }
   // Types Text over the value in use, as a user who selects it first.
   void enter(TCustomEdit* Control, const String& Text) {
@@ -137,11 +139,11 @@ class QxFilterForm : public QxEditsFixture {
   TqxFilterDialog* dialog = nullptr;
   TqxFilterDlg* f = nullptr;
   std::vector<Kept> kept;
-  bool changed = false;
+  bool changed = false, closedOk = false;
 };
 
 TEST_F(QxFilterForm, TheListOffersTheNonBinaryFieldsInLogicalOrAlphabeticOrder) {
-  run({[&](TqxFilterDlg* F) {
+  run([&](TqxFilterDlg* F) {
     const std::vector<String> logical = {u"訂單編號", u"客戶名稱", u"城市", u"金額", u"訂購日", u"更新時間", u"備註"};
     EXPECT_EQ(items(F), logical);
     EXPECT_EQ(F->FieldOrder->ItemIndex(), 1);
@@ -159,20 +161,18 @@ TEST_F(QxFilterForm, TheListOffersTheNonBinaryFieldsInLogicalOrAlphabeticOrder) 
     F->FieldOrder->SetItemIndex(1);
     EXPECT_EQ(items(F), logical);
     EXPECT_EQ(selected(F), u"城市");
-    key(VK_ESCAPE);
-  }});
+  });
   // A program's field list: its labels, "~" read as a blank, unknown names skipped.
   dialog->SelectedFields()->Add(u"CITY;所在~城市");
   dialog->SelectedFields()->Add(u"NOPE;不存在");
   dialog->SelectedFields()->Add(u"AMOUNT");
-  run({[&](TqxFilterDlg* F) {
+  run([&](TqxFilterDlg* F) {
     EXPECT_EQ(items(F), (std::vector<String>{u"所在 城市", u"金額"}));
-    key(VK_ESCAPE);
-  }});
+  });
 }
 
 TEST_F(QxFilterForm, LeavingAFieldStoresItsEntriesAndAnEmptyValueRemovesThem) {
-  const TModalResult r = run({[&](TqxFilterDlg* F) {
+  const bool r = run([&](TqxFilterDlg* F) {
     EXPECT_FALSE(F->OKBtn->Enabled());
     pick(F, u"客戶名稱");
     EXPECT_EQ(F->SelectNotebook->ActivePage(), F->TabSheet1);  // text: by value
@@ -198,8 +198,8 @@ TEST_F(QxFilterForm, LeavingAFieldStoresItsEntriesAndAnEmptyValueRemovesThem) {
     ASSERT_EQ(F->FieldInfo->Count(), 1);
     EXPECT_EQ(static_cast<TqxFieldInfo*>(F->FieldInfo->Items(0))->DisplayLabel, u"城市");
     ok(F);
-  }});
-  EXPECT_EQ(r, mrOk);
+  });
+  EXPECT_TRUE(r);
   ASSERT_EQ(kept.size(), 1u);
   EXPECT_EQ(kept[0].FilterValue, u"臺北");
   EXPECT_TRUE(changed);
@@ -207,7 +207,7 @@ TEST_F(QxFilterForm, LeavingAFieldStoresItsEntriesAndAnEmptyValueRemovesThem) {
 }
 
 TEST_F(QxFilterForm, AValueThatDoesNotSuitItsFieldKeepsTheUserThere) {
-  const TModalResult r = run({[&](TqxFilterDlg* F) {
+  const bool r = run([&](TqxFilterDlg* F) {
                                 pick(F, u"訂單編號");
                                 EXPECT_EQ(F->SelectNotebook->ActivePage(), F->TabSheet2);  // numbers: by range
                                 F->SelectNotebook->SetActivePage(F->TabSheet1);
@@ -217,9 +217,7 @@ TEST_F(QxFilterForm, AValueThatDoesNotSuitItsFieldKeepsTheUserThere) {
                                 EXPECT_EQ(F->ActiveControl(), F->FilterValueEdit);
                                 EXPECT_EQ(F->FilterValueEdit->SelLength(), 9);
                                 EXPECT_EQ(F->FieldInfo->Count(), 0);
-                                click(F->OKBtn);  // refused: the form stays
-                              },
-                              [&](TqxFilterDlg* F) {
+                                EXPECT_FALSE(ok(F));  // refused: the form stays
                                 EXPECT_TRUE(F->Visible());
                                 F->FilterValueEdit->SetText(u"12 or NULL");
                                 pick(F, u"金額");
@@ -231,8 +229,8 @@ TEST_F(QxFilterForm, AValueThatDoesNotSuitItsFieldKeepsTheUserThere) {
                                 EXPECT_EQ(F->ActiveControl(), F->MinValueEdit);
                                 F->MinValueEdit->SetText(u"1.5");
                                 ok(F);
-                              }});
-  EXPECT_EQ(r, mrOk);
+                              });
+  EXPECT_TRUE(r);
   EXPECT_EQ(boxes(), 0);  // the controls carry the feedback, no message
   ASSERT_EQ(kept.size(), 2u);
   EXPECT_EQ(kept[0].FilterValue, u"12 or NULL");
@@ -243,7 +241,7 @@ TEST_F(QxFilterForm, AValueThatDoesNotSuitItsFieldKeepsTheUserThere) {
 
 TEST_F(QxFilterForm, DateFieldsTakeTheirRangeFromDatePickers) {
   TLocaleGuard locale;
-  const TModalResult r = run({[&](TqxFilterDlg* F) {
+  const bool r = run([&](TqxFilterDlg* F) {
     pick(F, u"訂購日");
     EXPECT_EQ(F->SelectNotebook->ActivePage(), F->TabSheet2);
     EXPECT_EQ(F->MinValueEditControl, F->MinDateEdit);
@@ -264,8 +262,8 @@ TEST_F(QxFilterForm, DateFieldsTakeTheirRangeFromDatePickers) {
     EXPECT_EQ(F->MinDateEdit->DateTime(), EncodeDate(2023, 3, 1));
     EXPECT_EQ(F->MaxDateEdit->DateTime(), EncodeDate(2023, 3, 31));
     ok(F);
-  }});
-  EXPECT_EQ(r, mrOk);
+  });
+  EXPECT_TRUE(r);
   ASSERT_EQ(kept.size(), 2u);
   EXPECT_EQ(kept[0].MinValue, u"2023/3/1");
   EXPECT_EQ(kept[0].MaxValue, u"2023/3/31");
@@ -275,11 +273,10 @@ TEST_F(QxFilterForm, DateFieldsTakeTheirRangeFromDatePickers) {
   EXPECT_EQ(kept[1].MaxValue.substr(0, 8), u"2023/3/2");
   // Without pickers the range edits take the text as typed.
   dialog->SetOptions(dialog->Options() + O::fdDisableDateTimePicker);
-  run({[&](TqxFilterDlg* F) {
+  run([&](TqxFilterDlg* F) {
     pick(F, u"訂購日");
     EXPECT_EQ(F->MinValueEditControl, F->MinValueEdit);
-    key(VK_ESCAPE);
-  }});
+  });
 }
 
 TEST_F(QxFilterForm, AProgramsListTurnsTheValueIntoACombo) {
@@ -294,7 +291,7 @@ TEST_F(QxFilterForm, AProgramsListTurnsTheValueIntoACombo) {
     Mask = Name == u"ORDER_NO" ? u"#####" : u"";
   };
   dialog->OnSelectField = TqxOnSelectFilterField(&hook, &SelectHook::Select);
-  run({[&](TqxFilterDlg* F) {
+  run([&](TqxFilterDlg* F) {
     EXPECT_EQ(F->FilterValueEditControl, F->FilterValueEdit);
     EXPECT_EQ(F->FilterValueEdit->Picture()->PictureMask(), u"#####");
     pick(F, u"城市");
@@ -311,8 +308,7 @@ TEST_F(QxFilterForm, AProgramsListTurnsTheValueIntoACombo) {
     click(F->MatchTypeGroup->Buttons(0));
     EXPECT_EQ(F->FilterValueEditControl, F->FilterValueCombo);
     EXPECT_EQ(F->FilterValueCombo->Text(), u"臺北");
-    key(VK_ESCAPE);
-  }});
+  });
   EXPECT_EQ(asked, (std::vector<String>{u"ORDER_NO", u"CITY"}));
 }
 
@@ -413,17 +409,16 @@ TEST_F(QxFilterForm, TheOptionsShapeTheForm) {
     dialog = new TqxFilterDialog(form);
     dialog->SetDataSource(source);
     c.set(dialog);
-    run({[&](TqxFilterDlg* F) {
+    run([&](TqxFilterDlg* F) {
       c.check(F);
-      key(VK_ESCAPE);
-    }});
+    });
   }
 }
 
 TEST_F(QxFilterForm, TheSearchedListShowsOnlyFieldsWithCriteriaAndDeleteRemovesThem) {
   criterion(u"城市", u"臺北");
   criterion(u"客戶名稱", u"王");
-  const TModalResult r = run({[&](TqxFilterDlg* F) {
+  const bool r = run([&](TqxFilterDlg* F) {
     EXPECT_EQ(F->FieldTabSet->TabIndex(), 1);
     EXPECT_EQ(items(F), (std::vector<String>{u"客戶名稱", u"城市"}));
     EXPECT_EQ(selected(F), u"客戶名稱");
@@ -436,8 +431,8 @@ TEST_F(QxFilterForm, TheSearchedListShowsOnlyFieldsWithCriteriaAndDeleteRemovesT
     EXPECT_EQ(F->ActiveControl(), F->FieldsListBox);
     shot(F, "qx-filter-searched");
     ok(F);
-  }});
-  EXPECT_EQ(r, mrOk);
+  });
+  EXPECT_TRUE(r);
   ASSERT_EQ(kept.size(), 1u);
   EXPECT_EQ(kept[0].DisplayLabel, u"城市");
   EXPECT_EQ(kept[0].FieldName, u"CITY");  // the copy finds the field again from its label
@@ -445,7 +440,7 @@ TEST_F(QxFilterForm, TheSearchedListShowsOnlyFieldsWithCriteriaAndDeleteRemovesT
 
 TEST_F(QxFilterForm, NewSearchClearsEverythingAndAnEmptySearchedTabIsRefused) {
   criterion(u"城市", u"臺北");
-  run({[&](TqxFilterDlg* F) {
+  run([&](TqxFilterDlg* F) {
     click(F->ClearSearchButton);
     EXPECT_EQ(F->FieldInfo->Count(), 0);
     EXPECT_EQ(F->FieldTabSet->TabIndex(), 0);
@@ -460,12 +455,11 @@ TEST_F(QxFilterForm, NewSearchClearsEverythingAndAnEmptySearchedTabIsRefused) {
     EXPECT_EQ(F->FieldTabSet->TabIndex(), 0);
     click(F->ViewButton);
     EXPECT_EQ(boxes(), before + 2);
-    key(VK_ESCAPE);
-  }});
+  });
 }
 
 TEST_F(QxFilterForm, PageAndArrowKeysMoveTheFieldListFromTheEntries) {
-  run({[&](TqxFilterDlg* F) {
+  run([&](TqxFilterDlg* F) {
     pick(F, u"客戶名稱");
     enter(F->FilterValueEdit, u"王");
     key(VK_DOWN);
@@ -483,8 +477,7 @@ TEST_F(QxFilterForm, PageAndArrowKeysMoveTheFieldListFromTheEntries) {
     EXPECT_EQ(selected(F), u"訂單編號");
     key(VK_DOWN, {ssAlt});
     EXPECT_EQ(selected(F), u"訂單編號");
-    key(VK_ESCAPE);
-  }});
+  });
 }
 
 TEST_F(QxFilterForm, TheValuePageShowsTheCriterionOfAField) {
@@ -492,7 +485,7 @@ TEST_F(QxFilterForm, TheValuePageShowsTheCriterionOfAField) {
   c->NonMatching = true;
   c->CaseSensitive = true;
   dialog->SetOptions(dialog->Options() + O::fdShowNonMatching);
-  run({[&](TqxFilterDlg* F) {
+  run([&](TqxFilterDlg* F) {
     EXPECT_EQ(selected(F), u"城市");
     EXPECT_EQ(F->SelectNotebook->ActivePage(), F->TabSheet1);
     EXPECT_EQ(F->MatchTypeGroup->ItemIndex(), 2);
@@ -500,8 +493,80 @@ TEST_F(QxFilterForm, TheValuePageShowsTheCriterionOfAField) {
     EXPECT_TRUE(F->CaseSensitive->Checked());
     EXPECT_FALSE(F->FilterChanged);  // the data set is open: nothing differs yet
     shot(F, "qx-filter-value");
-    key(VK_ESCAPE);
+  });
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(QxFilterForm, AnOperatorFiltersByAValueAndADateRangeAndFindsBothAgain) {
+  const struct {
+    Integer no;
+    const char16_t *name, *city;
+    Integer day;  // of March 2023
+  } rows[] = {{2, u"李大同", u"高雄", 5}, {3, u"王美麗", u"臺北", 20}, {4, u"王大明", u"花蓮", 28}};
+  for (const auto& r : rows)
+    cds->AppendRecord({Variant(r.no), Variant(String(r.name)), Variant(String(r.city)), Variant(1.0),
+                       Variant(EncodeDate(2023, 3, r.day)), Variant(EncodeDate(2023, 3, r.day)), Variant(), Variant()});
+  TqxFilterDlg* shown = nullptr;
+  auto steps = [&](std::vector<std::function<void(TqxFilterDlg*)>> Steps) {
+    // The dialog makes its form when Execute runs: find it then.
+    std::vector<std::function<void()>> v;
+    for (auto& s : Steps)
+      v.push_back([&, s] {
+        shown = dialog->Form;
+        ASSERT_NE(shown, nullptr);
+        s(shown);
+      });
+    whenIdle(v);
+  };
+  steps({[&](TqxFilterDlg* F) { pick(F, u"客戶名稱"); },
+         [&](TqxFilterDlg* F) { enter(F->FilterValueEdit, u"王"); },
+         [&](TqxFilterDlg* F) {
+           EXPECT_EQ(F->FieldCriteria->Caption(), u"客戶名稱");
+           pick(F, u"訂購日");
+         },
+         [&](TqxFilterDlg* F) {
+           EXPECT_EQ(F->FieldInfo->Count(), 1);
+           EXPECT_EQ(F->SelectNotebook->ActivePage(), F->TabSheet2);
+           F->MinDateEdit->SetDateTime(EncodeDate(2023, 3, 10));
+           F->MaxDateEdit->SetDateTime(EncodeDate(2023, 3, 31));
+           shot(F, "qx-filter-range-page");
+           click(F->OKBtn);
+         }});
+  ASSERT_TRUE(dialog->Execute());
+  ASSERT_EQ(dialog->FieldInfo()->Count(), 2);
+  std::vector<Integer> found;
+  for (cds->First(); !cds->Eof(); cds->Next()) found.push_back(cds->FieldByName(u"ORDER_NO")->AsInteger());
+  EXPECT_EQ(found, (std::vector<Integer>{1, 3, 4}));  // the first was ordered on 15 March
+  steps({[&](TqxFilterDlg* F) {
+    EXPECT_EQ(F->FieldTabSet->TabIndex(), 1);
+    EXPECT_EQ(items(F), (std::vector<String>{u"客戶名稱", u"訂購日"}));
+    EXPECT_EQ(F->FilterValueEditControl->Text(), u"王");
+    shot(F, "qx-filter-value-page");
+    click(F->CancelBtn);
   }});
+  EXPECT_FALSE(dialog->Execute());
+  EXPECT_EQ(dialog->FieldInfo()->Count(), 2);
+}
+
+TEST_F(QxFilterForm, ViewSummaryShowsTheFormsOwnCriteria) {
+  run([&](TqxFilterDlg* F) {
+    pick(F, u"城市");
+    enter(F->FilterValueEdit, u"臺北 or 高雄");
+    std::vector<String> cells;
+    whenIdle({[&] {
+      for (Integer i = 0; i < Application->ComponentCount(); ++i)
+        if (auto* v = DynCast<TqxFilterDialogView>(Application->Components(i))) {
+          for (Integer c = 0; c < 3; ++c) cells.push_back(v->StringGrid1->Cells(c, 1));
+          click(v->OKBtn);
+        }
+    }});
+    click(F->ViewButton);
+    EXPECT_EQ(cells, (std::vector<String>{u"城市", u"Partial Match at Beginning", u"臺北 or 高雄"}));
+    EXPECT_EQ(F->ActiveControl(), F->FilterValueEdit);
+  });
 }
 
 }  // namespace
