@@ -218,14 +218,17 @@ void TqxDummyForm::OnFilterEvent(TDataSet* ADataSet, bool& Accept) {
   }
 }
 
-// The field by the criterion's name, else by its display label (the name
-// found is kept); nil when neither finds one.
+// The field by the criterion's name, else by its display label, else by
+// the label taken as a name (a criterion a program made with a name only
+// comes back from the form with the name as its label); the name found is
+// kept. Nil when none finds one.
 TField* TqxDummyForm::CriterionField(TqxFieldInfo* Info) {
   if (!Info->FieldName.empty())
     if (TField* field = DataSet->FindField(Info->FieldName)) return field;
-  const String name = qxFieldNameByDisplayLabel(DataSet, Info->DisplayLabel);
+  String name = qxFieldNameByDisplayLabel(DataSet, Info->DisplayLabel);
+  if (name.empty()) name = Info->DisplayLabel;
   TField* field = name.empty() ? nullptr : DataSet->FindField(name);
-  if (field) Info->FieldName = name;
+  if (field) Info->FieldName = field->FieldName();
   return field;
 }
 

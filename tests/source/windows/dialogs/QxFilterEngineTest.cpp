@@ -167,6 +167,55 @@ TEST_F(QxFilterEngine, TheFilterGoesOffWithoutCriteriaAndClosingForgetsThem) {
   source = nullptr;
 }
 
+// The form's criteria replace the dialog's on OK when they changed, or when
+// the data set's filter is not on yet; Cancel keeps the dialog's.
+TEST_F(QxFilterEngine, TheFormsCriteriaAreTakenOverOnOkWhenChangedOrNotYetApplied) {
+  customers(8);
+  TqxFilterDialog* d = newDialog();
+  criterion(d, u"CITY", MT::fdMatchExact, u"臺中");
+  d->ApplyFilter();
+  ASSERT_EQ(codes(), "C0001 C0005 ");
+  cds->SetFiltered(false);
+  // Closes the form with Result after adding a criterion to its own list,
+  // marked as a change or not. (The program's criterion has a name and no
+  // label: it comes back from the form with its name as its label.)
+  auto close = [&](TModalResult Result, bool Changed) {
+    whenIdle({[&, Result, Changed] {
+      TqxFilterDlg* f = d->Form;
+      ASSERT_NE(f, nullptr);
+      auto* more = new TqxFieldInfo;
+      more->FieldName = u"CORP_ID";
+      more->DisplayLabel = u"客戶編號";
+      more->MatchType = MT::fdMatchExact;
+      more->FilterValue = u"C0005";
+      f->FieldInfo->Add(more);
+      f->FilterChanged = Changed;
+      f->SetModalResult(Result);
+    }});
+  };
+  struct Step {
+    const char* what;
+    TModalResult result;
+    bool changed;
+    bool answer;
+    Integer criteria;
+    const char* codes;
+  } steps[] = {
+      {"unchanged, the filter off: taken over", mrOk, false, true, 2, "C0005 "},
+      {"unchanged, the filter on: kept", mrOk, false, true, 2, "C0005 "},
+      {"changed: taken over", mrOk, true, true, 3, "C0005 "},
+      {"cancelled", mrCancel, true, false, 3, "C0005 "},
+  };
+  for (const Step& s : steps) {
+    close(s.result, s.changed);
+    EXPECT_EQ(d->Execute(), s.answer) << s.what;
+    EXPECT_EQ(d->Form, nullptr) << s.what;
+    EXPECT_EQ(d->FieldInfo()->Count(), s.criteria) << s.what;
+    EXPECT_EQ(codes(), s.codes) << s.what;
+    EXPECT_TRUE(cds->Filtered()) << s.what;
+  }
+}
+
 TEST_F(QxFilterEngine, AnOlderEngineTableFiltersLocallyAndAWrapperGivesItsDataSet) {
   auto* table = new TTable(form);
   auto* other = new TDataSource(form);
