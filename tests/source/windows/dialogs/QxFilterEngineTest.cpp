@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/TypInfo.h"
+#include "source/windows/dialogs/Qxfltvw.h"
 #include "source/windows/dialogs/qxfltdlg.h"
 #include "tests/source/windows/edits/QxEditsTestSupport.h"
 
@@ -351,20 +352,37 @@ TEST_F(QxFilterEngine, ADataSetWithAnOnFilterEventGetsTheHandlerThere) {
 TEST_F(QxFilterEngine, TheSummaryHandlerAnswersUnlessItAsksForTheWindow) {
   customers(2);
   TqxFilterDialog* d = newDialog();
+  criterion(d, u"CITY", MT::fdMatchExact, u"臺中");
   struct Hook : TObject {
     TList* seen = nullptr;
-    bool startedTrue = false;
+    bool startedTrue = false, answer = false;
     void OnSummary(TObject*, TList* AFieldInfo, bool& DoDefault) {
       seen = AFieldInfo;
       startedTrue = DoDefault;
+      DoDefault = answer;
     }
   } hook;
+  // Runs the summary; answers whether its window was shown (and closes it).
+  auto summary = [&] {
+    bool shown = false;
+    whenIdle({[&] {
+      for (Integer i = 0; i < Application->ComponentCount(); ++i)
+        if (auto* v = DynCast<TqxFilterDialogView>(Application->Components(i))) {
+          shown = v->StringGrid1->Cells(2, 1) == u"臺中";
+          v->SetModalResult(mrCancel);
+        }
+    }});
+    d->DoDialogSummary(d->FieldInfo());
+    return shown;
+  };
+  EXPECT_TRUE(summary());  // no handler: the window
   d->OnDialogSummary = MakeEvent<&Hook::OnSummary>(&hook);
-  const Integer forms = Screen->FormCount();
-  d->DoDialogSummary(d->FieldInfo());
+  EXPECT_FALSE(summary());
   EXPECT_EQ(hook.seen, d->FieldInfo());
   EXPECT_FALSE(hook.startedTrue);
-  EXPECT_EQ(Screen->FormCount(), forms);  // no window
+  hook.answer = true;
+  EXPECT_TRUE(summary());
+  EXPECT_FALSE(hook.startedTrue);
 }
 
 TEST_F(QxFilterEngine, TheEventsReachTheirHandlers) {
