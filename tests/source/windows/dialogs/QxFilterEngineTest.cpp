@@ -57,6 +57,29 @@ void PublishOnFilter(TClassInfo& ci) {
 }
 IMPLEMENT_CLASS_WITH(TOnFilterSet, TClientDataSet, PublishOnFilter)
 
+// A client data set that answers a field's value itself ("qxFilterField"):
+// every record's CITY reads as 臺北 to the record filter.
+class TFieldServingSet : public TClientDataSet {
+  DECLARE_CLASS(TFieldServingSet, TClientDataSet)
+ public:
+  explicit TFieldServingSet(TComponent* AOwner) : TClientDataSet(AOwner) {
+    params = new TParams(this);
+    params->AddParameter()->SetAsString(u"臺北");
+  }
+  ~TFieldServingSet() override { delete params; }
+  TObject* qxFilterField(const String& FieldName) {
+    asked.push_back(FieldName);
+    return params->Items(0);
+  }
+  TParams* params = nullptr;
+  std::vector<String> asked;
+};
+void PublishFieldServing(TClassInfo& ci) {
+  TClassBuilder<TFieldServingSet> b(ci);
+  b.Method(u"qxFilterField", &TFieldServingSet::qxFilterField);
+}
+IMPLEMENT_CLASS_WITH(TFieldServingSet, TClientDataSet, PublishFieldServing)
+
 // Records the removal notices it is given.
 class TDependent : public TComponent {
  public:
@@ -347,6 +370,23 @@ TEST_F(QxFilterEngine, ADataSetWithAnOnFilterEventGetsTheHandlerThere) {
   d->Free();
   EXPECT_FALSE(set->OnFilter);
   EXPECT_EQ(set->RecordCount(), 8);
+}
+
+TEST_F(QxFilterEngine, ADataSetThatServesItsFieldsIsAskedForTheirValues) {
+  auto* set = new TFieldServingSet(form);
+  set->FieldDefs()->Add(u"CITY", TFieldType::ftString, 10);
+  set->CreateDataSet();
+  for (const char16_t* city : {u"臺中", u"高雄", u"花蓮"}) set->AppendRecord({Variant(city)});
+  source->SetDataSet(set);
+  TqxFilterDialog* d = newDialog();
+  criterion(d, u"CITY", MT::fdMatchExact, u"臺北");
+  d->ApplyFilter();
+  EXPECT_EQ(set->RecordCount(), 3);
+  EXPECT_FALSE(set->asked.empty());
+  EXPECT_EQ(set->asked.front(), u"CITY");
+  criterion(d, u"CITY", MT::fdMatchExact, u"臺中");
+  d->ApplyFilter();
+  EXPECT_EQ(set->RecordCount(), 0);
 }
 
 TEST_F(QxFilterEngine, TheSummaryHandlerAnswersUnlessItAsksForTheWindow) {
