@@ -213,6 +213,7 @@ TqxFieldInfo* TqxFilterDialog::AddFieldInfo() {
 void TqxFilterDialog::ClearFilter() {
   for (Integer i = 0; i < FFieldInfo->Count(); ++i) static_cast<TqxFieldInfo*>(FFieldInfo->Items(i))->Free();
   FFieldInfo->Clear();
+  if (FFilterMethod == TqxFilterMethod::fdByQueryModify) RestoreStatement();
 }
 
 TDataSet* TqxFilterDialog::GetPrimaryDataSet() { return FDataSource ? FDataSource->DataSet() : nullptr; }

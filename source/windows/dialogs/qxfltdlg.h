@@ -283,6 +283,8 @@ class TqxFilterDialog : public TqxCustomDialog {
   Integer FDlgHeight = 267;
   // The statement before the first rewrite; empty while none is in force.
   TStringList* FOrigSQL = nullptr;
+  // Puts the statement before the first rewrite back and forgets it.
+  void RestoreStatement();
   bool FRangeApplied = false;
   // Set while the engine itself closes and reopens the data set.
   bool SkipClearFieldInfo = false;
