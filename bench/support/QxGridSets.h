@@ -1,6 +1,8 @@
 // The data-aware grid benchmarks' common ground: client data sets of ten
 // customer-like fields with Chinese texts (display widths filling a 1024
-// pixel window), made once per size, and two read-only grids of 1024 x 768
+// pixel window), made once per size; wider sets of twenty fields of mixed
+// types (dates, times, a date-time, a currency, a memo, a Boolean) for the
+// dialogs' benchmarks; and two read-only grids of 1024 x 768
 // on windows of their own, the data-aware one and the platform's, of
 // which only the one being measured is bound to a set. Including it
 // chooses the headless back end (bench/support/HeadlessForm.h).
@@ -24,26 +26,37 @@ constexpr int kWidth = 1024, kHeight = 768;
 
 // ---- The data ------------------------------------------------------------------------------
 
+// One field of a benchmark set: name, type, size and display width.
+struct FieldDef {
+  const char16_t* name;
+  TFieldType type;
+  int size, width;
+};
+
+// A client data set of those fields, created, without a change log.
+template <std::size_t N>
+inline TClientDataSet* DefineSet(TComponent* Owner, const FieldDef (&Defs)[N]) {
+  auto* cds = new TClientDataSet(Owner);
+  for (const FieldDef& d : Defs) cds->FieldDefs()->Add(d.name, d.type, d.size);
+  cds->CreateDataSet();
+  cds->SetLogChanges(false);
+  for (std::size_t i = 0; i < N; ++i) cds->Fields()->Fields(static_cast<Integer>(i))->SetDisplayWidth(Defs[i].width);
+  return cds;
+}
+
+inline const char16_t* const kCities[] = {u"臺北", u"臺中", u"高雄", u"花蓮", u"臺南", u"新竹"};
+
 // Ten fields in the shapes of the customer rows (an integer, texts of 5..25
 // characters, a float, a date), display widths chosen so that the ten
 // columns fill the window's width.
 inline TClientDataSet* MakeSet(TComponent* Owner, int Records) {
-  static const char16_t* const kCities[] = {u"臺北", u"臺中", u"高雄", u"花蓮", u"臺南", u"新竹"};
-  auto* cds = new TClientDataSet(Owner);
-  struct Def {
-    const char16_t* name;
-    TFieldType type;
-    int size, width;
-  } defs[] = {{u"ID", TFieldType::ftInteger, 0, 7},        {u"CODE", TFieldType::ftWideString, 10, 8},
-              {u"NAME", TFieldType::ftWideString, 40, 16}, {u"ADDRESS", TFieldType::ftWideString, 60, 22},
-              {u"PHONE", TFieldType::ftWideString, 20, 11}, {u"CITY", TFieldType::ftWideString, 10, 5},
-              {u"CONTACT", TFieldType::ftWideString, 20, 7}, {u"AMOUNT", TFieldType::ftFloat, 0, 10},
-              {u"JOINED", TFieldType::ftDate, 0, 10},      {u"NOTE", TFieldType::ftWideString, 30, 10}};
-  for (const Def& d : defs) cds->FieldDefs()->Add(d.name, d.type, d.size);
-  cds->CreateDataSet();
-  cds->SetLogChanges(false);
-  for (std::size_t i = 0; i < std::size(defs); ++i)
-    cds->Fields()->Fields(static_cast<Integer>(i))->SetDisplayWidth(defs[i].width);
+  static const FieldDef defs[] = {
+      {u"ID", TFieldType::ftInteger, 0, 7},          {u"CODE", TFieldType::ftWideString, 10, 8},
+      {u"NAME", TFieldType::ftWideString, 40, 16},   {u"ADDRESS", TFieldType::ftWideString, 60, 22},
+      {u"PHONE", TFieldType::ftWideString, 20, 11},  {u"CITY", TFieldType::ftWideString, 10, 5},
+      {u"CONTACT", TFieldType::ftWideString, 20, 7}, {u"AMOUNT", TFieldType::ftFloat, 0, 10},
+      {u"JOINED", TFieldType::ftDate, 0, 10},        {u"NOTE", TFieldType::ftWideString, 30, 10}};
+  TClientDataSet* cds = DefineSet(Owner, defs);
   std::mt19937 rng(7);
   cds->DisableControls();
   for (int i = 0; i < Records; ++i) {
@@ -52,6 +65,54 @@ inline TClientDataSet* MakeSet(TComponent* Owner, int Records) {
                        Variant(u"02-" + IntToStr(20000000 + rng() % 9999999)), Variant(String(kCities[i % 6])),
                        Variant(u"聯絡人" + IntToStr(rng() % 100)), Variant((rng() % 100000) / 100.0),
                        Variant(TDateTime(36526 + static_cast<double>(rng() % 8000))), Variant(u"備註 " + IntToStr(i % 97))});
+  }
+  cds->First();
+  cds->EnableControls();
+  return cds;
+}
+
+// The ten fields of MakeSet and ten more: a small integer, a currency, a
+// time, a date-time, a Boolean, a float, two texts, a wide memo of about
+// MemoChars characters and a wide text. Chinese texts throughout.
+inline TClientDataSet* MakeWideSet(TComponent* Owner, int Records, int MemoChars = 60) {
+  static const FieldDef defs[] = {
+      {u"ID", TFieldType::ftInteger, 0, 7},          {u"CODE", TFieldType::ftWideString, 10, 8},
+      {u"NAME", TFieldType::ftWideString, 40, 16},   {u"ADDRESS", TFieldType::ftWideString, 60, 22},
+      {u"PHONE", TFieldType::ftWideString, 20, 11},  {u"CITY", TFieldType::ftWideString, 10, 5},
+      {u"CONTACT", TFieldType::ftWideString, 20, 7}, {u"AMOUNT", TFieldType::ftFloat, 0, 10},
+      {u"JOINED", TFieldType::ftDate, 0, 10},        {u"NOTE", TFieldType::ftWideString, 30, 10},
+      {u"QTY", TFieldType::ftSmallint, 0, 5},        {u"PRICE", TFieldType::ftCurrency, 0, 10},
+      {u"OPENS", TFieldType::ftTime, 0, 8},          {u"UPDATED", TFieldType::ftDateTime, 0, 16},
+      {u"ACTIVE", TFieldType::ftBoolean, 0, 5},      {u"RATE", TFieldType::ftFloat, 0, 8},
+      {u"REGION", TFieldType::ftWideString, 10, 6},  {u"EMAIL", TFieldType::ftWideString, 40, 16},
+      {u"MEMO", TFieldType::ftWideMemo, 0, 10},      {u"REMARK", TFieldType::ftWideString, 40, 12}};
+  TClientDataSet* cds = DefineSet(Owner, defs);
+  std::mt19937 rng(11);
+  String memo;
+  while (static_cast<int>(memo.size()) < MemoChars) memo += u"備忘錄內容，客戶往來紀錄。";
+  memo.resize(static_cast<std::size_t>(MemoChars));
+  cds->DisableControls();
+  for (int i = 0; i < Records; ++i) {
+    cds->AppendRecord({Variant(i),
+                       Variant(u"C" + IntToStr(100000 + i)),
+                       Variant(u"客戶名稱 " + IntToStr(rng() % 100000)),
+                       Variant(u"台北市中正區重慶南路一段 " + IntToStr(rng() % 1000) + u" 號"),
+                       Variant(u"02-" + IntToStr(20000000 + rng() % 9999999)),
+                       Variant(String(kCities[i % 6])),
+                       Variant(u"聯絡人" + IntToStr(rng() % 100)),
+                       Variant((rng() % 100000) / 100.0),
+                       Variant(TDateTime(36526 + static_cast<double>(rng() % 8000))),
+                       Variant(u"備註 " + IntToStr(i % 97)),
+                       Variant(static_cast<int>(rng() % 1000)),
+                       Variant((rng() % 1000000) / 100.0),
+                       Variant(TDateTime((rng() % 1440) / 1440.0)),
+                       Variant(TDateTime(40000 + static_cast<double>(rng() % 5000) + (rng() % 1440) / 1440.0)),
+                       Variant(rng() % 2 == 0),
+                       Variant((rng() % 10000) / 7.0),
+                       Variant(u"北區" + IntToStr(i % 9)),
+                       Variant(u"user" + IntToStr(i) + u"@example.com.tw"),
+                       Variant(IntToStr(i) + memo),
+                       Variant(u"說明 \"" + IntToStr(i % 13) + u"\"; 其他")});
   }
   cds->First();
   cds->EnableControls();
@@ -75,6 +136,13 @@ inline TClientDataSet* SetOf(int Records) {
   auto it = sets.find(Records);
   if (it != sets.end()) return it->second;
   return sets[Records] = MakeSet(Holder(), Records);
+}
+
+inline TClientDataSet* WideSetOf(int Records, int MemoChars = 60) {
+  static std::map<std::pair<int, int>, TClientDataSet*> sets;
+  auto it = sets.find({Records, MemoChars});
+  if (it != sets.end()) return it->second;
+  return sets[{Records, MemoChars}] = MakeWideSet(Holder(), Records, MemoChars);
 }
 
 // ---- The two grids ---------------------------------------------------------------------------

@@ -84,8 +84,13 @@ class IqxFormGridFilterTypes {
 // The published grid's export settings (its ExportOptions).
 class IqxExportOptions {
  public:
-  // The object itself: published as ExportOptions, freed with the grid.
+  // The object itself: published as ExportOptions.
   virtual TPersistent* Persistent() = 0;
+  // The grid lets go of the object as it is destroyed: the object is freed
+  // at once, or, while an export of it runs (its message processing may
+  // destroy the grid), when that run has unwound. Nothing of the grid is
+  // touched from then on.
+  virtual void Release() = 0;
 
  protected:
   ~IqxExportOptions() = default;

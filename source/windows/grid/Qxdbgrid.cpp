@@ -69,9 +69,9 @@ void TqxDBGrid::FreePublished() {
   FreeAndNil(FIniAttributes);
   FreeAndNil(FRichProtect);
   if (FExportOptions) {
-    TPersistent* options = FExportOptions->Persistent();
+    IqxExportOptions* options = FExportOptions;
     FExportOptions = nullptr;
-    options->Free();
+    options->Release();
   }
 }
 

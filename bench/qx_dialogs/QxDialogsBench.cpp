@@ -1,0 +1,276 @@
+// The data-aware dialogs on a grid of twenty mixed fields with Chinese
+// texts (bench/support/QxGridSets.h), each case against a plain reference
+// in the same run, alternately, after one untimed round of each:
+//   - the export to a file as delimited quoted text, HTML and SYLK at 10^4
+//     and 10^5 records, against the same records walked with First/Next,
+//     each field's display text made into the same markup with plain
+//     appends, one code-page conversion per record, written through a
+//     buffered stream (SYLK: kept, then written at the end);
+//   - the HTML export to the clipboard at 10^4, against the same markup
+//     placed with TClipboard and one SetClipboardData;
+//   - constructing 100 TqxDBGrid (export options, title menu form, filter
+//     dialog) against 100 platform TDBGrid.
+// Counters: wall-time medians (ours_ms, ref_ms) and their ratio, processor
+// time ratio (cpu_ratio), peak heap growth of each side (heap_ours,
+// heap_ref, bytes) and, for files, the file's size.
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bench/support/CpuRatios.h"
+#include "bench/support/HeapCount.h"
+#include "bench/support/QxGridSets.h"
+#include "platform/core/CodePages.h"
+#include "platform/core/Streams.h"
+#include "platform/core/SysRoutines.h"
+#include "platform/ui/Clipbrd.h"
+#include "source/windows/dialogs/qxexport.h"
+#include "source/windows/edits/QxEdits.h"
+
+namespace {
+
+using namespace qxgridsets;
+using O = TqxExportSaveOption;
+
+struct Side {
+  std::vector<double> wall, cpu;
+  double heap = 0;
+};
+
+template <class F>
+void Measure(Side& s, F&& f) {
+  const std::size_t base = heapcount::liveBytes.load();
+  heapcount::peakBytes.store(base);
+  const auto w0 = std::chrono::steady_clock::now();
+  const double c0 = cpuratio::ThreadCpu();
+  f();
+  s.cpu.push_back(cpuratio::ThreadCpu() - c0);
+  s.wall.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count());
+  s.heap = std::max(s.heap, static_cast<double>(heapcount::peakBytes.load() - base));
+}
+
+template <class Ours, class Ref>
+void Alternately(benchmark::State& state, Ours ours, Ref ref) {
+  Side o, r;
+  ours();
+  ref();
+  for (auto _ : state) {
+    Measure(o, ours);
+    Measure(r, ref);
+    state.SetIterationTime(o.wall.back());
+  }
+  state.counters["ours_ms"] = cpuratio::Median(o.wall) * 1e3;
+  state.counters["ref_ms"] = cpuratio::Median(r.wall) * 1e3;
+  state.counters["ratio"] = cpuratio::Median(o.wall) / cpuratio::Median(r.wall);
+  state.counters["cpu_ratio"] = cpuratio::Median(o.cpu) / cpuratio::Median(r.cpu);
+  state.counters["heap_ours"] = o.heap;
+  state.counters["heap_ref"] = r.heap;
+}
+
+std::string Folder() {
+  static const std::string dir = [] {
+    std::string d = std::filesystem::temp_directory_path() / ("qx-dialogs-bench-" + std::to_string(getpid()));
+    std::filesystem::create_directories(d);
+    return d;
+  }();
+  return dir;
+}
+
+TqxDBGrid* Grid(int Records) {
+  static bool edits = (InitializeQxEdits(), true);
+  (void)edits;
+  TClientDataSet* cds = WideSetOf(Records);
+  Bound& b = QxBound();
+  PlatformBound().Source->SetDataSet(nullptr);
+  if (b.Source->DataSet() != cds) b.Source->SetDataSet(cds);
+  b.Grid->Update();
+  return static_cast<TqxDBGrid*>(b.Grid);
+}
+
+TqxExportOptions* Options(TqxDBGrid* g, TqxGridExportType Type, TqxExportSaveOptions Opts, const char* File) {
+  auto* o = DynCast<TqxExportOptions>(g->ExportOptions());
+  o->SetExportType(Type);
+  o->SetOptions(Opts);
+  o->SetDelimiter(u",");
+  o->SetFileName(Utf8ToString(Folder() + "/" + File));
+  return o;
+}
+
+// A stream writer that keeps 64 KB before each write.
+class Buffered {
+ public:
+  explicit Buffered(const std::string& File) : file_(Utf8ToString(File), fmCreate) { buf_.reserve(kSize); }
+  ~Buffered() { Flush(); }
+  void Write(const std::string& Bytes) {
+    buf_ += Bytes;
+    if (buf_.size() >= kSize) Flush();
+  }
+  void Flush() {
+    if (!buf_.empty()) file_.WriteBuffer(buf_.data(), static_cast<Integer>(buf_.size()));
+    buf_.clear();
+  }
+
+ private:
+  static constexpr std::size_t kSize = 64 * 1024;
+  TFileStream file_;
+  std::string buf_;
+};
+
+// The reference's record walk: Line(fields) per record, one conversion each.
+template <class Line>
+void Walk(TDataSet* ds, Line&& line) {
+  ds->DisableControls();
+  const TBookmark mark = ds->GetBookmark();
+  const Integer n = ds->FieldCount();
+  std::vector<TField*> fields;
+  for (Integer i = 0; i < n; ++i) fields.push_back(ds->Fields()->Fields(i));
+  for (ds->First(); !ds->Eof(); ds->Next()) line(fields);
+  ds->GotoBookmark(mark);
+  ds->EnableControls();
+}
+
+String Quoted(const String& s) {
+  if (s.empty()) return s;
+  String out = u"\"";
+  for (const Char c : s) {
+    out += c;
+    if (c == u'"') out += u'"';
+  }
+  return out + u"\"";
+}
+
+void TextExport(benchmark::State& state) {
+  const int records = static_cast<int>(state.range(0));
+  TqxDBGrid* g = Grid(records);
+  TqxExportOptions* o = Options(g, TqxGridExportType::qxgetTxt, DefaultQxExportSaveOptions, "text.csv");
+  const std::string refFile = Folder() + "/text-ref.csv";
+  Alternately(
+      state, [&] { o->Save(); },
+      [&] {
+        Buffered out(refFile);
+        Walk(g->DataSource()->DataSet(), [&](const std::vector<TField*>& fields) {
+          String line;
+          for (std::size_t i = 0; i < fields.size(); ++i) {
+            if (i) line += u',';
+            line += Quoted(fields[i]->DisplayText());
+          }
+          line += u"\r\n";
+          out.Write(EncodeCodePage(line, CP_ACP));
+        });
+      });
+  state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(Folder() + "/text.csv"));
+}
+
+String HtmlRow(const std::vector<TField*>& fields) {
+  String row = u"<TR VALIGN=\"TOP\" STYLE=\"font-family: Tahoma;font-size: 8 pt;color:#000000;\">\r\n";
+  for (TField* f : fields) {
+    const String t = f->DisplayText();
+    row += u"<TD NOWRAP ALIGN=\"left\" WIDTH=\"100\" SCOPE=\"row\">";
+    row += t.empty() ? String(u"&nbsp;") : t;
+    row += u"</TD>\r\n";
+  }
+  return row + u"</TR>\r\n";
+}
+
+void HtmlExport(benchmark::State& state) {
+  const int records = static_cast<int>(state.range(0));
+  TqxDBGrid* g = Grid(records);
+  TqxExportOptions* o = Options(g, TqxGridExportType::qxgetHTML, DefaultQxExportSaveOptions, "table.htm");
+  const std::string refFile = Folder() + "/table-ref.htm";
+  Alternately(
+      state, [&] { o->Save(); },
+      [&] {
+        Buffered out(refFile);
+        out.Write("<HTML>\r\n<BODY>\r\n<TABLE>\r\n<TBODY>\r\n");
+        Walk(g->DataSource()->DataSet(),
+             [&](const std::vector<TField*>& fields) { out.Write(EncodeCodePage(HtmlRow(fields), CP_ACP)); });
+        out.Write("</TBODY>\r\n</BODY>\r\n</TABLE>\r\n</HTML>\r\n");
+      });
+  state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(Folder() + "/table.htm"));
+}
+
+void SylkExport(benchmark::State& state) {
+  const int records = static_cast<int>(state.range(0));
+  TqxDBGrid* g = Grid(records);
+  TqxExportOptions* o = Options(g, TqxGridExportType::qxgetSYLK, DefaultQxExportSaveOptions, "sheet.slk");
+  const std::string refFile = Folder() + "/sheet-ref.slk";
+  Alternately(
+      state, [&] { o->Save(); },
+      [&] {
+        std::string body;
+        Integer y = 1;
+        Walk(g->DataSource()->DataSet(), [&](const std::vector<TField*>& fields) {
+          String rec;
+          const String ys = IntToStr(++y);
+          for (std::size_t i = 0; i < fields.size(); ++i) {
+            rec += u"F;SLTRBM1;FG0L;Y" + ys + u";X" + IntToStr(static_cast<Integer>(i) + 1) + u"\r\n";
+            rec += u"C;K" + Quoted(fields[i]->DisplayText()) + u"\r\n";
+          }
+          body += EncodeCodePage(rec, CP_ACP);
+        });
+        Buffered out(refFile);
+        out.Write("ID;PK7K 3000;N;E\r\nB;Y" + std::to_string(y) + ";X20\r\n");
+        out.Write(body);
+        out.Write("E");
+      });
+  state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(Folder() + "/sheet.slk"));
+  state.counters["heap_per_file"] = state.counters["heap_ours"] / state.counters["file_bytes"];
+}
+
+void HtmlClipboard(benchmark::State& state) {
+  const int records = static_cast<int>(state.range(0));
+  TqxDBGrid* g = Grid(records);
+  TqxExportOptions* o =
+      Options(g, TqxGridExportType::qxgetHTML, DefaultQxExportSaveOptions + O::esoClipboard, "clip.htm");
+  const UINT format = RegisterClipboardFormat(u"HTML Format");
+  Alternately(
+      state, [&] { o->Save(); },
+      [&] {
+        String text = u"<HTML>\r\n<BODY>\r\n<TABLE>\r\n<TBODY>\r\n";
+        Walk(g->DataSource()->DataSet(), [&](const std::vector<TField*>& fields) { text += HtmlRow(fields); });
+        text += u"</TBODY>\r\n</BODY>\r\n</TABLE>\r\n</HTML>\r\n";
+        const std::string bytes = StringToUtf8(text);
+        HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE | GMEM_ZEROINIT, bytes.size() + 1);
+        std::memcpy(GlobalLock(block), bytes.data(), bytes.size());
+        GlobalUnlock(block);
+        Clipboard()->Open();
+        Clipboard()->SetAsText(text);
+        SetClipboardData(format, block);
+        Clipboard()->Close();
+      });
+}
+
+void Construct(benchmark::State& state) {
+  Grid(100);
+  TForm* f = headlessform::MakeForm(400, 300);
+  Alternately(
+      state,
+      [&] {
+        for (int i = 0; i < 100; ++i) delete new TqxDBGrid(f);
+      },
+      [&] {
+        for (int i = 0; i < 100; ++i) delete new TDBGrid(f);
+      });
+  // Heap a grid holds beyond the platform's: made and kept, 100 of each.
+  std::vector<TComponent*> kept;
+  Side o, r;
+  Measure(o, [&] {
+    for (int i = 0; i < 100; ++i) kept.push_back(new TqxDBGrid(f));
+  });
+  for (TComponent* c : kept) delete c;
+  kept.clear();
+  Measure(r, [&] {
+    for (int i = 0; i < 100; ++i) kept.push_back(new TDBGrid(f));
+  });
+  for (TComponent* c : kept) delete c;
+  state.counters["heap_beyond_per_grid"] = (o.heap - r.heap) / 100;
+}
+
+}  // namespace
+
+BENCHMARK(TextExport)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(HtmlExport)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(SylkExport)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(HtmlClipboard)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Construct)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
