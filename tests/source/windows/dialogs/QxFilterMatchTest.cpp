@@ -227,6 +227,23 @@ TEST_F(QxFilterMatch, DateRangesFollowTheLocaleAndItsSeparators) {
   });
 }
 
+// The same criterion read again under other settings reads as they say,
+// also when the data set filters anew by itself.
+TEST_F(QxFilterMatch, ACriterionIsReadUnderTheSettingsOfTheMoment) {
+  TLocaleGuard locale;
+  FormatSettings().ShortDateFormat = u"M/d/yyyy";
+  EXPECT_EQ(apply({{u"DAY", MT::fdMatchRange, u"", u"5/3/2024"}}), "3");  // from 3 May
+  FormatSettings().ShortDateFormat = u"d/M/yyyy";                         // from 5 March
+  cds->Refresh();
+  EXPECT_EQ(ids(), "1,2,3,6,8,9,10");
+  FormatSettings().ShortDateFormat = u"yyyy/M/d";
+  setCriteria({{u"PRICE", MT::fdMatchExact, u"1.5"}});
+  dialog->ApplyFilter();
+  EXPECT_EQ(ids(), "6");
+  FormatSettings().DecimalSeparator = u',';
+  EXPECT_THROW(cds->Refresh(), EConvertError);  // "1.5" is no number now
+}
+
 TEST_F(QxFilterMatch, NumbersUnderADecimalComma) {
   TLocaleGuard locale;
   FormatSettings().DecimalSeparator = u',';
