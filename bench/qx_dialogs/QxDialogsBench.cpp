@@ -9,7 +9,9 @@
 //   - the HTML export to the clipboard at 10^4, against the same markup
 //     placed with TClipboard and one SetClipboardData;
 //   - constructing 100 TqxDBGrid (export options, title menu form, filter
-//     dialog) against 100 platform TDBGrid.
+//     dialog) against 100 platform TDBGrid;
+//   - the filter dialog's record filter (ApplyFilter with one criterion) at
+//     10^5 records against the data set's own Filter with the same meaning.
 // Counters: wall-time medians (ours_ms, ref_ms) and their ratio, processor
 // time ratio (cpu_ratio), peak heap growth of each side (heap_ours,
 // heap_ref, bytes) and, for files, the file's size.
@@ -26,6 +28,7 @@
 #include "platform/core/SysRoutines.h"
 #include "platform/ui/Clipbrd.h"
 #include "source/windows/dialogs/qxexport.h"
+#include "source/windows/dialogs/qxfltdlg.h"
 #include "source/windows/edits/QxEdits.h"
 
 namespace {
@@ -267,6 +270,67 @@ void Construct(benchmark::State& state) {
   state.counters["heap_beyond_per_grid"] = (o.heap - r.heap) / 100;
 }
 
+// ---- The record filter -------------------------------------------------------------------------
+
+// ApplyFilter with one criterion on the 20-field set of 10^5 records (1 KB
+// memos for the memo case), against the data set's own Filter with the same
+// meaning, both without letter case. Each side starts from an unfiltered
+// set. Arg: 0 start of a text, 1 an exact integer, 2 a date range, 3 a memo
+// text anywhere.
+void RecordFilter(benchmark::State& state) {
+  const int kind = static_cast<int>(state.range(0));
+  TClientDataSet* cds = WideSetOf(100000, kind == 3 ? 1024 : 60);
+  static TDataSource* source = new TDataSource(Holder());
+  static TqxFilterDialog* dialog = [] {
+    auto* d = new TqxFilterDialog(Holder());
+    d->SetDataSource(source);
+    return d;
+  }();
+  source->SetDataSet(cds);
+  struct Case {
+    const char16_t* field;
+    TqxFilterMatchType match;
+    const char16_t *value, *min, *max, *filter;
+  };
+  static const Case cases[] = {
+      {u"NAME", TqxFilterMatchType::fdMatchStart, u"客戶名稱 1", u"", u"", u"[NAME]='客戶名稱 1*'"},
+      {u"QTY", TqxFilterMatchType::fdMatchExact, u"5", u"", u"", u"[QTY]=5"},
+      {u"JOINED", TqxFilterMatchType::fdMatchRange, u"", u"2005/1/1", u"2010/12/31",
+       u"[JOINED]>='2005/1/1' and [JOINED]<='2010/12/31'"},
+      {u"MEMO", TqxFilterMatchType::fdMatchAny, u"77備忘錄", u"", u"", u"[MEMO] like '%77備忘錄%'"},
+  };
+  const Case& c = cases[kind];
+  dialog->ClearFilter();
+  TqxFieldInfo* info = dialog->AddFieldInfo();
+  info->FieldName = c.field;
+  info->MatchType = c.match;
+  info->FilterValue = c.value;
+  info->MinValue = c.min;
+  info->MaxValue = c.max;
+  Integer ours = 0, ref = 0;
+  Alternately(
+      state,
+      [&] {
+        cds->SetFiltered(false);
+        cds->SetFilter(String());
+        dialog->ApplyFilter();
+        ours = cds->RecordCount();
+      },
+      [&] {
+        cds->SetFiltered(false);
+        cds->SetOnFilterRecord(nullptr);
+        cds->SetFilterOptions({TFilterOption::foCaseInsensitive});
+        cds->SetFilter(c.filter);
+        cds->SetFiltered(true);
+        ref = cds->RecordCount();
+      });
+  cds->SetFiltered(false);
+  cds->SetFilter(String());
+  source->SetDataSet(nullptr);
+  if (ours != ref || ours == 0) state.SkipWithError("the two sides kept different records");
+  state.counters["records"] = ours;
+}
+
 }  // namespace
 
 BENCHMARK(TextExport)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -274,3 +338,4 @@ BENCHMARK(HtmlExport)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark:
 BENCHMARK(SylkExport)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(HtmlClipboard)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Construct)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(RecordFilter)->DenseRange(0, 3)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);

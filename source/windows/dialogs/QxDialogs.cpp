@@ -29,6 +29,7 @@ void InitializeQxDialogs() {
   started = true;
   StartExportUnit();
   RegisterFilterDialogClasses();
+  RegisterFilterFormClasses();
   RegisterGridFilterClasses();
   RegisterMemoDialogClasses();
   RegisterLayouts_ferrowick_qx_dialogs();

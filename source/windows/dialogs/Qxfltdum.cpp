@@ -1,5 +1,6 @@
 #include "source/windows/dialogs/Qxfltdum.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/DateUtils.h"
@@ -45,33 +46,6 @@ TDateTime ParamDateTime(const TParam* P) {
   const Variant& v = P->Value();
   if (P->DataType() == FT::ftTime && v.VType() == varInteger) return v.AsInteger() / kMsPerDay;
   return P->AsDateTime();
-}
-
-// Equal alternative and value texts; a number, date or time also when both
-// read as the same value (a text that does not read raises EConvertError).
-bool SameValue(FT Type, const String& A, const String& V, const String& NullWord) {
-  if (A == V) return true;
-  if (Type == FT::ftString) return false;
-  if (IsBlank(A) != IsBlank(V)) return false;
-  if (!NullWord.empty() && qxStrSameText(A, NullWord)) return false;
-  if (IsIntegerType(Type)) return StrToInt(A) == StrToInt(V);
-  if (Type == FT::ftLargeint) return StrToInt64(A) == StrToInt64(V);
-  if (IsFloatType(Type)) return StrToFloat(A) == StrToFloat(V);
-  if (Type == FT::ftDate) return StrToDate(A) == StrToDate(V);
-  if (Type == FT::ftTime) return StrToTime(A) == StrToTime(V);
-  if (IsDateTimeType(Type)) return StrToDateTime(A) == StrToDateTime(V);
-  return false;
-}
-
-// One alternative against a value text under a match kind.
-bool Matches(MT Kind, FT Type, const String& A, const String& V, const String& NullWord) {
-  switch (Kind) {
-    case MT::fdMatchStart: return V.starts_with(A);
-    case MT::fdMatchAny: return V.find(A) != String::npos;
-    case MT::fdMatchExact: return SameValue(Type, A, V, NullWord);
-    case MT::fdMatchEnd: return V.ends_with(A);
-    default: return false;
-  }
 }
 
 // Memo texts compare as texts only.
@@ -127,6 +101,8 @@ void TqxDummyForm::Notification(TComponent* AComponent, TOperation Operation) {
   if (AComponent == FInstalledOn) FInstalledOn = nullptr;
   if (AComponent == TempRichEdit) TempRichEdit = nullptr;
   if (AComponent == DataSet) DataSet = nullptr;
+  for (TFoundField& f : FFields)
+    if (f.Field == AComponent || f.DataSet == AComponent) f = TFoundField{};
 }
 
 void TqxDummyForm::SetInstalledOn(TDataSet* ADataSet) {
@@ -171,17 +147,18 @@ const TqxDummyForm::TClassTraits& TqxDummyForm::Traits() {
 
 // ---- Reading a criterion's value text -------------------------------------------
 
-const TqxDummyForm::TParsedValue& TqxDummyForm::Parsed(Integer Index, const TqxFieldInfo* Info) {
+TqxDummyForm::TParsedValue& TqxDummyForm::Parsed(Integer Index, const TqxFieldInfo* Info) {
   if (FParsed.size() <= static_cast<std::size_t>(Index)) FParsed.resize(static_cast<std::size_t>(Index) + 1);
   TParsedValue& p = FParsed[static_cast<std::size_t>(Index)];
   const TqxFieldOperators* ops = DlgComponent->FieldOperators();
   if (p.Read && p.Text == Info->FilterValue && p.CaseSensitive == Info->CaseSensitive && p.OrWord == ops->OrChar() &&
-      p.AndWord == ops->AndChar())
+      p.AndWord == ops->AndChar() && p.NullWord == ops->NullChar())
     return p;
   p.Text = Info->FilterValue;
   p.CaseSensitive = Info->CaseSensitive;
   p.OrWord = ops->OrChar();
   p.AndWord = ops->AndChar();
+  p.NullWord = ops->NullChar();
   bool isAnd = false;
   qxGetFilterOperator(p.Text, ops, p.IsOr, isAnd, p.OperatorWord);
   // The alternatives come from the text as it is compared.
@@ -193,8 +170,64 @@ const TqxDummyForm::TParsedValue& TqxDummyForm::Parsed(Integer Index, const TqxF
     qxNextFilterAlternative(text, p.OperatorWord, position, alternative);
     p.Alternatives.push_back(std::move(alternative));
   } while (position != -1);
+  p.IsNullWord.clear();
+  for (const String& a : p.Alternatives) p.IsNullWord.push_back(!p.NullWord.empty() && qxStrSameText(a, p.NullWord));
+  p.Values.assign(p.Alternatives.size(), TRead{});
   p.Read = true;
   return p;
+}
+
+TqxDummyForm::TParsedRange& TqxDummyForm::ParsedRange(Integer Index, const TqxFieldInfo* Info, TField* Field) {
+  if (FRanges.size() <= static_cast<std::size_t>(Index)) FRanges.resize(static_cast<std::size_t>(Index) + 1);
+  TParsedRange& r = FRanges[static_cast<std::size_t>(Index)];
+  const Integer chars = Field->CharLength() > 0 ? Field->CharLength() : Field->Size();
+  const Char pad = static_cast<Char>(DlgComponent->UpperRangePadChar);
+  if (r.Read && r.Min == Info->MinValue && r.Max == Info->MaxValue && r.CaseSensitive == Info->CaseSensitive &&
+      r.Pad == pad && r.Chars == chars)
+    return r;
+  r.Min = Info->MinValue;
+  r.Max = Info->MaxValue;
+  r.CaseSensitive = Info->CaseSensitive;
+  r.Pad = pad;
+  r.Chars = chars;
+  // A text's upper bound is padded to the field's width, then compared as
+  // the value is.
+  String max = r.Max;
+  if (pad != 0 && static_cast<Integer>(max.size()) < chars)
+    max.append(static_cast<std::size_t>(chars) - max.size(), pad);
+  r.TextMin = r.CaseSensitive ? r.Min : AnsiUpperCase(r.Min);
+  r.TextMax = r.CaseSensitive ? max : AnsiUpperCase(max);
+  r.Lo = TRead{};
+  r.Hi = TRead{};
+  r.Read = true;
+  return r;
+}
+
+// Readings of numbers, dates and times hold while these settings do.
+void TqxDummyForm::CheckLocale() {
+  const TFormatSettings& fs = FormatSettings();
+  if (fs.DecimalSeparator == FLocale.DecimalSeparator && fs.ThousandSeparator == FLocale.ThousandSeparator &&
+      fs.DateSeparator == FLocale.DateSeparator && fs.TimeSeparator == FLocale.TimeSeparator &&
+      fs.ShortDateFormat == FLocale.ShortDateFormat && fs.LongTimeFormat == FLocale.LongTimeFormat &&
+      fs.ShortTimeFormat == FLocale.ShortTimeFormat && fs.TimeAMString == FLocale.TimeAMString &&
+      fs.TimePMString == FLocale.TimePMString && fs.TwoDigitYearCenturyWindow == FLocale.TwoDigitYearCenturyWindow)
+    return;
+  FLocale = fs;
+  ++FGeneration;
+}
+
+long double TqxDummyForm::ReadAs(TRead& Read, TFieldType Type, const String& Text) {
+  if (Read.Done && Read.Type == Type && Read.Generation == FGeneration) return Read.Value;
+  Read.Done = false;
+  long double value;
+  if (IsIntegerType(Type)) value = StrToInt(Text);
+  else if (Type == FT::ftLargeint) value = StrToInt64(Text);
+  else if (IsFloatType(Type)) value = StrToFloat(Text);
+  else if (Type == FT::ftDate) value = StrToDate(Text);
+  else if (Type == FT::ftTime) value = StrToTime(Text);
+  else value = StrToDateTime(Text);
+  Read = TRead{true, Type, FGeneration, value};
+  return value;
 }
 
 // ---- Matching -------------------------------------------------------------------
@@ -202,13 +235,14 @@ const TqxDummyForm::TParsedValue& TqxDummyForm::Parsed(Integer Index, const TqxF
 void TqxDummyForm::OnFilterEvent(TDataSet* ADataSet, bool& Accept) {
   DataSet = ADataSet;
   Accept = true;
+  CheckLocale();
   bool defaultFiltering = true;
   DlgComponent->DoAcceptFilterRecord(ADataSet, Accept, defaultFiltering);
   if (!Accept || !defaultFiltering) return;
   TList* criteria = DlgComponent->FieldInfo();
   for (Integer i = 0; i < criteria->Count(); ++i) {
     auto* info = static_cast<TqxFieldInfo*>(criteria->Items(i));
-    TField* field = CriterionField(info);
+    TField* field = CriterionField(i, info);
     // A criterion without a field, or of a kind that tests nothing,
     // restricts nothing, also when it asks for the non-matching records.
     if (!field || !TestsRecords(info->MatchType)) continue;
@@ -218,34 +252,50 @@ void TqxDummyForm::OnFilterEvent(TDataSet* ADataSet, bool& Accept) {
   }
 }
 
-// The field by the criterion's name, else by its display label (the name
-// found is kept); nil when neither finds one.
-TField* TqxDummyForm::CriterionField(TqxFieldInfo* Info) {
+// The field by the criterion's name, else by its display label, else by
+// the label taken as a name (a criterion a program made with a name only
+// comes back from the form with the name as its label); the name found is
+// kept. Nil when none finds one.
+TField* TqxDummyForm::CriterionField(Integer Index, TqxFieldInfo* Info) {
+  if (FFields.size() <= static_cast<std::size_t>(Index)) FFields.resize(static_cast<std::size_t>(Index) + 1);
+  TFoundField& found = FFields[static_cast<std::size_t>(Index)];
+  if (found.Field && found.DataSet == DataSet && found.Name == Info->FieldName) return found.Field;
   if (!Info->FieldName.empty())
-    if (TField* field = DataSet->FindField(Info->FieldName)) return field;
-  const String name = qxFieldNameByDisplayLabel(DataSet, Info->DisplayLabel);
+    if (TField* field = DataSet->FindField(Info->FieldName)) return Remember(found, field);
+  String name = qxFieldNameByDisplayLabel(DataSet, Info->DisplayLabel);
+  if (name.empty()) name = Info->DisplayLabel;
   TField* field = name.empty() ? nullptr : DataSet->FindField(name);
-  if (field) Info->FieldName = name;
-  return field;
+  if (!field) return nullptr;
+  Info->FieldName = field->FieldName();
+  return Remember(found, field);
+}
+
+// Keeps the field found for a criterion's name; a freed field is forgotten
+// (Notification).
+TField* TqxDummyForm::Remember(TFoundField& Found, TField* Field) {
+  if (Found.Field && Found.Field != Field) Found.Field->RemoveFreeNotification(this);
+  Found = TFoundField{DataSet, Field->FieldName(), Field};
+  Field->FreeNotification(this);
+  return Field;
 }
 
 bool TqxDummyForm::CheckFilterField(Integer Index) {
   auto* info = static_cast<TqxFieldInfo*>(DlgComponent->FieldInfo()->Items(Index));
-  TField* field = CriterionField(info);
+  TField* field = CriterionField(Index, info);
   return !field || !TestsRecords(info->MatchType) || Check(Index, info, field);
 }
 
 bool TqxDummyForm::Check(Integer Index, const TqxFieldInfo* Info, TField* Field) {
   const bool memo = DynCast<TBlobField>(Field) != nullptr;
-  if (Info->MatchType == MT::fdMatchRange) return memo || InRange(Field, Info);
-  const TParsedValue& value = Parsed(Index, Info);
+  if (Info->MatchType == MT::fdMatchRange) return memo || InRange(Index, Field, Info);
+  TParsedValue& value = Parsed(Index, Info);
   return memo ? MatchMemo(Field, Info, value) : MatchValue(Field, Info, value);
 }
 
 bool TqxDummyForm::MatchMemo(TField* Field, const TqxFieldInfo* Info, const TParsedValue& Value) {
   if (FMemoBuffer.capacity() == 0)
     FMemoBuffer.reserve(static_cast<std::size_t>(std::max(qxGetFilterMemoSize() / 2, 1)));
-  if (Traits().OlderEngine) FMemoBuffer.assign(GetFilterField(Field->FieldName())->AsString());
+  if (Traits().OlderEngine) FMemoBuffer.assign(ValueOf(Field)->AsString());
   else FMemoBuffer.assign(Field->AsString());
   if (qxIsRichTextField(Field, true)) qxRtfToPlainText(this, FMemoBuffer, TempRichEdit, MemoryStream);
   if (!Info->CaseSensitive) FMemoBuffer = AnsiUpperCase(FMemoBuffer);
@@ -261,8 +311,11 @@ bool TqxDummyForm::MatchMemo(TField* Field, const TqxFieldInfo* Info, const TPar
 
 String TqxDummyForm::ValueText(TField* Field) {
   const FT type = Field->DataType();
-  if (type == FT::ftWideString) return Field->AsString();
-  TParam* p = GetFilterField(Field->FieldName());
+  // A text field's own value is its parameter's text.
+  if (type == FT::ftWideString ||
+      (type == FT::ftString && Field->FieldKind() == TFieldKind::fkData && !Traits().HasFilterFieldMethod))
+    return Field->AsString();
+  TParam* p = ValueOf(Field);
   if (type == FT::ftDate || type == FT::ftTime || IsDateTimeType(type)) {
     if (p->IsNull()) return String();
     const TDateTime value = ParamDateTime(p);
@@ -273,59 +326,100 @@ String TqxDummyForm::ValueText(TField* Field) {
   return p->AsString();
 }
 
-bool TqxDummyForm::MatchValue(TField* Field, const TqxFieldInfo* Info, const TParsedValue& Value) {
-  String v = ValueText(Field);
-  if (!Info->CaseSensitive) v = AnsiUpperCase(v);
-  const String& nullWord = DlgComponent->FieldOperators()->NullChar();
+// Equal alternative and value texts; a number, date or time also when both
+// read as the same value (a text that does not read raises EConvertError).
+bool TqxDummyForm::SameValue(FT Type, TParsedValue& Value, std::size_t Index, const String& V) {
+  const String& a = Value.Alternatives[Index];
+  if (a == V) return true;
+  if (Type == FT::ftString) return false;
+  if (IsBlank(a) != IsBlank(V)) return false;
+  if (Value.IsNullWord[Index]) return false;
+  if (!(IsIntegerType(Type) || Type == FT::ftLargeint || IsFloatType(Type) || Type == FT::ftDate ||
+        Type == FT::ftTime || IsDateTimeType(Type)))
+    return false;
+  const long double wanted = ReadAs(Value.Values[Index], Type, a);
+  TRead once;
+  return wanted == ReadAs(once, Type, V);
+}
+
+bool TqxDummyForm::MatchValue(TField* Field, const TqxFieldInfo* Info, TParsedValue& Value) {
   const FT type = Field->DataType();
-  for (const String& a : Value.Alternatives) {
-    const bool found = IsNullValue(a, v, nullWord) || Matches(Info->MatchType, type, a, v, nullWord);
+  if (Info->MatchType == MT::fdMatchExact && (IsIntegerType(type) || type == FT::ftLargeint)) {
+    // An integer with a value equals an alternative that reads as it: the
+    // same answer as comparing its text first, without writing it.
+    // A plain data field is its own parameter's value.
+    const bool own = !Traits().HasFilterFieldMethod && Field->FieldKind() == TFieldKind::fkData;
+    TParam* p = own ? nullptr : ValueOf(Field);
+    const bool null = own ? Field->IsNull() : p->IsNull();
+    if (!null && std::find(Value.IsNullWord.begin(), Value.IsNullWord.end(), 1) == Value.IsNullWord.end()) {
+      const long double v = own ? Field->AsLargeInt() : type == FT::ftLargeint ? p->AsLargeInt() : p->AsInteger();
+      for (std::size_t i = 0; i < Value.Alternatives.size(); ++i) {
+        const String& a = Value.Alternatives[i];
+        const bool found = !IsBlank(a) && ReadAs(Value.Values[i], type, a) == v;
+        if (Value.IsOr && found) return true;
+        if (!Value.IsOr && !found) return false;
+      }
+      return !Value.IsOr;
+    }
+  }
+  String v = ValueText(Field);
+  // An integer's text has no letters to upper-case.
+  if (!Info->CaseSensitive && !IsIntegerType(type) && type != FT::ftLargeint) v = AnsiUpperCase(v);
+  for (std::size_t i = 0; i < Value.Alternatives.size(); ++i) {
+    const String& a = Value.Alternatives[i];
+    bool found = v.empty() && Value.IsNullWord[i];
+    if (!found) {
+      switch (Info->MatchType) {
+        case MT::fdMatchStart: found = v.starts_with(a); break;
+        case MT::fdMatchAny: found = v.find(a) != String::npos; break;
+        case MT::fdMatchExact: found = SameValue(type, Value, i, v); break;
+        case MT::fdMatchEnd: found = v.ends_with(a); break;
+        default: break;
+      }
+    }
     if (Value.IsOr && found) return true;
     if (!Value.IsOr && !found) return false;
   }
   return !Value.IsOr;
 }
 
-bool TqxDummyForm::InRange(TField* Field, const TqxFieldInfo* Info) {
+bool TqxDummyForm::InRange(Integer Index, TField* Field, const TqxFieldInfo* Info) {
   const String& lo = Info->MinValue;
   const String& hi = Info->MaxValue;
   const FT type = Field->DataType();
   if (type == FT::ftString || type == FT::ftWideString) {
-    const bool upper = !Info->CaseSensitive;
+    const TParsedRange& r = ParsedRange(Index, Info, Field);
     String v = ValueText(Field);
-    if (upper) v = AnsiUpperCase(v);
-    if (!lo.empty() && v < (upper ? AnsiUpperCase(lo) : lo)) return false;
-    if (!hi.empty()) {
-      String bound = hi;
-      const Integer chars = Field->CharLength() > 0 ? Field->CharLength() : Field->Size();
-      const Char pad = static_cast<Char>(DlgComponent->UpperRangePadChar);
-      if (pad != 0 && static_cast<Integer>(bound.size()) < chars)
-        bound.append(static_cast<std::size_t>(chars) - bound.size(), pad);
-      if (v > (upper ? AnsiUpperCase(bound) : bound)) return false;
-    }
-    return true;
+    if (!Info->CaseSensitive) v = AnsiUpperCase(v);
+    return (lo.empty() || !(v < r.TextMin)) && (hi.empty() || !(v > r.TextMax));
   }
   const bool noRestriction = !(IsIntegerType(type) || type == FT::ftLargeint || IsFloatType(type) ||
                                type == FT::ftDate || type == FT::ftTime || IsDateTimeType(type));
   if (noRestriction || (lo.empty() && hi.empty())) return true;
-  TParam* p = GetFilterField(Field->FieldName());
+  TParam* p = ValueOf(Field);
+  // A number, date or time without a value lies in no range (read as 0 it
+  // would fall in any range around zero or 30 December 1899).
+  if (p->IsNull()) return false;
+  TParsedRange& r = ParsedRange(Index, Info, Field);
+  // Each bound is read only when the record gets that far, as it was typed.
+  auto low = [&] { return ReadAs(r.Lo, type, lo); };
+  auto high = [&] { return ReadAs(r.Hi, type, hi); };
   if (IsIntegerType(type) || type == FT::ftLargeint) {
-    const Int64 v = type == FT::ftLargeint ? p->AsLargeInt() : p->AsInteger();
-    auto read = [&](const String& s) { return type == FT::ftLargeint ? StrToInt64(s) : Int64(StrToInt(s)); };
-    return (lo.empty() || read(lo) <= v) && (hi.empty() || v <= read(hi));
+    const long double v = type == FT::ftLargeint ? p->AsLargeInt() : p->AsInteger();
+    return (lo.empty() || low() <= v) && (hi.empty() || v <= high());
   }
   if (IsFloatType(type)) {
     const double v = p->AsFloat();
     const double eps = DlgComponent->Rounding()->Epsilon;
-    return (lo.empty() || !(StrToFloat(lo) > v + eps)) && (hi.empty() || !(StrToFloat(hi) < v - eps));
+    return (lo.empty() || !(static_cast<double>(low()) > v + eps)) &&
+           (hi.empty() || !(static_cast<double>(high()) < v - eps));
   }
   const TDateTime v = ParamDateTime(p);
-  if (type == FT::ftDate) return (lo.empty() || StrToDate(lo) <= v) && (hi.empty() || v <= StrToDate(hi));
-  if (type == FT::ftTime) return (lo.empty() || StrToTime(lo) <= v) && (hi.empty() || v <= StrToTime(hi));
-  if (!lo.empty() && StrToDateTime(lo) > v) return false;
+  if (type == FT::ftDate || type == FT::ftTime) return (lo.empty() || low() <= v) && (hi.empty() || v <= high());
+  if (!lo.empty() && low() > v) return false;
   if (hi.empty()) return true;
   // A bound without a time of day takes in its whole day.
-  const TDateTime m = StrToDateTime(hi);
+  const TDateTime m = static_cast<TDateTime>(high());
   const TFormatSettings& fs = FormatSettings();
   bool withTime;
   if (fs.DateSeparator != fs.TimeSeparator) withTime = hi.find(fs.TimeSeparator) != String::npos;
@@ -344,11 +438,20 @@ TParam* TqxDummyForm::GetFilterField(const String& AFieldName) {
   }
   TField* field = DataSet ? DataSet->FindField(AFieldName) : nullptr;
   if (!field) DatabaseErrorFmt(DBConsts::SFieldNotFound, {AFieldName});
-  TField* source = field;
-  FT type = field->DataType();
+  return FieldParam(field);
+}
+
+// The field at hand, without looking it up again by name.
+TParam* TqxDummyForm::ValueOf(TField* Field) {
+  return Traits().HasFilterFieldMethod ? GetFilterField(Field->FieldName()) : FieldParam(Field);
+}
+
+TParam* TqxDummyForm::FieldParam(TField* Field) {
+  TField* source = Field;
+  FT type = Field->DataType();
   if (!Traits().TypedParams) {
-    if (field->FieldKind() == TFieldKind::fkLookup) {
-      if (TField* looked = qxResolveLookupField(DataSet, field)) source = looked;
+    if (Field->FieldKind() == TFieldKind::fkLookup) {
+      if (TField* looked = qxResolveLookupField(DataSet, Field)) source = looked;
     } else if (type == FT::ftTimeStamp) {
       type = FT::ftDateTime;
     }

@@ -17,6 +17,8 @@
 
 #include <vector>
 
+#include "platform/core/Locale.h"
+#include "platform/db/FieldDefs.h"
 #include "platform/ui/Forms.h"
 
 class TDataSet;
@@ -64,15 +66,36 @@ class TqxDummyForm : public TForm {
   TCustomRichEdit* TempRichEdit = nullptr;
 
  private:
+  // A text read as a number, date or time once, kept while the field type
+  // and the locale's settings hold (a text that does not read is read, and
+  // raises, again each time).
+  struct TRead {
+    bool Done = false;
+    TFieldType Type{};
+    unsigned Generation = 0;
+    long double Value = 0;
+  };
   // What a criterion's value text reads as, kept while its key holds.
   struct TParsedValue {
     String Text;
     bool CaseSensitive = false;
-    String OrWord, AndWord;
+    String OrWord, AndWord, NullWord;
     bool Read = false;
     String OperatorWord;
     bool IsOr = false;
     std::vector<String> Alternatives;  // upper-cased unless CaseSensitive
+    std::vector<char> IsNullWord;      // the alternative is the null word
+    std::vector<TRead> Values;
+  };
+  // A criterion's range bounds, read once while their key holds.
+  struct TParsedRange {
+    String Min, Max;
+    bool CaseSensitive = false;
+    Char Pad = 0;
+    Integer Chars = -1;
+    bool Read = false;
+    String TextMin, TextMax;  // upper-cased unless CaseSensitive, the maximum padded
+    TRead Lo, Hi;
   };
   // What a data set's class decides, found once per data set.
   struct TClassTraits {
@@ -81,20 +104,38 @@ class TqxDummyForm : public TForm {
     bool OlderEngine = false;
     bool TypedParams = false;  // the ADO and InterBase kinds
   };
-  const TParsedValue& Parsed(Integer Index, const TqxFieldInfo* Info);
+  TParsedValue& Parsed(Integer Index, const TqxFieldInfo* Info);
+  TParsedRange& ParsedRange(Integer Index, const TqxFieldInfo* Info, TField* Field);
+  long double ReadAs(TRead& Read, TFieldType Type, const String& Text);
+  bool SameValue(TFieldType Type, TParsedValue& Value, std::size_t Index, const String& V);
+  void CheckLocale();
   const TClassTraits& Traits();
-  TField* CriterionField(TqxFieldInfo* Info);
+  // The field a criterion's name found in a data set, kept while both live.
+  struct TFoundField {
+    TDataSet* DataSet = nullptr;
+    String Name;
+    TField* Field = nullptr;
+  };
+  TField* CriterionField(Integer Index, TqxFieldInfo* Info);
+  TField* Remember(TFoundField& Found, TField* Field);
   bool Check(Integer Index, const TqxFieldInfo* Info, TField* Field);
   bool MatchMemo(TField* Field, const TqxFieldInfo* Info, const TParsedValue& Value);
-  bool MatchValue(TField* Field, const TqxFieldInfo* Info, const TParsedValue& Value);
-  bool InRange(TField* Field, const TqxFieldInfo* Info);
+  bool MatchValue(TField* Field, const TqxFieldInfo* Info, TParsedValue& Value);
+  bool InRange(Integer Index, TField* Field, const TqxFieldInfo* Info);
   String ValueText(TField* Field);
+  TParam* ValueOf(TField* Field);
+  TParam* FieldParam(TField* Field);
   void SetInstalledOn(TDataSet* ADataSet);
 
   TParams* FParams = nullptr;
   TParam* FFilterParam = nullptr;
   String FMemoBuffer;
   std::vector<TParsedValue> FParsed;
+  std::vector<TParsedRange> FRanges;
+  std::vector<TFoundField> FFields;
+  // The locale's settings the kept readings were made under.
+  TFormatSettings FLocale;
+  unsigned FGeneration = 1;
   TClassTraits FTraits;
   TDataSet* FInstalledOn = nullptr;
 };

@@ -111,7 +111,6 @@ IMPLEMENT_CLASS_WITH(TqxFilterPropertyOptions, TPersistent, qxdialogs::PublishPr
 IMPLEMENT_COLLECTION_ITEM(TqxSQLTablesCollectionItem, TCollectionItem, qxdialogs::PublishTable)
 IMPLEMENT_CLASS(TqxSQLTablesCollection, TOwnedCollection)
 IMPLEMENT_CLASS_WITH(TqxFilterDialog, TqxCustomDialog, qxdialogs::PublishFilterDialog)
-IMPLEMENT_CLASS(TqxFilterDlg, TForm)
 IMPLEMENT_CLASS(TqxFilterDataLink, TDataLink)
 
 void TqxFieldOperators::Assign(TPersistent* Source) {
@@ -199,17 +198,6 @@ void TqxFilterDialog::Notification(TComponent* AComponent, TOperation Operation)
   if (Operation != TOperation::opRemove) return;
   if (AComponent == FDataSource) FDataSource = nullptr;
   if (FDependentComponents) FDependentComponents->Remove(AComponent);
-}
-
-void TqxFieldOperators::SetOrChar(const String& Value) { FOrChar = Value; }
-void TqxFieldOperators::SetAndChar(const String& Value) { FAndChar = Value; }
-void TqxFieldOperators::SetNullChar(const String& Value) { FNullChar = Value; }
-
-// The published property is a subrange of the enumeration: the value the
-// subrange lacks is out of range.
-void TqxFilterDialog::SetFilterMethod(TqxFilterMethod Value) {
-  if (Value == TqxFilterMethod::fdByQueryParams) throw ERangeError(u"Range check error");
-  FFilterMethod = Value;
 }
 
 void TqxFilterDialog::SetDlgHeight(Integer Value) {
