@@ -166,9 +166,7 @@ TEST_F(QxFilterForm, TheListOffersTheNonBinaryFieldsInLogicalOrAlphabeticOrder) 
   dialog->SelectedFields()->Add(u"CITY;所在~城市");
   dialog->SelectedFields()->Add(u"NOPE;不存在");
   dialog->SelectedFields()->Add(u"AMOUNT");
-  run([&](TqxFilterDlg* F) {
-    EXPECT_EQ(items(F), (std::vector<String>{u"所在 城市", u"金額"}));
-  });
+  run([&](TqxFilterDlg* F) { EXPECT_EQ(items(F), (std::vector<String>{u"所在 城市", u"金額"})); });
 }
 
 TEST_F(QxFilterForm, LeavingAFieldStoresItsEntriesAndAnEmptyValueRemovesThem) {
@@ -208,28 +206,30 @@ TEST_F(QxFilterForm, LeavingAFieldStoresItsEntriesAndAnEmptyValueRemovesThem) {
 
 TEST_F(QxFilterForm, AValueThatDoesNotSuitItsFieldKeepsTheUserThere) {
   const bool r = run([&](TqxFilterDlg* F) {
-                                pick(F, u"訂單編號");
-                                EXPECT_EQ(F->SelectNotebook->ActivePage(), F->TabSheet2);  // numbers: by range
-                                F->SelectNotebook->SetActivePage(F->TabSheet1);
-                                enter(F->FilterValueEdit, u"12 or abc");
-                                pick(F, u"城市");
-                                EXPECT_EQ(selected(F), u"訂單編號");
-                                EXPECT_EQ(F->ActiveControl(), F->FilterValueEdit);
-                                EXPECT_EQ(F->FilterValueEdit->SelLength(), 9);
-                                EXPECT_EQ(F->FieldInfo->Count(), 0);
-                                EXPECT_FALSE(ok(F));  // refused: the form stays
-                                EXPECT_TRUE(F->Visible());
-                                F->FilterValueEdit->SetText(u"12 or NULL");
-                                pick(F, u"金額");
-                                EXPECT_EQ(selected(F), u"金額");
-                                EXPECT_EQ(F->SelectNotebook->ActivePage(), F->TabSheet2);
-                                enter(F->MinValueEdit, u"1,5x");
-                                key(VK_UP);  // the move is refused too
-                                EXPECT_EQ(selected(F), u"金額");
-                                EXPECT_EQ(F->ActiveControl(), F->MinValueEdit);
-                                F->MinValueEdit->SetText(u"1.5");
-                                ok(F);
-                              });
+    pick(F, u"訂單編號");
+    EXPECT_EQ(F->SelectNotebook->ActivePage(), F->TabSheet2);  // numbers: by range
+    F->SelectNotebook->SetActivePage(F->TabSheet1);
+    enter(F->FilterValueEdit, u"12 or abc");
+    pick(F, u"城市");
+    EXPECT_EQ(selected(F), u"訂單編號");
+    EXPECT_EQ(F->ActiveControl(), F->FilterValueEdit);
+    EXPECT_EQ(F->FilterValueEdit->SelLength(), 9);
+    EXPECT_EQ(F->FieldInfo->Count(), 0);
+    EXPECT_FALSE(ok(F));  // refused: the form stays
+    EXPECT_TRUE(F->Visible());
+    F->FilterValueEdit->SetText(u"12 or NULL");
+    pick(F, u"金額");
+    EXPECT_EQ(selected(F), u"金額");
+    EXPECT_EQ(F->SelectNotebook->ActivePage(), F->TabSheet2);
+    enter(F->MinValueEdit, u"1,5x");
+    key(VK_UP);  // the move is refused too
+    EXPECT_EQ(selected(F), u"金額");
+    EXPECT_EQ(F->ActiveControl(), F->MinValueEdit);
+    EXPECT_EQ(F->MinValueEdit->Text(), u"1,5x");
+    EXPECT_EQ(F->MinValueEdit->SelLength(), 4);
+    F->MinValueEdit->SetText(u"1.5");
+    ok(F);
+  });
   EXPECT_TRUE(r);
   EXPECT_EQ(boxes(), 0);  // the controls carry the feedback, no message
   ASSERT_EQ(kept.size(), 2u);
@@ -409,9 +409,7 @@ TEST_F(QxFilterForm, TheOptionsShapeTheForm) {
     dialog = new TqxFilterDialog(form);
     dialog->SetDataSource(source);
     c.set(dialog);
-    run([&](TqxFilterDlg* F) {
-      c.check(F);
-    });
+    run([&](TqxFilterDlg* F) { c.check(F); });
   }
 }
 
@@ -521,8 +519,7 @@ TEST_F(QxFilterForm, AnOperatorFiltersByAValueAndADateRangeAndFindsBothAgain) {
       });
     whenIdle(v);
   };
-  steps({[&](TqxFilterDlg* F) { pick(F, u"客戶名稱"); },
-         [&](TqxFilterDlg* F) { enter(F->FilterValueEdit, u"王"); },
+  steps({[&](TqxFilterDlg* F) { pick(F, u"客戶名稱"); }, [&](TqxFilterDlg* F) { enter(F->FilterValueEdit, u"王"); },
          [&](TqxFilterDlg* F) {
            EXPECT_EQ(F->FieldCriteria->Caption(), u"客戶名稱");
            pick(F, u"訂購日");
