@@ -530,8 +530,18 @@ TEST_F(QxFilterForm, AnOperatorFiltersByAValueAndADateRangeAndFindsBothAgain) {
            F->MinDateEdit->SetDateTime(EncodeDate(2023, 3, 10));
            F->MaxDateEdit->SetDateTime(EncodeDate(2023, 3, 31));
            shot(F, "qx-filter-range-page");
-           click(F->OKBtn);
-         }});
+           click(F->ViewButton);
+         },
+         [&](TqxFilterDlg*) {  // inside the summary's own loop
+           TqxFilterDialogView* v = nullptr;
+           for (Integer i = 0; i < Application->ComponentCount() && !v; ++i)
+             v = DynCast<TqxFilterDialogView>(Application->Components(i));
+           ASSERT_NE(v, nullptr);
+           EXPECT_EQ(v->StringGrid1->Cells(2, 1), u"王");
+           EXPECT_EQ(v->StringGrid1->Cells(2, 2), u">=2023/3/10, <=2023/3/31");
+           click(v->OKBtn);
+         },
+         [&](TqxFilterDlg* F) { click(F->OKBtn); }});
   ASSERT_TRUE(dialog->Execute());
   ASSERT_EQ(dialog->FieldInfo()->Count(), 2);
   std::vector<Integer> found;
