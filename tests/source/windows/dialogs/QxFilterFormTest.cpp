@@ -7,9 +7,11 @@
 
 #include <cstdlib>
 #include <functional>
+#include <memory>
 
 #include "platform/core/DateUtils.h"
 #include "platform/core/Locale.h"
+#include "platform/graphics/Graphics.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdButtons.h"
@@ -70,6 +72,7 @@ class QxFilterForm : public QxEditsFixture {
   // keeps what the form held.
   bool run(std::function<void(TqxFilterDlg*)> Body) {
     f = TqxFilterDlg::CreateDlg(Application, dialog);
+    dialog->Form = f;  // as Execute sets it while the form is up
     f->RefreshFieldList(true);
     show(f);
     closedOk = false;
@@ -80,6 +83,7 @@ class QxFilterForm : public QxEditsFixture {
       kept.push_back({c->DisplayLabel, c->FieldName, c->FilterValue, c->MinValue, c->MaxValue, c->MatchType});
     }
     changed = f->FilterChanged;
+    dialog->Form = nullptr;
     f->Free();
     f = nullptr;
     return closedOk;
@@ -573,6 +577,74 @@ TEST_F(QxFilterForm, ViewSummaryShowsTheFormsOwnCriteria) {
     click(F->ViewButton);
     EXPECT_EQ(cells, (std::vector<String>{u"城市", u"Partial Match at Beginning", u"臺北 or 高雄"}));
     EXPECT_EQ(F->ActiveControl(), F->FilterValueEdit);
+  });
+}
+
+}  // namespace
+
+namespace {
+
+// The Chinese labels are drawn in the CJK face: each ideograph takes a
+// full em of the form's font, which no missing-glyph box does, and the
+// list draws the whole label.
+TEST_F(QxFilterForm, ChineseLabelsAreDrawnWholeInTheChineseFace) {
+  run([&](TqxFilterDlg* F) {
+    TListBox* list = F->FieldsListBox;
+    std::unique_ptr<TBitmap> b(new TBitmap);
+    b->Canvas()->Font()->Assign(list->Font());
+    const Integer em = -list->Font()->Height();
+    ASSERT_GT(em, 0);
+    EXPECT_EQ(b->Canvas()->TextWidth(u"客戶名稱"), 4 * em);
+    EXPECT_EQ(b->Canvas()->TextWidth(u"訂購日"), 3 * em);
+    // The row of 客戶名稱 (not selected) is inked across about its width.
+    pump();
+    const TRect r = list->ItemRect(1);
+    Integer first = -1, last = -1;
+    for (Integer x = r.Left; x < r.Right; ++x)
+      for (Integer y = r.Top; y < r.Bottom; ++y)
+        if (pixel(list, x, y) != ColorToRGB(list->Color())) {
+          if (first < 0) first = x;
+          last = x;
+          break;
+        }
+    ASSERT_GE(first, 0);
+    EXPECT_NEAR(last + 1 - first, 4 * em, 2);
+  });
+}
+
+}  // namespace
+
+namespace {
+
+struct InitHook : TObject {
+  std::function<void(TqxFilterDlg*)> fn;
+  void Init(TqxFilterDlg* Dialog) { fn(Dialog); }
+};
+
+// A program that switches the combo to its map list: the operator picks
+// the display text, the criterion keeps the stored value, and the form
+// shows the display text again.
+TEST_F(QxFilterForm, AMapListComboStoresTheValueAndShowsTheDisplayText) {
+  SelectHook select;
+  select.fn = [](const String& Name, String&, TStrings* List) {
+    if (Name == u"CITY") {
+      List->Add(u"臺北市\tTPE");
+      List->Add(u"高雄市\tKHH");
+    }
+  };
+  InitHook init;
+  init.fn = [](TqxFilterDlg* F) { F->FilterValueCombo->SetMapList(true); };
+  dialog->OnSelectField = TqxOnSelectFilterField(&select, &SelectHook::Select);
+  dialog->OnInitDialog = TqxOnInitFilterDlgEvent(&init, &InitHook::Init);
+  run([&](TqxFilterDlg* F) {
+    pick(F, u"城市");
+    ASSERT_EQ(F->FilterValueEditControl, F->FilterValueCombo);
+    enter(F->FilterValueCombo, u"高雄市");
+    pick(F, u"客戶名稱");
+    ASSERT_EQ(F->FieldInfo->Count(), 1);
+    EXPECT_EQ(static_cast<TqxFieldInfo*>(F->FieldInfo->Items(0))->FilterValue, u"KHH");
+    pick(F, u"城市");
+    EXPECT_EQ(F->FilterValueCombo->Text(), u"高雄市");
   });
 }
 
