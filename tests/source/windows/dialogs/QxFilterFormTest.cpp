@@ -649,3 +649,51 @@ TEST_F(QxFilterForm, AMapListComboStoresTheValueAndShowsTheDisplayText) {
 }
 
 }  // namespace
+
+namespace {
+
+// A typed bound is checked in the user's own formats.
+TEST_F(QxFilterForm, TypedBoundsAreCheckedInTheUsersLocale) {
+  dialog->SetOptions(dialog->Options() + O::fdDisableDateTimePicker);
+  struct Case {
+    const char* locale;
+    const char16_t *label, *text;
+    bool taken;
+  } cases[] = {
+      {"Taiwan", u"金額", u"1.5", true},
+      {"Taiwan", u"金額", u"1,5x", false},
+      {"Taiwan", u"訂購日", u"2023/3/31", true},
+      {"Taiwan", u"訂購日", u"2023/13/1", false},
+      {"Taiwan", u"更新時間", u"2023/3/31 上午 08:30:00", true},
+      {"decimal comma", u"金額", u"1,5", true},
+      {"decimal comma", u"金額", u"1.5.5", false},
+      {"month/day/year", u"訂購日", u"3/31/2023", true},
+      {"month/day/year", u"訂購日", u"31/3/2023", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.locale) + " " + StringToUtf8(c.label) + " " + StringToUtf8(c.text));
+    TLocaleGuard locale;
+    TFormatSettings& fs = FormatSettings();
+    if (std::string(c.locale) == "decimal comma") {
+      fs.DecimalSeparator = u',';
+      fs.ThousandSeparator = u'.';
+    } else if (std::string(c.locale) == "month/day/year") {
+      fs.ShortDateFormat = u"M/d/yyyy";
+    }
+    bool taken = false;
+    run([&](TqxFilterDlg* F) {
+      pick(F, c.label);
+      ASSERT_EQ(F->SelectNotebook->ActivePage(), F->TabSheet2);
+      enter(F->MinValueEdit, c.text);
+      pick(F, u"客戶名稱");
+      taken = selected(F) == u"客戶名稱";
+    });
+    EXPECT_EQ(taken, c.taken);
+    if (c.taken) {
+      ASSERT_EQ(kept.size(), 1u);
+      EXPECT_EQ(kept[0].MinValue, c.text);
+    }
+  }
+}
+
+}  // namespace
