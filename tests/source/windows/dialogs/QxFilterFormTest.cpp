@@ -7,9 +7,11 @@
 
 #include <cstdlib>
 #include <functional>
+#include <memory>
 
 #include "platform/core/DateUtils.h"
 #include "platform/core/Locale.h"
+#include "platform/graphics/Graphics.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdButtons.h"
@@ -70,6 +72,7 @@ class QxFilterForm : public QxEditsFixture {
   // keeps what the form held.
   bool run(std::function<void(TqxFilterDlg*)> Body) {
     f = TqxFilterDlg::CreateDlg(Application, dialog);
+    dialog->Form = f;  // as Execute sets it while the form is up
     f->RefreshFieldList(true);
     show(f);
     closedOk = false;
@@ -80,6 +83,7 @@ class QxFilterForm : public QxEditsFixture {
       kept.push_back({c->DisplayLabel, c->FieldName, c->FilterValue, c->MinValue, c->MaxValue, c->MatchType});
     }
     changed = f->FilterChanged;
+    dialog->Form = nullptr;
     f->Free();
     f = nullptr;
     return closedOk;
@@ -166,9 +170,7 @@ TEST_F(QxFilterForm, TheListOffersTheNonBinaryFieldsInLogicalOrAlphabeticOrder) 
   dialog->SelectedFields()->Add(u"CITY;所在~城市");
   dialog->SelectedFields()->Add(u"NOPE;不存在");
   dialog->SelectedFields()->Add(u"AMOUNT");
-  run([&](TqxFilterDlg* F) {
-    EXPECT_EQ(items(F), (std::vector<String>{u"所在 城市", u"金額"}));
-  });
+  run([&](TqxFilterDlg* F) { EXPECT_EQ(items(F), (std::vector<String>{u"所在 城市", u"金額"})); });
 }
 
 TEST_F(QxFilterForm, LeavingAFieldStoresItsEntriesAndAnEmptyValueRemovesThem) {
@@ -208,28 +210,30 @@ TEST_F(QxFilterForm, LeavingAFieldStoresItsEntriesAndAnEmptyValueRemovesThem) {
 
 TEST_F(QxFilterForm, AValueThatDoesNotSuitItsFieldKeepsTheUserThere) {
   const bool r = run([&](TqxFilterDlg* F) {
-                                pick(F, u"訂單編號");
-                                EXPECT_EQ(F->SelectNotebook->ActivePage(), F->TabSheet2);  // numbers: by range
-                                F->SelectNotebook->SetActivePage(F->TabSheet1);
-                                enter(F->FilterValueEdit, u"12 or abc");
-                                pick(F, u"城市");
-                                EXPECT_EQ(selected(F), u"訂單編號");
-                                EXPECT_EQ(F->ActiveControl(), F->FilterValueEdit);
-                                EXPECT_EQ(F->FilterValueEdit->SelLength(), 9);
-                                EXPECT_EQ(F->FieldInfo->Count(), 0);
-                                EXPECT_FALSE(ok(F));  // refused: the form stays
-                                EXPECT_TRUE(F->Visible());
-                                F->FilterValueEdit->SetText(u"12 or NULL");
-                                pick(F, u"金額");
-                                EXPECT_EQ(selected(F), u"金額");
-                                EXPECT_EQ(F->SelectNotebook->ActivePage(), F->TabSheet2);
-                                enter(F->MinValueEdit, u"1,5x");
-                                key(VK_UP);  // the move is refused too
-                                EXPECT_EQ(selected(F), u"金額");
-                                EXPECT_EQ(F->ActiveControl(), F->MinValueEdit);
-                                F->MinValueEdit->SetText(u"1.5");
-                                ok(F);
-                              });
+    pick(F, u"訂單編號");
+    EXPECT_EQ(F->SelectNotebook->ActivePage(), F->TabSheet2);  // numbers: by range
+    F->SelectNotebook->SetActivePage(F->TabSheet1);
+    enter(F->FilterValueEdit, u"12 or abc");
+    pick(F, u"城市");
+    EXPECT_EQ(selected(F), u"訂單編號");
+    EXPECT_EQ(F->ActiveControl(), F->FilterValueEdit);
+    EXPECT_EQ(F->FilterValueEdit->SelLength(), 9);
+    EXPECT_EQ(F->FieldInfo->Count(), 0);
+    EXPECT_FALSE(ok(F));  // refused: the form stays
+    EXPECT_TRUE(F->Visible());
+    F->FilterValueEdit->SetText(u"12 or NULL");
+    pick(F, u"金額");
+    EXPECT_EQ(selected(F), u"金額");
+    EXPECT_EQ(F->SelectNotebook->ActivePage(), F->TabSheet2);
+    enter(F->MinValueEdit, u"1,5x");
+    key(VK_UP);  // the move is refused too
+    EXPECT_EQ(selected(F), u"金額");
+    EXPECT_EQ(F->ActiveControl(), F->MinValueEdit);
+    EXPECT_EQ(F->MinValueEdit->Text(), u"1,5x");
+    EXPECT_EQ(F->MinValueEdit->SelLength(), 4);
+    F->MinValueEdit->SetText(u"1.5");
+    ok(F);
+  });
   EXPECT_TRUE(r);
   EXPECT_EQ(boxes(), 0);  // the controls carry the feedback, no message
   ASSERT_EQ(kept.size(), 2u);
@@ -409,9 +413,7 @@ TEST_F(QxFilterForm, TheOptionsShapeTheForm) {
     dialog = new TqxFilterDialog(form);
     dialog->SetDataSource(source);
     c.set(dialog);
-    run([&](TqxFilterDlg* F) {
-      c.check(F);
-    });
+    run([&](TqxFilterDlg* F) { c.check(F); });
   }
 }
 
@@ -521,8 +523,7 @@ TEST_F(QxFilterForm, AnOperatorFiltersByAValueAndADateRangeAndFindsBothAgain) {
       });
     whenIdle(v);
   };
-  steps({[&](TqxFilterDlg* F) { pick(F, u"客戶名稱"); },
-         [&](TqxFilterDlg* F) { enter(F->FilterValueEdit, u"王"); },
+  steps({[&](TqxFilterDlg* F) { pick(F, u"客戶名稱"); }, [&](TqxFilterDlg* F) { enter(F->FilterValueEdit, u"王"); },
          [&](TqxFilterDlg* F) {
            EXPECT_EQ(F->FieldCriteria->Caption(), u"客戶名稱");
            pick(F, u"訂購日");
@@ -533,8 +534,18 @@ TEST_F(QxFilterForm, AnOperatorFiltersByAValueAndADateRangeAndFindsBothAgain) {
            F->MinDateEdit->SetDateTime(EncodeDate(2023, 3, 10));
            F->MaxDateEdit->SetDateTime(EncodeDate(2023, 3, 31));
            shot(F, "qx-filter-range-page");
-           click(F->OKBtn);
-         }});
+           click(F->ViewButton);
+         },
+         [&](TqxFilterDlg*) {  // inside the summary's own loop
+           TqxFilterDialogView* v = nullptr;
+           for (Integer i = 0; i < Application->ComponentCount() && !v; ++i)
+             v = DynCast<TqxFilterDialogView>(Application->Components(i));
+           ASSERT_NE(v, nullptr);
+           EXPECT_EQ(v->StringGrid1->Cells(2, 1), u"王");
+           EXPECT_EQ(v->StringGrid1->Cells(2, 2), u">=2023/3/10, <=2023/3/31");
+           click(v->OKBtn);
+         },
+         [&](TqxFilterDlg* F) { click(F->OKBtn); }});
   ASSERT_TRUE(dialog->Execute());
   ASSERT_EQ(dialog->FieldInfo()->Count(), 2);
   std::vector<Integer> found;
@@ -567,6 +578,122 @@ TEST_F(QxFilterForm, ViewSummaryShowsTheFormsOwnCriteria) {
     EXPECT_EQ(cells, (std::vector<String>{u"城市", u"Partial Match at Beginning", u"臺北 or 高雄"}));
     EXPECT_EQ(F->ActiveControl(), F->FilterValueEdit);
   });
+}
+
+}  // namespace
+
+namespace {
+
+// The Chinese labels are drawn in the CJK face: each ideograph takes a
+// full em of the form's font, which no missing-glyph box does, and the
+// list draws the whole label.
+TEST_F(QxFilterForm, ChineseLabelsAreDrawnWholeInTheChineseFace) {
+  run([&](TqxFilterDlg* F) {
+    TListBox* list = F->FieldsListBox;
+    std::unique_ptr<TBitmap> b(new TBitmap);
+    b->Canvas()->Font()->Assign(list->Font());
+    const Integer em = -list->Font()->Height();
+    ASSERT_GT(em, 0);
+    EXPECT_EQ(b->Canvas()->TextWidth(u"客戶名稱"), 4 * em);
+    EXPECT_EQ(b->Canvas()->TextWidth(u"訂購日"), 3 * em);
+    // The row of 客戶名稱 (not selected) is inked across about its width.
+    pump();
+    const TRect r = list->ItemRect(1);
+    Integer first = -1, last = -1;
+    for (Integer x = r.Left; x < r.Right; ++x)
+      for (Integer y = r.Top; y < r.Bottom; ++y)
+        if (pixel(list, x, y) != ColorToRGB(list->Color())) {
+          if (first < 0) first = x;
+          last = x;
+          break;
+        }
+    ASSERT_GE(first, 0);
+    EXPECT_NEAR(last + 1 - first, 4 * em, 2);
+  });
+}
+
+}  // namespace
+
+namespace {
+
+struct InitHook : TObject {
+  std::function<void(TqxFilterDlg*)> fn;
+  void Init(TqxFilterDlg* Dialog) { fn(Dialog); }
+};
+
+// A program that switches the combo to its map list: the operator picks
+// the display text, the criterion keeps the stored value, and the form
+// shows the display text again.
+TEST_F(QxFilterForm, AMapListComboStoresTheValueAndShowsTheDisplayText) {
+  SelectHook select;
+  select.fn = [](const String& Name, String&, TStrings* List) {
+    if (Name == u"CITY") {
+      List->Add(u"臺北市\tTPE");
+      List->Add(u"高雄市\tKHH");
+    }
+  };
+  InitHook init;
+  init.fn = [](TqxFilterDlg* F) { F->FilterValueCombo->SetMapList(true); };
+  dialog->OnSelectField = TqxOnSelectFilterField(&select, &SelectHook::Select);
+  dialog->OnInitDialog = TqxOnInitFilterDlgEvent(&init, &InitHook::Init);
+  run([&](TqxFilterDlg* F) {
+    pick(F, u"城市");
+    ASSERT_EQ(F->FilterValueEditControl, F->FilterValueCombo);
+    enter(F->FilterValueCombo, u"高雄市");
+    pick(F, u"客戶名稱");
+    ASSERT_EQ(F->FieldInfo->Count(), 1);
+    EXPECT_EQ(static_cast<TqxFieldInfo*>(F->FieldInfo->Items(0))->FilterValue, u"KHH");
+    pick(F, u"城市");
+    EXPECT_EQ(F->FilterValueCombo->Text(), u"高雄市");
+  });
+}
+
+}  // namespace
+
+namespace {
+
+// A typed bound is checked in the user's own formats.
+TEST_F(QxFilterForm, TypedBoundsAreCheckedInTheUsersLocale) {
+  dialog->SetOptions(dialog->Options() + O::fdDisableDateTimePicker);
+  struct Case {
+    const char* locale;
+    const char16_t *label, *text;
+    bool taken;
+  } cases[] = {
+      {"Taiwan", u"金額", u"1.5", true},
+      {"Taiwan", u"金額", u"1,5x", false},
+      {"Taiwan", u"訂購日", u"2023/3/31", true},
+      {"Taiwan", u"訂購日", u"2023/13/1", false},
+      {"Taiwan", u"更新時間", u"2023/3/31 上午 08:30:00", true},
+      {"decimal comma", u"金額", u"1,5", true},
+      {"decimal comma", u"金額", u"1.5.5", false},
+      {"month/day/year", u"訂購日", u"3/31/2023", true},
+      {"month/day/year", u"訂購日", u"31/3/2023", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.locale) + " " + StringToUtf8(c.label) + " " + StringToUtf8(c.text));
+    TLocaleGuard locale;
+    TFormatSettings& fs = FormatSettings();
+    if (std::string(c.locale) == "decimal comma") {
+      fs.DecimalSeparator = u',';
+      fs.ThousandSeparator = u'.';
+    } else if (std::string(c.locale) == "month/day/year") {
+      fs.ShortDateFormat = u"M/d/yyyy";
+    }
+    bool taken = false;
+    run([&](TqxFilterDlg* F) {
+      pick(F, c.label);
+      ASSERT_EQ(F->SelectNotebook->ActivePage(), F->TabSheet2);
+      enter(F->MinValueEdit, c.text);
+      pick(F, u"客戶名稱");
+      taken = selected(F) == u"客戶名稱";
+    });
+    EXPECT_EQ(taken, c.taken);
+    if (c.taken) {
+      ASSERT_EQ(kept.size(), 1u);
+      EXPECT_EQ(kept[0].MinValue, c.text);
+    }
+  }
 }
 
 }  // namespace

@@ -142,3 +142,17 @@ TEST_F(QxFilterSummary, NoCellCanBeEditedAndLongTextsStayInTheirCells) {
 }
 
 }  // namespace
+
+namespace {
+
+// A program may ask for the summary of no criteria: the header row alone.
+TEST_F(QxFilterSummary, NoCriteriaShowTheHeaderRowAlone) {
+  showSummary([&](TqxFilterDialogView* v) {
+    EXPECT_EQ(v->StringGrid1->Cells(0, 0), u"Field");
+    for (Integer row = 1; row < v->StringGrid1->RowCount(); ++row)
+      for (Integer col = 0; col < 3; ++col) EXPECT_EQ(v->StringGrid1->Cells(col, row), u"") << row;
+    click(v->OKBtn);
+  });
+}
+
+}  // namespace

@@ -141,3 +141,109 @@ TEST_F(QxFilterFormGtkTest, TheSummaryShowsTheCriteria) {
 }
 
 }  // namespace
+
+namespace {
+
+// Steps run from a timer while modal windows are up: each waits for its
+// condition, then acts once. Past the deadline the open windows are
+// cancelled so that the test ends.
+class TScript : public TObject {
+ public:
+  struct Step {
+    std::function<bool()> ready;
+    std::function<void()> act;
+  };
+  TScript(TComponent* Owner, std::vector<Step> Steps, std::function<void()> GiveUp)
+      : steps_(std::move(Steps)), giveUp_(std::move(GiveUp)) {
+    auto* timer = new TTimer(Owner);
+    timer->SetInterval(20);
+    timer->SetOnTimer(TNotifyEvent(this, &TScript::Tick));
+  }
+  std::size_t Done() const { return next_; }
+
+ private:
+  void Tick(TObject*) {
+    if (busy_ || next_ >= steps_.size()) return;
+    busy_ = true;
+    if (steps_[next_].ready()) {
+      steps_[next_].act();
+      ++next_;
+    } else if (++ticks_ > 1500) {
+      ADD_FAILURE() << "step " << next_ << " never became ready";
+      next_ = steps_.size();
+      giveUp_();
+    }
+    busy_ = false;
+  }
+  std::vector<Step> steps_;
+  std::function<void()> giveUp_;
+  std::size_t next_ = 0;
+  int ticks_ = 0;
+  bool busy_ = false;
+};
+
+TEST_F(QxFilterFormGtkTest, AnOperatorFiltersByValueAndRangeThroughTheServer) {
+  ASSERT_TRUE(x.Open());
+  dialog->ClearFilter();
+  const struct {
+    const char16_t *name, *city;
+    Integer day;  // of March 2023
+  } rows[] = {{u"李大同", u"高雄", 5}, {u"王美麗", u"臺北", 20}, {u"王大明", u"花蓮", 28}};
+  for (const auto& r : rows)
+    cds->AppendRecord(
+        {Variant(String(r.name)), Variant(String(r.city)), Variant(1.0), Variant(EncodeDate(2023, 3, r.day))});
+  auto form = [&] { return dialog->Form; };
+  auto view = [&]() -> TqxFilterDialogView* {
+    for (Integer i = 0; i < Application->ComponentCount(); ++i)
+      if (auto* v = DynCast<TqxFilterDialogView>(Application->Components(i))) return v;
+    return nullptr;
+  };
+  auto giveUp = [&] {
+    if (TqxFilterDialogView* v = view()) v->SetModalResult(mrCancel);
+    if (form()) form()->SetModalResult(mrCancel);
+  };
+  auto listItem = [&](Integer i) { clickIn(form()->FieldsListBox, form()->FieldsListBox->ItemRect(i)); };
+  auto button = [&](TControl* b) { clickIn(b, b->ClientRect()); };
+  TScript script(owner,
+                 {{[&] { return form() && form()->FormActivated && darkOnServer(form()) > 200; }, [&] { listItem(0); }},
+                  {[&] { return form()->FieldCriteria->Caption() == u"客戶名稱"; },
+                   [&] {
+                     form()->FilterValueEdit->SetFocus();
+                     form()->FilterValueEdit->SetText(u"王");
+                     listItem(3);
+                   }},
+                  {[&] { return form()->SelectNotebook->ActivePage() == form()->TabSheet2; },
+                   [&] {
+                     form()->MinDateEdit->SetDateTime(EncodeDate(2023, 3, 10));
+                     form()->MaxDateEdit->SetDateTime(EncodeDate(2023, 3, 31));
+                     button(form()->ViewButton);
+                   }},
+                  {[&] { return view() && view()->Visible() && darkOnServer(view()) > 200; },
+                   [&] {
+                     EXPECT_EQ(view()->StringGrid1->Cells(2, 1), u"王");
+                     EXPECT_EQ(view()->StringGrid1->Cells(2, 2), u">=2023/3/10, <=2023/3/31");
+                     button(view()->OKBtn);
+                   }},
+                  {[&] { return !view(); }, [&] { button(form()->OKBtn); }}},
+                 giveUp);
+  ASSERT_TRUE(dialog->Execute());
+  EXPECT_EQ(script.Done(), 5u);
+  std::vector<String> names;
+  for (cds->First(); !cds->Eof(); cds->Next()) names.push_back(cds->FieldByName(u"CORP_NAME")->AsString());
+  EXPECT_EQ(names, (std::vector<String>{u"王美麗", u"王大明"}));
+
+  std::vector<String> searched;
+  TScript again(owner,
+                {{[&] { return form() && form()->FormActivated && darkOnServer(form()) > 200; },
+                  [&] {
+                    for (Integer i = 0; i < form()->FieldsListBox->Items()->Count(); ++i)
+                      searched.push_back(form()->FieldsListBox->Items()->Strings(i));
+                    EXPECT_EQ(form()->FieldTabSet->TabIndex(), 1);
+                    button(form()->CancelBtn);
+                  }}},
+                giveUp);
+  EXPECT_FALSE(dialog->Execute());
+  EXPECT_EQ(searched, (std::vector<String>{u"客戶名稱", u"開戶日"}));
+}
+
+}  // namespace
