@@ -32,8 +32,13 @@ void RegisterInputStringClasses() {
 IMPLEMENT_CLASS_WITH(TqxInputStringForm, TForm, qxdialogs::PublishInputString)
 
 TqxInputStringForm::TqxInputStringForm(TComponent* AOwner) : TForm(AOwner) {
-  qxdialogs::MakePromptButtons(this, 1, OKBtn, CancelBtn);
+  qxdialogs::MakePromptButtons(this, OKBtn, CancelBtn);
   OKBtn->OnClick = TNotifyEvent(this, &TqxInputStringForm::OKBtnClick);
+}
+
+void TqxInputStringForm::AfterConstruction() {
+  TForm::AfterConstruction();
+  qxdialogs::OrderPromptButtons(OKBtn, CancelBtn, 1);
 }
 
 void TqxInputStringForm::OKBtnClick(TObject*) { OKBtnpressed = true; }

@@ -30,6 +30,9 @@ class TqxInputStringForm : public TForm {
  public:
   explicit TqxInputStringForm(TComponent* AOwner);
 
+  // Reads the layout, then gives OK and Cancel their places in the tab order.
+  void AfterConstruction() override;
+
   void FormCloseQuery(TObject* Sender, bool& CanClose);
   void FormResize(TObject* Sender);
   void OKBtnClick(TObject* Sender);

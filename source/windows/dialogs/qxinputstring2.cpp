@@ -36,8 +36,13 @@ void RegisterInputTwoStringClasses() {
 IMPLEMENT_CLASS_WITH(TqxInputTwoStringForm, TForm, qxdialogs::PublishInputTwoString)
 
 TqxInputTwoStringForm::TqxInputTwoStringForm(TComponent* AOwner) : TForm(AOwner) {
-  qxdialogs::MakePromptButtons(this, 2, OKBtn, CancelBtn);
+  qxdialogs::MakePromptButtons(this, OKBtn, CancelBtn);
   OKBtn->OnClick = TNotifyEvent(this, &TqxInputTwoStringForm::OKBtnClick);
+}
+
+void TqxInputTwoStringForm::AfterConstruction() {
+  TForm::AfterConstruction();
+  qxdialogs::OrderPromptButtons(OKBtn, CancelBtn, 2);
 }
 
 void TqxInputTwoStringForm::OKBtnClick(TObject*) { OKBtnpressed = true; }

@@ -29,6 +29,9 @@ class TqxInputTwoStringForm : public TForm {
  public:
   explicit TqxInputTwoStringForm(TComponent* AOwner);
 
+  // Reads the layout, then gives OK and Cancel their places in the tab order.
+  void AfterConstruction() override;
+
   void FormCloseQuery(TObject* Sender, bool& CanClose);
   void FormResize(TObject* Sender);
   void OKBtnClick(TObject* Sender);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/DateUtils.h"
+#include "platform/core/Locale.h"
 #include "platform/db/DB.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdButtons.h"
@@ -23,9 +24,17 @@ bool PromptUsesPicker(TField* Field) {
 
 void UsePickerForEdit(TqxDBEdit* Edit, TqxDBDateTimePicker* Picker, TField* Field, const String& Text) {
   Picker->SetBounds(Edit->Left(), Edit->Top(), Edit->Width(), Edit->Height());
-  Picker->SetTabOrder(Edit->TabOrder());
-  Picker->SetUnboundDataType(Field->DataType() == TFieldType::ftDate ? TqxDTEditDataType::qxDTEdtDate
-                                                                     : TqxDTEditDataType::qxDTEdtDateTime);
+  // The picker takes the edit's place in the tab order, and the hidden
+  // edit the picker's, so that the buttons keep theirs.
+  const Integer order = Edit->TabOrder();
+  Edit->SetTabOrder(Picker->TabOrder());
+  Picker->SetTabOrder(order);
+  const bool dateOnly = Field->DataType() == TFieldType::ftDate;
+  Picker->SetUnboundDataType(dateOnly ? TqxDTEditDataType::qxDTEdtDate : TqxDTEditDataType::qxDTEdtDateTime);
+  // A time of day with its AM/PM marker before it, as some locales write
+  // it, is not read back by the checks of typed values: the picker writes
+  // the hours 0 to 23 instead.
+  if (!dateOnly) Picker->SetDisplayFormat(FormatSettings().ShortDateFormat + u" hh:nn:ss");
   if (qxIsDateTimeText(Text)) Picker->SetDateTime(StrToDateTime(Text));
   else if (qxIsDateText(Text)) Picker->SetDateTime(StrToDate(Text));
   Edit->Hide();
@@ -40,10 +49,13 @@ void CheckPromptText(TField* Field, const String& Text) {
   if (Field) qxCheckTextForType(Field->DataType(), Text);
 }
 
-void MakePromptButtons(TForm* Form, Integer OKTabOrder, TButton*& OKBtn, TButton*& CancelBtn) {
+void MakePromptButtons(TForm* Form, TButton*& OKBtn, TButton*& CancelBtn) {
   OKBtn = qxCreateDialogButton(Form, TBitBtnKind::bkOK);
-  OKBtn->SetTabOrder(OKTabOrder);
   CancelBtn = qxCreateDialogButton(Form, TBitBtnKind::bkCancel);
+}
+
+void OrderPromptButtons(TButton* OKBtn, TButton* CancelBtn, Integer OKTabOrder) {
+  OKBtn->SetTabOrder(OKTabOrder);
   CancelBtn->SetTabOrder(OKTabOrder + 1);
 }
 

@@ -27,8 +27,10 @@ void UsePickerForEdit(TqxDBEdit* Edit, TqxDBDateTimePicker* Picker, TField* Fiel
 String PromptText(TqxDBEdit* Edit, TqxDBDateTimePicker* Picker, TField* Field);
 // Raises the conversion error when Text does not suit the field's type.
 void CheckPromptText(TField* Field, const String& Text);
-// OK with tab order OKTabOrder and Cancel after it (shown by LayoutPrompt).
-void MakePromptButtons(TForm* Form, Integer OKTabOrder, TButton*& OKBtn, TButton*& CancelBtn);
+// OK and Cancel, hidden until LayoutPrompt places them.
+void MakePromptButtons(TForm* Form, TButton*& OKBtn, TButton*& CancelBtn);
+// Once the layout's controls exist: OK at tab order OKTabOrder, Cancel next.
+void OrderPromptButtons(TButton* OKBtn, TButton* CancelBtn, Integer OKTabOrder);
 // The value controls in use start 8 pixels right of FilterLabel, the
 // client is that edge + their width + 6 wide (at least MinClientWidth), OK
 // and Cancel sit 12 pixels below the last one, right-aligned.
