@@ -173,7 +173,9 @@ void TqxFormGridFilterTypes::GroupBy1Click(TObject*) {
   }
   grid->SetGroupFieldName(name);
   grid->ColumnByName(name)->SetIndex(0);
-  grid->ApplySelected();
+  // A grid showing its data set's fields with an empty selected-fields list
+  // has no layout to apply: applying it would hide every field.
+  if (!grid->UseTFields() || grid->Selected()->Count() > 0) grid->ApplySelected();
   SortAscending(grid->GroupFieldName());
   grid->Invalidate();
 }

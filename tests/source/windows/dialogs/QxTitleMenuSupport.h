@@ -3,9 +3,17 @@
 // back as text.
 #pragma once
 
+#include <functional>
+#include <string>
+
+#include "platform/core/DateUtils.h"
 #include "platform/db/DBClient.h"
 #include "source/windows/dialogs/qxfltdlg.h"
 #include "source/windows/dialogs/qxgridfilter.h"
+#include "source/windows/dialogs/qxinputstring.h"
+#include "source/windows/dialogs/qxinputstring2.h"
+#include "source/windows/edits/qxdbdatetimepicker.h"
+#include "source/windows/foundation/qxdbedit.h"
 #include "tests/source/windows/edits/QxEditsTestSupport.h"
 
 // The visible items of a menu level by name, "-" after a disabled one
@@ -91,4 +99,94 @@ class QxTitleMenuFixture : public QxEditsFixture {
     info->NonMatching = NonMatching;
     return info;
   }
+};
+
+// A shown grid on kinds() and its title menu, with the menu driven as a
+// user drives it.
+class QxTitleMenuItems : public QxTitleMenuFixture {
+ protected:
+  void SetUp() override {
+    QxTitleMenuFixture::SetUp();
+    kinds();
+    grid = shownGrid();
+    menu = menuForm(grid);
+  }
+  // The QTY of the records the data set shows, in its order.
+  std::vector<Integer> shownQty() {
+    std::vector<Integer> v;
+    const TBookmark at = cds->GetBookmark();
+    cds->DisableControls();
+    for (cds->First(); !cds->Eof(); cds->Next()) v.push_back(cds->FieldByName(u"QTY")->AsInteger());
+    cds->GotoBookmark(at);
+    cds->EnableControls();
+    return v;
+  }
+  // The column's criterion as "kind value [min..max] !" (! when it selects
+  // the records that do not match), or "none".
+  std::string criterionOf(const String& Field) {
+    auto* p = static_cast<TqxFieldInfo*>(menu->FindItem(Field));
+    if (!p) return "none";
+    static const char* const kKinds[] = {"start", "any", "exact", "end", "range", "keyword", "none"};
+    std::string s = kKinds[static_cast<int>(p->MatchType)];
+    if (p->MatchType == TqxFilterMatchType::fdMatchRange)
+      s += " [" + StringToUtf8(p->MinValue) + ".." + StringToUtf8(p->MaxValue) + "]";
+    else s += " " + StringToUtf8(p->FilterValue);
+    if (p->NonMatching) s += " !";
+    return s;
+  }
+  // Chooses the item of the menu opened on the field's column; while its
+  // prompt is open, Prompt runs on its values (which it may change) and
+  // then OK or (Confirm false) Cancel is clicked. Answers the values the
+  // prompt opened with, "a|b" for a range.
+  std::string choose(const String& Field, TMenuItem* Item, std::function<void(String&, String&)> Prompt = nullptr,
+                     bool Confirm = true) {
+    openOn(grid, Field);
+    std::string prefill = "no prompt";
+    whenIdle({[&] {
+      TButton *ok = nullptr, *cancel = nullptr;
+      String a, b;
+      for (Integer i = 0; i < menu->ComponentCount(); ++i) {
+        if (auto* f = DynCast<TqxInputStringForm>(menu->Components(i))) {
+          const bool picker = f->FilterDateEdit->Visible();
+          a = picker ? f->FilterDateEdit->Text() : f->filtervalue->Text();
+          prefill = StringToUtf8(a);
+          if (Prompt) Prompt(a, b);
+          if (picker) f->FilterDateEdit->SetDateTime(a.empty() ? 0 : StrToDateTime(a));
+          else f->filtervalue->SetText(a);
+          ok = f->OKBtn, cancel = f->CancelBtn;
+        } else if (auto* f2 = DynCast<TqxInputTwoStringForm>(menu->Components(i))) {
+          const bool picker = f2->FilterDateEdit->Visible();
+          a = picker ? f2->FilterDateEdit->Text() : f2->filtervalue->Text();
+          b = picker ? f2->FilterDateEdit2->Text() : f2->filterValue2->Text();
+          prefill = StringToUtf8(a) + "|" + StringToUtf8(b);
+          if (Prompt) Prompt(a, b);
+          if (picker) {
+            f2->FilterDateEdit->SetDateTime(a.empty() ? 0 : StrToDateTime(a));
+            f2->FilterDateEdit2->SetDateTime(b.empty() ? 0 : StrToDateTime(b));
+          } else {
+            f2->filtervalue->SetText(a);
+            f2->filterValue2->SetText(b);
+          }
+          ok = f2->OKBtn, cancel = f2->CancelBtn;
+        }
+      }
+      ASSERT_NE(ok, nullptr) << "a prompt is open";
+      click(Confirm ? ok : cancel);
+    }});
+    Item->Click();
+    return prefill;
+  }
+  // Replaces the field's criterion.
+  void given(const String& Field, TqxFilterMatchType Kind, const String& Value, const String& Min = String(),
+             const String& Max = String(), bool NonMatching = false) {
+    auto* p = static_cast<TqxFieldInfo*>(menu->FindItem(Field));
+    if (p) {
+      menu->FilterDialog()->FieldInfo()->Remove(p);
+      p->Free();
+    }
+    criterion(menu, Field, Kind, Value, Min, Max, NonMatching);
+  }
+
+  TqxDBGrid* grid = nullptr;
+  TqxFormGridFilterTypes* menu = nullptr;
 };
