@@ -1,6 +1,8 @@
 // The title menu's Group By and sort items on a client data set.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "source/windows/foundation/QxIndexes.h"
 #include "source/windows/foundation/QxLists.h"
 #include "source/windows/foundation/QxText.h"
@@ -68,6 +70,29 @@ TEST_F(QxTitleMenuItems, TheSortItemsSortThroughTheGridAndMakeADescendingIndex) 
   menu->SortLargesttoSmallest1->Click();
   EXPECT_EQ(cds->IndexName(), u"k7kNAME");
   EXPECT_EQ(shownQty(), (std::vector<Integer>{6, 5, 4, 3, 2, 1}));
+}
+
+TEST_F(QxTitleMenuItems, TheTitleImageShowsWhichColumnsAreFiltered) {
+  struct Images : TObject {
+    std::map<String, Integer> Index;
+    void Calc(TObject*, TField* Field, TqxTitleImageAttributes& A) { Index[Field->FieldName()] = A.ImageIndex; }
+  } images;
+  grid->OnCalcTitleImage = TqxCalcTitleImageEvent(&images, &Images::Calc);
+  DynCast<TqxTitleMenuAttributes>(grid->TitleMenuAttributesObject())->SetMenuEnabled(true);
+  auto painted = [&] {
+    images.Index.clear();
+    grid->Invalidate();
+    pump();
+    return std::vector<Integer>{images.Index[u"NAME"], images.Index[u"QTY"], images.Index[u"OPENED"]};
+  };
+  EXPECT_EQ(painted(), (std::vector<Integer>{0, 0, 0}));
+  criterion(menu, u"qty", TqxFilterMatchType::fdMatchExact, u"3");
+  EXPECT_EQ(painted(), (std::vector<Integer>{0, 3, 0})) << "found by name without letter case";
+  cds->SetIndexFieldNames(u"QTY");
+  EXPECT_EQ(painted(), (std::vector<Integer>{0, 4, 0})) << "sorted and filtered";
+  menu->FilterDialog()->ClearFilter();
+  EXPECT_EQ(painted(), (std::vector<Integer>{0, 1, 0}));
+  grid->OnCalcTitleImage = nullptr;
 }
 
 }  // namespace
