@@ -1,6 +1,9 @@
 #include "source/windows/dialogs/qxfltdlg.h"
 
+#include <utility>
+
 #include "platform/core/TypInfo.h"
+#include "source/windows/dialogs/Qxfltdum.h"
 
 IMPLEMENT_ENUM_INFO(TqxFilterMatchType, u"fdMatchStart", u"fdMatchAny", u"fdMatchExact", u"fdMatchEnd",
                     u"fdMatchRange", u"fdMatchKeyword", u"fdMatchNone")
@@ -109,6 +112,7 @@ IMPLEMENT_COLLECTION_ITEM(TqxSQLTablesCollectionItem, TCollectionItem, qxdialogs
 IMPLEMENT_CLASS(TqxSQLTablesCollection, TOwnedCollection)
 IMPLEMENT_CLASS_WITH(TqxFilterDialog, TqxCustomDialog, qxdialogs::PublishFilterDialog)
 IMPLEMENT_CLASS(TqxFilterDlg, TForm)
+IMPLEMENT_CLASS(TqxFilterDataLink, TDataLink)
 
 void TqxFieldOperators::Assign(TPersistent* Source) {
   if (auto* s = DynCast<TqxFieldOperators>(Source)) {
@@ -151,6 +155,11 @@ void TqxSQLTablesCollectionItem::Assign(TPersistent* Source) {
 }
 
 TqxFilterDialog::TqxFilterDialog(TComponent* AOwner) : TqxCustomDialog(AOwner) {
+  FDataLink = new TqxFilterDataLink(this);
+  FDummyForm = TForm::CreateNew<TqxDummyForm>(this);
+  FDummyForm->DlgComponent = this;
+  FOrigSQL = Create<TStringList>();
+  FDependentComponents = new TList;
   FFieldOperators = Create<TqxFieldOperators>();
   FRounding = Create<TqxFilterDialogRounding>();
   FFilterPropertyOptions = Create<TqxFilterPropertyOptions>();
@@ -163,29 +172,33 @@ TqxFilterDialog::TqxFilterDialog(TComponent* AOwner) : TqxCustomDialog(AOwner) {
   for (Integer i = 0; i <= 4; ++i) Patch.PutElement(i, Variant(false));
 }
 
+// The data link goes first, so that nothing the dialog frees is reached
+// through the data set's notices; then the helper form, which takes its
+// record-filter handler off a data set that lives on.
 TqxFilterDialog::~TqxFilterDialog() {
-  ClearFilter();
+  delete std::exchange(FDataLink, nullptr);
+  std::exchange(FDummyForm, nullptr)->Free();
+  FFieldOperators->Free();
+  FRounding->Free();
+  for (Integer i = 0; i < FFieldInfo->Count(); ++i) static_cast<TqxFieldInfo*>(FFieldInfo->Items(i))->Free();
+  delete FFieldInfo;
+  FOrigSQL->Free();
   for (Integer i = 0; i < FAllFields->Count(); ++i) static_cast<TqxDBFieldInfo*>(FAllFields->Items(i))->Free();
   delete FAllFields;
-  delete FFieldInfo;
-  FSQLWhereClause->Free();
-  FSQLTables->Free();
   FSelectedFields->Free();
+  // Each dependent has had its removal notice already, through its free
+  // notification (or its owner, when it shares the dialog's).
+  delete std::exchange(FDependentComponents, nullptr);
   FFilterPropertyOptions->Free();
-  FRounding->Free();
-  FFieldOperators->Free();
-}
-
-void TqxFilterDialog::SetDataSource(TDataSource* Value) {
-  if (Value == FDataSource) return;
-  if (FDataSource) FDataSource->RemoveFreeNotification(this);
-  FDataSource = Value;
-  if (Value) Value->FreeNotification(this);
+  FSQLTables->Free();
+  FSQLWhereClause->Free();
 }
 
 void TqxFilterDialog::Notification(TComponent* AComponent, TOperation Operation) {
   TqxCustomDialog::Notification(AComponent, Operation);
-  if (Operation == TOperation::opRemove && AComponent == FDataSource) FDataSource = nullptr;
+  if (Operation != TOperation::opRemove) return;
+  if (AComponent == FDataSource) FDataSource = nullptr;
+  if (FDependentComponents) FDependentComponents->Remove(AComponent);
 }
 
 void TqxFieldOperators::SetOrChar(const String& Value) { FOrChar = Value; }

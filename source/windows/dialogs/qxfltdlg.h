@@ -130,6 +130,10 @@ class TqxSQLTablesCollectionItem : public TCollectionItem {
   void Assign(TPersistent* Source) override;
   String TableName;
   String TableAliasName;
+
+ protected:
+  // The index, " - ", then the alias, else the table, else "<Unassigned>".
+  String GetDisplayName() override;
 };
 
 class TqxSQLTablesCollection : public TOwnedCollection {
@@ -137,6 +141,7 @@ class TqxSQLTablesCollection : public TOwnedCollection {
  public:
   explicit TqxSQLTablesCollection(TPersistent* AOwner)
       : TOwnedCollection(AOwner, TqxSQLTablesCollectionItem::StaticClass()) {}
+  TqxSQLTablesCollectionItem* Add() { return static_cast<TqxSQLTablesCollectionItem*>(TOwnedCollection::Add()); }
 };
 
 using TqxOnInitFilterDlgEvent = TEvent<void(TqxFilterDlg* Dialog)>;
@@ -271,6 +276,21 @@ class TqxFilterDialog : public TqxCustomDialog {
   TList* FAllFields = nullptr;
   TList* FFieldInfo = nullptr;
   TStringList* FSQLWhereClause = nullptr;
+};
+
+// The data link behind a filter dialog's DataSource: the data set closing
+// tells the dialog (DataSetActiveChanged).
+class TqxFilterDataLink : public TDataLink {
+  DECLARE_CLASS(TqxFilterDataLink, TDataLink)
+ public:
+  explicit TqxFilterDataLink(TqxFilterDialog* AFilterDialog) : FFilterDialog(AFilterDialog) {}
+  TqxFilterDialog* FilterDialog() const { return FFilterDialog; }
+
+ protected:
+  void ActiveChanged() override;
+
+ private:
+  TqxFilterDialog* FFilterDialog;
 };
 
 // The value syntax of a criterion's value text: the operator word that

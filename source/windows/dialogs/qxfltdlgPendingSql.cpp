@@ -5,10 +5,8 @@ namespace {
 [[noreturn]] void NotBuilt() { throw EAbstractError(u"Abstract Error"); }
 }  // namespace
 
-void TqxFilterDialog::GetSQLPropertyName(String&) { NotBuilt(); }
 void TqxFilterDialog::FetchDBFieldInfo() { NotBuilt(); }
 void TqxFilterDialog::ParseSQL(TStrings*) { NotBuilt(); }
-String TqxFilterDialog::GetSQLUpperFunction() { NotBuilt(); }
 bool TqxFilterDialog::BuildFilterText() { NotBuilt(); }
 void TqxFilterDialog::ApplyRanges() { NotBuilt(); }
 void TqxFilterDialog::BuildQueryWhere(bool, TStrings*) { NotBuilt(); }

@@ -1,0 +1,346 @@
+// The filter dialog's engine around the record filter: what it needs before
+// it runs, when it drops or keeps its criteria, its data source and field
+// list, its dependents and events, and what it leaves behind when freed.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/TypInfo.h"
+#include "source/windows/dialogs/qxfltdlg.h"
+#include "tests/source/windows/edits/QxEditsTestSupport.h"
+
+namespace {
+
+using MT = TqxFilterMatchType;
+
+// Data sets of classes this system does not have, named as the dialog
+// tests them: a table of the older engine, and a data set wrapping another
+// in its "DataSet" property.
+class TTable : public TClientDataSet {
+  DECLARE_CLASS(TTable, TClientDataSet)
+ public:
+  explicit TTable(TComponent* AOwner) : TClientDataSet(AOwner) {}
+};
+IMPLEMENT_CLASS(TTable, TClientDataSet)
+
+class TSimpleDataSet : public TClientDataSet {
+  DECLARE_CLASS(TSimpleDataSet, TClientDataSet)
+ public:
+  explicit TSimpleDataSet(TComponent* AOwner) : TClientDataSet(AOwner) {}
+  TDataSet* Inner() const { return inner; }
+  void SetInner(TDataSet* Value) { inner = Value; }
+  TDataSet* inner = nullptr;
+};
+void PublishSimple(TClassInfo& ci) {
+  TClassBuilder<TSimpleDataSet> b(ci);
+  b.Property(u"DataSet", &TSimpleDataSet::Inner, &TSimpleDataSet::SetInner);
+}
+IMPLEMENT_CLASS_WITH(TSimpleDataSet, TClientDataSet, PublishSimple)
+
+// A client data set whose record filter is its published "OnFilter".
+class TOnFilterSet : public TClientDataSet {
+  DECLARE_CLASS(TOnFilterSet, TClientDataSet)
+ public:
+  explicit TOnFilterSet(TComponent* AOwner) : TClientDataSet(AOwner) {
+    SetOnFilterRecord(MakeEvent<&TOnFilterSet::Forward>(this));
+  }
+  void Forward(TDataSet* DataSet, bool& Accept) {
+    if (OnFilter) OnFilter(DataSet, Accept);
+  }
+  TFilterRecordEvent OnFilter;
+};
+void PublishOnFilter(TClassInfo& ci) {
+  TClassBuilder<TOnFilterSet> b(ci);
+  b.Event(u"OnFilter", &TOnFilterSet::OnFilter);
+}
+IMPLEMENT_CLASS_WITH(TOnFilterSet, TClientDataSet, PublishOnFilter)
+
+// Records the removal notices it is given.
+class TDependent : public TComponent {
+ public:
+  explicit TDependent(TComponent* AOwner) : TComponent(AOwner) {}
+  void Notification(TComponent* AComponent, TOperation Operation) override {
+    TComponent::Notification(AComponent, Operation);
+    if (Operation == TOperation::opRemove) heard.push_back(AComponent);
+  }
+  std::vector<TComponent*> heard;
+};
+
+class QxFilterEngine : public QxEditsFixture {
+ protected:
+  TqxFilterDialog* newDialog() {
+    auto* d = new TqxFilterDialog(form);
+    d->SetDataSource(source);
+    return d;
+  }
+  static void criterion(TqxFilterDialog* d, const String& Field, MT Kind, const String& Value) {
+    TqxFieldInfo* info = d->AddFieldInfo();
+    info->FieldName = Field;
+    info->MatchType = Kind;
+    info->FilterValue = Value;
+  }
+  std::string codes() {
+    std::string s;
+    cds->First();
+    while (!cds->Eof()) {
+      s += StringToUtf8(code()) + " ";
+      cds->Next();
+    }
+    return s;
+  }
+  // The message dialogs shown so far, as "caption: text".
+  std::vector<std::string> messages() {
+    std::vector<std::string> v;
+    for (const auto& r : dialogLog())
+      if (r.Kind == u"MessageDlg") v.push_back(StringToUtf8(r.Caption + u": " + r.Text));
+    return v;
+  }
+};
+
+TEST_F(QxFilterEngine, NothingRunsWithoutADataSetAndTheLocalMethodNeedsAnOpenOne) {
+  auto* d = new TqxFilterDialog(form);
+  EXPECT_FALSE(d->ExecuteDialog(true, nullptr));
+  d->SetDataSource(source);  // a data source without a data set
+  EXPECT_FALSE(d->Execute());
+  EXPECT_TRUE(messages().empty());
+  customers(3)->Close();
+  criterion(d, u"CITY", MT::fdMatchStart, u"臺");
+  d->ShowDialog = false;
+  EXPECT_FALSE(d->Execute());
+  EXPECT_EQ(messages(), std::vector<std::string>{
+                            "Error: Dataset must be active to perform local filtering (FilterMethod=fdByFilter)."});
+  EXPECT_FALSE(cds->Active());
+  EXPECT_EQ(d->FieldInfo()->Count(), 1);
+}
+
+TEST_F(QxFilterEngine, EqualOperatorWordsWarnAndTheOrWordWins) {
+  customers(8);
+  TqxFilterDialog* d = newDialog();
+  d->FieldOperators()->SetAndChar(u"or");
+  criterion(d, u"CITY", MT::fdMatchExact, u"臺北 or 高雄");
+  d->ApplyFilter();
+  EXPECT_EQ(messages().back(), "Warning: And and Or Operators have the same value.");
+  EXPECT_EQ(codes(), "C0002 C0004 C0006 C0008 ");
+  EXPECT_TRUE(d->ShowDialog);
+}
+
+TEST_F(QxFilterEngine, TheFilterGoesOffWithoutCriteriaAndClosingForgetsThem) {
+  customers(8);
+  TqxFilterDialog* d = newDialog();
+  criterion(d, u"CITY", MT::fdMatchExact, u"臺中");
+  d->ApplyFilter();
+  EXPECT_TRUE(cds->Filtered());
+  EXPECT_EQ(codes(), "C0001 C0005 ");
+  EXPECT_EQ(d->FieldInfo()->Count(), 1);  // the engine's own refilter keeps them
+
+  // No criteria: off, or a filter that keeps every record.
+  d->ClearFilter();
+  d->ApplyFilter();
+  EXPECT_FALSE(cds->Filtered());
+  d->OnFilterPropertyOptions = {TqxOnFilterPropertyOption::fdClearWhenCloseDataSet};
+  d->ApplyFilter();
+  EXPECT_TRUE(cds->Filtered());
+  EXPECT_EQ(cds->RecordCount(), 8);
+
+  // A close forgets the local method's criteria, unless told not to.
+  criterion(d, u"CITY", MT::fdMatchExact, u"臺中");
+  cds->Close();
+  EXPECT_EQ(d->FieldInfo()->Count(), 0);
+  cds->Open();
+  criterion(d, u"CITY", MT::fdMatchExact, u"臺中");
+  d->OnFilterPropertyOptions = {};
+  cds->Close();
+  EXPECT_EQ(d->FieldInfo()->Count(), 1);
+  // The query method keeps them across a close.
+  cds->Open();
+  d->OnFilterPropertyOptions = {TqxOnFilterPropertyOption::fdClearWhenCloseDataSet};
+  d->SetFilterMethod(TqxFilterMethod::fdByQueryModify);
+  cds->Close();
+  EXPECT_EQ(d->FieldInfo()->Count(), 1);
+  // Letting go of the data source counts as a close.
+  cds->Open();
+  d->SetFilterMethod(TqxFilterMethod::fdByFilter);
+  source->Free();
+  EXPECT_EQ(d->DataSource(), nullptr);
+  EXPECT_EQ(d->FieldInfo()->Count(), 0);
+  source = nullptr;
+}
+
+TEST_F(QxFilterEngine, AnOlderEngineTableFiltersLocallyAndAWrapperGivesItsDataSet) {
+  auto* table = new TTable(form);
+  auto* other = new TDataSource(form);
+  other->SetDataSet(table);
+  TqxFilterDialog* d = newDialog();
+  d->SetFilterMethod(TqxFilterMethod::fdByQueryModify);
+  d->SetDataSource(other);
+  EXPECT_EQ(d->FilterMethod(), TqxFilterMethod::fdByFilter);
+  d->SetFilterMethod(TqxFilterMethod::fdByQueryModify);
+  d->SetDataSource(source);  // another class: the method stays
+  EXPECT_EQ(d->FilterMethod(), TqxFilterMethod::fdByQueryModify);
+
+  auto* wrapper = new TSimpleDataSet(form);
+  wrapper->inner = table;
+  other->SetDataSet(wrapper);
+  d->SetDataSource(other);
+  EXPECT_EQ(d->GetEffectiveDataSet(nullptr), table);
+  EXPECT_EQ(d->GetEffectiveDataSet(wrapper), table);
+  EXPECT_EQ(d->GetEffectiveDataSet(table), table);
+  d->SetDataSource(nullptr);
+  EXPECT_EQ(d->GetEffectiveDataSet(nullptr), nullptr);
+}
+
+TEST_F(QxFilterEngine, TheFieldListHasEveryFieldWithItsLabelTypeAndCharacters) {
+  customers(2);
+  static_cast<TStringField*>(cds->FieldByName(u"CITY"))->SetCharLength(7);
+  TqxFilterDialog* d = newDialog();
+  d->InitFields();
+  d->InitFields();  // rebuilt, not appended
+  ASSERT_EQ(d->AllFields()->Count(), 5);
+  struct Row {
+    const char16_t *name, *label;
+    TFieldType type;
+    Integer size;
+  } rows[] = {{u"CORP_ID", u"客戶編號", TFieldType::ftString, 10},
+              {u"CORP_NAME", u"客戶名稱", TFieldType::ftString, 40},
+              {u"CITY", u"城市", TFieldType::ftString, 7},
+              {u"AMOUNT", u"金額", TFieldType::ftFloat, 0},
+              {u"OPENED", u"開戶日", TFieldType::ftDate, 0}};
+  for (Integer i = 0; i < 5; ++i) {
+    auto* info = static_cast<TqxDBFieldInfo*>(d->AllFields()->Items(i));
+    EXPECT_EQ(info->LogicalFieldName, rows[i].name);
+    EXPECT_EQ(info->PhysicalFieldName, rows[i].name);
+    EXPECT_TRUE(info->TableName.empty());
+    EXPECT_EQ(info->DisplayLabel, rows[i].label);
+    EXPECT_EQ(info->FieldType, rows[i].type);
+    EXPECT_EQ(info->Size, rows[i].size) << StringToUtf8(rows[i].name);
+    EXPECT_EQ(d->GetDBInfoForField(AnsiLowerCase(rows[i].name)), info);
+  }
+  EXPECT_EQ(d->GetDBInfoForField(u"NOPE"), nullptr);
+}
+
+TEST_F(QxFilterEngine, DependentsHearOfTheDialogsEnd) {
+  TqxFilterDialog* d = newDialog();
+  auto* kept = new TDependent(nullptr);
+  auto* removed = new TDependent(nullptr);
+  auto* gone = new TDependent(nullptr);
+  d->AddDependent(kept);
+  d->AddDependent(kept);
+  d->AddDependent(removed);
+  d->AddDependent(gone);
+  d->RemoveDependent(removed);
+  gone->Free();  // freed first: forgotten
+  d->Free();
+  EXPECT_EQ(kept->heard, std::vector<TComponent*>{d});  // once
+  EXPECT_TRUE(removed->heard.empty());
+  kept->Free();
+  removed->Free();
+  // A dependent that shares the dialog's owner hears it too.
+  d = newDialog();
+  auto* sibling = new TDependent(form);
+  d->AddDependent(sibling);
+  d->Free();
+  EXPECT_EQ(sibling->heard, std::vector<TComponent*>{d});
+}
+
+TEST_F(QxFilterEngine, AFreedDialogTakesItsFilterOffAndTheDataSetFiltersAgain) {
+  customers(8);
+  TqxFilterDialog* d = newDialog();
+  criterion(d, u"CITY", MT::fdMatchExact, u"臺中");
+  d->ApplyFilter();
+  ASSERT_EQ(cds->RecordCount(), 2);
+  d->Free();
+  EXPECT_FALSE(cds->OnFilterRecord());
+  EXPECT_EQ(cds->RecordCount(), 8);
+  cds->Refresh();  // nothing left of the dialog is called
+  EXPECT_EQ(cds->RecordCount(), 8);
+
+  // A handler the program put in since is the program's.
+  d = newDialog();
+  criterion(d, u"CITY", MT::fdMatchExact, u"臺中");
+  d->ApplyFilter();
+  struct Own : TObject {
+    void OnFilter(TDataSet*, bool& Accept) { Accept = true; }
+  } own;
+  cds->SetOnFilterRecord(MakeEvent<&Own::OnFilter>(&own));
+  d->Free();
+  EXPECT_TRUE(cds->OnFilterRecord() == MakeEvent<&Own::OnFilter>(&own));
+  cds->SetOnFilterRecord(nullptr);
+
+  // The data set freed first.
+  d = newDialog();
+  criterion(d, u"CITY", MT::fdMatchExact, u"臺中");
+  d->ApplyFilter();
+  cds->Free();
+  cds = nullptr;
+  d->Free();
+}
+
+TEST_F(QxFilterEngine, ADataSetWithAnOnFilterEventGetsTheHandlerThere) {
+  customers(8);
+  auto* set = new TOnFilterSet(form);
+  set->FieldDefs()->Assign(cds->FieldDefs());
+  set->CreateDataSet();
+  cds->First();
+  while (!cds->Eof()) {
+    set->AppendRecord({cds->Fields()->Fields(0)->AsVariant(), Variant(u"x"), cds->Fields()->Fields(2)->AsVariant(),
+                       Variant(1.0), Variant::FromDateTime(45000)});
+    cds->Next();
+  }
+  source->SetDataSet(set);
+  TqxFilterDialog* d = newDialog();
+  criterion(d, u"CITY", MT::fdMatchExact, u"高雄");
+  d->ApplyFilter();
+  EXPECT_TRUE(set->OnFilter);
+  EXPECT_TRUE(set->Filtered());
+  EXPECT_EQ(set->RecordCount(), 2);
+  d->Free();
+  EXPECT_FALSE(set->OnFilter);
+  EXPECT_EQ(set->RecordCount(), 8);
+}
+
+TEST_F(QxFilterEngine, TheSummaryHandlerAnswersUnlessItAsksForTheWindow) {
+  customers(2);
+  TqxFilterDialog* d = newDialog();
+  struct Hook : TObject {
+    TList* seen = nullptr;
+    bool startedTrue = false;
+    void OnSummary(TObject*, TList* AFieldInfo, bool& DoDefault) {
+      seen = AFieldInfo;
+      startedTrue = DoDefault;
+    }
+  } hook;
+  d->OnDialogSummary = MakeEvent<&Hook::OnSummary>(&hook);
+  const Integer forms = Screen->FormCount();
+  d->DoDialogSummary(d->FieldInfo());
+  EXPECT_EQ(hook.seen, d->FieldInfo());
+  EXPECT_FALSE(hook.startedTrue);
+  EXPECT_EQ(Screen->FormCount(), forms);  // no window
+}
+
+TEST_F(QxFilterEngine, TheEventsReachTheirHandlers) {
+  customers(2);
+  TqxFilterDialog* d = newDialog();
+  struct Hook : TObject {
+    std::vector<std::string> calls;
+    void Select(TObject*, String FieldName, String& PictureMask, TStrings* ComboList) {
+      calls.push_back("select " + StringToUtf8(FieldName));
+      PictureMask = u"###";
+      ComboList->Add(u"a");
+    }
+    void Temp(TObject*, TDataSet* Orig, TDataSet* Temp) { calls.push_back(Orig == Temp ? "temp same" : "temp"); }
+  } hook;
+  d->OnSelectField = MakeEvent<&Hook::Select>(&hook);
+  d->OnInitTempDataSet = MakeEvent<&Hook::Temp>(&hook);
+  String mask;
+  auto* list = Create<TStringList>();
+  d->DoSelectField(u"CITY", mask, list);
+  d->DoInitTempDataSet(cds, cds);
+  d->DoInitDialog();  // no handler: nothing
+  EXPECT_EQ(hook.calls, (std::vector<std::string>{"select CITY", "temp same"}));
+  EXPECT_EQ(mask, u"###");
+  EXPECT_EQ(list->Count(), 1);
+  list->Free();
+}
+
+}  // namespace
