@@ -5,6 +5,7 @@
 
 #include "platform/core/DateUtils.h"
 #include "platform/core/Locale.h"
+#include "platform/ui/MenuApi.h"
 #include "tests/source/windows/dialogs/QxTitleMenuSupport.h"
 
 namespace {
@@ -167,6 +168,58 @@ TEST_F(QxTitleMenuItems, OneDayOfADateTimeFieldCoversTheWholeDay) {
   choose(u"OPENED", menu->Tomorrow1);
   EXPECT_EQ(criterionOf(u"OPENED"), "exact 2012/10/4") << "a date field keeps its exact criterion";
   EXPECT_EQ(shownQty(), (std::vector<Integer>{4}));
+}
+
+// The whole way a user goes: a press on the title's image opens the menu,
+// clicks choose the submenu and the item, the prompt takes typed text and
+// OK; then the same menu clears the filter, sorts and groups.
+TEST_F(QxTitleMenuItems, AUserFiltersClearsSortsAndGroupsFromTheTitle) {
+  auto* attributes = DynCast<TqxTitleMenuAttributes>(grid->TitleMenuAttributesObject());
+  attributes->SetMenuEnabled(true);
+  attributes->SetOptions(attributes->Options() + TqxSortFilterOption::sfoSortDescending +
+                         TqxSortFilterOption::sfoGrouping);
+  pump();
+  auto clickItem = [&](TMenuItem* Item) {
+    RECT r{};
+    ASSERT_TRUE(GetMenuItemRect(0, Item->Parent()->Handle(), ShownPosition(Item), &r)) << StringToUtf8(Item->Name());
+    const TPoint at{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+    screenMove(at);
+    screenDown(at);
+    screenUp(at);
+  };
+  // Presses the title image of the data column and runs the steps while
+  // the menu and then the prompt are open.
+  auto fromTitle = [&](Integer DataCol, std::vector<std::function<void()>> Steps) {
+    whenIdle(std::move(Steps));
+    const TRect image = grid->GetTitleImageRect(DataCol + 1);
+    clickAt(grid, {(image.Left + image.Right) / 2, (image.Top + image.Bottom) / 2});
+    pump();
+  };
+  auto typeInPrompt = [&](const String& Text) {
+    for (Integer i = 0; i < menu->ComponentCount(); ++i)
+      if (auto* f = DynCast<TqxInputStringForm>(menu->Components(i))) {
+        type(Text);
+        click(f->OKBtn);
+      }
+  };
+  fromTitle(
+      0, {[&] { clickItem(menu->TextFilters1); }, [&] { clickItem(menu->Contains1); }, [&] { typeInPrompt(u"戶3"); }});
+  EXPECT_EQ(criterionOf(u"NAME"), "any 戶3");
+  EXPECT_EQ(shownQty(), (std::vector<Integer>{3}));
+  fromTitle(0, {[&] { clickItem(menu->ClearFilter1); }});
+  EXPECT_EQ(criterionOf(u"NAME"), "none");
+  EXPECT_EQ(shownQty(), (std::vector<Integer>{1, 2, 3, 4, 5, 6}));
+  headless().VirtualClock().SetDateTime(EncodeDate(2012, 10, 15) + EncodeTime(9, 0, 0, 0));
+  fromTitle(4, {[&] { clickItem(menu->DateFilters1); }, [&] { clickItem(menu->LastWeek1); }});
+  EXPECT_EQ(criterionOf(u"OPENED"), "range [2012/10/7..2012/10/13]");
+  EXPECT_EQ(shownQty(), (std::vector<Integer>{})) << "the records lie in the first week of October";
+  fromTitle(4, {[&] { clickItem(menu->DateFilters1); }, [&] { clickItem(menu->ThisMonth1); }});
+  EXPECT_EQ(shownQty(), (std::vector<Integer>{1, 2, 3, 4, 5, 6}));
+  fromTitle(2, {[&] { clickItem(menu->SortLargesttoSmallest1); }});
+  EXPECT_EQ(shownQty(), (std::vector<Integer>{6, 5, 4, 3, 2, 1}));
+  fromTitle(2, {[&] { clickItem(menu->GroupBy1); }});
+  EXPECT_EQ(grid->GroupFieldName(), u"QTY");
+  EXPECT_EQ(grid->Columns(0)->FieldName(), u"QTY");
 }
 
 }  // namespace

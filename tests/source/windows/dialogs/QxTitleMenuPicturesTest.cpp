@@ -21,14 +21,6 @@ class QxTitleMenuPictures : public QxTitleMenuFixture {
     shots = dir;
   }
   String file(const char* Name) { return Utf8ToString(shots + "/" + Name + ".png"); }
-  // The position of an item among the shown items of its level.
-  static UINT shownPosition(TMenuItem* Item) {
-    UINT pos = 0;
-    TMenuItem* level = Item->Parent();
-    for (Integer i = 0; i < level->Count() && level->Items(i) != Item; ++i)
-      if (level->Items(i)->Visible()) ++pos;
-    return pos;
-  }
   static RECT itemRect(HMENU Menu, UINT Pos) {
     RECT r{};
     EXPECT_TRUE(GetMenuItemRect(0, Menu, Pos, &r));
@@ -92,7 +84,7 @@ TEST_F(QxTitleMenuPictures, TheTitleMenuOpenWithItsDateSubmenu) {
   ASSERT_GT(image.Width(), 0) << "the title shows its drop-down image";
   bool saved = false;
   whenIdle({[&] {
-              const RECT r = itemRect(menu->PopupFilterMenu()->Handle(), shownPosition(menu->DateFilters1));
+              const RECT r = itemRect(menu->PopupFilterMenu()->Handle(), ShownPosition(menu->DateFilters1));
               const TPoint at{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
               screenMove(at);
               screenDown(at);

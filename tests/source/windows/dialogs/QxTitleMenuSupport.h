@@ -14,6 +14,7 @@
 #include "source/windows/dialogs/qxinputstring2.h"
 #include "source/windows/edits/qxdbdatetimepicker.h"
 #include "source/windows/foundation/qxdbedit.h"
+#include "tests/source/windows/dialogs/QxMenuPositions.h"
 #include "tests/source/windows/edits/QxEditsTestSupport.h"
 
 // The visible items of a menu level by name, "-" after a disabled one
@@ -117,7 +118,7 @@ class QxTitleMenuItems : public QxTitleMenuFixture {
     const TBookmark at = cds->GetBookmark();
     cds->DisableControls();
     for (cds->First(); !cds->Eof(); cds->Next()) v.push_back(cds->FieldByName(u"QTY")->AsInteger());
-    cds->GotoBookmark(at);
+    if (cds->BookmarkValid(at)) cds->GotoBookmark(at);
     cds->EnableControls();
     return v;
   }

@@ -23,6 +23,7 @@
 #include "source/windows/edits/qxdbdatetimepicker.h"
 #include "source/windows/foundation/qxdbedit.h"
 #include "source/windows/grid/Qxdbgrid.h"
+#include "tests/source/windows/dialogs/QxMenuPositions.h"
 #include "tests/support_gtk/TimedSteps.h"
 
 namespace {
@@ -71,13 +72,6 @@ class QxTitleMenuGtkTest : public QxEditsGtkFixture {
     GetMenuItemRect(0, Menu, Pos, &r);
     return r;
   }
-  static UINT shownPosition(TMenuItem* Item) {
-    UINT pos = 0;
-    TMenuItem* level = Item->Parent();
-    for (Integer i = 0; i < level->Count() && level->Items(i) != Item; ++i)
-      if (level->Items(i)->Visible()) ++pos;
-    return pos;
-  }
   static bool up(const RECT& r) { return r.Right > r.Left; }
   void saveArea(std::vector<RECT> Parts, const char* Name) {
     if (!std::getenv("FERROWICK_SHOT_DIR")) return;
@@ -120,7 +114,7 @@ TEST_F(QxTitleMenuGtkTest, TheTitleImageOpensTheMenuAndDateFiltersItsSubmenu) {
   steps.Then([&] { clickAt(grid, {(image.Left + image.Right) / 2, (image.Top + image.Bottom) / 2}); });
   steps.Until([&] { return up(itemRect(menu->PopupFilterMenu()->Handle(), 0)); });
   steps.Then([&] {
-    const RECT r = itemRect(menu->PopupFilterMenu()->Handle(), shownPosition(menu->DateFilters1));
+    const RECT r = itemRect(menu->PopupFilterMenu()->Handle(), ShownPosition(menu->DateFilters1));
     x.MoveTo((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
     x.Click();
   });
