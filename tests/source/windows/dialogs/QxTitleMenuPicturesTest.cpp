@@ -38,13 +38,9 @@ class QxTitleMenuPictures : public QxTitleMenuFixture {
       GetWindowRect(w, &r);
       parts.push_back({w, TRect{r.Left, r.Top, r.Right, r.Bottom}});
     }
-    TRect all = parts[0].second;
-    for (const auto& p : parts) {
-      all.Left = std::min(all.Left, p.second.Left);
-      all.Top = std::min(all.Top, p.second.Top);
-      all.Right = std::max(all.Right, p.second.Right);
-      all.Bottom = std::max(all.Bottom, p.second.Bottom);
-    }
+    std::vector<TRect> rects;
+    for (const auto& p : parts) rects.push_back(p.second);
+    const TRect all = Bounding(rects);
     TBitmap picture;
     picture.SetSize(all.Width(), all.Height());
     picture.Canvas()->Brush()->SetColor(clWhite);

@@ -8,7 +8,6 @@
 
 #include <X11/keysym.h>
 
-#include <algorithm>
 #include <cstdlib>
 
 #include "QxEditsGtkFixture.h"
@@ -73,16 +72,8 @@ class QxTitleMenuGtkTest : public QxEditsGtkFixture {
     return r;
   }
   static bool up(const RECT& r) { return r.Right > r.Left; }
-  void saveArea(std::vector<RECT> Parts, const char* Name) {
-    if (!std::getenv("FERROWICK_SHOT_DIR")) return;
-    RECT all = Parts[0];
-    for (const RECT& r : Parts) {
-      all.Left = std::min(all.Left, r.Left);
-      all.Top = std::min(all.Top, r.Top);
-      all.Right = std::max(all.Right, r.Right);
-      all.Bottom = std::max(all.Bottom, r.Bottom);
-    }
-    saveScreenArea(TRect{all.Left, all.Top, all.Right, all.Bottom}, Name);
+  void saveArea(const std::vector<TRect>& Parts, const char* Name) {
+    if (std::getenv("FERROWICK_SHOT_DIR")) saveScreenArea(Bounding(Parts), Name);
   }
   // The prompt of class T the title menu's form holds while it is open.
   template <class T>
@@ -127,12 +118,12 @@ TEST_F(QxTitleMenuGtkTest, TheTitleImageOpensTheMenuAndDateFiltersItsSubmenu) {
     POINT at{0, 0};
     ClientToScreen(form->Handle(), &at);
     OffsetRect(&client, at.X, at.Y);
-    std::vector<RECT> parts{client};
+    std::vector<TRect> parts{TRect{client.Left, client.Top, client.Right, client.Bottom}};
     for (HMENU m : {menu->PopupFilterMenu()->Handle(), menu->DateFilters1->Handle()}) {
       const RECT r = itemRect(m, 0);
       RECT w{};
       GetWindowRect(WindowFromPoint({(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2}), &w);
-      parts.push_back(w);
+      parts.push_back(TRect{w.Left, w.Top, w.Right, w.Bottom});
     }
     saveArea(parts, "qx-title-menu-dates-gtk");
   });
