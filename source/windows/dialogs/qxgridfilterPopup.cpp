@@ -120,6 +120,11 @@ void TqxFormGridFilterTypes::UpdateFilterSubmenus(TField* Field) {
   TextFilters1->SetVisible(text);
   NumberFilters1->SetVisible(number);
   DateFilters1->SetVisible(date);
+  // A day, week or month is no value of a time of day: those items would
+  // only make the filter fail on every record.
+  const bool days = !Field || Field->DataType() != FT::ftTime;
+  for (Integer i = 0; i < DateFilters1->Count(); ++i)
+    if (DateFilters1->Items(i)->Tag() >= 111) DateFilters1->Items(i)->SetEnabled(days);
 }
 
 void TqxFormGridFilterTypes::CheckFilterItems(TqxFieldInfo* p) {

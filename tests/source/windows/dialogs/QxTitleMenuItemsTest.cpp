@@ -44,7 +44,7 @@ TEST_F(QxTitleMenuItems, GroupByMovesTheColumnFirstAndSortsByIt) {
   EXPECT_EQ(qxStrBeforeChar(grid->Selected()->Strings(0), u'\t'), u"PRICE");
   EXPECT_EQ(grid->Columns(0)->FieldName(), u"PRICE");
   EXPECT_EQ(grid->Columns(1)->FieldName(), u"NAME");
-  EXPECT_EQ(grid->Selected()->Count(), 7);
+  EXPECT_EQ(grid->Selected()->Count(), 8);
 }
 
 TEST_F(QxTitleMenuItems, TheSortItemsSortThroughTheGridAndMakeADescendingIndex) {

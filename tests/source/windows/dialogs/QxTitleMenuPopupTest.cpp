@@ -31,6 +31,7 @@ TEST_F(QxTitleMenuPopup, TheItemsFollowTheFieldTypeAndTheOptions) {
       {u"OPENED", defaults, "SortSmallesttoLargest1 N1 ClearFilter1- DateFilters1 N2"},
       {u"STAMP", defaults, "SortSmallesttoLargest1 N1 ClearFilter1- DateFilters1 N2"},
       {u"ACTIVE", defaults, "SortSmallesttoLargest1 N1 N2"},
+      {u"AT", defaults, "SortSmallesttoLargest1 N1 ClearFilter1- DateFilters1 N2"},
       // Descending sorts need an index to be made (a client data set) or
       // found; a memo sorts and groups in neither direction.
       {u"PRICE", all, "SortSmallesttoLargest1 SortLargesttoSmallest1 N1 ClearFilter1- NumberFilters1 N2 GroupBy1"},
@@ -47,6 +48,14 @@ TEST_F(QxTitleMenuPopup, TheItemsFollowTheFieldTypeAndTheOptions) {
   }
   openOn(g, u"QTY");
   EXPECT_EQ(menuForm(g)->GroupBy1->Caption(), u"Group By 數量");
+  // A time column is filtered by its values only, not by days.
+  TqxFormGridFilterTypes* f = openOn(g, u"AT");
+  EXPECT_EQ(MenuText(f->DateFilters1),
+            "Equals3 N3 Before1 After1 Between2 N4 Tomorrow1- Today1- Yesterday1- N5 NextWeek1- ThisWeek1- LastWeek1- "
+            "N6 NextMonth1- ThisMonth1- LastMonth1- N7 NextQuarter1- ThisQuarter1- LastQuarter1- N8 NextYear1- "
+            "ThisYear1- LastYear1-");
+  openOn(g, u"STAMP");
+  EXPECT_TRUE(f->Today1->Enabled() && f->LastYear1->Enabled());
 }
 
 TEST_F(QxTitleMenuPopup, AnIndexOrAClientCursorMakesSortingAvailable) {

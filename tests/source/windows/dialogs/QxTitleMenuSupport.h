@@ -42,9 +42,9 @@ inline std::string CheckedItems(TMenuItem* Level) {
 class QxTitleMenuFixture : public QxEditsFixture {
  protected:
   // NAME (string), NOTE (memo), QTY (integer), PRICE (currency), OPENED
-  // (date), STAMP (date-time), ACTIVE (Boolean), with Chinese labels and
-  // Rows records: 客戶i, QTY i, OPENED 2012-10-01 + i - 1, STAMP the same
-  // day at i hours.
+  // (date), STAMP (date-time), ACTIVE (Boolean), AT (time), with Chinese
+  // labels and Rows records: 客戶i, QTY i, OPENED 2012-10-01 + i - 1, STAMP
+  // the same day at i hours, AT 8 + i o'clock.
   TClientDataSet* kinds(Integer Rows = 6) {
     cds = new TClientDataSet(form);
     struct {
@@ -52,10 +52,10 @@ class QxTitleMenuFixture : public QxEditsFixture {
       TFieldType Type;
       Integer Size;
       const char16_t* Label;
-    } const fields[] = {{u"NAME", TFieldType::ftString, 20, u"名稱"},  {u"NOTE", TFieldType::ftMemo, 0, u"備註"},
-                        {u"QTY", TFieldType::ftInteger, 0, u"數量"},   {u"PRICE", TFieldType::ftCurrency, 0, u"價格"},
-                        {u"OPENED", TFieldType::ftDate, 0, u"開戶日"}, {u"STAMP", TFieldType::ftDateTime, 0, u"時間"},
-                        {u"ACTIVE", TFieldType::ftBoolean, 0, u"有效"}};
+    } const fields[] = {{u"NAME", TFieldType::ftString, 20, u"名稱"},   {u"NOTE", TFieldType::ftMemo, 0, u"備註"},
+                        {u"QTY", TFieldType::ftInteger, 0, u"數量"},    {u"PRICE", TFieldType::ftCurrency, 0, u"價格"},
+                        {u"OPENED", TFieldType::ftDate, 0, u"開戶日"},  {u"STAMP", TFieldType::ftDateTime, 0, u"時間"},
+                        {u"ACTIVE", TFieldType::ftBoolean, 0, u"有效"}, {u"AT", TFieldType::ftTime, 0, u"時刻"}};
     for (const auto& f : fields) cds->FieldDefs()->Add(f.Name, f.Type, f.Size);
     cds->CreateDataSet();
     cds->SetLogChanges(false);
