@@ -170,6 +170,16 @@ TEST_F(QxTitleMenuItems, OneDayOfADateTimeFieldCoversTheWholeDay) {
   EXPECT_EQ(shownQty(), (std::vector<Integer>{4}));
 }
 
+TEST_F(QxTitleMenuItems, OnAClosedDataSetTheCriterionStaysAndTheErrorIsShown) {
+  openOn(grid, u"OPENED");
+  cds->Close();
+  const std::size_t logged = dialogLog().size();
+  menu->Today1->Click();
+  ASSERT_EQ(dialogLog().size(), logged + 1);
+  EXPECT_EQ(dialogLog().back().Text, u"Dataset must be active to perform local filtering (FilterMethod=fdByFilter).");
+  EXPECT_EQ(criterionOf(u"OPENED").substr(0, 6), "exact ");
+}
+
 // The whole way a user goes: a press on the title's image opens the menu,
 // clicks choose the submenu and the item, the prompt takes typed text and
 // OK; then the same menu clears the filter, sorts and groups.
