@@ -44,6 +44,7 @@ TEST_F(QxFilterPrompt, OkAnswersTheTypedValueAndCancelChangesNothing) {
     EXPECT_EQ(f->ActiveControl(), f->filtervalue);
     key(VK_END);
     type(u"戶1");
+    EXPECT_FALSE(f->OKBtnpressed);
     click(f->OKBtn);
   }});
   EXPECT_TRUE(qxInputFilterValue(owner, field(u"NAME"), u"starts with", value));
@@ -77,6 +78,7 @@ TEST_F(QxFilterPrompt, AValueThatDoesNotSuitTheFieldKeepsThePromptOpen) {
     steps.push_back([&] {
       auto* f = open<TqxInputStringForm>();
       stayedOpen = f->Visible();
+      EXPECT_EQ(f->OKBtnpressed, c.Bad != nullptr) << "OK was pressed";
       f->filtervalue->SetText(c.Good);
       click(f->OKBtn);
     });

@@ -89,8 +89,15 @@ TEST_F(QxTitleMenuItems, CancellingAPromptChangesNothing) {
             "2|4");
   EXPECT_EQ(criterionOf(u"QTY"), "range [2..4]");
   EXPECT_EQ(shownQty(), (std::vector<Integer>{2, 3, 4}));
+  EXPECT_EQ(caption, u"數量 between|Smallest|Largest") << "the column's label and the item's caption";
   EXPECT_EQ(choose(u"QTY", menu->Equals1, nullptr, false), "") << "a range does not prefill an exact value";
   EXPECT_EQ(criterionOf(u"QTY"), "range [2..4]");
+  choose(u"QTY", menu->Doesnotequal1, nullptr, false);
+  EXPECT_EQ(caption, u"does not equal");
+  choose(u"NAME", menu->Doesnotendwith1, nullptr, false);
+  EXPECT_EQ(caption, u"does not end with");
+  choose(u"OPENED", menu->Between2, nullptr, false);
+  EXPECT_EQ(caption, u"開戶日 between|Oldest|Newest");
 }
 
 TEST_F(QxTitleMenuItems, ClearFilterTakesTheColumnsCriterionAwayAndKeepsTheOthers) {

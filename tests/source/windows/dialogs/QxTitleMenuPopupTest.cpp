@@ -5,7 +5,26 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/DateUtils.h"
+#include "platform/core/TypInfo.h"
 #include "tests/source/windows/dialogs/QxTitleMenuSupport.h"
+
+// An ADO data set, which this system does not have, stands in by name: it
+// is held on the client when its CursorLocation is 1.
+class TADODataSet : public TTestSet {
+  DECLARE_CLASS(TADODataSet, TTestSet)
+ public:
+  explicit TADODataSet(TComponent* AOwner) : TTestSet(AOwner, 3) {}
+  Integer CursorLocation = 0;
+};
+
+namespace {
+void PublishAdoStandIn(TClassInfo& ci) {
+  TClassBuilder<TADODataSet> b(ci);
+  b.Property(u"CursorLocation", &TADODataSet::CursorLocation);
+}
+}  // namespace
+
+IMPLEMENT_CLASS_WITH(TADODataSet, TTestSet, PublishAdoStandIn)
 
 namespace {
 
@@ -80,6 +99,14 @@ TEST_F(QxTitleMenuPopup, AnIndexOrAClientCursorMakesSortingAvailable) {
   EXPECT_EQ(MenuText(openOn(g, u"ID")->PopupFilterMenu()->Items()),
             "SortSmallesttoLargest1 N1 ClearFilter1- NumberFilters1 N2");
   EXPECT_EQ(f->FilterDialog()->DataSource(), source) << "the dialog filters the grid's data set";
+  attributes->SetOptions(attributes->Options() - SF::sfoClientCursor);
+  auto* ado = new TADODataSet(form);
+  source->SetDataSet(ado);
+  EXPECT_FALSE(f->IsClientCursor());
+  ado->CursorLocation = 1;
+  EXPECT_TRUE(f->IsClientCursor());
+  EXPECT_EQ(MenuText(openOn(g, u"ID")->PopupFilterMenu()->Items()),
+            "SortSmallesttoLargest1 N1 ClearFilter1- NumberFilters1 N2");
 }
 
 struct MenuHooks : TObject {

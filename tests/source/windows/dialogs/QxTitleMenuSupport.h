@@ -149,6 +149,7 @@ class QxTitleMenuItems : public QxTitleMenuFixture {
       for (Integer i = 0; i < menu->ComponentCount(); ++i) {
         if (auto* f = DynCast<TqxInputStringForm>(menu->Components(i))) {
           const bool picker = f->FilterDateEdit->Visible();
+          caption = f->FilterLabel->Caption();
           a = picker ? f->FilterDateEdit->Text() : f->filtervalue->Text();
           prefill = StringToUtf8(a);
           if (Prompt) Prompt(a, b);
@@ -157,6 +158,7 @@ class QxTitleMenuItems : public QxTitleMenuFixture {
           ok = f->OKBtn, cancel = f->CancelBtn;
         } else if (auto* f2 = DynCast<TqxInputTwoStringForm>(menu->Components(i))) {
           const bool picker = f2->FilterDateEdit->Visible();
+          caption = f2->FieldLabel->Caption() + u"|" + f2->FilterLabel->Caption() + u"|" + f2->FilterLabel2->Caption();
           a = picker ? f2->FilterDateEdit->Text() : f2->filtervalue->Text();
           b = picker ? f2->FilterDateEdit2->Text() : f2->filterValue2->Text();
           prefill = StringToUtf8(a) + "|" + StringToUtf8(b);
@@ -190,4 +192,7 @@ class QxTitleMenuItems : public QxTitleMenuFixture {
 
   TqxDBGrid* grid = nullptr;
   TqxFormGridFilterTypes* menu = nullptr;
+  // The caption of the last prompt choose() saw: FilterLabel's, or
+  // "FieldLabel|FilterLabel|FilterLabel2" for a range.
+  String caption;
 };
