@@ -31,6 +31,7 @@ void InitializeQxDialogs() {
   started = true;
   StartExportUnit();
   RegisterFilterDialogClasses();
+  RegisterFilterFormClasses();
   RegisterGridFilterClasses();
   RegisterInputStringClasses();
   RegisterInputTwoStringClasses();

@@ -218,14 +218,17 @@ void TqxDummyForm::OnFilterEvent(TDataSet* ADataSet, bool& Accept) {
   }
 }
 
-// The field by the criterion's name, else by its display label (the name
-// found is kept); nil when neither finds one.
+// The field by the criterion's name, else by its display label, else by
+// the label taken as a name (a criterion a program made with a name only
+// comes back from the form with the name as its label); the name found is
+// kept. Nil when none finds one.
 TField* TqxDummyForm::CriterionField(TqxFieldInfo* Info) {
   if (!Info->FieldName.empty())
     if (TField* field = DataSet->FindField(Info->FieldName)) return field;
-  const String name = qxFieldNameByDisplayLabel(DataSet, Info->DisplayLabel);
+  String name = qxFieldNameByDisplayLabel(DataSet, Info->DisplayLabel);
+  if (name.empty()) name = Info->DisplayLabel;
   TField* field = name.empty() ? nullptr : DataSet->FindField(name);
-  if (field) Info->FieldName = name;
+  if (field) Info->FieldName = field->FieldName();
   return field;
 }
 
@@ -245,7 +248,7 @@ bool TqxDummyForm::Check(Integer Index, const TqxFieldInfo* Info, TField* Field)
 bool TqxDummyForm::MatchMemo(TField* Field, const TqxFieldInfo* Info, const TParsedValue& Value) {
   if (FMemoBuffer.capacity() == 0)
     FMemoBuffer.reserve(static_cast<std::size_t>(std::max(qxGetFilterMemoSize() / 2, 1)));
-  if (Traits().OlderEngine) FMemoBuffer.assign(GetFilterField(Field->FieldName())->AsString());
+  if (Traits().OlderEngine) FMemoBuffer.assign(ValueOf(Field)->AsString());
   else FMemoBuffer.assign(Field->AsString());
   if (qxIsRichTextField(Field, true)) qxRtfToPlainText(this, FMemoBuffer, TempRichEdit, MemoryStream);
   if (!Info->CaseSensitive) FMemoBuffer = AnsiUpperCase(FMemoBuffer);
@@ -261,8 +264,11 @@ bool TqxDummyForm::MatchMemo(TField* Field, const TqxFieldInfo* Info, const TPar
 
 String TqxDummyForm::ValueText(TField* Field) {
   const FT type = Field->DataType();
-  if (type == FT::ftWideString) return Field->AsString();
-  TParam* p = GetFilterField(Field->FieldName());
+  // A text field's own value is its parameter's text.
+  if (type == FT::ftWideString ||
+      (type == FT::ftString && Field->FieldKind() == TFieldKind::fkData && !Traits().HasFilterFieldMethod))
+    return Field->AsString();
+  TParam* p = ValueOf(Field);
   if (type == FT::ftDate || type == FT::ftTime || IsDateTimeType(type)) {
     if (p->IsNull()) return String();
     const TDateTime value = ParamDateTime(p);
@@ -274,10 +280,11 @@ String TqxDummyForm::ValueText(TField* Field) {
 }
 
 bool TqxDummyForm::MatchValue(TField* Field, const TqxFieldInfo* Info, const TParsedValue& Value) {
-  String v = ValueText(Field);
-  if (!Info->CaseSensitive) v = AnsiUpperCase(v);
-  const String& nullWord = DlgComponent->FieldOperators()->NullChar();
   const FT type = Field->DataType();
+  String v = ValueText(Field);
+  // An integer's text has no letters to upper-case.
+  if (!Info->CaseSensitive && !IsIntegerType(type) && type != FT::ftLargeint) v = AnsiUpperCase(v);
+  const String& nullWord = DlgComponent->FieldOperators()->NullChar();
   for (const String& a : Value.Alternatives) {
     const bool found = IsNullValue(a, v, nullWord) || Matches(Info->MatchType, type, a, v, nullWord);
     if (Value.IsOr && found) return true;
@@ -308,7 +315,10 @@ bool TqxDummyForm::InRange(TField* Field, const TqxFieldInfo* Info) {
   const bool noRestriction = !(IsIntegerType(type) || type == FT::ftLargeint || IsFloatType(type) ||
                                type == FT::ftDate || type == FT::ftTime || IsDateTimeType(type));
   if (noRestriction || (lo.empty() && hi.empty())) return true;
-  TParam* p = GetFilterField(Field->FieldName());
+  TParam* p = ValueOf(Field);
+  // A number, date or time without a value lies in no range (read as 0 it
+  // would fall in any range around zero or 30 December 1899).
+  if (p->IsNull()) return false;
   if (IsIntegerType(type) || type == FT::ftLargeint) {
     const Int64 v = type == FT::ftLargeint ? p->AsLargeInt() : p->AsInteger();
     auto read = [&](const String& s) { return type == FT::ftLargeint ? StrToInt64(s) : Int64(StrToInt(s)); };
@@ -344,11 +354,20 @@ TParam* TqxDummyForm::GetFilterField(const String& AFieldName) {
   }
   TField* field = DataSet ? DataSet->FindField(AFieldName) : nullptr;
   if (!field) DatabaseErrorFmt(DBConsts::SFieldNotFound, {AFieldName});
-  TField* source = field;
-  FT type = field->DataType();
+  return FieldParam(field);
+}
+
+// The field at hand, without looking it up again by name.
+TParam* TqxDummyForm::ValueOf(TField* Field) {
+  return Traits().HasFilterFieldMethod ? GetFilterField(Field->FieldName()) : FieldParam(Field);
+}
+
+TParam* TqxDummyForm::FieldParam(TField* Field) {
+  TField* source = Field;
+  FT type = Field->DataType();
   if (!Traits().TypedParams) {
-    if (field->FieldKind() == TFieldKind::fkLookup) {
-      if (TField* looked = qxResolveLookupField(DataSet, field)) source = looked;
+    if (Field->FieldKind() == TFieldKind::fkLookup) {
+      if (TField* looked = qxResolveLookupField(DataSet, Field)) source = looked;
     } else if (type == FT::ftTimeStamp) {
       type = FT::ftDateTime;
     }

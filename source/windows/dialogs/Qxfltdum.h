@@ -89,6 +89,8 @@ class TqxDummyForm : public TForm {
   bool MatchValue(TField* Field, const TqxFieldInfo* Info, const TParsedValue& Value);
   bool InRange(TField* Field, const TqxFieldInfo* Info);
   String ValueText(TField* Field);
+  TParam* ValueOf(TField* Field);
+  TParam* FieldParam(TField* Field);
   void SetInstalledOn(TDataSet* ADataSet);
 
   TParams* FParams = nullptr;

@@ -111,7 +111,6 @@ IMPLEMENT_CLASS_WITH(TqxFilterPropertyOptions, TPersistent, qxdialogs::PublishPr
 IMPLEMENT_COLLECTION_ITEM(TqxSQLTablesCollectionItem, TCollectionItem, qxdialogs::PublishTable)
 IMPLEMENT_CLASS(TqxSQLTablesCollection, TOwnedCollection)
 IMPLEMENT_CLASS_WITH(TqxFilterDialog, TqxCustomDialog, qxdialogs::PublishFilterDialog)
-IMPLEMENT_CLASS(TqxFilterDlg, TForm)
 IMPLEMENT_CLASS(TqxFilterDataLink, TDataLink)
 
 void TqxFieldOperators::Assign(TPersistent* Source) {
@@ -201,17 +200,6 @@ void TqxFilterDialog::Notification(TComponent* AComponent, TOperation Operation)
   if (FDependentComponents) FDependentComponents->Remove(AComponent);
 }
 
-void TqxFieldOperators::SetOrChar(const String& Value) { FOrChar = Value; }
-void TqxFieldOperators::SetAndChar(const String& Value) { FAndChar = Value; }
-void TqxFieldOperators::SetNullChar(const String& Value) { FNullChar = Value; }
-
-// The published property is a subrange of the enumeration: the value the
-// subrange lacks is out of range.
-void TqxFilterDialog::SetFilterMethod(TqxFilterMethod Value) {
-  if (Value == TqxFilterMethod::fdByQueryParams) throw ERangeError(u"Range check error");
-  FFilterMethod = Value;
-}
-
 void TqxFilterDialog::SetDlgHeight(Integer Value) {
   if (Value > 267) FDlgHeight = Value;
 }
@@ -225,6 +213,7 @@ TqxFieldInfo* TqxFilterDialog::AddFieldInfo() {
 void TqxFilterDialog::ClearFilter() {
   for (Integer i = 0; i < FFieldInfo->Count(); ++i) static_cast<TqxFieldInfo*>(FFieldInfo->Items(i))->Free();
   FFieldInfo->Clear();
+  if (FFilterMethod == TqxFilterMethod::fdByQueryModify) RestoreStatement();
 }
 
 TDataSet* TqxFilterDialog::GetPrimaryDataSet() { return FDataSource ? FDataSource->DataSet() : nullptr; }

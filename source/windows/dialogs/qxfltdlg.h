@@ -10,6 +10,13 @@
 // freed.
 // Under construction: the operations below are declared whole; those not
 // built yet raise EAbstractError.
+//
+// Settings with behaviour: DlgHeight keeps only values above 267;
+// FilterMethod refuses fdByQueryParams (ERangeError) and, on a data set
+// that offers no SQL property, refuses fdByQueryModify with a warning and
+// keeps fdByFilter; the operator words are stored trimmed of blanks and
+// tabs, and any two equal (case ignored) give a warning at every setting,
+// the value staying stored.
 #pragma once
 
 #include "platform/core/Collections.h"
@@ -25,6 +32,21 @@ class TqxDummyForm;
 class TqxFilterDataLink;
 class TqxFilterDialog;
 class TParam;
+// The filter form's controls.
+class TButton;
+class TCheckBox;
+class TCustomEdit;
+class TEdit;
+class TLabel;
+class TListBox;
+class TPageControl;
+class TPanel;
+class TRadioGroup;
+class TTabControl;
+class TTabSheet;
+class TqxDBComboBox;
+class TqxDBDateTimePicker;
+class TqxDBEdit;
 
 enum class TqxFilterMatchType : Byte {
   fdMatchStart, fdMatchAny, fdMatchExact, fdMatchEnd, fdMatchRange, fdMatchKeyword, fdMatchNone
@@ -261,6 +283,8 @@ class TqxFilterDialog : public TqxCustomDialog {
   Integer FDlgHeight = 267;
   // The statement before the first rewrite; empty while none is in force.
   TStringList* FOrigSQL = nullptr;
+  // Puts the statement before the first rewrite back and forgets it.
+  void RestoreStatement();
   bool FRangeApplied = false;
   // Set while the engine itself closes and reopens the data set.
   bool SkipClearFieldInfo = false;
@@ -304,23 +328,140 @@ void qxNextFilterAlternative(StringView Value, StringView OperatorWord, Integer&
 // Publishes the filter dialog's classes (called by the dialogs' start-up).
 namespace qxdialogs {
 void RegisterFilterDialogClasses();
+// The filter form and the summary window.
+void RegisterFilterFormClasses();
 }
 
-// The "Super Search" form ExecuteDialog shows. It keeps its own copy of the
+// The "Super Search" form ExecuteDialog shows (layout "TQXFILTERDLG"): the
+// data set's fields on the left ("All" or only the "Searched" ones, in
+// alphabetic or logical order), the selected field's criterion on the right,
+// by value (with a search type) or by range. It keeps its own copy of the
 // criteria (FieldInfo, owned) and sets FilterChanged when they differ from
-// what was applied.
+// what was applied; the dialog takes the copy back only after an OK close.
+//
+// Leaving a field stores its entries first (SelectField): a value or range
+// text that does not suit the field's type keeps the user there (the page,
+// the list's selection and the focus go back to the bad text, and OK is
+// refused); no message is shown. The OK button starts disabled and is
+// enabled by the first change in any entry control.
 class TqxFilterDlg : public TForm {
   DECLARE_CLASS(TqxFilterDlg, TForm)
  public:
-  // Copies the dialog's criteria into the form and has the dialog find its
-  // fields (InitFields).
+  // Reads the layout, copies the dialog's criteria into the form, makes OK
+  // and Cancel, and has the dialog find its fields (InitFields).
+  // Whole once constructed, made with new or with Create<> (CreateDlg):
+  // the constructor runs AfterConstruction, which reads the layout and does
+  // the rest once.
   TqxFilterDlg(TComponent* AOwner, TqxFilterDialog* ADlgComponent);
   ~TqxFilterDlg() override;
+  void AfterConstruction() override;
+  static TqxFilterDlg* CreateDlg(TComponent* AOwner, TqxFilterDialog* ADlgComponent);
 
+  // Frees ToList's entries, then copies each entry of FromList (a source
+  // without a label first gets its field name as label); FieldName is
+  // looked up again from the label.
+  void CopyList(TList* FromList, TList* ToList);
   void RefreshFieldList(bool ShowAll);
+  // The form's criterion of the label (case ignored, "~" read as a blank).
+  bool GetFilterField(const String& ADisplayLabel, TqxFieldInfo*& FldInfo);
+  void SetFilterfield(const String& ADisplayLabel, TqxFilterMatchType AMatchType, const String& AFilterValue,
+                      const String& AMinValue, const String& AMaxValue, bool ACaseSensitive, bool ANonMatching);
+  bool SelectField(bool FieldChanged);
+  void SelectPage();
+  void SelectFocus();
+  void AdjustFieldTabSet(Integer NewTab);
 
+  // ---- Handlers (published) ----
+  void FormShow(TObject* Sender);
+  void FormActivate(TObject* Sender);
+  void FormCloseQuery(TObject* Sender, bool& CanClose);
+  void FormKeyDown(TObject* Sender, Word& Key, TShiftState Shift);
+  void FieldsListBoxClick(TObject* Sender);
+  void FieldOrderClick(TObject* Sender);
+  void FieldTabSetChanging(TObject* Sender, bool& AllowChange);
+  void FieldTabSetChange(TObject* Sender);
+  void ValueRangeTabSetChange(TObject* Sender);
+  void MatchTypeGroupClick(TObject* Sender);
+  void ClearSearchButtonClick(TObject* Sender);
+  void ViewButtonClick(TObject* Sender);
+  void FieldCriteriaPanelResize(TObject* Sender);
+  void EntryChange(TObject* Sender);
+  void FilterValueClearButtonClick(TObject* Sender);
+  void MinValueClearButtonClick(TObject* Sender);
+  void MaxValueClearButtonClick(TObject* Sender);
+
+  // ---- Components (made by the layout) ----
+  TPanel* FieldListPanel = nullptr;
+  TPanel* FieldsLabelPanel = nullptr;
+  TLabel* FieldsLbl = nullptr;
+  TTabControl* FieldTabSet = nullptr;
+  TListBox* FieldsListBox = nullptr;
+  TPanel* FieldOrderPanel = nullptr;
+  TRadioGroup* FieldOrder = nullptr;
+  TPanel* FieldCriteriaPanel = nullptr;
+  TPanel* CriteriaLabelPanel = nullptr;
+  TLabel* FieldCriteria = nullptr;
+  TPageControl* SelectNotebook = nullptr;
+  TTabSheet* TabSheet1 = nullptr;
+  TTabSheet* TabSheet2 = nullptr;
+  TPanel* ButtonPanel = nullptr;
+  TButton* ViewButton = nullptr;
+  TButton* ClearSearchButton = nullptr;
+  TLabel* FieldValueLbl = nullptr;
+  TqxDBEdit* FilterValueEdit = nullptr;
+  TqxDBComboBox* FilterValueCombo = nullptr;
+  TButton* FilterValueClearButton = nullptr;
+  TRadioGroup* MatchTypeGroup = nullptr;
+  TPanel* Panel1 = nullptr;
+  TCheckBox* CaseSensitive = nullptr;
+  TCheckBox* Nonmatching = nullptr;
+  TLabel* StartingRangeLbl = nullptr;
+  TEdit* MinValueEdit = nullptr;
+  TqxDBDateTimePicker* MinDateEdit = nullptr;
+  TButton* MinValueClearButton = nullptr;
+  TLabel* EndingRangeLbl = nullptr;
+  TEdit* MaxValueEdit = nullptr;
+  TqxDBDateTimePicker* MaxDateEdit = nullptr;
+  TButton* MaxValueClearButton = nullptr;
+  TPanel* OKCancelPanel = nullptr;
+
+  // ---- Fields ----
+  // The list index of the field whose entries the controls show, or -1.
+  Integer LastItemIndex = -1;
+  bool FormActivated = false;
   TqxFilterDialog* DlgComponent = nullptr;
   TDataSet* DlgDataSet = nullptr;
+  // TqxFieldInfo objects, owned.
   TList* FieldInfo = nullptr;
+  // The controls in use: the plain edits or the date pickers, the value
+  // edit or the value combo.
+  TCustomEdit* MinValueEditControl = nullptr;
+  TCustomEdit* MaxValueEditControl = nullptr;
+  TCustomEdit* FilterValueEditControl = nullptr;
+  TButton* OKBtn = nullptr;
+  TButton* CancelBtn = nullptr;
   bool FilterChanged = false;
+
+ private:
+  TFieldType GetFieldType(const String& Label);
+  bool IsRangeType(TFieldType Type);
+  // Both check a text for the field being left (LastItemIndex).
+  bool IsValidFilterValue(const String& Text);
+  bool IsValidRangeValue(const String& Text);
+  void UpdateButtons();
+  void UpdateValueControl();
+  void UpdateTabVisibility();
+  void ApplyIntlTexts();
+  // SelectField's halves: storing the entries of the field being left
+  // (false: a check failed) and showing the selected field's.
+  bool TakeOverEntries();
+  void ShowFieldEntries(bool FieldChanged);
+  String RangeText(TCustomEdit* Control, bool IsMax, TFieldType Type);
+  void LoadRangeText(TCustomEdit* Control, const String& Text);
+  void RefuseAt(TTabSheet* Page, TCustomEdit* Control);
+  void LockSearchType(TFieldType Type);
+  bool FConstructed = false;
+  // Moves the field list by Delta items (clamped); true when it moved.
+  bool MoveFieldList(Integer Delta);
+  String SelectedLabel();
 };

@@ -75,7 +75,7 @@ bool TqxFilterDialog::ExecuteDialog(bool ExecuteQuery, TStrings* ReturnWhereClau
   bool result = true;
   bool apply = true;
   if (ShowDialog) {
-    Form = new TqxFilterDlg(Application, this);
+    Form = Create<TqxFilterDlg>(Application, this);
     if (FOptions.Contains(TqxFilterDialogOption::fdSizeable)) Form->SetBorderStyle(TFormBorderStyle::bsSizeable);
     Form->SetCaption(Caption);
     Form->RefreshFieldList(true);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/TypInfo.h"
+#include "source/windows/dialogs/Qxfltvw.h"
 #include "source/windows/dialogs/qxfltdlg.h"
 #include "tests/source/windows/edits/QxEditsTestSupport.h"
 
@@ -55,6 +56,29 @@ void PublishOnFilter(TClassInfo& ci) {
   b.Event(u"OnFilter", &TOnFilterSet::OnFilter);
 }
 IMPLEMENT_CLASS_WITH(TOnFilterSet, TClientDataSet, PublishOnFilter)
+
+// A client data set that answers a field's value itself ("qxFilterField"):
+// every record's CITY reads as 臺北 to the record filter.
+class TFieldServingSet : public TClientDataSet {
+  DECLARE_CLASS(TFieldServingSet, TClientDataSet)
+ public:
+  explicit TFieldServingSet(TComponent* AOwner) : TClientDataSet(AOwner) {
+    params = new TParams(this);
+    params->AddParameter()->SetAsString(u"臺北");
+  }
+  ~TFieldServingSet() override { delete params; }
+  TObject* qxFilterField(const String& FieldName) {
+    asked.push_back(FieldName);
+    return params->Items(0);
+  }
+  TParams* params = nullptr;
+  std::vector<String> asked;
+};
+void PublishFieldServing(TClassInfo& ci) {
+  TClassBuilder<TFieldServingSet> b(ci);
+  b.Method(u"qxFilterField", &TFieldServingSet::qxFilterField);
+}
+IMPLEMENT_CLASS_WITH(TFieldServingSet, TClientDataSet, PublishFieldServing)
 
 // Records the removal notices it is given.
 class TDependent : public TComponent {
@@ -165,6 +189,55 @@ TEST_F(QxFilterEngine, TheFilterGoesOffWithoutCriteriaAndClosingForgetsThem) {
   EXPECT_EQ(d->DataSource(), nullptr);
   EXPECT_EQ(d->FieldInfo()->Count(), 0);
   source = nullptr;
+}
+
+// The form's criteria replace the dialog's on OK when they changed, or when
+// the data set's filter is not on yet; Cancel keeps the dialog's.
+TEST_F(QxFilterEngine, TheFormsCriteriaAreTakenOverOnOkWhenChangedOrNotYetApplied) {
+  customers(8);
+  TqxFilterDialog* d = newDialog();
+  criterion(d, u"CITY", MT::fdMatchExact, u"臺中");
+  d->ApplyFilter();
+  ASSERT_EQ(codes(), "C0001 C0005 ");
+  cds->SetFiltered(false);
+  // Closes the form with Result after adding a criterion to its own list,
+  // marked as a change or not. (The program's criterion has a name and no
+  // label: it comes back from the form with its name as its label.)
+  auto close = [&](TModalResult Result, bool Changed) {
+    whenIdle({[&, Result, Changed] {
+      TqxFilterDlg* f = d->Form;
+      ASSERT_NE(f, nullptr);
+      auto* more = new TqxFieldInfo;
+      more->FieldName = u"CORP_ID";
+      more->DisplayLabel = u"客戶編號";
+      more->MatchType = MT::fdMatchExact;
+      more->FilterValue = u"C0005";
+      f->FieldInfo->Add(more);
+      f->FilterChanged = Changed;
+      f->SetModalResult(Result);
+    }});
+  };
+  struct Step {
+    const char* what;
+    TModalResult result;
+    bool changed;
+    bool answer;
+    Integer criteria;
+    const char* codes;
+  } steps[] = {
+      {"unchanged, the filter off: taken over", mrOk, false, true, 2, "C0005 "},
+      {"unchanged, the filter on: kept", mrOk, false, true, 2, "C0005 "},
+      {"changed: taken over", mrOk, true, true, 3, "C0005 "},
+      {"cancelled", mrCancel, true, false, 3, "C0005 "},
+  };
+  for (const Step& s : steps) {
+    close(s.result, s.changed);
+    EXPECT_EQ(d->Execute(), s.answer) << s.what;
+    EXPECT_EQ(d->Form, nullptr) << s.what;
+    EXPECT_EQ(d->FieldInfo()->Count(), s.criteria) << s.what;
+    EXPECT_EQ(codes(), s.codes) << s.what;
+    EXPECT_TRUE(cds->Filtered()) << s.what;
+  }
 }
 
 TEST_F(QxFilterEngine, AnOlderEngineTableFiltersLocallyAndAWrapperGivesItsDataSet) {
@@ -299,23 +372,57 @@ TEST_F(QxFilterEngine, ADataSetWithAnOnFilterEventGetsTheHandlerThere) {
   EXPECT_EQ(set->RecordCount(), 8);
 }
 
+TEST_F(QxFilterEngine, ADataSetThatServesItsFieldsIsAskedForTheirValues) {
+  auto* set = new TFieldServingSet(form);
+  set->FieldDefs()->Add(u"CITY", TFieldType::ftString, 10);
+  set->CreateDataSet();
+  for (const char16_t* city : {u"臺中", u"高雄", u"花蓮"}) set->AppendRecord({Variant(city)});
+  source->SetDataSet(set);
+  TqxFilterDialog* d = newDialog();
+  criterion(d, u"CITY", MT::fdMatchExact, u"臺北");
+  d->ApplyFilter();
+  EXPECT_EQ(set->RecordCount(), 3);
+  EXPECT_FALSE(set->asked.empty());
+  EXPECT_EQ(set->asked.front(), u"CITY");
+  criterion(d, u"CITY", MT::fdMatchExact, u"臺中");
+  d->ApplyFilter();
+  EXPECT_EQ(set->RecordCount(), 0);
+}
+
 TEST_F(QxFilterEngine, TheSummaryHandlerAnswersUnlessItAsksForTheWindow) {
   customers(2);
   TqxFilterDialog* d = newDialog();
+  criterion(d, u"CITY", MT::fdMatchExact, u"臺中");
   struct Hook : TObject {
     TList* seen = nullptr;
-    bool startedTrue = false;
+    bool startedTrue = false, answer = false;
     void OnSummary(TObject*, TList* AFieldInfo, bool& DoDefault) {
       seen = AFieldInfo;
       startedTrue = DoDefault;
+      DoDefault = answer;
     }
   } hook;
+  // Runs the summary; answers whether its window was shown (and closes it).
+  auto summary = [&] {
+    bool shown = false;
+    whenIdle({[&] {
+      for (Integer i = 0; i < Application->ComponentCount(); ++i)
+        if (auto* v = DynCast<TqxFilterDialogView>(Application->Components(i))) {
+          shown = v->StringGrid1->Cells(2, 1) == u"臺中";
+          v->SetModalResult(mrCancel);
+        }
+    }});
+    d->DoDialogSummary(d->FieldInfo());
+    return shown;
+  };
+  EXPECT_TRUE(summary());  // no handler: the window
   d->OnDialogSummary = MakeEvent<&Hook::OnSummary>(&hook);
-  const Integer forms = Screen->FormCount();
-  d->DoDialogSummary(d->FieldInfo());
+  EXPECT_FALSE(summary());
   EXPECT_EQ(hook.seen, d->FieldInfo());
   EXPECT_FALSE(hook.startedTrue);
-  EXPECT_EQ(Screen->FormCount(), forms);  // no window
+  hook.answer = true;
+  EXPECT_TRUE(summary());
+  EXPECT_FALSE(hook.startedTrue);
 }
 
 TEST_F(QxFilterEngine, TheEventsReachTheirHandlers) {

@@ -184,7 +184,10 @@ TEST_F(QxFilterMatch, RangesPerFieldType) {
       {"wide text range", {{u"WNAME", MT::fdMatchRange, u"", u"M", u"M"}}, "9"},
       {"integers, inclusive", {{u"QTY", MT::fdMatchRange, u"", u"3", u"7"}}, "1,2,3,8"},
       {"integers, open above", {{u"QTY", MT::fdMatchRange, u"", u"10"}}, "5,7"},
-      {"large integers (a null counts as 0)", {{u"BIG", MT::fdMatchRange, u"", u"0", u"10"}}, "2,3,4,7,8,9,10"},
+      {"a null number is in no range", {{u"QTY", MT::fdMatchRange, u"", u"", u"0"}}, "6"},
+      {"a null date is in no range", {{u"DAY", MT::fdMatchRange, u"", u"", u"2000/1/1"}}, "7"},
+      {"a null time is in no range", {{u"AT", MT::fdMatchRange, u"", u"", u"上午 12:00:00"}}, "3"},
+      {"large integers", {{u"BIG", MT::fdMatchRange, u"", u"0", u"10"}}, "2,3,7,8,9,10"},
       {"floats within the tolerance", {{u"PRICE", MT::fdMatchRange, u"", u"1", u"2"}}, "1,2,3,6,8,9,10"},
       {"dates, inclusive", {{u"DAY", MT::fdMatchRange, u"", u"2024/3/6", u"2024/12/31"}}, "2,3"},
       {"times", {{u"AT", MT::fdMatchRange, u"", u"上午 10:00:00", u"下午 12:00:00"}}, "1,5,8,9,10"},
@@ -220,7 +223,7 @@ TEST_F(QxFilterMatch, DateRangesFollowTheLocaleAndItsSeparators) {
   fs.LongTimeFormat = u"hh.mm.ss";
   run({
       {"date-only upper bound", {{u"STAMP", MT::fdMatchRange, u"", u"5.3.2024", u"5.3.2024"}}, "1,2,6,8,9,10"},
-      {"upper bound with a time", {{u"STAMP", MT::fdMatchRange, u"", u"", u"5.3.2024 10.30.00"}}, "1,4,5,8,9,10"},
+      {"upper bound with a time", {{u"STAMP", MT::fdMatchRange, u"", u"", u"5.3.2024 10.30.00"}}, "1,5,8,9,10"},
   });
 }
 
