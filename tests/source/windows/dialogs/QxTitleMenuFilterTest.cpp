@@ -80,6 +80,31 @@ TEST_F(QxTitleMenuItems, EachFilterItemPromptsPrefillsAndFiltersTheColumn) {
   }
 }
 
+TEST_F(QxTitleMenuItems, PromptedValuesFollowTheLocale) {
+  TLocaleGuard locale;
+  // A decimal comma: the prompt takes "4,5" and the filter reads it so.
+  FormatSettings().DecimalSeparator = u',';
+  FormatSettings().ThousandSeparator = u'.';
+  choose(u"PRICE", menu->GreaterThan1, [](String& a, String&) { a = u"4,5"; });
+  EXPECT_EQ(criterionOf(u"PRICE"), "range [4,5..]");
+  EXPECT_EQ(shownQty(), (std::vector<Integer>{3, 4, 5, 6}));
+  openOn(grid, u"PRICE");
+  menu->ClearFilter1->Click();
+  // Month, day, year: the pickers write the dates in that order.
+  FormatSettings().ShortDateFormat = u"M/d/yyyy";
+  choose(u"OPENED", menu->Between2, [](String& a, String& b) {
+    a = u"10/2/2012";
+    b = u"10/3/2012";
+  });
+  EXPECT_EQ(criterionOf(u"OPENED"), "range [10/2/2012..10/3/2012]");
+  EXPECT_EQ(shownQty(), (std::vector<Integer>{2, 3}));
+  openOn(grid, u"OPENED");
+  menu->ClearFilter1->Click();
+  choose(u"STAMP", menu->After1, [](String& a, String&) { a = u"10/4/2012 5:00:00"; });
+  EXPECT_EQ(criterionOf(u"STAMP"), "range [10/4/2012 05:00:00..]");
+  EXPECT_EQ(shownQty(), (std::vector<Integer>{5, 6})) << "October 4 at 4:00 lies before the bound";
+}
+
 TEST_F(QxTitleMenuItems, CancellingAPromptChangesNothing) {
   given(u"QTY", MT::fdMatchRange, u"", u"2", u"4");
   openOn(grid, u"QTY");  // the menu points the dialog at the grid's data
