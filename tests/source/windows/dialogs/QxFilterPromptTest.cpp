@@ -104,12 +104,19 @@ TEST_F(QxFilterPrompt, AValueThatDoesNotSuitTheFieldKeepsThePromptOpen) {
 
 TEST_F(QxFilterPrompt, TheRangePromptLabelsItsTwoValues) {
   String low = u"2", high;
+  Integer ideograph = 0, latinWidth = 0, labelWidth = 0;
   std::vector<String> seen;
   whenIdle({[&] {
     auto* f = open<TqxInputTwoStringForm>();
     for (TControl* c : std::initializer_list<TControl*>{f->FieldLabel, f->FilterLabel, f->FilterLabel2})
       seen.push_back(static_cast<TLabel*>(c)->Caption());
     seen.push_back(f->filtervalue->Text() + u"/" + f->filterValue2->Text());
+    TBitmap b;
+    b.Canvas()->Font()->Assign(f->FieldLabel->Font());
+    ideograph = b.Canvas()->TextWidth(u"數");
+    latinWidth = b.Canvas()->TextWidth(u" between");
+    labelWidth = f->FieldLabel->Width();
+    EXPECT_EQ(ideograph, -f->FieldLabel->Font()->Height()) << "an ideograph takes a full em, no fallback box";
     EXPECT_EQ(f->OKBtn->TabOrder(), 2);
     EXPECT_EQ(f->CancelBtn->TabOrder(), 3);
     EXPECT_FALSE(f->FilterDateEdit->Visible());
@@ -120,6 +127,7 @@ TEST_F(QxFilterPrompt, TheRangePromptLabelsItsTwoValues) {
   EXPECT_TRUE(qxInputFilterRange(owner, field(u"QTY"), u"數量 between", u"Smallest", u"Largest", low, high));
   const std::vector<String> expected{u"數量 between", u"Smallest", u"Largest", u"2/"};
   EXPECT_EQ(seen, expected);
+  EXPECT_EQ(labelWidth, 2 * ideograph + latinWidth) << "the field's label is drawn in the CJK face";
   EXPECT_EQ(low + u"-" + high, u"2-5");
 }
 
