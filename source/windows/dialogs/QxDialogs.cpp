@@ -5,6 +5,8 @@
 #include "source/windows/dialogs/qxexport.h"
 #include "source/windows/dialogs/qxfltdlg.h"
 #include "source/windows/dialogs/qxgridfilter.h"
+#include "source/windows/dialogs/qxinputstring.h"
+#include "source/windows/dialogs/qxinputstring2.h"
 #include "source/windows/dialogs/Qxlocate.h"
 #include "source/windows/dialogs/Qxmemo.h"
 #include "source/windows/grid/Qxdbgrid.h"
@@ -31,6 +33,8 @@ void InitializeQxDialogs() {
   RegisterFilterDialogClasses();
   RegisterFilterFormClasses();
   RegisterGridFilterClasses();
+  RegisterInputStringClasses();
+  RegisterInputTwoStringClasses();
   RegisterMemoDialogClasses();
   RegisterLayouts_ferrowick_qx_dialogs();
   SetQxTitleMenuAttributesCreator(&MakeTitleMenuAttributes);

@@ -12,13 +12,32 @@
 // does nothing).
 //
 // TqxFormGridFilterTypes: made from its layout (caption
-// "qxFormGridFilterTypes", client 224 x 390, ImageList1 and PopupFilterMenu,
-// which has no items yet), then at once its TqxFilterDialog, owned by the
-// grid, fetching fields through fmUseTFields. It frees the dialog first,
-// then itself. FindItem answers the dialog's first criterion for a field
-// (names compared ignoring case), or nil. SortAscending and SortDescending
-// sort the grid by a field (an empty name means the clicked column's).
-// The menu's items and handlers come with the dialogs' filter work.
+// "qxFormGridFilterTypes", client 224 x 390, ImageList1 and PopupFilterMenu
+// with its items), then at once its TqxFilterDialog, owned by the grid,
+// fetching fields through fmUseTFields. It frees the dialog first, then
+// itself. FindItem answers the dialog's first criterion for a field (names
+// compared ignoring case), or nil. SortAscending and SortDescending sort the
+// grid by a field (an empty name means the clicked column's).
+//
+// The menu (the grid stores the clicked column in Column, then pops it up):
+// - Opening it points the filter dialog at the grid's data source and
+//   shows, enables and checks the items for the column's field: the sort
+//   items by the options, the data set's indexes and the grid's OnCanSort;
+//   the number, date or text submenu by the field's type (none for other
+//   types, or when OnCanFilter refuses); Clear Filter while the column has
+//   a criterion; Group By with sfoGrouping and the grid's OnCanGroup. A
+//   BLOB field offers no sort or group. OnPopupTitleDropDown runs last.
+// - A filter item (its Tag tells which) prompts for a value or a range,
+//   prefilled from the column's criterion when that has the item's shape,
+//   and on OK replaces the column's criterion and applies every criterion
+//   of the grid (the filter dialog's ApplyFilter). Cancel changes nothing.
+//   The relative-date items (tags 111 to 125) need no prompt: they build a
+//   range from the clock's today (weeks run Sunday to Saturday) in the
+//   short date format; Today, Tomorrow and Yesterday give one date, which
+//   on a date-time field is the range of that whole day.
+// - Clear Filter removes the column's criterion and applies the rest;
+//   Group By (unless OnBeforeGroup refuses) groups the grid by the field,
+//   moves its column first and sorts by it.
 #pragma once
 
 #include "platform/graphics/ImgList.h"
@@ -26,6 +45,8 @@
 #include "platform/ui/Menus.h"
 #include "source/windows/grid/QxGridFactory.h"
 
+class TDataSet;
+class TField;
 class TqxFilterDialog;
 class TqxFieldInfo;
 
@@ -68,13 +89,79 @@ class TqxFormGridFilterTypes : public TForm, public IqxFormGridFilterTypes {
   TqxFilterDialog* FilterDialog() const { return FFilterDialog; }
   void SortAscending(const String& FieldName);
   void SortDescending(const String& FieldName);
+  // The data set is held on the client: sfoClientCursor, a client data set,
+  // or an ADO table or data set whose CursorLocation is 1.
+  bool IsClientCursor();
+
+  // ---- Published handlers (wired by the layout) ----
+  void PopupFilterMenuPopup(TObject* Sender);
+  void FilterMenuItemClick(TObject* Sender);
+  void ClearFilter1Click(TObject* Sender);
+  void GroupBy1Click(TObject* Sender);
+  void SortSmallesttoLargest1Click(TObject* Sender);
+  void SortLargesttoSmallest1Click(TObject* Sender);
 
   // ---- Published components (made by the layout) ----
   TImageList* ImageList1 = nullptr;
   TPopupMenu* FPopupFilterMenu = nullptr;
+  TMenuItem* SortSmallesttoLargest1 = nullptr;
+  TMenuItem* SortLargesttoSmallest1 = nullptr;
+  TMenuItem* ClearFilter1 = nullptr;
+  TMenuItem* NumberFilters1 = nullptr;
+  TMenuItem* Equals1 = nullptr;
+  TMenuItem* Doesnotequal1 = nullptr;
+  TMenuItem* LessThan1 = nullptr;
+  TMenuItem* GreaterThan1 = nullptr;
+  TMenuItem* Between1 = nullptr;
+  TMenuItem* DateFilters1 = nullptr;
+  TMenuItem* Equals3 = nullptr;
+  TMenuItem* Before1 = nullptr;
+  TMenuItem* After1 = nullptr;
+  TMenuItem* Between2 = nullptr;
+  TMenuItem* Tomorrow1 = nullptr;
+  TMenuItem* Today1 = nullptr;
+  TMenuItem* Yesterday1 = nullptr;
+  TMenuItem* NextWeek1 = nullptr;
+  TMenuItem* ThisWeek1 = nullptr;
+  TMenuItem* LastWeek1 = nullptr;
+  TMenuItem* NextMonth1 = nullptr;
+  TMenuItem* ThisMonth1 = nullptr;
+  TMenuItem* LastMonth1 = nullptr;
+  TMenuItem* NextQuarter1 = nullptr;
+  TMenuItem* ThisQuarter1 = nullptr;
+  TMenuItem* LastQuarter1 = nullptr;
+  TMenuItem* NextYear1 = nullptr;
+  TMenuItem* ThisYear1 = nullptr;
+  TMenuItem* LastYear1 = nullptr;
+  TMenuItem* TextFilters1 = nullptr;
+  TMenuItem* Equals2 = nullptr;
+  TMenuItem* Doesnotequal2 = nullptr;
+  TMenuItem* Startswith1 = nullptr;
+  TMenuItem* Doesnotstartwith1 = nullptr;
+  TMenuItem* Contains1 = nullptr;
+  TMenuItem* Doesnotcontain1 = nullptr;
+  TMenuItem* Endswith1 = nullptr;
+  TMenuItem* Doesnotendwith1 = nullptr;
+  TMenuItem* GroupBy1 = nullptr;
 
  private:
-  String ColumnFieldName() const;
+  String GetColumnFieldName() const;
+  // The data set of the grid's DataSource, or nil.
+  TDataSet* GetDataSet() const;
+  TField* GetColumnField() const;
+  void RemoveCriterion(const String& FieldName);
+  bool HasAscendingIndex();
+  bool HasDescendingIndex();
+  // The steps of opening the menu.
+  void UpdateSortItems(TField* Field);
+  void UpdateFilterSubmenus(TField* Field);
+  void CheckFilterItems(TqxFieldInfo* Criterion);
+  // A relative-date item: the new criterion for the column's field.
+  void ApplyRelativeDate(TField* Field, Integer Tag);
+  // Replaces the column's criterion by a new one for Field, which the
+  // caller fills before the filter is applied.
+  TqxFieldInfo* NewCriterion(const String& FieldName);
+
   TCustomGrid* FGrid = nullptr;
   TObject* FColumn = nullptr;
   TqxFilterDialog* FFilterDialog = nullptr;

@@ -176,7 +176,8 @@ TEST_F(QxGridClass, TheFilterDialogBelongsToTheGridAndGoesFirst) {
   EXPECT_EQ(filterForm->ClientHeight(), 390);
   EXPECT_FALSE(filterForm->Visible());
   ASSERT_NE(filterForm->PopupFilterMenu(), nullptr);
-  EXPECT_EQ(filterForm->PopupFilterMenu()->Items()->Count(), 0);
+  EXPECT_EQ(filterForm->PopupFilterMenu()->Items()->Count(), 9)
+      << "two sorts, clear, three filter submenus, group, two lines";
   EXPECT_EQ(dialog->FieldsFetchMethod, TqxFilterFieldsFetchType::fmUseTFields);
   EXPECT_EQ(dialog->DlgHeight(), 267);
   EXPECT_EQ(dialog->FieldOperators()->OrChar(), u"or");
