@@ -232,8 +232,14 @@ String TqxExportOptions::WriteSYLKRecord() {
     } else if (t == F::ftSmallint || t == F::ftInteger || t == F::ftWord || t == F::ftLargeint) {
       const TqxDBComboBox* combo = r.ComboOf(i);
       const String number = t == F::ftLargeint ? IntToStr(f->AsLargeInt()) : IntToStr(f->AsInteger());
-      if (combo) value = combo->MapList() && FOptions.Contains(O::esoAddControls) ? QuoteField(text) : number;
-      else value = qxdialogs::IsPlainInteger(text) ? text : number;
+      // A value the map list lacks shows as nothing: written as an empty
+      // text (a bare "C;K" is no value at all).
+      if (combo && combo->MapList() && FOptions.Contains(O::esoAddControls))
+        value = text.empty() ? String(u"\"\"") : QuoteField(text);
+      else if (combo)
+        value = number;
+      else
+        value = qxdialogs::IsPlainInteger(text) ? text : number;
     } else if (t == F::ftBoolean) {
       value = QuoteField(f->AsBoolean() ? u"TRUE" : u"FALSE");
     } else if (t == F::ftFloat || t == F::ftCurrency || t == F::ftBCD || t == F::ftFMTBcd) {

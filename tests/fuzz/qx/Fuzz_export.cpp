@@ -6,7 +6,7 @@
 // libxml2 in the ANSI code page: one row per record, each cell's text the
 // grid's text as the code page keeps it (no markup the data made). Every
 // SYLK line is a whole record: a known record type, no CR or LF inside, a
-// value's ";" doubled, and "E" at the end.
+// cell's value present with its ";" doubled, and "E" at the end.
 #include <string>
 #include <vector>
 
@@ -67,6 +67,7 @@ void CheckSylk(const String& Out) {
     if (String(u"IPBOFC").find(line[0]) == String::npos) FuzzFail("a line that is no record");
     if (line.rfind(u"C;K", 0) == 0) {
       const String value = line.substr(3);
+      if (value.empty()) FuzzFail("a cell record without a value");
       for (std::size_t k = 0; k < value.size(); ++k)
         if (value[k] == u';') {
           if (k + 1 >= value.size() || value[k + 1] != u';') FuzzFail("a single ; inside a value");

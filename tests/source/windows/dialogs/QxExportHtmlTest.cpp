@@ -200,6 +200,27 @@ TEST_F(QxExportHtml, ControlsLinksAndDataAreMadeInert) {
   EXPECT_EQ(out.find(u"<script>"), String::npos);
 }
 
+TEST_F(QxExportHtml, MemoAndRichTextCellsAsTheGridShowsThem) {
+  cds = qxtest::MakeDataSet(form, {{u"NOTE", TFieldType::ftWideMemo, 0}, {u"DOC", TFieldType::ftWideMemo, 0}},
+                            {{Variant(u"第一行\r\n第二行"), Variant(u"{\\rtf1\\ansi 粗體}")}});
+  source->SetDataSet(cds);
+  TqxDBGrid* g = makeGrid();
+  g->ControlType()->Add(u"DOC;RichEdit;");
+  show(form);
+  styled(g);
+  // Without mGridShow a memo shows "(Memo)"; a rich-text cell without the
+  // rich-edit entry too. Best fit keeps the pixel width of memos shown in
+  // the grid and of rich-text columns.
+  options(g)->SetOptions({O::esoBestColFit});
+  String out = text(run(g));
+  EXPECT_NE(out.find(u"WIDTH=\"0*\" SCOPE=\"row\">(Memo)</TD>"), String::npos) << StringToUtf8(out);
+  EXPECT_NE(out.find(u"WIDTH=\"" + w(g, 1) + u"\" SCOPE=\"row\">(Memo)</TD>"), String::npos);
+  g->SetMemoAttributes(g->MemoAttributes() + TqxMemoAttribute::mGridShow);
+  out = text(run(g));
+  EXPECT_NE(out.find(u"WIDTH=\"" + w(g, 0) + u"\" SCOPE=\"row\">第一行<BR>第二行</TD>"), String::npos)
+      << StringToUtf8(out);
+}
+
 TEST_F(QxExportHtml, LibxmlReadsBackWhatTheGridShows) {
   customers(40);
   TqxDBGrid* g = makeGrid();

@@ -8,6 +8,7 @@
 #include "platform/core/Locale.h"
 #include "platform/core/SysUtils.h"
 #include "platform/ui/Clipbrd.h"
+#include "source/windows/edits/Qxdbcomb.h"
 #include "tests/source/windows/dialogs/QxExportTestSupport.h"
 #include "tests/support/TempFolder.h"
 
@@ -210,6 +211,37 @@ TEST_F(QxExportSylk, ValuesNeverBreakTheirRecord) {
     EXPECT_EQ(out.substr(at, end - at).find_first_of(u"\r\n"), String::npos);
   }
   EXPECT_EQ(out.back(), u'E');
+}
+
+TEST_F(QxExportSylk, MappedComboIntegersAndBestFitWidths) {
+  cds = qxtest::MakeDataSet(form, {{u"KIND", F::ftInteger, 0}, {u"OK", F::ftBoolean, 0}},
+                            {{Variant(2), Variant(false)}, {Variant(9), Variant(true)}});
+  cds->FieldByName(u"KIND")->SetDisplayWidth(3);
+  source->SetDataSet(cds);
+  auto* combo = new TqxDBComboBox(form);
+  combo->SetName(u"KindCombo");
+  combo->SetParent(form);
+  combo->SetMapList(true);
+  combo->Items()->Add(u"甲;類\t1");
+  combo->Items()->Add(u"乙\t2");
+  TqxDBGrid* g = makeGrid();
+  g->ControlType()->Add(u"KIND;CustomEdit;KindCombo");
+  show(form);
+  fonts(g);
+  // With controls: a mapped value is its display text; one the map list
+  // lacks shows as nothing and is written as an empty text.
+  options(g)->SetOptions({O::esoAddControls, O::esoDblQuoteFields, O::esoBestColFit});
+  String out = text(run(g));
+  EXPECT_NE(out.find(u"F;W1 1 3\r\n"), String::npos) << "best fit: the field's own display width";
+  EXPECT_NE(out.find(u";X1\r\nC;K\"乙\"\r\n"), String::npos) << StringToUtf8(out);
+  EXPECT_NE(out.find(u";X2\r\nC;K\"FALSE\"\r\n"), String::npos);
+  EXPECT_NE(out.find(u";X1\r\nC;K\"\"\r\n"), String::npos) << StringToUtf8(out);
+  EXPECT_NE(out.find(u";X2\r\nC;K\"TRUE\"\r\n"), String::npos);
+  // Without: the stored integer.
+  options(g)->SetOptions({O::esoDblQuoteFields});
+  out = text(run(g));
+  EXPECT_NE(out.find(u";X1\r\nC;K2\r\n"), String::npos) << StringToUtf8(out);
+  EXPECT_NE(out.find(u";X1\r\nC;K9\r\n"), String::npos);
 }
 
 TEST_F(QxExportSylk, AFailedRunLeavesAnEmptyFile) {
