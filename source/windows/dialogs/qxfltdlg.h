@@ -3,13 +3,18 @@
 // settings of the filter form and engine. Every data-aware grid owns one
 // (its title filter form makes it), which holds the grid's column filters.
 //
-// The criteria model (TqxFieldInfo, AddFieldInfo, ClearFilter), the
-// database view of the fields (AllFields), the companion settings objects
-// and every published property with the constructor's defaults.
-// DataSource is a plain reference that becomes nil when its data source is
-// freed.
-// Under construction: the operations below are declared whole; those not
-// built yet raise EAbstractError.
+// Execute shows the "Super Search" form (TqxFilterDlg) over the criteria
+// and applies them when the operator confirms a change; ApplyFilter applies
+// them without the form. Locally (fdByFilter) they become the data set's
+// record filter, its Filter expression, or both, and on the library's
+// indexed tables an index range; with fdByQueryModify they become WHERE
+// lines spliced into the data set's statement, which is saved and put back
+// by the next rewrite and by ClearFilter. Every operator value reaches a
+// statement or an expression inside a quoted literal, or as a number that
+// was checked, or is refused before the data set is touched.
+// DataSource goes through a data link: a data set closed from outside
+// forgets the local method's criteria (fdClearWhenCloseDataSet), and a
+// freed data source or data set leaves no reference behind.
 //
 // Settings with behaviour: DlgHeight keeps only values above 267;
 // FilterMethod refuses fdByQueryParams (ERangeError) and, on a data set

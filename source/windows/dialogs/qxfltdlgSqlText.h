@@ -1,4 +1,4 @@
-// Internal to the dialogs library: the text work of the filter dialog's
+// Internal to source/windows/dialogs: the text work of the filter dialog's
 // query method and filter expression, kept apart from any data set so that
 // it can be checked on any statement and any typed value.
 //
