@@ -114,6 +114,13 @@ void AppendCellText(String& Out, StringView Text) {
   else Out += EncodeCellText(Text);
 }
 
+// The store column of a file's column: without SaveHiddenCells a file
+// holds the shown columns in their shown places, with it every column at
+// its own index.
+Integer FileColumn(const TVynStringGrid& Grid, Integer Col) {
+  return Grid.SaveHiddenCells() ? Col : Grid.DisplayToRealCol(Col);
+}
+
 // "a,b" into two integers; false when either does not read.
 bool ReadPair(String Text, Integer& A, Integer& B) {
   if (Text.find(u',') == String::npos) return false;
@@ -137,7 +144,7 @@ void TVynStringGrid::SaveToFile(const String& FileName, bool Unicode) {
   for (Integer r = SaveStartRow(); r <= SaveEndRow(); ++r) {
     ExportNotification(TGridExportState::esExportNewRow, r);
     for (Integer c = SaveStartCol(); c <= SaveEndCol() + h; ++c) {
-      SaveCell(c, r, s);
+      SaveCell(FileColumn(*this, c), r, s);
       if (!s.empty()) lines.Add(IntToStr(c) + u"," + IntToStr(r) + u"," + EncodeCellText(s));
     }
     progress.Send(double(r) / MaxOf(1, SaveRowCount() - 1) * 100);
@@ -154,14 +161,15 @@ void TVynStringGrid::SaveToStream(TStream* Stream) {
     out += s;
     out += u"\r\n";
   };
-  line(IntToStr(SaveColCount()) + u"," + IntToStr(SaveRowCount()));
+  const Integer h = SaveHiddenCells() ? NumHiddenColumns() : 0;
+  line(IntToStr(SaveColCount() + h) + u"," + IntToStr(SaveRowCount()));
   for (Integer c = 0; c < ColCount(); ++c) line(u"cw " + IntToStr(c) + u"," + IntToStr(ColWidths(c)));
   ExportNotification(TGridExportState::esExportStart, -1);
   String s;
   for (Integer r = SaveStartRow(); r <= SaveEndRow(); ++r) {
     ExportNotification(TGridExportState::esExportNewRow, r);
-    for (Integer c = SaveStartCol(); c <= SaveEndCol(); ++c) {
-      SaveCell(c, r, s);
+    for (Integer c = SaveStartCol(); c <= SaveEndCol() + h; ++c) {
+      SaveCell(FileColumn(*this, c), r, s);
       if (s.empty()) continue;
       AppendInt(out, c - SaveStartCol());
       out += u',';
@@ -212,7 +220,7 @@ void TVynStringGrid::LoadFromFile(const String& FileName) {
       const String r = CutAtDelimiter(text, u",");
       if (!ReadInt(c, col) || !ReadInt(r, row)) continue;
       if (col >= 0 && row >= 0 && col < ColCount() && row < RowCount())
-        LoadCell(col, row, DecodeLineBreaks(text, MultilineCells()));
+        LoadCell(FileColumn(*this, col), row, DecodeLineBreaks(text, MultilineCells()));
       progress.Send(double(row) / MaxOf(1, RowCount() - 1) * 100);
       if (Application) Application->ProcessMessages();
       if (watch->Freed()) {
@@ -290,7 +298,7 @@ void TVynStringGrid::LoadFromStream(TStream* Stream) {
     const Integer col = StreamInt(line.substr(0, c1)) + SaveStartCol();
     const Integer row = StreamInt(line.substr(c1 + 1, c2 - c1 - 1)) + SaveStartRow();
     if (col >= 0 && row >= 0 && col < ColCount() && row < RowCount())
-      LoadCell(col, row, DecodeLineBreaks(line.substr(c2 + 1), MultilineCells()));
+      LoadCell(FileColumn(*this, col), row, DecodeLineBreaks(line.substr(c2 + 1), MultilineCells()));
   }
   CellsChanged(TGridRect{0, 0, ColCount(), RowCount()});
   BulkChangeDone();

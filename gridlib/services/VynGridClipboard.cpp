@@ -19,6 +19,21 @@ constexpr const Char* kRichTextFormat = u"Rich Text Format";
 
 bool Holds(const String& S, StringView Part) { return S.find(Part) != String::npos; }
 
+// Each line break (CR LF, a lone CR or a lone LF) as one LF.
+String QuotedLineBreaks(StringView S) {
+  String out;
+  out.reserve(S.size());
+  for (std::size_t i = 0; i < S.size(); ++i) {
+    if (S[i] != u'\r') {
+      out += S[i];
+      continue;
+    }
+    out += u'\n';
+    if (i + 1 < S.size() && S[i + 1] == u'\n') ++i;
+  }
+  return out;
+}
+
 // The window a clipboard call names: the grid's own once it has one. No
 // window is made for a copy.
 HWND ClipboardWindow(TVynStringGrid* Grid) { return Grid->HandleAllocated() ? Grid->Handle() : 0; }
@@ -38,7 +53,9 @@ String TVynStringGrid::ClipboardCellText(Integer RealCol, Integer ARow) {
   String s;
   SaveCell(RealCol, ARow, s);
   if (s.starts_with(u"|\\")) s = DecodeUnicodeText(s);
-  if (Holds(s, u"\r")) s = u"\"" + CRToLF(s) + u"\"";
+  // One LF per line break inside the quotes, as spreadsheet programs
+  // write it; the paste turns it back into CR LF.
+  if (Holds(s, u"\r")) s = u"\"" + QuotedLineBreaks(s) + u"\"";
   if (!FNavigation->CopyHTMLTagsToClipboard() && Holds(s, u"</")) {
     s = GetCellPlainText(RealCol, ARow);
   } else if (Holds(s, u"{\\") && FRichEdit) {
@@ -75,7 +92,8 @@ void TVynStringGrid::CopyFunc(const TRect& R, bool Disjunct) {
     }
   }
   Clipboard()->SetAsText(text);
-  if (FNavigation->AllowRTFClipboard()) CopyRTFToClipboard(R.Left, R.Top);
+  // The top-left cell's own rich text: R holds shown columns.
+  if (FNavigation->AllowRTFClipboard()) CopyRTFToClipboard(DisplayToRealCol(R.Left), R.Top);
   if (FNavigation->AllowFmtClipboard()) CopyBinToClipboard(R);
   ExportNotification(TGridExportState::esExportDone, -1);
 }

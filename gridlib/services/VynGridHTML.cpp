@@ -162,6 +162,9 @@ void THTMLTableWriter::HeaderRow() {
     Integer bc, br;
     if (!G.ResolveBaseCell(rc, 0, bc, br)) continue;
     G.SaveCell(rc, 0, text);
+    // Encoded as the body is; in XHTML always, as the document is XML.
+    if (S.XHTML()) text = EncodeXMLEntities(text);
+    else if (S.ConvertSpecialChars()) text = EncodeMarkupEntities(text);
     String shown = MakeLinks(S.XHTML() ? ReplaceChar(text, u'\r', F.Br) : CRToBR(text));
     if (shown.empty()) shown = F.Empty;
     bool wrap = false;

@@ -285,7 +285,8 @@ void TVynStringGrid::SaveToFixed(const String& FileName, TIntList* positions) {
   TTextFileWriter file(nullptr, false);
   try {
     for (Integer j = SaveStartCol(); j <= SaveEndCol(); ++j)
-      if (positions->Count() <= j - SaveStartCol()) positions->Add(MaxColumnTextLength(j) + 1);
+      if (positions->Count() <= j - SaveStartCol())
+        positions->Add(MaxColumnTextLength(SaveHiddenCells() ? j : DisplayToRealCol(j)) + 1);
     TUpdateScope lock(this);
     ExportNotification(TGridExportState::esExportStart, -1);
     String cell, line;
