@@ -6,7 +6,7 @@
 //     heap above the start against the heap the grid's own cells take
 //     (mem_ratio).
 //   AssignCells (the cell text stream): copying the same cells from grid to
-//     grid with SetCellsDirect.
+//     grid through the platform grid's own store writes.
 #define HEAPCOUNT_COUNTERS_ONLY
 #include "bench/support/HeapCount.h"
 
@@ -27,13 +27,13 @@ namespace {
 
 constexpr int kRows = 100000, kCols = 10;
 
-// The reference copies the stored texts as they are.
-class TBenchGrid : public TVynStringGrid {
- public:
-  explicit TBenchGrid(TComponent* AOwner) : TVynStringGrid(AOwner) {}
-  using TBaseGrid::GetCellsDirect;
-  using TBaseGrid::SetCellsDirect;
-};
+// The grid itself (a derived class would read every cell through the
+// display virtuals); the references reach its store through the platform
+// grid's own reads and writes.
+using TBenchGrid = TVynStringGrid;
+
+// One stored text written as the platform grid stores it.
+void StoreCell(TBenchGrid* G, int C, int R, const String& Text) { static_cast<TStringGrid*>(G)->SetCells(C, R, Text); }
 
 std::unique_ptr<TBenchGrid> BareGrid(int cols = 1, int rows = 1) {
   auto g = std::make_unique<TBenchGrid>(nullptr);
@@ -64,7 +64,7 @@ std::string PlainWrite(TBenchGrid* g) {
   std::string out;
   for (int r = 0; r < kRows; ++r)
     for (int c = 0; c < kCols; ++c) {
-      const String s = g->GetCellsDirect(c, r);
+      const String& s = g->CellsRef(c, r);
       const std::uint32_t n = std::uint32_t(s.size());
       out.append(reinterpret_cast<const char*>(&n), 4);
       out.append(reinterpret_cast<const char*>(s.data()), s.size() * 2);
@@ -134,7 +134,7 @@ void BM_AssignCells(benchmark::State& state) {
     auto copy = BareGrid(kCols, kRows);
     ref += cpuratio::Seconds([&] {
       for (int r = 0; r < kRows; ++r)
-        for (int c = 0; c < kCols; ++c) copy->SetCellsDirect(c, r, g->GetCellsDirect(c, r));
+        for (int c = 0; c < kCols; ++c) StoreCell(copy.get(), c, r, g->CellsRef(c, r));
     });
     auto assigned = BareGrid();
     ours += cpuratio::Seconds([&] { assigned->AssignCells(g); });

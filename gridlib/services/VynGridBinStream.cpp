@@ -13,14 +13,15 @@
 #include <functional>
 #include <memory>
 
+#include "gridlib/core/CellTextReader.h"
 #include "gridlib/core/VynGrid.h"
 #include "gridlib/render/VynUtil.h"
 #include "gridlib/services/GridCellRecords.h"
 #include "gridlib/services/ServiceParts.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/Filer.h"
-#include "platform/core/StringList.h"
 #include "platform/core/Streams.h"
+#include "platform/core/StringList.h"
 #include "platform/core/SysUtils.h"
 
 // ---- The records ------------------------------------------------------------------------------
@@ -227,13 +228,14 @@ void TGridCellStream::WriteCells(TVynStringGrid* G, const TRect& Rect, bool Real
   writer.WriteRootComponent(header.Record);
   G->ExportNotification(TGridExportState::esExportStart, -1);
   Integer lastProgress = -1;
+  TCellTextReader reader(*G);
   for (Integer r = Rect.Top; r <= Rect.Bottom; ++r) {
     G->ExportNotification(TGridExportState::esExportNewRow, r);
     for (Integer c = Rect.Left; c <= Rect.Right; ++c) {
       const Integer rc = RealCols ? c : G->DisplayToRealCol(c);
       cell->Col = c;
       cell->Row = r;
-      cell->Cell = G->Cells(rc, r);
+      cell->Cell = reader.Cell(rc, r);
       cell->HasProp = G->HasCellProperties(rc, r);
       writer.WriteRootComponent(cell.Record);
       if (cell->HasProp) WriteExtras(G, writer, rc, r, props.Record, graphic.Record);

@@ -12,15 +12,17 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdint>
 
+#include "gridlib/core/CellTextReader.h"
 #include "gridlib/core/VynGrid.h"
 #include "gridlib/core/VynGridServices.h"
 #include "gridlib/render/VynUtil.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/Components.h"
 #include "platform/core/Encoding.h"
-#include "platform/core/StringList.h"
 #include "platform/core/Streams.h"
+#include "platform/core/StringList.h"
 #include "platform/core/SysUtils.h"
 #include "platform/ui/Forms.h"
 
@@ -140,11 +142,11 @@ void TVynStringGrid::SaveToFile(const String& FileName, bool Unicode) {
     lines.Add(u"cw " + IntToStr(c) + u"," + IntToStr(c < ColCount() ? ColWidths(c) : DefaultColWidth()));
   ExportNotification(TGridExportState::esExportStart, -1);
   TProgress progress(this);
-  String s;
+  TCellTextReader reader(*this);
   for (Integer r = SaveStartRow(); r <= SaveEndRow(); ++r) {
     ExportNotification(TGridExportState::esExportNewRow, r);
     for (Integer c = SaveStartCol(); c <= SaveEndCol() + h; ++c) {
-      SaveCell(FileColumn(*this, c), r, s);
+      const String& s = reader.Saved(FileColumn(*this, c), r);
       if (!s.empty()) lines.Add(IntToStr(c) + u"," + IntToStr(r) + u"," + EncodeCellText(s));
     }
     progress.Send(double(r) / MaxOf(1, SaveRowCount() - 1) * 100);
@@ -165,11 +167,11 @@ void TVynStringGrid::SaveToStream(TStream* Stream) {
   line(IntToStr(SaveColCount() + h) + u"," + IntToStr(SaveRowCount()));
   for (Integer c = 0; c < ColCount(); ++c) line(u"cw " + IntToStr(c) + u"," + IntToStr(ColWidths(c)));
   ExportNotification(TGridExportState::esExportStart, -1);
-  String s;
+  TCellTextReader reader(*this);
   for (Integer r = SaveStartRow(); r <= SaveEndRow(); ++r) {
     ExportNotification(TGridExportState::esExportNewRow, r);
     for (Integer c = SaveStartCol(); c <= SaveEndCol() + h; ++c) {
-      SaveCell(FileColumn(*this, c), r, s);
+      const String& s = reader.Saved(FileColumn(*this, c), r);
       if (s.empty()) continue;
       AppendInt(out, c - SaveStartCol());
       out += u',';
@@ -245,16 +247,29 @@ void TVynStringGrid::LoadFromStream(TStream* Stream) {
   // last line taken.
   const Int64 start = Stream->Position();
   const Int64 left = std::max<Int64>(0, Stream->Size() - start) / 2;
-  String text(static_cast<std::size_t>(left), u'\0');
-  if (left > 0) Stream->ReadBuffer(text.data(), static_cast<Integer>(left * 2));
+  // A memory stream is read where it lies (little-endian units at an even
+  // place) while no load handler could write to it; any other stream into
+  // one buffer.
+  String own;
+  StringView text;
+  auto* memory = DynCast<TCustomMemoryStream>(Stream);
+  const char* at = memory ? static_cast<const char*>(memory->Memory()) + start : nullptr;
+  if (std::endian::native == std::endian::little && at && !OnLoadCell &&
+      reinterpret_cast<std::uintptr_t>(at) % alignof(Char) == 0) {
+    text = StringView(reinterpret_cast<const Char*>(at), static_cast<std::size_t>(left));
+  } else {
+    own.assign(static_cast<std::size_t>(left), u'\0');
+    if (left > 0) Stream->ReadBuffer(own.data(), static_cast<Integer>(left * 2));
+    text = own;
+  }
   std::size_t pos = 0;
   // A line: characters up to a CR, which is dropped with the character
   // after it; the end of the stream ends a line too.
   auto readLine = [&]() {
     const std::size_t cr = text.find(kCR, pos);
-    const std::size_t end = cr == String::npos ? text.size() : cr;
-    String line = text.substr(pos, end - pos);
-    pos = cr == String::npos ? text.size() : std::min(text.size(), cr + 2);
+    const std::size_t end = cr == StringView::npos ? text.size() : cr;
+    String line(text.substr(pos, end - pos));
+    pos = cr == StringView::npos ? text.size() : std::min(text.size(), cr + 2);
     return line;
   };
   struct TPutBack {
@@ -274,12 +289,13 @@ void TVynStringGrid::LoadFromStream(TStream* Stream) {
     SetColCount(cols);
     SetRowCount(rows);
   }
+  String value;
   while (pos < text.size()) {
     const std::size_t mark = pos;
     const std::size_t cr = text.find(kCR, pos);
-    const std::size_t end = cr == String::npos ? text.size() : cr;
-    const StringView line = StringView(text).substr(pos, end - pos);
-    pos = cr == String::npos ? text.size() : std::min(text.size(), cr + 2);
+    const std::size_t end = cr == StringView::npos ? text.size() : cr;
+    const StringView line = text.substr(pos, end - pos);
+    pos = cr == StringView::npos ? text.size() : std::min(text.size(), cr + 2);
     if (line.starts_with(u"cw")) {
       const StringView rest = line.substr(std::min<std::size_t>(3, line.size()));
       const std::size_t comma = rest.find(u',');
@@ -297,8 +313,17 @@ void TVynStringGrid::LoadFromStream(TStream* Stream) {
     }
     const Integer col = StreamInt(line.substr(0, c1)) + SaveStartCol();
     const Integer row = StreamInt(line.substr(c1 + 1, c2 - c1 - 1)) + SaveStartRow();
-    if (col >= 0 && row >= 0 && col < ColCount() && row < RowCount())
-      LoadCell(FileColumn(*this, col), row, DecodeLineBreaks(line.substr(c2 + 1), MultilineCells()));
+    if (col >= 0 && row >= 0 && col < ColCount() && row < RowCount()) {
+      // A line holds no CR: without character 8 nothing is decoded, and the
+      // text goes through one buffer reused from cell to cell.
+      const StringView text = line.substr(c2 + 1);
+      if (text.find(Char(8)) == StringView::npos) {
+        value.assign(text);
+        LoadCell(FileColumn(*this, col), row, value);
+      } else {
+        LoadCell(FileColumn(*this, col), row, DecodeLineBreaks(text, MultilineCells()));
+      }
+    }
   }
   CellsChanged(TGridRect{0, 0, ColCount(), RowCount()});
   BulkChangeDone();
