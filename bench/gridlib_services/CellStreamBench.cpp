@@ -90,6 +90,14 @@ std::vector<String> PlainRead(const std::string& bytes) {
 void BM_SaveToBinStream(benchmark::State& state) {
   TBenchGrid* g = Source();
   double ours = 0, ref = 0;
+  // One untimed round of each side first: a side's first round faults its
+  // fresh pages in, which this machine makes dear, and the other side would
+  // then reuse them.
+  benchmark::DoNotOptimize(PlainWrite(g));
+  {
+    TMemoryStream ms;
+    g->SaveToBinStream(&ms);
+  }
   for (auto _ : state) {
     ref += cpuratio::Seconds([&] { benchmark::DoNotOptimize(PlainWrite(g)); });
     ours += cpuratio::Seconds([&] {
@@ -130,6 +138,13 @@ void BM_AssignCells(benchmark::State& state) {
   TBenchGrid* g = Source();
   double ours = 0, ref = 0;
   bool same = true;
+  // An untimed round of each side first, as for the save.
+  {
+    auto copy = BareGrid(kCols, kRows);
+    for (int r = 0; r < kRows; ++r)
+      for (int c = 0; c < kCols; ++c) StoreCell(copy.get(), c, r, g->CellsRef(c, r));
+    BareGrid()->AssignCells(g);
+  }
   for (auto _ : state) {
     auto copy = BareGrid(kCols, kRows);
     ref += cpuratio::Seconds([&] {
