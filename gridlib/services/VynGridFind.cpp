@@ -145,9 +145,19 @@ void TVynStringGrid::FindEx(TPoint StartCell, const String& S, const WideString&
   const bool inPlace = reader.DisplayIsStored() && !IsWide && !Params.Contains(F::fnIncludeHiddenRows) &&
                        !Params.Contains(F::fnIgnoreHTMLTags);
   const bool realCols = Params.Contains(F::fnIncludeHiddenColumns);
+  // A plain search for a text within cells, as MatchText makes it.
+  const bool contains = matchCase && !FFindText.empty() && FFindText != u"\"\"" &&
+                        !Params.Contains(F::fnMatchRegular) && !Params.Contains(F::fnMatchStart) &&
+                        !Params.Contains(F::fnMatchFull);
+  Integer lastCol = -1, lastReal = -1;
   const auto matches = [&](Integer ACol, Integer ARow) {
     if (!inPlace) return MatchFindCell(ACol, ARow, IsWide);
-    const String& text = reader.Cell(realCols ? ACol : RealColIndex(ACol), ARow);
+    if (ACol != lastCol) {
+      lastCol = ACol;
+      lastReal = realCols ? ACol : RealColIndex(ACol);
+    }
+    const String& text = reader.Cell(lastReal, ARow);
+    if (contains) return text.find(FFindText) != String::npos;
     return matchCase ? MatchText(text, FFindText, Params) : MatchText(AnsiUpperCase(text), FFindText, Params);
   };
   const auto test = [&](Integer ACol, Integer ARow) {
