@@ -5,8 +5,9 @@
 //     that buffer into a vector of strings. The load also reports its peak
 //     heap above the start against the heap the grid's own cells take
 //     (mem_ratio).
-//   AssignCells (the cell text stream): copying the same cells from grid to
-//     grid through the platform grid's own store writes.
+//   AssignCells (the cell text stream): sizing a grid as small as the
+//     assigned one and copying the same cells into it through the platform
+//     grid's own store writes.
 #define HEAPCOUNT_COUNTERS_ONLY
 #include "bench/support/HeapCount.h"
 
@@ -146,11 +147,20 @@ void BM_AssignCells(benchmark::State& state) {
     BareGrid()->AssignCells(g);
   }
   for (auto _ : state) {
-    auto copy = BareGrid(kCols, kRows);
-    ref += cpuratio::Seconds([&] {
-      for (int r = 0; r < kRows; ++r)
-        for (int c = 0; c < kCols; ++c) StoreCell(copy.get(), c, r, g->CellsRef(c, r));
-    });
+    // Each side's grid goes before the other side runs, so both fill the
+    // memory the last one freed (the side that had to take fresh pages
+    // measured several times slower, whichever it was). The copy starts as
+    // small as the assigned grid and is sized in the timed part, as
+    // AssignCells sizes its grid.
+    {
+      auto copy = BareGrid();
+      ref += cpuratio::Seconds([&] {
+        copy->SetColCount(kCols);
+        copy->SetRowCount(kRows);
+        for (int r = 0; r < kRows; ++r)
+          for (int c = 0; c < kCols; ++c) StoreCell(copy.get(), c, r, g->CellsRef(c, r));
+      });
+    }
     auto assigned = BareGrid();
     ours += cpuratio::Seconds([&] { assigned->AssignCells(g); });
     same = same && assigned->RowCount() == kRows && assigned->Cells(3, kRows - 1) == g->Cells(3, kRows - 1);

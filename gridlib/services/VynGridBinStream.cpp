@@ -474,7 +474,7 @@ void InstallStreamServices(TGridServices& Services) {
   // Another grid's cells through the cell text stream.
   Services.AssignCells = [](TVynStringGrid* Grid, TPersistent* Source) {
     auto* from = DynCast<TVynStringGrid>(Source);
-    if (!from) return;
+    if (!from || CopyCellTexts(*from, *Grid)) return;
     TMemoryStream ms;
     from->SaveToStream(&ms);
     ms.SetPosition(0);

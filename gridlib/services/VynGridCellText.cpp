@@ -13,11 +13,13 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <typeinfo>
 
 #include "gridlib/core/CellTextReader.h"
 #include "gridlib/core/VynGrid.h"
 #include "gridlib/core/VynGridServices.h"
 #include "gridlib/render/VynUtil.h"
+#include "gridlib/services/ServiceParts.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/Components.h"
 #include "platform/core/Encoding.h"
@@ -327,6 +329,44 @@ void TVynStringGrid::LoadFromStream(TStream* Stream) {
   }
   CellsChanged(TGridRect{0, 0, ColCount(), RowCount()});
   BulkChangeDone();
+}
+
+// ---- A grid's cells into another -------------------------------------------------------
+
+bool CopyCellTexts(TVynStringGrid& From, TVynStringGrid& To) {
+  if (&From == &To || typeid(From) != typeid(TVynStringGrid) || typeid(To) != typeid(TVynStringGrid) ||
+      From.OnSaveCell || To.OnLoadCell)
+    return false;
+  // The count line, as the stream's reader takes it.
+  TVynStringGrid::TUpdateScope lock(&To);
+  const Integer h = From.SaveHiddenCells() ? From.NumHiddenColumns() : 0;
+  const Integer cols = From.SaveColCount() + h + To.SaveStartCol(), rows = From.SaveRowCount() + To.SaveStartRow();
+  if (cols < 0 || rows < 0 || cols > TVynStringGrid::MaxCellTextCols || rows > TVynStringGrid::MaxCellTextRows)
+    throw EConvertError(u"Cell count out of range: " + IntToStr(cols) + u"," + IntToStr(rows));
+  To.SetColCount(cols);
+  To.SetRowCount(rows);
+  for (Integer c = 0; c < From.ColCount(); ++c)
+    if (c < To.ColCount()) To.SetColWidths(c, From.ColWidths(c));
+  // Each non-empty text as the stream carries it: line breaks encoded when
+  // it has any, decoded again when it holds character 8.
+  TCellTextReader reader(From);
+  String value;
+  for (Integer r = From.SaveStartRow(); r <= From.SaveEndRow(); ++r) {
+    for (Integer c = From.SaveStartCol(); c <= From.SaveEndCol() + h; ++c) {
+      const String& s = reader.Saved(FileColumn(From, c), r);
+      if (s.empty()) continue;
+      const Integer col = c - From.SaveStartCol() + To.SaveStartCol();
+      const Integer row = r - From.SaveStartRow() + To.SaveStartRow();
+      if (col < 0 || row < 0 || col >= To.ColCount() || row >= To.RowCount()) continue;
+      value.clear();
+      AppendCellText(value, s);
+      if (value.find(Char(8)) == String::npos) To.LoadCell(FileColumn(To, col), row, value);
+      else To.LoadCell(FileColumn(To, col), row, DecodeLineBreaks(value, To.MultilineCells()));
+    }
+  }
+  To.CellsChanged(TGridRect{0, 0, To.ColCount(), To.RowCount()});
+  To.BulkChangeDone();
+  return true;
 }
 
 // ---- Numbers -----------------------------------------------------------------------

@@ -183,6 +183,63 @@ TEST_F(StoredTextReads, EveryBulkReaderGivesTheSameResultsWithADisplayHandlerSet
   }
 }
 
+// AssignCells between two plain grids copies the texts without the stream
+// in between; the result is the stream's, whatever the grids' settings.
+TEST_F(StoredTextReads, AssignCellsGivesWhatTheCellTextStreamGives) {
+  struct TCase {
+    const char* Name;
+    std::function<void(TVynStringGrid* From, TVynStringGrid* To)> Setup;
+  };
+  const TCase cases[] = {
+      {"as made", [](TVynStringGrid*, TVynStringGrid*) {}},
+      {"a hidden column on both sides",
+       [](TVynStringGrid* f, TVynStringGrid* t) {
+         f->HideColumn(1);
+         t->HideColumn(0);
+       }},
+      {"hidden columns saved",
+       [](TVynStringGrid* f, TVynStringGrid* t) {
+         f->HideColumn(1);
+         f->SetSaveHiddenCells(true);
+         t->SetSaveHiddenCells(true);
+       }},
+      {"one line a cell on the target", [](TVynStringGrid*, TVynStringGrid* t) { t->SetMultilineCells(false); }},
+      {"fixed cells saved on the source",
+       [](TVynStringGrid* f, TVynStringGrid* t) {
+         f->SetSaveFixedCells(true);
+         t->SetFixedCols(1);
+         f->SetColWidths(2, 99);
+       }},
+      {"line break characters in texts",
+       [](TVynStringGrid* f, TVynStringGrid*) {
+         f->SetCells(0, 1, u"tab\there\r\nnext");
+         f->SetCells(3, 3, String(u"eight\x08") + u"nul");
+       }},
+  };
+  const auto state = [](TVynStringGrid* g) {
+    std::string out = std::to_string(g->ColCount()) + "x" + std::to_string(g->RowCount()) + ":";
+    for (Integer c = 0; c < g->ColCount(); ++c) out += std::to_string(g->ColWidths(c)) + ",";
+    g->UnHideColumnsAll();
+    for (Integer r = 0; r < g->RowCount(); ++r)
+      for (Integer c = 0; c < g->ColCount(); ++c) out += StringToUtf8(g->Cells(c, r)) + "|";
+    return out;
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TVynStringGrid* from = Grid(false);
+    TVynStringGrid* direct = Grid(false);
+    TVynStringGrid* streamed = Grid(false);
+    c.Setup(from, direct);
+    c.Setup(Grid(false), streamed);  // the target's settings; the source is set up once
+    direct->AssignCells(from);
+    TMemoryStream ms;
+    from->SaveToStream(&ms);
+    ms.SetPosition(0);
+    streamed->LoadFromStream(&ms);
+    EXPECT_EQ(state(direct), state(streamed));
+  }
+}
+
 // Reading in place is the stored text itself; under a handler it is what
 // the handler made.
 TEST_F(StoredTextReads, TheReaderTakesTheStoredTextOnlyWhileNothingCanChangeIt) {
