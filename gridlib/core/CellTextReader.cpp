@@ -26,9 +26,14 @@ const String& TCellTextReader::Cell(Integer ACol, Integer ARow) {
 const String* TCellTextReader::StoredSaved(Integer ACol, Integer ARow) {
   if (!saved_ || ACol < 0 || ARow < 0 || G.HasCellProperties(ACol, ARow)) return nullptr;
   const String& text = G.CellsRef(ACol, ARow);
-  // Markup or rich text the save strips is made by SaveCell.
-  const Integer kind = markup_ || richText_ ? CellTextKind(text, G.EnableHTML()) : ctkPlain;
-  if ((markup_ && kind == ctkMarkup) || (richText_ && kind == ctkRichText)) return nullptr;
+  // Markup or rich text the save strips is made by SaveCell (rich text is
+  // told by its first two characters alone).
+  if (markup_) {
+    const Integer kind = CellTextKind(text, G.EnableHTML());
+    if (kind == ctkMarkup || (richText_ && kind == ctkRichText)) return nullptr;
+  } else if (richText_ && text.starts_with(u"{\\")) {
+    return nullptr;
+  }
   return &text;
 }
 
