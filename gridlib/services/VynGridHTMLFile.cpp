@@ -65,9 +65,33 @@ class TBodySpill {
   TBodySpill& operator=(const TBodySpill&) = delete;
   void Add(StringView Text) {
     if (!ok_) return;
-    ascii_ = ascii_ && IsAscii(Text);
-    bytes_ = StringToUtf8(Text);
-    ok_ = std::fwrite(bytes_.data(), 1, bytes_.size(), file_) == bytes_.size();
+    // UTF-8 into one buffer kept from row to row (a lone surrogate becomes
+    // U+FFFD, as StringToUtf8 makes it).
+    bytes_.resize(Text.size() * 3);
+    char* d = bytes_.data();
+    for (std::size_t i = 0; i < Text.size(); ++i) {
+      char32_t cp = Text[i];
+      if (cp < 0x80) {
+        *d++ = static_cast<char>(cp);
+        continue;
+      }
+      ascii_ = false;
+      if (IsSurrogatePairAt(Text, i)) cp = CodePointAt(Text, i++);
+      else if (IsSurrogate(cp)) cp = 0xFFFD;
+      if (cp < 0x800) {
+        *d++ = static_cast<char>(0xC0 | (cp >> 6));
+      } else if (cp < 0x10000) {
+        *d++ = static_cast<char>(0xE0 | (cp >> 12));
+        *d++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      } else {
+        *d++ = static_cast<char>(0xF0 | (cp >> 18));
+        *d++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        *d++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      }
+      *d++ = static_cast<char>(0x80 | (cp & 0x3F));
+    }
+    const std::size_t n = static_cast<std::size_t>(d - bytes_.data());
+    ok_ = std::fwrite(bytes_.data(), 1, n, file_) == n;
   }
   bool Ok() const { return ok_; }
   bool Ascii() const { return ascii_; }
