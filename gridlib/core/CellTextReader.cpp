@@ -9,8 +9,8 @@ TCellTextReader::TCellTextReader(TVynStringGrid& Grid) : G(Grid) {
   // A derived class may replace the display, save or type virtuals.
   const bool own = typeid(Grid) == typeid(TVynStringGrid);
   display_ = own && !G.OnGetDisplText && !G.OnGetDisplWideText && !G.URLShowInText() && !G.Grouping()->ShowGroupCount();
-  savedVirtual_ = G.SaveVirtCells();
-  saved_ = own && !G.OnSaveCell && (!savedVirtual_ || (display_ && !G.OnGetFloatFormat));
+  // Virtual cells are saved through GetFormattedCellText.
+  saved_ = own && !G.OnSaveCell && (!G.SaveVirtCells() || (display_ && !G.OnGetFloatFormat));
   markup_ = G.EnableHTML() && !G.SaveWithHTML();
   richText_ = !G.SaveWithRTF();
 }

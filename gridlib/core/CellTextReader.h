@@ -36,6 +36,6 @@ class TCellTextReader {
 
  private:
   TVynStringGrid& G;
-  bool display_, saved_, savedVirtual_, markup_, richText_;
+  bool display_, saved_, markup_, richText_;
   String own_;
 };
