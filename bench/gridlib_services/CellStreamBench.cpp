@@ -5,8 +5,9 @@
 //     that buffer into a vector of strings. The load also reports its peak
 //     heap above the start against the heap the grid's own cells take
 //     (mem_ratio).
-//   AssignCells (the cell text stream): copying the same cells from grid to
-//     grid with SetCellsDirect.
+//   AssignCells (the cell text stream): sizing a grid as small as the
+//     assigned one and copying the same cells into it through the platform
+//     grid's own store writes.
 #define HEAPCOUNT_COUNTERS_ONLY
 #include "bench/support/HeapCount.h"
 
@@ -27,13 +28,13 @@ namespace {
 
 constexpr int kRows = 100000, kCols = 10;
 
-// The reference copies the stored texts as they are.
-class TBenchGrid : public TVynStringGrid {
- public:
-  explicit TBenchGrid(TComponent* AOwner) : TVynStringGrid(AOwner) {}
-  using TBaseGrid::GetCellsDirect;
-  using TBaseGrid::SetCellsDirect;
-};
+// The grid itself (a derived class would read every cell through the
+// display virtuals); the references reach its store through the platform
+// grid's own reads and writes.
+using TBenchGrid = TVynStringGrid;
+
+// One stored text written as the platform grid stores it.
+void StoreCell(TBenchGrid* G, int C, int R, const String& Text) { static_cast<TStringGrid*>(G)->SetCells(C, R, Text); }
 
 std::unique_ptr<TBenchGrid> BareGrid(int cols = 1, int rows = 1) {
   auto g = std::make_unique<TBenchGrid>(nullptr);
@@ -64,7 +65,7 @@ std::string PlainWrite(TBenchGrid* g) {
   std::string out;
   for (int r = 0; r < kRows; ++r)
     for (int c = 0; c < kCols; ++c) {
-      const String s = g->GetCellsDirect(c, r);
+      const String& s = g->CellsRef(c, r);
       const std::uint32_t n = std::uint32_t(s.size());
       out.append(reinterpret_cast<const char*>(&n), 4);
       out.append(reinterpret_cast<const char*>(s.data()), s.size() * 2);
@@ -90,6 +91,14 @@ std::vector<String> PlainRead(const std::string& bytes) {
 void BM_SaveToBinStream(benchmark::State& state) {
   TBenchGrid* g = Source();
   double ours = 0, ref = 0;
+  // One untimed round of each side first: a side's first round faults its
+  // fresh pages in, which this machine makes dear, and the other side would
+  // then reuse them.
+  benchmark::DoNotOptimize(PlainWrite(g));
+  {
+    TMemoryStream ms;
+    g->SaveToBinStream(&ms);
+  }
   for (auto _ : state) {
     ref += cpuratio::Seconds([&] { benchmark::DoNotOptimize(PlainWrite(g)); });
     ours += cpuratio::Seconds([&] {
@@ -130,12 +139,28 @@ void BM_AssignCells(benchmark::State& state) {
   TBenchGrid* g = Source();
   double ours = 0, ref = 0;
   bool same = true;
-  for (auto _ : state) {
+  // An untimed round of each side first, as for the save.
+  {
     auto copy = BareGrid(kCols, kRows);
-    ref += cpuratio::Seconds([&] {
-      for (int r = 0; r < kRows; ++r)
-        for (int c = 0; c < kCols; ++c) copy->SetCellsDirect(c, r, g->GetCellsDirect(c, r));
-    });
+    for (int r = 0; r < kRows; ++r)
+      for (int c = 0; c < kCols; ++c) StoreCell(copy.get(), c, r, g->CellsRef(c, r));
+    BareGrid()->AssignCells(g);
+  }
+  for (auto _ : state) {
+    // Each side's grid goes before the other side runs, so both fill the
+    // memory the last one freed (the side that had to take fresh pages
+    // measured several times slower, whichever it was). The copy starts as
+    // small as the assigned grid and is sized in the timed part, as
+    // AssignCells sizes its grid.
+    {
+      auto copy = BareGrid();
+      ref += cpuratio::Seconds([&] {
+        copy->SetColCount(kCols);
+        copy->SetRowCount(kRows);
+        for (int r = 0; r < kRows; ++r)
+          for (int c = 0; c < kCols; ++c) StoreCell(copy.get(), c, r, g->CellsRef(c, r));
+      });
+    }
     auto assigned = BareGrid();
     ours += cpuratio::Seconds([&] { assigned->AssignCells(g); });
     same = same && assigned->RowCount() == kRows && assigned->Cells(3, kRows - 1) == g->Cells(3, kRows - 1);

@@ -7,6 +7,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "gridlib/core/CellTextReader.h"
 #include "gridlib/core/VynGrid.h"
 #include "platform/core/SysUtils.h"
 
@@ -176,15 +177,23 @@ void TVynStringGrid::RemoveDuplicates(Integer ACol, bool DoCase) {
   if (ACol < 0 || ACol >= ColCount()) return;
   TUpdateScope lock(this);
   const Integer col = DisplayToRealCol(ACol);
-  std::unordered_set<String> seen;
+  // Texts are looked up where they lie; only the first of each is kept.
+  struct THash {
+    using is_transparent = void;
+    std::size_t operator()(StringView S) const { return std::hash<StringView>{}(S); }
+  };
+  std::unordered_set<String, THash, std::equal_to<>> seen;
+  TCellTextReader reader(*this);
+  String upper;
   Integer r = FixedRows();
   while (r < RowCount() - FFixedFooters) {
-    String key = GetCell(col, r);
-    if (!DoCase) key = AnsiUpperCase(key);
-    if (seen.contains(key)) {
+    const String& text = reader.Cell(col, r);
+    if (!DoCase) upper = AnsiUpperCase(text);
+    const String& key = DoCase ? text : upper;
+    if (seen.contains(StringView(key))) {
       RemoveRowBlock(r, 1);
     } else {
-      seen.insert(std::move(key));
+      seen.emplace(key);
       ++r;
     }
   }

@@ -17,6 +17,7 @@
 #include <exception>
 #include <vector>
 
+#include "gridlib/core/CellTextReader.h"
 #include "gridlib/core/VynGrid.h"
 #include "gridlib/services/GridTextFiles.h"
 #include "platform/core/AtomicFile.h"
@@ -111,10 +112,9 @@ class TAsciiRows {
 // The longest first line of a column's saved texts over every row.
 std::size_t FirstLineWidth(TVynStringGrid& Grid, Integer Source) {
   std::size_t width = 0;
-  String cell;
+  TCellTextReader reader(Grid);
   for (Integer r = 0; r < Grid.RowCount(); ++r) {
-    Grid.SaveCell(Source, r, cell);
-    StringView text = cell;
+    StringView text = reader.Saved(Source, r);
     width = std::max(width, CutLine(text).size());
   }
   return width;
@@ -151,12 +151,12 @@ void TVynStringGrid::WriteASCII(const String& FileName, bool Append, bool Unicod
     ExportNotification(TGridExportState::esExportStart, -1);
     started = true;
     TAsciiRows rows;
-    String cell;
+    TCellTextReader reader(*this);
     for (Integer r = startRow; r < RowCount(); ++r) {
       ExportNotification(TGridExportState::esExportNewRow, r);
       rows.StartRow();
       for (const TAsciiColumn& col : columns) {
-        SaveCell(col.Source, r, cell);
+        const String& cell = reader.Saved(col.Source, r);
         const auto align = static_cast<TAlignment>(GetCellAlignment(col.Source, r) & 0xFF);
         rows.AddCell(cell, col.Width, align, multi);
       }

@@ -13,14 +13,15 @@
 #include <functional>
 #include <memory>
 
+#include "gridlib/core/CellTextReader.h"
 #include "gridlib/core/VynGrid.h"
 #include "gridlib/render/VynUtil.h"
 #include "gridlib/services/GridCellRecords.h"
 #include "gridlib/services/ServiceParts.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/Filer.h"
-#include "platform/core/StringList.h"
 #include "platform/core/Streams.h"
+#include "platform/core/StringList.h"
 #include "platform/core/SysUtils.h"
 
 // ---- The records ------------------------------------------------------------------------------
@@ -183,11 +184,17 @@ void ReadRecord(TReader& Reader, TComponent* Record) {
 
 }  // namespace
 
-// The per-cell records after a cell with properties: the properties, the
-// graphic and its payload. A friend of the grid, for its image-list
-// notifier.
+// The cells of a stream, and the per-cell records after a cell with
+// properties: the properties, the graphic and its payload. A friend of the
+// grid, for its notifications and its image-list notifier.
 class TGridCellStream {
  public:
+  // Rect in shown columns, each read from its real column; with RealCols
+  // in store columns, hidden ones included.
+  static void WriteCells(TVynStringGrid* Grid, const TRect& Rect, bool RealCols, TStream* Stream);
+  // Point and the stream's columns in shown columns, each written to its
+  // real column; with RealCols in store columns.
+  static void ReadCells(TVynStringGrid* Grid, const TPoint& Point, TStream* Stream, bool RealCols);
   static void WriteExtras(TVynStringGrid* Grid, TWriter& Writer, Integer ACol, Integer ARow,
                           TGridCellPropIO* Props, TGridGraphicIO* Graphic);
   // Inside false: the records are read and dropped.
@@ -198,43 +205,51 @@ class TGridCellStream {
 // ---- Writing ----------------------------------------------------------------------------------
 
 void TVynStringGrid::SaveRectToBinStream(const TRect& Rect, TStream* Stream) {
-  TRecordScope<TGridPropIO> header(this);
-  TRecordScope<TGridCellIO> cell(this);
-  TRecordScope<TGridCellPropIO> props(this);
-  TRecordScope<TGridGraphicIO> graphic(this);
+  TGridCellStream::WriteCells(this, Rect, false, Stream);
+}
+
+void TGridCellStream::WriteCells(TVynStringGrid* G, const TRect& Rect, bool RealCols, TStream* Stream) {
+  TRecordScope<TGridPropIO> header(G);
+  TRecordScope<TGridCellIO> cell(G);
+  TRecordScope<TGridCellPropIO> props(G);
+  TRecordScope<TGridGraphicIO> graphic(G);
 
   header->ColCount = Rect.Right - Rect.Left + 1;
   header->RowCount = Rect.Bottom - Rect.Top + 1;
-  header->ColWidths = JoinSizes(Rect.Left, Rect.Right, [this](Integer c) { return ColWidths(c); });
-  header->RowHeights = JoinSizes(Rect.Top, Rect.Bottom, [this](Integer r) { return RowHeights(r); });
-  const Integer left = SaveFixedCells() ? 0 : FixedCols(), top = SaveFixedCells() ? 0 : FixedRows();
-  header->FullGrid = Rect.Left == left && Rect.Top == top && Rect.Right == ColCount() - 1 && Rect.Bottom == RowCount() - 1;
-  header->ID = HandleAllocated() ? static_cast<Integer>(Handle()) : 0;
+  header->ColWidths = JoinSizes(Rect.Left, Rect.Right,
+                                [G](Integer c) { return c < G->ColCount() ? G->ColWidths(c) : G->DefaultColWidth(); });
+  header->RowHeights = JoinSizes(Rect.Top, Rect.Bottom, [G](Integer r) { return G->RowHeights(r); });
+  const Integer left = G->SaveFixedCells() ? 0 : G->FixedCols(), top = G->SaveFixedCells() ? 0 : G->FixedRows();
+  const Integer right = RealCols ? G->AllColCount() - 1 : G->ColCount() - 1;
+  header->FullGrid = Rect.Left == left && Rect.Top == top && Rect.Right == right && Rect.Bottom == G->RowCount() - 1;
+  header->ID = G->HandleAllocated() ? static_cast<Integer>(G->Handle()) : 0;
 
   TWriter writer(Stream);
   writer.WriteRootComponent(header.Record);
-  ExportNotification(TGridExportState::esExportStart, -1);
+  G->ExportNotification(TGridExportState::esExportStart, -1);
   Integer lastProgress = -1;
+  TCellTextReader reader(*G);
   for (Integer r = Rect.Top; r <= Rect.Bottom; ++r) {
-    ExportNotification(TGridExportState::esExportNewRow, r);
+    G->ExportNotification(TGridExportState::esExportNewRow, r);
     for (Integer c = Rect.Left; c <= Rect.Right; ++c) {
+      const Integer rc = RealCols ? c : G->DisplayToRealCol(c);
       cell->Col = c;
       cell->Row = r;
-      cell->Cell = Cells(c, r);
-      cell->HasProp = HasCellProperties(c, r);
+      cell->Cell = reader.Cell(rc, r);
+      cell->HasProp = G->HasCellProperties(rc, r);
       writer.WriteRootComponent(cell.Record);
-      if (cell->HasProp) TGridCellStream::WriteExtras(this, writer, c, r, props.Record, graphic.Record);
+      if (cell->HasProp) WriteExtras(G, writer, rc, r, props.Record, graphic.Record);
     }
-    if (OnFileProgress) {
+    if (G->OnFileProgress) {
       // Halves go to the even neighbour (the default rounding mode).
       const double p = std::nearbyint(double(r) / MaxOf(1, Rect.Bottom - Rect.Top) * 100);
       const Integer progress = static_cast<Integer>(std::clamp(p, -32768.0, 32767.0));
-      if (progress != lastProgress) OnFileProgress(this, static_cast<SmallInt>(progress));
+      if (progress != lastProgress) G->OnFileProgress(G, static_cast<SmallInt>(progress));
       lastProgress = progress;
     }
   }
   writer.FlushBuffer();
-  ExportNotification(TGridExportState::esExportDone, -1);
+  G->ExportNotification(TGridExportState::esExportDone, -1);
 }
 
 void TGridCellStream::WriteExtras(TVynStringGrid* Grid, TWriter& Writer, Integer ACol, Integer ARow,
@@ -290,10 +305,12 @@ void TGridCellStream::WriteExtras(TVynStringGrid* Grid, TWriter& Writer, Integer
 }
 
 void TVynStringGrid::SaveToBinStream(TStream* Stream) {
-  if (SaveFixedCells())
-    SaveRectToBinStream(TRect{0, 0, ColCount() - 1, RowCount() - 1}, Stream);
-  else
-    SaveRectToBinStream(TRect{FixedCols(), FixedRows(), ColCount() - 1, RowCount() - 1}, Stream);
+  // With SaveHiddenCells every store column goes, hidden ones in their
+  // places; without, the shown columns.
+  const bool all = SaveHiddenCells() && NumHiddenColumns() > 0;
+  const Integer left = SaveFixedCells() ? 0 : FixedCols(), top = SaveFixedCells() ? 0 : FixedRows();
+  TGridCellStream::WriteCells(this, TRect{left, top, (all ? AllColCount() : ColCount()) - 1, RowCount() - 1}, all,
+                              Stream);
 }
 
 void TVynStringGrid::SaveToBinFile(const String& FileName) {
@@ -306,9 +323,13 @@ void TVynStringGrid::SaveToBinFile(const String& FileName) {
 // ---- Reading ----------------------------------------------------------------------------------
 
 void TVynStringGrid::LoadAtPointFromBinStream(const TPoint& Point, TStream* Stream) {
-  TRecordScope<TGridPropIO> header(this);
-  TRecordScope<TGridCellIO> cell(this);
-  TRecordScope<TGridCellPropIO> props(this);
+  TGridCellStream::ReadCells(this, Point, Stream, false);
+}
+
+void TGridCellStream::ReadCells(TVynStringGrid* G, const TPoint& Point, TStream* Stream, bool RealCols) {
+  TRecordScope<TGridPropIO> header(G);
+  TRecordScope<TGridCellIO> cell(G);
+  TRecordScope<TGridCellPropIO> props(G);
   TReader reader(Stream);
   ReadRecord(reader, header.Record);
 
@@ -319,15 +340,15 @@ void TVynStringGrid::LoadAtPointFromBinStream(const TPoint& Point, TStream* Stre
   if (header->FullGrid) {
     const std::vector<Integer> widths = SplitSizes(header->ColWidths, header->ColCount);
     const std::vector<Integer> heights = SplitSizes(header->RowHeights, header->RowCount);
-    TUpdateScope lock(this);
-    Clear();
-    SetRowCount(header->RowCount);
-    SetColCount(header->ColCount);
-    for (Integer c = 0; c < header->ColCount; ++c) SetColWidths(c, widths[static_cast<std::size_t>(c)]);
-    for (Integer r = 0; r < header->RowCount; ++r) SetRowHeights(r, heights[static_cast<std::size_t>(r)]);
+    TVynStringGrid::TUpdateScope lock(G);
+    G->Clear();
+    G->SetRowCount(header->RowCount);
+    G->SetColCount(header->ColCount);
+    for (Integer c = 0; c < header->ColCount; ++c) G->SetColWidths(c, widths[static_cast<std::size_t>(c)]);
+    for (Integer r = 0; r < header->RowCount; ++r) G->SetRowHeights(r, heights[static_cast<std::size_t>(r)]);
   }
 
-  TUpdateScope lock(this);
+  TVynStringGrid::TUpdateScope lock(G);
   TPoint base{0, 0};
   bool first = true;
   while (reader.BytesLeft() >= 2) {
@@ -335,9 +356,10 @@ void TVynStringGrid::LoadAtPointFromBinStream(const TPoint& Point, TStream* Stre
     if (first && !header->FullGrid) base = TPoint{cell->Col, cell->Row};
     first = false;
     const Int64 c = Int64(cell->Col) + Point.X - base.X, r = Int64(cell->Row) + Point.Y - base.Y;
-    const bool inside = c >= 0 && r >= 0 && c < ColCount() && r < RowCount();
-    if (inside) SetCells(Integer(c), Integer(r), cell->Cell);
-    if (cell->HasProp) TGridCellStream::ReadExtras(this, reader, inside, Integer(c), Integer(r), props.Record);
+    const bool inside = c >= 0 && r >= 0 && c < (RealCols ? G->AllColCount() : G->ColCount()) && r < G->RowCount();
+    const Integer rc = !inside ? 0 : RealCols ? Integer(c) : G->DisplayToRealCol(Integer(c));
+    if (inside) G->SetCells(rc, Integer(r), cell->Cell);
+    if (cell->HasProp) ReadExtras(G, reader, inside, rc, Integer(r), props.Record);
     cell->Cell.clear();
   }
 }
@@ -432,7 +454,7 @@ void TGridCellStream::ReadExtras(TVynStringGrid* Grid, TReader& Reader, bool Ins
 }
 
 void TVynStringGrid::LoadFromBinStream(TStream* Stream) {
-  LoadAtPointFromBinStream(TPoint{0, 0}, Stream);
+  TGridCellStream::ReadCells(this, TPoint{0, 0}, Stream, SaveHiddenCells());
   Integer nodes = 0;
   for (Integer r = FixedRows(); r < RowCount(); ++r)
     if (GetCellType(0, r) == TCellType::ctNode) ++nodes;
@@ -452,7 +474,7 @@ void InstallStreamServices(TGridServices& Services) {
   // Another grid's cells through the cell text stream.
   Services.AssignCells = [](TVynStringGrid* Grid, TPersistent* Source) {
     auto* from = DynCast<TVynStringGrid>(Source);
-    if (!from) return;
+    if (!from || CopyCellTexts(*from, *Grid)) return;
     TMemoryStream ms;
     from->SaveToStream(&ms);
     ms.SetPosition(0);

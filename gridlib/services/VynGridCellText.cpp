@@ -12,15 +12,19 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdint>
+#include <typeinfo>
 
+#include "gridlib/core/CellTextReader.h"
 #include "gridlib/core/VynGrid.h"
 #include "gridlib/core/VynGridServices.h"
 #include "gridlib/render/VynUtil.h"
+#include "gridlib/services/ServiceParts.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/Components.h"
 #include "platform/core/Encoding.h"
-#include "platform/core/StringList.h"
 #include "platform/core/Streams.h"
+#include "platform/core/StringList.h"
 #include "platform/core/SysUtils.h"
 #include "platform/ui/Forms.h"
 
@@ -114,6 +118,13 @@ void AppendCellText(String& Out, StringView Text) {
   else Out += EncodeCellText(Text);
 }
 
+// The store column of a file's column: without SaveHiddenCells a file
+// holds the shown columns in their shown places, with it every column at
+// its own index.
+Integer FileColumn(const TVynStringGrid& Grid, Integer Col) {
+  return Grid.SaveHiddenCells() ? Col : Grid.DisplayToRealCol(Col);
+}
+
 // "a,b" into two integers; false when either does not read.
 bool ReadPair(String Text, Integer& A, Integer& B) {
   if (Text.find(u',') == String::npos) return false;
@@ -133,11 +144,11 @@ void TVynStringGrid::SaveToFile(const String& FileName, bool Unicode) {
     lines.Add(u"cw " + IntToStr(c) + u"," + IntToStr(c < ColCount() ? ColWidths(c) : DefaultColWidth()));
   ExportNotification(TGridExportState::esExportStart, -1);
   TProgress progress(this);
-  String s;
+  TCellTextReader reader(*this);
   for (Integer r = SaveStartRow(); r <= SaveEndRow(); ++r) {
     ExportNotification(TGridExportState::esExportNewRow, r);
     for (Integer c = SaveStartCol(); c <= SaveEndCol() + h; ++c) {
-      SaveCell(c, r, s);
+      const String& s = reader.Saved(FileColumn(*this, c), r);
       if (!s.empty()) lines.Add(IntToStr(c) + u"," + IntToStr(r) + u"," + EncodeCellText(s));
     }
     progress.Send(double(r) / MaxOf(1, SaveRowCount() - 1) * 100);
@@ -154,14 +165,15 @@ void TVynStringGrid::SaveToStream(TStream* Stream) {
     out += s;
     out += u"\r\n";
   };
-  line(IntToStr(SaveColCount()) + u"," + IntToStr(SaveRowCount()));
+  const Integer h = SaveHiddenCells() ? NumHiddenColumns() : 0;
+  line(IntToStr(SaveColCount() + h) + u"," + IntToStr(SaveRowCount()));
   for (Integer c = 0; c < ColCount(); ++c) line(u"cw " + IntToStr(c) + u"," + IntToStr(ColWidths(c)));
   ExportNotification(TGridExportState::esExportStart, -1);
-  String s;
+  TCellTextReader reader(*this);
   for (Integer r = SaveStartRow(); r <= SaveEndRow(); ++r) {
     ExportNotification(TGridExportState::esExportNewRow, r);
-    for (Integer c = SaveStartCol(); c <= SaveEndCol(); ++c) {
-      SaveCell(c, r, s);
+    for (Integer c = SaveStartCol(); c <= SaveEndCol() + h; ++c) {
+      const String& s = reader.Saved(FileColumn(*this, c), r);
       if (s.empty()) continue;
       AppendInt(out, c - SaveStartCol());
       out += u',';
@@ -212,7 +224,7 @@ void TVynStringGrid::LoadFromFile(const String& FileName) {
       const String r = CutAtDelimiter(text, u",");
       if (!ReadInt(c, col) || !ReadInt(r, row)) continue;
       if (col >= 0 && row >= 0 && col < ColCount() && row < RowCount())
-        LoadCell(col, row, DecodeLineBreaks(text, MultilineCells()));
+        LoadCell(FileColumn(*this, col), row, DecodeLineBreaks(text, MultilineCells()));
       progress.Send(double(row) / MaxOf(1, RowCount() - 1) * 100);
       if (Application) Application->ProcessMessages();
       if (watch->Freed()) {
@@ -237,16 +249,29 @@ void TVynStringGrid::LoadFromStream(TStream* Stream) {
   // last line taken.
   const Int64 start = Stream->Position();
   const Int64 left = std::max<Int64>(0, Stream->Size() - start) / 2;
-  String text(static_cast<std::size_t>(left), u'\0');
-  if (left > 0) Stream->ReadBuffer(text.data(), static_cast<Integer>(left * 2));
+  // A memory stream is read where it lies (little-endian units at an even
+  // place) while no load handler could write to it; any other stream into
+  // one buffer.
+  String own;
+  StringView text;
+  auto* memory = DynCast<TCustomMemoryStream>(Stream);
+  const char* at = memory ? static_cast<const char*>(memory->Memory()) + start : nullptr;
+  if (std::endian::native == std::endian::little && at && !OnLoadCell &&
+      reinterpret_cast<std::uintptr_t>(at) % alignof(Char) == 0) {
+    text = StringView(reinterpret_cast<const Char*>(at), static_cast<std::size_t>(left));
+  } else {
+    own.assign(static_cast<std::size_t>(left), u'\0');
+    if (left > 0) Stream->ReadBuffer(own.data(), static_cast<Integer>(left * 2));
+    text = own;
+  }
   std::size_t pos = 0;
   // A line: characters up to a CR, which is dropped with the character
   // after it; the end of the stream ends a line too.
   auto readLine = [&]() {
     const std::size_t cr = text.find(kCR, pos);
-    const std::size_t end = cr == String::npos ? text.size() : cr;
-    String line = text.substr(pos, end - pos);
-    pos = cr == String::npos ? text.size() : std::min(text.size(), cr + 2);
+    const std::size_t end = cr == StringView::npos ? text.size() : cr;
+    String line(text.substr(pos, end - pos));
+    pos = cr == StringView::npos ? text.size() : std::min(text.size(), cr + 2);
     return line;
   };
   struct TPutBack {
@@ -266,12 +291,13 @@ void TVynStringGrid::LoadFromStream(TStream* Stream) {
     SetColCount(cols);
     SetRowCount(rows);
   }
+  String value;
   while (pos < text.size()) {
     const std::size_t mark = pos;
     const std::size_t cr = text.find(kCR, pos);
-    const std::size_t end = cr == String::npos ? text.size() : cr;
-    const StringView line = StringView(text).substr(pos, end - pos);
-    pos = cr == String::npos ? text.size() : std::min(text.size(), cr + 2);
+    const std::size_t end = cr == StringView::npos ? text.size() : cr;
+    const StringView line = text.substr(pos, end - pos);
+    pos = cr == StringView::npos ? text.size() : std::min(text.size(), cr + 2);
     if (line.starts_with(u"cw")) {
       const StringView rest = line.substr(std::min<std::size_t>(3, line.size()));
       const std::size_t comma = rest.find(u',');
@@ -289,11 +315,58 @@ void TVynStringGrid::LoadFromStream(TStream* Stream) {
     }
     const Integer col = StreamInt(line.substr(0, c1)) + SaveStartCol();
     const Integer row = StreamInt(line.substr(c1 + 1, c2 - c1 - 1)) + SaveStartRow();
-    if (col >= 0 && row >= 0 && col < ColCount() && row < RowCount())
-      LoadCell(col, row, DecodeLineBreaks(line.substr(c2 + 1), MultilineCells()));
+    if (col >= 0 && row >= 0 && col < ColCount() && row < RowCount()) {
+      // A line holds no CR: without character 8 nothing is decoded, and the
+      // text goes through one buffer reused from cell to cell.
+      const StringView text = line.substr(c2 + 1);
+      if (text.find(Char(8)) == StringView::npos) {
+        value.assign(text);
+        LoadCell(FileColumn(*this, col), row, value);
+      } else {
+        LoadCell(FileColumn(*this, col), row, DecodeLineBreaks(text, MultilineCells()));
+      }
+    }
   }
   CellsChanged(TGridRect{0, 0, ColCount(), RowCount()});
   BulkChangeDone();
+}
+
+// ---- A grid's cells into another -------------------------------------------------------
+
+bool CopyCellTexts(TVynStringGrid& From, TVynStringGrid& To) {
+  if (&From == &To || typeid(From) != typeid(TVynStringGrid) || typeid(To) != typeid(TVynStringGrid) ||
+      From.OnSaveCell || To.OnLoadCell)
+    return false;
+  // The count line, as the stream's reader takes it.
+  TVynStringGrid::TUpdateScope lock(&To);
+  const Integer h = From.SaveHiddenCells() ? From.NumHiddenColumns() : 0;
+  const Integer cols = From.SaveColCount() + h + To.SaveStartCol(), rows = From.SaveRowCount() + To.SaveStartRow();
+  if (cols < 0 || rows < 0 || cols > TVynStringGrid::MaxCellTextCols || rows > TVynStringGrid::MaxCellTextRows)
+    throw EConvertError(u"Cell count out of range: " + IntToStr(cols) + u"," + IntToStr(rows));
+  To.SetColCount(cols);
+  To.SetRowCount(rows);
+  for (Integer c = 0; c < From.ColCount(); ++c)
+    if (c < To.ColCount()) To.SetColWidths(c, From.ColWidths(c));
+  // Each non-empty text as the stream carries it: line breaks encoded when
+  // it has any, decoded again when it holds character 8.
+  TCellTextReader reader(From);
+  String value;
+  for (Integer r = From.SaveStartRow(); r <= From.SaveEndRow(); ++r) {
+    for (Integer c = From.SaveStartCol(); c <= From.SaveEndCol() + h; ++c) {
+      const String& s = reader.Saved(FileColumn(From, c), r);
+      if (s.empty()) continue;
+      const Integer col = c - From.SaveStartCol() + To.SaveStartCol();
+      const Integer row = r - From.SaveStartRow() + To.SaveStartRow();
+      if (col < 0 || row < 0 || col >= To.ColCount() || row >= To.RowCount()) continue;
+      value.clear();
+      AppendCellText(value, s);
+      if (value.find(Char(8)) == String::npos) To.LoadCell(FileColumn(To, col), row, value);
+      else To.LoadCell(FileColumn(To, col), row, DecodeLineBreaks(value, To.MultilineCells()));
+    }
+  }
+  To.CellsChanged(TGridRect{0, 0, To.ColCount(), To.RowCount()});
+  To.BulkChangeDone();
+  return true;
 }
 
 // ---- Numbers -----------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "gridlib/core/CellTextReader.h"
 #include "gridlib/core/VynGrid.h"
 #include "gridlib/core/VynGridServices.h"
 #include "gridlib/services/ClipboardBlock.h"
@@ -18,6 +19,33 @@ namespace {
 constexpr const Char* kRichTextFormat = u"Rich Text Format";
 
 bool Holds(const String& S, StringView Part) { return S.find(Part) != String::npos; }
+
+// Whether ClipboardCellText leaves a saved text as it is: no wide text,
+// line break, markup to strip or rich text.
+bool CopiedAsStored(const String& S, bool KeepTags) {
+  for (std::size_t i = 0; i < S.size(); ++i) {
+    const Char c = S[i];
+    if (c == u'\r') return false;
+    if (i + 1 < S.size() && (c == u'|' || c == u'{') && S[i + 1] == u'\\') return false;
+    if (!KeepTags && c == u'<' && i + 1 < S.size() && S[i + 1] == u'/') return false;
+  }
+  return true;
+}
+
+// Each line break (CR LF, a lone CR or a lone LF) as one LF.
+String QuotedLineBreaks(StringView S) {
+  String out;
+  out.reserve(S.size());
+  for (std::size_t i = 0; i < S.size(); ++i) {
+    if (S[i] != u'\r') {
+      out += S[i];
+      continue;
+    }
+    out += u'\n';
+    if (i + 1 < S.size() && S[i + 1] == u'\n') ++i;
+  }
+  return out;
+}
 
 // The window a clipboard call names: the grid's own once it has one. No
 // window is made for a copy.
@@ -38,7 +66,9 @@ String TVynStringGrid::ClipboardCellText(Integer RealCol, Integer ARow) {
   String s;
   SaveCell(RealCol, ARow, s);
   if (s.starts_with(u"|\\")) s = DecodeUnicodeText(s);
-  if (Holds(s, u"\r")) s = u"\"" + CRToLF(s) + u"\"";
+  // One LF per line break inside the quotes, as spreadsheet programs
+  // write it; the paste turns it back into CR LF.
+  if (Holds(s, u"\r")) s = u"\"" + QuotedLineBreaks(s) + u"\"";
   if (!FNavigation->CopyHTMLTagsToClipboard() && Holds(s, u"</")) {
     s = GetCellPlainText(RealCol, ARow);
   } else if (Holds(s, u"{\\") && FRichEdit) {
@@ -59,13 +89,17 @@ void TVynStringGrid::CopyFunc(const TRect& R, bool Disjunct) {
   const bool rowsByMark = FMouseActions->DisjunctRowSelect() && Disjunct && !FMouseActions->DisjunctColSelect();
   const bool colsByMark = FMouseActions->DisjunctColSelect() && Disjunct;
   String text;
+  TCellTextReader reader(*this);
   for (Integer r = R.Top; r <= R.Bottom; ++r) {
     ExportNotification(TGridExportState::esExportNewRow, r);
     if (rowsByMark && !GetRowSelect(FMouseActions->RowSelectPersistent() ? DisplayToRealRow(r) : r)) continue;
     bool any = false;
     for (Integer x = R.Left; x <= R.Right; ++x) {
       if (colsByMark && !GetColSelect(x)) continue;
-      text += ClipboardCellText(DisplayToRealCol(x), r);
+      const Integer rc = DisplayToRealCol(x);
+      const String* stored = reader.StoredSaved(rc, r);
+      if (stored && CopiedAsStored(*stored, FNavigation->CopyHTMLTagsToClipboard())) text += *stored;
+      else text += ClipboardCellText(rc, r);
       text += u'\t';
       any = true;
     }
@@ -75,7 +109,8 @@ void TVynStringGrid::CopyFunc(const TRect& R, bool Disjunct) {
     }
   }
   Clipboard()->SetAsText(text);
-  if (FNavigation->AllowRTFClipboard()) CopyRTFToClipboard(R.Left, R.Top);
+  // The top-left cell's own rich text: R holds shown columns.
+  if (FNavigation->AllowRTFClipboard()) CopyRTFToClipboard(DisplayToRealCol(R.Left), R.Top);
   if (FNavigation->AllowFmtClipboard()) CopyBinToClipboard(R);
   ExportNotification(TGridExportState::esExportDone, -1);
 }

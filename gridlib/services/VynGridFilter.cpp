@@ -11,6 +11,7 @@
 #include <cmath>
 #include <memory>
 
+#include "gridlib/core/CellTextReader.h"
 #include "gridlib/render/QyrHTMLE.h"
 #include "gridlib/render/VynUtil.h"
 #include "gridlib/services/GridFilterService.h"
@@ -67,6 +68,26 @@ bool MatchOne(TFilterData* F, String Text) {
   }
 }
 
+// Tests a condition on the stored text where it lies, when that is the
+// text MatchOne would test (a plain or, with nothing changing displayed
+// texts, a virtual cell; no prefix or suffix to take off; no encoded wide
+// text). False when the text must be made first.
+bool MatchInPlace(TVynStringGrid* G, TCellTextReader& Reader, TFilterData* F, Integer ARow, bool& Match) {
+  const Integer col = F->Column();
+  const TFilterCells data = F->Data();
+  const bool stored = data == TFilterCells::fcNormal || (data == TFilterCells::fcVirtual && Reader.DisplayIsStored());
+  if (!stored || col < 0 || !F->Prefix().empty() || !F->Suffix().empty()) return false;
+  const String& text = data == TFilterCells::fcNormal ? G->CellsRef(col, ARow) : Reader.Cell(col, ARow);
+  if (text.find(u"|\\") != String::npos) return false;
+  const String condition = F->Condition();
+  try {
+    Match = condition.empty() || MatchCondition(condition, text, F->CaseSensitive());
+  } catch (const std::exception&) {
+    Match = false;  // as MatchOne
+  }
+  return true;
+}
+
 bool Combine(TFilterOperation Op, bool Result, bool Match) {
   switch (Op) {
     case TFilterOperation::foSHORT:
@@ -107,9 +128,11 @@ bool IsOneLonger(const String& Longer, const String& Shorter) {
 bool TGridFilterService::MatchFilter(TVynStringGrid* Grid, Integer ARow) {
   bool result = true;
   TFilter* filter = Grid->Filter();
+  TCellTextReader reader(*Grid);
   for (Integer i = 0; i < filter->Count(); ++i) {
     TFilterData* f = filter->Items(i);
-    const bool match = MatchOne(f, FilterText(Grid, f, ARow));
+    bool match = false;
+    if (!MatchInPlace(Grid, reader, f, ARow, match)) match = MatchOne(f, FilterText(Grid, f, ARow));
     result = Combine(f->Operation(), result, match);
     if (f->Operation() == TFilterOperation::foSHORT && !match) break;
   }

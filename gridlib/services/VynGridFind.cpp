@@ -8,6 +8,7 @@
 #include <set>
 #include <utility>
 
+#include "gridlib/core/CellTextReader.h"
 #include "gridlib/render/QyrHTMLE.h"
 #include "gridlib/render/VynUtil.h"
 #include "gridlib/services/GridFilterService.h"
@@ -138,9 +139,30 @@ void TVynStringGrid::FindEx(TPoint StartCell, const String& S, const WideString&
     outer += backward ? -1 : 1;
   }
 
+  // Where the displayed text is the stored one, a plain find compares the
+  // stored texts in place; anything else reads each cell as before.
+  TCellTextReader reader(*this);
+  const bool inPlace = reader.DisplayIsStored() && !IsWide && !Params.Contains(F::fnIncludeHiddenRows) &&
+                       !Params.Contains(F::fnIgnoreHTMLTags);
+  const bool realCols = Params.Contains(F::fnIncludeHiddenColumns);
+  // A plain search for a text within cells, as MatchText makes it.
+  const bool contains = matchCase && !FFindText.empty() && FFindText != u"\"\"" &&
+                        !Params.Contains(F::fnMatchRegular) && !Params.Contains(F::fnMatchStart) &&
+                        !Params.Contains(F::fnMatchFull);
+  Integer lastCol = -1, lastReal = -1;
+  const auto matches = [&](Integer ACol, Integer ARow) {
+    if (!inPlace) return MatchFindCell(ACol, ARow, IsWide);
+    if (ACol != lastCol) {
+      lastCol = ACol;
+      lastReal = realCols ? ACol : RealColIndex(ACol);
+    }
+    const String& text = reader.Cell(lastReal, ARow);
+    if (contains) return text.find(FFindText) != String::npos;
+    return matchCase ? MatchText(text, FFindText, Params) : MatchText(AnsiUpperCase(text), FFindText, Params);
+  };
   const auto test = [&](Integer ACol, Integer ARow) {
     ExportNotification(TGridExportState::esExportNewRow, ARow);
-    if (!MatchFindCell(ACol, ARow, IsWide)) return false;
+    if (!matches(ACol, ARow)) return false;
     FSearchCell = Result = TPoint{ACol, ARow};
     return true;
   };

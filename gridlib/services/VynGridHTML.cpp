@@ -12,6 +12,7 @@
 // Pictures (only when asked for) go to dir + "images/img<n>.jpg", n
 // counting from 1 over the whole text; JPEG pictures are copied as they
 // are, every other picture is drawn on a white bitmap and compressed.
+#include <algorithm>
 #include <array>
 #include <utility>
 #include <vector>
@@ -102,6 +103,22 @@ THTMLTableWriter::THTMLTableWriter(TVynStringGrid& Grid, const String& Dir, bool
       FStartRow(Grid.SaveFixedCells() ? 0 : Grid.FixedRows()) {}
 
 String THTMLTableWriter::Text() {
+  Body();
+  // The body moves up in its own buffer rather than being copied once more.
+  FBody.insert(0, Head());
+  return std::move(FBody);
+}
+
+String THTMLTableWriter::Stream(const std::function<void(StringView)>& Sink) {
+  FSink = &Sink;
+  Body();
+  Sink(FBody);
+  FBody.clear();
+  FSink = nullptr;
+  return Head();
+}
+
+void THTMLTableWriter::Body() {
   (FBody += TableStart()) += kCRLF;
   Integer firstRow = FStartRow;
   if (G.FixedRows() > 0 && G.SaveFixedCells()) {
@@ -111,7 +128,13 @@ String THTMLTableWriter::Text() {
   }
   G.ExportNotification(TGridExportState::esExportStart, -1);
   try {
-    for (Integer r = firstRow; r < G.RowCount(); ++r) BodyRow(r);
+    for (Integer r = firstRow; r < G.RowCount(); ++r) {
+      BodyRow(r);
+      if (FSink) {
+        (*FSink)(FBody);
+        FBody.clear();
+      }
+    }
   } catch (...) {
     // A picture that cannot be written ends the export; a progress display
     // still closes.
@@ -123,14 +146,14 @@ String THTMLTableWriter::Text() {
   if (!S.SuffixTag().empty()) end += S.SuffixTag();
   if (S.XHTML()) end += u"</html>";
   (FBody += end) += kCRLF;
+}
 
+String THTMLTableWriter::Head() const {
   String out = HeaderText() + u"<style>\r\n";
   for (std::size_t i = 0; i < FStyles.size(); ++i)
     out += u".c" + Num(static_cast<Integer>(i)) + u" {" + FStyles[i] + u"}\r\n";
   out += u"</style>\r\n";
-  // The body moves up in its own buffer rather than being copied once more.
-  FBody.insert(0, out);
-  return std::move(FBody);
+  return out;
 }
 
 String THTMLTableWriter::HeaderText() const {
@@ -162,6 +185,9 @@ void THTMLTableWriter::HeaderRow() {
     Integer bc, br;
     if (!G.ResolveBaseCell(rc, 0, bc, br)) continue;
     G.SaveCell(rc, 0, text);
+    // Encoded as the body is; in XHTML always, as the document is XML.
+    if (S.XHTML()) text = EncodeXMLEntities(text);
+    else if (S.ConvertSpecialChars()) text = EncodeMarkupEntities(text);
     String shown = MakeLinks(S.XHTML() ? ReplaceChar(text, u'\r', F.Br) : CRToBR(text));
     if (shown.empty()) shown = F.Empty;
     bool wrap = false;
@@ -174,16 +200,24 @@ void THTMLTableWriter::HeaderRow() {
 void THTMLTableWriter::BodyRow(Integer ARow) {
   G.ExportNotification(TGridExportState::esExportNewRow, ARow);
   FBody += F.Row;
-  String raw;
+  const bool pictures = FPictures && S.ExportImages();
   for (Integer c = FStartCol; c < G.ColCount(); ++c) {
     const Integer rc = G.DisplayToRealCol(c);
     Integer bc, br;
     if (!G.ResolveBaseCell(rc, ARow, bc, br)) continue;
-    G.SaveCell(rc, ARow, raw);
+    const String& raw = FReader.Saved(rc, ARow);
     bool wrap = false;
     const Integer style = CellStyle(c, ARow, false, wrap);
     const String width = FHeaderRow ? String() : Width(c - FStartCol, false);
-    CellToHTML(rc, ARow, style, wrap, width, Content(rc, ARow, raw, BodyText(raw)));
+    if (pictures && G.GetCellGraphic(rc, ARow)) {
+      // The text stays apart from the pictures placed around it.
+      const String own = raw;
+      CellToHTML(rc, ARow, style, wrap, width, Content(rc, ARow, own, BodyText(own)));
+      continue;
+    }
+    CellStart(rc, ARow, style, wrap, width);
+    AppendBodyText(raw);
+    FBody += F.CellEnd;
   }
   (FBody += F.RowEnd) += kCRLF;
 }
@@ -261,14 +295,40 @@ String THTMLTableWriter::BodyText(const String& Raw) const {
   return t;
 }
 
+void THTMLTableWriter::AppendBodyText(const String& Raw) {
+  if (S.ConvertSpecialChars() || S.NonBreakingText() || G.URLShow()) {
+    FBody += BodyText(Raw);
+    return;
+  }
+  // Only line breaks change: a CR becomes the break element. A text of
+  // blanks alone (a line break is none) is the empty cell's mark.
+  const bool blank = std::all_of(Raw.begin(), Raw.end(), [](Char c) { return c <= u' ' && c != u'\r'; });
+  if (blank) {
+    FBody += F.Empty;
+    return;
+  }
+  std::size_t from = 0;
+  for (std::size_t cr = Raw.find(u'\r'); cr != String::npos; cr = Raw.find(u'\r', from)) {
+    FBody.append(Raw, from, cr - from);
+    FBody += F.Br;
+    from = cr + 1;
+  }
+  FBody.append(Raw, from, String::npos);
+}
+
 void THTMLTableWriter::CellToHTML(Integer RCol, Integer ARow, Integer Style, bool WordWrap,
                                   const String& WidthAttr, const String& Content) {
+  CellStart(RCol, ARow, Style, WordWrap, WidthAttr);
+  (FBody += Content) += F.CellEnd;
+}
+
+void THTMLTableWriter::CellStart(Integer RCol, Integer ARow, Integer Style, bool WordWrap, const String& WidthAttr) {
   ((FBody += F.Cell) += Num(Style)) += u'"';
   const TPoint span = G.CellSpan(RCol, ARow);
   if (span.X > 0) ((FBody += F.ColSpan) += Num(span.X + 1)) += u'"';
   if (span.Y > 0) ((FBody += F.RowSpan) += Num(span.Y + 1)) += u'"';
   if (!WordWrap) FBody += F.NoWrap;
-  (((FBody += WidthAttr) += u'>') += Content) += F.CellEnd;
+  (FBody += WidthAttr) += u'>';
 }
 
 // ---- Pictures ----

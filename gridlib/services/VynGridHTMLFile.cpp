@@ -9,12 +9,14 @@
 // An appended file is read by its mark, else as ANSI (the form earlier
 // exports left), and written back whole by the same rule.
 #include <algorithm>
+#include <cstdio>
 #include <utility>
 
 #include "gridlib/core/VynGrid.h"
 #include "gridlib/render/VynUtil.h"
 #include "gridlib/services/ClipboardBlock.h"
 #include "gridlib/services/GridTextFiles.h"
+#include "gridlib/services/VynGridHTMLWriter.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/Encoding.h"
 #include "platform/core/FileUtils.h"
@@ -29,11 +31,13 @@ namespace {
 
 constexpr const Char* kHtmlFormat = u"HTML Format";
 
-// Writes the file's bytes a piece at a time, so that the text is the
-// largest buffer the export holds. False when the file failed.
-bool WriteHtmlBytes(TAtomicFile& File, StringView Text) {
-  const bool ascii = std::all_of(Text.begin(), Text.end(), [](Char ch) { return ch < 0x80; });
-  if (!ascii && !File.Write(TEncoding::UTF8()->PreambleBytes())) return false;
+bool IsAscii(StringView Text) {
+  return std::all_of(Text.begin(), Text.end(), [](Char ch) { return ch < 0x80; });
+}
+
+// Text as the file's bytes, a piece at a time (ASCII as it is, else UTF-8),
+// so that no copy of a whole text is held. False when the file failed.
+bool WriteTextBytes(TAtomicFile& File, StringView Text, bool Ascii) {
   constexpr std::size_t kPiece = 1 << 16;
   std::string bytes;
   for (std::size_t at = 0; at < Text.size();) {
@@ -41,12 +45,72 @@ bool WriteHtmlBytes(TAtomicFile& File, StringView Text) {
     // A surrogate pair stays within one piece.
     if (at + n < Text.size() && IsHighSurrogate(Text[at + n - 1])) --n;
     const StringView piece = Text.substr(at, n);
-    bytes = ascii ? std::string(piece.begin(), piece.end()) : StringToUtf8(piece);
+    bytes = Ascii ? std::string(piece.begin(), piece.end()) : StringToUtf8(piece);
     if (!File.Write(bytes)) return false;
     at += n;
   }
   return true;
 }
+
+// The table's body as it is made, row by row, kept in a temporary file as
+// UTF-8 (the same bytes as ASCII while it is ASCII) until the text before
+// it is known.
+class TBodySpill {
+ public:
+  TBodySpill() : file_(std::tmpfile()) {}
+  ~TBodySpill() {
+    if (file_) std::fclose(file_);
+  }
+  TBodySpill(const TBodySpill&) = delete;
+  TBodySpill& operator=(const TBodySpill&) = delete;
+  void Add(StringView Text) {
+    if (!ok_) return;
+    // UTF-8 into one buffer kept from row to row (a lone surrogate becomes
+    // U+FFFD, as StringToUtf8 makes it).
+    bytes_.resize(Text.size() * 3);
+    char* d = bytes_.data();
+    for (std::size_t i = 0; i < Text.size(); ++i) {
+      char32_t cp = Text[i];
+      if (cp < 0x80) {
+        *d++ = static_cast<char>(cp);
+        continue;
+      }
+      ascii_ = false;
+      if (IsSurrogatePairAt(Text, i)) cp = CodePointAt(Text, i++);
+      else if (IsSurrogate(cp)) cp = 0xFFFD;
+      if (cp < 0x800) {
+        *d++ = static_cast<char>(0xC0 | (cp >> 6));
+      } else if (cp < 0x10000) {
+        *d++ = static_cast<char>(0xE0 | (cp >> 12));
+        *d++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      } else {
+        *d++ = static_cast<char>(0xF0 | (cp >> 18));
+        *d++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        *d++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      }
+      *d++ = static_cast<char>(0x80 | (cp & 0x3F));
+    }
+    const std::size_t n = static_cast<std::size_t>(d - bytes_.data());
+    ok_ = std::fwrite(bytes_.data(), 1, n, file_) == n;
+  }
+  bool Ok() const { return ok_; }
+  bool Ascii() const { return ascii_; }
+  // The body's bytes onto the end of File.
+  bool CopyTo(TAtomicFile& File) {
+    if (!ok_ || std::fflush(file_) != 0 || std::fseek(file_, 0, SEEK_SET) != 0) return false;
+    std::string piece(1 << 16, '\0');
+    for (;;) {
+      const std::size_t n = std::fread(piece.data(), 1, piece.size(), file_);
+      if (n > 0 && !File.Write(std::string_view(piece.data(), n))) return false;
+      if (n < piece.size()) return !std::ferror(file_);
+    }
+  }
+
+ private:
+  std::FILE* file_;
+  bool ok_ = file_ != nullptr, ascii_ = true;
+  std::string bytes_;
+};
 
 // The lines of a header or footer file, each ended by CR LF, read as any
 // text file is; nothing when no file is named or it cannot be read.
@@ -109,14 +173,17 @@ void TVynStringGrid::WriteHTML(const String& FileName, bool Append) {
   text += FileLines(FHTMLSettings->HeaderFile());
   String dir = ExtractFilePath(FileName);
   std::replace(dir.begin(), dir.end(), u'\\', u'/');
-  String html = SaveToHTMLString(dir);
-  if (text.empty())
-    text = std::move(html);
-  else
-    text += html;
-  text += FileLines(FHTMLSettings->FooterFile());
+  // The table goes out row by row; the text before it (an appended file,
+  // the header file, the style block) is known when the table is done.
+  TBodySpill body;
+  text += THTMLTableWriter(*this, dir, true).Stream([&body](StringView rows) { body.Add(rows); });
+  const String footer = FileLines(FHTMLSettings->FooterFile());
+  // Every byte ASCII: the file is the text itself; else UTF-8 with a mark.
+  const bool ascii = body.Ascii() && IsAscii(text) && IsAscii(footer);
   String reason;
-  if (!WriteHtmlBytes(file, text) || !file.TryCommit(reason)) throw EVynGridError(u"Cannot Create file " + FileName);
+  if (!body.Ok() || (!ascii && !file.Write(TEncoding::UTF8()->PreambleBytes())) || !WriteTextBytes(file, text, ascii) ||
+      !body.CopyTo(file) || !WriteTextBytes(file, footer, ascii) || !file.TryCommit(reason))
+    throw EVynGridError(u"Cannot Create file " + FileName);
   if (FHTMLSettings->AutoPreview()) OpenWithShell(FileName);
 }
 

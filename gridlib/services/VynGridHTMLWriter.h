@@ -9,15 +9,22 @@
 // cells are skipped. The export notifications go out for the body rows;
 // the done notification goes out also when a picture fails.
 //
+// Stream() writes the same text in two parts: the body (the table, from
+// its start tag to the suffix) goes to Sink a row at a time, and the
+// answer is what goes before it (prologue, prefix, style block), known only
+// once the body is done. The writer then holds one row of the body.
+//
 // With Pictures, cells with a picture write it to Dir + "images/img<n>.jpg"
 // (n from 1; the folder is created, else the base exception "Cannot create
 // " + Dir + "images"; a codec's failure raises its own error). Without,
 // every cell is written as its text and no file is touched.
 #pragma once
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
+#include "gridlib/core/CellTextReader.h"
 #include "gridlib/core/VynGrid.h"
 
 struct THTMLForms;
@@ -26,8 +33,13 @@ class THTMLTableWriter {
  public:
   THTMLTableWriter(TVynStringGrid& Grid, const String& Dir, bool Pictures);
   String Text();
+  String Stream(const std::function<void(StringView)>& Sink);
 
  private:
+  // The table into FBody (handed to the sink after each row when there is
+  // one); the text before it.
+  void Body();
+  String Head() const;
   String HeaderText() const;
   String TableStart() const;
   void HeaderRow();
@@ -38,9 +50,14 @@ class THTMLTableWriter {
   String Width(Integer Index, bool Header) const;
   String MakeLinks(const String& S) const;
   String BodyText(const String& S) const;
+  // Appends BodyText(S) to the body, in one pass where no setting needs
+  // the steps one by one.
+  void AppendBodyText(const String& S);
   // Appends the cell's markup to the body.
   void CellToHTML(Integer RCol, Integer ARow, Integer Style, bool WordWrap, const String& WidthAttr,
                   const String& Content);
+  // The cell's start tag with its attributes.
+  void CellStart(Integer RCol, Integer ARow, Integer Style, bool WordWrap, const String& WidthAttr);
   String Content(Integer RCol, Integer ARow, const String& Raw, const String& Text);
   String ImageListPicture(Integer Index);
   String ExportCellImage(TGraphic* Graphic);
@@ -56,6 +73,8 @@ class THTMLTableWriter {
   std::vector<String> FStyles;
   std::unordered_map<String, Integer> FStyleIndex;
   String FBody, FCss;
+  const std::function<void(StringView)>* FSink = nullptr;
+  TCellTextReader FReader{G};
   // What a declaration is made of, the font name aside.
   struct TCellLook {
     TColor Brush, FontColor;

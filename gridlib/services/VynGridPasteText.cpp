@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "gridlib/core/VynGrid.h"
+#include "platform/core/SysUtils.h"
 
 namespace {
 
@@ -25,11 +26,14 @@ void ForEachLine(StringView Text, F&& Line) {
 }
 
 // A quoted multi-line cell as the grid's own copies and spreadsheets write
-// it: the quotes go and character 11 becomes CR LF.
+// it: the quotes go, and each LF inside them and character 11 become CR LF
+// (the copy wrote one LF per line break).
 void UnquoteCell(String& Cell) {
   if (Cell.find(u'\n') == String::npos) return;
-  if (!Cell.empty() && Cell.front() == u'"') Cell.erase(0, 1);
+  const bool quoted = !Cell.empty() && Cell.front() == u'"';
+  if (quoted) Cell.erase(0, 1);
   if (!Cell.empty() && Cell.find(u'"') == Cell.size() - 1) Cell.pop_back();
+  if (quoted) Cell = StringReplace(Cell, u"\n", u"\r\n", TReplaceFlags{TReplaceFlag::rfReplaceAll});
   VTToCRLF(Cell);
 }
 

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "gridlib/core/CellTextReader.h"
 #include "gridlib/core/VynGrid.h"
 #include "gridlib/render/VynUtil.h"
 #include "gridlib/services/GridTextFiles.h"
@@ -149,14 +150,14 @@ void TVynStringGrid::WriteCSV(const String& FileName, bool Append, bool Unicode)
   {
     TUpdateScope lock(this);
     ExportNotification(TGridExportState::esExportStart, -1);
-    String cell, line;
+    String line;
+    TCellTextReader reader(*this);
     for (Integer r = SaveStartRow(); r <= SaveEndRow(); ++r) {
       ExportNotification(TGridExportState::esExportNewRow, r);
       line.clear();
       for (Integer j = SaveStartCol(); j <= SaveEndCol() + hidden; ++j) {
         if (j > SaveStartCol()) line += options.Separator;
-        SaveCell(SaveHiddenCells() ? j : DisplayToRealCol(j), r, cell);
-        AppendDelimitedField(line, cell, options);
+        AppendDelimitedField(line, reader.Saved(SaveHiddenCells() ? j : DisplayToRealCol(j), r), options);
       }
       line += u"\r\n";
       // The first row tells what the rest will take.
@@ -285,17 +286,19 @@ void TVynStringGrid::SaveToFixed(const String& FileName, TIntList* positions) {
   TTextFileWriter file(nullptr, false);
   try {
     for (Integer j = SaveStartCol(); j <= SaveEndCol(); ++j)
-      if (positions->Count() <= j - SaveStartCol()) positions->Add(MaxColumnTextLength(j) + 1);
+      if (positions->Count() <= j - SaveStartCol())
+        positions->Add(MaxColumnTextLength(SaveHiddenCells() ? j : DisplayToRealCol(j)) + 1);
     TUpdateScope lock(this);
     ExportNotification(TGridExportState::esExportStart, -1);
-    String cell, line;
+    String line;
+    TCellTextReader reader(*this);
     for (Integer r = SaveStartRow(); r <= SaveEndRow(); ++r) {
       ExportNotification(TGridExportState::esExportNewRow, r);
       line.clear();
       for (Integer j = SaveStartCol(); j <= SaveEndCol(); ++j) {
-        SaveCell(SaveHiddenCells() ? j : DisplayToRealCol(j), r, cell);
+        const String& saved = reader.Saved(SaveHiddenCells() ? j : DisplayToRealCol(j), r);
         const std::size_t width = static_cast<std::size_t>(std::max(0, positions->Items(j - SaveStartCol())));
-        if (cell.size() > width) cell.resize(width);
+        const StringView cell = StringView(saved).substr(0, width);
         line += cell;
         line.append(width - cell.size(), u' ');
       }

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "gridlib/core/CellTextReader.h"
 #include "gridlib/core/VynGrid.h"
 #include "gridlib/services/GridTextFiles.h"
 #include "platform/automation/Automation.h"
@@ -274,7 +275,7 @@ void TVynStringGrid::SaveToXML(const String& FileName, const String& ListDescr, 
   xml.Markup(u"<?xml version=\"1.0\" encoding=\"" + XMLEncoding() + u"\" ?>\r\n<" + ListDescr + u">\r\n");
   TProgressSender progress(this, OnFileProgress);
   ExportNotification(TGridExportState::esExportStart, -1);
-  String cell;
+  TCellTextReader reader(*this);
   for (Integer r = SaveStartRow(); r <= SaveEndRow(); ++r) {
     ExportNotification(TGridExportState::esExportNewRow, r);
     xml.Markup(u"<" + RecordDescr + u">\r\n");
@@ -282,12 +283,11 @@ void TVynStringGrid::SaveToXML(const String& FileName, const String& ListDescr, 
       const Integer rc = DisplayToRealCol(c);
       Integer bc, br;
       if (!ResolveBaseCell(rc, r, bc, br)) continue;
-      SaveCell(rc, r, cell);
+      const String& cell = reader.Saved(rc, r);
       if (cell.empty() && !ExportEmptyCells) continue;
-      if (cell.empty() && QuoteEmptyCells()) cell = u"\"\"";
       const String& tag = tags[static_cast<std::size_t>(c - SaveStartCol())];
       xml.Markup(u"<" + tag + u">");
-      xml.Text(cell);
+      xml.Text(cell.empty() && QuoteEmptyCells() ? StringView(u"\"\"") : StringView(cell));
       xml.Markup(u"</" + tag + u">\r\n");
     }
     xml.Markup(u"</" + RecordDescr + u">\r\n");

@@ -20,7 +20,7 @@ TEST_F(ClipboardCopy, TheCopiedTextHasTheShapeOfTheCellsAndSelection) {
   const TCase cases[] = {
       {"one row keeps its last TAB", {{u"a", u"b", u"c"}}, {0, 0, 2, 0}, u"a\tb\tc\t"},
       {"rows end with CR LF", {{u"a", u"b"}, {u"c", u"d"}}, {0, 0, 1, 1}, u"a\tb\r\nc\td\r\n"},
-      {"a two-line cell is quoted, each CR made LF", {{u"x\r\ny", u"z"}}, {0, 0, 1, 0}, u"\"x\n\ny\"\tz\t"},
+      {"a two-line cell is quoted, one LF per line break", {{u"x\r\ny", u"z"}}, {0, 0, 1, 0}, u"\"x\ny\"\tz\t"},
       {"a wide-form cell is decoded", {{EncodeUnicodeText(u"中文"), u"b"}}, {0, 0, 1, 0}, u"中文\tb\t"},
       {"Chinese over two rows", {{u"甲"}, {u"乙"}}, {0, 0, 0, 1}, u"甲\r\n乙\r\n"},
       {"markup kept by default", {{u"<b>x</b>"}}, {0, 0, 0, 0}, u"<b>x</b>\t"},

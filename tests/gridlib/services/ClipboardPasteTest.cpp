@@ -79,7 +79,7 @@ TEST_F(ClipboardPaste, TextLandsGrowsAndCountsAsTheSettingsSay) {
        2,
        4,
        {{u"x", u"y"}, {u"a", u""}, {u"b", u""}, {u"1", u"2"}}},
-      {"a quoted two-line cell", u"\"p\nq\"\tz\t", {}, {0, 0}, 3, 3, 1, 2, 2, {{u"p\nq", u"z"}, {u"1", u"2"}}},
+      {"a quoted two-line cell", u"\"p\nq\"\tz\t", {}, {0, 0}, 3, 3, 1, 2, 2, {{u"p\r\nq", u"z"}, {u"1", u"2"}}},
       {"Chinese", u"中\t文\t", {}, {0, 0}, 3, 3, 1, 2, 2, {{u"中", u"文"}, {u"1", u"2"}}},
   };
   for (const TCase& c : cases) {

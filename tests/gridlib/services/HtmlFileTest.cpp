@@ -63,6 +63,8 @@ TEST_F(HtmlFile, TheFileIsTheTextItselfWhenAsciiAndUtf8WithAMarkOtherwise) {
       {"Big5 bytes that read as UTF-8", u"纂", false, true},
       {"a character no ANSI code page here holds", u"한", false, true},
       {"Latin-1", u"café", false, true},
+      {"a character beyond the first plane", u"a\U0001F600b", false, true},
+      {"a lone surrogate, written as U+FFFD", String(u"a") + Char(0xD800) + u"b", false, true},
   };
   for (const TCase& c : cases) {
     TFileProbeGrid* g = makeGrid(2, 2);

@@ -321,6 +321,32 @@ TEST_F(HtmlTable, CellTextsBecomeMarkupAsTheSettingsSay) {
     }
 }
 
+// Header texts are encoded as the body's are, and in XHTML always: the
+// document must stay readable by an XML parser.
+TEST_F(HtmlTable, HeaderTextsWithMarkupCharactersReadBackAsWritten) {
+  struct TCase {
+    const char* Name;
+    TMode Mode;
+    bool Convert;
+  };
+  const TCase cases[] = {
+      {"HTML, special characters converted", TMode::HTML, true},
+      {"XHTML, special characters converted", TMode::XHTML, true},
+      {"XHTML, without the setting", TMode::XHTML, false},
+  };
+  for (const TCase& c : cases) {
+    TFileProbeGrid* g = HeaderedGrid({{u"A&B", u"<x>", u"a > b", u"客户 & 城市"}, {u"1", u"2", u"3", u"4"}});
+    g->HTMLSettings()->SetConvertSpecialChars(c.Convert);
+    TReadDoc doc(Export(g, c.Mode), c.Mode);
+    ASSERT_TRUE(doc.Doc) << c.Name << " " << doc.Errors;
+    EXPECT_EQ(doc.Errors, "") << c.Name;
+    EXPECT_EQ(Texts(doc.Table()),
+              (std::vector<std::vector<std::string>>{{"A&B", "<x>", "a > b", "客户 & 城市"}, {"1", "2", "3", "4"}}))
+        << c.Name;
+    g->Free();
+  }
+}
+
 // The declaration's font part, as the style block writes it.
 std::string FontCss(TFont* f) {
   std::string css = "font-size:" + std::to_string(f->Size()) + "pt";
