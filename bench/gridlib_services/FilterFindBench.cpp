@@ -2,7 +2,10 @@
 // same comparisons in the same run (processor time):
 //   ApplyFilter: one wildcard condition over 10^6 rows, against
 //     MatchCondition called on the same texts in a loop; "match_ratio" for
-//     the MatchFilter calls alone, without hiding the rows that fail.
+//     the MatchFilter calls alone, without hiding the rows that fail;
+//     "mapped_ratio" for ApplyFilter and the first displayed-to-real row
+//     mapping after it (which builds the index of the hidden rows);
+//     "remove_ratio" for RemoveAllFilters putting every row back.
 //   FindFirst: a text only the last row holds, over 10^6 x 5 cells, against
 //     std::u16string::find over the same texts in the grid's scan order;
 //     "ratio" with match case (the reference's own comparison), "nocase"
@@ -44,7 +47,7 @@ void BM_ApplyFilter(benchmark::State& state) {
   TFilterData* f = g->Filter()->Add();
   f->SetColumn(0);
   f->SetCondition(condition);
-  double ours = 0, ref = 0, match = 0;
+  double ours = 0, ref = 0, match = 0, mapped = 0, removed = 0;
   for (auto _ : state) {
     int kept = 0, passed = 0;
     match += cpuratio::Seconds([&] {
@@ -53,12 +56,18 @@ void BM_ApplyFilter(benchmark::State& state) {
     ref += cpuratio::Seconds([&] {
       for (const String& t : texts) kept += MatchCondition(condition, t, true) ? 1 : 0;
     });
-    ours += cpuratio::Seconds([&] { g->ApplyFilter(); });
-    if (g->RowCount() != kept || passed != kept) state.SkipWithError("the filter kept other rows");
-    g->RemoveAllFilters();
+    const double apply = cpuratio::Seconds([&] { g->ApplyFilter(); });
+    ours += apply;
+    Integer last = 0;
+    mapped += apply + cpuratio::Seconds([&] { last = g->RealRowIndex(g->RowCount() - 1); });
+    if (g->RowCount() != kept || passed != kept || last >= rows) state.SkipWithError("the filter kept other rows");
+    removed += cpuratio::Seconds([&] { g->RemoveAllFilters(); });
+    if (g->RowCount() != rows || g->Cells(0, rows - 1) != texts.back()) state.SkipWithError("rows did not come back");
   }
   state.counters["ratio"] = ours / ref;
   state.counters["match_ratio"] = match / ref;
+  state.counters["mapped_ratio"] = mapped / ref;
+  state.counters["remove_ratio"] = removed / ref;
 }
 
 void BM_FindFirst(benchmark::State& state) {
