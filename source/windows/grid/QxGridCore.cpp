@@ -170,7 +170,7 @@ TqxCustomDBGrid::TqxCustomDBGrid(TComponent* AOwner)
     TitleClickColumn = -1;
     TitleClickGroupTitle = false;
 
-    FSelected = new TStringList;
+    FSelected = new TSelectedLines;
     SetUseTFields(true);
     FIndicatorWidth = 11;
     FDragVertOffset = 15;
@@ -248,6 +248,7 @@ void TqxCustomDBGrid::FreeOwned() {
   ColItems.clear();
   for (TqxColumn* c : SavedColItems) delete c;
   SavedColItems.clear();
+  ColumnsChanged();
   FreeAndNil(CaptureTitleBitmap);
   FreeAndNil(FControlType);
   FreeAndNil(FPictureMasks);
