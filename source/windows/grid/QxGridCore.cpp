@@ -271,6 +271,7 @@ void TqxCustomDBGrid::ClearLastBookmarks() {
 // ---- Title font ----------------------------------------------------------------------------
 
 void TqxCustomDBGrid::TitleFontChanged(TObject*) {
+  FHintFitSizes.clear();
   if (!FSelfChangingTitleFont && !ComponentState().Contains(TComponentStateItem::csLoading)) SetParentFont(false);
   if (FOptions.Contains(QO::dgTitles)) LayoutModified();
 }
@@ -290,6 +291,7 @@ void TqxCustomDBGrid::CMParentFontChanged(TMessage& Message) {
 }
 
 void TqxCustomDBGrid::CMFontChanged(TMessage& Message) {
+  FHintFitSizes.clear();
   InheritedMessage(Message);
   LayoutModified();
 }

@@ -959,6 +959,13 @@ class TqxCustomDBGrid : public TCustomGrid, public IqxSelectedColumnInfo {
   bool ShouldUpdateFooter = false;
   TqxColumn* FDummyColumn = nullptr;
   Integer lastMouseX = 0, lastMouseY = 0, titleLastMouseX = -1, titleLastMouseY = -1;
+  // The sizes the cell hint's fit test measured, by text, font, width and
+  // format, so a cell entered again is not measured again. The key holds
+  // all the measure depends on; the cache is dropped when the font or a
+  // column width changes (and when it grows past a bound) only to keep it
+  // small.
+  std::unordered_map<String, TRect> FHintFitSizes;
+  TRect HintFitSize(TCanvas* Canvas, const String& Text, Integer Width, UINT Format);
   TTimer* HintTimer = nullptr;
   Integer HintTimerCount = 0;
   Integer FUpdateCount = 0;
