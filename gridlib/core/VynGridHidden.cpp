@@ -314,18 +314,13 @@ void TVynStringGrid::HideRowList(TIntList* RowList) {
       const auto cols = static_cast<std::size_t>(level.Cols);
       level.Texts.reserve(rows.size() * cols);
       for (Integer r = Tail; r < old; ++r)
-        for (Integer c = 0; c < level.Cols; ++c) level.Texts.push_back(TakeStoredText(c, r));
-      for (Integer r = Tail; r < old && level.Objects.empty(); ++r)
-        for (Integer c = 0; c < level.Cols; ++c)
-          if (GetObjectsDirect(c, r)) {
-            level.Objects.resize(rows.size() * cols);
-            break;
-          }
-      if (!level.Objects.empty())
-        for (Integer r = Tail; r < old; ++r)
-          for (Integer c = 0; c < level.Cols; ++c)
-            level.Objects[static_cast<std::size_t>(r - Tail) * cols + static_cast<std::size_t>(c)] =
-                GetObjectsDirect(c, r);
+        for (Integer c = 0; c < level.Cols; ++c) {
+          level.Texts.push_back(TakeStoredText(c, r));
+          // The objects' list is made by the first object.
+          TObject* o = GetObjectsDirect(c, r);
+          if (o && level.Objects.empty()) level.Objects.resize(rows.size() * cols);
+          if (!level.Objects.empty()) level.Objects[level.Texts.size() - 1] = o;
+        }
     });
     level.Rows = std::move(rows);
     FListedRows += static_cast<Integer>(level.Rows.size());
