@@ -197,10 +197,10 @@ TRect TqxCustomDBGrid::HintFitSize(TCanvas* Canvas, const String& Text, Integer 
   constexpr std::size_t kMaxSizes = 4096;
   const LOGFONTW f = Canvas->Font()->LogFont();
   String key;
-  for (const LONG v : {f.lfHeight, f.lfWidth, f.lfEscapement, f.lfOrientation, f.lfWeight, LONG{f.lfItalic},
-                       LONG{f.lfUnderline}, LONG{f.lfStrikeOut}, LONG{f.lfCharSet}, LONG{f.lfOutPrecision},
-                       LONG{f.lfClipPrecision}, LONG{f.lfQuality}, LONG{f.lfPitchAndFamily}, LONG{Width},
-                       static_cast<LONG>(Format)})
+  for (const LONG v :
+       {f.lfHeight, f.lfWidth, f.lfEscapement, f.lfOrientation, f.lfWeight, LONG{f.lfItalic}, LONG{f.lfUnderline},
+        LONG{f.lfStrikeOut}, LONG{f.lfCharSet}, LONG{f.lfOutPrecision}, LONG{f.lfClipPrecision}, LONG{f.lfQuality},
+        LONG{f.lfPitchAndFamily}, LONG{Width}, static_cast<LONG>(Format)})
     key += IntToStr(v) + u',';
   for (std::size_t i = 0; i < LF_FACESIZE && f.lfFaceName[i]; ++i) key += static_cast<Char>(f.lfFaceName[i]);
   key += u'\n';

@@ -257,8 +257,8 @@ TEST_F(QxLayoutStore, ColumnsAndTheirLinesAreFoundByNameInAnyCaseAfterLoadsAndCo
     const char16_t *label, *group;
     bool readOnly;
   } cases[] = {
-      {u"CITY", 0, 0, u"City", u"", true},       {u"City", 0, 0, u"City", u"", true},
-      {u"custno", 1, 1, u"No", u"Grp", false},   {u"CUSTNO", 1, 1, u"No", u"Grp", false},
+      {u"CITY", 0, 0, u"City", u"", true},     {u"City", 0, 0, u"City", u"", true},
+      {u"custno", 1, 1, u"No", u"Grp", false}, {u"CUSTNO", 1, 1, u"No", u"Grp", false},
       {u"nAmE", 2, 2, u"Name", u"", false},
   };
   auto check = [&](const char* step) {
