@@ -18,6 +18,7 @@
 //   16): at a pause of 2500 ms the hint is gone on the 16th tick (4
 //   seconds) and still shown on the 15th.
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "platform/core/SysUtils.h"
@@ -196,12 +197,18 @@ void TqxCustomDBGrid::ShowCellHint(Integer ACol, Integer ARow) {
 TRect TqxCustomDBGrid::HintFitSize(TCanvas* Canvas, const String& Text, Integer Width, UINT Format) {
   constexpr std::size_t kMaxSizes = 4096;
   const LOGFONTW f = Canvas->Font()->LogFont();
+  // Each number as two UTF-16 units, then the face name, a line break and
+  // the text.
   String key;
-  for (const LONG v :
-       {f.lfHeight, f.lfWidth, f.lfEscapement, f.lfOrientation, f.lfWeight, LONG{f.lfItalic}, LONG{f.lfUnderline},
-        LONG{f.lfStrikeOut}, LONG{f.lfCharSet}, LONG{f.lfOutPrecision}, LONG{f.lfClipPrecision}, LONG{f.lfQuality},
-        LONG{f.lfPitchAndFamily}, LONG{Width}, static_cast<LONG>(Format)})
-    key += IntToStr(v) + u',';
+  key.reserve(32 + LF_FACESIZE + Text.size());
+  for (const LONG v : {f.lfHeight, f.lfWidth, f.lfEscapement, f.lfOrientation, f.lfWeight, LONG{f.lfItalic},
+                       LONG{f.lfUnderline}, LONG{f.lfStrikeOut}, LONG{f.lfCharSet}, LONG{f.lfOutPrecision},
+                       LONG{f.lfClipPrecision}, LONG{f.lfQuality}, LONG{f.lfPitchAndFamily}, LONG{Width},
+                       static_cast<LONG>(Format)}) {
+    const auto bits = static_cast<std::uint32_t>(v);
+    key += static_cast<Char>(bits & 0xFFFF);
+    key += static_cast<Char>(bits >> 16);
+  }
   for (std::size_t i = 0; i < LF_FACESIZE && f.lfFaceName[i]; ++i) key += static_cast<Char>(f.lfFaceName[i]);
   key += u'\n';
   key += Text;
