@@ -201,10 +201,10 @@ TRect TqxCustomDBGrid::HintFitSize(TCanvas* Canvas, const String& Text, Integer 
   // the text.
   String key;
   key.reserve(32 + LF_FACESIZE + Text.size());
-  for (const LONG v : {f.lfHeight, f.lfWidth, f.lfEscapement, f.lfOrientation, f.lfWeight, LONG{f.lfItalic},
-                       LONG{f.lfUnderline}, LONG{f.lfStrikeOut}, LONG{f.lfCharSet}, LONG{f.lfOutPrecision},
-                       LONG{f.lfClipPrecision}, LONG{f.lfQuality}, LONG{f.lfPitchAndFamily}, LONG{Width},
-                       static_cast<LONG>(Format)}) {
+  for (const LONG v :
+       {f.lfHeight, f.lfWidth, f.lfEscapement, f.lfOrientation, f.lfWeight, LONG{f.lfItalic}, LONG{f.lfUnderline},
+        LONG{f.lfStrikeOut}, LONG{f.lfCharSet}, LONG{f.lfOutPrecision}, LONG{f.lfClipPrecision}, LONG{f.lfQuality},
+        LONG{f.lfPitchAndFamily}, LONG{Width}, static_cast<LONG>(Format)}) {
     const auto bits = static_cast<std::uint32_t>(v);
     key += static_cast<Char>(bits & 0xFFFF);
     key += static_cast<Char>(bits >> 16);
