@@ -5,7 +5,8 @@
 //     the MatchFilter calls alone, without hiding the rows that fail;
 //     "mapped_ratio" for ApplyFilter and the first displayed-to-real row
 //     mapping after it (which builds the index of the hidden rows);
-//     "remove_ratio" for RemoveAllFilters putting every row back.
+//     "remove_ratio" for RemoveAllFilters putting every row back;
+//     "hide_ratio" for HideRowList alone hiding the same rows as a level.
 //   FindFirst: a text only the last row holds, over 10^6 x 5 cells, against
 //     std::u16string::find over the same texts in the grid's scan order;
 //     "ratio" with match case (the reference's own comparison), "nocase"
@@ -47,12 +48,18 @@ void BM_ApplyFilter(benchmark::State& state) {
   TFilterData* f = g->Filter()->Add();
   f->SetColumn(0);
   f->SetCondition(condition);
-  double ours = 0, ref = 0, match = 0, mapped = 0, removed = 0;
+  double ours = 0, ref = 0, match = 0, mapped = 0, removed = 0, hidden = 0;
+  TIntList failing(0, 0);
+  for (int r = 0; r < rows; ++r)
+    if (!g->MatchFilter(r)) failing.Add(r);
   for (auto _ : state) {
     int kept = 0, passed = 0;
     match += cpuratio::Seconds([&] {
       for (int r = 0; r < rows; ++r) passed += g->MatchFilter(r) ? 1 : 0;
     });
+    hidden += cpuratio::Seconds([&] { g->HideRowList(&failing); });
+    if (g->RowCount() != rows - failing.Count()) state.SkipWithError("HideRowList hid other rows");
+    g->RemoveAllFilters();
     ref += cpuratio::Seconds([&] {
       for (const String& t : texts) kept += MatchCondition(condition, t, true) ? 1 : 0;
     });
@@ -68,6 +75,7 @@ void BM_ApplyFilter(benchmark::State& state) {
   state.counters["match_ratio"] = match / ref;
   state.counters["mapped_ratio"] = mapped / ref;
   state.counters["remove_ratio"] = removed / ref;
+  state.counters["hide_ratio"] = hidden / ref;
 }
 
 void BM_FindFirst(benchmark::State& state) {
