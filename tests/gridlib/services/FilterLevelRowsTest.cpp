@@ -169,6 +169,7 @@ TEST_F(FilterLevelRowsTest, StackedLevelsShowTheSameGridWhetherTheirRowsAreItems
   };
   const TStep writeShown = [](TVynStringGrid* g) { g->SetCells(0, 2, u"written while filtered"); };
   const TStep all = [](TVynStringGrid* g) { g->RemoveAllFilters(); };
+  const TStep sort = [](TVynStringGrid* g) { g->SortByColumn(3); };
   const TSequence sequences[] = {
       {"one_level_back", false, false, false, {Apply(0, u"*1*"), RemoveLast}},
       {"two_levels_back_newest_first",
@@ -182,6 +183,7 @@ TEST_F(FilterLevelRowsTest, StackedLevelsShowTheSameGridWhetherTheirRowsAreItems
       {"with_a_row_hidden_before", false, false, true, {Apply(0, u"*1*"), Apply(3, u"*6*"), RemoveLast, RemoveLast}},
       {"sorted", true, false, false, {Apply(0, u"*1*"), Apply(1, u"*3*"), RemoveLast}},
       {"sorted_with_hidden_column_and_row", true, true, true, {Apply(0, u"*2*"), Apply(3, u"*8*")}},
+      {"sorted_while_filtered", false, false, false, {Apply(0, u"*1*"), sort, Apply(1, u"*3*"), RemoveLast, RemoveLast}},
       {"rows_inserted_while_filtered",
        false,
        false,
