@@ -2,7 +2,11 @@
 // same comparisons in the same run (processor time):
 //   ApplyFilter: one wildcard condition over 10^6 rows, against
 //     MatchCondition called on the same texts in a loop; "match_ratio" for
-//     the MatchFilter calls alone, without hiding the rows that fail.
+//     the MatchFilter calls alone, without hiding the rows that fail;
+//     "mapped_ratio" for ApplyFilter and the first displayed-to-real row
+//     mapping after it (which builds the index of the hidden rows);
+//     "remove_ratio" for RemoveAllFilters putting every row back;
+//     "hide_ratio" for HideRowList alone hiding the same rows as a level.
 //   FindFirst: a text only the last row holds, over 10^6 x 5 cells, against
 //     std::u16string::find over the same texts in the grid's scan order;
 //     "ratio" with match case (the reference's own comparison), "nocase"
@@ -44,21 +48,34 @@ void BM_ApplyFilter(benchmark::State& state) {
   TFilterData* f = g->Filter()->Add();
   f->SetColumn(0);
   f->SetCondition(condition);
-  double ours = 0, ref = 0, match = 0;
+  double ours = 0, ref = 0, match = 0, mapped = 0, removed = 0, hidden = 0;
+  TIntList failing(0, 0);
+  for (int r = 0; r < rows; ++r)
+    if (!g->MatchFilter(r)) failing.Add(r);
   for (auto _ : state) {
     int kept = 0, passed = 0;
     match += cpuratio::Seconds([&] {
       for (int r = 0; r < rows; ++r) passed += g->MatchFilter(r) ? 1 : 0;
     });
+    hidden += cpuratio::Seconds([&] { g->HideRowList(&failing); });
+    if (g->RowCount() != rows - failing.Count()) state.SkipWithError("HideRowList hid other rows");
+    g->RemoveAllFilters();
     ref += cpuratio::Seconds([&] {
       for (const String& t : texts) kept += MatchCondition(condition, t, true) ? 1 : 0;
     });
-    ours += cpuratio::Seconds([&] { g->ApplyFilter(); });
-    if (g->RowCount() != kept || passed != kept) state.SkipWithError("the filter kept other rows");
-    g->RemoveAllFilters();
+    const double apply = cpuratio::Seconds([&] { g->ApplyFilter(); });
+    ours += apply;
+    Integer last = 0;
+    mapped += apply + cpuratio::Seconds([&] { last = g->RealRowIndex(g->RowCount() - 1); });
+    if (g->RowCount() != kept || passed != kept || last >= rows) state.SkipWithError("the filter kept other rows");
+    removed += cpuratio::Seconds([&] { g->RemoveAllFilters(); });
+    if (g->RowCount() != rows || g->Cells(0, rows - 1) != texts.back()) state.SkipWithError("rows did not come back");
   }
   state.counters["ratio"] = ours / ref;
   state.counters["match_ratio"] = match / ref;
+  state.counters["mapped_ratio"] = mapped / ref;
+  state.counters["remove_ratio"] = removed / ref;
+  state.counters["hide_ratio"] = hidden / ref;
 }
 
 void BM_FindFirst(benchmark::State& state) {

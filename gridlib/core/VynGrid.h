@@ -502,7 +502,7 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   // The same test against a list of every item's Idx, made by the first
   // call into ListHidden (the caller frees it) and reused for a walk.
   bool IsHiddenRow(Integer Rowindex, TIntList*& ListHidden) const;
-  Integer NumHiddenRows() const { return FGridItems ? FGridItems->Count() : 0; }
+  Integer NumHiddenRows() const { return FGridItems ? FGridItems->Count() + FListedRows : 0; }
   Integer TotalRowCount() const { return RowCount() + NumHiddenRows(); }
   TIntList* IgnoreColumns() const { return FIgnoreColumns; }
   bool IsIgnoredColumn(Integer ACol) const { return FIgnoreColumns->HasValue(ACol); }
@@ -2034,7 +2034,7 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   TIntList* SortRowXRef() const { return FSortRowXRef; }
   TIntList* ColumnOrder() const { return FColumnOrder; }
   TIntList* OrigColSizes() const { return FOrigColSizes; }
-  TCollection* GridItems() const { return FGridItems; }
+  TCollection* GridItems() const { return HiddenItems(); }
   TStringList* FilterList() const { return FFilterList; }
   TFooterPanel* FooterPanel() const { return FFooterPanel; }
   TSearchPanel* SearchPanel() const { return FSearchPanel; }
@@ -3162,11 +3162,13 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   TGridRect FOldSelection{};
   bool FSelHidden = false;
   Integer FOldRowSel = -1;
-  // The sorted index of the items' Idx values (with repeats), the distinct
-  // ones, each minus its position (for DisplayToRealRow), and each item by
-  // Idx then collection order; made again when the items changed.
+  // The sorted index of the items' Idx values (with repeats; the listed
+  // levels' rows included), the distinct ones, each minus its position (for
+  // DisplayToRealRow), and each item by Idx then collection order (items
+  // only); made again when the items or the listed levels changed.
   struct THiddenIndex {
     std::uint64_t Version = ~std::uint64_t{0};
+    std::uint64_t ListedVersion = ~std::uint64_t{0};
     std::vector<Integer> Idx;
     std::vector<Integer> Distinct;
     std::vector<Integer> Shifted;
@@ -3177,6 +3179,30 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   // Items whose Idx lies in [From, To], in ascending Idx.
   std::vector<TGridItem*> HiddenItemsIn(Integer From, Integer To) const;
   Integer HiddenBelow(Integer ARow) const;
+  // A level hidden by HideRowList, kept as one record until something
+  // needs its rows as items: the store rows it took (its items' Idx,
+  // ascending), their heights, and their cells moved out of the store, row
+  // by row (Cols per row; Objects empty when the rows held none). The
+  // levels come after every item, in the order they were hidden, which is
+  // where their items would stand.
+  struct TListedLevel {
+    Integer Level = 0;
+    Integer Cols = 0;
+    std::vector<Integer> Rows;
+    std::vector<Integer> Heights;
+    std::vector<String> Texts;
+    std::vector<TObject*> Objects;
+  };
+  mutable std::vector<TListedLevel> FListedLevels;
+  mutable Integer FListedRows = 0;
+  mutable std::uint64_t FListedVersion = 0;
+  // The hidden rows' items, with the listed levels made into the items
+  // they stand for first: every reader and writer of items goes through it.
+  TGridItems* HiddenItems() const;
+  // Puts the last listed level back without making items, when it alone
+  // holds the rows of Level and its rows come back where they were taken;
+  // false (nothing done) otherwise.
+  bool ShowListedLevel(Integer Level);
 
   // ---- Nodes and grouping ----
   Integer FNumNodes = 0;
@@ -3191,11 +3217,14 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   bool FPlacingRows = false;
   void ChangeRowCount(Integer Value);
   // Empty rows at the places given (ascending, as they are afterwards), in
-  // one count change and one block move per run of places.
+  // one count change and one block move per run of places (one pass over
+  // the rows instead when the runs are many).
   void InsertRowPlaces(const std::vector<Integer>& Places);
   // The store rows given (ascending, distinct) leave for good: one block
-  // move per run and one count change; the vacated storage is emptied.
-  void RemoveStoreRows(const std::vector<Integer>& Rows);
+  // move per run (one pass over the rows when the runs are many) and one
+  // count change; the vacated storage is emptied. Take, when given, sees
+  // the leaving rows first, in order at the rows from Tail past the count.
+  void RemoveStoreRows(const std::vector<Integer>& Rows, const std::function<void(Integer Tail)>& Take = {});
   void RestoreCurrentRow(Integer ARow, Integer ATop, Integer Footers);
   void ReadColumnLayout(std::vector<Integer>& Widths, std::vector<bool>& Shown);
   void ApplyColumnLayout(const std::vector<Integer>& Widths, const std::vector<bool>& Shown);

@@ -397,8 +397,9 @@ void TVynStringGrid::SetCurrentEditText(const String& Value) {
 }
 
 TStrings* TVynStringGrid::GetHiddenRowStrings(Integer ARow) {
-  for (Integer i = 0; i < FGridItems->Count(); ++i) {
-    auto* item = static_cast<TGridItem*>(FGridItems->Items(i));
+  TGridItems* items = HiddenItems();
+  for (Integer i = 0; i < items->Count(); ++i) {
+    auto* item = static_cast<TGridItem*>(items->Items(i));
     if (item->Idx() == ARow) return item->Items();
   }
   return nullptr;

@@ -230,8 +230,9 @@ void TVynStringGrid::ColumnWasMoved(Integer FromIndex, Integer ToIndex) {
   ColMoveFlg = true;
   const Integer cellFrom = hidden ? rFrom : FromIndex, cellTo = hidden ? rTo : ToIndex;
   if (NumHiddenRows() > 0) {
-    for (Integer i = 0; i < FGridItems->Count(); ++i) {
-      TStrings* texts = FGridItems->Items(i)->Items();
+    TGridItems* items = HiddenItems();
+    for (Integer i = 0; i < items->Count(); ++i) {
+      TStrings* texts = items->Items(i)->Items();
       if (cellFrom >= texts->Count() || cellTo >= texts->Count()) continue;
       texts->Move(cellFrom, cellTo);
     }

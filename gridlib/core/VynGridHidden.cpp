@@ -62,9 +62,31 @@ bool TVynStringGrid::IsHiddenColumn(Integer Colindex) const {
 
 // ---- Row mapping -----------------------------------------------------------------------------------
 
+TGridItems* TVynStringGrid::HiddenItems() const {
+  if (FListedLevels.empty()) return FGridItems;
+  // Each listed row becomes the item HideRowList would have made for it.
+  for (TListedLevel& level : FListedLevels) {
+    const auto cols = static_cast<std::size_t>(level.Cols);
+    for (std::size_t k = 0; k < level.Rows.size(); ++k) {
+      TGridItem* item = FGridItems->Add();
+      item->SetIdx(level.Rows[k]);
+      item->SetHeight(level.Heights[k]);
+      item->SetLevel(level.Level);
+      item->FromRowList = true;
+      TStrings* cells = item->Items();
+      for (std::size_t c = 0; c < cols; ++c)
+        cells->AddObject(level.Texts[k * cols + c], level.Objects.empty() ? nullptr : level.Objects[k * cols + c]);
+    }
+  }
+  FListedLevels.clear();
+  FListedRows = 0;
+  ++FListedVersion;
+  return FGridItems;
+}
+
 const TVynStringGrid::THiddenIndex& TVynStringGrid::HiddenIndex() const {
   THiddenIndex& x = FHiddenIndex;
-  if (x.Version == FGridItems->Version()) return x;
+  if (x.Version == FGridItems->Version() && x.ListedVersion == FListedVersion) return x;
   x.Items.clear();
   const Integer n = FGridItems->Count();
   x.Items.reserve(static_cast<std::size_t>(n));
@@ -76,11 +98,19 @@ const TVynStringGrid::THiddenIndex& TVynStringGrid::HiddenIndex() const {
   std::stable_sort(x.Items.begin(), x.Items.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   x.Idx.clear();
   for (const auto& e : x.Items) x.Idx.push_back(e.first);
+  // The listed levels' rows are ascending already: merged in.
+  std::vector<Integer> merged;
+  for (const TListedLevel& level : FListedLevels) {
+    merged.resize(x.Idx.size() + level.Rows.size());
+    std::merge(x.Idx.begin(), x.Idx.end(), level.Rows.begin(), level.Rows.end(), merged.begin());
+    x.Idx.swap(merged);
+  }
   x.Distinct.assign(x.Idx.begin(), x.Idx.end());
   x.Distinct.erase(std::unique(x.Distinct.begin(), x.Distinct.end()), x.Distinct.end());
   x.Shifted.resize(x.Distinct.size());
   for (std::size_t i = 0; i < x.Distinct.size(); ++i) x.Shifted[i] = x.Distinct[i] - static_cast<Integer>(i);
   x.Version = FGridItems->Version();
+  x.ListedVersion = FListedVersion;
   return x;
 }
 
@@ -125,6 +155,7 @@ bool TVynStringGrid::IsHiddenRow(Integer Rowindex, TIntList*& ListHidden) const 
 }
 
 std::vector<TGridItem*> TVynStringGrid::HiddenItemsIn(Integer From, Integer To) const {
+  HiddenItems();
   const THiddenIndex& x = HiddenIndex();
   std::vector<TGridItem*> out;
   auto it = std::lower_bound(x.Items.begin(), x.Items.end(), From,
@@ -171,7 +202,8 @@ void TVynStringGrid::UnHideColumnsAll() { UnHideColumns(0, ColCount() + FNumHidd
 
 TGridItem* TVynStringGrid::HideStoreRow(Integer StoreRow, Integer Idx, Integer Height, Integer Level,
                                         Integer Position) {
-  TGridItem* item = Position < 0 || Position >= FGridItems->Count() ? FGridItems->Add() : FGridItems->Insert(Position);
+  TGridItems* items = HiddenItems();
+  TGridItem* item = Position < 0 || Position >= items->Count() ? items->Add() : items->Insert(Position);
   item->SetIdx(Idx);
   item->SetHeight(Height);
   item->SetLevel(Level);
@@ -227,8 +259,9 @@ void TVynStringGrid::HideRows(Integer FromRow, Integer ToRow) {
   for (std::size_t k = 0; k < rows.size(); ++k) {
     const Integer store = d + static_cast<Integer>(k);
     // In ascending Idx order among the items.
-    Integer pos = FGridItems->Count();
-    while (pos > 0 && FGridItems->Items(pos - 1)->Idx() > rows[k]) --pos;
+    TGridItems* items = HiddenItems();
+    Integer pos = items->Count();
+    while (pos > 0 && items->Items(pos - 1)->Idx() > rows[k]) --pos;
     HideStoreRow(store, rows[k], RowHeights(store), 0, pos);
   }
   if (TControl* c = GetCellControl(1, d)) c->SetVisible(false);
@@ -266,9 +299,34 @@ void TVynStringGrid::HideRowList(TIntList* RowList) {
   }
   std::sort(rows.begin(), rows.end());
   rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-  for (Integer r : rows) HideStoreRow(r, r, RowHeights(r), FFilterLevel, -1)->FromRowList = true;
+  // The level is kept as one record: its rows' cells move out of the store
+  // with the rows (no copy), and they become items of their own only when
+  // something asks for items.
+  TListedLevel level;
+  level.Level = FFilterLevel;
+  level.Cols = AllColCount();
+  level.Heights.reserve(rows.size());
+  for (Integer r : rows) level.Heights.push_back(RowHeights(r));
   ++FFilterLevel;
-  RemoveStoreRows(rows);
+  if (!rows.empty()) {
+    const Integer old = RowCount();
+    RemoveStoreRows(rows, [&](Integer Tail) {
+      const auto cols = static_cast<std::size_t>(level.Cols);
+      level.Texts.reserve(rows.size() * cols);
+      for (Integer r = Tail; r < old; ++r)
+        for (Integer c = 0; c < level.Cols; ++c) {
+          level.Texts.push_back(TakeStoredText(c, r));
+          // The objects' list is made by the first object.
+          TObject* o = GetObjectsDirect(c, r);
+          if (o && level.Objects.empty()) level.Objects.resize(rows.size() * cols);
+          if (!level.Objects.empty()) level.Objects[level.Texts.size() - 1] = o;
+        }
+    });
+    level.Rows = std::move(rows);
+    FListedRows += static_cast<Integer>(level.Rows.size());
+    FListedLevels.push_back(std::move(level));
+    ++FListedVersion;
+  }
   CellControlsUpdate();
 }
 
@@ -298,11 +356,51 @@ void TVynStringGrid::UnHideRows(Integer FromRow, Integer ToRow) {
   CellControlsUpdate();
 }
 
+bool TVynStringGrid::ShowListedLevel(Integer Level) {
+  if (FListedLevels.empty() || FListedLevels.back().Level != Level) return false;
+  for (std::size_t i = 0; i + 1 < FListedLevels.size(); ++i)
+    if (FListedLevels[i].Level == Level) return false;
+  for (Integer i = 0; i < FGridItems->Count(); ++i)
+    if (FGridItems->Items(i)->Level() == Level) return false;
+  TListedLevel& level = FListedLevels.back();
+  // The places UnHideRowList gives the rows; they must be where the rows
+  // land (inside the rows then), since the items would be written there.
+  std::vector<Integer> places;
+  places.reserve(level.Rows.size());
+  for (Integer r : level.Rows) places.push_back(std::max(r, 0));
+  for (std::size_t k = 1; k < places.size(); ++k) places[k] = std::max(places[k], places[k - 1] + 1);
+  const Integer blank = RowCount() - (FFloatingFooter->Visible() && RowCount() > 0 ? 1 : 0);
+  for (std::size_t k = 0; k < places.size(); ++k)
+    if (places[k] > blank + static_cast<Integer>(k)) return false;
+  const auto cols = static_cast<std::size_t>(level.Cols);
+  InsertRowPlaces(places);
+  // Written once the rows are in place, as the items would be.
+  for (std::size_t k = 0; k < places.size(); ++k) {
+    for (std::size_t c = 0; c < cols; ++c) {
+      String& text = level.Texts[k * cols + c];
+      if (!text.empty()) PutStoredText(static_cast<Integer>(c), places[k], std::move(text));
+      if (!level.Objects.empty())
+        if (TObject* o = level.Objects[k * cols + c]) SetObjectsDirect(static_cast<Integer>(c), places[k], o);
+    }
+    if (level.Heights[k] != RowHeights(places[k])) SetRowHeights(places[k], level.Heights[k]);
+  }
+  if (HandleAllocated()) Invalidate();
+  FListedRows -= static_cast<Integer>(level.Rows.size());
+  FListedLevels.pop_back();
+  ++FListedVersion;
+  return true;
+}
+
 void TVynStringGrid::UnHideRowList() {
   // Without a level there is nothing of a list to show (and clearing the
   // items would lose every hidden row).
   if (FFilterLevel <= 0) return;
   const Integer level = FFilterLevel - 1;
+  if (ShowListedLevel(level)) {
+    CellControlsUpdate();
+    return;
+  }
+  HiddenItems();
   std::vector<TGridItem*> listed, rowItems;
   for (const auto& e : HiddenIndex().Items) {
     if (e.second->Level() != level) continue;
@@ -324,6 +422,7 @@ void TVynStringGrid::UnHideRowList() {
 }
 
 void TVynStringGrid::UnHideRowsAll() {
+  HiddenItems();
   std::vector<TGridItem*> items;
   for (const auto& e : HiddenIndex().Items) items.push_back(e.second);
   ShowItems(items);

@@ -53,8 +53,9 @@ void TVynStringGrid::SwapColumns(Integer ACol1, Integer ACol2) {
   MoveStoredColumns(realHi, 1, realLo);
   MoveStoredColumns(realLo + 1, 1, realHi);
   // Hidden rows keep one line per real column.
-  for (Integer i = 0; i < FGridItems->Count(); ++i) {
-    TStrings* cells = FGridItems->Items(i)->Items();
+  TGridItems* items = HiddenItems();
+  for (Integer i = 0; i < items->Count(); ++i) {
+    TStrings* cells = items->Items(i)->Items();
     if (realHi >= cells->Count()) continue;
     const String t = cells->Strings(realLo);
     TObject* o = cells->Objects(realLo);

@@ -4,6 +4,7 @@
 // per block, whatever the row count); a visible floating footer's row is
 // kept last by the operations themselves.
 #include <algorithm>
+#include <functional>
 
 #include "gridlib/core/VynGrid.h"
 #include "platform/core/SysUtils.h"
@@ -36,6 +37,35 @@ void TVynStringGrid::ChangeRowCount(Integer Value) {
 // Rows past the count only: no cell there is on screen.
 void TVynStringGrid::EmptyStoreRows(Integer FromRow, Integer Count) { ClearStoredRows(FromRow, Count); }
 
+namespace {
+
+// Many runs of rows move in one pass over the rows rather than one block
+// move each: a block move costs about as much as shifting a few hundred
+// entries of the row order.
+bool ManyRuns(std::size_t Runs, Integer RowCount) {
+  return Runs > 1 && Runs * 512 > static_cast<std::size_t>(RowCount);
+}
+
+// The permutation that puts Count rows from Tail at the places At
+// (ascending) and the other rows of 0..RowCount - 1 in order around them.
+std::vector<Integer> TailToPlaces(Integer RowCount, Integer Tail, const std::vector<Integer>& At) {
+  std::vector<Integer> source(static_cast<std::size_t>(RowCount));
+  const auto n = static_cast<Integer>(At.size());
+  std::size_t j = 0;
+  Integer other = 0;
+  for (Integer i = 0; i < RowCount; ++i) {
+    if (j < At.size() && At[j] == i) {
+      source[static_cast<std::size_t>(i)] = Tail + static_cast<Integer>(j++);
+      continue;
+    }
+    if (other == Tail) other += n;
+    source[static_cast<std::size_t>(i)] = other++;
+  }
+  return source;
+}
+
+}  // namespace
+
 void TVynStringGrid::InsertRowPlaces(const std::vector<Integer>& Places) {
   const Integer n = static_cast<Integer>(Places.size());
   if (n == 0) return;
@@ -53,40 +83,75 @@ void TVynStringGrid::InsertRowPlaces(const std::vector<Integer>& Places) {
   // The k-th place takes the first blank row left, which stays at
   // blank + k while earlier places are filled in ascending order.
   std::vector<Integer> at(Places.size());
+  std::vector<std::pair<Integer, Integer>> runs;  // first place, length
   for (Integer k = 0; k < n;) {
     const Integer first = std::clamp(Places[static_cast<std::size_t>(k)], 0, blank + k);
     Integer len = 1;
     while (k + len < n && Places[static_cast<std::size_t>(k + len)] == first + len) ++len;
-    if (first < blank + k) RearrangeRows(blank + k, len, first);
     for (Integer i = 0; i < len; ++i) at[static_cast<std::size_t>(k + i)] = first + i;
-    if (FShowModified->Enabled() && first < FModifiedRows->Count())
-      for (Integer i = 0; i < len; ++i) FModifiedRows->Insert(first, 0);
+    runs.emplace_back(first, len);
     k += len;
   }
+  // One pass needs distinct places (a repeated one pushes the row placed
+  // there before it down).
+  if (ManyRuns(runs.size(), RowCount()) &&
+      std::adjacent_find(at.begin(), at.end(), std::greater_equal<>()) == at.end()) {
+    PermuteRows(TailToPlaces(RowCount(), blank, at));
+  } else {
+    Integer k = 0;
+    for (const auto& [first, len] : runs) {
+      if (first < blank + k) RearrangeRows(blank + k, len, first);
+      k += len;
+    }
+  }
+  if (FShowModified->Enabled())
+    for (const auto& [first, len] : runs)
+      if (first < FModifiedRows->Count())
+        for (Integer i = 0; i < len; ++i) FModifiedRows->Insert(first, 0);
   if (!Destroying()) CellsChanged({0, at.front(), ColCount() - 1, at.back() + 1});
 }
 
-void TVynStringGrid::RemoveStoreRows(const std::vector<Integer>& Rows) {
+void TVynStringGrid::RemoveStoreRows(const std::vector<Integer>& Rows, const std::function<void(Integer Tail)>& Take) {
   if (Rows.empty()) return;
   const Integer old = RowCount(), n = static_cast<Integer>(Rows.size());
-  // Each run of rows goes to the end, the last run first (the footer row,
-  // not among them, is then the last row left).
-  for (Integer k = n; k > 0;) {
-    Integer len = 1;
-    while (k - len > 0 && Rows[static_cast<std::size_t>(k - len - 1)] == Rows[static_cast<std::size_t>(k - len)] - 1)
-      ++len;
-    const Integer first = Rows[static_cast<std::size_t>(k - len)];
-    if (first + len < old) RearrangeRows(first, len, old - len);
-    k -= len;
+  std::size_t runs = 1;
+  for (std::size_t k = 1; k < Rows.size(); ++k)
+    if (Rows[k] != Rows[k - 1] + 1) ++runs;
+  if (ManyRuns(runs, old)) {
+    // The kept rows close up in order, the leaving ones follow them.
+    std::vector<Integer> source;
+    source.reserve(static_cast<std::size_t>(old));
+    std::size_t j = 0;
+    for (Integer r = 0; r < old; ++r) {
+      if (j < Rows.size() && Rows[j] == r) ++j;
+      else source.push_back(r);
+    }
+    source.insert(source.end(), Rows.begin(), Rows.end());
+    PermuteRows(source);
+  } else {
+    // Each run of rows goes to the end in turn, so the leaving rows end up
+    // there in their order (the footer row, not among them, is then the
+    // last row left).
+    Integer moved = 0;
+    for (Integer k = 0; k < n;) {
+      Integer len = 1;
+      while (k + len < n && Rows[static_cast<std::size_t>(k + len)] == Rows[static_cast<std::size_t>(k)] + len) ++len;
+      const Integer first = Rows[static_cast<std::size_t>(k)];
+      if (first - moved + len < old) RearrangeRows(first - moved, len, old - len);
+      moved += len;
+      k += len;
+    }
   }
   ChangeRowCount(old - n);
+  if (Take) Take(old - n);
   // Vacated: the records belong to hidden rows or were freed.
   EmptyStoreRows(old - n, n);
 }
 
 void TVynStringGrid::RenumberHiddenRows(Integer Above, Integer Delta) {
-  for (Integer i = 0; i < FGridItems->Count(); ++i)
-    if (TGridItem* item = FGridItems->Items(i); item->Idx() > Above) item->SetIdx(item->Idx() + Delta);
+  TGridItems* items = HiddenItems();
+  for (Integer i = 0; i < items->Count(); ++i)
+    if (TGridItem* item = items->Items(i); item->Idx() > Above) item->SetIdx(item->Idx() + Delta);
 }
 
 void TVynStringGrid::MoveControlRows(Integer FromRealRow, Integer Delta) {
@@ -275,8 +340,9 @@ void TVynStringGrid::InsertCols(Integer ColIndex, Integer CCount) {
       if (!GetCellsDirect(c, r).empty()) SetCellsDirect(c, r, String());
     }
   // Hidden rows keep one line per real column: theirs shift too.
-  for (Integer i = 0; i < FGridItems->Count(); ++i) {
-    TStrings* cells = FGridItems->Items(i)->Items();
+  TGridItems* items = HiddenItems();
+  for (Integer i = 0; i < items->Count(); ++i) {
+    TStrings* cells = items->Items(i)->Items();
     if (ColIndex > cells->Count()) continue;
     for (Integer k = 0; k < CCount; ++k) cells->InsertObject(ColIndex, String(), nullptr);
   }
@@ -300,8 +366,9 @@ void TVynStringGrid::RemoveCols(Integer ColIndex, Integer CCount) {
       ClearCellProperties(c, r);
       if (!GetCellsDirect(c, r).empty()) SetCellsDirect(c, r, String());
     }
-  for (Integer i = 0; i < FGridItems->Count(); ++i) {
-    TStrings* cells = FGridItems->Items(i)->Items();
+  TGridItems* items = HiddenItems();
+  for (Integer i = 0; i < items->Count(); ++i) {
+    TStrings* cells = items->Items(i)->Items();
     for (Integer k = 0; k < CCount && ColIndex < cells->Count(); ++k) {
       FreeGridRecord(cells->Objects(ColIndex));
       cells->Delete(ColIndex);

@@ -1,6 +1,7 @@
 #include "platform/grids/CellStore.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace grids {
 
@@ -52,6 +53,23 @@ void TCellStore::SetObject(Integer ACol, Integer ARow, TObject* Value) {
   b->Objects[static_cast<std::size_t>(p % kBlock)] = Value;
 }
 
+String TCellStore::TakeText(Integer ACol, Integer ARow) {
+  if (ARow < 0) return String();
+  const Integer p = Place(ARow);
+  TBlock* b = Find(ACol, p);
+  if (!b) return String();
+  String& stored = b->Texts[p % kBlock];
+  String out = std::move(stored);
+  stored.clear();
+  return out;
+}
+
+void TCellStore::PutText(Integer ACol, Integer ARow, String&& Value) {
+  const Integer p = Place(ARow);
+  TBlock* b = Value.empty() ? Find(ACol, p) : Make(ACol, p);
+  if (b) b->Texts[p % kBlock] = std::move(Value);
+}
+
 void TCellStore::MoveColumns(Integer From, Integer Count, Integer To) {
   if (Count <= 0 || From == To || From < 0 || To < 0) return;
   auto end = static_cast<std::size_t>(std::max(From, To) + Count);
@@ -85,6 +103,13 @@ void TCellStore::ExchangeRows(Integer A, Integer B) {
   const Integer a = order_->Get(A);
   order_->Set(A, order_->Get(B));
   order_->Set(B, a);
+}
+
+void TCellStore::PermuteRows(const std::vector<Integer>& Source) {
+  if (Source.empty()) return;
+  if (!order_) order_ = std::make_unique<TRowSequence>(0, 0);
+  order_->ExtendIdentity(static_cast<Integer>(Source.size()));
+  order_->Permute(Source);
 }
 
 void TCellStore::MoveRows(Integer From, Integer Count, Integer To) {

@@ -31,6 +31,10 @@ class TCellStore {
   TObject* Object(Integer ACol, Integer ARow) const;
   void SetText(Integer ACol, Integer ARow, const String& Value);
   void SetObject(Integer ACol, Integer ARow, TObject* Value);
+  // Moves a text out of the store (the cell reads "" afterwards) or into
+  // it (Value is left empty), without copying it.
+  String TakeText(Integer ACol, Integer ARow);
+  void PutText(Integer ACol, Integer ARow, String&& Value);
   // The Count columns at From go to To (the index of their first column
   // afterwards); those between shift by Count towards From. Every row
   // moves, stored or not.
@@ -44,6 +48,10 @@ class TCellStore {
   // first exchange or move makes the order (covering the rows up to the
   // larger index), later ones cost O(1).
   void ExchangeRows(Integer A, Integer B);
+  // Row i of rows 0..Source.size() - 1 becomes row Source[i] as it was
+  // (Source a permutation of those rows), every column, stored or not: the
+  // row order is rewritten in one pass, no text moves.
+  void PermuteRows(const std::vector<Integer>& Source);
   // Empties Count rows from From (texts and object references), every
   // column.
   void ClearRows(Integer From, Integer Count);

@@ -529,6 +529,19 @@ void TCustomGrid::ExchangeRows(Integer Index1, Integer Index2) {
   RowsWereExchanged(Index1, Index2);
 }
 
+void TCustomGrid::PermuteRows(const std::vector<Integer>& Source) {
+  const auto n = static_cast<Integer>(Source.size());
+  if (n > rowCount_) throw EInvalidGridOperation(GridConsts::SIndexOutOfRange);
+  bool identity = true;
+  for (Integer i = 0; i < n && identity; ++i) identity = Source[static_cast<std::size_t>(i)] == i;
+  if (identity) return;
+  UpdateText();
+  if (rowHeights_) rowHeights_->Permute(Source);
+  InvalidateGrid();
+  PlaceEditor();
+  RowsWerePermuted(Source);
+}
+
 void TCustomGrid::DeleteRow(Integer ARow) {
   TCustomGrid::MoveRow(ARow, rowCount_ - 1);
   SetRowCount(rowCount_ - 1);
@@ -543,6 +556,7 @@ void TCustomGrid::ColumnWasMoved(Integer, Integer) {}
 void TCustomGrid::RowWasMoved(Integer, Integer) {}
 void TCustomGrid::RowsWereMoved(Integer, Integer, Integer) {}
 void TCustomGrid::RowsWereExchanged(Integer, Integer) {}
+void TCustomGrid::RowsWerePermuted(const std::vector<Integer>&) {}
 void TCustomGrid::GridSizeUpdated(Integer, Integer) {}
 void TCustomGrid::ColumnWidthsUpdated() {}
 void TCustomGrid::RowHeightsUpdated() {}

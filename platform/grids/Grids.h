@@ -358,6 +358,8 @@ class TCustomGrid : public TCustomControl {
   virtual void RowsWereMoved(Integer FromIndex, Integer Count, Integer ToIndex);
   // After ExchangeRows (nothing here).
   virtual void RowsWereExchanged(Integer Index1, Integer Index2);
+  // After PermuteRows (nothing here).
+  virtual void RowsWerePermuted(const std::vector<Integer>& Source);
   // Timer 1 while selecting or moving outside the scrolling cells: one
   // step towards the pointer, taking the current cell (or the drop place)
   // along.
@@ -376,6 +378,15 @@ class TCustomGrid : public TCustomControl {
   // cell keeping its index), then one RowsWereExchanged. Nothing between
   // them shifts: its cost does not grow with the row count or the distance.
   void ExchangeRows(Integer Index1, Integer Index2);
+  // Rearranges rows 0..Source.size() - 1 at once: row i afterwards is row
+  // Source[i] before (Source a permutation of those rows; more rows than
+  // the grid has raise "Grid index out of range"). The heights move alike
+  // and the current cell, the anchor and the editor's cell keep their
+  // indices, as RearrangeRows would leave them after the same moves made
+  // block by block; the editor writes back first, then one
+  // RowsWerePermuted. Nothing happens for the identity. One pass over the
+  // rows, whatever the number of blocks that move.
+  void PermuteRows(const std::vector<Integer>& Source);
   void SetGridState(TGridState Value) { gridState_ = Value; }
   // The column (gsColMoving) or row (gsRowMoving) being moved, by the index
   // it had when the move began; -1 when nothing is moved.
@@ -562,6 +573,15 @@ class TStringGrid : public TDrawGrid {
   // The two rows' stored cells trade places, every column, inside and
   // beyond the counts; no text is copied.
   void RowsWereExchanged(Integer Index1, Integer Index2) override;
+  // The rows' stored cells follow, every column, inside and beyond the
+  // counts; no text is copied.
+  void RowsWerePermuted(const std::vector<Integer>& Source) override;
+  // A stored text moved out (the cell reads "" afterwards) or in (Value is
+  // left empty), without a copy and without a repaint: for a descendant
+  // that keeps the cells of rows aside while they are away. A negative
+  // index raises "Grid index out of range".
+  String TakeStoredText(Integer ACol, Integer ARow);
+  void PutStoredText(Integer ACol, Integer ARow, String&& Value);
   // The stored cells of Count columns at FromIndex go to ToIndex (the index
   // of the first afterwards), every row, inside and beyond the counts; the
   // columns between shift by Count. Nothing else changes (no sizes, no

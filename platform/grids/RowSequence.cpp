@@ -78,6 +78,17 @@ void TRowSequence::Resize(Integer Count, Integer Fill) {
   while (size_ < Count) Append(fill.data(), std::min(Count - size_, static_cast<Integer>(fill.size())));
 }
 
+void TRowSequence::Permute(const std::vector<Integer>& Source) {
+  const std::size_t n = std::min(Source.size(), static_cast<std::size_t>(size_));
+  std::vector<Integer> old;
+  old.reserve(n);
+  for (const TBlock& b : blocks_)
+    for (auto v = b.begin(); v != b.end() && old.size() < n; ++v) old.push_back(*v);
+  std::size_t i = 0;
+  for (TBlock& b : blocks_)
+    for (auto v = b.begin(); v != b.end() && i < n; ++v) *v = old[static_cast<std::size_t>(Source[i++])];
+}
+
 void TRowSequence::ExtendIdentity(Integer Count) {
   std::vector<Integer> run;
   while (size_ < Count) {

@@ -35,6 +35,10 @@ class TRowSequence {
   // them is at To (To counts in the sequence as it is afterwards). Indices
   // must lie within the sequence.
   void MoveBlock(Integer From, Integer Count, Integer To);
+  // Entry i of the first Source.size() entries becomes entry Source[i] as
+  // it was (Source a permutation of 0..Source.size() - 1, at most Size()
+  // entries). One pass; the blocks keep their sizes.
+  void Permute(const std::vector<Integer>& Source);
 
  private:
   static constexpr Integer kTarget = 512;

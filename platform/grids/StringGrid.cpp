@@ -134,6 +134,21 @@ void TStringGrid::RowsWereMoved(Integer FromIndex, Integer Count, Integer ToInde
   TDrawGrid::RowsWereMoved(FromIndex, Count, ToIndex);
 }
 
+void TStringGrid::RowsWerePermuted(const std::vector<Integer>& Source) {
+  store_->PermuteRows(Source);
+  TDrawGrid::RowsWerePermuted(Source);
+}
+
+String TStringGrid::TakeStoredText(Integer ACol, Integer ARow) {
+  if (ACol < 0 || ARow < 0) throw EInvalidGridOperation(GridConsts::SIndexOutOfRange);
+  return store_->TakeText(ACol, ARow);
+}
+
+void TStringGrid::PutStoredText(Integer ACol, Integer ARow, String&& Value) {
+  if (ACol < 0 || ARow < 0) throw EInvalidGridOperation(GridConsts::SIndexOutOfRange);
+  store_->PutText(ACol, ARow, std::move(Value));
+}
+
 void TStringGrid::RowsWereExchanged(Integer Index1, Integer Index2) {
   store_->ExchangeRows(Index1, Index2);
   TDrawGrid::RowsWereExchanged(Index1, Index2);

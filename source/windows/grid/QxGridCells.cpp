@@ -271,7 +271,7 @@ void TqxCustomDBGrid::DrawTitleCell(Integer ACol, Integer ARow, Integer DataCol,
   if (!FUseTFields && FDataLink->FieldCount() == 0 && DataCol < FSelected->Count())
     name = qxStrBeforeChar(FSelected->Strings(DataCol) + u"\t", u'\t');
   Integer line = 0;
-  if (!FUseTFields && qxFindSelectedEntry(FSelected, name, line)) {
+  if (!FUseTFields && FindSelectedLine(name, line)) {
     Integer pos = 1;
     String token;
     for (int i = 0; i < 3; ++i) qxStrNextToken(FSelected->Strings(line), u"\t", pos, token);

@@ -31,11 +31,11 @@ class TUpdateLockGuard {
   T& lock_;
 };
 
-// The items of a Selected line, or none without one.
-bool SelectedLine(TStrings* List, const String& FieldName, std::vector<String>& Items) {
+// The items of the grid's Selected line of a field, or none without one.
+bool SelectedLine(const TqxCustomDBGrid* Grid, const String& FieldName, std::vector<String>& Items) {
   Integer index = 0;
-  if (!qxFindSelectedEntry(List, FieldName, index)) return false;
-  Items = qx::SplitItems(List->Strings(index), kTab);
+  if (!Grid->FindSelectedLine(FieldName, index)) return false;
+  Items = qx::SplitItems(Grid->Selected()->Strings(index), kTab);
   return true;
 }
 
@@ -189,7 +189,7 @@ String TqxColumn::DisplayLabel() const {
   TField* f = DataSetField();
   if (Grid->FUseTFields && f) return f->DisplayLabel();
   std::vector<String> items;
-  String label = SelectedLine(Grid->FSelected, FFieldName, items) ? qx::Item(items, 2) : FDisplayLabel;
+  String label = SelectedLine(Grid, FFieldName, items) ? qx::Item(items, 2) : FDisplayLabel;
   if (label.empty() && f) label = f->DisplayLabel();
   return label;
 }
@@ -199,7 +199,7 @@ Integer TqxColumn::DisplayWidth() const {
   TField* f = DataSetField();
   if (Grid->FUseTFields && f) return f->DisplayWidth();
   std::vector<String> items;
-  Integer width = SelectedLine(Grid->FSelected, FFieldName, items) ? StrToInt(qx::Item(items, 1)) : FDisplayWidth;
+  Integer width = SelectedLine(Grid, FFieldName, items) ? StrToInt(qx::Item(items, 1)) : FDisplayWidth;
   if (width == 0 && f) width = f->DisplayWidth();
   return width;
 }
@@ -207,18 +207,18 @@ Integer TqxColumn::DisplayWidth() const {
 String TqxColumn::GroupName() const {
   if (IsDummy()) return String();
   std::vector<String> items;
-  return SelectedLine(Grid->FSelected, FFieldName, items) ? qx::Item(items, 4) : String();
+  return SelectedLine(Grid, FFieldName, items) ? qx::Item(items, 4) : String();
 }
 
 bool TqxColumn::ReadOnly() const {
   if (IsDummy()) return false;
   std::vector<String> items;
-  return SelectedLine(Grid->FSelected, FFieldName, items) && qx::Item(items, 3) == u"T";
+  return SelectedLine(Grid, FFieldName, items) && qx::Item(items, 3) == u"T";
 }
 
 Integer TqxColumn::Index() const {
   Integer index = -1;
-  if (!qxFindSelectedEntry(Grid->FSelected, FFieldName, index)) return -1;
+  if (!Grid->FindSelectedLine(FFieldName, index)) return -1;
   return index;
 }
 
@@ -294,6 +294,7 @@ void TqxColumn::SetVisible(bool Value) {
     TUpdateLockGuard lock(Grid->FUpdateLock);
     auto& shown = Grid->ColItems;
     auto& hidden = Grid->SavedColItems;
+    Grid->ColumnsChanged();
     if (Value) {
       hidden.erase(std::remove(hidden.begin(), hidden.end(), this), hidden.end());
       shown.push_back(this);
@@ -312,11 +313,41 @@ void TqxColumn::SetVisible(bool Value) {
 // ---- The grid's columns ---------------------------------------------------------------------------
 
 TqxColumn* TqxCustomDBGrid::ColumnByName(const String& AFieldName) const {
-  for (TqxColumn* c : ColItems)
-    if (qxStrSameText(c->FFieldName, AFieldName)) return c;
-  for (TqxColumn* c : SavedColItems)
-    if (qxStrSameText(c->FFieldName, AFieldName)) return c;
-  return FDummyColumn;
+  if (!FColumnIndexBuilt) {
+    // The first column of a name wins, the shown ones before the hidden.
+    for (const auto* list : {&ColItems, &SavedColItems})
+      for (TqxColumn* c : *list) FColumnIndex.emplace(AnsiUpperCase(c->FFieldName), c);
+    FColumnIndexBuilt = true;
+  }
+  // Upper-casing keeps the length, so equal keys are the same text
+  // ignoring case.
+  const auto found = FColumnIndex.find(AnsiUpperCase(AFieldName));
+  return found == FColumnIndex.end() ? FDummyColumn : found->second;
+}
+
+bool TqxCustomDBGrid::FindSelectedLine(const String& FieldName, Integer& Index) const {
+  if (FSelectedIndexAt != FSelected->Changes) {
+    FSelectedIndex.clear();
+    for (Integer i = 0; i < FSelected->Count(); ++i) {
+      const String& line = FSelected->Strings(i);
+      FSelectedIndex.emplace(UpperCase(StringView(line).substr(0, line.find(u'\t'))), i);
+    }
+    FSelectedIndexAt = FSelected->Changes;
+  }
+  const auto found = FSelectedIndex.find(UpperCase(FieldName));
+  if (found == FSelectedIndex.end()) return false;
+  Index = found->second;
+  return true;
+}
+
+void TqxCustomDBGrid::TSelectedLines::Changing() {
+  ++Changes;
+  TStringList::Changing();
+}
+
+void TqxCustomDBGrid::TSelectedLines::Changed() {
+  ++Changes;
+  TStringList::Changed();
 }
 
 TqxColumn* TqxCustomDBGrid::Columns(Integer Index) const {
@@ -390,6 +421,7 @@ void TqxCustomDBGrid::BuildFieldMap() {
     for (TqxColumn* c : made) delete c;
     throw;
   }
+  ColumnsChanged();
   for (TqxColumn* c : ColItems) delete c;
   ColItems.clear();
   for (TqxColumn* c : made) {

@@ -170,7 +170,7 @@ TqxCustomDBGrid::TqxCustomDBGrid(TComponent* AOwner)
     TitleClickColumn = -1;
     TitleClickGroupTitle = false;
 
-    FSelected = new TStringList;
+    FSelected = new TSelectedLines;
     SetUseTFields(true);
     FIndicatorWidth = 11;
     FDragVertOffset = 15;
@@ -248,6 +248,7 @@ void TqxCustomDBGrid::FreeOwned() {
   ColItems.clear();
   for (TqxColumn* c : SavedColItems) delete c;
   SavedColItems.clear();
+  ColumnsChanged();
   FreeAndNil(CaptureTitleBitmap);
   FreeAndNil(FControlType);
   FreeAndNil(FPictureMasks);
@@ -270,6 +271,7 @@ void TqxCustomDBGrid::ClearLastBookmarks() {
 // ---- Title font ----------------------------------------------------------------------------
 
 void TqxCustomDBGrid::TitleFontChanged(TObject*) {
+  FHintFitSizes.clear();
   if (!FSelfChangingTitleFont && !ComponentState().Contains(TComponentStateItem::csLoading)) SetParentFont(false);
   if (FOptions.Contains(QO::dgTitles)) LayoutModified();
 }
@@ -289,6 +291,7 @@ void TqxCustomDBGrid::CMParentFontChanged(TMessage& Message) {
 }
 
 void TqxCustomDBGrid::CMFontChanged(TMessage& Message) {
+  FHintFitSizes.clear();
   InheritedMessage(Message);
   LayoutModified();
 }

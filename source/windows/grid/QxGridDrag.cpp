@@ -416,6 +416,7 @@ void TqxCustomDBGrid::ColumnWasMoved(Integer FromIndex, Integer ToIndex) {
 }
 
 void TqxCustomDBGrid::ColumnWidthsUpdated() {
+  FHintFitSizes.clear();
   TCustomGrid::ColumnWidthsUpdated();
   if (FUpdatingColWidths != 0 || !FUpdateFields || !FDataLink->Active() || !HandleAllocated()) return;
   ++FUpdateLock;

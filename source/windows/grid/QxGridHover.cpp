@@ -18,6 +18,8 @@
 //   16): at a pause of 2500 ms the hint is gone on the 16th tick (4
 //   seconds) and still shown on the 15th.
 #include <algorithm>
+#include <cstdint>
+#include <utility>
 
 #include "platform/core/SysUtils.h"
 #include "platform/graphics/GdiText.h"
@@ -149,7 +151,7 @@ void TqxCustomDBGrid::ShowCellHint(Integer ACol, Integer ARow) {
   UINT format = DT_NOPREFIX;
   if (FOptions.Contains(QO::dgWordWrap)) format |= DT_WORDBREAK | DT_EDITCONTROL;
   if (text.find(u'\t') != String::npos) format |= DT_EXPANDTABS;
-  const TRect fit = MeasureText(c, text, TRect{0, 0, std::max(0, cellWidth - 4), 0}, format);
+  const TRect fit = HintFitSize(c, text, std::max(0, cellWidth - 4), format);
   if (fit.Bottom - fit.Top <= cellHeight && fit.Right - fit.Left < cellWidth - 1) return;
 
   CreateHintWindow(field);
@@ -190,6 +192,31 @@ void TqxCustomDBGrid::ShowCellHint(Integer ACol, Integer ARow) {
   const TPoint topLeft = ClientToScreen(TPoint{r.Left, r.Top - 1});
   const TPoint bottomRight = ClientToScreen(TPoint{r.Right, r.Bottom - 1});
   HintWindow->ActivateHint(TRect{topLeft.X, topLeft.Y, bottomRight.X, bottomRight.Y}, text);
+}
+
+TRect TqxCustomDBGrid::HintFitSize(TCanvas* Canvas, const String& Text, Integer Width, UINT Format) {
+  constexpr std::size_t kMaxSizes = 4096;
+  const LOGFONTW f = Canvas->Font()->LogFont();
+  // Each number as two UTF-16 units, then the face name, a line break and
+  // the text.
+  String key;
+  key.reserve(32 + LF_FACESIZE + Text.size());
+  for (const LONG v :
+       {f.lfHeight, f.lfWidth, f.lfEscapement, f.lfOrientation, f.lfWeight, LONG{f.lfItalic}, LONG{f.lfUnderline},
+        LONG{f.lfStrikeOut}, LONG{f.lfCharSet}, LONG{f.lfOutPrecision}, LONG{f.lfClipPrecision}, LONG{f.lfQuality},
+        LONG{f.lfPitchAndFamily}, LONG{Width}, static_cast<LONG>(Format)}) {
+    const auto bits = static_cast<std::uint32_t>(v);
+    key += static_cast<Char>(bits & 0xFFFF);
+    key += static_cast<Char>(bits >> 16);
+  }
+  for (std::size_t i = 0; i < LF_FACESIZE && f.lfFaceName[i]; ++i) key += static_cast<Char>(f.lfFaceName[i]);
+  key += u'\n';
+  key += Text;
+  if (const auto found = FHintFitSizes.find(key); found != FHintFitSizes.end()) return found->second;
+  if (FHintFitSizes.size() >= kMaxSizes) FHintFitSizes.clear();
+  const TRect size = MeasureText(Canvas, Text, TRect{0, 0, Width, 0}, Format);
+  FHintFitSizes.emplace(std::move(key), size);
+  return size;
 }
 
 void TqxCustomDBGrid::HintTimerTick(TObject*) {

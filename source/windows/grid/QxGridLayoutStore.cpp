@@ -7,6 +7,7 @@
 // or one write of the registry hive. A store that cannot be written raises
 // its error and leaves the stored layout as it was.
 #include <memory>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -178,12 +179,12 @@ void TqxDBGrid::LoadFromIniFile() {
     loaded->Add(line);
   }
   if (FIniAttributes->CheckNewFields()) {
-    for (Integer i = 0; i < backup->Count(); ++i) {
-      const String name = FirstToken(backup->Strings(i));
-      bool found = false;
-      for (Integer j = 0; j < loaded->Count() && !found; ++j) found = qxStrSameText(FirstToken(loaded->Strings(j)), name);
-      if (!found) loaded->Add(backup->Strings(i));
-    }
+    // The names so far ignoring case (upper-casing keeps the length); a
+    // line appended counts for the lines after it.
+    std::unordered_set<String> names;
+    for (Integer j = 0; j < loaded->Count(); ++j) names.insert(AnsiUpperCase(FirstToken(loaded->Strings(j))));
+    for (Integer i = 0; i < backup->Count(); ++i)
+      if (names.insert(AnsiUpperCase(FirstToken(backup->Strings(i)))).second) loaded->Add(backup->Strings(i));
   }
   FSelected->Assign(loaded.get());
   ApplySelected();

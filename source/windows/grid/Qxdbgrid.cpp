@@ -272,7 +272,7 @@ void TqxDBGrid::Paint() {
   if (!name.empty() && CurrentCustomEdit->Visible() && ds && ds->Active()) {
     TField* f = ds->FindField(name);
     Integer line = 0;
-    if (!f || (FUseTFields ? !f->Visible() : !qxFindSelectedEntry(FSelected, name, line))) HideControls();
+    if (!f || (FUseTFields ? !f->Visible() : !FindSelectedLine(name, line))) HideControls();
   }
   MakeCustomControlVisible = false;
   TqxCustomDBGrid::Paint();

@@ -45,7 +45,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/StringList.h"
@@ -503,6 +505,10 @@ class TqxCustomDBGrid : public TCustomGrid, public IqxSelectedColumnInfo {
   // ---- Public operations ----
   void ClearLastBookmarks();
   TqxColumn* ColumnByName(const String& FieldName) const;
+  // qxFindSelectedEntry over Selected: the first line whose field name is
+  // FieldName ignoring case (through an index, made again after Selected
+  // changed).
+  bool FindSelectedLine(const String& FieldName, Integer& Index) const;
   TqxColumn* Columns(Integer Index) const;
   TField* Fields(Integer Index) const;
   TqxColumn* GetVisibleColumn(Integer DataCol) const;
@@ -868,7 +874,18 @@ class TqxCustomDBGrid : public TCustomGrid, public IqxSelectedColumnInfo {
   TqxDittoAttributes* FDittoAttributes = nullptr;
   IqxTitleMenuAttributes* FTitleMenuAttributes = nullptr;
   bool FShowHorzScrollBar = true;
-  TStrings* FSelected = nullptr;
+  // The Selected lines; they count their changes, those inside
+  // BeginUpdate/EndUpdate too, so the name index over them knows when it
+  // is out of date.
+  class TSelectedLines : public TStringList {
+   public:
+    std::uint64_t Changes = 0;
+
+   protected:
+    void Changing() override;
+    void Changed() override;
+  };
+  TSelectedLines* FSelected = nullptr;
   TqxGridLineColors* FLineColors = nullptr;
   TFont* FTitleFont = nullptr;
   TColor FTitleColor = clBtnFace;
@@ -913,6 +930,20 @@ class TqxCustomDBGrid : public TCustomGrid, public IqxSelectedColumnInfo {
   bool DisableCellChangedEvent = false;
   std::vector<TqxColumn*> ColItems;
   std::vector<TqxColumn*> SavedColItems;
+  // Case-insensitive look-ups by field name, built on the first look-up
+  // after a change: the columns (the first of ColItems, then of
+  // SavedColItems, by upper-cased name; dropped by ColumnsChanged, which
+  // every change of the two lists calls) and the Selected lines (the first
+  // line of each upper-cased first item; made again once the lines
+  // changed).
+  mutable std::unordered_map<String, TqxColumn*> FColumnIndex;
+  mutable bool FColumnIndexBuilt = false;
+  mutable std::unordered_map<String, Integer> FSelectedIndex;
+  mutable std::uint64_t FSelectedIndexAt = ~std::uint64_t{0};
+  void ColumnsChanged() {
+    FColumnIndex.clear();
+    FColumnIndexBuilt = false;
+  }
   bool UseDragCanvas = false;
   TBitmap* CaptureTitleBitmap = nullptr;
   Integer FDragVertOffset = 15;
@@ -928,6 +959,13 @@ class TqxCustomDBGrid : public TCustomGrid, public IqxSelectedColumnInfo {
   bool ShouldUpdateFooter = false;
   TqxColumn* FDummyColumn = nullptr;
   Integer lastMouseX = 0, lastMouseY = 0, titleLastMouseX = -1, titleLastMouseY = -1;
+  // The sizes the cell hint's fit test measured, by text, font, width and
+  // format, so a cell entered again is not measured again. The key holds
+  // all the measure depends on; the cache is dropped when the font or a
+  // column width changes (and when it grows past a bound) only to keep it
+  // small.
+  std::unordered_map<String, TRect> FHintFitSizes;
+  TRect HintFitSize(TCanvas* Canvas, const String& Text, Integer Width, UINT Format);
   TTimer* HintTimer = nullptr;
   Integer HintTimerCount = 0;
   Integer FUpdateCount = 0;

@@ -39,14 +39,17 @@ class TProbeGrid : public TStringGrid {
   bool Modifiable = true;
   Integer Clicks = 0;
 
+  using TCustomGrid::DrawSizingLineAt;
+  using TCustomGrid::ExchangeRows;
   using TCustomGrid::MoveColRow;
   using TCustomGrid::MoveIndex;
+  using TCustomGrid::PermuteRows;
   using TCustomGrid::RearrangeRows;
-  using TCustomGrid::ExchangeRows;
   using TCustomGrid::SetGridState;
-  using TCustomGrid::DrawSizingLineAt;
   using TStringGrid::ClearStoredRows;
   using TStringGrid::MoveStoredColumns;
+  using TStringGrid::PutStoredText;
+  using TStringGrid::TakeStoredText;
   void Click() override {
     ++Clicks;
     TStringGrid::Click();
@@ -76,6 +79,10 @@ class TProbeGrid : public TStringGrid {
   }
   void ColumnWidthsUpdated() override { Log.push_back("ColumnWidthsUpdated " + std::to_string(ColWidths(2))); }
   void RowHeightsUpdated() override { Log.push_back("RowHeightsUpdated " + std::to_string(RowHeights(1))); }
+  void RowsWerePermuted(const std::vector<Integer>& Source) override {
+    Log.push_back("RowsWerePermuted " + std::to_string(Source.size()));
+    TStringGrid::RowsWerePermuted(Source);
+  }
   void RowsWereMoved(Integer FromIndex, Integer Count, Integer ToIndex) override {
     Log.push_back("RowsWereMoved " + std::to_string(FromIndex) + "," + std::to_string(Count) + "," +
                   std::to_string(ToIndex));

@@ -2,9 +2,11 @@
 // model of the rows (texts, objects, heights, cells beyond the counts), the
 // current cell through MoveRows and RearrangeRows, one notification per
 // block, checked indices, block moves of stored columns, row exchanges and
-// the read-only view of a stored text.
+// the read-only view of a stored text, whole permutations of the rows and
+// texts moved out of and into the store.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <random>
 
@@ -235,6 +237,58 @@ TEST_F(RowOrderTest, ClearedStoredRowsAreEmptyInEveryColumnAfterMoves) {
   for (Integer r = 3; r < 7; ++r) model[static_cast<std::size_t>(r)] = {u"", u"", nullptr, model[static_cast<std::size_t>(r)].Height};
   Expect(g, model, "after clearing");
   EXPECT_THROW(g->ClearStoredRows(-1, 2), EInvalidGridOperation);
+}
+
+TEST_F(RowOrderTest, APermutationOfTheFirstRowsMatchesThePlainModelAndKeepsTheCurrentIndex) {
+  // Scattered rows gathered at the end (as a filter hides them), then put
+  // back; a shuffle of a prefix over several blocks of the order.
+  std::mt19937 random(7);
+  for (const Integer rows : {12, 1500}) {
+    std::vector<TRowModel> model;
+    TProbeGrid* g = filled(rows, model);
+    g->MoveRows(1, 3, 8);  // an order exists already
+    Move(model, 1, 3, 8);
+    g->SetRow(6);
+    std::vector<Integer> source;
+    for (Integer r = 0; r < rows; ++r)
+      if (r % 3 != 1) source.push_back(r);
+    for (Integer r = 1; r < rows; r += 3) source.push_back(r);
+    std::vector<Integer> shuffled(static_cast<std::size_t>(rows - 2));
+    for (Integer i = 0; i < rows - 2; ++i) shuffled[static_cast<std::size_t>(i)] = i;
+    std::shuffle(shuffled.begin(), shuffled.end(), random);
+    for (const auto& step : {source, shuffled}) {
+      g->Log.clear();
+      g->PermuteRows(step);
+      std::vector<TRowModel> next = model;
+      for (std::size_t i = 0; i < step.size(); ++i) next[i] = model[static_cast<std::size_t>(step[i])];
+      model = next;
+      Expect(g, model, "after a permutation of " + std::to_string(step.size()) + " rows");
+      EXPECT_EQ(g->Row(), 6) << "the current cell keeps its index";
+      EXPECT_EQ(only(g->Log, "RowsWerePermuted").size(), 1u);
+      EXPECT_TRUE(only(g->Log, "RowsWereMoved").empty());
+    }
+    g->Log.clear();
+    g->PermuteRows({0, 1, 2});
+    EXPECT_TRUE(only(g->Log, "RowsWerePermuted").empty()) << "the identity moves nothing";
+    EXPECT_THROW(g->PermuteRows(std::vector<Integer>(static_cast<std::size_t>(rows + 1), 0)), EInvalidGridOperation);
+  }
+}
+
+TEST_F(RowOrderTest, ATakenTextLeavesItsCellEmptyAndAPutOneReadsBack) {
+  std::vector<TRowModel> model;
+  TProbeGrid* g = filled(600, model);
+  g->MoveRows(0, 10, 300);
+  const String& view = g->CellsRef(0, 305);
+  EXPECT_EQ(g->TakeStoredText(0, 305), u"r5");
+  EXPECT_EQ(view, u"") << "the cell reads empty";
+  EXPECT_EQ(g->TakeStoredText(5, 5), u"") << "a cell never written";
+  g->Log.clear();
+  String text = u"back in a far column";
+  g->PutStoredText(40, 305, std::move(text));
+  EXPECT_EQ(g->Cells(40, 305), u"back in a far column");
+  EXPECT_TRUE(text.empty()) << "moved, not copied";
+  EXPECT_THROW(g->TakeStoredText(-1, 0), EInvalidGridOperation);
+  EXPECT_THROW(g->PutStoredText(0, -1, String(u"x")), EInvalidGridOperation);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 // the cell hints with their timer on the virtual clock.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "QxGridTestSupport.h"
 #include "platform/graphics/Themes.h"
 #include "platform/ui/ActnList.h"
@@ -205,6 +207,54 @@ TEST_F(QxHover, TheHintIsWorkedOutOncePerCellAndTheHandlerMayChangeOrCancelIt) {
   over(2, 3);
   EXPECT_EQ(h.Calls, 2);
   EXPECT_FALSE(grid->HintShown()) << "a cancelled hint stays hidden";
+}
+
+TEST_F(QxHover, AFittingCellIsMeasuredAgainAfterItsFontWidthOrTextChanged) {
+  // Each change below makes the text of a cell that fits (row 2's city,
+  // or its code for the width, as the city column cannot get narrower than
+  // its texts) too wide, and the next time the cell is entered it shows a
+  // hint. Each case starts from a fresh grid whose cell was entered twice
+  // already (so its size is known).
+  struct Big : TObject {
+    bool On = false;
+    void Calc(TObject*, TField*, TGridDrawState, bool, TFont* AFont, TBrush*) {
+      if (On) AFont->SetSize(40);
+    }
+  };
+  const struct {
+    const char* name;
+    Integer col;
+    std::function<void(TProbeGrid*, Big&)> change;
+  } cases[] = {
+      {"the font of the cell", 3, [](TProbeGrid*, Big& b) { b.On = true; }},
+      {"the column width", 1, [](TProbeGrid* g, Big&) { g->SetColWidths(1, 12); }},
+      {"the text", 3,
+       [this](TProbeGrid*, Big&) {
+         // Row 2 shows the second record.
+         cds->First();
+         cds->Next();
+         cds->Edit();
+         cds->FieldByName(u"CITY")->SetAsString(u"臺北市信義區松仁路一百號");
+         cds->Post();
+         cds->First();
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Big big;
+    hintGrid();
+    grid->OnCalcCellColors = TCalcCellColorsEvent(&big, &Big::Calc);
+    for (int round = 0; round < 2; ++round) {
+      over(c.col, 2);
+      EXPECT_FALSE(grid->HintShown()) << "the text fits, round " << round;
+      over(2, 0);
+    }
+    c.change(grid, big);
+    over(c.col, 2);
+    EXPECT_TRUE(grid->HintShown());
+    grid->Free();
+    grid = nullptr;
+  }
 }
 
 TEST_F(QxHover, TheTimerHidesTheHintOnTheTickThatReachesTheLimitOrWhenTheMouseLeaves) {

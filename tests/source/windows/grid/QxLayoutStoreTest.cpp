@@ -244,6 +244,58 @@ TEST_F(QxLayoutStore, NewFieldsAreAppendedInOrderOnlyWithCheckNewFields) {
   }
 }
 
+TEST_F(QxLayoutStore, ColumnsAndTheirLinesAreFoundByNameInAnyCaseAfterLoadsAndColumnChanges) {
+  customersByNumber();
+  writeIni("[Form1Grid1]\r\ncity=12;;City;;T\r\nCustNo=10;;No;;F;;Grp\r\nName=30;;Name;;F\r\n");
+  TLayoutForm* f = layoutForm(false, kDesign);
+  TqxDBGrid* g = f->Grid1;
+  show(f);
+  g->LoadFromIniFile();
+  const struct {
+    const char16_t* name;
+    Integer dataCol, index;
+    const char16_t *label, *group;
+    bool readOnly;
+  } cases[] = {
+      {u"CITY", 0, 0, u"City", u"", true},     {u"City", 0, 0, u"City", u"", true},
+      {u"custno", 1, 1, u"No", u"Grp", false}, {u"CUSTNO", 1, 1, u"No", u"Grp", false},
+      {u"nAmE", 2, 2, u"Name", u"", false},
+  };
+  auto check = [&](const char* step) {
+    for (const auto& c : cases) {
+      TqxColumn* column = g->ColumnByName(c.name);
+      EXPECT_EQ(column, g->GetVisibleColumn(c.dataCol)) << step << ": " << StringToUtf8(c.name);
+      EXPECT_EQ(column->Index(), c.index) << step << ": " << StringToUtf8(c.name);
+      EXPECT_EQ(column->DisplayLabel(), c.label) << step << ": " << StringToUtf8(c.name);
+      EXPECT_EQ(column->GroupName(), c.group) << step << ": " << StringToUtf8(c.name);
+      EXPECT_EQ(column->ReadOnly(), c.readOnly) << step << ": " << StringToUtf8(c.name);
+    }
+    EXPECT_EQ(g->ColumnByName(u"CITYX"), g->DummyColumn()) << step;
+    EXPECT_EQ(g->ColumnByName(u""), g->DummyColumn()) << step;
+  };
+  check("loaded");
+  g->ApplySelected();
+  check("laid out again: new column objects");
+  // A line changed inside an update shows at once, before EndUpdate.
+  g->Selected()->BeginUpdate();
+  g->Selected()->SetStrings(0, u"CITY\t12\tTown\tF");
+  EXPECT_EQ(g->ColumnByName(u"city")->DisplayLabel(), u"Town");
+  EXPECT_FALSE(g->ColumnByName(u"city")->ReadOnly());
+  g->Selected()->Insert(0, u"city\t5\tEarlier line\tT");
+  EXPECT_EQ(g->ColumnByName(u"City")->DisplayLabel(), u"Earlier line") << "the first line of a name wins";
+  g->Selected()->Delete(0);
+  g->Selected()->SetStrings(0, u"CITY\t12\tCity\tT");
+  g->Selected()->EndUpdate();
+  check("after the lines changed back");
+  // A column hidden goes to the hidden columns and is still found there.
+  TqxColumn* name = g->ColumnByName(u"NAME");
+  name->SetVisible(false);
+  EXPECT_EQ(g->ColumnByName(u"name"), name);
+  EXPECT_FALSE(g->ColumnByName(u"name")->Visible());
+  EXPECT_EQ(g->ColumnByName(u"name")->Index(), -1) << "its line left Selected";
+  f->Free();
+}
+
 TEST_F(QxLayoutStore, UseTFieldsSavesEveryFieldAsWritableAndLoadsIntoTheFields) {
   customersByNumber();
   TLayoutForm* f = layoutForm(false, {});
