@@ -6,10 +6,22 @@
 // The criteria model (TqxFieldInfo, AddFieldInfo, ClearFilter), the
 // database view of the fields (AllFields), the companion settings objects
 // and every published property with the constructor's defaults.
-// DataSource is a plain reference that becomes nil when its data source is
-// freed.
-// Under construction: the operations below are declared whole; those not
-// built yet raise EAbstractError.
+// DataSource is held through a data link (TqxFilterDataLink) and becomes
+// nil when its data source is freed.
+//
+// Applying: Execute shows the "Super Search" form (TqxFilterDlg) and applies
+// its criteria on OK when they changed or the filter is not on yet;
+// ApplyFilter applies the criteria as they stand. The local method
+// (fdByFilter) installs the helper form's record filter (Qxfltdum.h), sets
+// the data set's Filter expression, or both; the query method rewrites the
+// data set's SQL. Nothing runs without a data set; the local method needs
+// an open one (an error box otherwise). A close of the data set, other
+// than the engine's own, forgets the local method's criteria. A value a
+// program set that does not suit its field raises EConvertError from the
+// record filter, the data set staying usable. A dialog freed while its
+// record filter is installed takes it off the data set.
+// The value syntax of a criterion's text: qxGetFilterOperator and
+// qxNextFilterAlternative below.
 //
 // Settings with behaviour: DlgHeight keeps only values above 267;
 // FilterMethod refuses fdByQueryParams (ERangeError) and, on a data set
