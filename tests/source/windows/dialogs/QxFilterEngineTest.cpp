@@ -389,6 +389,40 @@ TEST_F(QxFilterEngine, ADataSetThatServesItsFieldsIsAskedForTheirValues) {
   EXPECT_EQ(set->RecordCount(), 0);
 }
 
+// A lookup field is matched on the value its lookup set gives.
+TEST_F(QxFilterEngine, ALookupFieldIsMatchedOnTheLookedUpValue) {
+  auto* cities = new TClientDataSet(form);
+  cities->FieldDefs()->Add(u"NO", TFieldType::ftInteger, 0);
+  cities->FieldDefs()->Add(u"NAME", TFieldType::ftString, 10);
+  cities->CreateDataSet();
+  for (int i = 1; i <= 3; ++i) cities->AppendRecord({Variant(i), Variant(i == 2 ? u"高雄" : u"臺北")});
+  cds = new TClientDataSet(form);
+  auto* id = new TIntegerField(cds);
+  id->SetFieldName(u"ID");
+  id->SetDataSet(cds);
+  auto* no = new TIntegerField(cds);
+  no->SetFieldName(u"CITY_NO");
+  no->SetDataSet(cds);
+  auto* city = new TStringField(cds);
+  city->SetFieldName(u"CITY");
+  city->SetSize(10);
+  city->SetFieldKind(TFieldKind::fkLookup);
+  city->SetKeyFields(u"CITY_NO");
+  city->SetLookupDataSet(cities);
+  city->SetLookupKeyFields(u"NO");
+  city->SetLookupResultField(u"NAME");
+  city->SetDataSet(cds);
+  cds->CreateDataSet();
+  for (int i = 1; i <= 6; ++i) cds->AppendRecord({Variant(i), Variant(i % 3 + 1)});
+  source->SetDataSet(cds);
+  TqxFilterDialog* d = newDialog();
+  criterion(d, u"CITY", MT::fdMatchExact, u"高雄");
+  d->ApplyFilter();
+  std::vector<int> ids;
+  for (cds->First(); !cds->Eof(); cds->Next()) ids.push_back(cds->FieldByName(u"ID")->AsInteger());
+  EXPECT_EQ(ids, (std::vector<int>{1, 4}));
+}
+
 TEST_F(QxFilterEngine, TheSummaryHandlerAnswersUnlessItAsksForTheWindow) {
   customers(2);
   TqxFilterDialog* d = newDialog();
