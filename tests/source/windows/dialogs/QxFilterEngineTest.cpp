@@ -389,6 +389,28 @@ TEST_F(QxFilterEngine, ADataSetThatServesItsFieldsIsAskedForTheirValues) {
   EXPECT_EQ(set->RecordCount(), 0);
 }
 
+// The fields a data set makes anew when it opens again are found anew,
+// also for a criterion that shares its field with another.
+TEST_F(QxFilterEngine, FieldsMadeAnewAreFoundAnew) {
+  customers(8);
+  TqxFilterDialog* d = newDialog();
+  d->OnFilterPropertyOptions = {};  // the criteria survive a close
+  criterion(d, u"CITY", MT::fdMatchExact, u"臺中 or 高雄");
+  criterion(d, u"CITY", MT::fdMatchStart, u"臺");
+  d->ApplyFilter();
+  EXPECT_EQ(codes(), "C0001 C0005 ");
+  static_cast<TqxFieldInfo*>(d->FieldInfo()->Items(0))->FieldName = u"CORP_ID";
+  static_cast<TqxFieldInfo*>(d->FieldInfo()->Items(0))->FilterValue = u"C0001 or C0002 or C0004";
+  d->ApplyFilter();
+  EXPECT_EQ(codes(), "C0001 C0004 ");
+  cds->Close();
+  cds->Fields()->Clear();  // opening makes them again from the definitions
+  cds->Open();
+  ASSERT_EQ(cds->FieldCount(), 5);
+  d->ApplyFilter();
+  EXPECT_EQ(codes(), "C0001 C0004 ");
+}
+
 // A lookup field is matched on the value its lookup set gives.
 TEST_F(QxFilterEngine, ALookupFieldIsMatchedOnTheLookedUpValue) {
   auto* cities = new TClientDataSet(form);
