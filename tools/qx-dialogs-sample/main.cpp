@@ -126,6 +126,20 @@ T* Held(TComponent* Owner) {
   return nullptr;
 }
 
+// Once the modal form of class T that Owner holds is up: its picture, and
+// the form closed with Result.
+template <class T>
+void PictureWhenUp(TComponent* Owner, const char* Name, TModalResult Result) {
+  Later([=] {
+    if (T* f = Held<T>(Owner)) {
+      Picture(f, Name);
+      f->SetModalResult(Result);
+    } else {
+      Report(false, Png(Name));
+    }
+  });
+}
+
 // ---- The data --------------------------------------------------------------------------------------
 
 // Orders of customers with Chinese labels and values: ORDER_NO, CUSTOMER,
@@ -221,14 +235,7 @@ void FilterForm() {
   range->MatchType = TqxFilterMatchType::fdMatchRange;
   range->MinValue = u"2012/10/1";
   range->MaxValue = u"2012/10/31";
-  Later([&] {
-    if (TqxFilterDialogView* view = Held<TqxFilterDialogView>(Application)) {
-      Picture(view, "qx-dialogs-summary");
-      view->SetModalResult(mrOk);
-    } else {
-      Report(false, Png("qx-dialogs-summary"));
-    }
-  });
+  PictureWhenUp<TqxFilterDialogView>(Application, "qx-dialogs-summary", mrOk);
   qxShowFilterDialogView(dialog, dialog->FieldInfo());
   owner->Free();
 }
@@ -241,24 +248,10 @@ void Prompts() {
   owner->Show();
   Pump();
   String value = u"王";
-  Later([&] {
-    if (auto* f = Held<TqxInputStringForm>(owner)) {
-      Picture(f, "qx-dialogs-prompt-value");
-      f->SetModalResult(mrCancel);
-    } else {
-      Report(false, Png("qx-dialogs-prompt-value"));
-    }
-  });
+  PictureWhenUp<TqxInputStringForm>(owner, "qx-dialogs-prompt-value", mrCancel);
   qxInputFilterValue(owner, data->FieldByName(u"CUSTOMER"), u"客戶名稱 contains", value);
   String low = u"2012/10/1", high = u"2012/10/31";
-  Later([&] {
-    if (auto* f = Held<TqxInputTwoStringForm>(owner)) {
-      Picture(f, "qx-dialogs-prompt-range");
-      f->SetModalResult(mrCancel);
-    } else {
-      Report(false, Png("qx-dialogs-prompt-range"));
-    }
-  });
+  PictureWhenUp<TqxInputTwoStringForm>(owner, "qx-dialogs-prompt-range", mrCancel);
   qxInputFilterRange(owner, data->FieldByName(u"ORDERED"), u"訂購日 between", u"Smallest", u"Largest", low, high);
   owner->Free();
 }
