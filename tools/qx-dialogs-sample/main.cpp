@@ -37,8 +37,6 @@
 #include "platform/ui/MenuApi.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/headless/Headless.h"
-#include "platform/ui/winsys/Backend.h"
-#include "platform/ui/winsys/WindowCore.h"
 #include "source/windows/dialogs/QxDialogs.h"
 #include "source/windows/dialogs/Qxfltvw.h"
 #include "source/windows/dialogs/qxexport.h"
@@ -64,12 +62,10 @@ bool Gtk() {
 
 // Lets the queued messages and input run (paints included).
 void Pump() {
-  for (int guard = 0; guard < 100000; ++guard) {
+  for (int i = 0; i < 5; ++i) {
     Application->ProcessMessages();
     Application->DoIdle();
-    if (!ui::QueueHasWork()) break;
   }
-  ui::FlushPresents();
 }
 
 std::string folder = ".";
