@@ -271,9 +271,9 @@ TField* TqxDummyForm::CriterionField(Integer Index, TqxFieldInfo* Info) {
 }
 
 // Keeps the field found for a criterion's name; a freed field is forgotten
-// (Notification).
+// (Notification). The notice stays asked for while the form lives: another
+// criterion may keep the same field.
 TField* TqxDummyForm::Remember(TFoundField& Found, TField* Field) {
-  if (Found.Field && Found.Field != Field) Found.Field->RemoveFreeNotification(this);
   Found = TFoundField{DataSet, Field->FieldName(), Field};
   Field->FreeNotification(this);
   return Field;

@@ -352,7 +352,11 @@ void TqxExportOptions::Run(TStream* Stream) {
       FExportType == T::qxgetSYLK) {
     switch (FExportType) {
       case T::qxgetTxt: Emit(WriteTextHeader()); break;
-      case T::qxgetHTML: Emit(WriteHTMLHeader()); break;
+      case T::qxgetHTML:
+        r.HtmlLead = r.ToMemory && !UseOldClipboardSaving;
+        if (r.HtmlLead) r.Text = qxdialogs::HtmlClipboardLead();
+        Emit(WriteHTMLHeader());
+        break;
       case T::qxgetSYLK: r.Text = WriteSYLKHeader(); break;
       case T::qxgetXML: break;
     }

@@ -39,46 +39,61 @@ void PlaceOnClipboard(const String& Text, UINT Format, const std::string& Bytes)
   clipboard->Close();
 }
 
-// The header's ten-digit field Name set to Value.
-void SetField(String& Text, const String& Name, std::size_t Value) {
-  const std::size_t at = Text.find(Name + u":0000000000");
-  if (at != String::npos) Text.replace(at + Name.size() + 1, 10, qxZeroPad(static_cast<Integer>(Value), 10));
+const char16_t* const kStartMarker = u"<!--StartFragment-->";
+
+// The lead's ten-digit field Name set to Value; answers where its digits
+// stand (npos when it is missing).
+std::size_t SetField(String& Text, const String& Name, std::size_t Value) {
+  const String field = Name + u":0000000000";
+  const std::size_t at = Text.find(field);
+  if (at == String::npos) return at;
+  Text.replace(at + Name.size() + 1, 10, qxZeroPad(static_cast<Integer>(Value), 10));
+  return at + Name.size() + 1;
 }
 
 }  // namespace
 
+namespace qxdialogs {
+
+String HtmlClipboardLead() {
+  return u"Version:0.9\r\nStartHTML:0000000000\r\nEndHTML:0000000000\r\nStartFragment:0000000000\r\n"
+         u"EndFragment:0000000000\r\nStartSelection:0000000000\r\nEndSelection:0000000000\r\n" +
+         String(kStartMarker) + u"\r\n";
+}
+
+}  // namespace qxdialogs
+
 void TqxExportOptions::CopyHTMLToClipboard() {
-  const String& body = FRun->Text;
-  if (UseOldClipboardSaving) {
+  if (!FRun->HtmlLead) {
+    const String& body = FRun->Text;
     const String text = u"Version:0.9\r\nStartHTML:0\r\nEndHTML:" + IntToStr(StringToUtf8(body).size()) +
                         u"\r\nStartFragment:0\r\nEndFragment:0\r\nStartSelection:0\r\nEndSelection:0\r\n" + body;
     PlaceOnClipboard(text, RegisterClipboardFormat(u"HTML Format"), StringToUtf8(text));
     return;
   }
-  const String startMarker = u"<!--StartFragment-->", endMarker = u"<!--EndFragment-->";
-  String header =
-      u"Version:0.9\r\nStartHTML:0000000000\r\nEndHTML:0000000000\r\nStartFragment:0000000000\r\n"
-      u"EndFragment:0000000000\r\nStartSelection:0000000000\r\nEndSelection:0000000000\r\n";
-  // Every offset in UTF-8 bytes; the header and the markers are ASCII, the
-  // body is converted once.
-  const std::string bodyBytes = StringToUtf8(body);
-  const std::size_t startFragment = header.size() + startMarker.size();
-  const std::size_t endFragment = startFragment + 2 + bodyBytes.size();
-  SetField(header, u"StartHTML", header.size());
-  SetField(header, u"EndHTML", endFragment + endMarker.size());
-  SetField(header, u"StartFragment", startFragment);
-  SetField(header, u"EndFragment", endFragment);
-  SetField(header, u"StartSelection", startFragment);
-  SetField(header, u"EndSelection", endFragment);
-  const String lead = header + startMarker + u"\r\n";
-  std::string bytes = StringToUtf8(lead);
-  bytes.reserve(bytes.size() + bodyBytes.size() + endMarker.size());
-  bytes += bodyBytes;
-  bytes += StringToUtf8(endMarker);
-  // The document is wrapped where it lies: it is the run's last use.
+  // The run's text already begins with the lead (the document was written
+  // after it); only the end marker is added, and the whole converted once.
+  // Every offset is in UTF-8 bytes; the lead and the markers are ASCII, so
+  // the lead's fields stand at the same places in both.
   String& text = FRun->Text;
-  text.insert(0, lead);
+  const std::size_t leadSize = qxdialogs::HtmlClipboardLead().size();
+  const std::size_t headerSize = leadSize - std::char_traits<char16_t>::length(kStartMarker) - 2;
+  const String endMarker = u"<!--EndFragment-->";
   text += endMarker;
+  std::string bytes = StringToUtf8(text);
+  const std::size_t endFragment = bytes.size() - endMarker.size();
+  const std::size_t startFragment = headerSize + std::char_traits<char16_t>::length(kStartMarker);
+  auto set = [&](const char16_t* Name, std::size_t Value) {
+    const std::size_t at = SetField(text, Name, Value);
+    if (at != String::npos)
+      for (std::size_t i = 0; i < 10; ++i) bytes[at + i] = static_cast<char>(text[at + i]);
+  };
+  set(u"StartHTML", headerSize);
+  set(u"EndHTML", bytes.size());
+  set(u"StartFragment", startFragment);
+  set(u"EndFragment", endFragment);
+  set(u"StartSelection", startFragment);
+  set(u"EndSelection", endFragment);
   PlaceOnClipboard(text, RegisterClipboardFormat(u"HTML Format"), bytes);
 }
 

@@ -56,6 +56,9 @@ struct TqxExportRun {
   TqxGridExportType Type;
   // Pieces go to Text (the clipboard, and SYLK) instead of the stream.
   bool ToMemory;
+  // Text begins with HtmlClipboardLead() (an HTML run to the clipboard in
+  // the current header's form).
+  bool HtmlLead = false;
 
   // Per field of the data link: the field, its column, exported or not,
   // its control type and parameters (read once a run), its SYLK format
@@ -103,5 +106,10 @@ struct TqxExportRun {
 
 // "BGCOLOR=#" and the colour's RGB as six upper-case hexadecimal digits.
 String HtmlBgColor(TColor Colour);
+// What comes before the document in "HTML Format": the header with its
+// ten-digit offsets still zero, the start marker and its line end. An HTML
+// run to the clipboard begins its text with it, so that the document is
+// never moved to make room for it; all of it is ASCII.
+String HtmlClipboardLead();
 
 }  // namespace qxdialogs

@@ -3,18 +3,30 @@
 // settings of the filter form and engine. Every data-aware grid owns one
 // (its title filter form makes it), which holds the grid's column filters.
 //
-// Execute shows the "Super Search" form (TqxFilterDlg) over the criteria
-// and applies them when the operator confirms a change; ApplyFilter applies
-// them without the form. Locally (fdByFilter) they become the data set's
-// record filter, its Filter expression, or both, and on the library's
-// indexed tables an index range; with fdByQueryModify they become WHERE
-// lines spliced into the data set's statement, which is saved and put back
-// by the next rewrite and by ClearFilter. Every operator value reaches a
-// statement or an expression inside a quoted literal, or as a number that
-// was checked, or is refused before the data set is touched.
-// DataSource goes through a data link: a data set closed from outside
-// forgets the local method's criteria (fdClearWhenCloseDataSet), and a
-// freed data source or data set leaves no reference behind.
+// The criteria model (TqxFieldInfo, AddFieldInfo, ClearFilter), the
+// database view of the fields (AllFields), the companion settings objects
+// and every published property with the constructor's defaults.
+// DataSource is held through a data link (TqxFilterDataLink) and becomes
+// nil when its data source is freed.
+//
+// Applying: Execute shows the "Super Search" form (TqxFilterDlg) and applies
+// its criteria on OK when they changed or the filter is not on yet;
+// ApplyFilter applies the criteria as they stand. The local method
+// (fdByFilter) installs the helper form's record filter (Qxfltdum.h), sets
+// the data set's Filter expression, or both, and on the library's indexed
+// tables an index range; the query method (fdByQueryModify) splices WHERE
+// lines into the data set's statement, saved and put back by the next
+// rewrite and by ClearFilter. Every operator value reaches a statement or
+// an expression inside a quoted literal or as a checked number, or is
+// refused before the data set is touched. Nothing runs without a data set;
+// the local method needs an open one (an error box otherwise). A close of
+// the data set, other than the engine's own, forgets the local method's
+// criteria. A value a program set that does not suit its field raises
+// EConvertError from the record filter, the data set staying usable. A
+// dialog freed while its record filter is installed takes it off the data
+// set.
+// The value syntax of a criterion's text: qxGetFilterOperator and
+// qxNextFilterAlternative below.
 //
 // Settings with behaviour: DlgHeight keeps only values above 267;
 // FilterMethod refuses fdByQueryParams (ERangeError) and, on a data set

@@ -389,6 +389,62 @@ TEST_F(QxFilterEngine, ADataSetThatServesItsFieldsIsAskedForTheirValues) {
   EXPECT_EQ(set->RecordCount(), 0);
 }
 
+// The fields a data set makes anew when it opens again are found anew,
+// also for a criterion that shares its field with another.
+TEST_F(QxFilterEngine, FieldsMadeAnewAreFoundAnew) {
+  customers(8);
+  TqxFilterDialog* d = newDialog();
+  d->OnFilterPropertyOptions = {};  // the criteria survive a close
+  criterion(d, u"CITY", MT::fdMatchExact, u"臺中 or 高雄");
+  criterion(d, u"CITY", MT::fdMatchStart, u"臺");
+  d->ApplyFilter();
+  EXPECT_EQ(codes(), "C0001 C0005 ");
+  static_cast<TqxFieldInfo*>(d->FieldInfo()->Items(0))->FieldName = u"CORP_ID";
+  static_cast<TqxFieldInfo*>(d->FieldInfo()->Items(0))->FilterValue = u"C0001 or C0002 or C0004";
+  d->ApplyFilter();
+  EXPECT_EQ(codes(), "C0001 C0004 ");
+  cds->Close();
+  cds->Fields()->Clear();  // opening makes them again from the definitions
+  cds->Open();
+  ASSERT_EQ(cds->FieldCount(), 5);
+  d->ApplyFilter();
+  EXPECT_EQ(codes(), "C0001 C0004 ");
+}
+
+// A lookup field is matched on the value its lookup set gives.
+TEST_F(QxFilterEngine, ALookupFieldIsMatchedOnTheLookedUpValue) {
+  auto* cities = new TClientDataSet(form);
+  cities->FieldDefs()->Add(u"NO", TFieldType::ftInteger, 0);
+  cities->FieldDefs()->Add(u"NAME", TFieldType::ftString, 10);
+  cities->CreateDataSet();
+  for (int i = 1; i <= 3; ++i) cities->AppendRecord({Variant(i), Variant(i == 2 ? u"高雄" : u"臺北")});
+  cds = new TClientDataSet(form);
+  auto* id = new TIntegerField(cds);
+  id->SetFieldName(u"ID");
+  id->SetDataSet(cds);
+  auto* no = new TIntegerField(cds);
+  no->SetFieldName(u"CITY_NO");
+  no->SetDataSet(cds);
+  auto* city = new TStringField(cds);
+  city->SetFieldName(u"CITY");
+  city->SetSize(10);
+  city->SetFieldKind(TFieldKind::fkLookup);
+  city->SetKeyFields(u"CITY_NO");
+  city->SetLookupDataSet(cities);
+  city->SetLookupKeyFields(u"NO");
+  city->SetLookupResultField(u"NAME");
+  city->SetDataSet(cds);
+  cds->CreateDataSet();
+  for (int i = 1; i <= 6; ++i) cds->AppendRecord({Variant(i), Variant(i % 3 + 1)});
+  source->SetDataSet(cds);
+  TqxFilterDialog* d = newDialog();
+  criterion(d, u"CITY", MT::fdMatchExact, u"高雄");
+  d->ApplyFilter();
+  std::vector<int> ids;
+  for (cds->First(); !cds->Eof(); cds->Next()) ids.push_back(cds->FieldByName(u"ID")->AsInteger());
+  EXPECT_EQ(ids, (std::vector<int>{1, 4}));
+}
+
 TEST_F(QxFilterEngine, TheSummaryHandlerAnswersUnlessItAsksForTheWindow) {
   customers(2);
   TqxFilterDialog* d = newDialog();
