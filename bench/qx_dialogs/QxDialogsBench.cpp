@@ -31,45 +31,14 @@
 #include "source/windows/dialogs/qxfltdlg.h"
 #include "source/windows/edits/QxEdits.h"
 
+// After HeapCount.h (above), which it relies on.
+#include "bench/qx_dialogs/Alternately.h"
+
 namespace {
 
 using namespace qxgridsets;
+using namespace qxdialogsbench;
 using O = TqxExportSaveOption;
-
-struct Side {
-  std::vector<double> wall, cpu;
-  double heap = 0;
-};
-
-template <class F>
-void Measure(Side& s, F&& f) {
-  const std::size_t base = heapcount::liveBytes.load();
-  heapcount::peakBytes.store(base);
-  const auto w0 = std::chrono::steady_clock::now();
-  const double c0 = cpuratio::ThreadCpu();
-  f();
-  s.cpu.push_back(cpuratio::ThreadCpu() - c0);
-  s.wall.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count());
-  s.heap = std::max(s.heap, static_cast<double>(heapcount::peakBytes.load() - base));
-}
-
-template <class Ours, class Ref>
-void Alternately(benchmark::State& state, Ours ours, Ref ref) {
-  Side o, r;
-  ours();
-  ref();
-  for (auto _ : state) {
-    Measure(o, ours);
-    Measure(r, ref);
-    state.SetIterationTime(o.wall.back());
-  }
-  state.counters["ours_ms"] = cpuratio::Median(o.wall) * 1e3;
-  state.counters["ref_ms"] = cpuratio::Median(r.wall) * 1e3;
-  state.counters["ratio"] = cpuratio::Median(o.wall) / cpuratio::Median(r.wall);
-  state.counters["cpu_ratio"] = cpuratio::Median(o.cpu) / cpuratio::Median(r.cpu);
-  state.counters["heap_ours"] = o.heap;
-  state.counters["heap_ref"] = r.heap;
-}
 
 std::string Folder() {
   static const std::string dir = [] {

@@ -17,24 +17,10 @@
 #include "source/windows/dialogs/qxfltdlg.h"
 #include "tests/support/FbTestDatabase.h"
 
+// After HeapCount.h (above), which it relies on.
+#include "bench/qx_dialogs/Alternately.h"
+
 namespace {
-
-struct Timed {
-  std::vector<double> wall, cpu;
-  double heap = 0;
-};
-
-template <class F>
-void Time(Timed& s, F&& f) {
-  const std::size_t base = heapcount::liveBytes.load();
-  heapcount::peakBytes.store(base);
-  const auto w0 = std::chrono::steady_clock::now();
-  const double c0 = cpuratio::ThreadCpu();
-  f();
-  s.cpu.push_back(cpuratio::ThreadCpu() - c0);
-  s.wall.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count());
-  s.heap = std::max(s.heap, static_cast<double>(heapcount::peakBytes.load() - base));
-}
 
 void QueryMethod(benchmark::State& state) {
   TForm* form = qxgridsets::Holder();
@@ -90,21 +76,8 @@ void QueryMethod(benchmark::State& state) {
     bare->Close();
     bare->Open();
   };
-  Timed o, r;
-  ours();
-  ref();
-  for (auto _ : state) {
-    Time(o, ours);
-    Time(r, ref);
-    state.SetIterationTime(o.wall.back());
-  }
+  qxdialogsbench::Alternately(state, ours, ref);
   state.counters["rows"] = rows;
-  state.counters["ours_ms"] = cpuratio::Median(o.wall) * 1e3;
-  state.counters["ref_ms"] = cpuratio::Median(r.wall) * 1e3;
-  state.counters["ratio"] = cpuratio::Median(o.wall) / cpuratio::Median(r.wall);
-  state.counters["cpu_ratio"] = cpuratio::Median(o.cpu) / cpuratio::Median(r.cpu);
-  state.counters["heap_ours"] = o.heap;
-  state.counters["heap_ref"] = r.heap;
   delete bare;
   delete dialog;
   delete source;
