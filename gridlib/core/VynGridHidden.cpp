@@ -5,6 +5,30 @@
 #include "gridlib/core/VynGrid.h"
 #include "platform/core/SysUtils.h"
 
+namespace {
+
+// The text vector of the last filter level shown again, emptied and kept
+// for the next level to fill: a filter applied and taken back again and
+// again (narrowing as the user types) then reuses its memory instead of
+// faulting in fresh pages for every level. One per thread, shared by the
+// grids of the thread, so at most one level's worth of slots is kept.
+thread_local std::vector<String> spareTexts;
+
+std::vector<String> TakeSpareTexts() {
+  std::vector<String> texts = std::move(spareTexts);
+  spareTexts = std::vector<String>();
+  texts.clear();
+  return texts;
+}
+
+void KeepSpareTexts(std::vector<String>&& Texts) {
+  if (Texts.capacity() <= spareTexts.capacity()) return;
+  spareTexts = std::move(Texts);
+  spareTexts.clear();
+}
+
+}  // namespace
+
 // ---- The hidden rows' collection and the disjunct cell list ----------------------------------------
 
 void TGridItems::Update(TCollectionItem* Item) {
@@ -303,6 +327,7 @@ void TVynStringGrid::HideRowList(TIntList* RowList) {
   // with the rows (no copy), and they become items of their own only when
   // something asks for items.
   TListedLevel level;
+  level.Texts = TakeSpareTexts();
   level.Level = FFilterLevel;
   level.Cols = AllColCount();
   level.Heights.reserve(rows.size());
@@ -326,6 +351,8 @@ void TVynStringGrid::HideRowList(TIntList* RowList) {
     FListedRows += static_cast<Integer>(level.Rows.size());
     FListedLevels.push_back(std::move(level));
     ++FListedVersion;
+  } else {
+    KeepSpareTexts(std::move(level.Texts));
   }
   CellControlsUpdate();
 }
@@ -386,6 +413,7 @@ bool TVynStringGrid::ShowListedLevel(Integer Level) {
   }
   if (HandleAllocated()) Invalidate();
   FListedRows -= static_cast<Integer>(level.Rows.size());
+  KeepSpareTexts(std::move(level.Texts));
   FListedLevels.pop_back();
   ++FListedVersion;
   return true;
