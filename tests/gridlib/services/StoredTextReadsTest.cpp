@@ -33,8 +33,9 @@ class StoredTextReads : public ClipboardFixture {
   using ClipboardFixture::dir;
   // A plain grid of the class itself (a derived class always reads through
   // the display text), with a header row, a merged area, a check box and a
-  // hidden column.
-  TVynStringGrid* Grid(bool WithHandler) {
+  // hidden column (the merged area and the check box left out without
+  // Records).
+  TVynStringGrid* Grid(bool WithHandler, bool Records = true) {
     auto* g = new TVynStringGrid(form);
     g->SetParent(form);
     g->SetColCount(4);
@@ -45,8 +46,10 @@ class StoredTextReads : public ClipboardFixture {
     for (std::size_t r = 0; r < kCells.size(); ++r)
       for (std::size_t c = 0; c < kCells[r].size(); ++c)
         g->SetCells(static_cast<Integer>(c), static_cast<Integer>(r), kCells[r][c]);
-    g->MergeCells(1, 4, 2, 1);
-    g->AddCheckBox(1, 2, true, false);
+    if (Records) {
+      g->MergeCells(1, 4, 2, 1);
+      g->AddCheckBox(1, 2, true, false);
+    }
     if (WithHandler)
       handlers_.push_back(OnEvent(g->OnGetDisplText, [this](TObject*, Integer, Integer, String&) { ++displayCalls_; }));
     return g;
@@ -262,19 +265,10 @@ TEST_F(StoredTextReads, FindsOverAGridWithoutCellRecordsGiveWhatTheDisplayTextGi
       {"from the start", u"two", {F::fnMatchCase, F::fnMatchStart}},
   };
   const auto grid = [this](bool WithHandler) {
-    auto* g = new TVynStringGrid(form);
-    g->SetParent(form);
-    g->SetColCount(4);
-    g->SetRowCount(static_cast<Integer>(kCells.size()) + 1);
-    g->SetFixedCols(0);
-    g->SetFixedRows(1);
-    for (std::size_t r = 0; r < kCells.size(); ++r)
-      for (std::size_t c = 0; c < kCells[r].size(); ++c)
-        g->SetCells(static_cast<Integer>(c), static_cast<Integer>(r), kCells[r][c]);
+    TVynStringGrid* g = Grid(WithHandler, false);
+    g->SetRowCount(g->RowCount() + 1);
     g->SetCells(3, g->RowCount() - 1, u"the last");
     g->HideColumn(1);
-    if (WithHandler)
-      handlers_.push_back(OnEvent(g->OnGetDisplText, [this](TObject*, Integer, Integer, String&) { ++displayCalls_; }));
     return g;
   };
   TVynStringGrid* plain = grid(false);
