@@ -2,6 +2,7 @@
 // and real indices, and the current cell and view over them.
 #include <algorithm>
 
+#include "gridlib/core/FilterLevelSpare.h"
 #include "gridlib/core/VynGrid.h"
 #include "platform/core/SysUtils.h"
 
@@ -11,23 +12,33 @@ namespace {
 // for the next level to fill: a filter applied and taken back again and
 // again (narrowing as the user types) then reuses its memory instead of
 // faulting in fresh pages for every level. One per thread, shared by the
-// grids of the thread, so at most one level's worth of slots is kept.
-thread_local std::vector<String> spareTexts;
+// grids of the thread, so at most one level's worth of slots is kept, and
+// dropped whenever a grid goes. A pointer rather than an object: a grid
+// destroyed while the program ends (after the thread's own objects) must
+// still find it.
+thread_local std::vector<String>* spareTexts = nullptr;
 
 std::vector<String> TakeSpareTexts() {
-  std::vector<String> texts = std::move(spareTexts);
-  spareTexts = std::vector<String>();
+  if (!spareTexts) return {};
+  std::vector<String> texts = std::move(*spareTexts);
+  DropSpareLevelTexts();
   texts.clear();
   return texts;
 }
 
 void KeepSpareTexts(std::vector<String>&& Texts) {
-  if (Texts.capacity() <= spareTexts.capacity()) return;
-  spareTexts = std::move(Texts);
-  spareTexts.clear();
+  if (Texts.capacity() == 0 || (spareTexts && Texts.capacity() <= spareTexts->capacity())) return;
+  Texts.clear();
+  if (spareTexts) *spareTexts = std::move(Texts);
+  else spareTexts = new std::vector<String>(std::move(Texts));
 }
 
 }  // namespace
+
+void DropSpareLevelTexts() {
+  delete spareTexts;
+  spareTexts = nullptr;
+}
 
 // ---- The hidden rows' collection and the disjunct cell list ----------------------------------------
 
