@@ -332,7 +332,8 @@ void TVynStringGrid::HideRowList(TIntList* RowList) {
     const Integer r = RowList->Items(i);
     if (r >= 0 && r < RowCount()) rows.push_back(r);
   }
-  std::sort(rows.begin(), rows.end());
+  // A filter lists its rows in order already.
+  if (!std::is_sorted(rows.begin(), rows.end())) std::sort(rows.begin(), rows.end());
   rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
   // The level is kept as one record: its rows' cells move out of the store
   // with the rows (no copy), and they become items of their own only when
