@@ -11,7 +11,11 @@
 //     std::u16string::find over the same texts in the grid's scan order;
 //     "ratio" with match case (the reference's own comparison), "nocase"
 //     for the default find that upper-cases every cell, "rows" for the
-//     row-by-row scan (fnDirectionLeftRight) against the same reference.
+//     row-by-row scan (fnDirectionLeftRight) against the same reference;
+//     "layout_ratio" against the same find over copies made row by row, as
+//     the grid's own texts were, and read in the same column order (the
+//     plain reference's texts lie one after another in its scan order,
+//     which the grid's cannot).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -84,27 +88,39 @@ void BM_FindFirst(benchmark::State& state) {
   auto g = MakeGrid(kCols, rows);
   const String target = u"the one in the last row";
   g->SetCells(kCols - 1, rows - 1, target);
-  std::vector<String> texts;
+  std::vector<String> texts, madeByRows;
   for (int c = 0; c < kCols; ++c)
     for (int r = 0; r < rows; ++r) texts.push_back(g->Cells(c, r));
-  double ours = 0, ref = 0, nocase = 0, byRows = 0;
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < kCols; ++c) madeByRows.push_back(g->Cells(c, r));
+  double ours = 0, ref = 0, nocase = 0, byRows = 0, layoutRef = 0;
   for (auto _ : state) {
     std::size_t at = 0;
     ref += cpuratio::Seconds([&] {
       for (at = 0; at < texts.size(); ++at)
         if (texts[at].find(target) != String::npos) break;
     });
+    std::size_t layoutAt = 0;
+    layoutRef += cpuratio::Seconds([&] {
+      for (int c = 0; c < kCols && layoutAt == 0; ++c)
+        for (int r = 0; r < rows; ++r)
+          if (madeByRows[std::size_t(r) * kCols + c].find(target) != String::npos) {
+            layoutAt = std::size_t(r) * kCols + c;
+            break;
+          }
+    });
     TPoint found{};
     ours += cpuratio::Seconds([&] { found = g->FindFirst(target, {TFindParameters::fnMatchCase}); });
     nocase += cpuratio::Seconds([&] { g->FindFirst(target, {}); });
     byRows += cpuratio::Seconds(
         [&] { g->FindFirst(target, {TFindParameters::fnMatchCase, TFindParameters::fnDirectionLeftRight}); });
-    if (found.X != kCols - 1 || found.Y != rows - 1 || at != texts.size() - 1)
+    if (found.X != kCols - 1 || found.Y != rows - 1 || at != texts.size() - 1 || layoutAt != madeByRows.size() - 1)
       state.SkipWithError("not found in the last cell");
   }
   state.counters["ratio"] = ours / ref;
   state.counters["nocase"] = nocase / ref;
   state.counters["rows"] = byRows / ref;
+  state.counters["layout_ratio"] = ours / layoutRef;
 }
 
 }  // namespace

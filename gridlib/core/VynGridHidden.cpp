@@ -2,8 +2,43 @@
 // and real indices, and the current cell and view over them.
 #include <algorithm>
 
+#include "gridlib/core/FilterLevelSpare.h"
 #include "gridlib/core/VynGrid.h"
 #include "platform/core/SysUtils.h"
+
+namespace {
+
+// The text vector of the last filter level shown again, emptied and kept
+// for the next level to fill: a filter applied and taken back again and
+// again (narrowing as the user types) then reuses its memory instead of
+// faulting in fresh pages for every level. One per thread, shared by the
+// grids of the thread, so at most one level's worth of slots is kept, and
+// dropped whenever a grid goes. A pointer rather than an object: a grid
+// destroyed while the program ends (after the thread's own objects) must
+// still find it.
+thread_local std::vector<String>* spareTexts = nullptr;
+
+std::vector<String> TakeSpareTexts() {
+  if (!spareTexts) return {};
+  std::vector<String> texts = std::move(*spareTexts);
+  DropSpareLevelTexts();
+  texts.clear();
+  return texts;
+}
+
+void KeepSpareTexts(std::vector<String>&& Texts) {
+  if (Texts.capacity() == 0 || (spareTexts && Texts.capacity() <= spareTexts->capacity())) return;
+  Texts.clear();
+  if (spareTexts) *spareTexts = std::move(Texts);
+  else spareTexts = new std::vector<String>(std::move(Texts));
+}
+
+}  // namespace
+
+void DropSpareLevelTexts() {
+  delete spareTexts;
+  spareTexts = nullptr;
+}
 
 // ---- The hidden rows' collection and the disjunct cell list ----------------------------------------
 
@@ -297,12 +332,14 @@ void TVynStringGrid::HideRowList(TIntList* RowList) {
     const Integer r = RowList->Items(i);
     if (r >= 0 && r < RowCount()) rows.push_back(r);
   }
-  std::sort(rows.begin(), rows.end());
+  // A filter lists its rows in order already.
+  if (!std::is_sorted(rows.begin(), rows.end())) std::sort(rows.begin(), rows.end());
   rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
   // The level is kept as one record: its rows' cells move out of the store
   // with the rows (no copy), and they become items of their own only when
   // something asks for items.
   TListedLevel level;
+  level.Texts = TakeSpareTexts();
   level.Level = FFilterLevel;
   level.Cols = AllColCount();
   level.Heights.reserve(rows.size());
@@ -326,6 +363,8 @@ void TVynStringGrid::HideRowList(TIntList* RowList) {
     FListedRows += static_cast<Integer>(level.Rows.size());
     FListedLevels.push_back(std::move(level));
     ++FListedVersion;
+  } else {
+    KeepSpareTexts(std::move(level.Texts));
   }
   CellControlsUpdate();
 }
@@ -386,6 +425,7 @@ bool TVynStringGrid::ShowListedLevel(Integer Level) {
   }
   if (HandleAllocated()) Invalidate();
   FListedRows -= static_cast<Integer>(level.Rows.size());
+  KeepSpareTexts(std::move(level.Texts));
   FListedLevels.pop_back();
   ++FListedVersion;
   return true;

@@ -144,6 +144,9 @@ void TVynStringGrid::FindEx(TPoint StartCell, const String& S, const WideString&
   TCellTextReader reader(*this);
   const bool inPlace = reader.DisplayIsStored() && !IsWide && !Params.Contains(F::fnIncludeHiddenRows) &&
                        !Params.Contains(F::fnIgnoreHTMLTags);
+  // Without cell records (merged areas, check boxes) every cell's text is
+  // the stored one: the reader's per-cell check is taken once here.
+  const bool noRecords = inPlace && !FHasCellProps;
   const bool realCols = Params.Contains(F::fnIncludeHiddenColumns);
   // A plain search for a text within cells, as MatchText makes it.
   const bool contains = matchCase && !FFindText.empty() && FFindText != u"\"\"" &&
@@ -156,7 +159,8 @@ void TVynStringGrid::FindEx(TPoint StartCell, const String& S, const WideString&
       lastCol = ACol;
       lastReal = realCols ? ACol : RealColIndex(ACol);
     }
-    const String& text = reader.Cell(lastReal, ARow);
+    const String& text =
+        noRecords && lastReal >= 0 && ARow >= 0 ? CellsRef(lastReal, ARow) : reader.Cell(lastReal, ARow);
     if (contains) return text.find(FFindText) != String::npos;
     return matchCase ? MatchText(text, FFindText, Params) : MatchText(AnsiUpperCase(text), FFindText, Params);
   };

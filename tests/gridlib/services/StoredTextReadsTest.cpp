@@ -33,8 +33,9 @@ class StoredTextReads : public ClipboardFixture {
   using ClipboardFixture::dir;
   // A plain grid of the class itself (a derived class always reads through
   // the display text), with a header row, a merged area, a check box and a
-  // hidden column.
-  TVynStringGrid* Grid(bool WithHandler) {
+  // hidden column (the merged area and the check box left out without
+  // Records).
+  TVynStringGrid* Grid(bool WithHandler, bool Records = true) {
     auto* g = new TVynStringGrid(form);
     g->SetParent(form);
     g->SetColCount(4);
@@ -45,8 +46,10 @@ class StoredTextReads : public ClipboardFixture {
     for (std::size_t r = 0; r < kCells.size(); ++r)
       for (std::size_t c = 0; c < kCells[r].size(); ++c)
         g->SetCells(static_cast<Integer>(c), static_cast<Integer>(r), kCells[r][c]);
-    g->MergeCells(1, 4, 2, 1);
-    g->AddCheckBox(1, 2, true, false);
+    if (Records) {
+      g->MergeCells(1, 4, 2, 1);
+      g->AddCheckBox(1, 2, true, false);
+    }
     if (WithHandler)
       handlers_.push_back(OnEvent(g->OnGetDisplText, [this](TObject*, Integer, Integer, String&) { ++displayCalls_; }));
     return g;
@@ -237,6 +240,53 @@ TEST_F(StoredTextReads, AssignCellsGivesWhatTheCellTextStreamGives) {
     ms.SetPosition(0);
     streamed->LoadFromStream(&ms);
     EXPECT_EQ(state(direct), state(streamed));
+  }
+}
+
+// Without any cell record the find reads the store directly: every kind of
+// scan gives the cell the display text gives, and the handler is asked.
+TEST_F(StoredTextReads, FindsOverAGridWithoutCellRecordsGiveWhatTheDisplayTextGives) {
+  using F = TFindParameters;
+  struct TCase {
+    const char* Name;
+    String Text;
+    TFindParams Params;
+  };
+  const TCase cases[] = {
+      {"down the columns", u"王", {F::fnMatchCase}},
+      {"the last cell", u"last", {F::fnMatchCase}},
+      {"along the rows", u"007", {F::fnMatchCase, F::fnDirectionLeftRight}},
+      {"backward", u"007", {F::fnMatchCase, F::fnBackward}},
+      {"backward along the rows", u"王", {F::fnMatchCase, F::fnBackward, F::fnDirectionLeftRight}},
+      {"the header row included", u"代码", {F::fnMatchCase, F::fnIncludeFixed}},
+      {"the hidden column included", u"高雄", {F::fnMatchCase, F::fnIncludeHiddenColumns}},
+      {"absent", u"nowhere", {F::fnMatchCase}},
+      {"without case", u"LINES", {}},
+      {"from the start", u"two", {F::fnMatchCase, F::fnMatchStart}},
+  };
+  const auto grid = [this](bool WithHandler) {
+    TVynStringGrid* g = Grid(WithHandler, false);
+    g->SetRowCount(g->RowCount() + 1);
+    g->SetCells(3, g->RowCount() - 1, u"the last");
+    g->HideColumn(1);
+    return g;
+  };
+  TVynStringGrid* plain = grid(false);
+  TVynStringGrid* handled = grid(true);
+  ASSERT_FALSE(plain->HasCellProperties(0, 1));
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    displayCalls_ = 0;
+    const auto run = [&](TVynStringGrid* g) {
+      std::string out;
+      for (TPoint p = g->FindFirst(c.Text, c.Params); p.X != -1; p = g->FindNext())
+        out += std::to_string(p.X) + "," + std::to_string(p.Y) + ";";
+      return out;
+    };
+    const std::string expected = run(handled);
+    EXPECT_GT(displayCalls_, 0);
+    EXPECT_EQ(run(plain), expected);
+    EXPECT_EQ(expected.empty(), std::string(c.Name) == "absent");
   }
 }
 
