@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <mutex>
 
 #include "platform/core/Collections.h"
@@ -834,6 +835,37 @@ class Session {
 
 LObject Parse(std::string_view text, const String& source) { return Parser(text, source).ParseFile(); }
 
+// Forms of one class are made many times (a grid makes its title menu form
+// every time): each class's layout is parsed once and the tree kept with the
+// text it came from. A layout registered again with other text is parsed
+// again; a text that does not parse is never kept.
+struct ParsedLayout {
+  std::string text;
+  std::shared_ptr<const LObject> tree;
+};
+struct ParsedLayouts {
+  std::mutex m;
+  std::map<String, ParsedLayout> byClass;  // upper-cased class name
+};
+ParsedLayouts& Parsed() {
+  static ParsedLayouts* p = new ParsedLayouts;  // lives for the whole process
+  return *p;
+}
+
+std::shared_ptr<const LObject> ParseClassLayout(const String& className, std::string_view text, const String& source) {
+  ParsedLayouts& p = Parsed();
+  const String key = UpperCase(className);
+  {
+    std::lock_guard lock(p.m);
+    auto it = p.byClass.find(key);
+    if (it != p.byClass.end() && it->second.text == text) return it->second.tree;
+  }
+  auto tree = std::make_shared<const LObject>(Parse(text, source));
+  std::lock_guard lock(p.m);
+  p.byClass[key] = ParsedLayout{std::string(text), tree};
+  return tree;
+}
+
 }  // namespace
 
 void ReadLayout(TComponent* Root, std::string_view Utf8Text, const String& SourceName) {
@@ -860,8 +892,8 @@ bool InitInheritedLayouts(TComponent* Instance, TClass RootAncestor) {
       std::string_view text;
       String source;
       if (!FindLayout(c->Name, text, source)) continue;
-      LObject top = Parse(text, source);
-      s.Read(top, source);
+      const std::shared_ptr<const LObject> top = ParseClassLayout(c->Name, text, source);
+      s.Read(*top, source);
       any = true;
     }
     if (any) s.Finish();
