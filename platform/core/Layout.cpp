@@ -28,6 +28,14 @@ class LayoutFault : public EReadError {
 
 constexpr int kMaxNesting = 100;
 
+// Reads a value written once when its layout was parsed, in place.
+class TValueStream : public TCustomMemoryStream {
+ public:
+  explicit TValueStream(const std::vector<Byte>& Bytes) {
+    SetPointer(const_cast<Byte*>(Bytes.data()), static_cast<Int64>(Bytes.size()));
+  }
+};
+
 // ---- Syntax tree ------------------------------------------------------------------
 
 struct LItem;
@@ -48,6 +56,10 @@ struct LProp {
   String name;
   LValue value;
   int line = 0;
+  // The value as the stream reader reads it, written once when the layout
+  // is parsed (empty for a collection, or where writing it failed: such a
+  // value is written again when read, to report the fault there).
+  std::vector<Byte> encoded;
 };
 
 struct LItem {
@@ -676,6 +688,8 @@ class Session {
     comp->SetStateFlag(CS::csReading, false);
   }
 
+ public:
+  // Writes a value as the stream reader reads it.
   static void Encode(TWriter& w, const LValue& v) {
     switch (v.kind) {
       case LValue::Int: w.WriteInteger(v.i); break;
@@ -703,6 +717,8 @@ class Session {
       case LValue::Coll: throw EReadError(u"Invalid property value");
     }
   }
+
+ private:
 
   // Sets one property of target (a component, or an item or object below
   // it); holder is the component the layout describes there.
@@ -740,14 +756,23 @@ class Session {
         coll->EndUpdate();
         return;
       }
-      auto* ms = new TMemoryStream;
-      try {
-        {
-          TWriter w(ms);
+      TCustomMemoryStream* ms = nullptr;
+      if (!p.encoded.empty()) {
+        ms = new TValueStream(p.encoded);
+      } else {
+        auto* written = new TMemoryStream;
+        ms = written;
+        try {
+          TWriter w(written);
           Encode(w, p.value);
           w.FlushBuffer();
+        } catch (...) {
+          written->Free();
+          throw;
         }
         ms->SetPosition(0);
+      }
+      try {
         TReader r(ms);
         r.SetRoot(root_);
         if (prop)
@@ -833,7 +858,38 @@ class Session {
   std::vector<Pending> pending_;
 };
 
-LObject Parse(std::string_view text, const String& source) { return Parser(text, source).ParseFile(); }
+void EncodeValues(std::vector<LProp>& props) {
+  for (LProp& p : props) {
+    if (p.value.kind == LValue::Coll) {
+      for (LItem& item : p.value.coll) EncodeValues(item.props);
+      continue;
+    }
+    auto* ms = new TMemoryStream;
+    try {
+      {
+        TWriter w(ms);
+        Session::Encode(w, p.value);
+        w.FlushBuffer();
+      }
+      const auto* bytes = static_cast<const Byte*>(ms->Memory());
+      p.encoded.assign(bytes, bytes + ms->Size());
+    } catch (...) {
+      p.encoded.clear();  // written again, and the fault reported, when read
+    }
+    ms->Free();
+  }
+}
+
+void EncodeValues(LObject& o) {
+  EncodeValues(o.props);
+  for (LObject& child : o.children) EncodeValues(child);
+}
+
+LObject Parse(std::string_view text, const String& source) {
+  LObject top = Parser(text, source).ParseFile();
+  EncodeValues(top);
+  return top;
+}
 
 // Forms of one class are made many times (a grid makes its title menu form
 // every time): each class's layout is parsed once and the tree kept with the
