@@ -719,7 +719,6 @@ class Session {
   }
 
  private:
-
   // Sets one property of target (a component, or an item or object below
   // it); holder is the component the layout describes there.
   void SetProperty(TPersistent* target, TComponent* holder, const LProp& p, const String& owner) {
