@@ -722,7 +722,8 @@ class Session {
   // Sets one property of target (a component, or an item or object below
   // it); holder is the component the layout describes there.
   void SetProperty(TPersistent* target, TComponent* holder, const LProp& p, const String& owner) {
-    const String path = Join(owner, p.name);
+    // The path is made only for a fault or a fixup: most properties need neither.
+    const auto path = [&] { return Join(owner, p.name); };
     try {
       TPersistent* obj = target;
       std::size_t start = 0;
@@ -745,7 +746,7 @@ class Session {
           coll->Clear();
           for (std::size_t i = 0; i < p.value.coll.size(); ++i) {
             TCollectionItem* item = coll->Add();
-            const String itemPath = path + u"[" + IntToStr(static_cast<Int64>(i)) + u"]";
+            const String itemPath = path() + u"[" + IntToStr(static_cast<Int64>(i)) + u"]";
             for (const LProp& ip : p.value.coll[i].props) SetProperty(item, holder, ip, itemPath);
           }
         } catch (...) {
@@ -780,7 +781,7 @@ class Session {
           r.ReadPropertyValue(obj, last);
         if (r.BytesLeft() != 0) throw EReadError(u"Invalid property value");
         for (TReaderFixup& f : r.Fixups()) {
-          Fixup fix{f.Instance, f.Prop, std::move(f.Name), f.IsMethod, p.line, source_, path, holder};
+          Fixup fix{f.Instance, f.Prop, std::move(f.Name), f.IsMethod, p.line, source_, path(), holder};
           // An event whose method the root already publishes is set as it is
           // read, as the framework's reader does: a handler a component
           // installs later (a grid taking over its form's OnResize) then
@@ -798,7 +799,7 @@ class Session {
     } catch (LayoutFault&) {
       throw;
     } catch (Exception& e) {
-      Fail(source_, p.line, path, e.Message);
+      Fail(source_, p.line, path(), e.Message);
     }
   }
 
