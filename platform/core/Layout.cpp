@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <mutex>
 
 #include "platform/core/Collections.h"
@@ -27,6 +28,14 @@ class LayoutFault : public EReadError {
 
 constexpr int kMaxNesting = 100;
 
+// Reads a value written once when its layout was parsed, in place.
+class TValueStream : public TCustomMemoryStream {
+ public:
+  explicit TValueStream(const std::vector<Byte>& Bytes) {
+    SetPointer(const_cast<Byte*>(Bytes.data()), static_cast<Int64>(Bytes.size()));
+  }
+};
+
 // ---- Syntax tree ------------------------------------------------------------------
 
 struct LItem;
@@ -47,6 +56,10 @@ struct LProp {
   String name;
   LValue value;
   int line = 0;
+  // The value as the stream reader reads it, written once when the layout
+  // is parsed (empty for a collection, or where writing it failed: such a
+  // value is written again when read, to report the fault there).
+  std::vector<Byte> encoded;
 };
 
 struct LItem {
@@ -675,6 +688,8 @@ class Session {
     comp->SetStateFlag(CS::csReading, false);
   }
 
+ public:
+  // Writes a value as the stream reader reads it.
   static void Encode(TWriter& w, const LValue& v) {
     switch (v.kind) {
       case LValue::Int: w.WriteInteger(v.i); break;
@@ -703,10 +718,12 @@ class Session {
     }
   }
 
+ private:
   // Sets one property of target (a component, or an item or object below
   // it); holder is the component the layout describes there.
   void SetProperty(TPersistent* target, TComponent* holder, const LProp& p, const String& owner) {
-    const String path = Join(owner, p.name);
+    // The path is made only for a fault or a fixup: most properties need neither.
+    const auto path = [&] { return Join(owner, p.name); };
     try {
       TPersistent* obj = target;
       std::size_t start = 0;
@@ -729,7 +746,7 @@ class Session {
           coll->Clear();
           for (std::size_t i = 0; i < p.value.coll.size(); ++i) {
             TCollectionItem* item = coll->Add();
-            const String itemPath = path + u"[" + IntToStr(static_cast<Int64>(i)) + u"]";
+            const String itemPath = path() + u"[" + IntToStr(static_cast<Int64>(i)) + u"]";
             for (const LProp& ip : p.value.coll[i].props) SetProperty(item, holder, ip, itemPath);
           }
         } catch (...) {
@@ -739,14 +756,23 @@ class Session {
         coll->EndUpdate();
         return;
       }
-      auto* ms = new TMemoryStream;
-      try {
-        {
-          TWriter w(ms);
+      TCustomMemoryStream* ms = nullptr;
+      if (!p.encoded.empty()) {
+        ms = new TValueStream(p.encoded);
+      } else {
+        auto* written = new TMemoryStream;
+        ms = written;
+        try {
+          TWriter w(written);
           Encode(w, p.value);
           w.FlushBuffer();
+        } catch (...) {
+          written->Free();
+          throw;
         }
         ms->SetPosition(0);
+      }
+      try {
         TReader r(ms);
         r.SetRoot(root_);
         if (prop)
@@ -755,7 +781,7 @@ class Session {
           r.ReadPropertyValue(obj, last);
         if (r.BytesLeft() != 0) throw EReadError(u"Invalid property value");
         for (TReaderFixup& f : r.Fixups()) {
-          Fixup fix{f.Instance, f.Prop, std::move(f.Name), f.IsMethod, p.line, source_, path, holder};
+          Fixup fix{f.Instance, f.Prop, std::move(f.Name), f.IsMethod, p.line, source_, path(), holder};
           // An event whose method the root already publishes is set as it is
           // read, as the framework's reader does: a handler a component
           // installs later (a grid taking over its form's OnResize) then
@@ -773,7 +799,7 @@ class Session {
     } catch (LayoutFault&) {
       throw;
     } catch (Exception& e) {
-      Fail(source_, p.line, path, e.Message);
+      Fail(source_, p.line, path(), e.Message);
     }
   }
 
@@ -832,7 +858,69 @@ class Session {
   std::vector<Pending> pending_;
 };
 
-LObject Parse(std::string_view text, const String& source) { return Parser(text, source).ParseFile(); }
+void EncodeValues(std::vector<LProp>& props) {
+  for (LProp& p : props) {
+    if (p.value.kind == LValue::Coll) {
+      for (LItem& item : p.value.coll) EncodeValues(item.props);
+      continue;
+    }
+    auto* ms = new TMemoryStream;
+    try {
+      {
+        TWriter w(ms);
+        Session::Encode(w, p.value);
+        w.FlushBuffer();
+      }
+      const auto* bytes = static_cast<const Byte*>(ms->Memory());
+      p.encoded.assign(bytes, bytes + ms->Size());
+    } catch (...) {
+      p.encoded.clear();  // written again, and the fault reported, when read
+    }
+    ms->Free();
+  }
+}
+
+void EncodeValues(LObject& o) {
+  EncodeValues(o.props);
+  for (LObject& child : o.children) EncodeValues(child);
+}
+
+LObject Parse(std::string_view text, const String& source) {
+  LObject top = Parser(text, source).ParseFile();
+  EncodeValues(top);
+  return top;
+}
+
+// Forms of one class are made many times (a grid makes its title menu form
+// every time): each class's layout is parsed once and the tree kept with the
+// text it came from. A layout registered again with other text is parsed
+// again; a text that does not parse is never kept.
+struct ParsedLayout {
+  std::string text;
+  std::shared_ptr<const LObject> tree;
+};
+struct ParsedLayouts {
+  std::mutex m;
+  std::map<String, ParsedLayout> byClass;  // upper-cased class name
+};
+ParsedLayouts& Parsed() {
+  static ParsedLayouts* p = new ParsedLayouts;  // lives for the whole process
+  return *p;
+}
+
+std::shared_ptr<const LObject> ParseClassLayout(const String& className, std::string_view text, const String& source) {
+  ParsedLayouts& p = Parsed();
+  const String key = UpperCase(className);
+  {
+    std::lock_guard lock(p.m);
+    auto it = p.byClass.find(key);
+    if (it != p.byClass.end() && it->second.text == text) return it->second.tree;
+  }
+  auto tree = std::make_shared<const LObject>(Parse(text, source));
+  std::lock_guard lock(p.m);
+  p.byClass[key] = ParsedLayout{std::string(text), tree};
+  return tree;
+}
 
 }  // namespace
 
@@ -860,8 +948,8 @@ bool InitInheritedLayouts(TComponent* Instance, TClass RootAncestor) {
       std::string_view text;
       String source;
       if (!FindLayout(c->Name, text, source)) continue;
-      LObject top = Parse(text, source);
-      s.Read(top, source);
+      const std::shared_ptr<const LObject> top = ParseClassLayout(c->Name, text, source);
+      s.Read(*top, source);
       any = true;
     }
     if (any) s.Finish();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/core/Collections.h"
 #include "platform/core/ColorIdents.h"
@@ -160,6 +161,13 @@ class TLyScratch : public TLyBase {
   TLyQuery* Q = nullptr;
 };
 
+// Its layout is registered by the test that reads it, text after text.
+class TLyRelayout : public TDataModule {
+  DECLARE_CLASS(TLyRelayout, TDataModule)
+ public:
+  explicit TLyRelayout(TComponent* AOwner) : TDataModule(AOwner) {}
+};
+
 class TLyOrders : public TDataModule {
   DECLARE_CLASS(TLyOrders, TDataModule)
  public:
@@ -233,6 +241,7 @@ IMPLEMENT_CLASS(TLyDerived, TLyModule)
 IMPLEMENT_CLASS_WITH(TLyScratch, TLyBase, PublishScratch)
 IMPLEMENT_CLASS_WITH(TLyOrders, TDataModule, PublishOrders)
 IMPLEMENT_CLASS(TLyEmbedded, TDataModule)
+IMPLEMENT_CLASS(TLyRelayout, TDataModule)
 
 String DataFolder() {
   if (const char* d = std::getenv("FERROWICK_TEST_DATA")) return Utf8ToString(d);
@@ -428,6 +437,29 @@ TEST_F(LayoutTest, FaultsNameTheSourceLineAndProperty) {
     EXPECT_EQ(root->Q, nullptr) << c.what;
     EXPECT_FALSE(root->ComponentState().Contains(TComponentStateItem::csLoading)) << c.what;
     root->Free();
+  }
+}
+
+// A class's layout is parsed once for all its instances, yet a layout
+// registered again with other text is what the next instance reads, and a
+// text that failed to parse leaves nothing behind.
+TEST_F(LayoutTest, AClassLayoutRegisteredAgainIsReadAnew) {
+  static const char one[] = "object R: TLyRelayout\n  Tag = 1\nend\n";
+  static const char two[] = "object R: TLyRelayout\n  Tag = 2\nend\n";
+  static const char broken[] = "object R: TLyRelayout\n  Tag 3\nend\n";
+  const struct {
+    const char* text;
+    Integer tag;  // -1: the read fails
+  } steps[] = {{one, 1}, {one, 1}, {two, 2}, {two, 2}, {broken, -1}, {one, 1}};
+  for (const auto& step : steps) {
+    RegisterLayoutData(step.text, std::strlen(step.text), u"relayout.layout");
+    if (step.tag < 0) {
+      EXPECT_NE(ReadErrorOf([] { Create<TLyRelayout>(nullptr); }).find(u"relayout.layout(2)"), String::npos);
+      continue;
+    }
+    auto* r = Create<TLyRelayout>(nullptr);
+    EXPECT_EQ(r->Tag(), step.tag) << step.text;
+    r->Free();
   }
 }
 
