@@ -32,8 +32,8 @@ void UsePickerForEdit(TqxDBEdit* Edit, TqxDBDateTimePicker* Picker, TField* Fiel
   const bool dateOnly = Field->DataType() == TFieldType::ftDate;
   Picker->SetUnboundDataType(dateOnly ? TqxDTEditDataType::qxDTEdtDate : TqxDTEditDataType::qxDTEdtDateTime);
   // A time of day with its AM/PM marker before it, as some locales write
-  // it, is not read back by the checks of typed values: the picker writes
-  // the hours 0 to 23 instead.
+  // it, is not read back by the library's scanner that fills the picker
+  // from a prefilled text: the picker writes the hours 0 to 23 instead.
   if (!dateOnly) Picker->SetDisplayFormat(FormatSettings().ShortDateFormat + u" hh:nn:ss");
   if (qxIsDateTimeText(Text)) Picker->SetDateTime(StrToDateTime(Text));
   else if (qxIsDateText(Text)) Picker->SetDateTime(StrToDate(Text));

@@ -70,10 +70,15 @@ void qxCheckTextForType(TFieldType DataType, const String& Text) {
     case TTypeGroup::Float: StrToFloat(text); break;
     case TTypeGroup::Date: StrToDate(text); break;
     case TTypeGroup::Time: StrToTime(text); break;
-    case TTypeGroup::DateTime:
+    case TTypeGroup::DateTime: {
+      // The platform's own date-time texts count too: a locale that puts
+      // its AM/PM marker before the time (the Taiwan defaults) writes texts
+      // the library's scanner does not take for a date and a time.
+      TDateTime value = 0;
       if (qxIsDateTimeText(text)) StrToDateTime(text);
-      else StrToDate(text);
+      else if (!TryStrToDateTime(text, value)) StrToDate(text);
       break;
+    }
     default: break;
   }
 }

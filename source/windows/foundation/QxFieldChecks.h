@@ -27,7 +27,8 @@ bool qxIsValidFieldText(TField* Field, const String& Text);
 bool qxIsValidFieldValue(TField* Field, const String& Text);
 // Converts the text (trailing blanks trimmed; nothing for an empty text) as
 // the field type needs, so that a bad value raises EConvertError. A
-// date-time text that is not a date followed by a time converts as a date.
+// date-time text that is neither a date followed by a time nor a date and
+// time the platform reads (StrToDateTime) converts as a date.
 void qxCheckTextForType(TFieldType DataType, const String& Text);
 // False for the binary types.
 bool qxIsNonBinaryFieldType(TFieldType DataType);

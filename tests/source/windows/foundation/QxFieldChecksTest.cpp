@@ -90,6 +90,15 @@ TEST_F(QxFieldChecks, CheckTextRaisesTheConversionErrorForBadValues) {
   EXPECT_NO_THROW(qxCheckTextForType(T::ftString, u"12x"));
 }
 
+TEST_F(QxFieldChecks, CheckTextTakesTheDateTimesThePlatformWritesWithTheMarkerFirst) {
+  FormatSettings() = TFormatSettings{};  // the Taiwan defaults: "AMPM hh:mm:ss"
+  const String written = DateTimeToStr(EncodeDate(2013, 1, 31) + EncodeTime(21, 5, 0, 0));
+  ASSERT_NE(written.find(u"下午"), String::npos);
+  EXPECT_NO_THROW(qxCheckTextForType(TFieldType::ftDateTime, written));
+  EXPECT_NO_THROW(qxCheckTextForType(TFieldType::ftTimeStamp, written));
+  EXPECT_THROW(qxCheckTextForType(TFieldType::ftDateTime, u"2013/1/31 下午 25:05:00"), EConvertError);
+}
+
 TEST_F(QxFieldChecks, BinaryTypesAreTheFourByteBlobKinds) {
   using T = TFieldType;
   for (T t : {T::ftBytes, T::ftVarBytes, T::ftBlob, T::ftGraphic}) EXPECT_FALSE(qxIsNonBinaryFieldType(t));
