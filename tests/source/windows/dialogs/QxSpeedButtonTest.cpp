@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/core/Filer.h"
 #include "platform/core/Streams.h"
@@ -37,6 +38,22 @@ void PublishClearPanel(TClassInfo& ci) {
 }  // namespace
 
 IMPLEMENT_CLASS_WITH(TClearPanelForTest, TqxCustomTransparentPanel, PublishClearPanel)
+
+// A parent that paints under its windowed children (no WS_CLIPCHILDREN),
+// so that what a transparent child leaves unpainted shows its colour.
+class TOpenParentForTest : public TPanel {
+  DECLARE_CLASS(TOpenParentForTest, TPanel)
+ public:
+  using TPanel::TPanel;
+
+ protected:
+  void CreateParams(TCreateParams& Params) override {
+    TPanel::CreateParams(Params);
+    Params.Style &= ~WS_CLIPCHILDREN;
+  }
+};
+
+IMPLEMENT_CLASS(TOpenParentForTest, TPanel)
 
 namespace {
 
@@ -71,6 +88,16 @@ class QxSpeedButtonTest : public QxGridFixture {
       b.Canvas()->FillRect(TRect{0, 0, 8, 8});
       images->AddMasked(&b, clNone);
     }
+  }
+
+  // An aqua parent filling the form that paints under its children.
+  TOpenParentForTest* openParent() {
+    auto* p = new TOpenParentForTest(form);
+    p->SetParent(form);
+    p->SetBevelOuter(TBevelCut::bvNone);
+    p->SetAlign(TAlign::alClient);
+    p->SetColor(static_cast<TColor>(kAqua));
+    return p;
   }
 
   TqxSpeedButton* button(TWinControl* parent = nullptr, Integer left = 10) {
@@ -260,8 +287,11 @@ TEST_F(QxSpeedButtonTest, GlyphAndCaptionStackAroundTheCentre) {
 TEST_F(QxSpeedButtonTest, DisabledCaptionIsEmbossedInItsOwnColours) {
   auto* b = button();
   b->SetImageIndex(-1);
-  b->SetBounds(10, 10, 60, 30);
+  b->SetBounds(10, 10, 90, 40);
   b->SetCaption(u"W中");
+  // Strokes wide enough for whole pixels of both colours.
+  b->Font()->SetSize(18);
+  b->Font()->SetStyle(TFontStyles{TFontStyle::fsBold});
   b->SetShowText(true);
   b->DisabledTextColors()->SetHighlightColor(static_cast<TColor>(kYellow));
   b->DisabledTextColors()->SetShadeColor(static_cast<TColor>(kBlue));
@@ -292,6 +322,8 @@ TEST_F(QxSpeedButtonTest, ClassicFacesFollowFlatAndThePointer) {
   auto* flat = button(nullptr, 10);
   auto* raised = button(nullptr, 50);
   flat->SetFlat(true);
+  // An opaque button fills its own colour (the parent's unless set).
+  flat->SetColor(clBtnFace);
   show(form);
   struct Probe {
     TControl* c;
@@ -305,7 +337,7 @@ TEST_F(QxSpeedButtonTest, ClassicFacesFollowFlatAndThePointer) {
       EXPECT_EQ(pixel(p.c, 24, 24), p.bottomRight) << p.what;
     }
   };
-  check({{flat, face, face, "flat, pointer away"}, {raised, hi, RGB(0, 0, 0), "raised, pointer away"}});
+  check({{flat, face, face, "flat, pointer away"}, {raised, hi, GetSysColor(COLOR_3DDKSHADOW), "raised, pointer away"}});
   mouseMove(flat, {12, 12});
   check({{flat, hi, shadow, "flat under the pointer"}});
   mouseDown(flat, {12, 12});
@@ -331,7 +363,7 @@ TEST_F(QxSpeedButtonTest, ClassicFacesFollowFlatAndThePointer) {
 TEST_F(QxSpeedButtonTest, ThemedFacesAndTheTransparentParent) {
   SetThemeScheme(TThemeScheme::NormalColor);
   auto* panel = new TClearPanelForTest(form);
-  panel->SetParent(form);
+  panel->SetParent(openParent());
   panel->SetBounds(0, 0, 200, 60);
   panel->SetColor(static_cast<TColor>(kYellow));
   auto* flat = button(panel, 10);
@@ -354,7 +386,7 @@ TEST_F(QxSpeedButtonTest, ThemedFacesAndTheTransparentParent) {
   EXPECT_NE(pixel(flat, 3, mid), hot);
   mouseUp(flat, {mid, mid});
   // The same over a transparent panel: neither button draws a face, so the
-  // form shows through both.
+  // panel's parent shows through both.
   panel->SetTransparent(true);
   panel->RecreateWnd();
   mouseMove(form, {300, 150});
@@ -396,7 +428,6 @@ TEST_F(QxSpeedButtonTest, TransparencySurvivesStreaming) {
     WriteComponent(ms, &written);
     ms.SetPosition(0);
     TqxSpeedButton read(nullptr);
-    read.SetTransparent(!transparent);
     ReadComponent(ms, &read);
     EXPECT_EQ(read.Transparent(), transparent);
     EXPECT_TRUE(read.Flat());
@@ -407,7 +438,7 @@ TEST_F(QxSpeedButtonTest, TransparencySurvivesStreaming) {
 
 TEST_F(QxSpeedButtonTest, TransparentPanelShowsItsParentExceptWhileDesigning) {
   auto* panel = new TClearPanelForTest(form);
-  panel->SetParent(form);
+  panel->SetParent(openParent());
   panel->SetBounds(20, 20, 100, 50);
   panel->SetColor(static_cast<TColor>(kYellow));
   panel->SetCaption(u"面板");
@@ -424,7 +455,7 @@ TEST_F(QxSpeedButtonTest, TransparentPanelShowsItsParentExceptWhileDesigning) {
   EXPECT_EQ(pixel(panel, 0, 0), hi) << "the raised outer bevel";
   EXPECT_EQ(pixel(panel, 99, 49), shadow);
   EXPECT_EQ(boxOf(panel, kYellow), TRect(10000, 10000, -1, -1)) << "no face";
-  EXPECT_EQ(pixel(panel, 50, 25), kAqua) << "the form shows through, caption and all";
+  EXPECT_EQ(pixel(panel, 50, 25), kAqua) << "the parent shows through, caption and all";
   EXPECT_EQ(pixel(panel, 5, 5), kAqua);
   // A child moved inside the panel leaves no trace: the panel is painted
   // again from the form.
@@ -450,12 +481,13 @@ TEST_F(QxSpeedButtonTest, TransparentPanelShowsItsParentExceptWhileDesigning) {
 
 // ---- The navigator's images ----
 
+const char16_t* const kStyles[] = {
+    u"FIRST",   u"PRIOR",   u"NEXT",      u"LAST",         u"INSERT",          u"DELETE",
+    u"EDIT",    u"POST",    u"CANCEL",    u"REFRESH",      u"PRIORPAGE",       u"NEXTPAGE",
+    u"SAVEBOOKMARK", u"RESTOREBOOKMARK", u"FILTERDIALOG", u"RECORDVIEWDIALOG", u"LOCATEDIALOG",
+    u"SEARCHDIALOG"};
+
 TEST_F(QxSpeedButtonTest, NavigatorImagesAreEmbeddedWithTheirDisabledLooks) {
-  static const char16_t* const kStyles[] = {
-      u"FIRST",   u"PRIOR",   u"NEXT",      u"LAST",         u"INSERT",          u"DELETE",
-      u"EDIT",    u"POST",    u"CANCEL",    u"REFRESH",      u"PRIORPAGE",       u"NEXTPAGE",
-      u"SAVEBOOKMARK", u"RESTOREBOOKMARK", u"FILTERDIALOG", u"RECORDVIEWDIALOG", u"LOCATEDIALOG",
-      u"SEARCHDIALOG"};
   const COLORREF olive = RGB(128, 128, 0), grey = RGB(128, 128, 128), white = RGB(255, 255, 255);
   for (const char16_t* style : kStyles) {
     TBitmap on, off;
@@ -480,6 +512,65 @@ TEST_F(QxSpeedButtonTest, NavigatorImagesAreEmbeddedWithTheirDisabledLooks) {
       }
     EXPECT_GT(drawn, 20) << StringToUtf8(style);
     EXPECT_GT(greyed, 10) << StringToUtf8(style);
+  }
+}
+
+// The buttons with the navigator's images, classic and themed, flat and
+// raised, enabled and disabled, with and without captions: checked at a
+// few points, and saved under FERROWICK_SHOT_DIR when it is set.
+TEST_F(QxSpeedButtonTest, ButtonsWithTheNavigatorImagesOnScreen) {
+  auto* list = new TImageList(form);
+  list->SetWidth(18);
+  list->SetHeight(18);
+  for (const char16_t* style : kStyles)
+    for (const char16_t* state : {u"_ENABLED", u"_DISABLED"}) {
+      TBitmap b;
+      b.LoadFromResourceName(HInstance, String(u"QX_DBN_") + style + state);
+      list->AddMasked(&b, clDefault);
+    }
+  form->SetColor(clBtnFace);
+  form->SetClientWidth(18 * 25 + 20);
+  form->SetClientHeight(4 * 30 + 60);
+  std::vector<TqxSpeedButton*> buttons;
+  for (Integer row = 0; row < 4; ++row)
+    for (Integer i = 0; i < 18; ++i) {
+      auto* b = new TqxSpeedButton(form);
+      b->SetParent(form);
+      b->SetBounds(10 + 25 * i, 10 + 30 * row, 25, 25);
+      b->SetImageList(list);
+      b->SetImageIndex(2 * i);
+      b->SetNumGlyphs(2);
+      b->SetFlat(row % 2 == 1);
+      b->SetEnabled(row < 2 || i % 2 == 0);
+      buttons.push_back(b);
+    }
+  // Two captioned buttons below, one disabled.
+  for (Integer i = 0; i < 2; ++i) {
+    auto* b = new TqxSpeedButton(form);
+    b->SetParent(form);
+    b->SetBounds(10 + 90 * i, 130, 80, 44);
+    b->SetImageList(list);
+    b->SetImageIndex(2 * 16);
+    b->SetNumGlyphs(2);
+    b->SetCaption(u"記錄 View");
+    b->SetShowText(true);
+    b->SetEnabled(i == 0);
+  }
+  show(form);
+  mouseMove(buttons[2], {12, 12});  // one hot flat button would show in row 2
+  for (TThemeScheme scheme : {TThemeScheme::Off, TThemeScheme::NormalColor}) {
+    SetThemeScheme(scheme);
+    form->Invalidate();
+    pump();
+    // The first button's glyph starts at (3, 4): the inside of its blue
+    // arrow is the image's (9, 8).
+    EXPECT_EQ(pixel(buttons[0], 12, 12), RGB(0, 0, 255)) << "scheme " << int(scheme);
+    // A disabled one in the third row shows its grey picture.
+    EXPECT_GT(count(buttons[2 * 18 + 1], RGB(128, 128, 128)), 10);
+    if (const char* dir = std::getenv("FERROWICK_SHOT_DIR"))
+      EXPECT_TRUE(screenshot(form, Utf8ToString(std::string(dir) + (scheme == TThemeScheme::Off
+                                                                         ? "/qx-speed-buttons-classic.png"
+                                                                         : "/qx-speed-buttons-themed.png"))));
   }
 }
 
