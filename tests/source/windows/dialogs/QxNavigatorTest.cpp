@@ -388,7 +388,7 @@ TEST_F(QxNavigator, ASavedBookmarkIsRestoredAndForgottenWithItsDataSet) {
   auto* other = cds;
   customers(3);
   nav->SetDataSource(source);
-  delete other;
+  other->Free();
   EXPECT_EQ(nav->BookmarkCount(), 0);
 }
 
