@@ -264,7 +264,10 @@ TqxNavButton* TqxNavButtons::ButtonAtPos(TqxNavButton* Exclude, Integer X, Integ
     const TRect r = b->BoundsRect();
     if (PtInRect(&r, p)) return b;
   }
-  if (last && (p.X >= last->Left() + last->Width() || p.Y >= last->Top() + last->Height())) return nullptr;
+  // Beyond the last button: below it, or right of it on its own line (a
+  // point right of an earlier, longer line is not beyond it).
+  if (last && (p.Y >= last->Top() + last->Height() || (p.Y >= last->Top() && p.X >= last->Left() + last->Width())))
+    return nullptr;
   return Exclude;
 }
 
