@@ -853,7 +853,8 @@ TEST_F(QxNavigator, NavigatorsInTheirStylesAreDrawn) {
   EXPECT_TRUE(greyed);
   shot("qx-navigator");
   SetThemeScheme(TThemeScheme::NormalColor);
-  form->Invalidate();
+  for (TqxDBNavigator* m : made) m->Invalidate();
+  rows->Invalidate();
   pump();
   shot("qx-navigator-themed");
 }
