@@ -133,11 +133,13 @@ void TqxNavDataLink::ActiveChanged() { navigator_->LinkActiveChanged(); }
 
 // ---- TqxNavButtons --------------------------------------------------------------------
 
-TqxNavButtons::~TqxNavButtons() { delete FDesigner; }
+TqxNavButtons::~TqxNavButtons() {
+  if (FDesigner) FDesigner->Free();
+}
 
 void TqxNavButtons::SetDesigner(TControl* Designer) {
   if (FDesigner == Designer) return;
-  delete FDesigner;
+  if (FDesigner) FDesigner->Free();
   FDesigner = Designer;
 }
 
@@ -226,7 +228,7 @@ void TqxNavButtons::AddOrvandelDialogs() {
 }
 
 void TqxNavButtons::Clear() {
-  for (Integer i = GetCount() - 1; i >= 0; --i) delete GetButton(i);
+  for (Integer i = GetCount() - 1; i >= 0; --i) GetButton(i)->Free();
 }
 
 void TqxNavButtons::CreateDefaultButtons() {
