@@ -194,8 +194,11 @@ void DeriveDisabled(Resource& res, const Resource& from) {
 // (letter case ignored), which must be a drawn bitmap of the same set.
 void ResolveDerived(std::vector<Resource>& set, const std::vector<std::string>& files) {
   std::map<std::string, std::size_t> bitmaps;
-  for (std::size_t i = 0; i < set.size(); ++i)
-    if (set[i].kind == "bitmap") bitmaps[Upper(set[i].name)] = i;
+  for (std::size_t i = 0; i < set.size(); ++i) {
+    if (set[i].kind != "bitmap") continue;
+    auto [at, added] = bitmaps.emplace(Upper(set[i].name), i);
+    if (!added) throw std::runtime_error(files[i] + ": resource " + set[i].name + " is also in " + files[at->second]);
+  }
   for (std::size_t i = 0; i < set.size(); ++i) {
     Resource& res = set[i];
     if (res.disabledFrom.empty()) continue;

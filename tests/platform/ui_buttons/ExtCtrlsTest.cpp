@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/ui/EmbossedText.h"
 #include "platform/ui/ExtCtrls.h"
 #include "tests/platform/ui_buttons/ButtonsFixture.h"
 
@@ -250,6 +251,40 @@ TEST_F(ExtCtrlsTest, ArrowKeysMoveTheChoiceOfARadioGroup) {
   mouseUp(group->Buttons(2), {5, 5});
   EXPECT_EQ(group->ItemIndex(), 2);
   EXPECT_EQ(clicks, 4);
+}
+
+// A disabled panel's caption is the shared embossed caption in the system's
+// colours: the same picture as the public routine draws with them over the
+// panel's own face, on the very same text rectangle.
+TEST_F(ExtCtrlsTest, DisabledCaptionIsTheSharedEmbossedCaptionInSystemColours) {
+  auto* drawn = add<TPanel>(Bounds(10, 10, 80, 24));
+  drawn->SetCaption(u"Wg 中");
+  drawn->SetEnabled(false);
+  show(form);
+  // The reference: a face-coloured bitmap with the routine drawn over it in
+  // the panel's font, inside the bevel as the panel's text rectangle is.
+  TBitmap bmp;
+  bmp.SetSize(80, 24);
+  bmp.Canvas()->Brush()->SetColor(clBtnFace);
+  bmp.Canvas()->FillRect(TRect{0, 0, 80, 24});
+  HDC dc = bmp.Canvas()->Handle();
+  HGDIOBJ old = SelectObject(dc, drawn->Font()->Handle());
+  DrawEmbossedText(dc, drawn->Caption(), TRect{1, 1, 79, 23}, DT_SINGLELINE | DT_VCENTER | DT_EXPANDTABS | DT_CENTER,
+                   GetSysColor(COLOR_BTNHIGHLIGHT), GetSysColor(COLOR_BTNSHADOW));
+  SelectObject(dc, old);
+  bool inked = false;
+  for (Integer y = 1; y < 23; ++y)
+    for (Integer x = 1; x < 79; ++x) {
+      const COLORREF want = ColorToRGB(bmp.Canvas()->Pixels(x, y));
+      inked |= want != face;
+      ASSERT_EQ(pixel(drawn, x, y), want) << "at " << x << ", " << y;
+    }
+  EXPECT_TRUE(inked);
+  // Enabled again, the caption casts no highlight.
+  drawn->SetEnabled(true);
+  pump();
+  for (Integer y = 2; y < 22; ++y)
+    for (Integer x = 2; x < 78; ++x) EXPECT_NE(pixel(drawn, x, y), hi) << "at " << x << ", " << y;
 }
 
 }  // namespace

@@ -412,3 +412,64 @@ TEST_F(ThemesOn, IconsDrawThroughTheImageListAndFadeWhenDisabled) {
 }
 
 }  // namespace
+
+namespace {
+
+// The flat tool button: the bar shows through it while normal or disabled;
+// under the pointer and pressed it has faces of its own, in each scheme's
+// colours; with themes off nothing of it is drawn at all.
+TEST_F(ThemesOn, ToolBarButtonIsFlatUntilHotOrPressed) {
+  const std::vector<COLORREF> blank(40 * 24, 0xFFFFFF);
+  struct Case {
+    int state;
+    bool face;
+  } cases[] = {{TS_NORMAL, false}, {TS_HOT, true}, {TS_PRESSED, true}, {TS_DISABLED, false}};
+  std::set<std::vector<COLORREF>> faces;
+  for (const Case& c : cases) {
+    std::vector<COLORREF> px = Draw(u"toolbar", TP_BUTTON, c.state);
+    EXPECT_EQ(px != blank, c.face) << "state " << c.state;
+    if (c.face) EXPECT_TRUE(faces.insert(px).second) << "state " << c.state << " looks like another state";
+    HTHEME t = OpenThemeData(0, u"ToolBar");
+    EXPECT_TRUE(IsThemeBackgroundPartiallyTransparent(t, TP_BUTTON, c.state)) << "the bar shows at the corners";
+    CloseThemeData(t);
+  }
+  EXPECT_NE(Draw(u"toolbar", TP_BUTTON, TS_HOT, TThemeScheme::NormalColor),
+            Draw(u"toolbar", TP_BUTTON, TS_HOT, TThemeScheme::HomeStead));
+  EXPECT_NE(Draw(u"toolbar", TP_BUTTON, TS_PRESSED, TThemeScheme::NormalColor),
+            Draw(u"toolbar", TP_BUTTON, TS_PRESSED, TThemeScheme::Metallic));
+  // Only the button part in its four states exists.
+  HTHEME t = OpenThemeData(0, u"toolbar");
+  Canvas canvas(40, 24);
+  RECT r{0, 0, 40, 24};
+  for (auto [part, state] : {std::pair{TP_BUTTON, 0}, std::pair{TP_BUTTON, 5}, std::pair{2, TS_HOT}})
+    EXPECT_EQ(DrawThemeBackground(t, canvas.dc, part, state, &r, nullptr), E_INVALIDARG) << part << "/" << state;
+  CloseThemeData(t);
+
+  // Through the services, and with themes off.
+  TThemeServices* ts = ThemeServices();
+  using T = TThemedToolBar;
+  struct Detail {
+    T detail;
+    int state;
+  } details[] = {{T::ttbButtonNormal, TS_NORMAL},
+                 {T::ttbButtonHot, TS_HOT},
+                 {T::ttbButtonPressed, TS_PRESSED},
+                 {T::ttbButtonDisabled, TS_DISABLED}};
+  for (const Detail& d : details) {
+    TThemedElementDetails e = ts->GetElementDetails(d.detail);
+    EXPECT_EQ(e.Element, TThemedElement::teToolBar);
+    EXPECT_EQ(e.Part, TP_BUTTON);
+    EXPECT_EQ(e.State, d.state);
+  }
+  for (TThemeScheme scheme : {TThemeScheme::NormalColor, TThemeScheme::Off}) {
+    SetThemeScheme(scheme);
+    Canvas c(30, 20);
+    ts->DrawElement(c.dc, ts->GetElementDetails(T::ttbButtonHot), TRect{0, 0, 30, 20});
+    EXPECT_EQ(c.At(15, 10) != 0xFFFFFFu, scheme != TThemeScheme::Off);
+    HTHEME opened = OpenThemeData(0, u"toolbar");
+    EXPECT_EQ(opened != 0, scheme != TThemeScheme::Off);
+    if (opened) CloseThemeData(opened);
+  }
+}
+
+}  // namespace
