@@ -36,6 +36,7 @@ void InitializeQxDialogs() {
   RegisterInputStringClasses();
   RegisterInputTwoStringClasses();
   RegisterMemoDialogClasses();
+  RegisterLocateClasses();
   RegisterLayouts_ferrowick_qx_dialogs();
   SetQxTitleMenuAttributesCreator(&MakeTitleMenuAttributes);
   SetQxFormGridFilterTypesCreator(&MakeFormGridFilterTypes);
