@@ -17,6 +17,7 @@
 #include "platform/ui/StdCtrls.h"
 #include "source/windows/dialogs/Qxlocate.h"
 #include "source/windows/foundation/Qxintl.h"
+#include "QxLocateTestSupport.h"
 #include "tests/source/windows/grid/QxGridTestSupport.h"
 
 namespace {
@@ -29,8 +30,9 @@ using O = TqxLocateDlgOption;
 struct LocateHooks : TObject {
   std::function<void(TqxLocateDlg*)> shown;
   std::vector<String> picked;
+  // Each handler serves one showing.
   void Init(TqxLocateDlg* f) {
-    if (shown) shown(f);
+    if (auto once = std::exchange(shown, nullptr)) once(f);
   }
   void Select(TqxLocateDlg*, String Field) { picked.push_back(Field); }
 };
@@ -85,7 +87,6 @@ class QxLocateDialogTest : public QxGridFixture {
     hooks.shown = [this, steps](TqxLocateDlg* f) {
       std::vector<std::function<void()>> run;
       for (auto& s : steps) run.push_back([f, s] { s(f); });
-      hooks.shown = nullptr;
       whenModal(f, run);
     };
   }
@@ -96,20 +97,7 @@ class QxLocateDialogTest : public QxGridFixture {
       v.push_back(f->FieldNameComboBox->Items()->Strings(i));
     return v;
   }
-  // Chooses a field as a user does: the list opened from the keyboard,
-  // the arrow keys to the label, Enter.
-  void pick(TqxLocateDlg* f, const String& label) {
-    TComboBox* list = f->FieldNameComboBox;
-    const Integer want = list->Items()->IndexOf(label);
-    ASSERT_GE(want, 0) << StringToUtf8(label);
-    list->SetFocus();
-    key(VK_DOWN, {ssAlt});
-    ASSERT_TRUE(list->DroppedDown());
-    const Integer from = std::max<Integer>(list->ItemIndex(), 0);
-    for (Integer i = from; i < want; ++i) key(VK_DOWN);
-    for (Integer i = from; i > want; --i) key(VK_UP);
-    key(VK_RETURN);
-  }
+  void pick(TqxLocateDlg* f, const String& label) { qxlocatetest::PickField(*this, f, label); }
   // Types a value over the search value's text.
   void enter(TqxLocateDlg* f, const String& text) {
     f->SearchValue->SetFocus();
@@ -126,8 +114,9 @@ class QxLocateDialogTest : public QxGridFixture {
   }
   String at() { return cds->FieldByName(u"NAME")->AsString(); }
   void shot(TCustomForm* f, const char* name) {
-    if (const char* dir = std::getenv("FERROWICK_SHOT_DIR"))
+    if (const char* dir = std::getenv("FERROWICK_SHOT_DIR")) {
       EXPECT_TRUE(screenshot(f, Utf8ToString(std::string(dir) + "/" + name + ".png")));
+    }
   }
 
   TqxLocateDialog* dialog = nullptr;
@@ -339,7 +328,9 @@ TEST_F(QxLocateDialogTest, CloseOnMatchDecidesTheLastButtonAndWhetherAFindCloses
                  EXPECT_EQ(DynCast<TBitBtn>(f->CancelBtn) != nullptr, c.bitmapped);
                  if (auto* b = DynCast<TBitBtn>(f->CancelBtn)) {
                    EXPECT_EQ(b->Glyph()->Width() > 0, c.glyph);
-                   if (!c.glyph) EXPECT_EQ(b->Margin(), -1);
+                   if (!c.glyph) {
+                     EXPECT_EQ(b->Margin(), -1);
+                   }
                  }
                  // Placed beside Next, its right edge a pixel inside the fields group.
                  EXPECT_EQ(f->CancelBtn->Top(), f->NextButton->Top());
@@ -371,8 +362,13 @@ TEST_F(QxLocateDialogTest, PickingAFieldClearsTheValueUnlessPreservedAndTellsThe
     dialog->SetSearchField(u"NAME");
     dialog->SetFieldValue(u"王");
     String expected, shownLabel;
+    std::size_t afterPick = 0;
     whileOpen({[&](TqxLocateDlg* f) { pick(f, u"備註"); },
                [&](TqxLocateDlg* f) {
+                 // Each item the arrows pass in the open list is a pick.
+                 ASSERT_FALSE(hooks.picked.empty());
+                 EXPECT_EQ(hooks.picked.back(), u"備註");
+                 afterPick = hooks.picked.size();
                  EXPECT_EQ(f->SearchValue->Text(), preserve ? u"王" : u"");
                  EXPECT_TRUE(f->SearchValue->Focused()) << "Enter closed the list and went on to the value";
                  EXPECT_TRUE(f->NextButton->Default()) << "the default button is back after the list";
@@ -389,9 +385,8 @@ TEST_F(QxLocateDialogTest, PickingAFieldClearsTheValueUnlessPreservedAndTellsThe
                  click(f->CancelBtn);
                }});
     dialog->Execute();
-    ASSERT_EQ(hooks.picked.size(), 2u);
-    EXPECT_EQ(hooks.picked[0], u"備註");
-    EXPECT_EQ(hooks.picked[1], shownLabel);
+    ASSERT_EQ(hooks.picked.size(), afterPick + 1);
+    EXPECT_EQ(hooks.picked.back(), shownLabel);
     EXPECT_EQ(dialog->SearchField(), expected);
   }
 }

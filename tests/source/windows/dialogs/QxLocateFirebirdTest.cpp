@@ -13,6 +13,7 @@
 #include "platform/ui/StdButtons.h"
 #include "platform/ui/StdCtrls.h"
 #include "source/windows/dialogs/Qxlocate.h"
+#include "QxLocateTestSupport.h"
 #include "tests/source/windows/grid/QxGridTestSupport.h"
 #include "tests/support/FbTestDatabase.h"
 
@@ -84,16 +85,13 @@ TEST_F(QxLocateFirebird, AnOperatorFindsAChineseNameTypedThroughTheInputMethod) 
   shown.run = [this](TqxLocateDlg* f) {
     whenModal(f, {[this, f] {
                     // The list is first: the name field, then the value.
-                    const Integer i = f->FieldNameComboBox->Items()->IndexOf(u"客戶名稱");
-                    ASSERT_GE(i, 0);
-                    key(VK_DOWN, {ssAlt});
-                    for (Integer k = std::max<Integer>(f->FieldNameComboBox->ItemIndex(), 0); k < i; ++k) key(VK_DOWN);
-                    for (Integer k = f->FieldNameComboBox->ItemIndex(); k > i; --k) key(VK_UP);
-                    key(VK_RETURN);
+                    qxlocatetest::PickField(*this, f, u"客戶名稱");
                   },
                   [this, f] {
                     EXPECT_TRUE(f->SearchValue->Focused());
                     imeCommit(u"王美", VK_SPACE);
+                  },
+                  [this, f] {
                     EXPECT_EQ(f->SearchValue->Text(), u"王美");
                     key(VK_RETURN);  // Next, the default button
                   }});

@@ -4,6 +4,7 @@
 // and after a miss, the data set's own Locate, and the warnings.
 #include <gtest/gtest.h>
 
+#include "platform/ui/ComCtrls.h"
 #include "source/windows/dialogs/Qxlocate.h"
 #include "source/windows/foundation/QxIndexes.h"
 #include "tests/source/windows/grid/QxGridTestSupport.h"
@@ -179,11 +180,11 @@ TEST_F(QxLocate, RichTextMemosAreSearchedByTheirPlainText) {
 }
 
 // A search text longer than any fixed buffer is searched whole: the
-// records share their first 290 characters and differ after them.
+// records share their first 291 characters and differ after them.
 TEST_F(QxLocate, ALongMemoSearchTextIsSearchedWhole) {
   String common;
   while (common.size() < 290) common += u"客戶往來紀錄 record ";
-  common.resize(290);
+  common.resize(291);
   for (TFieldType type : {TFieldType::ftMemo, TFieldType::ftWideMemo}) {
     SCOPED_TRACE(type == TFieldType::ftMemo ? "memo" : "wide memo");
     auto* ds = new TClientDataSet(form);
@@ -210,6 +211,7 @@ TEST_F(QxLocate, ALongMemoSearchTextIsSearchedWhole) {
       EXPECT_EQ(qxLocateValue(true, ds, u"NOTE", wanted, c.match, c.caseSensitive, false), c.foundAt != 0);
       EXPECT_EQ(ds->RecNo(), c.foundAt ? c.foundAt : 1);
     }
+    ds->SetRecNo(2);
     EXPECT_TRUE(qxLocateValue(false, ds, u"NOTE", wanted, MT::mtPartialMatchAny, true, false));
     EXPECT_EQ(ds->RecNo(), 3) << "anywhere, onward";
     EXPECT_TRUE(qxLocateValue(true, ds, u"NOTE", wanted + u" end", MT::mtExactMatch, true, false));
