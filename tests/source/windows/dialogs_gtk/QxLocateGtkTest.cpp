@@ -104,6 +104,8 @@ TEST_F(QxLocateGtkTest, AChineseNameTypedThroughTheInputMethodIsLocated) {
   });
   s.Start();
   const bool answer = dialog->Execute();
+  // The last steps see the form gone.
+  EXPECT_TRUE(pumpUntil([&] { return s.Over(); }));
   EXPECT_TRUE(s.Done());
   EXPECT_TRUE(answer);
   EXPECT_EQ(cds->FieldByName(u"ID")->AsInteger(), 3);
