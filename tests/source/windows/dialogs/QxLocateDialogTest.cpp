@@ -498,20 +498,7 @@ TEST_F(QxLocateDialogTest, WithoutAnActiveDataSetNothingIsShownButTheMessage) {
 
 TEST_F(QxLocateDialogTest, TheFormSpeaksTraditionalChineseThroughAConnectedSettingsComponent) {
   auto* intl = new TqxIntl(form);
-  TqxLocateDialogIntl* t = intl->LocateDialog();
-  t->SetFieldValueLabel(u"搜尋值(&V)");
-  t->SetSearchTypeLabel(u"搜尋方式(&S)");
-  t->SetCaseSensitiveLabel(u"區分大小寫(&C)");
-  t->SetMatchExactLabel(u"完全相符(&E)");
-  t->SetMatchStartLabel(u"開頭相符(&P)");
-  t->SetMatchAnyLabel(u"任意位置相符(&A)");
-  t->SetFieldsLabel(u"欄位(&F)");
-  t->SetBtnFirst(u"第一筆(&R)");
-  t->SetBtnNext(u"下一筆(&N)");
-  t->SetBtnCancel(u"取消");
-  t->SetBtnClose(u"關閉");
-  t->SetFieldValueHint(u"輸入要尋找的值");
-  intl->UserMessages()->SetLocateNoMatches(u"找不到相符的資料");
+  qxlocatetest::SetChineseLocateTexts(intl);
   intl->SetDialogFontStyle({});
   intl->SetConnected(true);
   dialog->SetCaption(u"尋找資料");

@@ -10,6 +10,7 @@
 #include "platform/ui/StdButtons.h"
 #include "platform/ui/StdCtrls.h"
 #include "source/windows/dialogs/Qxlocate.h"
+#include "tests/source/windows/dialogs/QxLocateTestSupport.h"
 #include "tests/support_gtk/TimedSteps.h"
 
 namespace {
@@ -19,39 +20,13 @@ struct Shown : TObject {
   void Init(TqxLocateDlg* f) { form = f; }
 };
 
-class QxLocateGtkTest : public QxEditsGtkFixture {
- protected:
-  // Dark (text) and light pixels the server shows in the window now,
-  // without handling any event.
-  bool drawn(TWinControl* W) {
-    RECT r{};
-    GetWindowRect(W->Handle(), &r);
-    const int area = (r.Right - r.Left) * (r.Bottom - r.Top);
-    int dark = 0, light = 0;
-    for (unsigned p : x.Pixels(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top)) {
-      const unsigned sum = ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF);
-      dark += sum < 200;
-      light += sum > 600;
-    }
-    return area > 0 && light * 3 >= area && dark >= 200;
-  }
-};
+using QxLocateGtkTest = QxEditsGtkFixture;
 
 TEST_F(QxLocateGtkTest, AChineseNameTypedThroughTheInputMethodIsLocated) {
   ASSERT_TRUE(x.Open());
   TForm* owner = TForm::CreateNew<TForm>(Application);
   auto* intl = new TqxIntl(owner);
-  TqxLocateDialogIntl* t = intl->LocateDialog();
-  t->SetFieldValueLabel(u"搜尋值(&V)");
-  t->SetSearchTypeLabel(u"搜尋方式(&S)");
-  t->SetCaseSensitiveLabel(u"區分大小寫(&C)");
-  t->SetMatchExactLabel(u"完全相符(&E)");
-  t->SetMatchStartLabel(u"開頭相符(&P)");
-  t->SetMatchAnyLabel(u"任意位置相符(&A)");
-  t->SetFieldsLabel(u"欄位(&F)");
-  t->SetBtnFirst(u"第一筆(&R)");
-  t->SetBtnNext(u"下一筆(&N)");
-  t->SetBtnCancel(u"取消");
+  qxlocatetest::SetChineseLocateTexts(intl);
   intl->SetConnected(true);
 
   auto* cds = new TClientDataSet(owner);
@@ -75,7 +50,8 @@ TEST_F(QxLocateGtkTest, AChineseNameTypedThroughTheInputMethodIsLocated) {
 
   gtktest::TTimedSteps s(20, 30000);
   auto f = [&] { return shown.form; };
-  s.Until([&] { return f() && f()->HandleAllocated() && f()->Visible() && drawn(f()); });
+  s.Until([&] { return f() && f()->HandleAllocated() && f()->Visible(); });
+  s.Then([&] { EXPECT_TRUE(showsText(f(), 200)) << "the server shows the form drawn"; });
   s.Then([&] { f()->SearchValue->SetFocus(); });
   s.Until([&] { return f()->SearchValue->Focused(); });
   s.Then([&] {
