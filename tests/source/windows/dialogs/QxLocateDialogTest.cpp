@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <functional>
 
+#include "platform/core/Layout.h"
 #include "platform/core/TypInfo.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/ExtCtrls.h"
@@ -146,6 +147,62 @@ TEST_F(QxLocateDialogTest, TheComponentsDefaultsAreItsPublishedDefaults) {
   source = nullptr;
   EXPECT_EQ(made->DataSource(), nullptr) << "a freed data source is forgotten";
   EXPECT_EQ(made->GetPrimaryDataSet(), nullptr);
+}
+
+const char kLocateLayout[] = R"(object CustomerForm: TForm
+  object CustomerSource: TDataSource
+  end
+  object Locate1: TqxLocateDialog
+    Caption = '尋找客戶'
+    DataSource = CustomerSource
+    SearchField = 'NAME'
+    MatchType = mtExactMatch
+    CaseSensitive = True
+    SortFields = fsSortByFieldNo
+    DefaultButton = dbFindFirst
+    FieldSelection = fsVisibleFields
+    ShowMessages = False
+    UseLocateMethod = True
+    Options = [ldoCaseSensitiveBelow, ldoPreserveSearchText]
+    OnInitDialog = LocateInit
+  end
+end
+)";
+
+// The handler a program's form publishes for the layout.
+class TCustomerForm : public TForm {
+  DECLARE_CLASS(TCustomerForm, TForm)
+ public:
+  using TForm::TForm;
+  std::vector<TqxLocateDlg*> Inits;
+  void LocateInit(TqxLocateDlg* Dialog) { Inits.push_back(Dialog); }
+};
+void PublishCustomerForm(TClassInfo& ci) {
+  TClassBuilder<TCustomerForm> b(ci);
+  b.Method(u"LocateInit", &TCustomerForm::LocateInit);
+}
+IMPLEMENT_CLASS_WITH(TCustomerForm, TForm, PublishCustomerForm)
+
+TEST_F(QxLocateDialogTest, ALayoutPlacesALocateDialogWithItsSettings) {
+  auto* f = TForm::CreateNew<TCustomerForm>(Application);
+  ReadLayout(f, kLocateLayout, u"CustomerForm.layout");
+  auto* d = DynCast<TqxLocateDialog>(f->FindComponent(u"Locate1"));
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->Caption(), u"尋找客戶");
+  EXPECT_EQ(d->DataSource(), f->FindComponent(u"CustomerSource"));
+  EXPECT_EQ(d->SearchField(), u"NAME");
+  EXPECT_EQ(d->MatchType(), MT::mtExactMatch);
+  EXPECT_TRUE(d->CaseSensitive());
+  EXPECT_EQ(d->SortFields(), TqxFieldSortType::fsSortByFieldNo);
+  EXPECT_EQ(d->DefaultButton(), TqxDefaultButtonType::dbFindFirst);
+  EXPECT_EQ(d->FieldSelection(), TqxFieldSelection::fsVisibleFields);
+  EXPECT_FALSE(d->ShowMessages());
+  EXPECT_TRUE(d->UseLocateMethod());
+  EXPECT_EQ(d->Options(), (TqxLocateDlgOptions{O::ldoCaseSensitiveBelow, O::ldoPreserveSearchText}));
+  ASSERT_TRUE(d->OnInitDialog);
+  d->DoInitDialog();
+  EXPECT_EQ(f->Inits.size(), 1u) << "the layout's handler is the form's";
+  f->Free();
 }
 
 TEST_F(QxLocateDialogTest, TheFormIsFilledFromTheComponentAndReadBackHoweverItCloses) {
