@@ -99,8 +99,7 @@ using TqxLocateDlgOptions = TSet<TqxLocateDlgOption>;
 
 bool qxLocateValue(bool FromBeginning, TDataSet* DataSet, const String& FieldName, const String& SearchValue,
                    TqxLocateMatchType MatchType, bool CaseSensitive, bool UseLocateMethod);
-bool qxLocateMatch(const String& FieldText, const String& SearchText, TqxLocateMatchType MatchType,
-                   bool CaseSensitive);
+bool qxLocateMatch(const String& FieldText, const String& SearchText, TqxLocateMatchType MatchType, bool CaseSensitive);
 
 class TqxLocateDlg : public TForm {
   DECLARE_CLASS(TqxLocateDlg, TForm)
@@ -229,4 +228,4 @@ class TqxLocateDialog : public TqxCustomDialog {
 namespace qxdialogs {
 // Registers TqxLocateDlg and TqxLocateDialog for layouts and look-up by name.
 void RegisterLocateClasses();
-}
+}  // namespace qxdialogs

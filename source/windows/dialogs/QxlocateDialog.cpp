@@ -178,8 +178,8 @@ String TqxLocateDlg::FieldNameFromLabel(const String& Label) {
     for (Integer i = 0; i < fields->Count(); ++i) {
       TField* f = fields->Fields(i);
       const TFieldKind kind = f->FieldKind();
-      const bool inPass = data ? kind == TFieldKind::fkData
-                               : kind == TFieldKind::fkCalculated || kind == TFieldKind::fkLookup;
+      const bool inPass =
+          data ? kind == TFieldKind::fkData : kind == TFieldKind::fkCalculated || kind == TFieldKind::fkLookup;
       if (inPass && ShownLabel(f) == wanted) return f->FieldName();
     }
   }

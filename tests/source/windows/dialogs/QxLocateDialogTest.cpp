@@ -273,15 +273,17 @@ TEST_F(QxLocateDialogTest, AnUnknownSearchFieldLeavesTheValueEmptyAndDefaultButt
 }
 
 TEST_F(QxLocateDialogTest, TheFieldListHoldsTheSearchableLabelsAsSelectedAndSorted) {
+  using FS = TqxFieldSelection;
+  using ST = TqxFieldSortType;
   const struct {
-    TqxFieldSelection selection;
-    TqxFieldSortType sort;
+    FS selection;
+    ST sort;
     std::vector<String> expected;  // in field order
   } cases[] = {
-      {TqxFieldSelection::fsAllFields, TqxFieldSortType::fsSortByFieldNo, {u"名 稱", u"編號", u"名 稱", u"城市", u"備註"}},
-      {TqxFieldSelection::fsVisibleFields, TqxFieldSortType::fsSortByFieldNo, {u"名 稱", u"編號", u"名 稱", u"備註"}},
-      {TqxFieldSelection::fsAllFields, TqxFieldSortType::fsSortByFieldName, {u"名 稱", u"編號", u"名 稱", u"城市", u"備註"}},
-      {TqxFieldSelection::fsVisibleFields, TqxFieldSortType::fsSortByFieldName, {u"名 稱", u"編號", u"名 稱", u"備註"}},
+      {FS::fsAllFields, ST::fsSortByFieldNo, {u"名 稱", u"編號", u"名 稱", u"城市", u"備註"}},
+      {FS::fsVisibleFields, ST::fsSortByFieldNo, {u"名 稱", u"編號", u"名 稱", u"備註"}},
+      {FS::fsAllFields, ST::fsSortByFieldName, {u"名 稱", u"編號", u"名 稱", u"城市", u"備註"}},
+      {FS::fsVisibleFields, ST::fsSortByFieldName, {u"名 稱", u"編號", u"名 稱", u"備註"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.selection) * 2 + static_cast<int>(c.sort));
