@@ -38,6 +38,7 @@ void InitializeQxDialogs() {
   RegisterInputStringClasses();
   RegisterInputTwoStringClasses();
   RegisterMemoDialogClasses();
+  RegisterLocateClasses();
   RegisterLayouts_ferrowick_qx_dialogs();
   RegisterResources_qxdialogs();
   StartNavigatorUnit();

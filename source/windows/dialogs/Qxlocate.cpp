@@ -6,6 +6,8 @@
 #include "platform/core/Variant.h"
 #include "platform/db/DB.h"
 #include "platform/db/DBClient.h"
+#include "platform/core/Streams.h"
+#include "platform/ui/ComCtrls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
 #include "source/windows/foundation/QxByName.h"
@@ -18,10 +20,6 @@ namespace qxlocate {
 namespace {
 
 using MT = TqxLocateMatchType;
-
-// The memo test keeps at most this many units of the search text (a
-// null-terminated copy in a buffer of 256).
-constexpr std::size_t kMemoSearchUnits = 255;
 
 bool IsMemo(TField* Field) {
   const TFieldType t = Field->DataType();
@@ -44,22 +42,45 @@ bool ParseNumber(const String& Text, double& Value) {
   return true;
 }
 
-// One search: the field, the working texts and the per-record test.
+// A memo's text as the search compares it: rich text as its plain text,
+// through one hidden rich edit kept for the whole search. The rich edit
+// needs no window, so it has no owner and goes with the reader.
+class TMemoReader {
+ public:
+  TMemoReader() = default;
+  ~TMemoReader() {
+    delete RichEdit_;
+    delete Stream_;
+  }
+  TMemoReader(const TMemoReader&) = delete;
+  TMemoReader& operator=(const TMemoReader&) = delete;
+  String Text(TField* Field) {
+    String text = Field->AsString();
+    if (qxIsRichTextField(Field, true)) qxRtfToPlainText(nullptr, text, RichEdit_, Stream_);
+    return text;
+  }
+
+ private:
+  TCustomRichEdit* RichEdit_ = nullptr;
+  TStringStream* Stream_ = nullptr;
+};
+
+// One search: the field, the working text and the per-record test.
 struct TSearch {
   TField* Field;
-  String Text;  // upper-cased when not case-sensitive
-  String MemoText;
+  String Text;  // upper-cased when not case-sensitive; a memo's searched whole
   MT Match;
   bool CaseSensitive;
   bool Memo;
   bool NumericExact;
   bool HaveNumber = false;
   double Number = 0;
+  TMemoReader* Reader = nullptr;
 
   bool Matches() const {
     if (Memo) {
-      if (MemoText.empty()) return false;
-      return qxLocateMatch(Field->AsString(), MemoText, Match, CaseSensitive);
+      if (Text.empty()) return false;
+      return qxLocateMatch(Reader->Text(Field), Text, Match, CaseSensitive);
     }
     if (NumericExact) {
       if (!HaveNumber || Field->IsNull()) return false;
@@ -178,9 +199,10 @@ bool qxLocateValue(bool FromBeginning, TDataSet* DataSet, const String& FieldNam
   }
   DataSet->UpdateCursorPos();
   const String text = CaseSensitive ? SearchValue : AnsiUpperCase(SearchValue);
-  TSearch s{field, text, String(), MatchType, CaseSensitive, IsMemo(field),
+  TSearch s{field, text, MatchType, CaseSensitive, IsMemo(field),
             MatchType == MT::mtExactMatch && IsFloat(field) && !SearchValue.empty()};
-  if (s.Memo) s.MemoText = text.substr(0, kMemoSearchUnits);
+  TMemoReader reader;
+  s.Reader = &reader;
   if (s.NumericExact) s.HaveNumber = ParseNumber(SearchValue, s.Number);
 
   bool result = false, nextOnly = false;

@@ -1,9 +1,10 @@
 // The locate routine and the foundation's find-value routine over it: the
-// match kinds and case rule, numbers and memos, where the data set stands
-// after a find and after a miss, the data set's own Locate, and the
-// warnings.
+// match kinds and case rule, numbers and memos (rich text by its plain
+// text, long search texts whole), where the data set stands after a find
+// and after a miss, the data set's own Locate, and the warnings.
 #include <gtest/gtest.h>
 
+#include "platform/ui/ComCtrls.h"
 #include "source/windows/dialogs/Qxlocate.h"
 #include "source/windows/foundation/QxIndexes.h"
 #include "tests/source/windows/grid/QxGridTestSupport.h"
@@ -116,7 +117,8 @@ TEST_F(QxLocate, ScansFindTheRecordAndAMissLeavesTheDataSetWhereItWas) {
       {"a text that is no number matches no float", true, 1, u"AMOUNT", u"twelve", MT::mtExactMatch, true, 0},
       {"a memo, ignoring case", true, 1, u"NOTE", u"second", MT::mtPartialMatchStart, false, 2},
       {"a memo anywhere", true, 1, u"NOTE", u"臺北", MT::mtPartialMatchAny, true, 4},
-      {"rich text compared as stored", true, 1, u"NOTE", u"rtf1", MT::mtPartialMatchAny, true, 5},
+      {"rich text by its plain text", true, 1, u"NOTE", u"rich", MT::mtExactMatch, true, 5},
+      {"not by its control words", true, 1, u"NOTE", u"rtf1", MT::mtPartialMatchAny, true, 0},
       {"an empty search never matches a memo", true, 1, u"NOTE", u"", MT::mtExactMatch, true, 0},
   };
   for (const auto& c : cases) {
@@ -129,6 +131,92 @@ TEST_F(QxLocate, ScansFindTheRecordAndAMissLeavesTheDataSetWhereItWas) {
     EXPECT_EQ(Screen->Cursor(), crDefault);
   }
   EXPECT_EQ(ds->Locates, 0) << "scans only without the Locate flag";
+}
+
+// Memos of each text type holding rich text with Chinese characters
+// written as \u escapes, plain text, and rich text whose control words
+// hold the searched word.
+TEST_F(QxLocate, RichTextMemosAreSearchedByTheirPlainText) {
+  const String rtfCity = u"{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 \\u33274?\\u21271? Customer\\par}";
+  const String rtfBold = u"{\\rtf1{\\b bold} text\\par second line}";
+  for (TFieldType type : {TFieldType::ftMemo, TFieldType::ftWideMemo}) {
+    SCOPED_TRACE(type == TFieldType::ftMemo ? "memo" : "wide memo");
+    auto* ds = new TClientDataSet(form);
+    ds->FieldDefs()->Add(u"ID", TFieldType::ftInteger, 0);
+    ds->FieldDefs()->Add(u"NOTE", type, 0);
+    ds->CreateDataSet();
+    ds->AppendRecord({Variant(1), Variant(u"plain fonttbl text")});
+    ds->AppendRecord({Variant(2), Variant(rtfBold)});
+    ds->AppendRecord({Variant(3), Variant(rtfCity)});
+    const struct {
+      const char16_t* search;
+      MT match;
+      bool caseSensitive;
+      Integer foundAt;
+    } cases[] = {
+        {u"臺北 customer", MT::mtPartialMatchStart, false, 3},
+        {u"臺北 Customer", MT::mtExactMatch, true, 3},  // the paragraph's end is no text
+        {u"臺北 customer", MT::mtExactMatch, true, 0},
+        {u"BOLD TEXT", MT::mtPartialMatchStart, false, 2},
+        {u"second line", MT::mtPartialMatchAny, true, 2},
+        {u"fonttbl", MT::mtPartialMatchAny, false, 1},  // only the plain text holds it
+        {u"\\u33274", MT::mtPartialMatchAny, false, 0},
+        {u"\\b", MT::mtPartialMatchAny, false, 0},
+    };
+    for (const auto& c : cases) {
+      SCOPED_TRACE(Narrow(c.search));
+      ds->First();
+      EXPECT_EQ(qxLocateValue(true, ds, u"NOTE", c.search, c.match, c.caseSensitive, false), c.foundAt != 0);
+      EXPECT_EQ(ds->RecNo(), c.foundAt ? c.foundAt : 1);
+    }
+    // Onward from a rich-text record, and with no form on the screen at all.
+    ds->SetRecNo(2);
+    form->Hide();
+    EXPECT_TRUE(qxLocateValue(false, ds, u"NOTE", u"customer", MT::mtPartialMatchAny, false, false));
+    EXPECT_EQ(ds->RecNo(), 3);
+    for (Integer i = 0; i < form->ComponentCount(); ++i)
+      EXPECT_EQ(DynCast<TCustomRichEdit>(form->Components(i)), nullptr) << "the hidden rich edit is gone";
+  }
+}
+
+// A search text longer than any fixed buffer is searched whole: the
+// records share their first 291 characters and differ after them.
+TEST_F(QxLocate, ALongMemoSearchTextIsSearchedWhole) {
+  String common;
+  while (common.size() < 290) common += u"客戶往來紀錄 record ";
+  common.resize(291);
+  for (TFieldType type : {TFieldType::ftMemo, TFieldType::ftWideMemo}) {
+    SCOPED_TRACE(type == TFieldType::ftMemo ? "memo" : "wide memo");
+    auto* ds = new TClientDataSet(form);
+    ds->FieldDefs()->Add(u"NOTE", type, 0);
+    ds->CreateDataSet();
+    ds->AppendRecord({Variant(common + u"甲方 first end")});
+    ds->AppendRecord({Variant(common + u"乙方 second end")});
+    ds->AppendRecord({Variant(u"前言 " + common + u"乙方 second end")});
+    const String wanted = common + u"乙方 second";  // 300 characters
+    ASSERT_EQ(wanted.size(), 300u);
+    const struct {
+      MT match;
+      bool caseSensitive;
+      Integer foundAt;
+    } cases[] = {
+        {MT::mtPartialMatchStart, true, 2},
+        {MT::mtPartialMatchStart, false, 2},
+        {MT::mtPartialMatchAny, false, 2},
+        {MT::mtExactMatch, true, 0},
+    };
+    for (const auto& c : cases) {
+      SCOPED_TRACE(static_cast<int>(c.match));
+      ds->First();
+      EXPECT_EQ(qxLocateValue(true, ds, u"NOTE", wanted, c.match, c.caseSensitive, false), c.foundAt != 0);
+      EXPECT_EQ(ds->RecNo(), c.foundAt ? c.foundAt : 1);
+    }
+    ds->SetRecNo(2);
+    EXPECT_TRUE(qxLocateValue(false, ds, u"NOTE", wanted, MT::mtPartialMatchAny, true, false));
+    EXPECT_EQ(ds->RecNo(), 3) << "anywhere, onward";
+    EXPECT_TRUE(qxLocateValue(true, ds, u"NOTE", wanted + u" end", MT::mtExactMatch, true, false));
+    EXPECT_EQ(ds->RecNo(), 2);
+  }
 }
 
 TEST_F(QxLocate, TheDataSetsOwnLocateAnswersWhenAskedFromTheFirstRecord) {
