@@ -4,8 +4,12 @@
 // step with the data set, a grid's shown fields, and the list's close-up.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "platform/core/Exceptions.h"
 #include "platform/db/MemCursor.h"
+#include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
 #include "source/windows/foundation/QxIndexes.h"
 #include "tests/source/windows/dialogs/QxKeyComboTestSupport.h"
@@ -33,6 +37,7 @@ class QxKeyCombo : public QxKeyComboFixture {
     }
     return t;
   }
+  static String name(TDataSet* t) { return t->FieldByName(u"NAME")->AsString(); }
   TqxKeyCombo* attached() {
     TqxKeyCombo* k = keyCombo();
     k->SetDataSource(source);
@@ -330,6 +335,41 @@ TEST_F(QxKeyCombo, RemovingTheDataSourceDetachesTheCombo) {
   source = nullptr;
   EXPECT_EQ(k->DataSource(), nullptr);
   k->InitCombo();
+}
+
+
+// With FERROWICK_SHOT_DIR set: the key combo dropped down over its form,
+// the open list alone, and the search edit beside it with a completion
+// selected, to look at.
+TEST_F(QxKeyCombo, PicturesOfTheOpenListAndACompletedSearch) {
+  const char* dir = std::getenv("FERROWICK_SHOT_DIR");
+  if (!dir) GTEST_SKIP() << "FERROWICK_SHOT_DIR not set";
+  form->SetCaption(u"排序與搜尋");
+  TTable* t = table({{u"ByName", u"NAME", {}}, {u"ByNameDesc", u"NAME", {IO::ixDescending}}, {u"ByAge", u"AGE", {}}});
+  TqxKeyCombo* k = attached();
+  k->SetItemIndex(0);
+  TqxIncrementalSearch* s = searchEdit();
+  s->SetDataSource(source);
+  s->SetShowMatchText(true);
+  TqxDBGrid* grid = makeGrid(600, 280);
+  grid->SetTop(80);
+  show(form);
+  s->SetFocus();
+  type(u"王");
+  advance(200);
+  ASSERT_TRUE(s->Text().starts_with(u"王") && s->Text().size() == 3) << StringToUtf8(s->Text());
+  EXPECT_EQ(name(t), s->Text());
+  EXPECT_EQ(s->SelText(), s->Text().substr(1));
+  const std::string base = std::string(dir) + "/qx-keycombo-";
+  EXPECT_TRUE(screenshot(form, Utf8ToString(base + "search-completed.png")));
+  k->SetFocus();
+  key(VK_F4);
+  ASSERT_TRUE(k->DroppedDown());
+  key(VK_DOWN);
+  pump();
+  EXPECT_TRUE(screenshot(form, Utf8ToString(base + "open-form.png")));
+  EXPECT_TRUE(SaveWindowToPng(k->Listbox()->Handle(), Utf8ToString(base + "open-list.png")));
+  key(VK_ESCAPE);
 }
 
 }  // namespace
