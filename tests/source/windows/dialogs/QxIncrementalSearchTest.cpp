@@ -7,6 +7,8 @@
 // borderless edit's Enter and Escape.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/db/MemCursor.h"
 #include "platform/ui/ExtCtrls.h"
 #include "source/windows/foundation/qxframe.h"
@@ -95,7 +97,7 @@ TEST_F(QxIncrementalSearch, TypingWithinTheDelayRunsOneSearchAfterTheLastKey) {
 TEST_F(QxIncrementalSearch, OnlyKeysThatCanChangeTheTextSearch) {
   TClientDataSet* t = people();
   TqxIncrementalSearch* s = focused();
-  type(u"王");
+  imeCommit(u"王");
   advance(200);
   ASSERT_EQ(results.size(), 1u);
   EXPECT_EQ(name(t), u"王小明");
@@ -154,7 +156,7 @@ TEST_F(QxIncrementalSearch, EmptyingTheTextLiftsANarrowedTablesRange) {
     t->Variables[u"NarrowSearch"] = c.Narrow;
     TqxIncrementalSearch* s = focused();
     s->SetShowMatchText(true);
-    type(u"王");
+    imeCommit(u"王");
     advance(300);
     EXPECT_EQ(s->Text(), u"王小明");
     key(VK_BACK);  // the selection
@@ -224,7 +226,9 @@ TEST_F(QxIncrementalSearch, SeveralFieldsPairWithThePiecesOfTheTextOnATableOnly)
     TqxIncrementalSearch* s = focused();
     s->SetSearchField(u"NAME;CITY");
     s->SetCaseSensitivity(CaseRule::qxcsCaseInsensitive);
-    type(c.Typed);
+    const String typed = c.Typed;
+    type(typed.substr(0, typed.size() - 1));
+    imeCommit(typed.substr(typed.size() - 1));
     advance(200);
     EXPECT_EQ(results, (std::vector<bool>{c.Found}));
     EXPECT_EQ(name(t), c.At);
@@ -327,17 +331,27 @@ TEST_F(QxIncrementalSearch, UnfocusedWithAFrameTheEditPaintsItsOwnColours) {
   s->SetFocus();
   pump();
   EXPECT_NE(pixel(s, w - 4, h / 2), static_cast<COLORREF>(ColorToRGB(clYellow)));
-  // Disabled, without a non-focus font colour, the text is drawn in the
-  // inactive caption colour.
+  // Without a non-focus font colour the text is the edit's own (black);
+  // disabled, it is drawn in the inactive caption colour: no ink darker
+  // than that colour (its anti-aliased edges are lighter).
+  auto lum = [](COLORREF c) { return Integer(c & 0xFF) + Integer((c >> 8) & 0xFF) + Integer((c >> 16) & 0xFF); };
+  auto darkestInk = [&] {
+    Integer least = 3 * 255;
+    for (Integer y = 0; y < h - 1; ++y)  // the bottom edge is the frame's
+      for (Integer x = 0; x < w; ++x) least = std::min(least, lum(pixel(s, x, y)));
+    return least;
+  };
   other->SetFocus();
   s->Frame()->FNonFocusColor = clNone;
+  s->Invalidate();
+  pump();
+  const Integer inactive = lum(static_cast<COLORREF>(ColorToRGB(clInactiveCaption)));
+  EXPECT_LT(darkestInk(), inactive - 100);
   s->SetEnabled(false);
   pump();
-  const COLORREF inactive = static_cast<COLORREF>(ColorToRGB(clInactiveCaption));
-  Integer inked = 0;
-  for (Integer y = 0; y < h; ++y)
-    for (Integer x = 0; x < w; ++x) inked += pixel(s, x, y) == inactive;
-  EXPECT_GT(inked, 0);
+  const Integer disabled = darkestInk();
+  EXPECT_LT(disabled, 3 * 255 - 30) << "some text drawn";
+  EXPECT_GE(disabled, inactive - 24);
 }
 
 TEST_F(QxIncrementalSearch, ABorderlessEditHandsEnterAndEscapeToItsParentToo) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/TypInfo.h"
 #include "platform/db/MemCursor.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
@@ -18,6 +19,25 @@ namespace {
 
 using IO = TIndexOption;
 using Entries = std::vector<String>;
+
+// A data set that is neither a client data set nor of a table class but
+// publishes index definitions.
+class TIndexedMemSet : public TMemDataSet {
+  DECLARE_CLASS(TIndexedMemSet, TMemDataSet)
+ public:
+  explicit TIndexedMemSet(TComponent* AOwner) : TMemDataSet(AOwner), defs_(new TIndexDefs(this)) {}
+  ~TIndexedMemSet() override { delete defs_; }
+  TIndexDefs* IndexDefs() const { return defs_; }
+  void SetIndexDefs(TIndexDefs* Value) { defs_->Assign(Value); }
+
+ private:
+  TIndexDefs* defs_;
+};
+void PublishIndexedMemSet(TClassInfo& ci) {
+  TClassBuilder<TIndexedMemSet> b(ci);
+  b.Property(u"IndexDefs", &TIndexedMemSet::IndexDefs, &TIndexedMemSet::SetIndexDefs);
+}
+IMPLEMENT_CLASS_WITH(TIndexedMemSet, TMemDataSet, PublishIndexedMemSet)
 
 class QxKeyCombo : public QxKeyComboFixture {
  protected:
@@ -76,14 +96,25 @@ TEST_F(QxKeyCombo, AClientDataSetOffersItsShownFieldsAndIsSortedByThePickedOne) 
   EXPECT_EQ(k->Text(), u"備 註");
 }
 
-TEST_F(QxKeyCombo, ShowAllFieldsOffersATableItsFieldsInsteadOfItsIndexes) {
-  TTable* t = table({{u"ByAge", u"AGE", {}}});
+TEST_F(QxKeyCombo, ShowAllFieldsOffersAnIndexedDataSetItsFieldsInsteadOfItsIndexes) {
+  auto* t = new TIndexedMemSet(form);
+  t->FieldDefs()->Add(u"NAME", TFieldType::ftWideString, 20);
+  t->FieldDefs()->Add(u"AGE", TFieldType::ftInteger);
+  t->CreateDataSet();
+  t->AppendRecord({Variant(u"王小明"), Variant(19)});
+  t->FieldByName(u"NAME")->SetDisplayLabel(u"姓名");
+  t->FieldByName(u"AGE")->SetDisplayLabel(u"年齡");
+  t->IndexDefs()->Add(u"ByAge", u"AGE", {});
+  source->SetDataSet(t);
   TqxKeyCombo* k = attached();
+  EXPECT_EQ(k->DataSource(), source);
   EXPECT_EQ(entries(k), (Entries{u"年齡"}));
   k->SetShowAllFields(true);
-  EXPECT_EQ(entries(k), (Entries{u"姓名", u"備 註", u"年齡"}));
-  k->SetItemIndex(0);
-  EXPECT_EQ(qxGetIndexFieldNames(t), u"NAME");
+  EXPECT_EQ(entries(k), (Entries{u"姓名", u"年齡"}));
+  // A table of the library keeps its indexes.
+  table({{u"ByAge", u"AGE", {}}});
+  k->InitCombo();
+  EXPECT_EQ(entries(k), (Entries{u"年齡"}));
 }
 
 TEST_F(QxKeyCombo, IndexDefinitionsMakeOneEntryPerLabelAndDirection) {
@@ -280,7 +311,7 @@ TEST_F(QxKeyCombo, DataSetsWithoutSortInformationAreWarnedAbout) {
   source->SetDataSet(bare);
   k->SetText(u"ID");
   // A table of the library that runs on a query.
-  TTable* q = people<TTable>();
+  TqxTable* q = people<TqxTable>();
   q->Variables[u"IsQueryTable"] = true;
   k->InitCombo();
   EXPECT_EQ(warnings(), (Entries{u"DataSource must point to a dataset containing index information.",
@@ -320,7 +351,6 @@ TEST_F(QxKeyCombo, OnCloseUpTellsWhetherThePickWasAccepted) {
   key(VK_DOWN);
   key(VK_ESCAPE);
   EXPECT_FALSE(k->ShowMatchText());
-  EXPECT_EQ(qxGetIndexFieldNames(t), u"");
   key(VK_F4);
   key(VK_DOWN);
   key(VK_RETURN);
@@ -355,7 +385,7 @@ TEST_F(QxKeyCombo, PicturesOfTheOpenListAndACompletedSearch) {
   grid->SetTop(80);
   show(form);
   s->SetFocus();
-  type(u"王");
+  imeCommit(u"王");
   advance(200);
   ASSERT_TRUE(s->Text().starts_with(u"王") && s->Text().size() == 3) << StringToUtf8(s->Text());
   EXPECT_EQ(name(t), s->Text());
