@@ -101,24 +101,31 @@ TEST_F(QxIncrementalSearch, OnlyKeysThatCanChangeTheTextSearch) {
   advance(200);
   ASSERT_EQ(results.size(), 1u);
   EXPECT_EQ(name(t), u"王小明");
-  for (Word k : {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN, VK_HOME, VK_F5, VK_SHIFT, VK_END}) {
+  // The program changed the text: moving, function and shift keys still
+  // start no search.
+  s->SetText(u"王大");
+  for (Word k : {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN, VK_HOME, VK_F5, VK_SHIFT, VK_TAB, VK_END}) {
     key(k);
     EXPECT_FALSE(s->DelayTimer()->Enabled()) << k;
   }
   // Space, Backspace and Delete search when they changed the text.
+  s->SetFocus();
+  key(VK_END);
   const struct {
     Word Key;
     const char16_t* Text;
-  } keys[] = {{VK_SPACE, u"王 "}, {VK_BACK, u"王"}, {VK_HOME, u"王"}, {VK_DELETE, u""}};
+    bool Searches;
+  } keys[] = {{VK_SPACE, u"王大 ", true}, {VK_BACK, u"王大", true}, {VK_END, u"王大", false},
+              {VK_HOME, u"王大", false},  {VK_DELETE, u"大", true}, {VK_DELETE, u"", true}};
   for (const auto& k : keys) {
     key(k.Key);
     EXPECT_EQ(s->Text(), k.Text);
-    EXPECT_EQ(s->DelayTimer()->Enabled(), k.Key != VK_HOME) << k.Key;
+    EXPECT_EQ(s->DelayTimer()->Enabled(), k.Searches) << k.Key;
     advance(200);
   }
   // The emptied text moves to the first record without a search event.
   EXPECT_EQ(name(t), u"Zed");
-  EXPECT_EQ(results.size(), 3u);
+  EXPECT_EQ(results, (std::vector<bool>{true, false, true, false}));
 }
 
 TEST_F(QxIncrementalSearch, TheCompletionSelectsTheFoundPartAndIsTakenBackWithoutSearching) {
