@@ -267,12 +267,18 @@ TEST_F(QxKeyCombo, TheDataSetsOwnChangesSelectTheCurrentEntryAgain) {
   // Another control changes the order; the combo follows while browsing.
   t->SetIndexName(u"ByAge");
   EXPECT_EQ(k->Text(), u"年齡");
-  // A refresh while browsing keeps the list as it is.
-  k->Items()->Strings(0);
-  const Entries before = entries(k);
+  // A refresh while browsing keeps a list that is still right (an entry
+  // the program added that is a field's label stays) ...
+  k->Items()->Add(u"備 註");
   t->Refresh();
-  EXPECT_EQ(entries(k), before);
+  EXPECT_EQ(entries(k), (Entries{u"姓名", u"年齡", u"備 註"}));
   EXPECT_EQ(k->Text(), u"年齡");
+  // ... and rebuilds a stale one: an entry that is no field's label.
+  k->Items()->Add(u"舊的");
+  t->Refresh();
+  EXPECT_EQ(entries(k), (Entries{u"姓名", u"年齡"}));
+  EXPECT_EQ(k->Text(), u"年齡");
+  const Entries before = entries(k);
   // Closed: the entries stay.
   t->Close();
   EXPECT_EQ(entries(k), before);
@@ -294,6 +300,10 @@ TEST_F(QxKeyCombo, SettingTheSortOrderDoesNotRefillTheListFromWithin) {
   EXPECT_EQ(k->Text(), u"年齡");
   EXPECT_EQ(changes, 1);
   EXPECT_FALSE(k->Patch.GetElement(0).AsBoolean());
+  // A refresh of the data set selects again without refilling.
+  t->Refresh();
+  EXPECT_EQ(entries(k), (Entries{u"姓名", u"備 註", u"年齡", u"自訂"}));
+  EXPECT_EQ(k->Text(), u"年齡");
 }
 
 TEST_F(QxKeyCombo, DataSetsWithoutSortInformationAreWarnedAbout) {
