@@ -5,7 +5,8 @@
 // fields), a count and that many definitions (a name line, a fields line of
 // ";"-separated names, an options byte), the current order's line, then a
 // program of chosen texts, list positions and refreshes. Only the data
-// set's own errors (EDatabaseError) may leave a choice. After each step the
+// set's own errors (EDatabaseError) may leave a choice or reach the
+// application. After each step the
 // combo's item index lies inside its list, its own Patch flag is down, and
 // in index mode without ShowAllIndexes no two entries are equal ignoring
 // case and each entry is a field's label, alone or followed by " - Desc".
@@ -35,7 +36,10 @@ IMPLEMENT_CLASS(TTable, TClientDataSet)
 
 class TWatch : public TObject {
  public:
+  // The data set's own errors (an index it cannot use) reach the
+  // application from a text change's message; they are its answer.
   void Record(TObject*, Exception* E) {
+    if (dynamic_cast<EDatabaseError*>(E)) return;
     if (Unexpected.empty()) Unexpected = StringToUtf8(E->ClassName() + u": " + E->Message);
   }
   std::string Unexpected;
