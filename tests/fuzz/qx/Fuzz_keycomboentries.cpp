@@ -14,6 +14,7 @@
 #include <string>
 
 #include "../FuzzTarget.h"
+#include "FuzzKeyComboScene.h"
 #include "platform/core/StringList.h"
 #include "platform/core/SysUtils.h"
 #include "platform/db/DBClient.h"
@@ -26,13 +27,9 @@
 
 namespace {
 
-// A client data set under the older table class's name: index mode.
-class TTable : public TClientDataSet {
-  DECLARE_CLASS(TTable, TClientDataSet)
- public:
-  explicit TTable(TComponent* AOwner) : TClientDataSet(AOwner) {}
-};
-IMPLEMENT_CLASS(TTable, TClientDataSet)
+using fuzzkeycombo::Pump;
+using fuzzkeycombo::Start;
+using fuzzkeycombo::TTable;
 
 class TWatch : public TObject {
  public:
@@ -45,19 +42,7 @@ class TWatch : public TObject {
   std::string Unexpected;
 };
 
-bool Start() {
-  setenv("FERROWICK_UI", "headless", 0);
-  RegisterUiClasses();
-  RegisterDBClasses();
-  InitializeQxDialogs();
-  InitializeQxIntl();
-  InitializeQxEdits();
-  return true;
-}
 
-void Pump() {
-  for (int i = 0; i < 3; ++i) Application->ProcessMessages();
-}
 
 // Runs a step; the data set's own errors are its answer, anything else escapes.
 template <class F>

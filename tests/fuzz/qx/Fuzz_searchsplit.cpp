@@ -13,6 +13,7 @@
 #include <string>
 
 #include "../FuzzTarget.h"
+#include "FuzzKeyComboScene.h"
 #include "platform/core/Clock.h"
 #include "platform/core/StringList.h"
 #include "platform/db/DBClient.h"
@@ -31,14 +32,9 @@ namespace {
 
 using K = ui::TInputEvent::Kind;
 
-// A client data set under the older table class's name: the search edit's
-// index and several-field paths run for it.
-class TTable : public TClientDataSet {
-  DECLARE_CLASS(TTable, TClientDataSet)
- public:
-  explicit TTable(TComponent* AOwner) : TClientDataSet(AOwner) {}
-};
-IMPLEMENT_CLASS(TTable, TClientDataSet)
+using fuzzkeycombo::Pump;
+using fuzzkeycombo::Start;
+using fuzzkeycombo::TTable;
 
 class TWatch : public TObject {
  public:
@@ -97,19 +93,7 @@ Char CharOf(std::uint8_t B) {
   return Char(0x4E00 + B);
 }
 
-void Pump() {
-  for (int i = 0; i < 4; ++i) Application->ProcessMessages();
-}
 
-bool Start() {
-  setenv("FERROWICK_UI", "headless", 0);
-  RegisterUiClasses();
-  RegisterDBClasses();
-  InitializeQxDialogs();
-  InitializeQxIntl();
-  InitializeQxEdits();
-  return true;
-}
 
 TClientDataSet* People(TComponent* Owner, bool Table) {
   TClientDataSet* t = Table ? new TTable(Owner) : new TClientDataSet(Owner);
