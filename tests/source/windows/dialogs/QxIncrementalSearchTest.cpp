@@ -247,8 +247,10 @@ TEST_F(QxIncrementalSearch, SeveralFieldsPairWithThePiecesOfTheTextOnATableOnly)
 }
 
 TEST_F(QxIncrementalSearch, TheCustomSearchGetsTheTextCutToTheFieldAndDecidesTheResult) {
-  TClientDataSet* t = qxtest::MakeDataSet(form, {{u"CODE", TFieldType::ftString, 4}, {u"NAME", TFieldType::ftString, 20}},
+  // CODE holds 4 characters in 12 bytes, as a UTF8 column reports itself.
+  TClientDataSet* t = qxtest::MakeDataSet(form, {{u"CODE", TFieldType::ftString, 12}, {u"NAME", TFieldType::ftString, 20}},
                                           {{u"A001", u"甲"}, {u"王小明", u"乙"}});
+  static_cast<TStringField*>(t->FieldByName(u"CODE"))->SetCharLength(4);
   source->SetDataSet(t);
   struct Call {
     TDataSet* Table;
