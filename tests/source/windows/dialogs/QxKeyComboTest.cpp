@@ -39,6 +39,28 @@ void PublishIndexedMemSet(TClassInfo& ci) {
 }
 IMPLEMENT_CLASS_WITH(TIndexedMemSet, TMemDataSet, PublishIndexedMemSet)
 
+// An ADO data set as the combo knows it: by its class name, its published
+// CursorLocation (1: the client's cursor) and IndexFieldNames.
+class TADODataSet : public TMemDataSet {
+  DECLARE_CLASS(TADODataSet, TMemDataSet)
+ public:
+  explicit TADODataSet(TComponent* AOwner) : TMemDataSet(AOwner) {}
+  Integer CursorLocation() const { return cursorLocation_; }
+  void SetCursorLocation(Integer Value) { cursorLocation_ = Value; }
+  const String& IndexFieldNames() const { return indexFieldNames_; }
+  void SetIndexFieldNames(const String& Value) { indexFieldNames_ = Value; }
+
+ private:
+  Integer cursorLocation_ = 0;
+  String indexFieldNames_;
+};
+void PublishADODataSet(TClassInfo& ci) {
+  TClassBuilder<TADODataSet> b(ci);
+  b.Property(u"CursorLocation", &TADODataSet::CursorLocation, &TADODataSet::SetCursorLocation);
+  b.Property(u"IndexFieldNames", &TADODataSet::IndexFieldNames, &TADODataSet::SetIndexFieldNames);
+}
+IMPLEMENT_CLASS_WITH(TADODataSet, TMemDataSet, PublishADODataSet)
+
 class QxKeyCombo : public QxKeyComboFixture {
  protected:
   // A table-kind data set with the definitions (name, fields, options).
@@ -115,6 +137,36 @@ TEST_F(QxKeyCombo, ShowAllFieldsOffersAnIndexedDataSetItsFieldsInsteadOfItsIndex
   table({{u"ByAge", u"AGE", {}}});
   k->InitCombo();
   EXPECT_EQ(entries(k), (Entries{u"年齡"}));
+}
+
+TEST_F(QxKeyCombo, AnADODataSetOnTheClientsCursorIsOfferedItsFieldsBracketedWhenBlank) {
+  const struct {
+    Integer CursorLocation;
+    bool Accepted;
+  } cases[] = {{1, true}, {0, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.CursorLocation);
+    auto* ado = new TADODataSet(form);
+    ado->FieldDefs()->Add(u"CUST NAME", TFieldType::ftWideString, 20);
+    ado->FieldDefs()->Add(u"CITY", TFieldType::ftWideString, 10);
+    ado->CreateDataSet();
+    ado->AppendRecord({Variant(u"王小明"), Variant(u"臺北")});
+    ado->FieldByName(u"CUST NAME")->SetDisplayLabel(u"客戶名稱");
+    ado->SetCursorLocation(c.CursorLocation);
+    auto* adoSource = new TDataSource(form);
+    adoSource->SetDataSet(ado);
+    TqxKeyCombo* k = keyCombo();
+    k->SetDataSource(adoSource);
+    EXPECT_EQ(k->DataSource() == adoSource, c.Accepted);
+    if (c.Accepted) {
+      EXPECT_EQ(entries(k), (Entries{u"客戶名稱", u"CITY"}));
+      k->SetItemIndex(0);
+      EXPECT_EQ(ado->IndexFieldNames(), u"[CUST NAME]");
+    } else {
+      EXPECT_EQ(warnings().size(), 1u);
+    }
+    delete k;
+  }
 }
 
 TEST_F(QxKeyCombo, IndexDefinitionsMakeOneEntryPerLabelAndDirection) {
