@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
 #include "platform/db/MemCursor.h"
 #include "platform/ui/ExtCtrls.h"
@@ -296,6 +297,44 @@ TEST_F(QxIncrementalSearch, ATextTheFieldCannotHoldFindsNothingAndNothingMoves) 
     advance(200);
     EXPECT_EQ(results, (std::vector<bool>{false, false}));
     EXPECT_EQ(name(t), u"ABBA");
+    delete s;
+  }
+}
+
+TEST_F(QxIncrementalSearch, AQueryOfTheLibraryChoosesLocateByItsIndexOrFallsBack) {
+  const struct {
+    const char* Case;
+    std::set<String> Valid;
+    bool Live, Raises;
+    std::vector<String> Calls;
+  } cases[] = {
+      {"an index ignoring case", {u"NAME"}, false, false,
+       {u"MethodIsValidIndexField NAME", u"Locate NAME=abb ci pk"}},
+      {"a case-sensitive index", {u"NAME+case"}, false, false,
+       {u"MethodIsValidIndexField NAME", u"MethodIsValidIndexField NAME case", u"Locate NAME=abb pk"}},
+      {"no index: qxFindValue", {}, false, false,
+       {u"MethodIsValidIndexField NAME", u"MethodIsValidIndexField NAME case"}},
+      {"a live parameterized query: qxFindValue at once", {u"NAME"}, true, false, {}},
+      {"a failing Locate: qxFindValue", {u"NAME"}, false, true,
+       {u"MethodIsValidIndexField NAME", u"Locate raises"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Case);
+    results.clear();
+    auto* q = people<TqxQuery>();
+    q->ValidIndexFields = c.Valid;
+    q->LocateRaises = c.Raises;
+    if (c.Live) q->Variables[u"IsLiveQuery"] = q->Variables[u"IsParameterizedQuery"] = true;
+    TqxIncrementalSearch* s = focused();
+    s->SetSearchField(u"NAME");
+    type(u"abb");
+    advance(200);
+    EXPECT_EQ(results, (std::vector<bool>{true}));
+    EXPECT_TRUE(name(q).starts_with(u"abb") || name(q).starts_with(u"ABB")) << StringToUtf8(name(q));
+    std::vector<String> calls;
+    for (const String& call : q->Calls)
+      if (!call.starts_with(u"set ")) calls.push_back(call);
+    EXPECT_EQ(calls, c.Calls);
     delete s;
   }
 }
