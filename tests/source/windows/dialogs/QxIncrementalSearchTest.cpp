@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <set>
 
+#include "platform/core/Layout.h"
 #include "platform/db/MemCursor.h"
 #include "platform/ui/ExtCtrls.h"
 #include "source/windows/foundation/qxframe.h"
@@ -424,3 +425,96 @@ TEST_F(QxIncrementalSearch, ABorderlessEditHandsEnterAndEscapeToItsParentToo) {
 }
 
 }  // namespace
+
+namespace {
+
+class TSearchForm : public TForm {
+  DECLARE_CLASS(TSearchForm, TForm)
+ public:
+  explicit TSearchForm(TComponent* o) : TForm(o) {}
+  std::vector<bool> Found;
+  std::vector<bool> Closes;
+  void SearchDone(TqxIncrementalSearch*, bool MatchFound) { Found.push_back(MatchFound); }
+  void ListClosed(TqxKeyCombo*, bool Select) { Closes.push_back(Select); }
+};
+void PublishSearchForm(TClassInfo& ci) {
+  TClassBuilder<TSearchForm> b(ci);
+  b.Method(u"SearchDone", &TSearchForm::SearchDone);
+  b.Method(u"ListClosed", &TSearchForm::ListClosed);
+}
+IMPLEMENT_CLASS_WITH(TSearchForm, TForm, PublishSearchForm)
+
+const char kSearchLayout[] = R"(object SearchForm: TSearchForm
+  ClientWidth = 400
+  ClientHeight = 200
+  object DataSource1: TDataSource
+  end
+  object KeyCombo1: TqxKeyCombo
+    Left = 10
+    Top = 10
+    Width = 160
+    DataSource = DataSource1
+    ShowAllIndexes = True
+    PrimaryKeyName = '主鍵'
+    OnCloseUp = ListClosed
+  end
+  object Search1: TqxIncrementalSearch
+    Left = 180
+    Top = 10
+    Width = 200
+    DataSource = DataSource1
+    SearchField = 'NAME'
+    SearchDelay = 300
+    ShowMatchText = True
+    CaseSensitivity = qxcsCaseInsensitive
+    Frame.Enabled = True
+    Frame.NonFocusStyle = efsFrameSunken
+    OnAfterSearch = SearchDone
+  end
+end
+)";
+
+class QxKeyComboLayout : public QxKeyComboFixture {
+ protected:
+  void SetUp() override {
+    QxKeyComboFixture::SetUp();
+    RegisterClass(TSearchForm::StaticClass());
+  }
+};
+
+}  // namespace
+
+TEST_F(QxKeyComboLayout, AKeyComboAndASearchEditPlacedByALayoutWorkWithTheirSettings) {
+  auto* f = new TSearchForm(Application);
+  ReadLayout(f, kSearchLayout, u"SearchForm.layout");
+  auto* k = find<TqxKeyCombo>(f, u"KeyCombo1");
+  auto* s = find<TqxIncrementalSearch>(f, u"Search1");
+  auto* src = find<TDataSource>(f, u"DataSource1");
+  ASSERT_TRUE(k && s && src);
+  EXPECT_EQ(k->DataSource(), src);
+  EXPECT_TRUE(k->ShowAllIndexes());
+  EXPECT_EQ(k->Style(), TComboBoxStyle::csDropDownList);
+  EXPECT_EQ(s->SearchDelay(), 300);
+  EXPECT_TRUE(s->Frame()->Enabled());
+  EXPECT_EQ(s->CaseSensitivity(), TqxSearchCaseSensitivity::qxcsCaseInsensitive);
+
+  // A client data set with a nameless index arrives at the source.
+  TClientDataSet* t = people();
+  t->IndexDefs()->Add(u"", u"AGE", {});
+  source->SetDataSet(nullptr);
+  src->SetDataSet(t);
+  EXPECT_EQ(entries(k), (std::vector<String>{u"姓名", u"城市", u"備 註", u"年齡"}));
+  show(f);
+  s->SetFocus();
+  type(u"abbo");
+  advance(299);
+  EXPECT_TRUE(f->Found.empty());
+  advance(1);
+  EXPECT_EQ(f->Found, (std::vector<bool>{true}));
+  EXPECT_EQ(s->Text(), u"Abbott");
+  k->SetFocus();
+  key(VK_F4);
+  key(VK_ESCAPE);
+  EXPECT_EQ(f->Closes, (std::vector<bool>{false}));
+  f->Free();
+}
