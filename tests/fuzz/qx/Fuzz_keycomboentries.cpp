@@ -14,7 +14,7 @@
 #include <string>
 
 #include "../FuzzTarget.h"
-#include "FuzzKeyComboScene.h"
+#include "FuzzQxScene.h"
 #include "platform/core/StringList.h"
 #include "platform/core/SysUtils.h"
 #include "platform/db/DBClient.h"
@@ -27,9 +27,9 @@
 
 namespace {
 
-using fuzzkeycombo::Pump;
-using fuzzkeycombo::Start;
-using fuzzkeycombo::TTable;
+using fuzzqx::Pump;
+using fuzzqx::Start;
+using fuzzqx::TTable;
 
 class TWatch : public TObject {
  public:

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "../FuzzTarget.h"
-#include "FuzzKeyComboScene.h"
+#include "FuzzQxScene.h"
 #include "platform/core/Clock.h"
 #include "platform/core/StringList.h"
 #include "platform/db/DBClient.h"
@@ -32,9 +32,9 @@ namespace {
 
 using K = ui::TInputEvent::Kind;
 
-using fuzzkeycombo::Pump;
-using fuzzkeycombo::Start;
-using fuzzkeycombo::TTable;
+using fuzzqx::Pump;
+using fuzzqx::Start;
+using fuzzqx::TTable;
 
 class TWatch : public TObject {
  public:
@@ -58,20 +58,8 @@ class TWatch : public TObject {
   Integer RecNoBefore = 0;
 };
 
-void Key(K What, Word Vk) {
-  ui::TInputEvent e;
-  e.What = What;
-  e.Vk = Vk;
-  bool extended = false;
-  e.Scan = ui::ScanCodeOf(Vk, extended);
-  e.Extended = extended;
-  ui::EnqueueInput(e);
-}
-
-void Press(Word Vk) {
-  Key(K::KeyDown, Vk);
-  Key(K::KeyUp, Vk);
-}
+using fuzzqx::Key;
+using fuzzqx::Press;
 
 // A character as typed: the key of a letter or digit around it, else (a
 // committed composition) the input method's key.
