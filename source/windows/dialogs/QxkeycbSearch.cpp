@@ -291,10 +291,13 @@ bool TqxIncrementalSearch::FindInTable(TDataSet* DataSet, TIndexDefs* Defs, cons
   if (FSearchField.find(u';') != String::npos && semi != String::npos && semi + 1 < Typed.size()) {
     const std::vector<String> names = SplitAtSemicolons(FSearchField);
     const std::vector<String> pieces = SplitAtSemicolons(Typed);
+    Field = FSearchField;
+    // A name the table lacks is a search that finds nothing, not Locate's error.
+    for (const String& name : names)
+      if (!DataSet->FindField(name)) return false;
     std::vector<Variant> values;
     for (std::size_t i = 0; i < names.size(); ++i)
       values.push_back(Variant(CutToField(DataSet->FindField(names[i]), i < pieces.size() ? pieces[i] : String())));
-    Field = FSearchField;
     return DataSet->Locate(FSearchField, VarArrayOf(values), LocateOptions(CaseSensitive));
   }
 

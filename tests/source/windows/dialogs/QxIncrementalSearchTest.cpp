@@ -223,6 +223,7 @@ TEST_F(QxIncrementalSearch, SeveralFieldsPairWithThePiecesOfTheTextOnATableOnly)
       {"both pieces on a table", true, u"abb;高", true, u"abbey"},
       {"nothing after the separator: the first field, separator and all", true, u"x;", true, u"x;y"},
       {"a client data set finds nothing", false, u"abb;高", false, u"Zed"},
+      {"a name the table lacks finds nothing", true, u"abb;高", false, u"Zed"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Case);
@@ -233,7 +234,7 @@ TEST_F(QxIncrementalSearch, SeveralFieldsPairWithThePiecesOfTheTextOnATableOnly)
                                                               {u"x;y", u"花蓮", u"", 4, Variant()}};
     TDataSet* t = c.Table ? static_cast<TDataSet*>(people<TTable>(rows)) : people(rows);
     TqxIncrementalSearch* s = focused();
-    s->SetSearchField(u"NAME;CITY");
+    s->SetSearchField(c.Found || !c.Table ? u"NAME;CITY" : u"NAME;TOWN");
     s->SetCaseSensitivity(CaseRule::qxcsCaseInsensitive);
     const String typed = c.Typed;
     type(typed.substr(0, typed.size() - 1));
@@ -241,7 +242,7 @@ TEST_F(QxIncrementalSearch, SeveralFieldsPairWithThePiecesOfTheTextOnATableOnly)
     advance(200);
     EXPECT_EQ(results, (std::vector<bool>{c.Found}));
     EXPECT_EQ(name(t), c.At);
-    if (c.Table && String(c.Typed) == u"abb;高")
+    if (c.Table && c.Found && String(c.Typed) == u"abb;高")
       EXPECT_EQ(static_cast<TTable*>(t)->CallsWith(u"Locate"),
                 (std::vector<String>{u"Locate NAME;CITY=<array> ci pk"}));
     delete s;
