@@ -9,6 +9,7 @@
 #include "source/windows/dialogs/qxgridfilter.h"
 #include "source/windows/dialogs/qxinputstring.h"
 #include "source/windows/dialogs/qxinputstring2.h"
+#include "source/windows/dialogs/Qxkeycb.h"
 #include "source/windows/dialogs/Qxlocate.h"
 #include "source/windows/dialogs/Qxmemo.h"
 #include "source/windows/grid/Qxdbgrid.h"
@@ -39,6 +40,7 @@ void InitializeQxDialogs() {
   RegisterInputTwoStringClasses();
   RegisterMemoDialogClasses();
   RegisterLocateClasses();
+  RegisterKeyComboClasses();
   RegisterLayouts_ferrowick_qx_dialogs();
   RegisterResources_qxdialogs();
   StartNavigatorUnit();

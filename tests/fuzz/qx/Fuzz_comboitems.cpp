@@ -17,6 +17,7 @@
 #include <string>
 
 #include "../FuzzTarget.h"
+#include "FuzzQxScene.h"
 #include "platform/core/Clock.h"
 #include "platform/core/StringList.h"
 #include "platform/db/DBClient.h"
@@ -59,22 +60,9 @@ class TDrawer : public TObject {
   }
 };
 
-void Key(K What, Word Vk) {
-  ui::TInputEvent e;
-  e.What = What;
-  e.Vk = Vk;
-  bool extended = false;
-  e.Scan = ui::ScanCodeOf(Vk, extended);
-  e.Extended = extended;
-  ui::EnqueueInput(e);
-}
-
-void Press(Word Vk, Word Modifier = 0) {
-  if (Modifier) Key(K::KeyDown, Modifier);
-  Key(K::KeyDown, Vk);
-  Key(K::KeyUp, Vk);
-  if (Modifier) Key(K::KeyUp, Modifier);
-}
+using fuzzqx::Press;
+using fuzzqx::Pump;
+using fuzzqx::Start;
 
 void Unit(Char C) {
   ui::TInputEvent e;
@@ -92,10 +80,6 @@ Char CharOf(std::uint8_t B) {
   if (B < 0xF0) return Char(B);
   if (B < 0xF8) return Char(0xD800 + B);
   return Char(0x4E00 + B);
-}
-
-void Pump() {
-  for (int i = 0; i < 4; ++i) Application->ProcessMessages();
 }
 
 struct TScene {
@@ -196,16 +180,6 @@ void Step(TScene& S, TFuzzInput& In) {
       break;
   }
   Pump();
-}
-
-bool Start() {
-  setenv("FERROWICK_UI", "headless", 0);
-  RegisterUiClasses();
-  RegisterDBClasses();
-  InitializeQxDialogs();
-  InitializeQxIntl();
-  InitializeQxEdits();
-  return true;
 }
 
 }  // namespace

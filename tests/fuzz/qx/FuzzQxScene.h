@@ -1,0 +1,62 @@
+// What the fuzz targets that drive the library's controls headless share:
+// the libraries started once for the process, keys put on the input queue,
+// the queue emptied after a step, and a client data set under the older
+// table class's name, for which the key combo and the search edit take
+// their table paths.
+#pragma once
+
+#include <cstdlib>
+
+#include "platform/db/DBClient.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/headless/Headless.h"
+#include "platform/ui/winsys/Backend.h"
+#include "platform/ui/winsys/WindowCore.h"
+#include "source/windows/dialogs/QxDialogs.h"
+#include "source/windows/edits/QxEdits.h"
+#include "source/windows/foundation/Qxintl.h"
+
+namespace fuzzqx {
+
+class TTable : public TClientDataSet {
+  DECLARE_CLASS(TTable, TClientDataSet)
+ public:
+  explicit TTable(TComponent* AOwner) : TClientDataSet(AOwner) {}
+};
+// Inline: both targets share one replay program.
+inline IMPLEMENT_CLASS(TTable, TClientDataSet)
+
+inline bool Start() {
+  setenv("FERROWICK_UI", "headless", 0);
+  RegisterUiClasses();
+  RegisterDBClasses();
+  InitializeQxDialogs();
+  InitializeQxIntl();
+  InitializeQxEdits();
+  return true;
+}
+
+inline void Key(ui::TInputEvent::Kind What, Word Vk) {
+  ui::TInputEvent e;
+  e.What = What;
+  e.Vk = Vk;
+  bool extended = false;
+  e.Scan = ui::ScanCodeOf(Vk, extended);
+  e.Extended = extended;
+  ui::EnqueueInput(e);
+}
+
+// A key pressed and released, with a modifier held around it.
+inline void Press(Word Vk, Word Modifier = 0) {
+  using K = ui::TInputEvent::Kind;
+  if (Modifier) Key(K::KeyDown, Modifier);
+  Key(K::KeyDown, Vk);
+  Key(K::KeyUp, Vk);
+  if (Modifier) Key(K::KeyUp, Modifier);
+}
+
+inline void Pump() {
+  for (int i = 0; i < 4; ++i) Application->ProcessMessages();
+}
+
+}  // namespace fuzzqx
