@@ -7,6 +7,7 @@
 #include "source/windows/dialogs/qxgridfilter.h"
 #include "source/windows/dialogs/qxinputstring.h"
 #include "source/windows/dialogs/qxinputstring2.h"
+#include "source/windows/dialogs/Qxkeycb.h"
 #include "source/windows/dialogs/Qxlocate.h"
 #include "source/windows/dialogs/Qxmemo.h"
 #include "source/windows/grid/Qxdbgrid.h"
@@ -36,6 +37,7 @@ void InitializeQxDialogs() {
   RegisterInputStringClasses();
   RegisterInputTwoStringClasses();
   RegisterMemoDialogClasses();
+  RegisterKeyComboClasses();
   RegisterLayouts_ferrowick_qx_dialogs();
   SetQxTitleMenuAttributesCreator(&MakeTitleMenuAttributes);
   SetQxFormGridFilterTypesCreator(&MakeFormGridFilterTypes);
