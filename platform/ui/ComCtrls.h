@@ -359,6 +359,7 @@ class THeaderSections : public TCollection {
 
 class THeaderControl : public TCustomControl {
   DECLARE_CLASS(THeaderControl, TCustomControl)
+  DECLARE_MESSAGE_MAP
  public:
   explicit THeaderControl(TComponent* AOwner);
   ~THeaderControl() override;
@@ -368,6 +369,8 @@ class THeaderControl : public TCustomControl {
 
  protected:
   void Paint() override;
+  // Enabled and disabled captions differ: repaint.
+  void CMEnabledChanged(TMessage& Message);
 
  private:
   void PaintItem(HDC dc, THandle theme, const TRect& r, const String& text);

@@ -70,6 +70,10 @@ void THeaderSections::Update(TCollectionItem*) {
 
 // ---- THeaderControl ----------------------------------------------------------------------
 
+BEGIN_MESSAGE_MAP(THeaderControl)
+  MESSAGE_HANDLER(CM_ENABLEDCHANGED, CMEnabledChanged)
+END_MESSAGE_MAP
+
 THeaderControl::THeaderControl(TComponent* AOwner) : TCustomControl(AOwner) {
   sections_ = new THeaderSections(this);
   SetBounds(Left(), Top(), 185, 17);
@@ -79,6 +83,11 @@ THeaderControl::THeaderControl(TComponent* AOwner) : TCustomControl(AOwner) {
 THeaderControl::~THeaderControl() {
   delete sections_;
   sections_ = nullptr;
+}
+
+void THeaderControl::CMEnabledChanged(TMessage& Message) {
+  InheritedMessage(Message);
+  Invalidate();
 }
 
 void THeaderControl::PaintItem(HDC dc, THandle theme, const TRect& r, const String& text) {

@@ -8,6 +8,7 @@
 #include "source/windows/dialogs/qxinputstring.h"
 #include "source/windows/dialogs/qxinputstring2.h"
 #include "source/windows/dialogs/Qxkeycb.h"
+#include "source/windows/dialogs/qxidlg.h"
 #include "source/windows/dialogs/Qxlocate.h"
 #include "source/windows/dialogs/Qxmemo.h"
 #include "source/windows/grid/Qxdbgrid.h"
@@ -38,6 +39,7 @@ void InitializeQxDialogs() {
   RegisterInputTwoStringClasses();
   RegisterMemoDialogClasses();
   RegisterKeyComboClasses();
+  RegisterSearchDialogClasses();
   RegisterLayouts_ferrowick_qx_dialogs();
   SetQxTitleMenuAttributesCreator(&MakeTitleMenuAttributes);
   SetQxFormGridFilterTypesCreator(&MakeFormGridFilterTypes);

@@ -110,12 +110,17 @@ void TqxLookupDlg::DoCreate() {
 }
 
 // The NT family answers the form's first change of visibility with a new
-// window; every later one takes the normal course.
+// window; every later one takes the normal course. The new window shows
+// itself (a nested change of visibility that shows the form), so the first
+// one is then done.
 void TqxLookupDlg::CMShowingChanged(TMessage& Message) {
   if (!ShowingChanged && SystemProfile().PlatformId == VER_PLATFORM_WIN32_NT && HandleAllocated()) {
     ShowingChanged = true;
+    const Integer before = ShowingHandled;
     RecreateWnd();
+    if (ShowingHandled != before) return;
   }
+  ++ShowingHandled;
   InheritedMessage(Message);
 }
 

@@ -160,6 +160,8 @@ class TqxLookupDlg : public TForm {
 
  private:
   void CMShowingChanged(TMessage& Message);
+  // Changes of visibility handled so far.
+  Integer ShowingHandled = 0;
   // The search edit's field is the grid's first field, unless the grid
   // uses the fields' own properties or a "TTable" kind has index fields.
   void SetDefaultSearchField();

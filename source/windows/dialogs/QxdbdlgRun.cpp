@@ -176,7 +176,7 @@ IMPLEMENT_CLASS_WITH(TqxDBLookupComboDlg, TqxDBCustomLookupCombo, PublishLookupC
 TqxDBLookupComboDlg::TqxDBLookupComboDlg(TComponent* AOwner) : TqxDBCustomLookupCombo(AOwner) {
   FPictureMasks = new TStringList;
   SetButtonStyle(TqxComboButtonStyle::cbsEllipsis);
-  Grid()->SkipDataChange = true;
+  Grid()->SetSkipDataChange(true);
 }
 
 TqxDBLookupComboDlg::~TqxDBLookupComboDlg() { delete FPictureMasks; }

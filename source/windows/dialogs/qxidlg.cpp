@@ -39,7 +39,7 @@ void PublishSearchDialog(TClassInfo& ci) {
   b.Property(u"Selected", &D::Selected, &D::SetSelected);
   b.Property(u"ControlType", &D::ControlType, &D::SetControlType);
   b.Property(u"PictureMasks", &D::PictureMasks, &D::SetPictureMasks);
-  b.Property(u"Caption", &D::Caption).Default(String(u"Search"));
+  b.Property(u"Caption", &D::Caption);
   b.Property(u"Options", &D::Options).Default(DefaultQxLookupDlgOptions);
   b.Property(u"GridOptions", &D::GridOptions).Default(DefaultQxLookupGridOptions);
   b.Property(u"GridColor", &D::GridColor).Type(TypeInfoColor()).Default(static_cast<Integer>(clWhite));

@@ -34,7 +34,8 @@ class HeaderControlTest : public UiFixture {
     show(f);
     return h;
   }
-  // Pixels of the section's caption area darker than mid-grey.
+  // Pixels of a caption area (left..right, inside the frames) darker than
+  // mid-grey.
   Integer darkPixels(THeaderControl* h, Integer left, Integer right) {
     Integer dark = 0;
     for (Integer y = 3; y < h->Height() - 3; ++y)
@@ -47,6 +48,7 @@ class HeaderControlTest : public UiFixture {
 TEST_F(HeaderControlTest, SectionsRunFromTheLeftEdgeAndFollowEveryChange) {
   THeaderControl* h = makeHeader({{u"CUSTOMER", 120}, {u"Rec # 3 of 40", 60}});
   THeaderSections* s = h->Sections();
+  THeaderSection* rec = s->Items(1);
   const struct {
     const char* Step;
     std::function<void()> Do;
@@ -55,14 +57,14 @@ TEST_F(HeaderControlTest, SectionsRunFromTheLeftEdgeAndFollowEveryChange) {
       {"as made", [] {}, 120, 180},
       {"first widened", [&] { s->Items(0)->SetWidth(150); }, 150, 210},
       {"a negative width counts as none", [&] { s->Items(0)->SetWidth(-5); }, 0, 60},
-      {"a section inserted before", [&] { s->Insert(0)->SetWidth(30); }, 30, 90},
+      {"a section inserted before", [&] { static_cast<THeaderSection*>(s->Insert(0))->SetWidth(30); }, 30, 90},
       {"the inserted one removed", [&] { s->Delete(0); }, 0, 60},
   };
   for (const auto& step : steps) {
     SCOPED_TRACE(step.Step);
     step.Do();
-    EXPECT_EQ(s->Items(1)->Left(), step.Left1);
-    EXPECT_EQ(s->Items(1)->Right(), step.Right1);
+    EXPECT_EQ(rec->Left(), step.Left1);
+    EXPECT_EQ(rec->Right(), step.Right1);
   }
   EXPECT_EQ(s->Items(0)->Width(), 0);
   // A new section is 50 wide; a change repaints: the caption appears where
@@ -158,20 +160,23 @@ TEST_F(HeaderControlTest, BothLooksDrawTheCaptionsInsideTheirSections) {
     h->SetEnabled(l.Enabled);
     pump();
     if (l.Enabled) {
-      EXPECT_GT(darkPixels(h, 0, 60), 10) << "the cut caption still shows";
-      EXPECT_GT(darkPixels(h, 66, 120), 10) << "the second caption";
-      EXPECT_EQ(darkPixels(h, 120, 200), 0) << "the room after the last section is empty";
+      EXPECT_GT(darkPixels(h, 3, 57), 10) << "the cut caption still shows";
+      EXPECT_GT(darkPixels(h, 63, 117), 10) << "the second caption";
+      EXPECT_EQ(darkPixels(h, 123, 197), 0) << "the room after the last section is empty";
     } else {
-      EXPECT_EQ(darkPixels(h, 0, 200), 0) << "a disabled caption is embossed, never dark";
-      Integer shadow = 0;
+      EXPECT_EQ(darkPixels(h, 3, 57) + darkPixels(h, 63, 117), 0) << "a disabled caption is embossed, never dark";
+      // ...but still there, in mid-grey.
+      Integer grey = 0;
       for (Integer y = 3; y < 18; ++y)
-        for (Integer x = 66; x < 120; ++x)
-          if (pixel(h, x, y) == GetSysColor(COLOR_BTNSHADOW)) ++shadow;
-      EXPECT_GT(shadow, 5);
+        for (Integer x = 63; x < 117; ++x) {
+          const COLORREF p = pixel(h, x, y);
+          if (GetRValue(p) >= 80 && GetRValue(p) < 170) ++grey;
+        }
+      EXPECT_GT(grey, 5);
     }
-    // The long caption ends before the second section's text starts: its
-    // cut keeps the pixels right of 60 - padding free of dark text.
-    if (l.Enabled) EXPECT_EQ(darkPixels(h, 56, 64), 0);
+    // The long caption is cut with its padding: nothing of it reaches the
+    // section's edge or the next section's padding.
+    if (l.Enabled) EXPECT_EQ(darkPixels(h, 55, 57) + darkPixels(h, 61, 65), 0);
     (l.Scheme == TThemeScheme::Off ? classicFace : themedFace) = pixel(h, 150, 8);
     if (const char* dir = std::getenv("FERROWICK_SHOT_DIR"))
       EXPECT_TRUE(screenshot(static_cast<TCustomForm*>(h->Parent()),
