@@ -284,12 +284,10 @@ void TqxLookupDlg::KeyComboChange() {
 
 // ---- Sizing ---------------------------------------------------------------------------------
 
-void TqxLookupDlg::SizeForm(bool ColumnsOnly) {
-  const bool okCancel = Options.Contains(LDO::opShowOKCancel);
+Integer TqxLookupDlg::MinimumWidth() {
   const bool caption1 = !UserButton1->Caption().empty(), caption2 = !UserButton2->Caption().empty();
-  // 1. The narrowest the buttons allow, and the columns' width.
   Integer w;
-  if (okCancel) {
+  if (Options.Contains(LDO::opShowOKCancel)) {
     w = OKBtn->Width() + CancelBtn->Width() + 18;
     if (caption1) w += UserButton1->Width() + 30;
     if (caption2) w += UserButton2->Width() + 30;
@@ -300,16 +298,31 @@ void TqxLookupDlg::SizeForm(bool ColumnsOnly) {
     else if (caption2) w = std::max(w, UserButton2->Width() + 35);
   }
   if (Options.Contains(LDO::opShowStatusBar)) w = std::max(w, StatusHeader->Width());
+  return w;
+}
+
+Integer TqxLookupDlg::FitColumns(Integer MinWidth) {
   TqxDBGrid* grid = qxDBGrid1;
   Integer c = GetSystemMetrics(SM_CXHTHUMB) + 4;
   for (Integer i = 0; i < grid->ColCount(); ++i) c += grid->ColWidths(i) + grid->GridLineWidth();
-  if (c < w && grid->ColCount() > 0) {
-    grid->SetColWidths(grid->ColCount() - 1, grid->ColWidths(grid->ColCount() - 1) + w - c);
-    c = w;
+  if (c < MinWidth && grid->ColCount() > 0) {
+    grid->SetColWidths(grid->ColCount() - 1, grid->ColWidths(grid->ColCount() - 1) + MinWidth - c);
+    c = MinWidth;
   }
+  return c;
+}
+
+void TqxLookupDlg::SizeForm(bool ColumnsOnly) {
+  const bool okCancel = Options.Contains(LDO::opShowOKCancel);
+  const bool caption1 = !UserButton1->Caption().empty(), caption2 = !UserButton2->Caption().empty();
+  // 1. The narrowest the buttons allow; the last column takes what the
+  // columns leave of it.
+  const Integer w = MinimumWidth();
+  const Integer c = FitColumns(w);
   if (ColumnsOnly) return;
 
   // 2. The grid within the limits; the form follows its width.
+  TqxDBGrid* grid = qxDBGrid1;
   LimitToScreen(MaxWidth, MaxHeight);
   grid->SetHeight(MaxHeight);
   const Integer oldWidth = grid->Width();
@@ -421,8 +434,12 @@ void TqxLookupDlg::FormKeyDown(TObject*, Word& Key, TShiftState Shift) {
     SetModalResult(mrOk);
     Key = 0;
   } else if (Key == VK_PRIOR || Key == VK_NEXT || Key == VK_UP || Key == VK_DOWN) {
+    // The grid takes the focus for its own page and line keys; typing goes
+    // on in the control that had it.
+    TWinControl* typing = ActiveControl();
     qxDBGrid1->KeyDown(Key, Shift);
     Key = 0;
+    if (typing && ActiveControl() != typing && typing->CanFocus()) typing->SetFocus();
   }
 }
 

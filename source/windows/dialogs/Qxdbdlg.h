@@ -169,6 +169,12 @@ class TqxLookupDlg : public TForm {
   // The index fields the chosen sort order puts first.
   void SearchOrderFields(TStrings* List);
   void SizeForm(bool ColumnsOnly);
+  // What OK, Cancel, the user buttons, the label and the status header
+  // need of the grid's width.
+  Integer MinimumWidth();
+  // Widens the last column to MinWidth when the columns (with the
+  // scroll-bar allowance) are narrower; answers their width.
+  Integer FitColumns(Integer MinWidth);
   void PlaceInWorkArea(bool Left, bool Top);
   void UpdateStatus();
   void ApplyTexts();
