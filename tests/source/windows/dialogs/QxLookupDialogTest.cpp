@@ -17,6 +17,7 @@
 #include "platform/core/SysRoutines.h"
 #include "platform/core/TypInfo.h"
 #include "platform/db/DBClient.h"
+#include "platform/db/MemCursor.h"
 #include "source/windows/dialogs/Qxdbdlg.h"
 #include "source/windows/dialogs/qxidlg.h"
 #include "source/windows/foundation/Qxintl.h"
@@ -290,19 +291,27 @@ TEST_F(QxLookupDialogTest, TypingFindsARecordAndClosingRunsThePendingSearch) {
 
 TEST_F(QxLookupDialogTest, TheKeyComboShowsOnlyWhereASortOrderCanBeChosen) {
   customers(5);
-  // A client data set: fields offered. A TDataSet that is neither kind,
-  // publishes no IndexDefs and offers no fields: no key combo.
+  // A data set that is no client data set, publishes no IndexDefs and whose
+  // key combo offers no fields: no sort order to choose.
+  auto* plain = new TMemDataSet(form);
+  plain->FieldDefs()->Add(u"CORP_NAME", TFieldType::ftWideString, 20);
+  plain->CreateDataSet();
+  plain->AppendRecord({Variant(u"王志明")});
+  plain->AppendRecord({Variant(u"陳建宏")});
+  plain->First();
   const struct {
     const char* Case;
+    TDataSet* Table;
     TqxDBLookupDlgOptions Options;
     bool Shown;
   } cases[] = {
-      {"search by", DefaultQxLookupDlgOptions, true},
-      {"without search by", TqxDBLookupDlgOptions{LDO::opShowOKCancel}, false},
+      {"a client data set", cds, DefaultQxLookupDlgOptions, true},
+      {"a client data set without search by", cds, TqxDBLookupDlgOptions{LDO::opShowOKCancel}, false},
+      {"a data set without index information", plain, DefaultQxLookupDlgOptions, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Case);
-    auto* d = searchDialog(cds);
+    auto* d = searchDialog(c.Table);
     d->Options = c.Options;
     bool comboShown = false, labelShown = false;
     Integer editWidth = 0, gridWidth = 0;
@@ -318,6 +327,15 @@ TEST_F(QxLookupDialogTest, TheKeyComboShowsOnlyWhereASortOrderCanBeChosen) {
     EXPECT_EQ(labelShown, c.Shown);
     EXPECT_EQ(editWidth, gridWidth);
   }
+  // On the plain data set the search goes by its first field.
+  auto* d = searchDialog(plain);
+  whenShown({[&](TqxLookupDlg*) {
+               imeCommit(u"陳");
+               advance(250);
+             },
+             [&](TqxLookupDlg*) { key(VK_RETURN); }});
+  EXPECT_TRUE(d->Execute());
+  EXPECT_EQ(plain->FieldByName(u"CORP_NAME")->AsString(), u"陳建宏");
 }
 
 TEST_F(QxLookupDialogTest, GroupedControlsShareARowAndTheSortChangeReordersTheColumns) {
