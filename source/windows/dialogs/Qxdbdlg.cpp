@@ -236,9 +236,13 @@ void TqxLookupDlg::ApplySearchOrder() {
   SetDefaultSearchField();
   TDataSet* ds = ThisDataSet;
   if (!ds || !qxdialogs::SortOrderKnown(ds, qxKeyCombo1)) return;
-  qxIncrementalSearch1->SetSearchField(String());
   TStringList fields;
   SearchOrderFields(&fields);
+  // No order chosen yet (a client data set without IndexFieldNames): the
+  // search keeps the first column rather than falling back to the data
+  // set's first field, which the columns may not even show first.
+  if (fields.Count() == 0) return;
+  qxIncrementalSearch1->SetSearchField(String());
   const bool reorder = !Options.Contains(LDO::opDisableReorderColumns);
   ds->DisableControls();
   try {

@@ -271,22 +271,26 @@ TEST_F(QxLookupDialogTest, EnterClosesWithOKAndTheArrowsMoveTheGridWhileTheEditK
   EXPECT_FALSE(d->Execute());
 }
 
-TEST_F(QxLookupDialogTest, TypingFindsARecordAndClosingRunsThePendingSearch) {
-  customers(30);
-  auto* d = searchDialog(cds);
-  // The columns put the name first, and the fields follow them: the
-  // search goes by the first field.
-  d->Selected()->Add(u"CORP_NAME\t20\t客戶名稱");
-  d->Selected()->Add(u"CORP_ID\t10\t客戶編號");
-  whenShown({[&](TqxLookupDlg* f) {
-    EXPECT_EQ(cds->Fields()->Fields(0)->FieldName(), u"CORP_NAME");
-    EXPECT_FALSE(cds->FieldByName(u"CITY")->Visible());
-    imeCommit(u"客戶17");
-    // Closed before the search delay has passed: the search runs first.
-    key(VK_RETURN);
-  }});
-  EXPECT_TRUE(d->Execute());
-  EXPECT_EQ(cds->FieldByName(u"CORP_NAME")->AsString(), u"客戶17");
+TEST_F(QxLookupDialogTest, TypingFindsARecordByTheFirstColumnAndClosingRunsThePendingSearch) {
+  // The columns put the name first: with UseTFields the fields follow
+  // them; without, the fields keep their order and the first column is
+  // still the one searched while no sort order is chosen.
+  for (const bool useTFields : {true, false}) {
+    SCOPED_TRACE(useTFields ? "UseTFields" : "Selected only");
+    customers(30);
+    auto* d = searchDialog(cds);
+    d->UseTFields = useTFields;
+    d->Selected()->Add(u"CORP_NAME\t20\t客戶名稱");
+    d->Selected()->Add(u"CORP_ID\t10\t客戶編號");
+    whenShown({[&](TqxLookupDlg*) {
+      EXPECT_EQ(cds->Fields()->Fields(0)->FieldName(), useTFields ? u"CORP_NAME" : u"CORP_ID");
+      imeCommit(u"客戶17");
+      // Closed before the search's pause has passed: the search runs first.
+      key(VK_RETURN);
+    }});
+    EXPECT_TRUE(d->Execute());
+    EXPECT_EQ(cds->FieldByName(u"CORP_NAME")->AsString(), u"客戶17");
+  }
 }
 
 TEST_F(QxLookupDialogTest, TheKeyComboShowsOnlyWhereASortOrderCanBeChosen) {
