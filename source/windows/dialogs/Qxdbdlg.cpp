@@ -10,6 +10,7 @@
 #include "platform/db/DBClient.h"
 #include "platform/ui/Dialogs.h"
 #include "source/windows/foundation/QxByName.h"
+#include "source/windows/grid/QxGrid.h"
 #include "source/windows/foundation/QxIndexes.h"
 #include "source/windows/foundation/QxLists.h"
 #include "source/windows/foundation/QxPlatform.h"
@@ -488,6 +489,9 @@ void TqxLookupDlg::FormCloseQuery(TObject*, bool& CanClose) {
 namespace qxdialogs {
 
 void RegisterLookupDialogClasses() {
+  // What the lookup form's layout places.
+  RegisterDBClasses();
+  RegisterQxGridClasses();
   RegisterKeyComboClasses();
   RegisterComCtrlClasses();
   RegisterClasses({TqxLookupDlg::StaticClass(), TqxTempKeyCombo::StaticClass(),
