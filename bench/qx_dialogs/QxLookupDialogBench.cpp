@@ -1,8 +1,9 @@
 // The lookup form of a search dialog on 10^3 and 10^5 records: Execute
 // until the form is shown and painted and its modal loop is idle, then
-// closed, against a plain form with a TqxDBGrid of the same size on the
-// same data set, made, shown, painted and freed, alternately, after one
-// untimed round of each. Aim: at most 1.5 times the reference, and flat in
+// closed, against a plain form with a TqxDBGrid on the same data set, as
+// large as the lookup form made its grid (it fits the grid to its columns,
+// within the screen), made, shown, painted and freed, alternately, after
+// one untimed round of each. Aim: at most 1.5 times the reference, and flat in
 // the record count. Counters as the other cases of this program: wall-time
 // medians (ours_ms, ref_ms) and their ratio, processor time ratio, peak
 // heap growth.
@@ -22,6 +23,12 @@ namespace {
 
 using qxdialogsbench::Alternately;
 
+// The size the lookup form gave its grid, read as it closes.
+struct GridSize : TObject {
+  TRect Bounds{8, 84, 337, 293};
+  void Closing(TqxLookupDlg* Dialog) { Bounds = Dialog->qxDBGrid1->BoundsRect(); }
+};
+
 void LookupDialog(benchmark::State& state) {
   static bool edits = (InitializeQxEdits(), true);
   (void)edits;
@@ -29,6 +36,8 @@ void LookupDialog(benchmark::State& state) {
   TForm* holder = qxgridsets::Holder();
   auto* dialog = new TqxSearchDialog(holder);
   dialog->SetSearchTable(cds);
+  GridSize size;
+  dialog->OnCloseDialog = TqxOnInitDialogEvent(&size, &GridSize::Closing);
   // The form closes once its loop has nothing left to do: shown and painted.
   auto closeWhenIdle = [] {
     ui::HeadlessBackend()->WhenIdle(nullptr, [] {
@@ -43,11 +52,11 @@ void LookupDialog(benchmark::State& state) {
       },
       [&] {
         TForm* f = TForm::CreateNew<TForm>(Application);
-        f->SetClientWidth(345);
-        f->SetClientHeight(300);
+        f->SetClientWidth(size.Bounds.Right + 8);
+        f->SetClientHeight(size.Bounds.Bottom + 50);
         auto* source = new TDataSource(f);
         auto* grid = new TqxDBGrid(f);
-        grid->SetBounds(8, 84, 329, 209);
+        grid->SetBoundsRect(size.Bounds);
         grid->SetParent(f);
         grid->SetDataSource(source);
         source->SetDataSet(cds);
@@ -58,6 +67,7 @@ void LookupDialog(benchmark::State& state) {
       });
   delete dialog;
   state.counters["records"] = static_cast<double>(cds->RecordCount());
+  state.counters["grid_w"] = size.Bounds.Width();
 }
 
 }  // namespace
