@@ -314,9 +314,12 @@ void TqxKeyCombo::DropDown() {
   TqxDBCustomComboBox::DropDown();
 }
 
+// The combo box also closes (accepting) whenever the focus leaves, open or
+// not; OnCloseUp tells of a list that was open, as the combo box's own does.
 void TqxKeyCombo::CloseUp(bool Accept) {
+  const bool wasOpen = FListVisible;
   TqxDBCustomComboBox::CloseUp(Accept);
   SetShowMatchText(false);
   if (Style() == TComboBoxStyle::csDropDownList && HandleAllocated()) HideCaret(Handle());
-  if (OnCloseUp) OnCloseUp(this, Accept);
+  if (wasOpen && OnCloseUp) OnCloseUp(this, Accept);
 }

@@ -20,9 +20,11 @@
 // (MasterSource set) in index mode leaves the entries as they are. Picking an
 // entry applies the sort order before OnChange fires; the data set's own
 // changes (refresh, post, a new index) select the current entry again
-// without rebuilding a list that is still right. Warnings are screen-centred
-// warning boxes with one OK button. Errors of the data set while its order
-// is set travel to the caller.
+// without rebuilding a list that is still right. OnCloseUp tells of a list
+// that was open (the focus leaving a closed combo is no close-up). Warnings
+// are screen-centred warning boxes with one OK button. Errors of the data
+// set while its order is set travel to the caller (from a text change, to
+// the application's handler).
 //
 // TqxIncrementalSearch is an edit that moves a data set to the first record
 // whose SearchField begins with the typed text, one search per pause:

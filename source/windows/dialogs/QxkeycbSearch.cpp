@@ -242,6 +242,7 @@ void TqxIncrementalSearch::FindValue() {
   const bool caseSensitive = FCaseSensitivity == TqxSearchCaseSensitivity::qxcsCaseSensitive ||
                              (FCaseSensitivity == TqxSearchCaseSensitivity::qxcsAutoDetect && detected);
   const bool onlyExplicitCase = FCaseSensitivity == TqxSearchCaseSensitivity::qxcsCaseSensitive;
+  const bool useLocate = !qxGlobalIntl || qxGlobalIntl->UseLocateMethodForSearch();
   bool found = false;
 
   if (OnPerformCustomSearch) {
@@ -256,9 +257,9 @@ void TqxIncrementalSearch::FindValue() {
     if (field.empty()) field = FirstFieldName(dataSet);
     if (!qxIsValidFieldValue(dataSet->FindField(field), typed)) {
       found = false;
-    } else if (qxIsKindOfNamed(dataSet, u"TqxQuery") && qxGlobalIntl->UseLocateMethodForSearch()) {
+    } else if (qxIsKindOfNamed(dataSet, u"TqxQuery") && useLocate) {
       found = FindInQuery(dataSet, typed, field);
-    } else if (qxGlobalIntl->UseLocateMethodForSearch()) {
+    } else if (useLocate) {
       TBusyCursor busy;
       found = dataSet->Locate(field, Variant(typed), LocateOptions(caseSensitive));
     } else {
