@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "QxEditsGtkFixture.h"
+#include "QxUnderModal.h"
 #include "platform/db/DBClient.h"
 #include "platform/db/Provider.h"
 #include "platform/db/SqlExpr.h"
@@ -18,26 +19,7 @@
 
 namespace {
 
-// Runs Step from a timer of the layer's loop while the modal form is up,
-// until it says it is done.
-class TStepUnderModal : public TObject {
- public:
-  TStepUnderModal(TComponent* Owner, std::function<bool()> Step) : step_(std::move(Step)) {
-    auto* timer = new TTimer(Owner);
-    timer->SetInterval(20);
-    timer->SetOnTimer(TNotifyEvent(this, &TStepUnderModal::Tick));
-  }
-
- private:
-  void Tick(TObject*) {
-    if (done_ || busy_) return;
-    busy_ = true;
-    done_ = step_();
-    busy_ = false;
-  }
-  std::function<bool()> step_;
-  bool done_ = false, busy_ = false;
-};
+using qxgtktest::TUnderModal;
 
 class QxSearchDialogGtkTest : public QxEditsGtkFixture {
  protected:
@@ -101,7 +83,7 @@ TEST_F(QxSearchDialogGtkTest, AnOperatorTypesAChineseNameAndPicksThatCustomer) {
   TqxLookupDlg* form = nullptr;
   int stage = 0, ticks = 0;
   String found;
-  TStepUnderModal step(owner, [&]() -> bool {
+  TUnderModal step(owner, [&]() -> bool {
     if (++ticks > 1500) {
       ADD_FAILURE() << "stuck at stage " << stage;
       if (form) form->SetModalResult(mrCancel);
