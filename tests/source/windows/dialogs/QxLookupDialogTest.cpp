@@ -570,6 +570,58 @@ TEST_F(QxLookupComboDlgTest, TheEllipsisOpensTheFormAndOKWritesTheChosenRecord) 
   EXPECT_FALSE(orders->ControlsDisabled());
 }
 
+TEST_F(QxLookupComboDlgTest, OnALookupFieldOKWritesTheChosenRecordsKey) {
+  customers(10);
+  cds->SetName(u"Customers");
+  orders = new TClientDataSet(form);
+  orders->FieldDefs()->Add(u"ORDER_NO", TFieldType::ftInteger, 0);
+  orders->FieldDefs()->Add(u"CORP_ID", TFieldType::ftString, 10);
+  for (const auto* name : {u"ORDER_NO", u"CORP_ID"}) {
+    TField* f = name == std::u16string_view(u"ORDER_NO") ? static_cast<TField*>(new TIntegerField(orders))
+                                                         : static_cast<TField*>(new TStringField(orders));
+    f->SetFieldName(name);
+    if (auto* sf = DynCast<TStringField>(f)) sf->SetSize(10);
+    f->SetDataSet(orders);
+  }
+  auto* name = new TStringField(orders);
+  name->SetFieldName(u"CORP_NAME_LK");
+  name->SetSize(40);
+  name->SetFieldKind(TFieldKind::fkLookup);
+  name->SetKeyFields(u"CORP_ID");
+  name->SetLookupDataSet(cds);
+  name->SetLookupKeyFields(u"CORP_ID");
+  name->SetLookupResultField(u"CORP_NAME");
+  name->SetDataSet(orders);
+  orders->CreateDataSet();
+  orders->AppendRecord({Variant(1), Variant(u"C0002")});
+  orders->First();
+  ordersSource = new TDataSource(form);
+  ordersSource->SetDataSet(orders);
+  auto* combo = new TqxDBLookupComboDlg(form);
+  combo->SetParent(form);
+  combo->SetBounds(10, 10, 200, 22);
+  combo->SetDataSource(ordersSource);
+  combo->SetDataField(u"CORP_NAME_LK");
+  combo->SetLookupTable(cds);
+  combo->OnCloseUp = TNotifyCloseUpEvent(&hooks, &LookupHooks::CloseUp);
+  combo->OnInitDialog = TqxOnInitDialogEvent(&hooks, &LookupHooks::Init);
+  show(form);
+  EXPECT_EQ(combo->Text(), u"客戶2");
+  whenShown({[&](TqxLookupDlg*) {
+               key(VK_DOWN);
+               key(VK_DOWN);
+               key(VK_DOWN);
+             },
+             [&](TqxLookupDlg* f) { f->OKBtn->Click(); }});
+  orders->Edit();
+  combo->DropDown();
+  EXPECT_EQ(orders->FieldByName(u"CORP_ID")->AsString(), u"C0005");
+  EXPECT_EQ(orders->FieldByName(u"CORP_NAME_LK")->AsString(), u"客戶5");
+  EXPECT_EQ(combo->Text(), u"客戶5");
+  EXPECT_EQ(hooks.log, (std::vector<std::string>{"init", "closeup true"}));
+  EXPECT_FALSE(orders->ControlsDisabled());
+}
+
 TEST_F(QxLookupComboDlgTest, WithoutAnOpenLookupTableOnlyTheWarningShows) {
   TqxDBLookupComboDlg* combo = comboOn(u"CORP_ID");
   cds->Close();
