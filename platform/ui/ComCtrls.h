@@ -1,5 +1,6 @@
-// Common controls: TProgressBar, TTrackBar and the tab strips (TTabControl,
-// TPageControl with TTabSheet), drawn by the layer, and the rich edit
+// Common controls: TProgressBar, TTrackBar, the tab strips (TTabControl,
+// TPageControl with TTabSheet) and the header (THeaderControl), drawn by
+// the layer, and the rich edit
 // (TCustomRichEdit, TRichEdit) over the "RICHEDIT20W" window.
 //
 // The progress and track bars keep Position within their range whatever order Min, Max and
@@ -13,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/Collections.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/RichEdit.h"
 #include "platform/ui/StdCtrls.h"
@@ -300,6 +302,79 @@ class TPageControl : public TCustomTabControl {
   void RemovePage(TTabSheet* Page);
   std::vector<TTabSheet*> pages_;
   TTabSheet* activePage_ = nullptr;
+};
+
+// ---- Header ----------------------------------------------------------------------------
+//
+// THeaderControl is a row of sections, each a caption (Text) over a width
+// in pixels (Width, 50 when made; a negative width counts as 0). The
+// sections run from the left edge one after another; the room right of the
+// last one is drawn as an empty item, and a section reaching past the right
+// edge is cut there. A caption that does not fit its section is cut with an
+// ellipsis; "&" is drawn as it stands. The control's Hint is the header's
+// tool tip. Changing a section (its text, its width, adding, removing or
+// moving one) repaints the header.
+//
+// Classic look: each section a raised button face in the button colours;
+// with themes on, the theme's header items (the "header" class). A disabled
+// header draws its captions embossed. Made aligned to the top, 17 pixels
+// high, as the common control is.
+class THeaderControl;
+
+class THeaderSection : public TCollectionItem {
+  DECLARE_CLASS(THeaderSection, TCollectionItem)
+ public:
+  explicit THeaderSection(TCollection* Collection);
+  void Assign(TPersistent* Source) override;
+  const String& Text() const { return text_; }
+  void SetText(const String& V);
+  Integer Width() const { return width_; }
+  void SetWidth(Integer V);
+  // The section's left and right edges in the header's client area.
+  Integer Left();
+  Integer Right() { return Left() + width_; }
+
+ protected:
+  String GetDisplayName() override;
+
+ private:
+  String text_;
+  Integer width_ = 50;
+};
+
+class THeaderSections : public TCollection {
+  DECLARE_CLASS(THeaderSections, TCollection)
+ public:
+  explicit THeaderSections(THeaderControl* HeaderControl);
+  THeaderSection* Add() { return static_cast<THeaderSection*>(TCollection::Add()); }
+  THeaderSection* Items(Integer Index) const { return static_cast<THeaderSection*>(TCollection::Items(Index)); }
+  TPersistent* GetOwner() override;
+
+ protected:
+  void Update(TCollectionItem* Item) override;
+
+ private:
+  THeaderControl* header_;
+};
+
+class THeaderControl : public TCustomControl {
+  DECLARE_CLASS(THeaderControl, TCustomControl)
+  DECLARE_MESSAGE_MAP
+ public:
+  explicit THeaderControl(TComponent* AOwner);
+  ~THeaderControl() override;
+  THeaderSections* Sections() const { return sections_; }
+  // Copies the sections of V.
+  void SetSections(THeaderSections* V) { sections_->Assign(V); }
+
+ protected:
+  void Paint() override;
+  // Enabled and disabled captions differ: repaint.
+  void CMEnabledChanged(TMessage& Message);
+
+ private:
+  void PaintItem(HDC dc, THandle theme, const TRect& r, const String& text);
+  THeaderSections* sections_ = nullptr;
 };
 
 // ---- Rich edit ----------------------------------------------------------------------

@@ -390,7 +390,8 @@ void RegisterComCtrlClasses() {
   done = true;
   RegisterClasses({TProgressBar::StaticClass(), TTrackBar::StaticClass(), TCustomRichEdit::StaticClass(),
                    TRichEdit::StaticClass(), TDateTimePicker::StaticClass(), TTabControl::StaticClass(),
-                   TTabSheet::StaticClass(), TPageControl::StaticClass()});
+                   TTabSheet::StaticClass(), TPageControl::StaticClass(), THeaderControl::StaticClass(),
+                   THeaderSection::StaticClass()});
   RegisterEventTypeName(TRichEditResizeEvent::StaticSignature(), u"TRichEditResizeEvent");
   RegisterEventTypeName(TTabChangingEvent::StaticSignature(), u"TTabChangingEvent");
   INITCOMMONCONTROLSEX init;

@@ -10,6 +10,7 @@
 #include "source/windows/dialogs/qxinputstring.h"
 #include "source/windows/dialogs/qxinputstring2.h"
 #include "source/windows/dialogs/Qxkeycb.h"
+#include "source/windows/dialogs/qxidlg.h"
 #include "source/windows/dialogs/Qxlocate.h"
 #include "source/windows/dialogs/Qxmemo.h"
 #include "source/windows/grid/Qxdbgrid.h"
@@ -41,6 +42,7 @@ void InitializeQxDialogs() {
   RegisterMemoDialogClasses();
   RegisterLocateClasses();
   RegisterKeyComboClasses();
+  RegisterSearchDialogClasses();
   RegisterLayouts_ferrowick_qx_dialogs();
   RegisterResources_qxdialogs();
   StartNavigatorUnit();

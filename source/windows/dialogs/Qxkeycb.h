@@ -52,6 +52,7 @@
 #include "platform/db/DataLinks.h"
 #include "platform/ui/StdCtrls.h"
 #include "source/windows/edits/Qxdbcomb.h"
+#include "source/windows/edits/qxdblook.h"
 
 class TControlCanvas;
 class TDataSet;
@@ -144,9 +145,8 @@ DECLARE_ENUM_INFO(TqxSearchCaseSensitivity)
 class TqxIncrementalSearch;
 // (Sender, MatchFound).
 using TqxAfterSearchEvent = TEvent<void(TqxIncrementalSearch* Sender, bool MatchFound)>;
-// (Sender, LookupTable, SearchField, SearchValue, PerformLookup, Found).
-using TqxPerformSearchEvent = TEvent<void(TObject* Sender, TDataSet* LookupTable, const String& SearchField,
-                                          const String& SearchValue, bool PerformLookup, bool& Found)>;
+// OnPerformCustomSearch is the lookup combo's event type (qxdblook.h): the
+// lookup form hands a combo's handler on to its search edit.
 
 class TqxIncrementalSearch : public TCustomEdit {
   DECLARE_CLASS(TqxIncrementalSearch, TCustomEdit)

@@ -738,6 +738,9 @@ class TqxCustomDBGrid : public TCustomGrid, public IqxSelectedColumnInfo {
    private:
     TqxCustomDBGrid* FGrid;
   };
+  // A grid that is never shown (the drop-down of a lookup combo that opens
+  // a dialog instead) ignores its data set's changes.
+  void SetSkipDataChange(bool Value) { SkipDataChange = Value; }
 
  protected:
   friend class TqxGridDataLink;

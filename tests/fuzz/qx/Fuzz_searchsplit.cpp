@@ -45,7 +45,7 @@ class TWatch : public TObject {
   void AfterSearch(TqxIncrementalSearch*, bool Found) {
     if (!Found && Data && Data->RecNo() != RecNoBefore) Note("a search that found nothing moved the data set");
   }
-  void Custom(TObject* Sender, TDataSet*, const String& Field, const String& Value, bool, bool& Found) {
+  void Custom(TObject* Sender, TDataSet*, String Field, String Value, bool, bool& Found) {
     auto* edit = static_cast<TqxIncrementalSearch*>(Sender);
     const String typed = edit->Text();
     if (typed.compare(0, Value.size(), Value) != 0) Note("the custom search got no prefix of the text");

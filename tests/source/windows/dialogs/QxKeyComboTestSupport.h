@@ -26,7 +26,7 @@ class TEventSink : public TObject {
   void OnChange(TObject*) { Change(); }
   void OnCloseUp(TqxKeyCombo* Sender, bool Select) { CloseUp(Sender, Select); }
   void OnAfterSearch(TqxIncrementalSearch*, bool Found) { AfterSearch(Found); }
-  void OnCustomSearch(TObject* Sender, TDataSet* Table, const String& Field, const String& Value, bool PerformLookup,
+  void OnCustomSearch(TObject* Sender, TDataSet* Table, String Field, String Value, bool PerformLookup,
                       bool& Found) {
     CustomSearch(Sender, Table, Field, Value, PerformLookup, Found);
   }

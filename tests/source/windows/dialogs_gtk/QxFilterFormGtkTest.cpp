@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "QxEditsGtkFixture.h"
+#include "QxUnderModal.h"
 #include "platform/core/DateUtils.h"
 #include "platform/db/DBClient.h"
 #include "platform/grids/Grids.h"
@@ -21,27 +22,7 @@
 
 namespace {
 
-// Runs Step from a timer of the layer's loop while a modal window is up,
-// until it says it is done.
-class TUnderModal : public TObject {
- public:
-  TUnderModal(TComponent* Owner, std::function<bool()> Step) : step_(std::move(Step)) {
-    auto* timer = new TTimer(Owner);
-    timer->SetInterval(20);
-    timer->SetOnTimer(TNotifyEvent(this, &TUnderModal::Tick));
-  }
-
- private:
-  // A step that waits for the server may let the timer fire again.
-  void Tick(TObject*) {
-    if (done_ || busy_) return;
-    busy_ = true;
-    done_ = step_();
-    busy_ = false;
-  }
-  std::function<bool()> step_;
-  bool done_ = false, busy_ = false;
-};
+using qxgtktest::TUnderModal;
 
 class QxFilterFormGtkTest : public QxEditsGtkFixture {
  protected:
