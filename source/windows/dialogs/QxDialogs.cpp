@@ -9,6 +9,7 @@
 #include "source/windows/dialogs/qxinputstring2.h"
 #include "source/windows/dialogs/Qxlocate.h"
 #include "source/windows/dialogs/Qxmemo.h"
+#include "source/windows/dialogs/qxrcdvw.h"
 #include "source/windows/grid/Qxdbgrid.h"
 
 namespace qxdialogs {
@@ -36,6 +37,7 @@ void InitializeQxDialogs() {
   RegisterInputStringClasses();
   RegisterInputTwoStringClasses();
   RegisterMemoDialogClasses();
+  RegisterRecordViewControlClasses();
   RegisterLayouts_ferrowick_qx_dialogs();
   SetQxTitleMenuAttributesCreator(&MakeTitleMenuAttributes);
   SetQxFormGridFilterTypesCreator(&MakeFormGridFilterTypes);
