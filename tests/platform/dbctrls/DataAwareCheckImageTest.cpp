@@ -225,7 +225,8 @@ TEST_F(DataAwareCheckImage, APastedPictureIsStoredAndShownAgainAndClearingStores
   EXPECT_FALSE(cds->FieldByName(u"PHOTO")->IsNull());
   cds->Post();
   ASSERT_EQ(cds->ApplyUpdates(0), 0);
-  EXPECT_NE(Outside(u"select octet_length(PHOTO) from SETTING where ID = 1"), std::vector<String>{u"NULL"});
+  EXPECT_EQ(Outside(u"select iif(octet_length(PHOTO) > 54, 'some', 'none') from SETTING where ID = 1"),
+            std::vector<String>{u"some"});
 
   // Read again from the server: the same picture, stretched over the control.
   cds->Close();
@@ -253,7 +254,8 @@ TEST_F(DataAwareCheckImage, APastedPictureIsStoredAndShownAgainAndClearingStores
   EXPECT_TRUE(cds->FieldByName(u"PHOTO")->IsNull());
   cds->Post();
   ASSERT_EQ(cds->ApplyUpdates(0), 0);
-  EXPECT_EQ(Outside(u"select octet_length(PHOTO) from SETTING where ID = 1"), std::vector<String>{u"NULL"});
+  EXPECT_EQ(Outside(u"select iif(PHOTO is null, 'none', 'some') from SETTING where ID = 1"),
+            std::vector<String>{u"none"});
 }
 
 TEST_F(DataAwareCheckImage, CopyAndCutCarryAPictureToAnotherRecordAndReadOnlyRefusesChanges) {
@@ -288,10 +290,10 @@ TEST_F(DataAwareCheckImage, CopyAndCutCarryAPictureToAnotherRecordAndReadOnlyRef
   EXPECT_EQ(cds->State(), TDataSetState::dsBrowse);
   EXPECT_EQ(cds->FieldByName(u"PHOTO")->AsString(), stored);
   ASSERT_EQ(cds->ApplyUpdates(0), 0);
-  EXPECT_EQ(Outside(u"select iif(PHOTO is null, 'null', 'set') from SETTING where ID = 3"),
-            std::vector<String>{u"null"});
-  EXPECT_EQ(Outside(u"select iif(PHOTO is null, 'null', 'set') from SETTING where ID = 2"),
-            std::vector<String>{u"set"});
+  EXPECT_EQ(Outside(u"select iif(PHOTO is null, 'none', 'some') from SETTING where ID = 3"),
+            std::vector<String>{u"none"});
+  EXPECT_EQ(Outside(u"select iif(PHOTO is null, 'none', 'some') from SETTING where ID = 2"),
+            std::vector<String>{u"some"});
 }
 
 TEST_F(DataAwareCheckImage, BytesThatAreNoPictureShowNothingAndStayAsTheyAre) {

@@ -354,12 +354,12 @@ end
   EXPECT_NE(bytes.find("EditSpacing.VerticalView.BetweenRow"), std::string::npos);
   EXPECT_EQ(bytes.find("BetweenLabelEdit"), std::string::npos) << "defaults are not written";
   EXPECT_EQ(bytes.find("RightOffset"), std::string::npos);
-  auto* copy = new TSpacedHolder(root);
+  TSpacedHolder copy(nullptr);
   stream.SetPosition(0);
-  ReadComponent(stream, copy);
-  EXPECT_EQ(copy->EditSpacing()->VerticalView()->BetweenRow(), 8);
-  EXPECT_EQ(copy->EditSpacing()->HorizontalView()->LabelIndent(), 3);
-  EXPECT_EQ(copy->Margin()->LeftOffset(), 12);
+  ReadComponent(stream, &copy);
+  EXPECT_EQ(copy.EditSpacing()->VerticalView()->BetweenRow(), 8);
+  EXPECT_EQ(copy.EditSpacing()->HorizontalView()->LabelIndent(), 3);
+  EXPECT_EQ(copy.Margin()->LeftOffset(), 12);
   root->Free();
 }
 
