@@ -34,6 +34,7 @@
 class TDBNavigator;
 namespace dbctrls {
 class TNavDataLink;
+class TControlFieldLink;
 }
 
 enum class TNavigateBtn { nbFirst, nbPrior, nbNext, nbLast, nbInsert, nbDelete, nbEdit, nbPost, nbCancel, nbRefresh };
@@ -128,7 +129,7 @@ class TDBCheckBox : public TCustomCheckBox {
   void DataChange(TObject* Sender);
   void UpdateData(TObject* Sender);
   void CMGetDataLink(TMessage& Message);
-  TFieldDataLink* dataLink_;
+  dbctrls::TControlFieldLink* dataLink_;
   String valueChecked_ = u"True";
   String valueUnchecked_ = u"False";
 };
@@ -180,7 +181,7 @@ class TDBImage : public TCustomControl {
   void DataChange(TObject* Sender);
   void UpdateData(TObject* Sender);
   void CMGetDataLink(TMessage& Message);
-  TFieldDataLink* dataLink_;
+  dbctrls::TControlFieldLink* dataLink_;
   TPicture* picture_;
   bool stretch_ = false;
   bool center_ = true;

@@ -78,8 +78,8 @@ class TqxMemoDialogPopup : public TqxMemoDialog {
  public:
   explicit TqxMemoDialogPopup(TComponent* AOwner) : TqxMemoDialog(AOwner) {}
 
-  TField* Field = nullptr;                     // the field edited
-  TqxDBCustomEdit* MemoControl = nullptr;      // the editor that opened it
+  TField* Field = nullptr;                 // the field edited
+  TqxDBCustomEdit* MemoControl = nullptr;  // the editor that opened it
 
   void DoInitDialog() override;
 };
