@@ -17,8 +17,8 @@
 // TDBImage: a graphic field's picture (the blob's bytes read by their
 // signature: bitmap, PNG, JPEG, GIF, icon), at its own size from the top
 // left, centred, or stretched to the client area. Pasting a bitmap from the
-// clipboard (Ctrl+V, Shift+Ins) and clearing (Delete, Ctrl+X and Shift+Del,
-// which copy first) put the data set in edit mode and write the field at
+// clipboard (Ctrl+V, Shift+Ins) and clearing (Delete; Ctrl+X and Shift+Del
+// copy first) put the data set in edit mode and write the field at
 // once: the picture as a bitmap, or null. Ctrl+C and Ctrl+Ins copy. ReadOnly,
 // or a field that cannot be modified, refuses the changes. Bytes that are no
 // picture show an empty image; nothing is written back unless changed. Esc

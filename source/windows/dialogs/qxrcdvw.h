@@ -69,7 +69,7 @@ class TqxDBEditMemo : public TqxDBCustomEdit {
   void KeyDown(Word& Key, TShiftState Shift) override;
 
  private:
-  // The memo dialog over the edit's field; the answer of its Execute.
+  // Writes a modified text, then runs the memo dialog over the field.
   void OpenMemoDialog();
 };
 
