@@ -54,6 +54,42 @@ void PublishNavigator(TClassInfo& ci) {
   b.Property(u"ConfirmDelete", &TDBNavigator::ConfirmDelete, &TDBNavigator::SetConfirmDelete).Default(true);
 }
 
+TDataSource* GetCheckSource(TDBCheckBox* c) { return c->DataSource(); }
+void SetCheckSource(TDBCheckBox* c, TDataSource* v) { c->SetDataSource(v); }
+String GetCheckField(TDBCheckBox* c) { return c->DataField(); }
+void SetCheckField(TDBCheckBox* c, String v) { c->SetDataField(v); }
+String GetChecked(TDBCheckBox* c) { return c->ValueChecked(); }
+void SetChecked(TDBCheckBox* c, String v) { c->SetValueChecked(v); }
+String GetUnchecked(TDBCheckBox* c) { return c->ValueUnchecked(); }
+void SetUnchecked(TDBCheckBox* c, String v) { c->SetValueUnchecked(v); }
+
+void PublishDBCheckBox(TClassInfo& ci) {
+  TClassBuilder<TDBCheckBox> b(ci);
+  b.Property(u"Alignment", &TCustomCheckBox::Alignment, &TCustomCheckBox::SetAlignment)
+      .Default(TAlignment::taRightJustify);
+  b.Property(u"AllowGrayed", &TCustomCheckBox::AllowGrayed, &TCustomCheckBox::SetAllowGrayed).Default(false);
+  b.Property(u"DataSource", &GetCheckSource, &SetCheckSource);
+  b.Property(u"DataField", &GetCheckField, &SetCheckField);
+  b.Property(u"ReadOnly", &TDBCheckBox::ReadOnly, &TDBCheckBox::SetReadOnly).Default(false);
+  b.Property(u"ValueChecked", &GetChecked, &SetChecked);
+  b.Property(u"ValueUnchecked", &GetUnchecked, &SetUnchecked);
+}
+
+TDataSource* GetImageSource(TDBImage* c) { return c->DataSource(); }
+void SetImageSource(TDBImage* c, TDataSource* v) { c->SetDataSource(v); }
+String GetImageField(TDBImage* c) { return c->DataField(); }
+void SetImageField(TDBImage* c, String v) { c->SetDataField(v); }
+
+void PublishDBImage(TClassInfo& ci) {
+  TClassBuilder<TDBImage> b(ci);
+  b.Property(u"DataSource", &GetImageSource, &SetImageSource);
+  b.Property(u"DataField", &GetImageField, &SetImageField);
+  b.Property(u"ReadOnly", &TDBImage::ReadOnly, &TDBImage::SetReadOnly).Default(false);
+  b.Property(u"Stretch", &TDBImage::Stretch, &TDBImage::SetStretch).Default(false);
+  b.Property(u"Center", &TDBImage::Center, &TDBImage::SetCenter).Default(true);
+  b.Property(u"BorderStyle", &TDBImage::BorderStyle, &TDBImage::SetBorderStyle).Default(TBorderStyle::bsSingle);
+}
+
 }  // namespace
 
 IMPLEMENT_COLLECTION_ITEM(TColumn, TCollectionItem, PublishColumn)
@@ -62,6 +98,8 @@ IMPLEMENT_CLASS(TCustomDBGrid, TCustomGrid)
 IMPLEMENT_CLASS_WITH(TDBGrid, TCustomDBGrid, PublishDBGrid)
 IMPLEMENT_CLASS(TNavButton, TSpeedButton)
 IMPLEMENT_CLASS_WITH(TDBNavigator, TCustomPanel, PublishNavigator)
+IMPLEMENT_CLASS_WITH(TDBCheckBox, TCustomCheckBox, PublishDBCheckBox)
+IMPLEMENT_CLASS_WITH(TDBImage, TCustomControl, PublishDBImage)
 
 void RegisterDBControlClasses() {
   static bool done = false;
@@ -69,6 +107,7 @@ void RegisterDBControlClasses() {
   done = true;
   RegisterGridClasses();
   RegisterClasses({TCustomDBGrid::StaticClass(), TDBGrid::StaticClass(), TColumn::StaticClass(),
-                   TDBGridColumns::StaticClass(), TDBNavigator::StaticClass()});
+                   TDBGridColumns::StaticClass(), TDBNavigator::StaticClass(), TDBCheckBox::StaticClass(),
+                   TDBImage::StaticClass()});
   RegisterEventTypeName(TDrawColumnCellEvent::StaticSignature(), u"TDrawColumnCellEvent");
 }

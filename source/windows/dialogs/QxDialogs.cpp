@@ -13,6 +13,7 @@
 #include "source/windows/dialogs/qxidlg.h"
 #include "source/windows/dialogs/Qxlocate.h"
 #include "source/windows/dialogs/Qxmemo.h"
+#include "source/windows/dialogs/qxrcdvw.h"
 #include "source/windows/grid/Qxdbgrid.h"
 
 namespace qxdialogs {
@@ -43,6 +44,7 @@ void InitializeQxDialogs() {
   RegisterLocateClasses();
   RegisterKeyComboClasses();
   RegisterSearchDialogClasses();
+  RegisterRecordViewControlClasses();
   RegisterLayouts_ferrowick_qx_dialogs();
   RegisterResources_qxdialogs();
   StartNavigatorUnit();

@@ -4,6 +4,7 @@
 #include "source/windows/foundation/Qxdbspin.h"
 #include "source/windows/foundation/qxmenuitem.h"
 #include "source/windows/foundation/qxTrackIcon.h"
+#include "source/windows/foundation/Qxtypes.h"
 
 #include <memory>
 
@@ -193,7 +194,7 @@ void InitializeQxIntl() {
                    TqxHistoryList::StaticClass(), TqxMenuItem::StaticClass()});
   RegisterEventTypeName(TqxValidateEvent::StaticSignature(), u"TqxValidateEvent");
   RegisterClasses({TqxComboButton::StaticClass(), TqxSpinButton::StaticClass(), TqxDBSpinEdit::StaticClass(),
-                   TqxTrackIcon::StaticClass()});
+                   TqxTrackIcon::StaticClass(), TqxFormPosition::StaticClass()});
   if (!qxGlobalIntl) qxGlobalIntl = Create<TqxIntl>(Application);
 }
 
