@@ -38,6 +38,7 @@ void InitializeQxDialogs() {
   RegisterInputTwoStringClasses();
   RegisterMemoDialogClasses();
   RegisterRecordViewControlClasses();
+  RegisterRecordViewDialogClasses();
   RegisterLayouts_ferrowick_qx_dialogs();
   SetQxTitleMenuAttributesCreator(&MakeTitleMenuAttributes);
   SetQxFormGridFilterTypesCreator(&MakeFormGridFilterTypes);
