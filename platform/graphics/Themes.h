@@ -65,6 +65,10 @@ constexpr int PP_BAR = 1, PP_CHUNK = 3;
 // "tab": a tab of a tab strip and the pane below the strip (stateless)
 constexpr int TABP_TABITEM = 1, TABP_PANE = 9;
 constexpr int TIS_NORMAL = 1, TIS_HOT = 2, TIS_SELECTED = 3, TIS_DISABLED = 4, TIS_FOCUSED = 5;
+// "toolbar": a flat tool button, which shows a face only while hot or
+// pressed (normal and disabled draw nothing: the bar shows through)
+constexpr int TP_BUTTON = 1;
+constexpr int TS_NORMAL = 1, TS_HOT = 2, TS_PRESSED = 3, TS_DISABLED = 4;
 // "menu"
 constexpr int MENU_BARBACKGROUND = 7, MENU_BARITEM = 8, MENU_POPUPBACKGROUND = 9,
               MENU_POPUPBORDERS = 10, MENU_POPUPCHECK = 11, MENU_POPUPCHECKBACKGROUND = 12,
@@ -192,7 +196,7 @@ using TThemeParentBackgroundPaint = HRESULT (*)(HWND wnd, HDC dc, const RECT* re
 void SetThemeParentBackgroundPainter(TThemeParentBackgroundPaint paint);
 
 // ---- Theme services ----
-enum class TThemedElement { teButton, teComboBox, teHeader, teMenu, teProgress, teSpin };
+enum class TThemedElement { teButton, teComboBox, teHeader, teMenu, teProgress, teSpin, teToolBar };
 
 enum class TThemedButton {
   tbButtonDontCare, tbButtonRoot,
@@ -215,6 +219,10 @@ enum class TThemedHeader {
   thHeaderItemNormal, thHeaderItemHot, thHeaderItemPressed,
   thHeaderItemLeftNormal, thHeaderItemLeftHot, thHeaderItemLeftPressed,
   thHeaderItemRightNormal, thHeaderItemRightHot, thHeaderItemRightPressed
+};
+enum class TThemedToolBar {
+  ttbToolBarDontCare, ttbToolBarRoot,
+  ttbButtonNormal, ttbButtonHot, ttbButtonPressed, ttbButtonDisabled
 };
 enum class TThemedProgress { tpProgressDontCare, tpProgressRoot, tpBar, tpChunk };
 enum class TThemedSpin {
@@ -262,6 +270,7 @@ class TThemeServices {
   TThemedElementDetails GetElementDetails(TThemedProgress detail) const;
   TThemedElementDetails GetElementDetails(TThemedSpin detail) const;
   TThemedElementDetails GetElementDetails(TThemedMenu detail) const;
+  TThemedElementDetails GetElementDetails(TThemedToolBar detail) const;
 
   // The element's theme (opened on first use, 0 while themes are off).
   HTHEME Theme(TThemedElement element);
@@ -281,7 +290,7 @@ class TThemeServices {
   void UpdateThemes();
 
  private:
-  HTHEME themes_[6] = {0, 0, 0, 0, 0, 0};
+  HTHEME themes_[7] = {0, 0, 0, 0, 0, 0, 0};
 };
 
 // The process's theme services.

@@ -73,6 +73,9 @@ class TCustomPanel : public TCustomControl {
   void CreateParams(TCreateParams& Params) override;
   void AdjustClientRect(TRect& Rect) override;
   void Paint() override;
+  // Draws the outer bevel, the border in the panel's colour and the inner
+  // bevel from Rect inwards, leaving Rect the area inside them.
+  void PaintFrames(TRect& Rect);
   void CMTextChanged(TMessage& Message);
   void CMBorderChanged(TMessage& Message);
   // The bevels and border changed: the client area and the picture.

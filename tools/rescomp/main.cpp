@@ -8,8 +8,9 @@
 // file is registered unchanged as RT_RCDATA under its file name.
 //
 // Bitmaps become packed DIBs (RT_BITMAP), icons and cursors whole .ico /
-// .cur files (RT_GROUP_ICON / RT_GROUP_CURSOR). Errors name the file and
-// line and make the build fail.
+// .cur files (RT_GROUP_ICON / RT_GROUP_CURSOR). A bitmap may be derived
+// from another bitmap of the same invocation ("derive disabled NAME").
+// Errors name the file and line and make the build fail.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -43,8 +44,11 @@ struct Resource {
   std::string kind;  // bitmap, icon, cursor
   std::string name;
   int depth = 24;
+  bool depthGiven = false;
   std::vector<Colour> table;  // palette entries in declaration order
   std::vector<Image> images;
+  std::string disabledFrom;  // "derive disabled NAME": the bitmap it is made from
+  int deriveLine = 0;
 };
 
 [[noreturn]] void Fail(const std::string& file, int line, const std::string& msg) {
@@ -148,6 +152,63 @@ Image Spectrum(int w, int h) {
   return im;
 }
 
+std::string Upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+  return s;
+}
+
+// The disabled look of a bitmap: its background colour (the bottom-left
+// pixel, the glyph convention) stays; every darker pixel of the picture
+// becomes mid grey and casts a white highlight one pixel right and down
+// where the background would show; light pixels give way to the
+// background. The table is the source's, with grey and white added when
+// missing.
+void DeriveDisabled(Resource& res, const Resource& from) {
+  const Colour grey{Colour::Rgb, 128, 128, 128, 255}, white{Colour::Rgb, 255, 255, 255, 255};
+  const Image& src = from.images[0];
+  const Colour back = src.At(0, src.height - 1);
+  Image im = src;
+  std::vector<bool> dark(src.px.size(), false);
+  for (std::size_t i = 0; i < src.px.size(); ++i) {
+    const Colour& c = src.px[i];
+    if (c == back) continue;
+    dark[i] = 299 * c.r + 587 * c.g + 114 * c.b < 192 * 1000;
+    im.px[i] = dark[i] ? grey : back;
+  }
+  for (int y = 0; y + 1 < src.height; ++y)
+    for (int x = 0; x + 1 < src.width; ++x) {
+      const std::size_t below = static_cast<std::size_t>(y + 1) * src.width + x + 1;
+      if (dark[static_cast<std::size_t>(y) * src.width + x] && !dark[below]) im.px[below] = white;
+    }
+  res.images = {im};
+  res.table = from.table;
+  for (const Colour& c : {back, grey, white}) {
+    bool listed = false;
+    for (const Colour& t : res.table) listed = listed || t == c;
+    if (!listed) res.table.push_back(c);
+  }
+  if (!res.depthGiven) res.depth = from.depth;
+}
+
+// Makes the image of every derived bitmap of a set from the bitmap it names
+// (letter case ignored), which must be a drawn bitmap of the same set.
+void ResolveDerived(std::vector<Resource>& set, const std::vector<std::string>& files) {
+  std::map<std::string, std::size_t> bitmaps;
+  for (std::size_t i = 0; i < set.size(); ++i)
+    if (set[i].kind == "bitmap") bitmaps[Upper(set[i].name)] = i;
+  for (std::size_t i = 0; i < set.size(); ++i) {
+    Resource& res = set[i];
+    if (res.disabledFrom.empty()) continue;
+    auto it = bitmaps.find(Upper(res.disabledFrom));
+    if (it == bitmaps.end())
+      Fail(files[i], res.deriveLine, "no bitmap '" + res.disabledFrom + "' in this set to derive from");
+    const Resource& from = set[it->second];
+    if (!from.disabledFrom.empty())
+      Fail(files[i], res.deriveLine, "'" + res.disabledFrom + "' is itself derived; derive from a drawn bitmap");
+    DeriveDisabled(res, from);
+  }
+}
+
 Resource Parse(const std::string& file) {
   std::ifstream in(file);
   if (!in) Fail(file, 0, "cannot open");
@@ -192,6 +253,7 @@ Resource Parse(const std::string& file) {
       res.name = w[1];
     } else if (w[0] == "depth" && w.size() == 2) {
       res.depth = ToInt(file, lineNo, w[1]);
+      res.depthGiven = true;
       if (res.depth != 1 && res.depth != 4 && res.depth != 8 && res.depth != 24 && res.depth != 32)
         Fail(file, lineNo, "depth must be 1, 4, 8, 24 or 32");
     } else if (w[0] == "colors" && w.size() == 1) {
@@ -212,12 +274,21 @@ Resource Parse(const std::string& file) {
       rowsLeft = current->height;
     } else if (w[0] == "generate" && w.size() == 4 && w[1] == "spectrum") {
       res.images.push_back(Spectrum(ToInt(file, lineNo, w[2]), ToInt(file, lineNo, w[3])));
+    } else if (w[0] == "derive" && w.size() == 3 && w[1] == "disabled") {
+      if (!res.disabledFrom.empty() || !res.images.empty()) Fail(file, lineNo, "a derived bitmap holds no other image");
+      res.disabledFrom = w[2];
+      res.deriveLine = lineNo;
     } else {
       Fail(file, lineNo, "cannot read '" + line + "'");
     }
   }
   if (rowsLeft > 0) Fail(file, lineNo, "the file ends inside an image");
   if (res.kind.empty()) Fail(file, 1, "no kind (bitmap, icon or cursor)");
+  if (!res.disabledFrom.empty()) {
+    if (res.kind != "bitmap") Fail(file, res.deriveLine, "only a bitmap can be derived");
+    if (!res.images.empty()) Fail(file, res.deriveLine, "a derived bitmap holds no other image");
+    return res;  // its image is made once the whole set is read
+  }
   if (res.images.empty()) Fail(file, lineNo, "no image");
   if (res.kind == "bitmap" && res.images.size() != 1) Fail(file, lineNo, "a bitmap holds one image");
   for (const Image& im : res.images)
@@ -407,12 +478,23 @@ int main(int argc, char** argv) {
     const std::string output = argv[1], function = argv[2];
     std::ostringstream data, calls;
     std::map<std::string, std::string> seen;  // type/name -> file
+    std::vector<std::string> pixFiles;
+    std::vector<Resource> pix;
+    for (int i = 3; i < argc; ++i) {
+      const std::string file = argv[i];
+      if (file.size() > 4 && file.compare(file.size() - 4, 4, ".pix") == 0) {
+        pixFiles.push_back(file);
+        pix.push_back(Parse(file));
+      }
+    }
+    ResolveDerived(pix, pixFiles);
+    std::size_t nextPix = 0;
     for (int i = 3; i < argc; ++i) {
       const std::string file = argv[i];
       Bytes bytes;
       std::string type, name;
       if (file.size() > 4 && file.compare(file.size() - 4, 4, ".pix") == 0) {
-        Resource res = Parse(file);
+        const Resource& res = pix[nextPix++];
         name = res.name;
         if (res.kind == "bitmap") {
           bytes = BitmapDib(res, file);
@@ -426,8 +508,7 @@ int main(int argc, char** argv) {
         name = file.substr(file.find_last_of('/') + 1);
         type = "RT_RCDATA";
       }
-      std::string key = type + "/";
-      for (char c : name) key += static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+      const std::string key = type + "/" + Upper(name);
       if (seen.count(key)) throw std::runtime_error(file + ": resource " + name + " is also in " + seen[key]);
       seen[key] = file;
       data << "// " << file.substr(file.find_last_of('/') + 1) << "\n";

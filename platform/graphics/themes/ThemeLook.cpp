@@ -464,6 +464,23 @@ void TabPane(cairo_t* cr, double x, double y, double w, double h) {
   VLine(cr, x + w - 1, y, y + h, 0x919B9C);
 }
 
+// ---- Tool bar ----
+
+// A flat tool button: nothing while normal or disabled; a light rounded
+// face in the scheme's hot colours under the pointer, a deeper one, edged
+// in the scheme's outline, while pressed.
+void ToolButton(cairo_t* cr, int state, double x, double y, double w, double h, const Palette& p) {
+  if (state == TS_HOT) {
+    VGradient(cr, y, y + h, 0xFFFFFF, p.btnHotBottom);
+    FillRound(cr, x + 1, y + 1, w - 2, h - 2, 2);
+    StrokeRound(cr, x, y, w, h, 3, p.btnBorder);
+  } else if (state == TS_PRESSED) {
+    VGradient(cr, y, y + h, p.btnPressBottom, p.btnHotTop);
+    FillRound(cr, x + 1, y + 1, w - 2, h - 2, 2);
+    StrokeRound(cr, x, y, w, h, 3, p.border);
+  }
+}
+
 bool Stateless(ThemeClass cls, int part) {
   if (cls == ThemeClass::Progress) return true;
   if (cls == ThemeClass::Tab) return part == TABP_PANE;
@@ -484,6 +501,8 @@ int StateCount(ThemeClass cls, int part) {
       return 1;
     case ThemeClass::Tab:
       return 5;
+    case ThemeClass::ToolBar:
+      return 4;
     case ThemeClass::Menu:
       switch (part) {
         case MENU_BARBACKGROUND: return 2;
@@ -507,7 +526,7 @@ bool ClassFromName(const String& name, ThemeClass& cls) {
   } kClasses[] = {{u"BUTTON", ThemeClass::Button},  {u"COMBOBOX", ThemeClass::ComboBox},
                   {u"SPIN", ThemeClass::Spin},      {u"HEADER", ThemeClass::Header},
                   {u"PROGRESS", ThemeClass::Progress}, {u"MENU", ThemeClass::Menu},
-                  {u"TAB", ThemeClass::Tab}};
+                  {u"TAB", ThemeClass::Tab},        {u"TOOLBAR", ThemeClass::ToolBar}};
   String upper = UpperCase(name);
   for (const auto& c : kClasses)
     if (upper == c.name) {
@@ -526,6 +545,7 @@ const char* ClassName(ThemeClass cls) {
     case ThemeClass::Progress: return "progress";
     case ThemeClass::Menu: return "menu";
     case ThemeClass::Tab: return "tab";
+    case ThemeClass::ToolBar: return "toolbar";
   }
   return "";
 }
@@ -539,6 +559,7 @@ bool PartKnown(ThemeClass cls, int part) {
     case ThemeClass::Progress: return part == PP_BAR || part == PP_CHUNK;
     case ThemeClass::Menu: return part >= MENU_BARBACKGROUND && part <= MENU_POPUPSUBMENU;
     case ThemeClass::Tab: return part == TABP_TABITEM || part == TABP_PANE;
+    case ThemeClass::ToolBar: return part == TP_BUTTON;
   }
   return false;
 }
@@ -590,6 +611,9 @@ void PaintPart(cairo_t* cr, ThemeClass cls, int part, int state, double x, doubl
       else
         TabPane(cr, x, y, w, h);
       break;
+    case ThemeClass::ToolBar:
+      ToolButton(cr, state, x, y, w, h, p);
+      break;
   }
   cairo_restore(cr);
 }
@@ -640,6 +664,8 @@ bool DisabledState(ThemeClass cls, int part, int state) {
       return state == 4;
     case ThemeClass::Tab:
       return part == TABP_TABITEM && state == TIS_DISABLED;
+    case ThemeClass::ToolBar:
+      return state == TS_DISABLED;
     case ThemeClass::Menu:
       switch (part) {
         case MENU_BARITEM: return state >= MBI_DISABLED;
@@ -689,6 +715,10 @@ PartColors ColorsOf(ThemeClass cls, int part, int state, TThemeScheme scheme) {
     case ThemeClass::Tab:
       c.border = ref(disabled ? kDisBorder : 0x919B9C);
       c.fill = ref(part == TABP_PANE || state == TIS_SELECTED || state == TIS_FOCUSED ? 0xFCFCFE : 0xECEBE6);
+      break;
+    case ThemeClass::ToolBar:
+      c.border = ref(state == TS_PRESSED ? p.border : p.btnBorder);
+      c.fill = ref(state == TS_PRESSED ? p.btnPressBottom : state == TS_HOT ? p.btnHotBottom : 0xECE9D8);
       break;
   }
   c.text = disabled ? RGB(0xA1, 0xA1, 0x92) : RGB(0, 0, 0);

@@ -11,8 +11,8 @@ typedef struct _cairo cairo_t;
 
 namespace themes {
 
-enum class ThemeClass { Button, ComboBox, Spin, Header, Progress, Menu, Tab };
-constexpr int kClassCount = 7;
+enum class ThemeClass { Button, ComboBox, Spin, Header, Progress, Menu, Tab, ToolBar };
+constexpr int kClassCount = 8;
 
 // The class of a theme class name (any case); false for classes we do not draw.
 bool ClassFromName(const String& name, ThemeClass& cls);

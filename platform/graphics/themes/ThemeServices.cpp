@@ -18,7 +18,7 @@ TThemedElementDetails FromRuns(TThemedElement element, E detail, std::initialize
   return d;
 }
 
-const char16_t* const kClassNames[] = {u"button", u"combobox", u"header", u"menu", u"progress", u"spin"};
+const char16_t* const kClassNames[] = {u"button", u"combobox", u"header", u"menu", u"progress", u"spin", u"toolbar"};
 
 }  // namespace
 
@@ -107,6 +107,10 @@ TThemedElementDetails TThemeServices::GetElementDetails(TThemedMenu detail) cons
       d.State = e.state;
     }
   return d;
+}
+
+TThemedElementDetails TThemeServices::GetElementDetails(TThemedToolBar detail) const {
+  return FromRuns(TThemedElement::teToolBar, detail, {TP_BUTTON}, 4);
 }
 
 HTHEME TThemeServices::Theme(TThemedElement element) {

@@ -122,8 +122,7 @@ void BevelColors(TBevelCut cut, TColor& top, TColor& bottom, TColor face) {
 
 }  // namespace
 
-void TCustomPanel::Paint() {
-  TRect r = ClientRect();
+void TCustomPanel::PaintFrames(TRect& r) {
   TColor top, bottom;
   if (bevelOuter_ != TBevelCut::bvNone) {
     BevelColors(bevelOuter_, top, bottom, color_);
@@ -134,6 +133,11 @@ void TCustomPanel::Paint() {
     BevelColors(bevelInner_, top, bottom, color_);
     Frame3D(canvas_, r, top, bottom, bevelWidth_);
   }
+}
+
+void TCustomPanel::Paint() {
+  TRect r = ClientRect();
+  PaintFrames(r);
   HDC dc = canvas_->Handle();
   HBRUSH b = CreateSolidBrush(ColorToRGB(color_));
   FillRect(dc, &r, b);

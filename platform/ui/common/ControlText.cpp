@@ -4,6 +4,7 @@
 
 #include "platform/graphics/TextLineHeight.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/EmbossedText.h"
 
 namespace ui {
 
@@ -66,20 +67,29 @@ TSize TextSize(HFONT font, const String& text, UINT format, Integer maxWidth) {
 }
 
 void DrawStateText(HDC dc, const String& text, TRect r, UINT format, bool enabled, COLORREF color) {
-  int oldMode = SetBkMode(dc, TRANSPARENT);
-  auto n = static_cast<int>(text.size());
-  if (enabled) {
-    SetTextColor(dc, color);
-    DrawTextW(dc, text.c_str(), n, &r, format);
-  } else {
-    RECT s = r;
-    OffsetRect(&s, 1, 1);
-    SetTextColor(dc, GetSysColor(COLOR_BTNHIGHLIGHT));
-    DrawTextW(dc, text.c_str(), n, &s, format);
-    SetTextColor(dc, GetSysColor(COLOR_BTNSHADOW));
-    DrawTextW(dc, text.c_str(), n, &r, format);
+  if (!enabled) {
+    DrawEmbossedText(dc, text, r, format, GetSysColor(COLOR_BTNHIGHLIGHT), GetSysColor(COLOR_BTNSHADOW));
+    return;
   }
+  int oldMode = SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, color);
+  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, format);
   SetBkMode(dc, oldMode);
 }
 
 }  // namespace ui
+
+void DrawEmbossedText(HDC DC, const String& Text, TRect R, UINT Format, COLORREF Highlight, COLORREF Shadow) {
+  if (Text.empty()) return;
+  const int oldMode = SetBkMode(DC, TRANSPARENT);
+  const COLORREF oldColor = SetTextColor(DC, Highlight);
+  const auto n = static_cast<int>(Text.size());
+  RECT lit = R;
+  OffsetRect(&lit, 1, 1);
+  DrawTextW(DC, Text.c_str(), n, &lit, Format);
+  SetTextColor(DC, Shadow);
+  RECT shade = R;
+  DrawTextW(DC, Text.c_str(), n, &shade, Format);
+  SetTextColor(DC, oldColor);
+  SetBkMode(DC, oldMode);
+}

@@ -33,8 +33,8 @@ Integer CaptionHeight(HFONT Font, const String& Caption);
 // text is one line high and 0 wide.
 TSize TextSize(HFONT Font, const String& Text, UINT Format = DT_SINGLELINE, Integer MaxWidth = 0);
 
-// Draws text; a disabled text is drawn embossed (highlight one pixel right
-// and down, then shadow in place).
+// Draws text; a disabled text is drawn embossed (DrawEmbossedText) in the
+// system's button highlight and shadow colours.
 void DrawStateText(HDC DC, const String& Text, TRect R, UINT Format, bool Enabled, COLORREF Color);
 
 }  // namespace ui

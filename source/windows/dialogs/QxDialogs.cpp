@@ -2,6 +2,7 @@
 
 #include "platform/core/Layout.h"
 #include "ferrowick_qx_dialogsLayouts.h"
+#include "Resources_qxdialogs.h"
 #include "source/windows/dialogs/qxexport.h"
 #include "source/windows/dialogs/qxfltdlg.h"
 #include "source/windows/dialogs/qxgridfilter.h"
@@ -40,6 +41,7 @@ void InitializeQxDialogs() {
   RegisterRecordViewControlClasses();
   RegisterRecordViewDialogClasses();
   RegisterLayouts_ferrowick_qx_dialogs();
+  RegisterResources_qxdialogs();
   SetQxTitleMenuAttributesCreator(&MakeTitleMenuAttributes);
   SetQxFormGridFilterTypesCreator(&MakeFormGridFilterTypes);
   SetQxExportOptionsCreator(&MakeExportOptions);
