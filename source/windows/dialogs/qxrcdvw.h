@@ -185,7 +185,9 @@ void RegisterRecordViewControlClasses();
 
 #include <vector>
 
+#include "platform/graphics/Colors.h"
 #include "platform/ui/Forms.h"
+#include "source/windows/dialogs/qxDBNavigator.h"
 #include "source/windows/foundation/Qxtypes.h"
 #include "source/windows/foundation/qxDialog.h"
 //
@@ -228,13 +230,19 @@ void RegisterRecordViewControlClasses();
 // or the record is modified under rvoConfirmCancel; a post the data set
 // refuses shows its error and keeps the form open with the edit.
 
+class TButton;
+class TDataLink;
+class TDataSet;
+class TDataSource;
+class TField;
+class TFont;
 class TMainMenu;
+class TStrings;
 namespace qxdialogs {
 struct TqxRecordViewLayout;
 }
 class TScrollBox;
 class TPanel;
-class TqxDBNavigator;
 class TqxRecordViewDialog;
 
 enum class TqxRecordViewStyle : Byte { rvsVertical, rvsHorizontal };
@@ -337,7 +345,7 @@ class TqxRecordViewDialog : public TqxCustomDialog {
   void SetFont(TFont* Value);
   TFont* LabelFont() const { return FLabelFont; }
   void SetLabelFont(TFont* Value);
-  TColor ReadOnlyColor = static_cast<TColor>(0xFF000013);
+  TColor ReadOnlyColor = clInactiveCaptionText;
   TFormBorderStyle BorderStyle = TFormBorderStyle::bsSizeable;
   TqxFormPosition* FormPosition() const { return FFormPosition; }
   void SetFormPosition(TqxFormPosition* Value);
@@ -359,10 +367,10 @@ class TqxRecordViewDialog : public TqxCustomDialog {
   TqxDBNavigator* Navigator() const { return FNavigator; }
   void SetNavigator(TqxDBNavigator* Value);
   // The created navigator's buttons, one bit a navigation style (all 14).
-  Integer NavigatorButtons = 0x3FFF;
+  TqxNavButtonNavStylesEx NavigatorButtons = qxNavigationStyles;
   // Accepted for older layouts and ignored.
-  Integer NavigatorVisibleButtons() const { return 0; }
-  void SetNavigatorVisibleButtons(Integer) {}
+  TqxNavButtonNavStylesEx NavigatorVisibleButtons() const { return {}; }
+  void SetNavigatorVisibleButtons(TqxNavButtonNavStylesEx) {}
   bool NavigatorFlat = true;
   TMainMenu* Menu() const { return FMenu; }
   void SetMenu(TMainMenu* Value);

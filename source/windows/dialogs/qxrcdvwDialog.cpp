@@ -2,7 +2,9 @@
 // and running, and what it forgets when its partners go.
 #include <utility>
 
+#include "platform/core/ColorIdents.h"
 #include "platform/core/TypInfo.h"
+#include "platform/graphics/Colors.h"
 #include "platform/db/DB.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
@@ -48,7 +50,7 @@ void PublishRecordViewDialog(TClassInfo& ci) {
   b.Property(u"Caption", &D::Caption);
   b.Property(u"Font", &D::Font, &D::SetFont);
   b.Property(u"LabelFont", &D::LabelFont, &D::SetLabelFont);
-  b.Property(u"ReadOnlyColor", &D::ReadOnlyColor).Default(static_cast<TColor>(0xFF000013));
+  b.Property(u"ReadOnlyColor", &D::ReadOnlyColor).Type(TypeInfoColor()).Default(clInactiveCaptionText);
   b.Property(u"BorderStyle", &D::BorderStyle).Default(TFormBorderStyle::bsSizeable);
   b.Property(u"FormPosition", &D::FormPosition, &D::SetFormPosition);
   b.Property(u"Margin", &D::Margin, &D::SetMargin);
@@ -61,8 +63,9 @@ void PublishRecordViewDialog(TClassInfo& ci) {
   b.Property(u"PictureMaskFromDataSet", &D::PictureMaskFromDataSet).Default(true);
   b.Property(u"LinesPerMemoControl", &D::LinesPerMemoControl).Default(2);
   b.Property(u"Navigator", &D::Navigator, &D::SetNavigator);
-  b.Property(u"NavigatorButtons", &D::NavigatorButtons).Default(0x3FFF);
-  b.Property(u"NavigatorVisibleButtons", &D::NavigatorVisibleButtons, &D::SetNavigatorVisibleButtons).Default(0);
+  b.Property(u"NavigatorButtons", &D::NavigatorButtons).Default(qxNavigationStyles);
+  b.Property(u"NavigatorVisibleButtons", &D::NavigatorVisibleButtons, &D::SetNavigatorVisibleButtons)
+      .Default(TqxNavButtonNavStylesEx{});
   b.Property(u"NavigatorFlat", &D::NavigatorFlat).Default(true);
   b.Property(u"Menu", &D::Menu, &D::SetMenu);
   b.Event(u"OnBeforeCreateControl", &D::OnBeforeCreateControl);

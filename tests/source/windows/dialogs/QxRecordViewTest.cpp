@@ -51,8 +51,8 @@ TEST_F(RecordView, StartsWithItsPublishedDefaults) {
   EXPECT_EQ(d->EditSpacing()->VerticalView()->BetweenRow(), 2);
   EXPECT_TRUE(d->ControlInfoInDataset);
   EXPECT_TRUE(d->PictureMaskFromDataSet);
-  d->SetNavigatorVisibleButtons(7);
-  EXPECT_EQ(d->NavigatorVisibleButtons(), 0);
+  d->SetNavigatorVisibleButtons(qxNavigationStyles);
+  EXPECT_TRUE(d->NavigatorVisibleButtons().Empty());
 }
 
 TEST_F(RecordView, ALayoutPlacesTheDialogWithItsSpacingAndMargin) {
