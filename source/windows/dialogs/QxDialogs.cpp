@@ -3,6 +3,7 @@
 #include "platform/core/Layout.h"
 #include "ferrowick_qx_dialogsLayouts.h"
 #include "Resources_qxdialogs.h"
+#include "source/windows/dialogs/qxDBNavigator.h"
 #include "source/windows/dialogs/qxexport.h"
 #include "source/windows/dialogs/qxfltdlg.h"
 #include "source/windows/dialogs/qxgridfilter.h"
@@ -42,6 +43,7 @@ void InitializeQxDialogs() {
   RegisterRecordViewDialogClasses();
   RegisterLayouts_ferrowick_qx_dialogs();
   RegisterResources_qxdialogs();
+  StartNavigatorUnit();
   SetQxTitleMenuAttributesCreator(&MakeTitleMenuAttributes);
   SetQxFormGridFilterTypesCreator(&MakeFormGridFilterTypes);
   SetQxExportOptionsCreator(&MakeExportOptions);
@@ -52,6 +54,7 @@ void InitializeQxDialogs() {
 void FinalizeQxDialogs() {
   if (!qxdialogs::started) return;
   qxdialogs::started = false;
+  qxdialogs::StopNavigatorUnit();
   SetQxTitleMenuAttributesCreator(nullptr);
   SetQxFormGridFilterTypesCreator(nullptr);
   SetQxExportOptionsCreator(nullptr);

@@ -14,7 +14,6 @@
 #include "source/windows/dialogs/qxfltdlg.h"
 #include "source/windows/foundation/QxByName.h"
 #include "source/windows/foundation/Qxintl.h"
-#include "Resources_qxdialogs.h"
 
 IMPLEMENT_ENUM_INFO(TqxNavButtonStyle, u"nbsFirst", u"nbsPrior", u"nbsNext", u"nbsLast", u"nbsInsert", u"nbsDelete",
                     u"nbsEdit", u"nbsPost", u"nbsCancel", u"nbsRefresh", u"nbsPriorPage", u"nbsNextPage",
@@ -63,7 +62,6 @@ void PublishNavigator(TClassInfo& ci) {
 
 void StartNavigatorUnit() {
   RegisterClasses({TqxNavButton::StaticClass(), TqxDBNavigator::StaticClass(), TqxNavRepeatInterval::StaticClass()});
-  RegisterResources_qxdialogs();
   auto* list = new TCustomImageList(18, 18);
   try {
     TBitmap bitmap;
@@ -549,7 +547,7 @@ TDataSet* TqxDBNavigator::GetDataSet(bool Required) {
     if (Required) throw EInvalidOperation(u"Error, DataSource not assigned");
     return nullptr;
   }
-  if (!FDataSource->DataSet() && Required) throw EInvalidOperation(SDataSetMissing);
+  if (!FDataSource->DataSet() && Required) throw EInvalidOperation(DBConsts::SDataSetMissing);
   return FDataSource->DataSet();
 }
 
@@ -627,7 +625,7 @@ void TqxDBNavigator::NameButtons() {
 
 TqxNavBookmark* TqxDBNavigator::FindBookmark(TDataSet* DataSet) {
   for (auto it = FBookmarks.rbegin(); it != FBookmarks.rend(); ++it)
-    if ((*it)->DataSet == DataSet && !(*it)->Bookmark.empty() && DataSet->BookmarkValid((*it)->Bookmark)) return *it;
+    if ((*it)->DataSet == DataSet && !(*it)->Bookmark.Empty() && DataSet->BookmarkValid((*it)->Bookmark)) return *it;
   return nullptr;
 }
 

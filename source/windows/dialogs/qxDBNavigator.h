@@ -41,6 +41,7 @@
 // and FinalizeQxDialogs frees it (qxNavigatorImages is nil outside).
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "platform/core/Persistent.h"
@@ -114,7 +115,7 @@ class IqxCollectionItem {
   virtual void SetItemIndex(Integer Value) = 0;
   virtual TPersistent* GetInstance() = 0;
   // The editor's callbacks: told of a rename, and of a selection.
-  using TNameUpdate = TEvent<void(IqxCollectionItem* Item)>;
+  using TNameUpdate = std::function<void(IqxCollectionItem* Item)>;
   virtual void SetOnUpdateName(TNameUpdate Value) = 0;
   virtual void SetSelectionMethod(TNameUpdate Value) = 0;
 };

@@ -28,8 +28,8 @@ void PublishNavButton(TClassInfo& ci) {
   b.Event(u"OnAfterCreateDialog", &B::OnAfterCreateDialog);
 }
 
-bool Designing(const TComponent* c) { return c->ComponentState().Contains(TComponentStateItem::csDesigning); }
-bool Loading(const TComponent* c) { return c && c->ComponentState().Contains(TComponentStateItem::csLoading); }
+bool InDesign(const TComponent* c) { return c->ComponentState().Contains(TComponentStateItem::csDesigning); }
+bool InLoading(const TComponent* c) { return c && c->ComponentState().Contains(TComponentStateItem::csLoading); }
 
 }  // namespace
 }  // namespace qxdialogs
@@ -42,8 +42,8 @@ MESSAGE_HANDLER(CM_MOUSELEAVE, CMMouseLeave)
 MESSAGE_HANDLER(CM_ENABLEDCHANGED, CMEnabledChanged)
 END_MESSAGE_MAP
 
-using qxdialogs::Designing;
-using qxdialogs::Loading;
+using qxdialogs::InDesign;
+using qxdialogs::InLoading;
 
 TqxNavButton::TqxNavButton(TComponent* AOwner) : TqxSpeedButton(AOwner) {}
 
@@ -76,7 +76,7 @@ Integer TqxNavButton::GetIndex() {
 
 void TqxNavButton::SetIndex(Integer Value) {
   TqxDBNavigator* navigator = GetNavigator();
-  if (Loading(navigator) || Value == GetIndex()) return;
+  if (InLoading(navigator) || Value == GetIndex()) return;
   if (Value < 0 || Value >= navigator->ControlCount()) throw EInvalidOperation(u"Index of Buttons[] out of range");
   navigator->SetChildOrder(this, Value);
   navigator->Buttons()->UpdateButtonsRect();
@@ -85,7 +85,7 @@ void TqxNavButton::SetIndex(Integer Value) {
 void TqxNavButton::SetLineBreak(bool Value) {
   if (FLineBreak == Value) return;
   FLineBreak = Value;
-  if (!Loading(this) && Parent()) GetNavButtons()->UpdateButtonsRect();
+  if (!InLoading(this) && Parent()) GetNavButtons()->UpdateButtonsRect();
 }
 
 void TqxNavButton::SetParent(TWinControl* AParent) {
@@ -117,7 +117,7 @@ void TqxNavButton::Notification(TComponent* AComponent, TOperation Operation) {
 
 void TqxNavButton::SetStyle(TqxNavButtonStyle Value) {
   // The old style's own hint goes with it; a hint of the program's stays.
-  if (FStyle != Value && Parent() && !Loading(this) && Hint() == GetDefaultHintOf(FStyle)) SetHint(String());
+  if (FStyle != Value && Parent() && !InLoading(this) && Hint() == GetDefaultHintOf(FStyle)) SetHint(String());
   FStyle = Value;
   if (GetImageIndex() == -1) SetDefaultImage();
   if (Parent()) SetHint(GetDefaultHint());
@@ -173,7 +173,7 @@ void TqxNavButton::SetImageIndex(Integer Value) {
 }
 
 void TqxNavButton::SetDefaultImage() {
-  if (FStyle == TqxNavButtonStyle::nbsCustom || Loading(this)) return;
+  if (FStyle == TqxNavButtonStyle::nbsCustom || InLoading(this)) return;
   FOwnImage = false;
   if (FImageIndex != 2 * static_cast<Integer>(FStyle)) {
     FImageIndex = 2 * static_cast<Integer>(FStyle);
@@ -247,7 +247,7 @@ void TqxNavButton::RefreshState(TqxUpdateCause Cause) {
 
 void TqxNavButton::Click() {
   TqxSpeedButton::Click();
-  if (FStyle == TqxNavButtonStyle::nbsCustom || Designing(this)) return;
+  if (FStyle == TqxNavButtonStyle::nbsCustom || InDesign(this)) return;
   TqxDBNavigator* navigator = GetNavigator();
   TDataSet* ds = navigator->GetDataSet(true);
   using S = TqxNavButtonStyle;
@@ -299,7 +299,7 @@ void TqxNavButton::Click() {
 }
 
 TqxCustomDialog* TqxNavButton::FindOrCreateDialog() {
-  if (FDialog || Designing(this)) return FDialog;
+  if (FDialog || InDesign(this)) return FDialog;
   TqxDBNavigator* navigator = GetNavigator();
   TDataSet* ds = navigator->GetDataSet(true);
   TComponent* owner = FStyle == TqxNavButtonStyle::nbsFilterDialog ? static_cast<TComponent*>(ds) : navigator;
@@ -314,7 +314,7 @@ TqxCustomDialog* TqxNavButton::FindOrCreateDialog() {
   auto* dialog = As<TqxCustomDialog>(cls->Factory(owner));
   SetDialog(dialog);
   const bool search = qxIsKindOfNamed(dialog, u"TqxSearchDialog");
-  if (PPropInfo p = GetPropInfo(dialog, search ? u"SearchTable" : u"DataSource", TTypeKinds{TTypeKind::tkClass}))
+  if (PPropInfo p = GetPropInfo(dialog->ClassType(), search ? u"SearchTable" : u"DataSource", TTypeKinds{TTypeKind::tkClass}))
     SetObjectProp(dialog, p, search ? static_cast<TObject*>(ds) : navigator->DataSource());
   if (OnAfterCreateDialog) OnAfterCreateDialog(dialog);
   return dialog;
@@ -377,7 +377,7 @@ void TqxNavButton::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, 
   }
   TqxSpeedButton::MouseDown(Button, Shift, X, Y);
   PaintTransparentBackground();
-  if (Button == TMouseButton::mbLeft && Enabled() && !Designing(this) && qxRepeatingStyles.Contains(FStyle))
+  if (Button == TMouseButton::mbLeft && Enabled() && !InDesign(this) && qxRepeatingStyles.Contains(FStyle))
     StartRepeatTimer(GetNavigator()->RepeatInterval()->InitialDelay);
 }
 
@@ -398,7 +398,7 @@ void TqxNavButton::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, In
 
 void TqxNavButton::CMMouseEnter(TMessage& Message) {
   InheritedMessage(Message);
-  if (!Enabled() || Designing(this) || !qxRepeatingStyles.Contains(FStyle)) return;
+  if (!Enabled() || InDesign(this) || !qxRepeatingStyles.Contains(FStyle)) return;
   if (ControlState().Contains(TControlStateItem::csLButtonDown) && GetKeyState(VK_LBUTTON) < 0)
     StartRepeatTimer(GetNavigator()->RepeatInterval()->InitialDelay);
   else
@@ -431,7 +431,7 @@ bool TqxNavButton::IsVisible() {
 // ---- Design time ------------------------------------------------------------------------
 
 bool TqxNavButton::PassesToNavigator() {
-  return Designing(this) && DynCast<TqxDBNavigator>(Parent()) && GetKeyState(VK_SPACE) >= 0;
+  return InDesign(this) && DynCast<TqxDBNavigator>(Parent()) && GetKeyState(VK_SPACE) >= 0;
 }
 
 void TqxNavButton::DropAt(Integer X, Integer Y) {

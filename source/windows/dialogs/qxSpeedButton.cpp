@@ -225,7 +225,9 @@ void TqxSpeedButton::Paint() {
   HDC dc = canvas->Handle();
   const bool pressed = ControlState().Contains(TControlStateItem::csLButtonDown) && FMouseInControl;
   const bool enabled = Enabled();
-  const Integer imageIndex = GetImageIndex();
+  // The stored index: a descendant's accessor may answer -1 for an image
+  // it shows from a list of its own (the navigator's shared images).
+  const Integer imageIndex = FImageIndex;
 
   Integer glyph = imageIndex;
   if (!enabled && FNumGlyphs > 1) glyph += 1;

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 #include "platform/core/Layout.h"
 #include "platform/core/TypInfo.h"
@@ -60,6 +61,22 @@ TClassInfo* RecordingClass(const char16_t* Name, bool Search) {
   };
   return fw::MakeClassInfo(Name, TRecordingDialog::StaticClass(), fw::FactoryFor<TRecordingDialog>(), publish);
 }
+
+// A method to hand to an event: calls the function it holds.
+template <class... A>
+class TSink : public TObject {
+ public:
+  std::function<void(A...)> fn;
+  void Call(A... a) { fn(a...); }
+};
+
+// A designer's control that counts the changes it is told of.
+class TRecordingControl : public TGraphicControl {
+ public:
+  using TGraphicControl::TGraphicControl;
+  void Changed() override { ++changes; }
+  Integer changes = 0;
+};
 
 struct Registered {
   Registered(const char16_t* Name, bool Search = false) : previous(GetClass(Name)) {
@@ -116,11 +133,22 @@ class QxNavigator : public QxGridFixture {
     return n;
   }
   void shot(const char* Name) {
-    if (const char* dir = std::getenv("FERROWICK_SHOT_DIR"))
+    if (const char* dir = std::getenv("FERROWICK_SHOT_DIR")) {
       EXPECT_TRUE(screenshot(form, Utf8ToString(std::string(dir) + "/" + Name + ".png")));
+    }
+  }
+
+  // An event that runs F, for as long as the test runs.
+  template <class... A>
+  TEvent<void(A...)> on(std::type_identity_t<std::function<void(A...)>> F) {
+    auto* sink = new TSink<A...>;
+    sink->fn = std::move(F);
+    sinks.emplace_back(sink);
+    return TEvent<void(A...)>(sink, &TSink<A...>::Call);
   }
 
   TqxDBNavigator* nav = nullptr;
+  std::vector<std::unique_ptr<TObject>> sinks;
 };
 
 TqxNavButtonNavStylesEx Set(std::initializer_list<S> s) { return TqxNavButtonNavStylesEx(s); }
@@ -244,12 +272,12 @@ TEST_F(QxNavigator, AnUpdateStateHandlerDecidesAndItsErrorsAreSwallowed) {
   std::vector<C> causes;
   Integer rowChanges = 0;
   bool veto = true;
-  next->OnUpdateState = [&](TqxDBNavigator* N, TqxNavButton* B, C Cause) {
+  next->OnUpdateState = on<TqxDBNavigator*, TqxNavButton*, C>([&](TqxDBNavigator* N, TqxNavButton* B, C Cause) {
     EXPECT_EQ(N, nav);
     causes.push_back(Cause);
     if (veto) B->SetEnabled(!B->Enabled());
-  };
-  next->OnRowChanged = [&](TObject*) { ++rowChanges; };
+  });
+  next->OnRowChanged = on<TObject*>([&](TObject*) { ++rowChanges; });
   cds->First();
   EXPECT_FALSE(next->Enabled()) << "the handler's choice stands";
   EXPECT_EQ(causes.back(), C::usDataChanged);
@@ -258,10 +286,10 @@ TEST_F(QxNavigator, AnUpdateStateHandlerDecidesAndItsErrorsAreSwallowed) {
   cds->Next();
   EXPECT_TRUE(next->Enabled()) << "no change by the handler: the data set decides";
 
-  next->OnUpdateState = [&](TqxDBNavigator*, TqxNavButton* B, C) {
+  next->OnUpdateState = on<TqxDBNavigator*, TqxNavButton*, C>([&](TqxDBNavigator*, TqxNavButton* B, C) {
     B->SetEnabled(false);
     throw Exception(u"handler failed");
-  };
+  });
   cds->Next();
   EXPECT_TRUE(next->Enabled()) << "a failing handler leaves the button as it was";
 }
@@ -511,7 +539,7 @@ TEST_F(QxNavigator, DialogButtonsFindOrCreateTheirDialogByClassName) {
   EXPECT_EQ(nav->Buttons()->Count(), 18);
   std::vector<TqxCustomDialog*> created;
   for (S s : {S::nbsLocateDialog, S::nbsSearchDialog, S::nbsFilterDialog})
-    button(s)->OnAfterCreateDialog = [&](TqxCustomDialog* D) { created.push_back(D); };
+    button(s)->OnAfterCreateDialog = on<TqxCustomDialog*>([&](TqxCustomDialog* D) { created.push_back(D); });
 
   // Created with the navigator as owner, DataSource set; run.
   click(button(S::nbsLocateDialog));
@@ -533,32 +561,24 @@ TEST_F(QxNavigator, DialogButtonsFindOrCreateTheirDialogByClassName) {
   EXPECT_EQ(searcher->SearchTable(), cds);
   EXPECT_EQ(searcher->DataSource(), nullptr);
 
-  // The filter dialog belongs to the data set and is shared by a second
-  // navigator; the real filter dialog shows its form (scripted closed).
-  answerNext(mrCancel);
+  // The filter dialog belongs to the data set, so a second navigator on it
+  // shares it (run without its form here).
   auto* filterButton = button(S::nbsFilterDialog);
-  TComponent* other = nullptr;
-  {
-    auto* second = new TqxDBNavigator(form);
-    second->SetParent(form);
-    second->SetDataSource(source);
-    auto* b = second->Buttons()->Add(S::nbsFilterDialog);
-    EXPECT_TRUE(b->Enabled());
-    other = b;
-  }
-  whenModal(nullptr, {});
-  auto* filterDialog = DynCast<TqxFilterDialog>(cds->FindComponent(u""));
-  (void)filterDialog;
-  filterButton->OnAfterCreateDialog = [&](TqxCustomDialog* D) {
+  auto* secondNavigator = new TqxDBNavigator(form);
+  secondNavigator->SetParent(form);
+  secondNavigator->SetDataSource(source);
+  TqxNavButton* second = secondNavigator->Buttons()->Add(S::nbsFilterDialog);
+  EXPECT_TRUE(second->Enabled());
+  filterButton->OnAfterCreateDialog = on<TqxCustomDialog*>([&](TqxCustomDialog* D) {
     created.push_back(D);
     static_cast<TqxFilterDialog*>(D)->ShowDialog = false;
-  };
+  });
   click(filterButton);
   ASSERT_NE(filterButton->Dialog(), nullptr);
   EXPECT_EQ(filterButton->Dialog()->Owner(), cds);
   EXPECT_EQ(static_cast<TqxFilterDialog*>(filterButton->Dialog())->DataSource(), source);
-  auto* second = static_cast<TqxNavButton*>(other);
-  second->OnAfterCreateDialog = [&](TqxCustomDialog*) { ADD_FAILURE() << "the data set's dialog is shared"; };
+  second->OnAfterCreateDialog =
+      on<TqxCustomDialog*>([&](TqxCustomDialog*) { ADD_FAILURE() << "the data set's dialog is shared"; });
   click(second);
   EXPECT_EQ(second->Dialog(), filterButton->Dialog());
 
@@ -664,7 +684,7 @@ TEST_F(QxNavigator, BadCallsRaiseTheirErrors) {
       c.call();
       ADD_FAILURE() << "no error";
     } catch (const EInvalidOperation& e) {
-      EXPECT_EQ(e.Message(), c.message);
+      EXPECT_EQ(e.Message, c.message);
     }
   }
   EXPECT_EQ(nav->Buttons()->Count(), 14);
@@ -717,9 +737,8 @@ TEST_F(QxNavigator, AtDesignTimeButtonsAreNamedDraggedAndSelected) {
 
   // A click goes to the navigator, selecting the button; nothing moves.
   std::vector<TPoint> navigatorDowns;
-  nav->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, Integer X, Integer Y) {
-    navigatorDowns.push_back({X, Y});
-  };
+  nav->OnMouseDown = on<TObject*, TMouseButton, TShiftState, Integer, Integer>(
+      [&](TObject*, TMouseButton, TShiftState, Integer X, Integer Y) { navigatorDowns.push_back({X, Y}); });
   cds->First();
   auto* prior = nav->Buttons()->Buttons(2);
   auto* next = nav->Buttons()->Buttons(3);
@@ -740,15 +759,13 @@ TEST_F(QxNavigator, AtDesignTimeButtonsAreNamedDraggedAndSelected) {
 
   // The editor's add makes a custom button; its designer control is told
   // of changes and freed with the collection.
-  auto* designer = new TPanel(nullptr);
-  Integer changes = 0;
+  auto* designer = new TRecordingControl(nullptr);
   collection->SetDesigner(designer);
-  designer->OnResize = nullptr;
   const Integer before = nav->Buttons()->Count();
   IqxCollectionItem* added = collection->AddItem();
   EXPECT_EQ(static_cast<TqxNavButton*>(added->GetInstance())->Style(), S::nbsCustom);
   EXPECT_EQ(nav->Buttons()->Count(), before + 1);
-  (void)changes;
+  EXPECT_GE(designer->changes, 1);
   collection->Clear();
   EXPECT_EQ(nav->Buttons()->Count(), 0);
 }
@@ -799,7 +816,7 @@ TEST_F(QxNavigator, NavigatorsInTheirStylesAreDrawn) {
     EXPECT_TRUE(differs) << i;
   }
   shot("qx-navigator");
-  SetThemeScheme(TThemeScheme::Classic);
+  SetThemeScheme(TThemeScheme::NormalColor);
   made[0]->Invalidate();
   pump();
   shot("qx-navigator-themed");
@@ -841,14 +858,22 @@ TEST_F(QxNavigatorFirebird, AMoveBackOnAUnidirectionalQueryFailsOnceAndTheNaviga
   EXPECT_EQ(q->FieldByName(u"NAME")->AsString(), u"張三");
   TqxNavButton* prior = button(S::nbsPrior);
   ASSERT_TRUE(prior->Enabled());
-  const Integer before = boxes();
+  // A click: the error once, the repeat stopped.
+  std::size_t before = dialogLog().size();
+  click(prior);
+  EXPECT_EQ(dialogLog().size(), before + 1) << "the data set's error, once";
+  EXPECT_EQ(prior->RepeatTimer(), nullptr);
+  advance(2000);
+  EXPECT_EQ(dialogLog().size(), before + 1);
+  // Held: the first repeat fails and ends the repeat.
+  before = dialogLog().size();
   mouseDown(prior, middle(prior));
-  advance(500);
-  EXPECT_EQ(prior->RepeatTimer(), nullptr) << "the failed repeat stopped";
-  EXPECT_EQ(boxes(), before + 1) << "the data set's error, once";
-  advance(1000);
-  EXPECT_EQ(boxes(), before + 1);
+  advance(2000);
+  EXPECT_EQ(dialogLog().size(), before + 1);
+  EXPECT_EQ(prior->RepeatTimer(), nullptr);
+  EXPECT_EQ(q->FieldByName(u"NAME")->AsString(), u"張三");
   mouseUp(prior, middle(prior));
+  // The navigator goes on working.
   click(button(S::nbsNext));
   EXPECT_EQ(q->FieldByName(u"NAME")->AsString(), u"李四");
 }

@@ -1,0 +1,48 @@
+// The dialogs library's start-up as every program start runs it: a stop and
+// a start (FinalizeQxDialogs, InitializeQxDialogs: the registrations, the
+// grid's seam and the navigator's 36 button images in one image list),
+// against the same 36 bitmaps loaded from the resources into a bare 18 x 18
+// image list and freed, alternately, after one untimed round of each.
+// Counters as the other cases of this program: wall-time medians (ours_ms,
+// ref_ms) and their ratio, processor time ratio, peak heap growth.
+#include "bench/support/CpuRatios.h"
+// The allocation functions come with the program's other source file.
+#define HEAPCOUNT_COUNTERS_ONLY
+#include "bench/support/HeapCount.h"
+#include "bench/support/QxGridSets.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/graphics/ImgList.h"
+#include "source/windows/dialogs/QxDialogs.h"
+#include "source/windows/dialogs/qxDBNavigator.h"
+
+// After HeapCount.h (above), which it relies on.
+#include "bench/qx_dialogs/Alternately.h"
+
+namespace {
+
+void DialogsStartUp(benchmark::State& state) {
+  qxgridsets::Holder();
+  InitializeQxDialogs();
+  qxdialogsbench::Alternately(
+      state,
+      [] {
+        FinalizeQxDialogs();
+        InitializeQxDialogs();
+      },
+      [] {
+        auto* list = new TCustomImageList(18, 18);
+        TBitmap bitmap;
+        for (Integer s = 0; s < static_cast<Integer>(TqxNavButtonStyle::nbsCustom); ++s) {
+          const String name = u"QX_DBN_" + UpperCase(qxNavStyleName(static_cast<TqxNavButtonStyle>(s)));
+          for (const char16_t* look : {u"_ENABLED", u"_DISABLED"}) {
+            bitmap.LoadFromResourceName(HInstance, name + look);
+            list->AddMasked(&bitmap, clDefault);
+          }
+        }
+        delete list;
+      });
+}
+
+}  // namespace
+
+BENCHMARK(DialogsStartUp)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
