@@ -29,12 +29,18 @@ bool ControlModified(TControl* Control) {
   return w && w->HandleAllocated() && w->Perform(EM_GETMODIFY, 0, 0) != 0;
 }
 
-bool WantsKey(TControl* Control, StringView Property) {
-  if (auto* edit = DynCast<TCustomEdit>(Control)) {
-    if (Property == u"WantReturns" && edit->WantReturns()) return true;
-    if (Property == u"WantTabs" && edit->WantTabs()) return true;
-  }
-  return qxGetObjectPropByName(Control, Property).AsBoolean();
+// The active control's own wish for Enter (its WantReturns) and for Tab
+// (its WantTabs), read by name for controls of other libraries.
+bool WantsReturns(TControl* Control) {
+  if (auto* edit = DynCast<TqxCustomMaskEdit>(Control)) return edit->WantReturns();
+  if (auto* memo = DynCast<TCustomMemo>(Control)) return memo->WantReturns();
+  return qxGetWantReturnsProp(Control);
+}
+
+bool WantsTabs(TControl* Control) {
+  if (auto* memo = DynCast<TCustomMemo>(Control)) return memo->WantTabs();
+  const Variant v = qxGetObjectPropByName(Control, u"WantTabs");
+  return !VarIsEmpty(v) && v.AsInteger() != 0;
 }
 
 }  // namespace
@@ -73,8 +79,8 @@ void TqxRecordViewForm::KeyDown(Word& Key, TShiftState Shift) {
     if (!active || !ControlModified(active)) d->CancelBtnClick(this);
     return;
   }
-  const bool enter = Key == VK_RETURN && d->Options.Contains(RVO::rvoEnterToTab) && !WantsKey(active, u"WantReturns");
-  const bool tab = Key == VK_TAB && !WantsKey(active, u"WantTabs");
+  const bool enter = Key == VK_RETURN && d->Options.Contains(RVO::rvoEnterToTab) && !WantsReturns(active);
+  const bool tab = Key == VK_TAB && !WantsTabs(active);
   if (enter || tab) {
     PostMessageW(Handle(), WM_NEXTDLGCTL, Shift.Contains(ssShift) ? 1 : 0, 0);
     Key = 0;
@@ -176,8 +182,8 @@ void TqxRecordViewDialog::ReturnBorrowedControls() {
     c->RemoveFreeNotification(this);
     c->Hide();
     c->SetParent(item.OldParent);
-    c->SetBounds(item.Left, item.Top, item.Width, item.Height);
-    c->SetVisible(item.OldVisible);
+    // The grid's look first: an edit that sizes itself to its border would
+    // otherwise lose its old height again.
     if (item.OldParent && qxIsKindOfNamed(item.OldParent, u"TqxDBGrid") && !designing) {
       c->SetCtl3D(false);
       qxSetBorderStyleProp(c, 0);
@@ -186,6 +192,8 @@ void TqxRecordViewDialog::ReturnBorrowedControls() {
         effects->SetTransparent(item.Transparent);
       }
     }
+    c->SetBounds(item.Left, item.Top, item.Width, item.Height);
+    c->SetVisible(item.OldVisible);
   }
 }
 

@@ -14,6 +14,7 @@
 #include "source/windows/dialogs/qxDBNavigator.h"
 #include "source/windows/dialogs/qxrcdvw.h"
 #include "source/windows/dialogs/qxrcdvwLayout.h"
+#include "source/windows/edits/qxdbdatetimepicker.h"
 #include "source/windows/foundation/QxPlatform.h"
 #include "source/windows/foundation/Qxintl.h"
 
@@ -28,11 +29,19 @@ IMPLEMENT_ENUM_INFO(TqxRecordViewControlOption, u"rvcTransparentLabels", u"rvcTr
 IMPLEMENT_ENUM_INFO(TqxRecordViewOKCancelOption, u"rvokShowOKCancel", u"rvokAutoPostRec", u"rvokAutoCancelRec")
 IMPLEMENT_ENUM_INFO(TqxCloseAction, u"rvcOK", u"rvcCancel", u"rvcControlMenuClose")
 
-namespace qxdialogs {
 namespace {
 
 using RVO = TqxRecordViewOption;
 using OKO = TqxRecordViewOKCancelOption;
+
+void Warn(const String& Text) {
+  MessageDlg(Text, TMsgDlgType::mtWarning, TMsgDlgButtons{TMsgDlgBtn::mbOK}, 0);
+}
+
+}  // namespace
+
+namespace qxdialogs {
+namespace {
 
 void PublishRecordViewDialog(TClassInfo& ci) {
   using D = TqxRecordViewDialog;
@@ -82,10 +91,6 @@ void PublishRecordViewForm(TClassInfo& ci) {
   TClassBuilder<F> b(ci);
   b.Method(u"FormActivate", &F::FormActivate);
   b.Method(u"FormDeactivate", &F::FormDeactivate);
-}
-
-void Warn(const String& Text) {
-  MessageDlg(Text, TMsgDlgType::mtWarning, TMsgDlgButtons{TMsgDlgBtn::mbOK}, 0);
 }
 
 }  // namespace
@@ -148,9 +153,15 @@ void TqxRecordViewDialog::Notification(TComponent* AComponent, TOperation Operat
   }
   if (AComponent == FNavigatorParent) FNavigatorParent = nullptr;
   if (AComponent == FController) FController = nullptr;
-  // A borrowed control freed by its own form leaves the list; an old parent
+  // A borrowed control freed by its own form leaves both lists; an old parent
   // that goes is replaced by the dialog's owner.
   std::erase_if(FCustomControls, [&](const TqxCustomControlItem& i) { return i.Control == AComponent; });
+  for (std::size_t i = 0; i < FControls.size(); ++i)
+    if (FControls[i] == AComponent) {
+      FControls.erase(FControls.begin() + static_cast<std::ptrdiff_t>(i));
+      FLabels.erase(FLabels.begin() + static_cast<std::ptrdiff_t>(i));
+      break;
+    }
   for (auto& item : FCustomControls)
     if (item.OldParent == AComponent) item.OldParent = DynCast<TWinControl>(Owner());
 }

@@ -10,6 +10,7 @@
 #include "source/windows/dialogs/qxrcdvwLayout.h"
 #include "source/windows/edits/qxdbdatetimepicker.h"
 #include "source/windows/foundation/QxByName.h"
+#include "source/windows/foundation/QxText.h"
 
 namespace qxdialogs {
 

@@ -41,7 +41,7 @@ TEST_F(RecordView, StartsWithItsPublishedDefaults) {
   EXPECT_EQ(d->OKCancelOptions,
             (TqxRecordViewOKCancelOptions{OKO::rvokShowOKCancel, OKO::rvokAutoPostRec, OKO::rvokAutoCancelRec}));
   EXPECT_EQ(d->Caption, u"Record View");
-  EXPECT_EQ(static_cast<UInt32>(d->ReadOnlyColor), 0xFF000013u);
+  EXPECT_EQ(static_cast<unsigned>(d->ReadOnlyColor), 0xFF000013u);
   EXPECT_EQ(d->NavigatorButtons.ToInt(), 0x3FFFu);
   EXPECT_TRUE(d->NavigatorFlat);
   EXPECT_EQ(d->LinesPerMemoControl, 2);
@@ -139,7 +139,7 @@ TEST_F(RecordView, ChoosesAControlPerField) {
         EXPECT_EQ(static_cast<TControl*>(box->LabelControl()), labelOf(d, c.Field));
         EXPECT_TRUE(box->Checked());
       }
-      click(f->CancelBtn);
+      click(d->CancelBtn);
     }});
     cds->Free();
   }
@@ -166,13 +166,15 @@ TEST_F(RecordView, ARichTextFieldGetsTheRegisteredRichEditOrKeepsItsLabel) {
           if (auto* l = DynCast<TLabel>(f->ScrollBox->Controls(i)); l && l->Caption() == u"BODY") labelShown = true;
         EXPECT_TRUE(labelShown);
       }
-      click(f->CancelBtn);
+      click(d->CancelBtn);
     }});
     cds->Free();
   }
   UnRegisterClass(TqxDBRichEdit::StaticClass());
 }
 
+// The Selected line's flag says which rows are read-only; a read-only
+// field keeps its row (coloured) when its line says "F".
 TEST_F(RecordView, ReadOnlyRowsAreColouredOutOfTheTabOrderOrHidden) {
   kinds();
   cds->FieldByName(u"CITY")->SetReadOnly(true);
@@ -182,11 +184,15 @@ TEST_F(RecordView, ReadOnlyRowsAreColouredOutOfTheTabOrderOrHidden) {
     d->Selected()->Add(u"NAME\t20\t名稱\tF");
     d->Selected()->Add(u"AMOUNT\t10\t金額\tT");
     d->Selected()->Add(u"CITY\t10\t城市\tF");
-    run(d, {[&](TqxRecordViewForm* f) {
-      EXPECT_NE(controlOf(d, u"NAME"), nullptr);
-      for (const char16_t* name : {u"AMOUNT", u"CITY"}) {
-        auto* c = DynCast<TWinControl>(controlOf(d, name));
-        if (hide) {
+    run(d, {[&](TqxRecordViewForm*) {
+      auto* name = DynCast<TWinControl>(controlOf(d, u"NAME"));
+      ASSERT_NE(name, nullptr);
+      EXPECT_NE(name->Color(), d->ReadOnlyColor);
+      EXPECT_TRUE(name->TabStop());
+      for (const char16_t* field : {u"AMOUNT", u"CITY"}) {
+        SCOPED_TRACE(StringToUtf8(field));
+        auto* c = DynCast<TWinControl>(controlOf(d, field));
+        if (hide && String(field) == u"AMOUNT") {
           EXPECT_EQ(c, nullptr);
           continue;
         }
@@ -194,8 +200,8 @@ TEST_F(RecordView, ReadOnlyRowsAreColouredOutOfTheTabOrderOrHidden) {
         EXPECT_EQ(c->Color(), d->ReadOnlyColor);
         EXPECT_FALSE(c->TabStop());
       }
-      EXPECT_EQ(d->Controls().size(), hide ? 1u : 3u);
-      click(f->CancelBtn);
+      EXPECT_EQ(d->Controls().size(), hide ? 2u : 3u);
+      click(d->CancelBtn);
     }});
   }
 }
@@ -267,16 +273,17 @@ TEST_F(RecordView, AControlBorrowedFromAGridGetsItsLookBack) {
   edit->SetBounds(1, 2, 80, 18);
   edit->SetCtl3D(false);
   show(form);
+  const TRect before = edit->BoundsRect();
   auto* d = dialog();
   d->ControlType()->Add(u"NAME;CustomEdit;NameEdit");
   run(d, {[&](TqxRecordViewForm* f) {
     EXPECT_EQ(edit->Parent(), f->ScrollBox);
     EXPECT_TRUE(edit->Ctl3D());
-    click(f->CancelBtn);
+    click(d->CancelBtn);
   }});
   EXPECT_EQ(edit->Parent(), grid);
   EXPECT_FALSE(edit->Ctl3D());
-  EXPECT_EQ(edit->BoundsRect(), TRect(1, 2, 81, 20));
+  EXPECT_EQ(edit->BoundsRect(), before);
 }
 
 TEST_F(RecordView, ABorrowedControlFreedByItsFormIsForgotten) {
@@ -327,6 +334,7 @@ TEST_F(RecordView, ANonModalFormIsBroughtForwardAndFreesItselfWhenClosed) {
   pump();
   EXPECT_TRUE(freed);
   EXPECT_EQ(d->Form(), nullptr);
+  watch->Free();
 }
 
 // ---- Closing -----------------------------------------------------------------------------------------
