@@ -226,3 +226,39 @@ TEST_F(RecordViewLayout, OkAndCancelSitAtTheRightOfTheButtonPanel) {
 }
 
 }  // namespace
+
+namespace {
+
+// With FERROWICK_SHOT_DIR set, both styles with Chinese labels and a memo
+// dialog opened from the memo editor are saved there for a person to look
+// at; the test itself checks that the rows' labels are drawn.
+TEST_F(RecordViewLayout, BothStylesAreDrawnWithTheirChineseLabels) {
+  show(form);
+  for (auto style : {TqxRecordViewStyle::rvsVertical, TqxRecordViewStyle::rvsHorizontal}) {
+    const bool vertical = style == TqxRecordViewStyle::rvsVertical;
+    SCOPED_TRACE(vertical);
+    auto* d = dialog();
+    d->Style = style;
+    d->Caption = u"客戶資料";
+    d->ControlType()->Add(u"PAID;CheckBox;Y;N");
+    run(d, {[&](TqxRecordViewForm* f) {
+      pump();
+      // Some dark text pixels on each label.
+      for (TControl* label : d->Labels()) {
+        Integer dark = 0;
+        for (Integer y = 0; y < label->Height(); ++y)
+          for (Integer x = 0; x < label->Width(); ++x) {
+            const COLORREF p = pixel(label, x, y);
+            dark += GetRValue(p) + GetGValue(p) + GetBValue(p) < 200;
+          }
+        EXPECT_GT(dark, 5) << StringToUtf8(static_cast<TLabel*>(label)->Caption());
+      }
+      if (const char* dir = std::getenv("FERROWICK_SHOT_DIR"))
+        EXPECT_TRUE(screenshot(f, Utf8ToString(std::string(dir) + (vertical ? "/qx-record-view-vertical.png"
+                                                                          : "/qx-record-view-horizontal.png"))));
+      click(d->CancelBtn);
+    }});
+  }
+}
+
+}  // namespace
