@@ -1,7 +1,7 @@
 // The record view in a real GTK window (Xvfb under ctest) over a Firebird
-// table read through a provider: the form shows its Chinese labels, the
-// server's pointer clicks into an edit, the server's keyboard types, OK
-// posts and ApplyUpdates writes the change to the table. With
+// table read through a provider: the form shows its Chinese labels, keys
+// typed into an edit come as GDK delivers them, the server's pointer clicks
+// OK, which posts, and ApplyUpdates writes the change to the table. With
 // FERROWICK_SHOT_DIR set, both styles are saved there as the server shows
 // them.
 #include <gtest/gtest.h>
@@ -82,17 +82,21 @@ TEST_F(QxRecordViewGtkTest, AnOperatorEditsARecordThatApplyUpdatesWrites) {
     ASSERT_TRUE(d->Execute());
     TqxRecordViewForm* f = d->Form();
     ASSERT_NE(f, nullptr);
-    ASSERT_TRUE(pumpUntil([&] { return f->Visible() && IsWindowVisible(f->Handle()); }));
+    showAndWait(f);
     EXPECT_TRUE(showsText(f, 150));
     shoot(f, vertical ? "qx-record-view-vertical-gtk" : "qx-record-view-horizontal-gtk");
     TControl* city = nullptr;
     for (TControl* c : d->Controls())
       if (qxGetDataFieldProp(c) == u"CITY") city = c;
     ASSERT_NE(city, nullptr);
-    clickAt(city, {city->Width() - 3, city->Height() / 2});
-    ASSERT_TRUE(pumpUntil([&] { return f->ActiveControl() == city; }));
-    x.Key(GDK_KEY_End);
-    for (unsigned long k : {GDK_KEY_space, vertical ? GDK_KEY_A : GDK_KEY_B}) x.Key(k);
+    // Without a window manager the server gives no keyboard focus: the edit
+    // takes it in the program, and the keys come as GDK delivers them.
+    static_cast<TWinControl*>(city)->SetFocus();
+    ASSERT_TRUE(pumpUntil([&] { return static_cast<TWinControl*>(city)->Focused(); }));
+    for (guint k : {guint(GDK_KEY_End), guint(GDK_KEY_space), guint(vertical ? GDK_KEY_A : GDK_KEY_B)}) {
+      putKey(f, k, true);
+      putKey(f, k, false);
+    }
     ASSERT_TRUE(pumpUntil([&] { return static_cast<TCustomEdit*>(city)->Modified(); }));
     clickAt(d->OKBtn, {d->OKBtn->Width() / 2, d->OKBtn->Height() / 2});
     ASSERT_TRUE(pumpUntil([&] { return d->Form() == nullptr; }));
