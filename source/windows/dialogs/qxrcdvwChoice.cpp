@@ -48,7 +48,12 @@ TWinControl* TqxRecordViewLayout::CustomControlFor(TField* Field) const {
   return control;
 }
 
-TControl* TqxRecordViewLayout::MakeLabel(const TqxRecordViewRow& Row, bool CheckBox) {
+TLabel* TqxRecordViewLayout::AcceptedRowLabel(const TqxRecordViewRow& Row, bool& CheckBox) {
+  bool accept = true;
+  D->DoBeforeCreateControl(F, Row.Field, accept);
+  if (!accept) return nullptr;
+  String checked, unchecked;
+  CheckBox = CheckBoxEntry(Row.Field, checked, unchecked);
   TLabel* label = CheckBox ? Create<TqxLabel>(F) : Create<TLabel>(F);
   label->SetParent(Box);
   label->SetFont(D->LabelFont());

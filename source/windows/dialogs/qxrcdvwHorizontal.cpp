@@ -52,14 +52,11 @@ void TqxRecordViewLayout::Horizontal() {
     const bool richBorrowed = custom && qxIsKindOfNamed(custom, u"TqxCustomRichEdit");
     Integer w = maximizeMemo && (IsBlobField(row.Field) || richBorrowed) ? Room : FieldWidth(row);
     if (x > 0 && Room < std::max(w, spacing->LabelIndent() + labelTW) + spacing->BetweenEditsInRow() + x) newRow();
-    bool accept = true;
-    D->DoBeforeCreateControl(F, row.Field, accept);
-    if (!accept) continue;
-    String checked, unchecked;
-    const bool checkBox = CheckBoxEntry(row.Field, checked, unchecked);
-    TControl* label = MakeLabel(row, checkBox);
+    bool checkBox = false;
+    TLabel* label = AcceptedRowLabel(row, checkBox);
+    if (!label) continue;
     label->SetBounds(margin->LeftOffset() + x + spacing->LabelIndent(), y, labelTW, label->Height());
-    static_cast<TLabel*>(label)->SetAlignment(TAlignment::taLeftJustify);
+    label->SetAlignment(TAlignment::taLeftJustify);
     labelH = label->Height();
     const Integer labelSpan = label->Width() + spacing->LabelIndent();
     D->SetControlEffects(F, row.Field, label);

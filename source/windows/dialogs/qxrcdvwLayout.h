@@ -20,6 +20,7 @@ class TControl;
 class TDataSet;
 class TField;
 class TFont;
+class TLabel;
 class TScrollBox;
 class TWinControl;
 class TComponent;
@@ -76,8 +77,10 @@ struct TqxRecordViewLayout {
   // The control of the dialog's owner form that the field's control-type
   // line names, when custom controls are on; nil otherwise.
   TWinControl* CustomControlFor(TField* Field) const;
-  // The row's label in the scroll box, its text with "~" as blanks.
-  TControl* MakeLabel(const TqxRecordViewRow& Row, bool CheckBox);
+  // The row's label in the scroll box, its text with "~" as blanks, once
+  // DoBeforeCreateControl accepts the field (nil when it refuses); a
+  // check-box row's label is a TqxLabel.
+  TLabel* AcceptedRowLabel(const TqxRecordViewRow& Row, bool& CheckBox);
   // Makes (or borrows) and binds the row's control; nil when the row keeps
   // its label only. Kind tells which of the three it is.
   TControl* MakeControl(const TqxRecordViewRow& Row, TControl* Label, TqxRowKind& Kind);

@@ -31,14 +31,11 @@ void TqxRecordViewLayout::Vertical() {
   // 5: the rows.
   for (const auto& row : Rows) {
     if (!GetsRow(row)) continue;
-    bool accept = true;
-    D->DoBeforeCreateControl(F, row.Field, accept);
-    if (!accept) continue;
-    String checked, unchecked;
-    const bool checkBox = CheckBoxEntry(row.Field, checked, unchecked);
-    TControl* label = MakeLabel(row, checkBox);
+    bool checkBox = false;
+    TLabel* label = AcceptedRowLabel(row, checkBox);
+    if (!label) continue;
     label->SetBounds(margin->LeftOffset(), y + (checkBox ? 1 : 4), labelW, label->Height());
-    static_cast<TLabel*>(label)->SetAlignment(TAlignment::taRightJustify);
+    label->SetAlignment(TAlignment::taRightJustify);
     D->SetControlEffects(F, row.Field, label);
     TqxRowKind kind = TqxRowKind::Created;
     TControl* control = MakeControl(row, label, kind);
@@ -54,7 +51,7 @@ void TqxRecordViewLayout::Vertical() {
         w = F->Width() - start - fixed - margin->RightOffset();
       } else {
         w = FieldWidth(row);
-        const Integer labelText = TextWidth(F->Font(), static_cast<TLabel*>(label)->Caption());
+        const Integer labelText = TextWidth(F->Font(), label->Caption());
         if (w < labelText && D->Options.Contains(RVO::rvoSetControlMinWidth)) w = labelText + 1;
       }
       control->SetBounds(start, y, WidthRules(w), control->Height());

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "../FuzzTarget.h"
+#include "FuzzQxStart.h"
 #include "platform/core/Clock.h"
 #include "platform/core/StringList.h"
 #include "platform/db/DBClient.h"
@@ -35,15 +36,7 @@ namespace {
 using K = ui::TInputEvent::Kind;
 using CS = TComboBoxStyle;
 
-// Whatever reaches the application's exception handler.
-class TExceptionLog : public TObject {
- public:
-  void Record(TObject*, Exception* E) { Note(StringToUtf8(E->ClassName() + u": " + E->Message)); }
-  void Note(const std::string& What) {
-    if (Unexpected.empty()) Unexpected = What;
-  }
-  std::string Unexpected;
-};
+using fuzzqx::TExceptionLog;
 
 // Paints the item in a plain colour; raises afterwards when asked to.
 class TDrawer : public TObject {
@@ -198,20 +191,10 @@ void Step(TScene& S, TFuzzInput& In) {
   Pump();
 }
 
-bool Start() {
-  setenv("FERROWICK_UI", "headless", 0);
-  RegisterUiClasses();
-  RegisterDBClasses();
-  InitializeQxDialogs();
-  InitializeQxIntl();
-  InitializeQxEdits();
-  return true;
-}
-
 }  // namespace
 
 FERROWICK_FUZZ_TARGET() {
-  static const bool ready = Start();
+  static const bool ready = fuzzqx::StartLibraries();
   (void)ready;
   TFuzzInput in(Data, Size);
   const std::uint8_t flags = in.Byte(), more = in.Byte(), column = in.Byte();

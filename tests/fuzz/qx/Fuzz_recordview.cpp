@@ -10,6 +10,7 @@
 #include <string>
 
 #include "../FuzzTarget.h"
+#include "FuzzQxStart.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/StringList.h"
 #include "platform/db/DBClient.h"
@@ -23,24 +24,6 @@
 
 namespace {
 
-class TExceptionLog : public TObject {
- public:
-  void Record(TObject*, Exception* E) {
-    if (Unexpected.empty()) Unexpected = StringToUtf8(E->ClassName() + u": " + E->Message);
-  }
-  std::string Unexpected;
-};
-
-bool Start() {
-  setenv("FERROWICK_UI", "headless", 0);
-  RegisterUiClasses();
-  RegisterDBClasses();
-  InitializeQxDialogs();
-  InitializeQxIntl();
-  InitializeQxEdits();
-  return true;
-}
-
 void Lines(TFuzzInput& in, TStrings* Into) {
   const std::size_t count = in.Byte() % 24;
   for (std::size_t i = 0; i < count && !in.Empty(); ++i) Into->Add(Utf8ToString(in.Part()));
@@ -49,12 +32,12 @@ void Lines(TFuzzInput& in, TStrings* Into) {
 }  // namespace
 
 FERROWICK_FUZZ_TARGET() {
-  static const bool ready = Start();
+  static const bool ready = fuzzqx::StartLibraries();
   (void)ready;
   TFuzzInput in(Data, Size);
   const std::uint8_t low = in.Byte(), high = in.Byte(), flags = in.Byte();
-  TExceptionLog log;
-  Application->OnException = TExceptionEvent(&log, &TExceptionLog::Record);
+  fuzzqx::TExceptionLog log;
+  Application->OnException = TExceptionEvent(&log, &fuzzqx::TExceptionLog::Record);
 
   TForm* owner = TForm::CreateNew<TForm>(Application);
   owner->SetBounds(0, 0, 300, 200);
