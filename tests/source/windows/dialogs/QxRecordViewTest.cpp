@@ -214,6 +214,82 @@ TEST_F(RecordView, ABadSelectedWidthRaisesBeforeAnyFormShows) {
   EXPECT_EQ(d->Form(), nullptr);
 }
 
+// Hooks of the create-control events, as plain functions.
+struct CreateHooks : TObject {
+  std::vector<String> after;
+  std::vector<TqxEditFrame*> frames;
+  void Before(TForm*, TField* Field, bool& Accept) { Accept = Field->FieldName() != u"AMOUNT"; }
+  void After(TForm*, TField* Field, TControl* Control) {
+    after.push_back(Field->FieldName() + u":" + Control->ClassName());
+  }
+  void Effects(TForm*, TField*, TControl*, TqxEditFrame* Frame, TqxButtonEffects*) { frames.push_back(Frame); }
+};
+
+TEST_F(RecordView, TheCreateEventsRefuseAFieldAndSeeEveryLabelAndControl) {
+  kinds();
+  auto* d = dialog();
+  CreateHooks hooks;
+  d->OnBeforeCreateControl = TqxOnBeforeCreateControlEvent(&hooks, &CreateHooks::Before);
+  d->OnAfterCreateControl = TqxOnAfterCreateControlEvent(&hooks, &CreateHooks::After);
+  d->OnSetControlEffects = TqxOnSetControlEffectsEvent(&hooks, &CreateHooks::Effects);
+  d->EditFrame()->SetEnabled(true);
+  d->Selected()->Add(u"NAME\t20\t名稱");
+  d->Selected()->Add(u"AMOUNT\t10\t金額");
+  d->Selected()->Add(u"NOTES\t30\t備註");
+  run(d, {[&](TqxRecordViewForm*) {
+    EXPECT_EQ(controlOf(d, u"AMOUNT"), nullptr);
+    auto* name = DynCast<TqxDBEdit>(controlOf(d, u"NAME"));
+    ASSERT_NE(name, nullptr);
+    EXPECT_TRUE(name->Frame()->Enabled()) << "a copy of the dialog's frame";
+    EXPECT_NE(name->Frame(), d->EditFrame());
+    click(d->CancelBtn);
+  }});
+  EXPECT_EQ(hooks.after, (std::vector<String>{u"NAME:TLabel", u"NAME:TqxDBEdit", u"NOTES:TLabel",
+                                              u"NOTES:TqxDBEditMemo"}));
+  ASSERT_EQ(hooks.frames.size(), 2u);
+  EXPECT_NE(hooks.frames[0], nullptr);
+}
+
+TEST_F(RecordView, EditsTakeTheFieldsLengthAndPictureMaskAndMemosLoseEnterUnderEnterToTab) {
+  kinds();
+  auto* d = dialog({RVO::rvoEnterToTab});
+  d->PictureMasks()->Add(u"CITY\t###\tF\tT");
+  run(d, {[&](TqxRecordViewForm*) {
+    auto* name = DynCast<TqxDBEdit>(controlOf(d, u"NAME"));
+    auto* city = DynCast<TqxDBEdit>(controlOf(d, u"CITY"));
+    auto* notes = DynCast<TqxDBEditMemo>(controlOf(d, u"NOTES"));
+    ASSERT_TRUE(name && city && notes);
+    EXPECT_EQ(name->MaxLength(), 20);
+    EXPECT_EQ(city->Picture()->PictureMask(), u"###");
+    EXPECT_EQ(name->Picture()->PictureMask(), u"");
+    EXPECT_FALSE(notes->WantReturns());
+    click(d->CancelBtn);
+  }});
+}
+
+TEST_F(RecordView, AnExternalNavigatorIsLentToTheFormAndGivenBackHidden) {
+  kinds();
+  auto* panel = new TPanel(form);
+  panel->SetParent(form);
+  auto* nav = new TqxDBNavigator(form);
+  nav->SetParent(panel);
+  show(form);
+  auto* d = dialog();
+  d->SetNavigator(nav);
+  EXPECT_FALSE(nav->Visible());
+  run(d, {[&](TqxRecordViewForm* f) {
+    EXPECT_EQ(f->Navigator, nav);
+    EXPECT_EQ(nav->Parent(), f->NavigatorPanel);
+    EXPECT_TRUE(nav->Visible());
+    EXPECT_EQ(nav->DataSource(), source);
+    click(d->CancelBtn);
+  }});
+  EXPECT_EQ(nav->Parent(), panel);
+  EXPECT_FALSE(nav->Visible());
+  nav->Free();
+  EXPECT_EQ(d->Navigator(), nullptr);
+}
+
 // ---- Borrowed controls ----------------------------------------------------------------------------
 
 TEST_F(RecordView, ABorrowedControlGoesBackHoweverTheFormGoes) {
