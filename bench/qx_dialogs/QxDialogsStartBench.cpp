@@ -10,7 +10,6 @@
 #define HEAPCOUNT_COUNTERS_ONLY
 #include "bench/support/HeapCount.h"
 #include "bench/support/QxGridSets.h"
-#include "platform/graphics/Graphics.h"
 #include "platform/graphics/ImgList.h"
 #include "source/windows/dialogs/QxDialogs.h"
 #include "source/windows/dialogs/qxDBNavigator.h"
@@ -31,14 +30,7 @@ void DialogsStartUp(benchmark::State& state) {
       },
       [] {
         auto* list = new TCustomImageList(18, 18);
-        TBitmap bitmap;
-        for (Integer s = 0; s < static_cast<Integer>(TqxNavButtonStyle::nbsCustom); ++s) {
-          const String name = u"QX_DBN_" + UpperCase(qxNavStyleName(static_cast<TqxNavButtonStyle>(s)));
-          for (const char16_t* look : {u"_ENABLED", u"_DISABLED"}) {
-            bitmap.LoadFromResourceName(HInstance, name + look);
-            list->AddMasked(&bitmap, clDefault);
-          }
-        }
+        qxdialogs::AddNavigatorImages(list);
         delete list;
       });
 }

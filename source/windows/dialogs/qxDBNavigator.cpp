@@ -64,19 +64,23 @@ void StartNavigatorUnit() {
   RegisterClasses({TqxNavButton::StaticClass(), TqxDBNavigator::StaticClass(), TqxNavRepeatInterval::StaticClass()});
   auto* list = new TCustomImageList(18, 18);
   try {
-    TBitmap bitmap;
-    for (Integer s = 0; s < static_cast<Integer>(TqxNavButtonStyle::nbsCustom); ++s) {
-      const String name = u"QX_DBN_" + UpperCase(qxNavStyleName(static_cast<TqxNavButtonStyle>(s)));
-      for (const char16_t* look : {u"_ENABLED", u"_DISABLED"}) {
-        bitmap.LoadFromResourceName(HInstance, name + look);
-        list->AddMasked(&bitmap, clDefault);
-      }
-    }
+    AddNavigatorImages(list);
   } catch (...) {
     delete list;
     throw;
   }
   navigatorImages = list;
+}
+
+void AddNavigatorImages(TCustomImageList* List) {
+  TBitmap bitmap;
+  for (Integer s = 0; s < static_cast<Integer>(TqxNavButtonStyle::nbsCustom); ++s) {
+    const String name = u"QX_DBN_" + UpperCase(qxNavStyleName(static_cast<TqxNavButtonStyle>(s)));
+    for (const char16_t* look : {u"_ENABLED", u"_DISABLED"}) {
+      bitmap.LoadFromResourceName(HInstance, name + look);
+      List->AddMasked(&bitmap, clDefault);
+    }
+  }
 }
 
 String NavDefaultHintText(TqxNavButtonStyle Style) {
@@ -264,26 +268,29 @@ TqxNavButton* TqxNavButtons::ButtonAtPos(TqxNavButton* Exclude, Integer X, Integ
     const TRect r = b->BoundsRect();
     if (PtInRect(&r, p)) return b;
   }
-  if (last && (p.X >= last->Left() + last->Width() || p.Y >= last->Top() + last->Height())) return nullptr;
+  // Beyond the last button: below it, or right of it on its own line (a
+  // point right of an earlier, longer line is not beyond it).
+  if (last && (p.Y >= last->Top() + last->Height() || (p.Y >= last->Top() && p.X >= last->Left() + last->Width())))
+    return nullptr;
   return Exclude;
 }
 
-TqxNavButton* TqxNavButtons::GetRightmostButton() {
+// The shown button whose edge reaches furthest (the first on ties).
+static TqxNavButton* Furthest(TqxNavButtons* Buttons, Integer (*Edge)(TqxNavButton*)) {
   TqxNavButton* best = nullptr;
-  for (Integer i = 0; i < GetCount(); ++i) {
-    TqxNavButton* b = GetButton(i);
-    if (!IsButtonHidden(b) && (!best || b->Left() + b->Width() > best->Left() + best->Width())) best = b;
+  for (Integer i = 0; i < Buttons->GetCount(); ++i) {
+    TqxNavButton* b = Buttons->GetButton(i);
+    if (!Buttons->IsButtonHidden(b) && (!best || Edge(b) > Edge(best))) best = b;
   }
   return best;
 }
 
+TqxNavButton* TqxNavButtons::GetRightmostButton() {
+  return Furthest(this, [](TqxNavButton* b) { return b->Left() + b->Width(); });
+}
+
 TqxNavButton* TqxNavButtons::GetBottomButton() {
-  TqxNavButton* best = nullptr;
-  for (Integer i = 0; i < GetCount(); ++i) {
-    TqxNavButton* b = GetButton(i);
-    if (!IsButtonHidden(b) && (!best || b->Top() + b->Height() > best->Top() + best->Height())) best = b;
-  }
-  return best;
+  return Furthest(this, [](TqxNavButton* b) { return b->Top() + b->Height(); });
 }
 
 void TqxNavButtons::UpdateButtonsState(TqxUpdateCause Cause) {

@@ -413,6 +413,9 @@ namespace qxdialogs {
 // The start-up's and shut-down's share: the registrations and the image list.
 void StartNavigatorUnit();
 void StopNavigatorUnit();
+// Adds the 36 button images to List, in their order (the bitmap resources
+// must be registered): what the start-up fills the shared list with.
+void AddNavigatorImages(TCustomImageList* List);
 // The style's hint from qxGlobalIntl's Navigator.Hints (a fresh default
 // set without it), found by property name; empty for nbsCustom.
 String NavDefaultHintText(TqxNavButtonStyle Style);

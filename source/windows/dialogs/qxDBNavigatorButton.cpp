@@ -316,6 +316,8 @@ TqxCustomDialog* TqxNavButton::FindOrCreateDialog() {
   const bool search = qxIsKindOfNamed(dialog, u"TqxSearchDialog");
   if (PPropInfo p = GetPropInfo(dialog->ClassType(), search ? u"SearchTable" : u"DataSource", TTypeKinds{TTypeKind::tkClass}))
     SetObjectProp(dialog, p, search ? static_cast<TObject*>(ds) : navigator->DataSource());
+  // Enabled again now that the dialog has its data set.
+  RefreshState(TqxUpdateCause::usOther);
   if (OnAfterCreateDialog) OnAfterCreateDialog(dialog);
   return dialog;
 }

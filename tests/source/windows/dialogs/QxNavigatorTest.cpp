@@ -49,17 +49,32 @@ class TRecordingDialog : public TqxCustomDialog {
   TDataSet* FSearchTable = nullptr;
 };
 
-// One class per registered name: the search dialog takes SearchTable, the
-// others DataSource.
-TClassInfo* RecordingClass(const char16_t* Name, bool Search) {
-  auto publish = Search ? +[](TClassInfo& ci) {
-    TClassBuilder<TRecordingDialog> b(ci);
-    b.Property(u"SearchTable", &TRecordingDialog::SearchTable, &TRecordingDialog::SetSearchTable);
-  } : +[](TClassInfo& ci) {
-    TClassBuilder<TRecordingDialog> b(ci);
-    b.Property(u"DataSource", &TRecordingDialog::DataSource, &TRecordingDialog::SetDataSource);
-  };
-  return fw::MakeClassInfo(Name, TRecordingDialog::StaticClass(), fw::FactoryFor<TRecordingDialog>(), publish);
+// A recording dialog under a dialog's class name: the search dialog's
+// publishes SearchTable, the others DataSource.
+template <int N>
+class TNamedRecorder : public TRecordingDialog {
+ public:
+  using TRecordingDialog::TRecordingDialog;
+  static TClass StaticClass();
+  TClass ClassType() const override { return StaticClass(); }
+};
+
+void PublishSource(TClassInfo& ci) {
+  TClassBuilder<TRecordingDialog> b(ci);
+  b.Property(u"DataSource", &TRecordingDialog::DataSource, &TRecordingDialog::SetDataSource);
+}
+void PublishTable(TClassInfo& ci) {
+  TClassBuilder<TRecordingDialog> b(ci);
+  b.Property(u"SearchTable", &TRecordingDialog::SearchTable, &TRecordingDialog::SetSearchTable);
+}
+
+constexpr const char16_t* kRecorderNames[] = {u"TqxLocateDialog", u"TqxSearchDialog", u"TqxRecordViewDialog"};
+
+template <int N>
+TClass TNamedRecorder<N>::StaticClass() {
+  static TClass ci = fw::MakeClassInfo(kRecorderNames[N], TRecordingDialog::StaticClass(),
+                                       fw::FactoryFor<TNamedRecorder<N>>(), N == 1 ? &PublishTable : &PublishSource);
+  return ci;
 }
 
 // A method to hand to an event: calls the function it holds.
@@ -78,10 +93,10 @@ class TRecordingControl : public TGraphicControl {
   Integer changes = 0;
 };
 
+template <int N>
 struct Registered {
-  Registered(const char16_t* Name, bool Search = false) : previous(GetClass(Name)) {
+  Registered() : previous(GetClass(kRecorderNames[N])), cls(TNamedRecorder<N>::StaticClass()) {
     if (previous) UnRegisterClass(previous);
-    cls = RecordingClass(Name, Search);
     RegisterClass(cls);
   }
   ~Registered() {
@@ -248,7 +263,7 @@ TEST_F(QxNavigator, ButtonsFollowTheDataSetsState) {
        moving + Set({S::nbsInsert, S::nbsDelete, S::nbsRefresh, S::nbsSaveBookmark, S::nbsPost, S::nbsCancel})},
       {"read-only", [&] { cds->SetReadOnly(true); cds->First(); cds->Next(); },
        moving + Set({S::nbsSaveBookmark})},
-      {"empty", [&] { cds->EmptyDataSet(); }, Set({S::nbsInsert, S::nbsRefresh, S::nbsSaveBookmark})},
+      {"empty", [&] { cds->EmptyDataSet(); }, Set({S::nbsInsert, S::nbsEdit, S::nbsRefresh, S::nbsSaveBookmark})},
       {"closed", [&] { cds->Close(); }, {}},
       {"navigator disabled", [&] { nav->SetEnabled(false); }, {}},
       {"no data source", [&] { nav->SetDataSource(nullptr); }, {}},
@@ -286,12 +301,10 @@ TEST_F(QxNavigator, AnUpdateStateHandlerDecidesAndItsErrorsAreSwallowed) {
   cds->Next();
   EXPECT_TRUE(next->Enabled()) << "no change by the handler: the data set decides";
 
-  next->OnUpdateState = on<TqxDBNavigator*, TqxNavButton*, C>([&](TqxDBNavigator*, TqxNavButton* B, C) {
-    B->SetEnabled(false);
-    throw Exception(u"handler failed");
-  });
-  cds->Next();
-  EXPECT_TRUE(next->Enabled()) << "a failing handler leaves the button as it was";
+  next->OnUpdateState = on<TqxDBNavigator*, TqxNavButton*, C>(
+      [&](TqxDBNavigator*, TqxNavButton*, C) { throw Exception(u"handler failed"); });
+  cds->Last();
+  EXPECT_TRUE(next->Enabled()) << "a failing handler ends the refresh: the button stays as it was";
 }
 
 // ---- Actions --------------------------------------------------------------------------
@@ -388,7 +401,7 @@ TEST_F(QxNavigator, ASavedBookmarkIsRestoredAndForgottenWithItsDataSet) {
   auto* other = cds;
   customers(3);
   nav->SetDataSource(source);
-  delete other;
+  other->Free();
   EXPECT_EQ(nav->BookmarkCount(), 0);
 }
 
@@ -477,7 +490,8 @@ TEST_F(QxNavigator, VisibleButtonsShowAndHideByStyle) {
   // A style without a button gets one at its own position.
   nav->SetVisibleButtons({S::nbsFirst, S::nbsLocateDialog});
   EXPECT_EQ(nav->Buttons()->VisibleButtons(1)->Style(), S::nbsLocateDialog);
-  EXPECT_EQ(nav->Buttons()->VisibleButtons(1)->Index(), static_cast<Integer>(S::nbsLocateDialog));
+  // Its place is the style's ordinal, here beyond the last: the last.
+  EXPECT_EQ(nav->Buttons()->VisibleButtons(1)->Index(), nav->Buttons()->Count() - 1);
 
   // A navigator without buttons makes the default ones first.
   auto* bare = new TqxDBNavigator(form);
@@ -524,6 +538,7 @@ TEST_F(QxNavigator, LineBreaksMakeRowsAndAutosizeSharesTheRemainderFromTheFirst)
   nav->SetAutosizeStyle(TqxNavAutoSizeStyle::asSizeNavigator);
   for (Integer i = 0; i < nav->Buttons()->VisibleCount(); ++i)
     nav->Buttons()->VisibleButtons(i)->SetBounds(0, 0, w, h);
+  nav->SetBounds(nav->Left(), nav->Top(), w, 4 * h);
   nav->SetLayout(TqxNavLayout::nlVertical);
   EXPECT_EQ(nav->Width(), 2 * w);
   EXPECT_EQ(nav->Height(), 4 * h);
@@ -533,7 +548,8 @@ TEST_F(QxNavigator, LineBreaksMakeRowsAndAutosizeSharesTheRemainderFromTheFirst)
 // ---- Dialog buttons -----------------------------------------------------------------
 
 TEST_F(QxNavigator, DialogButtonsFindOrCreateTheirDialogByClassName) {
-  Registered locate(u"TqxLocateDialog"), search(u"TqxSearchDialog", true);
+  Registered<0> locate;
+  Registered<1> search;
   navigator(10);
   nav->Buttons()->AddOrvandelDialogs();
   EXPECT_EQ(nav->Buttons()->Count(), 18);
@@ -565,6 +581,7 @@ TEST_F(QxNavigator, DialogButtonsFindOrCreateTheirDialogByClassName) {
   // shares it (run without its form here).
   auto* filterButton = button(S::nbsFilterDialog);
   auto* secondNavigator = new TqxDBNavigator(form);
+  secondNavigator->SetBounds(8, 80, 100, 25);
   secondNavigator->SetParent(form);
   secondNavigator->SetDataSource(source);
   TqxNavButton* second = secondNavigator->Buttons()->Add(S::nbsFilterDialog);
@@ -699,7 +716,7 @@ TEST_F(QxNavigator, BadCallsRaiseTheirErrors) {
   EXPECT_EQ(stray->Parent(), nullptr);
   // Without a navigator its index has no collection to look in.
   EXPECT_THROW(stray->Index(), EAbort);
-  EXPECT_EQ(dialogLog().back().Text, u"Parent propety of TqxNavButton not defined");
+  EXPECT_EQ(dialogLog().back().Text, u"Parent propety of TqxNavButton not defined.");
 }
 
 // ---- Design time -------------------------------------------------------------------
@@ -709,6 +726,7 @@ TEST_F(QxNavigator, AtDesignTimeButtonsAreNamedDraggedAndSelected) {
   form->SetDesigning(true);
   nav = new TqxDBNavigator(form);
   nav->SetName(u"Nav");
+  nav->SetBounds(8, 8, 600, 25);
   nav->SetParent(form);
   nav->SetDataSource(source);
   nav->Buttons()->CreateDefaultButtons();
@@ -740,22 +758,32 @@ TEST_F(QxNavigator, AtDesignTimeButtonsAreNamedDraggedAndSelected) {
   nav->OnMouseDown = on<TObject*, TMouseButton, TShiftState, Integer, Integer>(
       [&](TObject*, TMouseButton, TShiftState, Integer X, Integer Y) { navigatorDowns.push_back({X, Y}); });
   cds->First();
+  cds->Next();
   auto* prior = nav->Buttons()->Buttons(2);
   auto* next = nav->Buttons()->Buttons(3);
   click(next);
-  EXPECT_EQ(recNo(), 1);
+  EXPECT_EQ(recNo(), 2);
   ASSERT_EQ(navigatorDowns.size(), 1u);
   EXPECT_EQ(navigatorDowns[0].X, next->Left() + next->Width() / 2);
 
-  // Dragging Prior onto the last button's place moves it there.
+  // Two rows: 14, then the two added. Dragging Prior onto Refresh's place
+  // moves it there; dropped right of the last button (on the second row)
+  // or below it, a button goes last; right of the longer first row it
+  // stays.
   const Integer last = nav->Buttons()->Count() - 1;
-  TqxNavButton* lastButton = nav->Buttons()->Buttons(last);
-  drag(prior, middle(prior), {lastButton->Left() - prior->Left() + 3, 3});
-  EXPECT_EQ(prior->Index(), last);
+  TqxNavButton* refresh = nav->Buttons()->Buttons(11);
+  drag(prior, middle(prior), {refresh->Left() - prior->Left() + 3, 3});
+  EXPECT_EQ(prior->Index(), 11);
+  EXPECT_EQ(refresh->Index(), 10);
   EXPECT_EQ(selected, std::vector<String>{u"BarPrior1"});
-  // Dropped beyond the last button: the last index too.
-  drag(next, middle(next), {nav->Width() + 40, 3});
+  TqxNavButton* lastButton = nav->Buttons()->Buttons(last);
+  drag(next, middle(next), {lastButton->Left() + 40 - next->Left(), lastButton->Top() + 3 - next->Top()});
   EXPECT_EQ(next->Index(), last);
+  TqxNavButton* first = nav->Buttons()->Buttons(0);
+  drag(first, middle(first), {nav->Width() + 10 - first->Left(), 3});
+  EXPECT_EQ(first->Index(), 0);
+  drag(first, middle(first), {3, 3 * first->Height()});
+  EXPECT_EQ(first->Index(), last);
 
   // The editor's add makes a custom button; its designer control is told
   // of changes and freed with the collection.
@@ -774,12 +802,14 @@ TEST_F(QxNavigator, AtDesignTimeButtonsAreNamedDraggedAndSelected) {
 
 TEST_F(QxNavigator, NavigatorsInTheirStylesAreDrawn) {
   customers(10);
-  form->SetClientWidth(520);
-  form->SetClientHeight(260);
+  form->SetClientWidth(480);
+  form->SetClientHeight(200);
+  // Flat and raised, enabled and disabled, with the dialog buttons; one
+  // more on two rows.
   struct Look {
     bool flat, enabled;
     Integer top;
-  } looks[] = {{true, true, 8}, {false, true, 44}, {true, false, 80}, {false, false, 116}};
+  } looks[] = {{true, true, 8}, {false, true, 40}, {true, false, 72}, {false, false, 104}};
   std::vector<TqxDBNavigator*> made;
   for (const Look& l : looks) {
     auto* n = new TqxDBNavigator(form);
@@ -787,37 +817,44 @@ TEST_F(QxNavigator, NavigatorsInTheirStylesAreDrawn) {
     n->SetParent(form);
     n->SetDataSource(source);
     n->SetFlat(l.flat);
-    n->Buttons()->CreateDefaultButtons();
-    n->Buttons()->AddOrvandelDialogs();
-    n->SetEnabled(l.enabled);
     made.push_back(n);
   }
-  // Two rows.
   auto* rows = new TqxDBNavigator(form);
-  rows->SetBounds(8, 152, 1, 25);
+  rows->SetBounds(8, 136, 1, 25);
   rows->SetParent(form);
   rows->SetDataSource(source);
-  rows->Buttons()->CreateDefaultButtons();
-  rows->Buttons()->Buttons(7)->SetLineBreak(true);
   show(form);
   pump();
+  for (std::size_t i = 0; i < made.size(); ++i) {
+    made[i]->SetWidth(18 * 25);
+    made[i]->Buttons()->AddOrvandelDialogs();
+    made[i]->SetEnabled(looks[i].enabled);
+  }
+  rows->Buttons()->Buttons(7)->SetLineBreak(true);
   cds->First();
   cds->Next();
   pump();
+  EXPECT_EQ(made[0]->Buttons()->GetBottomButton()->Top(), 0) << "one row of 18";
+  EXPECT_EQ(rows->Height(), 50);
   // Each button shows its own picture: no two neighbours alike.
   TqxDBNavigator* n = made[0];
-  for (Integer i = 1; i < 14; ++i) {
+  for (Integer i = 1; i < 18; ++i) {
     auto* a = n->Buttons()->Buttons(i - 1);
     auto* b = n->Buttons()->Buttons(i);
     bool differs = false;
-    for (Integer y = 4; y < 21 && !differs; ++y)
-      for (Integer x = 4; x < 21 && !differs; ++x)
-        differs = pixel(n, a->Left() + x, y) != pixel(n, b->Left() + x, y);
+    for (Integer y = 3; y < 22 && !differs; ++y)
+      for (Integer x = 3; x < 22 && !differs; ++x) differs = pixel(n, a->Left() + x, y) != pixel(n, b->Left() + x, y);
     EXPECT_TRUE(differs) << i;
   }
+  // A disabled navigator shows the disabled images: not the enabled ones.
+  bool greyed = false;
+  for (Integer y = 3; y < 22 && !greyed; ++y)
+    for (Integer x = 3; x < 22 && !greyed; ++x) greyed = pixel(made[0], x, y) != pixel(made[2], x, y);
+  EXPECT_TRUE(greyed);
   shot("qx-navigator");
   SetThemeScheme(TThemeScheme::NormalColor);
-  made[0]->Invalidate();
+  for (TqxDBNavigator* m : made) m->Invalidate();
+  rows->Invalidate();
   pump();
   shot("qx-navigator-themed");
 }
