@@ -1,6 +1,4 @@
 // TDBImage: a graphic field's picture.
-#include <cstring>
-
 #include "platform/core/Streams.h"
 #include "platform/core/SysRoutines.h"
 #include "platform/core/SysUtils.h"
@@ -11,29 +9,6 @@
 BEGIN_MESSAGE_MAP(TDBImage)
   MESSAGE_HANDLER(CM_GETDATALINK, CMGetDataLink)
 END_MESSAGE_MAP
-
-namespace {
-// A bitmap file is its 14-byte file header followed by the device-
-// independent bitmap the clipboard holds.
-constexpr Integer kFileHeaderSize = 14;
-
-// The offset of the pixels in a device-independent bitmap: the info
-// header, then the colour table.
-std::uint32_t PixelOffset(const Byte* Dib, std::size_t Size) {
-  if (Size < 40) return 0;
-  auto u32 = [&](std::size_t at) {
-    return std::uint32_t(Dib[at]) | std::uint32_t(Dib[at + 1]) << 8 | std::uint32_t(Dib[at + 2]) << 16 |
-           std::uint32_t(Dib[at + 3]) << 24;
-  };
-  const std::uint32_t headerSize = u32(0);
-  const std::uint32_t bitCount = std::uint32_t(Dib[14]) | std::uint32_t(Dib[15]) << 8;
-  const std::uint32_t compression = u32(16);
-  std::uint32_t colours = u32(32);
-  if (colours == 0 && bitCount <= 8) colours = 1u << bitCount;
-  std::uint32_t masks = (compression == 3 && headerSize == 40) ? 12 : 0;
-  return headerSize + masks + colours * 4;
-}
-}  // namespace
 
 TDBImage::TDBImage(TComponent* AOwner)
     : TCustomControl(AOwner), dataLink_(new TFieldDataLink()), picture_(new TPicture()) {
@@ -150,11 +125,11 @@ void TDBImage::CopyToClipboard() {
   if (!picture_->Graphic() || picture_->Graphic()->Empty()) return;
   TBitmap bitmap;
   bitmap.Assign(picture_->Graphic());
-  TBytesStream stream;
-  bitmap.SaveToStream(&stream);
-  const Integer size = static_cast<Integer>(stream.Size());
-  if (size <= kFileHeaderSize) return;
-  Clipboard()->SetBuffer(CF_DIB, stream.Bytes().Data() + kFileHeaderSize, size - kFileHeaderSize);
+  Word format = 0;
+  HANDLE block = 0;
+  HPALETTE palette = nullptr;
+  bitmap.SaveToClipboardFormat(format, block, palette);
+  Clipboard()->SetAsHandle(format, block);
 }
 
 void TDBImage::CutToClipboard() {
@@ -166,24 +141,9 @@ void TDBImage::CutToClipboard() {
 
 void TDBImage::PasteFromClipboard() {
   if (!Clipboard()->HasFormat(CF_DIB) || !dataLink_->Edit()) return;
-  HANDLE block = Clipboard()->GetAsHandle(CF_DIB);
-  const std::size_t size = GlobalSize(block);
-  const auto* dib = static_cast<const Byte*>(GlobalLock(block));
-  if (!dib) return;
-  const std::uint32_t offset = PixelOffset(dib, size);
-  TBytes file(kFileHeaderSize + size);
-  const std::uint32_t total = static_cast<std::uint32_t>(file.Length());
-  const std::uint32_t pixels = kFileHeaderSize + offset;
-  const Byte header[kFileHeaderSize] = {'B', 'M',
-                                       Byte(total), Byte(total >> 8), Byte(total >> 16), Byte(total >> 24),
-                                       0, 0, 0, 0,
-                                       Byte(pixels), Byte(pixels >> 8), Byte(pixels >> 16), Byte(pixels >> 24)};
-  std::memcpy(file.Data(), header, kFileHeaderSize);
-  std::memcpy(file.Data() + kFileHeaderSize, dib, size);
-  GlobalUnlock(block);
-  TBytesStream stream(file);
+  // A block that is no bitmap raises before anything changes.
   TBitmap bitmap;
-  bitmap.LoadFromStream(&stream);
+  bitmap.LoadFromClipboardFormat(CF_DIB, Clipboard()->GetAsHandle(CF_DIB), nullptr);
   picture_->SetGraphic(&bitmap);
   WritePicture();
 }

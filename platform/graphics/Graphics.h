@@ -450,6 +450,14 @@ class TBitmap : public TGraphic {
   // ignored); a missing one raises EResNotFound "Resource %s not found".
   void LoadFromResourceName(HINSTANCE Instance, const String& ResName);
   void LoadFromResourceID(HINSTANCE Instance, Integer ResID);
+  // The clipboard's bitmap format CF_DIB (8): a packed device-independent
+  // bitmap (header, colours, pixels) in a global block. Loading another
+  // format raises EInvalidGraphic "Unsupported clipboard format", a block
+  // that is no bitmap EInvalidGraphic; the palette is ignored. Saving
+  // makes a new block (uncompressed, at PixelFormat) that the caller hands
+  // on to the clipboard or frees; an empty bitmap gives no block (0).
+  void LoadFromClipboardFormat(Word AFormat, NativeUInt AData, HPALETTE APalette);
+  void SaveToClipboardFormat(Word& AFormat, NativeUInt& AData, HPALETTE& APalette);
 
   HPALETTE Palette() const override { return palette_; }
   void SetPalette(HPALETTE Value) override { palette_ = Value; }

@@ -5,6 +5,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/Filer.h"
 #include "platform/core/Streams.h"
+#include "platform/core/SysRoutines.h"
 #include "platform/core/TypInfo.h"
 #include "platform/graphics/Icons.h"
 #include "platform/graphics/pictures/PictureUtil.h"
@@ -483,6 +484,36 @@ void TBitmap::SaveToStream(TStream* Stream) {
   if (Empty()) return;
   codecs::Image img = TBitmapImage::Get(this);
   pictures::WriteBytes(Stream, codecs::EncodeBmp(img, pictures::DepthOfFormat(format_)));
+}
+
+namespace {
+constexpr Word kClipboardDib = 8;  // CF_DIB
+}  // namespace
+
+void TBitmap::LoadFromClipboardFormat(Word AFormat, NativeUInt AData, HPALETTE) {
+  if (AFormat != kClipboardDib) throw EInvalidGraphic(u"Unsupported clipboard format");
+  const std::size_t size = GlobalSize(AData);
+  const void* block = size ? GlobalLock(AData) : nullptr;
+  if (!block) throw EInvalidGraphic(u"Bitmap image is not valid");
+  try {
+    LoadDib(block, size, false);
+  } catch (...) {
+    GlobalUnlock(AData);
+    throw;
+  }
+  GlobalUnlock(AData);
+}
+
+void TBitmap::SaveToClipboardFormat(Word& AFormat, NativeUInt& AData, HPALETTE& APalette) {
+  AFormat = kClipboardDib;
+  AData = 0;
+  APalette = nullptr;
+  if (Empty()) return;
+  const codecs::Bytes dib = codecs::EncodeDib(TBitmapImage::Get(this), pictures::DepthOfFormat(format_));
+  AData = GlobalAlloc(GMEM_MOVEABLE, dib.size());
+  if (!AData) throw EOutOfMemory(u"Out of memory");
+  std::memcpy(GlobalLock(AData), dib.data(), dib.size());
+  GlobalUnlock(AData);
 }
 
 void TBitmap::ReadData(TStream* Stream) {

@@ -3,6 +3,7 @@
 #include "PictureTestUtil.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Streams.h"
+#include "platform/core/SysRoutines.h"
 #include "platform/graphics/codecs/Codecs.h"
 
 namespace {
@@ -298,6 +299,51 @@ TEST(Bitmap, DamagedFilesRaise) {
   TBytesStream bs(TBytes(junk, sizeof junk));
   TBitmap b;
   EXPECT_THROW(b.LoadFromStream(&bs), EInvalidGraphic);
+}
+
+TEST(Bitmap, TheClipboardsDeviceIndependentBlockCarriesThePixelsAndDamagedBlocksRaise) {
+  constexpr Word kDib = 8;
+  const TPixelFormat formats[] = {TPixelFormat::pf4bit, TPixelFormat::pf8bit, TPixelFormat::pf24bit,
+                                  TPixelFormat::pf32bit};
+  for (TPixelFormat format : formats) {
+    SCOPED_TRACE(static_cast<int>(format));
+    TBitmap b;
+    Paint(b, kSample);
+    b.SetPixelFormat(format);
+    Word f = 0;
+    NativeUInt block = 0;
+    HPALETTE palette = nullptr;
+    b.SaveToClipboardFormat(f, block, palette);
+    EXPECT_EQ(f, kDib);
+    ASSERT_NE(block, 0u);
+    const auto* head = static_cast<const Byte*>(GlobalLock(block));
+    EXPECT_EQ(head[0], 40) << "a packed bitmap starts with its info header, no file header";
+    GlobalUnlock(block);
+    TBitmap back;
+    back.LoadFromClipboardFormat(f, block, nullptr);
+    EXPECT_EQ(Read(back), kSample);
+    EXPECT_EQ(back.PixelFormat(), format);
+    GlobalFree(block);
+  }
+  // Nothing to save: no block. Another format, an unknown block or bytes
+  // that are no bitmap raise, leaving the bitmap as it was.
+  TBitmap empty;
+  Word f = 0;
+  NativeUInt block = 1;
+  HPALETTE palette = nullptr;
+  empty.SaveToClipboardFormat(f, block, palette);
+  EXPECT_EQ(block, 0u);
+  TBitmap kept;
+  Paint(kept, kSample);
+  EXPECT_THROW(kept.LoadFromClipboardFormat(1, block, nullptr), EInvalidGraphic);
+  EXPECT_THROW(kept.LoadFromClipboardFormat(kDib, 0, nullptr), EInvalidGraphic);
+  const Byte junk[] = {40, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0x7F, 1, 0, 0, 0, 1, 0, 99, 0};
+  NativeUInt bad = GlobalAlloc(GMEM_MOVEABLE, sizeof junk);
+  std::memcpy(GlobalLock(bad), junk, sizeof junk);
+  GlobalUnlock(bad);
+  EXPECT_THROW(kept.LoadFromClipboardFormat(kDib, bad, nullptr), EInvalidGraphic);
+  GlobalFree(bad);
+  EXPECT_EQ(Read(kept), kSample);
 }
 
 }  // namespace
