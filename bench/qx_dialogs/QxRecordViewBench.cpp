@@ -27,8 +27,8 @@ TDataSource* SixtyFields() {
   static TDataSource* source = [] {
     InitializeQxEdits();
     TForm* holder = qxgridsets::Holder();
-    static const TFieldType kinds[] = {TFieldType::ftWideString, TFieldType::ftInteger, TFieldType::ftFloat,
-                                       TFieldType::ftDate, TFieldType::ftWideString, TFieldType::ftMemo};
+    static const TFieldType kinds[] = {TFieldType::ftWideString, TFieldType::ftInteger,    TFieldType::ftFloat,
+                                       TFieldType::ftDate,       TFieldType::ftWideString, TFieldType::ftMemo};
     auto* cds = new TClientDataSet(holder);
     for (int i = 0; i < kFields; ++i) {
       const TFieldType kind = kinds[i % 6];

@@ -266,8 +266,8 @@ DECLARE_ENUM_INFO(TqxCloseAction)
 
 using TqxOnBeforeCreateControlEvent = TEvent<void(TForm* Form, TField* curField, bool& Accept)>;
 using TqxOnAfterCreateControlEvent = TEvent<void(TForm* Form, TField* curField, TControl* Control)>;
-using TqxOnSetControlEffectsEvent = TEvent<void(TForm* Form, TField* curField, TControl* Control,
-                                                TqxEditFrame* Frame, TqxButtonEffects* ButtonEffects)>;
+using TqxOnSetControlEffectsEvent = TEvent<void(TForm* Form, TField* curField, TControl* Control, TqxEditFrame* Frame,
+                                                TqxButtonEffects* ButtonEffects)>;
 using TqxOnInitFormEvent = TEvent<void(TForm* Form)>;
 using TqxCancelEvent = TEvent<void(TForm* Form, bool& CanClose)>;
 

@@ -140,15 +140,12 @@ TControl* TqxRecordViewLayout::MakeControl(const TqxRecordViewRow& Row, TControl
       (field->DataType() == TFieldType::ftDate || field->DataType() == TFieldType::ftTime ||
        field->DataType() == TFieldType::ftDateTime || field->DataType() == TFieldType::ftTimeStamp))
     control = Create<TqxDBDateTimePicker>(F);
-  else if (qxIsRichTextField(field, true))
-    control = MakeRichEdit(F);
+  else if (qxIsRichTextField(field, true)) control = MakeRichEdit(F);
   else if (field->DataType() == TFieldType::ftMemo || field->DataType() == TFieldType::ftWideMemo ||
            field->DataType() == TFieldType::ftFmtMemo)
     control = Create<TqxDBEditMemo>(F);
-  else if (field->DataType() == TFieldType::ftGraphic)
-    control = Create<TDBImage>(F);
-  else
-    control = D->CreateEditControl(F);
+  else if (field->DataType() == TFieldType::ftGraphic) control = Create<TDBImage>(F);
+  else control = D->CreateEditControl(F);
   if (!control) return nullptr;
   control->SetParent(Box);
   if (!Bind(control, field)) {

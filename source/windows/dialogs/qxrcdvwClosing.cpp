@@ -111,8 +111,7 @@ void TqxRecordViewDialog::FormCloseQuery(TObject*, bool& CanClose) {
   CanClose = true;
   if (CloseAction == TqxCloseAction::rvcControlMenuClose)
     FForm->SetModalResult(Options.Contains(RVO::rvoCloseIsCancel) ? mrCancel : mrOk);
-  else if (CloseAction == TqxCloseAction::rvcOK)
-    FForm->SetModalResult(mrOk);
+  else if (CloseAction == TqxCloseAction::rvcOK) FForm->SetModalResult(mrOk);
   if (FForm->ModalResult() == mrOk) return;
   TDataSet* ds = GetPrimaryDataSet();
   const bool browsing = !ds || ds->State() == TDataSetState::dsBrowse;
@@ -129,15 +128,9 @@ void TqxRecordViewDialog::FormCloseQuery(TObject*, bool& CanClose) {
                                      : String(u"Changes have been made!  Do you wish to save your changes?");
     switch (MessageDlg(text, TMsgDlgType::mtConfirmation,
                        TMsgDlgButtons{TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo, TMsgDlgBtn::mbCancel}, 0)) {
-      case mrYes:
-        FForm->SetModalResult(mrOk);
-        break;
-      case mrNo:
-        FForm->SetModalResult(mrCancel);
-        break;
-      default:
-        CanClose = false;
-        break;
+      case mrYes: FForm->SetModalResult(mrOk); break;
+      case mrNo: FForm->SetModalResult(mrCancel); break;
+      default: CanClose = false; break;
     }
   }
   // A close that stays open starts afresh: the next close box is a close box.

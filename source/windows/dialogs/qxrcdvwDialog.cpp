@@ -4,8 +4,8 @@
 
 #include "platform/core/ColorIdents.h"
 #include "platform/core/TypInfo.h"
-#include "platform/graphics/Colors.h"
 #include "platform/db/DB.h"
+#include "platform/graphics/Colors.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
@@ -24,8 +24,7 @@ IMPLEMENT_ENUM_INFO(TqxRecordViewOption, u"rvoHideReadOnly", u"rvoHideCalculated
                     u"rvoEnterToTab", u"rvoConsistentEditWidth", u"rvoConfirmCancel", u"rvoCloseIsCancel",
                     u"rvoMaximizeMemoWidth", u"rvoSetControlMinWidth", u"rvoUseDateTimePicker",
                     u"rvoLabelsBeneathControl")
-IMPLEMENT_ENUM_INFO(TqxRecordViewControlOption, u"rvcTransparentLabels", u"rvcTransparentButtons",
-                    u"rvcFlatButtons")
+IMPLEMENT_ENUM_INFO(TqxRecordViewControlOption, u"rvcTransparentLabels", u"rvcTransparentButtons", u"rvcFlatButtons")
 IMPLEMENT_ENUM_INFO(TqxRecordViewOKCancelOption, u"rvokShowOKCancel", u"rvokAutoPostRec", u"rvokAutoCancelRec")
 IMPLEMENT_ENUM_INFO(TqxCloseAction, u"rvcOK", u"rvcCancel", u"rvcControlMenuClose")
 
@@ -34,9 +33,7 @@ namespace {
 using RVO = TqxRecordViewOption;
 using OKO = TqxRecordViewOKCancelOption;
 
-void Warn(const String& Text) {
-  MessageDlg(Text, TMsgDlgType::mtWarning, TMsgDlgButtons{TMsgDlgBtn::mbOK}, 0);
-}
+void Warn(const String& Text) { MessageDlg(Text, TMsgDlgType::mtWarning, TMsgDlgButtons{TMsgDlgBtn::mbOK}, 0); }
 
 }  // namespace
 
@@ -372,8 +369,7 @@ void TqxRecordViewDialog::PlaceForm() {
   TRect area;
   qxGetWorkArea(area);
   FForm->SetPosition(TPosition::poDesigned);
-  FForm->SetLeft(FFormPosition->Left() >= 1 ? FFormPosition->Left()
-                                            : area.Left + (area.Width() - FForm->Width()) / 2);
+  FForm->SetLeft(FFormPosition->Left() >= 1 ? FFormPosition->Left() : area.Left + (area.Width() - FForm->Width()) / 2);
   FForm->SetTop(FFormPosition->Top() >= 1 ? FFormPosition->Top() : area.Top + (area.Height() - FForm->Height()) / 2);
   qxdialogs::FitRecordViewNavigator(FForm);
 }

@@ -85,10 +85,9 @@ Integer TqxRecordViewLayout::InitialFormWidth(Integer MinComputed) const {
   const Integer least = fixed + NavW + right - 6;
   Integer width;
   if (D->FormPosition()->Width() < 1)
-    width = std::max({F->RecordPanel->Left() + Box->Left() + D->EditStartOffset + MaxW + fixed + right - 6, least,
-                      MinComputed});
-  else
-    width = std::max(D->FormPosition()->Width(), least);
+    width = std::max(
+        {F->RecordPanel->Left() + Box->Left() + D->EditStartOffset + MaxW + fixed + right - 6, least, MinComputed});
+  else width = std::max(D->FormPosition()->Width(), least);
   TRect area;
   qxGetWorkArea(area);
   return std::min(width, area.Width() - fixed - right + 6);

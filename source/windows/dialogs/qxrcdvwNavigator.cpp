@@ -40,9 +40,7 @@ void FitRecordViewNavigator(TqxRecordViewForm* Form) {
   if (Form->Navigator && Form->NavigatorPanel) Form->Navigator->SetWidth(Form->NavigatorPanel->Width() - 10);
 }
 
-Integer RecordViewNavigatorWidth(TqxRecordViewForm* Form) {
-  return Form->Navigator ? Form->Navigator->Width() : 0;
-}
+Integer RecordViewNavigatorWidth(TqxRecordViewForm* Form) { return Form->Navigator ? Form->Navigator->Width() : 0; }
 
 void ReturnRecordViewNavigator(TqxDBNavigator* Navigator, TWinControl* Parent) {
   Navigator->Hide();

@@ -127,8 +127,8 @@ TEST_F(QxRecordViewControls, F2OpensTheMemoDialogAtTheEditorsCaretWithItsFontAnd
 TEST_F(QxRecordViewControls, F2OnAFieldThatCannotBeChangedOpensAViewOnlyDialog) {
   struct Case {
     const char* name;
-    bool table;           // a data set of the "TTable" kind
-    bool tableReadOnly;   // its ReadOnly property
+    bool table;          // a data set of the "TTable" kind
+    bool tableReadOnly;  // its ReadOnly property
     bool fieldReadOnly;
     bool viewOnly;
   };

@@ -29,8 +29,7 @@ class RecordViewFirebird : public QxRecordViewFixture {
   std::vector<String> stored(Integer id) {
     auto att = db->Attach();
     fb::Transaction tr = att->StartTransaction();
-    fb::ResultSet rs =
-        att->Execute(tr, u"select NAME, CITY, NOTES from CUSTOMER where ID = ?", {fb::Value::Int(id)});
+    fb::ResultSet rs = att->Execute(tr, u"select NAME, CITY, NOTES from CUSTOMER where ID = ?", {fb::Value::Int(id)});
     tr.Commit();
     if (rs.Rows.size() != 1) return {};
     return {rs.Rows[0][0].AsText(), rs.Rows[0][1].AsText(), rs.Rows[0][2].AsText()};
@@ -54,29 +53,30 @@ TEST_F(RecordViewFirebird, AnOperatorEditsARecordAndApplyUpdatesWritesIt) {
     auto* d = dialog();
     d->Style = style;
     String caption;
-    const bool result = run(d, {[&](TqxRecordViewForm* f) {
-                                  if (const char* dir = std::getenv("FERROWICK_SHOT_DIR"))
-                                    screenshot(f, Utf8ToString(std::string(dir) + (vertical ? "/record-view-vertical.png"
-                                                                                            : "/record-view-horizontal.png")));
-                                  click(controlOf(d, u"CITY"));
-                                  key(VK_END);
-                                  imeCommit(u"市");
-                                },
-                                [&](TqxRecordViewForm*) {
-                                  auto* notes = DynCast<TqxDBEditMemo>(controlOf(d, u"NOTES"));
-                                  ASSERT_NE(notes, nullptr);
-                                  click(notes);
-                                  whenIdle({[&] {
-                                              TqxMemoDlg* m = memoForm();
-                                              ASSERT_NE(m, nullptr);
-                                              caption = m->Caption();
-                                              key(VK_END, {ssCtrl});
-                                              imeCommit(u"，已聯絡");
-                                            },
-                                            [&] { key(VK_RETURN, {ssCtrl}); }});
-                                  key(VK_F2);
-                                },
-                                [&](TqxRecordViewForm*) { click(d->OKBtn); }});
+    const bool result =
+        run(d, {[&](TqxRecordViewForm* f) {
+                  if (const char* dir = std::getenv("FERROWICK_SHOT_DIR"))
+                    screenshot(f, Utf8ToString(std::string(dir) + (vertical ? "/record-view-vertical.png"
+                                                                            : "/record-view-horizontal.png")));
+                  click(controlOf(d, u"CITY"));
+                  key(VK_END);
+                  imeCommit(u"市");
+                },
+                [&](TqxRecordViewForm*) {
+                  auto* notes = DynCast<TqxDBEditMemo>(controlOf(d, u"NOTES"));
+                  ASSERT_NE(notes, nullptr);
+                  click(notes);
+                  whenIdle({[&] {
+                              TqxMemoDlg* m = memoForm();
+                              ASSERT_NE(m, nullptr);
+                              caption = m->Caption();
+                              key(VK_END, {ssCtrl});
+                              imeCommit(u"，已聯絡");
+                            },
+                            [&] { key(VK_RETURN, {ssCtrl}); }});
+                  key(VK_F2);
+                },
+                [&](TqxRecordViewForm*) { click(d->OKBtn); }});
     EXPECT_TRUE(result);
     EXPECT_EQ(caption, u"備註");
     EXPECT_EQ(cds->State(), TDataSetState::dsBrowse);

@@ -30,33 +30,31 @@ class RecordViewLayout : public QxRecordViewFixture {
   Shown layout(TqxRecordViewDialog* D) {
     Shown s;
     run(D, {[&](TqxRecordViewForm* f) {
-      const TPoint zero0 = zero(f, f->Font());
-      s.cw = zero0.X;
-      s.ch = zero0.Y;
-      s.fixed = D->FixedEditWidthConst;
-      s.rowsLeft = f->RecordPanel->Left() + f->ScrollBox->Left();
-      s.formWidth = f->Width();
-      s.formHeight = f->Height();
-      s.panelHeight = f->RecordPanel->Height();
-      s.vertRange = f->ScrollBox->VertScrollBar()->Range();
-      s.vertIncrement = f->ScrollBox->VertScrollBar()->Increment();
-      s.horzRange = f->ScrollBox->HorzScrollBar()->Range();
-      s.captionPlusPanels = GetSystemMetrics(SM_CYCAPTION) + f->RecordPanel->Top() +
-                            (f->ButtonPanel ? f->ButtonPanel->Height() : 0);
-      for (std::size_t i = 0; i < D->Controls().size(); ++i) {
-        const String field = qxGetDataFieldProp(D->Controls()[i]);
-        s.controls[field] = D->Controls()[i]->BoundsRect();
-        s.labels[field] = D->Labels()[i]->BoundsRect();
-        s.alignment[field] = static_cast<TLabel*>(D->Labels()[i])->Alignment();
-      }
-      click(D->CancelBtn);
-    }});
+          const TPoint zero0 = zero(f, f->Font());
+          s.cw = zero0.X;
+          s.ch = zero0.Y;
+          s.fixed = D->FixedEditWidthConst;
+          s.rowsLeft = f->RecordPanel->Left() + f->ScrollBox->Left();
+          s.formWidth = f->Width();
+          s.formHeight = f->Height();
+          s.panelHeight = f->RecordPanel->Height();
+          s.vertRange = f->ScrollBox->VertScrollBar()->Range();
+          s.vertIncrement = f->ScrollBox->VertScrollBar()->Increment();
+          s.horzRange = f->ScrollBox->HorzScrollBar()->Range();
+          s.captionPlusPanels =
+              GetSystemMetrics(SM_CYCAPTION) + f->RecordPanel->Top() + (f->ButtonPanel ? f->ButtonPanel->Height() : 0);
+          for (std::size_t i = 0; i < D->Controls().size(); ++i) {
+            const String field = qxGetDataFieldProp(D->Controls()[i]);
+            s.controls[field] = D->Controls()[i]->BoundsRect();
+            s.labels[field] = D->Labels()[i]->BoundsRect();
+            s.alignment[field] = static_cast<TLabel*>(D->Labels()[i])->Alignment();
+          }
+          click(D->CancelBtn);
+        }});
     return s;
   }
 
-  Integer labelWidth(TqxRecordViewDialog* D, const String& Text) {
-    return textWidth(form, D->LabelFont(), Text);
-  }
+  Integer labelWidth(TqxRecordViewDialog* D, const String& Text) { return textWidth(form, D->LabelFont(), Text); }
 };
 
 TEST_F(RecordViewLayout, VerticalRowsStandUnderEachOtherWithLabelsRightAligned) {
@@ -69,8 +67,8 @@ TEST_F(RecordViewLayout, VerticalRowsStandUnderEachOtherWithLabelsRightAligned) 
   EXPECT_EQ(d->EditStartOffset, start);
   EXPECT_EQ(s.fixed, 2 * GetSystemMetrics(SM_CXSIZEFRAME) + 12);
   const Integer nameW = s.cw * 21 + 3, notesW = s.cw * 31 + 3;
-  const Integer formW = std::min(s.rowsLeft + start + std::max(nameW, notesW) + s.fixed + 5 - 6,
-                                 workArea().Width() - s.fixed - 5 + 6);
+  const Integer formW =
+      std::min(s.rowsLeft + start + std::max(nameW, notesW) + s.fixed + 5 - 6, workArea().Width() - s.fixed - 5 + 6);
   const Integer room = formW - s.fixed - 5 - start;
   const TRect name = s.controls.at(u"NAME"), notes = s.controls.at(u"NOTES");
   EXPECT_EQ(name, TRect(start, 5, start + std::min(nameW, room), 5 + name.Height()));
@@ -123,15 +121,15 @@ TEST_F(RecordViewLayout, FormPositionWidthGivesTheFormItsWidthUnlessTheNavigator
   withNavigator->FormPosition()->SetWidth(30);
   withNavigator->Selected()->Add(u"NAME\t5\t名稱");
   run(withNavigator, {[&](TqxRecordViewForm* f) {
-    ASSERT_NE(f->Navigator, nullptr);
-    EXPECT_GE(f->Width(), withNavigator->FixedEditWidthConst + f->Navigator->GetButtonsWidth() + 5 - 6);
-    EXPECT_EQ(f->Navigator->Width(), f->NavigatorPanel->Width() - 10);
-    EXPECT_EQ(f->Navigator->DataSource(), source);
-    EXPECT_EQ(f->Navigator->Left(), 8);
-    EXPECT_EQ(f->Navigator->Top(), 1);
-    EXPECT_EQ(f->NavigatorPanel->Height(), f->Navigator->Height() + 2);
-    click(withNavigator->CancelBtn);
-  }});
+        ASSERT_NE(f->Navigator, nullptr);
+        EXPECT_GE(f->Width(), withNavigator->FixedEditWidthConst + f->Navigator->GetButtonsWidth() + 5 - 6);
+        EXPECT_EQ(f->Navigator->Width(), f->NavigatorPanel->Width() - 10);
+        EXPECT_EQ(f->Navigator->DataSource(), source);
+        EXPECT_EQ(f->Navigator->Left(), 8);
+        EXPECT_EQ(f->Navigator->Top(), 1);
+        EXPECT_EQ(f->NavigatorPanel->Height(), f->Navigator->Height() + 2);
+        click(withNavigator->CancelBtn);
+      }});
 }
 
 TEST_F(RecordViewLayout, HorizontalRowsFlowAndBreakAtALineNamingNoField) {
@@ -203,26 +201,26 @@ TEST_F(RecordViewLayout, ManyFieldsAreLimitedToTheWorkAreaAndScroll) {
     auto* d = dialog();
     d->Style = style;
     run(d, {[&](TqxRecordViewForm* f) {
-      EXPECT_EQ(f->Height(), workArea().Height() - 12);
-      EXPECT_GT(f->ScrollBox->VertScrollBar()->Range(), f->ScrollBox->ClientHeight());
-      EXPECT_EQ(d->Controls().size(), 90u);
-      click(d->CancelBtn);
-    }});
+          EXPECT_EQ(f->Height(), workArea().Height() - 12);
+          EXPECT_GT(f->ScrollBox->VertScrollBar()->Range(), f->ScrollBox->ClientHeight());
+          EXPECT_EQ(d->Controls().size(), 90u);
+          click(d->CancelBtn);
+        }});
   }
 }
 
 TEST_F(RecordViewLayout, OkAndCancelSitAtTheRightOfTheButtonPanel) {
   auto* d = dialog();
   run(d, {[&](TqxRecordViewForm* f) {
-    const Integer width = f->ButtonPanel->Width(), ok = d->OKBtn->Width();
-    EXPECT_EQ(d->OKBtn->Left(), width - 2 * ok - 36);
-    EXPECT_EQ(d->CancelBtn->Left(), width - ok - 23);
-    EXPECT_EQ(d->OKBtn->Top(), GetSystemMetrics(SM_CYDLGFRAME) + 5);
-    EXPECT_EQ(f->ButtonPanel->Height(), d->OKBtn->Height() + 2 * GetSystemMetrics(SM_CYDLGFRAME) + 10);
-    EXPECT_EQ(f->ButtonPanel->Name(), u"UserPanel");
-    EXPECT_EQ(f->RecordPanel->Name(), u"RecordPanel");
-    click(d->CancelBtn);
-  }});
+        const Integer width = f->ButtonPanel->Width(), ok = d->OKBtn->Width();
+        EXPECT_EQ(d->OKBtn->Left(), width - 2 * ok - 36);
+        EXPECT_EQ(d->CancelBtn->Left(), width - ok - 23);
+        EXPECT_EQ(d->OKBtn->Top(), GetSystemMetrics(SM_CYDLGFRAME) + 5);
+        EXPECT_EQ(f->ButtonPanel->Height(), d->OKBtn->Height() + 2 * GetSystemMetrics(SM_CYDLGFRAME) + 10);
+        EXPECT_EQ(f->ButtonPanel->Name(), u"UserPanel");
+        EXPECT_EQ(f->RecordPanel->Name(), u"RecordPanel");
+        click(d->CancelBtn);
+      }});
 }
 
 }  // namespace
@@ -242,22 +240,22 @@ TEST_F(RecordViewLayout, BothStylesAreDrawnWithTheirChineseLabels) {
     d->Caption = u"客戶資料";
     d->ControlType()->Add(u"PAID;CheckBox;Y;N");
     run(d, {[&](TqxRecordViewForm* f) {
-      pump();
-      // Some dark text pixels on each label.
-      for (TControl* label : d->Labels()) {
-        Integer dark = 0;
-        for (Integer y = 0; y < label->Height(); ++y)
-          for (Integer x = 0; x < label->Width(); ++x) {
-            const COLORREF p = pixel(label, x, y);
-            dark += GetRValue(p) + GetGValue(p) + GetBValue(p) < 200;
+          pump();
+          // Some dark text pixels on each label.
+          for (TControl* label : d->Labels()) {
+            Integer dark = 0;
+            for (Integer y = 0; y < label->Height(); ++y)
+              for (Integer x = 0; x < label->Width(); ++x) {
+                const COLORREF p = pixel(label, x, y);
+                dark += GetRValue(p) + GetGValue(p) + GetBValue(p) < 200;
+              }
+            EXPECT_GT(dark, 5) << StringToUtf8(static_cast<TLabel*>(label)->Caption());
           }
-        EXPECT_GT(dark, 5) << StringToUtf8(static_cast<TLabel*>(label)->Caption());
-      }
-      if (const char* dir = std::getenv("FERROWICK_SHOT_DIR"))
-        EXPECT_TRUE(screenshot(f, Utf8ToString(std::string(dir) + (vertical ? "/qx-record-view-vertical.png"
-                                                                          : "/qx-record-view-horizontal.png"))));
-      click(d->CancelBtn);
-    }});
+          if (const char* dir = std::getenv("FERROWICK_SHOT_DIR"))
+            EXPECT_TRUE(screenshot(f, Utf8ToString(std::string(dir) + (vertical ? "/qx-record-view-vertical.png"
+                                                                                : "/qx-record-view-horizontal.png"))));
+          click(d->CancelBtn);
+        }});
   }
 }
 

@@ -126,21 +126,21 @@ TEST_F(RecordView, ChoosesAControlPerField) {
     auto* d = dialog({}, c.Remove);
     d->ControlType()->Add(u"PAID;CheckBox;Y;N");
     run(d, {[&](TqxRecordViewForm* f) {
-      TControl* control = controlOf(d, c.Field);
-      ASSERT_NE(control, nullptr);
-      EXPECT_EQ(control->ClassName(), c.Class);
-      EXPECT_EQ(control->Parent(), f->ScrollBox);
-      EXPECT_EQ(labelOf(d, c.Field)->Parent(), f->ScrollBox);
-      if (auto* box = DynCast<TqxDBCheckBox>(control)) {
-        EXPECT_EQ(box->ValueChecked(), u"Y");
-        EXPECT_EQ(box->ValueUnchecked(), u"N");
-        EXPECT_EQ(box->Width(), 17);
-        EXPECT_EQ(box->Caption(), u"");
-        EXPECT_EQ(static_cast<TControl*>(box->LabelControl()), labelOf(d, c.Field));
-        EXPECT_TRUE(box->Checked());
-      }
-      click(d->CancelBtn);
-    }});
+          TControl* control = controlOf(d, c.Field);
+          ASSERT_NE(control, nullptr);
+          EXPECT_EQ(control->ClassName(), c.Class);
+          EXPECT_EQ(control->Parent(), f->ScrollBox);
+          EXPECT_EQ(labelOf(d, c.Field)->Parent(), f->ScrollBox);
+          if (auto* box = DynCast<TqxDBCheckBox>(control)) {
+            EXPECT_EQ(box->ValueChecked(), u"Y");
+            EXPECT_EQ(box->ValueUnchecked(), u"N");
+            EXPECT_EQ(box->Width(), 17);
+            EXPECT_EQ(box->Caption(), u"");
+            EXPECT_EQ(static_cast<TControl*>(box->LabelControl()), labelOf(d, c.Field));
+            EXPECT_TRUE(box->Checked());
+          }
+          click(d->CancelBtn);
+        }});
     cds->Free();
   }
 }
@@ -154,20 +154,20 @@ TEST_F(RecordView, ARichTextFieldGetsTheRegisteredRichEditOrKeepsItsLabel) {
     source->SetDataSet(cds);
     auto* d = dialog();
     run(d, {[&](TqxRecordViewForm* f) {
-      TControl* rich = controlOf(d, u"BODY");
-      if (registered) {
-        ASSERT_NE(rich, nullptr);
-        EXPECT_EQ(rich->ClassName(), u"TqxDBRichEdit");
-        EXPECT_EQ(static_cast<TqxDBRichEdit*>(rich)->Source, source);
-      } else {
-        EXPECT_EQ(rich, nullptr);
-        bool labelShown = false;
-        for (Integer i = 0; i < f->ScrollBox->ControlCount(); ++i)
-          if (auto* l = DynCast<TLabel>(f->ScrollBox->Controls(i)); l && l->Caption() == u"BODY") labelShown = true;
-        EXPECT_TRUE(labelShown);
-      }
-      click(d->CancelBtn);
-    }});
+          TControl* rich = controlOf(d, u"BODY");
+          if (registered) {
+            ASSERT_NE(rich, nullptr);
+            EXPECT_EQ(rich->ClassName(), u"TqxDBRichEdit");
+            EXPECT_EQ(static_cast<TqxDBRichEdit*>(rich)->Source, source);
+          } else {
+            EXPECT_EQ(rich, nullptr);
+            bool labelShown = false;
+            for (Integer i = 0; i < f->ScrollBox->ControlCount(); ++i)
+              if (auto* l = DynCast<TLabel>(f->ScrollBox->Controls(i)); l && l->Caption() == u"BODY") labelShown = true;
+            EXPECT_TRUE(labelShown);
+          }
+          click(d->CancelBtn);
+        }});
     cds->Free();
   }
   UnRegisterClass(TqxDBRichEdit::StaticClass());
@@ -185,24 +185,24 @@ TEST_F(RecordView, ReadOnlyRowsAreColouredOutOfTheTabOrderOrHidden) {
     d->Selected()->Add(u"AMOUNT\t10\t金額\tT");
     d->Selected()->Add(u"CITY\t10\t城市\tF");
     run(d, {[&](TqxRecordViewForm*) {
-      auto* name = DynCast<TWinControl>(controlOf(d, u"NAME"));
-      ASSERT_NE(name, nullptr);
-      EXPECT_NE(name->Color(), d->ReadOnlyColor);
-      EXPECT_TRUE(name->TabStop());
-      for (const char16_t* field : {u"AMOUNT", u"CITY"}) {
-        SCOPED_TRACE(StringToUtf8(field));
-        auto* c = DynCast<TWinControl>(controlOf(d, field));
-        if (hide && String(field) == u"AMOUNT") {
-          EXPECT_EQ(c, nullptr);
-          continue;
-        }
-        ASSERT_NE(c, nullptr);
-        EXPECT_EQ(c->Color(), d->ReadOnlyColor);
-        EXPECT_FALSE(c->TabStop());
-      }
-      EXPECT_EQ(d->Controls().size(), hide ? 2u : 3u);
-      click(d->CancelBtn);
-    }});
+          auto* name = DynCast<TWinControl>(controlOf(d, u"NAME"));
+          ASSERT_NE(name, nullptr);
+          EXPECT_NE(name->Color(), d->ReadOnlyColor);
+          EXPECT_TRUE(name->TabStop());
+          for (const char16_t* field : {u"AMOUNT", u"CITY"}) {
+            SCOPED_TRACE(StringToUtf8(field));
+            auto* c = DynCast<TWinControl>(controlOf(d, field));
+            if (hide && String(field) == u"AMOUNT") {
+              EXPECT_EQ(c, nullptr);
+              continue;
+            }
+            ASSERT_NE(c, nullptr);
+            EXPECT_EQ(c->Color(), d->ReadOnlyColor);
+            EXPECT_FALSE(c->TabStop());
+          }
+          EXPECT_EQ(d->Controls().size(), hide ? 2u : 3u);
+          click(d->CancelBtn);
+        }});
   }
 }
 
@@ -237,15 +237,15 @@ TEST_F(RecordView, TheCreateEventsRefuseAFieldAndSeeEveryLabelAndControl) {
   d->Selected()->Add(u"AMOUNT\t10\t金額");
   d->Selected()->Add(u"NOTES\t30\t備註");
   run(d, {[&](TqxRecordViewForm*) {
-    EXPECT_EQ(controlOf(d, u"AMOUNT"), nullptr);
-    auto* name = DynCast<TqxDBEdit>(controlOf(d, u"NAME"));
-    ASSERT_NE(name, nullptr);
-    EXPECT_TRUE(name->Frame()->Enabled()) << "a copy of the dialog's frame";
-    EXPECT_NE(name->Frame(), d->EditFrame());
-    click(d->CancelBtn);
-  }});
-  EXPECT_EQ(hooks.after, (std::vector<String>{u"NAME:TLabel", u"NAME:TqxDBEdit", u"NOTES:TLabel",
-                                              u"NOTES:TqxDBEditMemo"}));
+        EXPECT_EQ(controlOf(d, u"AMOUNT"), nullptr);
+        auto* name = DynCast<TqxDBEdit>(controlOf(d, u"NAME"));
+        ASSERT_NE(name, nullptr);
+        EXPECT_TRUE(name->Frame()->Enabled()) << "a copy of the dialog's frame";
+        EXPECT_NE(name->Frame(), d->EditFrame());
+        click(d->CancelBtn);
+      }});
+  EXPECT_EQ(hooks.after,
+            (std::vector<String>{u"NAME:TLabel", u"NAME:TqxDBEdit", u"NOTES:TLabel", u"NOTES:TqxDBEditMemo"}));
   ASSERT_EQ(hooks.frames.size(), 2u);
   EXPECT_NE(hooks.frames[0], nullptr);
 }
@@ -255,16 +255,16 @@ TEST_F(RecordView, EditsTakeTheFieldsLengthAndPictureMaskAndMemosLoseEnterUnderE
   auto* d = dialog({RVO::rvoEnterToTab});
   d->PictureMasks()->Add(u"CITY\t###\tF\tT");
   run(d, {[&](TqxRecordViewForm*) {
-    auto* name = DynCast<TqxDBEdit>(controlOf(d, u"NAME"));
-    auto* city = DynCast<TqxDBEdit>(controlOf(d, u"CITY"));
-    auto* notes = DynCast<TqxDBEditMemo>(controlOf(d, u"NOTES"));
-    ASSERT_TRUE(name && city && notes);
-    EXPECT_EQ(name->MaxLength(), 20);
-    EXPECT_EQ(city->Picture()->PictureMask(), u"###");
-    EXPECT_EQ(name->Picture()->PictureMask(), u"");
-    EXPECT_FALSE(notes->WantReturns());
-    click(d->CancelBtn);
-  }});
+        auto* name = DynCast<TqxDBEdit>(controlOf(d, u"NAME"));
+        auto* city = DynCast<TqxDBEdit>(controlOf(d, u"CITY"));
+        auto* notes = DynCast<TqxDBEditMemo>(controlOf(d, u"NOTES"));
+        ASSERT_TRUE(name && city && notes);
+        EXPECT_EQ(name->MaxLength(), 20);
+        EXPECT_EQ(city->Picture()->PictureMask(), u"###");
+        EXPECT_EQ(name->Picture()->PictureMask(), u"");
+        EXPECT_FALSE(notes->WantReturns());
+        click(d->CancelBtn);
+      }});
 }
 
 TEST_F(RecordView, AnExternalNavigatorIsLentToTheFormAndGivenBackHidden) {
@@ -278,12 +278,12 @@ TEST_F(RecordView, AnExternalNavigatorIsLentToTheFormAndGivenBackHidden) {
   d->SetNavigator(nav);
   EXPECT_FALSE(nav->Visible());
   run(d, {[&](TqxRecordViewForm* f) {
-    EXPECT_EQ(f->Navigator, nav);
-    EXPECT_EQ(nav->Parent(), f->NavigatorPanel);
-    EXPECT_TRUE(nav->Visible());
-    EXPECT_EQ(nav->DataSource(), source);
-    click(d->CancelBtn);
-  }});
+        EXPECT_EQ(f->Navigator, nav);
+        EXPECT_EQ(nav->Parent(), f->NavigatorPanel);
+        EXPECT_TRUE(nav->Visible());
+        EXPECT_EQ(nav->DataSource(), source);
+        click(d->CancelBtn);
+      }});
   EXPECT_EQ(nav->Parent(), panel);
   EXPECT_FALSE(nav->Visible());
   nav->Free();
@@ -322,9 +322,7 @@ TEST_F(RecordView, ABorrowedControlGoesBackHoweverTheFormGoes) {
         pump();
         EXPECT_EQ(d->Form(), nullptr);
         break;
-      case Way::DialogFreed:
-        d->Free();
-        break;
+      case Way::DialogFreed: d->Free(); break;
       case Way::FormFreed:
         f->Free();
         EXPECT_EQ(d->Form(), nullptr);
@@ -353,10 +351,10 @@ TEST_F(RecordView, AControlBorrowedFromAGridGetsItsLookBack) {
   auto* d = dialog();
   d->ControlType()->Add(u"NAME;CustomEdit;NameEdit");
   run(d, {[&](TqxRecordViewForm* f) {
-    EXPECT_EQ(edit->Parent(), f->ScrollBox);
-    EXPECT_TRUE(edit->Ctl3D());
-    click(d->CancelBtn);
-  }});
+        EXPECT_EQ(edit->Parent(), f->ScrollBox);
+        EXPECT_TRUE(edit->Ctl3D());
+        click(d->CancelBtn);
+      }});
   EXPECT_EQ(edit->Parent(), grid);
   EXPECT_FALSE(edit->Ctl3D());
   EXPECT_EQ(edit->BoundsRect(), before);
@@ -420,9 +418,9 @@ TEST_F(RecordView, TheCloseRules) {
   const struct {
     How how;
     TqxRecordViewOptions Remove;
-    bool Edit;          // a value typed into NAME first
-    Integer Answer;     // the answer to the save question (0: no question expected)
-    bool Result;        // Execute's answer
+    bool Edit;             // a value typed into NAME first
+    Integer Answer;        // the answer to the save question (0: no question expected)
+    bool Result;           // Execute's answer
     const char16_t* Name;  // NAME afterwards
   } cases[] = {
       {CloseBox, {}, false, 0, false, u"王小明"},
@@ -499,12 +497,12 @@ TEST_F(RecordView, TheCancelWarningHandlerDecidesInsteadOfTheQuestion) {
       can = allow;
     };
     const std::size_t before = dialogLog().size();
-    const bool result = run(d, {[&](TqxRecordViewForm*) {
-                                  click(controlOf(d, u"NAME"));
-                                  imeCommit(u"乙");
-                                },
-                                [&](TqxRecordViewForm*) { click(d->CancelBtn); },
-                                [&](TqxRecordViewForm*) { click(d->OKBtn); }});
+    const bool result =
+        run(d, {[&](TqxRecordViewForm*) {
+                  click(controlOf(d, u"NAME"));
+                  imeCommit(u"乙");
+                },
+                [&](TqxRecordViewForm*) { click(d->CancelBtn); }, [&](TqxRecordViewForm*) { click(d->OKBtn); }});
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(result, !allow);
     EXPECT_EQ(dialogLog().size(), before);
