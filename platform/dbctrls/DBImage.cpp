@@ -156,12 +156,12 @@ void TDBImage::Paint() {
   canvas->FillRect(client);
   TGraphic* graphic = picture_->Graphic();
   if (graphic && !graphic->Empty()) {
-    TRect dest(0, 0, graphic->Width(), graphic->Height());
+    TRect dest{0, 0, graphic->Width(), graphic->Height()};
     if (stretch_) {
       dest = client;
     } else if (center_) {
       const Integer dx = (client.Width() - graphic->Width()) / 2, dy = (client.Height() - graphic->Height()) / 2;
-      dest = TRect(dx, dy, dx + graphic->Width(), dy + graphic->Height());
+      dest = TRect{dx, dy, dx + graphic->Width(), dy + graphic->Height()};
     }
     canvas->StretchDraw(dest, graphic);
   }

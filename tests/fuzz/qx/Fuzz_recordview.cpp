@@ -89,7 +89,7 @@ FERROWICK_FUZZ_TARGET() {
     if (d->Form()) FuzzFail("the form outlived its close");
   }
   if (edit->Parent() != owner || combo->Parent() != owner) FuzzFail("a borrowed control was not given back");
-  if (edit->BoundsRect() != TRect(3, 4, 53, 25)) FuzzFail("a borrowed control lost its place");
+  if (edit->BoundsRect() != TRect{3, 4, 53, 25}) FuzzFail("a borrowed control lost its place");
   if (!log.Unexpected.empty()) FuzzFail("an error reached the application: " + log.Unexpected);
   owner->Free();
   Application->OnException = TExceptionEvent();
