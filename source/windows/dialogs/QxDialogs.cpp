@@ -45,6 +45,7 @@ void InitializeQxDialogs() {
   RegisterKeyComboClasses();
   RegisterSearchDialogClasses();
   RegisterRecordViewControlClasses();
+  RegisterRecordViewDialogClasses();
   RegisterLayouts_ferrowick_qx_dialogs();
   RegisterResources_qxdialogs();
   StartNavigatorUnit();

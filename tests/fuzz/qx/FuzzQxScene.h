@@ -1,12 +1,15 @@
 // What the fuzz targets that drive the library's controls headless share:
-// the libraries started once for the process, keys put on the input queue,
-// the queue emptied after a step, and a client data set under the older
-// table class's name, for which the key combo and the search edit take
-// their table paths.
+// the libraries started once for the process, the log of whatever reaches
+// the application's exception handler, keys put on the input queue, the
+// queue emptied after a step, and a client data set under the older table
+// class's name, for which the key combo and the search edit take their
+// table paths.
 #pragma once
 
 #include <cstdlib>
+#include <string>
 
+#include "platform/core/Exceptions.h"
 #include "platform/db/DBClient.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/headless/Headless.h"
@@ -26,7 +29,9 @@ class TTable : public TClientDataSet {
 // Inline: both targets share one replay program.
 inline IMPLEMENT_CLASS(TTable, TClientDataSet)
 
-inline bool Start() {
+// The headless back end, the classes, the dialogs', settings' and edits'
+// start-ups, as the program starts them. Answers true for a static's use.
+inline bool StartLibraries() {
   setenv("FERROWICK_UI", "headless", 0);
   RegisterUiClasses();
   RegisterDBClasses();
@@ -35,6 +40,16 @@ inline bool Start() {
   InitializeQxEdits();
   return true;
 }
+
+// The first error that reached the application, as "Class: message".
+class TExceptionLog : public TObject {
+ public:
+  void Record(TObject*, Exception* E) { Note(StringToUtf8(E->ClassName() + u": " + E->Message)); }
+  void Note(const std::string& What) {
+    if (Unexpected.empty()) Unexpected = What;
+  }
+  std::string Unexpected;
+};
 
 inline void Key(ui::TInputEvent::Kind What, Word Vk) {
   ui::TInputEvent e;

@@ -36,15 +36,7 @@ namespace {
 using K = ui::TInputEvent::Kind;
 using CS = TComboBoxStyle;
 
-// Whatever reaches the application's exception handler.
-class TExceptionLog : public TObject {
- public:
-  void Record(TObject*, Exception* E) { Note(StringToUtf8(E->ClassName() + u": " + E->Message)); }
-  void Note(const std::string& What) {
-    if (Unexpected.empty()) Unexpected = What;
-  }
-  std::string Unexpected;
-};
+using fuzzqx::TExceptionLog;
 
 // Paints the item in a plain colour; raises afterwards when asked to.
 class TDrawer : public TObject {
@@ -62,7 +54,7 @@ class TDrawer : public TObject {
 
 using fuzzqx::Press;
 using fuzzqx::Pump;
-using fuzzqx::Start;
+using fuzzqx::StartLibraries;
 
 void Unit(Char C) {
   ui::TInputEvent e;
@@ -185,7 +177,7 @@ void Step(TScene& S, TFuzzInput& In) {
 }  // namespace
 
 FERROWICK_FUZZ_TARGET() {
-  static const bool ready = Start();
+  static const bool ready = StartLibraries();
   (void)ready;
   TFuzzInput in(Data, Size);
   const std::uint8_t flags = in.Byte(), more = in.Byte(), column = in.Byte();

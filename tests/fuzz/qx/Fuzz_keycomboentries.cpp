@@ -28,7 +28,7 @@
 namespace {
 
 using fuzzqx::Pump;
-using fuzzqx::Start;
+using fuzzqx::StartLibraries;
 using fuzzqx::TTable;
 
 class TWatch : public TObject {
@@ -73,7 +73,7 @@ void Check(TqxKeyCombo* K, TDataSet* Data, bool IndexMode) {
 }  // namespace
 
 FERROWICK_FUZZ_TARGET() {
-  static const bool ready = Start();
+  static const bool ready = StartLibraries();
   (void)ready;
   TFuzzInput in(Data, Size);
   const std::uint8_t flags = in.Byte();

@@ -33,7 +33,7 @@ namespace {
 using K = ui::TInputEvent::Kind;
 
 using fuzzqx::Pump;
-using fuzzqx::Start;
+using fuzzqx::StartLibraries;
 using fuzzqx::TTable;
 
 class TWatch : public TObject {
@@ -103,7 +103,7 @@ TClientDataSet* People(TComponent* Owner, bool Table) {
 }  // namespace
 
 FERROWICK_FUZZ_TARGET() {
-  static const bool ready = Start();
+  static const bool ready = StartLibraries();
   (void)ready;
   TFuzzInput in(Data, Size);
   const std::uint8_t flags = in.Byte();
