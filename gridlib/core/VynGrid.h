@@ -521,8 +521,9 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   void HideRowsEx(Integer FromRow, Integer ToRow);
   // One new level (the level FilterLevel had). The list is taken as the
   // distinct store rows 0..RowCount - 1 it holds, ascending, whatever its
-  // order; the caller's list is left as it was. Each item keeps the store
-  // row its row had (Idx).
+  // order; the caller's list is left as it was. Each item keeps the real
+  // row its row had (Idx), as the items of HideRows do, so that levels and
+  // rows hidden one by one come back in any order to their places.
   void HideRowList(TIntList* RowList);
   void UnHideRow(Integer Rowindex);
   // Nothing unless FromRow is hidden.
@@ -3180,7 +3181,7 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   std::vector<TGridItem*> HiddenItemsIn(Integer From, Integer To) const;
   Integer HiddenBelow(Integer ARow) const;
   // A level hidden by HideRowList, kept as one record until something
-  // needs its rows as items: the store rows it took (its items' Idx,
+  // needs its rows as items: the real rows it took (its items' Idx,
   // ascending), their heights, and their cells moved out of the store, row
   // by row (Cols per row; Objects empty when the rows held none). The
   // levels come after every item, in the order they were hidden, which is

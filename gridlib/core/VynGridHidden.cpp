@@ -107,7 +107,6 @@ TGridItems* TVynStringGrid::HiddenItems() const {
       item->SetIdx(level.Rows[k]);
       item->SetHeight(level.Heights[k]);
       item->SetLevel(level.Level);
-      item->FromRowList = true;
       TStrings* cells = item->Items();
       for (std::size_t c = 0; c < cols; ++c)
         cells->AddObject(level.Texts[k * cols + c], level.Objects.empty() ? nullptr : level.Objects[k * cols + c]);
@@ -266,14 +265,19 @@ void TVynStringGrid::ShowItems(std::vector<TGridItem*>& Items) {
   if (Items.empty()) return;
   std::vector<Integer> places;
   places.reserve(Items.size());
+  Integer shownBelow = 0;
   for (std::size_t k = 0; k < Items.size(); ++k) {
     // The hidden rows below this one that stay hidden.
     const Integer r = Items[k]->Idx();
-    Integer shownBelow = 0;
     while (shownBelow < static_cast<Integer>(k) && Items[static_cast<std::size_t>(shownBelow)]->Idx() < r)
       ++shownBelow;
     places.push_back(r - (HiddenBelow(r) - shownBelow));
   }
+  // A row past a visible floating footer's comes in before it, where
+  // InsertRowPlaces puts it: its cells must be written there.
+  const Integer blank = RowCount() - (FFloatingFooter->Visible() && RowCount() > 0 ? 1 : 0);
+  for (std::size_t k = 0; k < places.size(); ++k)
+    places[k] = std::clamp(places[k], 0, blank + static_cast<Integer>(k));
   InsertRowPlaces(places);
   for (std::size_t k = 0; k < Items.size(); ++k) RestoreStoreRow(Items[k], places[k]);
   for (auto it = Items.rbegin(); it != Items.rend(); ++it) (*it)->Free();
@@ -337,7 +341,9 @@ void TVynStringGrid::HideRowList(TIntList* RowList) {
   rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
   // The level is kept as one record: its rows' cells move out of the store
   // with the rows (no copy), and they become items of their own only when
-  // something asks for items.
+  // something asks for items. Like every hidden row, each is known by its
+  // real index, so that rows hidden one by one before, between or after
+  // the levels keep their places among them.
   TListedLevel level;
   level.Texts = TakeSpareTexts();
   level.Level = FFilterLevel;
@@ -359,6 +365,16 @@ void TVynStringGrid::HideRowList(TIntList* RowList) {
           if (!level.Objects.empty()) level.Objects[level.Texts.size() - 1] = o;
         }
     });
+    // The store rows as real rows (DisplayToRealRow, in one walk: both
+    // lists ascend).
+    if (NumHiddenRows() > 0) {
+      const std::vector<Integer>& shifted = HiddenIndex().Shifted;
+      std::size_t below = 0;
+      for (Integer& r : rows) {
+        while (below < shifted.size() && shifted[below] <= r) ++below;
+        r += static_cast<Integer>(below);
+      }
+    }
     level.Rows = std::move(rows);
     FListedRows += static_cast<Integer>(level.Rows.size());
     FListedLevels.push_back(std::move(level));
@@ -402,12 +418,20 @@ bool TVynStringGrid::ShowListedLevel(Integer Level) {
   for (Integer i = 0; i < FGridItems->Count(); ++i)
     if (FGridItems->Items(i)->Level() == Level) return false;
   TListedLevel& level = FListedLevels.back();
-  // The places UnHideRowList gives the rows; they must be where the rows
-  // land (inside the rows then), since the items would be written there.
+  // The places UnHideRowList gives the rows (each real row less the hidden
+  // rows below it that stay hidden, as ShowItems places items); they must
+  // be where the rows land (inside the rows then), since the items would
+  // be written there.
+  const std::vector<Integer>& hidden = HiddenIndex().Idx;
   std::vector<Integer> places;
   places.reserve(level.Rows.size());
-  for (Integer r : level.Rows) places.push_back(std::max(r, 0));
-  for (std::size_t k = 1; k < places.size(); ++k) places[k] = std::max(places[k], places[k - 1] + 1);
+  std::size_t below = 0;
+  for (std::size_t k = 0; k < level.Rows.size(); ++k) {
+    const Integer r = level.Rows[k];
+    while (below < hidden.size() && hidden[below] < r) ++below;
+    // Of the hidden rows below r, k are the level's own.
+    places.push_back(r - (static_cast<Integer>(below) - static_cast<Integer>(k)));
+  }
   const Integer blank = RowCount() - (FFloatingFooter->Visible() && RowCount() > 0 ? 1 : 0);
   for (std::size_t k = 0; k < places.size(); ++k)
     if (places[k] > blank + static_cast<Integer>(k)) return false;
@@ -441,23 +465,14 @@ void TVynStringGrid::UnHideRowList() {
     return;
   }
   HiddenItems();
-  std::vector<TGridItem*> listed, rowItems;
-  for (const auto& e : HiddenIndex().Items) {
-    if (e.second->Level() != level) continue;
-    (e.second->FromRowList ? listed : rowItems).push_back(e.second);
-  }
-  // A listed row goes back to the store row it had; the rows its level
-  // hid came after any hidden with HideRows, so those follow at their real
-  // places.
-  if (!listed.empty()) {
-    std::vector<Integer> places;
-    for (TGridItem* item : listed) places.push_back(std::max(item->Idx(), 0));
-    for (std::size_t k = 1; k < places.size(); ++k) places[k] = std::max(places[k], places[k - 1] + 1);
-    InsertRowPlaces(places);
-    for (std::size_t k = 0; k < listed.size(); ++k) RestoreStoreRow(listed[k], places[k]);
-    for (auto it = listed.rbegin(); it != listed.rend(); ++it) (*it)->Free();
-  }
-  ShowItems(rowItems);
+  // Every hidden row is known by its real index, so the level's rows go
+  // back to their real places among the rows that stay hidden. The last
+  // level (0) takes every hidden row along, those hidden with HideRows
+  // too.
+  std::vector<TGridItem*> items;
+  for (const auto& e : HiddenIndex().Items)
+    if (level == 0 || e.second->Level() == level) items.push_back(e.second);
+  ShowItems(items);
   CellControlsUpdate();
 }
 

@@ -827,9 +827,6 @@ class TGridItem : public TCollectionItem {
   // Stores and tells the collection (the grid's index of hidden rows
   // follows).
   void SetIdx(Integer V);
-  // Made by the grid's HideRowList (its Idx is a store row, not a real
-  // row).
-  bool FromRowList = false;
   VYN_FIELD(Integer, Idx, 0)
   VYN_VALUE(Integer, Height, 0)
   VYN_VALUE(Integer, Level, 0)

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/core/Locale.h"
+#include "platform/core/NameIndex.h"
 #include "platform/core/SysUtils.h"
 
 namespace {
@@ -213,4 +214,44 @@ bool TAnsiTextMatch::operator()(StringView Other) const {
   if (SameIgnoringAsciiCase(name_, Other)) return true;
   if (plainApart_ && IsPlainName(Other)) return false;
   return AnsiCompareText(name_, Other) == 0;
+}
+
+// ---- TNameIndex -----------------------------------------------------------------------------------
+
+void TNameIndex::Clear() {
+  names_.clear();
+  plain_.clear();
+  others_.clear();
+}
+
+void TNameIndex::Add(StringView Name) {
+  const auto at = static_cast<Integer>(names_.size());
+  names_.emplace_back(Name);
+  if (!IsPlainName(Name)) {
+    others_.push_back(at);
+    return;
+  }
+  String key(Name);
+  for (Char& c : key) c = AsciiUpper(c);
+  plain_.try_emplace(std::move(key), at);
+}
+
+Integer TNameIndex::Find(StringView Name) const {
+  const TAnsiTextMatch same(Name);
+  if (!IsPlainName(Name) || !CurrentCollator().plainNamesDiffer) {
+    for (std::size_t i = 0; i < names_.size(); ++i)
+      if (same(names_[i])) return static_cast<Integer>(i);
+    return -1;
+  }
+  // A plain name matches another plain one exactly when the two are equal
+  // but for ASCII case; an earlier name of another kind may still match.
+  String key(Name);
+  for (Char& c : key) c = AsciiUpper(c);
+  const auto it = plain_.find(key);
+  const Integer first = it == plain_.end() ? -1 : it->second;
+  for (Integer at : others_) {
+    if (first >= 0 && at > first) break;
+    if (same(names_[static_cast<std::size_t>(at)])) return at;
+  }
+  return first;
 }

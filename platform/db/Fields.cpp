@@ -263,6 +263,7 @@ void TField::SetFieldName(const String& Value) {
     if (other && other != this) DatabaseErrorFmt(DBConsts::SDuplicateFieldName, {Value}, dataSet_);
   }
   fieldName_ = Value;
+  if (dataSet_) dataSet_->Fields()->DropNameIndex();
   PropertyChanged(true);
 }
 
@@ -1096,11 +1097,26 @@ Integer TFields::IndexOf(const TField* Field) const {
   return -1;
 }
 
+namespace {
+
+// Shorter lists are walked: a walk costs no more than the hashing then.
+constexpr std::size_t kIndexedFields = 16;
+
+}  // namespace
+
 TField* TFields::FindField(StringView FieldName) const {
-  const TAnsiTextMatch same(FieldName);
-  for (TField* f : list_)
-    if (same(f->FieldName())) return f;
-  return nullptr;
+  if (list_.size() < kIndexedFields) {
+    const TAnsiTextMatch same(FieldName);
+    for (TField* f : list_)
+      if (same(f->FieldName())) return f;
+    return nullptr;
+  }
+  if (names_.Count() != Count()) {
+    names_.Clear();
+    for (TField* f : list_) names_.Add(f->FieldName());
+  }
+  const Integer at = names_.Find(FieldName);
+  return at < 0 ? nullptr : list_[static_cast<std::size_t>(at)];
 }
 
 TField* TFields::FieldByName(StringView FieldName) const {
@@ -1116,6 +1132,7 @@ TField* TFields::FieldByNumber(Integer FieldNo) const {
 }
 
 void TFields::Clear() {
+  DropNameIndex();
   while (!list_.empty()) {
     TField* f = list_.back();
     list_.pop_back();
@@ -1125,11 +1142,14 @@ void TFields::Clear() {
 }
 
 void TFields::Add(TField* Field) {
+  // A name at the end changes no earlier answer.
+  if (names_.Count() == Count() && Count() > 0) names_.Add(Field->FieldName());
   list_.push_back(Field);
   Field->dataSet_ = dataSet_;
 }
 
 void TFields::Remove(TField* Field) {
+  DropNameIndex();
   for (auto it = list_.begin(); it != list_.end(); ++it)
     if (*it == Field) {
       list_.erase(it);
@@ -1145,6 +1165,7 @@ void TFields::SetFieldIndex(TField* Field, Integer Value) {
   if (Value < 0) Value = 0;
   if (Value >= n) Value = n - 1;
   if (Value == cur) return;
+  DropNameIndex();
   list_.erase(list_.begin() + cur);
   list_.insert(list_.begin() + Value, Field);
   if (dataSet_) dataSet_->FieldListChanged();

@@ -32,6 +32,7 @@
 
 #include "platform/core/Components.h"
 #include "platform/core/Events.h"
+#include "platform/core/NameIndex.h"
 #include "platform/db/FieldDefs.h"
 
 class TStream;
@@ -687,7 +688,10 @@ class TFields : public TObject {
   TField* Fields(Integer Index) const;
   TField* operator[](Integer Index) const { return Fields(Index); }
   Integer IndexOf(const TField* Field) const;
-  // Letter case ignored; nullptr when absent.
+  // Letter case ignored (AnsiSameText); the first field of the list that
+  // matches, nullptr when none does. A long list is searched through a name
+  // index made at the first look-up after a change (a field removed,
+  // renamed, moved, the list cleared; a field added at the end extends it).
   TField* FindField(StringView FieldName) const;
   // Raises "Field '%s' not found" (prefixed with the data set's name).
   TField* FieldByName(StringView FieldName) const;
@@ -704,6 +708,11 @@ class TFields : public TObject {
   void Add(TField* Field);
   void Remove(TField* Field);
   void SetFieldIndex(TField* Field, Integer Value);
+  // A field's name changed, or the list other than by an Add.
+  void DropNameIndex() { names_.Clear(); }
   TDataSet* dataSet_;
   std::vector<TField*> list_;
+  // The names of list_ in order, made when a long list is first searched;
+  // empty while not made.
+  mutable TNameIndex names_;
 };

@@ -322,14 +322,14 @@ void TitleMenu() {
     form->Free();
     return;
   }
-  HMENU dates = menu->DateFilters1->Handle();
+  HMENU dates = menu->MenuItems()->DateFilters1->Handle();
   auto up = [](const RECT& r) { return r.Right > r.Left; };
   // Once the menu is up: a click on "Date Filters"; once its submenu is up:
   // the picture, and both menus closed. Under GTK each waits for the
   // server, at most about ten seconds.
   std::function<void(int)> openDates, shoot;
   openDates = [&](int Tries) {
-    const RECT r = ShownItemRect(menu->DateFilters1);
+    const RECT r = ShownItemRect(menu->MenuItems()->DateFilters1);
     if (!up(r)) {
       if (Tries > 0) Later([&, Tries] { openDates(Tries - 1); }, 50);
       else CloseMenus();
@@ -354,7 +354,7 @@ void TitleMenu() {
   if (Gtk()) {
     // The menu runs its own loop inside the click's handling; wait for the
     // steps to have closed it.
-    for (int i = 0; i < 500 && !menu->ThisMonth1->Checked(); ++i) Application->ProcessMessages();
+    for (int i = 0; i < 500 && !menu->MenuItems()->ThisMonth1->Checked(); ++i) Application->ProcessMessages();
     for (int i = 0; i < 200; ++i) {
       Application->ProcessMessages();
       g_usleep(10000);

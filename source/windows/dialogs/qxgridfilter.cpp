@@ -1,5 +1,6 @@
 #include "source/windows/dialogs/qxgridfilter.h"
 
+#include "platform/core/Layout.h"
 #include "platform/core/TypInfo.h"
 #include "platform/db/DB.h"
 #include "platform/db/DBClient.h"
@@ -26,55 +27,60 @@ void PublishFilterForm(TClassInfo& ci) {
   TClassBuilder<F> b(ci);
   b.Field(u"ImageList1", &F::ImageList1);
   b.Field(u"PopupFilterMenu", &F::FPopupFilterMenu);
+  b.Method(u"PopupFilterMenuPopup", &F::PopupFilterMenuPopup);
+}
+
+void PublishTitleMenuItems(TClassInfo& ci) {
+  using I = TqxTitleMenuItems;
+  TClassBuilder<I> b(ci);
   static const struct {
     const char16_t* Name;
-    TMenuItem* F::*Item;
-  } kItems[] = {{u"SortSmallesttoLargest1", &F::SortSmallesttoLargest1},
-                {u"SortLargesttoSmallest1", &F::SortLargesttoSmallest1},
-                {u"ClearFilter1", &F::ClearFilter1},
-                {u"NumberFilters1", &F::NumberFilters1},
-                {u"Equals1", &F::Equals1},
-                {u"Doesnotequal1", &F::Doesnotequal1},
-                {u"LessThan1", &F::LessThan1},
-                {u"GreaterThan1", &F::GreaterThan1},
-                {u"Between1", &F::Between1},
-                {u"DateFilters1", &F::DateFilters1},
-                {u"Equals3", &F::Equals3},
-                {u"Before1", &F::Before1},
-                {u"After1", &F::After1},
-                {u"Between2", &F::Between2},
-                {u"Tomorrow1", &F::Tomorrow1},
-                {u"Today1", &F::Today1},
-                {u"Yesterday1", &F::Yesterday1},
-                {u"NextWeek1", &F::NextWeek1},
-                {u"ThisWeek1", &F::ThisWeek1},
-                {u"LastWeek1", &F::LastWeek1},
-                {u"NextMonth1", &F::NextMonth1},
-                {u"ThisMonth1", &F::ThisMonth1},
-                {u"LastMonth1", &F::LastMonth1},
-                {u"NextQuarter1", &F::NextQuarter1},
-                {u"ThisQuarter1", &F::ThisQuarter1},
-                {u"LastQuarter1", &F::LastQuarter1},
-                {u"NextYear1", &F::NextYear1},
-                {u"ThisYear1", &F::ThisYear1},
-                {u"LastYear1", &F::LastYear1},
-                {u"TextFilters1", &F::TextFilters1},
-                {u"Equals2", &F::Equals2},
-                {u"Doesnotequal2", &F::Doesnotequal2},
-                {u"Startswith1", &F::Startswith1},
-                {u"Doesnotstartwith1", &F::Doesnotstartwith1},
-                {u"Contains1", &F::Contains1},
-                {u"Doesnotcontain1", &F::Doesnotcontain1},
-                {u"Endswith1", &F::Endswith1},
-                {u"Doesnotendwith1", &F::Doesnotendwith1},
-                {u"GroupBy1", &F::GroupBy1}};
+    TMenuItem* I::*Item;
+  } kItems[] = {{u"SortSmallesttoLargest1", &I::SortSmallesttoLargest1},
+                {u"SortLargesttoSmallest1", &I::SortLargesttoSmallest1},
+                {u"ClearFilter1", &I::ClearFilter1},
+                {u"NumberFilters1", &I::NumberFilters1},
+                {u"Equals1", &I::Equals1},
+                {u"Doesnotequal1", &I::Doesnotequal1},
+                {u"LessThan1", &I::LessThan1},
+                {u"GreaterThan1", &I::GreaterThan1},
+                {u"Between1", &I::Between1},
+                {u"DateFilters1", &I::DateFilters1},
+                {u"Equals3", &I::Equals3},
+                {u"Before1", &I::Before1},
+                {u"After1", &I::After1},
+                {u"Between2", &I::Between2},
+                {u"Tomorrow1", &I::Tomorrow1},
+                {u"Today1", &I::Today1},
+                {u"Yesterday1", &I::Yesterday1},
+                {u"NextWeek1", &I::NextWeek1},
+                {u"ThisWeek1", &I::ThisWeek1},
+                {u"LastWeek1", &I::LastWeek1},
+                {u"NextMonth1", &I::NextMonth1},
+                {u"ThisMonth1", &I::ThisMonth1},
+                {u"LastMonth1", &I::LastMonth1},
+                {u"NextQuarter1", &I::NextQuarter1},
+                {u"ThisQuarter1", &I::ThisQuarter1},
+                {u"LastQuarter1", &I::LastQuarter1},
+                {u"NextYear1", &I::NextYear1},
+                {u"ThisYear1", &I::ThisYear1},
+                {u"LastYear1", &I::LastYear1},
+                {u"TextFilters1", &I::TextFilters1},
+                {u"Equals2", &I::Equals2},
+                {u"Doesnotequal2", &I::Doesnotequal2},
+                {u"Startswith1", &I::Startswith1},
+                {u"Doesnotstartwith1", &I::Doesnotstartwith1},
+                {u"Contains1", &I::Contains1},
+                {u"Doesnotcontain1", &I::Doesnotcontain1},
+                {u"Endswith1", &I::Endswith1},
+                {u"Doesnotendwith1", &I::Doesnotendwith1},
+                {u"GroupBy1", &I::GroupBy1}};
   for (const auto& item : kItems) b.Field(item.Name, item.Item);
-  b.Method(u"PopupFilterMenuPopup", &F::PopupFilterMenuPopup);
-  b.Method(u"FilterMenuItemClick", &F::FilterMenuItemClick);
-  b.Method(u"ClearFilter1Click", &F::ClearFilter1Click);
-  b.Method(u"GroupBy1Click", &F::GroupBy1Click);
-  b.Method(u"SortSmallesttoLargest1Click", &F::SortSmallesttoLargest1Click);
-  b.Method(u"SortLargesttoSmallest1Click", &F::SortLargesttoSmallest1Click);
+  b.Method(u"FilterMenuItemClick", &I::FilterMenuItemClick);
+  b.Method(u"ClearFilter1Click", &I::ClearFilter1Click);
+  b.Method(u"GroupBy1Click", &I::GroupBy1Click);
+  b.Method(u"SortSmallesttoLargest1Click", &I::SortSmallesttoLargest1Click);
+  b.Method(u"SortLargesttoSmallest1Click", &I::SortLargesttoSmallest1Click);
 }
 
 }  // namespace
@@ -82,13 +88,14 @@ void PublishFilterForm(TClassInfo& ci) {
 void RegisterGridFilterClasses() {
   RegisterUiClasses();
   RegisterClasses({TImageList::StaticClass(), TqxMenuItem::StaticClass(), TqxTitleMenuAttributes::StaticClass(),
-                   TqxFormGridFilterTypes::StaticClass()});
+                   TqxFormGridFilterTypes::StaticClass(), TqxTitleMenuItems::StaticClass()});
 }
 
 }  // namespace qxdialogs
 
 IMPLEMENT_CLASS_WITH(TqxTitleMenuAttributes, TPersistent, qxdialogs::PublishTitleMenu)
 IMPLEMENT_CLASS_WITH(TqxFormGridFilterTypes, TForm, qxdialogs::PublishFilterForm)
+IMPLEMENT_CLASS_WITH(TqxTitleMenuItems, TComponent, qxdialogs::PublishTitleMenuItems)
 
 // ---- Title menu settings --------------------------------------------------------------------------
 
@@ -133,6 +140,23 @@ TqxFormGridFilterTypes::~TqxFormGridFilterTypes() {
     dialog->Free();
   }
 }
+
+TqxTitleMenuItems* TqxFormGridFilterTypes::MenuItems() const {
+  // Made once; the layout is read without a menu to put the items in never.
+  if (!FMenuItems && FPopupFilterMenu) FMenuItems = new TqxTitleMenuItems(const_cast<TqxFormGridFilterTypes*>(this));
+  return FMenuItems;
+}
+
+TPopupMenu* TqxFormGridFilterTypes::PopupFilterMenu() const {
+  MenuItems();
+  return FPopupFilterMenu;
+}
+
+TqxTitleMenuItems::TqxTitleMenuItems(TqxFormGridFilterTypes* Form) : TComponent(Form), FForm(Form) {
+  InitInheritedLayouts(this, TComponent::StaticClass());
+}
+
+TComponent* TqxTitleMenuItems::GetChildParent() { return FForm->FPopupFilterMenu->GetChildParent(); }
 
 TObject* TqxFormGridFilterTypes::FindItem(const String& FieldName) {
   if (!FFilterDialog) return nullptr;

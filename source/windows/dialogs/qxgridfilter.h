@@ -12,9 +12,13 @@
 // does nothing).
 //
 // TqxFormGridFilterTypes: made from its layout (caption
-// "qxFormGridFilterTypes", client 224 x 390, ImageList1 and PopupFilterMenu
-// with its items), then at once its TqxFilterDialog, owned by the grid,
-// fetching fields through fmUseTFields. It frees the dialog first, then
+// "qxFormGridFilterTypes", client 224 x 390, ImageList1 and PopupFilterMenu),
+// then at once its TqxFilterDialog, owned by the grid, fetching fields
+// through fmUseTFields. The menu's items (TqxTitleMenuItems, a layout of
+// their own) are made when the menu is first used: PopupFilterMenu (the
+// grid pops the menu up through it) and MenuItems make them, so every grid
+// made and never asked for its title menu is spared them. Made once, they
+// stay until the form goes. It frees the dialog first, then
 // itself. FindItem answers the dialog's first criterion for a field (names
 // compared ignoring case), or nil. SortAscending and SortDescending sort the
 // grid by a field (an empty name means the clicked column's).
@@ -49,6 +53,7 @@ class TDataSet;
 class TField;
 class TqxFilterDialog;
 class TqxFieldInfo;
+class TqxTitleMenuItems;
 
 class TqxTitleMenuAttributes : public TPersistent, public IqxTitleMenuAttributes {
   DECLARE_CLASS(TqxTitleMenuAttributes, TPersistent)
@@ -82,7 +87,11 @@ class TqxFormGridFilterTypes : public TForm, public IqxFormGridFilterTypes {
   void SetGrid(TCustomGrid* Value) override { FGrid = Value; }
   TObject* Column() const override { return FColumn; }
   void SetColumn(TObject* Value) override { FColumn = Value; }
-  TPopupMenu* PopupFilterMenu() const override { return FPopupFilterMenu; }
+  // The menu with its items (made now when not yet made).
+  TPopupMenu* PopupFilterMenu() const override;
+  // The menu's items, made now when not yet made; nil while the form has no
+  // menu.
+  TqxTitleMenuItems* MenuItems() const;
   TObject* FindItem(const String& FieldName) override;
 
   // The filter dialog (a TqxFilterDialog owned by the grid).
@@ -93,7 +102,8 @@ class TqxFormGridFilterTypes : public TForm, public IqxFormGridFilterTypes {
   // or an ADO table or data set whose CursorLocation is 1.
   bool IsClientCursor();
 
-  // ---- Published handlers (wired by the layout) ----
+  // ---- Handlers: the menu's (published, wired by the layout), then the
+  // items' (through TqxTitleMenuItems) ----
   void PopupFilterMenuPopup(TObject* Sender);
   void FilterMenuItemClick(TObject* Sender);
   void ClearFilter1Click(TObject* Sender);
@@ -104,6 +114,51 @@ class TqxFormGridFilterTypes : public TForm, public IqxFormGridFilterTypes {
   // ---- Published components (made by the layout) ----
   TImageList* ImageList1 = nullptr;
   TPopupMenu* FPopupFilterMenu = nullptr;
+
+ private:
+  String GetColumnFieldName() const;
+  // The data set of the grid's DataSource, or nil.
+  TDataSet* GetDataSet() const;
+  TField* GetColumnField() const;
+  void RemoveCriterion(const String& FieldName);
+  bool HasAscendingIndex();
+  bool HasDescendingIndex();
+  // The steps of opening the menu.
+  void UpdateSortItems(TField* Field);
+  void UpdateFilterSubmenus(TField* Field);
+  void CheckFilterItems(TqxFieldInfo* Criterion);
+  // A relative-date item: the new criterion for the column's field.
+  void ApplyRelativeDate(TField* Field, Integer Tag);
+  // Replaces the column's criterion by a new one for Field, which the
+  // caller fills before the filter is applied.
+  TqxFieldInfo* NewCriterion(const String& FieldName);
+
+  TCustomGrid* FGrid = nullptr;
+  TObject* FColumn = nullptr;
+  TqxFilterDialog* FFilterDialog = nullptr;
+  mutable TqxTitleMenuItems* FMenuItems = nullptr;
+};
+
+// The title menu's items, read from their layout (qxgridfilterItems.layout)
+// by the form's MenuItems: owned by this holder, which the form owns, and
+// placed in the form's PopupFilterMenu. Their clicks reach the form's
+// handlers.
+class TqxTitleMenuItems : public TComponent {
+  DECLARE_CLASS(TqxTitleMenuItems, TComponent)
+ public:
+  // Reads the items' layout into Form's menu.
+  explicit TqxTitleMenuItems(TqxFormGridFilterTypes* Form);
+  // The items at the top go into the form's menu.
+  TComponent* GetChildParent() override;
+
+  // ---- Published handlers (wired by the layout): the form's ----
+  void FilterMenuItemClick(TObject* Sender) { FForm->FilterMenuItemClick(Sender); }
+  void ClearFilter1Click(TObject* Sender) { FForm->ClearFilter1Click(Sender); }
+  void GroupBy1Click(TObject* Sender) { FForm->GroupBy1Click(Sender); }
+  void SortSmallesttoLargest1Click(TObject* Sender) { FForm->SortSmallesttoLargest1Click(Sender); }
+  void SortLargesttoSmallest1Click(TObject* Sender) { FForm->SortLargesttoSmallest1Click(Sender); }
+
+  // ---- Published components (made by the layout) ----
   TMenuItem* SortSmallesttoLargest1 = nullptr;
   TMenuItem* SortLargesttoSmallest1 = nullptr;
   TMenuItem* ClearFilter1 = nullptr;
@@ -145,26 +200,7 @@ class TqxFormGridFilterTypes : public TForm, public IqxFormGridFilterTypes {
   TMenuItem* GroupBy1 = nullptr;
 
  private:
-  String GetColumnFieldName() const;
-  // The data set of the grid's DataSource, or nil.
-  TDataSet* GetDataSet() const;
-  TField* GetColumnField() const;
-  void RemoveCriterion(const String& FieldName);
-  bool HasAscendingIndex();
-  bool HasDescendingIndex();
-  // The steps of opening the menu.
-  void UpdateSortItems(TField* Field);
-  void UpdateFilterSubmenus(TField* Field);
-  void CheckFilterItems(TqxFieldInfo* Criterion);
-  // A relative-date item: the new criterion for the column's field.
-  void ApplyRelativeDate(TField* Field, Integer Tag);
-  // Replaces the column's criterion by a new one for Field, which the
-  // caller fills before the filter is applied.
-  TqxFieldInfo* NewCriterion(const String& FieldName);
-
-  TCustomGrid* FGrid = nullptr;
-  TObject* FColumn = nullptr;
-  TqxFilterDialog* FFilterDialog = nullptr;
+  TqxFormGridFilterTypes* FForm;
 };
 
 namespace qxdialogs {

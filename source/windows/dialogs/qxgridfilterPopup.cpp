@@ -47,34 +47,36 @@ void CheckValueItems(const TqxFieldInfo* p, TMenuItem* Equals, TMenuItem* NotEqu
 }  // namespace
 
 void TqxFormGridFilterTypes::PopupFilterMenuPopup(TObject*) {
+  TqxTitleMenuItems* m = MenuItems();
   auto* grid = DynCast<TqxCustomDBGrid>(FGrid);
   if (!grid) return;
   FFilterDialog->SetDataSource(qxGetComponentDataSource(FGrid));
   TField* field = GetColumnField();
   UpdateSortItems(field);
   TqxFieldInfo* p = field ? static_cast<TqxFieldInfo*>(FindItem(field->FieldName())) : nullptr;
-  ClearFilter1->SetEnabled(p != nullptr);
-  for (TMenuItem* submenu : {NumberFilters1, DateFilters1, TextFilters1}) submenu->SetChecked(p != nullptr);
+  m->ClearFilter1->SetEnabled(p != nullptr);
+  for (TMenuItem* submenu : {m->NumberFilters1, m->DateFilters1, m->TextFilters1}) submenu->SetChecked(p != nullptr);
   UpdateFilterSubmenus(field);
   CheckFilterItems(p);
   if (grid->OnPopupTitleDropDown) grid->OnPopupTitleDropDown(grid, FPopupFilterMenu);
 }
 
 void TqxFormGridFilterTypes::UpdateSortItems(TField* Field) {
+  TqxTitleMenuItems* m = MenuItems();
   auto* grid = static_cast<TqxCustomDBGrid*>(FGrid);
   const TqxSortFilterOptions options = grid->TitleMenuAttributes()->Options();
   bool ascending = false, descending = false, group = false;
-  SortSmallesttoLargest1->SetChecked(false);
-  SortLargesttoSmallest1->SetChecked(false);
-  GroupBy1->SetChecked(false);
+  m->SortSmallesttoLargest1->SetChecked(false);
+  m->SortLargesttoSmallest1->SetChecked(false);
+  m->GroupBy1->SetChecked(false);
   // A BLOB offers neither sorting nor grouping; a column without a field
   // of the data set neither.
   if (Field && !DynCast<TBlobField>(Field)) {
     const String name = Field->FieldName();
     descending = options.Contains(SF::sfoSortDescending) &&
                  (HasDescendingIndex() || (IsClientCursor() && options.Contains(SF::sfoCreateIndexes)));
-    GroupBy1->SetCaption(u"Group By " + Field->DisplayName());
-    GroupBy1->SetChecked(qxStrSameText(grid->GroupFieldName(), name));
+    m->GroupBy1->SetCaption(u"Group By " + Field->DisplayName());
+    m->GroupBy1->SetChecked(qxStrSameText(grid->GroupFieldName(), name));
     ascending = options.Contains(SF::sfoSortAscending) && (IsClientCursor() || HasAscendingIndex());
     group = options.Contains(SF::sfoGrouping);
     if (grid->OnCanGroup) grid->OnCanGroup(grid, name, group);
@@ -87,21 +89,22 @@ void TqxFormGridFilterTypes::UpdateSortItems(TField* Field) {
     if (qxFindActiveIndex(ds, active) && active &&
         AnsiUpperCase(qxStrBeforeChar(active->Fields() + u";", u';')) == AnsiUpperCase(name)) {
       const bool down = active->Options().Contains(TIndexOption::ixDescending);
-      SortLargesttoSmallest1->SetChecked(down);
-      SortSmallesttoLargest1->SetChecked(!down);
+      m->SortLargesttoSmallest1->SetChecked(down);
+      m->SortSmallesttoLargest1->SetChecked(!down);
     } else {
-      SortSmallesttoLargest1->SetChecked(qxStrSameText(qxGetFirstIndexField(ds), name));
+      m->SortSmallesttoLargest1->SetChecked(qxStrSameText(qxGetFirstIndexField(ds), name));
     }
   }
-  SortSmallesttoLargest1->SetEnabled(ascending);
-  SortSmallesttoLargest1->SetVisible(true);
-  SortLargesttoSmallest1->SetEnabled(descending);
-  SortLargesttoSmallest1->SetVisible(descending);
-  GroupBy1->SetEnabled(group);
-  GroupBy1->SetVisible(group);
+  m->SortSmallesttoLargest1->SetEnabled(ascending);
+  m->SortSmallesttoLargest1->SetVisible(true);
+  m->SortLargesttoSmallest1->SetEnabled(descending);
+  m->SortLargesttoSmallest1->SetVisible(descending);
+  m->GroupBy1->SetEnabled(group);
+  m->GroupBy1->SetVisible(group);
 }
 
 void TqxFormGridFilterTypes::UpdateFilterSubmenus(TField* Field) {
+  TqxTitleMenuItems* m = MenuItems();
   auto* grid = static_cast<TqxCustomDBGrid*>(FGrid);
   bool text = false, number = false, date = false;
   if (Field && grid->TitleMenuAttributes()->Options().Contains(SF::sfoFilter)) {
@@ -113,41 +116,42 @@ void TqxFormGridFilterTypes::UpdateFilterSubmenus(TField* Field) {
     bool canFilter = text || number || date;
     if (grid->OnCanFilter) grid->OnCanFilter(grid, Field->FieldName(), canFilter);
     if (!canFilter) text = number = date = false;
-    ClearFilter1->SetVisible(canFilter);
+    m->ClearFilter1->SetVisible(canFilter);
   } else {
-    ClearFilter1->SetVisible(false);
+    m->ClearFilter1->SetVisible(false);
   }
-  TextFilters1->SetVisible(text);
-  NumberFilters1->SetVisible(number);
-  DateFilters1->SetVisible(date);
+  m->TextFilters1->SetVisible(text);
+  m->NumberFilters1->SetVisible(number);
+  m->DateFilters1->SetVisible(date);
   // A day, week or month is no value of a time of day: those items would
   // only make the filter fail on every record.
   const bool days = !Field || Field->DataType() != FT::ftTime;
-  for (Integer i = 0; i < DateFilters1->Count(); ++i)
-    if (DateFilters1->Items(i)->Tag() >= 111) DateFilters1->Items(i)->SetEnabled(days);
+  for (Integer i = 0; i < m->DateFilters1->Count(); ++i)
+    if (m->DateFilters1->Items(i)->Tag() >= 111) m->DateFilters1->Items(i)->SetEnabled(days);
 }
 
 void TqxFormGridFilterTypes::CheckFilterItems(TqxFieldInfo* p) {
-  if (NumberFilters1->Visible()) {
-    CheckValueItems(p, Equals1, Doesnotequal1, LessThan1, GreaterThan1, Between1);
-  } else if (DateFilters1->Visible()) {
-    for (Integer i = 0; i < DateFilters1->Count(); ++i) DateFilters1->Items(i)->SetChecked(false);
+  TqxTitleMenuItems* m = MenuItems();
+  if (m->NumberFilters1->Visible()) {
+    CheckValueItems(p, m->Equals1, m->Doesnotequal1, m->LessThan1, m->GreaterThan1, m->Between1);
+  } else if (m->DateFilters1->Visible()) {
+    for (Integer i = 0; i < m->DateFilters1->Count(); ++i) m->DateFilters1->Items(i)->SetChecked(false);
     if (p && p->Tag >= 111 && p->Tag <= 125) {
-      for (Integer i = 0; i < DateFilters1->Count(); ++i)
-        if (DateFilters1->Items(i)->Tag() == p->Tag) DateFilters1->Items(i)->SetChecked(true);
+      for (Integer i = 0; i < m->DateFilters1->Count(); ++i)
+        if (m->DateFilters1->Items(i)->Tag() == p->Tag) m->DateFilters1->Items(i)->SetChecked(true);
     } else {
-      CheckValueItems(p, Equals3, nullptr, Before1, After1, Between2);
+      CheckValueItems(p, m->Equals3, nullptr, m->Before1, m->After1, m->Between2);
     }
-  } else if (TextFilters1->Visible()) {
-    Equals2->SetChecked(IsExact(p, false));
-    Doesnotequal2->SetChecked(IsExact(p, true));
-    Startswith1->SetChecked(IsPartial(p, MT::fdMatchStart, false));
-    Doesnotstartwith1->SetChecked(IsPartial(p, MT::fdMatchStart, true));
-    Contains1->SetChecked(IsPartial(p, MT::fdMatchAny, false));
-    Doesnotcontain1->SetChecked(IsPartial(p, MT::fdMatchAny, true));
-    Endswith1->SetChecked(IsPartial(p, MT::fdMatchEnd, false));
-    Doesnotendwith1->SetChecked(IsPartial(p, MT::fdMatchEnd, true));
+  } else if (m->TextFilters1->Visible()) {
+    m->Equals2->SetChecked(IsExact(p, false));
+    m->Doesnotequal2->SetChecked(IsExact(p, true));
+    m->Startswith1->SetChecked(IsPartial(p, MT::fdMatchStart, false));
+    m->Doesnotstartwith1->SetChecked(IsPartial(p, MT::fdMatchStart, true));
+    m->Contains1->SetChecked(IsPartial(p, MT::fdMatchAny, false));
+    m->Doesnotcontain1->SetChecked(IsPartial(p, MT::fdMatchAny, true));
+    m->Endswith1->SetChecked(IsPartial(p, MT::fdMatchEnd, false));
+    m->Doesnotendwith1->SetChecked(IsPartial(p, MT::fdMatchEnd, true));
   } else {
-    CheckValueItems(nullptr, Equals1, Doesnotequal1, LessThan1, GreaterThan1, Between1);
+    CheckValueItems(nullptr, m->Equals1, m->Doesnotequal1, m->LessThan1, m->GreaterThan1, m->Between1);
   }
 }

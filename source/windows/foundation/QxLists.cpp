@@ -362,7 +362,14 @@ TObject* qxControlInfoSource(TObject* Component, TDataSet* DataSet) {
 bool qxHasFieldNamed(TObject* DataSet, const String& Name) {
   auto* ds = DynCast<TDataSet>(DataSet);
   if (!ds) return false;
+  // A name equal but for ASCII case is also the same text to FindField, so
+  // the data set's name index answers first: nothing found is no field;
+  // a field found of that name is the answer; only a field found by another
+  // likeness (the collation's) needs the walk.
+  TField* found = ds->FindField(Name);
+  if (!found) return false;
   const String key = UpperCase(Name);
+  if (UpperCase(found->FieldName()) == key) return true;
   for (Integer i = 0; i < ds->FieldCount(); ++i)
     if (UpperCase(ds->Fields()->Fields(i)->FieldName()) == key) return true;
   return false;

@@ -191,6 +191,30 @@ TEST_F(HiddenRowsColumnsTest, TheFloatingFootersRowStaysLast) {
   list->Free();
 }
 
+// A row hidden at the end before the floating footer was shown comes back
+// before the footer's row, with its own cells; the footer keeps its own.
+TEST_F(HiddenRowsColumnsTest, ARowHiddenPastTheFootersPlaceComesBackBeforeIt) {
+  for (const bool asLevel : {false, true}) {
+    SCOPED_TRACE(asLevel ? "hidden as a level" : "hidden alone");
+    TProbeVynGrid* g = makeFilled(2, 10);
+    if (asLevel) {
+      auto* list = new TIntList(0, 0);
+      list->Add(9);
+      g->HideRowList(list);
+      list->Free();
+    } else {
+      g->HideRow(9);
+    }
+    g->SetCells(0, 8, u"footer");
+    g->FloatingFooter()->SetVisible(true);
+    if (asLevel) g->UnHideRowList();
+    else g->UnHideRow(9);
+    EXPECT_EQ(Column(g, 0), std::vector<std::string>({"0,0", "0,1", "0,2", "0,3", "0,4", "0,5", "0,6", "0,7", "0,9",
+                                                      "footer"}));
+    EXPECT_EQ(Text(g->GetCellsDirect(1, 8)), "1,9");
+  }
+}
+
 TEST_F(HiddenRowsColumnsTest, TheRowWriterReportsEachChangeOnce) {
   TProbeVynGrid* g = makeFilled(3, 10);
   struct Handler : TObject {

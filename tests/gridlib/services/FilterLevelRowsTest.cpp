@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -246,6 +247,142 @@ TEST_F(FilterLevelRowsTest, TakingEveryLevelBackGivesTheGridBackWholeAndInOrder)
     ASSERT_EQ(before.size(), after.size());
     for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(before[i], after[i]) << "sorted " << sorted;
   }
+}
+
+// Rows hidden one by one (HideRow) before, between and after filter levels:
+// at every step each shown row must be the row it was before any of it, in
+// the same order, the mapping between shown and real rows must run both
+// ways, and each hidden row must keep its own cells; once every level is
+// taken back and every row shown, the grid must be as it was. Each case runs
+// twice: once reading the hidden rows' cells at every step (which makes them
+// items) and once leaving the levels as they were kept.
+TEST_F(FilterLevelRowsTest, RowsHiddenAroundFilterLevelsComeBackWholeAndInOrder) {
+  enum TOp { kHide, kShow, kLevel, kLast, kAll };
+  struct TAround {
+    TOp op;
+    Integer row = 0;  // kHide, kShow: the row as it was numbered at the start
+    Integer column = 0;
+    const char16_t* condition = u"";
+  };
+  const TAround levelA{kLevel, 0, 0, u"*1*"}, levelB{kLevel, 0, 1, u"*3*"}, levelC{kLevel, 0, 3, u"*5*"};
+  const TAround last{kLast}, all{kAll};
+  auto hide = [](Integer row) { return TAround{kHide, row}; };
+  auto show = [](Integer row) { return TAround{kShow, row}; };
+  // Rows 19, 30 and 43 pass both A and B; 2 and 16 pass A only; 1 and 80
+  // pass neither.
+  const struct {
+    const char* name;
+    std::vector<TAround> steps;
+  } cases[] = {
+      {"before_one_level_back", {hide(5), levelA, last}},
+      {"before_two_levels_back_one_by_one", {hide(5), levelA, levelB, last, last}},
+      {"before_a_row_the_level_would_hide", {hide(1), levelA, levelB, last, show(1), last}},
+      {"between_levels_back_one_by_one", {levelA, hide(16), levelB, last, last}},
+      {"between_levels_shown_before_the_first_goes", {levelA, hide(16), levelB, last, show(16), last}},
+      {"between_levels_shown_while_both_stand", {levelA, hide(19), levelB, show(19), last, last}},
+      {"after_the_last_level_all_at_once", {levelA, levelB, hide(30), all}},
+      {"after_the_last_level_one_by_one", {levelA, levelB, hide(30), last, last}},
+      {"after_the_last_level_shown_between", {levelA, levelB, hide(30), last, show(30), last}},
+      {"before_between_and_after_all_at_once", {hide(1), levelA, hide(2), levelB, hide(43), all}},
+      {"before_between_and_after_one_by_one",
+       {hide(80), levelA, hide(16), levelB, hide(19), hide(30), levelC, last, last, last}},
+      {"before_between_and_after_shown_in_turn",
+       {hide(1), levelA, hide(2), levelB, hide(43), show(2), last, show(43), show(1), last}},
+      {"first_and_last_normal_rows", {hide(1), levelA, levelB, hide(19), hide(53), last, show(53), all}},
+      {"levels_over_neighbours", {hide(18), levelA, hide(17), hide(19), levelB, hide(20), last, last}},
+  };
+
+  struct TRowWas {
+    std::vector<std::string> cells;
+    std::vector<const TObject*> objects;
+    Integer height = 0;
+  };
+  for (const auto& c : cases)
+    for (const bool peek : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (peek ? " (hidden cells read at every step)" : ""));
+      TFileProbeGrid* g = filled();
+      std::vector<const TObject*> objects;
+      for (const auto& o : objects_) objects.push_back(o.get());
+      const std::vector<std::string> before = Snapshot(g, objects);
+      std::vector<TRowWas> was;
+      for (Integer r = 0; r < g->RowCount(); ++r) {
+        TRowWas row;
+        for (Integer col = 0; col < g->AllColCount(); ++col) {
+          row.cells.push_back(StringToUtf8(g->Cells(col, r)));
+          row.objects.push_back(g->Objects(col, r));
+        }
+        row.height = g->RowHeights(r);
+        was.push_back(row);
+      }
+      // Every shown row is a row of before, in the order they had; the
+      // hidden rows are the rest, each with its own cells.
+      auto check = [&](const std::string& where) {
+        SCOPED_TRACE(where);
+        ASSERT_EQ(g->TotalRowCount(), static_cast<Integer>(was.size()));
+        Integer previous = -1;
+        for (Integer d = 0; d < g->RowCount(); ++d) {
+          const Integer real = g->RealRowIndex(d);
+          ASSERT_GT(real, previous) << "shown row " << d << " out of order";
+          ASSERT_LT(real, static_cast<Integer>(was.size()));
+          previous = real;
+          EXPECT_FALSE(g->IsHiddenRow(real)) << "shown row " << d;
+          EXPECT_EQ(g->DisplRowIndex(real), d);
+          EXPECT_EQ(g->RowHeights(d), was[static_cast<std::size_t>(real)].height) << "shown row " << d;
+          for (Integer col = 0; col < g->AllColCount(); ++col) {
+            ASSERT_EQ(StringToUtf8(g->Cells(col, d)),
+                      was[static_cast<std::size_t>(real)].cells[static_cast<std::size_t>(col)])
+                << "shown row " << d << " (real " << real << "), column " << col;
+            EXPECT_EQ(g->Objects(col, d), was[static_cast<std::size_t>(real)].objects[static_cast<std::size_t>(col)]);
+          }
+        }
+        Integer hidden = 0;
+        for (Integer r = 0; r < g->TotalRowCount(); ++r) {
+          if (!g->IsHiddenRow(r)) continue;
+          ++hidden;
+          if (!peek) continue;
+          for (Integer col = 0; col < g->AllColCount(); ++col) {
+            EXPECT_EQ(StringToUtf8(g->GetAllCell(col, r)),
+                      was[static_cast<std::size_t>(r)].cells[static_cast<std::size_t>(col)])
+                << "hidden row " << r << ", column " << col;
+            EXPECT_EQ(g->GetAllObject(col, r), was[static_cast<std::size_t>(r)].objects[static_cast<std::size_t>(col)]);
+          }
+        }
+        EXPECT_EQ(hidden, g->NumHiddenRows());
+      };
+      // The rows hidden one by one, by the real index each had when hidden.
+      std::map<Integer, Integer> hiddenAt;
+      for (std::size_t i = 0; i < c.steps.size(); ++i) {
+        const TAround& s = c.steps[i];
+        switch (s.op) {
+          case kHide: {
+            Integer d = -1;
+            for (Integer r = 0; r < g->RowCount() && d < 0; ++r)
+              if (StringToUtf8(g->Cells(0, r)) == was[static_cast<std::size_t>(s.row)].cells[0]) d = r;
+            ASSERT_GE(d, 0) << "row " << s.row << " is not shown at step " << i;
+            hiddenAt[s.row] = g->RealRowIndex(d);
+            g->HideRow(hiddenAt[s.row]);
+            break;
+          }
+          case kShow:
+            ASSERT_TRUE(g->IsHiddenRow(hiddenAt.at(s.row))) << "row " << s.row << " at step " << i;
+            g->UnHideRow(hiddenAt.at(s.row));
+            break;
+          case kLevel:
+            Condition(g, s.column, s.condition);
+            g->ApplyFilter();
+            break;
+          case kLast: g->RemoveLastFilter(); break;
+          case kAll: g->RemoveAllFilters(); break;
+        }
+        check("after step " + std::to_string(i));
+        if (HasFatalFailure()) return;
+      }
+      EXPECT_EQ(g->FilterLevel(), 0);
+      EXPECT_EQ(g->NumHiddenRows(), 0) << "the last level taken back shows every row";
+      const std::vector<std::string> after = Snapshot(g, objects);
+      ASSERT_EQ(before.size(), after.size());
+      for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(before[i], after[i]);
+    }
 }
 
 }  // namespace

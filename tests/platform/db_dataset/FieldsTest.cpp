@@ -372,3 +372,66 @@ TEST(Fields, BlobStreamsTextsAndDisplay) {
   EXPECT_EQ(bl->AsBytes()[4], 7);
   EXPECT_THROW(ds->CreateBlobStream(ds->FieldByName(u"I"), TBlobStreamMode::bmRead), EDatabaseError);
 }
+
+// FindField answers the first field whose name matches ignoring case
+// (AnsiSameText), as a walk of the list from its start does, whatever was
+// done to the list since the last look-up: a long list is looked up through
+// a name index, which must follow every change. Each step below changes the
+// list (or the collation), then every name of the table is looked up and
+// compared with the walk.
+TEST(Fields, FindFieldAnswersTheFirstMatchThroughEveryChangeOfTheList) {
+  TLocaleGuard guard;
+  FormatSettings().CollationLocale = u"zh_TW";
+  TMemDataSet ds(nullptr);
+  auto add = [&](const String& name) {
+    auto* f = new TStringField(nullptr);
+    f->SetFieldName(name);
+    f->SetDataSet(&ds);
+    return f;
+  };
+  for (int i = 0; i < 30; ++i) add(u"F" + IntToStr(i));
+  for (const char16_t* name : {u"名稱", u"Straße", u"A_B", u"AB", u"F01", u"RDB$X", u"x\u0001y", u"ÄB"}) add(name);
+  const String names[] = {u"F0",      u"f0",  u"F7",       u"f07", u"F29",   u"F30",   u"名稱",  u"Straße",
+                          u"STRASSE", u"A_B", u"ab",       u"F01", u"f1",    u"F001",  u"rdb$x", u"RDBX",
+                          u"XY",      u"äb",  u"A\u200BB", u"",    u"Seven", u"SEVEN", u"later", u"LATER"};
+  auto walk = [&](const String& name) -> TField* {
+    for (TField* f : *ds.Fields())
+      if (AnsiSameText(name, f->FieldName())) return f;
+    return nullptr;
+  };
+  auto check = [&](const std::string& step) {
+    SCOPED_TRACE(step);
+    for (const String& name : names) EXPECT_EQ(ds.FindField(name), walk(name)) << U8(name);
+  };
+  check("as made");
+  TField* f7 = ds.FindField(u"F7");
+  ASSERT_NE(f7, nullptr);
+  f7->SetFieldName(u"Seven");
+  check("F7 renamed");
+  f7->SetFieldName(u"f7");
+  check("renamed back in other case");
+  ds.FindField(u"F3")->Free();
+  check("F3 freed");
+  add(u"F3");
+  add(u"Later");
+  check("two added at the end");
+  ds.FindField(u"F0")->SetIndex(25);
+  ds.FindField(u"F01")->SetIndex(0);
+  check("two moved");
+  // Digits read as numbers: F01, F001 and F1 are one name, and the first
+  // of them in the list wins; punctuation ignored: A_B is AB.
+  FormatSettings().CollationLocale = u"en@colNumeric=yes";
+  check("numbers in names compared as numbers");
+  EXPECT_EQ(ds.FindField(u"F001"), ds.FindField(u"F01"));
+  FormatSettings().CollationLocale = u"th";
+  check("punctuation ignored");
+  FormatSettings().CollationLocale = u"zh_TW";
+  ds.Fields()->Clear();
+  check("cleared");
+  for (int i = 0; i < 20; ++i) add(u"f" + IntToStr(i));
+  check("made again");
+  for (TField* f : *ds.Fields()) f->SetFieldName(f->FieldName() + u"x");
+  check("every field renamed");
+  while (ds.Fields()->Count() > 10) ds.Fields()->Fields(ds.Fields()->Count() - 1)->Free();
+  check("shortened below the indexed length");
+}

@@ -21,17 +21,17 @@ TEST_F(QxTitleMenuItems, GroupByMovesTheColumnFirstAndSortsByIt) {
   } hook;
   grid->OnBeforeGroup = TqxBeforeGroupEvent(&hook, &Hook::BeforeGroup);
   openOn(grid, u"QTY");
-  menu->GroupBy1Click(menu->GroupBy1);
+  menu->GroupBy1Click(menu->MenuItems()->GroupBy1);
   EXPECT_EQ(grid->GroupFieldName(), u"");
   hook.Allow = true;
-  menu->GroupBy1Click(menu->GroupBy1);
+  menu->GroupBy1Click(menu->MenuItems()->GroupBy1);
   EXPECT_EQ(hook.Asked, (std::vector<String>{u"QTY 1", u"QTY 1"}));
   EXPECT_EQ(grid->GroupFieldName(), u"QTY");
   EXPECT_EQ(grid->Columns(0)->FieldName(), u"QTY");
   EXPECT_EQ(qxGetFirstIndexField(cds), u"QTY");
   grid->OnBeforeGroup = nullptr;
   openOn(grid, u"NAME");
-  menu->GroupBy1Click(menu->GroupBy1);
+  menu->GroupBy1Click(menu->MenuItems()->GroupBy1);
   EXPECT_EQ(grid->GroupFieldName(), u"NAME");
   EXPECT_EQ(grid->Columns(0)->FieldName(), u"NAME");
   EXPECT_EQ(qxGetFirstIndexField(cds), u"NAME");
@@ -40,7 +40,7 @@ TEST_F(QxTitleMenuItems, GroupByMovesTheColumnFirstAndSortsByIt) {
   qxBuildSelectedFields(cds, grid->Selected());
   grid->ApplySelected();
   openOn(grid, u"PRICE");
-  menu->GroupBy1Click(menu->GroupBy1);
+  menu->GroupBy1Click(menu->MenuItems()->GroupBy1);
   EXPECT_EQ(qxStrBeforeChar(grid->Selected()->Strings(0), u'\t'), u"PRICE");
   EXPECT_EQ(grid->Columns(0)->FieldName(), u"PRICE");
   EXPECT_EQ(grid->Columns(1)->FieldName(), u"NAME");
@@ -51,8 +51,8 @@ TEST_F(QxTitleMenuItems, TheSortItemsSortThroughTheGridAndMakeADescendingIndex) 
   auto* attributes = DynCast<TqxTitleMenuAttributes>(grid->TitleMenuAttributesObject());
   attributes->SetOptions(attributes->Options() + TqxSortFilterOption::sfoSortDescending);
   openOn(grid, u"QTY");
-  ASSERT_TRUE(menu->SortLargesttoSmallest1->Visible());
-  menu->SortLargesttoSmallest1->Click();
+  ASSERT_TRUE(menu->MenuItems()->SortLargesttoSmallest1->Visible());
+  menu->MenuItems()->SortLargesttoSmallest1->Click();
   EXPECT_EQ(shownQty(), (std::vector<Integer>{6, 5, 4, 3, 2, 1}));
   EXPECT_EQ(cds->IndexName(), u"k7kQTY");
   TIndexDef* made = cds->IndexDefs()->FindDef(u"k7kQTY");
@@ -62,12 +62,12 @@ TEST_F(QxTitleMenuItems, TheSortItemsSortThroughTheGridAndMakeADescendingIndex) 
   EXPECT_TRUE(made->Options().Contains(TIndexOption::ixCaseInsensitive));
   openOn(grid, u"QTY");
   EXPECT_EQ(CheckedItems(menu->PopupFilterMenu()->Items()), "SortLargesttoSmallest1");
-  menu->SortSmallesttoLargest1->Click();
+  menu->MenuItems()->SortSmallesttoLargest1->Click();
   EXPECT_EQ(shownQty(), (std::vector<Integer>{1, 2, 3, 4, 5, 6}));
   openOn(grid, u"QTY");
   EXPECT_EQ(CheckedItems(menu->PopupFilterMenu()->Items()), "SortSmallesttoLargest1");
   openOn(grid, u"NAME");
-  menu->SortLargesttoSmallest1->Click();
+  menu->MenuItems()->SortLargesttoSmallest1->Click();
   EXPECT_EQ(cds->IndexName(), u"k7kNAME");
   EXPECT_EQ(shownQty(), (std::vector<Integer>{6, 5, 4, 3, 2, 1}));
 }

@@ -80,7 +80,8 @@ TEST_F(QxTitleMenuPictures, TheTitleMenuOpenWithItsDateSubmenu) {
   ASSERT_GT(image.Width(), 0) << "the title shows its drop-down image";
   bool saved = false;
   whenIdle({[&] {
-              const RECT r = itemRect(menu->PopupFilterMenu()->Handle(), ShownPosition(menu->DateFilters1));
+              const RECT r =
+                  itemRect(menu->PopupFilterMenu()->Handle(), ShownPosition(menu->MenuItems()->DateFilters1));
               const TPoint at{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
               screenMove(at);
               screenDown(at);
@@ -88,7 +89,7 @@ TEST_F(QxTitleMenuPictures, TheTitleMenuOpenWithItsDateSubmenu) {
             },
             [&] {
               const RECT top = itemRect(menu->PopupFilterMenu()->Handle(), 0);
-              const RECT sub = itemRect(menu->DateFilters1->Handle(), 0);
+              const RECT sub = itemRect(menu->MenuItems()->DateFilters1->Handle(), 0);
               const HWND topWnd = WindowFromPoint({(top.Left + top.Right) / 2, (top.Top + top.Bottom) / 2});
               const HWND subWnd = WindowFromPoint({(sub.Left + sub.Right) / 2, (sub.Top + sub.Bottom) / 2});
               saved = sheet(form, {topWnd, subWnd}, file("qx-title-menu-dates"));

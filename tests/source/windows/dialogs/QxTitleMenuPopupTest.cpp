@@ -66,15 +66,15 @@ TEST_F(QxTitleMenuPopup, TheItemsFollowTheFieldTypeAndTheOptions) {
     EXPECT_EQ(MenuText(f->PopupFilterMenu()->Items()), c.Shown);
   }
   openOn(g, u"QTY");
-  EXPECT_EQ(menuForm(g)->GroupBy1->Caption(), u"Group By 數量");
+  EXPECT_EQ(menuForm(g)->MenuItems()->GroupBy1->Caption(), u"Group By 數量");
   // A time column is filtered by its values only, not by days.
   TqxFormGridFilterTypes* f = openOn(g, u"AT");
-  EXPECT_EQ(MenuText(f->DateFilters1),
+  EXPECT_EQ(MenuText(f->MenuItems()->DateFilters1),
             "Equals3 N3 Before1 After1 Between2 N4 Tomorrow1- Today1- Yesterday1- N5 NextWeek1- ThisWeek1- LastWeek1- "
             "N6 NextMonth1- ThisMonth1- LastMonth1- N7 NextQuarter1- ThisQuarter1- LastQuarter1- N8 NextYear1- "
             "ThisYear1- LastYear1-");
   openOn(g, u"STAMP");
-  EXPECT_TRUE(f->Today1->Enabled() && f->LastYear1->Enabled());
+  EXPECT_TRUE(f->MenuItems()->Today1->Enabled() && f->MenuItems()->LastYear1->Enabled());
 }
 
 TEST_F(QxTitleMenuPopup, AnIndexOrAClientCursorMakesSortingAvailable) {
@@ -235,18 +235,64 @@ TEST_F(QxTitleMenuPopup, TheFilterItemsAreCheckedByTheColumnsCriterion) {
     criterion(f, u"PRICE", MT::fdMatchExact, u"1.5");
     criterion(f, c.Field, c.Kind, c.Value, c.Min, c.Max, c.NonMatching)->Tag = c.Tag;
     openOn(g, c.Field);
-    TMenuItem* submenu = f->TextFilters1->Visible()     ? f->TextFilters1
-                         : f->NumberFilters1->Visible() ? f->NumberFilters1
-                                                        : f->DateFilters1;
+    TMenuItem* submenu = f->MenuItems()->TextFilters1->Visible()     ? f->MenuItems()->TextFilters1
+                         : f->MenuItems()->NumberFilters1->Visible() ? f->MenuItems()->NumberFilters1
+                                                                     : f->MenuItems()->DateFilters1;
     EXPECT_EQ(CheckedItems(submenu), c.Checked);
     EXPECT_TRUE(submenu->Checked());
-    EXPECT_TRUE(f->ClearFilter1->Enabled());
+    EXPECT_TRUE(f->MenuItems()->ClearFilter1->Enabled());
   }
   f->FilterDialog()->ClearFilter();
   openOn(g, u"QTY");
-  EXPECT_EQ(CheckedItems(f->NumberFilters1), "");
-  EXPECT_FALSE(f->NumberFilters1->Checked());
-  EXPECT_FALSE(f->ClearFilter1->Enabled());
+  EXPECT_EQ(CheckedItems(f->MenuItems()->NumberFilters1), "");
+  EXPECT_FALSE(f->MenuItems()->NumberFilters1->Checked());
+  EXPECT_FALSE(f->MenuItems()->ClearFilter1->Enabled());
+}
+
+// A grid is made at every start of the program and its title menu is seldom
+// opened: the menu's items are made when the menu is first used, through
+// the title press, PopupFilterMenu or MenuItems, and then once only. Made
+// either way, the menu is the same.
+TEST_F(QxTitleMenuPopup, TheItemsAreMadeWhenTheMenuIsFirstUsed) {
+  kinds();
+  TqxDBGrid* g = shownGrid();
+  auto* attributes = DynCast<TqxTitleMenuAttributes>(g->TitleMenuAttributesObject());
+  attributes->SetMenuEnabled(true);
+  TqxFormGridFilterTypes* f = menuForm(g);
+  criterion(f, u"QTY", MT::fdMatchExact, u"3");
+  pump();
+  EXPECT_EQ(f->FindComponent(u"qxTitleMenuItems"), nullptr) << "made, shown and painted with its filter marks";
+  ASSERT_NE(f->FPopupFilterMenu, nullptr);
+  EXPECT_EQ(f->FPopupFilterMenu->Items()->Count(), 0);
+  // The title press pops the menu up with its items.
+  const Integer col = 2 + (g->Options().Contains(TqxDBGridOption::dgIndicator) ? 1 : 0);
+  const TRect image = g->GetTitleImageRect(col);
+  ASSERT_GT(image.Width(), 0);
+  std::string open;
+  whenIdle({[&] {
+    open = MenuText(f->FPopupFilterMenu->Items());
+    key(VK_ESCAPE);
+  }});
+  clickAt(g, {(image.Left + image.Right) / 2, (image.Top + image.Bottom) / 2});
+  pump();
+  EXPECT_EQ(open, "SortSmallesttoLargest1 N1 ClearFilter1 NumberFilters1* N2");
+  TComponent* items = f->FindComponent(u"qxTitleMenuItems");
+  ASSERT_NE(items, nullptr);
+  EXPECT_EQ(f->MenuItems(), items);
+  EXPECT_EQ(f->PopupFilterMenu()->Items()->Count(), 9);
+  EXPECT_EQ(f->MenuItems(), items) << "made once";
+  // The other two ways in, on grids of their own.
+  for (const bool throughMenu : {true, false}) {
+    SCOPED_TRACE(throughMenu ? "PopupFilterMenu first" : "MenuItems first");
+    TqxFormGridFilterTypes* other = menuForm(makeGrid());
+    pump();
+    criterion(other, u"QTY", MT::fdMatchExact, u"3");
+    EXPECT_EQ(other->FindComponent(u"qxTitleMenuItems"), nullptr);
+    if (throughMenu) EXPECT_EQ(other->PopupFilterMenu()->Items()->Count(), 9);
+    else EXPECT_NE(other->MenuItems()->GroupBy1, nullptr);
+    EXPECT_NE(other->FindComponent(u"qxTitleMenuItems"), nullptr);
+    EXPECT_EQ(MenuText(openOn(DynCast<TqxDBGrid>(other->Grid()), u"QTY")->PopupFilterMenu()->Items()), open);
+  }
 }
 
 }  // namespace

@@ -105,11 +105,11 @@ TEST_F(QxTitleMenuGtkTest, TheTitleImageOpensTheMenuAndDateFiltersItsSubmenu) {
   steps.Then([&] { clickAt(grid, {(image.Left + image.Right) / 2, (image.Top + image.Bottom) / 2}); });
   steps.Until([&] { return up(itemRect(menu->PopupFilterMenu()->Handle(), 0)); });
   steps.Then([&] {
-    const RECT r = itemRect(menu->PopupFilterMenu()->Handle(), ShownPosition(menu->DateFilters1));
+    const RECT r = itemRect(menu->PopupFilterMenu()->Handle(), ShownPosition(menu->MenuItems()->DateFilters1));
     x.MoveTo((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
     x.Click();
   });
-  steps.Until([&] { return up(itemRect(menu->DateFilters1->Handle(), 0)); });
+  steps.Until([&] { return up(itemRect(menu->MenuItems()->DateFilters1->Handle(), 0)); });
   steps.Then([&] { pumpWithin([] { return false; }, 300); });
   steps.Then([&] {
     submenu = true;
@@ -119,7 +119,7 @@ TEST_F(QxTitleMenuGtkTest, TheTitleImageOpensTheMenuAndDateFiltersItsSubmenu) {
     ClientToScreen(form->Handle(), &at);
     OffsetRect(&client, at.X, at.Y);
     std::vector<TRect> parts{TRect{client.Left, client.Top, client.Right, client.Bottom}};
-    for (HMENU m : {menu->PopupFilterMenu()->Handle(), menu->DateFilters1->Handle()}) {
+    for (HMENU m : {menu->PopupFilterMenu()->Handle(), menu->MenuItems()->DateFilters1->Handle()}) {
       const RECT r = itemRect(m, 0);
       RECT w{};
       GetWindowRect(WindowFromPoint({(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2}), &w);
@@ -135,9 +135,9 @@ TEST_F(QxTitleMenuGtkTest, TheTitleImageOpensTheMenuAndDateFiltersItsSubmenu) {
   pumpUntil([&] { return steps.Over(); });
   EXPECT_TRUE(steps.Done());
   EXPECT_TRUE(submenu) << "the date submenu opened";
-  EXPECT_TRUE(menu->DateFilters1->Visible());
-  EXPECT_TRUE(menu->ThisMonth1->Checked());
-  EXPECT_FALSE(menu->NumberFilters1->Visible());
+  EXPECT_TRUE(menu->MenuItems()->DateFilters1->Visible());
+  EXPECT_TRUE(menu->MenuItems()->ThisMonth1->Checked());
+  EXPECT_FALSE(menu->MenuItems()->NumberFilters1->Visible());
   form->Free();
 }
 
