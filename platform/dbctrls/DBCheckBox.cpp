@@ -2,6 +2,7 @@
 #include "platform/core/SysUtils.h"
 #include "platform/db/DB.h"
 #include "platform/dbctrls/DBCtrls.h"
+#include "platform/dbctrls/FieldControlLink.h"
 
 BEGIN_MESSAGE_MAP(TDBCheckBox)
   MESSAGE_HANDLER(CM_GETDATALINK, CMGetDataLink)
@@ -29,12 +30,10 @@ String FirstValue(const String& List) {
 }
 }  // namespace
 
-TDBCheckBox::TDBCheckBox(TComponent* AOwner) : TCustomCheckBox(AOwner), dataLink_(new TFieldDataLink()) {
-  SetState(TCheckBoxState::cbUnchecked);
-  dataLink_->SetControl(this);
-  dataLink_->OnDataChange = TNotifyEvent(this, &TDBCheckBox::DataChange);
-  dataLink_->OnUpdateData = TNotifyEvent(this, &TDBCheckBox::UpdateData);
-}
+TDBCheckBox::TDBCheckBox(TComponent* AOwner)
+    : TCustomCheckBox(AOwner),
+      dataLink_(new dbctrls::TControlFieldLink(this, TNotifyEvent(this, &TDBCheckBox::DataChange),
+                                               TNotifyEvent(this, &TDBCheckBox::UpdateData))) {}
 
 TDBCheckBox::~TDBCheckBox() {
   delete dataLink_;
@@ -43,11 +42,7 @@ TDBCheckBox::~TDBCheckBox() {
 
 TDataSource* TDBCheckBox::DataSource() const { return dataLink_->DataSource(); }
 
-void TDBCheckBox::SetDataSource(TDataSource* Value) {
-  if (Value == dataLink_->DataSource()) return;
-  dataLink_->SetDataSource(Value);
-  if (Value) Value->FreeNotification(this);
-}
+void TDBCheckBox::SetDataSource(TDataSource* Value) { dataLink_->Attach(Value); }
 
 const String& TDBCheckBox::DataField() const { return dataLink_->FieldName(); }
 void TDBCheckBox::SetDataField(const String& Value) { dataLink_->SetFieldName(Value); }
@@ -67,8 +62,7 @@ void TDBCheckBox::SetValueUnchecked(const String& Value) {
 
 void TDBCheckBox::Notification(TComponent* AComponent, TOperation Operation) {
   TCustomCheckBox::Notification(AComponent, Operation);
-  if (Operation == TOperation::opRemove && dataLink_ && AComponent == dataLink_->DataSource())
-    dataLink_->SetDataSource(nullptr);
+  if (dataLink_) dataLink_->Removed(AComponent, Operation);
 }
 
 TCheckBoxState TDBCheckBox::FieldState() const {

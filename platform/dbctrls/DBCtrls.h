@@ -17,8 +17,8 @@
 // TDBImage: a graphic field's picture (the blob's bytes read by their
 // signature: bitmap, PNG, JPEG, GIF, icon), at its own size from the top
 // left, centred, or stretched to the client area. Pasting a bitmap from the
-// clipboard (Ctrl+V, Shift+Ins) and clearing (Delete, Ctrl+X and Shift+Del,
-// which copy first) put the data set in edit mode and write the field at
+// clipboard (Ctrl+V, Shift+Ins) and clearing (Delete; Ctrl+X and Shift+Del
+// copy first) put the data set in edit mode and write the field at
 // once: the picture as a bitmap, or null. Ctrl+C and Ctrl+Ins copy. ReadOnly,
 // or a field that cannot be modified, refuses the changes. Bytes that are no
 // picture show an empty image; nothing is written back unless changed. Esc
@@ -34,6 +34,7 @@
 class TDBNavigator;
 namespace dbctrls {
 class TNavDataLink;
+class TControlFieldLink;
 }
 
 enum class TNavigateBtn { nbFirst, nbPrior, nbNext, nbLast, nbInsert, nbDelete, nbEdit, nbPost, nbCancel, nbRefresh };
@@ -128,7 +129,7 @@ class TDBCheckBox : public TCustomCheckBox {
   void DataChange(TObject* Sender);
   void UpdateData(TObject* Sender);
   void CMGetDataLink(TMessage& Message);
-  TFieldDataLink* dataLink_;
+  dbctrls::TControlFieldLink* dataLink_;
   String valueChecked_ = u"True";
   String valueUnchecked_ = u"False";
 };
@@ -180,7 +181,7 @@ class TDBImage : public TCustomControl {
   void DataChange(TObject* Sender);
   void UpdateData(TObject* Sender);
   void CMGetDataLink(TMessage& Message);
-  TFieldDataLink* dataLink_;
+  dbctrls::TControlFieldLink* dataLink_;
   TPicture* picture_;
   bool stretch_ = false;
   bool center_ = true;

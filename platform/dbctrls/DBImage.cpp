@@ -4,6 +4,7 @@
 #include "platform/core/SysUtils.h"
 #include "platform/db/DB.h"
 #include "platform/dbctrls/DBCtrls.h"
+#include "platform/dbctrls/FieldControlLink.h"
 #include "platform/ui/Clipbrd.h"
 
 BEGIN_MESSAGE_MAP(TDBImage)
@@ -11,13 +12,13 @@ BEGIN_MESSAGE_MAP(TDBImage)
 END_MESSAGE_MAP
 
 TDBImage::TDBImage(TComponent* AOwner)
-    : TCustomControl(AOwner), dataLink_(new TFieldDataLink()), picture_(new TPicture()) {
+    : TCustomControl(AOwner),
+      dataLink_(new dbctrls::TControlFieldLink(this, TNotifyEvent(this, &TDBImage::DataChange),
+                                               TNotifyEvent(this, &TDBImage::UpdateData))),
+      picture_(new TPicture()) {
   controlStyle_ += TControlStyleItem::csOpaque;
   SetBounds(Left(), Top(), 105, 105);
   SetTabStop(true);
-  dataLink_->SetControl(this);
-  dataLink_->OnDataChange = TNotifyEvent(this, &TDBImage::DataChange);
-  dataLink_->OnUpdateData = TNotifyEvent(this, &TDBImage::UpdateData);
 }
 
 TDBImage::~TDBImage() {
@@ -29,11 +30,7 @@ TDBImage::~TDBImage() {
 
 TDataSource* TDBImage::DataSource() const { return dataLink_->DataSource(); }
 
-void TDBImage::SetDataSource(TDataSource* Value) {
-  if (Value == dataLink_->DataSource()) return;
-  dataLink_->SetDataSource(Value);
-  if (Value) Value->FreeNotification(this);
-}
+void TDBImage::SetDataSource(TDataSource* Value) { dataLink_->Attach(Value); }
 
 const String& TDBImage::DataField() const { return dataLink_->FieldName(); }
 void TDBImage::SetDataField(const String& Value) { dataLink_->SetFieldName(Value); }
@@ -61,8 +58,7 @@ void TDBImage::SetBorderStyle(TBorderStyle Value) {
 
 void TDBImage::Notification(TComponent* AComponent, TOperation Operation) {
   TCustomControl::Notification(AComponent, Operation);
-  if (Operation == TOperation::opRemove && dataLink_ && AComponent == dataLink_->DataSource())
-    dataLink_->SetDataSource(nullptr);
+  if (dataLink_) dataLink_->Removed(AComponent, Operation);
 }
 
 void TDBImage::CreateParams(TCreateParams& Params) {
@@ -185,9 +181,9 @@ void TDBImage::KeyDown(Word& Key, TShiftState Shift) {
 void TDBImage::KeyPress(Char& Key) {
   TCustomControl::KeyPress(Key);
   switch (Key) {
-    case 3: CopyToClipboard(); break;   // Ctrl+C
+    case 3: CopyToClipboard(); break;      // Ctrl+C
     case 22: PasteFromClipboard(); break;  // Ctrl+V
-    case 24: CutToClipboard(); break;   // Ctrl+X
+    case 24: CutToClipboard(); break;      // Ctrl+X
     case 27: dataLink_->Reset(); break;
     default: return;
   }

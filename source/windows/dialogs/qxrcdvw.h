@@ -69,7 +69,7 @@ class TqxDBEditMemo : public TqxDBCustomEdit {
   void KeyDown(Word& Key, TShiftState Shift) override;
 
  private:
-  // The memo dialog over the edit's field; the answer of its Execute.
+  // Writes a modified text, then runs the memo dialog over the field.
   void OpenMemoDialog();
 };
 
@@ -78,8 +78,8 @@ class TqxMemoDialogPopup : public TqxMemoDialog {
  public:
   explicit TqxMemoDialogPopup(TComponent* AOwner) : TqxMemoDialog(AOwner) {}
 
-  TField* Field = nullptr;                     // the field edited
-  TqxDBCustomEdit* MemoControl = nullptr;      // the editor that opened it
+  TField* Field = nullptr;                 // the field edited
+  TqxDBCustomEdit* MemoControl = nullptr;  // the editor that opened it
 
   void DoInitDialog() override;
 };

@@ -1,8 +1,8 @@
 // The record view's small classes: the label of a check-box row, the
 // data-aware check box beside it, the memo editor with its memo dialog,
 // and the spacing and margin objects of the layouts.
-#include "platform/db/DB.h"
 #include "platform/core/TypInfo.h"
+#include "platform/db/DB.h"
 #include "source/windows/dialogs/Qxmemo.h"
 #include "source/windows/dialogs/qxrcdvw.h"
 #include "source/windows/foundation/QxByName.h"

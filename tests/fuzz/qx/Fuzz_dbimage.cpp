@@ -85,6 +85,7 @@ FERROWICK_FUZZ_TARGET() {
   TBytesStream stored(Photo()->AsBytes());
   TPicture again;
   again.LoadFromStream(&stored);
-  if (again.Width() != g->Width() || again.Height() != g->Height()) FuzzFail("the stored picture reads back another size");
+  if (again.Width() != g->Width() || again.Height() != g->Height())
+    FuzzFail("the stored picture reads back another size");
   b.Set->Post();
 }

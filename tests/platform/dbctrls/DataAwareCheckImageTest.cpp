@@ -113,6 +113,16 @@ class DataAwareCheckImage : public DBGridFixture {
     return row;
   }
 
+  // "some" when the server holds a picture blob of more than a bitmap
+  // file's headers for the record, "none" for null.
+  String StoredPhoto(Integer Id) {
+    const std::vector<String> row = Outside(
+        u"select iif(PHOTO is null, 'none', iif(octet_length(PHOTO) > 54, 'some', 'tiny')) from SETTING "
+        u"where ID = " +
+        IntToStr(Id));
+    return row.empty() ? String(u"no row") : row.front();
+  }
+
   std::unique_ptr<fbtest::TempDatabase> db;
 };
 
@@ -128,9 +138,9 @@ TEST_F(DataAwareCheckImage, CheckBoxesShowBooleansAndCodesAndGreyForNullOrUnknow
     S active, flag;
   };
   const Case cases[] = {
-      {1, S::cbChecked, S::cbChecked},     {2, S::cbUnchecked, S::cbUnchecked},  // "n": letter case ignored
-      {3, S::cbGrayed, S::cbGrayed},       {4, S::cbChecked, S::cbChecked},      // "yes": a later item
-      {5, S::cbUnchecked, S::cbGrayed},                                          // "X": in neither list
+      {1, S::cbChecked, S::cbChecked},  {2, S::cbUnchecked, S::cbUnchecked},  // "n": letter case ignored
+      {3, S::cbGrayed, S::cbGrayed},    {4, S::cbChecked, S::cbChecked},      // "yes": a later item
+      {5, S::cbUnchecked, S::cbGrayed},                                       // "X": in neither list
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
@@ -160,8 +170,8 @@ TEST_F(DataAwareCheckImage, AClickWritesTheFieldAtOnceAndApplyUpdatesStoresIt) {
   };
   const Case cases[] = {
       {2, active, u"ACTIVE", S::cbChecked, u"TRUE"},
-      {2, flag, u"FLAG", S::cbChecked, u"Y"},   // the first checked item
-      {3, flag, u"FLAG", S::cbChecked, u"Y"},   // grey: a click checks
+      {2, flag, u"FLAG", S::cbChecked, u"Y"},    // the first checked item
+      {3, flag, u"FLAG", S::cbChecked, u"Y"},    // grey: a click checks
       {4, flag, u"FLAG", S::cbUnchecked, u"N"},  // "yes" checked: the first unchecked item
       {1, active, u"ACTIVE", S::cbUnchecked, u"FALSE"},
   };
@@ -225,7 +235,7 @@ TEST_F(DataAwareCheckImage, APastedPictureIsStoredAndShownAgainAndClearingStores
   EXPECT_FALSE(cds->FieldByName(u"PHOTO")->IsNull());
   cds->Post();
   ASSERT_EQ(cds->ApplyUpdates(0), 0);
-  EXPECT_NE(Outside(u"select octet_length(PHOTO) from SETTING where ID = 1"), std::vector<String>{u"NULL"});
+  EXPECT_EQ(StoredPhoto(1), u"some");
 
   // Read again from the server: the same picture, stretched over the control.
   cds->Close();
@@ -253,7 +263,7 @@ TEST_F(DataAwareCheckImage, APastedPictureIsStoredAndShownAgainAndClearingStores
   EXPECT_TRUE(cds->FieldByName(u"PHOTO")->IsNull());
   cds->Post();
   ASSERT_EQ(cds->ApplyUpdates(0), 0);
-  EXPECT_EQ(Outside(u"select octet_length(PHOTO) from SETTING where ID = 1"), std::vector<String>{u"NULL"});
+  EXPECT_EQ(StoredPhoto(1), u"none");
 }
 
 TEST_F(DataAwareCheckImage, CopyAndCutCarryAPictureToAnotherRecordAndReadOnlyRefusesChanges) {
@@ -288,10 +298,8 @@ TEST_F(DataAwareCheckImage, CopyAndCutCarryAPictureToAnotherRecordAndReadOnlyRef
   EXPECT_EQ(cds->State(), TDataSetState::dsBrowse);
   EXPECT_EQ(cds->FieldByName(u"PHOTO")->AsString(), stored);
   ASSERT_EQ(cds->ApplyUpdates(0), 0);
-  EXPECT_EQ(Outside(u"select iif(PHOTO is null, 'null', 'set') from SETTING where ID = 3"),
-            std::vector<String>{u"null"});
-  EXPECT_EQ(Outside(u"select iif(PHOTO is null, 'null', 'set') from SETTING where ID = 2"),
-            std::vector<String>{u"set"});
+  EXPECT_EQ(StoredPhoto(3), u"none");
+  EXPECT_EQ(StoredPhoto(2), u"some");
 }
 
 TEST_F(DataAwareCheckImage, BytesThatAreNoPictureShowNothingAndStayAsTheyAre) {

@@ -188,6 +188,32 @@ TEST_F(QxRecordViewControls, TextTypedInTheEditorReachesTheFieldBeforeTheDialogA
   EXPECT_EQ(cds->FieldByName(u"NOTE")->AsString(), u"備註第一行\r\n第二行補充再改");
 }
 
+// Refuses every text that holds "禁".
+struct Refuser : TObject {
+  void Validate(TField* Sender) {
+    if (Sender->AsString().find(u"禁") != String::npos) throw Exception(u"不可使用此字");
+  }
+};
+
+TEST_F(QxRecordViewControls, AFieldRefusingThePendingTextOpensNoDialogAndTheTextStaysInTheEditor) {
+  memos(new TClientDataSet(form));
+  Refuser refuser;
+  cds->FieldByName(u"TITLE")->OnValidate = TFieldNotifyEvent(&refuser, &Refuser::Validate);
+  show(form);
+  TqxDBEditMemo* e = editorOn(u"TITLE");
+  e->SetFocus();
+  key(VK_END);
+  imeCommit(u"禁");
+  const Integer boxes = errorBoxes();
+  key(VK_F2);
+  EXPECT_EQ(memoForm(), nullptr);
+  EXPECT_EQ(errorBoxes(), boxes + 1);
+  EXPECT_EQ(dialogLog().back().Text, u"不可使用此字.");
+  EXPECT_EQ(e->Text(), u"標題禁") << "nothing typed is lost";
+  EXPECT_TRUE(e->Modified());
+  EXPECT_EQ(cds->FieldByName(u"TITLE")->AsString(), u"標題");
+}
+
 TEST_F(QxRecordViewControls, F2DoesNothingWithoutAFieldAndOtherKeysStayTheEditors) {
   memos(new TClientDataSet(form));
   show(form);
@@ -354,12 +380,12 @@ end
   EXPECT_NE(bytes.find("EditSpacing.VerticalView.BetweenRow"), std::string::npos);
   EXPECT_EQ(bytes.find("BetweenLabelEdit"), std::string::npos) << "defaults are not written";
   EXPECT_EQ(bytes.find("RightOffset"), std::string::npos);
-  auto* copy = new TSpacedHolder(root);
+  TSpacedHolder copy(nullptr);
   stream.SetPosition(0);
-  ReadComponent(stream, copy);
-  EXPECT_EQ(copy->EditSpacing()->VerticalView()->BetweenRow(), 8);
-  EXPECT_EQ(copy->EditSpacing()->HorizontalView()->LabelIndent(), 3);
-  EXPECT_EQ(copy->Margin()->LeftOffset(), 12);
+  ReadComponent(stream, &copy);
+  EXPECT_EQ(copy.EditSpacing()->VerticalView()->BetweenRow(), 8);
+  EXPECT_EQ(copy.EditSpacing()->HorizontalView()->LabelIndent(), 3);
+  EXPECT_EQ(copy.Margin()->LeftOffset(), 12);
   root->Free();
 }
 

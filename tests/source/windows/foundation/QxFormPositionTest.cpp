@@ -68,10 +68,10 @@ end
   EXPECT_NE(bytes.find("FormPosition.Left"), std::string::npos);
   EXPECT_NE(bytes.find("FormPosition.Height"), std::string::npos);
   EXPECT_EQ(bytes.find("FormPosition.Top"), std::string::npos) << "a 0 is the default and is not written";
-  auto* copy = new TPositionedDialog(root);
+  TPositionedDialog copy(nullptr);
   stream.SetPosition(0);
-  ReadComponent(stream, copy);
-  EXPECT_EQ(Of(copy->FormPosition()), (Position{40, 0, 300, -1}));
+  ReadComponent(stream, &copy);
+  EXPECT_EQ(Of(copy.FormPosition()), (Position{40, 0, 300, -1}));
 
   // A value the property cannot hold is the layout's error.
   auto* other = new TComponent(nullptr);
