@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/core/Filer.h"
+#include "platform/core/Layout.h"
 #include "platform/core/Streams.h"
 #include "platform/core/StringList.h"
 #include "platform/core/SysRoutines.h"
@@ -94,6 +95,60 @@ class QxLookupDialogTest : public QxEditsFixture {
 
   LookupHooks hooks;
 };
+
+// A program's form places both lookup classes from its layout: every
+// setting it names reaches the component, the others keep their defaults.
+const char kLookupLayout[] = R"(object LookupForm: TForm
+  object Customers: TClientDataSet
+  end
+  object Search1: TqxSearchDialog
+    SearchTable = Customers
+    Caption = '搜尋客戶'
+    Options = [opShowOKCancel, opGroupControls]
+    GridColor = clInfoBk
+    MaxWidth = 640
+    UserButton1Caption = '新增客戶'
+    Selected.Strings = (
+      'CORP_ID'#9'10'#9'客戶編號'
+      'NAME'#9'20'#9'客戶名稱')
+  end
+  object Lookup1: TqxDBLookupComboDlg
+    LookupField = 'NAME'
+    Caption = '選擇客戶'
+    MaxHeight = 300
+    Options = [opShowSearchBy]
+    UserButton2Caption = '說明'
+  end
+end
+)";
+
+TEST_F(QxLookupDialogTest, ALayoutPlacesBothLookupClassesWithTheirSettings) {
+  RegisterClientDataSetClasses();  // the layout names the program's data set class
+  auto* f = TForm::CreateNew<TForm>(Application);
+  ReadLayout(f, kLookupLayout, u"LookupForm.layout");
+  auto* search = DynCast<TqxSearchDialog>(f->FindComponent(u"Search1"));
+  auto* combo = DynCast<TqxDBLookupComboDlg>(f->FindComponent(u"Lookup1"));
+  ASSERT_NE(search, nullptr);
+  ASSERT_NE(combo, nullptr);
+  EXPECT_EQ(search->SearchTable(), f->FindComponent(u"Customers"));
+  EXPECT_EQ(search->Caption, u"搜尋客戶");
+  EXPECT_EQ(search->Options, (TqxDBLookupDlgOptions{LDO::opShowOKCancel, LDO::opGroupControls}));
+  EXPECT_EQ(search->GridColor, clInfoBk);
+  EXPECT_EQ(search->MaxWidth, 640);
+  EXPECT_EQ(search->MaxHeight, 209) << "not named: the default";
+  EXPECT_EQ(search->UserButton1Caption, u"新增客戶");
+  ASSERT_EQ(search->Selected()->Count(), 2);
+  EXPECT_EQ(search->Selected()->Strings(1), u"NAME\t20\t客戶名稱");
+  EXPECT_EQ(search->GridOptions, DefaultQxLookupGridOptions);
+  EXPECT_EQ(combo->LookupField(), u"NAME");
+  EXPECT_EQ(combo->Caption(), u"選擇客戶");
+  EXPECT_EQ(combo->MaxHeight(), 300);
+  EXPECT_EQ(combo->Options(), TqxDBLookupDlgOptions{LDO::opShowSearchBy});
+  EXPECT_EQ(combo->UserButton2Caption(), u"說明");
+  EXPECT_EQ(combo->ButtonStyle(), TqxComboButtonStyle::cbsEllipsis) << "the dialog's button by default";
+  EXPECT_EQ(combo->GridOptions(), DefaultQxLookupGridOptions);
+  f->Free();
+}
 
 TEST_F(QxLookupDialogTest, ASearchDialogShowsEveryVisibleFieldOrNothingOnAClosedTable) {
   for (const bool open : {true, false}) {
