@@ -14,6 +14,7 @@
 #include "platform/graphics/ImgList.h"
 #include "platform/graphics/Themes.h"
 #include "platform/ui/ActnList.h"
+#include "source/windows/dialogs/qxDBNavigator.h"
 #include "source/windows/dialogs/qxSpeedButton.h"
 #include "source/windows/dialogs/qxclearpanel.h"
 #include "tests/source/windows/grid/QxGridTestSupport.h"
@@ -519,15 +520,9 @@ TEST_F(QxSpeedButtonTest, NavigatorImagesAreEmbeddedWithTheirDisabledLooks) {
 // raised, enabled and disabled, with and without captions: checked at a
 // few points, and saved under FERROWICK_SHOT_DIR when it is set.
 TEST_F(QxSpeedButtonTest, ButtonsWithTheNavigatorImagesOnScreen) {
-  auto* list = new TImageList(form);
-  list->SetWidth(18);
-  list->SetHeight(18);
-  for (const char16_t* style : kStyles)
-    for (const char16_t* state : {u"_ENABLED", u"_DISABLED"}) {
-      TBitmap b;
-      b.LoadFromResourceName(HInstance, String(u"QX_DBN_") + style + state);
-      list->AddMasked(&b, clDefault);
-    }
+  // The program's shared list, as the dialogs' start-up made it.
+  TCustomImageList* list = qxNavigatorImages();
+  ASSERT_NE(list, nullptr);
   form->SetColor(clBtnFace);
   form->SetClientWidth(18 * 25 + 20);
   form->SetClientHeight(4 * 30 + 60);

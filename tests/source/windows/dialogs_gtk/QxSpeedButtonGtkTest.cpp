@@ -6,30 +6,19 @@
 
 #include "QxEditsGtkFixture.h"
 #include "platform/graphics/ImgList.h"
+#include "source/windows/dialogs/qxDBNavigator.h"
 #include "source/windows/dialogs/qxSpeedButton.h"
 
 namespace {
-
-const char16_t* const kStyles[] = {
-    u"FIRST",   u"PRIOR",   u"NEXT",      u"LAST",         u"INSERT",          u"DELETE",
-    u"EDIT",    u"POST",    u"CANCEL",    u"REFRESH",      u"PRIORPAGE",       u"NEXTPAGE",
-    u"SAVEBOOKMARK", u"RESTOREBOOKMARK", u"FILTERDIALOG", u"RECORDVIEWDIALOG", u"LOCATEDIALOG",
-    u"SEARCHDIALOG"};
 
 class QxSpeedButtonGtkTest : public QxEditsGtkFixture {};
 
 TEST_F(QxSpeedButtonGtkTest, ServerShowsTheButtonsWithTheNavigatorImages) {
   TForm* form = TForm::CreateNew<TForm>(Application);
   form->SetBounds(100, 100, 500, 200);
-  auto* list = new TImageList(form);
-  list->SetWidth(18);
-  list->SetHeight(18);
-  for (const char16_t* style : kStyles)
-    for (const char16_t* state : {u"_ENABLED", u"_DISABLED"}) {
-      TBitmap b;
-      b.LoadFromResourceName(HInstance, String(u"QX_DBN_") + style + state);
-      list->AddMasked(&b, clDefault);
-    }
+  // The program's shared list, as the dialogs' start-up made it.
+  TCustomImageList* list = qxNavigatorImages();
+  ASSERT_NE(list, nullptr);
   std::vector<TqxSpeedButton*> buttons;
   for (Integer row = 0; row < 2; ++row)
     for (Integer i = 0; i < 18; ++i) {
