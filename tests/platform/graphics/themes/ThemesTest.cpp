@@ -428,7 +428,9 @@ TEST_F(ThemesOn, ToolBarButtonIsFlatUntilHotOrPressed) {
   for (const Case& c : cases) {
     std::vector<COLORREF> px = Draw(u"toolbar", TP_BUTTON, c.state);
     EXPECT_EQ(px != blank, c.face) << "state " << c.state;
-    if (c.face) EXPECT_TRUE(faces.insert(px).second) << "state " << c.state << " looks like another state";
+    if (c.face) {
+      EXPECT_TRUE(faces.insert(px).second) << "state " << c.state << " looks like another state";
+    }
     HTHEME t = OpenThemeData(0, u"ToolBar");
     EXPECT_TRUE(IsThemeBackgroundPartiallyTransparent(t, TP_BUTTON, c.state)) << "the bar shows at the corners";
     CloseThemeData(t);
