@@ -176,11 +176,14 @@ TEST_F(HeaderControlTest, BothLooksDrawTheCaptionsInsideTheirSections) {
     }
     // The long caption is cut with its padding: nothing of it reaches the
     // section's edge or the next section's padding.
-    if (l.Enabled) EXPECT_EQ(darkPixels(h, 55, 57) + darkPixels(h, 61, 65), 0);
+    if (l.Enabled) {
+      EXPECT_EQ(darkPixels(h, 55, 57) + darkPixels(h, 61, 65), 0);
+    }
     (l.Scheme == TThemeScheme::Off ? classicFace : themedFace) = pixel(h, 150, 8);
-    if (const char* dir = std::getenv("FERROWICK_SHOT_DIR"))
+    if (const char* dir = std::getenv("FERROWICK_SHOT_DIR")) {
       EXPECT_TRUE(screenshot(static_cast<TCustomForm*>(h->Parent()),
                              Utf8ToString(std::string(dir) + "/" + l.Name + ".png")));
+    }
     DropAllWindows();
   }
   EXPECT_EQ(classicFace, GetSysColor(COLOR_BTNFACE));

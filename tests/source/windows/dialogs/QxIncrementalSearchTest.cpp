@@ -242,9 +242,10 @@ TEST_F(QxIncrementalSearch, SeveralFieldsPairWithThePiecesOfTheTextOnATableOnly)
     advance(200);
     EXPECT_EQ(results, (std::vector<bool>{c.Found}));
     EXPECT_EQ(name(t), c.At);
-    if (c.Table && c.Found && String(c.Typed) == u"abb;高")
+    if (c.Table && c.Found && String(c.Typed) == u"abb;高") {
       EXPECT_EQ(static_cast<TTable*>(t)->CallsWith(u"Locate"),
                 (std::vector<String>{u"Locate NAME;CITY=<array> ci pk"}));
+    }
     delete s;
   }
 }

@@ -80,8 +80,9 @@ class QxLookupDialogTest : public QxEditsFixture {
     return names;
   }
   void shot(TCustomForm* f, const char* Name) {
-    if (const char* dir = std::getenv("FERROWICK_SHOT_DIR"))
+    if (const char* dir = std::getenv("FERROWICK_SHOT_DIR")) {
       EXPECT_TRUE(screenshot(f, Utf8ToString(std::string(dir) + "/" + Name + ".png")));
+    }
   }
   // Chinese texts for the form, as a program connects them.
   void chineseTexts() {
@@ -717,7 +718,9 @@ TEST_F(QxLookupComboDlgTest, ALayoutPlacesTheComboAndTheSearchDialogWithTheirSet
     TqxSearchDialog back(nullptr);
     back.GridOptions = TqxDBGridOptions{};
     ReadComponent(ms, &back);
-    if (set != DefaultQxLookupGridOptions) EXPECT_EQ(back.GridOptions, set);
+    if (set != DefaultQxLookupGridOptions) {
+      EXPECT_EQ(back.GridOptions, set);
+    }
   }
 }
 

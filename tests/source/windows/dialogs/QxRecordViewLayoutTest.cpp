@@ -251,9 +251,10 @@ TEST_F(RecordViewLayout, BothStylesAreDrawnWithTheirChineseLabels) {
               }
             EXPECT_GT(dark, 5) << StringToUtf8(static_cast<TLabel*>(label)->Caption());
           }
-          if (const char* dir = std::getenv("FERROWICK_SHOT_DIR"))
+          if (const char* dir = std::getenv("FERROWICK_SHOT_DIR")) {
             EXPECT_TRUE(screenshot(f, Utf8ToString(std::string(dir) + (vertical ? "/qx-record-view-vertical.png"
                                                                                 : "/qx-record-view-horizontal.png"))));
+          }
           click(d->CancelBtn);
         }});
   }

@@ -331,7 +331,9 @@ TEST_F(RecordView, ABorrowedControlGoesBackHoweverTheFormGoes) {
     EXPECT_EQ(edit->Parent(), panel);
     EXPECT_EQ(edit->BoundsRect(), TRect(7, 9, 62, 30));
     EXPECT_FALSE(edit->Visible());
-    if (way != Way::DialogFreed) EXPECT_TRUE(d->BorrowedControls().empty());
+    if (way != Way::DialogFreed) {
+      EXPECT_TRUE(d->BorrowedControls().empty());
+    }
     edit->Free();
     panel->Free();
     cds->Free();
@@ -439,7 +441,7 @@ TEST_F(RecordView, TheCloseRules) {
     auto* d = dialog({}, c.Remove);
     const std::size_t before = dialogLog().size();
     if (c.Answer) answerNext(c.Answer);
-    const bool result = run(d, {[&](TqxRecordViewForm* f) {
+    const bool result = run(d, {[&](TqxRecordViewForm*) {
                                   auto* name = DynCast<TqxDBEdit>(controlOf(d, u"NAME"));
                                   click(name);
                                   if (c.Edit) {
@@ -457,7 +459,9 @@ TEST_F(RecordView, TheCloseRules) {
                                 }});
     EXPECT_EQ(result, c.Result);
     EXPECT_EQ(dialogLog().size(), before + (c.Answer ? 1 : 0));
-    if (c.Answer) EXPECT_EQ(dialogLog().back().Text, u"Changes have been made!  Do you wish to save your changes?");
+    if (c.Answer) {
+      EXPECT_EQ(dialogLog().back().Text, u"Changes have been made!  Do you wish to save your changes?");
+    }
     EXPECT_EQ(cds->State(), TDataSetState::dsBrowse);
     EXPECT_EQ(cds->FieldByName(u"NAME")->AsString(), c.Name);
     cds->Free();
@@ -551,7 +555,7 @@ TEST_F(RecordView, CtrlEnterPostsAndEnterMovesOnUnderEnterToTab) {
   EXPECT_EQ(cds->FieldByName(u"NAME")->AsString(), u"王小明丁");
 
   auto* tabbing = dialog({RVO::rvoEnterToTab});
-  EXPECT_FALSE(run(tabbing, {[&](TqxRecordViewForm* f) {
+  EXPECT_FALSE(run(tabbing, {[&](TqxRecordViewForm*) {
                                EXPECT_FALSE(static_cast<TButton*>(tabbing->OKBtn)->Default());
                                click(controlOf(tabbing, u"NAME"));
                                key(VK_RETURN);
@@ -579,7 +583,7 @@ TEST_F(RecordView, EscapeClosesWithCancelOnlyWhenTheActiveControlIsUnchanged) {
                          click(controlOf(d, u"NAME"));
                          imeCommit(u"戊");
                        },
-                       [&](TqxRecordViewForm* f) {
+                       [&](TqxRecordViewForm*) {
                          // The edit takes the first Esc (its text goes back);
                          // the second closes the form.
                          key(VK_ESCAPE);

@@ -309,7 +309,9 @@ TEST_F(QxSpeedButtonTest, DisabledCaptionIsEmbossedInItsOwnColours) {
   // Every highlight pixel is a shade pixel's lower-right neighbour.
   for (Integer y = 0; y < b->Height(); ++y)
     for (Integer x = 0; x < b->Width(); ++x)
-      if (pixel(b, x, y) == kYellow) EXPECT_EQ(pixel(b, x - 1, y - 1), kBlue) << "at " << x << ", " << y;
+      if (pixel(b, x, y) == kYellow) {
+        EXPECT_EQ(pixel(b, x - 1, y - 1), kBlue) << "at " << x << ", " << y;
+      }
   // The default colours: mid grey over the button highlight.
   b->DisabledTextColors()->Assign(TqxSpeedButton(nullptr).DisabledTextColors());
   pump();
@@ -509,7 +511,9 @@ TEST_F(QxSpeedButtonTest, NavigatorImagesAreEmbeddedWithTheirDisabledLooks) {
         drawn += a != olive;
         greyed += d == grey;
         EXPECT_TRUE(d == olive || d == grey || d == white) << StringToUtf8(style) << " at " << x << ", " << y;
-        if (d == grey) EXPECT_NE(a, olive) << StringToUtf8(style) << ": grey only where the picture is";
+        if (d == grey) {
+          EXPECT_NE(a, olive) << StringToUtf8(style) << ": grey only where the picture is";
+        }
       }
     EXPECT_GT(drawn, 20) << StringToUtf8(style);
     EXPECT_GT(greyed, 10) << StringToUtf8(style);
@@ -562,10 +566,11 @@ TEST_F(QxSpeedButtonTest, ButtonsWithTheNavigatorImagesOnScreen) {
     EXPECT_EQ(pixel(buttons[0], 12, 12), RGB(0, 0, 255)) << "scheme " << int(scheme);
     // A disabled one in the third row shows its grey picture.
     EXPECT_GT(count(buttons[2 * 18 + 1], RGB(128, 128, 128)), 10);
-    if (const char* dir = std::getenv("FERROWICK_SHOT_DIR"))
+    if (const char* dir = std::getenv("FERROWICK_SHOT_DIR")) {
       EXPECT_TRUE(screenshot(form, Utf8ToString(std::string(dir) + (scheme == TThemeScheme::Off
                                                                          ? "/qx-speed-buttons-classic.png"
                                                                          : "/qx-speed-buttons-themed.png"))));
+    }
   }
 }
 
