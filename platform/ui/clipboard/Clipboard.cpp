@@ -186,17 +186,46 @@ bool SetClipboardTextBlock(HWND wnd, HGLOBAL block) {
 
 // ---- Back ends ---------------------------------------------------------------------------
 
+namespace {
+
+// One past the closing quote of a quoted field opening at Text[At], or npos
+// when no quote closes it as a field closes: followed by a tab, a line
+// break or the end. A doubled quote inside is a quote of the field.
+std::size_t QuotedFieldEnd(const String& Text, std::size_t At) {
+  for (std::size_t j = At + 1; j < Text.size(); ++j) {
+    if (Text[j] != u'"') continue;
+    if (j + 1 < Text.size() && Text[j + 1] == u'"') {
+      ++j;
+      continue;
+    }
+    const bool closes = j + 1 == Text.size() || Text[j + 1] == u'\t' || Text[j + 1] == u'\r' || Text[j + 1] == u'\n';
+    return closes ? j + 1 : String::npos;
+  }
+  return String::npos;
+}
+
+}  // namespace
+
 void TExternalClipboard::AddUtf8Text(std::string_view Utf8) {
   String raw = Utf8ToString(Utf8), text;
   text.reserve(raw.size());
+  bool fieldStart = true;
+  std::size_t quotedEnd = 0;  // one past the quoted field being read
   for (std::size_t i = 0; i < raw.size(); ++i) {
-    Char c = raw[i];
-    if (c == u'\r' || c == u'\n') {
-      text += u"\r\n";
-      if (c == u'\r' && i + 1 < raw.size() && raw[i + 1] == u'\n') ++i;
-    } else {
-      text += c;
+    const Char c = raw[i];
+    const bool lineEnd = c == u'\r' || c == u'\n';
+    if (lineEnd && c == u'\r' && i + 1 < raw.size() && raw[i + 1] == u'\n') ++i;
+    if (i < quotedEnd) {
+      text += lineEnd ? u'\n' : c;
+      continue;
     }
+    if (fieldStart && c == u'"') {
+      const std::size_t end = QuotedFieldEnd(raw, i);
+      if (end != String::npos) quotedEnd = end;
+    }
+    if (lineEnd) text += u"\r\n";
+    else text += c;
+    fieldStart = lineEnd || c == u'\t';
   }
   TItem item;
   item.Format = CF_UNICODETEXT;

@@ -43,14 +43,19 @@ struct TExternalClipboard {
   std::vector<TItem> Items;
   // Text in UTF-8 as toolkits hand it over, as Unicode text: bad bytes
   // become U+FFFD, and line breaks of every kind become CR LF, as text on
-  // this clipboard has them.
+  // this clipboard has them. Except inside a quoted field of tab-separated
+  // text (a field opening with a quote at a line's start or after a tab,
+  // closed by a quote before a tab, a line break or the end): there every
+  // line break becomes LF, as spreadsheet programs write a multi-line cell
+  // between CR LF rows, so the cell stays one cell when read by lines.
   void AddUtf8Text(std::string_view Utf8);
 };
 
 // The program's text as other programs on this system take it: UTF-8, a
 // CR LF line break as LF (a lone CR or LF stays), half a surrogate pair as
-// U+FFFD. Taken back with AddUtf8Text, a text whose line breaks are all
-// CR LF and which holds no half pair reads as it was.
+// U+FFFD. Taken back with AddUtf8Text, a text which AddUtf8Text made reads
+// as it was, and so does one whose line breaks are all CR LF outside
+// quoted fields and LF inside them (a grid's copy of multi-line cells).
 std::string SystemClipboardText(StringView Text);
 
 class IClipboardBackend {

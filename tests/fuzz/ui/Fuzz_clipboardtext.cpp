@@ -4,8 +4,8 @@
 // other programs. No display is needed: the headless clipboard stands in
 // for the system's.
 //
-// What the program reads has every line break as CR LF and no half
-// surrogate pair; the text formats made from it end within their blocks;
+// What the program reads has every line break as CR LF, except a lone LF
+// inside a quoted field of tab-separated text, and no half surrogate pair; the text formats made from it end within their blocks;
 // offered back, it is UTF-8 without a CR before LF, and taken in again it
 // reads as it was (a copy between two instances of the program is stable).
 #include <cstring>
@@ -33,7 +33,12 @@ void CheckText(const String& t) {
   for (std::size_t i = 0; i < t.size(); ++i) {
     const Char c = t[i];
     if (c == u'\r' && (i + 1 == t.size() || t[i + 1] != u'\n')) FuzzFail("a CR without LF");
-    if (c == u'\n' && (i == 0 || t[i - 1] != u'\r')) FuzzFail("an LF without CR");
+    if (c == u'\n' && (i == 0 || t[i - 1] != u'\r')) {
+      // Only a quoted field keeps a lone LF: its line holds its quote.
+      const std::size_t line = t.rfind(u"\r\n", i);
+      const std::size_t from = line == String::npos ? 0 : line + 2;
+      if (t.find(u'"', from) >= i) FuzzFail("an LF without CR outside a quoted field");
+    }
     if (IsSurrogatePairAt(t, i)) ++i;
     else if (IsSurrogate(c)) FuzzFail("half a surrogate pair");
   }

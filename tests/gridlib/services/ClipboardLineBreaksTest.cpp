@@ -48,4 +48,27 @@ TEST_F(ClipboardLineBreaks, ASpreadsheetProgramsTextPastesAsTwoAndThreeLineCells
   }
 }
 
+// Through the system clipboard of this platform, where text lines end with
+// LF: a spreadsheet program's multi-line cells, and the grid's own copy
+// passed to a second instance of the program, arrive as one cell each.
+TEST_F(ClipboardLineBreaks, MultiLineCellsStayWholeThroughTheSystemClipboard) {
+  ui::THeadlessClipboard* hc = ui::HeadlessClipboard();
+  ASSERT_NE(hc, nullptr);
+  const TRows cells{{u"a\r\nb", u"plain"}, {u"x\r\ny\r\nz", u"q"}};
+  ui::TExternalClipboard spreadsheet;
+  spreadsheet.AddUtf8Text("\"a\nb\"\tplain\n\"x\ny\nz\"\tq\n");
+  hc->PutExternal(spreadsheet);
+  TClipProbeGrid* g = makeClipGrid(2, 2);
+  g->PasteFromClipboard();
+  EXPECT_EQ(CellsOf(g, 2, 2), cells);
+
+  g->CopyToClipBoard();
+  ui::TExternalClipboard otherInstance;
+  otherInstance.AddUtf8Text(ui::SystemClipboardText(Clipboard()->AsText()));
+  hc->PutExternal(otherInstance);
+  TClipProbeGrid* to = makeClipGrid(2, 2);
+  to->PasteFromClipboard();
+  EXPECT_EQ(CellsOf(to, 2, 2), cells);
+}
+
 }  // namespace

@@ -203,6 +203,39 @@ TEST_F(ClipboardTest, AnotherProgramsBlocksHaveTrueSizesAndTextEndsWithNul) {
   EXPECT_EQ(Clipboard()->AsText(), expected);
 }
 
+// Another program's text takes CR LF line breaks, except inside a quoted
+// field of tab-separated text, where a spreadsheet's multi-line cell keeps
+// LF so that reading by lines keeps it one cell; offered back, it reads as
+// it was.
+TEST_F(ClipboardTest, AnotherProgramsLineBreaksBecomeCrLfOutsideQuotedFields) {
+  struct TCase {
+    const char* Name;
+    const char* Utf8;
+    String Read;
+  } cases[] = {
+      {"a spreadsheet's multi-line cell", "a\t\"x\ny\"\tb\nc\n", u"a\t\"x\ny\"\tb\r\nc\r\n"},
+      {"CR LF and CR inside the cell", "\"x\r\ny\rz\"\n", u"\"x\ny\nz\"\r\n"},
+      {"a doubled quote inside", "\"say \"\"hi\"\"\nnow\"\td", u"\"say \"\"hi\"\"\nnow\"\td"},
+      {"prose whose quote closes mid-line", "\"Hello\nworld\" he said\n", u"\"Hello\r\nworld\" he said\r\n"},
+      {"a quote not opening a field", "say \"a\nb\"\n", u"say \"a\r\nb\"\r\n"},
+      {"a quote never closed", "\"abc\ndef", u"\"abc\r\ndef"},
+      {"an empty quoted field", "\"\"\tx\ny", u"\"\"\tx\r\ny"},
+  };
+  ui::THeadlessClipboard* hc = ui::HeadlessClipboard();
+  ASSERT_NE(hc, nullptr);
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ui::TExternalClipboard ext;
+    ext.AddUtf8Text(c.Utf8);
+    hc->PutExternal(ext);
+    EXPECT_EQ(Clipboard()->AsText(), c.Read);
+    ui::TExternalClipboard back;
+    back.AddUtf8Text(ui::SystemClipboardText(c.Read));
+    hc->PutExternal(back);
+    EXPECT_EQ(Clipboard()->AsText(), c.Read) << "offered back and taken again";
+  }
+}
+
 TEST_F(ClipboardTest, BackEndIsToldOfEachChangeOnClose) {
   ui::THeadlessClipboard* hc = ui::HeadlessClipboard();
   ASSERT_NE(hc, nullptr);
