@@ -331,6 +331,18 @@ TEST_F(QxKeyCombo, TheDataSetsOwnChangesSelectTheCurrentEntryAgain) {
   EXPECT_EQ(entries(k), (Entries{u"姓名", u"年齡"}));
   EXPECT_EQ(k->Text(), u"年齡");
   const Entries before = entries(k);
+  // With Patch[0] set by the program the combo follows nothing: neither
+  // the order nor a stale list; cleared, the next change is followed.
+  k->Patch.PutElement(0, Variant(true));
+  t->SetIndexName(u"ByName");
+  k->Items()->Add(u"舊的");
+  t->Refresh();
+  EXPECT_EQ(k->Text(), u"年齡");
+  EXPECT_EQ(entries(k), (Entries{u"姓名", u"年齡", u"舊的"}));
+  k->Patch.PutElement(0, Variant(false));
+  t->Refresh();
+  EXPECT_EQ(entries(k), before);
+  EXPECT_EQ(k->Text(), u"姓名");
   // Closed: the entries stay.
   t->Close();
   EXPECT_EQ(entries(k), before);

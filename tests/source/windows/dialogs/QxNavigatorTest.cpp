@@ -800,6 +800,56 @@ TEST_F(QxNavigator, AtDesignTimeButtonsAreNamedDraggedAndSelected) {
 
 // ---- Screens ------------------------------------------------------------------------
 
+// A transparent navigator (made so, as a layout makes it) standing on a
+// transparent panel has the panel drawn again under a button that changes
+// its look (left by the mouse, disabled, enabled), so the button never
+// shows a stale background; an opaque navigator leaves the panel alone.
+TEST_F(QxNavigator, ATransparentNavigatorHasItsParentRepaintUnderAChangingButton) {
+  for (bool transparent : {true, false}) {
+    SCOPED_TRACE(transparent ? "transparent" : "opaque");
+    customers(30);
+    auto* panel = new TqxCustomTransparentPanel(form);
+    panel->SetTransparent(true);
+    panel->SetBounds(4, 4, 480, 60);
+    panel->SetParent(form);
+    nav = new TqxDBNavigator(form);
+    nav->SetTransparent(transparent);
+    nav->SetBounds(8, 8, 1, 25);
+    nav->SetParent(panel);
+    nav->SetDataSource(source);
+    show(form);
+    pump();
+    EXPECT_EQ((GetWindowLong(nav->Handle(), GWL_EXSTYLE) & WS_EX_TRANSPARENT) != 0, transparent);
+    cds->First();
+    cds->Next();
+    TqxNavButton* next = button(S::nbsNext);
+    const TPoint corner = panel->ScreenToClient(next->ClientToScreen(TPoint{0, 0}));
+    const TRect inPanel{corner.X, corner.Y, corner.X + next->Width(), corner.Y + next->Height()};
+    struct Step {
+      const char* what;
+      std::function<void()> run;
+    } steps[] = {
+        {"left by the mouse", [&] { next->Perform(CM_MOUSELEAVE, 0, 0); }},
+        {"disabled", [&] { next->SetEnabled(false); }},
+        {"enabled again", [&] { next->SetEnabled(true); }},
+    };
+    for (const Step& st : steps) {
+      SCOPED_TRACE(st.what);
+      pump();
+      st.run();
+      RECT update{};
+      const bool panelToDraw = GetUpdateRect(panel->Handle(), &update, FALSE);
+      EXPECT_EQ(panelToDraw, transparent);
+      if (transparent) {
+        EXPECT_EQ(update, inPanel);
+      }
+    }
+    nav->Free();
+    nav = nullptr;
+    panel->Free();
+  }
+}
+
 TEST_F(QxNavigator, NavigatorsInTheirStylesAreDrawn) {
   customers(10);
   form->SetClientWidth(480);
