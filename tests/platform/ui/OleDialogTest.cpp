@@ -14,13 +14,6 @@
 
 namespace {
 
-WCHAR* TaskString(const String& s) {
-  auto* p = static_cast<WCHAR*>(CoTaskMemAlloc((s.size() + 1) * sizeof(WCHAR)));
-  std::copy(s.begin(), s.end(), p);
-  p[s.size()] = 0;
-  return p;
-}
-
 // An object's information as a container gives it, with every call noted.
 class RecordingObjInfo : public TInterfacedImpl<IOleUIObjInfo, &IID_IOleUIObjInfo> {
  public:
@@ -32,10 +25,10 @@ class RecordingObjInfo : public TInterfacedImpl<IOleUIObjInfo, &IID_IOleUIObjInf
                         LPOLESTR* location) override {
     calls.push_back("GetObjectInfo");
     if (objectSize) *objectSize = size;
-    if (label) *label = TaskString(u"Picture (PNG)");
-    if (type) *type = TaskString(u"Picture (PNG)");
-    if (shortType) *shortType = TaskString(u"Picture");
-    if (location) *location = TaskString(u"Notes - Ferrowick");
+    if (label) *label = CoTaskMemString(u"Picture (PNG)");
+    if (type) *type = CoTaskMemString(u"Picture (PNG)");
+    if (shortType) *shortType = CoTaskMemString(u"Picture");
+    if (location) *location = CoTaskMemString(u"Notes - Ferrowick");
     return S_OK;
   }
   HRESULT GetConvertInfo(DWORD, CLSID*, WORD*, CLSID*, CLSID**, UINT*) override { return E_NOTIMPL; }
@@ -75,10 +68,10 @@ class RecordingLinkInfo : public TInterfacedImpl<IOleUILinkInfo, &IID_IOleUILink
   }
   HRESULT GetLinkSource(DWORD, LPOLESTR* name, ULONG* fileNameLength, LPOLESTR* full, LPOLESTR* shortType, BOOL*,
                         BOOL*) override {
-    if (name) *name = TaskString(u"/data/budget.ods!Sheet1");
+    if (name) *name = CoTaskMemString(u"/data/budget.ods!Sheet1");
     if (fileNameLength) *fileNameLength = 16;
-    if (full) *full = TaskString(u"Spreadsheet");
-    if (shortType) *shortType = TaskString(u"Sheet");
+    if (full) *full = CoTaskMemString(u"Spreadsheet");
+    if (shortType) *shortType = CoTaskMemString(u"Sheet");
     return S_OK;
   }
   HRESULT OpenLinkSource(DWORD) override {

@@ -8,22 +8,15 @@
 
 namespace {
 
-WCHAR* TaskString(const String& s) {
-  auto* p = static_cast<WCHAR*>(CoTaskMemAlloc((s.size() + 1) * sizeof(WCHAR)));
-  std::copy(s.begin(), s.end(), p);
-  p[s.size()] = 0;
-  return p;
-}
-
 class PictureInfo : public TInterfacedImpl<IOleUIObjInfo, &IID_IOleUIObjInfo> {
  public:
   HRESULT GetObjectInfo(DWORD, DWORD* size, LPOLESTR* label, LPOLESTR* type, LPOLESTR* shortType,
                         LPOLESTR* location) override {
     if (size) *size = static_cast<DWORD>(-1);
-    if (label) *label = TaskString(u"Picture (PNG)");
-    if (type) *type = TaskString(u"Picture (PNG)");
-    if (shortType) *shortType = TaskString(u"Picture");
-    if (location) *location = TaskString(u"Notes - Ferrowick");
+    if (label) *label = CoTaskMemString(u"Picture (PNG)");
+    if (type) *type = CoTaskMemString(u"Picture (PNG)");
+    if (shortType) *shortType = CoTaskMemString(u"Picture");
+    if (location) *location = CoTaskMemString(u"Notes - Ferrowick");
     return S_OK;
   }
   HRESULT GetConvertInfo(DWORD, CLSID*, WORD*, CLSID*, CLSID**, UINT*) override { return E_NOTIMPL; }
