@@ -14,6 +14,9 @@ namespace {
 template <class I>
 struct Ref {
   I* p = nullptr;
+  Ref() = default;
+  Ref(const Ref&) = delete;
+  Ref& operator=(const Ref&) = delete;
   ~Ref() {
     if (p) p->Release();
   }

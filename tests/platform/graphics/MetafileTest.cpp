@@ -191,7 +191,9 @@ TEST(MetafileTest, HeaderGivesTheFrameAsGivenOrAsDrawn) {
     EXPECT_EQ(h.rclFrame, c.frame) << c.what;
     EXPECT_EQ(h.rclBounds, (RECT{48, 24, 96, 48})) << c.what;
     EXPECT_EQ(h.dSignature, ENHMETA_SIGNATURE);
-    EXPECT_EQ(h.szlDevice.cx, GetDeviceCaps(GetDC(0), HORZRES));
+    HDC screen = GetDC(0);
+    EXPECT_EQ(h.szlDevice.cx, GetDeviceCaps(screen, HORZRES));
+    ReleaseDC(0, screen);
     EXPECT_EQ(GetEnhMetaFileHeader(picture, 0, nullptr), sizeof h);
     EXPECT_EQ(GetEnhMetaFileHeader(picture, 4, &h), 0u) << "too small a buffer";
     DeleteEnhMetaFile(picture);

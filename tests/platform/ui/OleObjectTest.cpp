@@ -2,6 +2,8 @@
 // generic object icon.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "platform/core/PlatformTexts.h"
 #include "platform/graphics/codecs/Codecs.h"
 #include "platform/ui/OleObj.h"
@@ -15,6 +17,9 @@ struct Ref {
   I* p = nullptr;
   Ref() = default;
   explicit Ref(I* q) : p(q) {}
+  Ref(Ref&& o) noexcept : p(std::exchange(o.p, nullptr)) {}
+  Ref(const Ref&) = delete;
+  Ref& operator=(const Ref&) = delete;
   ~Ref() {
     if (p) p->Release();
   }
