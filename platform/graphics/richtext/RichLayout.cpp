@@ -83,10 +83,25 @@ class TMeasurer {
   std::vector<Integer> adv_;
 };
 
+// What laying out needs of a paragraph: its indents and alignment.
+struct TParaRules {
+  Integer Left = 0, Right = 0, First = 0;  // twips; First relative to Left
+  TParaAlign Align = TParaAlign::Left;
+};
+
+TParaRules RulesOf(const TParagraph& P) {
+  TParaRules r;
+  r.Left = std::clamp(P.LeftIndent, 0, kMaxIndent);
+  r.Right = std::clamp(P.RightIndent, 0, kMaxIndent);
+  r.First = std::clamp(P.FirstIndent, -kMaxIndent, kMaxIndent);
+  r.Align = P.Align;
+  return r;
+}
+
 class TParagraphLayout {
  public:
   TParagraphLayout(const TDocument& Doc, TMeasurer& M, Integer Wrap, Integer AlignWidth)
-      : doc_(Doc), m_(M), wrap_(Wrap), alignWidth_(AlignWidth) {}
+      : doc_(Doc), m_(M), wrap_(Wrap), alignWidth_(std::max(AlignWidth, Wrap)) {}
 
   // Lines for characters [A, B) of paragraph P, from Top down.
   void Lay(Integer P, Integer A, Integer B, Integer& Top, std::vector<TLine>& Out) {
@@ -94,20 +109,25 @@ class TParagraphLayout {
     p_ = P;
     start_ = doc_.ParagraphStart(P);
     a_ = A;
+    rules_ = RulesOf(*para_);
     Measure(A, B);
+    const bool whole = A == 0;
+    Integer i = A;
+    bool firstLine = whole;
     if (A >= B) {
-      Out.push_back(EmptyLine(start_ + A, Top));
+      Out.push_back(MakeLine(A, A, Top, true, firstLine));
       return;
     }
-    Integer i = A;
     while (i < B) {
+      const Integer origin = LineStart(firstLine);
       Integer end = 0, next = 0;
-      const bool forced = Break(i, B, end, next);
+      const bool forced = Break(i, B, origin, end, next);
       const bool last = next >= B;
-      Out.push_back(MakeLine(i, end, Top, !forced && last));
+      Out.push_back(MakeLine(i, end, Top, !forced && last, firstLine));
+      firstLine = false;
       i = next;
       // A line break at the very end leaves an empty line after it.
-      if (forced && last && B == static_cast<Integer>(para_->Text.size())) Out.push_back(EmptyLine(start_ + B, Top));
+      if (forced && last && B == static_cast<Integer>(para_->Text.size())) Out.push_back(MakeLine(B, B, Top, true, false));
     }
   }
 
@@ -115,7 +135,19 @@ class TParagraphLayout {
   Char At(Integer I) const { return para_->Text[static_cast<std::size_t>(I)]; }
   Integer Adv(Integer I) const { return adv_[static_cast<std::size_t>(I - a_)]; }
   Integer Fmt(Integer I) const { return fmt_[static_cast<std::size_t>(I - a_)]; }
-  Integer Advance(Integer I, Integer X) const { return At(I) == u'\t' ? NextTab(X) - X : Adv(I); }
+  // The advance of character I at X twips from the line's start, which
+  // lies Origin twips from the layout's left: tabs stop at places measured
+  // from the layout's left.
+  Integer Advance(Integer I, Integer X, Integer Origin) const {
+    return At(I) == u'\t' ? NextTab(Origin + X) - Origin - X : Adv(I);
+  }
+
+  // Where a line's text starts, twips from the layout's left.
+  Integer LineStart(bool FirstLine) const {
+    return std::max(0, rules_.Left + (FirstLine ? rules_.First : 0));
+  }
+  // The room a line starting at Origin may fill (0: no wrapping).
+  Integer Room(Integer Origin) const { return wrap_ > 0 ? std::max(1, wrap_ - Origin - rules_.Right) : 0; }
 
   void Measure(Integer A, Integer B) {
     const auto n = static_cast<std::size_t>(std::max(0, B - A));
@@ -133,9 +165,20 @@ class TParagraphLayout {
     }
   }
 
+  // Whether a line may break between characters I - 1 and I (both inside
+  // [0, To)): after blanks, and between characters the break rule allows.
+  bool Opportunity(Integer I, Integer To) const {
+    if (IsLowSurrogate(At(I))) return false;
+    const Char c = At(I - 1);
+    if (IsBlank(c)) return !IsBlank(At(I));
+    return TextBreakAllowedAt(StringView(para_->Text).substr(0, static_cast<std::size_t>(To)),
+                              static_cast<std::size_t>(I));
+  }
+
   // The line starting at From: its characters end before End, the next
   // line starts at Next. True when a line break character ended it.
-  bool Break(Integer From, Integer To, Integer& End, Integer& Next) const {
+  bool Break(Integer From, Integer To, Integer Origin, Integer& End, Integer& Next) const {
+    const Integer room = Room(Origin);
     Integer x = 0, candidate = -1;
     for (Integer i = From; i < To; ++i) {
       const Char c = At(i);
@@ -143,113 +186,112 @@ class TParagraphLayout {
         End = Next = i + 1;
         return true;
       }
-      const Integer w = Advance(i, x);
-      if (wrap_ > 0 && !IsBlank(c) && i > From && x + w > wrap_ && w > 0) {
+      const Integer w = Advance(i, x, Origin);
+      if (room > 0 && !IsBlank(c) && i > From && x + w > room && w > 0) {
         End = Next = candidate > From ? candidate : i;
         if (IsLowSurrogate(c) && End == i) End = Next = i - 1 > From ? i - 1 : i + 1;
         return false;
       }
       x += w;
-      if (i + 1 < To && !IsLowSurrogate(At(i + 1))) {
-        // After blanks, and between characters the break rule allows.
-        if ((IsBlank(c) && !IsBlank(At(i + 1))) ||
-            (!IsBlank(c) && TextBreakAllowedAt(StringView(para_->Text).substr(0, static_cast<std::size_t>(To)),
-                                               static_cast<std::size_t>(i + 1))))
-          candidate = i + 1;
-      }
+      if (i + 1 < To && Opportunity(i + 1, To)) candidate = i + 1;
     }
     End = Next = To;
     return false;
   }
 
-  TLine EmptyLine(Integer Pos, Integer& Top) {
+  // Characters [From, To) as a line, placed from Top down.
+  TLine MakeLine(Integer From, Integer To, Integer& Top, bool LastOfParagraph, bool FirstLine) {
     TLine l;
     l.Para = p_;
-    l.Start = l.End = Pos;
-    const TMeasurer::TFont& f = m_.Font(para_->EndFormat);
-    l.Ascent = f.Ascent + f.Raise;
-    l.Height = l.Ascent + std::max(0, f.Descent - f.Raise);
+    l.Start = start_ + From;
+    l.End = start_ + To;
+    const Integer origin = LineStart(FirstLine);
+    // x before each character, and the ink's end (trailing blanks and
+    // hidden characters hang).
+    xs_.assign(static_cast<std::size_t>(To - From + 1), 0);
+    Integer x = 0, ink = From, lastTab = From;
+    Integer asc = 0, desc = 0;
+    const auto grow = [&](Integer Format) {
+      const TMeasurer::TFont& f = m_.Font(Format);
+      asc = std::max(asc, f.Ascent + f.Raise);
+      desc = std::max(desc, f.Descent - f.Raise);
+    };
+    for (Integer i = From; i < To; ++i) {
+      x += Advance(i, x, origin);
+      xs_[static_cast<std::size_t>(i - From + 1)] = x;
+      const Char c = At(i);
+      if (!IsBlank(c) && !IsHidden(c)) ink = i + 1;
+      if (c == u'\t') lastTab = i + 1;
+      grow(Fmt(i));
+    }
+    if (From == To) grow(para_->EndFormat);
+    Integer width = xs_[static_cast<std::size_t>(ink - From)];
+    Integer left = origin + Aligned(origin, width);
+
+    // Justified lines spread the room over the places the line could break
+    // (after blanks, between CJK characters) after its last tab.
+    if (rules_.Align == TParaAlign::Justify && wrap_ > 0 && !LastOfParagraph && At(To - 1) != kLineBreakChar) {
+      Integer places = 0;
+      for (Integer i = lastTab + 1; i < ink; ++i) places += Opportunity(i, To) ? 1 : 0;
+      const Integer room = alignWidth_ - rules_.Right - origin - width;
+      if (places > 0 && room > 0) {
+        Integer shift = 0, seen = 0;
+        for (Integer i = lastTab + 1; i <= To; ++i) {
+          if (i < ink && Opportunity(i, To)) {
+            // This place's share, the remainder to the first ones.
+            shift += room / places + (seen < room % places ? 1 : 0);
+            ++seen;
+          }
+          xs_[static_cast<std::size_t>(i - From)] += shift;
+        }
+        width += room;
+      }
+    }
+    l.Width = width;
+    l.Left = left;
+    l.Xs = xs_;
+    l.TextHeight = asc + desc;
+    l.Ascent = asc;
+    l.Height = asc + desc;
     l.Top = Top;
-    l.Left = Aligned(0);
     Top += l.Height;
+
+    TPiece* open = nullptr;
+    for (Integer i = From; i < ink; ++i) {
+      if (IsHidden(At(i))) {
+        open = nullptr;
+        continue;
+      }
+      if (!open || open->Format != Fmt(i)) {
+        TPiece p;
+        p.Start = start_ + i;
+        p.X = xs_[static_cast<std::size_t>(i - From)];
+        p.Format = Fmt(i);
+        l.Pieces.push_back(p);
+        open = &l.Pieces.back();
+      }
+      open->End = start_ + i + 1;
+      open->Width = xs_[static_cast<std::size_t>(i - From + 1)] - open->X;
+    }
     return l;
   }
 
-  Integer Aligned(Integer Width) const {
-    const Integer room = std::max(alignWidth_, wrap_) - Width;
+  // A line's shift within the room its paragraph's alignment gives.
+  Integer Aligned(Integer Origin, Integer Width) const {
+    const Integer room = alignWidth_ - rules_.Right - Origin - Width;
     if (room <= 0) return 0;
-    switch (para_->Align) {
+    switch (rules_.Align) {
       case TParaAlign::Center: return room / 2;
       case TParaAlign::Right: return room;
       default: return 0;
     }
   }
 
-  TLine MakeLine(Integer From, Integer To, Integer& Top, bool LastOfParagraph) {
-    TLine l;
-    l.Para = p_;
-    l.Start = start_ + From;
-    l.End = start_ + To;
-    // x before each character, and the ink's end (trailing blanks and
-    // hidden characters hang).
-    xs_.assign(static_cast<std::size_t>(To - From + 1), 0);
-    Integer x = 0, ink = From;
-    Integer asc = 0, desc = 0;
-    for (Integer i = From; i < To; ++i) {
-      x += Advance(i, x);
-      xs_[static_cast<std::size_t>(i - From + 1)] = x;
-      const Char c = At(i);
-      if (!IsBlank(c) && !IsHidden(c)) ink = i + 1;
-      const TMeasurer::TFont& f = m_.Font(Fmt(i));
-      asc = std::max(asc, f.Ascent + f.Raise);
-      desc = std::max(desc, f.Descent - f.Raise);
-    }
-    l.Width = xs_[static_cast<std::size_t>(ink - From)];
-    l.Xs = xs_;
-    l.Ascent = asc;
-    l.Height = asc + desc;
-    l.Top = Top;
-    Top += l.Height;
-    l.Left = Aligned(l.Width);
-
-    // Justified lines spread the room over their blanks.
-    Integer blanks = 0, room = 0;
-    if (para_->Align == TParaAlign::Justify && wrap_ > 0 && !LastOfParagraph && At(To - 1) != kLineBreakChar) {
-      for (Integer i = From; i < ink; ++i) blanks += At(i) == u' ' ? 1 : 0;
-      room = std::max(alignWidth_, wrap_) - l.Width;
-      if (room < 0) blanks = 0;
-    }
-    Integer shift = 0, seen = 0;
-    TPiece* open = nullptr;
-    for (Integer i = From; i < ink; ++i) {
-      const Char c = At(i);
-      if (IsHidden(c)) {
-        open = nullptr;
-        continue;
-      }
-      if (!open || open->Format != Fmt(i) || (blanks > 0 && i > From && At(i - 1) == u' ')) {
-        TPiece p;
-        p.Start = start_ + i;
-        p.X = xs_[static_cast<std::size_t>(i - From)] + shift;
-        p.Format = Fmt(i);
-        l.Pieces.push_back(p);
-        open = &l.Pieces.back();
-      }
-      open->End = start_ + i + 1;
-      open->Width = xs_[static_cast<std::size_t>(i - From + 1)] + shift - open->X;
-      if (blanks > 0 && c == u' ') {
-        // This blank's share of the room, the remainder to the first ones.
-        shift += room / blanks + (seen < room % blanks ? 1 : 0);
-        ++seen;
-      }
-    }
-    return l;
-  }
-
   const TDocument& doc_;
   TMeasurer& m_;
   Integer wrap_, alignWidth_;
   const TParagraph* para_ = nullptr;
+  TParaRules rules_;
   Integer p_ = 0, start_ = 0, a_ = 0;
   std::vector<Integer> adv_, fmt_, xs_;
 };
@@ -273,7 +315,7 @@ TPoint TLayout::CaretPoint(Integer Pos) const {
   const TLine& l = Lines[LineOf(Pos)];
   const Integer i = std::clamp(Pos, l.Start, l.End) - l.Start;
   const Integer x = static_cast<std::size_t>(i) < l.Xs.size() ? l.Xs[static_cast<std::size_t>(i)] : 0;
-  return {l.Left + x, l.Top};
+  return {l.Left + x, l.Top + l.TextTop};
 }
 
 Integer TLayout::PositionAt(const TDocument& Doc, TPoint P) const {
