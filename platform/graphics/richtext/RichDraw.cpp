@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/graphics/Graphics.h"
 #include "platform/graphics/richtext/RichInternal.h"
 
 namespace gdi::rich {
@@ -57,19 +58,25 @@ class TLinePainter {
         fonts_(Dc, Doc, dpi_) {}
 
   void Line(const TLine& L) {
-    if (L.Pieces.empty()) return;
+    if (L.Pieces.empty() && L.Boxes.empty() && L.Marker.Text.empty()) return;
     line_ = &L;
     top_ = ToDevice(origin_.Y + L.Top + L.TextTop, dpi_.Y);
     bottom_ = ToDevice(origin_.Y + L.Top + L.TextTop + L.TextHeight, dpi_.Y);
-    // The baseline of the fonts as the device has them.
+    // The baseline of the fonts as the device has them, below the tallest
+    // box.
     Integer above = 0;
-    for (const TPiece& p : L.Pieces) {
-      const TDeviceFont& f = fonts_.Of(p.Format);
+    const auto rise = [&](Integer Format) {
+      const TDeviceFont& f = fonts_.Of(Format);
       above = std::max(above, f.Ascent + f.Raise);
-    }
+    };
+    for (const TPiece& p : L.Pieces) rise(p.Format);
+    if (!L.Marker.Text.empty()) rise(L.Marker.Format);
+    for (const TBox& b : L.Boxes) above = std::max(above, ToDevice(b.Height, dpi_.Y));
     baseline_ = top_ + above;
     text_ = &doc_.Paragraph(L.Para).Text;
     paraStart_ = doc_.ParagraphStart(L.Para);
+    if (!L.Marker.Text.empty()) Marker(L.Marker);
+    for (const TBox& b : L.Boxes) Box(b);
     for (const TPiece& p : L.Pieces) {
       // The piece cut where links begin and end.
       Integer at = p.Start;
@@ -95,6 +102,41 @@ class TLinePainter {
     return ToDevice(origin_.X + line_->Left + line_->Xs[static_cast<std::size_t>(Pos - line_->Start)], dpi_.X);
   }
 
+  COLORREF TextColor(const TCharFormat& F) const { return F.AutoColor ? GetSysColor(COLOR_WINDOWTEXT) : F.Color; }
+
+  void Marker(const TMarker& M) {
+    const TDeviceFont& f = fonts_.Of(M.Format);
+    SelectObject(dc_, f.Font);
+    SetTextColor(dc_, TextColor(doc_.Format(M.Format)));
+    ExtTextOutW(dc_, ToDevice(origin_.X + M.X, dpi_.X), baseline_ - f.Raise, 0, nullptr, M.Text.data(),
+                static_cast<UINT>(M.Text.size()), nullptr);
+  }
+
+  // A picture in its box through the platform's pictures; anything else
+  // (a metafile, bytes that do not decode, an object without a picture)
+  // as a frame of the box.
+  void Box(const TBox& B) {
+    const Integer x = ToDevice(origin_.X + line_->Left + B.X, dpi_.X);
+    const TRect r{x, baseline_ - ToDevice(B.Height, dpi_.Y),
+                  std::max(x + 1, ToDevice(origin_.X + line_->Left + B.X + B.Width, dpi_.X)), baseline_};
+    const int saved = SaveDC(dc_);
+    if (const TGraphic* picture = doc_.Paragraph(line_->Para).Anchors[static_cast<std::size_t>(B.Anchor)].Picture()) {
+      TCanvas canvas;
+      canvas.SetHandle(dc_);
+      canvas.StretchDraw(r, const_cast<TGraphic*>(picture));
+      canvas.SetHandle(nullptr);
+    } else {
+      HPEN pen = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_WINDOWTEXT));
+      SelectObject(dc_, pen);
+      SelectObject(dc_, GetStockObject(NULL_BRUSH));
+      Rectangle(dc_, r.Left, std::min(r.Top, r.Bottom - 1), r.Right, r.Bottom);
+      RestoreDC(dc_, saved);
+      DeleteObject(pen);
+      return;
+    }
+    RestoreDC(dc_, saved);
+  }
+
   // Characters [Start, End) of the current line in one format.
   void Segment(Integer Start, Integer End, Integer Format, bool Link) {
     if (Start >= End) return;
@@ -117,7 +159,7 @@ class TLinePainter {
       at = next;
     }
     SelectObject(dc_, f.Font);
-    SetTextColor(dc_, Link ? linkColor_ : format.AutoColor ? GetSysColor(COLOR_WINDOWTEXT) : format.Color);
+    SetTextColor(dc_, Link ? linkColor_ : TextColor(format));
     ExtTextOutW(dc_, x, baseline_ - f.Raise, 0, nullptr, text_->data() + (Start - paraStart_),
                 static_cast<UINT>(End - Start), dx_.data());
   }

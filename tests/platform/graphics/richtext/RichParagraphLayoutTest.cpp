@@ -84,12 +84,21 @@ TEST(RichParagraphLayout, CentredAndRightAlignedLinesAlignBetweenTheIndents) {
   EXPECT_NEAR(leftRoom, rightRoom, 1);
 }
 
-TEST(RichParagraphLayout, TabsStopEveryHalfInchFromTheLayoutsLeftNotFromTheIndent) {
+TEST(RichParagraphLayout, TabsStopAtTheParagraphsStopsThenEveryHalfInchFromTheLayoutsLeft) {
   struct Case {
     const char* words;
     Integer stop;  // where the text after the tab starts, twips from the layout's left
   };
-  const Case cases[] = {{"", 720}, {"\\li500", 720}, {"\\li800", 1440}, {"\\li300\\fi-300", 720}};
+  const Case cases[] = {
+      {"", 720},
+      {"\\li500", 720},
+      {"\\li800", 1440},
+      {"\\li300\\fi-300", 300},  // a hanging indent is a stop of its first line
+      {"\\tx1000", 1000},
+      {"\\li500\\tx400\\tx1000", 1000},  // stops are from the layout's left too
+      {"\\tx60", 720},                     // "a" passes it: the default stops follow
+      {"\\tx60\\tx2000", 2000},
+  };
   for (const Case& c : cases) {
     const TDocument d = Rtf(std::string("{\\rtf1\\pard") + c.words + " a\\tab b}");
     const TLayout l = TLayout::Make(d, 0, 0);
