@@ -136,6 +136,15 @@ TEST(RichObjects, AnObjectWiderThanTheRoomTakesALineOfItsOwn) {
   EXPECT_EQ(l.Lines[1].Start, 6);
   EXPECT_EQ(l.Lines[1].End, 7);
   EXPECT_EQ(l.Lines[1].Boxes.size(), 1u);
+  // Without blanks a line may still break on either side of an object.
+  TDocument w = Rtf("{\\rtf1 abcdef}");
+  w.InsertObject(3, 3, MakePictureAnchor(TPictureKind::Png, Png(2, 2, clRed), 2, 2, 1000, 300));
+  // Room for "abc", the object, "d" and half an "e".
+  const std::vector<Integer> xs = TLayout::Make(Rtf("{\\rtf1 abcdef}"), 0, 0).Lines[0].Xs;
+  const Integer room = xs[4] + 1000 + (xs[5] - xs[4]) / 2;
+  const TLayout wl = TLayout::Make(w, room, room);
+  ASSERT_EQ(wl.Lines.size(), 2u);
+  EXPECT_EQ(wl.Lines[0].End, 4) << "after the object";
 }
 
 TEST(RichPageBreaks, APageEndsAtAPageBreakWhateverRoomIsLeft) {
