@@ -60,16 +60,30 @@
 //    an unpaired surrogate or a \uN beyond 16 bits becomes U+FFFD.
 // Properties RTF does not set come from the document's default format.
 //
-// Layout. Lines break where they would grow wider than the wrapping width:
-// after blanks and tabs, and between characters where TextBreakAllowed
-// allows it (so Chinese wraps); a word wider than the line breaks between
-// characters; a line break character ends its line. Widths are measured at
-// a fixed resolution in twips, never on the device drawn on, so a text
-// breaks the same on the screen, at 192 dpi and on a print DC. A line is as
-// high as the tallest font on it (raised and lowered text included); an
-// empty paragraph as high as its end mark's font. Tabs stop every
-// kDefaultTabTwips. Super- and subscript text is two thirds of its size,
-// raised by a third of the size or lowered by a fifth.
+// Layout. Lines break where they would grow wider than the room between
+// the paragraph's indents: after blanks and tabs, on either side of an
+// object, and between characters where TextBreakAllowed allows it (so
+// Chinese wraps); a word wider than the line breaks between characters; a
+// line break character ends its line. Widths are measured at a fixed
+// resolution in twips, never on the device drawn on, so a text breaks the
+// same on the screen, at 192 dpi and on a print DC. A line is as high as
+// the tallest font or object on it (raised and lowered text included; an
+// object stands on the baseline); an empty paragraph as high as its end
+// mark's font. The line rule sets a line's room from that height, the
+// extra (or, exactly ruled, the lack) above the text; space before and
+// after a paragraph belongs to its first and last line. The first line
+// starts at the left indent plus the first-line indent, the others at the
+// left indent (never left of the layout's edge). Tabs stop at the
+// paragraph's stops, then every kDefaultTabTwips after the last of them,
+// measured from the layout's left; on a first line with a hanging indent
+// the indent is a stop too. A bullet or number stands at the first line's
+// start, the text after it at the left indent when the marker fits before
+// it, else at the next tab stop after the marker and NumberingTab; the
+// count runs along consecutive paragraphs numbered alike. Justified lines
+// but a paragraph's last (or one a line break ends) spread the spare width
+// evenly over the places they could break after their last tab (after
+// blanks, between CJK characters). Super- and subscript text is two
+// thirds of its size, raised by a third of the size or lowered by a fifth.
 //
 // Drawing puts each line at its place converted to device units with the
 // DC's resolution (96 dpi when it reports none), on the baseline of its
@@ -77,6 +91,8 @@
 // put it (not where the device font's own advances would), so a line never
 // runs past the width it was laid out in. The background is never filled: text
 // is drawn over what is there, except behind runs with a background colour.
+// Pictures that decode are drawn through the platform's pictures in their
+// boxes; other pictures and objects as a frame of the box.
 #pragma once
 
 #include <functional>
