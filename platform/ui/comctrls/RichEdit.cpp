@@ -224,7 +224,7 @@ void TCustomRichEdit::DefaultHandler(TMessage& Message) {
     ui::TRichEditHost host;
     host.WordWrap = WordWrap();
     host.Client = TRect{0, 0, std::max(0, Width() - 2 * edge), std::max(0, Height() - 2 * edge)};
-    host.Notify = [this](NMHDR& h) { Perform(CN_NOTIFY, 0, reinterpret_cast<LPARAM>(&h)); };
+    host.Notify = [this](NMHDR& h) { return Perform(CN_NOTIFY, 0, reinterpret_cast<LPARAM>(&h)); };
     if (ui::RichEditMessage(state_, host, Message)) {
       // As a control without a window tells of new text.
       if (Message.Msg == WM_SETTEXT || Message.Msg == EM_REPLACESEL || Message.Msg == EM_STREAMIN ||

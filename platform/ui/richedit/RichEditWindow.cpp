@@ -5,6 +5,8 @@
 // undo, the clipboard's Unicode text and the streams.
 #include "platform/ui/richedit/RichEditWindow.h"
 
+#include "platform/ui/richedit/RichEditOps.h"
+
 #include <algorithm>
 #include <unordered_map>
 
@@ -15,25 +17,7 @@
 #include "platform/ui/common/ControlText.h"
 
 namespace ui {
-namespace {
-
-using gdi::rich::TCharFormat;
-using gdi::rich::TFormatField;
-using gdi::rich::TFormatFields;
-using gdi::rich::TLayout;
-
-struct TRichWindow {
-  std::shared_ptr<TRichEditState> S;
-  HWND Wnd = 0;
-  const TRichEditHost* Host = nullptr;  // set when there is no window
-};
-
-std::unordered_map<HWND, std::unique_ptr<TRichWindow>>& Windows() {
-  static std::unordered_map<HWND, std::unique_ptr<TRichWindow>> m;
-  return m;
-}
-
-thread_local std::shared_ptr<TRichEditState> g_creating;
+namespace richedit {
 
 // ---- The window or the host ---------------------------------------------------------------
 
@@ -50,14 +34,11 @@ TRect FormatRect(const TRichWindow& r) {
   return c;
 }
 
-void Notify(const TRichWindow& r, NMHDR& h) {
-  if (r.Host) {
-    if (r.Host->Notify) r.Host->Notify(h);
-    return;
-  }
+LRESULT Notify(const TRichWindow& r, NMHDR& h) {
+  if (r.Host) return r.Host->Notify ? r.Host->Notify(h) : 0;
   h.hwndFrom = r.Wnd;
   h.idFrom = static_cast<UINT_PTR>(GetWindowLongPtrW(r.Wnd, GWL_ID));
-  SendMessageW(GetParent(r.Wnd), WM_NOTIFY, h.idFrom, reinterpret_cast<LPARAM>(&h));
+  return SendMessageW(GetParent(r.Wnd), WM_NOTIFY, h.idFrom, reinterpret_cast<LPARAM>(&h));
 }
 
 TPoint ScreenDpi() {
@@ -80,6 +61,80 @@ void Changed(TRichWindow& r, bool Replaced) {
   RichEditTextChanged(*r.S, Replaced);
   if (r.Wnd) InvalidateRect(r.Wnd, nullptr, TRUE);
 }
+
+// ---- The view: layout, caret, selection ---------------------------------------------------------
+
+DWORD Style(const TRichWindow& r) { return r.Wnd ? static_cast<DWORD>(GetWindowLongW(r.Wnd, GWL_STYLE)) : 0; }
+
+// The layout the caret and the mouse work on, in twips at the screen's
+// resolution, kept while the text and the width stay.
+const gdi::rich::TLayout& View(TRichWindow& r) {
+  auto& v = r.S->View;
+  const Integer width = ToTwips(std::max(0, FormatRect(r).Width()), ScreenDpi().X);
+  const Integer wrap = Wraps(r) ? std::max(1, width) : 0;
+  if (v.Version != r.S->Doc.Version() || v.Wrap != wrap || v.Align != width) {
+    v.Layout = gdi::rich::TLayout::Make(r.S->Doc, wrap, width);
+    v.Version = r.S->Doc.Version();
+    v.Wrap = wrap;
+    v.Align = width;
+  }
+  return v.Layout;
+}
+
+// Client pixels of a layout point (twips), and back.
+TPoint ToClient(TRichWindow& r, TPoint Twips) {
+  const TRect c = FormatRect(r);
+  const TPoint dpi = ScreenDpi();
+  return {c.Left + Twips.X * dpi.X / gdi::rich::kTwipsPerInch, c.Top + Twips.Y * dpi.Y / gdi::rich::kTwipsPerInch};
+}
+TPoint ToLayout(TRichWindow& r, TPoint Client) {
+  const TRect c = FormatRect(r);
+  const TPoint dpi = ScreenDpi();
+  return {ToTwips(Client.X - c.Left, dpi.X), ToTwips(Client.Y - c.Top, dpi.Y)};
+}
+
+void UpdateCaret(TRichWindow& r) {
+  if (!r.Wnd || !r.S->Focused) return;
+  const gdi::rich::TLayout& l = View(r);
+  const TPoint at = ToClient(r, l.CaretPoint(RichEditCaret(*r.S)));
+  SetCaretPos(at.X, at.Y);
+}
+
+// After the text changed by editing: repaint, the caret, EN_CHANGE.
+void Edited(TRichWindow& r) {
+  if (!r.Wnd) return;
+  InvalidateRect(r.Wnd, nullptr, TRUE);
+  UpdateCaret(r);
+  if (r.S->EventMask & ENM_CHANGE)
+    SendMessageW(GetParent(r.Wnd), WM_COMMAND, MAKEWPARAM(GetWindowLongPtrW(r.Wnd, GWL_ID), EN_CHANGE),
+                 static_cast<LPARAM>(r.Wnd));
+}
+
+void Replace(TRichWindow& r, StringView Text, bool Typing) {
+  if (!MayChange(r, r.S->SelMin, r.S->SelMax)) return;
+  RichEditReplaceSelection(*r.S, Text, Typing ? TUndoKind::Typing : Text.empty() ? TUndoKind::Delete : TUndoKind::Unknown);
+  Edited(r);
+}
+
+bool ReadOnly(const TRichWindow& r) { return (Style(r) & ES_READONLY) != 0; }
+
+}  // namespace richedit
+
+namespace {
+
+using namespace richedit;
+
+using gdi::rich::TCharFormat;
+using gdi::rich::TFormatField;
+using gdi::rich::TFormatFields;
+using gdi::rich::TLayout;
+
+std::unordered_map<HWND, std::unique_ptr<TRichWindow>>& Windows() {
+  static std::unordered_map<HWND, std::unique_ptr<TRichWindow>> m;
+  return m;
+}
+
+thread_local std::shared_ptr<TRichEditState> g_creating;
 
 // ---- Formats and CHARFORMAT -------------------------------------------------------------------
 
@@ -139,44 +194,6 @@ TCharFormat FormatOf(const CHARFORMATW& cf, TFormatFields& fields) {
   return f;
 }
 
-// ---- The view: layout, caret, selection ---------------------------------------------------------
-
-DWORD Style(const TRichWindow& r) { return r.Wnd ? static_cast<DWORD>(GetWindowLongW(r.Wnd, GWL_STYLE)) : 0; }
-
-// The layout the caret and the mouse work on, in twips at the screen's
-// resolution, kept while the text and the width stay.
-const TLayout& View(TRichWindow& r) {
-  auto& v = r.S->View;
-  const Integer width = ToTwips(std::max(0, FormatRect(r).Width()), ScreenDpi().X);
-  const Integer wrap = Wraps(r) ? std::max(1, width) : 0;
-  if (v.Version != r.S->Doc.Version() || v.Wrap != wrap || v.Align != width) {
-    v.Layout = TLayout::Make(r.S->Doc, wrap, width);
-    v.Version = r.S->Doc.Version();
-    v.Wrap = wrap;
-    v.Align = width;
-  }
-  return v.Layout;
-}
-
-// Client pixels of a layout point (twips), and back.
-TPoint ToClient(TRichWindow& r, TPoint Twips) {
-  const TRect c = FormatRect(r);
-  const TPoint dpi = ScreenDpi();
-  return {c.Left + Twips.X * dpi.X / gdi::rich::kTwipsPerInch, c.Top + Twips.Y * dpi.Y / gdi::rich::kTwipsPerInch};
-}
-TPoint ToLayout(TRichWindow& r, TPoint Client) {
-  const TRect c = FormatRect(r);
-  const TPoint dpi = ScreenDpi();
-  return {ToTwips(Client.X - c.Left, dpi.X), ToTwips(Client.Y - c.Top, dpi.Y)};
-}
-
-void UpdateCaret(TRichWindow& r) {
-  if (!r.Wnd || !r.S->Focused) return;
-  const TLayout& l = View(r);
-  const TPoint at = ToClient(r, l.CaretPoint(RichEditCaret(*r.S)));
-  SetCaretPos(at.X, at.Y);
-}
-
 void MakeCaret(TRichWindow& r) {
   const TLayout& l = View(r);
   const std::size_t line = l.LineOf(RichEditCaret(*r.S));
@@ -207,31 +224,15 @@ void PaintSelection(TRichWindow& r, HDC dc, const TLayout& layout, const TRect& 
   }
 }
 
-// After the text changed by editing: repaint, the caret, EN_CHANGE.
-void Edited(TRichWindow& r) {
-  if (!r.Wnd) return;
-  InvalidateRect(r.Wnd, nullptr, TRUE);
-  UpdateCaret(r);
-  if (r.S->EventMask & ENM_CHANGE)
-    SendMessageW(GetParent(r.Wnd), WM_COMMAND, MAKEWPARAM(GetWindowLongPtrW(r.Wnd, GWL_ID), EN_CHANGE),
-                 static_cast<LPARAM>(r.Wnd));
-}
-
-void Replace(TRichWindow& r, StringView Text, bool Typing) {
-  RichEditReplaceSelection(*r.S, Text, Typing);
-  Edited(r);
-}
-
 void MoveTo(TRichWindow& r, Integer Caret, bool Extend) {
   TRichEditState& s = *r.S;
   const Integer anchor = Extend ? (s.CaretAtStart ? s.SelMax : s.SelMin) : Caret;
   RichEditSelect(s, anchor, Caret);
-  s.Undo.Typing = false;
+  s.History.StopGrouping();
   if (r.Wnd) InvalidateRect(r.Wnd, nullptr, TRUE);
   UpdateCaret(r);
 }
 
-bool ReadOnly(const TRichWindow& r) { return (Style(r) & ES_READONLY) != 0; }
 
 // The unit at a position (a break reads as CR).
 Char CharAt(const gdi::rich::TDocument& d, Integer Pos) {
@@ -268,6 +269,7 @@ Integer WordStep(const gdi::rich::TDocument& d, Integer Pos, Integer By) {
 
 LRESULT WMSetText(TRichWindow& r, const TWindowMessage& m) {
   const Char* t = reinterpret_cast<const Char*>(m.LParam);
+  if (!MayChange(r, 0, r.S->Doc.Length())) return FALSE;
   RichEditLoadText(*r.S, t ? StringView(t) : StringView());
   Changed(r, true);
   return TRUE;
@@ -338,7 +340,7 @@ LRESULT EMExSetSel(TRichWindow& r, const TWindowMessage& m) {
   s.SelMax = std::max(a, b);
   s.CaretAtStart = false;
   s.HasInsertion = false;
-  s.Undo.Typing = false;
+  s.History.StopGrouping();
   if (r.Wnd) InvalidateRect(r.Wnd, nullptr, TRUE);
   UpdateCaret(r);
   return s.SelMax;
@@ -363,7 +365,9 @@ LRESULT EMSetCharFormat(TRichWindow& r, const TWindowMessage& m) {
   const bool caret = s.SelMin == s.SelMax;
   // Taken before the change: a second call at the caret adds to the first.
   const TCharFormat typing = caret ? TypingFormat(s) : TCharFormat();
+  if (!BeginChange(r, TUndoKind::Unknown, s.SelMin, s.SelMax, !caret)) return FALSE;
   s.Doc.ApplyFormat(s.SelMin, s.SelMax, f, fields);
+  EndChange(r);
   if (s.SelMin < s.SelMax) s.Modified = true;
   Changed(r, false);
   if (caret) {
@@ -387,8 +391,9 @@ LRESULT WMChar(TRichWindow& r, const TWindowMessage& m) {
     Char Code;
     UINT Msg;
   };
-  // Ctrl+C, V, X, Z and A come as control characters.
-  static constexpr TControlChar kControls[] = {{3, WM_COPY}, {22, WM_PASTE}, {24, WM_CUT}, {26, WM_UNDO}};
+  // Ctrl+C, V, X, Y, Z and A come as control characters.
+  static constexpr TControlChar kControls[] = {
+      {3, WM_COPY}, {22, WM_PASTE}, {24, WM_CUT}, {25, EM_REDO}, {26, WM_UNDO}};
   for (const TControlChar& k : kControls)
     if (c == k.Code) {
       SendMessageW(m.Wnd, k.Msg, 0, 0);
@@ -555,19 +560,6 @@ LRESULT WMPaste(TRichWindow& r, const TWindowMessage& m) {
   return 0;
 }
 
-LRESULT WMUndo(TRichWindow& r, const TWindowMessage&) {
-  if (ReadOnly(r) || !RichEditUndo(*r.S)) return FALSE;
-  Edited(r);
-  return TRUE;
-}
-
-LRESULT EMCanUndo(TRichWindow& r, const TWindowMessage&) { return r.S->Undo.Doc ? TRUE : FALSE; }
-
-LRESULT EMEmptyUndoBuffer(TRichWindow& r, const TWindowMessage&) {
-  r.S->Undo = TRichEditState::TUndo{};
-  return 0;
-}
-
 LRESULT EMGetSel(TRichWindow& r, const TWindowMessage& m) {
   if (auto* a = reinterpret_cast<DWORD*>(m.WParam)) *a = static_cast<DWORD>(r.S->SelMin);
   if (auto* b = reinterpret_cast<DWORD*>(m.LParam)) *b = static_cast<DWORD>(r.S->SelMax);
@@ -580,9 +572,11 @@ LRESULT EMSetSel(TRichWindow& r, const TWindowMessage& m) {
   return EMExSetSel(r, TWindowMessage(m.Wnd, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&cr)));
 }
 
+// wParam: the change can be undone (else the history is emptied).
 LRESULT EMReplaceSel(TRichWindow& r, const TWindowMessage& m) {
   const Char* t = reinterpret_cast<const Char*>(m.LParam);
-  RichEditReplaceSelection(*r.S, t ? StringView(t) : StringView(), false);
+  if (!MayChange(r, r.S->SelMin, r.S->SelMax)) return 0;
+  RichEditReplaceSelection(*r.S, t ? StringView(t) : StringView(), TUndoKind::Unknown, m.WParam != 0);
   if (r.Wnd) Edited(r);
   return 0;
 }
@@ -595,42 +589,6 @@ LRESULT EMGetSelText(TRichWindow& r, const TWindowMessage& m) {
     buf[text.size()] = 0;
   }
   return static_cast<LRESULT>(text.size());
-}
-
-LRESULT EMStreamOut(TRichWindow& r, const TWindowMessage& m) {
-  auto* es = reinterpret_cast<EDITSTREAM*>(m.LParam);
-  if (!es || !es->pfnCallback) return 0;
-  std::string bytes = RichEditStreamOut(*r.S, m.WParam);
-  std::size_t at = 0;
-  es->dwError = 0;
-  while (at < bytes.size()) {
-    const LONG chunk = static_cast<LONG>(std::min<std::size_t>(bytes.size() - at, 4096));
-    LONG done = 0;
-    es->dwError = es->pfnCallback(es->dwCookie, reinterpret_cast<BYTE*>(bytes.data() + at), chunk, &done);
-    if (es->dwError || done <= 0) break;
-    at += static_cast<std::size_t>(std::min(done, chunk));
-  }
-  return static_cast<LRESULT>(at);
-}
-
-LRESULT EMStreamIn(TRichWindow& r, const TWindowMessage& m) {
-  auto* es = reinterpret_cast<EDITSTREAM*>(m.LParam);
-  if (!es || !es->pfnCallback) return 0;
-  std::string bytes;
-  BYTE buf[4096];
-  es->dwError = 0;
-  for (;;) {
-    LONG got = 0;
-    es->dwError = es->pfnCallback(es->dwCookie, buf, sizeof buf, &got);
-    if (es->dwError || got <= 0) break;
-    bytes.append(reinterpret_cast<const char*>(buf), static_cast<std::size_t>(std::min<LONG>(got, sizeof buf)));
-  }
-  RichEditStreamIn(*r.S, bytes, m.WParam);
-  if (r.Wnd) {
-    InvalidateRect(r.Wnd, nullptr, TRUE);
-    UpdateCaret(r);
-  }
-  return static_cast<LRESULT>(bytes.size());
 }
 
 LRESULT EMGetModify(TRichWindow& r, const TWindowMessage&) { return r.S->Modified ? TRUE : FALSE; }
@@ -706,7 +664,9 @@ constexpr UINT kDocumentMessages[] = {
     WM_SETTEXT,      WM_GETTEXT,      WM_GETTEXTLENGTH, EM_EXGETSEL,   EM_EXSETSEL,   EM_GETCHARFORMAT,
     EM_SETCHARFORMAT, EM_SETEVENTMASK, EM_GETEVENTMASK, EM_REQUESTRESIZE, EM_FORMATRANGE, EM_GETSEL,
     EM_SETSEL,       EM_REPLACESEL,   EM_GETSELTEXT,    EM_STREAMIN,   EM_STREAMOUT,  EM_GETRECT,
-    EM_SETRECT,      EM_CANUNDO,      EM_UNDO,          EM_EMPTYUNDOBUFFER, EM_GETMODIFY, EM_SETMODIFY};
+    EM_SETRECT,      EM_CANUNDO,      EM_UNDO,          EM_EMPTYUNDOBUFFER, EM_GETMODIFY, EM_SETMODIFY,
+    EM_REDO,         EM_CANREDO,      EM_STOPGROUPTYPING, EM_SETUNDOLIMIT, EM_GETUNDONAME, EM_GETREDONAME,
+    EM_FINDTEXT,     EM_FINDTEXTW,    EM_FINDTEXTEX,    EM_FINDTEXTEXW};
 
 // Unlisted messages go to DefWindowProcW.
 constexpr auto kRichEditMessages = WindowMessageTable<TRichWindow>({
@@ -740,6 +700,16 @@ constexpr auto kRichEditMessages = WindowMessageTable<TRichWindow>({
     {EM_UNDO, WMUndo},
     {EM_CANUNDO, EMCanUndo},
     {EM_EMPTYUNDOBUFFER, EMEmptyUndoBuffer},
+    {EM_REDO, EMRedo},
+    {EM_CANREDO, EMCanRedo},
+    {EM_STOPGROUPTYPING, EMStopGroupTyping},
+    {EM_SETUNDOLIMIT, EMSetUndoLimit},
+    {EM_GETUNDONAME, EMGetUndoName},
+    {EM_GETREDONAME, EMGetUndoName},
+    {EM_FINDTEXT, EMFindText},
+    {EM_FINDTEXTW, EMFindText},
+    {EM_FINDTEXTEX, EMFindTextEx},
+    {EM_FINDTEXTEXW, EMFindTextEx},
     {EM_GETSEL, EMGetSel},
     {EM_SETSEL, EMSetSel},
     {EM_REPLACESEL, EMReplaceSel},
@@ -760,7 +730,10 @@ constexpr auto kRichEditMessages = WindowMessageTable<TRichWindow>({
 LRESULT Dispatch(TRichWindow& r, const TWindowMessage& m, WNDPROC Unlisted) {
   const std::shared_ptr<TRichEditState> s = r.S;
   const Integer selMin = s->SelMin, selMax = s->SelMax;
+  const TWindowMessage* outer = r.Current;
+  r.Current = &m;
   const LRESULT result = kRichEditMessages.Dispatch(r, m, Unlisted);
+  r.Current = outer;
   if ((s->SelMin != selMin || s->SelMax != selMax) && (s->EventMask & ENM_SELCHANGE)) {
     SELCHANGE sc;
     sc.nmhdr.code = EN_SELCHANGE;
@@ -796,6 +769,7 @@ void RichEditLoadText(TRichEditState& State, StringView Text) {
   if (!s.PlainText && gdi::rich::IsRtf(Text)) gdi::rich::ReadRtf(s.Doc, Text);
   else s.Doc.SetPlainText(Text);
   s.LoadedText.assign(Text);
+  s.History.Clear();
   s.Modified = false;
   s.LoadedVersion = s.Doc.Version();
   s.LoadedDefaults = s.Doc.DefaultFormat();

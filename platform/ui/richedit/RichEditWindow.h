@@ -10,6 +10,8 @@
 
 #include "platform/graphics/RichText.h"
 #include "platform/ui/RichEdit.h"
+#include "platform/ui/WindowMessageTable.h"
+#include "platform/ui/richedit/RichEditUndo.h"
 
 namespace ui {
 
@@ -46,14 +48,8 @@ struct TRichEditState {
   bool CaretAtStart = false;
   // A high surrogate typed, waiting for its low half.
   Char PendingHigh = 0;
-  // One step of undo: the document and selection before the last edit; a
-  // run of typing, each character where the last one ended, is one edit.
-  struct TUndo {
-    std::shared_ptr<gdi::rich::TDocument> Doc;
-    Integer SelMin = 0, SelMax = 0;
-    bool Typing = false;
-    Integer TypingAt = -1;  // where the run of typing goes on
-  } Undo;
+  // Undo and redo (RichEditUndo.h).
+  TRichEditHistory History;
   // EM_SETRECT's formatting rectangle (client coordinates), when set.
   bool HasRect = false;
   TRect Rect{};
@@ -77,11 +73,15 @@ String RichEditRangeText(const gdi::rich::TDocument& Doc, Integer From, Integer 
 void RichEditSelect(TRichEditState& State, Integer Anchor, Integer Caret);
 Integer RichEditCaret(const TRichEditState& State);
 // Replaces the selection with Text (CR, LF, CR LF break paragraphs) in the
-// format typing there gets, keeping the state before it for undo (Typing:
-// a run of typed characters is one step); the caret goes after it.
-void RichEditReplaceSelection(TRichEditState& State, StringView Text, bool Typing);
-// Back to the state before the last edit; false when there is none.
+// format typing there gets, as a step of undo of the kind given (a run of
+// typing is one step; Unknown with CanUndo false keeps no step); the
+// caret goes after it. Nothing selected and nothing to insert changes
+// nothing.
+void RichEditReplaceSelection(TRichEditState& State, StringView Text, TUndoKind Kind, bool CanUndo = true);
+// One step of undo or redo, the selection as it was then; false when
+// there is none.
 bool RichEditUndo(TRichEditState& State);
+bool RichEditRedo(TRichEditState& State);
 // EM_STREAMOUT's bytes for a format (SF_RTF: the writer's ASCII; SF_TEXT:
 // the ANSI code page; SF_TEXT | SF_UNICODE: UTF-16 little-endian), the
 // selection only with SFF_SELECTION.
@@ -97,7 +97,7 @@ void RichEditStreamIn(TRichEditState& State, std::string_view Bytes, WPARAM Form
 struct TRichEditHost {
   bool WordWrap = true;
   TRect Client{};
-  std::function<void(NMHDR&)> Notify;
+  std::function<LRESULT(NMHDR&)> Notify;  // answers as the parent would
 };
 
 // Handles the document's messages as the window would (text, selection,
@@ -115,6 +115,47 @@ void RichEditLoadText(TRichEditState& State, StringView Text);
 // After the text or its formats changed (Replaced: all of it, the
 // selection goes to the start): the selection kept inside the text.
 void RichEditTextChanged(TRichEditState& State, bool Replaced);
+
+// ---- The window's handlers, shared by the files of this folder ----
+
+namespace richedit {
+
+// What a handler works on: the state, and the window or (without one)
+// the host that stands for it.
+struct TRichWindow {
+  std::shared_ptr<TRichEditState> S;
+  HWND Wnd = 0;
+  const TRichEditHost* Host = nullptr;  // set when there is no window
+  const TWindowMessage* Current = nullptr;  // the message being handled
+};
+
+// Lines wrap (the host's word wrap, else no ES_AUTOHSCROLL).
+bool Wraps(const TRichWindow& R);
+// The formatting rectangle in client pixels.
+TRect FormatRect(const TRichWindow& R);
+// A WM_NOTIFY to the parent (the host's handler without a window), and
+// its answer.
+LRESULT Notify(const TRichWindow& R, NMHDR& H);
+TPoint ScreenDpi();
+Integer ToTwips(Integer Pixels, Integer Dpi);
+Integer ToPixelsUp(Integer Twips, Integer Dpi);
+// After the text or its formats changed (Replaced: all of it): the
+// selection kept inside, a repaint.
+void Changed(TRichWindow& R, bool Replaced);
+// The window's style (0 without a window).
+DWORD Style(const TRichWindow& R);
+// The layout the caret, the mouse and painting use.
+const gdi::rich::TLayout& View(TRichWindow& R);
+TPoint ToClient(TRichWindow& R, TPoint Twips);
+TPoint ToLayout(TRichWindow& R, TPoint Client);
+void UpdateCaret(TRichWindow& R);
+// After an edit: a repaint, the caret, EN_CHANGE (with ENM_CHANGE).
+void Edited(TRichWindow& R);
+// The selection replaced by Text as an edit (Typing: part of a run).
+void Replace(TRichWindow& R, StringView Text, bool Typing);
+bool ReadOnly(const TRichWindow& R);
+
+}  // namespace richedit
 
 // While it lives, the next rich edit window made works on State.
 class TRichEditCreation {
