@@ -54,6 +54,7 @@ void RichEditReplaceSelection(TRichEditState& State, StringView Text, TUndoKind 
   const bool insertion = s.HasInsertion && s.InsertionVersion == s.Doc.Version();
   const gdi::rich::TCharFormat format = s.Insertion;
   const Integer before = s.Doc.Length() - (s.SelMax - s.SelMin);
+  RichEditObjectsLeaving(s, s.SelMin, s.SelMax);
   s.Doc.Replace(s.SelMin, s.SelMax, Text);
   const Integer end = s.SelMin + (s.Doc.Length() - before);
   // A format chosen at the caret is what the typed text gets.

@@ -73,6 +73,7 @@ void RichEditStreamIn(TRichEditState& State, std::string_view Bytes, WPARAM Form
     TDocument part(s.Doc.DefaultFormat());
     gdi::rich::ReadRtf(part, Bytes);
     s.History.Begin(s.Doc, TUndoKind::Unknown, s.SelMin, s.SelMax, s.SelMin, s.SelMax);
+    RichEditObjectsLeaving(s, s.SelMin, s.SelMax);
     s.Doc.Insert(s.SelMin, s.SelMax, part);
     s.SelMin = s.SelMax = s.SelMin + part.Length();
     s.CaretAtStart = false;
@@ -127,7 +128,9 @@ LRESULT EMStreamIn(TRichWindow& R, const TWindowMessage& M) {
   TRichEditState& s = *R.S;
   const bool selection = (M.WParam & SFF_SELECTION) != 0;
   if (!MayChange(R, selection ? s.SelMin : 0, selection ? s.SelMax : s.Doc.Length())) return 0;
+  const Integer from = selection ? s.SelMin : 0, rest = s.Doc.Length() - (selection ? s.SelMax : s.Doc.Length());
   RichEditStreamIn(s, bytes, M.WParam);
+  ObjectsArrived(R, from, s.Doc.Length() - rest);
   if (R.Wnd) {
     InvalidateRect(R.Wnd, nullptr, TRUE);
     UpdateCaret(R);

@@ -118,6 +118,15 @@ void Replace(TRichWindow& r, StringView Text, bool Typing) {
 
 bool ReadOnly(const TRichWindow& r) { return (Style(r) & ES_READONLY) != 0; }
 
+void MoveTo(TRichWindow& r, Integer Caret, bool Extend) {
+  TRichEditState& s = *r.S;
+  const Integer anchor = Extend ? (s.CaretAtStart ? s.SelMax : s.SelMin) : Caret;
+  RichEditSelect(s, anchor, Caret);
+  s.History.StopGrouping();
+  if (r.Wnd) InvalidateRect(r.Wnd, nullptr, TRUE);
+  UpdateCaret(r);
+}
+
 }  // namespace richedit
 
 namespace {
@@ -224,14 +233,6 @@ void PaintSelection(TRichWindow& r, HDC dc, const TLayout& layout, const TRect& 
   }
 }
 
-void MoveTo(TRichWindow& r, Integer Caret, bool Extend) {
-  TRichEditState& s = *r.S;
-  const Integer anchor = Extend ? (s.CaretAtStart ? s.SelMax : s.SelMin) : Caret;
-  RichEditSelect(s, anchor, Caret);
-  s.History.StopGrouping();
-  if (r.Wnd) InvalidateRect(r.Wnd, nullptr, TRUE);
-  UpdateCaret(r);
-}
 
 
 // The unit at a position (a break reads as CR).
@@ -272,6 +273,7 @@ LRESULT WMSetText(TRichWindow& r, const TWindowMessage& m) {
   if (!MayChange(r, 0, r.S->Doc.Length())) return FALSE;
   RichEditLoadText(*r.S, t ? StringView(t) : StringView());
   Changed(r, true);
+  ObjectsArrived(r, 0, r.S->Doc.Length());
   return TRUE;
 }
 
@@ -307,9 +309,10 @@ LRESULT WMPaint(TRichWindow& r, const TWindowMessage& m) {
     const TRect c = FormatRect(r);
     const TPoint dpi = gdi::rich::DeviceResolution(dc);
     const Integer width = ToTwips(c.Width(), dpi.X);
-    const TLayout layout = TLayout::Make(r.S->Doc, Wraps(r) ? std::max(1, width) : 0, width);
+    const gdi::rich::TDocument& shown = ShownDocument(r);
+    const TLayout layout = TLayout::Make(shown, Wraps(r) ? std::max(1, width) : 0, width);
     if (SelectionShown(r)) PaintSelection(r, dc, layout, c, dpi);
-    gdi::rich::DrawLines(dc, r.S->Doc, layout, 0, layout.Lines.size(), {ToTwips(c.Left, dpi.X), ToTwips(c.Top, dpi.Y)});
+    gdi::rich::DrawLines(dc, shown, layout, 0, layout.Lines.size(), {ToTwips(c.Left, dpi.X), ToTwips(c.Top, dpi.Y)});
   }
   if (!m.DC()) EndPaint(m.Wnd, &ps);
   return 0;
@@ -487,6 +490,7 @@ Integer PositionAtClient(TRichWindow& r, LPARAM Point) {
 }
 
 LRESULT WMLButtonDown(TRichWindow& r, const TWindowMessage& m) {
+  if (DragPress(r, m)) return 0;
   if (GetFocus() != m.Wnd) SetFocus(m.Wnd);
   MoveTo(r, PositionAtClient(r, m.LParam), (m.WParam & MK_SHIFT) != 0);
   r.S->Tracking = true;
@@ -495,11 +499,13 @@ LRESULT WMLButtonDown(TRichWindow& r, const TWindowMessage& m) {
 }
 
 LRESULT WMMouseMove(TRichWindow& r, const TWindowMessage& m) {
+  if (DragMove(r, m)) return 0;
   if (r.S->Tracking) MoveTo(r, PositionAtClient(r, m.LParam), true);
   return m.Default();
 }
 
-LRESULT WMLButtonUp(TRichWindow& r, const TWindowMessage&) {
+LRESULT WMLButtonUp(TRichWindow& r, const TWindowMessage& m) {
+  if (DragRelease(r, m)) return 0;
   if (r.S->Tracking) {
     r.S->Tracking = false;
     ReleaseCapture();
@@ -534,29 +540,8 @@ LRESULT WMKillFocus(TRichWindow& r, const TWindowMessage& m) {
   return 0;
 }
 
-LRESULT WMCopy(TRichWindow& r, const TWindowMessage& m) {
-  if (r.S->SelMin == r.S->SelMax) return 0;
-  const String text = RichEditRangeText(r.S->Doc, r.S->SelMin, r.S->SelMax);
-  if (HGLOBAL h = MakeTextBlock(text, CF_UNICODETEXT)) SetClipboardTextBlock(m.Wnd, h);
-  return 0;
-}
-
-LRESULT WMCut(TRichWindow& r, const TWindowMessage& m) {
-  if (ReadOnly(r) || r.S->SelMin == r.S->SelMax) return 0;
-  WMCopy(r, m);
-  Replace(r, StringView(), false);
-  return 0;
-}
-
 LRESULT WMClear(TRichWindow& r, const TWindowMessage&) {
   if (!ReadOnly(r) && r.S->SelMin != r.S->SelMax) Replace(r, StringView(), false);
-  return 0;
-}
-
-LRESULT WMPaste(TRichWindow& r, const TWindowMessage& m) {
-  String text;
-  if (ReadOnly(r) || !GetClipboardText(m.Wnd, text)) return 0;
-  Replace(r, text, false);
   return 0;
 }
 
@@ -666,7 +651,8 @@ constexpr UINT kDocumentMessages[] = {
     EM_SETSEL,       EM_REPLACESEL,   EM_GETSELTEXT,    EM_STREAMIN,   EM_STREAMOUT,  EM_GETRECT,
     EM_SETRECT,      EM_CANUNDO,      EM_UNDO,          EM_EMPTYUNDOBUFFER, EM_GETMODIFY, EM_SETMODIFY,
     EM_REDO,         EM_CANREDO,      EM_STOPGROUPTYPING, EM_SETUNDOLIMIT, EM_GETUNDONAME, EM_GETREDONAME,
-    EM_FINDTEXT,     EM_FINDTEXTW,    EM_FINDTEXTEX,    EM_FINDTEXTEXW};
+    EM_FINDTEXT,     EM_FINDTEXTW,    EM_FINDTEXTEX,    EM_FINDTEXTEXW, EM_GETOLEINTERFACE, EM_SETOLECALLBACK,
+    EM_AUTOURLDETECT, EM_GETAUTOURLDETECT, EM_CANPASTE, EM_PASTESPECIAL};
 
 // Unlisted messages go to DefWindowProcW.
 constexpr auto kRichEditMessages = WindowMessageTable<TRichWindow>({
@@ -710,6 +696,15 @@ constexpr auto kRichEditMessages = WindowMessageTable<TRichWindow>({
     {EM_FINDTEXTW, EMFindText},
     {EM_FINDTEXTEX, EMFindTextEx},
     {EM_FINDTEXTEXW, EMFindTextEx},
+    {EM_CANPASTE, EMCanPaste},
+    {EM_PASTESPECIAL, EMPasteSpecial},
+    {WM_CREATE, WMCreate},
+    {WM_DESTROY, WMDestroy},
+    {WM_RBUTTONUP, WMRButtonUp},
+    {EM_GETOLEINTERFACE, EMGetOleInterface},
+    {EM_SETOLECALLBACK, EMSetOleCallback},
+    {EM_AUTOURLDETECT, EMAutoUrlDetect},
+    {EM_GETAUTOURLDETECT, EMGetAutoUrlDetect},
     {EM_GETSEL, EMGetSel},
     {EM_SETSEL, EMSetSel},
     {EM_REPLACESEL, EMReplaceSel},
@@ -732,7 +727,8 @@ LRESULT Dispatch(TRichWindow& r, const TWindowMessage& m, WNDPROC Unlisted) {
   const Integer selMin = s->SelMin, selMax = s->SelMax;
   const TWindowMessage* outer = r.Current;
   r.Current = &m;
-  const LRESULT result = kRichEditMessages.Dispatch(r, m, Unlisted);
+  LRESULT result = 0;
+  if (!LinkMessage(r, m, result)) result = kRichEditMessages.Dispatch(r, m, Unlisted);
   r.Current = outer;
   if ((s->SelMin != selMin || s->SelMax != selMax) && (s->EventMask & ENM_SELCHANGE)) {
     SELCHANGE sc;

@@ -11,6 +11,7 @@
 #include "platform/graphics/RichText.h"
 #include "platform/ui/RichEdit.h"
 #include "platform/ui/WindowMessageTable.h"
+#include "platform/ui/richedit/RichEditOpsState.h"
 #include "platform/ui/richedit/RichEditUndo.h"
 
 namespace ui {
@@ -50,6 +51,8 @@ struct TRichEditState {
   Char PendingHigh = 0;
   // Undo and redo (RichEditUndo.h).
   TRichEditHistory History;
+  // Links, OLE and drags (RichEditOpsState.h).
+  TRichEditOps Ops;
   // EM_SETRECT's formatting rectangle (client coordinates), when set.
   bool HasRect = false;
   TRect Rect{};
@@ -81,6 +84,9 @@ void RichEditReplaceSelection(TRichEditState& State, StringView Text, TUndoKind 
 // One step of undo or redo, the selection as it was then; false when
 // there is none.
 bool RichEditUndo(TRichEditState& State);
+// Before the objects of [From, To) go: the OLE callback's DeleteObject
+// for each.
+void RichEditObjectsLeaving(TRichEditState& State, Integer From, Integer To);
 bool RichEditRedo(TRichEditState& State);
 // EM_STREAMOUT's bytes for a format (SF_RTF: the writer's ASCII; SF_TEXT:
 // the ANSI code page; SF_TEXT | SF_UNICODE: UTF-16 little-endian), the
@@ -154,6 +160,8 @@ void Edited(TRichWindow& R);
 // The selection replaced by Text as an edit (Typing: part of a run).
 void Replace(TRichWindow& R, StringView Text, bool Typing);
 bool ReadOnly(const TRichWindow& R);
+// The caret to a position (Extend: the selection's other end stays).
+void MoveTo(TRichWindow& R, Integer Caret, bool Extend);
 
 }  // namespace richedit
 
