@@ -202,6 +202,9 @@ TCustomRichEdit::TCustomRichEdit(TComponent* AOwner)
 }
 
 TCustomRichEdit::~TCustomRichEdit() {
+  // The window goes while this is still a rich edit, so its last
+  // notifications (EN_SAVECLIPBOARD) reach the control's handlers.
+  if (HandleAllocated()) DestroyHandle();
   selAttributes_->Free();
   richLines_->Free();
 }
