@@ -10,8 +10,12 @@
 
 #include "platform/graphics/RichText.h"
 #include "platform/ui/RichEdit.h"
+#include "platform/ui/WindowMessageTable.h"
 
 namespace ui {
+
+// The text limit of a control that set none.
+constexpr Integer kRichEditNoLimit = 0x7FFFFFF0;
 
 struct TRichEditState {
   gdi::rich::TDocument Doc;
@@ -67,6 +71,29 @@ struct TRichEditState {
     Integer Version = -1, Wrap = -1, Align = -1;
     gdi::rich::TLayout Layout;
   } View;
+  // The view's scroll position, pixels of the screen from the layout's
+  // top-left corner.
+  Integer ScrollX = 0, ScrollY = 0;
+  // What the scroll bars were last told (range, page, position), so they
+  // are set again only when it changes.
+  struct TBars {
+    Integer VMax = -1, VPage = -1, VPos = -1, HMax = -1, HPage = -1, HPos = -1;
+    DWORD Style = 0;
+    bool Setting = false;  // while they are set (showing one resizes the client area)
+  } Bars;
+  // EM_EXLIMITTEXT: what typing, pasting and EM_REPLACESEL may grow the
+  // text to.
+  Integer TextLimit = kRichEditNoLimit;
+  // EM_SETTYPOGRAPHYOPTIONS' options (kept and answered).
+  DWORD Typography = TO_SIMPLELINEBREAK;
+  // EM_SETBKGNDCOLOR: the system's window colour, or Background.
+  bool SysBackground = true;
+  COLORREF Background = 0;
+  // EM_HIDESELECTION until the focus moves: 0 the style's rule, 1 hidden,
+  // 2 shown.
+  Byte SelectionOverride = 0;
+  // The class the window was made as ("RICHEDIT20W", "RICHEDIT50W", ...).
+  String ClassName;
 };
 
 // ---- Editing the state (no window needed) ----
@@ -116,6 +143,88 @@ void RichEditLoadText(TRichEditState& State, StringView Text);
 // selection goes to the start): the selection kept inside the text.
 void RichEditTextChanged(TRichEditState& State, bool Replaced);
 
+// ---- What the window's handlers share ----
+// The handlers live in several files of this folder, each for one subject;
+// the window's table (RichEditWindow.cpp) lists them all.
+namespace richedit {
+
+// A window's record, or a control without a window answering from its
+// state (Host set, Wnd 0).
+struct TRichWindow {
+  std::shared_ptr<TRichEditState> S;
+  HWND Wnd = 0;
+  const TRichEditHost* Host = nullptr;  // set when there is no window
+};
+
+// Lines wrap at the formatting rectangle's width (no ES_AUTOHSCROLL).
+bool Wraps(const TRichWindow& R);
+// EM_SETRECT's rectangle, else the client area.
+TRect FormatRect(const TRichWindow& R);
+DWORD Style(const TRichWindow& R);
+bool ReadOnly(const TRichWindow& R);
+// WM_NOTIFY to the parent (or the host's notifier).
+void Notify(const TRichWindow& R, NMHDR& H);
+TPoint ScreenDpi();
+Integer ToTwips(Integer Pixels, Integer Dpi);
+// Twips to pixels, rounded up: room for all of it.
+Integer ToPixelsUp(Integer Twips, Integer Dpi);
+// After the text or its formats changed without editing (Replaced: all of
+// it): the selection kept inside the text, a repaint.
+void Changed(TRichWindow& R, bool Replaced);
+// What typing at the caret would get.
+gdi::rich::TCharFormat TypingFormat(const TRichEditState& S);
+// The layout the caret, the mouse, the line messages and painting use,
+// kept while the text and the width stay.
+const gdi::rich::TLayout& View(TRichWindow& R);
+// Client pixels of a layout point (twips), and back.
+TPoint ToClient(TRichWindow& R, TPoint Twips);
+TPoint ToLayout(TRichWindow& R, TPoint Client);
+void UpdateCaret(TRichWindow& R);
+// After an edit: repaint, the caret, EN_CHANGE.
+void Edited(TRichWindow& R);
+void Replace(TRichWindow& R, StringView Text, bool Typing);
+void MoveTo(TRichWindow& R, Integer Caret, bool Extend);
+// The unit at a position (a break reads as CR).
+Char CharAt(const gdi::rich::TDocument& D, Integer Pos);
+
+// How many of Wanted new units the text limit leaves room for when they
+// replace the selection.
+Integer RoomFor(const TRichEditState& S, Integer Wanted);
+// EM_SELECTIONTYPE's answer for the state's selection.
+WORD SelectionType(const TRichEditState& S);
+// The scroll position kept inside the text and the scroll bars the style
+// asks for told of it (a window that is shown; no window: nothing).
+void SyncScrollBars(TRichWindow& R);
+// Scrolls so that the caret's line shows.
+void ScrollCaretIntoView(TRichWindow& R);
+
+// ---- Handlers listed in the window's table, by file ----
+// RichEditFormats.cpp: character and paragraph formats, the background.
+LRESULT EMGetCharFormat(TRichWindow& R, const TWindowMessage& M);
+LRESULT EMSetCharFormat(TRichWindow& R, const TWindowMessage& M);
+// RichEditLines.cpp: text ranges, lines, positions, the limit, the
+// selection's kind and visibility.
+LRESULT EMGetTextRange(TRichWindow& R, const TWindowMessage& M);
+LRESULT EMGetTextLengthEx(TRichWindow& R, const TWindowMessage& M);
+LRESULT EMGetLineCount(TRichWindow& R, const TWindowMessage& M);
+LRESULT EMGetLine(TRichWindow& R, const TWindowMessage& M);
+LRESULT EMLineIndex(TRichWindow& R, const TWindowMessage& M);
+LRESULT EMLineLength(TRichWindow& R, const TWindowMessage& M);
+LRESULT EMLineFromChar(TRichWindow& R, const TWindowMessage& M);
+LRESULT EMCharFromPos(TRichWindow& R, const TWindowMessage& M);
+LRESULT EMPosFromChar(TRichWindow& R, const TWindowMessage& M);
+LRESULT EMExLimitText(TRichWindow& R, const TWindowMessage& M);
+LRESULT EMGetLimitText(TRichWindow& R, const TWindowMessage& M);
+LRESULT EMHideSelection(TRichWindow& R, const TWindowMessage& M);
+LRESULT EMSelectionType(TRichWindow& R, const TWindowMessage& M);
+// RichEditScroll.cpp.
+LRESULT WMVScroll(TRichWindow& R, const TWindowMessage& M);
+LRESULT WMHScroll(TRichWindow& R, const TWindowMessage& M);
+LRESULT WMMouseWheel(TRichWindow& R, const TWindowMessage& M);
+LRESULT EMScrollCaret(TRichWindow& R, const TWindowMessage& M);
+
+}  // namespace richedit
+
 // While it lives, the next rich edit window made works on State.
 class TRichEditCreation {
  public:
@@ -130,7 +239,12 @@ class TRichEditCreation {
 gdi::rich::TCharFormat FormatOfLogFont(const LOGFONTW& Font, Integer Dpi);
 
 LRESULT RichEditWindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam);
-// Registers "RICHEDIT20W" (once).
+// Registers "RICHEDIT", "RICHEDIT20A", "RICHEDIT20W" and "RICHEDIT50W"
+// (once), and the libraries (RegisterRichEditLibraries).
 void RegisterRichEditClass();
+// "RICHED20.DLL" and "MSFTEDIT.DLL" as built-in modules: loading either
+// gives a handle (32 or more) and the classes are there. Registering again
+// puts back one a test took away.
+void RegisterRichEditLibraries();
 
 }  // namespace ui
