@@ -419,9 +419,12 @@ class THeaderControl : public TCustomControl {
 //    (lines wrap in the rectangle set), with or without a window.
 //  - OnChange for typed and loaded text; OnSelectionChange (EN_SELCHANGE)
 //    whenever the selection moves. The event mask starts with
-//    ENM_CHANGE and ENM_SELCHANGE.
-// Pictures drawn, paragraph numbering, tabs set, find, OLE objects,
-// printing and the RTF clipboard formats come later.
+//    ENM_CHANGE and ENM_SELCHANGE; a window made adds ENM_REQUESTRESIZE
+//    and ENM_PROTECTED.
+//  - OnProtectChange (EN_PROTECTED) before a change of protected text,
+//    refused without a handler; OnSaveClipboard (EN_SAVECLIPBOARD).
+//  - Undo and redo of many steps, find, links, the RTF clipboard format
+//    and drags, OLE objects: RichEdit.h and docs/platform-richedit.md.
 
 namespace ui {
 struct TRichEditState;
@@ -515,6 +518,27 @@ class TParaAttributes : public TPersistent {
 };
 
 using TRichEditResizeEvent = TEvent<void(TObject* Sender, TRect Rect)>;
+// A change of protected text between StartPos and EndPos: AllowChange
+// (false on entry) lets it go ahead.
+using TRichEditProtectChange =
+    TEvent<void(TObject* Sender, Integer StartPos, Integer EndPos, bool& AllowChange)>;
+// The window that filled the clipboard goes: SaveClipboard (true on
+// entry) false takes the data away with it.
+using TRichEditSaveClipboard =
+    TEvent<void(TObject* Sender, Integer NumObjects, Integer NumChars, bool& SaveClipboard)>;
+
+// How Lines moves bytes between a stream and the control: the default
+// converter passes them through unchanged; a program may set another
+// class as TCustomRichEdit::DefaultConverter.
+class TConversion : public TObject {
+  DECLARE_CLASS(TConversion, TObject)
+ public:
+  // Up to BufSize bytes of Stream into Buffer: the count read, 0 at its end.
+  virtual Integer ConvertReadStream(TStream* Stream, Byte* Buffer, Integer BufSize);
+  // BufSize bytes of Buffer onto Stream: the count written.
+  virtual Integer ConvertWriteStream(TStream* Stream, const Byte* Buffer, Integer BufSize);
+};
+using TConversionClass = TClass;
 
 class TCustomRichEdit : public TCustomMemo {
   DECLARE_CLASS(TCustomRichEdit, TCustomMemo)
@@ -557,6 +581,13 @@ class TCustomRichEdit : public TCustomMemo {
 
   TRichEditResizeEvent OnResizeRequest;
   TNotifyEvent OnSelectionChange;
+  // EN_PROTECTED: without a handler, protected text is not changed.
+  TRichEditProtectChange OnProtectChange;
+  // EN_SAVECLIPBOARD.
+  TRichEditSaveClipboard OnSaveClipboard;
+  // The class Lines converts through when loading and saving (nullptr:
+  // TConversion).
+  static TConversionClass DefaultConverter;
 
   void DefaultHandler(TMessage& Message) override;
 
@@ -567,6 +598,11 @@ class TCustomRichEdit : public TCustomMemo {
   virtual void RequestSize(const TRect& Rect);
   // The selection moved (EN_SELCHANGE): OnSelectionChange.
   virtual void SelectionChange();
+  // A change of protected text (EN_PROTECTED): true lets it go ahead.
+  virtual bool ProtectChange(Integer StartPos, Integer EndPos);
+  // The window that filled the clipboard goes (EN_SAVECLIPBOARD): false
+  // takes the data away with it.
+  virtual bool SaveClipboard(Integer NumObjects, Integer NumChars);
   void CNNotify(TWMNotify& Message);
   void CMFontChanged(TMessage& Message);
   void CMColorChanged(TMessage& Message);
@@ -577,6 +613,9 @@ class TCustomRichEdit : public TCustomMemo {
 
  private:
   friend class TRichEditStrings;
+  // The bytes of a stream through the default converter, and back.
+  std::string ReadConverted(TStream* Stream);
+  void WriteConverted(TStream* Stream, std::string_view Bytes);
   // After Lines changed the text (Replaced: all of it).
   void TextChanged(bool Replaced = false);
   void SyncBackground();

@@ -218,3 +218,71 @@ struct REQRESIZE {
   NMHDR nmhdr;
   RECT rc{};
 };
+
+// ---- Undo, the clipboard, find, notifications, links and OLE ----
+
+// (EM_GETOLEINTERFACE and EM_SETOLECALLBACK: RichOle.h.)
+constexpr UINT EM_CANPASTE = WM_USER + 50, EM_FINDTEXT = WM_USER + 56, EM_PASTESPECIAL = WM_USER + 64,
+               EM_FINDTEXTEX = WM_USER + 79,
+               EM_SETUNDOLIMIT = WM_USER + 82, EM_REDO = WM_USER + 84, EM_CANREDO = WM_USER + 85,
+               EM_GETUNDONAME = WM_USER + 86, EM_GETREDONAME = WM_USER + 87, EM_STOPGROUPTYPING = WM_USER + 88,
+               EM_AUTOURLDETECT = WM_USER + 91, EM_GETAUTOURLDETECT = WM_USER + 92, EM_FINDTEXTW = WM_USER + 123,
+               EM_FINDTEXTEXW = WM_USER + 124;
+
+// EN_PROTECTED (ENPROTECTED) asks before a change of protected text; a
+// non-zero answer refuses it. EN_SAVECLIPBOARD (ENSAVECLIPBOARD) when the
+// window that filled the clipboard goes. EN_LINK (ENLINK) for mouse
+// messages over a detected link.
+constexpr int EN_PROTECTED = 0x0704, EN_SAVECLIPBOARD = 0x0708, EN_LINK = 0x070B;
+constexpr DWORD ENM_PROTECTED = 0x00200000, ENM_LINK = 0x04000000;
+
+// EM_GETUNDONAME and EM_GETREDONAME: what the next step was.
+constexpr int UID_UNKNOWN = 0, UID_TYPING = 1, UID_DELETE = 2, UID_DRAGDROP = 3, UID_CUT = 4, UID_PASTE = 5;
+
+// The find messages' flags: forward (else backward), whole words, case.
+constexpr WPARAM FR_DOWN = 0x00000001, FR_WHOLEWORD = 0x00000002, FR_MATCHCASE = 0x00000004;
+
+// The text a find message looks for. The layer is UTF-16 throughout:
+// EM_FINDTEXT and EM_FINDTEXTEX take these records as the W messages do.
+// chrg: forward from cpMin to cpMax (-1: the end); backward from cpMin
+// (-1: the end) down to cpMax. chrgText: the match, or -1 and -1.
+struct FINDTEXTW {
+  CHARRANGE chrg{};
+  const Char* lpstrText = nullptr;
+};
+struct FINDTEXTEXW {
+  CHARRANGE chrg{};
+  const Char* lpstrText = nullptr;
+  CHARRANGE chrgText{};
+};
+using FINDTEXT = FINDTEXTW;
+using FINDTEXTEX = FINDTEXTEXW;
+
+// The message that would change protected text, with its parameters and
+// the range it touches.
+struct ENPROTECTED {
+  NMHDR nmhdr;
+  UINT msg = 0;
+  WPARAM wParam = 0;
+  LPARAM lParam = 0;
+  CHARRANGE chrg{};
+};
+
+// A mouse message over a link, and the link's range.
+struct ENLINK {
+  NMHDR nmhdr;
+  UINT msg = 0;
+  WPARAM wParam = 0;
+  LPARAM lParam = 0;
+  CHARRANGE chrg{};
+};
+
+// A non-zero answer leaves the clipboard's data to go with the window.
+struct ENSAVECLIPBOARD {
+  NMHDR nmhdr;
+  LONG cObjectCount = 0;
+  LONG cch = 0;
+};
+
+// The RTF clipboard format's name ("text/rtf" on the X clipboard).
+inline constexpr const Char* CF_RTF = u"Rich Text Format";

@@ -5,6 +5,8 @@
 // undo, the clipboard's Unicode text and the streams.
 #include "platform/ui/richedit/RichEditWindow.h"
 
+#include "platform/ui/richedit/RichEditOps.h"
+
 #include <algorithm>
 #include <unordered_map>
 
@@ -17,9 +19,6 @@
 
 namespace ui {
 namespace richedit {
-
-using gdi::rich::TCharFormat;
-using gdi::rich::TLayout;
 
 // ---- The window or the host ---------------------------------------------------------------
 
@@ -36,14 +35,11 @@ TRect FormatRect(const TRichWindow& r) {
   return c;
 }
 
-void Notify(const TRichWindow& r, NMHDR& h) {
-  if (r.Host) {
-    if (r.Host->Notify) r.Host->Notify(h);
-    return;
-  }
+LRESULT Notify(const TRichWindow& r, NMHDR& h) {
+  if (r.Host) return r.Host->Notify ? r.Host->Notify(h) : 0;
   h.hwndFrom = r.Wnd;
   h.idFrom = static_cast<UINT_PTR>(GetWindowLongPtrW(r.Wnd, GWL_ID));
-  SendMessageW(GetParent(r.Wnd), WM_NOTIFY, h.idFrom, reinterpret_cast<LPARAM>(&h));
+  return SendMessageW(GetParent(r.Wnd), WM_NOTIFY, h.idFrom, reinterpret_cast<LPARAM>(&h));
 }
 
 TPoint ScreenDpi() {
@@ -67,25 +63,18 @@ void Changed(TRichWindow& r, bool Replaced) {
   if (r.Wnd) InvalidateRect(r.Wnd, nullptr, TRUE);
 }
 
-// What typing at the caret would get: the format EM_SETCHARFORMAT gave it
-// while the text and the caret stayed, else the text's own there.
-TCharFormat TypingFormat(const TRichEditState& s) {
-  if (s.HasInsertion && s.InsertionVersion == s.Doc.Version()) return s.Insertion;
-  return s.Doc.FormatAt(s.SelMin);
-}
-
 // ---- The view: layout, caret, selection ---------------------------------------------------------
 
 DWORD Style(const TRichWindow& r) { return r.Wnd ? static_cast<DWORD>(GetWindowLongW(r.Wnd, GWL_STYLE)) : 0; }
 
 // The layout the caret and the mouse work on, in twips at the screen's
 // resolution, kept while the text and the width stay.
-const TLayout& View(TRichWindow& r) {
+const gdi::rich::TLayout& View(TRichWindow& r) {
   auto& v = r.S->View;
   const Integer width = ToTwips(std::max(0, FormatRect(r).Width()), ScreenDpi().X);
   const Integer wrap = Wraps(r) ? std::max(1, width) : 0;
   if (v.Version != r.S->Doc.Version() || v.Wrap != wrap || v.Align != width) {
-    v.Layout = TLayout::Make(r.S->Doc, wrap, width);
+    v.Layout = gdi::rich::TLayout::Make(r.S->Doc, wrap, width);
     v.Version = r.S->Doc.Version();
     v.Wrap = wrap;
     v.Align = width;
@@ -108,10 +97,70 @@ TPoint ToLayout(TRichWindow& r, TPoint Client) {
 
 void UpdateCaret(TRichWindow& r) {
   if (!r.Wnd || !r.S->Focused) return;
-  const TLayout& l = View(r);
+  const gdi::rich::TLayout& l = View(r);
   const TPoint at = ToClient(r, l.CaretPoint(RichEditCaret(*r.S)));
   SetCaretPos(at.X, at.Y);
 }
+
+// After the text changed by editing: repaint, the caret, EN_CHANGE.
+void Edited(TRichWindow& r) {
+  if (!r.Wnd) return;
+  InvalidateRect(r.Wnd, nullptr, TRUE);
+  ScrollCaretIntoView(r);
+  UpdateCaret(r);
+  if (r.S->EventMask & ENM_CHANGE)
+    SendMessageW(GetParent(r.Wnd), WM_COMMAND, MAKEWPARAM(GetWindowLongPtrW(r.Wnd, GWL_ID), EN_CHANGE),
+                 static_cast<LPARAM>(r.Wnd));
+}
+
+void Replace(TRichWindow& r, StringView Text, bool Typing) {
+  // What the text limit leaves room for, never half a surrogate pair.
+  std::size_t room = static_cast<std::size_t>(RoomFor(*r.S, static_cast<Integer>(Text.size())));
+  if (room < Text.size() && room > 0 && IsHighSurrogate(Text[room - 1])) --room;
+  if (room == 0 && !Text.empty()) return;
+  Text = Text.substr(0, room);
+  if (!MayChange(r, r.S->SelMin, r.S->SelMax)) return;
+  RichEditReplaceSelection(*r.S, Text, Typing ? TUndoKind::Typing : Text.empty() ? TUndoKind::Delete : TUndoKind::Unknown);
+  Edited(r);
+}
+
+bool ReadOnly(const TRichWindow& r) { return (Style(r) & ES_READONLY) != 0; }
+
+void MoveTo(TRichWindow& r, Integer Caret, bool Extend) {
+  TRichEditState& s = *r.S;
+  const Integer anchor = Extend ? (s.CaretAtStart ? s.SelMax : s.SelMin) : Caret;
+  RichEditSelect(s, anchor, Caret);
+  s.History.StopGrouping();
+  if (r.Wnd) InvalidateRect(r.Wnd, nullptr, TRUE);
+  ScrollCaretIntoView(r);
+  UpdateCaret(r);
+}
+
+// What typing at the caret would get: the format EM_SETCHARFORMAT gave it
+// while the text and the caret stayed, else the text's own there.
+gdi::rich::TCharFormat TypingFormat(const TRichEditState& s) {
+  if (s.HasInsertion && s.InsertionVersion == s.Doc.Version()) return s.Insertion;
+  return s.Doc.FormatAt(s.SelMin);
+}
+
+}  // namespace richedit
+
+namespace {
+
+using namespace richedit;
+
+using gdi::rich::TCharFormat;
+using gdi::rich::TFormatField;
+using gdi::rich::TFormatFields;
+using gdi::rich::TLayout;
+
+std::unordered_map<HWND, std::unique_ptr<TRichWindow>>& Windows() {
+  static std::unordered_map<HWND, std::unique_ptr<TRichWindow>> m;
+  return m;
+}
+
+thread_local std::shared_ptr<TRichEditState> g_creating;
+
 
 void MakeCaret(TRichWindow& r) {
   const TLayout& l = View(r);
@@ -144,37 +193,7 @@ void PaintSelection(TRichWindow& r, HDC dc, const TLayout& layout, const TRect& 
   }
 }
 
-// After the text changed by editing: repaint, the caret, EN_CHANGE.
-void Edited(TRichWindow& r) {
-  if (!r.Wnd) return;
-  InvalidateRect(r.Wnd, nullptr, TRUE);
-  ScrollCaretIntoView(r);
-  UpdateCaret(r);
-  if (r.S->EventMask & ENM_CHANGE)
-    SendMessageW(GetParent(r.Wnd), WM_COMMAND, MAKEWPARAM(GetWindowLongPtrW(r.Wnd, GWL_ID), EN_CHANGE),
-                 static_cast<LPARAM>(r.Wnd));
-}
 
-void Replace(TRichWindow& r, StringView Text, bool Typing) {
-  // What the text limit leaves room for, never half a surrogate pair.
-  std::size_t room = static_cast<std::size_t>(RoomFor(*r.S, static_cast<Integer>(Text.size())));
-  if (room < Text.size() && room > 0 && IsHighSurrogate(Text[room - 1])) --room;
-  if (room == 0 && !Text.empty()) return;
-  RichEditReplaceSelection(*r.S, Text.substr(0, room), Typing);
-  Edited(r);
-}
-
-void MoveTo(TRichWindow& r, Integer Caret, bool Extend) {
-  TRichEditState& s = *r.S;
-  const Integer anchor = Extend ? (s.CaretAtStart ? s.SelMax : s.SelMin) : Caret;
-  RichEditSelect(s, anchor, Caret);
-  s.Undo.Typing = false;
-  if (r.Wnd) InvalidateRect(r.Wnd, nullptr, TRUE);
-  ScrollCaretIntoView(r);
-  UpdateCaret(r);
-}
-
-bool ReadOnly(const TRichWindow& r) { return (Style(r) & ES_READONLY) != 0; }
 
 // The unit at a position (a break reads as CR).
 Char CharAt(const gdi::rich::TDocument& d, Integer Pos) {
@@ -207,25 +226,14 @@ Integer WordStep(const gdi::rich::TDocument& d, Integer Pos, Integer By) {
   return Pos;
 }
 
-}  // namespace richedit
-
-namespace {
-
-using namespace richedit;
-
-std::unordered_map<HWND, std::unique_ptr<TRichWindow>>& Windows() {
-  static std::unordered_map<HWND, std::unique_ptr<TRichWindow>> m;
-  return m;
-}
-
-thread_local std::shared_ptr<TRichEditState> g_creating;
-
 // ---- Handlers ---------------------------------------------------------------------------------
 
 LRESULT WMSetText(TRichWindow& r, const TWindowMessage& m) {
   const Char* t = reinterpret_cast<const Char*>(m.LParam);
+  if (!MayChange(r, 0, r.S->Doc.Length())) return FALSE;
   RichEditLoadText(*r.S, t ? StringView(t) : StringView());
   Changed(r, true);
+  ObjectsArrived(r, 0, r.S->Doc.Length());
   return TRUE;
 }
 
@@ -286,7 +294,9 @@ LRESULT WMPaint(TRichWindow& r, const TWindowMessage& m) {
     const int saved = SaveDC(dc);
     IntersectClipRect(dc, c.Left, c.Top, c.Right, c.Bottom);
     if (SelectionShown(r)) PaintSelection(r, dc, layout, at, dpi);
-    gdi::rich::DrawLines(dc, r.S->Doc, layout, static_cast<std::size_t>(first - layout.Lines.begin()),
+    // Links drawn as links: the shown document differs in formats that
+    // take no room, so the view's layout fits it.
+    gdi::rich::DrawLines(dc, ShownDocument(r), layout, static_cast<std::size_t>(first - layout.Lines.begin()),
                          static_cast<std::size_t>(last - layout.Lines.begin()),
                          {ToTwips(c.Left, dpi.X) - ToTwips(sx, dpi.X), ToTwips(c.Top, dpi.Y) - top});
     RestoreDC(dc, saved);
@@ -352,7 +362,7 @@ LRESULT EMExSetSel(TRichWindow& r, const TWindowMessage& m) {
   s.SelMax = std::max(a, b);
   s.CaretAtStart = false;
   s.HasInsertion = false;
-  s.Undo.Typing = false;
+  s.History.StopGrouping();
   if (r.Wnd) InvalidateRect(r.Wnd, nullptr, TRUE);
   UpdateCaret(r);
   return s.SelMax;
@@ -370,8 +380,9 @@ LRESULT WMChar(TRichWindow& r, const TWindowMessage& m) {
     Char Code;
     UINT Msg;
   };
-  // Ctrl+C, V, X, Z and A come as control characters.
-  static constexpr TControlChar kControls[] = {{3, WM_COPY}, {22, WM_PASTE}, {24, WM_CUT}, {26, WM_UNDO}};
+  // Ctrl+C, V, X, Y, Z and A come as control characters.
+  static constexpr TControlChar kControls[] = {
+      {3, WM_COPY}, {22, WM_PASTE}, {24, WM_CUT}, {25, EM_REDO}, {26, WM_UNDO}};
   for (const TControlChar& k : kControls)
     if (c == k.Code) {
       SendMessageW(m.Wnd, k.Msg, 0, 0);
@@ -465,6 +476,7 @@ Integer PositionAtClient(TRichWindow& r, LPARAM Point) {
 }
 
 LRESULT WMLButtonDown(TRichWindow& r, const TWindowMessage& m) {
+  if (DragPress(r, m)) return 0;
   if (GetFocus() != m.Wnd) SetFocus(m.Wnd);
   MoveTo(r, PositionAtClient(r, m.LParam), (m.WParam & MK_SHIFT) != 0);
   r.S->Tracking = true;
@@ -473,11 +485,13 @@ LRESULT WMLButtonDown(TRichWindow& r, const TWindowMessage& m) {
 }
 
 LRESULT WMMouseMove(TRichWindow& r, const TWindowMessage& m) {
+  if (DragMove(r, m)) return 0;
   if (r.S->Tracking) MoveTo(r, PositionAtClient(r, m.LParam), true);
   return m.Default();
 }
 
-LRESULT WMLButtonUp(TRichWindow& r, const TWindowMessage&) {
+LRESULT WMLButtonUp(TRichWindow& r, const TWindowMessage& m) {
+  if (DragRelease(r, m)) return 0;
   if (r.S->Tracking) {
     r.S->Tracking = false;
     ReleaseCapture();
@@ -514,42 +528,8 @@ LRESULT WMKillFocus(TRichWindow& r, const TWindowMessage& m) {
   return 0;
 }
 
-LRESULT WMCopy(TRichWindow& r, const TWindowMessage& m) {
-  if (r.S->SelMin == r.S->SelMax) return 0;
-  const String text = RichEditRangeText(r.S->Doc, r.S->SelMin, r.S->SelMax);
-  if (HGLOBAL h = MakeTextBlock(text, CF_UNICODETEXT)) SetClipboardTextBlock(m.Wnd, h);
-  return 0;
-}
-
-LRESULT WMCut(TRichWindow& r, const TWindowMessage& m) {
-  if (ReadOnly(r) || r.S->SelMin == r.S->SelMax) return 0;
-  WMCopy(r, m);
-  Replace(r, StringView(), false);
-  return 0;
-}
-
 LRESULT WMClear(TRichWindow& r, const TWindowMessage&) {
   if (!ReadOnly(r) && r.S->SelMin != r.S->SelMax) Replace(r, StringView(), false);
-  return 0;
-}
-
-LRESULT WMPaste(TRichWindow& r, const TWindowMessage& m) {
-  String text;
-  if (ReadOnly(r) || !GetClipboardText(m.Wnd, text)) return 0;
-  Replace(r, text, false);
-  return 0;
-}
-
-LRESULT WMUndo(TRichWindow& r, const TWindowMessage&) {
-  if (ReadOnly(r) || !RichEditUndo(*r.S)) return FALSE;
-  Edited(r);
-  return TRUE;
-}
-
-LRESULT EMCanUndo(TRichWindow& r, const TWindowMessage&) { return r.S->Undo.Doc ? TRUE : FALSE; }
-
-LRESULT EMEmptyUndoBuffer(TRichWindow& r, const TWindowMessage&) {
-  r.S->Undo = TRichEditState::TUndo{};
   return 0;
 }
 
@@ -565,14 +545,13 @@ LRESULT EMSetSel(TRichWindow& r, const TWindowMessage& m) {
   return EMExSetSel(r, TWindowMessage(m.Wnd, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&cr)));
 }
 
-// wParam TRUE: the replacement can be undone; FALSE: it cannot, and the
-// undo history before it goes (it would no longer fit the text).
+// wParam: the change can be undone (else the history is emptied).
 LRESULT EMReplaceSel(TRichWindow& r, const TWindowMessage& m) {
   const Char* t = reinterpret_cast<const Char*>(m.LParam);
   StringView text = t ? StringView(t) : StringView();
   text = text.substr(0, static_cast<std::size_t>(RoomFor(*r.S, static_cast<Integer>(text.size()))));
-  RichEditReplaceSelection(*r.S, text, false);
-  if (!m.WParam) EMEmptyUndoBuffer(r, m);
+  if (!MayChange(r, r.S->SelMin, r.S->SelMax)) return 0;
+  RichEditReplaceSelection(*r.S, text, TUndoKind::Unknown, m.WParam != 0);
   if (r.Wnd) Edited(r);
   return 0;
 }
@@ -585,42 +564,6 @@ LRESULT EMGetSelText(TRichWindow& r, const TWindowMessage& m) {
     buf[text.size()] = 0;
   }
   return static_cast<LRESULT>(text.size());
-}
-
-LRESULT EMStreamOut(TRichWindow& r, const TWindowMessage& m) {
-  auto* es = reinterpret_cast<EDITSTREAM*>(m.LParam);
-  if (!es || !es->pfnCallback) return 0;
-  std::string bytes = RichEditStreamOut(*r.S, m.WParam);
-  std::size_t at = 0;
-  es->dwError = 0;
-  while (at < bytes.size()) {
-    const LONG chunk = static_cast<LONG>(std::min<std::size_t>(bytes.size() - at, 4096));
-    LONG done = 0;
-    es->dwError = es->pfnCallback(es->dwCookie, reinterpret_cast<BYTE*>(bytes.data() + at), chunk, &done);
-    if (es->dwError || done <= 0) break;
-    at += static_cast<std::size_t>(std::min(done, chunk));
-  }
-  return static_cast<LRESULT>(at);
-}
-
-LRESULT EMStreamIn(TRichWindow& r, const TWindowMessage& m) {
-  auto* es = reinterpret_cast<EDITSTREAM*>(m.LParam);
-  if (!es || !es->pfnCallback) return 0;
-  std::string bytes;
-  BYTE buf[4096];
-  es->dwError = 0;
-  for (;;) {
-    LONG got = 0;
-    es->dwError = es->pfnCallback(es->dwCookie, buf, sizeof buf, &got);
-    if (es->dwError || got <= 0) break;
-    bytes.append(reinterpret_cast<const char*>(buf), static_cast<std::size_t>(std::min<LONG>(got, sizeof buf)));
-  }
-  RichEditStreamIn(*r.S, bytes, m.WParam);
-  if (r.Wnd) {
-    InvalidateRect(r.Wnd, nullptr, TRUE);
-    UpdateCaret(r);
-  }
-  return static_cast<LRESULT>(bytes.size());
 }
 
 LRESULT EMGetModify(TRichWindow& r, const TWindowMessage&) { return r.S->Modified ? TRUE : FALSE; }
@@ -696,10 +639,14 @@ constexpr UINT kDocumentMessages[] = {
     EM_GETTEXTRANGE, EM_GETTEXTLENGTHEX, EM_GETLINECOUNT, EM_GETLINE, EM_LINEINDEX, EM_LINELENGTH, EM_LINEFROMCHAR,
     EM_EXLINEFROMCHAR, EM_CHARFROMPOS, EM_POSFROMCHAR, EM_EXLIMITTEXT, EM_LIMITTEXT, EM_GETLIMITTEXT,
     EM_SELECTIONTYPE, EM_SETBKGNDCOLOR, EM_SETTYPOGRAPHYOPTIONS, EM_GETTYPOGRAPHYOPTIONS, EM_HIDESELECTION,
+    EM_GETPARAFORMAT, EM_SETPARAFORMAT,
     WM_SETTEXT,      WM_GETTEXT,      WM_GETTEXTLENGTH, EM_EXGETSEL,   EM_EXSETSEL,   EM_GETCHARFORMAT,
     EM_SETCHARFORMAT, EM_SETEVENTMASK, EM_GETEVENTMASK, EM_REQUESTRESIZE, EM_FORMATRANGE, EM_GETSEL,
     EM_SETSEL,       EM_REPLACESEL,   EM_GETSELTEXT,    EM_STREAMIN,   EM_STREAMOUT,  EM_GETRECT,
-    EM_SETRECT,      EM_CANUNDO,      EM_UNDO,          EM_EMPTYUNDOBUFFER, EM_GETMODIFY, EM_SETMODIFY};
+    EM_SETRECT,      EM_CANUNDO,      EM_UNDO,          EM_EMPTYUNDOBUFFER, EM_GETMODIFY, EM_SETMODIFY,
+    EM_REDO,         EM_CANREDO,      EM_STOPGROUPTYPING, EM_SETUNDOLIMIT, EM_GETUNDONAME, EM_GETREDONAME,
+    EM_FINDTEXT,     EM_FINDTEXTW,    EM_FINDTEXTEX,    EM_FINDTEXTEXW, EM_GETOLEINTERFACE, EM_SETOLECALLBACK,
+    EM_AUTOURLDETECT, EM_GETAUTOURLDETECT, EM_CANPASTE, EM_PASTESPECIAL};
 
 // Unlisted messages go to DefWindowProcW.
 constexpr auto kRichEditMessages = WindowMessageTable<TRichWindow>({
@@ -733,6 +680,25 @@ constexpr auto kRichEditMessages = WindowMessageTable<TRichWindow>({
     {EM_UNDO, WMUndo},
     {EM_CANUNDO, EMCanUndo},
     {EM_EMPTYUNDOBUFFER, EMEmptyUndoBuffer},
+    {EM_REDO, EMRedo},
+    {EM_CANREDO, EMCanRedo},
+    {EM_STOPGROUPTYPING, EMStopGroupTyping},
+    {EM_SETUNDOLIMIT, EMSetUndoLimit},
+    {EM_GETUNDONAME, EMGetUndoName},
+    {EM_GETREDONAME, EMGetUndoName},
+    {EM_FINDTEXT, EMFindText},
+    {EM_FINDTEXTW, EMFindText},
+    {EM_FINDTEXTEX, EMFindTextEx},
+    {EM_FINDTEXTEXW, EMFindTextEx},
+    {EM_CANPASTE, EMCanPaste},
+    {EM_PASTESPECIAL, EMPasteSpecial},
+    {WM_CREATE, WMCreate},
+    {WM_DESTROY, WMDestroy},
+    {WM_RBUTTONUP, WMRButtonUp},
+    {EM_GETOLEINTERFACE, EMGetOleInterface},
+    {EM_SETOLECALLBACK, EMSetOleCallback},
+    {EM_AUTOURLDETECT, EMAutoUrlDetect},
+    {EM_GETAUTOURLDETECT, EMGetAutoUrlDetect},
     {EM_GETSEL, EMGetSel},
     {EM_SETSEL, EMSetSel},
     {EM_REPLACESEL, EMReplaceSel},
@@ -747,6 +713,8 @@ constexpr auto kRichEditMessages = WindowMessageTable<TRichWindow>({
     {EM_REQUESTRESIZE, EMRequestResize},
     {EM_FORMATRANGE, EMFormatRange},
     {WM_ERASEBKGND, WMEraseBkgnd},
+    {EM_GETPARAFORMAT, EMGetParaFormat},
+    {EM_SETPARAFORMAT, EMSetParaFormat},
     {WM_SETREDRAW, WMSetRedraw},
     {EM_SETBKGNDCOLOR, EMSetBkgndColor},
     {EM_SETTYPOGRAPHYOPTIONS, EMSetTypographyOptions},
@@ -778,7 +746,11 @@ LRESULT Dispatch(TRichWindow& r, const TWindowMessage& m, WNDPROC Unlisted) {
   const std::shared_ptr<TRichEditState> s = r.S;
   const HWND wnd = r.Wnd;
   const Integer selMin = s->SelMin, selMax = s->SelMax;
-  const LRESULT result = kRichEditMessages.Dispatch(r, m, Unlisted);
+  const TWindowMessage* outer = r.Current;
+  r.Current = &m;
+  LRESULT result = 0;
+  if (!LinkMessage(r, m, result)) result = kRichEditMessages.Dispatch(r, m, Unlisted);
+  r.Current = outer;
   if ((s->SelMin != selMin || s->SelMax != selMax) && (s->EventMask & ENM_SELCHANGE)) {
     SELCHANGE sc;
     sc.nmhdr.code = EN_SELCHANGE;
@@ -823,6 +795,7 @@ void RichEditLoadText(TRichEditState& State, StringView Text) {
   if (!s.PlainText && gdi::rich::IsRtf(Text)) gdi::rich::ReadRtf(s.Doc, Text);
   else s.Doc.SetPlainText(Text);
   s.LoadedText.assign(Text);
+  s.History.Clear();
   s.Modified = false;
   s.LoadedVersion = s.Doc.Version();
   s.LoadedDefaults = s.Doc.DefaultFormat();

@@ -11,6 +11,8 @@
 #include "platform/graphics/RichText.h"
 #include "platform/ui/RichEdit.h"
 #include "platform/ui/WindowMessageTable.h"
+#include "platform/ui/richedit/RichEditOpsState.h"
+#include "platform/ui/richedit/RichEditUndo.h"
 
 namespace ui {
 
@@ -50,14 +52,10 @@ struct TRichEditState {
   bool CaretAtStart = false;
   // A high surrogate typed, waiting for its low half.
   Char PendingHigh = 0;
-  // One step of undo: the document and selection before the last edit; a
-  // run of typing, each character where the last one ended, is one edit.
-  struct TUndo {
-    std::shared_ptr<gdi::rich::TDocument> Doc;
-    Integer SelMin = 0, SelMax = 0;
-    bool Typing = false;
-    Integer TypingAt = -1;  // where the run of typing goes on
-  } Undo;
+  // Undo and redo (RichEditUndo.h).
+  TRichEditHistory History;
+  // Links, OLE and drags (RichEditOpsState.h).
+  TRichEditOps Ops;
   // EM_SETRECT's formatting rectangle (client coordinates), when set.
   bool HasRect = false;
   TRect Rect{};
@@ -104,11 +102,18 @@ String RichEditRangeText(const gdi::rich::TDocument& Doc, Integer From, Integer 
 void RichEditSelect(TRichEditState& State, Integer Anchor, Integer Caret);
 Integer RichEditCaret(const TRichEditState& State);
 // Replaces the selection with Text (CR, LF, CR LF break paragraphs) in the
-// format typing there gets, keeping the state before it for undo (Typing:
-// a run of typed characters is one step); the caret goes after it.
-void RichEditReplaceSelection(TRichEditState& State, StringView Text, bool Typing);
-// Back to the state before the last edit; false when there is none.
+// format typing there gets, as a step of undo of the kind given (a run of
+// typing is one step; Unknown with CanUndo false keeps no step); the
+// caret goes after it. Nothing selected and nothing to insert changes
+// nothing.
+void RichEditReplaceSelection(TRichEditState& State, StringView Text, TUndoKind Kind, bool CanUndo = true);
+// One step of undo or redo, the selection as it was then; false when
+// there is none.
 bool RichEditUndo(TRichEditState& State);
+// Before the objects of [From, To) go: the OLE callback's DeleteObject
+// for each.
+void RichEditObjectsLeaving(TRichEditState& State, Integer From, Integer To);
+bool RichEditRedo(TRichEditState& State);
 // EM_STREAMOUT's bytes for a format (SF_RTF: the writer's ASCII; SF_TEXT:
 // the ANSI code page; SF_TEXT | SF_UNICODE: UTF-16 little-endian), the
 // selection only with SFF_SELECTION.
@@ -124,7 +129,7 @@ void RichEditStreamIn(TRichEditState& State, std::string_view Bytes, WPARAM Form
 struct TRichEditHost {
   bool WordWrap = true;
   TRect Client{};
-  std::function<void(NMHDR&)> Notify;
+  std::function<LRESULT(NMHDR&)> Notify;  // answers as the parent would
 };
 
 // Handles the document's messages as the window would (text, selection,
@@ -143,17 +148,17 @@ void RichEditLoadText(TRichEditState& State, StringView Text);
 // selection goes to the start): the selection kept inside the text.
 void RichEditTextChanged(TRichEditState& State, bool Replaced);
 
-// ---- What the window's handlers share ----
-// The handlers live in several files of this folder, each for one subject;
-// the window's table (RichEditWindow.cpp) lists them all.
+// ---- The window's handlers, shared by the files of this folder ----
+
 namespace richedit {
 
-// A window's record, or a control without a window answering from its
-// state (Host set, Wnd 0).
+// What a handler works on: the state, and the window or (without one)
+// the host that stands for it.
 struct TRichWindow {
   std::shared_ptr<TRichEditState> S;
   HWND Wnd = 0;
   const TRichEditHost* Host = nullptr;  // set when there is no window
+  const TWindowMessage* Current = nullptr;  // the message being handled
 };
 
 // Lines wrap at the formatting rectangle's width (no ES_AUTOHSCROLL).
@@ -162,8 +167,9 @@ bool Wraps(const TRichWindow& R);
 TRect FormatRect(const TRichWindow& R);
 DWORD Style(const TRichWindow& R);
 bool ReadOnly(const TRichWindow& R);
-// WM_NOTIFY to the parent (or the host's notifier).
-void Notify(const TRichWindow& R, NMHDR& H);
+// A WM_NOTIFY to the parent (the host's handler without a window), and
+// its answer.
+LRESULT Notify(const TRichWindow& R, NMHDR& H);
 TPoint ScreenDpi();
 Integer ToTwips(Integer Pixels, Integer Dpi);
 // Twips to pixels, rounded up: room for all of it.
@@ -184,8 +190,6 @@ void UpdateCaret(TRichWindow& R);
 void Edited(TRichWindow& R);
 void Replace(TRichWindow& R, StringView Text, bool Typing);
 void MoveTo(TRichWindow& R, Integer Caret, bool Extend);
-// The unit at a position (a break reads as CR).
-Char CharAt(const gdi::rich::TDocument& D, Integer Pos);
 
 // How many of Wanted new units the text limit leaves room for when they
 // replace the selection.
@@ -202,6 +206,8 @@ void ScrollCaretIntoView(TRichWindow& R);
 // RichEditFormats.cpp: character and paragraph formats, the background.
 LRESULT EMGetCharFormat(TRichWindow& R, const TWindowMessage& M);
 LRESULT EMSetCharFormat(TRichWindow& R, const TWindowMessage& M);
+LRESULT EMGetParaFormat(TRichWindow& R, const TWindowMessage& M);
+LRESULT EMSetParaFormat(TRichWindow& R, const TWindowMessage& M);
 // RichEditLines.cpp: text ranges, lines, positions, the limit, the
 // selection's kind and visibility.
 LRESULT EMGetTextRange(TRichWindow& R, const TWindowMessage& M);
