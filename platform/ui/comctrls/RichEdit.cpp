@@ -112,84 +112,13 @@ class TRichEditStrings : public TStrings {
   TCustomRichEdit* edit_;
 };
 
-// ---- TTextAttributes ---------------------------------------------------------------------------
-
-CHARFORMAT2W TTextAttributes::Get() {
-  CHARFORMAT2W cf;
-  richEdit_->Perform(EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&cf));
-  return cf;
-}
-
-void TTextAttributes::Set(CHARFORMAT2W& Format) {
-  richEdit_->Perform(EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&Format));
-}
-
-String TTextAttributes::Name() {
-  const CHARFORMAT2W cf = Get();
-  return String(cf.szFaceName, std::find(cf.szFaceName, cf.szFaceName + LF_FACESIZE, Char(0)));
-}
-
-void TTextAttributes::SetName(const String& V) {
-  CHARFORMAT2W cf;
-  cf.dwMask = CFM_FACE;
-  std::copy_n(V.begin(), std::min<std::size_t>(V.size(), LF_FACESIZE - 1), cf.szFaceName);
-  Set(cf);
-}
-
-Integer TTextAttributes::Size() { return Get().yHeight / 20; }
-
-void TTextAttributes::SetSize(Integer V) {
-  CHARFORMAT2W cf;
-  cf.dwMask = CFM_SIZE;
-  cf.yHeight = V * 20;
-  Set(cf);
-}
-
-namespace {
-struct TStyleRow {
-  TFontStyle Style;
-  DWORD Effect;
-};
-constexpr TStyleRow kStyles[] = {{TFontStyle::fsBold, CFE_BOLD},
-                                 {TFontStyle::fsItalic, CFE_ITALIC},
-                                 {TFontStyle::fsUnderline, CFE_UNDERLINE},
-                                 {TFontStyle::fsStrikeOut, CFE_STRIKEOUT}};
-}  // namespace
-
-TFontStyles TTextAttributes::Style() {
-  const DWORD effects = Get().dwEffects;
-  TFontStyles s;
-  for (const TStyleRow& row : kStyles)
-    if (effects & row.Effect) s += row.Style;
-  return s;
-}
-
-void TTextAttributes::SetStyle(TFontStyles V) {
-  CHARFORMAT2W cf;
-  cf.dwMask = CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_STRIKEOUT;
-  for (const TStyleRow& row : kStyles)
-    if (V.Contains(row.Style)) cf.dwEffects |= row.Effect;
-  Set(cf);
-}
-
-TColor TTextAttributes::Color() {
-  const CHARFORMAT2W cf = Get();
-  return (cf.dwEffects & CFE_AUTOCOLOR) ? clWindowText : static_cast<TColor>(cf.crTextColor);
-}
-
-void TTextAttributes::SetColor(TColor V) {
-  CHARFORMAT2W cf;
-  cf.dwMask = CFM_COLOR;
-  if (V == clWindowText) cf.dwEffects = CFE_AUTOCOLOR;
-  else cf.crTextColor = ColorToRGB(V);
-  Set(cf);
-}
-
 // ---- TCustomRichEdit ---------------------------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(TCustomRichEdit)
   MESSAGE_HANDLER(CN_NOTIFY, CNNotify)
   MESSAGE_HANDLER(CM_FONTCHANGED, CMFontChanged)
+  MESSAGE_HANDLER(CM_COLORCHANGED, CMColorChanged)
+  MESSAGE_HANDLER(WM_ERASEBKGND, WMEraseBkgnd)
 END_MESSAGE_MAP
 
 TCustomRichEdit::TCustomRichEdit(TComponent* AOwner)
@@ -199,12 +128,17 @@ TCustomRichEdit::TCustomRichEdit(TComponent* AOwner)
   state_->Doc.SetDefaultFormat(FormatOfFont(Font()));
   richLines_ = new TRichEditStrings(this);
   selAttributes_ = new TTextAttributes(this);
+  defAttributes_ = new TTextAttributes(this, TAttributeType::atDefaultText);
+  paragraph_ = new TParaAttributes(this);
+  SyncBackground();
 }
 
 TCustomRichEdit::~TCustomRichEdit() {
   // The window goes while this is still a rich edit, so its last
   // notifications (EN_SAVECLIPBOARD) reach the control's handlers.
   if (HandleAllocated()) DestroyHandle();
+  paragraph_->Free();
+  defAttributes_->Free();
   selAttributes_->Free();
   richLines_->Free();
 }
@@ -214,6 +148,23 @@ void TCustomRichEdit::CreateParams(TCreateParams& Params) {
   ui::RegisterRichEditClass();
   CreateSubClass(Params, RICHEDIT_CLASSW);
   Params.Caption.clear();  // the text is in the state the window gets
+  if (!hideScrollBars_) Params.Style |= ES_DISABLENOSCROLL;
+}
+
+void TCustomRichEdit::CreateWnd() {
+  TCustomMemo::CreateWnd();
+  SyncBackground();
+}
+
+// No limit unless one is set.
+void TCustomRichEdit::DoSetMaxLength(Integer Value) {
+  Perform(EM_EXLIMITTEXT, 0, Value > 0 ? Value : ui::kRichEditNoLimit);
+}
+
+void TCustomRichEdit::SetHideScrollBars(bool V) {
+  if (hideScrollBars_ == V) return;
+  hideScrollBars_ = V;
+  RecreateWnd();
 }
 
 void TCustomRichEdit::CreateWindowHandle(const TCreateParams& Params) {
@@ -376,6 +327,25 @@ void TCustomRichEdit::CMFontChanged(TMessage& Message) {
   Invalidate();
 }
 
+void TCustomRichEdit::CMColorChanged(TMessage& Message) {
+  InheritedMessage(Message);
+  SyncBackground();
+}
+
+// The window's colour as the system's while it is clWindow.
+void TCustomRichEdit::SyncBackground() {
+  Perform(EM_SETBKGNDCOLOR, Color() == clWindow ? 1 : 0, static_cast<LPARAM>(ColorToRGB(Color())));
+}
+
+void TCustomRichEdit::WMEraseBkgnd(TMessage& Message) {
+  if (HandleAllocated()) DefaultHandler(Message);
+  else Message.Result = 1;
+}
+
+void TCustomRichEdit::Print(const String& Caption) {
+  (void)Caption;
+}
+
 void TCustomRichEdit::TextChanged(bool Replaced) {
   ui::RichEditTextChanged(*state_, Replaced);
   Invalidate();
@@ -393,11 +363,11 @@ void PublishRichEdit(TClassInfo& ci) {
   b.Event(u"OnProtectChange", &TCustomRichEdit::OnProtectChange);
   b.Event(u"OnSaveClipboard", &TCustomRichEdit::OnSaveClipboard);
   b.Property(u"PlainText", &TCustomRichEdit::PlainText, &TCustomRichEdit::SetPlainText).Default(false);
+  b.Property(u"HideScrollBars", &TCustomRichEdit::HideScrollBars, &TCustomRichEdit::SetHideScrollBars).Default(true);
 }
 
 }  // namespace
 
-IMPLEMENT_CLASS(TTextAttributes, TPersistent)
 IMPLEMENT_CLASS(TConversion, TObject)
 IMPLEMENT_CLASS_WITH(TCustomRichEdit, TCustomMemo, PublishRichEdit)
 IMPLEMENT_CLASS(TRichEdit, TCustomRichEdit)
