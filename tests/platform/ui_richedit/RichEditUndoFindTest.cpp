@@ -141,6 +141,15 @@ TEST_F(RichEditUndoFindTest, UndoGivesBackFormatsParagraphsAndObjectsAsTheyWere)
     EXPECT_TRUE(undo()) << c.what;
     EXPECT_EQ(rtf(), before) << c.what << " after a redo";
   }
+  // A paragraph format of the last paragraph comes back too.
+  select(18, 19);
+  PARAFORMAT2 pf;
+  pf.dwMask = PFM_ALIGNMENT;
+  pf.wAlignment = PFA_CENTER;
+  EXPECT_TRUE(edit->Perform(EM_SETPARAFORMAT, 0, reinterpret_cast<LPARAM>(&pf)));
+  ASSERT_NE(rtf(), before);
+  EXPECT_TRUE(undo());
+  EXPECT_EQ(rtf(), before) << "the last paragraph's alignment";
 }
 
 TEST_F(RichEditUndoFindTest, GroupingStopsAtACaretMoveAndOnRequest) {
