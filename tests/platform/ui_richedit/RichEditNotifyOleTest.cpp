@@ -8,12 +8,10 @@
 #include <functional>
 #include <string>
 
-#include "platform/core/Streams.h"
 #include "platform/ui/Clipbrd.h"
-#include "platform/ui/ComCtrls.h"
 #include "platform/ui/MenuApi.h"
 #include "platform/ui/RichOle.h"
-#include "tests/support_ui/UiFixture.h"
+#include "tests/platform/ui_richedit/RichEditFixture.h"
 
 namespace {
 
@@ -96,47 +94,8 @@ constexpr const char* kPng =
     "89504e470d0a1a0a0000000d49484452000000010000000108060000001f15c4890000000d49444154789c63f8cfc0f01f0005"
     "0001ff89993d1d0000000049454e44ae426082";
 
-class RichEditNotifyOleTest : public UiFixture {
+class RichEditNotifyOleTest : public RichEditFixtureOf<TRecordingEdit> {
  protected:
-  void SetUp() override {
-    UiFixture::SetUp();
-    form = newForm(500, 300);
-    edit = new TRecordingEdit(form);
-    edit->SetParent(form);
-    edit->SetBounds(10, 10, 460, 250);
-    show(form);
-    edit->SetFocus();
-    pump();
-  }
-
-  void load(const std::string& rtf) {
-    TMemoryStream s;
-    s.WriteBuffer(rtf.data(), static_cast<Integer>(rtf.size()));
-    s.SetPosition(0);
-    edit->Lines()->LoadFromStream(&s);
-  }
-  void streamIn(const std::string& bytes, WPARAM format) {
-    struct TSource {
-      std::string Data;
-      std::size_t At = 0;
-      static DWORD In(DWORD_PTR Cookie, BYTE* Buf, LONG Cb, LONG* Done) {
-        auto* b = reinterpret_cast<TSource*>(Cookie);
-        const std::size_t n = std::min<std::size_t>(b->Data.size() - b->At, static_cast<std::size_t>(Cb));
-        std::copy_n(b->Data.data() + b->At, n, reinterpret_cast<char*>(Buf));
-        b->At += n;
-        *Done = static_cast<LONG>(n);
-        return 0;
-      }
-    } source{bytes};
-    EDITSTREAM es;
-    es.dwCookie = reinterpret_cast<DWORD_PTR>(&source);
-    es.pfnCallback = &TSource::In;
-    edit->Perform(EM_STREAMIN, format, reinterpret_cast<LPARAM>(&es));
-  }
-  void select(Integer from, Integer to) {
-    CHARRANGE cr{from, to};
-    edit->Perform(EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&cr));
-  }
   // The client point in the middle of a character's line, just right of
   // its left edge.
   TPoint pointOf(Integer pos) {
@@ -149,9 +108,6 @@ class RichEditNotifyOleTest : public UiFixture {
     EXPECT_TRUE(edit->Perform(EM_GETOLEINTERFACE, 0, reinterpret_cast<LPARAM>(&o)));
     return TComPtr<IRichEditOle>::Adopt(o);
   }
-
-  TForm* form = nullptr;
-  TRecordingEdit* edit = nullptr;
 };
 
 TEST_F(RichEditNotifyOleTest, EveryKindOfChangeToProtectedTextAsksFirst) {
