@@ -20,6 +20,12 @@
 
 inline constexpr const Char* RICHEDIT_CLASSW = u"RICHEDIT20W";
 
+// "RICHED20.DLL" and "MSFTEDIT.DLL" as built-in modules (DynLib.h):
+// loading either gives a handle of 32 or more. The window classes register
+// them with themselves (RegisterComCtrlClasses); registering again puts
+// back one that was taken away (UnregisterBuiltinModule).
+void RegisterRichEditLibraries();
+
 inline constexpr const Char* RICHEDIT_CLASS10A = u"RICHEDIT";
 inline constexpr const Char* RICHEDIT_CLASSA = u"RICHEDIT20A";
 inline constexpr const Char* MSFTEDIT_CLASS = u"RICHEDIT50W";

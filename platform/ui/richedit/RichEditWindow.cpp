@@ -869,9 +869,9 @@ void RegisterRichEditClass() {
   RegisterRichEditLibraries();
 }
 
+}  // namespace ui
+
 void RegisterRichEditLibraries() {
   RegisterBuiltinModule(u"RICHED20.DLL", {});
   RegisterBuiltinModule(u"MSFTEDIT.DLL", {});
 }
-
-}  // namespace ui

@@ -249,11 +249,7 @@ gdi::rich::TCharFormat FormatOfLogFont(const LOGFONTW& Font, Integer Dpi);
 
 LRESULT RichEditWindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam);
 // Registers "RICHEDIT", "RICHEDIT20A", "RICHEDIT20W" and "RICHEDIT50W"
-// (once), and the libraries (RegisterRichEditLibraries).
+// (once), and the libraries (RegisterRichEditLibraries, RichEdit.h).
 void RegisterRichEditClass();
-// "RICHED20.DLL" and "MSFTEDIT.DLL" as built-in modules: loading either
-// gives a handle (32 or more) and the classes are there. Registering again
-// puts back one a test took away.
-void RegisterRichEditLibraries();
 
 }  // namespace ui
