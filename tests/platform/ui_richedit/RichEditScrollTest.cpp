@@ -1,12 +1,15 @@
 // Scrolling a rich edit's text inside its window: the scroll bars by
 // ScrollBars and HideScrollBars, WM_VSCROLL and WM_HSCROLL, the wheel, the
 // caret kept in view and EM_SCROLLCARET; painting the background in the
-// EM_SETBKGNDCOLOR colour and not at all under WS_EX_TRANSPARENT.
+// EM_SETBKGNDCOLOR colour and not at all under WS_EX_TRANSPARENT; printing
+// the text in PageRect.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/core/SysUtils.h"
+#include "platform/graphics/Printers.h"
 #include "platform/ui/ComCtrls.h"
 #include "tests/support_ui/UiFixture.h"
 
@@ -180,6 +183,63 @@ TEST_F(RichEditScrollTest, TheBackgroundIsTheSetColourOrLeftAloneWhenTransparent
   RedrawWindow(form->Handle(), nullptr, 0, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
   pump();
   EXPECT_EQ(pixel(r, 150, 80), ColorToRGB(clYellow)) << "the parent shows through";
+}
+
+}  // namespace
+
+namespace {
+
+// Print: the control's text on the process's printer (a recording one at
+// 100 pixels per inch here), the page from PageRect in printer pixels.
+class RichEditPrintTest : public UiFixture {
+ protected:
+  void SetUp() override {
+    UiFixture::SetUp();
+    SetPrinterOutput(u"recording");
+    auto* p = new TPrinter;
+    p->SetResolution(100, 100);
+    saved = SetPrinter(p);
+  }
+  void TearDown() override {
+    delete SetPrinter(saved);
+    SetPrinterOutput(String());
+    UiFixture::TearDown();
+  }
+  // The baselines of the texts drawn on each page.
+  static std::vector<std::vector<Integer>> baselines() {
+    std::vector<std::vector<Integer>> out;
+    for (const auto& page : Printer()->RecordedPages()) {
+      out.emplace_back();
+      for (const TGdiRecord& r : page)
+        if (r.Call == "ExtTextOutW") out.back().push_back(r.Args.at(1));
+    }
+    return out;
+  }
+  TPrinter* saved = nullptr;
+};
+
+TEST_F(RichEditPrintTest, PrintFillsPagesOfPageRectOrTheWholePage) {
+  TForm* form = newForm(300, 200);
+  auto* r = new TRichEdit(form);
+  r->SetParent(form);
+  r->SetText(u"one\r\ntwo\r\nthree\r\nfour\r\nfive");
+  EXPECT_EQ(r->PageRect(), TRect{}) << "empty unless set";
+  r->Print(u"Whole page");
+  EXPECT_EQ(Printer()->Title(), u"Whole page");
+  ASSERT_EQ(baselines().size(), 1u);
+  EXPECT_EQ(baselines()[0].size(), 5u);
+  // Half an inch down, room for about two lines of 10 points.
+  r->SetPageRect(TRect{100, 50, 500, 50 + 2 * 16});
+  r->Print(u"Small pages");
+  const auto pages = baselines();
+  ASSERT_EQ(pages.size(), 3u) << "two lines, two lines, one line";
+  EXPECT_EQ(pages[2].size(), 1u);
+  for (const auto& page : pages)
+    for (Integer y : page) {
+      EXPECT_GT(y, 50);
+      EXPECT_LE(y, 50 + 2 * 16);
+    }
+  EXPECT_FALSE(Printer()->Printing());
 }
 
 }  // namespace
