@@ -10,7 +10,9 @@
 namespace ui::richedit {
 namespace {
 
-Integer Px(Integer Twips, Integer Dpi) { return static_cast<Integer>(static_cast<Int64>(Twips) * Dpi / gdi::rich::kTwipsPerInch); }
+Integer Px(Integer Twips, Integer Dpi) {
+  return static_cast<Integer>(static_cast<Int64>(Twips) * Dpi / gdi::rich::kTwipsPerInch);
+}
 
 // The text's size and the view's, in screen pixels.
 struct TExtent {
@@ -63,12 +65,11 @@ Integer LineTop(TRichWindow& r, Integer After) {
   const Integer dpi = ScreenDpi().Y, y = r.S->ScrollY;
   const auto top = [&](std::size_t i) { return Px(l.Lines[i].Top, dpi); };
   // The last line whose top is at or above the view's top.
-  Integer i = static_cast<Integer>(std::partition_point(l.Lines.begin(), l.Lines.end(),
-                                                        [&](const gdi::rich::TLine& line) {
-                                                          return Px(line.Top, dpi) <= y;
-                                                        }) -
-                                   l.Lines.begin()) -
-              1;
+  Integer i =
+      static_cast<Integer>(std::partition_point(l.Lines.begin(), l.Lines.end(),
+                                                [&](const gdi::rich::TLine& line) { return Px(line.Top, dpi) <= y; }) -
+                           l.Lines.begin()) -
+      1;
   i = std::max<Integer>(i, 0);
   // Going up, a line partly above the view is the first to show whole.
   if (After < 0 && top(static_cast<std::size_t>(i)) < y) ++After;
@@ -105,11 +106,11 @@ void SyncScrollBars(TRichWindow& r) {
   now.HMax = std::max(0, std::max(e.Width, e.ViewWidth) - 1);
   now.HPage = e.ViewWidth;
   now.HPos = s.ScrollX;
-  if ((want & WS_VSCROLL) && (now.VMax != s.Bars.VMax || now.VPage != s.Bars.VPage || now.VPos != s.Bars.VPos ||
-                               now.Style != s.Bars.Style))
+  if ((want & WS_VSCROLL) &&
+      (now.VMax != s.Bars.VMax || now.VPage != s.Bars.VPage || now.VPos != s.Bars.VPos || now.Style != s.Bars.Style))
     SetBar(r, SB_VERT, now.VMax, now.VPage, now.VPos);
-  if ((want & WS_HSCROLL) && (now.HMax != s.Bars.HMax || now.HPage != s.Bars.HPage || now.HPos != s.Bars.HPos ||
-                               now.Style != s.Bars.Style))
+  if ((want & WS_HSCROLL) &&
+      (now.HMax != s.Bars.HMax || now.HPage != s.Bars.HPage || now.HPos != s.Bars.HPos || now.Style != s.Bars.Style))
     SetBar(r, SB_HORZ, Wraps(r) ? 0 : now.HMax, now.HPage, now.HPos);
   s.Bars = now;
   s.Bars.Setting = false;

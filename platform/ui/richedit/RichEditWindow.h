@@ -194,6 +194,9 @@ void Edited(TRichWindow& R);
 void Replace(TRichWindow& R, StringView Text, bool Typing);
 void MoveTo(TRichWindow& R, Integer Caret, bool Extend);
 
+// The characters of [From, To) as units, one per position: a paragraph
+// break as CR, a line break as VT, an object as U+FFFC.
+String UnitsOf(const gdi::rich::TDocument& D, Integer From, Integer To);
 // How many of Wanted new units the text limit leaves room for when they
 // replace the selection.
 Integer RoomFor(const TRichEditState& S, Integer Wanted);

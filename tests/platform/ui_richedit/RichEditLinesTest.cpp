@@ -10,38 +10,13 @@
 #include <vector>
 
 #include "platform/core/DynLib.h"
-#include "platform/core/Streams.h"
-#include "platform/ui/ComCtrls.h"
-#include "tests/support_ui/UiFixture.h"
+#include "tests/platform/ui_richedit/RichEditFixture.h"
 
 namespace {
 
-class RichEditLinesTest : public UiFixture {
+class RichEditLinesTest : public RichEditFixture {
  protected:
-  void SetUp() override {
-    UiFixture::SetUp();
-    form = newForm(400, 300);
-  }
-
-  TRichEdit* make(Integer w = 120, Integer h = 200) {
-    auto* r = new TRichEdit(form);
-    r->SetParent(form);
-    r->SetBorderStyle(TBorderStyle::bsNone);
-    r->SetBounds(10, 10, w, h);
-    return r;
-  }
-
-  static void load(TRichEdit* r, std::string_view rtf) {
-    TMemoryStream s;
-    s.WriteBuffer(rtf.data(), static_cast<Integer>(rtf.size()));
-    s.SetPosition(0);
-    r->Lines()->LoadFromStream(&s);
-  }
-
-  static void select(TRichEdit* r, Integer from, Integer to) {
-    CHARRANGE cr{from, to};
-    r->Perform(EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&cr));
-  }
+  TRichEdit* make(Integer w = 120, Integer h = 200) { return RichEditFixture::make(w, h, false); }
 
   static Integer msg(TRichEdit* r, UINT m, WPARAM w = 0, LPARAM l = 0) {
     return static_cast<Integer>(r->Perform(m, w, l));
@@ -61,14 +36,12 @@ class RichEditLinesTest : public UiFixture {
     std::vector<Char> buf(static_cast<std::size_t>(room) + 8, u'#');
     *reinterpret_cast<WORD*>(buf.data()) = room;
     const Integer n = msg(r, EM_GETLINE, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(buf.data()));
-    for (std::size_t i = std::max<std::size_t>(room, 1); i < buf.size(); ++i) EXPECT_EQ(buf[i], u'#') << "written beyond the declared size";
+    for (std::size_t i = std::max<std::size_t>(room, 1); i < buf.size(); ++i) {
+      EXPECT_EQ(buf[i], u'#') << "written beyond the declared size";
+    }
     return String(buf.data(), static_cast<std::size_t>(n));
   }
-
-  TForm* form = nullptr;
 };
-
-const bool kWindowed[] = {false, true};
 
 constexpr const Char* kText = u"alpha beta gamma delta epsilon zeta\r\nshort";
 
@@ -81,8 +54,11 @@ TEST_F(RichEditLinesTest, LinesAreDisplayLinesWithWordWrapAndParagraphsWithout) 
       if (windowed) r->HandleNeeded();
       r->SetText(kText);
       const Integer count = msg(r, EM_GETLINECOUNT);
-      if (wrap) EXPECT_GT(count, 2) << "the long paragraph wraps in 120 pixels";
-      else EXPECT_EQ(count, 2);
+      if (wrap) {
+        EXPECT_GT(count, 2) << "the long paragraph wraps in 120 pixels";
+      } else {
+        EXPECT_EQ(count, 2);
+      }
       // The line table agrees with itself: each line starts where the one
       // before ended (past its break), every position finds its line.
       Integer expectStart = 0;
@@ -92,14 +68,18 @@ TEST_F(RichEditLinesTest, LinesAreDisplayLinesWithWordWrapAndParagraphsWithout) 
         EXPECT_EQ(msg(r, EM_LINEFROMCHAR, static_cast<WPARAM>(start)), i);
         // The end of a wrapped line is the next line's start.
         EXPECT_EQ(msg(r, EM_EXLINEFROMCHAR, 0, start + std::max(0, length - 1)), i);
-        if (i > 0) EXPECT_GE(start, expectStart);
+        if (i > 0) {
+          EXPECT_GE(start, expectStart);
+        }
         expectStart = start + length;
         // EM_GETLINE: the line's text, and a CR when a paragraph break ends it.
         const String text = line(r, i);
         EXPECT_EQ(text.substr(0, static_cast<std::size_t>(length)), range(r, start, start + length)) << i;
         const bool breakEnds = i + 1 < count && msg(r, EM_LINEINDEX, static_cast<WPARAM>(i + 1)) > start + length;
         EXPECT_EQ(text.size(), static_cast<std::size_t>(length + (breakEnds ? 1 : 0))) << i;
-        if (breakEnds) EXPECT_EQ(text.back(), u'\r') << i;
+        if (breakEnds) {
+          EXPECT_EQ(text.back(), u'\r') << i;
+        }
       }
       EXPECT_EQ(msg(r, EM_LINEINDEX, static_cast<WPARAM>(count)), -1) << "past the last line";
       EXPECT_EQ(msg(r, EM_LINEINDEX, static_cast<WPARAM>(count - 1)), 36) << "the last line is the second paragraph";
@@ -121,7 +101,9 @@ TEST_F(RichEditLinesTest, GetLineWritesNoMoreThanItsFirstWordAllows) {
   for (const Case& c : cases) {
     const String got = line(r, 0, c.room);
     EXPECT_EQ(got.size(), c.expected) << c.room;
-    if (c.expected == 10001) EXPECT_EQ(got, longLine + u"\r") << "the whole line with its break";
+    if (c.expected == 10001) {
+      EXPECT_EQ(got, longLine + u"\r") << "the whole line with its break";
+    }
   }
   EXPECT_EQ(line(r, 5), u"") << "no such line";
   EXPECT_EQ(msg(r, EM_GETLINE, 0, 0), 0) << "no buffer";
@@ -133,14 +115,16 @@ TEST_F(RichEditLinesTest, TextRangesCountABreakAsOneCarriageReturn) {
     String text;
   };
   const Case cases[] = {
-      {0, 2, u"ab"},   {0, 3, u"ab\r"}, {1, 5, u"b\rcd"}, {0, -1, u"ab\rcd\rx"}, {3, 1000, u"cd\rx"},
-      {-7, 1, u"a"},   {5, 2, u"\rcd"}, {4, 4, u""},
+      {0, 2, u"ab"},       {0, 3, u"ab\r"}, {1, 5, u"b\rcd"}, {0, -1, u"ab\rcd\rx"},
+      {3, 1000, u"cd\rx"}, {-7, 1, u"a"},   {5, 2, u"\rcd"},  {4, 4, u""},
   };
   for (bool windowed : kWindowed) {
     TRichEdit* r = make();
     if (windowed) r->HandleNeeded();
     r->SetText(u"ab\r\ncd\r\nx");
-    for (const Case& c : cases) EXPECT_EQ(range(r, c.from, c.to), c.text) << c.from << ".." << c.to;
+    for (const Case& c : cases) {
+      EXPECT_EQ(range(r, c.from, c.to), c.text) << c.from << ".." << c.to;
+    }
   }
 }
 

@@ -10,26 +10,17 @@
 
 #include "platform/core/SysUtils.h"
 #include "platform/graphics/Printers.h"
-#include "platform/ui/ComCtrls.h"
-#include "tests/support_ui/UiFixture.h"
+#include "tests/platform/ui_richedit/RichEditFixture.h"
 
 namespace {
 
-class RichEditScrollTest : public UiFixture {
+class RichEditScrollTest : public RichEditFixture {
  protected:
-  void SetUp() override {
-    UiFixture::SetUp();
-    form = newForm(400, 300);
-  }
-
   // A rich edit of 30 short paragraphs, far more than 100 pixels hold.
   TRichEdit* make(TScrollStyle bars = TScrollStyle::ssVertical, bool hideBars = true) {
-    auto* r = new TRichEdit(form);
-    r->SetParent(form);
-    r->SetBorderStyle(TBorderStyle::bsNone);
+    TRichEdit* r = RichEditFixture::make(200, 100, false);
     r->SetScrollBars(bars);
     r->SetHideScrollBars(hideBars);
-    r->SetBounds(10, 10, 200, 100);
     String text;
     for (int i = 0; i < 30; ++i) text += u"line " + IntToStr(i) + u"\r\n";
     r->SetText(text + u"last");
@@ -61,8 +52,6 @@ class RichEditScrollTest : public UiFixture {
     return (static_cast<DWORD>(GetWindowLongW(r->Handle(), GWL_STYLE)) & bit) != 0;
   }
   static void vscroll(TRichEdit* r, Word code, Word pos = 0) { r->Perform(WM_VSCROLL, MAKEWPARAM(code, pos), 0); }
-
-  TForm* form = nullptr;
 };
 
 TEST_F(RichEditScrollTest, ScrollCodesMoveTheViewByLinesPagesAndToTheEnds) {
@@ -151,7 +140,9 @@ TEST_F(RichEditScrollTest, BarsHideWithNothingToScrollUnlessDisabledNoScroll) {
     pump();
     EXPECT_EQ(hasBar(r), c.barForShortText) << c.hideBars;
     const SCROLLINFO si = bar(r);
-    if (c.barForShortText) EXPECT_LE(si.nMax - si.nMin + 1, static_cast<int>(si.nPage)) << "shown, with nothing to scroll";
+    if (c.barForShortText) {
+      EXPECT_LE(si.nMax - si.nMin + 1, static_cast<int>(si.nPage)) << "shown, with nothing to scroll";
+    }
     // Long text again brings the bar back either way.
     String text;
     for (int i = 0; i < 30; ++i) text += u"again\r\n";
@@ -191,10 +182,10 @@ namespace {
 
 // Print: the control's text on the process's printer (a recording one at
 // 100 pixels per inch here), the page from PageRect in printer pixels.
-class RichEditPrintTest : public UiFixture {
+class RichEditPrintTest : public RichEditFixture {
  protected:
   void SetUp() override {
-    UiFixture::SetUp();
+    RichEditFixture::SetUp();
     SetPrinterOutput(u"recording");
     auto* p = new TPrinter;
     p->SetResolution(100, 100);
@@ -203,7 +194,7 @@ class RichEditPrintTest : public UiFixture {
   void TearDown() override {
     delete SetPrinter(saved);
     SetPrinterOutput(String());
-    UiFixture::TearDown();
+    RichEditFixture::TearDown();
   }
   // The baselines of the texts drawn on each page.
   static std::vector<std::vector<Integer>> baselines() {
@@ -219,9 +210,7 @@ class RichEditPrintTest : public UiFixture {
 };
 
 TEST_F(RichEditPrintTest, PrintFillsPagesOfPageRectOrTheWholePage) {
-  TForm* form = newForm(300, 200);
-  auto* r = new TRichEdit(form);
-  r->SetParent(form);
+  TRichEdit* r = make(300, 200, false);
   r->SetText(u"one\r\ntwo\r\nthree\r\nfour\r\nfive");
   EXPECT_EQ(r->PageRect(), TRect{}) << "empty unless set";
   r->Print(u"Whole page");
