@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "platform/ui/Forms.h"
-#include "tests/platform/ui_richedit/RichEditFixture.h"
+#include "tests/platform/ui_richedit/RichEditFormFixture.h"
 
 namespace {
 
-class RichEditFormatsTest : public RichEditFixture {
+class RichEditFormatsTest : public RichEditFormFixture {
  protected:
-  TRichEdit* make(bool windowed = true) { return RichEditFixture::make(300, 200, windowed); }
+  TRichEdit* make(bool windowed = true) { return RichEditFormFixture::make(300, 200, windowed); }
 
   static CHARFORMAT2W charFormat(TRichEdit* r, WPARAM which = SCF_SELECTION) {
     CHARFORMAT2W cf;

@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "platform/core/DynLib.h"
-#include "tests/platform/ui_richedit/RichEditFixture.h"
+#include "tests/platform/ui_richedit/RichEditFormFixture.h"
 
 namespace {
 
-class RichEditLinesTest : public RichEditFixture {
+class RichEditLinesTest : public RichEditFormFixture {
  protected:
-  TRichEdit* make(Integer w = 120, Integer h = 200) { return RichEditFixture::make(w, h, false); }
+  TRichEdit* make(Integer w = 120, Integer h = 200) { return RichEditFormFixture::make(w, h, false); }
 
   static Integer msg(TRichEdit* r, UINT m, WPARAM w = 0, LPARAM l = 0) {
     return static_cast<Integer>(r->Perform(m, w, l));

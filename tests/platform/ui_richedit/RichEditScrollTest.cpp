@@ -10,15 +10,15 @@
 
 #include "platform/core/SysUtils.h"
 #include "platform/graphics/Printers.h"
-#include "tests/platform/ui_richedit/RichEditFixture.h"
+#include "tests/platform/ui_richedit/RichEditFormFixture.h"
 
 namespace {
 
-class RichEditScrollTest : public RichEditFixture {
+class RichEditScrollTest : public RichEditFormFixture {
  protected:
   // A rich edit of 30 short paragraphs, far more than 100 pixels hold.
   TRichEdit* make(TScrollStyle bars = TScrollStyle::ssVertical, bool hideBars = true) {
-    TRichEdit* r = RichEditFixture::make(200, 100, false);
+    TRichEdit* r = RichEditFormFixture::make(200, 100, false);
     r->SetScrollBars(bars);
     r->SetHideScrollBars(hideBars);
     String text;
@@ -182,10 +182,10 @@ namespace {
 
 // Print: the control's text on the process's printer (a recording one at
 // 100 pixels per inch here), the page from PageRect in printer pixels.
-class RichEditPrintTest : public RichEditFixture {
+class RichEditPrintTest : public RichEditFormFixture {
  protected:
   void SetUp() override {
-    RichEditFixture::SetUp();
+    RichEditFormFixture::SetUp();
     SetPrinterOutput(u"recording");
     auto* p = new TPrinter;
     p->SetResolution(100, 100);
@@ -194,7 +194,7 @@ class RichEditPrintTest : public RichEditFixture {
   void TearDown() override {
     delete SetPrinter(saved);
     SetPrinterOutput(String());
-    RichEditFixture::TearDown();
+    RichEditFormFixture::TearDown();
   }
   // The baselines of the texts drawn on each page.
   static std::vector<std::vector<Integer>> baselines() {

@@ -1,6 +1,6 @@
-// A form with rich edits on it, for the rich edit's tests: make one (with
-// or without a window, borderless so its client area is its bounds), load
-// RTF into it, save it as RTF, select a range.
+// A form with rich edits on it, for the tests of formats, lines and
+// scrolling: make one (with or without a window, borderless so its client
+// area is its bounds), load RTF into it, save it as RTF, select a range.
 #pragma once
 
 #include <string>
@@ -10,7 +10,7 @@
 #include "platform/ui/ComCtrls.h"
 #include "tests/support_ui/UiFixture.h"
 
-class RichEditFixture : public UiFixture {
+class RichEditFormFixture : public UiFixture {
  protected:
   void SetUp() override {
     UiFixture::SetUp();
