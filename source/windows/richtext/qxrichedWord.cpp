@@ -1,5 +1,6 @@
 // The rich edit's outside helpers: the external word processor ("Word.Basic"),
 // the spell-check hook, the monitor thread and the text converters.
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>

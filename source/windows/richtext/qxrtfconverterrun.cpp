@@ -1,5 +1,7 @@
 #include "source/windows/richtext/qxrtfconverterrun.h"
 
+#include <algorithm>
+#include <csignal>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -9,7 +11,6 @@
 #include "platform/core/DynLib.h"
 #include "platform/core/FileUtils.h"
 #include "platform/core/SysUtils.h"
-#include "source/windows/richtext/qxriched.h"
 #include "source/windows/richtext/qxrtfconverter.h"
 
 namespace qxrichtext {
