@@ -95,6 +95,8 @@ void SetMonitorPollInterval(unsigned Milliseconds) { g_pollMs = Milliseconds; }
 
 }  // namespace qxrichtext
 
+IMPLEMENT_CLASS(TMonitorThread, TThread)
+
 TMonitorThread::TMonitorThread(const String& TempFileName, std::shared_ptr<TThread*> Handle)
     : TThread(true), TempFileName(TempFileName), FHandle(std::move(Handle)) {}
 

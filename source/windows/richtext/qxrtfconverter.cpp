@@ -11,6 +11,10 @@
 
 using namespace qxrichtext;
 
+IMPLEMENT_CLASS(EqxRTFError, Exception)
+IMPLEMENT_CLASS(TqxRtfConverterList, TObject)
+IMPLEMENT_CLASS(TqxRTFConverter, TObject)
+
 namespace {
 
 const String kConverterKey = u"\\Software\\Microsoft\\Shared Tools\\Text Converters\\";

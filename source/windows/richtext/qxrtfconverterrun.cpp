@@ -164,7 +164,7 @@ std::string InChild(const String& path, const std::function<std::string()>& work
   fw::TChildRun run;
   try {
     run = fw::RunInChild(work, g_timeLimit, kMaxImportBytes + 65536, faulty);
-  } catch (const fw::EChildProcess& e) {
+  } catch (const EChildProcess& e) {
     Failed(path, u"could not be started: " + e.Message);
   }
   if (run.Overran) Failed(path, u"sent more than " + IntToStr(Int64(kMaxImportBytes)) + u" bytes");

@@ -27,6 +27,7 @@
 #include "source/windows/richtext/qxrtfconverterapi.h"
 
 #define EXPORTED __attribute__((visibility("default")))
+#define UNUSED __attribute__((unused))
 
 static char g_file[1024];
 
@@ -61,7 +62,7 @@ EXPORTED int16_t IsFormatCorrect32(QXHANDLE file, QXHANDLE cls) {
 }
 
 /* Delivers len bytes through the buffer in pieces of at most 64 bytes. */
-static int32_t Deliver(QXHANDLE buffer, QXPFN_RTF out, const char* s, size_t len) {
+UNUSED static int32_t Deliver(QXHANDLE buffer, QXPFN_RTF out, const char* s, size_t len) {
   while (len > 0) {
     size_t n = len < 64 ? len : 64;
     char* p = (char*)GlobalLock(buffer);
@@ -130,7 +131,7 @@ EXPORTED int16_t ForeignToRtf32(QXHANDLE file, void* storage, QXHANDLE buffer, Q
     char line[4096];
     int32_t r;
     if (!f) return QX_FCE_OPENINERR;
-    r = Deliver(buffer, out, "{\\rtf1\\ansi ", 11);
+    r = Deliver(buffer, out, "{\\rtf1\\ansi ", 12);
     while (r == 0 && fgets(line, sizeof line, f)) {
       size_t n = strcspn(line, "\r\n");
       char piece[8192];
