@@ -281,6 +281,12 @@ bool TqxCustomRichEdit::isTransparentEffective() {
   return FFrame && FFrame->Transparent() && FFrame->IsFrameEffective() && !qxIsDesigning(this);
 }
 
+bool TqxCustomRichEdit::ChangeNotified() { return (Perform(EM_GETEVENTMASK, 0, 0) & ENM_CHANGE) != 0; }
+
+void TqxCustomRichEdit::Change() {
+  if (ChangeNotified()) TCustomRichEdit::Change();
+}
+
 bool TqxCustomRichEdit::GetReadOnly() { return TCustomEdit::ReadOnly(); }
 
 void TqxCustomRichEdit::DoInitDialog(TForm* Form) {
