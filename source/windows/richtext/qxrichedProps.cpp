@@ -167,6 +167,22 @@ void RegisterQxRichEditClasses() {
 
 IqxGridRichEdit* MakeGridRichEdit(TqxDBGrid* Grid) { return new TqxDBRichEdit(reinterpret_cast<TComponent*>(Grid)); }
 
+namespace qxrichtext {
+
+bool PatchOn(const TqxCustomRichEdit* Edit, Integer Index) {
+  const Variant& p = Edit->Patch;
+  if (!VarIsArray(p) || Index < VarArrayLowBound(p, 1) || Index > VarArrayHighBound(p, 1)) return false;
+  const Variant v = p.GetElement(Index);
+  if (v.IsEmpty() || v.IsNull()) return false;
+  try {
+    return v.AsBoolean();
+  } catch (const Exception&) {
+    return false;
+  }
+}
+
+}  // namespace qxrichtext
+
 // ---- Construction ---------------------------------------------------------------------------
 
 TqxCustomRichEdit::TqxCustomRichEdit(TComponent* AOwner) : TCustomRichEdit(AOwner) {
