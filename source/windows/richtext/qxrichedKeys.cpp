@@ -108,7 +108,10 @@ void TqxDBRichEdit::KeyPress(Char& Key) {
     Key = 0;
     return;
   }
-  if (Key == 8 || Key == 9 || Key == 10 || Key == 13 || Key == 22 || Key == 24 || (Key >= 32 && Key <= 0xF8F8)) {
+  // Every printable character starts the edit, full-width punctuation
+  // (U+FF0C "，" and its neighbours, above U+F8F8) included: a first key
+  // left out would be refused by the read-only window and lost.
+  if (Key == 8 || Key == 9 || Key == 10 || Key == 13 || Key == 22 || Key == 24 || Key >= 32) {
     BeginEditing();
   } else if (Key == 27) {
     FDataLink->Reset();
