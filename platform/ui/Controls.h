@@ -509,6 +509,10 @@ class TControl : public TComponent {
   virtual void Changed();
   virtual void Click();
   virtual void DblClick();
+  // The menu WM_CONTEXTMENU pops up: the control's PopupMenu. A control
+  // that prepares its menu first (adds items for what is under the mouse)
+  // overrides it.
+  virtual TPopupMenu* GetPopupMenu() { return popupMenu_; }
 
  protected:
   // Runs the handler found from Map upward, else DefaultHandler.
