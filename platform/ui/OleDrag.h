@@ -79,12 +79,17 @@ struct FORMATETC {
 };
 using TFormatEtc = FORMATETC;
 
+class IStorage;  // platform/core/OleStorage.h
+
 struct STGMEDIUM {
   DWORD tymed = 0;
   union {
     HGLOBAL hGlobal = 0;
+    HGLOBAL hMetaFilePict;                // TYMED_MFPICT: a block holding a METAFILEPICT
+    struct HENHMETAFILE__* hEnhMetaFile;  // TYMED_ENHMF
     LPOLESTR lpszFileName;
     IStream* pstm;
+    IStorage* pstg;
   };
   IUnknown* pUnkForRelease = nullptr;
 };
@@ -136,11 +141,14 @@ class IEnumFORMATETC : public IUnknown {
   virtual HRESULT Clone(IEnumFORMATETC** enumerator) = 0;
 };
 
-// Enough of the advise sink for the data object's advise calls.
+class IMoniker;  // platform/ui/OleObj.h
+
+// The advise sink of data objects and OLE objects, in its published order.
 class IAdviseSink : public IUnknown {
  public:
   virtual void OnDataChange(FORMATETC* format, STGMEDIUM* medium) = 0;
   virtual void OnViewChange(DWORD aspect, LONG index) = 0;
+  virtual void OnRename(IMoniker* moniker) = 0;
   virtual void OnSave() = 0;
   virtual void OnClose() = 0;
 };
@@ -188,8 +196,9 @@ class IDropTarget : public IUnknown {
 };
 
 // ---- Calls ----
-// Frees what a medium holds (the global block, the stream's reference, or
-// releases pUnkForRelease instead when set) and clears it.
+// Frees what a medium holds (the global block, the stream's or storage's
+// reference, a METAFILEPICT block with its picture, an enhanced metafile,
+// or releases pUnkForRelease instead when set) and clears it.
 void ReleaseStgMedium(STGMEDIUM* medium);
 HRESULT RegisterDragDrop(HWND wnd, IDropTarget* target);
 HRESULT RevokeDragDrop(HWND wnd);
