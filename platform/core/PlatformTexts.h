@@ -1,7 +1,8 @@
 // The platform's own texts that reach the user (message box captions and
 // buttons, the input prompt's buttons, the file dialogs' default titles,
 // the spreadsheet and word-processing servers' notices, the month
-// calendar's today line, the database connection's errors) in
+// calendar's today line, the database connection's errors, the OLE
+// dialogs' pages, labels and buttons) in
 // the program's language, and the locale the toolkit's own dialogs (the
 // GTK file chooser) run under. They live in the core so that every floor
 // that reports to the user (the data sets, the windows, the automation
@@ -56,6 +57,32 @@ enum class TPlatformText {
   DbCannotOpen,         // the server cannot open the database file
   DbLoginRefused,       // user name or password refused
   DbStatementFailed,    // the server refused a statement ("" : no first line)
+  // The OLE dialogs: insert object (which lists nothing here) and the
+  // object-properties sheet with its three pages. OleSizeBytes has "%s"
+  // for the number; OleObjectLabel labels a generic object icon.
+  OleInsertObjectCaption,
+  OleObjectTypeLabel,
+  OleNoObjectTypes,
+  OlePageGeneral,
+  OlePageView,
+  OlePageLink,
+  OleTypeLabel,
+  OleSizeLabel,
+  OleLocationLabel,
+  OleSizeUnknown,
+  OleSizeBytes,
+  OleDisplayContent,
+  OleDisplayIcon,
+  OleScaleLabel,
+  OleLinkSourceLabel,
+  OleUpdateLabel,
+  OleUpdateAutomatic,
+  OleUpdateManual,
+  OleLastUpdateLabel,
+  OleOpenSource,
+  OleUpdateNow,
+  OleBreakLink,
+  OleObjectLabel,
   Count
 };
 

@@ -34,7 +34,7 @@
 // sets the other through the screen's resolution), Enhanced (always true
 // in use; false is accepted and changes nothing else), Clear, Handle
 // (SetHandle takes ownership), drawn by TCanvas::Draw and StretchDraw.
-// LoadFromStream and SaveToStream raise EInvalidGraphicOperation: metafile
+// LoadFromStream and SaveToStream raise EInvalidGraphic: metafile
 // bytes are not read or written here. TMetafileCanvas(Metafile, Reference)
 // is a canvas recording into a new picture that replaces the metafile's
 // when the canvas is freed; its size is the metafile's MMWidth x MMHeight

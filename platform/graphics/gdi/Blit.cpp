@@ -390,12 +390,13 @@ BOOL DoStretch(HDC dest, int x, int y, int w, int h, HDC srcDc, int xs, int ys, 
     s = GetDc(srcDc);
     if (!s) return FALSE;
   }
-  if (RecordCall(*d, name, {x, y, w, h, xs, ys, ws, hs, static_cast<Integer>(rop)})) return TRUE;
+  const bool noDraw = RecordCall(*d, name, {x, y, w, h, xs, ys, ws, hs, static_cast<Integer>(rop)});
+  if (noDraw && (!d->meta || !s)) return TRUE;
   bool mx, my;
   TRect D = MapExtent(*d, x, y, w, h, mx, my);
   if (!s) return BlitCore(*d, D, mx, my, nullptr, code) ? TRUE : FALSE;
   TSurfaceData* ss = s->Surface();
-  if (!ss) return FALSE;
+  if (!ss) return noDraw ? TRUE : FALSE;
   BlitSource src;
   src.surface = ss;
   bool smx, smy;
@@ -405,6 +406,10 @@ BOOL DoStretch(HDC dest, int x, int y, int w, int h, HDC srcDc, int xs, int ys, 
   src.mirrorX = smx;
   src.mirrorY = smy;
   src.bkColor = s->st.bkColor;
+  if (noDraw) {
+    MetaNotePixels(*d, *ss, src.rect, smx, smy);
+    return TRUE;
+  }
   return BlitCore(*d, D, mx, my, &src, code) ? TRUE : FALSE;
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/graphics/gdi/GdiCairo.h"
 #include "platform/graphics/gdi/GdiPrivate.h"
+#include "platform/graphics/gdi/MetaRecorder.h"
 
 namespace gdi {
 
@@ -136,6 +137,10 @@ bool RecordCall(DcObj& dc, const char* call, std::vector<Integer> args, const St
   r.Rop2 = st.rop2;
   r.Clipped = st.clip.has_value();
   GetClipBox(ToHandle<HDC>(dc.handle), &r.ClipBox);
+  if (dc.meta) {
+    MetaKeepCall(dc, std::move(r));
+    return true;
+  }
   dc.records.push_back(std::move(r));
   return !dc.recordDraw;
 }

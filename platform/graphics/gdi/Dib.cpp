@@ -276,8 +276,9 @@ int DibToDevice(HDC dc, int xDest, int yDest, int destW, int destH, int xSrc, in
                 UINT scanLines, const char* name) {
   auto d = GetDc(dc);
   if (!d || !bits || !bmi) return 0;
-  if (RecordCall(*d, name, {xDest, yDest, destW, destH, xSrc, ySrc, srcW, srcH, static_cast<Integer>(rop)}))
-    return std::abs(srcH);
+  const bool noDraw =
+      RecordCall(*d, name, {xDest, yDest, destW, destH, xSrc, ySrc, srcW, srcH, static_cast<Integer>(rop)});
+  if (noDraw && !d->meta) return std::abs(srcH);
   Integer fullH = std::abs(bmi->bmiHeader.biHeight);
   bool bottomUp = bmi->bmiHeader.biHeight > 0;
   Integer rows = stretch ? fullH : static_cast<Integer>(std::min<UINT>(scanLines, static_cast<UINT>(fullH)));
@@ -301,6 +302,10 @@ int DibToDevice(HDC dc, int xDest, int yDest, int destW, int destH, int xSrc, in
   src.mirrorX = srcW < 0;
   src.mirrorY = srcH < 0;
   src.dib = true;
+  if (noDraw) {
+    MetaNotePixels(*d, v.s, src.rect, src.mirrorX, src.mirrorY);
+    return std::abs(srcH);
+  }
   bool mx = false, my = false;
   TRect D;
   if (stretch) {

@@ -196,6 +196,8 @@ struct PaletteObj : GdiObject {
   std::vector<PALETTEENTRY> entries;
 };
 
+struct MetaRecorder;  // gdi/MetaRecorder.h
+
 // Printer DCs draw on the page their printer attaches (none between
 // documents: an information context: it measures text but draws nothing).
 enum class DcKind { Memory, Screen, Surface, Window, Printer };
@@ -244,6 +246,9 @@ struct DcObj : GdiObject {
   bool recording = false;
   bool recordDraw = false;
   std::vector<TGdiRecord> records;
+  // Metafile DCs: the calls kept with their state (recording is set and
+  // recordDraw is not; records stay empty).
+  std::shared_ptr<MetaRecorder> meta;
   // Cached effective clip in surface coordinates.
   mutable bool clipDirty = true;
   mutable Region effClip;
@@ -324,5 +329,12 @@ void FillRegionDevice(DcObj& dc, const Region& rgn, const BrushObj* brush, bool 
 // Recording: logs the call when the DC records; returns true when the call
 // should not draw (a recording DC without its own surface).
 bool RecordCall(DcObj& dc, const char* call, std::vector<Integer> args, const String& text = String());
+// What a metafile DC keeps beside the last call it recorded: the brush a
+// call was given (rather than the selected one), the pixels a blit read
+// (surface coordinates), the point counts of a multi-part call. Nothing
+// for other DCs.
+void MetaNoteBrush(DcObj& dc, const BrushObj* brush);
+void MetaNotePixels(DcObj& dc, const TSurfaceData& source, const TRect& rect, bool mirrorX, bool mirrorY);
+void MetaNoteCounts(DcObj& dc, std::vector<Integer> counts);
 
 }  // namespace gdi

@@ -866,7 +866,10 @@ BOOL PolyPolyline(HDC dc, const POINT* points, const DWORD* counts, DWORD polyli
     lines.push_back(MapPoints(*d, points + k, counts[i]));
     k += counts[i];
   }
-  if (RecordCall(*d, "PolyPolyline", PointArgs(points, k))) return TRUE;
+  if (RecordCall(*d, "PolyPolyline", PointArgs(points, k))) {
+    MetaNoteCounts(*d, std::vector<Integer>(counts, counts + polylines));
+    return TRUE;
+  }
   DrawPolylines(*d, lines, false);
   return TRUE;
 }
@@ -889,7 +892,10 @@ BOOL PolyPolygon(HDC dc, const POINT* points, const int* counts, int polygons) {
     polys.push_back(MapPoints(*d, points + k, static_cast<std::size_t>(counts[i])));
     k += static_cast<std::size_t>(counts[i]);
   }
-  if (RecordCall(*d, "PolyPolygon", PointArgs(points, k))) return TRUE;
+  if (RecordCall(*d, "PolyPolygon", PointArgs(points, k))) {
+    MetaNoteCounts(*d, std::vector<Integer>(counts, counts + polygons));
+    return TRUE;
+  }
   DrawPolygons(*d, polys);
   return TRUE;
 }
@@ -981,7 +987,10 @@ int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
   auto d = GetDc(dc);
   auto b = BrushArg(brush);
   if (!d || !rect || !b) return 0;
-  if (RecordCall(*d, "FillRect", {rect->Left, rect->Top, rect->Right, rect->Bottom})) return 1;
+  if (RecordCall(*d, "FillRect", {rect->Left, rect->Top, rect->Right, rect->Bottom})) {
+    MetaNoteBrush(*d, b.get());
+    return 1;
+  }
   FillDeviceRect(*d, MapRect(*d, *rect), b.get(), false);
   return 1;
 }
@@ -990,7 +999,10 @@ int FrameRect(HDC dc, const RECT* rect, HBRUSH brush) {
   auto d = GetDc(dc);
   auto b = BrushArg(brush);
   if (!d || !rect || !b) return 0;
-  if (RecordCall(*d, "FrameRect", {rect->Left, rect->Top, rect->Right, rect->Bottom})) return 1;
+  if (RecordCall(*d, "FrameRect", {rect->Left, rect->Top, rect->Right, rect->Bottom})) {
+    MetaNoteBrush(*d, b.get());
+    return 1;
+  }
   TRect r = MapRect(*d, *rect);
   if (r.Width() <= 0 || r.Height() <= 0) return 1;
   // One-pixel sides in device units; sides never overlap.
@@ -1155,7 +1167,10 @@ BOOL FillRgn(HDC dc, HRGN rgn, HBRUSH brush) {
   auto b = BrushArg(brush);
   if (!d || !r || !b) return FALSE;
   TRect bb = r->rgn.Bounds();
-  if (RecordCall(*d, "FillRgn", {bb.Left, bb.Top, bb.Right, bb.Bottom})) return TRUE;
+  if (RecordCall(*d, "FillRgn", {bb.Left, bb.Top, bb.Right, bb.Bottom})) {
+    MetaNoteBrush(*d, b.get());
+    return TRUE;
+  }
   FillRegionDevice(*d, MapRegion(*d, r->rgn), b.get(), true);
   return TRUE;
 }
@@ -1183,7 +1198,10 @@ BOOL FrameRgn(HDC dc, HRGN rgn, HBRUSH brush, int width, int height) {
   auto b = BrushArg(brush);
   if (!d || !r || !b || width < 0 || height < 0) return FALSE;
   TRect bb = r->rgn.Bounds();
-  if (RecordCall(*d, "FrameRgn", {bb.Left, bb.Top, bb.Right, bb.Bottom, width, height})) return TRUE;
+  if (RecordCall(*d, "FrameRgn", {bb.Left, bb.Top, bb.Right, bb.Bottom, width, height})) {
+    MetaNoteBrush(*d, b.get());
+    return TRUE;
+  }
   // The frame is the region less the region shrunk by width x height.
   const Region& src = r->rgn;
   Region inner = src;

@@ -4,6 +4,8 @@
 #include <optional>
 
 #include "platform/core/CodePages.h"
+#include "platform/core/OleStorage.h"
+#include "platform/graphics/Metafile.h"
 #include "platform/graphics/Icons.h"
 #include "platform/ui/winsys/Backend.h"
 #include "platform/ui/Clipbrd.h"
@@ -27,6 +29,12 @@ void ReleaseStgMedium(STGMEDIUM* medium) {
     GlobalFree(medium->hGlobal);
   } else if (medium->tymed == TYMED_ISTREAM && medium->pstm) {
     medium->pstm->Release();
+  } else if (medium->tymed == TYMED_ISTORAGE && medium->pstg) {
+    medium->pstg->Release();
+  } else if (medium->tymed == TYMED_MFPICT && medium->hMetaFilePict) {
+    FreeMetafilePict(medium->hMetaFilePict);
+  } else if (medium->tymed == TYMED_ENHMF && medium->hEnhMetaFile) {
+    DeleteEnhMetaFile(medium->hEnhMetaFile);
   }
   medium->tymed = TYMED_NULL;
   medium->hGlobal = 0;
