@@ -35,8 +35,8 @@ void RenderInto(TqxCustomRichEdit* Source, HDC DC, Integer PixelsPerInch) {
   range.chrg.cpMax = -1;
   RECT r{};
   Source->Perform(EM_GETRECT, 0, reinterpret_cast<LPARAM>(&r));
-  const Integer right = Source->WordWrap() ? r.right - 1 : r.right + 50;
-  range.rc = RECT{twips(r.left), twips(r.top), twips(right), twips(Source->ClientHeight() + 25)};
+  const Integer right = Source->WordWrap() ? r.Right - 1 : r.Right + 50;
+  range.rc = RECT{twips(r.Left), twips(r.Top), twips(right), twips(Source->ClientHeight() + 25)};
   Source->Perform(EM_FORMATRANGE, 0, 0);
   Source->Perform(EM_FORMATRANGE, 1, reinterpret_cast<LPARAM>(&range));
   Source->Perform(EM_FORMATRANGE, 0, 0);
@@ -65,8 +65,8 @@ bool TqxCustomRichEdit::HandleLinkNotify(TMessage& Message) {
     URLDetectButtonPressed = true;
     POINT at{};
     GetCursorPos(&at);
-    if (HandleAllocated()) ScreenToClient(Handle(), &at);
-    POINTL point{at.x, at.y};
+    if (HandleAllocated()) ::ScreenToClient(Handle(), &at);
+    POINTL point{at.X, at.Y};
     const LRESULT under = Perform(EM_CHARFROMPOS, 0, reinterpret_cast<LPARAM>(&point));
     if ((under < from || under >= to) && !PatchOn(this, 11)) URLDetectButtonPressed = false;
   } else if (link->msg == WM_LBUTTONUP && URLDetectButtonPressed) {
@@ -89,13 +89,13 @@ void TqxCustomRichEdit::SelectionChange() {
   if (!FFrame->Enabled() || !Focused() || !HandleAllocated()) return;
   RECT r{};
   Perform(EM_GETRECT, 0, reinterpret_cast<LPARAM>(&r));
-  POINTL corner{r.left + 1, r.top + 1};
+  POINTL corner{r.Left + 1, r.Top + 1};
   const Integer charPos = static_cast<Integer>(Perform(EM_CHARFROMPOS, 0, reinterpret_cast<LPARAM>(&corner)));
   const Integer lineCount = static_cast<Integer>(Perform(EM_GETLINECOUNT, 0, 0));
-  if ((charPos != OldCharPos || lineCount != OldLineCount) && r.left > 2) {
+  if ((charPos != OldCharPos || lineCount != OldLineCount) && r.Left > 2) {
     // The strip left of the text scrolls with it but lies outside what the
     // control repaints by itself.
-    RECT strip{2, 0, r.left, ClientHeight()};
+    RECT strip{2, 0, r.Left, ClientHeight()};
     InvalidateRect(Handle(), &strip, FALSE);
   }
   OldCharPos = charPos;

@@ -61,8 +61,8 @@ HRESULT TRichEditOleCallback::GetContextMenu(WORD, IOleObject*, CHARRANGE*, HMEN
   GetCursorPos(&at);
   TPopupMenu* menu = edit->PopupMenu();
   // From Windows 2000 on the rich edit adds the object's items first.
-  if (Win32MajorVersion() >= 5) menu = edit->GetPopupMenu();
-  if (menu) menu->Popup(at.x, at.y);
+  if (Win32MajorVersion() >= 5) menu = static_cast<TControl*>(edit)->GetPopupMenu();
+  if (menu) menu->Popup(at.X, at.Y);
   edit->BeforePopup = false;
   return S_OK;
 }
