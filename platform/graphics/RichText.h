@@ -8,45 +8,56 @@
 // Positions. The characters of a document are numbered from 0: the text of
 // each paragraph, then one character for the break to the next paragraph
 // (the last paragraph has none). Length() counts them all. A line break
-// inside a paragraph (RTF \line) is one character, kLineBreakChar; an
-// object kept from RTF (a \pict or \object group) is one character,
-// kAnchorChar, that takes no room and is not drawn. Plain text (PlainText)
-// gives paragraph and line breaks as CR LF and leaves anchors out.
+// inside a paragraph (RTF \line) is one character, kLineBreakChar; a
+// picture or object (a \pict or \object group) is one character,
+// kAnchorChar, with its TAnchor in the paragraph. Plain text (PlainText)
+// gives paragraph and line breaks as CR LF and leaves objects out.
 //
 // Reading RTF never fails; whatever cannot be understood is left out:
 //  - groups keep their character and paragraph state; \rtf1, \ansi,
 //    \ansicpgN, \deffN, \uc, \fonttbl (\fcharsetN mapped to a code page:
 //    136 Big5 950, 134 936, 128 932, 129 949, 0 1252, 1 the platform's
-//    ANSI code page, 2 symbols as U+F0xx, the other Windows character
-//    sets to theirs; \cpgN overrides), \colortbl (an empty entry is the
-//    automatic colour);
+//    ANSI code page, 2 symbols through the Symbol font's table (\'b7 is
+//    U+2022; bytes it lacks as U+F0xx), the other Windows character sets
+//    to theirs; \cpgN overrides; \fprqN the pitch), \colortbl (an empty
+//    entry is the automatic colour);
 //  - \pard \par \line \tab \plain \b \i \ul (and its dotted, double and word
-//    forms) \ulnone \strike \fN \fsN \cfN \cbN \highlightN \super \sub
-//    \nosupersub \upN \dnN \ql \qc \qr \qj \liN \riN \fiN (indents
-//    clamped to +-kMaxIndent); \uN with \ucN; \'hh bytes
-//    (consecutive ones decoded together in the current font's code page,
-//    so a Big5 pair is one character; what decodes to nothing is U+FFFD);
-//    \\ \{ \} \~ (no-break space) \_ (non-breaking hyphen) and the quote,
-//    dash and bullet symbols; \- is dropped;
+//    forms) \ulnone \strike \protect \fN \fsN \cfN \cbN \highlightN \super
+//    \sub \nosupersub \upN \dnN \ql \qc \qr \qj \liN \riN \fiN (indents
+//    clamped to +-kMaxIndent) \sbN \saN \slN with \slmultN (the line
+//    rules) \txN \pagebb; \page ends the paragraph and starts the next on
+//    a new page; \uN with \ucN; \'hh bytes (consecutive ones decoded
+//    together in the current font's code page, so a Big5 pair is one
+//    character; what decodes to nothing is U+FFFD); \\ \{ \} \~ (no-break
+//    space) \_ (non-breaking hyphen) and the quote, dash and bullet
+//    symbols; \- is dropped;
+//  - bullets and numbers from \pn groups (\pnlvlblt, \pnlvlbody,
+//    \pnlvlcont, \pndec \pnlcltr \pnucltr \pnlcrm \pnucrm, \pnstartN,
+//    \pnindentN, \pntxtb and \pntxta giving the style); \pntext, the
+//    fallback of other readers, is skipped; a paragraph of a list (\lsN)
+//    without a \pn group takes the kind and start of its list's first
+//    level (\listtable, \listoverridetable);
 //  - \* groups and the destinations without text (headers, footers,
 //    notes, style sheet, information...) are skipped, a field shows its
 //    result; \pict and \object groups become anchors holding their bytes
 //    as read from the control word to the closing brace, behind the
 //    group's own "{" (a character above U+00FF, possible only in text
-//    input, as UTF-8); a picture or object whose group never closes is
-//    left out, so an anchor written back never swallows what follows it;
-//    \binN skips N bytes within the input;
+//    input, as UTF-8), and what they describe (TObjectInfo); a picture or
+//    object whose group never closes is left out, so an anchor written
+//    back never swallows what follows it, and so is an \object without
+//    \objdata; \binN skips N bytes within the input;
 //    table cells are separated by a tab and rows end paragraphs;
 //  - unknown control words are ignored; a missing closing brace ends the
 //    text, and reading stops at the brace that closes the outermost group;
 //  - groups nested deeper than kMaxRtfDepth are read flat; numbers are
 //    clamped: sizes to kMinFontTwips..kMaxFontTwips, offsets to +-kMaxOffset,
-//    colour components to 0..255; a font or colour index that the tables
-//    do not hold takes the default;
+//    colour components to 0..255, paragraph formats as ClampedParaFormat,
+//    picture sizes and scales as TObjectInfo; a font or colour index that
+//    the tables do not hold takes the default;
 //  - a final \par with nothing after it ends the document rather than
 //    starting an empty paragraph;
 //  - control characters other than tab and line break are dropped, and
-//    an unpaired surrogate becomes U+FFFD.
+//    an unpaired surrogate or a \uN beyond 16 bits becomes U+FFFD.
 // Properties RTF does not set come from the document's default format.
 //
 // Layout. Lines break where they would grow wider than the wrapping width:
@@ -68,11 +79,16 @@
 // is drawn over what is there, except behind runs with a background colour.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Sets.h"
 #include "platform/graphics/Gdi.h"
+
+class TGraphic;
 
 namespace gdi::rich {
 
@@ -85,6 +101,10 @@ constexpr Integer kMaxRtfDepth = 256;
 constexpr Integer kMaxIndent = 31680;  // 22 inches, twips
 constexpr Char kAnchorChar = 0xFFFC;
 constexpr Char kLineBreakChar = 0x000B;
+constexpr Integer kMaxTabs = 32;
+constexpr Integer kMaxSpacing = 31680;      // space before, after and between lines, twips
+constexpr Integer kMaxObjectTwips = 31680;  // a picture's or object's side, 22 inches
+constexpr Integer kMaxScale = 1000;         // picture scales, percent (at least 1)
 
 enum class TParaAlign : Byte { Left, Center, Right, Justify };
 enum class TScript : Byte { Normal, Super, Sub };
@@ -107,14 +127,100 @@ struct TCharFormat {
   COLORREF BackColor = 0;
   Integer Offset = 0;
   TScript Script = TScript::Normal;
+  // Text the user may not change without the owner's consent (the control
+  // asks before every change that touches it).
+  bool Protected = false;
+  // The font's pitch (DEFAULT_PITCH, FIXED_PITCH or VARIABLE_PITCH).
+  Byte Pitch = DEFAULT_PITCH;
   friend bool operator==(const TCharFormat&, const TCharFormat&) = default;
 };
 
 // The fields of a format, for asking which agree over a range and for
 // changing some of them.
-enum class TFormatField { Face, CharSet, Size, Bold, Italic, Underline, StrikeOut, Color, BackColor, Offset, Script };
+enum class TFormatField {
+  Face,
+  CharSet,
+  Size,
+  Bold,
+  Italic,
+  Underline,
+  StrikeOut,
+  Color,
+  BackColor,
+  Offset,
+  Script,
+  Protected,
+  Pitch
+};
 using TFormatFields = TSet<TFormatField>;
-constexpr TFormatFields kAllFormatFields = TFormatFields::FromInt((1u << 11) - 1);
+constexpr TFormatFields kAllFormatFields = TFormatFields::FromInt((1u << 13) - 1);
+
+// ---- Paragraph formats ----
+
+// Numbering kinds, valued as the rich edit control's numbering codes: a
+// bullet, arabic numbers, letters, roman numbers, or a sequence of
+// characters counting up from the character NumberingStart names.
+enum class TNumbering : Byte { None, Bullet, Arabic, LowerLetter, UpperLetter, LowerRoman, UpperRoman, CharSequence };
+// What surrounds a number (the control's numbering styles): "1)", "(1)",
+// "1.", "1", or no marker at all while the count goes on.
+constexpr Word kNumberParen = 0x000, kNumberParens = 0x100, kNumberPeriod = 0x200, kNumberPlain = 0x300,
+               kNumberNone = 0x400;
+
+// Line spacing: single, one and a half, double, at least LineSpacing
+// twips, exactly LineSpacing twips, or LineSpacing / 20 lines.
+enum class TLineRule : Byte { Single, OneAndHalf, Double, AtLeast, Exactly, Multiple };
+
+// A paragraph's format. Indents are twips: from the left edge to the
+// paragraph's lines, from the right edge, and the first line's further
+// indent (negative: hanging, where a bullet or number stands). Tabs are
+// twips from the left edge, ascending, at most kMaxTabs (none: every
+// kDefaultTabTwips). PageBreakBefore: page formatting starts a new page
+// with this paragraph.
+struct TParaFormat {
+  TParaAlign Align = TParaAlign::Left;
+  Integer LeftIndent = 0, RightIndent = 0, FirstIndent = 0;
+  Integer SpaceBefore = 0, SpaceAfter = 0;
+  TLineRule LineRule = TLineRule::Single;
+  Integer LineSpacing = 0;
+  TNumbering Numbering = TNumbering::None;
+  Integer NumberingStart = 1;
+  Word NumberingStyle = kNumberPeriod;
+  Integer NumberingTab = 0;  // twips from the marker to the text, at least
+  bool PageBreakBefore = false;
+  std::vector<Integer> Tabs;
+  friend bool operator==(const TParaFormat&, const TParaFormat&) = default;
+};
+
+enum class TParaField {
+  Align,
+  LeftIndent,
+  RightIndent,
+  FirstIndent,
+  SpaceBefore,
+  SpaceAfter,
+  LineSpacing,  // the rule with its value
+  Numbering,
+  NumberingStart,
+  NumberingStyle,
+  NumberingTab,
+  PageBreakBefore,
+  Tabs
+};
+using TParaFields = TSet<TParaField>;
+constexpr TParaFields kAllParaFields = TParaFields::FromInt((1u << 13) - 1);
+
+// F with every value in its range: indents to +-kMaxIndent, spacing to
+// 0..kMaxSpacing, tabs sorted, without duplicates or positions outside
+// 1..kMaxIndent, cut to kMaxTabs; a multiple of 1, 1.5 or 2 lines is that
+// rule, and a line rule that needs a value and has none is single.
+TParaFormat ClampedParaFormat(TParaFormat F);
+// Base with the Fields of F, clamped.
+TParaFormat MergeParaFormat(const TParaFormat& Base, const TParaFormat& F, TParaFields Fields);
+
+// The marker of the Ordinal-th paragraph (from 0) of a run of numbered
+// paragraphs: "\u2022" for a bullet, the number in its kind and style
+// ("3.", "(c)", "iv)", "IV"), empty for none or kNumberNone.
+String MarkerText(const TParaFormat& F, Integer Ordinal);
 
 // Base with the Fields of F (the size and offset clamped to their ranges).
 TCharFormat MergeFormat(const TCharFormat& Base, const TCharFormat& F, TFormatFields Fields);
@@ -124,6 +230,7 @@ struct TFontEntry {
   Integer Number = 0;  // \fN
   String Name;
   Byte CharSet = DEFAULT_CHARSET;
+  Byte Pitch = DEFAULT_PITCH;  // \fprqN
   Cardinal CodePage = 0;  // what its bytes decode with
 };
 struct TColorEntry {
@@ -131,12 +238,59 @@ struct TColorEntry {
   COLORREF Color = 0;
 };
 
-// A picture or OLE object group as read, at a position of its paragraph
-// (where the paragraph's text holds kAnchorChar).
+// ---- Pictures and objects ----
+
+// The data kinds of a picture: a device-independent bitmap, a Windows
+// bitmap, PNG, JPEG, a Windows metafile, an enhanced metafile.
+enum class TPictureKind : Byte { None, Dib, Bitmap, Png, Jpeg, Metafile, EnhMetafile };
+
+// What a picture or object group says about itself. Sizes are twips and
+// clamped to kMaxObjectTwips, scales to 1..kMaxScale percent.
+struct TObjectInfo {
+  bool IsObject = false;                 // an \object group, else a \pict
+  TPictureKind Picture = TPictureKind::None;  // the \pict's, or the object's \result picture's
+  Integer PicWidth = 0, PicHeight = 0;   // \picw \pich: pixels for bitmaps, 0.01 mm for metafiles
+  Integer GoalWidth = 0, GoalHeight = 0; // \picwgoal \pichgoal (0: not given)
+  Integer ScaleX = 100, ScaleY = 100;    // \picscalex \picscaley
+  Integer ObjWidth = 0, ObjHeight = 0;   // \objw \objh
+  String ClassName;                      // \objclass
+  Integer BitsPerPixel = 0, WidthBytes = 0;  // a Windows bitmap's \wbmbitspixel \wbmwidthbytes
+  bool HasData = false;                  // an object's \objdata holds bytes
+};
+
+// A picture or OLE object, at a position of its paragraph (where the
+// paragraph's text holds kAnchorChar): its group's bytes as read, written
+// back as they are, and what they describe.
 struct TAnchor {
   Integer Pos = 0;
   std::string Bytes;
+  TObjectInfo Info;
+  // The picture's data (hex or \binN decoded; an object's \result
+  // picture's), and an object's \objdata bytes.
+  std::string PictureData() const;
+  std::string ObjectData() const;
+  // The picture decoded through the platform's pictures (a bitmap, PNG or
+  // JPEG), made on first use and kept; nullptr for metafiles and data that
+  // does not decode, which are drawn as a frame.
+  const TGraphic* Picture() const;
+  // The size it is drawn at, twips: an object's \objw x \objh when
+  // given, else the picture's goal size, else its \picw x \pich (pixels
+  // at 96 dpi, or 0.01 mm for metafiles), else the decoded picture's
+  // pixels, else an inch square; scaled, each side 1..kMaxObjectTwips.
+  TSize Extent() const;
+
+ private:
+  mutable std::shared_ptr<TGraphic> picture_;
+  mutable bool decoded_ = false;
 };
+
+// An anchor from a group's bytes ("{\pict ...}" or "{\object ...}"), its
+// information read from them.
+TAnchor ParseAnchor(std::string Bytes);
+// A picture group holding Data (written as hex) with its sizes: pixels
+// (\picw \pich) and the size it is shown at in twips (\picwgoal \pichgoal).
+TAnchor MakePictureAnchor(TPictureKind Kind, std::string_view Data, Integer PixelWidth, Integer PixelHeight,
+                          Integer GoalWidth, Integer GoalHeight);
 
 struct TRun {
   Integer Length = 0;
@@ -147,15 +301,16 @@ struct TParagraph {
   String Text;
   std::vector<TRun> Runs;  // cover Text exactly, no empty runs
   Integer EndFormat = 0;   // the format of the paragraph's end mark
-  TParaAlign Align = TParaAlign::Left;
-  // Twips: from the left and the right edge, and the first line's
-  // further indent (negative: hanging).
-  Integer LeftIndent = 0, RightIndent = 0, FirstIndent = 0;
+  Integer Para = 0;        // index into the document's paragraph formats
   std::vector<TAnchor> Anchors;  // in position order
 };
 
 struct TDocumentAccess;
 
+// The document. Paragraph starts live in an index that a change of length
+// inside paragraphs updates in logarithmic time; adding or removing
+// paragraphs rebuilds it (linear, as moving the paragraphs is). Positions
+// are clamped into the document everywhere.
 class TDocument {
  public:
   explicit TDocument(const TCharFormat& Defaults = TCharFormat());
@@ -184,6 +339,11 @@ class TDocument {
   Integer ParagraphOf(Integer Pos) const;
   // A paragraph's text as plain text (anchors left out, line breaks CR LF).
   String ParagraphPlainText(Integer I) const;
+  // The character at Pos: a paragraph break reads as CR; 0 at the end.
+  Char CharAt(Integer Pos) const;
+  // The word around Pos: the run of characters above blank holding it (or
+  // ending at it), else [Pos, Pos). A paragraph break ends a word.
+  std::pair<Integer, Integer> WordRange(Integer Pos) const;
 
   Integer FormatCount() const { return static_cast<Integer>(formats_.size()); }
   const TCharFormat& Format(Integer Index) const { return formats_[static_cast<std::size_t>(Index)]; }
@@ -200,11 +360,48 @@ class TDocument {
   // those of F.
   void ApplyFormat(Integer From, Integer To, const TCharFormat& F, TFormatFields Fields);
 
+  // Protection: whether a change of [From, To) touches protected text. A
+  // range does when one of its characters (a break: its end mark) is
+  // protected; an insertion at a point does when what typing there would
+  // get is protected.
+  bool IsProtected(Integer From, Integer To) const;
+
+  // Paragraph formats, pooled like character formats.
+  Integer ParaFormatCount() const { return static_cast<Integer>(paraFormats_.size()); }
+  const TParaFormat& ParaFormat(Integer Index) const { return paraFormats_[static_cast<std::size_t>(Index)]; }
+  const TParaFormat& ParagraphFormat(Integer I) const { return ParaFormat(Paragraph(I).Para); }
+  // The format of the first paragraph [From, To) touches and the fields
+  // every paragraph it touches shares.
+  TParaFormat RangeParaFormat(Integer From, Integer To, TParaFields& Same) const;
+  // Sets Fields of every paragraph [From, To) touches to those of F.
+  void ApplyParaFormat(Integer From, Integer To, const TParaFormat& F, TParaFields Fields);
+  // Each paragraph [From, To) touches gets Change(its format), clamped
+  // (called once for each distinct format).
+  void ChangeParaFormat(Integer From, Integer To, const std::function<TParaFormat(const TParaFormat&)>& Change);
+  // The place of a numbered paragraph in its run of paragraphs numbered
+  // alike (0 for the first), and its marker (MarkerText).
+  Integer NumberOf(Integer Para) const;
+  String Marker(Integer Para) const;
+
   // Replaces [From, To) with plain text in the format typing at From would
   // get; CR, LF and CR LF in it break paragraphs (the new paragraphs take
-  // the alignment and indents of the one they split). Anchors in the range
-  // go.
+  // the format of the one they split, but for a page break before it,
+  // which stays with the first). Anchors in the range go.
   void Replace(Integer From, Integer To, StringView Text);
+  // Replaces [From, To) with one picture or object character holding A,
+  // in the format typing at From would get.
+  void InsertObject(Integer From, Integer To, TAnchor A);
+
+  // Characters [From, To) as a document of their own: their paragraphs,
+  // formats, anchors and tables, the default format the same. A range
+  // ending inside a paragraph ends the copy's last paragraph there.
+  TDocument Copy(Integer From, Integer To) const;
+  // Replaces [From, To) with Fragment's text, formats and objects. The
+  // fragment's first paragraph joins the text before From, its last the
+  // text after To; every paragraph the fragment ends keeps its own
+  // format, and the last takes the format of the paragraph it joins. A
+  // fragment of one paragraph is inserted as text with its formats.
+  void Insert(Integer From, Integer To, const TDocument& Fragment);
 
   const std::vector<TFontEntry>& Fonts() const { return fonts_; }
   const std::vector<TColorEntry>& Colors() const { return colors_; }
@@ -212,18 +409,24 @@ class TDocument {
  private:
   friend struct TDocumentAccess;
   Integer AddFormat(const TCharFormat& F);
+  Integer AddParaFormat(const TParaFormat& F);
   void Changed();
-  void EnsureStarts() const;
+  void Reindex();
+  void Resized(Integer Para, Integer Delta);
   void SplitRunAt(TParagraph& P, Integer At);
   void Normalise(TParagraph& P);
+  void Splice(Integer P1, Integer P2, std::vector<TParagraph>&& Made);
 
   TCharFormat defaults_;
   std::vector<TParagraph> paras_;
-  std::vector<TCharFormat> formats_;  // formats_[0] is the default
+  std::vector<TCharFormat> formats_;      // formats_[0] is the default
+  std::vector<TParaFormat> paraFormats_;  // paraFormats_[0] is the default
   std::vector<TFontEntry> fonts_;
   std::vector<TColorEntry> colors_;
-  mutable std::vector<Integer> starts_;  // paragraph starts, when valid
-  mutable bool startsValid_ = false;
+  // The paragraph-start index: a Fenwick tree over the paragraphs'
+  // lengths (text and break), 1-based, and its total.
+  std::vector<Integer> tree_;
+  Integer total_ = 0;
   Integer version_ = 0;
 };
 
@@ -241,12 +444,15 @@ void ReadRtf(TDocument& Into, StringView Text);
 
 // The document as RTF in ASCII only (but for binary data inside a picture
 // or object, which goes back as read), so it survives any 8-bit path:
-// \ansicpg of the platform's ANSI code page, a font table of the faces
-// and character sets the text uses, a colour table (its first entry the
-// automatic colour), every paragraph with its alignment and indents, each
-// run as \plain and what its format has beyond the document's default
-// format, characters outside printable ASCII as \uN with "?" for readers
-// without Unicode, and every anchor's bytes back as they were read.
+// \ansicpg of the platform's ANSI code page, a font table of the faces,
+// character sets and pitches the text uses, a colour table (its first
+// entry the automatic colour), every paragraph with its format after
+// \pard (numbering as a \pn group behind a \pntext fallback; a page break
+// before it as the \page ending the paragraph before, or \pagebb for the
+// first), each run as \plain and what its format has beyond the
+// document's default format (the background as \highlightN), characters
+// outside printable ASCII as \uN with "?" for readers without Unicode,
+// and every anchor's bytes back as they were read.
 // Reading what this writes into a document with the same default format
 // gives the same paragraphs, formats and anchors. Sizes and offsets are
 // written in half points, so a format set outside RTF in other units

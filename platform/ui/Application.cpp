@@ -509,7 +509,13 @@ void ResetApplication() {
 
 // ---- TScreen ---------------------------------------------------------------------------------------
 
+void TScreen::SetPixelsPerInch(Integer V) {
+  pixelsPerInch_ = V;
+  SetDisplayResolution(static_cast<int>(V));
+}
+
 TScreen::TScreen(TComponent* AOwner) : TComponent(AOwner) {
+  SetDisplayResolution(static_cast<int>(pixelsPerInch_));
   hintFont_ = new TFont;
   hintFont_->SetColor(clInfoText);
   iconFont_ = new TFont;

@@ -419,38 +419,126 @@ class THeaderControl : public TCustomControl {
 //    (lines wrap in the rectangle set), with or without a window.
 //  - OnChange for typed and loaded text; OnSelectionChange (EN_SELCHANGE)
 //    whenever the selection moves. The event mask starts with
-//    ENM_CHANGE and ENM_SELCHANGE.
-// Pictures drawn, paragraph numbering, tabs set, find, OLE objects,
-// printing and the RTF clipboard formats come later.
+//    ENM_CHANGE and ENM_SELCHANGE; a window made adds ENM_REQUESTRESIZE
+//    and ENM_PROTECTED.
+//  - OnProtectChange (EN_PROTECTED) before a change of protected text,
+//    refused without a handler; OnSaveClipboard (EN_SAVECLIPBOARD).
+//  - Undo and redo of many steps, find, links, the RTF clipboard format
+//    and drags, OLE objects: RichEdit.h and docs/platform-richedit.md.
 
 namespace ui {
 struct TRichEditState;
 }
 class TCustomRichEdit;
 
-// The character format of a rich edit's selection.
+// Which properties agree over the whole selection.
+enum class TConsistentAttribute { caBold, caColor, caFace, caItalic, caSize, caStrikeOut, caUnderline, caProtected };
+using TConsistentAttributes = TSet<TConsistentAttribute>;
+DECLARE_ENUM_INFO(TConsistentAttribute)
+
+// What a TTextAttributes stands for: the selection's format (EM_GET/
+// SETCHARFORMAT with SCF_SELECTION) or the default format (SCF_DEFAULT).
+enum class TAttributeType { atSelected, atDefaultText };
+
+// A character format of a rich edit: its selection's (SelAttributes) or
+// the default one (DefAttributes).
 class TTextAttributes : public TPersistent {
   DECLARE_CLASS(TTextAttributes, TPersistent)
  public:
-  explicit TTextAttributes(TCustomRichEdit* AOwner) : richEdit_(AOwner) {}
+  explicit TTextAttributes(TCustomRichEdit* AOwner, TAttributeType AType = TAttributeType::atSelected)
+      : richEdit_(AOwner), type_(AType) {}
+  // Takes a font's or another attributes' face, character set, size,
+  // style, colour and pitch.
+  void Assign(TPersistent* Source) override;
   String Name();
   void SetName(const String& V);
   // Points.
   Integer Size();
   void SetSize(Integer V);
+  // Pixels at the screen's resolution (Screen->PixelsPerInch).
+  Integer Height();
+  void SetHeight(Integer V);
   TFontStyles Style();
   void SetStyle(TFontStyles V);
   // clWindowText for the automatic colour (and setting it chooses that).
   TColor Color();
   void SetColor(TColor V);
+  TFontCharset Charset();
+  void SetCharset(TFontCharset V);
+  TFontPitch Pitch();
+  void SetPitch(TFontPitch V);
+  // Protected text asks the owner (EN_PROTECTED) before it changes.
+  bool Protected();
+  void SetProtected(bool V);
+  TConsistentAttributes ConsistentAttributes();
+
+ protected:
+  void AssignTo(TPersistent* Dest) override;
 
  private:
   CHARFORMAT2W Get();
   void Set(CHARFORMAT2W& Format);
   TCustomRichEdit* richEdit_;
+  TAttributeType type_;
+};
+
+enum class TNumberingStyle { nsNone, nsBullet };
+
+// The paragraph format of a rich edit's selection (the first selected
+// paragraph's when read; every selected paragraph's when set), over
+// EM_GETPARAFORMAT and EM_SETPARAFORMAT. Indents are points: FirstIndent
+// the first line's from the left edge, LeftIndent the other lines' from
+// the first line's, RightIndent from the right edge.
+class TParaAttributes : public TPersistent {
+  DECLARE_CLASS(TParaAttributes, TPersistent)
+ public:
+  explicit TParaAttributes(TCustomRichEdit* AOwner) : richEdit_(AOwner) {}
+  void Assign(TPersistent* Source) override;
+  TAlignment Alignment();
+  void SetAlignment(TAlignment V);
+  Integer FirstIndent();
+  void SetFirstIndent(Integer V);
+  Integer LeftIndent();
+  void SetLeftIndent(Integer V);
+  Integer RightIndent();
+  void SetRightIndent(Integer V);
+  TNumberingStyle Numbering();
+  void SetNumbering(TNumberingStyle V);
+  // Tab stops in points; at most MAX_TAB_STOPS (more are cut, fewer than 0
+  // is none).
+  Integer TabCount();
+  void SetTabCount(Integer V);
+  Integer Tab(Integer Index);
+  void SetTab(Integer Index, Integer V);
+
+ private:
+  PARAFORMAT2 Get();
+  void Set(PARAFORMAT2& Format);
+  TCustomRichEdit* richEdit_;
 };
 
 using TRichEditResizeEvent = TEvent<void(TObject* Sender, TRect Rect)>;
+// A change of protected text between StartPos and EndPos: AllowChange
+// (false on entry) lets it go ahead.
+using TRichEditProtectChange =
+    TEvent<void(TObject* Sender, Integer StartPos, Integer EndPos, bool& AllowChange)>;
+// The window that filled the clipboard goes: SaveClipboard (true on
+// entry) false takes the data away with it.
+using TRichEditSaveClipboard =
+    TEvent<void(TObject* Sender, Integer NumObjects, Integer NumChars, bool& SaveClipboard)>;
+
+// How Lines moves bytes between a stream and the control: the default
+// converter passes them through unchanged; a program may set another
+// class as TCustomRichEdit::DefaultConverter.
+class TConversion : public TObject {
+  DECLARE_CLASS(TConversion, TObject)
+ public:
+  // Up to BufSize bytes of Stream into Buffer: the count read, 0 at its end.
+  virtual Integer ConvertReadStream(TStream* Stream, Byte* Buffer, Integer BufSize);
+  // BufSize bytes of Buffer onto Stream: the count written.
+  virtual Integer ConvertWriteStream(TStream* Stream, const Byte* Buffer, Integer BufSize);
+};
+using TConversionClass = TClass;
 
 class TCustomRichEdit : public TCustomMemo {
   DECLARE_CLASS(TCustomRichEdit, TCustomMemo)
@@ -465,6 +553,22 @@ class TCustomRichEdit : public TCustomMemo {
   Integer SelLength() override;
   void SetSelLength(Integer V) override;
   TTextAttributes* SelAttributes() const { return selAttributes_; }
+  void SetSelAttributes(TTextAttributes* V) { selAttributes_->Assign(V); }
+  // The default format: the control's font, followed on CM_FONTCHANGED.
+  TTextAttributes* DefAttributes() const { return defAttributes_; }
+  void SetDefAttributes(TTextAttributes* V) { defAttributes_->Assign(V); }
+  TParaAttributes* Paragraph() const { return paragraph_; }
+  // With it off, the window's scroll bars show disabled when there is
+  // nothing to scroll (ES_DISABLENOSCROLL) instead of going away.
+  bool HideScrollBars() const { return hideScrollBars_; }
+  void SetHideScrollBars(bool V);
+  // The page printed on, in printer pixels; empty (the default) for the
+  // printer's page.
+  TRect PageRect() const { return pageRect_; }
+  void SetPageRect(const TRect& V) { pageRect_ = V; }
+  // Prints the text on Printer() as a job titled Caption: every page
+  // formatted in PageRect (or the printer's page), a printer page for each.
+  virtual void Print(const String& Caption);
   String SelText();
   void SetSelText(const String& V);
   void SelectAll() override;
@@ -477,6 +581,13 @@ class TCustomRichEdit : public TCustomMemo {
 
   TRichEditResizeEvent OnResizeRequest;
   TNotifyEvent OnSelectionChange;
+  // EN_PROTECTED: without a handler, protected text is not changed.
+  TRichEditProtectChange OnProtectChange;
+  // EN_SAVECLIPBOARD.
+  TRichEditSaveClipboard OnSaveClipboard;
+  // The class Lines converts through when loading and saving (nullptr:
+  // TConversion).
+  static TConversionClass DefaultConverter;
 
   void DefaultHandler(TMessage& Message) override;
 
@@ -487,16 +598,34 @@ class TCustomRichEdit : public TCustomMemo {
   virtual void RequestSize(const TRect& Rect);
   // The selection moved (EN_SELCHANGE): OnSelectionChange.
   virtual void SelectionChange();
+  // A change of protected text (EN_PROTECTED): true lets it go ahead.
+  virtual bool ProtectChange(Integer StartPos, Integer EndPos);
+  // The window that filled the clipboard goes (EN_SAVECLIPBOARD): false
+  // takes the data away with it.
+  virtual bool SaveClipboard(Integer NumObjects, Integer NumChars);
   void CNNotify(TWMNotify& Message);
   void CMFontChanged(TMessage& Message);
+  void CMColorChanged(TMessage& Message);
+  // The window fills its own background (none when transparent).
+  void WMEraseBkgnd(TMessage& Message);
+  void CreateWnd() override;
+  void DoSetMaxLength(Integer Value) override;
 
  private:
   friend class TRichEditStrings;
+  // The bytes of a stream through the default converter, and back.
+  std::string ReadConverted(TStream* Stream);
+  void WriteConverted(TStream* Stream, std::string_view Bytes);
   // After Lines changed the text (Replaced: all of it).
   void TextChanged(bool Replaced = false);
+  void SyncBackground();
   std::shared_ptr<ui::TRichEditState> state_;
   TStrings* richLines_ = nullptr;
   TTextAttributes* selAttributes_ = nullptr;
+  TTextAttributes* defAttributes_ = nullptr;
+  TParaAttributes* paragraph_ = nullptr;
+  bool hideScrollBars_ = true;
+  TRect pageRect_{};
 };
 
 class TRichEdit : public TCustomRichEdit {

@@ -426,6 +426,9 @@ class TControl : public TComponent {
   void SetParentShowHint(bool V);
   TPopupMenu* PopupMenu() const { return popupMenu_; }
   void SetPopupMenu(TPopupMenu* V);
+  // The menu WM_CONTEXTMENU shows: PopupMenu here; a control may build or
+  // adjust one first.
+  virtual TPopupMenu* GetPopupMenu() { return popupMenu_; }
   TCursor Cursor() const { return cursor_; }
   void SetCursor(TCursor V);
   TBiDiMode BiDiMode() const { return biDiMode_; }
@@ -509,10 +512,6 @@ class TControl : public TComponent {
   virtual void Changed();
   virtual void Click();
   virtual void DblClick();
-  // The menu WM_CONTEXTMENU pops up: the control's PopupMenu. A control
-  // that prepares its menu first (adds items for what is under the mouse)
-  // overrides it.
-  virtual TPopupMenu* GetPopupMenu() { return popupMenu_; }
 
  protected:
   // Runs the handler found from Map upward, else DefaultHandler.

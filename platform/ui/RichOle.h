@@ -34,8 +34,6 @@ constexpr DWORD REO_NULL = 0x00000000, REO_RESIZABLE = 0x00000001, REO_BELOWBASE
 // The operation IRichEditOleCallback's QueryAcceptData and
 // GetClipboardData are asked for.
 constexpr DWORD RECO_PASTE = 0, RECO_DROP = 1, RECO_COPY = 2, RECO_CUT = 3, RECO_DRAG = 4;
-// The object character's selection type (SELCHANGE.seltyp, EM_SELECTIONTYPE).
-constexpr WORD SEL_OBJECT = 0x0002;
 
 struct REOBJECT {
   DWORD cbStruct = sizeof(REOBJECT);

@@ -285,7 +285,13 @@ BOOL SetDCResolution(HDC dc, int dpiX, int dpiY) {
 
 namespace {
 int displayBitsPerPixel = 32;
+int displayResolution = 96;
 }  // namespace
+
+int DisplayResolution() { return displayResolution; }
+void SetDisplayResolution(int Dpi) {
+  if (Dpi > 0) displayResolution = Dpi;
+}
 
 int DisplayBitsPerPixel() { return displayBitsPerPixel; }
 TDisplayDepthGuard::TDisplayDepthGuard(int bitsPerPixel) : saved_(displayBitsPerPixel) {
@@ -357,8 +363,9 @@ int GetDeviceCaps(HDC dc, int index) {
     case ASPECTY: return 36;
     case ASPECTXY: return 51;
     case RASTERCAPS: return RC_BITBLT | RC_BITMAP64 | RC_DI_BITMAP | RC_DIBTODEV | RC_STRETCHBLT | RC_STRETCHDIB;
-    case LOGPIXELSX: return d->dpiX;
-    case LOGPIXELSY: return d->dpiY;
+    // Memory and recording DCs their own resolution, the others the display's.
+    case LOGPIXELSX: return d->dcKind == DcKind::Memory || d->recording ? d->dpiX : displayResolution;
+    case LOGPIXELSY: return d->dcKind == DcKind::Memory || d->recording ? d->dpiY : displayResolution;
     case SIZEPALETTE:
     case NUMRESERVED: return 0;
     case COLORRES: return 24;

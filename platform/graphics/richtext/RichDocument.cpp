@@ -1,6 +1,8 @@
-// The rich text document: paragraphs of runs over a pool of formats, the
-// positions of its characters, formats of ranges, and replacing text.
+// The rich text document: paragraphs of runs over pools of character and
+// paragraph formats, the index of paragraph starts, formats of ranges,
+// protection, and replacing text, objects and fragments.
 #include <algorithm>
+#include <array>
 
 #include "platform/core/Utf16.h"
 #include "platform/graphics/richtext/RichInternal.h"
@@ -11,6 +13,7 @@ namespace {
 TCharFormat Clamped(TCharFormat F) {
   F.Size = std::clamp(F.Size, kMinFontTwips, kMaxFontTwips);
   F.Offset = std::clamp(F.Offset, -kMaxOffset, kMaxOffset);
+  F.Pitch &= 3;
   return F;
 }
 
@@ -36,7 +39,129 @@ TCharFormat MergeFormat(const TCharFormat& Base, const TCharFormat& F, TFormatFi
   }
   if (Fields.Contains(Offset)) out.Offset = F.Offset;
   if (Fields.Contains(Script)) out.Script = F.Script;
+  if (Fields.Contains(Protected)) out.Protected = F.Protected;
+  if (Fields.Contains(Pitch)) out.Pitch = F.Pitch;
   return Clamped(out);
+}
+
+TParaFormat ClampedParaFormat(TParaFormat F) {
+  if (static_cast<Byte>(F.Align) > static_cast<Byte>(TParaAlign::Justify)) F.Align = TParaAlign::Left;
+  for (Integer* v : {&F.LeftIndent, &F.RightIndent, &F.FirstIndent, &F.NumberingTab})
+    *v = std::clamp(*v, -kMaxIndent, kMaxIndent);
+  F.NumberingTab = std::max(F.NumberingTab, 0);
+  F.SpaceBefore = std::clamp(F.SpaceBefore, 0, kMaxSpacing);
+  F.SpaceAfter = std::clamp(F.SpaceAfter, 0, kMaxSpacing);
+  if (static_cast<Byte>(F.Numbering) > static_cast<Byte>(TNumbering::CharSequence)) F.Numbering = TNumbering::None;
+  F.NumberingStart = std::clamp(F.NumberingStart, 0, 0xFFFF);
+  F.NumberingStyle &= 0x0700;  // the style, without the control's flags
+  if (F.NumberingStyle > kNumberNone) F.NumberingStyle = kNumberPeriod;
+  using enum TLineRule;
+  switch (F.LineRule) {
+    case Single:
+    case OneAndHalf:
+    case Double: F.LineSpacing = 0; break;
+    case AtLeast:
+    case Exactly:
+      F.LineSpacing = std::clamp(F.LineSpacing, 0, kMaxSpacing);
+      if (F.LineSpacing == 0) F.LineRule = Single;
+      break;
+    case Multiple:
+      // Twentieths of a line: single, one and a half and double have rules
+      // of their own, so each spacing has one form.
+      F.LineSpacing = std::clamp(F.LineSpacing, 0, 20 * 100);
+      if (F.LineSpacing == 0 || F.LineSpacing == 20) F.LineRule = Single;
+      else if (F.LineSpacing == 30) F.LineRule = OneAndHalf;
+      else if (F.LineSpacing == 40) F.LineRule = Double;
+      if (F.LineRule != Multiple) F.LineSpacing = 0;
+      break;
+    default:
+      F.LineRule = Single;
+      F.LineSpacing = 0;
+      break;
+  }
+  std::vector<Integer>& t = F.Tabs;
+  std::erase_if(t, [](Integer x) { return x <= 0 || x > kMaxIndent; });
+  std::sort(t.begin(), t.end());
+  t.erase(std::unique(t.begin(), t.end()), t.end());
+  if (t.size() > static_cast<std::size_t>(kMaxTabs)) t.resize(static_cast<std::size_t>(kMaxTabs));
+  return F;
+}
+
+TParaFormat MergeParaFormat(const TParaFormat& Base, const TParaFormat& F, TParaFields Fields) {
+  TParaFormat out = Base;
+  using enum TParaField;
+  if (Fields.Contains(Align)) out.Align = F.Align;
+  if (Fields.Contains(LeftIndent)) out.LeftIndent = F.LeftIndent;
+  if (Fields.Contains(RightIndent)) out.RightIndent = F.RightIndent;
+  if (Fields.Contains(FirstIndent)) out.FirstIndent = F.FirstIndent;
+  if (Fields.Contains(SpaceBefore)) out.SpaceBefore = F.SpaceBefore;
+  if (Fields.Contains(SpaceAfter)) out.SpaceAfter = F.SpaceAfter;
+  if (Fields.Contains(LineSpacing)) {
+    out.LineRule = F.LineRule;
+    out.LineSpacing = F.LineSpacing;
+  }
+  if (Fields.Contains(Numbering)) out.Numbering = F.Numbering;
+  if (Fields.Contains(NumberingStart)) out.NumberingStart = F.NumberingStart;
+  if (Fields.Contains(NumberingStyle)) out.NumberingStyle = F.NumberingStyle;
+  if (Fields.Contains(NumberingTab)) out.NumberingTab = F.NumberingTab;
+  if (Fields.Contains(PageBreakBefore)) out.PageBreakBefore = F.PageBreakBefore;
+  if (Fields.Contains(Tabs)) out.Tabs = F.Tabs;
+  return ClampedParaFormat(std::move(out));
+}
+
+namespace {
+
+String Roman(Integer N, bool Upper) {
+  static constexpr std::pair<Integer, const char*> kDigits[] = {
+      {1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"}, {90, "xc"}, {50, "l"},
+      {40, "xl"},  {10, "x"},   {9, "ix"},  {5, "v"},    {4, "iv"},  {1, "i"}};
+  String out;
+  for (const auto& [value, letters] : kDigits)
+    for (; N >= value; N -= value)
+      for (const char* c = letters; *c; ++c) out += static_cast<Char>(Upper ? *c - 'a' + 'A' : *c);
+  return out;
+}
+
+// a..z, aa..zz, ...: letters counting from 1.
+String Letters(Integer N, bool Upper) {
+  String out;
+  for (; N > 0; N = (N - 1) / 26) out.insert(out.begin(), static_cast<Char>((Upper ? u'A' : u'a') + (N - 1) % 26));
+  return out;
+}
+
+String Decimal(Integer N) {
+  const std::string s = std::to_string(N);
+  return String(s.begin(), s.end());
+}
+
+}  // namespace
+
+String MarkerText(const TParaFormat& F, Integer Ordinal) {
+  using enum TNumbering;
+  if (F.Numbering == None) return String();
+  if (F.Numbering == Bullet) return String(1, Char(0x2022));
+  if (F.NumberingStyle == kNumberNone) return String();
+  const Integer n = F.NumberingStart + std::max(Ordinal, 0);
+  String number;
+  switch (F.Numbering) {
+    case LowerLetter:
+    case UpperLetter: number = n > 0 ? Letters(n, F.Numbering == UpperLetter) : Decimal(n); break;
+    case LowerRoman:
+    case UpperRoman: number = n > 0 && n < 4000 ? Roman(n, F.Numbering == UpperRoman) : Decimal(n); break;
+    case CharSequence: {
+      // A character that is not one on its own reads as the replacement.
+      const bool whole = n >= 0x20 && n <= 0xFFFF && !(n >= 0xD800 && n <= 0xDFFF);
+      number = String(1, whole ? static_cast<Char>(n) : Char(0xFFFD));
+      break;
+    }
+    default: number = Decimal(n); break;
+  }
+  switch (F.NumberingStyle) {
+    case kNumberParens: return u"(" + number + u")";
+    case kNumberPeriod: return number + u".";
+    case kNumberPlain: return number;
+    default: return number + u")";
+  }
 }
 
 namespace {
@@ -56,15 +181,31 @@ TFormatFields Agreeing(const TCharFormat& A, const TCharFormat& B) {
   if (A.AutoBackColor == B.AutoBackColor && (A.AutoBackColor || A.BackColor == B.BackColor)) s += BackColor;
   if (A.Offset == B.Offset) s += Offset;
   if (A.Script == B.Script) s += Script;
+  if (A.Protected == B.Protected) s += Protected;
+  if (A.Pitch == B.Pitch) s += Pitch;
   return s;
 }
 
-void CopyParagraphProperties(TParagraph& To, const TParagraph& From) {
-  To.Align = From.Align;
-  To.LeftIndent = From.LeftIndent;
-  To.RightIndent = From.RightIndent;
-  To.FirstIndent = From.FirstIndent;
+TParaFields AgreeingPara(const TParaFormat& A, const TParaFormat& B) {
+  using enum TParaField;
+  TParaFields s;
+  if (A.Align == B.Align) s += Align;
+  if (A.LeftIndent == B.LeftIndent) s += LeftIndent;
+  if (A.RightIndent == B.RightIndent) s += RightIndent;
+  if (A.FirstIndent == B.FirstIndent) s += FirstIndent;
+  if (A.SpaceBefore == B.SpaceBefore) s += SpaceBefore;
+  if (A.SpaceAfter == B.SpaceAfter) s += SpaceAfter;
+  if (A.LineRule == B.LineRule && A.LineSpacing == B.LineSpacing) s += LineSpacing;
+  if (A.Numbering == B.Numbering) s += Numbering;
+  if (A.NumberingStart == B.NumberingStart) s += NumberingStart;
+  if (A.NumberingStyle == B.NumberingStyle) s += NumberingStyle;
+  if (A.NumberingTab == B.NumberingTab) s += NumberingTab;
+  if (A.PageBreakBefore == B.PageBreakBefore) s += PageBreakBefore;
+  if (A.Tabs == B.Tabs) s += Tabs;
+  return s;
 }
+
+void CopyParagraphProperties(TParagraph& To, const TParagraph& From) { To.Para = From.Para; }
 
 // Characters [A, B) of a paragraph as a paragraph of their own (its end
 // mark and alignment as P's).
@@ -81,7 +222,10 @@ TParagraph Slice(const TParagraph& P, Integer A, Integer B) {
     at += r.Length;
   }
   for (const TAnchor& a : P.Anchors)
-    if (a.Pos >= A && a.Pos < B) out.Anchors.push_back(TAnchor{a.Pos - A, a.Bytes});
+    if (a.Pos >= A && a.Pos < B) {
+      out.Anchors.push_back(a);
+      out.Anchors.back().Pos -= A;
+    }
   return out;
 }
 
@@ -93,7 +237,10 @@ void Append(TParagraph& P, TParagraph&& Q) {
     if (!P.Runs.empty() && P.Runs.back().Format == r.Format) P.Runs.back().Length += r.Length;
     else P.Runs.push_back(r);
   }
-  for (TAnchor& a : Q.Anchors) P.Anchors.push_back(TAnchor{a.Pos + shift, std::move(a.Bytes)});
+  for (TAnchor& a : Q.Anchors) {
+    a.Pos += shift;
+    P.Anchors.push_back(std::move(a));
+  }
 }
 
 // Plain text for a paragraph: tab kept, other control characters and the
@@ -147,6 +294,7 @@ void MendSurrogates(String& S) {
 void TDocumentAccess::Reset(TDocument& D) {
   D.paras_.clear();
   D.formats_.assign(1, D.defaults_);
+  D.paraFormats_.assign(1, TParaFormat());
   D.fonts_.clear();
   D.colors_.clear();
 }
@@ -166,13 +314,12 @@ void TDocument::SetDefaultFormat(const TCharFormat& F) {
 void TDocument::Clear() {
   TDocumentAccess::Reset(*this);
   paras_.assign(1, TParagraph{});
+  Reindex();
   Changed();
 }
 
 void TDocument::SetPlainText(StringView Text) {
-  TDocumentAccess::Reset(*this);
-  paras_.assign(1, TParagraph{});
-  Changed();
+  Clear();
   Replace(0, 0, Text);
 }
 
@@ -184,38 +331,65 @@ Integer TDocument::AddFormat(const TCharFormat& F) {
   return static_cast<Integer>(formats_.size() - 1);
 }
 
-void TDocument::Changed() {
-  startsValid_ = false;
-  ++version_;
+Integer TDocument::AddParaFormat(const TParaFormat& F) {
+  for (std::size_t i = paraFormats_.size(); i-- > 0;)
+    if (paraFormats_[i] == F) return static_cast<Integer>(i);
+  paraFormats_.push_back(F);
+  return static_cast<Integer>(paraFormats_.size() - 1);
 }
 
-void TDocument::EnsureStarts() const {
-  if (startsValid_) return;
-  starts_.resize(paras_.size());
-  Integer at = 0;
-  for (std::size_t i = 0; i < paras_.size(); ++i) {
-    starts_[i] = at;
-    at += static_cast<Integer>(paras_[i].Text.size()) + 1;
+void TDocument::Changed() { ++version_; }
+
+// ---- The paragraph-start index ----------------------------------------------------------
+
+namespace {
+Integer SizeOf(const TParagraph& P) { return static_cast<Integer>(P.Text.size()) + 1; }
+}  // namespace
+
+void TDocument::Reindex() {
+  const std::size_t n = paras_.size();
+  tree_.assign(n + 1, 0);
+  total_ = 0;
+  for (std::size_t i = 1; i <= n; ++i) {
+    const Integer len = SizeOf(paras_[i - 1]);
+    total_ += len;
+    tree_[i] += len;
+    const std::size_t up = i + (i & (~i + 1));
+    if (up <= n) tree_[up] += tree_[i];
   }
-  startsValid_ = true;
 }
 
-Integer TDocument::Length() const {
-  EnsureStarts();
-  return starts_.back() + static_cast<Integer>(paras_.back().Text.size());
+void TDocument::Resized(Integer Para, Integer Delta) {
+  if (Delta == 0) return;
+  total_ += Delta;
+  for (auto i = static_cast<std::size_t>(Para) + 1; i < tree_.size(); i += i & (~i + 1)) tree_[i] += Delta;
 }
+
+Integer TDocument::Length() const { return total_ - 1; }
 
 Integer TDocument::ParagraphStart(Integer I) const {
-  EnsureStarts();
-  return starts_[static_cast<std::size_t>(std::clamp<Integer>(I, 0, ParagraphCount() - 1))];
+  Integer sum = 0;
+  for (auto i = static_cast<std::size_t>(std::clamp<Integer>(I, 0, ParagraphCount() - 1)); i > 0; i -= i & (~i + 1))
+    sum += tree_[i];
+  return sum;
 }
 
 Integer TDocument::ParagraphOf(Integer Pos) const {
-  EnsureStarts();
-  Pos = std::clamp(Pos, 0, Length());
-  auto it = std::upper_bound(starts_.begin(), starts_.end(), Pos);
-  return static_cast<Integer>(it - starts_.begin()) - 1;
+  Integer rest = std::clamp(Pos, 0, Length());
+  // The number of paragraphs that end (their break included) at or before
+  // Pos: the index of the one holding it.
+  std::size_t at = 0, step = 1;
+  const std::size_t n = paras_.size();
+  while (step * 2 <= n) step *= 2;
+  for (; step > 0; step /= 2)
+    if (at + step <= n && tree_[at + step] <= rest) {
+      at += step;
+      rest -= tree_[at];
+    }
+  return static_cast<Integer>(std::min(at, n - 1));
 }
+
+// ---- Text --------------------------------------------------------------------------------
 
 String TDocument::ParagraphPlainText(Integer I) const {
   const String& t = Paragraph(I).Text;
@@ -236,6 +410,29 @@ String TDocument::PlainText() const {
   }
   return out;
 }
+
+Char TDocument::CharAt(Integer Pos) const {
+  if (Pos < 0 || Pos >= Length()) return 0;
+  const Integer p = ParagraphOf(Pos);
+  const String& t = Paragraph(p).Text;
+  const auto off = static_cast<std::size_t>(Pos - ParagraphStart(p));
+  return off < t.size() ? t[off] : Char(u'\r');
+}
+
+std::pair<Integer, Integer> TDocument::WordRange(Integer Pos) const {
+  Pos = std::clamp(Pos, 0, Length());
+  const Integer p = ParagraphOf(Pos);
+  const String& t = Paragraph(p).Text;
+  const Integer start = ParagraphStart(p);
+  const auto in = [&](Integer i) { return i >= 0 && i < static_cast<Integer>(t.size()) && t[static_cast<std::size_t>(i)] > u' '; };
+  Integer a = Pos - start, b = a;
+  if (!in(a) && !in(a - 1)) return {Pos, Pos};
+  while (in(a - 1)) --a;
+  while (in(b)) ++b;
+  return {start + a, start + b};
+}
+
+// ---- Character formats -------------------------------------------------------------------
 
 const TCharFormat& TDocument::FormatOfChar(Integer Pos) const {
   const Integer p = ParagraphOf(Pos);
@@ -258,6 +455,28 @@ TCharFormat TDocument::FormatAt(Integer Pos) const {
   return para.Text.empty() ? Format(para.EndFormat) : FormatOfChar(Pos);
 }
 
+namespace {
+
+// Calls Each(format index) for every run and break of [From, To) of a
+// document (a break: its paragraph's end mark).
+template <class F>
+void EachFormatIn(const TDocument& D, Integer From, Integer To, F Each) {
+  const Integer p0 = D.ParagraphOf(From), p1 = D.ParagraphOf(To - 1);
+  for (Integer p = p0; p <= p1; ++p) {
+    const TParagraph& para = D.Paragraph(p);
+    const Integer start = D.ParagraphStart(p);
+    Integer at = start;
+    for (const TRun& r : para.Runs) {
+      if (at < To && at + r.Length > From) Each(r.Format);
+      at += r.Length;
+    }
+    const Integer brk = start + static_cast<Integer>(para.Text.size());
+    if (p + 1 < D.ParagraphCount() && brk >= From && brk < To) Each(para.EndFormat);
+  }
+}
+
+}  // namespace
+
 TCharFormat TDocument::RangeFormat(Integer From, Integer To, TFormatFields& Same) const {
   const Integer n = Length();
   From = std::clamp(From, 0, n);
@@ -267,25 +486,22 @@ TCharFormat TDocument::RangeFormat(Integer From, Integer To, TFormatFields& Same
   const TCharFormat first = FormatOfChar(From);
   // Compare each distinct format met once.
   std::vector<char> seen(formats_.size(), 0);
-  const Integer p0 = ParagraphOf(From), p1 = ParagraphOf(To - 1);
-  for (Integer p = p0; p <= p1; ++p) {
-    const TParagraph& para = Paragraph(p);
-    const Integer start = ParagraphStart(p);
-    Integer at = start;
-    for (const TRun& r : para.Runs) {
-      if (at < To && at + r.Length > From && !seen[static_cast<std::size_t>(r.Format)]) {
-        seen[static_cast<std::size_t>(r.Format)] = 1;
-        Same *= Agreeing(first, Format(r.Format));
-      }
-      at += r.Length;
-    }
-    const Integer brk = start + static_cast<Integer>(para.Text.size());
-    if (p + 1 < ParagraphCount() && brk >= From && brk < To && !seen[static_cast<std::size_t>(para.EndFormat)]) {
-      seen[static_cast<std::size_t>(para.EndFormat)] = 1;
-      Same *= Agreeing(first, Format(para.EndFormat));
-    }
-  }
+  EachFormatIn(*this, From, To, [&](Integer f) {
+    if (seen[static_cast<std::size_t>(f)]) return;
+    seen[static_cast<std::size_t>(f)] = 1;
+    Same *= Agreeing(first, Format(f));
+  });
   return first;
+}
+
+bool TDocument::IsProtected(Integer From, Integer To) const {
+  const Integer n = Length();
+  From = std::clamp(From, 0, n);
+  To = std::clamp(To, From, n);
+  if (From == To) return FormatAt(From).Protected;
+  bool hit = false;
+  EachFormatIn(*this, From, To, [&](Integer f) { hit = hit || Format(f).Protected; });
+  return hit;
 }
 
 void TDocument::SplitRunAt(TParagraph& P, Integer At) {
@@ -356,6 +572,89 @@ void TDocument::ApplyFormat(Integer From, Integer To, const TCharFormat& F, TFor
   Changed();
 }
 
+// ---- Paragraph formats -------------------------------------------------------------------
+
+namespace {
+// The paragraphs a range touches: those holding From and To - 1 (an empty
+// range: the one holding From).
+std::pair<Integer, Integer> ParagraphsOf(const TDocument& D, Integer From, Integer To) {
+  const Integer n = D.Length();
+  From = std::clamp(From, 0, n);
+  To = std::clamp(To, From, n);
+  return {D.ParagraphOf(From), D.ParagraphOf(std::max(From, To - 1))};
+}
+}  // namespace
+
+TParaFormat TDocument::RangeParaFormat(Integer From, Integer To, TParaFields& Same) const {
+  const auto [p0, p1] = ParagraphsOf(*this, From, To);
+  const TParaFormat& first = ParagraphFormat(p0);
+  Same = kAllParaFields;
+  Integer last = Paragraph(p0).Para;
+  for (Integer p = p0 + 1; p <= p1; ++p) {
+    const Integer f = Paragraph(p).Para;
+    if (f == last) continue;
+    last = f;
+    Same *= AgreeingPara(first, ParaFormat(f));
+  }
+  return first;
+}
+
+void TDocument::ChangeParaFormat(Integer From, Integer To,
+                                 const std::function<TParaFormat(const TParaFormat&)>& Change) {
+  const auto [p0, p1] = ParagraphsOf(*this, From, To);
+  std::vector<Integer> remap(paraFormats_.size(), -1);
+  for (Integer p = p0; p <= p1; ++p) {
+    Integer& f = paras_[static_cast<std::size_t>(p)].Para;
+    const auto i = static_cast<std::size_t>(f);
+    if (i >= remap.size()) remap.resize(i + 1, -1);
+    if (remap[i] < 0) remap[i] = AddParaFormat(ClampedParaFormat(Change(paraFormats_[i])));
+    f = remap[i];
+  }
+  Changed();
+}
+
+void TDocument::ApplyParaFormat(Integer From, Integer To, const TParaFormat& F, TParaFields Fields) {
+  ChangeParaFormat(From, To, [&](const TParaFormat& Base) { return MergeParaFormat(Base, F, Fields); });
+}
+
+namespace {
+// Whether paragraph B goes on counting where A left off.
+bool Continues(const TParaFormat& A, const TParaFormat& B) {
+  return A.Numbering == B.Numbering && A.NumberingStart == B.NumberingStart;
+}
+}  // namespace
+
+Integer TDocument::NumberOf(Integer Para) const {
+  const TParaFormat& f = ParagraphFormat(Para);
+  if (f.Numbering == TNumbering::None || f.Numbering == TNumbering::Bullet) return 0;
+  Integer k = Para;
+  while (k > 0 && Continues(ParagraphFormat(k - 1), f)) --k;
+  return Para - k;
+}
+
+String TDocument::Marker(Integer Para) const { return MarkerText(ParagraphFormat(Para), NumberOf(Para)); }
+
+// ---- Replacing ---------------------------------------------------------------------------
+
+void TDocument::Splice(Integer P1, Integer P2, std::vector<TParagraph>&& Made) {
+  const auto first = static_cast<std::size_t>(P1);
+  const std::size_t removed = static_cast<std::size_t>(P2 - P1) + 1;
+  if (Made.size() == removed) {
+    // Typing and most edits keep the paragraphs' number: the index moves by
+    // the change of each one's length.
+    for (std::size_t i = 0; i < removed; ++i) {
+      const Integer delta = SizeOf(Made[i]) - SizeOf(paras_[first + i]);
+      paras_[first + i] = std::move(Made[i]);
+      Resized(static_cast<Integer>(first + i), delta);
+    }
+  } else {
+    paras_.erase(paras_.begin() + P1, paras_.begin() + P2 + 1);
+    paras_.insert(paras_.begin() + P1, std::make_move_iterator(Made.begin()), std::make_move_iterator(Made.end()));
+    Reindex();
+  }
+  Changed();
+}
+
 void TDocument::Replace(Integer From, Integer To, StringView Text) {
   const Integer n = Length();
   From = std::clamp(From, 0, n);
@@ -365,9 +664,10 @@ void TDocument::Replace(Integer From, Integer To, StringView Text) {
   const Integer off1 = From - ParagraphStart(p1), off2 = To - ParagraphStart(p2);
   const TParagraph& last = paras_[static_cast<std::size_t>(p2)];
   // The paragraph the range leaves: the first one's head and the last
-  // one's tail, with the last one's end mark and alignment.
+  // one's tail, with the last one's end mark and format.
   TParagraph merged = Slice(paras_[static_cast<std::size_t>(p1)], 0, off1);
   merged.EndFormat = last.EndFormat;
+  const Integer firstPara = paras_[static_cast<std::size_t>(p1)].Para;
   CopyParagraphProperties(merged, last);
   TParagraph tail = Slice(last, off2, static_cast<Integer>(last.Text.size()));
 
@@ -383,6 +683,7 @@ void TDocument::Replace(Integer From, Integer To, StringView Text) {
     }
   }
   std::vector<TParagraph> made;
+  made.reserve(pieces.size());
   for (std::size_t i = 0; i < pieces.size(); ++i) {
     TParagraph piece;
     piece.Text = Cleaned(pieces[i]);
@@ -403,12 +704,127 @@ void TDocument::Replace(Integer From, Integer To, StringView Text) {
     }
     made.push_back(std::move(piece));
   }
-  // The split paragraphs keep the alignment and indents of the one they
-  // came from.
-  for (TParagraph& p : made) CopyParagraphProperties(p, last);
-  paras_.erase(paras_.begin() + p1, paras_.begin() + p2 + 1);
-  paras_.insert(paras_.begin() + p1, std::make_move_iterator(made.begin()), std::make_move_iterator(made.end()));
+  // The split paragraphs keep the format of the one they came from; a page
+  // break before it stays with the first, where the paragraph starts.
+  const TParaFormat& base = ParaFormat(last.Para);
+  Integer later = last.Para;
+  if (base.PageBreakBefore) {
+    TParaFormat f = base;
+    f.PageBreakBefore = false;
+    later = AddParaFormat(f);
+  }
+  for (std::size_t i = 0; i < made.size(); ++i) made[i].Para = i == 0 ? last.Para : later;
+  if (ParaFormat(firstPara).PageBreakBefore != ParaFormat(made[0].Para).PageBreakBefore) {
+    TParaFormat f = ParaFormat(made[0].Para);
+    f.PageBreakBefore = ParaFormat(firstPara).PageBreakBefore;
+    made[0].Para = AddParaFormat(f);
+  }
+  Splice(p1, p2, std::move(made));
+}
+
+void TDocument::InsertObject(Integer From, Integer To, TAnchor A) {
+  Replace(From, To, String(1, Char(u' ')));
+  From = std::clamp(From, 0, Length() - 1);
+  const Integer p = ParagraphOf(From);
+  TParagraph& para = paras_[static_cast<std::size_t>(p)];
+  const Integer off = From - ParagraphStart(p);
+  para.Text[static_cast<std::size_t>(off)] = kAnchorChar;
+  A.Pos = off;
+  auto at = std::lower_bound(para.Anchors.begin(), para.Anchors.end(), off,
+                             [](const TAnchor& x, Integer v) { return x.Pos < v; });
+  para.Anchors.insert(at, std::move(A));
   Changed();
+}
+
+TDocument TDocument::Copy(Integer From, Integer To) const {
+  const Integer n = Length();
+  From = std::clamp(From, 0, n);
+  To = std::clamp(To, From, n);
+  TDocument out(defaults_);
+  out.formats_ = formats_;
+  out.paraFormats_ = paraFormats_;
+  out.fonts_ = fonts_;
+  out.colors_ = colors_;
+  out.paras_.clear();
+  const Integer p1 = ParagraphOf(From), p2 = ParagraphOf(To);
+  for (Integer p = p1; p <= p2; ++p) {
+    const TParagraph& para = Paragraph(p);
+    const Integer start = ParagraphStart(p);
+    const Integer a = p == p1 ? From - start : 0;
+    const Integer b = p == p2 ? To - start : static_cast<Integer>(para.Text.size());
+    out.paras_.push_back(Slice(para, a, b));
+  }
+  out.Reindex();
+  out.Changed();
+  return out;
+}
+
+void TDocument::Insert(Integer From, Integer To, const TDocument& Fragment) {
+  const Integer n = Length();
+  From = std::clamp(From, 0, n);
+  To = std::clamp(To, From, n);
+  // The fragment's formats in this document's pools.
+  std::vector<Integer> fmts(static_cast<std::size_t>(Fragment.FormatCount()), -1);
+  std::vector<Integer> paraFmts(static_cast<std::size_t>(Fragment.ParaFormatCount()), -1);
+  auto fmt = [&](Integer f) {
+    Integer& m = fmts[static_cast<std::size_t>(f)];
+    if (m < 0) m = AddFormat(Clamped(Fragment.Format(f)));
+    return m;
+  };
+  auto paraFmt = [&](Integer f) {
+    Integer& m = paraFmts[static_cast<std::size_t>(f)];
+    if (m < 0) m = AddParaFormat(ClampedParaFormat(Fragment.ParaFormat(f)));
+    return m;
+  };
+  auto adopt = [&](const TParagraph& Q) {
+    TParagraph out = Q;
+    for (TRun& r : out.Runs) r.Format = fmt(r.Format);
+    out.EndFormat = fmt(Q.EndFormat);
+    out.Para = paraFmt(Q.Para);
+    return out;
+  };
+  const Integer p1 = ParagraphOf(From), p2 = ParagraphOf(To);
+  const Integer off1 = From - ParagraphStart(p1), off2 = To - ParagraphStart(p2);
+  const TParagraph& first = paras_[static_cast<std::size_t>(p1)];
+  const TParagraph& last = paras_[static_cast<std::size_t>(p2)];
+  TParagraph head = Slice(first, 0, off1);
+  TParagraph tail = Slice(last, off2, static_cast<Integer>(last.Text.size()));
+  const Integer count = Fragment.ParagraphCount();
+  std::vector<TParagraph> made;
+  made.reserve(static_cast<std::size_t>(count));
+  // A paragraph format with the page break before it set to Page.
+  auto withPage = [&](Integer F, bool Page) {
+    if (ParaFormat(F).PageBreakBefore == Page) return F;
+    TParaFormat f = ParaFormat(F);
+    f.PageBreakBefore = Page;
+    return AddParaFormat(f);
+  };
+  for (Integer i = 0; i < count; ++i) {
+    TParagraph q = adopt(Fragment.Paragraph(i));
+    const Integer own = q.Para;
+    if (i == 0) {
+      // The first joins the text before the range; a paragraph that
+      // started before the fragment keeps its own page break.
+      const Integer end = q.EndFormat;
+      TParagraph h = head;
+      Append(h, std::move(q));
+      h.EndFormat = end;
+      h.Para = off1 > 0 ? withPage(own, ParaFormat(first.Para).PageBreakBefore) : own;
+      q = std::move(h);
+    }
+    if (i + 1 == count) {
+      // The last joins the text after the range and takes the format and
+      // end mark of the paragraph it joins (a fragment of one paragraph
+      // is its text only); where it starts a paragraph, that paragraph's
+      // page break is the fragment's.
+      const bool page = ParaFormat(count == 1 ? first.Para : own).PageBreakBefore;
+      q.EndFormat = last.EndFormat;
+      q.Para = withPage(last.Para, page);
+      Append(q, TParagraph(tail));
+    }
+    made.push_back(std::move(q));
+  }
+  Splice(p1, p2, std::move(made));
 }
 
 }  // namespace gdi::rich

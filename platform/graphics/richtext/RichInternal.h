@@ -13,10 +13,15 @@ struct TDocumentAccess {
   // default one (index 0).
   static void Reset(TDocument& D);
   static Integer AddFormat(TDocument& D, const TCharFormat& F) { return D.AddFormat(F); }
+  static Integer AddParaFormat(TDocument& D, const TParaFormat& F) { return D.AddParaFormat(F); }
   static std::vector<TParagraph>& Paragraphs(TDocument& D) { return D.paras_; }
   static std::vector<TFontEntry>& Fonts(TDocument& D) { return D.fonts_; }
   static std::vector<TColorEntry>& Colors(TDocument& D) { return D.colors_; }
-  static void Changed(TDocument& D) { D.Changed(); }
+  // The paragraphs are all new: the index is built again.
+  static void Changed(TDocument& D) {
+    D.Reindex();
+    D.Changed();
+  }
 };
 
 // The size a format is drawn at (twips): scripts are two thirds of it.

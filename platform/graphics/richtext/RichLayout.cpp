@@ -178,7 +178,7 @@ class TParagraphLayout {
   Integer Aligned(Integer Width) const {
     const Integer room = std::max(alignWidth_, wrap_) - Width;
     if (room <= 0) return 0;
-    switch (para_->Align) {
+    switch (doc_.ParaFormat(para_->Para).Align) {
       case TParaAlign::Center: return room / 2;
       case TParaAlign::Right: return room;
       default: return 0;
@@ -214,7 +214,7 @@ class TParagraphLayout {
 
     // Justified lines spread the room over their blanks.
     Integer blanks = 0, room = 0;
-    if (para_->Align == TParaAlign::Justify && wrap_ > 0 && !LastOfParagraph && At(To - 1) != kLineBreakChar) {
+    if (doc_.ParaFormat(para_->Para).Align == TParaAlign::Justify && wrap_ > 0 && !LastOfParagraph && At(To - 1) != kLineBreakChar) {
       for (Integer i = From; i < ink; ++i) blanks += At(i) == u' ' ? 1 : 0;
       room = std::max(alignWidth_, wrap_) - l.Width;
       if (room < 0) blanks = 0;

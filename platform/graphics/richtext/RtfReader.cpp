@@ -11,12 +11,12 @@
 #include "platform/core/CodePages.h"
 #include "platform/core/Utf16.h"
 #include "platform/graphics/richtext/RichInternal.h"
+#include "platform/graphics/richtext/RtfTokens.h"
 
 namespace gdi::rich {
 namespace {
 
 constexpr Cardinal kSymbolCodePage = 42;  // bytes as U+F0xx, for symbol fonts
-constexpr std::size_t kMaxWordLetters = 32;
 constexpr Integer kMaxUc = 16;
 
 // The code page of a Windows character set (0: none known).
@@ -31,112 +31,92 @@ Cardinal CodePageOfCharSet(Integer CharSet, Cardinal Document) {
   return Document;
 }
 
-bool IsLetter(Char c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
-bool IsDigit(Char c) { return c >= u'0' && c <= u'9'; }
-Integer HexValue(Char c) {
-  if (IsDigit(c)) return c - u'0';
-  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-  if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-  return -1;
-}
-
-// The input is read as it came, bytes or UTF-16 units, without a copy;
-// a byte is the unit of its value.
-inline Char UnitAt(std::string_view In, std::size_t I) { return static_cast<unsigned char>(In[I]); }
-inline Char UnitAt(StringView In, std::size_t I) { return In[I]; }
-
-struct TWord {
-  std::array<char, kMaxWordLetters> Letters;  // Size of them
-  std::size_t Size = 0;
-  std::uint32_t Hash = 0;  // of the letters kept, for the word table
-  bool HasParam = false;
-  Integer Param = 0;
-  std::string_view Name() const { return std::string_view(Letters.data(), Size); }
-};
-
-constexpr std::uint32_t HashStep(std::uint32_t H, char Letter) { return H * 31 + static_cast<unsigned char>(Letter); }
-
-// A control word starting at In[At] (its first letter); returns the index
-// after it and its delimiting blank.
-template <class Input>
-std::size_t ParseWord(Input In, std::size_t At, TWord& W) {
-  W.Size = 0;
-  W.Hash = 0;
-  W.HasParam = false;
-  const std::size_t n = In.size();
-  std::size_t i = At;
-  Char c = 0;
-  while (i < n && IsLetter(c = UnitAt(In, i))) {
-    if (W.Size < kMaxWordLetters) {
-      W.Letters[W.Size++] = static_cast<char>(c);
-      W.Hash = HashStep(W.Hash, static_cast<char>(c));
-    }
-    ++i;
-  }
-  bool negative = false;
-  if (i + 1 < n && c == u'-' && IsDigit(UnitAt(In, i + 1))) {
-    negative = true;
-    ++i;
-  }
-  Int64 v = 0;
-  while (i < n && IsDigit(c = UnitAt(In, i))) {
-    W.HasParam = true;
-    if (v < (Int64(1) << 32)) v = v * 10 + (c - u'0');
-    ++i;
-  }
-  if (negative) v = -v;
-  W.Param = static_cast<Integer>(std::clamp<Int64>(v, INT32_MIN, INT32_MAX));
-  if (i < n && UnitAt(In, i) == u' ') ++i;
-  return i;
-}
-
-// The index after the '}' that closes the group open at From (the end of
-// the input when it never closes; Closed tells which). Escapes and \bin
-// data are stepped over.
-template <class Input>
-std::size_t GroupEnd(Input In, std::size_t From, bool* Closed = nullptr) {
-  if (Closed) *Closed = false;
-  std::size_t depth = 0, i = From;
-  while (i < In.size()) {
-    const Char c = UnitAt(In, i);
-    if (c == u'\\') {
-      ++i;
-      if (i >= In.size()) break;
-      if (IsLetter(UnitAt(In, i))) {
-        TWord w;
-        i = ParseWord(In, i, w);
-        if (w.Name() == "bin" && w.Param > 0)
-          i += std::min<std::size_t>(static_cast<std::size_t>(w.Param), In.size() - i);
-      } else {
-        ++i;
-      }
-      continue;
-    }
-    if (c == u'{') {
-      ++depth;
-    } else if (c == u'}') {
-      if (depth == 0) {
-        if (Closed) *Closed = true;
-        return i + 1;
-      }
-      --depth;
-    }
-    ++i;
-  }
-  return In.size();
-}
-
-enum class TDest : Byte { Text, FontTable, ColorTable };
+// Where characters go: the text, the tables, a numbering group's text
+// before or after the number, or nowhere (the list tables' words are read,
+// their text is not).
+enum class TDest : Byte { Text, FontTable, ColorTable, Numbering, NumberBefore, NumberAfter, ListTable, ListOverride };
 
 struct TGroup {
   TCharFormat Fmt;  // its face and character set come from Font
   Integer Font = -1;
   Integer Uc = 1;
-  TParaAlign Align = TParaAlign::Left;
-  Integer LeftIndent = 0, RightIndent = 0, FirstIndent = 0;
+  TParaFormat Para;
+  Integer Sl = 0;       // \slN, read with \slmult when the paragraph ends
+  bool SlMult = false;  // \slmult1: Sl is 240ths of a line
+  Integer List = 0;     // \lsN: the list whose first level numbers the paragraph
   TDest Dest = TDest::Text;
   std::size_t Start = 0;  // where its '{' is
 };
+
+// A list of the list table: its id and its first level's kind and start.
+struct TList {
+  Integer Id = 0;
+  Integer Levels = 0;  // \listlevel groups read
+  TNumbering Kind = TNumbering::Arabic;
+  Integer Start = 1;
+};
+struct TListOverride {
+  Integer Id = 0;  // \listid
+  Integer Number = 0;  // \lsN
+};
+
+// The character of a byte in the Symbol font's encoding (0: none, the
+// byte then stays a private-use character, U+F000 plus the byte).
+Char SymbolChar(unsigned char B) {
+  static constexpr Char kSymbols[0x100 - 0x20] = {
+      // 0x20
+      0x0020, 0x0021, 0x2200, 0x0023, 0x2203, 0x0025, 0x0026, 0x220B, 0x0028, 0x0029, 0x2217, 0x002B, 0x002C,
+      0x2212, 0x002E, 0x002F,
+      // 0x30
+      0x0030, 0x0031, 0x0032, 0x0033, 0x0034, 0x0035, 0x0036, 0x0037, 0x0038, 0x0039, 0x003A, 0x003B, 0x003C,
+      0x003D, 0x003E, 0x003F,
+      // 0x40
+      0x2245, 0x0391, 0x0392, 0x03A7, 0x0394, 0x0395, 0x03A6, 0x0393, 0x0397, 0x0399, 0x03D1, 0x039A, 0x039B,
+      0x039C, 0x039D, 0x039F,
+      // 0x50
+      0x03A0, 0x0398, 0x03A1, 0x03A3, 0x03A4, 0x03A5, 0x03C2, 0x03A9, 0x039E, 0x03A8, 0x0396, 0x005B, 0x2234,
+      0x005D, 0x22A5, 0x005F,
+      // 0x60
+      0x0000, 0x03B1, 0x03B2, 0x03C7, 0x03B4, 0x03B5, 0x03C6, 0x03B3, 0x03B7, 0x03B9, 0x03D5, 0x03BA, 0x03BB,
+      0x03BC, 0x03BD, 0x03BF,
+      // 0x70
+      0x03C0, 0x03B8, 0x03C1, 0x03C3, 0x03C4, 0x03C5, 0x03D6, 0x03C9, 0x03BE, 0x03C8, 0x03B6, 0x007B, 0x007C,
+      0x007D, 0x223C, 0x0000,
+      // 0x80, 0x90: none
+      0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+      // 0xA0
+      0x20AC, 0x03D2, 0x2032, 0x2264, 0x2044, 0x221E, 0x0192, 0x2663, 0x2666, 0x2665, 0x2660, 0x2194, 0x2190,
+      0x2191, 0x2192, 0x2193,
+      // 0xB0
+      0x00B0, 0x00B1, 0x2033, 0x2265, 0x00D7, 0x221D, 0x2202, 0x2022, 0x00F7, 0x2260, 0x2261, 0x2248, 0x2026,
+      0x23D0, 0x23AF, 0x21B5,
+      // 0xC0
+      0x2135, 0x2111, 0x211C, 0x2118, 0x2297, 0x2295, 0x2205, 0x2229, 0x222A, 0x2283, 0x2287, 0x2284, 0x2282,
+      0x2286, 0x2208, 0x2209,
+      // 0xD0
+      0x2220, 0x2207, 0x00AE, 0x00A9, 0x2122, 0x220F, 0x221A, 0x22C5, 0x00AC, 0x2227, 0x2228, 0x21D4, 0x21D0,
+      0x21D1, 0x21D2, 0x21D3,
+      // 0xE0
+      0x25CA, 0x2329, 0x00AE, 0x00A9, 0x2122, 0x2211, 0x239B, 0x239C, 0x239D, 0x23A1, 0x23A2, 0x23A3, 0x23A7,
+      0x23A8, 0x23A9, 0x23AA,
+      // 0xF0
+      0x0000, 0x232A, 0x222B, 0x2320, 0x23AE, 0x2321, 0x239E, 0x239F, 0x23A0, 0x23A4, 0x23A5, 0x23A6, 0x23AB,
+      0x23AC, 0x23AD, 0x0000,
+  };
+  return B < 0x20 ? Char(0) : kSymbols[B - 0x20];
+}
+
+// The numbering kind of a list level's \levelnfcN.
+TNumbering KindOfLevel(Integer Nfc) {
+  static constexpr std::pair<Integer, TNumbering> kTable[] = {
+      {0, TNumbering::Arabic},      {1, TNumbering::UpperRoman}, {2, TNumbering::LowerRoman},
+      {3, TNumbering::UpperLetter}, {4, TNumbering::LowerLetter}, {23, TNumbering::Bullet},
+      {255, TNumbering::None},
+  };
+  for (const auto& [nfc, kind] : kTable)
+    if (nfc == Nfc) return kind;
+  return TNumbering::Arabic;
+}
 
 template <class Input>
 class TReader;
@@ -247,8 +227,12 @@ class TReader {
     }
     pos_ = end;
     EndSkipped();
+    TAnchor a = ParseAnchor(std::move(bytes));
+    // An object without data is nothing the program could show or keep.
+    if (a.Info.IsObject && !a.Info.HasData) return;
     Emit(kAnchorChar);
-    cur_.Anchors.push_back(TAnchor{textLen_ - 1, std::move(bytes)});
+    a.Pos = textLen_ - 1;
+    cur_.Anchors.push_back(std::move(a));
   }
 
   void Plain(const TWord&) {
@@ -264,6 +248,7 @@ class TReader {
     dirty_ = true;
   }
   void StrikeOut(const TWord& W) { SetFlag(&TCharFormat::StrikeOut, W); }
+  void Protect(const TWord& W) { SetFlag(&TCharFormat::Protected, W); }
   void Font(const TWord& W) {
     if (Top().Dest == TDest::FontTable) {
       CommitFont();
@@ -271,6 +256,7 @@ class TReader {
       fontNumber_ = W.Param;
       fontCharSet_ = -1;
       fontCodePage_ = 0;
+      fontPitch_ = DEFAULT_PITCH;
       fontName_.clear();
       return;
     }
@@ -279,6 +265,9 @@ class TReader {
   }
   void FontCharSet(const TWord& W) {
     if (Top().Dest == TDest::FontTable && fontOpen_) fontCharSet_ = W.Param;
+  }
+  void FontPitch(const TWord& W) {
+    if (Top().Dest == TDest::FontTable && fontOpen_) fontPitch_ = static_cast<Byte>(std::clamp(W.Param, 0, 2));
   }
   void FontCodePage(const TWord& W) {
     if (Top().Dest == TDest::FontTable && fontOpen_ && W.Param > 0) fontCodePage_ = static_cast<Cardinal>(W.Param);
@@ -310,20 +299,138 @@ class TReader {
 
   void ParagraphDefaults(const TWord&) {
     TGroup& g = Top();
-    g.Align = TParaAlign::Left;
-    g.LeftIndent = g.RightIndent = g.FirstIndent = 0;
+    g.Para = TParaFormat();
+    g.Sl = 0;
+    g.SlMult = false;
+    g.List = 0;
   }
-  void LeftIndent(const TWord& W) { Top().LeftIndent = Indent(W); }
-  void RightIndent(const TWord& W) { Top().RightIndent = Indent(W); }
-  void FirstIndent(const TWord& W) { Top().FirstIndent = Indent(W); }
-  void AlignLeft(const TWord&) { Top().Align = TParaAlign::Left; }
-  void AlignCenter(const TWord&) { Top().Align = TParaAlign::Center; }
-  void AlignRight(const TWord&) { Top().Align = TParaAlign::Right; }
-  void AlignJustify(const TWord&) { Top().Align = TParaAlign::Justify; }
+  void LeftIndent(const TWord& W) { Top().Para.LeftIndent = Indent(W); }
+  void RightIndent(const TWord& W) { Top().Para.RightIndent = Indent(W); }
+  void FirstIndent(const TWord& W) { Top().Para.FirstIndent = Indent(W); }
+  void AlignLeft(const TWord&) { Top().Para.Align = TParaAlign::Left; }
+  void AlignCenter(const TWord&) { Top().Para.Align = TParaAlign::Center; }
+  void AlignRight(const TWord&) { Top().Para.Align = TParaAlign::Right; }
+  void AlignJustify(const TWord&) { Top().Para.Align = TParaAlign::Justify; }
+  void SpaceBefore(const TWord& W) { Top().Para.SpaceBefore = std::clamp(W.Param, 0, kMaxSpacing); }
+  void SpaceAfter(const TWord& W) { Top().Para.SpaceAfter = std::clamp(W.Param, 0, kMaxSpacing); }
+  void LineSpacing(const TWord& W) { Top().Sl = std::clamp(W.Param, -kMaxSpacing, kMaxSpacing); }
+  void LineMultiple(const TWord& W) { Top().SlMult = !W.HasParam || W.Param != 0; }
+  void TabStop(const TWord& W) {
+    // Kept within reason while reading; the format keeps the first 32.
+    std::vector<Integer>& t = Top().Para.Tabs;
+    if (t.size() < static_cast<std::size_t>(4 * kMaxTabs)) t.push_back(W.Param);
+  }
+  void PageBreakBefore(const TWord& W) { Top().Para.PageBreakBefore = !W.HasParam || W.Param != 0; }
   void Par(const TWord&) {
     if (Top().Dest != TDest::Text) return;
     pendingTab_ = false;
     EndParagraph();
+  }
+  // A page break ends the paragraph; the next one starts a page.
+  void Page(const TWord& W) {
+    if (Top().Dest != TDest::Text) return;
+    Par(W);
+    pagePending_ = true;
+  }
+
+  // ---- Bullets and numbers: a \pn group sets the numbering of the
+  // paragraph whose group holds it ----
+  void NumberingGroup(const TWord&) {
+    if (groups_.size() < 3 || Top().Dest != TDest::Text) {
+      SkipGroup();
+      return;
+    }
+    Top().Dest = TDest::Numbering;
+    pnKind_ = TNumbering::None;
+    pnBullet_ = pnContinue_ = false;
+    pnStart_ = 1;
+    pnIndent_ = 0;
+    pnBefore_.clear();
+    pnAfter_.clear();
+  }
+  bool InNumbering() const { return groups_.back().Dest == TDest::Numbering; }
+  void NumberBullet(const TWord&) {
+    if (InNumbering()) pnBullet_ = true, pnContinue_ = false;
+  }
+  void NumberBody(const TWord&) {
+    if (InNumbering()) pnBullet_ = pnContinue_ = false;
+  }
+  void NumberContinue(const TWord&) {
+    if (InNumbering()) pnContinue_ = true, pnBullet_ = false;
+  }
+  void NumberKind(TNumbering K) {
+    if (InNumbering()) pnKind_ = K;
+  }
+  void Decimal(const TWord&) { NumberKind(TNumbering::Arabic); }
+  void LowerLetter(const TWord&) { NumberKind(TNumbering::LowerLetter); }
+  void UpperLetter(const TWord&) { NumberKind(TNumbering::UpperLetter); }
+  void LowerRoman(const TWord&) { NumberKind(TNumbering::LowerRoman); }
+  void UpperRoman(const TWord&) { NumberKind(TNumbering::UpperRoman); }
+  void CharSequence(const TWord&) { NumberKind(TNumbering::CharSequence); }
+  void NumberStart(const TWord& W) {
+    if (InNumbering()) pnStart_ = W.Param;
+  }
+  void NumberIndent(const TWord& W) {
+    if (InNumbering()) pnIndent_ = W.Param;
+  }
+  void TextBefore(const TWord&) { NumberText(TDest::NumberBefore); }
+  void TextAfter(const TWord&) { NumberText(TDest::NumberAfter); }
+  void NumberText(TDest D) {
+    if (groups_.size() >= 2 && groups_[groups_.size() - 2].Dest == TDest::Numbering) Top().Dest = D;
+    else SkipGroup();
+  }
+  // The \pn group closes: its numbering goes to the paragraph's group.
+  void CommitNumbering() {
+    TParaFormat& f = groups_[groups_.size() - 2].Para;
+    f.Numbering = pnBullet_ ? TNumbering::Bullet : pnKind_ == TNumbering::None ? TNumbering::Arabic : pnKind_;
+    f.NumberingStart = pnStart_;
+    f.NumberingTab = pnIndent_;
+    f.NumberingStyle = kNumberPeriod;
+    if (pnContinue_) f.NumberingStyle = kNumberNone;
+    else if (f.Numbering == TNumbering::Bullet) f.NumberingStyle = kNumberPeriod;
+    else if (pnBefore_ == u"(" && pnAfter_ == u")") f.NumberingStyle = kNumberParens;
+    else if (pnAfter_ == u")") f.NumberingStyle = kNumberParen;
+    else if (pnAfter_.empty()) f.NumberingStyle = kNumberPlain;
+  }
+
+  // ---- Lists: the first level of each list, for paragraphs naming a
+  // list (\lsN) without a \pn group ----
+  void ListTable(const TWord&) { Top().Dest = TDest::ListTable; }
+  void ListOverrideTable(const TWord&) { Top().Dest = TDest::ListOverride; }
+  void List(const TWord&) {
+    if (Top().Dest == TDest::ListTable && lists_.size() < kMaxLists) lists_.emplace_back();
+  }
+  TList* FirstLevel() {
+    if (Top().Dest != TDest::ListTable || lists_.empty() || lists_.back().Levels != 1) return nullptr;
+    return &lists_.back();
+  }
+  void ListLevel(const TWord&) {
+    if (Top().Dest == TDest::ListTable && !lists_.empty()) ++lists_.back().Levels;
+  }
+  void LevelKind(const TWord& W) {
+    if (TList* l = FirstLevel()) l->Kind = KindOfLevel(W.Param);
+  }
+  void LevelStart(const TWord& W) {
+    if (TList* l = FirstLevel()) l->Start = W.Param;
+  }
+  void ListId(const TWord& W) {
+    if (Top().Dest == TDest::ListTable && !lists_.empty()) lists_.back().Id = W.Param;
+    else if (Top().Dest == TDest::ListOverride && !overrides_.empty()) overrides_.back().Id = W.Param;
+  }
+  void ListOverride(const TWord&) {
+    if (Top().Dest == TDest::ListOverride && overrides_.size() < kMaxLists) overrides_.emplace_back();
+  }
+  void ListNumber(const TWord& W) {
+    if (Top().Dest == TDest::ListOverride && !overrides_.empty()) overrides_.back().Number = W.Param;
+    else if (Top().Dest == TDest::Text) Top().List = W.Param;
+  }
+  // The list a paragraph's \lsN names, or nullptr.
+  const TList* ListOf(Integer Number) const {
+    for (const TListOverride& o : overrides_)
+      if (o.Number == Number)
+        for (const TList& l : lists_)
+          if (l.Id == o.Id) return &l;
+    return nullptr;
   }
   void Line(const TWord&) {
     if (Top().Dest == TDest::Text) Emit(kLineBreakChar);
@@ -376,6 +483,7 @@ class TReader {
     }
     if (groups_.size() < 2) return;  // a brace that closes nothing
     if (Top().Dest == TDest::FontTable) CommitFont();
+    if (Top().Dest == TDest::Numbering) CommitNumbering();
     if (groups_.size() == 2) {
       // The document's group closes: its last paragraph (often without a
       // \par) keeps the properties in force inside it.
@@ -482,7 +590,10 @@ class TReader {
     const Cardinal cp = CurrentCodePage();
     String text;
     if (cp == kSymbolCodePage) {
-      for (char b : pending_) text += static_cast<Char>(0xF000 + static_cast<unsigned char>(b));
+      for (char b : pending_) {
+        const Char c = SymbolChar(static_cast<unsigned char>(b));
+        text += c ? c : static_cast<Char>(0xF000 + static_cast<unsigned char>(b));
+      }
     } else {
       text = DecodeCodePage(pending_, cp);
     }
@@ -513,6 +624,13 @@ class TReader {
       case TDest::ColorTable:
         if (c == u';') CommitColor();
         return;
+      case TDest::NumberBefore:
+        if (pnBefore_.size() < 8) pnBefore_ += c;
+        return;
+      case TDest::NumberAfter:
+        if (pnAfter_.size() < 8) pnAfter_ += c;
+        return;
+      default: return;
     }
   }
 
@@ -559,6 +677,7 @@ class TReader {
     if (e) {
       f.Face = e->Name;
       f.CharSet = static_cast<Byte>(e->CharSet);
+      f.Pitch = e->Pitch;
     }
     format_ = TDocumentAccess::AddFormat(doc_, f);
     dirty_ = false;
@@ -569,17 +688,35 @@ class TReader {
   }
   void EndParagraph() {
     cur_.EndFormat = closed_ ? closingFormat_ : CurrentFormat();
-    const TGroup& g = closed_ ? closingPara_ : Top();
-    cur_.Align = g.Align;
-    cur_.LeftIndent = g.LeftIndent;
-    cur_.RightIndent = g.RightIndent;
-    cur_.FirstIndent = g.FirstIndent;
+    cur_.Para = ParagraphFormat(closed_ ? closingPara_ : Top());
     EndRun();
     cur_.Text.assign(text_.data(), static_cast<std::size_t>(textLen_));
     paras_.push_back(std::move(cur_));
     cur_ = TParagraph{};
     textLen_ = runStart_ = 0;
     runFormat_ = -1;
+  }
+  // The paragraph format of a group's properties, in the document.
+  Integer ParagraphFormat(const TGroup& G) {
+    TParaFormat f = G.Para;
+    f.PageBreakBefore = f.PageBreakBefore || pagePending_;
+    pagePending_ = false;
+    if (G.SlMult) {
+      f.LineRule = G.Sl > 0 ? TLineRule::Multiple : TLineRule::Single;
+      f.LineSpacing = (G.Sl + 6) / 12;  // 240ths of a line as twentieths
+    } else {
+      f.LineRule = G.Sl > 0 ? TLineRule::AtLeast : G.Sl < 0 ? TLineRule::Exactly : TLineRule::Single;
+      f.LineSpacing = G.Sl < 0 ? -G.Sl : G.Sl;
+    }
+    if (f.Numbering == TNumbering::None && G.List > 0)
+      if (const TList* l = ListOf(G.List)) {
+        f.Numbering = l->Kind;
+        f.NumberingStart = l->Start;
+      }
+    f = ClampedParaFormat(std::move(f));
+    if (lastPara_ >= 0 && f == doc_.ParaFormat(lastPara_)) return lastPara_;
+    lastPara_ = TDocumentAccess::AddParaFormat(doc_, f);
+    return lastPara_;
   }
   void Finish() {
     Flush();
@@ -625,6 +762,7 @@ class TReader {
     while (!fontName_.empty() && fontName_.back() == u' ') fontName_.pop_back();
     e.Name = std::move(fontName_);
     e.CharSet = static_cast<Byte>(fontCharSet_ >= 0 && fontCharSet_ <= 255 ? fontCharSet_ : DEFAULT_CHARSET);
+    e.Pitch = fontPitch_;
     e.CodePage = fontCodePage_       ? fontCodePage_
                  : fontCharSet_ >= 0 ? CodePageOfCharSet(fontCharSet_, docCodePage_)
                                      : docCodePage_;
@@ -672,6 +810,17 @@ class TReader {
   bool surrogates_ = false;                // one was read: pairs are checked at the end
   bool pendingTab_ = false;  // a table cell ended: a tab before what comes next
   bool closed_ = false;      // the document's group closed: what it held
+  bool pagePending_ = false;  // a \page: the next paragraph starts a page
+  Integer lastPara_ = -1;     // the paragraph format made last
+  // The \pn group being read.
+  TNumbering pnKind_ = TNumbering::None;
+  bool pnBullet_ = false, pnContinue_ = false;
+  Integer pnStart_ = 1, pnIndent_ = 0;
+  String pnBefore_, pnAfter_;
+  // The list tables.
+  static constexpr std::size_t kMaxLists = 1024;
+  std::vector<TList> lists_;
+  std::vector<TListOverride> overrides_;
   TGroup closingPara_;  // its paragraph properties
   Integer closingFormat_ = 0;
   Integer format_ = 0;
@@ -692,6 +841,7 @@ class TReader {
   bool fontOpen_ = false;
   Integer fontNumber_ = 0, fontCharSet_ = -1;
   Cardinal fontCodePage_ = 0;
+  Byte fontPitch_ = DEFAULT_PITCH;
   String fontName_;
   // The colour table.
   std::vector<TColorEntry> colors_;
@@ -740,6 +890,7 @@ constexpr TWordRow<Input> kWords[] = {
     {"footerl", &TReader<Input>::Skip, true},
     {"footerr", &TReader<Input>::Skip, true},
     {"footnote", &TReader<Input>::Skip, true},
+    {"fprq", &TReader<Input>::FontPitch, false},
     {"fs", &TReader<Input>::FontSize, false},
     {"green", &TReader<Input>::Green, false},
     {"header", &TReader<Input>::Skip, true},
@@ -751,25 +902,54 @@ constexpr TWordRow<Input> kWords[] = {
     {"info", &TReader<Input>::Skip, true},
     {"keywords", &TReader<Input>::Skip, true},
     {"ldblquote", &TReader<Input>::LeftDoubleQuote, false},
+    {"levelnfc", &TReader<Input>::LevelKind, false},
+    {"levelnumbers", &TReader<Input>::Skip, true},
+    {"levelstartat", &TReader<Input>::LevelStart, false},
+    {"leveltext", &TReader<Input>::Skip, true},
     {"li", &TReader<Input>::LeftIndent, false},
     {"line", &TReader<Input>::Line, false},
-    {"listoverridetable", &TReader<Input>::Skip, true},
-    {"listtable", &TReader<Input>::Skip, true},
+    {"list", &TReader<Input>::List, false},
+    {"listid", &TReader<Input>::ListId, false},
+    {"listlevel", &TReader<Input>::ListLevel, false},
+    {"listname", &TReader<Input>::Skip, true},
+    {"listoverride", &TReader<Input>::ListOverride, false},
+    {"listoverridetable", &TReader<Input>::ListOverrideTable, true},
+    {"listtable", &TReader<Input>::ListTable, true},
+    {"listtext", &TReader<Input>::Skip, true},
     {"lquote", &TReader<Input>::LeftQuote, false},
+    {"ls", &TReader<Input>::ListNumber, false},
     {"nestcell", &TReader<Input>::Cell, false},
     {"nestrow", &TReader<Input>::Par, false},
     {"nonshppict", &TReader<Input>::Skip, true},
     {"nosupersub", &TReader<Input>::NoSuperSub, false},
     {"object", &TReader<Input>::Anchor, true},
     {"operator", &TReader<Input>::Skip, true},
+    {"page", &TReader<Input>::Page, false},
+    {"pagebb", &TReader<Input>::PageBreakBefore, false},
     {"par", &TReader<Input>::Par, false},
     {"pard", &TReader<Input>::ParagraphDefaults, false},
     {"pict", &TReader<Input>::Anchor, true},
     {"plain", &TReader<Input>::Plain, false},
-    {"pn", &TReader<Input>::Skip, true},
+    {"pn", &TReader<Input>::NumberingGroup, true},
+    {"pnchrseq", &TReader<Input>::CharSequence, false},
+    {"pndec", &TReader<Input>::Decimal, false},
+    {"pnindent", &TReader<Input>::NumberIndent, false},
+    {"pnlcltr", &TReader<Input>::LowerLetter, false},
+    {"pnlcrm", &TReader<Input>::LowerRoman, false},
+    {"pnlvl", &TReader<Input>::NumberBody, false},
+    {"pnlvlblt", &TReader<Input>::NumberBullet, false},
+    {"pnlvlbody", &TReader<Input>::NumberBody, false},
+    {"pnlvlcont", &TReader<Input>::NumberContinue, false},
+    {"pnseclvl", &TReader<Input>::Skip, true},
+    {"pnstart", &TReader<Input>::NumberStart, false},
     {"pntext", &TReader<Input>::Skip, true},
+    {"pntxta", &TReader<Input>::TextAfter, true},
+    {"pntxtb", &TReader<Input>::TextBefore, true},
+    {"pnucltr", &TReader<Input>::UpperLetter, false},
+    {"pnucrm", &TReader<Input>::UpperRoman, false},
     {"printim", &TReader<Input>::Skip, true},
     {"private", &TReader<Input>::Skip, true},
+    {"protect", &TReader<Input>::Protect, false},
     {"qc", &TReader<Input>::AlignCenter, false},
     {"qj", &TReader<Input>::AlignJustify, false},
     {"ql", &TReader<Input>::AlignLeft, false},
@@ -783,7 +963,11 @@ constexpr TWordRow<Input> kWords[] = {
     {"rquote", &TReader<Input>::RightQuote, false},
     {"rsidtbl", &TReader<Input>::Skip, true},
     {"rxe", &TReader<Input>::Skip, true},
+    {"sa", &TReader<Input>::SpaceAfter, false},
+    {"sb", &TReader<Input>::SpaceBefore, false},
     {"shppict", &TReader<Input>::Transparent, true},
+    {"sl", &TReader<Input>::LineSpacing, false},
+    {"slmult", &TReader<Input>::LineMultiple, false},
     {"sp", &TReader<Input>::Skip, true},
     {"strike", &TReader<Input>::StrikeOut, false},
     {"striked", &TReader<Input>::StrikeOut, false},
@@ -794,6 +978,7 @@ constexpr TWordRow<Input> kWords[] = {
     {"tab", &TReader<Input>::Tab, false},
     {"tc", &TReader<Input>::Skip, true},
     {"title", &TReader<Input>::Skip, true},
+    {"tx", &TReader<Input>::TabStop, false},
     {"txe", &TReader<Input>::Skip, true},
     {"u", &TReader<Input>::Unicode, false},
     {"uc", &TReader<Input>::UnicodeSkip, false},

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <tuple>
 
 #include "platform/core/CodePages.h"
 #include "platform/graphics/richtext/RichInternal.h"
@@ -29,12 +30,13 @@ class TWriter {
     const Integer n = doc_.ParagraphCount();
     for (Integer i = 0; i < n; ++i) {
       const TParagraph& p = doc_.Paragraph(i);
-      Paragraph(p);
+      Paragraph(p, i == 0);
       SwitchTo(p.EndFormat);
       // The last paragraph ends with the document, except an empty one
-      // after others: a final \par with nothing after it ends nothing.
+      // after others: a final \par with nothing after it ends nothing. A
+      // paragraph that starts a page follows a \page.
       if (i + 1 < n || (n > 1 && p.Text.empty())) {
-        Put("\\par\r\n");
+        Put(i + 1 < n && doc_.ParagraphFormat(i + 1).PageBreakBefore ? "\\page\r\n" : "\\par\r\n");
         delimit_ = false;
       }
     }
@@ -87,7 +89,7 @@ class TWriter {
     for (std::size_t f = 0; f < used_.size(); ++f) {
       if (!used_[f]) continue;
       const TCharFormat& fmt = doc_.Format(static_cast<Integer>(f));
-      fonts_.try_emplace({fmt.Face, fmt.CharSet}, static_cast<Integer>(fonts_.size()));
+      fonts_.try_emplace(FontKey(fmt), static_cast<Integer>(fonts_.size()));
       for (const auto& [autoColor, color] : {std::pair{fmt.AutoColor, fmt.Color}, {fmt.AutoBackColor, fmt.BackColor}})
         if (!autoColor) colors_.try_emplace(color, 0);
     }
@@ -96,14 +98,16 @@ class TWriter {
   }
 
   void FontTable() {
-    std::vector<const std::pair<const std::pair<String, Byte>, Integer>*> order(fonts_.size());
+    std::vector<const TFonts::value_type*> order(fonts_.size());
     for (const auto& entry : fonts_) order[static_cast<std::size_t>(entry.second)] = &entry;
     Put("{\\fonttbl");
     for (const auto* entry : order) {
-      Put("{\\f" + std::to_string(entry->second) + "\\fcharset" + std::to_string(entry->first.second));
+      const auto& [face, charSet, pitch] = entry->first;
+      Put("{\\f" + std::to_string(entry->second) + "\\fcharset" + std::to_string(charSet));
+      if (pitch != DEFAULT_PITCH) Put("\\fprq" + std::to_string(pitch));
       delimit_ = true;
       // A ';' would end the name early.
-      for (Char c : entry->first.first)
+      for (Char c : face)
         if (c != u';') Text(c);
       Put(";}");
     }
@@ -133,7 +137,7 @@ class TWriter {
   }
 
   std::string SwitchOf(const TCharFormat& f) const {
-    std::string s = "\\plain\\f" + std::to_string(fonts_.at({f.Face, f.CharSet}));
+    std::string s = "\\plain\\f" + std::to_string(fonts_.at(FontKey(f)));
     if (f.Size != def_.Size) s += "\\fs" + HalfPoints(f.Size);
     Flag(s, f.Bold, def_.Bold, "\\b");
     Flag(s, f.Italic, def_.Italic, "\\i");
@@ -141,11 +145,14 @@ class TWriter {
     Flag(s, f.StrikeOut, def_.StrikeOut, "\\strike");
     if (f.AutoColor != def_.AutoColor || f.Color != def_.Color)
       s += "\\cf" + std::to_string(f.AutoColor ? 0 : colors_.at(f.Color));
+    // The background as a highlight, which the highlight commands of
+    // other programs find (\cb is read too).
     if (f.AutoBackColor != def_.AutoBackColor || f.BackColor != def_.BackColor)
-      s += "\\cb" + std::to_string(f.AutoBackColor ? 0 : colors_.at(f.BackColor));
+      s += "\\highlight" + std::to_string(f.AutoBackColor ? 0 : colors_.at(f.BackColor));
     if (f.Offset != def_.Offset) s += (f.Offset < 0 ? "\\dn" : "\\up") + HalfPoints(f.Offset);
     if (f.Script != def_.Script)
       s += f.Script == TScript::Super ? "\\super" : f.Script == TScript::Sub ? "\\sub" : "\\nosupersub";
+    Flag(s, f.Protected, def_.Protected, "\\protect");
     return s;
   }
 
@@ -159,13 +166,57 @@ class TWriter {
   }
 
   // ---- Text ----
-  void Paragraph(const TParagraph& p) {
+  // A paragraph's format after \pard: alignment, indents, spacing, line
+  // spacing, tabs, a page break before the first paragraph (the others
+  // follow a \page), and numbering as a \pn group with a \pntext
+  // fallback (the marker and a tab) for readers without numbering.
+  void ParagraphFormat(const TParaFormat& f, bool First, Integer Para) {
     Put("\\pard");
     static constexpr std::string_view kAlign[] = {"", "\\qc", "\\qr", "\\qj"};
-    Put(kAlign[static_cast<std::size_t>(p.Align)]);
-    for (const auto& [value, word] : {std::pair{p.LeftIndent, "\\li"}, {p.RightIndent, "\\ri"}, {p.FirstIndent, "\\fi"}})
+    Put(kAlign[static_cast<std::size_t>(f.Align)]);
+    for (const auto& [value, word] : {std::pair{f.LeftIndent, "\\li"}, {f.RightIndent, "\\ri"}, {f.FirstIndent, "\\fi"},
+                                      {f.SpaceBefore, "\\sb"}, {f.SpaceAfter, "\\sa"}})
       if (value != 0) Put(word + std::to_string(value));
+    switch (f.LineRule) {
+      case TLineRule::OneAndHalf: Put("\\sl360\\slmult1"); break;
+      case TLineRule::Double: Put("\\sl480\\slmult1"); break;
+      case TLineRule::Multiple: Put("\\sl" + std::to_string(f.LineSpacing * 12) + "\\slmult1"); break;
+      case TLineRule::AtLeast: Put("\\sl" + std::to_string(f.LineSpacing) + "\\slmult0"); break;
+      case TLineRule::Exactly: Put("\\sl-" + std::to_string(f.LineSpacing) + "\\slmult0"); break;
+      default: break;
+    }
+    for (Integer t : f.Tabs) Put("\\tx" + std::to_string(t));
+    if (First && f.PageBreakBefore) Put("\\pagebb");
+    if (f.Numbering != TNumbering::None) Numbering(f, Para);
     delimit_ = true;
+  }
+
+  void Numbering(const TParaFormat& f, Integer Para) {
+    // The number this paragraph shows: one more than the paragraph before
+    // when that one is numbered alike.
+    number_ = Para > 0 && doc_.ParagraphFormat(Para - 1).Numbering == f.Numbering &&
+                      doc_.ParagraphFormat(Para - 1).NumberingStart == f.NumberingStart
+                  ? number_ + 1
+                  : 0;
+    Put("{\\pntext");
+    delimit_ = true;
+    for (Char c : MarkerText(f, number_)) Text(c);
+    Put("\\tab}{\\*\\pn");
+    const bool bullet = f.Numbering == TNumbering::Bullet;
+    Put(bullet ? "\\pnlvlblt" : f.NumberingStyle == kNumberNone ? "\\pnlvlcont" : "\\pnlvlbody");
+    static constexpr std::string_view kKinds[] = {"", "", "\\pndec", "\\pnlcltr", "\\pnucltr", "\\pnlcrm", "\\pnucrm", "\\pnchrseq"};
+    Put(kKinds[static_cast<std::size_t>(f.Numbering)]);
+    Put("\\pnstart" + std::to_string(f.NumberingStart));
+    if (f.NumberingTab != 0) Put("\\pnindent" + std::to_string(f.NumberingTab));
+    if (bullet) Put("{\\pntxtb\\u8226?}");
+    else if (f.NumberingStyle == kNumberParens) Put("{\\pntxtb (}{\\pntxta )}");
+    else if (f.NumberingStyle == kNumberParen) Put("{\\pntxta )}");
+    else if (f.NumberingStyle == kNumberPeriod) Put("{\\pntxta .}");
+    Put("}");
+  }
+
+  void Paragraph(const TParagraph& p, bool First) {
+    ParagraphFormat(doc_.ParaFormat(p.Para), First, static_cast<Integer>(&p - &doc_.Paragraph(0)));
     std::size_t anchor = 0;
     Integer at = 0;
     const Char* text = p.Text.data();
@@ -265,7 +316,11 @@ class TWriter {
   Integer current_ = -1;  // the format last switched to
   std::vector<std::string> switches_;
   std::vector<bool> used_;
-  std::map<std::pair<String, Byte>, Integer> fonts_;
+  using TFontKey = std::tuple<String, Byte, Byte>;  // face, character set, pitch
+  using TFonts = std::map<TFontKey, Integer>;
+  static TFontKey FontKey(const TCharFormat& F) { return {F.Face, F.CharSet, F.Pitch}; }
+  TFonts fonts_;
+  Integer number_ = 0;  // the number the last numbered paragraph showed
   std::map<COLORREF, Integer> colors_;
 };
 
@@ -278,9 +333,8 @@ void EachCharFormat(const TParagraph& P, F Each) {
 }
 
 bool SameParagraph(const TDocument& A, const TParagraph& P, const TDocument& B, const TParagraph& Q) {
-  if (P.Text != Q.Text || P.Align != Q.Align || P.LeftIndent != Q.LeftIndent || P.RightIndent != Q.RightIndent ||
-      P.FirstIndent != Q.FirstIndent || A.Format(P.EndFormat) != B.Format(Q.EndFormat) ||
-      P.Anchors.size() != Q.Anchors.size())
+  if (P.Text != Q.Text || A.ParaFormat(P.Para) != B.ParaFormat(Q.Para) ||
+      A.Format(P.EndFormat) != B.Format(Q.EndFormat) || P.Anchors.size() != Q.Anchors.size())
     return false;
   for (std::size_t i = 0; i < P.Anchors.size(); ++i)
     if (P.Anchors[i].Pos != Q.Anchors[i].Pos || P.Anchors[i].Bytes != Q.Anchors[i].Bytes) return false;

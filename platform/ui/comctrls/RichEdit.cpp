@@ -54,8 +54,7 @@ class TRichEditStrings : public TStrings {
 
   void LoadFromStream(TStream* Stream, TEncoding* Encoding) override {
     const Int64 at = Stream->Position();
-    std::string bytes(static_cast<std::size_t>(std::max<Int64>(0, Stream->Size() - at)), '\0');
-    if (!bytes.empty()) Stream->ReadBuffer(bytes.data(), static_cast<Integer>(bytes.size()));
+    const std::string bytes = edit_->ReadConverted(Stream);
     if (!Encoding && !edit_->PlainText() && gdi::rich::IsRtf(std::string_view(bytes))) {
       gdi::rich::ReadRtf(Doc(), std::string_view(bytes));
       edit_->TextChanged(true);
@@ -63,8 +62,11 @@ class TRichEditStrings : public TStrings {
     }
     // Plain text (or rich text in a stated or marked encoding), decoded as
     // every string list decodes it.
-    Stream->SetPosition(at);
-    TStrings::LoadFromStream(Stream, Encoding);
+    TMemoryStream read;
+    if (!bytes.empty()) read.WriteBuffer(bytes.data(), static_cast<Integer>(bytes.size()));
+    read.SetPosition(0);
+    (void)at;
+    TStrings::LoadFromStream(&read, Encoding);
   }
 
   // Rich text as the writer's ASCII, which any encoding would hold as it
@@ -74,8 +76,7 @@ class TRichEditStrings : public TStrings {
       TStrings::SaveToStream(Stream, Encoding);
       return;
     }
-    const std::string rtf = ui::RichEditStreamOut(*edit_->state_, SF_RTF);
-    Stream->WriteBuffer(rtf.data(), static_cast<Integer>(rtf.size()));
+    edit_->WriteConverted(Stream, ui::RichEditStreamOut(*edit_->state_, SF_RTF));
   }
 
  protected:
@@ -111,84 +112,13 @@ class TRichEditStrings : public TStrings {
   TCustomRichEdit* edit_;
 };
 
-// ---- TTextAttributes ---------------------------------------------------------------------------
-
-CHARFORMAT2W TTextAttributes::Get() {
-  CHARFORMAT2W cf;
-  richEdit_->Perform(EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&cf));
-  return cf;
-}
-
-void TTextAttributes::Set(CHARFORMAT2W& Format) {
-  richEdit_->Perform(EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&Format));
-}
-
-String TTextAttributes::Name() {
-  const CHARFORMAT2W cf = Get();
-  return String(cf.szFaceName, std::find(cf.szFaceName, cf.szFaceName + LF_FACESIZE, Char(0)));
-}
-
-void TTextAttributes::SetName(const String& V) {
-  CHARFORMAT2W cf;
-  cf.dwMask = CFM_FACE;
-  std::copy_n(V.begin(), std::min<std::size_t>(V.size(), LF_FACESIZE - 1), cf.szFaceName);
-  Set(cf);
-}
-
-Integer TTextAttributes::Size() { return Get().yHeight / 20; }
-
-void TTextAttributes::SetSize(Integer V) {
-  CHARFORMAT2W cf;
-  cf.dwMask = CFM_SIZE;
-  cf.yHeight = V * 20;
-  Set(cf);
-}
-
-namespace {
-struct TStyleRow {
-  TFontStyle Style;
-  DWORD Effect;
-};
-constexpr TStyleRow kStyles[] = {{TFontStyle::fsBold, CFE_BOLD},
-                                 {TFontStyle::fsItalic, CFE_ITALIC},
-                                 {TFontStyle::fsUnderline, CFE_UNDERLINE},
-                                 {TFontStyle::fsStrikeOut, CFE_STRIKEOUT}};
-}  // namespace
-
-TFontStyles TTextAttributes::Style() {
-  const DWORD effects = Get().dwEffects;
-  TFontStyles s;
-  for (const TStyleRow& row : kStyles)
-    if (effects & row.Effect) s += row.Style;
-  return s;
-}
-
-void TTextAttributes::SetStyle(TFontStyles V) {
-  CHARFORMAT2W cf;
-  cf.dwMask = CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_STRIKEOUT;
-  for (const TStyleRow& row : kStyles)
-    if (V.Contains(row.Style)) cf.dwEffects |= row.Effect;
-  Set(cf);
-}
-
-TColor TTextAttributes::Color() {
-  const CHARFORMAT2W cf = Get();
-  return (cf.dwEffects & CFE_AUTOCOLOR) ? clWindowText : static_cast<TColor>(cf.crTextColor);
-}
-
-void TTextAttributes::SetColor(TColor V) {
-  CHARFORMAT2W cf;
-  cf.dwMask = CFM_COLOR;
-  if (V == clWindowText) cf.dwEffects = CFE_AUTOCOLOR;
-  else cf.crTextColor = ColorToRGB(V);
-  Set(cf);
-}
-
 // ---- TCustomRichEdit ---------------------------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(TCustomRichEdit)
   MESSAGE_HANDLER(CN_NOTIFY, CNNotify)
   MESSAGE_HANDLER(CM_FONTCHANGED, CMFontChanged)
+  MESSAGE_HANDLER(CM_COLORCHANGED, CMColorChanged)
+  MESSAGE_HANDLER(WM_ERASEBKGND, WMEraseBkgnd)
 END_MESSAGE_MAP
 
 TCustomRichEdit::TCustomRichEdit(TComponent* AOwner)
@@ -198,9 +128,14 @@ TCustomRichEdit::TCustomRichEdit(TComponent* AOwner)
   state_->Doc.SetDefaultFormat(FormatOfFont(Font()));
   richLines_ = new TRichEditStrings(this);
   selAttributes_ = new TTextAttributes(this);
+  defAttributes_ = new TTextAttributes(this, TAttributeType::atDefaultText);
+  paragraph_ = new TParaAttributes(this);
+  SyncBackground();
 }
 
 TCustomRichEdit::~TCustomRichEdit() {
+  paragraph_->Free();
+  defAttributes_->Free();
   selAttributes_->Free();
   richLines_->Free();
 }
@@ -210,11 +145,89 @@ void TCustomRichEdit::CreateParams(TCreateParams& Params) {
   ui::RegisterRichEditClass();
   CreateSubClass(Params, RICHEDIT_CLASSW);
   Params.Caption.clear();  // the text is in the state the window gets
+  if (!hideScrollBars_) Params.Style |= ES_DISABLENOSCROLL;
+}
+
+void TCustomRichEdit::CreateWnd() {
+  TCustomMemo::CreateWnd();
+  SyncBackground();
+}
+
+// No limit unless one is set.
+void TCustomRichEdit::DoSetMaxLength(Integer Value) {
+  Perform(EM_EXLIMITTEXT, 0, Value > 0 ? Value : ui::kRichEditNoLimit);
+}
+
+void TCustomRichEdit::SetHideScrollBars(bool V) {
+  if (hideScrollBars_ == V) return;
+  hideScrollBars_ = V;
+  RecreateWnd();
 }
 
 void TCustomRichEdit::CreateWindowHandle(const TCreateParams& Params) {
-  ui::TRichEditCreation lend(state_);
-  TCustomMemo::CreateWindowHandle(Params);
+  {
+    ui::TRichEditCreation lend(state_);
+    TCustomMemo::CreateWindowHandle(Params);
+  }
+  if (HandleAllocated())
+    Perform(EM_SETEVENTMASK, 0,
+            static_cast<LPARAM>(state_->EventMask | ENM_CHANGE | ENM_SELCHANGE | ENM_REQUESTRESIZE | ENM_PROTECTED));
+}
+
+bool TCustomRichEdit::ProtectChange(Integer StartPos, Integer EndPos) {
+  bool allow = false;
+  if (OnProtectChange) OnProtectChange(this, StartPos, EndPos, allow);
+  return allow;
+}
+
+bool TCustomRichEdit::SaveClipboard(Integer NumObjects, Integer NumChars) {
+  bool save = true;
+  if (OnSaveClipboard) OnSaveClipboard(this, NumObjects, NumChars, save);
+  return save;
+}
+
+TConversionClass TCustomRichEdit::DefaultConverter = nullptr;
+
+namespace {
+// A converter of the control's class, freed after use.
+TFreePtr<TConversion> MakeConverter() {
+  TConversionClass c = TCustomRichEdit::DefaultConverter;
+  TObject* o = c && c->Factory ? c->Factory(nullptr) : nullptr;
+  auto* conv = dynamic_cast<TConversion*>(o);
+  if (!conv) {
+    if (o) o->Free();
+    conv = new TConversion;
+  }
+  return TFreePtr<TConversion>(conv);
+}
+}  // namespace
+
+std::string TCustomRichEdit::ReadConverted(TStream* Stream) {
+  TFreePtr<TConversion> conv = MakeConverter();
+  std::string bytes;
+  Byte buf[16384];
+  for (Integer got; (got = conv->ConvertReadStream(Stream, buf, sizeof buf)) > 0;)
+    bytes.append(reinterpret_cast<const char*>(buf), static_cast<std::size_t>(std::min<Integer>(got, sizeof buf)));
+  return bytes;
+}
+
+void TCustomRichEdit::WriteConverted(TStream* Stream, std::string_view Bytes) {
+  TFreePtr<TConversion> conv = MakeConverter();
+  std::size_t at = 0;
+  while (at < Bytes.size()) {
+    const Integer n = conv->ConvertWriteStream(Stream, reinterpret_cast<const Byte*>(Bytes.data() + at),
+                                               static_cast<Integer>(std::min<std::size_t>(Bytes.size() - at, 16384)));
+    if (n <= 0) break;
+    at += static_cast<std::size_t>(n);
+  }
+}
+
+Integer TConversion::ConvertReadStream(TStream* Stream, Byte* Buffer, Integer BufSize) {
+  return Stream && Buffer && BufSize > 0 ? Stream->Read(Buffer, BufSize) : 0;
+}
+
+Integer TConversion::ConvertWriteStream(TStream* Stream, const Byte* Buffer, Integer BufSize) {
+  return Stream && Buffer && BufSize > 0 ? Stream->Write(Buffer, BufSize) : 0;
 }
 
 void TCustomRichEdit::DefaultHandler(TMessage& Message) {
@@ -224,7 +237,7 @@ void TCustomRichEdit::DefaultHandler(TMessage& Message) {
     ui::TRichEditHost host;
     host.WordWrap = WordWrap();
     host.Client = TRect{0, 0, std::max(0, Width() - 2 * edge), std::max(0, Height() - 2 * edge)};
-    host.Notify = [this](NMHDR& h) { Perform(CN_NOTIFY, 0, reinterpret_cast<LPARAM>(&h)); };
+    host.Notify = [this](NMHDR& h) { return Perform(CN_NOTIFY, 0, reinterpret_cast<LPARAM>(&h)); };
     if (ui::RichEditMessage(state_, host, Message)) {
       // As a control without a window tells of new text.
       if (Message.Msg == WM_SETTEXT || Message.Msg == EM_REPLACESEL || Message.Msg == EM_STREAMIN ||
@@ -292,6 +305,16 @@ void TCustomRichEdit::CNNotify(TWMNotify& Message) {
     SelectionChange();
     return;
   }
+  if (hdr && hdr->code == EN_PROTECTED) {
+    const CHARRANGE r = reinterpret_cast<const ENPROTECTED*>(hdr)->chrg;
+    Message.Result = ProtectChange(r.cpMin, r.cpMax) ? 0 : 1;
+    return;
+  }
+  if (hdr && hdr->code == EN_SAVECLIPBOARD) {
+    const auto* save = reinterpret_cast<const ENSAVECLIPBOARD*>(hdr);
+    Message.Result = SaveClipboard(save->cObjectCount, save->cch) ? 0 : 1;
+    return;
+  }
   InheritedMessage(Message);
 }
 
@@ -299,6 +322,25 @@ void TCustomRichEdit::CMFontChanged(TMessage& Message) {
   state_->Doc.SetDefaultFormat(FormatOfFont(Font()));
   InheritedMessage(Message);
   Invalidate();
+}
+
+void TCustomRichEdit::CMColorChanged(TMessage& Message) {
+  InheritedMessage(Message);
+  SyncBackground();
+}
+
+// The window's colour as the system's while it is clWindow.
+void TCustomRichEdit::SyncBackground() {
+  Perform(EM_SETBKGNDCOLOR, Color() == clWindow ? 1 : 0, static_cast<LPARAM>(ColorToRGB(Color())));
+}
+
+void TCustomRichEdit::WMEraseBkgnd(TMessage& Message) {
+  if (HandleAllocated()) DefaultHandler(Message);
+  else Message.Result = 1;
+}
+
+void TCustomRichEdit::Print(const String& Caption) {
+  (void)Caption;
 }
 
 void TCustomRichEdit::TextChanged(bool Replaced) {
@@ -315,11 +357,14 @@ void PublishRichEdit(TClassInfo& ci) {
   TClassBuilder<TCustomRichEdit> b(ci);
   b.Event(u"OnResizeRequest", &TCustomRichEdit::OnResizeRequest);
   b.Event(u"OnSelectionChange", &TCustomRichEdit::OnSelectionChange);
+  b.Event(u"OnProtectChange", &TCustomRichEdit::OnProtectChange);
+  b.Event(u"OnSaveClipboard", &TCustomRichEdit::OnSaveClipboard);
   b.Property(u"PlainText", &TCustomRichEdit::PlainText, &TCustomRichEdit::SetPlainText).Default(false);
+  b.Property(u"HideScrollBars", &TCustomRichEdit::HideScrollBars, &TCustomRichEdit::SetHideScrollBars).Default(true);
 }
 
 }  // namespace
 
-IMPLEMENT_CLASS(TTextAttributes, TPersistent)
+IMPLEMENT_CLASS(TConversion, TObject)
 IMPLEMENT_CLASS_WITH(TCustomRichEdit, TCustomMemo, PublishRichEdit)
 IMPLEMENT_CLASS(TRichEdit, TCustomRichEdit)

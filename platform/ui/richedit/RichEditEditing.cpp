@@ -1,6 +1,5 @@
 // Editing a rich edit's state: the selection and caret, replacing the
-// selection with one step of undo, the text of a range and the streams in
-// and out. No window is needed; the window's handlers call these.
+// selection as a step of undo, undo and redo, the text of a range. No window is needed; the window's handlers call these.
 #include <algorithm>
 
 #include "platform/core/CodePages.h"
@@ -47,108 +46,51 @@ void RichEditSelect(TRichEditState& State, Integer Anchor, Integer Caret) {
 
 Integer RichEditCaret(const TRichEditState& State) { return State.CaretAtStart ? State.SelMin : State.SelMax; }
 
-void RichEditReplaceSelection(TRichEditState& State, StringView Text, bool Typing) {
+void RichEditReplaceSelection(TRichEditState& State, StringView Text, TUndoKind Kind, bool CanUndo) {
   TRichEditState& s = State;
-  auto& u = s.Undo;
-  // A run of typing, each character where the last one ended, is one step.
-  if (!(Typing && u.Doc && u.Typing && u.TypingAt == s.SelMin && s.SelMin == s.SelMax)) {
-    u.Doc = std::make_shared<TDocument>(s.Doc);
-    u.SelMin = s.SelMin;
-    u.SelMax = s.SelMax;
-  }
+  if (Text.empty() && s.SelMin == s.SelMax) return;
+  if (CanUndo) s.History.Begin(s.Doc, Kind, s.SelMin, s.SelMax, s.SelMin, s.SelMax);
+  const bool typing = Kind == TUndoKind::Typing;
   const bool insertion = s.HasInsertion && s.InsertionVersion == s.Doc.Version();
-  const gdi::rich::TCharFormat typing = s.Insertion;
+  const gdi::rich::TCharFormat format = s.Insertion;
   const Integer before = s.Doc.Length() - (s.SelMax - s.SelMin);
+  RichEditObjectsLeaving(s, s.SelMin, s.SelMax);
   s.Doc.Replace(s.SelMin, s.SelMax, Text);
   const Integer end = s.SelMin + (s.Doc.Length() - before);
   // A format chosen at the caret is what the typed text gets.
-  if (insertion && end > s.SelMin) s.Doc.ApplyFormat(s.SelMin, end, typing, gdi::rich::kAllFormatFields);
+  if (insertion && end > s.SelMin) s.Doc.ApplyFormat(s.SelMin, end, format, gdi::rich::kAllFormatFields);
   s.SelMin = s.SelMax = end;
   s.CaretAtStart = false;
   s.HasInsertion = false;
-  if (insertion && Typing) {
+  if (insertion && typing) {
     // Typing goes on in that format.
     s.HasInsertion = true;
-    s.Insertion = typing;
+    s.Insertion = format;
     s.InsertionVersion = s.Doc.Version();
   }
-  u.Typing = Typing;
-  u.TypingAt = end;
+  if (CanUndo) s.History.End(s.Doc, s.SelMin, s.SelMax);
+  else s.History.Clear();
   s.Modified = true;
 }
 
-bool RichEditUndo(TRichEditState& State) {
-  auto& u = State.Undo;
-  if (!u.Doc) return false;
-  // Undoing again redoes: the state undone becomes the step.
-  auto undone = std::make_shared<TDocument>(State.Doc);
-  const Integer selMin = State.SelMin, selMax = State.SelMax;
-  State.Doc = *u.Doc;
-  State.SelMin = u.SelMin;
-  State.SelMax = u.SelMax;
+namespace {
+
+bool UndoOrRedo(TRichEditState& State, bool Undoing) {
+  Integer selMin = 0, selMax = 0;
+  if (!(Undoing ? State.History.Undo(State.Doc, selMin, selMax) : State.History.Redo(State.Doc, selMin, selMax)))
+    return false;
+  const Integer n = State.Doc.Length();
+  State.SelMin = std::clamp(selMin, 0, n);
+  State.SelMax = std::clamp(selMax, State.SelMin, n);
   State.CaretAtStart = false;
   State.HasInsertion = false;
-  u.Doc = std::move(undone);
-  u.SelMin = selMin;
-  u.SelMax = selMax;
-  u.Typing = false;
   State.Modified = true;
   return true;
 }
 
-std::string RichEditStreamOut(const TRichEditState& State, WPARAM Format) {
-  const bool selection = (Format & SFF_SELECTION) != 0;
-  const Integer from = selection ? State.SelMin : 0;
-  const Integer to = selection ? State.SelMax : State.Doc.Length();
-  if ((Format & SF_RTF) && !(Format & SF_TEXT)) {
-    if (!selection) return gdi::rich::WriteRtf(State.Doc);
-    TDocument part = State.Doc;
-    part.Replace(to, part.Length(), StringView());
-    part.Replace(0, from, StringView());
-    return gdi::rich::WriteRtf(part);
-  }
-  const String text = RichEditRangeText(State.Doc, from, to);
-  if (Format & SF_UNICODE) {
-    std::string bytes(text.size() * 2, '\0');
-    for (std::size_t i = 0; i < text.size(); ++i) {
-      bytes[2 * i] = static_cast<char>(text[i] & 0xFF);
-      bytes[2 * i + 1] = static_cast<char>(text[i] >> 8);
-    }
-    return bytes;
-  }
-  return EncodeCodePage(text, CP_ACP);
-}
+}  // namespace
 
-void RichEditStreamIn(TRichEditState& State, std::string_view Bytes, WPARAM Format) {
-  const bool selection = (Format & SFF_SELECTION) != 0;
-  String text;
-  if ((Format & SF_RTF) && !(Format & SF_TEXT) && gdi::rich::IsRtf(Bytes)) {
-    if (!selection) {
-      gdi::rich::ReadRtf(State.Doc, Bytes);
-      RichEditTextChanged(State, true);
-      State.Modified = false;
-      return;
-    }
-    TDocument read(State.Doc.DefaultFormat());
-    gdi::rich::ReadRtf(read, Bytes);
-    text = read.PlainText();
-  } else if ((Format & SF_UNICODE) && (Format & SF_TEXT)) {
-    text.resize(Bytes.size() / 2);
-    for (std::size_t i = 0; i < text.size(); ++i)
-      text[i] = static_cast<Char>(static_cast<unsigned char>(Bytes[2 * i]) |
-                                  (static_cast<unsigned char>(Bytes[2 * i + 1]) << 8));
-  } else if (!(Format & SF_TEXT) && TEncoding::IsValidUtf8(Bytes)) {
-    text = Utf8ToString(Bytes);
-  } else {
-    text = DecodeCodePage(Bytes, CP_ACP);
-  }
-  if (selection) {
-    RichEditReplaceSelection(State, text, false);
-    return;
-  }
-  State.Doc.SetPlainText(text);
-  RichEditTextChanged(State, true);
-  State.Modified = false;
-}
+bool RichEditUndo(TRichEditState& State) { return UndoOrRedo(State, true); }
+bool RichEditRedo(TRichEditState& State) { return UndoOrRedo(State, false); }
 
 }  // namespace ui

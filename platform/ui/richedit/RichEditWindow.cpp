@@ -5,9 +5,12 @@
 // undo, the clipboard's Unicode text and the streams.
 #include "platform/ui/richedit/RichEditWindow.h"
 
+#include "platform/ui/richedit/RichEditOps.h"
+
 #include <algorithm>
 #include <unordered_map>
 
+#include "platform/core/DynLib.h"
 #include "platform/core/Utf16.h"
 #include "platform/ui/Clipbrd.h"
 #include "platform/ui/WindowMessageTable.h"
@@ -15,25 +18,7 @@
 #include "platform/ui/common/ControlText.h"
 
 namespace ui {
-namespace {
-
-using gdi::rich::TCharFormat;
-using gdi::rich::TFormatField;
-using gdi::rich::TFormatFields;
-using gdi::rich::TLayout;
-
-struct TRichWindow {
-  std::shared_ptr<TRichEditState> S;
-  HWND Wnd = 0;
-  const TRichEditHost* Host = nullptr;  // set when there is no window
-};
-
-std::unordered_map<HWND, std::unique_ptr<TRichWindow>>& Windows() {
-  static std::unordered_map<HWND, std::unique_ptr<TRichWindow>> m;
-  return m;
-}
-
-thread_local std::shared_ptr<TRichEditState> g_creating;
+namespace richedit {
 
 // ---- The window or the host ---------------------------------------------------------------
 
@@ -50,14 +35,11 @@ TRect FormatRect(const TRichWindow& r) {
   return c;
 }
 
-void Notify(const TRichWindow& r, NMHDR& h) {
-  if (r.Host) {
-    if (r.Host->Notify) r.Host->Notify(h);
-    return;
-  }
+LRESULT Notify(const TRichWindow& r, NMHDR& h) {
+  if (r.Host) return r.Host->Notify ? r.Host->Notify(h) : 0;
   h.hwndFrom = r.Wnd;
   h.idFrom = static_cast<UINT_PTR>(GetWindowLongPtrW(r.Wnd, GWL_ID));
-  SendMessageW(GetParent(r.Wnd), WM_NOTIFY, h.idFrom, reinterpret_cast<LPARAM>(&h));
+  return SendMessageW(GetParent(r.Wnd), WM_NOTIFY, h.idFrom, reinterpret_cast<LPARAM>(&h));
 }
 
 TPoint ScreenDpi() {
@@ -81,76 +63,18 @@ void Changed(TRichWindow& r, bool Replaced) {
   if (r.Wnd) InvalidateRect(r.Wnd, nullptr, TRUE);
 }
 
-// ---- Formats and CHARFORMAT -------------------------------------------------------------------
-
-// The record behind lParam when its size is one of the two known ones.
-CHARFORMATW* CharFormatOf(const TWindowMessage& m) {
-  auto* cf = reinterpret_cast<CHARFORMATW*>(m.LParam);
-  if (!cf || (cf->cbSize != sizeof(CHARFORMATW) && cf->cbSize != sizeof(CHARFORMAT2W))) return nullptr;
-  return cf;
-}
-
-struct TMaskRow {
-  DWORD Mask;
-  TFormatField Field;
-};
-constexpr TMaskRow kMasks[] = {
-    {CFM_FACE, TFormatField::Face},           {CFM_SIZE, TFormatField::Size},
-    {CFM_BOLD, TFormatField::Bold},           {CFM_ITALIC, TFormatField::Italic},
-    {CFM_UNDERLINE, TFormatField::Underline}, {CFM_STRIKEOUT, TFormatField::StrikeOut},
-    {CFM_COLOR, TFormatField::Color},         {CFM_OFFSET, TFormatField::Offset},
-};
-
-// What typing at the caret would get: the format EM_SETCHARFORMAT gave it
-// while the text and the caret stayed, else the text's own there.
-TCharFormat TypingFormat(const TRichEditState& s) {
-  if (s.HasInsertion && s.InsertionVersion == s.Doc.Version()) return s.Insertion;
-  return s.Doc.FormatAt(s.SelMin);
-}
-
-void Fill(CHARFORMATW& cf, const TCharFormat& f, TFormatFields same) {
-  cf.dwMask = 0;
-  for (const TMaskRow& row : kMasks)
-    if (same.Contains(row.Field)) cf.dwMask |= row.Mask;
-  cf.dwEffects = (f.Bold ? CFE_BOLD : 0) | (f.Italic ? CFE_ITALIC : 0) | (f.Underline ? CFE_UNDERLINE : 0) |
-                 (f.StrikeOut ? CFE_STRIKEOUT : 0) | (f.AutoColor ? CFE_AUTOCOLOR : 0);
-  cf.yHeight = f.Size;
-  cf.yOffset = f.Offset;
-  cf.crTextColor = f.AutoColor ? GetSysColor(COLOR_WINDOWTEXT) : f.Color;
-  cf.bCharSet = f.CharSet;
-  std::fill(std::begin(cf.szFaceName), std::end(cf.szFaceName), Char(0));
-  std::copy_n(f.Face.begin(), std::min<std::size_t>(f.Face.size(), LF_FACESIZE - 1), cf.szFaceName);
-}
-
-TCharFormat FormatOf(const CHARFORMATW& cf, TFormatFields& fields) {
-  TCharFormat f;
-  fields = {};
-  for (const TMaskRow& row : kMasks)
-    if (cf.dwMask & row.Mask) fields += row.Field;
-  f.Face.assign(cf.szFaceName, std::find(cf.szFaceName, cf.szFaceName + LF_FACESIZE, Char(0)));
-  f.Size = cf.yHeight;
-  f.Bold = (cf.dwEffects & CFE_BOLD) != 0;
-  f.Italic = (cf.dwEffects & CFE_ITALIC) != 0;
-  f.Underline = (cf.dwEffects & CFE_UNDERLINE) != 0;
-  f.StrikeOut = (cf.dwEffects & CFE_STRIKEOUT) != 0;
-  f.AutoColor = (cf.dwEffects & CFE_AUTOCOLOR) != 0;
-  f.Color = cf.crTextColor;
-  f.Offset = cf.yOffset;
-  return f;
-}
-
 // ---- The view: layout, caret, selection ---------------------------------------------------------
 
 DWORD Style(const TRichWindow& r) { return r.Wnd ? static_cast<DWORD>(GetWindowLongW(r.Wnd, GWL_STYLE)) : 0; }
 
 // The layout the caret and the mouse work on, in twips at the screen's
 // resolution, kept while the text and the width stay.
-const TLayout& View(TRichWindow& r) {
+const gdi::rich::TLayout& View(TRichWindow& r) {
   auto& v = r.S->View;
   const Integer width = ToTwips(std::max(0, FormatRect(r).Width()), ScreenDpi().X);
   const Integer wrap = Wraps(r) ? std::max(1, width) : 0;
   if (v.Version != r.S->Doc.Version() || v.Wrap != wrap || v.Align != width) {
-    v.Layout = TLayout::Make(r.S->Doc, wrap, width);
+    v.Layout = gdi::rich::TLayout::Make(r.S->Doc, wrap, width);
     v.Version = r.S->Doc.Version();
     v.Wrap = wrap;
     v.Align = width;
@@ -162,20 +86,81 @@ const TLayout& View(TRichWindow& r) {
 TPoint ToClient(TRichWindow& r, TPoint Twips) {
   const TRect c = FormatRect(r);
   const TPoint dpi = ScreenDpi();
-  return {c.Left + Twips.X * dpi.X / gdi::rich::kTwipsPerInch, c.Top + Twips.Y * dpi.Y / gdi::rich::kTwipsPerInch};
+  return {c.Left + Twips.X * dpi.X / gdi::rich::kTwipsPerInch - r.S->ScrollX,
+          c.Top + Twips.Y * dpi.Y / gdi::rich::kTwipsPerInch - r.S->ScrollY};
 }
 TPoint ToLayout(TRichWindow& r, TPoint Client) {
   const TRect c = FormatRect(r);
   const TPoint dpi = ScreenDpi();
-  return {ToTwips(Client.X - c.Left, dpi.X), ToTwips(Client.Y - c.Top, dpi.Y)};
+  return {ToTwips(Client.X - c.Left + r.S->ScrollX, dpi.X), ToTwips(Client.Y - c.Top + r.S->ScrollY, dpi.Y)};
 }
 
 void UpdateCaret(TRichWindow& r) {
   if (!r.Wnd || !r.S->Focused) return;
-  const TLayout& l = View(r);
+  const gdi::rich::TLayout& l = View(r);
   const TPoint at = ToClient(r, l.CaretPoint(RichEditCaret(*r.S)));
   SetCaretPos(at.X, at.Y);
 }
+
+// After the text changed by editing: repaint, the caret, EN_CHANGE.
+void Edited(TRichWindow& r) {
+  if (!r.Wnd) return;
+  InvalidateRect(r.Wnd, nullptr, TRUE);
+  ScrollCaretIntoView(r);
+  UpdateCaret(r);
+  if (r.S->EventMask & ENM_CHANGE)
+    SendMessageW(GetParent(r.Wnd), WM_COMMAND, MAKEWPARAM(GetWindowLongPtrW(r.Wnd, GWL_ID), EN_CHANGE),
+                 static_cast<LPARAM>(r.Wnd));
+}
+
+void Replace(TRichWindow& r, StringView Text, bool Typing) {
+  // What the text limit leaves room for, never half a surrogate pair.
+  std::size_t room = static_cast<std::size_t>(RoomFor(*r.S, static_cast<Integer>(Text.size())));
+  if (room < Text.size() && room > 0 && IsHighSurrogate(Text[room - 1])) --room;
+  if (room == 0 && !Text.empty()) return;
+  Text = Text.substr(0, room);
+  if (!MayChange(r, r.S->SelMin, r.S->SelMax)) return;
+  RichEditReplaceSelection(*r.S, Text, Typing ? TUndoKind::Typing : Text.empty() ? TUndoKind::Delete : TUndoKind::Unknown);
+  Edited(r);
+}
+
+bool ReadOnly(const TRichWindow& r) { return (Style(r) & ES_READONLY) != 0; }
+
+void MoveTo(TRichWindow& r, Integer Caret, bool Extend) {
+  TRichEditState& s = *r.S;
+  const Integer anchor = Extend ? (s.CaretAtStart ? s.SelMax : s.SelMin) : Caret;
+  RichEditSelect(s, anchor, Caret);
+  s.History.StopGrouping();
+  if (r.Wnd) InvalidateRect(r.Wnd, nullptr, TRUE);
+  ScrollCaretIntoView(r);
+  UpdateCaret(r);
+}
+
+// What typing at the caret would get: the format EM_SETCHARFORMAT gave it
+// while the text and the caret stayed, else the text's own there.
+gdi::rich::TCharFormat TypingFormat(const TRichEditState& s) {
+  if (s.HasInsertion && s.InsertionVersion == s.Doc.Version()) return s.Insertion;
+  return s.Doc.FormatAt(s.SelMin);
+}
+
+}  // namespace richedit
+
+namespace {
+
+using namespace richedit;
+
+using gdi::rich::TCharFormat;
+using gdi::rich::TFormatField;
+using gdi::rich::TFormatFields;
+using gdi::rich::TLayout;
+
+std::unordered_map<HWND, std::unique_ptr<TRichWindow>>& Windows() {
+  static std::unordered_map<HWND, std::unique_ptr<TRichWindow>> m;
+  return m;
+}
+
+thread_local std::shared_ptr<TRichEditState> g_creating;
+
 
 void MakeCaret(TRichWindow& r) {
   const TLayout& l = View(r);
@@ -187,7 +172,8 @@ void MakeCaret(TRichWindow& r) {
 }
 
 bool SelectionShown(const TRichWindow& r) {
-  return r.S->SelMin < r.S->SelMax && (r.S->Focused || (Style(r) & ES_NOHIDESEL));
+  if (r.S->SelMin >= r.S->SelMax || r.S->SelectionOverride == 1) return false;
+  return r.S->SelectionOverride == 2 || r.S->Focused || (Style(r) & ES_NOHIDESEL);
 }
 
 // The selected part of every line, filled in the highlight colour.
@@ -207,31 +193,7 @@ void PaintSelection(TRichWindow& r, HDC dc, const TLayout& layout, const TRect& 
   }
 }
 
-// After the text changed by editing: repaint, the caret, EN_CHANGE.
-void Edited(TRichWindow& r) {
-  if (!r.Wnd) return;
-  InvalidateRect(r.Wnd, nullptr, TRUE);
-  UpdateCaret(r);
-  if (r.S->EventMask & ENM_CHANGE)
-    SendMessageW(GetParent(r.Wnd), WM_COMMAND, MAKEWPARAM(GetWindowLongPtrW(r.Wnd, GWL_ID), EN_CHANGE),
-                 static_cast<LPARAM>(r.Wnd));
-}
 
-void Replace(TRichWindow& r, StringView Text, bool Typing) {
-  RichEditReplaceSelection(*r.S, Text, Typing);
-  Edited(r);
-}
-
-void MoveTo(TRichWindow& r, Integer Caret, bool Extend) {
-  TRichEditState& s = *r.S;
-  const Integer anchor = Extend ? (s.CaretAtStart ? s.SelMax : s.SelMin) : Caret;
-  RichEditSelect(s, anchor, Caret);
-  s.Undo.Typing = false;
-  if (r.Wnd) InvalidateRect(r.Wnd, nullptr, TRUE);
-  UpdateCaret(r);
-}
-
-bool ReadOnly(const TRichWindow& r) { return (Style(r) & ES_READONLY) != 0; }
 
 // The unit at a position (a break reads as CR).
 Char CharAt(const gdi::rich::TDocument& d, Integer Pos) {
@@ -268,8 +230,10 @@ Integer WordStep(const gdi::rich::TDocument& d, Integer Pos, Integer By) {
 
 LRESULT WMSetText(TRichWindow& r, const TWindowMessage& m) {
   const Char* t = reinterpret_cast<const Char*>(m.LParam);
+  if (!MayChange(r, 0, r.S->Doc.Length())) return FALSE;
   RichEditLoadText(*r.S, t ? StringView(t) : StringView());
   Changed(r, true);
+  ObjectsArrived(r, 0, r.S->Doc.Length());
   return TRUE;
 }
 
@@ -298,20 +262,80 @@ LRESULT WMSetFont(TRichWindow& r, const TWindowMessage& m) {
   return 0;
 }
 
+// The background in the EM_SETBKGNDCOLOR colour (none under
+// WS_EX_TRANSPARENT: what is behind shows), then the lines the view shows
+// at its scroll position, with the selection.
 LRESULT WMPaint(TRichWindow& r, const TWindowMessage& m) {
   PAINTSTRUCT ps;
   HDC dc = m.DC() ? m.DC() : BeginPaint(m.Wnd, &ps);
   if (dc && IsWindowVisible(m.Wnd)) {
+    if (!(GetWindowLongW(m.Wnd, GWL_EXSTYLE) & WS_EX_TRANSPARENT)) {
+      RECT client{};
+      GetClientRect(m.Wnd, &client);
+      HBRUSH back = r.S->SysBackground ? GetSysColorBrush(COLOR_WINDOW) : CreateSolidBrush(r.S->Background);
+      FillRect(dc, &client, back);
+      if (!r.S->SysBackground) DeleteObject(back);
+    }
     const TRect c = FormatRect(r);
-    const TPoint dpi = gdi::rich::DeviceResolution(dc);
+    const TPoint dpi = gdi::rich::DeviceResolution(dc), screen = ScreenDpi();
     const Integer width = ToTwips(c.Width(), dpi.X);
-    const TLayout layout = TLayout::Make(r.S->Doc, Wraps(r) ? std::max(1, width) : 0, width);
-    if (SelectionShown(r)) PaintSelection(r, dc, layout, c, dpi);
-    gdi::rich::DrawLines(dc, r.S->Doc, layout, 0, layout.Lines.size(), {ToTwips(c.Left, dpi.X), ToTwips(c.Top, dpi.Y)});
+    // The view's layout when the DC has the screen's resolution.
+    TLayout own;
+    if (dpi != screen) own = TLayout::Make(r.S->Doc, Wraps(r) ? std::max(1, width) : 0, width);
+    const TLayout& layout = dpi == screen ? View(r) : own;
+    // The scroll position in the DC's pixels, and the text's origin there.
+    const Integer sx = r.S->ScrollX * dpi.X / screen.X, sy = r.S->ScrollY * dpi.Y / screen.Y;
+    const TRect at{c.Left - sx, c.Top - sy, c.Right - sx, c.Bottom - sy};
+    const Integer top = ToTwips(sy, dpi.Y), bottom = top + ToTwips(c.Height(), dpi.Y);
+    const auto first = std::partition_point(layout.Lines.begin(), layout.Lines.end(),
+                                            [&](const gdi::rich::TLine& l) { return l.Top + l.Height <= top; });
+    const auto last = std::partition_point(first, layout.Lines.end(),
+                                           [&](const gdi::rich::TLine& l) { return l.Top < bottom; });
+    const int saved = SaveDC(dc);
+    IntersectClipRect(dc, c.Left, c.Top, c.Right, c.Bottom);
+    if (SelectionShown(r)) PaintSelection(r, dc, layout, at, dpi);
+    // Links drawn as links: the shown document differs in formats that
+    // take no room, so the view's layout fits it.
+    gdi::rich::DrawLines(dc, ShownDocument(r), layout, static_cast<std::size_t>(first - layout.Lines.begin()),
+                         static_cast<std::size_t>(last - layout.Lines.begin()),
+                         {ToTwips(c.Left, dpi.X) - ToTwips(sx, dpi.X), ToTwips(c.Top, dpi.Y) - top});
+    RestoreDC(dc, saved);
   }
   if (!m.DC()) EndPaint(m.Wnd, &ps);
   return 0;
 }
+
+// Painting fills the background (a control's brush would fill it under
+// WS_EX_TRANSPARENT too).
+LRESULT WMEraseBkgnd(TRichWindow&, const TWindowMessage&) { return 1; }
+
+LRESULT WMSetRedraw(TRichWindow& r, const TWindowMessage& m) {
+  const LRESULT result = m.Default();
+  if (m.WParam) {
+    InvalidateRect(m.Wnd, nullptr, TRUE);
+    SyncScrollBars(r);
+  }
+  return result;
+}
+
+LRESULT EMSetBkgndColor(TRichWindow& r, const TWindowMessage& m) {
+  TRichEditState& s = *r.S;
+  const COLORREF old = s.SysBackground ? GetSysColor(COLOR_WINDOW) : s.Background;
+  s.SysBackground = m.WParam != 0;
+  s.Background = static_cast<COLORREF>(m.LParam);
+  if (r.Wnd) InvalidateRect(r.Wnd, nullptr, TRUE);
+  return old;
+}
+
+// The options are kept and answered; justified text is laid out the same
+// whatever they say.
+LRESULT EMSetTypographyOptions(TRichWindow& r, const TWindowMessage& m) {
+  const DWORD mask = static_cast<DWORD>(m.LParam) & (TO_ADVANCEDTYPOGRAPHY | TO_SIMPLELINEBREAK);
+  r.S->Typography = (r.S->Typography & ~mask) | (static_cast<DWORD>(m.WParam) & mask);
+  return TRUE;
+}
+
+LRESULT EMGetTypographyOptions(TRichWindow& r, const TWindowMessage&) { return r.S->Typography; }
 
 // The wrapping width depends on the size and the style.
 LRESULT WMRelayout(TRichWindow&, const TWindowMessage& m) {
@@ -338,41 +362,10 @@ LRESULT EMExSetSel(TRichWindow& r, const TWindowMessage& m) {
   s.SelMax = std::max(a, b);
   s.CaretAtStart = false;
   s.HasInsertion = false;
-  s.Undo.Typing = false;
+  s.History.StopGrouping();
   if (r.Wnd) InvalidateRect(r.Wnd, nullptr, TRUE);
   UpdateCaret(r);
   return s.SelMax;
-}
-
-LRESULT EMGetCharFormat(TRichWindow& r, const TWindowMessage& m) {
-  CHARFORMATW* cf = CharFormatOf(m);
-  if (!cf || m.WParam != SCF_SELECTION) return 0;
-  const TRichEditState& s = *r.S;
-  TFormatFields same = gdi::rich::kAllFormatFields;
-  const TCharFormat f = s.SelMin == s.SelMax ? TypingFormat(s) : s.Doc.RangeFormat(s.SelMin, s.SelMax, same);
-  Fill(*cf, f, same);
-  return cf->dwMask;
-}
-
-LRESULT EMSetCharFormat(TRichWindow& r, const TWindowMessage& m) {
-  const CHARFORMATW* cf = CharFormatOf(m);
-  if (!cf || m.WParam != SCF_SELECTION) return FALSE;
-  TRichEditState& s = *r.S;
-  TFormatFields fields;
-  const TCharFormat f = FormatOf(*cf, fields);
-  const bool caret = s.SelMin == s.SelMax;
-  // Taken before the change: a second call at the caret adds to the first.
-  const TCharFormat typing = caret ? TypingFormat(s) : TCharFormat();
-  s.Doc.ApplyFormat(s.SelMin, s.SelMax, f, fields);
-  if (s.SelMin < s.SelMax) s.Modified = true;
-  Changed(r, false);
-  if (caret) {
-    // An empty selection keeps the format for what is typed there.
-    s.Insertion = gdi::rich::MergeFormat(typing, f, fields);
-    s.HasInsertion = true;
-    s.InsertionVersion = s.Doc.Version();
-  }
-  return TRUE;
 }
 
 // ---- Editing handlers ----
@@ -387,8 +380,9 @@ LRESULT WMChar(TRichWindow& r, const TWindowMessage& m) {
     Char Code;
     UINT Msg;
   };
-  // Ctrl+C, V, X, Z and A come as control characters.
-  static constexpr TControlChar kControls[] = {{3, WM_COPY}, {22, WM_PASTE}, {24, WM_CUT}, {26, WM_UNDO}};
+  // Ctrl+C, V, X, Y, Z and A come as control characters.
+  static constexpr TControlChar kControls[] = {
+      {3, WM_COPY}, {22, WM_PASTE}, {24, WM_CUT}, {25, EM_REDO}, {26, WM_UNDO}};
   for (const TControlChar& k : kControls)
     if (c == k.Code) {
       SendMessageW(m.Wnd, k.Msg, 0, 0);
@@ -482,6 +476,7 @@ Integer PositionAtClient(TRichWindow& r, LPARAM Point) {
 }
 
 LRESULT WMLButtonDown(TRichWindow& r, const TWindowMessage& m) {
+  if (DragPress(r, m)) return 0;
   if (GetFocus() != m.Wnd) SetFocus(m.Wnd);
   MoveTo(r, PositionAtClient(r, m.LParam), (m.WParam & MK_SHIFT) != 0);
   r.S->Tracking = true;
@@ -490,11 +485,13 @@ LRESULT WMLButtonDown(TRichWindow& r, const TWindowMessage& m) {
 }
 
 LRESULT WMMouseMove(TRichWindow& r, const TWindowMessage& m) {
+  if (DragMove(r, m)) return 0;
   if (r.S->Tracking) MoveTo(r, PositionAtClient(r, m.LParam), true);
   return m.Default();
 }
 
-LRESULT WMLButtonUp(TRichWindow& r, const TWindowMessage&) {
+LRESULT WMLButtonUp(TRichWindow& r, const TWindowMessage& m) {
+  if (DragRelease(r, m)) return 0;
   if (r.S->Tracking) {
     r.S->Tracking = false;
     ReleaseCapture();
@@ -516,6 +513,7 @@ LRESULT WMLButtonDblClk(TRichWindow& r, const TWindowMessage& m) {
 
 LRESULT WMSetFocus(TRichWindow& r, const TWindowMessage& m) {
   r.S->Focused = true;
+  r.S->SelectionOverride = 0;
   MakeCaret(r);
   if (r.S->SelMin != r.S->SelMax) InvalidateRect(m.Wnd, nullptr, TRUE);
   return 0;
@@ -523,48 +521,15 @@ LRESULT WMSetFocus(TRichWindow& r, const TWindowMessage& m) {
 
 LRESULT WMKillFocus(TRichWindow& r, const TWindowMessage& m) {
   r.S->Focused = false;
+  r.S->SelectionOverride = 0;
   r.S->PendingHigh = 0;
   DestroyCaret();
   if (r.S->SelMin != r.S->SelMax) InvalidateRect(m.Wnd, nullptr, TRUE);
   return 0;
 }
 
-LRESULT WMCopy(TRichWindow& r, const TWindowMessage& m) {
-  if (r.S->SelMin == r.S->SelMax) return 0;
-  const String text = RichEditRangeText(r.S->Doc, r.S->SelMin, r.S->SelMax);
-  if (HGLOBAL h = MakeTextBlock(text, CF_UNICODETEXT)) SetClipboardTextBlock(m.Wnd, h);
-  return 0;
-}
-
-LRESULT WMCut(TRichWindow& r, const TWindowMessage& m) {
-  if (ReadOnly(r) || r.S->SelMin == r.S->SelMax) return 0;
-  WMCopy(r, m);
-  Replace(r, StringView(), false);
-  return 0;
-}
-
 LRESULT WMClear(TRichWindow& r, const TWindowMessage&) {
   if (!ReadOnly(r) && r.S->SelMin != r.S->SelMax) Replace(r, StringView(), false);
-  return 0;
-}
-
-LRESULT WMPaste(TRichWindow& r, const TWindowMessage& m) {
-  String text;
-  if (ReadOnly(r) || !GetClipboardText(m.Wnd, text)) return 0;
-  Replace(r, text, false);
-  return 0;
-}
-
-LRESULT WMUndo(TRichWindow& r, const TWindowMessage&) {
-  if (ReadOnly(r) || !RichEditUndo(*r.S)) return FALSE;
-  Edited(r);
-  return TRUE;
-}
-
-LRESULT EMCanUndo(TRichWindow& r, const TWindowMessage&) { return r.S->Undo.Doc ? TRUE : FALSE; }
-
-LRESULT EMEmptyUndoBuffer(TRichWindow& r, const TWindowMessage&) {
-  r.S->Undo = TRichEditState::TUndo{};
   return 0;
 }
 
@@ -580,9 +545,13 @@ LRESULT EMSetSel(TRichWindow& r, const TWindowMessage& m) {
   return EMExSetSel(r, TWindowMessage(m.Wnd, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&cr)));
 }
 
+// wParam: the change can be undone (else the history is emptied).
 LRESULT EMReplaceSel(TRichWindow& r, const TWindowMessage& m) {
   const Char* t = reinterpret_cast<const Char*>(m.LParam);
-  RichEditReplaceSelection(*r.S, t ? StringView(t) : StringView(), false);
+  StringView text = t ? StringView(t) : StringView();
+  text = text.substr(0, static_cast<std::size_t>(RoomFor(*r.S, static_cast<Integer>(text.size()))));
+  if (!MayChange(r, r.S->SelMin, r.S->SelMax)) return 0;
+  RichEditReplaceSelection(*r.S, text, TUndoKind::Unknown, m.WParam != 0);
   if (r.Wnd) Edited(r);
   return 0;
 }
@@ -595,42 +564,6 @@ LRESULT EMGetSelText(TRichWindow& r, const TWindowMessage& m) {
     buf[text.size()] = 0;
   }
   return static_cast<LRESULT>(text.size());
-}
-
-LRESULT EMStreamOut(TRichWindow& r, const TWindowMessage& m) {
-  auto* es = reinterpret_cast<EDITSTREAM*>(m.LParam);
-  if (!es || !es->pfnCallback) return 0;
-  std::string bytes = RichEditStreamOut(*r.S, m.WParam);
-  std::size_t at = 0;
-  es->dwError = 0;
-  while (at < bytes.size()) {
-    const LONG chunk = static_cast<LONG>(std::min<std::size_t>(bytes.size() - at, 4096));
-    LONG done = 0;
-    es->dwError = es->pfnCallback(es->dwCookie, reinterpret_cast<BYTE*>(bytes.data() + at), chunk, &done);
-    if (es->dwError || done <= 0) break;
-    at += static_cast<std::size_t>(std::min(done, chunk));
-  }
-  return static_cast<LRESULT>(at);
-}
-
-LRESULT EMStreamIn(TRichWindow& r, const TWindowMessage& m) {
-  auto* es = reinterpret_cast<EDITSTREAM*>(m.LParam);
-  if (!es || !es->pfnCallback) return 0;
-  std::string bytes;
-  BYTE buf[4096];
-  es->dwError = 0;
-  for (;;) {
-    LONG got = 0;
-    es->dwError = es->pfnCallback(es->dwCookie, buf, sizeof buf, &got);
-    if (es->dwError || got <= 0) break;
-    bytes.append(reinterpret_cast<const char*>(buf), static_cast<std::size_t>(std::min<LONG>(got, sizeof buf)));
-  }
-  RichEditStreamIn(*r.S, bytes, m.WParam);
-  if (r.Wnd) {
-    InvalidateRect(r.Wnd, nullptr, TRUE);
-    UpdateCaret(r);
-  }
-  return static_cast<LRESULT>(bytes.size());
 }
 
 LRESULT EMGetModify(TRichWindow& r, const TWindowMessage&) { return r.S->Modified ? TRUE : FALSE; }
@@ -703,10 +636,17 @@ LRESULT EMFormatRange(TRichWindow& r, const TWindowMessage& m) {
 
 // The messages a control without a window answers itself.
 constexpr UINT kDocumentMessages[] = {
+    EM_GETTEXTRANGE, EM_GETTEXTLENGTHEX, EM_GETLINECOUNT, EM_GETLINE, EM_LINEINDEX, EM_LINELENGTH, EM_LINEFROMCHAR,
+    EM_EXLINEFROMCHAR, EM_CHARFROMPOS, EM_POSFROMCHAR, EM_EXLIMITTEXT, EM_LIMITTEXT, EM_GETLIMITTEXT,
+    EM_SELECTIONTYPE, EM_SETBKGNDCOLOR, EM_SETTYPOGRAPHYOPTIONS, EM_GETTYPOGRAPHYOPTIONS, EM_HIDESELECTION,
+    EM_GETPARAFORMAT, EM_SETPARAFORMAT,
     WM_SETTEXT,      WM_GETTEXT,      WM_GETTEXTLENGTH, EM_EXGETSEL,   EM_EXSETSEL,   EM_GETCHARFORMAT,
     EM_SETCHARFORMAT, EM_SETEVENTMASK, EM_GETEVENTMASK, EM_REQUESTRESIZE, EM_FORMATRANGE, EM_GETSEL,
     EM_SETSEL,       EM_REPLACESEL,   EM_GETSELTEXT,    EM_STREAMIN,   EM_STREAMOUT,  EM_GETRECT,
-    EM_SETRECT,      EM_CANUNDO,      EM_UNDO,          EM_EMPTYUNDOBUFFER, EM_GETMODIFY, EM_SETMODIFY};
+    EM_SETRECT,      EM_CANUNDO,      EM_UNDO,          EM_EMPTYUNDOBUFFER, EM_GETMODIFY, EM_SETMODIFY,
+    EM_REDO,         EM_CANREDO,      EM_STOPGROUPTYPING, EM_SETUNDOLIMIT, EM_GETUNDONAME, EM_GETREDONAME,
+    EM_FINDTEXT,     EM_FINDTEXTW,    EM_FINDTEXTEX,    EM_FINDTEXTEXW, EM_GETOLEINTERFACE, EM_SETOLECALLBACK,
+    EM_AUTOURLDETECT, EM_GETAUTOURLDETECT, EM_CANPASTE, EM_PASTESPECIAL};
 
 // Unlisted messages go to DefWindowProcW.
 constexpr auto kRichEditMessages = WindowMessageTable<TRichWindow>({
@@ -740,6 +680,25 @@ constexpr auto kRichEditMessages = WindowMessageTable<TRichWindow>({
     {EM_UNDO, WMUndo},
     {EM_CANUNDO, EMCanUndo},
     {EM_EMPTYUNDOBUFFER, EMEmptyUndoBuffer},
+    {EM_REDO, EMRedo},
+    {EM_CANREDO, EMCanRedo},
+    {EM_STOPGROUPTYPING, EMStopGroupTyping},
+    {EM_SETUNDOLIMIT, EMSetUndoLimit},
+    {EM_GETUNDONAME, EMGetUndoName},
+    {EM_GETREDONAME, EMGetUndoName},
+    {EM_FINDTEXT, EMFindText},
+    {EM_FINDTEXTW, EMFindText},
+    {EM_FINDTEXTEX, EMFindTextEx},
+    {EM_FINDTEXTEXW, EMFindTextEx},
+    {EM_CANPASTE, EMCanPaste},
+    {EM_PASTESPECIAL, EMPasteSpecial},
+    {WM_CREATE, WMCreate},
+    {WM_DESTROY, WMDestroy},
+    {WM_RBUTTONUP, WMRButtonUp},
+    {EM_GETOLEINTERFACE, EMGetOleInterface},
+    {EM_SETOLECALLBACK, EMSetOleCallback},
+    {EM_AUTOURLDETECT, EMAutoUrlDetect},
+    {EM_GETAUTOURLDETECT, EMGetAutoUrlDetect},
     {EM_GETSEL, EMGetSel},
     {EM_SETSEL, EMSetSel},
     {EM_REPLACESEL, EMReplaceSel},
@@ -753,20 +712,57 @@ constexpr auto kRichEditMessages = WindowMessageTable<TRichWindow>({
     {EM_SETRECT, EMSetRect},
     {EM_REQUESTRESIZE, EMRequestResize},
     {EM_FORMATRANGE, EMFormatRange},
+    {WM_ERASEBKGND, WMEraseBkgnd},
+    {EM_GETPARAFORMAT, EMGetParaFormat},
+    {EM_SETPARAFORMAT, EMSetParaFormat},
+    {WM_SETREDRAW, WMSetRedraw},
+    {EM_SETBKGNDCOLOR, EMSetBkgndColor},
+    {EM_SETTYPOGRAPHYOPTIONS, EMSetTypographyOptions},
+    {EM_GETTYPOGRAPHYOPTIONS, EMGetTypographyOptions},
+    {EM_GETTEXTRANGE, EMGetTextRange},
+    {EM_GETTEXTLENGTHEX, EMGetTextLengthEx},
+    {EM_GETLINECOUNT, EMGetLineCount},
+    {EM_GETLINE, EMGetLine},
+    {EM_LINEINDEX, EMLineIndex},
+    {EM_LINELENGTH, EMLineLength},
+    {EM_LINEFROMCHAR, EMLineFromChar},
+    {EM_EXLINEFROMCHAR, EMLineFromChar},
+    {EM_CHARFROMPOS, EMCharFromPos},
+    {EM_POSFROMCHAR, EMPosFromChar},
+    {EM_EXLIMITTEXT, EMExLimitText},
+    {EM_LIMITTEXT, EMExLimitText},
+    {EM_GETLIMITTEXT, EMGetLimitText},
+    {EM_HIDESELECTION, EMHideSelection},
+    {EM_SELECTIONTYPE, EMSelectionType},
+    {WM_VSCROLL, WMVScroll},
+    {WM_HSCROLL, WMHScroll},
+    {WM_MOUSEWHEEL, WMMouseWheel},
+    {EM_SCROLLCARET, EMScrollCaret},
 });
 
 // Every message through the table; a selection it moved is told of
 // (EN_SELCHANGE, with ENM_SELCHANGE).
 LRESULT Dispatch(TRichWindow& r, const TWindowMessage& m, WNDPROC Unlisted) {
   const std::shared_ptr<TRichEditState> s = r.S;
+  const HWND wnd = r.Wnd;
   const Integer selMin = s->SelMin, selMax = s->SelMax;
-  const LRESULT result = kRichEditMessages.Dispatch(r, m, Unlisted);
+  const TWindowMessage* outer = r.Current;
+  r.Current = &m;
+  LRESULT result = 0;
+  if (!LinkMessage(r, m, result)) result = kRichEditMessages.Dispatch(r, m, Unlisted);
+  r.Current = outer;
   if ((s->SelMin != selMin || s->SelMax != selMax) && (s->EventMask & ENM_SELCHANGE)) {
     SELCHANGE sc;
     sc.nmhdr.code = EN_SELCHANGE;
     sc.chrg = CHARRANGE{s->SelMin, s->SelMax};
-    sc.seltyp = s->SelMin == s->SelMax ? SEL_EMPTY : SEL_TEXT;
+    sc.seltyp = SelectionType(*s);
     Notify(r, sc.nmhdr);
+  }
+  // The scroll bars follow the text, the size and the position; the
+  // window may be gone by now.
+  if (wnd && m.Msg != WM_NCDESTROY) {
+    auto it = Windows().find(wnd);
+    if (it != Windows().end()) SyncScrollBars(*it->second);
   }
   return result;
 }
@@ -783,6 +779,9 @@ TRichWindow& Make(HWND wnd) {
     if (GetObjectW(reinterpret_cast<HGDIOBJ>(DefaultControlFont()), sizeof lf, &lf) == sizeof lf)
       w->S->Doc.SetDefaultFormat(FormatOfLogFont(lf, ScreenDpi().Y));
   }
+  Char name[64] = {};
+  GetClassNameW(wnd, name, 64);
+  w->S->ClassName = name;
   TRichWindow& ref = *w;
   Windows()[wnd] = std::move(w);
   return ref;
@@ -796,6 +795,7 @@ void RichEditLoadText(TRichEditState& State, StringView Text) {
   if (!s.PlainText && gdi::rich::IsRtf(Text)) gdi::rich::ReadRtf(s.Doc, Text);
   else s.Doc.SetPlainText(Text);
   s.LoadedText.assign(Text);
+  s.History.Clear();
   s.Modified = false;
   s.LoadedVersion = s.Doc.Version();
   s.LoadedDefaults = s.Doc.DefaultFormat();
@@ -849,16 +849,27 @@ LRESULT RichEditWindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return Dispatch(*r, TWindowMessage(wnd, msg, wParam, lParam), DefWindowProcW);
 }
 
+// Every rich edit class the libraries of other systems offer is this one
+// implementation; the A classes behave as the W ones, the layer being
+// UTF-16 throughout.
 void RegisterRichEditClass() {
   static bool done = false;
   if (done) return;
   done = true;
-  WNDCLASSW wc;
-  wc.style = CS_DBLCLKS | CS_GLOBALCLASS;
-  wc.lpfnWndProc = RichEditWindowProc;
-  wc.hCursor = LoadCursorW(0, IDC_IBEAM);
-  wc.lpszClassName = RICHEDIT_CLASSW;
-  RegisterClassW(&wc);
+  for (const Char* name : {RICHEDIT_CLASS10A, RICHEDIT_CLASSA, RICHEDIT_CLASSW, MSFTEDIT_CLASS}) {
+    WNDCLASSW wc;
+    wc.style = CS_DBLCLKS | CS_GLOBALCLASS;
+    wc.lpfnWndProc = RichEditWindowProc;
+    wc.hCursor = LoadCursorW(0, IDC_IBEAM);
+    wc.lpszClassName = name;
+    RegisterClassW(&wc);
+  }
+  RegisterRichEditLibraries();
+}
+
+void RegisterRichEditLibraries() {
+  RegisterBuiltinModule(u"RICHED20.DLL", {});
+  RegisterBuiltinModule(u"MSFTEDIT.DLL", {});
 }
 
 }  // namespace ui

@@ -10,8 +10,14 @@
 
 #include "platform/graphics/RichText.h"
 #include "platform/ui/RichEdit.h"
+#include "platform/ui/WindowMessageTable.h"
+#include "platform/ui/richedit/RichEditOpsState.h"
+#include "platform/ui/richedit/RichEditUndo.h"
 
 namespace ui {
+
+// The text limit of a control that set none.
+constexpr Integer kRichEditNoLimit = 0x7FFFFFF0;
 
 struct TRichEditState {
   gdi::rich::TDocument Doc;
@@ -46,14 +52,10 @@ struct TRichEditState {
   bool CaretAtStart = false;
   // A high surrogate typed, waiting for its low half.
   Char PendingHigh = 0;
-  // One step of undo: the document and selection before the last edit; a
-  // run of typing, each character where the last one ended, is one edit.
-  struct TUndo {
-    std::shared_ptr<gdi::rich::TDocument> Doc;
-    Integer SelMin = 0, SelMax = 0;
-    bool Typing = false;
-    Integer TypingAt = -1;  // where the run of typing goes on
-  } Undo;
+  // Undo and redo (RichEditUndo.h).
+  TRichEditHistory History;
+  // Links, OLE and drags (RichEditOpsState.h).
+  TRichEditOps Ops;
   // EM_SETRECT's formatting rectangle (client coordinates), when set.
   bool HasRect = false;
   TRect Rect{};
@@ -67,6 +69,29 @@ struct TRichEditState {
     Integer Version = -1, Wrap = -1, Align = -1;
     gdi::rich::TLayout Layout;
   } View;
+  // The view's scroll position, pixels of the screen from the layout's
+  // top-left corner.
+  Integer ScrollX = 0, ScrollY = 0;
+  // What the scroll bars were last told (range, page, position), so they
+  // are set again only when it changes.
+  struct TBars {
+    Integer VMax = -1, VPage = -1, VPos = -1, HMax = -1, HPage = -1, HPos = -1;
+    DWORD Style = 0;
+    bool Setting = false;  // while they are set (showing one resizes the client area)
+  } Bars;
+  // EM_EXLIMITTEXT: what typing, pasting and EM_REPLACESEL may grow the
+  // text to.
+  Integer TextLimit = kRichEditNoLimit;
+  // EM_SETTYPOGRAPHYOPTIONS' options (kept and answered).
+  DWORD Typography = TO_SIMPLELINEBREAK;
+  // EM_SETBKGNDCOLOR: the system's window colour, or Background.
+  bool SysBackground = true;
+  COLORREF Background = 0;
+  // EM_HIDESELECTION until the focus moves: 0 the style's rule, 1 hidden,
+  // 2 shown.
+  Byte SelectionOverride = 0;
+  // The class the window was made as ("RICHEDIT20W", "RICHEDIT50W", ...).
+  String ClassName;
 };
 
 // ---- Editing the state (no window needed) ----
@@ -77,11 +102,18 @@ String RichEditRangeText(const gdi::rich::TDocument& Doc, Integer From, Integer 
 void RichEditSelect(TRichEditState& State, Integer Anchor, Integer Caret);
 Integer RichEditCaret(const TRichEditState& State);
 // Replaces the selection with Text (CR, LF, CR LF break paragraphs) in the
-// format typing there gets, keeping the state before it for undo (Typing:
-// a run of typed characters is one step); the caret goes after it.
-void RichEditReplaceSelection(TRichEditState& State, StringView Text, bool Typing);
-// Back to the state before the last edit; false when there is none.
+// format typing there gets, as a step of undo of the kind given (a run of
+// typing is one step; Unknown with CanUndo false keeps no step); the
+// caret goes after it. Nothing selected and nothing to insert changes
+// nothing.
+void RichEditReplaceSelection(TRichEditState& State, StringView Text, TUndoKind Kind, bool CanUndo = true);
+// One step of undo or redo, the selection as it was then; false when
+// there is none.
 bool RichEditUndo(TRichEditState& State);
+// Before the objects of [From, To) go: the OLE callback's DeleteObject
+// for each.
+void RichEditObjectsLeaving(TRichEditState& State, Integer From, Integer To);
+bool RichEditRedo(TRichEditState& State);
 // EM_STREAMOUT's bytes for a format (SF_RTF: the writer's ASCII; SF_TEXT:
 // the ANSI code page; SF_TEXT | SF_UNICODE: UTF-16 little-endian), the
 // selection only with SFF_SELECTION.
@@ -97,7 +129,7 @@ void RichEditStreamIn(TRichEditState& State, std::string_view Bytes, WPARAM Form
 struct TRichEditHost {
   bool WordWrap = true;
   TRect Client{};
-  std::function<void(NMHDR&)> Notify;
+  std::function<LRESULT(NMHDR&)> Notify;  // answers as the parent would
 };
 
 // Handles the document's messages as the window would (text, selection,
@@ -116,6 +148,89 @@ void RichEditLoadText(TRichEditState& State, StringView Text);
 // selection goes to the start): the selection kept inside the text.
 void RichEditTextChanged(TRichEditState& State, bool Replaced);
 
+// ---- The window's handlers, shared by the files of this folder ----
+
+namespace richedit {
+
+// What a handler works on: the state, and the window or (without one)
+// the host that stands for it.
+struct TRichWindow {
+  std::shared_ptr<TRichEditState> S;
+  HWND Wnd = 0;
+  const TRichEditHost* Host = nullptr;  // set when there is no window
+  const TWindowMessage* Current = nullptr;  // the message being handled
+};
+
+// Lines wrap at the formatting rectangle's width (no ES_AUTOHSCROLL).
+bool Wraps(const TRichWindow& R);
+// EM_SETRECT's rectangle, else the client area.
+TRect FormatRect(const TRichWindow& R);
+DWORD Style(const TRichWindow& R);
+bool ReadOnly(const TRichWindow& R);
+// A WM_NOTIFY to the parent (the host's handler without a window), and
+// its answer.
+LRESULT Notify(const TRichWindow& R, NMHDR& H);
+TPoint ScreenDpi();
+Integer ToTwips(Integer Pixels, Integer Dpi);
+// Twips to pixels, rounded up: room for all of it.
+Integer ToPixelsUp(Integer Twips, Integer Dpi);
+// After the text or its formats changed without editing (Replaced: all of
+// it): the selection kept inside the text, a repaint.
+void Changed(TRichWindow& R, bool Replaced);
+// What typing at the caret would get.
+gdi::rich::TCharFormat TypingFormat(const TRichEditState& S);
+// The layout the caret, the mouse, the line messages and painting use,
+// kept while the text and the width stay.
+const gdi::rich::TLayout& View(TRichWindow& R);
+// Client pixels of a layout point (twips), and back.
+TPoint ToClient(TRichWindow& R, TPoint Twips);
+TPoint ToLayout(TRichWindow& R, TPoint Client);
+void UpdateCaret(TRichWindow& R);
+// After an edit: repaint, the caret, EN_CHANGE.
+void Edited(TRichWindow& R);
+void Replace(TRichWindow& R, StringView Text, bool Typing);
+void MoveTo(TRichWindow& R, Integer Caret, bool Extend);
+
+// How many of Wanted new units the text limit leaves room for when they
+// replace the selection.
+Integer RoomFor(const TRichEditState& S, Integer Wanted);
+// EM_SELECTIONTYPE's answer for the state's selection.
+WORD SelectionType(const TRichEditState& S);
+// The scroll position kept inside the text and the scroll bars the style
+// asks for told of it (a window that is shown; no window: nothing).
+void SyncScrollBars(TRichWindow& R);
+// Scrolls so that the caret's line shows.
+void ScrollCaretIntoView(TRichWindow& R);
+
+// ---- Handlers listed in the window's table, by file ----
+// RichEditFormats.cpp: character and paragraph formats, the background.
+LRESULT EMGetCharFormat(TRichWindow& R, const TWindowMessage& M);
+LRESULT EMSetCharFormat(TRichWindow& R, const TWindowMessage& M);
+LRESULT EMGetParaFormat(TRichWindow& R, const TWindowMessage& M);
+LRESULT EMSetParaFormat(TRichWindow& R, const TWindowMessage& M);
+// RichEditLines.cpp: text ranges, lines, positions, the limit, the
+// selection's kind and visibility.
+LRESULT EMGetTextRange(TRichWindow& R, const TWindowMessage& M);
+LRESULT EMGetTextLengthEx(TRichWindow& R, const TWindowMessage& M);
+LRESULT EMGetLineCount(TRichWindow& R, const TWindowMessage& M);
+LRESULT EMGetLine(TRichWindow& R, const TWindowMessage& M);
+LRESULT EMLineIndex(TRichWindow& R, const TWindowMessage& M);
+LRESULT EMLineLength(TRichWindow& R, const TWindowMessage& M);
+LRESULT EMLineFromChar(TRichWindow& R, const TWindowMessage& M);
+LRESULT EMCharFromPos(TRichWindow& R, const TWindowMessage& M);
+LRESULT EMPosFromChar(TRichWindow& R, const TWindowMessage& M);
+LRESULT EMExLimitText(TRichWindow& R, const TWindowMessage& M);
+LRESULT EMGetLimitText(TRichWindow& R, const TWindowMessage& M);
+LRESULT EMHideSelection(TRichWindow& R, const TWindowMessage& M);
+LRESULT EMSelectionType(TRichWindow& R, const TWindowMessage& M);
+// RichEditScroll.cpp.
+LRESULT WMVScroll(TRichWindow& R, const TWindowMessage& M);
+LRESULT WMHScroll(TRichWindow& R, const TWindowMessage& M);
+LRESULT WMMouseWheel(TRichWindow& R, const TWindowMessage& M);
+LRESULT EMScrollCaret(TRichWindow& R, const TWindowMessage& M);
+
+}  // namespace richedit
+
 // While it lives, the next rich edit window made works on State.
 class TRichEditCreation {
  public:
@@ -130,7 +245,12 @@ class TRichEditCreation {
 gdi::rich::TCharFormat FormatOfLogFont(const LOGFONTW& Font, Integer Dpi);
 
 LRESULT RichEditWindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam);
-// Registers "RICHEDIT20W" (once).
+// Registers "RICHEDIT", "RICHEDIT20A", "RICHEDIT20W" and "RICHEDIT50W"
+// (once), and the libraries (RegisterRichEditLibraries).
 void RegisterRichEditClass();
+// "RICHED20.DLL" and "MSFTEDIT.DLL" as built-in modules: loading either
+// gives a handle (32 or more) and the classes are there. Registering again
+// puts back one a test took away.
+void RegisterRichEditLibraries();
 
 }  // namespace ui

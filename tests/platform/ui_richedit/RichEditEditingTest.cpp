@@ -110,11 +110,22 @@ TEST_F(RichEditEditingTest, UndoTakesBackARunOfTypingAndCanRedo) {
   key(VK_END);
   EXPECT_FALSE(edit->Perform(EM_CANUNDO, 0, 0));
   type(u"abc");
+  key(VK_LEFT);  // a caret move ends the run
+  key(VK_RIGHT);
+  type(u"de");
   EXPECT_TRUE(edit->Perform(EM_CANUNDO, 0, 0));
   key('Z', {ssCtrl});
+  EXPECT_EQ(edit->Text(), u"baseabc");
+  key('Z', {ssCtrl});
   EXPECT_EQ(edit->Text(), u"base");
-  edit->Perform(EM_UNDO, 0, 0);
-  EXPECT_EQ(edit->Text(), u"baseabc") << "undoing again redoes";
+  EXPECT_FALSE(edit->Perform(EM_UNDO, 0, 0)) << "undoing again finds nothing more";
+  EXPECT_EQ(edit->Text(), u"base");
+  EXPECT_TRUE(edit->Perform(EM_CANREDO, 0, 0));
+  key('Y', {ssCtrl});
+  EXPECT_EQ(edit->Text(), u"baseabc");
+  EXPECT_TRUE(edit->Perform(EM_REDO, 0, 0));
+  EXPECT_EQ(edit->Text(), u"baseabcde");
+  EXPECT_FALSE(edit->Perform(EM_CANREDO, 0, 0));
 }
 
 TEST_F(RichEditEditingTest, CopyCutAndPasteCarryUnicodeText) {

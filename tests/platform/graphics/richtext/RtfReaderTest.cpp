@@ -161,7 +161,7 @@ TEST(RtfReader, ParagraphsKeepTheirAlignment) {
   ASSERT_EQ(d.ParagraphCount(), 5);
   const TParaAlign expected[] = {TParaAlign::Center, TParaAlign::Left, TParaAlign::Right, TParaAlign::Justify,
                                  TParaAlign::Left};
-  for (Integer i = 0; i < 5; ++i) EXPECT_EQ(d.Paragraph(i).Align, expected[i]) << i;
+  for (Integer i = 0; i < 5; ++i) EXPECT_EQ(d.ParagraphFormat(i).Align, expected[i]) << i;
 }
 
 TEST(RtfReader, NumbersOutOfRangeAreClampedAndIndexesTakeTheDefaults) {

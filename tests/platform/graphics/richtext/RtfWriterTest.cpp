@@ -125,7 +125,7 @@ TEST(RtfReader, ParagraphsKeepTheirIndentsUntilPard) {
   ASSERT_EQ(d.ParagraphCount(), 5);
   const Integer expected[][3] = {{720, -360, -240}, {720, -360, -240}, {0, 0, 0}, {kMaxIndent, 0, 0}, {0, 0, 0}};
   for (Integer i = 0; i < 5; ++i) {
-    const TParagraph& p = d.Paragraph(i);
+    const TParaFormat& p = d.ParagraphFormat(i);
     EXPECT_EQ(p.LeftIndent, expected[i][0]) << i;
     EXPECT_EQ(p.RightIndent, expected[i][1]) << i;
     EXPECT_EQ(p.FirstIndent, expected[i][2]) << i;
@@ -133,8 +133,8 @@ TEST(RtfReader, ParagraphsKeepTheirIndentsUntilPard) {
   TDocument split = Read(R"({\rtf1\qr\li300 abcd})");
   split.Replace(2, 2, u"\r\n");
   ASSERT_EQ(split.ParagraphCount(), 2);
-  EXPECT_EQ(split.Paragraph(1).LeftIndent, 300) << "a split paragraph keeps its indents";
-  EXPECT_EQ(split.Paragraph(1).Align, TParaAlign::Right);
+  EXPECT_EQ(split.ParagraphFormat(1).LeftIndent, 300) << "a split paragraph keeps its indents";
+  EXPECT_EQ(split.ParagraphFormat(1).Align, TParaAlign::Right);
 }
 
 TEST(RtfReader, AnchorsAreWholeGroupsFromTheirWordOn) {

@@ -1,0 +1,189 @@
+// The rich edit's notifications that ask or tell its parent about text:
+// EN_PROTECTED before a change of protected characters, and links
+// (EM_AUTOURLDETECT) with EN_LINK for mouse messages over them.
+//
+// Links are runs starting with "http:", "https:", "ftp:", "mailto:",
+// "file:" or "www." (any case) where no Latin letter or digit stands
+// before, up to a blank, a line end, or a closing bracket or quote, with
+// trailing punctuation left out. They are shown underlined in the link
+// colour with a hand cursor, but are no formatting of the text: the
+// document, its formats and its RTF never hold them.
+#include <algorithm>
+#include <array>
+
+#include "platform/graphics/Colors.h"
+#include "platform/graphics/Icons.h"
+#include "platform/ui/richedit/RichEditOps.h"
+
+namespace ui::richedit {
+namespace {
+
+using gdi::rich::TDocument;
+
+constexpr std::array<StringView, 6> kLinkStarts = {u"http:", u"https:", u"ftp:", u"mailto:", u"file:", u"www."};
+
+bool LatinWordChar(Char c) {
+  if (c < 0x80) return (c >= u'0' && c <= u'9') || ((c | 0x20) >= u'a' && (c | 0x20) <= u'z');
+  return c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7;
+}
+
+// What ends a link: blanks, line ends, closing brackets and quotes.
+bool EndsLink(Char c) {
+  static constexpr StringView kEnds =
+      u" \t\u000B\u00A0\u3000)]}>\"'\u2019\u201D\u300B\u300D\u300F\u3011\uFF09\uFF3D\uFF5D";
+  return c < 0x20 || kEnds.find(c) != StringView::npos || c == gdi::rich::kAnchorChar;
+}
+
+// Punctuation that may follow a link but is not part of it.
+bool TrailingPunctuation(Char c) {
+  static constexpr StringView kPunctuation = u".,;:!?\u3001\u3002\uFF0C\uFF1A\uFF1B\uFF01\uFF1F";
+  return kPunctuation.find(c) != StringView::npos;
+}
+
+bool StartsWithNoCase(StringView Text, std::size_t At, StringView Prefix) {
+  if (Text.size() - At < Prefix.size()) return false;
+  for (std::size_t i = 0; i < Prefix.size(); ++i) {
+    Char c = Text[At + i];
+    if (c >= u'A' && c <= u'Z') c = static_cast<Char>(c + 32);
+    if (c != Prefix[i]) return false;
+  }
+  return true;
+}
+
+void FindLinks(const TDocument& D, std::vector<CHARRANGE>& Out) {
+  Out.clear();
+  for (Integer p = 0; p < D.ParagraphCount(); ++p) {
+    const StringView t = D.Paragraph(p).Text;
+    const Integer start = D.ParagraphStart(p);
+    for (std::size_t i = 0; i < t.size();) {
+      std::size_t prefix = 0;
+      if (i == 0 || !LatinWordChar(t[i - 1]))
+        for (StringView s : kLinkStarts)
+          if (StartsWithNoCase(t, i, s)) {
+            prefix = s.size();
+            break;
+          }
+      if (!prefix) {
+        ++i;
+        continue;
+      }
+      std::size_t end = i + prefix;
+      while (end < t.size() && !EndsLink(t[end])) ++end;
+      std::size_t last = end;
+      while (last > i + prefix && TrailingPunctuation(t[last - 1])) --last;
+      if (last > i + prefix) Out.push_back(CHARRANGE{start + static_cast<Integer>(i), start + static_cast<Integer>(last)});
+      i = std::max(end, i + 1);
+    }
+  }
+}
+
+bool IsMouseMessage(UINT Msg) {
+  return Msg == WM_MOUSEMOVE || Msg == WM_LBUTTONDOWN || Msg == WM_LBUTTONUP || Msg == WM_LBUTTONDBLCLK ||
+         Msg == WM_RBUTTONDOWN || Msg == WM_RBUTTONUP || Msg == WM_SETCURSOR;
+}
+
+}  // namespace
+
+bool MayChange(TRichWindow& R, Integer From, Integer To) {
+  const TRichEditState& s = *R.S;
+  if (!(s.EventMask & ENM_PROTECTED) || !s.Doc.IsProtected(From, To)) return true;
+  ENPROTECTED p;
+  p.nmhdr.code = EN_PROTECTED;
+  if (R.Current) {
+    p.msg = R.Current->Msg;
+    p.wParam = R.Current->WParam;
+    p.lParam = R.Current->LParam;
+  }
+  p.chrg = CHARRANGE{From, To};
+  return Notify(R, p.nmhdr) == 0;
+}
+
+const std::vector<CHARRANGE>& Links(TRichEditState& S) {
+  TRichEditOps& o = S.Ops;
+  if (!o.AutoUrl) {
+    o.Links.clear();
+    o.LinksVersion = -1;
+  } else if (o.LinksVersion != S.Doc.Version()) {
+    FindLinks(S.Doc, o.Links);
+    o.LinksVersion = S.Doc.Version();
+  }
+  return o.Links;
+}
+
+const CHARRANGE* LinkAt(TRichEditState& S, Integer Pos) {
+  const std::vector<CHARRANGE>& links = Links(S);
+  auto it = std::upper_bound(links.begin(), links.end(), Pos, [](Integer p, const CHARRANGE& l) { return p < l.cpMax; });
+  return it != links.end() && it->cpMin <= Pos ? &*it : nullptr;
+}
+
+const TDocument& ShownDocument(TRichWindow& R) {
+  TRichEditState& s = *R.S;
+  const std::vector<CHARRANGE>& links = Links(s);
+  if (links.empty()) return s.Doc;
+  TRichEditOps& o = s.Ops;
+  if (o.ShownVersion != s.Doc.Version()) {
+    o.Shown = s.Doc;
+    gdi::rich::TCharFormat link;
+    link.Underline = true;
+    link.AutoColor = false;
+    link.Color = static_cast<COLORREF>(ColorToRGB(clHotLight));
+    for (const CHARRANGE& l : links)
+      o.Shown.ApplyFormat(l.cpMin, l.cpMax, link, gdi::rich::TFormatFields{gdi::rich::TFormatField::Underline,
+                                                                           gdi::rich::TFormatField::Color});
+    o.ShownVersion = s.Doc.Version();
+  }
+  return o.Shown;
+}
+
+bool LinkMessage(TRichWindow& R, const TWindowMessage& M, LRESULT& Result) {
+  TRichEditState& s = *R.S;
+  if (!R.Wnd || !s.Ops.AutoUrl || !IsMouseMessage(M.Msg) || s.Ops.DragPending) return false;
+  POINT p{0, 0};
+  if (M.Msg == WM_SETCURSOR) {
+    if (reinterpret_cast<HWND>(M.WParam) != R.Wnd || LOWORD(M.LParam) != HTCLIENT) return false;
+    GetCursorPos(&p);
+    ScreenToClient(R.Wnd, &p);
+  } else {
+    p = POINT{static_cast<short>(LOWORD(M.LParam)), static_cast<short>(HIWORD(M.LParam))};
+  }
+  const gdi::rich::TLayout& layout = View(R);
+  const TPoint at = ToLayout(R, TPoint{p.x, p.y});
+  const Integer pos = layout.PositionAt(s.Doc, at);
+  // The character under the point: the one after the nearest boundary, or
+  // before it when the point lies on that one's right half.
+  const CHARRANGE* link = LinkAt(s, pos);
+  if (!link && pos > 0) link = LinkAt(s, pos - 1);
+  if (!link || at.Y < 0 || at.Y >= layout.Height()) return false;
+  if (s.EventMask & ENM_LINK) {
+    ENLINK l;
+    l.nmhdr.code = EN_LINK;
+    l.msg = M.Msg;
+    l.wParam = M.WParam;
+    l.lParam = M.LParam;
+    l.chrg = *link;
+    const CHARRANGE range = *link;
+    l.chrg = range;
+    if (Notify(R, l.nmhdr) != 0) {
+      Result = 0;
+      return true;
+    }
+  }
+  if (M.Msg == WM_SETCURSOR) {
+    SetCursor(LoadCursorW(0, IDC_HAND));
+    Result = TRUE;
+    return true;
+  }
+  return false;
+}
+
+// wParam: on (non-zero) or off.
+LRESULT EMAutoUrlDetect(TRichWindow& R, const TWindowMessage& M) {
+  R.S->Ops.AutoUrl = M.WParam != 0;
+  R.S->Ops.LinksVersion = R.S->Ops.ShownVersion = -1;
+  if (R.Wnd) InvalidateRect(R.Wnd, nullptr, TRUE);
+  return 0;
+}
+
+LRESULT EMGetAutoUrlDetect(TRichWindow& R, const TWindowMessage&) { return R.S->Ops.AutoUrl ? TRUE : FALSE; }
+
+}  // namespace ui::richedit

@@ -1,0 +1,22 @@
+// Internal to source/windows/richtext: what the rich edit's source files
+// share across their roles.
+#pragma once
+
+#include "platform/core/System.h"
+
+class TField;
+class TqxCustomRichEdit;
+class IRichEditOleCallback;
+
+namespace qxrichtext {
+
+// The control's OLE callback object (owned by the control), holding one
+// reference for the control; nil where the platform has none.
+IRichEditOleCallback* CreateOleCallback(TqxCustomRichEdit* Owner);
+// Drops the control's reference to its callback and clears it.
+void ReleaseOleCallback(TqxCustomRichEdit* Owner);
+
+// A Firebird text blob: moved as a string, never through its blob stream.
+bool IsWideMemo(TField* Field);
+
+}  // namespace qxrichtext
