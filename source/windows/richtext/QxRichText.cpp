@@ -7,6 +7,7 @@
 #include "platform/ui/RichEdit.h"
 #include "source/windows/grid/QxGridFactory.h"
 #include "source/windows/richtext/qxriched.h"
+#include "source/windows/richtext/qxrichedMonitor.h"
 
 namespace qxrichtext {
 namespace {
@@ -37,5 +38,6 @@ void FinalizeQxRichText() {
   SetQxGridRichEditCreator(nullptr);
   if (libraryHandle) FreeLibrary(libraryHandle);
   libraryHandle = 0;
+  StopMonitorThreads();
   OleUninitialize();
 }

@@ -5,12 +5,14 @@
 #include "platform/core/OleErrors.h"
 #include "platform/core/Shell.h"
 #include "platform/core/SysRoutines.h"
+#include "platform/ui/Clipbrd.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/OleDlg.h"
 #include "platform/ui/RichOle.h"
 #include "source/windows/richtext/qxrichole.h"
 #include "tests/source/windows/richtext/FakeOleObject.h"
 #include "tests/source/windows/richtext/QxRichTextTestSupport.h"
+#include "tests/source/windows/richtext/RichEditTestControl.h"
 
 namespace {
 
@@ -22,9 +24,9 @@ class QxRichEditPopupTest : public QxRichTextFixture {
  protected:
   void SetUp() override {
     QxRichTextFixture::SetUp();
-    edit = new TqxDBRichEdit(form);
+    edit = new richtest::TTestRichEdit(form);
     edit->SetBounds(10, 10, 320, 140);
-    edit->SetParent(form);
+    edit->PlaceOn(form);
     show(form);
     object = new FakeOleObject;
     object->AddRef();
@@ -70,11 +72,14 @@ class QxRichEditPopupTest : public QxRichTextFixture {
     pump();
     return menus;
   }
-  TqxDBRichEdit* edit = nullptr;
+  richtest::TTestRichEdit* edit = nullptr;
   FakeOleObject* object = nullptr;
 };
 
 TEST_F(QxRichEditPopupTest, TheDefaultMenuShowsWhatTheOptionsTheStateAndTheSpellCheckerAllow) {
+  struct TSpeller : TObject {
+    void Check(TObject*) {}
+  } speller;
   const std::vector<std::string> full = {"&Edit",        "-",          "Cu&t", "&Copy", "&Paste", "-",
                                          "&Font",        "&Bullet Style", "P&aragraph", "&Tabs", "-", "Fin&d",
                                          "&Replace",     "-",          "Insert &Object..."};
@@ -108,7 +113,7 @@ TEST_F(QxRichEditPopupTest, TheDefaultMenuShowsWhatTheOptionsTheStateAndTheSpell
     edit->SetReadOnly(c.ReadOnly);
     edit->SetOleOptions(c.NoOle ? TqxRichEditOleOptions{TqxRichEditOleOption::reoDisableOLE}
                                 : TqxRichEditOleOptions{TqxRichEditOleOption::reoAdjustPopupMenu});
-    edit->OnSpellCheck = c.Speller ? TNotifyEvent(edit, &TqxDBRichEdit::Click) : TNotifyEvent();
+    edit->OnSpellCheck = c.Speller ? TNotifyEvent(&speller, &TSpeller::Check) : TNotifyEvent();
     const auto menus = rightClick(0);
     ASSERT_EQ(menus.size(), 1u) << c.Name;
     EXPECT_EQ(menus[0], c.Shown) << c.Name;

@@ -10,33 +10,19 @@
 #include "source/windows/richtext/qxrichole.h"
 #include "tests/source/windows/richtext/FakeOleObject.h"
 #include "tests/source/windows/richtext/QxRichTextTestSupport.h"
+#include "tests/source/windows/richtext/RichEditTestControl.h"
 
 namespace {
 
-// A control whose window answers 0 to one OLE message, as a control
-// without OLE support would.
-class TRefusingRichEdit : public TqxDBRichEdit {
- public:
-  using TqxDBRichEdit::TqxDBRichEdit;
-  UINT Refused = 0;
-
- protected:
-  void WndProc(TMessage& Message) override {
-    if (Refused && Message.Msg == Refused) {
-      Message.Result = 0;
-      return;
-    }
-    TqxDBRichEdit::WndProc(Message);
-  }
-};
+using richtest::TTestRichEdit;
 
 class QxRichEditWindowTest : public QxRichTextFixture {
  protected:
-  TqxDBRichEdit* make(std::function<void(TqxDBRichEdit*)> before = {}) {
-    auto* e = new TqxDBRichEdit(form);
+  TTestRichEdit* make(std::function<void(TTestRichEdit*)> before = {}) {
+    auto* e = new TTestRichEdit(form);
     e->SetBounds(10, 10, 300, 120);
     if (before) before(e);
-    e->SetParent(form);
+    e->PlaceOn(form);
     e->HandleNeeded();
     return e;
   }
@@ -75,7 +61,7 @@ TEST_F(QxRichEditWindowTest, TheWindowClassFollowsTheVersionTheSwitchesAndTheLib
   };
   for (const TCase& c : cases) {
     if (!c.NewerLibrary) UnregisterBuiltinModule(u"MSFTEDIT.DLL");
-    TqxDBRichEdit* e = make([&](TqxDBRichEdit* e) {
+    TTestRichEdit* e = make([&](TTestRichEdit* e) {
       e->SetMSVersion(c.MSVersion);
       e->Patch.PutElement(1, c.Patch1);
       e->Patch.PutElement(10, c.Patch10);
@@ -92,10 +78,10 @@ TEST_F(QxRichEditWindowTest, TheWindowClassFollowsTheVersionTheSwitchesAndTheLib
 }
 
 TEST_F(QxRichEditWindowTest, AFormWrittenBeforeTheVersionExistedUsesThePlatformsOwnWindow) {
-  auto* e = new TqxDBRichEdit(form);
+  auto* e = new TTestRichEdit(form);
   e->SetRichEditVersion(1);
   e->SetMSVersion(4);
-  e->SetParent(form);
+  e->PlaceOn(form);
   e->HandleNeeded();
   EXPECT_EQ(StringToUtf8(className(e)), "RICHEDIT20W");
   EXPECT_EQ(e->FLibHandle, HMODULE(0));
@@ -105,7 +91,7 @@ TEST_F(QxRichEditWindowTest, AFormWrittenBeforeTheVersionExistedUsesThePlatforms
 // Options that change the window make it again; the text and its formats
 // come back from the reload stream.
 TEST_F(QxRichEditWindowTest, MakingTheWindowAgainKeepsTheTextAndItsFormats) {
-  TqxDBRichEdit* e = make();
+  TTestRichEdit* e = make();
   loadRtf(e, "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 plain {\\b \\u23458?\\u25142?} end\\par}");
   const String text = e->Text();
   ASSERT_TRUE(boldAt(e, 6));
@@ -138,9 +124,9 @@ TEST_F(QxRichEditWindowTest, AControlThatRefusesItsOleInterfaceOrTheCallbackGets
       {EM_SETOLECALLBACK, "Unable to set callback"},
   };
   for (const TCase& c : cases) {
-    auto* e = new TRefusingRichEdit(form);
+    auto* e = new TTestRichEdit(form);
     e->Refused = c.Refused;
-    e->SetParent(form);
+    e->PlaceOn(form);
     try {
       e->HandleNeeded();
       ADD_FAILURE() << c.Message << ": the window was made";
@@ -155,7 +141,7 @@ TEST_F(QxRichEditWindowTest, AControlThatRefusesItsOleInterfaceOrTheCallbackGets
 }
 
 TEST_F(QxRichEditWindowTest, TheSelectionsKindAndTextFollowWhatIsSelected) {
-  TqxDBRichEdit* e = make();
+  TTestRichEdit* e = make();
   loadRtf(e, "{\\rtf1\\ansi ab{\\pict\\pngblip\\picw1\\pich1 89504e47}cd\\par}");
   using S = TqxRichSelection;
   struct TCase {
@@ -184,7 +170,7 @@ TEST_F(QxRichEditWindowTest, TheSelectionsKindAndTextFollowWhatIsSelected) {
 // RTF text goes in a byte per character; characters beyond Latin-1 travel
 // as Unicode escapes instead of losing their high byte.
 TEST_F(QxRichEditWindowTest, RtfTextPutIntoTheSelectionKeepsChineseText) {
-  TqxDBRichEdit* e = make();
+  TTestRichEdit* e = make();
   e->SetText(u"[]");
   e->SetSelStart(1);
   e->SetSelLength(0);
@@ -199,13 +185,13 @@ TEST_F(QxRichEditWindowTest, RtfTextPutIntoTheSelectionKeepsChineseText) {
 }
 
 TEST_F(QxRichEditWindowTest, ABitmapInsertedBecomesAPictureWhoseHexIsTwiceItsHeaderAndBits) {
-  TqxDBRichEdit* e = make();
+  TTestRichEdit* e = make();
   TBitmap bitmap;
   bitmap.SetPixelFormat(TPixelFormat::pf24bit);
   bitmap.SetSize(1, 1);
   bitmap.Canvas()->SetPixels(0, 0, clRed);
   e->InsertBitmap(&bitmap);
-  EXPECT_EQ(e->Perform(EM_GETTEXTLENGTH, 0, 0), 1);
+  EXPECT_EQ(e->Perform(WM_GETTEXTLENGTH, 0, 0), 1);
   e->SelectAll();
   EXPECT_TRUE(e->SelectionType() == TqxRichSelectionType{TqxRichSelection::qxstObject});
   const std::string rtf = StringToUtf8(e->GetRTFText());

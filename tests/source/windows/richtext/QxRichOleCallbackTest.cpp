@@ -5,12 +5,14 @@
 #include "platform/core/OleErrors.h"
 #include "platform/core/OleStorage.h"
 #include "platform/core/SysRoutines.h"
+#include "platform/ui/Clipbrd.h"
 #include "platform/ui/Menus.h"
 #include "source/windows/richtext/qxricholecallback.h"
 #include "source/windows/richtext/qxrichobjinfo.h"
 #include "source/windows/richtext/qxrichole.h"
 #include "tests/source/windows/richtext/FakeOleObject.h"
 #include "tests/source/windows/richtext/QxRichTextTestSupport.h"
+#include "tests/source/windows/richtext/RichEditTestControl.h"
 
 namespace {
 
@@ -22,8 +24,8 @@ class QxRichOleCallbackTest : public QxRichTextFixture {
   void SetUp() override {
     QxRichTextFixture::SetUp();
     Application->SetTitle(u"Ferrowick");
-    edit = new TqxDBRichEdit(form);
-    edit->SetParent(form);
+    edit = new richtest::TTestRichEdit(form);
+    edit->PlaceOn(form);
     object = new FakeOleObject;
     object->AddRef();
   }
@@ -44,7 +46,7 @@ class QxRichOleCallbackTest : public QxRichTextFixture {
     for (const ui::TDialogRecord& d : dialogLog()) seen.push_back(StringToUtf8(d.Caption + u"|" + d.Text));
     return seen;
   }
-  TqxDBRichEdit* edit = nullptr;
+  richtest::TTestRichEdit* edit = nullptr;
   FakeOleObject* object = nullptr;
 };
 
