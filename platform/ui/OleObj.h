@@ -42,7 +42,7 @@
 #include "platform/core/OleStorage.h"
 #include "platform/core/Streams.h"
 #include "platform/graphics/Metafile.h"
-#include "platform/ui/Clipbrd.h"
+#include "platform/ui/Clipbrd.h"  // CF_METAFILEPICT, CF_DIB, CF_ENHMETAFILE
 #include "platform/ui/OleDrag.h"
 
 // ---- Opaque interfaces (never implemented here) ----
@@ -76,7 +76,6 @@ constexpr DWORD OLEMISC_RECOMPOSEONRESIZE = 1, OLEMISC_ONLYICONIC = 2, OLEMISC_I
 // IMoniker::IsSystemMoniker's kinds.
 constexpr DWORD MKSYS_NONE = 0, MKSYS_GENERICCOMPOSITE = 1, MKSYS_FILEMONIKER = 2, MKSYS_ANTIMONIKER = 3,
                 MKSYS_ITEMMONIKER = 4, MKSYS_POINTERMONIKER = 5, MKSYS_CLASSMONIKER = 7;
-// CF_METAFILEPICT, CF_DIB and CF_ENHMETAFILE: the clipboard formats of Clipbrd.h.
 
 constexpr HRESULT OLE_E_ADVF = static_cast<HRESULT>(0x80040001);
 constexpr HRESULT OLE_E_NOCONNECTION = static_cast<HRESULT>(0x80040004);

@@ -134,6 +134,9 @@ TCustomRichEdit::TCustomRichEdit(TComponent* AOwner)
 }
 
 TCustomRichEdit::~TCustomRichEdit() {
+  // The window goes while this is still a rich edit, so its last
+  // notifications (EN_SAVECLIPBOARD) reach the control's handlers.
+  if (HandleAllocated()) DestroyHandle();
   paragraph_->Free();
   defAttributes_->Free();
   selAttributes_->Free();

@@ -46,7 +46,7 @@ class TRichDropTarget : public TInterfacedImpl<IDropTarget, &IID_IDropTarget> {
     TRichWindow r{s, wnd_};
     POINT p{Pt.x, Pt.y};
     ScreenToClient(wnd_, &p);
-    const Integer at = View(r).PositionAt(s->Doc, ToLayout(r, TPoint{p.X, p.Y}));
+    const Integer at = View(r).PositionAt(s->Doc, ToLayout(r, p));
     if (!DropData(r, Data, at, *Effect)) *Effect = DROPEFFECT_NONE;
     return S_OK;
   }

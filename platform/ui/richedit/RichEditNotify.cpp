@@ -144,10 +144,10 @@ bool LinkMessage(TRichWindow& R, const TWindowMessage& M, LRESULT& Result) {
     GetCursorPos(&p);
     ScreenToClient(R.Wnd, &p);
   } else {
-    p = POINT{static_cast<short>(LOWORD(M.LParam)), static_cast<short>(HIWORD(M.LParam))};
+    p = LParamToPoint(M.LParam);
   }
   const gdi::rich::TLayout& layout = View(R);
-  const TPoint at = ToLayout(R, TPoint{p.x, p.y});
+  const TPoint at = ToLayout(R, p);
   const Integer pos = layout.PositionAt(s.Doc, at);
   // The character under the point: the one after the nearest boundary, or
   // before it when the point lies on that one's right half.

@@ -17,6 +17,7 @@
 // (RichEditDrag.cpp); GetContextMenu on a right-button release, which then
 // sends no WM_CONTEXTMENU (a menu it returns is tracked and destroyed).
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/core/SysUtils.h"
 #include "platform/ui/MenuApi.h"
@@ -62,7 +63,7 @@ TStaticObjectData StaticDataOf(const TAnchor& A) {
   TStaticObjectData d;
   const std::string bytes = A.PictureData();
   d.Bytes.assign(bytes.begin(), bytes.end());
-  const TSize extent = A.Info.Extent();
+  const TSize extent = A.Extent();
   d.GoalWidthTwips = extent.cx;
   d.GoalHeightTwips = extent.cy;
   if (A.Info.IsObject) {
@@ -136,7 +137,7 @@ class TRichEditOleObject : public TInterfacedImpl<IRichEditOle, &IID_IRichEditOl
     Object->cp = cp;
     Object->clsid = CLSID_NULL;
     if (e.Object) e.Object->GetUserClassID(&Object->clsid);
-    const TSize extent = a->Info.Extent();
+    const TSize extent = a->Extent();
     Object->sizel = SIZEL{HiMetric(extent.cx), HiMetric(extent.cy)};
     Object->dvaspect = e.Aspect;
     Object->dwFlags = REO_RESIZABLE | REO_BELOWBASELINE | (s->SelMin <= cp && cp < s->SelMax ? REO_SELECTED : 0);
@@ -312,11 +313,9 @@ LRESULT WMRButtonUp(TRichWindow& R, const TWindowMessage& M) {
   const HWND wnd = M.Wnd;
   callback->GetContextMenu(type, object, &range, &menu);
   if (menu) {
-    POINT p{LOWORD(M.LParam), HIWORD(M.LParam)};
-    p.x = static_cast<short>(p.x);
-    p.y = static_cast<short>(p.y);
+    POINT p = LParamToPoint(M.LParam);
     if (IsWindow(wnd)) ClientToScreen(wnd, &p);
-    TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_RIGHTBUTTON, p.x, p.y, 0, wnd, nullptr);
+    TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_RIGHTBUTTON, p.X, p.Y, 0, wnd, nullptr);
     DestroyMenu(menu);
   }
   return 0;

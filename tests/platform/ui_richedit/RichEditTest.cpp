@@ -280,6 +280,11 @@ TEST_F(RichEditTest, SizeRequestsGoToOnResizeRequestWhenAsked) {
     r->SetBorderStyle(TBorderStyle::bsNone);  // the client area is the bounds, window or not
     r->OnResizeRequest = TRichEditResizeEvent(&hook, &Hook::Resize);
     if (windowed) show(form);
+    // A window made adds size requests and protection to the mask.
+    const auto mask = static_cast<DWORD>(r->Perform(EM_GETEVENTMASK, 0, 0));
+    const DWORD added = ENM_REQUESTRESIZE | ENM_PROTECTED;
+    EXPECT_EQ(mask & (added | ENM_CHANGE | ENM_SELCHANGE), (windowed ? added : 0) | ENM_CHANGE | ENM_SELCHANGE);
+    r->Perform(EM_SETEVENTMASK, 0, mask & ~ENM_REQUESTRESIZE);
     r->SetText(u"short\r\nline");
     r->Perform(EM_REQUESTRESIZE, 0, 0);
     EXPECT_TRUE(hook.Got.empty()) << "not in the event mask";
