@@ -13,6 +13,7 @@
 #include "bench/support/HeadlessForm.h"
 #include "platform/core/Registry.h"
 #include "platform/core/Streams.h"
+#include "platform/core/SysUtils.h"
 #include "source/windows/richtext/QxRichText.h"
 #include "source/windows/richtext/qxriched.h"
 
@@ -38,7 +39,7 @@ struct TFixture {
     reg.WriteString(u"Extensions", u"txt");
     Form = headlessform::MakeForm(400, 300);
     Edit = new TqxDBRichEdit(Form);
-    Edit->SetParent(Form);
+    static_cast<TControl*>(Edit)->SetParent(Form);
     // About 10 MB of RTF: numbered lines of Chinese and Latin text.
     String text;
     for (int i = 0; text.size() < 4'000'000; ++i)

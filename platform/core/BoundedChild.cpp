@@ -15,6 +15,8 @@
 extern "C" __attribute__((weak)) void __sanitizer_set_death_callback(void (*)(void));
 extern "C" __attribute__((weak)) void __sanitizer_set_report_fd(void*);
 
+IMPLEMENT_CLASS(EChildProcess, Exception)
+
 namespace fw {
 namespace {
 

@@ -40,9 +40,9 @@
 
 #include "platform/core/Exceptions.h"
 
-namespace fw {
-
 DECLARE_EXCEPTION(EChildProcess, Exception)
+
+namespace fw {
 
 struct TChildRun {
   std::string Output;        // what the child sent

@@ -1,5 +1,6 @@
 // The rich edit's outside helpers: the external word processor ("Word.Basic"),
 // the spell-check hook, the monitor thread and the text converters.
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -93,6 +94,8 @@ void StopMonitorThreads() {
 void SetMonitorPollInterval(unsigned Milliseconds) { g_pollMs = Milliseconds; }
 
 }  // namespace qxrichtext
+
+IMPLEMENT_CLASS(TMonitorThread, TThread)
 
 TMonitorThread::TMonitorThread(const String& TempFileName, std::shared_ptr<TThread*> Handle)
     : TThread(true), TempFileName(TempFileName), FHandle(std::move(Handle)) {}

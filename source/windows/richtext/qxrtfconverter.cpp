@@ -11,6 +11,10 @@
 
 using namespace qxrichtext;
 
+IMPLEMENT_CLASS(EqxRTFError, Exception)
+IMPLEMENT_CLASS(TqxRtfConverterList, TObject)
+IMPLEMENT_CLASS(TqxRTFConverter, TObject)
+
 namespace {
 
 const String kConverterKey = u"\\Software\\Microsoft\\Shared Tools\\Text Converters\\";
@@ -154,7 +158,7 @@ void TqxRTFConverter::Unload() {
 
 std::int16_t TqxRTFConverter::ForeignToRTF(TqxCustomRichEdit* RichEdit, const String& FilePath,
                                            const String& FormatClass) {
-  if (!Has(ceForeignToRtf32)) return QX_FCE_WRONGFILETYPE;
+  if (!FLibrary || !Has(ceForeignToRtf32)) return QX_FCE_WRONGFILETYPE;
   TConversionScope scope;
   const TConverterResult r = RunForeignToRtf(FLibPath, FWindow, FilePath, FormatClass);
   if (r.HasErrorText) FErrorTexts[r.Code] = r.ErrorText;
@@ -167,7 +171,7 @@ std::int16_t TqxRTFConverter::ForeignToRTF(TqxCustomRichEdit* RichEdit, const St
 
 std::int16_t TqxRTFConverter::RTFToForeign(TqxCustomRichEdit* RichEdit, const String& FilePath,
                                            const String& FormatClass) {
-  if (!Has(ceRtfToForeign32)) return QX_FCE_WRONGFILETYPE;
+  if (!FLibrary || !Has(ceRtfToForeign32)) return QX_FCE_WRONGFILETYPE;
   TConversionScope scope;
   std::string rtf;
   try {
@@ -185,7 +189,7 @@ std::int16_t TqxRTFConverter::RTFToForeign(TqxCustomRichEdit* RichEdit, const St
 }
 
 bool TqxRTFConverter::IsKnownFormat(const String& FilePath) {
-  return Has(ceIsFormatCorrect32) && RunIsFormatCorrect(FLibPath, FWindow, FilePath);
+  return FLibrary && Has(ceIsFormatCorrect32) && RunIsFormatCorrect(FLibPath, FWindow, FilePath);
 }
 
 String TqxRTFConverter::GetErrorMessage(std::int16_t ErrorCode) {

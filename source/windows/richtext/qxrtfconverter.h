@@ -53,14 +53,32 @@
 #include <cstdint>
 #include <map>
 
+#include "platform/core/Exceptions.h"
 #include "platform/core/Registry.h"
 #include "platform/core/StringList.h"
+#include "platform/core/SysRoutines.h"
 #ifndef QX_CONVERTER_HOST
 #define QX_CONVERTER_HOST  // the program's own declarations of the global-memory calls hold
 #endif
 #include "source/windows/richtext/qxrtfconverterapi.h"
 
 class TqxCustomRichEdit;
+
+// A converter's failure: its message and its code (0 when the converter did
+// not answer: it crashed, hung or sent too much, or another conversion was
+// running). Dummy is not used.
+class EqxRTFError : public Exception {
+  DECLARE_CLASS(EqxRTFError, Exception)
+ public:
+  EqxRTFError() = default;
+  EqxRTFError(const String& Message, Integer ErrCode, Integer Dummy) : Exception(Message), FErrorCode(ErrCode) {
+    (void)Dummy;
+  }
+  Integer ErrorCode() const { return FErrorCode; }
+
+ private:
+  Integer FErrorCode = 0;
+};
 
 // The entry points' procedure types.
 using TqxInitConverter32 = QXINITCONVERTER32;

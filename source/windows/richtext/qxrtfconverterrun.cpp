@@ -1,5 +1,7 @@
 #include "source/windows/richtext/qxrtfconverterrun.h"
 
+#include <algorithm>
+#include <csignal>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -9,7 +11,6 @@
 #include "platform/core/DynLib.h"
 #include "platform/core/FileUtils.h"
 #include "platform/core/SysUtils.h"
-#include "source/windows/richtext/qxriched.h"
 #include "source/windows/richtext/qxrtfconverter.h"
 
 namespace qxrichtext {
@@ -163,7 +164,7 @@ std::string InChild(const String& path, const std::function<std::string()>& work
   fw::TChildRun run;
   try {
     run = fw::RunInChild(work, g_timeLimit, kMaxImportBytes + 65536, faulty);
-  } catch (const fw::EChildProcess& e) {
+  } catch (const EChildProcess& e) {
     Failed(path, u"could not be started: " + e.Message);
   }
   if (run.Overran) Failed(path, u"sent more than " + IntToStr(Int64(kMaxImportBytes)) + u" bytes");

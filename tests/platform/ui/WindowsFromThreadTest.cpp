@@ -96,13 +96,13 @@ TEST_F(WindowsFromThread, MovesAskedByAThreadHappenInTheMainThread) {
   EXPECT_FALSE(movedGone);  // a window that no longer exists is refused at once
   RECT r{};
   GetWindowRect(target, &r);
-  EXPECT_NE(r.left, -500) << "nothing moves before the main thread runs its call queue";
+  EXPECT_NE(r.Left, -500) << "nothing moves before the main thread runs its call queue";
   CheckSynchronize();
   GetWindowRect(target, &r);
-  EXPECT_EQ(r.left, -500);
-  EXPECT_EQ(r.top, -500);
-  EXPECT_EQ(r.right - r.left, 100);
-  EXPECT_EQ(r.bottom - r.top, 100);
+  EXPECT_EQ(r.Left, -500);
+  EXPECT_EQ(r.Top, -500);
+  EXPECT_EQ(r.Right - r.Left, 100);
+  EXPECT_EQ(r.Bottom - r.Top, 100);
   EXPECT_EQ(GetForegroundWindow(), target);
   DestroyWindow(target);
 }

@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
@@ -32,6 +33,14 @@ std::string ReadFile(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(f), {});
 }
 
+// An event handler running whatever the test gives it.
+struct THandler : TObject {
+  std::function<void()> Action;
+  void Run(TObject*) {
+    if (Action) Action();
+  }
+};
+
 class Converters : public QxRichTextFixture {
  protected:
   void SetUp() override {
@@ -39,7 +48,7 @@ class Converters : public QxRichTextFixture {
     ::setenv("FERROWICK_CONFIG_DIR", hive_.Path().c_str(), 1);
     ReloadRegistryHives();
     edit = new TqxDBRichEdit(form);
-    edit->SetParent(form);
+    static_cast<TControl*>(edit)->SetParent(form);  // the class keeps SetParent protected
     edit->SetBounds(10, 10, 300, 200);
   }
   void TearDown() override {
@@ -272,15 +281,20 @@ TEST_F(Converters, AConversionStartedWhileOneRunsIsRefusedClearly) {
   const String in = Utf8ToString(File("in.txt", "x\n"));
   String inner;
   int calls = 0;
-  edit->OnChange = [&](TObject*) {
+  THandler handler;
+  handler.Action = [&] {
     if (calls++ > 0) return;
     inner = Raised([&] { edit->Import(u"Text", in); }).first;
   };
+  // Whichever of the events the load fires first tries a second import.
+  edit->OnChange = TNotifyEvent(&handler, &THandler::Run);
+  edit->OnSelectionChange = TNotifyEvent(&handler, &THandler::Run);
   edit->Import(u"Text", in);
   EXPECT_EQ(inner, u"A text conversion is already running");
   EXPECT_EQ(edit->Lines()->Text(), u"x\r\n");
   // Once it is over, the next one runs.
   edit->OnChange = nullptr;
+  edit->OnSelectionChange = nullptr;
   edit->Import(u"Text", in);
   EXPECT_EQ(edit->Lines()->Text(), u"x\r\n");
 }

@@ -48,7 +48,7 @@ class WordProcessor : public QxRichTextFixture {
     savedTmp_ = old ? std::optional<std::string>(old) : std::nullopt;
     ::setenv("TMPDIR", tmp_.Path().c_str(), 1);
     edit = new TqxDBRichEdit(form);
-    edit->SetParent(form);
+    static_cast<TControl*>(edit)->SetParent(form);  // the class keeps SetParent protected
     edit->Lines()->SetText(u"列印 this");
     qxrichtext::SetMonitorPollInterval(5);
   }
@@ -126,7 +126,9 @@ TEST_F(WordProcessor, AFailureAtAnyCallClosesQuitsRemovesTheFileAndPassesOn) {
     EXPECT_TRUE(Left().empty()) << StringToUtf8(fail);
     // The file the word processor was given held the text as RTF.
     ASSERT_FALSE(seen.empty());
-    if (fail != u"FileOpen") EXPECT_EQ(seen.back().rfind("{\\rtf", 0), 0u) << StringToUtf8(fail);
+    if (fail != u"FileOpen") {
+      EXPECT_EQ(seen.back().rfind("{\\rtf", 0), 0u) << StringToUtf8(fail);
+    }
   }
 }
 
@@ -152,17 +154,22 @@ TEST_F(WordProcessor, WithoutTheServerOrATemporaryFileNothingIsPrinted) {
   EXPECT_EQ(fake.Log(), (std::vector<String>{u"CreateOleObject"}));
 }
 
+struct TSpellProbe : TObject {
+  int Fired = 0;
+  TObject* Sender = nullptr;
+  void Check(TObject* S) {
+    ++Fired;
+    Sender = S;
+  }
+};
+
 TEST_F(WordProcessor, SpellingFiresTheHandler) {
-  int fired = 0;
-  TObject* sender = nullptr;
+  TSpellProbe probe;
+  EXPECT_TRUE(edit->MSWordSpellChecker());  // nothing assigned: nothing to do
+  edit->OnSpellCheck = TNotifyEvent(&probe, &TSpellProbe::Check);
   EXPECT_TRUE(edit->MSWordSpellChecker());
-  edit->OnSpellCheck = [&](TObject* s) {
-    ++fired;
-    sender = s;
-  };
-  EXPECT_TRUE(edit->MSWordSpellChecker());
-  EXPECT_EQ(fired, 1);
-  EXPECT_EQ(sender, edit);
+  EXPECT_EQ(probe.Fired, 1);
+  EXPECT_EQ(probe.Sender, edit);
 }
 
 // ---- The monitor thread -------------------------------------------------------------------
@@ -213,12 +220,12 @@ TEST_F(Monitor, TheWordProcessorsWindowForTheFileIsMovedAwayAndTheThreadEnds) {
   ASSERT_TRUE(qxrichtext::WaitForMonitorThreads(10000));
   CheckSynchronize();  // the main thread makes the moves the thread asked for
   const RECT r = Rect(word);
-  EXPECT_EQ(r.left, -500);
-  EXPECT_EQ(r.top, -500);
-  EXPECT_EQ(r.right - r.left, 100);
-  EXPECT_EQ(r.bottom - r.top, 100);
+  EXPECT_EQ(r.Left, -500);
+  EXPECT_EQ(r.Top, -500);
+  EXPECT_EQ(r.Right - r.Left, 100);
+  EXPECT_EQ(r.Bottom - r.Top, 100);
   EXPECT_EQ(GetForegroundWindow(), word);
-  for (HWND h : {other, wrongTitle}) EXPECT_EQ(Rect(h).left, 20);
+  for (HWND h : {other, wrongTitle}) EXPECT_EQ(Rect(h).Left, 20);
   EXPECT_TRUE(fs::exists(StringToUtf8(temp)));
 }
 

@@ -11,7 +11,9 @@
    INITFAILS InitConverter32 answers 0.
    CANCEL    import answers -13, export 5; no CchFetchLpszError.
    OVERSIZE  import passes counts of -1 and 16385 (more than the buffer),
-             then delivers "{\rtf1 answers A B}" with the two answers.
+             then delivers "{\rtf1 answers A B" with the two answers in a
+             piece of exactly 16384 bytes (padded by an ignorable group), an
+             empty piece, and "}"; a refusal of those fails it with -5.
    LONGERROR import answers -2, export -4; CchFetchLpszError fills its whole
              buffer without a zero and claims 300 characters for -2, and
              claims 5 of "ABCDEFGH" for -4.
@@ -25,6 +27,7 @@
 #include "source/windows/richtext/qxrtfconverterapi.h"
 
 #define EXPORTED __attribute__((visibility("default")))
+#define UNUSED __attribute__((unused))
 
 static char g_file[1024];
 
@@ -59,7 +62,7 @@ EXPORTED int16_t IsFormatCorrect32(QXHANDLE file, QXHANDLE cls) {
 }
 
 /* Delivers len bytes through the buffer in pieces of at most 64 bytes. */
-static int32_t Deliver(QXHANDLE buffer, QXPFN_RTF out, const char* s, size_t len) {
+UNUSED static int32_t Deliver(QXHANDLE buffer, QXPFN_RTF out, const char* s, size_t len) {
   while (len > 0) {
     size_t n = len < 64 ? len : 64;
     char* p = (char*)GlobalLock(buffer);
@@ -101,16 +104,26 @@ EXPORTED int16_t ForeignToRtf32(QXHANDLE file, void* storage, QXHANDLE buffer, Q
   for (;;) pause();
 #elif defined(OVERSIZE)
   {
-    char text[128];
     char* p = (char*)GlobalLock(buffer);
-    int32_t a, b;
+    int32_t a, b, c, d;
+    int n;
     if (!p) return QX_FCE_NOMEMORY;
     memset(p, 'X', QX_CONVERTER_BUFFER_SIZE);
     GlobalUnlock(buffer);
     a = out(-1, 10);
     b = out(QX_CONVERTER_BUFFER_SIZE + 1, 20);
-    snprintf(text, sizeof text, "{\\rtf1 answers %d %d}", (int)a, (int)b);
-    return (int16_t)Deliver(buffer, out, text, strlen(text));
+    /* A piece of exactly the buffer's size: the answers, padded out with an
+       ignorable group. */
+    p = (char*)GlobalLock(buffer);
+    if (!p) return QX_FCE_NOMEMORY;
+    n = snprintf(p, QX_CONVERTER_BUFFER_SIZE, "{\\rtf1 answers %d %d{\\*\\qxpad ", (int)a, (int)b);
+    memset(p + n, 'X', (size_t)(QX_CONVERTER_BUFFER_SIZE - n - 1));
+    p[QX_CONVERTER_BUFFER_SIZE - 1] = '}';
+    GlobalUnlock(buffer);
+    c = out(QX_CONVERTER_BUFFER_SIZE, 30);
+    d = out(0, 40);
+    if (c != 0 || d != 0) return QX_FCE_INVALIDFILE;
+    return (int16_t)Deliver(buffer, out, "}", 1);
   }
 #else
   {
@@ -118,7 +131,7 @@ EXPORTED int16_t ForeignToRtf32(QXHANDLE file, void* storage, QXHANDLE buffer, Q
     char line[4096];
     int32_t r;
     if (!f) return QX_FCE_OPENINERR;
-    r = Deliver(buffer, out, "{\\rtf1\\ansi ", 11);
+    r = Deliver(buffer, out, "{\\rtf1\\ansi ", 12);
     while (r == 0 && fgets(line, sizeof line, f)) {
       size_t n = strcspn(line, "\r\n");
       char piece[8192];
