@@ -98,11 +98,13 @@ TCharFormat FormatOf(const CHARFORMATW& cf, TFormatFields& fields) {
   f.StrikeOut = (cf.dwEffects & CFE_STRIKEOUT) != 0;
   f.AutoColor = (cf.dwEffects & CFE_AUTOCOLOR) != 0;
   f.Protected = (cf.dwEffects & CFE_PROTECTED) != 0;
-  f.Color = cf.crTextColor;
+  // An automatic colour keeps no colour of its own, so text set back to
+  // it is formatted as text that never had one.
+  f.Color = f.AutoColor ? 0 : cf.crTextColor;
   f.Offset = cf.yOffset;
   if (const CHARFORMAT2W* cf2 = Long(cf)) {
     f.AutoBackColor = (cf2->dwEffects & CFE_AUTOBACKCOLOR) != 0;
-    f.BackColor = cf2->crBackColor;
+    f.BackColor = f.AutoBackColor ? 0 : cf2->crBackColor;
   }
   return f;
 }

@@ -86,8 +86,8 @@ Integer ThumbPos(TRichWindow& r, int Bar, const TWindowMessage& m) {
 void SyncScrollBars(TRichWindow& r) {
   if (!r.Wnd) return;
   TRichEditState& s = *r.S;
-  const DWORD style = Style(r);
-  if (!(style & (WS_VSCROLL | WS_HSCROLL)) && s.ScrollX == 0 && s.ScrollY == 0) return;
+  const DWORD want = s.Bars.Want, style = Style(r) & ES_DISABLENOSCROLL;
+  if (!want && s.ScrollX == 0 && s.ScrollY == 0) return;
   if (!IsWindowVisible(r.Wnd) || s.Bars.Setting) return;
   // Showing or hiding a bar resizes the client area, which comes back here.
   s.Bars.Setting = true;
@@ -101,10 +101,10 @@ void SyncScrollBars(TRichWindow& r) {
   now.HMax = std::max(0, std::max(e.Width, e.ViewWidth) - 1);
   now.HPage = e.ViewWidth;
   now.HPos = s.ScrollX;
-  if ((style & WS_VSCROLL) && (now.VMax != s.Bars.VMax || now.VPage != s.Bars.VPage || now.VPos != s.Bars.VPos ||
+  if ((want & WS_VSCROLL) && (now.VMax != s.Bars.VMax || now.VPage != s.Bars.VPage || now.VPos != s.Bars.VPos ||
                                now.Style != s.Bars.Style))
     SetBar(r, SB_VERT, now.VMax, now.VPage, now.VPos);
-  if ((style & WS_HSCROLL) && (now.HMax != s.Bars.HMax || now.HPage != s.Bars.HPage || now.HPos != s.Bars.HPos ||
+  if ((want & WS_HSCROLL) && (now.HMax != s.Bars.HMax || now.HPage != s.Bars.HPage || now.HPos != s.Bars.HPos ||
                                now.Style != s.Bars.Style))
     SetBar(r, SB_HORZ, Wraps(r) ? 0 : now.HMax, now.HPage, now.HPos);
   s.Bars = now;

@@ -782,6 +782,8 @@ TRichWindow& Make(HWND wnd) {
   Char name[64] = {};
   GetClassNameW(wnd, name, 64);
   w->S->ClassName = name;
+  w->S->Bars = TRichEditState::TBars{};
+  w->S->Bars.Want = static_cast<DWORD>(GetWindowLongW(wnd, GWL_STYLE)) & (WS_VSCROLL | WS_HSCROLL);
   TRichWindow& ref = *w;
   Windows()[wnd] = std::move(w);
   return ref;

@@ -77,6 +77,9 @@ struct TRichEditState {
   struct TBars {
     Integer VMax = -1, VPage = -1, VPos = -1, HMax = -1, HPage = -1, HPos = -1;
     DWORD Style = 0;
+    // The bars the window was made with (WS_VSCROLL, WS_HSCROLL): the
+    // style loses a bar while it is hidden.
+    DWORD Want = 0;
     bool Setting = false;  // while they are set (showing one resizes the client area)
   } Bars;
   // EM_EXLIMITTEXT: what typing, pasting and EM_REPLACESEL may grow the
