@@ -12,6 +12,11 @@ class TTestRichEdit : public TqxDBRichEdit {
   using TqxDBRichEdit::TqxDBRichEdit;
   using TqxDBRichEdit::DestroyHandle;
   UINT Refused = 0;
+  Integer Executed = 0;  // editor windows asked for
+  bool Execute() override {
+    ++Executed;
+    return false;
+  }
   // Places the control on Parent (the control's own SetParent is its
   // parent-change handling).
   void PlaceOn(TWinControl* Parent) { static_cast<TControl*>(this)->SetParent(Parent); }
