@@ -5,6 +5,7 @@
 // handles that are gone.
 #include "MenuTestSupport.h"
 #include "platform/core/Layout.h"
+#include "platform/core/SysUtils.h"
 #include "platform/ui/winsys/WindowCore.h"
 
 IMPLEMENT_CLASS(TMenuProbe, TCustomControl)

@@ -2,6 +2,8 @@
 // items and verbs, the verbs run, the OLE dialogs, and detected links.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "platform/core/OleErrors.h"
 #include "platform/core/Shell.h"
 #include "platform/core/SysRoutines.h"
@@ -9,6 +11,7 @@
 #include "platform/ui/Menus.h"
 #include "platform/ui/OleDlg.h"
 #include "platform/ui/RichOle.h"
+#include "platform/ui/winsys/WindowCore.h"
 #include "source/windows/richtext/qxrichole.h"
 #include "tests/source/windows/richtext/FakeOleObject.h"
 #include "tests/source/windows/richtext/QxRichTextTestSupport.h"
@@ -301,6 +304,39 @@ TEST_F(QxRichEditPopupTest, AClickedLinkOpensThroughTheShellUnlessTheHandlerKeep
   mouseUp(edit, pointOf(0));
   EXPECT_EQ(opened.size(), 1u);
   SetShellExecuteHandler(old);
+}
+
+// With FERROWICK_SHOT_DIR set, pictures of a bound rich edit holding
+// Chinese RTF, a picture and a link, with its pop-up open on the picture,
+// for a person to look at.
+TEST_F(QxRichEditPopupTest, PicturesOfTheRichEditWithItsPopupMenu) {
+  const char* dir = std::getenv("FERROWICK_SHOT_DIR");
+  if (!dir) GTEST_SKIP() << "FERROWICK_SHOT_DIR not set";
+  edit->SetAutoURLDetect(true);
+  const std::string rtf =
+      "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red200\\green0\\blue0;}\\f0\\fs20 "
+      "{\\b \\u23458?\\u25142?\\u20633?\\u35387?} {\\cf1 \\u32005?\\u33394?} www.example.com\\par "
+      "{\\pict\\dibitmap\\picw2\\pich2 28000000020000000200000001001800000000001000000000000000000000000000000000000000"
+      "0000ff0000ff00000000ff0000ff0000}\\par}";
+  TStringStream s(Utf8ToString(rtf));
+  edit->Lines()->LoadFromStream(&s);
+  insertObject(edit->GetTextLen());
+  const Integer at = edit->GetTextLen() - 1;
+  const std::string base = std::string(dir) + "/qx-richedit-";
+  pump();
+  EXPECT_TRUE(screenshot(form, Utf8ToString(base + "form.png")));
+  whenIdle({[&] {
+    for (HWND w : std::vector<HWND>(ui::TopLevels())) {
+      Char name[16] = {};
+      GetClassNameW(w, name, 16);
+      if (String(name) == u"#32768" && IsWindowVisible(w))
+        EXPECT_TRUE(SaveWindowToPng(w, Utf8ToString(base + "popup.png")));
+    }
+    EXPECT_TRUE(screenshot(form, Utf8ToString(base + "popup-form.png")));
+    key(VK_ESCAPE);
+  }});
+  clickAt(edit, pointOf(at), {}, TMouseButton::mbRight);
+  pump();
 }
 
 }  // namespace
