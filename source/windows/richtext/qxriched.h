@@ -351,8 +351,13 @@ class TqxCustomRichEdit : public TCustomRichEdit {
                              String& RightText, bool& DoDefault);
   virtual void DoPrintFooter(const TRect& DrawRect, Integer PageNumber, String& LeftText, String& CenterText,
                              String& RightText, bool& DoDefault);
+  // Printing with the header, footer, margins and page range is the editor
+  // window library's; until then it prints nothing.
+  void Print(const String& Caption) override;
 
   // ---- Rich text of the selection, streams, blobs ----
+  // The stream-in callback's cookie (see StreamIn).
+  struct TStreamInCookie;
   void GetRTFSelection(TStream* DestStream);
   void PutRTFSelection(TStream* SourceStream);
   void CopyRichEditFromBlob(TField* Field);
@@ -557,9 +562,6 @@ class TqxCustomRichEdit : public TCustomRichEdit {
   void SelectionChange() override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
   TPopupMenu* GetPopupMenu() override;
-
-  // The stream-in callback's cookie (see StreamIn).
-  struct TStreamInCookie;
 
   // ---- Message handlers ----
   void WMNCDestroy(TMessage& Message);

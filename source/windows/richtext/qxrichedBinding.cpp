@@ -5,9 +5,6 @@
 #include "source/windows/richtext/qxriched.h"
 #include "source/windows/richtext/qxrichedInternal.h"
 
-namespace qxrichtext {
-bool IsWideMemo(TField* Field) { return Field && Field->DataType() == TFieldType::ftWideMemo; }
-}  // namespace qxrichtext
 
 TField* TqxDBRichEdit::GetField() { return FDataLink ? FDataLink->Field() : nullptr; }
 bool TqxDBRichEdit::GetReadOnly() { return TqxCustomRichEdit::GetReadOnly(); }

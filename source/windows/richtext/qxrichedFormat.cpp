@@ -106,3 +106,4 @@ bool TqxCustomRichEdit::FindReplaceText(const String& SearchText, const String& 
   return false;
 }
 void TqxCustomRichEdit::PrintPreview() {}
+void TqxCustomRichEdit::Print(const String& Caption) { (void)Caption; }

@@ -2,13 +2,35 @@
 // share across their roles.
 #pragma once
 
+#include <utility>
+
 #include "platform/core/System.h"
+#include "platform/ui/RichEdit.h"
 
 class TField;
 class TqxCustomRichEdit;
 class IRichEditOleCallback;
 
 namespace qxrichtext {
+
+// Sets a value for a scope and puts the earlier one back when the scope
+// ends, exceptions included.
+template <class T>
+class TKeepValue {
+ public:
+  TKeepValue(T& Value, T During) : value_(Value), saved_(std::exchange(Value, std::move(During))) {}
+  ~TKeepValue() { value_ = std::move(saved_); }
+  TKeepValue(const TKeepValue&) = delete;
+  TKeepValue& operator=(const TKeepValue&) = delete;
+
+ private:
+  T& value_;
+  T saved_;
+};
+
+// The stream-in callback of StreamIn (its cookie is the control's
+// TStreamInCookie).
+DWORD StreamInCallback(DWORD_PTR Cookie, BYTE* Buffer, LONG Count, LONG* Done);
 
 // The control's OLE callback object (owned by the control), holding one
 // reference for the control; nil where the platform has none.
