@@ -1,7 +1,6 @@
 #include "platform/core/OleStorage.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -10,6 +9,8 @@
 #include <mutex>
 #include <variant>
 #include <vector>
+
+#include "platform/core/ComEnum.h"
 
 const IID IID_ILockBytes{0x0000000A, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 const IID IID_IStorage{0x0000000B, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
@@ -21,40 +22,19 @@ void* CoTaskMemAlloc(std::size_t bytes) { return std::malloc(bytes ? bytes : 1);
 void* CoTaskMemRealloc(void* block, std::size_t bytes) { return std::realloc(block, bytes ? bytes : 1); }
 void CoTaskMemFree(void* block) { std::free(block); }
 
+WideChar* CoTaskMemString(StringView text) {
+  auto* p = static_cast<WideChar*>(CoTaskMemAlloc((text.size() + 1) * sizeof(WideChar)));
+  if (!p) return nullptr;
+  std::copy(text.begin(), text.end(), p);
+  p[text.size()] = 0;
+  return p;
+}
+
 namespace {
-
-// A reference-counted COM object with one interface of its own.
-template <class I>
-class ComObject : public I {
- public:
-  HRESULT QueryInterface(const IID& iid, void** object) override {
-    if (!object) return E_POINTER;
-    if (iid == IID_IUnknown || Answers(iid)) {
-      *object = static_cast<I*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  Cardinal AddRef() override { return ++refs_; }
-  Cardinal Release() override {
-    Cardinal left = --refs_;
-    if (left == 0) delete this;
-    return left;
-  }
-
- protected:
-  virtual ~ComObject() = default;
-  virtual bool Answers(const IID& iid) const = 0;
-
- private:
-  std::atomic<Cardinal> refs_{1};
-};
 
 // ---- Byte arrays on global memory ----
 
-class HGlobalLockBytes final : public ComObject<ILockBytes> {
+class HGlobalLockBytes final : public TInterfacedImpl<ILockBytes, &IID_ILockBytes> {
  public:
   HGlobalLockBytes(HGLOBAL global, bool deleteOnRelease)
       : global_(global), size_(GlobalSize(global)), deleteOnRelease_(deleteOnRelease) {}
@@ -115,9 +95,6 @@ class HGlobalLockBytes final : public ComObject<ILockBytes> {
     return global_;
   }
 
- protected:
-  bool Answers(const IID& iid) const override { return iid == IID_ILockBytes; }
-
  private:
   bool Resize(UInt64 size) {
     if (size > std::numeric_limits<std::size_t>::max() / 2) return false;
@@ -135,14 +112,6 @@ class HGlobalLockBytes final : public ComObject<ILockBytes> {
 };
 
 // ---- Storages ----
-
-WideChar* TaskCopy(const String& s) {
-  auto* p = static_cast<WideChar*>(CoTaskMemAlloc((s.size() + 1) * sizeof(WideChar)));
-  if (!p) return nullptr;
-  std::copy(s.begin(), s.end(), p);
-  p[s.size()] = 0;
-  return p;
-}
 
 // Element names compare without case, as compound files do: the key is
 // the upper-cased name, the entry keeps the name as given.
@@ -189,7 +158,7 @@ HRESULT NewStream(IStream** stream) { return CreateStreamOnHGlobal(0, true, stre
 class MemoryStorage;
 IStorage* WrapStorage(std::shared_ptr<StorageNode> node, ILockBytes* bytes);
 
-class MemoryStorage final : public ComObject<IStorage> {
+class MemoryStorage final : public TInterfacedImpl<IStorage, &IID_IStorage> {
  public:
   MemoryStorage(std::shared_ptr<StorageNode> node, ILockBytes* bytes) : node_(std::move(node)), bytes_(bytes) {
     if (bytes_) bytes_->AddRef();
@@ -357,9 +326,6 @@ class MemoryStorage final : public ComObject<IStorage> {
     return S_OK;
   }
 
- protected:
-  bool Answers(const IID& iid) const override { return iid == IID_IStorage; }
-
  private:
   static bool Excluded(SNB names, const String& name) {
     if (!names) return false;
@@ -373,56 +339,38 @@ class MemoryStorage final : public ComObject<IStorage> {
 };
 
 IStorage* WrapStorage(std::shared_ptr<StorageNode> node, ILockBytes* bytes) {
-  return new MemoryStorage(std::move(node), bytes);
+  auto* s = new MemoryStorage(std::move(node), bytes);
+  s->AddRef();
+  return s;
 }
 
-// A snapshot of a storage's elements, sorted by name.
-class ElementEnum final : public ComObject<IEnumSTATSTG> {
- public:
-  explicit ElementEnum(std::vector<STATSTG> items, std::vector<String> names, std::size_t pos = 0)
-      : items_(std::move(items)), names_(std::move(names)), pos_(pos) {}
+// A snapshot of a storage's elements, sorted by name. The list keeps its
+// own copies of the names; each one handed out is the caller's.
+class ElementEnum final : public TListEnumerator<IEnumSTATSTG, &IID_IEnumSTATSTG, STATSTG> {
+  using Base = TListEnumerator<IEnumSTATSTG, &IID_IEnumSTATSTG, STATSTG>;
 
-  HRESULT Next(Cardinal count, STATSTG* elements, Cardinal* fetched) override {
-    if (fetched) *fetched = 0;
-    if (!elements) return STG_E_INVALIDPOINTER;
-    Cardinal n = 0;
-    while (n < count && pos_ < items_.size()) {
-      elements[n] = items_[pos_];
-      elements[n].pwcsName = TaskCopy(names_[pos_]);
-      ++n;
-      ++pos_;
-    }
-    if (fetched) *fetched = n;
-    return n == count ? S_OK : S_FALSE;
-  }
-  HRESULT Skip(Cardinal count) override {
-    std::size_t left = items_.size() - pos_;
-    pos_ += std::min<std::size_t>(left, count);
-    return count <= left ? S_OK : S_FALSE;
-  }
-  HRESULT Reset() override {
-    pos_ = 0;
-    return S_OK;
-  }
-  HRESULT Clone(IEnumSTATSTG** enumerator) override {
-    if (!enumerator) return STG_E_INVALIDPOINTER;
-    *enumerator = new ElementEnum(items_, names_, pos_);
-    return S_OK;
+ public:
+  using Base::Base;
+  ~ElementEnum() override {
+    for (const STATSTG& st : Items()) CoTaskMemFree(st.pwcsName);
   }
 
  protected:
-  bool Answers(const IID& iid) const override { return iid == IID_IEnumSTATSTG; }
-
- private:
-  std::vector<STATSTG> items_;
-  std::vector<String> names_;
-  std::size_t pos_;
+  STATSTG HandOut(const STATSTG& item) const override {
+    STATSTG out = item;
+    out.pwcsName = CoTaskMemString(item.pwcsName ? item.pwcsName : u"");
+    return out;
+  }
+  Base* CloneAt(std::size_t position) const override {
+    std::vector<STATSTG> items;
+    for (const STATSTG& st : Items()) items.push_back(HandOut(st));
+    return new ElementEnum(std::move(items), position);
+  }
 };
 
 HRESULT MemoryStorage::EnumElements(DWORD, void*, DWORD, IEnumSTATSTG** enumerator) {
   if (!enumerator) return STG_E_INVALIDPOINTER;
   std::vector<STATSTG> items;
-  std::vector<String> names;
   {
     std::lock_guard lock(node_->m);
     for (auto& [key, e] : node_->elements) {
@@ -434,11 +382,11 @@ HRESULT MemoryStorage::EnumElements(DWORD, void*, DWORD, IEnumSTATSTG** enumerat
         std::lock_guard inner(e->storage->m);
         st.clsid = e->storage->clsid;
       }
+      st.pwcsName = CoTaskMemString(e->name);
       items.push_back(st);
-      names.push_back(e->name);
     }
   }
-  *enumerator = new ElementEnum(std::move(items), std::move(names));
+  *enumerator = MakeListEnumerator<ElementEnum>(std::move(items));
   return S_OK;
 }
 
@@ -455,6 +403,7 @@ HRESULT CreateILockBytesOnHGlobal(HGLOBAL global, bool deleteOnRelease, ILockByt
     if (!global) return E_OUTOFMEMORY;
   }
   *lockBytes = new HGlobalLockBytes(global, deleteOnRelease);
+  (*lockBytes)->AddRef();
   return S_OK;
 }
 

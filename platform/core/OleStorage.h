@@ -35,6 +35,9 @@
 void* CoTaskMemAlloc(std::size_t bytes);
 void* CoTaskMemRealloc(void* block, std::size_t bytes);
 void CoTaskMemFree(void* block);
+// A zero-ended copy of text made with CoTaskMemAlloc, as texts returned
+// through OLE interfaces are; nil when out of memory.
+WideChar* CoTaskMemString(StringView text);
 
 // ---- Values ----
 constexpr DWORD STGM_DIRECT = 0x00000000, STGM_TRANSACTED = 0x00010000, STGM_SIMPLE = 0x08000000,

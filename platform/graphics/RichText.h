@@ -60,16 +60,30 @@
 //    an unpaired surrogate or a \uN beyond 16 bits becomes U+FFFD.
 // Properties RTF does not set come from the document's default format.
 //
-// Layout. Lines break where they would grow wider than the wrapping width:
-// after blanks and tabs, and between characters where TextBreakAllowed
-// allows it (so Chinese wraps); a word wider than the line breaks between
-// characters; a line break character ends its line. Widths are measured at
-// a fixed resolution in twips, never on the device drawn on, so a text
-// breaks the same on the screen, at 192 dpi and on a print DC. A line is as
-// high as the tallest font on it (raised and lowered text included); an
-// empty paragraph as high as its end mark's font. Tabs stop every
-// kDefaultTabTwips. Super- and subscript text is two thirds of its size,
-// raised by a third of the size or lowered by a fifth.
+// Layout. Lines break where they would grow wider than the room between
+// the paragraph's indents: after blanks and tabs, on either side of an
+// object, and between characters where TextBreakAllowed allows it (so
+// Chinese wraps); a word wider than the line breaks between characters; a
+// line break character ends its line. Widths are measured at a fixed
+// resolution in twips, never on the device drawn on, so a text breaks the
+// same on the screen, at 192 dpi and on a print DC. A line is as high as
+// the tallest font or object on it (raised and lowered text included; an
+// object stands on the baseline); an empty paragraph as high as its end
+// mark's font. The line rule sets a line's room from that height, the
+// extra (or, exactly ruled, the lack) above the text; space before and
+// after a paragraph belongs to its first and last line. The first line
+// starts at the left indent plus the first-line indent, the others at the
+// left indent (never left of the layout's edge). Tabs stop at the
+// paragraph's stops, then every kDefaultTabTwips after the last of them,
+// measured from the layout's left; on a first line with a hanging indent
+// the indent is a stop too. A bullet or number stands at the first line's
+// start, the text after it at the left indent when the marker fits before
+// it, else at the next tab stop after the marker and NumberingTab; the
+// count runs along consecutive paragraphs numbered alike. Justified lines
+// but a paragraph's last (or one a line break ends) spread the spare width
+// evenly over the places they could break after their last tab (after
+// blanks, between CJK characters). Super- and subscript text is two
+// thirds of its size, raised by a third of the size or lowered by a fifth.
 //
 // Drawing puts each line at its place converted to device units with the
 // DC's resolution (96 dpi when it reports none), on the baseline of its
@@ -77,6 +91,8 @@
 // put it (not where the device font's own advances would), so a line never
 // runs past the width it was laid out in. The background is never filled: text
 // is drawn over what is there, except behind runs with a background colour.
+// Pictures that decode are drawn through the platform's pictures in their
+// boxes; other pictures and objects as a frame of the box.
 #pragma once
 
 #include <functional>
@@ -89,6 +105,7 @@
 #include "platform/graphics/Gdi.h"
 
 class TGraphic;
+class TPrinter;
 
 namespace gdi::rich {
 
@@ -474,17 +491,39 @@ struct TPiece {
   Integer Format = 0;
 };
 
+// A paragraph's bullet or number, drawn on its first line's baseline in the
+// room before the text (the hanging indent when there is one).
+struct TMarker {
+  String Text;     // empty: none
+  Integer X = 0;   // twips from the layout's left
+  Integer Format = 0;
+};
+
+// A picture or object on a line: a box standing on the baseline.
+struct TBox {
+  Integer Pos = 0;    // the document position of its character
+  Integer Anchor = 0; // index into its paragraph's anchors
+  Integer X = 0;      // twips from the line's left
+  Integer Width = 0, Height = 0;
+};
+
 struct TLine {
   Integer Para = 0;
   Integer Start = 0, End = 0;  // document positions on the line, its break left out
   Integer Top = 0;             // twips from the layout's top
-  Integer Height = 0;
-  Integer Ascent = 0;  // from the top to the baseline
-  Integer Left = 0;    // twips from the layout's left (alignment)
-  Integer Width = 0;   // without trailing blanks
+  Integer Height = 0;          // its whole room: spacing included
+  Integer TextTop = 0;         // from Top to the top of its text
+  Integer TextHeight = 0;      // the text's own height (the caret's)
+  Integer Ascent = 0;          // from Top to the baseline
+  Integer Left = 0;            // twips from the layout's left (indent and alignment)
+  Integer Width = 0;           // without trailing blanks
+  bool PageBreak = false;      // a page break comes before it: it starts a page
+  TMarker Marker;              // on a paragraph's first line
   std::vector<TPiece> Pieces;
+  std::vector<TBox> Boxes;
   // Twips from the line's start to each of its characters and to its end
-  // (End - Start + 1 values): drawing places every character there.
+  // (End - Start + 1 values): drawing places every character there, a
+  // justified line's spread included.
   std::vector<Integer> Xs;
 };
 
@@ -496,10 +535,10 @@ struct TLayout {
   static TLayout Make(const TDocument& Doc, Integer WrapWidth, Integer AlignWidth, Integer From = 0, Integer To = -1);
 
   // Caret and hit tests (twips from the layout's top-left; the alignment
-  // counts, a justified line's spread does not). The line holding Pos: at
-  // the end of a wrapped line, the next one; 0 for no lines.
+  // and a justified line's spread count). The line holding Pos: at the end
+  // of a wrapped line, the next one; 0 for no lines.
   std::size_t LineOf(Integer Pos) const;
-  // The caret's top at Pos.
+  // The caret's top at Pos (the top of its line's text).
   TPoint CaretPoint(Integer Pos) const;
   // The position nearest to P: the line at its height (the first or the
   // last beyond them), the boundary nearest to its X there, never between
@@ -512,17 +551,47 @@ struct TLayout {
   Integer Width() const;  // the widest line
 };
 
+// ---- Pages ----
+
+// The lines of a page that starts with line First: the whole lines whose
+// bottom lies within Height twips of First's top, ending before a line that
+// a page break starts. A page takes at least one line, drawn clipped when
+// it is taller than the page, so counting pages always advances. Returns
+// the index after the page's last line (First itself only when First is
+// past the lines).
+std::size_t PageEnd(const TLayout& Layout, std::size_t First, Integer Height);
+
 // ---- Drawing ----
+
+// A range of document positions drawn as a link: underlined in the link
+// colour whatever its format says.
+struct TLinkRange {
+  Integer Start = 0, End = 0;
+};
 
 // Lines [First, Last) of a layout, the layout's top-left corner at Origin
 // (twips of the DC's device space: device units = twips * resolution /
-// 1440).
-void DrawLines(HDC Dc, const TDocument& Doc, const TLayout& Layout, std::size_t First, std::size_t Last, TPoint Origin);
+// 1440). Links (in position order) are drawn underlined in LinkColor.
+void DrawLines(HDC Dc, const TDocument& Doc, const TLayout& Layout, std::size_t First, std::size_t Last, TPoint Origin,
+               const std::vector<TLinkRange>& Links = {}, COLORREF LinkColor = RGB(0, 0, 255));
 
-// The whole lines of a layout that fit in Rect (twips as above), drawn from
-// its top-left corner when Draw is set and clipped to it. Returns the first
-// character of the first line that did not fit (Layout.To when all did).
+// One page of a layout that starts with its first line (PageEnd from 0 in
+// Rect's height), drawn from Rect's top-left corner when Draw is set and
+// clipped to Rect (twips as above). Returns the first character of the next
+// page's first line (Layout.To when the page holds the rest).
 Integer FormatRange(HDC Dc, const TDocument& Doc, const TLayout& Layout, const TRect& Rect, bool Draw);
+
+// ---- Printing ----
+
+// Prints Doc on Printer as one document titled Title: the text laid out
+// once, wrapped at Rect's width (twips from the page's top-left corner; an
+// empty Rect: the whole page), cut into pages as PageEnd cuts them and each
+// page drawn clipped to Rect, in MM_TEXT whatever mapping mode the
+// printer's DC had (it is put back). A new printer page begins only before
+// a page that is drawn, so none is left empty. A failure, whether raised by
+// the printer or while drawing, drops the document (Printer.Abort) and
+// passes on. Returns the number of pages printed.
+Integer PrintDocument(TPrinter& Printer, const TDocument& Doc, const String& Title, const TRect& Rect);
 
 // The horizontal and vertical resolution a DC reports (96 for none).
 TPoint DeviceResolution(HDC Dc);

@@ -31,6 +31,13 @@ Integer RaisedBy(const TCharFormat& F);
 // The logical font of a format with an em height of Pixels.
 LOGFONTW LogFontOf(const TCharFormat& F, Integer Pixels);
 
+// Twips to device units at Dpi, rounded to the nearest.
+inline Integer ToDevice(Integer Twips, Integer Dpi) {
+  const Int64 v = static_cast<Int64>(Twips) * Dpi;
+  return static_cast<Integer>(v >= 0 ? (v + kTwipsPerInch / 2) / kTwipsPerInch
+                                     : -((-v + kTwipsPerInch / 2) / kTwipsPerInch));
+}
+
 // Unpaired surrogates become U+FFFD.
 void MendSurrogates(String& S);
 

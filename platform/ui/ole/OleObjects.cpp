@@ -5,6 +5,7 @@
 #include <cmath>
 #include <optional>
 
+#include "platform/core/ComEnum.h"
 #include "platform/core/PlatformTexts.h"
 #include "platform/graphics/codecs/Codecs.h"
 #include "platform/ui/OleDlg.h"
@@ -25,14 +26,6 @@ const IID IID_IOleUIObjInfo{0x6A5B1E10, 0x3C2D, 0x4F1E, {0x9B, 0x7A, 0x46, 0x65,
 const IID IID_IOleUILinkInfo{0x6A5B1E11, 0x3C2D, 0x4F1E, {0x9B, 0x7A, 0x46, 0x65, 0x72, 0x72, 0x6F, 0x02}};
 
 namespace {
-
-WCHAR* TaskString(const String& s) {
-  auto* p = static_cast<WCHAR*>(CoTaskMemAlloc((s.size() + 1) * sizeof(WCHAR)));
-  if (!p) return nullptr;
-  std::copy(s.begin(), s.end(), p);
-  p[s.size()] = 0;
-  return p;
-}
 
 // A copy of a METAFILEPICT block with its own picture; 0 when it is none.
 HGLOBAL CopyMetafilePict(HGLOBAL pict) {
@@ -87,55 +80,7 @@ void DrawFrame(HDC dc, const RECT& r) {
   SelectObject(dc, brush);
 }
 
-// ---- Enumerators ----
-
-class StatDataEnum final : public IEnumSTATDATA {
- public:
-  explicit StatDataEnum(std::vector<STATDATA> items, std::size_t pos = 0) : items_(std::move(items)), pos_(pos) {}
-  HRESULT QueryInterface(const IID& iid, void** object) override {
-    if (!object) return E_POINTER;
-    if (iid == IID_IUnknown || iid == IID_IEnumSTATDATA) {
-      *object = static_cast<IEnumSTATDATA*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  Cardinal AddRef() override { return ++refs_; }
-  Cardinal Release() override {
-    Cardinal left = --refs_;
-    if (!left) delete this;
-    return left;
-  }
-  HRESULT Next(ULONG celt, STATDATA* elt, ULONG* fetched) override {
-    if (fetched) *fetched = 0;
-    if (!elt) return E_POINTER;
-    ULONG n = 0;
-    while (n < celt && pos_ < items_.size()) elt[n++] = items_[pos_++];
-    if (fetched) *fetched = n;
-    return n == celt ? S_OK : S_FALSE;
-  }
-  HRESULT Skip(ULONG celt) override {
-    std::size_t left = items_.size() - pos_;
-    pos_ += std::min<std::size_t>(left, celt);
-    return celt <= left ? S_OK : S_FALSE;
-  }
-  HRESULT Reset() override {
-    pos_ = 0;
-    return S_OK;
-  }
-  HRESULT Clone(IEnumSTATDATA** out) override {
-    if (!out) return E_POINTER;
-    *out = new StatDataEnum(items_, pos_);
-    return S_OK;
-  }
-
- private:
-  std::vector<STATDATA> items_;
-  std::size_t pos_;
-  std::atomic<Cardinal> refs_{1};
-};
+using StatDataEnum = TListEnumerator<IEnumSTATDATA, &IID_IEnumSTATDATA, STATDATA>;
 
 // ---- The static object ----
 
@@ -209,7 +154,7 @@ class StaticObject final : public IOleObject, public IOleCache, public IDataObje
     if (!userType) return E_POINTER;
     *userType = nullptr;
     if (form < USERCLASSTYPE_FULL || form > USERCLASSTYPE_APPNAME) return E_INVALIDARG;
-    *userType = TaskString(UserType());
+    *userType = CoTaskMemString(UserType());
     return *userType ? S_OK : E_OUTOFMEMORY;
   }
   HRESULT SetExtent(DWORD aspect, SIZEL* size) override {
@@ -299,7 +244,7 @@ class StaticObject final : public IOleObject, public IOleCache, public IDataObje
       s.dwConnection = e.connection;
       items.push_back(s);
     }
-    *enumerator = new StatDataEnum(std::move(items));
+    *enumerator = MakeListEnumerator<StatDataEnum>(std::move(items));
     return S_OK;
   }
   HRESULT InitCache(IDataObject*) override { return E_NOTIMPL; }

@@ -4,8 +4,9 @@
 //
 // Links are runs starting with "http:", "https:", "ftp:", "mailto:",
 // "file:" or "www." (any case) where no Latin letter or digit stands
-// before, up to a blank, a line end, or a closing bracket or quote, with
-// trailing punctuation left out. They are shown underlined in the link
+// before, up to a blank, a line end, a closing bracket or quote, or a
+// full-width punctuation mark (so a link in Chinese text ends at its
+// "。"), with trailing punctuation left out. They are shown underlined in the link
 // colour with a hand cursor, but are no formatting of the text: the
 // document, its formats and its RTF never hold them.
 #include <algorithm>
@@ -27,16 +28,18 @@ bool LatinWordChar(Char c) {
   return c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7;
 }
 
-// What ends a link: blanks, line ends, closing brackets and quotes.
+// What ends a link: blanks, line ends, closing brackets and quotes,
+// full-width punctuation.
 bool EndsLink(Char c) {
   static constexpr StringView kEnds =
-      u" \t\u000B\u00A0\u3000)]}>\"'\u2019\u201D\u300B\u300D\u300F\u3011\uFF09\uFF3D\uFF5D";
+      u" \t\u000B\u00A0\u3000)]}>\"'\u2019\u201D\u300B\u300D\u300F\u3011\uFF09\uFF3D\uFF5D"
+      u"\u3001\u3002\uFF0C\uFF1A\uFF1B\uFF01\uFF1F";
   return c < 0x20 || kEnds.find(c) != StringView::npos || c == gdi::rich::kAnchorChar;
 }
 
 // Punctuation that may follow a link but is not part of it.
 bool TrailingPunctuation(Char c) {
-  static constexpr StringView kPunctuation = u".,;:!?\u3001\u3002\uFF0C\uFF1A\uFF1B\uFF01\uFF1F";
+  static constexpr StringView kPunctuation = u".,;:!?";
   return kPunctuation.find(c) != StringView::npos;
 }
 
@@ -84,9 +87,9 @@ bool IsMouseMessage(UINT Msg) {
 
 }  // namespace
 
-bool MayChange(TRichWindow& R, Integer From, Integer To) {
+bool MayChange(TRichWindow& R, Integer From, Integer To, bool Touches) {
   const TRichEditState& s = *R.S;
-  if (!(s.EventMask & ENM_PROTECTED) || !s.Doc.IsProtected(From, To)) return true;
+  if (!(s.EventMask & ENM_PROTECTED) || !(Touches || s.Doc.IsProtected(From, To))) return true;
   ENPROTECTED p;
   p.nmhdr.code = EN_PROTECTED;
   if (R.Current) {
@@ -116,24 +119,13 @@ const CHARRANGE* LinkAt(TRichEditState& S, Integer Pos) {
   return it != links.end() && it->cpMin <= Pos ? &*it : nullptr;
 }
 
-const TDocument& ShownDocument(TRichWindow& R) {
-  TRichEditState& s = *R.S;
-  const std::vector<CHARRANGE>& links = Links(s);
-  if (links.empty()) return s.Doc;
-  TRichEditOps& o = s.Ops;
-  if (o.ShownVersion != s.Doc.Version()) {
-    o.Shown = s.Doc;
-    gdi::rich::TCharFormat link;
-    link.Underline = true;
-    link.AutoColor = false;
-    link.Color = static_cast<COLORREF>(ColorToRGB(clHotLight));
-    for (const CHARRANGE& l : links)
-      o.Shown.ApplyFormat(l.cpMin, l.cpMax, link, gdi::rich::TFormatFields{gdi::rich::TFormatField::Underline,
-                                                                           gdi::rich::TFormatField::Color});
-    o.ShownVersion = s.Doc.Version();
-  }
-  return o.Shown;
+std::vector<gdi::rich::TLinkRange> LinkRanges(TRichEditState& S) {
+  std::vector<gdi::rich::TLinkRange> out;
+  for (const CHARRANGE& l : Links(S)) out.push_back(gdi::rich::TLinkRange{l.cpMin, l.cpMax});
+  return out;
 }
+
+COLORREF LinkColor() { return static_cast<COLORREF>(ColorToRGB(clHotLight)); }
 
 bool LinkMessage(TRichWindow& R, const TWindowMessage& M, LRESULT& Result) {
   TRichEditState& s = *R.S;
@@ -150,9 +142,9 @@ bool LinkMessage(TRichWindow& R, const TWindowMessage& M, LRESULT& Result) {
   const TPoint at = ToLayout(R, p);
   const Integer pos = layout.PositionAt(s.Doc, at);
   // The character under the point: the one after the nearest boundary, or
-  // before it when the point lies on that one's right half.
-  const CHARRANGE* link = LinkAt(s, pos);
-  if (!link && pos > 0) link = LinkAt(s, pos - 1);
+  // the one before it when the point lies left of that boundary.
+  const Integer ch = pos > 0 && at.X < layout.CaretPoint(pos).X ? pos - 1 : pos;
+  const CHARRANGE* link = LinkAt(s, ch);
   if (!link || at.Y < 0 || at.Y >= layout.Height()) return false;
   if (s.EventMask & ENM_LINK) {
     ENLINK l;
@@ -179,7 +171,7 @@ bool LinkMessage(TRichWindow& R, const TWindowMessage& M, LRESULT& Result) {
 // wParam: on (non-zero) or off.
 LRESULT EMAutoUrlDetect(TRichWindow& R, const TWindowMessage& M) {
   R.S->Ops.AutoUrl = M.WParam != 0;
-  R.S->Ops.LinksVersion = R.S->Ops.ShownVersion = -1;
+  R.S->Ops.LinksVersion = -1;
   if (R.Wnd) InvalidateRect(R.Wnd, nullptr, TRUE);
   return 0;
 }

@@ -13,18 +13,19 @@ namespace ui::richedit {
 
 // ---- Protection (RichEditNotify.cpp) ----
 // Whether a change of [From, To) may go ahead: one touching protected
-// characters asks the parent first (EN_PROTECTED with the message being
-// handled, under ENM_PROTECTED), and a non-zero answer refuses it.
-bool MayChange(TRichWindow& R, Integer From, Integer To);
+// characters (Touches: it brings some back, whatever the range holds)
+// asks the parent first (EN_PROTECTED with the message being handled,
+// under ENM_PROTECTED), and a non-zero answer refuses it.
+bool MayChange(TRichWindow& R, Integer From, Integer To, bool Touches = false);
 
 // ---- Links (RichEditNotify.cpp) ----
 // The links detected in the text (EM_AUTOURLDETECT on), in order.
 const std::vector<CHARRANGE>& Links(TRichEditState& S);
 // The link holding a position, or nullptr.
 const CHARRANGE* LinkAt(TRichEditState& S, Integer Pos);
-// The document as painted: the text's own, or with links a copy of it
-// (kept while the text stays) with them underlined in the link colour.
-const gdi::rich::TDocument& ShownDocument(TRichWindow& R);
+// The links as painting draws them (underlined in LinkColor).
+std::vector<gdi::rich::TLinkRange> LinkRanges(TRichEditState& S);
+COLORREF LinkColor();
 // Mouse messages over a link, before their handlers: EN_LINK (with
 // ENM_LINK), whose non-zero answer takes the message; WM_SETCURSOR shows
 // the hand. True when the message was taken, its answer in Result.

@@ -17,9 +17,6 @@ struct TRichEditOps {
   bool AutoUrl = false;
   Integer LinksVersion = -1;
   std::vector<CHARRANGE> Links;
-  // The document as painted: the links underlined in the link colour.
-  Integer ShownVersion = -1;
-  gdi::rich::TDocument Shown;
   // EM_SETOLECALLBACK's callback (may be empty).
   TComPtr<IRichEditOleCallback> Callback;
   // What the container has seen of each object: the object, the storage

@@ -161,7 +161,9 @@ namespace {
 LRESULT UndoOrRedo(TRichWindow& R, bool Undoing) {
   TRichEditState& s = *R.S;
   const TRichEditHistory::TStep* step = Undoing ? s.History.NextUndo(s.Doc) : s.History.NextRedo(s.Doc);
-  if (ReadOnly(R) || !step || !MayChange(R, step->From, step->ToAfter)) return FALSE;
+  if (ReadOnly(R) || !step) return FALSE;
+  const bool bringsBack = step->Before.Length() > 0 && step->Before.IsProtected(0, step->Before.Length());
+  if (!MayChange(R, step->From, step->ToAfter, bringsBack)) return FALSE;
   if (!(Undoing ? RichEditUndo(s) : RichEditRedo(s))) return FALSE;
   Edited(R);
   return TRUE;

@@ -294,11 +294,10 @@ LRESULT WMPaint(TRichWindow& r, const TWindowMessage& m) {
     const int saved = SaveDC(dc);
     IntersectClipRect(dc, c.Left, c.Top, c.Right, c.Bottom);
     if (SelectionShown(r)) PaintSelection(r, dc, layout, at, dpi);
-    // Links drawn as links: the shown document differs in formats that
-    // take no room, so the view's layout fits it.
-    gdi::rich::DrawLines(dc, ShownDocument(r), layout, static_cast<std::size_t>(first - layout.Lines.begin()),
+    gdi::rich::DrawLines(dc, r.S->Doc, layout, static_cast<std::size_t>(first - layout.Lines.begin()),
                          static_cast<std::size_t>(last - layout.Lines.begin()),
-                         {ToTwips(c.Left, dpi.X) - ToTwips(sx, dpi.X), ToTwips(c.Top, dpi.Y) - top});
+                         {ToTwips(c.Left, dpi.X) - ToTwips(sx, dpi.X), ToTwips(c.Top, dpi.Y) - top},
+                         LinkRanges(*r.S), LinkColor());
     RestoreDC(dc, saved);
   }
   if (!m.DC()) EndPaint(m.Wnd, &ps);

@@ -7,70 +7,14 @@
 #include <string>
 
 #include "platform/core/Locale.h"
-#include "platform/core/Streams.h"
 #include "platform/ui/Clipbrd.h"
-#include "platform/ui/ComCtrls.h"
 #include "platform/ui/clipboard/ClipboardBackend.h"
-#include "tests/support_ui/UiFixture.h"
+#include "tests/platform/ui_richedit/RichEditFixture.h"
 
 namespace {
 
-// EM_STREAMIN and EM_STREAMOUT over a string.
-struct TByteStream {
-  std::string Data;
-  std::size_t At = 0;
-  static DWORD In(DWORD_PTR Cookie, BYTE* Buf, LONG Cb, LONG* Done) {
-    auto* b = reinterpret_cast<TByteStream*>(Cookie);
-    // Odd pieces: the control must join them.
-    const std::size_t n = std::min<std::size_t>({b->Data.size() - b->At, static_cast<std::size_t>(Cb), 7});
-    std::copy_n(b->Data.data() + b->At, n, reinterpret_cast<char*>(Buf));
-    b->At += n;
-    *Done = static_cast<LONG>(n);
-    return 0;
-  }
-  static DWORD Out(DWORD_PTR Cookie, BYTE* Buf, LONG Cb, LONG* Done) {
-    reinterpret_cast<TByteStream*>(Cookie)->Data.append(reinterpret_cast<const char*>(Buf), static_cast<std::size_t>(Cb));
-    *Done = Cb;
-    return 0;
-  }
-};
-
-class RichEditTransferTest : public UiFixture {
+class RichEditTransferTest : public RichEditFixture {
  protected:
-  void SetUp() override {
-    UiFixture::SetUp();
-    form = newForm(500, 300);
-    edit = new TRichEdit(form);
-    edit->SetParent(form);
-    edit->SetBounds(10, 10, 460, 250);
-    show(form);
-    edit->SetFocus();
-    pump();
-  }
-
-  void streamIn(std::string bytes, WPARAM format) {
-    TByteStream b{std::move(bytes)};
-    EDITSTREAM es;
-    es.dwCookie = reinterpret_cast<DWORD_PTR>(&b);
-    es.pfnCallback = &TByteStream::In;
-    edit->Perform(EM_STREAMIN, format, reinterpret_cast<LPARAM>(&es));
-  }
-  std::string streamOut(WPARAM format) {
-    TByteStream b;
-    EDITSTREAM es;
-    es.dwCookie = reinterpret_cast<DWORD_PTR>(&b);
-    es.pfnCallback = &TByteStream::Out;
-    edit->Perform(EM_STREAMOUT, format, reinterpret_cast<LPARAM>(&es));
-    return b.Data;
-  }
-  void select(Integer from, Integer to) {
-    CHARRANGE cr{from, to};
-    edit->Perform(EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&cr));
-  }
-  bool boldAt(Integer pos) {
-    select(pos, pos + 1);
-    return edit->SelAttributes()->Style().Contains(TFontStyle::fsBold);
-  }
   static UINT rtfFormat() { return RegisterClipboardFormat(u"Rich Text Format"); }
   // What the clipboard holds in a format, as bytes.
   static std::string clipboardBytes(UINT format) {
@@ -91,9 +35,6 @@ class RichEditTransferTest : public UiFixture {
     if (!rtf.empty()) Clipboard()->SetBuffer(static_cast<Word>(rtfFormat()), rtf.c_str(), static_cast<Integer>(rtf.size() + 1));
     Clipboard()->Close();
   }
-
-  TForm* form = nullptr;
-  TRichEdit* edit = nullptr;
 };
 
 TEST_F(RichEditTransferTest, PlainTextReadsByTheStringListsRuleAndSavesWithoutLoss) {
@@ -233,12 +174,7 @@ TEST_F(RichEditTransferTest, TheWindowThatFilledTheClipboardAsksBeforeItGoes) {
     r->SetParent(form);
     r->OnSaveClipboard = TRichEditSaveClipboard(&hook, &Hook::Save);
     r->HandleNeeded();
-    r->SetText(u"");
-    TByteStream b{"{\\rtf1 x{\\pict\\pngblip\\picw1\\pich1 89504e47}yz}"};
-    EDITSTREAM es;
-    es.dwCookie = reinterpret_cast<DWORD_PTR>(&b);
-    es.pfnCallback = &TByteStream::In;
-    r->Perform(EM_STREAMIN, SF_RTF, reinterpret_cast<LPARAM>(&es));
+    r->Lines()->SetText(u"{\\rtf1 x{\\pict\\pngblip\\picw1\\pich1 89504e47}yz}");
     r->SelectAll();
     r->Perform(WM_COPY, 0, 0);
     r->Free();

@@ -6,49 +6,15 @@
 #include <functional>
 #include <string>
 
-#include "platform/core/Streams.h"
 #include "platform/ui/Clipbrd.h"
-#include "platform/ui/ComCtrls.h"
-#include "tests/support_ui/UiFixture.h"
+#include "tests/platform/ui_richedit/RichEditFixture.h"
 
 namespace {
 
-class RichEditUndoFindTest : public UiFixture {
+class RichEditUndoFindTest : public RichEditFixture {
  protected:
-  void SetUp() override {
-    UiFixture::SetUp();
-    form = newForm(500, 300);
-    edit = new TRichEdit(form);
-    edit->SetParent(form);
-    edit->SetBounds(10, 10, 460, 250);
-    show(form);
-    edit->SetFocus();
-    pump();
-  }
-
-  void load(std::string_view bytes) {
-    TMemoryStream s;
-    s.WriteBuffer(bytes.data(), static_cast<Integer>(bytes.size()));
-    s.SetPosition(0);
-    edit->Lines()->LoadFromStream(&s);
-  }
-
-  std::string rtf() {
-    TMemoryStream s;
-    edit->Lines()->SaveToStream(&s);
-    std::string bytes(static_cast<std::size_t>(s.Size()), '\0');
-    s.SetPosition(0);
-    s.ReadBuffer(bytes.data(), static_cast<Integer>(bytes.size()));
-    return bytes;
-  }
-
   bool undo() { return edit->Perform(EM_UNDO, 0, 0) != 0; }
   bool redo() { return edit->Perform(EM_REDO, 0, 0) != 0; }
-
-  void select(Integer from, Integer to) {
-    CHARRANGE cr{from, to};
-    edit->Perform(EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&cr));
-  }
 
   LRESULT find(UINT msg, const Char* text, CHARRANGE range, WPARAM flags) {
     FINDTEXTW ft;
@@ -56,9 +22,6 @@ class RichEditUndoFindTest : public UiFixture {
     ft.lpstrText = text;
     return edit->Perform(msg, flags, reinterpret_cast<LPARAM>(&ft));
   }
-
-  TForm* form = nullptr;
-  TRichEdit* edit = nullptr;
 };
 
 TEST_F(RichEditUndoFindTest, EachKindOfChangeIsOneStepTakenBackInTurn) {
@@ -119,7 +82,7 @@ TEST_F(RichEditUndoFindTest, UndoGivesBackFormatsParagraphsAndObjectsAsTheyWere)
   load(
       "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard\\qc\\li720 {\\b Bold} text\\par"
       "\\pard\\fi-360\\li360 {\\pict\\pngblip\\picw1\\pich1 89504e470d0a1a0a}after\\par last}");
-  const std::string before = rtf();
+  const std::string before = saved();
   struct Case {
     const char* what;
     Integer from, to;
@@ -134,13 +97,22 @@ TEST_F(RichEditUndoFindTest, UndoGivesBackFormatsParagraphsAndObjectsAsTheyWere)
   for (const Case& c : cases) {
     select(c.from, c.to);
     edit->Perform(EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(c.text));
-    ASSERT_NE(rtf(), before) << c.what;
+    ASSERT_NE(saved(), before) << c.what;
     EXPECT_TRUE(undo()) << c.what;
-    EXPECT_EQ(rtf(), before) << c.what;
+    EXPECT_EQ(saved(), before) << c.what;
     EXPECT_TRUE(redo()) << c.what;
     EXPECT_TRUE(undo()) << c.what;
-    EXPECT_EQ(rtf(), before) << c.what << " after a redo";
+    EXPECT_EQ(saved(), before) << c.what << " after a redo";
   }
+  // A paragraph format of the last paragraph comes back too.
+  select(18, 19);
+  PARAFORMAT2 pf;
+  pf.dwMask = PFM_ALIGNMENT;
+  pf.wAlignment = PFA_CENTER;
+  EXPECT_TRUE(edit->Perform(EM_SETPARAFORMAT, 0, reinterpret_cast<LPARAM>(&pf)));
+  ASSERT_NE(saved(), before);
+  EXPECT_TRUE(undo());
+  EXPECT_EQ(saved(), before) << "the last paragraph's alignment";
 }
 
 TEST_F(RichEditUndoFindTest, GroupingStopsAtACaretMoveAndOnRequest) {

@@ -215,7 +215,8 @@ TEST_F(RichDrawTest, FormatRangeDrawsOnlyWholeLinesAndTellsWhereItStopped) {
   EXPECT_GT(ink.Bottom, 0);
   EXPECT_LE(ink.Bottom, (lineH * 2 * 96 + kTwipsPerInch - 1) / kTwipsPerInch) << "no part of the third line";
   EXPECT_EQ(FormatRange(c.dc, d, l, TRect{0, 0, 2000, lineH * 10}, false), d.Length()) << "all of it fits";
-  EXPECT_EQ(FormatRange(c.dc, d, l, TRect{0, 0, 2000, lineH / 2}, false), 0) << "not one line fits";
+  EXPECT_EQ(FormatRange(c.dc, d, l, TRect{0, 0, 2000, lineH / 2}, false), l.Lines[1].Start)
+      << "not one line fits: the first is taken all the same";
 }
 
 }  // namespace

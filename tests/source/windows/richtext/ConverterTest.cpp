@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <fstream>
 #include <sstream>
 
@@ -45,6 +46,8 @@ class Converters : public QxRichTextFixture {
  protected:
   void SetUp() override {
     QxRichTextFixture::SetUp();
+    const char* old = ::getenv("FERROWICK_CONFIG_DIR");
+    savedConfig_ = old ? std::optional<std::string>(old) : std::nullopt;
     ::setenv("FERROWICK_CONFIG_DIR", hive_.Path().c_str(), 1);
     ReloadRegistryHives();
     edit = new TqxDBRichEdit(form);
@@ -53,8 +56,9 @@ class Converters : public QxRichTextFixture {
   }
   void TearDown() override {
     qxrichtext::SetConverterTimeLimit(60);
+    if (savedConfig_) ::setenv("FERROWICK_CONFIG_DIR", savedConfig_->c_str(), 1);
+    else ::unsetenv("FERROWICK_CONFIG_DIR");
     ReloadRegistryHives();
-    ::unsetenv("FERROWICK_CONFIG_DIR");
     QxRichTextFixture::TearDown();
   }
   // A converter's key; an empty value is left out.
@@ -93,6 +97,7 @@ class Converters : public QxRichTextFixture {
 
   TqxDBRichEdit* edit = nullptr;
   testsupport::TempFolder hive_{"ferrowick-conv-hive"};
+  std::optional<std::string> savedConfig_;
   testsupport::TempFolder files_{"ferrowick-conv-files"};
 };
 

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "platform/core/Threads.h"
 #include "source/windows/richtext/qxrichedMonitor.h"

@@ -1,0 +1,154 @@
+// The rich edit's find and typing:
+// - EM_FINDTEXTW over five million Chinese characters (the match at the
+//   very end), with case against a plain UTF-16 search of the same text,
+//   and without case against the same search over an upper-cased copy
+//   made beforehand;
+// - one character typed at the end and in the middle of a document of
+//   100,000 paragraphs, from WM_CHAR to the painted window (EN_CHANGE and
+//   OnChange included), against the same in a document of 100 paragraphs.
+// Processor time; "ratio" is each case against its reference.
+#include "bench/support/HeadlessForm.h"  // first: the headless back end
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "bench/support/CpuRatios.h"
+#include "platform/core/SysUtils.h"
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/Forms.h"
+
+namespace {
+
+const char16_t kWords[] = u"客戶資料匯出匯入輔助工具台北市中正區重慶南路一段電話號碼地址聯絡人備註";
+constexpr StringView kNeedle = u"目標Zq";
+
+// Paragraphs of Chinese text (a few Latin letters among it), Count
+// characters in all, the needle at the very end.
+String ChineseText(std::size_t Count, std::size_t Paragraph) {
+  String text;
+  text.reserve(Count + Count / Paragraph * 2 + kNeedle.size());
+  std::size_t w = 0;
+  while (text.size() < Count) {
+    for (std::size_t i = 0; i < Paragraph; ++i) text += i % 97 == 50 ? u'A' : kWords[w++ % (std::size(kWords) - 1)];
+    text += u"\r\n";
+  }
+  return text + String(kNeedle);
+}
+
+struct TFindFixture {
+  TForm* Form = headlessform::MakeForm(400, 300);
+  TRichEdit* Edit = new TRichEdit(Form);
+  String Text = ChineseText(5000000, 2000);
+  // What the document holds, a break as one CR (as positions count).
+  String Plain, Folded, FoldedNeedle;
+  TFindFixture() {
+    Edit->SetParent(Form);
+    Edit->Lines()->SetText(Text);
+    Plain = Text;
+    for (std::size_t at; (at = Plain.find(u"\r\n")) != String::npos;) Plain.erase(at + 1, 1);
+    Folded = AnsiUpperCase(Plain);
+    FoldedNeedle = AnsiUpperCase(String(kNeedle));
+  }
+};
+
+TFindFixture& Find() {
+  static TFindFixture f;
+  return f;
+}
+
+LRESULT FindText(TRichEdit* Edit, StringView What, WPARAM Flags) {
+  const String what(What);
+  FINDTEXTW ft;
+  ft.chrg = {0, -1};
+  ft.lpstrText = what.c_str();
+  return Edit->Perform(EM_FINDTEXTW, Flags, reinterpret_cast<LPARAM>(&ft));
+}
+
+void RunFind(benchmark::State& state, bool Control, bool MatchCase) {
+  TFindFixture& f = Find();
+  double seconds = 0;
+  Int64 found = 0;
+  for (auto _ : state) {
+    seconds += cpuratio::Seconds([&] {
+      if (Control) {
+        found = FindText(f.Edit, kNeedle, FR_DOWN | (MatchCase ? FR_MATCHCASE : 0));
+      } else {
+        const StringView hay = MatchCase ? StringView(f.Plain) : StringView(f.Folded);
+        found = static_cast<Int64>(hay.find(MatchCase ? kNeedle : StringView(f.FoldedNeedle)));
+      }
+    });
+    benchmark::DoNotOptimize(found);
+  }
+  if (found != static_cast<Int64>(f.Plain.size() - kNeedle.size())) state.SkipWithError("the needle was not found");
+  const char* key = Control ? (MatchCase ? "find case" : "find no case") : (MatchCase ? "search" : "folded search");
+  cpuratio::Record(state, key, seconds, Control ? (MatchCase ? "search" : "folded search") : "");
+}
+
+void PlainSearch(benchmark::State& state) { RunFind(state, false, true); }
+void FindWithCase(benchmark::State& state) { RunFind(state, true, true); }
+void FoldedSearch(benchmark::State& state) { RunFind(state, false, false); }
+void FindWithoutCase(benchmark::State& state) { RunFind(state, true, false); }
+
+BENCHMARK(PlainSearch)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(FindWithCase)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(FoldedSearch)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(FindWithoutCase)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// ---- Typing ----
+
+struct TTypingFixture {
+  TForm* Form = headlessform::MakeForm(600, 400);
+  TRichEdit* Edit = new TRichEdit(Form);
+  Integer Changes = 0;
+  void Changed(TObject*) { ++Changes; }
+  explicit TTypingFixture(std::size_t Paragraphs) {
+    Edit->SetParent(Form);
+    Edit->SetBounds(0, 0, 600, 400);
+    Edit->OnChange = TNotifyEvent(this, &TTypingFixture::Changed);
+    String text;
+    for (std::size_t p = 0; p < Paragraphs; ++p) text += u"第" + IntToStr(static_cast<Integer>(p)) + u"段 客戶資料 customer data\r\n";
+    Edit->Lines()->SetText(text);
+    Edit->SetFocus();
+    Application->ProcessMessages();
+  }
+};
+
+TTypingFixture& Typing(bool Large) {
+  static TTypingFixture small(100), large(100000);
+  return Large ? large : small;
+}
+
+void RunTyping(benchmark::State& state, bool Large, bool Middle) {
+  TTypingFixture& f = Typing(Large);
+  const HWND wnd = f.Edit->Handle();
+  const Integer at = Middle ? f.Edit->GetTextLen() / 2 : -1;
+  CHARRANGE cr{at, at};
+  f.Edit->Perform(EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&cr));
+  if (!Middle) f.Edit->Perform(EM_SETSEL, -1, -1);
+  f.Edit->Perform(EM_SCROLLCARET, 0, 0);
+  UpdateWindow(wnd);
+  const Integer changes = f.Changes;
+  double seconds = 0;
+  for (auto _ : state) {
+    seconds += cpuratio::Seconds([&] {
+      SendMessageW(wnd, WM_CHAR, u'字', 0);
+      UpdateWindow(wnd);
+    });
+  }
+  if (f.Changes - changes != static_cast<Integer>(state.iterations())) state.SkipWithError("OnChange did not follow");
+  std::string key = std::string(Middle ? "middle " : "end ") + (Large ? "large" : "small");
+  cpuratio::Record(state, key, seconds, Large ? std::string(Middle ? "middle small" : "end small") : std::string());
+}
+
+void TypeAtEndOf100(benchmark::State& state) { RunTyping(state, false, false); }
+void TypeAtEndOf100000(benchmark::State& state) { RunTyping(state, true, false); }
+void TypeInMiddleOf100(benchmark::State& state) { RunTyping(state, false, true); }
+void TypeInMiddleOf100000(benchmark::State& state) { RunTyping(state, true, true); }
+
+BENCHMARK(TypeAtEndOf100)->Unit(benchmark::kMicrosecond)->Iterations(200);
+BENCHMARK(TypeAtEndOf100000)->Unit(benchmark::kMicrosecond)->Iterations(200);
+BENCHMARK(TypeInMiddleOf100)->Unit(benchmark::kMicrosecond)->Iterations(200);
+BENCHMARK(TypeInMiddleOf100000)->Unit(benchmark::kMicrosecond)->Iterations(200);
+
+}  // namespace

@@ -1,0 +1,146 @@
+// Laying out a loaded document: a 1 MB RTF document of Chinese text with
+// mixed runs, indents, bullets and numbers loaded through Lines and laid out
+// 600 pixels wide (one measuring EM_FORMATRANGE over the whole text),
+// against Pango laying out the same plain text at the same width, one
+// layout per paragraph, in the font the document's text mostly has.
+// Processor time; "ratio" is ours against Pango's.
+#include <benchmark/benchmark.h>
+#include <pango/pangocairo.h>
+
+#include <string>
+#include <vector>
+
+#include "bench/support/CpuRatios.h"
+#include "platform/core/Streams.h"
+#include "platform/graphics/text/TextEngine.h"
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/RichEdit.h"
+
+namespace {
+
+constexpr int kWidthPixels = 600;
+const char16_t kText[] = u"客戶資料匯出匯入輔助工具，台北市中正區重慶南路一段，電話號碼與地址、聯絡人備註。";
+
+// About a megabyte: paragraphs in turn plain, indented with a hanging
+// bullet, numbered, and indented on both sides and justified; each of
+// runs plain, bold, coloured and larger, with a little Latin.
+std::string MakeRtf() {
+  std::string rtf =
+      "{\\rtf1\\ansi\\ansicpg950\\deff0{\\fonttbl{\\f0\\fcharset136 PMingLiU;}{\\f1\\fcharset0 Arial;}"
+      "{\\f2\\fcharset2 Symbol;}}{\\colortbl ;\\red200\\green0\\blue0;\\red0\\green0\\blue160;}\r\n";
+  static const char* kParas[] = {
+      "\\pard ",
+      "\\pard\\fi-360\\li720{\\pntext\\f2\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnf2\\pnindent360{\\pntxtb\\'b7}}",
+      "\\pard\\fi-360\\li720{\\pntext 1.\\tab}{\\*\\pn\\pnlvlbody\\pndec\\pnstart1\\pnindent360{\\pntxta .}}",
+      "\\pard\\li1440\\ri720\\qj\\sb120\\sa120 ",
+  };
+  static const char* kRuns[] = {"\\plain\\f0 ", "\\plain\\f0\\b ", "\\plain\\f0\\cf1 ", "\\plain\\f0\\fs28 "};
+  std::size_t w = 0, run = 0, para = 0;
+  while (rtf.size() < 1000000) {
+    rtf += kParas[para++ % std::size(kParas)];
+    for (int r = 0; r < 6; ++r) {
+      rtf += kRuns[run++ % std::size(kRuns)];
+      for (int c = 0; c < 14; ++c) {
+        rtf += "\\u" + std::to_string(static_cast<int>(kText[w++ % (std::size(kText) - 1)])) + "?";
+        if (c == 6) rtf += " Order 12 ";
+      }
+    }
+    rtf += "\\par\r\n";
+  }
+  return rtf + "}";
+}
+
+struct TLayoutFixture {
+  TForm* Form = TForm::CreateNew<TForm>(Application);
+  TRichEdit* Edit = new TRichEdit(Form);
+  std::string Rtf = MakeRtf();
+  std::vector<std::string> Paragraphs;  // the plain text's, UTF-8
+  TLayoutFixture() {
+    Load();
+    const String text = Edit->Text();
+    std::size_t at = 0;
+    while (at <= text.size()) {
+      const std::size_t end = std::min(text.find(u"\r\n", at), text.size());
+      Paragraphs.push_back(StringToUtf8(text.substr(at, end - at)));
+      at = end + 2;
+    }
+  }
+  void Load() {
+    TMemoryStream s;
+    s.WriteBuffer(Rtf.data(), static_cast<Integer>(Rtf.size()));
+    s.SetPosition(0);
+    Edit->Lines()->LoadFromStream(&s);
+  }
+};
+
+TLayoutFixture& LayoutFixture() {
+  static TLayoutFixture f;
+  return f;
+}
+
+// The whole text laid out 600 pixels wide at 96 dpi: one measuring call
+// from the start (it lays out to the end), then the layout let go.
+LRESULT LayOut(TRichEdit* Edit, HDC Dc) {
+  FORMATRANGE fr;
+  fr.hdc = fr.hdcTarget = Dc;
+  fr.rc = RECT{0, 0, kWidthPixels * 1440 / 96, 1440 * 10};
+  fr.rcPage = fr.rc;
+  fr.chrg = CHARRANGE{0, -1};
+  const LRESULT next = Edit->Perform(EM_FORMATRANGE, 0, reinterpret_cast<LPARAM>(&fr));
+  Edit->Perform(EM_FORMATRANGE, 0, 0);
+  return next;
+}
+
+void PangoLayOut(benchmark::State& state) {
+  TLayoutFixture& f = LayoutFixture();
+  LOGFONTW lf;
+  lf.lfHeight = -13;  // 10 points at 96 dpi
+  lf.lfCharSet = CHINESEBIG5_CHARSET;
+  const char16_t face[] = u"PMingLiU";
+  std::copy(face, face + 8, lf.lfFaceName);
+  PangoLayout* layout;
+  {
+    std::lock_guard<std::mutex> g(gdi::text::EngineLock());
+    auto font = gdi::text::FontFor(lf, -13, true);
+    layout = pango_layout_new(font->context);
+    pango_layout_set_font_description(layout, font->desc);
+  }
+  pango_layout_set_width(layout, kWidthPixels * PANGO_SCALE);
+  pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+  double seconds = 0;
+  long lines = 0;
+  for (auto _ : state) {
+    seconds += cpuratio::Seconds([&] {
+      lines = 0;
+      for (const std::string& p : f.Paragraphs) {
+        pango_layout_set_text(layout, p.data(), static_cast<int>(p.size()));
+        lines += pango_layout_get_line_count(layout);
+      }
+    });
+  }
+  g_object_unref(layout);
+  state.counters["lines"] = static_cast<double>(lines);
+  cpuratio::Record(state, "pango layout", seconds);
+}
+
+void RichLoadAndLayOut(benchmark::State& state) {
+  TLayoutFixture& f = LayoutFixture();
+  HDC dc = CreateCompatibleDC(nullptr);
+  double seconds = 0;
+  for (auto _ : state) {
+    f.Edit->Clear();  // the same text again would not be read
+    seconds += cpuratio::Seconds([&] {
+      f.Load();
+      benchmark::DoNotOptimize(LayOut(f.Edit, dc));
+    });
+  }
+  DeleteDC(dc);
+  state.counters["MB"] = static_cast<double>(f.Rtf.size()) / 1e6;
+  cpuratio::Record(state, "rich load and layout", seconds, "pango layout");
+}
+
+BENCHMARK(PangoLayOut)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(RichLoadAndLayOut)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace
