@@ -205,19 +205,9 @@ std::size_t ReadObject(TInput S, std::size_t At, TObjectInfo& Info, std::string*
       if (ObjData) *ObjData += data;
     } else if (w.Name() == "result" && Info.Picture == TPictureKind::None) {
       const std::size_t pict = FindPict(S, body, after);
-      if (pict != TInput::npos) {
-        TObjectInfo p;
-        ReadPict(S, pict, p, PictData);
-        Info.Picture = p.Picture;
-        Info.PicWidth = p.PicWidth;
-        Info.PicHeight = p.PicHeight;
-        Info.GoalWidth = p.GoalWidth;
-        Info.GoalHeight = p.GoalHeight;
-        Info.ScaleX = p.ScaleX;
-        Info.ScaleY = p.ScaleY;
-        Info.BitsPerPixel = p.BitsPerPixel;
-        Info.WidthBytes = p.WidthBytes;
-      }
+      // The picture's words go to the object's information (its own
+      // size is set from its own level below).
+      if (pict != TInput::npos) ReadPict(S, pict, Info, PictData);
     }
     return after;
   });

@@ -336,7 +336,7 @@ class TReader {
   // ---- Bullets and numbers: a \pn group sets the numbering of the
   // paragraph whose group holds it ----
   void NumberingGroup(const TWord&) {
-    if (groups_.size() < 3 || Top().Dest != TDest::Text) {
+    if (flat_ > 0 || groups_.size() < 3 || Top().Dest != TDest::Text) {
       SkipGroup();
       return;
     }
@@ -376,7 +376,7 @@ class TReader {
   void TextBefore(const TWord&) { NumberText(TDest::NumberBefore); }
   void TextAfter(const TWord&) { NumberText(TDest::NumberAfter); }
   void NumberText(TDest D) {
-    if (groups_.size() >= 2 && groups_[groups_.size() - 2].Dest == TDest::Numbering) Top().Dest = D;
+    if (flat_ == 0 && groups_.size() >= 2 && groups_[groups_.size() - 2].Dest == TDest::Numbering) Top().Dest = D;
     else SkipGroup();
   }
   // The \pn group closes: its numbering goes to the paragraph's group.
@@ -395,8 +395,13 @@ class TReader {
 
   // ---- Lists: the first level of each list, for paragraphs naming a
   // list (\lsN) without a \pn group ----
-  void ListTable(const TWord&) { Top().Dest = TDest::ListTable; }
-  void ListOverrideTable(const TWord&) { Top().Dest = TDest::ListOverride; }
+  // (Beyond the nesting limit a table would take over the group read flat.)
+  void ListTable(const TWord& W) { Table(W, TDest::ListTable); }
+  void ListOverrideTable(const TWord& W) { Table(W, TDest::ListOverride); }
+  void Table(const TWord&, TDest D) {
+    if (flat_ > 0 || groups_.size() < 2) SkipGroup();
+    else Top().Dest = D;
+  }
   void List(const TWord&) {
     if (Top().Dest == TDest::ListTable && lists_.size() < kMaxLists) lists_.emplace_back();
   }

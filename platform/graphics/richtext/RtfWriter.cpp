@@ -187,8 +187,8 @@ class TWriter {
     }
     for (Integer t : f.Tabs) Put("\\tx" + std::to_string(t));
     if (First && f.PageBreakBefore) Put("\\pagebb");
-    if (f.Numbering != TNumbering::None) Numbering(f, Para);
     delimit_ = true;
+    if (f.Numbering != TNumbering::None) Numbering(f, Para);
   }
 
   void Numbering(const TParaFormat& f, Integer Para) {
@@ -213,6 +213,7 @@ class TWriter {
     else if (f.NumberingStyle == kNumberParen) Put("{\\pntxta )}");
     else if (f.NumberingStyle == kNumberPeriod) Put("{\\pntxta .}");
     Put("}");
+    delimit_ = false;  // a blank after a group would be text
   }
 
   void Paragraph(const TParagraph& p, bool First) {
