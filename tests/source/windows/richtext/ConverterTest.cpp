@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/CodePages.h"
 #include "platform/core/Registry.h"
 #include "source/windows/richtext/qxrtfconverter.h"
 #include "source/windows/richtext/qxrtfconverterrun.h"
@@ -108,17 +109,19 @@ TEST_F(Converters, TheListsComeFromTheHiveSortedInParallelWithTheirFilters) {
   Register(true, u"NoName", String(), word);
   Register(true, u"Twin1", u"Same name", u"/opt/a.so", u"rtf");
   Register(true, u"Twin2", u"Same name", u"/opt/b.so", u"txt");
-  Register(true, u"Chinese", u"中文 Text", u"/opt/c.so", String());
+  Register(true, u"NoExtensions", u"Without extensions", u"/opt/c.so", String());
   Register(false, u"ExportOnly", u"Export side", u"/opt/e.so", u"wri");
   ReloadRegistryHives();
 
   TqxRtfConverterList list(true);
-  EXPECT_EQ(Items(list.Description), (std::vector<String>{u"?? Text", u"Same name", u"Same name", u"Word 6.0/95"}));
+  EXPECT_EQ(Items(list.Description),
+            (std::vector<String>{u"Same name", u"Same name", u"Without extensions", u"Word 6.0/95"}));
   EXPECT_EQ(Items(list.RawDescription), Items(list.Description));
-  EXPECT_EQ(Items(list.FormatClass), (std::vector<String>{u"Chinese", u"Twin2", u"Twin1", u"MSWord6"}));
-  EXPECT_EQ(Items(list.LibPath), (std::vector<String>{u"/opt/c.so", u"/opt/b.so", u"/opt/a.so", word}));
-  EXPECT_EQ(Items(list.Filters), (std::vector<String>{u"", u"*.txt", u"*.rtf", u"*.doc;*.dot"}));
-  EXPECT_EQ(list.FilterList, u"?? Text ()||Same name (*.txt)|*.txt|Same name (*.rtf)|*.rtf|Word 6.0/95 (*.doc;*.dot)|*.doc;*.dot");
+  EXPECT_EQ(Items(list.FormatClass), (std::vector<String>{u"Twin2", u"Twin1", u"NoExtensions", u"MSWord6"}));
+  EXPECT_EQ(Items(list.LibPath), (std::vector<String>{u"/opt/b.so", u"/opt/a.so", u"/opt/c.so", word}));
+  EXPECT_EQ(Items(list.Filters), (std::vector<String>{u"*.txt", u"*.rtf", u"", u"*.doc;*.dot"}));
+  EXPECT_EQ(list.FilterList,
+            u"Same name (*.txt)|*.txt|Same name (*.rtf)|*.rtf|Without extensions ()||Word 6.0/95 (*.doc;*.dot)|*.doc;*.dot");
 
   TqxRtfConverterList exports(false);
   EXPECT_EQ(exports.FilterList, u"Export side (*.wri)|*.wri");
@@ -126,6 +129,19 @@ TEST_F(Converters, TheListsComeFromTheHiveSortedInParallelWithTheirFilters) {
   exports.GetConverterList(HKEY_LOCAL_MACHINE, kKey, true, u"Ferrowick");
   EXPECT_EQ(exports.Description->IndexOf(u"Word 6.0/95 - Ferrowick") >= 0, true);
   EXPECT_EQ(exports.RawDescription->Strings(exports.Description->IndexOf(u"Word 6.0/95 - Ferrowick")), u"Word 6.0/95");
+}
+
+TEST_F(Converters, ValuesPassThroughTheEightBitCodePage) {
+  // A character the ANSI code page cannot hold reads as "?"; which ones
+  // depends on that code page, so the expectation is taken from it.
+  const String name = u"Ünïcode 中文 \U0001F600";
+  Register(true, u"Wide", name, u"/opt/wide-\u00e9.so");
+  ReloadRegistryHives();
+  TqxRtfConverterList list(true);
+  ASSERT_EQ(list.Description->Count(), 1);
+  EXPECT_EQ(list.Description->Strings(0), DecodeCodePage(EncodeCodePage(name, CP_ACP), CP_ACP));
+  EXPECT_EQ(list.LibPath->Strings(0), DecodeCodePage(EncodeCodePage(u"/opt/wide-\u00e9.so", CP_ACP), CP_ACP));
+  if (GetACP() != CP_UTF8) EXPECT_NE(list.Description->Strings(0).find(u'?'), String::npos);
 }
 
 TEST_F(Converters, WithoutConvertersTheListsAreEmptyAndImportAndExportDoNothing) {
