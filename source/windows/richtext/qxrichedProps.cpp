@@ -45,9 +45,12 @@ bool IsScrollBarsStored(TqxCustomRichEdit* E) {
 }
 TScrollStyle GetScrollBarsProp(TqxCustomRichEdit* E) { return E->ScrollBars(); }
 void SetScrollBarsProp(TqxCustomRichEdit* E, TScrollStyle V) { E->SetScrollBars(V); }
-// The lines travel in "Data" (defined property), not as a string list.
+// The text travels in "Data" (a defined property), not as a string list
+// or a plain text, which would load it twice and lose its formats.
 TStrings* GetLinesProp(TqxCustomRichEdit* E) { return E->Lines(); }
 void SetLinesProp(TqxCustomRichEdit* E, TStrings* V) { E->SetLines(V); }
+String GetTextProp(TqxCustomRichEdit* E) { return E->TCustomRichEdit::Text(); }
+void SetTextProp(TqxCustomRichEdit* E, String V) { E->SetText(V); }
 double GetPrintMarginTop(TqxPrintMargins* M) { return M->Top(); }
 
 void PublishPrintMargins(TClassInfo& ci) {
@@ -74,6 +77,8 @@ void PublishHeaderFooter(TClassInfo& ci) {
 void PublishCustomRichEdit(TClassInfo& ci) {
   TClassBuilder<TqxCustomRichEdit> b(ci);
   b.Property(u"Lines", &GetLinesProp, &SetLinesProp).Stored(false);
+  b.Property(u"Caption", &GetTextProp, &SetTextProp).Stored(false);
+  b.Property(u"Text", &GetTextProp, &SetTextProp).Stored(false);
 }
 
 void PublishDBRichEdit(TClassInfo& ci) {
@@ -166,22 +171,6 @@ void RegisterQxRichEditClasses() {
 }
 
 IqxGridRichEdit* MakeGridRichEdit(TqxDBGrid* Grid) { return new TqxDBRichEdit(reinterpret_cast<TComponent*>(Grid)); }
-
-namespace qxrichtext {
-
-bool PatchOn(const TqxCustomRichEdit* Edit, Integer Index) {
-  const Variant& p = Edit->Patch;
-  if (!VarIsArray(p) || Index < VarArrayLowBound(p, 1) || Index > VarArrayHighBound(p, 1)) return false;
-  const Variant v = p.GetElement(Index);
-  if (v.IsEmpty() || v.IsNull()) return false;
-  try {
-    return v.AsBoolean();
-  } catch (const Exception&) {
-    return false;
-  }
-}
-
-}  // namespace qxrichtext
 
 // ---- Construction ---------------------------------------------------------------------------
 
