@@ -9,6 +9,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/Menus.h"
 #include "source/windows/foundation/QxPlatform.h"
+#include "source/windows/grid/Qxdbgrid.h"
 #include "source/windows/richtext/qxriched.h"
 #include "source/windows/richtext/qxrichedInternal.h"
 
@@ -170,7 +171,7 @@ void RegisterQxRichEditClasses() {
                    TqxCustomRichEdit::StaticClass(), TqxDBRichEdit::StaticClass()});
 }
 
-IqxGridRichEdit* MakeGridRichEdit(TqxDBGrid* Grid) { return new TqxDBRichEdit(reinterpret_cast<TComponent*>(Grid)); }
+IqxGridRichEdit* MakeGridRichEdit(TqxDBGrid* Grid) { return new TqxDBRichEdit(Grid); }
 
 // ---- Construction ---------------------------------------------------------------------------
 
@@ -250,13 +251,13 @@ TqxDBRichEdit::~TqxDBRichEdit() {
 void TqxCustomRichEdit::Notification(TComponent* AComponent, TOperation Operation) {
   TCustomRichEdit::Notification(AComponent, Operation);
   if (Operation != TOperation::opRemove) return;
-  if (reinterpret_cast<TComponent*>(FUserSpeedButton1) == AComponent) FUserSpeedButton1 = nullptr;
-  if (reinterpret_cast<TComponent*>(FUserSpeedButton2) == AComponent) FUserSpeedButton2 = nullptr;
+  if (FUserSpeedButton1 && static_cast<TComponent*>(FUserSpeedButton1) == AComponent) FUserSpeedButton1 = nullptr;
+  if (FUserSpeedButton2 && static_cast<TComponent*>(FUserSpeedButton2) == AComponent) FUserSpeedButton2 = nullptr;
 }
 
 void TqxDBRichEdit::Notification(TComponent* AComponent, TOperation Operation) {
   TqxCustomRichEdit::Notification(AComponent, Operation);
-  if (Operation == TOperation::opRemove && FDataLink && reinterpret_cast<TComponent*>(DataSource()) == AComponent)
+  if (Operation == TOperation::opRemove && FDataLink && DataSource() && static_cast<TComponent*>(DataSource()) == AComponent)
     SetDataSource(nullptr);
 }
 
