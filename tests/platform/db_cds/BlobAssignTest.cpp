@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/core/Encoding.h"
 #include "platform/core/Streams.h"
 #include "platform/core/StringList.h"
 #include "platform/db/DBClient.h"
@@ -44,6 +45,17 @@ TEST(BlobAssign, EachBlobKindStoresWhatTheListSaves) {
   const TBytes saved = bl->AsBytes();
   const std::string bytes(reinterpret_cast<const char*>(saved.Data()), saved.Length());
   EXPECT_EQ(bytes, "\xEF\xBB\xBF" + StringToUtf8(u"臺北市\r\nÜnïcödé\r\n")) << "UTF-8 with its mark";
+
+  // A text whose ANSI bytes also read as UTF-8 ("\xC3\xA9" is "é" there)
+  // still comes back as the list's text.
+  const String ansi = TEncoding::Default()->Decode("\xC3\xA9\xC3\xA9");
+  if (TEncoding::Default() != TEncoding::UTF8() && TEncoding::Default()->CanHold(ansi) &&
+      TEncoding::Default()->Encode(ansi) == "\xC3\xA9\xC3\xA9") {
+    TStringList tricky;
+    tricky.Add(ansi);
+    wm->Assign(&tricky);
+    EXPECT_EQ(wm->AsString(), ansi + u"\r\n");
+  }
 
   const std::string rtf = "{\\rtf1 {\\b \\u33274?}}";
   TSavedAs rich(rtf);
