@@ -1078,7 +1078,14 @@ void TBlobField::Assign(TPersistent* Source) {
     TEncoding* encoding = nullptr;
     const Integer mark = TEncoding::GetBufferEncoding(bytes, size, encoding);
     const std::string_view text(reinterpret_cast<const char*>(bytes), size);
-    SetAsString(encoding->Decode(text.substr(static_cast<std::size_t>(mark))));
+    String value = encoding->Decode(text.substr(static_cast<std::size_t>(mark)));
+    // Code-page bytes that happen to read as UTF-8: a plain list saved its
+    // own text, in its encoding or the ANSI code page.
+    if (mark == 0 && value != strings->Text()) {
+      TEncoding* own = strings->Encoding() ? strings->Encoding() : TEncoding::Default();
+      if (own != encoding && own->Decode(text) == strings->Text()) value = strings->Text();
+    }
+    SetAsString(value);
     return;
   }
   if (auto* blob = DynCast<TBlobField>(Source)) {
