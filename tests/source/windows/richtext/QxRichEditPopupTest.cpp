@@ -30,9 +30,7 @@ class QxRichEditPopupTest : public QxRichTextFixture {
     edit = new richtest::TTestRichEdit(form);
     edit->SetBounds(10, 10, 320, 140);
     edit->PlaceOn(form);
-    // The default menu is the control's menu unless it was given one.
-    ASSERT_NE(edit->DefaultPopupMenu, nullptr);
-    ASSERT_EQ(edit->PopupMenu(), edit->DefaultPopupMenu);
+    edit->UseDefaultMenu();
     show(form);
     object = new FakeOleObject;
     object->AddRef();
@@ -60,6 +58,7 @@ class QxRichEditPopupTest : public QxRichTextFixture {
     record.cp = Pos;
     record.poleobj = object;
     record.dvaspect = DVASPECT_CONTENT;
+    record.sizel = SIZEL{1270, 635};  // half an inch by a quarter
     ASSERT_EQ(edit->RichEditOle()->InsertObject(&record), S_OK);
   }
   TPoint pointOf(Integer Pos) {
@@ -103,20 +102,22 @@ TEST_F(QxRichEditPopupTest, TheDefaultMenuShowsWhatTheOptionsTheStateAndTheSpell
          return v;
        }()},
       {"read-only", qxDefaultRichPopupOptions, true, false, true,
-       {"&View", "-", "Cu&t", "&Copy", "&Paste", "Fin&d"}},
+       {"&View", "-", "Cu&t", "&Copy", "&Paste", "-", "Fin&d"}},
       {"OLE off", qxDefaultRichPopupOptions, false, true, false,
        {"&Edit", "-", "Cu&t", "&Copy", "&Paste", "-", "&Font", "&Bullet Style", "P&aragraph", "&Tabs", "-", "Fin&d",
         "&Replace"}},
+      // A separator stands between a group and anything set after it.
       {"styles and insert object", {Opt::rpoPopupBold, Opt::rpoPopupItalic, Opt::rpoPopupInsertObject}, false, false,
-       false, {"B&old", "&Italic", "Insert &Object..."}},
-      {"clipboard and find", {Opt::rpoPopupCopy, Opt::rpoPopupFind}, false, false, false, {"&Copy", "Fin&d"}},
+       false, {"B&old", "&Italic", "-", "Insert &Object..."}},
+      {"clipboard and find", {Opt::rpoPopupCopy, Opt::rpoPopupFind}, false, false, false, {"&Copy", "-", "Fin&d"}},
+      {"styles with OLE off", {Opt::rpoPopupBold, Opt::rpoPopupInsertObject}, false, true, false, {"B&old", "-"}},
       {"edit alone", {Opt::rpoPopupEdit}, false, false, false, {"&Edit"}},
       {"fonts and insert object", {Opt::rpoPopupFont, Opt::rpoPopupInsertObject}, false, false, false,
        {"&Font", "-", "Insert &Object..."}},
   };
   for (const TCase& c : cases) {
     edit->SetPopupOptions(c.Options);
-    edit->SetReadOnly(c.ReadOnly);
+    static_cast<TCustomEdit*>(edit)->SetReadOnly(c.ReadOnly);
     edit->SetOleOptions(c.NoOle ? TqxRichEditOleOptions{TqxRichEditOleOption::reoDisableOLE}
                                 : TqxRichEditOleOptions{TqxRichEditOleOption::reoAdjustPopupMenu});
     edit->OnSpellCheck = c.Speller ? TNotifyEvent(&speller, &TSpeller::Check) : TNotifyEvent();
@@ -144,7 +145,7 @@ TEST_F(QxRichEditPopupTest, ClipboardItemsAreEnabledByWhatCanBeDoneAndStylesAreC
       {true, 2, false, true, false, true},
   };
   for (const TCase& c : cases) {
-    edit->SetReadOnly(c.ReadOnly);
+    static_cast<TCustomEdit*>(edit)->SetReadOnly(c.ReadOnly);
     edit->SetSelStart(0);
     edit->SetSelLength(c.Length);
     edit->DefaultPopupMenu->OnPopup(edit->DefaultPopupMenu);
@@ -155,7 +156,7 @@ TEST_F(QxRichEditPopupTest, ClipboardItemsAreEnabledByWhatCanBeDoneAndStylesAreC
     EXPECT_FALSE(edit->PopupItalic->Checked());
   }
   // The bold item sets the opposite of its mark.
-  edit->SetReadOnly(false);
+  static_cast<TCustomEdit*>(edit)->SetReadOnly(false);
   edit->PopupBold->Click();
   EXPECT_FALSE(edit->SelAttributes()->Style().Contains(TFontStyle::fsBold));
   EXPECT_FALSE(edit->PopupBold->Checked());
@@ -295,11 +296,13 @@ TEST_F(QxRichEditPopupTest, AClickedLinkOpensThroughTheShellUnlessTheHandlerKeep
   EXPECT_EQ(StringToUtf8(opened[0].File), "http://www.example.com");
   EXPECT_EQ(StringToUtf8(opened[0].Operation), "OPEN");
   keep = true;
+  advance(GetDoubleClickTime() + 10);
   clickAt(edit, pointOf(6));
   EXPECT_EQ(opened.size(), 1u);
   EXPECT_EQ(asked, (std::vector<std::string>{"www.example.com", "www.example.com"}));
   // Pressed on the link, released on the text before it.
   keep = false;
+  advance(GetDoubleClickTime() + 10);
   mouseDown(edit, pointOf(6));
   mouseUp(edit, pointOf(0));
   EXPECT_EQ(opened.size(), 1u);

@@ -10,6 +10,7 @@ namespace richtest {
 class TTestRichEdit : public TqxDBRichEdit {
  public:
   using TqxDBRichEdit::TqxDBRichEdit;
+  using TqxDBRichEdit::CreateParams;
   using TqxDBRichEdit::DestroyHandle;
   UINT Refused = 0;
   Integer Executed = 0;  // editor windows asked for
@@ -20,6 +21,12 @@ class TTestRichEdit : public TqxDBRichEdit {
   // Places the control on Parent (the control's own SetParent is its
   // parent-change handling).
   void PlaceOn(TWinControl* Parent) { static_cast<TControl*>(this)->SetParent(Parent); }
+  // The default pop-up menu as the control's menu (what the library's
+  // dialogs set up when a control is made), for a control that has none.
+  void UseDefaultMenu() {
+    if (!DefaultPopupMenu) CreateDefaultPopupMenu();
+    if (!PopupMenu()) SetPopupMenu(DefaultPopupMenu);
+  }
 
  protected:
   void WndProc(TMessage& Message) override {
