@@ -562,6 +562,10 @@ class TqxCustomRichEdit : public TCustomRichEdit {
   void SelectionChange() override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
   TPopupMenu* GetPopupMenu() override;
+  // The change notification follows the event mask's ENM_CHANGE, text set
+  // from code included (Lines.SetText switches it off).
+  void Change() override;
+  bool ChangeNotified();
 
   // ---- Message handlers ----
   void WMNCDestroy(TMessage& Message);
@@ -653,6 +657,8 @@ class TqxDBRichEdit : public TqxCustomRichEdit, public IqxGridRichEdit {
 
   bool ExecuteAction(TBasicAction* Action) override;
   bool UpdateAction(TBasicAction* Action) override;
+  // A real change of parent: the content counts as not loaded after it.
+  void SetParent(TWinControl* AParent) override;
 
   // ---- Properties ----
   TFieldDataLink* DataLink() const { return FDataLink; }
@@ -675,7 +681,6 @@ class TqxDBRichEdit : public TqxCustomRichEdit, public IqxGridRichEdit {
 
  protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;
-  void SetParent(TWinControl* AParent) override;
   void CreateWnd() override;
   void Change() override;
   void KeyDown(Word& Key, TShiftState Shift) override;

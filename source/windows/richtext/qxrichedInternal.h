@@ -28,6 +28,10 @@ class TKeepValue {
   T saved_;
 };
 
+// A switch of the control's Patch array; false when the control has no
+// array or the element is not set.
+bool PatchOn(const TqxCustomRichEdit* Edit, Integer Index);
+
 // The stream-in callback of StreamIn (its cookie is the control's
 // TStreamInCookie).
 DWORD StreamInCallback(DWORD_PTR Cookie, BYTE* Buffer, LONG Count, LONG* Done);

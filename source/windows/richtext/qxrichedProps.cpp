@@ -167,6 +167,22 @@ void RegisterQxRichEditClasses() {
 
 IqxGridRichEdit* MakeGridRichEdit(TqxDBGrid* Grid) { return new TqxDBRichEdit(reinterpret_cast<TComponent*>(Grid)); }
 
+namespace qxrichtext {
+
+bool PatchOn(const TqxCustomRichEdit* Edit, Integer Index) {
+  const Variant& p = Edit->Patch;
+  if (!VarIsArray(p) || Index < VarArrayLowBound(p, 1) || Index > VarArrayHighBound(p, 1)) return false;
+  const Variant v = p.GetElement(Index);
+  if (v.IsEmpty() || v.IsNull()) return false;
+  try {
+    return v.AsBoolean();
+  } catch (const Exception&) {
+    return false;
+  }
+}
+
+}  // namespace qxrichtext
+
 // ---- Construction ---------------------------------------------------------------------------
 
 TqxCustomRichEdit::TqxCustomRichEdit(TComponent* AOwner) : TCustomRichEdit(AOwner) {
@@ -279,6 +295,12 @@ void TqxCustomRichEdit::SetGutterWidth(Integer Value) {
 
 bool TqxCustomRichEdit::isTransparentEffective() {
   return FFrame && FFrame->Transparent() && FFrame->IsFrameEffective() && !qxIsDesigning(this);
+}
+
+bool TqxCustomRichEdit::ChangeNotified() { return (Perform(EM_GETEVENTMASK, 0, 0) & ENM_CHANGE) != 0; }
+
+void TqxCustomRichEdit::Change() {
+  if (ChangeNotified()) TCustomRichEdit::Change();
 }
 
 bool TqxCustomRichEdit::GetReadOnly() { return TCustomEdit::ReadOnly(); }
