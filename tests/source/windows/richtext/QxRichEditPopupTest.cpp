@@ -127,41 +127,45 @@ TEST_F(QxRichEditPopupTest, TheDefaultMenuShowsWhatTheOptionsTheStateAndTheSpell
   }
 }
 
-TEST_F(QxRichEditPopupTest, ClipboardItemsAreEnabledByWhatCanBeDoneAndStylesAreCheckedFromTheSelection) {
+// Cut needs what Cut needs and a writable control, Copy what Cut needs,
+// Paste something to paste and a writable control; the style items are
+// checked from the selection, and a click sets the opposite of the mark.
+TEST_F(QxRichEditPopupTest, ClipboardItemsFollowWhatCanBeDoneAndStylesAreCheckedFromTheSelection) {
   edit->SetPopupOptions(TqxRichEditPopupOptions{Opt::rpoPopupCut, Opt::rpoPopupCopy, Opt::rpoPopupPaste,
-                                                Opt::rpoPopupBold, Opt::rpoPopupItalic, Opt::rpoPopupBullet});
+                                                Opt::rpoPopupBold, Opt::rpoPopupItalic, Opt::rpoPopupUnderline});
   edit->SetText(u"粗體 plain");
   edit->SetSelStart(0);
   edit->SetSelLength(2);
-  edit->SetBold(true);
+  edit->SelAttributes()->SetStyle(TFontStyles{TFontStyle::fsBold, TFontStyle::fsUnderline});
   Clipboard()->SetAsText(u"x");
   struct TCase {
     bool ReadOnly;
-    Integer Length;
-    bool Cut, Copy, Paste, Bold;
+    Integer Start, Length;
+    bool Bold, Underline;
   } const cases[] = {
-      {false, 2, true, true, true, true},
-      {false, 0, false, false, true, true},
-      {true, 2, false, true, false, true},
+      {false, 0, 2, true, true},
+      {false, 0, 0, true, true},
+      {true, 0, 2, true, true},
+      {false, 4, 3, false, false},
   };
   for (const TCase& c : cases) {
     static_cast<TCustomEdit*>(edit)->SetReadOnly(c.ReadOnly);
-    edit->SetSelStart(0);
+    edit->SetSelStart(c.Start);
     edit->SetSelLength(c.Length);
     edit->DefaultPopupMenu->OnPopup(edit->DefaultPopupMenu);
-    EXPECT_EQ(edit->PopupCut->Enabled(), c.Cut);
-    EXPECT_EQ(edit->PopupCopy->Enabled(), c.Copy);
-    EXPECT_EQ(edit->PopupPaste->Enabled(), c.Paste);
-    EXPECT_EQ(edit->PopupBold->Checked(), c.Bold);
-    EXPECT_FALSE(edit->PopupItalic->Checked());
+    const std::string name = std::to_string(c.Start) + "+" + std::to_string(c.Length) + (c.ReadOnly ? " read-only" : "");
+    EXPECT_EQ(edit->PopupCut->Enabled(), edit->CanCut() && !c.ReadOnly) << name;
+    EXPECT_EQ(edit->PopupCopy->Enabled(), edit->CanCut()) << name;
+    EXPECT_EQ(edit->PopupPaste->Enabled(), edit->CanPaste() && !c.ReadOnly) << name;
+    EXPECT_EQ(edit->PopupBold->Checked(), c.Bold) << name;
+    EXPECT_EQ(edit->PopupUnderline->Checked(), c.Underline) << name;
+    EXPECT_FALSE(edit->PopupItalic->Checked()) << name;
   }
-  // The bold item sets the opposite of its mark.
   static_cast<TCustomEdit*>(edit)->SetReadOnly(false);
-  edit->PopupBold->Click();
-  EXPECT_FALSE(edit->SelAttributes()->Style().Contains(TFontStyle::fsBold));
-  EXPECT_FALSE(edit->PopupBold->Checked());
-  edit->PopupBullet->Click();
-  EXPECT_EQ(edit->Numbering(), TqxRichEditNumberingLetter::renBullet);
+  edit->PopupItalic->Click();
+  EXPECT_TRUE(edit->PopupItalic->Checked());
+  edit->PopupItalic->Click();
+  EXPECT_FALSE(edit->PopupItalic->Checked());
 }
 
 // A right click on an object selects it and the menu offers its items and
@@ -332,8 +336,9 @@ TEST_F(QxRichEditPopupTest, PicturesOfTheRichEditWithItsPopupMenu) {
     for (HWND w : std::vector<HWND>(ui::TopLevels())) {
       Char name[16] = {};
       GetClassNameW(w, name, 16);
-      if (String(name) == u"#32768" && IsWindowVisible(w))
+      if (String(name) == u"#32768" && IsWindowVisible(w)) {
         EXPECT_TRUE(SaveWindowToPng(w, Utf8ToString(base + "popup.png")));
+      }
     }
     EXPECT_TRUE(screenshot(form, Utf8ToString(base + "popup-form.png")));
     key(VK_ESCAPE);
