@@ -127,6 +127,45 @@ TEST_F(QxRichEditPopupTest, TheDefaultMenuShowsWhatTheOptionsTheStateAndTheSpell
   }
 }
 
+// The run-time's recorded major version decides the right click: below 5
+// the callback finds no press to answer (no menu) while OLE is on; with
+// OLE off the release is handled as version 5 and the menu shows through
+// WM_CONTEXTMENU; the version is what it was afterwards.
+TEST_F(QxRichEditPopupTest, TheRecordedVersionDecidesWhetherARightClickShowsTheMenu) {
+  struct TCase {
+    DWORD Major;
+    bool NoOle;
+    bool Shown;
+  } const cases[] = {
+      {5, false, true},
+      {4, false, false},
+      {4, true, true},
+      {5, true, true},
+  };
+  for (const TCase& c : cases) {
+    TSystemProfileGuard profile;
+    SystemProfile().MajorVersion = c.Major;
+    edit->SetOleOptions(c.NoOle ? TqxRichEditOleOptions{TqxRichEditOleOption::reoDisableOLE}
+                                : TqxRichEditOleOptions{TqxRichEditOleOption::reoAdjustPopupMenu});
+    DWORD during = 0;
+    bool shown = false;
+    if (c.Shown)
+      whenIdle({[&] {
+        shown = true;
+        during = SystemProfile().MajorVersion;
+        key(VK_ESCAPE);
+      }});
+    clickAt(edit, pointOf(0), {}, TMouseButton::mbRight);
+    pump();
+    EXPECT_EQ(shown, c.Shown) << c.Major << (c.NoOle ? " OLE off" : " OLE on");
+    if (c.Shown) {
+      EXPECT_EQ(during, c.Major) << "the menu's event puts the version back";
+    }
+    EXPECT_EQ(SystemProfile().MajorVersion, c.Major);
+    EXPECT_EQ(edit->OrigWin32MajorVersion, 0);
+  }
+}
+
 // Cut needs what Cut needs and a writable control, Copy what Cut needs,
 // Paste something to paste and a writable control; the style items are
 // checked from the selection, and a click sets the opposite of the mark.
