@@ -21,20 +21,6 @@
 #include "source/windows/richtext/qxrichedWindowInternal.h"
 #include "source/windows/richtext/qxrichole.h"
 
-namespace qxrichtext {
-
-bool PatchOn(const TqxCustomRichEdit* Edit, Integer Index) {
-  const Variant& patch = Edit->Patch;
-  if (!patch.IsArray()) return false;
-  try {
-    return patch.GetElement(Index).AsBoolean();
-  } catch (const Exception&) {
-    return false;
-  }
-}
-
-}  // namespace qxrichtext
-
 using qxrichtext::PatchOn;
 using qxrichtext::TKeepValue;
 
