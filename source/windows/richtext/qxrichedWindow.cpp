@@ -131,7 +131,11 @@ void TqxCustomRichEdit::CreateWnd() {
   }
   if (FRichEditVersion > 1)
     SendMessage(Handle(), EM_SETTYPOGRAPHYOPTIONS, TO_ADVANCEDTYPOGRAPHY, TO_ADVANCEDTYPOGRAPHY);
-  if (!FOleOptions.Contains(TqxRichEditOleOption::reoDisableOLE)) {
+  if (FOleOptions.Contains(TqxRichEditOleOption::reoDisableOLE)) {
+    // The platform's control keeps its state, callback included, from one
+    // window to the next; a window made without OLE has none.
+    qxRichEditSetOleCallback(Handle(), nullptr);
+  } else {
     if (FRichEditOle) {
       FRichEditOle->Release();
       FRichEditOle = nullptr;
