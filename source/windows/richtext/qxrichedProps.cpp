@@ -9,6 +9,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/Menus.h"
 #include "source/windows/foundation/QxPlatform.h"
+#include "source/windows/grid/Qxdbgrid.h"
 #include "source/windows/richtext/qxriched.h"
 #include "source/windows/richtext/qxrichedInternal.h"
 
@@ -45,9 +46,12 @@ bool IsScrollBarsStored(TqxCustomRichEdit* E) {
 }
 TScrollStyle GetScrollBarsProp(TqxCustomRichEdit* E) { return E->ScrollBars(); }
 void SetScrollBarsProp(TqxCustomRichEdit* E, TScrollStyle V) { E->SetScrollBars(V); }
-// The lines travel in "Data" (defined property), not as a string list.
+// The text travels in "Data" (a defined property), not as a string list
+// or a plain text, which would load it twice and lose its formats.
 TStrings* GetLinesProp(TqxCustomRichEdit* E) { return E->Lines(); }
 void SetLinesProp(TqxCustomRichEdit* E, TStrings* V) { E->SetLines(V); }
+String GetTextProp(TqxCustomRichEdit* E) { return E->TCustomRichEdit::Text(); }
+void SetTextProp(TqxCustomRichEdit* E, String V) { E->SetText(V); }
 double GetPrintMarginTop(TqxPrintMargins* M) { return M->Top(); }
 
 void PublishPrintMargins(TClassInfo& ci) {
@@ -74,6 +78,8 @@ void PublishHeaderFooter(TClassInfo& ci) {
 void PublishCustomRichEdit(TClassInfo& ci) {
   TClassBuilder<TqxCustomRichEdit> b(ci);
   b.Property(u"Lines", &GetLinesProp, &SetLinesProp).Stored(false);
+  b.Property(u"Caption", &GetTextProp, &SetTextProp).Stored(false);
+  b.Property(u"Text", &GetTextProp, &SetTextProp).Stored(false);
 }
 
 void PublishDBRichEdit(TClassInfo& ci) {
@@ -165,23 +171,7 @@ void RegisterQxRichEditClasses() {
                    TqxCustomRichEdit::StaticClass(), TqxDBRichEdit::StaticClass()});
 }
 
-IqxGridRichEdit* MakeGridRichEdit(TqxDBGrid* Grid) { return new TqxDBRichEdit(reinterpret_cast<TComponent*>(Grid)); }
-
-namespace qxrichtext {
-
-bool PatchOn(const TqxCustomRichEdit* Edit, Integer Index) {
-  const Variant& p = Edit->Patch;
-  if (!VarIsArray(p) || Index < VarArrayLowBound(p, 1) || Index > VarArrayHighBound(p, 1)) return false;
-  const Variant v = p.GetElement(Index);
-  if (v.IsEmpty() || v.IsNull()) return false;
-  try {
-    return v.AsBoolean();
-  } catch (const Exception&) {
-    return false;
-  }
-}
-
-}  // namespace qxrichtext
+IqxGridRichEdit* MakeGridRichEdit(TqxDBGrid* Grid) { return new TqxDBRichEdit(Grid); }
 
 // ---- Construction ---------------------------------------------------------------------------
 
@@ -261,13 +251,13 @@ TqxDBRichEdit::~TqxDBRichEdit() {
 void TqxCustomRichEdit::Notification(TComponent* AComponent, TOperation Operation) {
   TCustomRichEdit::Notification(AComponent, Operation);
   if (Operation != TOperation::opRemove) return;
-  if (reinterpret_cast<TComponent*>(FUserSpeedButton1) == AComponent) FUserSpeedButton1 = nullptr;
-  if (reinterpret_cast<TComponent*>(FUserSpeedButton2) == AComponent) FUserSpeedButton2 = nullptr;
+  if (FUserSpeedButton1 && static_cast<TComponent*>(FUserSpeedButton1) == AComponent) FUserSpeedButton1 = nullptr;
+  if (FUserSpeedButton2 && static_cast<TComponent*>(FUserSpeedButton2) == AComponent) FUserSpeedButton2 = nullptr;
 }
 
 void TqxDBRichEdit::Notification(TComponent* AComponent, TOperation Operation) {
   TqxCustomRichEdit::Notification(AComponent, Operation);
-  if (Operation == TOperation::opRemove && FDataLink && reinterpret_cast<TComponent*>(DataSource()) == AComponent)
+  if (Operation == TOperation::opRemove && FDataLink && DataSource() && static_cast<TComponent*>(DataSource()) == AComponent)
     SetDataSource(nullptr);
 }
 
