@@ -30,7 +30,9 @@ class QxRichEditPopupTest : public QxRichTextFixture {
     edit = new richtest::TTestRichEdit(form);
     edit->SetBounds(10, 10, 320, 140);
     edit->PlaceOn(form);
-    edit->UseDefaultMenu();
+    // The default menu is the control's menu unless it was given one.
+    ASSERT_NE(edit->DefaultPopupMenu, nullptr);
+    ASSERT_EQ(edit->PopupMenu(), edit->DefaultPopupMenu);
     show(form);
     object = new FakeOleObject;
     object->AddRef();

@@ -21,12 +21,6 @@ class TTestRichEdit : public TqxDBRichEdit {
   // Places the control on Parent (the control's own SetParent is its
   // parent-change handling).
   void PlaceOn(TWinControl* Parent) { static_cast<TControl*>(this)->SetParent(Parent); }
-  // The default pop-up menu as the control's menu (what the library's
-  // dialogs set up when a control is made), for a control that has none.
-  void UseDefaultMenu() {
-    if (!DefaultPopupMenu) CreateDefaultPopupMenu();
-    if (!PopupMenu()) SetPopupMenu(DefaultPopupMenu);
-  }
 
  protected:
   void WndProc(TMessage& Message) override {

@@ -48,8 +48,6 @@ class QxRichEditGtkTest : public QxGridGtkFixture {
     static_cast<TControl*>(edit)->SetParent(form);
     edit->SetDataSource(source);
     edit->SetDataField(u"NOTE");
-    if (!edit->DefaultPopupMenu) edit->CreateDefaultPopupMenu();
-    if (!edit->PopupMenu()) edit->SetPopupMenu(edit->DefaultPopupMenu);
     return form;
   }
   TClientDataSet* notes = nullptr;
