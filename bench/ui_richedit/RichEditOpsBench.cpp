@@ -97,7 +97,7 @@ BENCHMARK(FindWithoutCase)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // ---- Typing ----
 
-struct TTypingFixture {
+struct TTypingFixture : TObject {
   TForm* Form = headlessform::MakeForm(600, 400);
   TRichEdit* Edit = new TRichEdit(Form);
   Integer Changes = 0;
@@ -146,9 +146,9 @@ void TypeAtEndOf100000(benchmark::State& state) { RunTyping(state, true, false);
 void TypeInMiddleOf100(benchmark::State& state) { RunTyping(state, false, true); }
 void TypeInMiddleOf100000(benchmark::State& state) { RunTyping(state, true, true); }
 
-BENCHMARK(TypeAtEndOf100)->Unit(benchmark::kMicrosecond)->Iterations(200);
-BENCHMARK(TypeAtEndOf100000)->Unit(benchmark::kMicrosecond)->Iterations(200);
-BENCHMARK(TypeInMiddleOf100)->Unit(benchmark::kMicrosecond)->Iterations(200);
-BENCHMARK(TypeInMiddleOf100000)->Unit(benchmark::kMicrosecond)->Iterations(200);
+BENCHMARK(TypeAtEndOf100)->Unit(benchmark::kMicrosecond)->Iterations(20);
+BENCHMARK(TypeAtEndOf100000)->Unit(benchmark::kMicrosecond)->Iterations(20);
+BENCHMARK(TypeInMiddleOf100)->Unit(benchmark::kMicrosecond)->Iterations(20);
+BENCHMARK(TypeInMiddleOf100000)->Unit(benchmark::kMicrosecond)->Iterations(20);
 
 }  // namespace

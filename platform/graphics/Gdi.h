@@ -454,13 +454,6 @@ class TDisplayDepthGuard {
   int saved_;
 };
 
-// The display's resolution: what GetDeviceCaps(LOGPIXELSX/Y) reports for
-// the screen's and windows' DCs (memory and recording DCs report their
-// own, 96 unless SetDCResolution changed it). 96 unless set; the window
-// layer's Screen->PixelsPerInch sets it.
-int DisplayResolution();
-void SetDisplayResolution(int Dpi);
-
 // A recording DC: every drawing call is logged in logical units with the
 // state it used; with draw set it also draws on its own width x height
 // surface (as a memory DC with a 32-bit bitmap selected).

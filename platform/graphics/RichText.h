@@ -571,9 +571,11 @@ struct TLinkRange {
 
 // Lines [First, Last) of a layout, the layout's top-left corner at Origin
 // (twips of the DC's device space: device units = twips * resolution /
-// 1440). Links (in position order) are drawn underlined in LinkColor.
+// 1440). Links (in position order, not overlapping) are drawn underlined
+// in LinkColor, the system's hot-light colour unless said otherwise.
+constexpr COLORREF kSystemLinkColor = 0xFF000000;
 void DrawLines(HDC Dc, const TDocument& Doc, const TLayout& Layout, std::size_t First, std::size_t Last, TPoint Origin,
-               const std::vector<TLinkRange>& Links = {}, COLORREF LinkColor = RGB(0, 0, 255));
+               const std::vector<TLinkRange>& Links = {}, COLORREF LinkColor = kSystemLinkColor);
 
 // One page of a layout that starts with its first line (PageEnd from 0 in
 // Rect's height), drawn from Rect's top-left corner when Draw is set and

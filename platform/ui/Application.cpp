@@ -7,6 +7,7 @@
 #include "platform/core/SysRoutines.h"
 #include "platform/core/SysUtils.h"
 #include "platform/core/Threads.h"
+#include "platform/graphics/DisplayResolution.h"
 #include "platform/graphics/GdiText.h"
 #include "platform/ui/ActnList.h"
 #include "platform/ui/Forms.h"
@@ -509,13 +510,13 @@ void ResetApplication() {
 
 // ---- TScreen ---------------------------------------------------------------------------------------
 
-void TScreen::SetPixelsPerInch(Integer V) {
-  pixelsPerInch_ = V;
-  SetDisplayResolution(static_cast<int>(V));
-}
+namespace {
+// The screen's and windows' DCs report the current Screen's resolution.
+int ScreenPixelsPerInch() { return Screen ? static_cast<int>(Screen->PixelsPerInch()) : 96; }
+}  // namespace
 
 TScreen::TScreen(TComponent* AOwner) : TComponent(AOwner) {
-  SetDisplayResolution(static_cast<int>(pixelsPerInch_));
+  SetDisplayResolutionSource(&ScreenPixelsPerInch);
   hintFont_ = new TFont;
   hintFont_->SetColor(clInfoText);
   iconFont_ = new TFont;

@@ -396,10 +396,23 @@ class THeaderControl : public TCustomControl {
 //  - SelStart and SelLength over EM_EXGETSEL and EM_EXSETSEL: positions
 //    count a paragraph break as one character; SelLength -1 (or more than
 //    is there) runs to the end.
-//  - SelAttributes: Name, Size (points), Style and Color of the selection
-//    over EM_GETCHARFORMAT and EM_SETCHARFORMAT; an empty selection reports
-//    what typing there would get (at position 0 the first character's
-//    format), and setting it keeps that format for typing there.
+//  - SelAttributes and DefAttributes: the selection's and the default
+//    character format (Name, Size, Height, Style, Color, Charset, Pitch,
+//    Protected, ConsistentAttributes) over EM_GETCHARFORMAT and
+//    EM_SETCHARFORMAT; an empty selection reports what typing there would
+//    get (at position 0 the first character's format), and setting it
+//    keeps that format for typing there. DefAttributes follows the font.
+//  - Paragraph: the selected paragraphs' format (alignment, indents,
+//    bullets, tabs) over EM_GETPARAFORMAT and EM_SETPARAFORMAT.
+//  - Lines and positions (EM_GETLINE, EM_LINEINDEX, EM_CHARFROMPOS...):
+//    display lines with word wrap, else paragraphs; MaxLength limits what
+//    typing and replacing add (EM_EXLIMITTEXT; none when 0).
+//  - The text scrolls inside the window: ScrollBars, and HideScrollBars
+//    (off: bars with nothing to scroll show disabled, ES_DISABLENOSCROLL);
+//    the caret is kept in view. Color is the background (EM_SETBKGNDCOLOR),
+//    none under WS_EX_TRANSPARENT.
+//  - PageRect (printer pixels, empty by default) and Print(Caption): the
+//    text printed on Printer() in PageRect or the whole page.
 //  - WordWrap (TCustomMemo's): without it lines break only at breaks.
 //  - EM_REQUESTRESIZE: with ENM_REQUESTRESIZE in the event mask
 //    (EM_SETEVENTMASK), EN_REQUESTRESIZE goes to the parent in WM_NOTIFY,

@@ -435,10 +435,9 @@ class TScreen : public TComponent {
   Integer WorkAreaWidth() { return WorkAreaRect().Width(); }
   Integer WorkAreaHeight() { return WorkAreaRect().Height(); }
   // The screen's resolution, which dialogs scale their sizes by: 96 unless
-  // set (tests check other densities; a new Screen starts at 96). The
-  // screen's and windows' DCs report it as LOGPIXELSX and LOGPIXELSY.
+  // set (tests check other densities; a new Screen starts at 96).
   Integer PixelsPerInch() const { return pixelsPerInch_; }
-  void SetPixelsPerInch(Integer V);
+  void SetPixelsPerInch(Integer V) { pixelsPerInch_ = V; }
   Integer MonitorCount();
   TMonitor* Monitors(Integer Index);
   TMonitor* MonitorFromPoint(TPoint P, TDefaultMonitor Default = TDefaultMonitor::dmPrimary);

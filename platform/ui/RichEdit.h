@@ -1,8 +1,18 @@
 // The rich edit control's messages, notifications and records with their
 // Win32 values, as far as the rich edit window ("RICHEDIT20W",
-// RICHEDIT_CLASSW) answers them: EM_EXGETSEL, EM_EXSETSEL,
-// EM_GETCHARFORMAT and EM_SETCHARFORMAT (SCF_SELECTION, CHARFORMATW or
-// CHARFORMAT2W, the masks below), EM_SETEVENTMASK and EM_GETEVENTMASK,
+// RICHEDIT_CLASSW, and the same control as "RICHEDIT", "RICHEDIT20A" and
+// "RICHEDIT50W") answers them: EM_EXGETSEL, EM_EXSETSEL,
+// EM_GETCHARFORMAT and EM_SETCHARFORMAT (SCF_DEFAULT, SCF_SELECTION,
+// SCF_WORD, SCF_ALL; CHARFORMATW or CHARFORMAT2W, another size answers 0;
+// the masks below), EM_GETPARAFORMAT and EM_SETPARAFORMAT (PARAFORMAT or
+// PARAFORMAT2), EM_SETBKGNDCOLOR, EM_SET/GETTYPOGRAPHYOPTIONS (kept),
+// EM_GETTEXTRANGE, EM_GETTEXTLENGTHEX, EM_GETLINECOUNT, EM_GETLINE (the
+// buffer's size in its first word, nothing written beyond it),
+// EM_LINEINDEX, EM_LINELENGTH, EM_LINEFROMCHAR, EM_EXLINEFROMCHAR (display
+// lines with word wrap, else paragraphs), EM_CHARFROMPOS, EM_POSFROMCHAR,
+// EM_EXLIMITTEXT, EM_HIDESELECTION, EM_SELECTIONTYPE, EM_SCROLLCARET,
+// WM_VSCROLL, WM_HSCROLL, WM_MOUSEWHEEL, WM_SETREDRAW,
+// EM_SETEVENTMASK and EM_GETEVENTMASK,
 // EM_REQUESTRESIZE (EN_REQUESTRESIZE with REQRESIZE in WM_NOTIFY, when the
 // event mask has ENM_REQUESTRESIZE), EM_FORMATRANGE, EM_STREAMIN and
 // EM_STREAMOUT (SF_RTF, SF_TEXT, SF_TEXT | SF_UNICODE, SFF_SELECTION),
@@ -19,6 +29,12 @@
 #include "platform/ui/Windows.h"
 
 inline constexpr const Char* RICHEDIT_CLASSW = u"RICHEDIT20W";
+
+// "RICHED20.DLL" and "MSFTEDIT.DLL" as built-in modules (DynLib.h):
+// loading either gives a handle of 32 or more. The window classes register
+// them with themselves (RegisterComCtrlClasses); registering again puts
+// back one that was taken away (UnregisterBuiltinModule).
+void RegisterRichEditLibraries();
 
 inline constexpr const Char* RICHEDIT_CLASS10A = u"RICHEDIT";
 inline constexpr const Char* RICHEDIT_CLASSA = u"RICHEDIT20A";
@@ -147,19 +163,11 @@ struct PARAFORMAT {
   LONG rgxTabs[MAX_TAB_STOPS] = {};
 };
 
-// bLineSpacingRule: 0 single, 1 one and a half, 2 double, 3 at least
-// dyLineSpacing, 4 exactly dyLineSpacing, 5 dyLineSpacing / 20 lines.
-struct PARAFORMAT2 {
-  UINT cbSize = sizeof(PARAFORMAT2);
-  DWORD dwMask = 0;
-  WORD wNumbering = 0;
-  WORD wEffects = 0;
-  LONG dxStartIndent = 0;
-  LONG dxRightIndent = 0;
-  LONG dxOffset = 0;
-  WORD wAlignment = 0;
-  SHORT cTabCount = 0;
-  LONG rgxTabs[MAX_TAB_STOPS] = {};
+// PARAFORMAT and then: bLineSpacingRule 0 single, 1 one and a half,
+// 2 double, 3 at least dyLineSpacing, 4 exactly dyLineSpacing,
+// 5 dyLineSpacing / 20 lines.
+struct PARAFORMAT2 : PARAFORMAT {
+  PARAFORMAT2() { cbSize = sizeof(PARAFORMAT2); }
   LONG dySpaceBefore = 0;
   LONG dySpaceAfter = 0;
   LONG dyLineSpacing = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/graphics/DisplayResolution.h"
 #include "platform/graphics/gdi/GdiDevice.h"
 #include "platform/graphics/gdi/GdiPrivate.h"
 
@@ -285,12 +286,13 @@ BOOL SetDCResolution(HDC dc, int dpiX, int dpiY) {
 
 namespace {
 int displayBitsPerPixel = 32;
-int displayResolution = 96;
+TDisplayResolutionSource displayResolution = nullptr;
 }  // namespace
 
-int DisplayResolution() { return displayResolution; }
-void SetDisplayResolution(int Dpi) {
-  if (Dpi > 0) displayResolution = Dpi;
+void SetDisplayResolutionSource(TDisplayResolutionSource Source) { displayResolution = Source; }
+int DisplayResolution() {
+  const int dpi = displayResolution ? displayResolution() : 96;
+  return dpi > 0 ? dpi : 96;
 }
 
 int DisplayBitsPerPixel() { return displayBitsPerPixel; }
@@ -364,8 +366,8 @@ int GetDeviceCaps(HDC dc, int index) {
     case ASPECTXY: return 51;
     case RASTERCAPS: return RC_BITBLT | RC_BITMAP64 | RC_DI_BITMAP | RC_DIBTODEV | RC_STRETCHBLT | RC_STRETCHDIB;
     // Memory and recording DCs their own resolution, the others the display's.
-    case LOGPIXELSX: return d->dcKind == DcKind::Memory || d->recording ? d->dpiX : displayResolution;
-    case LOGPIXELSY: return d->dcKind == DcKind::Memory || d->recording ? d->dpiY : displayResolution;
+    case LOGPIXELSX: return d->dcKind == DcKind::Memory || d->recording ? d->dpiX : DisplayResolution();
+    case LOGPIXELSY: return d->dcKind == DcKind::Memory || d->recording ? d->dpiY : DisplayResolution();
     case SIZEPALETTE:
     case NUMRESERVED: return 0;
     case COLORRES: return 24;

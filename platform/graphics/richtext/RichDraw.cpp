@@ -54,7 +54,8 @@ class TFontSet {
 class TLinePainter {
  public:
   TLinePainter(HDC Dc, const TDocument& Doc, TPoint Origin, const std::vector<TLinkRange>& Links, COLORREF LinkColor)
-      : dc_(Dc), doc_(Doc), dpi_(DeviceResolution(Dc)), origin_(Origin), links_(Links), linkColor_(LinkColor),
+      : dc_(Dc), doc_(Doc), dpi_(DeviceResolution(Dc)), origin_(Origin), links_(Links),
+        linkColor_(LinkColor == kSystemLinkColor ? GetSysColor(COLOR_HOTLIGHT) : LinkColor),
         fonts_(Dc, Doc, dpi_) {}
 
   void Line(const TLine& L) {

@@ -5,6 +5,7 @@
 
 #include "platform/core/Streams.h"
 #include "platform/core/TypInfo.h"
+#include "platform/graphics/Printers.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/richedit/RichEditWindow.h"
 
@@ -342,8 +343,18 @@ void TCustomRichEdit::WMEraseBkgnd(TMessage& Message) {
   else Message.Result = 1;
 }
 
+// PageRect is in the printer's pixels; the engine wants twips of the page.
 void TCustomRichEdit::Print(const String& Caption) {
-  (void)Caption;
+  TPrinter& printer = *Printer();
+  TRect page{};
+  if (pageRect_.Width() > 0 && pageRect_.Height() > 0) {
+    HDC dc = printer.Handle();
+    const Integer dpiX = std::max(1, GetDeviceCaps(dc, LOGPIXELSX)), dpiY = std::max(1, GetDeviceCaps(dc, LOGPIXELSY));
+    const auto twips = [](Integer px, Integer dpi) { return MulDiv(px, gdi::rich::kTwipsPerInch, dpi); };
+    page = TRect{twips(pageRect_.Left, dpiX), twips(pageRect_.Top, dpiY), twips(pageRect_.Right, dpiX),
+                 twips(pageRect_.Bottom, dpiY)};
+  }
+  gdi::rich::PrintDocument(printer, state_->Doc, Caption, page);
 }
 
 void TCustomRichEdit::TextChanged(bool Replaced) {

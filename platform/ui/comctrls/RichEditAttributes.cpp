@@ -78,8 +78,9 @@ struct TPitchRow {
   TFontPitch Pitch;
   BYTE Bits;
 };
-constexpr TPitchRow kPitches[] = {
-    {TFontPitch::fpDefault, DEFAULT_PITCH}, {TFontPitch::fpFixed, FIXED_PITCH}, {TFontPitch::fpVariable, VARIABLE_PITCH}};
+constexpr TPitchRow kPitches[] = {{TFontPitch::fpDefault, DEFAULT_PITCH},
+                                  {TFontPitch::fpFixed, FIXED_PITCH},
+                                  {TFontPitch::fpVariable, VARIABLE_PITCH}};
 }  // namespace
 
 TFontStyles TTextAttributes::Style() {
@@ -212,9 +213,16 @@ struct TAlignRow {
   TAlignment Alignment;
   WORD Value;
 };
-constexpr TAlignRow kAligns[] = {{TAlignment::taLeftJustify, PFA_LEFT},
-                                 {TAlignment::taRightJustify, PFA_RIGHT},
-                                 {TAlignment::taCenter, PFA_CENTER}};
+constexpr TAlignRow kAligns[] = {
+    {TAlignment::taLeftJustify, PFA_LEFT}, {TAlignment::taRightJustify, PFA_RIGHT}, {TAlignment::taCenter, PFA_CENTER}};
+
+// A record setting one indent, given in points.
+PARAFORMAT2 Indent(DWORD Mask, LONG PARAFORMAT::*Field, Integer Points) {
+  PARAFORMAT2 pf;
+  pf.dwMask = Mask;
+  pf.*Field = Points * 20;
+  return pf;
+}
 }  // namespace
 
 TAlignment TParaAttributes::Alignment() {
@@ -235,27 +243,21 @@ void TParaAttributes::SetAlignment(TAlignment V) {
 Integer TParaAttributes::FirstIndent() { return Get().dxStartIndent / 20; }
 
 void TParaAttributes::SetFirstIndent(Integer V) {
-  PARAFORMAT2 pf;
-  pf.dwMask = PFM_STARTINDENT;
-  pf.dxStartIndent = V * 20;
+  PARAFORMAT2 pf = Indent(PFM_STARTINDENT, &PARAFORMAT::dxStartIndent, V);
   Set(pf);
 }
 
 Integer TParaAttributes::LeftIndent() { return Get().dxOffset / 20; }
 
 void TParaAttributes::SetLeftIndent(Integer V) {
-  PARAFORMAT2 pf;
-  pf.dwMask = PFM_OFFSET;
-  pf.dxOffset = V * 20;
+  PARAFORMAT2 pf = Indent(PFM_OFFSET, &PARAFORMAT::dxOffset, V);
   Set(pf);
 }
 
 Integer TParaAttributes::RightIndent() { return Get().dxRightIndent / 20; }
 
 void TParaAttributes::SetRightIndent(Integer V) {
-  PARAFORMAT2 pf;
-  pf.dwMask = PFM_RIGHTINDENT;
-  pf.dxRightIndent = V * 20;
+  PARAFORMAT2 pf = Indent(PFM_RIGHTINDENT, &PARAFORMAT::dxRightIndent, V);
   Set(pf);
 }
 

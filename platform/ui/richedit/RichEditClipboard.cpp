@@ -140,17 +140,22 @@ UINT Choose(TRichWindow& R, const TOffer& O, UINT Wanted, DWORD Operation, bool 
 // the caret goes after it. False when nothing went in.
 bool Insert(TRichWindow& R, const TOffer& O, UINT Format, Integer From, Integer To, TUndoKind Kind) {
   TRichEditState& s = *R.S;
-  if (!Format || !BeginChange(R, Kind, From, To)) return false;
+  // What the text limit (EM_EXLIMITTEXT) leaves room for.
+  const Integer room = std::max<Integer>(0, s.TextLimit - (s.Doc.Length() - (To - From)));
+  if (!Format || (room == 0 && From == To) || !BeginChange(R, Kind, From, To)) return false;
   Integer end = From;
   RichEditObjectsLeaving(s, From, To);
   if (Format == RtfClipboardFormat()) {
     TDocument part(s.Doc.DefaultFormat());
     gdi::rich::ReadRtf(part, std::string_view(O.Rtf));
+    if (part.Length() > room) part = part.Copy(0, room);
     s.Doc.Insert(From, To, part);
     end = From + part.Length();
   } else {
     const Integer before = s.Doc.Length() - (To - From);
-    s.Doc.Replace(From, To, O.Text);
+    StringView text = O.Text;
+    if (static_cast<Integer>(text.size()) > room) text = text.substr(0, static_cast<std::size_t>(room));
+    s.Doc.Replace(From, To, text);
     end = From + (s.Doc.Length() - before);
   }
   s.SelMin = s.SelMax = end;

@@ -6,9 +6,10 @@
 // copy of the document; only a search text holding a paragraph break reads
 // the range as one string. Without FR_MATCHCASE both sides are compared
 // upper-cased by the platform's locale-aware mapping, one code unit to one
-// (kept in a table, so folding a paragraph is one look-up per unit).
+// (kept in a table of every unit).
 #include <algorithm>
 #include <array>
+#include <vector>
 
 #include "platform/core/SysUtils.h"
 #include "platform/ui/richedit/RichEditOps.h"
@@ -38,20 +39,55 @@ bool ContinuesWord(Char c) {
   return (c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7) || (c >= 0x1E00 && c <= 0x1EFF);
 }
 
+// The text looked for and how it is compared. Without case, a match is
+// looked for where a unit of the text folds to the first unit looked for:
+// such units are found straight in the text (one or two of them, as for
+// CJK characters and letters, by a plain search), and only there is the
+// rest compared folded.
 struct TFinder {
   String What;  // breaks as CR; upper-cased without MatchCase
   bool MatchCase = false, WholeWord = false;
   const std::array<Char, 0x10000>* Fold = nullptr;
-  String Buffer;  // a folded piece of text
+  std::vector<Char> Starts;  // the units that fold to What[0]
 
-  // The window [A, B) of Text, folded when the case does not count.
-  StringView Window(StringView Text, std::size_t A, std::size_t B) {
-    StringView w = Text.substr(A, B - A);
-    if (MatchCase) return w;
-    Buffer.resize(w.size());
+  void Prepare() {
+    if (MatchCase || What.empty()) return;
     const auto& f = *Fold;
-    for (std::size_t i = 0; i < w.size(); ++i) Buffer[i] = f[w[i]];
-    return Buffer;
+    for (std::size_t c = 0; c < f.size(); ++c)
+      if (f[c] == What[0]) Starts.push_back(static_cast<Char>(c));
+  }
+
+  bool MatchAt(StringView Hay, std::size_t At) const {
+    const auto& f = *Fold;
+    for (std::size_t k = 1; k < What.size(); ++k)
+      if (f[Hay[At + k]] != What[k]) return false;
+    return true;
+  }
+
+  // The first match at or after From (npos: none).
+  std::size_t Next(StringView Hay, std::size_t From) const {
+    if (MatchCase) return Hay.find(What, From);
+    if (Hay.size() < What.size()) return StringView::npos;
+    const std::size_t last = Hay.size() - What.size();
+    for (std::size_t at = From; at <= last; ++at) {
+      if (Starts.size() == 1) {
+        at = Hay.find(Starts[0], at);
+        if (at == StringView::npos || at > last) return StringView::npos;
+      } else if (std::find(Starts.begin(), Starts.end(), Hay[at]) == Starts.end()) {
+        continue;
+      }
+      if (MatchAt(Hay, at)) return at;
+    }
+    return StringView::npos;
+  }
+
+  // The last match at or before Before (npos: none).
+  std::size_t Previous(StringView Hay, std::size_t Before) const {
+    if (MatchCase) return Hay.rfind(What, Before);
+    if (Hay.size() < What.size()) return StringView::npos;
+    for (std::size_t at = std::min(Before, Hay.size() - What.size()) + 1; at-- > 0;)
+      if (std::find(Starts.begin(), Starts.end(), Hay[at]) != Starts.end() && MatchAt(Hay, at)) return at;
+    return StringView::npos;
   }
 };
 
@@ -88,18 +124,16 @@ Integer Search(const TDocument& D, TFinder& F, Integer From, Integer To, bool Do
   // Base), first to last or last to first.
   const auto scan = [&](StringView hay, Integer base) -> Integer {
     if (Down) {
-      for (std::size_t at = hay.find(what); at != StringView::npos; at = hay.find(what, at + 1))
+      for (std::size_t at = F.Next(hay, 0); at != StringView::npos; at = F.Next(hay, at + 1))
         if (ok(base + static_cast<Integer>(at))) return base + static_cast<Integer>(at);
     } else {
-      for (std::size_t at = hay.rfind(what); at != StringView::npos; at = at ? hay.rfind(what, at - 1) : StringView::npos)
+      for (std::size_t at = F.Previous(hay, StringView::npos); at != StringView::npos;
+           at = at ? F.Previous(hay, at - 1) : StringView::npos)
         if (ok(base + static_cast<Integer>(at))) return base + static_cast<Integer>(at);
     }
     return -1;
   };
-  if (what.find(u'\r') != StringView::npos) {
-    const String range = RangeString(D, From, To);
-    return scan(F.Window(range, 0, range.size()), From);
-  }
+  if (what.find(u'\r') != StringView::npos) return scan(RangeString(D, From, To), From);
   // No break in the text: a match lies inside one paragraph.
   const Integer first = D.ParagraphOf(From), last = D.ParagraphOf(To);
   for (Integer i = 0; i <= last - first; ++i) {
@@ -108,7 +142,7 @@ Integer Search(const TDocument& D, TFinder& F, Integer From, Integer To, bool Do
     const String& t = D.Paragraph(p).Text;
     const Integer a = std::max(From - start, 0), b = std::min<Integer>(To - start, static_cast<Integer>(t.size()));
     if (b - a < len) continue;
-    const Integer at = scan(F.Window(t, static_cast<std::size_t>(a), static_cast<std::size_t>(b)), start + a);
+    const Integer at = scan(StringView(t).substr(static_cast<std::size_t>(a), static_cast<std::size_t>(b - a)), start + a);
     if (at >= 0) return at;
   }
   return -1;
@@ -133,6 +167,7 @@ LRESULT Find(TRichWindow& R, CHARRANGE Range, const Char* Text, WPARAM Flags, CH
   }
   if (!f.MatchCase)
     for (Char& c : f.What) c = (*f.Fold)[c];
+  f.Prepare();
   const bool down = (Flags & FR_DOWN) != 0;
   Integer from, to;
   if (down) {

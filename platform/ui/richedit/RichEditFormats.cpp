@@ -180,7 +180,7 @@ void FillPara(PARAFORMAT& pf, bool Long, const TParaFormat& f, TParaFields same)
   std::fill(std::begin(pf.rgxTabs), std::end(pf.rgxTabs), 0);
   std::copy_n(f.Tabs.begin(), tabs, pf.rgxTabs);
   if (!Long) return;
-  auto& pf2 = reinterpret_cast<PARAFORMAT2&>(pf);
+  auto& pf2 = static_cast<PARAFORMAT2&>(pf);
   pf2.dySpaceBefore = f.SpaceBefore;
   pf2.dySpaceAfter = f.SpaceAfter;
   pf2.bLineSpacingRule = static_cast<BYTE>(f.LineRule);
@@ -214,7 +214,7 @@ TParaFormat ParaFormatOf(const PARAFORMAT& pf, bool Long, const TParaFormat& Bas
     for (const TAlignRow& row : kAligns)
       if (row.Value == pf.wAlignment) {
         f.Align = row.Align;
-          }
+      }
   if (mask & PFM_TABSTOPS) {
     const Integer n = std::clamp<Integer>(pf.cTabCount, 0, MAX_TAB_STOPS);
     f.Tabs.clear();
@@ -224,7 +224,7 @@ TParaFormat ParaFormatOf(const PARAFORMAT& pf, bool Long, const TParaFormat& Bas
     f.Numbering = static_cast<gdi::rich::TNumbering>(pf.wNumbering);
   }
   if (!Long) return f;
-  const auto& pf2 = reinterpret_cast<const PARAFORMAT2&>(pf);
+  const auto& pf2 = static_cast<const PARAFORMAT2&>(pf);
   struct TLongRow {
     DWORD Mask;
     void (*Take)(TParaFormat&, const PARAFORMAT2&);
@@ -232,12 +232,9 @@ TParaFormat ParaFormatOf(const PARAFORMAT& pf, bool Long, const TParaFormat& Bas
   static constexpr TLongRow kLong[] = {
       {PFM_SPACEBEFORE, [](TParaFormat& t, const PARAFORMAT2& p) { t.SpaceBefore = p.dySpaceBefore; }},
       {PFM_SPACEAFTER, [](TParaFormat& t, const PARAFORMAT2& p) { t.SpaceAfter = p.dySpaceAfter; }},
-      {PFM_NUMBERINGSTART, 
-       [](TParaFormat& t, const PARAFORMAT2& p) { t.NumberingStart = p.wNumberingStart; }},
-      {PFM_NUMBERINGSTYLE, 
-       [](TParaFormat& t, const PARAFORMAT2& p) { t.NumberingStyle = p.wNumberingStyle; }},
-      {PFM_NUMBERINGTAB, 
-       [](TParaFormat& t, const PARAFORMAT2& p) { t.NumberingTab = p.wNumberingTab; }},
+      {PFM_NUMBERINGSTART, [](TParaFormat& t, const PARAFORMAT2& p) { t.NumberingStart = p.wNumberingStart; }},
+      {PFM_NUMBERINGSTYLE, [](TParaFormat& t, const PARAFORMAT2& p) { t.NumberingStyle = p.wNumberingStyle; }},
+      {PFM_NUMBERINGTAB, [](TParaFormat& t, const PARAFORMAT2& p) { t.NumberingTab = p.wNumberingTab; }},
   };
   for (const TLongRow& row : kLong)
     if (mask & row.Mask) row.Take(f, pf2);
@@ -323,8 +320,7 @@ LRESULT EMSetParaFormat(TRichWindow& r, const TWindowMessage& m) {
   TRichEditState& s = *r.S;
   const auto [from, to] = SelectedParagraphs(s);
   if (!BeginChange(r, TUndoKind::Unknown, from, to)) return FALSE;
-  s.Doc.ChangeParaFormat(s.SelMin, s.SelMax,
-                         [&](const TParaFormat& old) { return ParaFormatOf(*pf, longer, old); });
+  s.Doc.ChangeParaFormat(s.SelMin, s.SelMax, [&](const TParaFormat& old) { return ParaFormatOf(*pf, longer, old); });
   EndChange(r);
   s.Modified = true;
   Changed(r, false);

@@ -21,9 +21,7 @@ class TLineTable {
   explicit TLineTable(TRichWindow& R) : doc_(R.S->Doc) {
     if (Wraps(R) && FormatRect(R).Width() > 0 && !View(R).Lines.empty()) layout_ = &View(R);
   }
-  Integer Count() const {
-    return layout_ ? static_cast<Integer>(layout_->Lines.size()) : doc_.ParagraphCount();
-  }
+  Integer Count() const { return layout_ ? static_cast<Integer>(layout_->Lines.size()) : doc_.ParagraphCount(); }
   Integer Start(Integer I) const {
     return layout_ ? layout_->Lines[static_cast<std::size_t>(I)].Start : doc_.ParagraphStart(I);
   }
@@ -42,9 +40,18 @@ class TLineTable {
   const gdi::rich::TLayout* layout_ = nullptr;
 };
 
-// The units of [From, To), one per position: a paragraph break as CR, a
-// line break as VT, an object as U+FFFC.
-String Units(const TDocument& Doc, Integer From, Integer To) {
+// A range's ends clamped into the text; cpMax -1 (or any negative) is the
+// end, and the ends are ordered.
+std::pair<Integer, Integer> Clamped(const TDocument& Doc, const CHARRANGE& R) {
+  const Integer n = Doc.Length();
+  const Integer a = std::clamp<Integer>(R.cpMin, 0, n);
+  const Integer b = R.cpMax < 0 ? n : std::clamp<Integer>(R.cpMax, 0, n);
+  return {std::min(a, b), std::max(a, b)};
+}
+
+}  // namespace
+
+String UnitsOf(const TDocument& Doc, Integer From, Integer To) {
   String out;
   out.reserve(static_cast<std::size_t>(std::max(0, To - From)));
   for (Integer p = Doc.ParagraphOf(From); p < Doc.ParagraphCount(); ++p) {
@@ -58,22 +65,11 @@ String Units(const TDocument& Doc, Integer From, Integer To) {
   return out;
 }
 
-// A range's ends clamped into the text; cpMax -1 (or any negative) is the
-// end, and the ends are ordered.
-std::pair<Integer, Integer> Clamped(const TDocument& Doc, const CHARRANGE& R) {
-  const Integer n = Doc.Length();
-  const Integer a = std::clamp<Integer>(R.cpMin, 0, n);
-  const Integer b = R.cpMax < 0 ? n : std::clamp<Integer>(R.cpMax, 0, n);
-  return {std::min(a, b), std::max(a, b)};
-}
-
-}  // namespace
-
 LRESULT EMGetTextRange(TRichWindow& r, const TWindowMessage& m) {
   auto* tr = reinterpret_cast<TEXTRANGEW*>(m.LParam);
   if (!tr || !tr->lpstrText) return 0;
   const auto [a, b] = Clamped(r.S->Doc, tr->chrg);
-  const String text = Units(r.S->Doc, a, b);
+  const String text = UnitsOf(r.S->Doc, a, b);
   std::copy(text.begin(), text.end(), tr->lpstrText);
   tr->lpstrText[text.size()] = 0;
   return static_cast<LRESULT>(text.size());
@@ -102,7 +98,7 @@ LRESULT EMGetLine(TRichWindow& r, const TWindowMessage& m) {
   const Integer end = lines.End(line);
   // The break after the line, when there is one (a wrapped line has none).
   const bool brk = end < r.S->Doc.Length() && (line + 1 >= lines.Count() || lines.Start(line + 1) > end);
-  const String text = Units(r.S->Doc, lines.Start(line), brk ? end + 1 : end);
+  const String text = UnitsOf(r.S->Doc, lines.Start(line), brk ? end + 1 : end);
   const Integer n = std::min(room, static_cast<Integer>(text.size()));
   std::copy_n(text.data(), n, buf);
   return n;
@@ -175,7 +171,7 @@ LRESULT EMHideSelection(TRichWindow& r, const TWindowMessage& m) {
 WORD SelectionType(const TRichEditState& S) {
   if (S.SelMin == S.SelMax) return SEL_EMPTY;
   Integer objects = 0, chars = 0;
-  for (Char c : Units(S.Doc, S.SelMin, S.SelMax)) ++(c == kAnchorChar ? objects : chars);
+  for (Char c : UnitsOf(S.Doc, S.SelMin, S.SelMax)) ++(c == kAnchorChar ? objects : chars);
   WORD type = 0;
   if (chars) type |= SEL_TEXT | (chars > 1 ? SEL_MULTICHAR : 0);
   if (objects) type |= SEL_OBJECT | (objects > 1 ? SEL_MULTIOBJECT : 0);

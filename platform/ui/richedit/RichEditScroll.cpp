@@ -10,7 +10,9 @@
 namespace ui::richedit {
 namespace {
 
-Integer Px(Integer Twips, Integer Dpi) { return static_cast<Integer>(static_cast<Int64>(Twips) * Dpi / gdi::rich::kTwipsPerInch); }
+Integer Px(Integer Twips, Integer Dpi) {
+  return static_cast<Integer>(static_cast<Int64>(Twips) * Dpi / gdi::rich::kTwipsPerInch);
+}
 
 // The text's size and the view's, in screen pixels.
 struct TExtent {
@@ -55,29 +57,32 @@ void ScrollTo(TRichWindow& r, Integer X, Integer Y) {
 }
 
 // The top of the line After lines below (negative: above) the one at the
-// view's top, in pixels.
+// view's top, in pixels. Lines are found by their tops in pixels, the unit
+// the view scrolls in.
 Integer LineTop(TRichWindow& r, Integer After) {
   const gdi::rich::TLayout& l = View(r);
   if (l.Lines.empty()) return 0;
-  const Integer dpi = ScreenDpi().Y;
-  const Integer top = ToTwips(r.S->ScrollY, dpi);
-  auto it = std::upper_bound(l.Lines.begin(), l.Lines.end(), top,
-                             [](Integer y, const gdi::rich::TLine& line) { return y < line.Top + line.Height; });
-  Integer i = static_cast<Integer>(it - l.Lines.begin());
-  // A line partly shown counts as the top one going down, the one to
-  // show whole going up.
-  if (After < 0 && i < static_cast<Integer>(l.Lines.size()) && Px(l.Lines[static_cast<std::size_t>(i)].Top, dpi) < r.S->ScrollY)
-    ++i;
+  const Integer dpi = ScreenDpi().Y, y = r.S->ScrollY;
+  const auto top = [&](std::size_t i) { return Px(l.Lines[i].Top, dpi); };
+  // The last line whose top is at or above the view's top.
+  Integer i =
+      static_cast<Integer>(std::partition_point(l.Lines.begin(), l.Lines.end(),
+                                                [&](const gdi::rich::TLine& line) { return Px(line.Top, dpi) <= y; }) -
+                           l.Lines.begin()) -
+      1;
+  i = std::max<Integer>(i, 0);
+  // Going up, a line partly above the view is the first to show whole.
+  if (After < 0 && top(static_cast<std::size_t>(i)) < y) ++After;
   i = std::clamp<Integer>(i + After, 0, static_cast<Integer>(l.Lines.size()) - 1);
-  return Px(l.Lines[static_cast<std::size_t>(i)].Top, dpi);
+  return top(static_cast<std::size_t>(i));
 }
 
-// The track position of a bar being dragged (all 32 bits), else the
-// message's 16.
+// The thumb's position: the message carries 16 bits of it, the bar all 32
+// while it is dragged (taken when it agrees with the message's).
 Integer ThumbPos(TRichWindow& r, int Bar, const TWindowMessage& m) {
   SCROLLINFO si;
   si.fMask = SIF_TRACKPOS;
-  if (r.Wnd && GetScrollInfo(r.Wnd, Bar, &si)) return si.nTrackPos;
+  if (r.Wnd && GetScrollInfo(r.Wnd, Bar, &si) && (si.nTrackPos & 0xFFFF) == m.WParamHi()) return si.nTrackPos;
   return m.WParamHi();
 }
 
@@ -101,11 +106,11 @@ void SyncScrollBars(TRichWindow& r) {
   now.HMax = std::max(0, std::max(e.Width, e.ViewWidth) - 1);
   now.HPage = e.ViewWidth;
   now.HPos = s.ScrollX;
-  if ((want & WS_VSCROLL) && (now.VMax != s.Bars.VMax || now.VPage != s.Bars.VPage || now.VPos != s.Bars.VPos ||
-                               now.Style != s.Bars.Style))
+  if ((want & WS_VSCROLL) &&
+      (now.VMax != s.Bars.VMax || now.VPage != s.Bars.VPage || now.VPos != s.Bars.VPos || now.Style != s.Bars.Style))
     SetBar(r, SB_VERT, now.VMax, now.VPage, now.VPos);
-  if ((want & WS_HSCROLL) && (now.HMax != s.Bars.HMax || now.HPage != s.Bars.HPage || now.HPos != s.Bars.HPos ||
-                               now.Style != s.Bars.Style))
+  if ((want & WS_HSCROLL) &&
+      (now.HMax != s.Bars.HMax || now.HPage != s.Bars.HPage || now.HPos != s.Bars.HPos || now.Style != s.Bars.Style))
     SetBar(r, SB_HORZ, Wraps(r) ? 0 : now.HMax, now.HPage, now.HPos);
   s.Bars = now;
   s.Bars.Setting = false;

@@ -868,9 +868,9 @@ void RegisterRichEditClass() {
   RegisterRichEditLibraries();
 }
 
+}  // namespace ui
+
 void RegisterRichEditLibraries() {
   RegisterBuiltinModule(u"RICHED20.DLL", {});
   RegisterBuiltinModule(u"MSFTEDIT.DLL", {});
 }
-
-}  // namespace ui

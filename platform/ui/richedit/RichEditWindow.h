@@ -194,6 +194,9 @@ void Edited(TRichWindow& R);
 void Replace(TRichWindow& R, StringView Text, bool Typing);
 void MoveTo(TRichWindow& R, Integer Caret, bool Extend);
 
+// The characters of [From, To) as units, one per position: a paragraph
+// break as CR, a line break as VT, an object as U+FFFC.
+String UnitsOf(const gdi::rich::TDocument& D, Integer From, Integer To);
 // How many of Wanted new units the text limit leaves room for when they
 // replace the selection.
 Integer RoomFor(const TRichEditState& S, Integer Wanted);
@@ -249,11 +252,7 @@ gdi::rich::TCharFormat FormatOfLogFont(const LOGFONTW& Font, Integer Dpi);
 
 LRESULT RichEditWindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam);
 // Registers "RICHEDIT", "RICHEDIT20A", "RICHEDIT20W" and "RICHEDIT50W"
-// (once), and the libraries (RegisterRichEditLibraries).
+// (once), and the libraries (RegisterRichEditLibraries, RichEdit.h).
 void RegisterRichEditClass();
-// "RICHED20.DLL" and "MSFTEDIT.DLL" as built-in modules: loading either
-// gives a handle (32 or more) and the classes are there. Registering again
-// puts back one a test took away.
-void RegisterRichEditLibraries();
 
 }  // namespace ui

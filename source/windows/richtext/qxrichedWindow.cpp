@@ -21,20 +21,6 @@
 #include "source/windows/richtext/qxrichedWindowInternal.h"
 #include "source/windows/richtext/qxrichole.h"
 
-namespace qxrichtext {
-
-bool PatchOn(const TqxCustomRichEdit* Edit, Integer Index) {
-  const Variant& patch = Edit->Patch;
-  if (!patch.IsArray()) return false;
-  try {
-    return patch.GetElement(Index).AsBoolean();
-  } catch (const Exception&) {
-    return false;
-  }
-}
-
-}  // namespace qxrichtext
-
 using qxrichtext::PatchOn;
 using qxrichtext::TKeepValue;
 
@@ -75,6 +61,28 @@ bool BitmapAsDib(TBitmap* Bitmap, std::vector<Byte>& Header, std::vector<Byte>& 
   }
   ReleaseDC(0, dc);
   return ok;
+}
+
+// The position of the object whose box holds the client point (X, Y), or
+// -1. The platform's click puts the caret beside an object; a right click
+// selects the object under it.
+Integer ObjectAtPoint(TqxCustomRichEdit* Edit, Integer X, Integer Y) {
+  IRichEditOle* ole = Edit->RichEditOle();
+  if (!ole) return -1;
+  POINTL point{X, Y};
+  const auto near = static_cast<Integer>(Edit->Perform(EM_CHARFROMPOS, 0, reinterpret_cast<LPARAM>(&point)));
+  for (Integer at : {near, near - 1}) {
+    if (at < 0) continue;
+    POINTL from{}, to{};
+    Edit->Perform(EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&from), at);
+    Edit->Perform(EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&to), at + 1);
+    const bool across = X >= from.x && (to.y != from.y || X < to.x) && Y >= from.y;
+    if (!across) continue;
+    REOBJECT record;
+    record.cp = at;
+    if (SUCCEEDED(ole->GetObject(REO_IOB_USE_CP, &record, REO_GETOBJ_NO_INTERFACES))) return at;
+  }
+  return -1;
 }
 
 bool ParentIsQxGrid(TControl* Control) {
@@ -123,7 +131,11 @@ void TqxCustomRichEdit::CreateWnd() {
   }
   if (FRichEditVersion > 1)
     SendMessage(Handle(), EM_SETTYPOGRAPHYOPTIONS, TO_ADVANCEDTYPOGRAPHY, TO_ADVANCEDTYPOGRAPHY);
-  if (!FOleOptions.Contains(TqxRichEditOleOption::reoDisableOLE)) {
+  if (FOleOptions.Contains(TqxRichEditOleOption::reoDisableOLE)) {
+    // The platform's control keeps its state, callback included, from one
+    // window to the next; a window made without OLE has none.
+    qxRichEditSetOleCallback(Handle(), nullptr);
+  } else {
     if (FRichEditOle) {
       FRichEditOle->Release();
       FRichEditOle = nullptr;
@@ -227,6 +239,15 @@ bool TqxCustomRichEdit::PreviewMessage(TMessage& Message) {
 void TqxCustomRichEdit::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
   TCustomRichEdit::MouseDown(Button, Shift, X, Y);
   BeforePopup = true;
+  // A right press selects the object under it before the menu is asked
+  // for, as the system's rich edit does, so the menu offers its items.
+  if (Button == TMouseButton::mbRight && HandleAllocated()) {
+    const Integer object = ObjectAtPoint(this, X, Y);
+    if (object >= 0) {
+      SetSelStart(object);
+      SetSelLength(1);
+    }
+  }
 }
 
 void TqxCustomRichEdit::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
@@ -235,13 +256,15 @@ void TqxCustomRichEdit::MouseUp(TMouseButton Button, TShiftState Shift, Integer 
   if (Button == TMouseButton::mbRight && HandleAllocated()) {
     const Integer start = SelStart(), length = SelLength();
     // A left click at the point moves the caret there, or selects the
-    // object there; a click on text keeps what was selected.
+    // object there; a click on text keeps what was selected. An object
+    // has no text on this platform, so "nothing selected" is the test.
     const LPARAM at = MAKELPARAM(X, Y);
     SendMessage(Handle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
     SendMessage(Handle(), WM_LBUTTONUP, 0, at);
-    if (GetSelText().empty()) {
-      SetSelStart(start);
-      SetSelLength(length);
+    if (SelLength() == 0) {
+      const Integer object = ObjectAtPoint(this, X, Y);
+      SetSelStart(object >= 0 ? object : start);
+      SetSelLength(object >= 0 ? 1 : length);
     }
   }
   TCustomRichEdit::MouseUp(Button, Shift, X, Y);

@@ -1,7 +1,9 @@
 // RTF, as rich-text cells, files and the clipboard hold it: read as bytes
 // and as text, the document must be whole (runs covering each paragraph's
-// text, formats and anchors where they point, no unpaired surrogate), and
-// laying it out and drawing it must cover every character once.
+// text, formats and anchors where they point, no unpaired surrogate,
+// paragraph formats within their bounds, pictures and objects sized within
+// theirs and their data decoded or refused), and laying it out and drawing
+// it must cover every character once.
 #include "../FuzzTarget.h"
 #include "platform/core/Utf16.h"
 #include "platform/graphics/RichText.h"
@@ -21,10 +23,21 @@ static void CheckDocument(const TDocument& D) {
     }
     if (covered != static_cast<Integer>(para.Text.size())) FuzzFail("the runs do not cover the text");
     if (para.EndFormat < 0 || para.EndFormat >= D.FormatCount()) FuzzFail("an end mark's format is missing");
-    for (const TAnchor& a : para.Anchors)
+    if (para.Para < 0 || para.Para >= D.ParaFormatCount()) FuzzFail("a paragraph's format is missing");
+    else if (D.ParagraphFormat(p) != ClampedParaFormat(D.ParagraphFormat(p)))
+      FuzzFail("a paragraph format outside its bounds");
+    else if (D.ParagraphFormat(p).Numbering != TNumbering::None && D.Marker(p).size() > 64)
+      FuzzFail("a marker beyond any number's length");
+    for (const TAnchor& a : para.Anchors) {
       if (a.Pos < 0 || a.Pos >= static_cast<Integer>(para.Text.size()) ||
           para.Text[static_cast<std::size_t>(a.Pos)] != kAnchorChar)
         FuzzFail("an anchor points beside its character");
+      const TSize e = a.Extent();
+      if (e.cx < 1 || e.cy < 1 || e.cx > kMaxObjectTwips || e.cy > kMaxObjectTwips) FuzzFail("an object's size out of bounds");
+      if (a.Info.IsObject && !a.Info.HasData) FuzzFail("an object without data was kept");
+      a.ObjectData();
+      a.Picture();
+    }
     for (std::size_t i = 0; i < para.Text.size(); ++i) {
       if (IsSurrogatePairAt(para.Text, i)) ++i;
       else if (IsSurrogate(para.Text[i])) FuzzFail("an unpaired surrogate");

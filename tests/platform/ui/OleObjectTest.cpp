@@ -34,10 +34,17 @@ Ref<I> Query(IUnknown* from, const IID& iid) {
   return r;
 }
 
-std::vector<Byte> RedPng(int w = 2, int h = 2) {
+codecs::Image Red(int w = 2, int h = 2) {
   codecs::Image image;
   image.Allocate(w, h, 0, 0, 255);
-  codecs::Bytes b = codecs::EncodePng(image);
+  return image;
+}
+std::vector<Byte> RedPng() {
+  codecs::Bytes b = codecs::EncodePng(Red());
+  return std::vector<Byte>(b.begin(), b.end());
+}
+std::vector<Byte> RedDib() {
+  codecs::Bytes b = codecs::EncodeDib(Red(), codecs::BitDepth::Bpp24);
   return std::vector<Byte>(b.begin(), b.end());
 }
 
@@ -214,6 +221,8 @@ TEST(StaticOleObjectTest, DrawsPicturesFromTheirBytesAndAFrameForWhatDoesNotDeco
   bare.ClassName = u"Word.Document.8";
   const Case cases[] = {
       {"png", Picture(TStaticObjectKind::Png, RedPng()), true},
+      {"packed dib", Picture(TStaticObjectKind::Dib, RedDib()), true},
+      {"png bytes said to be a dib", Picture(TStaticObjectKind::Dib, RedPng()), false},
       {"object with a result picture", object, true},
       {"damaged png", Picture(TStaticObjectKind::Png, damaged), false},
       {"metafile", Picture(TStaticObjectKind::Metafile, {1, 2, 3, 4}), false},

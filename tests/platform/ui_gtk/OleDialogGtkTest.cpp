@@ -5,35 +5,15 @@
 #include "platform/ui/OleDlg.h"
 #include "tests/support_gtk/GtkFixture.h"
 #include "tests/support_gtk/TimedSteps.h"
+#include "tests/support_ui/OleInfoFakes.h"
 
 namespace {
-
-class PictureInfo : public TInterfacedImpl<IOleUIObjInfo, &IID_IOleUIObjInfo> {
- public:
-  HRESULT GetObjectInfo(DWORD, DWORD* size, LPOLESTR* label, LPOLESTR* type, LPOLESTR* shortType,
-                        LPOLESTR* location) override {
-    if (size) *size = static_cast<DWORD>(-1);
-    if (label) *label = CoTaskMemString(u"Picture (PNG)");
-    if (type) *type = CoTaskMemString(u"Picture (PNG)");
-    if (shortType) *shortType = CoTaskMemString(u"Picture");
-    if (location) *location = CoTaskMemString(u"Notes - Ferrowick");
-    return S_OK;
-  }
-  HRESULT GetConvertInfo(DWORD, CLSID*, WORD*, CLSID*, CLSID**, UINT*) override { return E_NOTIMPL; }
-  HRESULT ConvertObject(DWORD, const CLSID&) override { return E_NOTIMPL; }
-  HRESULT GetViewInfo(DWORD, HGLOBAL* pict, DWORD* aspect, int* scale) override {
-    *pict = OleGetIconOfClass(CLSID_NULL, const_cast<LPOLESTR>(u"Picture"), FALSE);
-    *aspect = DVASPECT_ICON;
-    *scale = 100;
-    return S_OK;
-  }
-  HRESULT SetViewInfo(DWORD, HGLOBAL, DWORD, int, BOOL) override { return S_OK; }
-};
 
 class OleDialogGtkTest : public GtkFixture {};
 
 TEST_F(OleDialogGtkTest, PropertiesSheetIsAWindowOnTheServerWithItsTexts) {
-  TComPtr<PictureInfo> info(new PictureInfo);
+  TComPtr<RecordingObjInfo> info(new RecordingObjInfo);
+  info->aspect = DVASPECT_ICON;
   PROPSHEETHEADERW header;
   header.pszCaption = u"%s Properties";
   OLEUIGNRLPROPSW general;

@@ -520,8 +520,9 @@ TEST_F(MenusTest, TheContextMenuIsTheOneTheControlPreparesForTheClick) {
   p->Prepared = other;
   clickAt(p, {5, 6}, {}, TMouseButton::mbRight);
   EXPECT_EQ(p->Asked, 2);
-  EXPECT_EQ(shown, (std::vector<std::vector<std::string>>{{"Own", "Under the pointer 1"},
-                                                          {"Other", "Under the pointer 2"}}));
+  // (Automatic hotkeys mark the first letters.)
+  EXPECT_EQ(shown, (std::vector<std::vector<std::string>>{{"&Own", "&Under the pointer 1"},
+                                                          {"&Other", "&Under the pointer 2"}}));
   // Nothing prepared, nothing shown (no step is left to close a menu).
   p->Refuse = true;
   clickAt(p, {5, 6}, {}, TMouseButton::mbRight);

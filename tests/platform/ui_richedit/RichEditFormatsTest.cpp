@@ -10,45 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Streams.h"
-#include "platform/ui/ComCtrls.h"
 #include "platform/ui/Forms.h"
-#include "tests/support_ui/UiFixture.h"
+#include "tests/platform/ui_richedit/RichEditFormFixture.h"
 
 namespace {
 
-class RichEditFormatsTest : public UiFixture {
+class RichEditFormatsTest : public RichEditFormFixture {
  protected:
-  void SetUp() override {
-    UiFixture::SetUp();
-    form = newForm(400, 300);
-  }
-
-  TRichEdit* make(bool windowed = true) {
-    auto* r = new TRichEdit(form);
-    r->SetParent(form);
-    r->SetBounds(10, 10, 300, 200);
-    if (windowed) r->HandleNeeded();
-    return r;
-  }
-
-  static void load(TRichEdit* r, std::string_view rtf) {
-    TMemoryStream s;
-    s.WriteBuffer(rtf.data(), static_cast<Integer>(rtf.size()));
-    s.SetPosition(0);
-    r->Lines()->LoadFromStream(&s);
-  }
-
-  static std::string rtfOf(TRichEdit* r) {
-    TMemoryStream s;
-    r->Lines()->SaveToStream(&s);
-    return std::string(static_cast<const char*>(s.Memory()), static_cast<std::size_t>(s.Size()));
-  }
-
-  static void select(TRichEdit* r, Integer from, Integer to) {
-    CHARRANGE cr{from, to};
-    r->Perform(EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&cr));
-  }
+  TRichEdit* make(bool windowed = true) { return RichEditFormFixture::make(300, 200, windowed); }
 
   static CHARFORMAT2W charFormat(TRichEdit* r, WPARAM which = SCF_SELECTION) {
     CHARFORMAT2W cf;
@@ -70,11 +39,7 @@ class RichEditFormatsTest : public UiFixture {
   static LRESULT setPara(TRichEdit* r, PARAFORMAT2& pf) {
     return r->Perform(EM_SETPARAFORMAT, 0, reinterpret_cast<LPARAM>(&pf));
   }
-
-  TForm* form = nullptr;
 };
-
-const bool kWindowed[] = {false, true};
 
 // A record of the given size inside a larger buffer whose bytes past it are
 // a pattern, so a write beyond the declared size shows.
@@ -118,7 +83,9 @@ TEST_F(RichEditFormatsTest, CharFormatsTakeEitherRecordSizeAndRefuseOthers) {
       EXPECT_EQ(mask != 0, c.accepted) << c.size;
       // Nothing is written past the size the record declares.
       EXPECT_TRUE(get.tailIntact(std::max<std::size_t>(c.size, sizeof(UINT)))) << c.size;
-      if (c.size == sizeof(CHARFORMATW)) EXPECT_FALSE(mask & CFM_BACKCOLOR) << "the short record has no background";
+      if (c.size == sizeof(CHARFORMATW)) {
+        EXPECT_FALSE(mask & CFM_BACKCOLOR) << "the short record has no background";
+      }
     }
 }
 
@@ -144,7 +111,9 @@ TEST_F(RichEditFormatsTest, TheTargetIsTheDefaultTheSelectionTheWordOrAllTheText
     cf.dwEffects = CFE_BOLD;
     EXPECT_TRUE(r->Perform(EM_SETCHARFORMAT, c.which, reinterpret_cast<LPARAM>(&cf))) << c.name;
     const Integer at[] = {0, 4, 5, 8};
-    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(boldAt(r, at[i]), c.bold[i]) << c.name << " at " << at[i];
+    for (std::size_t i = 0; i < 4; ++i) {
+      EXPECT_EQ(boldAt(r, at[i]), c.bold[i]) << c.name << " at " << at[i];
+    }
     EXPECT_EQ((charFormat(r, SCF_DEFAULT).dwEffects & CFE_BOLD) != 0, c.defaultBold) << c.name;
   }
 }
@@ -158,10 +127,13 @@ TEST_F(RichEditFormatsTest, AMixedSelectionReportsOnlyWhatAllItsCharactersShare)
     DWORD mask;
     bool sharedOverAll;  // over "abcd"
   };
-  const Case cases[] = {
-      {"face", CFM_FACE, true},           {"size", CFM_SIZE, true},         {"italic", CFM_ITALIC, true},
-      {"bold", CFM_BOLD, false},          {"protected", CFM_PROTECTED, false}, {"charset", CFM_CHARSET, false},
-      {"background", CFM_BACKCOLOR, false}};
+  const Case cases[] = {{"face", CFM_FACE, true},
+                        {"size", CFM_SIZE, true},
+                        {"italic", CFM_ITALIC, true},
+                        {"bold", CFM_BOLD, false},
+                        {"protected", CFM_PROTECTED, false},
+                        {"charset", CFM_CHARSET, false},
+                        {"background", CFM_BACKCOLOR, false}};
   TRichEdit* r = make();
   load(r, rtf);
   select(r, 0, 4);
@@ -233,7 +205,9 @@ TEST_F(RichEditFormatsTest, TextAttributesReadAndSetTheNewProperties) {
     // itself comes off without asking.
     select(r, 0, 3);
     a->SetSize(20);
-    if (windowed) EXPECT_EQ(a->Size(), 12);
+    if (windowed) {
+      EXPECT_EQ(a->Size(), 12);
+    }
     a->SetProtected(false);
     EXPECT_FALSE(a->Protected());
     a->SetSize(20);
@@ -312,7 +286,9 @@ TEST_F(RichEditFormatsTest, ParaFormatsTakeBothRecordSizesAndRefuseOthers) {
     const LRESULT mask = r->Perform(EM_GETPARAFORMAT, 0, reinterpret_cast<LPARAM>(get.bytes));
     EXPECT_EQ(mask != 0, c.accepted) << c.size;
     EXPECT_TRUE(get.tailIntact(std::max<std::size_t>(c.size, sizeof(UINT)))) << c.size;
-    if (c.size == sizeof(PARAFORMAT)) EXPECT_FALSE(mask & PFM_SPACEBEFORE);
+    if (c.size == sizeof(PARAFORMAT)) {
+      EXPECT_FALSE(mask & PFM_SPACEBEFORE);
+    }
   }
 }
 
@@ -437,7 +413,9 @@ TEST_F(RichEditFormatsTest, EveryNumberingKindAndLineRuleIsKept) {
     ASSERT_TRUE(setPara(r, pf));
     const PARAFORMAT2 back = paraFormat(r);
     EXPECT_EQ(back.bLineSpacingRule, rule.rule) << int(rule.rule);
-    if (rule.rule >= 3) EXPECT_EQ(back.dyLineSpacing, rule.spacing) << int(rule.rule);
+    if (rule.rule >= 3) {
+      EXPECT_EQ(back.dyLineSpacing, rule.spacing) << int(rule.rule);
+    }
   }
 }
 
@@ -506,7 +484,8 @@ TEST_F(RichEditFormatsTest, TypographyOptionsAreKeptAndAnswered) {
   TRichEdit* r = make();
   EXPECT_EQ(r->Perform(EM_GETTYPOGRAPHYOPTIONS, 0, 0), static_cast<LRESULT>(TO_SIMPLELINEBREAK));
   r->Perform(EM_SETTYPOGRAPHYOPTIONS, TO_ADVANCEDTYPOGRAPHY, TO_ADVANCEDTYPOGRAPHY);
-  EXPECT_EQ(r->Perform(EM_GETTYPOGRAPHYOPTIONS, 0, 0), static_cast<LRESULT>(TO_ADVANCEDTYPOGRAPHY | TO_SIMPLELINEBREAK));
+  EXPECT_EQ(r->Perform(EM_GETTYPOGRAPHYOPTIONS, 0, 0),
+            static_cast<LRESULT>(TO_ADVANCEDTYPOGRAPHY | TO_SIMPLELINEBREAK));
   r->Perform(EM_SETTYPOGRAPHYOPTIONS, 0, TO_SIMPLELINEBREAK);
   EXPECT_EQ(r->Perform(EM_GETTYPOGRAPHYOPTIONS, 0, 0), static_cast<LRESULT>(TO_ADVANCEDTYPOGRAPHY));
 }

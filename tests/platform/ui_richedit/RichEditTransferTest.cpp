@@ -131,6 +131,12 @@ TEST_F(RichEditTransferTest, CopyPutsRtfBesideTheTextAndPasteTakesItUnlessPlainT
   EXPECT_EQ(edit->Text(), u"文");
   EXPECT_EQ(Clipboard()->AsText(), u"中");
   EXPECT_FALSE(clipboardBytes(rtfFormat()).empty());
+  // The text limit holds for pastes too.
+  edit->Perform(EM_EXLIMITTEXT, 0, 2);
+  key('V', {ssCtrl});
+  EXPECT_EQ(edit->Text(), u"中文");
+  key('V', {ssCtrl});
+  EXPECT_EQ(edit->Text(), u"中文") << "no room left";
 }
 
 TEST_F(RichEditTransferTest, CanPasteTellsWhetherAPasteWouldInsertAnything) {

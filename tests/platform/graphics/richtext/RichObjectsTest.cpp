@@ -210,6 +210,12 @@ TEST_F(RichLinkDrawTest, LinksAreDrawnUnderlinedInTheLinkColourAndNothingElseIs)
                                                           {u" ", RGB(200, 0, 0)},
                                                           {u"now", GetSysColor(COLOR_WINDOWTEXT)}};
   EXPECT_EQ(texts, expected);
+  // Without a colour of its own a link takes the system's hot-light colour.
+  dc = CreateRecordingDC(600, 100, false);
+  DrawLines(dc, d, l, 0, 1, {0, 0}, {TLinkRange{start, end}});
+  for (const TGdiRecord& r : GetRecordedCalls(dc))
+    if (r.Text == u"http://example.com/資料") EXPECT_EQ(r.TextColor, GetSysColor(COLOR_HOTLIGHT));
+  DeleteDC(dc);
 
   // Underlined: below the baseline a row of the link colour runs under the
   // link, and nothing of that colour lies outside it.

@@ -240,3 +240,18 @@ TEST(RtfFormats, ProtectionHighlightPitchAndSymbolFonts) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RtfFormats, NumberingAndListTablesBeyondTheNestingLimitTakeNoText) {
+  const std::string deep(static_cast<std::size_t>(kMaxRtfDepth) + 20, '{');
+  const std::string up(static_cast<std::size_t>(kMaxRtfDepth) + 20, '}');
+  for (const char* group : {R"({\*\pn\pnlvlblt{\pntxtb z}})", R"({\*\listtable{\list\listid1}})",
+                            R"({\*\listoverridetable{\listoverride\ls1}})", R"({\pntxta q})"}) {
+    const TDocument d = Read("{\\rtf1 " + deep + group + "x" + up + "y}");
+    EXPECT_EQ(d.PlainText(), u"xy") << group;
+    EXPECT_EQ(d.ParagraphFormat(0).Numbering, TNumbering::None) << group;
+  }
+}
+
+}  // namespace

@@ -88,6 +88,9 @@ TEST_F(QxRichEditGridTest, ARichEditInTheGridHandsTabAndEnterToItAndASecondQuick
   e->PlaceOn(g);
   e->SetBounds(100, 30, 200, 40);
   show(form);
+  // Handed to the grid, Tab moves its current cell and Enter takes the
+  // focus to it; kept, Tab leaves by the form's tab order and Enter breaks
+  // the line.
   struct TCase {
     const char* Name;
     Word Key;
@@ -101,6 +104,7 @@ TEST_F(QxRichEditGridTest, ARichEditInTheGridHandsTabAndEnterToItAndASecondQuick
       {"Enter with WantReturns", VK_RETURN, {}, false, true, false},
       {"Ctrl+Enter with WantReturns", VK_RETURN, {ssCtrl}, false, true, true},
   };
+  auto* platformGrid = static_cast<TCustomGrid*>(g);
   for (const TCase& c : cases) {
     auto options = g->Options();
     c.Tabs ? options.Include(TqxDBGridOption::dgTabs) : options.Exclude(TqxDBGridOption::dgTabs);
@@ -108,11 +112,19 @@ TEST_F(QxRichEditGridTest, ARichEditInTheGridHandsTabAndEnterToItAndASecondQuick
     ASSERT_EQ(static_cast<TCustomGrid*>(g)->Options().Contains(TGridOption::goTabs), c.Tabs) << c.Name;
     e->SetWantReturns(c.WantReturns);
     e->SetText(u"x");
+    platformGrid->SetCol(1);
     e->SetFocus();
     ASSERT_TRUE(e->Focused()) << c.Name;
+    const Integer col = platformGrid->Col(), row = platformGrid->Row();
     key(c.Key, c.Shift);
-    EXPECT_EQ(g->Focused(), c.ToGrid) << c.Name;
+    if (c.Key == VK_TAB) {
+      const bool moved = platformGrid->Col() != col || platformGrid->Row() != row;
+      EXPECT_EQ(moved, c.ToGrid) << c.Name;
+    } else {
+      EXPECT_EQ(e->Focused(), !c.ToGrid) << c.Name;
+    }
     EXPECT_EQ(e->Text().find(u'\t'), String::npos) << c.Name << ": no Tab character goes into the text";
+    EXPECT_EQ(e->Text().find(u'\r') != String::npos, c.Key == VK_RETURN && !c.ToGrid) << c.Name;
   }
   // The grid's activating click writes ClickTime; a click soon after is a
   // double click, which opens the editor; a late one is not.
@@ -137,10 +149,16 @@ TEST_F(QxRichEditGridTest, AFieldPaintedAsACopyDrawsWhatTheControlDraws) {
   e->PlaceOn(form);
   e->SetDataSource(source);
   e->SetDataField(u"BODY");
+  // The same text in a control of its own, drawing itself.
+  auto* plain = new TTestRichEdit(form);
+  plain->SetBounds(10, 100, 300, 80);
+  plain->PlaceOn(form);
+  TStringStream rtf(kRtf);
+  plain->Lines()->LoadFromStream(&rtf);
   show(form);
   HDC own = CreateRecordingDC(300, 80, false);
   HDC copy = CreateRecordingDC(300, 80, false);
-  e->Perform(WM_PAINT, reinterpret_cast<WPARAM>(own), 0);
+  plain->Perform(WM_PAINT, reinterpret_cast<WPARAM>(own), 0);
   TControlState state = e->ControlState();
   state.Include(TControlStateItem::csPaintCopy);
   e->SetControlState(state);

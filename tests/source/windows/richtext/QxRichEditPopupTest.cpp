@@ -60,6 +60,7 @@ class QxRichEditPopupTest : public QxRichTextFixture {
     record.cp = Pos;
     record.poleobj = object;
     record.dvaspect = DVASPECT_CONTENT;
+    record.sizel = SIZEL{1270, 635};  // half an inch by a quarter
     ASSERT_EQ(edit->RichEditOle()->InsertObject(&record), S_OK);
   }
   TPoint pointOf(Integer Pos) {
@@ -103,20 +104,22 @@ TEST_F(QxRichEditPopupTest, TheDefaultMenuShowsWhatTheOptionsTheStateAndTheSpell
          return v;
        }()},
       {"read-only", qxDefaultRichPopupOptions, true, false, true,
-       {"&View", "-", "Cu&t", "&Copy", "&Paste", "Fin&d"}},
+       {"&View", "-", "Cu&t", "&Copy", "&Paste", "-", "Fin&d"}},
       {"OLE off", qxDefaultRichPopupOptions, false, true, false,
        {"&Edit", "-", "Cu&t", "&Copy", "&Paste", "-", "&Font", "&Bullet Style", "P&aragraph", "&Tabs", "-", "Fin&d",
         "&Replace"}},
+      // A separator stands between a group and anything set after it.
       {"styles and insert object", {Opt::rpoPopupBold, Opt::rpoPopupItalic, Opt::rpoPopupInsertObject}, false, false,
-       false, {"B&old", "&Italic", "Insert &Object..."}},
-      {"clipboard and find", {Opt::rpoPopupCopy, Opt::rpoPopupFind}, false, false, false, {"&Copy", "Fin&d"}},
+       false, {"B&old", "&Italic", "-", "Insert &Object..."}},
+      {"clipboard and find", {Opt::rpoPopupCopy, Opt::rpoPopupFind}, false, false, false, {"&Copy", "-", "Fin&d"}},
+      {"styles with OLE off", {Opt::rpoPopupBold, Opt::rpoPopupInsertObject}, false, true, false, {"B&old", "-"}},
       {"edit alone", {Opt::rpoPopupEdit}, false, false, false, {"&Edit"}},
       {"fonts and insert object", {Opt::rpoPopupFont, Opt::rpoPopupInsertObject}, false, false, false,
        {"&Font", "-", "Insert &Object..."}},
   };
   for (const TCase& c : cases) {
     edit->SetPopupOptions(c.Options);
-    edit->SetReadOnly(c.ReadOnly);
+    static_cast<TCustomEdit*>(edit)->SetReadOnly(c.ReadOnly);
     edit->SetOleOptions(c.NoOle ? TqxRichEditOleOptions{TqxRichEditOleOption::reoDisableOLE}
                                 : TqxRichEditOleOptions{TqxRichEditOleOption::reoAdjustPopupMenu});
     edit->OnSpellCheck = c.Speller ? TNotifyEvent(&speller, &TSpeller::Check) : TNotifyEvent();
@@ -126,41 +129,84 @@ TEST_F(QxRichEditPopupTest, TheDefaultMenuShowsWhatTheOptionsTheStateAndTheSpell
   }
 }
 
-TEST_F(QxRichEditPopupTest, ClipboardItemsAreEnabledByWhatCanBeDoneAndStylesAreCheckedFromTheSelection) {
+// The run-time's recorded major version decides the right click: below 5
+// the callback finds no press to answer (no menu) while OLE is on; with
+// OLE off the release is handled as version 5 and the menu shows through
+// WM_CONTEXTMENU; the version is what it was afterwards.
+TEST_F(QxRichEditPopupTest, TheRecordedVersionDecidesWhetherARightClickShowsTheMenu) {
+  struct TCase {
+    DWORD Major;
+    bool NoOle;
+    bool Shown;
+  } const cases[] = {
+      {5, false, true},
+      {4, false, false},
+      {4, true, true},
+      {5, true, true},
+  };
+  for (const TCase& c : cases) {
+    TSystemProfileGuard profile;
+    SystemProfile().MajorVersion = c.Major;
+    edit->SetOleOptions(c.NoOle ? TqxRichEditOleOptions{TqxRichEditOleOption::reoDisableOLE}
+                                : TqxRichEditOleOptions{TqxRichEditOleOption::reoAdjustPopupMenu});
+    DWORD during = 0;
+    bool shown = false;
+    if (c.Shown)
+      whenIdle({[&] {
+        shown = true;
+        during = SystemProfile().MajorVersion;
+        key(VK_ESCAPE);
+      }});
+    clickAt(edit, pointOf(0), {}, TMouseButton::mbRight);
+    pump();
+    EXPECT_EQ(shown, c.Shown) << c.Major << (c.NoOle ? " OLE off" : " OLE on");
+    if (c.Shown) {
+      EXPECT_EQ(during, c.Major) << "the menu's event puts the version back";
+    }
+    EXPECT_EQ(SystemProfile().MajorVersion, c.Major);
+    EXPECT_EQ(edit->OrigWin32MajorVersion, 0);
+  }
+}
+
+// Cut needs what Cut needs and a writable control, Copy what Cut needs,
+// Paste something to paste and a writable control; the style items are
+// checked from the selection, and a click sets the opposite of the mark.
+TEST_F(QxRichEditPopupTest, ClipboardItemsFollowWhatCanBeDoneAndStylesAreCheckedFromTheSelection) {
   edit->SetPopupOptions(TqxRichEditPopupOptions{Opt::rpoPopupCut, Opt::rpoPopupCopy, Opt::rpoPopupPaste,
-                                                Opt::rpoPopupBold, Opt::rpoPopupItalic, Opt::rpoPopupBullet});
+                                                Opt::rpoPopupBold, Opt::rpoPopupItalic, Opt::rpoPopupUnderline});
   edit->SetText(u"粗體 plain");
   edit->SetSelStart(0);
   edit->SetSelLength(2);
-  edit->SetBold(true);
+  edit->SelAttributes()->SetStyle(TFontStyles{TFontStyle::fsBold, TFontStyle::fsUnderline});
   Clipboard()->SetAsText(u"x");
   struct TCase {
     bool ReadOnly;
-    Integer Length;
-    bool Cut, Copy, Paste, Bold;
+    Integer Start, Length;
+    bool Bold, Underline;
   } const cases[] = {
-      {false, 2, true, true, true, true},
-      {false, 0, false, false, true, true},
-      {true, 2, false, true, false, true},
+      {false, 0, 2, true, true},
+      {false, 0, 0, true, true},
+      {true, 0, 2, true, true},
+      {false, 4, 3, false, false},
   };
   for (const TCase& c : cases) {
-    edit->SetReadOnly(c.ReadOnly);
-    edit->SetSelStart(0);
+    static_cast<TCustomEdit*>(edit)->SetReadOnly(c.ReadOnly);
+    edit->SetSelStart(c.Start);
     edit->SetSelLength(c.Length);
     edit->DefaultPopupMenu->OnPopup(edit->DefaultPopupMenu);
-    EXPECT_EQ(edit->PopupCut->Enabled(), c.Cut);
-    EXPECT_EQ(edit->PopupCopy->Enabled(), c.Copy);
-    EXPECT_EQ(edit->PopupPaste->Enabled(), c.Paste);
-    EXPECT_EQ(edit->PopupBold->Checked(), c.Bold);
-    EXPECT_FALSE(edit->PopupItalic->Checked());
+    const std::string name = std::to_string(c.Start) + "+" + std::to_string(c.Length) + (c.ReadOnly ? " read-only" : "");
+    EXPECT_EQ(edit->PopupCut->Enabled(), edit->CanCut() && !c.ReadOnly) << name;
+    EXPECT_EQ(edit->PopupCopy->Enabled(), edit->CanCut()) << name;
+    EXPECT_EQ(edit->PopupPaste->Enabled(), edit->CanPaste() && !c.ReadOnly) << name;
+    EXPECT_EQ(edit->PopupBold->Checked(), c.Bold) << name;
+    EXPECT_EQ(edit->PopupUnderline->Checked(), c.Underline) << name;
+    EXPECT_FALSE(edit->PopupItalic->Checked()) << name;
   }
-  // The bold item sets the opposite of its mark.
-  edit->SetReadOnly(false);
-  edit->PopupBold->Click();
-  EXPECT_FALSE(edit->SelAttributes()->Style().Contains(TFontStyle::fsBold));
-  EXPECT_FALSE(edit->PopupBold->Checked());
-  edit->PopupBullet->Click();
-  EXPECT_EQ(edit->Numbering(), TqxRichEditNumberingLetter::renBullet);
+  static_cast<TCustomEdit*>(edit)->SetReadOnly(false);
+  edit->PopupItalic->Click();
+  EXPECT_TRUE(edit->PopupItalic->Checked());
+  edit->PopupItalic->Click();
+  EXPECT_FALSE(edit->PopupItalic->Checked());
 }
 
 // A right click on an object selects it and the menu offers its items and
@@ -295,11 +341,13 @@ TEST_F(QxRichEditPopupTest, AClickedLinkOpensThroughTheShellUnlessTheHandlerKeep
   EXPECT_EQ(StringToUtf8(opened[0].File), "http://www.example.com");
   EXPECT_EQ(StringToUtf8(opened[0].Operation), "OPEN");
   keep = true;
+  advance(GetDoubleClickTime() + 10);
   clickAt(edit, pointOf(6));
   EXPECT_EQ(opened.size(), 1u);
   EXPECT_EQ(asked, (std::vector<std::string>{"www.example.com", "www.example.com"}));
   // Pressed on the link, released on the text before it.
   keep = false;
+  advance(GetDoubleClickTime() + 10);
   mouseDown(edit, pointOf(6));
   mouseUp(edit, pointOf(0));
   EXPECT_EQ(opened.size(), 1u);
@@ -329,8 +377,9 @@ TEST_F(QxRichEditPopupTest, PicturesOfTheRichEditWithItsPopupMenu) {
     for (HWND w : std::vector<HWND>(ui::TopLevels())) {
       Char name[16] = {};
       GetClassNameW(w, name, 16);
-      if (String(name) == u"#32768" && IsWindowVisible(w))
+      if (String(name) == u"#32768" && IsWindowVisible(w)) {
         EXPECT_TRUE(SaveWindowToPng(w, Utf8ToString(base + "popup.png")));
+      }
     }
     EXPECT_TRUE(screenshot(form, Utf8ToString(base + "popup-form.png")));
     key(VK_ESCAPE);

@@ -10,6 +10,7 @@ namespace richtest {
 class TTestRichEdit : public TqxDBRichEdit {
  public:
   using TqxDBRichEdit::TqxDBRichEdit;
+  using TqxDBRichEdit::CreateParams;
   using TqxDBRichEdit::DestroyHandle;
   UINT Refused = 0;
   Integer Executed = 0;  // editor windows asked for

@@ -14,6 +14,7 @@
 #include "source/windows/edits/QxEdits.h"
 #include "source/windows/richtext/QxRichText.h"
 #include "source/windows/richtext/qxriched.h"
+#include "tests/support_gtk/TimedSteps.h"
 #include "tests/support_gtk/XPointer.h"
 
 namespace {
@@ -86,14 +87,30 @@ TEST_F(QxRichEditGtkTest, ARightClickOpensThePopupMenuAsARealMenu) {
   showAndWait(form);
   ASSERT_NE(edit->PopupMenu(), nullptr);
   const TPoint at = edit->ClientToScreen({40, 20});
+  // The menu runs a modal loop of its own inside the click; these steps run
+  // from GLib's loop meanwhile.
+  bool up = false, copyShown = false, insertShown = false;
+  gtktest::TTimedSteps steps;
+  steps.Until([&] { return MenuLoopActive(); });
+  steps.Then([&] {
+    up = true;
+    copyShown = edit->PopupCopy->Visible();
+    insertShown = edit->PopupInsertObject->Visible();
+    saveScreenArea(TRect{form->Left(), form->Top(), form->Left() + 420, form->Top() + 420},
+                   "qx-richedit-popup-gtk");
+  });
+  steps.Finally([&] {
+    putKey(form, GDK_KEY_Escape, true);
+    putKey(form, GDK_KEY_Escape, false);
+  });
+  steps.Start();
   x.MoveTo(at.X, at.Y);
   x.Click(false, 3);
-  ASSERT_TRUE(pumpUntil([&] { return MenuLoopActive(); })) << "the menu is up";
-  EXPECT_TRUE(edit->PopupCopy->Visible());
-  EXPECT_TRUE(edit->PopupInsertObject->Visible());
-  saveScreenArea(TRect{form->Left(), form->Top(), form->Left() + 420, form->Top() + 420}, "qx-richedit-popup-gtk");
-  putKey(form, GDK_KEY_Escape, true);
-  putKey(form, GDK_KEY_Escape, false);
+  ASSERT_TRUE(pumpUntil([&] { return steps.Over(); }));
+  EXPECT_TRUE(steps.Done()) << "the menu came up";
+  EXPECT_TRUE(up);
+  EXPECT_TRUE(copyShown);
+  EXPECT_TRUE(insertShown);
   ASSERT_TRUE(pumpUntil([&] { return !MenuLoopActive(); })) << "Escape closes it";
 }
 
