@@ -13,6 +13,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Windows.h"
 #include "source/windows/richtext/qxriched.h"
+#include "source/windows/richtext/qxrichedInternal.h"
 #include "source/windows/richtext/qxrichedMonitor.h"
 #include "source/windows/richtext/qxrtfconverter.h"
 
@@ -108,6 +109,8 @@ void TMonitorThread::Execute() {
       std::this_thread::sleep_for(std::chrono::milliseconds(g_pollMs.load()));
       if (Terminated()) break;
       EnumWindows(&CheckTask, reinterpret_cast<LPARAM>(&info));
+      // The file's end is seen even when there is no window to look at.
+      if (!FileExists(info.TempFileName)) info.Finished = true;
     } while (!info.Finished && !Terminated());
   } catch (...) {
   }
@@ -184,19 +187,25 @@ bool TqxCustomRichEdit::MSWordPrintDocument(const String& TemplateFileName) {
   return true;
 }
 
-namespace {
-// Patch[7]: monitoring switched off. A control without the array (only the
-// data-aware class makes it) monitors.
-bool MonitoringOff(const Variant& patch) { return patch.IsArray() && patch.GetElement(7).AsBoolean(); }
-}  // namespace
+bool qxrichtext::PatchOn(const TqxCustomRichEdit* Edit, Integer Index) {
+  const Variant& patch = Edit->Patch;
+  if (!patch.IsArray()) return false;
+  const Variant v = patch.GetElement(Index);
+  if (v.VType() == varEmpty || v.VType() == varNull) return false;
+  try {
+    return v.AsBoolean();  // Patch[11] holds 3: any non-zero number is on
+  } catch (const Exception&) {
+    return false;
+  }
+}
 
 void TqxCustomRichEdit::StartMSWordMonitoring(const String& TempFileName) {
-  if (MonitoringOff(Patch)) return;
+  if (qxrichtext::PatchOn(this, 7)) return;  // monitoring switched off
   MSWordThread = qxrichtext::StartMonitorThread(TempFileName);
 }
 
 void TqxCustomRichEdit::StopMSWordMonitoring() {
-  if (MonitoringOff(Patch)) return;
+  if (qxrichtext::PatchOn(this, 7)) return;
   qxrichtext::StopMonitorThread(MSWordThread);
 }
 

@@ -165,6 +165,7 @@ TEST_F(Converters, ATextFileImportsOverSeveralCallbacksAndExportsInPiecesEndedBy
   RegisterBoth(u"Text", "text");
   ReloadRegistryHives();
   const std::string longLine(300, 'w');
+  edit->SetWordWrap(false);  // one line a paragraph
   edit->Import(u"Text", Utf8ToString(File("in.txt", "first {line}\nsecond\\line\n" + longLine + "\n")));
   EXPECT_EQ(edit->Lines()->Count(), 3);
   EXPECT_EQ(edit->Lines()->Strings(0), u"first {line}");
