@@ -35,6 +35,7 @@
 #include "source/windows/edits/QxEdits.h"
 #include "source/windows/foundation/Qxintl.h"
 #include "source/windows/grid/QxGrid.h"
+#include "source/windows/richtext/QxRichText.h"
 
 namespace {
 
@@ -79,6 +80,10 @@ int main() {
   Application->OnException = TExceptionEvent(&errors, &TErrorWatch::ShowException);
   // The data-aware dialogs: what the data-aware grids' constructors make.
   InitializeQxDialogs();
+  // The data-aware rich edit: its classes (the record view finds them by
+  // name), OLE and the grid's rich-text cells. It reads no settings, so it
+  // may start before them.
+  InitializeQxRichText();
   // The data-aware library: its global settings (owned by the application)
   // and its classes, before the first form or data module.
   InitializeQxIntl();
@@ -109,6 +114,7 @@ int main() {
   FinalizeFormSearchDataUnit();
   FinalizeQxEdits();
   FinalizeQxIntl();
+  FinalizeQxRichText();
   FinalizeQxDialogs();
   FinalizeGridEditorUnits();
   FinalizeVynGrid();

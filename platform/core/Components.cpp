@@ -6,6 +6,7 @@
 #include "platform/core/BasicAction.h"
 #include "platform/core/Collections.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/Filer.h"
 #include "platform/core/TypInfo.h"
 #include "platform/core/Utf16.h"
 
@@ -338,6 +339,10 @@ void TComponent::GetChildren(TGetChildProc Proc, TComponent* Root) {
 
 void TComponent::Loading() { state_.Include(CS::csLoading); }
 void TComponent::Loaded() { state_.Exclude(CS::csLoading); }
+
+void TComponent::ReadState(TReader* Reader) { Reader->ReadComponentData(this); }
+
+void TComponent::WriteState(TWriter* Writer) { Writer->WriteComponentData(this); }
 void TComponent::Updating() { state_.Include(CS::csUpdating); }
 void TComponent::Updated() { state_.Exclude(CS::csUpdating); }
 

@@ -151,6 +151,11 @@ class TComponent : public TPersistent {
   // references resolved. Overrides of Loaded call the inherited one first.
   virtual void Loading();
   virtual void Loaded();
+  // Reads (writes) this component's properties and children from (to) a
+  // record: the reader and writer call them for each component; an
+  // override wraps the inherited call.
+  virtual void ReadState(TReader* Reader);
+  virtual void WriteState(TWriter* Writer);
   // csUpdating while an inherited layout is applied.
   virtual void Updating();
   virtual void Updated();

@@ -924,6 +924,24 @@ TComponent* TReader::ReadComponent(TComponent* Parent, std::vector<TComponent*>&
 
 void TReader::ReadData(TComponent* Instance, std::vector<TComponent*>& created,
                        std::vector<TComponent*>& loaded) {
+  std::vector<TComponent*>* savedCreated = created_;
+  std::vector<TComponent*>* savedLoaded = loaded_;
+  created_ = &created;
+  loaded_ = &loaded;
+  try {
+    Instance->ReadState(this);
+  } catch (...) {
+    created_ = savedCreated;
+    loaded_ = savedLoaded;
+    throw;
+  }
+  created_ = savedCreated;
+  loaded_ = savedLoaded;
+}
+
+void TReader::ReadComponentData(TComponent* Instance) {
+  std::vector<TComponent*>& created = *created_;
+  std::vector<TComponent*>& loaded = *loaded_;
   Enter();
   propHint_ = 0;
   propsOf_ = nullptr;
@@ -1470,15 +1488,19 @@ void TWriter::WriteComponent(TComponent* Component) {
   try {
     WriteStr(Component->ClassName());
     WriteStr(Component->Name());
-    WriteProperties(Component);
-    WriteListEnd();
-    Component->GetChildren([this](TComponent* Child) { WriteComponent(Child); }, root_);
-    WriteListEnd();
+    Component->WriteState(this);
   } catch (...) {
     Component->SetStateFlag(TComponentStateItem::csWriting, false);
     throw;
   }
   Component->SetStateFlag(TComponentStateItem::csWriting, false);
+}
+
+void TWriter::WriteComponentData(TComponent* Component) {
+  WriteProperties(Component);
+  WriteListEnd();
+  Component->GetChildren([this](TComponent* Child) { WriteComponent(Child); }, root_);
+  WriteListEnd();
 }
 
 void TWriter::WriteRootComponent(TComponent* Root) {

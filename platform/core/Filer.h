@@ -192,6 +192,10 @@ class TReader : public TFiler {
   void SetParent(TComponent* Value) { parent_ = Value; }
   const String& PropName() const { return propName_; }
 
+  // A component's properties and children, as TComponent::ReadState reads
+  // them (the reader calls ReadState for each component it reads).
+  virtual void ReadComponentData(TComponent* Instance);
+
  private:
   Int64 Pos() const { return bufStart_ + bufPos_; }
   void Fill(std::size_t need);
@@ -232,6 +236,9 @@ class TReader : public TFiler {
   const TPersistent* propsOf_ = nullptr;  // the instance props_ belongs to
   const void* props_ = nullptr;           // its published properties with UTF-8 names
   std::vector<TReaderFixup> fixups_;
+  // The components made and read by the running ReadRootComponent.
+  std::vector<TComponent*>* created_ = nullptr;
+  std::vector<TComponent*>* loaded_ = nullptr;
 };
 
 class TWriter : public TFiler {
@@ -270,6 +277,9 @@ class TWriter : public TFiler {
   // ---- Records ----
   void WriteRootComponent(TComponent* Root);
   void WriteComponent(TComponent* Component);
+  // A component's properties and children, as TComponent::WriteState
+  // writes them (the writer calls WriteState for each component).
+  void WriteComponentData(TComponent* Component);
   void WriteProperties(TPersistent* Instance);
   void WriteProperty(TPersistent* Instance, PPropInfo Prop);
 

@@ -556,6 +556,17 @@ struct Fixup {
 
 String Join(const String& a, const String& b) { return a.empty() ? b : a + u"." + b; }
 
+// The reader a component's ReadState gets while a layout is read: its
+// ReadComponentData reads the layout object's properties and children.
+class TLayoutStateReader : public TReader {
+ public:
+  TLayoutStateReader(TStream* None, std::function<void(TComponent*)> Body) : TReader(None), body_(std::move(Body)) {}
+  void ReadComponentData(TComponent* Instance) override { body_(Instance); }
+
+ private:
+  std::function<void(TComponent*)> body_;
+};
+
 class Session {
  public:
   explicit Session(TComponent* root) : root_(root) {}
@@ -577,7 +588,7 @@ class Session {
         Fail(source_, top.line, top.name, e.Message);
       }
     }
-    ReadBody(top, root_);
+    ReadState(top, root_);
     root_->SetStateFlag(CS::csReading, false);
   }
 
@@ -684,8 +695,17 @@ class Session {
         Fail(source_, o.line, o.name, e.Message);
       }
     }
-    ReadBody(o, comp);
+    ReadState(o, comp);
     comp->SetStateFlag(CS::csReading, false);
+  }
+
+  // The component reads its state itself (TComponent::ReadState, which an
+  // override may wrap), its reader reading this object's body.
+  void ReadState(const LObject& o, TComponent* comp) {
+    TMemoryStream none;
+    TLayoutStateReader reader(&none, [this, &o](TComponent* c) { ReadBody(o, c); });
+    reader.SetRoot(root_);
+    comp->ReadState(&reader);
   }
 
  public:

@@ -105,7 +105,10 @@ HINSTANCE ShellExecuteThen(HWND Wnd, const String& Operation, const String& File
   if (File.empty()) return SE_ERR_FNF;
   if (File[0] == u'-') return SE_ERR_ACCESSDENIED;
   if (!Operation.empty() && !SameAscii(Operation, u"open") && !SameAscii(Operation, u"explore")) return SE_ERR_NOASSOC;
-  TShellExecuteRequest r{Wnd, Operation, File, Parameters, Directory, ShowCmd};
+  // A bare "www." address is a web page to the desktop shell; the opener
+  // would take it for a file name.
+  const String target = SameAscii(File.substr(0, 4), u"www.") ? u"http://" + File : File;
+  TShellExecuteRequest r{Wnd, Operation, target, Parameters, Directory, ShowCmd};
   TShellExecuteHandler h;
   {
     std::lock_guard lock(handlerMutex);
@@ -117,7 +120,7 @@ HINSTANCE ShellExecuteThen(HWND Wnd, const String& Operation, const String& File
     return result;
   }
   pid_t pid = 0;
-  if (const HINSTANCE failed = StartOpener(File, Directory, pid)) return failed;
+  if (const HINSTANCE failed = StartOpener(target, Directory, pid)) return failed;
   AwaitInBackground(pid, std::move(Answer));
   return 42;
 }

@@ -41,7 +41,8 @@ struct TShellExecuteRequest {
 // SE_ERR_ACCESSDENIED; another verb SE_ERR_NOASSOC; an opener that cannot
 // be started what RunDesktopOpener says of that. Started, it returns a
 // value above 32; what the opener later finds is not known here (see
-// ShellExecuteThen).
+// ShellExecuteThen). A File beginning "www." (any case) is opened as
+// "http://" followed by it, as the desktop shell opens such an address.
 HINSTANCE ShellExecute(HWND Wnd, const String& Operation, const String& File, const String& Parameters,
                        const String& Directory, Integer ShowCmd);
 

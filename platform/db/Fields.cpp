@@ -5,6 +5,7 @@
 
 #include "platform/core/CodePages.h"
 #include "platform/core/DateUtils.h"
+#include "platform/core/Encoding.h"
 #include "platform/core/Locale.h"
 #include "platform/core/StringList.h"
 #include "platform/core/Streams.h"
@@ -1062,8 +1063,29 @@ void TBlobField::SaveToFile(const String& FileName) {
 }
 
 void TBlobField::Assign(TPersistent* Source) {
+  // What the list saves: a rich edit's lines their RTF, a plain list its
+  // text in the encoding it chose. A binary blob takes the bytes; a memo
+  // reads them back as the string lists do, so no character is lost.
   if (auto* strings = DynCast<TStrings>(Source)) {
-    SetAsString(strings->Text());
+    TMemoryStream saved;
+    strings->SaveToStream(&saved);
+    const auto* bytes = static_cast<const Byte*>(saved.Memory());
+    const auto size = static_cast<std::size_t>(saved.Size());
+    if (!IsMemoType(DataType())) {
+      SetAsBytes(TBytes(bytes, size));
+      return;
+    }
+    TEncoding* encoding = nullptr;
+    const Integer mark = TEncoding::GetBufferEncoding(bytes, size, encoding);
+    const std::string_view text(reinterpret_cast<const char*>(bytes), size);
+    String value = encoding->Decode(text.substr(static_cast<std::size_t>(mark)));
+    // Code-page bytes that happen to read as UTF-8: a plain list saved its
+    // own text, in its encoding or the ANSI code page.
+    if (mark == 0 && value != strings->Text()) {
+      TEncoding* own = strings->Encoding() ? strings->Encoding() : TEncoding::Default();
+      if (own != encoding && own->Decode(text) == strings->Text()) value = strings->Text();
+    }
+    SetAsString(value);
     return;
   }
   if (auto* blob = DynCast<TBlobField>(Source)) {

@@ -62,10 +62,29 @@ TApplication::~TApplication() {
     hintWindow_ = nullptr;
     h->Free();
   }
+  if (handle_) {
+    DestroyWindow(handle_);
+    handle_ = 0;
+  }
   if (Application == this) {
     ui::SetWindowExceptionHandler(nullptr);
     ApplicationHandleException = nullptr;
   }
+}
+
+HWND TApplication::Handle() {
+  if (handle_ && IsWindow(handle_)) return handle_;
+  static const bool registered = [] {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.lpszClassName = u"TApplication";
+    return RegisterClassW(&wc) != 0;
+  }();
+  (void)registered;
+  // No WS_VISIBLE and nothing ever shows it, so no back end maps it.
+  handle_ = CreateWindowExW(WS_EX_TOOLWINDOW, u"TApplication", title_.c_str(), WS_POPUP | WS_CLIPSIBLINGS, 0, 0, 0, 0,
+                            0, 0, 0, nullptr);
+  return handle_;
 }
 
 void TApplication::Initialize() {

@@ -1134,9 +1134,10 @@ void TControl::WMContextMenu(TWMContextMenu& Message) {
   DoContextPopup(temp, handled);
   Message.Result = handled ? 1 : 0;
   if (handled) return;
-  if (popupMenu_ && PopupMenuProc) {
+  TPopupMenu* menu = GetPopupMenu();
+  if (menu && PopupMenuProc) {
     if (pt.X == -1 && pt.Y == -1) pt = ClientToScreen({0, 0});
-    Message.Result = PopupMenuProc(popupMenu_, this, pt) ? 1 : 0;
+    Message.Result = PopupMenuProc(menu, this, pt) ? 1 : 0;
     return;
   }
   InheritedMessage(Message);

@@ -426,6 +426,9 @@ class TControl : public TComponent {
   void SetParentShowHint(bool V);
   TPopupMenu* PopupMenu() const { return popupMenu_; }
   void SetPopupMenu(TPopupMenu* V);
+  // The menu WM_CONTEXTMENU shows: PopupMenu here; a control may build or
+  // adjust one first.
+  virtual TPopupMenu* GetPopupMenu() { return popupMenu_; }
   TCursor Cursor() const { return cursor_; }
   void SetCursor(TCursor V);
   TBiDiMode BiDiMode() const { return biDiMode_; }

@@ -548,7 +548,11 @@ class TApplication : public TComponent {
   Integer MessageBox(const Char* Text, const Char* Caption, Integer Flags = MB_OK);
 
   TForm* MainForm() const { return mainForm_; }
-  HWND Handle() const { return 0; }
+  // A hidden top-level window of the layer, made on first use and never
+  // shown: the owner of shell requests and a ParentWindow for controls
+  // that must have a window without being placed on a form. Freed with the
+  // application.
+  HWND Handle();
   HWND MainFormHandle();
   HWND ActiveFormHandle();
   const String& Title() const { return title_; }
@@ -643,6 +647,7 @@ class TApplication : public TComponent {
   TControl* mouseControl_ = nullptr;
   TControl* hintControl_ = nullptr;
   THintWindow* hintWindow_ = nullptr;
+  HWND handle_ = 0;
   bool hintActive_ = false;
   bool showHintActive_ = false;
   TRect hintCursorRect_{};

@@ -236,6 +236,9 @@ void TWinControl::CreateParams(TCreateParams& Params) {
 void TWinControl::CreateSubClass(TCreateParams& Params, const Char* ControlClassName) {
   WNDCLASSW wc;
   if (GetClassInfoW(0, ControlClassName, &wc)) {
+    // As GetClassInfo fills it: the class the window is made from (the
+    // window itself is registered under WinClassName).
+    Params.WindowClass.lpszClassName = ControlClassName;
     Params.WindowClass.lpfnWndProc = wc.lpfnWndProc;
     Params.WindowClass.style = (Params.WindowClass.style & ~(CS_OWNDC | CS_CLASSDC | CS_PARENTDC)) |
                                (wc.style & ~(CS_OWNDC | CS_CLASSDC | CS_PARENTDC | CS_GLOBALCLASS));

@@ -12,7 +12,7 @@
 
 #include "platform/automation/DatabaseLimits.h"
 #include "platform/automation/ado/MdbChild.h"
-#include "platform/automation/workbook/BoundedChild.h"
+#include "platform/core/BoundedChild.h"
 #include "platform/automation/workbook/Model.h"
 #include "platform/core/SysUtils.h"
 
@@ -50,9 +50,9 @@ std::string Read(const String& fileName, const String& sql, int result) {
   CheckFile(path);
   const std::string query = StringToUtf8(sql);
   const TDatabaseLimits limits = DatabaseLimits();
-  xl::TChildRun run;
+  TChildRun run;
   try {
-    run = xl::RunInChild(
+    run = RunInChild(
         [&] {
           try {
             return ReadDatabase(path, query, limits.Values, limits.ResultBytes, result);
@@ -61,8 +61,8 @@ std::string Read(const String& fileName, const String& sql, int result) {
           }
         },
         limits.Seconds, kAnswerBytes, {"libmdb", "libmdbsql", "libglib-2.0"});
-  } catch (const xl::TWorkbookError& e) {
-    Fail(Utf8ToString(e.Reason));
+  } catch (const EChildProcess& e) {
+    Fail(e.Message);
   }
   const String refused = u"mdbtools cannot read the file, which may be damaged ";
   if (run.Overran) Fail(u"the database reader handed over damaged data (an answer over 1 MB)");

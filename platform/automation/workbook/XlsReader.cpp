@@ -6,7 +6,7 @@
 // read past a buffer), so it runs in a child process of its own, bounded in
 // time, which hands the cells to the builder and sends the workbook back
 // (XlsCells.h); a child that dies or overruns reports a failure, never a
-// crash of the program (BoundedChild.h).
+// crash of the program (platform/core/BoundedChild.h).
 #include <fcntl.h>
 #include <freexl.h>
 #include <sys/mman.h>
@@ -15,7 +15,7 @@
 #include <new>
 
 #include "platform/automation/WorkbookLimits.h"
-#include "platform/automation/workbook/BoundedChild.h"
+#include "platform/core/BoundedChild.h"
 #include "platform/automation/workbook/Readers.h"
 #include "platform/automation/workbook/XlsCells.h"
 
@@ -122,7 +122,9 @@ std::shared_ptr<TWorkbook> ReadXlsHere(const std::string& bytes) {
 }  // namespace
 
 std::shared_ptr<TWorkbook> ReadXls(const std::string& bytes) {
-  const TChildRun run = RunInChild(
+  TChildRun run;
+  try {
+    run = RunInChild(
       [&] {
         try {
           return SerializeXls(*ReadXlsHere(bytes));
@@ -133,6 +135,9 @@ std::shared_ptr<TWorkbook> ReadXls(const std::string& bytes) {
         }
       },
       kSeconds, WorkbookLimits().TotalBytes, "libfreexl");
+  } catch (const EChildProcess& e) {
+    Fail(StringToUtf8(e.Message));
+  }
   const std::string refused = "libfreexl cannot read the file, which may be damaged ";
   if (run.Overran)
     Fail("the limit of " + std::to_string(WorkbookLimits().TotalBytes) + " inflated bytes per file is exceeded");

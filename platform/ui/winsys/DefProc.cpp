@@ -227,7 +227,10 @@ LRESULT WMCtlColor(TWindow&, const TWindowMessage& m) {
 
 LRESULT WMSetText(TWindow& w, const TWindowMessage& m) {
   auto* text = reinterpret_cast<const Char*>(m.LParam);
-  w.Text = text ? String(text) : String();
+  {
+    std::lock_guard lock(WindowTableLock());
+    w.Text = text ? String(text) : String();
+  }
   if (!w.Parent && w.BackendMade) Backend().SetWindowTitle(m.Wnd, w.Text);
   if (w.Decor.Top || (w.Style & WS_CAPTION) == WS_CAPTION) InvalidateFrame(&w);
   return TRUE;

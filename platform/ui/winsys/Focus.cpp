@@ -1,4 +1,5 @@
 // The keyboard focus, the active window and the mouse capture.
+#include "platform/core/Threads.h"
 #include "platform/ui/winsys/WindowCore.h"
 
 namespace ui {
@@ -137,6 +138,14 @@ HWND SetActiveWindow(HWND wnd) {
 
 HWND GetActiveWindow() { return Get(Active) ? Active : 0; }
 BOOL SetForegroundWindow(HWND wnd) {
+  if (!OnWindowThread()) {
+    {
+      std::lock_guard lock(WindowTableLock());
+      if (!GetAlive(wnd)) return FALSE;
+    }
+    TThread::Queue(nullptr, [wnd] { SetForegroundWindow(wnd); });
+    return TRUE;
+  }
   if (!GetAlive(wnd)) return FALSE;
   SetActiveWindow(RootOf(wnd));
   return TRUE;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/SysUtils.h"
+#include "platform/core/Threads.h"
 #include "platform/ui/menus/MenuBar.h"
 #include "platform/ui/winsys/WindowCore.h"
 
@@ -19,6 +20,7 @@ struct TWindowTable {
   std::vector<std::unique_ptr<TWindow>> Slots;  // index (h - base) / 2
   std::vector<HWND> TopLevels;
   std::vector<std::shared_ptr<TWindowClass>> Classes;
+  std::recursive_mutex Lock;
 };
 TWindowTable windowTable;
 inline TWindowTable& Table() { return windowTable; }
@@ -42,6 +44,7 @@ String ClassNameArg(LPCWSTR name) {
 
 void RemoveFromZOrder(TWindow* w) {
   if (w->MessageOnly) return;
+  std::lock_guard lock(Table().Lock);
   auto& list = w->Parent ? Get(w->Parent)->Children : Table().TopLevels;
   list.erase(std::remove(list.begin(), list.end(), w->Handle), list.end());
 }
@@ -50,6 +53,7 @@ void RemoveFromZOrder(TWindow* w) {
 // top-level windows: topmost ones stay above the others), at the bottom, or
 // below After.
 void PlaceInZOrder(TWindow* w, HWND after) {
+  std::lock_guard lock(Table().Lock);
   RemoveFromZOrder(w);
   auto& list = w->Parent ? Get(w->Parent)->Children : Table().TopLevels;
   auto isTopmost = [](HWND h) {
@@ -122,6 +126,9 @@ void DropBackendWindow(TWindow* w) {
 }
 
 }  // namespace
+
+std::recursive_mutex& WindowTableLock() { return Table().Lock; }
+bool OnWindowThread() { return GetCurrentThreadId() == MainThreadID(); }
 
 TWindow* Get(HWND h) {
   std::size_t i = SlotOf(h);
@@ -279,6 +286,7 @@ BOOL GetClassInfoW(HINSTANCE, LPCWSTR className, WNDCLASSW* wc) {
 }
 
 int GetClassNameW(HWND wnd, LPWSTR buffer, int maxCount) {
+  std::lock_guard lock(WindowTableLock());
   TWindow* w = Get(wnd);
   if (!w || !buffer || maxCount <= 0) return 0;
   int n = std::min<int>(static_cast<int>(w->Class->Name.size()), maxCount - 1);
@@ -324,6 +332,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
     width = 640;
     height = 480;
   }
+  std::unique_lock tableLock(WindowTableLock());
   auto& slots = Table().Slots;
   auto rec = std::make_unique<TWindow>();
   TWindow* w = rec.get();
@@ -346,6 +355,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
   if (control) AttachControl(w->Handle, control);
   HWND h = w->Handle;
   if (!messageOnly) PlaceInZOrder(w, HWND_TOP);
+  tableLock.unlock();
   if (!w->Parent && !messageOnly) MakeBackendWindow(w);
 
   CREATESTRUCTW cs;
@@ -420,6 +430,7 @@ void DestroyRec(TWindow* w) {
   RemoveFromZOrder(w);
   DropBackendWindow(w);
   if (Active == wnd) Active = 0;
+  std::lock_guard lock(WindowTableLock());
   Table().Slots[SlotOf(wnd)].reset();
 }
 }  // namespace
@@ -478,6 +489,16 @@ BOOL EnableWindow(HWND wnd, BOOL enable) {
 // ---- Geometry ---------------------------------------------------------------------
 
 BOOL SetWindowPos(HWND wnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
+  if (!OnWindowThread()) {
+    // From another thread the move is handed to the main thread, which
+    // makes it when it next runs its call queue (its message loop does).
+    {
+      std::lock_guard lock(WindowTableLock());
+      if (!GetAlive(wnd)) return FALSE;
+    }
+    TThread::Queue(nullptr, [=] { SetWindowPos(wnd, insertAfter, x, y, cx, cy, flags); });
+    return TRUE;
+  }
   TWindow* w = GetAlive(wnd);
   if (!w) return FALSE;
   if (w->MessageOnly) {
@@ -885,11 +906,23 @@ BOOL EnumChildWindows(HWND parent, WNDENUMPROC proc, LPARAM param) {
   return TRUE;
 }
 
+// Safe from any thread: the list is copied under the table's lock and each
+// window is looked at again before its call (one may go meanwhile).
 BOOL EnumWindows(WNDENUMPROC proc, LPARAM param) {
   if (!proc) return FALSE;
-  std::vector<HWND> tops = TopLevels();
-  for (HWND t : tops)
-    if (Get(t) && !proc(t, param)) break;
+  std::vector<HWND> tops;
+  {
+    std::lock_guard lock(WindowTableLock());
+    tops = TopLevels();
+  }
+  for (HWND t : tops) {
+    bool alive;
+    {
+      std::lock_guard lock(WindowTableLock());
+      alive = Get(t) != nullptr;
+    }
+    if (alive && !proc(t, param)) break;
+  }
   return TRUE;
 }
 
@@ -1029,7 +1062,19 @@ BOOL SetWindowTextW(HWND wnd, LPCWSTR text) {
 }
 
 int GetWindowTextW(HWND wnd, LPWSTR buffer, int maxCount) {
-  if (!Get(wnd) || !buffer || maxCount <= 0) return 0;
+  if (!buffer || maxCount <= 0) return 0;
+  if (!OnWindowThread()) {
+    // Another thread reads the kept text, as the system does for a window
+    // of another thread: no message reaches the window procedure.
+    std::lock_guard lock(WindowTableLock());
+    TWindow* w = Get(wnd);
+    if (!w) return 0;
+    const int n = std::min<int>(static_cast<int>(w->Text.size()), maxCount - 1);
+    std::copy_n(w->Text.data(), n, buffer);
+    buffer[n] = 0;
+    return n;
+  }
+  if (!Get(wnd)) return 0;
   buffer[0] = 0;
   return static_cast<int>(SendGuarded(wnd, WM_GETTEXT, static_cast<WPARAM>(maxCount), reinterpret_cast<LPARAM>(buffer)));
 }

@@ -6,6 +6,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -95,7 +96,14 @@ struct TWindow {
   bool Enabled() const { return (Style & WS_DISABLED) == 0; }
 };
 
-// Window table.
+// Window table. The main thread alone changes it; the few calls that other
+// threads may make (EnumWindows, GetClassNameW, GetWindowTextW and the
+// deferred SetWindowPos and SetForegroundWindow) read it under this lock, so
+// the main thread takes it wherever it adds or drops a record, reorders the
+// top-level list or changes a window's text.
+std::recursive_mutex& WindowTableLock();
+// Whether the caller is the program's main thread (the window layer's own).
+bool OnWindowThread();
 TWindow* Get(HWND h);  // nullptr when dead or unknown
 TWindow* GetAlive(HWND h);  // also nullptr while being destroyed
 std::vector<HWND>& TopLevels();  // z-order, index 0 on top

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "AutomationTestSupport.h"
-#include "platform/automation/workbook/BoundedChild.h"
+#include "platform/core/BoundedChild.h"
 #include "platform/automation/workbook/Readers.h"
 #include "platform/automation/workbook/XlsCells.h"
 
@@ -19,6 +19,11 @@ extern "C" __attribute__((weak)) void __sanitizer_set_report_fd(void*);
 namespace {
 
 using namespace fw::xl;
+using fw::FrameIsIn;
+using fw::ReadSanitizerReport;
+using fw::RunInChild;
+using fw::TChildRun;
+using fw::TSanitizerReport;
 
 bool Sanitized() { return __sanitizer_set_report_fd != nullptr; }
 

@@ -252,6 +252,33 @@ TEST(Shell, RecorderSeesAcceptedRequestsOnly) {
   SetShellExecuteHandler(old);
 }
 
+// A bare "www." address reaches the opener as a web address; anything else,
+// a name merely containing "www." included, goes as it stands.
+TEST(Shell, AWwwAddressOpensAsAWebPage) {
+  struct TCase {
+    const char16_t* Given;
+    const char16_t* Opened;
+  } const cases[] = {
+      {u"www.example.com", u"http://www.example.com"},
+      {u"WWW.Example.com/a?b=1", u"http://WWW.Example.com/a?b=1"},
+      {u"http://www.example.com", u"http://www.example.com"},
+      {u"wwwx.example.com", u"wwwx.example.com"},
+      {u"www", u"www"},
+      {u"notes/www.txt", u"notes/www.txt"},
+  };
+  for (const TCase& c : cases) {
+    std::vector<TShellExecuteRequest> seen;
+    auto old = SetShellExecuteHandler([&](const TShellExecuteRequest& r) -> HINSTANCE {
+      seen.push_back(r);
+      return 42;
+    });
+    EXPECT_GT(ShellExecute(0, u"OPEN", c.Given, u"", u"", SW_SHOWNORMAL), HINSTANCE(32));
+    SetShellExecuteHandler(old);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].File, String(c.Opened)) << StringToUtf8(c.Given);
+  }
+}
+
 // The desktop's opener as the only xdg-open on the path (a script): how it
 // ends is the answer; it gets the target as its one argument in the
 // directory asked for; one still running at the limit counts as opening.

@@ -1,7 +1,8 @@
 // The application object: data modules created beside forms, components
-// found by name, the hint window going away when told or on a key, and
-// its text whole inside its frame.
+// found by name, its hidden window, the hint window going away when told or
+// on a key, and its text whole inside its frame.
 #include "UiTestControls.h"
+#include "platform/ui/StdCtrls.h"
 
 namespace {
 
@@ -16,6 +17,34 @@ TEST_F(ApplicationTest, DataModulesNeverBecomeTheMainFormAndAreFoundByName) {
   EXPECT_EQ(Application->MainForm(), mainForm);
   dm->SetName(u"CustomerData");
   EXPECT_EQ(Application->FindComponent(u"customerdata"), dm);
+}
+
+// The application's own window: made when first asked for, top-level,
+// never shown, and a window that controls can live in without a form.
+TEST_F(ApplicationTest, TheApplicationsWindowIsAHiddenTopLevelWindowControlsCanLiveIn) {
+  const HWND app = Application->Handle();
+  ASSERT_NE(app, HWND(0));
+  EXPECT_TRUE(IsWindow(app));
+  EXPECT_EQ(Application->Handle(), app);
+  EXPECT_EQ(GetParent(app), HWND(0));
+  auto* edit = new TEdit(Application);
+  edit->SetParentWindow(app);
+  edit->SetText(u"客戶備註");
+  edit->HandleNeeded();
+  ASSERT_TRUE(edit->HandleAllocated());
+  EXPECT_EQ(GetParent(edit->Handle()), app);
+  pump();
+  EXPECT_FALSE(IsWindowVisible(app));
+  EXPECT_FALSE(IsWindowVisible(edit->Handle()));
+  Char text[16] = {};
+  GetWindowTextW(edit->Handle(), text, 16);
+  EXPECT_EQ(String(text), u"客戶備註");
+  edit->Free();
+  // A window taken down with the others is made again when asked for.
+  DestroyWindow(app);
+  const HWND again = Application->Handle();
+  EXPECT_TRUE(IsWindow(again));
+  EXPECT_FALSE(IsWindowVisible(again));
 }
 
 TEST_F(ApplicationTest, HintGoesAwayOnCancelHintAndOnAKey) {

@@ -5,6 +5,7 @@
 // handles that are gone.
 #include "MenuTestSupport.h"
 #include "platform/core/Layout.h"
+#include "platform/core/SysUtils.h"
 #include "platform/ui/winsys/WindowCore.h"
 
 IMPLEMENT_CLASS(TMenuProbe, TCustomControl)
@@ -474,6 +475,59 @@ TEST_F(MenusTest, ARightClickShowsTheControlsPopupMenuAtThePointer) {
   pm->SetAutoPopup(false);
   clickAt(probe, {5, 6}, {}, TMouseButton::mbRight);
   EXPECT_EQ(popups, 1);
+}
+
+// A control that prepares its menu for what lies under the pointer (as a
+// rich edit adds an object's verbs): WM_CONTEXTMENU shows what it prepares,
+// once per click, and a control that prepares none shows nothing.
+class TPreparingProbe : public TMenuProbe {
+ public:
+  using TMenuProbe::TMenuProbe;
+  TPopupMenu* Prepared = nullptr;  // nil: the control's PopupMenu
+  bool Refuse = false;
+  Integer Asked = 0;
+  TPopupMenu* GetPopupMenu() override {
+    ++Asked;
+    if (Refuse) return nullptr;
+    TPopupMenu* m = Prepared ? Prepared : PopupMenu();
+    auto* extra = new TMenuItem(m);
+    extra->SetCaption(u"Under the pointer " + IntToStr(Asked));
+    m->Items()->Add(extra);
+    return m;
+  }
+};
+
+TEST_F(MenusTest, TheContextMenuIsTheOneTheControlPreparesForTheClick) {
+  auto* p = new TPreparingProbe(form);
+  p->SetParent(form);
+  p->SetBounds(120, 10, 80, 40);
+  TPopupMenu* own = newPopup();
+  add(own->Items(), u"Own", u"Own");
+  TPopupMenu* other = newPopup();
+  add(other->Items(), u"Other", u"Other");
+  p->SetPopupMenu(own);
+  std::vector<std::vector<std::string>> shown;
+  whenIdle({[&] {
+              shown.push_back(captions(own->Items()));
+              key(VK_ESCAPE);
+            },
+            [&] {
+              shown.push_back(captions(other->Items()));
+              key(VK_ESCAPE);
+            }});
+  clickAt(p, {5, 6}, {}, TMouseButton::mbRight);
+  EXPECT_EQ(p->Asked, 1);
+  p->Prepared = other;
+  clickAt(p, {5, 6}, {}, TMouseButton::mbRight);
+  EXPECT_EQ(p->Asked, 2);
+  // (Automatic hotkeys mark the first letters.)
+  EXPECT_EQ(shown, (std::vector<std::vector<std::string>>{{"&Own", "&Under the pointer 1"},
+                                                          {"&Other", "&Under the pointer 2"}}));
+  // Nothing prepared, nothing shown (no step is left to close a menu).
+  p->Refuse = true;
+  clickAt(p, {5, 6}, {}, TMouseButton::mbRight);
+  EXPECT_EQ(p->Asked, 3);
+  EXPECT_EQ(shown.size(), 2u);
 }
 
 TEST_F(MenusTest, ACommandArrivingAfterTheMenuWasFreedDoesNothing) {

@@ -1,4 +1,4 @@
-#include "platform/automation/workbook/BoundedChild.h"
+#include "platform/core/BoundedChild.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -11,16 +11,16 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/automation/workbook/Model.h"
-
 // Present in sanitizer builds only (weak: null otherwise).
 extern "C" __attribute__((weak)) void __sanitizer_set_death_callback(void (*)(void));
 extern "C" __attribute__((weak)) void __sanitizer_set_report_fd(void*);
 
-namespace fw::xl {
+IMPLEMENT_CLASS(EChildProcess, Exception)
+
+namespace fw {
 namespace {
 
-[[noreturn]] void Fail(std::string reason) { throw TWorkbookError{std::move(reason)}; }
+[[noreturn]] void Fail(const char* reason) { throw EChildProcess(reason); }
 
 bool WriteAll(int fd, std::string_view s) {
   for (std::size_t off = 0; off < s.size();) {
@@ -216,4 +216,4 @@ TChildRun RunInChild(const std::function<std::string()>& work, unsigned seconds,
   return run;
 }
 
-}  // namespace fw::xl
+}  // namespace fw

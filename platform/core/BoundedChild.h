@@ -1,8 +1,10 @@
-// Internal to platform/automation: a piece of work run in a forked child
-// process of its own, bounded in time and in what it may send back, so that
-// a fault of a library it calls (libfreexl) cannot take the program down.
+// A piece of work run in a forked child process of its own, bounded in time
+// and in what it may send back, so that a fault of outside code it calls (a
+// reader library such as libfreexl, a text converter loaded by path) cannot
+// take the program down.
 //
-// RunInChild forks; the child runs Work and sends the bytes it returns
+// RunInChild forks (EChildProcess "cannot start a child process" when it
+// cannot); the child runs Work and sends the bytes it returns
 // through a pipe, then ends (an exception escaping Work ends it with status
 // 3). The parent reads at most MaxOutput bytes (a child that sends more is
 // killed: Overran) and waits for it; a child that outlives Seconds dies by
@@ -36,7 +38,11 @@
 #include <string>
 #include <string_view>
 
-namespace fw::xl {
+#include "platform/core/Exceptions.h"
+
+DECLARE_EXCEPTION(EChildProcess, Exception)
+
+namespace fw {
 
 struct TChildRun {
   std::string Output;        // what the child sent
@@ -67,4 +73,4 @@ TSanitizerReport ReadSanitizerReport(std::string_view Text);
 // module path the report gives for it.
 bool FrameIsIn(std::string_view Frame, std::string_view Library);
 
-}  // namespace fw::xl
+}  // namespace fw

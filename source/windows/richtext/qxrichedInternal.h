@@ -1,0 +1,50 @@
+// Internal to source/windows/richtext: what the rich edit's source files
+// share across their roles (with the window's helpers: the scoped value,
+// the Patch switches, the pop-up captions).
+#pragma once
+
+#include <utility>
+
+#include "platform/core/System.h"
+#include "platform/ui/RichEdit.h"
+#include "source/windows/richtext/qxrichedWindowInternal.h"
+
+class TField;
+class TqxCustomRichEdit;
+class IRichEditOleCallback;
+
+namespace qxrichtext {
+
+// Sets a value for a scope and puts the earlier one back when the scope
+// ends, exceptions included.
+template <class T>
+class TKeepValue {
+ public:
+  TKeepValue(T& Value, T During) : value_(Value), saved_(std::exchange(Value, std::move(During))) {}
+  ~TKeepValue() { value_ = std::move(saved_); }
+  TKeepValue(const TKeepValue&) = delete;
+  TKeepValue& operator=(const TKeepValue&) = delete;
+
+ private:
+  T& value_;
+  T saved_;
+};
+
+// A switch of the control's Patch array; false when the control has no
+// array or the element is not set.
+bool PatchOn(const TqxCustomRichEdit* Edit, Integer Index);
+
+// The stream-in callback of StreamIn (its cookie is the control's
+// TStreamInCookie).
+DWORD StreamInCallback(DWORD_PTR Cookie, BYTE* Buffer, LONG Count, LONG* Done);
+
+// The control's OLE callback object (owned by the control), holding one
+// reference for the control; nil where the platform has none.
+IRichEditOleCallback* CreateOleCallback(TqxCustomRichEdit* Owner);
+// Drops the control's reference to its callback and clears it.
+void ReleaseOleCallback(TqxCustomRichEdit* Owner);
+
+// A Firebird text blob: moved as a string, never through its blob stream.
+bool IsWideMemo(TField* Field);
+
+}  // namespace qxrichtext

@@ -1,0 +1,35 @@
+// A bound rich edit for the tests, with the window's life in the test's
+// hands, and (when told) a window that answers 0 to one OLE message, as a
+// control without OLE support would.
+#pragma once
+
+#include "source/windows/richtext/qxriched.h"
+
+namespace richtest {
+
+class TTestRichEdit : public TqxDBRichEdit {
+ public:
+  using TqxDBRichEdit::TqxDBRichEdit;
+  using TqxDBRichEdit::CreateParams;
+  using TqxDBRichEdit::DestroyHandle;
+  UINT Refused = 0;
+  Integer Executed = 0;  // editor windows asked for
+  bool Execute() override {
+    ++Executed;
+    return false;
+  }
+  // Places the control on Parent (the control's own SetParent is its
+  // parent-change handling).
+  void PlaceOn(TWinControl* Parent) { static_cast<TControl*>(this)->SetParent(Parent); }
+
+ protected:
+  void WndProc(TMessage& Message) override {
+    if (Refused && Message.Msg == Refused) {
+      Message.Result = 0;
+      return;
+    }
+    TqxDBRichEdit::WndProc(Message);
+  }
+};
+
+}  // namespace richtest
