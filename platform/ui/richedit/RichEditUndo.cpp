@@ -35,7 +35,7 @@ void TRichEditHistory::Begin(const TDocument& Doc, TUndoKind Kind, Integer From,
   joining_ = Kind == TUndoKind::Typing && grouping_ && !undo_.empty() && undo_.back().Kind == TUndoKind::Typing &&
              From == To && From == typingAt_;
   if (joining_) return;
-  pending_ = TStep{};
+  pending_ = TStep();
   pending_.Kind = Kind;
   pending_.Before = Doc.Copy(From, To);
   pending_.Paras = ParasOf(Doc, From, To);

@@ -114,7 +114,7 @@ UINT ParaFormatSize(const TqxCustomRichEdit* E) {
 }  // namespace
 
 void TqxCustomRichEdit::GetParaFormat(TqxParaFormat2& Format) {
-  std::memset(&Format, 0, sizeof Format);
+  Format = TqxParaFormat2();
   Format.cbSize = ParaFormatSize(this);
   if (HandleAllocated()) Perform(EM_GETPARAFORMAT, 0, reinterpret_cast<LPARAM>(&Format));
 }
@@ -136,7 +136,6 @@ void TqxCustomRichEdit::SetParaFormat(TqxRichEditParaOptions Options, const Stri
   using O = TqxRichEditParaOption;
   BeginEditing();
   PARAFORMAT2 format;
-  std::memset(&format, 0, sizeof format);
   format.cbSize = ParaFormatSize(this);
   const std::pair<O, DWORD> masks[] = {
       {O::rpoAlignment, PFM_ALIGNMENT},     {O::rpoBullet, PFM_NUMBERING},        {O::rpoLeftIndent, PFM_OFFSET},
