@@ -21,6 +21,21 @@
 #include "source/windows/richtext/qxrichedWindowInternal.h"
 #include "source/windows/richtext/qxrichole.h"
 
+namespace qxrichtext {
+
+bool PatchOn(const TqxCustomRichEdit* Edit, Integer Index) {
+  const Variant& patch = Edit->Patch;
+  if (!patch.IsArray()) return false;
+  try {
+    const Variant v = patch.GetElement(Index);
+    return !v.IsEmpty() && !v.IsNull() && v.AsBoolean();
+  } catch (const Exception&) {
+    return false;  // outside the array's bounds, or not a switch
+  }
+}
+
+}  // namespace qxrichtext
+
 using qxrichtext::PatchOn;
 using qxrichtext::TKeepValue;
 
