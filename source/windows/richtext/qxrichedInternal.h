@@ -15,25 +15,6 @@ class IRichEditOleCallback;
 
 namespace qxrichtext {
 
-// Sets a value for a scope and puts the earlier one back when the scope
-// ends, exceptions included.
-template <class T>
-class TKeepValue {
- public:
-  TKeepValue(T& Value, T During) : value_(Value), saved_(std::exchange(Value, std::move(During))) {}
-  ~TKeepValue() { value_ = std::move(saved_); }
-  TKeepValue(const TKeepValue&) = delete;
-  TKeepValue& operator=(const TKeepValue&) = delete;
-
- private:
-  T& value_;
-  T saved_;
-};
-
-// A switch of the control's Patch array; false when the control has no
-// array or the element is not set.
-bool PatchOn(const TqxCustomRichEdit* Edit, Integer Index);
-
 // The stream-in callback of StreamIn (its cookie is the control's
 // TStreamInCookie).
 DWORD StreamInCallback(DWORD_PTR Cookie, BYTE* Buffer, LONG Count, LONG* Done);

@@ -187,18 +187,6 @@ bool TqxCustomRichEdit::MSWordPrintDocument(const String& TemplateFileName) {
   return true;
 }
 
-bool qxrichtext::PatchOn(const TqxCustomRichEdit* Edit, Integer Index) {
-  const Variant& patch = Edit->Patch;
-  if (!patch.IsArray()) return false;
-  const Variant v = patch.GetElement(Index);
-  if (v.VType() == varEmpty || v.VType() == varNull) return false;
-  try {
-    return v.AsBoolean();  // Patch[11] holds 3: any non-zero number is on
-  } catch (const Exception&) {
-    return false;
-  }
-}
-
 void TqxCustomRichEdit::StartMSWordMonitoring(const String& TempFileName) {
   if (qxrichtext::PatchOn(this, 7)) return;  // monitoring switched off
   MSWordThread = qxrichtext::StartMonitorThread(TempFileName);
