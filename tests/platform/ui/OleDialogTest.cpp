@@ -58,8 +58,9 @@ class OleDialogTest : public UiFixture {
   }
   // With FERROWICK_SHOT_DIR set, the dialog as a PNG there.
   void shoot(const std::string& name) {
-    if (const char* dir = std::getenv("FERROWICK_SHOT_DIR"))
+    if (const char* dir = std::getenv("FERROWICK_SHOT_DIR")) {
       EXPECT_TRUE(screenshot(dialog(), Utf8ToString(std::string(dir) + "/" + name + ".png")));
+    }
   }
   void TearDown() override {
     SelectPlatformLanguage(TPlatformLanguage::English);

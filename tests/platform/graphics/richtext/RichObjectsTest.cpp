@@ -214,7 +214,9 @@ TEST_F(RichLinkDrawTest, LinksAreDrawnUnderlinedInTheLinkColourAndNothingElseIs)
   dc = CreateRecordingDC(600, 100, false);
   DrawLines(dc, d, l, 0, 1, {0, 0}, {TLinkRange{start, end}});
   for (const TGdiRecord& r : GetRecordedCalls(dc))
-    if (r.Text == u"http://example.com/資料") EXPECT_EQ(r.TextColor, GetSysColor(COLOR_HOTLIGHT));
+    if (r.Text == u"http://example.com/資料") {
+      EXPECT_EQ(r.TextColor, GetSysColor(COLOR_HOTLIGHT));
+    }
   DeleteDC(dc);
 
   // Underlined: below the baseline a row of the link colour runs under the
@@ -231,7 +233,9 @@ TEST_F(RichLinkDrawTest, LinksAreDrawnUnderlinedInTheLinkColourAndNothingElseIs)
   EXPECT_TRUE(underline);
   for (int y = 0; y < 40; ++y)
     for (int x = 0; x < 400; ++x)
-      if (x < x1 - 1 || x > x2 + 1) ASSERT_NE(GetPixel(c.dc, x, y), link) << x << "," << y;
+      if (x < x1 - 1 || x > x2 + 1) {
+        ASSERT_NE(GetPixel(c.dc, x, y), link) << x << "," << y;
+      }
 }
 
 }  // namespace

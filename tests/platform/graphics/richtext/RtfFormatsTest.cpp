@@ -84,7 +84,9 @@ TEST(RtfFormats, ParagraphFormatsAreReadAndWrittenBack) {
   for (const TParaCase& c : cases) {
     const TDocument d = Read(c.rtf);
     c.check(d.ParagraphFormat(0));
-    if (!c.written.empty()) EXPECT_NE(WriteRtf(d).find(c.written), std::string::npos) << c.name << "\n" << WriteRtf(d);
+    if (!c.written.empty()) {
+      EXPECT_NE(WriteRtf(d).find(c.written), std::string::npos) << c.name << "\n" << WriteRtf(d);
+    }
     ExpectRoundTrip(d, c.name);
   }
 }
@@ -151,11 +153,12 @@ TEST(RtfFormats, BulletsAndNumbersComeFromPnGroups) {
     const std::string w = WriteRtf(d);
     EXPECT_NE(w.find("{\\*\\pn"), std::string::npos) << c.name << "\n" << w;
     // The fallback other readers show: the marker and a tab.
-    if (c.kind == TNumbering::Bullet)
+    if (c.kind == TNumbering::Bullet) {
       EXPECT_NE(w.find("{\\pntext\\u8226?\\tab}"), std::string::npos) << c.name << "\n" << w;
-    else if (!c.marker.empty())
+    } else if (!c.marker.empty()) {
       EXPECT_NE(w.find("{\\pntext " + std::string(c.marker.begin(), c.marker.end()) + "\\tab}"), std::string::npos)
           << c.name << "\n" << w;
+    }
     ExpectRoundTrip(d, c.name);
   }
 }

@@ -141,7 +141,9 @@ TEST_F(Converters, ValuesPassThroughTheEightBitCodePage) {
   ASSERT_EQ(list.Description->Count(), 1);
   EXPECT_EQ(list.Description->Strings(0), DecodeCodePage(EncodeCodePage(name, CP_ACP), CP_ACP));
   EXPECT_EQ(list.LibPath->Strings(0), DecodeCodePage(EncodeCodePage(u"/opt/wide-\u00e9.so", CP_ACP), CP_ACP));
-  if (GetACP() != CP_UTF8) EXPECT_NE(list.Description->Strings(0).find(u'?'), String::npos);
+  if (GetACP() != CP_UTF8) {
+    EXPECT_NE(list.Description->Strings(0).find(u'?'), String::npos);
+  }
 }
 
 TEST_F(Converters, WithoutConvertersTheListsAreEmptyAndImportAndExportDoNothing) {

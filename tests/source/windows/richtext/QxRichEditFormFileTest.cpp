@@ -119,7 +119,9 @@ TEST_F(QxRichEditFormFileTest, LayoutsCarryTheVersionAndTheData) {
     ASSERT_NE(e, nullptr) << c.name;
     EXPECT_EQ(e->RichEditVersion(), c.version) << c.name;
     EXPECT_EQ(e->TCustomRichEdit::Text(), c.text) << c.name;
-    if (c.bold) EXPECT_TRUE(boldAt(e, 0, 2)) << c.name;
+    if (c.bold) {
+      EXPECT_TRUE(boldAt(e, 0, 2)) << c.name;
+    }
     EXPECT_FALSE(e->PlainText()) << c.name;
     e->Free();
   }
