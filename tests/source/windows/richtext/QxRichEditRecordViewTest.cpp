@@ -1,0 +1,47 @@
+// The record view with the rich text library started: a memo holding rich
+// text gets the library's own bound rich edit, which shows the text
+// formatted, and an edit made in it is written back as rich text by OK.
+#include <gtest/gtest.h>
+
+#include "platform/graphics/RichText.h"
+#include "source/windows/richtext/QxRichText.h"
+#include "source/windows/richtext/qxriched.h"
+#include "tests/source/windows/dialogs/QxRecordViewSupport.h"
+
+namespace {
+
+class QxRichEditRecordView : public QxRecordViewFixture {
+ protected:
+  void SetUp() override {
+    QxRecordViewFixture::SetUp();
+    InitializeQxRichText();
+  }
+  void TearDown() override {
+    QxRecordViewFixture::TearDown();
+    FinalizeQxRichText();
+  }
+};
+
+TEST_F(QxRichEditRecordView, ARichTextMemoIsShownAndEditedInTheBoundRichEdit) {
+  cds = qxtest::MakeDataSet(form, {{u"ID", TFieldType::ftInteger}, {u"BODY", TFieldType::ftMemo}},
+                            {{Variant(1), Variant(u"{\\rtf1\\ansi {\\b \\u23500?\\u25991?}\\u26412?}")}});
+  source->SetDataSet(cds);
+  auto* d = dialog();
+  const bool ok = run(d, {[&](TqxRecordViewForm*) {
+                            auto* rich = DynCast<TqxDBRichEdit>(controlOf(d, u"BODY"));
+                            ASSERT_NE(rich, nullptr);
+                            EXPECT_EQ(rich->Text(), u"富文本");
+                            click(rich);
+                            key(VK_END, {ssCtrl});
+                            imeCommit(u"改");
+                          },
+                          [&](TqxRecordViewForm*) { click(d->OKBtn); }});
+  EXPECT_TRUE(ok);
+  const String stored = cds->FieldByName(u"BODY")->AsString();
+  EXPECT_TRUE(stored.starts_with(u"{\\rtf")) << StringToUtf8(stored);
+  gdi::rich::TDocument back;
+  gdi::rich::ReadRtf(back, StringView(stored));
+  EXPECT_EQ(back.PlainText(), u"富文本改");
+}
+
+}  // namespace
