@@ -13,6 +13,7 @@
 
 #include "platform/core/SysUtils.h"
 #include "platform/ui/richedit/RichEditOps.h"
+#include "platform/ui/richedit/RichEditWindow.h"
 
 namespace ui {
 namespace richedit {
@@ -99,21 +100,6 @@ bool WholeWordAt(const TDocument& D, Integer At, Integer Length) {
   return true;
 }
 
-// The characters [From, To) as one string, a break as CR.
-String RangeString(const TDocument& D, Integer From, Integer To) {
-  String out;
-  out.reserve(static_cast<std::size_t>(To - From));
-  for (Integer p = D.ParagraphOf(From); p < D.ParagraphCount(); ++p) {
-    const Integer start = D.ParagraphStart(p);
-    if (start >= To) break;
-    const String& t = D.Paragraph(p).Text;
-    const Integer a = std::max(From - start, 0), b = std::min<Integer>(To - start, static_cast<Integer>(t.size()));
-    if (a < b) out.append(t, static_cast<std::size_t>(a), static_cast<std::size_t>(b - a));
-    if (start + static_cast<Integer>(t.size()) < To && p + 1 < D.ParagraphCount()) out += u'\r';
-  }
-  return out;
-}
-
 // The first match in [From, To) (forward) or the last (backward); -1.
 Integer Search(const TDocument& D, TFinder& F, Integer From, Integer To, bool Down) {
   const auto len = static_cast<Integer>(F.What.size());
@@ -133,7 +119,7 @@ Integer Search(const TDocument& D, TFinder& F, Integer From, Integer To, bool Do
     }
     return -1;
   };
-  if (what.find(u'\r') != StringView::npos) return scan(RangeString(D, From, To), From);
+  if (what.find(u'\r') != StringView::npos) return scan(UnitsOf(D, From, To), From);
   // No break in the text: a match lies inside one paragraph.
   const Integer first = D.ParagraphOf(From), last = D.ParagraphOf(To);
   for (Integer i = 0; i <= last - first; ++i) {
