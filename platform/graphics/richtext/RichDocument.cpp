@@ -617,18 +617,15 @@ void TDocument::ApplyParaFormat(Integer From, Integer To, const TParaFormat& F, 
   ChangeParaFormat(From, To, [&](const TParaFormat& Base) { return MergeParaFormat(Base, F, Fields); });
 }
 
-namespace {
-// Whether paragraph B goes on counting where A left off.
-bool Continues(const TParaFormat& A, const TParaFormat& B) {
+bool ContinuesNumbering(const TParaFormat& A, const TParaFormat& B) {
   return A.Numbering == B.Numbering && A.NumberingStart == B.NumberingStart;
 }
-}  // namespace
 
 Integer TDocument::NumberOf(Integer Para) const {
   const TParaFormat& f = ParagraphFormat(Para);
   if (f.Numbering == TNumbering::None || f.Numbering == TNumbering::Bullet) return 0;
   Integer k = Para;
-  while (k > 0 && Continues(ParagraphFormat(k - 1), f)) --k;
+  while (k > 0 && ContinuesNumbering(ParagraphFormat(k - 1), f)) --k;
   return Para - k;
 }
 

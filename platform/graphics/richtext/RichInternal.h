@@ -24,6 +24,10 @@ struct TDocumentAccess {
   }
 };
 
+// Whether paragraph B goes on counting where paragraph A left off (the
+// same numbering kind and start).
+bool ContinuesNumbering(const TParaFormat& A, const TParaFormat& B);
+
 // The size a format is drawn at (twips): scripts are two thirds of it.
 Integer DrawnSize(const TCharFormat& F);
 // How far a format raises its text (twips, negative: lowers).

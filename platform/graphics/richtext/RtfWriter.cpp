@@ -194,10 +194,7 @@ class TWriter {
   void Numbering(const TParaFormat& f, Integer Para) {
     // The number this paragraph shows: one more than the paragraph before
     // when that one is numbered alike.
-    number_ = Para > 0 && doc_.ParagraphFormat(Para - 1).Numbering == f.Numbering &&
-                      doc_.ParagraphFormat(Para - 1).NumberingStart == f.NumberingStart
-                  ? number_ + 1
-                  : 0;
+    number_ = Para > 0 && ContinuesNumbering(doc_.ParagraphFormat(Para - 1), f) ? number_ + 1 : 0;
     Put("{\\pntext");
     delimit_ = true;
     for (Char c : MarkerText(f, number_)) Text(c);
