@@ -6,12 +6,21 @@
 // TqxDBRichEdit bound to the column through a provider-fed client data set.
 // Writes into the folder given (default "."), <ui> being the back end
 // (headless, or gtk under Xvfb):
-//   richedit-<ui>.png  the form's client area, the focus on its button.
-// Headless the picture is the layer's drawing of the form; under GTK it is
-// what the X server shows in the form's client rectangle.
+//   richedit-<ui>.png             the form's client area, the focus on its
+//                                 button;
+//   richedit-popup-<ui>.png       the picture right-clicked: selected as an
+//                                 object, the rich edit's pop-up menu open
+//                                 over the form with the object's items;
+//   richedit-properties-<ui>.png  the picture's object-properties sheet
+//                                 (General page).
+// Headless a picture is the layer's drawing of the form with the windows
+// over it; under GTK it is what the X server shows in the form's client
+// rectangle. The menu and the sheet are modal: a timer takes their picture
+// from inside their loops and closes them with Escape.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <iterator>
 #include <memory>
@@ -23,7 +32,9 @@
 #include "platform/db/SqlExpr.h"
 #include "platform/graphics/Gdi.h"
 #include "platform/graphics/Graphics.h"
+#include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/RichOle.h"
 #include "platform/ui/StdCtrls.h"
 #include "source/windows/dialogs/QxDialogs.h"
 #include "source/windows/foundation/Qxintl.h"
@@ -32,6 +43,7 @@
 #include "tests/support/FbTestDatabase.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support_gtk/ServerPicture.h"
+#include "platform/ui/headless/Headless.h"  // the layer's input queue
 #include "tools/grids-sample/GridsSample.h"
 
 namespace {
@@ -126,6 +138,59 @@ bool WritePicture(TForm* Form, const std::string& FileName, const std::string& U
   return gridssample::WritePictureWithPopUps(Form, shot, FileName);
 }
 
+using Kind = ui::TInputEvent::Kind;
+
+void Press(Word Vk) {
+  ui::TInputEvent e;
+  e.Vk = Vk;
+  e.Scan = static_cast<Byte>(MapVirtualKeyW(Vk, MAPVK_VK_TO_VSC));
+  for (Kind k : {Kind::KeyDown, Kind::KeyUp}) {
+    e.What = k;
+    ui::EnqueueInput(e);
+  }
+}
+
+// A right-button click at a client point of a control, as the pointer gives
+// it.
+void RightClick(TControl* Control, TPoint At) {
+  ui::TInputEvent e;
+  e.Pos = Control->ClientToScreen(At);
+  e.Button = 1;
+  for (Kind k : {Kind::MouseMove, Kind::MouseDown, Kind::MouseUp}) {
+    e.What = k;
+    ui::EnqueueInput(e);
+  }
+}
+
+// Runs Step once inside the next modal loop, then presses Escape to end
+// it: headless when the loop first waits with nothing to do (the layer's
+// clock stands still there), under a real back end a moment after the loop
+// began (a timer fires inside it).
+class TInsideLoop : public TObject {
+ public:
+  TInsideLoop(TComponent* Owner, std::function<void()> Step) : step_(std::move(Step)) {
+    if (ui::THeadlessBackend* headless = ui::HeadlessBackend()) {
+      headless->WhenIdle(nullptr, [this] { Fire(nullptr); });
+      return;
+    }
+    timer_ = new TTimer(Owner);
+    timer_->SetInterval(400);
+    timer_->SetOnTimer(TNotifyEvent(this, &TInsideLoop::Fire));
+  }
+  bool Ran() const { return ran_; }
+
+ private:
+  void Fire(TObject*) {
+    if (timer_) timer_->SetEnabled(false);
+    step_();
+    ran_ = true;
+    Press(VK_ESCAPE);
+  }
+  std::function<void()> step_;
+  TTimer* timer_ = nullptr;
+  bool ran_ = false;
+};
+
 bool Run(const std::string& Folder, const std::string& Ui) {
   testsupport::TempFolder scratch("richedit-sample");
   const std::string hex = EmblemHex(scratch.Path());
@@ -159,6 +224,7 @@ bool Run(const std::string& Folder, const std::string& Ui) {
   note->SetBounds(12, 36, 496, 252);
   note->Font()->SetName(u"Noto Sans CJK TC");
   note->SetAutoURLDetect(true);
+  note->SetTitle(u"客戶備註");  // where the properties sheet says the object is
   note->SetDataSource(source);
   note->SetDataField(u"NOTE");
   // The focus on the button, so that the note shows as it reads, without
@@ -169,10 +235,51 @@ bool Run(const std::string& Folder, const std::string& Ui) {
   close->SetCaption(u"關閉");
   form->Show();
   close->SetFocus();
-  const std::string file = Folder + "/richedit-" + Ui + ".png";
-  const bool ok = WritePicture(form, file, Ui);
-  if (ok) std::cout << file << "\n";
-  else std::cerr << "richedit-sample: could not write " << file << "\n";
+  bool ok = true;
+  const auto written = [&](bool Done, const std::string& File) {
+    if (Done) std::cout << File << "\n";
+    else std::cerr << "richedit-sample: could not write " << File << "\n";
+    ok = ok && Done;
+  };
+  const std::string plain = Folder + "/richedit-" + Ui + ".png";
+  written(WritePicture(form, plain, Ui), plain);
+  // The note's only object.
+  REOBJECT object;
+  if (!note->RichEditOle() || note->RichEditOle()->GetObject(0, &object, REO_GETOBJ_NO_INTERFACES) != S_OK) {
+    std::cerr << "richedit-sample: the note holds no picture\n";
+    form->Free();
+    return false;
+  }
+  const Integer picture = object.cp;
+  POINTL at;
+  note->Perform(EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&at), picture);
+  const std::string popup = Folder + "/richedit-popup-" + Ui + ".png";
+  {
+    // Room below the note for the menu, which opens down from the click.
+    form->SetClientHeight(600);
+    note->SetFocus();
+    note->SetSelStart(0);
+    bool done = false;
+    TInsideLoop loop(form, [&] { done = WritePicture(form, popup, Ui); });
+    RightClick(note, TPoint{at.x + 20, at.y + 20});
+    while (!loop.Ran()) Application->HandleMessage();
+    Application->ProcessMessages();
+    written(done, popup);
+  }
+  const std::string sheet = Folder + "/richedit-properties-" + Ui + ".png";
+  {
+    bool done = false;
+    TInsideLoop loop(form, [&] {
+      for (Integer i = 0; i < Screen->CustomFormCount(); ++i)
+        if (TCustomForm* shown = Screen->CustomForms(i); shown != form && shown->Visible())
+          done = Ui == "gtk" ? gtktest::WriteServerPicture(shown, Utf8ToString(sheet))
+                             : SaveWindowToPng(shown->Handle(), Utf8ToString(sheet));
+    });
+    note->SetSelStart(picture);
+    note->SetSelLength(1);
+    note->ObjectPropertiesDialog();
+    written(done && loop.Ran(), sheet);
+  }
   form->Free();
   return ok;
 }
@@ -184,6 +291,7 @@ int main(int argc, char** argv) {
   const std::string ui = getenv("FERROWICK_UI");
   const std::string folder = argc > 1 ? argv[1] : ".";
   Application->Initialize();
+  Application->SetTitle(u"Ferrowick");
   InitializeQxDialogs();
   InitializeQxRichText();
   InitializeQxIntl();
