@@ -115,8 +115,7 @@ TClientDataSet* Notes(TComponent* Owner, const String& Database) {
   auto* connection = new TSQLConnection(Owner);
   connection->SetDriverName(u"Firebird");
   connection->SetLoginPrompt(false);
-  connection->Params()->SetValues(u"Database", Database);
-  for (const auto& [name, value] : fbtest::LoginParams()) connection->Params()->SetValues(name, value);
+  fbtest::SetLoginParams(connection->Params(), Database);
   auto* query = new TSQLDataSet(Owner);
   query->SetSQLConnection(connection);
   query->SetCommandText(u"select ID, NAME, NOTE from CUSTOMER order by ID");
