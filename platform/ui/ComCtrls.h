@@ -1068,7 +1068,9 @@ class TToolButton : public TGraphicControl {
  private:
   // The other Grouped check buttons next to this one come up.
   void ReleaseGroup();
+  friend class TToolBar;
   Integer imageIndex_ = -1;
+  Integer ownWidth_ = 23;
   TToolButtonStyle style_ = TToolButtonStyle::tbsButton;
   bool down_ = false;
   bool grouped_ = false;

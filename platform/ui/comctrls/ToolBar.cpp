@@ -189,9 +189,12 @@ void TToolButton::CMTextChanged(TMessage& Message) {
 
 void TToolButton::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) {
   const Integer oldWidth = Width();
+  TToolBar* bar = ToolBar();
+  // The width given from outside the bar's layout is the one a separator keeps.
+  if (!bar || !bar->layingOut_) ownWidth_ = AWidth;
   TGraphicControl::SetBounds(ALeft, ATop, AWidth, AHeight);
   // A separator's own width moves the controls after it.
-  if (TToolBar* bar = ToolBar(); bar && Width() != oldWidth && !bar->layingOut_) bar->ArrangeRow();
+  if (bar && Width() != oldWidth && !bar->layingOut_) bar->ArrangeRow();
 }
 
 void TToolButton::CMEnabledChanged(TMessage& Message) {
@@ -406,7 +409,7 @@ TSize TToolBar::ButtonSize() {
 }
 
 Integer TToolBar::ButtonExtent(TToolButton* Button) {
-  if (IsSeparator(Button->Style())) return Button->Width();
+  if (IsSeparator(Button->Style())) return Button->ownWidth_;
   if (Button->Style() == TToolButtonStyle::tbsTextButton && allowTextButtons_)
     return ui::TextSize(ui::ControlFont(this), Button->Caption()).cx + kTextButtonPad;
   return ButtonSize().cx;
