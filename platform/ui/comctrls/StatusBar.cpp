@@ -71,8 +71,7 @@ String TStatusPanel::GetDisplayName() { return text_.empty() ? TCollectionItem::
 
 // ---- TStatusPanels -----------------------------------------------------------------------
 
-TStatusPanels::TStatusPanels(TStatusBar* StatusBar)
-    : TCollection(TStatusPanel::StaticClass()), statusBar_(StatusBar) {}
+TStatusPanels::TStatusPanels(TStatusBar* StatusBar) : TCollection(TStatusPanel::StaticClass()), statusBar_(StatusBar) {}
 
 TPersistent* TStatusPanels::GetOwner() { return statusBar_; }
 
@@ -152,8 +151,7 @@ TRect TStatusBar::PanelRect(Integer Index) {
   return TRect{x, kTopMargin, right, height_};
 }
 
-void TStatusBar::PaintPanel(HDC dc, const TRect& r, const String& text, TStatusPanelBevel bevel,
-                            TAlignment alignment) {
+void TStatusBar::PaintPanel(HDC dc, const TRect& r, const String& text, TStatusPanelBevel bevel, TAlignment alignment) {
   if (r.Right <= r.Left || r.Bottom <= r.Top) return;
   RECT rr = r;
   if (bevel != TStatusPanelBevel::pbNone)
@@ -200,8 +198,7 @@ namespace {
 
 void PublishStatusPanel(TClassInfo& ci) {
   TClassBuilder<TStatusPanel> b(ci);
-  b.Property(u"Alignment", &TStatusPanel::Alignment, &TStatusPanel::SetAlignment)
-      .Default(TAlignment::taLeftJustify);
+  b.Property(u"Alignment", &TStatusPanel::Alignment, &TStatusPanel::SetAlignment).Default(TAlignment::taLeftJustify);
   b.Property(u"Bevel", &TStatusPanel::Bevel, &TStatusPanel::SetBevel).Default(TStatusPanelBevel::pbLowered);
   b.Property(u"Text", &TStatusPanel::Text, &TStatusPanel::SetText);
   b.Property(u"Width", &TStatusPanel::Width, &TStatusPanel::SetWidth).Default(50);

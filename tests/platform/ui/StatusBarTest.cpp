@@ -61,18 +61,29 @@ TEST_F(StatusBarTest, PanelsRunFromTheLeftAndTheLastReachesTheRightEdge) {
     TRect P0, P1, Last;
   } steps[] = {
       {"as made", [] {}, {0, 2, 98, 19}, {100, 2, 130, 19}, {164, 2, 300, 19}},
-      {"first widened", [&] { panels->Items(0)->SetWidth(150); }, {0, 2, 148, 19}, {150, 2, 180, 19},
+      {"first widened",
+       [&] { panels->Items(0)->SetWidth(150); },
+       {0, 2, 148, 19},
+       {150, 2, 180, 19},
        {214, 2, 300, 19}},
-      {"a negative width counts as none", [&] { panels->Items(0)->SetWidth(-4); }, {}, {0, 2, 30, 19},
+      {"a negative width counts as none",
+       [&] { panels->Items(0)->SetWidth(-4); },
+       {},
+       {0, 2, 30, 19},
        {64, 2, 300, 19}},
       {"the first past the right edge is cut there and hides the rest",
-       [&] { panels->Items(0)->SetWidth(400); }, {0, 2, 300, 19}, {}, {}},
+       [&] { panels->Items(0)->SetWidth(400); },
+       {0, 2, 300, 19},
+       {},
+       {}},
       {"the last removed: the one before reaches the edge",
        [&] {
          panels->Items(0)->SetWidth(100);
          panels->Delete(3);
        },
-       {0, 2, 98, 19}, {100, 2, 130, 19}, {132, 2, 300, 19}},
+       {0, 2, 98, 19},
+       {100, 2, 130, 19},
+       {132, 2, 300, 19}},
   };
   for (const auto& step : steps) {
     SCOPED_TRACE(step.Step);
