@@ -84,6 +84,7 @@ void TStatusPanels::Update(TCollectionItem*) {
 BEGIN_MESSAGE_MAP(TStatusBar)
   MESSAGE_HANDLER(CM_ENABLEDCHANGED, CMEnabledChanged)
   MESSAGE_HANDLER(CM_FONTCHANGED, CMFontChanged)
+  MESSAGE_HANDLER(WM_SETCURSOR, WMSetCursor)
 END_MESSAGE_MAP
 
 TStatusBar::TStatusBar(TComponent* AOwner) : TCustomControl(AOwner) {
@@ -138,6 +139,31 @@ TRect TStatusBar::SizeGripRect() {
   if (!GripShown()) return TRect{};
   const Integer side = std::max<Integer>(0, std::min(height_ - kTopMargin, GetSystemMetrics(SM_CXVSCROLL)));
   return TRect{width_ - side, height_ - side, width_, height_};
+}
+
+void TStatusBar::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
+  TCustomControl::MouseDown(Button, Shift, X, Y);
+  const TRect grip = SizeGripRect();
+  const TPoint at{X, Y};
+  if (Button != TMouseButton::mbLeft || !PtInRect(&grip, at)) return;
+  // The form's own sizing loop takes the drag from here, as from its corner.
+  HWND form = Parent()->Handle();
+  const TPoint screen = ClientToScreen(at);
+  ReleaseCapture();
+  SendMessageW(form, WM_NCLBUTTONDOWN, HTBOTTOMRIGHT, PointToLParam(screen));
+}
+
+void TStatusBar::WMSetCursor(TWMSetCursor& Message) {
+  const TRect grip = SizeGripRect();
+  TPoint p;
+  GetCursorPos(&p);
+  const TPoint at = ScreenToClient(p);
+  if (Screen && Message.CursorWnd() == Handle() && Message.HitTest() == HTCLIENT && PtInRect(&grip, at)) {
+    ::SetCursor(Screen->Cursors(crSizeNWSE));
+    Message.Result = 1;
+    return;
+  }
+  InheritedMessage(Message);
 }
 
 TRect TStatusBar::PanelRect(Integer Index) {

@@ -1,6 +1,6 @@
 // The status bar: where its panels lie whatever their widths, the texts
 // and bevels drawn in them, the one simple panel, the sizing grip of a
-// sizeable form, and a disabled bar's embossed texts.
+// sizeable form and its drag, and a disabled bar's embossed texts.
 #include <functional>
 
 #include "UiTestControls.h"
@@ -205,6 +205,33 @@ TEST_F(StatusBarTest, TheSizeGripShowsOnlyOnASizeableFormsBar) {
     }
     DropAllWindows();
   }
+}
+
+TEST_F(StatusBarTest, ADragFromTheGripSizesTheForm) {
+  TStatusBar* s = makeBar({{u"", 100}});
+  TForm* f = static_cast<TForm*>(s->Parent());
+  const Integer width = f->Width(), height = f->Height();
+  const TPoint grip = s->ClientToScreen({s->Width() - 4, s->Height() - 4});
+  whenIdle({[&] { screenMove({grip.X + 60, grip.Y + 30}); }, [&] { screenUp({grip.X + 60, grip.Y + 30}); }});
+  screenDown(grip);
+  EXPECT_EQ(f->Width(), width + 60);
+  EXPECT_EQ(f->Height(), height + 30);
+  EXPECT_EQ(s->Top(), f->ClientHeight() - 19) << "the bar follows the bottom";
+  EXPECT_EQ(s->Width(), f->ClientWidth());
+  // A press on a panel sizes nothing.
+  screenDown(s->ClientToScreen({40, 10}));
+  screenMove(s->ClientToScreen({90, 40}));
+  screenUp(s->ClientToScreen({90, 40}));
+  EXPECT_EQ(f->Width(), width + 60);
+  EXPECT_EQ(f->Height(), height + 30);
+  // Nor on the grip's place of a form that cannot be sized.
+  f->SetBorderStyle(TFormBorderStyle::bsSingle);
+  pump();
+  const TPoint corner = s->ClientToScreen({s->Width() - 4, s->Height() - 4});
+  screenDown(corner);
+  screenMove({corner.X + 50, corner.Y + 50});
+  screenUp({corner.X + 50, corner.Y + 50});
+  EXPECT_EQ(f->Width(), width + 60);
 }
 
 TEST_F(StatusBarTest, ADisabledBarEmbossesItsTexts) {

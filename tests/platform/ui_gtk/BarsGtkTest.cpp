@@ -1,7 +1,8 @@
 // The tool bar, the paint box and the status bar under the GTK back end on
 // a real X server (Xvfb under ctest): a form from its layout shows exactly
-// its headless pixels in both looks, and a click of the server's pointer on
-// a tool button and Alt+C typed on its keyboard fire the buttons. With
+// its headless pixels in both looks, a click of the server's pointer on a
+// tool button and Alt+C typed on its keyboard fire the buttons, and a drag
+// from the status bar's grip sizes the form. With
 // FERROWICK_SHOT_DIR set, the pictures are saved there for a person to
 // look at.
 #include <X11/keysym.h>
@@ -57,6 +58,26 @@ TEST_F(BarsGtkTest, TheServersPointerAndKeyboardFireTheToolButtons) {
   EXPECT_TRUE(pumpUntil([&] { return f->Clicked.size() == 2; }));
   EXPECT_EQ(f->Clicked, (std::vector<String>{u"PrintButton", u"CloseButton"}));
   saveShot(f, "bars-clicked");
+}
+
+TEST_F(BarsGtkTest, ADragOfTheServersPointerFromTheGripSizesTheForm) {
+  gtktest::XPointer x;
+  ASSERT_TRUE(x.Open());
+  TBarsForm* f = MakeBarsForm();
+  showAndWait(f);
+  TStatusBar* s = f->StatusBar1;
+  ASSERT_GT(s->SizeGripRect().Width(), 0);
+  const Integer width = f->ClientWidth(), height = f->ClientHeight();
+  const TPoint grip = s->ClientToScreen({s->Width() - 4, s->Height() - 4});
+  // The whole drag is on the server's queue before the press is handled:
+  // the form's sizing loop takes the rest of it, as it would a hand's.
+  x.MoveTo(grip.X, grip.Y);
+  x.Button(1, true);
+  for (int step = 1; step <= 4; ++step) x.MoveTo(grip.X + 20 * step, grip.Y + 10 * step);
+  x.Button(1, false);
+  EXPECT_TRUE(pumpUntil([&] { return f->ClientWidth() == width + 80 && f->ClientHeight() == height + 40; }));
+  EXPECT_EQ(s->Top(), f->ClientHeight() - s->Height());
+  EXPECT_EQ(s->Width(), f->ClientWidth());
 }
 
 }  // namespace
