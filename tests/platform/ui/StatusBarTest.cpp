@@ -212,6 +212,11 @@ TEST_F(StatusBarTest, ADragFromTheGripSizesTheForm) {
   TForm* f = static_cast<TForm*>(s->Parent());
   const Integer width = f->Width(), height = f->Height();
   const TPoint grip = s->ClientToScreen({s->Width() - 4, s->Height() - 4});
+  // The pointer over the grip shows the diagonal sizing cursor; over a panel, not.
+  mouseMove(s, {40, 10});
+  EXPECT_NE(GetCursor(), Screen->Cursors(crSizeNWSE));
+  mouseMove(s, {s->Width() - 4, s->Height() - 4});
+  EXPECT_EQ(GetCursor(), Screen->Cursors(crSizeNWSE));
   whenIdle({[&] { screenMove({grip.X + 60, grip.Y + 30}); }, [&] { screenUp({grip.X + 60, grip.Y + 30}); }});
   screenDown(grip);
   EXPECT_EQ(f->Width(), width + 60);
