@@ -323,3 +323,7 @@ int DeviceCapabilities(const String& Device, const String&, WORD Capability, voi
 void SetPrinterLandscapeAngle(int Degrees) {
   if (Degrees == 90 || Degrees == 270) landscapeAngle.store(Degrees);
 }
+
+void TPrinter::SetPrinter(const String&, const String&, const String&, THandle) {}
+TStrings* TPrinter::Fonts() { return impl_->printers.get(); }
+void TPrinter::SetPrintableOffset(Integer, Integer, Integer) {}
