@@ -52,6 +52,18 @@ void DrawSeparator(TCanvas* Canvas, Integer Left, Integer Right, Integer Y, Inte
   Canvas->LineTo(Right, Y);
 }
 
+Integer TextLength(TqxCustomRichEdit* Edit) {
+  GETTEXTLENGTHEX length{GTL_DEFAULT, 1200};
+  return static_cast<Integer>(Edit->Perform(EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&length), 0));
+}
+
+TRect PrintArea(TqxCustomRichEdit* Edit, const TPrinterPage& P) {
+  const TRect r = Edit->PageRect();
+  if (r.Width() <= 0 || r.Height() <= 0) return Edit->GetPrinterRect();
+  return TRect{PixelsToTwips(r.Left, P.DpiX), PixelsToTwips(r.Top, P.DpiY), PixelsToTwips(r.Right, P.DpiX),
+               PixelsToTwips(r.Bottom, P.DpiY)};
+}
+
 }  // namespace qxrichtext
 
 using namespace qxrichtext;
@@ -80,18 +92,6 @@ Integer PatchNumber(const TqxCustomRichEdit* Edit, Integer Index) {
 
 void SetPatchNumber(TqxCustomRichEdit* Edit, Integer Index, Integer Value) {
   if (Edit->Patch.IsArray()) Edit->Patch.PutElement(Index, Value);
-}
-
-// The text length in the control's positions (a paragraph break is one).
-Integer TextLength(TqxCustomRichEdit* Edit) {
-  GETTEXTLENGTHEX length{GTL_DEFAULT, 1200};
-  return static_cast<Integer>(Edit->Perform(EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&length), 0));
-}
-
-// The page rectangle in printer pixels as twips.
-TRect PageRectTwips(const TRect& R, const TPrinterPage& P) {
-  return TRect{PixelsToTwips(R.Left, P.DpiX), PixelsToTwips(R.Top, P.DpiY), PixelsToTwips(R.Right, P.DpiX),
-               PixelsToTwips(R.Bottom, P.DpiY)};
 }
 
 }  // namespace
@@ -198,8 +198,7 @@ void TqxCustomRichEdit::Print(const String& Caption) {
     printer->BeginDoc();
     range.hdc = range.hdcTarget = printer->Handle();
     const TPrinterPage res = ReadPrinterPage(range.hdc);
-    const TRect pageRect = PageRect();
-    const TRect area = pageRect.IsEmpty() ? GetPrinterRect() : PageRectTwips(pageRect, res);
+    const TRect area = PrintArea(this, res);
     const RECT saved{area.Left, area.Top, area.Right, area.Bottom};
     range.rc = range.rcPage = saved;
     Integer position = 0;

@@ -5,6 +5,8 @@
 
 #include "platform/graphics/Graphics.h"
 
+class TqxCustomRichEdit;
+
 namespace qxrichtext {
 
 // The physical page of a printer DC in its pixels, with its resolutions and
@@ -23,6 +25,12 @@ inline Integer PixelsToTwips(Integer Pixels, Integer Dpi) {
 inline Integer TwipsToPixels(Integer Twips, Integer Dpi) {
   return static_cast<Integer>(static_cast<Int64>(Twips) * Dpi / 1440);
 }
+
+// The text length in the control's positions (a paragraph break is one).
+Integer TextLength(TqxCustomRichEdit* Edit);
+// Where the text prints, in twips: the control's PageRect (printer pixels
+// at P's resolutions) when it is set, else GetPrinterRect.
+TRect PrintArea(TqxCustomRichEdit* Edit, const TPrinterPage& P);
 
 // The three texts of a header or footer with their tops at Top: the left
 // one at Left, the right one ending at Right, the centre one centred between
