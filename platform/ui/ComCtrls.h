@@ -1,6 +1,7 @@
 // Common controls: TProgressBar, TTrackBar, the tab strips (TTabControl,
-// TPageControl with TTabSheet) and the header (THeaderControl), drawn by
-// the layer, and the rich edit
+// TPageControl with TTabSheet), the header (THeaderControl), the status bar
+// (TStatusBar) and the tool bar (TToolBar with TToolButton), drawn by the
+// layer, and the rich edit
 // (TCustomRichEdit, TRichEdit) over the "RICHEDIT20W" window.
 //
 // The progress and track bars keep Position within their range whatever order Min, Max and
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "platform/core/Collections.h"
+#include "platform/graphics/ImgList.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/RichEdit.h"
 #include "platform/ui/StdCtrls.h"
@@ -884,6 +886,253 @@ class TDateTimePicker : public TWinControl {
   String format_;
   bool checked_ = true;
   bool showCheckbox_ = false;
+};
+
+// ---- Status bar ------------------------------------------------------------------------
+//
+// TStatusBar is a strip along the bottom of its parent (aligned to the
+// bottom, 19 pixels high when made) showing a row of panels, each a text
+// over a width in pixels (Width, 50 when made; a negative width counts as 0).
+// The panels run from the left edge one after another, each framed within
+// its Width less 2 pixels (the gap to the next one) and below a 2-pixel
+// margin at the top; the last one reaches to the right edge whatever its
+// Width, and a panel reaching past the right edge is cut there. Each panel
+// draws its Bevel
+// (pbLowered when made, pbRaised, or pbNone: no frame) and its text aligned
+// by Alignment, cut with an ellipsis when it does not fit; "&" is drawn as
+// it stands.
+//
+// With SimplePanel the panels are not shown: the whole bar is one panel
+// without a bevel showing SimpleText. With SizeGrip (on when made) the
+// bottom-right corner shows the sizing grip (its diagonal ridges) over the
+// last panel while the bar's parent is a form with a sizeable border; the
+// grip is drawn only (the form's frame sizes it). Changing a panel (its text, width, bevel or alignment; adding,
+// removing or moving one) repaints the bar.
+enum class TStatusPanelBevel { pbNone, pbLowered, pbRaised };
+DECLARE_ENUM_INFO(TStatusPanelBevel)
+
+class TStatusBar;
+
+class TStatusPanel : public TCollectionItem {
+  DECLARE_CLASS(TStatusPanel, TCollectionItem)
+ public:
+  explicit TStatusPanel(TCollection* Collection);
+  void Assign(TPersistent* Source) override;
+  const String& Text() const { return text_; }
+  void SetText(const String& V);
+  Integer Width() const { return width_; }
+  void SetWidth(Integer V);
+  TStatusPanelBevel Bevel() const { return bevel_; }
+  void SetBevel(TStatusPanelBevel V);
+  TAlignment Alignment() const { return alignment_; }
+  void SetAlignment(TAlignment V);
+
+ protected:
+  String GetDisplayName() override;
+
+ private:
+  String text_;
+  Integer width_ = 50;
+  TStatusPanelBevel bevel_ = TStatusPanelBevel::pbLowered;
+  TAlignment alignment_ = TAlignment::taLeftJustify;
+};
+
+class TStatusPanels : public TCollection {
+  DECLARE_CLASS(TStatusPanels, TCollection)
+ public:
+  explicit TStatusPanels(TStatusBar* StatusBar);
+  TStatusPanel* Add() { return static_cast<TStatusPanel*>(TCollection::Add()); }
+  TStatusPanel* Items(Integer Index) const { return static_cast<TStatusPanel*>(TCollection::Items(Index)); }
+  TPersistent* GetOwner() override;
+
+ protected:
+  void Update(TCollectionItem* Item) override;
+
+ private:
+  TStatusBar* statusBar_;
+};
+
+class TStatusBar : public TCustomControl {
+  DECLARE_CLASS(TStatusBar, TCustomControl)
+  DECLARE_MESSAGE_MAP
+ public:
+  explicit TStatusBar(TComponent* AOwner);
+  ~TStatusBar() override;
+  TStatusPanels* Panels() const { return panels_; }
+  // Copies the panels of V.
+  void SetPanels(TStatusPanels* V) { panels_->Assign(V); }
+  bool SimplePanel() const { return simplePanel_; }
+  void SetSimplePanel(bool V);
+  const String& SimpleText() const { return simpleText_; }
+  void SetSimpleText(const String& V);
+  bool SizeGrip() const { return sizeGrip_; }
+  void SetSizeGrip(bool V);
+  // Where a shown panel lies in the client area (empty out of range, or
+  // with SimplePanel).
+  TRect PanelRect(Integer Index);
+  // The sizing grip's square in the client area (empty when not shown).
+  TRect SizeGripRect();
+
+ protected:
+  void Paint() override;
+  void CMEnabledChanged(TMessage& Message);
+  void CMFontChanged(TMessage& Message);
+
+ private:
+  void PaintPanel(HDC dc, const TRect& r, const String& text, TStatusPanelBevel bevel, TAlignment alignment);
+  bool GripShown();
+  TStatusPanels* panels_ = nullptr;
+  String simpleText_;
+  bool simplePanel_ = false;
+  bool sizeGrip_ = true;
+};
+
+// ---- Tool bar --------------------------------------------------------------------------
+//
+// TToolBar is a strip along the top of its parent (aligned to the top when
+// made) holding TToolButtons and any other controls in one row, in the
+// order they were put on the bar, from the left edge: a button takes the
+// bar's button size, a separator or divider its own Width (8 when made)
+// and the bar's button height, any other control keeps its size. Positions
+// are the bar's: a Left or Top set on a child is laid out again.
+//
+// The button size is ButtonWidth x ButtonHeight (23 x 22 when made), grown
+// to fit what the buttons show: the image list's image (Images) and, with
+// ShowCaptions, the widest caption, below the image or (List) right of it.
+// With List and AllowTextButtons, a tbsTextButton shows its caption alone
+// and is as wide as its caption needs. Without ShowCaptions the buttons
+// show images only.
+//
+// Drawing: DrawingStyle dsNormal fills the bar in its Color, dsGradient
+// with a vertical gradient from the window colour at the top to the button
+// face at the bottom; a Transparent bar lets its parent show through
+// instead. Buttons are drawn through the theme's "toolbar" part while
+// themes are on; otherwise a Flat bar's buttons show a face only while hot
+// (the pointer over them), pressed or down, and a bar that is not flat
+// raises every button. A disabled button draws its image faded and its
+// caption embossed.
+//
+// Buttons: a click (press and release inside) or the caption's "&"
+// accelerator (Alt+letter, or the letter alone where the focused control
+// takes no characters; only while captions are shown) fires OnClick. A
+// tbsCheck button toggles Down first; Grouped check buttons side by side
+// are one group where at most one is down (AllowAllUp lets the last come
+// up). Down on any other style only draws the button pressed. A disabled
+// or hidden button takes no click and no accelerator. Hint is the button's
+// tool tip (its short part), as for any control.
+enum class TToolButtonStyle { tbsButton, tbsCheck, tbsDropDown, tbsSeparator, tbsDivider, tbsTextButton };
+DECLARE_ENUM_INFO(TToolButtonStyle)
+enum class TTBDrawingStyle { dsNormal, dsGradient };
+DECLARE_ENUM_INFO(TTBDrawingStyle)
+
+class TToolBar;
+
+class TToolButton : public TGraphicControl {
+  DECLARE_CLASS(TToolButton, TGraphicControl)
+  DECLARE_MESSAGE_MAP
+ public:
+  explicit TToolButton(TComponent* AOwner);
+  // The tool bar the button is on (nullptr when its parent is not one).
+  TToolBar* ToolBar() const;
+  Integer ImageIndex() const { return imageIndex_; }
+  void SetImageIndex(Integer V);
+  TToolButtonStyle Style() const { return style_; }
+  void SetStyle(TToolButtonStyle V);
+  bool Down() const { return down_; }
+  void SetDown(bool V);
+  bool Grouped() const { return grouped_; }
+  void SetGrouped(bool V) { grouped_ = V; }
+  bool AllowAllUp() const { return allowAllUp_; }
+  void SetAllowAllUp(bool V) { allowAllUp_ = V; }
+  // The pointer is over the button / the left button was pressed on it
+  // and is still held with the pointer inside.
+  bool Hot() const { return hot_; }
+  bool Pressed() const { return pressed_; }
+  void Click() override;
+  // The button's place in the bar's row (-1 without a bar).
+  Integer Index() const;
+
+ protected:
+  void Paint() override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+  void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+  void CMDialogChar(TCMDialogChar& Message);
+  void CMMouseEnter(TMessage& Message);
+  void CMMouseLeave(TMessage& Message);
+  void CMTextChanged(TMessage& Message);
+  void CMEnabledChanged(TMessage& Message);
+  void CMVisibleChanged(TMessage& Message);
+
+ private:
+  // The other Grouped check buttons next to this one come up.
+  void ReleaseGroup();
+  Integer imageIndex_ = -1;
+  TToolButtonStyle style_ = TToolButtonStyle::tbsButton;
+  bool down_ = false;
+  bool grouped_ = false;
+  bool allowAllUp_ = false;
+  bool hot_ = false;
+  bool pressed_ = false;
+  bool tracking_ = false;
+};
+
+class TToolBar : public TCustomControl {
+  DECLARE_CLASS(TToolBar, TCustomControl)
+  DECLARE_MESSAGE_MAP
+ public:
+  explicit TToolBar(TComponent* AOwner);
+  ~TToolBar() override;
+  TCustomImageList* Images() const { return images_; }
+  void SetImages(TCustomImageList* V);
+  bool ShowCaptions() const { return showCaptions_; }
+  void SetShowCaptions(bool V);
+  bool List() const { return list_; }
+  void SetList(bool V);
+  bool AllowTextButtons() const { return allowTextButtons_; }
+  void SetAllowTextButtons(bool V);
+  TTBDrawingStyle DrawingStyle() const { return drawingStyle_; }
+  void SetDrawingStyle(TTBDrawingStyle V);
+  bool Flat() const { return flat_; }
+  void SetFlat(bool V);
+  Integer ButtonWidth() const { return buttonWidth_; }
+  void SetButtonWidth(Integer V);
+  Integer ButtonHeight() const { return buttonHeight_; }
+  void SetButtonHeight(Integer V);
+  bool Transparent() const { return transparent_; }
+  void SetTransparent(bool V);
+  // The controls of the row, in order.
+  Integer ButtonCount() const { return static_cast<Integer>(row_.size()); }
+  TControl* RowControls(Integer Index) const { return row_.at(static_cast<std::size_t>(Index)); }
+  // The size every button of the row takes (tbsTextButton's width aside).
+  TSize ButtonSize();
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+ protected:
+  friend class TToolButton;
+  void Paint() override;
+  void AlignControls(TControl* AControl, TRect& Rect) override;
+  // The width a button takes in the row.
+  Integer ButtonExtent(TToolButton* Button);
+  void CMControlChange(TMessage& Message);
+  void CMFontChanged(TMessage& Message);
+  void ImageListChange(TObject* Sender);
+  // The buttons' look or size changed: lay out and repaint.
+  void ButtonsChanged();
+
+ private:
+  std::vector<TControl*> row_;
+  TCustomImageList* images_ = nullptr;
+  TChangeLink* imageChangeLink_ = nullptr;
+  bool showCaptions_ = false;
+  bool list_ = false;
+  bool allowTextButtons_ = false;
+  TTBDrawingStyle drawingStyle_ = TTBDrawingStyle::dsNormal;
+  bool flat_ = true;
+  Integer buttonWidth_ = 23;
+  Integer buttonHeight_ = 22;
+  bool transparent_ = false;
+  bool layingOut_ = false;
 };
 
 struct INITCOMMONCONTROLSEX {

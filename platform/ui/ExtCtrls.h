@@ -1,7 +1,8 @@
 // Extra controls of the framework. TTimer: a component that fires OnTimer
 // every Interval milliseconds through a window timer of its own. TPanel,
-// TBevel, TShape, TImage and TRadioGroup: containers, frames, figures,
-// pictures and a group of radio buttons made from a list of texts.
+// TBevel, TShape, TImage, TPaintBox and TRadioGroup: containers, frames,
+// figures, pictures, a surface its owner paints and a group of radio
+// buttons made from a list of texts.
 #pragma once
 
 #include <vector>
@@ -183,6 +184,22 @@ class TImage : public TGraphicControl {
   bool proportional_ = false;
   bool transparent_ = false;
   bool drawing_ = false;
+};
+
+// ---- Paint boxes -------------------------------------------------------------------
+
+// A surface its owner draws on: each paint runs OnPaint with Canvas ready
+// (the box's Font, and a solid brush in its Color). The box draws nothing
+// itself, not even its background. A box with no width or no height is
+// not painted at all (OnPaint does not run). 105 x 105 when made.
+class TPaintBox : public TGraphicControl {
+  DECLARE_CLASS(TPaintBox, TGraphicControl)
+ public:
+  explicit TPaintBox(TComponent* AOwner);
+  TNotifyEvent OnPaint;
+
+ protected:
+  void Paint() override;
 };
 
 // ---- Radio groups ------------------------------------------------------------------

@@ -143,6 +143,11 @@ void PublishImage(TClassInfo& ci) {
   b.Event(u"OnProgress", &TImage::OnProgress);
 }
 
+void PublishPaintBox(TClassInfo& ci) {
+  TClassBuilder<TPaintBox> b(ci);
+  b.Event(u"OnPaint", &TPaintBox::OnPaint);
+}
+
 TStrings* GetGroupItems(TCustomRadioGroup* g) { return g->Items(); }
 void SetGroupItems(TCustomRadioGroup* g, TStrings* v) { g->SetItems(v); }
 
@@ -177,6 +182,7 @@ IMPLEMENT_CLASS(TPanel, TCustomPanel)
 IMPLEMENT_CLASS_WITH(TBevel, TGraphicControl, PublishBevel)
 IMPLEMENT_CLASS_WITH(TShape, TGraphicControl, PublishShape)
 IMPLEMENT_CLASS_WITH(TImage, TGraphicControl, PublishImage)
+IMPLEMENT_CLASS_WITH(TPaintBox, TGraphicControl, PublishPaintBox)
 IMPLEMENT_CLASS(TGroupButton, TRadioButton)
 IMPLEMENT_CLASS_WITH(TCustomRadioGroup, TCustomGroupBox, PublishRadioGroup)
 IMPLEMENT_CLASS(TRadioGroup, TCustomRadioGroup)
@@ -203,6 +209,6 @@ void RegisterStdButtonClasses() {
                    TLabel::StaticClass(), TScrollBar::StaticClass(), TSpeedButton::StaticClass(),
                    TCustomPanel::StaticClass(), TPanel::StaticClass(), TBevel::StaticClass(), TShape::StaticClass(),
                    TImage::StaticClass(), TGroupButton::StaticClass(), TCustomRadioGroup::StaticClass(),
-                   TRadioGroup::StaticClass(), TBitBtn::StaticClass()});
+                   TRadioGroup::StaticClass(), TBitBtn::StaticClass(), TPaintBox::StaticClass()});
   RegisterEventTypeName(TScrollEvent::StaticSignature(), u"TScrollEvent");
 }

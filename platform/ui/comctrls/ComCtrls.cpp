@@ -391,7 +391,8 @@ void RegisterComCtrlClasses() {
   RegisterClasses({TProgressBar::StaticClass(), TTrackBar::StaticClass(), TCustomRichEdit::StaticClass(),
                    TRichEdit::StaticClass(), TDateTimePicker::StaticClass(), TTabControl::StaticClass(),
                    TTabSheet::StaticClass(), TPageControl::StaticClass(), THeaderControl::StaticClass(),
-                   THeaderSection::StaticClass()});
+                   THeaderSection::StaticClass(), TStatusBar::StaticClass(), TStatusPanel::StaticClass(),
+                   TToolBar::StaticClass(), TToolButton::StaticClass()});
   RegisterEventTypeName(TRichEditResizeEvent::StaticSignature(), u"TRichEditResizeEvent");
   RegisterEventTypeName(TTabChangingEvent::StaticSignature(), u"TTabChangingEvent");
   INITCOMMONCONTROLSEX init;
