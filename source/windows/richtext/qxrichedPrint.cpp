@@ -20,6 +20,7 @@
 #include <cmath>
 
 #include "platform/graphics/Printers.h"
+#include "source/windows/foundation/QxByName.h"
 #include "source/windows/foundation/QxPlatform.h"
 #include "source/windows/richtext/qxriched.h"
 #include "source/windows/richtext/qxrichedInternal.h"
@@ -233,9 +234,9 @@ void TqxCustomRichEdit::Print(const String& Caption) {
     bool sheetUsed = false;  // the current printer page holds a drawn page
     while (position < end && position != -1) {
       const TPrinterPage p = ReadPrinterPage(dc);
-      TRect h{TwipsToPixels(saved.left, p.DpiX), static_cast<Integer>(std::lround(p.DpiY * FPrintHeader->VertMargin())) -
+      TRect h{TwipsToPixels(saved.Left, p.DpiX), static_cast<Integer>(std::lround(p.DpiY * FPrintHeader->VertMargin())) -
                                                      p.OffsetY,
-              TwipsToPixels(saved.right, p.DpiX), TwipsToPixels(saved.top, p.DpiY)};
+              TwipsToPixels(saved.Right, p.DpiX), TwipsToPixels(saved.Top, p.DpiY)};
       canvas->SetFont(FPrintHeader->Font());
       bool doDefault = true;
       String left = FPrintHeader->LeftText(), center = FPrintHeader->CenterText(), right = FPrintHeader->RightText();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/SysUtils.h"
 #include "platform/core/TypInfo.h"
 #include "platform/graphics/ImgList.h"
 #include "platform/graphics/Metafile.h"
