@@ -52,9 +52,17 @@ Integer ScreenPpi() { return Screen ? std::max(1, Screen->PixelsPerInch()) : 96;
 
 }  // namespace
 
-void qxrichtext::RegisterPreviewClasses() { RegisterClass(TqxRtfPreviewForm::StaticClass()); }
+void qxrichtext::RegisterPreviewClasses() {
+  RegisterDialogClasses();
+  RegisterClasses({TqxRtfPreviewForm::StaticClass(), TPrintDialog::StaticClass(), TToolBar::StaticClass(),
+                   TToolButton::StaticClass(), TPaintBox::StaticClass()});
+}
 
 IMPLEMENT_CLASS_WITH(TqxRtfPreviewForm, TForm, PublishPreviewForm)
+
+BEGIN_MESSAGE_MAP(TqxRtfPreviewForm)
+  MESSAGE_HANDLER(CM_DIALOGKEY, CMDialogKey)
+END_MESSAGE_MAP
 
 TqxRtfPreviewForm::TqxRtfPreviewForm(TComponent* AOwner) : TForm(AOwner) {}
 
@@ -73,6 +81,7 @@ void TqxRtfPreviewForm::Preview(TqxCustomRichEdit* RichEdit) {
 
 void TqxRtfPreviewForm::Initialize(TqxCustomRichEdit* RichEdit) {
   if (!FMetafile) FMetafile = new TMetafile;
+  PrintDialog->SetOptions({TPrintDialogOption::poPageNums});
   if (ToolBar1 && !ToolBar1->Images()) {
     auto* images = new TImageList(this);
     TFreePtr<TBitmap> strip(new TBitmap);
@@ -325,6 +334,20 @@ void TqxRtfPreviewForm::FormKeyDown(TObject*, Word& Key, TShiftState) {
       break;
     default: break;
   }
+}
+
+// The scroll box takes no arrows, so they arrive here as dialog keys: the
+// window scrolls with them instead of moving the focus.
+void TqxRtfPreviewForm::CMDialogKey(TMessage& Message) {
+  Word key = static_cast<Word>(Message.WParam);
+  if (key == VK_UP || key == VK_DOWN) {
+    FormKeyDown(this, key, {});
+    if (key == 0) {
+      Message.Result = 1;
+      return;
+    }
+  }
+  InheritedMessage(Message);
 }
 
 void TqxRtfPreviewForm::ToolButton2Click(TObject*) {

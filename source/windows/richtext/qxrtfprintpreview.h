@@ -42,6 +42,7 @@ class TqxDBSpinEdit;
 
 class TqxRtfPreviewForm : public TForm {
   DECLARE_CLASS(TqxRtfPreviewForm, TForm)
+  DECLARE_MESSAGE_MAP
  public:
   explicit TqxRtfPreviewForm(TComponent* AOwner);
   // Detaches the paint handler before the picture goes.
@@ -96,6 +97,9 @@ class TqxRtfPreviewForm : public TForm {
   double FZoomFactor = 1.0;
   Integer NumPages = 0;
   bool FCounted = false;  // the pages were counted
+
+ protected:
+  void CMDialogKey(TMessage& Message);
 
  private:
   // The header and footer of page PageNumber on a page being formatted.

@@ -5,7 +5,10 @@
 // then a Chinese document printed to PDF and read back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,7 +29,7 @@ struct TNoted {
 };
 
 TEST_F(QxRichEditPrintTest, ARangeInTheMiddlePrintsOnlyItsSheetsWithTheirNumbersAndResetsTheSlots) {
-  auto* e = edit(NumberedParagraphs(200));
+  auto* e = edit(NumberedParagraphs(400));
   TNoted noted;
   e->OnPrintHeader = on([&](TRect, Integer p, String&, String&, String&, bool&) { noted.headers.push_back(p); });
   e->OnPrintFooter = on([&](TRect, Integer p, String&, String&, String&, bool&) { noted.footers.push_back(p); });
@@ -297,7 +300,7 @@ TEST_F(QxRichEditPrintTest, WithoutAPrinterTheWindowWidthHoldsAndPrintingRaises)
     e->Print(u"none");
     ADD_FAILURE() << "no failure";
   } catch (const EPrinter& x) {
-    EXPECT_EQ(x.Message(), u"There is no default printer currently selected");
+    EXPECT_EQ(x.Message, u"There is no default printer currently selected");
   }
   EXPECT_EQ(patch(e, 8), 0);
   EXPECT_THROW(e->PrintPreview(), EPrinter);
@@ -320,35 +323,46 @@ TEST_F(QxRichEditPrintTest, AChineseDocumentPrintsToAPdfWithItsHeaderFooterAndSe
   e->OnPrintFooter = on([&](TRect r, Integer, String&, String&, String&, bool&) { footer = r; });
   e->Print(u"客戶");
   ASSERT_GE(e->TotalPages, 2);
-  const std::string info = CommandOutput("pdfinfo '" + pdf + "'");
-  EXPECT_NE(info.find("Pages:          " + std::to_string(e->TotalPages) + "\n"), std::string::npos) << info;
+  const std::string pages = CommandOutput("pdfinfo '" + pdf + "' | sed -n 's/^Pages: *//p'");
+  EXPECT_EQ(pages, std::to_string(e->TotalPages) + "\n");
   const std::string text = CommandOutput("pdftotext -enc UTF-8 '" + pdf + "' -");
   for (const char* want : {"第1段：客戶資料的說明文字", "第120段", "客戶資料報表", "機密文件"})
     EXPECT_NE(text.find(want), std::string::npos) << want;
 
   // The separators as the page shows them: a dark row across the header's
   // and the footer's width, where the texts' heights put them.
-  CommandOutput("pdftoppm -r 100 -f 1 -l 1 -png '" + pdf + "' '" + dir.File("page") + "'");
-  TPicture picture;
-  std::string png;
+  CommandOutput("pdftoppm -r 100 -f 1 -l 1 -gray '" + pdf + "' '" + dir.File("page") + "'");
+  std::string pgm;
   for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
-    if (entry.path().extension() == ".png") png = entry.path().string();
-  ASSERT_FALSE(png.empty());
-  picture.LoadFromFile(Utf8ToString(png));
-  TBitmap* page = picture.Bitmap();
+    if (entry.path().extension() == ".pgm") pgm = dir.Read(entry.path().filename().string());
+  // "P5", width, height, 255, then a byte per pixel.
+  std::istringstream pgmHeader(pgm);
+  std::string magic;
+  int pw = 0, ph = 0, maxval = 0;
+  pgmHeader >> magic >> pw >> ph >> maxval;
+  ASSERT_EQ(magic, "P5");
+  const std::size_t start = static_cast<std::size_t>(pgmHeader.tellg()) + 1;
+  ASSERT_EQ(pgm.size(), start + static_cast<std::size_t>(pw) * ph);
+  auto gray = [&](Integer x, Integer y) { return static_cast<unsigned char>(pgm[start + y * pw + x]); };
   TCanvas* c = printer->Canvas();
   c->Font()->Assign(e->PrintHeader()->Font());
   const Integer hy = header.Top + c->TextHeight(u"H") + 28 * 100 / 1440;
   const Integer fy = footer.Bottom - c->TextHeight(u"H") - 28 * 100 / 1440;
+  // The darkest of three rows about y (the picture may place a one-pixel
+  // line half a pixel off).
   auto darkRow = [&](Integer y) {
-    Integer dark = 0;
-    for (Integer x = header.Left; x < header.Right; ++x)
-      if (GetRValue(page->Canvas()->Pixels(x, y)) < 128) ++dark;
-    return dark;
+    Integer most = 0;
+    for (Integer yy = y - 1; yy <= y + 1; ++yy) {
+      Integer dark = 0;
+      for (Integer x = header.Left; x < header.Right; ++x)
+        if (gray(x, yy) < 128) ++dark;
+      most = std::max(most, dark);
+    }
+    return most;
   };
   EXPECT_GT(darkRow(hy), (header.Right - header.Left) * 9 / 10) << hy;
   EXPECT_GT(darkRow(fy), (header.Right - header.Left) * 9 / 10) << fy;
-  EXPECT_LT(darkRow(hy - 3), (header.Right - header.Left) / 2) << "a line, not a block";
+  EXPECT_LT(darkRow(hy - 4), (header.Right - header.Left) / 2) << "a line, not a block";
 }
 
 }  // namespace
