@@ -1051,6 +1051,7 @@ class TToolButton : public TGraphicControl {
   void Click() override;
   // The button's place in the bar's row (-1 without a bar).
   Integer Index() const;
+  void SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) override;
 
  protected:
   void Paint() override;
@@ -1119,6 +1120,10 @@ class TToolBar : public TCustomControl {
   void ImageListChange(TObject* Sender);
   // The buttons' look or size changed: lay out and repaint.
   void ButtonsChanged();
+  // Places the row's controls (with or without a window).
+  void ArrangeRow();
+  // What the parent shows behind the bar, for a transparent bar.
+  void PaintParentBehind(HDC dc);
 
  private:
   std::vector<TControl*> row_;

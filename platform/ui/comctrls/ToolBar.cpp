@@ -180,8 +180,18 @@ void TToolButton::CMMouseLeave(TMessage& Message) {
 
 void TToolButton::CMTextChanged(TMessage& Message) {
   InheritedMessage(Message);
-  if (TToolBar* bar = ToolBar(); bar && bar->ShowCaptions()) bar->ButtonsChanged();
+  // A caption shown takes room: the row is laid out again.
+  TToolBar* bar = ToolBar();
+  if (bar && (bar->ShowCaptions() || (style_ == TToolButtonStyle::tbsTextButton && bar->AllowTextButtons())))
+    bar->ButtonsChanged();
   else Invalidate();
+}
+
+void TToolButton::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) {
+  const Integer oldWidth = Width();
+  TGraphicControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+  // A separator's own width moves the controls after it.
+  if (TToolBar* bar = ToolBar(); bar && Width() != oldWidth && !bar->layingOut_) bar->ArrangeRow();
 }
 
 void TToolButton::CMEnabledChanged(TMessage& Message) {
@@ -370,7 +380,7 @@ void TToolBar::CMFontChanged(TMessage& Message) {
 
 void TToolBar::ButtonsChanged() {
   if (ComponentState().Contains(TComponentStateItem::csDestroying)) return;
-  Realign();
+  ArrangeRow();
   Invalidate();
 }
 
@@ -402,7 +412,9 @@ Integer TToolBar::ButtonExtent(TToolButton* Button) {
   return ButtonSize().cx;
 }
 
-void TToolBar::AlignControls(TControl*, TRect&) {
+void TToolBar::AlignControls(TControl*, TRect&) { ArrangeRow(); }
+
+void TToolBar::ArrangeRow() {
   if (layingOut_) return;
   layingOut_ = true;
   const TSize size = ButtonSize();
@@ -421,13 +433,23 @@ void TToolBar::AlignControls(TControl*, TRect&) {
   layingOut_ = false;
 }
 
+void TToolBar::PaintParentBehind(HDC dc) {
+  TWinControl* parent = Parent();
+  if (!parent || !parent->HandleAllocated()) return;
+  const int saved = SaveDC(dc);
+  IntersectClipRect(dc, 0, 0, width_, height_);
+  OffsetWindowOrgEx(dc, left_, top_, nullptr);
+  SendMessageW(parent->Handle(), WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+  SendMessageW(parent->Handle(), WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
+  RestoreDC(dc, saved);
+}
+
 void TToolBar::Paint() {
   HDC dc = PaintDC();
   if (!dc) return;
   const TRect all{0, 0, width_, height_};
   if (transparent_) {
-    RECT rr = all;
-    DrawThemeParentBackground(Handle(), dc, &rr);
+    PaintParentBehind(dc);
   } else if (drawingStyle_ == TTBDrawingStyle::dsGradient && height_ > 0) {
     const COLORREF top = ColorToRGB(clWindow), bottom = ColorToRGB(clBtnFace);
     const Integer span = std::max<Integer>(height_ - 1, 1);
