@@ -81,7 +81,6 @@ void TqxRtfPreviewForm::Preview(TqxCustomRichEdit* RichEdit) {
 
 void TqxRtfPreviewForm::Initialize(TqxCustomRichEdit* RichEdit) {
   if (!FMetafile) FMetafile = new TMetafile;
-  PrintDialog->SetOptions({TPrintDialogOption::poPageNums});
   if (ToolBar1 && !ToolBar1->Images()) {
     auto* images = new TImageList(this);
     TFreePtr<TBitmap> strip(new TBitmap);

@@ -168,6 +168,7 @@ TEST_F(QxRtfPreviewTest, PrintingARangeFromThePreviewPrintsItsSheetsAndResetsThe
   EXPECT_EQ(patch(e, 9), 0);
   EXPECT_EQ(f->PrintDialog->MaxPage(), f->NumPages);
   EXPECT_TRUE(f->PrintDialog->Collate());
+  EXPECT_TRUE(f->PrintDialog->Options().Contains(TPrintDialogOption::poPageNums));
   // A failing print resets them too.
   e->OnPrintFooter = on([](TRect, Integer, String&, String&, String&, bool&) { throw EInvalidOperation(u"x"); });
   answerNext(mrOk, u"PrintDialog", u"Range=Pages;From=2;To=2");
