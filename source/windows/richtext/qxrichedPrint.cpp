@@ -18,6 +18,7 @@
 //   run on every path.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/graphics/Printers.h"
 #include "source/windows/foundation/QxByName.h"
@@ -56,6 +57,43 @@ void DrawSeparator(TCanvas* Canvas, Integer Left, Integer Right, Integer Y, Inte
 Integer TextLength(TqxCustomRichEdit* Edit) {
   GETTEXTLENGTHEX length{GTL_DEFAULT, 1200};
   return static_cast<Integer>(Edit->Perform(EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&length), 0));
+}
+
+namespace {
+
+// The position after the first paragraph break at or after At, before
+// Bound (-1: the end); Bound when there is none.
+Integer ParagraphEndAfter(TqxCustomRichEdit* Edit, Integer At, Integer Bound) {
+  constexpr Integer kChunk = 4096;
+  std::vector<Char> buffer(kChunk + 1);
+  for (Integer from = At; Bound < 0 || from < Bound; from += kChunk) {
+    TEXTRANGEW range{{from, Bound < 0 ? from + kChunk : std::min(Bound, from + kChunk)}, buffer.data()};
+    const auto read = static_cast<Integer>(Edit->Perform(EM_GETTEXTRANGE, 0, reinterpret_cast<LPARAM>(&range)));
+    for (Integer i = 0; i < read; ++i)
+      if (buffer[static_cast<std::size_t>(i)] == u'\r') return from + i + 1;
+    if (read < kChunk) break;
+  }
+  return Bound;
+}
+
+}  // namespace
+
+Integer FormatPageAhead(TqxCustomRichEdit* Edit, FORMATRANGE& Range, bool Draw, Integer& Window) {
+  const Integer from = Range.chrg.cpMin, bound = Range.chrg.cpMax;
+  Window = std::max(Window, 2048);
+  for (;;) {
+    const Integer limit = ParagraphEndAfter(Edit, from + Window, bound);
+    Range.chrg.cpMax = limit;
+    Integer next = static_cast<Integer>(Edit->Perform(EM_FORMATRANGE, 0, reinterpret_cast<LPARAM>(&Range)));
+    if (limit == bound || next < limit) {
+      // The same range again draws from the control's cached layout.
+      if (Draw) next = static_cast<Integer>(Edit->Perform(EM_FORMATRANGE, 1, reinterpret_cast<LPARAM>(&Range)));
+      Range.chrg.cpMax = bound;
+      Window = std::max(Window, 2 * (next - from));
+      return next;
+    }
+    Window *= 4;
+  }
 }
 
 TRect PrintArea(TqxCustomRichEdit* Edit, const TPrinterPage& P) {
@@ -208,10 +246,11 @@ void TqxCustomRichEdit::Print(const String& Caption) {
     oldMode = SetMapMode(range.hdc, MM_TEXT);
     dc = range.hdc;
     Perform(EM_FORMATRANGE, 0, 0);
+    Integer window = 0;
     auto format = [&](bool Draw) {
       range.rc = saved;
       range.chrg.cpMin = position;
-      return static_cast<Integer>(Perform(EM_FORMATRANGE, Draw ? 1 : 0, reinterpret_cast<LPARAM>(&range)));
+      return FormatPageAhead(this, range, Draw, window);
     };
 
     // The count: every round that moved on is a page.

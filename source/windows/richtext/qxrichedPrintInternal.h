@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/graphics/Graphics.h"
+#include "platform/ui/RichEdit.h"
 
 class TqxCustomRichEdit;
 
@@ -31,6 +32,14 @@ Integer TextLength(TqxCustomRichEdit* Edit);
 // Where the text prints, in twips: the control's PageRect (printer pixels
 // at P's resolutions) when it is set, else GetPrinterRect.
 TRect PrintArea(TqxCustomRichEdit* Edit, const TPrinterPage& P);
+
+// EM_FORMATRANGE of one page from Range.chrg.cpMin, up to Range.chrg.cpMax
+// (-1: the end), drawn when Draw. The control is handed whole paragraphs
+// up to a limit Window characters ahead (grown while the page would take
+// all of them), so a page costs about its own length rather than the rest
+// of the text; the result is the one the whole rest gives. Window keeps
+// the size learnt for the next page (start it at 0).
+Integer FormatPageAhead(TqxCustomRichEdit* Edit, FORMATRANGE& Range, bool Draw, Integer& Window);
 
 // The three texts of a header or footer with their tops at Top: the left
 // one at Left, the right one ending at Right, the centre one centred between

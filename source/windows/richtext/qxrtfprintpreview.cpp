@@ -53,9 +53,11 @@ Integer ScreenPpi() { return Screen ? std::max(1, Screen->PixelsPerInch()) : 96;
 }  // namespace
 
 void qxrichtext::RegisterPreviewClasses() {
+  RegisterUiClasses();
   RegisterDialogClasses();
+  RegisterComboBoxClasses();
   RegisterClasses({TqxRtfPreviewForm::StaticClass(), TPrintDialog::StaticClass(), TToolBar::StaticClass(),
-                   TToolButton::StaticClass(), TPaintBox::StaticClass()});
+                   TToolButton::StaticClass(), TPaintBox::StaticClass(), TqxDBSpinEdit::StaticClass()});
 }
 
 IMPLEMENT_CLASS_WITH(TqxRtfPreviewForm, TForm, PublishPreviewForm)
@@ -167,7 +169,7 @@ Integer TqxRtfPreviewForm::FormatPage(Integer Index, bool Render) {
       // An entry keeps its last position; the control takes the position
       // after it.
       range.chrg = CHARRANGE{FPages[Index].cpMin, FPages[Index].cpMax + 1};
-      next = static_cast<Integer>(FRichedit->Perform(EM_FORMATRANGE, Render ? 1 : 0, reinterpret_cast<LPARAM>(&range)));
+      next = FormatPageAhead(FRichedit, range, Render, FWindow);
     }
   }
   return next;

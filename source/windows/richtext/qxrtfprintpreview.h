@@ -97,6 +97,7 @@ class TqxRtfPreviewForm : public TForm {
   double FZoomFactor = 1.0;
   Integer NumPages = 0;
   bool FCounted = false;  // the pages were counted
+  Integer FWindow = 0;    // how far ahead a page is formatted (FormatPageAhead)
 
  protected:
   void CMDialogKey(TMessage& Message);
