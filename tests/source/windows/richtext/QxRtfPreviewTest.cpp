@@ -240,3 +240,57 @@ TEST_F(QxRtfPreviewTest, ThePaintedPageShowsTheSeparatorWhereThePrintedPageHasIt
 }
 
 }  // namespace
+
+namespace {
+
+// The page starts the control gives when each page is formatted with the
+// whole rest of the text after it.
+std::vector<Integer> PageStartsOverTheRest(TqxCustomRichEdit* E, const TRect& Area) {
+  FORMATRANGE range{};
+  range.hdc = range.hdcTarget = Printer()->Handle();
+  range.rc = range.rcPage = RECT{Area.Left, Area.Top, Area.Right, Area.Bottom};
+  GETTEXTLENGTHEX length{GTL_DEFAULT, 1200};
+  const auto end = static_cast<Integer>(E->Perform(EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&length), 0));
+  std::vector<Integer> starts;
+  for (Integer at = 0; at < end;) {
+    starts.push_back(at);
+    range.chrg = CHARRANGE{at, -1};
+    const auto next = static_cast<Integer>(E->Perform(EM_FORMATRANGE, 0, reinterpret_cast<LPARAM>(&range)));
+    if (next <= at) break;
+    at = next;
+  }
+  E->Perform(EM_FORMATRANGE, 0, 0);
+  return starts;
+}
+
+TEST_F(QxRtfPreviewTest, PagesStartWhereFormattingTheWholeRestStartsThem) {
+  // Paragraphs from a few characters to several pages long, so that pages
+  // end inside paragraphs and a page may be longer than the look-ahead.
+  struct Case {
+    const char* name;
+    std::vector<int> lengths;  // characters of each paragraph
+  };
+  const Case cases[] = {
+      {"short paragraphs", std::vector<int>(600, 20)},
+      {"long paragraphs", {3000, 12, 5000, 400, 9000, 7, 2500, 2500, 2500}},
+      {"one paragraph", {20000}},
+  };
+  for (const Case& c : cases) {
+    String text;
+    for (std::size_t p = 0; p < c.lengths.size(); ++p) {
+      if (p > 0) text += u"\r\n";
+      for (int i = 0; i < c.lengths[p]; ++i) text += static_cast<Char>(u'一' + (i * 7 + static_cast<int>(p)) % 400);
+    }
+    auto* e = edit(text);
+    auto* f = preview(e);
+    const std::vector<Integer> want = PageStartsOverTheRest(e, f->FPrintRect);
+    ASSERT_EQ(f->NumPages, static_cast<Integer>(want.size())) << c.name;
+    for (Integer i = 0; i < f->NumPages; ++i) EXPECT_EQ(f->FPages[i].cpMin, want[i]) << c.name << " page " << i;
+    // Print cuts the same pages.
+    e->Print(u"same");
+    EXPECT_EQ(e->TotalPages, f->NumPages) << c.name;
+    e->Free();
+  }
+}
+
+}  // namespace
