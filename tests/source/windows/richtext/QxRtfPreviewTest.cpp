@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/graphics/ImgList.h"
 #include "platform/graphics/Metafile.h"
+#include "platform/ui/ComCtrls.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/PrintDialogs.h"
 #include "source/windows/edits/Qxdbcomb.h"
@@ -175,6 +177,29 @@ TEST_F(QxRtfPreviewTest, PrintingARangeFromThePreviewPrintsItsSheetsAndResetsThe
   EXPECT_THROW(f->ToolButton2Click(f->ToolButton2), EInvalidOperation);
   EXPECT_EQ(patch(e, 8), 0);
   EXPECT_EQ(patch(e, 9), 0);
+}
+
+TEST_F(QxRtfPreviewTest, TheToolBarTakesItsStripFromTheLibrarysPictures) {
+  TBitmap strip;
+  strip.LoadFromResourceName(0, u"RichEditButtonIcons");
+  EXPECT_EQ(strip.Width(), 48);
+  EXPECT_EQ(strip.Height(), 16);
+  EXPECT_EQ(strip.Canvas()->Pixels(0, 0), clFuchsia) << "fuchsia is the strip's transparent colour";
+  auto* f = preview(edit(u"一"));
+  ASSERT_NE(f->ToolBar1->Images(), nullptr);
+  EXPECT_EQ(f->ToolBar1->Images()->Count(), 3);
+  EXPECT_EQ(f->ToolButton2->ImageIndex(), 1);
+  // The print glyph (a printer's dark outline) shows on its button; the
+  // fuchsia around it does not.
+  pump();
+  bool dark = false;
+  for (Integer y = 0; y < f->ToolButton2->Height(); ++y)
+    for (Integer x = 0; x < f->ToolButton2->Width(); ++x) {
+      const COLORREF c = pixel(f->ToolBar1, f->ToolButton2->Left() + x, f->ToolButton2->Top() + y);
+      EXPECT_NE(c, COLORREF(0xFF00FF)) << x << "," << y;
+      dark = dark || c == 0;
+    }
+  EXPECT_TRUE(dark);
 }
 
 TEST_F(QxRtfPreviewTest, PreviewWithoutARichEditFailsAndDrawScaledChecksItsArguments) {
