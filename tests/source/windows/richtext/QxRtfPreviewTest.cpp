@@ -262,6 +262,18 @@ TEST_F(QxRtfPreviewTest, ThePaintedPageShowsTheSeparatorWhereThePrintedPageHasIt
   EXPECT_FALSE(dark(py - 6)) << "white above the line";
   EXPECT_EQ(pixel(f->PaintBox1, 2 + static_cast<Integer>(x0 * scale) - 5, py), COLORREF(0xFFFFFF))
       << "the line starts at the header's left";
+
+  // A header handler that takes over: neither the default texts nor the
+  // line are drawn.
+  std::vector<Integer> pages;
+  e->OnPrintHeader = on([&](TRect, Integer p, String&, String&, String&, bool& d) {
+    pages.push_back(p);
+    d = false;
+  });
+  f->ShowPage(0);
+  pump();
+  EXPECT_FALSE(dark(py)) << "no separator";
+  EXPECT_EQ(pages, std::vector<Integer>{1});
 }
 
 }  // namespace
