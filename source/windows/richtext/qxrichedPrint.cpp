@@ -41,17 +41,19 @@ TPrinterPage ReadPrinterPage(HDC Dc) {
   return p;
 }
 
-void DrawThreeTexts(TCanvas* Canvas, Integer Left, Integer Right, Integer Top, const String& LeftText,
-                    const String& CenterText, const String& RightText) {
-  Canvas->TextOut(Left, Top, LeftText);
-  Canvas->TextOut(Right - Canvas->TextWidth(RightText), Top, RightText);
-  Canvas->TextOut(Left + (Right - Left - Canvas->TextWidth(CenterText)) / 2, Top, CenterText);
-}
-
-void DrawSeparator(TCanvas* Canvas, Integer Left, Integer Right, Integer Y, Integer Dpi) {
-  Canvas->Pen()->SetWidth(TwipsToPixels(6, Dpi));
-  Canvas->MoveTo(Left, Y);
-  Canvas->LineTo(Right, Y);
+void DrawHeaderFooterTexts(TCanvas* Canvas, const TRect& Box, bool Header, const String& LeftText,
+                           const String& CenterText, const String& RightText, bool Separator, Integer DpiX,
+                           Integer DpiY) {
+  const Integer h = Canvas->TextHeight(u"H");
+  const Integer top = Header ? Box.Top : Box.Bottom - h;
+  Canvas->TextOut(Box.Left, top, LeftText);
+  Canvas->TextOut(Box.Right - Canvas->TextWidth(RightText), top, RightText);
+  Canvas->TextOut(Box.Left + (Box.Right - Box.Left - Canvas->TextWidth(CenterText)) / 2, top, CenterText);
+  if (!Separator) return;
+  const Integer y = Header ? top + h + TwipsToPixels(28, DpiY) : top - TwipsToPixels(28, DpiY);
+  Canvas->Pen()->SetWidth(TwipsToPixels(6, DpiX));
+  Canvas->MoveTo(Box.Left, y);
+  Canvas->LineTo(Box.Right, y);
 }
 
 Integer TextLength(TqxCustomRichEdit* Edit) {
@@ -296,12 +298,8 @@ void TqxCustomRichEdit::Print(const String& Caption) {
         if (position < end && position != -1) ++pageNumber;
         continue;
       }
-      if (doDefault) {
-        DrawThreeTexts(canvas, h.Left, h.Right, h.Top, left, center, right);
-        if (FPrintHeader->LineSeparator())
-          DrawSeparator(canvas, h.Left, h.Right,
-                        h.Top + canvas->TextHeight(u"H") + TwipsToPixels(28, p.DpiY), p.DpiX);
-      }
+      if (doDefault)
+        DrawHeaderFooterTexts(canvas, h, true, left, center, right, FPrintHeader->LineSeparator(), p.DpiX, p.DpiY);
       const double footerBase = p.Height - p.DpiY * FPrintFooter->VertMargin();
       const TRect f{h.Left, static_cast<Integer>(std::lround(footerBase - TwipsToPixels(720, p.DpiY))), h.Right,
                     static_cast<Integer>(std::lround(footerBase - p.OffsetY))};
@@ -309,12 +307,8 @@ void TqxCustomRichEdit::Print(const String& Caption) {
       doDefault = true;
       left = FPrintFooter->LeftText(), center = FPrintFooter->CenterText(), right = FPrintFooter->RightText();
       DoPrintFooter(f, pageNumber, left, center, right, doDefault);
-      if (doDefault) {
-        const Integer th = canvas->TextHeight(u"H");
-        DrawThreeTexts(canvas, f.Left, f.Right, f.Bottom - th, left, center, right);
-        if (FPrintFooter->LineSeparator())
-          DrawSeparator(canvas, f.Left, f.Right, f.Bottom - th - TwipsToPixels(28, p.DpiY), p.DpiX);
-      }
+      if (doDefault)
+        DrawHeaderFooterTexts(canvas, f, false, left, center, right, FPrintFooter->LineSeparator(), p.DpiX, p.DpiY);
       const Integer next = format(true);
       sheetUsed = true;
       if (next <= position) break;

@@ -41,12 +41,14 @@ TRect PrintArea(TqxCustomRichEdit* Edit, const TPrinterPage& P);
 // the size learnt for the next page (start it at 0).
 Integer FormatPageAhead(TqxCustomRichEdit* Edit, FORMATRANGE& Range, bool Draw, Integer& Window);
 
-// The three texts of a header or footer with their tops at Top: the left
-// one at Left, the right one ending at Right, the centre one centred between
-// Left and Right (not on the paper).
-void DrawThreeTexts(TCanvas* Canvas, Integer Left, Integer Right, Integer Top, const String& LeftText,
-                    const String& CenterText, const String& RightText);
-// The separator: a line 6 twips wide (at Dpi) from Left to Right at Y.
-void DrawSeparator(TCanvas* Canvas, Integer Left, Integer Right, Integer Y, Integer Dpi);
+// A header's or footer's default drawing in Box (printer pixels): the
+// three texts with their tops at Box's top (a header) or one text height
+// above its bottom (a footer), the left one at the left edge, the right
+// one ending at the right edge, the centre one centred between the edges
+// (not on the paper); with Separator a line 6 twips wide (at DpiX) across
+// the box 28 twips (at DpiY) below a header's texts or above a footer's.
+void DrawHeaderFooterTexts(TCanvas* Canvas, const TRect& Box, bool Header, const String& LeftText,
+                           const String& CenterText, const String& RightText, bool Separator, Integer DpiX,
+                           Integer DpiY);
 
 }  // namespace qxrichtext

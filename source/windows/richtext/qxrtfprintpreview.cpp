@@ -196,12 +196,8 @@ void TqxRtfPreviewForm::DrawHeaderFooter(TCanvas* Canvas, Integer PageNumber) {
     else
       FRichedit->DoPrintFooter(Box, PageNumber, left, center, right, doDefault);
     useFont(Part);
-    if (!doDefault) return;
-    const Integer h = Canvas->TextHeight(u"H");
-    const Integer top = Header ? Box.Top : Box.Bottom - h;
-    DrawThreeTexts(Canvas, Box.Left, Box.Right, top, left, center, right);
-    if (Part->LineSeparator())
-      DrawSeparator(Canvas, Box.Left, Box.Right, Header ? Box.Top + h + px(28) : Box.Bottom - h - px(28), p.DpiX);
+    // Twips become pixels at the horizontal resolution in both directions.
+    if (doDefault) DrawHeaderFooterTexts(Canvas, Box, Header, left, center, right, Part->LineSeparator(), p.DpiX, p.DpiX);
   };
   TqxRTFHeaderFooter* header = FRichedit->PrintHeader();
   const TRect h{px(r.Left), static_cast<Integer>(p.DpiY * header->VertMargin()) - p.OffsetY, px(r.Right), px(r.Top)};
