@@ -140,8 +140,9 @@ void TPrintDialogForm::Fill(const TPrintDialog& d) {
   SelectionRadio->SetEnabled(o.Contains(TPrintDialogOption::poSelection));
   minPage_ = d.MinPage();
   maxPage_ = d.MaxPage();
-  FromEdit->SetText(IntToStr(d.FromPage()));
-  ToEdit->SetText(IntToStr(d.ToPage()));
+  // 0 is a page not given yet: an empty edit.
+  FromEdit->SetText(d.FromPage() > 0 ? IntToStr(d.FromPage()) : String());
+  ToEdit->SetText(d.ToPage() > 0 ? IntToStr(d.ToPage()) : String());
   switch (d.PrintRange()) {
     case TPrintRange::prPageNums: (pages ? PagesRadio : AllRadio)->SetCheckedProp(true); break;
     case TPrintRange::prSelection: (SelectionRadio->Enabled() ? SelectionRadio : AllRadio)->SetCheckedProp(true); break;
