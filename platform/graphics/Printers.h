@@ -30,17 +30,19 @@
 // missing folders are made). Switching PrinterIndex to another output
 // writes it to its default place.
 //
-// The page is A4 (210 x 297 mm) at 300 pixels per inch unless
-// SetResolution says otherwise; poLandscape swaps its sides. The printer
-// DC (Handle, Canvas) reports a raster printer: LOGPIXELSX/Y the
-// resolution, HORZRES/VERTRES and PHYSICALWIDTH/HEIGHT the page in pixels,
-// PHYSICALOFFSETX/Y 0, HORZSIZE/VERTSIZE the page in millimetres,
-// TECHNOLOGY DT_RASPRINTER. Drawing on it follows the GDI rules of the
-// screen; the fixed mapping modes (MM_LOMETRIC) measure at the printer's
-// resolution, so under MM_LOMETRIC the clip box of a page is (0, 0, 2100,
-// -2970). The DC and its state last across pages and documents. Between
-// documents it measures text as on a page and draws nothing. The canvas's
-// font measures its Size at the printer's resolution.
+// The page is A4 (210 x 297 mm) unless the device mode names another
+// paper (below), at 300 pixels per inch unless SetResolution says
+// otherwise; poLandscape swaps its sides. The printer DC (Handle,
+// Canvas) reports a raster printer: LOGPIXELSX/Y the resolution,
+// HORZRES/VERTRES and PHYSICALWIDTH/HEIGHT the page in pixels,
+// PHYSICALOFFSETX/Y 0 (unless SetPrintableOffset, below), HORZSIZE/VERTSIZE
+// the page in millimetres, TECHNOLOGY DT_RASPRINTER. Drawing on it follows
+// the GDI rules of the screen; the fixed mapping modes (MM_LOMETRIC)
+// measure at the printer's resolution, so under MM_LOMETRIC the clip box
+// of a page is (0, 0, 2100, -2970). The DC and its state last across pages
+// and documents. Between documents it measures text as on a page and draws
+// nothing. The canvas's font measures its Size at the printer's
+// resolution.
 //
 // A document: BeginDoc (PageNumber 1), NewPage (the next page), EndDoc
 // (the output is put in place). Abort drops the document: nothing of it is

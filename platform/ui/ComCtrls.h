@@ -905,8 +905,10 @@ class TDateTimePicker : public TWinControl {
 // With SimplePanel the panels are not shown: the whole bar is one panel
 // without a bevel showing SimpleText. With SizeGrip (on when made) the
 // bottom-right corner shows the sizing grip (its diagonal ridges) over the
-// last panel while the bar's parent is a form with a sizeable border; the
-// grip is drawn only (the form's frame sizes it). Changing a panel (its text, width, bevel or alignment; adding,
+// last panel while the bar's parent is a form with a sizeable border: the
+// pointer over it shows the diagonal sizing cursor, and a drag from it
+// sizes the form as a drag of its frame's bottom-right corner does. Changing
+// a panel (its text, width, bevel or alignment; adding,
 // removing or moving one) repaints the bar.
 enum class TStatusPanelBevel { pbNone, pbLowered, pbRaised };
 DECLARE_ENUM_INFO(TStatusPanelBevel)
@@ -977,6 +979,9 @@ class TStatusBar : public TCustomControl {
   void Paint() override;
   void CMEnabledChanged(TMessage& Message);
   void CMFontChanged(TMessage& Message);
+  // A press on the grip: the form's bottom-right corner is dragged.
+  void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+  void WMSetCursor(TWMSetCursor& Message);
 
  private:
   void PaintPanel(HDC dc, const TRect& r, const String& text, TStatusPanelBevel bevel, TAlignment alignment);
@@ -1068,7 +1073,9 @@ class TToolButton : public TGraphicControl {
  private:
   // The other Grouped check buttons next to this one come up.
   void ReleaseGroup();
+  friend class TToolBar;
   Integer imageIndex_ = -1;
+  Integer ownWidth_ = 23;
   TToolButtonStyle style_ = TToolButtonStyle::tbsButton;
   bool down_ = false;
   bool grouped_ = false;

@@ -392,7 +392,7 @@ void RegisterComCtrlClasses() {
                    TRichEdit::StaticClass(), TDateTimePicker::StaticClass(), TTabControl::StaticClass(),
                    TTabSheet::StaticClass(), TPageControl::StaticClass(), THeaderControl::StaticClass(),
                    THeaderSection::StaticClass(), TStatusBar::StaticClass(), TStatusPanel::StaticClass(),
-                   TToolBar::StaticClass(), TToolButton::StaticClass()});
+                   TToolBar::StaticClass(), TToolButton::StaticClass(), TImageList::StaticClass()});
   RegisterEventTypeName(TRichEditResizeEvent::StaticSignature(), u"TRichEditResizeEvent");
   RegisterEventTypeName(TTabChangingEvent::StaticSignature(), u"TTabChangingEvent");
   INITCOMMONCONTROLSEX init;

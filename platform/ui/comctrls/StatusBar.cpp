@@ -71,8 +71,7 @@ String TStatusPanel::GetDisplayName() { return text_.empty() ? TCollectionItem::
 
 // ---- TStatusPanels -----------------------------------------------------------------------
 
-TStatusPanels::TStatusPanels(TStatusBar* StatusBar)
-    : TCollection(TStatusPanel::StaticClass()), statusBar_(StatusBar) {}
+TStatusPanels::TStatusPanels(TStatusBar* StatusBar) : TCollection(TStatusPanel::StaticClass()), statusBar_(StatusBar) {}
 
 TPersistent* TStatusPanels::GetOwner() { return statusBar_; }
 
@@ -85,6 +84,7 @@ void TStatusPanels::Update(TCollectionItem*) {
 BEGIN_MESSAGE_MAP(TStatusBar)
   MESSAGE_HANDLER(CM_ENABLEDCHANGED, CMEnabledChanged)
   MESSAGE_HANDLER(CM_FONTCHANGED, CMFontChanged)
+  MESSAGE_HANDLER(WM_SETCURSOR, WMSetCursor)
 END_MESSAGE_MAP
 
 TStatusBar::TStatusBar(TComponent* AOwner) : TCustomControl(AOwner) {
@@ -141,6 +141,31 @@ TRect TStatusBar::SizeGripRect() {
   return TRect{width_ - side, height_ - side, width_, height_};
 }
 
+void TStatusBar::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
+  TCustomControl::MouseDown(Button, Shift, X, Y);
+  const TRect grip = SizeGripRect();
+  const TPoint at{X, Y};
+  if (Button != TMouseButton::mbLeft || !PtInRect(&grip, at)) return;
+  // The form's own sizing loop takes the drag from here, as from its corner.
+  HWND form = Parent()->Handle();
+  const TPoint screen = ClientToScreen(at);
+  ReleaseCapture();
+  SendMessageW(form, WM_NCLBUTTONDOWN, HTBOTTOMRIGHT, PointToLParam(screen));
+}
+
+void TStatusBar::WMSetCursor(TWMSetCursor& Message) {
+  const TRect grip = SizeGripRect();
+  TPoint p;
+  GetCursorPos(&p);
+  const TPoint at = ScreenToClient(p);
+  if (Screen && Message.CursorWnd() == Handle() && Message.HitTest() == HTCLIENT && PtInRect(&grip, at)) {
+    ::SetCursor(Screen->Cursors(crSizeNWSE));
+    Message.Result = 1;
+    return;
+  }
+  InheritedMessage(Message);
+}
+
 TRect TStatusBar::PanelRect(Integer Index) {
   if (simplePanel_ || Index < 0 || Index >= panels_->Count()) return TRect{};
   Integer x = 0;
@@ -152,8 +177,7 @@ TRect TStatusBar::PanelRect(Integer Index) {
   return TRect{x, kTopMargin, right, height_};
 }
 
-void TStatusBar::PaintPanel(HDC dc, const TRect& r, const String& text, TStatusPanelBevel bevel,
-                            TAlignment alignment) {
+void TStatusBar::PaintPanel(HDC dc, const TRect& r, const String& text, TStatusPanelBevel bevel, TAlignment alignment) {
   if (r.Right <= r.Left || r.Bottom <= r.Top) return;
   RECT rr = r;
   if (bevel != TStatusPanelBevel::pbNone)
@@ -200,8 +224,7 @@ namespace {
 
 void PublishStatusPanel(TClassInfo& ci) {
   TClassBuilder<TStatusPanel> b(ci);
-  b.Property(u"Alignment", &TStatusPanel::Alignment, &TStatusPanel::SetAlignment)
-      .Default(TAlignment::taLeftJustify);
+  b.Property(u"Alignment", &TStatusPanel::Alignment, &TStatusPanel::SetAlignment).Default(TAlignment::taLeftJustify);
   b.Property(u"Bevel", &TStatusPanel::Bevel, &TStatusPanel::SetBevel).Default(TStatusPanelBevel::pbLowered);
   b.Property(u"Text", &TStatusPanel::Text, &TStatusPanel::SetText);
   b.Property(u"Width", &TStatusPanel::Width, &TStatusPanel::SetWidth).Default(50);

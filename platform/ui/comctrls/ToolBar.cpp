@@ -157,7 +157,8 @@ void TToolButton::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Int
 void TToolButton::CMDialogChar(TCMDialogChar& Message) {
   TToolBar* bar = ToolBar();
   if (!bar || IsSeparator(style_)) return;
-  const bool captionShown = bar->ShowCaptions() || (style_ == TToolButtonStyle::tbsTextButton && bar->AllowTextButtons());
+  const bool captionShown =
+      bar->ShowCaptions() || (style_ == TToolButtonStyle::tbsTextButton && bar->AllowTextButtons());
   if (captionShown && IsAccel(Message.CharCode(), Caption()) && Enabled() && Visible() && bar->Showing()) {
     Click();
     Message.Result = 1;
@@ -189,9 +190,12 @@ void TToolButton::CMTextChanged(TMessage& Message) {
 
 void TToolButton::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) {
   const Integer oldWidth = Width();
+  TToolBar* bar = ToolBar();
+  // The width given from outside the bar's layout is the one a separator keeps.
+  if (!bar || !bar->layingOut_) ownWidth_ = AWidth;
   TGraphicControl::SetBounds(ALeft, ATop, AWidth, AHeight);
   // A separator's own width moves the controls after it.
-  if (TToolBar* bar = ToolBar(); bar && Width() != oldWidth && !bar->layingOut_) bar->ArrangeRow();
+  if (bar && Width() != oldWidth && !bar->layingOut_) bar->ArrangeRow();
 }
 
 void TToolButton::CMEnabledChanged(TMessage& Message) {
@@ -273,9 +277,9 @@ BEGIN_MESSAGE_MAP(TToolBar)
 END_MESSAGE_MAP
 
 TToolBar::TToolBar(TComponent* AOwner) : TCustomControl(AOwner) {
-  controlStyle_ = TControlStyle{TControlStyleItem::csAcceptsControls, TControlStyleItem::csCaptureMouse,
-                                TControlStyleItem::csClickEvents, TControlStyleItem::csDoubleClicks,
-                                TControlStyleItem::csOpaque};
+  controlStyle_ =
+      TControlStyle{TControlStyleItem::csAcceptsControls, TControlStyleItem::csCaptureMouse,
+                    TControlStyleItem::csClickEvents, TControlStyleItem::csDoubleClicks, TControlStyleItem::csOpaque};
   imageChangeLink_ = new TChangeLink;
   imageChangeLink_->OnChange = TNotifyEvent(this, &TToolBar::ImageListChange);
   SetBounds(Left(), Top(), 150, 29);
@@ -406,7 +410,7 @@ TSize TToolBar::ButtonSize() {
 }
 
 Integer TToolBar::ButtonExtent(TToolButton* Button) {
-  if (IsSeparator(Button->Style())) return Button->Width();
+  if (IsSeparator(Button->Style())) return Button->ownWidth_;
   if (Button->Style() == TToolButtonStyle::tbsTextButton && allowTextButtons_)
     return ui::TextSize(ui::ControlFont(this), Button->Caption()).cx + kTextButtonPad;
   return ButtonSize().cx;
@@ -480,8 +484,7 @@ void PublishToolBar(TClassInfo& ci) {
   b.Property(u"AllowTextButtons", &TToolBar::AllowTextButtons, &TToolBar::SetAllowTextButtons).Default(false);
   b.Property(u"ButtonHeight", &TToolBar::ButtonHeight, &TToolBar::SetButtonHeight).Default(22);
   b.Property(u"ButtonWidth", &TToolBar::ButtonWidth, &TToolBar::SetButtonWidth).Default(23);
-  b.Property(u"DrawingStyle", &TToolBar::DrawingStyle, &TToolBar::SetDrawingStyle)
-      .Default(TTBDrawingStyle::dsNormal);
+  b.Property(u"DrawingStyle", &TToolBar::DrawingStyle, &TToolBar::SetDrawingStyle).Default(TTBDrawingStyle::dsNormal);
   b.Property(u"Flat", &TToolBar::Flat, &TToolBar::SetFlat).Default(true);
   b.Property(u"Images", &GetBarImages, &SetBarImages);
   b.Property(u"List", &TToolBar::List, &TToolBar::SetList).Default(false);

@@ -4,8 +4,9 @@
 // (LogDialog). A dialog with values of its own takes them from a scripted
 // answer's text as "Key=Value;Key=Value" (ParseDialogScript) and logs
 // them the same way. TScriptedDialogForm is a form of the layer that a scripted
-// answer reaches as soon as its modal loop runs: by default it closes with
-// that result; a dialog with checks of its own runs them instead.
+// answer reaches as soon as its modal loop runs: it closes with that
+// result, except that mrOk first runs OK's check (CheckValues), as OK
+// pressed by the user does, and answers mrCancel when the check fails.
 #pragma once
 
 #include <optional>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "platform/ui/Forms.h"
+#include "platform/ui/StdCtrls.h"
 #include "platform/ui/winsys/Backend.h"
 
 namespace ui {
@@ -43,9 +45,15 @@ class TScriptedDialogForm : public TForm {
   TModalResult Run(std::optional<TModalResult> Answer);
 
  protected:
-  // A scripted answer arrived: closes the form with it.
-  virtual void Answered(TModalResult Result) { SetModalResult(Result); }
+  // OK's check: true when the values may be taken (no check by default).
+  virtual bool CheckValues() { return true; }
+  // OK's handler: closes with mrOk when the check passes.
+  void OKClick(TObject* Sender);
+  // The check failed at Edit: a warning box with Message, then the focus
+  // and the selection on Edit; answers false.
+  bool Refuse(const String& Message, TCustomEdit* Edit);
 
  private:
+  // A scripted answer arrived.
   void WMDialogAnswer(TMessage& m);
 };

@@ -323,7 +323,24 @@ TModalResult TScriptedDialogForm::Run(std::optional<TModalResult> Answer) {
   return ShowModal();
 }
 
-void TScriptedDialogForm::WMDialogAnswer(TMessage& m) { Answered(static_cast<TModalResult>(m.WParam)); }
+void TScriptedDialogForm::WMDialogAnswer(TMessage& m) {
+  const auto result = static_cast<TModalResult>(m.WParam);
+  // A scripted OK takes OK's check; one that fails answers Cancel, so that
+  // no script leaves the window waiting.
+  if (result == mrOk && !CheckValues()) SetModalResult(mrCancel);
+  else SetModalResult(result);
+}
+
+void TScriptedDialogForm::OKClick(TObject*) {
+  if (CheckValues()) SetModalResult(mrOk);
+}
+
+bool TScriptedDialogForm::Refuse(const String& Message, TCustomEdit* Edit) {
+  MessageDlg(Message, mtWarning, {mbOK}, 0);
+  if (Edit->CanFocus()) Edit->SetFocus();
+  Edit->SelectAll();
+  return false;
+}
 
 BEGIN_MESSAGE_MAP(TScriptedDialogForm)
 MESSAGE_HANDLER(WM_DIALOGANSWER, WMDialogAnswer)

@@ -120,14 +120,10 @@ class TPageSetupForm : public TScriptedDialogForm {
   TButton* CancelButton = nullptr;
 
  protected:
-  void Answered(TModalResult Result) override;
-
  private:
-  // Reads the controls into choice_; false (with the error box shown and
-  // the focus on the edit) when a margin is not a number or the margins
-  // leave no room on the paper.
-  bool Check();
-  void OKClick(TObject* Sender);
+  // Reads the controls into choice_; refuses margins that are not numbers
+  // or leave no room on the paper.
+  bool CheckValues() override;
   void Changed(TObject* Sender);
   // The edits' margins in the unit; false for one that is not a number.
   bool ReadMargins(RECT& m, TEdit*& wrong) const;
@@ -248,7 +244,7 @@ void TPageSetupForm::Changed(TObject*) {
   DrawPage();
 }
 
-bool TPageSetupForm::Check() {
+bool TPageSetupForm::CheckValues() {
   Changed(this);
   RECT m{};
   TEdit* wrong = nullptr;
@@ -257,23 +253,7 @@ bool TPageSetupForm::Check() {
     if (m.Left + m.Right >= paper.X) wrong = LeftEdit;
     else if (m.Top + m.Bottom >= paper.Y) wrong = TopEdit;
   }
-  if (!wrong) return true;
-  MessageDlg(PT(TPlatformText::PageSetupMarginError), mtWarning, {mbOK}, 0);
-  if (wrong->CanFocus()) wrong->SetFocus();
-  wrong->SelectAll();
-  return false;
-}
-
-void TPageSetupForm::OKClick(TObject*) {
-  if (Check()) SetModalResult(mrOk);
-}
-
-void TPageSetupForm::Answered(TModalResult Result) {
-  if (Result != mrOk) {
-    SetModalResult(Result);
-    return;
-  }
-  SetModalResult(Check() ? mrOk : mrCancel);
+  return wrong ? Refuse(PT(TPlatformText::PageSetupMarginError), wrong) : true;
 }
 
 void TPageSetupForm::ApplyScript(const String& script) {

@@ -49,13 +49,10 @@ class TPrintDialogForm : public TScriptedDialogForm {
   TButton* CancelButton = nullptr;
 
  protected:
-  void Answered(TModalResult Result) override;
-
  private:
-  // OK's check: true when the values may be taken; otherwise the error box
-  // was shown and the offending edit has the focus.
-  bool Check();
-  void OKClick(TObject* Sender);
+  // The pages within bounds (with the page range chosen) and 1..9999
+  // copies.
+  bool CheckValues() override;
   void PageEditChange(TObject* Sender);
   Integer minPage_ = 0, maxPage_ = 0;
 };
@@ -143,8 +140,9 @@ void TPrintDialogForm::Fill(const TPrintDialog& d) {
   SelectionRadio->SetEnabled(o.Contains(TPrintDialogOption::poSelection));
   minPage_ = d.MinPage();
   maxPage_ = d.MaxPage();
-  FromEdit->SetText(IntToStr(d.FromPage()));
-  ToEdit->SetText(IntToStr(d.ToPage()));
+  // 0 is a page not given yet: an empty edit.
+  FromEdit->SetText(d.FromPage() > 0 ? IntToStr(d.FromPage()) : String());
+  ToEdit->SetText(d.ToPage() > 0 ? IntToStr(d.ToPage()) : String());
   switch (d.PrintRange()) {
     case TPrintRange::prPageNums: (pages ? PagesRadio : AllRadio)->SetCheckedProp(true); break;
     case TPrintRange::prSelection: (SelectionRadio->Enabled() ? SelectionRadio : AllRadio)->SetCheckedProp(true); break;
@@ -162,42 +160,18 @@ void TPrintDialogForm::PageEditChange(TObject*) {
   if (PagesRadio->Enabled() && (FromEdit->Focused() || ToEdit->Focused())) PagesRadio->SetCheckedProp(true);
 }
 
-bool TPrintDialogForm::Check() {
+bool TPrintDialogForm::CheckValues() {
   if (PagesRadio->Checked()) {
     const Integer lo = std::max<Integer>(minPage_, 1), hi = maxPage_ > 0 ? maxPage_ : INT_MAX;
     const Integer from = StrToIntDef(Trim(FromEdit->Text()), -1), to = StrToIntDef(Trim(ToEdit->Text()), -1);
     TEdit* wrong = nullptr;
     if (from < lo || from > hi) wrong = FromEdit;
     else if (to < lo || to > hi || to < from) wrong = ToEdit;
-    if (wrong) {
-      MessageDlg(Format(PT(TPlatformText::PrintDlgPageRangeError), {TVarRec(lo), TVarRec(hi)}), mtWarning, {mbOK}, 0);
-      if (wrong->CanFocus()) wrong->SetFocus();
-      wrong->SelectAll();
-      return false;
-    }
+    if (wrong) return Refuse(Format(PT(TPlatformText::PrintDlgPageRangeError), {TVarRec(lo), TVarRec(hi)}), wrong);
   }
   const Integer copies = StrToIntDef(Trim(CopiesEdit->Text()), 0);
-  if (copies < 1 || copies > kMaxCopies) {
-    MessageDlg(PT(TPlatformText::PrintDlgCopiesError), mtWarning, {mbOK}, 0);
-    if (CopiesEdit->CanFocus()) CopiesEdit->SetFocus();
-    CopiesEdit->SelectAll();
-    return false;
-  }
+  if (copies < 1 || copies > kMaxCopies) return Refuse(PT(TPlatformText::PrintDlgCopiesError), CopiesEdit);
   return true;
-}
-
-void TPrintDialogForm::OKClick(TObject*) {
-  if (Check()) SetModalResult(mrOk);
-}
-
-void TPrintDialogForm::Answered(TModalResult Result) {
-  if (Result != mrOk) {
-    SetModalResult(Result);
-    return;
-  }
-  // A scripted OK takes OK's check; one that fails answers Cancel, so that
-  // no script leaves the dialog waiting.
-  SetModalResult(Check() ? mrOk : mrCancel);
 }
 
 void TPrintDialogForm::ApplyScript(const String& script) {

@@ -1,6 +1,6 @@
 // The status bar: where its panels lie whatever their widths, the texts
 // and bevels drawn in them, the one simple panel, the sizing grip of a
-// sizeable form, and a disabled bar's embossed texts.
+// sizeable form and its drag, and a disabled bar's embossed texts.
 #include <functional>
 
 #include "UiTestControls.h"
@@ -61,18 +61,29 @@ TEST_F(StatusBarTest, PanelsRunFromTheLeftAndTheLastReachesTheRightEdge) {
     TRect P0, P1, Last;
   } steps[] = {
       {"as made", [] {}, {0, 2, 98, 19}, {100, 2, 130, 19}, {164, 2, 300, 19}},
-      {"first widened", [&] { panels->Items(0)->SetWidth(150); }, {0, 2, 148, 19}, {150, 2, 180, 19},
+      {"first widened",
+       [&] { panels->Items(0)->SetWidth(150); },
+       {0, 2, 148, 19},
+       {150, 2, 180, 19},
        {214, 2, 300, 19}},
-      {"a negative width counts as none", [&] { panels->Items(0)->SetWidth(-4); }, {}, {0, 2, 30, 19},
+      {"a negative width counts as none",
+       [&] { panels->Items(0)->SetWidth(-4); },
+       {},
+       {0, 2, 30, 19},
        {64, 2, 300, 19}},
       {"the first past the right edge is cut there and hides the rest",
-       [&] { panels->Items(0)->SetWidth(400); }, {0, 2, 300, 19}, {}, {}},
+       [&] { panels->Items(0)->SetWidth(400); },
+       {0, 2, 300, 19},
+       {},
+       {}},
       {"the last removed: the one before reaches the edge",
        [&] {
          panels->Items(0)->SetWidth(100);
          panels->Delete(3);
        },
-       {0, 2, 98, 19}, {100, 2, 130, 19}, {132, 2, 300, 19}},
+       {0, 2, 98, 19},
+       {100, 2, 130, 19},
+       {132, 2, 300, 19}},
   };
   for (const auto& step : steps) {
     SCOPED_TRACE(step.Step);
@@ -194,6 +205,38 @@ TEST_F(StatusBarTest, TheSizeGripShowsOnlyOnASizeableFormsBar) {
     }
     DropAllWindows();
   }
+}
+
+TEST_F(StatusBarTest, ADragFromTheGripSizesTheForm) {
+  TStatusBar* s = makeBar({{u"", 100}});
+  TForm* f = static_cast<TForm*>(s->Parent());
+  const Integer width = f->Width(), height = f->Height();
+  const TPoint grip = s->ClientToScreen({s->Width() - 4, s->Height() - 4});
+  // The pointer over the grip shows the diagonal sizing cursor; over a panel, not.
+  mouseMove(s, {40, 10});
+  EXPECT_NE(GetCursor(), Screen->Cursors(crSizeNWSE));
+  mouseMove(s, {s->Width() - 4, s->Height() - 4});
+  EXPECT_EQ(GetCursor(), Screen->Cursors(crSizeNWSE));
+  whenIdle({[&] { screenMove({grip.X + 60, grip.Y + 30}); }, [&] { screenUp({grip.X + 60, grip.Y + 30}); }});
+  screenDown(grip);
+  EXPECT_EQ(f->Width(), width + 60);
+  EXPECT_EQ(f->Height(), height + 30);
+  EXPECT_EQ(s->Top(), f->ClientHeight() - 19) << "the bar follows the bottom";
+  EXPECT_EQ(s->Width(), f->ClientWidth());
+  // A press on a panel sizes nothing.
+  screenDown(s->ClientToScreen({40, 10}));
+  screenMove(s->ClientToScreen({90, 40}));
+  screenUp(s->ClientToScreen({90, 40}));
+  EXPECT_EQ(f->Width(), width + 60);
+  EXPECT_EQ(f->Height(), height + 30);
+  // Nor on the grip's place of a form that cannot be sized.
+  f->SetBorderStyle(TFormBorderStyle::bsSingle);
+  pump();
+  const TPoint corner = s->ClientToScreen({s->Width() - 4, s->Height() - 4});
+  screenDown(corner);
+  screenMove({corner.X + 50, corner.Y + 50});
+  screenUp({corner.X + 50, corner.Y + 50});
+  EXPECT_EQ(f->Width(), width + 60);
 }
 
 TEST_F(StatusBarTest, ADisabledBarEmbossesItsTexts) {

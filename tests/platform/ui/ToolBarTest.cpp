@@ -85,14 +85,26 @@ TEST_F(ToolBarTest, TheRowRunsFromTheLeftInTheOrderItWasPut) {
     TRect A, Sep, Edit, B;
   } steps[] = {
       {"as put", [] {}, {0, 0, 23, 22}, {23, 0, 31, 22}, {31, 0, 101, 21}, {101, 0, 124, 22}},
-      {"a wider separator", [&] { sep->SetWidth(20); }, {0, 0, 23, 22}, {23, 0, 43, 22}, {43, 0, 113, 21},
+      {"a wider separator",
+       [&] { sep->SetWidth(20); },
+       {0, 0, 23, 22},
+       {23, 0, 43, 22},
+       {43, 0, 113, 21},
        {113, 0, 136, 22}},
-      {"bigger buttons", [&] {
+      {"bigger buttons",
+       [&] {
          bar->SetButtonWidth(30);
          bar->SetButtonHeight(26);
        },
-       {0, 0, 30, 26}, {30, 0, 50, 26}, {50, 0, 120, 21}, {120, 0, 150, 26}},
-      {"the first hidden", [&] { a->SetVisible(false); }, {0, 0, 30, 26}, {0, 0, 20, 26}, {20, 0, 90, 21},
+       {0, 0, 30, 26},
+       {30, 0, 50, 26},
+       {50, 0, 120, 21},
+       {120, 0, 150, 26}},
+      {"the first hidden",
+       [&] { a->SetVisible(false); },
+       {0, 0, 30, 26},
+       {0, 0, 20, 26},
+       {20, 0, 90, 21},
        {90, 0, 120, 26}},
   };
   for (const auto& step : steps) {
@@ -172,8 +184,7 @@ TEST_F(ToolBarTest, ATextButtonIsAsWideAsItsOwnCaptionWhenTheBarAllowsIt) {
   // The caption shows without ShowCaptions; the image does not.
   show(form_);
   EXPECT_GT(inked(close, TRect{0, 0, close->Width(), close->Height()}, Dark), 10);
-  EXPECT_EQ(inked(close, TRect{0, 0, close->Width(), close->Height()},
-                  [](COLORREF p) { return p == RGB(255, 0, 0); }),
+  EXPECT_EQ(inked(close, TRect{0, 0, close->Width(), close->Height()}, [](COLORREF p) { return p == RGB(255, 0, 0); }),
             0);
 }
 
@@ -267,12 +278,14 @@ TEST_F(ToolBarTest, CheckButtonsStayDownAloneOrOneOfAGroup) {
       {"centre releases left", [&] { click(centre); }, "00010"},
       {"centre again stays down", [&] { click(centre); }, "00010"},
       {"right set in code releases centre", [&] { right->SetDown(true); }, "00001"},
-      {"the group allows all up", [&] {
+      {"the group allows all up",
+       [&] {
          right->SetAllowAllUp(true);
          click(right);
        },
        "00000"},
-      {"bold outside the group is left alone", [&] {
+      {"bold outside the group is left alone",
+       [&] {
          click(bold);
          click(left);
        },

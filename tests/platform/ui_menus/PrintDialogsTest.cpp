@@ -370,6 +370,23 @@ TEST_F(PrintDialogsTest, PageSetupUpdatesGivenBlocksAndTheCallerHandsThemToThePr
   EXPECT_EQ(GetDeviceCaps(Printer()->Handle(), PHYSICALWIDTH), 14 * GetDeviceCaps(Printer()->Handle(), LOGPIXELSX));
 }
 
+TEST_F(PrintDialogsTest, PageSetupTakesOddBlocksAndNamesThatNameNoOutput) {
+  PAGESETUPDLGW r = InchRecord(1000);
+  r.hDevMode = GlobalAlloc(GHND, 8);  // too small for a device mode
+  r.hDevNames = MakeDevNames(u"Other", u"Fax", u"LPT1:");
+  answerNext(mrOk, u"PageSetupDlg", u"Paper=11");
+  ASSERT_TRUE(PageSetupDlg(&r));
+  EXPECT_GE(GlobalSize(r.hDevMode), sizeof(DEVMODEW));
+  EXPECT_EQ(ModeOf(r.hDevMode).dmPaperSize, DMPAPER_A5);
+  EXPECT_EQ(ModeOf(r.hDevMode).dmSize, sizeof(DEVMODEW));
+  String driver, device, port;
+  ASSERT_TRUE(ReadDevNames(r.hDevNames, driver, device, port));
+  EXPECT_EQ(device, u"Recording");  // not an output: the printer's own
+  EXPECT_EQ(driver, u"Ferrowick");
+  GlobalFree(r.hDevMode);
+  GlobalFree(r.hDevNames);
+}
+
 TEST_F(PrintDialogsTest, PageSetupCancelledOrRefusedChangesNothing) {
   PAGESETUPDLGW r = InchRecord(750);
   r.lCustData = 42;
