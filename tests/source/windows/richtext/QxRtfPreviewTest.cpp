@@ -100,6 +100,15 @@ TEST_F(QxRtfPreviewTest, ZoomsSizeThePageAndOnlyTheComputedOnesFollowAResize) {
   f->SetBounds(f->Left(), f->Top(), f->Width() + 60, f->Height() + 80);
   pump();
   EXPECT_EQ(f->PaintBox1->Height(), f->ScrollBox1->Height() - 2 * m()) << "laid out again";
+  // A landscape page in the same box: the page takes the box's width.
+  printer->SetOrientation(TPrinterOrientation::poLandscape);
+  auto* wide = preview(e);
+  wide->zoomCombo->SetItemIndex(6);
+  wide->zoomComboChange(wide->zoomCombo);
+  const Integer aw = wide->ScrollBox1->Width() - 2 * m();
+  EXPECT_EQ(wide->PaintBox1->Width(), aw);
+  EXPECT_EQ(wide->PaintBox1->Height(), printer->PageHeight() * aw / printer->PageWidth());
+  printer->SetOrientation(TPrinterOrientation::poPortrait);
   // Fit width follows the width.
   f->zoomCombo->SetItemIndex(5);
   f->zoomComboChange(f->zoomCombo);
