@@ -179,3 +179,6 @@ using TFileDialogProc = bool (*)(const TFileDialogRequest& Request, TFileDialogA
 TFileDialogProc SetFileDialogProc(TFileDialogProc Proc);
 
 }  // namespace ui
+
+// The print and page-setup dialogs.
+#include "platform/ui/PrintDialogs.h"  // IWYU pragma: export

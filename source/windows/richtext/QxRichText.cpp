@@ -8,6 +8,9 @@
 #include "source/windows/grid/QxGridFactory.h"
 #include "source/windows/richtext/qxriched.h"
 #include "source/windows/richtext/qxrichedMonitor.h"
+#include "source/windows/richtext/qxrtfprintpreview.h"
+#include "Resources_richtext.h"
+#include "ferrowick_qx_richtextLayouts.h"
 
 namespace qxrichtext {
 namespace {
@@ -28,6 +31,9 @@ void InitializeQxRichText() {
   for (const Char* format : {u"RTF in UTF8", u"RTF with NCRs for nonASCII", u"Rich Text Format"})
     RegisterClipboardFormat(format);
   RegisterQxRichEditClasses();
+  RegisterResources_richtext();
+  RegisterLayouts_ferrowick_qx_richtext();
+  qxrichtext::RegisterPreviewClasses();
   SetQxGridRichEditCreator(&MakeGridRichEdit);
 }
 

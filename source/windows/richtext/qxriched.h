@@ -32,9 +32,9 @@
 // - Patch (a variant array 0..11) holds run-time switches; Patch[11]
 //   starts as 3 and the window's class choice writes it.
 // - The dialog slots (Execute, the find, replace, font, paragraph and tab
-//   dialogs, FindNextMatch, FindReplace, FindReplaceText, ClearHighlight,
-//   PrintPreview) and Print do nothing and answer false here; the editor
-//   window's library fills them.
+//   dialogs, FindNextMatch, FindReplace, FindReplaceText, ClearHighlight)
+//   do nothing and answer false here; the editor window's library fills
+//   them. Print and PrintPreview print and preview (qxrichedPrint.cpp).
 #pragma once
 
 #include <memory>
@@ -351,8 +351,10 @@ class TqxCustomRichEdit : public TCustomRichEdit {
                              String& RightText, bool& DoDefault);
   virtual void DoPrintFooter(const TRect& DrawRect, Integer PageNumber, String& LeftText, String& CenterText,
                              String& RightText, bool& DoDefault);
-  // Printing with the header, footer, margins and page range is the editor
-  // window library's; until then it prints nothing.
+  // Prints the text with the header, footer, margins and the page range of
+  // Patch[8]..Patch[9] (0: open); see qxrichedPrint.cpp. No printer raises
+  // EPrinter; a failing footer event or printer drops the job (Abort) and
+  // passes the failure on; the range slots are 0 again afterwards.
   void Print(const String& Caption) override;
 
   // ---- Rich text of the selection, streams, blobs ----
@@ -395,6 +397,13 @@ class TqxCustomRichEdit : public TCustomRichEdit {
   TqxRichEditWidth EffectiveEditWidth();
   void SetEditRect();
   void PrintPreview();
+  // Hands PrintPageSize to the current printer's device mode as its paper.
+  void UpdatePrinter();
+  // The area the text prints into, in twips from the printable area's
+  // top-left: the margins less the printer's offsets, never negative, never
+  // beyond the paper; margins wider than the page give an empty width
+  // (right equals left) and an empty height, never a negative one.
+  TRect GetPrinterRect();
 
   // ---- Word processor and converters ----
   void StartMSWordMonitoring(const String& TempFileName);

@@ -1,6 +1,6 @@
 // The rich edit's editing commands: undo and clipboard queries, character
 // and paragraph formats, bullets and numbering, find; printing records,
-// the edit rectangle; the dialog slots the editor window's library fills.
+// the width mode; the dialog slots the editor window's library fills.
 #include <algorithm>
 #include <cstring>
 
@@ -275,35 +275,6 @@ void TqxCustomRichEdit::SetEditWidth(TqxRichEditWidth Value) {
   if (HandleAllocated()) SetEditRect();
 }
 
-// Handing the size to the printer is the editor window library's.
-void TqxCustomRichEdit::SetPrintPageSize(Integer Value) { FPrintPageSize = Value; }
-
-// The formatting rectangle at the window's width (a printer-width control
-// lays out at its window's width too, until the editor window's library
-// gives the printer's), inset by the gutter and the frame.
-void TqxCustomRichEdit::SetEditRect() {
-  if (!HandleAllocated()) return;
-  qxrichtext::TKeepValue<bool> skip(SkipChange, true);
-  TRect r{0, 0, ClientWidth() - 2, Height()};
-  const bool borderless = BorderStyle() == TBorderStyle::bsNone;
-  if (borderless && Parent() && qxIsKindOfNamed(Parent(), u"TqxDataInspector")) {
-    r.Top = 0;
-    r.Left = FGutterWidth - 2;
-  } else if (borderless && qxParentIsGrid(this)) {
-    r.Top = 1;
-    r.Left = FGutterWidth - 1;
-  } else if (FFrame && FFrame->Enabled()) {
-    FFrame->GetEditRectForFrame(r);
-    r.Left += FGutterWidth - 2;
-    if (GetWindowLongW(Handle(), GWL_EXSTYLE) & WS_EX_TRANSPARENT) r.Top -= 1;
-    r.Bottom -= 2;
-  } else {
-    r = TRect{FGutterWidth - 2, 2, ClientWidth() - 2, Height() - 2};
-  }
-  RECT rc{r.Left, r.Top, r.Right, r.Bottom};
-  Perform(EM_SETRECT, 0, reinterpret_cast<LPARAM>(&rc));
-}
-
 void TqxCustomRichEdit::WMSize(TMessage& Message) {
   InheritedMessage(Message);
   if (EffectiveEditWidth() == TqxRichEditWidth::rewWindowSize) SetEditRect();
@@ -343,5 +314,3 @@ bool TqxCustomRichEdit::FindReplaceText(const String& SearchText, const String& 
   (void)SearchText, (void)ReplaceText, (void)SearchTypes;
   return false;
 }
-void TqxCustomRichEdit::PrintPreview() {}
-void TqxCustomRichEdit::Print(const String& Caption) { (void)Caption; }

@@ -243,8 +243,6 @@ TEST_F(QxRichEditFormattingTest, TheEditorWindowsSlotsAreReachedAndAnswerFalseUn
   base->FindReplace();
   base->FindReplaceText(u"文", u"字", {});
   base->ClearHighlight();
-  base->Print(u"job");
-  base->PrintPreview();
   EXPECT_EQ(e->Calls.size(), 10u);
   EXPECT_FALSE(e->AnyTrue);
   EXPECT_EQ(e->TCustomRichEdit::Text(), before);
