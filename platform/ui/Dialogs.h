@@ -179,3 +179,7 @@ using TFileDialogProc = bool (*)(const TFileDialogRequest& Request, TFileDialogA
 TFileDialogProc SetFileDialogProc(TFileDialogProc Proc);
 
 }  // namespace ui
+
+// ---- Find, replace and font dialogs ------------------------------------------------
+
+#include "platform/ui/CommonDialogs.h"  // IWYU pragma: export
