@@ -49,6 +49,16 @@ void TqxCustomRichEdit::CreateDialogs() {
 
 namespace {
 
+// HideSelection changed only when it differs, the selection kept: the
+// control makes its window anew for the change.
+void KeepSelectionWhileHiding(TqxCustomRichEdit* Edit, bool Hide) {
+  if (Edit->HideSelection() == Hide) return;
+  const Integer start = Edit->SelStart(), length = Edit->SelLength();
+  Edit->SetHideSelection(Hide);
+  Edit->SetSelStart(start);
+  Edit->SetSelLength(length);
+}
+
 // The search text offered: the selection unless it is empty or spans a
 // line break, else the last one searched for. A run starts at the caret,
 // and the selection shows while a dialog is up (what it was is kept once,
@@ -62,7 +72,7 @@ bool OpenFindDialog(TqxCustomRichEdit* Edit, TFindDialog* Dialog, TFindDialog* O
   Edit->InResetToStart = false;
   Edit->StartingFindPos = Edit->SelStart();
   if (!IsUp(Dialog) && !IsUp(Other)) Edit->OrigHideSelection = Edit->HideSelection();
-  Edit->SetHideSelection(false);
+  KeepSelectionWhileHiding(Edit, false);
   return Dialog->Execute();
 }
 
@@ -91,7 +101,7 @@ void TqxCustomRichEdit::ReplaceDialogReplace(TObject*) {
 void TqxCustomRichEdit::FindDialogClose(TObject* Sender) {
   const TFindDialog* other = Sender == FindDialog1 ? static_cast<TFindDialog*>(ReplaceDialog1) : FindDialog1;
   if (IsUp(other)) return;
-  SetHideSelection(OrigHideSelection);
+  KeepSelectionWhileHiding(this, OrigHideSelection);
 }
 
 bool TqxCustomRichEdit::FindNextMatch() { return FindDialog1 && RunFind(FindDialog1, false, String()); }

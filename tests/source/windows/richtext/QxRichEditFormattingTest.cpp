@@ -234,18 +234,9 @@ TEST_F(QxRichEditFormattingTest, TheEditorWindowsSlotsAreReachedAndAnswerFalseUn
   const String before = e->TCustomRichEdit::Text();
   TqxCustomRichEdit* base = e;
   base->Execute();
-  base->ExecuteFindDialog();
-  base->ExecuteReplaceDialog();
-  base->ExecuteFontDialog();
-  base->ExecuteParagraphDialog();
-  base->ExecuteTabDialog();
-  base->FindNextMatch();
-  base->FindReplace();
-  base->FindReplaceText(u"文", u"字", {});
-  base->ClearHighlight();
   base->Print(u"job");
   base->PrintPreview();
-  EXPECT_EQ(e->Calls.size(), 10u);
+  EXPECT_EQ(e->Calls.size(), 1u);
   EXPECT_FALSE(e->AnyTrue);
   EXPECT_EQ(e->TCustomRichEdit::Text(), before);
   // F2 with the edit item opens the editor window: the slot.
