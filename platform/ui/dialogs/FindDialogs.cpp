@@ -8,6 +8,7 @@
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/StdButtons.h"
 #include "platform/ui/StdCtrls.h"
+#include "platform/ui/dialogs/CommonDialogForms.h"
 #include "platform/ui/winsys/Backend.h"
 #include "platform_uiLayouts.h"
 
@@ -135,7 +136,7 @@ void TFindDialogForm::Setup(TFindDialog* dialog) {
                           TCheck{MatchCaseCheck, TPlatformText::MatchCaseCheck, frMatchCase, frHideMatchCase,
                                  frDisableMatchCase}}) {
     c.Box->SetCaption(PT(c.Caption));
-    c.Box->SetChecked(o.Contains(c.Value));
+    c.Box->SetCheckedProp(o.Contains(c.Value));
     c.Box->SetVisible(!o.Contains(c.Hide));
     c.Box->SetEnabled(!o.Contains(c.Disable));
   }
@@ -143,7 +144,7 @@ void TFindDialogForm::Setup(TFindDialog* dialog) {
     DirectionGroup->SetCaption(PT(TPlatformText::DirectionGroup));
     UpRadio->SetCaption(PT(TPlatformText::DirectionUp));
     DownRadio->SetCaption(PT(TPlatformText::DirectionDown));
-    (o.Contains(frDown) ? DownRadio : UpRadio)->SetChecked(true);
+    (o.Contains(frDown) ? DownRadio : UpRadio)->SetCheckedProp(true);
     DirectionGroup->SetVisible(!o.Contains(frHideUpDown));
     const bool enabled = !o.Contains(frDisableUpDown);
     for (TControl* c : {static_cast<TControl*>(DirectionGroup), static_cast<TControl*>(UpRadio),
