@@ -263,7 +263,12 @@ bool TFindDialog::Execute() {
   Integer result = 0;
   String value;
   if (ui::IDialogScript* s = ui::Backend().Dialogs()) rec.Scripted = s->TakeAnswer(rec, result, value);
-  HWND owner = Application ? Application->ActiveFormHandle() : 0;
+  // The dialog belongs to the form that owns the component, else to the
+  // active form.
+  HWND owner = 0;
+  for (TComponent* c = Owner(); c && !owner; c = c->Owner())
+    if (auto* f = DynCast<TCustomForm>(c); f && f->HandleAllocated() && f->Visible()) owner = f->Handle();
+  if (!owner && Application) owner = Application->ActiveFormHandle();
   TFindDialogForm* f = IsReplace() ? static_cast<TFindDialogForm*>(Create<TReplaceForm>(this))
                                    : static_cast<TFindDialogForm*>(Create<TFindForm>(this));
   form_ = f;
