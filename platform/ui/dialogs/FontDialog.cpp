@@ -131,6 +131,9 @@ class TFontForm : public TForm {
   TFontStyles Styles();
   TFontDialog* dialog_ = nullptr;
   std::vector<String> faces_;
+  // The colour row the font came with: the font keeps its own colour (a
+  // system colour such as clWindowText included) unless another is chosen.
+  Integer colorAtStart_ = -1;
   bool updating_ = false;
   Integer size_ = 0;
 };
@@ -218,6 +221,7 @@ void TFontForm::Setup(TFontDialog* dialog) {
   for (const TNamedColor& c : kColors) ColorCombo->Items()->Add(PT(c.Name));
   for (std::size_t i = 0; i < std::size(kColors); ++i)
     if (ColorToRGB(kColors[i].Color) == ColorToRGB(font->Color())) ColorCombo->SetItemIndex(static_cast<Integer>(i));
+  colorAtStart_ = ColorCombo->ItemIndex();
   ColorCombo->OnDrawItem = TDrawItemEvent(this, &TFontForm::ColorDrawItem);
 
   OKButton->OnClick = TNotifyEvent(this, &TFontForm::OKClick);
@@ -287,7 +291,7 @@ void TFontForm::UpdateSample() {
   if (TryStrToInt(Trim(SizeEdit->Text()), size) && size > 0 && size <= kMaxSize) f->SetSize(size);
   f->SetStyle(Styles());
   const Integer c = ColorCombo->ItemIndex();
-  f->SetColor(c >= 0 ? kColors[c].Color : dialog_->Font()->Color());
+  f->SetColor(c >= 0 && c != colorAtStart_ ? kColors[c].Color : dialog_->Font()->Color());
   // Chinese shows beside the Latin letters when the face draws it, or the
   // program speaks Chinese.
   const bool chinese =
@@ -371,8 +375,9 @@ void TFontForm::WriteBack(TFont* font) {
   }
   font->SetSize(size_);
   font->SetStyle(style);
-  if (dialog_->Options().Contains(fdEffects) && ColorCombo->ItemIndex() >= 0)
-    font->SetColor(kColors[ColorCombo->ItemIndex()].Color);
+  const Integer color = ColorCombo->ItemIndex();
+  if (dialog_->Options().Contains(fdEffects) && color >= 0 && color != colorAtStart_)
+    font->SetColor(kColors[color].Color);
 }
 
 void TFontForm::Fill(const String& value) {
