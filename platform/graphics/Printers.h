@@ -16,8 +16,8 @@
 //
 // PrinterIndex -1 (the start) is the default output: the platform setting
 // SetPrinterOutput, else the environment variable FERROWICK_PRINTER, else
-// "pdf". A setting is "pdf", "pdf:FILE", "png", "png:FOLDER" or
-// "recording" (the kind in any letter case). Without a file or folder the
+// "pdf". A setting is "pdf", "pdf:FILE", "png", "png:FOLDER",
+// "recording" or "none" (no printer, below; the kind in any letter case). Without a file or folder the
 // output goes to the user's documents folder (XDG_DOCUMENTS_DIR, from the
 // environment or the user-dirs file, else the home folder) and is named
 // after the job title ("Untitled" when empty; '/' and control characters
@@ -58,8 +58,31 @@
 // document is dropped as by Abort; the drawing goes nowhere until EndDoc,
 // which raises the same failure again, or Abort.
 //
-// Room for later (none of it built): device modes (GetPrinter answers 0),
-// paper sizes and a print dialog belong to this object.
+// Device modes. The printer keeps one DEVMODEW in a movable global block
+// (GetPrinter hands out its handle; the block stays the printer's). Setting
+// PrinterIndex, to itself included, reads the block back: DM_PAPERSIZE
+// picks a size from the paper table (an unknown code keeps the current
+// size unless DM_PAPERLENGTH and DM_PAPERWIDTH give one), DM_ORIENTATION
+// the orientation. The page size and the DC's device caps follow. Changes
+// made through Orientation are written to the block. A4 portrait is the
+// start. The member SetPrinter picks the output by device name (any letter
+// case), writes to Port when it names a file or folder, and takes a given
+// block over (freeing its own).
+//
+// Printable offsets (SetPrintableOffset, per output, in device pixels):
+// PHYSICALOFFSETX/Y answer them and HORZRES/VERTRES shrink by twice each;
+// the DC's origin is the printable area's corner, so what is drawn at (0, 0)
+// lands at the offset on the written page. 0 by default.
+//
+// Fonts: the families the output prints; by default the screen's families
+// (those EnumFontFamiliesExW lists), sorted. The list is the printer's and
+// may be changed (tests).
+//
+// No printer: the setting "none" (SetPrinterOutput or FERROWICK_PRINTER)
+// leaves Printers empty and PrinterIndex -1; BeginDoc, Canvas, Handle,
+// GetPrinter, the member SetPrinter, SetPrinterIndex other than -1,
+// Orientation and its setter, PageWidth and PageHeight raise EPrinter
+// "There is no default printer currently selected".
 #pragma once
 
 #include <memory>
@@ -69,6 +92,60 @@
 #include "platform/graphics/Graphics.h"
 
 class TStrings;
+
+// ---- Device modes ------------------------------------------------------------
+
+constexpr DWORD DM_ORIENTATION = 0x00000001, DM_PAPERSIZE = 0x00000002, DM_PAPERLENGTH = 0x00000004,
+                DM_PAPERWIDTH = 0x00000008, DM_COPIES = 0x00000100;
+constexpr short DMORIENT_PORTRAIT = 1, DMORIENT_LANDSCAPE = 2;
+constexpr short DMPAPER_LETTER = 1, DMPAPER_LEGAL = 5, DMPAPER_EXECUTIVE = 7, DMPAPER_A3 = 8, DMPAPER_A4 = 9,
+                DMPAPER_A5 = 11, DMPAPER_B4 = 12, DMPAPER_B5 = 13;
+constexpr int CCHDEVICENAME = 32;
+
+// The device mode's leading members in their Win32 order; lengths in
+// tenths of a millimetre, the sizes portrait.
+struct DEVMODEW {
+  Char dmDeviceName[CCHDEVICENAME] = {};
+  WORD dmSpecVersion = 0x0401;
+  WORD dmDriverVersion = 0;
+  WORD dmSize = 0;  // sizeof(DEVMODEW)
+  WORD dmDriverExtra = 0;
+  DWORD dmFields = 0;
+  short dmOrientation = DMORIENT_PORTRAIT;
+  short dmPaperSize = DMPAPER_A4;
+  short dmPaperLength = 0;
+  short dmPaperWidth = 0;
+  short dmScale = 100;
+  short dmCopies = 1;
+  short dmDefaultSource = 0;
+  short dmPrintQuality = 0;
+};
+
+// The device names block of the common dialogs: four 16-bit words (the
+// offsets of the driver, device and output names in characters from the
+// block's start, and a default flag), then the three names, each ending
+// in a zero character.
+struct DEVNAMES {
+  WORD wDriverOffset;
+  WORD wDeviceOffset;
+  WORD wOutputOffset;
+  WORD wDefault;
+};
+// A new movable block of that layout (0 when it cannot be made).
+HGLOBAL MakeDevNames(const String& Driver, const String& Device, const String& Output);
+// The three names of a block; false (names empty) for 0 or a block whose
+// offsets point outside it.
+bool ReadDevNames(HGLOBAL Block, String& Driver, String& Device, String& Output);
+
+// The paper table: a code's size in tenths of a millimetre, portrait.
+struct TPaperSize {
+  short Code;
+  const Char* Name;
+  Integer Width, Height;
+};
+const std::vector<TPaperSize>& PaperSizes();
+// The entry of Code, or nullptr for an unknown code.
+const TPaperSize* FindPaperSize(short Code);
 
 enum class TPrinterOrientation { poPortrait, poLandscape };
 DECLARE_ENUM_INFO(TPrinterOrientation)
@@ -106,8 +183,21 @@ class TPrinter : public TObject {
   bool Aborted() const;
   Integer PageNumber() const;  // 0 when not printing
   // Device: the output's name; driver "Ferrowick"; port: the file or
-  // folder the setting names (empty for the default place); no device mode.
+  // folder the setting (or the member SetPrinter) names, empty for the
+  // default place; the device mode's movable block, which stays the
+  // printer's (lock it to read or change it, then set PrinterIndex to
+  // itself so that the printer takes the change).
   void GetPrinter(String& ADevice, String& ADriver, String& APort, THandle& ADeviceMode);
+  // Selects the output named ADevice (EPrinter "Printer index out of
+  // range" for another name); APort, when not empty, is the file or folder
+  // it writes to. A non-zero ADeviceMode is taken over (the printer frees
+  // it later) and read back as PrinterIndex does. ADriver is not read.
+  void SetPrinter(const String& ADevice, const String& ADriver, const String& APort, THandle ADeviceMode);
+  // The font families the output prints (see above).
+  TStrings* Fonts();
+  // The printable area's offset from the paper's corner for output Index
+  // of Printers, in device pixels (negative values are taken as 0).
+  void SetPrintableOffset(Integer Index, Integer OffsetX, Integer OffsetY);
 
   // LOGPIXELSX/Y of the printer DC (300 each by default); values below 1
   // are refused.

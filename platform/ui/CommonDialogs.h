@@ -85,6 +85,8 @@ class TFindDialog : public TCommonDialog {
   TForm* Form() const;
   TNotifyEvent OnFind;
 
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
  protected:
   friend class TFindDialogForm;
   virtual bool IsReplace() const { return false; }

@@ -183,3 +183,6 @@ TFileDialogProc SetFileDialogProc(TFileDialogProc Proc);
 // ---- Find, replace and font dialogs ------------------------------------------------
 
 #include "platform/ui/CommonDialogs.h"  // IWYU pragma: export
+
+// The print and page-setup dialogs.
+#include "platform/ui/PrintDialogs.h"  // IWYU pragma: export

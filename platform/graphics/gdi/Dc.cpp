@@ -303,9 +303,11 @@ TDisplayDepthGuard::~TDisplayDepthGuard() { displayBitsPerPixel = saved_; }
 
 namespace {
 
-// A raster printer: the page is the whole printable area (no offsets).
+// A raster printer: the device area is the printable area, which lies at
+// the area's corner on the paper with the same margin on the far sides.
 int PrinterCaps(const DcObj& d, int index) {
   const Integer w = d.DeviceWidth(), h = d.DeviceHeight();
+  const Integer offX = d.area.Left, offY = d.area.Top;
   auto mm = [](Integer px, int dpi) {
     return static_cast<int>((static_cast<std::int64_t>(px) * 254 + dpi * 5) / (dpi * 10));
   };
@@ -314,12 +316,12 @@ int PrinterCaps(const DcObj& d, int index) {
     case TECHNOLOGY: return DT_RASPRINTER;
     case HORZSIZE: return mm(w, d.dpiX);
     case VERTSIZE: return mm(h, d.dpiY);
-    case HORZRES:
-    case PHYSICALWIDTH: return w;
-    case VERTRES:
-    case PHYSICALHEIGHT: return h;
-    case PHYSICALOFFSETX:
-    case PHYSICALOFFSETY: return 0;
+    case HORZRES: return w;
+    case PHYSICALWIDTH: return w + 2 * offX;
+    case VERTRES: return h;
+    case PHYSICALHEIGHT: return h + 2 * offY;
+    case PHYSICALOFFSETX: return offX;
+    case PHYSICALOFFSETY: return offY;
     case BITSPIXEL: return 24;
     case PLANES: return 1;
     case NUMBRUSHES:

@@ -26,10 +26,10 @@ HDC CreatePrinterDC(Integer width, Integer height, int dpiX, int dpiY) {
   return ToHandle<HDC>(Register(d));
 }
 
-void SetPrinterDCPage(HDC dc, Integer width, Integer height, int dpiX, int dpiY) {
+void SetPrinterDCPage(HDC dc, Integer width, Integer height, int dpiX, int dpiY, Integer offsetX, Integer offsetY) {
   auto d = GetDc(dc);
   if (!d || d->dcKind != DcKind::Printer) return;
-  d->area = TRect{0, 0, width, height};
+  d->area = TRect{offsetX, offsetY, width - offsetX, height - offsetY};
   SetDcDpi(*d, dpiX, dpiY);
   d->st.clip.reset();
   MarkClipDirty(*d);

@@ -15,8 +15,12 @@ namespace gdi {
 // An information context for a page of width x height pixels: it measures
 // text, and draws nothing until a page is attached.
 HDC CreatePrinterDC(Integer width, Integer height, int dpiX, int dpiY);
-// A new page size or resolution (between documents); the clip goes.
-void SetPrinterDCPage(HDC dc, Integer width, Integer height, int dpiX, int dpiY);
+// A new page size, resolution or printable offset (between documents);
+// the clip goes. The DC's device area is the page less the offset on every
+// side, placed at the offset on the surfaces attached (which are the whole
+// page).
+void SetPrinterDCPage(HDC dc, Integer width, Integer height, int dpiX, int dpiY, Integer offsetX = 0,
+                      Integer offsetY = 0);
 // The pixels drawn on (the page's size), or a null surface to draw nothing;
 // with record set every call is logged instead (GetRecordedCalls).
 void AttachPrinterDCSurface(HDC dc, const TSurface& page, bool record = false);

@@ -15,8 +15,9 @@
 namespace gdi::print {
 
 struct TPageSpec {
-  Integer Width = 0, Height = 0;  // pixels
+  Integer Width = 0, Height = 0;  // the paper in pixels
   int DpiX = 300, DpiY = 300;
+  Integer OffsetX = 0, OffsetY = 0;  // the printable area's corner on it
 };
 
 // What a document is written to; the printer makes one per document.

@@ -449,7 +449,7 @@ TEST_F(PrinterTest, TheSettingChoosesTheOutputFromTheCallOrTheEnvironment) {
   EXPECT_EQ(device, u"PNG");
   EXPECT_EQ(driver, u"Ferrowick");
   EXPECT_EQ(port, Utf8ToString(dir.File("env")));
-  EXPECT_EQ(mode, 0);
+  EXPECT_NE(mode, 0u);  // the device mode the printer keeps
   PrintTestPages();
   EXPECT_EQ(Listing(dir.File("env")), (std::set<std::string>{"page-001.png"}));
 
