@@ -87,6 +87,23 @@ TEST_F(QxRichEditCharFormatTest, TheFontDialogShowsTheSelectionAndAppliesTheChoi
   EXPECT_EQ(e->SelAttributes()->Name(), u"MingLiU");
 }
 
+TEST_F(QxRichEditCharFormatTest, ThePlatformFontDialogRoundTrip) {
+  auto* e = edit(u"對話框字型");
+  select(e, 0, 5);
+  e->SetRichEditFontAttributes(u"PMingLiU", 12, {}, clGreen);
+  answerNext(mrOk, u"FontDialog", u"MingLiU;16;B;clRed");
+  ASSERT_TRUE(e->ExecuteFontDialog());
+  EXPECT_EQ(dialogLog().back().Text, u"PMingLiU") << "shown with the selection's face";
+  select(e, 0, 5);
+  EXPECT_EQ(e->SelAttributes()->Name(), u"MingLiU");
+  EXPECT_EQ(e->SelAttributes()->Size(), 16);
+  EXPECT_EQ(e->SelAttributes()->Style(), TFontStyles{TFontStyle::fsBold});
+  EXPECT_EQ(ColorToRGB(e->SelAttributes()->Color()), ColorToRGB(clRed));
+  answerNext(mrCancel, u"FontDialog");
+  EXPECT_FALSE(e->ExecuteFontDialog());
+  EXPECT_EQ(e->SelAttributes()->Size(), 16);
+}
+
 TEST_F(QxRichEditCharFormatTest, AColourLeftAsItWasIsNotAppliedSoMixedColoursStay) {
   auto* e = edit(u"紅綠");
   select(e, 0, 1);

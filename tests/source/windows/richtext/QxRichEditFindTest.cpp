@@ -234,13 +234,45 @@ TEST_F(QxRichEditFindTest, TheSelectionShowsWhileTheDialogsAreUpAndHidesAgainAft
     EXPECT_FALSE(e->HideSelection());
     EXPECT_EQ(e->SelStart(), 1);
     EXPECT_EQ(e->SelLength(), 2);
-    e->FindDialog1->OnClose(e->FindDialog1);
+    e->FindDialog1->CloseDialog();
     EXPECT_EQ(e->HideSelection(), hidden);
+    // Both up, and Find opened again: what it was is kept until the last
+    // one closes.
+    e->ExecuteFindDialog();
     e->ExecuteReplaceDialog();
+    e->ExecuteFindDialog();
+    e->FindDialog1->CloseDialog();
     EXPECT_FALSE(e->HideSelection());
-    e->ReplaceDialog1->OnClose(e->ReplaceDialog1);
+    e->ReplaceDialog1->CloseDialog();
     EXPECT_EQ(e->HideSelection(), hidden);
   }
+}
+
+TEST_F(QxRichEditFindTest, TheDialogWindowsDriveTheRunWithChineseFromTheInputMethod) {
+  auto* e = edit(u"客戶資料與客戶名單");
+  e->SetSelStart(0);
+  ASSERT_TRUE(e->ExecuteReplaceDialog());
+  pump();
+  TForm* window = e->ReplaceDialog1->Form();
+  ASSERT_NE(window, nullptr);
+  imeCommit(u"客戶");
+  key(VK_TAB);
+  imeCommit(u"顧客");
+  click(static_cast<TControl*>(window->FindComponent(u"ReplaceAllButton")));
+  EXPECT_EQ(text(e), u"顧客資料與顧客名單");
+  EXPECT_EQ(noMoreMatches(), 1);
+  EXPECT_EQ(e->LastSearchText, u"客戶");
+  e->ReplaceDialog1->CloseDialog();
+
+  // Enter in the find dialog is Find Next.
+  e->SetSelStart(0);
+  ASSERT_TRUE(e->ExecuteFindDialog());
+  pump();
+  EXPECT_EQ(e->FindDialog1->FindText(), u"客戶") << "the last search text";
+  imeCommit(u"名單");
+  key(VK_RETURN);
+  EXPECT_EQ(e->SelStart(), 7);
+  EXPECT_EQ(e->SelLength(), 2);
 }
 
 TEST_F(QxRichEditFindTest, FindReplaceTextReplacesTheNextMatchFromTheCaret) {
