@@ -96,6 +96,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -345,8 +346,24 @@ class TDocument {
 
   Integer Length() const;
   String PlainText() const;
-  // Changes with every change of the text or its formats.
+  // Changes with every change of the text or its formats, to a value no
+  // other document has had (so a copy's version never matches another's
+  // layout).
   Integer Version() const { return version_; }
+
+  // What a change did to the paragraphs: Removed of them from First on
+  // were replaced by Added (a change inside paragraphs replaces them by
+  // themselves). Kept for the last kJournalSize changes, so a layout can
+  // lay out again only what changed.
+  struct TParaChange {
+    Integer Before = 0;  // the version the change started from
+    Integer First = 0, Removed = 0, Added = 0;
+  };
+  static constexpr std::size_t kJournalSize = 64;
+  // The changes that lead from Version to this one, in order; false when
+  // they are not known (too old, another document's version, or a change
+  // of everything, such as reading or clearing).
+  bool ChangesSince(Integer Version, std::vector<TParaChange>& Out) const;
 
   Integer ParagraphCount() const { return static_cast<Integer>(paras_.size()); }
   const TParagraph& Paragraph(Integer I) const { return paras_[static_cast<std::size_t>(I)]; }
@@ -427,7 +444,9 @@ class TDocument {
   friend struct TDocumentAccess;
   Integer AddFormat(const TCharFormat& F);
   Integer AddParaFormat(const TParaFormat& F);
-  void Changed();
+  // Every change ends here: the version moves on and the journal records
+  // the paragraphs touched (First < 0: everything).
+  void Changed(Integer First = -1, Integer Removed = 0, Integer Added = 0);
   void Reindex();
   void Resized(Integer Para, Integer Delta);
   void SplitRunAt(TParagraph& P, Integer At);
@@ -445,6 +464,7 @@ class TDocument {
   std::vector<Integer> tree_;
   Integer total_ = 0;
   Integer version_ = 0;
+  std::vector<TParaChange> journal_;  // the latest last, at most kJournalSize
 };
 
 // Reading. IsRtf: the text begins, after blanks, with "{\rtf".
@@ -489,6 +509,7 @@ struct TPiece {
   Integer X = 0;
   Integer Width = 0;
   Integer Format = 0;
+  friend bool operator==(const TPiece&, const TPiece&) = default;
 };
 
 // A paragraph's bullet or number, drawn on its first line's baseline in the
@@ -497,6 +518,7 @@ struct TMarker {
   String Text;     // empty: none
   Integer X = 0;   // twips from the layout's left
   Integer Format = 0;
+  friend bool operator==(const TMarker&, const TMarker&) = default;
 };
 
 // A picture or object on a line: a box standing on the baseline.
@@ -505,6 +527,7 @@ struct TBox {
   Integer Anchor = 0; // index into its paragraph's anchors
   Integer X = 0;      // twips from the line's left
   Integer Width = 0, Height = 0;
+  friend bool operator==(const TBox&, const TBox&) = default;
 };
 
 struct TLine {
@@ -525,6 +548,7 @@ struct TLine {
   // (End - Start + 1 values): drawing places every character there, a
   // justified line's spread included.
   std::vector<Integer> Xs;
+  friend bool operator==(const TLine&, const TLine&) = default;
 };
 
 struct TLayout {
@@ -549,6 +573,70 @@ struct TLayout {
   Integer From = 0, To = 0;  // the characters laid out
   Integer Height() const { return Lines.empty() ? 0 : Lines.back().Top + Lines.back().Height; }
   Integer Width() const;  // the widest line
+};
+
+// A layout of a whole document (TLayout::Make(Doc, WrapWidth, AlignWidth))
+// kept up to date as the document changes, at a cost that does not grow
+// with the document: Update lays out again only the paragraphs the
+// changes since its last call touched (from the document's journal) and
+// those whose bullet numbers they moved; the other paragraphs keep their
+// lines, which are found and placed through running sums of the lines and
+// heights before them. A change of document or widths, or changes the
+// journal no longer holds, lay out everything. Every answer is the one the
+// full layout gives: Line(I) is its Lines[I], field for field. The
+// document must stay alive while the layout answers, which it does for
+// the document as it was at the last Update.
+class TLiveLayout {
+ public:
+  void Update(const TDocument& Doc, Integer WrapWidth, Integer AlignWidth);
+  // The band of the layout the last Update changed, twips from its top:
+  // [ChangedTop, ChangedBottom); empty when nothing changed, running to
+  // the old or new height (whichever is larger) when the heights of the
+  // lines after the change moved.
+  Integer ChangedTop() const { return changedTop_; }
+  Integer ChangedBottom() const { return changedBottom_; }
+
+  std::size_t LineCount() const;
+  TLine Line(std::size_t I) const;
+  // As TLayout's: the line holding Pos, the caret's top, the position
+  // nearest to P.
+  std::size_t LineOf(Integer Pos) const;
+  TPoint CaretPoint(Integer Pos) const;
+  Integer PositionAt(TPoint P) const;
+  // The first line whose bottom lies below Y, and the first whose top is
+  // at or below Y (LineCount() when there is none).
+  std::size_t FirstEndingBelow(Integer Y) const;
+  std::size_t FirstStartingAt(Integer Y) const;
+  // Lines [First, Last) as a layout of their own (positions and tops as
+  // here), for drawing.
+  TLayout Slice(std::size_t First, std::size_t Last) const;
+  Integer Height() const;
+  Integer Width() const;
+
+  // A paragraph's lines: positions from its start, tops from its top.
+  struct TParaLines {
+    std::vector<TLine> Lines;
+    Integer Height = 0, Width = 0;
+    Integer Number = 0;  // its place in a numbered list (TDocument::NumberOf)
+  };
+
+ private:
+  void LayAll();
+  void LayChanged(std::vector<Integer>& Dirty);
+  void Uncount(const TParaLines& P);
+  std::size_t ParagraphOfLine(std::size_t I) const;
+  std::size_t ParagraphBelow(Integer Y) const;
+  TLine Absolute(std::size_t Para, std::size_t K) const;
+
+  const TDocument* doc_ = nullptr;
+  Integer version_ = -1, wrap_ = -1, align_ = -1;
+  std::vector<TParaLines> paras_;
+  // Running sums over the paragraphs: their line counts and heights.
+  std::vector<Integer> lineSums_, heightSums_;
+  // How many paragraphs are of each width (the widest answers Width()).
+  std::map<Integer, Integer> widths_;
+  Integer changedTop_ = 0, changedBottom_ = 0;
+  bool heightsMoved_ = false;
 };
 
 // ---- Pages ----

@@ -3,6 +3,7 @@
 // protection, and replacing text, objects and fragments.
 #include <algorithm>
 #include <array>
+#include <atomic>
 
 #include "platform/core/Utf16.h"
 #include "platform/graphics/richtext/RichInternal.h"
@@ -307,7 +308,7 @@ void TDocument::SetDefaultFormat(const TCharFormat& F) {
   defaults_ = Clamped(F);
   if (Length() == 0 && paras_[0].Anchors.empty()) {
     paras_[0].EndFormat = AddFormat(defaults_);
-    Changed();
+    Changed(0, 1, 1);
   }
 }
 
@@ -338,7 +339,33 @@ Integer TDocument::AddParaFormat(const TParaFormat& F) {
   return static_cast<Integer>(paraFormats_.size() - 1);
 }
 
-void TDocument::Changed() { ++version_; }
+namespace {
+// Versions come from one counter shared by all documents.
+std::atomic<Integer> g_versions{0};
+}  // namespace
+
+void TDocument::Changed(Integer First, Integer Removed, Integer Added) {
+  const Integer before = version_;
+  version_ = ++g_versions;
+  if (First < 0) {
+    journal_.clear();
+    return;
+  }
+  if (journal_.size() >= kJournalSize) journal_.erase(journal_.begin());
+  journal_.push_back(TParaChange{before, First, Removed, Added});
+}
+
+bool TDocument::ChangesSince(Integer Version, std::vector<TParaChange>& Out) const {
+  Out.clear();
+  if (Version == version_) return true;
+  // Each entry starts from the version the one before it left.
+  for (std::size_t i = journal_.size(); i-- > 0;)
+    if (journal_[i].Before == Version) {
+      Out.assign(journal_.begin() + static_cast<std::ptrdiff_t>(i), journal_.end());
+      return true;
+    }
+  return false;
+}
 
 // ---- The paragraph-start index ----------------------------------------------------------
 
@@ -347,46 +374,26 @@ Integer SizeOf(const TParagraph& P) { return static_cast<Integer>(P.Text.size())
 }  // namespace
 
 void TDocument::Reindex() {
-  const std::size_t n = paras_.size();
-  tree_.assign(n + 1, 0);
-  total_ = 0;
-  for (std::size_t i = 1; i <= n; ++i) {
-    const Integer len = SizeOf(paras_[i - 1]);
-    total_ += len;
-    tree_[i] += len;
-    const std::size_t up = i + (i & (~i + 1));
-    if (up <= n) tree_[up] += tree_[i];
-  }
+  FenwickBuild(tree_, paras_.size(), [&](std::size_t I) { return SizeOf(paras_[I]); });
+  total_ = FenwickSum(tree_, paras_.size());
 }
 
 void TDocument::Resized(Integer Para, Integer Delta) {
-  if (Delta == 0) return;
   total_ += Delta;
-  for (auto i = static_cast<std::size_t>(Para) + 1; i < tree_.size(); i += i & (~i + 1)) tree_[i] += Delta;
+  FenwickAdd(tree_, static_cast<std::size_t>(Para), Delta);
 }
 
 Integer TDocument::Length() const { return total_ - 1; }
 
 Integer TDocument::ParagraphStart(Integer I) const {
-  Integer sum = 0;
-  for (auto i = static_cast<std::size_t>(std::clamp<Integer>(I, 0, ParagraphCount() - 1)); i > 0; i -= i & (~i + 1))
-    sum += tree_[i];
-  return sum;
+  return FenwickSum(tree_, static_cast<std::size_t>(std::clamp<Integer>(I, 0, ParagraphCount() - 1)));
 }
 
 Integer TDocument::ParagraphOf(Integer Pos) const {
-  Integer rest = std::clamp(Pos, 0, Length());
   // The number of paragraphs that end (their break included) at or before
   // Pos: the index of the one holding it.
-  std::size_t at = 0, step = 1;
-  const std::size_t n = paras_.size();
-  while (step * 2 <= n) step *= 2;
-  for (; step > 0; step /= 2)
-    if (at + step <= n && tree_[at + step] <= rest) {
-      at += step;
-      rest -= tree_[at];
-    }
-  return static_cast<Integer>(std::min(at, n - 1));
+  const std::size_t at = FenwickCountWithin(tree_, std::clamp(Pos, 0, Length()));
+  return static_cast<Integer>(std::min(at, paras_.size() - 1));
 }
 
 // ---- Text --------------------------------------------------------------------------------
@@ -538,7 +545,7 @@ void TDocument::ApplyFormat(Integer From, Integer To, const TCharFormat& F, TFor
     TParagraph& para = paras_[static_cast<std::size_t>(p)];
     if (!para.Text.empty()) return;
     para.EndFormat = AddFormat(MergeFormat(Format(para.EndFormat), F, Fields));
-    Changed();
+    Changed(p, 1, 1);
     return;
   }
   std::vector<Integer> remap(formats_.size(), -1);
@@ -569,7 +576,7 @@ void TDocument::ApplyFormat(Integer From, Integer To, const TCharFormat& F, TFor
     const Integer brk = start + len;
     if ((brk >= From && brk < To) || (p == ParagraphCount() - 1 && To == n)) para.EndFormat = changed(para.EndFormat);
   }
-  Changed();
+  Changed(p0, p1 - p0 + 1, p1 - p0 + 1);
 }
 
 // ---- Paragraph formats -------------------------------------------------------------------
@@ -610,7 +617,7 @@ void TDocument::ChangeParaFormat(Integer From, Integer To,
     if (remap[i] < 0) remap[i] = AddParaFormat(ClampedParaFormat(Change(paraFormats_[i])));
     f = remap[i];
   }
-  Changed();
+  Changed(p0, p1 - p0 + 1, p1 - p0 + 1);
 }
 
 void TDocument::ApplyParaFormat(Integer From, Integer To, const TParaFormat& F, TParaFields Fields) {
@@ -649,7 +656,7 @@ void TDocument::Splice(Integer P1, Integer P2, std::vector<TParagraph>&& Made) {
     paras_.insert(paras_.begin() + P1, std::make_move_iterator(Made.begin()), std::make_move_iterator(Made.end()));
     Reindex();
   }
-  Changed();
+  Changed(P1, static_cast<Integer>(removed), static_cast<Integer>(Made.size()));
 }
 
 void TDocument::Replace(Integer From, Integer To, StringView Text) {
@@ -730,7 +737,7 @@ void TDocument::InsertObject(Integer From, Integer To, TAnchor A) {
   auto at = std::lower_bound(para.Anchors.begin(), para.Anchors.end(), off,
                              [](const TAnchor& x, Integer v) { return x.Pos < v; });
   para.Anchors.insert(at, std::move(A));
-  Changed();
+  Changed(p, 1, 1);
 }
 
 TDocument TDocument::Copy(Integer From, Integer To) const {
