@@ -633,6 +633,7 @@ std::size_t TLiveLayout::ParagraphBelow(Integer Y) const {
 
 TLine TLiveLayout::Absolute(std::size_t Para, std::size_t K) const {
   TLine l = paras_[Para].Lines[K];
+  l.Para = static_cast<Integer>(Para);  // paragraphs before it come and go
   Shift(l, doc_->ParagraphStart(static_cast<Integer>(Para)), FenwickSum(heightSums_, Para));
   return l;
 }
