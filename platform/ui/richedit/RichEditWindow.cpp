@@ -102,16 +102,24 @@ void UpdateCaret(TRichWindow& r) {
 }
 
 // Repaints the band of the view the changes since the last edit moved:
-// the changed lines, and all below them when their heights changed.
+// the changed lines, and all below them when their heights changed, with
+// the line above and the line below (a glyph's ink may reach into them).
 void RepaintChanged(TRichWindow& r) {
   auto& v = r.S->View;
-  View(r);
+  const gdi::rich::TLiveLayout& l = View(r);
   if (v.DamageTop >= v.DamageBottom) return;
   const TRect c = FormatRect(r);
   RECT client{};
   GetClientRect(r.Wnd, &client);
-  const Integer top = ToClient(r, {0, v.DamageTop}).Y;
-  const Integer bottom = ToClient(r, {0, v.DamageBottom}).Y + 1;
+  const std::size_t above = l.FirstEndingBelow(v.DamageTop), below = l.FirstStartingAt(v.DamageBottom);
+  const Integer from = above > 0 ? l.Line(above - 1).Top : v.DamageTop;
+  Integer to = v.DamageBottom;
+  if (below < l.LineCount()) {
+    const gdi::rich::TLine next = l.Line(below);
+    to = next.Top + next.Height;
+  }
+  const Integer top = ToClient(r, {0, from}).Y;
+  const Integer bottom = ToClient(r, {0, to}).Y + 1;
   v.DamageTop = v.DamageBottom = 0;
   // Lines are drawn inside the formatting rectangle only.
   RECT band{client.Left, std::max<Integer>(top, c.Top), client.Right, std::min<Integer>(bottom, c.Bottom)};
