@@ -325,10 +325,65 @@ struct TParagraph {
 
 struct TDocumentAccess;
 
-// The document. Paragraph starts live in an index that a change of length
-// inside paragraphs updates in logarithmic time; adding or removing
-// paragraphs rebuilds it (linear, as moving the paragraphs is). Positions
-// are clamped into the document everywhere.
+// Running sums over a sequence of values (not negative) that grows and
+// shrinks anywhere: the values kept in chunks of a few hundred with running
+// sums over the chunks' counts and totals, so that reading a sum, finding
+// where a sum is reached, changing a value and inserting or erasing a few
+// values cost about the same at any length. The document's paragraph
+// starts and the live layout's line counts and heights live in these.
+class TRunningSums {
+ public:
+  void Assign(const std::vector<Integer>& Values);
+  std::size_t Size() const { return size_; }
+  Integer Total() const { return total_; }
+  // The sum of the first Count values (all of them past the end).
+  Integer Sum(std::size_t Count) const;
+  // How many leading values add up to at most Limit.
+  std::size_t CountWithin(Integer Limit) const;
+  // Value I grows by Delta.
+  void Add(std::size_t I, Integer Delta);
+  // Count zeros before value At (At = Size(): at the end), and Count
+  // values from At on taken out.
+  void Insert(std::size_t At, std::size_t Count);
+  void Erase(std::size_t At, std::size_t Count);
+
+ private:
+  static constexpr std::size_t kChunk = 128;
+  // The chunk holding value I (or the end) and I's place in it.
+  std::pair<std::size_t, std::size_t> Locate(std::size_t I) const;
+  // The running sums over the chunks made again (empty chunks dropped,
+  // and everything chunked afresh when the chunks have grown small).
+  void Rechunk();
+  std::vector<std::vector<Integer>> chunks_;
+  std::vector<Integer> counts_, sums_;  // Fenwick trees over the chunks
+  std::size_t size_ = 0;
+  Integer total_ = 0;
+};
+
+// A paragraph held behind a pointer, so that adding or removing paragraphs
+// moves pointers rather than paragraphs; copied whole.
+class TParagraphBox {
+ public:
+  explicit TParagraphBox(TParagraph P = TParagraph()) : p_(std::make_unique<TParagraph>(std::move(P))) {}
+  TParagraphBox(const TParagraphBox& B) : p_(std::make_unique<TParagraph>(*B.p_)) {}
+  TParagraphBox(TParagraphBox&&) noexcept = default;
+  TParagraphBox& operator=(const TParagraphBox& B) {
+    if (this != &B) *p_ = *B.p_;
+    return *this;
+  }
+  TParagraphBox& operator=(TParagraphBox&&) noexcept = default;
+  TParagraph& operator*() const { return *p_; }
+  TParagraph* operator->() const { return p_.get(); }
+
+ private:
+  std::unique_ptr<TParagraph> p_;
+};
+
+// The document. Paragraph starts live in an index (TRunningSums) that a
+// change of length inside paragraphs, and adding or removing a few
+// paragraphs, update at a cost that hardly grows with the document; the
+// paragraphs themselves are held behind pointers. Positions are clamped
+// into the document everywhere.
 class TDocument {
  public:
   explicit TDocument(const TCharFormat& Defaults = TCharFormat());
@@ -366,7 +421,7 @@ class TDocument {
   bool ChangesSince(Integer Version, std::vector<TParaChange>& Out) const;
 
   Integer ParagraphCount() const { return static_cast<Integer>(paras_.size()); }
-  const TParagraph& Paragraph(Integer I) const { return paras_[static_cast<std::size_t>(I)]; }
+  const TParagraph& Paragraph(Integer I) const { return *paras_[static_cast<std::size_t>(I)]; }
   Integer ParagraphStart(Integer I) const;
   // The paragraph holding a position (a break belongs to the paragraph it
   // ends); positions are clamped into the document.
@@ -454,15 +509,15 @@ class TDocument {
   void Splice(Integer P1, Integer P2, std::vector<TParagraph>&& Made);
 
   TCharFormat defaults_;
-  std::vector<TParagraph> paras_;
+  std::vector<TParagraphBox> paras_;
   std::vector<TCharFormat> formats_;      // formats_[0] is the default
   std::vector<TParaFormat> paraFormats_;  // paraFormats_[0] is the default
   std::vector<TFontEntry> fonts_;
   std::vector<TColorEntry> colors_;
-  // The paragraph-start index: a Fenwick tree over the paragraphs'
-  // lengths (text and break), 1-based, and its total.
-  std::vector<Integer> tree_;
-  Integer total_ = 0;
+  // The paragraph-start index: the paragraphs' lengths (text and break).
+  TRunningSums starts_;
+  // Paragraphs the reader made, taken in by TDocumentAccess::Changed.
+  std::vector<TParagraph> read_;
   Integer version_ = 0;
   std::vector<TParaChange> journal_;  // the latest last, at most kJournalSize
 };
@@ -630,9 +685,9 @@ class TLiveLayout {
 
   const TDocument* doc_ = nullptr;
   Integer version_ = -1, wrap_ = -1, align_ = -1;
-  std::vector<TParaLines> paras_;
+  std::vector<std::unique_ptr<TParaLines>> paras_;
   // Running sums over the paragraphs: their line counts and heights.
-  std::vector<Integer> lineSums_, heightSums_;
+  TRunningSums lineSums_, heightSums_;
   // How many paragraphs are of each width (the widest answers Width()).
   std::map<Integer, Integer> widths_;
   Integer changedTop_ = 0, changedBottom_ = 0;

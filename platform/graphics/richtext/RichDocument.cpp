@@ -294,6 +294,7 @@ void MendSurrogates(String& S) {
 
 void TDocumentAccess::Reset(TDocument& D) {
   D.paras_.clear();
+  D.read_.clear();
   D.formats_.assign(1, D.defaults_);
   D.paraFormats_.assign(1, TParaFormat());
   D.fonts_.clear();
@@ -306,15 +307,15 @@ TDocument::TDocument(const TCharFormat& Defaults) : defaults_(Clamped(Defaults))
 
 void TDocument::SetDefaultFormat(const TCharFormat& F) {
   defaults_ = Clamped(F);
-  if (Length() == 0 && paras_[0].Anchors.empty()) {
-    paras_[0].EndFormat = AddFormat(defaults_);
+  if (Length() == 0 && paras_[0]->Anchors.empty()) {
+    paras_[0]->EndFormat = AddFormat(defaults_);
     Changed(0, 1, 1);
   }
 }
 
 void TDocument::Clear() {
   TDocumentAccess::Reset(*this);
-  paras_.assign(1, TParagraph{});
+  paras_.assign(1, TParagraphBox());
   Reindex();
   Changed();
 }
@@ -374,25 +375,23 @@ Integer SizeOf(const TParagraph& P) { return static_cast<Integer>(P.Text.size())
 }  // namespace
 
 void TDocument::Reindex() {
-  FenwickBuild(tree_, paras_.size(), [&](std::size_t I) { return SizeOf(paras_[I]); });
-  total_ = FenwickSum(tree_, paras_.size());
+  std::vector<Integer> sizes(paras_.size());
+  for (std::size_t i = 0; i < paras_.size(); ++i) sizes[i] = SizeOf(*paras_[i]);
+  starts_.Assign(sizes);
 }
 
-void TDocument::Resized(Integer Para, Integer Delta) {
-  total_ += Delta;
-  FenwickAdd(tree_, static_cast<std::size_t>(Para), Delta);
-}
+void TDocument::Resized(Integer Para, Integer Delta) { starts_.Add(static_cast<std::size_t>(Para), Delta); }
 
-Integer TDocument::Length() const { return total_ - 1; }
+Integer TDocument::Length() const { return starts_.Total() - 1; }
 
 Integer TDocument::ParagraphStart(Integer I) const {
-  return FenwickSum(tree_, static_cast<std::size_t>(std::clamp<Integer>(I, 0, ParagraphCount() - 1)));
+  return starts_.Sum(static_cast<std::size_t>(std::clamp<Integer>(I, 0, ParagraphCount() - 1)));
 }
 
 Integer TDocument::ParagraphOf(Integer Pos) const {
   // The number of paragraphs that end (their break included) at or before
   // Pos: the index of the one holding it.
-  const std::size_t at = FenwickCountWithin(tree_, std::clamp(Pos, 0, Length()));
+  const std::size_t at = starts_.CountWithin(std::clamp(Pos, 0, Length()));
   return static_cast<Integer>(std::min(at, paras_.size() - 1));
 }
 
@@ -542,7 +541,7 @@ void TDocument::ApplyFormat(Integer From, Integer To, const TCharFormat& F, TFor
   if (From == To) {
     // An empty paragraph shows its end mark's format: that is what changes.
     const Integer p = ParagraphOf(From);
-    TParagraph& para = paras_[static_cast<std::size_t>(p)];
+    TParagraph& para = *paras_[static_cast<std::size_t>(p)];
     if (!para.Text.empty()) return;
     para.EndFormat = AddFormat(MergeFormat(Format(para.EndFormat), F, Fields));
     Changed(p, 1, 1);
@@ -557,7 +556,7 @@ void TDocument::ApplyFormat(Integer From, Integer To, const TCharFormat& F, TFor
   };
   const Integer p0 = ParagraphOf(From), p1 = ParagraphOf(To);
   for (Integer p = p0; p <= p1; ++p) {
-    TParagraph& para = paras_[static_cast<std::size_t>(p)];
+    TParagraph& para = *paras_[static_cast<std::size_t>(p)];
     const Integer start = ParagraphStart(p);
     const Integer len = static_cast<Integer>(para.Text.size());
     const Integer a = std::clamp(From - start, 0, len), b = std::clamp(To - start, 0, len);
@@ -611,7 +610,7 @@ void TDocument::ChangeParaFormat(Integer From, Integer To,
   const auto [p0, p1] = ParagraphsOf(*this, From, To);
   std::vector<Integer> remap(paraFormats_.size(), -1);
   for (Integer p = p0; p <= p1; ++p) {
-    Integer& f = paras_[static_cast<std::size_t>(p)].Para;
+    Integer& f = paras_[static_cast<std::size_t>(p)]->Para;
     const auto i = static_cast<std::size_t>(f);
     if (i >= remap.size()) remap.resize(i + 1, -1);
     if (remap[i] < 0) remap[i] = AddParaFormat(ClampedParaFormat(Change(paraFormats_[i])));
@@ -643,18 +642,26 @@ String TDocument::Marker(Integer Para) const { return MarkerText(ParagraphFormat
 void TDocument::Splice(Integer P1, Integer P2, std::vector<TParagraph>&& Made) {
   const auto first = static_cast<std::size_t>(P1);
   const std::size_t removed = static_cast<std::size_t>(P2 - P1) + 1;
-  if (Made.size() == removed) {
-    // Typing and most edits keep the paragraphs' number: the index moves by
-    // the change of each one's length.
-    for (std::size_t i = 0; i < removed; ++i) {
-      const Integer delta = SizeOf(Made[i]) - SizeOf(paras_[first + i]);
-      paras_[first + i] = std::move(Made[i]);
-      Resized(static_cast<Integer>(first + i), delta);
-    }
-  } else {
-    paras_.erase(paras_.begin() + P1, paras_.begin() + P2 + 1);
-    paras_.insert(paras_.begin() + P1, std::make_move_iterator(Made.begin()), std::make_move_iterator(Made.end()));
-    Reindex();
+  // The paragraphs both sides have in common are replaced in place; the
+  // rest are added or taken out (pointers move), the index following.
+  const std::size_t kept = std::min(removed, Made.size());
+  for (std::size_t i = 0; i < kept; ++i) {
+    const Integer delta = SizeOf(Made[i]) - SizeOf(*paras_[first + i]);
+    *paras_[first + i] = std::move(Made[i]);
+    Resized(static_cast<Integer>(first + i), delta);
+  }
+  const auto at = paras_.begin() + static_cast<std::ptrdiff_t>(first + kept);
+  if (removed > kept) {
+    paras_.erase(at, at + static_cast<std::ptrdiff_t>(removed - kept));
+    starts_.Erase(first + kept, removed - kept);
+  } else if (Made.size() > kept) {
+    std::vector<TParagraphBox> added;
+    added.reserve(Made.size() - kept);
+    for (std::size_t i = kept; i < Made.size(); ++i) added.emplace_back(std::move(Made[i]));
+    paras_.insert(at, std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
+    starts_.Insert(first + kept, added.size());
+    for (std::size_t i = first + kept; i < first + Made.size(); ++i)
+      Resized(static_cast<Integer>(i), SizeOf(*paras_[i]));
   }
   Changed(P1, static_cast<Integer>(removed), static_cast<Integer>(Made.size()));
 }
@@ -666,12 +673,12 @@ void TDocument::Replace(Integer From, Integer To, StringView Text) {
   const Integer fmt = AddFormat(FormatAt(From));
   const Integer p1 = ParagraphOf(From), p2 = ParagraphOf(To);
   const Integer off1 = From - ParagraphStart(p1), off2 = To - ParagraphStart(p2);
-  const TParagraph& last = paras_[static_cast<std::size_t>(p2)];
+  const TParagraph& last = *paras_[static_cast<std::size_t>(p2)];
   // The paragraph the range leaves: the first one's head and the last
   // one's tail, with the last one's end mark and format.
-  TParagraph merged = Slice(paras_[static_cast<std::size_t>(p1)], 0, off1);
+  TParagraph merged = Slice(*paras_[static_cast<std::size_t>(p1)], 0, off1);
   merged.EndFormat = last.EndFormat;
-  const Integer firstPara = paras_[static_cast<std::size_t>(p1)].Para;
+  const Integer firstPara = paras_[static_cast<std::size_t>(p1)]->Para;
   CopyParagraphProperties(merged, last);
   TParagraph tail = Slice(last, off2, static_cast<Integer>(last.Text.size()));
 
@@ -730,7 +737,7 @@ void TDocument::InsertObject(Integer From, Integer To, TAnchor A) {
   Replace(From, To, String(1, Char(u' ')));
   From = std::clamp(From, 0, Length() - 1);
   const Integer p = ParagraphOf(From);
-  TParagraph& para = paras_[static_cast<std::size_t>(p)];
+  TParagraph& para = *paras_[static_cast<std::size_t>(p)];
   const Integer off = From - ParagraphStart(p);
   para.Text[static_cast<std::size_t>(off)] = kAnchorChar;
   A.Pos = off;
@@ -756,7 +763,7 @@ TDocument TDocument::Copy(Integer From, Integer To) const {
     const Integer start = ParagraphStart(p);
     const Integer a = p == p1 ? From - start : 0;
     const Integer b = p == p2 ? To - start : static_cast<Integer>(para.Text.size());
-    out.paras_.push_back(Slice(para, a, b));
+    out.paras_.emplace_back(Slice(para, a, b));
   }
   out.Reindex();
   out.Changed();
@@ -789,8 +796,8 @@ void TDocument::Insert(Integer From, Integer To, const TDocument& Fragment) {
   };
   const Integer p1 = ParagraphOf(From), p2 = ParagraphOf(To);
   const Integer off1 = From - ParagraphStart(p1), off2 = To - ParagraphStart(p2);
-  const TParagraph& first = paras_[static_cast<std::size_t>(p1)];
-  const TParagraph& last = paras_[static_cast<std::size_t>(p2)];
+  const TParagraph& first = *paras_[static_cast<std::size_t>(p1)];
+  const TParagraph& last = *paras_[static_cast<std::size_t>(p2)];
   TParagraph head = Slice(first, 0, off1);
   TParagraph tail = Slice(last, off2, static_cast<Integer>(last.Text.size()));
   const Integer count = Fragment.ParagraphCount();

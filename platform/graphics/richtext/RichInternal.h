@@ -17,11 +17,16 @@ struct TDocumentAccess {
   static void Reset(TDocument& D);
   static Integer AddFormat(TDocument& D, const TCharFormat& F) { return D.AddFormat(F); }
   static Integer AddParaFormat(TDocument& D, const TParaFormat& F) { return D.AddParaFormat(F); }
-  static std::vector<TParagraph>& Paragraphs(TDocument& D) { return D.paras_; }
+  // What the reader makes: the paragraphs Changed takes in.
+  static std::vector<TParagraph>& Paragraphs(TDocument& D) { return D.read_; }
   static std::vector<TFontEntry>& Fonts(TDocument& D) { return D.fonts_; }
   static std::vector<TColorEntry>& Colors(TDocument& D) { return D.colors_; }
-  // The paragraphs are all new: the index is built again.
+  // The paragraphs are all new: taken in, the index built again.
   static void Changed(TDocument& D) {
+    D.paras_.clear();
+    D.paras_.reserve(D.read_.size());
+    for (TParagraph& p : D.read_) D.paras_.emplace_back(std::move(p));
+    std::vector<TParagraph>().swap(D.read_);
     D.Reindex();
     D.Changed();
   }

@@ -521,13 +521,25 @@ void TLiveLayout::Update(const TDocument& Doc, Integer WrapWidth, Integer AlignW
     for (Integer p : dirty)
       if (p >= c.First + c.Removed) next.push_back(p + delta);
     dirty = std::move(next);
-    if (delta != 0) {
-      const auto first = paras_.begin() + std::min<std::ptrdiff_t>(c.First, static_cast<std::ptrdiff_t>(paras_.size()));
-      const auto last = first + std::min<std::ptrdiff_t>(c.Removed, paras_.end() - first);
-      for (auto it = first; it != last; ++it) Uncount(*it);
-      const auto at = paras_.erase(first, last);
-      paras_.insert(at, static_cast<std::size_t>(c.Added), TParaLines{});
-      moved = true;
+    if (delta == 0) continue;
+    // The paragraphs both sides have in common stay to be laid out again;
+    // the others are taken out or added (holding no lines yet).
+    moved = true;
+    const auto first = static_cast<std::size_t>(std::clamp<Integer>(c.First + std::min(c.Removed, c.Added), 0,
+                                                                    static_cast<Integer>(paras_.size())));
+    const auto at = paras_.begin() + static_cast<std::ptrdiff_t>(first);
+    if (delta < 0) {
+      const auto n = std::min<std::size_t>(static_cast<std::size_t>(-delta), paras_.size() - first);
+      for (auto it = at; it != at + static_cast<std::ptrdiff_t>(n); ++it) Uncount(**it);
+      paras_.erase(at, at + static_cast<std::ptrdiff_t>(n));
+      lineSums_.Erase(first, n);
+      heightSums_.Erase(first, n);
+    } else {
+      std::vector<std::unique_ptr<TParaLines>> added;
+      for (Integer k = 0; k < delta; ++k) added.push_back(std::make_unique<TParaLines>());
+      paras_.insert(at, std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
+      lineSums_.Insert(first, added.size());
+      heightSums_.Insert(first, added.size());
     }
   }
   if (static_cast<Integer>(paras_.size()) != Doc.ParagraphCount()) {
@@ -536,13 +548,7 @@ void TLiveLayout::Update(const TDocument& Doc, Integer WrapWidth, Integer AlignW
     changedBottom_ = std::max(oldHeight, Height());
     return;
   }
-  if (moved) {
-    // The new paragraphs hold no lines yet; the sums are built again
-    // (as the document's paragraphs moved, linear).
-    FenwickBuild(lineSums_, paras_.size(), [&](std::size_t I) { return static_cast<Integer>(paras_[I].Lines.size()); });
-    FenwickBuild(heightSums_, paras_.size(), [&](std::size_t I) { return paras_[I].Height; });
-  }
-  changedTop_ = FenwickSum(heightSums_, static_cast<std::size_t>(dirty.front()));
+  changedTop_ = heightSums_.Sum(static_cast<std::size_t>(dirty.front()));
   heightsMoved_ = moved;
   LayChanged(dirty);
   changedBottom_ = std::max(changedBottom_, changedTop_);
@@ -550,10 +556,11 @@ void TLiveLayout::Update(const TDocument& Doc, Integer WrapWidth, Integer AlignW
 }
 
 void TLiveLayout::LayAll() {
-  paras_.assign(static_cast<std::size_t>(doc_->ParagraphCount()), TParaLines{});
+  paras_.clear();
+  for (Integer p = 0; p < doc_->ParagraphCount(); ++p) paras_.push_back(std::make_unique<TParaLines>());
   widths_.clear();
-  lineSums_.assign(paras_.size() + 1, 0);
-  heightSums_.assign(paras_.size() + 1, 0);
+  lineSums_.Assign(std::vector<Integer>(paras_.size(), 0));
+  heightSums_.Assign(std::vector<Integer>(paras_.size(), 0));
   std::vector<Integer> all(paras_.size());
   for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<Integer>(i);
   LayChanged(all);
@@ -568,18 +575,18 @@ void TLiveLayout::LayChanged(std::vector<Integer>& Dirty) {
   TParagraphLayout lay(doc, m, std::max(0, wrap_), align_);
   const Integer count = doc.ParagraphCount();
   std::size_t next = 0;
-  Integer top = Dirty.empty() ? 0 : FenwickSum(heightSums_, static_cast<std::size_t>(Dirty.front()));
+  Integer top = Dirty.empty() ? 0 : heightSums_.Sum(static_cast<std::size_t>(Dirty.front()));
   Integer p = Dirty.empty() ? count : Dirty.front();
   while (p < count) {
     const bool listed = next < Dirty.size() && Dirty[next] == p;
     if (listed) ++next;
-    TParaLines& para = paras_[static_cast<std::size_t>(p)];
-    const Integer number = NumberAfter(doc, p, p > 0 ? paras_[static_cast<std::size_t>(p) - 1].Number : 0);
+    TParaLines& para = *paras_[static_cast<std::size_t>(p)];
+    const Integer number = NumberAfter(doc, p, p > 0 ? paras_[static_cast<std::size_t>(p) - 1]->Number : 0);
     if (!listed && number == para.Number) {
       // Nothing moved from here to the next changed paragraph.
       if (next >= Dirty.size()) break;
       p = Dirty[next];
-      top = FenwickSum(heightSums_, static_cast<std::size_t>(p));
+      top = heightSums_.Sum(static_cast<std::size_t>(p));
       continue;
     }
     para.Number = number;
@@ -599,8 +606,8 @@ void TLiveLayout::LayChanged(std::vector<Integer>& Dirty) {
       para.Width = std::max(para.Width, l.Width);
     }
     ++widths_[para.Width];
-    FenwickAdd(lineSums_, static_cast<std::size_t>(p), static_cast<Integer>(para.Lines.size()) - oldLines);
-    FenwickAdd(heightSums_, static_cast<std::size_t>(p), para.Height - oldHeight);
+    lineSums_.Add(static_cast<std::size_t>(p), static_cast<Integer>(para.Lines.size()) - oldLines);
+    heightSums_.Add(static_cast<std::size_t>(p), para.Height - oldHeight);
     heightsMoved_ = heightsMoved_ || para.Height != oldHeight;
     top += para.Height;
     changedBottom_ = std::max(changedBottom_, top);
@@ -615,42 +622,42 @@ void TLiveLayout::Uncount(const TParaLines& P) {
   if (w != widths_.end() && --w->second == 0) widths_.erase(w);
 }
 
-std::size_t TLiveLayout::LineCount() const { return paras_.empty() ? 0 : static_cast<std::size_t>(FenwickSum(lineSums_, paras_.size())); }
+std::size_t TLiveLayout::LineCount() const { return static_cast<std::size_t>(lineSums_.Total()); }
 
-Integer TLiveLayout::Height() const { return paras_.empty() ? 0 : FenwickSum(heightSums_, paras_.size()); }
+Integer TLiveLayout::Height() const { return heightSums_.Total(); }
 
 Integer TLiveLayout::Width() const { return widths_.empty() ? 0 : std::max(0, widths_.rbegin()->first); }
 
 // The paragraph holding line I.
 std::size_t TLiveLayout::ParagraphOfLine(std::size_t I) const {
-  return std::min(FenwickCountWithin(lineSums_, static_cast<Integer>(I)), paras_.size() - 1);
+  return std::min(lineSums_.CountWithin(static_cast<Integer>(I)), paras_.size() - 1);
 }
 
 // The first paragraph whose bottom lies below Y (the last when none does).
 std::size_t TLiveLayout::ParagraphBelow(Integer Y) const {
-  return std::min(FenwickCountWithin(heightSums_, Y), paras_.size() - 1);
+  return std::min(heightSums_.CountWithin(Y), paras_.size() - 1);
 }
 
 TLine TLiveLayout::Absolute(std::size_t Para, std::size_t K) const {
-  TLine l = paras_[Para].Lines[K];
+  TLine l = paras_[Para]->Lines[K];
   l.Para = static_cast<Integer>(Para);  // paragraphs before it come and go
-  Shift(l, doc_->ParagraphStart(static_cast<Integer>(Para)), FenwickSum(heightSums_, Para));
+  Shift(l, doc_->ParagraphStart(static_cast<Integer>(Para)), heightSums_.Sum(Para));
   return l;
 }
 
 TLine TLiveLayout::Line(std::size_t I) const {
   const std::size_t p = ParagraphOfLine(I);
-  return Absolute(p, I - static_cast<std::size_t>(FenwickSum(lineSums_, p)));
+  return Absolute(p, I - static_cast<std::size_t>(lineSums_.Sum(p)));
 }
 
 std::size_t TLiveLayout::LineOf(Integer Pos) const {
   if (paras_.empty()) return 0;
   const auto p = static_cast<std::size_t>(doc_->ParagraphOf(Pos));
-  const std::vector<TLine>& lines = paras_[p].Lines;
+  const std::vector<TLine>& lines = paras_[p]->Lines;
   const Integer at = Pos - doc_->ParagraphStart(static_cast<Integer>(p));
   const auto it = std::upper_bound(lines.begin(), lines.end(), at, [](Integer v, const TLine& l) { return v < l.Start; });
   const std::size_t k = it == lines.begin() ? 0 : static_cast<std::size_t>(it - lines.begin() - 1);
-  return static_cast<std::size_t>(FenwickSum(lineSums_, p)) + k;
+  return static_cast<std::size_t>(lineSums_.Sum(p)) + k;
 }
 
 TPoint TLiveLayout::CaretPoint(Integer Pos) const {
@@ -661,20 +668,20 @@ TPoint TLiveLayout::CaretPoint(Integer Pos) const {
 std::size_t TLiveLayout::FirstEndingBelow(Integer Y) const {
   if (paras_.empty() || Y >= Height()) return LineCount();
   const std::size_t p = ParagraphBelow(Y);
-  const Integer y = Y - FenwickSum(heightSums_, p);
-  const std::vector<TLine>& lines = paras_[p].Lines;
+  const Integer y = Y - heightSums_.Sum(p);
+  const std::vector<TLine>& lines = paras_[p]->Lines;
   const auto it = std::partition_point(lines.begin(), lines.end(), [&](const TLine& l) { return l.Top + l.Height <= y; });
-  return static_cast<std::size_t>(FenwickSum(lineSums_, p) + (it - lines.begin()));
+  return static_cast<std::size_t>(lineSums_.Sum(p) + (it - lines.begin()));
 }
 
 std::size_t TLiveLayout::FirstStartingAt(Integer Y) const {
   if (paras_.empty() || Y > Height()) return LineCount();
   // The line is in the paragraph holding Y, or the one after it.
   const std::size_t p = ParagraphBelow(Y);
-  const Integer y = Y - FenwickSum(heightSums_, p);
-  const std::vector<TLine>& lines = paras_[p].Lines;
+  const Integer y = Y - heightSums_.Sum(p);
+  const std::vector<TLine>& lines = paras_[p]->Lines;
   const auto it = std::partition_point(lines.begin(), lines.end(), [&](const TLine& l) { return l.Top < y; });
-  return static_cast<std::size_t>(FenwickSum(lineSums_, p) + (it - lines.begin()));
+  return static_cast<std::size_t>(lineSums_.Sum(p) + (it - lines.begin()));
 }
 
 Integer TLiveLayout::PositionAt(TPoint P) const {
@@ -687,10 +694,10 @@ TLayout TLiveLayout::Slice(std::size_t First, std::size_t Last) const {
   TLayout out;
   Last = std::min(Last, LineCount());
   if (First >= Last) return out;
-  std::size_t p = ParagraphOfLine(First), k = First - static_cast<std::size_t>(FenwickSum(lineSums_, p));
+  std::size_t p = ParagraphOfLine(First), k = First - static_cast<std::size_t>(lineSums_.Sum(p));
   out.Lines.reserve(Last - First);
   for (std::size_t i = First; i < Last; ++i) {
-    while (k >= paras_[p].Lines.size()) {
+    while (k >= paras_[p]->Lines.size()) {
       ++p;
       k = 0;
     }

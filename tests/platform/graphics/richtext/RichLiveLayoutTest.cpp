@@ -9,6 +9,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/core/SysUtils.h"
 #include "platform/graphics/RichText.h"
@@ -80,11 +81,12 @@ Integer Middle(const TDocument& D, Integer Para) {
   return D.ParagraphStart(Para) + static_cast<Integer>(D.Paragraph(Para).Text.size()) / 2;
 }
 
+struct Edit {
+  const char* Name;
+  std::function<void(TDocument&)> Apply;
+};
+
 TEST(RichLiveLayout, AfterEveryKindOfEditItsLinesAndAnswersAreThoseOfAFullLayout) {
-  struct Edit {
-    const char* Name;
-    std::function<void(TDocument&)> Apply;
-  };
   TCharFormat big;
   big.Size = 480;
   big.Bold = true;
@@ -202,6 +204,91 @@ TEST(RichLiveLayout, TheChangedBandCoversWhatMovedAndNoMore) {
   live.Update(doc, kWrap, kWrap);
   EXPECT_EQ(live.ChangedTop(), line10.Top);
   EXPECT_EQ(live.ChangedBottom(), height + line10.Height) << "down to the old, larger height";
+}
+
+TEST(RichLiveLayout, ALongDocumentStaysEqualThroughPastesAndDeletionsOfManyParagraphs) {
+  TDocument doc(Tahoma());
+  String text;
+  for (int i = 0; i < 700; ++i) text += u"p" + IntToStr(i) + (i % 50 == 7 ? u" long enough to wrap onto a second line here" : u"") + u"\r";
+  doc.SetPlainText(text + u"end");
+  TLiveLayout live;
+  live.Update(doc, kWrap, kWrap);
+  const TDocument block = doc.Copy(doc.ParagraphStart(100), doc.ParagraphStart(400));
+  const Edit edits[] = {
+      {"three hundred paragraphs pasted", [&](TDocument& d) { d.Insert(d.ParagraphStart(350) + 1, d.ParagraphStart(350) + 1, block); }},
+      {"five hundred deleted", [](TDocument& d) { d.Replace(d.ParagraphStart(20) + 1, d.ParagraphStart(520), u""); }},
+      {"Enter at the start and the end",
+       [](TDocument& d) {
+         d.Replace(0, 0, u"\r");
+         d.Replace(d.Length(), d.Length(), u"\r");
+       }},
+  };
+  for (const Edit& e : edits) {
+    e.Apply(doc);
+    live.Update(doc, kWrap, kWrap);
+    ExpectSameAsFull(live, doc, e.Name);
+  }
+}
+
+// Running sums against a plain vector through a long series of inserts,
+// erasures and changes that split, empty and pack chunks.
+TEST(RichRunningSums, SumsAndCountsMatchAPlainSequenceThroughInsertsAndErasures) {
+  TRunningSums sums;
+  std::vector<Integer> plain;
+  unsigned seed = 12345;
+  const auto next = [&](unsigned n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) % n;
+  };
+  const auto check = [&](int step) {
+    ASSERT_EQ(sums.Size(), plain.size()) << step;
+    std::vector<Integer> prefix{0};
+    for (Integer v : plain) prefix.push_back(prefix.back() + v);
+    for (std::size_t i = 0; i < prefix.size(); ++i) ASSERT_EQ(sums.Sum(i), prefix[i]) << step << " sum " << i;
+    ASSERT_EQ(sums.Total(), prefix.back()) << step;
+    // Every sum reached, one short of it, and past the total: the most
+    // leading values within it.
+    std::vector<Integer> limits{-1, prefix.back() + 5};
+    for (Integer p : prefix) limits.insert(limits.end(), {p, p - 1});
+    for (Integer limit : limits) {
+      const auto within = std::upper_bound(prefix.begin() + 1, prefix.end(), limit) - (prefix.begin() + 1);
+      ASSERT_EQ(sums.CountWithin(limit), limit < 0 ? 0u : static_cast<std::size_t>(within))
+          << step << " within " << limit;
+    }
+  };
+  sums.Assign(std::vector<Integer>(300, 2));
+  plain.assign(300, 2);
+  check(-1);
+  for (int step = 0; step < 150; ++step) {
+    const auto at = static_cast<std::size_t>(next(static_cast<unsigned>(plain.size()) + 1));
+    switch (next(4)) {
+      case 0: {  // a few, or many, inserted (zeros, then set)
+        const std::size_t n = next(5) == 0 ? 300 + next(200) : 1 + next(4);
+        sums.Insert(at, n);
+        plain.insert(plain.begin() + static_cast<std::ptrdiff_t>(at), n, 0);
+        for (std::size_t i = at; i < at + n; ++i) {
+          const auto v = static_cast<Integer>(next(7));
+          sums.Add(i, v);
+          plain[i] += v;
+        }
+        break;
+      }
+      case 1: {
+        const std::size_t n = std::min<std::size_t>(next(5) == 0 ? 400 : 1 + next(3), plain.size() - std::min(at, plain.size()));
+        sums.Erase(at, n);
+        plain.erase(plain.begin() + static_cast<std::ptrdiff_t>(std::min(at, plain.size())),
+                    plain.begin() + static_cast<std::ptrdiff_t>(std::min(at, plain.size()) + n));
+        break;
+      }
+      default:
+        if (at < plain.size()) {
+          const auto v = static_cast<Integer>(next(9));
+          sums.Add(at, v);
+          plain[at] += v;
+        }
+    }
+    check(step);
+  }
 }
 
 // The journal a layout reads: each change with the paragraphs it
