@@ -5,12 +5,20 @@
 #include "platform/graphics/richtext/RichInternal.h"
 
 namespace gdi::rich {
+namespace {
+
+// Values cut into chunks of Size, appended to Out.
+void CutInto(const std::vector<Integer>& Values, std::size_t Size, std::vector<std::vector<Integer>>& Out) {
+  for (std::size_t i = 0; i < Values.size(); i += Size)
+    Out.emplace_back(Values.begin() + static_cast<std::ptrdiff_t>(i),
+                     Values.begin() + static_cast<std::ptrdiff_t>(std::min(Values.size(), i + Size)));
+}
+
+}  // namespace
 
 void TRunningSums::Assign(const std::vector<Integer>& Values) {
   chunks_.clear();
-  for (std::size_t i = 0; i < Values.size(); i += kChunk)
-    chunks_.emplace_back(Values.begin() + static_cast<std::ptrdiff_t>(i),
-                         Values.begin() + static_cast<std::ptrdiff_t>(std::min(Values.size(), i + kChunk)));
+  CutInto(Values, kChunk, chunks_);
   Rechunk();
 }
 
@@ -24,9 +32,7 @@ void TRunningSums::Rechunk() {
     all.reserve(size_);
     for (const auto& c : chunks_) all.insert(all.end(), c.begin(), c.end());
     chunks_.clear();
-    for (std::size_t i = 0; i < all.size(); i += kChunk)
-      chunks_.emplace_back(all.begin() + static_cast<std::ptrdiff_t>(i),
-                           all.begin() + static_cast<std::ptrdiff_t>(std::min(all.size(), i + kChunk)));
+    CutInto(all, kChunk, chunks_);
   }
   FenwickBuild(counts_, chunks_.size(), [&](std::size_t I) { return static_cast<Integer>(chunks_[I].size()); });
   FenwickBuild(sums_, chunks_.size(), [&](std::size_t I) {
@@ -93,9 +99,7 @@ void TRunningSums::Insert(std::size_t At, std::size_t Count) {
   }
   // Too long: cut into chunks of kChunk.
   std::vector<std::vector<Integer>> pieces;
-  for (std::size_t i = 0; i < chunk.size(); i += kChunk)
-    pieces.emplace_back(chunk.begin() + static_cast<std::ptrdiff_t>(i),
-                        chunk.begin() + static_cast<std::ptrdiff_t>(std::min(chunk.size(), i + kChunk)));
+  CutInto(chunk, kChunk, pieces);
   chunks_.erase(chunks_.begin() + static_cast<std::ptrdiff_t>(c));
   chunks_.insert(chunks_.begin() + static_cast<std::ptrdiff_t>(c), std::make_move_iterator(pieces.begin()),
                  std::make_move_iterator(pieces.end()));
