@@ -95,7 +95,9 @@
 // boxes; other pictures and objects as a frame of the box.
 #pragma once
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -361,14 +363,69 @@ class TRunningSums {
 };
 
 // A paragraph held behind a pointer, so that adding or removing paragraphs
-// moves pointers rather than paragraphs; copied whole.
+// moves pointers rather than paragraphs; copied whole. Made empty it holds
+// none (a free place of a TGapSequence).
+// A sequence with a gap of free places where it was last changed, so that
+// inserting or erasing near the last change moves only the items between
+// the two places, whatever the length; items are found by index as in a
+// vector. The free places hold default-made items.
+template <class T>
+class TGapSequence {
+ public:
+  std::size_t size() const { return items_.size() - gap_; }
+  bool empty() const { return size() == 0; }
+  T& operator[](std::size_t I) { return items_[I < at_ ? I : I + gap_]; }
+  const T& operator[](std::size_t I) const { return items_[I < at_ ? I : I + gap_]; }
+  void clear() {
+    items_.clear();
+    at_ = gap_ = 0;
+  }
+  void push_back(T Item) { insert(size(), &Item, 1); }
+  // Count items from Items moved in before index At.
+  void insert(std::size_t At, T* Items, std::size_t Count) {
+    MoveGap(At);
+    if (gap_ < Count) {
+      // Room for these and as many again as a fraction of the length.
+      const std::size_t more = Count - gap_ + size() / 16 + 16;
+      std::vector<T> room(more);
+      items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(at_ + gap_), std::make_move_iterator(room.begin()),
+                    std::make_move_iterator(room.end()));
+      gap_ += more;
+    }
+    for (std::size_t i = 0; i < Count; ++i) items_[at_ + i] = std::move(Items[i]);
+    at_ += Count;
+    gap_ -= Count;
+  }
+  void erase(std::size_t At, std::size_t Count) {
+    MoveGap(At);
+    for (std::size_t i = 0; i < Count; ++i) items_[at_ + gap_ + i] = T();
+    gap_ += Count;
+  }
+
+ private:
+  // The gap moved to start before index At.
+  void MoveGap(std::size_t At) {
+    if (At < at_)
+      std::move_backward(items_.begin() + static_cast<std::ptrdiff_t>(At),
+                         items_.begin() + static_cast<std::ptrdiff_t>(at_),
+                         items_.begin() + static_cast<std::ptrdiff_t>(at_ + gap_));
+    else if (At > at_)
+      std::move(items_.begin() + static_cast<std::ptrdiff_t>(at_ + gap_),
+                items_.begin() + static_cast<std::ptrdiff_t>(At + gap_), items_.begin() + static_cast<std::ptrdiff_t>(at_));
+    at_ = At;
+  }
+  std::vector<T> items_;
+  std::size_t at_ = 0, gap_ = 0;
+};
+
 class TParagraphBox {
  public:
-  explicit TParagraphBox(TParagraph P = TParagraph()) : p_(std::make_unique<TParagraph>(std::move(P))) {}
-  TParagraphBox(const TParagraphBox& B) : p_(std::make_unique<TParagraph>(*B.p_)) {}
+  TParagraphBox() = default;
+  explicit TParagraphBox(TParagraph P) : p_(std::make_unique<TParagraph>(std::move(P))) {}
+  TParagraphBox(const TParagraphBox& B) : p_(B.p_ ? std::make_unique<TParagraph>(*B.p_) : nullptr) {}
   TParagraphBox(TParagraphBox&&) noexcept = default;
   TParagraphBox& operator=(const TParagraphBox& B) {
-    if (this != &B) *p_ = *B.p_;
+    if (this != &B) p_ = B.p_ ? std::make_unique<TParagraph>(*B.p_) : nullptr;
     return *this;
   }
   TParagraphBox& operator=(TParagraphBox&&) noexcept = default;
@@ -509,7 +566,7 @@ class TDocument {
   void Splice(Integer P1, Integer P2, std::vector<TParagraph>&& Made);
 
   TCharFormat defaults_;
-  std::vector<TParagraphBox> paras_;
+  TGapSequence<TParagraphBox> paras_;
   std::vector<TCharFormat> formats_;      // formats_[0] is the default
   std::vector<TParaFormat> paraFormats_;  // paraFormats_[0] is the default
   std::vector<TFontEntry> fonts_;
@@ -685,7 +742,7 @@ class TLiveLayout {
 
   const TDocument* doc_ = nullptr;
   Integer version_ = -1, wrap_ = -1, align_ = -1;
-  std::vector<std::unique_ptr<TParaLines>> paras_;
+  TGapSequence<std::unique_ptr<TParaLines>> paras_;
   // Running sums over the paragraphs: their line counts and heights.
   TRunningSums lineSums_, heightSums_;
   // How many paragraphs are of each width (the widest answers Width()).

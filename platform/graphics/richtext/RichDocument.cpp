@@ -315,7 +315,8 @@ void TDocument::SetDefaultFormat(const TCharFormat& F) {
 
 void TDocument::Clear() {
   TDocumentAccess::Reset(*this);
-  paras_.assign(1, TParagraphBox());
+  paras_.clear();
+  paras_.push_back(TParagraphBox(TParagraph()));
   Reindex();
   Changed();
 }
@@ -650,15 +651,14 @@ void TDocument::Splice(Integer P1, Integer P2, std::vector<TParagraph>&& Made) {
     *paras_[first + i] = std::move(Made[i]);
     Resized(static_cast<Integer>(first + i), delta);
   }
-  const auto at = paras_.begin() + static_cast<std::ptrdiff_t>(first + kept);
   if (removed > kept) {
-    paras_.erase(at, at + static_cast<std::ptrdiff_t>(removed - kept));
+    paras_.erase(first + kept, removed - kept);
     starts_.Erase(first + kept, removed - kept);
   } else if (Made.size() > kept) {
     std::vector<TParagraphBox> added;
     added.reserve(Made.size() - kept);
     for (std::size_t i = kept; i < Made.size(); ++i) added.emplace_back(std::move(Made[i]));
-    paras_.insert(at, std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
+    paras_.insert(first + kept, added.data(), added.size());
     starts_.Insert(first + kept, added.size());
     for (std::size_t i = first + kept; i < first + Made.size(); ++i)
       Resized(static_cast<Integer>(i), SizeOf(*paras_[i]));
@@ -763,7 +763,7 @@ TDocument TDocument::Copy(Integer From, Integer To) const {
     const Integer start = ParagraphStart(p);
     const Integer a = p == p1 ? From - start : 0;
     const Integer b = p == p2 ? To - start : static_cast<Integer>(para.Text.size());
-    out.paras_.emplace_back(Slice(para, a, b));
+    out.paras_.push_back(TParagraphBox(Slice(para, a, b)));
   }
   out.Reindex();
   out.Changed();

@@ -23,9 +23,11 @@ struct TDocumentAccess {
   static std::vector<TColorEntry>& Colors(TDocument& D) { return D.colors_; }
   // The paragraphs are all new: taken in, the index built again.
   static void Changed(TDocument& D) {
+    std::vector<TParagraphBox> boxes;
+    boxes.reserve(D.read_.size());
+    for (TParagraph& p : D.read_) boxes.emplace_back(std::move(p));
     D.paras_.clear();
-    D.paras_.reserve(D.read_.size());
-    for (TParagraph& p : D.read_) D.paras_.emplace_back(std::move(p));
+    D.paras_.insert(0, boxes.data(), boxes.size());
     std::vector<TParagraph>().swap(D.read_);
     D.Reindex();
     D.Changed();

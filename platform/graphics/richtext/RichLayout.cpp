@@ -527,17 +527,16 @@ void TLiveLayout::Update(const TDocument& Doc, Integer WrapWidth, Integer AlignW
     moved = true;
     const auto first = static_cast<std::size_t>(std::clamp<Integer>(c.First + std::min(c.Removed, c.Added), 0,
                                                                     static_cast<Integer>(paras_.size())));
-    const auto at = paras_.begin() + static_cast<std::ptrdiff_t>(first);
     if (delta < 0) {
       const auto n = std::min<std::size_t>(static_cast<std::size_t>(-delta), paras_.size() - first);
-      for (auto it = at; it != at + static_cast<std::ptrdiff_t>(n); ++it) Uncount(**it);
-      paras_.erase(at, at + static_cast<std::ptrdiff_t>(n));
+      for (std::size_t k = first; k < first + n; ++k) Uncount(*paras_[k]);
+      paras_.erase(first, n);
       lineSums_.Erase(first, n);
       heightSums_.Erase(first, n);
     } else {
       std::vector<std::unique_ptr<TParaLines>> added;
       for (Integer k = 0; k < delta; ++k) added.push_back(std::make_unique<TParaLines>());
-      paras_.insert(at, std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
+      paras_.insert(first, added.data(), added.size());
       lineSums_.Insert(first, added.size());
       heightSums_.Insert(first, added.size());
     }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -289,6 +290,38 @@ TEST(RichRunningSums, SumsAndCountsMatchAPlainSequenceThroughInsertsAndErasures)
     }
     check(step);
   }
+}
+
+// The gap sequence against a vector: items in order whatever moves the gap,
+// growing it or erasing across it.
+TEST(RichGapSequence, ItemsStayInOrderThroughInsertsAndErasuresAnywhere) {
+  TGapSequence<std::unique_ptr<int>> gaps;
+  std::vector<int> plain;
+  unsigned seed = 777;
+  const auto next = [&](unsigned n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) % n;
+  };
+  int made = 0;
+  for (int step = 0; step < 400; ++step) {
+    const auto at = static_cast<std::size_t>(next(static_cast<unsigned>(plain.size()) + 1));
+    if (next(3) != 0) {
+      std::vector<std::unique_ptr<int>> items;
+      for (std::size_t n = next(6) == 0 ? 40 + next(60) : 1 + next(3); n > 0; --n) {
+        plain.insert(plain.begin() + static_cast<std::ptrdiff_t>(at + items.size()), made);
+        items.push_back(std::make_unique<int>(made++));
+      }
+      gaps.insert(at, items.data(), items.size());
+    } else {
+      const std::size_t n = std::min<std::size_t>(1 + next(30), plain.size() - at);
+      gaps.erase(at, n);
+      plain.erase(plain.begin() + static_cast<std::ptrdiff_t>(at), plain.begin() + static_cast<std::ptrdiff_t>(at + n));
+    }
+    ASSERT_EQ(gaps.size(), plain.size()) << step;
+    for (std::size_t i = 0; i < plain.size(); ++i) ASSERT_EQ(*gaps[i], plain[i]) << step << " item " << i;
+  }
+  const TGapSequence<std::unique_ptr<int>>& seen = gaps;
+  EXPECT_EQ(*seen[0], plain[0]);
 }
 
 // The journal a layout reads: each change with the paragraphs it
