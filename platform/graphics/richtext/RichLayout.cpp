@@ -541,8 +541,8 @@ void TLiveLayout::Update(const TDocument& Doc, Integer WrapWidth, Integer AlignW
       heightSums_.Insert(first, added.size());
     }
   }
-  if (static_cast<Integer>(paras_.size()) != Doc.ParagraphCount()) {
-    LayAll();  // the journal and this layout disagree: start again
+  if (static_cast<Integer>(paras_.size()) != Doc.ParagraphCount() || dirty.empty()) {
+    LayAll();  // the journal and this layout disagree (or name nothing to lay out): start again
     changedTop_ = 0;
     changedBottom_ = std::max(oldHeight, Height());
     return;
