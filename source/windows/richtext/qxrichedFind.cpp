@@ -17,6 +17,16 @@ TSearchTypes SearchTypesOf(TFindOptions Options) {
   return types;
 }
 
+// The text's length in the control's positions (a paragraph break one),
+// without making the whole text to count it.
+Integer TextLength(TqxCustomRichEdit* Edit) {
+  if (!Edit->HandleAllocated()) return Edit->GetTextLen();
+  GETTEXTLENGTHEX what;
+  what.flags = GTL_NUMCHARS;
+  what.codepage = 1200;
+  return static_cast<Integer>(Edit->Perform(EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&what), 0));
+}
+
 void SayNoMoreMatches() {
   TqxUserMessagesIntl defaults;
   const TqxUserMessagesIntl* texts = qxGlobalIntl ? qxGlobalIntl->UserMessages() : &defaults;
@@ -124,7 +134,7 @@ bool TqxCustomRichEdit::RunFind(TFindDialog* Dialog, bool Replace, const String&
     const TSearchTypes types = SearchTypesOf(Dialog->Options());
     const String what = Dialog->FindText();
     const Integer length = static_cast<Integer>(what.size());
-    const Integer all = GetTextLen();
+    const Integer all = TextLength(this);
     Integer found = -1;
     if (!what.empty()) {
       Integer from = SelStart() + 1;
@@ -167,7 +177,7 @@ bool TqxCustomRichEdit::RunFind(TFindDialog* Dialog, bool Replace, const String&
 bool TqxCustomRichEdit::FindReplaceText(const String& SearchText, const String& ReplaceText,
                                         TSearchTypes SearchTypes) {
   if (SearchText.empty()) return false;
-  const Integer found = FindText(SearchText, SelStart(), GetTextLen(), SearchTypes);
+  const Integer found = FindText(SearchText, SelStart(), TextLength(this), SearchTypes);
   if (found < 0) return false;
   SetSelStart(found);
   SetSelLength(static_cast<Integer>(SearchText.size()));
