@@ -11,21 +11,12 @@
 #include "platform/graphics/Colors.h"
 #include "platform/graphics/GdiText.h"
 #include "platform/ui/CommonDialogs.h"
-#include "tests/source/windows/richtext/QxRichTextTestSupport.h"
+#include "tests/source/windows/richtext/QxRichEditShownFixture.h"
 
 namespace {
 
-class QxRichEditCharFormatTest : public QxRichTextFixture {
+class QxRichEditCharFormatTest : public QxRichEditShownFixture {
  protected:
-  TqxDBRichEdit* edit(const String& Text) {
-    auto* e = new TqxDBRichEdit(form);
-    e->SetBounds(10, 10, 400, 120);
-    e->SetParent(form);
-    show(form);
-    e->HandleNeeded();
-    e->Lines()->SetText(Text);
-    return e;
-  }
   static void select(TqxCustomRichEdit* e, Integer Start, Integer Length) {
     e->SetSelStart(Start);
     e->SetSelLength(Length);

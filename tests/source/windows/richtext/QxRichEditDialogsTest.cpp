@@ -11,27 +11,12 @@
 #include "source/windows/edits/Qxdbcomb.h"
 #include "source/windows/richtext/qxrchdlg.h"
 #include "source/windows/richtext/qxrichtb.h"
-#include "tests/source/windows/richtext/QxRichTextTestSupport.h"
+#include "tests/source/windows/richtext/QxRichEditShownFixture.h"
 
 namespace {
 
-class QxRichEditDialogsTest : public QxRichTextFixture {
+class QxRichEditDialogsTest : public QxRichEditShownFixture {
  protected:
-  TqxDBRichEdit* edit(const String& Text) {
-    auto* e = new TqxDBRichEdit(form);
-    e->SetBounds(10, 10, 400, 120);
-    e->SetParent(form);
-    show(form);
-    e->HandleNeeded();
-    e->Lines()->SetText(Text);
-    e->SetSelStart(0);
-    return e;
-  }
-  static PARAFORMAT2 para(TqxCustomRichEdit* e) {
-    PARAFORMAT2 f;
-    e->GetParaFormat(f);
-    return f;
-  }
   // The dialog of class T the application owns (the one up).
   template <class T>
   static T* dialog() {

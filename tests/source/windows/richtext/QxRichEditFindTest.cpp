@@ -8,21 +8,12 @@
 #include <vector>
 
 #include "platform/ui/CommonDialogs.h"
-#include "tests/source/windows/richtext/QxRichTextTestSupport.h"
+#include "tests/source/windows/richtext/QxRichEditShownFixture.h"
 
 namespace {
 
-class QxRichEditFindTest : public QxRichTextFixture {
+class QxRichEditFindTest : public QxRichEditShownFixture {
  protected:
-  TqxDBRichEdit* edit(const String& Text) {
-    auto* e = new TqxDBRichEdit(form);
-    e->SetBounds(10, 10, 400, 120);
-    e->SetParent(form);
-    show(form);
-    e->HandleNeeded();
-    e->Lines()->SetText(Text);
-    return e;
-  }
   static String text(TqxCustomRichEdit* e) { return e->TCustomRichEdit::Text(); }
 
   // A button of a dialog: the three action flags cleared, the one pressed
