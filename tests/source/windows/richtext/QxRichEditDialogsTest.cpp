@@ -346,6 +346,8 @@ TEST_F(QxRichEditDialogsTest, AlignmentItemsAndTextsComeFromTheSettings) {
   t->SetAlignRight(u"靠右");
   t->SetParagraphDlgCaption(u"段落");
   t->SetSpacingDouble(u"兩倍行高");
+  t->SetHelpContext(4711);
+  qxGlobalIntl->SetDialogFontStyle({TFontStyle::fsBold});
   struct Case {
     const char* name;
     bool justify;
@@ -368,6 +370,8 @@ TEST_F(QxRichEditDialogsTest, AlignmentItemsAndTextsComeFromTheSettings) {
         items.push_back(d->AlignmentCombo->Items()->Strings(i));
       EXPECT_EQ(items, c.items) << c.name;
       EXPECT_EQ(d->Caption(), u"段落");
+      EXPECT_EQ(d->HelpContext(), 4711);
+      EXPECT_EQ(d->Font()->Style(), TFontStyles{TFontStyle::fsBold});
       EXPECT_EQ(d->LineSpacingComboBox->Items()->Strings(2), u"兩倍行高");
       EXPECT_EQ(d->ActiveControl(), d->AlignmentCombo);
       EXPECT_EQ(d->AlignmentCombo->Text(), u"Left");
