@@ -4,7 +4,9 @@
 // number, out of range) without closing.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/core/SysUtils.h"
@@ -382,6 +384,44 @@ TEST_F(QxRichEditDialogsTest, AlignmentItemsAndTextsComeFromTheSettings) {
     EXPECT_EQ(para(e).wAlignment, PFA_RIGHT) << c.name;
     e->SetParaFormat({TqxRichEditParaOption::rpoAlignment}, u"Left", false, 0);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The two dialogs over Chinese settings texts, written where
+// FERROWICK_SHOT_DIR says (docs/screenshots keeps them).
+TEST_F(QxRichEditDialogsTest, TheDialogsAsAPersonSeesThem) {
+  const char* shots = std::getenv("FERROWICK_SHOT_DIR");
+  if (!shots) GTEST_SKIP() << "FERROWICK_SHOT_DIR not set";
+  const std::string dir(shots);
+  auto* e = edit(u"段落文字");
+  TqxRichEditOptions options = e->EditorOptions();
+  options.Include(TqxRichEditOption::reoShowJustifyButton);
+  e->SetEditorOptions(options);
+  TqxRichEditParagraphDlg* p = qxGlobalIntl->RichEdit()->ParagraphDialog();
+  p->SetParagraphDlgCaption(u"段落");
+  p->SetIndentationGroupBoxCaption(u"縮排");
+  p->SetSpacingGroupCaption(u"間距");
+  const Integer tabs[] = {720, 1440, 2160};
+  e->SetParaFormat({TqxRichEditParaOption::rpoTabs, TqxRichEditParaOption::rpoLeftIndent,
+                    TqxRichEditParaOption::rpoFirstLineIndent},
+                   u"", false, 360, 0, 360, 3, tabs);
+  whileUp<TqxRichTabDialog>({[&](TqxRichTabDialog* d) {
+                               d->Edit1->SetText(u"2.25''");
+                               d->ListBox1->SetSelected(1, true);
+                             },
+                             [&](TqxRichTabDialog* d) {
+                               EXPECT_TRUE(screenshot(d, Utf8ToString(dir + "/richedit-tab-dialog.png")));
+                               click(d->Button3);
+                             }});
+  e->ExecuteTabDialog();
+  whileUp<TqxRichParagraphDialog>({[&](TqxRichParagraphDialog* d) {
+    EXPECT_TRUE(screenshot(d, Utf8ToString(dir + "/richedit-paragraph-dialog.png")));
+    click(d->CancelBtn);
+  }});
+  e->ExecuteParagraphDialog();
 }
 
 }  // namespace
