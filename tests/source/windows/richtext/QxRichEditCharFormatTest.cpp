@@ -10,6 +10,7 @@
 #include "platform/core/SysUtils.h"
 #include "platform/graphics/Colors.h"
 #include "platform/graphics/GdiText.h"
+#include "platform/graphics/Printers.h"
 #include "platform/ui/CommonDialogs.h"
 #include "tests/source/windows/richtext/QxRichEditShownFixture.h"
 
@@ -71,6 +72,14 @@ TEST_F(QxRichEditCharFormatTest, TheFontDialogShowsTheSelectionAndAppliesTheChoi
   EXPECT_EQ(a->Style(), (TFontStyles{TFontStyle::fsBold, TFontStyle::fsUnderline}));
   EXPECT_EQ(ColorToRGB(a->Color()), ColorToRGB(clBlue));
   EXPECT_EQ(a->Charset(), CHINESEBIG5_CHARSET);
+
+  // Laid out at the printer's width, the dialog offers only faces both
+  // the screen and the printer have.
+  ASSERT_GT(Printer()->Printers()->Count(), 0);
+  e->SetEditWidth(TqxRichEditWidth::rewPrinterSize);
+  ASSERT_TRUE(e->ExecuteFontDialog());
+  EXPECT_TRUE(dialog->ShownOptions.Contains(fdWysiwyg));
+  e->SetEditWidth(TqxRichEditWidth::rewWindowSize);
 
   // Cancel changes nothing.
   dialog->Ok = false;
