@@ -5,7 +5,9 @@
 //   made beforehand;
 // - one character typed at the end and in the middle of a document of
 //   100,000 paragraphs, from WM_CHAR to the painted window (EN_CHANGE and
-//   OnChange included), against the same in a document of 100 paragraphs.
+//   OnChange included), against the same in a document of 100 paragraphs;
+//   likewise Enter with Backspace, a paste of paragraphs with its undo, and
+//   a paragraph numbered and unnumbered, in the middle.
 // Processor time; "ratio" is each case against its reference.
 #include "bench/support/HeadlessForm.h"  // first: the headless back end
 
@@ -146,9 +148,63 @@ void TypeAtEndOf100000(benchmark::State& state) { RunTyping(state, true, false);
 void TypeInMiddleOf100(benchmark::State& state) { RunTyping(state, false, true); }
 void TypeInMiddleOf100000(benchmark::State& state) { RunTyping(state, true, true); }
 
+// Edits that add, join or reformat paragraphs in the middle, each undone
+// in the same pass so the document stays as it was: Enter and Backspace, a
+// paste of three paragraphs and its undo, numbering the caret's paragraph
+// and taking it off again.
+void RunEdit(benchmark::State& state, bool Large, const char* Name, void (*Edit)(TRichEdit*, HWND)) {
+  TTypingFixture& f = Typing(Large);
+  const HWND wnd = f.Edit->Handle();
+  const Integer at = f.Edit->GetTextLen() / 2;
+  CHARRANGE cr{at, at};
+  f.Edit->Perform(EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&cr));
+  f.Edit->Perform(EM_SCROLLCARET, 0, 0);
+  UpdateWindow(wnd);
+  double seconds = 0;
+  for (auto _ : state) {
+    seconds += cpuratio::Seconds([&] {
+      Edit(f.Edit, wnd);
+      UpdateWindow(wnd);
+    });
+  }
+  const std::string key = std::string(Name) + (Large ? " large" : " small");
+  cpuratio::Record(state, key, seconds, Large ? std::string(Name) + " small" : std::string());
+}
+
+void EnterAndBackspace(TRichEdit*, HWND Wnd) {
+  SendMessageW(Wnd, WM_CHAR, u'\r', 0);
+  SendMessageW(Wnd, WM_CHAR, 8, 0);
+}
+void PasteAndUndo(TRichEdit* Edit, HWND Wnd) {
+  Edit->Perform(EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(u"貼上 one\r\n貼上 two\r\n貼上 three"));
+  SendMessageW(Wnd, WM_UNDO, 0, 0);
+}
+void NumberAndBack(TRichEdit* Edit, HWND) {
+  PARAFORMAT2 pf{};
+  pf.cbSize = sizeof pf;
+  pf.dwMask = PFM_NUMBERING;
+  pf.wNumbering = 2;
+  Edit->Perform(EM_SETPARAFORMAT, 0, reinterpret_cast<LPARAM>(&pf));
+  pf.wNumbering = 0;
+  Edit->Perform(EM_SETPARAFORMAT, 0, reinterpret_cast<LPARAM>(&pf));
+}
+
+void EnterIn100(benchmark::State& state) { RunEdit(state, false, "enter", EnterAndBackspace); }
+void EnterIn100000(benchmark::State& state) { RunEdit(state, true, "enter", EnterAndBackspace); }
+void PasteIn100(benchmark::State& state) { RunEdit(state, false, "paste", PasteAndUndo); }
+void PasteIn100000(benchmark::State& state) { RunEdit(state, true, "paste", PasteAndUndo); }
+void NumberIn100(benchmark::State& state) { RunEdit(state, false, "number", NumberAndBack); }
+void NumberIn100000(benchmark::State& state) { RunEdit(state, true, "number", NumberAndBack); }
+
 BENCHMARK(TypeAtEndOf100)->Unit(benchmark::kMicrosecond)->Iterations(20);
 BENCHMARK(TypeAtEndOf100000)->Unit(benchmark::kMicrosecond)->Iterations(20);
 BENCHMARK(TypeInMiddleOf100)->Unit(benchmark::kMicrosecond)->Iterations(20);
 BENCHMARK(TypeInMiddleOf100000)->Unit(benchmark::kMicrosecond)->Iterations(20);
+BENCHMARK(EnterIn100)->Unit(benchmark::kMicrosecond)->Iterations(20);
+BENCHMARK(EnterIn100000)->Unit(benchmark::kMicrosecond)->Iterations(20);
+BENCHMARK(PasteIn100)->Unit(benchmark::kMicrosecond)->Iterations(20);
+BENCHMARK(PasteIn100000)->Unit(benchmark::kMicrosecond)->Iterations(20);
+BENCHMARK(NumberIn100)->Unit(benchmark::kMicrosecond)->Iterations(20);
+BENCHMARK(NumberIn100000)->Unit(benchmark::kMicrosecond)->Iterations(20);
 
 }  // namespace

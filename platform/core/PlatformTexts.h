@@ -2,7 +2,7 @@
 // buttons, the input prompt's buttons, the file dialogs' default titles,
 // the spreadsheet and word-processing servers' notices, the month
 // calendar's today line, the database connection's errors, the OLE
-// dialogs' pages, labels and buttons) in
+// dialogs' pages, labels and buttons, the find, replace and font dialogs) in
 // the program's language, and the locale the toolkit's own dialogs (the
 // GTK file chooser) run under. They live in the core so that every floor
 // that reports to the user (the data sets, the windows, the automation
@@ -113,6 +113,55 @@ enum class TPlatformText {
   PageSetupTop,
   PageSetupBottom,
   PageSetupMarginError,
+  // The find dialog's title, the replace dialog's and their labels, buttons and check boxes.
+  FindDialogCaption,
+  ReplaceDialogCaption,
+  FindWhatLabel,
+  ReplaceWithLabel,
+  FindNextButton,
+  ReplaceButton,
+  ReplaceAllButton,
+  MatchWholeWordCheck,
+  MatchCaseCheck,
+  DirectionGroup,
+  DirectionUp,
+  DirectionDown,
+  // The font dialog: title, labels, the four styles, the effects and the sample ("%s" the sample's Chinese part when the font has Chinese characters, else empty).
+  FontDialogCaption,
+  FontFaceLabel,
+  FontStyleLabel,
+  FontSizeLabel,
+  FontStyleRegular,
+  FontStyleItalic,
+  FontStyleBold,
+  FontStyleBoldItalic,
+  FontEffectsGroup,
+  FontStrikeOut,
+  FontUnderline,
+  FontColorLabel,
+  FontSampleGroup,
+  FontSampleText,
+  // A face typed in the font dialog that is not in its list.
+  FontNotInList,
+  // A size outside the dialog's limits; the two "%d" are the limits.
+  FontSizeRange,
+  // The sixteen colours of the font dialog's list, in its order.
+  FontColorBlack,
+  FontColorMaroon,
+  FontColorGreen,
+  FontColorOlive,
+  FontColorNavy,
+  FontColorPurple,
+  FontColorTeal,
+  FontColorGray,
+  FontColorSilver,
+  FontColorRed,
+  FontColorLime,
+  FontColorYellow,
+  FontColorBlue,
+  FontColorFuchsia,
+  FontColorAqua,
+  FontColorWhite,
   Count
 };
 

@@ -152,6 +152,10 @@ String ResolveFontFamily(const String& faceName);
 String GetFontResolvedFamily(HFONT font);
 // True when the configuration maps the name or it is an installed family.
 bool IsFontFamilyKnown(const String& faceName);
+// The family names a user chooses from: the Windows face names the font
+// configuration maps (its aliases; the program's own fallback marker left
+// out) and the installed families, each once, in code-unit order.
+std::vector<String> FontFamilyNames();
 // Antialiasing of text (on by default; NONANTIALIASED_QUALITY fonts and
 // monochrome surfaces never get it). Tests turn it off for exact pixels.
 void SetTextAntialiasing(bool on);

@@ -95,7 +95,10 @@
 // boxes; other pictures and objects as a frame of the box.
 #pragma once
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -324,10 +327,120 @@ struct TParagraph {
 
 struct TDocumentAccess;
 
-// The document. Paragraph starts live in an index that a change of length
-// inside paragraphs updates in logarithmic time; adding or removing
-// paragraphs rebuilds it (linear, as moving the paragraphs is). Positions
-// are clamped into the document everywhere.
+// Running sums over a sequence of values (not negative) that grows and
+// shrinks anywhere: the values kept in chunks of a few hundred with running
+// sums over the chunks' counts and totals, so that reading a sum, finding
+// where a sum is reached, changing a value and inserting or erasing a few
+// values cost about the same at any length. The document's paragraph
+// starts and the live layout's line counts and heights live in these.
+class TRunningSums {
+ public:
+  void Assign(const std::vector<Integer>& Values);
+  std::size_t Size() const { return size_; }
+  Integer Total() const { return total_; }
+  // The sum of the first Count values (all of them past the end).
+  Integer Sum(std::size_t Count) const;
+  // How many leading values add up to at most Limit.
+  std::size_t CountWithin(Integer Limit) const;
+  // Value I grows by Delta.
+  void Add(std::size_t I, Integer Delta);
+  // Count zeros before value At (At = Size(): at the end), and Count
+  // values from At on taken out.
+  void Insert(std::size_t At, std::size_t Count);
+  void Erase(std::size_t At, std::size_t Count);
+
+ private:
+  static constexpr std::size_t kChunk = 128;
+  // The chunk holding value I (or the end) and I's place in it.
+  std::pair<std::size_t, std::size_t> Locate(std::size_t I) const;
+  // The running sums over the chunks made again (empty chunks dropped,
+  // and everything chunked afresh when the chunks have grown small).
+  void Rechunk();
+  std::vector<std::vector<Integer>> chunks_;
+  std::vector<Integer> counts_, sums_;  // Fenwick trees over the chunks
+  std::size_t size_ = 0;
+  Integer total_ = 0;
+};
+
+// A paragraph held behind a pointer, so that adding or removing paragraphs
+// moves pointers rather than paragraphs; copied whole. Made empty it holds
+// none (a free place of a TGapSequence).
+// A sequence with a gap of free places where it was last changed, so that
+// inserting or erasing near the last change moves only the items between
+// the two places, whatever the length; items are found by index as in a
+// vector. The free places hold default-made items.
+template <class T>
+class TGapSequence {
+ public:
+  std::size_t size() const { return items_.size() - gap_; }
+  bool empty() const { return size() == 0; }
+  T& operator[](std::size_t I) { return items_[I < at_ ? I : I + gap_]; }
+  const T& operator[](std::size_t I) const { return items_[I < at_ ? I : I + gap_]; }
+  void clear() {
+    items_.clear();
+    at_ = gap_ = 0;
+  }
+  void push_back(T Item) { insert(size(), &Item, 1); }
+  // Count items from Items moved in before index At.
+  void insert(std::size_t At, T* Items, std::size_t Count) {
+    MoveGap(At);
+    if (gap_ < Count) {
+      // Room for these and as many again as a fraction of the length.
+      const std::size_t more = Count - gap_ + size() / 16 + 16;
+      std::vector<T> room(more);
+      items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(at_ + gap_), std::make_move_iterator(room.begin()),
+                    std::make_move_iterator(room.end()));
+      gap_ += more;
+    }
+    for (std::size_t i = 0; i < Count; ++i) items_[at_ + i] = std::move(Items[i]);
+    at_ += Count;
+    gap_ -= Count;
+  }
+  void erase(std::size_t At, std::size_t Count) {
+    MoveGap(At);
+    for (std::size_t i = 0; i < Count; ++i) items_[at_ + gap_ + i] = T();
+    gap_ += Count;
+  }
+
+ private:
+  // The gap moved to start before index At.
+  void MoveGap(std::size_t At) {
+    if (At < at_)
+      std::move_backward(items_.begin() + static_cast<std::ptrdiff_t>(At),
+                         items_.begin() + static_cast<std::ptrdiff_t>(at_),
+                         items_.begin() + static_cast<std::ptrdiff_t>(at_ + gap_));
+    else if (At > at_)
+      std::move(items_.begin() + static_cast<std::ptrdiff_t>(at_ + gap_),
+                items_.begin() + static_cast<std::ptrdiff_t>(At + gap_), items_.begin() + static_cast<std::ptrdiff_t>(at_));
+    at_ = At;
+  }
+  std::vector<T> items_;
+  std::size_t at_ = 0, gap_ = 0;
+};
+
+class TParagraphBox {
+ public:
+  TParagraphBox() = default;
+  explicit TParagraphBox(TParagraph P) : p_(std::make_unique<TParagraph>(std::move(P))) {}
+  TParagraphBox(const TParagraphBox& B) : p_(B.p_ ? std::make_unique<TParagraph>(*B.p_) : nullptr) {}
+  TParagraphBox(TParagraphBox&&) noexcept = default;
+  TParagraphBox& operator=(const TParagraphBox& B) {
+    if (this != &B) p_ = B.p_ ? std::make_unique<TParagraph>(*B.p_) : nullptr;
+    return *this;
+  }
+  TParagraphBox& operator=(TParagraphBox&&) noexcept = default;
+  TParagraph& operator*() const { return *p_; }
+  TParagraph* operator->() const { return p_.get(); }
+
+ private:
+  std::unique_ptr<TParagraph> p_;
+};
+
+// The document. Paragraph starts live in an index (TRunningSums) that a
+// change of length inside paragraphs, and adding or removing a few
+// paragraphs, update at a cost that hardly grows with the document; the
+// paragraphs themselves are held behind pointers. Positions are clamped
+// into the document everywhere.
 class TDocument {
  public:
   explicit TDocument(const TCharFormat& Defaults = TCharFormat());
@@ -345,11 +458,27 @@ class TDocument {
 
   Integer Length() const;
   String PlainText() const;
-  // Changes with every change of the text or its formats.
+  // Changes with every change of the text or its formats, to a value no
+  // other document has had (so a copy's version never matches another's
+  // layout).
   Integer Version() const { return version_; }
 
+  // What a change did to the paragraphs: Removed of them from First on
+  // were replaced by Added (a change inside paragraphs replaces them by
+  // themselves). Kept for the last kJournalSize changes, so a layout can
+  // lay out again only what changed.
+  struct TParaChange {
+    Integer Before = 0;  // the version the change started from
+    Integer First = 0, Removed = 0, Added = 0;
+  };
+  static constexpr std::size_t kJournalSize = 64;
+  // The changes that lead from Version to this one, in order; false when
+  // they are not known (too old, another document's version, or a change
+  // of everything, such as reading or clearing).
+  bool ChangesSince(Integer Version, std::vector<TParaChange>& Out) const;
+
   Integer ParagraphCount() const { return static_cast<Integer>(paras_.size()); }
-  const TParagraph& Paragraph(Integer I) const { return paras_[static_cast<std::size_t>(I)]; }
+  const TParagraph& Paragraph(Integer I) const { return *paras_[static_cast<std::size_t>(I)]; }
   Integer ParagraphStart(Integer I) const;
   // The paragraph holding a position (a break belongs to the paragraph it
   // ends); positions are clamped into the document.
@@ -427,7 +556,9 @@ class TDocument {
   friend struct TDocumentAccess;
   Integer AddFormat(const TCharFormat& F);
   Integer AddParaFormat(const TParaFormat& F);
-  void Changed();
+  // Every change ends here: the version moves on and the journal records
+  // the paragraphs touched (First < 0: everything).
+  void Changed(Integer First = -1, Integer Removed = 0, Integer Added = 0);
   void Reindex();
   void Resized(Integer Para, Integer Delta);
   void SplitRunAt(TParagraph& P, Integer At);
@@ -435,16 +566,17 @@ class TDocument {
   void Splice(Integer P1, Integer P2, std::vector<TParagraph>&& Made);
 
   TCharFormat defaults_;
-  std::vector<TParagraph> paras_;
+  TGapSequence<TParagraphBox> paras_;
   std::vector<TCharFormat> formats_;      // formats_[0] is the default
   std::vector<TParaFormat> paraFormats_;  // paraFormats_[0] is the default
   std::vector<TFontEntry> fonts_;
   std::vector<TColorEntry> colors_;
-  // The paragraph-start index: a Fenwick tree over the paragraphs'
-  // lengths (text and break), 1-based, and its total.
-  std::vector<Integer> tree_;
-  Integer total_ = 0;
+  // The paragraph-start index: the paragraphs' lengths (text and break).
+  TRunningSums starts_;
+  // Paragraphs the reader made, taken in by TDocumentAccess::Changed.
+  std::vector<TParagraph> read_;
   Integer version_ = 0;
+  std::vector<TParaChange> journal_;  // the latest last, at most kJournalSize
 };
 
 // Reading. IsRtf: the text begins, after blanks, with "{\rtf".
@@ -489,6 +621,7 @@ struct TPiece {
   Integer X = 0;
   Integer Width = 0;
   Integer Format = 0;
+  friend bool operator==(const TPiece&, const TPiece&) = default;
 };
 
 // A paragraph's bullet or number, drawn on its first line's baseline in the
@@ -497,6 +630,7 @@ struct TMarker {
   String Text;     // empty: none
   Integer X = 0;   // twips from the layout's left
   Integer Format = 0;
+  friend bool operator==(const TMarker&, const TMarker&) = default;
 };
 
 // A picture or object on a line: a box standing on the baseline.
@@ -505,6 +639,7 @@ struct TBox {
   Integer Anchor = 0; // index into its paragraph's anchors
   Integer X = 0;      // twips from the line's left
   Integer Width = 0, Height = 0;
+  friend bool operator==(const TBox&, const TBox&) = default;
 };
 
 struct TLine {
@@ -525,6 +660,7 @@ struct TLine {
   // (End - Start + 1 values): drawing places every character there, a
   // justified line's spread included.
   std::vector<Integer> Xs;
+  friend bool operator==(const TLine&, const TLine&) = default;
 };
 
 struct TLayout {
@@ -549,6 +685,70 @@ struct TLayout {
   Integer From = 0, To = 0;  // the characters laid out
   Integer Height() const { return Lines.empty() ? 0 : Lines.back().Top + Lines.back().Height; }
   Integer Width() const;  // the widest line
+};
+
+// A layout of a whole document (TLayout::Make(Doc, WrapWidth, AlignWidth))
+// kept up to date as the document changes, at a cost that does not grow
+// with the document: Update lays out again only the paragraphs the
+// changes since its last call touched (from the document's journal) and
+// those whose bullet numbers they moved; the other paragraphs keep their
+// lines, which are found and placed through running sums of the lines and
+// heights before them. A change of document or widths, or changes the
+// journal no longer holds, lay out everything. Every answer is the one the
+// full layout gives: Line(I) is its Lines[I], field for field. The
+// document must stay alive while the layout answers, which it does for
+// the document as it was at the last Update.
+class TLiveLayout {
+ public:
+  void Update(const TDocument& Doc, Integer WrapWidth, Integer AlignWidth);
+  // The band of the layout the last Update changed, twips from its top:
+  // [ChangedTop, ChangedBottom); empty when nothing changed, running to
+  // the old or new height (whichever is larger) when the heights of the
+  // lines after the change moved.
+  Integer ChangedTop() const { return changedTop_; }
+  Integer ChangedBottom() const { return changedBottom_; }
+
+  std::size_t LineCount() const;
+  TLine Line(std::size_t I) const;
+  // As TLayout's: the line holding Pos, the caret's top, the position
+  // nearest to P.
+  std::size_t LineOf(Integer Pos) const;
+  TPoint CaretPoint(Integer Pos) const;
+  Integer PositionAt(TPoint P) const;
+  // The first line whose bottom lies below Y, and the first whose top is
+  // at or below Y (LineCount() when there is none).
+  std::size_t FirstEndingBelow(Integer Y) const;
+  std::size_t FirstStartingAt(Integer Y) const;
+  // Lines [First, Last) as a layout of their own (positions and tops as
+  // here), for drawing.
+  TLayout Slice(std::size_t First, std::size_t Last) const;
+  Integer Height() const;
+  Integer Width() const;
+
+  // A paragraph's lines: positions from its start, tops from its top.
+  struct TParaLines {
+    std::vector<TLine> Lines;
+    Integer Height = 0, Width = 0;
+    Integer Number = 0;  // its place in a numbered list (TDocument::NumberOf)
+  };
+
+ private:
+  void LayAll();
+  void LayChanged(std::vector<Integer>& Dirty);
+  void Uncount(const TParaLines& P);
+  std::size_t ParagraphOfLine(std::size_t I) const;
+  std::size_t ParagraphBelow(Integer Y) const;
+  TLine Absolute(std::size_t Para, std::size_t K) const;
+
+  const TDocument* doc_ = nullptr;
+  Integer version_ = -1, wrap_ = -1, align_ = -1;
+  TGapSequence<std::unique_ptr<TParaLines>> paras_;
+  // Running sums over the paragraphs: their line counts and heights.
+  TRunningSums lineSums_, heightSums_;
+  // How many paragraphs are of each width (the widest answers Width()).
+  std::map<Integer, Integer> widths_;
+  Integer changedTop_ = 0, changedBottom_ = 0;
+  bool heightsMoved_ = false;
 };
 
 // ---- Pages ----

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/core/FileUtils.h"
+#include "platform/core/StringList.h"
 #include "platform/core/SysRoutines.h"
 #include "platform/core/SysUtils.h"
 #include "platform/core/Threads.h"
@@ -529,6 +530,18 @@ TScreen::TScreen(TComponent* AOwner) : TComponent(AOwner) {
 TScreen::~TScreen() {
   delete hintFont_;
   delete iconFont_;
+  delete fonts_;
+}
+
+TStrings* TScreen::Fonts() {
+  if (!fonts_) {
+    auto* list = new TStringList();
+    list->SetDuplicates(TDuplicates::dupIgnore);
+    list->SetSorted(true);
+    for (const String& name : FontFamilyNames()) list->Add(name);
+    fonts_ = list;
+  }
+  return fonts_;
 }
 
 void TScreen::SetCursor(TCursor V) {

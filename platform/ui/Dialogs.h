@@ -180,5 +180,9 @@ TFileDialogProc SetFileDialogProc(TFileDialogProc Proc);
 
 }  // namespace ui
 
+// ---- Find, replace and font dialogs ------------------------------------------------
+
+#include "platform/ui/CommonDialogs.h"  // IWYU pragma: export
+
 // The print and page-setup dialogs.
 #include "platform/ui/PrintDialogs.h"  // IWYU pragma: export

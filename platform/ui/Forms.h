@@ -14,6 +14,7 @@
 
 class TApplication;
 class TScreen;
+class TStrings;
 class TMonitor;
 
 // ---- Scrolling containers ---------------------------------------------------
@@ -446,6 +447,10 @@ class TScreen : public TComponent {
   TMonitor* PrimaryMonitor() { return Monitors(0); }
   TFont* IconFont() const { return iconFont_; }
   TFont* HintFont() const { return hintFont_; }
+  // The font family names a user can choose, sorted and without repeats:
+  // the Windows face names the project's font configuration maps and the
+  // installed families. Read once, on first use.
+  TStrings* Fonts();
 
   TNotifyEvent OnActiveControlChange;
   TNotifyEvent OnActiveFormChange;
@@ -471,6 +476,7 @@ class TScreen : public TComponent {
   std::vector<std::unique_ptr<TMonitor>> monitors_;
   TFont* hintFont_ = nullptr;
   TFont* iconFont_ = nullptr;
+  TStrings* fonts_ = nullptr;
   Integer pixelsPerInch_ = 96;
 };
 

@@ -357,5 +357,6 @@ void RegisterUiClasses() {
   RegisterStdEditClasses();
   RegisterMenuClasses();
   RegisterDialogClasses();
+  RegisterCommonDialogClasses();
   RegisterComCtrlClasses();
 }

@@ -3,6 +3,7 @@
 // protection, and replacing text, objects and fragments.
 #include <algorithm>
 #include <array>
+#include <atomic>
 
 #include "platform/core/Utf16.h"
 #include "platform/graphics/richtext/RichInternal.h"
@@ -293,6 +294,7 @@ void MendSurrogates(String& S) {
 
 void TDocumentAccess::Reset(TDocument& D) {
   D.paras_.clear();
+  D.read_.clear();
   D.formats_.assign(1, D.defaults_);
   D.paraFormats_.assign(1, TParaFormat());
   D.fonts_.clear();
@@ -305,15 +307,16 @@ TDocument::TDocument(const TCharFormat& Defaults) : defaults_(Clamped(Defaults))
 
 void TDocument::SetDefaultFormat(const TCharFormat& F) {
   defaults_ = Clamped(F);
-  if (Length() == 0 && paras_[0].Anchors.empty()) {
-    paras_[0].EndFormat = AddFormat(defaults_);
-    Changed();
+  if (Length() == 0 && paras_[0]->Anchors.empty()) {
+    paras_[0]->EndFormat = AddFormat(defaults_);
+    Changed(0, 1, 1);
   }
 }
 
 void TDocument::Clear() {
   TDocumentAccess::Reset(*this);
-  paras_.assign(1, TParagraph{});
+  paras_.clear();
+  paras_.push_back(TParagraphBox(TParagraph()));
   Reindex();
   Changed();
 }
@@ -338,7 +341,33 @@ Integer TDocument::AddParaFormat(const TParaFormat& F) {
   return static_cast<Integer>(paraFormats_.size() - 1);
 }
 
-void TDocument::Changed() { ++version_; }
+namespace {
+// Versions come from one counter shared by all documents.
+std::atomic<Integer> g_versions{0};
+}  // namespace
+
+void TDocument::Changed(Integer First, Integer Removed, Integer Added) {
+  const Integer before = version_;
+  version_ = ++g_versions;
+  if (First < 0) {
+    journal_.clear();
+    return;
+  }
+  if (journal_.size() >= kJournalSize) journal_.erase(journal_.begin());
+  journal_.push_back(TParaChange{before, First, Removed, Added});
+}
+
+bool TDocument::ChangesSince(Integer Version, std::vector<TParaChange>& Out) const {
+  Out.clear();
+  if (Version == version_) return true;
+  // Each entry starts from the version the one before it left.
+  for (std::size_t i = journal_.size(); i-- > 0;)
+    if (journal_[i].Before == Version) {
+      Out.assign(journal_.begin() + static_cast<std::ptrdiff_t>(i), journal_.end());
+      return true;
+    }
+  return false;
+}
 
 // ---- The paragraph-start index ----------------------------------------------------------
 
@@ -347,46 +376,24 @@ Integer SizeOf(const TParagraph& P) { return static_cast<Integer>(P.Text.size())
 }  // namespace
 
 void TDocument::Reindex() {
-  const std::size_t n = paras_.size();
-  tree_.assign(n + 1, 0);
-  total_ = 0;
-  for (std::size_t i = 1; i <= n; ++i) {
-    const Integer len = SizeOf(paras_[i - 1]);
-    total_ += len;
-    tree_[i] += len;
-    const std::size_t up = i + (i & (~i + 1));
-    if (up <= n) tree_[up] += tree_[i];
-  }
+  std::vector<Integer> sizes(paras_.size());
+  for (std::size_t i = 0; i < paras_.size(); ++i) sizes[i] = SizeOf(*paras_[i]);
+  starts_.Assign(sizes);
 }
 
-void TDocument::Resized(Integer Para, Integer Delta) {
-  if (Delta == 0) return;
-  total_ += Delta;
-  for (auto i = static_cast<std::size_t>(Para) + 1; i < tree_.size(); i += i & (~i + 1)) tree_[i] += Delta;
-}
+void TDocument::Resized(Integer Para, Integer Delta) { starts_.Add(static_cast<std::size_t>(Para), Delta); }
 
-Integer TDocument::Length() const { return total_ - 1; }
+Integer TDocument::Length() const { return starts_.Total() - 1; }
 
 Integer TDocument::ParagraphStart(Integer I) const {
-  Integer sum = 0;
-  for (auto i = static_cast<std::size_t>(std::clamp<Integer>(I, 0, ParagraphCount() - 1)); i > 0; i -= i & (~i + 1))
-    sum += tree_[i];
-  return sum;
+  return starts_.Sum(static_cast<std::size_t>(std::clamp<Integer>(I, 0, ParagraphCount() - 1)));
 }
 
 Integer TDocument::ParagraphOf(Integer Pos) const {
-  Integer rest = std::clamp(Pos, 0, Length());
   // The number of paragraphs that end (their break included) at or before
   // Pos: the index of the one holding it.
-  std::size_t at = 0, step = 1;
-  const std::size_t n = paras_.size();
-  while (step * 2 <= n) step *= 2;
-  for (; step > 0; step /= 2)
-    if (at + step <= n && tree_[at + step] <= rest) {
-      at += step;
-      rest -= tree_[at];
-    }
-  return static_cast<Integer>(std::min(at, n - 1));
+  const std::size_t at = starts_.CountWithin(std::clamp(Pos, 0, Length()));
+  return static_cast<Integer>(std::min(at, paras_.size() - 1));
 }
 
 // ---- Text --------------------------------------------------------------------------------
@@ -535,10 +542,10 @@ void TDocument::ApplyFormat(Integer From, Integer To, const TCharFormat& F, TFor
   if (From == To) {
     // An empty paragraph shows its end mark's format: that is what changes.
     const Integer p = ParagraphOf(From);
-    TParagraph& para = paras_[static_cast<std::size_t>(p)];
+    TParagraph& para = *paras_[static_cast<std::size_t>(p)];
     if (!para.Text.empty()) return;
     para.EndFormat = AddFormat(MergeFormat(Format(para.EndFormat), F, Fields));
-    Changed();
+    Changed(p, 1, 1);
     return;
   }
   std::vector<Integer> remap(formats_.size(), -1);
@@ -550,7 +557,7 @@ void TDocument::ApplyFormat(Integer From, Integer To, const TCharFormat& F, TFor
   };
   const Integer p0 = ParagraphOf(From), p1 = ParagraphOf(To);
   for (Integer p = p0; p <= p1; ++p) {
-    TParagraph& para = paras_[static_cast<std::size_t>(p)];
+    TParagraph& para = *paras_[static_cast<std::size_t>(p)];
     const Integer start = ParagraphStart(p);
     const Integer len = static_cast<Integer>(para.Text.size());
     const Integer a = std::clamp(From - start, 0, len), b = std::clamp(To - start, 0, len);
@@ -569,7 +576,7 @@ void TDocument::ApplyFormat(Integer From, Integer To, const TCharFormat& F, TFor
     const Integer brk = start + len;
     if ((brk >= From && brk < To) || (p == ParagraphCount() - 1 && To == n)) para.EndFormat = changed(para.EndFormat);
   }
-  Changed();
+  Changed(p0, p1 - p0 + 1, p1 - p0 + 1);
 }
 
 // ---- Paragraph formats -------------------------------------------------------------------
@@ -604,13 +611,13 @@ void TDocument::ChangeParaFormat(Integer From, Integer To,
   const auto [p0, p1] = ParagraphsOf(*this, From, To);
   std::vector<Integer> remap(paraFormats_.size(), -1);
   for (Integer p = p0; p <= p1; ++p) {
-    Integer& f = paras_[static_cast<std::size_t>(p)].Para;
+    Integer& f = paras_[static_cast<std::size_t>(p)]->Para;
     const auto i = static_cast<std::size_t>(f);
     if (i >= remap.size()) remap.resize(i + 1, -1);
     if (remap[i] < 0) remap[i] = AddParaFormat(ClampedParaFormat(Change(paraFormats_[i])));
     f = remap[i];
   }
-  Changed();
+  Changed(p0, p1 - p0 + 1, p1 - p0 + 1);
 }
 
 void TDocument::ApplyParaFormat(Integer From, Integer To, const TParaFormat& F, TParaFields Fields) {
@@ -636,20 +643,27 @@ String TDocument::Marker(Integer Para) const { return MarkerText(ParagraphFormat
 void TDocument::Splice(Integer P1, Integer P2, std::vector<TParagraph>&& Made) {
   const auto first = static_cast<std::size_t>(P1);
   const std::size_t removed = static_cast<std::size_t>(P2 - P1) + 1;
-  if (Made.size() == removed) {
-    // Typing and most edits keep the paragraphs' number: the index moves by
-    // the change of each one's length.
-    for (std::size_t i = 0; i < removed; ++i) {
-      const Integer delta = SizeOf(Made[i]) - SizeOf(paras_[first + i]);
-      paras_[first + i] = std::move(Made[i]);
-      Resized(static_cast<Integer>(first + i), delta);
-    }
-  } else {
-    paras_.erase(paras_.begin() + P1, paras_.begin() + P2 + 1);
-    paras_.insert(paras_.begin() + P1, std::make_move_iterator(Made.begin()), std::make_move_iterator(Made.end()));
-    Reindex();
+  // The paragraphs both sides have in common are replaced in place; the
+  // rest are added or taken out (pointers move), the index following.
+  const std::size_t kept = std::min(removed, Made.size());
+  for (std::size_t i = 0; i < kept; ++i) {
+    const Integer delta = SizeOf(Made[i]) - SizeOf(*paras_[first + i]);
+    *paras_[first + i] = std::move(Made[i]);
+    Resized(static_cast<Integer>(first + i), delta);
   }
-  Changed();
+  if (removed > kept) {
+    paras_.erase(first + kept, removed - kept);
+    starts_.Erase(first + kept, removed - kept);
+  } else if (Made.size() > kept) {
+    std::vector<TParagraphBox> added;
+    added.reserve(Made.size() - kept);
+    for (std::size_t i = kept; i < Made.size(); ++i) added.emplace_back(std::move(Made[i]));
+    paras_.insert(first + kept, added.data(), added.size());
+    starts_.Insert(first + kept, added.size());
+    for (std::size_t i = first + kept; i < first + Made.size(); ++i)
+      Resized(static_cast<Integer>(i), SizeOf(*paras_[i]));
+  }
+  Changed(P1, static_cast<Integer>(removed), static_cast<Integer>(Made.size()));
 }
 
 void TDocument::Replace(Integer From, Integer To, StringView Text) {
@@ -659,12 +673,12 @@ void TDocument::Replace(Integer From, Integer To, StringView Text) {
   const Integer fmt = AddFormat(FormatAt(From));
   const Integer p1 = ParagraphOf(From), p2 = ParagraphOf(To);
   const Integer off1 = From - ParagraphStart(p1), off2 = To - ParagraphStart(p2);
-  const TParagraph& last = paras_[static_cast<std::size_t>(p2)];
+  const TParagraph& last = *paras_[static_cast<std::size_t>(p2)];
   // The paragraph the range leaves: the first one's head and the last
   // one's tail, with the last one's end mark and format.
-  TParagraph merged = Slice(paras_[static_cast<std::size_t>(p1)], 0, off1);
+  TParagraph merged = Slice(*paras_[static_cast<std::size_t>(p1)], 0, off1);
   merged.EndFormat = last.EndFormat;
-  const Integer firstPara = paras_[static_cast<std::size_t>(p1)].Para;
+  const Integer firstPara = paras_[static_cast<std::size_t>(p1)]->Para;
   CopyParagraphProperties(merged, last);
   TParagraph tail = Slice(last, off2, static_cast<Integer>(last.Text.size()));
 
@@ -723,14 +737,14 @@ void TDocument::InsertObject(Integer From, Integer To, TAnchor A) {
   Replace(From, To, String(1, Char(u' ')));
   From = std::clamp(From, 0, Length() - 1);
   const Integer p = ParagraphOf(From);
-  TParagraph& para = paras_[static_cast<std::size_t>(p)];
+  TParagraph& para = *paras_[static_cast<std::size_t>(p)];
   const Integer off = From - ParagraphStart(p);
   para.Text[static_cast<std::size_t>(off)] = kAnchorChar;
   A.Pos = off;
   auto at = std::lower_bound(para.Anchors.begin(), para.Anchors.end(), off,
                              [](const TAnchor& x, Integer v) { return x.Pos < v; });
   para.Anchors.insert(at, std::move(A));
-  Changed();
+  Changed(p, 1, 1);
 }
 
 TDocument TDocument::Copy(Integer From, Integer To) const {
@@ -749,7 +763,7 @@ TDocument TDocument::Copy(Integer From, Integer To) const {
     const Integer start = ParagraphStart(p);
     const Integer a = p == p1 ? From - start : 0;
     const Integer b = p == p2 ? To - start : static_cast<Integer>(para.Text.size());
-    out.paras_.push_back(Slice(para, a, b));
+    out.paras_.push_back(TParagraphBox(Slice(para, a, b)));
   }
   out.Reindex();
   out.Changed();
@@ -782,8 +796,8 @@ void TDocument::Insert(Integer From, Integer To, const TDocument& Fragment) {
   };
   const Integer p1 = ParagraphOf(From), p2 = ParagraphOf(To);
   const Integer off1 = From - ParagraphStart(p1), off2 = To - ParagraphStart(p2);
-  const TParagraph& first = paras_[static_cast<std::size_t>(p1)];
-  const TParagraph& last = paras_[static_cast<std::size_t>(p2)];
+  const TParagraph& first = *paras_[static_cast<std::size_t>(p1)];
+  const TParagraph& last = *paras_[static_cast<std::size_t>(p2)];
   TParagraph head = Slice(first, 0, off1);
   TParagraph tail = Slice(last, off2, static_cast<Integer>(last.Text.size()));
   const Integer count = Fragment.ParagraphCount();

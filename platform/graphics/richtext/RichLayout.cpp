@@ -399,32 +399,46 @@ std::size_t TLayout::LineOf(Integer Pos) const {
   return it == Lines.begin() ? 0 : static_cast<std::size_t>(it - Lines.begin() - 1);
 }
 
-TPoint TLayout::CaretPoint(Integer Pos) const {
-  if (Lines.empty()) return {};
-  const TLine& l = Lines[LineOf(Pos)];
-  const Integer i = std::clamp(Pos, l.Start, l.End) - l.Start;
-  const Integer x = static_cast<std::size_t>(i) < l.Xs.size() ? l.Xs[static_cast<std::size_t>(i)] : 0;
-  return {l.Left + x, l.Top + l.TextTop};
+namespace {
+
+// The caret's top at Pos on line L (Pos clamped onto it).
+TPoint CaretOn(const TLine& L, Integer Pos) {
+  const Integer i = std::clamp(Pos, L.Start, L.End) - L.Start;
+  const Integer x = static_cast<std::size_t>(i) < L.Xs.size() ? L.Xs[static_cast<std::size_t>(i)] : 0;
+  return {L.Left + x, L.Top + L.TextTop};
 }
 
-Integer TLayout::PositionAt(const TDocument& Doc, TPoint P) const {
-  if (Lines.empty()) return From;
-  std::size_t k = 0;
-  while (k + 1 < Lines.size() && P.Y >= Lines[k].Top + Lines[k].Height) ++k;
-  const TLine& l = Lines[k];
-  const String& text = Doc.Paragraph(l.Para).Text;
-  const Integer offset = l.Start - Doc.ParagraphStart(l.Para);
-  Integer best = l.Start, bestDistance = INT32_MAX;
-  for (Integer i = 0; i <= l.End - l.Start && static_cast<std::size_t>(i) < l.Xs.size(); ++i) {
-    const Integer pos = l.Start + i;
+// The boundary of line L nearest to X, never between the halves of a
+// surrogate pair.
+Integer NearestOn(const TDocument& Doc, const TLine& L, Integer X) {
+  const String& text = Doc.Paragraph(L.Para).Text;
+  const Integer offset = L.Start - Doc.ParagraphStart(L.Para);
+  Integer best = L.Start, bestDistance = INT32_MAX;
+  for (Integer i = 0; i <= L.End - L.Start && static_cast<std::size_t>(i) < L.Xs.size(); ++i) {
+    const Integer pos = L.Start + i;
     if (i > 0 && IsSurrogatePairAt(text, static_cast<std::size_t>(offset + i - 1))) continue;
-    const Integer d = std::abs(P.X - (l.Left + l.Xs[static_cast<std::size_t>(i)]));
+    const Integer d = std::abs(X - (L.Left + L.Xs[static_cast<std::size_t>(i)]));
     if (d < bestDistance) {
       bestDistance = d;
       best = pos;
     }
   }
   return best;
+}
+
+}  // namespace
+
+TPoint TLayout::CaretPoint(Integer Pos) const {
+  if (Lines.empty()) return {};
+  return CaretOn(Lines[LineOf(Pos)], Pos);
+}
+
+Integer TLayout::PositionAt(const TDocument& Doc, TPoint P) const {
+  if (Lines.empty()) return From;
+  // The first line whose bottom lies below P, else the last.
+  const auto it = std::partition_point(Lines.begin(), Lines.end() - 1,
+                                       [&](const TLine& l) { return P.Y >= l.Top + l.Height; });
+  return NearestOn(Doc, *it, P.X);
 }
 
 TLayout TLayout::Make(const TDocument& Doc, Integer WrapWidth, Integer AlignWidth, Integer From, Integer To) {
@@ -448,6 +462,248 @@ TLayout TLayout::Make(const TDocument& Doc, Integer WrapWidth, Integer AlignWidt
     const Integer a = std::max(0, From - start), b = std::min(len, To - start);
     lay.Lay(p, a, std::max(a, b), a == 0 ? markers.Of(p) : String(), top, out.Lines);
   }
+  return out;
+}
+
+
+// ---- The live layout ----
+
+namespace {
+
+// A paragraph's place in its numbered list, from the one before it (as
+// TDocument::NumberOf counts).
+Integer NumberAfter(const TDocument& Doc, Integer P, Integer Before) {
+  const TParaFormat& f = Doc.ParagraphFormat(P);
+  if (f.Numbering == TNumbering::None || f.Numbering == TNumbering::Bullet) return 0;
+  return P > 0 && ContinuesNumbering(Doc.ParagraphFormat(P - 1), f) ? Before + 1 : 0;
+}
+
+// Moves a line's positions by Pos and its top by Top.
+void Shift(TLine& L, Integer Pos, Integer Top) {
+  L.Start += Pos;
+  L.End += Pos;
+  L.Top += Top;
+  for (TPiece& p : L.Pieces) {
+    p.Start += Pos;
+    p.End += Pos;
+  }
+  for (TBox& b : L.Boxes) b.Pos += Pos;
+}
+
+}  // namespace
+
+void TLiveLayout::Update(const TDocument& Doc, Integer WrapWidth, Integer AlignWidth) {
+  std::vector<TDocument::TParaChange> changes;
+  const Integer oldHeight = Height();
+  if (doc_ != &Doc || wrap_ != WrapWidth || align_ != AlignWidth || !Doc.ChangesSince(version_, changes)) {
+    doc_ = &Doc;
+    wrap_ = WrapWidth;
+    align_ = AlignWidth;
+    version_ = Doc.Version();
+    LayAll();
+    changedTop_ = 0;
+    changedBottom_ = std::max(oldHeight, Height());
+    return;
+  }
+  version_ = Doc.Version();
+  changedTop_ = changedBottom_ = 0;
+  if (changes.empty()) return;
+  // The paragraphs to lay out again, in order, followed through every
+  // change; the others move.
+  std::vector<Integer> dirty;
+  bool moved = false;
+  for (const TDocument::TParaChange& c : changes) {
+    const Integer delta = c.Added - c.Removed;
+    std::vector<Integer> next;
+    for (Integer p : dirty)
+      if (p < c.First) next.push_back(p);
+    for (Integer p = c.First; p < c.First + c.Added; ++p) next.push_back(p);
+    for (Integer p : dirty)
+      if (p >= c.First + c.Removed) next.push_back(p + delta);
+    dirty = std::move(next);
+    if (delta == 0) continue;
+    // The paragraphs both sides have in common stay to be laid out again;
+    // the others are taken out or added (holding no lines yet).
+    moved = true;
+    const auto first = static_cast<std::size_t>(std::clamp<Integer>(c.First + std::min(c.Removed, c.Added), 0,
+                                                                    static_cast<Integer>(paras_.size())));
+    if (delta < 0) {
+      const auto n = std::min<std::size_t>(static_cast<std::size_t>(-delta), paras_.size() - first);
+      for (std::size_t k = first; k < first + n; ++k) Uncount(*paras_[k]);
+      paras_.erase(first, n);
+      lineSums_.Erase(first, n);
+      heightSums_.Erase(first, n);
+    } else {
+      std::vector<std::unique_ptr<TParaLines>> added;
+      for (Integer k = 0; k < delta; ++k) added.push_back(std::make_unique<TParaLines>());
+      paras_.insert(first, added.data(), added.size());
+      lineSums_.Insert(first, added.size());
+      heightSums_.Insert(first, added.size());
+    }
+  }
+  if (static_cast<Integer>(paras_.size()) != Doc.ParagraphCount() || dirty.empty()) {
+    LayAll();  // the journal and this layout disagree (or name nothing to lay out): start again
+    changedTop_ = 0;
+    changedBottom_ = std::max(oldHeight, Height());
+    return;
+  }
+  changedTop_ = heightSums_.Sum(static_cast<std::size_t>(dirty.front()));
+  heightsMoved_ = moved;
+  LayChanged(dirty);
+  changedBottom_ = std::max(changedBottom_, changedTop_);
+  if (heightsMoved_) changedBottom_ = std::max({changedBottom_, oldHeight, Height()});
+}
+
+void TLiveLayout::LayAll() {
+  paras_.clear();
+  for (Integer p = 0; p < doc_->ParagraphCount(); ++p) paras_.push_back(std::make_unique<TParaLines>());
+  widths_.clear();
+  lineSums_.Assign(std::vector<Integer>(paras_.size(), 0));
+  heightSums_.Assign(std::vector<Integer>(paras_.size(), 0));
+  std::vector<Integer> all(paras_.size());
+  for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<Integer>(i);
+  LayChanged(all);
+}
+
+// Lays out the paragraphs Dirty names (ascending), and after each run of
+// them the paragraphs whose numbers they moved.
+void TLiveLayout::LayChanged(std::vector<Integer>& Dirty) {
+  const TDocument& doc = *doc_;
+  std::lock_guard<std::mutex> g(EngineLock());
+  TMeasurer m(doc);
+  TParagraphLayout lay(doc, m, std::max(0, wrap_), align_);
+  const Integer count = doc.ParagraphCount();
+  std::size_t next = 0;
+  Integer top = Dirty.empty() ? 0 : heightSums_.Sum(static_cast<std::size_t>(Dirty.front()));
+  Integer p = Dirty.empty() ? count : Dirty.front();
+  while (p < count) {
+    const bool listed = next < Dirty.size() && Dirty[next] == p;
+    if (listed) ++next;
+    TParaLines& para = *paras_[static_cast<std::size_t>(p)];
+    const Integer number = NumberAfter(doc, p, p > 0 ? paras_[static_cast<std::size_t>(p) - 1]->Number : 0);
+    if (!listed && number == para.Number) {
+      // Nothing moved from here to the next changed paragraph.
+      if (next >= Dirty.size()) break;
+      p = Dirty[next];
+      top = heightSums_.Sum(static_cast<std::size_t>(p));
+      continue;
+    }
+    para.Number = number;
+    const TParaFormat& f = doc.ParagraphFormat(p);
+    const String marker = f.Numbering == TNumbering::None ? String() : MarkerText(f, number);
+    const Integer start = doc.ParagraphStart(p);
+    const auto oldLines = static_cast<Integer>(para.Lines.size());
+    const Integer oldHeight = para.Height;
+    Uncount(para);
+    para.Lines.clear();
+    Integer bottom = 0;
+    lay.Lay(p, 0, static_cast<Integer>(doc.Paragraph(p).Text.size()), marker, bottom, para.Lines);
+    para.Height = bottom;
+    para.Width = 0;
+    for (TLine& l : para.Lines) {
+      Shift(l, -start, 0);
+      para.Width = std::max(para.Width, l.Width);
+    }
+    ++widths_[para.Width];
+    lineSums_.Add(static_cast<std::size_t>(p), static_cast<Integer>(para.Lines.size()) - oldLines);
+    heightSums_.Add(static_cast<std::size_t>(p), para.Height - oldHeight);
+    heightsMoved_ = heightsMoved_ || para.Height != oldHeight;
+    top += para.Height;
+    changedBottom_ = std::max(changedBottom_, top);
+    ++p;
+  }
+}
+
+// A paragraph's width no longer counts (one laid out: it has lines).
+void TLiveLayout::Uncount(const TParaLines& P) {
+  if (P.Lines.empty()) return;
+  const auto w = widths_.find(P.Width);
+  if (w != widths_.end() && --w->second == 0) widths_.erase(w);
+}
+
+std::size_t TLiveLayout::LineCount() const { return static_cast<std::size_t>(lineSums_.Total()); }
+
+Integer TLiveLayout::Height() const { return heightSums_.Total(); }
+
+Integer TLiveLayout::Width() const { return widths_.empty() ? 0 : std::max(0, widths_.rbegin()->first); }
+
+// The paragraph holding line I.
+std::size_t TLiveLayout::ParagraphOfLine(std::size_t I) const {
+  return std::min(lineSums_.CountWithin(static_cast<Integer>(I)), paras_.size() - 1);
+}
+
+// The first paragraph whose bottom lies below Y (the last when none does).
+std::size_t TLiveLayout::ParagraphBelow(Integer Y) const {
+  return std::min(heightSums_.CountWithin(Y), paras_.size() - 1);
+}
+
+TLine TLiveLayout::Absolute(std::size_t Para, std::size_t K) const {
+  TLine l = paras_[Para]->Lines[K];
+  l.Para = static_cast<Integer>(Para);  // paragraphs before it come and go
+  Shift(l, doc_->ParagraphStart(static_cast<Integer>(Para)), heightSums_.Sum(Para));
+  return l;
+}
+
+TLine TLiveLayout::Line(std::size_t I) const {
+  const std::size_t p = ParagraphOfLine(I);
+  return Absolute(p, I - static_cast<std::size_t>(lineSums_.Sum(p)));
+}
+
+std::size_t TLiveLayout::LineOf(Integer Pos) const {
+  if (paras_.empty()) return 0;
+  const auto p = static_cast<std::size_t>(doc_->ParagraphOf(Pos));
+  const std::vector<TLine>& lines = paras_[p]->Lines;
+  const Integer at = Pos - doc_->ParagraphStart(static_cast<Integer>(p));
+  const auto it = std::upper_bound(lines.begin(), lines.end(), at, [](Integer v, const TLine& l) { return v < l.Start; });
+  const std::size_t k = it == lines.begin() ? 0 : static_cast<std::size_t>(it - lines.begin() - 1);
+  return static_cast<std::size_t>(lineSums_.Sum(p)) + k;
+}
+
+TPoint TLiveLayout::CaretPoint(Integer Pos) const {
+  if (paras_.empty()) return {};
+  return CaretOn(Line(LineOf(Pos)), Pos);
+}
+
+std::size_t TLiveLayout::FirstEndingBelow(Integer Y) const {
+  if (paras_.empty() || Y >= Height()) return LineCount();
+  const std::size_t p = ParagraphBelow(Y);
+  const Integer y = Y - heightSums_.Sum(p);
+  const std::vector<TLine>& lines = paras_[p]->Lines;
+  const auto it = std::partition_point(lines.begin(), lines.end(), [&](const TLine& l) { return l.Top + l.Height <= y; });
+  return static_cast<std::size_t>(lineSums_.Sum(p) + (it - lines.begin()));
+}
+
+std::size_t TLiveLayout::FirstStartingAt(Integer Y) const {
+  if (paras_.empty() || Y > Height()) return LineCount();
+  // The line is in the paragraph holding Y, or the one after it.
+  const std::size_t p = ParagraphBelow(Y);
+  const Integer y = Y - heightSums_.Sum(p);
+  const std::vector<TLine>& lines = paras_[p]->Lines;
+  const auto it = std::partition_point(lines.begin(), lines.end(), [&](const TLine& l) { return l.Top < y; });
+  return static_cast<std::size_t>(lineSums_.Sum(p) + (it - lines.begin()));
+}
+
+Integer TLiveLayout::PositionAt(TPoint P) const {
+  if (paras_.empty()) return 0;
+  const std::size_t n = LineCount();
+  return NearestOn(*doc_, Line(std::min(FirstEndingBelow(P.Y), n - 1)), P.X);
+}
+
+TLayout TLiveLayout::Slice(std::size_t First, std::size_t Last) const {
+  TLayout out;
+  Last = std::min(Last, LineCount());
+  if (First >= Last) return out;
+  std::size_t p = ParagraphOfLine(First), k = First - static_cast<std::size_t>(lineSums_.Sum(p));
+  out.Lines.reserve(Last - First);
+  for (std::size_t i = First; i < Last; ++i) {
+    while (k >= paras_[p]->Lines.size()) {
+      ++p;
+      k = 0;
+    }
+    out.Lines.push_back(Absolute(p, k++));
+  }
+  out.From = out.Lines.front().Start;
+  out.To = out.Lines.back().End;
   return out;
 }
 

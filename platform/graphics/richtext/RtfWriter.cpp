@@ -30,7 +30,7 @@ class TWriter {
     const Integer n = doc_.ParagraphCount();
     for (Integer i = 0; i < n; ++i) {
       const TParagraph& p = doc_.Paragraph(i);
-      Paragraph(p, i == 0);
+      Paragraph(p, i);
       SwitchTo(p.EndFormat);
       // The last paragraph ends with the document, except an empty one
       // after others: a final \par with nothing after it ends nothing. A
@@ -213,8 +213,9 @@ class TWriter {
     delimit_ = false;  // a blank after a group would be text
   }
 
-  void Paragraph(const TParagraph& p, bool First) {
-    ParagraphFormat(doc_.ParaFormat(p.Para), First, static_cast<Integer>(&p - &doc_.Paragraph(0)));
+  // Paragraph Index of the document.
+  void Paragraph(const TParagraph& p, Integer Index) {
+    ParagraphFormat(doc_.ParaFormat(p.Para), Index == 0, Index);
     std::size_t anchor = 0;
     Integer at = 0;
     const Char* text = p.Text.data();

@@ -6,11 +6,13 @@
 #include <pango/pangocairo.h>
 #include <pango/pangofc-fontmap.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <unordered_map>
 
 #include "platform/graphics/FontConfig.h"
@@ -440,6 +442,49 @@ bool IsFontFamilyKnown(const String& faceName) {
 
 void SetTextAntialiasing(bool on) { g_antialias.store(on); }
 bool GetTextAntialiasing() { return g_antialias.load(); }
+
+namespace {
+
+// The first <family> of each <alias> in the configuration file: the names
+// the file maps. Only the five predefined entities appear in such names.
+std::vector<std::string> AliasFamilies(const std::string& confPath) {
+  std::vector<std::string> out;
+  std::ifstream in(confPath, std::ios::binary);
+  if (!in) return out;
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  static const std::pair<const char*, const char*> kEntities[] = {
+      {"&amp;", "&"}, {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"}};
+  for (std::size_t at = text.find("<alias"); at != std::string::npos; at = text.find("<alias", at + 1)) {
+    std::size_t open = text.find("<family>", at);
+    std::size_t end = text.find("</alias>", at);
+    if (open == std::string::npos || (end != std::string::npos && open > end)) continue;
+    open += 8;
+    std::size_t close = text.find("</family>", open);
+    if (close == std::string::npos) break;
+    std::string name = text.substr(open, close - open);
+    for (const auto& [entity, ch] : kEntities)
+      for (std::size_t p = name.find(entity); p != std::string::npos; p = name.find(entity, p + 1))
+        name.replace(p, std::strlen(entity), ch);
+    if (!name.empty() && name != kMarkerFamily) out.push_back(name);
+  }
+  return out;
+}
+
+}  // namespace
+
+std::vector<String> FontFamilyNames() {
+  std::vector<String> out;
+  {
+    std::lock_guard<std::mutex> g(EngineLock());
+    Engine& e = E();
+    e.Init();
+    for (const std::string& s : AliasFamilies(e.confPath)) out.push_back(Utf8ToString(s));
+    for (const std::string& s : InstalledFamilies()) out.push_back(Utf8ToString(s));
+  }
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
+}
 
 String GetFontsConfFileName() {
   std::lock_guard<std::mutex> g(EngineLock());

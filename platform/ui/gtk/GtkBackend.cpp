@@ -783,6 +783,9 @@ gboolean TGtkBackend::OnFocus(GtkWidget*, GdkEventFocus* ev, gpointer data) {
     return FALSE;
   }
   b->focusLeft_ = false;
+  // Locks toggled while another program had the keyboard.
+  if (GdkKeymap* keymap = gdk_keymap_get_for_display(gdk_display_get_default()))
+    b->SyncLocks(gdk_keymap_get_modifier_state(keymap), 0);
   if (w->Im && w->ImeEnabled) gtk_im_context_focus_in(w->Im);
   if (b->wantActive_ && b->wantActive_ != w->Wnd && g_get_monotonic_time() - b->wantActiveAt_ < 1000000)
     return FALSE;  // news older than the activation the program asked for
@@ -821,14 +824,21 @@ void TGtkBackend::SyncModifiers(guint state, Word except) {
     if (down) held_.insert(m.Vk);
     else held_.erase(m.Vk);
   }
-  if (except != VK_CAPITAL) {
-    bool lock = (state & GDK_LOCK_MASK) != 0;
-    if (lock != ((AsyncKeyState[VK_CAPITAL] & 1) != 0)) {
-      bool ext = false;
-      Byte scan = ScanCodeOf(VK_CAPITAL, ext);
-      EnqueueKey(K::KeyDown, VK_CAPITAL, scan, ext);
-      EnqueueKey(K::KeyUp, VK_CAPITAL, scan, ext);
-    }
+  SyncLocks(state, except);
+}
+
+void TGtkBackend::SyncLocks(guint state, Word except) {
+  // The lock toggles as the X server holds them (Num Lock is no modifier
+  // of the event's state on every server: the keymap says).
+  GdkKeymap* keymap = gdk_keymap_get_for_display(gdk_display_get_default());
+  const std::pair<Word, bool> locks[] = {{VK_CAPITAL, (state & GDK_LOCK_MASK) != 0},
+                                         {VK_NUMLOCK, keymap && gdk_keymap_get_num_lock_state(keymap)}};
+  for (const auto& [vk, lock] : locks) {
+    if (vk == except || lock == ((AsyncKeyState[vk] & 1) != 0)) continue;
+    bool ext = false;
+    Byte scan = ScanCodeOf(vk, ext);
+    EnqueueKey(K::KeyDown, vk, scan, ext);
+    EnqueueKey(K::KeyUp, vk, scan, ext);
   }
 }
 

@@ -110,6 +110,9 @@ class TGtkBackend : public IBackend {
   void ApplyOwner(TWin& W);
   void Key(TWin& W, GdkEventKey* Event);
   void SyncModifiers(guint State, Word Except);
+  // Caps Lock and Num Lock as the X server holds them (Except: the key
+  // being handled, which toggles itself).
+  void SyncLocks(guint State, Word Except);
   void ReleaseHeldKeys();
   void Commit(TWin& W, const gchar* Text);
   void ApplyCursor(TWin& W);

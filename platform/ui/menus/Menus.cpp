@@ -607,11 +607,14 @@ void TMenu::Changed() {
 }
 
 namespace {
+// A visible, enabled item holding the shortcut takes it before its
+// children: a parent item may hold a key that a child only shows, and the
+// key then fires once, on the parent.
 TMenuItem* FindShortCut(TMenuItem* parent, TShortCut sc) {
   for (Integer i = 0; i < parent->Count(); ++i) {
     TMenuItem* it = parent->Items(i);
     if (!it->Visible() || !it->Enabled()) continue;
-    if (it->ShortCut() == sc && it->Count() == 0) return it;
+    if (it->ShortCut() == sc) return it;
     if (TMenuItem* r = FindShortCut(it, sc)) return r;
   }
   return nullptr;

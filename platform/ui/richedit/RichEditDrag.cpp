@@ -46,7 +46,7 @@ class TRichDropTarget : public TInterfacedImpl<IDropTarget, &IID_IDropTarget> {
     TRichWindow r{s, wnd_};
     POINT p{Pt.x, Pt.y};
     ScreenToClient(wnd_, &p);
-    const Integer at = View(r).PositionAt(s->Doc, ToLayout(r, p));
+    const Integer at = View(r).PositionAt(ToLayout(r, p));
     if (!DropData(r, Data, at, *Effect)) *Effect = DROPEFFECT_NONE;
     return S_OK;
   }
@@ -76,7 +76,7 @@ class TRichDropSource : public TInterfacedImpl<IDropSource, &IID_IDropSource> {
 };
 
 Integer PositionAt(TRichWindow& R, LPARAM Point) {
-  return View(R).PositionAt(R.S->Doc, ToLayout(R, LParamToPoint(Point)));
+  return View(R).PositionAt(ToLayout(R, LParamToPoint(Point)));
 }
 
 DWORD KeyStateNow() {

@@ -9,6 +9,7 @@
 // (kept in a table of every unit).
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/SysUtils.h"
@@ -40,6 +41,29 @@ bool ContinuesWord(Char c) {
   return (c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7) || (c >= 0x1E00 && c <= 0x1EFF);
 }
 
+// The units of each folded value, in ascending order: Units[Start[v]] up
+// to Units[Start[v + 1]] are those that fold to v. Made once, so a search
+// finds the units folding to its first one without a walk over the table.
+struct TUnfoldTable {
+  std::vector<Char> Units;
+  std::vector<std::uint32_t> Start;
+};
+
+const TUnfoldTable& UnfoldTable() {
+  static const TUnfoldTable table = [] {
+    const auto& f = FoldTable();
+    TUnfoldTable t;
+    t.Start.assign(f.size() + 1, 0);
+    for (Char c : f) ++t.Start[static_cast<std::size_t>(c) + 1];
+    for (std::size_t v = 1; v < t.Start.size(); ++v) t.Start[v] += t.Start[v - 1];
+    t.Units.resize(f.size());
+    std::vector<std::uint32_t> next(t.Start.begin(), t.Start.end() - 1);
+    for (std::size_t c = 0; c < f.size(); ++c) t.Units[next[f[c]]++] = static_cast<Char>(c);
+    return t;
+  }();
+  return table;
+}
+
 // The text looked for and how it is compared. Without case, a match is
 // looked for where a unit of the text folds to the first unit looked for:
 // such units are found straight in the text (one or two of them, as for
@@ -53,9 +77,9 @@ struct TFinder {
 
   void Prepare() {
     if (MatchCase || What.empty()) return;
-    const auto& f = *Fold;
-    for (std::size_t c = 0; c < f.size(); ++c)
-      if (f[c] == What[0]) Starts.push_back(static_cast<Char>(c));
+    const TUnfoldTable& u = UnfoldTable();
+    const std::size_t v = What[0];
+    Starts.assign(u.Units.begin() + u.Start[v], u.Units.begin() + u.Start[v + 1]);
   }
 
   bool MatchAt(StringView Hay, std::size_t At) const {

@@ -19,14 +19,14 @@ using gdi::rich::TDocument;
 class TLineTable {
  public:
   explicit TLineTable(TRichWindow& R) : doc_(R.S->Doc) {
-    if (Wraps(R) && FormatRect(R).Width() > 0 && !View(R).Lines.empty()) layout_ = &View(R);
+    if (Wraps(R) && FormatRect(R).Width() > 0 && View(R).LineCount() > 0) layout_ = &View(R);
   }
-  Integer Count() const { return layout_ ? static_cast<Integer>(layout_->Lines.size()) : doc_.ParagraphCount(); }
+  Integer Count() const { return layout_ ? static_cast<Integer>(layout_->LineCount()) : doc_.ParagraphCount(); }
   Integer Start(Integer I) const {
-    return layout_ ? layout_->Lines[static_cast<std::size_t>(I)].Start : doc_.ParagraphStart(I);
+    return layout_ ? layout_->Line(static_cast<std::size_t>(I)).Start : doc_.ParagraphStart(I);
   }
   Integer End(Integer I) const {
-    if (layout_) return layout_->Lines[static_cast<std::size_t>(I)].End;
+    if (layout_) return layout_->Line(static_cast<std::size_t>(I)).End;
     return doc_.ParagraphStart(I) + static_cast<Integer>(doc_.Paragraph(I).Text.size());
   }
   // The line holding a position (clamped into the text).
@@ -37,7 +37,7 @@ class TLineTable {
 
  private:
   const TDocument& doc_;
-  const gdi::rich::TLayout* layout_ = nullptr;
+  const gdi::rich::TLiveLayout* layout_ = nullptr;
 };
 
 // A range's ends clamped into the text; cpMax -1 (or any negative) is the
@@ -134,7 +134,7 @@ LRESULT EMLineFromChar(TRichWindow& r, const TWindowMessage& m) {
 LRESULT EMCharFromPos(TRichWindow& r, const TWindowMessage& m) {
   const auto* pt = reinterpret_cast<const POINTL*>(m.LParam);
   if (!pt) return 0;
-  return View(r).PositionAt(r.S->Doc, ToLayout(r, TPoint{pt->x, pt->y}));
+  return View(r).PositionAt(ToLayout(r, TPoint{pt->x, pt->y}));
 }
 
 // wParam a POINTL that gets the client point of position lParam (the top

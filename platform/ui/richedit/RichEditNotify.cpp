@@ -138,9 +138,9 @@ bool LinkMessage(TRichWindow& R, const TWindowMessage& M, LRESULT& Result) {
   } else {
     p = LParamToPoint(M.LParam);
   }
-  const gdi::rich::TLayout& layout = View(R);
+  const gdi::rich::TLiveLayout& layout = View(R);
   const TPoint at = ToLayout(R, p);
-  const Integer pos = layout.PositionAt(s.Doc, at);
+  const Integer pos = layout.PositionAt(at);
   // The character under the point: the one after the nearest boundary, or
   // the one before it when the point lies left of that boundary.
   const Integer ch = pos > 0 && at.X < layout.CaretPoint(pos).X ? pos - 1 : pos;

@@ -20,7 +20,7 @@ struct TExtent {
 };
 
 TExtent Extent(TRichWindow& r) {
-  const gdi::rich::TLayout& l = View(r);
+  const gdi::rich::TLiveLayout& l = View(r);
   const TPoint dpi = ScreenDpi();
   const TRect c = FormatRect(r);
   return {ToPixelsUp(l.Width(), dpi.X), ToPixelsUp(l.Height(), dpi.Y), std::max(0, c.Width()), std::max(0, c.Height())};
@@ -60,20 +60,18 @@ void ScrollTo(TRichWindow& r, Integer X, Integer Y) {
 // view's top, in pixels. Lines are found by their tops in pixels, the unit
 // the view scrolls in.
 Integer LineTop(TRichWindow& r, Integer After) {
-  const gdi::rich::TLayout& l = View(r);
-  if (l.Lines.empty()) return 0;
+  const gdi::rich::TLiveLayout& l = View(r);
+  if (l.LineCount() == 0) return 0;
   const Integer dpi = ScreenDpi().Y, y = r.S->ScrollY;
-  const auto top = [&](std::size_t i) { return Px(l.Lines[i].Top, dpi); };
-  // The last line whose top is at or above the view's top.
-  Integer i =
-      static_cast<Integer>(std::partition_point(l.Lines.begin(), l.Lines.end(),
-                                                [&](const gdi::rich::TLine& line) { return Px(line.Top, dpi) <= y; }) -
-                           l.Lines.begin()) -
-      1;
+  const auto top = [&](std::size_t i) { return Px(l.Line(i).Top, dpi); };
+  // The last line whose top is at or above the view's top: tops below
+  // the first twip whose pixel lies below it.
+  const auto below = static_cast<Integer>((static_cast<Int64>(y + 1) * gdi::rich::kTwipsPerInch + dpi - 1) / dpi);
+  Integer i = static_cast<Integer>(l.FirstStartingAt(below)) - 1;
   i = std::max<Integer>(i, 0);
   // Going up, a line partly above the view is the first to show whole.
   if (After < 0 && top(static_cast<std::size_t>(i)) < y) ++After;
-  i = std::clamp<Integer>(i + After, 0, static_cast<Integer>(l.Lines.size()) - 1);
+  i = std::clamp<Integer>(i + After, 0, static_cast<Integer>(l.LineCount()) - 1);
   return top(static_cast<std::size_t>(i));
 }
 
@@ -119,12 +117,12 @@ void SyncScrollBars(TRichWindow& r) {
 void ScrollCaretIntoView(TRichWindow& r) {
   if (!r.Wnd) return;
   TRichEditState& s = *r.S;
-  const gdi::rich::TLayout& l = View(r);
-  if (l.Lines.empty()) return;
+  const gdi::rich::TLiveLayout& l = View(r);
+  if (l.LineCount() == 0) return;
   const TPoint dpi = ScreenDpi();
   const Integer caret = RichEditCaret(s);
   const TPoint at = l.CaretPoint(caret);
-  const Integer top = Px(at.Y, dpi.Y), bottom = ToPixelsUp(at.Y + l.Lines[l.LineOf(caret)].Height, dpi.Y);
+  const Integer top = Px(at.Y, dpi.Y), bottom = ToPixelsUp(at.Y + l.Line(l.LineOf(caret)).Height, dpi.Y);
   const Integer x = Px(at.X, dpi.X);
   const TExtent e = Extent(r);
   Integer sx = s.ScrollX, sy = s.ScrollY;

@@ -68,16 +68,16 @@ void Changed(TRichWindow& r, bool Replaced) {
 DWORD Style(const TRichWindow& r) { return r.Wnd ? static_cast<DWORD>(GetWindowLongW(r.Wnd, GWL_STYLE)) : 0; }
 
 // The layout the caret and the mouse work on, in twips at the screen's
-// resolution, kept while the text and the width stay.
-const gdi::rich::TLayout& View(TRichWindow& r) {
+// resolution: what changed laid out again, the rest moved.
+const gdi::rich::TLiveLayout& View(TRichWindow& r) {
   auto& v = r.S->View;
   const Integer width = ToTwips(std::max(0, FormatRect(r).Width()), ScreenDpi().X);
-  const Integer wrap = Wraps(r) ? std::max(1, width) : 0;
-  if (v.Version != r.S->Doc.Version() || v.Wrap != wrap || v.Align != width) {
-    v.Layout = gdi::rich::TLayout::Make(r.S->Doc, wrap, width);
-    v.Version = r.S->Doc.Version();
-    v.Wrap = wrap;
-    v.Align = width;
+  v.Layout.Update(r.S->Doc, Wraps(r) ? std::max(1, width) : 0, width);
+  const Integer top = v.Layout.ChangedTop(), bottom = v.Layout.ChangedBottom();
+  if (top < bottom) {
+    const bool none = v.DamageTop >= v.DamageBottom;
+    v.DamageTop = none ? top : std::min(v.DamageTop, top);
+    v.DamageBottom = none ? bottom : std::max(v.DamageBottom, bottom);
   }
   return v.Layout;
 }
@@ -97,15 +97,39 @@ TPoint ToLayout(TRichWindow& r, TPoint Client) {
 
 void UpdateCaret(TRichWindow& r) {
   if (!r.Wnd || !r.S->Focused) return;
-  const gdi::rich::TLayout& l = View(r);
-  const TPoint at = ToClient(r, l.CaretPoint(RichEditCaret(*r.S)));
+  const TPoint at = ToClient(r, View(r).CaretPoint(RichEditCaret(*r.S)));
   SetCaretPos(at.X, at.Y);
+}
+
+// Repaints the band of the view the changes since the last edit moved:
+// the changed lines, and all below them when their heights changed, with
+// the line above and the line below (a glyph's ink may reach into them).
+void RepaintChanged(TRichWindow& r) {
+  auto& v = r.S->View;
+  const gdi::rich::TLiveLayout& l = View(r);
+  if (v.DamageTop >= v.DamageBottom) return;
+  const TRect c = FormatRect(r);
+  RECT client{};
+  GetClientRect(r.Wnd, &client);
+  const std::size_t above = l.FirstEndingBelow(v.DamageTop), below = l.FirstStartingAt(v.DamageBottom);
+  const Integer from = above > 0 ? l.Line(above - 1).Top : v.DamageTop;
+  Integer to = v.DamageBottom;
+  if (below < l.LineCount()) {
+    const gdi::rich::TLine next = l.Line(below);
+    to = next.Top + next.Height;
+  }
+  const Integer top = ToClient(r, {0, from}).Y;
+  const Integer bottom = ToClient(r, {0, to}).Y + 1;
+  v.DamageTop = v.DamageBottom = 0;
+  // Lines are drawn inside the formatting rectangle only.
+  RECT band{client.Left, std::max<Integer>(top, c.Top), client.Right, std::min<Integer>(bottom, c.Bottom)};
+  if (band.Top < band.Bottom) InvalidateRect(r.Wnd, &band, TRUE);
 }
 
 // After the text changed by editing: repaint, the caret, EN_CHANGE.
 void Edited(TRichWindow& r) {
   if (!r.Wnd) return;
-  InvalidateRect(r.Wnd, nullptr, TRUE);
+  RepaintChanged(r);
   ScrollCaretIntoView(r);
   UpdateCaret(r);
   if (r.S->EventMask & ENM_CHANGE)
@@ -163,9 +187,8 @@ thread_local std::shared_ptr<TRichEditState> g_creating;
 
 
 void MakeCaret(TRichWindow& r) {
-  const TLayout& l = View(r);
-  const std::size_t line = l.LineOf(RichEditCaret(*r.S));
-  const Integer height = l.Lines.empty() ? 0 : l.Lines[line].Height;
+  const gdi::rich::TLiveLayout& l = View(r);
+  const Integer height = l.LineCount() == 0 ? 0 : l.Line(l.LineOf(RichEditCaret(*r.S))).Height;
   CreateCaret(r.Wnd, nullptr, 1, std::max(1, ToPixelsUp(height, ScreenDpi().Y)));
   UpdateCaret(r);
   ShowCaret(r.Wnd);
@@ -176,7 +199,7 @@ bool SelectionShown(const TRichWindow& r) {
   return r.S->SelectionOverride == 2 || r.S->Focused || (Style(r) & ES_NOHIDESEL);
 }
 
-// The selected part of every line, filled in the highlight colour.
+// The selected part of each line shown, filled in the highlight colour.
 void PaintSelection(TRichWindow& r, HDC dc, const TLayout& layout, const TRect& c, TPoint dpi) {
   HBRUSH brush = GetSysColorBrush(COLOR_HIGHLIGHT);
   const auto px = [&](Integer twips, Integer d) { return twips * d / gdi::rich::kTwipsPerInch; };
@@ -279,23 +302,30 @@ LRESULT WMPaint(TRichWindow& r, const TWindowMessage& m) {
     const TRect c = FormatRect(r);
     const TPoint dpi = gdi::rich::DeviceResolution(dc), screen = ScreenDpi();
     const Integer width = ToTwips(c.Width(), dpi.X);
-    // The view's layout when the DC has the screen's resolution.
-    TLayout own;
-    if (dpi != screen) own = TLayout::Make(r.S->Doc, Wraps(r) ? std::max(1, width) : 0, width);
-    const TLayout& layout = dpi == screen ? View(r) : own;
     // The scroll position in the DC's pixels, and the text's origin there.
     const Integer sx = r.S->ScrollX * dpi.X / screen.X, sy = r.S->ScrollY * dpi.Y / screen.Y;
     const TRect at{c.Left - sx, c.Top - sy, c.Right - sx, c.Bottom - sy};
     const Integer top = ToTwips(sy, dpi.Y), bottom = top + ToTwips(c.Height(), dpi.Y);
-    const auto first = std::partition_point(layout.Lines.begin(), layout.Lines.end(),
-                                            [&](const gdi::rich::TLine& l) { return l.Top + l.Height <= top; });
-    const auto last = std::partition_point(first, layout.Lines.end(),
-                                           [&](const gdi::rich::TLine& l) { return l.Top < bottom; });
+    // The lines that show: from the view's layout when the DC has the
+    // screen's resolution, else from one made at the DC's.
+    TLayout shown;
+    if (dpi != screen) {
+      shown = TLayout::Make(r.S->Doc, Wraps(r) ? std::max(1, width) : 0, width);
+      const auto first = std::partition_point(shown.Lines.begin(), shown.Lines.end(),
+                                              [&](const gdi::rich::TLine& l) { return l.Top + l.Height <= top; });
+      const auto last = std::partition_point(first, shown.Lines.end(),
+                                             [&](const gdi::rich::TLine& l) { return l.Top < bottom; });
+      shown.Lines.erase(last, shown.Lines.end());
+      shown.Lines.erase(shown.Lines.begin(), first);
+    } else {
+      const gdi::rich::TLiveLayout& view = View(r);
+      const std::size_t first = view.FirstEndingBelow(top);
+      shown = view.Slice(first, std::max(first, view.FirstStartingAt(bottom)));
+    }
     const int saved = SaveDC(dc);
     IntersectClipRect(dc, c.Left, c.Top, c.Right, c.Bottom);
-    if (SelectionShown(r)) PaintSelection(r, dc, layout, at, dpi);
-    gdi::rich::DrawLines(dc, r.S->Doc, layout, static_cast<std::size_t>(first - layout.Lines.begin()),
-                         static_cast<std::size_t>(last - layout.Lines.begin()),
+    if (SelectionShown(r)) PaintSelection(r, dc, shown, at, dpi);
+    gdi::rich::DrawLines(dc, r.S->Doc, shown, 0, shown.Lines.size(),
                          {ToTwips(c.Left, dpi.X) - ToTwips(sx, dpi.X), ToTwips(c.Top, dpi.Y) - top},
                          LinkRanges(*r.S), LinkColor());
     RestoreDC(dc, saved);
@@ -429,27 +459,27 @@ LRESULT WMKeyDown(TRichWindow& r, const TWindowMessage& m) {
     }
     case VK_UP:
     case VK_DOWN: {
-      const TLayout& l = View(r);
-      if (l.Lines.empty()) return 0;
+      const gdi::rich::TLiveLayout& l = View(r);
+      if (l.LineCount() == 0) return 0;
       const std::size_t line = l.LineOf(caret);
       const bool up = m.WParam == VK_UP;
-      if ((up && line == 0) || (!up && line + 1 >= l.Lines.size())) {
+      if ((up && line == 0) || (!up && line + 1 >= l.LineCount())) {
         MoveTo(r, up ? 0 : n, shift);
         return 0;
       }
-      const gdi::rich::TLine& to = l.Lines[up ? line - 1 : line + 1];
-      MoveTo(r, l.PositionAt(s.Doc, {l.CaretPoint(caret).X, to.Top}), shift);
+      const Integer toTop = l.Line(up ? line - 1 : line + 1).Top;
+      MoveTo(r, l.PositionAt({l.CaretPoint(caret).X, toTop}), shift);
       return 0;
     }
     case VK_HOME:
     case VK_END: {
       const bool home = m.WParam == VK_HOME;
-      const TLayout& l = View(r);
-      if (ctrl || l.Lines.empty()) {
+      const gdi::rich::TLiveLayout& l = View(r);
+      if (ctrl || l.LineCount() == 0) {
         MoveTo(r, home ? 0 : n, shift);
         return 0;
       }
-      const gdi::rich::TLine& line = l.Lines[l.LineOf(caret)];
+      const gdi::rich::TLine line = l.Line(l.LineOf(caret));
       MoveTo(r, home ? line.Start : line.End, shift);
       return 0;
     }
@@ -471,7 +501,7 @@ LRESULT WMKeyDown(TRichWindow& r, const TWindowMessage& m) {
 }
 
 Integer PositionAtClient(TRichWindow& r, LPARAM Point) {
-  return View(r).PositionAt(r.S->Doc, ToLayout(r, LParamToPoint(Point)));
+  return View(r).PositionAt(ToLayout(r, LParamToPoint(Point)));
 }
 
 // The object (picture or object group) whose box holds a client point: its
@@ -627,8 +657,8 @@ LRESULT EMRequestResize(TRichWindow& r, const TWindowMessage&) {
   const TRect c = FormatRect(r);
   const TPoint dpi = ScreenDpi();
   const bool wrap = Wraps(r);
-  const Integer width = ToTwips(std::max(0, c.Width()), dpi.X);
-  const TLayout layout = TLayout::Make(r.S->Doc, wrap ? std::max(1, width) : 0, width);
+  // The view's layout is the one at the formatting rectangle's width.
+  const gdi::rich::TLiveLayout& layout = View(r);
   REQRESIZE req;
   req.nmhdr.code = EN_REQUESTRESIZE;
   const Integer w = wrap ? c.Width() : ToPixelsUp(layout.Width(), dpi.X);

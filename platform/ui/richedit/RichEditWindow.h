@@ -63,11 +63,13 @@ struct TRichEditState {
   // Edited since the text was last loaded (EM_GETMODIFY).
   bool Modified = false;
   bool Focused = false;
-  // The layout the caret, the mouse and painting use, kept while the text
-  // and the wrapping width stay.
+  // The layout the caret, the mouse and painting use, brought up to date
+  // with each change at the cost of what changed; the band its updates
+  // changed since an edit last repainted it (twips, empty when Top >=
+  // Bottom).
   struct TViewLayout {
-    Integer Version = -1, Wrap = -1, Align = -1;
-    gdi::rich::TLayout Layout;
+    gdi::rich::TLiveLayout Layout;
+    Integer DamageTop = 0, DamageBottom = 0;
   } View;
   // The view's scroll position, pixels of the screen from the layout's
   // top-left corner.
@@ -186,8 +188,8 @@ void Changed(TRichWindow& R, bool Replaced);
 // What typing at the caret would get.
 gdi::rich::TCharFormat TypingFormat(const TRichEditState& S);
 // The layout the caret, the mouse, the line messages and painting use,
-// kept while the text and the width stay.
-const gdi::rich::TLayout& View(TRichWindow& R);
+// up to date with the text and the width.
+const gdi::rich::TLiveLayout& View(TRichWindow& R);
 // Client pixels of a layout point (twips), and back.
 TPoint ToClient(TRichWindow& R, TPoint Twips);
 TPoint ToLayout(TRichWindow& R, TPoint Client);

@@ -31,10 +31,13 @@
 //   raises EStreamError "Out of memory while expanding memory stream".
 // - Patch (a variant array 0..11) holds run-time switches; Patch[11]
 //   starts as 3 and the window's class choice writes it.
-// - The dialog slots (Execute, the find, replace, font, paragraph and tab
-//   dialogs, FindNextMatch, FindReplace, FindReplaceText, ClearHighlight)
-//   do nothing and answer false here; the editor window's library fills
-//   them. Print and PrintPreview print and preview (qxrichedPrint.cpp).
+// - Find and replace run from the caret to the end, wrap once to the start
+//   and stop where the run began with "No more matches found"; an empty
+//   search text finds nothing, and Replace All always ends (a replacement
+//   holding the search text is never searched again).
+// - Execute does nothing and answers false here; the editor window's
+//   library fills it. Print and PrintPreview print and preview
+//   (qxrichedPrint.cpp).
 #pragma once
 
 #include <memory>
@@ -393,6 +396,39 @@ class TqxCustomRichEdit : public TCustomRichEdit {
                      Integer LineSpacing = 0, Integer LineSpacingRule = 0);
   void SetBullet(bool Value);
 
+  // ---- Find and replace, character format, highlight, units ----
+  // The find dialog's and the replace dialog's buttons (wired by
+  // CreateDialogs): Find Next, Replace or Replace All, and closing.
+  void FindDialogFind(TObject* Sender);
+  void ReplaceDialogReplace(TObject* Sender);
+  void FindDialogClose(TObject* Sender);
+  // The selection's character format: the face cut to 31 characters, its
+  // character set by GetCharSetOfFontName, the size in points (height =
+  // size x 20 twips), the style's four effects and, unless it is
+  // qxRichNoColor, the colour.
+  void SetRichEditFontAttributes(const String& FontName, Integer FontSize, TFontStyles FontStyle,
+                                 TColor FontColor);
+  // The control font's character set with Patch[4] on; else that of the
+  // face's first font on the screen; else, for a face the screen lacks,
+  // the control font's.
+  TFontCharset GetCharSetOfFontName(const String& FaceName);
+  // The selection's background: -1 clears the highlighting first and then
+  // takes the control's colour; version 1 stops after that. The selection
+  // is then collapsed to its start.
+  void SetTextBackgroundColor(TColor BackColor);
+  TColor GetTextBackgroundColor();
+  // Lengths in MeasurementUnits (2.537 cm to the inch, 1440 twips):
+  // FormatUnitStr writes the shortest number with "''" or " cm";
+  // RoundedFormatUnitStr snaps to 1/Intervals of the unit first (0: 8 for
+  // inches, 20 for centimetres); UnitStrToTwips drops trailing "' cmCM"
+  // and reads the rest with the locale's decimal separator (EConvertError
+  // for a text that is no number); TwipsToUnits rounds to two decimals.
+  String FormatUnitStr(double Value);
+  String RoundedFormatUnitStr(double Units, Integer Intervals);
+  Integer UnitStrToTwips(const String& Str);
+  Integer UnitsToTwips(double Value);
+  double TwipsToUnits(Integer Value);
+
   // ---- Printing ----
   TqxRichEditWidth EffectiveEditWidth();
   void SetEditRect();
@@ -601,6 +637,10 @@ class TqxCustomRichEdit : public TCustomRichEdit {
 
  private:
   friend class TqxRichEditStrings;
+  // One find run with the find or the replace dialog: replacing the match
+  // at the caret first when Replace, then the next match, again while the
+  // dialog asks for Replace All. True when a match was found or replaced.
+  bool RunFind(TFindDialog* Dialog, bool Replace, const String& ReplaceText);
   void ReadRichEditVersion(TReader* Reader);
   void WriteRichEditVersion(TWriter* Writer);
   void ReadData(TStream* Stream);

@@ -280,7 +280,6 @@ void TqxCustomRichEdit::WMSize(TMessage& Message) {
   if (EffectiveEditWidth() == TqxRichEditWidth::rewWindowSize) SetEditRect();
 }
 
-void TqxCustomRichEdit::CMFontChanged(TMessage& Message) { InheritedMessage(Message); }
 void TqxCustomRichEdit::DoPrintHeader(const TRect& DrawRect, Integer PageNumber, String& LeftText,
                                       String& CenterText, String& RightText, bool& DoDefault) {
   if (OnPrintHeader) OnPrintHeader(this, DrawRect, PageNumber, LeftText, CenterText, RightText, DoDefault);
@@ -292,25 +291,4 @@ void TqxCustomRichEdit::DoPrintFooter(const TRect& DrawRect, Integer PageNumber,
 
 // ---- Slots the editor window's library fills: nothing yet ----
 
-// The find, replace and font dialogs come with the editor window's
-// library; the default pop-up menu is made here and becomes the control's
-// menu when it has none. Nothing at design time.
-void TqxCustomRichEdit::CreateDialogs() {
-  if (qxIsDesigning(this)) return;
-  CreateDefaultPopupMenu();
-  if (!PopupMenu() && DefaultPopupMenu) SetPopupMenu(DefaultPopupMenu);
-}
-void TqxCustomRichEdit::ClearHighlight() {}
 bool TqxCustomRichEdit::Execute() { return false; }
-bool TqxCustomRichEdit::ExecuteFindDialog() { return false; }
-bool TqxCustomRichEdit::ExecuteReplaceDialog() { return false; }
-bool TqxCustomRichEdit::ExecuteFontDialog() { return false; }
-bool TqxCustomRichEdit::ExecuteParagraphDialog() { return false; }
-bool TqxCustomRichEdit::ExecuteTabDialog() { return false; }
-bool TqxCustomRichEdit::FindNextMatch() { return false; }
-bool TqxCustomRichEdit::FindReplace() { return false; }
-bool TqxCustomRichEdit::FindReplaceText(const String& SearchText, const String& ReplaceText,
-                                        TSearchTypes SearchTypes) {
-  (void)SearchText, (void)ReplaceText, (void)SearchTypes;
-  return false;
-}

@@ -1,0 +1,25 @@
+// The rich text fixture with a shown rich edit: a TqxDBRichEdit without a
+// field on the fixture's form, its window made, holding the text given and
+// the caret at the start.
+#pragma once
+
+#include "tests/source/windows/richtext/QxRichTextTestSupport.h"
+
+class QxRichEditShownFixture : public QxRichTextFixture {
+ protected:
+  TqxDBRichEdit* edit(const String& Text) {
+    auto* e = new TqxDBRichEdit(form);
+    e->SetBounds(10, 10, 400, 120);
+    e->SetParent(form);
+    show(form);
+    e->HandleNeeded();
+    e->Lines()->SetText(Text);
+    e->SetSelStart(0);
+    return e;
+  }
+  static PARAFORMAT2 para(TqxCustomRichEdit* e) {
+    PARAFORMAT2 f;
+    e->GetParaFormat(f);
+    return f;
+  }
+};
