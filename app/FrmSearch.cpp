@@ -188,8 +188,9 @@ void TFormSearchData::FormShow(TObject* Sender) {
     CDS_SQL->FieldDefs()->Add(u"Col_Name", TFieldType::ftString, 50);
     CDS_SQL->FieldDefs()->Add(u"Col_DisplayName", TFieldType::ftString, 50);
     CDS_SQL->FieldDefs()->Add(u"SQL_GEN", TFieldType::ftString, 20);
-    // The keyword between its quotes and the two wildcards, never cut.
-    CDS_SQL->FieldDefs()->Add(u"SCH_VALUE", TFieldType::ftWideString, KeywordLimit + 4);
+    // The keyword between its quotes and the two wildcards, never cut: its
+    // size is in UTF-16 units, two for a character outside the BMP.
+    CDS_SQL->FieldDefs()->Add(u"SCH_VALUE", TFieldType::ftWideString, 2 * KeywordLimit + 4);
     CDS_SQL->IndexDefs()->Clear();
     CDS_SQL->IndexDefs()->Add(u"IntIndex", u"recid", {});
     CDS_SQL->CreateDataSet();

@@ -6,6 +6,7 @@
 #include "dbbuttons/DBSearch.h"
 #include "platform/core/StringList.h"
 #include "platform/core/SysUtils.h"
+#include "platform/core/Utf16.h"
 #include "platform/db/DB.h"
 #include "platform/db/DBClient.h"
 #include "platform/db/SqlExpr.h"
@@ -59,7 +60,9 @@ String JoinFor(const String& Item) {
 void TFormSearchData::SpeedButton3Click(TObject* Sender) {
   (void)Sender;
   const String keyword = Edit1->Text();
-  if (static_cast<Integer>(keyword.size()) > KeywordLimit)
+  // Characters, not UTF-16 units: a name of Extension B characters takes
+  // two units a character and would otherwise be refused at half the limit.
+  if (CharacterCount(keyword) > static_cast<std::size_t>(KeywordLimit))
     throw Exception(Format(u"關鍵字超過 %d 個字元，無法加入條件", {KeywordLimit}));
   const Integer mode = RadioGroup1->ItemIndex();
   CDS_SQL->Append();

@@ -109,27 +109,72 @@ TEST_F(SearchDialogTest, EveryKeywordSearchesAsTypedAndNoneRewritesTheStatement)
   EXPECT_EQ(find(u"  兩端空白  ", 0), (std::vector<String>{u"S09"}));
 }
 
-// A keyword one character beyond the limit is refused whole when its
-// condition is added: the error names the limit, no row, inputs kept.
-TEST_F(SearchDialogTest, AKeywordBeyondTheLimitIsRefusedWithoutARow) {
+// The limit counts characters: a keyword of exactly the limit is added
+// whole (its condition row keeps every character, also when each takes two
+// UTF-16 units), and one character more is refused whole with an error
+// naming the limit, no row, inputs kept.
+TEST_F(SearchDialogTest, TheKeywordLimitCountsCharactersAndOneMoreIsRefusedWithoutARow) {
   TFormFerrowick* w = ShowWindow(SearchDatabase());
   TFormSearchData* d = open(w);
-  const String tooLong(TFormSearchData::KeywordLimit + 1, u'臺');
-  Integer rows = -1;
-  String kept;
-  run(d, {[&] {
-            inputs(d, u"CORP_NAME", 2, tooLong);
-            click(d->SpeedButton3);
-          },
-          [&] {
-            rows = d->CDS_SQL->RecordCount();
-            kept = d->Edit1->Text();
-            click(d->BDCMDNOT);
-          }});
-  EXPECT_EQ(rows, 0);
-  EXPECT_EQ(kept, tooLong);
-  ASSERT_FALSE(Dialogs().empty());
-  EXPECT_NE(Dialogs().back().find(IntToStr(TFormSearchData::KeywordLimit)), String::npos) << Utf8(Dialogs().back());
+  const auto repeat = [](Integer n, const String& c) {
+    String s;
+    for (Integer i = 0; i < n; ++i) s += c;
+    return s;
+  };
+  const Integer limit = TFormSearchData::KeywordLimit;
+  struct Case {
+    const char* Name;
+    String Keyword;
+    bool Added;
+  };
+  const Case cases[] = {
+      {"BMP at the limit", repeat(limit, u"臺"), true},
+      {"outside the BMP at the limit", repeat(limit, u"𠀀"), true},
+      {"outside the BMP at the limit, mixed", repeat(limit / 2, u"𠀀臺"), true},
+      {"BMP one beyond", repeat(limit + 1, u"臺"), false},
+      {"outside the BMP one beyond", repeat(limit + 1, u"𠀀"), false},
+  };
+  struct Outcome {
+    std::size_t BoxesBefore = 0, BoxesAfter = 0;
+    Integer Rows = -1;
+    String Kept, Value;
+  };
+  std::vector<Outcome> outcomes(std::size(cases));
+  std::vector<std::function<void()>> steps;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    steps.push_back([&, i] {
+      click(d->SpeedButton2);  // no condition left
+      outcomes[i].BoxesBefore = Dialogs().size();
+    });
+    steps.push_back([&, i] {
+      inputs(d, u"CORP_NAME", 2, cases[i].Keyword);
+      click(d->SpeedButton3);
+    });
+    steps.push_back([&, i] {
+      Outcome& o = outcomes[i];
+      o.BoxesAfter = Dialogs().size();
+      o.Rows = d->CDS_SQL->RecordCount();
+      o.Kept = d->Edit1->Text();
+      if (o.Rows == 1) o.Value = d->CDS_SQL->FieldByName(u"SCH_VALUE")->AsString();
+    });
+  }
+  steps.push_back([&] { click(d->BDCMDNOT); });
+  run(d, steps);
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    const Outcome& o = outcomes[i];
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(o.Kept, c.Keyword) << "the input stays";
+    if (c.Added) {
+      EXPECT_EQ(o.Rows, 1);
+      EXPECT_TRUE(o.Value == u"'%" + c.Keyword + u"%'") << "never cut: " << o.Value.size() << " units";
+      EXPECT_EQ(o.BoxesAfter, o.BoxesBefore) << "no error";
+    } else {
+      EXPECT_EQ(o.Rows, 0);
+      ASSERT_EQ(o.BoxesAfter, o.BoxesBefore + 1);
+      EXPECT_NE(Dialogs()[o.BoxesAfter - 1].find(IntToStr(limit)), String::npos) << Utf8(Dialogs()[o.BoxesAfter - 1]);
+    }
+  }
 }
 
 // Conditions: "首要" first, then "加上"/"或者" with AND/OR; Enter with one

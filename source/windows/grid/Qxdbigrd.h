@@ -863,7 +863,6 @@ class TqxCustomDBGrid : public TCustomGrid, public IqxSelectedColumnInfo {
   void WMHScroll(TWMScroll& Message);
   void WMLButtonDown(TWMLButtonDown& Message);
   void WMRButtonDown(TWMRButtonDown& Message);
-  void WMChar(TWMKey& Message);
   void CMDesignHitTest(TMessage& Message);
   void CMShowingChanged(TMessage& Message);
   void CMMouseLeave(TMessage& Message);

@@ -7,6 +7,7 @@
 // expression refuses are stopped and never written.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -216,6 +217,63 @@ TEST_F(QxFirebirdInput, TheCellEditorWritesAMaskedNumberAndAChineseCommitThatRea
   ASSERT_EQ(cds->ApplyUpdates(0), 0);
   EXPECT_EQ(Outside(CodeOf(1002)), (std::vector<String>{u"臺灣貿易股份有限公司", u"臺北", u"02-2345-6789"}));
   EXPECT_EQ(Outside(CodeOf(1003)), (std::vector<String>{u"客戶1003", u"臺東", u""}));
+}
+
+// A character typed on an editable cell opens the cell editor holding it,
+// as F2 followed by the character would. Where the cell cannot be edited
+// the character changes nothing: without dgEditing no editor opens; on a
+// read-only field or grid the editor may show, as F2 shows it, but keeps
+// the field's text and leaves the record unedited.
+TEST_F(QxFirebirdInput, ALetterTypedOnAnEditableCellOpensTheEditorWithItAndReachesTheTable) {
+  openCustomers();
+  TqxDBGrid* g = makeGrid();
+  show(form);
+  g->SetFocus();
+  key(VK_DOWN);
+  ASSERT_EQ(code(), CodeOf(2));
+  g->SetSelectedIndex(cds->FieldByName(u"CITY")->Index());
+
+  struct Closed {
+    const char* Why;
+    bool NoEditor;
+    std::function<void()> Set, Reset;
+  };
+  TField* city = cds->FieldByName(u"CITY");
+  const String before = city->AsString();
+  const Closed closed[] = {
+      {"a grid without dgEditing", true, [&] { g->SetOptions(g->Options() - QO::dgEditing); },
+       [&] { g->SetOptions(g->Options() + QO::dgEditing); }},
+      {"a read-only field", false, [&] { city->SetReadOnly(true); }, [&] { city->SetReadOnly(false); }},
+      {"a read-only grid", false, [&] { g->SetReadOnly(true); }, [&] { g->SetReadOnly(false); }},
+  };
+  for (const Closed& c : closed) {
+    SCOPED_TRACE(c.Why);
+    c.Set();
+    type(u"x");
+    const bool shows = g->InplaceEditor() && g->InplaceEditor()->Visible();
+    if (c.NoEditor) {
+      EXPECT_FALSE(shows) << "no editor opens";
+    }
+    if (shows) {
+      EXPECT_EQ(g->InplaceEditor()->Text(), before) << "the letter is refused";
+    }
+    EXPECT_EQ(city->AsString(), before);
+    EXPECT_EQ(cds->State(), TDataSetState::dsBrowse);
+    c.Reset();
+    key(VK_ESCAPE);
+  }
+
+  type(u"x");
+  ASSERT_TRUE(g->EditorMode()) << "the letter opens the editor";
+  ASSERT_TRUE(g->InplaceEditor() && g->InplaceEditor()->Visible());
+  EXPECT_EQ(g->InplaceEditor()->Text(), u"x") << "the letter replaces the cell's text";
+  type(u"inyi");
+  imeCommit(u"新北");
+  key(VK_RETURN);
+  key(VK_DOWN);  // leaving the record posts it
+  EXPECT_EQ(cds->State(), TDataSetState::dsBrowse);
+  ASSERT_EQ(cds->ApplyUpdates(0), 0);
+  EXPECT_EQ(Outside(CodeOf(2)), (std::vector<String>{u"客戶2", u"xinyi新北", u""}));
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 // on the screen exactly the pixels it paints headless; worked by real
 // events, it moves one record per wheel notch, by Down, PgDn and a click,
 // and takes an input method's Chinese commit whole into its cell editor,
-// which Enter writes to the field. With FERROWICK_SHOT_DIR set, the
+// which Enter writes to the field; a letter typed on a cell opens the
+// editor holding it. With FERROWICK_SHOT_DIR set, the
 // screen's pictures are saved there for a person to look at. Every wait
 // pumps the toolkit until a condition holds, a bounded number of times.
 #include <gtest/gtest.h>
@@ -144,6 +145,18 @@ TEST_F(QxGridGtkTest, WheelKeysAndAClickMoveTheRecordAndAChineseCommitLandsWhole
   EXPECT_TRUE(pumpUntil([&] { return cds->FieldByName(u"CORP_NAME")->AsString() == want; }))
       << StringToUtf8(cds->FieldByName(u"CORP_NAME")->AsString());
   EXPECT_EQ(cds->RecNo(), 1 + page) << "on the record clicked";
+
+  // A letter typed on the city cell opens the editor with it.
+  press(GDK_KEY_Tab);
+  EXPECT_TRUE(pumpUntil([&] { return grid->SelectedField() == cds->FieldByName(u"CITY"); }));
+  press(GDK_KEY_k);
+  ASSERT_TRUE(pumpUntil([&] { return grid->InplaceEditor() && grid->InplaceEditor()->Visible(); }));
+  EXPECT_TRUE(pumpUntil([&] { return grid->InplaceEditor()->Text() == u"k"; }))
+      << StringToUtf8(grid->InplaceEditor()->Text());
+  saveShot(form, "qxdbgrid-typing-gtk");
+  press(GDK_KEY_Return);
+  EXPECT_TRUE(pumpUntil([&] { return cds->FieldByName(u"CITY")->AsString() == u"k"; }))
+      << StringToUtf8(cds->FieldByName(u"CITY")->AsString());
 }
 
 }  // namespace
