@@ -59,6 +59,7 @@ class TRichEditStrings : public TStrings {
     if (!Encoding && !edit_->PlainText() && gdi::rich::IsRtf(std::string_view(bytes))) {
       gdi::rich::ReadRtf(Doc(), std::string_view(bytes));
       edit_->TextChanged(true);
+      ui::RichEditObjectsArrived(*edit_->state_, 0, Doc().Length());
       return;
     }
     // Plain text (or rich text in a stated or marked encoding), decoded as
@@ -106,6 +107,7 @@ class TRichEditStrings : public TStrings {
   void SetTextStr(const String& Value) override {
     ui::RichEditLoadText(*edit_->state_, Value);
     edit_->TextChanged(true);
+    ui::RichEditObjectsArrived(*edit_->state_, 0, Doc().Length());
   }
 
  private:

@@ -163,7 +163,7 @@ bool Insert(TRichWindow& R, const TOffer& O, UINT Format, Integer From, Integer 
   s.HasInsertion = false;
   s.Modified = true;
   EndChange(R);
-  ObjectsArrived(R, From, end);
+  RichEditObjectsArrived(s, From, end);
   Edited(R);
   return true;
 }

@@ -83,6 +83,18 @@ TRichEditOps::TObject& EntryOf(TRichEditState& S, const TAnchor& A) {
   return e;
 }
 
+// The position an object index names: the index-th object, the selected
+// object (REO_IOB_SELECTION: the selection is that one character) or Cp
+// (REO_IOB_USE_CP); -1 for none. Whether an object stands there is the
+// caller's to check.
+Integer ObjectPosition(const TRichEditState& S, LONG Index, Integer Cp) {
+  if (Index == REO_IOB_SELECTION) return S.SelMax - S.SelMin == 1 ? S.SelMin : -1;
+  if (Index == REO_IOB_USE_CP) return Cp;
+  if (Index < 0) return -1;
+  const std::vector<Integer> all = richedit::ObjectPositions(S.Doc, 0, S.Doc.Length());
+  return Index < static_cast<LONG>(all.size()) ? all[static_cast<std::size_t>(Index)] : -1;
+}
+
 // twips to 0.01 mm.
 LONG HiMetric(Integer Twips) { return static_cast<LONG>(static_cast<Int64>(Twips) * 127 / 72); }
 
@@ -122,15 +134,7 @@ class TRichEditOleObject : public TInterfacedImpl<IRichEditOle, &IID_IRichEditOl
     const std::shared_ptr<TRichEditState> s = state_.lock();
     if (!Object || Object->cbStruct != sizeof(REOBJECT)) return E_INVALIDARG;
     if (!s) return E_FAIL;
-    Integer cp = -1;
-    if (Index == REO_IOB_SELECTION) {
-      if (s->SelMax - s->SelMin == 1) cp = s->SelMin;
-    } else if (Index == REO_IOB_USE_CP) {
-      cp = Object->cp;
-    } else if (Index >= 0) {
-      const std::vector<Integer> all = richedit::ObjectPositions(s->Doc, 0, s->Doc.Length());
-      if (Index < static_cast<LONG>(all.size())) cp = all[static_cast<std::size_t>(Index)];
-    }
+    const Integer cp = ObjectPosition(*s, Index, Object->cp);
     const TAnchor* a = AnchorAt(s->Doc, cp);
     if (!a) return E_INVALIDARG;
     TRichEditOps::TObject& e = EntryOf(*s, *a);
@@ -192,9 +196,7 @@ class TRichEditOleObject : public TInterfacedImpl<IRichEditOle, &IID_IRichEditOl
   HRESULT SetDvaspect(LONG Index, DWORD Aspect) override {
     const std::shared_ptr<TRichEditState> s = state_.lock();
     if (!s) return E_FAIL;
-    const std::vector<Integer> all = richedit::ObjectPositions(s->Doc, 0, s->Doc.Length());
-    if (Index < 0 || Index >= static_cast<LONG>(all.size())) return E_INVALIDARG;
-    const TAnchor* a = AnchorAt(s->Doc, all[static_cast<std::size_t>(Index)]);
+    const TAnchor* a = AnchorAt(s->Doc, ObjectPosition(*s, Index, -1));
     if (!a) return E_INVALIDARG;
     EntryOf(*s, *a).Aspect = Aspect;
     if (IsWindow(wnd_)) InvalidateRect(wnd_, nullptr, TRUE);
@@ -256,6 +258,15 @@ void RichEditObjectsLeaving(TRichEditState& State, Integer From, Integer To) {
     }
 }
 
+void RichEditObjectsArrived(TRichEditState& State, Integer From, Integer To) {
+  if (!State.Ops.Callback) return;
+  for (const Integer at : richedit::ObjectPositions(State.Doc, From, To))
+    if (const TAnchor* a = AnchorAt(State.Doc, at)) {
+      TRichEditOps::TObject& e = EntryOf(State, *a);
+      if (!e.Storage) State.Ops.Callback->GetNewStorage(e.Storage.put());
+    }
+}
+
 namespace richedit {
 
 std::vector<Integer> ObjectPositions(const TDocument& Doc, Integer From, Integer To) {
@@ -270,16 +281,6 @@ std::vector<Integer> ObjectPositions(const TDocument& Doc, Integer From, Integer
       if (start + a.Pos >= From && start + a.Pos < To) out.push_back(start + a.Pos);
   }
   return out;
-}
-
-void ObjectsArrived(TRichWindow& R, Integer From, Integer To) {
-  TRichEditState& s = *R.S;
-  if (!s.Ops.Callback) return;
-  for (const Integer at : ObjectPositions(s.Doc, From, To))
-    if (const TAnchor* a = AnchorAt(s.Doc, at)) {
-      TRichEditOps::TObject& e = EntryOf(s, *a);
-      if (!e.Storage) s.Ops.Callback->GetNewStorage(e.Storage.put());
-    }
 }
 
 // lParam: where the interface goes, with a reference.

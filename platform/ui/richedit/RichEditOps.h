@@ -87,9 +87,6 @@ bool DragRelease(TRichWindow& R, const TWindowMessage& M);
 // ---- OLE objects (RichEditOle.cpp) ----
 // The positions of the object characters in [From, To).
 std::vector<Integer> ObjectPositions(const gdi::rich::TDocument& Doc, Integer From, Integer To);
-// After objects came in from RTF (read, pasted or dropped): the callback
-// gives each a storage (GetNewStorage).
-void ObjectsArrived(TRichWindow& R, Integer From, Integer To);
 // EM_GETOLEINTERFACE (always an interface), EM_SETOLECALLBACK.
 LRESULT EMGetOleInterface(TRichWindow& R, const TWindowMessage& M);
 LRESULT EMSetOleCallback(TRichWindow& R, const TWindowMessage& M);

@@ -130,7 +130,7 @@ LRESULT EMStreamIn(TRichWindow& R, const TWindowMessage& M) {
   if (!MayChange(R, selection ? s.SelMin : 0, selection ? s.SelMax : s.Doc.Length())) return 0;
   const Integer from = selection ? s.SelMin : 0, rest = s.Doc.Length() - (selection ? s.SelMax : s.Doc.Length());
   RichEditStreamIn(s, bytes, M.WParam);
-  ObjectsArrived(R, from, s.Doc.Length() - rest);
+  RichEditObjectsArrived(s, from, s.Doc.Length() - rest);
   if (R.Wnd) {
     InvalidateRect(R.Wnd, nullptr, TRUE);
     UpdateCaret(R);

@@ -256,7 +256,7 @@ LRESULT WMSetText(TRichWindow& r, const TWindowMessage& m) {
   if (!MayChange(r, 0, r.S->Doc.Length())) return FALSE;
   RichEditLoadText(*r.S, t ? StringView(t) : StringView());
   Changed(r, true);
-  ObjectsArrived(r, 0, r.S->Doc.Length());
+  RichEditObjectsArrived(*r.S, 0, r.S->Doc.Length());
   return TRUE;
 }
 
@@ -504,9 +504,29 @@ Integer PositionAtClient(TRichWindow& r, LPARAM Point) {
   return View(r).PositionAt(ToLayout(r, LParamToPoint(Point)));
 }
 
+// The object (picture or object group) whose box holds a client point: its
+// character's position, else -1.
+Integer ObjectAtClient(TRichWindow& r, LPARAM Point) {
+  const TLayout& l = View(r);
+  const TPoint p = ToLayout(r, LParamToPoint(Point));
+  for (const gdi::rich::TLine& line : l.Lines) {
+    if (p.Y < line.Top || p.Y >= line.Top + line.Height) continue;
+    for (const gdi::rich::TBox& b : line.Boxes)
+      if (p.X >= line.Left + b.X && p.X < line.Left + b.X + b.Width) return b.Pos;
+  }
+  return -1;
+}
+
+// A plain press on an object selects it whole, as a container expects
+// (SEL_OBJECT), instead of putting the caret beside it.
 LRESULT WMLButtonDown(TRichWindow& r, const TWindowMessage& m) {
   if (DragPress(r, m)) return 0;
   if (GetFocus() != m.Wnd) SetFocus(m.Wnd);
+  if (const Integer object = (m.WParam & MK_SHIFT) ? -1 : ObjectAtClient(r, m.LParam); object >= 0) {
+    MoveTo(r, object, false);
+    MoveTo(r, object + 1, true);
+    return 0;
+  }
   MoveTo(r, PositionAtClient(r, m.LParam), (m.WParam & MK_SHIFT) != 0);
   r.S->Tracking = true;
   SetCapture(m.Wnd);

@@ -118,6 +118,9 @@ bool RichEditUndo(TRichEditState& State);
 // Before the objects of [From, To) go: the OLE callback's DeleteObject
 // for each.
 void RichEditObjectsLeaving(TRichEditState& State, Integer From, Integer To);
+// After objects arrived in [From, To) (read from RTF, pasted, dropped): the
+// OLE callback's GetNewStorage for each that has no storage yet.
+void RichEditObjectsArrived(TRichEditState& State, Integer From, Integer To);
 bool RichEditRedo(TRichEditState& State);
 // EM_STREAMOUT's bytes for a format (SF_RTF: the writer's ASCII; SF_TEXT:
 // the ANSI code page; SF_TEXT | SF_UNICODE: UTF-16 little-endian), the
