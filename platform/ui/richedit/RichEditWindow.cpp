@@ -507,13 +507,15 @@ Integer PositionAtClient(TRichWindow& r, LPARAM Point) {
 // The object (picture or object group) whose box holds a client point: its
 // character's position, else -1.
 Integer ObjectAtClient(TRichWindow& r, LPARAM Point) {
-  const TLayout& l = View(r);
+  const gdi::rich::TLiveLayout& l = View(r);
   const TPoint p = ToLayout(r, LParamToPoint(Point));
-  for (const gdi::rich::TLine& line : l.Lines) {
-    if (p.Y < line.Top || p.Y >= line.Top + line.Height) continue;
-    for (const gdi::rich::TBox& b : line.Boxes)
-      if (p.X >= line.Left + b.X && p.X < line.Left + b.X + b.Width) return b.Pos;
-  }
+  // The line at the point's height, if any.
+  const std::size_t k = l.FirstEndingBelow(p.Y);
+  if (k >= l.LineCount()) return -1;
+  const gdi::rich::TLine line = l.Line(k);
+  if (p.Y < line.Top) return -1;
+  for (const gdi::rich::TBox& b : line.Boxes)
+    if (p.X >= line.Left + b.X && p.X < line.Left + b.X + b.Width) return b.Pos;
   return -1;
 }
 
