@@ -111,14 +111,6 @@ using namespace qxrichtext;
 
 namespace {
 
-// A margin in the control's unit as twips (1440 per inch, 2.537
-// centimetres per inch), rounded.
-Integer MarginTwips(const TqxCustomRichEdit* Edit, double Margin) {
-  double twips = Margin * 1440;
-  if (Edit->MeasurementUnits() == TqxMeasurementUnits::muCentimeters) twips /= 2.537;
-  return static_cast<Integer>(std::lround(twips));
-}
-
 // A page-range slot of Patch as a number (0 when unset or unreadable).
 Integer PatchNumber(const TqxCustomRichEdit* Edit, Integer Index) {
   const Variant& patch = Edit->Patch;
@@ -174,7 +166,7 @@ void TqxCustomRichEdit::SetEditRect() {
   if (EffectiveEditWidth() == TqxRichEditWidth::rewPrinterSize) {
     const TPrinterPage page = ReadPrinterPage(Printer()->Handle());
     const Integer screen = ScreenPixelsPerInch > 0 ? ScreenPixelsPerInch : 96;
-    const double margins = MarginTwips(this, FPrintMargins->Left() + FPrintMargins->Right()) / 1440.0;
+    const double margins = UnitsToTwips(FPrintMargins->Left() + FPrintMargins->Right()) / 1440.0;
     r.Left = FGutterWidth;
     r.Top = 0;
     r.Right = static_cast<Integer>(std::lround((static_cast<double>(page.Width) / page.DpiX - margins) * screen)) +
@@ -207,12 +199,12 @@ TRect TqxCustomRichEdit::GetPrinterRect() {
   const Integer offX = PixelsToTwips(p.OffsetX, p.DpiX), offY = PixelsToTwips(p.OffsetY, p.DpiY);
   const Integer maxX = PixelsToTwips(p.Width - 2 * p.OffsetX, p.DpiX);
   TRect r;
-  r.Left = std::min(std::max(0, MarginTwips(this, FPrintMargins->Left()) - offX), maxX);
-  r.Right = PixelsToTwips(p.Width, p.DpiX) - MarginTwips(this, FPrintMargins->Right()) - offX;
+  r.Left = std::min(std::max(0, UnitsToTwips(FPrintMargins->Left()) - offX), maxX);
+  r.Right = PixelsToTwips(p.Width, p.DpiX) - UnitsToTwips(FPrintMargins->Right()) - offX;
   r.Right = std::min(std::max(r.Left, r.Right), maxX);
-  r.Top = std::min(std::max(0, MarginTwips(this, FPrintMargins->Top()) - offY),
+  r.Top = std::min(std::max(0, UnitsToTwips(FPrintMargins->Top()) - offY),
                    PixelsToTwips(p.Height - p.OffsetY, p.DpiY));
-  r.Bottom = PixelsToTwips(p.Height, p.DpiY) - MarginTwips(this, FPrintMargins->Bottom()) - offY;
+  r.Bottom = PixelsToTwips(p.Height, p.DpiY) - UnitsToTwips(FPrintMargins->Bottom()) - offY;
   r.Bottom = std::min(std::max(r.Top, r.Bottom), PixelsToTwips(p.Height - 2 * p.OffsetY, p.DpiY));
   // A top margin beyond the paper would otherwise end below the bottom.
   r.Top = std::min(r.Top, r.Bottom);
