@@ -22,10 +22,28 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/automation/word/Document.h"
 
 namespace fw::xl::word {
+
+// The bytes of a document file within the file-size limit (DocumentLimits.h);
+// a missing file, one that cannot be read (the system's reason) or one over
+// the limit raises TWorkbookError.
+std::shared_ptr<const std::string> ReadDocumentFile(const String& Path);
+
+// Opening, shared by the readers of the document servers: a compound file
+// or anything but a zip package is refused, the package is read within the
+// document limits and its main part found through its relationships.
+struct TDocxPackage {
+  std::shared_ptr<TXlsxSource> Source;
+  std::string MainPart;  // the stored name
+};
+TDocxPackage OpenDocxPackage(std::shared_ptr<const std::string> Bytes);
+// A text part checked whole before it is read: UTF-8 only, well-formed
+// under the safe parser settings, its elements counted against the limit.
+void CheckDocxPart(const std::string& Part, std::string_view Xml);
 
 std::shared_ptr<TDocument> ReadDocx(std::shared_ptr<const std::string> Bytes);
 
