@@ -11,6 +11,7 @@
 #include <set>
 #include <vector>
 
+#include "platform/automation/word/DocumentLimits.h"
 #include "platform/automation/word/Docx.h"
 #include "platform/automation/workbook/Package.h"
 #include "platform/automation/workbook/Xml.h"
@@ -475,6 +476,7 @@ class TTranslator {
 
   void Paragraph(TXmlReader& r) {
     Flush();
+    Count(1);
     TParaProps direct;
     TRunProps mark;
     std::optional<TRunProps> paraRun;
@@ -598,9 +600,7 @@ class TTranslator {
     });
   }
 
-  bool Visible() const {
-    return std::all_of(fields_.begin(), fields_.end(), [](bool result) { return result; });
-  }
+  bool Visible() const { return inCode_ == 0; }
 
   void Run(TXmlReader& r, const TRunProps& paraRun) {
     TRunProps p = paraRun;
@@ -624,9 +624,16 @@ class TTranslator {
       }
       if (l == "fldChar") {
         const auto kind = r.Attr("fldCharType");
-        if (kind == "begin") fields_.push_back(false);
-        else if (kind == "separate" && !fields_.empty()) fields_.back() = true;
-        else if (kind == "end" && !fields_.empty()) fields_.pop_back();
+        if (kind == "begin") {
+          fields_.push_back(false);
+          ++inCode_;
+        } else if (kind == "separate" && !fields_.empty() && !fields_.back()) {
+          fields_.back() = true;
+          --inCode_;
+        } else if (kind == "end" && !fields_.empty()) {
+          if (!fields_.back()) --inCode_;
+          fields_.pop_back();
+        }
         return r.Skip();
       }
       if (l == "AlternateContent") return Alternate(r, child);
@@ -639,6 +646,7 @@ class TTranslator {
         Text(text, p);
         return;
       }
+      if (l == "tab" || l == "ptab" || l == "br" || l == "cr" || l == "noBreakHyphen" || l == "sym") Count(1);
       if (l == "tab" || l == "ptab") {
         format();
         body_ += "\\tab ";
@@ -671,6 +679,7 @@ class TTranslator {
   }
 
   void Text(StringView text, const TRunProps& p) {
+    Count(static_cast<std::int64_t>(text.size()));
     // Split by face: CJK in the East Asian face when there is one.
     if (!p.EastAsia || p.EastAsia == p.Ascii) return PutText(body_, text);
     const std::string ea = "\\f" + std::to_string(Font(*p.EastAsia)) + " ";
@@ -694,17 +703,26 @@ class TTranslator {
   }
 
   int Font(const std::string& face) {
-    auto it = std::find(fonts_.begin(), fonts_.end(), face);
-    if (it != fonts_.end()) return static_cast<int>(it - fonts_.begin());
-    fonts_.push_back(face);
-    return static_cast<int>(fonts_.size() - 1);
+    auto [it, added] = fontIndex_.emplace(face, static_cast<int>(fonts_.size()));
+    if (added) fonts_.push_back(face);
+    return it->second;
   }
   int Color(std::string hex) {
     for (char& c : hex) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    auto it = std::find(colors_.begin(), colors_.end(), hex);
-    if (it != colors_.end()) return static_cast<int>(it - colors_.begin()) + 1;
-    colors_.push_back(hex);
-    return static_cast<int>(colors_.size());
+    auto [it, added] = colorIndex_.emplace(hex, static_cast<int>(colors_.size()) + 1);
+    if (added) colors_.push_back(hex);
+    return it->second;
+  }
+  // Characters and pictures count against the document limits as they are
+  // written, so that a small package cannot make a huge document.
+  void Count(std::int64_t characters, std::int64_t pictureBytes = 0) {
+    const TDocumentLimits& l = DocumentLimits();
+    characters_ += characters;
+    pictureBytes_ += pictureBytes;
+    if (characters_ > l.Characters)
+      Fail("part " + main_ + ": the limit of " + std::to_string(l.Characters) + " characters per document is exceeded");
+    if (pictureBytes_ > l.TotalBytes)
+      Fail("part " + main_ + ": the limit of " + std::to_string(l.TotalBytes) + " bytes per file is exceeded by its pictures");
   }
 
   void RunFormat(const TRunProps& p) {
@@ -749,7 +767,9 @@ class TTranslator {
   void Picture(const TImage& image) {
     auto target = targets_.find(image.Id);
     if (target == targets_.end() || !src_.Has(target->second)) return;
-    const std::string data = src_.ReadPart(target->second);
+    auto cached = images_.find(target->second);
+    if (cached == images_.end()) cached = images_.emplace(target->second, src_.ReadPart(target->second)).first;
+    const std::string& data = cached->second;
     std::string kind;
     Integer w = 0, h = 0;
     if (data.starts_with("\x89PNG\r\n\x1A\n") && data.size() >= 24) {
@@ -767,6 +787,7 @@ class TTranslator {
     } else {
       return;
     }
+    Count(1, static_cast<std::int64_t>(data.size()));
     body_ += "{\\pict" + kind;
     if (w > 0 && h > 0) body_ += "\\picw" + std::to_string(w) + "\\pich" + std::to_string(h);
     // EMU to twips: 914400 per inch, 1440 twips.
@@ -791,6 +812,10 @@ class TTranslator {
   std::string body_;
   std::vector<std::string> fonts_, colors_;
   std::vector<bool> fields_;  // open fields: in their result
+  std::size_t inCode_ = 0;    // open fields still in their instructions
+  std::map<std::string, int> fontIndex_, colorIndex_;
+  std::map<std::string, std::string> images_;  // the picture parts read, by part name
+  std::int64_t characters_ = 0, pictureBytes_ = 0;
   bool pendingEnd_ = false;
 };
 
