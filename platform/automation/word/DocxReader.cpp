@@ -353,7 +353,6 @@ void CheckDocxPart(const std::string& part, std::string_view xml) {
       Fail("part " + part + ": " + LimitText("elements per document", limit));
 }
 
-
 std::shared_ptr<TDocument> ReadDocx(std::shared_ptr<const std::string> Bytes) {
   TDocxPackage package = OpenDocxPackage(std::move(Bytes));
   auto doc = std::make_shared<TDocument>();

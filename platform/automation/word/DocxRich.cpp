@@ -19,6 +19,8 @@
 namespace fw::xl::word {
 namespace {
 
+namespace rich = gdi::rich;
+
 [[noreturn]] void Fail(std::string reason) { throw TWorkbookError{std::move(reason)}; }
 
 template <class T>
@@ -33,7 +35,7 @@ struct TRunProps {
   std::optional<std::string> Color;  // "RRGGBB" or "auto"
   std::optional<std::string> Highlight, Shading;
   std::optional<std::string> Ascii, EastAsia;
-  std::optional<int> Script;  // 0 normal, 1 superscript, 2 subscript
+  std::optional<int> Script;         // 0 normal, 1 superscript, 2 subscript
   std::optional<std::string> Style;  // a run's character style (not inherited)
   void Apply(const TRunProps& o) {
     Over(Bold, o.Bold);
@@ -108,7 +110,8 @@ int Number(std::optional<std::string_view> v, int fallback = 0) {
 bool OnOff(std::optional<std::string_view> v) { return !v || *v == "true" || *v == "1" || *v == "on"; }
 
 bool IsHex6(std::string_view v) {
-  return v.size() == 6 && std::all_of(v.begin(), v.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+  return v.size() == 6 &&
+         std::all_of(v.begin(), v.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
 }
 
 // A text part through libxml2's reader with the safe settings, after the
@@ -117,15 +120,15 @@ class TPart {
  public:
   TPart(TXlsxSource& source, const std::string& name) : name_(name), xml_(source.ReadPart(name)) {
     CheckDocxPart(name_, xml_);
-    reader_ = std::make_unique<TXmlReader>(name_,
-                                           [this](char* buffer, int size) {
-                                             const std::size_t n =
-                                                 std::min<std::size_t>(static_cast<std::size_t>(size), xml_.size() - at_);
-                                             std::memcpy(buffer, xml_.data() + at_, n);
-                                             at_ += n;
-                                             return static_cast<int>(n);
-                                           },
-                                           std::function<std::string()>{});
+    reader_ = std::make_unique<TXmlReader>(
+        name_,
+        [this](char* buffer, int size) {
+          const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(size), xml_.size() - at_);
+          std::memcpy(buffer, xml_.data() + at_, n);
+          at_ += n;
+          return static_cast<int>(n);
+        },
+        std::function<std::string()>{});
   }
   TXmlReader& Reader() { return *reader_; }
   // The root element, by local name.
@@ -378,10 +381,10 @@ void PutText(std::string& out, StringView text) {
 }
 
 constexpr std::pair<std::string_view, std::string_view> kHighlights[] = {
-    {"black", "000000"},     {"blue", "0000FF"},       {"cyan", "00FFFF"},      {"green", "00FF00"},
-    {"magenta", "FF00FF"},   {"red", "FF0000"},        {"yellow", "FFFF00"},    {"white", "FFFFFF"},
-    {"darkBlue", "000080"},  {"darkCyan", "008080"},   {"darkGreen", "008000"}, {"darkMagenta", "800080"},
-    {"darkRed", "800000"},   {"darkYellow", "808000"}, {"darkGray", "808080"},  {"lightGray", "C0C0C0"}};
+    {"black", "000000"},    {"blue", "0000FF"},       {"cyan", "00FFFF"},      {"green", "00FF00"},
+    {"magenta", "FF00FF"},  {"red", "FF0000"},        {"yellow", "FFFF00"},    {"white", "FFFFFF"},
+    {"darkBlue", "000080"}, {"darkCyan", "008080"},   {"darkGreen", "008000"}, {"darkMagenta", "800080"},
+    {"darkRed", "800000"},  {"darkYellow", "808000"}, {"darkGray", "808080"},  {"lightGray", "C0C0C0"}};
 
 class TTranslator {
  public:
@@ -526,8 +529,8 @@ class TTranslator {
     if (lvl) p.Apply(lvl->Para);
     p.Apply(direct);
     static const std::map<std::string, std::string, std::less<>> kAlign = {
-        {"left", "\\ql"},  {"start", "\\ql"}, {"center", "\\qc"},     {"right", "\\qr"},
-        {"end", "\\qr"},   {"both", "\\qj"},  {"distribute", "\\qj"}, {"justify", "\\qj"}};
+        {"left", "\\ql"}, {"start", "\\ql"}, {"center", "\\qc"},     {"right", "\\qr"},
+        {"end", "\\qr"},  {"both", "\\qj"},  {"distribute", "\\qj"}, {"justify", "\\qj"}};
     if (p.Align) {
       auto it = kAlign.find(*p.Align);
       if (it != kAlign.end()) body_ += it->second;
@@ -553,10 +556,10 @@ class TTranslator {
 
   void Numbering(const TLevel& lvl, int start) {
     static const std::map<std::string, std::string, std::less<>> kKinds = {{"decimal", "\\pndec"},
-                                                                            {"lowerLetter", "\\pnlcltr"},
-                                                                            {"upperLetter", "\\pnucltr"},
-                                                                            {"lowerRoman", "\\pnlcrm"},
-                                                                            {"upperRoman", "\\pnucrm"}};
+                                                                           {"lowerLetter", "\\pnlcltr"},
+                                                                           {"upperLetter", "\\pnucltr"},
+                                                                           {"lowerRoman", "\\pnlcrm"},
+                                                                           {"upperRoman", "\\pnucrm"}};
     if (lvl.Format == "none") return;
     if (lvl.Format == "bullet") {
       body_ += "{\\*\\pn\\pnlvlblt{\\pntxtb\\u8226?}}";
@@ -722,7 +725,8 @@ class TTranslator {
     if (characters_ > l.Characters)
       Fail("part " + main_ + ": the limit of " + std::to_string(l.Characters) + " characters per document is exceeded");
     if (pictureBytes_ > l.TotalBytes)
-      Fail("part " + main_ + ": the limit of " + std::to_string(l.TotalBytes) + " bytes per file is exceeded by its pictures");
+      Fail("part " + main_ + ": the limit of " + std::to_string(l.TotalBytes) +
+           " bytes per file is exceeded by its pictures");
   }
 
   void RunFormat(const TRunProps& p) {
@@ -770,38 +774,28 @@ class TTranslator {
     auto cached = images_.find(target->second);
     if (cached == images_.end()) cached = images_.emplace(target->second, src_.ReadPart(target->second)).first;
     const std::string& data = cached->second;
-    std::string kind;
+    rich::TPictureKind kind;
     Integer w = 0, h = 0;
     if (data.starts_with("\x89PNG\r\n\x1A\n") && data.size() >= 24) {
-      kind = "\\pngblip";
+      kind = rich::TPictureKind::Png;
       auto be = [&](std::size_t at) {
-        return static_cast<Integer>((static_cast<unsigned char>(data[at]) << 24) |
-                                    (static_cast<unsigned char>(data[at + 1]) << 16) |
-                                    (static_cast<unsigned char>(data[at + 2]) << 8) |
-                                    static_cast<unsigned char>(data[at + 3]));
+        return static_cast<Integer>(
+            (static_cast<unsigned char>(data[at]) << 24) | (static_cast<unsigned char>(data[at + 1]) << 16) |
+            (static_cast<unsigned char>(data[at + 2]) << 8) | static_cast<unsigned char>(data[at + 3]));
       };
       w = std::clamp(be(16), 0, 100000);
       h = std::clamp(be(20), 0, 100000);
     } else if (data.starts_with("\xFF\xD8\xFF")) {
-      kind = "\\jpegblip";
+      kind = rich::TPictureKind::Jpeg;
     } else {
       return;
     }
     Count(1, static_cast<std::int64_t>(data.size()));
-    body_ += "{\\pict" + kind;
-    if (w > 0 && h > 0) body_ += "\\picw" + std::to_string(w) + "\\pich" + std::to_string(h);
     // EMU to twips: 914400 per inch, 1440 twips.
-    if (image.Cx > 0 && image.Cy > 0)
-      body_ += "\\picwgoal" + std::to_string(image.Cx / 635) + "\\pichgoal" + std::to_string(image.Cy / 635);
-    body_ += "\r\n";
-    static constexpr char kHex[] = "0123456789abcdef";
-    for (std::size_t i = 0; i < data.size(); ++i) {
-      const auto b = static_cast<unsigned char>(data[i]);
-      body_ += kHex[b >> 4];
-      body_ += kHex[b & 15];
-      if (i % 64 == 63) body_ += "\r\n";
-    }
-    body_ += "}";
+    body_ += rich::MakePictureAnchor(kind, data, w, h,
+                                     static_cast<Integer>(std::min<long long>(image.Cx / 635, rich::kMaxObjectTwips)),
+                                     static_cast<Integer>(std::min<long long>(image.Cy / 635, rich::kMaxObjectTwips)))
+                 .Bytes;
   }
 
   TXlsxSource& src_;

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "platform/automation/AutoObject.h"
-#include "platform/automation/word/DocxRich.h"
 #include "platform/automation/word/Docx.h"
+#include "platform/automation/word/DocxRich.h"
 #include "platform/automation/workbook/Model.h"
 #include "platform/core/Encoding.h"
 #include "platform/core/FileUtils.h"
@@ -48,8 +48,9 @@ void Load(const String& path, TLoaded& into) {
   const std::string& b = *bytes;
   try {
     if (StartsWith(b, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")) {
-      Raise(Quoted(path) + u" is not a document this server can read: it is a compound file (a legacy .doc or .dot); "
-                           u"RTF, OOXML word documents (.docx, .dotx, .docm, .dotm) and plain text are read");
+      Raise(Quoted(path) +
+            u" is not a document this server can read: it is a compound file (a legacy .doc or .dot); "
+            u"RTF, OOXML word documents (.docx, .dotx, .docm, .dotm) and plain text are read");
     } else if (StartsWith(b, "PK\x03\x04") || StartsWith(b, "PK\x05\x06")) {
       ReadDocxRich(bytes, into.Text, into.Section);
     } else {
@@ -61,8 +62,7 @@ void Load(const String& path, TLoaded& into) {
         // The string lists' rule; a final line end ends the last line
         // rather than starting another.
         TEncoding* encoding = nullptr;
-        const Integer mark =
-            TEncoding::GetBufferEncoding(reinterpret_cast<const Byte*>(b.data()), b.size(), encoding);
+        const Integer mark = TEncoding::GetBufferEncoding(reinterpret_cast<const Byte*>(b.data()), b.size(), encoding);
         String plain = encoding->Decode(text.substr(static_cast<std::size_t>(mark)));
         into.Ended = plain.ends_with(u"\n") || plain.ends_with(u"\r");
         if (plain.ends_with(u"\r\n")) plain.resize(plain.size() - 2);
@@ -127,7 +127,8 @@ class TWordBasicObj : public TAutoObject {
         const TRect section{s.Left, s.Top, s.PageWidth - s.Right, s.PageHeight - s.Bottom};
         // Margins that leave no room are the document's fault, not the
         // printer's: the default margins serve instead.
-        if (section.Right - section.Left >= rich::kTwipsPerInch / 4 && section.Bottom - section.Top >= rich::kTwipsPerInch / 4)
+        if (section.Right - section.Left >= rich::kTwipsPerInch / 4 &&
+            section.Bottom - section.Top >= rich::kTwipsPerInch / 4)
           area = section;
       }
       rich::PrintDocument(printer, doc.Loaded.Text, ExtractFileName(doc.FileName), area);

@@ -102,7 +102,8 @@ TEST(WordBasicReader, ADocumentLibreOfficeWroteComesBackWithItsTextAndFormats) {
     const char* What;
   };
   const TCase chars[] = {
-      {u"Word server", [](auto& f) { return f.Bold && f.Size == 320 && f.Face == u"Liberation Sans"; }, "bold 16 pt sans"},
+      {u"Word server", [](auto& f) { return f.Bold && f.Size == 320 && f.Face == u"Liberation Sans"; },
+       "bold 16 pt sans"},
       {u"Plain", [](auto& f) { return !f.Bold && !f.Italic && f.Size == 240; }, "plain 12 pt"},
       {u"bold", [](auto& f) { return f.Bold && !f.Italic; }, "bold"},
       {u"italic", [](auto& f) { return f.Italic && !f.Bold; }, "italic"},
@@ -138,7 +139,8 @@ TEST(WordBasicReader, ADocumentLibreOfficeWroteComesBackWithItsTextAndFormats) {
   EXPECT_EQ(ParaOf(d, u"First bullet").LeftIndent, 720);
   EXPECT_EQ(ParaOf(d, u"First number").Numbering, rich::TNumbering::Arabic);
   EXPECT_EQ(ParaOf(d, u"First number").NumberingStyle, rich::kNumberPeriod);
-  EXPECT_TRUE(ParaOf(d, u"Second page").PageBreakBefore || d.ParagraphFormat(ParagraphWith(d, u"Second page") - 1).PageBreakBefore);
+  EXPECT_TRUE(ParaOf(d, u"Second page").PageBreakBefore ||
+              d.ParagraphFormat(ParagraphWith(d, u"Second page") - 1).PageBreakBefore);
 
   const rich::TParagraph& pic = d.Paragraph(ParagraphWith(d, u"Picture"));
   ASSERT_EQ(pic.Anchors.size(), 1u);
@@ -147,8 +149,8 @@ TEST(WordBasicReader, ADocumentLibreOfficeWroteComesBackWithItsTextAndFormats) {
   ASSERT_NE(pic.Anchors[0].Picture(), nullptr) << "the PNG decodes";
 
   EXPECT_TRUE(r->Section.Given);
-  EXPECT_EQ(std::tuple(r->Section.PageWidth, r->Section.PageHeight, r->Section.Left, r->Section.Top,
-                       r->Section.Right, r->Section.Bottom),
+  EXPECT_EQ(std::tuple(r->Section.PageWidth, r->Section.PageHeight, r->Section.Left, r->Section.Top, r->Section.Right,
+                       r->Section.Bottom),
             std::tuple(11906, 16838, 1134, 1417, 1134, 1417));
 }
 
@@ -160,8 +162,8 @@ TEST(WordBasicReader, TheDocxAndTheRtfItWasMadeFromReadAlike) {
   rich::TDocument fromRtf;
   rich::ReadRtf(fromRtf, std::string_view(ReadBytes(kData + u"formats.rtf")));
   EXPECT_EQ(Lines(r->Doc), Lines(fromRtf));
-  const rich::TFormatFields compared = rich::kAllFormatFields - rich::TFormatFields{rich::TFormatField::CharSet,
-                                                                                     rich::TFormatField::Pitch};
+  const rich::TFormatFields compared =
+      rich::kAllFormatFields - rich::TFormatFields{rich::TFormatField::CharSet, rich::TFormatField::Pitch};
   for (const char16_t* text : {u"bold", u"italic", u"red", u"marked", u"Mono", u"2O", u"Cell B2", u"Word server"}) {
     const rich::TCharFormat a = FormatOf(r->Doc, text), b = FormatOf(fromRtf, text);
     EXPECT_EQ(rich::MergeFormat(b, a, compared), b) << StringToUtf8(text);
@@ -222,13 +224,13 @@ const std::string kStyles =
 // Document defaults, then the paragraph style's chain, then a character
 // style, then the run's own format, each over the one before.
 TEST(WordBasicReader, StylesApplyThroughTheirChainsUnderTheDirectFormat) {
-  auto r = ReadBody(P(R("normal")) + P(R("heading"), "<w:pStyle w:val=\"Heading\"/>") +
-                        P(R("sub"), "<w:pStyle w:val=\"Sub\"/>") +
-                        P(R("not bold", "<w:b w:val=\"0\"/>"), "<w:pStyle w:val=\"Heading\"/>") +
-                        P(R("strong", "<w:rStyle w:val=\"Strong\"/>") + R("green", "<w:rStyle w:val=\"Strong\"/><w:color w:val=\"00FF00\"/>")) +
-                        P(R("looped"), "<w:pStyle w:val=\"LoopA\"/>") +
-                        P(R("unknown style"), "<w:pStyle w:val=\"Missing\"/>"),
-                    kStyles);
+  auto r = ReadBody(
+      P(R("normal")) + P(R("heading"), "<w:pStyle w:val=\"Heading\"/>") + P(R("sub"), "<w:pStyle w:val=\"Sub\"/>") +
+          P(R("not bold", "<w:b w:val=\"0\"/>"), "<w:pStyle w:val=\"Heading\"/>") +
+          P(R("strong", "<w:rStyle w:val=\"Strong\"/>") +
+            R("green", "<w:rStyle w:val=\"Strong\"/><w:color w:val=\"00FF00\"/>")) +
+          P(R("looped"), "<w:pStyle w:val=\"LoopA\"/>") + P(R("unknown style"), "<w:pStyle w:val=\"Missing\"/>"),
+      kStyles);
   const rich::TDocument& d = r->Doc;
   struct TCase {
     const char16_t* Text;
@@ -237,13 +239,13 @@ TEST(WordBasicReader, StylesApplyThroughTheirChainsUnderTheDirectFormat) {
     COLORREF Color;
   };
   const TCase cases[] = {
-      {u"normal", false, false, 220, RGB(0, 0, 0x80)},     // defaults and the default paragraph style
-      {u"heading", true, false, 400, RGB(0, 0, 0x80)},     // based on Normal
-      {u"sub", true, true, 400, RGB(0, 0, 0x80)},          // two levels down
-      {u"not bold", false, false, 400, RGB(0, 0, 0x80)},   // the run's own format last
-      {u"strong", true, false, 220, RGB(0xC0, 0, 0)},      // a character style
-      {u"green", true, false, 220, RGB(0, 0xFF, 0)},       // its direct colour over the style's
-      {u"unknown style", false, false, 220, RGB(0, 0, 0)}, // a missing style: the defaults alone
+      {u"normal", false, false, 220, RGB(0, 0, 0x80)},      // defaults and the default paragraph style
+      {u"heading", true, false, 400, RGB(0, 0, 0x80)},      // based on Normal
+      {u"sub", true, true, 400, RGB(0, 0, 0x80)},           // two levels down
+      {u"not bold", false, false, 400, RGB(0, 0, 0x80)},    // the run's own format last
+      {u"strong", true, false, 220, RGB(0xC0, 0, 0)},       // a character style
+      {u"green", true, false, 220, RGB(0, 0xFF, 0)},        // its direct colour over the style's
+      {u"unknown style", false, false, 220, RGB(0, 0, 0)},  // a missing style: the defaults alone
   };
   for (const TCase& c : cases) {
     const rich::TCharFormat& f = FormatOf(d, c.Text);
@@ -288,12 +290,13 @@ std::string Listed(int numId, int level) {
 // List levels as bullets or numbers in the level's kind and text, at the
 // level's indents unless the paragraph has its own.
 TEST(WordBasicReader, ListLevelsBecomeBulletsOrNumbersOfTheirKind) {
-  auto r = ReadBody(P(R("bullet"), Listed(1, 0)) + P(R("roman"), Listed(1, 1)) + P(R("roman again"), Listed(1, 1)) +
-                        P(R("override"), Listed(2, 1)) + P(R("letter"), Listed(1, 2)) +
-                        P(R("no marker"), Listed(1, 3)) + P(R("own indent"), Listed(1, 0) + "<w:ind w:left=\"2000\"/>") +
-                        P(R("by style"), "<w:pStyle w:val=\"Listed\"/>") + P(R("numId zero"), Listed(0, 0)) +
-                        P(R("unknown list"), Listed(9, 0)),
-                    kStyles, kNumbering);
+  auto r =
+      ReadBody(P(R("bullet"), Listed(1, 0)) + P(R("roman"), Listed(1, 1)) + P(R("roman again"), Listed(1, 1)) +
+                   P(R("override"), Listed(2, 1)) + P(R("letter"), Listed(1, 2)) + P(R("no marker"), Listed(1, 3)) +
+                   P(R("own indent"), Listed(1, 0) + "<w:ind w:left=\"2000\"/>") +
+                   P(R("by style"), "<w:pStyle w:val=\"Listed\"/>") + P(R("numId zero"), Listed(0, 0)) +
+                   P(R("unknown list"), Listed(9, 0)),
+               kStyles, kNumbering);
   const rich::TDocument& d = r->Doc;
   EXPECT_EQ(Lines(d), (TLines{u"\u2022 bullet", u"(iii) roman", u"(iv) roman again", u"(vii) override", u"A) letter",
                               u"no marker", u"\u2022 own indent", u"1. by style", u"numId zero", u"unknown list"}));
@@ -312,34 +315,43 @@ TEST(WordBasicReader, OnlyTheTextAReaderSeesIsRead) {
     TLines Lines;
     const char* What;
   } cases[] = {
-      {P(R("a") + "<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText> DATE </w:instrText></w:r>"
-                  "<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r>" + R("15.12.2026") +
-         "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r>" + R("b")),
-       {u"a15.12.2026b"}, "a field's result, not its instruction"},
+      {P(R("a") +
+         "<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText> DATE </w:instrText></w:r>"
+         "<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r>" +
+         R("15.12.2026") + "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r>" + R("b")),
+       {u"a15.12.2026b"},
+       "a field's result, not its instruction"},
       {P("<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r>" + R("outer code") +
          "<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r>" + R("inner code") +
          "<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r>" + R("inner result") +
          "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r><w:r><w:fldChar w:fldCharType=\"separate\"/></w:r>" +
          R("outer result") + "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r>"),
-       {u"outer result"}, "nested fields"},
+       {u"outer result"},
+       "nested fields"},
       {P("<w:fldSimple w:instr=\" PAGE \">" + R("7") + "</w:fldSimple>"), {u"7"}, "a simple field"},
       {P(R("kept ") + "<w:del><w:r><w:delText>gone </w:delText></w:r></w:del><w:ins>" + R("added") + "</w:ins>"),
-       {u"kept added"}, "revisions"},
+       {u"kept added"},
+       "revisions"},
       {P("<w:hyperlink w:anchor=\"x\">" + R("link") + "</w:hyperlink><w:sdt><w:sdtPr/><w:sdtContent>" + R(" control") +
          "</w:sdtContent></w:sdt>"),
-       {u"link control"}, "links and content controls"},
+       {u"link control"},
+       "links and content controls"},
       {P(R("shown") + R("hidden", "<w:vanish/>")), {u"shown"}, "hidden text"},
       {P("<w:r><w:t>one</w:t><w:br/><w:t>two</w:t><w:tab/><w:t>three</w:t><w:cr/><w:t>four</w:t></w:r>"),
-       {u"one\vtwo\tthree\vfour"}, "line breaks and tabs"},
-      {P("<w:r><w:t>before</w:t><w:br w:type=\"page\"/><w:t>after</w:t></w:r>"), {u"before", u"after"},
+       {u"one\vtwo\tthree\vfour"},
+       "line breaks and tabs"},
+      {P("<w:r><w:t>before</w:t><w:br w:type=\"page\"/><w:t>after</w:t></w:r>"),
+       {u"before", u"after"},
        "a page break ends its paragraph"},
-      {P("<mc:AlternateContent " + mc + "><mc:Choice Requires=\"w14\">" + R("choice") +
-         "</mc:Choice><mc:Fallback>" + R("fallback") + "</mc:Fallback></mc:AlternateContent>"),
-       {u"choice"}, "the first choice, not the fallback"},
+      {P("<mc:AlternateContent " + mc + "><mc:Choice Requires=\"w14\">" + R("choice") + "</mc:Choice><mc:Fallback>" +
+         R("fallback") + "</mc:Fallback></mc:AlternateContent>"),
+       {u"choice"},
+       "the first choice, not the fallback"},
       {"<w:tbl><w:tr><w:tc>" + P(R("a1")) + P(R("a1 second")) + "</w:tc><w:tc>" + P(R("b1")) + "</w:tc></w:tr>" +
            "<w:tr><w:tc>" + P(R("a2")) + "</w:tc><w:tc><w:tbl><w:tr><w:tc>" + P(R("inner")) + "</w:tc><w:tc>" +
            P(R("cells")) + "</w:tc></w:tr></w:tbl></w:tc></w:tr></w:tbl>" + P(R("after")),
-       {u"a1", u"a1 second\tb1", u"a2\tinner\tcells", u"", u"after"}, "tables flattened"},
+       {u"a1", u"a1 second\tb1", u"a2\tinner\tcells", u"", u"after"},
+       "tables flattened"},
       {P(""), {u""}, "an empty paragraph"},
       {"", {u""}, "an empty body"},
   };
@@ -376,20 +388,28 @@ TEST(WordBasicReader, EmbeddedPngAndJpegPicturesAreReadAtTheirSize) {
            std::to_string(cy) + "\"/><a:graphic " + a + "><a:graphicData><a:blip xmlns:r=\"" + kR + "\" r:embed=\"" +
            id + "\"/></a:graphicData></a:graphic></wp:inline></w:drawing></w:r>";
   };
-  const std::string body =
-      P(R("png") + drawing("rP", 914400, 457200)) + P(R("jpeg") + drawing("rJ", 457200, 457200)) +
-      P(R("gif") + drawing("rG", 914400, 914400)) + P(R("missing") + drawing("rX", 914400, 914400)) +
-      P(R("textbox") + "<w:r><w:drawing><wp:anchor " + wp + "><w:txbxContent>" + P(R("inside")) +
-        "</w:txbxContent></wp:anchor></w:drawing></w:r>");
+  const std::string body = P(R("png") + drawing("rP", 914400, 457200)) + P(R("jpeg") + drawing("rJ", 457200, 457200)) +
+                           P(R("gif") + drawing("rG", 914400, 914400)) +
+                           P(R("missing") + drawing("rX", 914400, 914400)) +
+                           P(R("textbox") + "<w:r><w:drawing><wp:anchor " + wp + "><w:txbxContent>" + P(R("inside")) +
+                             "</w:txbxContent></wp:anchor></w:drawing></w:r>");
   TParts parts = DocumentParts(body);
   const std::string jpeg = "\xFF\xD8\xFF\xE0" + std::string(16, '\0') + "\xFF\xD9";
   parts.emplace_back("word/_rels/document.xml.rels",
                      "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-                     "<Relationship Id=\"rP\" Type=\"" + kR + "/image\" Target=\"media/a.png\"/>"
-                     "<Relationship Id=\"rJ\" Type=\"" + kR + "/image\" Target=\"media/b.jpeg\"/>"
-                     "<Relationship Id=\"rG\" Type=\"" + kR + "/image\" Target=\"media/c.gif\"/>"
-                     "<Relationship Id=\"rX\" Type=\"" + kR + "/image\" Target=\"media/none.png\"/>"
-                     "</Relationships>");
+                     "<Relationship Id=\"rP\" Type=\"" +
+                         kR +
+                         "/image\" Target=\"media/a.png\"/>"
+                         "<Relationship Id=\"rJ\" Type=\"" +
+                         kR +
+                         "/image\" Target=\"media/b.jpeg\"/>"
+                         "<Relationship Id=\"rG\" Type=\"" +
+                         kR +
+                         "/image\" Target=\"media/c.gif\"/>"
+                         "<Relationship Id=\"rX\" Type=\"" +
+                         kR +
+                         "/image\" Target=\"media/none.png\"/>"
+                         "</Relationships>");
   parts.emplace_back("word/media/a.png", Png(4, 2));
   parts.emplace_back("word/media/b.jpeg", jpeg);
   parts.emplace_back("word/media/c.gif", "GIF89a....");
@@ -432,18 +452,20 @@ std::string Png(int w, int h) {
   const auto n = static_cast<std::uint16_t>(raw.size());
   std::string z = std::string("\x78\x01\x01", 3) + static_cast<char>(n & 0xFF) + static_cast<char>(n >> 8) +
                   static_cast<char>(~n & 0xFF) + static_cast<char>((~n >> 8) & 0xFF) + raw + be((s2 << 16) | s1);
-  return "\x89PNG\r\n\x1A\n" + chunk("IHDR", be(static_cast<std::uint32_t>(w)) + be(static_cast<std::uint32_t>(h)) +
-                                                 std::string("\x08\x00\x00\x00\x00", 5)) +
+  return "\x89PNG\r\n\x1A\n" +
+         chunk("IHDR", be(static_cast<std::uint32_t>(w)) + be(static_cast<std::uint32_t>(h)) +
+                           std::string("\x08\x00\x00\x00\x00", 5)) +
          chunk("IDAT", z) + chunk("IEND", "");
 }
 
 TEST(WordBasicReader, TheLastSectionGivesThePageAndItsMargins) {
-  const std::string sect = "<w:sectPr><w:pgSz w:w=\"15840\" w:h=\"12240\" w:orient=\"landscape\"/>"
-                           "<w:pgMar w:top=\"-1000\" w:right=\"700\" w:bottom=\"1100\" w:left=\"900\"/></w:sectPr>";
+  const std::string sect =
+      "<w:sectPr><w:pgSz w:w=\"15840\" w:h=\"12240\" w:orient=\"landscape\"/>"
+      "<w:pgMar w:top=\"-1000\" w:right=\"700\" w:bottom=\"1100\" w:left=\"900\"/></w:sectPr>";
   auto r = ReadBody(P(R("x")) + sect);
   EXPECT_TRUE(r->Section.Given);
-  EXPECT_EQ(std::tuple(r->Section.PageWidth, r->Section.PageHeight, r->Section.Left, r->Section.Top,
-                       r->Section.Right, r->Section.Bottom),
+  EXPECT_EQ(std::tuple(r->Section.PageWidth, r->Section.PageHeight, r->Section.Left, r->Section.Top, r->Section.Right,
+                       r->Section.Bottom),
             std::tuple(15840, 12240, 900, 1000, 700, 1100));
   EXPECT_FALSE(ReadBody(P(R("x")))->Section.Given);
 }
@@ -471,6 +493,8 @@ TEST(WordBasicReader, BadPackagesRaiseWithTheReason) {
       {ZipParts(DocumentParts(P(R("a")) + P(R("b")) + P(R("c")))), [] { DocumentLimits().Elements = 5; },
        "the limit of 5 elements per document is exceeded"},
       {ZipParts(DocumentParts(P(R(std::string(5000, 'x'))))), [] { DocumentLimits().PartBytes = 1000; }, "limit"},
+      {ZipParts(DocumentParts(P(R(std::string(20, 'x'))))), [] { DocumentLimits().Characters = 10; },
+       "the limit of 10 characters per document is exceeded"},
   };
   for (const auto& c : cases) {
     DocumentLimits() = TDocumentLimits();
@@ -535,8 +559,9 @@ class WordBasic : public AutomationTest {
 TEST_F(WordBasic, ATemplateWithAnInsertedRtfFilePrintsBothToPdf) {
   const String pdf = dir.File(u"out.pdf");
   UsePrinter(u"pdf:" + pdf);
-  const String rtf = Write(u"_QX0001.tmp", "{\\rtf1\\ansi{\\fonttbl{\\f0 Noto Sans CJK SC;}}\\f0\\fs24 "
-                                            "Inserted \\u20013?\\u25991? text\\par Second line\\par}");
+  const String rtf = Write(u"_QX0001.tmp",
+                           "{\\rtf1\\ansi{\\fonttbl{\\f0 Noto Sans CJK SC;}}\\f0\\fs24 "
+                           "Inserted \\u20013?\\u25991? text\\par Second line\\par}");
   Call(u"FileOpen", {kData + u"template.dotx"});
   Call(u"InsertFile", {rtf});
   Call(u"StartOfDocument");
@@ -569,7 +594,10 @@ TEST_F(WordBasic, FilesAreReadByContentNotByName) {
       {u"rtf.tmp", "  {\\rtf1\\ansi \\b RTF\\b0  text\\par}", "RTF text"},
       {u"docx.tmp", ZipParts(DocumentParts(P(R("OOXML text")))), "OOXML text"},
       {u"utf8.txt", "UTF-8 \xE4\xB8\xAD\xE6\x96\x87\r\nline two\r\n", "UTF-8 中文"},
-      {u"bom.doc", "\xEF\xBB\xBF" "marked \xE4\xB8\xAD", "marked 中"},
+      {u"bom.doc",
+       "\xEF\xBB\xBF"
+       "marked \xE4\xB8\xAD",
+       "marked 中"},
       {u"ansi.rtf", "Big5 \xA4\xA4\xA4\xE5", "Big5 中文"},  // the ANSI code page
   };
   for (const auto& c : cases) {

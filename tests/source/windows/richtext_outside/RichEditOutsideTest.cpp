@@ -71,8 +71,8 @@ std::vector<std::string> Trimmed(std::vector<std::string> lines) {
 }
 
 TEST_F(RichEditOutside, LibreOfficeReadsTheRtfTheRichEditSavesWithItsText) {
-  SetLines({u"客戶名單 Customer list", u"粗體 bold and red", u"Indented paragraph", u"置中 centred",
-            u"First bullet", u"Second bullet", u"第一 numbered", u"第二 numbered", u"Name\tQuantity\tPrice"});
+  SetLines({u"客戶名單 Customer list", u"粗體 bold and red", u"Indented paragraph", u"置中 centred", u"First bullet",
+            u"Second bullet", u"第一 numbered", u"第二 numbered", u"Name\tQuantity\tPrice"});
   SelectLine(0);
   edit->SelAttributes()->SetSize(16);
   SelectLine(1);
@@ -94,8 +94,8 @@ TEST_F(RichEditOutside, LibreOfficeReadsTheRtfTheRichEditSavesWithItsText) {
   edit->Lines()->SaveToFile(Utf8ToString(rtf));
   const std::vector<std::string> text = Trimmed(TextLines(Converted(rtf, "txt:Text (encoded):UTF8", "txt")));
   const std::vector<std::string> expected = {"客戶名單 Customer list", "粗體 bold and red", "Indented paragraph",
-                                             "置中 centred", "• First bullet", "• Second bullet", "1. 第一 numbered",
-                                             "2. 第二 numbered", "Name\tQuantity\tPrice"};
+                                             "置中 centred",           "• First bullet",    "• Second bullet",
+                                             "1. 第一 numbered",       "2. 第二 numbered",  "Name\tQuantity\tPrice"};
   EXPECT_EQ(text, expected);
 }
 
