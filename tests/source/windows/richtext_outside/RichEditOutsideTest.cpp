@@ -1,12 +1,16 @@
 // What the data-aware rich edit saves (Lines.SaveToFile writes RTF), read
 // by LibreOffice Writer: converted to text, its paragraphs, Chinese
-// included, bullets and numbers as LibreOffice shows them; and RTF that
-// LibreOffice writes of it loads back into the rich edit with its text
-// and formats.
+// included, bullets and numbers as LibreOffice shows them; converted to
+// .docx, which the word-processor server's reader reads back with the same
+// text, formats and picture; and RTF that LibreOffice writes of it loads
+// back into the rich edit with its text and formats.
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "platform/automation/word/DocxRich.h"
+#include "platform/automation/workbook/Model.h"
+#include "platform/graphics/RichText.h"
 #include "tests/source/windows/richtext/QxRichTextTestSupport.h"
 #include "tests/support/LibreOffice.h"
 #include "tests/support/TempFolder.h"
@@ -126,6 +130,77 @@ TEST_F(RichEditOutside, RtfLibreOfficeWritesLoadsBackWithItsTextAndFormats) {
   back->SetSelStart(static_cast<Integer>(String(u"粗體中文 bold").size()) + 2);
   back->SetSelLength(1);
   EXPECT_FALSE(back->SelAttributes()->Style().Contains(TFontStyle::fsBold));
+}
+
+namespace rich = gdi::rich;
+
+// A paragraph as a line: its marker and a space when numbered, its text.
+std::vector<String> Paragraphs(const rich::TDocument& doc) {
+  std::vector<String> lines;
+  for (Integer i = 0; i < doc.ParagraphCount(); ++i) {
+    const String marker = doc.Marker(i);
+    lines.push_back((marker.empty() ? String() : marker + u" ") + doc.Paragraph(i).Text);
+  }
+  return lines;
+}
+Integer ParagraphWith(const rich::TDocument& doc, StringView what) {
+  for (Integer i = 0; i < doc.ParagraphCount(); ++i)
+    if (doc.Paragraph(i).Text.find(what) != String::npos) return i;
+  ADD_FAILURE() << "no paragraph holds " << StringToUtf8(what);
+  return 0;
+}
+rich::TCharFormat FormatOf(const rich::TDocument& doc, StringView what) {
+  const Integer p = ParagraphWith(doc, what);
+  return doc.FormatOfChar(doc.ParagraphStart(p) + static_cast<Integer>(doc.Paragraph(p).Text.find(what)));
+}
+
+// The rich edit saves a document of every kind of format (loaded from an
+// RTF file); LibreOffice makes a .docx of that; the server's reader gets
+// from the .docx what the platform's reader gets from the saved RTF.
+TEST_F(RichEditOutside, TheDocxLibreOfficeMakesOfTheSavedRtfReadsBackTheSame) {
+  edit->Lines()->LoadFromFile(Utf8ToString(FERROWICK_WORD_DATA "/formats.rtf"));
+  const std::string saved = dir.File("saved.rtf");
+  edit->Lines()->SaveToFile(Utf8ToString(saved));
+  std::ifstream in(saved, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  rich::TDocument ours;
+  rich::ReadRtf(ours, std::string_view(ss.str()));
+
+  const std::string docx = Converted(saved, "docx:MS Word 2007 XML", "docx");
+  ASSERT_FALSE(docx.empty());
+  rich::TDocument theirs;
+  fw::xl::word::TRichSection section;
+  fw::xl::word::ReadDocxRich(std::make_shared<std::string>(docx), theirs, section);
+
+  EXPECT_EQ(Paragraphs(theirs), Paragraphs(ours));
+  // Faces aside: LibreOffice stores an RTF face of CJK text as the Latin
+  // face, which CJK characters do not take.
+  const rich::TFormatFields compared =
+      rich::kAllFormatFields -
+      rich::TFormatFields{rich::TFormatField::Face, rich::TFormatField::CharSet, rich::TFormatField::Pitch};
+  for (const char16_t* text : {u"Word server", u"bold", u"italic", u"underlined", u"struck", u"red", u"marked",
+                               u"2O", u"中文", u"Cell B2"}) {
+    const rich::TCharFormat a = FormatOf(theirs, text), b = FormatOf(ours, text);
+    EXPECT_EQ(rich::MergeFormat(b, a, compared), b) << StringToUtf8(text);
+  }
+  for (const char16_t* text : {u"Word server", u"Indented", u"Right aligned", u"Justified", u"Exactly", u"Name",
+                               u"First bullet", u"First number"}) {
+    const rich::TParaFormat& a = theirs.ParagraphFormat(ParagraphWith(theirs, text));
+    const rich::TParaFormat& b = ours.ParagraphFormat(ParagraphWith(ours, text));
+    EXPECT_EQ(std::tuple(a.Align, a.LeftIndent, a.RightIndent, a.FirstIndent, a.LineRule, a.LineSpacing, a.Numbering,
+                         a.Tabs),
+              std::tuple(b.Align, b.LeftIndent, b.RightIndent, b.FirstIndent, b.LineRule, b.LineSpacing, b.Numbering,
+                         b.Tabs))
+        << StringToUtf8(text);
+  }
+  const rich::TParagraph& pa = theirs.Paragraph(ParagraphWith(theirs, u"Picture"));
+  const rich::TParagraph& pb = ours.Paragraph(ParagraphWith(ours, u"Picture"));
+  ASSERT_EQ(pa.Anchors.size(), 1u);
+  ASSERT_EQ(pb.Anchors.size(), 1u);
+  EXPECT_EQ(pa.Anchors[0].Info.Picture, rich::TPictureKind::Png);
+  EXPECT_EQ(pa.Anchors[0].Extent(), pb.Anchors[0].Extent());
+  EXPECT_EQ(pa.Anchors[0].PictureData(), pb.Anchors[0].PictureData());
 }
 
 }  // namespace
