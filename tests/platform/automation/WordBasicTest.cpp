@@ -3,10 +3,6 @@
 // calls, printing to PDF read back with pdftotext, and the errors.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <fstream>
-#include <sstream>
-
 #include "AutomationTestSupport.h"
 #include "platform/automation/word/DocxRich.h"
 #include "platform/automation/workbook/Model.h"
@@ -14,6 +10,7 @@
 #include "platform/graphics/Printers.h"
 #include "platform/graphics/RichText.h"
 #include "tests/support_automation/DocumentFiles.h"
+#include "tests/support_automation/RichDocuments.h"
 
 namespace {
 
@@ -24,33 +21,10 @@ using TLines = std::vector<String>;
 
 const String kData = Utf8ToString(FERROWICK_AUTOMATION_DATA) + u"/word/";
 
-// A paragraph as a line: its marker and a space when numbered, its text
-// (a picture U+FFFC, a line break "\v").
-TLines Lines(const rich::TDocument& doc) {
-  TLines lines;
-  for (Integer i = 0; i < doc.ParagraphCount(); ++i) {
-    const String marker = doc.Marker(i);
-    lines.push_back((marker.empty() ? String() : marker + u" ") + doc.Paragraph(i).Text);
-  }
-  return lines;
-}
-
-// The paragraph whose text holds what, and the format of what's first
-// character there.
-Integer ParagraphWith(const rich::TDocument& doc, StringView what) {
-  for (Integer i = 0; i < doc.ParagraphCount(); ++i)
-    if (doc.Paragraph(i).Text.find(what) != String::npos) return i;
-  ADD_FAILURE() << "no paragraph holds " << StringToUtf8(what);
-  return 0;
-}
-const rich::TCharFormat& FormatOf(const rich::TDocument& doc, StringView what) {
-  const Integer p = ParagraphWith(doc, what);
-  const auto at = static_cast<Integer>(doc.Paragraph(p).Text.find(what));
-  return doc.FormatOfChar(doc.ParagraphStart(p) + at);
-}
-const rich::TParaFormat& ParaOf(const rich::TDocument& doc, StringView what) {
-  return doc.ParagraphFormat(ParagraphWith(doc, what));
-}
+using richtest::FormatOf;
+using richtest::Lines;
+using richtest::ParagraphWith;
+using richtest::ParaOf;
 
 struct TRead {
   rich::TDocument Doc;
@@ -535,17 +509,7 @@ class WordBasic : public AutomationTest {
     return file;
   }
   void Call(const String& name, std::initializer_list<Variant> args = {}) { wb.OleProcedure(name, args); }
-  // The text of a PDF as pdftotext gives it (layout kept, pages split by
-  // form feeds).
-  static std::string PdfText(const String& pdf) {
-    const std::string txt = StringToUtf8(pdf) + ".txt";
-    const std::string cmd = "pdftotext -layout '" + StringToUtf8(pdf) + "' '" + txt + "'";
-    EXPECT_EQ(std::system(cmd.c_str()), 0);
-    std::ifstream in(txt, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }
+  static std::string PdfText(const String& pdf) { return richtest::PdfText(StringToUtf8(pdf)); }
   Variant wb;
 
  private:

@@ -4,15 +4,14 @@
 #include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 
 #include "platform/core/OleErrors.h"
 #include "platform/graphics/Printers.h"
 #include "tests/source/windows/richtext/QxRichTextTestSupport.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support_automation/DocumentFiles.h"
+#include "tests/support_automation/RichDocuments.h"
 
 namespace fs = std::filesystem;
 
@@ -39,14 +38,7 @@ class WordBasicPrint : public QxRichTextFixture {
     else ::unsetenv("TMPDIR");
     QxRichTextFixture::TearDown();
   }
-  std::string PdfText() const {
-    const std::string txt = pdf_ + ".txt";
-    EXPECT_EQ(std::system(("pdftotext -layout '" + pdf_ + "' '" + txt + "'").c_str()), 0);
-    std::ifstream in(txt, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }
+  std::string PdfText() const { return richtest::PdfText(pdf_); }
   bool TemporaryFolderEmpty() const { return fs::is_empty(tmp_.Path()); }
 
   TqxDBRichEdit* edit = nullptr;

@@ -14,6 +14,7 @@
 #include "tests/source/windows/richtext/QxRichTextTestSupport.h"
 #include "tests/support/LibreOffice.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support_automation/RichDocuments.h"
 
 namespace {
 
@@ -134,25 +135,8 @@ TEST_F(RichEditOutside, RtfLibreOfficeWritesLoadsBackWithItsTextAndFormats) {
 
 namespace rich = gdi::rich;
 
-// A paragraph as a line: its marker and a space when numbered, its text.
-std::vector<String> Paragraphs(const rich::TDocument& doc) {
-  std::vector<String> lines;
-  for (Integer i = 0; i < doc.ParagraphCount(); ++i) {
-    const String marker = doc.Marker(i);
-    lines.push_back((marker.empty() ? String() : marker + u" ") + doc.Paragraph(i).Text);
-  }
-  return lines;
-}
-Integer ParagraphWith(const rich::TDocument& doc, StringView what) {
-  for (Integer i = 0; i < doc.ParagraphCount(); ++i)
-    if (doc.Paragraph(i).Text.find(what) != String::npos) return i;
-  ADD_FAILURE() << "no paragraph holds " << StringToUtf8(what);
-  return 0;
-}
-rich::TCharFormat FormatOf(const rich::TDocument& doc, StringView what) {
-  const Integer p = ParagraphWith(doc, what);
-  return doc.FormatOfChar(doc.ParagraphStart(p) + static_cast<Integer>(doc.Paragraph(p).Text.find(what)));
-}
+using richtest::FormatOf;
+using richtest::ParagraphWith;
 
 // The rich edit saves a document of every kind of format (loaded from an
 // RTF file); LibreOffice makes a .docx of that; the server's reader gets
@@ -173,14 +157,14 @@ TEST_F(RichEditOutside, TheDocxLibreOfficeMakesOfTheSavedRtfReadsBackTheSame) {
   fw::xl::word::TRichSection section;
   fw::xl::word::ReadDocxRich(std::make_shared<std::string>(docx), theirs, section);
 
-  EXPECT_EQ(Paragraphs(theirs), Paragraphs(ours));
+  EXPECT_EQ(richtest::Lines(theirs), richtest::Lines(ours));
   // Faces aside: LibreOffice stores an RTF face of CJK text as the Latin
   // face, which CJK characters do not take.
   const rich::TFormatFields compared =
       rich::kAllFormatFields -
       rich::TFormatFields{rich::TFormatField::Face, rich::TFormatField::CharSet, rich::TFormatField::Pitch};
-  for (const char16_t* text : {u"Word server", u"bold", u"italic", u"underlined", u"struck", u"red", u"marked",
-                               u"2O", u"中文", u"Cell B2"}) {
+  for (const char16_t* text :
+       {u"Word server", u"bold", u"italic", u"underlined", u"struck", u"red", u"marked", u"2O", u"中文", u"Cell B2"}) {
     const rich::TCharFormat a = FormatOf(theirs, text), b = FormatOf(ours, text);
     EXPECT_EQ(rich::MergeFormat(b, a, compared), b) << StringToUtf8(text);
   }
@@ -188,10 +172,9 @@ TEST_F(RichEditOutside, TheDocxLibreOfficeMakesOfTheSavedRtfReadsBackTheSame) {
                                u"First bullet", u"First number"}) {
     const rich::TParaFormat& a = theirs.ParagraphFormat(ParagraphWith(theirs, text));
     const rich::TParaFormat& b = ours.ParagraphFormat(ParagraphWith(ours, text));
-    EXPECT_EQ(std::tuple(a.Align, a.LeftIndent, a.RightIndent, a.FirstIndent, a.LineRule, a.LineSpacing, a.Numbering,
-                         a.Tabs),
-              std::tuple(b.Align, b.LeftIndent, b.RightIndent, b.FirstIndent, b.LineRule, b.LineSpacing, b.Numbering,
-                         b.Tabs))
+    EXPECT_EQ(
+        std::tuple(a.Align, a.LeftIndent, a.RightIndent, a.FirstIndent, a.LineRule, a.LineSpacing, a.Numbering, a.Tabs),
+        std::tuple(b.Align, b.LeftIndent, b.RightIndent, b.FirstIndent, b.LineRule, b.LineSpacing, b.Numbering, b.Tabs))
         << StringToUtf8(text);
   }
   const rich::TParagraph& pa = theirs.Paragraph(ParagraphWith(theirs, u"Picture"));
