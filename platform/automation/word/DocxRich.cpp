@@ -474,7 +474,11 @@ class TTranslator {
       }
       r.Skip();
     });
-    if (s.PageWidth > 0 && s.PageHeight > 0) section_ = s;
+    // Pages up to 44 inches a side (the largest a word processor makes is
+    // 22), margins up to 22 inches.
+    constexpr Integer kMaxPage = 2 * rich::kMaxIndent;
+    for (Integer* v : {&s.Left, &s.Top, &s.Right, &s.Bottom}) *v = std::min(*v, rich::kMaxIndent);
+    if (s.PageWidth > 0 && s.PageHeight > 0 && s.PageWidth <= kMaxPage && s.PageHeight <= kMaxPage) section_ = s;
   }
 
   void Paragraph(TXmlReader& r) {

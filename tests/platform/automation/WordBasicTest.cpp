@@ -442,6 +442,8 @@ TEST(WordBasicReader, TheLastSectionGivesThePageAndItsMargins) {
                        r->Section.Bottom),
             std::tuple(15840, 12240, 900, 1000, 700, 1100));
   EXPECT_FALSE(ReadBody(P(R("x")))->Section.Given);
+  // A page no printer has is no page.
+  EXPECT_FALSE(ReadBody(P(R("x")) + "<w:sectPr><w:pgSz w:w=\"99999999\" w:h=\"15840\"/></w:sectPr>")->Section.Given);
 }
 
 // Malformed or hostile packages raise with the reason; the limits hold.
