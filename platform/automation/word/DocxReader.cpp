@@ -325,32 +325,41 @@ TDocxPackage OpenDocxPackage(std::shared_ptr<const std::string> Bytes) {
   return p;
 }
 
-void CheckDocxPart(const std::string& part, std::string_view xml) {
+std::unique_ptr<TXmlReader> DocxPartReader(const std::string& part, std::string_view xml) {
   if (xml.starts_with("\xFE\xFF") || xml.starts_with("\xFF\xFE"))
     Fail("part " + part + " is in UTF-16; only UTF-8 text parts are read");
-  if (xml.starts_with("\xEF\xBB\xBF")) xml.remove_prefix(3);
-  if (xml.starts_with("<?xml")) {
-    const std::string_view decl = xml.substr(0, xml.find("?>"));
+  std::string_view text = xml;
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  if (text.starts_with("<?xml")) {
+    const std::string_view decl = text.substr(0, text.find("?>"));
     if (auto enc = TagAttr(decl, "encoding")) {
       std::string e = *enc;
       for (char& c : e) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
       if (e != "utf-8" && e != "utf8") Fail("part " + part + " is in " + *enc + "; only UTF-8 text parts are read");
     }
   }
-  std::size_t at = 0;
-  TXmlReader reader(part,
-                    [&](char* buffer, int size) {
-                      const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(size), xml.size() - at);
-                      std::memcpy(buffer, xml.data() + at, n);
-                      at += n;
-                      return static_cast<int>(n);
-                    },
-                    {});
-  std::int64_t elements = 0;
+  auto at = std::make_shared<std::size_t>(0);
+  return std::make_unique<TXmlReader>(
+      part,
+      [xml, at](char* buffer, int size) {
+        const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(size), xml.size() - *at);
+        std::memcpy(buffer, xml.data() + *at, n);
+        *at += n;
+        return static_cast<int>(n);
+      },
+      std::function<std::string()>{});
+}
+
+void CountDocxElement(const std::string& part, std::int64_t& elements) {
   const std::int64_t limit = DocumentLimits().Elements;
-  while (reader.Next())
-    if (reader.Node() == TXmlReader::Start && ++elements > limit)
-      Fail("part " + part + ": " + LimitText("elements per document", limit));
+  if (++elements > limit) Fail("part " + part + ": " + LimitText("elements per document", limit));
+}
+
+void CheckDocxPart(const std::string& part, std::string_view xml) {
+  const auto reader = DocxPartReader(part, xml);
+  std::int64_t elements = 0;
+  while (reader->Next())
+    if (reader->Node() == TXmlReader::Start) CountDocxElement(part, elements);
 }
 
 std::shared_ptr<TDocument> ReadDocx(std::shared_ptr<const std::string> Bytes) {

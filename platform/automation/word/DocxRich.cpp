@@ -114,22 +114,26 @@ bool IsHex6(std::string_view v) {
          std::all_of(v.begin(), v.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
 }
 
-// A text part through libxml2's reader with the safe settings, after the
-// whole-part check.
+// The elements of the part being read on this thread, counted against the
+// limit as they are visited (a skipped element's insides cost parsing
+// only, which the part's size bounds).
+struct TElementCount {
+  const std::string* Part = nullptr;
+  std::int64_t Elements = 0;
+};
+thread_local TElementCount* tCount = nullptr;
+
+// A text part through libxml2's reader with the safe settings.
 class TPart {
  public:
-  TPart(TXlsxSource& source, const std::string& name) : name_(name), xml_(source.ReadPart(name)) {
-    CheckDocxPart(name_, xml_);
-    reader_ = std::make_unique<TXmlReader>(
-        name_,
-        [this](char* buffer, int size) {
-          const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(size), xml_.size() - at_);
-          std::memcpy(buffer, xml_.data() + at_, n);
-          at_ += n;
-          return static_cast<int>(n);
-        },
-        std::function<std::string()>{});
+  TPart(TXlsxSource& source, const std::string& name)
+      : name_(name), xml_(source.ReadPart(name)), reader_(DocxPartReader(name_, xml_)), outer_(tCount) {
+    count_.Part = &name_;
+    tCount = &count_;
   }
+  ~TPart() { tCount = outer_; }
+  TPart(const TPart&) = delete;
+  TPart& operator=(const TPart&) = delete;
   TXmlReader& Reader() { return *reader_; }
   // The root element, by local name.
   void Root(std::string_view local) {
@@ -143,8 +147,9 @@ class TPart {
 
  private:
   std::string name_, xml_;
-  std::size_t at_ = 0;
   std::unique_ptr<TXmlReader> reader_;
+  TElementCount count_;
+  TElementCount* outer_;
 };
 
 // Calls f(local) for each child element of the current start element; f
@@ -156,6 +161,7 @@ void Children(TXmlReader& r, F&& f) {
   while (r.Next()) {
     if (r.Node() == TXmlReader::End && r.Depth() == depth) return;
     if (r.Node() == TXmlReader::Start) {
+      if (tCount) CountDocxElement(*tCount->Part, tCount->Elements);
       const std::string local(r.Local());
       f(local);
     }

@@ -2,10 +2,11 @@
 // .dotx and their macro forms) read into the platform's rich text document
 // (platform/graphics/RichText.h), for the "Word.Basic" server to print.
 //
-// The package is opened and its text parts checked as the "Word.Application"
-// reader does them (Docx.h: the safe parser settings, the package and
-// element limits). The document part is read with its style sheet and
-// numbering definitions:
+// The package is opened and its text parts read as the "Word.Application"
+// reader does them (Docx.h: UTF-8, the safe parser settings, the package
+// limits, the elements visited counted against the element limit), each
+// part once; nothing reaches the document until the whole was read. The
+// document part is read with its style sheet and numbering definitions:
 //  - paragraphs and runs: bold, italic, underline, strike-out (single or
 //    double), size, colour, highlight (else the run's shading as its
 //    background), fonts (the East Asian face for CJK characters, the other
