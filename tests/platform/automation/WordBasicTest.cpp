@@ -493,8 +493,8 @@ class WordBasic : public AutomationTest {
     wb = CreateOleObject(u"Word.Basic");
   }
   void TearDown() override {
-    if (saved_) SetPrinter(saved_);
-    delete mine_;
+    // The process's printer back (none, when there was none before).
+    if (mine_) delete SetPrinter(saved_);
     SetPrinterOutput(String());
     AutomationTest::TearDown();
   }
