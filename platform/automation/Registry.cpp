@@ -5,6 +5,7 @@
 #include "platform/automation/ExcelServer.h"
 #include "platform/automation/XmlDomServer.h"
 #include "platform/automation/ado/AdoServer.h"
+#include "platform/automation/word/WordBasicServer.h"
 #include "platform/automation/word/WordServer.h"
 #include "platform/core/SysUtils.h"
 
@@ -19,6 +20,7 @@ struct TRegistry {
     Servers[u"ADODB.CONNECTION"] = fw::automation::AdoConnectionServer();
     Servers[u"ADODB.RECORDSET"] = fw::automation::AdoRecordSetServer();
     Servers[u"WORD.APPLICATION"] = fw::automation::WordServer();
+    Servers[u"WORD.BASIC"] = fw::automation::WordBasicServer();
   }
 };
 

@@ -19,13 +19,42 @@
 // old file stays and TWorkbookError gives the system's reason.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/automation/word/Document.h"
 
+namespace fw::xl {
+class TXmlReader;
+}
+
 namespace fw::xl::word {
+
+// The bytes of a document file within the file-size limit (DocumentLimits.h);
+// a missing file, one that cannot be read (the system's reason) or one over
+// the limit raises TWorkbookError.
+std::shared_ptr<const std::string> ReadDocumentFile(const String& Path);
+
+// Opening, shared by the readers of the document servers: a compound file
+// or anything but a zip package is refused, the package is read within the
+// document limits and its main part found through its relationships.
+struct TDocxPackage {
+  std::shared_ptr<TXlsxSource> Source;
+  std::string MainPart;  // the stored name
+};
+TDocxPackage OpenDocxPackage(std::shared_ptr<const std::string> Bytes);
+// A reader over a text part (Xml must outlive it): UTF-8 only (a UTF-16
+// mark or another declared encoding is refused), libxml2's reader with the
+// safe settings (Xml.h).
+std::unique_ptr<TXmlReader> DocxPartReader(const std::string& Part, std::string_view Xml);
+// One more element of a part read, against the element limit.
+void CountDocxElement(const std::string& Part, std::int64_t& Elements);
+// A text part checked whole before it is read: as DocxPartReader reads it,
+// well-formed, its elements counted against the limit.
+void CheckDocxPart(const std::string& Part, std::string_view Xml);
 
 std::shared_ptr<TDocument> ReadDocx(std::shared_ptr<const std::string> Bytes);
 

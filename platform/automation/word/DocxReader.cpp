@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -6,6 +8,7 @@
 #include "platform/automation/word/Docx.h"
 #include "platform/automation/workbook/Package.h"
 #include "platform/automation/workbook/Xml.h"
+#include "platform/core/AtomicFile.h"
 #include "platform/core/SysUtils.h"
 
 namespace fw::xl::word {
@@ -287,58 +290,88 @@ class TParser {
   bool needPrefix_ = false;
 };
 
-// The part checked whole by libxml2 before it is split by offsets; counts
-// its elements against the limit.
-void Check(const std::string& part, std::string_view xml) {
+}  // namespace
+
+std::shared_ptr<const std::string> ReadDocumentFile(const String& Path) {
+  const std::int64_t limit = DocumentLimits().FileBytes;
+  const std::string tooBig = LimitText("bytes per file", limit);
+  struct stat st;
+  if (stat(StringToUtf8(Path).c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > limit) Fail(tooBig);
+  auto bytes = std::make_shared<std::string>();
+  String reason;
+  switch (ReadWholeFile(Path, *bytes, reason)) {
+    case TReadFileResult::Missing: Fail("the file does not exist");
+    case TReadFileResult::Failed: Fail(StringToUtf8(reason));
+    case TReadFileResult::Ok: break;
+  }
+  if (static_cast<std::int64_t>(bytes->size()) > limit) Fail(tooBig);
+  return bytes;
+}
+
+TDocxPackage OpenDocxPackage(std::shared_ptr<const std::string> Bytes) {
+  const std::string& b = *Bytes;
+  if (b.starts_with("\xD0\xCF\x11\xE0"))
+    Fail("it is a legacy binary file (a compound file, such as a .doc); only OOXML documents (.docx) are read");
+  if (!b.starts_with("PK\x03\x04") && !b.starts_with("PK\x05\x06"))
+    Fail("it is not an OOXML document (.docx): no zip package");
+  TDocxPackage p;
+  p.Source = std::make_shared<TXlsxSource>(Bytes, DocumentPackageLimits);
+  std::string main;
+  for (const TRelationship& r : p.Source->ReadRelationships(""))
+    if (r.Type == "officeDocument" && !r.External) main = r.Target;
+  if (main.empty() || !p.Source->Has(main)) Fail("the package holds no document part");
+  // The stored name, for the writer to replace.
+  p.MainPart = p.Source->Names[static_cast<std::size_t>(p.Source->Index(main))];
+  return p;
+}
+
+std::unique_ptr<TXmlReader> DocxPartReader(const std::string& part, std::string_view xml) {
   if (xml.starts_with("\xFE\xFF") || xml.starts_with("\xFF\xFE"))
     Fail("part " + part + " is in UTF-16; only UTF-8 text parts are read");
-  if (xml.starts_with("\xEF\xBB\xBF")) xml.remove_prefix(3);
-  if (xml.starts_with("<?xml")) {
-    const std::string_view decl = xml.substr(0, xml.find("?>"));
+  std::string_view text = xml;
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  if (text.starts_with("<?xml")) {
+    const std::string_view decl = text.substr(0, text.find("?>"));
     if (auto enc = TagAttr(decl, "encoding")) {
       std::string e = *enc;
       for (char& c : e) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
       if (e != "utf-8" && e != "utf8") Fail("part " + part + " is in " + *enc + "; only UTF-8 text parts are read");
     }
   }
-  std::size_t at = 0;
-  TXmlReader reader(part,
-                    [&](char* buffer, int size) {
-                      const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(size), xml.size() - at);
-                      std::memcpy(buffer, xml.data() + at, n);
-                      at += n;
-                      return static_cast<int>(n);
-                    },
-                    {});
-  std::int64_t elements = 0;
-  const std::int64_t limit = DocumentLimits().Elements;
-  while (reader.Next())
-    if (reader.Node() == TXmlReader::Start && ++elements > limit)
-      Fail("part " + part + ": " + LimitText("elements per document", limit));
+  auto at = std::make_shared<std::size_t>(0);
+  return std::make_unique<TXmlReader>(
+      part,
+      [xml, at](char* buffer, int size) {
+        const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(size), xml.size() - *at);
+        std::memcpy(buffer, xml.data() + *at, n);
+        *at += n;
+        return static_cast<int>(n);
+      },
+      std::function<std::string()>{});
 }
 
-}  // namespace
+void CountDocxElement(const std::string& part, std::int64_t& elements) {
+  const std::int64_t limit = DocumentLimits().Elements;
+  if (++elements > limit) Fail("part " + part + ": " + LimitText("elements per document", limit));
+}
+
+void CheckDocxPart(const std::string& part, std::string_view xml) {
+  const auto reader = DocxPartReader(part, xml);
+  std::int64_t elements = 0;
+  while (reader->Next())
+    if (reader->Node() == TXmlReader::Start) CountDocxElement(part, elements);
+}
 
 std::shared_ptr<TDocument> ReadDocx(std::shared_ptr<const std::string> Bytes) {
-  const std::string& b = *Bytes;
-  if (b.starts_with("\xD0\xCF\x11\xE0"))
-    Fail("it is a legacy binary file (a compound file, such as a .doc); only OOXML documents (.docx) are read");
-  if (!b.starts_with("PK\x03\x04") && !b.starts_with("PK\x05\x06"))
-    Fail("it is not an OOXML document (.docx): no zip package");
+  TDocxPackage package = OpenDocxPackage(std::move(Bytes));
   auto doc = std::make_shared<TDocument>();
-  doc->Source = std::make_shared<TXlsxSource>(Bytes, DocumentPackageLimits);
-  TXlsxSource& src = *doc->Source;
+  doc->Source = package.Source;
   // Every other part is copied when the document is saved: one that could
   // not be is refused now, before anything is changed.
-  src.CheckCopyable();
-  std::string main;
-  for (const TRelationship& r : src.ReadRelationships(""))
-    if (r.Type == "officeDocument" && !r.External) main = r.Target;
-  if (main.empty() || !src.Has(main)) Fail("the package holds no document part");
-  // The stored name, for the writer to replace.
-  doc->MainPart = src.Names[static_cast<std::size_t>(src.Index(main))];
-  const std::string xml = src.ReadPart(main);
-  Check(doc->MainPart, xml);
+  doc->Source->CheckCopyable();
+  doc->MainPart = package.MainPart;
+  const std::string xml = doc->Source->ReadPart(doc->MainPart);
+  CheckDocxPart(doc->MainPart, xml);
   TParser(xml, *doc).Run();
   doc->Complete();
   if (doc->Characters > DocumentLimits().Characters)

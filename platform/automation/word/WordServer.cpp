@@ -4,14 +4,11 @@
 // object whose application quit raises RPC_E_DISCONNECTED.
 #include "platform/automation/word/WordServer.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 
 #include "platform/automation/AutoObject.h"
 #include "platform/automation/ExcelServer.h"
 #include "platform/automation/Instances.h"
-#include "platform/automation/word/DocumentLimits.h"
 #include "platform/automation/word/Docx.h"
 #include "platform/automation/workbook/Model.h"
 #include "platform/core/AtomicFile.h"
@@ -513,22 +510,9 @@ class TDocumentsObj : public TWordObject {
         App().Active = d;
         return MakeDocument(hold_, d);
       }
-    const std::int64_t limit = DocumentLimits().FileBytes;
-    const String tooBig = u"the limit of " + IntToStr(limit) + u" bytes per file is exceeded";
-    struct stat st;
-    if (stat(StringToUtf8(path).c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > limit)
-      CannotOpen(path, tooBig);
-    auto bytes = std::make_shared<std::string>();
-    String reason;
-    switch (ReadWholeFile(path, *bytes, reason)) {
-      case TReadFileResult::Missing: CannotOpen(path, u"the file does not exist");
-      case TReadFileResult::Failed: CannotOpen(path, reason);
-      case TReadFileResult::Ok: break;
-    }
-    if (static_cast<std::int64_t>(bytes->size()) > limit) CannotOpen(path, tooBig);
     std::shared_ptr<TDocument> doc;
     try {
-      doc = ReadDocx(bytes);
+      doc = ReadDocx(ReadDocumentFile(path));
     } catch (const fw::xl::TWorkbookError& e) {
       CannotOpen(path, Utf8ToString(e.Reason));
     } catch (const std::bad_alloc&) {

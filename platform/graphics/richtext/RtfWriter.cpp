@@ -158,6 +158,10 @@ class TWriter {
 
   void SwitchTo(Integer Format) {
     if (Format == current_) return;
+    // Raised or lowered text is ended explicitly before \plain: given a
+    // bare \super followed by \plain, LibreOffice's reader moves the rest
+    // of the paragraph and loses its end.
+    if (current_ >= 0 && doc_.Format(current_).Script != TScript::Normal) Put("\\nosupersub");
     std::string& s = switches_[static_cast<std::size_t>(Format)];
     if (s.empty()) s = SwitchOf(doc_.Format(Format));
     Put(s);

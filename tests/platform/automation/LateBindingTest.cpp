@@ -129,7 +129,7 @@ TEST_F(LateBinding, ErrorsCarryTheirClassCodeAndText) {
 }
 
 TEST_F(LateBinding, UnknownProgIDsAndServersNotYetBuiltAreInvalidClassStrings) {
-  for (const char16_t* progID : {u"Nonsense.Application", u"Word.Basic", u"ADODB.Command", u""}) {
+  for (const char16_t* progID : {u"Nonsense.Application", u"Outlook.Application", u"ADODB.Command", u""}) {
     TRaised r = Raised([&] { CreateOleObject(progID); });
     EXPECT_EQ(r.ClassName, u"EOleSysError") << StringToUtf8(progID);
     EXPECT_EQ(r.Code, CO_E_CLASSSTRING) << StringToUtf8(progID);
