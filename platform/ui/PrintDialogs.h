@@ -3,14 +3,17 @@
 // text table in the program's language.
 //
 // Both first ask the back end's dialog script for an answer (kinds
-// "PrintDialog" and "PageSetupDlg"); a scripted answer closes the window as
-// soon as its modal loop runs, with what it showed, so an answer of mrOk
-// takes the values as they stand. Unscripted and headless they take OK as
-// well (the values unchanged); with a display they wait for the user. Each
-// run is logged: Caption the window's title, Result mrOk or mrCancel, Value
-// the chosen values ("Printer=PDF;Range=Pages;From=2;To=3;Copies=1;
-// Collate=0" for the print dialog, "Paper=9;Orientation=1;Margins=1000,
-// 1000,1000,1000" for page setup).
+// "PrintDialog" and "PageSetupDlg"). A scripted answer's value sets the
+// window's controls ("Key=Value;..."), then the answer reaches the window
+// as soon as its modal loop runs; mrOk goes through OK's check, and one
+// that fails it shows the check's error box and answers mrCancel. A
+// scripted mrNone gives no answer: the window waits for input (tests drive
+// it). Unscripted and headless they take OK with the values as they stand;
+// with a display they wait for the user. Each run is logged: Caption the
+// window's title, Result mrOk or mrCancel, Value the values the window
+// showed ("Printer=PDF;Range=Pages;From=2;To=3;Copies=1;Collate=0;ToFile=0";
+// "Paper=9;Orientation=1;Left=0.75;Top=1;Right=0.75;Bottom=1", the margins
+// in the window's unit).
 //
 // TPrintDialog: the printer (Printer()'s Printers; choosing one sets its
 // PrinterIndex on OK), the range (all pages, the selection with
@@ -18,26 +21,32 @@
 // collation, print to file with poPrintToFile (disabled by
 // poDisablePrintToFile). OK with a page outside MinPage..MaxPage, or From
 // after To, shows an error box naming the bounds and the dialog stays
-// open. With no printer Execute shows the error box "There is no default
-// printer currently selected" and answers false. Registered for layouts
-// with RegisterDialogClasses.
+// open. Registered for layouts with RegisterDialogClasses.
 //
 // PageSetupDlg: the record is native-sized (lStructSize must be
 // sizeof(PAGESETUPDLGW), else it answers FALSE and changes nothing). The
 // window shows the paper (the paper table's names; disabled with
-// PSD_DISABLEPAPER), the orientation, the four margins in the flags' unit
-// (thousandths of an inch, or hundredths of a millimetre; with neither the
-// unit of the program's locale, millimetres) and a small picture of the
-// page. Margins start from rtMargin with PSD_MARGINS, else 1 inch (25.4
+// PSD_DISABLEPAPER), the orientation (PSD_DISABLEORIENTATION), the four
+// margins (PSD_DISABLEMARGINS) in the flags' unit (thousandths of an inch,
+// or hundredths of a millimetre, also with neither flag, which is then set
+// on return) and a small picture of the page. OK checks that the margins
+// are numbers that leave room on the paper (else an error box, and the
+// dialog stays open). Margins start from rtMargin with PSD_MARGINS, else 1 inch (25.4
 // mm); paper and orientation from hDevMode when given, else the printer's.
 // With PSD_ENABLEPAGESETUPHOOK the hook gets (the dialog's window,
-// WM_INITDIALOG, 0, the record's address) before the window is shown; an
-// answer of 0 leaves the default processing (the window centred on its
-// owner). GetWindowRect, SetWindowPos and GetSystemMetrics work on that
-// window. On OK: rtMargin, ptPaperSize (the paper in the unit, as turned),
-// the device mode (paper, orientation, their DM_ fields) and the names are
-// written back, into new movable blocks when hDevMode / hDevNames were 0
-// (the caller frees them); TRUE. Cancel changes nothing; FALSE.
+// WM_INITDIALOG, 0, the record's address) once the window is made and
+// centred on its owner (else the screen), before it is shown; its answer
+// is not used (0 leaves the default processing). GetWindowRect,
+// SetWindowPos and GetSystemMetrics work on that window, and it shows where
+// the hook put it. On OK: rtMargin, ptPaperSize (the paper in the unit, as
+// turned), the device mode (paper, orientation, their DM_ fields; a given
+// block changed in place, else a new copy of the printer's) and a new names
+// block (the given one freed; the device the given names name when it is an
+// output, else the printer's) are written back; the caller frees the blocks
+// or hands them to the member TPrinter::SetPrinter; TRUE. The printer is
+// not changed. Cancel changes nothing; FALSE. Without a printer both
+// dialogs show the error box "There is no default printer currently
+// selected" and answer false.
 #pragma once
 
 #include "platform/graphics/Printers.h"

@@ -11,8 +11,10 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/StdButtons.h"
 #include "platform/ui/common/ControlText.h"
+#include "platform/ui/dialogs/DialogForm.h"
 #include "platform/ui/dialogs/DialogMessageBox.h"
 #include "platform/ui/winsys/Backend.h"
+#include "platform_uiLayouts.h"
 
 IMPLEMENT_ENUM_INFO(TMsgDlgType, u"mtWarning", u"mtError", u"mtInformation", u"mtConfirmation", u"mtCustom")
 IMPLEMENT_ENUM_INFO(TMsgDlgBtn, u"mbYes", u"mbNo", u"mbOK", u"mbCancel", u"mbAbort", u"mbRetry", u"mbIgnore", u"mbAll",
@@ -26,20 +28,10 @@ IMPLEMENT_ENUM_INFO(TOpenOption, u"ofReadOnly", u"ofOverwritePrompt", u"ofHideRe
 
 namespace {
 
-// Posted to a dialog form: closes it with the modal result in wParam.
-constexpr UINT WM_DIALOGANSWER = WM_USER + 0x7F0;
-
-class TDialogForm : public TForm {
-  DECLARE_CLASS(TDialogForm, TForm)
-  DECLARE_MESSAGE_MAP
+class TDialogForm : public TScriptedDialogForm {
+  DECLARE_CLASS(TDialogForm, TScriptedDialogForm)
  public:
-  TDialogForm(TComponent* AOwner, Integer Dummy) : TForm(AOwner, Dummy) {}
-  // Shows the form modally; an answer closes it as soon as its loop runs.
-  TModalResult Run(std::optional<TModalResult> answer) {
-    HandleNeeded();
-    if (answer) PostMessageW(Handle(), WM_DIALOGANSWER, static_cast<WPARAM>(*answer), 0);
-    return ShowModal();
-  }
+  TDialogForm(TComponent* AOwner, Integer Dummy) : TScriptedDialogForm(AOwner, Dummy) {}
   // The type's mark drawn at the top left (none for mtCustom).
   TMsgDlgType Mark = TMsgDlgType::mtCustom;
 
@@ -77,14 +69,7 @@ class TDialogForm : public TForm {
     SelectObject(dc, of);
     DeleteObject(f);
   }
-
- private:
-  void WMDialogAnswer(TMessage& m) { SetModalResult(static_cast<TModalResult>(m.WParam)); }
 };
-
-BEGIN_MESSAGE_MAP(TDialogForm)
-MESSAGE_HANDLER(WM_DIALOGANSWER, WMDialogAnswer)
-END_MESSAGE_MAP
 
 struct TBtnInfo {
   const Char* Name;
@@ -164,15 +149,6 @@ void PlaceForm(TForm* f, Integer x, Integer y) {
   f->SetTop(std::max(0, y));
 }
 
-// Asks the back end's script; the answer is consumed when there is one.
-bool Scripted(ui::TDialogRecord& rec, Integer& result, String& value) {
-  ui::IDialogScript* s = ui::Backend().Dialogs();
-  return s && s->TakeAnswer(rec, result, value);
-}
-
-void Log(const ui::TDialogRecord& rec) {
-  if (ui::IDialogScript* s = ui::Backend().Dialogs()) s->Log(rec);
-}
 
 ui::TFileDialogProc& FileDialogProc() {
   static ui::TFileDialogProc p = nullptr;
@@ -190,7 +166,7 @@ TModalResult RunMessage(TDialogForm* f, std::optional<TModalResult> answer, ui::
   }
   f->Free();
   rec.Result = r;
-  Log(rec);
+  ui::LogDialog(rec);
   return r;
 }
 
@@ -264,7 +240,7 @@ int DialogMessageBox(HWND owner, const String& text, const String& caption, UINT
   ui::TDialogRecord rec(u"MessageBox", caption, text, type);
   Integer result = 0;
   String value;
-  rec.Scripted = Scripted(rec, result, value);
+  rec.Scripted = ui::TakeScriptedAnswer(rec, result, value);
   static const std::vector<TMsgDlgBtn> sets[] = {
       {mbOK}, {mbOK, mbCancel}, {mbAbort, mbRetry, mbIgnore}, {mbYes, mbNo, mbCancel}, {mbYes, mbNo}, {mbRetry, mbCancel}};
   UINT kind = type & MB_TYPEMASK;
@@ -297,7 +273,81 @@ void ui::InstallDialogMessageBox() {
   PreviousMessageBoxProc = ui::SetMessageBoxProc(&DialogMessageBox);
 }
 
-IMPLEMENT_CLASS(TDialogForm, TForm)
+// ---- What the dialogs share ----------------------------------------------------------
+
+namespace {
+// Posted to a dialog form: the scripted answer in wParam.
+constexpr UINT WM_DIALOGANSWER = WM_USER + 0x7F0;
+}  // namespace
+
+bool ui::TakeScriptedAnswer(const TDialogRecord& Rec, Integer& Result, String& Value) {
+  IDialogScript* s = Backend().Dialogs();
+  return s && s->TakeAnswer(Rec, Result, Value);
+}
+
+void ui::LogDialog(const TDialogRecord& Rec) {
+  if (IDialogScript* s = Backend().Dialogs()) s->Log(Rec);
+}
+
+std::optional<TModalResult> ui::DialogAnswer(bool Scripted, Integer Result) {
+  if (Scripted) return Result == mrNone ? std::nullopt : std::optional<TModalResult>(Result);
+  if (Backend().Headless()) return mrOk;
+  return std::nullopt;
+}
+
+std::vector<std::pair<String, String>> ui::ParseDialogScript(const String& Script) {
+  std::vector<std::pair<String, String>> pairs;
+  std::size_t at = 0;
+  while (at <= Script.size()) {
+    std::size_t end = Script.find(u';', at);
+    if (end == String::npos) end = Script.size();
+    const String part = Script.substr(at, end - at);
+    const std::size_t eq = part.find(u'=');
+    if (eq != String::npos) pairs.emplace_back(Trim(part.substr(0, eq)), part.substr(eq + 1));
+    at = end + 1;
+  }
+  return pairs;
+}
+
+void ui::RegisterDialogLayouts() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  RegisterUiClasses();
+  RegisterLayouts_platform_ui();
+}
+
+TModalResult TScriptedDialogForm::Run(std::optional<TModalResult> Answer) {
+  HandleNeeded();
+  if (Answer) PostMessageW(Handle(), WM_DIALOGANSWER, static_cast<WPARAM>(*Answer), 0);
+  return ShowModal();
+}
+
+void TScriptedDialogForm::WMDialogAnswer(TMessage& m) {
+  const auto result = static_cast<TModalResult>(m.WParam);
+  // A scripted OK takes OK's check; one that fails answers Cancel, so that
+  // no script leaves the window waiting.
+  if (result == mrOk && !CheckValues()) SetModalResult(mrCancel);
+  else SetModalResult(result);
+}
+
+void TScriptedDialogForm::OKClick(TObject*) {
+  if (CheckValues()) SetModalResult(mrOk);
+}
+
+bool TScriptedDialogForm::Refuse(const String& Message, TCustomEdit* Edit) {
+  MessageDlg(Message, mtWarning, {mbOK}, 0);
+  if (Edit->CanFocus()) Edit->SetFocus();
+  Edit->SelectAll();
+  return false;
+}
+
+BEGIN_MESSAGE_MAP(TScriptedDialogForm)
+MESSAGE_HANDLER(WM_DIALOGANSWER, WMDialogAnswer)
+END_MESSAGE_MAP
+
+IMPLEMENT_CLASS(TScriptedDialogForm, TForm)
+IMPLEMENT_CLASS(TDialogForm, TScriptedDialogForm)
 
 // ---- Message dialogs ----------------------------------------------------------------
 
@@ -313,7 +363,7 @@ Integer MessageDlgPosHelp(const String& Msg, TMsgDlgType DlgType, TMsgDlgButtons
   ui::TDialogRecord rec(u"MessageDlg", TitleOf(DlgType), Msg, IconFlagOf(DlgType));
   Integer result = 0;
   String value;
-  rec.Scripted = Scripted(rec, result, value);
+  rec.Scripted = ui::TakeScriptedAnswer(rec, result, value);
   std::optional<TModalResult> answer;
   if (rec.Scripted) answer = result;
   else if (ui::Backend().Headless()) answer = kButtons[static_cast<int>(DefaultButtonOf(Buttons))].Result;
@@ -344,7 +394,7 @@ bool InputQuery(const String& ACaption, const String& APrompt, String& Value) {
   rec.Value = Value;
   Integer result = 0;
   String scripted;
-  rec.Scripted = Scripted(rec, result, scripted);
+  rec.Scripted = ui::TakeScriptedAnswer(rec, result, scripted);
   std::optional<TModalResult> answer;
   if (rec.Scripted) answer = result;
   else if (ui::Backend().Headless()) answer = mrOk;
@@ -399,7 +449,7 @@ bool InputQuery(const String& ACaption, const String& APrompt, String& Value) {
   if (accepted) Value = rec.Scripted ? scripted : typed;
   rec.Result = accepted ? mrOk : mrCancel;
   rec.Value = accepted ? Value : String();
-  Log(rec);
+  ui::LogDialog(rec);
   return accepted;
 }
 
@@ -455,7 +505,7 @@ bool TOpenDialog::Execute() {
   ui::TDialogRecord rec(req.Save ? u"SaveDialog" : u"OpenDialog", title_, filter_);
   Integer result = 0;
   String value;
-  rec.Scripted = Scripted(rec, result, value);
+  rec.Scripted = ui::TakeScriptedAnswer(rec, result, value);
   ui::TFileDialogAnswer ans;
   ans.FilterIndex = filterIndex_;
   bool ok = false;
@@ -488,7 +538,7 @@ bool TOpenDialog::Execute() {
   if (OnClose) OnClose(this);
   rec.Result = ok ? mrOk : mrCancel;
   for (std::size_t i = 0; ok && i < ans.Files.size(); ++i) rec.Value += (i ? u"\n" : u"") + ans.Files[i];
-  Log(rec);
+  ui::LogDialog(rec);
   return ok;
 }
 
@@ -519,5 +569,5 @@ void RegisterDialogClasses() {
   static bool done = false;
   if (done) return;
   done = true;
-  RegisterClasses({TOpenDialog::StaticClass(), TSaveDialog::StaticClass()});
+  RegisterClasses({TOpenDialog::StaticClass(), TSaveDialog::StaticClass(), TPrintDialog::StaticClass()});
 }

@@ -216,6 +216,21 @@ TEST_F(PrinterDeviceModeTest, TheMemberSetPrinterSelectsByNameWritesToThePortAnd
   EXPECT_EQ(printer->PrinterIndex(), 2);
 }
 
+TEST_F(PrinterDeviceModeTest, APdfPageTakesThePaperOfTheDeviceMode) {
+  const std::string pdf = dir.File("legal.pdf");
+  SetPrinterOutput(Utf8ToString("pdf:" + pdf));
+  EditDevMode(*printer, [](DEVMODEW& dm) {
+    dm.dmFields |= DM_PAPERSIZE | DM_ORIENTATION;
+    dm.dmPaperSize = DMPAPER_LEGAL;
+    dm.dmOrientation = DMORIENT_LANDSCAPE;
+  });
+  printer->BeginDoc();
+  printer->EndDoc();
+  // 14 x 8.5 inches: 1400 x 850 pixels at 100 per inch, 1008 x 612 points.
+  const std::string info = testsupport::CommandOutput("pdfinfo '" + pdf + "'");
+  EXPECT_NE(info.find("1008 x 612 pts"), std::string::npos) << info;
+}
+
 TEST_F(PrinterDeviceModeTest, DeviceNamesBlocksHoldOffsetsInCharactersThenTheNames) {
   HGLOBAL names = MakeDevNames(u"Ferrowick", u"PDF", u"/tmp/客戶.pdf");
   ASSERT_NE(names, 0u);
