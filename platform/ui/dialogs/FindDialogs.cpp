@@ -4,13 +4,13 @@
 #include <optional>
 
 #include "platform/core/PlatformTexts.h"
+#include "platform/core/SysUtils.h"
 #include "platform/core/TypInfo.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/StdButtons.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/dialogs/CommonDialogForms.h"
-#include "platform/ui/winsys/Backend.h"
-#include "platform_uiLayouts.h"
+#include "platform/ui/dialogs/DialogForm.h"
 
 IMPLEMENT_ENUM_INFO(TFindOption, u"frDown", u"frFindNext", u"frHideMatchCase", u"frHideWholeWord", u"frHideUpDown",
                     u"frMatchCase", u"frDisableMatchCase", u"frDisableUpDown", u"frDisableWholeWord", u"frReplace",
@@ -218,10 +218,9 @@ void TFindDialogForm::WMFindScripted(TMessage&) {
   if (!Scripted || !dialog_) return;
   const Integer answer = *Scripted;
   Scripted.reset();
-  if (!ScriptedValue.empty()) {
-    const std::size_t lf = ScriptedValue.find(u'\n');
-    FindEdit->SetText(ScriptedValue.substr(0, lf));
-    if (ReplaceEdit && lf != String::npos) ReplaceEdit->SetText(ScriptedValue.substr(lf + 1));
+  for (const auto& [key, value] : ui::ParseDialogScript(ScriptedValue)) {
+    if (SameText(key, u"FindText")) FindEdit->SetText(value);
+    else if (SameText(key, u"ReplaceText") && ReplaceEdit) ReplaceEdit->SetText(value);
   }
   struct TPress {
     Integer Result;
@@ -262,7 +261,7 @@ bool TFindDialog::Execute() {
   ui::TDialogRecord rec(kind, String(), findText_);
   Integer result = 0;
   String value;
-  if (ui::IDialogScript* s = ui::Backend().Dialogs()) rec.Scripted = s->TakeAnswer(rec, result, value);
+  rec.Scripted = ui::TakeScriptedAnswer(rec, result, value);
   // The dialog belongs to the form that owns the component, else to the
   // active form.
   HWND owner = 0;
@@ -297,7 +296,7 @@ bool TFindDialog::Execute() {
   }
   if (OnShow) OnShow(this);
   f->Show();
-  if (ui::IDialogScript* s = ui::Backend().Dialogs()) s->Log(rec);
+  ui::LogDialog(rec);
   return true;
 }
 
@@ -367,7 +366,4 @@ void PublishReplaceDialog(TClassInfo& ci) {
 IMPLEMENT_CLASS_WITH(TFindDialog, TCommonDialog, PublishFindDialog)
 IMPLEMENT_CLASS_WITH(TReplaceDialog, TFindDialog, PublishReplaceDialog)
 
-void RegisterFindDialogForms() {
-  RegisterClasses({TFindForm::StaticClass(), TReplaceForm::StaticClass()});
-  RegisterLayouts_platform_ui();
-}
+void RegisterFindDialogForms() { RegisterClasses({TFindForm::StaticClass(), TReplaceForm::StaticClass()}); }
