@@ -1,6 +1,7 @@
 // The find and replace dialogs: a modeless form of the layer (laid out in
 // FindDialog.layout and ReplaceDialog.layout) owned by the dialog
 // component, kept above the form that was active when it was shown.
+#include <algorithm>
 #include <optional>
 
 #include "platform/core/PlatformTexts.h"
@@ -236,11 +237,38 @@ void TFindDialogForm::WMFindScripted(TMessage&) {
 
 // ---- The components ----------------------------------------------------------
 
+namespace {
+
+// The window the dialog belongs to: the form that owns the component, else
+// the active form.
+HWND OwnerWindowOf(TComponent* dialog) {
+  for (TComponent* c = dialog->Owner(); c; c = c->Owner())
+    if (auto* f = DynCast<TCustomForm>(c); f && f->HandleAllocated() && f->Visible()) return f->Handle();
+  return Application ? Application->ActiveFormHandle() : 0;
+}
+
+// At Left, Top when given (-1: not), else centred over the owner's window,
+// else on the screen.
+void Place(TForm* f, Integer left, Integer top, HWND owner) {
+  f->SetPosition(TPosition::poDesigned);
+  if (left >= 0 || top >= 0) {
+    f->SetLeft(std::max(0, left));
+    f->SetTop(std::max(0, top));
+  } else if (TWinControl* over = owner ? FindControl(owner) : nullptr) {
+    f->SetLeft(over->Left() + (over->Width() - f->Width()) / 2);
+    f->SetTop(over->Top() + (over->Height() - f->Height()) / 2);
+  } else {
+    f->SetPosition(TPosition::poScreenCenter);
+  }
+}
+
+}  // namespace
+
 TFindDialog::TFindDialog(TComponent* AOwner) : TCommonDialog(AOwner) {}
 
 TFindDialog::~TFindDialog() {
   // The form goes with its owner; no event reaches a half-destroyed dialog.
-  if (form_) static_cast<TFindDialogForm*>(form_)->OnClose = TCloseEvent();
+  if (form_) form_->OnClose = TCloseEvent();
 }
 
 void TFindDialog::Notification(TComponent* AComponent, TOperation Operation) {
@@ -262,29 +290,14 @@ bool TFindDialog::Execute() {
   Integer result = 0;
   String value;
   rec.Scripted = ui::TakeScriptedAnswer(rec, result, value);
-  // The dialog belongs to the form that owns the component, else to the
-  // active form.
-  HWND owner = 0;
-  for (TComponent* c = Owner(); c && !owner; c = c->Owner())
-    if (auto* f = DynCast<TCustomForm>(c); f && f->HandleAllocated() && f->Visible()) owner = f->Handle();
-  if (!owner && Application) owner = Application->ActiveFormHandle();
+  const HWND owner = OwnerWindowOf(this);
   TFindDialogForm* f = IsReplace() ? static_cast<TFindDialogForm*>(Create<TReplaceForm>(this))
                                    : static_cast<TFindDialogForm*>(Create<TFindForm>(this));
   form_ = f;
   f->Setup(this);
   rec.Caption = f->Caption();
-  if (left_ >= 0 || top_ >= 0) {
-    f->SetPosition(TPosition::poDesigned);
-    f->SetLeft(std::max(0, left_));
-    f->SetTop(std::max(0, top_));
-  } else if (TWinControl* over = owner ? FindControl(owner) : nullptr) {
-    f->SetPosition(TPosition::poDesigned);
-    f->SetLeft(over->Left() + (over->Width() - f->Width()) / 2);
-    f->SetTop(over->Top() + (over->Height() - f->Height()) / 2);
-  } else {
-    f->SetPosition(TPosition::poScreenCenter);
-  }
-  // Owned by the active form: the window manager keeps it above that one.
+  Place(f, left_, top_, owner);
+  // Owned by that window: the window manager keeps it above it.
   f->HandleNeeded();
   if (owner && IsWindow(owner)) SetWindowLongPtrW(f->Handle(), GWLP_HWNDPARENT, static_cast<LONG_PTR>(owner));
   if (rec.Scripted) {
