@@ -68,6 +68,9 @@ class TFindDialogForm : public TForm {
   void Press(TFindOption action);
   // The buttons that act on the text are greyed while there is none.
   void UpdateButtons();
+  // Setup's parts: the direction group (the find dialog's), the buttons.
+  void SetupDirection(TFindOptions o);
+  void SetupButtons(TFindOptions o);
   void WMFindScripted(TMessage&);
   TFindDialog* dialog_ = nullptr;
 };
@@ -141,6 +144,14 @@ void TFindDialogForm::Setup(TFindDialog* dialog) {
     c.Box->SetVisible(!o.Contains(c.Hide));
     c.Box->SetEnabled(!o.Contains(c.Disable));
   }
+  SetupDirection(o);
+  SetupButtons(o);
+  OnClose = TCloseEvent(this, &TFindDialogForm::FormClose);
+  UpdateButtons();
+  SetActiveControl(FindEdit);
+}
+
+void TFindDialogForm::SetupDirection(TFindOptions o) {
   if (DirectionGroup) {
     DirectionGroup->SetCaption(PT(TPlatformText::DirectionGroup));
     UpRadio->SetCaption(PT(TPlatformText::DirectionUp));
@@ -152,6 +163,9 @@ void TFindDialogForm::Setup(TFindDialog* dialog) {
                         static_cast<TControl*>(DownRadio)})
       c->SetEnabled(enabled);
   }
+}
+
+void TFindDialogForm::SetupButtons(TFindOptions o) {
   struct TButtonText {
     TButton* Button;
     TPlatformText Caption;
@@ -169,9 +183,6 @@ void TFindDialogForm::Setup(TFindDialog* dialog) {
     b.Button->OnClick = b.Click;
   }
   HelpButton->SetVisible(o.Contains(frShowHelp));
-  OnClose = TCloseEvent(this, &TFindDialogForm::FormClose);
-  UpdateButtons();
-  SetActiveControl(FindEdit);
 }
 
 void TFindDialogForm::UpdateButtons() {

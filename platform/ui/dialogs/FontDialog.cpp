@@ -121,10 +121,15 @@ class TFontForm : public TScriptedDialogForm {
   void FaceListClick(TObject*);
   void StyleListClick(TObject*);
   void SizeListClick(TObject*);
-  void Changed(TObject*) { UpdateSample(); }
+  void ChoiceChanged(TObject*) { UpdateSample(); }
   void ColorDrawItem(TWinControl*, Integer Index, TRect Rect, TOwnerDrawState State);
   void UpdateSample();
   TFontStyles Styles();
+  // Setup's three parts: the texts in the program's language, the lists
+  // and edits from the font, the controls' events.
+  void SetTexts();
+  void FillLists();
+  void WireEvents();
   TFontDialog* dialog_ = nullptr;
   std::vector<String> faces_;
   // The colour row the font came with: the font keeps its own colour (a
@@ -166,9 +171,17 @@ IMPLEMENT_CLASS_WITH(TFontForm, TScriptedDialogForm, PublishFontForm)
 
 void TFontForm::Setup(TFontDialog* dialog) {
   dialog_ = dialog;
-  const TFontDialogOptions o = dialog->Options();
-  TFont* font = dialog->Font();
   updating_ = true;
+  SetTexts();
+  FillLists();
+  WireEvents();
+  updating_ = false;
+  UpdateSample();
+  SetActiveControl(FaceEdit);
+}
+
+void TFontForm::SetTexts() {
+  const TFontDialogOptions o = dialog_->Options();
   SetCaption(PT(TPlatformText::FontDialogCaption));
   FaceLabel->SetCaption(PT(TPlatformText::FontFaceLabel));
   StyleLabel->SetCaption(PT(TPlatformText::FontStyleLabel));
@@ -183,7 +196,13 @@ void TFontForm::Setup(TFontDialog* dialog) {
   ColorLabel->SetCaption(PT(TPlatformText::FontColorLabel));
   SampleGroup->SetCaption(PT(TPlatformText::FontSampleGroup));
   EffectsGroup->SetVisible(o.Contains(fdEffects));
+}
 
+// The lists and edits, from the dialog's font and options.
+void TFontForm::FillLists() {
+  const TFontDialogOptions o = dialog_->Options();
+  TFontDialog* dialog = dialog_;
+  TFont* font = dialog->Font();
   faces_ = dialog->FaceNames();
   FaceList->Items()->BeginUpdate();
   for (const String& f : faces_) FaceList->Items()->Add(f);
@@ -214,20 +233,19 @@ void TFontForm::Setup(TFontDialog* dialog) {
   for (std::size_t i = 0; i < std::size(kColors); ++i)
     if (ColorToRGB(kColors[i].Color) == ColorToRGB(font->Color())) ColorCombo->SetItemIndex(static_cast<Integer>(i));
   colorAtStart_ = ColorCombo->ItemIndex();
-  ColorCombo->OnDrawItem = TDrawItemEvent(this, &TFontForm::ColorDrawItem);
+}
 
+void TFontForm::WireEvents() {
+  ColorCombo->OnDrawItem = TDrawItemEvent(this, &TFontForm::ColorDrawItem);
   OKButton->OnClick = TNotifyEvent(this, &TFontForm::OKClick);
   FaceEdit->OnChange = TNotifyEvent(this, &TFontForm::FaceEditChange);
   FaceList->OnClick = TNotifyEvent(this, &TFontForm::FaceListClick);
   StyleList->OnClick = TNotifyEvent(this, &TFontForm::StyleListClick);
   SizeList->OnClick = TNotifyEvent(this, &TFontForm::SizeListClick);
-  SizeEdit->OnChange = TNotifyEvent(this, &TFontForm::Changed);
-  StrikeOutCheck->OnClick = TNotifyEvent(this, &TFontForm::Changed);
-  UnderlineCheck->OnClick = TNotifyEvent(this, &TFontForm::Changed);
-  ColorCombo->OnChange = TNotifyEvent(this, &TFontForm::Changed);
-  updating_ = false;
-  UpdateSample();
-  SetActiveControl(FaceEdit);
+  SizeEdit->OnChange = TNotifyEvent(this, &TFontForm::ChoiceChanged);
+  StrikeOutCheck->OnClick = TNotifyEvent(this, &TFontForm::ChoiceChanged);
+  UnderlineCheck->OnClick = TNotifyEvent(this, &TFontForm::ChoiceChanged);
+  ColorCombo->OnChange = TNotifyEvent(this, &TFontForm::ChoiceChanged);
 }
 
 void TFontForm::FaceEditChange(TObject*) {

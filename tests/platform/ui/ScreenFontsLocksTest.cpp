@@ -37,7 +37,9 @@ TEST_F(ScreenFontsLocksTest, ScreenFontsHoldTheMappedWindowsFacesAndTheInstalled
   ASSERT_EQ(sorted.Count(), fonts->Count());
   for (Integer i = 0; i < fonts->Count(); ++i) {
     EXPECT_EQ(fonts->Strings(i), sorted.Strings(i)) << i;
-    if (i) EXPECT_FALSE(SameText(fonts->Strings(i - 1), fonts->Strings(i))) << StringToUtf8(fonts->Strings(i));
+    if (i) {
+      EXPECT_FALSE(SameText(fonts->Strings(i - 1), fonts->Strings(i))) << StringToUtf8(fonts->Strings(i));
+    }
   }
 }
 

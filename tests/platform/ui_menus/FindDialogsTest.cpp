@@ -80,8 +80,9 @@ class FindDialogsTest : public FormFixture {
   }
   // With FERROWICK_SHOT_DIR set, the dialog as a PNG there.
   void shoot(TFindDialog* d, const std::string& name) {
-    if (const char* dir = std::getenv("FERROWICK_SHOT_DIR"))
+    if (const char* dir = std::getenv("FERROWICK_SHOT_DIR")) {
       EXPECT_TRUE(screenshot(d->Form(), Utf8ToString(std::string(dir) + "/" + name + ".png")));
+    }
   }
 };
 

@@ -76,8 +76,9 @@ class FontDialogTest : public FormFixture {
     else type(text);
   }
   void shoot(const std::string& name) {
-    if (const char* dir = std::getenv("FERROWICK_SHOT_DIR"))
+    if (const char* dir = std::getenv("FERROWICK_SHOT_DIR")) {
       EXPECT_TRUE(screenshot(shown(), Utf8ToString(std::string(dir) + "/" + name + ".png")));
+    }
   }
 };
 
