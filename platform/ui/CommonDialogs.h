@@ -28,19 +28,19 @@
 // number is refused with the conversion error in the standard message box,
 // the size as it was. The sample shows the choice (Chinese included).
 //
-// Headless, each dialog asks the back end's script first and logs what it
-// showed (see Dialogs.h):
+// Each dialog asks the back end's script first and logs what it showed,
+// as the other dialogs of the layer do (see docs/platform-dialogs.md):
 //   - "FindDialog" / "ReplaceDialog": Text the find text when shown. A
 //     scripted answer is pressed once the dialog is up: Result mrOk is Find
-//     Next, mrYes Replace, mrAll Replace All, mrCancel closes; Value, when
-//     not empty, is typed first: the find text, then for the replace dialog
-//     a line feed and the replacement. The record logged says what was
-//     pressed (Result as above) with Value the find text.
+//     Next, mrYes Replace, mrAll Replace All, mrCancel closes; its Value
+//     ("FindText=...;ReplaceText=...") is typed in first. Unscripted, the
+//     dialog waits for the user, headless too (it is modeless).
 //   - "FontDialog": Text the face shown; Result mrOk or mrCancel; Value the
-//     font chosen as "face;size;styles;colour" (styles from "BIUS", the
-//     colour as ColorToString gives it); a scripted Value may leave fields
-//     at the end out, which then keep the font's. Unscripted and headless
-//     it takes OK with the font as it was.
+//     font the window showed as "Name=...;Size=...;Style=...;Color=..."
+//     (styles from "BIUS", the colour as ColorToString gives it). A scripted
+//     Value sets those it names; a scripted mrOk takes OK's check (a refused
+//     size or face answers mrCancel), mrNone leaves the window to the input
+//     that follows. Unscripted and headless it takes OK as it stands.
 #pragma once
 
 #include "platform/ui/Dialogs.h"

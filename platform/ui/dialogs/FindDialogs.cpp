@@ -1,16 +1,17 @@
 // The find and replace dialogs: a modeless form of the layer (laid out in
 // FindDialog.layout and ReplaceDialog.layout) owned by the dialog
 // component, kept above the form that was active when it was shown.
+#include <algorithm>
 #include <optional>
 
 #include "platform/core/PlatformTexts.h"
+#include "platform/core/SysUtils.h"
 #include "platform/core/TypInfo.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/StdButtons.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/dialogs/CommonDialogForms.h"
-#include "platform/ui/winsys/Backend.h"
-#include "platform_uiLayouts.h"
+#include "platform/ui/dialogs/DialogForm.h"
 
 IMPLEMENT_ENUM_INFO(TFindOption, u"frDown", u"frFindNext", u"frHideMatchCase", u"frHideWholeWord", u"frHideUpDown",
                     u"frMatchCase", u"frDisableMatchCase", u"frDisableUpDown", u"frDisableWholeWord", u"frReplace",
@@ -67,6 +68,9 @@ class TFindDialogForm : public TForm {
   void Press(TFindOption action);
   // The buttons that act on the text are greyed while there is none.
   void UpdateButtons();
+  // Setup's parts: the direction group (the find dialog's), the buttons.
+  void SetupDirection(TFindOptions o);
+  void SetupButtons(TFindOptions o);
   void WMFindScripted(TMessage&);
   TFindDialog* dialog_ = nullptr;
 };
@@ -140,6 +144,14 @@ void TFindDialogForm::Setup(TFindDialog* dialog) {
     c.Box->SetVisible(!o.Contains(c.Hide));
     c.Box->SetEnabled(!o.Contains(c.Disable));
   }
+  SetupDirection(o);
+  SetupButtons(o);
+  OnClose = TCloseEvent(this, &TFindDialogForm::FormClose);
+  UpdateButtons();
+  SetActiveControl(FindEdit);
+}
+
+void TFindDialogForm::SetupDirection(TFindOptions o) {
   if (DirectionGroup) {
     DirectionGroup->SetCaption(PT(TPlatformText::DirectionGroup));
     UpRadio->SetCaption(PT(TPlatformText::DirectionUp));
@@ -151,6 +163,9 @@ void TFindDialogForm::Setup(TFindDialog* dialog) {
                         static_cast<TControl*>(DownRadio)})
       c->SetEnabled(enabled);
   }
+}
+
+void TFindDialogForm::SetupButtons(TFindOptions o) {
   struct TButtonText {
     TButton* Button;
     TPlatformText Caption;
@@ -168,9 +183,6 @@ void TFindDialogForm::Setup(TFindDialog* dialog) {
     b.Button->OnClick = b.Click;
   }
   HelpButton->SetVisible(o.Contains(frShowHelp));
-  OnClose = TCloseEvent(this, &TFindDialogForm::FormClose);
-  UpdateButtons();
-  SetActiveControl(FindEdit);
 }
 
 void TFindDialogForm::UpdateButtons() {
@@ -218,10 +230,9 @@ void TFindDialogForm::WMFindScripted(TMessage&) {
   if (!Scripted || !dialog_) return;
   const Integer answer = *Scripted;
   Scripted.reset();
-  if (!ScriptedValue.empty()) {
-    const std::size_t lf = ScriptedValue.find(u'\n');
-    FindEdit->SetText(ScriptedValue.substr(0, lf));
-    if (ReplaceEdit && lf != String::npos) ReplaceEdit->SetText(ScriptedValue.substr(lf + 1));
+  for (const auto& [key, value] : ui::ParseDialogScript(ScriptedValue)) {
+    if (SameText(key, u"FindText")) FindEdit->SetText(value);
+    else if (SameText(key, u"ReplaceText") && ReplaceEdit) ReplaceEdit->SetText(value);
   }
   struct TPress {
     Integer Result;
@@ -237,11 +248,38 @@ void TFindDialogForm::WMFindScripted(TMessage&) {
 
 // ---- The components ----------------------------------------------------------
 
+namespace {
+
+// The window the dialog belongs to: the form that owns the component, else
+// the active form.
+HWND OwnerWindowOf(TComponent* dialog) {
+  for (TComponent* c = dialog->Owner(); c; c = c->Owner())
+    if (auto* f = DynCast<TCustomForm>(c); f && f->HandleAllocated() && f->Visible()) return f->Handle();
+  return Application ? Application->ActiveFormHandle() : 0;
+}
+
+// At Left, Top when given (-1: not), else centred over the owner's window,
+// else on the screen.
+void Place(TForm* f, Integer left, Integer top, HWND owner) {
+  f->SetPosition(TPosition::poDesigned);
+  if (left >= 0 || top >= 0) {
+    f->SetLeft(std::max(0, left));
+    f->SetTop(std::max(0, top));
+  } else if (TWinControl* over = owner ? FindControl(owner) : nullptr) {
+    f->SetLeft(over->Left() + (over->Width() - f->Width()) / 2);
+    f->SetTop(over->Top() + (over->Height() - f->Height()) / 2);
+  } else {
+    f->SetPosition(TPosition::poScreenCenter);
+  }
+}
+
+}  // namespace
+
 TFindDialog::TFindDialog(TComponent* AOwner) : TCommonDialog(AOwner) {}
 
 TFindDialog::~TFindDialog() {
   // The form goes with its owner; no event reaches a half-destroyed dialog.
-  if (form_) static_cast<TFindDialogForm*>(form_)->OnClose = TCloseEvent();
+  if (form_) form_->OnClose = TCloseEvent();
 }
 
 void TFindDialog::Notification(TComponent* AComponent, TOperation Operation) {
@@ -262,30 +300,15 @@ bool TFindDialog::Execute() {
   ui::TDialogRecord rec(kind, String(), findText_);
   Integer result = 0;
   String value;
-  if (ui::IDialogScript* s = ui::Backend().Dialogs()) rec.Scripted = s->TakeAnswer(rec, result, value);
-  // The dialog belongs to the form that owns the component, else to the
-  // active form.
-  HWND owner = 0;
-  for (TComponent* c = Owner(); c && !owner; c = c->Owner())
-    if (auto* f = DynCast<TCustomForm>(c); f && f->HandleAllocated() && f->Visible()) owner = f->Handle();
-  if (!owner && Application) owner = Application->ActiveFormHandle();
+  rec.Scripted = ui::TakeScriptedAnswer(rec, result, value);
+  const HWND owner = OwnerWindowOf(this);
   TFindDialogForm* f = IsReplace() ? static_cast<TFindDialogForm*>(Create<TReplaceForm>(this))
                                    : static_cast<TFindDialogForm*>(Create<TFindForm>(this));
   form_ = f;
   f->Setup(this);
   rec.Caption = f->Caption();
-  if (left_ >= 0 || top_ >= 0) {
-    f->SetPosition(TPosition::poDesigned);
-    f->SetLeft(std::max(0, left_));
-    f->SetTop(std::max(0, top_));
-  } else if (TWinControl* over = owner ? FindControl(owner) : nullptr) {
-    f->SetPosition(TPosition::poDesigned);
-    f->SetLeft(over->Left() + (over->Width() - f->Width()) / 2);
-    f->SetTop(over->Top() + (over->Height() - f->Height()) / 2);
-  } else {
-    f->SetPosition(TPosition::poScreenCenter);
-  }
-  // Owned by the active form: the window manager keeps it above that one.
+  Place(f, left_, top_, owner);
+  // Owned by that window: the window manager keeps it above it.
   f->HandleNeeded();
   if (owner && IsWindow(owner)) SetWindowLongPtrW(f->Handle(), GWLP_HWNDPARENT, static_cast<LONG_PTR>(owner));
   if (rec.Scripted) {
@@ -297,7 +320,7 @@ bool TFindDialog::Execute() {
   }
   if (OnShow) OnShow(this);
   f->Show();
-  if (ui::IDialogScript* s = ui::Backend().Dialogs()) s->Log(rec);
+  ui::LogDialog(rec);
   return true;
 }
 
@@ -367,7 +390,4 @@ void PublishReplaceDialog(TClassInfo& ci) {
 IMPLEMENT_CLASS_WITH(TFindDialog, TCommonDialog, PublishFindDialog)
 IMPLEMENT_CLASS_WITH(TReplaceDialog, TFindDialog, PublishReplaceDialog)
 
-void RegisterFindDialogForms() {
-  RegisterClasses({TFindForm::StaticClass(), TReplaceForm::StaticClass()});
-  RegisterLayouts_platform_ui();
-}
+void RegisterFindDialogForms() { RegisterClasses({TFindForm::StaticClass(), TReplaceForm::StaticClass()}); }

@@ -16,7 +16,7 @@
 #include "platform/ui/StdButtons.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/dialogs/CommonDialogForms.h"
-#include "platform/ui/winsys/Backend.h"
+#include "platform/ui/dialogs/DialogForm.h"
 
 IMPLEMENT_ENUM_INFO(TFontDialogDevice, u"fdScreen", u"fdPrinter", u"fdBoth")
 IMPLEMENT_ENUM_INFO(TFontDialogOption, u"fdAnsiOnly", u"fdTrueTypeOnly", u"fdEffects", u"fdFixedPitchOnly",
@@ -25,9 +25,6 @@ IMPLEMENT_ENUM_INFO(TFontDialogOption, u"fdAnsiOnly", u"fdTrueTypeOnly", u"fdEff
                     u"fdScalableOnly", u"fdApplyButton")
 
 namespace {
-
-// Posted to the dialog's form once its loop runs: the scripted answer.
-constexpr UINT WM_FONTSCRIPTED = WM_USER + 0x7F2;
 
 const Char* PT(TPlatformText t) { return PlatformText(t); }
 
@@ -80,11 +77,10 @@ bool IsChineseFace(const String& face) { return ResolveFontFamily(face).find(u"C
 
 }  // namespace
 
-class TFontForm : public TForm {
-  DECLARE_CLASS(TFontForm, TForm)
-  DECLARE_MESSAGE_MAP
+class TFontForm : public TScriptedDialogForm {
+  DECLARE_CLASS(TFontForm, TScriptedDialogForm)
  public:
-  explicit TFontForm(TComponent* AOwner) : TForm(AOwner) {}
+  explicit TFontForm(TComponent* AOwner) : TScriptedDialogForm(AOwner) {}
 
   TLabel* FaceLabel = nullptr;
   TEdit* FaceEdit = nullptr;
@@ -107,28 +103,33 @@ class TFontForm : public TForm {
   TPanel* SamplePanel = nullptr;
 
   void Setup(TFontDialog* dialog);
-  // The font chosen, from the controls (valid after OK).
-  void WriteBack(TFont* font);
-  // The face, size, styles and colour fields of a scripted answer; fields
-  // left out keep what the dialog shows.
-  void Fill(const String& value);
-  std::optional<TModalResult> Scripted;
-  String ScriptedValue;
+  // The font chosen, from the controls, at that size.
+  void WriteBack(TFont* font, Integer size);
+  // The size OK's check took.
+  Integer CheckedSize() const { return size_; }
+  // A scripted answer's values (Name, Size, Style from "BIUS", Color);
+  // those left out keep what the dialog shows.
+  void ApplyScript(const String& script);
+  // What the window shows, in the same keys, for the log.
+  String Summary();
+
+ protected:
+  bool CheckValues() override;
 
  private:
-  void OKClick(TObject*);
   void FaceEditChange(TObject*);
   void FaceListClick(TObject*);
   void StyleListClick(TObject*);
   void SizeListClick(TObject*);
-  void Changed(TObject*) { UpdateSample(); }
+  void ChoiceChanged(TObject*) { UpdateSample(); }
   void ColorDrawItem(TWinControl*, Integer Index, TRect Rect, TOwnerDrawState State);
-  void WMFontScripted(TMessage&);
-  // Checks the face and size; false (after telling the user) when one is
-  // refused, with the focus on it.
-  bool Validate();
   void UpdateSample();
   TFontStyles Styles();
+  // Setup's three parts: the texts in the program's language, the lists
+  // and edits from the font, the controls' events.
+  void SetTexts();
+  void FillLists();
+  void WireEvents();
   TFontDialog* dialog_ = nullptr;
   std::vector<String> faces_;
   // The colour row the font came with: the font keeps its own colour (a
@@ -166,17 +167,21 @@ void PublishFontForm(TClassInfo& ci) {
 
 }  // namespace
 
-IMPLEMENT_CLASS_WITH(TFontForm, TForm, PublishFontForm)
-
-BEGIN_MESSAGE_MAP(TFontForm)
-MESSAGE_HANDLER(WM_FONTSCRIPTED, WMFontScripted)
-END_MESSAGE_MAP
+IMPLEMENT_CLASS_WITH(TFontForm, TScriptedDialogForm, PublishFontForm)
 
 void TFontForm::Setup(TFontDialog* dialog) {
   dialog_ = dialog;
-  const TFontDialogOptions o = dialog->Options();
-  TFont* font = dialog->Font();
   updating_ = true;
+  SetTexts();
+  FillLists();
+  WireEvents();
+  updating_ = false;
+  UpdateSample();
+  SetActiveControl(FaceEdit);
+}
+
+void TFontForm::SetTexts() {
+  const TFontDialogOptions o = dialog_->Options();
   SetCaption(PT(TPlatformText::FontDialogCaption));
   FaceLabel->SetCaption(PT(TPlatformText::FontFaceLabel));
   StyleLabel->SetCaption(PT(TPlatformText::FontStyleLabel));
@@ -191,7 +196,13 @@ void TFontForm::Setup(TFontDialog* dialog) {
   ColorLabel->SetCaption(PT(TPlatformText::FontColorLabel));
   SampleGroup->SetCaption(PT(TPlatformText::FontSampleGroup));
   EffectsGroup->SetVisible(o.Contains(fdEffects));
+}
 
+// The lists and edits, from the dialog's font and options.
+void TFontForm::FillLists() {
+  const TFontDialogOptions o = dialog_->Options();
+  TFontDialog* dialog = dialog_;
+  TFont* font = dialog->Font();
   faces_ = dialog->FaceNames();
   FaceList->Items()->BeginUpdate();
   for (const String& f : faces_) FaceList->Items()->Add(f);
@@ -222,20 +233,19 @@ void TFontForm::Setup(TFontDialog* dialog) {
   for (std::size_t i = 0; i < std::size(kColors); ++i)
     if (ColorToRGB(kColors[i].Color) == ColorToRGB(font->Color())) ColorCombo->SetItemIndex(static_cast<Integer>(i));
   colorAtStart_ = ColorCombo->ItemIndex();
-  ColorCombo->OnDrawItem = TDrawItemEvent(this, &TFontForm::ColorDrawItem);
+}
 
+void TFontForm::WireEvents() {
+  ColorCombo->OnDrawItem = TDrawItemEvent(this, &TFontForm::ColorDrawItem);
   OKButton->OnClick = TNotifyEvent(this, &TFontForm::OKClick);
   FaceEdit->OnChange = TNotifyEvent(this, &TFontForm::FaceEditChange);
   FaceList->OnClick = TNotifyEvent(this, &TFontForm::FaceListClick);
   StyleList->OnClick = TNotifyEvent(this, &TFontForm::StyleListClick);
   SizeList->OnClick = TNotifyEvent(this, &TFontForm::SizeListClick);
-  SizeEdit->OnChange = TNotifyEvent(this, &TFontForm::Changed);
-  StrikeOutCheck->OnClick = TNotifyEvent(this, &TFontForm::Changed);
-  UnderlineCheck->OnClick = TNotifyEvent(this, &TFontForm::Changed);
-  ColorCombo->OnChange = TNotifyEvent(this, &TFontForm::Changed);
-  updating_ = false;
-  UpdateSample();
-  SetActiveControl(FaceEdit);
+  SizeEdit->OnChange = TNotifyEvent(this, &TFontForm::ChoiceChanged);
+  StrikeOutCheck->OnClick = TNotifyEvent(this, &TFontForm::ChoiceChanged);
+  UnderlineCheck->OnClick = TNotifyEvent(this, &TFontForm::ChoiceChanged);
+  ColorCombo->OnChange = TNotifyEvent(this, &TFontForm::ChoiceChanged);
 }
 
 void TFontForm::FaceEditChange(TObject*) {
@@ -314,22 +324,19 @@ void TFontForm::ColorDrawItem(TWinControl*, Integer Index, TRect Rect, TOwnerDra
   c->TextOut(swatch.Right + 4, Rect.Top + (Rect.Height() - c->TextHeight(u"Ag")) / 2, PT(kColors[Index].Name));
 }
 
-bool TFontForm::Validate() {
+// The face (with fdForceFontExist) and the size; a refused one keeps the
+// dialog up with the focus on it.
+bool TFontForm::CheckValues() {
   const TFontDialogOptions o = dialog_->Options();
   const String face = Trim(FaceEdit->Text());
-  if (o.Contains(fdForceFontExist) && !HasFace(faces_, face)) {
-    Application->MessageBox(PT(TPlatformText::FontNotInList), PT(TPlatformText::FontDialogCaption),
-                            MB_OK | MB_ICONWARNING);
-    FocusControl(FaceEdit);
-    FaceEdit->SelectAll();
-    return false;
-  }
+  if (o.Contains(fdForceFontExist) && !HasFace(faces_, face)) return Refuse(PT(TPlatformText::FontNotInList), FaceEdit);
   Integer size = 0;
   try {
     size = StrToInt(Trim(SizeEdit->Text()));
   } catch (EConvertError& e) {
+    // The conversion's own message, in the standard error box.
     Application->ShowException(&e);
-    FocusControl(SizeEdit);
+    if (SizeEdit->CanFocus()) SizeEdit->SetFocus();
     SizeEdit->SelectAll();
     return false;
   }
@@ -338,25 +345,15 @@ bool TFontForm::Validate() {
     if (dialog_->MinFontSize() > 0) low = dialog_->MinFontSize();
     if (dialog_->MaxFontSize() > 0) high = dialog_->MaxFontSize();
   }
-  if (size < low || size > high) {
-    Application->MessageBox(
-        StringReplace(StringReplace(PT(TPlatformText::FontSizeRange), u"%d", IntToStr(low), {}), u"%d",
-                      IntToStr(high), {})
-            .c_str(),
-        PT(TPlatformText::FontDialogCaption), MB_OK | MB_ICONWARNING);
-    FocusControl(SizeEdit);
-    SizeEdit->SelectAll();
-    return false;
-  }
+  if (size < low || size > high)
+    return Refuse(StringReplace(StringReplace(PT(TPlatformText::FontSizeRange), u"%d", IntToStr(low), {}), u"%d",
+                                IntToStr(high), {}),
+                  SizeEdit);
   size_ = size;
   return true;
 }
 
-void TFontForm::OKClick(TObject*) {
-  if (Validate()) SetModalResult(mrOk);
-}
-
-void TFontForm::WriteBack(TFont* font) {
+void TFontForm::WriteBack(TFont* font, Integer size) {
   String face = Trim(FaceEdit->Text());
   for (const String& f : faces_)
     if (SameText(f, face)) face = f;
@@ -373,69 +370,53 @@ void TFontForm::WriteBack(TFont* font) {
     font->SetCharset(IsChineseFace(face) ? CHINESEBIG5_CHARSET : ANSI_CHARSET);
     font->SetPitch(TFontPitch::fpDefault);
   }
-  font->SetSize(size_);
+  font->SetSize(size);
   font->SetStyle(style);
   const Integer color = ColorCombo->ItemIndex();
   if (dialog_->Options().Contains(fdEffects) && color >= 0 && color != colorAtStart_)
     font->SetColor(kColors[color].Color);
 }
 
-void TFontForm::Fill(const String& value) {
-  std::vector<String> fields;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i <= value.size(); ++i)
-    if (i == value.size() || value[i] == u';') {
-      fields.push_back(value.substr(start, i - start));
-      start = i + 1;
+void TFontForm::ApplyScript(const String& script) {
+  for (const auto& [key, value] : ui::ParseDialogScript(script)) {
+    if (SameText(key, u"Name")) {
+      FaceEdit->SetText(value);
+    } else if (SameText(key, u"Size")) {
+      SizeEdit->SetText(value);
+    } else if (SameText(key, u"Style")) {
+      auto has = [&value](Char c) { return value.find(c) != String::npos; };
+      StyleList->SetItemIndex((has(u'I') ? 1 : 0) + (has(u'B') ? 2 : 0));
+      UnderlineCheck->SetCheckedProp(has(u'U'));
+      StrikeOutCheck->SetCheckedProp(has(u'S'));
+    } else if (SameText(key, u"Color")) {
+      const TColor c = StringToColor(value);
+      Integer at = -1;
+      for (std::size_t i = 0; i < std::size(kColors); ++i)
+        if (ColorToRGB(kColors[i].Color) == ColorToRGB(c)) at = static_cast<Integer>(i);
+      ColorCombo->SetItemIndex(at);
     }
-  if (fields.size() > 0 && !fields[0].empty()) FaceEdit->SetText(fields[0]);
-  if (fields.size() > 1 && !fields[1].empty()) SizeEdit->SetText(fields[1]);
-  if (fields.size() > 2) {
-    const String& s = fields[2];
-    auto has = [&s](Char c) { return s.find(c) != String::npos; };
-    StyleList->SetItemIndex((has(u'I') ? 1 : 0) + (has(u'B') ? 2 : 0));
-    UnderlineCheck->SetCheckedProp(has(u'U'));
-    StrikeOutCheck->SetCheckedProp(has(u'S'));
-  }
-  if (fields.size() > 3 && !fields[3].empty()) {
-    TColor c = StringToColor(fields[3]);
-    Integer at = -1;
-    for (std::size_t i = 0; i < std::size(kColors); ++i)
-      if (ColorToRGB(kColors[i].Color) == ColorToRGB(c)) at = static_cast<Integer>(i);
-    ColorCombo->SetItemIndex(at);
   }
   UpdateSample();
 }
 
-void TFontForm::WMFontScripted(TMessage&) {
-  if (!Scripted) return;
-  const TModalResult answer = *Scripted;
-  Scripted.reset();
-  if (answer != mrOk) {
-    SetModalResult(mrCancel);
-    return;
-  }
-  if (!ScriptedValue.empty()) Fill(ScriptedValue);
-  // A scripted choice the dialog refuses cancels it (after its message).
-  SetModalResult(Validate() ? mrOk : mrCancel);
+String TFontForm::Summary() {
+  TFreePtr<TFont> shown(new TFont);
+  shown->Assign(dialog_->Font());
+  // The size as typed, whole number or not; the rest as OK would take it.
+  const String size = Trim(SizeEdit->Text());
+  Integer points = 0;
+  WriteBack(shown.get(), TryStrToInt(size, points) && points > 0 ? points : shown->Size());
+  String styles;
+  const TFontStyles s = shown->Style();
+  for (const auto& [style, letter] : {std::pair{TFontStyle::fsBold, u'B'}, std::pair{TFontStyle::fsItalic, u'I'},
+                                      std::pair{TFontStyle::fsUnderline, u'U'},
+                                      std::pair{TFontStyle::fsStrikeOut, u'S'}})
+    if (s.Contains(style)) styles += letter;
+  return u"Name=" + Trim(FaceEdit->Text()) + u";Size=" + size + u";Style=" + styles + u";Color=" +
+         ColorToString(shown->Color());
 }
 
 // ---- The component ---------------------------------------------------------------
-
-namespace {
-
-// The font as a scripted answer gives it: "face;size;styles;colour".
-String FontText(TFont* f) {
-  String styles;
-  const TFontStyles s = f->Style();
-  if (s.Contains(TFontStyle::fsBold)) styles += u'B';
-  if (s.Contains(TFontStyle::fsItalic)) styles += u'I';
-  if (s.Contains(TFontStyle::fsUnderline)) styles += u'U';
-  if (s.Contains(TFontStyle::fsStrikeOut)) styles += u'S';
-  return f->Name() + u";" + IntToStr(f->Size()) + u";" + styles + u";" + ColorToString(f->Color());
-}
-
-}  // namespace
 
 TFontDialog::TFontDialog(TComponent* AOwner) : TCommonDialog(AOwner) { font_ = new TFont; }
 
@@ -469,24 +450,19 @@ bool TFontDialog::Execute() {
   RegisterCommonDialogClasses();
   ui::TDialogRecord rec(u"FontDialog", PT(TPlatformText::FontDialogCaption), font_->Name());
   Integer result = 0;
-  String value;
-  if (ui::IDialogScript* s = ui::Backend().Dialogs()) rec.Scripted = s->TakeAnswer(rec, result, value);
+  String script;
+  rec.Scripted = ui::TakeScriptedAnswer(rec, result, script);
   TFreePtr<TFontForm> form(Create<TFontForm>(Application));
   form->Setup(this);
-  // Headless without a script the dialog takes OK as it stands; a scripted
-  // mrNone leaves it to the input that follows (tests drive the window).
-  if (rec.Scripted && result != mrNone) form->Scripted = static_cast<TModalResult>(result);
-  else if (!rec.Scripted && ui::Backend().Headless()) form->Scripted = mrOk;
-  form->ScriptedValue = value;
-  form->HandleNeeded();
-  if (form->Scripted) PostMessageW(form->Handle(), WM_FONTSCRIPTED, 0, 0);
+  if (rec.Scripted) form->ApplyScript(script);
   if (OnShow) OnShow(this);
-  const bool ok = form->ShowModal() == mrOk;
-  if (ok) form->WriteBack(font_);
-  if (OnClose) OnClose(this);
+  const TModalResult r = form->Run(ui::DialogAnswer(rec.Scripted, result));
+  const bool ok = r == mrOk;
   rec.Result = ok ? mrOk : mrCancel;
-  rec.Value = ok ? FontText(font_) : String();
-  if (ui::IDialogScript* s = ui::Backend().Dialogs()) s->Log(rec);
+  rec.Value = form->Summary();
+  if (ok) form->WriteBack(font_, form->CheckedSize());
+  ui::LogDialog(rec);
+  if (OnClose) OnClose(this);
   return ok;
 }
 
@@ -512,6 +488,7 @@ void RegisterCommonDialogClasses() {
   static bool done = false;
   if (done) return;
   done = true;
+  ui::RegisterDialogLayouts();
   RegisterClasses({TFindDialog::StaticClass(), TReplaceDialog::StaticClass(), TFontDialog::StaticClass()});
   RegisterFindDialogForms();
   RegisterFontDialogForm();

@@ -80,8 +80,9 @@ class FindDialogsTest : public FormFixture {
   }
   // With FERROWICK_SHOT_DIR set, the dialog as a PNG there.
   void shoot(TFindDialog* d, const std::string& name) {
-    if (const char* dir = std::getenv("FERROWICK_SHOT_DIR"))
+    if (const char* dir = std::getenv("FERROWICK_SHOT_DIR")) {
       EXPECT_TRUE(screenshot(d->Form(), Utf8ToString(std::string(dir) + "/" + name + ".png")));
+    }
   }
 };
 
@@ -281,9 +282,9 @@ TEST_F(FindDialogsTest, ScriptedAnswersPressTheirButtonAndAreLogged) {
     String findText, replaceText;
   };
   const TCase cases[] = {
-      {false, mrOk, u"客戶", {"find Find N"}, u"客戶", u""},
-      {true, mrYes, u"舊\n新", {"replace Replace R"}, u"舊", u"新"},
-      {true, mrAll, u"a\nb", {"replace Replace A"}, u"a", u"b"},
+      {false, mrOk, u"FindText=客戶", {"find Find N"}, u"客戶", u""},
+      {true, mrYes, u"FindText=舊;ReplaceText=新", {"replace Replace R"}, u"舊", u"新"},
+      {true, mrAll, u"FindText=a;ReplaceText=b", {"replace Replace A"}, u"a", u"b"},
       {false, mrCancel, u"", {"find Close"}, u"keep", u""},
   };
   for (const TCase& c : cases) {

@@ -76,8 +76,9 @@ class FontDialogTest : public FormFixture {
     else type(text);
   }
   void shoot(const std::string& name) {
-    if (const char* dir = std::getenv("FERROWICK_SHOT_DIR"))
+    if (const char* dir = std::getenv("FERROWICK_SHOT_DIR")) {
       EXPECT_TRUE(screenshot(shown(), Utf8ToString(std::string(dir) + "/" + name + ".png")));
+    }
   }
 };
 
@@ -183,7 +184,7 @@ TEST_F(FontDialogTest, ChoicesMadeInTheWindowAreWrittenBack) {
   EXPECT_EQ(f->Color(), clRed);
   EXPECT_EQ(f->Charset(), CHINESEBIG5_CHARSET) << "a Chinese face brings its character set";
   EXPECT_EQ(f->Pitch(), TFontPitch::fpDefault);
-  EXPECT_EQ(dialogLog().back().Value, f->Name() + u";16;BIS;clRed");
+  EXPECT_EQ(dialogLog().back().Value, u"Name=新細明體;Size=16;Style=BIS;Color=clRed");
 }
 
 TEST_F(FontDialogTest, CancelChangesNothing) {
@@ -327,11 +328,15 @@ TEST_F(FontDialogTest, ScriptedAnswersAndTheHeadlessDefaultAreLogged) {
     String logged;
   };
   const TCase cases[] = {
-      {"unscripted: OK as it stands", false, 0, u"", true, u"Tahoma;9;;clWindowText"},
-      {"a whole font", true, mrOk, u"Arial;14;BU;clRed", true, u"Arial;14;BU;clRed"},
-      {"fields left out keep the font's", true, mrOk, u"Courier New", true, u"Courier New;14;BU;clRed"},
-      {"cancelled", true, mrCancel, u"Arial;20", false, u""},
-      {"a size the dialog refuses cancels", true, mrOk, u"Arial;big", false, u""},
+      {"unscripted: OK as it stands", false, 0, u"", true, u"Name=Tahoma;Size=9;Style=;Color=clWindowText"},
+      {"a whole font", true, mrOk, u"Name=Arial;Size=14;Style=BU;Color=clRed", true,
+       u"Name=Arial;Size=14;Style=BU;Color=clRed"},
+      {"values left out keep the font's", true, mrOk, u"Name=Courier New", true,
+       u"Name=Courier New;Size=14;Style=BU;Color=clRed"},
+      {"cancelled: the log says what the window showed", true, mrCancel, u"Size=20", false,
+       u"Name=Courier New;Size=20;Style=BU;Color=clRed"},
+      {"a size the dialog refuses cancels", true, mrOk, u"Name=Arial;Size=big", false,
+       u"Name=Arial;Size=big;Style=BU;Color=clRed"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.what);
