@@ -4,6 +4,7 @@
 #pragma once
 
 #include "gridlib/core/VynGrid.h"
+#include "gridlib/core/VynGridServices.h"
 #include "gridlib/render/GridRenderUnits.h"
 #include "platform/ui/Forms.h"
 
@@ -11,6 +12,7 @@ inline void StartGridUnits() {
   static const bool started = [] {
     InitGridRenderUnits();
     InitializeVynGrid();
+    GridServicesDeclined();  // the grid's core alone
     return true;
   }();
   (void)started;

@@ -331,7 +331,8 @@ void TVynStringGrid::CreateWnd() {
   FSearchPanel->SetParent(this);
   FSearchPanel->SetVisible(FSearchFooter->Visible());
   FSearchPanel->SetHeight(FSearchFooter->Visible() ? 32 : 0);
-  if (FColumnSize->Save() && GridServices().LoadColSizes) GridServices().LoadColSizes(this);
+  if (FColumnSize->Save())
+    if (const auto& load = RequiredGridServices(u"the column widths' store").LoadColSizes) load(this);
   if (FRichEdit) {
     FRichEdit->SetVisible(false);
     FRichEdit->SetBorderStyle(TBorderStyle::bsNone);
@@ -370,7 +371,8 @@ void TVynStringGrid::Loaded() {
   ShowColumnHeaders();
   ShowRowHeaders();
   if (FAutoSize) AutoSizeColumns(true, 4);
-  if (FColumnSize->Save() && GridServices().LoadColSizes) GridServices().LoadColSizes(this);
+  if (FColumnSize->Save())
+    if (const auto& load = RequiredGridServices(u"the column widths' store").LoadColSizes) load(this);
   FFixedRowsMin = FixedRows();
   FFixedColsMin = FixedCols();
   FMinRowHeight = DefaultRowHeight();
@@ -464,7 +466,7 @@ void TVynStringGrid::Assign(TPersistent* Source) {
 }
 
 void TVynStringGrid::AssignCells(TPersistent* Source) {
-  if (GridServices().AssignCells) GridServices().AssignCells(this, Source);
+  if (const auto& assign = RequiredGridServices(u"a copy of another grid's cells").AssignCells) assign(this, Source);
 }
 
 // ---- Repainting, sizing --------------------------------------------------------------------

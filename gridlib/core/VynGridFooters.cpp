@@ -432,19 +432,19 @@ void TSearchPanel::ExitClicked(TObject*) {
 // ---- The grid's reaction to its search footer ---------------------------------------------------------
 
 void TVynStringGrid::SearchPanelEditChange(TObject* Sender) {
-  if (const auto& f = GridServices().SearchPanelEditChange) f(this, Sender);
+  if (const auto& f = RequiredGridServices(u"the search footer").SearchPanelEditChange) f(this, Sender);
 }
 void TVynStringGrid::SearchPanelBackwardClick(TObject* Sender) {
-  if (const auto& f = GridServices().SearchPanelBackwardClick) f(this, Sender);
+  if (const auto& f = RequiredGridServices(u"the search footer").SearchPanelBackwardClick) f(this, Sender);
 }
 void TVynStringGrid::SearchPanelForwardClick(TObject* Sender) {
-  if (const auto& f = GridServices().SearchPanelForwardClick) f(this, Sender);
+  if (const auto& f = RequiredGridServices(u"the search footer").SearchPanelForwardClick) f(this, Sender);
 }
 void TVynStringGrid::SearchPanelCloseClick(TObject* Sender) {
-  if (const auto& f = GridServices().SearchPanelCloseClick) f(this, Sender);
+  if (const auto& f = RequiredGridServices(u"the search footer").SearchPanelCloseClick) f(this, Sender);
 }
 void TVynStringGrid::SearchPanelHighlightClick(TObject* Sender) {
-  if (const auto& f = GridServices().SearchPanelHighlightClick) f(this, Sender);
+  if (const auto& f = RequiredGridServices(u"the search footer").SearchPanelHighlightClick) f(this, Sender);
 }
 
 void TVynStringGrid::UpdateSearchFooter(TObject*) {
