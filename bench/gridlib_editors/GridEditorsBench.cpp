@@ -28,6 +28,7 @@
 #include "platform/ui/Windows.h"
 #include "platform/ui/winsys/Backend.h"
 #include "platform/ui/winsys/WindowCore.h"
+#include "tests/gridlib/VynGridStateProbe.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ TVynStringGrid* EditingGrid(TEditorType Kind) {
   StartEditorUnits();
   // One form for every grid: the focused grid takes the keys.
   static TForm* f = headlessform::MakeForm(800, 600);
-  g = new TVynStringGrid(f);
+  g = new TVynGridStateProbe(f);
   g->SetParent(f);
   g->SetBounds(0, 0, 800, 600);
   g->SetColCount(5);
@@ -110,7 +111,7 @@ void Trips(TVynStringGrid* G, Word EndKey = VK_RETURN) {
     Type(u'3');
     Key(EndKey);
   }
-  if (G->EditMode) G->HideInplaceEdit();
+  if (GridState(G)->EditMode) G->HideInplaceEdit();
   if (G->CanFocus()) G->SetFocus();
   Application->ProcessMessages();
 }
@@ -214,7 +215,7 @@ void BM_ComboLookupTyping(benchmark::State& state) {
   Key(VK_F2);
   Application->ProcessMessages();
   auto* combo = dynamic_cast<TCustomComboBox*>(g->Combobox());
-  if (!combo || !g->EditMode) {
+  if (!combo || !GridState(g)->EditMode) {
     state.SkipWithError("the combo cell did not open");
     return;
   }
@@ -268,7 +269,7 @@ void BM_GridWithTheFactory(benchmark::State& state) {
   auto make = [&](TGridEditorFactory* Factory) {
     SetGridEditorFactory(Factory);
     for (int i = 0; i < 10; ++i) {
-      auto* g = new TVynStringGrid(f);
+      auto* g = new TVynGridStateProbe(f);
       g->SetParent(f);
       g->SetBounds(0, 0, 400, 300);
       g->HandleNeeded();

@@ -31,7 +31,8 @@ class ServicesChoiceTest : public CoreFixture {
   // the call or through the window's guard to the application.
   std::vector<std::string> errorsOf(const std::function<void()>& action) {
     std::vector<std::string> errors;
-    auto onError = Handle(Application->OnException, [&](TObject*, Exception* e) { errors.push_back(Text(e->Message)); });
+    auto onError =
+        Handle(Application->OnException, [&](TObject*, Exception* e) { errors.push_back(Text(e->Message)); });
     try {
       action();
     } catch (const EGridServicesMissing& e) {
