@@ -132,6 +132,8 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   friend class TGridCombo;
   friend class TGridEditBtn;
   friend class TGridButton;
+  friend class TGridSpin;
+  friend class TGridDatePicker;
   template <class B, class I>
   friend class TGridDropDown;
   friend class TGridDropTarget;
@@ -586,6 +588,7 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   TRowChangingEvent OnRowChanging;
   TColChangingEvent OnColChanging;
   TCellChangingEvent OnCellChanging;
+ protected:
   // The cell the running advance started at (the old cell of its events);
   // set while the advance moves the cell, so that the selection gate does
   // not fire OnCellChanging a second time.
@@ -1479,12 +1482,15 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   TEvent<void(TObject* Sender, Integer ARow, Integer ACol, Integer DropCol)> OnOleDropCol;
   // Every mouse move over the grid during a drag.
   TEvent<void(TObject* Sender, Integer ARow, Integer ACol, bool& Allow)> OnOleDragOver;
+ protected:
   // The drop target kept while DragDropSettings.OleDropTarget is set (a
   // counted reference), and whether it is registered for the grid's window.
   // Without a window yet it is registered when the window is made; the
   // window's end revokes it.
   TQYRDropTarget* FGridDropTarget = nullptr;
   bool FOleDropTargetAssigned = false;
+
+ public:
   // Bodies in the core: a recorded registration revoked (the kept target
   // let go too with Release), and the accept flags of DragDropSettings
   // copied into the kept target.
@@ -1920,9 +1926,11 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   VYN_TEXT(XMLEncoding, u"ISO-8859-1")
   VYN_VALUE(bool, AlwaysValidate, false)
 
- public:
+ protected:
   Integer FMaxRowCount = 0;
   Integer FMaxColCount = 0;
+
+ public:
 
   // ---- Events ----
   TGridHintEvent OnGridHint;
@@ -2441,11 +2449,11 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   // the markup hint window is asked for markup and wide-encoded texts.
   // Off the cells only HintColor is set.
   void GetCellHint(String& HintStr, THintInfo& HintInfo);
+ protected:
   // The selection at the last press of the left or right button: a
   // release reports the selection it found when it differs from this.
   TGridRect FPressSelection{};
 
- protected:
   // The mouse overrides, around the platform grid's own handling (which
   // selects, sizes, moves and fires OnMouseDown/Up/Move). A press opens a
   // fixed cell's drop-down menu (modal) or its editor; a release opens or
@@ -2723,8 +2731,7 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   // message, so that the framework's dispatch does not move again.
   bool FWheelStepDone = false;
 
- public:
-
+ protected:
   // The text handed to the tool tip that asked (4,099 characters of room).
   std::array<Char, 4100> FTipBuffer{};
 
@@ -2762,6 +2769,8 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   // CustomEditorWndProc, and its own procedure.
   TWinControl* FGridControl = nullptr;
   TWndMethod FGridControlWndProc;
+
+ public:
   TControlComboListEvent OnControlComboList;
   TControlComboSelectEvent OnControlComboSelect;
   TControlEditDoneEvent OnControlEditDone;
@@ -2780,10 +2789,14 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   // Escape the cell's stored text from the edit's start (a display
   // handler's text never replaces the stored value).
   String LinkValueToStore(TEditLink* L);
+
+ protected:
   bool FLinkCancelled = false;
   // Set while CancelInplaceEdit ends an edit: the read-back retires the
   // editor and ends edit mode, writing nothing into the cell.
   bool FEditCancelled = false;
+
+ public:
   // A freed link, routed control or companion is forgotten.
   void ForgetLinkComponent(TComponent* AComponent);
   friend class TEditLink;
@@ -2791,6 +2804,7 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   friend class TGridTransEdit;
   friend class TDropList;
 
+ protected:
   // The special editors, as the factory made them (nil otherwise).
   TWinControl *EditCombo = nullptr, *EditSpin = nullptr, *EditTrackBar = nullptr, *EditMemo = nullptr,
               *EditCalculator = nullptr, *EditTimePicker = nullptr, *EditDetailPicker = nullptr,
