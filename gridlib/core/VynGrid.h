@@ -133,6 +133,7 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   friend class TGridEditBtn;
   friend class TGridButton;
   friend class TGridSpin;
+  friend class TControlLook;
   friend class TGridDatePicker;
   template <class B, class I>
   friend class TGridDropDown;
@@ -966,11 +967,17 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   Integer CompareCells(Integer ACol, Integer ARow1, Integer ARow2, bool Descending);
   Integer CompareLine(Integer ACol, Integer ARow1, Integer ARow2);
   Integer CompareLineIndexed(Integer Depth, Integer ARow1, Integer ARow2);
+
+ protected:
+  // The running sort's direction and followed row, its counters, and the
+  // milliseconds the last click-sort took.
   Integer SortDir = 1;
   Integer SortRow = 0;
   Integer Compares = 0;
   Integer Swaps = 0;
   Cardinal SortTime = 0;
+
+ public:
   TCustomCompareEvent OnCustomCompare;
   TRawCompareEvent OnRawCompare;
 
@@ -1842,11 +1849,14 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   void SetZUVGradientMirrorFrom(TColor V) { SetRGBColor(FZUVGradMirrorFrom, V); }
   TColor ZUVGradientMirrorTo() const { return FZUVGradMirrorTo; }
   void SetZUVGradientMirrorTo(TColor V) { SetRGBColor(FZUVGradMirrorTo, V); }
+ protected:
   // Written directly by TControlLook.
   TColor ZUVGradientHoverFrom = clNone, ZUVGradientHoverTo = clNone, ZUVGradientHoverMirrorFrom = clNone,
          ZUVGradientHoverMirrorTo = clNone, ZUVGradientHoverBorder = clNone, ZUVGradientDownFrom = clNone,
          ZUVGradientDownTo = clNone, ZUVGradientDownMirrorFrom = clNone, ZUVGradientDownMirrorTo = clNone,
          ZUVGradientDownBorder = clNone;
+
+ public:
 
   // ---- Plain published values (stored; the code that uses each reads
   // it) ----

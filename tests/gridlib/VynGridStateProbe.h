@@ -192,6 +192,21 @@ class TVynGridStateProbe : public TVynStringGrid {
   using TVynStringGrid::ArwD;
   using TVynStringGrid::ArwL;
   using TVynStringGrid::ArwR;
+  using TVynStringGrid::SortDir;
+  using TVynStringGrid::SortRow;
+  using TVynStringGrid::Compares;
+  using TVynStringGrid::Swaps;
+  using TVynStringGrid::SortTime;
+  using TVynStringGrid::ZUVGradientHoverFrom;
+  using TVynStringGrid::ZUVGradientHoverTo;
+  using TVynStringGrid::ZUVGradientHoverMirrorFrom;
+  using TVynStringGrid::ZUVGradientHoverMirrorTo;
+  using TVynStringGrid::ZUVGradientHoverBorder;
+  using TVynStringGrid::ZUVGradientDownFrom;
+  using TVynStringGrid::ZUVGradientDownTo;
+  using TVynStringGrid::ZUVGradientDownMirrorFrom;
+  using TVynStringGrid::ZUVGradientDownMirrorTo;
+  using TVynStringGrid::ZUVGradientDownBorder;
 };
 
 // The probe behind a grid made as one.
