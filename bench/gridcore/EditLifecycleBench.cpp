@@ -52,7 +52,7 @@ void EditOnce(TEditBench* b) {
   g->ShowInplaceEdit();
   // The editor choice marks a plain edit as it opens; without it, the mark
   // is set here so that Enter validates as it will.
-  g->FEditing = true;
+  GridState(g)->FEditing = true;
   TInplaceEdit* editor = g->InplaceEditor();
   for (Char ch : String(u"0123456789")) SendMessage(editor->Handle(), WM_CHAR, ch, 0);
   g->ValidateCell(editor->Text());

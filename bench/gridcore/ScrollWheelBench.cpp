@@ -58,9 +58,9 @@ void BM_ProportionalThumb(benchmark::State& state) {
   TVynStringGrid* g = ScreenGrid(4, rows);
   g->SetScrollProportional(true);
   if (own && g->RowHeights(rows - 1) == g->DefaultRowHeight()) {
-    g->FScrollLock = true;
+    GridState(g)->FScrollLock = true;
     for (int r = 0; r < rows; ++r) g->SetRowHeights(r, 20 + r % 9);
-    g->FScrollLock = false;
+    GridState(g)->FScrollLock = false;
   }
   g->SetTopRow(rows / 2);
   double cpu = 0;
@@ -78,9 +78,9 @@ void BM_SumHeights(benchmark::State& state) {
   const int rows = static_cast<int>(state.range(0));
   TVynStringGrid* g = ScreenGrid(4, rows);
   if (g->RowHeights(rows - 1) == g->DefaultRowHeight()) {
-    g->FScrollLock = true;
+    GridState(g)->FScrollLock = true;
     for (int r = 0; r < rows; ++r) g->SetRowHeights(r, 20 + r % 9);
-    g->FScrollLock = false;
+    GridState(g)->FScrollLock = false;
   }
   double cpu = 0;
   Int64 sum = 0;

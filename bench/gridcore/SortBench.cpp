@@ -62,7 +62,7 @@ Data& Table(int rows) {
   Data& d = tables[rows];
   if (d.Grid) return d;
   StartGridUnits();
-  d.Grid = new TVynStringGrid(nullptr);
+  d.Grid = new TVynGridStateProbe(nullptr);
   TVynStringGrid* g = d.Grid;
   g->SetVisible(false);
   g->SetColCount(4);
@@ -117,8 +117,8 @@ void Ours(benchmark::State& state, const char* Key, const char* Ref, bool Indexe
   if (Ansi) g->OnGetFormat = TGridFormatEvent(&ansi, &TAnsiStyle::Style);
   double cpu = 0, heap = 0;
   for (auto _ : state) {
-    g->Compares = 0;
-    g->Swaps = 0;
+    GridState(g)->Compares = 0;
+    GridState(g)->Swaps = 0;
     heapcount::PeakGrowth peak;
     const double t0 = ThreadCpu();
     if (Indexed) {
@@ -131,8 +131,8 @@ void Ours(benchmark::State& state, const char* Key, const char* Ref, bool Indexe
     }
     cpu += ThreadCpu() - t0;
     heap = peak.Bytes();
-    state.counters["compares"] = g->Compares;
-    state.counters["swaps"] = g->Swaps;
+    state.counters["compares"] = GridState(g)->Compares;
+    state.counters["swaps"] = GridState(g)->Swaps;
     g->QUnSort();
   }
   g->OnGetFormat = {};

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "gridlib/core/VynGrid.h"
+#include "gridlib/core/VynGridServices.h"
 #include "gridlib/editors/GridEditorUnits.h"
 #include "gridlib/render/GridRenderUnits.h"
 
@@ -10,6 +11,7 @@ inline void StartEditorUnits() {
   static const bool started = [] {
     InitGridRenderUnits();
     InitializeVynGrid();
+    GridServicesDeclined();  // the grid's core alone
     InitGridEditorUnits();
     return true;
   }();

@@ -28,6 +28,7 @@
 #include "platform/ui/Windows.h"
 #include "platform/ui/winsys/Backend.h"
 #include "platform/ui/winsys/WindowCore.h"
+#include "tests/gridlib/VynGridStateProbe.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ TVynStringGrid* EditingGrid(TEditorType Kind) {
   StartEditorUnits();
   // One form for every grid: the focused grid takes the keys.
   static TForm* f = headlessform::MakeForm(800, 600);
-  g = new TVynStringGrid(f);
+  g = new TVynGridStateProbe(f);
   g->SetParent(f);
   g->SetBounds(0, 0, 800, 600);
   g->SetColCount(5);
@@ -110,7 +111,7 @@ void Trips(TVynStringGrid* G, Word EndKey = VK_RETURN) {
     Type(u'3');
     Key(EndKey);
   }
-  if (G->EditMode) G->HideInplaceEdit();
+  if (GridState(G)->EditMode) G->HideInplaceEdit();
   if (G->CanFocus()) G->SetFocus();
   Application->ProcessMessages();
 }
@@ -136,12 +137,12 @@ const TFamily kFamilies[] = {
     {"integer edit with button", TEditorType::edNumericEditBtn, [](TVynStringGrid* g) { return g->BtnEdit(); }},
     {"float edit with button", TEditorType::edFloatEditBtn, [](TVynStringGrid* g) { return g->BtnEdit(); }},
     {"unit edit", TEditorType::edUnitEditBtn, [](TVynStringGrid* g) { return g->BtnUnitEdit(); }},
-    {"check box", TEditorType::edCheckBox, [](TVynStringGrid* g) { return g->EditCheck; }, false},
+    {"check box", TEditorType::edCheckBox, [](TVynStringGrid* g) { return GridState(g)->EditCheck; }, false},
     {"button", TEditorType::edButton, [](TVynStringGrid* g) { return g->Btn(); }, false, VK_DOWN},
     {"date", TEditorType::edDateEdit, [](TVynStringGrid* g) { return g->DateTimePicker(); }, false},
     {"date up-down", TEditorType::edDateEditUpDown, [](TVynStringGrid* g) { return g->DateTimePicker(); }, false},
     {"time", TEditorType::edTimeEdit, [](TVynStringGrid* g) { return g->DateTimePicker(); }, false},
-    {"date-time", TEditorType::edDateTimeEdit, [](TVynStringGrid* g) { return g->EditDateTime; }, false},
+    {"date-time", TEditorType::edDateTimeEdit, [](TVynStringGrid* g) { return GridState(g)->EditDateTime; }, false},
     {"track bar drop-down", TEditorType::edTrackbarDropDown, [](TVynStringGrid* g) { return g->TrackbarDropDown(); },
      false},
     {"memo drop-down", TEditorType::edMemoDropDown, [](TVynStringGrid* g) { return g->MemoDropDown(); }},
@@ -214,7 +215,7 @@ void BM_ComboLookupTyping(benchmark::State& state) {
   Key(VK_F2);
   Application->ProcessMessages();
   auto* combo = dynamic_cast<TCustomComboBox*>(g->Combobox());
-  if (!combo || !g->EditMode) {
+  if (!combo || !GridState(g)->EditMode) {
     state.SkipWithError("the combo cell did not open");
     return;
   }
@@ -268,7 +269,7 @@ void BM_GridWithTheFactory(benchmark::State& state) {
   auto make = [&](TGridEditorFactory* Factory) {
     SetGridEditorFactory(Factory);
     for (int i = 0; i < 10; ++i) {
-      auto* g = new TVynStringGrid(f);
+      auto* g = new TVynGridStateProbe(f);
       g->SetParent(f);
       g->SetBounds(0, 0, 400, 300);
       g->HandleNeeded();

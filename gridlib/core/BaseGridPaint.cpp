@@ -158,7 +158,7 @@ void TBaseGrid::DrawCell(Integer ACol, Integer ARow, const TRect& ARect, TGridDr
   }
   DrawCellContent(canvas, ACol, ARow, content, AState);
 
-  // 9.
+  // 9. drop the cell clip
   if (clip) {
     SelectClipRgn(canvas->Handle(), nullptr);
     DeleteObject(clip);

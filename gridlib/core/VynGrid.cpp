@@ -38,9 +38,9 @@ TVynStringGrid::TVynStringGrid(TComponent* AOwner) : TBaseGrid(AOwner) {
   // Every column shown (before anything asks the mapping).
   FVisibleCol.fill(true);
   RebuildColumnMap();
-  // 1.
+  // 1. accept child controls
   SetControlStyle(ControlStyle() + TControlStyleItem::csAcceptsControls);
-  // 2.
+  // 2. the footer panels and their settings
   FFooterPanel = new TFooterPanel(this);
   FSearchPanel = new TSearchPanel(this);
   FSearchFooter = new TSearchFooter(this);
@@ -68,7 +68,7 @@ TVynStringGrid::TVynStringGrid(TComponent* AOwner) : TBaseGrid(AOwner) {
   FGrouping = new TGrouping;
   FColumnHeaders = new TStringList;
   FColumnHeaders->OnChange = TNotifyEvent(this, &TVynStringGrid::ColumnHeadersListChanged);
-  // 4.
+  // 4. column sizes and the fixed cells' font
   FOrigColSizes = new TIntList(0, 0);
   FFixedFont = new TFont;
   FFixedFont->SetName(u"Tahoma");
@@ -78,7 +78,7 @@ TVynStringGrid::TVynStringGrid(TComponent* AOwner) : TBaseGrid(AOwner) {
   if (designing) FActiveCellFont->SetName(u"Tahoma");
   FActiveCellFont->SetStyle(TFontStyles{TFontStyle::fsBold});
   FActiveCellFont->OnChange = TNotifyEvent(this, &TVynStringGrid::AppearanceChanged);
-  // 5.
+  // 5. header lists and the sort list
   FRowHeaders = new TStringList;
   FRowHeaders->OnChange = TNotifyEvent(this, &TVynStringGrid::RowHeadersListChanged);
   Sortlist = new TStringList;
@@ -97,15 +97,15 @@ TVynStringGrid::TVynStringGrid(TComponent* AOwner) : TBaseGrid(AOwner) {
   FBackGround = new TBackGround(this);
   // The window of the scroll and sizing hints, owned by the grid.
   FScrollHintWnd = Create<THTMLHintWindow>(this);
-  // 6.
+  // 6. cell controls and progress looks
   FControlList = new TControlList;
   FProgressAppearance = new TGridProgressAppearance;
   FProgressAppearance->OnChange = TNotifyEvent(this, &TVynStringGrid::AppearanceChanged);
-  // 7.
+  // 7. default counts and size
   SetRowCount(10);
   SetWidth(400);
   SetHeight(250);
-  // 8.
+  // 8. hidden rows and the filter
   FGridItems = new TGridItems;
   FFilter = new TFilter(this);
   SetAutoSizeProp(false);
@@ -121,7 +121,7 @@ TVynStringGrid::TVynStringGrid(TComponent* AOwner) : TBaseGrid(AOwner) {
     PrevSizeX = form->Width();
     PrevSizeY = form->Height();
   }
-  // 11.
+  // 11. row heights and gradient colours
   SetDefaultRowHeight(22);
   FFixedRowHeight = DefaultRowHeight();
   FZUVGradTo = static_cast<TColor>(ColorToRGB(clBtnFace));
@@ -135,7 +135,7 @@ TVynStringGrid::TVynStringGrid(TComponent* AOwner) : TBaseGrid(AOwner) {
   UINT lines = 3;
   if (SystemParametersInfo(SPI_GETWHEELSCROLLLINES, 0, &lines, 0)) wheelscrl = static_cast<Integer>(lines);
   wheelmsg = WM_MOUSEWHEEL;
-  // 14.
+  // 14. notifiers and column order lists
   FNotifierList = new TList;
   FColumnOrder = new TIntList(0, 0);
   FIgnoreColumns = new TIntList(0, 0);
@@ -145,7 +145,7 @@ TVynStringGrid::TVynStringGrid(TComponent* AOwner) : TBaseGrid(AOwner) {
   FFilterList->SetSorted(true);
   FOldLeftCol = LeftCol();
   FOldTopRow = TopRow();
-  // 15.
+  // 15. the in-place editors
   if (!designing) CreateEditors();
   // The hidden rich edit that rich-text cells are read, measured and drawn
   // through.
@@ -158,7 +158,7 @@ TVynStringGrid::TVynStringGrid(TComponent* AOwner) : TBaseGrid(AOwner) {
     FInplaceRichEdit = new TVynRichEdit(this);
     FInplaceRichEdit->OnSelectionChange = TNotifyEvent(this, &TVynStringGrid::RichEditSelChange);
   }
-  // 16.
+  // 16. the link cursor
   gLinkCursor = crHandPoint;
   // The cell model: the shared row check box, the picture cache that
   // measuring draws markup with, every column shown.
@@ -263,7 +263,7 @@ void TVynStringGrid::RestoreFormResize() {
 }
 
 TVynStringGrid::~TVynStringGrid() {
-  // 1.
+  // 1. give the form its OnResize back
   RestoreFormResize();
   FOnResize = nullptr;
   // 2. A store that cannot be written must not end the program from a
@@ -277,7 +277,7 @@ TVynStringGrid::~TVynStringGrid() {
   // at a cost that follows the records rather than the cells.
   FClearTextOnly = false;
   DropSpareLevelTexts();
-  // 4.
+  // 4. unregister the notifiers, free the editors
   for (Integer i = 0; i < FNotifierList->Count(); ++i)
     RemoveFreeNotification(static_cast<TGridChangeNotifier*>(FNotifierList->Items(i)));
   FreeEditors();
@@ -331,7 +331,8 @@ void TVynStringGrid::CreateWnd() {
   FSearchPanel->SetParent(this);
   FSearchPanel->SetVisible(FSearchFooter->Visible());
   FSearchPanel->SetHeight(FSearchFooter->Visible() ? 32 : 0);
-  if (FColumnSize->Save() && GridServices().LoadColSizes) GridServices().LoadColSizes(this);
+  if (FColumnSize->Save())
+    if (const auto& load = RequiredGridServices(u"the column widths' store").LoadColSizes) load(this);
   if (FRichEdit) {
     FRichEdit->SetVisible(false);
     FRichEdit->SetBorderStyle(TBorderStyle::bsNone);
@@ -370,7 +371,8 @@ void TVynStringGrid::Loaded() {
   ShowColumnHeaders();
   ShowRowHeaders();
   if (FAutoSize) AutoSizeColumns(true, 4);
-  if (FColumnSize->Save() && GridServices().LoadColSizes) GridServices().LoadColSizes(this);
+  if (FColumnSize->Save())
+    if (const auto& load = RequiredGridServices(u"the column widths' store").LoadColSizes) load(this);
   FFixedRowsMin = FixedRows();
   FFixedColsMin = FixedCols();
   FMinRowHeight = DefaultRowHeight();
@@ -391,7 +393,7 @@ void TVynStringGrid::Loaded() {
   UpdateScrollBarsAlways(false);
   InitOrigColSizes();
   SetColumnOrder();
-  // 7.
+  // 7. follow the system theme
   if (AutoThemeAdapt()) ApplySystemTheme();
 }
 
@@ -464,7 +466,7 @@ void TVynStringGrid::Assign(TPersistent* Source) {
 }
 
 void TVynStringGrid::AssignCells(TPersistent* Source) {
-  if (GridServices().AssignCells) GridServices().AssignCells(this, Source);
+  if (const auto& assign = RequiredGridServices(u"a copy of another grid's cells").AssignCells) assign(this, Source);
 }
 
 // ---- Repainting, sizing --------------------------------------------------------------------

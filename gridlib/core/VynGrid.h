@@ -69,12 +69,6 @@
 // cost what the rows moved cost, not the rows of the grid.
 #pragma once
 
-#include <array>
-#include <cstdint>
-#include <functional>
-#include <type_traits>
-#include <unordered_set>
-
 #include "gridlib/core/CellGraphic.h"
 #include "gridlib/core/VynGridButtonEvents.h"
 #include "gridlib/core/VynGridCompanions.h"
@@ -82,6 +76,7 @@
 #include "gridlib/core/VynGridEditorSeam.h"
 #include "gridlib/core/VynGridRichEdit.h"
 #include "gridlib/core/VynGridSettings.h"
+#include "gridlib/core/VynGridTypes.h"
 #include "gridlib/core/VynInplaceEdit.h"
 #include "gridlib/core/qyrcheck.h"
 #include "gridlib/render/PictureContainer.h"
@@ -93,275 +88,6 @@
 #include "platform/ui/StdButtons.h"
 
 DECLARE_EXCEPTION(EVynGridError, Exception)
-
-// ---- Enumerations ---------------------------------------------------------------
-
-enum class TGridLook { glStandard, glSoft, glClassic, glZUV, glXP, glListView, glVista, glWin7, glOffice2007, glCustom };
-DECLARE_ENUM_INFO(TGridLook)
-enum class THoverFixedCells { hfNone, hfAll, hfFixedRows, hfFixedColumns };
-DECLARE_ENUM_INFO(THoverFixedCells)
-enum class TScrollBarAlways { saNone, saVert, saHorz, saBoth };
-DECLARE_ENUM_INFO(TScrollBarAlways)
-enum class TScrollType { ssNormal, ssFlat, ssEncarta };
-DECLARE_ENUM_INFO(TScrollType)
-enum class TScrollHintType { shNone, shVertical, shHorizontal, shBoth };
-DECLARE_ENUM_INFO(TScrollHintType)
-enum class TIntelliPan { ipVertical, ipHorizontal, ipBoth, ipNone };
-DECLARE_ENUM_INFO(TIntelliPan)
-enum class TInvalidEntryIcon { ieNone, ieInfo, ieWarning, ieError };
-DECLARE_ENUM_INFO(TInvalidEntryIcon)
-enum class TMouseSelectMode { msNormal, msColumn, msRow, msAll, msURL, msResize };
-DECLARE_ENUM_INFO(TMouseSelectMode)
-enum class TSortStyle {
-  ssAutomatic, ssAlphabetic, ssNumeric, ssDate, ssAlphaNoCase, ssAlphaCase, ssShortDateEU, ssShortDateUS,
-  ssCustom, ssFinancial, ssAnsiAlphaCase, ssAnsiAlphaNoCase, ssRaw, ssHTML, ssImages, ssCheckBox, ssDateTime,
-  ssTime, ssAlphaNumeric, ssAlphaNumericNoCase
-};
-DECLARE_ENUM_INFO(TSortStyle)
-enum class TCellBorder { cbTop, cbLeft, cbRight, cbBottom };
-DECLARE_ENUM_INFO(TCellBorder)
-using TCellBorders = TSet<TCellBorder>;
-enum class TSearchAction { saFindFirst, saFindPrevious, saFindNext };
-DECLARE_ENUM_INFO(TSearchAction)
-// What a find compares and where it looks (bit order is the stored order).
-enum class TFindParameters {
-  fnMatchCase, fnMatchFull, fnMatchRegular, fnDirectionLeftRight, fnMatchStart, fnFindInCurrentRow,
-  fnFindInCurrentCol, fnIncludeFixed, fnAutoGoto, fnIgnoreHTMLTags, fnBackward, fnIncludeHiddenColumns,
-  fnFindInPresetCol, fnFindInPresetRow, fnSelectedCells, fnIncludeHiddenRows
-};
-using TFindParams = TSet<TFindParameters>;
-enum class TGridExportState { esExportStart, esExportNewRow, esExportDone, esExportSelRow, esExportFail };
-DECLARE_ENUM_INFO(TGridExportState)
-enum class TGridImportState { isImportStart, isImportNewRow, isImportDone, isImportSelRow };
-DECLARE_ENUM_INFO(TGridImportState)
-// The grid's last clipboard operation, handed to MarkRowsModified.
-enum class TClipOperation { coCut, coCopy };
-// The named colour sets of SetStyle (ordinals as TZUVStyle's).
-enum class TVynGridStyle {
-  gsOffice2003Blue, gsOffice2003Silver, gsOffice2003Olive, gsOffice2003Classic, gsOffice2007Luna,
-  gsOffice2007Obsidian, gsWindowsXP, gsWhidbey, gsCustom, gsOffice2007Silver, gsWindowsVista, gsWindows7,
-  gsTerminal
-};
-DECLARE_ENUM_INFO(TVynGridStyle)
-// The desktop colour schemes SetTheme follows.
-enum class TXPColorScheme { xpNone, xpBlue, xpGreen, xpGray, vistaAero };
-DECLARE_ENUM_INFO(TXPColorScheme)
-
-// ---- Event types (several give the row before the column) ---------------------------
-
-using TGridHintEvent = TEvent<void(TObject* Sender, Integer ARow, Integer ACol, String& hintstr)>;
-using TGridWideHintEvent = TEvent<void(TObject* Sender, Integer ARow, Integer ACol, WideString& hintstr)>;
-using TGridColorEvent =
-    TEvent<void(TObject* Sender, Integer ARow, Integer ACol, TGridDrawState AState, TBrush* ABrush, TFont* AFont)>;
-using TGridBorderEvent =
-    TEvent<void(TObject* Sender, Integer ARow, Integer ACol, TPen* APen, TCellBorders& Borders)>;
-using TGridAlignEvent =
-    TEvent<void(TObject* Sender, Integer ARow, Integer ACol, TAlignment& HAlign, TVAlignment& VAlign)>;
-using TGridFormatEvent =
-    TEvent<void(TObject* Sender, Integer ACol, TSortStyle& AStyle, String& aPrefix, String& aSuffix)>;
-using TGetEditorTypeEvent = TEvent<void(TObject* Sender, Integer ACol, Integer ARow, TEditorType& AEditor)>;
-using THasComboEvent = TEvent<void(TObject* Sender, Integer ACol, Integer ARow, bool& HasComboBox)>;
-using THasSpinEditEvent = TEvent<void(TObject* Sender, Integer ACol, Integer ARow, bool& HasSpinEdit)>;
-using TIsFixedCellEvent = TEvent<void(TObject* Sender, Integer ARow, Integer ACol, bool& IsFixed)>;
-using TCanEditCellEvent = TEvent<void(TObject* Sender, Integer ARow, Integer ACol, bool& CanEdit)>;
-using TIsPasswordCellEvent = TEvent<void(TObject* Sender, Integer ARow, Integer ACol, bool& IsPassword)>;
-using TWordWrapEvent = TEvent<void(TObject* Sender, Integer ACol, Integer ARow, bool& WordWrap)>;
-using TGetCheckEvent = TEvent<void(TObject* Sender, Integer ACol, Integer ARow, String& Value)>;
-using TGetColumnFilterEvent = TEvent<void(TObject* Sender, Integer Column, TStrings* Filter)>;
-using TSearchFooterActionEvent =
-    TEvent<void(TObject* Sender, const String& Value, Integer ACol, Integer ARow, TSearchAction SearchAction)>;
-using TSelectionChanged = TEvent<void(TObject* Sender, Integer ALeft, Integer ATop, Integer ARight, Integer ABottom)>;
-using TCellSaveLoadEvent = TEvent<void(TObject* Sender, Integer ACol, Integer ARow, String& Value)>;
-using TGridProgressEvent = TEvent<void(TObject* Sender, SmallInt Progress)>;
-using TFloatFormatEvent =
-    TEvent<void(TObject* Sender, Integer ACol, Integer ARow, bool& IsFloat, String& FloatFormat)>;
-using TCellsChangedEvent = TEvent<void(TObject* Sender, TGridRect R)>;
-using TColumnSizeEvent = TEvent<void(TObject* Sender, Integer ACol, bool& Allow)>;
-using TRowSizeEvent = TEvent<void(TObject* Sender, Integer ARow, bool& Allow)>;
-using TDateTimeChangeEvent = TEvent<void(TObject* Sender, Integer ACol, Integer ARow, TDateTime ADateTime)>;
-using TCheckBoxChangeEvent = TEvent<void(TObject* Sender, Integer ACol, Integer ARow, bool State)>;
-using TRatingChangeEvent =
-    TEvent<void(TObject* Sender, Integer ACol, Integer ARow, double& NewRate, bool& Allow)>;
-using TRowChangedEvent = TEvent<void(TObject* Sender, Integer OldRow, Integer NewRow)>;
-using TCanAddRowEvent = TEvent<void(TObject* Sender, bool& CanAdd)>;
-// Sorting's handlers: Res answers -1, 0 or 1 (1: the first sorts after).
-using TCustomCompareEvent = TEvent<void(TObject* Sender, const String& str1, const String& str2, Integer& Res)>;
-using TRawCompareEvent = TEvent<void(TObject* Sender, Integer ACol, Integer Row1, Integer Row2, Integer& Res)>;
-// Auto-sizing's last word on a column's width.
-using TUpdateColumnSizeEvent = TEvent<void(TObject* Sender, Integer ACol, Integer& AWidth)>;
-using TCanInsertRowEvent = TEvent<void(TObject* Sender, Integer ARow, bool& CanInsert)>;
-using TAutoInsertRowEvent = TEvent<void(TObject* Sender, Integer ARow)>;
-using TAutoDeleteRowEvent = TEvent<void(TObject* Sender, Integer ARow)>;
-using TGroupCalcEvent =
-    TEvent<void(TObject* Sender, Integer ACol, Integer FromRow, Integer ToRow, double& Res)>;
-using TGridGradientEvent =
-    TEvent<void(TObject* Sender, Integer ARow, Integer ACol, TColor& Color, TColor& ColorTo, TColor& ColorMirror,
-                TColor& ColorMirrorTo, TCellGradientDirection& GD)>;
-using TRowDisjunctSelectEvent = TEvent<void(TObject* Sender, Integer ARow, bool AState, bool& Allow)>;
-using TRowDisjunctSelectedEvent = TEvent<void(TObject* Sender, Integer ARow)>;
-using TCustomCellDrawEvent = TEvent<void(TObject* Sender, TCanvas* Canvas, Integer ACol, Integer ARow,
-                                         TGridDrawState AState, TRect& ARect, bool Printing)>;
-using TGridBorderPropEvent = TEvent<void(TObject* Sender, Integer ARow, Integer ACol, TPen* LeftPen, TPen* TopPen,
-                                         TPen* RightPen, TPen* BottomPen)>;
-using TFooterPaintEvent = TEvent<void(TObject* Sender, Integer ACol, TCanvas* Canvas, TRect ARect)>;
-using TClickCellEvent = TEvent<void(TObject* Sender, Integer ARow, Integer ACol)>;
-// Mouse movement: the fixed cell's drop-down menu (the handler may swap or
-// clear the menu, and keep the cell highlighted after it closes), anchors
-// entered and left under the mouse, a hint's anchor title, and the size a
-// column or row is being dragged to.
-using TFixedDropDownClickEvent = TEvent<void(TObject* Sender, Integer ACol, Integer ARow, TPopupMenu*& AMenu,
-                                             bool& KeepFixedCellHighlighted)>;
-using TAnchorEvent = TEvent<void(TObject* Sender, Integer ARow, Integer ACol, const String& Anchor)>;
-using TAnchorHintEvent = TEvent<void(TObject* Sender, Integer ARow, Integer ACol, String& Anchor)>;
-using TColumnSizingEvent = TEvent<void(TObject* Sender, Integer ACol, Integer ColumnSize)>;
-using TRowSizingEvent = TEvent<void(TObject* Sender, Integer ARow, Integer RowSize)>;
-// Editing: the editor properties and the special editors' events.
-class TEditLink;
-using TGetEditorPropEvent = TEvent<void(TObject* Sender, Integer ACol, Integer ARow, TEditLink* AEditLink)>;
-using TCustomStrToDateEvent = TEvent<void(TObject* Sender, const String& Value, TDateTime& ADate)>;
-using TColorSelectedEvent =
-    TEvent<void(TObject* Sender, Integer ACol, Integer ARow, TColor& AColor, String& AColorText)>;
-using TImageSelectedEvent = TEvent<void(TObject* Sender, Integer ACol, Integer ARow, Integer& AImageIndex)>;
-// The colour and image pickers' choice as it is made (ColorSelect,
-// ImageSelect), before the edit ends.
-using TColorSelectEvent =
-    TEvent<void(TObject* Sender, Integer ACol, Integer ARow, TColor AColor, const String& AColorText)>;
-using TImageSelectEvent = TEvent<void(TObject* Sender, Integer ACol, Integer ARow, Integer AItemIndex)>;
-// The spin editor's steps: the value after the step, UpDown true for up.
-using TSpinClickEvent = TEvent<void(TObject* Sender, Integer ACol, Integer ARow, Integer AValue, bool UpDown)>;
-using TFloatSpinClickEvent = TEvent<void(TObject* Sender, Integer ACol, Integer ARow, double AValue, bool UpDown)>;
-using TDateTimeSpinClickEvent =
-    TEvent<void(TObject* Sender, Integer ACol, Integer ARow, TDateTime AValue, bool UpDown)>;
-using TCellBalloonEvent =
-    TEvent<void(TObject* Sender, Integer ACol, Integer ARow, String& ATitle, String& AText, Integer& AIcon)>;
-// The editing lifecycle's events (ACol real unless said).
-using TCellValidateEvent = TEvent<void(TObject* Sender, Integer ACol, Integer ARow, String& Value, bool& Valid)>;
-using TCellValidateWideEvent = TCellValidateEvent;
-using TEditCellDoneEvent = TEvent<void(TObject* Sender, Integer ACol, Integer ARow)>;
-using TEllipsClickEvent = TEvent<void(TObject* Sender, Integer ACol, Integer ARow, String& S)>;
-using TComboChangeEvent =
-    TEvent<void(TObject* Sender, Integer ACol, Integer ARow, Integer AItemIndex, const String& ASelection)>;
-using TComboObjectChangeEvent = TEvent<void(TObject* Sender, Integer ACol, Integer ARow, Integer AItemIndex,
-                                            const String& ASelection, TObject* AObject)>;
-using TComboCloseUpEvent = TEvent<void(TObject* Sender, Integer ARow, Integer ACol)>;
-using TDropDownButtonClickEvent = TEvent<void(TObject* Sender, Integer ACol, Integer ARow, Integer ButtonIndex)>;
-
-// Scrolling and sizing: the scroll hint's text, the cell scroll bar's
-// position, the drag auto-scroll's direction (up 1, down 2, left 4, right
-// 8) and the end of a column sizing.
-enum class TDragScrollDirectionItem { dsdUp, dsdDown, dsdLeft, dsdRight };
-DECLARE_ENUM_INFO(TDragScrollDirectionItem)
-using TDragScrollDirection = TSet<TDragScrollDirectionItem>;
-using TScrollHintEvent = TEvent<void(TObject* Sender, Integer ARow, String& hintstr)>;
-using TScrollCellEvent = TEvent<void(TObject* Sender, Integer ACol, Integer ARow, Integer ScrollPosition,
-                                     Integer ScrollMin, Integer ScrollMax)>;
-using TDragScrollEvent = TEvent<void(TObject* Sender, Integer TopRow, Integer LeftCol,
-                                     TDragScrollDirection& DragScrollDir, bool& CanScroll)>;
-
-// ---- Hidden rows ----------------------------------------------------------------------------
-
-// The grid's hidden rows (TGridItem). Any change of the items (their number
-// or an Idx) is counted, so that the grid's sorted index of the hidden rows
-// is rebuilt before it is next read.
-class TGridItems : public TCollection {
-  DECLARE_CLASS(TGridItems, TCollection)
- public:
-  TGridItems() : TCollection(TGridItem::StaticClass()) {}
-  TGridItem* Items(Integer Index) const { return static_cast<TGridItem*>(GetItem(Index)); }
-  TGridItem* Add() { return static_cast<TGridItem*>(TCollection::Add()); }
-  TGridItem* Insert(Integer Index) { return static_cast<TGridItem*>(TCollection::Insert(Index)); }
-  std::uint64_t Version() const { return FVersion; }
-
- protected:
-  void Update(TCollectionItem* Item) override;
-  void Notify(TCollectionItem* Item, TCollectionNotification Action) override;
-
- private:
-  std::uint64_t FVersion = 0;
-};
-
-// ---- Disjunct cell selection ----------------------------------------------------------------
-
-// The cells of the disjunct cell selection, each kept whole: the key of a
-// cell is DisjunctCellKey (its row in the high 32 bits, its column in the
-// low 32 bits), the list keeps the order they were added in and a set
-// beside it answers membership without walking the list.
-class TCellKeyList {
- public:
-  static std::int64_t Key(Integer ACol, Integer ARow) {
-    return static_cast<std::int64_t>(static_cast<std::uint64_t>(static_cast<std::uint32_t>(ARow)) << 32 |
-                                     static_cast<std::uint32_t>(ACol));
-  }
-  Integer Count() const { return static_cast<Integer>(FKeys.size()); }
-  std::int64_t Items(Integer Index) const { return FKeys[static_cast<std::size_t>(Index)]; }
-  bool Contains(std::int64_t AKey) const { return FSet.contains(AKey); }
-  // Nothing when the key is listed already.
-  void Add(std::int64_t AKey);
-  void Remove(std::int64_t AKey);
-  void Clear();
-
- private:
-  std::vector<std::int64_t> FKeys;
-  std::unordered_set<std::int64_t> FSet;
-};
-
-// ---- The editor factory -----------------------------------------------------------------
-
-// The custom in-cell editor (TEditLink) and the plain in-place editor.
-class TEditLink;
-class TVynInplaceEdit;
-class THTMLHintWindow;
-class TPopupButton;
-class TQYRDropSource;
-class TQYRDropTarget;
-
-// The settings the constructor gives a special editor.
-struct TGridEditorSettings {
-  bool IsWinXP = false;
-  bool IsVista = false;
-  bool Enabled = true;
-  bool Border = true;
-  bool EditorEnabled = false;
-  String Caption;
-};
-
-// Makes the grid's special editors (the wrapper classes live above the
-// core). Each operation returns the control, owned by the grid and
-// parented as the constructor says, or nil. The default makes none.
-class TGridEditorFactory {
- public:
-  virtual ~TGridEditorFactory() = default;
-  virtual TWinControl* CreateEditCombo(TVynStringGrid*, const TGridEditorSettings&) { return nullptr; }
-  virtual TWinControl* CreateEditTrackBar(TVynStringGrid*, const TGridEditorSettings&) { return nullptr; }
-  virtual TWinControl* CreateEditMemo(TVynStringGrid*, const TGridEditorSettings&) { return nullptr; }
-  virtual TWinControl* CreateEditCalculator(TVynStringGrid*, const TGridEditorSettings&) { return nullptr; }
-  virtual TWinControl* CreateEditTimePicker(TVynStringGrid*, const TGridEditorSettings&) { return nullptr; }
-  virtual TWinControl* CreateEditDetailPicker(TVynStringGrid*, const TGridEditorSettings&) { return nullptr; }
-  virtual TWinControl* CreateEditGridPicker(TVynStringGrid*, const TGridEditorSettings&) { return nullptr; }
-  virtual TWinControl* CreateEditColorPicker(TVynStringGrid*, const TGridEditorSettings&) { return nullptr; }
-  virtual TWinControl* CreateEditImagePicker(TVynStringGrid*, const TGridEditorSettings&) { return nullptr; }
-  virtual TWinControl* CreateEditSpin(TVynStringGrid*, const TGridEditorSettings&) { return nullptr; }
-  virtual TWinControl* CreateEditDate(TVynStringGrid*, const TGridEditorSettings&) { return nullptr; }
-  virtual TWinControl* CreateEditDateTime(TVynStringGrid*, const TGridEditorSettings&) { return nullptr; }
-  virtual TWinControl* CreateEditCheck(TVynStringGrid*, const TGridEditorSettings&) { return nullptr; }
-  virtual TWinControl* CreateEditBtn(TVynStringGrid*, const TGridEditorSettings&) { return nullptr; }
-  virtual TWinControl* CreateUnitEditBtn(TVynStringGrid*, const TGridEditorSettings&) { return nullptr; }
-  virtual TWinControl* CreateGridButton(TVynStringGrid*, const TGridEditorSettings&) { return nullptr; }
-  virtual TWinControl* CreateComboControl(TVynStringGrid*, const TGridEditorSettings&) { return nullptr; }
-  // The drop-down editors' header and footer settings of ControlLook
-  // (THeaderAppearance and TFooterAppearance of gridlib/editors), made for
-  // Owner; the caller frees them. Nil: the grid has none.
-  virtual TPersistent* CreateDropDownHeader(TComponent* Owner) {
-    (void)Owner;
-    return nullptr;
-  }
-  virtual TPersistent* CreateDropDownFooter(TComponent* Owner) {
-    (void)Owner;
-    return nullptr;
-  }
-};
-// Installs the process's factory (nil: the default); the caller keeps it.
-void SetGridEditorFactory(TGridEditorFactory* Factory);
 
 // ---- Unit start ----------------------------------------------------------------------------
 
@@ -395,6 +121,25 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   // footer's settings to children made with the window.
   friend class TFooterPanel;
   friend class TSearchPanel;
+  // Companions that keep the grid's working state with it: the in-place
+  // editors and the edit link, the filter list, the hidden rich edit, the
+  // special editors' wrappers, the drop target and source, the filter
+  // service.
+  friend class TVynInplaceEdit;
+  friend class TEditLink;
+  friend class TDropList;
+  friend class TVynRichEdit;
+  friend class TGridCombo;
+  friend class TGridEditBtn;
+  friend class TGridButton;
+  friend class TGridSpin;
+  friend class TControlLook;
+  friend class TGridDatePicker;
+  template <class B, class I>
+  friend class TGridDropDown;
+  friend class TGridDropTarget;
+  friend class TGridDropSource;
+  friend struct TGridFilterService;
 
  public:
   explicit TVynStringGrid(TComponent* AOwner);
@@ -844,6 +589,7 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   TRowChangingEvent OnRowChanging;
   TColChangingEvent OnColChanging;
   TCellChangingEvent OnCellChanging;
+ protected:
   // The cell the running advance started at (the old cell of its events);
   // set while the advance moves the cell, so that the selection gate does
   // not fire OnCellChanging a second time.
@@ -1221,11 +967,17 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   Integer CompareCells(Integer ACol, Integer ARow1, Integer ARow2, bool Descending);
   Integer CompareLine(Integer ACol, Integer ARow1, Integer ARow2);
   Integer CompareLineIndexed(Integer Depth, Integer ARow1, Integer ARow2);
+
+ protected:
+  // The running sort's direction and followed row, its counters, and the
+  // milliseconds the last click-sort took.
   Integer SortDir = 1;
   Integer SortRow = 0;
   Integer Compares = 0;
   Integer Swaps = 0;
   Cardinal SortTime = 0;
+
+ public:
   TCustomCompareEvent OnCustomCompare;
   TRawCompareEvent OnRawCompare;
 
@@ -1737,12 +1489,15 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   TEvent<void(TObject* Sender, Integer ARow, Integer ACol, Integer DropCol)> OnOleDropCol;
   // Every mouse move over the grid during a drag.
   TEvent<void(TObject* Sender, Integer ARow, Integer ACol, bool& Allow)> OnOleDragOver;
+ protected:
   // The drop target kept while DragDropSettings.OleDropTarget is set (a
   // counted reference), and whether it is registered for the grid's window.
   // Without a window yet it is registered when the window is made; the
   // window's end revokes it.
   TQYRDropTarget* FGridDropTarget = nullptr;
   bool FOleDropTargetAssigned = false;
+
+ public:
   // Bodies in the core: a recorded registration revoked (the kept target
   // let go too with Release), and the accept flags of DragDropSettings
   // copied into the kept target.
@@ -2094,14 +1849,17 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   void SetZUVGradientMirrorFrom(TColor V) { SetRGBColor(FZUVGradMirrorFrom, V); }
   TColor ZUVGradientMirrorTo() const { return FZUVGradMirrorTo; }
   void SetZUVGradientMirrorTo(TColor V) { SetRGBColor(FZUVGradMirrorTo, V); }
+ protected:
   // Written directly by TControlLook.
   TColor ZUVGradientHoverFrom = clNone, ZUVGradientHoverTo = clNone, ZUVGradientHoverMirrorFrom = clNone,
          ZUVGradientHoverMirrorTo = clNone, ZUVGradientHoverBorder = clNone, ZUVGradientDownFrom = clNone,
          ZUVGradientDownTo = clNone, ZUVGradientDownMirrorFrom = clNone, ZUVGradientDownMirrorTo = clNone,
          ZUVGradientDownBorder = clNone;
 
-  // ---- Plain published values (stored; their effects come with their
-  // features) ----
+ public:
+
+  // ---- Plain published values (stored; the code that uses each reads
+  // it) ----
   VYN_VALUE(TColor, HintColor, clInfoBk)
   VYN_VALUE(bool, HintShowCells, false)
   VYN_VALUE(bool, HintShowLargeText, false)
@@ -2178,9 +1936,11 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   VYN_TEXT(XMLEncoding, u"ISO-8859-1")
   VYN_VALUE(bool, AlwaysValidate, false)
 
- public:
+ protected:
   Integer FMaxRowCount = 0;
   Integer FMaxColCount = 0;
+
+ public:
 
   // ---- Events ----
   TGridHintEvent OnGridHint;
@@ -2436,8 +2196,8 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   // Keeps the recorded column order in step, then moves the cells.
   void ColumnWasMoved(Integer FromIndex, Integer ToIndex) override;
 
- public:
-  // ---- State read by the later parts of the grid ----
+ protected:
+  // ---- Working state of editing, painting and the timers ----
   Integer FUpdateCount = 0;
   Integer FGridTimerID = 0;
   Integer FTimerTicks = 0;
@@ -2551,6 +2311,12 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   UINT_PTR wheeltimer = 0;
   HCURSOR prevcurs = 0, FICursor = 0;
   bool FScrollLock = false;
+  // One validation of the entered cell under the editing guards (the edit
+  // lifecycle's own helper).
+  template <class F>
+  bool RunValidation(F Body);
+
+ public:
   // Invalidates the cells from (ACol1, ARow1) to (ACol2, ARow2): the union
   // of the two corner cells' rectangles, without erasing.
   void InvalidateCellRange(Integer ACol1, Integer ARow1, Integer ACol2, Integer ARow2);
@@ -2693,11 +2459,11 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   // the markup hint window is asked for markup and wide-encoded texts.
   // Off the cells only HintColor is set.
   void GetCellHint(String& HintStr, THintInfo& HintInfo);
+ protected:
   // The selection at the last press of the left or right button: a
   // release reports the selection it found when it differs from this.
   TGridRect FPressSelection{};
 
- protected:
   // The mouse overrides, around the platform grid's own handling (which
   // selects, sizes, moves and fires OnMouseDown/Up/Move). A press opens a
   // fixed cell's drop-down menu (modal) or its editor; a release opens or
@@ -2975,8 +2741,7 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   // message, so that the framework's dispatch does not move again.
   bool FWheelStepDone = false;
 
- public:
-
+ protected:
   // The text handed to the tool tip that asked (4,099 characters of room).
   std::array<Char, 4100> FTipBuffer{};
 
@@ -3014,6 +2779,8 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   // CustomEditorWndProc, and its own procedure.
   TWinControl* FGridControl = nullptr;
   TWndMethod FGridControlWndProc;
+
+ public:
   TControlComboListEvent OnControlComboList;
   TControlComboSelectEvent OnControlComboSelect;
   TControlEditDoneEvent OnControlEditDone;
@@ -3032,10 +2799,14 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   // Escape the cell's stored text from the edit's start (a display
   // handler's text never replaces the stored value).
   String LinkValueToStore(TEditLink* L);
+
+ protected:
   bool FLinkCancelled = false;
   // Set while CancelInplaceEdit ends an edit: the read-back retires the
   // editor and ends edit mode, writing nothing into the cell.
   bool FEditCancelled = false;
+
+ public:
   // A freed link, routed control or companion is forgotten.
   void ForgetLinkComponent(TComponent* AComponent);
   friend class TEditLink;
@@ -3043,6 +2814,7 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   friend class TGridTransEdit;
   friend class TDropList;
 
+ protected:
   // The special editors, as the factory made them (nil otherwise).
   TWinControl *EditCombo = nullptr, *EditSpin = nullptr, *EditTrackBar = nullptr, *EditMemo = nullptr,
               *EditCalculator = nullptr, *EditTimePicker = nullptr, *EditDetailPicker = nullptr,

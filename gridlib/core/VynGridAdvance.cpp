@@ -156,13 +156,13 @@ void TVynStringGrid::AdvanceEdit(Integer ACol, Integer ARow, bool Always, bool A
       AllowSelectCell(start.X, start.Y);
     }
     FDisableChange = false;
-    // 10.
+    // 10. open the editor at the new cell
     if (Edit) AdvanceOpenEditor(start, AutoEdit);
   } catch (...) {
     FDisableChange = false;
     throw;
   }
-  // 11.
+  // 11. clear the row selection
   if (FMouseActions->DisjunctRowSelect()) {
     ClearRowSelect();
     SetRowSelect(Row(), true);
@@ -211,7 +211,7 @@ void TVynStringGrid::KeyPress(Char& Key) {
   }
   const Integer realCol = RealCol();
   if (Key == VK_RETURN) {
-    // 3.
+    // 3. a read-only cell fires without advancing
     if (!FNavigation->AdvanceOnEnter() && !IsEditable(realCol, Row())) {
       fire();
       Key = 0;
@@ -232,9 +232,9 @@ void TVynStringGrid::KeyPress(Char& Key) {
       }
     }
   }
-  // 5.
+  // 5. incremental search
   if (!Options().Contains(goEditing) && FNavigation->AutoGotoWhenSorted()) IncrementalSearch(Key);
-  // 6.
+  // 6. the base grid's key press
   TBaseGrid::KeyPress(Key);
 }
 

@@ -88,7 +88,8 @@ void TVynStringGrid::HandleLeftButtonUp(TWMMouse& Message) {
   if (FMouseResize) {
     const TGridRect orig = FDropSelection;
     if (OnSelectionResize) OnSelectionResize(this, orig, Selection());
-    if (FEditDisable && GridServices().PasteSelectionFromClipboard) GridServices().PasteSelectionFromClipboard(this);
+    if (FEditDisable)
+      if (const auto& paste = RequiredGridServices(u"the selection's resize").PasteSelectionFromClipboard) paste(this);
     FMouseResize = false;
     FEditDisable = false;
     if (OnSelectionResized) OnSelectionResized(this, orig, Selection());

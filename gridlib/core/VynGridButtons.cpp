@@ -137,7 +137,7 @@ bool TVynStringGrid::PressOnResizeHandle(TWMMouse& Message, TPress& P) {
   if (!Inside(TRect{r.Right - 6, r.Bottom - 6, r.Right, r.Bottom}, P.X, P.Y)) return false;
   SetGridState(gsSelecting);
   FDropSelection = sel;
-  if (GridServices().CopySelectionToClipboard) GridServices().CopySelectionToClipboard(this);
+  if (const auto& copy = RequiredGridServices(u"the selection's resize").CopySelectionToClipboard) copy(this);
   FMouseResize = true;
   const Integer col = Col(), row = Row();
   if (!Has(Options(), goEditing) && !FMouseActions->RangeSelectAndEdit()) InheritedMessage(Message);
@@ -151,7 +151,7 @@ bool TVynStringGrid::PressOnResizeBorder(TWMMouse& Message, TPress& P) {
   if (FMouseSelectMode != TMouseSelectMode::msResize) return false;
   const TGridRect sel = Selection();
   FDropSelection = sel;
-  if (GridServices().CopySelectionToClipboard) GridServices().CopySelectionToClipboard(this);
+  if (const auto& copy = RequiredGridServices(u"the selection's resize").CopySelectionToClipboard) copy(this);
   FMouseResize = true;
   const Integer col = Col(), row = Row();
   if (!Has(Options(), goEditing)) InheritedMessage(Message);

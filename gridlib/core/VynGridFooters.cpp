@@ -432,19 +432,19 @@ void TSearchPanel::ExitClicked(TObject*) {
 // ---- The grid's reaction to its search footer ---------------------------------------------------------
 
 void TVynStringGrid::SearchPanelEditChange(TObject* Sender) {
-  if (const auto& f = GridServices().SearchPanelEditChange) f(this, Sender);
+  if (const auto& f = RequiredGridServices(u"the search footer").SearchPanelEditChange) f(this, Sender);
 }
 void TVynStringGrid::SearchPanelBackwardClick(TObject* Sender) {
-  if (const auto& f = GridServices().SearchPanelBackwardClick) f(this, Sender);
+  if (const auto& f = RequiredGridServices(u"the search footer").SearchPanelBackwardClick) f(this, Sender);
 }
 void TVynStringGrid::SearchPanelForwardClick(TObject* Sender) {
-  if (const auto& f = GridServices().SearchPanelForwardClick) f(this, Sender);
+  if (const auto& f = RequiredGridServices(u"the search footer").SearchPanelForwardClick) f(this, Sender);
 }
 void TVynStringGrid::SearchPanelCloseClick(TObject* Sender) {
-  if (const auto& f = GridServices().SearchPanelCloseClick) f(this, Sender);
+  if (const auto& f = RequiredGridServices(u"the search footer").SearchPanelCloseClick) f(this, Sender);
 }
 void TVynStringGrid::SearchPanelHighlightClick(TObject* Sender) {
-  if (const auto& f = GridServices().SearchPanelHighlightClick) f(this, Sender);
+  if (const auto& f = RequiredGridServices(u"the search footer").SearchPanelHighlightClick) f(this, Sender);
 }
 
 void TVynStringGrid::UpdateSearchFooter(TObject*) {
@@ -452,7 +452,7 @@ void TVynStringGrid::UpdateSearchFooter(TObject*) {
   TSearchPanel* p = FSearchPanel;
   // 1. Hiding the footer while highlighting removes the highlight.
   if (p->HiliteButton && p->HiliteButton->Down() && p->Visible() && !f->Visible()) UnHilightInGrid(false);
-  // 2.
+  // 2. panel colours
   p->SetColor(f->Color());
   p->SetColorTo(f->ColorTo());
   p->SetVisible(f->Visible());
@@ -494,7 +494,7 @@ void TVynStringGrid::UpdateSearchFooter(TObject*) {
           break;
       }
     }
-    // 4.
+    // 4. button visibility
     p->HiliteButton->SetVisible(f->ShowHighLight());
     p->ExitButton->SetVisible(f->ShowClose());
     p->MatchCase->SetVisible(f->ShowMatchCase());
@@ -511,7 +511,7 @@ void TVynStringGrid::UpdateSearchFooter(TObject*) {
       h.Control->SetHint(h.Hint);
       h.Control->SetShowHint(!h.Hint.empty());
     }
-    // 5.
+    // 5. place the match-case box
     p->MatchCase->SetLeft(p->UseRightToLeftAlignment()
                               ? p->Width() - p->MatchCase->Width() - (f->ShowHighLight() ? 425 : 330)
                               : (f->ShowHighLight() ? 425 : 330));
@@ -520,6 +520,6 @@ void TVynStringGrid::UpdateSearchFooter(TObject*) {
     p->MatchCase->SetHeight(p->MatchCase->Visible() ? 17 : 0);
   }
   p->SetHeight(f->Visible() ? 32 : 0);
-  // 6.
+  // 6. keep the last row above the panel
   if (f->Visible()) ScrollLastRowAboveSearchPanel();
 }

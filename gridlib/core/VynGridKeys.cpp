@@ -442,7 +442,7 @@ bool TVynStringGrid::KeyClipboard(Word Key, const TKeyDownEntry& K) {
   for (const TClipboardKey& s : kClipboardKeys) {
     if (s.Key != Key || !(s.Ctrl ? K.Ctrl : K.Shift)) continue;
     bool allow = true;
-    const TGridServices& services = GridServices();
+    const TGridServices& services = RequiredGridServices(u"the clipboard keys");
     switch (s.Op) {
       case TClipboardOp::Cut:
         if (OnClipboardCut) OnClipboardCut(this, allow);

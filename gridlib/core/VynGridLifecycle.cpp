@@ -27,18 +27,20 @@ class TFlagRestore {
   bool FSaved;
 };
 
+}  // namespace
+
 // Runs one validation of the entered cell: nothing (valid) while no edit
 // is open or another validation runs; otherwise Body(Valid) with the guard
 // set, and on every path, an exception from a handler included, the
 // current cell entered afresh and the guard dropped.
 template <class F>
-bool RunValidation(TVynStringGrid* G, F Body) {
-  if (!G->FEditing || G->FValidating) return true;
-  G->FEditing = false;
-  G->FValidating = true;
-  auto finish = [G] {
-    G->CellEntered(G->Col(), G->Row());
-    G->FValidating = false;
+bool TVynStringGrid::RunValidation(F Body) {
+  if (!FEditing || FValidating) return true;
+  FEditing = false;
+  FValidating = true;
+  auto finish = [this] {
+    CellEntered(Col(), Row());
+    FValidating = false;
   };
   bool valid = true;
   try {
@@ -51,12 +53,10 @@ bool RunValidation(TVynStringGrid* G, F Body) {
   return valid;
 }
 
-}  // namespace
-
 // ---- Validation -------------------------------------------------------------------------------
 
 bool TVynStringGrid::ValidateCell(const String& NewValue) {
-  return RunValidation(this, [&](bool& valid) {
+  return RunValidation([&](bool& valid) {
     const Integer ACol = DisplayToRealCol(FOldCol), ARow = FOldRow;
     FNewCellText = NewValue;
     if (NewValue == FOldCellText && !AlwaysValidate()) return;
@@ -118,7 +118,7 @@ bool TVynStringGrid::CanReopenEditor() {
 }
 
 bool TVynStringGrid::ValidateCellWide(const WideString& NewValue) {
-  return RunValidation(this, [&](bool& valid) {
+  return RunValidation([&](bool& valid) {
     const Integer ACol = DisplayToRealCol(FOldCol), ARow = FOldRow;
     const bool changed = FOldCellTextWide != NewValue;
     if (!changed && !AlwaysValidate()) return;

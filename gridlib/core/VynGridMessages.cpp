@@ -242,7 +242,7 @@ void TVynStringGrid::HandleSizeMessage(TWMSize& Message) {
     if (OnResize) OnResize(this);
     return;
   }
-  // 5.
+  // 5. the base resize, then the scroll bars
   InheritedMessage(Message);
   BarsAfterSize();
 }
@@ -309,7 +309,7 @@ void TVynStringGrid::HandleCharMessage(TWMKey& Message) {
     Message.Result = 1;
     return;
   }
-  // 2.
+  // 2. edit on double click only
   if (FMouseActions->EditOnDblClickOnly()) {
     bool allow = true;
     CanClickCell(realCol, Row(), allow);

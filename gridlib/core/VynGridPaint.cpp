@@ -60,7 +60,7 @@ void TVynStringGrid::DrawCellContent(TCanvas* Canvas, Integer ACol, Integer ARow
   P.State = AState;
   // 1. Kept as the classic grid does on every cell.
   SetCtl3D(!FFlat);
-  // 2.
+  // 2. real column and selection row
   P.RealCol = DisplayToRealCol(ACol);
   P.SelRow = FMouseActions->DisjunctRowSelect() && FMouseActions->RowSelectPersistent() ? DisplayToRealRow(ARow)
                                                                                         : ARow;
@@ -79,25 +79,25 @@ void TVynStringGrid::DrawCellContent(TCanvas* Canvas, Integer ACol, Integer ARow
       if (FPaintScrollBar->HandleAllocated()) FPaintScrollBar->PaintTo(Canvas->Handle(), P.R.Right, P.R.Top);
     }
   }
-  // 4.
+  // 4. visual properties
   P.WordWrap = FWordWrapEx;
   GetVisualProperties(ACol, ARow, P.State, false, false, true, Canvas->Brush(), P.ColorTo, P.MirrorColor,
                       P.MirrorColorTo, Canvas->Font(), P.HAlign, P.VAlign, P.WordWrap, P.Gradient);
-  // 5.
+  // 5. graphic metrics and node indent
   P.Graphic = GetCellGraphicMetrics(P.RealCol, ARow, P.GraphicWidth, P.GraphicHeight, P.TextDrawn,
                                     P.GraphicHAlign, P.GraphicVAlign);
   if (P.RealCol == 0 && IsNode(ARow)) P.GraphicWidth = 12 * GetNodeLevel(ARow) + 4;
-  // 6.
+  // 6. unfocused selection colour
   if (P.State.Contains(gdSelected) && !P.State.Contains(gdFocused) && FSelectionColor == clNone)
     Canvas->Brush()->SetColor(clHighlight);
-  // 7.
+  // 7. zoom; keep brush and font colours
   if (FZoomFactor != 0) Canvas->Font()->SetSize(Canvas->Font()->Size() + FZoomFactor);
   P.SavedBrush = Canvas->Brush()->Color();
   P.SavedFont = Canvas->Font()->Color();
   P.Fixed = IsFixed(ACol, ARow) || ACol < FixedCols() || ARow < FixedRows();
-  // 8.
+  // 8. fixed cell look
   PaintFixedLook(P);
-  // 9.
+  // 9. row indicator
   const Integer indicatorShift = [&] {
     const Integer left = P.R.Left;
     PaintRowIndicator(P);
@@ -114,10 +114,10 @@ void TVynStringGrid::DrawCellContent(TCanvas* Canvas, Integer ACol, Integer ARow
     DrawCellGraphic(P, Rect(P.R.Left - 1, P.R.Top - 1, P.R.Right + 1, P.R.Bottom + 1), P.Graphic, P.VAlign);
     graphicDone = true;
   }
-  // 14.
+  // 14. cell text unless the user draws
   const bool userDraws = static_cast<bool>(OnDrawCell) || static_cast<bool>(OnCustomCellDraw);
   if ((!userDraws || !FNoDefaultDraw) && !(P.Graphic && FNoImageAndText)) DrawCellText(P);
-  // 15.
+  // 15. restore the rectangle and colours
   P.R.Right = savedRight;
   Canvas->Brush()->SetColor(P.SavedBrush);
   Canvas->Font()->SetColor(P.SavedFont);
@@ -139,7 +139,7 @@ void TVynStringGrid::DrawCellContent(TCanvas* Canvas, Integer ACol, Integer ARow
     TRect r = P.R;
     OnCustomCellDraw(this, Canvas, P.RealCol, ARow, P.State, r, false);
   }
-  // 22.
+  // 22. focus rectangle
   PaintFocusRect(P);
 }
 
@@ -274,7 +274,7 @@ void TVynStringGrid::PaintEditorButtons(TCellPaint& P) {
 // ---- After the text -------------------------------------------------------------------------------
 
 void TVynStringGrid::DrawCellBorders(TCanvas* Canvas, Integer RealCol, Integer ARow, TRect R) {
-  // 1.
+  // 1. keep the pen
   auto kept = std::make_unique<TPen>();
   kept->Assign(Canvas->Pen());
   TCellBorders borders;
@@ -287,7 +287,7 @@ void TVynStringGrid::DrawCellBorders(TCanvas* Canvas, Integer RealCol, Integer A
   }
   if (OnGetCellBorderProp) OnGetCellBorderProp(this, ARow, RealCol, pens[0].get(), pens[1].get(), pens[2].get(),
                                                pens[3].get());
-  // 3.
+  // 3. line offsets from the pen width
   const Integer half = (Canvas->Pen()->Width() + 1) / 2;
   const Integer v = Options().Contains(goVertLine) ? half : 0;
   const Integer h = Options().Contains(goHorzLine) ? half : 0;
@@ -307,7 +307,7 @@ void TVynStringGrid::DrawCellBorders(TCanvas* Canvas, Integer RealCol, Integer A
   }
   if (borders.Contains(TCellBorder::cbBottom))
     side(pens[3].get(), R.Left - FGridLineWidth - 1, R.Bottom - 1, R.Right, R.Bottom - 1);
-  // 4.
+  // 4. restore the pen
   Canvas->Pen()->Assign(kept.get());
 }
 

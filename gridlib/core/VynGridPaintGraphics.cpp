@@ -159,7 +159,7 @@ void TVynStringGrid::DrawCellGraphic(TCellPaint& P, TRect R, TCellGraphic* Graph
   const TCellType type = Graphic->CellType();
   const Integer gw = P.GraphicWidth, gh = P.GraphicHeight;
   const Integer tw = P.TextWidth > 0 ? P.TextWidth + 2 : 0;
-  // 1.
+  // 1. inset by the cell offset
   if (type != TCellType::ctNode && type != TCellType::ctProgress && type != TCellType::ctRangeIndicator &&
       type != TCellType::ctXPProgress)
     R = Rect(R.Left - 1 + FXYOffset.X, R.Top - 1 + FXYOffset.Y, R.Right + 1 - FXYOffset.X,
@@ -432,7 +432,7 @@ void TVynStringGrid::DrawNodeGraphic(TCellPaint& P, TRect R) {
          look == TGridLook::glListView))
       R.Left += 1;
   }
-  // 3.
+  // 3. node box position
   R.Left = indent - ni / 2 - 4;
   TColor bg = C->Brush()->Color();
   if (bg == clNone) bg = FixedCols() < 1 ? Color() : FixedColor();
@@ -441,7 +441,7 @@ void TVynStringGrid::DrawNodeGraphic(TCellPaint& P, TRect R) {
                          (disjunct && GetRowSelect(P.SelRow) && Options().Contains(goRowSelect) &&
                           P.RealCol >= FixedCols())))
     bg = FSelectionColor;
-  // 4.
+  // 4. draw the node box
   auto box = [&](bool flat) {
     C->Brush()->SetColor(FCellNode->Color());
     const Integer top = R.Top + std::max<Integer>(0, R.Height() - 8) / 2;

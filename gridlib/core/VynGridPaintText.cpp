@@ -75,7 +75,7 @@ void TVynStringGrid::UndoMirror(bool Mirrored, TRect& R, const TRect& Saved) {
 
 void TVynStringGrid::DrawCellText(TCellPaint& P) {
   TCanvas* C = P.Canvas;
-  // 1.
+  // 1. link colour
   TColor link = URLColor();
   // 2. The selected look.
   const bool inRowSelect = Options().Contains(goRowSelect) && P.RealCol >= FixedCols() &&
@@ -92,14 +92,14 @@ void TVynStringGrid::DrawCellText(TCellPaint& P) {
       link = URLColor();
     }
   }
-  // 3.
+  // 3. formatted text and its kind
   String text = GetFormattedCellText(P.RealCol, P.Row);
   Integer kind = CellTextKind(text, EnableHTML());
   if (kind == ctkFormula) {
     GetCalcCellText(P.RealCol, P.Row, text);
     kind = CellTextKind(text, EnableHTML());
   }
-  // 4.
+  // 4. error marker
   Integer errPos = 0, errLen = 0;
   GetMarker(P.RealCol, P.Row, errPos, errLen);
   if (IsPasswordCellQuery(P.RealCol, P.Row)) FillStringChar(text, FPasswordChar);
@@ -198,7 +198,7 @@ void TVynStringGrid::DrawCellText(TCellPaint& P) {
   }
   // 11. Only when the graphic leaves room for the text.
   if (P.TextDrawn) {
-    // 12.
+    // 12. apply the cell offset
     if (!FXYOffsetTopLeftOnly) TR.Right -= FXYOffset.X;
     TR.Left += FXYOffset.X;
     TR.Top += FXYOffset.Y;
@@ -251,7 +251,7 @@ void TVynStringGrid::DrawCellText(TCellPaint& P) {
       }
     }
   }
-  // 18.
+  // 18. drop the text clip
   if (clip) {
     SelectClipRgn(C->Handle(), nullptr);
     DeleteObject(clip);

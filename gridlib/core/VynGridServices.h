@@ -4,11 +4,23 @@
 // entry takes the grid first, then the arguments of the grid member it
 // serves, and answers what that member answers; an entry left empty gives
 // the member's default, written beside it.
+//
+// A program chooses once: InstallGridServices() (the services library) or,
+// linking the core alone, GridServicesDeclined(). Until it has chosen, the
+// calls only the services library answers (the clipboard keys and the
+// selection's resize handle, the search footer, the column widths' store,
+// another grid's cells copied in) raise EGridServicesMissing naming
+// InstallGridServices(), where they would otherwise do nothing in silence.
+// The other entries (searching while typing, filtering, dragging) keep
+// their defaults either way. The unit's last stop (FinalizeVynGrid)
+// forgets the choice with the table.
 #pragma once
 
 #include <functional>
 
 #include "platform/core/System.h"
+
+#include "platform/core/Exceptions.h"
 
 class TVynStringGrid;
 class TObject;
@@ -68,6 +80,18 @@ struct TGridServices {
   std::function<void(TVynStringGrid* Grid, bool Value)> SetOleDropTarget;
 };
 
-// Installs the table (copied); an empty table restores the defaults.
+DECLARE_EXCEPTION(EGridServicesMissing, Exception)
+
+// Installs the table (copied); an empty table restores the defaults. Either
+// way the program has chosen.
 void SetGridServices(const TGridServices& Services);
 const TGridServices& GridServices();
+// The table for a call only the services library answers; raises
+// EGridServicesMissing naming What and InstallGridServices() while the
+// program has not chosen.
+const TGridServices& RequiredGridServices(const char16_t* What);
+// The program links the grid's core alone: every service call takes its
+// default (the empty table) from now on.
+void GridServicesDeclined();
+// Forgets the table and the choice (the unit's last stop).
+void ForgetGridServices();

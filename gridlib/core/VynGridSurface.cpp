@@ -74,7 +74,7 @@ void TVynStringGrid::CellToRich(Integer ACol, Integer ARow, TCustomRichEdit* Ric
 }
 
 void TVynStringGrid::DrawRichTextCell(Integer ACol, Integer ARow, const TRect& R, TCanvas* Canvas) {
-  // 1.
+  // 1. cell text into the rich edit
   if (Designing(this) || !FRichEdit) return;
   CellToRich(ACol, ARow, FRichEdit);
   const Integer selRow = FMouseActions->RowSelectPersistent() ? DisplayToRealRow(ARow) : ARow;
@@ -113,7 +113,7 @@ void TVynStringGrid::DrawRichTextCell(Integer ACol, Integer ARow, const TRect& R
   fr.rcPage = fr.rc;
   fr.chrg.cpMin = 0;
   fr.chrg.cpMax = -1;
-  // 5.
+  // 5. draw in MM_TEXT
   const int mode = GetMapMode(dc);
   SetMapMode(dc, MM_TEXT);
   FRichEdit->Perform(EM_FORMATRANGE, 1, reinterpret_cast<LPARAM>(&fr));
@@ -125,7 +125,7 @@ void TVynStringGrid::DrawRichTextCell(Integer ACol, Integer ARow, const TRect& R
 
 void TVynStringGrid::Paint() {
   TCanvas* C = Canvas();
-  // 1.
+  // 1. solid pen, base paint
   C->Pen()->SetStyle(TPenStyle::psSolid);
   TBaseGrid::Paint();
   // 2. The frame of the cell being edited.
@@ -136,7 +136,7 @@ void TVynStringGrid::Paint() {
     C->Rectangle(CellRect(Col(), Row()));
     C->Brush()->SetStyle(TBrushStyle::bsSolid);
   }
-  // 3.
+  // 3. empty area background
   C->Pen()->SetColor(clBlack);
   if (UsableBitmap(FBackGround->Bitmap()) || FBackGround->ColorTo() != clNone) PaintEmptyArea();
   // 4. and 5.
@@ -168,10 +168,10 @@ void TVynStringGrid::PaintEmptyArea() {
     CombineRgn(both, right, bottom, RGN_OR);
   }
   const HRGN region = both ? both : right ? right : bottom;
-  // 3.
+  // 3. leave out the footers
   if (FSearchFooter->Visible()) Q.Bottom -= 32;
   if (FFloatingFooter->Visible() && FFooterPanel) Q.Bottom -= FFooterPanel->Height();
-  // 4.
+  // 4. paint the region
   if (region) {
     TCanvas* C = Canvas();
     SelectClipRgn(C->Handle(), region);
@@ -184,7 +184,7 @@ void TVynStringGrid::PaintEmptyArea() {
     } else if (FBackGround->Cells() != TBackGroundCells::bcFixed) {
       PaintBackgroundPictureTiled(Q);
     }
-    // 5.
+    // 5. drop the clip
     SelectClipRgn(C->Handle(), nullptr);
   }
   for (HRGN h : {both, right, bottom})
@@ -341,7 +341,7 @@ void TVynStringGrid::AnswerBalloonRequest(NMTTDISPINFOW& Info) {
   while (skip < text.size() && (text[skip] == u'\r' || text[skip] == u'\n' || text[skip] == u'\t')) ++skip;
   if (text.size() > 2048) text = text.substr(skip, 2045) + u"...";
   else text.erase(0, skip);
-  // 4.
+  // 4. icon and title
   Integer icon = 1;
   String title = u" ";
   if (valid) {

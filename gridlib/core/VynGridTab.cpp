@@ -137,7 +137,7 @@ void TVynStringGrid::TabMove(bool Backward, Integer C, Integer R) {
   if (!Backward && leftRight) {
     TabForwardLeftRight(Backward, C, R);
   } else if (!Backward) {
-    // 4.
+    // 4. move below a merged cell
     const Integer S = CellSpan(C, R).Y;
     if (R + S + 1 < RowCount() - FFixedFooters) {
       SetRow(R + S + 1);
@@ -153,7 +153,7 @@ void TVynStringGrid::TabMove(bool Backward, Integer C, Integer R) {
   } else if (leftRight) {
     TabBackwardLeftRight(Backward, C, R);
   } else {
-    // 6.
+    // 6. up one row
     if (R > FixedRows()) {
       SetRow(R - 1);
     } else {
@@ -161,7 +161,7 @@ void TVynStringGrid::TabMove(bool Backward, Integer C, Integer R) {
       SetCol(F < C ? C - 1 : N - 1);
     }
   }
-  // 7.
+  // 7. skip a read-only cell
   if (Options().Contains(goEditing) && !IsEditable(DisplayToRealCol(Col()), Row())) AdvanceOnTab(Backward);
 }
 

@@ -6,6 +6,7 @@
 
 #include "Resources_gridlib.h"
 #include "gridlib/core/VynGrid.h"
+#include "gridlib/core/VynGridServices.h"
 #include "platform/ui/Clipbrd.h"
 #include "platform/ui/OleDrag.h"
 #include "platform/ui/Windows.h"
@@ -42,6 +43,7 @@ void InitializeVynGrid() {
 void FinalizeVynGrid() {
   if (gStarts == 0 || --gStarts > 0) return;
   OleUninitialize();
+  ForgetGridServices();
   VynGridHintFontName() = String();
 }
 

@@ -61,7 +61,7 @@ void TVynStringGrid::GetVisualProperties(Integer ACol, Integer ARow, TGridDrawSt
   const Integer selRow = FMouseActions->DisjunctRowSelect() && FMouseActions->RowSelectPersistent()
                              ? DisplayToRealRow(ARow)
                              : ARow;
-  // 3.
+  // 3. clear the colours
   TColor brush = clNone;
   AColorTo = AMirrorColor = AMirrorColorTo = clNone;
   bool ownColor = false;
@@ -81,7 +81,7 @@ void TVynStringGrid::GetVisualProperties(Integer ACol, Integer ARow, TGridDrawSt
     AColorTo = p->BrushColorTo();
     GD = p->GradientDirection();
   }
-  // 5.
+  // 5. selected cells' gradient direction
   if (AState.Contains(gdSelected)) GD = TCellGradientDirection::GradientVertical;
   // 6. Default colouring; displayed columns against the displayed counts.
   if (brush == clNone) {
@@ -108,10 +108,10 @@ void TVynStringGrid::GetVisualProperties(Integer ACol, Integer ARow, TGridDrawSt
       AMirrorColorTo = FZUVGradMirrorTo;
     }
   }
-  // 8.
+  // 8. gradient event
   if (OnGetCellGradient) OnGetCellGradient(this, ARow, RCol, brush, AColorTo, AMirrorColor, AMirrorColorTo, GD);
   ABrush->SetColor(brush);
-  // 9.
+  // 9. cell or print colour
   if (Print) GetCellPrintColor(RCol, ARow, AState, ABrush, AFont);
   else GetCellColor(RCol, ARow, AState, ABrush, AFont);
   const TColor eventBrush = ABrush->Color(), eventFont = AFont->Color();
@@ -158,9 +158,9 @@ void TVynStringGrid::GetVisualProperties(Integer ACol, Integer ARow, TGridDrawSt
       AFont->SetColor(eventFont);
     }
   }
-  // 11.
+  // 11. word wrap
   GetCellWordWrap(RCol, ARow, WordWrap);
-  // 12.
+  // 12. alignment
   const Word align = GetCellAlignment(RCol, ARow);
   HA = static_cast<TAlignment>(align & 0xFF);
   VA = static_cast<TVAlignment>(align >> 8);

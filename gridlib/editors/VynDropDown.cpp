@@ -67,7 +67,7 @@ TVynCustomDropDown::TVynCustomDropDown(TComponent* AOwner) : TCustomMaskEdit(AOw
   // 7. The version flags.
   FIsWinXP = WindowsXPOrLater();
   FIsThemed = ComCtl6();
-  // 8.
+  // 8. editing defaults
   FCanUndo = true;
   FAutoThousandSeparator = true;
   SetSelectionColorStyle(TSelectionColorStyle::scOffice2007);
@@ -628,7 +628,7 @@ void TVynCustomDropDown::HandleKeyDownMessage(TWMKey& Message) {
     if (key == VK_RETURN || key == VK_ESCAPE) InheritedMessage(Message);
     return;
   }
-  // 3.
+  // 3. Ctrl+Tab and Ctrl+Enter pass on
   if (GetKeyState(VK_CONTROL) < 0 && (key == VK_TAB || key == VK_RETURN)) {
     InheritedMessage(Message);
     return;

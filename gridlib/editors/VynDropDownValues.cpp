@@ -468,7 +468,7 @@ void TVynCustomDropDown::HandleCharMessage(TWMKey& Message) {
   if (!FPrefix.empty() || !FSuffix.empty()) ClampSelection();
   // 1. Typing over the whole value tells no change for this key.
   if (WholeValueSelected()) FBlockChange = true;
-  // 2.
+  // 2. Ctrl+Enter finishes
   if (ctrl && (key == u'\r' || key == u'\n')) {
     Message.Result = 1;
     finish();
@@ -487,7 +487,7 @@ void TVynCustomDropDown::HandleCharMessage(TWMKey& Message) {
     finish();
     return;
   }
-  // 4.
+  // 4. Escape
   if (key == 27) {
     if (!FDefaultHandling && Parent()) {
       TCustomForm* form = GetParentForm(this);
@@ -506,7 +506,7 @@ void TVynCustomDropDown::HandleCharMessage(TWMKey& Message) {
       return;
     }
   }
-  // 5.
+  // 5. clipboard keys pass on
   if (ctrl && (key == 3 || key == 22 || key == 24)) {
     pass();
     finish();
@@ -542,7 +542,7 @@ void TVynCustomDropDown::HandleCharMessage(TWMKey& Message) {
     finish();
     return;
   }
-  // 10.
+  // 10. Ctrl+line feed finishes
   if (ctrl && key == u'\n') {
     finish();
     return;

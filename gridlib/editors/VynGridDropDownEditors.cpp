@@ -53,7 +53,7 @@ void TGridDropDown<B, I>::HandleGridWantSpecialKey(TMessage& Message) {
 template <class B, class I>
 void TGridDropDown<B, I>::HandleGridSetFocus(TMessage& Message) {
   this->DispatchFrom(B::StaticMessageMap(), Message);
-  PlaceCaretAtClick(FGrid, this, this->Handle(), [this](Integer At) {
+  PlaceCaretAtClick(FGrid ? &FGrid->LButFlg : nullptr, this, this->Handle(), [this](Integer At) {
     this->SetSelStart(At);
     this->SetSelLength(0);
   });

@@ -60,9 +60,9 @@ void ClaimEditKeys(TMessage& Message, bool TabIsTheEditors) {
   if (key == VK_RETURN || key == VK_ESCAPE || (key == VK_TAB && TabIsTheEditors)) Message.Result = 1;
 }
 
-void PlaceCaretAtClick(TVynStringGrid* G, TWinControl* Editor, HWND Window,
+void PlaceCaretAtClick(bool* MouseOpened, TWinControl* Editor, HWND Window,
                        const std::function<void(Integer)>& SetCaret) {
-  if (!G || !G->LButFlg || !Window) return;
+  if (!MouseOpened || !*MouseOpened || !Window) return;
   POINT sp{};
   GetCursorPos(&sp);
   const TPoint p = Editor->ScreenToClient(sp);
@@ -72,7 +72,7 @@ void PlaceCaretAtClick(TVynStringGrid* G, TWinControl* Editor, HWND Window,
   const LRESULT at = SendMessageW(Window, EM_CHARFROMPOS, 0, MAKELPARAM(wp.X, wp.Y));
   if (at == -1) return;
   SetCaret(LOWORD(at));
-  G->LButFlg = false;
+  *MouseOpened = false;
 }
 
 }  // namespace grideditors

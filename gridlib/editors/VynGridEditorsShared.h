@@ -53,9 +53,10 @@ void DoneWithKey(TVynStringGrid* G, Word& Key, TShiftState Shift);
 void ClaimEditKeys(TMessage& Message, bool TabIsTheEditors);
 
 // The caret under the pointer when the editor was opened by a left click
-// (the grid's LButFlg, cleared once used): Window answers EM_CHARFROMPOS;
-// Editor's client area, both ends included, bounds the click.
-void PlaceCaretAtClick(TVynStringGrid* G, TWinControl* Editor, HWND Window,
+// (MouseOpened: the grid's LButFlg, or nil without a grid; cleared once
+// used): Window answers EM_CHARFROMPOS; Editor's client area, both ends
+// included, bounds the click.
+void PlaceCaretAtClick(bool* MouseOpened, TWinControl* Editor, HWND Window,
                        const std::function<void(Integer)>& SetCaret);
 
 // The settled text shown with the caret after it, nothing selected.

@@ -123,7 +123,7 @@ void TGridCombo::HandleWantSpecialKey(TMessage& Message) {
 void TGridCombo::HandleFocusCommand(TWMCommand& Message) {
   InheritedMessage(Message);
   if (Message.NotifyCode() != CBN_SETFOCUS) return;
-  PlaceCaretAtClick(FGrid, this, EditHandle(), [this](Integer At) {
+  PlaceCaretAtClick(FGrid ? &FGrid->LButFlg : nullptr, this, EditHandle(), [this](Integer At) {
     SetSelStart(At);
     SetSelLength(0);
   });

@@ -424,7 +424,7 @@ void TVynGridButton::Paint() {
   }
   const bool check = FStyle == TVynGridButtonStyle::tasCheck;
   if (check && FDown) FState = TButtonState::bsDown;
-  // 2.
+  // 2. font and rectangle
   c->Font()->Assign(Font());
   TRect r = Rect(0, 0, Width(), Height());
   const bool designing = ComponentState().Contains(TComponentStateItem::csDesigning);

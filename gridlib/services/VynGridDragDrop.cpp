@@ -254,9 +254,7 @@ void TGridDropSource::DragReleased() {
 
 // ---- The service table's entries ----
 
-namespace {
-
-void SetOleDropTarget(TVynStringGrid* Grid, bool Value) {
+void TGridDropTarget::SetForGrid(TVynStringGrid* Grid, bool Value) {
   if (!Value) {
     Grid->RevokeOleDropTarget(true);
     return;
@@ -272,9 +270,7 @@ void SetOleDropTarget(TVynStringGrid* Grid, bool Value) {
     Grid->FOleDropTargetAssigned = SUCCEEDED(RegisterDragDrop(Grid->Handle(), Grid->FGridDropTarget));
 }
 
-}  // namespace
-
 void InstallDragDropServices(TGridServices& Services) {
   Services.CreateDropSource = [](TVynStringGrid* Grid) -> TQYRDropSource* { return new TGridDropSource(Grid); };
-  Services.SetOleDropTarget = &SetOleDropTarget;
+  Services.SetOleDropTarget = &TGridDropTarget::SetForGrid;
 }

@@ -48,6 +48,10 @@ class TGridDropTarget : public TQYRDropTarget {
   // The base's drop, then every arrow hidden, also when the drop delivered
   // nothing the grid takes (no hook ran) or a hook raised.
   HRESULT Drop(IDataObject* DataObj, DWORD KeyState, POINTL pt, DWORD* Effect) override;
+  // The grid's OleDropTarget writer (the service table's entry): true makes
+  // the grid's target once and registers it for the window when there is
+  // one; false revokes the registration.
+  static void SetForGrid(TVynStringGrid* Grid, bool Value);
 
  protected:
   void DropText(TPoint pt, const String& Text) override;

@@ -477,4 +477,4 @@ struct TGdiRecord {
 HDC CreateRecordingDC(Integer width, Integer height, bool draw);
 std::vector<TGdiRecord> GetRecordedCalls(HDC dc);
 void ClearRecordedCalls(HDC dc);
-#include "platform/graphics/GdiText.h"
+#include "platform/graphics/GdiText.h"  // last: it needs the types above; every includer gets the text calls

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "gridlib/core/VynGrid.h"
+#include "gridlib/core/VynGridServices.h"
 #include "gridlib/editors/GridEditorUnits.h"
 #include "gridlib/editors/VynDropDown.h"
 #include "gridlib/render/GridRenderUnits.h"
@@ -445,6 +446,7 @@ int main(int argc, char** argv) {
   const std::string folder = argc > 1 ? argv[1] : ".";
   InitGridRenderUnits();
   InitializeVynGrid();
+  GridServicesDeclined();  // the grid's core alone
   InitGridEditorUnits();
   bool ok = true;
   ok = Styles(folder + "/dropdown-styles.png") && ok;

@@ -21,6 +21,7 @@
 
 #include "Sheets.h"
 #include "gridlib/core/VynGrid.h"
+#include "gridlib/core/VynGridServices.h"
 #include "gridlib/editors/GridEditorUnits.h"
 #include "gridlib/render/GridRenderUnits.h"
 
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
   const std::string folder = argc > 1 ? argv[1] : ".";
   InitGridRenderUnits();
   InitializeVynGrid();
+  GridServicesDeclined();  // the grid's core alone
   InitGridEditorUnits();
   bool ok = true;
   ok = GridEditorSheets(folder) && ok;

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "gridlib/core/VynGrid.h"
+#include "gridlib/core/VynGridServices.h"
 #include "gridlib/render/GridRenderUnits.h"
 #include "platform/core/SysUtils.h"
 #include "platform/graphics/Gdi.h"
@@ -265,6 +266,7 @@ int main(int argc, char** argv) {
   const std::string folder = argc > 1 ? argv[1] : ".";
   InitGridRenderUnits();
   InitializeVynGrid();
+  GridServicesDeclined();  // the grid's core alone
   bool ok = WritePicture(BaseForm(), folder, "grid-base.png");
   ok = WritePicture(CellModelForm(), folder, "cell-model.png") && ok;
   ok = WritePicture(OpsForm(), folder, "grid-ops.png") && ok;

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "gridlib/core/VynGrid.h"
+#include "gridlib/core/VynGridServices.h"
 #include "gridlib/core/VynGridEditLink.h"
 #include "gridlib/core/VynGridRichEdit.h"
 #include "gridlib/render/GridRenderUnits.h"
@@ -324,6 +325,7 @@ int main(int argc, char** argv) {
   const std::string folder = argc > 1 ? argv[1] : ".";
   InitGridRenderUnits();
   InitializeVynGrid();
+  GridServicesDeclined();  // the grid's core alone
   const Entry scenes[] = {{"plain", Plain},     {"password", Password}, {"lookup", Lookup}, {"balloon", Balloon},
                           {"link", Link},       {"control", Control},   {"rich", Rich}};
   bool ok = true;

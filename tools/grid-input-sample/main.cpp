@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "gridlib/core/VynGrid.h"
+#include "gridlib/core/VynGridServices.h"
 #include "gridlib/render/GridRenderUnits.h"
 #include "gridlib/render/VynUtil.h"
 #include "platform/core/SysUtils.h"
@@ -339,6 +340,7 @@ int main(int argc, char** argv) {
   const std::string folder = argc > 1 ? argv[1] : ".";
   InitGridRenderUnits();
   InitializeVynGrid();
+  GridServicesDeclined();  // the grid's core alone
   const Entry scenes[] = {{"scrollhint", ScrollHint}, {"sizinghint", SizingHint}, {"markuphint", MarkupHint},
                           {"widehint", WideHint},     {"balloon", Balloon},       {"filterlist", FilterList},
                           {"columnmove", ColumnMove}, {"pan", Pan},               {"zoom", Zoom},

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gridlib/core/VynGrid.h"
+#include "gridlib/core/VynGridServices.h"
 #include "gridlib/render/GridRenderUnits.h"
 #include "platform/core/SysUtils.h"
 #include "platform/graphics/Gdi.h"
@@ -224,6 +225,7 @@ int main(int argc, char** argv) {
   const std::string folder = argc > 1 ? argv[1] : ".";
   InitGridRenderUnits();
   InitializeVynGrid();
+  GridServicesDeclined();  // the grid's core alone
   std::vector<Panel> types;
   const std::pair<const char16_t*, TGridControlStyle> styles[] = {
       {u"csClassic", TGridControlStyle::csClassic}, {u"csFlat", TGridControlStyle::csFlat},

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "gridlib/render/GridRenderUnits.h"
+#include "gridlib/services/GridServicesInstall.h"
 #include "platform/core/SysUtils.h"
 #include "platform/graphics/Gdi.h"
 #include "platform/graphics/Printers.h"
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
   const std::filesystem::path folder = argc > 1 ? argv[1] : ".";
   InitGridRenderUnits();
   InitializeVynGrid();
+  InstallGridServices();
 
   TForm* f = gridprintsample::BuildPreviewForm();
   f->Show();

@@ -376,7 +376,7 @@ void TqxCustomDBGrid::ClearURLPaint() {
   URLLinkActiveCol = -1;
 }
 
-// ---- Parts that come with the grid's input and its cell controls -----------------------------------------
+// ---- Ditto: a field takes the neighbouring record's value ------------------------------------------------
 
 // Copies the prior (or next) record's text of the field into it.
 bool TqxCustomDBGrid::DittoField(TField* Field, TqxDittoDirection Direction) {

@@ -40,7 +40,6 @@
 // and then its data link (QxGridScroll.cpp); the grid lines and the pressed
 // title are drawn after the cells (QxGridLines.cpp); the URL cursor, hot
 // titles and cell hints follow the mouse (QxGridHover.cpp).
-// Still to come: the title drag (a title press and release is a click).
 #pragma once
 
 #include <algorithm>
@@ -368,7 +367,6 @@ class TqxColumn : public TObject {
   friend class TqxCustomDBGrid;
   bool IsDummy() const;
   TField* DataSetField() const;
-  String SelectedItem(Integer Kind) const;
 
   String FFieldName;
   String FFooterValue;
@@ -1040,9 +1038,7 @@ class TqxCustomDBGrid : public TCustomGrid, public IqxSelectedColumnInfo {
 
  private:
   void TitleFontChanged(TObject* Sender);
-  void SetColumnCount(Integer DataColumns);
   TqxColumn* NewColumnFrom(const String& AFieldName);
-  Integer PixelWidthOf(TField* Field, Integer Chars) const;
   Integer TextWidthIn(TFont* AFont, const String& Text);
   void DrawTitleCell(Integer ACol, Integer ARow, Integer DataCol, TRect ARect, TGridDrawState AState);
   void DrawIndicatorCell(Integer ARow, Integer DataRow, const TRect& ARect);

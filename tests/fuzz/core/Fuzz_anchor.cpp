@@ -10,6 +10,7 @@
 
 #include "../FuzzTarget.h"
 #include "gridlib/core/VynGrid.h"
+#include "gridlib/core/VynGridServices.h"
 #include "gridlib/render/GridRenderUnits.h"
 #include "platform/core/Shell.h"
 #include "platform/core/SysUtils.h"
@@ -70,6 +71,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   Application->Initialize();
   InitGridRenderUnits();
   InitializeVynGrid();
+  GridServicesDeclined();  // the grid's core alone
   return 0;
 }
 

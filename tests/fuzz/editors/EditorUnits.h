@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "gridlib/core/VynGrid.h"
+#include "gridlib/core/VynGridServices.h"
 #include "gridlib/editors/GridEditorUnits.h"
 #include "gridlib/render/GridRenderUnits.h"
 #include "platform/ui/Controls.h"
@@ -15,6 +16,7 @@ inline void StartEditorUnits() {
     RegisterUiClasses();
     InitGridRenderUnits();
     InitializeVynGrid();
+    GridServicesDeclined();  // the grid's core alone
     InitGridEditorUnits();
     return true;
   }();

@@ -22,6 +22,7 @@
 #include "platform/ui/Forms.h"
 #include "tests/fuzz/FuzzTarget.h"
 #include "tests/support_ui/ForeignData.h"
+#include "tests/gridlib/VynGridStateProbe.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ constexpr Integer kCols = 4, kRows = 6;
 
 struct TDropRig : public TObject {
   TForm* Form = nullptr;
-  TVynStringGrid* Grid = nullptr;
+  TVynGridStateProbe* Grid = nullptr;
   bool Loading = false;
   void File(TObject*, Integer, Integer, const String& Name, bool& Allow) {
     const String folder = FuzzFolder();
@@ -45,7 +46,7 @@ TDropRig* Rig() {
     auto* r = new TDropRig;
     r->Form = TForm::CreateNew<TForm>(Application);
     r->Form->SetBounds(0, 0, 420, 260);
-    r->Grid = new TVynStringGrid(r->Form);
+    r->Grid = new TVynGridStateProbe(r->Form);
     r->Grid->SetParent(r->Form);
     r->Grid->SetBounds(0, 0, 400, 200);
     r->Grid->SetScrollBars(TScrollStyle::ssNone);
@@ -58,7 +59,7 @@ TDropRig* Rig() {
   return rig;
 }
 
-void Reset(TVynStringGrid* g, std::uint8_t flags) {
+void Reset(TVynGridStateProbe* g, std::uint8_t flags) {
   g->SetFixedRows(0);
   g->SetFixedCols(0);
   g->SetColCount(kCols);
@@ -122,7 +123,7 @@ FERROWICK_FUZZ_TARGET() {
   TFuzzInput in(Data, Size);
   const std::uint8_t flags = in.Byte(), where = in.Byte();
   TDropRig* rig = Rig();
-  TVynStringGrid* g = rig->Grid;
+  TVynGridStateProbe* g = rig->Grid;
   Reset(g, flags);
   TComPtr<testsupport::TForeignData> d(new testsupport::TForeignData);
   while (!in.Empty()) {

@@ -1,5 +1,6 @@
 #include "CoreFixture.h"
 
+#include "gridlib/core/VynGridServices.h"
 #include "gridlib/render/GridRenderUnits.h"
 #include "platform/core/SysUtils.h"
 
@@ -13,6 +14,8 @@ class GridCoreEnvironment : public ::testing::Environment {
   void SetUp() override {
     InitGridRenderUnits();
     InitializeVynGrid();
+    // These tests link the core alone.
+    GridServicesDeclined();
   }
   void TearDown() override {
     FinalizeVynGrid();

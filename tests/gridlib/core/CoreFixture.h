@@ -9,13 +9,14 @@
 
 #include "gridlib/core/VynGrid.h"
 #include "platform/graphics/Gdi.h"
+#include "tests/gridlib/VynGridStateProbe.h"
 #include "tests/support_ui/UiFixture.h"
 
 // Records what painting and the base grid ask of a descendant.
-class TProbeVynGrid : public TVynStringGrid {
+class TProbeVynGrid : public TVynGridStateProbe {
   DECLARE_CLASS(TProbeVynGrid, TVynStringGrid)
  public:
-  explicit TProbeVynGrid(TComponent* AOwner) : TVynStringGrid(AOwner) {}
+  explicit TProbeVynGrid(TComponent* AOwner) : TVynGridStateProbe(AOwner) {}
   std::vector<std::string> Log;
   struct Drawn {
     Integer Col, Row;

@@ -12,7 +12,7 @@ class LifecycleTest : public CoreFixture {};
 
 TEST_F(LifecycleTest, ANewGridHoldsItsStartValues) {
   TForm* f = newForm(500, 400);
-  auto* g = new TVynStringGrid(f);
+  auto* g = new TVynGridStateProbe(f);
   EXPECT_EQ(g->RowCount(), 10);
   EXPECT_EQ(g->ColCount(), 5);
   EXPECT_EQ(g->Width(), 400);

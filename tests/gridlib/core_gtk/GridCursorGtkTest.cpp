@@ -11,6 +11,7 @@
 #include "tests/support_gtk/FakeInput.h"
 #include "tests/support_gtk/GtkFixture.h"
 #include "tests/support_gtk/ServerCursor.h"
+#include "tests/gridlib/VynGridStateProbe.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ using GridCursorGtkTest = GridGtkFixture;
 TEST_F(GridCursorGtkTest, TheServerShowsTheGridsOwnCursorForEachSelectMode) {
   TForm* form = TForm::CreateNew<TForm>(Application);
   form->SetBounds(120, 100, 400, 300);
-  auto* grid = new TVynStringGrid(form);
+  auto* grid = new TVynGridStateProbe(form);
   grid->SetParent(form);
   grid->SetBounds(10, 10, 360, 260);
   showAndWait(form);

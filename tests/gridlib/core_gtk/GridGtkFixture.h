@@ -2,6 +2,7 @@
 #pragma once
 
 #include "gridlib/core/VynGrid.h"
+#include "gridlib/core/VynGridServices.h"
 #include "gridlib/render/GridRenderUnits.h"
 #include "platform/ui/Forms.h"
 #include "tests/support_gtk/GtkFixture.h"
@@ -12,6 +13,7 @@ class GridGtkFixture : public GtkFixture {
     GtkFixture::SetUp();
     InitGridRenderUnits();
     InitializeVynGrid();
+    GridServicesDeclined();  // the grid's core alone
   }
   void TearDown() override {
     GtkFixture::TearDown();

@@ -12,17 +12,18 @@
 #include "tests/support_gtk/FakeInput.h"
 #include "tests/support_gtk/GtkFixture.h"
 #include "tests/support_gtk/ServerCursor.h"
+#include "tests/gridlib/VynGridStateProbe.h"
 
 namespace {
 
 class GridWheelPanGtkTest : public GridGtkFixture {
  protected:
-  TVynStringGrid* grid = nullptr;
+  TVynGridStateProbe* grid = nullptr;
   void SetUp() override {
     GridGtkFixture::SetUp();
     TForm* form = TForm::CreateNew<TForm>(Application);
     form->SetBounds(120, 100, 400, 300);
-    grid = new TVynStringGrid(form);
+    grid = new TVynGridStateProbe(form);
     grid->SetParent(form);
     grid->SetBounds(10, 10, 360, 260);
     grid->SetRowCount(200);

@@ -9,6 +9,7 @@
 #include "platform/graphics/Colors.h"
 #include "platform/ui/Windows.h"
 #include "tests/support_gtk/XPointer.h"
+#include "tests/gridlib/VynGridStateProbe.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ TEST_F(HintBalloonGtkTest, TheBalloonOpensOverTheCellThePointerRestsOn) {
   ASSERT_TRUE(x.Open());
   TForm* form = TForm::CreateNew<TForm>(Application);
   form->SetBounds(120, 100, 420, 300);
-  auto* grid = new TVynStringGrid(form);
+  auto* grid = new TVynGridStateProbe(form);
   grid->SetParent(form);
   grid->SetBounds(10, 10, 380, 240);
   grid->Balloon()->SetInitialDelay(100);

@@ -11,15 +11,16 @@
 #include "platform/ui/Forms.h"
 #include "tests/support_gtk/FakeInput.h"
 #include "tests/support_gtk/ServerCursor.h"
+#include "tests/gridlib/VynGridStateProbe.h"
 
 namespace {
 
 using MouseMoveGtkTest = GridGtkFixture;
 
-TVynStringGrid* GridOnForm(TForm*& form) {
+TVynGridStateProbe* GridOnForm(TForm*& form) {
   form = TForm::CreateNew<TForm>(Application);
   form->SetBounds(120, 100, 420, 300);
-  auto* grid = new TVynStringGrid(form);
+  auto* grid = new TVynGridStateProbe(form);
   grid->SetParent(form);
   grid->SetBounds(10, 10, 380, 260);
   return grid;
@@ -27,7 +28,7 @@ TVynStringGrid* GridOnForm(TForm*& form) {
 
 TEST_F(MouseMoveGtkTest, TheServerShowsTheHandOverALinkAndTheArrowBesideIt) {
   TForm* form = nullptr;
-  TVynStringGrid* grid = GridOnForm(form);
+  TVynGridStateProbe* grid = GridOnForm(form);
   grid->SetColWidths(1, 220);
   grid->SetCells(1, 1, u"<a href=\"go:1\">link</a> then plain words");
   showAndWait(form);
@@ -54,7 +55,7 @@ TEST_F(MouseMoveGtkTest, TheServerShowsTheHandOverALinkAndTheArrowBesideIt) {
 
 TEST_F(MouseMoveGtkTest, DraggingAColumnBorderShowsTheSizingHintAsAPopUpAndWidensTheColumn) {
   TForm* form = nullptr;
-  TVynStringGrid* grid = GridOnForm(form);
+  TVynGridStateProbe* grid = GridOnForm(form);
   grid->SetOptions(grid->Options() + goColSizing);
   grid->SetHintShowSizing(true);
   grid->SetColWidths(2, 80);

@@ -86,7 +86,7 @@ TEST_F(ControlWrappersTest, TheFactoryMakesEachEditorForItsGridAndNoOtherOwnerIs
 // when its window is made.
 TEST_F(ControlWrappersTest, TheDateEditorsTakeTheGridAsParentWhenItsWindowIsMade) {
   form = newForm(500, 300);
-  g = new TVynStringGrid(form);
+  g = new TVynGridStateProbe(form);
   auto* date = editor<TGridDatePicker>();
   auto* dateTime = editor<TGridDateTimePicker>();
   ASSERT_TRUE(date && dateTime);

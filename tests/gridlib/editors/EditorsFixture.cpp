@@ -1,6 +1,7 @@
 #include "EditorsFixture.h"
 
 #include "gridlib/core/VynGrid.h"
+#include "gridlib/core/VynGridServices.h"
 #include "gridlib/editors/GridEditorUnits.h"
 #include "gridlib/render/GridRenderUnits.h"
 #include "platform/core/SysUtils.h"
@@ -13,6 +14,7 @@ class EditorsEnvironment : public ::testing::Environment {
   void SetUp() override {
     InitGridRenderUnits();
     InitializeVynGrid();
+    GridServicesDeclined();  // the grid's core alone
     InitGridEditorUnits();
   }
   void TearDown() override {

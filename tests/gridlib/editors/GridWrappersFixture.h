@@ -5,18 +5,19 @@
 #include "EditorsFixture.h"
 #include "gridlib/core/VynGrid.h"
 #include "platform/core/SysUtils.h"
+#include "tests/gridlib/VynGridStateProbe.h"
 
 class GridWrappersFixture : public EditorsFixture {
  protected:
-  TVynStringGrid* g = nullptr;
+  TVynGridStateProbe* g = nullptr;
 
   // A shown, focused grid of 5 x 6 with the given default editor, every
   // cell "cr" and (1, 1) current, on a new form (the last one made here
   // is freed first).
-  TVynStringGrid* grid(TEditorType kind) {
+  TVynGridStateProbe* grid(TEditorType kind) {
     if (form) form->Free();
     form = newForm(500, 300);
-    g = new TVynStringGrid(form);
+    g = new TVynGridStateProbe(form);
     g->SetParent(form);
     g->SetBounds(0, 0, 480, 200);
     g->SetColCount(5);

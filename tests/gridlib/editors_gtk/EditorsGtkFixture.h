@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "gridlib/core/VynGrid.h"
+#include "gridlib/core/VynGridServices.h"
 #include "gridlib/editors/GridEditorUnits.h"
 #include "gridlib/render/GridRenderUnits.h"
 #include "platform/core/SysUtils.h"
@@ -21,6 +22,7 @@ class EditorsGtkFixture : public GtkFixture {
     if (IsSkipped()) return;
     InitGridRenderUnits();
     InitializeVynGrid();
+    GridServicesDeclined();  // the grid's core alone
     InitGridEditorUnits();
     started = true;
     if (!x.Open()) GTEST_SKIP() << "no X display";

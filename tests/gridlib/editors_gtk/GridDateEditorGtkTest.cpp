@@ -11,6 +11,7 @@
 #include "gridlib/editors/VynGridEditors.h"
 #include "platform/core/Locale.h"
 #include "tests/support_gtk/ServerPicture.h"
+#include "tests/gridlib/VynGridStateProbe.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ TEST_F(GridDateEditorGtkTest, F4DropsTheCalendarAndAClickedDayIsWrittenToTheCell
   TLocaleGuard locale;  // "yyyy/M/d"
   form = TForm::CreateNew<TForm>(Application);
   form->SetBounds(100, 80, 520, 380);
-  auto* g = new TVynStringGrid(form);
+  auto* g = new TVynGridStateProbe(form);
   g->SetParent(form);
   g->SetBounds(0, 0, 500, 340);
   g->SetColCount(5);

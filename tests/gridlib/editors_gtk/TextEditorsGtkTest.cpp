@@ -10,6 +10,7 @@
 #include "gridlib/core/VynGrid.h"
 #include "gridlib/editors/VynGridEditors.h"
 #include "platform/core/SysUtils.h"
+#include "tests/gridlib/VynGridStateProbe.h"
 
 #include <X11/keysym.h>
 
@@ -19,10 +20,10 @@ class TextEditorsGtkTest : public EditorsGtkFixture {
  protected:
   // A shown grid of 5 x 4 at (120, 100), its column 1 wide, with that kind of editor, every
   // cell "cr", (1, 1) current and the grid focused.
-  TVynStringGrid* make(TEditorType Kind) {
+  TVynGridStateProbe* make(TEditorType Kind) {
     form = TForm::CreateNew<TForm>(Application);
     form->SetBounds(120, 100, 460, 220);
-    g = new TVynStringGrid(form);
+    g = new TVynGridStateProbe(form);
     g->SetParent(form);
     g->SetBounds(0, 0, 440, 180);
     g->SetColCount(5);
@@ -52,7 +53,7 @@ class TextEditorsGtkTest : public EditorsGtkFixture {
     x.Key(XK_Return);
     return pumpUntil([&] { return !g->EditMode; });
   }
-  TVynStringGrid* g = nullptr;
+  TVynGridStateProbe* g = nullptr;
 };
 
 TEST_F(TextEditorsGtkTest, TheComboCompletesRealTypedLettersAndEnterWritesTheCell) {

@@ -13,14 +13,15 @@
 #include "platform/automation/WorkbookLimits.h"
 #include "platform/core/Locale.h"
 #include "tests/support_automation/FakeAutomation.h"
+#include "tests/gridlib/VynGridStateProbe.h"
 #include "tests/support_automation/WorkbookFiles.h"
 #include "tests/support_ui/UiFixture.h"
 
 // Logs the import and export notifications and the bulk change, in order.
-class TFileProbeGrid : public TVynStringGrid {
+class TFileProbeGrid : public TVynGridStateProbe {
   DECLARE_CLASS(TFileProbeGrid, TVynStringGrid)
  public:
-  explicit TFileProbeGrid(TComponent* AOwner) : TVynStringGrid(AOwner) {}
+  explicit TFileProbeGrid(TComponent* AOwner) : TVynGridStateProbe(AOwner) {}
   std::vector<std::string> Log;
   using TVynStringGrid::MaxColumnTextLength;
   using TVynStringGrid::ReadCSV;

@@ -23,6 +23,7 @@
 #include "tests/support_gtk/GtkFixture.h"
 #include "tests/support_gtk/TimedSteps.h"
 #include "tests/support_gtk/XPointer.h"
+#include "tests/gridlib/VynGridStateProbe.h"
 
 namespace {
 
@@ -47,9 +48,9 @@ class GridDragOutGtk : public GtkFixture {
     FinalizeVynGrid();
     GtkFixture::TearDown();
   }
-  TVynStringGrid* showGrid() {
+  TVynGridStateProbe* showGrid() {
     form = showPlainForm(420, 260, u"drag rows out");
-    auto* g = new TVynStringGrid(form);
+    auto* g = new TVynGridStateProbe(form);
     g->SetParent(form);
     g->SetBounds(0, 0, 400, 240);
     g->SetColCount(4);
@@ -74,7 +75,7 @@ class GridDragOutGtk : public GtkFixture {
   std::string out() const { return target ? target->Out() : std::string(); }
   // Presses on the cell of the selection's first row, then drags by the
   // steps onto the other program's window at Over.
-  void pressAndDrag(gtktest::TTimedSteps& s, TVynStringGrid* g, TPoint Over) {
+  void pressAndDrag(gtktest::TTimedSteps& s, TVynGridStateProbe* g, TPoint Over) {
     const TRect x = g->CellRect(1, 2);
     const TPoint press = g->ClientToScreen({(x.Left + x.Right) / 2, (x.Top + x.Bottom) / 2});
     s.Then([=] { gtktest::FakePointerMove(press.X, press.Y); });
@@ -85,7 +86,7 @@ class GridDragOutGtk : public GtkFixture {
         gtktest::FakePointerMove(press.X + (Over.X - press.X) * i / 16, press.Y + (Over.Y - press.Y) * i / 16);
       });
   }
-  static std::vector<std::string> Column(TVynStringGrid* g) {
+  static std::vector<std::string> Column(TVynGridStateProbe* g) {
     std::vector<std::string> col;
     for (Integer r = 0; r < g->RowCount(); ++r) col.push_back(StringToUtf8(g->Cells(0, r)));
     return col;
@@ -113,7 +114,7 @@ TEST_F(GridDragOutGtk, RowsLandInTheOtherProgramAndGoOnlyWhenItTookAMove) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     stops.Effects.clear();
-    TVynStringGrid* g = showGrid();
+    TVynGridStateProbe* g = showGrid();
     startTarget(c.mode);
     const TPoint over{700, 150};
     TPoint picture{-1, -1};
@@ -159,7 +160,7 @@ TEST_F(GridDragOutGtk, RowsLandInTheOtherProgramAndGoOnlyWhenItTookAMove) {
 }
 
 TEST_F(GridDragOutGtk, RowsDroppedOnAnEditorLandAsItsText) {
-  TVynStringGrid* g = showGrid();
+  TVynGridStateProbe* g = showGrid();
   startTarget("editor");
   const TPoint over{700, 150};
   gtktest::TTimedSteps s;

@@ -21,13 +21,14 @@
 #include "tests/support/TempFolder.h"
 #include "tests/support_gtk/FakeInput.h"
 #include "tests/support_gtk/GtkFixture.h"
+#include "tests/gridlib/VynGridStateProbe.h"
 
 namespace {
 
 struct TDropSeen : TObject {
   bool Over = false, Done = false, ArrowShown = false;
   std::vector<std::string> Got;
-  TVynStringGrid* Grid = nullptr;
+  TVynGridStateProbe* Grid = nullptr;
   void DragOver(TObject*, Integer, Integer, bool&) {
     Over = true;
     ArrowShown = ArrowShown || Grid->ArwL->Visible();
@@ -52,10 +53,10 @@ class GridDropGtk : public GtkFixture {
     FinalizeVynGrid();
     GtkFixture::TearDown();
   }
-  TVynStringGrid* showGrid() {
+  TVynGridStateProbe* showGrid() {
     TForm* f = showPlainForm(420, 260, u"drop on the grid");
     form = f;
-    auto* g = new TVynStringGrid(f);
+    auto* g = new TVynGridStateProbe(f);
     g->SetParent(f);
     g->SetBounds(0, 0, 400, 240);
     g->SetColCount(4);
@@ -78,7 +79,7 @@ class GridDropGtk : public GtkFixture {
   }
   // Drags from the other program's window to the cell; Hovering runs while
   // the pointer rests over the cell, before the release.
-  void dragTo(TVynStringGrid* g, Integer c, Integer r, const std::function<void()>& Hovering = {}) {
+  void dragTo(TVynGridStateProbe* g, Integer c, Integer r, const std::function<void()>& Hovering = {}) {
     const TRect x = g->CellRect(c, r);
     const TPoint to = g->ClientToScreen({(x.Left + x.Right) / 2, (x.Top + x.Bottom) / 2});
     const TPoint from{680, 150};
@@ -102,7 +103,7 @@ class GridDropGtk : public GtkFixture {
 };
 
 TEST_F(GridDropGtk, TextFromAnotherProgramReachesTheTextDropAndTheArrowShowsDuringTheDrag) {
-  TVynStringGrid* g = showGrid();
+  TVynGridStateProbe* g = showGrid();
   testsupport::ChildProgram source({FERROWICK_DND_SOURCE, "600", "100", "text=客戶\t編號"}, {}, folder.Path(), 60);
   ASSERT_TRUE(ready(source)) << source.Err();
   dragTo(g, 2, 3, [&] {
@@ -137,7 +138,7 @@ TEST_F(GridDropGtk, AFileALinkAndRichTextFromAnotherProgramLandAsHeadless) {
     SCOPED_TRACE(c.name);
     seen.Over = seen.Done = seen.ArrowShown = false;
     seen.Got.clear();
-    TVynStringGrid* g = showGrid();
+    TVynGridStateProbe* g = showGrid();
     testsupport::ChildProgram source({FERROWICK_DND_SOURCE, "600", "100", c.offer}, {}, folder.Path(), 60);
     ASSERT_TRUE(ready(source)) << source.Err();
     dragTo(g, c.col, c.row);
