@@ -58,7 +58,6 @@ class TControlScrollBar : public TPersistent {
   friend class TScrollingWinControl;
   Integer ControlSize(bool ControlSB, bool AssumeSB);
   void CalcAutoRange();
-  Integer NeedsScrollBarVisible();
   void ScrollMessage(TWMScroll& Msg);
   void Update(bool ControlSB, bool AssumeSB);
   TScrollingWinControl* control_;
@@ -304,7 +303,6 @@ class TCustomForm : public TScrollingWinControl {
   void SetWindowFocus();
   void SetActive(bool Value);
   void CloseModal();
-  void SetWindowToMonitor();
   void DoPosition();
 
   void WMActivate(TWMActivate& Message);
