@@ -8,6 +8,7 @@
 #include "platform/graphics/Themes.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/common/ControlText.h"
+#include "platform/ui/common/ImageListLink.h"
 
 namespace {
 
@@ -293,17 +294,7 @@ TToolBar::~TToolBar() {
 }
 
 void TToolBar::SetImages(TCustomImageList* V) {
-  if (images_ == V) return;
-  if (images_) {
-    images_->UnRegisterChanges(imageChangeLink_);
-    images_->RemoveFreeNotification(this);
-  }
-  images_ = V;
-  if (V) {
-    V->RegisterChanges(imageChangeLink_);
-    V->FreeNotification(this);
-  }
-  ButtonsChanged();
+  if (ui::ReplaceImageList(this, imageChangeLink_, images_, V)) ButtonsChanged();
 }
 
 void TToolBar::ImageListChange(TObject*) { ButtonsChanged(); }

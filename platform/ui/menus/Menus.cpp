@@ -7,6 +7,7 @@
 #include "platform/core/SysUtils.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Menus.h"
+#include "platform/ui/common/ImageListLink.h"
 #include "platform/ui/menus/MenuBar.h"
 #include "platform/ui/menus/MenuCore.h"
 
@@ -579,17 +580,7 @@ HMENU TMenu::Handle() {
 }
 
 void TMenu::SetImages(TCustomImageList* V) {
-  if (images_ == V) return;
-  if (images_) {
-    images_->UnRegisterChanges(imageChangeLink_);
-    images_->RemoveFreeNotification(this);
-  }
-  images_ = V;
-  if (V) {
-    V->RegisterChanges(imageChangeLink_);
-    V->FreeNotification(this);
-  }
-  Changed();
+  if (ui::ReplaceImageList(this, imageChangeLink_, images_, V)) Changed();
 }
 
 void TMenu::ImageListChange(TObject*) { Changed(); }
