@@ -124,7 +124,7 @@ class TPageSetupForm : public TScriptedDialogForm {
   // Reads the controls into choice_; refuses margins that are not numbers
   // or leave no room on the paper.
   bool CheckValues() override;
-  void Changed(TObject* Sender);
+  void ChoiceChanged(TObject* Sender);
   // The edits' margins in the unit; false for one that is not a number.
   bool ReadMargins(RECT& m, TEdit*& wrong) const;
   void DrawPage();
@@ -203,11 +203,11 @@ void TPageSetupForm::Fill(const TPageChoice& c, DWORD flags) {
   LandscapeRadio->SetEnabled(!(flags & PSD_DISABLEORIENTATION));
   for (TEdit* e : {LeftEdit, TopEdit, RightEdit, BottomEdit}) {
     e->SetEnabled(!(flags & PSD_DISABLEMARGINS));
-    e->OnChange = TNotifyEvent(this, &TPageSetupForm::Changed);
+    e->OnChange = TNotifyEvent(this, &TPageSetupForm::ChoiceChanged);
   }
-  PaperCombo->OnChange = TNotifyEvent(this, &TPageSetupForm::Changed);
-  PortraitRadio->OnClick = TNotifyEvent(this, &TPageSetupForm::Changed);
-  LandscapeRadio->OnClick = TNotifyEvent(this, &TPageSetupForm::Changed);
+  PaperCombo->OnChange = TNotifyEvent(this, &TPageSetupForm::ChoiceChanged);
+  PortraitRadio->OnClick = TNotifyEvent(this, &TPageSetupForm::ChoiceChanged);
+  LandscapeRadio->OnClick = TNotifyEvent(this, &TPageSetupForm::ChoiceChanged);
   OKButton->OnClick = TNotifyEvent(this, &TPageSetupForm::OKClick);
   DrawPage();
 }
@@ -229,7 +229,7 @@ bool TPageSetupForm::ReadMargins(RECT& m, TEdit*& wrong) const {
   return true;
 }
 
-void TPageSetupForm::Changed(TObject*) {
+void TPageSetupForm::ChoiceChanged(TObject*) {
   const Integer index = PaperCombo->ItemIndex();
   if (index >= 0 && index < static_cast<Integer>(PaperSizes().size())) {
     const TPaperSize& p = PaperSizes()[static_cast<std::size_t>(index)];
@@ -245,7 +245,7 @@ void TPageSetupForm::Changed(TObject*) {
 }
 
 bool TPageSetupForm::CheckValues() {
-  Changed(this);
+  ChoiceChanged(this);
   RECT m{};
   TEdit* wrong = nullptr;
   if (ReadMargins(m, wrong)) {
@@ -268,7 +268,7 @@ void TPageSetupForm::ApplyScript(const String& script) {
     else if (SameText(key, u"Right")) RightEdit->SetText(value);
     else if (SameText(key, u"Bottom")) BottomEdit->SetText(value);
   }
-  Changed(this);
+  ChoiceChanged(this);
 }
 
 String TPageSetupForm::Summary() {
