@@ -668,7 +668,9 @@ TEST_F(WordBasic, PrintingUsesTheSectionsMarginsElseTheDefaultOnes) {
     EXPECT_LT(top, (c.Origin.Y + 720) / 2) << StringToUtf8(c.File);
     // Centred on a landscape A4 page (the middle of a portrait one is at
     // 5953 twips, so a title starting right of it is on a landscape page).
-    if (c.File.ends_with(u"template.dotx")) EXPECT_GT(letterhead, 6000 / 2);
+    if (c.File.ends_with(u"template.dotx")) {
+      EXPECT_GT(letterhead, 6000 / 2);
+    }
   }
 }
 
