@@ -998,12 +998,8 @@ void TClientDataSet::ApplyOrder(bool KeepRange) {
 
 void TClientDataSet::IndexDefsChanged() {
   if (!Active() || indexName_.empty() || !impl_->store) return;
-  // The active definition changed: follow it. While it is missing (a list
-  // being cleared and filled again) the order stays as it is until
-  // IndexName changes or the definition comes back, so that rebuilding the
-  // list reorders, and tells the controls, once. A definition the rows
-  // cannot be ordered by falls back to the order they were added in.
-  if (!SameText(indexName_, SDefaultOrder) && !indexDefs_->FindDef(indexName_)) return;
+  // The active definition changed or went: follow it, or fall back to the
+  // order the rows were added in.
   try {
     ApplyOrder(false);
   } catch (const Exception&) {

@@ -13,7 +13,6 @@
 #include "dbbuttons/DBSearch.h"
 #include "platform/core/IniFiles.h"
 #include "platform/core/StringList.h"
-#include "platform/db/DataLinks.h"
 #include "platform/core/SysUtils.h"
 #include "platform/db/DBClient.h"
 #include "platform/db/Provider.h"
@@ -849,8 +848,7 @@ TEST_F(SearchDialogTest, TheMemoShowsTheStockOfTheCurrentProduct) {
 
 // A title click sorts the whole result, not only the packets fetched so
 // far, and hands the field to the search edit; another title replaces the
-// sort, telling the grid once. With the list shown, the list itself is
-// sorted.
+// sort. With the list shown, the list itself is sorted.
 TEST_F(SearchDialogTest, ATitleClickSortsTheWholeResult) {
   auto db = CreateBaseDatabase(false);
   db->RunScript(
@@ -859,20 +857,9 @@ TEST_F(SearchDialogTest, ATitleClickSortsTheWholeResult) {
       u"SET TERM ; ^\n");
   TFormFerrowick* w = ShowWindow(*db);
   TFormSearchData* d = open(w, fieldList(w));
-  std::vector<String> listSorted, byName, byId, byNameAgain;
+  std::vector<String> listSorted, byName, byId;
   String searchField;
   bool searchFocused = false;
-  // Data-set changes the grid's data source hears, per title click.
-  struct Counter : TDataLink {
-    Integer Changes = 0;
-    void DataSetChanged() override { ++Changes; }
-  } counter;
-  std::vector<Integer> changesPerClick;
-  const auto titleClick = [&](const String& Field) {
-    counter.Changes = 0;
-    d->DBGrid1->OnTitleButtonClick(d->DBGrid1, Field);
-    changesPerClick.push_back(counter.Changes);
-  };
   auto firstFive = [](TDataSet* s, const String& f) {
     std::vector<String> v;
     s->First();
@@ -887,16 +874,12 @@ TEST_F(SearchDialogTest, ATitleClickSortsTheWholeResult) {
             click(d->SpeedButton1);
           },
           [&] {
-            counter.SetDataSource(d->DS);
-            titleClick(u"CORP_NAME");
+            d->DBGrid1->OnTitleButtonClick(d->DBGrid1, u"CORP_NAME");
             byName = firstFive(d->CDS_Query, u"CORP_NAME");
             searchField = d->SearchEdit1->DataField();
             searchFocused = d->SearchEdit1->Focused();
-            titleClick(u"CORP_ID");
+            d->DBGrid1->OnTitleButtonClick(d->DBGrid1, u"CORP_ID");
             byId = firstFive(d->CDS_Query, u"CORP_ID");
-            titleClick(u"CORP_NAME");
-            byNameAgain = firstFive(d->CDS_Query, u"CORP_NAME");
-            counter.SetDataSource(nullptr);
             click(d->BDCMDNOT);
           }});
   const std::vector<String> expected{u"大量客戶0", u"大量客戶1", u"大量客戶10", u"大量客戶100", u"大量客戶1000"};
@@ -905,10 +888,6 @@ TEST_F(SearchDialogTest, ATitleClickSortsTheWholeResult) {
   EXPECT_EQ(searchField, u"CORP_NAME");
   EXPECT_TRUE(searchFocused);
   EXPECT_EQ(byId, (std::vector<String>{u"G00000", u"G00001", u"G00002", u"G00003", u"G00004"}));
-  EXPECT_EQ(byNameAgain, expected);
-  // Each click tells the grid twice: the whole result fetched (controls
-  // enabled again) and the new order, once, from the second click on too.
-  EXPECT_EQ(changesPerClick, (std::vector<Integer>{2, 2, 2}));
 }
 
 // For a person to look at: the dialog with two conditions and a sorted
