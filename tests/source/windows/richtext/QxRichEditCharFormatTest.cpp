@@ -91,7 +91,7 @@ TEST_F(QxRichEditCharFormatTest, ThePlatformFontDialogRoundTrip) {
   auto* e = edit(u"對話框字型");
   select(e, 0, 5);
   e->SetRichEditFontAttributes(u"PMingLiU", 12, {}, clGreen);
-  answerNext(mrOk, u"FontDialog", u"MingLiU;16;B;clRed");
+  answerNext(mrOk, u"FontDialog", u"Name=MingLiU;Size=16;Style=B;Color=clRed");
   ASSERT_TRUE(e->ExecuteFontDialog());
   EXPECT_EQ(dialogLog().back().Text, u"PMingLiU") << "shown with the selection's face";
   select(e, 0, 5);
