@@ -57,8 +57,9 @@ class PrintDialogsTest : public FormFixture {
   }
   // With FERROWICK_SHOT_DIR set, the dialog up now as a PNG there.
   void shoot(const std::string& name) {
-    if (const char* dir = std::getenv("FERROWICK_SHOT_DIR"))
+    if (const char* dir = std::getenv("FERROWICK_SHOT_DIR")) {
       EXPECT_TRUE(screenshot(static_cast<TForm*>(dialog()), Utf8ToString(std::string(dir) + "/" + name + ".png")));
+    }
   }
   TPrinter* saved = nullptr;
 };
