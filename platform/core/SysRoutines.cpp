@@ -81,8 +81,11 @@ struct GlobalTable {
   std::unordered_map<const void*, HGLOBAL> byAddress;
   UInt64 next = 0;
 };
+// The table outlives every static object: one that frees its block in its
+// destructor (the printer's device mode) may run after a static table would
+// have been destroyed, and its blocks would be lost with the table.
 GlobalTable& Globals() {
-  static GlobalTable t;
+  static GlobalTable& t = *new GlobalTable;
   return t;
 }
 // Movable handles have bit 2 set, which no allocation address has.
