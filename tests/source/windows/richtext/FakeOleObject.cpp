@@ -1,6 +1,7 @@
 #include "tests/source/windows/richtext/FakeOleObject.h"
 
 #include <algorithm>
+#include <type_traits>
 
 
 namespace richtest {
@@ -14,7 +15,9 @@ LPOLESTR TaskCopy(const String& Text) {
 
 namespace {
 
-// Hands out a list of values one by one (the shape of the OLE enumerators).
+// Hands out a list of values one by one (the shape of the OLE enumerators);
+// an interface handed out carries a reference the caller releases, as Next
+// gives it. The enumerator itself holds none: its owner outlives it.
 template <class I, const IID* Id, class T>
 class FakeEnum : public TInterfacedImpl<I, Id> {
  public:
@@ -36,7 +39,12 @@ class FakeEnum : public TInterfacedImpl<I, Id> {
   HRESULT Clone(I**) override { return E_NOTIMPL; }
 
  private:
-  static T Copy(const T& v) { return v; }
+  static T Copy(const T& v) {
+    if constexpr (std::is_pointer_v<T>) {
+      if (v) v->AddRef();
+    }
+    return v;
+  }
   std::vector<T> items_;
   std::size_t at_ = 0;
 };
@@ -48,7 +56,6 @@ HRESULT FakeMoniker::Enum(BOOL, IEnumMoniker** e) {
     *e = nullptr;
     return S_OK;
   }
-  for (IMoniker* m : Parts) m->AddRef();  // the caller takes them with Next
   auto* list = new FakeEnum<IEnumMoniker, &IID_IEnumMoniker, IMoniker*>(Parts);
   list->AddRef();
   *e = list;

@@ -136,16 +136,18 @@ TEST_F(QxDBRichEditFirebird, AnEditIsPostedAsRtfAndReadBackByAFreshQuery) {
   ASSERT_EQ(cds->ApplyUpdates(0), 0);
   EXPECT_EQ(errorBoxes(), 0);
 
+  // The reader's rich edit belongs to the form; its stream is ours to free.
+  TCustomRichEdit* rich = nullptr;
+  TStringStream* stream = nullptr;
   for (const char16_t* column : {u"WMEMO", u"BBLOB"}) {
     const String value = stored(2, column);
     SCOPED_TRACE(StringToUtf8(column));
     EXPECT_EQ(value.rfind(u"{\\rtf", 0), 0u) << StringToUtf8(value);
-    TCustomRichEdit* rich = nullptr;
-    TStringStream* stream = nullptr;
     String plain = value;
     qxRtfToPlainText(form, plain, rich, stream);
     EXPECT_NE(plain.find(u"臺北的客戶，已聯絡"), String::npos) << StringToUtf8(plain);
   }
+  delete stream;
   EXPECT_EQ(stored(2, u"VC"), u"臺北的客戶，已聯絡");
 }
 
