@@ -147,6 +147,24 @@ void GtkFixture::saveShot(TCustomForm* f, const std::string& Name) {
   g_object_unref(shot);
 }
 
+Integer GtkFixture::darkPixelsShown(TCustomForm* f, const std::string& Name) {
+  gdk_display_sync(gdk_display_get_default());
+  GdkPixbuf* shot = gdk_pixbuf_get_from_window(gdkWindow(f), 0, 0, f->ClientWidth(), f->ClientHeight());
+  if (!shot) return -1;
+  const int n = gdk_pixbuf_get_n_channels(shot), stride = gdk_pixbuf_get_rowstride(shot);
+  const guchar* px = gdk_pixbuf_read_pixels(shot);
+  Integer dark = 0;
+  for (int y = 0; y < gdk_pixbuf_get_height(shot); ++y)
+    for (int x = 0; x < gdk_pixbuf_get_width(shot); ++x) {
+      const guchar* p = px + y * stride + x * n;
+      dark += p[0] < 90 && p[1] < 90 && p[2] < 90;
+    }
+  if (const char* dir = std::getenv("FERROWICK_SHOT_DIR"))
+    gdk_pixbuf_save(shot, (std::string(dir) + "/" + Name + ".png").c_str(), "png", nullptr, nullptr);
+  g_object_unref(shot);
+  return dark;
+}
+
 void GtkFixture::saveScreenArea(const TRect& Area, const std::string& Name) {
   const char* dir = std::getenv("FERROWICK_SHOT_DIR");
   if (!dir) return;

@@ -59,6 +59,11 @@ class GtkFixture : public ::testing::Test {
   // form's client area there as Name.png, for a person to look at (after
   // the pending drawing is done); without it, nothing.
   void saveShot(TCustomForm* f, const std::string& Name);
+  // What the X server shows in the form's client area now (the display
+  // synchronised first, nothing pumped): the number of dark pixels (each
+  // channel below 90, text and frames), -1 without a picture. With
+  // FERROWICK_SHOT_DIR set, the picture is saved there as Name.png.
+  Integer darkPixelsShown(TCustomForm* f, const std::string& Name);
   // The same for what the X server shows in Area of the screen (windows of
   // other programs and our own windows over the form included), as it
   // stands: nothing is pumped first.

@@ -35,21 +35,7 @@ TEST_F(OleDialogGtkTest, PropertiesSheetIsAWindowOnTheServerWithItsTexts) {
     return sheet && sheet->ClassName() == u"TOleObjectPropertiesForm" && gdkWindow(sheet) &&
            gdk_window_is_viewable(gdkWindow(sheet)) && !gtk().DrawPending(sheet->Handle());
   });
-  steps.Then([&] {
-    gdk_display_sync(gdk_display_get_default());
-    GdkPixbuf* shot = gdk_pixbuf_get_from_window(gdkWindow(sheet), 0, 0, sheet->ClientWidth(), sheet->ClientHeight());
-    ASSERT_NE(shot, nullptr);
-    const int n = gdk_pixbuf_get_n_channels(shot), stride = gdk_pixbuf_get_rowstride(shot);
-    const guchar* px = gdk_pixbuf_get_pixels(shot);
-    for (int y = 0; y < gdk_pixbuf_get_height(shot); ++y)
-      for (int x = 0; x < gdk_pixbuf_get_width(shot); ++x) {
-        const guchar* p = px + y * stride + x * n;
-        if (p[0] < 90 && p[1] < 90 && p[2] < 90) ++dark;
-      }
-    if (const char* dir = std::getenv("FERROWICK_SHOT_DIR"))
-      gdk_pixbuf_save(shot, (std::string(dir) + "/ole-properties-gtk.png").c_str(), "png", nullptr, nullptr);
-    g_object_unref(shot);
-  });
+  steps.Then([&] { dark = darkPixelsShown(sheet, "ole-properties-gtk"); });
   steps.Finally([&] {
     if (sheet) sheet->SetModalResult(mrCancel);
   });

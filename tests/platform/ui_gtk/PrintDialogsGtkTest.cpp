@@ -28,22 +28,7 @@ class PrintDialogsGtkTest : public GtkFixture {
       return shown && shown->ClassName() == className && gdkWindow(shown) &&
              gdk_window_is_viewable(gdkWindow(shown)) && !gtk().DrawPending(shown->Handle());
     });
-    steps.Then([this, name] {
-      gdk_display_sync(gdk_display_get_default());
-      GdkPixbuf* shot =
-          gdk_pixbuf_get_from_window(gdkWindow(shown), 0, 0, shown->ClientWidth(), shown->ClientHeight());
-      ASSERT_NE(shot, nullptr);
-      const int n = gdk_pixbuf_get_n_channels(shot), stride = gdk_pixbuf_get_rowstride(shot);
-      const guchar* px = gdk_pixbuf_get_pixels(shot);
-      for (int y = 0; y < gdk_pixbuf_get_height(shot); ++y)
-        for (int x = 0; x < gdk_pixbuf_get_width(shot); ++x) {
-          const guchar* p = px + y * stride + x * n;
-          if (p[0] < 90 && p[1] < 90 && p[2] < 90) ++dark;
-        }
-      if (const char* dir = std::getenv("FERROWICK_SHOT_DIR"))
-        gdk_pixbuf_save(shot, (std::string(dir) + "/" + name + ".png").c_str(), "png", nullptr, nullptr);
-      g_object_unref(shot);
-    });
+    steps.Then([this, name] { dark = darkPixelsShown(shown, name); });
     steps.Finally([this, result] {
       if (shown) shown->SetModalResult(result);
     });
