@@ -52,6 +52,7 @@
 #include "platform/core/Variant.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/ui/ComCtrls.h"
+#include "platform/ui/ExtCtrls.h"
 #include "platform/ui/RichEdit.h"
 #include "source/windows/foundation/Qxintl.h"
 #include "source/windows/foundation/Qxtypes.h"
@@ -367,6 +368,15 @@ class TqxCustomRichEdit : public TCustomRichEdit {
   void PutRTFSelection(TStream* SourceStream);
   void CopyRichEditFromBlob(TField* Field);
   void CopyRichEdittoBlob(TField* Field);
+  // This control's rich text (plain text with PlainText) into another rich
+  // edit, by RichEditCopyMethod: through a TqxRichMemoryStream (Dest's
+  // MaxLength raised by one while it loads) or a temporary file (deleted
+  // on every path; "Fail to create temporary file." when none can be had).
+  // A bound control whose blob is not loaded copies straight from the blob.
+  void CopyRichEditTo(TCustomRichEdit* Dest);
+  // Appends Source's rich text at the end of this control; Source must be
+  // a TqxCustomRichEdit (another class raises EInvalidCast).
+  void AppendRichEditFrom(TCustomRichEdit* Source);
   String GetRTFText();
   void SetRtfText(const String& InsertText);
   void InsertBitmap(TBitmap* Pict);
@@ -755,6 +765,41 @@ class TqxDBRichEdit : public TqxCustomRichEdit, public IqxGridRichEdit {
   // An advise sink's notification (0 data, 1 view, 2 rename, 3 save,
   // 4 close): a save marks the record edited.
   void AdviseNotify(Integer Code);
+};
+
+// ---- TqxRulerPanel -------------------------------------------------------------------------
+
+class TqxTrackIcon;
+
+// The editor window's ruler: a white scale in the measured rich edit's
+// units (4 ticks a centimetre, 8 an inch, 2.537 cm to the inch) with three
+// markers, the left indent of the following lines, the right indent and the
+// first-line indent. The measured rich edit is the window's RichEdit1 when
+// the panel's parent is a TqxRichEditForm, else the panel's RichEdit.
+class TqxRulerPanel : public TPanel {
+  DECLARE_CLASS(TqxRulerPanel, TPanel)
+ public:
+  explicit TqxRulerPanel(TComponent* AOwner);
+
+  // The panel's width from the printable width (page less margins) of
+  // DialogRichEdit; RulerRect and the markers' maxima follow.
+  void UpdateSize(TqxCustomRichEdit* DialogRichEdit);
+  // The markers placed from the selection's paragraph indents.
+  void UpdateDragIcons();
+  // A marker dropped (its end-of-drag handler): snapped to the unit's
+  // ticks, kept 48 pixels apart, written to the selection's paragraphs.
+  void UpdateRulerProp(TObject* Sender);
+  // The rich edit the scale measures.
+  TqxCustomRichEdit* MeasuredRichEdit();
+
+  TRect RulerRect;
+  TqxTrackIcon* LeftDragButton = nullptr;
+  TqxTrackIcon* RightDragButton = nullptr;
+  TqxTrackIcon* FirstLineDragButton = nullptr;
+  TqxDBRichEdit* RichEdit = nullptr;
+
+ protected:
+  void Paint() override;
 };
 
 // Registers the unit's classes with their published properties (the record
