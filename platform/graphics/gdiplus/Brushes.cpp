@@ -154,13 +154,7 @@ GpStatus GdipCreatePen1(ARGB color, REAL width, GpUnit unit, GpPen** pen) {
   return GpStatus::Ok;
 }
 
-GpStatus GdipDeletePen(GpPen* pen) {
-  std::lock_guard lock(ApiLock());
-  if (!IsKind(pen, Kind::Pen)) return Check(false);
-  Unregister(pen);
-  delete static_cast<PenObj*>(pen);
-  return GpStatus::Ok;
-}
+GpStatus GdipDeletePen(GpPen* pen) { return DeleteHandle<PenObj>(pen, Kind::Pen); }
 
 GpStatus GdipCreateSolidFill(ARGB color, GpSolidFill** brush) {
   std::lock_guard lock(ApiLock());
@@ -245,17 +239,8 @@ GpStatus GdipGetPathGradientPointCount(GpPathGradient* brush, INT* count) {
 
 GpStatus GdipDeleteBrush(GpBrush* brush) {
   std::lock_guard lock(ApiLock());
-  if (IsKind(brush, Kind::SolidFill)) {
-    Unregister(brush);
-    delete static_cast<SolidFillObj*>(brush);
-  } else if (IsKind(brush, Kind::LineGradient)) {
-    Unregister(brush);
-    delete static_cast<LineGradientObj*>(brush);
-  } else if (IsKind(brush, Kind::PathGradient)) {
-    Unregister(brush);
-    delete static_cast<PathGradientObj*>(brush);
-  } else {
-    return Check(false);
-  }
-  return GpStatus::Ok;
+  const bool deleted = DeleteIfKind<SolidFillObj>(brush, Kind::SolidFill) ||
+                       DeleteIfKind<LineGradientObj>(brush, Kind::LineGradient) ||
+                       DeleteIfKind<PathGradientObj>(brush, Kind::PathGradient);
+  return deleted ? GpStatus::Ok : Check(false);
 }

@@ -157,6 +157,25 @@ class Canvas {
   cairo_t* cr_ = nullptr;
 };
 
+// Frees the object behind a handle of the kind, as its object type, and
+// drops it from the handle table: false, and nothing touched, for a handle
+// of another kind, a dead one or null. The caller holds the lock.
+template <class Obj, class Handle>
+bool DeleteIfKind(Handle* handle, Kind kind) {
+  if (!IsKind(handle, kind)) return false;
+  Unregister(handle);
+  delete static_cast<Obj*>(handle);
+  return true;
+}
+
+// A whole delete call for one kind: Ok when the handle was freed, else the
+// status of a bad object (GdiplusNotInitialized before start-up).
+template <class Obj, class Handle>
+GpStatus DeleteHandle(Handle* handle, Kind kind) {
+  std::lock_guard lock(ApiLock());
+  return DeleteIfKind<Obj>(handle, kind) ? GpStatus::Ok : Check(false);
+}
+
 // Logs a call on a recording DC (coordinates rounded, then the colour);
 // true when the call must not draw.
 bool Record(const GraphicsObj& g, const char* call, std::initializer_list<double> args, ARGB color,

@@ -169,13 +169,7 @@ GpStatus GdipCreateFromHDC(HDC dc, GpGraphics** graphics) {
   return GpStatus::Ok;
 }
 
-GpStatus GdipDeleteGraphics(GpGraphics* graphics) {
-  std::lock_guard lock(ApiLock());
-  if (!IsKind(graphics, Kind::Graphics)) return Check(false);
-  Unregister(graphics);
-  delete static_cast<GraphicsObj*>(graphics);
-  return GpStatus::Ok;
-}
+GpStatus GdipDeleteGraphics(GpGraphics* graphics) { return DeleteHandle<GraphicsObj>(graphics, Kind::Graphics); }
 
 GpStatus GdipSetSmoothingMode(GpGraphics* graphics, SmoothingMode mode) {
   std::lock_guard lock(ApiLock());

@@ -135,13 +135,7 @@ GpStatus GdipBitmapGetPixel(GpBitmap* bitmap, INT x, INT y, ARGB* color) {
   return GpStatus::Ok;
 }
 
-GpStatus GdipDisposeImage(GpImage* image) {
-  std::lock_guard lock(ApiLock());
-  if (!IsKind(image, Kind::Image)) return Check(false);
-  Unregister(image);
-  delete static_cast<ImageObj*>(image);
-  return GpStatus::Ok;
-}
+GpStatus GdipDisposeImage(GpImage* image) { return DeleteHandle<ImageObj>(image, Kind::Image); }
 
 GpStatus GdipCreateImageAttributes(GpImageAttributes** attributes) {
   std::lock_guard lock(ApiLock());
@@ -154,11 +148,7 @@ GpStatus GdipCreateImageAttributes(GpImageAttributes** attributes) {
 }
 
 GpStatus GdipDisposeImageAttributes(GpImageAttributes* attributes) {
-  std::lock_guard lock(ApiLock());
-  if (!IsKind(attributes, Kind::ImageAttributes)) return Check(false);
-  Unregister(attributes);
-  delete static_cast<ImageAttributesObj*>(attributes);
-  return GpStatus::Ok;
+  return DeleteHandle<ImageAttributesObj>(attributes, Kind::ImageAttributes);
 }
 
 GpStatus GdipSetImageAttributesColorKeys(GpImageAttributes* attributes, ColorAdjustType type, BOOL enable, ARGB low,

@@ -181,13 +181,7 @@ GpStatus GdipCreatePath(GpFillMode fillMode, GpPath** path) {
   return GpStatus::Ok;
 }
 
-GpStatus GdipDeletePath(GpPath* path) {
-  std::lock_guard lock(ApiLock());
-  if (!IsKind(path, Kind::Path)) return Check(false);
-  Unregister(path);
-  delete static_cast<PathObj*>(path);
-  return GpStatus::Ok;
-}
+GpStatus GdipDeletePath(GpPath* path) { return DeleteHandle<PathObj>(path, Kind::Path); }
 
 GpStatus GdipClosePathFigure(GpPath* path) {
   std::lock_guard lock(ApiLock());

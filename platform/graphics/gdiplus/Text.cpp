@@ -271,13 +271,7 @@ GpStatus GdipCreateFontFamilyFromName(const WCHAR* name, GpFontCollection* colle
   return GpStatus::Ok;
 }
 
-GpStatus GdipDeleteFontFamily(GpFontFamily* family) {
-  std::lock_guard lock(ApiLock());
-  if (!IsKind(family, Kind::FontFamily)) return Check(false);
-  Unregister(family);
-  delete static_cast<FontFamilyObj*>(family);
-  return GpStatus::Ok;
-}
+GpStatus GdipDeleteFontFamily(GpFontFamily* family) { return DeleteHandle<FontFamilyObj>(family, Kind::FontFamily); }
 
 GpStatus GdipCreateFont(const GpFontFamily* family, REAL emSize, INT style, INT unit, GpFont** font) {
   std::lock_guard lock(ApiLock());
@@ -293,13 +287,7 @@ GpStatus GdipCreateFont(const GpFontFamily* family, REAL emSize, INT style, INT 
   return GpStatus::Ok;
 }
 
-GpStatus GdipDeleteFont(GpFont* font) {
-  std::lock_guard lock(ApiLock());
-  if (!IsKind(font, Kind::Font)) return Check(false);
-  Unregister(font);
-  delete static_cast<FontObj*>(font);
-  return GpStatus::Ok;
-}
+GpStatus GdipDeleteFont(GpFont* font) { return DeleteHandle<FontObj>(font, Kind::Font); }
 
 GpStatus GdipCreateStringFormat(INT formatAttributes, LANGID language, GpStringFormat** format) {
   std::lock_guard lock(ApiLock());
@@ -314,11 +302,7 @@ GpStatus GdipCreateStringFormat(INT formatAttributes, LANGID language, GpStringF
 }
 
 GpStatus GdipDeleteStringFormat(GpStringFormat* format) {
-  std::lock_guard lock(ApiLock());
-  if (!IsKind(format, Kind::StringFormat)) return Check(false);
-  Unregister(format);
-  delete static_cast<StringFormatObj*>(format);
-  return GpStatus::Ok;
+  return DeleteHandle<StringFormatObj>(format, Kind::StringFormat);
 }
 
 GpStatus GdipSetStringFormatAlign(GpStringFormat* format, StringAlignment align) {
