@@ -13,6 +13,7 @@
 #include "platform/ui/ActnList.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/dialogs/DialogMessageBox.h"
+#include "platform/ui/winsys/ClassRegistration.h"
 #include "platform/ui/winsys/WindowCore.h"
 
 TApplication* Application = nullptr;
@@ -75,13 +76,7 @@ TApplication::~TApplication() {
 
 HWND TApplication::Handle() {
   if (handle_ && IsWindow(handle_)) return handle_;
-  static const bool registered = [] {
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = DefWindowProcW;
-    wc.lpszClassName = u"TApplication";
-    return RegisterClassW(&wc) != 0;
-  }();
-  (void)registered;
+  ui::RegisterClassOnce({.lpfnWndProc = DefWindowProcW, .lpszClassName = u"TApplication"});
   // No WS_VISIBLE and nothing ever shows it, so no back end maps it.
   handle_ = CreateWindowExW(WS_EX_TOOLWINDOW, u"TApplication", title_.c_str(), WS_POPUP | WS_CLIPSIBLINGS, 0, 0, 0, 0,
                             0, 0, 0, nullptr);

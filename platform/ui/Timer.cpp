@@ -1,20 +1,13 @@
 // TTimer: a window timer on a message-only window of its own.
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/winsys/ClassRegistration.h"
 #include "platform/ui/winsys/WindowCore.h"
 
 namespace {
 constexpr const Char* kTimerClass = u"TTimerWindow";
 
-void RegisterTimerClass() {
-  static bool done = false;
-  if (done) return;
-  WNDCLASSW wc;
-  wc.lpfnWndProc = DefWindowProcW;
-  wc.lpszClassName = kTimerClass;
-  RegisterClassW(&wc);
-  done = true;
-}
+void RegisterTimerClass() { ui::RegisterClassOnce({.lpfnWndProc = DefWindowProcW, .lpszClassName = kTimerClass}); }
 }  // namespace
 
 TTimer::TTimer(TComponent* AOwner) : TComponent(AOwner) {

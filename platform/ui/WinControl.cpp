@@ -10,6 +10,7 @@
 #include "platform/core/SysUtils.h"
 #include "platform/ui/ActnList.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/winsys/ClassRegistration.h"
 #include "platform/ui/winsys/WindowCore.h"
 
 TPopupShortCutProc PopupShortCutProc = nullptr;
@@ -254,12 +255,9 @@ void TWinControl::CreateWnd() {
   if (!params.WndParent && (params.Style & WS_CHILD) && !ComponentState().Contains(TComponentStateItem::csDestroying))
     throw EInvalidOperation(u"Control '" + Name() + u"' has no parent window");
   defWndProc_ = params.WindowClass.lpfnWndProc;
-  WNDCLASSW existing;
-  if (!GetClassInfoW(0, params.WinClassName.c_str(), &existing)) {
-    WNDCLASSW wc = params.WindowClass;
-    wc.lpszClassName = params.WinClassName.c_str();
-    RegisterClassW(&wc);
-  }
+  WNDCLASSW wc = params.WindowClass;
+  wc.lpszClassName = params.WinClassName.c_str();
+  ui::RegisterClassOnce(wc);
   CreateWindowHandle(params);
   if (!handle_) throw EOSError(u"Error creating window for " + Name());
   Perform(WM_SETFONT, reinterpret_cast<WPARAM>(font_->Handle()), 1);

@@ -6,6 +6,7 @@
 
 #include "platform/ui/WindowMessageTable.h"
 #include "platform/ui/buttons/ButtonWindow.h"
+#include "platform/ui/winsys/ClassRegistration.h"
 
 namespace ui {
 
@@ -472,15 +473,10 @@ LRESULT ButtonProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 void RegisterButtonClass() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  WNDCLASSW wc;
-  wc.style = CS_DBLCLKS | CS_PARENTDC | CS_HREDRAW | CS_VREDRAW | CS_GLOBALCLASS;
-  wc.lpfnWndProc = ButtonProc;
-  wc.hCursor = LoadCursorW(0, IDC_ARROW);
-  wc.lpszClassName = u"BUTTON";
-  RegisterClassW(&wc);
+  RegisterClassOnce({.style = CS_DBLCLKS | CS_PARENTDC | CS_HREDRAW | CS_VREDRAW | CS_GLOBALCLASS,
+                     .lpfnWndProc = ButtonProc,
+                     .hCursor = LoadCursorW(0, IDC_ARROW),
+                     .lpszClassName = u"BUTTON"});
 }
 
 }  // namespace ui

@@ -8,6 +8,7 @@
 #include "platform/core/TypInfo.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/comctrls/TipDrawing.h"
+#include "platform/ui/winsys/ClassRegistration.h"
 
 IMPLEMENT_ENUM_INFO(TBalloonHintStyle, u"bhsBalloon", u"bhsStandard")
 
@@ -82,15 +83,10 @@ LRESULT CustomHintProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 namespace {
 void RegisterHintClass() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  WNDCLASSW wc;
-  wc.style = CS_SAVEBITS | CS_DROPSHADOW;
-  wc.lpfnWndProc = CustomHintProc;
-  wc.hCursor = LoadCursorW(0, IDC_ARROW);
-  wc.lpszClassName = kHintClass;
-  RegisterClassW(&wc);
+  ui::RegisterClassOnce({.style = CS_SAVEBITS | CS_DROPSHADOW,
+                         .lpfnWndProc = CustomHintProc,
+                         .hCursor = LoadCursorW(0, IDC_ARROW),
+                         .lpszClassName = kHintClass});
 }
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include "platform/ui/buttons/ButtonWindow.h"
 #include "platform/ui/comctrls/DateTimePickWindow.h"
 #include "platform/ui/edits/TextMeasure.h"
+#include "platform/ui/winsys/ClassRegistration.h"
 
 namespace ui::dtp {
 
@@ -675,15 +676,10 @@ LRESULT DateTimePickProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 namespace ui {
 
 void RegisterDateTimePickClass() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  WNDCLASSW wc;
-  wc.style = CS_DBLCLKS | CS_GLOBALCLASS;
-  wc.lpfnWndProc = dtp::DateTimePickProc;
-  wc.hCursor = LoadCursorW(0, IDC_ARROW);
-  wc.lpszClassName = DATETIMEPICK_CLASS;
-  RegisterClassW(&wc);
+  RegisterClassOnce({.style = CS_DBLCLKS | CS_GLOBALCLASS,
+                     .lpfnWndProc = dtp::DateTimePickProc,
+                     .hCursor = LoadCursorW(0, IDC_ARROW),
+                     .lpszClassName = DATETIMEPICK_CLASS});
 }
 
 }  // namespace ui

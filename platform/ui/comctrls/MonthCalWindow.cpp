@@ -8,6 +8,7 @@
 #include "platform/core/Locale.h"
 #include "platform/ui/comctrls/MonthCalWindow.h"
 #include "platform/ui/edits/TextMeasure.h"
+#include "platform/ui/winsys/ClassRegistration.h"
 
 namespace ui::monthcal {
 
@@ -374,15 +375,10 @@ LRESULT MonthCalProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 namespace ui {
 
 void RegisterMonthCalClass() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  WNDCLASSW wc;
-  wc.style = CS_DBLCLKS | CS_GLOBALCLASS;
-  wc.lpfnWndProc = monthcal::MonthCalProc;
-  wc.hCursor = LoadCursorW(0, IDC_ARROW);
-  wc.lpszClassName = MONTHCAL_CLASS;
-  RegisterClassW(&wc);
+  RegisterClassOnce({.style = CS_DBLCLKS | CS_GLOBALCLASS,
+                     .lpfnWndProc = monthcal::MonthCalProc,
+                     .hCursor = LoadCursorW(0, IDC_ARROW),
+                     .lpszClassName = MONTHCAL_CLASS});
 }
 
 }  // namespace ui

@@ -9,6 +9,7 @@
 #include "platform/ui/comctrls/DateTimePickWindow.h"
 #include "platform/ui/comctrls/MonthCalWindow.h"
 #include "platform/ui/comctrls/TipDrawing.h"
+#include "platform/ui/winsys/ClassRegistration.h"
 
 namespace {
 
@@ -553,15 +554,10 @@ LRESULT TipProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 void InitCommonControls() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  WNDCLASSW wc;
-  wc.style = CS_DBLCLKS | CS_SAVEBITS | CS_GLOBALCLASS;
-  wc.lpfnWndProc = TipProc;
-  wc.hCursor = LoadCursorW(0, IDC_ARROW);
-  wc.lpszClassName = TOOLTIPS_CLASS;
-  RegisterClassW(&wc);
+  ui::RegisterClassOnce({.style = CS_DBLCLKS | CS_SAVEBITS | CS_GLOBALCLASS,
+                         .lpfnWndProc = TipProc,
+                         .hCursor = LoadCursorW(0, IDC_ARROW),
+                         .lpszClassName = TOOLTIPS_CLASS});
 }
 
 BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* Init) {

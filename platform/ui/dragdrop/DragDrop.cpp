@@ -5,14 +5,15 @@
 
 #include "platform/core/CodePages.h"
 #include "platform/core/OleStorage.h"
-#include "platform/graphics/Metafile.h"
 #include "platform/graphics/Icons.h"
-#include "platform/ui/winsys/Backend.h"
+#include "platform/graphics/Metafile.h"
 #include "platform/ui/Clipbrd.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Forms.h"
-#include "platform/ui/winsys/WindowCore.h"
 #include "platform/ui/dragdrop/ExternalDrag.h"
+#include "platform/ui/winsys/Backend.h"
+#include "platform/ui/winsys/ClassRegistration.h"
+#include "platform/ui/winsys/WindowCore.h"
 
 const IID IID_IDataObject{0x0000010E, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 const IID IID_IEnumFORMATETC{0x00000103, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
@@ -208,13 +209,7 @@ constexpr UINT kPollMs = 50;
 LRESULT TrackerProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProcW(h, m, w, l); }
 
 HWND MakeTrackerWindow() {
-  static const bool registered = [] {
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = &TrackerProc;
-    wc.lpszClassName = u"FerrowickOleDragTracker";
-    return RegisterClassW(&wc) != 0;
-  }();
-  (void)registered;
+  ui::RegisterClassOnce({.lpfnWndProc = &TrackerProc, .lpszClassName = u"FerrowickOleDragTracker"});
   return CreateWindowExW(WS_EX_TOOLWINDOW, u"FerrowickOleDragTracker", u"", WS_POPUP, 0, 0, 0, 0, 0, 0, 0, nullptr);
 }
 

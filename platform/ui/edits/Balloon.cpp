@@ -7,6 +7,7 @@
 
 #include "platform/ui/edits/EditWindow.h"
 #include "platform/ui/edits/TextMeasure.h"
+#include "platform/ui/winsys/ClassRegistration.h"
 
 namespace ui {
 namespace {
@@ -125,15 +126,10 @@ LRESULT BalloonProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 void RegisterBalloonClass() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  WNDCLASSW wc;
-  wc.style = CS_DROPSHADOW | CS_SAVEBITS;
-  wc.lpfnWndProc = BalloonProc;
-  wc.hCursor = LoadCursorW(0, IDC_ARROW);
-  wc.lpszClassName = EDIT_BALLOON_CLASS;
-  RegisterClassW(&wc);
+  RegisterClassOnce({.style = CS_DROPSHADOW | CS_SAVEBITS,
+                     .lpfnWndProc = BalloonProc,
+                     .hCursor = LoadCursorW(0, IDC_ARROW),
+                     .lpszClassName = EDIT_BALLOON_CLASS});
 }
 
 }  // namespace

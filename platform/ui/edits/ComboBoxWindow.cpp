@@ -13,6 +13,7 @@
 #include "platform/ui/WindowMessageTable.h"
 #include "platform/ui/edits/EditWindow.h"
 #include "platform/ui/edits/TextMeasure.h"
+#include "platform/ui/winsys/ClassRegistration.h"
 
 namespace ui {
 namespace {
@@ -861,15 +862,10 @@ void ComboListSelChanged(HWND combo) {
 }
 
 void RegisterComboBoxClass() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  WNDCLASSW wc;
-  wc.style = CS_DBLCLKS | CS_PARENTDC | CS_GLOBALCLASS;
-  wc.lpfnWndProc = ComboBoxWindowProc;
-  wc.hCursor = LoadCursorW(0, IDC_ARROW);
-  wc.lpszClassName = u"COMBOBOX";
-  RegisterClassW(&wc);
+  RegisterClassOnce({.style = CS_DBLCLKS | CS_PARENTDC | CS_GLOBALCLASS,
+                     .lpfnWndProc = ComboBoxWindowProc,
+                     .hCursor = LoadCursorW(0, IDC_ARROW),
+                     .lpszClassName = u"COMBOBOX"});
 }
 
 }  // namespace ui

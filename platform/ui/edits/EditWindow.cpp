@@ -20,6 +20,7 @@
 #include "platform/ui/clipboard/ClipboardText.h"
 #include "platform/ui/edits/EditWindow.h"
 #include "platform/ui/edits/TextMeasure.h"
+#include "platform/ui/winsys/ClassRegistration.h"
 
 namespace ui {
 namespace {
@@ -1623,15 +1624,10 @@ HWND EditBalloonWindow(HWND edit) {
 }
 
 void RegisterEditClass() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  WNDCLASSW wc;
-  wc.style = CS_DBLCLKS | CS_PARENTDC | CS_GLOBALCLASS;
-  wc.lpfnWndProc = EditWindowProc;
-  wc.hCursor = LoadCursorW(0, IDC_IBEAM);
-  wc.lpszClassName = u"EDIT";
-  RegisterClassW(&wc);
+  RegisterClassOnce({.style = CS_DBLCLKS | CS_PARENTDC | CS_GLOBALCLASS,
+                     .lpfnWndProc = EditWindowProc,
+                     .hCursor = LoadCursorW(0, IDC_IBEAM),
+                     .lpszClassName = u"EDIT"});
 }
 
 }  // namespace ui

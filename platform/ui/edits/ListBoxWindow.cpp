@@ -10,6 +10,7 @@
 #include "platform/ui/WindowMessageTable.h"
 #include "platform/ui/edits/EditWindow.h"
 #include "platform/ui/edits/TextMeasure.h"
+#include "platform/ui/winsys/ClassRegistration.h"
 
 namespace ui {
 namespace {
@@ -883,18 +884,15 @@ void AttachComboList(HWND list, HWND combo, bool popup) {
 }
 
 void RegisterListBoxClass() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  WNDCLASSW wc;
-  wc.style = CS_DBLCLKS | CS_PARENTDC | CS_GLOBALCLASS;
-  wc.lpfnWndProc = ListBoxWindowProc;
-  wc.hCursor = LoadCursorW(0, IDC_ARROW);
-  wc.lpszClassName = u"LISTBOX";
-  RegisterClassW(&wc);
-  wc.style = CS_DBLCLKS | CS_SAVEBITS | CS_DROPSHADOW | CS_GLOBALCLASS;
-  wc.lpszClassName = u"ComboLBox";
-  RegisterClassW(&wc);
+  const HCURSOR arrow = LoadCursorW(0, IDC_ARROW);
+  RegisterClassOnce({.style = CS_DBLCLKS | CS_PARENTDC | CS_GLOBALCLASS,
+                     .lpfnWndProc = ListBoxWindowProc,
+                     .hCursor = arrow,
+                     .lpszClassName = u"LISTBOX"});
+  RegisterClassOnce({.style = CS_DBLCLKS | CS_SAVEBITS | CS_DROPSHADOW | CS_GLOBALCLASS,
+                     .lpfnWndProc = ListBoxWindowProc,
+                     .hCursor = arrow,
+                     .lpszClassName = u"ComboLBox"});
 }
 
 }  // namespace ui

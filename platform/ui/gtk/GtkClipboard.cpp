@@ -17,6 +17,7 @@
 #include "platform/ui/clipboard/ClipboardFormats.h"
 #include "platform/ui/clipboard/ClipboardText.h"
 #include "platform/ui/gtk/GtkPrivate.h"
+#include "platform/ui/winsys/ClassRegistration.h"
 
 namespace ui {
 namespace {
@@ -148,14 +149,7 @@ class TGtkClipboard : public IClipboardBackend {
   }
   HWND Reader() {
     if (!reader_ || !IsWindow(reader_)) {
-      static bool registered = false;
-      if (!registered) {
-        WNDCLASSW wc{};
-        wc.lpfnWndProc = DefWindowProcW;
-        wc.lpszClassName = kReaderClass;
-        RegisterClassW(&wc);
-        registered = true;
-      }
+      ui::RegisterClassOnce({.lpfnWndProc = DefWindowProcW, .lpszClassName = kReaderClass});
       reader_ = CreateWindowExW(0, kReaderClass, u"", 0, 0, 0, 0, 0, HWND_MESSAGE, 0, 0, nullptr);
     }
     return reader_;

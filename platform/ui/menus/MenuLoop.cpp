@@ -7,6 +7,7 @@
 #include "platform/ui/menus/MenuCore.h"
 #include "platform/ui/menus/MenuTable.h"
 #include "platform/ui/winsys/Backend.h"
+#include "platform/ui/winsys/ClassRegistration.h"
 
 namespace ui::menus {
 
@@ -239,15 +240,10 @@ LRESULT MenuWndProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 void RegisterMenuClass() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  WNDCLASSW wc;
-  wc.style = CS_DROPSHADOW | CS_SAVEBITS;
-  wc.lpfnWndProc = MenuWndProc;
-  wc.hCursor = LoadCursorW(0, IDC_ARROW);
-  wc.lpszClassName = kMenuClass;
-  RegisterClassW(&wc);
+  RegisterClassOnce({.style = CS_DROPSHADOW | CS_SAVEBITS,
+                     .lpfnWndProc = MenuWndProc,
+                     .hCursor = LoadCursorW(0, IDC_ARROW),
+                     .lpszClassName = kMenuClass});
 }
 
 void Paint(HWND wnd) {

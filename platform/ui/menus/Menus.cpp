@@ -10,6 +10,7 @@
 #include "platform/ui/common/ImageListLink.h"
 #include "platform/ui/menus/MenuBar.h"
 #include "platform/ui/menus/MenuCore.h"
+#include "platform/ui/winsys/ClassRegistration.h"
 
 void InstallMenuHooks();
 
@@ -891,14 +892,7 @@ LRESULT PopupListProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 HWND PopupListWindow() {
   static HWND wnd = 0;
   if (wnd && IsWindow(wnd)) return wnd;
-  static bool registered = false;
-  if (!registered) {
-    WNDCLASSW wc;
-    wc.lpfnWndProc = ui::menus::PopupListProc;
-    wc.lpszClassName = u"TPopupList";
-    RegisterClassW(&wc);
-    registered = true;
-  }
+  ui::RegisterClassOnce({.lpfnWndProc = ui::menus::PopupListProc, .lpszClassName = u"TPopupList"});
   wnd = CreateWindowExW(0, u"TPopupList", u"", 0, 0, 0, 0, 0, HWND_MESSAGE, 0, 0, nullptr);
   return wnd;
 }

@@ -16,6 +16,7 @@
 #include "platform/ui/WindowMessageTable.h"
 #include "platform/ui/clipboard/ClipboardText.h"
 #include "platform/ui/common/ControlText.h"
+#include "platform/ui/winsys/ClassRegistration.h"
 
 namespace ui {
 namespace richedit {
@@ -906,18 +907,15 @@ LRESULT RichEditWindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 // implementation; the A classes behave as the W ones, the layer being
 // UTF-16 throughout.
 void RegisterRichEditClass() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  for (const Char* name : {RICHEDIT_CLASS10A, RICHEDIT_CLASSA, RICHEDIT_CLASSW, MSFTEDIT_CLASS}) {
-    WNDCLASSW wc;
-    wc.style = CS_DBLCLKS | CS_GLOBALCLASS;
-    wc.lpfnWndProc = RichEditWindowProc;
-    wc.hCursor = LoadCursorW(0, IDC_IBEAM);
-    wc.lpszClassName = name;
-    RegisterClassW(&wc);
-  }
-  RegisterRichEditLibraries();
+  bool registered = false;
+  for (const Char* name : {RICHEDIT_CLASS10A, RICHEDIT_CLASSA, RICHEDIT_CLASSW, MSFTEDIT_CLASS})
+    registered |= RegisterClassOnce({.style = CS_DBLCLKS | CS_GLOBALCLASS,
+                                     .lpfnWndProc = RichEditWindowProc,
+                                     .hCursor = LoadCursorW(0, IDC_IBEAM),
+                                     .lpszClassName = name});
+  // The libraries come with the classes, and only then: a library taken
+  // away afterwards stays away for the next rich edit made.
+  if (registered) RegisterRichEditLibraries();
 }
 
 }  // namespace ui

@@ -4,6 +4,7 @@
 
 #include "platform/core/Streams.h"
 #include "platform/core/SysUtils.h"
+#include "platform/ui/winsys/ClassRegistration.h"
 #include "platform/ui/winsys/WindowCore.h"
 
 namespace ui {
@@ -23,7 +24,6 @@ struct TSystemState {
   int CaretHide = 1;
   UINT CaretBlink = 530;
   TMessageBoxProc MessageBoxProc = nullptr;
-  bool MessageBoxClassMade = false;
 };
 TSystemState& S() {
   static TSystemState s;
@@ -386,15 +386,10 @@ int LayerMessageBox(HWND owner, const String& text, const String& caption, UINT 
   if (!rec.Scripted) result = DefaultMessageBoxButton(type);
   // A small modal window takes the activation while the box is up, so the
   // window under it is deactivated and activated again afterwards.
-  if (!S().MessageBoxClassMade) {
-    WNDCLASSW wc;
-    wc.lpfnWndProc = DefWindowProcW;
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<std::uintptr_t>(COLOR_BTNFACE + 1));
-    wc.hCursor = StandardCursor(32512);
-    wc.lpszClassName = u"#32770";
-    RegisterClassW(&wc);
-    S().MessageBoxClassMade = true;
-  }
+  RegisterClassOnce({.lpfnWndProc = DefWindowProcW,
+                     .hCursor = StandardCursor(32512),
+                     .hbrBackground = reinterpret_cast<HBRUSH>(static_cast<std::uintptr_t>(COLOR_BTNFACE + 1)),
+                     .lpszClassName = u"#32770"});
   HWND ownerRoot = owner ? RootOf(owner) : GetActiveWindow();
   HWND prevActive = GetActiveWindow();
   HWND prevFocus = GetFocus();

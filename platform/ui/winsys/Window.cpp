@@ -5,6 +5,7 @@
 #include "platform/core/SysUtils.h"
 #include "platform/core/Threads.h"
 #include "platform/ui/menus/MenuBar.h"
+#include "platform/ui/winsys/ClassRegistration.h"
 #include "platform/ui/winsys/WindowCore.h"
 
 namespace ui {
@@ -263,6 +264,9 @@ ATOM RegisterClassW(const WNDCLASSW* wc) {
   Table().Classes.push_back(c);
   return static_cast<ATOM>(0xC000 + Table().Classes.size());
 }
+
+// RegisterClassW refuses a name that is registered already.
+bool ui::RegisterClassOnce(const WNDCLASSW& wc) { return RegisterClassW(&wc) != 0; }
 
 BOOL UnregisterClassW(LPCWSTR className, HINSTANCE) {
   String name = ClassNameArg(className);

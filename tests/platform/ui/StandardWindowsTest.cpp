@@ -7,6 +7,7 @@
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/buttons/ButtonWindow.h"
 #include "platform/ui/edits/EditWindow.h"
+#include "platform/ui/winsys/ClassRegistration.h"
 
 namespace {
 
@@ -53,6 +54,30 @@ const TClassCase kClasses[] = {
     {"push button", u"BUTTON", BS_PUSHBUTTON},
     {"check box", u"BUTTON", BS_AUTOCHECKBOX},
 };
+
+// Asking for a built-in class again keeps the first registration of its
+// name, whoever asks and in whatever letter case; a class taken away is
+// registered again by the next request, and its windows work.
+TEST_F(StandardWindowsTest, ABuiltInClassIsRegisteredOnceAndAgainWhenTakenAway) {
+  WNDCLASSW first;
+  ASSERT_TRUE(GetClassInfoW(0, u"BUTTON", &first));
+  EXPECT_FALSE(ui::RegisterClassOnce({.lpfnWndProc = DefWindowProcW, .lpszClassName = u"Button"}));
+  ui::RegisterButtonClass();
+  WNDCLASSW now;
+  ASSERT_TRUE(GetClassInfoW(0, u"button", &now));
+  EXPECT_EQ(now.lpfnWndProc, first.lpfnWndProc);
+  EXPECT_EQ(now.style, first.style);
+
+  ASSERT_TRUE(UnregisterClassW(u"BUTTON", 0));
+  EXPECT_EQ(make(u"BUTTON", BS_PUSHBUTTON), HWND(0));
+  ui::RegisterButtonClass();
+  ASSERT_TRUE(GetClassInfoW(0, u"BUTTON", &now));
+  EXPECT_EQ(now.lpfnWndProc, first.lpfnWndProc);
+  const HWND button = make(u"BUTTON", BS_PUSHBUTTON);
+  ASSERT_NE(button, HWND(0));
+  EXPECT_EQ(SendMessageW(button, BM_GETSTATE, 0, 0) & BST_PUSHED, 0);
+  EXPECT_FALSE(ui::RegisterClassOnce({}));
+}
 
 TEST_F(StandardWindowsTest, EachClassKeepsTheFontItIsGiven) {
   LOGFONTW lf;
