@@ -283,6 +283,28 @@ std::size_t TClientDataSet::RowMemoryBytes() const { return impl_->store ? impl_
 
 // ---- Opening and closing -------------------------------------------------------------------------
 
+namespace {
+// The stored columns of a set made from its field definitions alone
+// (CreateDataSet, or a FileName whose file is not there yet). A read-only
+// definition makes a read-only column, so that the set's data packets carry
+// the attribute and a set loaded from them has it too.
+std::vector<TColumn> ColumnsOfDefs(TFieldDefs& defs) {
+  std::vector<TColumn> cols;
+  for (Integer i = 0; i < defs.Count(); ++i) {
+    TFieldDef* d = defs.Items(i);
+    TColumn c;
+    c.Name = d->Name();
+    c.DataType = d->DataType();
+    c.Size = d->Size();
+    c.Precision = d->Precision();
+    c.Required = d->Required();
+    c.ReadOnly = d->Attributes().Contains(TFieldAttribute::faReadonly);
+    cols.push_back(c);
+  }
+  return cols;
+}
+}  // namespace
+
 void TClientDataSet::InternalInitFieldDefs() {
   if (!impl_->store) return;
   TFieldDefs* defs = FieldDefs();
@@ -331,18 +353,7 @@ void TClientDataSet::InternalOpen() {
                        : ReadXmlPacket(bytes.data(), bytes.size(), im.FreshId(), false);
         im.dirty = false;
       } else if (!fileName_.empty() && FieldDefs()->Count() > 0) {
-        std::vector<TColumn> cols;
-        for (Integer i = 0; i < FieldDefs()->Count(); ++i) {
-          TFieldDef* d = FieldDefs()->Items(i);
-          TColumn c;
-          c.Name = d->Name();
-          c.DataType = d->DataType();
-          c.Size = d->Size();
-          c.Precision = d->Precision();
-          c.Required = d->Required();
-          cols.push_back(c);
-        }
-        im.store = std::make_unique<TStore>(cols, im.FreshId());
+        im.store = std::make_unique<TStore>(ColumnsOfDefs(*FieldDefs()), im.FreshId());
         im.dirty = true;
       } else {
         DatabaseError(SNoDataProvider, this);
@@ -393,17 +404,7 @@ void TClientDataSet::CreateDataSet() {
   CheckInactive();
   std::vector<TColumn> cols;
   if (FieldDefs()->Count() > 0) {
-    for (Integer i = 0; i < FieldDefs()->Count(); ++i) {
-      TFieldDef* d = FieldDefs()->Items(i);
-      TColumn c;
-      c.Name = d->Name();
-      c.DataType = d->DataType();
-      c.Size = d->Size();
-      c.Precision = d->Precision();
-      c.Required = d->Required();
-      c.ReadOnly = d->Attributes().Contains(TFieldAttribute::faReadonly);
-      cols.push_back(c);
-    }
+    cols = ColumnsOfDefs(*FieldDefs());
   } else {
     for (TField* f : *Fields()) {
       if (f->FieldKind() != TFieldKind::fkData) continue;

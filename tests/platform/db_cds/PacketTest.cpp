@@ -9,6 +9,7 @@
 
 #include "CdsSupport.h"
 #include "platform/core/CodePages.h"
+#include "platform/core/FileUtils.h"
 #include "platform/core/Streams.h"
 
 using namespace cdstest;
@@ -543,4 +544,59 @@ TEST(CdsPackets, FileNameLoadsAtOpenAndSavesChangesAtClose) {
   cds.Open();
   EXPECT_EQ(Column(&cds, u"NAME"), (std::vector<std::string>{"一"}));
   cds.Close();
+}
+
+// A set made from its field definitions alone stores the same columns
+// whether CreateDataSet makes it or Open with a FileName whose file is not
+// there yet: the file each leaves behind gives a fresh set the definitions
+// it was made from, a read-only one included.
+TEST(CdsPackets, SetsMadeFromDefinitionsGiveTheSameDefinitionsBack) {
+  testsupport::TempFolder dir("ferrowick-cds");
+  auto describe = [](TClientDataSet& cds) {
+    std::vector<std::string> r;
+    for (Integer i = 0; i < cds.FieldDefs()->Count(); ++i) {
+      TFieldDef* d = cds.FieldDefs()->Items(i);
+      r.push_back(U8(d->Name() + u" " + FieldTypeName(d->DataType()) + u" " + IntToStr(d->Size()) + u"." +
+                     IntToStr(d->Precision())) +
+                  (d->Required() ? " required" : "") +
+                  (d->Attributes().Contains(TFieldAttribute::faReadonly) ? " read-only" : ""));
+    }
+    return r;
+  };
+  const std::vector<std::string> expected = {"ID Integer 0.0 required", "NAME WideString 12.0 read-only",
+                                             "PRICE BCD 2.10"};
+  struct Case {
+    const char* what;
+    bool byOpen;
+    const char16_t* file;
+  } cases[] = {
+      {"CreateDataSet, saved as XML", false, u"made.xml"},
+      {"CreateDataSet, saved as binary", false, u"made.cds"},
+      {"Open with no file yet, closed to XML", true, u"opened.xml"},
+      {"Open with no file yet, closed to binary", true, u"opened.cds"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const String path = dir.File(c.file);
+    TClientDataSet made(nullptr);
+    made.FieldDefs()->Add(u"ID", TFieldType::ftInteger, 0, true);
+    TFieldDef* name = made.FieldDefs()->Add(u"NAME", TFieldType::ftWideString, 12);
+    name->SetAttributes(name->Attributes() + TFieldAttribute::faReadonly);
+    made.FieldDefs()->Add(u"PRICE", TFieldType::ftBCD, 2)->SetPrecision(10);
+    if (c.byOpen) {
+      made.SetFileName(path);
+      made.Open();
+      made.Close();  // writes the file
+    } else {
+      made.CreateDataSet();
+      made.SaveToFile(path);
+    }
+    ASSERT_TRUE(FileExists(path));
+
+    TClientDataSet loaded(nullptr);
+    loaded.LoadFromFile(path);
+    EXPECT_EQ(describe(loaded), expected);
+    EXPECT_TRUE(loaded.FieldByName(u"NAME")->ReadOnly());
+    EXPECT_FALSE(loaded.FieldByName(u"ID")->ReadOnly());
+  }
 }
