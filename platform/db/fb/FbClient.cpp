@@ -791,38 +791,36 @@ bool Attachment::Connected() const { return impl_->att != nullptr; }
 Integer Attachment::Dialect() const { return impl_->dialect; }
 const String& Attachment::Database() const { return impl_->database; }
 
-void Attachment::Attach(const String& database, const Params& params) {
-  if (Connected()) throw Error(u"Already attached to " + impl_->database);
+namespace {
+// Attaches to the database, or creates it (with the page size; 0 is the
+// server's default), and keeps the attachment in `a`. The path goes to the
+// server as UTF-8, and the client's start-up leaves the program's signal
+// handlers as they were.
+void OpenAttachment(AttachmentImpl& a, const String& database, const Params& params, bool create, Integer pageSize) {
+  if (a.att) throw Error(u"Already attached to " + a.database);
   const ConnectSettings cs = ReadParams(params);
-  const std::vector<unsigned char> dpb = BuildDpb(cs, false, 0);
+  const std::vector<unsigned char> dpb = BuildDpb(cs, create, pageSize);
   const std::string path = StringToUtf8(database);
   Utf8FileNames names;
   KeepingProgramSignals([&] {
     Guard([&] {
       Status st;
-      impl_->att =
-          Provider()->attachDatabase(st.get(), path.c_str(), static_cast<unsigned>(dpb.size()), dpb.data());
+      const auto length = static_cast<unsigned>(dpb.size());
+      a.att = create ? Provider()->createDatabase(st.get(), path.c_str(), length, dpb.data())
+                     : Provider()->attachDatabase(st.get(), path.c_str(), length, dpb.data());
     });
   });
-  impl_->database = database;
-  impl_->dialect = cs.dialect;
+  a.database = database;
+  a.dialect = cs.dialect;
+}
+}  // namespace
+
+void Attachment::Attach(const String& database, const Params& params) {
+  OpenAttachment(*impl_, database, params, false, 0);
 }
 
 void Attachment::Create(const String& database, const Params& params, Integer pageSize) {
-  if (Connected()) throw Error(u"Already attached to " + impl_->database);
-  const ConnectSettings cs = ReadParams(params);
-  const std::vector<unsigned char> dpb = BuildDpb(cs, true, pageSize);
-  const std::string path = StringToUtf8(database);
-  Utf8FileNames names;
-  KeepingProgramSignals([&] {
-    Guard([&] {
-      Status st;
-      impl_->att =
-          Provider()->createDatabase(st.get(), path.c_str(), static_cast<unsigned>(dpb.size()), dpb.data());
-    });
-  });
-  impl_->database = database;
-  impl_->dialect = cs.dialect;
+  OpenAttachment(*impl_, database, params, true, pageSize);
 }
 
 namespace {
