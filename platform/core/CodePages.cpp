@@ -7,6 +7,7 @@
 #include <errno.h>
 #include <iconv.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <unordered_map>
@@ -122,6 +123,54 @@ std::size_t BadSequenceLength(Cardinal cp, const unsigned char* p, std::size_t l
   return pair ? 2 : 1;
 }
 
+// Converts `size` bytes from `in` with the descriptor (reset first) into
+// `out`, whose elements are whole output units and whose size on entry is
+// the first guess; `out` grows as needed and ends at the units written,
+// the converter's closing output (a stateful one's) included. Input the
+// converter refuses becomes `replacement`: an invalid sequence skips the
+// bytes `badLength(at, left)` says, a sequence cut off by the end of the
+// input ends it. Returns whether nothing was replaced.
+template <class Out, class BadLength>
+bool ConvertAll(iconv_t cd, const char* in, std::size_t size, Out& out,
+                std::basic_string_view<typename Out::value_type> replacement, BadLength badLength) {
+  using Unit = typename Out::value_type;
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  char* from = const_cast<char*>(in);
+  std::size_t inLeft = size;
+  std::size_t written = 0;
+  bool clean = true;
+  for (;;) {
+    char* o = reinterpret_cast<char*>(out.data() + written);
+    std::size_t outLeft = (out.size() - written) * sizeof(Unit);
+    const bool flush = inLeft == 0;  // all read: a stateful converter's pending output
+    const std::size_t r = flush ? iconv(cd, nullptr, nullptr, &o, &outLeft) : iconv(cd, &from, &inLeft, &o, &outLeft);
+    const int err = errno;
+    written = out.size() - outLeft / sizeof(Unit);
+    if (r != static_cast<std::size_t>(-1)) {
+      if (flush) break;
+      continue;
+    }
+    if (err == E2BIG) {
+      out.resize(out.size() * 2 + 16);
+      continue;
+    }
+    if (flush) break;
+    clean = false;
+    if (out.size() - written < replacement.size()) out.resize(out.size() * 2 + replacement.size());
+    std::copy(replacement.begin(), replacement.end(), out.begin() + static_cast<std::ptrdiff_t>(written));
+    written += replacement.size();
+    if (err == EILSEQ) {
+      const std::size_t skip = badLength(from, inLeft);
+      from += skip;
+      inLeft -= skip;
+    } else {  // EINVAL: a sequence cut off by the end of the input
+      inLeft = 0;
+    }
+  }
+  out.resize(written);
+  return clean;
+}
+
 struct TResult {
   bool known = true;  // iconv knows the code page
   bool clean = true;  // nothing was replaced
@@ -143,42 +192,15 @@ TResult Decode(std::string_view bytes, Cardinal codePage, String& out) {
     return {false, false};
   }
   if (bytes.empty()) return {};
-  iconv(cd, nullptr, nullptr, nullptr, nullptr);
   // One input byte never gives more than one UTF-16 unit for the code pages
-  // in use; the loop grows the buffer for any that does.
+  // in use; the conversion grows the buffer for any that does.
   out.resize(bytes.size() + 8);
-  char* in = const_cast<char*>(bytes.data());
-  std::size_t inLeft = bytes.size();
-  std::size_t written = 0;
+  const Char replacement = 0xFFFD;
   TResult result;
-  for (;;) {
-    char* o = reinterpret_cast<char*>(out.data() + written);
-    std::size_t outLeft = (out.size() - written) * sizeof(Char);
-    const bool flush = inLeft == 0;  // all read: a stateful decoder's pending output
-    const std::size_t r = flush ? iconv(cd, nullptr, nullptr, &o, &outLeft) : iconv(cd, &in, &inLeft, &o, &outLeft);
-    const int err = errno;
-    written = out.size() - outLeft / sizeof(Char);
-    if (r != static_cast<std::size_t>(-1)) {
-      if (flush) break;
-      continue;
-    }
-    if (err == E2BIG) {
-      out.resize(out.size() * 2 + 16);
-      continue;
-    }
-    if (flush) break;
-    result.clean = false;
-    if (written == out.size()) out.resize(out.size() * 2 + 16);
-    out[written++] = 0xFFFD;
-    if (err == EILSEQ) {
-      const std::size_t skip = BadSequenceLength(cp, reinterpret_cast<const unsigned char*>(in), inLeft);
-      in += skip;
-      inLeft -= skip;
-    } else {  // EINVAL: a sequence cut off by the end of the input
-      inLeft = 0;
-    }
-  }
-  out.resize(written);
+  result.clean = ConvertAll(cd, bytes.data(), bytes.size(), out, StringView(&replacement, 1),
+                            [cp](const char* in, std::size_t inLeft) {
+                              return BadSequenceLength(cp, reinterpret_cast<const unsigned char*>(in), inLeft);
+                            });
   return result;
 }
 
@@ -207,43 +229,14 @@ TResult Encode(StringView text, Cardinal codePage, std::string_view defaultChar,
     return result;
   }
   if (text.empty()) return result;
-  iconv(cd, nullptr, nullptr, nullptr, nullptr);
   out.resize(text.size() * 2 + 16);
-  char* in = reinterpret_cast<char*>(const_cast<Char*>(text.data()));
-  std::size_t inLeft = text.size() * sizeof(Char);
-  std::size_t written = 0;
-  for (;;) {
-    char* o = out.data() + written;
-    std::size_t outLeft = out.size() - written;
-    const bool flush = inLeft == 0;  // all read: a stateful encoder's closing bytes
-    const std::size_t r = flush ? iconv(cd, nullptr, nullptr, &o, &outLeft) : iconv(cd, &in, &inLeft, &o, &outLeft);
-    const int err = errno;
-    written = out.size() - outLeft;
-    if (r != static_cast<std::size_t>(-1)) {
-      if (flush) break;
-      continue;
-    }
-    if (err == E2BIG) {
-      out.resize(out.size() * 2 + 16);
-      continue;
-    }
-    if (flush) break;
-    result.clean = false;
-    if (out.size() - written < defaultChar.size()) out.resize(out.size() * 2 + defaultChar.size());
-    std::memcpy(out.data() + written, defaultChar.data(), defaultChar.size());
-    written += defaultChar.size();
-    if (err == EILSEQ) {
-      // One character: a surrogate pair counts as one.
-      const Char* p = reinterpret_cast<const Char*>(in);
-      std::size_t skip = sizeof(Char);
-      if (IsSurrogatePairAt(StringView(p, inLeft / sizeof(Char)), 0)) skip = 2 * sizeof(Char);
-      in += skip;
-      inLeft -= skip;
-    } else {  // EINVAL: a high surrogate at the very end
-      inLeft = 0;
-    }
-  }
-  out.resize(written);
+  result.clean =
+      ConvertAll(cd, reinterpret_cast<const char*>(text.data()), text.size() * sizeof(Char), out, defaultChar,
+                 [](const char* in, std::size_t inLeft) {
+                   // One character: a surrogate pair counts as one.
+                   const Char* p = reinterpret_cast<const Char*>(in);
+                   return IsSurrogatePairAt(StringView(p, inLeft / sizeof(Char)), 0) ? 2 * sizeof(Char) : sizeof(Char);
+                 });
   return result;
 }
 

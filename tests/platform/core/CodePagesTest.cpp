@@ -170,6 +170,46 @@ TEST(CodePages, WindowsShapedCalls) {
   EXPECT_FALSE(used);
 }
 
+// Output larger than the converter's first guess (a few bytes a unit):
+// characters of four bytes each, and replacements longer than what they
+// stand for, come out whole however often the buffer has to grow.
+TEST(CodePages, OutputLargerThanTheFirstGuessComesOutWhole) {
+  const String fourByteText(300, Char(0x00C0));  // four bytes each in GB18030
+  const std::string fourBytes = EncodeCodePage(fourByteText, 54936);
+  ASSERT_EQ(fourBytes.size(), 1200u);
+  EXPECT_EQ(fourBytes.substr(1196), "\x81\x30\x86\x38");
+  EXPECT_EQ(DecodeCodePage(fourBytes, 54936), fourByteText);
+
+  struct Case {
+    const char* what;
+    String text;
+    const char* defaultChar;
+    std::string bytes;
+  } cases[] = {
+      {"long replacements only", String(200, Char(0x00E9)), "<none>",
+       [] {
+         std::string r;
+         for (int i = 0; i < 200; ++i) r += "<none>";
+         return r;
+       }()},
+      {"replacements between characters", u"a\u00E9b\u00E9c", "[?]", "a[?]b[?]c"},
+      {"an empty replacement", u"\u00E9x\u00E9", "", "x"},
+  };
+  for (const Case& c : cases) {
+    const Integer size = WideCharToMultiByte(950, 0, c.text.data(), static_cast<Integer>(c.text.size()), nullptr, 0,
+                                             c.defaultChar, nullptr);
+    ASSERT_EQ(size, static_cast<Integer>(c.bytes.size())) << c.what;
+    std::string out(c.bytes.size(), '\0');
+    bool used = false;
+    EXPECT_EQ(WideCharToMultiByte(950, 0, c.text.data(), static_cast<Integer>(c.text.size()), out.data(), size,
+                                  c.defaultChar, &used),
+              size)
+        << c.what;
+    EXPECT_EQ(out, c.bytes) << c.what;
+    EXPECT_TRUE(used) << c.what;
+  }
+}
+
 TEST(CodePages, UnknownCodePage) {
   EXPECT_EQ(DecodeCodePage("A\xA4", 12345), u"A\uFFFD");
   bool used = false;
