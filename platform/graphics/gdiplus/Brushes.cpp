@@ -9,11 +9,6 @@
 
 namespace gdiplus {
 
-namespace {
-
-double Channel(ARGB c, int shift) { return ((c >> shift) & 0xFF) / 255.0; }
-
-// Pixels per unit at 96 pixels per inch (world and pixel units are pixels).
 double UnitPixels(int unit) {
   switch (unit) {
     case UnitPoint: return 96.0 / 72.0;
@@ -23,6 +18,10 @@ double UnitPixels(int unit) {
     default: return 1.0;
   }
 }
+
+namespace {
+
+double Channel(ARGB c, int shift) { return ((c >> shift) & 0xFF) / 255.0; }
 
 ARGB Lerp(ARGB a, ARGB b, double t) {
   ARGB out = 0;

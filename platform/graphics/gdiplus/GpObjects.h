@@ -33,6 +33,10 @@ bool IsBrush(const void* object);
 // before start-up, InvalidParameter for a bad object, Ok otherwise.
 GpStatus Check(bool valid);
 
+// Pixels per unit (pens' widths, fonts' sizes) at 96 pixels per inch;
+// world and pixel units, and any unknown one, are pixels.
+double UnitPixels(int unit);
+
 // ---- Paths ----
 constexpr std::uint8_t kPointStart = 0, kPointLine = 1, kPointBezier = 3, kPointClose = 0x80;
 

@@ -19,16 +19,6 @@ constexpr double kMaxEmPixels = 4096;  // as the text layer clamps
 
 bool ValidUnitForFont(int unit) { return unit == UnitWorld || (unit >= UnitPixel && unit <= UnitMillimeter); }
 
-double UnitPixels(int unit) {
-  switch (unit) {
-    case UnitPoint: return 96.0 / 72.0;
-    case UnitInch: return 96.0;
-    case UnitDocument: return 96.0 / 300.0;
-    case UnitMillimeter: return 96.0 / 25.4;
-    default: return 1.0;
-  }
-}
-
 // The text as Pango gets it, with the hotkey prefix applied: the UTF-8 bytes,
 // the UTF-16 unit each byte came from, and the byte ranges to underline.
 struct Prepared {
