@@ -381,7 +381,8 @@ bool Typed(const std::string& file) {
 int main(int argc, char** argv) {
   setenv("FERROWICK_UI", "headless", 0);
   const std::string folder = argc > 1 ? argv[1] : ".";
-  toolsupport::TStringGridUnits units(toolsupport::TStringGridUnits::TEditors::With);
+  toolsupport::TStringGridUnits grid;
+  toolsupport::TGridEditorUnits editors;
   bool ok = true;
   ok = Styles(folder + "/dropdown-styles.png") && ok;
   ok = Windows(folder + "/dropdown-windows.png") && ok;

@@ -25,7 +25,8 @@
 int main(int argc, char** argv) {
   if (!std::getenv("FERROWICK_UI")) setenv("FERROWICK_UI", "headless", 1);
   const std::string folder = argc > 1 ? argv[1] : ".";
-  toolsupport::TStringGridUnits units(toolsupport::TStringGridUnits::TEditors::With);
+  toolsupport::TStringGridUnits grid;
+  toolsupport::TGridEditorUnits editors;
   bool ok = true;
   ok = GridEditorSheets(folder) && ok;
   ok = CalculatorSheets(folder) && ok;

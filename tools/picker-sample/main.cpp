@@ -11,7 +11,8 @@
 int main(int argc, char** argv) {
   setenv("FERROWICK_UI", "headless", 0);
   const std::string folder = argc > 1 ? argv[1] : ".";
-  toolsupport::TStringGridUnits units(toolsupport::TStringGridUnits::TEditors::With);
+  toolsupport::TStringGridUnits grid;
+  toolsupport::TGridEditorUnits editors;
   bool ok = true;
   ok = ImageSheets(folder) && ok;
   ok = ColorSheets(folder) && ok;

@@ -1,22 +1,29 @@
 // The string grid library started as a sample program starts it, for the
-// life of one scope (main's): the drawing units, the grid with its file
-// services declined (the core alone), and the editors' units when asked;
-// finished in the reverse order when the scope ends, so a program that
-// returns from main has let the units go before its statics.
+// life of one scope (main's): TStringGridUnits starts the drawing units and
+// the grid with its file services declined (the core alone);
+// TGridEditorUnits, declared after it, adds the editors' units. Each
+// finishes what it started when its scope ends, the later one first, so a
+// program that returns from main has let the units go before its statics.
+// The two live in separate files: a program of the core alone links none of
+// the editors' code.
 #pragma once
 
 namespace toolsupport {
 
 class TStringGridUnits {
  public:
-  enum class TEditors { Without, With };
-  explicit TStringGridUnits(TEditors Editors = TEditors::Without);
+  TStringGridUnits();
   ~TStringGridUnits();
   TStringGridUnits(const TStringGridUnits&) = delete;
   TStringGridUnits& operator=(const TStringGridUnits&) = delete;
+};
 
- private:
-  TEditors editors_;
+class TGridEditorUnits {
+ public:
+  TGridEditorUnits();
+  ~TGridEditorUnits();
+  TGridEditorUnits(const TGridEditorUnits&) = delete;
+  TGridEditorUnits& operator=(const TGridEditorUnits&) = delete;
 };
 
 }  // namespace toolsupport

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "gridlib/core/VynGridServices.h"
 #include "gridlib/editors/GridEditorUnits.h"
 #include "platform/core/SysUtils.h"
 #include "platform/graphics/PngImage.h"
@@ -110,18 +111,20 @@ TEST_F(SampleSupportTest, ALabelledSheetComesBackFromItsPngAndAMissingFolderIsAF
   EXPECT_FALSE(Save(*shot, folder.File("no-such-folder/sheet.png")));
 }
 
-TEST_F(SampleSupportTest, TheGridUnitsScopeStartsTheEditorsOnlyWhenAskedAndFinishesThem) {
-  const struct {
-    TStringGridUnits::TEditors Editors;
-    bool Started;
-  } cases[] = {{TStringGridUnits::TEditors::Without, false}, {TStringGridUnits::TEditors::With, true}};
-  for (const auto& c : cases) {
+TEST_F(SampleSupportTest, TheGridScopesStartTheCoreAloneAndTheEditorsAndFinishThemInTurn) {
+  {
+    TStringGridUnits grid;
+    EXPECT_NO_THROW(RequiredGridServices(u"a sample's grid")) << "the services are declined, not missing";
+    EXPECT_FALSE(GridEditorUnitsStarted());
     {
-      TStringGridUnits units(c.Editors);
-      EXPECT_EQ(GridEditorUnitsStarted(), c.Started);
+      TGridEditorUnits editors;
+      EXPECT_TRUE(GridEditorUnitsStarted());
     }
-    EXPECT_FALSE(GridEditorUnitsStarted()) << "the scope's end finishes the editors' units";
+    EXPECT_FALSE(GridEditorUnitsStarted()) << "the editors' scope finishes their units";
+    EXPECT_NO_THROW(RequiredGridServices(u"a sample's grid")) << "the grid outlives the editors";
   }
+  EXPECT_THROW(RequiredGridServices(u"a sample's grid"), EGridServicesMissing)
+      << "the grid's scope finishes the grid, which forgets the choice";
 }
 
 }  // namespace
