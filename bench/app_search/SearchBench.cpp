@@ -28,10 +28,10 @@
 #include "app/FrmFerrowickFields.h"
 #include "app/FrmSearch.h"
 #include "app/FrmSimpleDataMod.h"
+#include "bench/support/BareFetch.h"
 #include "bench/support/CpuRatios.h"
 #include "bench/support/CustomerGenerator.h"
 #include "bench/support/HeapCount.h"
-#include "bench/support/BareFetch.h"
 #include "bench/support/Isql.h"
 #include "bench/support/MainWindowTarget.h"
 #include "bench/support/Reported.h"
@@ -46,6 +46,7 @@
 #include "source/windows/grid/QxGrid.h"
 #include "source/windows/grid/Qxdbgrid.h"
 #include "tests/app/MorvekDatabase.h"
+#include "tests/app/SearchDialogSetup.h"
 
 namespace {
 
@@ -89,18 +90,7 @@ SearchTarget& Target(int Count) {
 
 // The dialog as the filter sets it up, shown and activated.
 TFormSearchData* OpenDialog(TFormFerrowick* W) {
-  String fields;
-  for (Integer i = 0; i < W->CDS_DataMaster->FieldCount(); ++i)
-    fields += (i ? u"," : u"") + W->CDS_DataMaster->Fields()->Fields(i)->FieldName();
-  W->DS_Search->SetDataSet(W->CDS_DataMaster);
-  TFormSearchData::init();
-  TFormSearchData* d = FormSearchData;
-  d->SQLDataSet1->SetSQLConnection(SimpleDataMod->SQLConnection1);
-  d->DS = W->DS_Search;
-  d->sTableName = u"CUSTOMER";
-  d->TB = W->CDS_DataMaster;
-  d->sSelectField = fields + u" ";
-  d->sSQLString = u" ORDER BY CORP_ID";
+  TFormSearchData* d = morvektest::MakeSearchDialog(W, morvektest::SearchSelectList(W));
   d->Show();
   Application->ProcessMessages();
   d->ComboBox1->SetItemIndex(d->ComboBox2->Items()->IndexOf(u"CORP_NAME"));

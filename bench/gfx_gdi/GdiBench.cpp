@@ -47,17 +47,12 @@ cairo_surface_t* Image(int w, int h) {
 void BM_GridGdi(benchmark::State& state) {
   Size sz = kSizes[state.range(0)];
   MemDc m(sz.w, sz.h);
-  HBRUSH face = CreateSolidBrush(RGB(240, 240, 240));
-  HPEN grid = CreatePen(PS_SOLID, 1, RGB(192, 192, 192));
-  HGDIOBJ oldPen = SelectObject(m.dc, grid);
+  const gridpaint::TGdiGridTools tools(m.dc);
   for (auto _ : state) {
     for (int r = 0; r < kRows; ++r)
-      for (int c = 0; c < kCols; ++c) gridpaint::PaintCell(m.dc, gridpaint::Cell(sz, r, c), face);
+      for (int c = 0; c < kCols; ++c) gridpaint::PaintCell(m.dc, gridpaint::Cell(sz, r, c), tools.Face);
     benchmark::DoNotOptimize(GetPixel(m.dc, 1, 1));
   }
-  SelectObject(m.dc, oldPen);
-  DeleteObject(grid);
-  DeleteObject(face);
 }
 
 void BM_GridCairo(benchmark::State& state) {

@@ -96,9 +96,7 @@ String CellText(int r, int c) {
 void BM_GridGdi(benchmark::State& state) {
   Size sz = kSizes[state.range(0)];
   MemDc m(sz.w, sz.h);
-  HBRUSH face = CreateSolidBrush(RGB(240, 240, 240));
-  HPEN grid = CreatePen(PS_SOLID, 1, RGB(192, 192, 192));
-  HGDIOBJ oldPen = SelectObject(m.dc, grid);
+  const gridpaint::TGdiGridTools tools(m.dc);
   SetBkMode(m.dc, TRANSPARENT);
   std::vector<String> texts;
   for (int r = 0; r < kRows; ++r)
@@ -107,7 +105,7 @@ void BM_GridGdi(benchmark::State& state) {
     for (int r = 0; r < kRows; ++r)
       for (int c = 0; c < kCols; ++c) {
         const RECT cell = gridpaint::Cell(sz, r, c);
-        gridpaint::PaintCell(m.dc, cell, face);
+        gridpaint::PaintCell(m.dc, cell, tools.Face);
         RECT text{cell.Left + 2, cell.Top, cell.Right - 2, cell.Bottom};
         const String& s = texts[static_cast<std::size_t>(r * kCols + c)];
         DrawTextW(m.dc, s.c_str(), static_cast<int>(s.size()), &text,
@@ -115,9 +113,6 @@ void BM_GridGdi(benchmark::State& state) {
       }
     benchmark::DoNotOptimize(GetPixel(m.dc, 1, 1));
   }
-  SelectObject(m.dc, oldPen);
-  DeleteObject(grid);
-  DeleteObject(face);
 }
 
 void BM_GridCairo(benchmark::State& state) {

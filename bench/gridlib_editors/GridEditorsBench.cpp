@@ -29,23 +29,14 @@
 #include "platform/ui/winsys/Backend.h"
 #include "platform/ui/winsys/WindowCore.h"
 #include "tests/gridlib/VynGridStateProbe.h"
+#include "tests/support_ui/QueuedKey.h"
 
 namespace {
 
 constexpr Integer kRows = 100000;
 constexpr int kTrips = 20;
 
-// Keys through the window layer's input queue, handled at once: the path a
-// user's key takes (the form's dialog keys, the editors' key filters).
-void Put(ui::TInputEvent::Kind What, Word Vk) {
-  ui::TInputEvent e;
-  e.What = What;
-  e.Vk = Vk;
-  bool extended = false;
-  e.Scan = ui::ScanCodeOf(Vk, extended);
-  e.Extended = extended;
-  ui::EnqueueInput(e);
-}
+using testsupport::QueueKey;
 
 // Until the queue is empty, posted messages and idle work included.
 void Pump() {
@@ -56,9 +47,11 @@ void Pump() {
   }
 }
 
+// A key through the window layer's input queue, handled at once: the path a
+// user's key takes (the form's dialog keys, the editors' key filters).
 void Key(Word Vk) {
-  Put(ui::TInputEvent::Kind::KeyDown, Vk);
-  Put(ui::TInputEvent::Kind::KeyUp, Vk);
+  QueueKey(ui::TInputEvent::Kind::KeyDown, Vk);
+  QueueKey(ui::TInputEvent::Kind::KeyUp, Vk);
   Pump();
 }
 

@@ -18,6 +18,7 @@
 #include "source/windows/edits/QxEdits.h"
 #include "source/windows/foundation/Qxintl.h"
 #include "source/windows/grid/QxGrid.h"
+#include "tests/support_ui/QueuedKey.h"
 
 namespace lookupbench {
 
@@ -35,22 +36,12 @@ inline void Start() {
 
 using K = ui::TInputEvent::Kind;
 
-inline void Put(K What, Word Vk = 0) {
-  ui::TInputEvent e;
-  e.What = What;
-  e.Vk = Vk;
-  if (Vk) {
-    bool extended = false;
-    e.Scan = ui::ScanCodeOf(Vk, extended);
-    e.Extended = extended;
-  }
-  ui::EnqueueInput(e);
-}
+using testsupport::QueueKey;
 
 // One key pressed and released, handled.
 inline void Key(Word Vk) {
-  Put(K::KeyDown, Vk);
-  Put(K::KeyUp, Vk);
+  QueueKey(K::KeyDown, Vk);
+  QueueKey(K::KeyUp, Vk);
   Application->ProcessMessages();
 }
 
@@ -58,16 +49,16 @@ inline void Key(Word Vk) {
 // delivers it: VK_PROCESSKEY pressed, one character message per UTF-16
 // unit, then the committing key released; handled.
 inline void Commit(const String& Text) {
-  Put(K::ImeStart);
-  Put(K::KeyDown, VK_PROCESSKEY);
+  QueueKey(K::ImeStart);
+  QueueKey(K::KeyDown, VK_PROCESSKEY);
   for (Char ch : Text) {
     ui::TInputEvent e;
     e.What = K::Char;
     e.Unit = ch;
     ui::EnqueueInput(e);
   }
-  Put(K::ImeEnd);
-  Put(K::KeyUp, VK_PROCESSKEY);
+  QueueKey(K::ImeEnd);
+  QueueKey(K::KeyUp, VK_PROCESSKEY);
   Application->ProcessMessages();
 }
 

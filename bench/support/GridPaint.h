@@ -23,6 +23,32 @@ inline RECT Cell(const Size& sz, int r, int c) {
   return RECT{c * cw, r * ch, (c + 1) * cw - 1, (r + 1) * ch - 1};
 }
 
+// The GDI face brush, RGB(240, 240, 240), and line pen, RGB(192, 192, 192),
+// the pen selected in Dc for the object's life; at its end the old pen is
+// back and both are deleted.
+class TGdiGridTools {
+ public:
+  explicit TGdiGridTools(HDC Dc)
+      : Face(CreateSolidBrush(RGB(240, 240, 240))),
+        dc_(Dc),
+        pen_(CreatePen(PS_SOLID, 1, RGB(192, 192, 192))),
+        oldPen_(SelectObject(Dc, pen_)) {}
+  ~TGdiGridTools() {
+    SelectObject(dc_, oldPen_);
+    DeleteObject(pen_);
+    DeleteObject(Face);
+  }
+  TGdiGridTools(const TGdiGridTools&) = delete;
+  TGdiGridTools& operator=(const TGdiGridTools&) = delete;
+
+  const HBRUSH Face;
+
+ private:
+  HDC dc_;
+  HPEN pen_;
+  HGDIOBJ oldPen_;
+};
+
 // Through GDI: the face with Face, the lines with the pen selected in dc.
 inline void PaintCell(HDC dc, const RECT& cell, HBRUSH Face) {
   FillRect(dc, &cell, Face);

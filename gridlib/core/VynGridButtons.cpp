@@ -416,7 +416,7 @@ bool TVynStringGrid::PressOnAnchor(TPress& P) {
     DispatchAnchor(P, hit.AnchorVal);
     return true;
   }
-  if (markup && UpperCase(text).find(u"<CONTROL") != String::npos) {
+  if (markup && HasMarkupControl(text)) {
     if (OnClickCell) OnClickCell(this, P.ClickRow, P.ClickCol);
     HideInplaceEdit();
     SelectOneCell(P.ACol, P.ARow);

@@ -3,6 +3,7 @@
 #include "Resources_gridlib.h"
 #include "gridlib/core/VynGrid.h"
 #include "gridlib/core/VynGridServices.h"
+#include "gridlib/render/QyrHTMLE.h"
 #include "gridlib/render/VynUtil.h"
 #include "platform/core/Locale.h"
 #include "platform/core/SysUtils.h"
@@ -305,7 +306,7 @@ void TVynStringGrid::HandleCharMessage(TWMKey& Message) {
   const Integer realCol = RealColIndex(Col());
   const String cell = GetCellsDirect(realCol, Row());
   // 1. Keys of a cell with form controls go to those controls.
-  if (CellTextKind(cell, EnableHTML()) == ctkMarkup && UpperCase(cell).find(u"<CONTROL") != String::npos) {
+  if (CellTextKind(cell, EnableHTML()) == ctkMarkup && HasMarkupControl(cell)) {
     Message.Result = 1;
     return;
   }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "MainWindowFixture.h"
+#include "SearchDialogSetup.h"
 #include "app/FrmSearch.h"
 #include "app/FrmSimpleDataMod.h"
 #include "platform/db/SqlExpr.h"
@@ -55,25 +56,11 @@ class SearchDialogFixture : public MainWindowFixture {
 
   // The main list's field names joined by ",", then a blank: the filter's
   // select list.
-  static String fieldList(TFormFerrowick* W) {
-    String fields;
-    for (Integer i = 0; i < W->CDS_DataMaster->FieldCount(); ++i)
-      fields += (i ? u"," : u"") + W->CDS_DataMaster->Fields()->Fields(i)->FieldName();
-    return fields + u" ";
-  }
+  static String fieldList(TFormFerrowick* W) { return SearchSelectList(W); }
 
   // A dialog over the window's list, set up in the filter's order.
   TFormSearchData* open(TFormFerrowick* W, const String& SelectField = String()) {
-    W->DS_Search->SetDataSet(W->CDS_DataMaster);
-    TFormSearchData::init();
-    TFormSearchData* d = FormSearchData;
-    d->SQLDataSet1->SetSQLConnection(SimpleDataMod->SQLConnection1);
-    d->DS = W->DS_Search;
-    d->sTableName = u"CUSTOMER";
-    d->TB = W->CDS_DataMaster;
-    d->sSelectField = SelectField;
-    d->sSQLString = u" ORDER BY CORP_ID";
-    return d;
+    return MakeSearchDialog(W, SelectField);
   }
   bool run(TFormSearchData* D, std::vector<std::function<void()>> Steps) {
     whenModal(D, std::move(Steps));

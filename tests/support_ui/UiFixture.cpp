@@ -2,10 +2,12 @@
 
 #include <map>
 
+#include "QueuedKey.h"
 #include "platform/ui/winsys/WindowCore.h"
 
 using ui::TInputEvent;
 using K = ui::TInputEvent::Kind;
+using testsupport::QueueKey;
 
 namespace {
 void Enqueue(K what, TPoint pos = {}, Integer button = 0) {
@@ -16,23 +18,13 @@ void Enqueue(K what, TPoint pos = {}, Integer button = 0) {
   ui::EnqueueInput(e);
 }
 
-void EnqueueKey(K what, Word vk) {
-  TInputEvent e;
-  e.What = what;
-  e.Vk = vk;
-  bool ext = false;
-  e.Scan = ui::ScanCodeOf(vk, ext);
-  e.Extended = ext;
-  ui::EnqueueInput(e);
-}
-
 Integer ButtonIndex(TMouseButton b) { return b == TMouseButton::mbRight ? 1 : b == TMouseButton::mbMiddle ? 2 : 0; }
 
 void PressModifiers(TShiftState shift, bool down) {
   auto k = down ? K::KeyDown : K::KeyUp;
-  if (shift.Contains(ssCtrl)) EnqueueKey(k, VK_CONTROL);
-  if (shift.Contains(ssShift)) EnqueueKey(k, VK_SHIFT);
-  if (shift.Contains(ssAlt)) EnqueueKey(k, VK_MENU);
+  if (shift.Contains(ssCtrl)) QueueKey(k, VK_CONTROL);
+  if (shift.Contains(ssShift)) QueueKey(k, VK_SHIFT);
+  if (shift.Contains(ssAlt)) QueueKey(k, VK_MENU);
 }
 
 std::map<HWND, UiFixture::MessageSpy*>& Spies() {
@@ -176,19 +168,19 @@ void UiFixture::wheel(TControl* c, Integer notches, TShiftState shift) {
 }
 
 void UiFixture::keyDown(Word vk) {
-  EnqueueKey(K::KeyDown, vk);
+  QueueKey(K::KeyDown, vk);
   afterInput();
 }
 
 void UiFixture::keyUp(Word vk) {
-  EnqueueKey(K::KeyUp, vk);
+  QueueKey(K::KeyUp, vk);
   afterInput();
 }
 
 void UiFixture::key(Word vk, TShiftState shift) {
   PressModifiers(shift, true);
-  EnqueueKey(K::KeyDown, vk);
-  EnqueueKey(K::KeyUp, vk);
+  QueueKey(K::KeyDown, vk);
+  QueueKey(K::KeyUp, vk);
   PressModifiers(shift, false);
   afterInput();
 }
@@ -198,8 +190,8 @@ void UiFixture::type(const String& text) {
     SHORT scan = VkKeyScanW(ch);
     if (scan == -1 || ch == u'\n') {
       if (ch == u'\n') {
-        EnqueueKey(K::KeyDown, VK_RETURN);
-        EnqueueKey(K::KeyUp, VK_RETURN);
+        QueueKey(K::KeyDown, VK_RETURN);
+        QueueKey(K::KeyUp, VK_RETURN);
         continue;
       }
       TInputEvent e;
@@ -213,8 +205,8 @@ void UiFixture::type(const String& text) {
     if (scan & 0x100) shift += ssShift;
     if (scan & 0x200) shift += ssCtrl;
     PressModifiers(shift, true);
-    EnqueueKey(K::KeyDown, vk);
-    EnqueueKey(K::KeyUp, vk);
+    QueueKey(K::KeyDown, vk);
+    QueueKey(K::KeyUp, vk);
     PressModifiers(shift, false);
   }
   afterInput();
@@ -222,7 +214,7 @@ void UiFixture::type(const String& text) {
 
 void UiFixture::imeCommit(const String& text, Word committingKey) {
   Enqueue(K::ImeStart);
-  EnqueueKey(K::KeyDown, VK_PROCESSKEY);
+  QueueKey(K::KeyDown, VK_PROCESSKEY);
   for (Char ch : text) {
     TInputEvent e;
     e.What = K::Char;
@@ -230,7 +222,7 @@ void UiFixture::imeCommit(const String& text, Word committingKey) {
     ui::EnqueueInput(e);
   }
   Enqueue(K::ImeEnd);
-  EnqueueKey(K::KeyUp, committingKey);
+  QueueKey(K::KeyUp, committingKey);
   afterInput();
 }
 

@@ -24,10 +24,7 @@
 #include <vector>
 
 #include "gridlib/core/VynGrid.h"
-#include "gridlib/core/VynGridServices.h"
-#include "gridlib/editors/GridEditorUnits.h"
 #include "gridlib/editors/VynDropDown.h"
-#include "gridlib/render/GridRenderUnits.h"
 #include "platform/core/Locale.h"
 #include "platform/core/SysUtils.h"
 #include "platform/graphics/Gdi.h"
@@ -36,9 +33,12 @@
 #include "platform/graphics/Themes.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
-#include "platform/ui/headless/Headless.h"  // the layer's input queue
+#include "tools/support/SampleSheets.h"
+#include "tools/support/StringGridUnits.h"
 
 namespace {
+
+using namespace toolsupport;
 
 // A picker whose window holds a list of a few lines.
 class TSamplePicker : public TVynCustomDropDown {
@@ -74,68 +74,6 @@ class TSamplePicker : public TVynCustomDropDown {
   using TVynCustomDropDown::SetSuffix;
   TListBox* List;
 };
-
-TForm* NewForm(Integer w, Integer h) {
-  TForm* f = TForm::CreateNew<TForm>(Application);
-  f->SetClientWidth(w);
-  f->SetClientHeight(h);
-  f->SetColor(clBtnFace);
-  return f;
-}
-
-void Pump() {
-  for (int i = 0; i < 3; ++i) Application->ProcessMessages();
-}
-
-// Mouse input as a person gives it, at a point of the screen.
-void Mouse(ui::TInputEvent::Kind What, TPoint At) {
-  ui::TInputEvent e;
-  e.What = What;
-  e.Pos = At;
-  ui::EnqueueInput(e);
-  Pump();
-}
-
-TBitmap* NewShot(Integer w, Integer h) {
-  auto* b = new TBitmap;
-  b->SetPixelFormat(TPixelFormat::pf32bit);
-  b->SetSize(w, h);
-  b->Canvas()->Brush()->SetColor(clWhite);
-  b->Canvas()->FillRect(TRect{0, 0, w, h});
-  return b;
-}
-
-// The whole window (frame included) as the screen shows it, at its place
-// relative to Origin (screen coordinates) in the shot.
-void GrabWindow(HWND h, TBitmap& shot, TPoint Origin, TPoint At) {
-  Pump();
-  RECT r;
-  GetWindowRect(h, &r);
-  HDC dc = GetWindowDC(h);
-  BitBlt(shot.Canvas()->Handle(), At.X + r.Left - Origin.X, At.Y + r.Top - Origin.Y, r.Right - r.Left, r.Bottom - r.Top,
-         dc, 0, 0, SRCCOPY);
-  ReleaseDC(h, dc);
-}
-
-// A part of a control's client area.
-void GrabClient(TControl* c, const TRect& part, TBitmap& shot, TPoint At) {
-  Pump();
-  HDC dc = GetDC(static_cast<TWinControl*>(c)->Handle());
-  BitBlt(shot.Canvas()->Handle(), At.X, At.Y, part.Width(), part.Height(), dc, part.Left, part.Top, SRCCOPY);
-  ReleaseDC(static_cast<TWinControl*>(c)->Handle(), dc);
-}
-
-void Label(TBitmap& shot, Integer x, Integer y, const String& text) {
-  TCanvas* c = shot.Canvas();
-  c->Brush()->SetStyle(TBrushStyle::bsClear);
-  c->Font()->SetName(u"Tahoma");
-  c->Font()->SetSize(8);
-  c->Font()->SetColor(clBlack);
-  c->TextOut(x, y, text);
-  c->Brush()->SetStyle(TBrushStyle::bsSolid);
-}
-
-bool Save(TBitmap& shot, const std::string& file) { return SaveBitmapToPng(shot.Handle(), Utf8ToString(file)); }
 
 // Four small glyphs: a red disc, a green square, a blue diamond, an orange
 // triangle, on fuchsia (transparent).
@@ -202,19 +140,19 @@ bool Styles(const std::string& file) {
         TSamplePicker* p = edits[static_cast<std::size_t>(r * 4 + s)];
         TWinControl* b = p->DropDownButton();
         const TPoint over = b->ClientToScreen(TPoint{b->Width() / 2, b->Height() / 2});
-        if (s == 1 || s == 2) Mouse(ui::TInputEvent::Kind::MouseMove, over);
-        if (s == 2) Mouse(ui::TInputEvent::Kind::MouseDown, over);
+        if (s == 1 || s == 2) MouseMove(over);
+        if (s == 2) MouseDown(over);
         GrabClient(f, p->BoundsRect(), *shot, TPoint{left + kLabel + s * kCol, 24 + r * kRow});
         if (s == 2) {
           // The button reports any release of the left button, also away
           // from it: the window it opens is closed again before the next
           // row's press.
-          Mouse(ui::TInputEvent::Kind::MouseMove, TPoint{900, 900});
-          Mouse(ui::TInputEvent::Kind::MouseUp, TPoint{900, 900});
+          MouseMove(TPoint{900, 900});
+          MouseUp(TPoint{900, 900});
           if (p->DroppedDown()) p->DoHideDropDown(true);
           Pump();
         }
-        if (s == 1) Mouse(ui::TInputEvent::Kind::MouseMove, TPoint{900, 900});
+        if (s == 1) MouseMove(TPoint{900, 900});
       }
     }
     f->Free();
@@ -291,19 +229,19 @@ bool Windows(const std::string& file) {
     // The first header button hot; in the last scene the footer's first
     // button held down.
     auto* hb = static_cast<TControl*>(w->Header()->ButtonList()->Items(0));
-    Mouse(ui::TInputEvent::Kind::MouseMove, hb->ClientToScreen(TPoint{4, 4}));
+    MouseMove(hb->ClientToScreen(TPoint{4, 4}));
     TControl* held = nullptr;
     if (i == 2) {
       held = static_cast<TControl*>(w->Footer()->ButtonList()->Items(1));
-      Mouse(ui::TInputEvent::Kind::MouseMove, held->ClientToScreen(TPoint{4, 4}));
-      Mouse(ui::TInputEvent::Kind::MouseDown, held->ClientToScreen(TPoint{4, 4}));
+      MouseMove(held->ClientToScreen(TPoint{4, 4}));
+      MouseDown(held->ClientToScreen(TPoint{4, 4}));
     }
     const TPoint origin{f->Left() - 5, f->Top() - 5};
     GrabWindow(f->Handle(), *shot, origin, TPoint{i * kCell, 0});
     GrabWindow(w->Handle(), *shot, origin, TPoint{i * kCell, 0});
     if (held) {
-      Mouse(ui::TInputEvent::Kind::MouseMove, TPoint{5, 900});
-      Mouse(ui::TInputEvent::Kind::MouseUp, TPoint{5, 900});
+      MouseMove(TPoint{5, 900});
+      MouseUp(TPoint{5, 900});
     }
     if (p->DroppedDown()) p->HideDropDown(true);
     f->Free();
@@ -363,10 +301,9 @@ bool Selectors(const std::string& file) {
       Pump();
       TRect hot;
       s->SelectorPanel()->GetItemRect(3, hot);
-      Mouse(ui::TInputEvent::Kind::MouseMove,
-            s->SelectorPanel()->ClientToScreen(TPoint{hot.Left + hot.Width() / 2, hot.Top + hot.Height() / 2}));
+      MouseMove(s->SelectorPanel()->ClientToScreen(TPoint{hot.Left + hot.Width() / 2, hot.Top + hot.Height() / 2}));
       GrabClient(f, f->ClientRect(), *shot, TPoint{col * kW, row * kH});
-      Mouse(ui::TInputEvent::Kind::MouseMove, TPoint{900, 900});
+      MouseMove(TPoint{900, 900});
       f->Free();
     }
   return Save(*shot, file);
@@ -444,18 +381,13 @@ bool Typed(const std::string& file) {
 int main(int argc, char** argv) {
   setenv("FERROWICK_UI", "headless", 0);
   const std::string folder = argc > 1 ? argv[1] : ".";
-  InitGridRenderUnits();
-  InitializeVynGrid();
-  GridServicesDeclined();  // the grid's core alone
-  InitGridEditorUnits();
+  toolsupport::TStringGridUnits grid;
+  toolsupport::TGridEditorUnits editors;
   bool ok = true;
   ok = Styles(folder + "/dropdown-styles.png") && ok;
   ok = Windows(folder + "/dropdown-windows.png") && ok;
   ok = Selectors(folder + "/dropdown-selectors.png") && ok;
   ok = Typed(folder + "/dropdown-typed.png") && ok;
-  FinalizeGridEditorUnits();
-  FinalizeVynGrid();
-  FinalizeGridRenderUnits();
   if (!ok) std::cerr << "dropdown-sample: a picture could not be written\n";
   return ok ? 0 : 1;
 }

@@ -9,7 +9,7 @@ namespace {
 using namespace editorsample;
 
 bool Sheet(const char* Name, TZUVStyle Style, const std::string& Folder) {
-  TForm* f = NewForm(300, 260);
+  TForm* f = NewForm(300, 260, kFormAt);
   Caption(f, 8, 4, Utf8ToString(std::string("calculator, ") + Name + " style, 7 hot"));
   auto* c = new TVynCalculatorDropdown(f);
   c->SetParent(f);
@@ -30,7 +30,7 @@ bool Sheet(const char* Name, TZUVStyle Style, const std::string& Folder) {
       return Integer(-1);
     };
     const TRect r = p->GetButtonRect(button(u"7"));
-    MoveMouse(p->ClientToScreen(TPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2}));
+    MouseMove(p->ClientToScreen(TPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2}));
     ok = Write(f, Folder, std::string("grid-editors-calculator-") + Name);
   }
   Press(VK_ESCAPE);

@@ -20,7 +20,7 @@ bool DateTimePickerSheets(const std::string& Folder) {
       {u"the same with a single border", TVynDateTimeKind::dkDateTime, TBorderStyle::bsSingle, false},
       {u"the same with the 3D look", TVynDateTimeKind::dkDateTime, TBorderStyle::bsSingle, true},
   };
-  TForm* f = NewForm(300, 4 + 46 * 4);
+  TForm* f = NewForm(300, 4 + 46 * 4, kFormAt);
   Integer y = 4;
   TVynDateTimePicker* first = nullptr;
   for (const TRow& r : rows) {

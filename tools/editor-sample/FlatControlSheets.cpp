@@ -15,7 +15,7 @@ using namespace editorsample;
 
 bool Sheet(const char* Look, bool Themed, const std::string& Folder) {
   SetThemeScheme(Themed ? TThemeScheme::NormalColor : TThemeScheme::Off);
-  TForm* f = NewForm(420, 176);
+  TForm* f = NewForm(420, 176, kFormAt);
   Caption(f, 8, 4, Utf8ToString(std::string("flat combo (left) and edit with button (right), ") + Look));
   const char16_t* titles[] = {u"closed", u"focused", u"disabled", u"etched / unit"};
   TWinControl* focused = nullptr;

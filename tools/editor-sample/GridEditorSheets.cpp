@@ -99,7 +99,7 @@ TWinControl* ShownEditor(TVynStringGrid* Grid) {
 
 // Writes one kind's sheet; true when written or skipped.
 bool Sheet(const TKind& K, const std::string& Folder) {
-  TForm* f = NewForm(380, 170);
+  TForm* f = NewForm(380, 170, kFormAt);
   auto* g = new TVynStringGrid(f);
   g->SetParent(f);
   g->SetBounds(8, 24, 364, 138);

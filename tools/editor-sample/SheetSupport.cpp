@@ -12,20 +12,6 @@
 
 namespace editorsample {
 
-void Pump() {
-  for (int i = 0; i < 3; ++i) Application->ProcessMessages();
-}
-
-TForm* NewForm(Integer ClientWidth, Integer ClientHeight) {
-  TForm* f = TForm::CreateNew<TForm>(Application);
-  f->SetLeft(40);
-  f->SetTop(40);
-  f->SetClientWidth(ClientWidth);
-  f->SetClientHeight(ClientHeight);
-  f->SetColor(clBtnFace);
-  return f;
-}
-
 void Caption(TForm* Form, Integer X, Integer Y, const String& Text) {
   auto* l = new TLabel(Form);
   l->SetParent(Form);
@@ -51,14 +37,6 @@ void Press(Word Vk, Word Modifier) {
   Queue(K::KeyDown, Vk);
   Queue(K::KeyUp, Vk);
   if (Modifier) Queue(K::KeyUp, Modifier);
-  Pump();
-}
-
-void MoveMouse(TPoint At) {
-  ui::TInputEvent e;
-  e.What = ui::TInputEvent::Kind::MouseMove;
-  e.Pos = At;
-  ui::EnqueueInput(e);
   Pump();
 }
 

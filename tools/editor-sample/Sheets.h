@@ -10,6 +10,7 @@
 
 #include "platform/ui/Controls.h"
 #include "platform/ui/Forms.h"
+#include "tools/support/SampleSheets.h"
 
 // Each editor open over a grid cell, one sheet per kind; a kind the editor
 // factory does not make is skipped with a line on standard error.
@@ -23,17 +24,15 @@ bool FlatControlSheets(const std::string& Folder);
 
 namespace editorsample {
 
-// Lets the queued messages run (paints included).
-void Pump();
-// A form of that client size at (40, 40), in the button face colour.
-TForm* NewForm(Integer ClientWidth, Integer ClientHeight);
+// Forms stand at (40, 40); the sheet helpers are the samples' own.
+using namespace toolsupport;
+constexpr TPoint kFormAt{40, 40};
+
 // A caption on the form.
 void Caption(TForm* Form, Integer X, Integer Y, const String& Text);
 // A key pressed and released through the window layer's input queue, with
 // a modifier held when given.
 void Press(Word Vk, Word Modifier = 0);
-// The mouse moved to a screen point through the same queue.
-void MoveMouse(TPoint At);
 // The shown form's picture as Folder/Name.png, reported on the standard
 // output (or on the standard error when it could not be written).
 bool Write(TForm* Form, const std::string& Folder, const std::string& Name);

@@ -20,26 +20,18 @@
 #include <string>
 
 #include "Sheets.h"
-#include "gridlib/core/VynGrid.h"
-#include "gridlib/core/VynGridServices.h"
-#include "gridlib/editors/GridEditorUnits.h"
-#include "gridlib/render/GridRenderUnits.h"
+#include "tools/support/StringGridUnits.h"
 
 int main(int argc, char** argv) {
   if (!std::getenv("FERROWICK_UI")) setenv("FERROWICK_UI", "headless", 1);
   const std::string folder = argc > 1 ? argv[1] : ".";
-  InitGridRenderUnits();
-  InitializeVynGrid();
-  GridServicesDeclined();  // the grid's core alone
-  InitGridEditorUnits();
+  toolsupport::TStringGridUnits grid;
+  toolsupport::TGridEditorUnits editors;
   bool ok = true;
   ok = GridEditorSheets(folder) && ok;
   ok = CalculatorSheets(folder) && ok;
   ok = DateTimePickerSheets(folder) && ok;
   ok = FlatControlSheets(folder) && ok;
-  FinalizeGridEditorUnits();
-  FinalizeVynGrid();
-  FinalizeGridRenderUnits();
   if (!ok) std::cerr << "editor-sample: a sheet could not be written\n";
   return ok ? 0 : 1;
 }

@@ -20,14 +20,13 @@
 #include <vector>
 
 #include "gridlib/core/VynGrid.h"
-#include "gridlib/core/VynGridServices.h"
-#include "gridlib/render/GridRenderUnits.h"
 #include "platform/core/SysUtils.h"
 #include "platform/graphics/Gdi.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdButtons.h"
 #include "tools/grids-sample/GridsSample.h"
+#include "tools/support/StringGridUnits.h"
 
 namespace {
 
@@ -264,13 +263,9 @@ bool WritePicture(TForm* f, const std::string& folder, const char* name) {
 int main(int argc, char** argv) {
   if (!getenv("FERROWICK_UI")) setenv("FERROWICK_UI", "headless", 1);
   const std::string folder = argc > 1 ? argv[1] : ".";
-  InitGridRenderUnits();
-  InitializeVynGrid();
-  GridServicesDeclined();  // the grid's core alone
+  toolsupport::TStringGridUnits units;
   bool ok = WritePicture(BaseForm(), folder, "grid-base.png");
   ok = WritePicture(CellModelForm(), folder, "cell-model.png") && ok;
   ok = WritePicture(OpsForm(), folder, "grid-ops.png") && ok;
-  FinalizeVynGrid();
-  FinalizeGridRenderUnits();
   return ok ? 0 : 1;
 }

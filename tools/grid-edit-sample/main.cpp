@@ -29,10 +29,8 @@
 #include <vector>
 
 #include "gridlib/core/VynGrid.h"
-#include "gridlib/core/VynGridServices.h"
 #include "gridlib/core/VynGridEditLink.h"
 #include "gridlib/core/VynGridRichEdit.h"
-#include "gridlib/render/GridRenderUnits.h"
 #include "platform/core/SysUtils.h"
 #include "platform/graphics/Gdi.h"
 #include "platform/graphics/Graphics.h"
@@ -42,6 +40,7 @@
 #include "platform/ui/headless/Headless.h"  // the layer's input queue
 #include "tests/support_gtk/ServerPicture.h"
 #include "tools/grids-sample/GridsSample.h"
+#include "tools/support/StringGridUnits.h"
 
 namespace {
 
@@ -323,14 +322,10 @@ int main(int argc, char** argv) {
   if (!getenv("FERROWICK_UI")) setenv("FERROWICK_UI", "headless", 1);
   const std::string ui = getenv("FERROWICK_UI");
   const std::string folder = argc > 1 ? argv[1] : ".";
-  InitGridRenderUnits();
-  InitializeVynGrid();
-  GridServicesDeclined();  // the grid's core alone
+  toolsupport::TStringGridUnits units;
   const Entry scenes[] = {{"plain", Plain},     {"password", Password}, {"lookup", Lookup}, {"balloon", Balloon},
                           {"link", Link},       {"control", Control},   {"rich", Rich}};
   bool ok = true;
   for (const Entry& e : scenes) ok = Write(e, folder, ui) && ok;
-  FinalizeVynGrid();
-  FinalizeGridRenderUnits();
   return ok ? 0 : 1;
 }

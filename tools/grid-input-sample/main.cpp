@@ -28,8 +28,6 @@
 #include <vector>
 
 #include "gridlib/core/VynGrid.h"
-#include "gridlib/core/VynGridServices.h"
-#include "gridlib/render/GridRenderUnits.h"
 #include "gridlib/render/VynUtil.h"
 #include "platform/core/SysUtils.h"
 #include "platform/graphics/Gdi.h"
@@ -41,6 +39,7 @@
 #include "platform/ui/headless/Headless.h"  // the layer's input queue
 #include "tests/support_gtk/ServerPicture.h"
 #include "tools/grids-sample/GridsSample.h"
+#include "tools/support/StringGridUnits.h"
 
 namespace {
 
@@ -338,16 +337,12 @@ int main(int argc, char** argv) {
   if (!getenv("FERROWICK_UI")) setenv("FERROWICK_UI", "headless", 1);
   const std::string ui = getenv("FERROWICK_UI");
   const std::string folder = argc > 1 ? argv[1] : ".";
-  InitGridRenderUnits();
-  InitializeVynGrid();
-  GridServicesDeclined();  // the grid's core alone
+  toolsupport::TStringGridUnits units;
   const Entry scenes[] = {{"scrollhint", ScrollHint}, {"sizinghint", SizingHint}, {"markuphint", MarkupHint},
                           {"widehint", WideHint},     {"balloon", Balloon},       {"filterlist", FilterList},
                           {"columnmove", ColumnMove}, {"pan", Pan},               {"zoom", Zoom},
                           {"hoverfixed", HoverFixed}};
   bool ok = true;
   for (const Entry& e : scenes) ok = Write(e, folder, ui) && ok;
-  FinalizeVynGrid();
-  FinalizeGridRenderUnits();
   return ok ? 0 : 1;
 }

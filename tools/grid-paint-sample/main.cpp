@@ -8,14 +8,13 @@
 #include <vector>
 
 #include "gridlib/core/VynGrid.h"
-#include "gridlib/core/VynGridServices.h"
-#include "gridlib/render/GridRenderUnits.h"
 #include "platform/core/SysUtils.h"
 #include "platform/graphics/Gdi.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdButtons.h"
 #include "tools/grids-sample/GridsSample.h"
+#include "tools/support/StringGridUnits.h"
 
 namespace {
 
@@ -223,9 +222,7 @@ bool WriteSheet(const std::string& file, const std::vector<Panel>& panels, int c
 int main(int argc, char** argv) {
   if (!getenv("FERROWICK_UI")) setenv("FERROWICK_UI", "headless", 1);
   const std::string folder = argc > 1 ? argv[1] : ".";
-  InitGridRenderUnits();
-  InitializeVynGrid();
-  GridServicesDeclined();  // the grid's core alone
+  toolsupport::TStringGridUnits units;
   std::vector<Panel> types;
   const std::pair<const char16_t*, TGridControlStyle> styles[] = {
       {u"csClassic", TGridControlStyle::csClassic}, {u"csFlat", TGridControlStyle::csFlat},
@@ -262,7 +259,5 @@ int main(int argc, char** argv) {
   bool ok = WriteSheet(folder + "/grid-cell-types.png", types, 4, 280, 300);
   ok = WriteSheet(folder + "/grid-looks.png", looks, 5, 250, 118) && ok;
   ok = WriteSheet(folder + "/grid-text.png", text, 3, 420, 180) && ok;
-  FinalizeVynGrid();
-  FinalizeGridRenderUnits();
   return ok ? 0 : 1;
 }

@@ -26,7 +26,7 @@ struct TClockScene {
 }  // namespace
 
 bool ClockSheets(const std::string& Folder) {
-  using namespace sheets;
+  using namespace toolsupport;
   using S = TZUVStyle;
   const TClockScene scenes[] = {
       {u"default: circle, lines", S::tsCustom, TWatchShape::wsCircle, TWatchGradient::wgVertical, TPointerStyle::psLine,

@@ -11,7 +11,7 @@
 
 namespace {
 
-using namespace sheets;
+using namespace toolsupport;
 
 TVynColorPickerDropDown* NewPicker(TForm* f, Integer Top) {
   auto* p = new TVynColorPickerDropDown(f);
@@ -105,7 +105,7 @@ bool ColorSheets(const std::string& Folder) {
       }
     }
     if (over) MouseMove(over->ClientToScreen(hot));
-    sheets::Label(*shot, i * kCell + 4, 4, scenes[i].Title);
+    toolsupport::Label(*shot, i * kCell + 4, 4, scenes[i].Title);
     const TPoint origin{f->Left() - 5, f->Top() - 24};
     GrabWindow(f->Handle(), *shot, origin, TPoint{i * kCell, 0});
     GrabWindow(p->DropDownForm()->Handle(), *shot, origin, TPoint{i * kCell, 0});

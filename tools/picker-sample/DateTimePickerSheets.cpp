@@ -8,7 +8,7 @@
 #include "platform/ui/ComCtrls.h"
 
 bool DateTimePickerSheets(const std::string& Folder) {
-  using namespace sheets;
+  using namespace toolsupport;
   struct TLook {
     const char16_t* Title;
     void (*Setup)(TDateTimePicker*);

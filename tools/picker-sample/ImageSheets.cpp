@@ -26,7 +26,7 @@ void Glyph(TPicture* Picture, TColor Color, bool Disc) {
 }  // namespace
 
 bool ImageSheets(const std::string& Folder) {
-  using namespace sheets;
+  using namespace toolsupport;
   struct Scene {
     const char16_t* Title;
     TItemLayout Layout;

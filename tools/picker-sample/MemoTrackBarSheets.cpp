@@ -14,7 +14,7 @@ constexpr Integer kCell = 300;
 
 // A borderless form of one picker, at the screen position the sheets use.
 TForm* PickerForm() {
-  TForm* f = sheets::NewForm(kCell - 20, 40);
+  TForm* f = toolsupport::NewForm(kCell - 20, 40);
   f->SetBorderStyle(TFormBorderStyle::bsNone);
   f->SetLeft(100);
   f->SetTop(100);
@@ -30,7 +30,7 @@ void SetLines(TVynMemoDropDown* P, std::initializer_list<String> Lines) {
 }  // namespace
 
 bool MemoTrackBarSheets(const std::string& Folder) {
-  using namespace sheets;
+  using namespace toolsupport;
   // The memo picker: three edit lines, then open.
   const struct {
     const char16_t* Title;

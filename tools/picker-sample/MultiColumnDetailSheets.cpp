@@ -13,7 +13,7 @@
 namespace {
 
 bool MultiColumnSheet(const std::string& Folder) {
-  using namespace sheets;
+  using namespace toolsupport;
   const struct {
     const char16_t* Title;
     TZUVStyle Style;
@@ -72,7 +72,7 @@ void Square(TBitmap& B, TColor Color) {
 }
 
 bool DetailSheet(const std::string& Folder) {
-  using namespace sheets;
+  using namespace toolsupport;
   constexpr Integer kCell = 320, kHeight = 300;
   std::unique_ptr<TBitmap> shot(NewShot(2 * kCell, kHeight));
   const struct {

@@ -6,18 +6,13 @@
 #include <string>
 
 #include "Sheets.h"
-#include "gridlib/core/VynGrid.h"
-#include "gridlib/core/VynGridServices.h"
-#include "gridlib/editors/GridEditorUnits.h"
-#include "gridlib/render/GridRenderUnits.h"
+#include "tools/support/StringGridUnits.h"
 
 int main(int argc, char** argv) {
   setenv("FERROWICK_UI", "headless", 0);
   const std::string folder = argc > 1 ? argv[1] : ".";
-  InitGridRenderUnits();
-  InitializeVynGrid();
-  GridServicesDeclined();  // the grid's core alone
-  InitGridEditorUnits();
+  toolsupport::TStringGridUnits grid;
+  toolsupport::TGridEditorUnits editors;
   bool ok = true;
   ok = ImageSheets(folder) && ok;
   ok = ColorSheets(folder) && ok;
@@ -25,9 +20,6 @@ int main(int argc, char** argv) {
   ok = ClockSheets(folder) && ok;
   ok = DateTimePickerSheets(folder) && ok;
   ok = MemoTrackBarSheets(folder) && ok;
-  FinalizeGridEditorUnits();
-  FinalizeVynGrid();
-  FinalizeGridRenderUnits();
   if (!ok) std::cerr << "picker-sample: a picture could not be written\n";
   return ok ? 0 : 1;
 }

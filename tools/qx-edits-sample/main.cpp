@@ -46,8 +46,13 @@
 #include "source/windows/foundation/qxcombobutton.h"
 #include "source/windows/foundation/qxdbedit.h"
 #include "source/windows/foundation/qxmenuitem.h"
+#include "tools/support/SampleSheets.h"
 
 namespace {
+
+using toolsupport::NewForm;
+using toolsupport::NewShot;
+using toolsupport::Save;
 
 // A hatched panel for the transparent edits to stand on.
 class THatch : public TCustomControl {
@@ -67,14 +72,6 @@ class THatch : public TCustomControl {
   }
 };
 
-TForm* NewForm(Integer w, Integer h) {
-  TForm* f = TForm::CreateNew<TForm>(Application);
-  f->SetClientWidth(w);
-  f->SetClientHeight(h);
-  f->SetColor(clBtnFace);
-  return f;
-}
-
 void Pump(TForm* f) {
   Application->ProcessMessages();
   f->Update();
@@ -88,17 +85,6 @@ void Grab(TForm* f, TBitmap& shot, Integer atX = 0, Integer atY = 0, const TRect
   HDC dc = GetDC(f->Handle());
   BitBlt(shot.Canvas()->Handle(), atX, atY, r.Width(), r.Height(), dc, r.Left, r.Top, SRCCOPY);
   ReleaseDC(f->Handle(), dc);
-}
-
-bool Save(TBitmap& shot, const std::string& file) { return SaveBitmapToPng(shot.Handle(), Utf8ToString(file)); }
-
-TBitmap* NewShot(Integer w, Integer h) {
-  auto* b = new TBitmap;
-  b->SetPixelFormat(TPixelFormat::pf32bit);
-  b->SetSize(w, h);
-  b->Canvas()->Brush()->SetColor(clWhite);
-  b->Canvas()->FillRect(TRect{0, 0, w, h});
-  return b;
 }
 
 TClientDataSet* Customers(TComponent* owner, TDataSource* source) {

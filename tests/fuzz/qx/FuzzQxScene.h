@@ -18,6 +18,7 @@
 #include "source/windows/dialogs/QxDialogs.h"
 #include "source/windows/edits/QxEdits.h"
 #include "source/windows/foundation/Qxintl.h"
+#include "tests/support_ui/QueuedKey.h"
 
 namespace fuzzqx {
 
@@ -51,23 +52,15 @@ class TExceptionLog : public TObject {
   std::string Unexpected;
 };
 
-inline void Key(ui::TInputEvent::Kind What, Word Vk) {
-  ui::TInputEvent e;
-  e.What = What;
-  e.Vk = Vk;
-  bool extended = false;
-  e.Scan = ui::ScanCodeOf(Vk, extended);
-  e.Extended = extended;
-  ui::EnqueueInput(e);
-}
+using testsupport::QueueKey;
 
 // A key pressed and released, with a modifier held around it.
 inline void Press(Word Vk, Word Modifier = 0) {
   using K = ui::TInputEvent::Kind;
-  if (Modifier) Key(K::KeyDown, Modifier);
-  Key(K::KeyDown, Vk);
-  Key(K::KeyUp, Vk);
-  if (Modifier) Key(K::KeyUp, Modifier);
+  if (Modifier) QueueKey(K::KeyDown, Modifier);
+  QueueKey(K::KeyDown, Vk);
+  QueueKey(K::KeyUp, Vk);
+  if (Modifier) QueueKey(K::KeyUp, Modifier);
 }
 
 inline void Pump() {

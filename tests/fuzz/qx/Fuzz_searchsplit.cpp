@@ -58,19 +58,19 @@ class TWatch : public TObject {
   Integer RecNoBefore = 0;
 };
 
-using fuzzqx::Key;
 using fuzzqx::Press;
+using testsupport::QueueKey;
 
 // A character as typed: the key of a letter or digit around it, else (a
 // committed composition) the input method's key.
 void Type(Char C) {
   const Word vk = (C >= u'a' && C <= u'z') ? Word(C - 32) : (C < 0x80 && C > 0x20) ? Word(C) : VK_PROCESSKEY;
-  Key(K::KeyDown, vk);
+  QueueKey(K::KeyDown, vk);
   ui::TInputEvent e;
   e.What = K::Char;
   e.Unit = C;
   ui::EnqueueInput(e);
-  Key(K::KeyUp, vk);
+  QueueKey(K::KeyUp, vk);
 }
 
 Char CharOf(std::uint8_t B) {

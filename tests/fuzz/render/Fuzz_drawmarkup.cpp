@@ -9,6 +9,7 @@
 #include "gridlib/render/PictureContainer.h"
 #include "platform/core/SysUtils.h"
 #include "tests/fuzz/render/FuzzText.h"
+#include "tests/gridlib/render/MarkupReference.h"
 
 namespace {
 
@@ -35,23 +36,12 @@ class Fixed : public render::TMarkupDevice {
   Integer Draws = 0;
 };
 
-String Naive(String s) {
-  const std::pair<const char16_t*, const char16_t*> entities[] = {
-      {u"&amp;", u"&"},      {u"&quot;", u"\""},     {u"&sect;", u"\u00A7"}, {u"&permil;", u"\u2030"},
-      {u"&reg;", u"\u00AE"}, {u"&copy;", u"\u00A9"}, {u"&para;", u"\u00B6"}, {u"&trade;", u"\u2122"},
-      {u"&euro;", u"\u20AC"}};
-  for (const auto& e : entities)
-    while (ReplaceFirstText(e.first, e.second, s)) {
-    }
-  return LineBreaksToBR(UnwrapHashTags(s), true);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::vector<String> f = fuzz::Fields(data, size, 2);
   const String& text = f[0];
-  if (text.size() <= 300) fuzz::Check(render::PreprocessMarkup(text) == Naive(text));
+  if (text.size() <= 300) fuzz::Check(render::PreprocessMarkup(text) == PreprocessMarkupByRepeatedReplacement(text));
   const Byte knobs = size ? data[0] : 0;
   const TRect rects[] = {Rect(0, 0, 200, 100), Rect(0, 0, 0, 0), Rect(5, 5, -20, 50), Rect(0, 0, 7, 100000)};
   THTMLPictureCache cache;

@@ -11,6 +11,7 @@
 #include "platform/graphics/GifImage.h"
 #include "platform/graphics/Jpeg.h"
 #include "platform/graphics/PngImage.h"
+#include "tests/support/StreamOf.h"
 
 namespace {
 
@@ -18,16 +19,7 @@ namespace {
 template <class T>
 using Owned = TFreePtr<T>;
 
-// A stream over a copy of some bytes; released by the caller.
-IStream* StreamOf(const std::vector<Byte>& bytes) {
-  HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
-  void* p = GlobalLock(h);
-  if (!bytes.empty()) std::memcpy(p, bytes.data(), bytes.size());
-  GlobalUnlock(h);
-  IStream* s = nullptr;
-  EXPECT_EQ(CreateStreamOnHGlobal(h, true, &s), S_OK);
-  return s;
-}
+using testsupport::StreamOf;
 
 std::vector<Byte> Saved(TGraphic* g) {
   TMemoryStream ms;

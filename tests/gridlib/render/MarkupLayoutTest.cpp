@@ -8,6 +8,7 @@
 #include "gridlib/render/MarkupLayout.h"
 #include "platform/core/SysUtils.h"
 #include "platform/graphics/ImgList.h"
+#include "tests/gridlib/render/MarkupReference.h"
 
 using namespace render;
 
@@ -93,19 +94,6 @@ struct Layout {
   }
 };
 
-String Naive(String s) {
-  // The pre-processing as written: each entity replaced first occurrence by
-  // first occurrence until none is left.
-  const std::pair<const char16_t*, const char16_t*> entities[] = {
-      {u"&amp;", u"&"},      {u"&quot;", u"\""},     {u"&sect;", u"\u00A7"}, {u"&permil;", u"\u2030"},
-      {u"&reg;", u"\u00AE"}, {u"&copy;", u"\u00A9"}, {u"&para;", u"\u00B6"}, {u"&trade;", u"\u2122"},
-      {u"&euro;", u"\u20AC"}};
-  for (const auto& e : entities)
-    while (ReplaceFirstText(e.first, e.second, s)) {
-    }
-  return LineBreaksToBR(UnwrapHashTags(s), true);
-}
-
 TEST(MarkupPreprocessing, OnePassGivesTheResultOfRepeatedReplacement) {
   std::mt19937 rng(5);
   const std::vector<String> pieces = {u"&",     u"amp;",  u"&amp;", u"&AMP;", u"quot;", u"&quot", u";",  u"a",
@@ -115,7 +103,7 @@ TEST(MarkupPreprocessing, OnePassGivesTheResultOfRepeatedReplacement) {
     String s;
     const int n = std::uniform_int_distribution<int>(0, 10)(rng);
     for (int k = 0; k < n; ++k) s += pieces[std::uniform_int_distribution<std::size_t>(0, pieces.size() - 1)(rng)];
-    ASSERT_EQ(PreprocessMarkup(s), Naive(s)) << StringToUtf8(s);
+    ASSERT_EQ(PreprocessMarkup(s), PreprocessMarkupByRepeatedReplacement(s)) << StringToUtf8(s);
   }
   EXPECT_EQ(PreprocessMarkup(u"&amp;amp;amp;quot;"), u"\"");
 }

@@ -9,6 +9,7 @@
 #include "platform/graphics/GdiPlusFlat.h"
 #include "platform/graphics/codecs/Codecs.h"
 #include "tests/platform/graphics/GdiTestUtil.h"
+#include "tests/support/StreamOf.h"
 
 namespace {
 
@@ -45,16 +46,7 @@ GpGraphics* GraphicsOn(HDC dc, SmoothingMode mode = SmoothingModeAntiAlias) {
   return g;
 }
 
-// A stream over a copy of bytes.
-IStream* StreamOf(const codecs::Bytes& bytes) {
-  HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
-  void* p = GlobalLock(h);
-  if (!bytes.empty()) std::memcpy(p, bytes.data(), bytes.size());
-  GlobalUnlock(h);
-  IStream* s = nullptr;
-  EXPECT_EQ(CreateStreamOnHGlobal(h, true, &s), S_OK);
-  return s;
-}
+using testsupport::StreamOf;
 
 // A 3 x 2 PNG: red green blue / white black half-transparent grey.
 codecs::Bytes SmallPng() {

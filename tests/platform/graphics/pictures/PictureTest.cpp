@@ -12,6 +12,7 @@
 #include "platform/graphics/OlePicture.h"
 #include "platform/graphics/PngImage.h"
 #include "platform/graphics/codecs/Codecs.h"
+#include "tests/support/StreamOf.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -446,12 +447,7 @@ struct ReleaseCom {
 using PicturePtr = std::unique_ptr<IPicture, ReleaseCom>;
 
 PicturePtr LoadOle(const std::vector<std::uint8_t>& bytes, HRESULT* hr = nullptr) {
-  HGLOBAL g = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
-  void* p = GlobalLock(g);
-  std::memcpy(p, bytes.data(), bytes.size());
-  GlobalUnlock(g);
-  IStream* stream = nullptr;
-  EXPECT_EQ(CreateStreamOnHGlobal(g, true, &stream), S_OK);
+  IStream* stream = testsupport::StreamOf(bytes);
   void* pic = nullptr;
   HRESULT r = OleLoadPicture(stream, 0, FALSE, IID_IPicture, &pic);
   stream->Release();

@@ -1,22 +1,22 @@
-#include "Sheets.h"
+#include "tools/support/SampleSheets.h"
 
 #include "platform/core/SysUtils.h"
 #include "platform/graphics/Gdi.h"
 #include "platform/ui/headless/Headless.h"  // the layer's input queue
 
-namespace sheets {
+namespace toolsupport {
 
 void Pump() {
   for (int i = 0; i < 3; ++i) Application->ProcessMessages();
 }
 
-TForm* NewForm(Integer ClientWidth, Integer ClientHeight) {
+TForm* NewForm(Integer ClientWidth, Integer ClientHeight, TPoint At) {
   TForm* f = TForm::CreateNew<TForm>(Application);
+  f->SetLeft(At.X);
+  f->SetTop(At.Y);
   f->SetClientWidth(ClientWidth);
   f->SetClientHeight(ClientHeight);
   f->SetColor(clBtnFace);
-  f->SetLeft(0);
-  f->SetTop(0);
   return f;
 }
 
@@ -67,13 +67,15 @@ void Mouse(ui::TInputEvent::Kind What, TPoint At) {
 }  // namespace
 
 void MouseMove(TPoint At) { Mouse(ui::TInputEvent::Kind::MouseMove, At); }
+void MouseDown(TPoint At) { Mouse(ui::TInputEvent::Kind::MouseDown, At); }
+void MouseUp(TPoint At) { Mouse(ui::TInputEvent::Kind::MouseUp, At); }
 
 void MouseClick(TPoint At) {
   MouseMove(At);
-  Mouse(ui::TInputEvent::Kind::MouseDown, At);
-  Mouse(ui::TInputEvent::Kind::MouseUp, At);
+  MouseDown(At);
+  MouseUp(At);
 }
 
 bool Save(TBitmap& Shot, const std::string& File) { return SaveBitmapToPng(Shot.Handle(), Utf8ToString(File)); }
 
-}  // namespace sheets
+}  // namespace toolsupport
