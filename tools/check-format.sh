@@ -10,7 +10,8 @@
 #      commit is not on it already: a branch's whole work;
 #   3. the current commit's parent: on main itself, as in a fresh CI clone,
 #      the last commit's changes (all that a merge brought, for a merge);
-#   4. none (a root commit or a clone without history): nothing is checked.
+#   4. none (a root commit, or a shallow clone whose origin cannot give the
+#      parent): nothing is checked.
 # Renamed files count only for the lines that changed in them, so moving a
 # file never asks for it to be reformatted whole. ./test.sh runs this under
 # CI=true before the build.
@@ -34,6 +35,11 @@ elif [ -n "$head" ]; then
       fi
     fi
   done
+  if [ -z "$base" ] && [ "$(git rev-parse --is-shallow-repository)" = true ] &&
+    ! git rev-parse --verify -q 'HEAD^1^{commit}' >/dev/null; then
+    # A shallow clone: fetch the parent if the origin can give it.
+    git fetch -q --deepen=1 origin 2>/dev/null || true
+  fi
   if [ -z "$base" ]; then base="$(git rev-parse --verify -q 'HEAD^1^{commit}' || true)"; fi
 fi
 if [ -z "$base" ]; then
