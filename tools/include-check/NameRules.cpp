@@ -8,6 +8,8 @@
 #include <optional>
 #include <string_view>
 
+#include "tools/include-check/SourceTree.h"
+
 namespace fs = std::filesystem;
 
 namespace includecheck {
@@ -23,14 +25,12 @@ constexpr std::string_view kPrefixHead = "| Folder | Files | Extend |";
 struct TNamespaceRow {
   std::string Folder;
   std::vector<std::string> Names;
-  int Line = 0;
 };
 
 struct TPrefixRow {
   std::string Folder;
   std::string Prefix;  // without the trailing '*'
   std::string Class;
-  int Line = 0;
 };
 
 // The names in backticks in one cell.
@@ -301,10 +301,6 @@ class TScanner {
 
 // --- The checks ------------------------------------------------------------
 
-bool Inside(const std::string& File, const std::string& Folder) {
-  return File.size() > Folder.size() && File.compare(0, Folder.size(), Folder) == 0 && File[Folder.size()] == '/';
-}
-
 std::string Join(const std::vector<std::string>& Names) {
   std::string out;
   for (const std::string& n : Names) out += (out.empty() ? "" : ", ") + n;
@@ -320,43 +316,31 @@ class TNameChecker {
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);) lines.push_back(line);
 
-    const auto names = TableRows(lines, kNamespaceHead);
-    if (!names) Report(kDoc, 1, "no namespace table (a table headed \"" + std::string(kNamespaceHead) + "\")");
-    else
-      for (const auto& [n, cells] : *names) {
-        TNamespaceRow row;
-        row.Line = n;
-        if (cells.size() >= 2) {
-          const auto folder = Quoted(cells[0]);
-          if (folder.size() == 1) row.Folder = folder[0];
-          row.Names = Quoted(cells[1]);
-        }
-        if (row.Folder.empty() || row.Names.empty()) Report(kDoc, n, "a namespace row needs `folder` | `name`...");
-        else if (CheckFolder(row.Folder, n)) namespaces_.push_back(row);
-      }
-
-    const auto prefixes = TableRows(lines, kPrefixHead);
-    if (!prefixes) Report(kDoc, 1, "no file-prefix table (a table headed \"" + std::string(kPrefixHead) + "\")");
-    else
-      for (const auto& [n, cells] : *prefixes) {
-        TPrefixRow row;
-        row.Line = n;
-        if (cells.size() >= 3) {
-          const auto folder = Quoted(cells[0]), files = Quoted(cells[1]), cls = Quoted(cells[2]);
-          if (folder.size() == 1 && files.size() == 1 && cls.size() == 1 && files[0].size() > 1 &&
-              files[0].back() == '*') {
-            row.Folder = folder[0];
-            row.Prefix = files[0].substr(0, files[0].size() - 1);
-            row.Class = cls[0];
-          }
-        }
-        if (row.Folder.empty()) Report(kDoc, n, "a file-prefix row reads `folder` | `Prefix*` | `Class`");
-        else if (CheckFolder(row.Folder, n)) prefixes_.push_back(row);
-      }
+    namespaces_ = ReadTable<TNamespaceRow>(lines, kNamespaceHead, "namespace", "`folder` | `name`...",
+                                           [](const auto& Cells, TNamespaceRow& Row) {
+                                             if (Cells.size() < 2) return false;
+                                             const auto folder = Quoted(Cells[0]);
+                                             if (folder.size() != 1) return false;
+                                             Row.Folder = folder[0];
+                                             Row.Names = Quoted(Cells[1]);
+                                             return !Row.Names.empty();
+                                           });
+    prefixes_ = ReadTable<TPrefixRow>(
+        lines, kPrefixHead, "file-prefix", "`folder` | `Prefix*` | `Class`", [](const auto& Cells, TPrefixRow& Row) {
+          if (Cells.size() < 3) return false;
+          const auto folder = Quoted(Cells[0]), files = Quoted(Cells[1]), cls = Quoted(Cells[2]);
+          if (folder.size() != 1 || files.size() != 1 || cls.size() != 1 || files[0].size() < 2 ||
+              files[0].back() != '*')
+            return false;
+          Row.Folder = folder[0];
+          Row.Prefix = files[0].substr(0, files[0].size() - 1);
+          Row.Class = cls[0];
+          return true;
+        });
   }
 
   void CheckFile(const fs::path& File) {
-    const std::string rel = fs::relative(File, root_).generic_string();
+    const std::string rel = Relative(root_, File);
     const TNamespaceRow* names = NamespaceRowOf(rel);
     const TPrefixRow* prefix = PrefixRowOf(rel, File.filename().string());
     if (!names && !prefix) return;
@@ -376,10 +360,24 @@ class TNameChecker {
   }
 
  private:
-  bool CheckFolder(const std::string& Folder, int Line) {
-    if (fs::is_directory(root_ / Folder)) return true;
-    Report(kDoc, Line, "names " + Folder + ", which is no folder");
-    return false;
+  // The rows of the table headed Head that Parse reads and whose folder
+  // exists; every other row, or no table at all, is a problem.
+  template <class TRow, class F>
+  std::vector<TRow> ReadTable(const std::vector<std::string>& Lines, std::string_view Head, const std::string& What,
+                              const std::string& Form, F Parse) {
+    std::vector<TRow> out;
+    const auto rows = TableRows(Lines, Head);
+    if (!rows) {
+      Report(kDoc, 1, "no " + What + " table (a table headed \"" + std::string(Head) + "\")");
+      return out;
+    }
+    for (const auto& [n, cells] : *rows) {
+      TRow row;
+      if (!Parse(cells, row)) Report(kDoc, n, "a " + What + " row reads " + Form);
+      else if (!fs::is_directory(root_ / row.Folder)) Report(kDoc, n, "names " + row.Folder + ", which is no folder");
+      else out.push_back(row);
+    }
+    return out;
   }
 
   // The deepest row whose folder holds the file.
@@ -438,14 +436,7 @@ std::vector<std::string> CheckNames(const fs::path& Root, const std::vector<std:
   const fs::path root = fs::absolute(Root).lexically_normal();
   TNameChecker checker(root);
   checker.ReadDoc();
-  for (const std::string& folder : Folders) {
-    const fs::path dir = root / folder;
-    if (!fs::is_directory(dir)) continue;
-    for (const auto& entry : fs::recursive_directory_iterator(dir)) {
-      const std::string ext = entry.path().extension().string();
-      if (entry.is_regular_file() && (ext == ".h" || ext == ".cpp")) checker.CheckFile(entry.path());
-    }
-  }
+  ForEachSource(root, Folders, [&](const fs::path& File) { checker.CheckFile(File); });
   return checker.Problems();
 }
 

@@ -142,7 +142,7 @@ TEST_F(NameRulesTest, ATableThatCannotBeReadIsAProblem) {
       {std::string(kNamespaceTable) + "| `gone` | `gone` |\n\n" + kPrefixTable,
        "docs/architecture.md:6: names gone, which is no folder"},
       {std::string(kNamespaceTable) + "| `lib/deep` | none |\n\n" + kPrefixTable,
-       "docs/architecture.md:6: a namespace row needs"},
+       "docs/architecture.md:6: a namespace row reads"},
       {std::string(kNamespaceTable) + "\n" + kPrefixTable + "| `grid` | `Grid` | `TCustom` |\n",
        "docs/architecture.md:11: a file-prefix row reads"},
   };
