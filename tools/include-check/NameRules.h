@@ -17,7 +17,10 @@
 // class a file of a folder extends by the start of its name (`QxGrid*` extends
 // `TqxCustomDBGrid`). A file whose name starts with one of the folder's
 // prefixes (the longest that fits) may define no member of a class that the
-// folder's other rows name; members of other classes are its own business.
+// folder's other rows name (a member of a nested class counts for its outer
+// class); members of other classes are its own business. A definition is a
+// qualified name followed by "(" outside every brace, so base calls in bodies
+// and qualified return types are none; a file is reported once, at its first.
 //
 // Both read code the way a compiler would see its braces: comments, string
 // and character literals (raw strings and digit separators included) and
