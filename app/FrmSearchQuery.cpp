@@ -16,7 +16,7 @@
 #include "platform/ui/StdCtrls.h"
 #include "source/windows/grid/Qxdbgrid.h"
 
-namespace ferrowick_search {
+namespace ferrowick {
 
 String SearchValue(Integer Mode, const String& Keyword) {
   switch (Mode) {
@@ -38,9 +38,9 @@ String ConditionLine(const String& Join, const String& Column, const String& Op,
   return u" " + Join + u" " + Column + u" " + Op + u" " + SearchLiteral(Value) + u" ";
 }
 
-}  // namespace ferrowick_search
+}  // namespace ferrowick
 
-using namespace ferrowick_search;
+using namespace ferrowick;
 
 namespace {
 

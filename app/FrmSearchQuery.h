@@ -11,10 +11,10 @@
 
 #include "platform/core/System.h"
 
-namespace ferrowick_search {
+namespace ferrowick {
 
 String SearchValue(Integer Mode, const String& Keyword);
 String SearchLiteral(const String& Value);
 String ConditionLine(const String& Join, const String& Column, const String& Op, const String& Value);
 
-}  // namespace ferrowick_search
+}  // namespace ferrowick

@@ -139,8 +139,10 @@ endfunction()
 # ferrowick_include_check(folders...)
 # Fails the build when a header or source under the folders includes a
 # header internal to another folder: one whose first line reads
-# "// Internal to <folder>: ..." (tools/include-check/IncludeRules.h). Runs
-# again whenever a file under the folders changes; tests and benchmarks,
+# "// Internal to <folder>: ..." (tools/include-check/IncludeRules.h), or
+# opens a namespace or defines members against the tables of
+# docs/architecture.md (tools/include-check/NameRules.h). Runs again whenever
+# a file under the folders or that document changes; tests and benchmarks,
 # which look inside the libraries on purpose, are not among them.
 function(ferrowick_include_check)
   set(files)
@@ -148,11 +150,12 @@ function(ferrowick_include_check)
     file(GLOB_RECURSE more CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${f}/*.h ${CMAKE_SOURCE_DIR}/${f}/*.cpp)
     list(APPEND files ${more})
   endforeach()
+  list(APPEND files ${CMAKE_SOURCE_DIR}/docs/architecture.md)
   set(stamp ${CMAKE_BINARY_DIR}/include-check.stamp)
   add_custom_command(OUTPUT ${stamp}
     COMMAND ferrowick-include-check ${CMAKE_SOURCE_DIR} ${stamp} ${ARGN}
     DEPENDS ferrowick-include-check ${files}
-    COMMENT "Checking that no file includes a header internal to another folder"
+    COMMENT "Checking the include, namespace and file-prefix rules"
     VERBATIM)
   add_custom_target(include_check ALL DEPENDS ${stamp})
 endfunction()

@@ -9,7 +9,7 @@
 #include "platform/core/Utf16.h"
 #include "platform/ui/Clipbrd.h"
 
-using vyn_inplace::TCharVerdict;
+using gridcore::TCharVerdict;
 
 BEGIN_MESSAGE_MAP(TVynInplaceEdit)
   MESSAGE_HANDLER(WM_SETFOCUS, WMSetFocus)
@@ -441,13 +441,13 @@ void TVynInplaceEdit::WMChar(TWMKey& Message) {
     if (full) return;
   }
   const TEditorType kind = FGrid->EditControl;
-  if (ch == VK_RETURN && nav->LineFeedOnEnter() && vyn_inplace::IsTextKind(kind)) {
+  if (ch == VK_RETURN && nav->LineFeedOnEnter() && gridcore::IsTextKind(kind)) {
     Message.WParam = ch;
     DefaultHandler(Message);
     return;
   }
   const TCharVerdict v =
-      vyn_inplace::TypedChar(kind, ch, text, start, selected, ctrl, FGrid->ValidChars(), FGrid->ValidCharSet());
+      gridcore::TypedChar(kind, ch, text, start, selected, ctrl, FGrid->ValidChars(), FGrid->ValidCharSet());
   if (v.Beep) MessageBeep(0);
   if (v.Enter) {
     Message.WParam = ch;
@@ -481,13 +481,13 @@ void TVynInplaceEdit::WMPaste(TMessage& Message) {
   if (allow && FGrid->OnClipboardBeforePasteCell)
     FGrid->OnClipboardBeforePasteCell(this, FGrid->Col(), FGrid->Row(), v, allow);
   if (!allow) return;
-  vyn_inplace::TPasteResult r;
-  const auto outcome = vyn_inplace::PasteText(FGrid->EditControl, v, Text(), SelStart(), SelLength(), FLengthLimit,
-                                              FGrid->ValidChars(), r);
-  if (outcome == vyn_inplace::TPasteOutcome::TooLong) return;
-  if (outcome == vyn_inplace::TPasteOutcome::Pasted) SetText(r.Text);
+  gridcore::TPasteResult r;
+  const auto outcome =
+      gridcore::PasteText(FGrid->EditControl, v, Text(), SelStart(), SelLength(), FLengthLimit, FGrid->ValidChars(), r);
+  if (outcome == gridcore::TPasteOutcome::TooLong) return;
+  if (outcome == gridcore::TPasteOutcome::Pasted) SetText(r.Text);
   FGrid->SetCurrentEditText(Text());
-  if (outcome == vyn_inplace::TPasteOutcome::Pasted) {
+  if (outcome == gridcore::TPasteOutcome::Pasted) {
     SetSelStart(r.SelStart);
     SetSelLength(r.SelLength);
   }
@@ -517,7 +517,7 @@ void TVynInplaceEdit::DoChange() {
   if (!FGrid->Lookup() || FGrid->LookupItems()->Count() == 0) return;
   const String typed = Text().substr(0, SelStart());
   String completed;
-  if (!vyn_inplace::LookupCompletion(typed, FGrid->LookupItems(), FGrid->LookupCaseSensitive(), completed)) return;
+  if (!gridcore::LookupCompletion(typed, FGrid->LookupItems(), FGrid->LookupCaseSensitive(), completed)) return;
   SetText(completed);
   SendMessageW(Handle(), EM_SETSEL, typed.size(), completed.size());
   GotKey = false;

@@ -9,7 +9,7 @@
 #include "platform/core/SysUtils.h"
 #include "platform/core/Utf16.h"
 
-namespace vyn_inplace {
+namespace gridcore {
 
 namespace {
 
@@ -186,4 +186,4 @@ bool LookupCompletion(StringView Typed, TStrings* Items, bool CaseSensitive, Str
   return false;
 }
 
-}  // namespace vyn_inplace
+}  // namespace gridcore

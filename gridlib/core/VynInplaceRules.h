@@ -19,7 +19,7 @@
 #include "gridlib/core/BaseGrid.h"
 #include "gridlib/core/VynInplaceEdit.h"
 
-namespace vyn_inplace {
+namespace gridcore {
 
 struct TCharVerdict {
   // Entered (possibly changed by the rule), else dropped.
@@ -54,4 +54,4 @@ TPasteOutcome PasteText(TEditorType Kind, String V, StringView Text, Integer Sel
 // Prefix's length.
 bool LookupCompletion(StringView Typed, TStrings* Items, bool CaseSensitive, String& Out);
 
-}  // namespace vyn_inplace
+}  // namespace gridcore

@@ -8,7 +8,7 @@
 #include "platform/core/Encoding.h"
 #include "platform/core/Streams.h"
 
-namespace gridtext {
+namespace gridservices {
 
 namespace {
 
@@ -116,4 +116,4 @@ std::string TTextFileWriter::Bytes() {
   return encoding_ == TEncoding::Default() ? AnsiOrUtf8(std::move(bytes_)) : std::move(bytes_);
 }
 
-}  // namespace gridtext
+}  // namespace gridservices

@@ -23,7 +23,7 @@
 #include "gridlib/core/VynGrid.h"
 #include "platform/core/Encoding.h"
 
-namespace gridtext {
+namespace gridservices {
 
 // Walks the lines of a text without copying it: lines end at CR LF, CR or
 // LF, and a last line without a break counts.
@@ -141,4 +141,4 @@ class TProgressSender {
   Integer last_ = -1;
 };
 
-}  // namespace gridtext
+}  // namespace gridservices

@@ -25,7 +25,7 @@
 #include "platform/core/FileUtils.h"
 #include "platform/ui/Forms.h"
 
-using namespace gridtext;
+using namespace gridservices;
 
 namespace {
 

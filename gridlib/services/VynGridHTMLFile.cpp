@@ -120,7 +120,7 @@ String FileLines(const String& FileName) {
   String reason;
   if (ReadWholeFile(NormalizePath(FileName), bytes, reason) != TReadFileResult::Ok) return String();
   TStringList lines;
-  lines.SetText(gridtext::DecodeTextBytes(bytes, nullptr).Text);
+  lines.SetText(gridservices::DecodeTextBytes(bytes, nullptr).Text);
   String text;
   for (Integer i = 0; i < lines.Count(); ++i) text += lines.Strings(i) + u"\r\n";
   return text;
@@ -164,7 +164,7 @@ void TVynStringGrid::WriteHTML(const String& FileName, bool Append) {
     const TReadFileResult read = ReadWholeFile(path, old, reason);
     // A file that exists but cannot be read is not replaced by a new one.
     if (read == TReadFileResult::Failed) throw EVynGridError(u"Cannot Create file " + FileName);
-    if (read == TReadFileResult::Ok) text = gridtext::DecodeTextBytes(old, TEncoding::Default()).Text;
+    if (read == TReadFileResult::Ok) text = gridservices::DecodeTextBytes(old, TEncoding::Default()).Text;
   }
   // Made before the export, so a file that cannot be written costs no
   // pictures and no notifications.

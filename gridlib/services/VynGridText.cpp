@@ -24,7 +24,7 @@
 #include "platform/core/Streams.h"
 #include "platform/core/SysUtils.h"
 
-using namespace gridtext;
+using namespace gridservices;
 
 namespace {
 

@@ -31,7 +31,7 @@
 #include "platform/core/SysUtils.h"
 #include "platform/core/Utf16.h"
 
-using namespace gridtext;
+using namespace gridservices;
 
 namespace {
 

@@ -80,7 +80,7 @@ TEST_F(SearchDialogTest, EveryKeywordSearchesAsTypedAndNoneRewritesTheStatement)
   const char16_t* const ops[] = {u" = ", u" like ", u" like "};
   for (const Outcome& o : outcomes) {
     SCOPED_TRACE(Utf8(u"mode " + IntToStr(o.Mode) + u" keyword [" + o.Keyword.substr(0, 20) + u"]"));
-    const String value = ferrowick_search::SearchValue(o.Mode, o.Keyword);
+    const String value = ferrowick::SearchValue(o.Mode, o.Keyword);
     // The dialog's text, byte for byte; apostrophes inside are doubled.
     const String literal = u"'" + Replaced(value.substr(1, value.size() - 2), u"'", u"''") + u"'";
     EXPECT_EQ(o.Text, u"SELECT  *  FROM \r\nCUSTOMER \r\n WHERE CORP_NAME " + String(ops[o.Mode]) + u" " + literal +

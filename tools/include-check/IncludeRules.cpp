@@ -6,6 +6,8 @@
 #include <optional>
 #include <string_view>
 
+#include "tools/include-check/SourceTree.h"
+
 namespace fs = std::filesystem;
 
 namespace includecheck {
@@ -45,13 +47,6 @@ THeaderMark ReadMark(const fs::path& File) {
   return mark;
 }
 
-// Root-relative, with '/' separators.
-std::string Relative(const fs::path& Root, const fs::path& File) { return fs::relative(File, Root).generic_string(); }
-
-bool Inside(const std::string& File, const std::string& Folder) {
-  return File.size() > Folder.size() && File.compare(0, Folder.size(), Folder) == 0 && File[Folder.size()] == '/';
-}
-
 // The file name of a quoted include on Line, if there is one.
 std::optional<std::string> QuotedInclude(std::string_view Line) {
   std::size_t i = Line.find_first_not_of(" \t");
@@ -63,11 +58,6 @@ std::optional<std::string> QuotedInclude(std::string_view Line) {
   const std::size_t end = Line.find('"', i + 1);
   if (end == std::string_view::npos) return std::nullopt;
   return std::string(Line.substr(i + 1, end - i - 1));
-}
-
-bool IsSource(const fs::path& File) {
-  const std::string ext = File.extension().string();
-  return ext == ".h" || ext == ".cpp";
 }
 
 class TChecker {
@@ -133,12 +123,7 @@ class TChecker {
 std::vector<std::string> CheckIncludes(const fs::path& Root, const std::vector<std::string>& Folders) {
   const fs::path root = fs::absolute(Root).lexically_normal();
   TChecker checker(root);
-  for (const std::string& folder : Folders) {
-    const fs::path dir = root / folder;
-    if (!fs::is_directory(dir)) continue;
-    for (const auto& entry : fs::recursive_directory_iterator(dir))
-      if (entry.is_regular_file() && IsSource(entry.path())) checker.CheckFile(entry.path());
-  }
+  ForEachSource(root, Folders, [&](const fs::path& File) { checker.CheckFile(File); });
   return checker.Problems();
 }
 

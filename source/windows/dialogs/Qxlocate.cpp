@@ -16,7 +16,6 @@
 #include "source/windows/foundation/QxText.h"
 #include "source/windows/foundation/Qxintl.h"
 
-namespace qxlocate {
 namespace {
 
 using MT = TqxLocateMatchType;
@@ -170,9 +169,6 @@ class TScanGuard {
 };
 
 }  // namespace
-}  // namespace qxlocate
-
-using namespace qxlocate;
 
 bool qxLocateMatch(const String& FieldText, const String& SearchText, TqxLocateMatchType MatchType,
                    bool CaseSensitive) {

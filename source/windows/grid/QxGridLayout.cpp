@@ -643,10 +643,6 @@ void TqxCustomDBGrid::InvalidateTitles() {
   for (Integer c = FIndicatorOffset; c <= last; ++c) InvalidateCell(c, 0);
 }
 
-void TqxCustomDBGrid::DoTitleButtonClick(const String& AFieldName) {
-  if (OnTitleButtonClick) OnTitleButtonClick(this, AFieldName);
-}
-
 void TqxCustomDBGrid::DoURLOpen(String& URLLink, TField* Field, bool& UseDefault) {
   if (OnURLOpen) OnURLOpen(this, URLLink, Field, UseDefault);
 }

@@ -328,3 +328,7 @@ void TqxCustomDBGrid::TitleRelease(Integer X, Integer Y) {
   if (FShowSearchRow && Y >= SearchCellRect(col, row).Top) return;
   DoTitleButtonClick(field);
 }
+
+void TqxCustomDBGrid::DoTitleButtonClick(const String& AFieldName) {
+  if (OnTitleButtonClick) OnTitleButtonClick(this, AFieldName);
+}

@@ -37,7 +37,7 @@
 // written) is shown once through the application, and the window is made
 // or the grid destroyed all the same.
 //
-// Cell controls (QxGridCellControls.cpp). A control on the form named in a
+// Cell controls (QxDBGridCellControls.cpp). A control on the form named in a
 // column's control-type line ("CustomEdit", "LookupCombo", "Combo",
 // "RichEdit") edits the current cell of that column: the grid prepares it
 // once per RefreshDisplay (hidden, parented to the grid, bound by name to
@@ -50,7 +50,7 @@
 // QxGridFactory.h for the grid without one); the display part of a
 // "URL-Link" value; the text an embedded TqxDBCustomEdit maps the value to.
 //
-// The current cell's editor (QxGridCurrentEditor.cpp): after every paint
+// The current cell's editor (QxDBGridCurrentEditor.cpp): after every paint
 // the grid shows the in-place editor, the embedded control, or the
 // date-time picker for date and time fields. The picker comes from the
 // factory seam; without it date cells are edited in the in-place editor

@@ -17,7 +17,7 @@
 namespace {
 
 using K = TEditorType;
-using namespace vyn_inplace;
+using namespace gridcore;
 
 constexpr K kKinds[] = {K::edNormal,    K::edPassword,  K::edNumeric,   K::edPositiveNumeric,
                         K::edFloat,     K::edCapital,   K::edUpperCase, K::edLowerCase,
