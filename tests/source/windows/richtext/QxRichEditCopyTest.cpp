@@ -93,13 +93,27 @@ TEST_F(QxRichEditCopyTest, WithoutATemporaryFileTheCopySaysSoAndLeavesTheDestina
   EXPECT_FALSE(source->SkipChange);
 }
 
-TEST_F(QxRichEditCopyTest, ADestinationWithALengthLimitTakesATextOfThatLengthWholeAndKeepsItsLimit) {
+// The limit the destination has while its text changes.
+struct TLimitSeen : TObject {
+  Integer Limit = -1;
+  void On(TObject* Sender) { Limit = static_cast<TCustomRichEdit*>(Sender)->MaxLength(); }
+};
+
+TEST_F(QxRichEditCopyTest, ADestinationWithALengthLimitLoadsWithOneMoreAndKeepsItsLimit) {
   TqxDBRichEdit* source = edit(u"一二三四五");
   TqxDBRichEdit* dest = edit(String());
   dest->SetMaxLength(5);
+  TLimitSeen seen;
+  dest->OnChange = TNotifyEvent(&seen, &TLimitSeen::On);
   source->CopyRichEditTo(dest);
+  EXPECT_EQ(seen.Limit, 6) << "the limit while the text loads";
   EXPECT_EQ(dest->Lines()->Text(), u"一二三四五\r\n");
   EXPECT_EQ(dest->MaxLength(), 5);
+  // Without a limit nothing is raised.
+  dest->SetMaxLength(0);
+  source->CopyRichEditTo(dest);
+  EXPECT_EQ(seen.Limit, 0);
+  EXPECT_EQ(dest->MaxLength(), 0);
 }
 
 TEST_F(QxRichEditCopyTest, AppendingAddsTheOtherRichEditsTextWithItsFormatsAtTheEnd) {
