@@ -216,9 +216,11 @@ void TqxRichEditForm::ColorItemClick(TObject* Sender) {
   UpdateCommandStates();
 }
 
+// A child control's notification (its window in LParam) is no menu
+// command, even with code 0 (BN_CLICKED).
 void TqxRichEditForm::WMCommand(TMessage& Message) {
   InheritedMessage(Message);
-  if (HIWORD(Message.WParam) != 0 || !PopupMenu1) return;
+  if (HIWORD(Message.WParam) != 0 || Message.LParam != 0 || !PopupMenu1) return;
   if (TMenuItem* item = PopupMenu1->FindItem(LOWORD(Message.WParam), true)) item->Click();
 }
 

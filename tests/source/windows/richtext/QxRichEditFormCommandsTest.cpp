@@ -324,6 +324,33 @@ TEST_F(QxRichEditFormCommandsTest, ASizeThatIsNoWholeNumberGivesTheConversionErr
                 }});
 }
 
+// ---- Editing ----
+
+TEST_F(QxRichEditFormCommandsTest, NewClearsTheTextOnlyWhenTheQuestionIsAnsweredOK) {
+  struct Row {
+    Integer answer;
+    const char16_t* after;
+  };
+  for (const Row& row : {Row{mrOk, u""}, Row{mrCancel, u"old text"}}) {
+    SCOPED_TRACE(row.answer);
+    auto* e = edit(u"old text");
+    const std::size_t logBefore = dialogLog().size();
+    runEditor(e, {[&] {
+                    answerNext(row.answer, u"MessageDlg");
+                    click(ed->NewButton);
+                  },
+                  [&] {
+                    ASSERT_EQ(dialogLog().size(), logBefore + 1);
+                    EXPECT_EQ(dialogLog().back().Text, u"Clear entire text?");
+                    EXPECT_EQ(text(), row.after);
+                    EXPECT_EQ(ed->RichEdit1->Modified(), row.answer == mrOk);
+                    saveAndExit();
+                  }});
+    EXPECT_EQ(e->TCustomRichEdit::Text(), row.after);
+    delete e;
+  }
+}
+
 // ---- Undo and Escape ----
 
 TEST_F(QxRichEditFormCommandsTest, ControlZUndoesOnceOnTheRelease) {
