@@ -6,6 +6,7 @@
 #include "platform/ui/OleDrag.h"
 #include "platform/ui/RichEdit.h"
 #include "source/windows/grid/QxGridFactory.h"
+#include "source/windows/richtext/qxrich.h"
 #include "source/windows/richtext/qxriched.h"
 #include "source/windows/richtext/qxrichedMonitor.h"
 #include "source/windows/richtext/qxrtfprintpreview.h"
@@ -34,6 +35,7 @@ void InitializeQxRichText() {
   RegisterResources_richtext();
   RegisterLayouts_ferrowick_qx_richtext();
   qxrichtext::RegisterPreviewClasses();
+  qxrichtext::RegisterEditorFormClasses();
   SetQxGridRichEditCreator(&MakeGridRichEdit);
 }
 
