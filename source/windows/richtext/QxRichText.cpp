@@ -1,6 +1,8 @@
 // The library's start-up and close-down.
 #include "source/windows/richtext/QxRichText.h"
 
+#include "Resources_richtext.h"
+#include "ferrowick_qx_richtextLayouts.h"
 #include "platform/core/DynLib.h"
 #include "platform/ui/Clipbrd.h"
 #include "platform/ui/OleDrag.h"
@@ -10,8 +12,6 @@
 #include "source/windows/richtext/qxriched.h"
 #include "source/windows/richtext/qxrichedMonitor.h"
 #include "source/windows/richtext/qxrtfprintpreview.h"
-#include "Resources_richtext.h"
-#include "ferrowick_qx_richtextLayouts.h"
 
 namespace qxrichtext {
 namespace {

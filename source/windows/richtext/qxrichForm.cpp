@@ -319,9 +319,8 @@ void TqxRichEditForm::FormShow(TObject*) {
   const bool readOnly = RichEdit1->ReadOnly();
   TqxRichEditOptions options = RichEdit1->EditorOptions();
   if (readOnly)
-    options -= TqxRichEditOptions{O::reoShowLoad,     O::reoShowSaveAs,     O::reoShowSaveExit,
-                                  O::reoShowFormatBar, O::reoShowToolBar,   O::reoShowStatusBar,
-                                  O::reoShowRuler,     O::reoShowSpellCheck};
+    options -= TqxRichEditOptions{O::reoShowLoad,    O::reoShowSaveAs,    O::reoShowSaveExit, O::reoShowFormatBar,
+                                  O::reoShowToolBar, O::reoShowStatusBar, O::reoShowRuler,    O::reoShowSpellCheck};
   if (!qxClassIsNamed(RichEdit1->ClassType(), u"TqxDBRichEditMSWord") && !RichEdit1->OnSpellCheck)
     options -= O::reoShowSpellCheck;
   RichEdit1->SetEditorOptions(options);
@@ -437,8 +436,8 @@ void TqxRichEditForm::FormShow(TObject*) {
 void TqxRichEditForm::ApplyIntlTexts() {
   const TqxDBRichEditIntl* t = RichEditTexts();
   if (RichEdit1->EditorOptions().Contains(O::reoShowHints)) {
-    const String redoHint = t->RedoButtonHint().empty() ? String(u"Redo | Reverses the last undo action")
-                                                        : t->RedoButtonHint();
+    const String redoHint =
+        t->RedoButtonHint().empty() ? String(u"Redo | Reverses the last undo action") : t->RedoButtonHint();
     const std::pair<TControl*, String> controls[] = {
         {FontNameCombo, t->FontNameComboHint()},
         {FontSizeCombo, t->FontSizeComboHint()},
@@ -471,32 +470,19 @@ void TqxRichEditForm::ApplyIntlTexts() {
       control->SetShowHint(true);
     }
     const std::pair<TMenuItem*, String> items[] = {
-        {Load1, LoadButton1->Hint()},
-        {SaveAs1, SaveAsButton->Hint()},
-        {Print1, PrintButton->Hint()},
-        {PrintPreview1, PrintPreviewButton->Hint()},
-        {Undo1, UndoButton->Hint()},
-        {Cut1, CutButton->Hint()},
-        {Copy1, CopyButton->Hint()},
-        {Paste1, PasteButton->Hint()},
-        {Find1, FindButton->Hint()},
-        {BulletStyle1, BulletButton->Hint()},
-        {SaveExit1, t->SaveExitHint()},
-        {PageSetup1, t->PageSetupHint()},
-        {Exit1, t->ExitHint()},
-        {Clear1, t->ClearHint()},
-        {SelectAll1, t->SelectAllHint()},
-        {FindNext1, t->FindNextHint()},
-        {Replace1, t->ReplaceHint()},
-        {InsertObject1, t->InsertObjectHint()},
-        {Spelling1, t->SpellCheckHint()},
-        {Toolbar1, t->ToolbarHint()},
-        {FormatBar1, t->FormatBarHint()},
-        {StatusBar1, t->ViewStatusBarHint()},
-        {Options1, t->OptionsHint()},
-        {Font1, t->FontHint()},
-        {Paragraph1, t->ParagraphHint()},
-        {Tabs1, t->TabsHint()},
+        {Load1, LoadButton1->Hint()},     {SaveAs1, SaveAsButton->Hint()},
+        {Print1, PrintButton->Hint()},    {PrintPreview1, PrintPreviewButton->Hint()},
+        {Undo1, UndoButton->Hint()},      {Cut1, CutButton->Hint()},
+        {Copy1, CopyButton->Hint()},      {Paste1, PasteButton->Hint()},
+        {Find1, FindButton->Hint()},      {BulletStyle1, BulletButton->Hint()},
+        {SaveExit1, t->SaveExitHint()},   {PageSetup1, t->PageSetupHint()},
+        {Exit1, t->ExitHint()},           {Clear1, t->ClearHint()},
+        {SelectAll1, t->SelectAllHint()}, {FindNext1, t->FindNextHint()},
+        {Replace1, t->ReplaceHint()},     {InsertObject1, t->InsertObjectHint()},
+        {Spelling1, t->SpellCheckHint()}, {Toolbar1, t->ToolbarHint()},
+        {FormatBar1, t->FormatBarHint()}, {StatusBar1, t->ViewStatusBarHint()},
+        {Options1, t->OptionsHint()},     {Font1, t->FontHint()},
+        {Paragraph1, t->ParagraphHint()}, {Tabs1, t->TabsHint()},
     };
     for (const auto& [item, hint] : items) item->SetHint(hint);
   } else if (Application) {
@@ -567,15 +553,15 @@ void TqxRichEditForm::LayoutWindow() {
       RulerPanel->RulerRect = TRect{6, 4, RulerPanel->Width() - 6, RulerPanel->Height() - 4};
     }
     StatusBar->Panels()->Items(0)->SetWidth(Width() - qxScaleByPPI(90, PixelsPerInch()) - f);
-    Integer top = (FormatBar->Visible() ? FormatBar->Height() + 2 : 0) + (Toolbar->Visible() ? Toolbar->Height() + 2 : 0);
+    Integer top =
+        (FormatBar->Visible() ? FormatBar->Height() + 2 : 0) + (Toolbar->Visible() ? Toolbar->Height() + 2 : 0);
     if (RulerPanel->Visible()) {
       RulerBevel->SetTop(top);
       RulerPanel->SetTop(top + 2);
       top += RulerPanel->Height() + 2;
     }
     const Integer height = ClientHeight() - (StatusBar->Visible() ? StatusBar->Height() : 0) - top;
-    SetWindowPos(RichEdit1->Handle(), 0, RichEdit1->Left(), top, Width() - f, height,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(RichEdit1->Handle(), 0, RichEdit1->Left(), top, Width() - f, height, SWP_NOZORDER | SWP_NOACTIVATE);
     if (TqxTrackIcon* marker = RulerPanel->RightDragButton)
       marker->SetMaxValue(RulerPanel->RulerRect.Right - marker->Width() / 2);
     RulerPanel->UpdateDragIcons();

@@ -24,9 +24,7 @@ constexpr TqxRichEditOptions kDesignEditorOptions{
     TqxRichEditOption::reoShowSpellCheck,   TqxRichEditOption::reoShowMainMenuIcons,
     TqxRichEditOption::reoShowJustifyButton};
 
-void SetRulerRect(TqxRulerPanel* Ruler) {
-  Ruler->RulerRect = TRect{6, 4, Ruler->Width() - 6, Ruler->Height() - 4};
-}
+void SetRulerRect(TqxRulerPanel* Ruler) { Ruler->RulerRect = TRect{6, 4, Ruler->Width() - 6, Ruler->Height() - 4}; }
 
 // The ruler of the window: below the format bar, as wide as the window
 // (in printer-width layout as wide as the printable page), 25 pixels high
@@ -42,10 +40,8 @@ TqxRulerPanel* MakeRuler(TqxCustomRichEdit* Owner, TqxRichEditForm* Form) {
   ruler->SetAlign(TAlign::alNone);
   ruler->SetBevelOuter(TBevelCut::bvNone);
   SetRulerRect(ruler);
-  if (Owner->EffectiveEditWidth() == TqxRichEditWidth::rewPrinterSize)
-    ruler->UpdateSize(Owner);
-  else
-    ruler->SetWidth(Form->Width());
+  if (Owner->EffectiveEditWidth() == TqxRichEditWidth::rewPrinterSize) ruler->UpdateSize(Owner);
+  else ruler->SetWidth(Form->Width());
   SetRulerRect(ruler);
   // The markers: the left indent and the right indent below the scale,
   // the first-line indent above it.
@@ -89,10 +85,10 @@ TqxDBRichEdit* MakeInnerRichEdit(TqxCustomRichEdit* Caller, TqxRichEditForm* For
   inner->SetTabOrder(3);
   inner->SetWantTabs(true);
   inner->OnSelectionChange = TNotifyEvent(Form, &TqxRichEditForm::RichEdit1SelectionChange);
-  inner->SetPopupOptions(TqxRichEditPopupOptions{
-      TqxRichEditPopupOption::rpoPopupCut, TqxRichEditPopupOption::rpoPopupCopy,
-      TqxRichEditPopupOption::rpoPopupPaste, TqxRichEditPopupOption::rpoPopupFont,
-      TqxRichEditPopupOption::rpoPopupBullet, TqxRichEditPopupOption::rpoPopupParagraph});
+  inner->SetPopupOptions(
+      TqxRichEditPopupOptions{TqxRichEditPopupOption::rpoPopupCut, TqxRichEditPopupOption::rpoPopupCopy,
+                              TqxRichEditPopupOption::rpoPopupPaste, TqxRichEditPopupOption::rpoPopupFont,
+                              TqxRichEditPopupOption::rpoPopupBullet, TqxRichEditPopupOption::rpoPopupParagraph});
   inner->SetEditorCaption(u"Edit Rich Text");
   inner->SetName(u"RichEdit1");
   Form->SetActiveControl(inner);
@@ -150,8 +146,7 @@ void PlaceWindow(TqxCustomRichEdit* Caller, TqxRichEditForm* Form) {
   const Integer ppi = Form->PixelsPerInch();
   Form->SetLeft(p->Left() < 1 ? area.Left + (area.Right - area.Left - qxScaleByPPI(Form->Width(), ppi)) / 2
                               : p->Left());
-  Form->SetTop(p->Top() < 1 ? area.Top + (area.Bottom - area.Top - qxScaleByPPI(Form->Height(), ppi)) / 2
-                            : p->Top());
+  Form->SetTop(p->Top() < 1 ? area.Top + (area.Bottom - area.Top - qxScaleByPPI(Form->Height(), ppi)) / 2 : p->Top());
 }
 
 }  // namespace
