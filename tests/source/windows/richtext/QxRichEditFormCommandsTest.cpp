@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/core/FileUtils.h"
+#include "platform/graphics/Printers.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/MenuApi.h"
@@ -599,6 +601,34 @@ TEST_F(QxRichEditFormCommandsTest, LoadReadsTheChosenFileAndAMissingOneGivesTheF
                   saveAndExit();
                 }});
   EXPECT_EQ(e->TCustomRichEdit::Text(), u"Loaded bold");
+}
+
+TEST_F(QxRichEditFormCommandsTest, PrintAsksWithCollationOnAndPrintsUnderTheCallersJobName) {
+  // A printer of the test's own on the recording output, given back on
+  // every path.
+  struct TRecordingPrinter {
+    TPrinter* printer = new TPrinter();
+    std::unique_ptr<TPrinter> previous{SetPrinter(printer)};
+    TRecordingPrinter() { SetPrinterOutput(u"recording"); }
+    ~TRecordingPrinter() {
+      SetPrinterOutput(String());
+      delete SetPrinter(previous.release());
+    }
+  } recording;
+  TPrinter* printer = recording.printer;
+  auto* e = edit(u"Printed 中文");
+  e->SetPrintJobName(u"Customer note");
+  runEditor(e, {[&] {
+                  answerNext(mrOk, u"PrintDialog");
+                  choose(ed->Print1);
+                },
+                [&] { closeUnchanged(); }});
+  ASSERT_FALSE(dialogLog().empty());
+  EXPECT_EQ(dialogLog().back().Kind, u"PrintDialog");
+  EXPECT_NE(dialogLog().back().Value.find(u"Collate=1"), String::npos) << StringToUtf8(dialogLog().back().Value);
+  EXPECT_EQ(printer->Title(), u"Customer note");
+  EXPECT_FALSE(printer->RecordedPages().empty());
+  delete e;
 }
 
 }  // namespace
