@@ -102,7 +102,7 @@ TEST_F(QxRichEditExecuteFirebird, OkWithoutChangesLeavesTheFieldAloneButTakesThe
     f->RichEdit1->PrintMargins()->SetLeft(2.5);
     f->RichEdit1->PrintMargins()->SetBottom(0.75);
     f->RichEdit1->SetPrintPageSize(9);
-    close(f, mrOK);
+    close(f, mrOk);
   }}));
   EXPECT_EQ(cds->State(), TDataSetState::dsBrowse) << "no edit started";
   EXPECT_FALSE(e->Modified());
@@ -136,7 +136,7 @@ TEST_F(QxRichEditExecuteFirebird, AnEditAcceptedWithOkIsReadBackByAFreshQuery) {
                             },
                             [&](TqxRichEditForm* f) {
                               EXPECT_TRUE(f->RichEdit1->Modified());
-                              f->SetModalResult(mrOK);
+                              f->SetModalResult(mrOk);
                             }}));
     EXPECT_TRUE(e->Modified());
     EXPECT_EQ(e->TCustomRichEdit::Text(), u"臺北的客戶，已聯絡");

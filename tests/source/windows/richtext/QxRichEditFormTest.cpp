@@ -15,6 +15,7 @@
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/MenuApi.h"
+#include "source/windows/edits/Qxdbcomb.h"
 #include "source/windows/foundation/Qxintl.h"
 #include "tests/source/windows/richtext/QxRichEditorSupport.h"
 
