@@ -79,12 +79,12 @@ TEST_F(QxRichEditExecuteFirebird, ABlobNotYetLoadedIsLoadedSoTheWindowShowsTheSt
     String shown;
     bool bold = false;
     EXPECT_FALSE(execute(e, {[&](TqxRichEditForm* f) {
-                   shown = f->RichEdit1->TCustomRichEdit::Text();
-                   f->RichEdit1->SetSelStart(0);
-                   f->RichEdit1->SetSelLength(1);
-                   bold = f->RichEdit1->SelAttributes()->Style().Contains(TFontStyle::fsBold);
-                   close(f, mrCancel);
-                 }}));
+                           shown = f->RichEdit1->TCustomRichEdit::Text();
+                           f->RichEdit1->SetSelStart(0);
+                           f->RichEdit1->SetSelLength(1);
+                           bold = f->RichEdit1->SelAttributes()->Style().Contains(TFontStyle::fsBold);
+                           close(f, mrCancel);
+                         }}));
     EXPECT_EQ(shown, u"臺北 客戶");
     EXPECT_TRUE(bold) << "the stored rich text, formatted";
     EXPECT_TRUE(e->IsMemoLoaded());
@@ -99,11 +99,11 @@ TEST_F(QxRichEditExecuteFirebird, OkWithoutChangesLeavesTheFieldAloneButTakesThe
   show(form);
   ASSERT_EQ(e->PrintPageSize(), 1);
   EXPECT_TRUE(execute(e, {[&](TqxRichEditForm* f) {
-    f->RichEdit1->PrintMargins()->SetLeft(2.5);
-    f->RichEdit1->PrintMargins()->SetBottom(0.75);
-    f->RichEdit1->SetPrintPageSize(9);
-    close(f, mrOk);
-  }}));
+                        f->RichEdit1->PrintMargins()->SetLeft(2.5);
+                        f->RichEdit1->PrintMargins()->SetBottom(0.75);
+                        f->RichEdit1->SetPrintPageSize(9);
+                        close(f, mrOk);
+                      }}));
   EXPECT_EQ(cds->State(), TDataSetState::dsBrowse) << "no edit started";
   EXPECT_FALSE(e->Modified());
   EXPECT_EQ(cds->FieldByName(u"WMEMO")->AsString(), u"臺北的客戶");
@@ -113,9 +113,9 @@ TEST_F(QxRichEditExecuteFirebird, OkWithoutChangesLeavesTheFieldAloneButTakesThe
 
   // Cancel takes nothing back, not even the margins.
   EXPECT_FALSE(execute(e, {[&](TqxRichEditForm* f) {
-    f->RichEdit1->PrintMargins()->SetLeft(0.5);
-    close(f, mrCancel);
-  }}));
+                         f->RichEdit1->PrintMargins()->SetLeft(0.5);
+                         close(f, mrCancel);
+                       }}));
   EXPECT_DOUBLE_EQ(e->PrintMargins()->Left(), 2.5);
 }
 
@@ -175,9 +175,9 @@ TEST_F(QxRichEditExecute, EditorPositionCentresTheWindowOrPlacesIt) {
     e->EditorPosition()->SetHeight(c.Height);
     TRect placed;
     execute(e, {[&](TqxRichEditForm* f) {
-      placed = f->BoundsRect();
-      close(f, mrCancel);
-    }});
+              placed = f->BoundsRect();
+              close(f, mrCancel);
+            }});
     if (c.Width > 0) {
       EXPECT_EQ(placed.Width(), c.Width) << c.Name;
     }
@@ -199,10 +199,10 @@ TEST_F(QxRichEditExecute, TheRulerIs25PixelsHighAt96PixelsPerInchAnd27At120) {
     Screen->SetPixelsPerInch(c.Ppi);
     Integer height = 0, ppi = 0;
     execute(e, {[&](TqxRichEditForm* f) {
-      height = f->RulerPanel->Height();
-      ppi = f->PixelsPerInch();
-      close(f, mrCancel);
-    }});
+              height = f->RulerPanel->Height();
+              ppi = f->PixelsPerInch();
+              close(f, mrCancel);
+            }});
     EXPECT_EQ(ppi, c.Ppi);
     EXPECT_EQ(height, c.Height) << c.Ppi << " pixels per inch";
   }
