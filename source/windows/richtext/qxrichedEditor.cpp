@@ -176,7 +176,7 @@ bool TqxCustomRichEdit::Execute() {
     CopySettings(this, inner);
     PlaceWindow(this, form);
     DoCreateDialog(form);
-    accepted = form->ShowModal() == mrOK;
+    accepted = form->ShowModal() == mrOk;
     if (accepted && inner->Modified()) {
       BeginEditing();
       TField* field = GetField();
