@@ -16,34 +16,32 @@
 #include "platform/ui/Menus.h"
 #include "source/windows/edits/Qxdbcomb.h"
 #include "source/windows/richtext/qxrich.h"
-#include "tests/source/windows/richtext/QxRichEditShownFixture.h"
+#include "tests/source/windows/richtext/QxRichEditorSupport.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
 
 using Option = TqxRichEditOption;
 
-class QxRichEditFormCommandsTest : public QxRichEditShownFixture {
+class QxRichEditFormCommandsTest : public QxRichEditorFixture {
  protected:
   TqxRichEditForm* ed = nullptr;  // the open editor window during a step
 
-  static TqxRichEditForm* openEditor() {
-    for (Integer i = 0; i < Screen->FormCount(); ++i)
-      if (auto* f = DynCast<TqxRichEditForm>(Screen->Forms(i)); f && f->Visible()) return f;
-    return nullptr;
-  }
   // Execute on E with the steps run, one each time a loop waits, inside the
   // window (or a menu or list it opened); true when it closed with OK.
-  bool runEditor(TqxDBRichEdit* E, std::vector<std::function<void()>> steps) {
-    std::vector<std::function<void()>> wrapped;
+  bool runEditor(TqxCustomRichEdit* E, std::vector<std::function<void()>> steps) {
+    std::vector<std::function<void(TqxRichEditForm*)>> run;
     for (auto& s : steps)
-      wrapped.push_back([this, s] {
-        ed = openEditor();
-        ASSERT_NE(ed, nullptr) << "the editor window is not open";
+      run.push_back([this, s](TqxRichEditForm* f) {
+        ed = f;
         s();
       });
-    whenIdle(wrapped);
-    return E->Execute();
+    return execute(E, run);
+  }
+  TqxDBRichEdit* edit(const String& Text) {
+    TqxDBRichEdit* e = editor(Text);
+    e->SetSelStart(0);
+    return e;
   }
   // What the menu bar does with a chosen item.
   static void choose(TMenuItem* Item) {
