@@ -286,6 +286,27 @@ TEST_F(QxRichEditFormCommandsTest, TheColourMenuOpensUnderTheButtonAndColoursThe
   }
 }
 
+TEST_F(QxRichEditFormCommandsTest, OnlyAMenuCommandClicksAColourItemAChildsNotificationDoesNot) {
+  auto* e = edit(u"colour");
+  TColor afterChild = clNone, afterMenu = clNone;
+  runEditor(e, {[&] {
+              key('A', {ssCtrl});
+              TMenuItem* red = ed->PopupMenu1->Items()->Find(u"Red");
+              ASSERT_NE(red, nullptr);
+              const Word id = red->Command();
+              // BN_CLICKED is 0 too; a child's notification names the child.
+              SendMessageW(ed->Handle(), WM_COMMAND, MAKEWPARAM(id, 0), static_cast<LPARAM>(ed->RichEdit1->Handle()));
+              afterChild = sel()->Color();
+              SendMessageW(ed->Handle(), WM_COMMAND, MAKEWPARAM(id, 1), 0);
+              EXPECT_EQ(sel()->Color(), afterChild) << "another notification code";
+              SendMessageW(ed->Handle(), WM_COMMAND, MAKEWPARAM(id, 0), 0);
+              afterMenu = sel()->Color();
+              saveAndExit();
+            }});
+  EXPECT_NE(ColorToRGB(afterChild), 0x0000FFu);
+  EXPECT_EQ(ColorToRGB(afterMenu), 0x0000FFu);
+}
+
 TEST_F(QxRichEditFormCommandsTest, ATypedFortyCharacterFaceIsAppliedCutToThirtyOne) {
   const String face = u"Abcdefghij Klmnopqrst Uvwxyzabcd Efghijkl";  // 41 characters
   ASSERT_GT(face.size(), 31u);
