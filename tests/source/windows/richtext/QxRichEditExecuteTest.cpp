@@ -209,7 +209,7 @@ TEST_F(QxRichEditExecute, TheRulerIs25PixelsHighAt96PixelsPerInchAnd27At120) {
   Screen->SetPixelsPerInch(saved);
 }
 
-// A window that fails, while it is made or while it shows, is freed; the
+// A window that fails, while it is made or after it closed, is freed; the
 // cursor, the hint handler and the control's references are put back.
 TEST_F(QxRichEditExecute, TheEndStepsRunWhenTheWindowFails) {
   struct Thrower : TObject {
@@ -218,9 +218,10 @@ TEST_F(QxRichEditExecute, TheEndStepsRunWhenTheWindowFails) {
   struct TCase {
     const char* Name;
     TqxOnRichEditDlgEvent TqxCustomRichEdit::*Event;
+    bool Shown;
   } const cases[] = {
-      {"while made", &TqxCustomRichEdit::OnCreateDialog},
-      {"while shown", &TqxCustomRichEdit::OnInitDialog},
+      {"while made", &TqxCustomRichEdit::OnCreateDialog, false},
+      {"after it closed", &TqxCustomRichEdit::OnCloseDialog, true},
   };
   for (const TCase& c : cases) {
     TqxDBRichEdit* e = editor();
@@ -228,6 +229,7 @@ TEST_F(QxRichEditExecute, TheEndStepsRunWhenTheWindowFails) {
     Screen->SetCursor(crHandPoint);
     const TNotifyEvent hint = Application->OnHint;
     const Integer forms = Screen->FormCount();
+    if (c.Shown) whenIdle({[&] { close(DynCast<TqxRichEditForm>(e->RichEditForm), mrOk); }});
     EXPECT_THROW(e->Execute(), Exception) << c.Name;
     EXPECT_EQ(e->RichEditForm, nullptr) << c.Name;
     EXPECT_EQ(e->DialogRichEdit, nullptr) << c.Name;
