@@ -228,14 +228,14 @@ TEST_F(QxRichEditExecute, TheEndStepsRunWhenTheWindowFails) {
     e->*c.Event = TqxOnRichEditDlgEvent(&thrower, &Thrower::Fail);
     Screen->SetCursor(crHandPoint);
     const TNotifyEvent hint = Application->OnHint;
-    const Integer forms = Screen->FormCount();
+    const Integer owned = Application->ComponentCount();
     if (c.Shown) whenIdle({[&] { close(DynCast<TqxRichEditForm>(e->RichEditForm), mrOk); }});
     EXPECT_THROW(e->Execute(), Exception) << c.Name;
     EXPECT_EQ(e->RichEditForm, nullptr) << c.Name;
     EXPECT_EQ(e->DialogRichEdit, nullptr) << c.Name;
     EXPECT_EQ(Screen->Cursor(), crHandPoint) << c.Name;
     EXPECT_TRUE(Application->OnHint == hint) << c.Name;
-    EXPECT_EQ(Screen->FormCount(), forms) << c.Name << ": the window is freed";
+    EXPECT_EQ(Application->ComponentCount(), owned) << c.Name << ": the window is freed";
     EXPECT_EQ(e->Text(), u"臺北的客戶") << c.Name;
     Screen->SetCursor(crDefault);
     delete e;
