@@ -5,43 +5,43 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/core/FileUtils.h"
+#include "platform/graphics/Printers.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/MenuApi.h"
 #include "platform/ui/Menus.h"
 #include "source/windows/edits/Qxdbcomb.h"
 #include "source/windows/richtext/qxrich.h"
-#include "tests/source/windows/richtext/QxRichEditShownFixture.h"
+#include "tests/source/windows/richtext/QxRichEditorSupport.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
 
 using Option = TqxRichEditOption;
 
-class QxRichEditFormCommandsTest : public QxRichEditShownFixture {
+class QxRichEditFormCommandsTest : public QxRichEditorFixture {
  protected:
   TqxRichEditForm* ed = nullptr;  // the open editor window during a step
 
-  static TqxRichEditForm* openEditor() {
-    for (Integer i = 0; i < Screen->FormCount(); ++i)
-      if (auto* f = DynCast<TqxRichEditForm>(Screen->Forms(i)); f && f->Visible()) return f;
-    return nullptr;
-  }
   // Execute on E with the steps run, one each time a loop waits, inside the
   // window (or a menu or list it opened); true when it closed with OK.
-  bool runEditor(TqxDBRichEdit* E, std::vector<std::function<void()>> steps) {
-    std::vector<std::function<void()>> wrapped;
+  bool runEditor(TqxCustomRichEdit* E, std::vector<std::function<void()>> steps) {
+    std::vector<std::function<void(TqxRichEditForm*)>> run;
     for (auto& s : steps)
-      wrapped.push_back([this, s] {
-        ed = openEditor();
-        ASSERT_NE(ed, nullptr) << "the editor window is not open";
+      run.push_back([this, s](TqxRichEditForm* f) {
+        ed = f;
         s();
       });
-    whenIdle(wrapped);
-    return E->Execute();
+    return execute(E, run);
+  }
+  TqxDBRichEdit* edit(const String& Text) {
+    TqxDBRichEdit* e = editor(Text);
+    e->SetSelStart(0);
+    return e;
   }
   // What the menu bar does with a chosen item.
   static void choose(TMenuItem* Item) {
@@ -599,6 +599,34 @@ TEST_F(QxRichEditFormCommandsTest, LoadReadsTheChosenFileAndAMissingOneGivesTheF
                   saveAndExit();
                 }});
   EXPECT_EQ(e->TCustomRichEdit::Text(), u"Loaded bold");
+}
+
+TEST_F(QxRichEditFormCommandsTest, PrintAsksWithCollationOnAndPrintsUnderTheCallersJobName) {
+  // A printer of the test's own on the recording output, given back on
+  // every path.
+  struct TRecordingPrinter {
+    TPrinter* printer = new TPrinter();
+    std::unique_ptr<TPrinter> previous{SetPrinter(printer)};
+    TRecordingPrinter() { SetPrinterOutput(u"recording"); }
+    ~TRecordingPrinter() {
+      SetPrinterOutput(String());
+      delete SetPrinter(previous.release());
+    }
+  } recording;
+  TPrinter* printer = recording.printer;
+  auto* e = edit(u"Printed 中文");
+  e->SetPrintJobName(u"Customer note");
+  runEditor(e, {[&] {
+                  answerNext(mrOk, u"PrintDialog");
+                  choose(ed->Print1);
+                },
+                [&] { closeUnchanged(); }});
+  ASSERT_FALSE(dialogLog().empty());
+  EXPECT_EQ(dialogLog().back().Kind, u"PrintDialog");
+  EXPECT_NE(dialogLog().back().Value.find(u"Collate=1"), String::npos) << StringToUtf8(dialogLog().back().Value);
+  EXPECT_EQ(printer->Title(), u"Customer note");
+  EXPECT_FALSE(printer->RecordedPages().empty());
+  delete e;
 }
 
 }  // namespace
