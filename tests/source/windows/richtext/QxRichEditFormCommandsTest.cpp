@@ -4,6 +4,7 @@
 // boxes and file dialogs answered by script.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -22,6 +23,20 @@
 namespace {
 
 using Option = TqxRichEditOption;
+
+// A printer of the test's own on the recording output, given back on every
+// path.
+struct TRecordingPrinter {
+  TPrinter* printer = new TPrinter();
+  std::unique_ptr<TPrinter> previous{SetPrinter(printer)};
+  TRecordingPrinter() { SetPrinterOutput(u"recording"); }
+  ~TRecordingPrinter() {
+    SetPrinterOutput(String());
+    delete SetPrinter(previous.release());
+  }
+  TRecordingPrinter(const TRecordingPrinter&) = delete;
+  TRecordingPrinter& operator=(const TRecordingPrinter&) = delete;
+};
 
 class QxRichEditFormCommandsTest : public QxRichEditorFixture {
  protected:
@@ -625,17 +640,7 @@ TEST_F(QxRichEditFormCommandsTest, LoadReadsTheChosenFileAndAMissingOneGivesTheF
 }
 
 TEST_F(QxRichEditFormCommandsTest, PrintAsksWithCollationOnAndPrintsUnderTheCallersJobName) {
-  // A printer of the test's own on the recording output, given back on
-  // every path.
-  struct TRecordingPrinter {
-    TPrinter* printer = new TPrinter();
-    std::unique_ptr<TPrinter> previous{SetPrinter(printer)};
-    TRecordingPrinter() { SetPrinterOutput(u"recording"); }
-    ~TRecordingPrinter() {
-      SetPrinterOutput(String());
-      delete SetPrinter(previous.release());
-    }
-  } recording;
+  TRecordingPrinter recording;
   TPrinter* printer = recording.printer;
   auto* e = edit(u"Printed 中文");
   e->SetPrintJobName(u"Customer note");
@@ -650,6 +655,37 @@ TEST_F(QxRichEditFormCommandsTest, PrintAsksWithCollationOnAndPrintsUnderTheCall
   EXPECT_EQ(printer->Title(), u"Customer note");
   EXPECT_FALSE(printer->RecordedPages().empty());
   delete e;
+}
+
+TEST_F(QxRichEditFormCommandsTest, PageSetupAtPrinterWidthResizesTheRulerToTheNewMargins) {
+  TRecordingPrinter recording;
+  auto* e = edit(u"page");
+  e->SetEditWidth(TqxRichEditWidth::rewPrinterSize);
+  e->SetMeasurementUnits(TqxMeasurementUnits::muInches);
+  e->PrintMargins()->SetLeft(1.0);
+  e->PrintMargins()->SetRight(1.0);
+  Integer before = 0, after = 0, ppi = 0;
+  double paperInches = 0;
+  runEditor(e, {[&] {
+                  ppi = ed->RichEdit1->ScreenPixelsPerInch;
+                  ASSERT_EQ(ed->RichEdit1->EffectiveEditWidth(), TqxRichEditWidth::rewPrinterSize);
+                  before = ed->RulerPanel->Width();
+                  answerNext(mrOk, u"PageSetupDlg", u"Left=2;Right=1.5");
+                  choose(ed->PageSetup1);
+                },
+                [&] {
+                  EXPECT_DOUBLE_EQ(ed->RichEdit1->PrintMargins()->Left(), 2.0);
+                  EXPECT_DOUBLE_EQ(ed->RichEdit1->PrintMargins()->Right(), 1.5);
+                  after = ed->RulerPanel->Width();
+                  paperInches = static_cast<double>(recording.printer->PageWidth()) /
+                                GetDeviceCaps(recording.printer->Handle(), LOGPIXELSX);
+                  closeUnchanged();
+                }});
+  // The ruler spans the paper less the new margins, in the rich edit's
+  // screen pixels, and its edges.
+  ASSERT_GT(ppi, 0);
+  EXPECT_EQ(after, static_cast<Integer>(std::lround(ppi * (paperInches - 3.5))) + 12) << before;
+  EXPECT_NE(after, before);
 }
 
 }  // namespace
