@@ -17,9 +17,16 @@
 #include "source/windows/foundation/Qxintl.h"
 #include "source/windows/foundation/qxTrackIcon.h"
 #include "source/windows/richtext/qxrich.h"
+#include "source/windows/richtext/qxrichFormInternal.h"
+
+const TqxDBRichEditIntl* qxrichtext::RichEditTexts() {
+  static TqxDBRichEditIntl defaults;
+  return qxGlobalIntl && qxGlobalIntl->RichEdit() ? qxGlobalIntl->RichEdit() : &defaults;
+}
 
 namespace {
 
+using qxrichtext::RichEditTexts;
 using Option = TqxRichEditOption;
 using Numbering = TqxRichEditNumberingLetter;
 
@@ -27,12 +34,6 @@ using Numbering = TqxRichEditNumberingLetter;
 constexpr TColor kMissingFontColor = static_cast<TColor>(0x0000FF);
 // The face-name field of a character format holds 31 characters and its end.
 constexpr std::size_t kFaceChars = LF_FACESIZE - 1;
-
-// The rich edit's texts in use: the global settings', else the defaults.
-const TqxDBRichEditIntl& RichTexts() {
-  static const TqxDBRichEditIntl defaults;
-  return qxGlobalIntl && qxGlobalIntl->RichEdit() ? *qxGlobalIntl->RichEdit() : defaults;
-}
 
 bool ControlDown() { return GetKeyState(VK_CONTROL) < 0; }
 
@@ -132,7 +133,7 @@ void TqxRichEditForm::UpdateCommandStates() {
 
 void TqxRichEditForm::UpdateLockIndicators() {
   if (!StatusBar || StatusBar->Panels()->Count() < 3) return;
-  const TqxDBRichEditIntl& texts = RichTexts();
+  const TqxDBRichEditIntl& texts = *RichEditTexts();
   StatusBar->Panels()->Items(1)->SetText(GetKeyState(VK_CAPITAL) != 0 ? texts.CAPLockCaption() : String());
   StatusBar->Panels()->Items(2)->SetText(GetKeyState(VK_NUMLOCK) != 0 ? texts.NUMLockCaption() : String());
 }
@@ -181,8 +182,8 @@ void TqxRichEditForm::RightButtonClick(TObject*) {
 
 // SetParaFormat takes the alignment by the paragraph dialog's display text.
 void TqxRichEditForm::JustifyButtonClick(TObject*) {
-  RichEdit1->SetParaFormat({TqxRichEditParaOption::rpoAlignment}, RichTexts().ParagraphDialog()->AlignJustify(), false,
-                           0);
+  RichEdit1->SetParaFormat({TqxRichEditParaOption::rpoAlignment}, RichEditTexts()->ParagraphDialog()->AlignJustify(),
+                           false, 0);
   UpdateCommandStates();
 }
 
