@@ -456,6 +456,35 @@ TEST_F(QxRichEditFormCommandsTest, EscapeClosesReadOnlyTextOrWithTheOptionAndUnd
   }
 }
 
+// ---- Status bar ----
+
+TEST_F(QxRichEditFormCommandsTest, EveryKeyReleaseShowsTheCapsAndNumLockStates) {
+  struct Row {
+    Word vk;
+    Integer panel;
+    const char16_t* caption;
+  };
+  for (const Row& row : {Row{VK_CAPITAL, 1, u"CAP"}, Row{VK_NUMLOCK, 2, u"NUM"}}) {
+    SCOPED_TRACE(row.vk);
+    auto* e = edit(u"locks");
+    String on, off;
+    runEditor(e, {[&] { key(row.vk); },
+                  [&] {
+                    on = ed->StatusBar->Panels()->Items(row.panel)->Text();
+                    key(row.vk);
+                  },
+                  [&] {
+                    off = ed->StatusBar->Panels()->Items(row.panel)->Text();
+                    closeUnchanged();
+                  }});
+    // Whichever state the lock started in, one press turns it over.
+    EXPECT_NE(on, off);
+    EXPECT_TRUE((on == row.caption && off.empty()) || (off == row.caption && on.empty()))
+        << StringToUtf8(on) << " / " << StringToUtf8(off);
+    delete e;
+  }
+}
+
 // ---- Closing ----
 
 TEST_F(QxRichEditFormCommandsTest, ClosingAChangedTextAsksYesNoOrCancelUnlessTheCallerWantsNoQuestion) {
