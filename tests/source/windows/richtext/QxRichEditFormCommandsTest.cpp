@@ -16,6 +16,8 @@
 #include "platform/ui/MenuApi.h"
 #include "platform/ui/Menus.h"
 #include "source/windows/edits/Qxdbcomb.h"
+#include "source/windows/foundation/qxTrackIcon.h"
+#include "source/windows/richtext/qxrchdlg.h"
 #include "source/windows/richtext/qxrich.h"
 #include "tests/source/windows/richtext/QxRichEditorSupport.h"
 #include "tests/support/TempFolder.h"
@@ -454,6 +456,29 @@ TEST_F(QxRichEditFormCommandsTest, EscapeClosesReadOnlyTextOrWithTheOptionAndUnd
     EXPECT_EQ(logged(u"MessageDlg"), 0);
     delete e;
   }
+}
+
+TEST_F(QxRichEditFormCommandsTest, TheParagraphDialogsOKMovesTheRulersLeftMarker) {
+  auto* e = edit(u"indent");
+  e->SetMeasurementUnits(TqxMeasurementUnits::muInches);
+  Integer before = 0, after = 0, ppi = 0;
+  runEditor(e, {[&] {
+                  ppi = ed->RichEdit1->ScreenPixelsPerInch;
+                  before = ed->RulerPanel->LeftDragButton->Left();
+                  choose(ed->Paragraph1);
+                },
+                [&] {
+                  auto* dialog = DynCast<TqxRichParagraphDialog>(Screen->ActiveCustomForm());
+                  ASSERT_NE(dialog, nullptr);
+                  dialog->LeftEdit->SetText(u"1");
+                  click(dialog->OKBtn);
+                },
+                [&] {
+                  after = ed->RulerPanel->LeftDragButton->Left();
+                  saveAndExit();
+                }});
+  ASSERT_GT(ppi, 0);
+  EXPECT_NEAR(after - before, ppi, 1);
 }
 
 // ---- Status bar ----
