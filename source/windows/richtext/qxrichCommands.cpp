@@ -55,6 +55,12 @@ bool ShowInCombo(TqxDBComboBox* Combo, const String& Text) {
   return at >= 0;
 }
 
+// Focus back to the text, only while the window can take it: a combo's list
+// also closes when the window goes, and focusing then would fail.
+void FocusText(TqxRichEditForm* Form) {
+  if (Form->Visible() && Form->Enabled() && Form->RichEdit1->CanFocus()) Form->RichEdit1->SetFocus();
+}
+
 }  // namespace
 
 BEGIN_MESSAGE_MAP(TqxRichEditForm)
@@ -244,7 +250,7 @@ void TqxRichEditForm::FontNameComboCloseUp(TObject*) {
     RichEdit1->BeginEditing();
     RichEdit1->Perform(EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
   }
-  if (RichEdit1->CanFocus()) RichEdit1->SetFocus();
+  FocusText(this);
   UpdateCommandStates();
 }
 
@@ -258,7 +264,7 @@ void TqxRichEditForm::FontSizeComboCloseUp(TObject*) {
   const String text = FontSizeCombo->Text();
   if (text.empty()) return;
   RichEdit1->SelAttributes()->SetSize(StrToInt(text));
-  if (RichEdit1->CanFocus()) RichEdit1->SetFocus();
+  FocusText(this);
   UpdateCommandStates();
 }
 
@@ -355,7 +361,10 @@ void TqxRichEditForm::Load1Click(TObject*) {
   if (!RunMenuEvent(OrigRichEdit ? OrigRichEdit->OnMenuLoadClick : TqxRTFNotifyEvent())) return;
   if (!OpenDialog1->Execute()) return;
   RichEdit1->Lines()->LoadFromFile(OpenDialog1->FileName());
-  if (RichEdit1->CanFocus()) RichEdit1->SetFocus();
+  // Loading clears the control's modified flag; the loaded text is a change
+  // to the caller's, to be copied back and asked about like any other.
+  RichEdit1->SetModified(true);
+  FocusText(this);
   UpdateCommandStates();
 }
 

@@ -124,9 +124,11 @@ TEST_F(QxRichEditFormCommandsTest, TheFormatBarFollowsTheSelectedLine) {
   steps.push_back([&] {
     EXPECT_TRUE(ed->FontNameCombo->DroppedDown());
     EXPECT_EQ(ed->FontNameCombo->Font()->Color(), clBlack);
+    // Closing with the list open closes the list too, without an error.
     closeUnchanged();
   });
   EXPECT_FALSE(runEditor(e, steps));
+  EXPECT_EQ(logged(u"MessageBox"), 0);
 }
 
 TEST_F(QxRichEditFormCommandsTest, CommandsAreEnabledByTextSelectionAndReadOnly) {
@@ -282,6 +284,27 @@ TEST_F(QxRichEditFormCommandsTest, TheColourMenuOpensUnderTheButtonAndColoursThe
     EXPECT_EQ(menu.Top, corner.Y);
     delete e;
   }
+}
+
+TEST_F(QxRichEditFormCommandsTest, OnlyAMenuCommandClicksAColourItemAChildsNotificationDoesNot) {
+  auto* e = edit(u"colour");
+  TColor afterChild = clNone, afterMenu = clNone;
+  runEditor(e, {[&] {
+              key('A', {ssCtrl});
+              TMenuItem* red = ed->PopupMenu1->Items()->Find(u"Red");
+              ASSERT_NE(red, nullptr);
+              const Word id = red->Command();
+              // BN_CLICKED is 0 too; a child's notification names the child.
+              SendMessageW(ed->Handle(), WM_COMMAND, MAKEWPARAM(id, 0), static_cast<LPARAM>(ed->RichEdit1->Handle()));
+              afterChild = sel()->Color();
+              SendMessageW(ed->Handle(), WM_COMMAND, MAKEWPARAM(id, 1), 0);
+              EXPECT_EQ(sel()->Color(), afterChild) << "another notification code";
+              SendMessageW(ed->Handle(), WM_COMMAND, MAKEWPARAM(id, 0), 0);
+              afterMenu = sel()->Color();
+              saveAndExit();
+            }});
+  EXPECT_NE(ColorToRGB(afterChild), 0x0000FFu);
+  EXPECT_EQ(ColorToRGB(afterMenu), 0x0000FFu);
 }
 
 TEST_F(QxRichEditFormCommandsTest, ATypedFortyCharacterFaceIsAppliedCutToThirtyOne) {
@@ -526,8 +549,8 @@ TEST_F(QxRichEditFormCommandsTest, SaveAsWritesRichOrPlainTextAndAsksBeforeOverw
   };
   const Row rows[] = {
       {"rich text", 1, false, 0, "{\\rtf"},
-      // Chinese is beyond the ANSI code page: UTF-8 with its mark.
-      {"plain text", 2, false, 0, "\xEF\xBB\xBFSaved \xE4\xB8\xAD\xE6\x96\x87"},
+      // Korean is beyond the ANSI code page: UTF-8 with its mark.
+      {"plain text", 2, false, 0, "\xEF\xBB\xBFSaved \xED\x95\x9C\xEA\xB8\x80"},
       {"overwrite Yes", 2, true, mrYes, "\xEF\xBB\xBFSaved"},
       {"overwrite No", 2, true, mrNo, "old"},
       {"overwrite Cancel", 1, true, mrCancel, "old"},
@@ -536,7 +559,7 @@ TEST_F(QxRichEditFormCommandsTest, SaveAsWritesRichOrPlainTextAndAsksBeforeOverw
     SCOPED_TRACE(row.name);
     const std::string name = std::string("out-") + std::to_string(&row - rows) + ".txt";
     if (row.exists) dir.Write(name, "old");
-    auto* e = edit(u"Saved 中文");
+    auto* e = edit(u"Saved 한글");
     const std::size_t logBefore = dialogLog().size();
     runEditor(e, {[&] {
                     ed->SaveDialog1->SetFilterIndex(row.filter);
@@ -546,7 +569,7 @@ TEST_F(QxRichEditFormCommandsTest, SaveAsWritesRichOrPlainTextAndAsksBeforeOverw
                   },
                   [&] {
                     EXPECT_FALSE(ed->RichEdit1->PlainText());
-                    EXPECT_EQ(text(), u"Saved 中文");
+                    EXPECT_EQ(text(), u"Saved 한글");
                     closeUnchanged();
                   }});
     EXPECT_EQ(dir.Read(name).substr(0, row.expectStart.size()), row.expectStart);
