@@ -4,6 +4,7 @@
 // to the ticks and kept 48 pixels from the right marker.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,10 @@ TEST_F(QxRichEditRulerTest, TheScaleShowsEightTicksAnInchOrFourACentimetreTheMid
   for (const Case& c : cases) {
     TqxRulerPanel* r = ruler(c.Units);
     pump();
+    // With FERROWICK_SHOT_DIR set, the form with the ruler as a PNG there.
+    if (const char* dir = std::getenv("FERROWICK_SHOT_DIR")) {
+      EXPECT_TRUE(screenshot(form, Utf8ToString(std::string(dir) + "/ruler-" + c.Name + ".png")));
+    }
     EXPECT_EQ(pixel(r, 6 + 30, 18), COLORREF(0xFFFFFF)) << c.Name << ": the white scale";
     EXPECT_TRUE(black(r, 100, 5)) << c.Name << ": the black line along its top";
     for (const Tick& t : c.Ticks) {
