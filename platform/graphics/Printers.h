@@ -76,8 +76,9 @@
 // the DC's origin is the printable area's corner, so what is drawn at (0, 0)
 // lands at the offset on the written page. 0 by default.
 //
-// Fonts: the families the output prints; by default the screen's families
-// (those EnumFontFamiliesExW lists), sorted. The list is the printer's and
+// Fonts: the families the output prints; by default the screen's list
+// (FontFamilyNames: the Windows face names of the font configuration and
+// the installed families), each once, sorted. The list is the printer's and
 // may be changed (tests).
 //
 // No printer: the setting "none" (SetPrinterOutput or FERROWICK_PRINTER)

@@ -1195,6 +1195,26 @@ LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam);
 
 // ---- System information -----------------------------------------------------
 int GetSystemMetrics(int index);
+// SPI_GETNONCLIENTMETRICS: the fonts are the menus' own (GuiFont), the
+// sizes the system metrics; cbSize must be set.
+struct NONCLIENTMETRICSW {
+  UINT cbSize = 0;
+  int iBorderWidth = 0;
+  int iScrollWidth = 0;
+  int iScrollHeight = 0;
+  int iCaptionWidth = 0;
+  int iCaptionHeight = 0;
+  LOGFONTW lfCaptionFont{};
+  int iSmCaptionWidth = 0;
+  int iSmCaptionHeight = 0;
+  LOGFONTW lfSmCaptionFont{};
+  int iMenuWidth = 0;
+  int iMenuHeight = 0;
+  LOGFONTW lfMenuFont{};
+  LOGFONTW lfStatusFont{};
+  LOGFONTW lfMessageFont{};
+  int iPaddedBorderWidth = 0;
+};
 BOOL SystemParametersInfoW(UINT action, UINT param, LPVOID pvParam, UINT winIni);
 inline BOOL SystemParametersInfo(UINT action, UINT param, LPVOID pvParam, UINT winIni) {
   return SystemParametersInfoW(action, param, pvParam, winIni);

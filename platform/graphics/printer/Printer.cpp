@@ -81,13 +81,6 @@ void CheckHasPrinter() {
   if (CurrentSetting().None) throw EPrinter(u"There is no default printer currently selected");
 }
 
-int AddFamily(const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPARAM list) {
-  auto* names = reinterpret_cast<TStringList*>(list);
-  const String face(font->lfFaceName);
-  if (names->IndexOf(face) < 0) names->Add(face);
-  return 1;
-}
-
 }  // namespace
 
 struct TPrinter::TImpl {
@@ -433,10 +426,12 @@ void TPrinter::SetPrinter(const String& ADevice, const String&, const String& AP
 TStrings* TPrinter::Fonts() {
   TImpl& m = *impl_;
   if (!m.fonts) {
+    // The screen's list (the configuration's Windows face names included),
+    // so that faces chosen on screen print and a WYSIWYG font list keeps
+    // them.
     m.fonts = std::make_unique<TStringList>();
-    LOGFONTW all{};
-    all.lfCharSet = DEFAULT_CHARSET;
-    EnumFontFamiliesExW(m.dc, &all, &AddFamily, reinterpret_cast<LPARAM>(m.fonts.get()), 0);
+    for (const String& name : FontFamilyNames())
+      if (m.fonts->IndexOf(name) < 0) m.fonts->Add(name);
     m.fonts->Sort();
   }
   return m.fonts.get();

@@ -4,6 +4,7 @@
 
 #include "platform/core/Streams.h"
 #include "platform/core/SysUtils.h"
+#include "platform/ui/common/ControlText.h"
 #include "platform/ui/winsys/WindowCore.h"
 
 namespace ui {
@@ -157,6 +158,21 @@ BOOL SystemParametersInfoW(UINT action, UINT param, LPVOID pvParam, UINT) {
       if (!pvParam) return FALSE;
       *static_cast<RECT*>(pvParam) = Backend().WorkArea();
       return TRUE;
+    case SPI_GETNONCLIENTMETRICS: {
+      auto* m = static_cast<NONCLIENTMETRICSW*>(pvParam);
+      if (!m || m->cbSize < sizeof(NONCLIENTMETRICSW)) return FALSE;
+      LOGFONTW lf{};
+      GetObjectW(ui::GuiFont(), sizeof(lf), &lf);
+      m->iBorderWidth = GetSystemMetrics(SM_CXFRAME);
+      m->iScrollWidth = GetSystemMetrics(SM_CXVSCROLL);
+      m->iScrollHeight = GetSystemMetrics(SM_CYHSCROLL);
+      m->iCaptionWidth = m->iCaptionHeight = GetSystemMetrics(SM_CYCAPTION);
+      m->iSmCaptionWidth = m->iSmCaptionHeight = GetSystemMetrics(SM_CYSMCAPTION);
+      m->iMenuWidth = m->iMenuHeight = GetSystemMetrics(SM_CYMENU);
+      m->lfCaptionFont = m->lfSmCaptionFont = m->lfMenuFont = m->lfStatusFont = m->lfMessageFont = lf;
+      m->iPaddedBorderWidth = 0;
+      return TRUE;
+    }
     case SPI_GETWHEELSCROLLLINES:
       if (!pvParam) return FALSE;
       *static_cast<UINT*>(pvParam) = S().WheelLines;

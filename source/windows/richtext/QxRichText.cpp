@@ -1,16 +1,17 @@
 // The library's start-up and close-down.
 #include "source/windows/richtext/QxRichText.h"
 
+#include "Resources_richtext.h"
+#include "ferrowick_qx_richtextLayouts.h"
 #include "platform/core/DynLib.h"
 #include "platform/ui/Clipbrd.h"
 #include "platform/ui/OleDrag.h"
 #include "platform/ui/RichEdit.h"
 #include "source/windows/grid/QxGridFactory.h"
+#include "source/windows/richtext/qxrich.h"
 #include "source/windows/richtext/qxriched.h"
 #include "source/windows/richtext/qxrichedMonitor.h"
 #include "source/windows/richtext/qxrtfprintpreview.h"
-#include "Resources_richtext.h"
-#include "ferrowick_qx_richtextLayouts.h"
 
 namespace qxrichtext {
 namespace {
@@ -34,6 +35,7 @@ void InitializeQxRichText() {
   RegisterResources_richtext();
   RegisterLayouts_ferrowick_qx_richtext();
   qxrichtext::RegisterPreviewClasses();
+  qxrichtext::RegisterEditorFormClasses();
   SetQxGridRichEditCreator(&MakeGridRichEdit);
 }
 

@@ -107,8 +107,15 @@ class TqxRichEditForm : public TForm {
   void NumberingButtonClick(TObject* Sender);
   void HighlightButtonClick(TObject* Sender);
   void FontNameComboDropDown(TObject* Sender);
+  // The name and size taken from the combo's text (after a close-up with
+  // a selection). A size that is no whole number raises EConvertError and
+  // leaves the selection's size alone.
   void FontNameComboCloseUp(TObject* Sender);
   void FontSizeComboCloseUp(TObject* Sender);
+  // The combos' OnCloseUp: the two above when the list closed with a
+  // selection.
+  void FontNameComboCloseUp(TqxDBComboBox* Sender, bool Select);
+  void FontSizeComboCloseUp(TqxDBComboBox* Sender, bool Select);
   // A colour of PopupMenu1 chosen: the selection takes the item's Tag.
   void ColorItemClick(TObject* Sender);
 

@@ -35,9 +35,14 @@
 //   and stop where the run began with "No more matches found"; an empty
 //   search text finds nothing, and Replace All always ends (a replacement
 //   holding the search text is never searched again).
-// - Execute does nothing and answers false here; the editor window's
-//   library fills it. Print and PrintPreview print and preview
-//   (qxrichedPrint.cpp).
+// - Execute opens the editor window (qxrich.h) on a copy of the text and
+//   answers whether it closed with OK; then, when the copy was changed, the
+//   text goes back: a blob field takes it directly (a wide memo as a
+//   string), any other field and a control without a field get it back in
+//   the control (which writes a plain field as its text). The margins and
+//   the paper come back on every OK. The window, the cursor and
+//   DialogRichEdit/RichEditForm are put back also when it fails. Print and
+//   PrintPreview print and preview (qxrichedPrint.cpp).
 #pragma once
 
 #include <memory>

@@ -288,7 +288,3 @@ void TqxCustomRichEdit::DoPrintFooter(const TRect& DrawRect, Integer PageNumber,
                                       String& CenterText, String& RightText, bool& DoDefault) {
   if (OnPrintFooter) OnPrintFooter(this, DrawRect, PageNumber, LeftText, CenterText, RightText, DoDefault);
 }
-
-// ---- Slots the editor window's library fills: nothing yet ----
-
-bool TqxCustomRichEdit::Execute() { return false; }

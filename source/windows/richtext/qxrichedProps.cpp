@@ -167,8 +167,8 @@ BEGIN_MESSAGE_MAP(TqxDBRichEdit)
 END_MESSAGE_MAP
 
 void RegisterQxRichEditClasses() {
-  RegisterClasses({TqxPrintMargins::StaticClass(), TqxRTFHeaderFooter::StaticClass(),
-                   TqxCustomRichEdit::StaticClass(), TqxDBRichEdit::StaticClass()});
+  RegisterClasses({TqxPrintMargins::StaticClass(), TqxRTFHeaderFooter::StaticClass(), TqxCustomRichEdit::StaticClass(),
+                   TqxDBRichEdit::StaticClass(), TqxRulerPanel::StaticClass()});
 }
 
 IqxGridRichEdit* MakeGridRichEdit(TqxDBGrid* Grid) { return new TqxDBRichEdit(Grid); }

@@ -313,8 +313,13 @@ TEST_F(PrinterDeviceModeTest, PrintableOffsetsShrinkTheAreaAndMoveTheDrawingOnTh
 TEST_F(PrinterDeviceModeTest, FontsStartAsTheScreensFamiliesAndMayBeSet) {
   TStrings* fonts = printer->Fonts();
   ASSERT_GT(fonts->Count(), 0);
-  // The families EnumFontFamiliesExW lists, sorted, each once.
+  // The screen's families, sorted, each once: the installed ones and the
+  // Windows face names the font configuration maps, so a WYSIWYG font list
+  // (faces on screen and printer alike) keeps "Tahoma" and "MS Sans Serif".
   for (Integer i = 1; i < fonts->Count(); ++i) EXPECT_LT(CompareText(fonts->Strings(i - 1), fonts->Strings(i)), 0);
+  for (const String& name : FontFamilyNames()) EXPECT_GE(fonts->IndexOf(name), 0) << StringToUtf8(name);
+  for (const char16_t* face : {u"Tahoma", u"MS Sans Serif", u"Times New Roman", u"細明體"})
+    EXPECT_GE(fonts->IndexOf(face), 0) << StringToUtf8(face);
   LOGFONTW lf{};
   const String face = fonts->Strings(0);
   std::copy(face.begin(), face.end(), lf.lfFaceName);

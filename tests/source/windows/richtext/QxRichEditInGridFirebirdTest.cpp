@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/grids/Grids.h"
+#include "source/windows/foundation/QxFieldChecks.h"
+#include "source/windows/richtext/qxrich.h"
 #include "tests/source/windows/richtext/QxRichTextTestSupport.h"
 #include "tests/source/windows/richtext/RichEditTestControl.h"
 #include "tests/support/FbTestDatabase.h"
@@ -116,6 +118,47 @@ TEST_F(QxRichEditInGridFirebird, TabInTheRichEditMovesTheGridToTheNextCellOnlyWh
     EXPECT_EQ(rich->Text(), text) << c.Name << ": no Tab character goes into the text";
     EXPECT_NE(cds->State(), TDataSetState::dsEdit) << c.Name;
   }
+}
+
+// F2 on the rich-text cell opens the editor window over the cell's rich
+// edit; an edit saved there with Ctrl+S reaches the record, which a fresh
+// query reads back once it is posted.
+TEST_F(QxRichEditInGridFirebird, F2OpensTheEditorOnTheCellAndItsEditIsPostedToTheField) {
+  rich->OpensEditor = true;
+  ASSERT_TRUE(grid->Focused());
+  String opened;
+  whenIdle({[&] {
+              auto* f = DynCast<TqxRichEditForm>(rich->RichEditForm);
+              ASSERT_NE(f, nullptr);
+              opened = f->RichEdit1->TCustomRichEdit::Text();
+              click(f->RichEdit1);
+              key(VK_END, {ssCtrl});
+              imeCommit(u"，已聯絡");
+            },
+            [&] { key('S', {ssCtrl}); }});
+  key(VK_F2);
+  EXPECT_EQ(rich->Executed, 1);
+  EXPECT_EQ(opened, u"臺北 客戶") << "the cell's text";
+  EXPECT_EQ(rich->RichEditForm, nullptr);
+  EXPECT_EQ(rich->TCustomRichEdit::Text(), u"臺北 客戶，已聯絡");
+  ASSERT_EQ(cds->State(), TDataSetState::dsEdit);
+  cds->Post();
+  ASSERT_EQ(cds->ApplyUpdates(0), 0);
+  auto att = db->Attach();
+  fb::Transaction tr = att->StartTransaction();
+  fb::ResultSet rs = att->Execute(tr, u"select BODY from NOTE where ID = 1", {});
+  tr.Commit();
+  ASSERT_EQ(rs.Rows.size(), 1u);
+  const fb::Value& v = rs.Rows[0][0];
+  String body = v.GetKind() == fb::Value::Kind::Bytes
+                    ? Utf8ToString(std::string(reinterpret_cast<const char*>(v.AsBytes().Data()), v.AsBytes().Length()))
+                    : v.AsText();
+  EXPECT_EQ(body.rfind(u"{\\rtf", 0), 0u) << StringToUtf8(body);
+  TCustomRichEdit* reader = nullptr;
+  TStringStream* stream = nullptr;
+  qxRtfToPlainText(form, body, reader, stream);
+  delete stream;
+  EXPECT_NE(body.find(u"臺北 客戶，已聯絡"), String::npos) << StringToUtf8(body);
 }
 
 }  // namespace

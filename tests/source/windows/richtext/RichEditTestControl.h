@@ -1,5 +1,6 @@
 // A bound rich edit for the tests, with the window's life in the test's
-// hands, and (when told) a window that answers 0 to one OLE message, as a
+// hands, the editor windows it is asked for counted (and opened when
+// told), and (when told) a window that answers 0 to one OLE message, as a
 // control without OLE support would.
 #pragma once
 
@@ -14,9 +15,10 @@ class TTestRichEdit : public TqxDBRichEdit {
   using TqxDBRichEdit::DestroyHandle;
   UINT Refused = 0;
   Integer Executed = 0;  // editor windows asked for
+  bool OpensEditor = false;  // the real editor window opens, else none
   bool Execute() override {
     ++Executed;
-    return false;
+    return OpensEditor ? TqxDBRichEdit::Execute() : false;
   }
   // Places the control on Parent (the control's own SetParent is its
   // parent-change handling).
