@@ -24,6 +24,7 @@
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/MenuApi.h"
 #include "platform/ui/Menus.h"
+#include "platform/ui/StdCtrls.h"
 #include "source/windows/richtext/qxrich.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support_gtk/XPointer.h"
@@ -113,10 +114,13 @@ TEST_F(QxRichEditFormGtkTest, TheEditorWindowAndItsPageSetupShowOnTheServerAsThe
       {"richedit-editor-window", [this] { return makeBound(); }, [](TqxDBRichEdit* e) { e->Execute(); },
        [](TqxDBRichEdit*) { return static_cast<TCustomForm*>(editorWindow()); },
        [](TqxDBRichEdit*, TCustomForm* f) { f->SetModalResult(mrCancel); }},
-      {"richedit-page-setup-dialog", [this] { return makeBound(); },
+      {"richedit-page-setup-dialog",
+       [this] { return makeBound(); },
        [this](TqxDBRichEdit* e) { executeWith(e, [](TqxRichEditForm* w) { w->PageSetup1->Click(); }); },
        [](TqxDBRichEdit*) { return formOfClass(u"TPageSetupForm"); },
-       [](TqxDBRichEdit*, TCustomForm* f) { f->SetModalResult(mrCancel); }},
+       [](TqxDBRichEdit*, TCustomForm* f) { f->SetModalResult(mrCancel); },
+       {},
+       u"PageSetupDlg"},
   };
   for (const TModalCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -142,10 +146,13 @@ TEST_F(QxRichEditFormGtkTest, AnEditorOpenedByF2TakesChineseBoldAColourFindsPrev
   Integer findDark = 0, previewDark = 0;
   const TColor red = static_cast<TColor>(0x0000FF);
   Integer redIndex = -1;
+  bool foundBold = false, foundRed = false;
+  std::string stage = "waiting for the editor window";  // the last step begun
   gtktest::TTimedSteps steps(20, 60000);
   steps.Until([&] { return drawn(w = editorWindow()); });
   // Chinese from the input method at the end of the text.
   steps.Then([&] {
+    stage = "typing through the input method";
     w->RichEdit1->SetSelStart(w->RichEdit1->GetTextLen());
     GtkIMContext* im = gtk().ImContext(w->Handle());
     g_signal_emit_by_name(im, "preedit-start");
@@ -155,16 +162,22 @@ TEST_F(QxRichEditFormGtkTest, AnEditorOpenedByF2TakesChineseBoldAColourFindsPrev
   steps.Until([&] { return w->RichEdit1->Text().find(u"新竹市") != String::npos; });
   // Bold from the format bar.
   steps.Then([&] {
-    w->RichEdit1->SetSelStart(static_cast<Integer>(w->RichEdit1->Text().find(u"新竹市")));
+    stage = "bold from the format bar";
+    // The caret stands after the committed text.
+    w->RichEdit1->SetSelStart(w->RichEdit1->SelStart() - 3);
     w->RichEdit1->SetSelLength(3);
     clickOn(w->BoldButton);
   });
   steps.Until(
       [&] { return w->BoldButton->Down() && w->RichEdit1->SelAttributes()->Style().Contains(TFontStyle::fsBold); });
   // Red from the colour menu, chosen with the keys.
-  steps.Then([&] { clickOn(w->ColorButton); });
+  steps.Then([&] {
+    stage = "opening the colour menu";
+    clickOn(w->ColorButton);
+  });
   steps.Until([&] { return MenuLoopActive(); });
   steps.Then([&] {
+    stage = "choosing red";
     const TRect r = w->BoundsRect();
     saveScreenArea(TRect{r.Left, r.Top, r.Left + 520, r.Top + 460}, "richedit-colour-menu-gtk");
     for (Integer i = 0; i < w->PopupMenu1->Items()->Count(); ++i)
@@ -175,49 +188,81 @@ TEST_F(QxRichEditFormGtkTest, AnEditorOpenedByF2TakesChineseBoldAColourFindsPrev
   steps.Until([&] { return !MenuLoopActive() && w->RichEdit1->SelAttributes()->Color() == red; });
   // The find dialog, a window over the editor's, finds what the input
   // method types into it.
-  steps.Then([&] { clickOn(w->FindButton); });
+  steps.Then([&] {
+    stage = "opening the find dialog";
+    // No selection: the dialog opens with the last search text, none.
+    w->RichEdit1->SetSelStart(0);
+    clickOn(w->FindButton);
+  });
   steps.Until([&] {
     find = w->RichEdit1->FindDialog1 ? w->RichEdit1->FindDialog1->Form() : nullptr;
     return find && find->Visible() && drawn(find);
   });
   steps.Then([&] {
+    stage = "typing into the find dialog";
     findDark = darkPixelsShown(find, "richedit-editor-find-dialog-gtk");
     const TRect r = w->BoundsRect();
     saveScreenArea(TRect{r.Left, r.Top, r.Right, r.Bottom}, "richedit-editor-find-gtk");
-    w->RichEdit1->SetSelStart(0);
     GtkIMContext* im = gtk().ImContext(find->Handle());
     g_signal_emit_by_name(im, "commit", "新竹");
   });
-  steps.Until([&] { return w->RichEdit1->FindDialog1->FindText() == u"新竹"; });
-  steps.Then([&] { x.Key(GDK_KEY_Return); });
+  steps.Until([&] { return static_cast<TEdit*>(find->FindComponent(u"FindEdit"))->Text() == u"新竹"; });
+  steps.Then([&] {
+    stage = "Find Next";
+    x.Key(GDK_KEY_Return);
+  });
   steps.Until([&] { return w->RichEdit1->GetSelText() == u"新竹"; });
-  steps.Then([&] { w->RichEdit1->FindDialog1->CloseDialog(); });
+  // The match found is the typed text, bold and red.
+  steps.Then([&] {
+    foundBold = w->RichEdit1->SelAttributes()->Style().Contains(TFontStyle::fsBold);
+    foundRed = w->RichEdit1->SelAttributes()->Color() == red;
+  });
+  steps.Then([&] {
+    stage = "closing the find dialog";
+    w->RichEdit1->FindDialog1->CloseDialog();
+  });
   // The preview, shown from the toolbar.
-  steps.Then([&] { clickOn(w->PrintPreviewButton); });
+  steps.Then([&] {
+    stage = "opening the preview";
+    clickOn(w->PrintPreviewButton);
+  });
   steps.Until([&] { return drawn(preview = formOfClass(u"TqxRtfPreviewForm")); });
   steps.Then([&] {
+    stage = "closing the preview";
     previewDark = darkPixelsShown(preview, "richedit-editor-preview-gtk");
     preview->Close();
   });
   steps.Until([&] { return !formOfClass(u"TqxRtfPreviewForm"); });
   // A print to the PDF file, through the print dialog.
-  steps.Then([&] { clickOn(w->PrintButton); });
+  steps.Then([&] {
+    stage = "printing";
+    clickOn(w->PrintButton);
+  });
   steps.Until([&] { return drawn(print = formOfClass(u"TPrintDialogForm")); });
-  steps.Then([&] { print->SetModalResult(mrOk); });
+  steps.Then([&] {
+    stage = "OK in the print dialog";
+    print->SetModalResult(mrOk);
+  });
   steps.Until([&] {
     std::error_code ec;
     return !formOfClass(u"TPrintDialogForm") && std::filesystem::file_size(pdf, ec) > 0 && !ec;
   });
   // Ctrl+S: save and exit.
-  steps.Then([&] { x.Key(GDK_KEY_s, true); });
+  steps.Then([&] {
+    stage = "Ctrl+S";
+    x.Key(GDK_KEY_s, true);
+  });
   steps.Finally([&] {
-    if (TqxRichEditForm* up = editorWindow()) up->SetModalResult(mrCancel);
+    // OK closes without the question that a changed text would ask.
+    if (TqxRichEditForm* up = editorWindow()) up->SetModalResult(mrOk);
   });
   steps.Start();
   x.Key(GDK_KEY_F2);
   ASSERT_TRUE(pumpUntil([&] { return steps.Over() && !editorWindow(); }, 6000));
-  EXPECT_TRUE(steps.Done()) << "every step ran in time";
+  EXPECT_TRUE(steps.Done()) << "every step ran in time; the last begun: " << stage;
   EXPECT_GE(redIndex, 0) << "the colour menu holds red";
+  EXPECT_TRUE(foundBold) << "the typed text is bold";
+  EXPECT_TRUE(foundRed) << "the typed text is red";
   EXPECT_GT(findDark, 100) << "the find dialog drawn on the server";
   EXPECT_GT(previewDark, 200) << "the preview's page drawn on the server";
 

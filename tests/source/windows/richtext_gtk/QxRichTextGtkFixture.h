@@ -70,6 +70,7 @@ class QxRichTextGtkFixture : public QxGridGtkFixture {
     std::function<TCustomForm*(TqxDBRichEdit*)> find;                 // the window once it is up, else null
     std::function<void(TqxDBRichEdit*, TCustomForm*)> close;          // takes it down
     std::function<void(TqxDBRichEdit*, TCustomForm*)> onServer = {};  // run under GTK once it is drawn
+    String byHand = {};  // a common dialog's kind, shown headless as a window rather than answered by script
   };
 
   // The case's window put up headless, then under GTK over a fresh edit,
@@ -88,6 +89,7 @@ class QxRichTextGtkFixture : public QxGridGtkFixture {
       want = headlessPicture(d, c.name);
       c.close(e, d);
     };
+    if (!c.byHand.empty()) ui::HeadlessBackend()->ScriptAnswer(c.byHand, mrNone);
     ui::HeadlessBackend()->WhenIdle(
         [&](HWND w) {
           TCustomForm* d = c.find(e);
