@@ -8,6 +8,8 @@
 // its rich edit as the screen shows them (richedit-find-over-text-gtk.png).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "QxRichTextGtkFixture.h"
 #include "platform/ui/CommonDialogs.h"
 
@@ -62,9 +64,10 @@ TEST_F(QxRichEditDialogsGtkTest, EachDialogShowsOnTheServerAsItDrawsHeadless) {
       {"richedit-find-dialog", MakeEdit, [](TqxDBRichEdit* e) { e->ExecuteFindDialog(); },
        [](TqxDBRichEdit* e) { return UpOrNull(e->FindDialog1); },
        [](TqxDBRichEdit* e, TCustomForm*) { e->FindDialog1->CloseDialog(); },
-       [this](TqxDBRichEdit* e, TCustomForm*) {
-         const auto* owner = static_cast<TCustomForm*>(e->Owner());
-         saveScreenArea(TRect{owner->Left(), owner->Top(), owner->Left() + 640, owner->Top() + 440},
+       [this](TqxDBRichEdit* e, TCustomForm* d) {
+         const TRect a = static_cast<TCustomForm*>(e->Owner())->BoundsRect(), b = d->BoundsRect();
+         saveScreenArea(TRect{std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
+                              std::max(a.Bottom, b.Bottom)},
                         "richedit-find-over-text-gtk");
        }},
       {"richedit-replace-dialog", MakeEdit, [](TqxDBRichEdit* e) { e->ExecuteReplaceDialog(); },
