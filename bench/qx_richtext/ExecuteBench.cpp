@@ -9,13 +9,13 @@
 
 #include <string>
 
+#include "bench/qx_richtext/EditorWindowStep.h"
 #include "bench/support/ChineseRtf.h"
 #include "bench/support/CpuRatios.h"
 #include "bench/support/HeadlessForm.h"
 #include "platform/core/Streams.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/RichEdit.h"
-#include "platform/ui/headless/Headless.h"
 #include "source/windows/edits/QxEdits.h"
 #include "source/windows/foundation/Qxintl.h"
 #include "source/windows/richtext/QxRichText.h"
@@ -52,14 +52,6 @@ TExecuteFixture& Fixture() {
   return f;
 }
 
-// The editor window while it is up, else null.
-TqxRichEditForm* EditorWindow() {
-  for (Integer i = 0; i < Screen->CustomFormCount(); ++i)
-    if (Screen->CustomForms(i)->ClassName() == u"TqxRichEditForm")
-      return static_cast<TqxRichEditForm*>(Screen->CustomForms(i));
-  return nullptr;
-}
-
 // The size of the editor window's rich edit, taken from its first opening.
 TRect gEditorEdit;
 
@@ -68,17 +60,11 @@ void Execute(benchmark::State& state) {
   double seconds = 0;
   for (auto _ : state) {
     bool shown = false;
-    ui::HeadlessBackend()->WhenIdle(
-        [](HWND Modal) {
-          TqxRichEditForm* w = EditorWindow();
-          return w && w->HandleAllocated() && Modal == w->Handle();
-        },
-        [&] {
-          TqxRichEditForm* w = EditorWindow();
-          shown = w->Visible();
-          if (w->RichEdit1) gEditorEdit = w->RichEdit1->ClientRect();
-          w->SetModalResult(mrCancel);
-        });
+    editorwindow::WhenUp([&](TqxRichEditForm* w) {
+      shown = w->Visible();
+      if (w->RichEdit1) gEditorEdit = w->RichEdit1->ClientRect();
+      w->SetModalResult(mrCancel);
+    });
     seconds += cpuratio::Seconds([&] { f.Caller->Execute(); });
     if (!shown) {
       state.SkipWithError("the editor window was not shown");

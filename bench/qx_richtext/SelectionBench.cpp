@@ -11,11 +11,11 @@
 #include <iterator>
 #include <string>
 
+#include "bench/qx_richtext/EditorWindowStep.h"
 #include "bench/support/CpuRatios.h"
 #include "bench/support/HeadlessForm.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Forms.h"
-#include "platform/ui/headless/Headless.h"
 #include "source/windows/edits/QxEdits.h"
 #include "source/windows/foundation/Qxintl.h"
 #include "source/windows/richtext/QxRichText.h"
@@ -28,13 +28,6 @@ namespace {
 // (a paragraph break is one character in the control).
 constexpr char16_t kParagraph[] = u"客戶資料的說明文字，台北市中正區重慶南路一段。";
 constexpr Integer kStep = static_cast<Integer>(std::size(kParagraph) - 1) + 1;
-
-TqxRichEditForm* EditorWindow() {
-  for (Integer i = 0; i < Screen->CustomFormCount(); ++i)
-    if (Screen->CustomForms(i)->ClassName() == u"TqxRichEditForm")
-      return static_cast<TqxRichEditForm*>(Screen->CustomForms(i));
-  return nullptr;
-}
 
 // A shown rich edit of Count paragraphs, the middle one formatted.
 TqxDBRichEdit* MakeCaller(Integer Count) {
@@ -71,13 +64,8 @@ void SelectionChange(benchmark::State& state) {
   const Integer formatted = (count / 2) * kStep + 3, plain = (count / 2 + 1) * kStep + 3;
   double seconds = 0;
   std::string fault = "the editor window was not shown";
-  ui::HeadlessBackend()->WhenIdle(
-      [](HWND Modal) {
-        TqxRichEditForm* w = EditorWindow();
-        return w && w->HandleAllocated() && Modal == w->Handle();
-      },
-      [&] {
-        TqxRichEditForm* w = EditorWindow();
+  editorwindow::WhenUp(
+      [&](TqxRichEditForm* w) {
         TqxDBRichEdit* edit = w->RichEdit1;
         fault.clear();
         // Once untimed: the page around the two paragraphs is laid out and
