@@ -239,7 +239,10 @@ class TqxRichEditForm : public TForm {
   bool RunMenuEvent(const TqxRTFNotifyEvent& Event);
 };
 
-// The page-setup dialog of one rich edit (created for one Execute).
+// The page-setup dialog of one rich edit (created for one Execute). The
+// paper is offered only in printer-width layout, starting from the rich
+// edit's PrintPageSize; the dialog sits centred across the screen at a
+// third of the free height. Without a printer Execute raises EPrinter.
 class TqxPageSetupDialog : public TCommonDialog {
   DECLARE_CLASS(TqxPageSetupDialog, TCommonDialog)
  public:

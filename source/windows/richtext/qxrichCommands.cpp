@@ -17,9 +17,16 @@
 #include "source/windows/foundation/Qxintl.h"
 #include "source/windows/foundation/qxTrackIcon.h"
 #include "source/windows/richtext/qxrich.h"
+#include "source/windows/richtext/qxrichFormInternal.h"
+
+const TqxDBRichEditIntl* qxrichtext::RichEditTexts() {
+  static TqxDBRichEditIntl defaults;
+  return qxGlobalIntl && qxGlobalIntl->RichEdit() ? qxGlobalIntl->RichEdit() : &defaults;
+}
 
 namespace {
 
+using qxrichtext::RichEditTexts;
 using Option = TqxRichEditOption;
 using Numbering = TqxRichEditNumberingLetter;
 
@@ -27,12 +34,6 @@ using Numbering = TqxRichEditNumberingLetter;
 constexpr TColor kMissingFontColor = static_cast<TColor>(0x0000FF);
 // The face-name field of a character format holds 31 characters and its end.
 constexpr std::size_t kFaceChars = LF_FACESIZE - 1;
-
-// The rich edit's texts in use: the global settings', else the defaults.
-const TqxDBRichEditIntl& RichTexts() {
-  static const TqxDBRichEditIntl defaults;
-  return qxGlobalIntl && qxGlobalIntl->RichEdit() ? *qxGlobalIntl->RichEdit() : defaults;
-}
 
 bool ControlDown() { return GetKeyState(VK_CONTROL) < 0; }
 
@@ -53,6 +54,12 @@ bool ShowInCombo(TqxDBComboBox* Combo, const String& Text) {
     Combo->SetText(Text);
   }
   return at >= 0;
+}
+
+// Focus back to the text, only while the window can take it: a combo's list
+// also closes when the window goes, and focusing then would fail.
+void FocusText(TqxRichEditForm* Form) {
+  if (Form->Visible() && Form->Enabled() && Form->RichEdit1->CanFocus()) Form->RichEdit1->SetFocus();
 }
 
 }  // namespace
@@ -126,7 +133,7 @@ void TqxRichEditForm::UpdateCommandStates() {
 
 void TqxRichEditForm::UpdateLockIndicators() {
   if (!StatusBar || StatusBar->Panels()->Count() < 3) return;
-  const TqxDBRichEditIntl& texts = RichTexts();
+  const TqxDBRichEditIntl& texts = *RichEditTexts();
   StatusBar->Panels()->Items(1)->SetText(GetKeyState(VK_CAPITAL) != 0 ? texts.CAPLockCaption() : String());
   StatusBar->Panels()->Items(2)->SetText(GetKeyState(VK_NUMLOCK) != 0 ? texts.NUMLockCaption() : String());
 }
@@ -175,8 +182,8 @@ void TqxRichEditForm::RightButtonClick(TObject*) {
 
 // SetParaFormat takes the alignment by the paragraph dialog's display text.
 void TqxRichEditForm::JustifyButtonClick(TObject*) {
-  RichEdit1->SetParaFormat({TqxRichEditParaOption::rpoAlignment}, RichTexts().ParagraphDialog()->AlignJustify(), false,
-                           0);
+  RichEdit1->SetParaFormat({TqxRichEditParaOption::rpoAlignment}, RichEditTexts()->ParagraphDialog()->AlignJustify(),
+                           false, 0);
   UpdateCommandStates();
 }
 
@@ -244,7 +251,7 @@ void TqxRichEditForm::FontNameComboCloseUp(TObject*) {
     RichEdit1->BeginEditing();
     RichEdit1->Perform(EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
   }
-  if (RichEdit1->CanFocus()) RichEdit1->SetFocus();
+  FocusText(this);
   UpdateCommandStates();
 }
 
@@ -258,7 +265,7 @@ void TqxRichEditForm::FontSizeComboCloseUp(TObject*) {
   const String text = FontSizeCombo->Text();
   if (text.empty()) return;
   RichEdit1->SelAttributes()->SetSize(StrToInt(text));
-  if (RichEdit1->CanFocus()) RichEdit1->SetFocus();
+  FocusText(this);
   UpdateCommandStates();
 }
 
@@ -355,7 +362,10 @@ void TqxRichEditForm::Load1Click(TObject*) {
   if (!RunMenuEvent(OrigRichEdit ? OrigRichEdit->OnMenuLoadClick : TqxRTFNotifyEvent())) return;
   if (!OpenDialog1->Execute()) return;
   RichEdit1->Lines()->LoadFromFile(OpenDialog1->FileName());
-  if (RichEdit1->CanFocus()) RichEdit1->SetFocus();
+  // Loading clears the control's modified flag; the loaded text is a change
+  // to the caller's, to be copied back and asked about like any other.
+  RichEdit1->SetModified(true);
+  FocusText(this);
   UpdateCommandStates();
 }
 

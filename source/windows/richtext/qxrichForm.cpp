@@ -18,8 +18,11 @@
 #include "source/windows/foundation/Qxintl.h"
 #include "source/windows/foundation/qxTrackIcon.h"
 #include "source/windows/richtext/qxrich.h"
+#include "source/windows/richtext/qxrichFormInternal.h"
 
 namespace {
+
+using qxrichtext::RichEditTexts;
 
 using O = TqxRichEditOption;
 
@@ -197,13 +200,6 @@ constexpr GlyphEntry kGlyphs[] = {
     {&TqxRichEditForm::NumberingButton, u"qxRichEditNumbering"},
     {&TqxRichEditForm::HighlightButton, u"qxRichEditHighlight"},
 };
-
-// The editor's language settings (the built-in texts when the library's
-// settings are not there).
-const TqxDBRichEditIntl* RichEditTexts() {
-  static TqxDBRichEditIntl defaults;
-  return qxGlobalIntl && qxGlobalIntl->RichEdit() ? qxGlobalIntl->RichEdit() : &defaults;
-}
 
 bool IsColorItem(TPopupMenu* Menu, TMenuItem* Item) {
   if (!Menu || !Item) return false;

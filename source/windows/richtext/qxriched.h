@@ -379,8 +379,9 @@ class TqxCustomRichEdit : public TCustomRichEdit {
   // on every path; "Fail to create temporary file." when none can be had).
   // A bound control whose blob is not loaded copies straight from the blob.
   void CopyRichEditTo(TCustomRichEdit* Dest);
-  // Appends Source's rich text at the end of this control; Source must be
-  // a TqxCustomRichEdit (another class raises EInvalidCast).
+  // Appends Source's rich text, formats kept, at the end of this control;
+  // Source must be a TqxCustomRichEdit (another class raises EInvalidCast;
+  // none appends nothing) and is switched to rich text first.
   void AppendRichEditFrom(TCustomRichEdit* Source);
   String GetRTFText();
   void SetRtfText(const String& InsertText);
@@ -781,6 +782,11 @@ class TqxTrackIcon;
 // markers, the left indent of the following lines, the right indent and the
 // first-line indent. The measured rich edit is the window's RichEdit1 when
 // the panel's parent is a TqxRichEditForm, else the panel's RichEdit.
+// Pixels and twips convert at that rich edit's ScreenPixelsPerInch,
+// truncating. Without a measured rich edit the panel paints its white scale
+// only; UpdateSize skips markers not made yet, and UpdateDragIcons and
+// UpdateRulerProp do nothing until all three exist. A sender that is none
+// of the markers changes nothing.
 class TqxRulerPanel : public TPanel {
   DECLARE_CLASS(TqxRulerPanel, TPanel)
  public:

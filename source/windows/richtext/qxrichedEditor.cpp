@@ -13,16 +13,15 @@
 
 namespace {
 
-constexpr TqxRichEditOptions kDesignEditorOptions{
-    TqxRichEditOption::reoShowLoad,         TqxRichEditOption::reoShowSaveAs,
-    TqxRichEditOption::reoShowSaveExit,     TqxRichEditOption::reoShowPrint,
-    TqxRichEditOption::reoShowPrintPreview, TqxRichEditOption::reoShowPageSetup,
-    TqxRichEditOption::reoShowFormatBar,    TqxRichEditOption::reoShowToolBar,
-    TqxRichEditOption::reoShowStatusBar,    TqxRichEditOption::reoShowHints,
-    TqxRichEditOption::reoShowRuler,        TqxRichEditOption::reoShowInsertObject,
-    TqxRichEditOption::reoCloseOnEscape,    TqxRichEditOption::reoFlatButtons,
-    TqxRichEditOption::reoShowSpellCheck,   TqxRichEditOption::reoShowMainMenuIcons,
-    TqxRichEditOption::reoShowJustifyButton};
+// At design time the window shows every part: the options from
+// reoShowLoad to reoShowJustifyButton.
+TqxRichEditOptions DesignEditorOptions() {
+  TqxRichEditOptions options;
+  for (auto o = static_cast<Integer>(TqxRichEditOption::reoShowLoad);
+       o <= static_cast<Integer>(TqxRichEditOption::reoShowJustifyButton); ++o)
+    options += static_cast<TqxRichEditOption>(o);
+  return options;
+}
 
 void SetRulerRect(TqxRulerPanel* Ruler) { Ruler->RulerRect = TRect{6, 4, Ruler->Width() - 6, Ruler->Height() - 4}; }
 
@@ -123,7 +122,7 @@ void CopySettings(TqxCustomRichEdit* Caller, TqxDBRichEdit* Inner) {
   if (Inner->EffectiveEditWidth() == TqxRichEditWidth::rewPrinterSize && Inner->FontDialog1)
     Inner->FontDialog1->SetOptions(Inner->FontDialog1->Options() + fdWysiwyg);
   if (qxIsDesigning(Caller)) {
-    Inner->SetEditorOptions(kDesignEditorOptions);
+    Inner->SetEditorOptions(DesignEditorOptions());
     Inner->SetReadOnly(false);
   } else {
     Inner->SetEditorOptions(Caller->EditorOptions());

@@ -86,7 +86,9 @@ bool TqxCustomRichEdit::HandleLinkNotify(TMessage& Message) {
 
 void TqxCustomRichEdit::SelectionChange() {
   TCustomRichEdit::SelectionChange();
-  if (!FFrame->Enabled() || !Focused() || !HandleAllocated()) return;
+  // The destructor frees the frame before the window goes, whose clearing
+  // still reports a selection change.
+  if (!FFrame || !FFrame->Enabled() || !Focused() || !HandleAllocated()) return;
   RECT r{};
   Perform(EM_GETRECT, 0, reinterpret_cast<LPARAM>(&r));
   POINTL corner{r.Left + 1, r.Top + 1};

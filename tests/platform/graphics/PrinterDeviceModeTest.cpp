@@ -313,11 +313,16 @@ TEST_F(PrinterDeviceModeTest, PrintableOffsetsShrinkTheAreaAndMoveTheDrawingOnTh
 TEST_F(PrinterDeviceModeTest, FontsStartAsTheScreensFamiliesAndMayBeSet) {
   TStrings* fonts = printer->Fonts();
   ASSERT_GT(fonts->Count(), 0);
-  // The screen's families, sorted, each once: the installed ones and the
-  // Windows face names the font configuration maps, so a WYSIWYG font list
-  // (faces on screen and printer alike) keeps "Tahoma" and "MS Sans Serif".
-  for (Integer i = 1; i < fonts->Count(); ++i) EXPECT_LT(CompareText(fonts->Strings(i - 1), fonts->Strings(i)), 0);
-  for (const String& name : FontFamilyNames()) EXPECT_GE(fonts->IndexOf(name), 0) << StringToUtf8(name);
+  // The screen's list: its families sorted as a sorted string list sorts
+  // them, each once; the installed ones and the Windows face names the font
+  // configuration maps, so a WYSIWYG font list (faces on screen and printer
+  // alike) keeps "Tahoma" and "MS Sans Serif".
+  TStringList screen;
+  screen.SetDuplicates(TDuplicates::dupIgnore);
+  screen.SetSorted(true);
+  for (const String& name : FontFamilyNames()) screen.Add(name);
+  ASSERT_EQ(fonts->Count(), screen.Count());
+  for (Integer i = 0; i < fonts->Count(); ++i) EXPECT_EQ(fonts->Strings(i), screen.Strings(i)) << i;
   for (const char16_t* face : {u"Tahoma", u"MS Sans Serif", u"Times New Roman", u"細明體"})
     EXPECT_GE(fonts->IndexOf(face), 0) << StringToUtf8(face);
   LOGFONTW lf{};

@@ -3,6 +3,7 @@
 // form with SetParent(0), size grips, regions and layered alpha, actions.
 #include "UiTestControls.h"
 #include "platform/ui/ActnList.h"
+#include "platform/ui/common/ControlText.h"
 
 namespace {
 
@@ -529,5 +530,23 @@ TEST_F(HitTestTest, ScreenDensityIsSettableAndANewScreenStartsAt96) {
   EXPECT_EQ(Screen->PixelsPerInch(), 120);
   ResetApplication();
   EXPECT_EQ(Screen->PixelsPerInch(), 96);
+}
+// The non-client metrics: the fonts are the one menus draw with, the sizes
+// the system metrics; a record whose size is not set is refused.
+TEST_F(HitTestTest, TheNonClientMetricsGiveTheMenusFontAndNeedTheRecordsSize) {
+  NONCLIENTMETRICSW m{};
+  EXPECT_FALSE(SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, 0, &m, 0)) << "cbSize not set";
+  EXPECT_FALSE(SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, 0, nullptr, 0));
+  m.cbSize = sizeof(m);
+  ASSERT_TRUE(SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, m.cbSize, &m, 0));
+  LOGFONTW menus{};
+  ASSERT_EQ(GetObjectW(ui::GuiFont(), sizeof(menus), &menus), static_cast<int>(sizeof(menus)));
+  for (const LOGFONTW* f : {&m.lfMenuFont, &m.lfStatusFont, &m.lfMessageFont, &m.lfCaptionFont}) {
+    EXPECT_EQ(String(f->lfFaceName), String(menus.lfFaceName));
+    EXPECT_EQ(f->lfHeight, menus.lfHeight);
+  }
+  EXPECT_NE(m.lfMenuFont.lfFaceName[0], 0);
+  EXPECT_EQ(m.iMenuHeight, GetSystemMetrics(SM_CYMENU));
+  EXPECT_EQ(m.iScrollWidth, GetSystemMetrics(SM_CXVSCROLL));
 }
 }  // namespace

@@ -107,7 +107,7 @@ TEST_F(QxPageSetupDialogTest, PaperAndOrientationGoBackToTheRichEditAndThePrinte
   EXPECT_EQ(printer->PageHeight(), 850);
 }
 
-TEST_F(QxPageSetupDialogTest, CancelChangesNothing) {
+TEST_F(QxPageSetupDialogTest, CancelOrNoPrinterChangesNothing) {
   TqxDBRichEdit* e = richEdit(TqxMeasurementUnits::muCentimeters, TqxRichEditWidth::rewPrinterSize, 2.0);
   e->SetPrintPageSize(DMPAPER_A4);
   const Integer width = printer->PageWidth();
@@ -118,6 +118,12 @@ TEST_F(QxPageSetupDialogTest, CancelChangesNothing) {
   EXPECT_EQ(printer->Orientation(), TPrinterOrientation::poPortrait);
   EXPECT_EQ(printerMode().dmPaperSize, DMPAPER_A4);
   EXPECT_EQ(printer->PageWidth(), width);
+  // Without a printer the printer's error, and the margins stay.
+  SetPrinterOutput(u"none");
+  EXPECT_THROW(run(e), EPrinter);
+  SetPrinterOutput(u"recording");
+  EXPECT_DOUBLE_EQ(e->PrintMargins()->Left(), 2.0);
+  EXPECT_EQ(e->PrintPageSize(), DMPAPER_A4);
 }
 
 TEST_F(QxPageSetupDialogTest, TheDialogIsCentredAcrossAtAThirdOfTheFreeHeightAndOffersPaperOnlyAtPrinterWidth) {

@@ -7,12 +7,20 @@
 
 #include "platform/ui/ComCtrls.h"
 #include "tests/source/windows/richtext/QxRichEditShownFixture.h"
+#include "tests/support/FbTestDatabase.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// The platform's rich edit ends its text without a line break, the
+// library's with one.
+String withoutLastBreak(String Text) {
+  if (Text.size() >= 2 && Text.compare(Text.size() - 2, 2, u"\r\n") == 0) Text.resize(Text.size() - 2);
+  return Text;
+}
 
 class QxRichEditCopyTest : public QxRichEditShownFixture {
  protected:
@@ -57,7 +65,7 @@ TEST_F(QxRichEditCopyTest, ACopyTakesTheTextAndItsFormatsByEitherMethodLeavingNo
     source->SetRichEditCopyMethod(c.Method);
     TCustomRichEdit* dest = c.PlatformDest ? static_cast<TCustomRichEdit*>(platformEdit()) : edit(u"舊的文字");
     source->CopyRichEditTo(dest);
-    EXPECT_EQ(dest->Lines()->Text(), u"粗體 plain\r\n") << c.Name;
+    EXPECT_EQ(withoutLastBreak(dest->Lines()->Text()), u"粗體 plain") << c.Name;
     EXPECT_TRUE(boldAt(dest, 1)) << c.Name;
     EXPECT_FALSE(boldAt(dest, 4)) << c.Name;
     EXPECT_TRUE(fs::is_empty(tmp.Path())) << c.Name << ": the temporary file is gone";
@@ -67,7 +75,12 @@ TEST_F(QxRichEditCopyTest, ACopyTakesTheTextAndItsFormatsByEitherMethodLeavingNo
 }
 
 TEST_F(QxRichEditCopyTest, WithoutATemporaryFileTheCopySaysSoAndLeavesTheDestination) {
-  testsupport::ScopedEnv env("TMPDIR", tmp.Path() + "/missing");
+  // A folder whose name is longer than the 256 characters the temporary
+  // name routine takes.
+  const fs::path deep = fs::path(tmp.Path()) / std::string(120, 'a') / std::string(120, 'b');
+  fs::create_directories(deep);
+  ASSERT_GT(deep.string().size(), 256u);
+  testsupport::ScopedEnv env("TMPDIR", deep.string());
   TqxDBRichEdit* source = formatted();
   source->SetRichEditCopyMethod(TqxRichEditCopyMethod::recmByTempFile);
   TqxDBRichEdit* dest = edit(u"舊的文字");
@@ -80,13 +93,27 @@ TEST_F(QxRichEditCopyTest, WithoutATemporaryFileTheCopySaysSoAndLeavesTheDestina
   EXPECT_FALSE(source->SkipChange);
 }
 
-TEST_F(QxRichEditCopyTest, ADestinationWithALengthLimitTakesATextOfThatLengthWholeAndKeepsItsLimit) {
+// The limit the destination has while its text changes.
+struct TLimitSeen : TObject {
+  Integer Limit = -1;
+  void On(TObject* Sender) { Limit = static_cast<TCustomRichEdit*>(Sender)->MaxLength(); }
+};
+
+TEST_F(QxRichEditCopyTest, ADestinationWithALengthLimitLoadsWithOneMoreAndKeepsItsLimit) {
   TqxDBRichEdit* source = edit(u"一二三四五");
   TqxDBRichEdit* dest = edit(String());
   dest->SetMaxLength(5);
+  TLimitSeen seen;
+  dest->OnChange = TNotifyEvent(&seen, &TLimitSeen::On);
   source->CopyRichEditTo(dest);
+  EXPECT_EQ(seen.Limit, 6) << "the limit while the text loads";
   EXPECT_EQ(dest->Lines()->Text(), u"一二三四五\r\n");
   EXPECT_EQ(dest->MaxLength(), 5);
+  // Without a limit nothing is raised.
+  dest->SetMaxLength(0);
+  source->CopyRichEditTo(dest);
+  EXPECT_EQ(seen.Limit, 0);
+  EXPECT_EQ(dest->MaxLength(), 0);
 }
 
 TEST_F(QxRichEditCopyTest, AppendingAddsTheOtherRichEditsTextWithItsFormatsAtTheEnd) {
@@ -114,6 +141,48 @@ TEST_F(QxRichEditCopyTest, AppendingFromAnotherClassOfRichEditIsAnInvalidCast) {
   other->Lines()->SetText(u"其他");
   EXPECT_THROW(target->AppendRichEditFrom(other), EInvalidCast);
   EXPECT_EQ(target->Lines()->Text(), u"前文\r\n");
+}
+
+// A bound rich edit whose blob is not loaded yet (no AutoDisplay): the copy
+// comes from the stored blob, not from the label the control shows.
+class QxRichEditCopyFirebirdTest : public QxRichEditShownFixture {
+ protected:
+  void SetUp() override {
+    QxRichEditShownFixture::SetUp();
+    db = std::make_unique<fbtest::TempDatabase>(fbtest::Access::Remote);
+    // 臺北 in bold, then 客戶.
+    db->RunScript(
+        u"create table NOTE (ID integer not null primary key, BBLOB blob sub_type 0);"
+        u"insert into NOTE values (1, '{\\rtf1\\ansi {\\b \\u33274?\\u21271?} \\u23458?\\u25142?}');");
+    providerSet(db->Database(), u"select ID, BBLOB from NOTE", 100);
+  }
+  std::unique_ptr<fbtest::TempDatabase> db;
+};
+
+TEST_F(QxRichEditCopyFirebirdTest, ABlobNotYetLoadedIsCopiedFromTheField) {
+  for (bool platformDest : {false, true}) {
+    TCustomRichEdit* dest = platformDest ? static_cast<TCustomRichEdit*>(new TRichEdit(form)) : edit(u"舊");
+    if (platformDest) {
+      dest->SetParent(form);
+      dest->HandleNeeded();
+    }
+    auto* bound = new TqxDBRichEdit(form);
+    bound->SetBounds(10, 150, 300, 80);
+    bound->SetAutoDisplay(false);
+    bound->SetParent(form);
+    bound->SetDataSource(source);
+    // Not painted: painting loads the blob too.
+    bound->SetDataField(u"BBLOB");
+    ASSERT_FALSE(bound->IsMemoLoaded());
+    ASSERT_EQ(bound->Lines()->Text().find(u"臺北"), String::npos) << "the control shows the field's label";
+    bound->CopyRichEditTo(dest);
+    EXPECT_EQ(withoutLastBreak(dest->Lines()->Text()), u"臺北 客戶") << platformDest;
+    dest->SetSelStart(0);
+    dest->SetSelLength(1);
+    EXPECT_TRUE(dest->SelAttributes()->Style().Contains(TFontStyle::fsBold)) << platformDest;
+    delete bound;
+    delete dest;
+  }
 }
 
 }  // namespace

@@ -209,7 +209,7 @@ TEST_F(QxRichEditExecute, TheRulerIs25PixelsHighAt96PixelsPerInchAnd27At120) {
   Screen->SetPixelsPerInch(saved);
 }
 
-// A window that fails, while it is made or while it shows, is freed; the
+// A window that fails, while it is made or after it closed, is freed; the
 // cursor, the hint handler and the control's references are put back.
 TEST_F(QxRichEditExecute, TheEndStepsRunWhenTheWindowFails) {
   struct Thrower : TObject {
@@ -218,22 +218,24 @@ TEST_F(QxRichEditExecute, TheEndStepsRunWhenTheWindowFails) {
   struct TCase {
     const char* Name;
     TqxOnRichEditDlgEvent TqxCustomRichEdit::*Event;
+    bool Shown;
   } const cases[] = {
-      {"while made", &TqxCustomRichEdit::OnCreateDialog},
-      {"while shown", &TqxCustomRichEdit::OnInitDialog},
+      {"while made", &TqxCustomRichEdit::OnCreateDialog, false},
+      {"after it closed", &TqxCustomRichEdit::OnCloseDialog, true},
   };
   for (const TCase& c : cases) {
     TqxDBRichEdit* e = editor();
     e->*c.Event = TqxOnRichEditDlgEvent(&thrower, &Thrower::Fail);
     Screen->SetCursor(crHandPoint);
     const TNotifyEvent hint = Application->OnHint;
-    const Integer forms = Screen->FormCount();
+    const Integer owned = Application->ComponentCount();
+    if (c.Shown) whenIdle({[&] { close(DynCast<TqxRichEditForm>(e->RichEditForm), mrOk); }});
     EXPECT_THROW(e->Execute(), Exception) << c.Name;
     EXPECT_EQ(e->RichEditForm, nullptr) << c.Name;
     EXPECT_EQ(e->DialogRichEdit, nullptr) << c.Name;
     EXPECT_EQ(Screen->Cursor(), crHandPoint) << c.Name;
     EXPECT_TRUE(Application->OnHint == hint) << c.Name;
-    EXPECT_EQ(Screen->FormCount(), forms) << c.Name << ": the window is freed";
+    EXPECT_EQ(Application->ComponentCount(), owned) << c.Name << ": the window is freed";
     EXPECT_EQ(e->Text(), u"臺北的客戶") << c.Name;
     Screen->SetCursor(crDefault);
     delete e;

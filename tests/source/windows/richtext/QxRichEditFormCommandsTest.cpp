@@ -4,6 +4,7 @@
 // boxes and file dialogs answered by script.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -16,34 +17,46 @@
 #include "platform/ui/Menus.h"
 #include "source/windows/edits/Qxdbcomb.h"
 #include "source/windows/richtext/qxrich.h"
-#include "tests/source/windows/richtext/QxRichEditShownFixture.h"
+#include "tests/source/windows/richtext/QxRichEditorSupport.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
 
 using Option = TqxRichEditOption;
 
-class QxRichEditFormCommandsTest : public QxRichEditShownFixture {
+// A printer of the test's own on the recording output, given back on every
+// path.
+struct TRecordingPrinter {
+  TPrinter* printer = new TPrinter();
+  std::unique_ptr<TPrinter> previous{SetPrinter(printer)};
+  TRecordingPrinter() { SetPrinterOutput(u"recording"); }
+  ~TRecordingPrinter() {
+    SetPrinterOutput(String());
+    delete SetPrinter(previous.release());
+  }
+  TRecordingPrinter(const TRecordingPrinter&) = delete;
+  TRecordingPrinter& operator=(const TRecordingPrinter&) = delete;
+};
+
+class QxRichEditFormCommandsTest : public QxRichEditorFixture {
  protected:
   TqxRichEditForm* ed = nullptr;  // the open editor window during a step
 
-  static TqxRichEditForm* openEditor() {
-    for (Integer i = 0; i < Screen->FormCount(); ++i)
-      if (auto* f = DynCast<TqxRichEditForm>(Screen->Forms(i)); f && f->Visible()) return f;
-    return nullptr;
-  }
   // Execute on E with the steps run, one each time a loop waits, inside the
   // window (or a menu or list it opened); true when it closed with OK.
-  bool runEditor(TqxDBRichEdit* E, std::vector<std::function<void()>> steps) {
-    std::vector<std::function<void()>> wrapped;
+  bool runEditor(TqxCustomRichEdit* E, std::vector<std::function<void()>> steps) {
+    std::vector<std::function<void(TqxRichEditForm*)>> run;
     for (auto& s : steps)
-      wrapped.push_back([this, s] {
-        ed = openEditor();
-        ASSERT_NE(ed, nullptr) << "the editor window is not open";
+      run.push_back([this, s](TqxRichEditForm* f) {
+        ed = f;
         s();
       });
-    whenIdle(wrapped);
-    return E->Execute();
+    return execute(E, run);
+  }
+  TqxDBRichEdit* edit(const String& Text) {
+    TqxDBRichEdit* e = editor(Text);
+    e->SetSelStart(0);
+    return e;
   }
   // What the menu bar does with a chosen item.
   static void choose(TMenuItem* Item) {
@@ -126,9 +139,11 @@ TEST_F(QxRichEditFormCommandsTest, TheFormatBarFollowsTheSelectedLine) {
   steps.push_back([&] {
     EXPECT_TRUE(ed->FontNameCombo->DroppedDown());
     EXPECT_EQ(ed->FontNameCombo->Font()->Color(), clBlack);
+    // Closing with the list open closes the list too, without an error.
     closeUnchanged();
   });
   EXPECT_FALSE(runEditor(e, steps));
+  EXPECT_EQ(logged(u"MessageBox"), 0);
 }
 
 TEST_F(QxRichEditFormCommandsTest, CommandsAreEnabledByTextSelectionAndReadOnly) {
@@ -286,6 +301,27 @@ TEST_F(QxRichEditFormCommandsTest, TheColourMenuOpensUnderTheButtonAndColoursThe
   }
 }
 
+TEST_F(QxRichEditFormCommandsTest, OnlyAMenuCommandClicksAColourItemAChildsNotificationDoesNot) {
+  auto* e = edit(u"colour");
+  TColor afterChild = clNone, afterMenu = clNone;
+  runEditor(e, {[&] {
+              key('A', {ssCtrl});
+              TMenuItem* red = ed->PopupMenu1->Items()->Find(u"Red");
+              ASSERT_NE(red, nullptr);
+              const Word id = red->Command();
+              // BN_CLICKED is 0 too; a child's notification names the child.
+              SendMessageW(ed->Handle(), WM_COMMAND, MAKEWPARAM(id, 0), static_cast<LPARAM>(ed->RichEdit1->Handle()));
+              afterChild = sel()->Color();
+              SendMessageW(ed->Handle(), WM_COMMAND, MAKEWPARAM(id, 1), 0);
+              EXPECT_EQ(sel()->Color(), afterChild) << "another notification code";
+              SendMessageW(ed->Handle(), WM_COMMAND, MAKEWPARAM(id, 0), 0);
+              afterMenu = sel()->Color();
+              saveAndExit();
+            }});
+  EXPECT_NE(ColorToRGB(afterChild), 0x0000FFu);
+  EXPECT_EQ(ColorToRGB(afterMenu), 0x0000FFu);
+}
+
 TEST_F(QxRichEditFormCommandsTest, ATypedFortyCharacterFaceIsAppliedCutToThirtyOne) {
   const String face = u"Abcdefghij Klmnopqrst Uvwxyzabcd Efghijkl";  // 41 characters
   ASSERT_GT(face.size(), 31u);
@@ -420,6 +456,35 @@ TEST_F(QxRichEditFormCommandsTest, EscapeClosesReadOnlyTextOrWithTheOptionAndUnd
   }
 }
 
+// ---- Status bar ----
+
+TEST_F(QxRichEditFormCommandsTest, EveryKeyReleaseShowsTheCapsAndNumLockStates) {
+  struct Row {
+    Word vk;
+    Integer panel;
+    const char16_t* caption;
+  };
+  for (const Row& row : {Row{VK_CAPITAL, 1, u"CAP"}, Row{VK_NUMLOCK, 2, u"NUM"}}) {
+    SCOPED_TRACE(row.vk);
+    auto* e = edit(u"locks");
+    String on, off;
+    runEditor(e, {[&] { key(row.vk); },
+                  [&] {
+                    on = ed->StatusBar->Panels()->Items(row.panel)->Text();
+                    key(row.vk);
+                  },
+                  [&] {
+                    off = ed->StatusBar->Panels()->Items(row.panel)->Text();
+                    closeUnchanged();
+                  }});
+    // Whichever state the lock started in, one press turns it over.
+    EXPECT_NE(on, off);
+    EXPECT_TRUE((on == row.caption && off.empty()) || (off == row.caption && on.empty()))
+        << StringToUtf8(on) << " / " << StringToUtf8(off);
+    delete e;
+  }
+}
+
 // ---- Closing ----
 
 TEST_F(QxRichEditFormCommandsTest, ClosingAChangedTextAsksYesNoOrCancelUnlessTheCallerWantsNoQuestion) {
@@ -528,8 +593,8 @@ TEST_F(QxRichEditFormCommandsTest, SaveAsWritesRichOrPlainTextAndAsksBeforeOverw
   };
   const Row rows[] = {
       {"rich text", 1, false, 0, "{\\rtf"},
-      // Chinese is beyond the ANSI code page: UTF-8 with its mark.
-      {"plain text", 2, false, 0, "\xEF\xBB\xBFSaved \xE4\xB8\xAD\xE6\x96\x87"},
+      // Korean is beyond the ANSI code page: UTF-8 with its mark.
+      {"plain text", 2, false, 0, "\xEF\xBB\xBFSaved \xED\x95\x9C\xEA\xB8\x80"},
       {"overwrite Yes", 2, true, mrYes, "\xEF\xBB\xBFSaved"},
       {"overwrite No", 2, true, mrNo, "old"},
       {"overwrite Cancel", 1, true, mrCancel, "old"},
@@ -538,7 +603,7 @@ TEST_F(QxRichEditFormCommandsTest, SaveAsWritesRichOrPlainTextAndAsksBeforeOverw
     SCOPED_TRACE(row.name);
     const std::string name = std::string("out-") + std::to_string(&row - rows) + ".txt";
     if (row.exists) dir.Write(name, "old");
-    auto* e = edit(u"Saved 中文");
+    auto* e = edit(u"Saved 한글");
     const std::size_t logBefore = dialogLog().size();
     runEditor(e, {[&] {
                     ed->SaveDialog1->SetFilterIndex(row.filter);
@@ -548,7 +613,7 @@ TEST_F(QxRichEditFormCommandsTest, SaveAsWritesRichOrPlainTextAndAsksBeforeOverw
                   },
                   [&] {
                     EXPECT_FALSE(ed->RichEdit1->PlainText());
-                    EXPECT_EQ(text(), u"Saved 中文");
+                    EXPECT_EQ(text(), u"Saved 한글");
                     closeUnchanged();
                   }});
     EXPECT_EQ(dir.Read(name).substr(0, row.expectStart.size()), row.expectStart);
@@ -604,17 +669,7 @@ TEST_F(QxRichEditFormCommandsTest, LoadReadsTheChosenFileAndAMissingOneGivesTheF
 }
 
 TEST_F(QxRichEditFormCommandsTest, PrintAsksWithCollationOnAndPrintsUnderTheCallersJobName) {
-  // A printer of the test's own on the recording output, given back on
-  // every path.
-  struct TRecordingPrinter {
-    TPrinter* printer = new TPrinter();
-    std::unique_ptr<TPrinter> previous{SetPrinter(printer)};
-    TRecordingPrinter() { SetPrinterOutput(u"recording"); }
-    ~TRecordingPrinter() {
-      SetPrinterOutput(String());
-      delete SetPrinter(previous.release());
-    }
-  } recording;
+  TRecordingPrinter recording;
   TPrinter* printer = recording.printer;
   auto* e = edit(u"Printed 中文");
   e->SetPrintJobName(u"Customer note");
@@ -629,6 +684,37 @@ TEST_F(QxRichEditFormCommandsTest, PrintAsksWithCollationOnAndPrintsUnderTheCall
   EXPECT_EQ(printer->Title(), u"Customer note");
   EXPECT_FALSE(printer->RecordedPages().empty());
   delete e;
+}
+
+TEST_F(QxRichEditFormCommandsTest, PageSetupAtPrinterWidthResizesTheRulerToTheNewMargins) {
+  TRecordingPrinter recording;
+  auto* e = edit(u"page");
+  e->SetEditWidth(TqxRichEditWidth::rewPrinterSize);
+  e->SetMeasurementUnits(TqxMeasurementUnits::muInches);
+  e->PrintMargins()->SetLeft(1.0);
+  e->PrintMargins()->SetRight(1.0);
+  Integer before = 0, after = 0, ppi = 0;
+  double paperInches = 0;
+  runEditor(e, {[&] {
+                  ppi = ed->RichEdit1->ScreenPixelsPerInch;
+                  ASSERT_EQ(ed->RichEdit1->EffectiveEditWidth(), TqxRichEditWidth::rewPrinterSize);
+                  before = ed->RulerPanel->Width();
+                  answerNext(mrOk, u"PageSetupDlg", u"Left=2;Right=1.5");
+                  choose(ed->PageSetup1);
+                },
+                [&] {
+                  EXPECT_DOUBLE_EQ(ed->RichEdit1->PrintMargins()->Left(), 2.0);
+                  EXPECT_DOUBLE_EQ(ed->RichEdit1->PrintMargins()->Right(), 1.5);
+                  after = ed->RulerPanel->Width();
+                  paperInches = static_cast<double>(recording.printer->PageWidth()) /
+                                GetDeviceCaps(recording.printer->Handle(), LOGPIXELSX);
+                  closeUnchanged();
+                }});
+  // The ruler spans the paper less the new margins, in the rich edit's
+  // screen pixels, and its edges.
+  ASSERT_GT(ppi, 0);
+  EXPECT_EQ(after, static_cast<Integer>(std::lround(ppi * (paperInches - 3.5))) + 12) << before;
+  EXPECT_NE(after, before);
 }
 
 }  // namespace

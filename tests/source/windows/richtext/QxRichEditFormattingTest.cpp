@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/ui/Clipbrd.h"
+#include "source/windows/richtext/qxrich.h"
 #include "tests/source/windows/richtext/QxRichEditShownFixture.h"
 
 namespace {
@@ -211,12 +212,15 @@ class TRecordingRichEdit : public TqxDBRichEdit {
   }
 };
 
-TEST_F(QxRichEditFormattingTest, TheEditorWindowsSlotsAreReachedAndAnswerFalseUntilItsLibraryFillsThem) {
+TEST_F(QxRichEditFormattingTest, ExecuteAndF2ReachTheEditorWindowsSlotAndCancelAnswersFalse) {
   auto* e = new TRecordingRichEdit(form);
   e->SetParent(form);
   e->Lines()->SetText(u"文字");
   const String before = e->TCustomRichEdit::Text();
   TqxCustomRichEdit* base = e;
+  // The editor window opens; closed with Cancel it answers false.
+  auto cancelEditor = [e] { DynCast<TqxRichEditForm>(e->RichEditForm)->SetModalResult(mrCancel); };
+  whenIdle({cancelEditor});
   base->Execute();
   EXPECT_EQ(e->Calls.size(), 1u);
   EXPECT_FALSE(e->AnyTrue);
@@ -225,6 +229,7 @@ TEST_F(QxRichEditFormattingTest, TheEditorWindowsSlotsAreReachedAndAnswerFalseUn
   show(form);
   e->SetFocus();
   e->Calls.clear();
+  whenIdle({cancelEditor});
   key(VK_F2);
   EXPECT_EQ(e->Calls, std::vector<std::string>{"Execute"});
 }

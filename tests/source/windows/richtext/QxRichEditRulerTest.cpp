@@ -4,6 +4,7 @@
 // to the ticks and kept 48 pixels from the right marker.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@ class QxRichEditRulerTest : public QxRichEditPrintFixture {
     richEdit->ScreenPixelsPerInch = 96;
     richEdit->SetMeasurementUnits(Units);
     richEdit->SetEditWidth(Width);
+    richEdit->SetGutterWidth(6);
     auto* r = new TqxRulerPanel(form);
     r->SetParent(form);
     r->SetBevelOuter(TBevelCut::bvNone);
@@ -96,6 +98,10 @@ TEST_F(QxRichEditRulerTest, TheScaleShowsEightTicksAnInchOrFourACentimetreTheMid
   for (const Case& c : cases) {
     TqxRulerPanel* r = ruler(c.Units);
     pump();
+    // With FERROWICK_SHOT_DIR set, the form with the ruler as a PNG there.
+    if (const char* dir = std::getenv("FERROWICK_SHOT_DIR")) {
+      EXPECT_TRUE(screenshot(form, Utf8ToString(std::string(dir) + "/ruler-" + c.Name + ".png")));
+    }
     EXPECT_EQ(pixel(r, 6 + 30, 18), COLORREF(0xFFFFFF)) << c.Name << ": the white scale";
     EXPECT_TRUE(black(r, 100, 5)) << c.Name << ": the black line along its top";
     for (const Tick& t : c.Ticks) {
@@ -203,9 +209,10 @@ TEST_F(QxRichEditRulerTest, ADraggedMarkerSnapsToATickKeepsItsDistanceAndWritesT
        (205 - 48 - 2) * 15, 0},
       // Centre 224 is 2.33 inches, down to 2.25 (217); the left marker is
       // at 205 (2.125 inches), so the right one goes back to 205 + 48. The
-      // right indent is the distance to the edit's width (400 + 4 - 4).
+      // right indent is the distance to the edit's width less its gutter
+      // (400 + 4 - 6 - 4).
       {"right marker too near the left one", TqxMeasurementUnits::muInches, 200, 490, "right", 220, 253, 0, 0,
-       (400 - 253) * 15},
+       (394 - 253) * 15},
       // The first-line marker no further than 48 short of the right one
       // (at 301 after snapping): 253.
       {"first-line marker against the right one", TqxMeasurementUnits::muInches, 2, 300, "first", 280, 253,
