@@ -176,40 +176,32 @@ void GtkFixture::saveScreenArea(const TRect& Area, const std::string& Name) {
   g_object_unref(shot);
 }
 
-GtkFixture::TScreenComparison GtkFixture::compareWithHeadless(const std::function<TForm*()>& Make,
-                                                              const std::string& Name) {
-  TScreenComparison out;
-  const char* dir = std::getenv("FERROWICK_SHOT_DIR");
-  auto pixels = [](const TSurface& s) {
-    std::vector<DWORD> p;
-    for (Integer y = 0; y < s.Height(); ++y)
-      for (Integer x = 0; x < s.Width(); ++x) p.push_back(s.PixelRGB(x, y) & 0xFFFFFF);
-    return p;
-  };
-  // Headless first.
-  DropAllWindows();
-  ui::SetBackend(ui::MakeHeadlessBackend());
-  TForm* f = Make();
-  f->Show();
-  Application->ProcessMessages();
-  const TSurface headless = ui::WindowSurface(f->Handle());
-  if (headless.IsNull()) return out;
-  const std::vector<DWORD> want = pixels(headless);
-  out.Width = headless.Width();
-  out.Height = headless.Height();
-  if (dir)
-    headless.SaveToPng(String(dir, dir + std::strlen(dir)) + u"/" + String(Name.begin(), Name.end()) +
-                       u"-headless.png");
-  DropAllWindows();
-  ui::SetBackend(ui::MakeGtkBackend());
+GtkFixture::THeadlessPicture GtkFixture::headlessPicture(TCustomForm* f, const std::string& Name) {
+  THeadlessPicture out;
+  const TSurface s = ui::WindowSurface(f->Handle());
+  if (s.IsNull()) return out;
+  out.Width = s.Width();
+  out.Height = s.Height();
+  for (Integer y = 0; y < s.Height(); ++y)
+    for (Integer x = 0; x < s.Width(); ++x) out.Pixels.push_back(s.PixelRGB(x, y) & 0xFFFFFF);
+  if (const char* dir = std::getenv("FERROWICK_SHOT_DIR"))
+    s.SaveToPng(String(dir, dir + std::strlen(dir)) + u"/" + String(Name.begin(), Name.end()) + u"-headless.png");
+  return out;
+}
 
-  f = Make();
-  showAndWait(f);
+GtkFixture::TScreenComparison GtkFixture::compareShown(TCustomForm* f, const THeadlessPicture& Want,
+                                                       const std::string& Name) {
+  TScreenComparison out;
+  out.Width = Want.Width;
+  out.Height = Want.Height;
+  if (Want.Pixels.empty()) return out;
   const TSurface ours = ui::WindowSurface(f->Handle());
   if (ours.Width() != out.Width || ours.Height() != out.Height) return out;
-  const std::vector<DWORD> got = pixels(ours);
   out.SurfaceDiffers = 0;
-  for (std::size_t i = 0; i < got.size(); ++i) out.SurfaceDiffers += got[i] != want[i];
+  for (Integer y = 0; y < out.Height; ++y)
+    for (Integer x = 0; x < out.Width; ++x)
+      out.SurfaceDiffers +=
+          (ours.PixelRGB(x, y) & 0xFFFFFF) != Want.Pixels[static_cast<std::size_t>(y * out.Width + x)];
 
   // What the X server shows in the window.
   gdk_display_sync(gdk_display_get_default());
@@ -222,10 +214,29 @@ GtkFixture::TScreenComparison GtkFixture::compareWithHeadless(const std::functio
     for (Integer x = 0; x < out.Width; ++x) {
       const guchar* p = px + y * stride + x * channels;
       const DWORD rgb = (DWORD(p[0]) << 16) | (DWORD(p[1]) << 8) | p[2];
-      out.ServerDiffers += rgb != want[static_cast<std::size_t>(y * out.Width + x)];
+      out.ServerDiffers += rgb != Want.Pixels[static_cast<std::size_t>(y * out.Width + x)];
       out.Dark += p[0] < 0x60 && p[1] < 0x60 && p[2] < 0x60;
     }
-  if (dir) gdk_pixbuf_save(shot, (std::string(dir) + "/" + Name + "-gtk.png").c_str(), "png", nullptr, nullptr);
+  if (const char* dir = std::getenv("FERROWICK_SHOT_DIR"))
+    gdk_pixbuf_save(shot, (std::string(dir) + "/" + Name + "-gtk.png").c_str(), "png", nullptr, nullptr);
   g_object_unref(shot);
   return out;
+}
+
+GtkFixture::TScreenComparison GtkFixture::compareWithHeadless(const std::function<TForm*()>& Make,
+                                                              const std::string& Name) {
+  // Headless first.
+  DropAllWindows();
+  ui::SetBackend(ui::MakeHeadlessBackend());
+  TForm* f = Make();
+  f->Show();
+  Application->ProcessMessages();
+  const THeadlessPicture want = headlessPicture(f, Name);
+  DropAllWindows();
+  ui::SetBackend(ui::MakeGtkBackend());
+  if (want.Pixels.empty()) return TScreenComparison{};
+
+  f = Make();
+  showAndWait(f);
+  return compareShown(f, want, Name);
 }

@@ -13,10 +13,11 @@
 // skipped when no display opens. Every wait is bounded.
 #pragma once
 
-#include <functional>
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/ui/Forms.h"
 #include "platform/ui/gtk/GtkPrivate.h"
@@ -79,4 +80,15 @@ class GtkFixture : public ::testing::Test {
     Integer SurfaceDiffers = -1, ServerDiffers = -1, Dark = 0;
   };
   TScreenComparison compareWithHeadless(const std::function<TForm*()>& Make, const std::string& Name);
+
+  // The two halves of that, for a window that is up only inside a modal
+  // loop: the headless picture of a shown window (saved as
+  // Name-headless.png; empty without a surface), and a window shown and
+  // drawn under GTK against it (its picture saved as Name-gtk.png).
+  struct THeadlessPicture {
+    Integer Width = 0, Height = 0;
+    std::vector<DWORD> Pixels;
+  };
+  THeadlessPicture headlessPicture(TCustomForm* f, const std::string& Name);
+  TScreenComparison compareShown(TCustomForm* f, const THeadlessPicture& Want, const std::string& Name);
 };
