@@ -182,6 +182,7 @@ TqxCustomRichEdit::TqxCustomRichEdit(TComponent* AOwner) : TCustomRichEdit(AOwne
   FPrintHeader = new TqxRTFHeaderFooter;
   FPrintFooter = new TqxRTFHeaderFooter;
   SetPrintPageSize(1);
+  SetAutoSelect(false);  // entering a rich edit keeps the caret where it was
   FPopupOptions = qxDefaultRichPopupOptions;
   FEditorOptions = qxDefaultRichEditorOptions;
   FEditorCaption = u"Edit Rich Text";

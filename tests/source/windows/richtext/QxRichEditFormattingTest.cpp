@@ -8,12 +8,28 @@
 #include <vector>
 
 #include "platform/ui/Clipbrd.h"
+#include "platform/ui/StdCtrls.h"
 #include "source/windows/richtext/qxrich.h"
 #include "tests/source/windows/richtext/QxRichEditShownFixture.h"
 
 namespace {
 
 class QxRichEditFormattingTest : public QxRichEditShownFixture {};
+
+TEST_F(QxRichEditFormattingTest, EnteringTheEditKeepsTheCaretAndSelectsNothing) {
+  auto* e = edit(u"第一行文字 and more text");
+  auto* other = new TEdit(form);
+  other->SetBounds(10, 200, 100, 21);
+  other->SetParent(form);
+  e->SetSelStart(2);
+  other->SetFocus();
+  pump();
+  e->SetFocus();
+  pump();
+  ASSERT_TRUE(e->Focused());
+  EXPECT_EQ(e->SelStart(), 2);
+  EXPECT_EQ(e->SelLength(), 0);
+}
 
 TEST_F(QxRichEditFormattingTest, StyleCommandsSetOneEffectAndLeaveTheOthers) {
   auto* e = edit(u"粗體斜體底線");
