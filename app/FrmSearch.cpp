@@ -140,18 +140,14 @@ Variant TFormSearchData::GetMutiValue(const String& FNAME) {
   String text;
   if (!set || picks->Count() == 0) return Variant(text);
   TField* field = set->FieldByName(FNAME);
-  set->DisableControls();
-  try {
+  {
+    TControlsOff off(set);
     for (Integer i = 0; i < picks->Count(); ++i) {
       set->GotoBookmark(picks->Items(i));
       text += field->AsString();
       text += u"\r\n";
     }
-  } catch (...) {
-    set->EnableControls();
-    throw;
   }
-  set->EnableControls();
   ShowStock();
   return Variant(text);
 }
@@ -357,15 +353,9 @@ void TFormSearchData::DBGrid1TitleButtonClick(TObject* Sender, String AFieldName
   TClientDataSet* set = DS->DataSet() == TB ? TB : CDS_Query;
   // The sort covers the whole result, not the packets fetched so far.
   if (set == CDS_Query && CDS_Query->Active()) {
-    CDS_Query->DisableControls();
-    try {
-      while (CDS_Query->GetNextPacket() > 0) {
-      }
-    } catch (...) {
-      CDS_Query->EnableControls();
-      throw;
+    TControlsOff off(CDS_Query);
+    while (CDS_Query->GetNextPacket() > 0) {
     }
-    CDS_Query->EnableControls();
   }
   const String previous = set->IndexName();
   set->IndexDefs()->Clear();
