@@ -351,21 +351,34 @@ void TFormSearchData::DBGrid1TitleButtonClick(TObject* Sender, String AFieldName
   // A large result is fetched whole and sorted: seconds.
   TBusyCursor busy;
   TClientDataSet* set = DS->DataSet() == TB ? TB : CDS_Query;
-  // The sort covers the whole result, not the packets fetched so far.
-  if (set == CDS_Query && CDS_Query->Active()) {
-    TControlsOff off(CDS_Query);
-    while (CDS_Query->GetNextPacket() > 0) {
+  {
+    // The grid hears one change: the rows fetched and the new order.
+    TControlsOff off(set);
+    // The sort covers the whole result, not the packets fetched so far.
+    if (set == CDS_Query && CDS_Query->Active())
+      while (CDS_Query->GetNextPacket() > 0) {
+      }
+    const String previous = set->IndexName();
+    TIndexDefs* defs = set->IndexDefs();
+    try {
+      // Replaced in one change: the data set sorts once by the new
+      // definition (not first back to its plain order), and not at all when
+      // the same title is clicked again.
+      defs->BeginUpdate();
+      try {
+        defs->Clear();
+        defs->Add(u"idIndex", AFieldName, {TIndexOption::ixNonMaintained});
+      } catch (...) {
+        defs->EndUpdate();
+        throw;
+      }
+      defs->EndUpdate();
+      set->SetIndexName(u"idIndex");
+    } catch (...) {
+      defs->Clear();
+      if (!previous.empty()) set->SetIndexName(String());
+      throw;
     }
-  }
-  const String previous = set->IndexName();
-  set->IndexDefs()->Clear();
-  set->IndexDefs()->Add(u"idIndex", AFieldName, {TIndexOption::ixNonMaintained});
-  try {
-    set->SetIndexName(u"idIndex");
-  } catch (...) {
-    set->IndexDefs()->Clear();
-    if (!previous.empty()) set->SetIndexName(String());
-    throw;
   }
   SearchEdit1->SetDataField(AFieldName);
   SearchEdit1->SetFocus();
