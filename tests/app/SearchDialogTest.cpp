@@ -911,28 +911,36 @@ TEST_F(SearchDialogTest, EachTitleClickTellsTheGridOfOneChange) {
     Integer Changes;
   };
   std::vector<Seen> seen;
-  const String titles[] = {u"CORP_NAME", u"CORP_ID", u"CORP_ID", u"CORP_NAME"};
+  // The grid reports a title click once the mouse is released and the
+  // message is handled: each click is a step, read at the start of the next.
+  std::vector<std::function<void()>> steps{[&] { counter.SetDataSource(d->DS); }};
   auto clickTitles = [&](const String& Shown) {
-    for (const String& field : titles) {
-      counter.Changes = 0;
-      clickAt(d->DBGrid1, cellCentre(d->DBGrid1, ColumnOf(d->DBGrid1, field), 0));
-      auto* set = static_cast<TClientDataSet*>(d->DS->DataSet());
-      seen.push_back(
-          {Shown, field, set->IndexFieldCount() == 1 ? set->IndexFields(0)->FieldName() : String(), counter.Changes});
+    for (const String field : {u"CORP_NAME", u"CORP_ID", u"CORP_ID", u"CORP_NAME"}) {
+      steps.push_back([&, field] {
+        // Apart enough that a click on the same title is no double click.
+        advance(1000);
+        counter.Changes = 0;
+        clickAt(d->DBGrid1, cellCentre(d->DBGrid1, ColumnOf(d->DBGrid1, field), 0));
+      });
+      steps.push_back([&, Shown, field] {
+        auto* set = static_cast<TClientDataSet*>(d->DS->DataSet());
+        seen.push_back(
+            {Shown, field, set->IndexFieldCount() == 1 ? set->IndexFields(0)->FieldName() : String(), counter.Changes});
+      });
     }
   };
-  run(d, {[&] {
-            counter.SetDataSource(d->DS);
-            clickTitles(u"the list");
-            inputs(d, u"CORP_NAME", 2, u"公司");
-            click(d->SpeedButton1);
-          },
-          [&] {
-            EXPECT_EQ(d->DS->DataSet(), d->CDS_Query) << "the search found rows";
-            clickTitles(u"a result");
-            counter.SetDataSource(nullptr);
-            click(d->BDCMDNOT);
-          }});
+  clickTitles(u"the list");
+  steps.push_back([&] {
+    inputs(d, u"CORP_NAME", 2, u"公司");
+    click(d->SpeedButton1);
+  });
+  steps.push_back([&] { EXPECT_EQ(d->DS->DataSet(), d->CDS_Query) << "the search found rows"; });
+  clickTitles(u"a result");
+  steps.push_back([&] {
+    counter.SetDataSource(nullptr);
+    click(d->BDCMDNOT);
+  });
+  run(d, steps);
   ASSERT_EQ(seen.size(), 8u);
   for (const Seen& s : seen) {
     const std::string label = StringToUtf8(s.Shown + u", " + s.Field);
