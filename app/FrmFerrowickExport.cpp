@@ -42,44 +42,6 @@ String ExportCell(const String& Value) {
   return cell;
 }
 
-// What an export changes on the window, put back on every path: the
-// screen cursor, the list's controls and the hidden memo.
-class TExportState {
- public:
-  TExportState(TForm* Owner, TDataSet* List) : list_(List), memo_(new TMemo(Owner)) {
-    memo_->SetVisible(false);
-    memo_->SetParent(Owner);
-    memo_->Lines()->Clear();
-  }
-  ~TExportState() {
-    if (controlsDisabled_) list_->EnableControls();
-    FreeMemo();
-  }
-  TExportState(const TExportState&) = delete;
-  TExportState& operator=(const TExportState&) = delete;
-
-  TMemo* Memo() const { return memo_; }
-  // Once its text is on the clipboard the memo is no longer needed.
-  void FreeMemo() {
-    delete memo_;
-    memo_ = nullptr;
-  }
-  void DisableControls() {
-    list_->DisableControls();
-    controlsDisabled_ = true;
-  }
-  void EnableControls() {
-    controlsDisabled_ = false;
-    list_->EnableControls();
-  }
-
- private:
-  TBusyCursor busy_;  // the last to go
-  TDataSet* list_;
-  TMemo* memo_;
-  bool controlsDisabled_ = false;
-};
-
 // Has the spreadsheet server paste the clipboard into a new workbook's one
 // sheet and save it as FileName. A workbook made before a later step failed
 // is saved all the same; the error that reaches the caller is the first one.
@@ -127,8 +89,14 @@ void TFormFerrowick::SpeedButton3Click(TObject* Sender) {
       MessageDlg(Format(u"檔案「%s」已經存在，要取代它嗎？", {fileName}), mtConfirmation, {mbYes, mbNo}, 0) != mrYes)
     return;
 
-  TExportState state(this, CDS_DataMaster);
-  TStrings* lines = state.Memo()->Lines();
+  // Put back on every path: the cursor, the hidden memo and the list's
+  // controls.
+  TBusyCursor busy;
+  std::unique_ptr<TMemo> memo(new TMemo(this));
+  memo->SetVisible(false);
+  memo->SetParent(this);
+  memo->Lines()->Clear();
+  TStrings* lines = memo->Lines();
   String line;
   for (Integer i = 0; i < DBGrid1->FieldCount(); ++i) line += ExportCell(DBGrid1->Fields(i)->DisplayLabel()) + u"\t";
   lines->Add(line);
@@ -136,22 +104,24 @@ void TFormFerrowick::SpeedButton3Click(TObject* Sender) {
   // grid still hears the list: one that cannot be converted stops the export
   // with its error (the record stays in edit) instead of being dropped.
   if (CDS_DataMaster->Active()) CDS_DataMaster->CheckBrowseMode();
-  state.DisableControls();
-  for (CDS_DataMaster->First(); !CDS_DataMaster->Eof(); CDS_DataMaster->Next()) {
-    line.clear();
-    for (Integer i = 0; i < DBGrid1->FieldCount(); ++i) {
-      TField* field = DBGrid1->Fields(i);
-      const String name = LowerCase(field->FieldName());
-      if (IsAuditField(name)) continue;
-      if (kCodeFields.count(name)) line += u'\x7F';
-      line += ExportCell(field->AsString()) + u"\t";
+  {
+    TControlsOff off(CDS_DataMaster);
+    for (CDS_DataMaster->First(); !CDS_DataMaster->Eof(); CDS_DataMaster->Next()) {
+      line.clear();
+      for (Integer i = 0; i < DBGrid1->FieldCount(); ++i) {
+        TField* field = DBGrid1->Fields(i);
+        const String name = LowerCase(field->FieldName());
+        if (IsAuditField(name)) continue;
+        if (kCodeFields.count(name)) line += u'\x7F';
+        line += ExportCell(field->AsString()) + u"\t";
+      }
+      lines->Add(line);
     }
-    lines->Add(line);
   }
-  state.EnableControls();
-  state.Memo()->SelectAll();
-  state.Memo()->CopyToClipboard();
-  state.FreeMemo();
+  memo->SelectAll();
+  memo->CopyToClipboard();
+  // Once its text is on the clipboard the memo is no longer needed.
+  memo.reset();
 
   SaveThroughSpreadsheet(fileName);
   Application->ProcessMessages();

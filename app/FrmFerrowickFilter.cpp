@@ -127,7 +127,7 @@ void TFormFerrowick::ListManyPicks(const String& Fields, std::vector<String> Cod
   const String indexName = CDS_DataMaster->IndexName(), indexFields = CDS_DataMaster->IndexFieldNames();
   CDS_DataMaster->Close();
   CDS_DataMaster->SetCommandText(group(0));
-  CDS_DataMaster->DisableControls();
+  TControlsOff off(CDS_DataMaster);
   try {
     if (!indexFields.empty() || !indexName.empty()) CDS_DataMaster->SetIndexName(String());
     CDS_DataMaster->Open();
@@ -161,9 +161,7 @@ void TFormFerrowick::ListManyPicks(const String& Fields, std::vector<String> Cod
     // Closed, the list only takes its sort back for the next opening.
     if (!indexFields.empty()) CDS_DataMaster->SetIndexFieldNames(indexFields);
     else if (!indexName.empty()) CDS_DataMaster->SetIndexName(indexName);
-    CDS_DataMaster->EnableControls();
     throw;
   }
   CDS_DataMaster->SetCommandText(PickedCustomersStatement(Fields, Codes));
-  CDS_DataMaster->EnableControls();
 }

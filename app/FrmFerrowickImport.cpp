@@ -127,14 +127,10 @@ void TFormFerrowick::SpeedButton4Click(TObject* Sender) {
 void TFormFerrowick::ImportRows() {
   std::unordered_set<String> listed;
   TField* code = CDS_DataMaster->FieldByName(u"CORP_ID");
-  CDS_DataMaster->DisableControls();
-  try {
+  {
+    TControlsOff off(CDS_DataMaster);
     for (CDS_DataMaster->First(); !CDS_DataMaster->Eof(); CDS_DataMaster->Next()) listed.insert(code->AsString());
-  } catch (...) {
-    CDS_DataMaster->EnableControls();
-    throw;
   }
-  CDS_DataMaster->EnableControls();
 
   const Integer fields = DBGrid1->FieldCount();
   String lastFound;

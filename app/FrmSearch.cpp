@@ -140,18 +140,14 @@ Variant TFormSearchData::GetMutiValue(const String& FNAME) {
   String text;
   if (!set || picks->Count() == 0) return Variant(text);
   TField* field = set->FieldByName(FNAME);
-  set->DisableControls();
-  try {
+  {
+    TControlsOff off(set);
     for (Integer i = 0; i < picks->Count(); ++i) {
       set->GotoBookmark(picks->Items(i));
       text += field->AsString();
       text += u"\r\n";
     }
-  } catch (...) {
-    set->EnableControls();
-    throw;
   }
-  set->EnableControls();
   ShowStock();
   return Variant(text);
 }
@@ -355,27 +351,34 @@ void TFormSearchData::DBGrid1TitleButtonClick(TObject* Sender, String AFieldName
   // A large result is fetched whole and sorted: seconds.
   TBusyCursor busy;
   TClientDataSet* set = DS->DataSet() == TB ? TB : CDS_Query;
-  // The sort covers the whole result, not the packets fetched so far.
-  if (set == CDS_Query && CDS_Query->Active()) {
-    CDS_Query->DisableControls();
-    try {
+  {
+    // The grid hears one change: the rows fetched and the new order.
+    TControlsOff off(set);
+    // The sort covers the whole result, not the packets fetched so far.
+    if (set == CDS_Query && CDS_Query->Active())
       while (CDS_Query->GetNextPacket() > 0) {
       }
+    const String previous = set->IndexName();
+    TIndexDefs* defs = set->IndexDefs();
+    try {
+      // Replaced in one change: the data set sorts once by the new
+      // definition (not first back to its plain order), and not at all when
+      // the same title is clicked again.
+      defs->BeginUpdate();
+      try {
+        defs->Clear();
+        defs->Add(u"idIndex", AFieldName, {TIndexOption::ixNonMaintained});
+      } catch (...) {
+        defs->EndUpdate();
+        throw;
+      }
+      defs->EndUpdate();
+      set->SetIndexName(u"idIndex");
     } catch (...) {
-      CDS_Query->EnableControls();
+      defs->Clear();
+      if (!previous.empty()) set->SetIndexName(String());
       throw;
     }
-    CDS_Query->EnableControls();
-  }
-  const String previous = set->IndexName();
-  set->IndexDefs()->Clear();
-  set->IndexDefs()->Add(u"idIndex", AFieldName, {TIndexOption::ixNonMaintained});
-  try {
-    set->SetIndexName(u"idIndex");
-  } catch (...) {
-    set->IndexDefs()->Clear();
-    if (!previous.empty()) set->SetIndexName(String());
-    throw;
   }
   SearchEdit1->SetDataField(AFieldName);
   SearchEdit1->SetFocus();

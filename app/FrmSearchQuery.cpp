@@ -92,15 +92,15 @@ void TFormSearchData::SpeedButton1Click(TObject* Sender) {
   sqlLines_->Clear();
   sqlLines_->Add(u"SELECT " + sSelectField + u" FROM ");
   sqlLines_->Add(sTableName + u" ");
-  CDS_SQL->DisableControls();
-  const TBookmark at = CDS_SQL->Bookmark();
-  for (CDS_SQL->First(); !CDS_SQL->Eof(); CDS_SQL->Next())
-    sqlLines_->Add(ConditionLine(CDS_SQL->FieldByName(u"SQL_WHERE")->AsString(),
-                                 CDS_SQL->FieldByName(u"Col_Name")->AsString(),
-                                 CDS_SQL->FieldByName(u"SQL_GEN")->AsString(),
-                                 CDS_SQL->FieldByName(u"SCH_VALUE")->AsString()));
-  CDS_SQL->GotoBookmark(at);
-  CDS_SQL->EnableControls();
+  {
+    TControlsOff off(CDS_SQL);
+    const TBookmark at = CDS_SQL->Bookmark();
+    for (CDS_SQL->First(); !CDS_SQL->Eof(); CDS_SQL->Next())
+      sqlLines_->Add(
+          ConditionLine(CDS_SQL->FieldByName(u"SQL_WHERE")->AsString(), CDS_SQL->FieldByName(u"Col_Name")->AsString(),
+                        CDS_SQL->FieldByName(u"SQL_GEN")->AsString(), CDS_SQL->FieldByName(u"SCH_VALUE")->AsString()));
+    CDS_SQL->GotoBookmark(at);
+  }
   sqlLines_->Add(u" " + sSQLString);
 
   // A failing statement leaves CDS_Query as it was: its statement, and its
@@ -150,11 +150,12 @@ void TFormSearchData::SpeedButton2Click(TObject* Sender) {
     throw;
   }
   FillFieldLists();
-  CDS_SQL->DisableControls();
-  while (!CDS_SQL->IsEmpty()) {
-    CDS_SQL->First();
-    CDS_SQL->Delete();
+  {
+    TControlsOff off(CDS_SQL);
+    while (!CDS_SQL->IsEmpty()) {
+      CDS_SQL->First();
+      CDS_SQL->Delete();
+    }
   }
-  CDS_SQL->EnableControls();
   SetJoinItems(true);
 }

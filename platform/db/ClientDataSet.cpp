@@ -942,41 +942,54 @@ void TClientDataSet::ChangeOrder(const String& FieldNames, const String& IndexNa
   }
 }
 
+namespace {
+
+// The key that FieldNames (";"-separated), or else the definition Def
+// (nullptr: none), orders Columns by. Raises, naming Set, for an expression
+// index, an unknown field or a field that cannot be indexed.
+TIndexKey OrderKey(const std::vector<TColumn>& Columns, const String& FieldNames, const TIndexDef* Def,
+                   TComponent* Set) {
+  std::vector<String> names;
+  TIndexKey key;
+  std::vector<String> desc, caseIns;
+  bool allDesc = false, allCaseIns = false;
+  if (!FieldNames.empty()) {
+    names = SplitNameList(FieldNames);
+  } else if (Def) {
+    if (Def->Options().Contains(TIndexOption::ixExpression)) DatabaseErrorFmt(SExpressionIndex, {Def->Name()}, Set);
+    names = SplitNameList(Def->Fields());
+    desc = SplitNameList(Def->DescFields());
+    caseIns = SplitNameList(Def->CaseInsFields());
+    allDesc = Def->Options().Contains(TIndexOption::ixDescending);
+    allCaseIns = Def->Options().Contains(TIndexOption::ixCaseInsensitive);
+    key.Unique = Def->Options().Contains(TIndexOption::ixUnique) || Def->Options().Contains(TIndexOption::ixPrimary);
+  }
+  for (const String& n : names) {
+    std::size_t col = Columns.size();
+    for (std::size_t i = 0; i < Columns.size(); ++i)
+      if (SameText(Columns[i].Name, n)) col = i;
+    if (col == Columns.size()) DatabaseErrorFmt(DBConsts::SFieldNotFound, {n}, Set);
+    if (Columns[col].Kind == TKind::Bytes || IsBlobType(Columns[col].DataType))
+      DatabaseErrorFmt(SCannotIndexField, {Columns[col].Name}, Set);
+    key.Cols.push_back(col);
+    key.Desc.push_back(allDesc || InList(desc, n));
+    key.CaseIns.push_back(Columns[col].Kind == TKind::Text && (allCaseIns || InList(caseIns, n)));
+  }
+  if (!key.Active()) key.Unique = false;
+  return key;
+}
+
+}  // namespace
+
 // Makes the order of IndexName / IndexFieldNames the active one. Raises
 // (changing nothing) when they name unknown fields or indexes, or when a
 // unique index meets duplicate keys.
 void TClientDataSet::ApplyOrder(bool KeepRange) {
   auto& im = *impl_;
   if (!im.store) return;
-  const auto& cols = im.store->Columns();
-  std::vector<String> names;
-  TIndexKey indexKey;
-  std::vector<String> desc, caseIns;
-  bool allDesc = false, allCaseIns = false;
-  if (!indexFieldNames_.empty()) {
-    names = SplitNameList(indexFieldNames_);
-  } else if (!indexName_.empty() && !SameText(indexName_, SDefaultOrder)) {
-    TIndexDef* d = indexDefs_->Find(indexName_);
-    if (d->Options().Contains(TIndexOption::ixExpression)) DatabaseErrorFmt(SExpressionIndex, {d->Name()}, this);
-    names = SplitNameList(d->Fields());
-    desc = SplitNameList(d->DescFields());
-    caseIns = SplitNameList(d->CaseInsFields());
-    allDesc = d->Options().Contains(TIndexOption::ixDescending);
-    allCaseIns = d->Options().Contains(TIndexOption::ixCaseInsensitive);
-    indexKey.Unique = d->Options().Contains(TIndexOption::ixUnique) || d->Options().Contains(TIndexOption::ixPrimary);
-  }
-  for (const String& n : names) {
-    std::size_t col = cols.size();
-    for (std::size_t i = 0; i < cols.size(); ++i)
-      if (SameText(cols[i].Name, n)) col = i;
-    if (col == cols.size()) DatabaseErrorFmt(DBConsts::SFieldNotFound, {n}, this);
-    if (cols[col].Kind == TKind::Bytes || IsBlobType(cols[col].DataType))
-      DatabaseErrorFmt(SCannotIndexField, {cols[col].Name}, this);
-    indexKey.Cols.push_back(col);
-    indexKey.Desc.push_back(allDesc || InList(desc, n));
-    indexKey.CaseIns.push_back(cols[col].Kind == TKind::Text && (allCaseIns || InList(caseIns, n)));
-  }
-  if (!indexKey.Active()) indexKey.Unique = false;
+  const bool byName = indexFieldNames_.empty() && !indexName_.empty() && !SameText(indexName_, SDefaultOrder);
+  TIndexKey indexKey =
+      OrderKey(im.store->Columns(), indexFieldNames_, byName ? indexDefs_->Find(indexName_) : nullptr, this);
   std::vector<TRecordId> ids;
   if (indexKey.Active()) {
     ids = SortedIds(*im.store, indexKey);
@@ -998,10 +1011,20 @@ void TClientDataSet::ApplyOrder(bool KeepRange) {
 }
 
 void TClientDataSet::IndexDefsChanged() {
-  if (!Active() || indexName_.empty() || !impl_->store) return;
-  // The active definition changed or went: follow it, or fall back to the
-  // order the rows were added in.
+  auto& im = *impl_;
+  if (!Active() || indexName_.empty() || SameText(indexName_, SDefaultOrder) || !im.store) return;
+  // The active definition went: back to the order the rows were added in.
+  const TIndexDef* def = indexDefs_->FindDef(indexName_);
+  if (!def) {
+    indexName_.clear();
+    ApplyOrder(false);
+    return;
+  }
+  // It changed: follow it, or fall back when it can no longer be followed. A
+  // definition that orders as before (put back as it was) leaves the order,
+  // the range and the links alone.
   try {
+    if (OrderKey(im.store->Columns(), String(), def, this) == im.indexKey) return;
     ApplyOrder(false);
   } catch (const Exception&) {
     indexName_.clear();

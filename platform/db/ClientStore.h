@@ -247,6 +247,7 @@ struct TIndexKey {
   std::vector<bool> Desc, CaseIns;
   bool Unique = false;
   bool Active() const { return !Cols.empty(); }
+  bool operator==(const TIndexKey&) const = default;
 };
 
 // A key value converted to the column's kind.

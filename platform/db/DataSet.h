@@ -426,3 +426,30 @@ class TDataSet : public TComponent {
   Integer eventOldCur_ = -1;  // current position before the change being announced
   std::unique_ptr<TImpl> impl_;
 };
+
+// A data set's controls off for a scope: DisableControls at construction,
+// EnableControls on every way out, an exception's included. When the work
+// raised and EnableControls raises as well, the work's error is the one that
+// reaches the caller (the second is dropped); on a normal exit an error of
+// EnableControls reaches it. Scopes nest as DisableControls does. A null data
+// set, or one freed within the scope, is left alone: DataSet() answers it,
+// nullptr once freed.
+class TControlsOff {
+ public:
+  explicit TControlsOff(TDataSet* DataSet);
+  ~TControlsOff() noexcept(false);
+  TControlsOff(const TControlsOff&) = delete;
+  TControlsOff& operator=(const TControlsOff&) = delete;
+  TDataSet* DataSet() const { return watch_.dataSet; }
+
+ private:
+  // Hears the data set's freeing.
+  struct TWatch : TComponent {
+    explicit TWatch(TDataSet* DataSet);
+    ~TWatch() override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+    TDataSet* dataSet;
+  };
+  TWatch watch_;
+  int unwinding_;
+};

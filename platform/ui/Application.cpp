@@ -555,10 +555,10 @@ void TScreen::SetCursor(TCursor V) {
   ::SetCursor(Cursors(V));
 }
 
-TBusyCursor::TBusyCursor() {
-  if (!Screen) return;
-  saved_ = Screen->Cursor();
-  Screen->SetCursor(crHourGlass);
+TBusyCursor::TBusyCursor() : TBusyCursor(Screen ? Screen->Cursor() : crDefault) {}
+
+TBusyCursor::TBusyCursor(TCursor RestoreTo) : saved_(RestoreTo) {
+  if (Screen) Screen->SetCursor(crHourGlass);
 }
 
 void TBusyCursor::Restore() {

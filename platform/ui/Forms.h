@@ -675,12 +675,14 @@ extern THintWindowClass HintWindowClass;
 
 // The hourglass as Screen's cursor from construction until Restore or the
 // end of the object, whichever comes first; then the cursor shown before
-// comes back, on every path out of the work (an exception's included). The
-// program's one way of showing that it is busy. Without a Screen it does
-// nothing.
+// comes back (or RestoreTo, for work that ends on a set cursor whatever was
+// shown before it), on every path out of the work (an exception's included).
+// The program's one way of showing that it is busy. Without a Screen it
+// does nothing.
 class TBusyCursor {
  public:
   TBusyCursor();
+  explicit TBusyCursor(TCursor RestoreTo);
   ~TBusyCursor() { Restore(); }
   TBusyCursor(const TBusyCursor&) = delete;
   TBusyCursor& operator=(const TBusyCursor&) = delete;

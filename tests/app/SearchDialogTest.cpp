@@ -20,6 +20,7 @@
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
+#include "tests/support/ChangeCounter.h"
 
 using namespace morvektest;
 
@@ -36,6 +37,14 @@ String Replaced(String Text, const String& From, const String& To) {
 // wildcards around the keyword, for a bound parameter.
 String Pattern(Integer Mode, const String& Keyword) {
   return Mode == 0 ? Keyword : Mode == 1 ? Keyword + u"%" : u"%" + Keyword + u"%";
+}
+
+// The grid column that shows Field.
+Integer ColumnOf(TqxDBGrid* Grid, const String& Field) {
+  for (Integer i = 0; i < Grid->FieldCount(); ++i)
+    if (Grid->Fields(i)->FieldName() == Field) return i + Grid->IndicatorOffset();
+  ADD_FAILURE() << "no column shows " << StringToUtf8(Field);
+  return -1;
 }
 
 }  // namespace
@@ -888,6 +897,56 @@ TEST_F(SearchDialogTest, ATitleClickSortsTheWholeResult) {
   EXPECT_EQ(searchField, u"CORP_NAME");
   EXPECT_TRUE(searchFocused);
   EXPECT_EQ(byId, (std::vector<String>{u"G00000", u"G00001", u"G00002", u"G00003", u"G00004"}));
+}
+
+// Each title click, on a new title or on the one in force again, with the
+// list shown and with a result shown, tells the grid of one change and
+// leaves the data set ordered by the clicked field.
+TEST_F(SearchDialogTest, EachTitleClickTellsTheGridOfOneChange) {
+  TFormFerrowick* w = ShowWindow(SearchDatabase());
+  TFormSearchData* d = open(w, fieldList(w));
+  testsupport::TChangeCounter counter;
+  struct Seen {
+    String Shown, Field, OrderedBy;
+    Integer Changes;
+  };
+  std::vector<Seen> seen;
+  // The grid reports a title click once the mouse is released and the
+  // message is handled: each click is a step, read at the start of the next.
+  std::vector<std::function<void()>> steps{[&] { counter.SetDataSource(d->DS); }};
+  auto clickTitles = [&](const String& Shown) {
+    for (const String field : {u"CORP_NAME", u"CORP_ID", u"CORP_ID", u"CORP_NAME"}) {
+      steps.push_back([&, field] {
+        // Apart enough that a click on the same title is no double click.
+        advance(1000);
+        counter.Changes = 0;
+        clickAt(d->DBGrid1, cellCentre(d->DBGrid1, ColumnOf(d->DBGrid1, field), 0));
+      });
+      steps.push_back([&, Shown, field] {
+        auto* set = static_cast<TClientDataSet*>(d->DS->DataSet());
+        seen.push_back(
+            {Shown, field, set->IndexFieldCount() == 1 ? set->IndexFields(0)->FieldName() : String(), counter.Changes});
+      });
+    }
+  };
+  clickTitles(u"the list");
+  steps.push_back([&] {
+    inputs(d, u"CORP_NAME", 2, u"公司");
+    click(d->SpeedButton1);
+  });
+  steps.push_back([&] { EXPECT_EQ(d->DS->DataSet(), d->CDS_Query) << "the search found rows"; });
+  clickTitles(u"a result");
+  steps.push_back([&] {
+    counter.SetDataSource(nullptr);
+    click(d->BDCMDNOT);
+  });
+  run(d, steps);
+  ASSERT_EQ(seen.size(), 8u);
+  for (const Seen& s : seen) {
+    const std::string label = StringToUtf8(s.Shown + u", " + s.Field);
+    EXPECT_EQ(s.Changes, 1) << label;
+    EXPECT_EQ(s.OrderedBy, s.Field) << label;
+  }
 }
 
 // For a person to look at: the dialog with two conditions and a sorted

@@ -245,38 +245,32 @@ void TqxLookupDlg::ApplySearchOrder() {
   if (fields.Count() == 0) return;
   qxIncrementalSearch1->SetSearchField(String());
   const bool reorder = !Options.Contains(LDO::opDisableReorderColumns);
-  ds->DisableControls();
-  try {
-    if (fields.Count() > 0 && qxDBGrid1->UseTFields()) qxApplySelectedFields(ds, qxDBGrid1->Selected());
-    bool first = true;
-    if (qxDBGrid1->UseTFields()) {
-      Integer index = 0;
-      for (Integer i = 0; i < fields.Count(); ++i) {
-        TField* f = ds->FindField(fields.Strings(i));
-        if (!f || !f->Visible()) continue;
-        if (reorder) f->SetIndex(index++);
-        if (first) qxIncrementalSearch1->SetSearchField(f->FieldName());
-        first = false;
-      }
-    } else {
-      TStrings* selected = qxDBGrid1->Selected();
-      for (Integer i = 0; i < fields.Count(); ++i) {
-        Integer line = -1;
-        for (Integer j = 0; j < selected->Count() && line < 0; ++j)
-          if (SameText(qxGetSelectedAttribute(selected, selected->Strings(j), qxsaFieldName), fields.Strings(i)))
-            line = j;
-        if (line < 0) continue;
-        if (reorder && i < selected->Count()) selected->Move(line, i);
-        if (first) qxIncrementalSearch1->SetSearchField(fields.Strings(i));
-        first = false;
-      }
-      qxDBGrid1->ApplySelected();
+  TControlsOff off(ds);
+  if (fields.Count() > 0 && qxDBGrid1->UseTFields()) qxApplySelectedFields(ds, qxDBGrid1->Selected());
+  bool first = true;
+  if (qxDBGrid1->UseTFields()) {
+    Integer index = 0;
+    for (Integer i = 0; i < fields.Count(); ++i) {
+      TField* f = ds->FindField(fields.Strings(i));
+      if (!f || !f->Visible()) continue;
+      if (reorder) f->SetIndex(index++);
+      if (first) qxIncrementalSearch1->SetSearchField(f->FieldName());
+      first = false;
     }
-  } catch (...) {
-    ds->EnableControls();
-    throw;
+  } else {
+    TStrings* selected = qxDBGrid1->Selected();
+    for (Integer i = 0; i < fields.Count(); ++i) {
+      Integer line = -1;
+      for (Integer j = 0; j < selected->Count() && line < 0; ++j)
+        if (SameText(qxGetSelectedAttribute(selected, selected->Strings(j), qxsaFieldName), fields.Strings(i)))
+          line = j;
+      if (line < 0) continue;
+      if (reorder && i < selected->Count()) selected->Move(line, i);
+      if (first) qxIncrementalSearch1->SetSearchField(fields.Strings(i));
+      first = false;
+    }
+    qxDBGrid1->ApplySelected();
   }
-  ds->EnableControls();
 }
 
 void TqxLookupDlg::KeyComboChange() {

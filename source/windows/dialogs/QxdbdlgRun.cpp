@@ -157,18 +157,6 @@ Integer NameCount(const String& Names) {
   return n;
 }
 
-// The data set's controls disabled while the chosen record is written,
-// enabled again on every way out.
-struct TControlsOff {
-  TDataSet* DataSet;
-  explicit TControlsOff(TDataSet* D) : DataSet(D) {
-    if (DataSet) DataSet->DisableControls();
-  }
-  ~TControlsOff() {
-    if (DataSet) DataSet->EnableControls();
-  }
-};
-
 }  // namespace
 
 IMPLEMENT_CLASS_WITH(TqxDBLookupComboDlg, TqxDBCustomLookupCombo, PublishLookupComboDlg)

@@ -136,13 +136,12 @@ bool UsesLocate(TDataSet* DataSet, const TSearch& S, bool UseLocateMethod) {
                              qxIsKindOfNamed(DataSet, u"TCustomADODataSet"));
 }
 
-// Restores what the scan changed, whatever way it ends.
-class TScanGuard {
+// Takes the data set back to the record the scan started on, whatever way
+// the scan ends, unless it found its record.
+class TBackToStart {
  public:
-  explicit TScanGuard(TDataSet* DataSet) : ds_(DataSet), start_(DataSet->GetBookmark()) {}
-  ~TScanGuard() {
-    if (disabled_) ds_->EnableControls();
-    if (cursorSet_ && Screen) Screen->SetCursor(crDefault);
+  explicit TBackToStart(TDataSet* DataSet) : ds_(DataSet), start_(DataSet->GetBookmark()) {}
+  ~TBackToStart() {
     if (found_) return;
     try {
       if (!start_.Empty() && ds_->BookmarkValid(start_)) ds_->GotoBookmark(start_);
@@ -150,22 +149,14 @@ class TScanGuard {
       // The start record may be gone: staying elsewhere is all that is left.
     }
   }
-  TScanGuard(const TScanGuard&) = delete;
-  TScanGuard& operator=(const TScanGuard&) = delete;
-  void Hourglass() {
-    if (Screen) Screen->SetCursor(crHourGlass);
-    cursorSet_ = true;
-  }
-  void Disable() {
-    ds_->DisableControls();
-    disabled_ = true;
-  }
+  TBackToStart(const TBackToStart&) = delete;
+  TBackToStart& operator=(const TBackToStart&) = delete;
   void Found() { found_ = true; }
 
  private:
   TDataSet* ds_;
   TBookmark start_;
-  bool disabled_ = false, cursorSet_ = false, found_ = false;
+  bool found_ = false;
 };
 
 }  // namespace
@@ -204,14 +195,17 @@ bool qxLocateValue(bool FromBeginning, TDataSet* DataSet, const String& FieldNam
   bool result = false, nextOnly = false;
   if (IndexShortcut(FromBeginning, DataSet, s, result, nextOnly)) return result;
 
-  TScanGuard guard(DataSet);
+  // Left in reverse: the controls come back, then the cursor, then the
+  // start record when nothing was found.
+  TBackToStart back(DataSet);
   if (FromBeginning) DataSet->First();
-  guard.Hourglass();
+  TBusyCursor busy(crDefault);
   bool found = FromBeginning && !DataSet->Eof() && s.Matches();
+  const bool disable =
+      !found && (s.Memo || field->FieldKind() == TFieldKind::fkCalculated ||
+                 field->FieldKind() == TFieldKind::fkLookup || !qxIsKindOfNamed(DataSet, u"TBDEDataSet"));
+  TControlsOff off(disable ? DataSet : nullptr);
   if (!found) {
-    const bool disable = s.Memo || field->FieldKind() == TFieldKind::fkCalculated ||
-                         field->FieldKind() == TFieldKind::fkLookup || !qxIsKindOfNamed(DataSet, u"TBDEDataSet");
-    if (disable) guard.Disable();
     if (!s.Memo && FromBeginning && UsesLocate(DataSet, s, UseLocateMethod)) {
       TLocateOptions options;
       if (!CaseSensitive) options += TLocateOption::loCaseInsensitive;
@@ -230,7 +224,7 @@ bool qxLocateValue(bool FromBeginning, TDataSet* DataSet, const String& FieldNam
     }
   }
   if (found) {
-    guard.Found();
+    back.Found();
     DataSet->UpdateCursorPos();
     DataSet->Resync({TResyncModeItem::rmExact, TResyncModeItem::rmCenter});
   }

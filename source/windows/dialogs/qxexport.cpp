@@ -281,15 +281,14 @@ void TqxExportOptions::ExportToStream(TStream* Stream) {
 // record goes back to its bookmark and onto the grid row it was on.
 void TqxExportOptions::SaveFromGrid(TStream* Stream) {
   auto* grid = static_cast<TqxDBGrid*>(FOwner);
-  TDataSet* ds = grid->DataSource()->DataSet();
-  qxdialogs::TqxExportWatch watch(ds);
-  ds->DisableControls();
+  TControlsOff off(grid->DataSource()->DataSet());
+  TDataSet* ds = off.DataSet();
   TBookmark mark = ds->GetBookmark();
   const Integer savedRow = grid->GetActiveRow();
   auto restore = [&] {
     // A grid freed by the message processing is not touched again, nor a
     // freed data set.
-    if (FReleased || !watch.DataSet()) return;
+    if (FReleased || !off.DataSet()) return;
     if (!mark.Empty() && ds->Active()) {
       ds->GotoBookmark(mark);
       Integer moved = 0;
@@ -302,26 +301,17 @@ void TqxExportOptions::SaveFromGrid(TStream* Stream) {
       if (moved != 0) grid->SetActiveRow(savedRow);
     }
   };
-  auto enable = [&] {
-    if (watch.DataSet()) ds->EnableControls();
-  };
   try {
     Run(Stream);
   } catch (...) {
     try {
       restore();
     } catch (...) {
+      // The run's error is the one to report.
     }
-    enable();
     throw;
   }
-  try {
-    restore();
-  } catch (...) {
-    enable();
-    throw;
-  }
-  enable();
+  restore();
 }
 
 void TqxExportOptions::Run(TStream* Stream) {

@@ -38,20 +38,6 @@ Variant TableVariable(TObject* DataSet, const String& Name) {
   return v;
 }
 
-// The hourglass and disabled controls for the time of a range change.
-// The controls come back before the cursor does.
-class TBusyDataSet {
- public:
-  explicit TBusyDataSet(TDataSet* DataSet) : dataSet_(DataSet) { dataSet_->DisableControls(); }
-  ~TBusyDataSet() { dataSet_->EnableControls(); }
-  TBusyDataSet(const TBusyDataSet&) = delete;
-  TBusyDataSet& operator=(const TBusyDataSet&) = delete;
-
- private:
-  TBusyCursor busy_;
-  TDataSet* dataSet_;
-};
-
 bool TextSuitsField(TField* Field, const String& Text) {
   switch (Field->DataType()) {
     case TFieldType::ftSmallint: case TFieldType::ftInteger: case TFieldType::ftWord: case TFieldType::ftAutoInc:
@@ -86,7 +72,8 @@ bool NarrowLibraryTable(TDataSet* DataSet, TField* Field, const String& Text, In
   if (Truthy(TableVariable(DataSet, u"NarrowSearch"))) {
     TDataSource* source = qxGetDataSourceProp(DataSet);
     TDataSet* target = source && source->DataSet() ? source->DataSet() : DataSet;
-    TBusyDataSet busy(DataSet);
+    TBusyCursor busy;
+    TControlsOff off(DataSet);
     if (IsStringType(Field->DataType())) {
       if (Text.empty()) {
         qxSetVariable(target, u"FastCancelRange", Variant(true));
@@ -106,7 +93,8 @@ bool NarrowLibraryTable(TDataSet* DataSet, TField* Field, const String& Text, In
   }
   if (Truthy(TableVariable(DataSet, u"SyncSQLByRange")) && Truthy(TableVariable(DataSet, u"IsSQLBased")) &&
       !qxGetMasterSource(DataSet)) {
-    TBusyDataSet busy(DataSet);
+    TBusyCursor busy;
+    TControlsOff off(DataSet);
     if (Text.empty()) {
       qxSetVariable(DataSet, u"FastCancelRange", Variant(true));
     } else {
@@ -310,7 +298,8 @@ void qxApplyIndexRange(TDataSet* DataSet, TIndexDef* Definition) {
     return;
   }
   if (UpperCase(VarToStr(TableVariable(DataSet, u"IndexName"))) == UpperCase(Definition->Name())) return;
-  TBusyDataSet busy(DataSet);
+  TBusyCursor busy;
+  TControlsOff off(DataSet);
   const std::vector<String> names = qx::SplitItems(Definition->Fields(), u";");
   std::vector<Variant> kept;
   for (const String& name : names) {

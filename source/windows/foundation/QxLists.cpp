@@ -127,33 +127,27 @@ void qxBuildSelectedFields(TDataSet* DataSet, TStrings* List) {
 }
 
 void qxApplySelectedFields(TDataSet* DataSet, TStrings* List) {
-  DataSet->DisableControls();
-  try {
-    for (Integer i = 0; i < DataSet->FieldCount(); ++i) DataSet->Fields()->Fields(i)->SetVisible(false);
-    for (Integer n = 0; List && n < List->Count(); ++n) {
-      TStringList* items = Create<TStringList>();
-      try {
-        qxStrSplit(List->Strings(n), kTab, items);
-        if (qxHasFieldNamed(DataSet, items->Strings(0))) {
-          TField* field = DataSet->FieldByName(items->Strings(0));
-          const Integer width = StrToInt(items->Strings(1));
-          const String title = items->Strings(2);
-          field->SetDisplayWidth(width);
-          field->SetDisplayLabel(title);
-          field->SetIndex(n);
-          field->SetVisible(true);
-        }
-      } catch (...) {
-        items->Free();
-        throw;
+  TControlsOff off(DataSet);
+  for (Integer i = 0; i < DataSet->FieldCount(); ++i) DataSet->Fields()->Fields(i)->SetVisible(false);
+  for (Integer n = 0; List && n < List->Count(); ++n) {
+    TStringList* items = Create<TStringList>();
+    try {
+      qxStrSplit(List->Strings(n), kTab, items);
+      if (qxHasFieldNamed(DataSet, items->Strings(0))) {
+        TField* field = DataSet->FieldByName(items->Strings(0));
+        const Integer width = StrToInt(items->Strings(1));
+        const String title = items->Strings(2);
+        field->SetDisplayWidth(width);
+        field->SetDisplayLabel(title);
+        field->SetIndex(n);
+        field->SetVisible(true);
       }
+    } catch (...) {
       items->Free();
+      throw;
     }
-  } catch (...) {
-    DataSet->EnableControls();
-    throw;
+    items->Free();
   }
-  DataSet->EnableControls();
 }
 
 // ---- Control types ------------------------------------------------------------------------------

@@ -242,18 +242,12 @@ void TqxBookmarkList::AssignSorted(std::vector<Byte>&& Unsorted, Integer Stride)
 void TqxBookmarkList::Delete() {
   TDataSet* ds = DataSet();
   if (!ds) return;
-  ds->DisableControls();
-  try {
-    for (Integer i = FCount - 1; i >= 0; --i) {
-      ds->GotoBookmark(Scratch(Bytes(i), 0));
-      ds->Delete();
-      RemoveAt(i);
-    }
-  } catch (...) {
-    ds->EnableControls();
-    throw;
+  TControlsOff off(ds);
+  for (Integer i = FCount - 1; i >= 0; --i) {
+    ds->GotoBookmark(Scratch(Bytes(i), 0));
+    ds->Delete();
+    RemoveAt(i);
   }
-  ds->EnableControls();
 }
 
 bool TqxBookmarkList::Refresh() {

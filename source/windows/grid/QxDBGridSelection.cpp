@@ -3,45 +3,10 @@
 // record is selected, rebuilt at each paint at O(visible rows x log M).
 // Without a data source with a data set these operations do nothing.
 #include <algorithm>
-#include <exception>
 
 #include "platform/core/FileUtils.h"
 #include "source/windows/foundation/QxIndexes.h"
 #include "source/windows/grid/Qxdbgrid.h"
-
-namespace qxgrid {
-namespace {
-
-// Disables the data set's controls for the scope; they come back on every
-// exit. While an error is on its way out, a second one from the controls'
-// refresh is dropped so that the first reaches the caller.
-class TControlsOff {
- public:
-  explicit TControlsOff(TDataSet* DataSet) : ds_(DataSet), unwinding_(std::uncaught_exceptions()) {
-    ds_->DisableControls();
-  }
-  ~TControlsOff() noexcept(false) {
-    if (std::uncaught_exceptions() == unwinding_) {
-      ds_->EnableControls();
-      return;
-    }
-    try {
-      ds_->EnableControls();
-    } catch (...) {
-    }
-  }
-  TControlsOff(const TControlsOff&) = delete;
-  TControlsOff& operator=(const TControlsOff&) = delete;
-
- private:
-  TDataSet* ds_;
-  int unwinding_;
-};
-
-}  // namespace
-}  // namespace qxgrid
-
-using namespace qxgrid;
 
 bool TqxDBGrid::Before(const TBookmark& A, const TBookmark& B) {
   const Integer c = qxCompareBookmarks(FDataLink->DataSet(), A, B);

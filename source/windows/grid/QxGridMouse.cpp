@@ -216,14 +216,8 @@ void TqxCustomDBGrid::OpenURLCell(const TGridCoord& C) {
   DoURLOpen(link, field, useDefault);
   if (!useDefault) return;
   link = qxMailToLink(link);
-  Screen->SetCursor(crHourGlass);
-  try {
-    ShellExecute(Handle(), u"OPEN", link, u"", u"", SW_SHOWNORMAL);
-  } catch (...) {
-    Screen->SetCursor(crDefault);
-    throw;
-  }
-  Screen->SetCursor(crDefault);
+  TBusyCursor busy(crDefault);
+  ShellExecute(Handle(), u"OPEN", link, u"", u"", SW_SHOWNORMAL);
 }
 
 // Ctrl or Shift toggles the clicked record; a plain left press with

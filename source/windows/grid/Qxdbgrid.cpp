@@ -145,13 +145,14 @@ void TqxDBGrid::RedrawGrid() {
   ResetProportionalWidths();
   if (FOptions.Contains(QO::dgProportionalColResize)) LayoutModified();
   InitControls();
-  ds->DisableControls();
+  // The flags change once the controls are back on, so the refresh that
+  // EnableControls sends still finds the redraw under way.
   auto done = [&] {
-    ds->EnableControls();
     redrawingGrid = false;
     initialized = true;
   };
   try {
+    TControlsOff off(ds);
     CurrentCustomEdit = nullptr;
     if (FControlInfoInDataset)
       qxRemoveStaleFieldEntries(ds, qxGetControlTypeProp(ds), qxGetLookupFieldsProp(ds), qxGetLookupLinksProp(ds));

@@ -1,5 +1,6 @@
 // Storage, field binding and the orders of client data sets.
 #include "CdsSupport.h"
+#include "tests/support/ChangeCounter.h"
 
 using namespace cdstest;
 
@@ -253,6 +254,49 @@ TEST(CdsOrder, IndexDefsFollowedWhileActive) {
   cds->IndexDefs()->Clear();
   EXPECT_EQ(cds->IndexName(), u"");
   EXPECT_EQ(Ids(cds.get()), (std::vector<int>{1, 2, 3}));
+}
+
+// The title click's steps with the definitions replaced in one change: a
+// definition on another field orders the set once, one that orders as the
+// one in force changes nothing (the order, a range, the links), and naming
+// the index in force again does nothing either.
+TEST(CdsOrder, AnActiveIndexRedefinedAsOneChangeReordersOnceOrNotAtAll) {
+  auto cds = MakeCds();
+  Fill(cds.get(), {{1, u"B"}, {2, u"A"}, {3, u"C"}, {4, u"D"}});
+  TDataSource source(nullptr);
+  source.SetDataSet(cds.get());
+  testsupport::TChangeCounter counter;
+  counter.SetDataSource(&source);
+  auto click = [&](const char16_t* Field) {
+    counter.Changes = 0;
+    TIndexDefs* defs = cds->IndexDefs();
+    defs->BeginUpdate();
+    defs->Clear();
+    defs->Add(u"idIndex", Field, {TIndexOption::ixNonMaintained});
+    defs->EndUpdate();
+    cds->SetIndexName(u"idIndex");
+    return counter.Changes;
+  };
+  const struct {
+    const char16_t* Field;
+    int Changes;
+    std::vector<int> Order;
+  } cases[] = {
+      {u"NAME", 1, {2, 1, 3, 4}},
+      {u"ID", 1, {1, 2, 3, 4}},
+      {u"ID", 0, {1, 2, 3, 4}},
+      {u"NAME", 1, {2, 1, 3, 4}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(click(c.Field), c.Changes) << U8(c.Field);
+    EXPECT_EQ(cds->IndexName(), u"idIndex");
+    EXPECT_EQ(Ids(cds.get()), c.Order) << U8(c.Field);
+  }
+  cds->SetRange({u"B"}, {u"C"});
+  EXPECT_EQ(Ids(cds.get()), (std::vector<int>{1, 3}));
+  EXPECT_EQ(click(u"NAME"), 0);
+  EXPECT_EQ(Ids(cds.get()), (std::vector<int>{1, 3})) << "the range outlives a definition put back as it was";
+  counter.SetDataSource(nullptr);
 }
 
 TEST(CdsOrder, FilterAndIndexTogether) {

@@ -183,6 +183,86 @@ TEST(DataLinkWindow, DisabledControlsHearNothingAndTheOutermostEnableSendsOneCha
   t.ds->Cancel();
 }
 
+namespace {
+
+// A link whose refresh raises while Raise is set.
+class TRaisingLink : public TRecLink {
+ public:
+  bool Raise = false;
+
+ protected:
+  void DataSetChanged() override {
+    if (Raise) throw Exception(u"the refresh failed");
+    TRecLink::DataSetChanged();
+  }
+};
+
+}  // namespace
+
+// The controls-off scope turns them back on whatever way the work ends; when
+// the work raised, an error of the refresh is dropped so that the work's
+// own reaches the caller.
+TEST(DataLinkWindow, TheControlsOffScopeTurnsThemBackOnAndKeepsTheFirstError) {
+  const struct {
+    const char* Label;
+    bool WorkRaises, RefreshRaises;
+    String Reaching;  // the error's message reaching the caller
+  } cases[] = {
+      {"the work returns", false, false, u""},
+      {"the work raises", true, false, u"the work failed"},
+      {"the refresh raises after the work returned", false, true, u"the refresh failed"},
+      {"the refresh raises while the work's error is on its way out", true, true, u"the work failed"},
+  };
+  for (const auto& c : cases) {
+    Linked t;
+    TRaisingLink raising;
+    raising.SetDataSource(&t.src);
+    raising.Raise = c.RefreshRaises;
+    t.big.Log.clear();
+    String reached;
+    try {
+      TControlsOff off(t.ds.get());
+      EXPECT_TRUE(t.ds->ControlsDisabled()) << c.Label;
+      t.ds->Next();
+      if (c.WorkRaises) throw Exception(u"the work failed");
+    } catch (const Exception& e) {
+      reached = e.Message;
+    }
+    EXPECT_EQ(reached, c.Reaching) << c.Label;
+    EXPECT_FALSE(t.ds->ControlsDisabled()) << c.Label;
+    if (!c.RefreshRaises) {
+      EXPECT_EQ(t.big.Log, (std::vector<std::string>{"changed"})) << c.Label;
+    }
+    raising.SetDataSource(nullptr);
+  }
+}
+
+// Scopes nest as DisableControls does; a null data set, or one freed within
+// the scope, is left alone.
+TEST(DataLinkWindow, TheControlsOffScopeNestsAndLeavesANullOrFreedDataSetAlone) {
+  Linked t;
+  t.big.Log.clear();
+  {
+    TControlsOff outer(t.ds.get());
+    { TControlsOff inner(t.ds.get()); }
+    EXPECT_TRUE(t.ds->ControlsDisabled());
+    EXPECT_TRUE(t.big.Log.empty());
+  }
+  EXPECT_FALSE(t.ds->ControlsDisabled());
+  EXPECT_EQ(t.big.Log, (std::vector<std::string>{"changed"}));
+
+  { TControlsOff none(nullptr); }
+
+  auto doomed = MakeSet(3);
+  doomed->Open();
+  {
+    TControlsOff off(doomed.get());
+    EXPECT_EQ(off.DataSet(), doomed.get());
+    doomed.reset();
+    EXPECT_EQ(off.DataSet(), nullptr);
+  }
+}
+
 TEST(DataLinkWindow, FieldDataLinkFollowsItsField) {
   auto ds = MakeSet(3);
   TDataSource src(nullptr);

@@ -3,6 +3,7 @@
 // route, mouse enter and leave, and the cursor (the busy cursor's scope on
 // every way out of the work).
 #include <functional>
+#include <optional>
 
 #include "UiTestControls.h"
 #include "tests/support_ui/TestCursor.h"
@@ -253,6 +254,7 @@ TEST_F(MouseTest, TheBusyCursorGivesBackTheEarlierCursorOnEveryWayOut) {
     const char* Label;
     std::function<void(TBusyCursor&)> Work;
     TCursor After;  // the screen's cursor once the scope is left
+    std::optional<TCursor> RestoreTo = std::nullopt;  // given to the busy cursor
   } cases[] = {
       {"the work returns", [](TBusyCursor&) {}, crCross},
       {"the work raises", [](TBusyCursor&) { throw Exception(u"the import failed"); }, crCross},
@@ -266,12 +268,25 @@ TEST_F(MouseTest, TheBusyCursorGivesBackTheEarlierCursorOnEveryWayOut) {
          Screen->SetCursor(crDrag);
        },
        crDrag},
+      // Told the cursor to end on, it ends on that one instead.
+      {"the work returns, ending on the given cursor", [](TBusyCursor&) {}, crDefault, crDefault},
+      {"the work raises, ending on the given cursor", [](TBusyCursor&) { throw Exception(u"the link failed"); },
+       crDefault, crDefault},
+      {"the cursor is given back early, as given",
+       [](TBusyCursor& busy) {
+         busy.Restore();
+         EXPECT_EQ(Screen->Cursor(), crHandPoint);
+       },
+       crHandPoint, crHandPoint},
   };
   show(f);
   for (const auto& c : cases) {
     Screen->SetCursor(crCross);
     try {
-      TBusyCursor busy;
+      std::optional<TBusyCursor> made;
+      if (c.RestoreTo) made.emplace(*c.RestoreTo);
+      else made.emplace();
+      TBusyCursor& busy = *made;
       EXPECT_EQ(Screen->Cursor(), crHourGlass) << c.Label;
       mouseMove(f, {100, 100});
       EXPECT_EQ(CursorName(GetCursor()), u"IDC_WAIT") << c.Label;
