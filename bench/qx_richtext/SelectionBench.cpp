@@ -64,28 +64,27 @@ void SelectionChange(benchmark::State& state) {
   const Integer formatted = (count / 2) * kStep + 3, plain = (count / 2 + 1) * kStep + 3;
   double seconds = 0;
   std::string fault = "the editor window was not shown";
-  editorwindow::WhenUp(
-      [&](TqxRichEditForm* w) {
-        TqxDBRichEdit* edit = w->RichEdit1;
-        fault.clear();
-        // Once untimed: the page around the two paragraphs is laid out and
-        // shown, and the states are seen to follow the caret.
-        edit->SetSelStart(plain);
+  editorwindow::WhenUp([&](TqxRichEditForm* w) {
+    TqxDBRichEdit* edit = w->RichEdit1;
+    fault.clear();
+    // Once untimed: the page around the two paragraphs is laid out and
+    // shown, and the states are seen to follow the caret.
+    edit->SetSelStart(plain);
+    Application->ProcessMessages();
+    edit->SetSelStart(formatted);
+    Application->ProcessMessages();
+    if (!w->BoldButton->Down()) fault = "the bold button does not follow the caret";
+    bool onFormatted = true;
+    for (auto _ : state) {
+      onFormatted = !onFormatted;
+      seconds += cpuratio::Seconds([&] {
+        edit->SetSelStart(onFormatted ? formatted : plain);
         Application->ProcessMessages();
-        edit->SetSelStart(formatted);
-        Application->ProcessMessages();
-        if (!w->BoldButton->Down()) fault = "the bold button does not follow the caret";
-        bool onFormatted = true;
-        for (auto _ : state) {
-          onFormatted = !onFormatted;
-          seconds += cpuratio::Seconds([&] {
-            edit->SetSelStart(onFormatted ? formatted : plain);
-            Application->ProcessMessages();
-          });
-        }
-        if (w->BoldButton->Down() != onFormatted) fault = "the bold button does not follow the caret";
-        w->SetModalResult(mrCancel);
       });
+    }
+    if (w->BoldButton->Down() != onFormatted) fault = "the bold button does not follow the caret";
+    w->SetModalResult(mrCancel);
+  });
   caller->Execute();
   if (!fault.empty()) state.SkipWithError(fault.c_str());
   static_cast<TCustomForm*>(caller->Owner())->Free();

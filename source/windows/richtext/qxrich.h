@@ -215,9 +215,9 @@ class TqxRichEditForm : public TForm {
   TSaveDialog* SaveDialog1 = nullptr;
 
   // ---- Fields ----
-  bool tempDown = false;            // a toggle button's state before the click being handled
-  TNotifyEvent OrigOnHint;          // the application's hint handler while the window is open
-  TCanvas* FCanvas = nullptr;       // scratch canvas of the colour menu's drawing
+  bool tempDown = false;              // a toggle button's state before the click being handled
+  TNotifyEvent OrigOnHint;            // the application's hint handler while the window is open
+  TCanvas* FCanvas = nullptr;         // scratch canvas of the colour menu's drawing
   TWinControl* OldParent1 = nullptr;  // former parents of the caller's user buttons
   TWinControl* OldParent2 = nullptr;
   TqxCustomRichEdit* OrigRichEdit = nullptr;  // the caller's rich edit (set by Execute)
