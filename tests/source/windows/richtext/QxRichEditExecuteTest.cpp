@@ -8,52 +8,19 @@
 #include "platform/db/Fields.h"
 #include "source/windows/foundation/QxFieldChecks.h"
 #include "source/windows/foundation/QxPlatform.h"
+#include "tests/source/windows/richtext/QxRichEditNoteTable.h"
 #include "tests/source/windows/richtext/QxRichEditorSupport.h"
 #include "tests/support/FbTestDatabase.h"
 
 namespace {
 
-// 臺北 in bold, then 客戶.
-constexpr const char16_t* kRtf = u"{\\rtf1\\ansi {\\b \\u33274?\\u21271?} \\u23458?\\u25142?}";
-
 class QxRichEditExecute : public QxRichEditorFixture {};
 
-class QxRichEditExecuteFirebird : public QxRichEditorFixture {
+class QxRichEditExecuteFirebird : public QxRichEditNoteTable<QxRichEditorFixture> {
  protected:
   void SetUp() override {
     QxRichEditorFixture::SetUp();
-    db = std::make_unique<fbtest::TempDatabase>(fbtest::Access::Remote);
-    db->RunScript(String(u"create table NOTE (ID integer not null primary key, WMEMO blob sub_type text, "
-                         u"BBLOB blob sub_type 0, VC varchar(200));"
-                         u"insert into NOTE values (1, '") +
-                  kRtf + u"', '" + kRtf + u"', '" + kRtf +
-                  u"');"
-                  u"insert into NOTE values (2, '臺北的客戶', '臺北的客戶', '臺北的客戶');");
-    providerSet(db->Database(), u"select ID, WMEMO, BBLOB, VC from NOTE order by ID", 100);
-  }
-  TqxDBRichEdit* bound(const String& Field, bool AutoDisplay, Integer Top) {
-    auto* e = new TqxDBRichEdit(form);
-    e->SetBounds(10, Top, 300, 80);
-    e->SetAutoDisplay(AutoDisplay);
-    e->SetParent(form);
-    e->SetDataSource(source);
-    e->SetDataField(Field);
-    return e;
-  }
-  void toRecord(Integer Id) {
-    cds->First();
-    while (cds->FieldByName(u"ID")->AsInteger() != Id) cds->Next();
-  }
-  String stored(Integer Id, const String& Column) {
-    auto att = db->Attach();
-    fb::Transaction tr = att->StartTransaction();
-    fb::ResultSet rs = att->Execute(tr, u"select " + Column + u" from NOTE where ID = ?", {fb::Value::Int(Id)});
-    tr.Commit();
-    if (rs.Rows.size() != 1) return u"<missing>";
-    const fb::Value& v = rs.Rows[0][0];
-    if (v.GetKind() != fb::Value::Kind::Bytes) return v.IsNull() ? String() : v.AsText();
-    const TBytes& b = v.AsBytes();
-    return Utf8ToString(std::string(reinterpret_cast<const char*>(b.Data()), b.Length()));
+    openNotes();
   }
   // The plain text of stored rich text.
   String plain(const String& Value) {
@@ -65,7 +32,6 @@ class QxRichEditExecuteFirebird : public QxRichEditorFixture {
     delete stream;
     QxRichEditorFixture::TearDown();
   }
-  std::unique_ptr<fbtest::TempDatabase> db;
   TCustomRichEdit* reader = nullptr;  // belongs to the form
   TStringStream* stream = nullptr;
 };

@@ -6,7 +6,7 @@
 // there.
 #include <gtest/gtest.h>
 
-#include "QxGridGtkFixture.h"
+#include "QxRichTextGtkFixture.h"
 #include "platform/db/DBClient.h"
 #include "platform/ui/MenuApi.h"
 #include "platform/ui/Menus.h"
@@ -19,19 +19,8 @@
 
 namespace {
 
-class QxRichEditGtkTest : public QxGridGtkFixture {
+class QxRichEditGtkTest : public QxRichTextGtkFixture {
  protected:
-  void SetUp() override {
-    QxGridGtkFixture::SetUp();
-    if (IsSkipped()) return;
-    InitializeQxEdits();
-    InitializeQxRichText();
-  }
-  void TearDown() override {
-    QxGridGtkFixture::TearDown();
-    FinalizeQxRichText();
-    FinalizeQxEdits();
-  }
   // A customer's note (a wide memo holding RTF) in a bound rich edit.
   TForm* makeForm() {
     auto* form = TForm::CreateNew<TForm>(Application);

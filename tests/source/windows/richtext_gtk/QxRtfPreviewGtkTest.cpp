@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "QxGridGtkFixture.h"
+#include "QxRichTextGtkFixture.h"
 #include "platform/graphics/Printers.h"
 #include "source/windows/edits/Qxdbcomb.h"
 #include "source/windows/edits/QxEdits.h"
@@ -17,22 +17,7 @@
 
 namespace {
 
-class QxRtfPreviewGtkTest : public QxGridGtkFixture {
- protected:
-  void SetUp() override {
-    QxGridGtkFixture::SetUp();
-    if (IsSkipped()) return;
-    InitializeQxEdits();
-    InitializeQxRichText();
-    SetPrinterOutput(u"recording");
-  }
-  void TearDown() override {
-    SetPrinterOutput(String());
-    QxGridGtkFixture::TearDown();
-    FinalizeQxRichText();
-    FinalizeQxEdits();
-  }
-};
+class QxRtfPreviewGtkTest : public QxRichTextGtkFixture {};
 
 // The preview of a Chinese customer note, at the zoom list's Entry.
 TForm* MakePreview(Integer Entry) {
