@@ -18,8 +18,9 @@ class QxDBRichEditFirebird : public QxRichEditNoteTable<QxRichTextFixture> {
  protected:
   void SetUp() override {
     QxRichTextFixture::SetUp();
-    openNotes(u"insert into NOTE values (3, '', '', '');"
-              u"insert into NOTE values (4, null, null, null);");
+    openNotes(
+        u"insert into NOTE values (3, '', '', '');"
+        u"insert into NOTE values (4, null, null, null);");
     for (const char16_t* f : {u"WMEMO", u"BBLOB", u"VC"}) cds->FieldByName(f)->SetDisplayLabel(String(u"欄") + f);
   }
 };

@@ -9,8 +9,8 @@
 
 #include "QxRichTextGtkFixture.h"
 #include "platform/graphics/Printers.h"
-#include "source/windows/edits/Qxdbcomb.h"
 #include "source/windows/edits/QxEdits.h"
+#include "source/windows/edits/Qxdbcomb.h"
 #include "source/windows/richtext/QxRichText.h"
 #include "source/windows/richtext/qxriched.h"
 #include "source/windows/richtext/qxrtfprintpreview.h"
