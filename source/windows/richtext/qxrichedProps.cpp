@@ -202,6 +202,9 @@ TqxCustomRichEdit::TqxCustomRichEdit(TComponent* AOwner) : TCustomRichEdit(AOwne
 }
 
 TqxCustomRichEdit::~TqxCustomRichEdit() {
+  // Marked first, so a window still open keeps no copy of its text for a
+  // next window that will never come (DestroyWnd asks).
+  Destroying();
   FreeAndNil(FCanvas);
   FreeAndNil(FFrame);
   FreeAndNil(DefaultPopupMenu);
