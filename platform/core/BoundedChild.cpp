@@ -49,7 +49,14 @@ void ChildSignals(unsigned seconds) {
   alarm(seconds);
 }
 
+// Set in a child only: the time its sanitizer report may take once it has
+// begun. Symbolizing a stack can take seconds on a busy machine, and a
+// report cut short by the child's own time limit names no frame, so the
+// parent could no longer tell a known library's fault from its own.
+unsigned g_reportSeconds = 0;
+
 [[noreturn]] void RunChild(const std::function<std::string()>& work, unsigned seconds, int out, int report) {
+  g_reportSeconds = 120;
   // A fuzzer's death callback would save the input as a crash of its own.
   if (__sanitizer_set_death_callback) __sanitizer_set_death_callback(nullptr);
   // Reports go to standard error unless a report file is set; with GCC the
@@ -113,6 +120,23 @@ bool IsFrame(std::string_view line) {
 }
 
 }  // namespace
+}  // namespace fw
+
+#if defined(__SANITIZE_ADDRESS__)  // GCC
+#define FW_CHILD_ASAN 1
+#elif defined(__has_feature)  // Clang
+#if __has_feature(address_sanitizer)
+#define FW_CHILD_ASAN 1
+#endif
+#endif
+#ifdef FW_CHILD_ASAN
+// AddressSanitizer calls this as it starts a report, before it writes a line.
+extern "C" void __asan_on_error() {
+  if (fw::g_reportSeconds) alarm(fw::g_reportSeconds);
+}
+#endif
+
+namespace fw {
 
 TSanitizerReport ReadSanitizerReport(std::string_view text) {
   TSanitizerReport r;
