@@ -15,7 +15,9 @@
 // Sanitizer builds: the child's sanitizer report (AddressSanitizer, UBSan)
 // is captured instead of going to standard error or a report file, and the
 // parent judges it by its first frame outside the sanitizer runtime
-// (interceptors such as memcpy are the runtime's):
+// (interceptors such as memcpy are the runtime's). Once an AddressSanitizer
+// report has begun, the child has 120 seconds to finish it whatever its
+// Seconds, so a slow symbolizer on a busy machine cannot cut it short:
 //  - a frame of the library named as known to be faulty (KnownFaulty, a
 //    shared object's base name such as "libfreexl"): the library's known
 //    fault. One line "known <library> fault in a child process: <finding>
