@@ -23,6 +23,7 @@
 #include "platform/core/AtomicFile.h"
 #include "platform/core/Components.h"
 #include "platform/core/Encoding.h"
+#include "platform/core/FreeWatch.h"
 #include "platform/core/Streams.h"
 #include "platform/core/StringList.h"
 #include "platform/core/SysUtils.h"
@@ -44,25 +45,6 @@ String EncodeCellText(StringView S) {
   }
   return out;
 }
-
-// Tells whether a component was freed while the caller let messages run.
-class TFreeWatch : public TComponent {
- public:
-  explicit TFreeWatch(TComponent* Watched) : TComponent(nullptr), watched_(Watched) { Watched->FreeNotification(this); }
-  ~TFreeWatch() override {
-    if (watched_) watched_->RemoveFreeNotification(this);
-  }
-  bool Freed() const { return watched_ == nullptr; }
-
- protected:
-  void Notification(TComponent* AComponent, TOperation Operation) override {
-    if (AComponent == watched_ && Operation == TOperation::opRemove) watched_ = nullptr;
-    TComponent::Notification(AComponent, Operation);
-  }
-
- private:
-  TComponent* watched_;
-};
 
 // Sends Progress when it differs from the last value sent.
 class TProgress {
@@ -204,7 +186,7 @@ void TVynStringGrid::LoadFromFile(const String& FileName) {
       rows > MaxCellTextRows - startRow || startCol + cols == 0 || rows + startRow == 0)
     throw EVynGridError(corrupt);
 
-  TFreeWatch* watch = Create<TFreeWatch>(this);
+  TFreeWatch<TComponent> watch(this);
   BeginUpdate();
   try {
     SetColCount(startCol + cols);
@@ -227,18 +209,13 @@ void TVynStringGrid::LoadFromFile(const String& FileName) {
         LoadCell(FileColumn(*this, col), row, DecodeLineBreaks(text, MultilineCells()));
       progress.Send(double(row) / MaxOf(1, RowCount() - 1) * 100);
       if (Application) Application->ProcessMessages();
-      if (watch->Freed()) {
-        // The grid is gone: nothing of it may be touched any more.
-        watch->Free();
-        return;
-      }
+      // The grid is gone: nothing of it may be touched any more.
+      if (!watch.Watched()) return;
     }
   } catch (...) {
-    if (!watch->Freed()) EndUpdate();
-    watch->Free();
+    if (watch.Watched()) EndUpdate();
     throw;
   }
-  watch->Free();
   EndUpdate();
   CellsChanged(TGridRect{0, 0, ColCount(), RowCount()});
   BulkChangeDone();

@@ -340,26 +340,12 @@ void TDataSet::EnableControls() {
     Announce(enableEvent_, wpMinimal, curPos_);
 }
 
-TControlsOff::TWatch::TWatch(TDataSet* DataSet) : TComponent(nullptr), dataSet(DataSet) {
-  if (dataSet) dataSet->FreeNotification(this);
-}
-
-TControlsOff::TWatch::~TWatch() {
-  // Dropped quietly: the data set is not told of a scope's end.
-  if (dataSet) dataSet->RemoveFreeNotification(this);
-}
-
-void TControlsOff::TWatch::Notification(TComponent* AComponent, TOperation Operation) {
-  TComponent::Notification(AComponent, Operation);
-  if (Operation == TOperation::opRemove && AComponent == dataSet) dataSet = nullptr;
-}
-
 TControlsOff::TControlsOff(TDataSet* DataSet) : watch_(DataSet), unwinding_(std::uncaught_exceptions()) {
   if (DataSet) DataSet->DisableControls();
 }
 
 TControlsOff::~TControlsOff() noexcept(false) {
-  TDataSet* ds = watch_.dataSet;
+  TDataSet* ds = watch_.Watched();
   if (!ds) return;
   if (std::uncaught_exceptions() == unwinding_) {
     ds->EnableControls();

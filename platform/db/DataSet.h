@@ -60,6 +60,7 @@
 
 #include "platform/core/Components.h"
 #include "platform/core/Events.h"
+#include "platform/core/FreeWatch.h"
 #include "platform/db/FieldDefs.h"
 #include "platform/db/Fields.h"
 
@@ -440,16 +441,9 @@ class TControlsOff {
   ~TControlsOff() noexcept(false);
   TControlsOff(const TControlsOff&) = delete;
   TControlsOff& operator=(const TControlsOff&) = delete;
-  TDataSet* DataSet() const { return watch_.dataSet; }
+  TDataSet* DataSet() const { return watch_.Watched(); }
 
  private:
-  // Hears the data set's freeing.
-  struct TWatch : TComponent {
-    explicit TWatch(TDataSet* DataSet);
-    ~TWatch() override;
-    void Notification(TComponent* AComponent, TOperation Operation) override;
-    TDataSet* dataSet;
-  };
-  TWatch watch_;
+  TFreeWatch<TDataSet> watch_;
   int unwinding_;
 };

@@ -163,19 +163,6 @@ void TqxExportBytes::WriteTo(TStream* Stream) const {
   for (const std::string& b : blocks_) Stream->WriteBuffer(b.data(), static_cast<Integer>(b.size()));
 }
 
-TqxExportWatch::TqxExportWatch(TDataSet* DataSet) : TComponent(nullptr), dataSet_(DataSet) {
-  if (dataSet_) dataSet_->FreeNotification(this);
-}
-
-TqxExportWatch::~TqxExportWatch() {
-  if (dataSet_) dataSet_->RemoveFreeNotification(this);
-}
-
-void TqxExportWatch::Notification(TComponent* AComponent, TOperation Operation) {
-  TComponent::Notification(AComponent, Operation);
-  if (Operation == TOperation::opRemove && AComponent == dataSet_) dataSet_ = nullptr;
-}
-
 TqxExportRun::TqxExportRun(TqxExportOptions* Options, TqxDBGrid* Grid, TStream* Stream)
     : Options(Options),
       Grid(Grid),
@@ -187,7 +174,7 @@ TqxExportRun::TqxExportRun(TqxExportOptions* Options, TqxDBGrid* Grid, TStream* 
       ToMemory(Opts.Contains(TqxExportSaveOption::esoClipboard) || Type == TqxGridExportType::qxgetSYLK),
       Font(std::make_unique<TFont>()),
       Brush(std::make_unique<TBrush>()),
-      Watch(std::make_unique<TqxExportWatch>(DataSet)) {
+      Watch(std::make_unique<TFreeWatch<TDataSet>>(DataSet)) {
   const Integer n = Link->FieldCount();
   Fields.reserve(n);
   for (Integer i = 0; i < n; ++i) {
@@ -387,7 +374,7 @@ void TqxExportOptions::WalkRecords() {
       r.RecordNo = j + 1;
       record();
       Application->ProcessMessages();
-      if (FReleased || !r.Watch->DataSet())
+      if (FReleased || !r.Watch->Watched())
         throw EInvalidOperation(u"The export stopped: its grid or data set was freed");
     }
     if (list->Count() == 0 && r.Type == T::qxgetHTML)
@@ -413,7 +400,7 @@ void TqxExportOptions::AfterRecord() {
   if (!PeekMessageW(&waiting, 0, 0, 0, PM_NOREMOVE)) return;
   const TBookmark written = r.DataSet->GetBookmark();
   Application->ProcessMessages();
-  if (FReleased || !r.Watch->DataSet()) throw EInvalidOperation(u"The export stopped: its grid or data set was freed");
+  if (FReleased || !r.Watch->Watched()) throw EInvalidOperation(u"The export stopped: its grid or data set was freed");
   if (!written.Empty() && r.DataSet->Active() && r.DataSet->CompareBookmarks(written, r.DataSet->GetBookmark()) != 0)
     r.DataSet->GotoBookmark(written);
 }

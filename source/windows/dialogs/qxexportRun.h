@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/FreeWatch.h"
 #include "platform/core/Streams.h"
 #include "platform/graphics/Graphics.h"
 #include "source/windows/dialogs/qxexport.h"
@@ -28,20 +29,6 @@ class TqxExportBytes {
   static constexpr std::size_t kBlock = 64 * 1024;
   std::vector<std::string> blocks_;
   std::size_t size_ = 0;
-};
-
-// Tells the run that its data set went away during the message processing.
-class TqxExportWatch : public TComponent {
- public:
-  explicit TqxExportWatch(TDataSet* DataSet);
-  ~TqxExportWatch() override;
-  TDataSet* DataSet() const { return dataSet_; }
-
- protected:
-  void Notification(TComponent* AComponent, TOperation Operation) override;
-
- private:
-  TDataSet* dataSet_;
 };
 
 struct TqxExportRun {
@@ -86,7 +73,7 @@ struct TqxExportRun {
   // Scratch objects for the colour and title events.
   std::unique_ptr<TFont> Font;
   std::unique_ptr<TBrush> Brush;
-  std::unique_ptr<TqxExportWatch> Watch;
+  std::unique_ptr<TFreeWatch<TDataSet>> Watch;  // hears the data set go away while messages run
 
   Integer FieldCount() const { return static_cast<Integer>(Fields.size()); }
   // The grid column of data column I.
