@@ -283,7 +283,7 @@ class TScanner {
   void SkipNumber() {
     while (at_ < text_.size()) {
       const char c = text_[at_];
-      const char before = text_[at_ - 1];
+      const char before = at_ > 0 ? text_[at_ - 1] : '\0';
       if (IdentChar(c) || c == '.' || c == '\'' ||
           ((c == '+' || c == '-') && (before == 'e' || before == 'E' || before == 'p' || before == 'P')))
         ++at_;
