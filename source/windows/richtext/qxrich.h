@@ -120,7 +120,7 @@ class TqxRichEditForm : public TForm {
   void ColorItemClick(TObject* Sender);
 
   // ---- The window's own operations ----
-  // Command states 1 to 9: buttons, combos, enabling, the ruler's markers.
+  // Command states: buttons, combos, enabling, the ruler's markers.
   void UpdateCommandStates();
   // Status panels 1 and 2 from the Caps Lock and Num Lock states.
   void UpdateLockIndicators();
@@ -237,6 +237,12 @@ class TqxRichEditForm : public TForm {
   void ShowHint(TObject* Sender);
   // One of the four menu events of OrigRichEdit; answers DoDefault.
   bool RunMenuEvent(const TqxRTFNotifyEvent& Event);
+  // The application's hint handler and the caller's user buttons go back
+  // where they were; what is already back is left alone. Run on closing,
+  // and on destruction for a window freed without closing (a failure
+  // while showing), before the tool bar frees its children.
+  void GiveBack();
+  bool HintTaken = false;  // the application's hint handler is ours until GiveBack
 };
 
 // The page-setup dialog of one rich edit (created for one Execute). The

@@ -75,23 +75,23 @@ END_MESSAGE_MAP
 void TqxRichEditForm::UpdateCommandStates() {
   if (!RichEdit1) return;
   TTextAttributes* attributes = RichEdit1->SelAttributes();
-  // 1. The style buttons.
+  // The style buttons.
   const TFontStyles style = attributes->Style();
   BoldButton->SetDown(style.Contains(TFontStyle::fsBold));
   UnderlineButton->SetDown(style.Contains(TFontStyle::fsUnderline));
   ItalicButton->SetDown(style.Contains(TFontStyle::fsItalic));
-  // 2. The font name, red when the list lacks it.
+  // The font name, red when the list lacks it.
   const bool listed = ShowInCombo(FontNameCombo, attributes->Name());
   FontNameCombo->Font()->SetColor(listed ? clWindowText : kMissingFontColor);
-  // 3. The size as a whole number.
+  // The size as a whole number.
   ShowInCombo(FontSizeCombo, IntToStr(attributes->Size()));
-  // 4. Bullets, numbering, highlight.
+  // Bullets, numbering, highlight.
   const Numbering numbering = RichEdit1->Numbering();
   BulletButton->SetDown(numbering == Numbering::renBullet);
   NumberingButton->SetDown(numbering > Numbering::renBullet);
   HighlightButton->SetDown(ColorToRGB(RichEdit1->GetTextBackgroundColor()) == ColorToRGB(RichEdit1->HighlightColor()));
   if (BulletStyle1) BulletStyle1->SetChecked(BulletButton->Down());
-  // 5. The paragraph's alignment.
+  // The paragraph's alignment.
   TqxParaFormat2 paragraph;
   RichEdit1->GetParaFormat(paragraph);
   switch (paragraph.wAlignment) {
@@ -100,7 +100,7 @@ void TqxRichEditForm::UpdateCommandStates() {
     case PFA_JUSTIFY: JustifyButton->SetDown(true); break;
     default: LeftButton->SetDown(true); break;
   }
-  // 6. Paste, undo and redo.
+  // Paste, undo and redo.
   const bool readOnly = RichEdit1->GetReadOnly();
   const bool canPaste = RichEdit1->CanPaste() && !readOnly;
   Enable(Paste1, canPaste);
@@ -111,11 +111,11 @@ void TqxRichEditForm::UpdateCommandStates() {
   const bool canRedo = RichEdit1->CanRedo();
   Enable(Redo1, canRedo);
   Enable(RedoButton, canRedo);
-  // 7. Text counts as present beyond one empty line.
+  // Text counts as present beyond one empty line.
   TStrings* lines = RichEdit1->Lines();
   const Integer lineCount = lines->Count();
   const bool present = lineCount > 1 || (lineCount == 1 && !lines->Strings(0).empty());
-  // 8. The selection and the text.
+  // The selection and the text.
   const bool canCut = RichEdit1->CanCut();
   Enable(Cut1, canCut && !readOnly);
   Enable(CutButton, canCut && !readOnly);
@@ -127,7 +127,7 @@ void TqxRichEditForm::UpdateCommandStates() {
   Enable(FindButton, present);
   Enable(FindNext1, RichEdit1->CanFindNext());
   Enable(Replace1, present && !readOnly);
-  // 9. The ruler's markers.
+  // The ruler's markers.
   if (RulerPanel) RulerPanel->UpdateDragIcons();
 }
 
@@ -423,14 +423,14 @@ void TqxRichEditForm::Exit1Click(TObject*) { SetModalResult(mrCancel); }
 // ---- Closing ----
 
 void TqxRichEditForm::FormCloseQuery(TObject*, bool& CanClose) {
-  // 1. Closing with OK already.
+  // Closing with OK already.
   if (ModalResult() == mrOk) return;
-  // 2. The caller keeps every change without a question.
+  // The caller keeps every change without a question.
   if (OrigRichEdit && OrigRichEdit->EditorOptions().Contains(Option::reoNoConfirmation)) {
     SetModalResult(mrOk);
     return;
   }
-  // 3. Changes are asked about.
+  // Changes are asked about.
   if (RichEdit1 && RichEdit1->Modified() && !RichEdit1->GetReadOnly()) {
     const String question = qxGlobalIntl ? qxGlobalIntl->UserMessages()->RichEditExitWarning()
                                          : String(u"Changes have been made!  Do you wish to save your changes?");
@@ -441,7 +441,7 @@ void TqxRichEditForm::FormCloseQuery(TObject*, bool& CanClose) {
     }
     return;
   }
-  // 4. Nothing to keep.
+  // Nothing to keep.
   SetModalResult(mrCancel);
 }
 

@@ -19,6 +19,7 @@
 #include "source/windows/foundation/qxTrackIcon.h"
 #include "source/windows/richtext/qxrich.h"
 #include "source/windows/richtext/qxrichFormInternal.h"
+#include "source/windows/richtext/qxrichedInternal.h"
 
 namespace {
 
@@ -237,11 +238,7 @@ IMPLEMENT_CLASS_WITH(TqxRichEditForm, TForm, PublishEditorForm)
 
 TqxRichEditForm::TqxRichEditForm(TComponent* AOwner) : TForm(AOwner) {}
 
-// The hint handler goes back to the application even when the window is
-// freed without closing (a failure while showing).
 TqxRichEditForm::~TqxRichEditForm() {
-  if (Application && Application->OnHint == TNotifyEvent(this, &TqxRichEditForm::ShowHint))
-    Application->OnHint = OrigOnHint;
   delete FCanvas;
   FCanvas = nullptr;
 }
@@ -264,6 +261,7 @@ void TqxRichEditForm::FormCreate(TObject*) {
 }
 
 void TqxRichEditForm::FormDestroy(TObject*) {
+  GiveBack();
   delete FCanvas;
   FCanvas = nullptr;
 }
@@ -272,7 +270,7 @@ void TqxRichEditForm::FormDestroy(TObject*) {
 
 void TqxRichEditForm::FormShow(TObject*) {
   const Integer ppi = PixelsPerInch();
-  // 1. The colour menu: owner-drawn items carrying themselves as item data.
+  // The colour menu: owner-drawn items carrying themselves as item data.
   TMenuItem* colors = PopupMenu1->Items();
   HMENU colorMenu = PopupMenu1->Handle();
   for (Integer i = 0; i < colors->Count(); ++i) {
@@ -282,18 +280,19 @@ void TqxRichEditForm::FormShow(TObject*) {
     ModifyMenuW(colorMenu, item->Command(), MF_BYCOMMAND | MF_OWNERDRAW, item->Command(),
                 reinterpret_cast<LPCWSTR>(item));
   }
-  // 2. The application's hints go to status panel 0 while the window is open.
+  // The application's hints go to status panel 0 while the window is open.
   if (Application) {
     OrigOnHint = Application->OnHint;
     Application->OnHint = TNotifyEvent(this, &TqxRichEditForm::ShowHint);
+    HintTaken = true;
   }
-  // 3, 4. The caller's text; its Modified flag stays as it was.
+  // The caller's text; its Modified flag stays as it was.
   const bool origModified = OrigRichEdit->Modified();
   OrigRichEdit->CopyRichEditTo(RichEdit1);
   OrigRichEdit->SetModified(origModified);
   if (Screen) Screen->SetCursor(crDefault);
   RichEdit1->SetGutterWidth(6);
-  // 5. The font names; in printer-width layout only those the printer has.
+  // The font names; in printer-width layout only those the printer has.
   {
     TStrings* names = FontNameCombo->Items();
     names->BeginUpdate();
@@ -307,11 +306,11 @@ void TqxRichEditForm::FormShow(TObject*) {
     }
     names->EndUpdate();
   }
-  // 6.
+  // The lock indicators and command states; the copy starts unmodified.
   UpdateLockIndicators();
   UpdateCommandStates();
   RichEdit1->SetModified(false);
-  // 7, 8. What read-only text and the spell checker leave of the options.
+  // What read-only text and the spell checker leave of the options.
   const bool readOnly = RichEdit1->ReadOnly();
   TqxRichEditOptions options = RichEdit1->EditorOptions();
   if (readOnly)
@@ -321,7 +320,7 @@ void TqxRichEditForm::FormShow(TObject*) {
     options -= O::reoShowSpellCheck;
   RichEdit1->SetEditorOptions(options);
   auto has = [&](O Option) { return options.Contains(Option); };
-  // 9. Hide what the options leave out.
+  // Hide what the options leave out.
   auto hideUnless = [](bool Shown, std::initializer_list<TComponent*> Parts) {
     if (Shown) return;
     for (TComponent* part : Parts) {
@@ -342,7 +341,7 @@ void TqxRichEditForm::FormShow(TObject*) {
   hideUnless(has(O::reoShowPageSetup), {PageSetup1});
   hideUnless(has(O::reoShowSaveExit), {SaveExit1});
   hideUnless(has(O::reoShowLoad) || has(O::reoShowSaveExit), {FileSep1});
-  // 10. Close the gaps the hidden buttons leave.
+  // Close the gaps the hidden buttons leave.
   auto right = [](TControl* C) { return C->Left() + C->Width(); };
   if (!PrintButton->Visible()) {
     Bevel1->SetLeft(Bevel1->Left() - PrintButton->Width());
@@ -366,7 +365,7 @@ void TqxRichEditForm::FormShow(TObject*) {
   UndoButton->SetLeft(Bevel2->Left() + 5);
   RedoButton->SetLeft(right(UndoButton));
   UserButtonBevel->SetLeft((RedoButton->Visible() ? right(RedoButton) : right(UndoButton)) + 3);
-  // 11. The bars.
+  // The bars.
   StatusBar->SetVisible(has(O::reoShowStatusBar));
   FormatBar->SetVisible(has(O::reoShowFormatBar));
   FormatBarBevel->SetVisible(has(O::reoShowFormatBar));
@@ -382,7 +381,7 @@ void TqxRichEditForm::FormShow(TObject*) {
   FormatBar1->SetChecked(FormatBar->Visible());
   StatusBar1->SetChecked(StatusBar->Visible());
   Ruler1->SetChecked(RulerPanel->Visible());
-  // 12. The caller's user buttons, lent to the tool bar until the window closes.
+  // The caller's user buttons, lent to the tool bar until the window closes.
   const bool flat = OrigRichEdit->EditorOptions().Contains(O::reoFlatButtons);
   TSpeedButton* user1 = OrigRichEdit->UserSpeedButton1();
   TSpeedButton* user2 = OrigRichEdit->UserSpeedButton2();
@@ -396,7 +395,7 @@ void TqxRichEditForm::FormShow(TObject*) {
   };
   if (user1) lend(user1, OldParent1, right(UndoButton) + 32);
   if (user2) lend(user2, OldParent2, user1 ? right(user1) : right(UndoButton) + 32);
-  // 13. Raised buttons: taller bars, buttons lower, no bevels.
+  // Raised buttons: taller bars, buttons lower, no bevels.
   if (!flat) {
     Toolbar->SetHeight(Toolbar->Height() + 4);
     FormatBar->SetHeight(FormatBar->Height() + 2);
@@ -415,14 +414,14 @@ void TqxRichEditForm::FormShow(TObject*) {
     raise(Toolbar, 2);
     raise(FormatBar, 1);
   }
-  // 14. Scaling.
+  // Scaling.
   SetWidth(qxScaleByPPI(Width(), ppi));
   SetHeight(qxScaleByPPI(Height(), ppi));
   for (Integer i = 1; i <= 3 && i < StatusBar->Panels()->Count(); ++i) {
     TStatusPanel* panel = StatusBar->Panels()->Items(i);
     panel->SetWidth(qxScaleByPPI(panel->Width(), ppi));
   }
-  // 15.
+  // The texts, then the caller's last word before the window is laid out.
   ApplyIntlTexts();
   RichEdit1->DoInitDialog(this);
   LayoutWindow();
@@ -546,7 +545,7 @@ void TqxRichEditForm::LayoutWindow() {
     const Integer f = 2 * GetSystemMetrics(SM_CXSIZEFRAME);
     if (!printerWidth) {
       RulerPanel->SetWidth(Width() - f);
-      RulerPanel->RulerRect = TRect{6, 4, RulerPanel->Width() - 6, RulerPanel->Height() - 4};
+      qxrichtext::FitRulerRect(RulerPanel);
     }
     StatusBar->Panels()->Items(0)->SetWidth(Width() - qxScaleByPPI(90, PixelsPerInch()) - f);
     Integer top =
@@ -563,7 +562,7 @@ void TqxRichEditForm::LayoutWindow() {
     RulerPanel->UpdateDragIcons();
     if (StatusBar->Visible())
       StatusBar->SetBounds(StatusBar->Left(), RichEdit1->Top() + height, RichEdit1->Width(), StatusBar->Height());
-  } catch (const Exception&) {
+  } catch (...) {
     failed = true;
   }
   try {
@@ -573,7 +572,7 @@ void TqxRichEditForm::LayoutWindow() {
       RichEdit1->SetWidth(RichEdit1->Width() + 1);
       RichEdit1->SetWidth(RichEdit1->Width() - 1);
     }
-  } catch (const Exception&) {
+  } catch (...) {
     failed = true;
   }
   RichEdit1->SkipPaint = false;
@@ -613,11 +612,14 @@ void TqxRichEditForm::Ruler1Click(TObject*) {
 
 // ---- Closing -------------------------------------------------------------------------------
 
-void TqxRichEditForm::FormClose(TObject*, TCloseAction&) {
-  if (Application) Application->OnHint = OrigOnHint;
+void TqxRichEditForm::FormClose(TObject*, TCloseAction&) { GiveBack(); }
+
+void TqxRichEditForm::GiveBack() {
+  if (HintTaken && Application) Application->OnHint = OrigOnHint;
+  HintTaken = false;
   if (!OrigRichEdit) return;
-  auto giveBack = [](TSpeedButton* Button, TWinControl*& OldParent) {
-    if (!Button) return;
+  auto giveBack = [this](TSpeedButton* Button, TWinControl*& OldParent) {
+    if (!Button || Button->Parent() != Toolbar) return;
     Button->SetVisible(false);
     Button->SetParent(OldParent);
     OldParent = nullptr;

@@ -23,8 +23,6 @@ TqxRichEditOptions DesignEditorOptions() {
   return options;
 }
 
-void SetRulerRect(TqxRulerPanel* Ruler) { Ruler->RulerRect = TRect{6, 4, Ruler->Width() - 6, Ruler->Height() - 4}; }
-
 // The ruler of the window: below the format bar, as wide as the window
 // (in printer-width layout as wide as the printable page), 25 pixels high
 // at 96 pixels per inch and less, else 27.
@@ -38,10 +36,10 @@ TqxRulerPanel* MakeRuler(TqxCustomRichEdit* Owner, TqxRichEditForm* Form) {
   ruler->SetAlign(TAlign::alTop);
   ruler->SetAlign(TAlign::alNone);
   ruler->SetBevelOuter(TBevelCut::bvNone);
-  SetRulerRect(ruler);
+  qxrichtext::FitRulerRect(ruler);
   if (Owner->EffectiveEditWidth() == TqxRichEditWidth::rewPrinterSize) ruler->UpdateSize(Owner);
   else ruler->SetWidth(Form->Width());
-  SetRulerRect(ruler);
+  qxrichtext::FitRulerRect(ruler);
   // The markers: the left indent and the right indent below the scale,
   // the first-line indent above it.
   auto marker = [&](const Char* Bitmap) {
@@ -177,6 +175,9 @@ bool TqxCustomRichEdit::Execute() {
     DoCreateDialog(form);
     accepted = form->ShowModal() == mrOk;
     if (accepted && inner->Modified()) {
+      // A plain-text control takes its edit back as text: the copy's rich
+      // text markup would otherwise land in it, and in its field, as text.
+      inner->SetPlainText(PlainText());
       BeginEditing();
       TField* field = GetField();
       auto* blob = DynCast<TBlobField>(field);

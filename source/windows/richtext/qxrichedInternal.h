@@ -11,6 +11,7 @@
 
 class TField;
 class TqxCustomRichEdit;
+class TqxRulerPanel;
 class IRichEditOleCallback;
 
 namespace qxrichtext {
@@ -27,5 +28,9 @@ void ReleaseOleCallback(TqxCustomRichEdit* Owner);
 
 // A Firebird text blob: moved as a string, never through its blob stream.
 bool IsWideMemo(TField* Field);
+
+// The ruler's scale spans the panel less 6 pixels at each end and 4 above
+// and below, whatever its size.
+void FitRulerRect(TqxRulerPanel* Ruler);
 
 }  // namespace qxrichtext

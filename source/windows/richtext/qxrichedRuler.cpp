@@ -16,6 +16,7 @@
 #include "source/windows/foundation/qxTrackIcon.h"
 #include "source/windows/richtext/qxrich.h"
 #include "source/windows/richtext/qxriched.h"
+#include "source/windows/richtext/qxrichedInternal.h"
 #include "source/windows/richtext/qxrichedPrintInternal.h"
 
 using namespace qxrichtext;
@@ -126,10 +127,14 @@ void TqxRulerPanel::Paint() {
   }
 }
 
+void qxrichtext::FitRulerRect(TqxRulerPanel* Ruler) {
+  Ruler->RulerRect = TRect{6, 4, Ruler->Width() - 6, Ruler->Height() - 4};
+}
+
 void TqxRulerPanel::UpdateSize(TqxCustomRichEdit* DialogRichEdit) {
   const double inches = PaperWidthInInches() - MarginsInInches(DialogRichEdit);
   SetWidth(static_cast<Integer>(Round(ScreenPpi(DialogRichEdit) * inches)) + 12);
-  RulerRect = TRect{6, 4, Width() - 6, Height() - 4};
+  qxrichtext::FitRulerRect(this);
   for (TqxTrackIcon* marker : {LeftDragButton, RightDragButton, FirstLineDragButton})
     if (marker) marker->SetMaxValue(RulerRect.Right - HalfWidth(marker));
 }

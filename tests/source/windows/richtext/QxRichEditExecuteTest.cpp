@@ -2,10 +2,13 @@
 // (a blob not yet loaded, OK without changes, an edit read back by a fresh
 // query for a text blob, a binary blob and a VARCHAR), the window's place
 // from EditorPosition, the ruler's height by the screen's resolution, and
-// the end steps when the window fails.
+// the end steps when the window fails, a plain-text control's edit.
 #include <gtest/gtest.h>
 
+#include "platform/core/FreeWatch.h"
 #include "platform/db/Fields.h"
+#include "platform/ui/Buttons.h"
+#include "platform/ui/ExtCtrls.h"
 #include "source/windows/foundation/QxFieldChecks.h"
 #include "source/windows/foundation/QxPlatform.h"
 #include "tests/source/windows/richtext/QxRichEditNoteTable.h"
@@ -175,25 +178,40 @@ TEST_F(QxRichEditExecute, TheRulerIs25PixelsHighAt96PixelsPerInchAnd27At120) {
   Screen->SetPixelsPerInch(saved);
 }
 
-// A window that fails, while it is made or after it closed, is freed; the
-// cursor, the hint handler and the control's references are put back.
+// A window that fails, while it is made, while it is shown or after it
+// closed, is freed; the cursor, the hint handler (hints shown or not), the
+// caller's user buttons and the control's references are put back.
 TEST_F(QxRichEditExecute, TheEndStepsRunWhenTheWindowFails) {
   struct Thrower : TObject {
     void Fail(TForm*) { throw Exception(u"the window failed"); }
+    void Hint(TObject*) {}
   } thrower;
+  const TNotifyEvent hint = TNotifyEvent(&thrower, &Thrower::Hint);
+  const TNotifyEvent savedHint = Application->OnHint;
+  Application->OnHint = hint;
   struct TCase {
     const char* Name;
     TqxOnRichEditDlgEvent TqxCustomRichEdit::*Event;
-    bool Shown;
+    bool Shown, Hints;
   } const cases[] = {
-      {"while made", &TqxCustomRichEdit::OnCreateDialog, false},
-      {"after it closed", &TqxCustomRichEdit::OnCloseDialog, true},
+      {"while made", &TqxCustomRichEdit::OnCreateDialog, false, true},
+      {"while shown, after the user buttons were lent", &TqxCustomRichEdit::OnInitDialog, false, true},
+      {"while shown, without hints", &TqxCustomRichEdit::OnInitDialog, false, false},
+      {"after it closed", &TqxCustomRichEdit::OnCloseDialog, true, true},
   };
+  auto* panel = new TPanel(form);
+  panel->SetParent(form);
   for (const TCase& c : cases) {
     TqxDBRichEdit* e = editor();
+    auto* user = new TSpeedButton(form);
+    user->SetParent(panel);
+    TFreeWatch<TSpeedButton> userAlive(user);
+    e->SetUserSpeedButton1(user);
+    TqxRichEditOptions options = qxDefaultRichEditorOptions;
+    if (!c.Hints) options -= TqxRichEditOption::reoShowHints;
+    e->SetEditorOptions(options);
     e->*c.Event = TqxOnRichEditDlgEvent(&thrower, &Thrower::Fail);
     Screen->SetCursor(crHandPoint);
-    const TNotifyEvent hint = Application->OnHint;
     const Integer owned = Application->ComponentCount();
     if (c.Shown) whenIdle({[&] { close(DynCast<TqxRichEditForm>(e->RichEditForm), mrOk); }});
     EXPECT_THROW(e->Execute(), Exception) << c.Name;
@@ -203,9 +221,32 @@ TEST_F(QxRichEditExecute, TheEndStepsRunWhenTheWindowFails) {
     EXPECT_TRUE(Application->OnHint == hint) << c.Name;
     EXPECT_EQ(Application->ComponentCount(), owned) << c.Name << ": the window is freed";
     EXPECT_EQ(e->Text(), u"臺北的客戶") << c.Name;
+    ASSERT_TRUE(userAlive.Watched()) << c.Name << ": the user button went with the window";
+    EXPECT_EQ(user->Parent(), panel) << c.Name;
+    EXPECT_FALSE(user->Visible()) << c.Name;
     Screen->SetCursor(crDefault);
     delete e;
+    delete user;
   }
+  Application->OnHint = savedHint;
+}
+
+// A plain-text control gets its edit back as text, not as the rich text
+// markup of the editor's copy.
+TEST_F(QxRichEditExecute, APlainTextControlGetsItsEditBackAsText) {
+  TqxDBRichEdit* e = editor(u"");
+  e->SetPlainText(true);
+  e->Lines()->SetText(u"臺北的客戶");
+  e->SetModified(false);
+  show(form);
+  EXPECT_TRUE(execute(e, {[&](TqxRichEditForm* f) {
+                            click(f->RichEdit1);
+                            key(VK_END, {ssCtrl});
+                            imeCommit(u"，已聯絡");
+                          },
+                          [&](TqxRichEditForm* f) { f->SetModalResult(mrOk); }}));
+  EXPECT_EQ(e->Lines()->Text(), u"臺北的客戶，已聯絡\r\n");
+  EXPECT_TRUE(e->PlainText());
 }
 
 }  // namespace
