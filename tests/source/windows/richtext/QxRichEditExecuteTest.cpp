@@ -189,14 +189,16 @@ TEST_F(QxRichEditExecute, TheEndStepsRunWhenTheWindowFails) {
   const TNotifyEvent hint = TNotifyEvent(&thrower, &Thrower::Hint);
   const TNotifyEvent savedHint = Application->OnHint;
   Application->OnHint = hint;
+  // Failing while shown: an error escaping the window's message loop, with
+  // the user buttons lent and the hints taken, and the window not closed.
   struct TCase {
     const char* Name;
     TqxOnRichEditDlgEvent TqxCustomRichEdit::*Event;
-    bool Shown, Hints;
+    bool Closed, Hints;
   } const cases[] = {
       {"while made", &TqxCustomRichEdit::OnCreateDialog, false, true},
-      {"while shown, after the user buttons were lent", &TqxCustomRichEdit::OnInitDialog, false, true},
-      {"while shown, without hints", &TqxCustomRichEdit::OnInitDialog, false, false},
+      {"while shown", nullptr, false, true},
+      {"while shown, without hints", nullptr, false, false},
       {"after it closed", &TqxCustomRichEdit::OnCloseDialog, true, true},
   };
   auto* panel = new TPanel(form);
@@ -210,10 +212,11 @@ TEST_F(QxRichEditExecute, TheEndStepsRunWhenTheWindowFails) {
     TqxRichEditOptions options = qxDefaultRichEditorOptions;
     if (!c.Hints) options -= TqxRichEditOption::reoShowHints;
     e->SetEditorOptions(options);
-    e->*c.Event = TqxOnRichEditDlgEvent(&thrower, &Thrower::Fail);
+    if (c.Event) e->*c.Event = TqxOnRichEditDlgEvent(&thrower, &Thrower::Fail);
     Screen->SetCursor(crHandPoint);
     const Integer owned = Application->ComponentCount();
-    if (c.Shown) whenIdle({[&] { close(DynCast<TqxRichEditForm>(e->RichEditForm), mrOk); }});
+    if (c.Closed) whenIdle({[&] { close(DynCast<TqxRichEditForm>(e->RichEditForm), mrOk); }});
+    if (!c.Event) whenIdle({[&] { thrower.Fail(nullptr); }});
     EXPECT_THROW(e->Execute(), Exception) << c.Name;
     EXPECT_EQ(e->RichEditForm, nullptr) << c.Name;
     EXPECT_EQ(e->DialogRichEdit, nullptr) << c.Name;
