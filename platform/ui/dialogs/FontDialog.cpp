@@ -384,7 +384,7 @@ void TFontForm::ApplyScript(const String& script) {
     } else if (SameText(key, u"Size")) {
       SizeEdit->SetText(value);
     } else if (SameText(key, u"Style")) {
-      auto has = [&value](Char c) { return value.find(c) != String::npos; };
+      auto has = [&style = value](Char c) { return style.find(c) != String::npos; };
       StyleList->SetItemIndex((has(u'I') ? 1 : 0) + (has(u'B') ? 2 : 0));
       UnderlineCheck->SetCheckedProp(has(u'U'));
       StrikeOutCheck->SetCheckedProp(has(u'S'));
