@@ -82,9 +82,18 @@ function(ferrowick_test name)
   if(ARG_LABELS)
     set(props LABELS "${ARG_LABELS}")
   endif()
+  # The tests are listed when ctest starts, not right after linking: a
+  # listing run beside the rest of a parallel build (a large sanitizer
+  # program on a loaded machine) could outlast any fixed limit and stop the
+  # build. The limit still scales with the sanitizers' slowdown, as the
+  # display tests' timeouts do.
+  set(discovery_timeout 60)
+  if(FERROWICK_SANITIZE)
+    math(EXPR discovery_timeout "${discovery_timeout} * 3")
+  endif()
   # One variable a property: the discovered tests' properties are passed on
   # as a flat list, so a "A;B" environment would lose B.
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT ${discovery_timeout}
     PROPERTIES ${props} ENVIRONMENT "FERROWICK_UI=headless"
                ENVIRONMENT_MODIFICATION "FERROWICK_TEST_DATA=set:${CMAKE_CURRENT_SOURCE_DIR}/data")
 endfunction()
