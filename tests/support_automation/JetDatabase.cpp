@@ -122,8 +122,8 @@ std::string JetHeaderPage(bool jet3) {
   std::memcpy(&p[4], "Standard Jet DB", 15);
   Put32(p, 0x14, jet3 ? 0 : 1);
   Put16(p, jet3 ? 0x3a : 0x3c, 1252);  // code page (JET 4 stores texts as UCS-2)
-  Put32(p, 0x3e, 0);                  // no database key: pages are not encrypted
-  Put16(p, 0x6e, 0x0409);             // the "General" sort order
+  Put32(p, 0x3e, 0);                   // no database key: pages are not encrypted
+  Put16(p, 0x6e, 0x0409);              // the "General" sort order
   const unsigned char key[] = {0xc7, 0xda, 0x39, 0x6b};
   Rc4(key, sizeof key, reinterpret_cast<unsigned char*>(&p[0x18]), jet3 ? 126 : 128);
   return p;

@@ -52,8 +52,7 @@ TDocxPackage OpenDocxPackage(std::shared_ptr<const std::string> Bytes);
 // (a UTF-16 mark or another declared encoding is refused), libxml2's
 // reader with the safe settings (Xml.h), at most the text-part limit of
 // bytes. Kept, when given, receives the part's bytes as they come.
-std::unique_ptr<TXmlReader> DocxPartReader(TXlsxSource& Source, const std::string& Part,
-                                           std::string* Kept = nullptr);
+std::unique_ptr<TXmlReader> DocxPartReader(TXlsxSource& Source, const std::string& Part, std::string* Kept = nullptr);
 // One more element of a part read, against the element limit.
 void CountDocxElement(const std::string& Part, std::int64_t& Elements);
 

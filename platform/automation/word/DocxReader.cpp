@@ -338,7 +338,8 @@ std::optional<std::string> EncodingRefusal(const std::string& part, std::string_
   std::string_view text = xml;
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   constexpr std::string_view kDecl = "<?xml";
-  if (!text.starts_with(kDecl)) return kDecl.starts_with(text) && !whole ? std::nullopt : std::optional<std::string>("");
+  if (!text.starts_with(kDecl))
+    return kDecl.starts_with(text) && !whole ? std::nullopt : std::optional<std::string>("");
   const std::size_t end = text.find("?>");
   if (end == std::string_view::npos && !whole) return std::nullopt;
   if (auto enc = TagAttr(text.substr(0, end), "encoding")) {

@@ -58,8 +58,7 @@ FERROWICK_FUZZ_TARGET() {
   const std::size_t page = file.size();
   file += in.Rest();
   file.resize((file.size() + page - 1) / page * page, '\0');
-  const std::string bytes =
-      DecodeRows(file, columns, rows, DatabaseLimits().Values, DatabaseLimits().ResultBytes);
+  const std::string bytes = DecodeRows(file, columns, rows, DatabaseLimits().Values, DatabaseLimits().ResultBytes);
   if (bytes.starts_with("F")) return;
   try {
     adofuzz::CheckResult(ReadQueryResult(bytes));

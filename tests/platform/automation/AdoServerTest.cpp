@@ -475,17 +475,18 @@ TEST(DatabaseReaderDecoding, AFixedSizeValueShorterThanItsKindIsADamagedFile) {
     int Size;
   };
   const Case cases[] = {
-      {"Integer", 0x03, 2}, {"Long", 0x04, 4},     {"Single", 0x06, 4}, {"Double", 0x07, 8},
-      {"Currency", 0x05, 8}, {"Date", 0x08, 8},    {"GUID", 0x0f, 16},  {"Numeric", 0x10, 17},
+      {"Integer", 0x03, 2},  {"Long", 0x04, 4}, {"Single", 0x06, 4}, {"Double", 0x07, 8},
+      {"Currency", 0x05, 8}, {"Date", 0x08, 8}, {"GUID", 0x0f, 16},  {"Numeric", 0x10, 17},
   };
   const std::string file = JetHeaderPage() + std::string(4096, '\0');
   for (const Case& c : cases) {
     for (const int length : {c.Size, c.Size - 1, 1}) {
       SCOPED_TRACE(std::string(c.Kind) + " in " + std::to_string(length) + " bytes");
-      const std::string bytes = fw::ado::DecodeRows(file, {{"V", c.Type, 0, 18}}, {{1, {{4096 - length, length}}}},
-                                                    100, 1 << 20);
+      const std::string bytes =
+          fw::ado::DecodeRows(file, {{"V", c.Type, 0, 18}}, {{1, {{4096 - length, length}}}}, 100, 1 << 20);
       if (length < c.Size) {
-        EXPECT_EQ(bytes, fw::ado::TResultWriter::Failure("field V of record 1 cannot be read: the file may be damaged"));
+        EXPECT_EQ(bytes,
+                  fw::ado::TResultWriter::Failure("field V of record 1 cannot be read: the file may be damaged"));
         continue;
       }
       const fw::ado::TQueryResult r = fw::ado::ReadQueryResult(bytes);

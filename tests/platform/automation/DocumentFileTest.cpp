@@ -264,6 +264,8 @@ TEST_F(DocumentFile, DeflateBombsAreRefusedWhenTheyPassALimit) {
   const std::string open = "<w:document xmlns:w=\"" + std::string(kWordNs) + "\"><w:body>";
   const std::string close = "</w:body></w:document>";
   constexpr std::size_t kMB = std::size_t(1) << 20;
+  std::string paragraphs;
+  for (int i = 0; i < 1 << 16; ++i) paragraphs += "<w:p/>";
   struct Case {
     const char* Label;
     std::string Head, Unit;
@@ -274,13 +276,10 @@ TEST_F(DocumentFile, DeflateBombsAreRefusedWhenTheyPassALimit) {
     std::function<void(TDocumentLimits&)> Limit = nullptr;
   };
   const Case cases[] = {
-      {"one text of 1,000 MB", open + "<w:p><w:r><w:t>", std::string(kMB, 'A'), 1000,
-       "</w:t></w:r></w:p>" + close, "part word/document.xml: line 1: ", 10'000'000},
-      {"600 MB of empty paragraphs", open, [] {
-         std::string u;
-         for (int i = 0; i < 1 << 16; ++i) u += "<w:p/>";
-         return u;
-       }(), 1600, close, "the limit of 1000000 elements per document is exceeded", 6'000'000,
+      {"one text of 1,000 MB", open + "<w:p><w:r><w:t>", std::string(kMB, 'A'), 1000, "</w:t></w:r></w:p>" + close,
+       "part word/document.xml: line 1: ", 10'000'000},
+      {"600 MB of empty paragraphs", open, paragraphs, 1600, close,
+       "the limit of 1000000 elements per document is exceeded", 6'000'000,
        [](TDocumentLimits& l) { l.Elements = 1'000'000; }},
       {"texts of 1 MB each, past the document's length", open,
        "<w:p><w:r><w:t>" + std::string(kMB, 'A') + "</w:t></w:r></w:p>", 300, close,

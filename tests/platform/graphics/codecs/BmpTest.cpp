@@ -325,19 +325,25 @@ TEST(Bmp, UncompressedRowsAreCheckedBeforeTheCanvasIsTaken) {
     const char* name;
     unsigned bits;
     unsigned compression;
-    bool core;   // the 12-byte header, colours as triplets
+    bool core;  // the 12-byte header, colours as triplets
   };
   const Case cases[] = {
-      {"1 bit", 1, 0, false},          {"4 bits", 4, 0, false},
-      {"8 bits", 8, 0, false},         {"16 bits", 16, 0, false},
-      {"24 bits", 24, 0, false},       {"32 bits", 32, 0, false},
-      {"16 bits with masks", 16, 3, false}, {"32 bits with masks", 32, 3, false},
-      {"1 bit, core header", 1, 0, true},   {"4 bits, core header", 4, 0, true},
-      {"8 bits, core header", 8, 0, true},  {"24 bits, core header", 24, 0, true},
+      {"1 bit", 1, 0, false},
+      {"4 bits", 4, 0, false},
+      {"8 bits", 8, 0, false},
+      {"16 bits", 16, 0, false},
+      {"24 bits", 24, 0, false},
+      {"32 bits", 32, 0, false},
+      {"16 bits with masks", 16, 3, false},
+      {"32 bits with masks", 32, 3, false},
+      {"1 bit, core header", 1, 0, true},
+      {"4 bits, core header", 4, 0, true},
+      {"8 bits, core header", 8, 0, true},
+      {"24 bits, core header", 24, 0, true},
   };
   for (const Case& c : cases) {
     for (const bool topDown : {false, true}) {
-      if (c.core && topDown) continue;   // its height has no sign
+      if (c.core && topDown) continue;  // its height has no sign
       SCOPED_TRACE(std::string(c.name) + (topDown ? ", top-down" : ", bottom-up"));
       ByteWriter w;
       if (c.core) {
@@ -363,13 +369,11 @@ TEST(Bmp, UncompressedRowsAreCheckedBeforeTheCanvasIsTaken) {
         SCOPED_TRACE(road.name);
         bool raised = false;
         Image whole;
-        EXPECT_GE(LargestBlockOf([&] { whole = road.decode(road.data.data(), road.data.size()); }, raised),
-                  kCanvas);
+        EXPECT_GE(LargestBlockOf([&] { whole = road.decode(road.data.data(), road.data.size()); }, raised), kCanvas);
         ASSERT_FALSE(raised);
         EXPECT_EQ(whole.Width, kWidth);
         EXPECT_EQ(whole.Height, kHeight);
-        EXPECT_LT(LargestBlockOf([&] { road.decode(road.data.data(), road.data.size() - 1); }, raised),
-                  kCanvas / 16);
+        EXPECT_LT(LargestBlockOf([&] { road.decode(road.data.data(), road.data.size() - 1); }, raised), kCanvas / 16);
         EXPECT_TRUE(raised);
       }
     }
