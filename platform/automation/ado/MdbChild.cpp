@@ -94,13 +94,15 @@ MdbColumn* TableColumn(MdbTableDef* table, const char* name) {
 
 std::uint32_t Le32(const unsigned char* p) { return p[0] | p[1] << 8 | p[2] << 16 | std::uint32_t(p[3]) << 24; }
 
-// A text mdbtools makes (UTF-8, which the caller frees), or Null.
-void PutText(TResultWriter& w, char* text) {
+// A text mdbtools makes (UTF-8, which the caller frees), or Null. A text
+// that fills its buffer (the bind size) comes without its terminating NUL:
+// it ends there.
+void PutText(TResultWriter& w, MdbHandle* mdb, char* text) {
   if (!text) {
     w.Tag(TValueTag::Null);
     return;
   }
-  w.Text(Utf8ToString(text));
+  w.Text(Utf8ToString(std::string_view(text, strnlen(text, mdb->bind_size))));
   g_free(text);
 }
 
@@ -222,7 +224,7 @@ TRead PutValue(TResultWriter& w, const TReadContext& ctx, MdbColumn* col) {
       return fixed(d >= kFirstDate && d < kLastDate ? TValueTag::Date : TValueTag::Double, 8);
     }
     case MDB_TEXT:
-      if (ctx.Jet3) PutText(w, mdb_col_to_string(mdb, mdb->pg_buf, start, col->col_type, len));
+      if (ctx.Jet3) PutText(w, mdb, mdb_col_to_string(mdb, mdb->pg_buf, start, col->col_type, len));
       else w.Text(Jet4Text(p, std::size_t(len)));
       return TRead::Ok;
     case MDB_MEMO: {
@@ -230,7 +232,7 @@ TRead PutValue(TResultWriter& w, const TReadContext& ctx, MdbColumn* col) {
         // mdbtools cuts a text at its bind size: room for the whole memo.
         if (len < 12) return TRead::Damaged;
         mdb_set_bind_size(mdb, std::max<std::size_t>(MDB_BIND_SIZE, (Le32(p) & 0x3fffffff) * 3 + 16));
-        PutText(w, mdb_col_to_string(mdb, mdb->pg_buf, start, col->col_type, len));
+        PutText(w, mdb, mdb_col_to_string(mdb, mdb->pg_buf, start, col->col_type, len));
         return TRead::Ok;
       }
       // Copied first: reading a long value swaps the page buffers.
@@ -242,11 +244,11 @@ TRead PutValue(TResultWriter& w, const TReadContext& ctx, MdbColumn* col) {
     }
     case MDB_REPID:
       if (len < kGuidBytes) return TRead::Damaged;
-      PutText(w, mdb_col_to_string(mdb, mdb->pg_buf, start, col->col_type, len));
+      PutText(w, mdb, mdb_col_to_string(mdb, mdb->pg_buf, start, col->col_type, len));
       return TRead::Ok;
     case MDB_NUMERIC:
       if (len < kNumericBytes) return TRead::Damaged;
-      PutText(w, mdb_numeric_to_string(mdb, start, col->col_scale, col->col_prec));
+      PutText(w, mdb, mdb_numeric_to_string(mdb, start, col->col_scale, col->col_prec));
       return TRead::Ok;
     case MDB_OLE:
       // Only its size: the low 30 bits of the 12 bytes its row holds.
