@@ -93,7 +93,7 @@ void Lines(const TDocument& doc, const TNode& n, std::vector<String>& out) {
 }  // namespace
 
 std::vector<String> DocumentLines(const String& FileName) {
-  auto doc = ReadDocx(std::make_shared<std::string>(ReadBytes(FileName)));
+  auto doc = ReadDocx(OpenDocxPackage(std::make_shared<std::string>(ReadBytes(FileName))));
   std::vector<String> out;
   Lines(*doc, *doc->Body, out);
   return out;

@@ -112,18 +112,24 @@ void Rc4(const unsigned char* key, std::size_t keyLen, unsigned char* data, std:
   }
 }
 
-std::string HeaderPage() {
-  std::string p(kPage, '\0');
+}  // namespace
+
+std::string JetHeaderPage(bool jet3) {
+  // JET 3 pages are 2 KB, the code page sits two bytes earlier and fewer
+  // bytes of the header are masked.
+  std::string p(jet3 ? kPage / 2 : kPage, '\0');
   p[1] = 1;
   std::memcpy(&p[4], "Standard Jet DB", 15);
-  Put32(p, 0x14, 1);       // JET 4
-  Put16(p, 0x3c, 1252);    // code page (JET 4 stores texts as UCS-2)
-  Put32(p, 0x3e, 0);       // no database key: pages are not encrypted
-  Put16(p, 0x6e, 0x0409);  // the "General" sort order
+  Put32(p, 0x14, jet3 ? 0 : 1);
+  Put16(p, jet3 ? 0x3a : 0x3c, 1252);  // code page (JET 4 stores texts as UCS-2)
+  Put32(p, 0x3e, 0);                   // no database key: pages are not encrypted
+  Put16(p, 0x6e, 0x0409);              // the "General" sort order
   const unsigned char key[] = {0xc7, 0xda, 0x39, 0x6b};
-  Rc4(key, sizeof key, reinterpret_cast<unsigned char*>(&p[0x18]), 128);
+  Rc4(key, sizeof key, reinterpret_cast<unsigned char*>(&p[0x18]), jet3 ? 126 : 128);
   return p;
 }
+
+namespace {
 
 // A data page (or long-value page) filled with rows from its end.
 class TDataPage {
@@ -501,7 +507,7 @@ std::string JetDatabase(const std::vector<TJetTable>& tables) {
   for (const TJetTable& t : tables)
     if (t.Name.empty() || t.Name.size() > 64) Refuse("a table name has 1 to 64 characters");
   TFile file;
-  file.Pages.push_back(HeaderPage());
+  file.Pages.push_back(JetHeaderPage());
   const std::uint32_t mapsPage = file.Reserve();  // every table's page maps
   const std::uint32_t catalogDef = file.Reserve();
   std::vector<std::uint32_t> tdefs;

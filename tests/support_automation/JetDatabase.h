@@ -58,6 +58,10 @@ struct TJetTable {
 
 // The file's bytes.
 std::string JetDatabase(const std::vector<TJetTable>& Tables);
+// The header page alone, JET 4's (4 KB pages) or JET 3's (2 KB pages, the
+// format of 1997), code page 1252, unencrypted: what mdbtools opens a file
+// by.
+std::string JetHeaderPage(bool Jet3 = false);
 void WriteJetDatabase(const String& Path, const std::vector<TJetTable>& Tables);
 
 // The tests' sample (kept as tests/platform/automation/data/ado/sample.mdb):

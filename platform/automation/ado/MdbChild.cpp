@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -93,13 +94,15 @@ MdbColumn* TableColumn(MdbTableDef* table, const char* name) {
 
 std::uint32_t Le32(const unsigned char* p) { return p[0] | p[1] << 8 | p[2] << 16 | std::uint32_t(p[3]) << 24; }
 
-// A text mdbtools makes (UTF-8, which the caller frees), or Null.
-void PutText(TResultWriter& w, char* text) {
+// A text mdbtools makes (UTF-8, which the caller frees), or Null. A text
+// that fills its buffer (the bind size) comes without its terminating NUL:
+// it ends there.
+void PutText(TResultWriter& w, MdbHandle* mdb, char* text) {
   if (!text) {
     w.Tag(TValueTag::Null);
     return;
   }
-  w.Text(Utf8ToString(text));
+  w.Text(Utf8ToString(std::string_view(text, strnlen(text, mdb->bind_size))));
   g_free(text);
 }
 
@@ -179,6 +182,10 @@ struct TReadContext {
 
 enum class TRead { Ok, Damaged, TooLong };
 
+// The texts mdbtools makes of these read this many bytes, whatever the
+// row gives them: a GUID, and a numeric's sign byte and 128-bit magnitude.
+constexpr int kGuidBytes = 16, kNumericBytes = 17;
+
 // One value of the row just fetched.
 TRead PutValue(TResultWriter& w, const TReadContext& ctx, MdbColumn* col) {
   MdbHandle* mdb = ctx.Mdb;
@@ -217,7 +224,7 @@ TRead PutValue(TResultWriter& w, const TReadContext& ctx, MdbColumn* col) {
       return fixed(d >= kFirstDate && d < kLastDate ? TValueTag::Date : TValueTag::Double, 8);
     }
     case MDB_TEXT:
-      if (ctx.Jet3) PutText(w, mdb_col_to_string(mdb, mdb->pg_buf, start, col->col_type, len));
+      if (ctx.Jet3) PutText(w, mdb, mdb_col_to_string(mdb, mdb->pg_buf, start, col->col_type, len));
       else w.Text(Jet4Text(p, std::size_t(len)));
       return TRead::Ok;
     case MDB_MEMO: {
@@ -225,7 +232,7 @@ TRead PutValue(TResultWriter& w, const TReadContext& ctx, MdbColumn* col) {
         // mdbtools cuts a text at its bind size: room for the whole memo.
         if (len < 12) return TRead::Damaged;
         mdb_set_bind_size(mdb, std::max<std::size_t>(MDB_BIND_SIZE, (Le32(p) & 0x3fffffff) * 3 + 16));
-        PutText(w, mdb_col_to_string(mdb, mdb->pg_buf, start, col->col_type, len));
+        PutText(w, mdb, mdb_col_to_string(mdb, mdb->pg_buf, start, col->col_type, len));
         return TRead::Ok;
       }
       // Copied first: reading a long value swaps the page buffers.
@@ -235,8 +242,14 @@ TRead PutValue(TResultWriter& w, const TReadContext& ctx, MdbColumn* col) {
       w.Text(Jet4Text(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()));
       return TRead::Ok;
     }
-    case MDB_REPID: PutText(w, mdb_col_to_string(mdb, mdb->pg_buf, start, col->col_type, len)); return TRead::Ok;
-    case MDB_NUMERIC: PutText(w, mdb_numeric_to_string(mdb, start, col->col_scale, col->col_prec)); return TRead::Ok;
+    case MDB_REPID:
+      if (len < kGuidBytes) return TRead::Damaged;
+      PutText(w, mdb, mdb_col_to_string(mdb, mdb->pg_buf, start, col->col_type, len));
+      return TRead::Ok;
+    case MDB_NUMERIC:
+      if (len < kNumericBytes) return TRead::Damaged;
+      PutText(w, mdb, mdb_numeric_to_string(mdb, start, col->col_scale, col->col_prec));
+      return TRead::Ok;
     case MDB_OLE:
       // Only its size: the low 30 bits of the 12 bytes its row holds.
       if (len < 12) return TRead::Damaged;
@@ -244,6 +257,34 @@ TRead PutValue(TResultWriter& w, const TReadContext& ctx, MdbColumn* col) {
       return TRead::Ok;
     default: w.Binary(std::uint32_t(len)); return TRead::Ok;
   }
+}
+
+// The values of every row fetch gives, into the writer: "" when they are
+// all written (and Finish is done), else the failure's bytes.
+std::string WriteRows(TResultWriter& w, const TReadContext& ctx, const std::vector<MdbColumn*>& cols,
+                      std::int64_t maxValues, const std::function<bool()>& fetch) {
+  const std::size_t maxBytes = ctx.MaxBytes;
+  if (cols.empty() || cols.size() > 256) return TResultWriter::Failure("the query selects no column");
+  std::int64_t values = 0;
+  for (std::int64_t record = 1; fetch(); ++record) {
+    values += std::int64_t(cols.size());
+    if (values > maxValues)
+      return TResultWriter::Failure("the limit of " + std::to_string(maxValues) + " values per query is exceeded");
+    w.BeginRecord();
+    for (MdbColumn* col : cols) {
+      const TRead read = PutValue(w, ctx, col);
+      if (read == TRead::Ok) continue;
+      const std::string where = "field " + std::string(col->name) + " of record " + std::to_string(record);
+      if (read == TRead::Damaged) return TResultWriter::Failure(where + " cannot be read: the file may be damaged");
+      return TResultWriter::Failure(where + ": the limit of " + std::to_string(maxBytes) +
+                                    " bytes per query result is exceeded");
+    }
+    if (!w.Good()) break;
+  }
+  if (w.Finish()) return "";
+  if (w.Over())
+    return TResultWriter::Failure("the limit of " + std::to_string(maxBytes) + " bytes per query result is exceeded");
+  return TResultWriter::Failure("the result cannot be handed over: " + std::string(std::strerror(errno)));
 }
 
 }  // namespace
@@ -276,33 +317,50 @@ std::string ReadDatabase(const std::string& path, const std::string& query, std:
     cols.push_back(col);
     w.Field(col->name, static_cast<std::uint8_t>(col->col_type));
   }
-  if (cols.empty() || cols.size() > 256) return TResultWriter::Failure("the query selects no column");
   // The values are read raw: no column is converted to text while fetching.
   for (unsigned i = 0; i < table->num_cols; ++i)
     static_cast<MdbColumn*>(g_ptr_array_index(table->columns, i))->bind_ptr = nullptr;
   const TReadContext ctx{sql->mdb, sql->mdb->f->jet_version == MDB_VER_JET3, std::size_t(maxBytes)};
-  std::int64_t values = 0;
-  for (std::int64_t record = 1; mdb_sql_fetch_row(sql, table); ++record) {
-    values += std::int64_t(cols.size());
-    if (values > maxValues)
-      return TResultWriter::Failure("the limit of " + std::to_string(maxValues) + " values per query is exceeded");
-    w.BeginRecord();
-    for (MdbColumn* col : cols) {
-      const TRead read = PutValue(w, ctx, col);
-      if (read == TRead::Ok) continue;
-      const std::string where = "field " + std::string(col->name) + " of record " + std::to_string(record);
-      if (read == TRead::Damaged) return TResultWriter::Failure(where + " cannot be read: the file may be damaged");
-      return TResultWriter::Failure(where + ": the limit of " + std::to_string(maxBytes) +
-                                    " bytes per query result is exceeded");
-    }
-    if (!w.Good()) break;
-  }
+  const std::string failure = WriteRows(w, ctx, cols, maxValues, [&] { return mdb_sql_fetch_row(sql, table) != 0; });
   // The child ends here: mdbtools' own clean-up is not needed (and not
   // safe after the columns were unbound by hand).
-  if (w.Finish()) return "W";
-  if (w.Over())
-    return TResultWriter::Failure("the limit of " + std::to_string(maxBytes) + " bytes per query result is exceeded");
-  return TResultWriter::Failure("the result cannot be handed over: " + std::string(std::strerror(errno)));
+  return failure.empty() ? "W" : failure;
+}
+
+std::string DecodeRows(const std::string& file, const std::vector<TPageColumn>& columns,
+                       const std::vector<TPageRow>& rows, std::int64_t maxValues, std::int64_t maxBytes) {
+  std::string bytes = file;
+  MdbHandle* mdb = mdb_open_buffer(bytes.data(), bytes.size(), MDB_NOFLAGS);
+  if (!mdb) return TResultWriter::Failure("mdbtools cannot open it");
+  std::vector<MdbColumn> held(columns.size());
+  std::vector<MdbColumn*> cols;
+  TResultWriter w(-1, std::uint64_t(maxBytes));
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    MdbColumn& c = held[i];  // zeroed
+    g_strlcpy(c.name, columns[i].Name.c_str(), sizeof c.name);
+    c.col_type = columns[i].Type;
+    c.col_scale = columns[i].Scale;
+    c.col_prec = columns[i].Precision;
+    cols.push_back(&c);
+    w.Field(c.name, static_cast<std::uint8_t>(c.col_type));
+  }
+  const TReadContext ctx{mdb, mdb->f->jet_version == MDB_VER_JET3, std::size_t(maxBytes)};
+  std::size_t next = 0;
+  const std::string failure = WriteRows(w, ctx, cols, maxValues, [&] {
+    if (next == rows.size()) return false;
+    const TPageRow& row = rows[next++];
+    // As a fetch leaves them: the row's page in the page buffer, each
+    // value's place in it.
+    if (mdb_read_pg(mdb, row.Page) <= 0) std::memset(mdb->pg_buf, 0, sizeof mdb->pg_buf);
+    for (std::size_t i = 0; i < cols.size(); ++i) {
+      cols[i]->cur_value_start = i < row.Values.size() ? row.Values[i].Start : 0;
+      cols[i]->cur_value_len = i < row.Values.size() ? row.Values[i].Length : 0;
+    }
+    return true;
+  });
+  mdb_close(mdb);
+  if (!failure.empty()) return failure;
+  return w.Bytes();
 }
 
 }  // namespace fw::ado

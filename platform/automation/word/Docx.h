@@ -4,13 +4,15 @@
 //
 // Reading: the package's main part (found through its relationships, part
 // names ignoring case) must be a WordprocessingML document in UTF-8,
-// transitional or strict. It is checked whole by libxml2 first (no
-// network, no document type declaration, no entities beyond XML's five,
-// libxml2's nesting limit), counted against the limits (DocumentLimits.h),
-// then split into the model by its tags' byte offsets, so that whatever the
-// model keeps as read goes back byte for byte. Every other part stays in
-// the package, read once; a legacy .doc (a compound file), a workbook and
-// anything else are refused. Failures raise TWorkbookError with the reason.
+// transitional or strict. libxml2 checks it as it is inflated (no network,
+// no document type declaration, no entities beyond XML's five, libxml2's
+// nesting limit), its bytes, elements and characters counted against the
+// limits (DocumentLimits.h) as they come, so a part over one is refused
+// when it passes it; the bytes read are then split into the model by its
+// tags' byte offsets, so that whatever the model keeps as read goes back
+// byte for byte. Every other part stays in the package, read once; a legacy
+// .doc (a compound file), a workbook and anything else are refused.
+// Failures raise TWorkbookError with the reason.
 //
 // Writing: a document read from a file is written with every other part
 // copied as it is stored (styles, headers, pictures, settings) and only
@@ -46,17 +48,17 @@ struct TDocxPackage {
   std::string MainPart;  // the stored name
 };
 TDocxPackage OpenDocxPackage(std::shared_ptr<const std::string> Bytes);
-// A reader over a text part (Xml must outlive it): UTF-8 only (a UTF-16
-// mark or another declared encoding is refused), libxml2's reader with the
-// safe settings (Xml.h).
-std::unique_ptr<TXmlReader> DocxPartReader(const std::string& Part, std::string_view Xml);
+// A reader over a text part of the package as it is inflated: UTF-8 only
+// (a UTF-16 mark or another declared encoding is refused), libxml2's
+// reader with the safe settings (Xml.h), at most the text-part limit of
+// bytes. Kept, when given, receives the part's bytes as they come.
+std::unique_ptr<TXmlReader> DocxPartReader(TXlsxSource& Source, const std::string& Part, std::string* Kept = nullptr);
 // One more element of a part read, against the element limit.
 void CountDocxElement(const std::string& Part, std::int64_t& Elements);
-// A text part checked whole before it is read: as DocxPartReader reads it,
-// well-formed, its elements counted against the limit.
-void CheckDocxPart(const std::string& Part, std::string_view Xml);
 
-std::shared_ptr<TDocument> ReadDocx(std::shared_ptr<const std::string> Bytes);
+// The document of an opened package (the package's Inflated tells what its
+// reading cost, also when it raised).
+std::shared_ptr<TDocument> ReadDocx(const TDocxPackage& Package);
 
 // AfterTemp, when set, runs once the temporary file is complete and before
 // the rename (tests inject failures there).

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <optional>
 
 #include "platform/automation/word/DocumentLimits.h"
 #include "platform/automation/word/Docx.h"
@@ -325,29 +326,67 @@ TDocxPackage OpenDocxPackage(std::shared_ptr<const std::string> Bytes) {
   return p;
 }
 
-std::unique_ptr<TXmlReader> DocxPartReader(const std::string& part, std::string_view xml) {
+namespace {
+
+// The encoding a text part's first bytes tell: empty when they are UTF-8,
+// else the refusal; nothing while they do not tell yet (a declaration not
+// yet ended) unless Whole.
+std::optional<std::string> EncodingRefusal(const std::string& part, std::string_view xml, bool whole) {
   if (xml.starts_with("\xFE\xFF") || xml.starts_with("\xFF\xFE"))
-    Fail("part " + part + " is in UTF-16; only UTF-8 text parts are read");
+    return "part " + part + " is in UTF-16; only UTF-8 text parts are read";
+  if (xml.size() < 2 && !whole) return std::nullopt;
   std::string_view text = xml;
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-  if (text.starts_with("<?xml")) {
-    const std::string_view decl = text.substr(0, text.find("?>"));
-    if (auto enc = TagAttr(decl, "encoding")) {
-      std::string e = *enc;
-      for (char& c : e) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-      if (e != "utf-8" && e != "utf8") Fail("part " + part + " is in " + *enc + "; only UTF-8 text parts are read");
-    }
+  constexpr std::string_view kDecl = "<?xml";
+  if (!text.starts_with(kDecl))
+    return kDecl.starts_with(text) && !whole ? std::nullopt : std::optional<std::string>("");
+  const std::size_t end = text.find("?>");
+  if (end == std::string_view::npos && !whole) return std::nullopt;
+  if (auto enc = TagAttr(text.substr(0, end), "encoding")) {
+    std::string e = *enc;
+    for (char& c : e) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (e != "utf-8" && e != "utf8") return "part " + part + " is in " + *enc + "; only UTF-8 text parts are read";
   }
-  auto at = std::make_shared<std::size_t>(0);
-  return std::make_unique<TXmlReader>(
-      part,
-      [xml, at](char* buffer, int size) {
-        const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(size), xml.size() - *at);
-        std::memcpy(buffer, xml.data() + *at, n);
-        *at += n;
-        return static_cast<int>(n);
-      },
-      std::function<std::string()>{});
+  return "";
+}
+
+// What a text part's bytes must pass as they are inflated: its encoding,
+// told by its first bytes, and the text-part limit.
+class TTextPartGate {
+ public:
+  TTextPartGate(std::string part, std::string* kept) : part_(std::move(part)), kept_(kept) {}
+  // The refusal of the next bytes, or "".
+  std::string Take(std::string_view bytes) {
+    const std::int64_t limit = DocumentLimits().TextPartBytes;
+    if (static_cast<std::int64_t>(bytes.size()) > limit - read_) return LimitText("bytes per text part", limit);
+    read_ += static_cast<std::int64_t>(bytes.size());
+    if (kept_) kept_->append(bytes);
+    if (!told_) {
+      head_.append(bytes.substr(0, std::min(bytes.size(), kHead - head_.size())));
+      if (auto refusal = EncodingRefusal(part_, head_, head_.size() >= kHead)) {
+        told_ = true;
+        return *refusal;
+      }
+    }
+    return "";
+  }
+
+ private:
+  // A declaration longer than this tells no encoding it can be read in
+  // (and a part whose declaration never ends is malformed).
+  static constexpr std::size_t kHead = 1024;
+  std::string part_;
+  std::string* kept_;
+  std::string head_;
+  std::int64_t read_ = 0;
+  bool told_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<TXmlReader> DocxPartReader(TXlsxSource& source, const std::string& part, std::string* kept) {
+  auto gate = std::make_shared<TTextPartGate>(part, kept);
+  return source.OpenXml(part, [gate](std::string_view bytes) { return gate->Take(bytes); });
 }
 
 void CountDocxElement(const std::string& part, std::int64_t& elements) {
@@ -355,27 +394,70 @@ void CountDocxElement(const std::string& part, std::int64_t& elements) {
   if (++elements > limit) Fail("part " + part + ": " + LimitText("elements per document", limit));
 }
 
-void CheckDocxPart(const std::string& part, std::string_view xml) {
-  const auto reader = DocxPartReader(part, xml);
-  std::int64_t elements = 0;
-  while (reader->Next())
-    if (reader->Node() == TXmlReader::Start) CountDocxElement(part, elements);
+namespace {
+
+void CheckCharacters(const std::string& part, std::int64_t characters) {
+  const std::int64_t limit = DocumentLimits().Characters;
+  if (characters > limit) Fail("part " + part + ": " + LimitText("characters per document", limit));
 }
 
-std::shared_ptr<TDocument> ReadDocx(std::shared_ptr<const std::string> Bytes) {
-  TDocxPackage package = OpenDocxPackage(std::move(Bytes));
+// UTF-16 units of UTF-8 text: one a character, two past the Basic
+// Multilingual Plane.
+std::int64_t Utf16Units(std::string_view utf8) {
+  std::int64_t n = 0;
+  for (const char c : utf8) {
+    const auto b = static_cast<unsigned char>(c);
+    n += (b & 0xC0) != 0x80;
+    n += b >= 0xF0;
+  }
+  return n;
+}
+
+// The document's text part as it is inflated: checked by libxml2, its
+// elements counted, and its texts and paragraph marks (the most of the
+// document's length) too, each against its limit as it comes; the bytes
+// read are the part whole.
+std::string ReadTextPart(TXlsxSource& source, const std::string& part) {
+  std::string xml;
+  const auto reader = DocxPartReader(source, part, &xml);
+  std::int64_t elements = 0, characters = 0;
+  int textDepth = -1;  // of the text element being read
+  const auto main = [&] {
+    const std::string_view ns = reader->Namespace();
+    return ns == kTransitionalNs || ns == kStrictNs;
+  };
+  while (reader->Next()) {
+    switch (reader->Node()) {
+      case TXmlReader::Start:
+        CountDocxElement(part, elements);
+        if (reader->Local() == "p" && main()) CheckCharacters(part, ++characters);
+        if (reader->Local() == "t" && !reader->IsEmpty() && main()) textDepth = reader->Depth();
+        break;
+      case TXmlReader::End:
+        if (reader->Depth() == textDepth) textDepth = -1;
+        break;
+      case TXmlReader::Text:
+        if (textDepth >= 0) CheckCharacters(part, characters += Utf16Units(reader->Value()));
+        break;
+      case TXmlReader::Other: break;
+    }
+  }
+  return xml;
+}
+
+}  // namespace
+
+std::shared_ptr<TDocument> ReadDocx(const TDocxPackage& package) {
   auto doc = std::make_shared<TDocument>();
   doc->Source = package.Source;
   // Every other part is copied when the document is saved: one that could
   // not be is refused now, before anything is changed.
   doc->Source->CheckCopyable();
   doc->MainPart = package.MainPart;
-  const std::string xml = doc->Source->ReadPart(doc->MainPart);
-  CheckDocxPart(doc->MainPart, xml);
+  const std::string xml = ReadTextPart(*doc->Source, doc->MainPart);
   TParser(xml, *doc).Run();
   doc->Complete();
-  if (doc->Characters > DocumentLimits().Characters)
-    Fail("part " + doc->MainPart + ": " + LimitText("characters per document", DocumentLimits().Characters));
+  CheckCharacters(doc->MainPart, doc->Characters);
   return doc;
 }
 

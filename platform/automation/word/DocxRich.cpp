@@ -123,11 +123,12 @@ struct TElementCount {
 };
 thread_local TElementCount* tCount = nullptr;
 
-// A text part through libxml2's reader with the safe settings.
+// A text part through libxml2's reader with the safe settings, read as it
+// is inflated.
 class TPart {
  public:
   TPart(TXlsxSource& source, const std::string& name)
-      : name_(name), xml_(source.ReadPart(name)), reader_(DocxPartReader(name_, xml_)), outer_(tCount) {
+      : name_(name), reader_(DocxPartReader(source, name_)), outer_(tCount) {
     count_.Part = &name_;
     tCount = &count_;
   }
@@ -146,7 +147,7 @@ class TPart {
   }
 
  private:
-  std::string name_, xml_;
+  std::string name_;
   std::unique_ptr<TXmlReader> reader_;
   TElementCount count_;
   TElementCount* outer_;

@@ -512,7 +512,7 @@ class TDocumentsObj : public TWordObject {
       }
     std::shared_ptr<TDocument> doc;
     try {
-      doc = ReadDocx(ReadDocumentFile(path));
+      doc = ReadDocx(OpenDocxPackage(ReadDocumentFile(path)));
     } catch (const fw::xl::TWorkbookError& e) {
       CannotOpen(path, Utf8ToString(e.Reason));
     } catch (const std::bad_alloc&) {

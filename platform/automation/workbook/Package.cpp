@@ -250,12 +250,22 @@ std::string TXlsxSource::ReadPart(std::string_view part) {
   return out;
 }
 
-std::unique_ptr<TXmlReader> TXlsxSource::OpenXml(std::string_view part) {
+std::unique_ptr<TXmlReader> TXlsxSource::OpenXml(std::string_view part,
+                                                 std::function<std::string(std::string_view)> Take) {
   long long idx = Index(part);
   if (idx < 0) Fail("part " + std::string(part) + " is missing");
   auto file = std::make_shared<TPartFile>(*this, idx, std::string(part));
   return std::make_unique<TXmlReader>(
-      std::string(part), [file](char* b, int n) { return file->Pull(b, n); }, [file] { return file->Error; });
+      std::string(part),
+      [file, take = std::move(Take)](char* b, int n) {
+        const int got = file->Pull(b, n);
+        if (got > 0 && take) {
+          file->Error = take(std::string_view(b, static_cast<std::size_t>(got)));
+          if (!file->Error.empty()) return -1;
+        }
+        return got;
+      },
+      [file] { return file->Error; });
 }
 
 void TXlsxSource::ParseXml(std::string_view part, const std::function<TSaxHandler&()>& Fresh) {

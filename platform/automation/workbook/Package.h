@@ -39,8 +39,11 @@ struct TXlsxSource {
   // The entry's index (-1 when missing) and its stored name.
   long long Index(std::string_view part) const;
   std::string ReadPart(std::string_view part);  // whole, counted
-  // A streaming reader over a part.
-  std::unique_ptr<TXmlReader> OpenXml(std::string_view part);
+  // A streaming reader over a part. Take, when given, sees the part's
+  // bytes as they are inflated, before the reader does; a reason it gives
+  // back stops the reading there, and the reader raises it.
+  std::unique_ptr<TXmlReader> OpenXml(std::string_view part,
+                                      std::function<std::string(std::string_view)> Take = nullptr);
   // A part through the SAX parsers (the large parts: sheets, shared
   // strings): the fast reader first, libxml2 when the part leaves the fast
   // reader's subset. Fresh() gives the handler of an attempt and takes back

@@ -94,7 +94,12 @@ void TXmlReader::Fail(const std::string& reason) const { throw TWorkbookError{"p
 
 void TXmlReader::Check(int rc) {
   auto* io = static_cast<TIoContext*>(ioContext_);
-  if (pullFailed_) Fail(failure_ ? failure_() : "cannot be read");
+  if (pullFailed_) {
+    std::string why = failure_ ? failure_() : "cannot be read";
+    // A reason that names the part already is given as it is.
+    if (why.starts_with("part " + part_ + " ")) throw TWorkbookError{std::move(why)};
+    Fail(why);
+  }
   if (io->Doctype) Fail("document type declarations are not allowed");
   if (rc < 0) Fail(error_.empty() ? "malformed XML" : error_);
 }
@@ -122,6 +127,9 @@ bool TXmlReader::Next() {
 bool TXmlReader::IsEmpty() const { return xmlTextReaderIsEmptyElement(static_cast<xmlTextReaderPtr>(reader_)) == 1; }
 int TXmlReader::Depth() const { return xmlTextReaderDepth(static_cast<xmlTextReaderPtr>(reader_)); }
 std::string_view TXmlReader::Local() const { return Str(xmlTextReaderConstLocalName(static_cast<xmlTextReaderPtr>(reader_))); }
+std::string_view TXmlReader::Namespace() const {
+  return Str(xmlTextReaderConstNamespaceUri(static_cast<xmlTextReaderPtr>(reader_)));
+}
 std::string_view TXmlReader::Value() const { return Str(xmlTextReaderConstValue(static_cast<xmlTextReaderPtr>(reader_))); }
 
 std::optional<std::string_view> TXmlReader::Attr(std::string_view local) {

@@ -33,6 +33,7 @@ class TXmlReader {
   bool IsEmpty() const;             // <x/>: no End follows
   int Depth() const;
   std::string_view Local() const;   // the local name of an element
+  std::string_view Namespace() const;  // its namespace URI ("" for none)
   // An attribute by local name (namespace ignored).
   std::optional<std::string_view> Attr(std::string_view local);
   // Calls f(qualifiedName, value) for each attribute.

@@ -220,7 +220,13 @@ DibResult DecodeDibAt(const Reader& r, std::size_t start, std::size_t bitsOffset
   // A run draws at most 255 pixels per two bytes; end-of-line, delta and
   // end-of-bitmap codes leave the rest blank. Allowing 1024 pixels per byte
   // keeps sparse drawings and refuses a canvas the data cannot account for.
-  if (comp == kBiRle8 || comp == kBiRle4) CheckExpansion(width, height, r.Size() - bits, 1024);
+  const bool rle = comp == kBiRle8 || comp == kBiRle4;
+  if (rle) CheckExpansion(width, height, r.Size() - bits, 1024);
+  // Uncompressed rows are all there (the last one's padding aside) before
+  // the canvas is taken: a short block must not cost a full-size canvas.
+  const std::uint64_t stride = ((static_cast<std::uint64_t>(width) * bitCount + 31) / 32) * 4;
+  const std::uint64_t lastRow = (static_cast<std::uint64_t>(width) * bitCount + 7) / 8;
+  if (!rle && !r.Has(bits, stride * (height - 1) + lastRow)) r.Fail();
 
   const int w = static_cast<int>(width), h = static_cast<int>(height);
   DibResult res;
@@ -229,7 +235,7 @@ DibResult DecodeDibAt(const Reader& r, std::size_t start, std::size_t bitsOffset
   img.Allocate(w, h);
   auto rowOf = [&](int fileRow) { return topDown ? fileRow : h - 1 - fileRow; };
 
-  if (comp == kBiRle8 || comp == kBiRle4) {
+  if (rle) {
     Bytes idx;
     DecodeRle(r, bits, w, h, comp == kBiRle4, idx);
     img.Indices.resize(idx.size());
@@ -238,9 +244,6 @@ DibResult DecodeDibAt(const Reader& r, std::size_t start, std::size_t bitsOffset
                   idx.data() + static_cast<std::size_t>(fy) * w, w);
     res.bitsEnd = r.Size();
   } else {
-    const std::uint64_t stride = ((static_cast<std::uint64_t>(w) * bitCount + 31) / 32) * 4;
-    const std::uint64_t lastRow = (static_cast<std::uint64_t>(w) * bitCount + 7) / 8;
-    if (!r.Has(bits, stride * (h - 1) + lastRow)) r.Fail();
     res.bitsEnd = bits + stride * h;
     if (bitCount <= 8) img.Indices.resize(static_cast<std::size_t>(w) * h);
     const Channel cr(masks[0]), cg(masks[1]), cb(masks[2]), ca(masks[3]);

@@ -2,8 +2,9 @@
 // string grid's database import makes them, over database files of the
 // test support's writer read by mdbtools: typed values, queries, walking a
 // record set, connection strings, bad files and refused statements, limits,
-// and a file that is never written; and the bytes the reader's child hands
-// over, which the program checks one by one.
+// and a file that is never written; the bytes the reader's child hands
+// over, which the program checks one by one; and the child's decoding of
+// values where a row places them.
 #include <sys/stat.h>
 
 #include <functional>
@@ -11,6 +12,7 @@
 
 #include "AutomationTestSupport.h"
 #include "platform/automation/DatabaseLimits.h"
+#include "platform/automation/ado/MdbChild.h"
 #include "platform/automation/ado/QueryResult.h"
 #include "tests/support_automation/JetDatabase.h"
 
@@ -461,6 +463,37 @@ TEST(DatabaseReaderBytes, WhatTheWriterWritesReadsBackValueForValue) {
   EXPECT_TRUE(r.Value(2).IsNull());
   EXPECT_EQ(r.Size(2), 0);
   EXPECT_EQ(r.Value(3).AsCurrency().Value, money);
+}
+
+// A fixed-size value whose place in its row is shorter than its kind is a
+// damaged file, whatever the kind: nothing is read past its place. Each
+// value ends with its page, where a read past it would leave the page.
+TEST(DatabaseReaderDecoding, AFixedSizeValueShorterThanItsKindIsADamagedFile) {
+  struct Case {
+    const char* Kind;
+    std::uint8_t Type;
+    int Size;
+  };
+  const Case cases[] = {
+      {"Integer", 0x03, 2},  {"Long", 0x04, 4}, {"Single", 0x06, 4}, {"Double", 0x07, 8},
+      {"Currency", 0x05, 8}, {"Date", 0x08, 8}, {"GUID", 0x0f, 16},  {"Numeric", 0x10, 17},
+  };
+  const std::string file = JetHeaderPage() + std::string(4096, '\0');
+  for (const Case& c : cases) {
+    for (const int length : {c.Size, c.Size - 1, 1}) {
+      SCOPED_TRACE(std::string(c.Kind) + " in " + std::to_string(length) + " bytes");
+      const std::string bytes =
+          fw::ado::DecodeRows(file, {{"V", c.Type, 0, 18}}, {{1, {{4096 - length, length}}}}, 100, 1 << 20);
+      if (length < c.Size) {
+        EXPECT_EQ(bytes,
+                  fw::ado::TResultWriter::Failure("field V of record 1 cannot be read: the file may be damaged"));
+        continue;
+      }
+      const fw::ado::TQueryResult r = fw::ado::ReadQueryResult(bytes);
+      ASSERT_EQ(r.Count(), 1u);
+      EXPECT_FALSE(r.Value(0).IsNull());
+    }
+  }
 }
 
 }  // namespace

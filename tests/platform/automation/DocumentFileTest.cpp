@@ -8,6 +8,8 @@
 #include <tuple>
 
 #include "AutomationTestSupport.h"
+#include "platform/automation/word/Docx.h"
+#include "platform/automation/workbook/Package.h"
 #include "tests/support_automation/DocumentFiles.h"
 
 namespace {
@@ -251,6 +253,61 @@ TEST_F(DocumentFile, BadDocumentsRaiseNamingTheFileAndChangeNothing) {
   word.OlePropertyGet(u"Selection").OleProcedure(u"TypeText", {u"safe"});
   other.OleProcedure(u"SaveAs", {dir.File(u"safe.docx")});
   EXPECT_EQ(DocumentLines(dir.File(u"safe.docx")), TLines{u"safe"});
+}
+
+// Deflate bombs (a file of a megabyte or less whose text part inflates to
+// hundreds of megabytes) are refused when the part passes a limit, naming
+// the file: the part is read and checked as it is inflated, never made
+// whole first. What was inflated before the refusal, as the package counts
+// it, is a little more than the limit that stopped it.
+TEST_F(DocumentFile, DeflateBombsAreRefusedWhenTheyPassALimit) {
+  const std::string open = "<w:document xmlns:w=\"" + std::string(kWordNs) + "\"><w:body>";
+  const std::string close = "</w:body></w:document>";
+  constexpr std::size_t kMB = std::size_t(1) << 20;
+  std::string paragraphs;
+  for (int i = 0; i < 1 << 16; ++i) paragraphs += "<w:p/>";
+  struct Case {
+    const char* Label;
+    std::string Head, Unit;
+    std::size_t Units;
+    std::string Tail;
+    const char* Reason;
+    std::int64_t Stop;  // bytes at which a limit stops the part
+    std::function<void(TDocumentLimits&)> Limit = nullptr;
+  };
+  const Case cases[] = {
+      {"one text of 1,000 MB", open + "<w:p><w:r><w:t>", std::string(kMB, 'A'), 1000, "</w:t></w:r></w:p>" + close,
+       "part word/document.xml: line 1: ", 10'000'000},
+      {"600 MB of empty paragraphs", open, paragraphs, 1600, close,
+       "the limit of 1000000 elements per document is exceeded", 6'000'000,
+       [](TDocumentLimits& l) { l.Elements = 1'000'000; }},
+      {"texts of 1 MB each, past the document's length", open,
+       "<w:p><w:r><w:t>" + std::string(kMB, 'A') + "</w:t></w:r></w:p>", 300, close,
+       "the limit of 4000000 characters per document is exceeded", 4'000'000,
+       [](TDocumentLimits& l) { l.Characters = 4'000'000; }},
+      {"field instructions of 1 MB each, past the text part's bytes", open,
+       "<w:p><w:r><w:instrText>" + std::string(kMB, ' ') + "</w:instrText></w:r></w:p>", 300, close,
+       "the limit of 4194304 bytes per text part is exceeded", 4 << 20,
+       [](TDocumentLimits& l) { l.TextPartBytes = 4 << 20; }},
+  };
+  const TParts parts = DocumentParts("");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Label);
+    TDocumentLimitsGuard guard;
+    if (c.Limit) c.Limit(DocumentLimits());
+    const std::string bytes = ZipWithBomb(parts, "word/document.xml", c.Head, c.Unit, c.Units, c.Tail);
+    EXPECT_LT(bytes.size(), 2 * kMB);
+    const String file = File(bytes);
+    const TRaised r = Raised([&] { Open(file); });
+    EXPECT_EQ(r.Message.find(u"Document \"" + file + u"\" cannot be opened: "), 0u) << StringToUtf8(r.Message);
+    EXPECT_NE(r.Message.find(Utf8ToString(c.Reason)), String::npos) << StringToUtf8(r.Message);
+
+    const fw::xl::word::TDocxPackage package =
+        fw::xl::word::OpenDocxPackage(std::make_shared<const std::string>(bytes));
+    EXPECT_THROW(fw::xl::word::ReadDocx(package), fw::xl::TWorkbookError);
+    EXPECT_GE(package.Source->Inflated, c.Stop);
+    EXPECT_LT(package.Source->Inflated, c.Stop + std::int64_t(kMB));
+  }
 }
 
 }  // namespace

@@ -1,8 +1,59 @@
+#include <atomic>
 #include <climits>
 #include <cstdlib>
+#include <new>
 #include <string>
 
 #include "CodecTestSupport.h"
+
+// The largest block asked of operator new while a watch is on: whether a
+// decoder took a canvas before refusing its data. (Every form of the
+// operators is replaced, so that each block goes back the way it came.)
+namespace {
+std::atomic<bool> watching{false};
+std::atomic<std::size_t> largestBlock{0};
+
+void* Take(std::size_t n) {
+  if (watching.load(std::memory_order_relaxed)) {
+    std::size_t seen = largestBlock.load(std::memory_order_relaxed);
+    while (n > seen && !largestBlock.compare_exchange_weak(seen, n)) {
+    }
+  }
+  return std::malloc(n ? n : 1);
+}
+// Not inlined, so that the compiler does not pair operator new with free.
+[[gnu::noinline]] void Give(void* p) noexcept { std::free(p); }
+
+// The largest block taken while f runs; f's EInvalidGraphic is caught and
+// told through raised.
+template <class F>
+std::size_t LargestBlockOf(F&& f, bool& raised) {
+  largestBlock = 0;
+  watching = true;
+  raised = false;
+  try {
+    f();
+  } catch (const EInvalidGraphic&) {
+    raised = true;
+  }
+  watching = false;
+  return largestBlock;
+}
+}  // namespace
+
+void* operator new(std::size_t n) {
+  if (void* p = Take(n)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) { return operator new(n); }
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return Take(n); }
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return Take(n); }
+void operator delete(void* p) noexcept { Give(p); }
+void operator delete[](void* p) noexcept { Give(p); }
+void operator delete(void* p, std::size_t) noexcept { Give(p); }
+void operator delete[](void* p, std::size_t) noexcept { Give(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { Give(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { Give(p); }
 
 namespace codecs::test {
 namespace {
@@ -258,6 +309,72 @@ TEST(Bmp, RunLengthCanvasMustBeAccountedForByItsData) {
         ADD_FAILURE() << "decoded";
       } catch (const EInvalidGraphic& e) {
         EXPECT_NE(e.Message.find(u"too large for its data"), String::npos) << StringToUtf8(e.Message);
+      }
+    }
+  }
+}
+
+// An uncompressed bitmap holds every row (the last one's padding may be
+// missing): one whose data is a byte short of that is refused before the
+// canvas is taken, whatever its depth, header and row order. The complete
+// bitmap beside each shows that a decode which does take the canvas is seen.
+TEST(Bmp, UncompressedRowsAreCheckedBeforeTheCanvasIsTaken) {
+  constexpr std::int32_t kWidth = 1500, kHeight = 1000;
+  constexpr std::size_t kCanvas = std::size_t{kWidth} * kHeight * 4;
+  struct Case {
+    const char* name;
+    unsigned bits;
+    unsigned compression;
+    bool core;  // the 12-byte header, colours as triplets
+  };
+  const Case cases[] = {
+      {"1 bit", 1, 0, false},
+      {"4 bits", 4, 0, false},
+      {"8 bits", 8, 0, false},
+      {"16 bits", 16, 0, false},
+      {"24 bits", 24, 0, false},
+      {"32 bits", 32, 0, false},
+      {"16 bits with masks", 16, 3, false},
+      {"32 bits with masks", 32, 3, false},
+      {"1 bit, core header", 1, 0, true},
+      {"4 bits, core header", 4, 0, true},
+      {"8 bits, core header", 8, 0, true},
+      {"24 bits, core header", 24, 0, true},
+  };
+  for (const Case& c : cases) {
+    for (const bool topDown : {false, true}) {
+      if (c.core && topDown) continue;  // its height has no sign
+      SCOPED_TRACE(std::string(c.name) + (topDown ? ", top-down" : ", bottom-up"));
+      ByteWriter w;
+      if (c.core) {
+        w.u32(12).u16(kWidth).u16(kHeight).u16(1).u16(c.bits);
+      } else {
+        InfoHeader(w, kWidth, topDown ? -kHeight : kHeight, c.bits, c.compression);
+      }
+      if (c.compression == 3) w.u32(0xF800).u32(0x07E0).u32(0x001F);
+      if (c.bits <= 8)
+        for (unsigned i = 0; i < (1u << c.bits); ++i) c.core ? w.bytes({i, i, i}) : w.bytes({i, i, i, 0});
+      const std::size_t header = w.b.size();
+      const std::size_t stride = (std::size_t{kWidth} * c.bits + 31) / 32 * 4;
+      const std::size_t lastRow = (std::size_t{kWidth} * c.bits + 7) / 8;
+      w.b.resize(header + stride * (kHeight - 1) + lastRow, 0x5A);
+      const Bytes& dib = w.b;
+      const Bytes file = BmpFile(dib, static_cast<std::uint32_t>(header));
+      struct Road {
+        const char* name;
+        const Bytes& data;
+        Image (*decode)(const void*, std::size_t);
+      };
+      for (const Road& road : {Road{"packed", dib, &DecodeDib}, Road{"file", file, &DecodeBmp}}) {
+        SCOPED_TRACE(road.name);
+        bool raised = false;
+        Image whole;
+        EXPECT_GE(LargestBlockOf([&] { whole = road.decode(road.data.data(), road.data.size()); }, raised), kCanvas);
+        ASSERT_FALSE(raised);
+        EXPECT_EQ(whole.Width, kWidth);
+        EXPECT_EQ(whole.Height, kHeight);
+        EXPECT_LT(LargestBlockOf([&] { road.decode(road.data.data(), road.data.size() - 1); }, raised), kCanvas / 16);
+        EXPECT_TRUE(raised);
       }
     }
   }
