@@ -153,6 +153,9 @@ void TVynStringGrid::FindEx(TPoint StartCell, const String& S, const WideString&
                         !Params.Contains(F::fnMatchRegular) && !Params.Contains(F::fnMatchStart) &&
                         !Params.Contains(F::fnMatchFull);
   Integer lastCol = -1, lastReal = -1;
+  // Without match case each text is upper-cased into this one buffer, kept
+  // from cell to cell, and compared there.
+  String folded;
   const auto matches = [&](Integer ACol, Integer ARow) {
     if (!inPlace) return MatchFindCell(ACol, ARow, IsWide);
     if (ACol != lastCol) {
@@ -162,10 +165,16 @@ void TVynStringGrid::FindEx(TPoint StartCell, const String& S, const WideString&
     const String& text =
         noRecords && lastReal >= 0 && ARow >= 0 ? CellsRef(lastReal, ARow) : reader.Cell(lastReal, ARow);
     if (contains) return text.find(FFindText) != String::npos;
-    return matchCase ? MatchText(text, FFindText, Params) : MatchText(AnsiUpperCase(text), FFindText, Params);
+    if (matchCase) return MatchText(text, FFindText, Params);
+    folded.assign(text);
+    CharUpperBuff(folded.data(), static_cast<DWORD>(folded.size()));
+    return MatchText(folded, FFindText, Params);
   };
+  // The row notification is the grid class's own, which does nothing,
+  // wherever the stored texts are read in place (a derived class never
+  // reads in place): it is left out there.
   const auto test = [&](Integer ACol, Integer ARow) {
-    ExportNotification(TGridExportState::esExportNewRow, ARow);
+    if (!inPlace) ExportNotification(TGridExportState::esExportNewRow, ARow);
     if (!matches(ACol, ARow)) return false;
     FSearchCell = Result = TPoint{ACol, ARow};
     return true;

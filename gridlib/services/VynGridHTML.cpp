@@ -14,6 +14,7 @@
 // are, every other picture is drawn on a white bitmap and compressed.
 #include <algorithm>
 #include <array>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -100,7 +101,16 @@ THTMLTableWriter::THTMLTableWriter(TVynStringGrid& Grid, const String& Dir, bool
       FDir(Dir),
       FPictures(Pictures),
       FStartCol(Grid.SaveFixedCells() ? 0 : Grid.FixedCols()),
-      FStartRow(Grid.SaveFixedCells() ? 0 : Grid.FixedRows()) {}
+      FStartRow(Grid.SaveFixedCells() ? 0 : Grid.FixedRows()) {
+  // A body cell's look (GetVisualProperties without selection or printing)
+  // then follows its column alone: the events, banding, the active cell's
+  // marks, the disjunct cell selection, the text-driven alignment and the
+  // always-fixed rules are what read the row or the cell's text.
+  FColumnLooks = typeid(Grid) == typeid(TVynStringGrid) && !Grid.OnGetCellColor && !Grid.OnGetCellGradient &&
+                 !Grid.OnGetAlignment && !Grid.OnGetWordWrap && !Grid.OnIsFixedCell && !Grid.ActiveCellShow() &&
+                 !Grid.Bands()->Active() && !Grid.AutoNumAlign() && !Grid.MouseActions()->DisjunctCellSelect() &&
+                 !Grid.FixedRowAlways() && !Grid.FixedColAlways();
+}
 
 String THTMLTableWriter::Text() {
   Body();
@@ -207,7 +217,7 @@ void THTMLTableWriter::BodyRow(Integer ARow) {
     if (!G.ResolveBaseCell(rc, ARow, bc, br)) continue;
     const String& raw = FReader.Saved(rc, ARow);
     bool wrap = false;
-    const Integer style = CellStyle(c, ARow, false, wrap);
+    const Integer style = BodyCellStyle(c, rc, ARow, wrap);
     const String width = FHeaderRow ? String() : Width(c - FStartCol, false);
     if (pictures && G.GetCellGraphic(rc, ARow)) {
       // The text stays apart from the pictures placed around it.
@@ -245,6 +255,18 @@ Integer THTMLTableWriter::CellStyle(Integer ACol, Integer ARow, bool Header, boo
   FLastLook = look;
   FLastFontName = FFont->Name();
   return FLastStyle = it->second;
+}
+
+Integer THTMLTableWriter::BodyCellStyle(Integer ACol, Integer RCol, Integer ARow, bool& WordWrap) {
+  // The fixed rows and the footers take other looks; a cell record its own.
+  const bool byColumn = FColumnLooks && ARow >= G.FixedRows() && ARow < G.RowCount() - G.FixedFooters() &&
+                        !G.HasCellProperties(RCol, ARow);
+  if (!byColumn) return CellStyle(ACol, ARow, false, WordWrap);
+  if (static_cast<std::size_t>(ACol) >= FColumnLook.size()) FColumnLook.resize(static_cast<std::size_t>(ACol) + 1);
+  TColumnLook& look = FColumnLook[static_cast<std::size_t>(ACol)];
+  if (look.Style < 0) look.Style = CellStyle(ACol, ARow, false, look.WordWrap);
+  WordWrap = look.WordWrap;
+  return look.Style;
 }
 
 // Into FCss, reused from cell to cell: most cells share a few looks.

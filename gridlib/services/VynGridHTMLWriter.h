@@ -46,6 +46,9 @@ class THTMLTableWriter {
   void BodyRow(Integer ARow);
   // The cell's look in FFont and FBrush; the index of its declaration.
   Integer CellStyle(Integer ACol, Integer ARow, bool Header, bool& WordWrap);
+  // CellStyle of a body cell (RCol its real column): worked out once per
+  // column for the cells whose look nothing but their column decides.
+  Integer BodyCellStyle(Integer ACol, Integer RCol, Integer ARow, bool& WordWrap);
   void CellStyleToCSS(TAlignment HAlign, TVAlignment VAlign);
   String Width(Integer Index, bool Header) const;
   String MakeLinks(const String& S) const;
@@ -85,6 +88,16 @@ class THTMLTableWriter {
     bool operator==(const TCellLook&) const = default;
   };
   TCellLook FLastLook{};
+  // Whether no event, derived class or row-wise setting can make a cell's
+  // look differ from its column's (a cell record still can, cell by cell),
+  // and each column's look once known: its declaration's index (-1 until
+  // then) and word wrap.
+  bool FColumnLooks = false;
+  struct TColumnLook {
+    Integer Style = -1;
+    bool WordWrap = false;
+  };
+  std::vector<TColumnLook> FColumnLook;
   String FLastFontName;
   Integer FLastStyle = -1;
   std::unique_ptr<TFont> FFont = std::make_unique<TFont>();

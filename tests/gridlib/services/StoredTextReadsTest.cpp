@@ -290,6 +290,54 @@ TEST_F(StoredTextReads, FindsOverAGridWithoutCellRecordsGiveWhatTheDisplayTextGi
   }
 }
 
+// Without match case the find upper-cases each stored text into one kept
+// buffer: letters beyond ASCII, surrogate pairs, lone surrogates and texts
+// longer than the one before must match as the upper-cased display text
+// does.
+TEST_F(StoredTextReads, FindsWithoutCaseFoldEveryTextAsTheDisplayTextGives) {
+  using F = TFindParameters;
+  const std::vector<String> texts{u"Ärger im Büro", u"STRASSE straße", u"σοφία", u"ΣΟΦΙΑ x",
+                                  u"\U00010428 deseret", String(u"lone \xD800 half"), u"", u"a much longer text: Ärger"};
+  struct TCase {
+    const char* Name;
+    String Text;
+    TFindParams Params;
+  };
+  const TCase cases[] = {
+      {"an umlaut", u"äRGER", {}},
+      {"sharp s keeps its one letter", u"STRAßE", {}},
+      {"Greek", u"ΣΟΦΊΑ", {}},
+      {"a supplementary letter", u"\U00010400", {}},
+      {"a lone surrogate", String(u"\xD800"), {}},
+      {"from the start", u"ärger", {F::fnMatchStart}},
+      {"the whole text", u"σοφία", {F::fnMatchFull}},
+      {"a condition", u"*BÜRO", {F::fnMatchRegular}},
+      {"along the rows, backward", u"ärger", {F::fnDirectionLeftRight, F::fnBackward}},
+  };
+  const auto grid = [&](bool WithHandler) {
+    TVynStringGrid* g = Grid(WithHandler, false);
+    // Under the header row.
+    g->SetRowCount(static_cast<Integer>(texts.size()) + 1);
+    for (std::size_t i = 0; i < texts.size(); ++i)
+      g->SetCells(static_cast<Integer>(i % 2) * 2, static_cast<Integer>(i) + 1, texts[i]);
+    return g;
+  };
+  TVynStringGrid* plain = grid(false);
+  TVynStringGrid* handled = grid(true);
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const auto run = [&](TVynStringGrid* g) {
+      std::string out;
+      for (TPoint p = g->FindFirst(c.Text, c.Params); p.X != -1; p = g->FindNext())
+        out += std::to_string(p.X) + "," + std::to_string(p.Y) + ";";
+      return out;
+    };
+    const std::string expected = run(handled);
+    EXPECT_FALSE(expected.empty());
+    EXPECT_EQ(run(plain), expected);
+  }
+}
+
 // Reading in place is the stored text itself; under a handler it is what
 // the handler made.
 TEST_F(StoredTextReads, TheReaderTakesTheStoredTextOnlyWhileNothingCanChangeIt) {
