@@ -70,15 +70,22 @@ void PutInt(std::string& Out, Integer V) {
   for (int i = 0; i < n; ++i) Out += char((std::uint32_t(V) >> (8 * i)) & 0xFF);
 }
 
-// The string form: ASCII of up to 255 bytes as a short string, anything
-// else with a 4-byte length, UTF-8 when some character is not ASCII (the
-// texts here hold no surrogates and never need the UTF-16 form).
+// The string form: UTF-16 units with a 4-byte count when UTF-8 would take
+// twice as many bytes or more; else ASCII of up to 255 bytes as a short
+// string, anything longer with a 4-byte length, UTF-8 when some character
+// is not ASCII (the texts here hold no surrogates).
 void PutText(std::string& Out, const String& S) {
   std::size_t n = 0;
   bool high = false;
   for (Char c : S) {
     n += c < 0x80 ? 1 : c < 0x800 ? 2 : 3;
     high = high || c >= 0x80;
+  }
+  if (n >= 2 * S.size()) {
+    Out += char(18);
+    for (int i = 0; i < 4; ++i) Out += char((S.size() >> (8 * i)) & 0xFF);
+    Out.append(reinterpret_cast<const char*>(S.data()), S.size() * 2);
+    return;
   }
   if (!high && n <= 255) {
     Out += char(6);

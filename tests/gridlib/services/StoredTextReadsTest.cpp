@@ -338,6 +338,61 @@ TEST_F(StoredTextReads, FindsWithoutCaseFoldEveryTextAsTheDisplayTextGives) {
   }
 }
 
+// Over many rows the find reads the stored texts a block of rows at a
+// time: matches spread over blocks and columns (a later column's match in
+// an early block, an earlier column's further down), steps from every
+// match, moved rows and hidden and ignored columns must give the cells the
+// display text gives, in the same order.
+TEST_F(StoredTextReads, FindsOverManyRowsGiveWhatTheDisplayTextGives) {
+  using F = TFindParameters;
+  struct TCase {
+    const char* Name;
+    TFindParams Params;
+    std::function<void(TVynStringGrid*)> Setup;
+  };
+  const TCase cases[] = {
+      {"down the columns", {F::fnMatchCase}, nullptr},
+      {"down the columns without case", {}, nullptr},
+      {"along the rows", {F::fnMatchCase, F::fnDirectionLeftRight}, nullptr},
+      {"along the rows, a column ignored", {F::fnDirectionLeftRight},
+       [](TVynStringGrid* g) { g->IgnoreColumns()->Add(1); }},
+      {"a hidden column", {F::fnMatchCase}, [](TVynStringGrid* g) { g->HideColumn(2); }},
+      {"hidden columns by their real index", {F::fnMatchCase, F::fnIncludeHiddenColumns},
+       [](TVynStringGrid* g) { g->HideColumn(2); }},
+      {"rows moved", {F::fnMatchCase}, [](TVynStringGrid* g) { g->MoveRow(700, 3); }},
+      {"rows moved, along the rows", {F::fnDirectionLeftRight}, [](TVynStringGrid* g) { g->MoveRow(5, 600); }},
+      {"the selection", {F::fnSelectedCells},
+       [](TVynStringGrid* g) { g->SetSelection(TGridRect{1, 200, 3, 650}); }},
+      {"the preset column", {F::fnFindInPresetCol}, [](TVynStringGrid* g) { g->SetFindCol(1); }},
+      {"the whole text", {F::fnMatchFull}, nullptr},
+  };
+  const auto grid = [&](const TCase& c, bool WithHandler) {
+    TVynStringGrid* g = Grid(WithHandler, false);
+    g->SetRowCount(800);
+    for (Integer r = 1; r < 800; ++r)
+      for (Integer col = 0; col < 4; ++col) g->SetCells(col, r, u"row " + IntToStr(r) + u" col " + IntToStr(col));
+    for (const auto& [col, row] : std::vector<std::pair<Integer, Integer>>{
+             {3, 10}, {2, 12}, {0, 550}, {1, 300}, {1, 255}, {1, 256}, {3, 799}, {0, 1}, {2, 511}})
+      g->SetCells(col, row, row % 2 ? u"Target" : u"target");
+    if (c.Setup) c.Setup(g);
+    return g;
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const auto run = [&](TVynStringGrid* g) {
+      std::string out;
+      for (TPoint p = g->FindFirst(u"target", c.Params); p.X != -1; p = g->FindNext())
+        out += std::to_string(p.X) + "," + std::to_string(p.Y) + ";";
+      return out;
+    };
+    TVynStringGrid* plain = grid(c, false);
+    TVynStringGrid* handled = grid(c, true);
+    const std::string expected = run(handled);
+    EXPECT_FALSE(expected.empty());
+    EXPECT_EQ(run(plain), expected);
+  }
+}
+
 // Reading in place is the stored text itself; under a handler it is what
 // the handler made.
 TEST_F(StoredTextReads, TheReaderTakesTheStoredTextOnlyWhileNothingCanChangeIt) {
