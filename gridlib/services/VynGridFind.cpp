@@ -232,7 +232,7 @@ void TVynStringGrid::FindEx(TPoint StartCell, const String& S, const WideString&
     r = std::max(r, b.R0);
     // The rest of the start column, then the columns after it in blocks of
     // rows: once a column holds a match, only the columns before it are
-    // read further down.
+    // read further on.
     if (r > b.R0 && c <= b.C1) {
       const Integer real = realOf(c);
       for (Integer row = r; row <= b.R1 && !found;) {
@@ -244,18 +244,18 @@ void TVynStringGrid::FindEx(TPoint StartCell, const String& S, const WideString&
       }
       ++c;
     }
+    // A block is read row by row, in the order its texts were made: a
+    // match is the first of its column (the rows ascend), and only the
+    // columns before it can hold an earlier one.
     Integer last = b.C1;
     for (Integer r0 = b.R0; r0 <= b.R1 && c <= last && !found;) {
       const Integer n = block(r0, b.R1, c, last);
-      for (Integer col = c; col <= last; ++col) {
-        const String* texts = runs[static_cast<std::size_t>(col - c)];
-        for (Integer k = 0; k < n; ++k)
-          if (matchText(texts[k])) {
+      for (Integer k = 0; k < n && c <= last; ++k)
+        for (Integer col = c; col <= last; ++col)
+          if (matchText(runs[static_cast<std::size_t>(col - c)][k])) {
             hit(col, r0 + k);
             last = col - 1;
-            break;
           }
-      }
       r0 += n;
     }
     found = Result.X != -1;
