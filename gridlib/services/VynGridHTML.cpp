@@ -23,6 +23,7 @@
 #include "gridlib/render/VynUtil.h"
 #include "platform/core/FileUtils.h"
 #include "platform/core/SysUtils.h"
+#include "platform/core/Utf16.h"
 #include "platform/graphics/Colors.h"
 #include "platform/graphics/ImgList.h"
 #include "platform/graphics/Jpeg.h"
@@ -112,18 +113,51 @@ THTMLTableWriter::THTMLTableWriter(TVynStringGrid& Grid, const String& Dir, bool
                  !Grid.FixedRowAlways() && !Grid.FixedColAlways();
 }
 
+void THTMLBody::AppendUtf8(StringView S) {
+  if (std::all_of(S.begin(), S.end(), [](Char c) { return c < 0x80; })) {
+    bytes_.append(S.begin(), S.end());
+    return;
+  }
+  const std::size_t at = bytes_.size();
+  bytes_.resize(at + S.size() * 3);
+  char* d = bytes_.data() + at;
+  for (std::size_t i = 0; i < S.size(); ++i) {
+    char32_t cp = S[i];
+    if (cp < 0x80) {
+      *d++ = static_cast<char>(cp);
+      continue;
+    }
+    if (IsSurrogatePairAt(S, i)) cp = CodePointAt(S, i++);
+    else if (IsSurrogate(cp)) cp = 0xFFFD;
+    if (cp < 0x800) {
+      *d++ = static_cast<char>(0xC0 | (cp >> 6));
+    } else if (cp < 0x10000) {
+      *d++ = static_cast<char>(0xE0 | (cp >> 12));
+      *d++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    } else {
+      *d++ = static_cast<char>(0xF0 | (cp >> 18));
+      *d++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+      *d++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    }
+    *d++ = static_cast<char>(0x80 | (cp & 0x3F));
+  }
+  bytes_.resize(static_cast<std::size_t>(d - bytes_.data()));
+}
+
 String THTMLTableWriter::Text() {
   Body();
   // The body moves up in its own buffer rather than being copied once more.
-  FBody.insert(0, Head());
-  return std::move(FBody);
+  String& text = FBody.Text();
+  text.insert(0, Head());
+  return std::move(text);
 }
 
-String THTMLTableWriter::Stream(const std::function<void(StringView)>& Sink) {
+String THTMLTableWriter::Stream(const std::function<void(std::string_view)>& Sink) {
   FSink = &Sink;
+  FBody.SetUtf8(true);
   Body();
-  Sink(FBody);
-  FBody.clear();
+  Sink(FBody.Bytes());
+  FBody.Clear();
   FSink = nullptr;
   return Head();
 }
@@ -141,8 +175,8 @@ void THTMLTableWriter::Body() {
     for (Integer r = firstRow; r < G.RowCount(); ++r) {
       BodyRow(r);
       if (FSink) {
-        (*FSink)(FBody);
-        FBody.clear();
+        (*FSink)(FBody.Bytes());
+        FBody.Clear();
       }
     }
   } catch (...) {
@@ -330,12 +364,13 @@ void THTMLTableWriter::AppendBodyText(const String& Raw) {
     return;
   }
   std::size_t from = 0;
+  const StringView raw(Raw);
   for (std::size_t cr = Raw.find(u'\r'); cr != String::npos; cr = Raw.find(u'\r', from)) {
-    FBody.append(Raw, from, cr - from);
+    FBody += raw.substr(from, cr - from);
     FBody += F.Br;
     from = cr + 1;
   }
-  FBody.append(Raw, from, String::npos);
+  FBody += raw.substr(from);
 }
 
 void THTMLTableWriter::CellToHTML(Integer RCol, Integer ARow, Integer Style, bool WordWrap,
