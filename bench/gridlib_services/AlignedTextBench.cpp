@@ -77,7 +77,8 @@ TAsciiCase& Ascii() {
 
 void BM_SaveToASCII(benchmark::State& state) {
   TAsciiCase& a = Ascii();
-  cpuratio::CompareAlternately(state, [&] { a.Grid->SaveToASCII(a.File); }, [&] { a.Reference(); });
+  cpuratio::CompareAlternately(
+      state, [&] { a.Grid->SaveToASCII(a.File); }, [&] { a.Reference(); });
   if (ReadAll(StringToUtf8(a.File)) != ReadAll(a.RefFile)) state.SkipWithError("the files differ");
 }
 

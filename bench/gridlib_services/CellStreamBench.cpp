@@ -112,8 +112,9 @@ void PutText(std::string& Out, const String& S) {
 }
 
 void PlainWrite(TBenchGrid* g, const std::string& Header, std::string& Out) {
-  static constexpr char kHeadBytes[] = "TPF0\x0BTGridCellIO\x00\x03"
-                                      "Col";
+  static constexpr char kHeadBytes[] =
+      "TPF0\x0BTGridCellIO\x00\x03"
+      "Col";
   static const std::string kHead(kHeadBytes, sizeof kHeadBytes - 1);
   Out.assign(Header);
   for (int r = 0; r < kRows; ++r)
@@ -124,8 +125,9 @@ void PlainWrite(TBenchGrid* g, const std::string& Header, std::string& Out) {
       Out += "\x03Row";
       PutInt(Out, r);
       if (!s.empty()) {
-        Out += "\x04"
-               "Cell";
+        Out +=
+            "\x04"
+            "Cell";
         PutText(Out, s);
       }
       Out += "\x07HasProp\x08";

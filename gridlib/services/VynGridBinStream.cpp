@@ -183,16 +183,18 @@ std::vector<Integer> SplitSizes(const String& List, Integer Count) {
 // the properties and of the children), written straight into the writer's
 // buffer without the record object or a copy of the text.
 void WriteCellRecord(TWriter& Writer, Integer Col, Integer Row, const String& Text, bool HasProp) {
-  static constexpr char kHead[] = "TPF0\x0BTGridCellIO\x00\x03"
-                                  "Col";
+  static constexpr char kHead[] =
+      "TPF0\x0BTGridCellIO\x00\x03"
+      "Col";
   Writer.Write(kHead, sizeof kHead - 1);
   Writer.WriteInteger(Col);
   Writer.Write("\x03Row", 4);
   Writer.WriteInteger(Row);
   if (!Text.empty()) {
-    Writer.Write("\x04"
-                 "Cell",
-                 5);
+    Writer.Write(
+        "\x04"
+        "Cell",
+        5);
     Writer.WriteString(Text);
   }
   Writer.Write("\x07HasProp", 8);

@@ -18,9 +18,9 @@
 #include <utility>
 #include <vector>
 
-#include "gridlib/services/VynGridHTMLWriter.h"
 #include "gridlib/render/QyrHTMLE.h"
 #include "gridlib/render/VynUtil.h"
+#include "gridlib/services/VynGridHTMLWriter.h"
 #include "platform/core/FileUtils.h"
 #include "platform/core/SysUtils.h"
 #include "platform/core/Utf16.h"

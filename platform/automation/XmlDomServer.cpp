@@ -304,9 +304,8 @@ TParse Parse(const std::string& bytes, const String& fileName, TDocPtr& doc) {
   const std::string url = StringToUtf8(fileName);
   // The tree is only read: short texts may live inside their nodes
   // (XML_PARSE_COMPACT), which spares an allocation per field.
-  xmlDocPtr parsed =
-      xmlCtxtReadMemory(ctxt, bytes.data(), static_cast<int>(bytes.size()), url.c_str(), nullptr,
-                        XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_COMPACT);
+  xmlDocPtr parsed = xmlCtxtReadMemory(ctxt, bytes.data(), static_cast<int>(bytes.size()), url.c_str(), nullptr,
+                                       XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_COMPACT);
   if (parsed && result.Code == 0 && ctxt->wellFormed) {
     doc = std::make_shared<TDoc>();
     doc->Doc = parsed;

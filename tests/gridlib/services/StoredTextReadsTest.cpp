@@ -296,8 +296,9 @@ TEST_F(StoredTextReads, FindsOverAGridWithoutCellRecordsGiveWhatTheDisplayTextGi
 // does.
 TEST_F(StoredTextReads, FindsWithoutCaseFoldEveryTextAsTheDisplayTextGives) {
   using F = TFindParameters;
-  const std::vector<String> texts{u"Ärger im Büro", u"STRASSE straße", u"σοφία", u"ΣΟΦΙΑ x",
-                                  u"\U00010428 deseret", String(u"lone \xD800 half"), u"", u"a much longer text: Ärger"};
+  const std::vector<String> texts{
+      u"Ärger im Büro",      u"STRASSE straße",           u"σοφία", u"ΣΟΦΙΑ x",
+      u"\U00010428 deseret", String(u"lone \xD800 half"), u"",      u"a much longer text: Ärger"};
   struct TCase {
     const char* Name;
     String Text;
@@ -354,15 +355,20 @@ TEST_F(StoredTextReads, FindsOverManyRowsGiveWhatTheDisplayTextGives) {
       {"down the columns", {F::fnMatchCase}, nullptr},
       {"down the columns without case", {}, nullptr},
       {"along the rows", {F::fnMatchCase, F::fnDirectionLeftRight}, nullptr},
-      {"along the rows, a column ignored", {F::fnDirectionLeftRight},
+      {"along the rows, a column ignored",
+       {F::fnDirectionLeftRight},
        [](TVynStringGrid* g) { g->IgnoreColumns()->Add(1); }},
       {"a hidden column", {F::fnMatchCase}, [](TVynStringGrid* g) { g->HideColumn(2); }},
-      {"hidden columns by their real index", {F::fnMatchCase, F::fnIncludeHiddenColumns},
+      {"hidden columns by their real index",
+       {F::fnMatchCase, F::fnIncludeHiddenColumns},
        [](TVynStringGrid* g) { g->HideColumn(2); }},
       {"rows moved", {F::fnMatchCase}, [](TVynStringGrid* g) { g->MoveRow(700, 3); }},
       {"rows moved, along the rows", {F::fnDirectionLeftRight}, [](TVynStringGrid* g) { g->MoveRow(5, 600); }},
-      {"the selection", {F::fnSelectedCells},
-       [](TVynStringGrid* g) { g->SetSelection(TGridRect{1, 200, 3, 650}); }},
+      {"the selection",
+       {F::fnSelectedCells},
+       [](TVynStringGrid* g) {
+         g->SetSelection(TGridRect{1, 200, 3, 650});
+       }},
       {"the preset column", {F::fnFindInPresetCol}, [](TVynStringGrid* g) { g->SetFindCol(1); }},
       {"the whole text", {F::fnMatchFull}, nullptr},
   };

@@ -279,9 +279,10 @@ TEST_F(XmlFiles, TheServersTreeReadInPlaceGivesWhatItsMembersGive) {
       const Variant real = CreateOleObject(u"Microsoft.XMLDOM");
       TFileProbeGrid* late = nullptr;
       {
-        TOleServerGuard guard(u"Microsoft.XMLDOM",
-                              TOleServer{[real] { return IDispatchPtr(std::make_shared<TLateBoundOnly>(real.AsDispatch())); },
-                                         nullptr, nullptr});
+        TOleServerGuard guard(
+            u"Microsoft.XMLDOM",
+            TOleServer{[real] { return IDispatchPtr(std::make_shared<TLateBoundOnly>(real.AsDispatch())); }, nullptr,
+                       nullptr});
         late = load();
       }
       SCOPED_TRACE(std::string(xml) + " flags " + std::to_string(flags));
