@@ -23,7 +23,7 @@
 #include "gridlib/services/VynGridHTMLWriter.h"
 #include "platform/core/FileUtils.h"
 #include "platform/core/SysUtils.h"
-#include "platform/core/Utf16.h"
+#include "platform/core/Utf8Out.h"
 #include "platform/graphics/Colors.h"
 #include "platform/graphics/ImgList.h"
 #include "platform/graphics/Jpeg.h"
@@ -114,34 +114,8 @@ THTMLTableWriter::THTMLTableWriter(TVynStringGrid& Grid, const String& Dir, bool
 }
 
 void THTMLBody::AppendUtf8(StringView S) {
-  if (std::all_of(S.begin(), S.end(), [](Char c) { return c < 0x80; })) {
-    bytes_.append(S.begin(), S.end());
-    return;
-  }
-  const std::size_t at = bytes_.size();
-  bytes_.resize(at + S.size() * 3);
-  char* d = bytes_.data() + at;
-  for (std::size_t i = 0; i < S.size(); ++i) {
-    char32_t cp = S[i];
-    if (cp < 0x80) {
-      *d++ = static_cast<char>(cp);
-      continue;
-    }
-    if (IsSurrogatePairAt(S, i)) cp = CodePointAt(S, i++);
-    else if (IsSurrogate(cp)) cp = 0xFFFD;
-    if (cp < 0x800) {
-      *d++ = static_cast<char>(0xC0 | (cp >> 6));
-    } else if (cp < 0x10000) {
-      *d++ = static_cast<char>(0xE0 | (cp >> 12));
-      *d++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    } else {
-      *d++ = static_cast<char>(0xF0 | (cp >> 18));
-      *d++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-      *d++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    }
-    *d++ = static_cast<char>(0x80 | (cp & 0x3F));
-  }
-  bytes_.resize(static_cast<std::size_t>(d - bytes_.data()));
+  if (std::all_of(S.begin(), S.end(), [](Char c) { return c < 0x80; })) bytes_.append(S.begin(), S.end());
+  else ::AppendUtf8(bytes_, S);
 }
 
 String THTMLTableWriter::Text() {
