@@ -27,6 +27,15 @@ const TRows kCells{
     {u"张", u"台北市", u"", u""},
 };
 
+// The cells FindFirst and then FindNext give until they run out, as
+// "col,row;" in order.
+std::string EveryFind(TVynStringGrid* g, const String& Text, TFindParams Params) {
+  std::string out;
+  for (TPoint p = g->FindFirst(Text, Params); p.X != -1; p = g->FindNext())
+    out += std::to_string(p.X) + "," + std::to_string(p.Y) + ";";
+  return out;
+}
+
 class StoredTextReads : public ClipboardFixture {
  public:
   // The cases reach the grid maker and the folder.
@@ -277,12 +286,7 @@ TEST_F(StoredTextReads, FindsOverAGridWithoutCellRecordsGiveWhatTheDisplayTextGi
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
     displayCalls_ = 0;
-    const auto run = [&](TVynStringGrid* g) {
-      std::string out;
-      for (TPoint p = g->FindFirst(c.Text, c.Params); p.X != -1; p = g->FindNext())
-        out += std::to_string(p.X) + "," + std::to_string(p.Y) + ";";
-      return out;
-    };
+    const auto run = [&](TVynStringGrid* g) { return EveryFind(g, c.Text, c.Params); };
     const std::string expected = run(handled);
     EXPECT_GT(displayCalls_, 0);
     EXPECT_EQ(run(plain), expected);
@@ -327,12 +331,7 @@ TEST_F(StoredTextReads, FindsWithoutCaseFoldEveryTextAsTheDisplayTextGives) {
   TVynStringGrid* handled = grid(true);
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
-    const auto run = [&](TVynStringGrid* g) {
-      std::string out;
-      for (TPoint p = g->FindFirst(c.Text, c.Params); p.X != -1; p = g->FindNext())
-        out += std::to_string(p.X) + "," + std::to_string(p.Y) + ";";
-      return out;
-    };
+    const auto run = [&](TVynStringGrid* g) { return EveryFind(g, c.Text, c.Params); };
     const std::string expected = run(handled);
     EXPECT_FALSE(expected.empty());
     EXPECT_EQ(run(plain), expected);
@@ -385,12 +384,7 @@ TEST_F(StoredTextReads, FindsOverManyRowsGiveWhatTheDisplayTextGives) {
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
-    const auto run = [&](TVynStringGrid* g) {
-      std::string out;
-      for (TPoint p = g->FindFirst(u"target", c.Params); p.X != -1; p = g->FindNext())
-        out += std::to_string(p.X) + "," + std::to_string(p.Y) + ";";
-      return out;
-    };
+    const auto run = [&](TVynStringGrid* g) { return EveryFind(g, u"target", c.Params); };
     TVynStringGrid* plain = grid(c, false);
     TVynStringGrid* handled = grid(c, true);
     const std::string expected = run(handled);
