@@ -1,16 +1,16 @@
 // The grid's own cell formats on 10^5 x 10 customer-shaped text cells,
-// each against a reference measured in the same run (processor time):
-//   SaveToBinStream: plain C++ writing the same texts, each with a length
-//     prefix, into one buffer; LoadFromBinStream: reading them back from
-//     that buffer into a vector of strings. The load also reports its peak
-//     heap above the start against the heap the grid's own cells take
-//     (mem_ratio).
+// each against a reference in the same run, ours and the reference in
+// turns (CompareAlternately; processor time):
+//   SaveToBinStream: plain C++ writing the same bytes into one buffer: the
+//     stream's header record (taken from one save) and, per cell, the cell
+//     record's fixed parts around its indices and its text in the string
+//     form the stream uses (the two byte strings are compared).
+//   LoadFromBinStream: reading texts with 4-byte length prefixes back from
+//     one buffer into a vector of strings. Its heap is measured by
+//     bench_gridlib_services_memory.
 //   AssignCells (the cell text stream): sizing a grid as small as the
 //     assigned one and copying the same cells into it through the platform
 //     grid's own store writes.
-#define HEAPCOUNT_COUNTERS_ONLY
-#include "bench/support/HeapCount.h"
-
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -45,23 +45,99 @@ std::unique_ptr<TBenchGrid> BareGrid(int cols = 1, int rows = 1) {
   return g;
 }
 
-// The source grid, and the heap its cells took when filled.
-TBenchGrid* Source(double* CellBytes = nullptr) {
+// The source grid, filled once.
+TBenchGrid* Source() {
   static std::unique_ptr<TBenchGrid> g;
-  static double bytes = 0;
   if (!g) {
     g = BareGrid(kCols, kRows);
-    heapcount::PeakGrowth growth;
     for (int r = 0; r < kRows; ++r)
       for (int c = 0; c < kCols; ++c) g->SetCells(c, r, benchsupport::CustomerCell(r, c));
-    bytes = growth.Bytes();
   }
-  if (CellBytes) *CellBytes = bytes;
   return g.get();
 }
 
-// The reference format: a 4-byte length and the UTF-16 units of each text.
-std::string PlainWrite(TBenchGrid* g) {
+std::string Saved(TBenchGrid* g) {
+  TMemoryStream ms;
+  g->SaveToBinStream(&ms);
+  return std::string(static_cast<const char*>(ms.Memory()), std::size_t(ms.Size()));
+}
+
+// ---- The reference writer: the stream's bytes, plainly ----
+
+void PutInt(std::string& Out, Integer V) {
+  const int n = V >= -128 && V <= 127 ? 1 : V >= -32768 && V <= 32767 ? 2 : 4;
+  Out += char(n == 1 ? 2 : n == 2 ? 3 : 4);
+  for (int i = 0; i < n; ++i) Out += char((std::uint32_t(V) >> (8 * i)) & 0xFF);
+}
+
+// The string form: UTF-16 units with a 4-byte count when UTF-8 would take
+// twice as many bytes or more; else ASCII of up to 255 bytes as a short
+// string, anything longer with a 4-byte length, UTF-8 when some character
+// is not ASCII (the texts here hold no surrogates).
+void PutText(std::string& Out, const String& S) {
+  std::size_t n = 0;
+  bool high = false;
+  for (Char c : S) {
+    n += c < 0x80 ? 1 : c < 0x800 ? 2 : 3;
+    high = high || c >= 0x80;
+  }
+  if (n >= 2 * S.size()) {
+    Out += char(18);
+    for (int i = 0; i < 4; ++i) Out += char((S.size() >> (8 * i)) & 0xFF);
+    Out.append(reinterpret_cast<const char*>(S.data()), S.size() * 2);
+    return;
+  }
+  if (!high && n <= 255) {
+    Out += char(6);
+    Out += char(n);
+  } else {
+    Out += char(high ? 20 : 12);
+    for (int i = 0; i < 4; ++i) Out += char((n >> (8 * i)) & 0xFF);
+  }
+  const std::size_t at = Out.size();
+  Out.resize(at + n);
+  char* p = Out.data() + at;
+  for (Char c : S) {
+    if (c < 0x80) {
+      *p++ = char(c);
+    } else if (c < 0x800) {
+      *p++ = char(0xC0 | (c >> 6));
+      *p++ = char(0x80 | (c & 0x3F));
+    } else {
+      *p++ = char(0xE0 | (c >> 12));
+      *p++ = char(0x80 | ((c >> 6) & 0x3F));
+      *p++ = char(0x80 | (c & 0x3F));
+    }
+  }
+}
+
+void PlainWrite(TBenchGrid* g, const std::string& Header, std::string& Out) {
+  static constexpr char kHeadBytes[] =
+      "TPF0\x0BTGridCellIO\x00\x03"
+      "Col";
+  static const std::string kHead(kHeadBytes, sizeof kHeadBytes - 1);
+  Out.assign(Header);
+  for (int r = 0; r < kRows; ++r)
+    for (int c = 0; c < kCols; ++c) {
+      const String& s = g->CellsRef(c, r);
+      Out += kHead;
+      PutInt(Out, c);
+      Out += "\x03Row";
+      PutInt(Out, r);
+      if (!s.empty()) {
+        Out +=
+            "\x04"
+            "Cell";
+        PutText(Out, s);
+      }
+      Out += "\x07HasProp\x08";
+      Out += std::string(2, '\0');
+    }
+}
+
+// ---- The reference reader: length-prefixed texts ----
+
+std::string LengthPrefixed(TBenchGrid* g) {
   std::string out;
   for (int r = 0; r < kRows; ++r)
     for (int c = 0; c < kCols; ++c) {
@@ -90,87 +166,78 @@ std::vector<String> PlainRead(const std::string& bytes) {
 
 void BM_SaveToBinStream(benchmark::State& state) {
   TBenchGrid* g = Source();
-  double ours = 0, ref = 0;
-  // One untimed round of each side first: a side's first round faults its
-  // fresh pages in, which this machine makes dear, and the other side would
-  // then reuse them.
-  benchmark::DoNotOptimize(PlainWrite(g));
-  {
-    TMemoryStream ms;
-    g->SaveToBinStream(&ms);
+  const std::string sample = Saved(g);
+  // The header record ends where the first cell record starts.
+  const std::string header = sample.substr(0, sample.find("TPF0", 4));
+  std::string plain;
+  plain.reserve(sample.size());
+  PlainWrite(g, header, plain);
+  if (plain != sample) {
+    state.SkipWithError("the reference wrote other bytes than the stream");
+    return;
   }
-  for (auto _ : state) {
-    ref += cpuratio::Seconds([&] { benchmark::DoNotOptimize(PlainWrite(g)); });
-    ours += cpuratio::Seconds([&] {
-      TMemoryStream ms;
-      g->SaveToBinStream(&ms);
-      benchmark::DoNotOptimize(ms.Size());
-    });
-  }
-  state.counters["ratio"] = ours / ref;
+  // The stream keeps its memory from round to round, as the reference
+  // keeps its buffer.
+  TMemoryStream ms;
+  cpuratio::CompareAlternately(
+      state,
+      [&] {
+        ms.SetPosition(0);
+        g->SaveToBinStream(&ms);
+        benchmark::DoNotOptimize(ms.Memory());
+      },
+      [&] {
+        PlainWrite(g, header, plain);
+        benchmark::DoNotOptimize(plain.data());
+      });
 }
 
 void BM_LoadFromBinStream(benchmark::State& state) {
-  double cellBytes = 0;
-  TBenchGrid* g = Source(&cellBytes);
+  TBenchGrid* g = Source();
   TMemoryStream ms;
   g->SaveToBinStream(&ms);
-  const std::string plain = PlainWrite(g);
-  double ours = 0, ref = 0, peak = 0;
+  const std::string plain = LengthPrefixed(g);
   bool same = true;
-  for (auto _ : state) {
-    ref += cpuratio::Seconds([&] { benchmark::DoNotOptimize(PlainRead(plain)); });
-    auto back = BareGrid();
-    heapcount::PeakGrowth growth;
-    ours += cpuratio::Seconds([&] {
-      ms.SetPosition(0);
-      back->LoadFromBinStream(&ms);
-    });
-    peak = growth.Bytes();
-    same = same && back->RowCount() == kRows && back->Cells(kCols - 1, kRows - 1) == g->Cells(kCols - 1, kRows - 1);
-  }
+  cpuratio::CompareAlternately(
+      state,
+      [&] {
+        auto back = BareGrid();
+        ms.SetPosition(0);
+        back->LoadFromBinStream(&ms);
+        same = same && back->RowCount() == kRows && back->Cells(kCols - 1, kRows - 1) == g->Cells(kCols - 1, kRows - 1);
+      },
+      [&] { benchmark::DoNotOptimize(PlainRead(plain)); });
   if (!same) state.SkipWithError("the loaded grid differs");
-  state.counters["ratio"] = ours / ref;
-  if (heapcount::kCounting) state.counters["mem_ratio"] = peak / cellBytes;
 }
 
 void BM_AssignCells(benchmark::State& state) {
   InstallGridServices();
   TBenchGrid* g = Source();
-  double ours = 0, ref = 0;
   bool same = true;
-  // An untimed round of each side first, as for the save.
-  {
-    auto copy = BareGrid(kCols, kRows);
-    for (int r = 0; r < kRows; ++r)
-      for (int c = 0; c < kCols; ++c) StoreCell(copy.get(), c, r, g->CellsRef(c, r));
-    BareGrid()->AssignCells(g);
-  }
-  for (auto _ : state) {
-    // Each side's grid goes before the other side runs, so both fill the
-    // memory the last one freed (the side that had to take fresh pages
-    // measured several times slower, whichever it was). The copy starts as
-    // small as the assigned grid and is sized in the timed part, as
-    // AssignCells sizes its grid.
-    {
-      auto copy = BareGrid();
-      ref += cpuratio::Seconds([&] {
+  // Each side's grid is made, filled and freed inside its own turn, so both
+  // fill the memory the other has just freed (a side that had to take fresh
+  // pages measured several times slower, whichever it was). The copy starts
+  // as small as the assigned grid and is sized as AssignCells sizes its
+  // grid.
+  cpuratio::CompareAlternately(
+      state,
+      [&] {
+        auto assigned = BareGrid();
+        assigned->AssignCells(g);
+        same = same && assigned->RowCount() == kRows && assigned->Cells(3, kRows - 1) == g->Cells(3, kRows - 1);
+      },
+      [&] {
+        auto copy = BareGrid();
         copy->SetColCount(kCols);
         copy->SetRowCount(kRows);
         for (int r = 0; r < kRows; ++r)
           for (int c = 0; c < kCols; ++c) StoreCell(copy.get(), c, r, g->CellsRef(c, r));
       });
-    }
-    auto assigned = BareGrid();
-    ours += cpuratio::Seconds([&] { assigned->AssignCells(g); });
-    same = same && assigned->RowCount() == kRows && assigned->Cells(3, kRows - 1) == g->Cells(3, kRows - 1);
-  }
   if (!same) state.SkipWithError("the copied grid differs");
-  state.counters["ratio"] = ours / ref;
 }
 
 }  // namespace
 
-BENCHMARK(BM_SaveToBinStream)->Iterations(2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadFromBinStream)->Iterations(2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AssignCells)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveToBinStream)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadFromBinStream)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AssignCells)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -1,21 +1,23 @@
 // Filtering and finding on large grids, each against plain C++ doing the
-// same comparisons in the same run (processor time):
+// same comparisons, ours and the reference in turns (CompareAlternately:
+// ours_ms, ref_ms and their ratio, processor time):
 //   ApplyFilter: one wildcard condition over 10^6 rows, against
-//     MatchCondition called on the same texts in a loop; "match_ratio" for
-//     the MatchFilter calls alone, without hiding the rows that fail;
-//     "mapped_ratio" for ApplyFilter and the first displayed-to-real row
-//     mapping after it (which builds the index of the hidden rows);
-//     "remove_ratio" for RemoveAllFilters putting every row back;
-//     "hide_ratio" for HideRowList alone hiding the same rows as a level.
-//   FindFirst: a text only the last row holds, over 10^6 x 5 cells, against
-//     std::u16string::find over the same texts in the grid's scan order;
-//     "ratio" with match case (the reference's own comparison), "nocase"
-//     for the default find that upper-cases every cell, "rows" for the
-//     row-by-row scan (fnDirectionLeftRight) against the same reference;
-//     "layout_ratio" against the same find over copies made row by row, as
-//     the grid's own texts were, and read in the same column order (the
-//     plain reference's texts lie one after another in its scan order,
-//     which the grid's cannot).
+//     MatchCondition called on the same texts in a loop that sets a flag per
+//     row. Beside it, against the same reference: the MatchFilter calls
+//     alone (ApplyFilterMatch), HideRowList alone hiding the same rows as a
+//     level (ApplyFilterHide), ApplyFilter and the first displayed-to-real
+//     row mapping after it, which builds the index of the hidden rows
+//     (ApplyFilterMapped), and RemoveAllFilters putting every row back
+//     (ApplyFilterRemove).
+//   FindFirst: a two-letter word only the last row holds, over 10^6 x 5
+//     cells, so that every text must be searched; against
+//     std::u16string::find over the same texts in the grid's scan order
+//     (column by column), match case. FindFirstNoCase: the default find,
+//     which upper-cases every text; FindFirstRows: along the rows
+//     (fnDirectionLeftRight), against find over the texts in row order;
+//     FindFirstLayout: the match-case find against the same find over
+//     copies made row by row, as the grid's own texts were, read in the
+//     grid's column order.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -28,6 +30,8 @@
 #include "platform/core/SysUtils.h"
 
 namespace {
+
+constexpr int kFilterRows = 1000000, kFindRows = 1000000, kFindCols = 5;
 
 String Text(int r, int c) { return u"customer " + IntToStr(r * 7 + c) + u" 台北"; }
 
@@ -43,87 +47,190 @@ std::unique_ptr<TVynStringGrid> MakeGrid(int cols, int rows) {
   return g;
 }
 
-void BM_ApplyFilter(benchmark::State& state) {
-  const int rows = int(state.range(0));
-  auto g = MakeGrid(1, rows);
-  std::vector<String> texts;
-  for (int r = 0; r < rows; ++r) texts.push_back(Text(r, 0));
-  const String condition = u"*5?3*";
-  TFilterData* f = g->Filter()->Add();
-  f->SetColumn(0);
-  f->SetCondition(condition);
-  double ours = 0, ref = 0, match = 0, mapped = 0, removed = 0, hidden = 0;
-  TIntList failing(0, 0);
-  for (int r = 0; r < rows; ++r)
-    if (!g->MatchFilter(r)) failing.Add(r);
-  for (auto _ : state) {
-    int kept = 0, passed = 0;
-    match += cpuratio::Seconds([&] {
-      for (int r = 0; r < rows; ++r) passed += g->MatchFilter(r) ? 1 : 0;
-    });
-    hidden += cpuratio::Seconds([&] { g->HideRowList(&failing); });
-    if (g->RowCount() != rows - failing.Count()) state.SkipWithError("HideRowList hid other rows");
-    g->RemoveAllFilters();
-    ref += cpuratio::Seconds([&] {
-      for (const String& t : texts) kept += MatchCondition(condition, t, true) ? 1 : 0;
-    });
-    const double apply = cpuratio::Seconds([&] { g->ApplyFilter(); });
-    ours += apply;
-    Integer last = 0;
-    mapped += apply + cpuratio::Seconds([&] { last = g->RealRowIndex(g->RowCount() - 1); });
-    if (g->RowCount() != kept || passed != kept || last >= rows) state.SkipWithError("the filter kept other rows");
-    removed += cpuratio::Seconds([&] { g->RemoveAllFilters(); });
-    if (g->RowCount() != rows || g->Cells(0, rows - 1) != texts.back()) state.SkipWithError("rows did not come back");
+// ---- Filtering ----
+
+const String kCondition = u"*5?3*";
+
+struct TFilterCase {
+  std::unique_ptr<TVynStringGrid> Grid = MakeGrid(1, kFilterRows);
+  std::vector<String> Texts;
+  std::vector<char> Flags = std::vector<char>(kFilterRows);
+  Integer Kept = 0;
+  TIntList Failing{0, 0};
+  TFilterCase() {
+    for (int r = 0; r < kFilterRows; ++r) Texts.push_back(Text(r, 0));
+    TFilterData* f = Grid->Filter()->Add();
+    f->SetColumn(0);
+    f->SetCondition(kCondition);
+    for (int r = 0; r < kFilterRows; ++r)
+      if (!Grid->MatchFilter(r)) Failing.Add(r);
+    Kept = kFilterRows - Failing.Count();
   }
-  state.counters["ratio"] = ours / ref;
-  state.counters["match_ratio"] = match / ref;
-  state.counters["mapped_ratio"] = mapped / ref;
-  state.counters["remove_ratio"] = removed / ref;
-  state.counters["hide_ratio"] = hidden / ref;
+  // The reference: the condition on every text, a flag per row.
+  void Reference() {
+    for (std::size_t r = 0; r < Texts.size(); ++r) Flags[r] = MatchCondition(kCondition, Texts[r], true) ? 1 : 0;
+    benchmark::DoNotOptimize(Flags.data());
+  }
+};
+
+TFilterCase& Filtering() {
+  static TFilterCase c;
+  return c;
+}
+
+void Check(benchmark::State& state, bool Ok, const char* What) {
+  if (!Ok) state.SkipWithError(What);
+}
+
+// Ours and the reference in turns as CompareAlternately takes them, with
+// the grid's rows put back after each of ours outside its timing.
+template <class Ours>
+void FilterRounds(benchmark::State& state, Ours ours) {
+  TFilterCase& f = Filtering();
+  TVynStringGrid* g = f.Grid.get();
+  bool ok = true;
+  const auto restore = [&] {
+    ok = ok && g->RowCount() == f.Kept;
+    g->RemoveAllFilters();
+  };
+  std::vector<double> o, r;
+  ours();
+  restore();
+  f.Reference();
+  for (auto _ : state) {
+    o.push_back(cpuratio::Seconds(ours));
+    restore();
+    r.push_back(cpuratio::Seconds([&] { f.Reference(); }));
+    state.SetIterationTime(o.back());
+  }
+  state.counters["ours_ms"] = cpuratio::Median(o) * 1e3;
+  state.counters["ref_ms"] = cpuratio::Median(r) * 1e3;
+  state.counters["ratio"] = cpuratio::Median(o) / cpuratio::Median(r);
+  Check(state, ok && g->RowCount() == kFilterRows && g->Cells(0, kFilterRows - 1) == f.Texts.back(),
+        "the filter kept other rows");
+}
+
+void BM_ApplyFilter(benchmark::State& state) {
+  FilterRounds(state, [] { Filtering().Grid->ApplyFilter(); });
+}
+
+void BM_ApplyFilterMatch(benchmark::State& state) {
+  TFilterCase& f = Filtering();
+  Integer passed = 0;
+  cpuratio::CompareAlternately(
+      state,
+      [&] {
+        passed = 0;
+        for (int r = 0; r < kFilterRows; ++r) passed += f.Grid->MatchFilter(r) ? 1 : 0;
+      },
+      [&] { f.Reference(); });
+  Check(state, passed == f.Kept, "MatchFilter passed other rows");
+}
+
+void BM_ApplyFilterHide(benchmark::State& state) {
+  FilterRounds(state, [] { Filtering().Grid->HideRowList(&Filtering().Failing); });
+}
+
+void BM_ApplyFilterMapped(benchmark::State& state) {
+  FilterRounds(state, [] {
+    TVynStringGrid* g = Filtering().Grid.get();
+    g->ApplyFilter();
+    benchmark::DoNotOptimize(g->RealRowIndex(g->RowCount() - 1));
+  });
+}
+
+// The filter applied outside the timing, RemoveAllFilters inside.
+void BM_ApplyFilterRemove(benchmark::State& state) {
+  TFilterCase& f = Filtering();
+  TVynStringGrid* g = f.Grid.get();
+  std::vector<double> o, r;
+  bool ok = true;
+  for (auto _ : state) {
+    g->ApplyFilter();
+    o.push_back(cpuratio::Seconds([&] { g->RemoveAllFilters(); }));
+    ok = ok && g->RowCount() == kFilterRows && g->Cells(0, kFilterRows - 1) == f.Texts.back();
+    r.push_back(cpuratio::Seconds([&] { f.Reference(); }));
+    state.SetIterationTime(o.back());
+  }
+  state.counters["ours_ms"] = cpuratio::Median(o) * 1e3;
+  state.counters["ref_ms"] = cpuratio::Median(r) * 1e3;
+  state.counters["ratio"] = cpuratio::Median(o) / cpuratio::Median(r);
+  Check(state, ok, "rows did not come back");
+}
+
+// ---- Finding ----
+
+// Two letters no other cell holds, at the end of the last row's last cell:
+// the reference's find must read every text for them.
+const String kTarget = u"zq";
+
+struct TFindCase {
+  std::unique_ptr<TVynStringGrid> Grid = MakeGrid(kFindCols, kFindRows);
+  std::vector<String> ByColumns, ByRows, MadeByRows;
+  TFindCase() {
+    Grid->SetCells(kFindCols - 1, kFindRows - 1, Text(kFindRows - 1, kFindCols - 1) + u" " + kTarget);
+    for (int c = 0; c < kFindCols; ++c)
+      for (int r = 0; r < kFindRows; ++r) ByColumns.push_back(Grid->Cells(c, r));
+    for (int r = 0; r < kFindRows; ++r)
+      for (int c = 0; c < kFindCols; ++c) ByRows.push_back(Grid->Cells(c, r));
+    MadeByRows = ByRows;
+  }
+};
+
+TFindCase& Finding() {
+  static TFindCase c;
+  return c;
+}
+
+// The index of the first text holding the target.
+std::size_t FindIn(const std::vector<String>& Texts) {
+  for (std::size_t i = 0; i < Texts.size(); ++i)
+    if (Texts[i].find(kTarget) != String::npos) return i;
+  return Texts.size();
+}
+
+template <class Ref>
+void FindCase(benchmark::State& state, TFindParams Params, Ref ref) {
+  TFindCase& f = Finding();
+  TPoint found{};
+  std::size_t at = 0;
+  cpuratio::CompareAlternately(
+      state, [&] { found = f.Grid->FindFirst(kTarget, Params); }, [&] { at = ref(f); });
+  Check(state, found.X == kFindCols - 1 && found.Y == kFindRows - 1 && at + 1 == f.ByColumns.size(),
+        "not found in the last cell");
 }
 
 void BM_FindFirst(benchmark::State& state) {
-  const int rows = int(state.range(0));
-  constexpr int kCols = 5;
-  auto g = MakeGrid(kCols, rows);
-  const String target = u"the one in the last row";
-  g->SetCells(kCols - 1, rows - 1, target);
-  std::vector<String> texts, madeByRows;
-  for (int c = 0; c < kCols; ++c)
-    for (int r = 0; r < rows; ++r) texts.push_back(g->Cells(c, r));
-  for (int r = 0; r < rows; ++r)
-    for (int c = 0; c < kCols; ++c) madeByRows.push_back(g->Cells(c, r));
-  double ours = 0, ref = 0, nocase = 0, byRows = 0, layoutRef = 0;
-  for (auto _ : state) {
-    std::size_t at = 0;
-    ref += cpuratio::Seconds([&] {
-      for (at = 0; at < texts.size(); ++at)
-        if (texts[at].find(target) != String::npos) break;
-    });
-    std::size_t layoutAt = 0;
-    layoutRef += cpuratio::Seconds([&] {
-      for (int c = 0; c < kCols && layoutAt == 0; ++c)
-        for (int r = 0; r < rows; ++r)
-          if (madeByRows[std::size_t(r) * kCols + c].find(target) != String::npos) {
-            layoutAt = std::size_t(r) * kCols + c;
-            break;
-          }
-    });
-    TPoint found{};
-    ours += cpuratio::Seconds([&] { found = g->FindFirst(target, {TFindParameters::fnMatchCase}); });
-    nocase += cpuratio::Seconds([&] { g->FindFirst(target, {}); });
-    byRows += cpuratio::Seconds(
-        [&] { g->FindFirst(target, {TFindParameters::fnMatchCase, TFindParameters::fnDirectionLeftRight}); });
-    if (found.X != kCols - 1 || found.Y != rows - 1 || at != texts.size() - 1 || layoutAt != madeByRows.size() - 1)
-      state.SkipWithError("not found in the last cell");
-  }
-  state.counters["ratio"] = ours / ref;
-  state.counters["nocase"] = nocase / ref;
-  state.counters["rows"] = byRows / ref;
-  state.counters["layout_ratio"] = ours / layoutRef;
+  FindCase(state, {TFindParameters::fnMatchCase}, [](TFindCase& f) { return FindIn(f.ByColumns); });
+}
+
+void BM_FindFirstNoCase(benchmark::State& state) {
+  FindCase(state, {}, [](TFindCase& f) { return FindIn(f.ByColumns); });
+}
+
+void BM_FindFirstRows(benchmark::State& state) {
+  FindCase(state, {TFindParameters::fnMatchCase, TFindParameters::fnDirectionLeftRight},
+           [](TFindCase& f) { return FindIn(f.ByRows); });
+}
+
+void BM_FindFirstLayout(benchmark::State& state) {
+  FindCase(state, {TFindParameters::fnMatchCase}, [](TFindCase& f) {
+    for (int c = 0; c < kFindCols; ++c)
+      for (int r = 0; r < kFindRows; ++r)
+        if (f.MadeByRows[std::size_t(r) * kFindCols + c].find(kTarget) != String::npos)
+          return std::size_t(c) * kFindRows + std::size_t(r);
+    return f.MadeByRows.size();
+  });
 }
 
 }  // namespace
 
-BENCHMARK(BM_ApplyFilter)->Arg(1000000)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FindFirst)->Arg(1000000)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ApplyFilter)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ApplyFilterMatch)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ApplyFilterHide)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ApplyFilterMapped)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ApplyFilterRemove)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindFirst)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindFirstNoCase)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindFirstRows)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindFirstLayout)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);

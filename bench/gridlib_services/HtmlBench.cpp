@@ -2,11 +2,8 @@
 // a file) against plain C++ writing the same file: the export's own head and
 // cell tag, then each cell's text (the same UTF-16 texts) converted to UTF-8
 // into one buffer, and the buffer into a file; the two files are compared.
-// Processor time, alternately. Also the peak heap above the start of each
-// side (peak_MB, ref_peak_MB).
-#define HEAPCOUNT_COUNTERS_ONLY
-#include "bench/support/HeapCount.h"
-
+// Processor time, alternately. The export's heap is measured by
+// bench_gridlib_services_memory.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -44,14 +41,6 @@ TVynStringGrid* Grid() {
       for (int c = 0; c < kCols; ++c) g->SetCells(c, r, benchsupport::CustomerCell(r, c));
   }
   return g.get();
-}
-
-// Peak heap above the level at its start, while f runs.
-template <class F>
-double PeakBytes(F&& f) {
-  const heapcount::PeakGrowth growth;
-  f();
-  return growth.Bytes();
 }
 
 // Appends the UTF-8 form of S, written in place.
@@ -99,7 +88,7 @@ void BM_SaveToHTML(benchmark::State& state) {
   // The reference writes the same bytes: the export's own text before the
   // first row (mark, style block, table tag) and its cell tag, taken from
   // one export, then every cell converted to UTF-8 into one buffer and the
-  // buffer into the file. The peak heap of the reference is its buffer.
+  // buffer into the file.
   ours();
   const std::string sample = FileBytes(Folder().File("grid.html"));
   const std::size_t firstRow = sample.find("<TR>");
@@ -137,10 +126,6 @@ void BM_SaveToHTML(benchmark::State& state) {
     return;
   }
   cpuratio::CompareAlternately(state, ours, ref);
-  if (heapcount::kCounting) {
-    state.counters["peak_MB"] = PeakBytes(ours) / 1e6;
-    state.counters["ref_peak_MB"] = double(out.capacity()) / 1e6;  // its one buffer
-  }
 }
 
 }  // namespace

@@ -8,10 +8,8 @@
 //   SaveToCSV / LoadFromCSV: plain C++ joining the same cells (already in
 //     the file's encoding) into the file's bytes and writing them, and
 //     reading the bytes back and splitting them into strings. Processor
-//     time; peak heap above the start, against the heap a vector of the
-//     cells' strings takes (mem_ratio).
-#include "bench/support/HeapCount.h"
-
+//     time, ours and the reference in turns (CompareAlternately). Their
+//     heap is measured by bench_gridlib_services_memory.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -58,27 +56,6 @@ TVynStringGrid* Grid(int rows) {
       for (int c = 0; c < kCols; ++c) g->SetCells(c, r, benchsupport::CustomerCell(r, c));
   }
   return g.get();
-}
-
-// The heap a vector of the cells' strings takes.
-double VectorBytes(int rows) {
-  const std::size_t before = heapcount::liveBytes;
-  auto* v = new std::vector<String>();
-  v->reserve(std::size_t(rows) * kCols);
-  for (int r = 0; r < rows; ++r)
-    for (int c = 0; c < kCols; ++c) v->push_back(benchsupport::CustomerCell(r, c));
-  const double bytes = double(heapcount::liveBytes - before);
-  delete v;
-  return bytes;
-}
-
-// Peak heap above the level at its start, while f runs.
-template <class F>
-double PeakAbove(F&& f) {
-  const std::size_t start = heapcount::liveBytes;
-  heapcount::peakBytes = start;
-  f();
-  return double(heapcount::peakBytes - start);
 }
 
 std::string Workbook(int rows) {
@@ -176,70 +153,52 @@ void BM_SaveToCSV(benchmark::State& state) {
   const std::vector<std::string> cells = EncodedCells(rows);
   const String file = Utf8ToString(Folder().File("ours.csv"));
   const std::string refFile = Folder().File("ref.csv");
-  double oursCpu = 0, refCpu = 0, peak = 0;
-  for (auto _ : state) {
-    double t0 = cpuratio::ThreadCpu();
-    {
-      std::string bytes;
-      for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < kCols; ++c) {
-          if (c) bytes += ',';
-          bytes += cells[std::size_t(r) * kCols + c];
+  cpuratio::CompareAlternately(
+      state, [&] { g->SaveToCSV(file); },
+      [&] {
+        std::string bytes;
+        for (int r = 0; r < rows; ++r) {
+          for (int c = 0; c < kCols; ++c) {
+            if (c) bytes += ',';
+            bytes += cells[std::size_t(r) * kCols + c];
+          }
+          bytes += "\r\n";
         }
-        bytes += "\r\n";
-      }
-      std::ofstream(refFile, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
-    }
-    double t1 = cpuratio::ThreadCpu();
-    peak = PeakAbove([&] { g->SaveToCSV(file); });
-    double t2 = cpuratio::ThreadCpu();
-    refCpu += t1 - t0;
-    oursCpu += t2 - t1;
-  }
+        std::ofstream(refFile, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+      });
   if (Slurp(StringToUtf8(file)) != Slurp(refFile)) state.SkipWithError("the files differ");
-  state.counters["ratio"] = oursCpu / refCpu;
-  state.counters["mem_ratio"] = peak / VectorBytes(rows);
 }
 
 void BM_LoadFromCSV(benchmark::State& state) {
   const int rows = int(state.range(0));
   const String file = Utf8ToString(Folder().File("read.csv"));
   Grid(rows)->SaveToCSV(file);
-  double oursCpu = 0, refCpu = 0, peak = 0;
-  for (auto _ : state) {
-    double t0 = cpuratio::ThreadCpu();
-    {
-      const std::string bytes = Slurp(StringToUtf8(file));
-      std::vector<std::string> cells;
-      std::size_t start = 0;
-      for (std::size_t i = 0; i < bytes.size(); ++i)
-        if (bytes[i] == ',' || bytes[i] == '\r') {
-          cells.emplace_back(bytes, start, i - start);
-          if (bytes[i] == '\r') ++i;
-          start = i + 1;
-        }
-      benchmark::DoNotOptimize(cells.data());
-    }
-    double t1 = cpuratio::ThreadCpu();
-    std::unique_ptr<TVynStringGrid> g;
-    peak = PeakAbove([&] {
-      g = BareGrid();
-      g->LoadFromCSV(file);
-    });
-    double t2 = cpuratio::ThreadCpu();
-    if (g->RowCount() != rows || g->Cells(2, rows - 1) != benchsupport::CustomerCell(rows - 1, 2))
-      state.SkipWithError("the grid differs");
-    g.reset();
-    refCpu += t1 - t0;
-    oursCpu += t2 - t1;
-  }
-  state.counters["ratio"] = oursCpu / refCpu;
-  state.counters["mem_ratio"] = peak / VectorBytes(rows);
+  bool same = true;
+  cpuratio::CompareAlternately(
+      state,
+      [&] {
+        auto g = BareGrid();
+        g->LoadFromCSV(file);
+        same = same && g->RowCount() == rows && g->Cells(2, rows - 1) == benchsupport::CustomerCell(rows - 1, 2);
+      },
+      [&] {
+        const std::string bytes = Slurp(StringToUtf8(file));
+        std::vector<std::string> cells;
+        std::size_t start = 0;
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+          if (bytes[i] == ',' || bytes[i] == '\r') {
+            cells.emplace_back(bytes, start, i - start);
+            if (bytes[i] == '\r') ++i;
+            start = i + 1;
+          }
+        benchmark::DoNotOptimize(cells.data());
+      });
+  if (!same) state.SkipWithError("the grid differs");
 }
 
 }  // namespace
 
 BENCHMARK(BM_LoadFromXLSSheet)->Arg(100000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveToXLSSheet)->Arg(100000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveToCSV)->Arg(100000)->Iterations(2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadFromCSV)->Arg(100000)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveToCSV)->Arg(100000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadFromCSV)->Arg(100000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -1,13 +1,13 @@
 // LoadFromXML of 10^5 records x 10 fields (customer-shaped texts,
-// bench/support), against libxml2 parsing the same file into a tree alone
-// (the reading the XML DOM server starts with). Processor time of both in
-// the same iteration; "ratio" is ours / libxml2's.
+// bench/support), against libxml2's reader over the same file collecting
+// every text into a vector of strings (the least an import must do).
+// Processor time, ours and the reference in turns (CompareAlternately).
 #include <benchmark/benchmark.h>
-#include <libxml/parser.h>
-#include <libxml/tree.h>
+#include <libxml/xmlreader.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bench/support/CpuRatios.h"
 #include "bench/support/CustomerCells.h"
@@ -46,25 +46,32 @@ const std::string& Document() {
   return file;
 }
 
+std::vector<std::string> ReadTexts(const std::string& File) {
+  std::vector<std::string> texts;
+  xmlTextReaderPtr r = xmlReaderForFile(File.c_str(), nullptr, XML_PARSE_NONET);
+  while (xmlTextReaderRead(r) == 1)
+    if (xmlTextReaderNodeType(r) == XML_READER_TYPE_TEXT)
+      texts.emplace_back(reinterpret_cast<const char*>(xmlTextReaderConstValue(r)));
+  xmlFreeTextReader(r);
+  return texts;
+}
+
 void BM_LoadFromXML(benchmark::State& state) {
   const std::string& file = Document();
-  double ours = 0, ref = 0;
   bool same = true;
-  for (auto _ : state) {
-    ref += cpuratio::Seconds([&] {
-      xmlDoc* doc = xmlReadFile(file.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_NOBLANKS);
-      benchmark::DoNotOptimize(doc);
-      xmlFreeDoc(doc);
-    });
-    auto g = BareGrid();
-    ours += cpuratio::Seconds([&] { g->LoadFromXML(Utf8ToString(file)); });
-    same = same && g->RowCount() == kRecords && g->ColCount() == kFields &&
-           g->Cells(kFields - 1, kRecords - 1) == benchsupport::CustomerCell(kRecords - 1, kFields - 1);
-  }
-  if (!same) state.SkipWithError("the loaded grid differs");
-  state.counters["ratio"] = ours / ref;
+  std::size_t texts = 0;
+  cpuratio::CompareAlternately(
+      state,
+      [&] {
+        auto g = BareGrid();
+        g->LoadFromXML(Utf8ToString(file));
+        same = same && g->RowCount() == kRecords && g->ColCount() == kFields &&
+               g->Cells(kFields - 1, kRecords - 1) == benchsupport::CustomerCell(kRecords - 1, kFields - 1);
+      },
+      [&] { texts = ReadTexts(file).size(); });
+  if (!same || texts == 0) state.SkipWithError("the loaded grid differs");
 }
 
 }  // namespace
 
-BENCHMARK(BM_LoadFromXML)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadFromXML)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);

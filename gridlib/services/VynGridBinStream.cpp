@@ -177,6 +177,32 @@ std::vector<Integer> SplitSizes(const String& List, Integer Count) {
   return sizes;
 }
 
+// One cell's record, the bytes WriteRootComponent writes for a TGridCellIO
+// holding these values (the signature, the class name, an empty name; Col,
+// Row and HasProp always, having no default; Cell unless empty; the ends of
+// the properties and of the children), written straight into the writer's
+// buffer without the record object or a copy of the text.
+void WriteCellRecord(TWriter& Writer, Integer Col, Integer Row, const String& Text, bool HasProp) {
+  static constexpr char kHead[] =
+      "TPF0\x0BTGridCellIO\x00\x03"
+      "Col";
+  Writer.Write(kHead, sizeof kHead - 1);
+  Writer.WriteInteger(Col);
+  Writer.Write("\x03Row", 4);
+  Writer.WriteInteger(Row);
+  if (!Text.empty()) {
+    Writer.Write(
+        "\x04"
+        "Cell",
+        5);
+    Writer.WriteString(Text);
+  }
+  Writer.Write("\x07HasProp", 8);
+  Writer.WriteBoolean(HasProp);
+  Writer.WriteListEnd();
+  Writer.WriteListEnd();
+}
+
 void ReadRecord(TReader& Reader, TComponent* Record) {
   Reader.ReadRootComponent(Record);
   Record->SetName(u"");
@@ -210,7 +236,6 @@ void TVynStringGrid::SaveRectToBinStream(const TRect& Rect, TStream* Stream) {
 
 void TGridCellStream::WriteCells(TVynStringGrid* G, const TRect& Rect, bool RealCols, TStream* Stream) {
   TRecordScope<TGridPropIO> header(G);
-  TRecordScope<TGridCellIO> cell(G);
   TRecordScope<TGridCellPropIO> props(G);
   TRecordScope<TGridGraphicIO> graphic(G);
 
@@ -224,7 +249,7 @@ void TGridCellStream::WriteCells(TVynStringGrid* G, const TRect& Rect, bool Real
   header->FullGrid = Rect.Left == left && Rect.Top == top && Rect.Right == right && Rect.Bottom == G->RowCount() - 1;
   header->ID = G->HandleAllocated() ? static_cast<Integer>(G->Handle()) : 0;
 
-  TWriter writer(Stream);
+  TWriter writer(Stream, 1 << 16);
   writer.WriteRootComponent(header.Record);
   G->ExportNotification(TGridExportState::esExportStart, -1);
   Integer lastProgress = -1;
@@ -233,12 +258,9 @@ void TGridCellStream::WriteCells(TVynStringGrid* G, const TRect& Rect, bool Real
     G->ExportNotification(TGridExportState::esExportNewRow, r);
     for (Integer c = Rect.Left; c <= Rect.Right; ++c) {
       const Integer rc = RealCols ? c : G->DisplayToRealCol(c);
-      cell->Col = c;
-      cell->Row = r;
-      cell->Cell = reader.Cell(rc, r);
-      cell->HasProp = G->HasCellProperties(rc, r);
-      writer.WriteRootComponent(cell.Record);
-      if (cell->HasProp) WriteExtras(G, writer, rc, r, props.Record, graphic.Record);
+      const bool hasProp = G->HasCellProperties(rc, r);
+      WriteCellRecord(writer, c, r, reader.Cell(rc, r), hasProp);
+      if (hasProp) WriteExtras(G, writer, rc, r, props.Record, graphic.Record);
     }
     if (G->OnFileProgress) {
       // Halves go to the even neighbour (the default rounding mode).

@@ -6,7 +6,9 @@
 // last cell it answers (-1, -1), and the next find from there starts over.
 #include <algorithm>
 #include <set>
+#include <span>
 #include <utility>
+#include <vector>
 
 #include "gridlib/core/CellTextReader.h"
 #include "gridlib/render/QyrHTMLE.h"
@@ -153,27 +155,111 @@ void TVynStringGrid::FindEx(TPoint StartCell, const String& S, const WideString&
                         !Params.Contains(F::fnMatchRegular) && !Params.Contains(F::fnMatchStart) &&
                         !Params.Contains(F::fnMatchFull);
   Integer lastCol = -1, lastReal = -1;
+  const auto realOf = [&](Integer ACol) { return realCols ? ACol : RealColIndex(ACol); };
+  // Without match case each text is upper-cased into this one buffer, kept
+  // from cell to cell, and compared there.
+  String folded;
+  const auto matchText = [&](const String& Text) {
+    if (contains) return Text.find(FFindText) != String::npos;
+    if (matchCase) return MatchText(Text, FFindText, Params);
+    folded.assign(Text);
+    CharUpperBuff(folded.data(), static_cast<DWORD>(folded.size()));
+    return MatchText(folded, FFindText, Params);
+  };
   const auto matches = [&](Integer ACol, Integer ARow) {
     if (!inPlace) return MatchFindCell(ACol, ARow, IsWide);
     if (ACol != lastCol) {
       lastCol = ACol;
-      lastReal = realCols ? ACol : RealColIndex(ACol);
+      lastReal = realOf(ACol);
     }
-    const String& text =
-        noRecords && lastReal >= 0 && ARow >= 0 ? CellsRef(lastReal, ARow) : reader.Cell(lastReal, ARow);
-    if (contains) return text.find(FFindText) != String::npos;
-    return matchCase ? MatchText(text, FFindText, Params) : MatchText(AnsiUpperCase(text), FFindText, Params);
+    return matchText(noRecords && lastReal >= 0 && ARow >= 0 ? CellsRef(lastReal, ARow) : reader.Cell(lastReal, ARow));
   };
+  // The row notification is the grid class's own, which does nothing,
+  // wherever the stored texts are read in place (a derived class never
+  // reads in place): it is left out there.
   const auto test = [&](Integer ACol, Integer ARow) {
-    ExportNotification(TGridExportState::esExportNewRow, ARow);
+    if (!inPlace) ExportNotification(TGridExportState::esExportNewRow, ARow);
     if (!matches(ACol, ARow)) return false;
     FSearchCell = Result = TPoint{ACol, ARow};
     return true;
   };
   // Along rows the ignored columns are skipped; down columns they are not.
   const auto testInRow = [&](Integer ACol, Integer ARow) { return !IsIgnoredColumn(ACol) && test(ACol, ARow); };
+  // A forward find over stored texts alone reads them straight from the
+  // store, a block of rows at a time: the texts of a block were mostly
+  // made together and lie near each other, where a whole column read at
+  // once would wander over the heap. Nothing is notified or asked per cell
+  // there, so the order of the reads cannot be seen; the answer is the
+  // first match in the scan's own order all the same.
+  const bool blocks = noRecords && !backward && b.R0 >= 0 && b.C0 >= 0;
+  std::vector<const String*> runs;
+  // The rows of the block from R0 on (none past Last) that every column
+  // from C0 to C1 holds one after another; each column's first in runs.
+  const auto block = [&](Integer R0, Integer Last, Integer C0, Integer C1) {
+    auto n = static_cast<std::size_t>(Last - R0 + 1);
+    runs.resize(static_cast<std::size_t>(C1 - C0 + 1));
+    for (Integer col = C0; col <= C1; ++col) {
+      const std::span<const String> run = CellsRun(realOf(col), R0);
+      runs[static_cast<std::size_t>(col - C0)] = run.data();
+      n = std::min(n, run.size());
+    }
+    return static_cast<Integer>(n);
+  };
+  const auto hit = [&](Integer ACol, Integer ARow) {
+    FSearchCell = Result = TPoint{ACol, ARow};
+    return true;
+  };
   bool found = false;
-  if (leftRight && !backward) {
+  if (blocks && leftRight) {
+    r = std::max(r, b.R0);
+    c = std::max(c, b.C0);
+    // The rest of the start row cell by cell, then the rows in blocks.
+    if (c > b.C0 && r <= b.R1) {
+      for (; c <= b.C1 && !found; ++c) found = testInRow(c, r);
+      ++r;
+    }
+    std::vector<char> skip;
+    for (Integer col = b.C0; col <= b.C1; ++col) skip.push_back(IsIgnoredColumn(col) ? 1 : 0);
+    for (Integer r0 = r; r0 <= b.R1 && b.C0 <= b.C1 && !found;) {
+      const Integer n = block(r0, b.R1, b.C0, b.C1);
+      for (Integer k = 0; k < n && !found; ++k)
+        for (std::size_t i = 0; i < runs.size() && !found; ++i)
+          if (!skip[i] && matchText(runs[i][k])) found = hit(b.C0 + static_cast<Integer>(i), r0 + k);
+      r0 += n;
+    }
+  } else if (blocks) {
+    c = std::max(c, b.C0);
+    r = std::max(r, b.R0);
+    // The rest of the start column, then the columns after it in blocks of
+    // rows: once a column holds a match, only the columns before it are
+    // read further on.
+    if (r > b.R0 && c <= b.C1) {
+      const Integer real = realOf(c);
+      for (Integer row = r; row <= b.R1 && !found;) {
+        const std::span<const String> run = CellsRun(real, row);
+        const Integer n = std::min(static_cast<Integer>(run.size()), b.R1 - row + 1);
+        for (Integer k = 0; k < n && !found; ++k)
+          if (matchText(run[static_cast<std::size_t>(k)])) found = hit(c, row + k);
+        row += n;
+      }
+      ++c;
+    }
+    // A block is read row by row, in the order its texts were made: a
+    // match is the first of its column (the rows ascend), and only the
+    // columns before it can hold an earlier one.
+    Integer last = b.C1;
+    for (Integer r0 = b.R0; r0 <= b.R1 && c <= last && !found;) {
+      const Integer n = block(r0, b.R1, c, last);
+      for (Integer k = 0; k < n && c <= last; ++k)
+        for (Integer col = c; col <= last; ++col)
+          if (matchText(runs[static_cast<std::size_t>(col - c)][k])) {
+            hit(col, r0 + k);
+            last = col - 1;
+          }
+      r0 += n;
+    }
+    found = Result.X != -1;
+  } else if (leftRight && !backward) {
     for (r = std::max(r, b.R0), c = std::max(c, b.C0); r <= b.R1 && !found; ++r, c = b.C0)
       for (; c <= b.C1 && !found; ++c) found = testInRow(c, r);
   } else if (leftRight) {

@@ -14,14 +14,16 @@
 // are, every other picture is drawn on a white bitmap and compressed.
 #include <algorithm>
 #include <array>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
-#include "gridlib/services/VynGridHTMLWriter.h"
 #include "gridlib/render/QyrHTMLE.h"
 #include "gridlib/render/VynUtil.h"
+#include "gridlib/services/VynGridHTMLWriter.h"
 #include "platform/core/FileUtils.h"
 #include "platform/core/SysUtils.h"
+#include "platform/core/Utf8Out.h"
 #include "platform/graphics/Colors.h"
 #include "platform/graphics/ImgList.h"
 #include "platform/graphics/Jpeg.h"
@@ -100,20 +102,36 @@ THTMLTableWriter::THTMLTableWriter(TVynStringGrid& Grid, const String& Dir, bool
       FDir(Dir),
       FPictures(Pictures),
       FStartCol(Grid.SaveFixedCells() ? 0 : Grid.FixedCols()),
-      FStartRow(Grid.SaveFixedCells() ? 0 : Grid.FixedRows()) {}
+      FStartRow(Grid.SaveFixedCells() ? 0 : Grid.FixedRows()) {
+  // A body cell's look (GetVisualProperties without selection or printing)
+  // then follows its column alone: the events, banding, the active cell's
+  // marks, the disjunct cell selection, the text-driven alignment and the
+  // always-fixed rules are what read the row or the cell's text.
+  FColumnLooks = typeid(Grid) == typeid(TVynStringGrid) && !Grid.OnGetCellColor && !Grid.OnGetCellGradient &&
+                 !Grid.OnGetAlignment && !Grid.OnGetWordWrap && !Grid.OnIsFixedCell && !Grid.ActiveCellShow() &&
+                 !Grid.Bands()->Active() && !Grid.AutoNumAlign() && !Grid.MouseActions()->DisjunctCellSelect() &&
+                 !Grid.FixedRowAlways() && !Grid.FixedColAlways();
+}
+
+void THTMLBody::AppendUtf8(StringView S) {
+  if (std::all_of(S.begin(), S.end(), [](Char c) { return c < 0x80; })) bytes_.append(S.begin(), S.end());
+  else ::AppendUtf8(bytes_, S);
+}
 
 String THTMLTableWriter::Text() {
   Body();
   // The body moves up in its own buffer rather than being copied once more.
-  FBody.insert(0, Head());
-  return std::move(FBody);
+  String& text = FBody.Text();
+  text.insert(0, Head());
+  return std::move(text);
 }
 
-String THTMLTableWriter::Stream(const std::function<void(StringView)>& Sink) {
+String THTMLTableWriter::Stream(const std::function<void(std::string_view)>& Sink) {
   FSink = &Sink;
+  FBody.SetUtf8(true);
   Body();
-  Sink(FBody);
-  FBody.clear();
+  Sink(FBody.Bytes());
+  FBody.Clear();
   FSink = nullptr;
   return Head();
 }
@@ -131,8 +149,8 @@ void THTMLTableWriter::Body() {
     for (Integer r = firstRow; r < G.RowCount(); ++r) {
       BodyRow(r);
       if (FSink) {
-        (*FSink)(FBody);
-        FBody.clear();
+        (*FSink)(FBody.Bytes());
+        FBody.Clear();
       }
     }
   } catch (...) {
@@ -207,7 +225,7 @@ void THTMLTableWriter::BodyRow(Integer ARow) {
     if (!G.ResolveBaseCell(rc, ARow, bc, br)) continue;
     const String& raw = FReader.Saved(rc, ARow);
     bool wrap = false;
-    const Integer style = CellStyle(c, ARow, false, wrap);
+    const Integer style = BodyCellStyle(c, rc, ARow, wrap);
     const String width = FHeaderRow ? String() : Width(c - FStartCol, false);
     if (pictures && G.GetCellGraphic(rc, ARow)) {
       // The text stays apart from the pictures placed around it.
@@ -245,6 +263,18 @@ Integer THTMLTableWriter::CellStyle(Integer ACol, Integer ARow, bool Header, boo
   FLastLook = look;
   FLastFontName = FFont->Name();
   return FLastStyle = it->second;
+}
+
+Integer THTMLTableWriter::BodyCellStyle(Integer ACol, Integer RCol, Integer ARow, bool& WordWrap) {
+  // The fixed rows and the footers take other looks; a cell record its own.
+  const bool byColumn = FColumnLooks && ARow >= G.FixedRows() && ARow < G.RowCount() - G.FixedFooters() &&
+                        !G.HasCellProperties(RCol, ARow);
+  if (!byColumn) return CellStyle(ACol, ARow, false, WordWrap);
+  if (static_cast<std::size_t>(ACol) >= FColumnLook.size()) FColumnLook.resize(static_cast<std::size_t>(ACol) + 1);
+  TColumnLook& look = FColumnLook[static_cast<std::size_t>(ACol)];
+  if (look.Style < 0) look.Style = CellStyle(ACol, ARow, false, look.WordWrap);
+  WordWrap = look.WordWrap;
+  return look.Style;
 }
 
 // Into FCss, reused from cell to cell: most cells share a few looks.
@@ -308,12 +338,13 @@ void THTMLTableWriter::AppendBodyText(const String& Raw) {
     return;
   }
   std::size_t from = 0;
+  const StringView raw(Raw);
   for (std::size_t cr = Raw.find(u'\r'); cr != String::npos; cr = Raw.find(u'\r', from)) {
-    FBody.append(Raw, from, cr - from);
+    FBody += raw.substr(from, cr - from);
     FBody += F.Br;
     from = cr + 1;
   }
-  FBody.append(Raw, from, String::npos);
+  FBody += raw.substr(from);
 }
 
 void THTMLTableWriter::CellToHTML(Integer RCol, Integer ARow, Integer Style, bool WordWrap,

@@ -63,35 +63,11 @@ class TBodySpill {
   }
   TBodySpill(const TBodySpill&) = delete;
   TBodySpill& operator=(const TBodySpill&) = delete;
-  void Add(StringView Text) {
+  // A row's UTF-8 bytes.
+  void Add(std::string_view Bytes) {
     if (!ok_) return;
-    // UTF-8 into one buffer kept from row to row (a lone surrogate becomes
-    // U+FFFD, as StringToUtf8 makes it).
-    bytes_.resize(Text.size() * 3);
-    char* d = bytes_.data();
-    for (std::size_t i = 0; i < Text.size(); ++i) {
-      char32_t cp = Text[i];
-      if (cp < 0x80) {
-        *d++ = static_cast<char>(cp);
-        continue;
-      }
-      ascii_ = false;
-      if (IsSurrogatePairAt(Text, i)) cp = CodePointAt(Text, i++);
-      else if (IsSurrogate(cp)) cp = 0xFFFD;
-      if (cp < 0x800) {
-        *d++ = static_cast<char>(0xC0 | (cp >> 6));
-      } else if (cp < 0x10000) {
-        *d++ = static_cast<char>(0xE0 | (cp >> 12));
-        *d++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      } else {
-        *d++ = static_cast<char>(0xF0 | (cp >> 18));
-        *d++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        *d++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      }
-      *d++ = static_cast<char>(0x80 | (cp & 0x3F));
-    }
-    const std::size_t n = static_cast<std::size_t>(d - bytes_.data());
-    ok_ = std::fwrite(bytes_.data(), 1, n, file_) == n;
+    if (ascii_) ascii_ = std::all_of(Bytes.begin(), Bytes.end(), [](char c) { return (c & 0x80) == 0; });
+    ok_ = std::fwrite(Bytes.data(), 1, Bytes.size(), file_) == Bytes.size();
   }
   bool Ok() const { return ok_; }
   bool Ascii() const { return ascii_; }
@@ -109,7 +85,6 @@ class TBodySpill {
  private:
   std::FILE* file_;
   bool ok_ = file_ != nullptr, ascii_ = true;
-  std::string bytes_;
 };
 
 // The lines of a header or footer file, each ended by CR LF, read as any
@@ -176,7 +151,7 @@ void TVynStringGrid::WriteHTML(const String& FileName, bool Append) {
   // The table goes out row by row; the text before it (an appended file,
   // the header file, the style block) is known when the table is done.
   TBodySpill body;
-  text += THTMLTableWriter(*this, dir, true).Stream([&body](StringView rows) { body.Add(rows); });
+  text += THTMLTableWriter(*this, dir, true).Stream([&body](std::string_view rows) { body.Add(rows); });
   const String footer = FileLines(FHTMLSettings->FooterFile());
   // Every byte ASCII: the file is the text itself; else UTF-8 with a mark.
   const bool ascii = body.Ascii() && IsAscii(text) && IsAscii(footer);

@@ -10,9 +10,11 @@
 // the done notification goes out also when a picture fails.
 //
 // Stream() writes the same text in two parts: the body (the table, from
-// its start tag to the suffix) goes to Sink a row at a time, and the
-// answer is what goes before it (prologue, prefix, style block), known only
-// once the body is done. The writer then holds one row of the body.
+// its start tag to the suffix) goes to Sink a row at a time as UTF-8 (a
+// lone surrogate as U+FFFD, as StringToUtf8 writes it), and the answer is
+// what goes before it (prologue, prefix, style block), known only once the
+// body is done. The writer then holds one row of the body, built in UTF-8
+// as it is made.
 //
 // With Pictures, cells with a picture write it to Dir + "images/img<n>.jpg"
 // (n from 1; the folder is created, else the base exception "Cannot create
@@ -21,6 +23,8 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -29,11 +33,36 @@
 
 struct THTMLForms;
 
+// The body as it is made: UTF-16 text, or UTF-8 bytes with each piece
+// encoded as it is appended.
+class THTMLBody {
+ public:
+  THTMLBody& operator+=(StringView S) {
+    if (utf8_) AppendUtf8(S);
+    else text_ += S;
+    return *this;
+  }
+  THTMLBody& operator+=(Char C) { return *this += StringView(&C, 1); }
+  void SetUtf8(bool Value) { utf8_ = Value; }
+  String& Text() { return text_; }
+  std::string_view Bytes() const { return bytes_; }
+  void Clear() {
+    text_.clear();
+    bytes_.clear();
+  }
+
+ private:
+  void AppendUtf8(StringView S);
+  bool utf8_ = false;
+  String text_;
+  std::string bytes_;
+};
+
 class THTMLTableWriter {
  public:
   THTMLTableWriter(TVynStringGrid& Grid, const String& Dir, bool Pictures);
   String Text();
-  String Stream(const std::function<void(StringView)>& Sink);
+  String Stream(const std::function<void(std::string_view)>& Sink);
 
  private:
   // The table into FBody (handed to the sink after each row when there is
@@ -46,6 +75,9 @@ class THTMLTableWriter {
   void BodyRow(Integer ARow);
   // The cell's look in FFont and FBrush; the index of its declaration.
   Integer CellStyle(Integer ACol, Integer ARow, bool Header, bool& WordWrap);
+  // CellStyle of a body cell (RCol its real column): worked out once per
+  // column for the cells whose look nothing but their column decides.
+  Integer BodyCellStyle(Integer ACol, Integer RCol, Integer ARow, bool& WordWrap);
   void CellStyleToCSS(TAlignment HAlign, TVAlignment VAlign);
   String Width(Integer Index, bool Header) const;
   String MakeLinks(const String& S) const;
@@ -72,8 +104,9 @@ class THTMLTableWriter {
   Integer FPictureNo = 1;
   std::vector<String> FStyles;
   std::unordered_map<String, Integer> FStyleIndex;
-  String FBody, FCss;
-  const std::function<void(StringView)>* FSink = nullptr;
+  THTMLBody FBody;
+  String FCss;
+  const std::function<void(std::string_view)>* FSink = nullptr;
   TCellTextReader FReader{G};
   // What a declaration is made of, the font name aside.
   struct TCellLook {
@@ -85,6 +118,16 @@ class THTMLTableWriter {
     bool operator==(const TCellLook&) const = default;
   };
   TCellLook FLastLook{};
+  // Whether no event, derived class or row-wise setting can make a cell's
+  // look differ from its column's (a cell record still can, cell by cell),
+  // and each column's look once known: its declaration's index (-1 until
+  // then) and word wrap.
+  bool FColumnLooks = false;
+  struct TColumnLook {
+    Integer Style = -1;
+    bool WordWrap = false;
+  };
+  std::vector<TColumnLook> FColumnLook;
   String FLastFontName;
   Integer FLastStyle = -1;
   std::unique_ptr<TFont> FFont = std::make_unique<TFont>();

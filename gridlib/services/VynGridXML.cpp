@@ -11,7 +11,8 @@
 // hold, stops the export before anything is written; the file is replaced
 // whole or not at all.
 //
-// The import walks the "Microsoft.XMLDOM" tree: attributes and elements
+// The import walks the "Microsoft.XMLDOM" tree (the platform's own server's
+// in place, any other server's through its members): attributes and elements
 // holding one child become cells, elements holding several descend a level
 // (a new row with LevelToRow), elements holding nothing take no column. A
 // cell that would fall above row 0 is not stored.
@@ -24,6 +25,7 @@
 #include "gridlib/core/VynGrid.h"
 #include "gridlib/services/GridTextFiles.h"
 #include "platform/automation/Automation.h"
+#include "platform/automation/XmlDomNodes.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/CodePages.h"
 #include "platform/core/Encoding.h"
@@ -190,70 +192,132 @@ Variant AttributesOf(const Variant& Node) {
   return a.VType() == varDispatch && a.AsDispatch() ? a : Variant();
 }
 
+// The document through the server's late-bound members: each list read
+// once, its items by index.
+struct TLateBoundNodes {
+  using TNode = Variant;
+  struct TKids {
+    Variant List;
+    Integer Count;
+  };
+  TKids Kids(const Variant& Node) const {
+    Variant list = Node.OlePropertyGet(u"childNodes");
+    const Integer n = NodeCount(list);
+    return {std::move(list), n};
+  }
+  Variant Kid(const TKids& Kids, Integer I) const { return NodeItem(Kids.List, I); }
+  String Name(const Variant& Node) const { return Node.OlePropertyGet(u"nodeName").AsString(); }
+  String Text(const Variant& Node) const { return Node.OlePropertyGet(u"text").AsString(); }
+  // -1 for a node without an attribute list.
+  Integer AttributeCount(const Variant& Node) const {
+    const Variant attrs = AttributesOf(Node);
+    return VarIsEmpty(attrs) ? -1 : NodeCount(attrs);
+  }
+  template <class F>
+  Integer ForEachAttribute(const Variant& Node, F&& Each) const {
+    const Variant attrs = AttributesOf(Node);
+    if (VarIsEmpty(attrs)) return -1;
+    const Integer n = NodeCount(attrs);
+    for (Integer i = 0; i < n; ++i) {
+      const Variant a = NodeItem(attrs, i);
+      const String name = a.OlePropertyGet(u"nodeName").AsString();
+      Each(name, a.OlePropertyGet(u"text").AsString());
+    }
+    return n;
+  }
+};
+
+// The platform server's own tree, read in place: children walked in order
+// along their siblings.
+struct TTreeNodes {
+  const TXmlDomNodes& Tree;
+  using TNode = TXmlDomNodes::TNode;
+  struct TKids {
+    Integer Count;
+    mutable TNode At;
+    mutable Integer AtIndex;
+  };
+  TKids Kids(TNode Node) const {
+    const TNode first = Tree.FirstChild(Node);
+    Integer n = 0;
+    for (TNode c = first; c; c = Tree.NextChild(c)) ++n;
+    return {n, first, 0};
+  }
+  // Items are asked for in order.
+  TNode Kid(const TKids& Kids, Integer I) const {
+    for (; Kids.AtIndex < I; ++Kids.AtIndex) Kids.At = Tree.NextChild(Kids.At);
+    return Kids.At;
+  }
+  String Name(TNode Node) const { return Tree.Name(Node); }
+  String Text(TNode Node) const { return Tree.Text(Node); }
+  Integer AttributeCount(TNode Node) const {
+    return Tree.ForEachAttribute(Node, [](const String&, const String&) {});
+  }
+  template <class F>
+  Integer ForEachAttribute(TNode Node, F&& Each) const {
+    return Tree.ForEachAttribute(Node, Each);
+  }
+};
+
 // One import: the counters of the walk over the document's tree, and the
-// grid's side (a cell stored by name and text at a column and a row).
+// grid's side (Sink(col, row, name, text) stores a cell by name and text at
+// a column and a row; the name is a function, asked for only when wanted).
+template <class TNodes, class TSink>
 class TXmlCellWalker {
  public:
-  using TStore = std::function<void(Integer Col, Integer Row, const String& Name, const String& Text)>;
-  TXmlCellWalker(bool LevelToRow, bool QuoteEmptyCells, TStore Store)
-      : levelToRow_(LevelToRow), quoteEmpty_(QuoteEmptyCells), store_(std::move(Store)) {}
+  using TNode = typename TNodes::TNode;
+  TXmlCellWalker(const TNodes& Nodes, bool LevelToRow, bool QuoteEmptyCells, TSink& Sink)
+      : nodes_(Nodes), levelToRow_(LevelToRow), quoteEmpty_(QuoteEmptyCells), sink_(Sink) {}
 
   // The document element's children, each a record (or a level).
-  void Walk(const Variant& Root) {
-    const Variant children = Root.OlePropertyGet(u"childNodes");
-    const Integer n = NodeCount(children);
-    for (Integer i = 0; i < n; ++i) {
-      const Variant child = NodeItem(children, i);
+  void Walk(const TNode& Root) {
+    const auto children = nodes_.Kids(Root);
+    for (Integer i = 0; i < children.Count; ++i) {
+      const TNode child = nodes_.Kid(children, i);
       col_ = 0;
       colReset_ = 1;
-      if (levelToRow_ && i == 0) {
-        const Variant attrs = AttributesOf(child);
-        if (VarIsEmpty(attrs) || NodeCount(attrs) == 0) row_ = -1;
-      }
+      if (levelToRow_ && i == 0 && nodes_.AttributeCount(child) <= 0) row_ = -1;
       XMLNodeToCells(child);
       if (!levelToRow_) ++row_;
     }
   }
 
  private:
-  void XMLNodeToCells(const Variant& Node) {
+  void XMLNodeToCells(const TNode& Node) {
     const bool advanced = StoreAttributes(Node);
-    const Variant children = Node.OlePropertyGet(u"childNodes");
-    const Integer n = NodeCount(children);
+    const auto children = nodes_.Kids(Node);
+    const Integer n = children.Count;
     if (n > 1) {
       if (levelToRow_ && !advanced) ++row_;
       ++colReset_;
-      for (Integer i = 0; i < n; ++i) XMLNodeToCells(NodeItem(children, i));
+      for (Integer i = 0; i < n; ++i) XMLNodeToCells(nodes_.Kid(children, i));
     } else if (n == 1) {
-      String text = ImportedText(Node.OlePropertyGet(u"text").AsString());
+      String text = ImportedText(nodes_.Text(Node));
       if (quoteEmpty_ && text == u"\"\"") text.clear();
-      Store(Node.OlePropertyGet(u"nodeName").AsString(), text);
+      Store([&] { return nodes_.Name(Node); }, text);
     }
   }
 
   // Each attribute a cell; with LevelToRow a node with attributes then
   // moves on to a new row. Answers whether it did.
-  bool StoreAttributes(const Variant& Node) {
-    const Variant attrs = AttributesOf(Node);
-    if (VarIsEmpty(attrs)) return false;
-    const Integer n = NodeCount(attrs);
-    for (Integer i = 0; i < n; ++i) {
-      const Variant a = NodeItem(attrs, i);
-      Store(a.OlePropertyGet(u"nodeName").AsString(), ImportedText(a.OlePropertyGet(u"text").AsString()));
-    }
-    if (!levelToRow_ || n == 0) return false;
+  bool StoreAttributes(const TNode& Node) {
+    const Integer n = nodes_.ForEachAttribute(
+        Node, [&](const String& Name, const String& Text) { Store([&] { return Name; }, ImportedText(Text)); });
+    if (!levelToRow_ || n <= 0) return false;
     ++row_;
     col_ = colReset_;
     return true;
   }
 
-  void Store(const String& Name, const String& Text) {
-    store_(col_, row_, Name, Text);
+  template <class FName>
+  void Store(const FName& Name, const String& Text) {
+    sink_(col_, row_, Name, Text);
     ++col_;
   }
 
+  const TNodes& nodes_;
   bool levelToRow_, quoteEmpty_;
-  TStore store_;
+  TSink& sink_;
   Integer row_ = 0, col_ = 0, colReset_ = 1;
 };
 
@@ -321,16 +385,25 @@ void TVynStringGrid::LoadFromXML(const String& FileName, bool LevelToRow) {
   TUpdateScope lock(this);
   SetColCount(FixedCols() + 1);
   SetRowCount(FixedRows() + 1);
-  auto store = [&](Integer Col, Integer Row, const String& Name, const String& Text) {
+  auto store = [&](Integer Col, Integer Row, const auto& Name, const String& Text) {
     const Integer c = startCol + Col, r = startRow + Row;
     if (r < 0) return;
     if (c >= ColCount()) SetColCount(c + 1);
     if (r >= RowCount()) SetRowCount(r + 1);
-    if (SaveFixedCells() && GetCellsDirect(c, 0).empty()) LoadCell(c, 0, Name);
+    if (SaveFixedCells() && GetCellsDirect(c, 0).empty()) LoadCell(c, 0, Name());
     LoadCell(c, r, Text);
   };
   try {
-    TXmlCellWalker(LevelToRow, QuoteEmptyCells(), store).Walk(doc.OlePropertyGet(u"documentElement"));
+    // The platform's own server hands its tree over as it is; any other
+    // server is walked through its members.
+    if (const TXmlDomNodes* tree = XmlDomNodesOf(doc)) {
+      const TTreeNodes nodes{*tree};
+      if (const TXmlDomNodes::TNode root = tree->DocumentElement())
+        TXmlCellWalker(nodes, LevelToRow, QuoteEmptyCells(), store).Walk(root);
+    } else {
+      const TLateBoundNodes nodes;
+      TXmlCellWalker(nodes, LevelToRow, QuoteEmptyCells(), store).Walk(doc.OlePropertyGet(u"documentElement"));
+    }
   } catch (...) {
     lock.Release();
     BulkChangeDone();

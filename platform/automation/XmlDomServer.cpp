@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/automation/AutoObject.h"
+#include "platform/automation/XmlDomNodes.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/FileUtils.h"
 
@@ -55,10 +56,21 @@ bool Shown(const xmlNode* n) {
   }
 }
 
+// A node's first shown child, and the shown child after c.
+xmlNodePtr FirstShown(xmlNodePtr n) {
+  xmlNodePtr c = n->children;
+  while (c && !Shown(c)) c = c->next;
+  return c;
+}
+xmlNodePtr NextShown(xmlNodePtr c) {
+  c = c->next;
+  while (c && !Shown(c)) c = c->next;
+  return c;
+}
+
 std::vector<xmlNodePtr> Children(xmlNodePtr n) {
   std::vector<xmlNodePtr> out;
-  for (xmlNodePtr c = n->children; c; c = c->next)
-    if (Shown(c)) out.push_back(c);
+  for (xmlNodePtr c = FirstShown(n); c; c = NextShown(c)) out.push_back(c);
   return out;
 }
 
@@ -67,8 +79,22 @@ String QualifiedName(const xmlChar* prefix, const xmlChar* name) {
   return prefix ? XmlText(prefix) + u":" + local : local;
 }
 
+String NodeNameOf(xmlNodePtr n) {
+  switch (n->type) {
+    case XML_ELEMENT_NODE:
+    case XML_ATTRIBUTE_NODE: return QualifiedName(n->ns ? n->ns->prefix : nullptr, n->name);
+    case XML_TEXT_NODE: return String(u"#text");
+    case XML_CDATA_SECTION_NODE: return String(u"#cdata-section");
+    case XML_COMMENT_NODE: return String(u"#comment");
+    default: return XmlText(n->name);  // a processing instruction's target
+  }
+}
+
+String NamespaceName(xmlNsPtr ns) { return ns->prefix ? u"xmlns:" + XmlText(ns->prefix) : String(u"xmlns"); }
+
 // The text of a node with its descendants': the character data of the text
-// and CDATA nodes the DOM shows, in document order.
+// and CDATA nodes the DOM shows, in document order. A text of one piece is
+// decoded straight from the node.
 String NodeText(xmlNodePtr n) {
   switch (n->type) {
     case XML_TEXT_NODE:
@@ -77,11 +103,18 @@ String NodeText(xmlNodePtr n) {
     case XML_PI_NODE: return XmlText(n->content);
     default: break;
   }
+  const xmlChar* first = nullptr;
   std::string out;
   xmlNodePtr c = n->children;
   while (c && c != n) {
-    if ((c->type == XML_TEXT_NODE || c->type == XML_CDATA_SECTION_NODE) && Shown(c) && c->content)
-      out += reinterpret_cast<const char*>(c->content);
+    if ((c->type == XML_TEXT_NODE || c->type == XML_CDATA_SECTION_NODE) && Shown(c) && c->content) {
+      if (!first) {
+        first = c->content;
+      } else {
+        if (out.empty()) out = reinterpret_cast<const char*>(first);
+        out += reinterpret_cast<const char*>(c->content);
+      }
+    }
     if (c->type == XML_ELEMENT_NODE && c->children) {
       c = c->children;
       continue;
@@ -89,7 +122,8 @@ String NodeText(xmlNodePtr n) {
     while (c != n && !c->next) c = c->parent;
     if (c != n) c = c->next;
   }
-  return Utf8ToString(out);
+  if (!out.empty()) return Utf8ToString(out);
+  return XmlText(first);
 }
 
 class TNodeListObj : public TAutoObject {
@@ -125,7 +159,7 @@ class TNamespaceAttrObj : public TAutoObject {
  public:
   TNamespaceAttrObj(TDocPtr doc, xmlNsPtr ns) : doc_(std::move(doc)), ns_(ns) {}
   String TypeName() const override { return u"IXMLDOMAttribute"; }
-  Variant NodeName(TArgs&) { return ns_->prefix ? u"xmlns:" + XmlText(ns_->prefix) : String(u"xmlns"); }
+  Variant NodeName(TArgs&) { return NamespaceName(ns_); }
   Variant Text(TArgs&) { return XmlText(ns_->href); }
   Variant ChildNodes(TArgs&) { return Dispatch(std::make_shared<TNodeListObj>(doc_, std::vector<IDispatchPtr>{})); }
   Variant Attributes(TArgs&) { return Null(); }
@@ -153,16 +187,7 @@ class TNodeObj : public TAutoObject {
   TNodeObj(TDocPtr doc, xmlNodePtr node) : doc_(std::move(doc)), node_(node) {}
   String TypeName() const override { return u"IXMLDOMNode"; }
 
-  Variant NodeName(TArgs&) {
-    switch (node_->type) {
-      case XML_ELEMENT_NODE:
-      case XML_ATTRIBUTE_NODE: return QualifiedName(node_->ns ? node_->ns->prefix : nullptr, node_->name);
-      case XML_TEXT_NODE: return String(u"#text");
-      case XML_CDATA_SECTION_NODE: return String(u"#cdata-section");
-      case XML_COMMENT_NODE: return String(u"#comment");
-      default: return XmlText(node_->name);  // a processing instruction's target
-    }
-  }
+  Variant NodeName(TArgs&) { return NodeNameOf(node_); }
   Variant Text(TArgs&) { return NodeText(node_); }
   Variant ChildNodes(TArgs&) {
     std::vector<IDispatchPtr> items;
@@ -277,8 +302,10 @@ TParse Parse(const std::string& bytes, const String& fileName, TDocPtr& doc) {
   ctxt->sax->getParameterEntity = GetParameterEntity;
   ctxt->sax->serror = StructuredError;
   const std::string url = StringToUtf8(fileName);
+  // The tree is only read: short texts may live inside their nodes
+  // (XML_PARSE_COMPACT), which spares an allocation per field.
   xmlDocPtr parsed = xmlCtxtReadMemory(ctxt, bytes.data(), static_cast<int>(bytes.size()), url.c_str(), nullptr,
-                                       XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+                                       XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_COMPACT);
   if (parsed && result.Code == 0 && ctxt->wellFormed) {
     doc = std::make_shared<TDoc>();
     doc->Doc = parsed;
@@ -293,9 +320,16 @@ TParse Parse(const std::string& bytes, const String& fileName, TDocPtr& doc) {
   return result;
 }
 
-class TDocumentObj : public TAutoObject {
+class TDocumentObj : public TAutoObject, public TXmlDomNodes {
  public:
   String TypeName() const override { return u"Microsoft.XMLDOM"; }
+
+  // ---- The tree without late binding ----
+  TNode DocumentElement() const override { return doc_ ? xmlDocGetRootElement(doc_->Doc) : nullptr; }
+  TNode FirstChild(TNode Node) const override { return FirstShown(Of(Node)); }
+  TNode NextChild(TNode Child) const override { return NextShown(Of(Child)); }
+  String Name(TNode Node) const override { return NodeNameOf(Of(Node)); }
+  String Text(TNode Node) const override { return NodeText(Of(Node)); }
 
   // Reads and parses the file; true when it holds a document.
   Variant Load(TArgs& a) {
@@ -326,8 +360,18 @@ class TDocumentObj : public TAutoObject {
 
  protected:
   std::span<const TMember> Members() const override { return Table(); }
+  Integer Attributes(TNode Node, const TAttributeSink& Sink) const override {
+    xmlNodePtr n = Of(Node);
+    if (n->type != XML_ELEMENT_NODE) return -1;
+    Integer count = 0;
+    for (xmlNsPtr ns = n->nsDef; ns; ns = ns->next, ++count) Sink.Call(Sink.F, NamespaceName(ns), XmlText(ns->href));
+    for (xmlAttrPtr a = n->properties; a; a = a->next, ++count)
+      Sink.Call(Sink.F, NodeNameOf(reinterpret_cast<xmlNodePtr>(a)), NodeText(reinterpret_cast<xmlNodePtr>(a)));
+    return count;
+  }
 
  private:
+  static xmlNodePtr Of(TNode Node) { return static_cast<xmlNodePtr>(const_cast<void*>(Node)); }
   TDocPtr doc_;
   TParse error_;
 };
@@ -339,3 +383,8 @@ TOleServer XmlDomServer() {
 }
 
 }  // namespace fw::automation
+
+const TXmlDomNodes* XmlDomNodesOf(const Variant& Document) {
+  if (Document.VType() != varDispatch) return nullptr;
+  return dynamic_cast<const TXmlDomNodes*>(Document.AsDispatch().get());
+}

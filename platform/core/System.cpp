@@ -4,6 +4,7 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Utf16.h"
+#include "platform/core/Utf8Out.h"
 
 Currency Currency::FromDouble(double d) {
   // Half away from zero on the fourth decimal; an amount beyond the 64-bit
@@ -51,7 +52,7 @@ String Utf8ToString(std::string_view s) {
   return out;
 }
 
-std::string StringToUtf8(StringView s) {
+void AppendUtf8(std::string& Out, StringView s) {
   // The length first, so that every byte goes straight to its place (a
   // lone surrogate becomes U+FFFD, three bytes).
   std::size_t length = 0;
@@ -62,8 +63,9 @@ std::string StringToUtf8(StringView s) {
     else if (IsSurrogatePairAt(s, i)) length += 4, ++i;
     else length += 3;
   }
-  std::string out(length, '\0');
-  char* d = out.data();
+  const std::size_t at = Out.size();
+  Out.resize(at + length);
+  char* d = Out.data() + at;
   for (std::size_t i = 0; i < s.size(); ++i) {
     char32_t cp = s[i];
     if (cp < 0x80) {
@@ -84,5 +86,10 @@ std::string StringToUtf8(StringView s) {
     }
     *d++ = static_cast<char>(0x80 | (cp & 0x3F));
   }
+}
+
+std::string StringToUtf8(StringView s) {
+  std::string out;
+  AppendUtf8(out, s);
   return out;
 }

@@ -29,6 +29,15 @@ const String& TCellStore::TextRef(Integer ACol, Integer ARow) const {
   return b ? b->Texts[p % kBlock] : kEmpty;
 }
 
+std::span<const String> TCellStore::TextRun(Integer ACol, Integer ARow) const {
+  static const String kEmpty[kBlock];
+  if (ARow < 0) return {kEmpty, 1};
+  if (order_ && ARow < order_->Size()) return {&TextRef(ACol, ARow), 1};
+  const TBlock* b = Find(ACol, ARow);
+  const auto at = static_cast<std::size_t>(ARow % kBlock);
+  return {(b ? b->Texts : kEmpty) + at, static_cast<std::size_t>(kBlock) - at};
+}
+
 TObject* TCellStore::Object(Integer ACol, Integer ARow) const {
   if (ARow < 0) return nullptr;
   const Integer p = Place(ARow);

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "platform/core/Object.h"
@@ -28,6 +29,12 @@ class TCellStore {
   // index: a row move or exchange leaves it on the text it was taken for,
   // and a later write to that cell changes what it reads.
   const String& TextRef(Integer ACol, Integer ARow) const;
+  // The texts of rows ARow, ARow + 1, ... of column ACol as they lie one
+  // after another in the store, up to the end of their block (a block never
+  // written reads as one of empty texts); while rows have moved, the one
+  // text of ARow. Never empty for a non-negative ARow; the same lifetime as
+  // TextRef's references.
+  std::span<const String> TextRun(Integer ACol, Integer ARow) const;
   TObject* Object(Integer ACol, Integer ARow) const;
   void SetText(Integer ACol, Integer ARow, const String& Value);
   void SetObject(Integer ACol, Integer ARow, TObject* Value);

@@ -43,6 +43,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "platform/core/Exceptions.h"
@@ -550,6 +551,11 @@ class TStringGrid : public TDrawGrid {
   // stays on the text it was taken for when rows move or are exchanged,
   // and shows later writes to that text. A negative index reads "".
   const String& CellsRef(Integer ACol, Integer ARow) const;
+  // For a reader of whole columns: the stored texts of rows ARow, ARow + 1,
+  // ... of column ACol that lie one after another, as many as do (at least
+  // one: rows that moved come one at a time, rows never written read "").
+  // The same lifetime as CellsRef's references.
+  std::span<const String> CellsRun(Integer ACol, Integer ARow) const;
   TObject* Objects(Integer ACol, Integer ARow) const;
   void SetObjects(Integer ACol, Integer ARow, TObject* Value);
   // The texts and objects of columns 0..ColCount - 1 of a row (the list

@@ -70,6 +70,8 @@ String TStringGrid::Cells(Integer ACol, Integer ARow) const { return store_->Tex
 
 const String& TStringGrid::CellsRef(Integer ACol, Integer ARow) const { return store_->TextRef(ACol, ARow); }
 
+std::span<const String> TStringGrid::CellsRun(Integer ACol, Integer ARow) const { return store_->TextRun(ACol, ARow); }
+
 TObject* TStringGrid::Objects(Integer ACol, Integer ARow) const { return store_->Object(ACol, ARow); }
 
 void TStringGrid::SetCells(Integer ACol, Integer ARow, const String& Value) {

@@ -277,6 +277,62 @@ TEST_F(HtmlTable, CellsOfTheSameLookShareOneClassAndEachLookIsDeclaredOnce) {
   g->Free();
 }
 
+// A grid of the class itself, with no event that could tell cells apart,
+// takes each column's look once; every cell must still read as its own look
+// makes it: the text of such a grid equals the text of the same grid with
+// a colour handler that changes nothing (which makes the export take every
+// cell's look).
+TEST_F(HtmlTable, LooksTakenOncePerColumnAreTheLooksOfEveryCell) {
+  struct TCase {
+    const char* Name;
+    std::function<void(TVynStringGrid*)> Setup;
+  };
+  const TCase cases[] = {
+      {"plain columns", [](TVynStringGrid*) {}},
+      {"a cell of its own colour and font",
+       [](TVynStringGrid* g) {
+         g->SetCellBrushColor(2, 3, clRed);
+         g->SetCellFontColor(1, 4, clBlue);
+       }},
+      {"a right-aligned cell", [](TVynStringGrid* g) { g->SetCellHAlignment(3, 2, TAlignment::taRightJustify); }},
+      {"a merged area", [](TVynStringGrid* g) { g->MergeCells(1, 2, 2, 2); }},
+      {"footer rows and right fixed columns",
+       [](TVynStringGrid* g) {
+         g->SetFixedFooters(1);
+         g->SetFixedRightCols(1);
+       }},
+      {"fixed cells left out", [](TVynStringGrid* g) { g->SetSaveFixedCells(false); }},
+      {"banded rows", [](TVynStringGrid* g) { g->Bands()->SetActive(true); }},
+      {"numbers aligned by their text", [](TVynStringGrid* g) { g->SetAutoNumAlign(true); }},
+  };
+  struct TNoColour : TObject {
+    void Colour(TObject*, Integer, Integer, TGridDrawState, TBrush*, TFont*) {}
+  } none;
+  const auto grid = [&](const TCase& c, bool Handler) {
+    auto* g = new TVynStringGrid(form);
+    g->SetColCount(5);
+    g->SetRowCount(6);
+    g->SetFixedRows(1);
+    g->SetFixedCols(1);
+    for (Integer r = 0; r < 6; ++r)
+      for (Integer c = 0; c < 5; ++c) g->SetCells(c, r, r == 0 ? u"h" + IntToStr(c) : IntToStr(r * 10 + c));
+    g->SetCells(3, 3, u"甲乙");
+    c.Setup(g);
+    if (Handler) g->OnGetCellColor = TGridColorEvent(&none, &TNoColour::Colour);
+    return g;
+  };
+  for (TMode m : kModes)
+    for (const TCase& c : cases) {
+      TVynStringGrid* plain = grid(c, false);
+      TVynStringGrid* handled = grid(c, true);
+      const String html = Export(plain, m);
+      EXPECT_EQ(Text(html), Text(Export(handled, m))) << c.Name << " " << Name(m);
+      EXPECT_NE(html.find(u"甲乙"), String::npos) << c.Name;
+      plain->Free();
+      handled->Free();
+    }
+}
+
 TEST_F(HtmlTable, CellTextsBecomeMarkupAsTheSettingsSay) {
   enum TFlag { kPlain = 0, kConvert = 1, kNonBreaking = 2, kURL = 4, kURLFull = 8 };
   struct TCase {

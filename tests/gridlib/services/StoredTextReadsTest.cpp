@@ -27,6 +27,15 @@ const TRows kCells{
     {u"张", u"台北市", u"", u""},
 };
 
+// The cells FindFirst and then FindNext give until they run out, as
+// "col,row;" in order.
+std::string EveryFind(TVynStringGrid* g, const String& Text, TFindParams Params) {
+  std::string out;
+  for (TPoint p = g->FindFirst(Text, Params); p.X != -1; p = g->FindNext())
+    out += std::to_string(p.X) + "," + std::to_string(p.Y) + ";";
+  return out;
+}
+
 class StoredTextReads : public ClipboardFixture {
  public:
   // The cases reach the grid maker and the folder.
@@ -277,16 +286,110 @@ TEST_F(StoredTextReads, FindsOverAGridWithoutCellRecordsGiveWhatTheDisplayTextGi
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
     displayCalls_ = 0;
-    const auto run = [&](TVynStringGrid* g) {
-      std::string out;
-      for (TPoint p = g->FindFirst(c.Text, c.Params); p.X != -1; p = g->FindNext())
-        out += std::to_string(p.X) + "," + std::to_string(p.Y) + ";";
-      return out;
-    };
+    const auto run = [&](TVynStringGrid* g) { return EveryFind(g, c.Text, c.Params); };
     const std::string expected = run(handled);
     EXPECT_GT(displayCalls_, 0);
     EXPECT_EQ(run(plain), expected);
     EXPECT_EQ(expected.empty(), std::string(c.Name) == "absent");
+  }
+}
+
+// Without match case the find upper-cases each stored text into one kept
+// buffer: letters beyond ASCII, surrogate pairs, lone surrogates and texts
+// longer than the one before must match as the upper-cased display text
+// does.
+TEST_F(StoredTextReads, FindsWithoutCaseFoldEveryTextAsTheDisplayTextGives) {
+  using F = TFindParameters;
+  const std::vector<String> texts{
+      u"Ärger im Büro",      u"STRASSE straße",           u"σοφία", u"ΣΟΦΙΑ x",
+      u"\U00010428 deseret", String(u"lone \xD800 half"), u"",      u"a much longer text: Ärger"};
+  struct TCase {
+    const char* Name;
+    String Text;
+    TFindParams Params;
+  };
+  const TCase cases[] = {
+      {"an umlaut", u"äRGER", {}},
+      {"sharp s keeps its one letter", u"STRAßE", {}},
+      {"Greek", u"ΣΟΦΊΑ", {}},
+      {"a supplementary letter", u"\U00010400", {}},
+      {"a lone surrogate", String(u"\xD800"), {}},
+      {"from the start", u"ärger", {F::fnMatchStart}},
+      {"the whole text", u"σοφία", {F::fnMatchFull}},
+      {"a condition", u"*BÜRO", {F::fnMatchRegular}},
+      {"along the rows, backward", u"ärger", {F::fnDirectionLeftRight, F::fnBackward}},
+  };
+  const auto grid = [&](bool WithHandler) {
+    TVynStringGrid* g = Grid(WithHandler, false);
+    // Under the header row.
+    g->SetRowCount(static_cast<Integer>(texts.size()) + 1);
+    for (std::size_t i = 0; i < texts.size(); ++i)
+      g->SetCells(static_cast<Integer>(i % 2) * 2, static_cast<Integer>(i) + 1, texts[i]);
+    return g;
+  };
+  TVynStringGrid* plain = grid(false);
+  TVynStringGrid* handled = grid(true);
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const auto run = [&](TVynStringGrid* g) { return EveryFind(g, c.Text, c.Params); };
+    const std::string expected = run(handled);
+    EXPECT_FALSE(expected.empty());
+    EXPECT_EQ(run(plain), expected);
+  }
+}
+
+// Over many rows the find reads the stored texts a block of rows at a
+// time: matches spread over blocks and columns (a later column's match in
+// an early block, an earlier column's further down), steps from every
+// match, moved rows and hidden and ignored columns must give the cells the
+// display text gives, in the same order.
+TEST_F(StoredTextReads, FindsOverManyRowsGiveWhatTheDisplayTextGives) {
+  using F = TFindParameters;
+  struct TCase {
+    const char* Name;
+    TFindParams Params;
+    std::function<void(TVynStringGrid*)> Setup;
+  };
+  const TCase cases[] = {
+      {"down the columns", {F::fnMatchCase}, nullptr},
+      {"down the columns without case", {}, nullptr},
+      {"along the rows", {F::fnMatchCase, F::fnDirectionLeftRight}, nullptr},
+      {"along the rows, a column ignored",
+       {F::fnDirectionLeftRight},
+       [](TVynStringGrid* g) { g->IgnoreColumns()->Add(1); }},
+      {"a hidden column", {F::fnMatchCase}, [](TVynStringGrid* g) { g->HideColumn(2); }},
+      {"hidden columns by their real index",
+       {F::fnMatchCase, F::fnIncludeHiddenColumns},
+       [](TVynStringGrid* g) { g->HideColumn(2); }},
+      {"rows moved", {F::fnMatchCase}, [](TVynStringGrid* g) { g->MoveRow(700, 3); }},
+      {"rows moved, along the rows", {F::fnDirectionLeftRight}, [](TVynStringGrid* g) { g->MoveRow(5, 600); }},
+      {"the selection",
+       {F::fnSelectedCells},
+       [](TVynStringGrid* g) {
+         g->SetSelection(TGridRect{1, 200, 3, 650});
+       }},
+      {"the preset column", {F::fnFindInPresetCol}, [](TVynStringGrid* g) { g->SetFindCol(1); }},
+      {"the whole text", {F::fnMatchFull}, nullptr},
+  };
+  const auto grid = [&](const TCase& c, bool WithHandler) {
+    TVynStringGrid* g = Grid(WithHandler, false);
+    g->SetRowCount(800);
+    for (Integer r = 1; r < 800; ++r)
+      for (Integer col = 0; col < 4; ++col) g->SetCells(col, r, u"row " + IntToStr(r) + u" col " + IntToStr(col));
+    for (const auto& [col, row] : std::vector<std::pair<Integer, Integer>>{
+             {3, 10}, {2, 12}, {0, 550}, {1, 300}, {1, 255}, {1, 256}, {3, 799}, {0, 1}, {2, 511}})
+      g->SetCells(col, row, row % 2 ? u"Target" : u"target");
+    if (c.Setup) c.Setup(g);
+    return g;
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const auto run = [&](TVynStringGrid* g) { return EveryFind(g, u"target", c.Params); };
+    TVynStringGrid* plain = grid(c, false);
+    TVynStringGrid* handled = grid(c, true);
+    const std::string expected = run(handled);
+    EXPECT_FALSE(expected.empty());
+    EXPECT_EQ(run(plain), expected);
   }
 }
 

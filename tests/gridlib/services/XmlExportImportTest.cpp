@@ -231,6 +231,70 @@ TEST_F(XmlFiles, TheImportWalksLevelsAttributesSingleFieldsAndEmptyElements) {
   }
 }
 
+// The platform's own document, seen only through its late-bound members
+// (as the document of any other server is).
+class TLateBoundOnly : public IDispatchLike {
+ public:
+  explicit TLateBoundOnly(IDispatchPtr Inner) : inner_(std::move(Inner)) {}
+  Variant GetProperty(StringView Name, std::span<Variant> Args) override { return inner_->GetProperty(Name, Args); }
+  void SetProperty(StringView Name, std::span<Variant> Args, const Variant& Value) override {
+    inner_->SetProperty(Name, Args, Value);
+  }
+  Variant Invoke(StringView Name, std::span<Variant> Args) override { return inner_->Invoke(Name, Args); }
+
+ private:
+  IDispatchPtr inner_;
+};
+
+// The import reads the platform server's tree in place: every document must
+// give the cells the walk over the server's members gives (names and texts
+// of elements, attributes and namespace declarations, texts in several
+// pieces, references, blanks, comments and instructions among records).
+TEST_F(XmlFiles, TheServersTreeReadInPlaceGivesWhatItsMembersGive) {
+  const char* const documents[] = {
+      "<l xmlns=\"urn:a\"><r xmlns:p=\"urn:p\" p:a=\"1\" b=\"  \" c=\"x&amp;y $amp; z\"><p:f>t</p:f><g/></r>"
+      "<r><f>2</f><g>3</g></r></l>",
+      "<l><r><a><b>x<!--c-->y<![CDATA[]]>z</b></a><c>q<?pi?>w</c></r><r><a><![CDATA[<cd>]]>t</a><b> </b></r></l>",
+      "<l><r><a>&lt;&#65;&#x4E2D;$amp;</a><b>&#32;&#10;</b><c>\"\"</c><d><![CDATA[ ]]></d></r></l>",
+      "<l><?pi x?><!--c--><r><a>1</a></r>text<r/><r><a>2</a><b>3</b></r></l>",
+      "<l><r k=\"1\"><s><t><u>deep</u><v>er</v></t></s><w>1</w></r><r k=\"2\"/></l>",
+      "<列表><行 屬性=\"值\"><名>王</名><城>台北</城></行><行><名>李</名></行></列表>",
+      "<l>\n  <r>\n    <a> 1 </a>\n  </r>\n  <r><a>only</a></r>\n</l>",
+      "<only>one text</only>",
+  };
+  for (const char* xml : documents)
+    for (int flags = 0; flags < 8; ++flags) {
+      const bool levelToRow = flags & 1, saveFixed = flags & 2, quote = flags & 4;
+      dir.Write("in.xml", xml);
+      const auto load = [&] {
+        TFileProbeGrid* g = makeGrid(1, 1);
+        g->SetRowCount(2);
+        g->SetFixedRows(1);
+        g->SetSaveFixedCells(saveFixed);
+        g->SetQuoteEmptyCells(quote);
+        g->LoadFromXML(File(u"in.xml"), levelToRow);
+        return g;
+      };
+      TFileProbeGrid* inPlace = load();
+      const Variant real = CreateOleObject(u"Microsoft.XMLDOM");
+      TFileProbeGrid* late = nullptr;
+      {
+        TOleServerGuard guard(
+            u"Microsoft.XMLDOM",
+            TOleServer{[real] { return IDispatchPtr(std::make_shared<TLateBoundOnly>(real.AsDispatch())); }, nullptr,
+                       nullptr});
+        late = load();
+      }
+      SCOPED_TRACE(std::string(xml) + " flags " + std::to_string(flags));
+      ASSERT_EQ(inPlace->ColCount(), late->ColCount());
+      ASSERT_EQ(inPlace->RowCount(), late->RowCount());
+      EXPECT_EQ(CellsOf(inPlace, inPlace->ColCount(), inPlace->RowCount()),
+                CellsOf(late, late->ColCount(), late->RowCount()));
+      inPlace->Free();
+      late->Free();
+    }
+}
+
 TEST_F(XmlFiles, ImportErrorsNameTheirCause) {
   dir.Write("bad.xml", "<a>\n<b>\n</a>\n");
   dir.Write("good.xml", "<a><b>1</b></a>");

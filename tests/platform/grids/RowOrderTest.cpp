@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <memory>
 #include <random>
+#include <span>
 
 #include "GridFixture.h"
 #include "platform/core/SysUtils.h"
@@ -215,6 +216,36 @@ TEST_F(RowOrderTest, AStoredTextsViewIsTheStoredTextAndStaysOnItWhenRowsMove) {
   for (const auto& c : empty) EXPECT_EQ(g->CellsRef(c.col, c.row), u"") << c.name;
   g->SetCells(2, 5, u"later");
   EXPECT_EQ(g->CellsRef(2, 5), u"later") << "a view taken after the write reads it";
+}
+
+// A run of stored texts is the texts of the rows from its first on, each
+// the text CellsRef gives for its row: whole blocks while no row has moved,
+// one text at a time among moved rows, empty texts where nothing was
+// written.
+TEST_F(RowOrderTest, ARunOfStoredTextsReadsAsTheCellsOfItsRows) {
+  std::vector<TRowModel> model;
+  TProbeGrid* g = filled(600, model);
+  const auto checkRuns = [&](const char* name, Integer col, Integer from, Integer to) {
+    Integer longest = 0;
+    for (Integer r = from; r < to;) {
+      const std::span<const String> run = g->CellsRun(col, r);
+      EXPECT_FALSE(run.empty()) << name << " row " << r;
+      if (run.empty()) break;
+      for (std::size_t k = 0; k < run.size() && r + Integer(k) < to; ++k)
+        EXPECT_EQ(&run[k], &g->CellsRef(col, r + Integer(k))) << name << " row " << r + Integer(k);
+      longest = std::max(longest, Integer(run.size()));
+      r += Integer(run.size());
+    }
+    return longest;
+  };
+  EXPECT_EQ(checkRuns("in order", 0, 0, 600), 256) << "a whole block at once";
+  EXPECT_EQ(g->CellsRun(0, 300).size(), 212u) << "up to the end of its block";
+  const std::span<const String> never = g->CellsRun(2, 10);
+  EXPECT_TRUE(std::all_of(never.begin(), never.end(), [](const String& t) { return t.empty(); }));
+  g->MoveRows(0, 10, 300);
+  EXPECT_GT(checkRuns("moved", 0, 0, 600), 1) << "rows past the moved ones still come in blocks";
+  EXPECT_EQ(g->CellsRun(0, 5).size(), 1u) << "a moved row alone";
+  EXPECT_EQ(checkRuns("beyond the count", 9, 0, 700), 256);
 }
 
 TEST_F(RowOrderTest, StoredColumnBlocksMoveAcrossTheCount) {
