@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <memory>
 #include <set>
+#include <tuple>
+#include <array>
 
 #include "platform/core/Shell.h"
 #include "platform/core/StringList.h"
@@ -16,6 +18,7 @@
 #include "platform/graphics/Gdi.h"
 #include "platform/graphics/GdiText.h"
 #include "platform/graphics/Printers.h"
+#include "tests/support/PrintedPages.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempFolder.h"
 
@@ -24,6 +27,11 @@ namespace {
 namespace fs = std::filesystem;
 using testsupport::CommandOutput;
 using testsupport::ScopedEnv;
+using testsupport::DifferingPixels;
+using testsupport::ListedImages;
+using testsupport::TListedImage;
+using testsupport::TPagePicture;
+using testsupport::UnmatchedPixels;
 
 // The names in a folder, sorted.
 std::set<std::string> Listing(const std::string& folder) {
@@ -141,6 +149,75 @@ void DrawTestPage(HDC dc) {
   DeleteObject(font);
   DeleteObject(turned);
   SetMapMode(dc, MM_TEXT);
+}
+
+// The test picture (four coloured squares) at (x, y), w x h device pixels.
+void DrawPicture(HDC dc, int x, int y, int w, int h) {
+  const std::uint32_t bits[4] = {0x0000FF, 0x000000, 0xFF0000, 0x00FF00};
+  BITMAPINFO bi{};
+  bi.bmiHeader.biWidth = 2;
+  bi.bmiHeader.biHeight = 2;
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
+  StretchDIBits(dc, x, y, w, h, 0, 0, 2, 2, bits, &bi, DIB_RGB_COLORS, SRCCOPY);
+}
+
+// A page of what printed grids and reports draw, in device pixels: fills,
+// frames, rectangles with thin and thick pens, a dotted line with opaque
+// gaps, horizontal, vertical and slanted lines, a hatched fill, an ellipse,
+// a round rectangle, a triangle, a sunken edge, opaque text, a fill under a
+// clip, and the test picture (twice when asked).
+void DrawShapesPage(HDC dc, bool pictureTwice) {
+  HBRUSH grey = CreateSolidBrush(0xC0C0C0), red = CreateSolidBrush(0x0000FF);
+  HBRUSH hatch = CreateHatchBrush(HS_DIAGCROSS, 0x008000);
+  HPEN thin = CreatePen(PS_SOLID, 1, 0), thick = CreatePen(PS_SOLID, 5, 0x800000), dotted = CreatePen(PS_DOT, 1, 0);
+  RECT cell{40, 40, 240, 80};
+  FillRect(dc, &cell, grey);
+  FrameRect(dc, &cell, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  HGDIOBJ oldPen = SelectObject(dc, thin), oldBrush = SelectObject(dc, red);
+  Rectangle(dc, 260, 40, 400, 80);
+  SelectObject(dc, thick);
+  SelectObject(dc, GetStockObject(NULL_BRUSH));
+  Rectangle(dc, 420, 40, 560, 80);
+  SelectObject(dc, thin);
+  for (int y : {100, 120}) {
+    MoveToEx(dc, 40, y, nullptr);
+    LineTo(dc, 560, y);
+  }
+  MoveToEx(dc, 300, 100, nullptr);
+  LineTo(dc, 300, 200);
+  LineTo(dc, 560, 260);
+  SelectObject(dc, dotted);
+  SetBkMode(dc, OPAQUE);
+  SetBkColor(dc, 0x00FFFF);
+  MoveToEx(dc, 40, 140, nullptr);
+  LineTo(dc, 280, 140);
+  SetBkMode(dc, TRANSPARENT);
+  SelectObject(dc, thin);
+  SelectObject(dc, hatch);
+  Rectangle(dc, 40, 160, 280, 240);
+  SelectObject(dc, red);
+  Ellipse(dc, 40, 280, 200, 380);
+  RoundRect(dc, 220, 280, 380, 380, 40, 30);
+  const POINT triangle[3] = {{400, 380}, {560, 380}, {480, 280}};
+  Polygon(dc, triangle, 3);
+  RECT edge{40, 400, 280, 440};
+  DrawEdge(dc, &edge, EDGE_SUNKEN, BF_RECT);
+  SetBkMode(dc, OPAQUE);
+  SetBkColor(dc, 0xC0FFC0);
+  RECT opaque{300, 400, 560, 440};
+  ExtTextOutW(dc, 300, 405, ETO_OPAQUE, &opaque, kText.c_str(), static_cast<UINT>(kText.size()), nullptr);
+  SetBkMode(dc, TRANSPARENT);
+  const int saved = SaveDC(dc);
+  IntersectClipRect(dc, 40, 460, 140, 500);
+  RECT clipped{0, 450, 300, 520};
+  FillRect(dc, &clipped, red);
+  RestoreDC(dc, saved);
+  DrawPicture(dc, 40, 540, 160, 160);
+  if (pictureTwice) DrawPicture(dc, 300, 540, 80, 80);
+  SelectObject(dc, oldPen);
+  SelectObject(dc, oldBrush);
+  for (HGDIOBJ o : std::initializer_list<HGDIOBJ>{grey, red, hatch, thin, thick, dotted}) DeleteObject(o);
 }
 
 // A printer of the test's own, at a low resolution that keeps pages small;
@@ -354,6 +431,88 @@ TEST_F(PrinterTest, PdfPagesKeepTextAsTextAndRenderAsThePngPages) {
         left = std::min(left, x), right = std::max(right, x);
       }
   EXPECT_GT(bottom - top, 3 * (right - left));
+}
+
+// Lines, frames and fills are vectors: the only images are the pictures
+// drawn, each once in the file however often the pages show it, and the
+// page rendered at the printer's resolution is the PNG output's page but
+// for the glyphs' antialiasing.
+TEST_F(PrinterTest, PdfPagesAreVectorsWithEachPictureOnceAndRenderAsThePngPages) {
+  auto print = [&] {
+    printer->BeginDoc();
+    DrawShapesPage(printer->Handle(), true);
+    printer->NewPage();
+    DrawShapesPage(printer->Handle(), false);
+    printer->EndDoc();
+  };
+  Output("png:" + dir.File("pages"));
+  print();
+  Output("pdf:" + dir.File("shapes.pdf"));
+  print();
+  const std::string pdf = dir.File("shapes.pdf");
+  const std::vector<TListedImage> images = ListedImages(pdf);
+  ASSERT_FALSE(images.empty());
+  for (const TListedImage& im : images) {
+    EXPECT_EQ(im.Width, 2) << im.Page;
+    EXPECT_EQ(im.Height, 2) << im.Page;
+    EXPECT_EQ(im.Object, images[0].Object) << im.Page;
+  }
+  EXPECT_NE(CommandOutput("pdftotext -enc UTF-8 '" + pdf + "' -").find(StringToUtf8(kText)), std::string::npos);
+
+  for (int page : {1, 2}) {
+    SCOPED_TRACE(page);
+    const TPagePicture rendered = TPagePicture::Rendered(pdf, page, kDpi, dir.File("rendered"));
+    const TPagePicture png = TPagePicture::FromPng(dir.File("pages/page-00" + std::to_string(page) + ".png"));
+    ASSERT_EQ(rendered.Width, png.Width);
+    ASSERT_EQ(rendered.Height, png.Height);
+    // Lines, frames, fills, the edge and the pictures, which lie on whole
+    // pixels, exactly; curves, slants and glyphs within the renderer's
+    // antialiasing, but for the hatch's single pixels, which it smooths.
+    for (auto [x0, y0, x1, y1] : {std::array{0, 30, 827, 150}, {30, 390, 290, 450}, {30, 450, 310, 530},
+                                  {30, 530, 460, 720}})
+      EXPECT_EQ(DifferingPixels(rendered, png, x0, y0, x1, y1), 0) << x0 << "," << y0;
+    EXPECT_LT(UnmatchedPixels(rendered, png, 40, 160, 280, 240), 50);
+    // Thin lines and frames keep their pixels exactly.
+    for (auto [x, y] : {std::pair{40, 40}, {239, 79}, {100, 100}, {559, 120}, {300, 150}, {260, 60}, {399, 79}})
+      EXPECT_EQ(rendered.At(x, y), png.At(x, y)) << x << "," << y;
+  }
+}
+
+// A call that mixes with the page (inverting, an XOR pen, a focus
+// rectangle) becomes a picture of its own area holding the page beneath
+// as it was, never one of the page.
+TEST_F(PrinterTest, CallsThatMixWithThePageBecomePicturesOfTheirAreasOnly) {
+  auto print = [&] {
+    printer->BeginDoc();
+    HDC dc = printer->Handle();
+    RECT black{100, 100, 300, 300}, invert{200, 200, 400, 400}, focus{450, 100, 550, 150};
+    FillRect(dc, &black, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    InvertRect(dc, &invert);
+    HPEN white = CreatePen(PS_SOLID, 1, 0xFFFFFF);
+    HGDIOBJ old = SelectObject(dc, white);
+    SetROP2(dc, R2_XORPEN);
+    MoveToEx(dc, 50, 150, nullptr);
+    LineTo(dc, 350, 150);
+    SetROP2(dc, R2_COPYPEN);
+    SelectObject(dc, old);
+    DeleteObject(white);
+    DrawFocusRect(dc, &focus);
+    printer->EndDoc();
+  };
+  Output("png:" + dir.File("pages"));
+  print();
+  Output("pdf:" + dir.File("mixed.pdf"));
+  print();
+  std::vector<std::pair<int, int>> sizes;
+  for (const TListedImage& im : ListedImages(dir.File("mixed.pdf"))) sizes.push_back({im.Width, im.Height});
+  EXPECT_EQ(sizes, (std::vector<std::pair<int, int>>{{200, 200}, {301, 1}, {100, 50}}));
+  const TPagePicture rendered = TPagePicture::Rendered(dir.File("mixed.pdf"), 1, kDpi, dir.File("rendered"));
+  const TPagePicture png = TPagePicture::FromPng(dir.File("pages/page-001.png"));
+  ASSERT_EQ(rendered.Pixels.size(), png.Pixels.size());
+  EXPECT_EQ(UnmatchedPixels(rendered, png, 450, 100, 550, 150), 0);  // but the focus checkerboard
+  for (auto [x, y, c] : {std::tuple{150, 250, 0x000000u}, {250, 250, 0xFFFFFFu}, {350, 350, 0x000000u},
+                         {150, 150, 0xFFFFFFu}, {320, 150, 0x000000u}})
+    EXPECT_EQ(png.At(x, y), c) << x << "," << y;
 }
 
 TEST_F(PrinterTest, LandscapeSwapsThePagesSides) {
