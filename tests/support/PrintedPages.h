@@ -29,6 +29,13 @@ struct TListedImage {
   std::string Object;  // "number generation"
 };
 
+// A copy of File named Name in the folder FERROWICK_SHOT_DIR names, when it
+// names one, to be looked at.
+inline void KeepToLookAt(const std::string& File, const std::string& Name) {
+  if (const char* shots = std::getenv("FERROWICK_SHOT_DIR"))
+    CommandOutput("cp '" + File + "' '" + std::string(shots) + "/" + Name + "'");
+}
+
 inline std::vector<TListedImage> ListedImages(const std::string& Pdf) {
   std::istringstream lines(CommandOutput("pdfimages -list '" + Pdf + "'"));
   std::vector<TListedImage> images;
@@ -70,8 +77,8 @@ struct TPagePicture {
     return p;
   }
 
-  // Page Page (from 1) of Pdf at Dpi, lines and fills without antialiasing
-  // at their pixel edges; Stem names the PNG file written.
+  // Page Page (from 1) of Pdf rendered at Dpi as a viewer shows it
+  // (antialiased); Stem names the PNG file written.
   static TPagePicture Rendered(const std::string& Pdf, int Page, int Dpi, const std::string& Stem) {
     const std::string page = std::to_string(Page);
     CommandOutput("pdftoppm -r " + std::to_string(Dpi) + " -singlefile -png -f " + page + " -l " + page +

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <string>
 
 namespace gdi {
@@ -145,29 +146,45 @@ void VectorPage::Keep(const TRect& area) {
 
 cairo_surface_t* VectorPage::Picture(const std::uint32_t* px, Integer w, Integer h) {
   const std::uint64_t hash = PictureHash(px, w, h);
-  const std::size_t n = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+  auto same = [&](cairo_surface_t* image) {
+    if (cairo_image_surface_get_width(image) != w || cairo_image_surface_get_height(image) != h) return false;
+    const unsigned char* data = cairo_image_surface_get_data(image);
+    const int stride = cairo_image_surface_get_stride(image);
+    for (Integer y = 0; y < h; ++y) {
+      const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+      for (Integer x = 0; x < w; ++x)
+        if ((row[x] & 0xFFFFFFu) != (px[y * w + x] & 0xFFFFFFu)) return false;
+    }
+    return true;
+  };
   auto [first, last] = pictures_.equal_range(hash);
-  for (auto it = first; it != last; ++it) {
-    const Kept& k = it->second;
-    if (k.w == w && k.h == h && std::equal(k.pixels.begin(), k.pixels.end(), px,
-                                           [](std::uint32_t a, std::uint32_t b) { return a == (b & 0xFFFFFFu); }))
-      return k.image;
-  }
+  for (auto it = first; it != last; ++it)
+    if (same(it->second.image)) return it->second.image;
   Kept k;
-  k.w = w;
-  k.h = h;
-  k.pixels.assign(px, px + n);
-  for (auto& v : k.pixels) v &= 0xFFFFFFu;
-  k.image = ImageOf(k.pixels.data(), w, h, w);
+  k.image = ImageOf(px, w, h, w);
+  k.bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+  k.order = ++nextPicture_;
   // The PDF writer embeds an image once for every use that names it so.
-  const std::string id = "ferrowick-picture-" + std::to_string(++nextPicture_);
+  const std::string id = "ferrowick-picture-" + std::to_string(k.order);
   auto* copy = static_cast<unsigned char*>(std::malloc(id.size()));
   if (copy) {
     std::memcpy(copy, id.data(), id.size());
     cairo_surface_set_mime_data(k.image, CAIRO_MIME_TYPE_UNIQUE_ID, copy, id.size(), std::free, copy);
   }
   cairo_surface_t* image = k.image;
-  pictures_.emplace(hash, std::move(k));
+  keptBytes_ += k.bytes;
+  pictures_.emplace(hash, k);
+  // A document of many pictures keeps the latest ones only: a picture met
+  // again after it went is written again.
+  while (keptBytes_ > kKeptBytes && pictures_.size() > 1) {
+    auto oldest = pictures_.begin();
+    for (auto it = pictures_.begin(); it != pictures_.end(); ++it)
+      if (it->second.order < oldest->second.order) oldest = it;
+    if (oldest->second.image == image) break;
+    keptBytes_ -= oldest->second.bytes;
+    cairo_surface_destroy(oldest->second.image);
+    pictures_.erase(oldest);
+  }
   return image;
 }
 

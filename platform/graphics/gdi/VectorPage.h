@@ -62,15 +62,17 @@ class VectorPage {
   void Keep(const TRect& area);
 
   // The image for a picture of w x h pixels (0x00RRGGBB rows, top-down):
-  // the same pixels give the same image for the document's whole life.
+  // the same pixels give the same image while the document's latest
+  // pictures (up to 64 MiB of them) include it.
   cairo_surface_t* Picture(const std::uint32_t* pixels, Integer w, Integer h);
 
  private:
   struct Kept {
-    Integer w = 0, h = 0;
-    std::vector<std::uint32_t> pixels;
     cairo_surface_t* image = nullptr;
+    std::size_t bytes = 0;
+    std::uint64_t order = 0;  // when it was first met
   };
+  static constexpr std::size_t kKeptBytes = 64u << 20;  // the pictures kept for the document
   TRect Inside(const TRect& area) const;
 
   Integer width_, height_;
@@ -80,6 +82,7 @@ class VectorPage {
   std::optional<Region> clip_;  // the clip cr_ holds (surface pixels)
   std::unordered_multimap<std::uint64_t, Kept> pictures_;
   std::uint64_t nextPicture_ = 0;
+  std::size_t keptBytes_ = 0;
 };
 
 // A raster call's stay on the pixels of a DC with a vector page: from

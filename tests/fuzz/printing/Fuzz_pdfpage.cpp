@@ -15,11 +15,11 @@
 
 namespace {
 
-// Coordinates around the page (50 dots per inch: 413 x 585 pixels), some
+// Coordinates around the page (24 dots per inch: 198 x 281 pixels), some
 // far outside it.
 int Coord(TFuzzInput& in) {
   const int v = static_cast<std::int8_t>(in.Byte()) * 4 + in.Byte() % 4;
-  return in.Byte() == 0xFF ? v * 4096 : v + 200;
+  return in.Byte() == 0xFF ? v * 4096 : v + 100;
 }
 
 COLORREF Colour(TFuzzInput& in) {
@@ -48,7 +48,7 @@ void Picture(HDC dc, TFuzzInput& in, bool stretch) {
   const auto* bmi = reinterpret_cast<const BITMAPINFO*>(&info);
   const DWORD rop = kRops[in.Byte() % 8];
   if (stretch)
-    StretchDIBits(dc, Coord(in), Coord(in), Coord(in) - 200, Coord(in) - 200, 0, 0, w, h, pixels, bmi, DIB_RGB_COLORS,
+    StretchDIBits(dc, Coord(in), Coord(in), Coord(in) - 100, Coord(in) - 100, 0, 0, w, h, pixels, bmi, DIB_RGB_COLORS,
                   rop);
   else
     SetDIBitsToDevice(dc, Coord(in), Coord(in), w, h, 0, 0, 0, h, pixels, bmi, DIB_RGB_COLORS);
@@ -104,7 +104,7 @@ void Call(HDC dc, TFuzzInput& in, TPrinter& printer, int& pages) {
     case 4: MoveToEx(dc, Coord(in), Coord(in), nullptr), LineTo(dc, Coord(in), Coord(in)); break;
     case 5: Rectangle(dc, Coord(in), Coord(in), Coord(in), Coord(in)); break;
     case 6: Ellipse(dc, Coord(in), Coord(in), Coord(in), Coord(in)); break;
-    case 7: RoundRect(dc, Coord(in), Coord(in), Coord(in), Coord(in), Coord(in) - 200, Coord(in) - 200); break;
+    case 7: RoundRect(dc, Coord(in), Coord(in), Coord(in), Coord(in), Coord(in) - 100, Coord(in) - 100); break;
     case 8:
     case 9: {
       const int n = in.Byte() % 5 + 2;
@@ -120,7 +120,7 @@ void Call(HDC dc, TFuzzInput& in, TPrinter& printer, int& pages) {
     case 13: DrawFocusRect(dc, rect()); break;
     case 14: {
       static const DWORD kRops[] = {PATCOPY, PATINVERT, DSTINVERT, BLACKNESS, WHITENESS, 0x000F0001, 0x00AA0029};
-      PatBlt(dc, Coord(in), Coord(in), Coord(in) - 200, Coord(in) - 200, kRops[in.Byte() % 7]);
+      PatBlt(dc, Coord(in), Coord(in), Coord(in) - 100, Coord(in) - 100, kRops[in.Byte() % 7]);
       break;
     }
     case 15: Picture(dc, in, true); break;
@@ -166,7 +166,7 @@ String Pdf() {
 FERROWICK_FUZZ_TARGET() {
   static TPrinter* printer = [] {
     auto* p = new TPrinter();
-    p->SetResolution(50, 50);
+    p->SetResolution(24, 24);
     SetPrinterOutput(u"pdf:" + Pdf());
     return p;
   }();

@@ -4,6 +4,8 @@
 // documents folder, and DeviceCapabilities.
 #include <cairo.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
 #include <cmath>
 #include <filesystem>
@@ -596,6 +598,55 @@ TEST_F(PrinterTest, FilesThatCannotBeWrittenRaiseNamingThemAndLeaveNoTemporaries
   EXPECT_THROW(printer->EndDoc(), EPrinter);
   EXPECT_FALSE(printer->Printing());
   EXPECT_EQ(Listing(dir.Path()), (std::set<std::string>{"plain", "taken.pdf"}));
+}
+
+// A PDF into a folder that takes no file (a folder of the kernel's, which
+// nobody may write, root included) fails as the document begins; one whose
+// writing stops midway (the file size the process may write runs out)
+// fails at the page that overflows. Either way the message names the file
+// and the system's reason, and nothing is left under the chosen name or
+// beside it.
+TEST_F(PrinterTest, APdfThatCannotBeWrittenFailsNamingItAndLeavesNoPartialFile) {
+  struct TCase {
+    std::string Folder;
+    rlim_t Limit;  // bytes the process may write to a file; RLIM_INFINITY for any
+    const char* Reason;
+  } cases[] = {
+      {"/proc", RLIM_INFINITY, nullptr},
+      {dir.File("full"), 2048, "File too large"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Folder);
+    fs::create_directories(dir.File("full"));
+    const std::string pdf = c.Folder + "/客戶清單.pdf";
+    Output("pdf:" + pdf);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    auto* oldSignal = signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{c.Limit, old.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    String message;
+    try {
+      printer->BeginDoc();
+      for (int page = 0; page < 3; ++page) {
+        DrawShapesPage(printer->Handle(), true);
+        printer->NewPage();
+      }
+      printer->EndDoc();
+    } catch (const EPrinter& e) {
+      message = e.Message;
+      // A failed page leaves the document to be ended, which raises again.
+      if (printer->Printing()) EXPECT_THROW(printer->EndDoc(), EPrinter);
+    }
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, oldSignal);
+    const std::string text = StringToUtf8(message);
+    EXPECT_EQ(text.rfind("The printer cannot write \"" + pdf + "\": ", 0), 0u) << text;
+    if (c.Reason) EXPECT_NE(text.find(c.Reason), std::string::npos) << text;
+    EXPECT_FALSE(printer->Printing());
+    EXPECT_FALSE(fs::exists(pdf));
+    EXPECT_TRUE(Listing(dir.File("full")).empty());
+  }
 }
 
 TEST_F(PrinterTest, TheSettingChoosesTheOutputFromTheCallOrTheEnvironment) {
