@@ -3,7 +3,9 @@
 // per inch:
 // - Print of the 100-page document to a PDF file, against Pango and Cairo
 //   writing the same paragraphs to a PDF of the same page and print area
-//   ("ratio"); the peak heap growth of Print at 100 pages and at 10;
+//   ("ratio", each side once after the other; bench/print_pdf measures the
+//   two in turns, in a program without heap counting); the peak heap growth
+//   of Print at 100 pages and at 10;
 // - the preview's page count and first page of the 100-page document,
 //   against Print of it to the recording printer;
 // - Page Down at page 90 against Page Down at page 10 (the preview shows

@@ -116,6 +116,19 @@ HFONT LometricFont(int points, int escapement = 0) {
   return CreateFontIndirectW(&lf);
 }
 
+// The test picture of four coloured squares (red, green / blue, black) at
+// (x, y), w x h logical units.
+void DrawPicture(HDC dc, int x, int y, int w, int h) {
+  // Bottom-up rows: blue, black below red, green.
+  const std::uint32_t bits[4] = {0x0000FF, 0x000000, 0xFF0000, 0x00FF00};
+  BITMAPINFO bi{};
+  bi.bmiHeader.biWidth = 2;
+  bi.bmiHeader.biHeight = 2;
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
+  StretchDIBits(dc, x, y, w, h, 0, 0, 2, 2, bits, &bi, DIB_RGB_COLORS, SRCCOPY);
+}
+
 // The test page in 0.1 mm: a line, a blue box, a text, a text turned by 90
 // degrees and a picture of four coloured squares (red, green / blue,
 // black) stretched over 4 x 4 cm. Returns the DC's mapping mode to MM_TEXT.
@@ -136,14 +149,7 @@ void DrawTestPage(HDC dc) {
   SelectObject(dc, turned);
   TextOutW(dc, 1500, -1800, kRotated.c_str(), static_cast<int>(kRotated.size()));
   SelectObject(dc, oldFont);
-  // Bottom-up rows: blue, black below red, green.
-  const std::uint32_t bits[4] = {0x0000FF, 0x000000, 0xFF0000, 0x00FF00};
-  BITMAPINFO bi{};
-  bi.bmiHeader.biWidth = 2;
-  bi.bmiHeader.biHeight = 2;
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = 32;
-  StretchDIBits(dc, 700, -700, 400, -400, 0, 0, 2, 2, bits, &bi, DIB_RGB_COLORS, SRCCOPY);
+  DrawPicture(dc, 700, -700, 400, -400);
   SelectObject(dc, oldPen);
   SelectObject(dc, oldBrush);
   DeleteObject(pen);
@@ -151,17 +157,6 @@ void DrawTestPage(HDC dc) {
   DeleteObject(font);
   DeleteObject(turned);
   SetMapMode(dc, MM_TEXT);
-}
-
-// The test picture (four coloured squares) at (x, y), w x h device pixels.
-void DrawPicture(HDC dc, int x, int y, int w, int h) {
-  const std::uint32_t bits[4] = {0x0000FF, 0x000000, 0xFF0000, 0x00FF00};
-  BITMAPINFO bi{};
-  bi.bmiHeader.biWidth = 2;
-  bi.bmiHeader.biHeight = 2;
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = 32;
-  StretchDIBits(dc, x, y, w, h, 0, 0, 2, 2, bits, &bi, DIB_RGB_COLORS, SRCCOPY);
 }
 
 // A page of what printed grids and reports draw, in device pixels: fills,
