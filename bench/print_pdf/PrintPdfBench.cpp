@@ -185,13 +185,15 @@ void GridPdf(benchmark::State& state) {
   g->SetColCount(kGridCols);
   g->SetRowCount(kGridRows);
   for (int r = 0; r < kGridRows; ++r)
-    for (int c = 0; c < kGridCols; ++c) g->SetCells(c, r, Utf8ToString("客户" + std::to_string(r) + "-" + std::to_string(c)));
+    for (int c = 0; c < kGridCols; ++c)
+      g->SetCells(c, r, Utf8ToString("客户" + std::to_string(r) + "-" + std::to_string(c)));
   SetPrinterOutput(u"recording");
   g->Print();
   const auto pages = DrawnPages(Printer()->RecordedPages());
   const std::string ours = Folder().File("grid.pdf"), ref = Folder().File("grid-reference.pdf");
   SetPrinterOutput(Utf8ToString("pdf:" + ours));
-  cpuratio::CompareAlternately(state, [&] { g->Print(); }, [&] { DrawnPdf(ref, pages); });
+  cpuratio::CompareAlternately(
+      state, [&] { g->Print(); }, [&] { DrawnPdf(ref, pages); });
   state.counters["pages"] = g->PrintNrOfPages();
   state.counters["ours_kB"] = FileKb(ours);
   state.counters["ref_kB"] = FileKb(ref);

@@ -81,8 +81,8 @@ struct TPagePicture {
   // (antialiased); Stem names the PNG file written.
   static TPagePicture Rendered(const std::string& Pdf, int Page, int Dpi, const std::string& Stem) {
     const std::string page = std::to_string(Page);
-    CommandOutput("pdftoppm -r " + std::to_string(Dpi) + " -singlefile -png -f " + page + " -l " + page +
-                  " '" + Pdf + "' '" + Stem + "'");
+    CommandOutput("pdftoppm -r " + std::to_string(Dpi) + " -singlefile -png -f " + page + " -l " + page + " '" + Pdf +
+                  "' '" + Stem + "'");
     return FromPng(Stem + ".png");
   }
 };
@@ -132,6 +132,13 @@ inline int UnmatchedPixels(const TPagePicture& A, const TPagePicture& B, int X0 
     return n;
   };
   return against(A, B) + against(B, A);
+}
+
+// Pixels darker than mid-grey (a page's ink).
+inline int DarkPixels(const TPagePicture& A) {
+  int n = 0;
+  for (std::uint32_t p : A.Pixels) n += ((p >> 16 & 0xFF) + (p >> 8 & 0xFF) + (p & 0xFF)) < 3 * 128;
+  return n;
 }
 
 }  // namespace testsupport

@@ -197,7 +197,7 @@ struct PaletteObj : GdiObject {
 };
 
 struct MetaRecorder;  // gdi/MetaRecorder.h
-class VectorPage;    // gdi/VectorPage.h
+class VectorPage;     // gdi/VectorPage.h
 
 // Printer DCs draw on the page their printer attaches (none between
 // documents: an information context: it measures text but draws nothing).

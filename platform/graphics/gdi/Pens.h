@@ -18,7 +18,7 @@ struct PenInfo {
   bool opaqueGaps = false;
   Integer width = 1;
   bool insideFrame = false;
-  bool square = false;  // flat/square caps of geometric pens draw square footprints
+  bool square = false;      // flat/square caps of geometric pens draw square footprints
   std::vector<int> dashes;  // on/off lengths; empty for solid
   int rop2 = R2_COPYPEN;
 };

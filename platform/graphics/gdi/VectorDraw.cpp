@@ -187,8 +187,8 @@ class OnePixelLines {
   }
 
   TPoint o_;
-  std::vector<TRect> rects_[2];       // [gap, on]
-  std::vector<double> strokes_[2];    // x0, y0, x1, y1 each
+  std::vector<TRect> rects_[2];     // [gap, on]
+  std::vector<double> strokes_[2];  // x0, y0, x1, y1 each
 };
 
 // A path through the pixel centres of points (device pixels).
@@ -205,8 +205,8 @@ void CentrePath(cairo_t* cr, const std::vector<TPoint>& pts, TPoint o, bool clos
 void StrokeWide(cairo_t* cr, const PenInfo& pen, std::uint32_t color) {
   SetColor(cr, color);
   cairo_set_line_width(cr, pen.width);
-  cairo_set_line_cap(cr, pen.width <= 2 ? CAIRO_LINE_CAP_BUTT
-                                        : (pen.square ? CAIRO_LINE_CAP_SQUARE : CAIRO_LINE_CAP_ROUND));
+  cairo_set_line_cap(
+      cr, pen.width <= 2 ? CAIRO_LINE_CAP_BUTT : (pen.square ? CAIRO_LINE_CAP_SQUARE : CAIRO_LINE_CAP_ROUND));
   cairo_set_line_join(cr, pen.square ? CAIRO_LINE_JOIN_MITER : CAIRO_LINE_JOIN_ROUND);
   cairo_stroke(cr);
 }
@@ -371,7 +371,8 @@ bool VectorPolygons(DcObj& dc, const std::vector<std::vector<TPoint>>& polys) {
       Dasher dash(pen.dashes);
       if (l.size() == 1) px.Segment(l[0], l[0], true, dash, true);
       else
-        for (std::size_t i = 0; i < l.size(); ++i) px.Segment(l[i], l[(i + 1) % l.size()], false, dash, pen.dashes.empty());
+        for (std::size_t i = 0; i < l.size(); ++i)
+          px.Segment(l[i], l[(i + 1) % l.size()], false, dash, pen.dashes.empty());
     }
     px.Draw(cr, inks);
     return true;
@@ -408,12 +409,13 @@ bool VectorRectangle(DcObj& dc, const TRect& r) {
   if (pen.dashes.empty()) {
     if (!inks.drawsOn) return true;
     SetColor(cr, inks.on);
-    if (hollowInside)
-      FillRects(cr, {outer}, o);
+    if (hollowInside) FillRects(cr, {outer}, o);
     else
       FillRects(cr,
-                {TRect{outer.Left, outer.Top, outer.Right, inner.Top}, TRect{outer.Left, inner.Bottom, outer.Right, outer.Bottom},
-                 TRect{outer.Left, inner.Top, inner.Left, inner.Bottom}, TRect{inner.Right, inner.Top, outer.Right, inner.Bottom}},
+                {TRect{outer.Left, outer.Top, outer.Right, inner.Top},
+                 TRect{outer.Left, inner.Bottom, outer.Right, outer.Bottom},
+                 TRect{outer.Left, inner.Top, inner.Left, inner.Bottom},
+                 TRect{inner.Right, inner.Top, outer.Right, inner.Bottom}},
                 o);
     return true;
   }

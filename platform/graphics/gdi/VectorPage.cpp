@@ -4,9 +4,9 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <algorithm>
 #include <string>
 
 namespace gdi {
@@ -113,9 +113,9 @@ void VectorPage::Render(const TRect& area) {
   if (a.Left >= a.Right || a.Top >= a.Bottom) return;
   for (Integer y = a.Top; y < a.Bottom; ++y) FillPixels(pixels_->Row32(y) + a.Left, a.Width(), 0xFFFFFFu);
   if (recording_) {
-    cairo_surface_t* target =
-        cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels_->Row32(a.Top) + a.Left),
-                                            CAIRO_FORMAT_RGB24, a.Width(), a.Height(), static_cast<int>(pixels_->stride));
+    cairo_surface_t* target = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(pixels_->Row32(a.Top) + a.Left), CAIRO_FORMAT_RGB24, a.Width(), a.Height(),
+        static_cast<int>(pixels_->stride));
     cairo_t* c = cairo_create(target);
     cairo_set_source_surface(c, recording_, -a.Left, -a.Top);
     cairo_paint(c);

@@ -42,7 +42,8 @@ void Picture(HDC dc, TFuzzInput& in, bool stretch) {
   info.header.biHeight = in.Byte() % 2 ? h : -h;
   info.header.biPlanes = 1;
   info.header.biBitCount = static_cast<WORD>(bits);
-  for (int i = 0; i < 256; ++i) info.colours[i] = RGBQUAD{static_cast<BYTE>(i * 7), static_cast<BYTE>(i * 13), static_cast<BYTE>(i * 29), 0};
+  for (int i = 0; i < 256; ++i)
+    info.colours[i] = RGBQUAD{static_cast<BYTE>(i * 7), static_cast<BYTE>(i * 13), static_cast<BYTE>(i * 29), 0};
   std::uint32_t pixels[4 * 4];
   for (auto& p : pixels) p = static_cast<std::uint32_t>(in.Byte()) * 0x010101u ^ in.Byte();
   const auto* bmi = reinterpret_cast<const BITMAPINFO*>(&info);
@@ -50,8 +51,7 @@ void Picture(HDC dc, TFuzzInput& in, bool stretch) {
   if (stretch)
     StretchDIBits(dc, Coord(in), Coord(in), Coord(in) - 100, Coord(in) - 100, 0, 0, w, h, pixels, bmi, DIB_RGB_COLORS,
                   rop);
-  else
-    SetDIBitsToDevice(dc, Coord(in), Coord(in), w, h, 0, 0, 0, h, pixels, bmi, DIB_RGB_COLORS);
+  else SetDIBitsToDevice(dc, Coord(in), Coord(in), w, h, 0, 0, 0, h, pixels, bmi, DIB_RGB_COLORS);
 }
 
 void Pen(HDC dc, TFuzzInput& in) {
@@ -140,7 +140,9 @@ void Call(HDC dc, TFuzzInput& in, TPrinter& printer, int& pages) {
     case 19: SelectClipRgn(dc, nullptr); break;
     case 20: SetMapMode(dc, in.Byte() % 2 ? MM_LOMETRIC : MM_TEXT); break;
     case 21: SetPixel(dc, Coord(in), Coord(in), Colour(in)), GetPixel(dc, Coord(in), Coord(in)); break;
-    case 22: ExtFloodFill(dc, Coord(in), Coord(in), Colour(in), in.Byte() % 2 ? FLOODFILLSURFACE : FLOODFILLBORDER); break;
+    case 22:
+      ExtFloodFill(dc, Coord(in), Coord(in), Colour(in), in.Byte() % 2 ? FLOODFILLSURFACE : FLOODFILLBORDER);
+      break;
     case 23:
       if (pages < 3) {
         printer.NewPage();

@@ -7,12 +7,12 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <memory>
 #include <set>
 #include <tuple>
-#include <array>
 
 #include "platform/core/Shell.h"
 #include "platform/core/StringList.h"
@@ -28,9 +28,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using testsupport::CommandOutput;
-using testsupport::ScopedEnv;
 using testsupport::DifferingPixels;
 using testsupport::ListedImages;
+using testsupport::ScopedEnv;
 using testsupport::TListedImage;
 using testsupport::TPagePicture;
 using testsupport::UnmatchedPixels;
@@ -465,8 +465,8 @@ TEST_F(PrinterTest, PdfPagesAreVectorsWithEachPictureOnceAndRenderAsThePngPages)
     // Lines, frames, fills, the edge and the pictures, which lie on whole
     // pixels, exactly; curves, slants and glyphs within the renderer's
     // antialiasing, but for the hatch's single pixels, which it smooths.
-    for (auto [x0, y0, x1, y1] : {std::array{0, 30, 827, 150}, {30, 390, 290, 450}, {30, 450, 310, 530},
-                                  {30, 530, 460, 720}})
+    for (auto [x0, y0, x1, y1] :
+         {std::array{0, 30, 827, 150}, {30, 390, 290, 450}, {30, 450, 310, 530}, {30, 530, 460, 720}})
       EXPECT_EQ(DifferingPixels(rendered, png, x0, y0, x1, y1), 0) << x0 << "," << y0;
     EXPECT_LT(UnmatchedPixels(rendered, png, 40, 160, 280, 240), 50);
     // Thin lines and frames keep their pixels exactly.
@@ -507,8 +507,11 @@ TEST_F(PrinterTest, CallsThatMixWithThePageBecomePicturesOfTheirAreasOnly) {
   const TPagePicture png = TPagePicture::FromPng(dir.File("pages/page-001.png"));
   ASSERT_EQ(rendered.Pixels.size(), png.Pixels.size());
   EXPECT_EQ(UnmatchedPixels(rendered, png, 450, 100, 550, 150), 0);  // but the focus checkerboard
-  for (auto [x, y, c] : {std::tuple{150, 250, 0x000000u}, {250, 250, 0xFFFFFFu}, {350, 350, 0x000000u},
-                         {150, 150, 0xFFFFFFu}, {320, 150, 0x000000u}})
+  for (auto [x, y, c] : {std::tuple{150, 250, 0x000000u},
+                         {250, 250, 0xFFFFFFu},
+                         {350, 350, 0x000000u},
+                         {150, 150, 0xFFFFFFu},
+                         {320, 150, 0x000000u}})
     EXPECT_EQ(png.At(x, y), c) << x << "," << y;
 }
 
