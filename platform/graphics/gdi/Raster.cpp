@@ -1028,6 +1028,15 @@ COLORREF SetPixel(HDC dc, int x, int y, COLORREF color) {
   if (!d) return CLR_INVALID;
   if (RecordCall(*d, "SetPixel", {x, y, static_cast<Integer>(color)})) return color & 0xFFFFFF;
   TPoint p = MapPoint(*d, C(x), C(y));
+  if (d->vectors) {
+    // A pixel of its own colour, whatever the mix mode: a one-pixel square.
+    const TPoint o = d->Origin();
+    if (!d->EffectiveClip().Contains(p.X + o.X, p.Y + o.Y)) return CLR_INVALID;
+    BrushObj ink;
+    ink.color = color & 0xFFFFFF;
+    VectorFillRects(*d, {TRect{p.X, p.Y, p.X + 1, p.Y + 1}}, &ink, R2_COPYPEN);
+    return SwapRB(PenPixel(*d, color));
+  }
   Target t(*d, TRect{p.X, p.Y, p.X + 1, p.Y + 1});
   if (!t.Visible(p.X, p.Y)) return CLR_INVALID;
   std::uint32_t px = PenPixel(*d, color);

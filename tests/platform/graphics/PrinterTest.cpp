@@ -477,7 +477,7 @@ TEST_F(PrinterTest, PdfPagesAreVectorsWithEachPictureOnceAndRenderAsThePngPages)
 
 // A call that mixes with the page (inverting, an XOR pen, a focus
 // rectangle) becomes a picture of its own area holding the page beneath
-// as it was, never one of the page.
+// as it was, never one of the page; a pixel set is a square of its colour.
 TEST_F(PrinterTest, CallsThatMixWithThePageBecomePicturesOfTheirAreasOnly) {
   auto print = [&] {
     printer->BeginDoc();
@@ -494,6 +494,7 @@ TEST_F(PrinterTest, CallsThatMixWithThePageBecomePicturesOfTheirAreasOnly) {
     SelectObject(dc, old);
     DeleteObject(white);
     DrawFocusRect(dc, &focus);
+    SetPixel(dc, 600, 600, 0x0000FF);  // a pixel of its own colour is no picture
     printer->EndDoc();
   };
   Output("png:" + dir.File("pages"));
@@ -511,7 +512,8 @@ TEST_F(PrinterTest, CallsThatMixWithThePageBecomePicturesOfTheirAreasOnly) {
                          {250, 250, 0xFFFFFFu},
                          {350, 350, 0x000000u},
                          {150, 150, 0xFFFFFFu},
-                         {320, 150, 0x000000u}})
+                         {320, 150, 0x000000u},
+                         {600, 600, 0xFF0000u}})
     EXPECT_EQ(png.At(x, y), c) << x << "," << y;
 }
 
