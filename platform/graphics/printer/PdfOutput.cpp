@@ -7,8 +7,14 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define FERROWICK_PDF_LEAK_CHECKED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(FERROWICK_PDF_LEAK_CHECKED)
 #include <sanitizer/lsan_interface.h>
+#define FERROWICK_PDF_LEAK_CHECKED 1
 #endif
 
 #include "platform/core/SysUtils.h"
@@ -19,6 +25,15 @@
 namespace gdi::print {
 
 namespace {
+
+// Cairo 1.16 loses the arrays of the font subsets it writes into the PDF
+// when the document is finished; the leak checker of sanitizer builds (GCC
+// and Clang alike) overlooks the calls that finish it.
+struct TCairoLosesFontSubsets {
+#if defined(FERROWICK_PDF_LEAK_CHECKED)
+  __lsan::ScopedDisabler disabler;
+#endif
+};
 
 std::shared_ptr<VectorPage> NewVectorPage(const TPageSpec& spec) {
   if (!VectorPage::Fits(spec.Width, spec.Height)) RaisePageTooLarge(spec);
@@ -69,11 +84,7 @@ class TPdfOutput : public TOutput {
 
   String Finish() override {
     {
-#if defined(__SANITIZE_ADDRESS__)
-      // Cairo 1.16 loses the arrays of the font subsets it writes into the
-      // PDF here; the leak checker of sanitizer builds overlooks this call.
-      __lsan::ScopedDisabler cairoLosesFontSubsets;
-#endif
+      TCairoLosesFontSubsets writing;
       cairo_surface_finish(pdf_);
     }
     Check();
@@ -88,9 +99,7 @@ class TPdfOutput : public TOutput {
     if (cairo_surface_t* drawn = page_->Take()) cairo_surface_destroy(drawn);
     if (pdf_) {
       discarded_ = true;  // what Cairo still writes goes nowhere
-#if defined(__SANITIZE_ADDRESS__)
-      __lsan::ScopedDisabler cairoLosesFontSubsets;
-#endif
+      TCairoLosesFontSubsets writing;
       cairo_surface_destroy(pdf_);
     }
     pdf_ = nullptr;
