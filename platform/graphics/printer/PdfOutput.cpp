@@ -84,7 +84,7 @@ class TPdfOutput : public TOutput {
 
   String Finish() override {
     {
-      TCairoLosesFontSubsets writing;
+      [[maybe_unused]] TCairoLosesFontSubsets writing;
       cairo_surface_finish(pdf_);
     }
     Check();
@@ -99,7 +99,7 @@ class TPdfOutput : public TOutput {
     if (cairo_surface_t* drawn = page_->Take()) cairo_surface_destroy(drawn);
     if (pdf_) {
       discarded_ = true;  // what Cairo still writes goes nowhere
-      TCairoLosesFontSubsets writing;
+      [[maybe_unused]] TCairoLosesFontSubsets writing;
       cairo_surface_destroy(pdf_);
     }
     pdf_ = nullptr;
