@@ -234,9 +234,25 @@ void RoundedPath(cairo_t* cr, double l, double t, double r, double b, double rx,
   cairo_close_path(cr);
 }
 
+// How far from the page a path's points may lie: Cairo's fixed-point
+// geometry (and a viewer's) grows slow and then wrong far beyond that, and
+// the raster form of a call draws only what its clip lets through.
+constexpr Integer kFar = 1 << 18;
+
+bool Near(const TPoint& p) { return p.X > -kFar && p.X < kFar && p.Y > -kFar && p.Y < kFar; }
+bool Near(const TRect& r) { return Near(TPoint{r.Left, r.Top}) && Near(TPoint{r.Right, r.Bottom}); }
+bool Near(const std::vector<std::vector<TPoint>>& paths) {
+  for (const auto& path : paths)
+    for (const TPoint& p : path)
+      if (!Near(p)) return false;
+  return true;
+}
+
+// Rectangles are cut to the reach of the page, which draws the same.
 void FillRects(cairo_t* cr, const std::vector<TRect>& rects, TPoint o) {
   bool any = false;
-  for (const TRect& r : rects) {
+  for (TRect r : rects) {
+    r = TRect{std::max(r.Left, -kFar), std::max(r.Top, -kFar), std::min(r.Right, kFar), std::min(r.Bottom, kFar)};
     if (r.Left >= r.Right || r.Top >= r.Bottom) continue;
     cairo_rectangle(cr, r.Left + o.X, r.Top + o.Y, r.Width(), r.Height());
     any = true;
@@ -312,7 +328,7 @@ bool VectorPatBlt(DcObj& dc, const TRect& r, Byte rop, const BrushObj* brush) {
 }
 
 bool VectorPolylines(DcObj& dc, const std::vector<std::vector<TPoint>>& lines, bool closed) {
-  if (!dc.vectors) return false;
+  if (!dc.vectors || !Near(lines)) return false;
   const PenInfo pen = MakePen(dc);
   PenInks inks;
   if (!inks.Make(pen)) return false;
@@ -342,7 +358,7 @@ bool VectorPolylines(DcObj& dc, const std::vector<std::vector<TPoint>>& lines, b
 }
 
 bool VectorPolygons(DcObj& dc, const std::vector<std::vector<TPoint>>& polys) {
-  if (!dc.vectors) return false;
+  if (!dc.vectors || !Near(polys)) return false;
   const PenInfo pen = MakePen(dc);
   PenInks inks;
   Paint paint;
@@ -384,7 +400,7 @@ bool VectorPolygons(DcObj& dc, const std::vector<std::vector<TPoint>>& polys) {
 }
 
 bool VectorRectangle(DcObj& dc, const TRect& r) {
-  if (!dc.vectors) return false;
+  if (!dc.vectors || !Near(r)) return false;
   const PenInfo pen = MakePen(dc);
   const BrushObj* brush = dc.st.brush.get();
   if (pen.null) return VectorFillRects(dc, {TRect{r.Left, r.Top, r.Right - 1, r.Bottom - 1}}, brush, dc.st.rop2);
@@ -436,7 +452,7 @@ bool VectorRectangle(DcObj& dc, const TRect& r) {
 }
 
 bool VectorRoundShape(DcObj& dc, const TRect& box, Integer ew, Integer eh, bool ellipse) {
-  if (!dc.vectors) return false;
+  if (!dc.vectors || !Near(box)) return false;
   const PenInfo pen = MakePen(dc);
   PenInks inks;
   Paint paint;
@@ -504,7 +520,7 @@ bool VectorBlit(DcObj& dc, const TRect& dstRect, bool dstMirrorX, bool dstMirror
     if (UsesPattern(rop) && (!brush || brush->style == BS_NULL)) return false;
     return VectorPatBlt(dc, dstRect, rop, brush);
   }
-  if (!src || !src->surface) return false;
+  if (!src || !src->surface || !Near(dstRect)) return false;
   std::vector<std::uint32_t> pixels;
   if (!SourcePixels(dc, *src, rop, pixels)) return false;
   const Integer sw = src->rect.Width(), sh = src->rect.Height();
