@@ -3,15 +3,15 @@
 // per inch:
 // - Print of the 100-page document to a PDF file, against Pango and Cairo
 //   writing the same paragraphs to a PDF of the same page and print area
-//   ("ratio"); the peak heap growth of Print at 100 pages and at 10;
+//   ("ratio", each side once after the other; bench/print_pdf measures the
+//   two in turns, in a program without heap counting); the peak heap growth
+//   of Print at 100 pages and at 10;
 // - the preview's page count and first page of the 100-page document,
 //   against Print of it to the recording printer;
 // - Page Down at page 90 against Page Down at page 10 (the preview shows
 //   one page at a time), with the heap growth of each.
 // Processor time of the thread; bench/README.md gives the ratios.
 #include <benchmark/benchmark.h>
-#include <cairo-pdf.h>
-#include <pango/pangocairo.h>
 
 #include <stdlib.h>
 
@@ -22,6 +22,7 @@
 #include "bench/support/CpuRatios.h"
 #include "bench/support/HeadlessForm.h"
 #include "bench/support/HeapCount.h"
+#include "bench/support/PangoCairoPages.h"
 #include "platform/core/SysUtils.h"
 #include "platform/graphics/Printers.h"
 #include "platform/ui/Forms.h"
@@ -97,53 +98,9 @@ void PrintTo(TqxDBRichEdit* Edit, const String& Output) {
 // pages of the same size, the header and footer texts on each.
 void PangoCairoPdf(benchmark::State& state) {
   TPrintFixture& f = Fixture();
-  const double w = 595.44, h = 841.68;  // A4 in points, as the printer writes it
   double seconds = 0;
   int pages = 0;
-  for (auto _ : state) {
-    seconds += cpuratio::Seconds([&] {
-      cairo_surface_t* surface = cairo_pdf_surface_create(f.Pdf().c_str(), w, h);
-      cairo_t* cr = cairo_create(surface);
-      PangoLayout* layout = pango_cairo_create_layout(cr);
-      PangoFontDescription* font = pango_font_description_from_string("Sans 8");
-      pango_layout_set_font_description(layout, font);
-      pango_layout_set_width(layout, static_cast<int>((w - 144) * PANGO_SCALE));
-      pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
-      auto frame = [&] {
-        pango_layout_set_text(layout, "客戶資料報表", -1);
-        cairo_move_to(cr, 72, 36);
-        pango_cairo_show_layout(cr, layout);
-        cairo_move_to(cr, 72, 50);
-        cairo_line_to(cr, w - 72, 50);
-        cairo_stroke(cr);
-        pango_layout_set_text(layout, "機密文件", -1);
-        cairo_move_to(cr, 72, h - 50);
-        pango_cairo_show_layout(cr, layout);
-      };
-      pages = 1;
-      frame();
-      double y = 72;
-      for (const std::string& p : f.Paragraphs) {
-        pango_layout_set_text(layout, p.data(), static_cast<int>(p.size()));
-        int lw = 0, lh = 0;
-        pango_layout_get_size(layout, &lw, &lh);
-        const double height = static_cast<double>(lh) / PANGO_SCALE;
-        if (y + height > h - 72) {
-          cairo_show_page(cr);
-          ++pages;
-          frame();
-          y = 72;
-        }
-        cairo_move_to(cr, 72, y);
-        pango_cairo_show_layout(cr, layout);
-        y += height;
-      }
-      pango_font_description_free(font);
-      g_object_unref(layout);
-      cairo_destroy(cr);
-      cairo_surface_destroy(surface);
-    });
-  }
+  for (auto _ : state) seconds += cpuratio::Seconds([&] { pages = pangocairopages::WritePdf(f.Pdf(), f.Paragraphs); });
   state.counters["pages"] = pages;
   cpuratio::Record(state, "pango cairo pdf", seconds);
 }

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/graphics/gdi/Blit.h"
+#include "platform/graphics/gdi/VectorPage.h"
 
 namespace gdi {
 
@@ -106,6 +107,7 @@ AxisMap MakeAxis(Integer dn, Integer sn, bool flip) {
 bool BlitCore(DcObj& dst, const TRect& dstRect, bool dstMirrorX, bool dstMirrorY, const BlitSource* src, Byte rop) {
   TRect D = dstRect;
   if (D.Width() <= 0 || D.Height() <= 0) return true;
+  if (dst.vectors && VectorBlit(dst, D, dstMirrorX, dstMirrorY, src, rop)) return true;
   bool useS = UsesSource(rop) && src;
   bool useP = UsesPattern(rop);
   if (UsesSource(rop) && !src) return false;
@@ -117,6 +119,7 @@ bool BlitCore(DcObj& dst, const TRect& dstRect, bool dstMirrorX, bool dstMirrorY
   const TRect& cb = clip.Bounds();
   TRect lockArea{std::max(SD.Left, cb.Left), std::max(SD.Top, cb.Top), std::min(SD.Right, cb.Right), std::min(SD.Bottom, cb.Bottom)};
   if (lockArea.Left >= lockArea.Right || lockArea.Top >= lockArea.Bottom) return true;
+  RasterPatch patch(dst, lockArea);  // outlives the pixel lock below
 
   BrushInk ink = MakeBrushInk(dst, dst.st.brush.get());
   if (useP && ink.hollow) {
@@ -406,6 +409,8 @@ BOOL DoStretch(HDC dest, int x, int y, int w, int h, HDC srcDc, int xs, int ys, 
   src.mirrorX = smx;
   src.mirrorY = smy;
   src.bkColor = s->st.bkColor;
+  // Reading a vector page's pixels: the page so far, rendered there.
+  if (s->vectors) s->vectors->Render(src.rect);
   if (noDraw) {
     MetaNotePixels(*d, *ss, src.rect, smx, smy);
     return TRUE;

@@ -6,6 +6,7 @@
 #include "platform/graphics/gdi/GdiCairo.h"
 #include "platform/graphics/gdi/GdiPrivate.h"
 #include "platform/graphics/gdi/MetaRecorder.h"
+#include "platform/graphics/gdi/VectorPage.h"
 
 namespace gdi {
 
@@ -62,6 +63,7 @@ DeviceCanvas::DeviceCanvas(HDC dc, const TRect& deviceBounds) {
   const TRect& cb = clip.Bounds();
   b = TRect{std::max(b.Left, cb.Left), std::max(b.Top, cb.Top), std::min(b.Right, cb.Right), std::min(b.Bottom, cb.Bottom)};
   if (b.Left >= b.Right || b.Top >= b.Bottom) return;
+  if (d->vectors) patch_ = std::make_unique<RasterPatch>(*d, b);
   // Cairo needs top-down rows: bottom-up pixels are worked on as a copy.
   lock_ = std::make_unique<PixelLock>(s, b, true, s->stride < 0);
   area_ = lock_->Area();
@@ -71,7 +73,10 @@ DeviceCanvas::DeviceCanvas(HDC dc, const TRect& deviceBounds) {
   ok_ = !clip_.empty();
 }
 
-DeviceCanvas::~DeviceCanvas() = default;
+DeviceCanvas::~DeviceCanvas() {
+  lock_.reset();  // the pixels written back before the patch takes them
+  patch_.reset();
+}
 
 std::uint32_t* DeviceCanvas::Row(Integer surfaceY) const { return lock_->Row(surfaceY); }
 
@@ -94,17 +99,6 @@ cairo_t* CreateCairoContext(const DeviceCanvas& canvas) {
   cairo_new_path(cr);
   for (const TRect& r : canvas.ClipRects())
     cairo_rectangle(cr, r.Left - o.X, r.Top - o.Y, r.Width(), r.Height());
-  cairo_clip(cr);
-  return cr;
-}
-
-cairo_t* CreateLayerContext(const DeviceCanvas& canvas, cairo_surface_t* layer) {
-  if (!canvas.Ok() || !layer) return nullptr;
-  cairo_t* cr = cairo_create(layer);
-  TPoint o = canvas.Origin();
-  cairo_translate(cr, o.X, o.Y);
-  cairo_new_path(cr);
-  for (const TRect& r : canvas.ClipRects()) cairo_rectangle(cr, r.Left - o.X, r.Top - o.Y, r.Width(), r.Height());
   cairo_clip(cr);
   return cr;
 }

@@ -12,9 +12,11 @@ namespace gdi {
 // A Cairo context over the canvas: user space is the DC's device space, the
 // clip is the DC's. Destroy it (cairo_destroy) before the canvas goes.
 cairo_t* CreateCairoContext(const DeviceCanvas& canvas);
-// A context on a layer surface that covers the DC's whole surface in its
-// coordinates (a printer's text layer), with the same user space and clip
-// as CreateCairoContext gives over the canvas.
-cairo_t* CreateLayerContext(const DeviceCanvas& canvas, cairo_surface_t* layer);
+// A context on the vector page of a printer DC (gdi/VectorPage.h) for one
+// call: user space the DC's device space, clipped to the DC's clip and to
+// deviceBounds; null for a DC without one. EndVectorContext gives it back
+// (the page keeps the context).
+cairo_t* BeginVectorContext(HDC dc, const TRect& deviceBounds);
+void EndVectorContext(cairo_t* cr);
 
 }  // namespace gdi

@@ -13,6 +13,7 @@ struct TSurfaceData;
 namespace gdi {
 
 class PixelLock;
+class RasterPatch;
 
 struct DcDrawInfo {
   COLORREF textColor = 0;
@@ -40,7 +41,9 @@ Integer DcLengthToDeviceY(HDC dc, Integer length);
 
 // Pixels of a DC's surface that may be drawn within device bounds: 32-bit
 // 0x00RRGGBB words, top-down, in surface coordinates; written back to the
-// surface when the canvas goes (for surfaces of other depths).
+// surface when the canvas goes (for surfaces of other depths). On a
+// printer's vector page the area holds the page so far, and goes back onto
+// the page as a picture when the canvas goes.
 class DeviceCanvas {
  public:
   DeviceCanvas(HDC dc, const TRect& deviceBounds);
@@ -56,6 +59,7 @@ class DeviceCanvas {
   Integer Stride() const;     // bytes between rows (positive)
 
  private:
+  std::unique_ptr<RasterPatch> patch_;  // a printer's vector page: the area as a picture
   std::unique_ptr<PixelLock> lock_;
   TRect area_{};
   TPoint origin_{};

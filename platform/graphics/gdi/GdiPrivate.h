@@ -197,6 +197,7 @@ struct PaletteObj : GdiObject {
 };
 
 struct MetaRecorder;  // gdi/MetaRecorder.h
+class VectorPage;     // gdi/VectorPage.h
 
 // Printer DCs draw on the page their printer attaches (none between
 // documents: an information context: it measures text but draws nothing).
@@ -238,10 +239,10 @@ struct DcObj : GdiObject {
   // coordinates; a printer's page starts at (0, 0)).
   std::shared_ptr<TSurfaceData> surface;
   TRect area{};
-  // Printer DCs writing PDF: a Cairo surface (cairo_surface_t) that takes the
-  // glyphs of the text calls as vectors, laid over the page's pixels, which
-  // get everything else (text backgrounds included). Null otherwise.
-  std::shared_ptr<void> textLayer;
+  // Printer DCs writing PDF: the page as vectors (gdi/VectorPage.h); the
+  // surface is then its pixels, which only calls that cannot be vectors
+  // draw on. Null otherwise.
+  std::shared_ptr<VectorPage> vectors;
   // Recording.
   bool recording = false;
   bool recordDraw = false;

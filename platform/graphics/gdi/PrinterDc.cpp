@@ -1,10 +1,9 @@
 // Printer device contexts: a page area, the printer's resolution, and the
-// surface and text layer its printer attaches.
+// surface or vector page its printer attaches.
 #include "platform/graphics/gdi/PrinterDc.h"
 
-#include <cairo.h>
-
 #include "platform/graphics/gdi/GdiPrivate.h"
+#include "platform/graphics/gdi/VectorPage.h"
 
 namespace gdi {
 
@@ -39,20 +38,20 @@ void AttachPrinterDCSurface(HDC dc, const TSurface& page, bool record) {
   auto d = GetDc(dc);
   if (!d || d->dcKind != DcKind::Printer) return;
   d->surface = page.IsNull() ? NoPage() : page.Data();
+  d->vectors.reset();
   d->recording = record;
   if (!record) d->records.clear();
   MarkClipDirty(*d);
 }
 
-void SetPrinterDCTextLayer(HDC dc, cairo_surface_t* layer) {
+void AttachPrinterDCVectors(HDC dc, const std::shared_ptr<VectorPage>& page) {
   auto d = GetDc(dc);
   if (!d || d->dcKind != DcKind::Printer) return;
-  if (!layer) {
-    d->textLayer.reset();
-    return;
-  }
-  d->textLayer = std::shared_ptr<void>(cairo_surface_reference(layer),
-                                       [](void* s) { cairo_surface_destroy(static_cast<cairo_surface_t*>(s)); });
+  d->vectors = page;
+  d->surface = page ? page->Pixels() : NoPage();
+  d->recording = false;
+  d->records.clear();
+  MarkClipDirty(*d);
 }
 
 }  // namespace gdi

@@ -2,13 +2,13 @@
 // object. A printer DC reports a raster printer's device caps for its page
 // (GetDeviceCaps), maps the fixed mapping modes at its resolution, refuses
 // bitmaps, and keeps its handle and state across pages and documents;
-// its printer attaches the page it draws on (or makes it record), and a
-// text layer for PDF output.
+// its printer attaches the page it draws on: pixels, a vector page (PDF
+// output), or none while it records.
 #pragma once
 
 #include "platform/graphics/Gdi.h"
 
-typedef struct _cairo_surface cairo_surface_t;
+#include <memory>
 
 namespace gdi {
 
@@ -24,8 +24,9 @@ void SetPrinterDCPage(HDC dc, Integer width, Integer height, int dpiX, int dpiY,
 // The pixels drawn on (the page's size), or a null surface to draw nothing;
 // with record set every call is logged instead (GetRecordedCalls).
 void AttachPrinterDCSurface(HDC dc, const TSurface& page, bool record = false);
-// The surface the glyphs of text calls go to instead of the pixels (the
-// DC takes a reference), or nullptr.
-void SetPrinterDCTextLayer(HDC dc, cairo_surface_t* layer);
+class VectorPage;
+// Every call drawn from now on goes to page as vectors (its pixels are the
+// DC's surface); a null page lets go of it and draws nothing.
+void AttachPrinterDCVectors(HDC dc, const std::shared_ptr<VectorPage>& page);
 
 }  // namespace gdi

@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "platform/graphics/gdi/GdiPrivate.h"
+#include "platform/graphics/gdi/Pens.h"
+#include "platform/graphics/gdi/VectorPage.h"
 
 namespace gdi {
 
@@ -37,6 +39,48 @@ std::uint32_t PenPixel(const DcObj& dc, COLORREF c) {
   const TSurfaceData* s = dc.Surface();
   if (s && s->bpp <= 8 && !s->colors.empty()) return NearestColor(s->colors, px);
   return px;
+}
+
+namespace {
+const int kDot[] = {3, 3};
+const int kDash[] = {18, 6};
+const int kDashDot[] = {9, 6, 3, 6};
+const int kDashDotDot[] = {9, 3, 3, 3, 3, 3};
+const int kAlternate[] = {1, 1};
+}  // namespace
+
+PenInfo MakePen(const DcObj& dc) {
+  PenInfo p;
+  const PenObj* pen = dc.st.pen.get();
+  if (!pen || pen->Style() == PS_NULL) return p;
+  p.null = false;
+  p.rop2 = dc.st.rop2;
+  p.color = PenPixel(dc, pen->dcPen ? dc.st.dcPenColor : pen->color);
+  p.gap = PenPixel(dc, dc.st.bkColor);
+  p.opaqueGaps = dc.st.bkMode == OPAQUE;
+  p.width = pen->width <= 1 ? 1 : MapWidth(dc, pen->width);
+  if (pen->kind == ObjKind::ExtPen && (pen->style & PS_TYPE_MASK) == PS_COSMETIC) p.width = 1;
+  p.insideFrame = pen->Style() == PS_INSIDEFRAME;
+  p.square = pen->kind == ObjKind::ExtPen && (pen->style & PS_ENDCAP_MASK) != PS_ENDCAP_ROUND;
+  auto set = [&](const int* d, std::size_t n) { p.dashes.assign(d, d + n); };
+  if (p.width == 1) {
+    switch (pen->Style()) {
+      case PS_DOT: set(kDot, 2); break;
+      case PS_DASH: set(kDash, 2); break;
+      case PS_DASHDOT: set(kDashDot, 4); break;
+      case PS_DASHDOTDOT: set(kDashDotDot, 6); break;
+      case PS_ALTERNATE: set(kAlternate, 2); break;
+      case PS_USERSTYLE:
+        for (DWORD v : pen->user) p.dashes.push_back(static_cast<int>(std::max<DWORD>(v, 1)));
+        if (p.dashes.size() % 2) {  // an odd list repeats once with on and off swapped
+          std::size_t n = p.dashes.size();
+          for (std::size_t i = 0; i < n; ++i) p.dashes.push_back(p.dashes[i]);
+        }
+        break;
+      default: break;
+    }
+  }
+  return p;
 }
 
 namespace {
@@ -116,6 +160,7 @@ class Target {
     const TRect& cb = clip_.Bounds();
     b = TRect{std::max(b.Left, cb.Left), std::max(b.Top, cb.Top), std::min(b.Right, cb.Right), std::min(b.Bottom, cb.Bottom)};
     if (b.Left >= b.Right || b.Top >= b.Bottom) return;
+    if (dc.vectors) patch_.emplace(dc, b);
     lock_.emplace(s_, b);
     ok_ = lock_->Area().Width() > 0;
     simple_ = clip_.Rects().size() == 1;
@@ -146,6 +191,10 @@ class Target {
     clip_.ForSpan(sy, s0, s1, [&](Integer a0, Integer a1) { f(a0, a1, sy); });
   }
   bool Simple() const { return simple_; }
+  // On a vector page only this part (surface pixels) goes back as a picture.
+  void KeepOnly(const TRect& surfaceArea) {
+    if (patch_) patch_->KeepOnly(surfaceArea);
+  }
   bool Visible(Integer x, Integer y) const {
     if (!ok_) return false;
     Integer sx = x + o_.X, sy = y + o_.Y;
@@ -158,6 +207,7 @@ class Target {
   TSurfaceData* s_;
   const Region& clip_;
   TPoint o_{};
+  std::optional<RasterPatch> patch_;  // let go after the lock
   std::optional<PixelLock> lock_;
   bool ok_ = false;
   bool simple_ = false;
@@ -178,93 +228,6 @@ void PaintSpan(const Target& t, const BrushInk& ink, int rop2, Integer y, Intege
     }
   });
 }
-
-// ---- Pens ----
-const int kDot[] = {3, 3};
-const int kDash[] = {18, 6};
-const int kDashDot[] = {9, 6, 3, 6};
-const int kDashDotDot[] = {9, 3, 3, 3, 3, 3};
-const int kAlternate[] = {1, 1};
-
-struct PenInfo {
-  bool null = true;
-  std::uint32_t color = 0, gap = 0;
-  bool opaqueGaps = false;
-  Integer width = 1;
-  bool insideFrame = false;
-  bool square = false;  // flat/square caps of geometric pens draw square footprints
-  std::vector<int> dashes;  // on/off lengths; empty for solid
-  int rop2 = R2_COPYPEN;
-};
-
-PenInfo MakePen(const DcObj& dc) {
-  PenInfo p;
-  const PenObj* pen = dc.st.pen.get();
-  if (!pen || pen->Style() == PS_NULL) return p;
-  p.null = false;
-  p.rop2 = dc.st.rop2;
-  p.color = PenPixel(dc, pen->dcPen ? dc.st.dcPenColor : pen->color);
-  p.gap = PenPixel(dc, dc.st.bkColor);
-  p.opaqueGaps = dc.st.bkMode == OPAQUE;
-  p.width = pen->width <= 1 ? 1 : MapWidth(dc, pen->width);
-  if (pen->kind == ObjKind::ExtPen && (pen->style & PS_TYPE_MASK) == PS_COSMETIC) p.width = 1;
-  p.insideFrame = pen->Style() == PS_INSIDEFRAME;
-  p.square = pen->kind == ObjKind::ExtPen && (pen->style & PS_ENDCAP_MASK) != PS_ENDCAP_ROUND;
-  auto set = [&](const int* d, std::size_t n) { p.dashes.assign(d, d + n); };
-  if (p.width == 1) {
-    switch (pen->Style()) {
-      case PS_DOT: set(kDot, 2); break;
-      case PS_DASH: set(kDash, 2); break;
-      case PS_DASHDOT: set(kDashDot, 4); break;
-      case PS_DASHDOTDOT: set(kDashDotDot, 6); break;
-      case PS_ALTERNATE: set(kAlternate, 2); break;
-      case PS_USERSTYLE:
-        for (DWORD v : pen->user) p.dashes.push_back(static_cast<int>(std::max<DWORD>(v, 1)));
-        if (p.dashes.size() % 2) {  // an odd list repeats once with on and off swapped
-          std::size_t n = p.dashes.size();
-          for (std::size_t i = 0; i < n; ++i) p.dashes.push_back(p.dashes[i]);
-        }
-        break;
-      default: break;
-    }
-  }
-  return p;
-}
-
-// Walks a dash pattern one pixel at a time.
-struct Dasher {
-  const std::vector<int>* d = nullptr;
-  std::size_t idx = 0;
-  int left = 0;
-  explicit Dasher(const std::vector<int>& dashes) : d(&dashes) {
-    if (!d->empty()) left = (*d)[0];
-  }
-  // True for a drawn pixel, false for a gap; then moves on.
-  bool Next() {
-    if (d->empty()) return true;
-    bool on = (idx % 2) == 0;
-    if (--left <= 0) {
-      idx = (idx + 1) % d->size();
-      left = (*d)[idx];
-    }
-    return on;
-  }
-  void Skip(std::int64_t k) {
-    if (d->empty() || k <= 0) return;
-    std::int64_t total = 0;
-    for (int v : *d) total += v;
-    k %= total;
-    while (k > 0) {
-      std::int64_t step = std::min<std::int64_t>(k, left);
-      left -= static_cast<int>(step);
-      k -= step;
-      if (left <= 0) {
-        idx = (idx + 1) % d->size();
-        left = (*d)[idx];
-      }
-    }
-  }
-};
 
 void PlotPen(const Target& t, const PenInfo& pen, Integer x, Integer y, bool on) {
   if (!on && !pen.opaqueGaps) return;
@@ -511,6 +474,7 @@ std::vector<Region::Span> PolygonSpans(const std::vector<std::vector<TPoint>>& p
 
 void FillDeviceRect(DcObj& dc, const TRect& r, const BrushObj* brush, bool useRop2) {
   if (r.Left >= r.Right || r.Top >= r.Bottom) return;
+  if (dc.vectors && VectorFillRects(dc, {r}, brush, useRop2 ? dc.st.rop2 : R2_COPYPEN)) return;
   Target t(dc, r);
   if (!t.Ok()) return;
   BrushInk ink = MakeBrushInk(dc, brush);
@@ -521,6 +485,7 @@ void FillDeviceRect(DcObj& dc, const TRect& r, const BrushObj* brush, bool useRo
 
 void FillRegionDevice(DcObj& dc, const Region& rgn, const BrushObj* brush, bool useRop2) {
   if (rgn.Empty()) return;
+  if (dc.vectors && VectorFillRects(dc, rgn.Rects(), brush, useRop2 ? dc.st.rop2 : R2_COPYPEN)) return;
   Target t(dc, rgn.Bounds());
   if (!t.Ok()) return;
   BrushInk ink = MakeBrushInk(dc, brush);
@@ -532,6 +497,7 @@ void FillRegionDevice(DcObj& dc, const Region& rgn, const BrushObj* brush, bool 
 
 void PatBltDevice(DcObj& dc, const TRect& r, Byte rop, const BrushObj* brush) {
   if (r.Left >= r.Right || r.Top >= r.Bottom) return;
+  if (dc.vectors && VectorPatBlt(dc, r, rop, brush)) return;
   bool usesP = ((rop >> 4) & 0x0F) != (rop & 0x0F);
   BrushInk ink = MakeBrushInk(dc, brush);
   if (usesP && ink.hollow) return;  // a hollow brush paints nothing
@@ -635,6 +601,7 @@ TRect PointsBox(const std::vector<TPoint>& pts, Integer grow) {
 
 // Polylines in device points; closed ones come back to their start.
 void DrawPolylines(DcObj& d, const std::vector<std::vector<TPoint>>& lines, bool closed) {
+  if (d.vectors && VectorPolylines(d, lines, closed)) return;
   PenInfo pen = MakePen(d);
   if (pen.null) return;
   std::vector<TPoint> all;
@@ -672,6 +639,7 @@ void DrawPolylines(DcObj& d, const std::vector<std::vector<TPoint>>& lines, bool
 
 // Polygon fill and outline in device points.
 void DrawPolygons(DcObj& d, const std::vector<std::vector<TPoint>>& polys) {
+  if (d.vectors && VectorPolygons(d, polys)) return;
   PenInfo pen = MakePen(d);
   BrushInk ink = MakeBrushInk(d, d.st.brush.get());
   std::vector<TPoint> all;
@@ -712,6 +680,7 @@ void DrawPolygons(DcObj& d, const std::vector<std::vector<TPoint>>& polys) {
 
 // Ellipse and round rectangle: box in device units, corner size ew x eh.
 void DrawRoundShape(DcObj& d, TRect box, Integer ew, Integer eh, bool ellipse) {
+  if (d.vectors && VectorRoundShape(d, box, ew, eh, ellipse)) return;
   PenInfo pen = MakePen(d);
   BrushInk ink = MakeBrushInk(d, d.st.brush.get());
   if (box.Width() <= 0 || box.Height() <= 0) return;
@@ -805,6 +774,7 @@ BOOL LineTo(HDC dc, int x, int y) {
   d->st.pos = TPoint{C(x), C(y)};
   if (RecordCall(*d, "LineTo", {x, y})) return TRUE;
   TPoint a = MapPoint(*d, from.X, from.Y), b = MapPoint(*d, C(x), C(y));
+  if (d->vectors && VectorPolylines(*d, {{a, b}}, false)) return TRUE;
   PenInfo pen = MakePen(*d);
   if (pen.null) return TRUE;
   if (pen.width == 1) {
@@ -906,6 +876,7 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
   if (RecordCall(*d, "Rectangle", {left, top, right, bottom})) return TRUE;
   TRect r = MapRect(*d, TRect{C(left), C(top), C(right), C(bottom)});
   if (r.Width() <= 0 || r.Height() <= 0) return TRUE;
+  if (d->vectors && VectorRectangle(*d, r)) return TRUE;
   PenInfo pen = MakePen(*d);
   const BrushObj* brush = d->st.brush.get();
   if (pen.null) {
@@ -1057,6 +1028,15 @@ COLORREF SetPixel(HDC dc, int x, int y, COLORREF color) {
   if (!d) return CLR_INVALID;
   if (RecordCall(*d, "SetPixel", {x, y, static_cast<Integer>(color)})) return color & 0xFFFFFF;
   TPoint p = MapPoint(*d, C(x), C(y));
+  if (d->vectors) {
+    // A pixel of its own colour, whatever the mix mode: a one-pixel square.
+    const TPoint o = d->Origin();
+    if (!d->EffectiveClip().Contains(p.X + o.X, p.Y + o.Y)) return CLR_INVALID;
+    BrushObj ink;
+    ink.color = color & 0xFFFFFF;
+    VectorFillRects(*d, {TRect{p.X, p.Y, p.X + 1, p.Y + 1}}, &ink, R2_COPYPEN);
+    return SwapRB(PenPixel(*d, color));
+  }
   Target t(*d, TRect{p.X, p.Y, p.X + 1, p.Y + 1});
   if (!t.Visible(p.X, p.Y)) return CLR_INVALID;
   std::uint32_t px = PenPixel(*d, color);
@@ -1074,6 +1054,7 @@ COLORREF GetPixel(HDC dc, int x, int y) {
   TPoint o = d->Origin();
   Integer sx = p.X + o.X, sy = p.Y + o.Y;
   if (!s || !d->EffectiveClip().Contains(sx, sy)) return CLR_INVALID;
+  if (d->vectors) d->vectors->Render(TRect{sx, sy, sx + 1, sy + 1});
   std::uint32_t v = 0;
   ReadRow(*s, sy, sx, 1, &v);
   return SwapRB(v);
@@ -1107,6 +1088,7 @@ BOOL ExtFloodFill(HDC dc, int x, int y, COLORREF color, UINT type) {
            fillable(px, py);
   };
   std::vector<TPoint> stack{TPoint{sx, sy}};
+  TRect filled{sx, sy, sx + 1, sy + 1};
   while (!stack.empty()) {
     TPoint q = stack.back();
     stack.pop_back();
@@ -1115,6 +1097,8 @@ BOOL ExtFloodFill(HDC dc, int x, int y, COLORREF color, UINT type) {
     while (ok(l - 1, q.Y)) --l;
     while (ok(r + 1, q.Y)) ++r;
     for (Integer px = l; px <= r; ++px) seen(px, q.Y) = 1;
+    filled = TRect{std::min(filled.Left, l), std::min(filled.Top, q.Y), std::max(filled.Right, r + 1),
+                   std::max(filled.Bottom, q.Y + 1)};
     for (Integer ny : {q.Y - 1, q.Y + 1}) {
       if (ny < a.Top || ny >= a.Bottom) continue;
       bool run = false;
@@ -1130,6 +1114,7 @@ BOOL ExtFloodFill(HDC dc, int x, int y, COLORREF color, UINT type) {
       if (ink.Sample(px, q.Y, c)) row[px] = Rop2(d->st.rop2, row[px], c);
     }
   }
+  t.KeepOnly(filled);
   return TRUE;
 }
 

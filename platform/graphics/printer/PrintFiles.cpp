@@ -77,11 +77,14 @@ String TitleFileName(const String& title) {
   return name;
 }
 
+void RaisePageTooLarge(const TPageSpec& page) {
+  throw EPrinter(u"A page of " + IntToStr(page.Width) + u" x " + IntToStr(page.Height) +
+                 u" pixels is too large to print");
+}
+
 TSurface NewPage(const TPageSpec& page) {
   TSurface s = TSurface::Create(page.Width, page.Height);
-  if (s.IsNull() || s.Empty())
-    throw EPrinter(u"A page of " + IntToStr(page.Width) + u" x " + IntToStr(page.Height) +
-                   u" pixels is too large to print");
+  if (s.IsNull() || s.Empty()) RaisePageTooLarge(page);
   ClearPage(s);
   return s;
 }

@@ -49,6 +49,8 @@ std::unique_ptr<TOutput> NewRecordingOutput(std::vector<std::vector<TGdiRecord>>
 // The page's pixels: a white page of the size `page` describes (EPrinter when it is
 // too large to hold).
 TSurface NewPage(const TPageSpec& page);
+// "A page of <w> x <h> pixels is too large to print" (EPrinter).
+[[noreturn]] void RaisePageTooLarge(const TPageSpec& page);
 void ClearPage(const TSurface& page);
 
 // The user's documents folder, ending in '/'.

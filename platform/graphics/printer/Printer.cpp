@@ -200,10 +200,7 @@ struct TPrinter::TImpl {
   }
 
   // The page's drawing goes nowhere from now on.
-  void Detach() {
-    gdi::SetPrinterDCTextLayer(dc, nullptr);
-    gdi::AttachPrinterDCSurface(dc, TSurface());
-  }
+  void Detach() { gdi::AttachPrinterDCSurface(dc, TSurface()); }
 
   void Drop() {
     if (output) output->Discard();

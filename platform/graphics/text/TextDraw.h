@@ -5,6 +5,7 @@
 
 #include <cairo.h>
 
+#include <optional>
 #include <vector>
 
 #include "platform/graphics/gdi/GdiCairo.h"
@@ -21,10 +22,9 @@ Integer DevToLogY(const DcState& st, Integer v);
 Integer LogToDevX(const DcState& st, Integer v);
 
 // A Cairo context over the part of a DC's surface inside device bounds,
-// clipped by the DC; cr() is null when nothing there can be drawn. A DC
-// with a text layer (a printer writing PDF) gets a second context on it,
-// set up alike, for the glyphs; glyphs() is cr() otherwise. Whatever
-// changes the user space or the clip goes to both through Each.
+// clipped by the DC; cr() is null when nothing there can be drawn. On a
+// printer's vector page (a printer writing PDF) the context draws on the
+// page instead, text as text, in the order of the calls.
 class Painter {
  public:
   Painter(HDC dc, const TRect& deviceBounds);
@@ -32,17 +32,15 @@ class Painter {
   Painter(const Painter&) = delete;
   Painter& operator=(const Painter&) = delete;
   cairo_t* cr() const { return cr_; }
-  cairo_t* glyphs() const { return layer_ ? layer_ : cr_; }
+  cairo_t* glyphs() const { return cr_; }
   template <class F>
   void Each(F&& f) const {
     f(cr_);
-    if (layer_) f(layer_);
   }
 
  private:
-  DeviceCanvas canvas_;
+  std::optional<DeviceCanvas> canvas_;  // none on a vector page
   cairo_t* cr_ = nullptr;
-  cairo_t* layer_ = nullptr;
 };
 
 // A shaped piece of a line (text between tabs) and where it starts.

@@ -34,24 +34,27 @@ Integer LogToDevX(const DcState& st, Integer v) {
   return st.mapMode == MM_TEXT ? v : MulDiv(v, st.vpExt.cx, st.winExt.cx);
 }
 
-Painter::Painter(HDC dc, const TRect& deviceBounds) : canvas_(dc, deviceBounds) {
-  if (!canvas_.Ok()) return;
-  cr_ = CreateCairoContext(canvas_);
-  if (auto d = GetDc(dc); d && d->textLayer)
-    layer_ = CreateLayerContext(canvas_, static_cast<cairo_surface_t*>(d->textLayer.get()));
+Painter::Painter(HDC dc, const TRect& deviceBounds) {
+  cr_ = BeginVectorContext(dc, deviceBounds);
+  if (cr_) return;
+  canvas_.emplace(dc, deviceBounds);
+  if (canvas_->Ok()) cr_ = CreateCairoContext(*canvas_);
 }
 
 Painter::~Painter() {
-  if (layer_) cairo_destroy(layer_);
+  if (!canvas_) {
+    EndVectorContext(cr_);
+    return;
+  }
   if (!cr_) return;
   // The context holds the surface's only reference: flush before letting go.
   cairo_surface_flush(cairo_get_target(cr_));
   cairo_destroy(cr_);
   // Pixel words keep their unused top byte at zero, as the rest of the
   // layer writes them.
-  const TRect& a = canvas_.Area();
+  const TRect& a = canvas_->Area();
   for (Integer y = a.Top; y < a.Bottom; ++y) {
-    std::uint32_t* row = canvas_.Row(y);
+    std::uint32_t* row = canvas_->Row(y);
     for (Integer x = a.Left; x < a.Right; ++x) row[x] &= 0xFFFFFFu;
   }
 }

@@ -14,6 +14,7 @@
 #include "platform/core/DateUtils.h"
 #include "platform/core/SysUtils.h"
 #include "platform/graphics/Printers.h"
+#include "tests/support/PrintedPages.h"
 #include "tests/support/ScopedEnv.h"
 
 using testsupport::CommandOutput;
@@ -835,6 +836,42 @@ TEST_F(PrintTest, ChineseRowsPrintToAPdfThatReadsBack) {
   for (const std::string& want : {std::string("客户名单"), std::string("客户1"), std::string("客户119"),
                                   std::string("台北市"), "2/" + std::to_string(n)})
     EXPECT_NE(text.find(want), std::string::npos) << want;
+}
+
+// A printed page of the grid is text, lines and fills in the PDF: it reads
+// back, holds no picture, and rendered at the printer's resolution it is
+// the PNG output's page within the glyphs' antialiasing.
+TEST_F(PrintTest, AGridPageIsTextLinesAndFillsInThePdfAndRendersAsItsPngPage) {
+  TFileProbeGrid* g = numberedGrid(4, 30);
+  g->SetFixedRows(1);
+  g->SetCells(1, 0, u"客户名称");
+  g->OnGetCellPrintColor = on<decltype(g->OnGetCellPrintColor)>(
+      [](TObject*, Integer ARow, Integer ACol, TGridDrawState, TBrush* ABrush, TFont*) {
+        if (ARow % 3 == 1 && ACol == 2) ABrush->SetColor(clYellow);
+      });
+  TPrintSettings* ps = g->PrintSettings();
+  ps->SetTitle(TPrintPosition::ppTopCenter);
+  ps->SetTitleText(u"客户名单");
+  ps->SetPageNr(TPrintPosition::ppBottomRight);
+  const std::filesystem::path folder(dir.Path());
+  SetPrinterOutput(Utf8ToString("png:" + (folder / "pages").string()));
+  g->Print();
+  const std::string pdf = (folder / "grid.pdf").string();
+  SetPrinterOutput(Utf8ToString("pdf:" + pdf));
+  g->Print();
+  const std::string text = CommandOutput("pdftotext -enc UTF-8 " + Quoted(pdf) + " -");
+  for (const char* want : {"客户名单", "客户名称", "r1c0", "r29c3"})
+    EXPECT_NE(text.find(want), std::string::npos) << want;
+  EXPECT_TRUE(testsupport::ListedImages(pdf).empty());
+  testsupport::KeepToLookAt(pdf, "grid-page.pdf");
+  const auto rendered = testsupport::TPagePicture::Rendered(pdf, 1, 100, (folder / "rendered").string());
+  const auto png = testsupport::TPagePicture::FromPng((folder / "pages" / "page-001.png").string());
+  ASSERT_GT(png.Width, 0);
+  // Lines and fills on their pixels; glyphs, antialiased by the renderer
+  // and not on the PNG page, within a few of their edges' pixels.
+  const int ink = testsupport::DarkPixels(png);
+  ASSERT_GT(ink, 1000);
+  EXPECT_LT(testsupport::UnmatchedPixels(rendered, png), ink / 20);
 }
 
 TEST_F(PrintTest, PngPagesShowGridLinesAndCellFillsWhereTheRecordingPutsThem) {

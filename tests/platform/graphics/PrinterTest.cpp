@@ -4,11 +4,15 @@
 // documents folder, and DeviceCapabilities.
 #include <cairo.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <memory>
 #include <set>
+#include <tuple>
 
 #include "platform/core/Shell.h"
 #include "platform/core/StringList.h"
@@ -16,6 +20,7 @@
 #include "platform/graphics/Gdi.h"
 #include "platform/graphics/GdiText.h"
 #include "platform/graphics/Printers.h"
+#include "tests/support/PrintedPages.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempFolder.h"
 
@@ -23,7 +28,12 @@ namespace {
 
 namespace fs = std::filesystem;
 using testsupport::CommandOutput;
+using testsupport::DifferingPixels;
+using testsupport::ListedImages;
 using testsupport::ScopedEnv;
+using testsupport::TListedImage;
+using testsupport::TPagePicture;
+using testsupport::UnmatchedPixels;
 
 // The names in a folder, sorted.
 std::set<std::string> Listing(const std::string& folder) {
@@ -106,6 +116,19 @@ HFONT LometricFont(int points, int escapement = 0) {
   return CreateFontIndirectW(&lf);
 }
 
+// The test picture of four coloured squares (red, green / blue, black) at
+// (x, y), w x h logical units.
+void DrawPicture(HDC dc, int x, int y, int w, int h) {
+  // Bottom-up rows: blue, black below red, green.
+  const std::uint32_t bits[4] = {0x0000FF, 0x000000, 0xFF0000, 0x00FF00};
+  BITMAPINFO bi{};
+  bi.bmiHeader.biWidth = 2;
+  bi.bmiHeader.biHeight = 2;
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
+  StretchDIBits(dc, x, y, w, h, 0, 0, 2, 2, bits, &bi, DIB_RGB_COLORS, SRCCOPY);
+}
+
 // The test page in 0.1 mm: a line, a blue box, a text, a text turned by 90
 // degrees and a picture of four coloured squares (red, green / blue,
 // black) stretched over 4 x 4 cm. Returns the DC's mapping mode to MM_TEXT.
@@ -126,14 +149,7 @@ void DrawTestPage(HDC dc) {
   SelectObject(dc, turned);
   TextOutW(dc, 1500, -1800, kRotated.c_str(), static_cast<int>(kRotated.size()));
   SelectObject(dc, oldFont);
-  // Bottom-up rows: blue, black below red, green.
-  const std::uint32_t bits[4] = {0x0000FF, 0x000000, 0xFF0000, 0x00FF00};
-  BITMAPINFO bi{};
-  bi.bmiHeader.biWidth = 2;
-  bi.bmiHeader.biHeight = 2;
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = 32;
-  StretchDIBits(dc, 700, -700, 400, -400, 0, 0, 2, 2, bits, &bi, DIB_RGB_COLORS, SRCCOPY);
+  DrawPicture(dc, 700, -700, 400, -400);
   SelectObject(dc, oldPen);
   SelectObject(dc, oldBrush);
   DeleteObject(pen);
@@ -141,6 +157,64 @@ void DrawTestPage(HDC dc) {
   DeleteObject(font);
   DeleteObject(turned);
   SetMapMode(dc, MM_TEXT);
+}
+
+// A page of what printed grids and reports draw, in device pixels: fills,
+// frames, rectangles with thin and thick pens, a dotted line with opaque
+// gaps, horizontal, vertical and slanted lines, a hatched fill, an ellipse,
+// a round rectangle, a triangle, a sunken edge, opaque text, a fill under a
+// clip, and the test picture (twice when asked).
+void DrawShapesPage(HDC dc, bool pictureTwice) {
+  HBRUSH grey = CreateSolidBrush(0xC0C0C0), red = CreateSolidBrush(0x0000FF);
+  HBRUSH hatch = CreateHatchBrush(HS_DIAGCROSS, 0x008000);
+  HPEN thin = CreatePen(PS_SOLID, 1, 0), thick = CreatePen(PS_SOLID, 5, 0x800000), dotted = CreatePen(PS_DOT, 1, 0);
+  RECT cell{40, 40, 240, 80};
+  FillRect(dc, &cell, grey);
+  FrameRect(dc, &cell, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  HGDIOBJ oldPen = SelectObject(dc, thin), oldBrush = SelectObject(dc, red);
+  Rectangle(dc, 260, 40, 400, 80);
+  SelectObject(dc, thick);
+  SelectObject(dc, GetStockObject(NULL_BRUSH));
+  Rectangle(dc, 420, 40, 560, 80);
+  SelectObject(dc, thin);
+  for (int y : {100, 120}) {
+    MoveToEx(dc, 40, y, nullptr);
+    LineTo(dc, 560, y);
+  }
+  MoveToEx(dc, 300, 100, nullptr);
+  LineTo(dc, 300, 200);
+  LineTo(dc, 560, 260);
+  SelectObject(dc, dotted);
+  SetBkMode(dc, OPAQUE);
+  SetBkColor(dc, 0x00FFFF);
+  MoveToEx(dc, 40, 140, nullptr);
+  LineTo(dc, 280, 140);
+  SetBkMode(dc, TRANSPARENT);
+  SelectObject(dc, thin);
+  SelectObject(dc, hatch);
+  Rectangle(dc, 40, 160, 280, 240);
+  SelectObject(dc, red);
+  Ellipse(dc, 40, 280, 200, 380);
+  RoundRect(dc, 220, 280, 380, 380, 40, 30);
+  const POINT triangle[3] = {{400, 380}, {560, 380}, {480, 280}};
+  Polygon(dc, triangle, 3);
+  RECT edge{40, 400, 280, 440};
+  DrawEdge(dc, &edge, EDGE_SUNKEN, BF_RECT);
+  SetBkMode(dc, OPAQUE);
+  SetBkColor(dc, 0xC0FFC0);
+  RECT opaque{300, 400, 560, 440};
+  ExtTextOutW(dc, 300, 405, ETO_OPAQUE, &opaque, kText.c_str(), static_cast<UINT>(kText.size()), nullptr);
+  SetBkMode(dc, TRANSPARENT);
+  const int saved = SaveDC(dc);
+  IntersectClipRect(dc, 40, 460, 140, 500);
+  RECT clipped{0, 450, 300, 520};
+  FillRect(dc, &clipped, red);
+  RestoreDC(dc, saved);
+  DrawPicture(dc, 40, 540, 160, 160);
+  if (pictureTwice) DrawPicture(dc, 300, 540, 80, 80);
+  SelectObject(dc, oldPen);
+  SelectObject(dc, oldBrush);
+  for (HGDIOBJ o : std::initializer_list<HGDIOBJ>{grey, red, hatch, thin, thick, dotted}) DeleteObject(o);
 }
 
 // A printer of the test's own, at a low resolution that keeps pages small;
@@ -356,6 +430,93 @@ TEST_F(PrinterTest, PdfPagesKeepTextAsTextAndRenderAsThePngPages) {
   EXPECT_GT(bottom - top, 3 * (right - left));
 }
 
+// Lines, frames and fills are vectors: the only images are the pictures
+// drawn, each once in the file however often the pages show it, and the
+// page rendered at the printer's resolution is the PNG output's page but
+// for the glyphs' antialiasing.
+TEST_F(PrinterTest, PdfPagesAreVectorsWithEachPictureOnceAndRenderAsThePngPages) {
+  auto print = [&] {
+    printer->BeginDoc();
+    DrawShapesPage(printer->Handle(), true);
+    printer->NewPage();
+    DrawShapesPage(printer->Handle(), false);
+    printer->EndDoc();
+  };
+  Output("png:" + dir.File("pages"));
+  print();
+  Output("pdf:" + dir.File("shapes.pdf"));
+  print();
+  const std::string pdf = dir.File("shapes.pdf");
+  const std::vector<TListedImage> images = ListedImages(pdf);
+  ASSERT_FALSE(images.empty());
+  for (const TListedImage& im : images) {
+    EXPECT_EQ(im.Width, 2) << im.Page;
+    EXPECT_EQ(im.Height, 2) << im.Page;
+    EXPECT_EQ(im.Object, images[0].Object) << im.Page;
+  }
+  EXPECT_NE(CommandOutput("pdftotext -enc UTF-8 '" + pdf + "' -").find(StringToUtf8(kText)), std::string::npos);
+
+  for (int page : {1, 2}) {
+    SCOPED_TRACE(page);
+    const TPagePicture rendered = TPagePicture::Rendered(pdf, page, kDpi, dir.File("rendered"));
+    const TPagePicture png = TPagePicture::FromPng(dir.File("pages/page-00" + std::to_string(page) + ".png"));
+    ASSERT_EQ(rendered.Width, png.Width);
+    ASSERT_EQ(rendered.Height, png.Height);
+    // Lines, frames, fills, the edge and the pictures, which lie on whole
+    // pixels, exactly; curves, slants and glyphs within the renderer's
+    // antialiasing, but for the hatch's single pixels, which it smooths.
+    for (auto [x0, y0, x1, y1] :
+         {std::array{0, 30, 827, 150}, {30, 390, 290, 450}, {30, 450, 310, 530}, {30, 530, 460, 720}})
+      EXPECT_EQ(DifferingPixels(rendered, png, x0, y0, x1, y1), 0) << x0 << "," << y0;
+    EXPECT_LT(UnmatchedPixels(rendered, png, 40, 160, 280, 240), 50);
+    // Thin lines and frames keep their pixels exactly.
+    for (auto [x, y] : {std::pair{40, 40}, {239, 79}, {100, 100}, {559, 120}, {300, 150}, {260, 60}, {399, 79}})
+      EXPECT_EQ(rendered.At(x, y), png.At(x, y)) << x << "," << y;
+  }
+}
+
+// A call that mixes with the page (inverting, an XOR pen, a focus
+// rectangle) becomes a picture of its own area holding the page beneath
+// as it was, never one of the page; a pixel set is a square of its colour.
+TEST_F(PrinterTest, CallsThatMixWithThePageBecomePicturesOfTheirAreasOnly) {
+  auto print = [&] {
+    printer->BeginDoc();
+    HDC dc = printer->Handle();
+    RECT black{100, 100, 300, 300}, invert{200, 200, 400, 400}, focus{450, 100, 550, 150};
+    FillRect(dc, &black, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    InvertRect(dc, &invert);
+    HPEN white = CreatePen(PS_SOLID, 1, 0xFFFFFF);
+    HGDIOBJ old = SelectObject(dc, white);
+    SetROP2(dc, R2_XORPEN);
+    MoveToEx(dc, 50, 150, nullptr);
+    LineTo(dc, 350, 150);
+    SetROP2(dc, R2_COPYPEN);
+    SelectObject(dc, old);
+    DeleteObject(white);
+    DrawFocusRect(dc, &focus);
+    SetPixel(dc, 600, 600, 0x0000FF);  // a pixel of its own colour is no picture
+    printer->EndDoc();
+  };
+  Output("png:" + dir.File("pages"));
+  print();
+  Output("pdf:" + dir.File("mixed.pdf"));
+  print();
+  std::vector<std::pair<int, int>> sizes;
+  for (const TListedImage& im : ListedImages(dir.File("mixed.pdf"))) sizes.push_back({im.Width, im.Height});
+  EXPECT_EQ(sizes, (std::vector<std::pair<int, int>>{{200, 200}, {301, 1}, {100, 50}}));
+  const TPagePicture rendered = TPagePicture::Rendered(dir.File("mixed.pdf"), 1, kDpi, dir.File("rendered"));
+  const TPagePicture png = TPagePicture::FromPng(dir.File("pages/page-001.png"));
+  ASSERT_EQ(rendered.Pixels.size(), png.Pixels.size());
+  EXPECT_EQ(UnmatchedPixels(rendered, png, 450, 100, 550, 150), 0);  // but the focus checkerboard
+  for (auto [x, y, c] : {std::tuple{150, 250, 0x000000u},
+                         {250, 250, 0xFFFFFFu},
+                         {350, 350, 0x000000u},
+                         {150, 150, 0xFFFFFFu},
+                         {320, 150, 0x000000u},
+                         {600, 600, 0xFF0000u}})
+    EXPECT_EQ(png.At(x, y), c) << x << "," << y;
+}
+
 TEST_F(PrinterTest, LandscapeSwapsThePagesSides) {
   printer->SetOrientation(TPrinterOrientation::poLandscape);
   Output("pdf:" + dir.File("wide.pdf"));
@@ -437,6 +598,55 @@ TEST_F(PrinterTest, FilesThatCannotBeWrittenRaiseNamingThemAndLeaveNoTemporaries
   EXPECT_THROW(printer->EndDoc(), EPrinter);
   EXPECT_FALSE(printer->Printing());
   EXPECT_EQ(Listing(dir.Path()), (std::set<std::string>{"plain", "taken.pdf"}));
+}
+
+// A PDF into a folder that takes no file (a folder of the kernel's, which
+// nobody may write, root included) fails as the document begins; one whose
+// writing stops midway (the file size the process may write runs out)
+// fails at the page that overflows. Either way the message names the file
+// and the system's reason, and nothing is left under the chosen name or
+// beside it.
+TEST_F(PrinterTest, APdfThatCannotBeWrittenFailsNamingItAndLeavesNoPartialFile) {
+  struct TCase {
+    std::string Folder;
+    rlim_t Limit;  // bytes the process may write to a file; RLIM_INFINITY for any
+    const char* Reason;
+  } cases[] = {
+      {"/proc", RLIM_INFINITY, nullptr},
+      {dir.File("full"), 2048, "File too large"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Folder);
+    fs::create_directories(dir.File("full"));
+    const std::string pdf = c.Folder + "/客戶清單.pdf";
+    Output("pdf:" + pdf);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    auto* oldSignal = signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{c.Limit, old.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    String message;
+    try {
+      printer->BeginDoc();
+      for (int page = 0; page < 3; ++page) {
+        DrawShapesPage(printer->Handle(), true);
+        printer->NewPage();
+      }
+      printer->EndDoc();
+    } catch (const EPrinter& e) {
+      message = e.Message;
+      // A failed page leaves the document to be ended, which raises again.
+      if (printer->Printing()) EXPECT_THROW(printer->EndDoc(), EPrinter);
+    }
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, oldSignal);
+    const std::string text = StringToUtf8(message);
+    EXPECT_EQ(text.rfind("The printer cannot write \"" + pdf + "\": ", 0), 0u) << text;
+    if (c.Reason) EXPECT_NE(text.find(c.Reason), std::string::npos) << text;
+    EXPECT_FALSE(printer->Printing());
+    EXPECT_FALSE(fs::exists(pdf));
+    EXPECT_TRUE(Listing(dir.File("full")).empty());
+  }
 }
 
 TEST_F(PrinterTest, TheSettingChoosesTheOutputFromTheCallOrTheEnvironment) {

@@ -15,6 +15,7 @@
 #include "platform/graphics/Metafile.h"
 #include "source/windows/richtext/qxrichedPrintInternal.h"
 #include "tests/source/windows/richtext/QxRichEditPrintSupport.h"
+#include "tests/support/PrintedPages.h"
 #include "tests/support/TempFolder.h"
 
 using testsupport::CommandOutput;
@@ -307,6 +308,39 @@ TEST_F(QxRichEditPrintTest, WithoutAPrinterTheWindowWidthHoldsAndPrintingRaises)
 }
 
 // ---- To PDF ----
+
+// A printed page of rich text is text and lines in the PDF: it reads back,
+// holds no picture, and rendered at the printer's resolution it is the PNG
+// output's page within the glyphs' antialiasing.
+TEST_F(QxRichEditPrintTest, ARichTextPageIsTextAndLinesInThePdfAndRendersAsItsPngPage) {
+  testsupport::TempFolder dir;
+  auto* e = edit(NumberedParagraphs(40));
+  e->PrintHeader()->SetCenterText(u"客戶資料報表");
+  e->PrintHeader()->SetLineSeparator(true);
+  e->PrintFooter()->SetRightText(u"機密文件");
+  e->PrintFooter()->SetLineSeparator(true);
+  SetPrinterOutput(Utf8ToString("png:" + dir.File("pages")));
+  printer->SetPrinterIndex(-1);
+  e->Print(u"客戶");
+  const std::string pdf = dir.File("page.pdf");
+  SetPrinterOutput(Utf8ToString("pdf:" + pdf));
+  printer->SetPrinterIndex(-1);
+  e->Print(u"客戶");
+  const std::string text = CommandOutput("pdftotext -enc UTF-8 '" + pdf + "' -");
+  for (const char* want : {"第1段：客戶資料的說明文字", "第40段", "客戶資料報表", "機密文件"})
+    EXPECT_NE(text.find(want), std::string::npos) << want;
+  EXPECT_TRUE(testsupport::ListedImages(pdf).empty());
+  testsupport::KeepToLookAt(pdf, "rich-text-page.pdf");
+  const auto rendered =
+      testsupport::TPagePicture::Rendered(pdf, 1, GetDeviceCaps(printer->Handle(), LOGPIXELSX), dir.File("rendered"));
+  const auto png = testsupport::TPagePicture::FromPng(dir.File("pages/page-001.png"));
+  ASSERT_GT(png.Width, 0);
+  // Lines and fills on their pixels; glyphs, antialiased by the renderer
+  // and not on the PNG page, within a few of their edges' pixels.
+  const int ink = testsupport::DarkPixels(png);
+  ASSERT_GT(ink, 1000);
+  EXPECT_LT(testsupport::UnmatchedPixels(rendered, png), ink / 20);
+}
 
 TEST_F(QxRichEditPrintTest, AChineseDocumentPrintsToAPdfWithItsHeaderFooterAndSeparators) {
   testsupport::TempFolder dir;
