@@ -42,6 +42,7 @@ class TPickerSegmentHost : public IqxDTSegmentHost {
     p_.EditorDone();
     p_.SetTime(Value);
   }
+  void AdoptDateTime(TDateTime Value) override { p_.FDateTime = Value; }
   TDateTime GetOldDateTime() override { return p_.FOldDateTime; }
   String GetText() override { return p_.Text(); }
   void SetText(const String& Text) override { p_.SetText(Text); }

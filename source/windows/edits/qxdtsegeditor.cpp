@@ -445,7 +445,7 @@ void TEditRun::Dispatch(Word& key, bool wasInDigitEdit) {
                       static_cast<Word>(p.msec), t)) {
       const TDateTime v = host.GetDateTime();
       const TDateTime day = std::isfinite(v) ? std::trunc(v) : 0;
-      StoreValue(day + (day < 0 ? -t : t));
+      host.AdoptDateTime(day + (day < 0 ? -t : t));
     }
     return;
   }

@@ -73,6 +73,55 @@ TEST_F(QxPickerOnData, DigitsTypedIntoEachSegmentGiveTheDateEvenWhenItIsAlreadyT
   EXPECT_DOUBLE_EQ(p->DateTime(), Day5);
 }
 
+TEST_F(QxPickerOnData, TwoDigitHoursAndMinutesTypedIntoATimePickerGiveTheirValueOrABeep) {
+  // The first digit stays in the text while the entry lasts, so the second
+  // one completes the segment with it; a pair beyond the segment's range
+  // beeps and leaves the first digit typed.
+  struct Case {
+    const char16_t* format;
+    Integer hour, minute;  // the value before
+    Integer segment;       // 1: the hour, 2: the minute
+    const char16_t* keys;
+    const char16_t* text;  // afterwards
+    Integer hourAfter, minuteAfter;
+    std::size_t beeps;
+  };
+  const Case cases[] = {
+      {u"hh:nn", 9, 30, 1, u"23", u"23:30", 23, 30, 0},
+      {u"hh:nn", 9, 30, 1, u"10", u"10:30", 10, 30, 0},
+      {u"hh:nn", 9, 30, 1, u"2345", u"23:45", 23, 45, 0},  // the hour completed moves on to the minute
+      {u"hh:nn", 9, 30, 1, u"24", u"2:30", 2, 30, 1},
+      {u"hh:nn", 9, 30, 1, u"29", u"2:30", 2, 30, 1},
+      {u"hh:nn", 9, 30, 2, u"10", u"09:10", 9, 10, 0},
+      {u"hh:nn", 9, 30, 2, u"59", u"09:59", 9, 59, 0},
+      {u"hh:nn am/pm", 9, 30, 1, u"12", u"12:30 am", 0, 30, 0},
+      {u"hh:nn am/pm", 9, 30, 1, u"11", u"11:30 am", 11, 30, 0},
+      {u"hh:nn am/pm", 9, 30, 1, u"13", u"1:30 am", 1, 30, 1},
+      {u"hh:nn am/pm", 21, 30, 1, u"12", u"12:30 pm", 12, 30, 0},
+      {u"hh:nn am/pm", 21, 30, 1, u"10", u"10:30 pm", 22, 30, 0},
+      {u"hh:nn am/pm", 21, 30, 1, u"19", u"1:30 pm", 13, 30, 1},
+      {u"hh:nn am/pm", 21, 30, 2, u"45", u"09:45 pm", 21, 45, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(StringToUtf8(String(c.format) + u" " + c.keys));
+    TqxDBDateTimePicker* p = picker();
+    p->SetUnboundDataType(TqxDTEditDataType::qxDTEdtTime);
+    p->SetDisplayFormat(c.format);
+    p->SetDateTime(EncodeTime(c.hour, c.minute, 0, 0));
+    show(form);
+    p->SetFocus();
+    for (Integer i = 1; i < c.segment; ++i) key(VK_RIGHT);
+    const std::size_t beeps = headless().Beeps().size();
+    type(c.keys);
+    EXPECT_EQ(p->Text(), c.text);
+    EXPECT_EQ(headless().Beeps().size() - beeps, c.beeps);
+    EXPECT_DOUBLE_EQ(p->DateTime(), EncodeTime(c.hourAfter, c.minuteAfter, 0, 0));
+    other->SetFocus();
+    EXPECT_DOUBLE_EQ(p->DateTime(), EncodeTime(c.hourAfter, c.minuteAfter, 0, 0));
+    p->Free();
+  }
+}
+
 TEST_F(QxPickerOnData, AClickSelectsTheSegmentUnderTheMouse) {
   TqxDBDateTimePicker* p = picker();
   p->SetUnboundDataType(TqxDTEditDataType::qxDTEdtDate);
