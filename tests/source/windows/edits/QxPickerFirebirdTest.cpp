@@ -192,9 +192,9 @@ TEST_F(QxPickerFirebird, TwoDigitTimesTypedIntoTimePickersAreWrittenOnLeavingAnd
   for (const Case& c : cases) {
     SCOPED_TRACE(StringToUtf8(c.field));
     TField* f = fresh->FieldByName(c.field);
-    EXPECT_EQ(f->DataType() == TFieldType::ftTime ? StringToUtf8(FormatDateTime(u"hh:nn:ss", f->AsDateTime()))
-                                                   : stamp(f),
-              c.stored);
+    EXPECT_EQ(
+        f->DataType() == TFieldType::ftTime ? StringToUtf8(FormatDateTime(u"hh:nn:ss", f->AsDateTime())) : stamp(f),
+        c.stored);
   }
   EXPECT_EQ(fresh->FieldByName(u"NAME")->AsString(), u"林志強");
 }
