@@ -136,6 +136,9 @@ class TqxDBCustomDateTimePicker : public TCustomEdit, public qxbuttonhost::IqxBu
   void SelectSegment(TDateTime Value);
   String FormatValue(TDateTime Value);
   String GetDisplayText(TDateTime Value);
+  // The text of the value as RefreshText shows it; RefreshText sets it and
+  // repaints.
+  String RefreshedText();
   void RefreshText();
 
   // ---- Value kinds (re-derived at every call) ----

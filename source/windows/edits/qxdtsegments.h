@@ -117,6 +117,7 @@ class TqxDTFormatModel {
   bool IsDefaultDateTimeForm() const;
   bool AllSegmentsShown(StringView Text, TDateTime Value) const;
   Integer GetVisibleSegmentCount(StringView Text, TDateTime Value) const;
+  Integer GetVisibleSegmentCount(Integer TextLength, TDateTime Value) const;  // of a text that long
 
   // The text of Value: '' for an unresolved binding or an empty date;
   // otherwise FormatDateTime with the effective format (dfLong without a
@@ -150,11 +151,13 @@ class IqxDTSegmentHost {
   virtual TDateTime GetOldDateTime() = 0;
   // The edit's text, its selection (0-based start, length) and its caret.
   virtual String GetText() = 0;
+  virtual Integer GetTextLength() = 0;
   virtual void SetText(const String& Text) = 0;
   virtual void GetSelection(Integer& Start, Integer& Length) = 0;
   virtual void SetSelection(Integer Start, Integer Length) = 0;
   virtual void ShowCaret(bool Shown) = 0;
-  // The text again from the value, as the control renders it.
+  // The text again from the value, as the control renders it (an unchanged
+  // text is left as it is).
   virtual void RefreshText() = 0;
   virtual bool GetModified() = 0;
   virtual void SetEditModified(bool Value) = 0;
