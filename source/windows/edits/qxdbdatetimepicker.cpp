@@ -389,9 +389,9 @@ void TqxDBCustomDateTimePicker::ComposeDateTime(Integer Year, Integer Month, Int
 }
 
 void TqxDBCustomDateTimePicker::SetDateTime(TDateTime Value) {
-  bool modified = Modified();
   if (!Field() && Value == 0) FIsCleared = false;
   else if (Value == FDateTime && FDateTime != 0) return;
+  const bool modified = Modified();
   bool timeKind = IsTimeKind();
   if (Value == 0) {
     FDateTime = 0;

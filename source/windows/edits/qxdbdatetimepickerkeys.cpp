@@ -28,11 +28,14 @@ class TPickerSegmentHost : public IqxDTSegmentHost {
   TDateTime GetDateTime() override { return p_.FDateTime; }
   void SetDateTime(TDateTime Value) override {
     p_.EditorDone();
-    const bool same = Value != 0 && Value == p_.FDateTime;
-    p_.SetDateTime(Value);
+    if (Value == 0 || Value != p_.FDateTime) {
+      p_.SetDateTime(Value);
+      return;
+    }
     // The picker's setter does nothing for its own value, but a digit entry
     // that composes the value already there must not leave its digits shown.
-    if (same && p_.Text() != p_.FormatValue(Value)) p_.RefreshText();
+    const String shown = p_.FormatValue(Value);
+    if (p_.Text() != shown) p_.SetText(p_.Modified() ? shown : p_.RefreshedText());
   }
   void SetDate(TDateTime Value) override {
     p_.EditorDone();

@@ -557,9 +557,11 @@ Integer TqxDTFormatModel::GetVisibleSegmentCount(Integer TextLength, TDateTime V
 
 String TqxDTFormatModel::FormatValue(TDateTime Value) const {
   if (BindingUnresolved) return String();
-  if (std::trunc(Value) == 0 && !IsTimeKind()) return String();
-  String fmt = GetEffectiveDisplayFormat(true);
-  if (GetEffectiveDisplayFormat(false).empty() && DateFormat == TDTDateFormat::dfLong && TimeOf(Value) == 0)
+  const TqxDTEditDataType kind = Kind();
+  if (std::trunc(Value) == 0 && kind != TqxDTEditDataType::qxDTEdtTime) return String();
+  String scratch, noDefault;
+  StringView fmt = EffectiveFormatView(true, kind, scratch);
+  if (EffectiveFormatView(false, kind, noDefault).empty() && DateFormat == TDTDateFormat::dfLong && TimeOf(Value) == 0)
     fmt = FormatSettings().LongDateFormat;
   try {
     return FormatDateTime(fmt, Value);
