@@ -35,6 +35,12 @@ class QxPickerFirebird : public QxMonthCalendarFixture {
     if (!Format.empty()) p->SetDisplayFormat(Format);
     return p;
   }
+  // Posts the record and applies the changes to the table, without errors.
+  void applyUpdates() {
+    cds->Post();
+    ASSERT_EQ(cds->ApplyUpdates(0), 0);
+    EXPECT_EQ(errorBoxes(), 0);
+  }
   // The query on a connection of its own, open.
   TSQLDataSet* freshQuery(const String& Database, const String& Sql) {
     auto* connection = new TSQLConnection(form);
@@ -112,9 +118,7 @@ TEST_F(QxPickerFirebird, ValuesTypedPickedSteppedAndCutAreAppliedAndReadBackWith
   EXPECT_EQ(time->Text(), u"10:00");
   other->SetFocus();
   pump();
-  cds->Post();
-  ASSERT_EQ(cds->ApplyUpdates(0), 0);
-  EXPECT_EQ(errorBoxes(), 0);
+  ASSERT_NO_FATAL_FAILURE(applyUpdates());
 
   TSQLDataSet* fresh = freshQuery(db.Database(), sql);
   struct Row {
@@ -184,9 +188,7 @@ TEST_F(QxPickerFirebird, TwoDigitTimesTypedIntoTimePickersAreWrittenOnLeavingAnd
     other->SetFocus();
     pump();
   }
-  cds->Post();
-  ASSERT_EQ(cds->ApplyUpdates(0), 0);
-  EXPECT_EQ(errorBoxes(), 0);
+  ASSERT_NO_FATAL_FAILURE(applyUpdates());
 
   TSQLDataSet* fresh = freshQuery(db.Database(), sql);
   for (const Case& c : cases) {
