@@ -796,7 +796,7 @@ bool TEditRun::ValidValue(TokenClass c, Integer value, Parts& q) const {
   switch (c) {
     case TokenClass::Day: {
       if (value < 1 || value > 31) return false;
-      if (Before(TokenClass::Day, TokenClass::Month) && value > MonthLength(q.year, q.month))
+      if (value > MonthLength(q.year, q.month) && Before(TokenClass::Day, TokenClass::Month))
         for (Integer m = 1; m <= 12; ++m)
           if (MonthLength(q.year, m) >= value) {
             q.month = m;
