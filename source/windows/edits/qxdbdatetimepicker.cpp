@@ -389,9 +389,9 @@ void TqxDBCustomDateTimePicker::ComposeDateTime(Integer Year, Integer Month, Int
 }
 
 void TqxDBCustomDateTimePicker::SetDateTime(TDateTime Value) {
-  bool modified = Modified();
   if (!Field() && Value == 0) FIsCleared = false;
   else if (Value == FDateTime && FDateTime != 0) return;
+  const bool modified = Modified();
   bool timeKind = IsTimeKind();
   if (Value == 0) {
     FDateTime = 0;
@@ -538,10 +538,14 @@ String TqxDBCustomDateTimePicker::GetDisplayText(TDateTime Value) {
   return FormatValue(Value);
 }
 
+String TqxDBCustomDateTimePicker::RefreshedText() {
+  if (Modified()) return FormatValue(FDateTime);
+  if (Field() || (FDateTime != 0 && DataField().empty() && !DataSource())) return GetDisplayText(FDateTime);
+  return String();
+}
+
 void TqxDBCustomDateTimePicker::RefreshText() {
-  String text;
-  if (Modified()) text = FormatValue(FDateTime);
-  else if (Field() || (FDateTime != 0 && DataField().empty() && !DataSource())) text = GetDisplayText(FDateTime);
+  const String text = RefreshedText();
   // A new text repaints the whole window, and the window's paint the button.
   if (text != Text()) SetText(text);
   else Invalidate();

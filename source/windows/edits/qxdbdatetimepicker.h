@@ -136,6 +136,9 @@ class TqxDBCustomDateTimePicker : public TCustomEdit, public qxbuttonhost::IqxBu
   void SelectSegment(TDateTime Value);
   String FormatValue(TDateTime Value);
   String GetDisplayText(TDateTime Value);
+  // The text of the value as RefreshText shows it; RefreshText sets it and
+  // repaints.
+  String RefreshedText();
   void RefreshText();
 
   // ---- Value kinds (re-derived at every call) ----
@@ -277,6 +280,14 @@ class TqxDBCustomDateTimePicker : public TCustomEdit, public qxbuttonhost::IqxBu
   bool FDisableThemes = false;
   Variant Patch;  // reserved, never used
 
+  // The self-paint's measured text, kept while the font is the same:
+  // FFontStamp counts the picker's font changes; the width of FPaintText
+  // was measured in the font of FPaintFontStamp.
+  Integer FFontStamp = 0;
+  Integer FPaintFontStamp = -1;
+  String FPaintText;
+  Integer FPaintTextWidth = 0;
+
   // The window-free text model and segment editor the picker adapts.
   // Model() sets the model's inputs from the picker first; Editor() also
   // hands it the picker's editing state, which EditorDone() takes back.
@@ -350,6 +361,9 @@ class TqxDBCustomDateTimePicker : public TCustomEdit, public qxbuttonhost::IqxBu
   void CMMouseEnter(TMessage& Message);
   void CMMouseLeave(TMessage& Message);
   void PaintSelf(HDC GivenDC, Integer CopyHeight);
+  // The width of Text in the canvas font; measured again only when the
+  // text or the font changed, or on a device context of another's.
+  Integer PaintTextWidth(TCanvas* Canvas, const String& Text, bool OwnDC);
   bool IsFocusedGridEditor();
   TControlCanvas* PickerCanvas();
   void ComputeTextMargin();

@@ -95,7 +95,7 @@ void TqxDBCustomDateTimePicker::Change() {
   if (SetModifiedInChangeEvent) SetModified(true);
   TCustomEdit::Change();
   if (FDataLink) FDataLink->Modified();
-  if (!Text().empty()) return;
+  if (GetTextLen() > 0) return;
   FDateTime = IsTimeKind() ? WholeDay(FDateTime) : DayFraction(FDateTime);
 }
 

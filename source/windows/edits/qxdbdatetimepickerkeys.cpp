@@ -28,11 +28,14 @@ class TPickerSegmentHost : public IqxDTSegmentHost {
   TDateTime GetDateTime() override { return p_.FDateTime; }
   void SetDateTime(TDateTime Value) override {
     p_.EditorDone();
-    const bool same = Value != 0 && Value == p_.FDateTime;
-    p_.SetDateTime(Value);
+    if (Value == 0 || Value != p_.FDateTime) {
+      p_.SetDateTime(Value);
+      return;
+    }
     // The picker's setter does nothing for its own value, but a digit entry
     // that composes the value already there must not leave its digits shown.
-    if (same && p_.Text() != p_.FormatValue(Value)) p_.RefreshText();
+    const String shown = p_.FormatValue(Value);
+    if (p_.Text() != shown) p_.SetText(p_.Modified() ? shown : p_.RefreshedText());
   }
   void SetDate(TDateTime Value) override {
     p_.EditorDone();
@@ -42,12 +45,16 @@ class TPickerSegmentHost : public IqxDTSegmentHost {
     p_.EditorDone();
     p_.SetTime(Value);
   }
+  void AdoptDateTime(TDateTime Value) override { p_.FDateTime = Value; }
   TDateTime GetOldDateTime() override { return p_.FOldDateTime; }
   String GetText() override { return p_.Text(); }
+  Integer GetTextLength() override { return p_.GetTextLen(); }
   void SetText(const String& Text) override { p_.SetText(Text); }
   void GetSelection(Integer& Start, Integer& Length) override {
-    Start = p_.SelStart();
-    Length = p_.SelLength();
+    DWORD start = 0, end = 0;
+    SendMessage(p_.Handle(), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    Start = static_cast<Integer>(start);
+    Length = static_cast<Integer>(end) - Start;
   }
   void SetSelection(Integer Start, Integer Length) override {
     if (p_.HandleAllocated()) SendMessage(p_.Handle(), EM_SETSEL, Start, Start + Length);
@@ -57,9 +64,11 @@ class TPickerSegmentHost : public IqxDTSegmentHost {
     if (Shown) ::ShowCaret(p_.Handle());
     else ::HideCaret(p_.Handle());
   }
+  // The editor re-renders after the keys that already changed the text or
+  // the selection: an unchanged text needs no repaint of its own.
   void RefreshText() override {
     p_.EditorDone();
-    p_.RefreshText();
+    p_.SetText(p_.RefreshedText());
   }
   bool GetModified() override { return p_.Modified(); }
   void SetEditModified(bool Value) override { p_.SetEditModified(Value); }
@@ -166,14 +175,16 @@ void TqxDBCustomDateTimePicker::KeyDown(Word& Key, TShiftState Shift) {
   HandleDropDownKeys(Key, Shift);
   const bool ctrl = Shift.Contains(TShiftStateItem::ssCtrl);
   const bool alt = Shift.Contains(TShiftStateItem::ssAlt);
-  const Integer length = static_cast<Integer>(Text().size());
-  const bool wholeSelected = SelStart() == 0 && SelLength() == length;
+  const Integer length = GetTextLen();
+  DWORD selStart = 0, selEnd = 0;
+  SendMessage(Handle(), EM_GETSEL, reinterpret_cast<WPARAM>(&selStart), reinterpret_cast<LPARAM>(&selEnd));
+  const bool wholeSelected = selStart == 0 && static_cast<Integer>(selEnd) == length;
   if (Key != 0 && qxParentIsGrid(this)) {
     TWinControl* grid = Parent();
     const bool down = GetDroppedDown();
     const bool editorMode = ParentGridHasOption(this, u"dgAlwaysShowEditor") && !down;
-    const bool caretAtStart = SelStart() == 0;
-    const bool caretAtEnd = SelStart() + SelLength() >= length;
+    const bool caretAtStart = selStart == 0;
+    const bool caretAtEnd = static_cast<Integer>(selEnd) >= length;
     switch (Key) {
       case VK_ESCAPE:
         if (!Modified()) PassToGrid(grid, Key);

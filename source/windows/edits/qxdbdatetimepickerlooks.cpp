@@ -197,6 +197,7 @@ void TqxDBCustomDateTimePicker::WMSize(TMessage& Message) {
 }
 
 void TqxDBCustomDateTimePicker::CMFontChanged(TMessage& Message) {
+  ++FFontStamp;
   InheritedMessage(Message);
   ComputeTextMargin();
   if (!Owner() || !IsLoading(Owner())) SetEditRect();
@@ -299,6 +300,16 @@ void TqxDBCustomDateTimePicker::WMPaint(TMessage& Message) {
   if (!given) EndPaint(Handle(), &ps);
 }
 
+Integer TqxDBCustomDateTimePicker::PaintTextWidth(TCanvas* Canvas, const String& Text, bool OwnDC) {
+  if (OwnDC && FPaintFontStamp == FFontStamp && FPaintText == Text) return FPaintTextWidth;
+  const Integer width = Canvas->TextWidth(Text);
+  if (!OwnDC) return width;
+  FPaintFontStamp = FFontStamp;
+  FPaintText = Text;
+  FPaintTextWidth = width;
+  return width;
+}
+
 void TqxDBCustomDateTimePicker::PaintSelf(HDC GivenDC, Integer) {
   TCanvas* canvas = PickerCanvas();
   const bool copy = ControlState().Contains(TControlStateItem::csPaintCopy);
@@ -322,7 +333,8 @@ void TqxDBCustomDateTimePicker::PaintSelf(HDC GivenDC, Integer) {
   const TRect client = ClientRect();
   canvas->Brush()->SetColor(Color());
   canvas->Brush()->SetStyle(TBrushStyle::bsSolid);
-  if (!transparent && !gridEditor) {
+  const bool filled = !transparent && !gridEditor;
+  if (filled) {
     if (FFrame->Enabled() && !FFocused && FFrame->FNonFocusColor != clNone)
       canvas->Brush()->SetColor(FFrame->FNonFocusColor);
     canvas->FillRect(client);
@@ -355,12 +367,11 @@ void TqxDBCustomDateTimePicker::PaintSelf(HDC GivenDC, Integer) {
     Integer indent = top;
     FFrame->GetFrameTextPosition(left, indent, FFocused);
   }
-  const Integer width = canvas->TextWidth(text);
   if (FAlignment == TAlignment::taRightJustify) {
-    left = (buttonShows ? GetButtonLeft() : r.Right) - width - top;
+    left = (buttonShows ? GetButtonLeft() : r.Right) - PaintTextWidth(canvas, text, !GivenDC) - top;
     if (effective) left -= FFrame->FNonFocusTextOffsetX;
   } else if (FAlignment == TAlignment::taCenter) {
-    left = (r.Left + r.Right - width - (buttonShows ? GetButtonWidth() : 0)) / 2;
+    left = (r.Left + r.Right - PaintTextWidth(canvas, text, !GivenDC) - (buttonShows ? GetButtonWidth() : 0)) / 2;
   }
   if (copy && !inGrid) --left;
   const bool noFill = gridEditor || (transparent && !FFocused);
@@ -375,7 +386,8 @@ void TqxDBCustomDateTimePicker::PaintSelf(HDC GivenDC, Integer) {
     r.Right += 2;
     qxDrawCellText(canvas, r, 1, top - 1, text, static_cast<Integer>(TAlignment::taRightJustify), flags);
   } else {
-    qxDrawCellText(canvas, r, left - 1, top - 1, text, 0, flags);
+    // Inside the client rectangle, filled already with the same brush.
+    qxDrawCellText(canvas, r, left - 1, top - 1, text, 0, filled ? qxdtKeepBackground : flags);
   }
   if (gridEditor && !copy) {
     TRect f{};

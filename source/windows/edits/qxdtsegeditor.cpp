@@ -1,5 +1,6 @@
 // The segment editor: keys against the current segment of a picker's text.
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "platform/core/DateUtils.h"
@@ -34,9 +35,25 @@ Integer NextLeapYear(Integer y) {
 bool IsDigitKey(Word key) { return key >= u'0' && key <= u'9'; }
 bool IsLetterKey(Word key) { return (key >= 65 && key <= 90) || key > 128; }
 
+// VkKeyScan of ch. The platform's keyboard layout is fixed, so the answers
+// for the few characters a picker asks about at every key are kept.
+SHORT KeyScan(Char ch) {
+  struct Known {
+    Char ch = 0;
+    SHORT scan = -1;
+  };
+  thread_local std::array<Known, 8> known;
+  thread_local std::size_t next = 0;
+  for (const Known& k : known)
+    if (k.ch == ch && ch != 0) return k.scan;
+  const SHORT scan = VkKeyScan(ch);
+  if (ch != 0) known[next++ % known.size()] = Known{ch, scan};
+  return scan;
+}
+
 // Whether Key with Shift types the character ch on the keyboard.
 bool KeyTypes(Word key, TShiftState shift, Char ch) {
-  const SHORT scan = VkKeyScan(ch);
+  const SHORT scan = KeyScan(ch);
   if (scan == -1) return false;
   return (scan & 0xFF) == key && ((scan & 0x100) != 0) == shift.Contains(ssShift);
 }
@@ -89,9 +106,11 @@ class TEditRun {
  private:
   struct Parts {
     Integer year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, msec = 0;
+    bool operator==(const Parts&) const = default;
   };
 
   bool Decode(TDateTime v, Parts& p) const;
+  void ComposeOnce(Integer y, Integer m, Integer d, Integer h, Integer n, Integer s, Integer ms);
   bool ReadParts();
   void ComposeParts() { Compose(p.year, p.month, p.day, p.hour, p.minute, p.second, p.msec); }
   TDateTime PartsDate(const Parts& q) const;
@@ -110,6 +129,13 @@ class TEditRun {
   }
   Integer Visible();
   void Select() { SelectSegment(host.GetDateTime()); }
+  // A completed digit moves on to the next segment (which is then
+  // selected). Asked twice for one digit, with nothing changed between.
+  bool AdvancesAfterDigit() {
+    if (advances_ < 0)
+      advances_ = ed.Options.Contains(TqxDTOption::qxDTOAutoAdvance) && !ed.FInDigitEdit && ed.FPos < Visible();
+    return advances_ != 0;
+  }
 
   void FillEmpty(Word key);
   Word Translate(Word key, TShiftState shift) const;
@@ -135,6 +161,17 @@ class TEditRun {
   Parts p;
   TqxDTSegment seg;
   TokenClass cls = TokenClass::None;
+  // Whether a completed digit advances, once asked (-1: not yet).
+  int advances_ = -1;
+  // The last compose of this key: its parts and the value it left. The same
+  // parts again, with that value still there, would store nothing new (a
+  // digit composes, then the advance and the end of the key compose the
+  // same parts once more; between them only the text is rendered again
+  // from that value and a segment selected, which a compose leaves as they
+  // are).
+  Parts composed_;
+  TDateTime composedValue_ = 0;
+  bool haveComposed_ = false;
 };
 
 bool TEditRun::Decode(TDateTime v, Parts& q) const {
@@ -189,11 +226,11 @@ bool TEditRun::StoreValue(TDateTime value) {
   }
 }
 
-Integer TEditRun::Visible() { return model.GetVisibleSegmentCount(host.GetText(), host.GetDateTime()); }
+Integer TEditRun::Visible() { return model.GetVisibleSegmentCount(host.GetTextLength(), host.GetDateTime()); }
 
 void TEditRun::SelectSegment(TDateTime value) {
   if (!host.CanModify()) {
-    host.SetSelection(0, static_cast<Integer>(host.GetText().size()));
+    host.SetSelection(0, host.GetTextLength());
   } else if (host.IsCalendarDown()) {
     host.SetSelection(0, 0);
   } else {
@@ -201,7 +238,7 @@ void TEditRun::SelectSegment(TDateTime value) {
     // short-date-long-time form) selects no further than the text's end.
     TqxDTSegment s;
     if (Locate(ed.FPos, value, s)) {
-      const Integer size = static_cast<Integer>(host.GetText().size());
+      const Integer size = host.GetTextLength();
       const Integer start = std::min(s.Start, size);
       host.SetSelection(start, std::min(s.Length, size - start));
     }
@@ -211,6 +248,15 @@ void TEditRun::SelectSegment(TDateTime value) {
 }
 
 void TEditRun::Compose(Integer y, Integer m, Integer d, Integer h, Integer n, Integer s, Integer ms) {
+  const Parts asked{y, m, d, h, n, s, ms};
+  if (haveComposed_ && asked == composed_ && host.GetDateTime() == composedValue_) return;
+  ComposeOnce(y, m, d, h, n, s, ms);
+  composed_ = asked;
+  composedValue_ = host.GetDateTime();
+  haveComposed_ = true;
+}
+
+void TEditRun::ComposeOnce(Integer y, Integer m, Integer d, Integer h, Integer n, Integer s, Integer ms) {
   const Integer len = MonthLength(y, m);
   if (len > 0 && d > len) d = len;
   if (model.IsTimeKind()) {
@@ -249,14 +295,15 @@ void TEditRun::KeyDown(Word& key, TShiftState shift) {
     const bool editingKey = key == VK_BACK || key == VK_SPACE || key == VK_DELETE || key == VK_RIGHT ||
                             (key >= 48 && key <= 111) || key > 145;
     if (editingKey && !alt) {
-      if (host.GetText().empty()) {
+      const Integer size = host.GetTextLength();
+      if (size == 0) {
         const TDateTime v = host.GetDateTime();
         const bool empty = model.IsTimeKind() ? TimeOfSafe(v) == 0 : std::trunc(v) == 0;
         if (empty) FillEmpty(key);
       } else {
         Integer start = 0, length = 0;
         host.GetSelection(start, length);
-        if (start == 0 && static_cast<std::size_t>(length) >= host.GetText().size()) {
+        if (start == 0 && length >= size) {
           ed.FPos = 1;
           Select();
         }
@@ -271,7 +318,7 @@ void TEditRun::KeyDown(Word& key, TShiftState shift) {
     if (editing) {
       host.SetIsCleared(false);
       if (shift.Contains(ssShift) && (key == VK_END || key == VK_HOME)) {
-        host.SetSelection(0, static_cast<Integer>(host.GetText().size()));
+        host.SetSelection(0, host.GetTextLength());
         key = 0;
         return;
       }
@@ -360,7 +407,7 @@ Word TEditRun::Translate(Word key, TShiftState shift) const {
   if (key == VK_SUBTRACT || KeyTypes(key, shift, u'-')) return VK_DOWN;
   const TFormatSettings& fs = FormatSettings();
   const bool separatorsMove = !ed.Options.Contains(TqxDTOption::qxDTOAutoAdvance) || ed.FInDigitEdit;
-  if ((key == VK_DIVIDE || KeyTypes(key, shift, u'/')) && fs.DateSeparator == u'/' && separatorsMove) return VK_RIGHT;
+  if (fs.DateSeparator == u'/' && separatorsMove && (key == VK_DIVIDE || KeyTypes(key, shift, u'/'))) return VK_RIGHT;
   if (key >= VK_NUMPAD0 && key <= VK_NUMPAD9) return static_cast<Word>(u'0' + (key - VK_NUMPAD0));
   if (separatorsMove && (KeyTypes(key, shift, fs.DateSeparator) || KeyTypes(key, shift, fs.TimeSeparator)))
     return VK_RIGHT;
@@ -432,7 +479,7 @@ void TEditRun::Dispatch(Word& key, bool wasInDigitEdit) {
     case TokenClass::Second: p.second = value; break;
     default: break;
   }
-  if (ed.Options.Contains(TqxDTOption::qxDTOAutoAdvance) && !ed.FInDigitEdit && ed.FPos < Visible()) {
+  if (AdvancesAfterDigit()) {
     ComposeParts();
     ++ed.FPos;
     Select();
@@ -445,7 +492,7 @@ void TEditRun::Dispatch(Word& key, bool wasInDigitEdit) {
                       static_cast<Word>(p.msec), t)) {
       const TDateTime v = host.GetDateTime();
       const TDateTime day = std::isfinite(v) ? std::trunc(v) : 0;
-      StoreValue(day + (day < 0 ? -t : t));
+      host.AdoptDateTime(day + (day < 0 ? -t : t));
     }
     return;
   }
@@ -498,7 +545,7 @@ void TEditRun::NextSegment() {
     if (model.IsDefaultDateTimeForm() && Visible() >= ed.FPos) {
       TqxDTSegment next;
       const TDateTime v = host.GetDateTime();
-      if (Locate(ed.FPos + 1, v, next) && static_cast<Integer>(host.GetText().size()) < next.Start + next.Length) {
+      if (Locate(ed.FPos + 1, v, next) && host.GetTextLength() < next.Start + next.Length) {
         host.EditField();
         const TDateTime now = host.Now();
         const TDateTime day = std::trunc(v) == 0 ? std::trunc(now) : std::trunc(v);
@@ -749,7 +796,7 @@ bool TEditRun::ValidValue(TokenClass c, Integer value, Parts& q) const {
   switch (c) {
     case TokenClass::Day: {
       if (value < 1 || value > 31) return false;
-      if (Before(TokenClass::Day, TokenClass::Month) && value > MonthLength(q.year, q.month))
+      if (value > MonthLength(q.year, q.month) && Before(TokenClass::Day, TokenClass::Month))
         for (Integer m = 1; m <= 12; ++m)
           if (MonthLength(q.year, m) >= value) {
             q.month = m;
@@ -854,7 +901,7 @@ Integer TEditRun::TypeDigit(Integer digit) {
     }
     ComposeParts();
     Refresh();
-    Select();
+    if (!AdvancesAfterDigit()) Select();
     return value;
   }
   Integer threshold = 9;
@@ -883,7 +930,7 @@ Integer TEditRun::TypeDigit(Integer digit) {
   shown.push_back(static_cast<Char>(u'0' + digit));
   const Integer end = std::min(start + seg.Length, static_cast<Integer>(text.size()));
   host.SetText(text.substr(0, start) + shown + text.substr(end));
-  host.SetSelection(start, static_cast<Integer>(shown.size()));
+  if (!AdvancesAfterDigit()) host.SetSelection(start, static_cast<Integer>(shown.size()));
   return digit;
 }
 

@@ -532,9 +532,13 @@ bool TqxDTFormatModel::AllSegmentsShown(StringView Text, TDateTime Value) const 
 // One rendering of the format: the first segment whose text reaches Text's
 // length is the last one shown.
 Integer TqxDTFormatModel::GetVisibleSegmentCount(StringView Text, TDateTime Value) const {
+  return GetVisibleSegmentCount(static_cast<Integer>(Text.size()), Value);
+}
+
+Integer TqxDTFormatModel::GetVisibleSegmentCount(Integer TextLength, TDateTime Value) const {
   const Integer count = GetSegmentCount();
   if (!IsDefaultDateTimeForm()) return count;
-  if (Text.empty()) return 1;
+  if (TextLength <= 0) return 1;
   TDTValueParts parts;
   parts.value = Value;
   if (!parts.Decode(Value)) return count;
@@ -546,16 +550,18 @@ Integer TqxDTFormatModel::GetVisibleSegmentCount(StringView Text, TDateTime Valu
     RenderItem(item, parts, text);
     if (item.kind != TDTItem::Token || !SegmentOfKind(item.cls, kind)) continue;
     ++n;
-    if (text.size() >= Text.size()) return n;
+    if (static_cast<Integer>(text.size()) >= TextLength) return n;
   }
   return count;
 }
 
 String TqxDTFormatModel::FormatValue(TDateTime Value) const {
   if (BindingUnresolved) return String();
-  if (std::trunc(Value) == 0 && !IsTimeKind()) return String();
-  String fmt = GetEffectiveDisplayFormat(true);
-  if (GetEffectiveDisplayFormat(false).empty() && DateFormat == TDTDateFormat::dfLong && TimeOf(Value) == 0)
+  const TqxDTEditDataType kind = Kind();
+  if (std::trunc(Value) == 0 && kind != TqxDTEditDataType::qxDTEdtTime) return String();
+  String scratch, noDefault;
+  StringView fmt = EffectiveFormatView(true, kind, scratch);
+  if (EffectiveFormatView(false, kind, noDefault).empty() && DateFormat == TDTDateFormat::dfLong && TimeOf(Value) == 0)
     fmt = FormatSettings().LongDateFormat;
   try {
     return FormatDateTime(fmt, Value);

@@ -22,10 +22,13 @@
 // entry state, the range, Epoch, the minute interval and the options, and
 // reaches the control through IqxDTSegmentHost: the text, the selection and
 // the value live there, and a composed value is stored with the control's
-// own SetDateTime/SetTime rules. A composed value outside the range is never
-// stored (the old value is shown again); a year outside 1..9999 is never
-// encoded; an invalid digit beeps (Beep) and changes nothing. Nothing in the
-// editor raises for any format, value, range or key.
+// own SetDateTime/SetTime rules; while a time segment's entry lasts, the
+// value follows each digit at once and the text keeps the digits as typed
+// (a first "2" of an hour stays "2", so "3" after it gives 23). A composed
+// value outside the range is never stored (the old value is shown again); a
+// year outside 1..9999 is never encoded; an invalid digit beeps (Beep) and
+// changes nothing. Nothing in the editor raises for any format, value, range
+// or key.
 #pragma once
 
 #include <functional>
@@ -114,6 +117,7 @@ class TqxDTFormatModel {
   bool IsDefaultDateTimeForm() const;
   bool AllSegmentsShown(StringView Text, TDateTime Value) const;
   Integer GetVisibleSegmentCount(StringView Text, TDateTime Value) const;
+  Integer GetVisibleSegmentCount(Integer TextLength, TDateTime Value) const;  // of a text that long
 
   // The text of Value: '' for an unresolved binding or an empty date;
   // otherwise FormatDateTime with the effective format (dfLong without a
@@ -139,15 +143,21 @@ class IqxDTSegmentHost {
   virtual void SetDateTime(TDateTime Value) = 0;
   virtual void SetDate(TDateTime Value) = 0;
   virtual void SetTime(TDateTime Value) = 0;
+  // Takes Value as the value at once, neither rendered nor checked: the
+  // time of an unfinished entry, whose typed digit stays in the text for
+  // the next digit to complete.
+  virtual void AdoptDateTime(TDateTime Value) = 0;
   // The value when the focus arrived (a "yyyy" entry of 0 takes its year).
   virtual TDateTime GetOldDateTime() = 0;
   // The edit's text, its selection (0-based start, length) and its caret.
   virtual String GetText() = 0;
+  virtual Integer GetTextLength() = 0;
   virtual void SetText(const String& Text) = 0;
   virtual void GetSelection(Integer& Start, Integer& Length) = 0;
   virtual void SetSelection(Integer Start, Integer Length) = 0;
   virtual void ShowCaret(bool Shown) = 0;
-  // The text again from the value, as the control renders it.
+  // The text again from the value, as the control renders it (an unchanged
+  // text is left as it is).
   virtual void RefreshText() = 0;
   virtual bool GetModified() = 0;
   virtual void SetEditModified(bool Value) = 0;

@@ -1,5 +1,7 @@
 #include "source/windows/foundation/QxByName.h"
 
+#include <array>
+
 #include "platform/core/StringList.h"
 #include "platform/core/TypInfo.h"
 #include "platform/db/DB.h"
@@ -290,10 +292,23 @@ bool qxIsQueryTable(TObject* DataSet) {
 
 // ---- Classes ----------------------------------------------------------------------------
 
+// Class infos live as long as the process and never change their chain, so
+// an answer holds for good: the last few are kept (a control asks about its
+// parent at every key and paint).
 bool qxClassIsNamed(TClass Class, StringView Name) {
-  for (TClass c = Class; c; c = c->Parent)
-    if (qxStrSameText(c->Name, Name)) return true;
-  return false;
+  struct Answer {
+    TClass cls = nullptr;
+    String name;
+    bool is = false;
+  };
+  thread_local std::array<Answer, 8> answers;
+  thread_local std::size_t next = 0;
+  for (const Answer& a : answers)
+    if (a.cls == Class && a.cls && a.name == Name) return a.is;
+  bool is = false;
+  for (TClass c = Class; c && !is; c = c->Parent) is = qxStrSameText(c->Name, Name);
+  if (Class) answers[next++ % answers.size()] = Answer{Class, String(Name), is};
+  return is;
 }
 
 bool qxIsKindOfNamed(const TObject* Obj, StringView Name) { return Obj && qxClassIsNamed(Obj->ClassType(), Name); }

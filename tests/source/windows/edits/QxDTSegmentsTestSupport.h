@@ -97,8 +97,10 @@ class TDTHostDouble : public IqxDTSegmentHost {
     const TDateTime t = v - std::trunc(v);
     SetDateTime(day + (day < 0 ? -t : t));
   }
+  void AdoptDateTime(TDateTime v) override { value = v; }
   TDateTime GetOldDateTime() override { return old; }
   String GetText() override { return text; }
+  Integer GetTextLength() override { return static_cast<Integer>(text.size()); }
   // As an edit window does, a new text puts the caret at its start.
   void SetText(const String& t) override {
     text = t;

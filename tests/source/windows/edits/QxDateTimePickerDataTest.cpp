@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "platform/core/Exceptions.h"
 #include "platform/graphics/Graphics.h"
@@ -16,6 +18,13 @@ class QxPickerOnData : public QxPickerFixture {};
 
 struct Refuser : TObject {
   void Validate(TField*) { throw EDatabaseError(u"拒絕"); }
+};
+
+// The texts a picker's OnChange saw.
+struct ChangeLog : TObject {
+  TqxDBDateTimePicker* picker = nullptr;
+  std::vector<std::string> texts;
+  void Changed(TObject*) { texts.push_back(StringToUtf8(picker->Text())); }
 };
 
 TEST_F(QxPickerOnData, EachFieldClassIsShownEditedByKeyAndWrittenBackKeepingTheOtherPart) {
@@ -71,6 +80,154 @@ TEST_F(QxPickerOnData, DigitsTypedIntoEachSegmentGiveTheDateEvenWhenItIsAlreadyT
     other->SetFocus();
   }
   EXPECT_DOUBLE_EQ(p->DateTime(), Day5);
+}
+
+TEST_F(QxPickerOnData, TwoDigitHoursAndMinutesTypedIntoATimePickerGiveTheirValueOrABeep) {
+  // The first digit stays in the text while the entry lasts, so the second
+  // one completes the segment with it; a pair beyond the segment's range
+  // beeps and leaves the first digit typed.
+  struct Case {
+    const char16_t* format;
+    Integer hour, minute;  // the value before
+    Integer segment;       // 1: the hour, 2: the minute
+    const char16_t* keys;
+    const char16_t* text;  // afterwards
+    Integer hourAfter, minuteAfter;
+    std::size_t beeps;
+  };
+  const Case cases[] = {
+      {u"hh:nn", 9, 30, 1, u"23", u"23:30", 23, 30, 0},
+      {u"hh:nn", 9, 30, 1, u"10", u"10:30", 10, 30, 0},
+      {u"hh:nn", 9, 30, 1, u"2345", u"23:45", 23, 45, 0},  // the hour completed moves on to the minute
+      {u"hh:nn", 9, 30, 1, u"24", u"2:30", 2, 30, 1},
+      {u"hh:nn", 9, 30, 1, u"29", u"2:30", 2, 30, 1},
+      {u"hh:nn", 9, 30, 2, u"10", u"09:10", 9, 10, 0},
+      {u"hh:nn", 9, 30, 2, u"59", u"09:59", 9, 59, 0},
+      {u"hh:nn am/pm", 9, 30, 1, u"12", u"12:30 am", 0, 30, 0},
+      {u"hh:nn am/pm", 9, 30, 1, u"11", u"11:30 am", 11, 30, 0},
+      {u"hh:nn am/pm", 9, 30, 1, u"13", u"1:30 am", 1, 30, 1},
+      {u"hh:nn am/pm", 21, 30, 1, u"12", u"12:30 pm", 12, 30, 0},
+      {u"hh:nn am/pm", 21, 30, 1, u"10", u"10:30 pm", 22, 30, 0},
+      {u"hh:nn am/pm", 21, 30, 1, u"19", u"1:30 pm", 13, 30, 1},
+      {u"hh:nn am/pm", 21, 30, 2, u"45", u"09:45 pm", 21, 45, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(StringToUtf8(String(c.format) + u" " + c.keys));
+    TqxDBDateTimePicker* p = picker();
+    p->SetUnboundDataType(TqxDTEditDataType::qxDTEdtTime);
+    p->SetDisplayFormat(c.format);
+    p->SetDateTime(EncodeTime(c.hour, c.minute, 0, 0));
+    show(form);
+    p->SetFocus();
+    for (Integer i = 1; i < c.segment; ++i) key(VK_RIGHT);
+    const std::size_t beeps = headless().Beeps().size();
+    type(c.keys);
+    EXPECT_EQ(p->Text(), c.text);
+    EXPECT_EQ(headless().Beeps().size() - beeps, c.beeps);
+    EXPECT_DOUBLE_EQ(p->DateTime(), EncodeTime(c.hourAfter, c.minuteAfter, 0, 0));
+    other->SetFocus();
+    EXPECT_DOUBLE_EQ(p->DateTime(), EncodeTime(c.hourAfter, c.minuteAfter, 0, 0));
+    p->Free();
+  }
+}
+
+TEST_F(QxPickerOnData, EachTypedDigitShowsItsTextSelectionAndChangeAsBefore) {
+  // Key by key: the text, the selection, Modified and the texts OnChange
+  // saw. Typing renders only what the digits change and skips selections
+  // and stores that the next step overwrites; none of that may show here.
+  struct Case {
+    const char16_t* format;
+    TqxDTEditDataType kind;
+    TDateTime value;
+    const char16_t* keys;
+    std::vector<std::string> steps;    // "text [start,length] M" after each key
+    std::vector<std::string> changes;  // the texts OnChange saw, in order
+  };
+  const TDateTime d5 = Day5;
+  const Case cases[] = {
+      {u"dd/mm/yyyy",
+       TqxDTEditDataType::qxDTEdtDate,
+       d5,
+       u"17082025",
+       {"1/03/2024 [1,0] -", "17/03/2024 [3,2] M", "17/0/2024 [4,0] -", "17/08/2024 [6,4] M", "17/08/2 [7,0] -",
+        "17/08/20 [8,0] -", "17/08/202 [9,0] -", "17/08/2025 [6,4] M"},
+       {"1/03/2024", "17/03/2024", "17/0/2024", "17/08/2024", "17/08/2", "17/08/20", "17/08/202", "17/08/2025"}},
+      // The date typed is the one there.
+      {u"dd/mm/yyyy",
+       TqxDTEditDataType::qxDTEdtDate,
+       EncodeDate(2025, 8, 17),
+       u"17082025",
+       {"1/08/2025 [1,0] -", "17/08/2025 [3,2] M", "17/0/2025 [4,0] -", "17/08/2025 [6,4] M", "17/08/2 [7,0] -",
+        "17/08/20 [8,0] -", "17/08/202 [9,0] -", "17/08/2025 [6,4] M"},
+       {"1/08/2025", "17/08/2025", "17/0/2025", "17/08/2025", "17/08/2", "17/08/20", "17/08/202", "17/08/2025"}},
+      // Two-digit segments typed as they are, the last one included.
+      {u"dd/mm/yy",
+       TqxDTEditDataType::qxDTEdtDate,
+       d5,
+       u"050324",
+       {"0/03/24 [1,0] -", "05/03/24 [3,2] M", "05/0/24 [4,0] -", "05/03/24 [6,2] M", "05/03/2 [7,0] -",
+        "05/03/24 [6,2] M"},
+       {"0/03/24", "05/03/24", "05/0/24", "05/03/24", "05/03/2", "05/03/24"}},
+      // Digits that complete their segment alone.
+      {u"dd/mm/yyyy",
+       TqxDTEditDataType::qxDTEdtDate,
+       d5,
+       u"4912",
+       {"04/03/2024 [3,2] M", "04/09/2024 [6,4] M", "04/09/1 [7,0] -", "04/09/12 [8,0] -"},
+       {"04/03/2024", "04/09/2024", "04/09/1", "04/09/12"}},
+      // The short-date-long-time form, into the hour.
+      {u"",
+       TqxDTEditDataType::qxDTEdtDateTime,
+       d5 + EncodeTime(9, 30, 0, 0),
+       u"1703202414",
+       {"1/03/2024 09:30:00 [1,0] -", "17/03/2024 09:30:00 [3,2] M", "17/0/2024 09:30:00 [4,0] -",
+        "17/03/2024 09:30:00 [6,4] M", "17/03/2 09:30:00 [7,0] -", "17/03/20 09:30:00 [8,0] -",
+        "17/03/202 09:30:00 [9,0] -", "17/03/2024 09:30:00 [11,2] M", "17/03/2024 1:30:00 [12,0] -",
+        "17/03/2024 14:30:00 [14,2] M"},
+       {"1/03/2024 09:30:00", "17/03/2024 09:30:00", "17/0/2024 09:30:00", "17/03/2024 09:30:00", "17/03/2 09:30:00",
+        "17/03/20 09:30:00", "17/03/202 09:30:00", "17/03/2024 09:30:00", "17/03/2024 1:30:00", "17/03/2024 14:30:00"}},
+      {u"hh:nn",
+       TqxDTEditDataType::qxDTEdtTime,
+       EncodeTime(9, 30, 0, 0),
+       u"2345",
+       {"2:30 [1,0] -", "23:30 [3,2] M", "23:4 [4,0] -", "23:45 [3,2] M"},
+       {"2:30", "23:30", "23:4", "23:45"}},
+      // The time typed is the one there; the minute is the last segment.
+      {u"hh:nn",
+       TqxDTEditDataType::qxDTEdtTime,
+       EncodeTime(23, 45, 0, 0),
+       u"2345",
+       {"2:45 [1,0] -", "23:45 [3,2] M", "23:4 [4,0] -", "23:45 [3,2] M"},
+       {"2:45", "23:45", "23:4", "23:45"}},
+      {u"hh:nn am/pm",
+       TqxDTEditDataType::qxDTEdtTime,
+       EncodeTime(21, 30, 0, 0),
+       u"1107",
+       {"1:30 pm [1,0] -", "11:30 pm [3,2] M", "11:0 pm [4,0] -", "11:07 pm [6,2] M"},
+       {"1:30 pm", "11:30 pm", "11:0 pm", "11:07 pm"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(StringToUtf8(String(c.format) + u" " + c.keys));
+    TqxDBDateTimePicker* p = picker();
+    p->SetUnboundDataType(c.kind);
+    p->SetDisplayFormat(c.format);
+    p->SetDateTime(c.value);
+    ChangeLog log;
+    log.picker = p;
+    show(form);
+    p->SetFocus();
+    p->OnChange = TNotifyEvent(&log, &ChangeLog::Changed);
+    std::vector<std::string> steps;
+    for (Char k : String(c.keys)) {
+      type(String(1, k));
+      steps.push_back(StringToUtf8(p->Text()) + " [" + std::to_string(p->SelStart()) + "," +
+                      std::to_string(p->SelLength()) + "] " + (p->Modified() ? "M" : "-"));
+    }
+    EXPECT_EQ(steps, c.steps);
+    EXPECT_EQ(log.texts, c.changes);
+    p->OnChange = TNotifyEvent();
+    p->Free();
+  }
 }
 
 TEST_F(QxPickerOnData, AClickSelectsTheSegmentUnderTheMouse) {

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
+#include <string>
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/SysRoutines.h"
@@ -122,6 +124,44 @@ TEST_F(QxPickerLooks, RightAlignedTextOfAnUnfocusedPickerEndsJustLeftOfTheButton
   const Integer last = lastDarkColumn(p, buttonLeft);
   EXPECT_LT(last, buttonLeft - 1);
   EXPECT_GE(last, buttonLeft - 6);
+}
+
+TEST_F(QxPickerLooks, AnUnfocusedPickerRepaintedAfterAFontFormatOrSizeChangeLooksLikeANewOne) {
+  // The unfocused self-paint keeps what it measured while nothing changed;
+  // after a change its picture is that of a picker made with it.
+  struct Change {
+    const char* what;
+    std::function<void(TqxDBDateTimePicker*)> apply;
+  };
+  const Change changes[] = {
+      {"font size", [](TqxDBDateTimePicker* p) { p->Font()->SetSize(13); }},
+      {"font style", [](TqxDBDateTimePicker* p) { p->Font()->SetStyle(TFontStyles{TFontStyle::fsBold}); }},
+      {"format", [](TqxDBDateTimePicker* p) { p->SetDisplayFormat(u"d mmmm yyyy"); }},
+      {"size", [](TqxDBDateTimePicker* p) { p->SetBounds(p->Left(), p->Top(), 230, 28); }},
+  };
+  for (TAlignment alignment : {TAlignment::taLeftJustify, TAlignment::taRightJustify, TAlignment::taCenter}) {
+    for (const Change& c : changes) {
+      SCOPED_TRACE(std::string(c.what) + " alignment " + std::to_string(static_cast<int>(alignment)));
+      data();
+      field(u"D")->SetAlignment(alignment);
+      TqxDBDateTimePicker* kept = picker(u"D", 10);
+      show(form);
+      other->SetFocus();
+      pump();
+      c.apply(kept);
+      kept->Invalidate();
+      pump();
+      TqxDBDateTimePicker* fresh = picker(u"D", 60);
+      c.apply(fresh);
+      pump();
+      ASSERT_EQ(kept->ClientWidth(), fresh->ClientWidth());
+      const TRect client{0, 0, kept->ClientWidth(), kept->ClientHeight()};
+      EXPECT_EQ(picture(kept, client), picture(fresh, client));
+      EXPECT_GT(darkPixels(fresh, client), 0);
+      kept->Free();
+      fresh->Free();
+    }
+  }
 }
 
 TEST_F(QxPickerLooks, AnEnabledFrameShowsItsUnfocusedColourOnlyWhileUnfocused) {

@@ -3,8 +3,13 @@
 // from the drop-down and its time stepped by a second picker showing only
 // the time, a TIME stepped and another cut. After ApplyUpdates a fresh
 // query reads back each new value with the part that was not edited kept,
-// and NULL where the value was cut.
+// and NULL where the value was cut. Two-digit hours and minutes typed into
+// time pickers (TIME fields, a TIMESTAMP shown as a time) are written when
+// the focus leaves.
 #include <gtest/gtest.h>
+
+#include <iterator>
+#include <vector>
 
 #include "platform/db/SqlExpr.h"
 #include "platform/ui/StdCtrls.h"
@@ -29,6 +34,25 @@ class QxPickerFirebird : public QxMonthCalendarFixture {
     p->SetDataField(Field);
     if (!Format.empty()) p->SetDisplayFormat(Format);
     return p;
+  }
+  // Posts the record and applies the changes to the table, without errors.
+  void applyUpdates() {
+    cds->Post();
+    ASSERT_EQ(cds->ApplyUpdates(0), 0);
+    EXPECT_EQ(errorBoxes(), 0);
+  }
+  // The query on a connection of its own, open.
+  TSQLDataSet* freshQuery(const String& Database, const String& Sql) {
+    auto* connection = new TSQLConnection(form);
+    connection->SetDriverName(u"Firebird");
+    connection->SetLoginPrompt(false);
+    connection->Params()->SetValues(u"Database", Database);
+    for (const auto& [name, value] : fbtest::LoginParams()) connection->Params()->SetValues(name, value);
+    auto* fresh = new TSQLDataSet(form);
+    fresh->SetSQLConnection(connection);
+    fresh->SetCommandText(Sql);
+    fresh->Open();
+    return fresh;
   }
   static std::string stamp(TField* F) {
     return F->IsNull() ? "NULL" : StringToUtf8(FormatDateTime(u"yyyy-mm-dd hh:nn:ss", F->AsDateTime()));
@@ -94,20 +118,9 @@ TEST_F(QxPickerFirebird, ValuesTypedPickedSteppedAndCutAreAppliedAndReadBackWith
   EXPECT_EQ(time->Text(), u"10:00");
   other->SetFocus();
   pump();
-  cds->Post();
-  ASSERT_EQ(cds->ApplyUpdates(0), 0);
-  EXPECT_EQ(errorBoxes(), 0);
+  ASSERT_NO_FATAL_FAILURE(applyUpdates());
 
-  // A fresh query on a connection of its own.
-  auto* connection = new TSQLConnection(form);
-  connection->SetDriverName(u"Firebird");
-  connection->SetLoginPrompt(false);
-  connection->Params()->SetValues(u"Database", db.Database());
-  for (const auto& [name, value] : fbtest::LoginParams()) connection->Params()->SetValues(name, value);
-  auto* fresh = new TSQLDataSet(form);
-  fresh->SetSQLConnection(connection);
-  fresh->SetCommandText(sql);
-  fresh->Open();
+  TSQLDataSet* fresh = freshQuery(db.Database(), sql);
   struct Row {
     const char* date;
     const char* time;
@@ -127,6 +140,65 @@ TEST_F(QxPickerFirebird, ValuesTypedPickedSteppedAndCutAreAppliedAndReadBackWith
               fresh->FieldByName(u"ID")->AsInteger() == 1 ? u"王小明" : u"陳美玲");
     fresh->Next();
   }
+}
+
+TEST_F(QxPickerFirebird, TwoDigitTimesTypedIntoTimePickersAreWrittenOnLeavingAndReadBack) {
+  fbtest::TempDatabase db(fbtest::Access::Remote);
+  db.RunScript(
+      u"create table SHIFT (ID integer not null primary key, NAME varchar(40), "
+      u"  STARTS time, ENDS time, SEEN timestamp);"
+      u"insert into SHIFT values (1, '林志強', '08:15:00', '09:30:00', '2024-03-05 14:45:30');");
+  const String sql = u"select ID, NAME, STARTS, ENDS, SEEN from SHIFT order by ID";
+  providerSet(db.Database(), sql, 100);
+  cds->FieldByName(u"NAME")->SetDisplayLabel(u"姓名");
+  auto* other = new TEdit(form);
+  other->SetBounds(10, 360, 100, 22);
+  other->SetParent(form);
+  struct Case {
+    const char16_t* field;
+    const char16_t* format;
+    const char16_t* keys;  // {r}: Right
+    const char16_t* shown;
+    const char* stored;
+  };
+  const Case cases[] = {
+      {u"STARTS", u"hh:nn", u"2345", u"23:45", "23:45:00"},
+      {u"ENDS", u"hh:nn am/pm", u"12", u"12:30 am", "00:30:00"},
+      // A time-only display of a time stamp keeps the day and the seconds.
+      {u"SEEN", u"hh:nn", u"{r}10", u"14:10", "2024-03-05 14:10:30"},
+  };
+  Integer top = 10;
+  std::vector<TqxDBDateTimePicker*> pickers;
+  for (const Case& c : cases) {
+    pickers.push_back(picker(c.field, top, c.format));
+    top += 30;
+  }
+  show(form);
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(StringToUtf8(c.field));
+    pickers[i]->SetFocus();
+    String keys = c.keys;
+    if (keys.rfind(u"{r}", 0) == 0) {
+      key(VK_RIGHT);
+      keys = keys.substr(3);
+    }
+    type(keys);
+    EXPECT_EQ(pickers[i]->Text(), c.shown);
+    other->SetFocus();
+    pump();
+  }
+  ASSERT_NO_FATAL_FAILURE(applyUpdates());
+
+  TSQLDataSet* fresh = freshQuery(db.Database(), sql);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(StringToUtf8(c.field));
+    TField* f = fresh->FieldByName(c.field);
+    EXPECT_EQ(
+        f->DataType() == TFieldType::ftTime ? StringToUtf8(FormatDateTime(u"hh:nn:ss", f->AsDateTime())) : stamp(f),
+        c.stored);
+  }
+  EXPECT_EQ(fresh->FieldByName(u"NAME")->AsString(), u"林志強");
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // and the framework classes this system lacks).
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "QxListHolder.h"
 #include "QxTestSupport.h"
 #include "platform/core/Exceptions.h"
@@ -336,6 +338,12 @@ TEST(QxByName, ClassTestsMatchNamesUpTheChainIgnoringCase) {
   for (const Case& c : cases)
     EXPECT_EQ(qxIsKindOfNamed(c.Object, c.Name), c.Is)
         << (c.Object ? StringToUtf8(c.Object->ClassName()) : "nil") << " " << StringToUtf8(c.Name);
+  // Answers are kept: asked again in the other order, one class under
+  // several names and more questions than are kept, each stays its own.
+  for (int round = 0; round < 3; ++round)
+    for (auto c = std::rbegin(cases); c != std::rend(cases); ++c)
+      EXPECT_EQ(qxIsKindOfNamed(c->Object, c->Name), c->Is)
+          << (c->Object ? StringToUtf8(c->Object->ClassName()) : "nil") << " " << StringToUtf8(c->Name);
   EXPECT_FALSE(qxClassIsNamed(nullptr, u"TObject"));
   EXPECT_FALSE(qxIsLibraryDataSet(plain.get()));
   EXPECT_TRUE(qxIsDataSetAssigned(plain.get()));
