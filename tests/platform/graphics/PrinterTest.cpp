@@ -636,13 +636,17 @@ TEST_F(PrinterTest, APdfThatCannotBeWrittenFailsNamingItAndLeavesNoPartialFile) 
     } catch (const EPrinter& e) {
       message = e.Message;
       // A failed page leaves the document to be ended, which raises again.
-      if (printer->Printing()) EXPECT_THROW(printer->EndDoc(), EPrinter);
+      if (printer->Printing()) {
+        EXPECT_THROW(printer->EndDoc(), EPrinter);
+      }
     }
     setrlimit(RLIMIT_FSIZE, &old);
     signal(SIGXFSZ, oldSignal);
     const std::string text = StringToUtf8(message);
     EXPECT_EQ(text.rfind("The printer cannot write \"" + pdf + "\": ", 0), 0u) << text;
-    if (c.Reason) EXPECT_NE(text.find(c.Reason), std::string::npos) << text;
+    if (c.Reason) {
+      EXPECT_NE(text.find(c.Reason), std::string::npos) << text;
+    }
     EXPECT_FALSE(printer->Printing());
     EXPECT_FALSE(fs::exists(pdf));
     EXPECT_TRUE(Listing(dir.File("full")).empty());
