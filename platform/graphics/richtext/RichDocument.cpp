@@ -670,8 +670,12 @@ void TDocument::Replace(Integer From, Integer To, StringView Text) {
   const Integer n = Length();
   From = std::clamp(From, 0, n);
   To = std::clamp(To, From, n);
-  const Integer fmt = AddFormat(FormatAt(From));
   const Integer p1 = ParagraphOf(From), p2 = ParagraphOf(To);
+  // Text put over text takes the format of what it replaces (its first
+  // character), so a bold word replaced stays bold whatever stands before
+  // it; an insertion, or a range starting at a break, what typing there gets.
+  const bool overText = From < To && From - ParagraphStart(p1) < static_cast<Integer>(Paragraph(p1).Text.size());
+  const Integer fmt = AddFormat(overText ? FormatOfChar(From) : FormatAt(From));
   const Integer off1 = From - ParagraphStart(p1), off2 = To - ParagraphStart(p2);
   const TParagraph& last = *paras_[static_cast<std::size_t>(p2)];
   // The paragraph the range leaves: the first one's head and the last

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "platform/ui/CommonDialogs.h"
@@ -119,6 +121,69 @@ TEST_F(QxRichEditFindTest, ReplaceAllReplacesEveryMatchOnceAndEnds) {
     press(e->ReplaceDialog1, frReplaceAll);
     EXPECT_EQ(text(e), c.want) << c.name;
     EXPECT_EQ(noMoreMatches() - before, 1) << c.name;
+    e->Free();
+  }
+}
+
+// A document of three runs, each a text and its style: "-" regular, "B"
+// bold, "I" italic.
+struct TStyledRun {
+  const char16_t* text;
+  char style;
+};
+
+String RtfOf(std::initializer_list<TStyledRun> Runs) {
+  String rtf = u"{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}";
+  for (const TStyledRun& r : Runs)
+    rtf += String(r.style == 'B' ? u"{\\b " : r.style == 'I' ? u"{\\i " : u"{") + r.text + u"}";
+  return rtf + u"}";
+}
+
+// The style of every character, as the runs above spell it.
+std::string StylesOf(TqxCustomRichEdit* E) {
+  std::string out;
+  const Integer n = E->GetTextLen();
+  for (Integer i = 0; i < n; ++i) {
+    E->SetSelStart(i);
+    E->SetSelLength(1);
+    const TFontStyles s = E->SelAttributes()->Style();
+    out += s.Contains(TFontStyle::fsBold) ? 'B' : s.Contains(TFontStyle::fsItalic) ? 'I' : '-';
+  }
+  return out;
+}
+
+TEST_F(QxRichEditFindTest, AReplacementTakesTheFormatOfTheTextItReplaces) {
+  const String chinese = RtfOf({{u"住址：", '-'}, {u"台北市", 'B'}, {u"信義區", 'I'}});
+  const String latin = RtfOf({{u"Ship to ", '-'}, {u"Bold Street", 'B'}, {u" now", 'I'}});
+  struct Case {
+    const char* name;
+    const String& document;
+    const char16_t *find, *replace, *want;
+    const char* styles;
+  };
+  const Case cases[] = {
+      {"Chinese, a run's start, longer", chinese, u"台北", u"臺北市", u"住址：臺北市市信義區", "---BBBBIII"},
+      {"Chinese, a run's middle, longer", chinese, u"北", u"北部", u"住址：台北部市信義區", "---BBBBIII"},
+      {"Chinese, a run's end, shorter", chinese, u"北市", u"市", u"住址：台市信義區", "---BBIII"},
+      {"Chinese, a whole run, shorter", chinese, u"台北市", u"北", u"住址：北信義區", "---BIII"},
+      {"Chinese, the italic run after it", chinese, u"信義", u"大安", u"住址：台北市大安區", "---BBBIII"},
+      {"Latin, a run's start, longer", latin, u"Bold", u"BOLDER", u"Ship to BOLDER Street now",
+       "--------BBBBBBBBBBBBBIIII"},
+      {"Latin, a run's middle, shorter", latin, u"Str", u"S", u"Ship to Bold Seet now", "--------BBBBBBBBBIIII"},
+      {"Latin, a run's end, longer", latin, u"reet", u"REETS", u"Ship to Bold StREETS now", "--------BBBBBBBBBBBBIIII"},
+      {"across two runs: the first character's", latin, u"to Bo", u"TO BO", u"Ship TO BOld Street now",
+       "----------BBBBBBBBBIIII"},
+  };
+  for (const Case& c : cases) {
+    auto* e = edit(c.document);
+    e->SetSelStart(0);
+    ASSERT_TRUE(e->ExecuteReplaceDialog()) << c.name;
+    e->ReplaceDialog1->SetFindText(c.find);
+    e->ReplaceDialog1->SetReplaceText(c.replace);
+    press(e->ReplaceDialog1, frReplaceAll);
+    EXPECT_EQ(text(e), c.want) << c.name;
+    EXPECT_EQ(StylesOf(e), c.styles) << c.name;
+    e->ReplaceDialog1->CloseDialog();
     e->Free();
   }
 }
