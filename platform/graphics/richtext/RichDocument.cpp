@@ -353,8 +353,41 @@ void TDocument::Changed(Integer First, Integer Removed, Integer Added) {
     journal_.clear();
     return;
   }
-  if (journal_.size() >= kJournalSize) journal_.erase(journal_.begin());
+  if (!keepJournal_ && journal_.size() >= kJournalSize) journal_.erase(journal_.begin());
   journal_.push_back(TParaChange{before, First, Removed, Added});
+}
+
+void TDocument::KeepJournal(bool Keep) {
+  keepJournal_ = Keep;
+  if (!Keep && journal_.size() > kJournalSize)
+    journal_.erase(journal_.begin(), journal_.end() - static_cast<std::ptrdiff_t>(kJournalSize));
+}
+
+std::vector<Integer> ChangedParagraphs(const std::vector<TDocument::TParaChange>& Changes,
+                                       const std::function<void(const TDocument::TParaChange&)>& Structural) {
+  std::vector<Integer> dirty;
+  for (const TDocument::TParaChange& c : Changes) {
+    const Integer delta = c.Added - c.Removed;
+    if (delta == 0) {
+      // The same paragraphs, changed: noted, numbered as they are.
+      for (Integer p = c.First; p < c.First + c.Added; ++p) dirty.push_back(p);
+      continue;
+    }
+    std::sort(dirty.begin(), dirty.end());
+    dirty.erase(std::unique(dirty.begin(), dirty.end()), dirty.end());
+    // Those before the change stay, those it replaced go for the ones it
+    // added, those after it move.
+    const auto from = std::lower_bound(dirty.begin(), dirty.end(), c.First);
+    const auto past = std::lower_bound(from, dirty.end(), c.First + c.Removed);
+    std::vector<Integer> tail(past, dirty.end());
+    dirty.erase(from, dirty.end());
+    for (Integer p = c.First; p < c.First + c.Added; ++p) dirty.push_back(p);
+    for (Integer p : tail) dirty.push_back(p + delta);
+    if (Structural) Structural(c);
+  }
+  std::sort(dirty.begin(), dirty.end());
+  dirty.erase(std::unique(dirty.begin(), dirty.end()), dirty.end());
+  return dirty;
 }
 
 bool TDocument::ChangesSince(Integer Version, std::vector<TParaChange>& Out) const {

@@ -97,7 +97,7 @@ TPoint ToLayout(TRichWindow& r, TPoint Client) {
 }
 
 void UpdateCaret(TRichWindow& r) {
-  if (!r.Wnd || !r.S->Focused) return;
+  if (!r.Wnd || !r.S->Focused || r.S->Deferring) return;
   const TPoint at = ToClient(r, View(r).CaretPoint(RichEditCaret(*r.S)));
   SetCaretPos(at.X, at.Y);
 }
@@ -106,6 +106,7 @@ void UpdateCaret(TRichWindow& r) {
 // the changed lines, and all below them when their heights changed, with
 // the line above and the line below (a glyph's ink may reach into them).
 void RepaintChanged(TRichWindow& r) {
+  if (r.S->Deferring) return;
   auto& v = r.S->View;
   const gdi::rich::TLiveLayout& l = View(r);
   if (v.DamageTop >= v.DamageBottom) return;
@@ -339,8 +340,23 @@ LRESULT WMPaint(TRichWindow& r, const TWindowMessage& m) {
 // WS_EX_TRANSPARENT too).
 LRESULT WMEraseBkgnd(TRichWindow&, const TWindowMessage&) { return 1; }
 
+// Off: the view waits (TRichEditState::Deferring), brought up to date
+// first so that the journal holds what comes after it. On: the paragraphs
+// changed meanwhile laid out, once each, and the caret shown.
 LRESULT WMSetRedraw(TRichWindow& r, const TWindowMessage& m) {
   const LRESULT result = m.Default();
+  TRichEditState& s = *r.S;
+  if (!m.WParam && !s.Deferring) {
+    View(r);
+    s.Deferring = true;
+    s.Doc.KeepJournal(true);
+  } else if (m.WParam && s.Deferring) {
+    s.Deferring = false;
+    View(r);
+    s.Doc.KeepJournal(false);
+    ScrollCaretIntoView(r);
+    UpdateCaret(r);
+  }
   if (m.WParam) {
     InvalidateRect(m.Wnd, nullptr, TRUE);
     SyncScrollBars(r);
@@ -835,6 +851,9 @@ TRichWindow& Make(HWND wnd) {
   GetClassNameW(wnd, name, 64);
   w->S->ClassName = name;
   w->S->Bars = TRichEditState::TBars{};
+  // A window starts drawing, whatever the one before it was told.
+  w->S->Deferring = false;
+  w->S->Doc.KeepJournal(false);
   w->S->Bars.Want = static_cast<DWORD>(GetWindowLongW(wnd, GWL_STYLE)) & (WS_VSCROLL | WS_HSCROLL);
   TRichWindow& ref = *w;
   Windows()[wnd] = std::move(w);

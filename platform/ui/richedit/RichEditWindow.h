@@ -71,6 +71,12 @@ struct TRichEditState {
     gdi::rich::TLiveLayout Layout;
     Integer DamageTop = 0, DamageBottom = 0;
   } View;
+  // Redrawing off (WM_SETREDRAW 0): a batch of edits under way, such as a
+  // Replace All. Its edits tell their changes (EN_CHANGE) as ever, but the
+  // view (layout, scrolling, caret, scroll bars, repainting) waits for
+  // redrawing to come back on and then lays out each paragraph they
+  // changed once; the document keeps its journal of changes meanwhile.
+  bool Deferring = false;
   // The view's scroll position, pixels of the screen from the layout's
   // top-left corner.
   Integer ScrollX = 0, ScrollY = 0;

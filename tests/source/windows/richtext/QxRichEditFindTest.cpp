@@ -188,6 +188,75 @@ TEST_F(QxRichEditFindTest, AReplacementTakesTheFormatOfTheTextItReplaces) {
   }
 }
 
+// Where each line of the control starts, as its line messages tell (its
+// lines wrap at its width).
+std::vector<Integer> LineStarts(TqxCustomRichEdit* E) {
+  std::vector<Integer> starts;
+  const auto lines = static_cast<Integer>(E->Perform(EM_GETLINECOUNT, 0, 0));
+  for (Integer i = 0; i < lines; ++i) starts.push_back(static_cast<Integer>(E->Perform(EM_LINEINDEX, i, 0)));
+  return starts;
+}
+
+TEST_F(QxRichEditFindTest, ReplaceAllEndsAsReplacingOneByOneAndAsAFreshLoadLaysOut) {
+  // Long paragraphs wrap at the control's width; numbered ones count on
+  // from each other; replacements lengthen, shorten and break paragraphs.
+  String wrapped = u"{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}";
+  for (int i = 0; i < 12; ++i) {
+    wrapped += i % 3 == 0 ? u"\\pard{\\*\\pn\\pnlvlbody\\pndec\\pntxta .}" : u"\\pard ";
+    wrapped += u"第" + IntToStr(i) +
+               u"段 客戶{\\b 舊地址}在臺北市信義區，舊地址與新地址並列；Old address here，"
+               u"客戶的舊地址也在臺北市大安區；Old address there\\par ";
+  }
+  wrapped += u"}";
+  struct Case {
+    const char* name;
+    Integer caret;
+    const char16_t *find, *replace;
+  };
+  const Case cases[] = {
+      {"longer, from the start", 0, u"舊地址", u"原來登記的舊地址與電話"},
+      {"shorter, from the middle, wrapping", 200, u"舊地址", u"址"},
+      {"removed", 0, u"Old address here", u""},
+      {"a break in the replacement splits the paragraphs, from the middle", 300, u"；", u"\r\n"},
+  };
+  auto* loaded = edit(wrapped);
+  const String original = text(loaded);
+  loaded->Free();
+  for (const Case& c : cases) {
+    const auto replaceAll = [&](bool OneByOne) {
+      auto* e = edit(wrapped);
+      e->SetSelStart(c.caret);
+      e->ExecuteReplaceDialog();
+      e->ReplaceDialog1->SetFindText(c.find);
+      e->ReplaceDialog1->SetReplaceText(c.replace);
+      const Integer before = noMoreMatches();
+      if (!OneByOne) press(e->ReplaceDialog1, frReplaceAll);
+      while (OneByOne && noMoreMatches() == before) press(e->ReplaceDialog1, frReplace);
+      // (Left open: closing it shows the selection as before, which makes
+      // the window, and its layout, anew.)
+      return e;
+    };
+    auto* all = replaceAll(false);
+    auto* single = replaceAll(true);
+    auto* fresh = edit(all->GetRTFText());
+    EXPECT_NE(text(all), original) << c.name;
+    EXPECT_EQ(text(all), text(single)) << c.name;
+    EXPECT_EQ(all->GetRTFText(), single->GetRTFText()) << c.name;
+    EXPECT_EQ(all->SelStart(), single->SelStart()) << c.name;
+    EXPECT_GT(LineStarts(fresh).size(), 12u) << c.name;
+    EXPECT_EQ(LineStarts(all), LineStarts(fresh)) << c.name;
+    EXPECT_EQ(LineStarts(single), LineStarts(fresh)) << c.name;
+    // Undo finds the same record after either.
+    EXPECT_EQ(all->CanUndo(), single->CanUndo()) << c.name;
+    all->Undo();
+    single->Undo();
+    EXPECT_EQ(text(all), text(single)) << c.name;
+    all->Free();
+    single->Free();
+    fresh->Free();
+  }
+}
+
 TEST_F(QxRichEditFindTest, ReplaceNeedsTheMatchSelectedAtTheCaretThenSelectsTheNext) {
   auto* e = edit(u"春夏春冬");
   e->SetSelStart(0);
