@@ -327,9 +327,13 @@ LRESULT WMPaint(TRichWindow& r, const TWindowMessage& m) {
     const int saved = SaveDC(dc);
     IntersectClipRect(dc, c.Left, c.Top, c.Right, c.Bottom);
     if (SelectionShown(r)) PaintSelection(r, dc, shown, at, dpi);
+    // The links of the lines shown only: finding them costs what shows.
+    const std::vector<gdi::rich::TLinkRange> links =
+        shown.Lines.empty() ? std::vector<gdi::rich::TLinkRange>()
+                            : LinkRanges(*r.S, shown.Lines.front().Start, shown.Lines.back().End);
     gdi::rich::DrawLines(dc, r.S->Doc, shown, 0, shown.Lines.size(),
-                         {ToTwips(c.Left, dpi.X) - ToTwips(sx, dpi.X), ToTwips(c.Top, dpi.Y) - top},
-                         LinkRanges(*r.S), LinkColor());
+                         {ToTwips(c.Left, dpi.X) - ToTwips(sx, dpi.X), ToTwips(c.Top, dpi.Y) - top}, links,
+                         LinkColor());
     RestoreDC(dc, saved);
   }
   if (!m.DC()) EndPaint(m.Wnd, &ps);
