@@ -8,10 +8,13 @@
 #include "platform/ui/richedit/RichEditOps.h"
 
 #include <algorithm>
+#include <memory>
 #include <unordered_map>
 
 #include "platform/core/DynLib.h"
 #include "platform/core/Utf16.h"
+#include "platform/graphics/GdiText.h"
+#include "platform/graphics/Graphics.h"
 #include "platform/ui/Clipbrd.h"
 #include "platform/ui/WindowMessageTable.h"
 #include "platform/ui/clipboard/ClipboardText.h"
@@ -888,6 +891,11 @@ void RichEditTextChanged(TRichEditState& State, bool Replaced) {
 
 TRichEditCreation::TRichEditCreation(std::shared_ptr<TRichEditState> State) { g_creating = std::move(State); }
 TRichEditCreation::~TRichEditCreation() { g_creating = nullptr; }
+
+String RichEditDefaultFace(const String& Face) {
+  static const String platformDefault = std::make_unique<TFont>()->Name();
+  return Face == platformDefault ? ResolveFontFamily(Face) : Face;
+}
 
 gdi::rich::TCharFormat FormatOfLogFont(const LOGFONTW& Font, Integer Dpi) {
   TCharFormat f;

@@ -257,6 +257,14 @@ class TRichEditCreation {
   TRichEditCreation& operator=(const TRichEditCreation&) = delete;
 };
 
+// A face as a document's default format keeps it: the platform's default
+// face (what a font is before anyone names one, a Windows name this system
+// only maps to a family of its own through the text layer's table, as
+// every control's default font is drawn) becomes the family it is drawn
+// with, so a new document shows, offers and saves a face the system has;
+// any other face stays as it is.
+String RichEditDefaultFace(const String& Face);
+
 // The default format of a logical font at a resolution (its height in
 // pixels at Dpi).
 gdi::rich::TCharFormat FormatOfLogFont(const LOGFONTW& Font, Integer Dpi);
