@@ -536,9 +536,10 @@ class TDocument {
 
   // Replaces [From, To) with plain text in the format of the character at
   // From when the range starts with one (a break excepted), else in the
-  // format typing at From would get; CR, LF and CR LF in it break paragraphs (the new paragraphs take
-  // the format of the one they split, but for a page break before it,
-  // which stays with the first). Anchors in the range go.
+  // format typing at From would get; CR, LF and CR LF in it break
+  // paragraphs (the new paragraphs take the format of the one they split,
+  // but for a page break before it, which stays with the first). Anchors
+  // in the range go.
   void Replace(Integer From, Integer To, StringView Text);
   // Replaces [From, To) with one picture or object character holding A,
   // in the format typing at From would get.

@@ -94,7 +94,7 @@ void UpdateLinks(TRichEditState& S) {
   if (o.LinksVersion == d.Version()) return;
   std::vector<TDocument::TParaChange> changes;
   std::vector<Integer> look;
-  bool known = o.LinksVersion >= 0 && d.ChangesSince(o.LinksVersion, changes);
+  const bool known = o.LinksVersion >= 0 && d.ChangesSince(o.LinksVersion, changes);
   if (known)
     look = gdi::rich::ChangedParagraphs(changes, [&](const TDocument::TParaChange& c) {
       // Paragraphs both sides have in common are looked at again; the
