@@ -197,6 +197,12 @@ std::vector<Integer> LineStarts(TqxCustomRichEdit* E) {
   return starts;
 }
 
+// Counts a control's OnChange.
+struct TChanges : TObject {
+  Integer Count = 0;
+  void Changed(TObject*) { ++Count; }
+};
+
 TEST_F(QxRichEditFindTest, ReplaceAllEndsAsReplacingOneByOneAndAsAFreshLoadLaysOut) {
   // Long paragraphs wrap at the control's width; numbered ones count on
   // from each other; replacements lengthen, shorten and break paragraphs.
@@ -223,8 +229,10 @@ TEST_F(QxRichEditFindTest, ReplaceAllEndsAsReplacingOneByOneAndAsAFreshLoadLaysO
   const String original = text(loaded);
   loaded->Free();
   for (const Case& c : cases) {
+    TChanges changesAll, changesSingle;
     const auto replaceAll = [&](bool OneByOne) {
       auto* e = edit(wrapped);
+      e->OnChange = TNotifyEvent(OneByOne ? &changesSingle : &changesAll, &TChanges::Changed);
       e->SetSelStart(c.caret);
       e->ExecuteReplaceDialog();
       e->ReplaceDialog1->SetFindText(c.find);
@@ -243,6 +251,8 @@ TEST_F(QxRichEditFindTest, ReplaceAllEndsAsReplacingOneByOneAndAsAFreshLoadLaysO
     EXPECT_EQ(text(all), text(single)) << c.name;
     EXPECT_EQ(all->GetRTFText(), single->GetRTFText()) << c.name;
     EXPECT_EQ(all->SelStart(), single->SelStart()) << c.name;
+    EXPECT_GT(changesAll.Count, 0) << c.name;
+    EXPECT_EQ(changesAll.Count, changesSingle.Count) << c.name << ": a change told for each replacement";
     EXPECT_GT(LineStarts(fresh).size(), 12u) << c.name;
     EXPECT_EQ(LineStarts(all), LineStarts(fresh)) << c.name;
     EXPECT_EQ(LineStarts(single), LineStarts(fresh)) << c.name;
