@@ -3,14 +3,18 @@
 // same text as a UTF-16 string. Each replacement's moment is taken where
 // the control replaces the selection, so the counters compare the time of
 // the first and of the last 1,000 replacements (a run that slows as it goes
-// shows there). bench/README.md gives the ratio of the medians.
+// shows there). BM_ReplaceAllAgainstRebuild takes the two in turns, and its
+// reference also lays out the paragraphs the replacements changed, once
+// each, as the control must. bench/README.md gives the ratios.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <vector>
 
+#include "bench/support/CpuRatios.h"
 #include "bench/support/HeadlessForm.h"
 #include "platform/core/SysUtils.h"
+#include "platform/graphics/RichText.h"
 #include "platform/ui/CommonDialogs.h"
 #include "source/windows/richtext/QxRichText.h"
 #include "source/windows/richtext/qxriched.h"
@@ -115,8 +119,80 @@ void BM_ReplaceAll(benchmark::State& state) {
   state.counters["last_over_first"] = first > 0 ? last / first : 0;
 }
 
+// The reference: the text rebuilt in one pass as a UTF-16 string, and
+// the paragraphs the replacements changed laid out once, as one layout of
+// a document holding just those paragraphs (made beforehand) in the
+// control's font and at its width.
+void BM_ReplaceAllAgainstRebuild(benchmark::State& state) {
+  TFixture& f = Fixture();
+  const String text = Document(static_cast<int>(state.range(0)));
+  gdi::rich::TCharFormat font;
+  font.Face = f.Edit->DefAttributes()->Name();
+  font.Size = f.Edit->DefAttributes()->Size() * 20;
+  gdi::rich::TDocument changed(font);
+  {
+    String paragraphs;
+    for (std::size_t at = 0; at < text.size();) {
+      const std::size_t end = text.find(u"\r\n", at);
+      const String line = text.substr(at, end - at);
+      const std::size_t hit = line.find(kFind);
+      if (hit != String::npos) paragraphs += line.substr(0, hit) + kReplace + line.substr(hit + kFind.size()) + u"\r\n";
+      at = end + 2;
+    }
+    changed.SetPlainText(paragraphs);
+  }
+  const Integer width = f.Edit->ClientWidth() * gdi::rich::kTwipsPerInch / 96;
+  std::vector<double> ours, ref;
+  std::size_t replaced = 0;
+  const auto replaceAll = [&] {
+    f.Edit->Lines()->SetText(text);
+    f.Edit->SetSelStart(0);
+    f.Edit->Moments.clear();
+    TReplaceDialog* dialog = f.Edit->ReplaceDialog1;
+    dialog->SetFindText(kFind);
+    dialog->SetReplaceText(kReplace);
+    dialog->SetOptions(TFindOptions{frDown, frReplaceAll});
+    const double t = cpuratio::Seconds([&] { f.Edit->FindReplace(); });
+    replaced = f.Edit->Moments.size();
+    return t;
+  };
+  const auto rebuild = [&] {
+    return cpuratio::Seconds([&] {
+      String out;
+      out.reserve(text.size() + text.size() / 10);
+      std::size_t from = 0;
+      for (std::size_t at = text.find(kFind); at != String::npos; at = text.find(kFind, from)) {
+        out.append(text, from, at - from);
+        out += kReplace;
+        from = at + kFind.size();
+      }
+      out.append(text, from, String::npos);
+      benchmark::DoNotOptimize(out.data());
+      const gdi::rich::TLayout layout = gdi::rich::TLayout::Make(changed, width, width);
+      benchmark::DoNotOptimize(layout.Lines.data());
+    });
+  };
+  replaceAll();
+  rebuild();
+  for (auto _ : state) {
+    ours.push_back(replaceAll());
+    ref.push_back(rebuild());
+    state.SetIterationTime(ours.back());
+  }
+  state.counters["replaced"] = static_cast<double>(replaced);
+  state.counters["ours_ms"] = cpuratio::Median(ours) * 1e3;
+  state.counters["ref_ms"] = cpuratio::Median(ref) * 1e3;
+  state.counters["ratio"] = cpuratio::Median(ours) / cpuratio::Median(ref);
+}
+
 }  // namespace
 
 // Paragraphs: 10^5 is the measure; 10^4 shows how the time grows.
 BENCHMARK(BM_RebuildAsString)->Unit(benchmark::kMillisecond)->Arg(10'000)->Arg(100'000);
 BENCHMARK(BM_ReplaceAll)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(10'000)->Arg(100'000);
+BENCHMARK(BM_ReplaceAllAgainstRebuild)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Arg(10'000)
+    ->Arg(100'000);

@@ -7,7 +7,9 @@
 //   100,000 paragraphs, from WM_CHAR to the painted window (EN_CHANGE and
 //   OnChange included), against the same in a document of 100 paragraphs;
 //   likewise Enter with Backspace, a paste of paragraphs with its undo, and
-//   a paragraph numbered and unnumbered, in the middle.
+//   a paragraph numbered and unnumbered, in the middle;
+// - one character typed in the middle of 100,000 paragraphs holding links,
+//   with link detection on against the same with it off.
 // Processor time; "ratio" is each case against its reference.
 #include "bench/support/HeadlessForm.h"  // first: the headless back end
 
@@ -104,12 +106,19 @@ struct TTypingFixture : TObject {
   TRichEdit* Edit = new TRichEdit(Form);
   Integer Changes = 0;
   void Changed(TObject*) { ++Changes; }
-  explicit TTypingFixture(std::size_t Paragraphs) {
+  // With Links, one paragraph in ten ends in a web address; with Detect,
+  // the control detects links.
+  explicit TTypingFixture(std::size_t Paragraphs, bool Links = false, bool Detect = false) {
     Edit->SetParent(Form);
     Edit->SetBounds(0, 0, 600, 400);
     Edit->OnChange = TNotifyEvent(this, &TTypingFixture::Changed);
+    if (Detect) Edit->Perform(EM_AUTOURLDETECT, TRUE, 0);
     String text;
-    for (std::size_t p = 0; p < Paragraphs; ++p) text += u"第" + IntToStr(static_cast<Integer>(p)) + u"段 客戶資料 customer data\r\n";
+    for (std::size_t p = 0; p < Paragraphs; ++p) {
+      text += u"第" + IntToStr(static_cast<Integer>(p)) + u"段 客戶資料 customer data";
+      if (Links && p % 10 == 0) text += u" http://example.com/c/" + IntToStr(static_cast<Integer>(p));
+      text += u"\r\n";
+    }
     Edit->Lines()->SetText(text);
     Edit->SetFocus();
     Application->ProcessMessages();
@@ -196,6 +205,27 @@ void PasteIn100000(benchmark::State& state) { RunEdit(state, true, "paste", Past
 void NumberIn100(benchmark::State& state) { RunEdit(state, false, "number", NumberAndBack); }
 void NumberIn100000(benchmark::State& state) { RunEdit(state, true, "number", NumberAndBack); }
 
+// One character typed in the middle of 100,000 paragraphs that hold 10,000
+// links, with link detection on against the same with it off, in turns
+// (each keystroke painted: the links shown are drawn).
+void TypeWithLinksDetected(benchmark::State& state) {
+  static TTypingFixture on(100000, true, true), off(100000, true, false);
+  for (TTypingFixture* f : {&on, &off}) {
+    const Integer at = f->Edit->GetTextLen() / 2;
+    CHARRANGE cr{at, at};
+    f->Edit->Perform(EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&cr));
+    f->Edit->Perform(EM_SCROLLCARET, 0, 0);
+    UpdateWindow(f->Edit->Handle());
+  }
+  const auto keystroke = [](TTypingFixture& f) {
+    return [&f] {
+      SendMessageW(f.Edit->Handle(), WM_CHAR, u'字', 0);
+      UpdateWindow(f.Edit->Handle());
+    };
+  };
+  cpuratio::CompareAlternately(state, keystroke(on), keystroke(off));
+}
+
 BENCHMARK(TypeAtEndOf100)->Unit(benchmark::kMicrosecond)->Iterations(20);
 BENCHMARK(TypeAtEndOf100000)->Unit(benchmark::kMicrosecond)->Iterations(20);
 BENCHMARK(TypeInMiddleOf100)->Unit(benchmark::kMicrosecond)->Iterations(20);
@@ -206,5 +236,6 @@ BENCHMARK(PasteIn100)->Unit(benchmark::kMicrosecond)->Iterations(20);
 BENCHMARK(PasteIn100000)->Unit(benchmark::kMicrosecond)->Iterations(20);
 BENCHMARK(NumberIn100)->Unit(benchmark::kMicrosecond)->Iterations(20);
 BENCHMARK(NumberIn100000)->Unit(benchmark::kMicrosecond)->Iterations(20);
+BENCHMARK(TypeWithLinksDetected)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(200);
 
 }  // namespace

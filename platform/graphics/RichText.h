@@ -476,6 +476,11 @@ class TDocument {
   // they are not known (too old, another document's version, or a change
   // of everything, such as reading or clearing).
   bool ChangesSince(Integer Version, std::vector<TParaChange>& Out) const;
+  // While kept, the journal holds every change rather than the last
+  // kJournalSize, so a batch of edits whose layout waits for the batch's
+  // end lays out only what they changed; let go, it keeps the last
+  // kJournalSize again.
+  void KeepJournal(bool Keep);
 
   Integer ParagraphCount() const { return static_cast<Integer>(paras_.size()); }
   const TParagraph& Paragraph(Integer I) const { return *paras_[static_cast<std::size_t>(I)]; }
@@ -529,10 +534,12 @@ class TDocument {
   Integer NumberOf(Integer Para) const;
   String Marker(Integer Para) const;
 
-  // Replaces [From, To) with plain text in the format typing at From would
-  // get; CR, LF and CR LF in it break paragraphs (the new paragraphs take
-  // the format of the one they split, but for a page break before it,
-  // which stays with the first). Anchors in the range go.
+  // Replaces [From, To) with plain text in the format of the character at
+  // From when the range starts with one (a break excepted), else in the
+  // format typing at From would get; CR, LF and CR LF in it break
+  // paragraphs (the new paragraphs take the format of the one they split,
+  // but for a page break before it, which stays with the first). Anchors
+  // in the range go.
   void Replace(Integer From, Integer To, StringView Text);
   // Replaces [From, To) with one picture or object character holding A,
   // in the format typing at From would get.
@@ -576,8 +583,18 @@ class TDocument {
   // Paragraphs the reader made, taken in by TDocumentAccess::Changed.
   std::vector<TParagraph> read_;
   Integer version_ = 0;
-  std::vector<TParaChange> journal_;  // the latest last, at most kJournalSize
+  std::vector<TParaChange> journal_;  // the latest last, at most kJournalSize unless kept
+  bool keepJournal_ = false;
 };
+
+// The paragraphs that Changes (ChangesSince's, in order) leave to be
+// looked at again, ascending and numbered as after the last of them: those
+// each change added, followed through the changes after it. Structural is
+// called, in order, for each change that adds or removes paragraphs, so
+// that what is kept for each paragraph can follow. Changes inside
+// paragraphs cost no more than noting them, however many there are.
+std::vector<Integer> ChangedParagraphs(const std::vector<TDocument::TParaChange>& Changes,
+                                       const std::function<void(const TDocument::TParaChange&)>& Structural);
 
 // Reading. IsRtf: the text begins, after blanks, with "{\rtf".
 bool IsRtf(StringView Text);

@@ -353,8 +353,41 @@ void TDocument::Changed(Integer First, Integer Removed, Integer Added) {
     journal_.clear();
     return;
   }
-  if (journal_.size() >= kJournalSize) journal_.erase(journal_.begin());
+  if (!keepJournal_ && journal_.size() >= kJournalSize) journal_.erase(journal_.begin());
   journal_.push_back(TParaChange{before, First, Removed, Added});
+}
+
+void TDocument::KeepJournal(bool Keep) {
+  keepJournal_ = Keep;
+  if (!Keep && journal_.size() > kJournalSize)
+    journal_.erase(journal_.begin(), journal_.end() - static_cast<std::ptrdiff_t>(kJournalSize));
+}
+
+std::vector<Integer> ChangedParagraphs(const std::vector<TDocument::TParaChange>& Changes,
+                                       const std::function<void(const TDocument::TParaChange&)>& Structural) {
+  std::vector<Integer> dirty;
+  for (const TDocument::TParaChange& c : Changes) {
+    const Integer delta = c.Added - c.Removed;
+    if (delta == 0) {
+      // The same paragraphs, changed: noted, numbered as they are.
+      for (Integer p = c.First; p < c.First + c.Added; ++p) dirty.push_back(p);
+      continue;
+    }
+    std::sort(dirty.begin(), dirty.end());
+    dirty.erase(std::unique(dirty.begin(), dirty.end()), dirty.end());
+    // Those before the change stay, those it replaced go for the ones it
+    // added, those after it move.
+    const auto from = std::lower_bound(dirty.begin(), dirty.end(), c.First);
+    const auto past = std::lower_bound(from, dirty.end(), c.First + c.Removed);
+    std::vector<Integer> tail(past, dirty.end());
+    dirty.erase(from, dirty.end());
+    for (Integer p = c.First; p < c.First + c.Added; ++p) dirty.push_back(p);
+    for (Integer p : tail) dirty.push_back(p + delta);
+    if (Structural) Structural(c);
+  }
+  std::sort(dirty.begin(), dirty.end());
+  dirty.erase(std::unique(dirty.begin(), dirty.end()), dirty.end());
+  return dirty;
 }
 
 bool TDocument::ChangesSince(Integer Version, std::vector<TParaChange>& Out) const {
@@ -670,8 +703,12 @@ void TDocument::Replace(Integer From, Integer To, StringView Text) {
   const Integer n = Length();
   From = std::clamp(From, 0, n);
   To = std::clamp(To, From, n);
-  const Integer fmt = AddFormat(FormatAt(From));
   const Integer p1 = ParagraphOf(From), p2 = ParagraphOf(To);
+  // Text put over text takes the format of what it replaces (its first
+  // character), so a bold word replaced stays bold whatever stands before
+  // it; an insertion, or a range starting at a break, what typing there gets.
+  const bool overText = From < To && From - ParagraphStart(p1) < static_cast<Integer>(Paragraph(p1).Text.size());
+  const Integer fmt = AddFormat(overText ? FormatOfChar(From) : FormatAt(From));
   const Integer off1 = From - ParagraphStart(p1), off2 = To - ParagraphStart(p2);
   const TParagraph& last = *paras_[static_cast<std::size_t>(p2)];
   // The paragraph the range leaves: the first one's head and the last

@@ -508,22 +508,12 @@ void TLiveLayout::Update(const TDocument& Doc, Integer WrapWidth, Integer AlignW
   version_ = Doc.Version();
   changedTop_ = changedBottom_ = 0;
   if (changes.empty()) return;
-  // The paragraphs to lay out again, in order, followed through every
-  // change; the others move.
-  std::vector<Integer> dirty;
+  // The paragraphs to lay out again; the others move.
   bool moved = false;
-  for (const TDocument::TParaChange& c : changes) {
-    const Integer delta = c.Added - c.Removed;
-    std::vector<Integer> next;
-    for (Integer p : dirty)
-      if (p < c.First) next.push_back(p);
-    for (Integer p = c.First; p < c.First + c.Added; ++p) next.push_back(p);
-    for (Integer p : dirty)
-      if (p >= c.First + c.Removed) next.push_back(p + delta);
-    dirty = std::move(next);
-    if (delta == 0) continue;
+  std::vector<Integer> dirty = ChangedParagraphs(changes, [&](const TDocument::TParaChange& c) {
     // The paragraphs both sides have in common stay to be laid out again;
     // the others are taken out or added (holding no lines yet).
+    const Integer delta = c.Added - c.Removed;
     moved = true;
     const auto first = static_cast<std::size_t>(std::clamp<Integer>(c.First + std::min(c.Removed, c.Added), 0,
                                                                     static_cast<Integer>(paras_.size())));
@@ -540,7 +530,7 @@ void TLiveLayout::Update(const TDocument& Doc, Integer WrapWidth, Integer AlignW
       lineSums_.Insert(first, added.size());
       heightSums_.Insert(first, added.size());
     }
-  }
+  });
   if (static_cast<Integer>(paras_.size()) != Doc.ParagraphCount() || dirty.empty()) {
     LayAll();  // the journal and this layout disagree (or name nothing to lay out): start again
     changedTop_ = 0;

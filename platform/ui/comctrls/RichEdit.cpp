@@ -13,7 +13,7 @@ namespace {
 
 gdi::rich::TCharFormat FormatOfFont(TFont* F) {
   gdi::rich::TCharFormat f;
-  f.Face = F->Name();
+  f.Face = ui::RichEditDefaultFace(F->Name());
   f.CharSet = F->Charset();
   f.Size = std::abs(F->Size()) * 20;
   f.Bold = F->Style().Contains(TFontStyle::fsBold);

@@ -280,8 +280,9 @@ LRESULT EMSetCharFormat(TRichWindow& r, const TWindowMessage& m) {
   if (!cf) return FALSE;
   TRichEditState& s = *r.S;
   TFormatFields fields;
-  const TCharFormat f = FormatOf(*cf, fields);
+  TCharFormat f = FormatOf(*cf, fields);
   if (m.WParam == SCF_DEFAULT) {
+    f.Face = RichEditDefaultFace(f.Face);
     s.Doc.SetDefaultFormat(gdi::rich::MergeFormat(s.Doc.DefaultFormat(), f, fields));
     Changed(r, false);
     return TRUE;

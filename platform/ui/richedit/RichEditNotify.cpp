@@ -53,31 +53,72 @@ bool StartsWithNoCase(StringView Text, std::size_t At, StringView Prefix) {
   return true;
 }
 
-void FindLinks(const TDocument& D, std::vector<CHARRANGE>& Out) {
-  Out.clear();
-  for (Integer p = 0; p < D.ParagraphCount(); ++p) {
-    const StringView t = D.Paragraph(p).Text;
-    const Integer start = D.ParagraphStart(p);
-    for (std::size_t i = 0; i < t.size();) {
-      std::size_t prefix = 0;
-      if (i == 0 || !LatinWordChar(t[i - 1]))
-        for (StringView s : kLinkStarts)
-          if (StartsWithNoCase(t, i, s)) {
-            prefix = s.size();
-            break;
-          }
-      if (!prefix) {
-        ++i;
-        continue;
-      }
-      std::size_t end = i + prefix;
-      while (end < t.size() && !EndsLink(t[end])) ++end;
-      std::size_t last = end;
-      while (last > i + prefix && TrailingPunctuation(t[last - 1])) --last;
-      if (last > i + prefix) Out.push_back(CHARRANGE{start + static_cast<Integer>(i), start + static_cast<Integer>(last)});
-      i = std::max(end, i + 1);
+using TParaLinks = std::vector<std::pair<Integer, Integer>>;
+
+// The links of one paragraph's text, as ranges from its start.
+TParaLinks FindLinks(StringView T) {
+  TParaLinks out;
+  for (std::size_t i = 0; i < T.size();) {
+    std::size_t prefix = 0;
+    if (i == 0 || !LatinWordChar(T[i - 1]))
+      for (StringView s : kLinkStarts)
+        if (StartsWithNoCase(T, i, s)) {
+          prefix = s.size();
+          break;
+        }
+    if (!prefix) {
+      ++i;
+      continue;
     }
+    std::size_t end = i + prefix;
+    while (end < T.size() && !EndsLink(T[end])) ++end;
+    std::size_t last = end;
+    while (last > i + prefix && TrailingPunctuation(T[last - 1])) --last;
+    if (last > i + prefix) out.emplace_back(static_cast<Integer>(i), static_cast<Integer>(last));
+    i = std::max(end, i + 1);
   }
+  return out;
+}
+
+// The links brought up to date with the text: the paragraphs changed
+// since they were last found looked at again, or every paragraph when
+// those changes are not known (a load, detection just turned on).
+void UpdateLinks(TRichEditState& S) {
+  TRichEditOps& o = S.Ops;
+  const TDocument& d = S.Doc;
+  if (!o.AutoUrl) {
+    o.Links.clear();
+    o.LinksVersion = -1;
+    return;
+  }
+  if (o.LinksVersion == d.Version()) return;
+  std::vector<TDocument::TParaChange> changes;
+  std::vector<Integer> look;
+  const bool known = o.LinksVersion >= 0 && d.ChangesSince(o.LinksVersion, changes);
+  if (known)
+    look = gdi::rich::ChangedParagraphs(changes, [&](const TDocument::TParaChange& c) {
+      // Paragraphs both sides have in common are looked at again; the
+      // others go, or come in empty.
+      const auto first = static_cast<std::size_t>(
+          std::clamp<Integer>(c.First + std::min(c.Removed, c.Added), 0, static_cast<Integer>(o.Links.size())));
+      if (c.Added < c.Removed) {
+        o.Links.erase(first,
+                      std::min<std::size_t>(static_cast<std::size_t>(c.Removed - c.Added), o.Links.size() - first));
+      } else {
+        std::vector<TParaLinks> added(static_cast<std::size_t>(c.Added - c.Removed));
+        o.Links.insert(first, added.data(), added.size());
+      }
+    });
+  if (!known || static_cast<Integer>(o.Links.size()) != d.ParagraphCount()) {
+    o.Links.clear();
+    std::vector<TParaLinks> all(static_cast<std::size_t>(d.ParagraphCount()));
+    o.Links.insert(0, all.data(), all.size());
+    look.resize(all.size());
+    for (std::size_t i = 0; i < look.size(); ++i) look[i] = static_cast<Integer>(i);
+  }
+  for (Integer p : look)
+    if (p < d.ParagraphCount()) o.Links[static_cast<std::size_t>(p)] = FindLinks(d.Paragraph(p).Text);
+  o.LinksVersion = d.Version();
 }
 
 bool IsMouseMessage(UINT Msg) {
@@ -101,27 +142,29 @@ bool MayChange(TRichWindow& R, Integer From, Integer To, bool Touches) {
   return Notify(R, p.nmhdr) == 0;
 }
 
-const std::vector<CHARRANGE>& Links(TRichEditState& S) {
-  TRichEditOps& o = S.Ops;
-  if (!o.AutoUrl) {
-    o.Links.clear();
-    o.LinksVersion = -1;
-  } else if (o.LinksVersion != S.Doc.Version()) {
-    FindLinks(S.Doc, o.Links);
-    o.LinksVersion = S.Doc.Version();
-  }
-  return o.Links;
+bool LinkAt(TRichEditState& S, Integer Pos, CHARRANGE& Link) {
+  UpdateLinks(S);
+  if (!S.Ops.AutoUrl) return false;
+  const TDocument& d = S.Doc;
+  const Integer p = d.ParagraphOf(Pos), start = d.ParagraphStart(p);
+  for (const auto& [a, b] : S.Ops.Links[static_cast<std::size_t>(p)])
+    if (start + a <= Pos && Pos < start + b) {
+      Link = CHARRANGE{start + a, start + b};
+      return true;
+    }
+  return false;
 }
 
-const CHARRANGE* LinkAt(TRichEditState& S, Integer Pos) {
-  const std::vector<CHARRANGE>& links = Links(S);
-  auto it = std::upper_bound(links.begin(), links.end(), Pos, [](Integer p, const CHARRANGE& l) { return p < l.cpMax; });
-  return it != links.end() && it->cpMin <= Pos ? &*it : nullptr;
-}
-
-std::vector<gdi::rich::TLinkRange> LinkRanges(TRichEditState& S) {
+std::vector<gdi::rich::TLinkRange> LinkRanges(TRichEditState& S, Integer From, Integer To) {
   std::vector<gdi::rich::TLinkRange> out;
-  for (const CHARRANGE& l : Links(S)) out.push_back(gdi::rich::TLinkRange{l.cpMin, l.cpMax});
+  UpdateLinks(S);
+  if (!S.Ops.AutoUrl || From > To) return out;
+  const TDocument& d = S.Doc;
+  for (Integer p = d.ParagraphOf(From), last = d.ParagraphOf(To); p <= last; ++p) {
+    const Integer start = d.ParagraphStart(p);
+    for (const auto& [a, b] : S.Ops.Links[static_cast<std::size_t>(p)])
+      out.push_back(gdi::rich::TLinkRange{start + a, start + b});
+  }
   return out;
 }
 
@@ -144,17 +187,15 @@ bool LinkMessage(TRichWindow& R, const TWindowMessage& M, LRESULT& Result) {
   // The character under the point: the one after the nearest boundary, or
   // the one before it when the point lies left of that boundary.
   const Integer ch = pos > 0 && at.X < layout.CaretPoint(pos).X ? pos - 1 : pos;
-  const CHARRANGE* link = LinkAt(s, ch);
-  if (!link || at.Y < 0 || at.Y >= layout.Height()) return false;
+  CHARRANGE link{};
+  if (!LinkAt(s, ch, link) || at.Y < 0 || at.Y >= layout.Height()) return false;
   if (s.EventMask & ENM_LINK) {
     ENLINK l;
     l.nmhdr.code = EN_LINK;
     l.msg = M.Msg;
     l.wParam = M.WParam;
     l.lParam = M.LParam;
-    l.chrg = *link;
-    const CHARRANGE range = *link;
-    l.chrg = range;
+    l.chrg = link;
     if (Notify(R, l.nmhdr) != 0) {
       Result = 0;
       return true;

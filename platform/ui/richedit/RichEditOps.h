@@ -19,12 +19,14 @@ namespace ui::richedit {
 bool MayChange(TRichWindow& R, Integer From, Integer To, bool Touches = false);
 
 // ---- Links (RichEditNotify.cpp) ----
-// The links detected in the text (EM_AUTOURLDETECT on), in order.
-const std::vector<CHARRANGE>& Links(TRichEditState& S);
-// The link holding a position, or nullptr.
-const CHARRANGE* LinkAt(TRichEditState& S, Integer Pos);
-// The links as painting draws them (underlined in LinkColor).
-std::vector<gdi::rich::TLinkRange> LinkRanges(TRichEditState& S);
+// The links detected in the text (EM_AUTOURLDETECT on) are kept up to date
+// at the cost of what changed: the paragraphs a change touched are looked
+// at again (a paste's or a load's, what it brought), the others keep theirs.
+// The link holding a position: true, with its range in Link.
+bool LinkAt(TRichEditState& S, Integer Pos, CHARRANGE& Link);
+// The links of the paragraphs holding [From, To), in order, as painting
+// draws them (underlined in LinkColor).
+std::vector<gdi::rich::TLinkRange> LinkRanges(TRichEditState& S, Integer From, Integer To);
 COLORREF LinkColor();
 // Mouse messages over a link, before their handlers: EN_LINK (with
 // ENM_LINK), whose non-zero answer takes the message; WM_SETCURSOR shows

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Interfaced.h"
@@ -13,10 +14,13 @@
 namespace ui {
 
 struct TRichEditOps {
-  // EM_AUTOURLDETECT, and the links found in the text of LinksVersion.
+  // EM_AUTOURLDETECT, and the links found in the text of LinksVersion:
+  // for each paragraph, its links as ranges from its start. A link ends
+  // where its paragraph does, so a paragraph's links follow from its own
+  // text, and a change looks again only at the paragraphs it changed.
   bool AutoUrl = false;
   Integer LinksVersion = -1;
-  std::vector<CHARRANGE> Links;
+  gdi::rich::TGapSequence<std::vector<std::pair<Integer, Integer>>> Links;
   // EM_SETOLECALLBACK's callback (may be empty).
   TComPtr<IRichEditOleCallback> Callback;
   // What the container has seen of each object: the object, the storage

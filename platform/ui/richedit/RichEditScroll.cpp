@@ -87,7 +87,7 @@ Integer ThumbPos(TRichWindow& r, int Bar, const TWindowMessage& m) {
 }  // namespace
 
 void SyncScrollBars(TRichWindow& r) {
-  if (!r.Wnd) return;
+  if (!r.Wnd || r.S->Deferring) return;
   TRichEditState& s = *r.S;
   const DWORD want = s.Bars.Want, style = Style(r) & ES_DISABLENOSCROLL;
   if (!want && s.ScrollX == 0 && s.ScrollY == 0) return;
@@ -115,7 +115,7 @@ void SyncScrollBars(TRichWindow& r) {
 }
 
 void ScrollCaretIntoView(TRichWindow& r) {
-  if (!r.Wnd) return;
+  if (!r.Wnd || r.S->Deferring) return;
   TRichEditState& s = *r.S;
   const gdi::rich::TLiveLayout& l = View(r);
   if (l.LineCount() == 0) return;

@@ -8,10 +8,13 @@
 #include "platform/ui/richedit/RichEditOps.h"
 
 #include <algorithm>
+#include <memory>
 #include <unordered_map>
 
 #include "platform/core/DynLib.h"
 #include "platform/core/Utf16.h"
+#include "platform/graphics/GdiText.h"
+#include "platform/graphics/Graphics.h"
 #include "platform/ui/Clipbrd.h"
 #include "platform/ui/WindowMessageTable.h"
 #include "platform/ui/clipboard/ClipboardText.h"
@@ -97,7 +100,7 @@ TPoint ToLayout(TRichWindow& r, TPoint Client) {
 }
 
 void UpdateCaret(TRichWindow& r) {
-  if (!r.Wnd || !r.S->Focused) return;
+  if (!r.Wnd || !r.S->Focused || r.S->Deferring) return;
   const TPoint at = ToClient(r, View(r).CaretPoint(RichEditCaret(*r.S)));
   SetCaretPos(at.X, at.Y);
 }
@@ -106,6 +109,7 @@ void UpdateCaret(TRichWindow& r) {
 // the changed lines, and all below them when their heights changed, with
 // the line above and the line below (a glyph's ink may reach into them).
 void RepaintChanged(TRichWindow& r) {
+  if (r.S->Deferring) return;
   auto& v = r.S->View;
   const gdi::rich::TLiveLayout& l = View(r);
   if (v.DamageTop >= v.DamageBottom) return;
@@ -326,9 +330,13 @@ LRESULT WMPaint(TRichWindow& r, const TWindowMessage& m) {
     const int saved = SaveDC(dc);
     IntersectClipRect(dc, c.Left, c.Top, c.Right, c.Bottom);
     if (SelectionShown(r)) PaintSelection(r, dc, shown, at, dpi);
+    // The links of the lines shown only: finding them costs what shows.
+    const std::vector<gdi::rich::TLinkRange> links =
+        shown.Lines.empty() ? std::vector<gdi::rich::TLinkRange>()
+                            : LinkRanges(*r.S, shown.Lines.front().Start, shown.Lines.back().End);
     gdi::rich::DrawLines(dc, r.S->Doc, shown, 0, shown.Lines.size(),
-                         {ToTwips(c.Left, dpi.X) - ToTwips(sx, dpi.X), ToTwips(c.Top, dpi.Y) - top},
-                         LinkRanges(*r.S), LinkColor());
+                         {ToTwips(c.Left, dpi.X) - ToTwips(sx, dpi.X), ToTwips(c.Top, dpi.Y) - top}, links,
+                         LinkColor());
     RestoreDC(dc, saved);
   }
   if (!m.DC()) EndPaint(m.Wnd, &ps);
@@ -339,8 +347,23 @@ LRESULT WMPaint(TRichWindow& r, const TWindowMessage& m) {
 // WS_EX_TRANSPARENT too).
 LRESULT WMEraseBkgnd(TRichWindow&, const TWindowMessage&) { return 1; }
 
+// Off: the view waits (TRichEditState::Deferring), brought up to date
+// first so that the journal holds what comes after it. On: the paragraphs
+// changed meanwhile laid out, once each, and the caret shown.
 LRESULT WMSetRedraw(TRichWindow& r, const TWindowMessage& m) {
   const LRESULT result = m.Default();
+  TRichEditState& s = *r.S;
+  if (!m.WParam && !s.Deferring) {
+    View(r);
+    s.Deferring = true;
+    s.Doc.KeepJournal(true);
+  } else if (m.WParam && s.Deferring) {
+    s.Deferring = false;
+    View(r);
+    s.Doc.KeepJournal(false);
+    ScrollCaretIntoView(r);
+    UpdateCaret(r);
+  }
   if (m.WParam) {
     InvalidateRect(m.Wnd, nullptr, TRUE);
     SyncScrollBars(r);
@@ -835,6 +858,9 @@ TRichWindow& Make(HWND wnd) {
   GetClassNameW(wnd, name, 64);
   w->S->ClassName = name;
   w->S->Bars = TRichEditState::TBars{};
+  // A window starts drawing, whatever the one before it was told.
+  w->S->Deferring = false;
+  w->S->Doc.KeepJournal(false);
   w->S->Bars.Want = static_cast<DWORD>(GetWindowLongW(wnd, GWL_STYLE)) & (WS_VSCROLL | WS_HSCROLL);
   TRichWindow& ref = *w;
   Windows()[wnd] = std::move(w);
@@ -865,6 +891,11 @@ void RichEditTextChanged(TRichEditState& State, bool Replaced) {
 
 TRichEditCreation::TRichEditCreation(std::shared_ptr<TRichEditState> State) { g_creating = std::move(State); }
 TRichEditCreation::~TRichEditCreation() { g_creating = nullptr; }
+
+String RichEditDefaultFace(const String& Face) {
+  static const String platformDefault = std::make_unique<TFont>()->Name();
+  return Face == platformDefault ? ResolveFontFamily(Face) : Face;
+}
 
 gdi::rich::TCharFormat FormatOfLogFont(const LOGFONTW& Font, Integer Dpi) {
   TCharFormat f;

@@ -71,6 +71,12 @@ struct TRichEditState {
     gdi::rich::TLiveLayout Layout;
     Integer DamageTop = 0, DamageBottom = 0;
   } View;
+  // Redrawing off (WM_SETREDRAW 0): a batch of edits under way, such as a
+  // Replace All. Its edits tell their changes (EN_CHANGE) as ever, but the
+  // view (layout, scrolling, caret, scroll bars, repainting) waits for
+  // redrawing to come back on and then lays out each paragraph they
+  // changed once; the document keeps its journal of changes meanwhile.
+  bool Deferring = false;
   // The view's scroll position, pixels of the screen from the layout's
   // top-left corner.
   Integer ScrollX = 0, ScrollY = 0;
@@ -250,6 +256,14 @@ class TRichEditCreation {
   TRichEditCreation(const TRichEditCreation&) = delete;
   TRichEditCreation& operator=(const TRichEditCreation&) = delete;
 };
+
+// A face as a document's default format keeps it: the platform's default
+// face (what a font is before anyone names one, a Windows name this system
+// only maps to a family of its own through the text layer's table, as
+// every control's default font is drawn) becomes the family it is drawn
+// with, so a new document shows, offers and saves a face the system has;
+// any other face stays as it is.
+String RichEditDefaultFace(const String& Face);
 
 // The default format of a logical font at a resolution (its height in
 // pixels at Dpi).

@@ -27,6 +27,29 @@ Integer TextLength(TqxCustomRichEdit* Edit) {
   return static_cast<Integer>(Edit->Perform(EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&what), 0));
 }
 
+// A run that repeats (Replace All) is one batch of edits in the control:
+// its window lays out what they changed once, when the batch ends, rather
+// than after each replacement. It ends before the run's message shows, so
+// the text behind the message is up to date.
+class TEditBatch {
+ public:
+  TEditBatch(TqxCustomRichEdit* Edit, bool Repeats) : edit_(Repeats && Edit->HandleAllocated() ? Edit : nullptr) {
+    if (edit_) SendMessage(edit_->Handle(), WM_SETREDRAW, FALSE, 0);
+  }
+  ~TEditBatch() { End(); }
+  TEditBatch(const TEditBatch&) = delete;
+  TEditBatch& operator=(const TEditBatch&) = delete;
+  void End() {
+    if (!edit_) return;
+    TqxCustomRichEdit* edit = edit_;
+    edit_ = nullptr;
+    if (edit->HandleAllocated()) SendMessage(edit->Handle(), WM_SETREDRAW, TRUE, 0);
+  }
+
+ private:
+  TqxCustomRichEdit* edit_;
+};
+
 void SayNoMoreMatches() {
   TqxUserMessagesIntl defaults;
   const TqxUserMessagesIntl* texts = qxGlobalIntl ? qxGlobalIntl->UserMessages() : &defaults;
@@ -130,6 +153,7 @@ bool TqxCustomRichEdit::FindReplace() {
 // began is not reached again after the wrap.
 bool TqxCustomRichEdit::RunFind(TFindDialog* Dialog, bool Replace, const String& ReplaceText) {
   bool any = false;
+  TEditBatch batch(this, Dialog->Options().Contains(frReplaceAll));
   for (;;) {
     const TSearchTypes types = SearchTypesOf(Dialog->Options());
     const String what = Dialog->FindText();
@@ -162,6 +186,7 @@ bool TqxCustomRichEdit::RunFind(TFindDialog* Dialog, bool Replace, const String&
       }
     }
     if (found < 0) {
+      batch.End();
       SayNoMoreMatches();
       StartingFindPos = SelStart();
       InResetToStart = false;

@@ -7,7 +7,10 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "platform/core/SysUtils.h"
 #include "platform/ui/Clipbrd.h"
 #include "platform/ui/MenuApi.h"
 #include "platform/ui/RichOle.h"
@@ -190,6 +193,87 @@ TEST_F(RichEditNotifyOleTest, LinksAreFoundInChineseAndLatinTextAndTellTheParent
   edit->Links.clear();
   mouseMove(edit, pointOf(5));
   EXPECT_TRUE(edit->Links.empty());
+}
+
+TEST_F(RichEditNotifyOleTest, InALongDocumentTheLinksFollowWhatKeysAndPastesChange) {
+  // 400 paragraphs, each with a link of its own; what they hold is kept
+  // here too, to tell where each link must be.
+  std::vector<String> paras;
+  for (int i = 0; i < 400; ++i) paras.push_back(u"第" + IntToStr(i) + u"段 見 www.site" + IntToStr(i) + u".tw 謝謝");
+  String text;
+  for (const String& p : paras) text += p + u"\r\n";
+  edit->SetText(text.substr(0, text.size() - 2));
+  edit->Perform(EM_AUTOURLDETECT, TRUE, 0);
+  edit->Perform(EM_SETEVENTMASK, 0, edit->Perform(EM_GETEVENTMASK, 0, 0) | ENM_LINK);
+  const auto start = [&](std::size_t Para) {
+    Integer at = 0;
+    for (std::size_t i = 0; i < Para; ++i) at += static_cast<Integer>(paras[i].size()) + 1;
+    return at;
+  };
+  // Where Needle stands in a paragraph, as the control counts.
+  const auto range = [&](std::size_t Para, const String& Needle) {
+    const Integer at = start(Para) + static_cast<Integer>(paras[Para].find(Needle));
+    return std::make_pair(at, at + static_cast<Integer>(Needle.size()));
+  };
+  // The link the mouse finds over a position, scrolled into view first.
+  const auto linkAt = [&](Integer Pos) {
+    select(Pos, Pos);
+    edit->Perform(EM_SCROLLCARET, 0, 0);
+    pump();
+    edit->Links.clear();
+    mouseMove(edit, pointOf(Pos));
+    return edit->Links.empty() ? std::make_pair(-1, -1)
+                               : std::make_pair(edit->Links.back().chrg.cpMin, edit->Links.back().chrg.cpMax);
+  };
+  const auto site = [](int I) { return u"www.site" + IntToStr(I) + u".tw"; };
+  const auto expectUnchangedAround = [&](const char* When) {
+    for (int i : {0, 150, 199, 201, 209, 211, 300, 399}) {
+      const auto want = range(static_cast<std::size_t>(i), site(i));
+      EXPECT_EQ(linkAt(want.first + 3), want) << When << ": paragraph " << i;
+    }
+  };
+  expectUnchangedAround("loaded");
+
+  // A link typed in the middle of paragraph 200.
+  select(range(200, u"見").first, range(200, u"見").first);
+  type(u"http://new.tw ");
+  paras[200].insert(paras[200].find(u"見"), u"http://new.tw ");
+  EXPECT_EQ(linkAt(range(200, u"http://new.tw").first + 2), range(200, u"http://new.tw"));
+  EXPECT_EQ(linkAt(range(200, site(200)).first + 2), range(200, site(200)));
+  // A letter before a link in paragraph 210 breaks it.
+  select(range(210, site(210)).first, range(210, site(210)).first);
+  type(u"x");
+  paras[210].insert(paras[210].find(site(210)), u"x");
+  EXPECT_EQ(linkAt(range(210, site(210)).first + 2), std::make_pair(-1, -1));
+  // Backspace mends it.
+  select(range(210, site(210)).first, range(210, site(210)).first);
+  key(VK_BACK);
+  paras[210].erase(paras[210].find(u"x" + site(210)), 1);
+  EXPECT_EQ(linkAt(range(210, site(210)).first + 2), range(210, site(210)));
+  expectUnchangedAround("typed");
+
+  // Enter splits paragraph 150 in the middle of its link; a paste brings
+  // two paragraphs with links into paragraph 300.
+  const Integer split = range(150, site(150)).first + 4;
+  select(split, split);
+  key(VK_RETURN);
+  const std::size_t cut = paras[150].find(site(150)) + 4;
+  paras.insert(paras.begin() + 151, paras[150].substr(cut));
+  paras[150].resize(cut);
+  EXPECT_EQ(linkAt(range(150, u"www.").first + 1), std::make_pair(-1, -1)) << "a link's start alone";
+  EXPECT_EQ(linkAt(start(151) + 1), std::make_pair(-1, -1)) << "the rest of the link, alone";
+  Clipboard()->SetAsText(u"貼上 ftp://paste.tw/x\r\n第二段 www.two.tw ");
+  select(start(301), start(301));
+  key('V', {ssCtrl});
+  paras[301] = u"第二段 www.two.tw " + paras[301];
+  paras.insert(paras.begin() + 301, u"貼上 ftp://paste.tw/x");
+  EXPECT_EQ(linkAt(range(301, u"ftp://paste.tw/x").first + 1), range(301, u"ftp://paste.tw/x"));
+  EXPECT_EQ(linkAt(range(302, u"www.two.tw").first + 1), range(302, u"www.two.tw"));
+  for (int i : {0, 149, 200, 301, 399}) {
+    const std::size_t para = static_cast<std::size_t>(i) + (i > 150) + (i >= 301);
+    const auto want = range(para, site(i));
+    EXPECT_EQ(linkAt(want.first + 3), want) << "after the Enter and the paste: paragraph " << i;
+  }
 }
 
 TEST_F(RichEditNotifyOleTest, TheOleInterfaceAnswersForTheControlsPicturesAndObjects) {

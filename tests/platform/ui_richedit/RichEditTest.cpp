@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "platform/core/Streams.h"
+#include "platform/core/System.h"
+#include "platform/graphics/GdiText.h"
 #include "platform/ui/ComCtrls.h"
 #include "tests/support_ui/UiFixture.h"
 
@@ -205,6 +207,45 @@ TEST_F(RichEditTest, SelAttributesReportTheSelectionOrWhatTypingWouldGet) {
     select(r, 4, 0);
     EXPECT_EQ(a->Size(), 20) << "the selection moved";
     r->Free();
+  }
+}
+
+// A control left in the platform's default font (a Windows face name this
+// system only maps) starts its documents in the family that name is drawn
+// with, so what it shows, offers and saves is a face the system has; a face
+// the program chose stays as chosen.
+TEST_F(RichEditTest, ANewDocumentInTheDefaultFontNamesAFaceThisSystemHas) {
+  const String platformDefault = std::make_unique<TFont>()->Name();
+  const String drawn = ResolveFontFamily(platformDefault);
+  ASSERT_NE(drawn, platformDefault) << "the default face is one the system maps";
+  ASSERT_EQ(ResolveFontFamily(drawn), drawn) << "and what it maps to is installed";
+  struct Case {
+    const char* name;
+    const char16_t* chosen;  // nullptr: the font left as it came
+    String want;
+  };
+  const Case cases[] = {
+      {"the default font", nullptr, drawn},
+      {"a face the program chose", u"Arial", u"Arial"},
+      {"an installed family chosen", u"DejaVu Serif", u"DejaVu Serif"},
+  };
+  for (const Case& c : cases) {
+    for (bool windowed : {false, true}) {
+      TRichEdit* r = make();
+      if (c.chosen) r->Font()->SetName(c.chosen);
+      if (windowed) r->HandleNeeded();
+      EXPECT_EQ(r->DefAttributes()->Name(), c.want) << c.name;
+      EXPECT_EQ(r->DefAttributes()->Size(), 8) << c.name;
+      r->SetSelStart(0);
+      r->SetSelText(u"新文件 new text");
+      r->SetSelStart(2);
+      EXPECT_EQ(r->SelAttributes()->Name(), c.want) << c.name << ": typed text";
+      TMemoryStream s;
+      r->Lines()->SaveToStream(&s);
+      const std::string rtf(static_cast<const char*>(s.Memory()), static_cast<std::size_t>(s.Size()));
+      EXPECT_NE(rtf.find(" " + StringToUtf8(c.want) + ";"), std::string::npos) << c.name << ": " << rtf;
+      r->Free();
+    }
   }
 }
 

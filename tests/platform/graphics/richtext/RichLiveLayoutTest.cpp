@@ -142,6 +142,16 @@ TEST(RichLiveLayout, AfterEveryKindOfEditItsLinesAndAnswersAreThoseOfAFullLayout
        [](TDocument& d) {
          for (std::size_t i = 0; i < TDocument::kJournalSize + 10; ++i) d.Replace(Middle(d, 1), Middle(d, 1), u"a");
        }},
+      {"a batch beyond the journal, kept: typing, breaks and joins on and on, then before them",
+       [](TDocument& d) {
+         d.KeepJournal(true);
+         for (Integer p = 0; p + 1 < d.ParagraphCount(); p += 2) {
+           d.Replace(Middle(d, p), Middle(d, p), p % 4 == 0 ? u"字\r" : u"字字");
+           if (p % 6 == 4) d.Replace(d.ParagraphStart(p + 1) - 1, d.ParagraphStart(p + 1), u"");
+         }
+         for (std::size_t i = 0; i < TDocument::kJournalSize; ++i) d.Replace(Middle(d, 0), Middle(d, 0), u"a");
+         d.Replace(Middle(d, 1), Middle(d, 1), u"\r");
+       }},
       {"the document assigned from a changed copy",
        [](TDocument& d) {
          TDocument other = d;
@@ -158,6 +168,8 @@ TEST(RichLiveLayout, AfterEveryKindOfEditItsLinesAndAnswersAreThoseOfAFullLayout
   for (const Edit& e : edits) {
     e.Apply(doc);
     live.Update(doc, kWrap, kWrap);
+    // (A batch that kept the journal lets it go once laid out.)
+    doc.KeepJournal(false);
     ExpectSameAsFull(live, doc, e.Name);
   }
 }
@@ -354,6 +366,18 @@ TEST(RichDocumentJournal, ChangesAreListedFromAVersionAndForgottenPastTheJournal
   const Integer v2 = doc.Version();
   doc.Clear();
   EXPECT_FALSE(doc.ChangesSince(v2, changes));
+
+  // Kept, it holds every change until let go.
+  const Integer v3 = doc.Version();
+  doc.KeepJournal(true);
+  for (std::size_t i = 0; i < 3 * TDocument::kJournalSize; ++i) doc.Replace(0, 0, u"z");
+  ASSERT_TRUE(doc.ChangesSince(v3, changes));
+  EXPECT_EQ(changes.size(), 3 * TDocument::kJournalSize);
+  doc.KeepJournal(false);
+  EXPECT_FALSE(doc.ChangesSince(v3, changes));
+  const Integer v4 = doc.Version();
+  doc.Replace(0, 0, u"z");
+  EXPECT_TRUE(doc.ChangesSince(v4, changes));
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "platform/ui/CommonDialogs.h"
@@ -120,6 +122,148 @@ TEST_F(QxRichEditFindTest, ReplaceAllReplacesEveryMatchOnceAndEnds) {
     EXPECT_EQ(text(e), c.want) << c.name;
     EXPECT_EQ(noMoreMatches() - before, 1) << c.name;
     e->Free();
+  }
+}
+
+// A document of three runs, each a text and its style: "-" regular, "B"
+// bold, "I" italic.
+struct TStyledRun {
+  const char16_t* text;
+  char style;
+};
+
+String RtfOf(std::initializer_list<TStyledRun> Runs) {
+  String rtf = u"{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}";
+  for (const TStyledRun& r : Runs)
+    rtf += String(r.style == 'B' ? u"{\\b " : r.style == 'I' ? u"{\\i " : u"{") + r.text + u"}";
+  return rtf + u"}";
+}
+
+// The style of every character, as the runs above spell it.
+std::string StylesOf(TqxCustomRichEdit* E) {
+  std::string out;
+  const Integer n = E->GetTextLen();
+  for (Integer i = 0; i < n; ++i) {
+    E->SetSelStart(i);
+    E->SetSelLength(1);
+    const TFontStyles s = E->SelAttributes()->Style();
+    out += s.Contains(TFontStyle::fsBold) ? 'B' : s.Contains(TFontStyle::fsItalic) ? 'I' : '-';
+  }
+  return out;
+}
+
+TEST_F(QxRichEditFindTest, AReplacementTakesTheFormatOfTheTextItReplaces) {
+  const String chinese = RtfOf({{u"住址：", '-'}, {u"台北市", 'B'}, {u"信義區", 'I'}});
+  const String latin = RtfOf({{u"Ship to ", '-'}, {u"Bold Street", 'B'}, {u" now", 'I'}});
+  struct Case {
+    const char* name;
+    const String& document;
+    const char16_t *find, *replace, *want;
+    const char* styles;
+  };
+  const Case cases[] = {
+      {"Chinese, a run's start, longer", chinese, u"台北", u"臺北市", u"住址：臺北市市信義區", "---BBBBIII"},
+      {"Chinese, a run's middle, longer", chinese, u"北", u"北部", u"住址：台北部市信義區", "---BBBBIII"},
+      {"Chinese, a run's end, shorter", chinese, u"北市", u"市", u"住址：台市信義區", "---BBIII"},
+      {"Chinese, a whole run, shorter", chinese, u"台北市", u"北", u"住址：北信義區", "---BIII"},
+      {"Chinese, the italic run after it", chinese, u"信義", u"大安", u"住址：台北市大安區", "---BBBIII"},
+      {"Latin, a run's start, longer", latin, u"Bold", u"BOLDER", u"Ship to BOLDER Street now",
+       "--------BBBBBBBBBBBBBIIII"},
+      {"Latin, a run's middle, shorter", latin, u"Str", u"S", u"Ship to Bold Seet now", "--------BBBBBBBBBIIII"},
+      {"Latin, a run's end, longer", latin, u"reet", u"REETS", u"Ship to Bold StREETS now", "--------BBBBBBBBBBBBIIII"},
+      {"across two runs: the first character's", latin, u"to Bo", u"TO BO", u"Ship TO BOld Street now",
+       "----------BBBBBBBBBIIII"},
+  };
+  for (const Case& c : cases) {
+    auto* e = edit(c.document);
+    e->SetSelStart(0);
+    ASSERT_TRUE(e->ExecuteReplaceDialog()) << c.name;
+    e->ReplaceDialog1->SetFindText(c.find);
+    e->ReplaceDialog1->SetReplaceText(c.replace);
+    press(e->ReplaceDialog1, frReplaceAll);
+    EXPECT_EQ(text(e), c.want) << c.name;
+    EXPECT_EQ(StylesOf(e), c.styles) << c.name;
+    e->ReplaceDialog1->CloseDialog();
+    e->Free();
+  }
+}
+
+// Where each line of the control starts, as its line messages tell (its
+// lines wrap at its width).
+std::vector<Integer> LineStarts(TqxCustomRichEdit* E) {
+  std::vector<Integer> starts;
+  const auto lines = static_cast<Integer>(E->Perform(EM_GETLINECOUNT, 0, 0));
+  for (Integer i = 0; i < lines; ++i) starts.push_back(static_cast<Integer>(E->Perform(EM_LINEINDEX, i, 0)));
+  return starts;
+}
+
+// Counts a control's OnChange.
+struct TChanges : TObject {
+  Integer Count = 0;
+  void Changed(TObject*) { ++Count; }
+};
+
+TEST_F(QxRichEditFindTest, ReplaceAllEndsAsReplacingOneByOneAndAsAFreshLoadLaysOut) {
+  // Long paragraphs wrap at the control's width; numbered ones count on
+  // from each other; replacements lengthen, shorten and break paragraphs.
+  String wrapped = u"{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}";
+  for (int i = 0; i < 12; ++i) {
+    wrapped += i % 3 == 0 ? u"\\pard{\\*\\pn\\pnlvlbody\\pndec\\pntxta .}" : u"\\pard ";
+    wrapped += u"第" + IntToStr(i) +
+               u"段 客戶{\\b 舊地址}在臺北市信義區，舊地址與新地址並列；Old address here，"
+               u"客戶的舊地址也在臺北市大安區；Old address there\\par ";
+  }
+  wrapped += u"}";
+  struct Case {
+    const char* name;
+    Integer caret;
+    const char16_t *find, *replace;
+  };
+  const Case cases[] = {
+      {"longer, from the start", 0, u"舊地址", u"原來登記的舊地址與電話"},
+      {"shorter, from the middle, wrapping", 200, u"舊地址", u"址"},
+      {"removed", 0, u"Old address here", u""},
+      {"a break in the replacement splits the paragraphs, from the middle", 300, u"；", u"\r\n"},
+  };
+  auto* loaded = edit(wrapped);
+  const String original = text(loaded);
+  loaded->Free();
+  for (const Case& c : cases) {
+    TChanges changesAll, changesSingle;
+    const auto replaceAll = [&](bool OneByOne) {
+      auto* e = edit(wrapped);
+      e->OnChange = TNotifyEvent(OneByOne ? &changesSingle : &changesAll, &TChanges::Changed);
+      e->SetSelStart(c.caret);
+      e->ExecuteReplaceDialog();
+      e->ReplaceDialog1->SetFindText(c.find);
+      e->ReplaceDialog1->SetReplaceText(c.replace);
+      const Integer before = noMoreMatches();
+      if (!OneByOne) press(e->ReplaceDialog1, frReplaceAll);
+      while (OneByOne && noMoreMatches() == before) press(e->ReplaceDialog1, frReplace);
+      // (Left open: closing it shows the selection as before, which makes
+      // the window, and its layout, anew.)
+      return e;
+    };
+    auto* all = replaceAll(false);
+    auto* single = replaceAll(true);
+    auto* fresh = edit(all->GetRTFText());
+    EXPECT_NE(text(all), original) << c.name;
+    EXPECT_EQ(text(all), text(single)) << c.name;
+    EXPECT_EQ(all->GetRTFText(), single->GetRTFText()) << c.name;
+    EXPECT_EQ(all->SelStart(), single->SelStart()) << c.name;
+    EXPECT_GT(changesAll.Count, 0) << c.name;
+    EXPECT_EQ(changesAll.Count, changesSingle.Count) << c.name << ": a change told for each replacement";
+    EXPECT_GT(LineStarts(fresh).size(), 12u) << c.name;
+    EXPECT_EQ(LineStarts(all), LineStarts(fresh)) << c.name;
+    EXPECT_EQ(LineStarts(single), LineStarts(fresh)) << c.name;
+    // Undo finds the same record after either.
+    EXPECT_EQ(all->CanUndo(), single->CanUndo()) << c.name;
+    all->Undo();
+    single->Undo();
+    EXPECT_EQ(text(all), text(single)) << c.name;
+    all->Free();
+    single->Free();
+    fresh->Free();
   }
 }
 

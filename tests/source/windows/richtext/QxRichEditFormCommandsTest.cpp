@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "platform/core/FileUtils.h"
+#include "platform/graphics/GdiText.h"
+#include "platform/graphics/Graphics.h"
 #include "platform/graphics/Printers.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/ComCtrls.h"
@@ -79,6 +81,32 @@ class QxRichEditFormCommandsTest : public QxRichEditorFixture {
 };
 
 // ---- Command states ----
+
+// A new document in a rich edit left with the platform's default font is
+// in the face the system draws that font with: the window's font list
+// holds it (not red), and the default follows a size change without
+// going back to the Windows name.
+TEST_F(QxRichEditFormCommandsTest, ANewDocumentStartsInAFaceTheFontListHolds) {
+  const String drawn = ResolveFontFamily(std::make_unique<TFont>()->Name());
+  TqxDBRichEdit* e = edit(u"");
+  e->HandleNeeded();
+  EXPECT_EQ(e->DefAttributes()->Name(), drawn);
+  e->Font()->SetSize(10);
+  EXPECT_EQ(e->DefAttributes()->Name(), drawn);
+  EXPECT_EQ(e->DefAttributes()->Size(), 10);
+  std::vector<std::function<void()>> steps;
+  steps.push_back([&] {
+    EXPECT_EQ(sel()->Name(), drawn);
+    EXPECT_EQ(ed->FontNameCombo->Text(), drawn);
+    EXPECT_EQ(ed->FontNameCombo->Font()->Color(), clWindowText) << "listed";
+    EXPECT_EQ(ed->FontSizeCombo->Text(), u"10");
+    type(u"新文件");
+    key(VK_LEFT);
+    EXPECT_EQ(sel()->Name(), drawn);
+    closeUnchanged();
+  });
+  runEditor(e, steps);
+}
 
 TEST_F(QxRichEditFormCommandsTest, TheFormatBarFollowsTheSelectedLine) {
   auto* e = edit(u"Bold\r\nPlain\r\nCentred\r\nJustified");
