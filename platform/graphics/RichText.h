@@ -31,6 +31,17 @@
 //    character; what decodes to nothing is U+FFFD); \\ \{ \} \~ (no-break
 //    space) \_ (non-breaking hyphen) and the quote, dash and bullet
 //    symbols; \- is dropped;
+//  - \loch, \hich and \dbch name the kind of characters that follows
+//    (low-ANSI, high-ANSI, double-byte); the associated words \ab \ai \aul
+//    (and its dotted, double and word forms) \aulnone \astrike \afN \afsN
+//    \acfN \aupN \adnN give the kind named last its own properties, and a
+//    plain word after a kind is that kind's too (\dbch\f2 names the
+//    double-byte font). Characters of a double-byte script (CJK, kana,
+//    hangul, full-width forms) take the double-byte kind's properties,
+//    other characters those of the kind named last; bytes decode in the
+//    code page of that kind's font. Without a kind named, or after \rtlch
+//    (right-to-left text's), an associated word does nothing; \plain and
+//    the end of the group forget them all;
 //  - bullets and numbers from \pn groups (\pnlvlblt, \pnlvlbody,
 //    \pnlvlcont, \pndec \pnlcltr \pnucltr \pnlcrm \pnucrm, \pnstartN,
 //    \pnindentN, \pntxtb and \pntxta giving the style); \pntext, the

@@ -36,9 +36,40 @@ Cardinal CodePageOfCharSet(Integer CharSet, Cardinal Document) {
 // their text is not).
 enum class TDest : Byte { Text, FontTable, ColorTable, Numbering, NumberBefore, NumberAfter, ListTable, ListOverride };
 
+// The kinds of characters \loch, \hich and \dbch name: what follows is
+// low-ANSI, high-ANSI or double-byte text, and the associated words (\ab,
+// \af, \afs ...) after them give that kind's own properties. \rtlch names
+// right-to-left text, whose associated properties no text here takes.
+enum class TCharKind : Byte { None, Low, High, Double, RightToLeft };
+constexpr std::size_t kKinds = 3;  // Low, High and Double have properties
+
+// Properties one kind of characters has of its own: the Fields of Fmt, the
+// face (TFormatField::Face) as a font number.
+struct TKindFormat {
+  TFormatFields Fields;
+  TCharFormat Fmt;
+  Integer Font = -1;
+};
+
+// Characters of a double-byte script (CJK, kana, hangul, full-width forms,
+// surrogates): whatever kind a run names, they are double-byte text.
+bool IsDoubleByteChar(Char C) {
+  static constexpr std::pair<Char, Char> kRanges[] = {
+      {0x1100, 0x11FF}, {0x2E80, 0xA4CF}, {0xA960, 0xA97F}, {0xAC00, 0xDFFF},
+      {0xF900, 0xFAFF}, {0xFE10, 0xFE1F}, {0xFE30, 0xFE6F}, {0xFF00, 0xFFEF},
+  };
+  if (C < 0x1100) return false;
+  for (const auto& [from, to] : kRanges)
+    if (C >= from && C <= to) return true;
+  return false;
+}
+
 struct TGroup {
   TCharFormat Fmt;  // its face and character set come from Font
   Integer Font = -1;
+  TCharKind Kind = TCharKind::None;       // the kind named last
+  bool KindFormats = false;               // a kind has properties of its own
+  std::array<TKindFormat, kKinds> Kinds;  // Low, High, Double
   Integer Uc = 1;
   TParaFormat Para;
   Integer Sl = 0;       // \slN, read with \slmult when the paragraph ends
@@ -236,19 +267,39 @@ class TReader {
   }
 
   void Plain(const TWord&) {
-    Top().Fmt = doc_.DefaultFormat();
-    Top().Font = -1;
+    TGroup& g = Top();
+    g.Fmt = doc_.DefaultFormat();
+    g.Font = -1;
+    g.Kind = TCharKind::None;
+    g.KindFormats = false;
+    g.Kinds = {};
     dirty_ = true;
   }
-  void Bold(const TWord& W) { SetFlag(&TCharFormat::Bold, W); }
-  void Italic(const TWord& W) { SetFlag(&TCharFormat::Italic, W); }
-  void Underline(const TWord& W) { SetFlag(&TCharFormat::Underline, W); }
-  void NoUnderline(const TWord&) {
-    Top().Fmt.Underline = false;
+  void Bold(const TWord& W) { SetFlag<false>(TFormatField::Bold, &TCharFormat::Bold, W); }
+  void Italic(const TWord& W) { SetFlag<false>(TFormatField::Italic, &TCharFormat::Italic, W); }
+  void Underline(const TWord& W) { SetFlag<false>(TFormatField::Underline, &TCharFormat::Underline, W); }
+  void NoUnderline(const TWord&) { NoUnderlineOf<false>(); }
+  void StrikeOut(const TWord& W) { SetFlag<false>(TFormatField::StrikeOut, &TCharFormat::StrikeOut, W); }
+  void Protect(const TWord& W) {
+    Top().Fmt.Protected = !W.HasParam || W.Param != 0;
     dirty_ = true;
   }
-  void StrikeOut(const TWord& W) { SetFlag(&TCharFormat::StrikeOut, W); }
-  void Protect(const TWord& W) { SetFlag(&TCharFormat::Protected, W); }
+  // ---- The kinds of characters and their own properties ----
+  void LowAnsi(const TWord&) { SetKind(TCharKind::Low); }
+  void HighAnsi(const TWord&) { SetKind(TCharKind::High); }
+  void DoubleByte(const TWord&) { SetKind(TCharKind::Double); }
+  void RightToLeft(const TWord&) { SetKind(TCharKind::RightToLeft); }
+  void LeftToRight(const TWord&) { SetKind(TCharKind::None); }
+  void AssociatedBold(const TWord& W) { SetFlag<true>(TFormatField::Bold, &TCharFormat::Bold, W); }
+  void AssociatedItalic(const TWord& W) { SetFlag<true>(TFormatField::Italic, &TCharFormat::Italic, W); }
+  void AssociatedUnderline(const TWord& W) { SetFlag<true>(TFormatField::Underline, &TCharFormat::Underline, W); }
+  void AssociatedNoUnderline(const TWord&) { NoUnderlineOf<true>(); }
+  void AssociatedStrikeOut(const TWord& W) { SetFlag<true>(TFormatField::StrikeOut, &TCharFormat::StrikeOut, W); }
+  void AssociatedFont(const TWord& W) { SetFont<true>(W.Param); }
+  void AssociatedSize(const TWord& W) { SetSize<true>(W); }
+  void AssociatedColor(const TWord& W) { SetColor<true>(W); }
+  void AssociatedUp(const TWord& W) { SetOffset<true>(W.HasParam ? W.Param : 6); }
+  void AssociatedDown(const TWord& W) { SetOffset<true>(-(W.HasParam ? static_cast<Int64>(W.Param) : 6)); }
   void Font(const TWord& W) {
     if (Top().Dest == TDest::FontTable) {
       CommitFont();
@@ -260,8 +311,7 @@ class TReader {
       fontName_.clear();
       return;
     }
-    Top().Font = W.Param;
-    dirty_ = true;
+    SetFont<false>(W.Param);
   }
   void FontCharSet(const TWord& W) {
     if (Top().Dest == TDest::FontTable && fontOpen_) fontCharSet_ = W.Param;
@@ -272,18 +322,8 @@ class TReader {
   void FontCodePage(const TWord& W) {
     if (Top().Dest == TDest::FontTable && fontOpen_ && W.Param > 0) fontCodePage_ = static_cast<Cardinal>(W.Param);
   }
-  void FontSize(const TWord& W) {
-    const Int64 halfPoints = W.HasParam ? W.Param : 24;
-    Top().Fmt.Size = static_cast<Integer>(std::clamp<Int64>(halfPoints * 10, kMinFontTwips, kMaxFontTwips));
-    dirty_ = true;
-  }
-  void ForeColor(const TWord& W) {
-    TCharFormat& f = Top().Fmt;
-    const TColorEntry* e = ColorAt(W.Param);
-    f.AutoColor = e ? e->Auto : doc_.DefaultFormat().AutoColor;
-    f.Color = e ? e->Color : doc_.DefaultFormat().Color;
-    dirty_ = true;
-  }
+  void FontSize(const TWord& W) { SetSize<false>(W); }
+  void ForeColor(const TWord& W) { SetColor<false>(W); }
   void BackColor(const TWord& W) {
     TCharFormat& f = Top().Fmt;
     const TColorEntry* e = W.Param == 0 ? nullptr : ColorAt(W.Param);
@@ -294,8 +334,8 @@ class TReader {
   void Super(const TWord&) { SetScript(TScript::Super); }
   void Sub(const TWord&) { SetScript(TScript::Sub); }
   void NoSuperSub(const TWord&) { SetScript(TScript::Normal); }
-  void Up(const TWord& W) { SetOffset(W.HasParam ? W.Param : 6); }
-  void Down(const TWord& W) { SetOffset(-(W.HasParam ? static_cast<Int64>(W.Param) : 6)); }
+  void Up(const TWord& W) { SetOffset<false>(W.HasParam ? W.Param : 6); }
+  void Down(const TWord& W) { SetOffset<false>(-(W.HasParam ? static_cast<Int64>(W.Param) : 6)); }
 
   void ParagraphDefaults(const TWord&) {
     TGroup& g = Top();
@@ -493,7 +533,7 @@ class TReader {
       // The document's group closes: its last paragraph (often without a
       // \par) keeps the properties in force inside it.
       closingPara_ = Top();
-      closingFormat_ = CurrentFormat();
+      closingFormat_ = CurrentFormat(Top().Kind);
       closed_ = true;
     }
     Pop();
@@ -611,7 +651,10 @@ class TReader {
       if (fontCodePage_) return fontCodePage_;
       return fontCharSet_ >= 0 ? CodePageOfCharSet(fontCharSet_, docCodePage_) : docCodePage_;
     }
-    const TFontEntry* f = FontOf(Top().Font);
+    // Bytes of a kind with a font of its own are in that font's code page.
+    const TGroup& g = Top();
+    const TKindFormat* own = KindFormat(g, g.Kind);
+    const TFontEntry* f = FontOf(own && own->Fields.Contains(TFormatField::Face) ? own->Font : g.Font);
     return f ? f->CodePage : docCodePage_;
   }
 
@@ -651,7 +694,7 @@ class TReader {
   // next, its runs as they end: a character costs a store, not a string
   // append and a look at the last run.
   [[gnu::always_inline]] void Put(Char c) {
-    const Integer f = CurrentFormat();
+    const Integer f = FormatOfChar(c);
     if (f != runFormat_) {
       EndRun();
       runFormat_ = f;
@@ -666,33 +709,58 @@ class TReader {
     if (textLen_ > runStart_) cur_.Runs.push_back(TRun{textLen_ - runStart_, runFormat_});
     runStart_ = textLen_;
   }
-  Integer CurrentFormat() { return dirty_ ? MakeFormat() : format_; }
-  [[gnu::noinline]] Integer MakeFormat() {
+  // The format of a character: the group's, or where kinds of characters
+  // have properties of their own, its kind's.
+  [[gnu::always_inline]] Integer FormatOfChar(Char c) {
+    const TGroup& g = Top();
+    if (!g.KindFormats) [[likely]]
+      return CurrentFormat(TCharKind::None);
+    return CurrentFormat(IsDoubleByteChar(c) ? TCharKind::Double : g.Kind);
+  }
+  // The format of text of kind K (None and RightToLeft: the group's).
+  Integer CurrentFormat(TCharKind K) {
+    auto k = static_cast<std::size_t>(K);
+    if (k > kKinds || !Top().KindFormats) k = 0;
+    if (dirty_) [[unlikely]] {
+      dirty_ = false;
+      madeKinds_ = 0;
+    }
+    if (!(madeKinds_ & (1u << k))) [[unlikely]]
+      MakeFormat(k);
+    return format_[k];
+  }
+  [[gnu::noinline]] void MakeFormat(std::size_t K) {
+    madeKinds_ |= 1u << K;
+    const TGroup& g = Top();
+    TCharFormat fmt = g.Fmt;
+    Integer font = g.Font;
+    if (K > 0) {
+      const TKindFormat& own = g.Kinds[K - 1];
+      fmt = MergeFormat(fmt, own.Fmt, TFormatFields(own.Fields).Exclude(TFormatField::Face));
+      if (own.Fields.Contains(TFormatField::Face)) font = own.Font;
+    }
     // A document switches among a few formats again and again: each is
     // made and looked up in the document once.
-    const TFontEntry* e = FontOf(Top().Font);
+    const TFontEntry* e = FontOf(font);
     const Integer slot = e ? static_cast<Integer>(e - fonts_.data()) : -1;
     for (const TMadeFormat& m : made_)
-      if (m.FontSlot == slot && m.Fmt == Top().Fmt) {
-        format_ = m.Format;
-        dirty_ = false;
-        return format_;
+      if (m.FontSlot == slot && m.Fmt == fmt) {
+        format_[K] = m.Format;
+        return;
       }
-    TCharFormat f = Top().Fmt;
+    TCharFormat f = fmt;
     if (e) {
       f.Face = e->Name;
       f.CharSet = static_cast<Byte>(e->CharSet);
       f.Pitch = e->Pitch;
     }
-    format_ = TDocumentAccess::AddFormat(doc_, f);
-    dirty_ = false;
-    TMadeFormat m{Top().Fmt, slot, format_};
+    format_[K] = TDocumentAccess::AddFormat(doc_, f);
+    TMadeFormat m{std::move(fmt), slot, format_[K]};
     if (made_.size() < kMadeFormats) made_.push_back(std::move(m));
     else made_[madeNext_++ % kMadeFormats] = std::move(m);
-    return format_;
   }
   void EndParagraph() {
-    cur_.EndFormat = closed_ ? closingFormat_ : CurrentFormat();
+    cur_.EndFormat = closed_ ? closingFormat_ : CurrentFormat(Top().Kind);
     cur_.Para = ParagraphFormat(closed_ ? closingPara_ : Top());
     EndRun();
     cur_.Text.assign(text_.data(), static_cast<std::size_t>(textLen_));
@@ -739,16 +807,70 @@ class TReader {
   }
 
   // ---- Formats ----
-  void SetFlag(bool TCharFormat::*Field, const TWord& W) {
-    Top().Fmt.*Field = !W.HasParam || W.Param != 0;
+  // A character property: a plain word (kAssociated false) sets the
+  // group's, and with a kind named also that kind's own (so "\dbch\f2"
+  // names the double-byte text's font, as "\dbch\af2" does); an
+  // associated word sets only the kind's, and nothing without a kind.
+  // Change takes a format and its font number.
+  template <bool kAssociated, class TChange>
+  void SetProperty(TFormatField Field, TChange Change) {
+    TGroup& g = Top();
+    if constexpr (!kAssociated) Change(g.Fmt, g.Font);
+    if (TKindFormat* own = KindFormat(g, g.Kind)) {
+      Change(own->Fmt, own->Font);
+      own->Fields.Include(Field);
+      g.KindFormats = true;
+    } else if constexpr (kAssociated) {
+      return;
+    }
+    dirty_ = true;
+  }
+  template <bool kAssociated>
+  void SetFlag(TFormatField Field, bool TCharFormat::*Member, const TWord& W) {
+    const bool on = !W.HasParam || W.Param != 0;
+    SetProperty<kAssociated>(Field, [&](TCharFormat& f, Integer&) { f.*Member = on; });
+  }
+  template <bool kAssociated>
+  void NoUnderlineOf() {
+    SetProperty<kAssociated>(TFormatField::Underline, [](TCharFormat& f, Integer&) { f.Underline = false; });
+  }
+  template <bool kAssociated>
+  void SetSize(const TWord& W) {
+    const Int64 halfPoints = W.HasParam ? W.Param : 24;
+    const auto size = static_cast<Integer>(std::clamp<Int64>(halfPoints * 10, kMinFontTwips, kMaxFontTwips));
+    SetProperty<kAssociated>(TFormatField::Size, [&](TCharFormat& f, Integer&) { f.Size = size; });
+  }
+  template <bool kAssociated>
+  void SetColor(const TWord& W) {
+    const TColorEntry* e = ColorAt(W.Param);
+    const bool autoColor = e ? e->Auto : doc_.DefaultFormat().AutoColor;
+    const COLORREF color = e ? e->Color : doc_.DefaultFormat().Color;
+    SetProperty<kAssociated>(TFormatField::Color, [&](TCharFormat& f, Integer&) {
+      f.AutoColor = autoColor;
+      f.Color = color;
+    });
+  }
+  template <bool kAssociated>
+  void SetOffset(Int64 HalfPoints) {
+    const auto offset = static_cast<Integer>(std::clamp<Int64>(HalfPoints * 10, -kMaxOffset, kMaxOffset));
+    SetProperty<kAssociated>(TFormatField::Offset, [&](TCharFormat& f, Integer&) { f.Offset = offset; });
+  }
+  template <bool kAssociated>
+  void SetFont(Integer Number) {
+    SetProperty<kAssociated>(TFormatField::Face, [&](TCharFormat&, Integer& font) { font = Number; });
+  }
+  // The properties of kind K of a group (nullptr: K has none).
+  template <class TGroupRef>
+  static auto* KindFormat(TGroupRef& G, TCharKind K) {
+    const auto k = static_cast<std::size_t>(K);
+    return k >= 1 && k <= kKinds ? &G.Kinds[k - 1] : nullptr;
+  }
+  void SetKind(TCharKind K) {
+    Top().Kind = K;
     dirty_ = true;
   }
   void SetScript(TScript S) {
     Top().Fmt.Script = S;
-    dirty_ = true;
-  }
-  void SetOffset(Int64 HalfPoints) {
-    Top().Fmt.Offset = static_cast<Integer>(std::clamp<Int64>(HalfPoints * 10, -kMaxOffset, kMaxOffset));
     dirty_ = true;
   }
 
@@ -828,7 +950,10 @@ class TReader {
   std::vector<TListOverride> overrides_;
   TGroup closingPara_;  // its paragraph properties
   Integer closingFormat_ = 0;
-  Integer format_ = 0;
+  // The formats of the group's text (0) and of its kinds of characters
+  // (1 to 3), those made since the state last changed marked in madeKinds_.
+  std::array<Integer, kKinds + 1> format_{};
+  unsigned madeKinds_ = 0;
   bool dirty_ = true;
   // Formats made lately: a group's format and its font's place in the
   // table, and the document's format they made.
@@ -856,10 +981,23 @@ class TReader {
 // Sorted by name (checked on first use).
 template <class Input>
 constexpr TWordRow<Input> kWords[] = {
+    {"ab", &TReader<Input>::AssociatedBold, false},
+    {"acf", &TReader<Input>::AssociatedColor, false},
+    {"adn", &TReader<Input>::AssociatedDown, false},
+    {"af", &TReader<Input>::AssociatedFont, false},
+    {"afs", &TReader<Input>::AssociatedSize, false},
+    {"ai", &TReader<Input>::AssociatedItalic, false},
     {"annotation", &TReader<Input>::Skip, true},
     {"ansicpg", &TReader<Input>::AnsiCodePage, false},
+    {"astrike", &TReader<Input>::AssociatedStrikeOut, false},
     {"atnauthor", &TReader<Input>::Skip, true},
     {"atnid", &TReader<Input>::Skip, true},
+    {"aul", &TReader<Input>::AssociatedUnderline, false},
+    {"auld", &TReader<Input>::AssociatedUnderline, false},
+    {"auldb", &TReader<Input>::AssociatedUnderline, false},
+    {"aulnone", &TReader<Input>::AssociatedNoUnderline, false},
+    {"aulw", &TReader<Input>::AssociatedUnderline, false},
+    {"aup", &TReader<Input>::AssociatedUp, false},
     {"author", &TReader<Input>::Skip, true},
     {"b", &TReader<Input>::Bold, false},
     {"background", &TReader<Input>::Skip, true},
@@ -875,6 +1013,7 @@ constexpr TWordRow<Input> kWords[] = {
     {"company", &TReader<Input>::Skip, true},
     {"cpg", &TReader<Input>::FontCodePage, false},
     {"creatim", &TReader<Input>::Skip, true},
+    {"dbch", &TReader<Input>::DoubleByte, false},
     {"deff", &TReader<Input>::DefaultFont, false},
     {"dn", &TReader<Input>::Down, false},
     {"do", &TReader<Input>::Skip, true},
@@ -902,6 +1041,7 @@ constexpr TWordRow<Input> kWords[] = {
     {"headerf", &TReader<Input>::Skip, true},
     {"headerl", &TReader<Input>::Skip, true},
     {"headerr", &TReader<Input>::Skip, true},
+    {"hich", &TReader<Input>::HighAnsi, false},
     {"highlight", &TReader<Input>::BackColor, false},
     {"i", &TReader<Input>::Italic, false},
     {"info", &TReader<Input>::Skip, true},
@@ -921,8 +1061,10 @@ constexpr TWordRow<Input> kWords[] = {
     {"listoverridetable", &TReader<Input>::ListOverrideTable, true},
     {"listtable", &TReader<Input>::ListTable, true},
     {"listtext", &TReader<Input>::Skip, true},
+    {"loch", &TReader<Input>::LowAnsi, false},
     {"lquote", &TReader<Input>::LeftQuote, false},
     {"ls", &TReader<Input>::ListNumber, false},
+    {"ltrch", &TReader<Input>::LeftToRight, false},
     {"nestcell", &TReader<Input>::Cell, false},
     {"nestrow", &TReader<Input>::Par, false},
     {"nonshppict", &TReader<Input>::Skip, true},
@@ -967,6 +1109,7 @@ constexpr TWordRow<Input> kWords[] = {
     {"row", &TReader<Input>::Par, false},
     {"rquote", &TReader<Input>::RightQuote, false},
     {"rsidtbl", &TReader<Input>::Skip, true},
+    {"rtlch", &TReader<Input>::RightToLeft, false},
     {"rxe", &TReader<Input>::Skip, true},
     {"sa", &TReader<Input>::SpaceAfter, false},
     {"sb", &TReader<Input>::SpaceBefore, false},
