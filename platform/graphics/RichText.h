@@ -599,6 +599,12 @@ bool IsRtf(std::string_view Bytes);
 // taken as they are.
 void ReadRtf(TDocument& Into, std::string_view Bytes);
 void ReadRtf(TDocument& Into, StringView Text);
+// The plain text of rich text as ReadRtf and then PlainText give it
+// (paragraph and line breaks as CR LF, pictures and objects left out), read
+// without making a document: no format is made, the font table is read for
+// its code pages only, and colours, pictures, objects and numbering are
+// read only as far as it takes to pass them over.
+String RtfPlainText(StringView Text);
 
 // ---- Writing ----
 

@@ -158,21 +158,34 @@ struct TWordRow {
   bool Destination;  // may follow \*
 };
 
+// The format text takes without a document (the plain-text mode).
+const TCharFormat kNoDefaults;
+
 // Input: std::string_view (bytes; those above 0x7F outside control words
 // are text of a code page) or StringView (UTF-16 text).
+//
+// Into a document, or without one (Doc nullptr) in the plain-text mode:
+// only the text is kept, as PlainText() gives it, with paragraph and line
+// breaks as CR LF. No format is made; the font table is read for its code
+// pages only; colour tables, list tables and numbering groups are skipped;
+// pictures and objects are passed over without their bytes being kept (an
+// object is still read far enough to know whether it would have been one).
 template <class Input>
 class TReader {
   static constexpr bool kBytes = std::is_same_v<Input, std::string_view>;
 
  public:
-  TReader(TDocument& Doc, Input In) : doc_(Doc), in_(In) {
+  TReader(TDocument* Doc, Input In) : doc_(Doc), defaults_(Doc ? Doc->DefaultFormat() : kNoDefaults), in_(In) {
     TGroup base;
-    base.Fmt = Doc.DefaultFormat();
+    base.Fmt = defaults_;
     groups_.push_back(base);
   }
 
+  // The text the plain-text mode read (after Run).
+  String TakePlainText() { return std::move(plain_); }
+
   void Run() {
-    TDocumentAccess::Reset(doc_);
+    if (doc_) TDocumentAccess::Reset(*doc_);
     // Blanks before the first group are not text (rich text is recognised
     // after them).
     while (pos_ < in_.size() && (At(pos_) == u' ' || At(pos_) == u'\t' || At(pos_) == u'\r' || At(pos_) == u'\n'))
@@ -225,12 +238,16 @@ class TReader {
   }
   void FontTable(const TWord&) { Top().Dest = TDest::FontTable; }
   void ColorTable(const TWord&) {
+    if (!doc_ && flat_ == 0 && groups_.size() >= 2) {
+      SkipGroup();
+      return;
+    }
     Top().Dest = TDest::ColorTable;
     red_ = green_ = blue_ = -1;
   }
   void Skip(const TWord&) { SkipGroup(); }
   void Transparent(const TWord&) {}
-  void Anchor(const TWord&) {
+  void Anchor(const TWord& W) {
     if (flat_ > 0 || groups_.size() < 2 || Top().Dest != TDest::Text) {
       SkipGroup();
       return;
@@ -243,6 +260,13 @@ class TReader {
     if (!closed) {
       pos_ = end;
       EndSkipped();
+      return;
+    }
+    if (!doc_ && W.Name() == "pict") {
+      // A picture is always kept: its place is all the plain text needs.
+      pos_ = end;
+      EndSkipped();
+      Emit(kAnchorChar);
       return;
     }
     std::string bytes = "{";
@@ -262,13 +286,14 @@ class TReader {
     // An object without data is nothing the program could show or keep.
     if (a.Info.IsObject && !a.Info.HasData) return;
     Emit(kAnchorChar);
+    if (!doc_) return;
     a.Pos = textLen_ - 1;
     cur_.Anchors.push_back(std::move(a));
   }
 
   void Plain(const TWord&) {
     TGroup& g = Top();
-    g.Fmt = doc_.DefaultFormat();
+    g.Fmt = defaults_;
     g.Font = -1;
     g.Kind = TCharKind::None;
     g.KindFormats = false;
@@ -376,7 +401,7 @@ class TReader {
   // ---- Bullets and numbers: a \pn group sets the numbering of the
   // paragraph whose group holds it ----
   void NumberingGroup(const TWord&) {
-    if (flat_ > 0 || groups_.size() < 3 || Top().Dest != TDest::Text) {
+    if (!doc_ || flat_ > 0 || groups_.size() < 3 || Top().Dest != TDest::Text) {
       SkipGroup();
       return;
     }
@@ -439,7 +464,7 @@ class TReader {
   void ListTable(const TWord& W) { Table(W, TDest::ListTable); }
   void ListOverrideTable(const TWord& W) { Table(W, TDest::ListOverride); }
   void Table(const TWord&, TDest D) {
-    if (flat_ > 0 || groups_.size() < 2) SkipGroup();
+    if (!doc_ || flat_ > 0 || groups_.size() < 2) SkipGroup();
     else Top().Dest = D;
   }
   void List(const TWord&) {
@@ -532,8 +557,10 @@ class TReader {
     if (groups_.size() == 2) {
       // The document's group closes: its last paragraph (often without a
       // \par) keeps the properties in force inside it.
-      closingPara_ = Top();
-      closingFormat_ = CurrentFormat(Top().Kind);
+      if (doc_) {
+        closingPara_ = Top();
+        closingFormat_ = CurrentFormat(Top().Kind);
+      }
       closed_ = true;
     }
     Pop();
@@ -667,7 +694,7 @@ class TReader {
         return;
       case TDest::FontTable:
         if (c == u';') CommitFont();
-        else if (fontOpen_ && c >= 0x20) fontName_ += c;
+        else if (fontOpen_ && c >= 0x20 && doc_) fontName_ += c;
         return;
       case TDest::ColorTable:
         if (c == u';') CommitColor();
@@ -694,6 +721,10 @@ class TReader {
   // next, its runs as they end: a character costs a store, not a string
   // append and a look at the last run.
   [[gnu::always_inline]] void Put(Char c) {
+    if (!doc_) {
+      PutPlain(c);
+      return;
+    }
     const Integer f = FormatOfChar(c);
     if (f != runFormat_) {
       EndRun();
@@ -705,6 +736,22 @@ class TReader {
     surrogates_ = surrogates_ || IsSurrogate(c);
   }
   [[gnu::noinline]] void GrowText() { text_.resize(std::max<std::size_t>(256, text_.size() * 2)); }
+  // The plain-text mode: text_ holds all the text read, line breaks as CR
+  // LF, each paragraph followed by CR LF; an anchor leaves only its mark.
+  void PutPlain(Char c) {
+    if (c == kAnchorChar) {
+      anchored_ = true;
+      return;
+    }
+    if (static_cast<std::size_t>(textLen_) + 2 > text_.size()) [[unlikely]]
+      GrowText();
+    if (c == kLineBreakChar) {
+      text_[static_cast<std::size_t>(textLen_++)] = u'\r';
+      c = u'\n';
+    }
+    text_[static_cast<std::size_t>(textLen_++)] = c;
+    surrogates_ = surrogates_ || IsSurrogate(c);
+  }
   void EndRun() {
     if (textLen_ > runStart_) cur_.Runs.push_back(TRun{textLen_ - runStart_, runFormat_});
     runStart_ = textLen_;
@@ -754,12 +801,19 @@ class TReader {
       f.CharSet = static_cast<Byte>(e->CharSet);
       f.Pitch = e->Pitch;
     }
-    format_[K] = TDocumentAccess::AddFormat(doc_, f);
+    format_[K] = TDocumentAccess::AddFormat(*doc_, f);
     TMadeFormat m{std::move(fmt), slot, format_[K]};
     if (made_.size() < kMadeFormats) made_.push_back(std::move(m));
     else made_[madeNext_++ % kMadeFormats] = std::move(m);
   }
   void EndParagraph() {
+    if (!doc_) {
+      PutPlain(kLineBreakChar);
+      paraStart_ = textLen_;
+      anchored_ = false;
+      ++paraCount_;
+      return;
+    }
     cur_.EndFormat = closed_ ? closingFormat_ : CurrentFormat(Top().Kind);
     cur_.Para = ParagraphFormat(closed_ ? closingPara_ : Top());
     EndRun();
@@ -787,12 +841,18 @@ class TReader {
         f.NumberingStart = l->Start;
       }
     f = ClampedParaFormat(std::move(f));
-    if (lastPara_ >= 0 && f == doc_.ParaFormat(lastPara_)) return lastPara_;
-    lastPara_ = TDocumentAccess::AddParaFormat(doc_, f);
+    if (lastPara_ >= 0 && f == doc_->ParaFormat(lastPara_)) return lastPara_;
+    lastPara_ = TDocumentAccess::AddParaFormat(*doc_, f);
     return lastPara_;
   }
   void Finish() {
     Flush();
+    if (!doc_) {
+      if (paraCount_ == 0 || textLen_ > paraStart_ || anchored_) EndParagraph();
+      plain_.assign(text_.data(), static_cast<std::size_t>(textLen_ - 2));  // without the last break
+      if (surrogates_) MendSurrogates(plain_);
+      return;
+    }
     // A last \par with nothing after it ends the document.
     if (paras_.empty() || textLen_ > 0 || !cur_.Anchors.empty()) {
       pendingTab_ = false;
@@ -800,10 +860,10 @@ class TReader {
     }
     if (surrogates_)
       for (TParagraph& p : paras_) MendSurrogates(p.Text);
-    TDocumentAccess::Paragraphs(doc_) = std::move(paras_);
-    TDocumentAccess::Fonts(doc_) = std::move(fonts_);
-    TDocumentAccess::Colors(doc_) = std::move(colors_);
-    TDocumentAccess::Changed(doc_);
+    TDocumentAccess::Paragraphs(*doc_) = std::move(paras_);
+    TDocumentAccess::Fonts(*doc_) = std::move(fonts_);
+    TDocumentAccess::Colors(*doc_) = std::move(colors_);
+    TDocumentAccess::Changed(*doc_);
   }
 
   // ---- Formats ----
@@ -843,8 +903,8 @@ class TReader {
   template <bool kAssociated>
   void SetColor(const TWord& W) {
     const TColorEntry* e = ColorAt(W.Param);
-    const bool autoColor = e ? e->Auto : doc_.DefaultFormat().AutoColor;
-    const COLORREF color = e ? e->Color : doc_.DefaultFormat().Color;
+    const bool autoColor = e ? e->Auto : defaults_.AutoColor;
+    const COLORREF color = e ? e->Color : defaults_.Color;
     SetProperty<kAssociated>(TFormatField::Color, [&](TCharFormat& f, Integer&) {
       f.AutoColor = autoColor;
       f.Color = color;
@@ -917,7 +977,14 @@ class TReader {
     return &colors_[static_cast<std::size_t>(Index)];
   }
 
-  TDocument& doc_;
+  TDocument* doc_;  // nullptr: the plain-text mode
+  const TCharFormat& defaults_;
+  // The plain-text mode: where the paragraph being read starts in text_,
+  // the paragraphs ended, whether the one being read holds an anchor, and
+  // the text at the end.
+  Integer paraStart_ = 0, paraCount_ = 0;
+  bool anchored_ = false;
+  String plain_;
   Input in_;
   std::size_t pos_ = 0;
   bool done_ = false;
@@ -1204,7 +1271,13 @@ bool StartsRtf(Input In) {
 bool IsRtf(StringView Text) { return StartsRtf(Text); }
 bool IsRtf(std::string_view Bytes) { return StartsRtf(Bytes); }
 
-void ReadRtf(TDocument& Into, StringView Text) { TReader<StringView>(Into, Text).Run(); }
-void ReadRtf(TDocument& Into, std::string_view Bytes) { TReader<std::string_view>(Into, Bytes).Run(); }
+void ReadRtf(TDocument& Into, StringView Text) { TReader<StringView>(&Into, Text).Run(); }
+void ReadRtf(TDocument& Into, std::string_view Bytes) { TReader<std::string_view>(&Into, Bytes).Run(); }
+
+String RtfPlainText(StringView Text) {
+  TReader<StringView> reader(nullptr, Text);
+  reader.Run();
+  return reader.TakePlainText();
+}
 
 }  // namespace gdi::rich

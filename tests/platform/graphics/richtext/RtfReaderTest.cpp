@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/core/CodePages.h"
 #include "platform/graphics/RichText.h"
@@ -88,6 +89,61 @@ TEST(RtfReader, ReadsTheTextOfEachInput) {
       {"not even RTF", "plain words", u"plain words"},
   };
   for (const Case& c : cases) EXPECT_EQ(Read(c.rtf).PlainText(), c.text) << c.name;
+}
+
+// The plain-text mode gives the text a document read from the same input
+// holds, whatever the input: pictures and objects (kept or dropped) at a
+// paragraph's end, tables, numbering, colour and list tables where they
+// stand, code pages, surrogates, broken and deep input.
+TEST(RtfReader, ThePlainTextModeReadsWhatADocumentWouldHold) {
+  const std::string pict = R"({\pict\pngblip 0102})";
+  const std::vector<std::string> inputs = {
+      R"({\rtf1\ansi Hello world\par})",
+      R"({\rtf1 a\\b\{c\}d\~e\-f\_g \lquote x\rquote \emdash\bullet})",
+      R"({\rtf1 \u20013?\u25991?\uc2 \u20013\'a4\'a4x{\uc0\u20013 y}})",
+      R"({\rtf1\ansi\ansicpg950{\fonttbl{\f0\fnil\fcharset136 PMingLiU;}{\f1\fcharset2 Symbol;}}\f0 \'a4\'a4\'a4\'e5\f1 \'b7\'61})",
+      R"({\rtf1{\fonttbl{\f0\fcharset134 SimSun;}{\f1\fcharset0 A;}}\dbch\af0\f1 \'d6\'d0\loch x})",
+      R"({\rtf1{\*\generator W;}{\info{\title T}}{\stylesheet{\s0 Normal;}}{\header H}a{\*\unknown hidden}b})",
+      R"({\rtf1 {\field{\*\fldinst HYPERLINK "x"}{\fldrslt link}}})",
+      R"({\rtf1\trowd\cellx1000\intbl a\cell b\cell\row\trowd\intbl c\cell )" + pict + R"(\cell\row})",
+      R"({\rtf1 a\line b\tab c\par\par})",
+      R"({\rtf1 a\par )" + pict + "}",
+      R"({\rtf1 a\par {\object\objemb{\*\objdata 01}}})",
+      R"({\rtf1 a\par {\object\objemb{\result b}}})",
+      R"({\rtf1 a\par {\object\objemb})",
+      R"({\rtf1 a\par {\pict\pngblip 01)",
+      R"({\rtf1 a\cell )" + pict + "}",
+      R"({\rtf1 {\pntext 1.\tab}{\*\pn\pnlvlbody\pndec{\pntxta .}}one\par{\pn two}three})",
+      R"({\rtf1 {a\pn b}c{\pntxtb d}e})",
+      R"({\rtf1{\colortbl;\red1\green2\blue3;}x{y\colortbl;\red1; z}w})",
+      R"(\colortbl;{\rtf1 x})",
+      R"({\rtf1{\*\listtable{\list\listid1{\listlevel\levelnfc0{\leveltext\'02\'00.;}}}})"
+      R"({\*\listoverridetable{\listoverride\listid1\ls1}}\ls1 item\par a{b\listtable c}d})",
+      R"({\rtf1 \u-10176?\u-8803? \u-10176?x\u-8803?\line\u-10176?\par\u-8803?})",
+      R"({\rtf1 a\bin3 xyzb\bin99999 xy})",
+      R"({\rtf1 {\b abc)",
+      R"({\rtf1 a}}}b)",
+      "{\\rtf1 " + std::string(300, '{') + "deep\\par " + pict + std::string(300, '}') + "after}",
+      "{\\rtf1 a\x01\x02"
+      "b\r\nc}",
+      "",
+      "not RTF at all",
+  };
+  for (const std::string& in : inputs) {
+    const String text = Utf8ToString(in);
+    TDocument d;
+    ReadRtf(d, StringView(text));
+    EXPECT_EQ(StringToUtf8(RtfPlainText(text)), StringToUtf8(d.PlainText())) << in;
+  }
+  // The document LibreOffice saved.
+  std::ifstream file(std::filesystem::path(FERROWICK_RICHTEXT_DATA) / "chinese-formats-libreoffice.rtf",
+                     std::ios::binary);
+  std::stringstream rtf;
+  rtf << file.rdbuf();
+  const String text = Utf8ToString(rtf.str());
+  TDocument d;
+  ReadRtf(d, StringView(text));
+  EXPECT_EQ(RtfPlainText(text), d.PlainText());
 }
 
 TEST(RtfReader, ByteAndTextInputDifferAboveAscii) {
