@@ -43,13 +43,41 @@ enum class TDest : Byte { Text, FontTable, ColorTable, Numbering, NumberBefore, 
 enum class TCharKind : Byte { None, Low, High, Double, RightToLeft };
 constexpr std::size_t kKinds = 3;  // Low, High and Double have properties
 
-// Properties one kind of characters has of its own: the Fields of Fmt, the
-// face (TFormatField::Face) as a font number.
+// Properties one kind of characters has of its own: those in Fields (the
+// face, TFormatField::Face, as a font number). Small, as every group
+// carries three.
 struct TKindFormat {
   TFormatFields Fields;
-  TCharFormat Fmt;
-  Integer Font = -1;
+  bool Bold = false, Italic = false, Underline = false, StrikeOut = false, AutoColor = true;
+  COLORREF Color = 0;
+  Integer Size = 0, Offset = 0, Font = -1;
+  // A format and its font number with these properties.
+  void ApplyTo(TCharFormat& F, Integer& FontNumber) const {
+    if (Fields.Contains(TFormatField::Face)) FontNumber = Font;
+    if (Fields.Contains(TFormatField::Size)) F.Size = Size;
+    if (Fields.Contains(TFormatField::Bold)) F.Bold = Bold;
+    if (Fields.Contains(TFormatField::Italic)) F.Italic = Italic;
+    if (Fields.Contains(TFormatField::Underline)) F.Underline = Underline;
+    if (Fields.Contains(TFormatField::StrikeOut)) F.StrikeOut = StrikeOut;
+    if (Fields.Contains(TFormatField::Color)) {
+      F.AutoColor = AutoColor;
+      F.Color = Color;
+    }
+    if (Fields.Contains(TFormatField::Offset)) F.Offset = Offset;
+  }
 };
+
+// The flag Field (Bold, Italic, Underline or StrikeOut) of a format or a
+// kind's properties.
+template <class TFormatOrKind>
+bool& FlagOf(TFormatOrKind& F, TFormatField Field) {
+  switch (Field) {
+    case TFormatField::Bold: return F.Bold;
+    case TFormatField::Italic: return F.Italic;
+    case TFormatField::Underline: return F.Underline;
+    default: return F.StrikeOut;
+  }
+}
 
 // Characters of a double-byte script (CJK, kana, hangul, full-width forms,
 // surrogates): whatever kind a run names, they are double-byte text.
@@ -179,10 +207,12 @@ class TReader {
     TGroup base;
     base.Fmt = defaults_;
     groups_.push_back(base);
+    // Rich text is mostly words: its plain text a fraction of it.
+    if (!doc_) text_.resize(In.size() / 3 + 16);
   }
 
   // The text the plain-text mode read (after Run).
-  String TakePlainText() { return std::move(plain_); }
+  String TakePlainText() { return std::move(text_); }
 
   void Run() {
     if (doc_) TDocumentAccess::Reset(*doc_);
@@ -300,11 +330,11 @@ class TReader {
     g.Kinds = {};
     dirty_ = true;
   }
-  void Bold(const TWord& W) { SetFlag<false>(TFormatField::Bold, &TCharFormat::Bold, W); }
-  void Italic(const TWord& W) { SetFlag<false>(TFormatField::Italic, &TCharFormat::Italic, W); }
-  void Underline(const TWord& W) { SetFlag<false>(TFormatField::Underline, &TCharFormat::Underline, W); }
+  void Bold(const TWord& W) { SetFlag<false>(TFormatField::Bold, W); }
+  void Italic(const TWord& W) { SetFlag<false>(TFormatField::Italic, W); }
+  void Underline(const TWord& W) { SetFlag<false>(TFormatField::Underline, W); }
   void NoUnderline(const TWord&) { NoUnderlineOf<false>(); }
-  void StrikeOut(const TWord& W) { SetFlag<false>(TFormatField::StrikeOut, &TCharFormat::StrikeOut, W); }
+  void StrikeOut(const TWord& W) { SetFlag<false>(TFormatField::StrikeOut, W); }
   void Protect(const TWord& W) {
     Top().Fmt.Protected = !W.HasParam || W.Param != 0;
     dirty_ = true;
@@ -315,11 +345,11 @@ class TReader {
   void DoubleByte(const TWord&) { SetKind(TCharKind::Double); }
   void RightToLeft(const TWord&) { SetKind(TCharKind::RightToLeft); }
   void LeftToRight(const TWord&) { SetKind(TCharKind::None); }
-  void AssociatedBold(const TWord& W) { SetFlag<true>(TFormatField::Bold, &TCharFormat::Bold, W); }
-  void AssociatedItalic(const TWord& W) { SetFlag<true>(TFormatField::Italic, &TCharFormat::Italic, W); }
-  void AssociatedUnderline(const TWord& W) { SetFlag<true>(TFormatField::Underline, &TCharFormat::Underline, W); }
+  void AssociatedBold(const TWord& W) { SetFlag<true>(TFormatField::Bold, W); }
+  void AssociatedItalic(const TWord& W) { SetFlag<true>(TFormatField::Italic, W); }
+  void AssociatedUnderline(const TWord& W) { SetFlag<true>(TFormatField::Underline, W); }
   void AssociatedNoUnderline(const TWord&) { NoUnderlineOf<true>(); }
-  void AssociatedStrikeOut(const TWord& W) { SetFlag<true>(TFormatField::StrikeOut, &TCharFormat::StrikeOut, W); }
+  void AssociatedStrikeOut(const TWord& W) { SetFlag<true>(TFormatField::StrikeOut, W); }
   void AssociatedFont(const TWord& W) { SetFont<true>(W.Param); }
   void AssociatedSize(const TWord& W) { SetSize<true>(W); }
   void AssociatedColor(const TWord& W) { SetColor<true>(W); }
@@ -736,8 +766,9 @@ class TReader {
     surrogates_ = surrogates_ || IsSurrogate(c);
   }
   [[gnu::noinline]] void GrowText() { text_.resize(std::max<std::size_t>(256, text_.size() * 2)); }
-  // The plain-text mode: text_ holds all the text read, line breaks as CR
-  // LF, each paragraph followed by CR LF; an anchor leaves only its mark.
+  // The plain-text mode: text_ holds all the text read (textLen_ units of
+  // it), line breaks as CR LF, each paragraph followed by CR LF; an anchor
+  // leaves only its mark.
   void PutPlain(Char c) {
     if (c == kAnchorChar) {
       anchored_ = true;
@@ -781,11 +812,7 @@ class TReader {
     const TGroup& g = Top();
     TCharFormat fmt = g.Fmt;
     Integer font = g.Font;
-    if (K > 0) {
-      const TKindFormat& own = g.Kinds[K - 1];
-      fmt = MergeFormat(fmt, own.Fmt, TFormatFields(own.Fields).Exclude(TFormatField::Face));
-      if (own.Fields.Contains(TFormatField::Face)) font = own.Font;
-    }
+    if (K > 0) g.Kinds[K - 1].ApplyTo(fmt, font);
     // A document switches among a few formats again and again: each is
     // made and looked up in the document once.
     const TFontEntry* e = FontOf(font);
@@ -849,8 +876,8 @@ class TReader {
     Flush();
     if (!doc_) {
       if (paraCount_ == 0 || textLen_ > paraStart_ || anchored_) EndParagraph();
-      plain_.assign(text_.data(), static_cast<std::size_t>(textLen_ - 2));  // without the last break
-      if (surrogates_) MendSurrogates(plain_);
+      text_.resize(static_cast<std::size_t>(textLen_ - 2));  // without the last break
+      if (surrogates_) MendSurrogates(text_);
       return;
     }
     // A last \par with nothing after it ends the document.
@@ -871,13 +898,13 @@ class TReader {
   // group's, and with a kind named also that kind's own (so "\dbch\f2"
   // names the double-byte text's font, as "\dbch\af2" does); an
   // associated word sets only the kind's, and nothing without a kind.
-  // Change takes a format and its font number.
+  // Change takes a format (TCharFormat or TKindFormat) and its font number.
   template <bool kAssociated, class TChange>
   void SetProperty(TFormatField Field, TChange Change) {
     TGroup& g = Top();
     if constexpr (!kAssociated) Change(g.Fmt, g.Font);
     if (TKindFormat* own = KindFormat(g, g.Kind)) {
-      Change(own->Fmt, own->Font);
+      Change(*own, own->Font);
       own->Fields.Include(Field);
       g.KindFormats = true;
     } else if constexpr (kAssociated) {
@@ -886,26 +913,26 @@ class TReader {
     dirty_ = true;
   }
   template <bool kAssociated>
-  void SetFlag(TFormatField Field, bool TCharFormat::*Member, const TWord& W) {
+  void SetFlag(TFormatField Field, const TWord& W) {
     const bool on = !W.HasParam || W.Param != 0;
-    SetProperty<kAssociated>(Field, [&](TCharFormat& f, Integer&) { f.*Member = on; });
+    SetProperty<kAssociated>(Field, [&](auto& f, Integer&) { FlagOf(f, Field) = on; });
   }
   template <bool kAssociated>
   void NoUnderlineOf() {
-    SetProperty<kAssociated>(TFormatField::Underline, [](TCharFormat& f, Integer&) { f.Underline = false; });
+    SetProperty<kAssociated>(TFormatField::Underline, [](auto& f, Integer&) { f.Underline = false; });
   }
   template <bool kAssociated>
   void SetSize(const TWord& W) {
     const Int64 halfPoints = W.HasParam ? W.Param : 24;
     const auto size = static_cast<Integer>(std::clamp<Int64>(halfPoints * 10, kMinFontTwips, kMaxFontTwips));
-    SetProperty<kAssociated>(TFormatField::Size, [&](TCharFormat& f, Integer&) { f.Size = size; });
+    SetProperty<kAssociated>(TFormatField::Size, [&](auto& f, Integer&) { f.Size = size; });
   }
   template <bool kAssociated>
   void SetColor(const TWord& W) {
     const TColorEntry* e = ColorAt(W.Param);
     const bool autoColor = e ? e->Auto : defaults_.AutoColor;
     const COLORREF color = e ? e->Color : defaults_.Color;
-    SetProperty<kAssociated>(TFormatField::Color, [&](TCharFormat& f, Integer&) {
+    SetProperty<kAssociated>(TFormatField::Color, [&](auto& f, Integer&) {
       f.AutoColor = autoColor;
       f.Color = color;
     });
@@ -913,11 +940,11 @@ class TReader {
   template <bool kAssociated>
   void SetOffset(Int64 HalfPoints) {
     const auto offset = static_cast<Integer>(std::clamp<Int64>(HalfPoints * 10, -kMaxOffset, kMaxOffset));
-    SetProperty<kAssociated>(TFormatField::Offset, [&](TCharFormat& f, Integer&) { f.Offset = offset; });
+    SetProperty<kAssociated>(TFormatField::Offset, [&](auto& f, Integer&) { f.Offset = offset; });
   }
   template <bool kAssociated>
   void SetFont(Integer Number) {
-    SetProperty<kAssociated>(TFormatField::Face, [&](TCharFormat&, Integer& font) { font = Number; });
+    SetProperty<kAssociated>(TFormatField::Face, [&](auto&, Integer& font) { font = Number; });
   }
   // The properties of kind K of a group (nullptr: K has none).
   template <class TGroupRef>
@@ -980,11 +1007,9 @@ class TReader {
   TDocument* doc_;  // nullptr: the plain-text mode
   const TCharFormat& defaults_;
   // The plain-text mode: where the paragraph being read starts in text_,
-  // the paragraphs ended, whether the one being read holds an anchor, and
-  // the text at the end.
+  // the paragraphs ended and whether the one being read holds an anchor.
   Integer paraStart_ = 0, paraCount_ = 0;
   bool anchored_ = false;
-  String plain_;
   Input in_;
   std::size_t pos_ = 0;
   bool done_ = false;
