@@ -206,6 +206,7 @@ class TReader {
   TReader(TDocument* Doc, Input In) : doc_(Doc), defaults_(Doc ? Doc->DefaultFormat() : kNoDefaults), in_(In) {
     TGroup base;
     base.Fmt = defaults_;
+    groups_.reserve(8);
     groups_.push_back(base);
     // Rich text is mostly words: its plain text a fraction of it.
     if (!doc_) text_.resize(In.size() / 3 + 16);
@@ -235,6 +236,8 @@ class TReader {
         Close();
       } else if (c == u'\\') {
         ControlWord();
+      } else if (!doc_ && IsPlainRunChar(c) && skip_ == 0 && pending_.empty() && Top().Dest == TDest::Text) {
+        PlainRun();
       } else {
         ++pos_;
         if (c != u'\r' && c != u'\n') TextUnit(c);
@@ -740,7 +743,31 @@ class TReader {
   }
 
   // ---- Text ----
-  void Emit(Char c) {
+  // A character that is text as it stands, with nothing to decode, skip or
+  // replace.
+  static bool IsPlainRunChar(Char c) {
+    if (c < 0x20 || c == u'\\' || c == u'{' || c == u'}') return false;
+    if constexpr (kBytes) return c < 0x80;
+    return !IsSurrogate(c) && c < kAnchorChar;
+  }
+  // The plain-text mode's text as it stands: as many such characters as
+  // follow, stored at once.
+  void PlainRun() {
+    starred_ = false;
+    if (pendingTab_) {
+      pendingTab_ = false;
+      PutPlain(u'\t');
+    }
+    std::size_t end = pos_ + 1;
+    while (end < in_.size() && IsPlainRunChar(At(end))) ++end;
+    const std::size_t n = end - pos_;
+    while (static_cast<std::size_t>(textLen_) + n + 2 > text_.size()) GrowText();
+    Char* o = text_.data() + textLen_;
+    for (std::size_t i = pos_; i < end; ++i) *o++ = At(i);
+    textLen_ += static_cast<Integer>(n);
+    pos_ = end;
+  }
+  [[gnu::always_inline]] void Emit(Char c) {
     if (pendingTab_) {
       pendingTab_ = false;
       Put(u'\t');

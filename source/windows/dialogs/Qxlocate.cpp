@@ -57,10 +57,17 @@ class TMemoReader {
     delete Stream_;
   }
   TMemoReader(const TMemoReader&) = delete;
+  // Whether the memo holds rich text, as qxIsRichTextField with content
+  // inspection answers: a memo is a text blob, so its content is judged by
+  // the text already read rather than read again.
+  static bool HoldsRichText(TField* Field, StringView Text) {
+    if (Text.substr(0, 5) == u"{\\rtf" && DynCast<TBlobField>(Field) && Field->DataSet()) return true;
+    return qxIsRichTextField(Field, false);
+  }
   TMemoReader& operator=(const TMemoReader&) = delete;
   String Text(TField* Field) {
     String text = Field->AsString();
-    if (!qxIsRichTextField(Field, true)) return text;
+    if (!HoldsRichText(Field, text)) return text;
     const StringView rich = StringView(text).substr(0, text.find(Char(0)));  // up to a terminating zero
     if (gdi::rich::IsRtf(rich)) return gdi::rich::RtfPlainText(rich);
     qxRtfToPlainText(nullptr, text, RichEdit_, Stream_);
