@@ -255,8 +255,26 @@ class TReader {
     dirty_ = true;
   }
   void UnicodeSkip(const TWord& W) { Top().Uc = std::clamp(W.Param, 0, kMaxUc); }
-  void Unicode(const TWord& W) {
-    const Integer v = W.Param < 0 ? W.Param + 65536 : W.Param;
+  // \uN, the word of every character beyond ASCII, read at once when it
+  // is one (a letter u, a number of at most five digits, its delimiter):
+  // false, nothing read, for any other word.
+  bool UnicodeWord() {
+    std::size_t i = pos_ + 1;
+    const std::size_t n = in_.size();
+    const bool negative = i < n && At(i) == u'-';
+    if (negative) ++i;
+    Integer v = 0, digits = 0;
+    for (Char d; i < n && digits <= 5 && IsDigit(d = At(i)); ++i, ++digits) v = v * 10 + (d - u'0');
+    if (digits == 0 || digits > 5 || (i < n && IsLetter(At(i)))) return false;
+    if (i < n && At(i) == u' ') ++i;
+    pos_ = i;
+    Flush();
+    UnicodeOf(negative ? -v : v);
+    return true;
+  }
+  void Unicode(const TWord& W) { UnicodeOf(W.Param); }
+  void UnicodeOf(Integer Param) {
+    const Integer v = Param < 0 ? Param + 65536 : Param;
     CharOut(v >= 0 && v <= 0xFFFF ? static_cast<Char>(v) : Char(0xFFFD));
     skip_ = Top().Uc;
     // The fallback characters that follow as plain text are stepped over
@@ -619,6 +637,7 @@ class TReader {
     ++pos_;
     if (pos_ >= in_.size()) return;
     const Char c = At(pos_);
+    if (c == u'u' && !starred_ && skip_ == 0 && UnicodeWord()) return;
     if (IsLetter(c)) {
       TWord w;
       pos_ = ParseWord(in_, pos_, w);
