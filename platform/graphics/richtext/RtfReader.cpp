@@ -837,8 +837,11 @@ class TReader {
   // have properties of their own, its kind's.
   [[gnu::always_inline]] Integer FormatOfChar(Char c) {
     const TGroup& g = Top();
-    if (!g.KindFormats) [[likely]]
+    if (!g.KindFormats) [[likely]] {
+      if (!dirty_ && (madeKinds_ & 1u)) [[likely]]
+        return format_[0];
       return CurrentFormat(TCharKind::None);
+    }
     return CurrentFormat(IsDoubleByteChar(c) ? TCharKind::Double : g.Kind);
   }
   // The format of text of kind K (None and RightToLeft: the group's).
