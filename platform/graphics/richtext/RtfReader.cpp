@@ -765,8 +765,13 @@ class TReader {
   // A character that is text as it stands, with nothing to decode, skip or
   // replace.
   static bool IsPlainRunChar(Char c) {
-    if (c < 0x20 || c == u'\\' || c == u'{' || c == u'}') return false;
-    if constexpr (kBytes) return c < 0x80;
+    static constexpr auto kAscii = [] {
+      std::array<bool, 0x80> a{};
+      for (std::size_t i = 0x20; i < 0x80; ++i) a[i] = i != '\\' && i != '{' && i != '}';
+      return a;
+    }();
+    if (c < 0x80) return kAscii[c];
+    if constexpr (kBytes) return false;
     return !IsSurrogate(c) && c < kAnchorChar;
   }
   // The plain-text mode's text as it stands: as many such characters as
@@ -782,7 +787,11 @@ class TReader {
     const std::size_t n = end - pos_;
     while (static_cast<std::size_t>(textLen_) + n + 2 > text_.size()) GrowText();
     Char* o = text_.data() + textLen_;
-    for (std::size_t i = pos_; i < end; ++i) *o++ = At(i);
+    if constexpr (kBytes) {
+      for (std::size_t i = pos_; i < end; ++i) *o++ = At(i);
+    } else {
+      std::copy(in_.data() + pos_, in_.data() + end, o);
+    }
     textLen_ += static_cast<Integer>(n);
     pos_ = end;
   }
