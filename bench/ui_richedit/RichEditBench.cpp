@@ -2,7 +2,8 @@
 // Chinese text with formatting (bold, colours, sizes, sub- and
 // superscript, paragraphs) through Lines, against loading and saving the
 // same characters as plain text through the same control. Processor time;
-// the "ratio" counter is each RTF case against its plain-text reference.
+// the "ratio" counter is each RTF case against its plain-text reference
+// (RtfSaveAgainstPlain: the two saves in turns).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -96,9 +97,25 @@ void RtfLoad(benchmark::State& state) { Run(state, true, false, "rtf load", "pla
 void PlainSave(benchmark::State& state) { Run(state, false, true, "plain save", ""); }
 void RtfSave(benchmark::State& state) { Run(state, true, true, "rtf save", "plain save"); }
 
+// The RTF save and the plain save in turns (CompareAlternately), each on an
+// edit of its own holding the document: "ratio" is RTF against plain.
+void RtfSaveAgainstPlain(benchmark::State& state) {
+  TFixture& f = Fixture();
+  TRichEdit* rtf = new TRichEdit(f.Form);
+  TRichEdit* plain = new TRichEdit(f.Form);
+  plain->SetPlainText(true);
+  Load(rtf, f.Rtf);
+  Load(plain, f.Plain);
+  cpuratio::CompareAlternately(
+      state, [&] { Save(rtf); }, [&] { Save(plain); });
+  delete rtf;
+  delete plain;
+}
+
 BENCHMARK(PlainLoad)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(RtfLoad)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(PlainSave)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(RtfSave)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(RtfSaveAgainstPlain)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 
 }  // namespace

@@ -31,6 +31,17 @@
 //    character; what decodes to nothing is U+FFFD); \\ \{ \} \~ (no-break
 //    space) \_ (non-breaking hyphen) and the quote, dash and bullet
 //    symbols; \- is dropped;
+//  - \loch, \hich and \dbch name the kind of characters that follows
+//    (low-ANSI, high-ANSI, double-byte); the associated words \ab \ai \aul
+//    (and its dotted, double and word forms) \aulnone \astrike \afN \afsN
+//    \acfN \aupN \adnN give the kind named last its own properties, and a
+//    plain word after a kind is that kind's too (\dbch\f2 names the
+//    double-byte font). Characters of a double-byte script (CJK, kana,
+//    hangul, full-width forms) take the double-byte kind's properties,
+//    other characters those of the kind named last; bytes decode in the
+//    code page of that kind's font. Without a kind named, or after \rtlch
+//    (right-to-left text's), an associated word does nothing; \plain and
+//    the end of the group forget them all;
 //  - bullets and numbers from \pn groups (\pnlvlblt, \pnlvlbody,
 //    \pnlvlcont, \pndec \pnlcltr \pnucltr \pnlcrm \pnucrm, \pnstartN,
 //    \pnindentN, \pntxtb and \pntxta giving the style); \pntext, the
@@ -605,6 +616,12 @@ bool IsRtf(std::string_view Bytes);
 // taken as they are.
 void ReadRtf(TDocument& Into, std::string_view Bytes);
 void ReadRtf(TDocument& Into, StringView Text);
+// The plain text of rich text as ReadRtf and then PlainText give it
+// (paragraph and line breaks as CR LF, pictures and objects left out), read
+// without making a document: no format is made, the font table is read for
+// its code pages only, and colours, pictures, objects and numbering are
+// read only as far as it takes to pass them over.
+String RtfPlainText(StringView Text);
 
 // ---- Writing ----
 

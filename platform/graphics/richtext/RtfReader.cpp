@@ -36,9 +36,68 @@ Cardinal CodePageOfCharSet(Integer CharSet, Cardinal Document) {
 // their text is not).
 enum class TDest : Byte { Text, FontTable, ColorTable, Numbering, NumberBefore, NumberAfter, ListTable, ListOverride };
 
+// The kinds of characters \loch, \hich and \dbch name: what follows is
+// low-ANSI, high-ANSI or double-byte text, and the associated words (\ab,
+// \af, \afs ...) after them give that kind's own properties. \rtlch names
+// right-to-left text, whose associated properties no text here takes.
+enum class TCharKind : Byte { None, Low, High, Double, RightToLeft };
+constexpr std::size_t kKinds = 3;  // Low, High and Double have properties
+
+// Properties one kind of characters has of its own: those in Fields (the
+// face, TFormatField::Face, as a font number). Small, as every group
+// carries three.
+struct TKindFormat {
+  TFormatFields Fields;
+  bool Bold = false, Italic = false, Underline = false, StrikeOut = false, AutoColor = true;
+  COLORREF Color = 0;
+  Integer Size = 0, Offset = 0, Font = -1;
+  // A format and its font number with these properties.
+  void ApplyTo(TCharFormat& F, Integer& FontNumber) const {
+    if (Fields.Contains(TFormatField::Face)) FontNumber = Font;
+    if (Fields.Contains(TFormatField::Size)) F.Size = Size;
+    if (Fields.Contains(TFormatField::Bold)) F.Bold = Bold;
+    if (Fields.Contains(TFormatField::Italic)) F.Italic = Italic;
+    if (Fields.Contains(TFormatField::Underline)) F.Underline = Underline;
+    if (Fields.Contains(TFormatField::StrikeOut)) F.StrikeOut = StrikeOut;
+    if (Fields.Contains(TFormatField::Color)) {
+      F.AutoColor = AutoColor;
+      F.Color = Color;
+    }
+    if (Fields.Contains(TFormatField::Offset)) F.Offset = Offset;
+  }
+};
+
+// The flag Field (Bold, Italic, Underline or StrikeOut) of a format or a
+// kind's properties.
+template <class TFormatOrKind>
+bool& FlagOf(TFormatOrKind& F, TFormatField Field) {
+  switch (Field) {
+    case TFormatField::Bold: return F.Bold;
+    case TFormatField::Italic: return F.Italic;
+    case TFormatField::Underline: return F.Underline;
+    default: return F.StrikeOut;
+  }
+}
+
+// Characters of a double-byte script (CJK, kana, hangul, full-width forms,
+// surrogates): whatever kind a run names, they are double-byte text.
+bool IsDoubleByteChar(Char C) {
+  static constexpr std::pair<Char, Char> kRanges[] = {
+      {0x1100, 0x11FF}, {0x2E80, 0xA4CF}, {0xA960, 0xA97F}, {0xAC00, 0xDFFF},
+      {0xF900, 0xFAFF}, {0xFE10, 0xFE1F}, {0xFE30, 0xFE6F}, {0xFF00, 0xFFEF},
+  };
+  if (C < 0x1100) return false;
+  for (const auto& [from, to] : kRanges)
+    if (C >= from && C <= to) return true;
+  return false;
+}
+
 struct TGroup {
   TCharFormat Fmt;  // its face and character set come from Font
   Integer Font = -1;
+  TCharKind Kind = TCharKind::None;       // the kind named last
+  bool KindFormats = false;               // a kind has properties of its own
+  std::array<TKindFormat, kKinds> Kinds;  // Low, High, Double
   Integer Uc = 1;
   TParaFormat Para;
   Integer Sl = 0;       // \slN, read with \slmult when the paragraph ends
@@ -127,21 +186,37 @@ struct TWordRow {
   bool Destination;  // may follow \*
 };
 
+// The format text takes without a document (the plain-text mode).
+const TCharFormat kNoDefaults;
+
 // Input: std::string_view (bytes; those above 0x7F outside control words
 // are text of a code page) or StringView (UTF-16 text).
+//
+// Into a document, or without one (Doc nullptr) in the plain-text mode:
+// only the text is kept, as PlainText() gives it, with paragraph and line
+// breaks as CR LF. No format is made; the font table is read for its code
+// pages only; colour tables, list tables and numbering groups are skipped;
+// pictures and objects are passed over without their bytes being kept (an
+// object is still read far enough to know whether it would have been one).
 template <class Input>
 class TReader {
   static constexpr bool kBytes = std::is_same_v<Input, std::string_view>;
 
  public:
-  TReader(TDocument& Doc, Input In) : doc_(Doc), in_(In) {
+  TReader(TDocument* Doc, Input In) : doc_(Doc), defaults_(Doc ? Doc->DefaultFormat() : kNoDefaults), in_(In) {
     TGroup base;
-    base.Fmt = Doc.DefaultFormat();
+    base.Fmt = defaults_;
+    groups_.reserve(8);
     groups_.push_back(base);
+    // Rich text is mostly words: its plain text a fraction of it.
+    if (!doc_) text_.resize(In.size() / 3 + 16);
   }
 
+  // The text the plain-text mode read (after Run).
+  String TakePlainText() { return std::move(text_); }
+
   void Run() {
-    TDocumentAccess::Reset(doc_);
+    if (doc_) TDocumentAccess::Reset(*doc_);
     // Blanks before the first group are not text (rich text is recognised
     // after them).
     while (pos_ < in_.size() && (At(pos_) == u' ' || At(pos_) == u'\t' || At(pos_) == u'\r' || At(pos_) == u'\n'))
@@ -161,6 +236,8 @@ class TReader {
         Close();
       } else if (c == u'\\') {
         ControlWord();
+      } else if (!doc_ && IsPlainRunChar(c) && skip_ == 0 && pending_.empty() && Top().Dest == TDest::Text) {
+        PlainRun();
       } else {
         ++pos_;
         if (c != u'\r' && c != u'\n') TextUnit(c);
@@ -178,8 +255,26 @@ class TReader {
     dirty_ = true;
   }
   void UnicodeSkip(const TWord& W) { Top().Uc = std::clamp(W.Param, 0, kMaxUc); }
-  void Unicode(const TWord& W) {
-    const Integer v = W.Param < 0 ? W.Param + 65536 : W.Param;
+  // \uN, the word of every character beyond ASCII, read at once when it
+  // is one (a letter u, a number of at most five digits, its delimiter):
+  // false, nothing read, for any other word.
+  bool UnicodeWord() {
+    std::size_t i = pos_ + 1;
+    const std::size_t n = in_.size();
+    const bool negative = i < n && At(i) == u'-';
+    if (negative) ++i;
+    Integer v = 0, digits = 0;
+    for (Char d; i < n && digits <= 5 && IsDigit(d = At(i)); ++i, ++digits) v = v * 10 + (d - u'0');
+    if (digits == 0 || digits > 5 || (i < n && IsLetter(At(i)))) return false;
+    if (i < n && At(i) == u' ') ++i;
+    pos_ = i;
+    Flush();
+    UnicodeOf(negative ? -v : v);
+    return true;
+  }
+  void Unicode(const TWord& W) { UnicodeOf(W.Param); }
+  void UnicodeOf(Integer Param) {
+    const Integer v = Param < 0 ? Param + 65536 : Param;
     CharOut(v >= 0 && v <= 0xFFFF ? static_cast<Char>(v) : Char(0xFFFD));
     skip_ = Top().Uc;
     // The fallback characters that follow as plain text are stepped over
@@ -194,12 +289,16 @@ class TReader {
   }
   void FontTable(const TWord&) { Top().Dest = TDest::FontTable; }
   void ColorTable(const TWord&) {
+    if (!doc_ && flat_ == 0 && groups_.size() >= 2) {
+      SkipGroup();
+      return;
+    }
     Top().Dest = TDest::ColorTable;
     red_ = green_ = blue_ = -1;
   }
   void Skip(const TWord&) { SkipGroup(); }
   void Transparent(const TWord&) {}
-  void Anchor(const TWord&) {
+  void Anchor(const TWord& W) {
     if (flat_ > 0 || groups_.size() < 2 || Top().Dest != TDest::Text) {
       SkipGroup();
       return;
@@ -212,6 +311,13 @@ class TReader {
     if (!closed) {
       pos_ = end;
       EndSkipped();
+      return;
+    }
+    if (!doc_ && W.Name() == "pict") {
+      // A picture is always kept: its place is all the plain text needs.
+      pos_ = end;
+      EndSkipped();
+      Emit(kAnchorChar);
       return;
     }
     std::string bytes = "{";
@@ -231,24 +337,45 @@ class TReader {
     // An object without data is nothing the program could show or keep.
     if (a.Info.IsObject && !a.Info.HasData) return;
     Emit(kAnchorChar);
+    if (!doc_) return;
     a.Pos = textLen_ - 1;
     cur_.Anchors.push_back(std::move(a));
   }
 
   void Plain(const TWord&) {
-    Top().Fmt = doc_.DefaultFormat();
-    Top().Font = -1;
+    TGroup& g = Top();
+    g.Fmt = defaults_;
+    g.Font = -1;
+    g.Kind = TCharKind::None;
+    g.KindFormats = false;
+    g.Kinds = {};
     dirty_ = true;
   }
-  void Bold(const TWord& W) { SetFlag(&TCharFormat::Bold, W); }
-  void Italic(const TWord& W) { SetFlag(&TCharFormat::Italic, W); }
-  void Underline(const TWord& W) { SetFlag(&TCharFormat::Underline, W); }
-  void NoUnderline(const TWord&) {
-    Top().Fmt.Underline = false;
+  void Bold(const TWord& W) { SetFlag<false>(TFormatField::Bold, W); }
+  void Italic(const TWord& W) { SetFlag<false>(TFormatField::Italic, W); }
+  void Underline(const TWord& W) { SetFlag<false>(TFormatField::Underline, W); }
+  void NoUnderline(const TWord&) { NoUnderlineOf<false>(); }
+  void StrikeOut(const TWord& W) { SetFlag<false>(TFormatField::StrikeOut, W); }
+  void Protect(const TWord& W) {
+    Top().Fmt.Protected = !W.HasParam || W.Param != 0;
     dirty_ = true;
   }
-  void StrikeOut(const TWord& W) { SetFlag(&TCharFormat::StrikeOut, W); }
-  void Protect(const TWord& W) { SetFlag(&TCharFormat::Protected, W); }
+  // ---- The kinds of characters and their own properties ----
+  void LowAnsi(const TWord&) { SetKind(TCharKind::Low); }
+  void HighAnsi(const TWord&) { SetKind(TCharKind::High); }
+  void DoubleByte(const TWord&) { SetKind(TCharKind::Double); }
+  void RightToLeft(const TWord&) { SetKind(TCharKind::RightToLeft); }
+  void LeftToRight(const TWord&) { SetKind(TCharKind::None); }
+  void AssociatedBold(const TWord& W) { SetFlag<true>(TFormatField::Bold, W); }
+  void AssociatedItalic(const TWord& W) { SetFlag<true>(TFormatField::Italic, W); }
+  void AssociatedUnderline(const TWord& W) { SetFlag<true>(TFormatField::Underline, W); }
+  void AssociatedNoUnderline(const TWord&) { NoUnderlineOf<true>(); }
+  void AssociatedStrikeOut(const TWord& W) { SetFlag<true>(TFormatField::StrikeOut, W); }
+  void AssociatedFont(const TWord& W) { SetFont<true>(W.Param); }
+  void AssociatedSize(const TWord& W) { SetSize<true>(W); }
+  void AssociatedColor(const TWord& W) { SetColor<true>(W); }
+  void AssociatedUp(const TWord& W) { SetOffset<true>(W.HasParam ? W.Param : 6); }
+  void AssociatedDown(const TWord& W) { SetOffset<true>(-(W.HasParam ? static_cast<Int64>(W.Param) : 6)); }
   void Font(const TWord& W) {
     if (Top().Dest == TDest::FontTable) {
       CommitFont();
@@ -260,8 +387,7 @@ class TReader {
       fontName_.clear();
       return;
     }
-    Top().Font = W.Param;
-    dirty_ = true;
+    SetFont<false>(W.Param);
   }
   void FontCharSet(const TWord& W) {
     if (Top().Dest == TDest::FontTable && fontOpen_) fontCharSet_ = W.Param;
@@ -272,18 +398,8 @@ class TReader {
   void FontCodePage(const TWord& W) {
     if (Top().Dest == TDest::FontTable && fontOpen_ && W.Param > 0) fontCodePage_ = static_cast<Cardinal>(W.Param);
   }
-  void FontSize(const TWord& W) {
-    const Int64 halfPoints = W.HasParam ? W.Param : 24;
-    Top().Fmt.Size = static_cast<Integer>(std::clamp<Int64>(halfPoints * 10, kMinFontTwips, kMaxFontTwips));
-    dirty_ = true;
-  }
-  void ForeColor(const TWord& W) {
-    TCharFormat& f = Top().Fmt;
-    const TColorEntry* e = ColorAt(W.Param);
-    f.AutoColor = e ? e->Auto : doc_.DefaultFormat().AutoColor;
-    f.Color = e ? e->Color : doc_.DefaultFormat().Color;
-    dirty_ = true;
-  }
+  void FontSize(const TWord& W) { SetSize<false>(W); }
+  void ForeColor(const TWord& W) { SetColor<false>(W); }
   void BackColor(const TWord& W) {
     TCharFormat& f = Top().Fmt;
     const TColorEntry* e = W.Param == 0 ? nullptr : ColorAt(W.Param);
@@ -294,8 +410,8 @@ class TReader {
   void Super(const TWord&) { SetScript(TScript::Super); }
   void Sub(const TWord&) { SetScript(TScript::Sub); }
   void NoSuperSub(const TWord&) { SetScript(TScript::Normal); }
-  void Up(const TWord& W) { SetOffset(W.HasParam ? W.Param : 6); }
-  void Down(const TWord& W) { SetOffset(-(W.HasParam ? static_cast<Int64>(W.Param) : 6)); }
+  void Up(const TWord& W) { SetOffset<false>(W.HasParam ? W.Param : 6); }
+  void Down(const TWord& W) { SetOffset<false>(-(W.HasParam ? static_cast<Int64>(W.Param) : 6)); }
 
   void ParagraphDefaults(const TWord&) {
     TGroup& g = Top();
@@ -336,7 +452,7 @@ class TReader {
   // ---- Bullets and numbers: a \pn group sets the numbering of the
   // paragraph whose group holds it ----
   void NumberingGroup(const TWord&) {
-    if (flat_ > 0 || groups_.size() < 3 || Top().Dest != TDest::Text) {
+    if (!doc_ || flat_ > 0 || groups_.size() < 3 || Top().Dest != TDest::Text) {
       SkipGroup();
       return;
     }
@@ -399,7 +515,7 @@ class TReader {
   void ListTable(const TWord& W) { Table(W, TDest::ListTable); }
   void ListOverrideTable(const TWord& W) { Table(W, TDest::ListOverride); }
   void Table(const TWord&, TDest D) {
-    if (flat_ > 0 || groups_.size() < 2) SkipGroup();
+    if (!doc_ || flat_ > 0 || groups_.size() < 2) SkipGroup();
     else Top().Dest = D;
   }
   void List(const TWord&) {
@@ -492,8 +608,10 @@ class TReader {
     if (groups_.size() == 2) {
       // The document's group closes: its last paragraph (often without a
       // \par) keeps the properties in force inside it.
-      closingPara_ = Top();
-      closingFormat_ = CurrentFormat();
+      if (doc_) {
+        closingPara_ = Top();
+        closingFormat_ = CurrentFormat(Top().Kind);
+      }
       closed_ = true;
     }
     Pop();
@@ -519,6 +637,7 @@ class TReader {
     ++pos_;
     if (pos_ >= in_.size()) return;
     const Char c = At(pos_);
+    if (c == u'u' && !starred_ && skip_ == 0 && UnicodeWord()) return;
     if (IsLetter(c)) {
       TWord w;
       pos_ = ParseWord(in_, pos_, w);
@@ -611,7 +730,10 @@ class TReader {
       if (fontCodePage_) return fontCodePage_;
       return fontCharSet_ >= 0 ? CodePageOfCharSet(fontCharSet_, docCodePage_) : docCodePage_;
     }
-    const TFontEntry* f = FontOf(Top().Font);
+    // Bytes of a kind with a font of its own are in that font's code page.
+    const TGroup& g = Top();
+    const TKindFormat* own = KindFormat(g, g.Kind);
+    const TFontEntry* f = FontOf(own && own->Fields.Contains(TFormatField::Face) ? own->Font : g.Font);
     return f ? f->CodePage : docCodePage_;
   }
 
@@ -624,7 +746,7 @@ class TReader {
         return;
       case TDest::FontTable:
         if (c == u';') CommitFont();
-        else if (fontOpen_ && c >= 0x20) fontName_ += c;
+        else if (fontOpen_ && c >= 0x20 && doc_) fontName_ += c;
         return;
       case TDest::ColorTable:
         if (c == u';') CommitColor();
@@ -640,7 +762,40 @@ class TReader {
   }
 
   // ---- Text ----
-  void Emit(Char c) {
+  // A character that is text as it stands, with nothing to decode, skip or
+  // replace.
+  static bool IsPlainRunChar(Char c) {
+    static constexpr auto kAscii = [] {
+      std::array<bool, 0x80> a{};
+      for (std::size_t i = 0x20; i < 0x80; ++i) a[i] = i != '\\' && i != '{' && i != '}';
+      return a;
+    }();
+    if (c < 0x80) return kAscii[c];
+    if constexpr (kBytes) return false;
+    return !IsSurrogate(c) && c < kAnchorChar;
+  }
+  // The plain-text mode's text as it stands: as many such characters as
+  // follow, stored at once.
+  void PlainRun() {
+    starred_ = false;
+    if (pendingTab_) {
+      pendingTab_ = false;
+      PutPlain(u'\t');
+    }
+    std::size_t end = pos_ + 1;
+    while (end < in_.size() && IsPlainRunChar(At(end))) ++end;
+    const std::size_t n = end - pos_;
+    while (static_cast<std::size_t>(textLen_) + n + 2 > text_.size()) GrowText();
+    Char* o = text_.data() + textLen_;
+    if constexpr (kBytes) {
+      for (std::size_t i = pos_; i < end; ++i) *o++ = At(i);
+    } else {
+      std::copy(in_.data() + pos_, in_.data() + end, o);
+    }
+    textLen_ += static_cast<Integer>(n);
+    pos_ = end;
+  }
+  [[gnu::always_inline]] void Emit(Char c) {
     if (pendingTab_) {
       pendingTab_ = false;
       Put(u'\t');
@@ -651,7 +806,11 @@ class TReader {
   // next, its runs as they end: a character costs a store, not a string
   // append and a look at the last run.
   [[gnu::always_inline]] void Put(Char c) {
-    const Integer f = CurrentFormat();
+    if (!doc_) {
+      PutPlain(c);
+      return;
+    }
+    const Integer f = FormatOfChar(c);
     if (f != runFormat_) {
       EndRun();
       runFormat_ = f;
@@ -662,37 +821,85 @@ class TReader {
     surrogates_ = surrogates_ || IsSurrogate(c);
   }
   [[gnu::noinline]] void GrowText() { text_.resize(std::max<std::size_t>(256, text_.size() * 2)); }
+  // The plain-text mode: text_ holds all the text read (textLen_ units of
+  // it), line breaks as CR LF, each paragraph followed by CR LF; an anchor
+  // leaves only its mark.
+  void PutPlain(Char c) {
+    if (c == kAnchorChar) {
+      anchored_ = true;
+      return;
+    }
+    if (static_cast<std::size_t>(textLen_) + 2 > text_.size()) [[unlikely]]
+      GrowText();
+    if (c == kLineBreakChar) {
+      text_[static_cast<std::size_t>(textLen_++)] = u'\r';
+      c = u'\n';
+    }
+    text_[static_cast<std::size_t>(textLen_++)] = c;
+    surrogates_ = surrogates_ || IsSurrogate(c);
+  }
   void EndRun() {
     if (textLen_ > runStart_) cur_.Runs.push_back(TRun{textLen_ - runStart_, runFormat_});
     runStart_ = textLen_;
   }
-  Integer CurrentFormat() { return dirty_ ? MakeFormat() : format_; }
-  [[gnu::noinline]] Integer MakeFormat() {
+  // The format of a character: the group's, or where kinds of characters
+  // have properties of their own, its kind's.
+  [[gnu::always_inline]] Integer FormatOfChar(Char c) {
+    const TGroup& g = Top();
+    if (!g.KindFormats) [[likely]] {
+      if (!dirty_ && (madeKinds_ & 1u)) [[likely]]
+        return format_[0];
+      return CurrentFormat(TCharKind::None);
+    }
+    return CurrentFormat(IsDoubleByteChar(c) ? TCharKind::Double : g.Kind);
+  }
+  // The format of text of kind K (None and RightToLeft: the group's).
+  Integer CurrentFormat(TCharKind K) {
+    auto k = static_cast<std::size_t>(K);
+    if (k > kKinds || !Top().KindFormats) k = 0;
+    if (dirty_) [[unlikely]] {
+      dirty_ = false;
+      madeKinds_ = 0;
+    }
+    if (!(madeKinds_ & (1u << k))) [[unlikely]]
+      MakeFormat(k);
+    return format_[k];
+  }
+  [[gnu::noinline]] void MakeFormat(std::size_t K) {
+    madeKinds_ |= 1u << K;
+    const TGroup& g = Top();
+    TCharFormat fmt = g.Fmt;
+    Integer font = g.Font;
+    if (K > 0) g.Kinds[K - 1].ApplyTo(fmt, font);
     // A document switches among a few formats again and again: each is
     // made and looked up in the document once.
-    const TFontEntry* e = FontOf(Top().Font);
+    const TFontEntry* e = FontOf(font);
     const Integer slot = e ? static_cast<Integer>(e - fonts_.data()) : -1;
     for (const TMadeFormat& m : made_)
-      if (m.FontSlot == slot && m.Fmt == Top().Fmt) {
-        format_ = m.Format;
-        dirty_ = false;
-        return format_;
+      if (m.FontSlot == slot && m.Fmt == fmt) {
+        format_[K] = m.Format;
+        return;
       }
-    TCharFormat f = Top().Fmt;
+    TCharFormat f = fmt;
     if (e) {
       f.Face = e->Name;
       f.CharSet = static_cast<Byte>(e->CharSet);
       f.Pitch = e->Pitch;
     }
-    format_ = TDocumentAccess::AddFormat(doc_, f);
-    dirty_ = false;
-    TMadeFormat m{Top().Fmt, slot, format_};
+    format_[K] = TDocumentAccess::AddFormat(*doc_, f);
+    TMadeFormat m{std::move(fmt), slot, format_[K]};
     if (made_.size() < kMadeFormats) made_.push_back(std::move(m));
     else made_[madeNext_++ % kMadeFormats] = std::move(m);
-    return format_;
   }
   void EndParagraph() {
-    cur_.EndFormat = closed_ ? closingFormat_ : CurrentFormat();
+    if (!doc_) {
+      PutPlain(kLineBreakChar);
+      paraStart_ = textLen_;
+      anchored_ = false;
+      ++paraCount_;
+      return;
+    }
+    cur_.EndFormat = closed_ ? closingFormat_ : CurrentFormat(Top().Kind);
     cur_.Para = ParagraphFormat(closed_ ? closingPara_ : Top());
     EndRun();
     cur_.Text.assign(text_.data(), static_cast<std::size_t>(textLen_));
@@ -719,12 +926,18 @@ class TReader {
         f.NumberingStart = l->Start;
       }
     f = ClampedParaFormat(std::move(f));
-    if (lastPara_ >= 0 && f == doc_.ParaFormat(lastPara_)) return lastPara_;
-    lastPara_ = TDocumentAccess::AddParaFormat(doc_, f);
+    if (lastPara_ >= 0 && f == doc_->ParaFormat(lastPara_)) return lastPara_;
+    lastPara_ = TDocumentAccess::AddParaFormat(*doc_, f);
     return lastPara_;
   }
   void Finish() {
     Flush();
+    if (!doc_) {
+      if (paraCount_ == 0 || textLen_ > paraStart_ || anchored_) EndParagraph();
+      text_.resize(static_cast<std::size_t>(textLen_ - 2));  // without the last break
+      if (surrogates_) MendSurrogates(text_);
+      return;
+    }
     // A last \par with nothing after it ends the document.
     if (paras_.empty() || textLen_ > 0 || !cur_.Anchors.empty()) {
       pendingTab_ = false;
@@ -732,23 +945,77 @@ class TReader {
     }
     if (surrogates_)
       for (TParagraph& p : paras_) MendSurrogates(p.Text);
-    TDocumentAccess::Paragraphs(doc_) = std::move(paras_);
-    TDocumentAccess::Fonts(doc_) = std::move(fonts_);
-    TDocumentAccess::Colors(doc_) = std::move(colors_);
-    TDocumentAccess::Changed(doc_);
+    TDocumentAccess::Paragraphs(*doc_) = std::move(paras_);
+    TDocumentAccess::Fonts(*doc_) = std::move(fonts_);
+    TDocumentAccess::Colors(*doc_) = std::move(colors_);
+    TDocumentAccess::Changed(*doc_);
   }
 
   // ---- Formats ----
-  void SetFlag(bool TCharFormat::*Field, const TWord& W) {
-    Top().Fmt.*Field = !W.HasParam || W.Param != 0;
+  // A character property: a plain word (kAssociated false) sets the
+  // group's, and with a kind named also that kind's own (so "\dbch\f2"
+  // names the double-byte text's font, as "\dbch\af2" does); an
+  // associated word sets only the kind's, and nothing without a kind.
+  // Change takes a format (TCharFormat or TKindFormat) and its font number.
+  template <bool kAssociated, class TChange>
+  void SetProperty(TFormatField Field, TChange Change) {
+    TGroup& g = Top();
+    if constexpr (!kAssociated) Change(g.Fmt, g.Font);
+    if (TKindFormat* own = KindFormat(g, g.Kind)) {
+      Change(*own, own->Font);
+      own->Fields.Include(Field);
+      g.KindFormats = true;
+    } else if constexpr (kAssociated) {
+      return;
+    }
+    dirty_ = true;
+  }
+  template <bool kAssociated>
+  void SetFlag(TFormatField Field, const TWord& W) {
+    const bool on = !W.HasParam || W.Param != 0;
+    SetProperty<kAssociated>(Field, [&](auto& f, Integer&) { FlagOf(f, Field) = on; });
+  }
+  template <bool kAssociated>
+  void NoUnderlineOf() {
+    SetProperty<kAssociated>(TFormatField::Underline, [](auto& f, Integer&) { f.Underline = false; });
+  }
+  template <bool kAssociated>
+  void SetSize(const TWord& W) {
+    const Int64 halfPoints = W.HasParam ? W.Param : 24;
+    const auto size = static_cast<Integer>(std::clamp<Int64>(halfPoints * 10, kMinFontTwips, kMaxFontTwips));
+    SetProperty<kAssociated>(TFormatField::Size, [&](auto& f, Integer&) { f.Size = size; });
+  }
+  template <bool kAssociated>
+  void SetColor(const TWord& W) {
+    const TColorEntry* e = ColorAt(W.Param);
+    const bool autoColor = e ? e->Auto : defaults_.AutoColor;
+    const COLORREF color = e ? e->Color : defaults_.Color;
+    SetProperty<kAssociated>(TFormatField::Color, [&](auto& f, Integer&) {
+      f.AutoColor = autoColor;
+      f.Color = color;
+    });
+  }
+  template <bool kAssociated>
+  void SetOffset(Int64 HalfPoints) {
+    const auto offset = static_cast<Integer>(std::clamp<Int64>(HalfPoints * 10, -kMaxOffset, kMaxOffset));
+    SetProperty<kAssociated>(TFormatField::Offset, [&](auto& f, Integer&) { f.Offset = offset; });
+  }
+  template <bool kAssociated>
+  void SetFont(Integer Number) {
+    SetProperty<kAssociated>(TFormatField::Face, [&](auto&, Integer& font) { font = Number; });
+  }
+  // The properties of kind K of a group (nullptr: K has none).
+  template <class TGroupRef>
+  static auto* KindFormat(TGroupRef& G, TCharKind K) {
+    const auto k = static_cast<std::size_t>(K);
+    return k >= 1 && k <= kKinds ? &G.Kinds[k - 1] : nullptr;
+  }
+  void SetKind(TCharKind K) {
+    Top().Kind = K;
     dirty_ = true;
   }
   void SetScript(TScript S) {
     Top().Fmt.Script = S;
-    dirty_ = true;
-  }
-  void SetOffset(Int64 HalfPoints) {
-    Top().Fmt.Offset = static_cast<Integer>(std::clamp<Int64>(HalfPoints * 10, -kMaxOffset, kMaxOffset));
     dirty_ = true;
   }
 
@@ -795,7 +1062,12 @@ class TReader {
     return &colors_[static_cast<std::size_t>(Index)];
   }
 
-  TDocument& doc_;
+  TDocument* doc_;  // nullptr: the plain-text mode
+  const TCharFormat& defaults_;
+  // The plain-text mode: where the paragraph being read starts in text_,
+  // the paragraphs ended and whether the one being read holds an anchor.
+  Integer paraStart_ = 0, paraCount_ = 0;
+  bool anchored_ = false;
   Input in_;
   std::size_t pos_ = 0;
   bool done_ = false;
@@ -828,7 +1100,10 @@ class TReader {
   std::vector<TListOverride> overrides_;
   TGroup closingPara_;  // its paragraph properties
   Integer closingFormat_ = 0;
-  Integer format_ = 0;
+  // The formats of the group's text (0) and of its kinds of characters
+  // (1 to 3), those made since the state last changed marked in madeKinds_.
+  std::array<Integer, kKinds + 1> format_{};
+  unsigned madeKinds_ = 0;
   bool dirty_ = true;
   // Formats made lately: a group's format and its font's place in the
   // table, and the document's format they made.
@@ -856,10 +1131,23 @@ class TReader {
 // Sorted by name (checked on first use).
 template <class Input>
 constexpr TWordRow<Input> kWords[] = {
+    {"ab", &TReader<Input>::AssociatedBold, false},
+    {"acf", &TReader<Input>::AssociatedColor, false},
+    {"adn", &TReader<Input>::AssociatedDown, false},
+    {"af", &TReader<Input>::AssociatedFont, false},
+    {"afs", &TReader<Input>::AssociatedSize, false},
+    {"ai", &TReader<Input>::AssociatedItalic, false},
     {"annotation", &TReader<Input>::Skip, true},
     {"ansicpg", &TReader<Input>::AnsiCodePage, false},
+    {"astrike", &TReader<Input>::AssociatedStrikeOut, false},
     {"atnauthor", &TReader<Input>::Skip, true},
     {"atnid", &TReader<Input>::Skip, true},
+    {"aul", &TReader<Input>::AssociatedUnderline, false},
+    {"auld", &TReader<Input>::AssociatedUnderline, false},
+    {"auldb", &TReader<Input>::AssociatedUnderline, false},
+    {"aulnone", &TReader<Input>::AssociatedNoUnderline, false},
+    {"aulw", &TReader<Input>::AssociatedUnderline, false},
+    {"aup", &TReader<Input>::AssociatedUp, false},
     {"author", &TReader<Input>::Skip, true},
     {"b", &TReader<Input>::Bold, false},
     {"background", &TReader<Input>::Skip, true},
@@ -875,6 +1163,7 @@ constexpr TWordRow<Input> kWords[] = {
     {"company", &TReader<Input>::Skip, true},
     {"cpg", &TReader<Input>::FontCodePage, false},
     {"creatim", &TReader<Input>::Skip, true},
+    {"dbch", &TReader<Input>::DoubleByte, false},
     {"deff", &TReader<Input>::DefaultFont, false},
     {"dn", &TReader<Input>::Down, false},
     {"do", &TReader<Input>::Skip, true},
@@ -902,6 +1191,7 @@ constexpr TWordRow<Input> kWords[] = {
     {"headerf", &TReader<Input>::Skip, true},
     {"headerl", &TReader<Input>::Skip, true},
     {"headerr", &TReader<Input>::Skip, true},
+    {"hich", &TReader<Input>::HighAnsi, false},
     {"highlight", &TReader<Input>::BackColor, false},
     {"i", &TReader<Input>::Italic, false},
     {"info", &TReader<Input>::Skip, true},
@@ -921,8 +1211,10 @@ constexpr TWordRow<Input> kWords[] = {
     {"listoverridetable", &TReader<Input>::ListOverrideTable, true},
     {"listtable", &TReader<Input>::ListTable, true},
     {"listtext", &TReader<Input>::Skip, true},
+    {"loch", &TReader<Input>::LowAnsi, false},
     {"lquote", &TReader<Input>::LeftQuote, false},
     {"ls", &TReader<Input>::ListNumber, false},
+    {"ltrch", &TReader<Input>::LeftToRight, false},
     {"nestcell", &TReader<Input>::Cell, false},
     {"nestrow", &TReader<Input>::Par, false},
     {"nonshppict", &TReader<Input>::Skip, true},
@@ -967,6 +1259,7 @@ constexpr TWordRow<Input> kWords[] = {
     {"row", &TReader<Input>::Par, false},
     {"rquote", &TReader<Input>::RightQuote, false},
     {"rsidtbl", &TReader<Input>::Skip, true},
+    {"rtlch", &TReader<Input>::RightToLeft, false},
     {"rxe", &TReader<Input>::Skip, true},
     {"sa", &TReader<Input>::SpaceAfter, false},
     {"sb", &TReader<Input>::SpaceBefore, false},
@@ -1061,7 +1354,13 @@ bool StartsRtf(Input In) {
 bool IsRtf(StringView Text) { return StartsRtf(Text); }
 bool IsRtf(std::string_view Bytes) { return StartsRtf(Bytes); }
 
-void ReadRtf(TDocument& Into, StringView Text) { TReader<StringView>(Into, Text).Run(); }
-void ReadRtf(TDocument& Into, std::string_view Bytes) { TReader<std::string_view>(Into, Bytes).Run(); }
+void ReadRtf(TDocument& Into, StringView Text) { TReader<StringView>(&Into, Text).Run(); }
+void ReadRtf(TDocument& Into, std::string_view Bytes) { TReader<std::string_view>(&Into, Bytes).Run(); }
+
+String RtfPlainText(StringView Text) {
+  TReader<StringView> reader(nullptr, Text);
+  reader.Run();
+  return reader.TakePlainText();
+}
 
 }  // namespace gdi::rich

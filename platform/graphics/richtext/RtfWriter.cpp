@@ -3,6 +3,7 @@
 // the reader, starting from the same default, rebuilds each format
 // exactly), anchors written back as read. See RichText.h.
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <map>
 #include <tuple>
@@ -19,7 +20,7 @@ class TWriter {
 
   std::string Run() {
     Tables();
-    out_.resize(Estimate());
+    out_.reserve(Estimate());
     Put("{\\rtf1\\ansi\\ansicpg");
     Put(std::to_string(GetACP()));
     Put("\\deff0\\uc1");
@@ -41,12 +42,13 @@ class TWriter {
       }
     }
     Put("}\r\n");
-    out_.resize(len_);
+    Flush();
     return std::move(out_);
   }
 
  private:
-  // About what the output will take, so it is seldom moved while it grows:
+  // About what the output will take, so it is seldom moved while it grows
+  // (reserved, not filled):
   // a byte for ASCII, nine for a \uN? escape, the anchors, a switch a run.
   std::size_t Estimate() const {
     std::size_t n = 256;
@@ -60,22 +62,34 @@ class TWriter {
   }
 
   // ---- Output ----
-  // out_ is written up to len_; what is written is copied in, with one
-  // check for room, as a 1 MB document is a million small pieces.
-  char* Room(std::size_t N) {
-    if (out_.size() - len_ < N) [[unlikely]]
-      Grow(N);
-    return out_.data() + len_;
+  // What is written gathers in buf_ (up to buffered_) and goes to out_ a
+  // buffer at a time: out_ is only reserved, never filled ahead of the
+  // writing, and as a 1 MB document is a million small pieces, each is
+  // copied in with one check for room.
+  static constexpr std::size_t kBuffer = 16384;
+  char* Room(std::size_t N) {  // N: at most kBuffer
+    if (kBuffer - buffered_ < N) [[unlikely]]
+      Flush();
+    return buf_.data() + buffered_;
   }
-  [[gnu::noinline]] void Grow(std::size_t N) { out_.resize(std::max(out_.size() * 2, len_ + N)); }
+  void Flush() {
+    out_.append(buf_.data(), buffered_);
+    buffered_ = 0;
+  }
   void Put(std::string_view S) {
+    if (S.size() > kBuffer / 2) [[unlikely]] {
+      Flush();
+      out_.append(S);
+      return;
+    }
     std::memcpy(Room(S.size()), S.data(), S.size());
-    len_ += S.size();
+    buffered_ += S.size();
   }
   void Put(char C) {
     *Room(1) = C;
-    ++len_;
+    ++buffered_;
   }
+  void Stored(char* End) { buffered_ = static_cast<std::size_t>(End - buf_.data()); }
 
   // ---- Tables ----
   void Tables() {
@@ -226,11 +240,14 @@ class TWriter {
     for (const TRun& r : p.Runs) {
       SwitchTo(r.Format);
       if (p.Anchors.empty()) {
-        // The run's room at once, then its characters stored one after
-        // the other.
-        char* o = Room(kMostPerChar * static_cast<std::size_t>(r.Length));
-        for (const Char* c = text + at; c != text + at + r.Length; ++c) o = Escaped(o, *c, delimit_);
-        len_ = static_cast<std::size_t>(o - out_.data());
+        // A buffer's worth of the run at a time: room for the most its
+        // characters can take, then they are stored one after the other.
+        for (const Char *c = text + at, *end = c + r.Length; c != end;) {
+          const Char* stop = c + std::min<std::ptrdiff_t>(end - c, kBuffer / kMostPerChar);
+          char* o = Room(kMostPerChar * static_cast<std::size_t>(stop - c));
+          for (; c != stop; ++c) o = Escaped(o, *c, delimit_);
+          Stored(o);
+        }
         at += r.Length;
         continue;
       }
@@ -247,7 +264,7 @@ class TWriter {
     }
   }
 
-  void Text(Char c) { len_ = static_cast<std::size_t>(Escaped(Room(kMostPerChar), c, delimit_) - out_.data()); }
+  void Text(Char c) { Stored(Escaped(Room(kMostPerChar), c, delimit_)); }
 
   // The most a character takes: \u-32768?
   static constexpr std::size_t kMostPerChar = 9;
@@ -314,7 +331,8 @@ class TWriter {
   const TDocument& doc_;
   const TCharFormat& def_;
   std::string out_;
-  std::size_t len_ = 0;   // what of out_ is written
+  std::array<char, kBuffer> buf_;
+  std::size_t buffered_ = 0;  // what of buf_ is written
   bool delimit_ = false;  // a control word was written last: text needs a blank
   Integer current_ = -1;  // the format last switched to
   std::vector<std::string> switches_;

@@ -220,6 +220,17 @@ std::string TCustomRichEdit::ReadConverted(TStream* Stream) {
 void TCustomRichEdit::WriteConverted(TStream* Stream, std::string_view Bytes) {
   TFreePtr<TConversion> conv = MakeConverter();
   std::size_t at = 0;
+  if (conv->ClassType() == TConversion::StaticClass()) {
+    // Nothing converts: the bytes go in one piece, so a memory stream is
+    // sized once rather than grown and copied piece by piece.
+    while (Stream && at < Bytes.size()) {
+      const Integer n =
+          Stream->Write(Bytes.data() + at, static_cast<Integer>(std::min<std::size_t>(Bytes.size() - at, 0x40000000)));
+      if (n <= 0) break;
+      at += static_cast<std::size_t>(n);
+    }
+    return;
+  }
   while (at < Bytes.size()) {
     const Integer n = conv->ConvertWriteStream(Stream, reinterpret_cast<const Byte*>(Bytes.data() + at),
                                                static_cast<Integer>(std::min<std::size_t>(Bytes.size() - at, 16384)));

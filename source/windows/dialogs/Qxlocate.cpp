@@ -2,11 +2,12 @@
 
 #include <cmath>
 
+#include "platform/core/Streams.h"
 #include "platform/core/SysUtils.h"
 #include "platform/core/Variant.h"
 #include "platform/db/DB.h"
 #include "platform/db/DBClient.h"
-#include "platform/core/Streams.h"
+#include "platform/graphics/RichText.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
@@ -42,8 +43,12 @@ bool ParseNumber(const String& Text, double& Value) {
 }
 
 // A memo's text as the search compares it: rich text as its plain text,
-// through one hidden rich edit kept for the whole search. The rich edit
-// needs no window, so it has no owner and goes with the reader.
+// the text a rich edit loaded with it shows. Rich text is read by the RTF
+// reader's plain-text mode, straight from the characters; anything else a
+// rich edit would load (a text marked rich that is not RTF, or one behind a
+// byte-order mark) goes through one hidden rich edit kept for the whole
+// search, which needs no window, so it has no owner and goes with the
+// reader.
 class TMemoReader {
  public:
   TMemoReader() = default;
@@ -52,10 +57,20 @@ class TMemoReader {
     delete Stream_;
   }
   TMemoReader(const TMemoReader&) = delete;
+  // Whether the memo holds rich text, as qxIsRichTextField with content
+  // inspection answers: a memo is a text blob, so its content is judged by
+  // the text already read rather than read again.
+  static bool HoldsRichText(TField* Field, StringView Text) {
+    if (Text.substr(0, 5) == u"{\\rtf" && DynCast<TBlobField>(Field) && Field->DataSet()) return true;
+    return qxIsRichTextField(Field, false);
+  }
   TMemoReader& operator=(const TMemoReader&) = delete;
   String Text(TField* Field) {
     String text = Field->AsString();
-    if (qxIsRichTextField(Field, true)) qxRtfToPlainText(nullptr, text, RichEdit_, Stream_);
+    if (!HoldsRichText(Field, text)) return text;
+    const StringView rich = StringView(text).substr(0, text.find(Char(0)));  // up to a terminating zero
+    if (gdi::rich::IsRtf(rich)) return gdi::rich::RtfPlainText(rich);
+    qxRtfToPlainText(nullptr, text, RichEdit_, Stream_);
     return text;
   }
 

@@ -20,9 +20,11 @@
 // - otherwise a scan. Memo fields (memo, formatted memo, wide memo) compare
 //   the whole search text, however long, with the record's text; a record
 //   holding rich text (qxIsRichTextField with content inspection) is
-//   compared by its plain text (qxRtfToPlainText on a hidden rich edit that
-//   needs no window, so no form has to be active); an empty search never
-//   matches a memo. Exact searches on floating-point fields compare
+//   compared by its plain text, the text a rich edit loaded with it shows:
+//   RTF is read by the platform's RTF reader in its plain-text mode,
+//   straight from the characters; other text marked rich goes through
+//   qxRtfToPlainText on a hidden rich edit that needs no window, so no form
+//   has to be active; an empty search never matches a memo. Exact searches on floating-point fields compare
 //   numbers (a search text that is not a number matches nothing);
 // - a find resynchronises the data set centred on the record; a miss puts
 //   it back on the record current on entry. The hourglass cursor, any

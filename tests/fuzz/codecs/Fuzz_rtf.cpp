@@ -2,8 +2,9 @@
 // and as text, the document must be whole (runs covering each paragraph's
 // text, formats and anchors where they point, no unpaired surrogate,
 // paragraph formats within their bounds, pictures and objects sized within
-// theirs and their data decoded or refused), and laying it out and drawing
-// it must cover every character once.
+// theirs and their data decoded or refused), the reader's plain-text mode
+// must give the text the document holds, and laying it out and drawing it
+// must cover every character once.
 #include "../FuzzTarget.h"
 #include "platform/core/Utf16.h"
 #include "platform/graphics/RichText.h"
@@ -74,6 +75,7 @@ FERROWICK_FUZZ_TARGET() {
   TDocument t;
   ReadRtf(t, StringView(text));
   CheckDocument(t);
+  if (RtfPlainText(text) != t.PlainText()) FuzzFail("the plain-text mode reads other text than the document holds");
   // Laying out and drawing measure fonts: kept to inputs a cell might hold.
   if (Size <= 4096) {
     static HDC dc = [] {

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/core/Encoding.h"
 #include "platform/core/Streams.h"
+#include "platform/core/SysUtils.h"
 #include "platform/ui/Clipbrd.h"
 #include "platform/ui/ComCtrls.h"
 #include "tests/support_ui/UiFixture.h"
@@ -213,6 +215,58 @@ void StreamIn(TRichEdit* r, WPARAM format, std::string bytes) {
   TBuffer b{std::move(bytes)};
   EDITSTREAM es{reinterpret_cast<DWORD_PTR>(&b), 0, &TBuffer::In};
   r->Perform(EM_STREAMIN, format, reinterpret_cast<LPARAM>(&es));
+}
+
+// A program's converter: what it is handed, piece by piece, goes on to the
+// stream in parts of at most Most bytes a call.
+class TPiecewiseConversion : public TConversion {
+  DECLARE_CLASS(TPiecewiseConversion, TConversion)
+ public:
+  TPiecewiseConversion() = default;
+  Integer ConvertWriteStream(TStream* Stream, const Byte* Buffer, Integer BufSize) override {
+    Pieces.push_back(BufSize);
+    return TConversion::ConvertWriteStream(Stream, Buffer, std::min(BufSize, Most));
+  }
+  static inline std::vector<Integer> Pieces;
+  static inline Integer Most = 0;
+};
+IMPLEMENT_CLASS(TPiecewiseConversion, TConversion)
+
+// Saved lines are the writer's RTF whole, after what the stream held: in one
+// piece without a converter, through a program's converter in its pieces.
+TEST_F(RichEditEditingTest, SavedRtfIsTheWritersBytesWithOrWithoutAConverter) {
+  String text;
+  for (int i = 0; i < 4000; ++i) text += u"第" + IntToStr(i) + u"行 line\r\n";
+  edit->Lines()->SetText(text);
+  const std::string rtf = StreamOut(edit, SF_RTF);
+  ASSERT_GT(rtf.size(), 3u * 16384);
+  struct Case {
+    const char* name;
+    bool converter;
+    Integer most;  // what the converter writes a call
+  };
+  const Case cases[] = {{"no converter", false, 0},
+                        {"a converter writing what it is handed", true, 16384},
+                        {"a converter writing less than it is handed", true, 1000}};
+  for (const Case& c : cases) {
+    TCustomRichEdit::DefaultConverter = c.converter ? TPiecewiseConversion::StaticClass() : nullptr;
+    TPiecewiseConversion::Pieces.clear();
+    TPiecewiseConversion::Most = c.most;
+    TMemoryStream s;
+    s.WriteBuffer("head", 4);
+    edit->Lines()->SaveToStream(&s);
+    TCustomRichEdit::DefaultConverter = nullptr;
+    std::string bytes(static_cast<std::size_t>(s.Size()), '\0');
+    s.SetPosition(0);
+    s.ReadBuffer(bytes.data(), static_cast<Integer>(bytes.size()));
+    EXPECT_TRUE(bytes == "head" + rtf) << c.name << ": " << bytes.size() << " bytes";
+    if (!c.converter) {
+      EXPECT_TRUE(TPiecewiseConversion::Pieces.empty()) << c.name;
+      continue;
+    }
+    ASSERT_FALSE(TPiecewiseConversion::Pieces.empty()) << c.name;
+    for (Integer piece : TPiecewiseConversion::Pieces) EXPECT_LE(piece, 16384) << c.name;
+  }
 }
 
 TEST_F(RichEditEditingTest, StreamsMoveRtfAnsiAndUnicodeText) {

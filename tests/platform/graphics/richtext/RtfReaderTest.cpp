@@ -3,10 +3,15 @@
 // deep or out of range read without failing.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/core/CodePages.h"
 #include "platform/graphics/RichText.h"
+#include "tests/platform/graphics/richtext/ChineseFormats.h"
 
 using namespace gdi::rich;
 
@@ -16,6 +21,16 @@ TDocument Read(std::string_view Rtf) {
   TDocument d;
   ReadRtf(d, Rtf);
   return d;
+}
+
+// RTF written with its characters beyond ASCII as \uN? words.
+std::string Escaped(const std::string& Utf8) {
+  std::string out;
+  for (Char c : Utf8ToString(Utf8)) {
+    if (c < 0x80) out += static_cast<char>(c);
+    else out += "\\u" + std::to_string(static_cast<int>(c)) + "?";
+  }
+  return out;
 }
 
 TEST(RtfReader, ReadsTheTextOfEachInput) {
@@ -76,6 +91,61 @@ TEST(RtfReader, ReadsTheTextOfEachInput) {
   for (const Case& c : cases) EXPECT_EQ(Read(c.rtf).PlainText(), c.text) << c.name;
 }
 
+// The plain-text mode gives the text a document read from the same input
+// holds, whatever the input: pictures and objects (kept or dropped) at a
+// paragraph's end, tables, numbering, colour and list tables where they
+// stand, code pages, surrogates, broken and deep input.
+TEST(RtfReader, ThePlainTextModeReadsWhatADocumentWouldHold) {
+  const std::string pict = R"({\pict\pngblip 0102})";
+  const std::vector<std::string> inputs = {
+      R"({\rtf1\ansi Hello world\par})",
+      R"({\rtf1 a\\b\{c\}d\~e\-f\_g \lquote x\rquote \emdash\bullet})",
+      R"({\rtf1 \u20013?\u25991?\uc2 \u20013\'a4\'a4x{\uc0\u20013 y}})",
+      R"({\rtf1\ansi\ansicpg950{\fonttbl{\f0\fnil\fcharset136 PMingLiU;}{\f1\fcharset2 Symbol;}}\f0 \'a4\'a4\'a4\'e5\f1 \'b7\'61})",
+      R"({\rtf1{\fonttbl{\f0\fcharset134 SimSun;}{\f1\fcharset0 A;}}\dbch\af0\f1 \'d6\'d0\loch x})",
+      R"({\rtf1{\*\generator W;}{\info{\title T}}{\stylesheet{\s0 Normal;}}{\header H}a{\*\unknown hidden}b})",
+      R"({\rtf1 {\field{\*\fldinst HYPERLINK "x"}{\fldrslt link}}})",
+      R"({\rtf1\trowd\cellx1000\intbl a\cell b\cell\row\trowd\intbl c\cell )" + pict + R"(\cell\row})",
+      R"({\rtf1 a\line b\tab c\par\par})",
+      R"({\rtf1 a\par )" + pict + "}",
+      R"({\rtf1 a\par {\object\objemb{\*\objdata 01}}})",
+      R"({\rtf1 a\par {\object\objemb{\result b}}})",
+      R"({\rtf1 a\par {\object\objemb})",
+      R"({\rtf1 a\par {\pict\pngblip 01)",
+      R"({\rtf1 a\cell )" + pict + "}",
+      R"({\rtf1 {\pntext 1.\tab}{\*\pn\pnlvlbody\pndec{\pntxta .}}one\par{\pn two}three})",
+      R"({\rtf1 {a\pn b}c{\pntxtb d}e})",
+      R"({\rtf1{\colortbl;\red1\green2\blue3;}x{y\colortbl;\red1; z}w})",
+      R"(\colortbl;{\rtf1 x})",
+      R"({\rtf1{\*\listtable{\list\listid1{\listlevel\levelnfc0{\leveltext\'02\'00.;}}}})"
+      R"({\*\listoverridetable{\listoverride\listid1\ls1}}\ls1 item\par a{b\listtable c}d})",
+      R"({\rtf1 \u-10176?\u-8803? \u-10176?x\u-8803?\line\u-10176?\par\u-8803?})",
+      R"({\rtf1 a\bin3 xyzb\bin99999 xy})",
+      R"({\rtf1 {\b abc)",
+      R"({\rtf1 a}}}b)",
+      "{\\rtf1 " + std::string(300, '{') + "deep\\par " + pict + std::string(300, '}') + "after}",
+      "{\\rtf1 a\x01\x02"
+      "b\r\nc}",
+      "",
+      "not RTF at all",
+  };
+  for (const std::string& in : inputs) {
+    const String text = Utf8ToString(in);
+    TDocument d;
+    ReadRtf(d, StringView(text));
+    EXPECT_EQ(StringToUtf8(RtfPlainText(text)), StringToUtf8(d.PlainText())) << in;
+  }
+  // The document LibreOffice saved.
+  std::ifstream file(std::filesystem::path(FERROWICK_RICHTEXT_DATA) / "chinese-formats-libreoffice.rtf",
+                     std::ios::binary);
+  std::stringstream rtf;
+  rtf << file.rdbuf();
+  const String text = Utf8ToString(rtf.str());
+  TDocument d;
+  ReadRtf(d, StringView(text));
+  EXPECT_EQ(RtfPlainText(text), d.PlainText());
+}
+
 TEST(RtfReader, ByteAndTextInputDifferAboveAscii) {
   // Bytes above 0x7F are text in the font's code page; characters above
   // 0x7F in a text are taken as they are.
@@ -131,6 +201,160 @@ TEST(RtfReader, CharacterFormatsFollowTheWordsAndTheTables) {
   EXPECT_TRUE(q.AutoColor);
   EXPECT_TRUE(at(u'G').Bold);
   EXPECT_FALSE(at(u'g').Bold) << "a group's state ends with it";
+}
+
+// Properties given for one kind of characters: \ab, \ai, \af, \afs and
+// their kin after \loch, \hich or \dbch apply to the characters of that
+// kind, as word processors write the formats of Chinese text (LibreOffice's
+// bold Chinese is "{\dbch\ab\dbch ...}"). Characters of a double-byte
+// script always take the double-byte properties; the others take those of
+// the kind named last. Without a kind named (or after \rtlch, whose
+// properties are the right-to-left text's), an associated word does nothing.
+TEST(RtfReader, AssociatedPropertiesApplyToTheirKindOfCharacters) {
+  struct Expect {
+    Char c;
+    bool bold, italic;
+    const char16_t* face;  // nullptr: the default font's
+    Integer size;          // 0: the default size
+  };
+  struct Case {
+    const char* name;
+    std::string body;  // after the tables
+    std::vector<Expect> expect;
+  };
+  const std::string tables =
+      R"({\rtf1\ansi\deff0{\fonttbl{\f0\fcharset0 Latin;}{\f1\fcharset0 Other;}{\f2\fcharset134 SimSun;}})"
+      R"({\colortbl;\red255\green0\blue0;})";
+  const Case cases[] = {
+      {"bold double-byte text",
+       R"({\dbch\ab\dbch 中文}{\loch x})",
+       {{u'中', true, false, nullptr, 0}, {u'x', false, false, nullptr, 0}}},
+      {"italic double-byte text",
+       R"({\dbch\ai\dbch 中}x)",
+       {{u'中', false, true, nullptr, 0}, {u'x', false, false, nullptr, 0}}},
+      {"a Latin letter in a double-byte run goes with it",
+       R"({\dbch\ab\dbch 中a})",
+       {{u'中', true, false, nullptr, 0}, {u'a', true, false, nullptr, 0}}},
+      {"the double-byte half of a run named low-ANSI",
+       R"({\dbch\ab\af2\afs40\loch\af1 a中})",
+       {{u'a', false, false, u"Other", 0}, {u'中', true, false, u"SimSun", 400}}},
+      {"the font named after each kind",
+       R"(\loch\af1\hich\af1\dbch\af2\loch\f1 a中)",
+       {{u'a', false, false, u"Other", 0}, {u'中', false, false, u"SimSun", 0}}},
+      {"a plain word after \\dbch is the double-byte text's",
+       R"(\loch\af1\hich\af1\dbch\f2 中\loch\f1 a中)",
+       {{u'a', false, false, u"Other", 0}, {u'中', false, false, u"SimSun", 0}}},
+      {"high-ANSI text",
+       R"(\loch\af0\hich\af1\hich\ab \u233?\loch x)",
+       {{u'\u00E9', true, false, u"Other", 0}, {u'x', false, false, u"Latin", 0}}},
+      {"\\ab0 and \\ai0 take them off",
+       R"(\b\i\dbch\ab0\ai0 中a)",
+       {{u'中', false, false, nullptr, 0}, {u'a', false, false, nullptr, 0}}},
+      {"the plain format holds where no kind has its own", R"(\b\dbch\ai 中)", {{u'中', true, true, nullptr, 0}}},
+      {"\\afs without a number is 12 points", R"(\fs40\dbch\afs 中)", {{u'中', false, false, nullptr, 240}}},
+      {"double-byte bytes decode in the double-byte font",
+       R"(\f0\dbch\af2 \'d6\'d0)",
+       {{u'中', false, false, u"SimSun", 0}}},
+      {"an associated word without a kind does nothing",
+       R"(\ab\ai\af2\afs40 中a)",
+       {{u'中', false, false, nullptr, 0}, {u'a', false, false, nullptr, 0}}},
+      {"right-to-left properties stay with right-to-left text",
+       R"(\rtlch\ab\af2\afs40 \ltrch 中a)",
+       {{u'中', false, false, nullptr, 0}, {u'a', false, false, nullptr, 0}}},
+      {"double-byte properties survive \\ltrch",
+       R"(\dbch\ab \rtlch\af1 \ltrch 中a)",
+       {{u'中', true, false, nullptr, 0}, {u'a', false, false, nullptr, 0}}},
+      {"\\plain forgets them", R"(\dbch\ab\ai\plain 中)", {{u'中', false, false, nullptr, 0}}},
+      {"they end with their group",
+       R"({\dbch\ab 中}文)",
+       {{u'中', true, false, nullptr, 0}, {u'文', false, false, nullptr, 0}}},
+      {"a character of the supplementary planes",
+       R"({\dbch\ab \u-10176?\u-8803?})",
+       {{Char(0xD840), true, false, nullptr, 0}, {Char(0xDD9D), true, false, nullptr, 0}}},
+  };
+  for (const Case& c : cases) {
+    const TDocument d = Read(tables + Escaped(c.body) + "}");
+    const String text = d.PlainText();
+    for (const Expect& e : c.expect) {
+      const auto at = text.find(e.c);
+      ASSERT_NE(at, String::npos) << c.name << ": " << static_cast<int>(e.c) << " not read";
+      const TCharFormat f = d.FormatOfChar(static_cast<Integer>(at));
+      const std::string what = std::string(c.name) + ", character " + std::to_string(e.c);
+      EXPECT_EQ(f.Bold, e.bold) << what;
+      EXPECT_EQ(f.Italic, e.italic) << what;
+      EXPECT_EQ(f.Face, e.face ? e.face : u"Latin") << what;
+      EXPECT_EQ(f.Size, e.size ? e.size : d.DefaultFormat().Size) << what;
+    }
+  }
+}
+
+// The other properties words have for one kind of characters.
+TEST(RtfReader, EveryAssociatedPropertyReachesTheDoubleByteText) {
+  const TDocument d = Read(
+      Escaped(R"({\rtf1{\colortbl;\red255\green0\blue0;}\dbch\aul\astrike\acf1\aup6 中\aulnone\astrike0\adn4 文})"));
+  ASSERT_EQ(d.PlainText(), u"中文");
+  const TCharFormat a = d.FormatOfChar(0), b = d.FormatOfChar(1);
+  EXPECT_TRUE(a.Underline && a.StrikeOut);
+  EXPECT_FALSE(a.AutoColor);
+  EXPECT_EQ(a.Color, RGB(255, 0, 0));
+  EXPECT_EQ(a.Offset, 60);
+  EXPECT_FALSE(b.Underline || b.StrikeOut);
+  EXPECT_EQ(b.Offset, -40);
+  for (const char* underline : {"\\auld", "\\auldb", "\\aulw"})
+    EXPECT_TRUE(Read(std::string("{\\rtf1\\dbch") + underline + " \\u20013?}").FormatOfChar(0).Underline) << underline;
+}
+
+// Broken input around the associated words loads what can be read.
+TEST(RtfReader, AssociatedWordsInBrokenInputLoadWhatCanBeRead) {
+  struct Case {
+    const char* name;
+    std::string rtf;
+    String text;
+    bool bold;  // of the first character
+    Integer size;
+  };
+  const Integer plain = TCharFormat().Size;
+  const Case cases[] = {
+      {"an unclosed group", R"({\rtf1 {\dbch\ab \u20013?)", u"中", true, plain},
+      {"\bin longer than the input", R"({\rtf1 \dbch\ab \u20013?\bin99999 xx)", u"中", true, plain},
+      {"nesting 10^5 deep",
+       "{\\rtf1 " +
+           [] {
+             std::string deep;
+             for (int i = 0; i < 100000; ++i) deep += "{\\dbch\\ab ";
+             return deep;
+           }() +
+           "\\u20013?",
+       u"中", true, plain},
+      {"a font the table does not hold", R"({\rtf1{\fonttbl{\f0 A;}}\dbch\af99\ab \u20013?})", u"中", true, plain},
+      {"sizes clamped", R"({\rtf1 \dbch\afs999999 \u20013?\afs-5 \u25991?})", u"中文", false, kMaxFontTwips},
+      {"a kind named inside the font table", R"({\rtf1{\fonttbl{\f0\dbch\ab A;}}\u20013?})", u"中", false, plain},
+  };
+  for (const Case& c : cases) {
+    const TDocument d = Read(c.rtf);
+    ASSERT_EQ(d.PlainText(), c.text) << c.name;
+    EXPECT_EQ(d.FormatOfChar(0).Bold, c.bold) << c.name;
+    EXPECT_EQ(d.FormatOfChar(0).Size, c.size) << c.name;
+  }
+  EXPECT_EQ(Read(R"({\rtf1 \dbch\afs-5 \u20013?})").FormatOfChar(0).Size, kMinFontTwips);
+}
+
+// A document LibreOffice saved: data/chinese-formats.html converted with
+//   soffice --headless --infilter="HTML (StarWriter)" --convert-to "rtf:Rich Text Format"
+// (LibreOffice writes the formats of Chinese text as associated properties:
+// "{\dbch\ab\dbch ...}" for bold, "\dbch\afs40" for a size). It loads as
+// LibreOffice shows it, and our writer's RTF of it loads the same.
+TEST(RtfReader, ChineseFormatsLibreOfficeWroteLoadAndSurviveOurWriter) {
+  std::ifstream in(std::filesystem::path(FERROWICK_RICHTEXT_DATA) / "chinese-formats-libreoffice.rtf",
+                   std::ios::binary);
+  std::stringstream rtf;
+  rtf << in.rdbuf();
+  ASSERT_TRUE(rtf.str().starts_with("{\\rtf1"));
+  const TDocument d = Read(rtf.str());
+  richtest::ExpectChineseFormats(d, "LibreOffice's RTF");
+  const TDocument back = Read(WriteRtf(d));
+  richtest::ExpectChineseFormats(back, "our writer's RTF of it");
+  EXPECT_TRUE(SameDocument(d, back));
 }
 
 TEST(RtfReader, AFontDefinedAgainNamesTheTextAfterIt) {

@@ -4,8 +4,10 @@
 // and after a miss, the data set's own Locate, and the warnings.
 #include <gtest/gtest.h>
 
+#include "platform/core/Streams.h"
 #include "platform/ui/ComCtrls.h"
 #include "source/windows/dialogs/Qxlocate.h"
+#include "source/windows/foundation/QxFieldChecks.h"
 #include "source/windows/foundation/QxIndexes.h"
 #include "tests/source/windows/grid/QxGridTestSupport.h"
 
@@ -176,6 +178,80 @@ TEST_F(QxLocate, RichTextMemosAreSearchedByTheirPlainText) {
     EXPECT_EQ(ds->RecNo(), 3);
     for (Integer i = 0; i < form->ComponentCount(); ++i)
       EXPECT_EQ(DynCast<TCustomRichEdit>(form->Components(i)), nullptr) << "the hidden rich edit is gone";
+  }
+}
+
+// Rich memos are found by the text a rich edit loaded with them shows:
+// Chinese, English and mixed memos, code-page bytes, pictures, tables and
+// numbering, and broken rich text (found by what can be read). Each search
+// finds the record it is written for, and the one where the text a hidden
+// rich edit gives (qxRtfToPlainText) first matches.
+TEST_F(QxLocate, RichMemosAreFoundByTheTextARichEditShows) {
+  const String memos[] = {
+      u"{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset136 PMingLiU;}}\\f0 \\u23458?\\u25142?\\u36039?\\u26009?\\par "
+      u"{\\b \\u31895?\\u39636?}}",
+      u"{\\rtf1{\\colortbl;\\red255\\green0\\blue0;}Customer {\\cf1 called} about the {\\i order}\\par Follow up}",
+      u"{\\rtf1\\ansi\\ansicpg950{\\fonttbl{\\f0\\fcharset136 M;}}\\f0 \\'a5\\'78\\'a5\\'5f Taipei "
+      u"{\\pict\\pngblip 0102}office\\line next}",
+      u"{\\rtf1\\trowd\\cellx1000\\intbl Name\\cell \\'a4\\'fd\\u23567?\\u26126?\\cell\\row "
+      u"{\\pntext\\'b7\\tab}{\\*\\pn\\pnlvlblt{\\pntxtb\\'b7}}item}",
+      u"{\\rtf1 unclosed {\\b group \\u20013?\\u25991?",
+      u"{\\rtf1 before\\bin99999 after}",
+      u"{\\rtf1 " + String(100000, u'{') + u"deep \\u28145?",
+      u"plain memo {\\rtf1 not rich}",
+  };
+  const struct {
+    const char16_t* search;
+    MT match;
+    bool caseSensitive;
+    Integer foundAt;  // 0: none
+  } cases[] = {
+      {u"客戶資料", MT::mtPartialMatchStart, false, 1},
+      {u"粗體", MT::mtPartialMatchAny, true, 1},
+      {u"CUSTOMER CALLED", MT::mtPartialMatchStart, false, 2},
+      {u"order\r\nfollow", MT::mtPartialMatchAny, false, 2},
+      {u"台北 Taipei office\r\nnext", MT::mtExactMatch, true, 3},
+      {u"Name\t", MT::mtPartialMatchStart, true, 4},
+      {u"小明\r\nitem", MT::mtPartialMatchAny, true, 4},
+      {u"group 中文", MT::mtPartialMatchAny, false, 5},
+      {u"before", MT::mtExactMatch, true, 6},
+      {u"after", MT::mtPartialMatchAny, false, 0},
+      {u"deep 深", MT::mtPartialMatchAny, false, 7},
+      {u"{\\rtf1 not rich}", MT::mtPartialMatchAny, true, 8},
+      {u"pngblip", MT::mtPartialMatchAny, false, 0},
+      {u"fcharset", MT::mtPartialMatchAny, false, 0},
+      {u"red255", MT::mtPartialMatchAny, false, 0},
+      {u"\\u", MT::mtPartialMatchAny, false, 0},
+  };
+  std::vector<String> shown;  // what a rich edit shows of each memo
+  TCustomRichEdit* rich = nullptr;
+  TStringStream* stream = nullptr;
+  for (const String& m : memos) {
+    String text = m;
+    if (text.starts_with(u"{\\rtf")) qxRtfToPlainText(nullptr, text, rich, stream);
+    shown.push_back(text);
+  }
+  delete rich;
+  delete stream;
+  for (TFieldType type : {TFieldType::ftMemo, TFieldType::ftWideMemo}) {
+    SCOPED_TRACE(type == TFieldType::ftMemo ? "memo" : "wide memo");
+    auto* ds = new TClientDataSet(form);
+    ds->FieldDefs()->Add(u"ID", TFieldType::ftInteger, 0);
+    ds->FieldDefs()->Add(u"NOTE", type, 0);
+    ds->CreateDataSet();
+    for (std::size_t i = 0; i < std::size(memos); ++i)
+      ds->AppendRecord({Variant(static_cast<Integer>(i + 1)), Variant(memos[i])});
+    for (const auto& c : cases) {
+      SCOPED_TRACE(Narrow(c.search));
+      const String search = c.caseSensitive ? String(c.search) : AnsiUpperCase(c.search);
+      Integer byRichEdit = 0;
+      for (std::size_t i = 0; i < shown.size() && !byRichEdit; ++i)
+        if (qxLocateMatch(shown[i], search, c.match, c.caseSensitive)) byRichEdit = static_cast<Integer>(i + 1);
+      EXPECT_EQ(byRichEdit, c.foundAt) << "the rich edit's text";
+      ds->First();
+      EXPECT_EQ(qxLocateValue(true, ds, u"NOTE", c.search, c.match, c.caseSensitive, false), c.foundAt != 0);
+      EXPECT_EQ(ds->RecNo(), c.foundAt ? c.foundAt : 1);
+    }
   }
 }
 

@@ -122,9 +122,11 @@ TEST_F(RichEditOutside, RtfLibreOfficeWritesLoadsBackWithItsTextAndFormats) {
   EXPECT_EQ(back->Lines()->Count(), 2);
   EXPECT_EQ(back->Lines()->Strings(0), u"粗體中文 bold");
   EXPECT_EQ(back->Lines()->Strings(1), u"plain 普通");
-  // (LibreOffice writes the bold of CJK characters as an associated
-  // format, \dbch\ab, which the rich edit's reader does not take: the
-  // Latin word is checked.)
+  // LibreOffice writes the bold of CJK characters as an associated
+  // format (\dbch\ab), the Latin word's as \b.
+  back->SetSelStart(0);
+  back->SetSelLength(4);
+  EXPECT_TRUE(back->SelAttributes()->Style().Contains(TFontStyle::fsBold)) << "粗體中文";
   back->SetSelStart(5);
   back->SetSelLength(4);
   EXPECT_TRUE(back->SelAttributes()->Style().Contains(TFontStyle::fsBold));
