@@ -1,5 +1,6 @@
 #include "tests/support_gtk/XPointer.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -82,6 +83,20 @@ std::vector<unsigned> XPointer::Pixels(int X, int Y, int Width, int Height) {
     for (int x = 0; x < Width; ++x) pixels.push_back(static_cast<unsigned>(XGetPixel(image, x, y) & 0xFFFFFF));
   XDestroyImage(image);
   return pixels;
+}
+
+bool XPointer::WindowManagerRunning() {
+  if (!dpy_) return false;
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  const Atom check = XInternAtom(D(dpy_), "_NET_SUPPORTING_WM_CHECK", False);
+  const bool found = XGetWindowProperty(D(dpy_), DefaultRootWindow(D(dpy_)), check, 0, 1, False, XA_WINDOW, &type,
+                                        &format, &count, &after, &data) == Success &&
+                     type == XA_WINDOW && count == 1;
+  if (data) XFree(data);
+  return found;
 }
 
 }  // namespace gtktest
