@@ -5,6 +5,7 @@
 // its after-connect work.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "SearchDialogFixture.h"
@@ -182,6 +183,68 @@ TEST_F(ServerRestartTest, ASaveCutOffKeepsNothingAndTheNextSaveWritesEveryCustom
   EXPECT_EQ(Rows(database_,
                  u"SELECT C.CORP_ID FROM CUSTOMER C JOIN CUSTOMER_ACCOUNTS A ON A.CORP_ID = C.CORP_ID "
                  u"WHERE C.CORP_ID STARTING 'R' ORDER BY 1"),
+            added);
+}
+
+// A lost link in the middle of a save of 2,000 new customers: the box says
+// exactly which customers are on file (every one before the first the save
+// wrote) and which are not (that one and the ones written after it, none
+// kept), and where the next save carries on; the database agrees once the
+// server is back, and the next save writes them all.
+TEST_F(ServerRestartTest, ALinkLostInTheMiddleOfALargeSaveSaysWhichCustomersAreOnFile) {
+  TFormFerrowick* w = MakeWindow(database_);
+  show(w);
+  const std::vector<String> listed = Codes(w->CDS_DataMaster);
+  ASSERT_FALSE(listed.empty());
+  std::vector<String> added;
+  auto append = [&](const String& Code) {
+    w->CDS_DataMaster->Append();
+    w->CDS_DataMaster->FieldByName(u"CORP_ID")->SetAsString(Code);
+    w->CDS_DataMaster->FieldByName(u"CORP_NAME")->SetAsString(u"大量回存 " + Code);
+    w->CDS_DataMaster->Post();
+  };
+  for (Integer i = 1; i <= 2000; ++i) {
+    added.push_back(Format(u"M%.4d", {i}));
+    append(added.back());
+    // A customer on file among the new ones: the save passes it by.
+    if (i == 1000) append(listed.front());
+  }
+  TFreePtr<TStopAtRecord> stop(new TStopAtRecord);
+  stop->Server = server_.get();
+  stop->Code = w->CDS_DataMaster->FieldByName(u"CORP_ID");
+  stop->At = u"M1500";
+  w->CDS_DataMaster->AfterScroll = TDataSetNotifyEvent(stop.get(), &TStopAtRecord::AfterScroll);
+
+  click(w->SpeedButton5);
+  w->CDS_DataMaster->AfterScroll = TDataSetNotifyEvent();
+  ASSERT_TRUE(stop->Done);
+  ASSERT_EQ(dialogLog().size(), 1u);
+  const String box = LastBox();
+  const String first = u"第 " + IntToStr(static_cast<Integer>(listed.size()) + 1) + u" 筆 (客戶編號 M0001)";
+  const struct {
+    const char* What;
+    String Said;
+  } said[] = {
+      {"where it stopped", u"(客戶編號 M1500)"},
+      {"on file", first + u" 之前的客戶都已在檔中"},
+      {"not on file", u"自" + first + u" 起，本次寫入的 1499 位客戶都不在檔中"},
+      {"where the next save carries on", u"下次回存由" + first + u" 起繼續"},
+  };
+  for (const auto& s : said) EXPECT_NE(box.find(s.Said), String::npos) << s.What << "\n" << Utf8(box);
+  EXPECT_TRUE(SaysLinkLost(box)) << Utf8(box);
+
+  server_->Start();
+  EXPECT_TRUE(Rows(database_, u"SELECT CORP_ID FROM CUSTOMER WHERE CORP_ID STARTING 'M'").empty())
+      << "none of the customers written is on file";
+  const std::vector<String> onFile = Rows(database_, u"SELECT CORP_ID FROM CUSTOMER ORDER BY 1");
+  for (const String& code : listed)
+    EXPECT_NE(std::find(onFile.begin(), onFile.end(), code), onFile.end()) << Utf8(code);
+  answerNext(mrOk, u"MessageDlg");
+  click(w->SpeedButton5);
+  EXPECT_EQ(LastBox(), u"資料匯入完成..!");
+  EXPECT_EQ(Rows(database_,
+                 u"SELECT C.CORP_ID FROM CUSTOMER C JOIN CUSTOMER_ACCOUNTS A ON A.CORP_ID = C.CORP_ID "
+                 u"WHERE C.CORP_ID STARTING 'M' ORDER BY 1"),
             added);
 }
 
