@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include "SearchDialogFixture.h"
 #include "app/FrmSimpleDataMod.h"
@@ -246,6 +248,71 @@ TEST_F(ServerRestartTest, ALinkLostInTheMiddleOfALargeSaveSaysWhichCustomersAreO
                  u"SELECT C.CORP_ID FROM CUSTOMER C JOIN CUSTOMER_ACCOUNTS A ON A.CORP_ID = C.CORP_ID "
                  u"WHERE C.CORP_ID STARTING 'M' ORDER BY 1"),
             added);
+}
+
+// The link lost while the save commits: the server may have committed or
+// not, and the box says so of the customers written instead of saying
+// nothing was kept. A commit that holds customer K0001 takes seconds (the
+// server busy in a commit trigger), and the server is stopped during it.
+TEST_F(ServerRestartTest, ALinkLostWhileCommittingSaysTheSaveMayOrMayNotBeOnFile) {
+  fbtest::RunScript(database_,
+                    u"SET TERM ^ ;\n"
+                    u"CREATE TRIGGER SLOW_COMMIT ON TRANSACTION COMMIT AS\n"
+                    u"DECLARE T TIMESTAMP;\n"
+                    u"BEGIN\n"
+                    u"  IF (EXISTS (SELECT 1 FROM CUSTOMER WHERE CORP_ID = 'K0001')) THEN BEGIN\n"
+                    u"    T = CAST('NOW' AS TIMESTAMP);\n"
+                    u"    WHILE (DATEDIFF(MILLISECOND FROM T TO CAST('NOW' AS TIMESTAMP)) < 6000) DO T = T;\n"
+                    u"  END\n"
+                    u"END^\n"
+                    u"SET TERM ; ^\n");
+  TFormFerrowick* w = MakeWindow(database_);
+  show(w);
+  const Integer listed = w->CDS_DataMaster->RecordCount();
+  for (const String code : {u"K0001", u"K0002"}) {
+    w->CDS_DataMaster->Append();
+    w->CDS_DataMaster->FieldByName(u"CORP_ID")->SetAsString(code);
+    w->CDS_DataMaster->FieldByName(u"CORP_NAME")->SetAsString(u"提交中斷 " + code);
+    w->CDS_DataMaster->Post();
+  }
+  // Stopped a while after the last customer is reached: its writes take
+  // milliseconds, the commit seconds.
+  std::thread stopper;
+  struct TStopLater : TObject {
+    std::thread* Thread = nullptr;
+    PrivateServer* Server = nullptr;
+    TField* Code = nullptr;
+    void AfterScroll(TDataSet*) {
+      if (Thread->joinable() || Code->AsString() != u"K0002") return;
+      *Thread = std::thread([server = Server] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        server->Stop(PrivateServer::StopKind::Kill);
+      });
+    }
+  };
+  TFreePtr<TStopLater> stop(new TStopLater);
+  stop->Thread = &stopper;
+  stop->Server = server_.get();
+  stop->Code = w->CDS_DataMaster->FieldByName(u"CORP_ID");
+  w->CDS_DataMaster->AfterScroll = TDataSetNotifyEvent(stop.get(), &TStopLater::AfterScroll);
+  click(w->SpeedButton5);
+  w->CDS_DataMaster->AfterScroll = TDataSetNotifyEvent();
+  ASSERT_TRUE(stopper.joinable());
+  stopper.join();
+
+  ASSERT_EQ(dialogLog().size(), 1u);
+  const String box = LastBox();
+  const String first = u"第 " + IntToStr(listed + 1) + u" 筆 (客戶編號 K0001)";
+  EXPECT_EQ(box.find(u"本次回存未寫入任何資料"), String::npos) << "nothing kept is not known\n" << Utf8(box);
+  EXPECT_NE(box.find(u"提交時連線中斷，無法得知本次回存是否已存檔"), String::npos) << Utf8(box);
+  EXPECT_NE(box.find(u"自" + first + u" 起，本次寫入的 2 位客戶可能在檔中，也可能不在"), String::npos) << Utf8(box);
+
+  server_->Start();
+  const std::vector<String> kept = Rows(database_, u"SELECT CORP_ID FROM CUSTOMER WHERE CORP_ID STARTING 'K'");
+  EXPECT_TRUE(kept.empty() || kept.size() == 2u) << "all or nothing";
+  fbtest::RunScript(database_,
+                    u"DROP TRIGGER SLOW_COMMIT;\nDELETE FROM CUSTOMER_ACCOUNTS WHERE CORP_ID STARTING 'K';\n"
+                    u"DELETE FROM CUSTOMER WHERE CORP_ID STARTING 'K';\n");
 }
 
 }  // namespace
