@@ -91,12 +91,25 @@ bool XPointer::WindowManagerRunning() {
   int format = 0;
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
+  const Window root = DefaultRootWindow(D(dpy_));
   const Atom check = XInternAtom(D(dpy_), "_NET_SUPPORTING_WM_CHECK", False);
-  const bool found = XGetWindowProperty(D(dpy_), DefaultRootWindow(D(dpy_)), check, 0, 1, False, XA_WINDOW, &type,
-                                        &format, &count, &after, &data) == Success &&
-                     type == XA_WINDOW && count == 1;
+  Window named = None;
+  if (XGetWindowProperty(D(dpy_), root, check, 0, 1, False, XA_WINDOW, &type, &format, &count, &after, &data) ==
+          Success &&
+      type == XA_WINDOW && count == 1)
+    named = *reinterpret_cast<Window*>(data);
   if (data) XFree(data);
-  return found;
+  if (named == None) return false;
+  // A manager that ended leaves the property behind: its window must still
+  // be there.
+  Window rootBack = None, parent = None, *children = nullptr;
+  unsigned int n = 0;
+  bool alive = false;
+  if (XQueryTree(D(dpy_), root, &rootBack, &parent, &children, &n)) {
+    for (unsigned int k = 0; k < n && !alive; ++k) alive = children[k] == named;
+    if (children) XFree(children);
+  }
+  return alive;
 }
 
 }  // namespace gtktest
