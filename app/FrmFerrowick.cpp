@@ -160,12 +160,19 @@ void TFormFerrowick::FormShow(TObject* Sender) {
 // The show handler runs before the window is on the screen, and its first
 // listing connects and brings the database up to date, which can take many
 // seconds: the window is put on the screen first, where it is placed, and
-// painted, so that the operator sees it (its list still empty, under the
-// hourglass) instead of nothing.
+// painted, so that the operator sees it (its buttons, captions and an empty
+// list, under the hourglass) instead of an empty frame. The window manager
+// maps it a moment after it is shown, and the listing would keep the loop
+// that draws it busy: the listing waits (a little) for it.
 void TFormFerrowick::ShowBeforeListing() {
+  // A bound for a window manager under load.
+  constexpr UINT kOnScreenWaitMs = 2000;
   if (!HandleAllocated() || IsWindowVisible(Handle())) return;
   DoPosition();
   ShowWindow(Handle(), SW_SHOWNORMAL);
+  Application->ProcessMessages();
+  WaitUntilOnScreen(Handle(), kOnScreenWaitMs);
+  // Where the window manager put it, and what that changed, painted too.
   Application->ProcessMessages();
 }
 

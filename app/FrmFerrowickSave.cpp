@@ -218,23 +218,33 @@ void WriteSheetRow(TPreparedStatements& Statements, TVynStringGrid* Grid, Intege
 // answers true and Commit raises; nothing connects again meanwhile.
 // Destroyed without Commit (an unexpected failure), the transaction is
 // rolled back.
+//
+// When nothing is kept, or the link goes while committing (when the server
+// may have committed or not), the text raised names the first record
+// written and how many were: those are the ones not on file, or not known
+// to be. BeforeFirstOnFile: every record before the first one written is on
+// file (a walk that writes only what is not), and the next walk carries on
+// from the first one written.
 class TRecordWalk {
  public:
-  TRecordWalk(TSQLConnection* Db, TPreparedStatements& Statements) : db_(Db), statements_(Statements) {
+  TRecordWalk(TSQLConnection* Db, TPreparedStatements& Statements, bool BeforeFirstOnFile)
+      : db_(Db), statements_(Statements), beforeFirstOnFile_(BeforeFirstOnFile) {
     db_->StartTransaction();
   }
   ~TRecordWalk() { RollBackQuietly(); }
   TRecordWalk(const TRecordWalk&) = delete;
   TRecordWalk& operator=(const TRecordWalk&) = delete;
 
-  // Runs Writes under the record's savepoint; when they raise, the record
-  // is undone and the exception passes on.
+  // Runs Writes of the record Which ("第 5 筆 (客戶編號 A001)") under its
+  // savepoint; when they raise, the record is undone and the exception
+  // passes on.
   template <class F>
-  void Record(F&& Writes) {
+  void Record(const String& Which, F&& Writes) {
     CheckTransaction();
     statements_.For(kSavepoint)->ExecSQL();
     try {
       Writes();
+      if (written_++ == 0) firstWritten_ = Which;
     } catch (...) {
       if (!db_->InTransaction()) {
         // The connection went, and the transaction with it.
@@ -255,15 +265,18 @@ class TRecordWalk {
 
   bool Lost() const { return lost_; }
 
-  // Commits what the walk wrote; raises when nothing could be kept.
+  // Commits what the walk wrote; raises when nothing could be kept, or
+  // when the link went while committing.
   void Commit() {
     CheckTransaction();
     try {
       db_->Commit();
     } catch (...) {
       const String why = CurrentMessage();
+      if (!db_->Connected() && written_ > 0)
+        throw Exception(why + u"\r\n" + kCommitUnknown + Written(u"可能在檔中，也可能不在", kSaveAgain));
       RollBackQuietly();
-      throw Exception(kNothingKept + why);
+      throw Exception(NothingKept(why));
     }
   }
 
@@ -283,6 +296,26 @@ class TRecordWalk {
   static constexpr const Char* kUndo = u"ROLLBACK TO SAVEPOINT SAVE_RECORD";
   static constexpr const Char* kNothingKept = u"本次回存未寫入任何資料：";
   static constexpr const Char* kTransactionGone = u"連線中斷時，伺服器已取消這次回存的交易。";
+  static constexpr const Char* kCommitUnknown = u"提交時連線中斷，無法得知本次回存是否已存檔。";
+  static constexpr const Char* kSaveAgain = u"連線恢復後請再「資料回存」一次：已在檔中的客戶會略過";
+
+  // Which records are on file, and which not: "Not" says what is known of
+  // the ones written; Next, where the next walk goes on.
+  String Written(const String& Not, const String& Next) const {
+    String text = u"\r\n";
+    if (beforeFirstOnFile_) text += firstWritten_ + u" 之前的客戶都已在檔中；";
+    text += u"自" + firstWritten_ + u" 起，本次寫入的 " + IntToStr(written_) + u" 位客戶" + Not;
+    return text + u"，" + Next + u"。";
+  }
+  String NothingKept(const String& Why) const {
+    String text = kNothingKept + Why;
+    if (written_ == 0) return text;
+    // Only new customers are written where the ones before the first are
+    // on file; elsewhere customers on file may have been changed.
+    return text +
+           Written(beforeFirstOnFile_ ? u"都不在檔中" : u"的寫入都未存檔",
+                   beforeFirstOnFile_ ? u"下次回存由" + firstWritten_ + u" 起繼續" : String(u"下次回存會再寫入它們"));
+  }
 
   // Raises once nothing of the walk can be kept: a record could not be
   // undone, or the transaction went with the connection.
@@ -291,7 +324,7 @@ class TRecordWalk {
       lost_ = true;
       lostWhy_ = kTransactionGone;
     }
-    if (lost_) throw Exception(kNothingKept + lostWhy_);
+    if (lost_) throw Exception(NothingKept(lostWhy_));
   }
 
   void RollBackQuietly() {
@@ -303,8 +336,11 @@ class TRecordWalk {
 
   TSQLConnection* db_;
   TPreparedStatements& statements_;
+  const bool beforeFirstOnFile_;
   bool lost_ = false;
   String lostWhy_;
+  Integer written_ = 0;
+  String firstWritten_;
 };
 
 }  // namespace
@@ -330,16 +366,17 @@ void TFormFerrowick::SaveListed() {
   TField* code = CDS_DataMaster->FieldByName(u"CORP_ID");
   const Char* const kCodeProbe = u"SELECT CORP_ID FROM CUSTOMER WHERE CORP_ID = :CORP_ID";
   TPreparedStatements statements(db);
-  TRecordWalk walk(db, statements);
+  TRecordWalk walk(db, statements, true);
   while (!CDS_DataMaster->Eof()) {
     const Integer number = CDS_DataMaster->RecNo();
     ProgressBar1->SetPosition(number);
     const String corpId = code->AsString();
-    const String who = u"第 " + IntToStr(number) + u" 筆 (客戶編號 " + corpId + u"): ";
+    const String record = u"第 " + IntToStr(number) + u" 筆 (客戶編號 " + corpId + u")";
+    const String who = record + u": ";
     if (corpId.empty()) walk.Stop(who + u"客戶編號空白，無法存檔");
     try {
       if (!ProbeFinds(statements.For(kCodeProbe), kCodeProbe, u"CORP_ID", corpId, kCorpIdLength)) {
-        walk.Record([&] {
+        walk.Record(record, [&] {
           const TAudit audit;
           TSQLQuery* insert = statements.For(kCustomerInsert);
           for (const Char* name : kListedTexts)
@@ -370,19 +407,19 @@ void TFormFerrowick::SaveSheetRows() {
   ProgressBar1->SetMax(g->RowCount());
   ProgressBar1->SetPosition(0);
   TPreparedStatements statements(db);
-  TRecordWalk walk(db, statements);
+  TRecordWalk walk(db, statements, false);
   Integer failed = 0;
   String firstFailure;
   for (Integer r = 0; r < g->RowCount() && !walk.Lost(); ++r) {
     ProgressBar1->SetPosition(ProgressBar1->Position() + 1);
     if (RowIsBlank(g, r)) continue;
     const String corpId = SheetValue(g, r, kSheetCode);
+    const String row = u"第 " + IntToStr(r + 1) + u" 列 (客戶編號 " + corpId + u")";
     try {
       if (corpId.empty()) throw Exception(u"客戶編號空白");
-      walk.Record([&] { WriteSheetRow(statements, g, r, corpId); });
+      walk.Record(row, [&] { WriteSheetRow(statements, g, r, corpId); });
     } catch (...) {
-      if (failed++ == 0)
-        firstFailure = u"第 " + IntToStr(r + 1) + u" 列 (客戶編號 " + corpId + u"): " + CurrentMessage();
+      if (failed++ == 0) firstFailure = row + u": " + CurrentMessage();
     }
   }
   walk.Commit();

@@ -49,7 +49,8 @@ TClientDataSet* SetOf(int rows) {
 }
 
 // The reference: the same 100k keys, in the order the rows were added,
-// sorted with std::stable_sort.
+// sorted with std::stable_sort in the order the set sorts them, the
+// platform's string compare.
 void BM_StableSortKeys(benchmark::State& state) {
   TClientDataSet* cds = SetOf(100000);
   cds->SetIndexFieldNames(u"");
@@ -62,7 +63,8 @@ void BM_StableSortKeys(benchmark::State& state) {
     work = keys;
     const Clock::time_point t0 = Clock::now();
     const double c0 = ThreadCpu();
-    std::stable_sort(work.begin(), work.end());
+    std::stable_sort(work.begin(), work.end(),
+                     [](const String& a, const String& b) { return AnsiCompareStr(a, b) < 0; });
     benchmark::DoNotOptimize(work.data());
     total += ThreadCpu() - c0;
     state.SetIterationTime(Seconds(t0));

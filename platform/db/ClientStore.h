@@ -260,8 +260,9 @@ struct TKeyValue {
 // Raises EDBClient / EConvertError when the value does not convert.
 TKeyValue MakeKeyValue(TKind Kind, const Variant& Value, bool Fold);
 
-// Text by code point (UTF-16 surrogates sort above U+FFFF), optionally
-// folding letter case first.
+// Text in the platform's collation, as AnsiCompareStr orders it, or
+// without letter case as AnsiCompareText does: the order of the platform's
+// string compare, for Latin, Chinese and digits alike.
 int CompareText(StringView A, StringView B, bool Fold);
 String FoldText(StringView S);
 

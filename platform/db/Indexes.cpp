@@ -4,7 +4,6 @@
 
 #include "platform/core/SysUtils.h"
 #include "platform/core/TypInfo.h"
-#include "platform/core/Utf16.h"
 #include "platform/db/ClientStore.h"
 #include "platform/db/DBClient.h"
 #include "platform/db/DBConsts.h"
@@ -184,13 +183,6 @@ namespace fw::cds {
 
 namespace {
 
-inline unsigned Rank(Char c) {
-  // Code point order for UTF-16: surrogates (U+D800..DFFF) stand for code
-  // points above U+FFFF, so they sort after U+E000..U+FFFF.
-  if (IsSurrogate(c)) return c + 0x2000u;
-  return c >= 0xE000 ? c - 0x800u : c;
-}
-
 inline Char Fold(Char c) {
   if (c < 0x80) return (c >= u'a' && c <= u'z') ? Char(c - 32) : c;
   Char u = c;
@@ -211,19 +203,7 @@ int CompareBytes(const Byte* a, std::size_t na, const Byte* b, std::size_t nb) {
 
 }  // namespace
 
-int CompareText(StringView A, StringView B, bool Fold_) {
-  std::size_t n = std::min(A.size(), B.size());
-  if (!Fold_) {
-    for (std::size_t i = 0; i < n; ++i)
-      if (A[i] != B[i]) return Rank(A[i]) < Rank(B[i]) ? -1 : 1;
-  } else {
-    for (std::size_t i = 0; i < n; ++i) {
-      Char a = Fold(A[i]), b = Fold(B[i]);
-      if (a != b) return Rank(a) < Rank(b) ? -1 : 1;
-    }
-  }
-  return Cmp3(A.size(), B.size());
-}
+int CompareText(StringView A, StringView B, bool Fold_) { return Fold_ ? AnsiCompareText(A, B) : AnsiCompareStr(A, B); }
 
 String FoldText(StringView S) {
   String r(S);
@@ -323,30 +303,31 @@ std::vector<TRecordId> SortedIds(const TStore& Store, const TIndexKey& IndexKey)
   std::vector<TRecordId> out;
   out.reserve(ids.size());
 
-  // One text or number column: sort the keys themselves, which is what
-  // takes the time; ties keep their physical order (stable sort).
-  if (IndexKey.Cols.size() == 1 && IndexKey.CaseIns[0] == false &&
-      (c.Kind(IndexKey.Cols[0]) == TKind::Text)) {
+  // One text column: sort the collation keys, made once a row, which is
+  // what takes the time; ties keep their physical order (stable sort).
+  if (IndexKey.Cols.size() == 1 && c.Kind(IndexKey.Cols[0]) == TKind::Text) {
     std::size_t col = IndexKey.Cols[0];
     bool desc = IndexKey.Desc[0];
     struct E {
-      StringView key;
+      std::string key;
       std::uint32_t i;
       bool null;
     };
     std::vector<E> v(ids.size());
     for (std::size_t i = 0; i < ids.size(); ++i) {
       bool n = c.IsNull(rows[i], col);
-      v[i] = E{n ? StringView() : c.GetText(rows[i], col), static_cast<std::uint32_t>(i), n};
+      v[i] = E{n ? std::string() : AnsiSortKey(c.GetText(rows[i], col), IndexKey.CaseIns[0]),
+               static_cast<std::uint32_t>(i), n};
     }
     auto less = [desc](const E& a, const E& b) {
-      int r = (a.null || b.null) ? (a.null == b.null ? 0 : (a.null ? -1 : 1)) : CompareText(a.key, b.key, false);
+      int r = (a.null || b.null) ? (a.null == b.null ? 0 : (a.null ? -1 : 1)) : a.key.compare(b.key);
       return desc ? r > 0 : r < 0;
     };
     std::stable_sort(v.begin(), v.end(), less);
     for (const E& e : v) out.push_back(ids[e.i]);
     return out;
   }
+  // One number column: the numbers themselves.
   if (IndexKey.Cols.size() == 1 && c.Kind(IndexKey.Cols[0]) != TKind::Text && c.Kind(IndexKey.Cols[0]) != TKind::Bytes) {
     std::size_t col = IndexKey.Cols[0];
     bool desc = IndexKey.Desc[0];
@@ -375,13 +356,14 @@ std::vector<TRecordId> SortedIds(const TStore& Store, const TIndexKey& IndexKey)
     for (const E& e : v) out.push_back(ids[e.i]);
     return out;
   }
-  // General case; case-insensitive text columns are folded once up front.
-  std::vector<std::vector<String>> folded(IndexKey.Cols.size());
+  // General case; text columns get their collation keys once up front.
+  std::vector<std::vector<std::string>> textKeys(IndexKey.Cols.size());
   for (std::size_t k = 0; k < IndexKey.Cols.size(); ++k) {
-    if (!IndexKey.CaseIns[k] || c.Kind(IndexKey.Cols[k]) != TKind::Text) continue;
-    folded[k].resize(ids.size());
+    if (c.Kind(IndexKey.Cols[k]) != TKind::Text) continue;
+    textKeys[k].resize(ids.size());
     for (std::size_t i = 0; i < ids.size(); ++i)
-      if (!c.IsNull(rows[i], IndexKey.Cols[k])) folded[k][i] = FoldText(c.GetText(rows[i], IndexKey.Cols[k]));
+      if (!c.IsNull(rows[i], IndexKey.Cols[k]))
+        textKeys[k][i] = AnsiSortKey(c.GetText(rows[i], IndexKey.Cols[k]), IndexKey.CaseIns[k]);
   }
   std::vector<std::uint32_t> perm(ids.size());
   for (std::size_t i = 0; i < perm.size(); ++i) perm[i] = static_cast<std::uint32_t>(i);
@@ -389,9 +371,9 @@ std::vector<TRecordId> SortedIds(const TStore& Store, const TIndexKey& IndexKey)
     for (std::size_t k = 0; k < IndexKey.Cols.size(); ++k) {
       std::size_t col = IndexKey.Cols[k];
       int r;
-      if (!folded[k].empty()) {
+      if (!textKeys[k].empty()) {
         bool na = c.IsNull(rows[a], col), nb = c.IsNull(rows[b], col);
-        r = (na || nb) ? (na == nb ? 0 : (na ? -1 : 1)) : CompareText(folded[k][a], folded[k][b], false);
+        r = (na || nb) ? (na == nb ? 0 : (na ? -1 : 1)) : textKeys[k][a].compare(textKeys[k][b]);
       } else {
         r = CompareColumn(c, rows[a], rows[b], col, false);
       }

@@ -1083,6 +1083,13 @@ BOOL InvalidateRgn(HWND wnd, HRGN rgn, BOOL erase);
 BOOL ValidateRect(HWND wnd, const RECT* rect);
 BOOL ValidateRgn(HWND wnd, HRGN rgn);
 BOOL UpdateWindow(HWND wnd);
+// Our addition: paints the shown window wnd and waits, at most timeoutMs,
+// until its top-level window is on the screen with those pixels drawn. A
+// window manager maps a window some time after it is shown, and until the
+// toolkit's loop runs again nothing is drawn: work that keeps the loop
+// busy right after a window is shown calls this first. TRUE when the window
+// is on the screen (at once without a display).
+BOOL WaitUntilOnScreen(HWND wnd, UINT timeoutMs);
 BOOL RedrawWindow(HWND wnd, const RECT* rect, HRGN rgn, UINT flags);
 BOOL GetUpdateRect(HWND wnd, RECT* rect, BOOL erase);
 int GetUpdateRgn(HWND wnd, HRGN rgn, BOOL erase);

@@ -899,6 +899,66 @@ TEST_F(SearchDialogTest, ATitleClickSortsTheWholeResult) {
   EXPECT_EQ(byId, (std::vector<String>{u"G00000", u"G00001", u"G00002", u"G00003", u"G00004"}));
 }
 
+// A title click orders the names as the platform's string compare does, for
+// Latin (upper and lower case), Chinese and digits alike, not by code units
+// ("Q" < "a" as units): on the list, on a result, clicked twice, and after
+// a new search, which keeps the sort.
+TEST_F(SearchDialogTest, ATitleClickOrdersNamesAsThePlatformsStringCompare) {
+  const std::vector<String> names{u"Q測試四", u"a_b 商號", u"apple", u"Apple", u"b10",  u"B2",     u"10號",
+                                  u"3號",     u"臺北",     u"台北",  u"zeta",  u"Zeta", u"éclair", u"Eclair"};
+  auto db = CreateBaseDatabase(false);
+  String script;
+  for (std::size_t i = 0; i < names.size(); ++i)
+    script += u"INSERT INTO CUSTOMER (CORP_ID, CORP_NAME) VALUES ('T" + IntToStr(static_cast<Integer>(i)) + u"', '" +
+              names[i] + u"');\n";
+  db->RunScript(script);
+  std::vector<String> expected = names;
+  std::stable_sort(expected.begin(), expected.end(),
+                   [](const String& a, const String& b) { return AnsiCompareStr(a, b) < 0; });
+  std::vector<String> byUnits = names;
+  std::sort(byUnits.begin(), byUnits.end());
+  ASSERT_NE(expected, byUnits) << "the names tell the two orders apart";
+
+  TFormFerrowick* w = ShowWindow(*db);
+  TFormSearchData* d = open(w, fieldList(w));
+  std::vector<std::pair<String, std::vector<String>>> seen;
+  // Each step's input is taken once the step returns: the order is read in
+  // the step after. Clicks far enough apart not to make a double click.
+  auto clickName = [&] {
+    advance(GetDoubleClickTime() + 1);
+    clickAt(d->DBGrid1, cellCentre(d->DBGrid1, ColumnOf(d->DBGrid1, u"CORP_NAME"), 0));
+  };
+  auto look = [&](const String& When) { seen.push_back({When, Codes(d->DS->DataSet(), u"CORP_NAME")}); };
+  run(d, {[&] { clickName(); },
+          [&] {
+            look(u"the list, first click");
+            clickName();
+          },
+          [&] {
+            look(u"the list, second click");
+            inputs(d, u"CORP_ID", 1, u"T");
+            click(d->SpeedButton1);
+          },
+          [&] {
+            EXPECT_EQ(d->DS->DataSet(), d->CDS_Query) << "the search found rows";
+            clickName();
+          },
+          [&] {
+            look(u"a result, first click");
+            clickName();
+          },
+          [&] {
+            look(u"a result, second click");
+            click(d->SpeedButton1);
+          },
+          [&] {
+            look(u"a new search");
+            click(d->BDCMDNOT);
+          }});
+  ASSERT_EQ(seen.size(), 5u);
+  for (const auto& [when, order] : seen) EXPECT_EQ(order, expected) << StringToUtf8(when);
+}
+
 // Each title click, on a new title or on the one in force again, with the
 // list shown and with a result shown, tells the grid of one change and
 // leaves the data set ordered by the clicked field.

@@ -5,7 +5,10 @@
 // its after-connect work.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include "SearchDialogFixture.h"
 #include "app/FrmSimpleDataMod.h"
@@ -183,6 +186,133 @@ TEST_F(ServerRestartTest, ASaveCutOffKeepsNothingAndTheNextSaveWritesEveryCustom
                  u"SELECT C.CORP_ID FROM CUSTOMER C JOIN CUSTOMER_ACCOUNTS A ON A.CORP_ID = C.CORP_ID "
                  u"WHERE C.CORP_ID STARTING 'R' ORDER BY 1"),
             added);
+}
+
+// A lost link in the middle of a save of 2,000 new customers: the box says
+// exactly which customers are on file (every one before the first the save
+// wrote) and which are not (that one and the ones written after it, none
+// kept), and where the next save carries on; the database agrees once the
+// server is back, and the next save writes them all.
+TEST_F(ServerRestartTest, ALinkLostInTheMiddleOfALargeSaveSaysWhichCustomersAreOnFile) {
+  TFormFerrowick* w = MakeWindow(database_);
+  show(w);
+  const std::vector<String> listed = Codes(w->CDS_DataMaster);
+  ASSERT_FALSE(listed.empty());
+  std::vector<String> added;
+  auto append = [&](const String& Code) {
+    w->CDS_DataMaster->Append();
+    w->CDS_DataMaster->FieldByName(u"CORP_ID")->SetAsString(Code);
+    w->CDS_DataMaster->FieldByName(u"CORP_NAME")->SetAsString(u"大量回存 " + Code);
+    w->CDS_DataMaster->Post();
+  };
+  for (Integer i = 1; i <= 2000; ++i) {
+    added.push_back(Format(u"M%.4d", {i}));
+    append(added.back());
+    // A customer on file among the new ones: the save passes it by.
+    if (i == 1000) append(listed.front());
+  }
+  TFreePtr<TStopAtRecord> stop(new TStopAtRecord);
+  stop->Server = server_.get();
+  stop->Code = w->CDS_DataMaster->FieldByName(u"CORP_ID");
+  stop->At = u"M1500";
+  w->CDS_DataMaster->AfterScroll = TDataSetNotifyEvent(stop.get(), &TStopAtRecord::AfterScroll);
+
+  click(w->SpeedButton5);
+  w->CDS_DataMaster->AfterScroll = TDataSetNotifyEvent();
+  ASSERT_TRUE(stop->Done);
+  ASSERT_EQ(dialogLog().size(), 1u);
+  const String box = LastBox();
+  const String first = u"第 " + IntToStr(static_cast<Integer>(listed.size()) + 1) + u" 筆 (客戶編號 M0001)";
+  const struct {
+    const char* What;
+    String Said;
+  } said[] = {
+      {"where it stopped", u"(客戶編號 M1500)"},
+      {"on file", first + u" 之前的客戶都已在檔中"},
+      {"not on file", u"自" + first + u" 起，本次寫入的 1499 位客戶都不在檔中"},
+      {"where the next save carries on", u"下次回存由" + first + u" 起繼續"},
+  };
+  for (const auto& s : said) EXPECT_NE(box.find(s.Said), String::npos) << s.What << "\n" << Utf8(box);
+  EXPECT_TRUE(SaysLinkLost(box)) << Utf8(box);
+
+  server_->Start();
+  EXPECT_TRUE(Rows(database_, u"SELECT CORP_ID FROM CUSTOMER WHERE CORP_ID STARTING 'M'").empty())
+      << "none of the customers written is on file";
+  const std::vector<String> onFile = Rows(database_, u"SELECT CORP_ID FROM CUSTOMER ORDER BY 1");
+  for (const String& code : listed)
+    EXPECT_NE(std::find(onFile.begin(), onFile.end(), code), onFile.end()) << Utf8(code);
+  answerNext(mrOk, u"MessageDlg");
+  click(w->SpeedButton5);
+  EXPECT_EQ(LastBox(), u"資料匯入完成..!");
+  EXPECT_EQ(Rows(database_,
+                 u"SELECT C.CORP_ID FROM CUSTOMER C JOIN CUSTOMER_ACCOUNTS A ON A.CORP_ID = C.CORP_ID "
+                 u"WHERE C.CORP_ID STARTING 'M' ORDER BY 1"),
+            added);
+}
+
+// The link lost while the save commits: the server may have committed or
+// not, and the box says so of the customers written instead of saying
+// nothing was kept. A commit that holds customer K0001 takes seconds (the
+// server busy in a commit trigger), and the server is stopped during it.
+TEST_F(ServerRestartTest, ALinkLostWhileCommittingSaysTheSaveMayOrMayNotBeOnFile) {
+  fbtest::RunScript(database_,
+                    u"SET TERM ^ ;\n"
+                    u"CREATE TRIGGER SLOW_COMMIT ON TRANSACTION COMMIT AS\n"
+                    u"DECLARE T TIMESTAMP;\n"
+                    u"BEGIN\n"
+                    u"  IF (EXISTS (SELECT 1 FROM CUSTOMER WHERE CORP_ID = 'K0001')) THEN BEGIN\n"
+                    u"    T = CAST('NOW' AS TIMESTAMP);\n"
+                    u"    WHILE (DATEDIFF(MILLISECOND FROM T TO CAST('NOW' AS TIMESTAMP)) < 6000) DO T = T;\n"
+                    u"  END\n"
+                    u"END^\n"
+                    u"SET TERM ; ^\n");
+  TFormFerrowick* w = MakeWindow(database_);
+  show(w);
+  const Integer listed = w->CDS_DataMaster->RecordCount();
+  for (const String code : {u"K0001", u"K0002"}) {
+    w->CDS_DataMaster->Append();
+    w->CDS_DataMaster->FieldByName(u"CORP_ID")->SetAsString(code);
+    w->CDS_DataMaster->FieldByName(u"CORP_NAME")->SetAsString(u"提交中斷 " + code);
+    w->CDS_DataMaster->Post();
+  }
+  // Stopped a while after the last customer is reached: its writes take
+  // milliseconds, the commit seconds.
+  std::thread stopper;
+  struct TStopLater : TObject {
+    std::thread* Thread = nullptr;
+    PrivateServer* Server = nullptr;
+    TField* Code = nullptr;
+    void AfterScroll(TDataSet*) {
+      if (Thread->joinable() || Code->AsString() != u"K0002") return;
+      *Thread = std::thread([server = Server] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        server->Stop(PrivateServer::StopKind::Kill);
+      });
+    }
+  };
+  TFreePtr<TStopLater> stop(new TStopLater);
+  stop->Thread = &stopper;
+  stop->Server = server_.get();
+  stop->Code = w->CDS_DataMaster->FieldByName(u"CORP_ID");
+  w->CDS_DataMaster->AfterScroll = TDataSetNotifyEvent(stop.get(), &TStopLater::AfterScroll);
+  click(w->SpeedButton5);
+  w->CDS_DataMaster->AfterScroll = TDataSetNotifyEvent();
+  ASSERT_TRUE(stopper.joinable());
+  stopper.join();
+
+  ASSERT_EQ(dialogLog().size(), 1u);
+  const String box = LastBox();
+  const String first = u"第 " + IntToStr(listed + 1) + u" 筆 (客戶編號 K0001)";
+  EXPECT_EQ(box.find(u"本次回存未寫入任何資料"), String::npos) << "nothing kept is not known\n" << Utf8(box);
+  EXPECT_NE(box.find(u"提交時連線中斷，無法得知本次回存是否已存檔"), String::npos) << Utf8(box);
+  EXPECT_NE(box.find(u"自" + first + u" 起，本次寫入的 2 位客戶可能在檔中，也可能不在"), String::npos) << Utf8(box);
+
+  server_->Start();
+  const std::vector<String> kept = Rows(database_, u"SELECT CORP_ID FROM CUSTOMER WHERE CORP_ID STARTING 'K'");
+  EXPECT_TRUE(kept.empty() || kept.size() == 2u) << "all or nothing";
+  fbtest::RunScript(database_,
+                    u"DROP TRIGGER SLOW_COMMIT;\nDELETE FROM CUSTOMER_ACCOUNTS WHERE CORP_ID STARTING 'K';\n"
+                    u"DELETE FROM CUSTOMER WHERE CORP_ID STARTING 'K';\n");
 }
 
 }  // namespace

@@ -55,15 +55,21 @@ class GtkWindowFixture : public ::testing::Test {
   // The file the next open or save dialog answers with.
   static void ChooseFile(const String& File) { ChosenFile() = File; }
 
-  // The data module and the window on Db, shown and listing.
-  TFormFerrowick* ShowWindow(const fbtest::TempDatabase& Db) {
+  // The data module and the window on Db, made as the program makes them,
+  // not shown yet.
+  TFormFerrowick* MakeWindow(const fbtest::TempDatabase& Db) {
     program_.Write("dbconfig.txt", "Database=" + StringToUtf8(Db.Database()) + "\r\nuser_name=" +
                                        StringToUtf8(fbtest::User()) + "\r\npassword=" +
                                        StringToUtf8(fbtest::Password()) + "\r\nsqldialect=3\r\nservercharset=UTF8\r\n");
     RegisterFormFerrowickUnit();
     Application->CreateForm(SimpleDataMod);
     Application->CreateForm(FormFerrowick);
-    TFormFerrowick* f = FormFerrowick;
+    return FormFerrowick;
+  }
+
+  // The data module and the window on Db, shown and listing.
+  TFormFerrowick* ShowWindow(const fbtest::TempDatabase& Db) {
+    TFormFerrowick* f = MakeWindow(Db);
     f->Show();
     EXPECT_TRUE(PumpUntil([&] { return f->CDS_DataMaster->Active() && IsWindowVisible(f->Handle()); }));
     return f;

@@ -41,6 +41,9 @@ class XPointer {
   // or of no size included (the server refuses those with an error that
   // would end the program).
   std::vector<unsigned> Pixels(int X, int Y, int Width, int Height);
+  // Whether a window manager runs on the display (the check window it
+  // names on the root window is there).
+  bool WindowManagerRunning();
 
  private:
   void* dpy_ = nullptr;

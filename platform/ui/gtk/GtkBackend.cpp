@@ -1014,6 +1014,27 @@ void TGtkBackend::WaitForEvents(std::optional<UInt64> timeoutMs, HWND) {
   PollEvents();
 }
 
+bool TGtkBackend::WaitUntilOnScreen(HWND wnd, UInt64 timeoutMs) {
+  const gint64 end = g_get_monotonic_time() + static_cast<gint64>(timeoutMs) * 1000;
+  TWin* w = Find(wnd);
+  if (!w || !w->Visible) return false;
+  // Not mapped yet: what was presented is drawn on the first draw after the
+  // window manager maps it.
+  if (!gtk_widget_get_mapped(w->Window)) w->DrawPending = true;
+  for (;;) {
+    w = Find(wnd);
+    if (!w || !w->Visible) return false;
+    GdkWindow* g = GdkWin(*w);
+    if (gtk_widget_get_mapped(w->Window) && g && gdk_window_is_viewable(g) && !w->DrawPending) {
+      gdk_display_flush(gdk_window_get_display(g));
+      return true;
+    }
+    const gint64 now = g_get_monotonic_time();
+    if (now >= end) return false;
+    WaitForEvents(static_cast<UInt64>((end - now + 999) / 1000), 0);
+  }
+}
+
 IClock& TGtkBackend::Clock() { return SystemClock(); }
 
 void TGtkBackend::Beep(UINT) { gdk_display_beep(gdk_display_get_default()); }

@@ -62,6 +62,7 @@ class TGtkBackend : public IBackend {
 
   void WaitForEvents(std::optional<UInt64> TimeoutMs, HWND ModalWnd) override;
   void PollEvents() override;
+  bool WaitUntilOnScreen(HWND Wnd, UInt64 TimeoutMs) override;
   IClock& Clock() override;
   void Beep(UINT Type) override;
   IDialogScript* Dialogs() override { return nullptr; }

@@ -185,6 +185,15 @@ class IBackend {
   virtual void ActivateWindow(HWND Wnd) = 0;
   // Pixels of Surface in Dirty (surface coordinates) changed.
   virtual void Present(HWND Wnd, const TSurface& Surface, const TRect& Dirty) = 0;
+  // Waits, at most TimeoutMs, until the shown top-level window Wnd is on
+  // the screen with the pixels presented so far drawn there (a window
+  // manager maps a window some time after it is shown). True when it is;
+  // at once where windows are on the screen as soon as they are shown.
+  virtual bool WaitUntilOnScreen(HWND Wnd, UInt64 TimeoutMs) {
+    (void)Wnd;
+    (void)TimeoutMs;
+    return true;
+  }
 
   virtual void SetCursor(HCURSOR Cursor) = 0;
   virtual void SetCursorPos(TPoint Pos) = 0;

@@ -372,6 +372,13 @@ BOOL UpdateWindow(HWND wnd) {
   return TRUE;
 }
 
+BOOL WaitUntilOnScreen(HWND wnd, UINT timeoutMs) {
+  if (!GetAlive(wnd) || !IsWindowVisible(wnd)) return FALSE;
+  const HWND top = GetAncestor(wnd, GA_ROOT);
+  UpdateWindow(top);
+  return ui::Backend().WaitUntilOnScreen(top, timeoutMs) ? TRUE : FALSE;
+}
+
 BOOL RedrawWindow(HWND wnd, const RECT* rect, HRGN rgn, UINT flags) {
   if (!wnd) {
     for (HWND t : std::vector<HWND>(TopLevels())) RedrawWindow(t, rect, rgn, flags);

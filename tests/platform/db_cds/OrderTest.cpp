@@ -146,14 +146,15 @@ TEST(CdsOrder, AResortThatMovesTheRecordOffAnEdgeLetsItMoveBothWays) {
   }
 }
 
-TEST(CdsOrder, TextComparesByCodePointNullFirstTiesInAddedOrder) {
+TEST(CdsOrder, TextComparesAsThePlatformsStringCompareNullFirstTiesInAddedOrder) {
   auto cds = MakeCds();
-  // U+1F600 is a surrogate pair whose units (D83D) sort below U+FF21 as code
-  // units, but above it as a code point, as the server's UTF8 collation has it.
+  // As AnsiCompareStr orders them, not by code units: the symbol U+1F600
+  // first, a full-width A (U+FF21) beside a, lower case "a" before "B"
+  // (0x61 > 0x42 as units) and e acute after "B", by its letter.
   Fill(cds.get(), {{1, u"\U0001F600"}, {2, u"\uFF21"}, {3, u"a"}, {4, u"B"}, {5, u"\u00E9"}, {6, u"a"}});
   cds->AppendRecord({7, Null(), u"X", 0.0});
   cds->SetIndexFieldNames(u"NAME");
-  EXPECT_EQ(Ids(cds.get()), (std::vector<int>{7, 4, 3, 6, 5, 2, 1}));
+  EXPECT_EQ(Ids(cds.get()), (std::vector<int>{7, 1, 3, 6, 2, 4, 5}));
 
   struct Case {
     const char* name;
@@ -161,9 +162,9 @@ TEST(CdsOrder, TextComparesByCodePointNullFirstTiesInAddedOrder) {
     const char16_t* descFields;
     std::vector<int> ids;
   } cases[] = {
-      {"descending", {TIndexOption::ixDescending}, u"", {1, 2, 5, 3, 6, 4, 7}},
-      {"case-insensitive", {TIndexOption::ixCaseInsensitive}, u"", {7, 3, 6, 4, 5, 2, 1}},
-      {"descending by DescFields", {}, u"NAME", {1, 2, 5, 3, 6, 4, 7}},
+      {"descending", {TIndexOption::ixDescending}, u"", {5, 4, 2, 3, 6, 1, 7}},
+      {"case-insensitive", {TIndexOption::ixCaseInsensitive}, u"", {7, 1, 3, 6, 2, 4, 5}},
+      {"descending by DescFields", {}, u"NAME", {5, 4, 2, 3, 6, 1, 7}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -173,6 +174,21 @@ TEST(CdsOrder, TextComparesByCodePointNullFirstTiesInAddedOrder) {
     cds->SetIndexName(u"ByName");
     EXPECT_EQ(Ids(cds.get()), c.ids);
     cds->SetIndexName(u"");
+  }
+
+  // Keys and new rows go by the same order as the sort: "b" takes its place
+  // between the full-width A and "B", and each name is found by its key.
+  cds->SetIndexFieldNames(u"NAME");
+  cds->AppendRecord({8, u"b", u"X", 0.0});
+  EXPECT_EQ(Ids(cds.get()), (std::vector<int>{7, 1, 3, 6, 2, 8, 4, 5}));
+  const struct {
+    const char16_t* Name;
+    int Id;
+  } keys[] = {{u"b", 8}, {u"B", 4}, {u"\uFF21", 2}, {u"\u00E9", 5}, {u"\U0001F600", 1}};
+  for (const auto& k : keys) {
+    SCOPED_TRACE(StringToUtf8(k.Name));
+    ASSERT_TRUE(cds->FindKey({Variant(String(k.Name))}));
+    EXPECT_EQ(cds->FieldByName(u"ID")->AsInteger(), k.Id);
   }
 }
 

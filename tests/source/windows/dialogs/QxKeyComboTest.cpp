@@ -108,8 +108,10 @@ TEST_F(QxKeyCombo, AClientDataSetOffersItsShownFieldsAndIsSortedByThePickedOne) 
   EXPECT_FALSE(k->DroppedDown());
   EXPECT_EQ(k->Text(), u"城市");
   EXPECT_EQ(qxGetIndexFieldNames(t), u"CITY");
+  // First in the platform's string order (by strokes for Chinese): 花 has
+  // fewer than 高 and 臺.
   t->First();
-  EXPECT_EQ(t->FieldByName(u"CITY")->AsString(), u"臺中");
+  EXPECT_EQ(t->FieldByName(u"CITY")->AsString(), u"花蓮");
 
   // A label with "~" sorts by its field and is selected with the blank.
   k->SetItemIndex(2);
