@@ -17,5 +17,7 @@ struct TServerCursor {
   }
 };
 TServerCursor ServerCursor();
+// The cursor as the X connection Display (a Display*) reads it.
+TServerCursor ReadCursor(void* Display);
 
 }  // namespace gtktest
