@@ -754,6 +754,10 @@ gboolean TGtkBackend::OnConfigure(GtkWidget*, GdkEventConfigure* ev, gpointer da
   auto* w = static_cast<TWin*>(data);
   GdkWindow* g = GdkWin(*w);
   if (!g || !w->Visible) return FALSE;
+  // A window the server does not show yet is still the window manager's to
+  // place: it moves the window about while it frames it (into a frame at
+  // the screen's corner, say), and none of that is the user's doing.
+  if (!ViewableOnServer(g)) return FALSE;
   gint x = 0, y = 0;
   gdk_window_get_origin(g, &x, &y);
   TRect r{x, y, x + ev->width, y + ev->height};

@@ -105,8 +105,7 @@ TEST_F(GtkBusyCursorTest, TheServerShowsTheBusyCursorThroughoutLongWorkWhereverT
          bar->SetPosition(bar->Position() + 1);
          bar->Update();
        }},
-      {"the work handles what is waiting now and then",
-       [&] { restAt(inMain); },
+      {"the work handles what is waiting now and then", [&] { restAt(inMain); },
        [&] {
          x_.MoveTo(inMain.X + 5, inMain.Y + 5);
          Application->ProcessMessages();
