@@ -730,8 +730,9 @@ void TGtkBackend::SetCursor(HCURSOR cursor) {
   gdkCursor_ = CursorFor(cursor);
   for (auto& [h, w] : wins_) ApplyCursor(*w);
   // A busy cursor is set right before long work that handles no events:
-  // sent now, the display shows it while the work runs, not after.
-  gdk_display_flush(gdk_display_get_default());
+  // sent now and waited for, the display shows it when the work starts,
+  // not after (a request only sent may wait on the server behind others).
+  gdk_display_sync(gdk_display_get_default());
 }
 
 void TGtkBackend::ApplyCursor(TWin& w) {

@@ -7,7 +7,7 @@
 //
 // The window's own cursor is not enough: the toolkit sets the cursor of
 // the input extension's pointer device on the window as well, and that one
-// wins over the window's for that pointer. Both are set, and sent.
+// wins over the window's for that pointer. Both are set.
 //
 // Alone in its unit: Xlib's names (Screen, None, Bool...) must not meet the
 // framework's. Declared in GtkPrivate.h.
@@ -31,7 +31,6 @@ void DefineCursorNow(GdkWindow* Window, GdkCursor* Cursor) {
     if (xcursor) XIDefineCursor(dpy, id, xid, xcursor);
     else XIUndefineCursor(dpy, id, xid);
   }
-  XFlush(dpy);
 }
 
 }  // namespace ui
