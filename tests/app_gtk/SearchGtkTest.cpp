@@ -96,8 +96,11 @@ TEST_F(SearchGtkTest, AChineseKeywordSearchedAndAPickConfirmedListsThatCustomer)
   ASSERT_TRUE(PumpUntil([&] { return Mouse->CursorPos() == inList; }));
   const gtktest::TServerCursor normal = x_.CursorImage();
   Screen->SetCursor(crHourGlass);
-  ASSERT_TRUE(PumpUntil([&] { return !x_.CursorImage().SameImage(normal); }));
-  const gtktest::TServerCursor busy = x_.CursorImage();
+  gtktest::TServerCursor busy;
+  ASSERT_TRUE(PumpUntil([&] {
+    busy = x_.CursorImage();
+    return !busy.SameImage(normal) && !busy.AnimationStandIn();
+  }));
   Screen->SetCursor(crDefault);
   ASSERT_TRUE(PumpUntil([&] { return x_.CursorImage().SameImage(normal); }));
   // The search runs under the pointer left on "條件篩選", now under the
@@ -172,9 +175,9 @@ TEST_F(SearchGtkTest, AChineseKeywordSearchedAndAPickConfirmedListsThatCustomer)
   Filter(f);
   f->CDS_DataMaster->AfterOpen = nullptr;
   ASSERT_TRUE(searching.AtWork.has_value());
-  EXPECT_TRUE(searching.AtWork->SameImage(busy)) << "no busy cursor on the screen while the dialog searched";
+  EXPECT_TRUE(searching.AtWork->ShowsBusy(busy, normal)) << "no busy cursor on the screen while the dialog searched";
   ASSERT_TRUE(watch.AtWork.has_value());
-  EXPECT_TRUE(watch.AtWork->SameImage(busy)) << "no busy cursor on the screen while the pick was listed";
+  EXPECT_TRUE(watch.AtWork->ShowsBusy(busy, normal)) << "no busy cursor on the screen while the pick was listed";
   EXPECT_TRUE(PumpUntil([&] { return x_.CursorImage().SameImage(normal); })) << "the normal cursor did not come back";
   ASSERT_FALSE(picked.empty());
   std::vector<String> listed;

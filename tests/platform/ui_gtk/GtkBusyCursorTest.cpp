@@ -30,8 +30,10 @@ class GtkBusyCursorTest : public GtkFixture {
     normal_ = x_.CursorImage();
     ASSERT_NE(normal_.Serial, 0u) << "the X server tells no cursor";
     Screen->SetCursor(crHourGlass);
-    ASSERT_TRUE(pumpUntil([&] { return !x_.CursorImage().SameImage(normal_); })) << "no busy cursor at all";
-    busy_ = x_.CursorImage();
+    ASSERT_TRUE(pumpUntil([&] {
+      busy_ = x_.CursorImage();
+      return !busy_.SameImage(normal_) && !busy_.AnimationStandIn();
+    })) << "no busy cursor at all";
     Screen->SetCursor(crDefault);
     ASSERT_TRUE(pumpUntil([&] { return x_.CursorImage().SameImage(normal_); }));
   }
@@ -105,6 +107,12 @@ TEST_F(GtkBusyCursorTest, TheServerShowsTheBusyCursorThroughoutLongWorkWhereverT
          bar->SetPosition(bar->Position() + 1);
          bar->Update();
        }},
+      {"the work runs from a click, the mouse still captured",
+       [&] {
+         restAt(inMain);
+         SetCapture(main_->Handle());
+       },
+       [] {}},
       {"the work handles what is waiting now and then", [&] { restAt(inMain); },
        [&] {
          x_.MoveTo(inMain.X + 5, inMain.Y + 5);
@@ -120,9 +128,10 @@ TEST_F(GtkBusyCursorTest, TheServerShowsTheBusyCursorThroughoutLongWorkWhereverT
       TBusyCursor work;
       for (int i = 0; i < 6; ++i) {
         c.Step();
-        EXPECT_TRUE(x_.CursorImage().SameImage(busy_)) << "look " << i;
+        EXPECT_TRUE(x_.CursorImage().ShowsBusy(busy_, normal_)) << "look " << i;
       }
     }
+    ReleaseCapture();
     restAt(inMain);
     EXPECT_TRUE(pumpUntil([&] { return x_.CursorImage().SameImage(normal_); })) << "the pointer did not come back";
     for (Integer i = Screen->FormCount() - 1; i >= 0; --i)
