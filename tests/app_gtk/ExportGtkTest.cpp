@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 
+#include "GtkWindowFixture.h"
 #include "app/FrmFerrowick.h"
 #include "app/FrmSimpleDataMod.h"
 #include "platform/automation/Automation.h"
@@ -25,7 +26,6 @@
 #include "platform/ui/Forms.h"
 #include "tests/app/MorvekDatabase.h"
 #include "tests/support/TempFolder.h"
-#include "GtkWindowFixture.h"
 
 namespace {
 
@@ -71,14 +71,18 @@ TEST_F(ExportGtkTest, TheExportGoesThroughTheSystemClipboardIntoASavedWorkbookUn
   // The clipboard carried the text to the paste, which saved it.
   const String text = Clipboard()->AsText();
   EXPECT_EQ(text.substr(0, 5), u"客戶編號\t");
-  EXPECT_NE(text.find(u"\x7F" u"C0004\t"), String::npos);
+  EXPECT_NE(text.find(u"\x7F"
+                      u"C0004\t"),
+            String::npos);
   ASSERT_TRUE(std::filesystem::exists(out_.File("customers.xls")));
   Variant xl = CreateOleObject(u"Excel.Application");
   Variant book = xl.OlePropertyGet(u"WorkBooks").OleFunction(u"Open", {out_.File(u"customers.xls")});
   Variant sheet = book.OlePropertyGet(u"Sheets", {1});
   EXPECT_EQ(sheet.OlePropertyGet(u"Name").AsString(), u"Sheet1");
   EXPECT_EQ(sheet.OlePropertyGet(u"Range", {u"A1"}).OlePropertyGet(u"Value").AsString(), u"客戶編號");
-  EXPECT_EQ(sheet.OlePropertyGet(u"Range", {u"A5"}).OlePropertyGet(u"Value").AsString(), u"\x7F" u"C0004");
+  EXPECT_EQ(sheet.OlePropertyGet(u"Range", {u"A5"}).OlePropertyGet(u"Value").AsString(),
+            u"\x7F"
+            u"C0004");
   EXPECT_EQ(sheet.OlePropertyGet(u"Range", {u"C2"}).OlePropertyGet(u"Value").AsString(), u"台北文具");
   book.OleProcedure(u"Close", {}, {{u"SaveChanges", false}});
   OpenClipboard(0);

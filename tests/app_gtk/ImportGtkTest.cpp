@@ -24,8 +24,8 @@
 #include "platform/graphics/Surface.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/StdCtrls.h"
-#include "tests/app/PaintedPositions.h"
 #include "tests/app/CalcEdit.h"
+#include "tests/app/PaintedPositions.h"
 #include "tests/support/LibreOffice.h"
 
 #include <X11/keysym.h>
@@ -37,9 +37,9 @@ namespace {
 struct TDialogClicker {
   gtktest::XPointer* X = nullptr;
   TForm* Main = nullptr;
-  std::vector<Integer> Answers;        // one per dialog, in order
-  std::vector<std::string> Pictures;   // file per dialog ("" for none)
-  std::vector<String> Texts;           // the dialogs' labels, as seen
+  std::vector<Integer> Answers;       // one per dialog, in order
+  std::vector<std::string> Pictures;  // file per dialog ("" for none)
+  std::vector<String> Texts;          // the dialogs' labels, as seen
   std::set<TForm*> Answered;
 };
 TDialogClicker clicker;
@@ -121,14 +121,15 @@ TEST_F(ImportGtkTest, AWorkbookEditedInLibreOfficeIsImportedCheckedAndSavedInARe
 
   // The export, edited in Calc.
   ChooseFile(out_.File(u"customers"));
-  ASSERT_TRUE(ClickAndWait(f->SpeedButton3, [&] { return std::filesystem::exists(out_.File("customers.xls")) &&
-                                                          Screen->Cursor() == crDefault; }));
+  ASSERT_TRUE(ClickAndWait(f->SpeedButton3, [&] {
+    return std::filesystem::exists(out_.File("customers.xls")) && Screen->Cursor() == crDefault;
+  }));
   ASSERT_EQ(morvektest::EditInCalc(out_, out_.File("customers.xls")), "");
 
   // The import: the question answered Yes, the edited workbook chosen.
   ChooseFile(out_.File(u"edited.xlsx"));
-  ASSERT_TRUE(ClickAndWait(f->SpeedButton4, [&] { return f->CDS_DataMaster->RecordCount() == 6 &&
-                                                          Screen->Cursor() == crDefault; }));
+  ASSERT_TRUE(ClickAndWait(f->SpeedButton4,
+                           [&] { return f->CDS_DataMaster->RecordCount() == 6 && Screen->Cursor() == crDefault; }));
   ASSERT_EQ(clicker.Texts.size(), 1u);
   EXPECT_EQ(clicker.Texts[0], u"確定由Excel檔異動資料. ?");
 
@@ -143,7 +144,8 @@ TEST_F(ImportGtkTest, AWorkbookEditedInLibreOfficeIsImportedCheckedAndSavedInARe
 
   // The save: the bar painted at each customer, the closing message answered.
   morvektest::TPaintedPositions painted(f->ProgressBar1);
-  ASSERT_TRUE(ClickAndWait(f->SpeedButton5, [&] { return clicker.Texts.size() == 2 && Screen->Cursor() == crDefault; }));
+  ASSERT_TRUE(
+      ClickAndWait(f->SpeedButton5, [&] { return clicker.Texts.size() == 2 && Screen->Cursor() == crDefault; }));
   KillTimer(0, timer);
   EXPECT_EQ(clicker.Texts[1], u"資料匯入完成..!");
   EXPECT_EQ(painted.Positions, (std::vector<Integer>{1, 2, 3, 4, 5, 6}));
@@ -153,8 +155,9 @@ TEST_F(ImportGtkTest, AWorkbookEditedInLibreOfficeIsImportedCheckedAndSavedInARe
   auto att = db->Attach();
   fb::Transaction tr = att->StartTransaction();
   fb::ResultSet rs = att->Execute(
-      tr, u"SELECT C.CORP_ID, C.CR_USER, (SELECT COUNT(*) FROM CUSTOMER_ACCOUNTS A WHERE A.CORP_ID = C.CORP_ID) "
-          u"FROM CUSTOMER C WHERE C.CR_USER = 'qimport' ORDER BY C.CORP_ID");
+      tr,
+      u"SELECT C.CORP_ID, C.CR_USER, (SELECT COUNT(*) FROM CUSTOMER_ACCOUNTS A WHERE A.CORP_ID = C.CORP_ID) "
+      u"FROM CUSTOMER C WHERE C.CR_USER = 'qimport' ORDER BY C.CORP_ID");
   tr.Commit();
   ASSERT_EQ(rs.Rows.size(), 2u);
   EXPECT_EQ(rs.Rows[0][0].AsText(), u"N101");
@@ -236,7 +239,8 @@ TEST_F(FullModeGtkTest, ALongSheetScrollsWithTheWheelTheKeysAndTheScrollBarInARe
   auto db = morvektest::CreateBaseDatabase();
   TFormFerrowick* f = ShowWindow(*db);
   std::vector<std::vector<String>> rows;
-  for (Integer r = 0; r < 80; ++r) rows.push_back({u"N" + IntToStr(1000 + r), u"大同貿易股份有限公司 第" + IntToStr(r) + u"列"});
+  for (Integer r = 0; r < 80; ++r)
+    rows.push_back({u"N" + IntToStr(1000 + r), u"大同貿易股份有限公司 第" + IntToStr(r) + u"列"});
   TVynStringGrid* g = ImportFull(f, rows);
   ASSERT_EQ(g->RowCount(), 80);
   const Integer rowCount = g->RowCount();
@@ -271,11 +275,78 @@ TEST_F(FullModeGtkTest, ALongSheetScrollsWithTheWheelTheKeysAndTheScrollBarInARe
   x_.Button(1, true);
   x_.MoveTo(barX, (wr.Top + wr.Bottom) / 2);
   x_.Button(1, false);
-  EXPECT_TRUE(PumpUntil([&] { return GetCapture() == 0 && g->TopRow() > rowCount / 4 && g->TopRow() < rowCount * 3 / 4; }));
+  EXPECT_TRUE(
+      PumpUntil([&] { return GetCapture() == 0 && g->TopRow() > rowCount / 4 && g->TopRow() < rowCount * 3 / 4; }));
   PumpUntil([] { return false; }, 10);
   EXPECT_TRUE(Picture(x_, f, Shot("gtk-main-window-full-mode-scrolled.png")));
   // The row brought to the top is painted on the server.
   EXPECT_GT(InkOnServer(g, g->CellRect(0, g->TopRow())), 10);
+}
+
+// The save of a long sheet shows the busy cursor on the X server at every
+// step of its progress bar, the pointer moved over the sheet meanwhile,
+// and the normal cursor once the closing message is answered.
+TEST_F(FullModeGtkTest, SavingALongSheetShowsTheBusyCursorUntilItsBarIsFull) {
+  auto db = morvektest::CreateBaseDatabase();
+  TFormFerrowick* f = ShowWindow(*db);
+  std::vector<std::vector<String>> rows;
+  for (Integer r = 0; r < 200; ++r) rows.push_back({u"N" + IntToStr(2000 + r), u"長表客戶 第" + IntToStr(r) + u"列"});
+  TVynStringGrid* g = ImportFull(f, rows);
+  ASSERT_EQ(g->RowCount(), 200);
+
+  // The busy cursor as the server shows it over the sheet.
+  const TPoint inSheet = g->ClientToScreen(TPoint(g->Width() / 2, g->Height() / 2));
+  ASSERT_TRUE(PointerTo(inSheet));
+  const gtktest::TServerCursor normal = x_.CursorImage();
+  Screen->SetCursor(crHourGlass);
+  gtktest::TServerCursor busy;
+  ASSERT_TRUE(PumpUntil([&] {
+    busy = x_.CursorImage();
+    return !busy.SameImage(normal) && !busy.AnimationStandIn();
+  }));
+  Screen->SetCursor(crDefault);
+  ASSERT_TRUE(PumpUntil([&] { return x_.CursorImage().SameImage(normal); }));
+
+  // At each paint of the bar: the cursor shown; the pointer goes back over
+  // the sheet at the first.
+  struct TAtPaint : TObject {
+    TProgressBar* Bar = nullptr;
+    TWndMethod Saved;
+    gtktest::XPointer* X = nullptr;
+    TPoint Over;
+    std::vector<std::pair<Integer, bool>> Seen;  // position, busy shown
+    const gtktest::TServerCursor *Busy = nullptr, *Normal = nullptr;
+    void Hook(TMessage& M) {
+      if (M.Msg == WM_PAINT) {
+        if (Seen.empty()) X->MoveTo(Over.X, Over.Y);
+        Seen.push_back({Bar->Position(), X->CursorImage().ShowsBusy(*Busy, *Normal)});
+      }
+      Saved(M);
+    }
+  } atPaint;
+  atPaint.Bar = f->ProgressBar1;
+  atPaint.Saved = f->ProgressBar1->WindowProc;
+  atPaint.X = &x_;
+  atPaint.Over = inSheet;
+  atPaint.Busy = &busy;
+  atPaint.Normal = &normal;
+  f->ProgressBar1->WindowProc = TWndMethod(&atPaint, &TAtPaint::Hook);
+  clicker = TDialogClicker{&x_, f, {mrOk}, {""}, {}, {}};
+  const UINT_PTR timer = SetTimer(0, 0, 100, &ClickDialogButton);
+  EXPECT_TRUE(PointerTo(f->SpeedButton5->ClientToScreen(TPoint(f->SpeedButton5->Width() / 2, 5))));
+  x_.Click();
+  EXPECT_TRUE(PumpUntil([&] { return clicker.Texts.size() == 1 && Screen->Cursor() == crDefault; }, 3000));
+  KillTimer(0, timer);
+  f->ProgressBar1->WindowProc = atPaint.Saved;
+
+  ASSERT_FALSE(atPaint.Seen.empty());
+  EXPECT_EQ(atPaint.Seen.back().first, 200) << "the bar was not seen full";
+  for (const auto& [position, shown] : atPaint.Seen)
+    if (position > 0) {
+      EXPECT_TRUE(shown) << "no busy cursor at position " << position;
+    }
+  x_.MoveTo(inSheet.X, inSheet.Y);
+  EXPECT_TRUE(PumpUntil([&] { return x_.CursorImage().SameImage(normal); })) << "the normal cursor did not come back";
 }
 
 }  // namespace

@@ -24,7 +24,22 @@
 #include "source/windows/grid/Qxdbgrid.h"
 #include "tests/app/CaptionInk.h"
 
+#include <optional>
+
 namespace {
+
+// Keeps the cursor the server shows when the list opens.
+class TCursorWatch : public TObject {
+ public:
+  explicit TCursorWatch(gtktest::XPointer& X) : x_(X) {}
+  std::optional<gtktest::TServerCursor> AtWork;
+  void Opened(TDataSet*) {
+    if (!AtWork) AtWork = x_.CursorImage();
+  }
+
+ private:
+  gtktest::XPointer& x_;
+};
 
 class SearchGtkTest : public apptest::GtkWindowFixture {
  protected:
@@ -75,6 +90,24 @@ TEST_F(SearchGtkTest, AChineseKeywordSearchedAndAPickConfirmedListsThatCustomer)
   auto db = morvektest::CreateBaseDatabase();
   db->RunScript(morvektest::ReadSourceFile("tests/app/data/search-fixture.sql"));
   TFormFerrowick* f = ShowWindow(*db);
+  // The busy cursor as the server shows it over the main window.
+  const TPoint inList = f->DBGrid1->ClientToScreen(TPoint(f->DBGrid1->Width() / 2, f->DBGrid1->Height() / 2));
+  x_.MoveTo(inList.X, inList.Y);
+  ASSERT_TRUE(PumpUntil([&] { return Mouse->CursorPos() == inList; }));
+  const gtktest::TServerCursor normal = x_.CursorImage();
+  Screen->SetCursor(crHourGlass);
+  gtktest::TServerCursor busy;
+  ASSERT_TRUE(PumpUntil([&] {
+    busy = x_.CursorImage();
+    return !busy.SameImage(normal) && !busy.AnimationStandIn();
+  }));
+  Screen->SetCursor(crDefault);
+  ASSERT_TRUE(PumpUntil([&] { return x_.CursorImage().SameImage(normal); }));
+  // The search runs under the pointer left on "條件篩選", now under the
+  // dialog; the pick is listed as soon as the dialog is gone, under the
+  // pointer left where "確定&Y" was.
+  TCursorWatch watch(x_), searching(x_);
+  f->CDS_DataMaster->AfterOpen = TDataSetNotifyEvent(&watch, &TCursorWatch::Opened);
   String picked;
   bool shot = false;
   steps_ = {
@@ -92,6 +125,7 @@ TEST_F(SearchGtkTest, AChineseKeywordSearchedAndAPickConfirmedListsThatCustomer)
       },
       [&] {
         if (FormSearchData->Edit1->Text() != u"臺北") return false;
+        FormSearchData->CDS_Query->AfterOpen = TDataSetNotifyEvent(&searching, &TCursorWatch::Opened);
         x_.Key(XK_Return);
         return true;
       },
@@ -120,11 +154,10 @@ TEST_F(SearchGtkTest, AChineseKeywordSearchedAndAPickConfirmedListsThatCustomer)
         if (const char* dir = std::getenv("FERROWICK_SHOT_DIR")) {
           gdk_display_sync(gdk_display_get_default());
           GdkWindow* window = gtk_widget_get_window(ui::GtkBackend()->Widget(d->Handle()));
-          GdkPixbuf* png = gdk_pixbuf_get_from_window(window, 0, 0, gdk_window_get_width(window),
-                                                      gdk_window_get_height(window));
+          GdkPixbuf* png =
+              gdk_pixbuf_get_from_window(window, 0, 0, gdk_window_get_width(window), gdk_window_get_height(window));
           if (png) {
-            shot = gdk_pixbuf_save(png, (std::string(dir) + "/search-dialog-gtk.png").c_str(), "png", nullptr,
-                                   nullptr);
+            shot = gdk_pixbuf_save(png, (std::string(dir) + "/search-dialog-gtk.png").c_str(), "png", nullptr, nullptr);
             g_object_unref(png);
           }
         }
@@ -132,14 +165,20 @@ TEST_F(SearchGtkTest, AChineseKeywordSearchedAndAPickConfirmedListsThatCustomer)
         return true;
       },
       [&] {
-        const TPoint p = FormSearchData->BTCMDOK->ClientToScreen(TPoint(FormSearchData->BTCMDOK->Width() / 2,
-                                                                        FormSearchData->BTCMDOK->Height() / 2));
+        const TPoint p = FormSearchData->BTCMDOK->ClientToScreen(
+            TPoint(FormSearchData->BTCMDOK->Width() / 2, FormSearchData->BTCMDOK->Height() / 2));
         if (Mouse->CursorPos() != p) return false;
         x_.Click();
         return true;
       },
   };
   Filter(f);
+  f->CDS_DataMaster->AfterOpen = nullptr;
+  ASSERT_TRUE(searching.AtWork.has_value());
+  EXPECT_TRUE(searching.AtWork->ShowsBusy(busy, normal)) << "no busy cursor on the screen while the dialog searched";
+  ASSERT_TRUE(watch.AtWork.has_value());
+  EXPECT_TRUE(watch.AtWork->ShowsBusy(busy, normal)) << "no busy cursor on the screen while the pick was listed";
+  EXPECT_TRUE(PumpUntil([&] { return x_.CursorImage().SameImage(normal); })) << "the normal cursor did not come back";
   ASSERT_FALSE(picked.empty());
   std::vector<String> listed;
   for (f->CDS_DataMaster->First(); !f->CDS_DataMaster->Eof(); f->CDS_DataMaster->Next())

@@ -32,23 +32,11 @@ using apptest::XServer;
 using std::chrono::seconds;
 using testsupport::ChildProgram;
 
-bool OnPath(const std::string& Program) {
-  const char* path = std::getenv("PATH");
-  std::string all = path ? path : "";
-  for (std::size_t at = 0; at <= all.size();) {
-    std::size_t end = all.find(':', at);
-    if (end == std::string::npos) end = all.size();
-    if (end > at && ::access((all.substr(at, end - at) + "/" + Program).c_str(), X_OK) == 0) return true;
-    at = end + 1;
-  }
-  return false;
-}
-
 class WindowManagerGtkTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!x_.Open()) GTEST_SKIP() << "no X display (the GTK program tests run under xvfb-run from ctest)";
-    if (!OnPath("openbox")) {
+    if (!testsupport::OnPath("openbox")) {
       const char* ci = std::getenv("CI");
       if (ci && std::string(ci) == "true") FAIL() << "openbox is missing (tools/install-deps.sh installs it)";
       GTEST_SKIP() << "openbox is missing (tools/install-deps.sh installs it)";

@@ -1,13 +1,15 @@
 #include "tests/support/ChildProgram.h"
 
-#include <csignal>
 #include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <csignal>
+#include <cstdlib>
 #include <fstream>
 #include <map>
-#include <spawn.h>
 #include <sstream>
 #include <stdexcept>
-#include <sys/wait.h>
 
 extern char** environ;
 
@@ -22,6 +24,18 @@ std::string ReadFile(const std::filesystem::path& p) {
 }
 
 }  // namespace
+
+bool OnPath(const std::string& Program) {
+  const char* path = std::getenv("PATH");
+  const std::string all = path ? path : "";
+  for (std::size_t at = 0; at <= all.size();) {
+    std::size_t end = all.find(':', at);
+    if (end == std::string::npos) end = all.size();
+    if (end > at && ::access((all.substr(at, end - at) + "/" + Program).c_str(), X_OK) == 0) return true;
+    at = end + 1;
+  }
+  return false;
+}
 
 ChildProgram::ChildProgram(const std::vector<std::string>& command, const std::vector<EnvChange>& env,
                            const std::filesystem::path& folder, int seconds)

@@ -13,13 +13,16 @@
 //   EXPECT_EQ(p.Wait(), 0) << p.Out() << p.Err();
 #pragma once
 
+#include <sys/types.h>
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 namespace testsupport {
+
+// Whether a program of that name is on the PATH (an executable file).
+bool OnPath(const std::string& Program);
 
 class ChildProgram {
  public:

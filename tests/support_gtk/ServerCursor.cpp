@@ -7,10 +7,14 @@
 namespace gtktest {
 
 TServerCursor ServerCursor() {
-  TServerCursor c;
   Display* dpy = gdk_x11_display_get_xdisplay(gdk_display_get_default());
   XSync(dpy, False);
-  XFixesCursorImage* image = XFixesGetCursorImage(dpy);
+  return ReadCursor(dpy);
+}
+
+TServerCursor ReadCursor(void* Dpy) {
+  TServerCursor c;
+  XFixesCursorImage* image = XFixesGetCursorImage(static_cast<Display*>(Dpy));
   if (!image) return c;
   c.Width = image->width;
   c.Height = image->height;

@@ -15,7 +15,19 @@ struct TServerCursor {
   bool SameImage(const TServerCursor& O) const {
     return Width == O.Width && Height == O.Height && HotX == O.HotX && HotY == O.HotY && Pixels == O.Pixels;
   }
+  // An animated cursor (the busy one of most themes) shows as its frames,
+  // and until its first frame as the server's stand-in: 1 x 1, serial 0.
+  bool AnimationStandIn() const { return Serial == 0 && Width == 1 && Height == 1; }
+  // Shows Busy (a frame of it, read once a frame showed: any frame of the
+  // same size and hot spot, or the stand-in of its animation), not Normal.
+  bool ShowsBusy(const TServerCursor& Busy, const TServerCursor& Normal) const {
+    if (SameImage(Normal) || Width == 0) return false;
+    return AnimationStandIn() ||
+           (Width == Busy.Width && Height == Busy.Height && HotX == Busy.HotX && HotY == Busy.HotY);
+  }
 };
 TServerCursor ServerCursor();
+// The cursor as the X connection Display (a Display*) reads it.
+TServerCursor ReadCursor(void* Display);
 
 }  // namespace gtktest

@@ -68,6 +68,12 @@ unsigned long XPointer::CursorShown() {
   return serial;
 }
 
+TServerCursor XPointer::CursorImage() {
+  if (!dpy_) return {};
+  XSync(D(dpy_), False);
+  return ReadCursor(dpy_);
+}
+
 std::vector<unsigned> XPointer::Pixels(int X, int Y, int Width, int Height) {
   std::vector<unsigned> pixels;
   if (!dpy_) return pixels;

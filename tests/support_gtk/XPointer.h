@@ -9,6 +9,8 @@
 
 #include <vector>
 
+#include "tests/support_gtk/ServerCursor.h"
+
 namespace gtktest {
 
 class XPointer {
@@ -35,6 +37,9 @@ class XPointer {
   // Which cursor the server shows now (each cursor has its own serial; 0
   // when it cannot tell).
   unsigned long CursorShown();
+  // The same with its picture, read on this connection: what the server
+  // shows whatever the program under test has sent or kept back.
+  TServerCursor CursorImage();
   // The screen's pixels in a rectangle, row by row, as 0x00RRGGBB (the
   // root window's, so every window shows as the server stacks it). Empty
   // when the server cannot give them, a rectangle not wholly on the screen

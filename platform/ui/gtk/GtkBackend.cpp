@@ -730,8 +730,9 @@ void TGtkBackend::SetCursor(HCURSOR cursor) {
   gdkCursor_ = CursorFor(cursor);
   for (auto& [h, w] : wins_) ApplyCursor(*w);
   // A busy cursor is set right before long work that handles no events:
-  // sent now, the display shows it while the work runs, not after.
-  gdk_display_flush(gdk_display_get_default());
+  // sent now and waited for, the display shows it when the work starts,
+  // not after (a request only sent may wait on the server behind others).
+  gdk_display_sync(gdk_display_get_default());
 }
 
 void TGtkBackend::ApplyCursor(TWin& w) {
@@ -754,6 +755,10 @@ gboolean TGtkBackend::OnConfigure(GtkWidget*, GdkEventConfigure* ev, gpointer da
   auto* w = static_cast<TWin*>(data);
   GdkWindow* g = GdkWin(*w);
   if (!g || !w->Visible) return FALSE;
+  // A window the server does not show yet is still the window manager's to
+  // place: it moves the window about while it frames it (into a frame at
+  // the screen's corner, say), and none of that is the user's doing.
+  if (!ViewableOnServer(g)) return FALSE;
   gint x = 0, y = 0;
   gdk_window_get_origin(g, &x, &y);
   TRect r{x, y, x + ev->width, y + ev->height};

@@ -160,9 +160,14 @@ std::unique_ptr<IBackend> MakeGtkBackend();
 void IgnoreCursorErrorsOfGoneWindows(GdkDisplay* Display);
 // The GTK back end in use, or nullptr under another back end.
 TGtkBackend* GtkBackend();
-// Sets Cursor (nullptr: the parent's) as Window's cursor on the X server
-// now, wherever the toolkit last saw the pointer (GtkCursor.cpp).
+// Sets Cursor (nullptr: the parent's) as Window's cursor on the X server,
+// wherever the toolkit last saw the pointer, in requests the caller sends
+// (GtkCursor.cpp).
 void DefineCursorNow(GdkWindow* Window, GdkCursor* Cursor);
+// Whether the X server shows Window now: mapped, and every window it is
+// inside (a window manager's frame) mapped too, asked of the server
+// (GtkXWindow.cpp).
+bool ViewableOnServer(GdkWindow* Window);
 // Makes the back end's file chooser and system clipboard the ones in use
 // (true) or puts back the previous ones (false).
 void InstallGtkFileDialog(bool Install);

@@ -1,0 +1,183 @@
+#include "tests/support_gtk/XPlacement.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <gdk/gdkx.h>
+
+namespace gtktest {
+namespace {
+
+struct TConnection {
+  Display* Dpy = XOpenDisplay(nullptr);
+  ~TConnection() {
+    if (Dpy) XCloseDisplay(Dpy);
+  }
+};
+
+}  // namespace
+
+TXPlacement PlacementOf(GdkWindow* Window) {
+  TXPlacement p;
+  if (!Window || !GDK_IS_X11_WINDOW(Window)) return p;
+  const ::Window Xid = GDK_WINDOW_XID(Window);
+  TConnection c;
+  if (!c.Dpy || !Xid) return p;
+  const ::Window root = DefaultRootWindow(c.Dpy);
+  XWindowAttributes a{};
+  if (!XGetWindowAttributes(c.Dpy, Xid, &a)) return p;
+  p.Viewable = a.map_state == IsViewable;
+  ::Window child = 0;
+  XTranslateCoordinates(c.Dpy, Xid, root, 0, 0, &p.ClientX, &p.ClientY, &child);
+  // The frame: the ancestor that is a child of the root.
+  ::Window top = Xid;
+  for (;;) {
+    ::Window r = 0, parent = 0, *children = nullptr;
+    unsigned n = 0;
+    if (!XQueryTree(c.Dpy, top, &r, &parent, &children, &n)) break;
+    if (children) XFree(children);
+    if (!parent || parent == root) break;
+    top = parent;
+  }
+  p.Framed = top != Xid;
+  XWindowAttributes f{};
+  if (XGetWindowAttributes(c.Dpy, top, &f)) {
+    p.FrameX = f.x;
+    p.FrameY = f.y;
+  }
+  return p;
+}
+
+namespace {
+int badWindow = 0;
+int NoteBadWindow(Display*, XErrorEvent* e) {
+  if (e->error_code == BadWindow) badWindow = 1;
+  return 0;
+}
+}  // namespace
+
+// The manager names a window of its own on the root; one that ended left
+// the name of a window gone.
+bool WindowManagerRunning() {
+  TConnection c;
+  if (!c.Dpy) return false;
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  ::Window check = 0;
+  if (XGetWindowProperty(c.Dpy, DefaultRootWindow(c.Dpy), XInternAtom(c.Dpy, "_NET_SUPPORTING_WM_CHECK", False), 0, 1,
+                         False, XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
+      count == 1 && format == 32)
+    check = *reinterpret_cast<::Window*>(data);
+  if (data) XFree(data);
+  if (!check) return false;
+  badWindow = 0;
+  XErrorHandler before = XSetErrorHandler(NoteBadWindow);
+  XWindowAttributes a{};
+  XGetWindowAttributes(c.Dpy, check, &a);
+  XSync(c.Dpy, False);
+  XSetErrorHandler(before);
+  return !badWindow;
+}
+
+namespace {
+constexpr int kBorder = 1, kTitle = 20;
+int anotherManager = 0;
+int NoteAnotherManager(Display*, XErrorEvent* e) {
+  if (e->error_code == BadAccess) anotherManager = 1;
+  return 0;
+}
+}  // namespace
+
+struct TSlowWindowManager::TFramed {
+  ::Window Client = 0, Frame = 0;
+  int X = 0, Y = 0;  // where the program asked the window to be
+  int Width = 0, Height = 0;
+  TFramed* Next = nullptr;
+  bool Placed = false;
+};
+
+TSlowWindowManager::TSlowWindowManager() {
+  Display* d = XOpenDisplay(nullptr);
+  dpy_ = d;
+  if (!d) return;
+  anotherManager = 0;
+  XErrorHandler before = XSetErrorHandler(NoteAnotherManager);
+  XSelectInput(d, DefaultRootWindow(d), SubstructureRedirectMask | SubstructureNotifyMask);
+  XSync(d, False);
+  XSetErrorHandler(before);
+  running_ = !anotherManager;
+}
+
+TSlowWindowManager::~TSlowWindowManager() {
+  while (framed_) {
+    TFramed* f = framed_;
+    framed_ = f->Next;
+    delete f;
+  }
+  // The framed windows are in the save set: they go back to the root.
+  if (dpy_) XCloseDisplay(static_cast<Display*>(dpy_));
+}
+
+int TSlowWindowManager::Take() {
+  auto* d = static_cast<Display*>(dpy_);
+  if (!running_) return 0;
+  XSync(d, False);
+  while (XPending(d)) {
+    XEvent e;
+    XNextEvent(d, &e);
+    if (e.type == ConfigureRequest) {
+      XWindowChanges c{};
+      c.x = e.xconfigurerequest.x;
+      c.y = e.xconfigurerequest.y;
+      c.width = e.xconfigurerequest.width;
+      c.height = e.xconfigurerequest.height;
+      c.border_width = e.xconfigurerequest.border_width;
+      c.sibling = e.xconfigurerequest.above;
+      c.stack_mode = e.xconfigurerequest.detail;
+      XConfigureWindow(d, e.xconfigurerequest.window, static_cast<unsigned>(e.xconfigurerequest.value_mask), &c);
+    } else if (e.type == MapRequest) {
+      const ::Window client = e.xmaprequest.window;
+      bool known = false;
+      for (TFramed* f = framed_; f; f = f->Next) known = known || f->Client == client;
+      if (known) continue;
+      framed_ = new TFramed{client, 0, 0, 0, 0, 0, framed_};
+      ++count_;
+    }
+  }
+  XSync(d, False);
+  return count_;
+}
+
+void TSlowWindowManager::Frame() {
+  auto* d = static_cast<Display*>(dpy_);
+  for (TFramed* f = framed_; f; f = f->Next) {
+    if (f->Frame) continue;
+    XWindowAttributes a{};
+    if (!XGetWindowAttributes(d, f->Client, &a)) continue;
+    f->X = a.x;
+    f->Y = a.y;
+    f->Frame = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, a.width + 2 * kBorder, a.height + kTitle + kBorder, 0,
+                                   0, 0x808080);
+    XAddToSaveSet(d, f->Client);
+    XReparentWindow(d, f->Client, f->Frame, 0, 0);
+    // Fitted into the frame: the window hears of its new place.
+    XMoveResizeWindow(d, f->Client, kBorder, kTitle, static_cast<unsigned>(a.width), static_cast<unsigned>(a.height));
+  }
+  XSync(d, False);
+}
+
+void TSlowWindowManager::Place() {
+  auto* d = static_cast<Display*>(dpy_);
+  for (TFramed* f = framed_; f; f = f->Next) {
+    if (f->Placed || !f->Frame) continue;
+    f->Placed = true;
+    XMoveWindow(d, f->Frame, f->X - kBorder, f->Y - kTitle);
+    XMapWindow(d, f->Client);
+    XMapWindow(d, f->Frame);
+  }
+  count_ = 0;
+  XSync(d, False);
+}
+
+}  // namespace gtktest

@@ -1,0 +1,53 @@
+// Where the X server has a window of the program and its window manager's
+// frame, read on a connection of the test's own; whether a window manager
+// runs on the display; and a window manager of the test's own that frames
+// a window in two steps the test drives, as a busy one would. Kept apart from the framework's headers,
+// whose names the X headers' macros would clash with.
+#pragma once
+
+#include <gdk/gdk.h>
+
+namespace gtktest {
+
+struct TXPlacement {
+  bool Viewable = false;
+  bool Framed = false;           // a window manager has put it in a frame
+  int ClientX = 0, ClientY = 0;  // the window's top-left on the screen
+  int FrameX = 0, FrameY = 0;    // the frame's (the window's own when unframed)
+};
+
+// Window: a top-level of the toolkit's (nothing when it has no X window).
+TXPlacement PlacementOf(GdkWindow* Window);
+bool WindowManagerRunning();
+
+// Takes the display's window management (false when another manager has
+// it) on a connection of its own. A window mapped from then on is not
+// shown at once: Take grants what windows not yet framed ask of their
+// place and size, and notes the windows asked to be shown; Frame puts
+// those, unmapped, into a new frame at the screen's top-left corner (as a
+// manager does while it decides where a window goes); Place then puts each
+// framed window where its program asked (static gravity: the window itself
+// at that point, the frame around it) and shows it.
+// Gone with the object (the windows go back to the root).
+class TSlowWindowManager {
+ public:
+  TSlowWindowManager();
+  ~TSlowWindowManager();
+  TSlowWindowManager(const TSlowWindowManager&) = delete;
+  TSlowWindowManager& operator=(const TSlowWindowManager&) = delete;
+  bool Running() const { return running_; }
+  // Handles the requests come so far: the number of windows asked to be
+  // shown and not placed yet.
+  int Take();
+  void Frame();
+  void Place();
+
+ private:
+  void* dpy_ = nullptr;
+  bool running_ = false;
+  struct TFramed;
+  TFramed* framed_ = nullptr;
+  int count_ = 0;
+};
+
+}  // namespace gtktest
