@@ -1,5 +1,7 @@
 #include "tests/support_gtk/XPointer.h"
 
+#include "tests/support_gtk/XPlacement.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -91,31 +93,6 @@ std::vector<unsigned> XPointer::Pixels(int X, int Y, int Width, int Height) {
   return pixels;
 }
 
-bool XPointer::WindowManagerRunning() {
-  if (!dpy_) return false;
-  Atom type = None;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
-  const Window root = DefaultRootWindow(D(dpy_));
-  const Atom check = XInternAtom(D(dpy_), "_NET_SUPPORTING_WM_CHECK", False);
-  Window named = None;
-  if (XGetWindowProperty(D(dpy_), root, check, 0, 1, False, XA_WINDOW, &type, &format, &count, &after, &data) ==
-          Success &&
-      type == XA_WINDOW && count == 1)
-    named = *reinterpret_cast<Window*>(data);
-  if (data) XFree(data);
-  if (named == None) return false;
-  // A manager that ended leaves the property behind: its window must still
-  // be there.
-  Window rootBack = None, parent = None, *children = nullptr;
-  unsigned int n = 0;
-  bool alive = false;
-  if (XQueryTree(D(dpy_), root, &rootBack, &parent, &children, &n)) {
-    for (unsigned int k = 0; k < n && !alive; ++k) alive = children[k] == named;
-    if (children) XFree(children);
-  }
-  return alive;
-}
+bool XPointer::WindowManagerRunning() { return gtktest::WindowManagerRunning(); }
 
 }  // namespace gtktest
