@@ -59,6 +59,28 @@ class TPickerSegmentHost : public IqxDTSegmentHost {
   void SetSelection(Integer Start, Integer Length) override {
     if (p_.HandleAllocated()) SendMessage(p_.Handle(), EM_SETSEL, Start, Start + Length);
   }
+  // Only the typed segment's characters change in the window (a whole new
+  // text is laid out, shown and measured again); what setting the whole
+  // text also does follows by hand: the modified flag cleared, undo
+  // forgotten, the text change told. A multi-line window (which tells no
+  // change for a whole text) and a length limit (which a whole text
+  // ignores) take the whole text.
+  void ReplaceText(Integer Start, Integer Length, const String& Text) override {
+    const String text = p_.Text();
+    if (text.compare(static_cast<std::size_t>(Start), static_cast<std::size_t>(Length), Text) == 0) {
+      SetSelection(Start + static_cast<Integer>(Text.size()), 0);
+      return;
+    }
+    if (!p_.HandleAllocated() || p_.MaxLength() != 0 || (GetWindowLongW(p_.Handle(), GWL_STYLE) & ES_MULTILINE)) {
+      p_.SetText(text.substr(0, Start) + Text + text.substr(Start + Length));
+      SetSelection(Start + static_cast<Integer>(Text.size()), 0);
+      return;
+    }
+    SendMessage(p_.Handle(), EM_SETSEL, Start, Start + Length);
+    SendMessage(p_.Handle(), EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(Text.c_str()));
+    SendMessage(p_.Handle(), EM_SETMODIFY, FALSE, 0);
+    p_.Perform(CM_TEXTCHANGED, 0, 0);
+  }
   void ShowCaret(bool Shown) override {
     if (!p_.HandleAllocated()) return;
     if (Shown) ::ShowCaret(p_.Handle());
