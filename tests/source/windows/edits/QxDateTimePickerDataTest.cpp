@@ -246,6 +246,27 @@ TEST_F(QxPickerOnData, EachTypedDigitShowsItsTextSelectionAndChangeAsBefore) {
   }
 }
 
+TEST_F(QxPickerOnData, ANarrowPickerScrollsItsTextAfterEachDigitAsAfterAWholeNewText) {
+  // Each digit leaves the view where setting the whole text and then the
+  // caret puts it: from the left again, then as far as the caret needs. The
+  // first character's place after each key of "1703202414" typed into the
+  // short-date-long-time form, 60 pixels wide.
+  TqxDBDateTimePicker* p = picker();
+  p->SetUnboundDataType(TqxDTEditDataType::qxDTEdtDateTime);
+  p->SetDisplayFormat(u"");
+  p->SetDateTime(Day5 + EncodeTime(9, 30, 0, 0));
+  p->SetBounds(10, 10, 60, 22);
+  show(form);
+  p->SetFocus();
+  std::vector<int> places;
+  for (Char k : String(u"1703202414")) {
+    type(String(1, k));
+    places.push_back(static_cast<SHORT>(LOWORD(SendMessage(p->Handle(), EM_POSFROMCHAR, 0, 0))));
+  }
+  EXPECT_EQ(places, (std::vector<int>{1, 1, 1, -37, -16, -23, -30, -54, -47, -72}));
+  EXPECT_EQ(StringToUtf8(p->Text()), "17/03/2024 14:30:00");
+}
+
 TEST_F(QxPickerOnData, AClickSelectsTheSegmentUnderTheMouse) {
   TqxDBDateTimePicker* p = picker();
   p->SetUnboundDataType(TqxDTEditDataType::qxDTEdtDate);
