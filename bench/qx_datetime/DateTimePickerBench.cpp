@@ -158,21 +158,19 @@ void FillWindow(HWND h, COLORREF c) {
 }
 
 // What one round of a side draws over the pickers and their button hosts,
-// painted first in a colour neither side uses.
+// painted first in a colour neither side uses: each picker's picture, then
+// its button host's.
 template <class F>
-std::vector<COLORREF> DrawnBy(const std::vector<TqxDBDateTimePicker*>& pickers, F&& side) {
+std::vector<std::vector<COLORREF>> DrawnBy(const std::vector<TqxDBDateTimePicker*>& pickers, F&& side) {
   constexpr COLORREF kBlank = RGB(255, 0, 255);
   for (auto* p : pickers) {
     FillWindow(p->Handle(), kBlank);
     FillWindow(p->FBtnControl->Handle(), kBlank);
   }
   side();
-  std::vector<COLORREF> out;
+  std::vector<std::vector<COLORREF>> out;
   for (auto* p : pickers)
-    for (HWND h : {p->Handle(), p->FBtnControl->Handle()}) {
-      const std::vector<COLORREF> w = WindowPicture(h);
-      out.insert(out.end(), w.begin(), w.end());
-    }
+    for (HWND h : {p->Handle(), p->FBtnControl->Handle()}) out.push_back(WindowPicture(h));
   return out;
 }
 
@@ -223,12 +221,15 @@ void BM_PaintUnfocusedPickers(benchmark::State& state) {
       b->FreeHandle();
     }
   };
-  // Both sides must draw the same pixels, and the text must be among them,
-  // so that the ratio compares drawing with drawing.
-  const std::vector<COLORREF> drawnByOurs = DrawnBy(pickers, ours);
-  const std::vector<COLORREF> drawnByRef = DrawnBy(pickers, ref);
+  // Both sides must draw the same pixels, and each picker's text must be
+  // among them, so that the ratio compares drawing with drawing.
+  const std::vector<std::vector<COLORREF>> drawnByOurs = DrawnBy(pickers, ours);
+  const std::vector<std::vector<COLORREF>> drawnByRef = DrawnBy(pickers, ref);
   const auto dark = [](COLORREF c) { return GetRValue(c) < 64 && GetGValue(c) < 64 && GetBValue(c) < 64; };
-  if (drawnByOurs != drawnByRef || std::count_if(drawnByRef.begin(), drawnByRef.end(), dark) < 100 * 20) {
+  bool textsDrawn = true;
+  for (std::size_t k = 0; k < drawnByRef.size(); k += 2)
+    textsDrawn = textsDrawn && std::count_if(drawnByRef[k].begin(), drawnByRef[k].end(), dark) >= 50;
+  if (drawnByOurs != drawnByRef || !textsDrawn) {
     state.SkipWithError("the reference does not draw what the pickers draw");
     form->Free();
     return;
