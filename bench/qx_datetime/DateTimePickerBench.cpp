@@ -8,10 +8,15 @@
 //     FormatDateTime of the new value and one EM_SETSEL (aim: at most 2);
 //   - a whole date typed digit by digit, 8 digits into "dd/mm/yyyy",
 //     against 8 WM_CHAR into a plain TEdit (aim: at most 3);
-//   - 100 unfocused pickers painting themselves on one form against
-//     qxDrawCellText of the same texts at the same places (aim: at most 1.5).
+//   - 100 unfocused pickers painting themselves on one form against the
+//     same pixels drawn straight onto each picker's and button's window:
+//     the client filled, qxDrawCellText of the same texts at the same
+//     places and the drop-down button's face (aim: at most 1.5). The setup
+//     checks that both sides draw the same pixels, text included.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "bench/support/CpuRatios.h"
@@ -129,6 +134,46 @@ void BM_TypeWholeDate(benchmark::State& state) {
 
 // ---- Unfocused self-paint ---------------------------------------------------------------
 
+// The pixels of a window, non-client area included, row by row.
+std::vector<COLORREF> WindowPicture(HWND h) {
+  RECT wr{};
+  GetWindowRect(h, &wr);
+  std::vector<COLORREF> out;
+  HDC dc = GetWindowDC(h);
+  for (int y = 0; y < wr.Bottom - wr.Top; ++y)
+    for (int x = 0; x < wr.Right - wr.Left; ++x) out.push_back(GetPixel(dc, x, y));
+  ReleaseDC(h, dc);
+  return out;
+}
+
+void FillWindow(HWND h, COLORREF c) {
+  RECT wr{};
+  GetWindowRect(h, &wr);
+  HDC dc = GetWindowDC(h);
+  const RECT r{0, 0, wr.Right - wr.Left, wr.Bottom - wr.Top};
+  HBRUSH b = CreateSolidBrush(c);
+  FillRect(dc, &r, b);
+  DeleteObject(b);
+  ReleaseDC(h, dc);
+}
+
+// What one round of a side draws over the pickers and their button hosts,
+// painted first in a colour neither side uses: each picker's picture, then
+// its button host's.
+template <class F>
+std::vector<std::vector<COLORREF>> DrawnBy(const std::vector<TqxDBDateTimePicker*>& pickers, F&& side) {
+  constexpr COLORREF kBlank = RGB(255, 0, 255);
+  for (auto* p : pickers) {
+    FillWindow(p->Handle(), kBlank);
+    FillWindow(p->FBtnControl->Handle(), kBlank);
+  }
+  side();
+  std::vector<std::vector<COLORREF>> out;
+  for (auto* p : pickers)
+    for (HWND h : {p->Handle(), p->FBtnControl->Handle()}) out.push_back(WindowPicture(h));
+  return out;
+}
+
 void BM_PaintUnfocusedPickers(benchmark::State& state) {
   Start();
   TLocaleGuard locale;
@@ -144,21 +189,52 @@ void BM_PaintUnfocusedPickers(benchmark::State& state) {
   }
   form->Show();
   Application->ProcessMessages();
-  TControlCanvas canvas;
-  canvas.SetControl(form);
-  cpuratio::CompareAlternately(
-      state,
-      [&] {
-        for (auto* p : pickers) p->Invalidate();
-        for (auto* p : pickers) p->Update();
-      },
-      [&] {
-        for (auto* p : pickers) {
-          const TRect r{p->Left() + 1, p->Top() + 1, p->Left() + p->Width() - 1, p->Top() + p->Height() - 1};
-          canvas.Brush()->SetColor(clWindow);
-          qxDrawCellText(&canvas, r, 1, 0, p->Text(), 0, 0);
-        }
-      });
+  // The reference draws what a picker's paint puts on the screen, on each
+  // picker's own window and its button's: the client filled, the text, the
+  // drop-down button's face; each canvas lets its window DC go per round as
+  // a paint does.
+  std::vector<String> texts;
+  std::vector<std::unique_ptr<TControlCanvas>> textCanvases, buttonCanvases;
+  for (auto* p : pickers) {
+    texts.push_back(p->Text());
+    textCanvases.push_back(std::make_unique<TControlCanvas>());
+    textCanvases.back()->SetControl(p);
+    buttonCanvases.push_back(std::make_unique<TControlCanvas>());
+    buttonCanvases.back()->SetControl(p->Button());
+  }
+  const auto ours = [&] {
+    for (auto* p : pickers) p->Invalidate();
+    for (auto* p : pickers) p->Update();
+  };
+  const auto ref = [&] {
+    for (std::size_t i = 0; i < pickers.size(); ++i) {
+      TqxDBDateTimePicker* p = pickers[i];
+      TControlCanvas* c = textCanvases[i].get();
+      const TRect client{0, 0, p->ClientWidth(), p->ClientHeight()};
+      c->Font()->Assign(p->Font());
+      c->Brush()->SetColor(p->Color());
+      c->FillRect(client);
+      qxDrawCellText(c, TRect{1, 1, client.Right - 1, client.Bottom - 1}, 0, 0, texts[i], 0, qxdtKeepBackground);
+      c->FreeHandle();
+      TControlCanvas* b = buttonCanvases[i].get();
+      qxDrawComboButton(b, TRect{0, 0, p->Button()->Width(), p->Button()->Height()}, false, true, {});
+      b->FreeHandle();
+    }
+  };
+  // Both sides must draw the same pixels, and each picker's text must be
+  // among them, so that the ratio compares drawing with drawing.
+  const std::vector<std::vector<COLORREF>> drawnByOurs = DrawnBy(pickers, ours);
+  const std::vector<std::vector<COLORREF>> drawnByRef = DrawnBy(pickers, ref);
+  const auto dark = [](COLORREF c) { return GetRValue(c) < 64 && GetGValue(c) < 64 && GetBValue(c) < 64; };
+  bool textsDrawn = true;
+  for (std::size_t k = 0; k < drawnByRef.size(); k += 2)
+    textsDrawn = textsDrawn && std::count_if(drawnByRef[k].begin(), drawnByRef[k].end(), dark) >= 50;
+  if (drawnByOurs != drawnByRef || !textsDrawn) {
+    state.SkipWithError("the reference does not draw what the pickers draw");
+    form->Free();
+    return;
+  }
+  cpuratio::CompareAlternately(state, ours, ref);
   state.counters["pickers"] = 100;
   form->Free();
 }

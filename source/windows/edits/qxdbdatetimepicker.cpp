@@ -217,6 +217,8 @@ TqxDBCustomDateTimePicker::~TqxDBCustomDateTimePicker() {
   FBtnControl = nullptr;
   if (FCanvas) FCanvas->Free();
   FCanvas = nullptr;
+  delete FPaintPicture;
+  FPaintPicture = nullptr;
   DestroyCalendar();
 }
 

@@ -287,6 +287,19 @@ class TqxDBCustomDateTimePicker : public TCustomEdit, public qxbuttonhost::IqxBu
   Integer FPaintFontStamp = -1;
   String FPaintText;
   Integer FPaintTextWidth = 0;
+  // The text rectangle of the self-paint on the picker's own device
+  // context, filled and with its text drawn, as the picture FPaintPicture;
+  // drawn again only when something FPaintKey holds changed (shaping and
+  // drawing the text is most of a repaint that shows the same thing).
+  struct TPaintKey {
+    Integer FontStamp = -1;
+    String Text;
+    COLORREF FontColor = 0, BrushColor = 0;
+    Integer Width = 0, Height = 0, Left = 0, Top = 0;
+    bool operator==(const TPaintKey&) const = default;
+  };
+  TPaintKey FPaintKey;
+  TBitmap* FPaintPicture = nullptr;
 
   // The window-free text model and segment editor the picker adapts.
   // Model() sets the model's inputs from the picker first; Editor() also
@@ -364,6 +377,9 @@ class TqxDBCustomDateTimePicker : public TCustomEdit, public qxbuttonhost::IqxBu
   // The width of Text in the canvas font; measured again only when the
   // text or the font changed, or on a device context of another's.
   Integer PaintTextWidth(TCanvas* Canvas, const String& Text, bool OwnDC);
+  // Fills R with the canvas brush and draws Text at (Left - 1, Top - 1)
+  // inside it in the canvas font, from the kept picture when nothing changed.
+  void PaintFilledText(TCanvas* Canvas, const TRect& R, Integer Left, Integer Top, const String& Text);
   bool IsFocusedGridEditor();
   TControlCanvas* PickerCanvas();
   void ComputeTextMargin();

@@ -59,6 +59,47 @@ class TPickerSegmentHost : public IqxDTSegmentHost {
   void SetSelection(Integer Start, Integer Length) override {
     if (p_.HandleAllocated()) SendMessage(p_.Handle(), EM_SETSEL, Start, Start + Length);
   }
+  // Only the typed segment's characters change in the window (a whole new
+  // text is laid out, shown and measured again); what setting the whole
+  // text also does follows by hand: the modified flag cleared, undo
+  // forgotten, the text change told. Where the window would not end as
+  // with a whole new text, it takes the whole text (see InPlace).
+  void ReplaceText(Integer Start, Integer Length, const String& Text) override {
+    const String text = p_.Text();
+    if (text.compare(static_cast<std::size_t>(Start), static_cast<std::size_t>(Length), Text) == 0) {
+      SetSelection(Start + static_cast<Integer>(Text.size()), 0);
+      return;
+    }
+    if (!InPlace(Start, Length)) {
+      p_.SetText(text.substr(0, Start) + Text + text.substr(Start + Length));
+      SetSelection(Start + static_cast<Integer>(Text.size()), 0);
+      return;
+    }
+    SendMessage(p_.Handle(), EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(Text.c_str()));
+    SendMessage(p_.Handle(), EM_SETMODIFY, FALSE, 0);
+    p_.Perform(CM_TEXTCHANGED, 0, 0);
+  }
+  // Whether replacing the selection leaves the window as a whole new text
+  // and the caret after the range would: a one-line, left-aligned window
+  // without a length limit (a multi-line one tells no change for a whole
+  // text; a limit cuts a replacement but not a whole text), the range
+  // selected already, and the view not scrolled (a whole text starts the
+  // view again from the left).
+  bool InPlace(Integer Start, Integer Length) {
+    if (!p_.HandleAllocated() || p_.MaxLength() != 0) return false;
+    const HWND h = p_.Handle();
+    if ((GetWindowLongW(h, GWL_STYLE) & (ES_MULTILINE | ES_CENTER | ES_RIGHT)) ||
+        (GetWindowLongW(h, GWL_EXSTYLE) & (WS_EX_RIGHT | WS_EX_RTLREADING)))
+      return false;
+    Integer start = 0, length = 0;
+    GetSelection(start, length);
+    if (start != Start || length != Length) return false;
+    RECT r{};
+    SendMessage(h, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&r));
+    const LRESULT margins = SendMessage(h, EM_GETMARGINS, 0, 0);
+    const LRESULT first = SendMessage(h, EM_POSFROMCHAR, 0, 0);
+    return first != -1 && static_cast<SHORT>(LOWORD(first)) == r.Left + static_cast<SHORT>(LOWORD(margins));
+  }
   void ShowCaret(bool Shown) override {
     if (!p_.HandleAllocated()) return;
     if (Shown) ::ShowCaret(p_.Handle());

@@ -310,6 +310,26 @@ Integer TqxDBCustomDateTimePicker::PaintTextWidth(TCanvas* Canvas, const String&
   return width;
 }
 
+void TqxDBCustomDateTimePicker::PaintFilledText(TCanvas* Canvas, const TRect& R, Integer Left, Integer Top,
+                                                const String& Text) {
+  const Integer w = R.Right - R.Left, h = R.Bottom - R.Top;
+  if (w <= 0 || h <= 0) return;
+  // Colours as RGB: a system colour may change between paints.
+  const TPaintKey key{FFontStamp, Text, ColorToRGB(Canvas->Font()->Color()), ColorToRGB(Canvas->Brush()->Color()), w, h,
+                      Left,       Top};
+  if (!FPaintPicture || !(key == FPaintKey)) {
+    if (!FPaintPicture) FPaintPicture = new TBitmap;
+    FPaintPicture->SetSize(w, h);
+    TCanvas* c = FPaintPicture->Canvas();
+    c->Font()->Assign(Canvas->Font());
+    c->Brush()->SetColor(Canvas->Brush()->Color());
+    c->Brush()->SetStyle(TBrushStyle::bsSolid);
+    qxDrawCellText(c, TRect{0, 0, w, h}, Left - 1, Top - 1, Text, 0, 0);
+    FPaintKey = key;
+  }
+  BitBlt(Canvas->Handle(), R.Left, R.Top, w, h, FPaintPicture->Canvas()->Handle(), 0, 0, SRCCOPY);
+}
+
 void TqxDBCustomDateTimePicker::PaintSelf(HDC GivenDC, Integer) {
   TCanvas* canvas = PickerCanvas();
   const bool copy = ControlState().Contains(TControlStateItem::csPaintCopy);
@@ -385,6 +405,8 @@ void TqxDBCustomDateTimePicker::PaintSelf(HDC GivenDC, Integer) {
   if (UseRightToLeftReading() && FAlignment == TAlignment::taLeftJustify) {
     r.Right += 2;
     qxDrawCellText(canvas, r, 1, top - 1, text, static_cast<Integer>(TAlignment::taRightJustify), flags);
+  } else if (filled && !GivenDC) {
+    PaintFilledText(canvas, r, left, top, text);
   } else {
     // Inside the client rectangle, filled already with the same brush.
     qxDrawCellText(canvas, r, left - 1, top - 1, text, 0, filled ? qxdtKeepBackground : flags);

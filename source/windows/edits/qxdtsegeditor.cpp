@@ -880,8 +880,8 @@ Integer TEditRun::TypeDigit(Integer digit) {
     Integer number = 0;
     for (Char c : typedText) number = number * 10 + (c - u'0');
     const Integer end = std::max(start + typed, selStart + selLength);
-    host.SetText(text.substr(0, start) + typedText + text.substr(std::min<std::size_t>(end, text.size())));
-    host.SetSelection(start + static_cast<Integer>(typedText.size()), 0);
+    const Integer from = start + typed;
+    host.ReplaceText(from, std::min(end, static_cast<Integer>(text.size())) - from, typedText.substr(typed));
     host.ShowCaret(true);
     ed.FInDigitEdit = true;
     return number;
@@ -919,8 +919,7 @@ Integer TEditRun::TypeDigit(Integer digit) {
       const Integer decadeEnd = qxCompleteTwoDigitYear(digit * 10, ed.Epoch) + 9;
       if (ed.MinDate != 0 && EncodeParts(decadeEnd, 12, 31, last) && last < std::trunc(ed.MinDate)) return -1;
     }
-    host.SetText(text.substr(0, selStart) + static_cast<Char>(u'0' + digit) + text.substr(selStart + selLength));
-    host.SetSelection(selStart + 1, 0);
+    host.ReplaceText(selStart, selLength, String(1, static_cast<Char>(u'0' + digit)));
     host.ShowCaret(true);
     ed.FInDigitEdit = true;
     return digit;

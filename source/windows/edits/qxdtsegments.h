@@ -155,6 +155,9 @@ class IqxDTSegmentHost {
   virtual void SetText(const String& Text) = 0;
   virtual void GetSelection(Integer& Start, Integer& Length) = 0;
   virtual void SetSelection(Integer Start, Integer Length) = 0;
+  // Text in place of the Length characters at Start, the caret after it:
+  // to anyone watching, SetText of the whole new text then that selection.
+  virtual void ReplaceText(Integer Start, Integer Length, const String& Text) = 0;
   virtual void ShowCaret(bool Shown) = 0;
   // The text again from the value, as the control renders it (an unchanged
   // text is left as it is).

@@ -114,6 +114,10 @@ class TDTHostDouble : public IqxDTSegmentHost {
     selStart = s;
     selLength = l;
   }
+  void ReplaceText(Integer s, Integer l, const String& t) override {
+    SetText(text.substr(0, s) + t + text.substr(s + l));
+    SetSelection(s + static_cast<Integer>(t.size()), 0);
+  }
   void ShowCaret(bool shown) override { caret = shown; }
   void RefreshText() override {
     if (modified || value != 0 || model.IsTimeKind())

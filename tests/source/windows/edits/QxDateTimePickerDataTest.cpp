@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -206,28 +207,64 @@ TEST_F(QxPickerOnData, EachTypedDigitShowsItsTextSelectionAndChangeAsBefore) {
        {"1:30 pm [1,0] -", "11:30 pm [3,2] M", "11:0 pm [4,0] -", "11:07 pm [6,2] M"},
        {"1:30 pm", "11:30 pm", "11:0 pm", "11:07 pm"}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(StringToUtf8(String(c.format) + u" " + c.keys));
-    TqxDBDateTimePicker* p = picker();
-    p->SetUnboundDataType(c.kind);
-    p->SetDisplayFormat(c.format);
-    p->SetDateTime(c.value);
-    ChangeLog log;
-    log.picker = p;
-    show(form);
-    p->SetFocus();
-    p->OnChange = TNotifyEvent(&log, &ChangeLog::Changed);
-    std::vector<std::string> steps;
-    for (Char k : String(c.keys)) {
-      type(String(1, k));
-      steps.push_back(StringToUtf8(p->Text()) + " [" + std::to_string(p->SelStart()) + "," +
-                      std::to_string(p->SelLength()) + "] " + (p->Modified() ? "M" : "-"));
+  // The same on a borderless picker (a multi-line window) and on one with a
+  // length limit; the edit's undo is forgotten at every step.
+  struct Window {
+    const char* what;
+    std::function<void(TqxDBDateTimePicker*)> apply;
+  };
+  const Window windows[] = {
+      {"framed", [](TqxDBDateTimePicker*) {}},
+      {"without a border", [](TqxDBDateTimePicker* p) { p->SetBorderStyle(TBorderStyle::bsNone); }},
+      {"with a length limit below its text", [](TqxDBDateTimePicker* p) { p->SetMaxLength(5); }},
+  };
+  for (const Window& w : windows) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(StringToUtf8(String(c.format) + u" " + c.keys) + " " + w.what);
+      TqxDBDateTimePicker* p = picker();
+      w.apply(p);
+      p->SetUnboundDataType(c.kind);
+      p->SetDisplayFormat(c.format);
+      p->SetDateTime(c.value);
+      ChangeLog log;
+      log.picker = p;
+      show(form);
+      p->SetFocus();
+      p->OnChange = TNotifyEvent(&log, &ChangeLog::Changed);
+      std::vector<std::string> steps;
+      for (Char k : String(c.keys)) {
+        type(String(1, k));
+        steps.push_back(StringToUtf8(p->Text()) + " [" + std::to_string(p->SelStart()) + "," +
+                        std::to_string(p->SelLength()) + "] " + (p->Modified() ? "M" : "-"));
+        EXPECT_FALSE(p->CanUndo()) << steps.back();
+      }
+      EXPECT_EQ(steps, c.steps);
+      EXPECT_EQ(log.texts, c.changes);
+      p->OnChange = TNotifyEvent();
+      p->Free();
     }
-    EXPECT_EQ(steps, c.steps);
-    EXPECT_EQ(log.texts, c.changes);
-    p->OnChange = TNotifyEvent();
-    p->Free();
   }
+}
+
+TEST_F(QxPickerOnData, ANarrowPickerScrollsItsTextAfterEachDigitAsAfterAWholeNewText) {
+  // Each digit leaves the view where setting the whole text and then the
+  // caret puts it: from the left again, then as far as the caret needs. The
+  // first character's place after each key of "1703202414" typed into the
+  // short-date-long-time form, 60 pixels wide.
+  TqxDBDateTimePicker* p = picker();
+  p->SetUnboundDataType(TqxDTEditDataType::qxDTEdtDateTime);
+  p->SetDisplayFormat(u"");
+  p->SetDateTime(Day5 + EncodeTime(9, 30, 0, 0));
+  p->SetBounds(10, 10, 60, 22);
+  show(form);
+  p->SetFocus();
+  std::vector<int> places;
+  for (Char k : String(u"1703202414")) {
+    type(String(1, k));
+    places.push_back(static_cast<SHORT>(LOWORD(SendMessage(p->Handle(), EM_POSFROMCHAR, 0, 0))));
+  }
+  EXPECT_EQ(places, (std::vector<int>{1, 1, 1, -37, -16, -23, -30, -54, -47, -72}));
+  EXPECT_EQ(StringToUtf8(p->Text()), "17/03/2024 14:30:00");
 }
 
 TEST_F(QxPickerOnData, AClickSelectsTheSegmentUnderTheMouse) {

@@ -34,6 +34,14 @@ class QxPickerLooks : public QxPickerFixture {
         if (isDark(pixel(p, x, y))) return x;
     return -1;
   }
+  // Pixels left of the button unlike the background above the text: the text drawn.
+  Integer textPixels(TqxDBCustomDateTimePicker* p) {
+    const COLORREF background = pixel(p, 1, 1);
+    Integer n = 0;
+    for (Integer y = 1; y < p->ClientHeight() - 1; ++y)
+      for (Integer x = 1; x < buttonRect(p).Left - 1; ++x) n += pixel(p, x, y) != background ? 1 : 0;
+    return n;
+  }
   static bool isDark(COLORREF c) { return GetRValue(c) < 64 && GetGValue(c) < 64 && GetBValue(c) < 64; }
   // The button's rectangle in the picker's client coordinates.
   static TRect buttonRect(TqxDBCustomDateTimePicker* p) {
@@ -126,40 +134,64 @@ TEST_F(QxPickerLooks, RightAlignedTextOfAnUnfocusedPickerEndsJustLeftOfTheButton
   EXPECT_GE(last, buttonLeft - 6);
 }
 
-TEST_F(QxPickerLooks, AnUnfocusedPickerRepaintedAfterAFontFormatOrSizeChangeLooksLikeANewOne) {
-  // The unfocused self-paint keeps what it measured while nothing changed;
-  // after a change its picture is that of a picker made with it.
+TEST_F(QxPickerLooks, AnUnfocusedPickerRepaintedAfterAChangeOfValueFontColourFormatOrSizeLooksLikeANewOne) {
+  // The unfocused self-paint keeps what it measured and drew while nothing
+  // changed; after a change its picture is that of a picker made with it.
   struct Change {
     const char* what;
     std::function<void(TqxDBDateTimePicker*)> apply;
   };
+  const auto newValue = [this](TDateTime Value) {
+    return [this, Value](TqxDBDateTimePicker*) {
+      cds->Edit();
+      field(u"D")->SetAsDateTime(Value);
+      cds->Post();
+    };
+  };
   const Change changes[] = {
       {"font size", [](TqxDBDateTimePicker* p) { p->Font()->SetSize(13); }},
       {"font style", [](TqxDBDateTimePicker* p) { p->Font()->SetStyle(TFontStyles{TFontStyle::fsBold}); }},
+      {"font name", [](TqxDBDateTimePicker* p) { p->Font()->SetName(u"Courier New"); }},
+      {"font colour", [](TqxDBDateTimePicker* p) { p->Font()->SetColor(clRed); }},
+      {"colour", [](TqxDBDateTimePicker* p) { p->SetColor(clYellow); }},
+      {"disabled", [](TqxDBDateTimePicker* p) { p->SetEnabled(false); }},
       {"format", [](TqxDBDateTimePicker* p) { p->SetDisplayFormat(u"d mmmm yyyy"); }},
       {"size", [](TqxDBDateTimePicker* p) { p->SetBounds(p->Left(), p->Top(), 230, 28); }},
+      // A text of the same width, and one of another width.
+      {"value, same width", newValue(EncodeDate(2024, 3, 6))},
+      {"value, other width", newValue(EncodeDate(2031, 11, 28))},
   };
-  for (TAlignment alignment : {TAlignment::taLeftJustify, TAlignment::taRightJustify, TAlignment::taCenter}) {
-    for (const Change& c : changes) {
-      SCOPED_TRACE(std::string(c.what) + " alignment " + std::to_string(static_cast<int>(alignment)));
-      data();
-      field(u"D")->SetAlignment(alignment);
-      TqxDBDateTimePicker* kept = picker(u"D", 10);
-      show(form);
-      other->SetFocus();
-      pump();
-      c.apply(kept);
-      kept->Invalidate();
-      pump();
-      TqxDBDateTimePicker* fresh = picker(u"D", 60);
-      c.apply(fresh);
-      pump();
-      ASSERT_EQ(kept->ClientWidth(), fresh->ClientWidth());
-      const TRect client{0, 0, kept->ClientWidth(), kept->ClientHeight()};
-      EXPECT_EQ(picture(kept, client), picture(fresh, client));
-      EXPECT_GT(darkPixels(fresh, client), 0);
-      kept->Free();
-      fresh->Free();
+  // Without AutoSize a font change leaves the picker's height as it was.
+  for (bool autoSize : {true, false}) {
+    for (TAlignment alignment : {TAlignment::taLeftJustify, TAlignment::taRightJustify, TAlignment::taCenter}) {
+      for (const Change& c : changes) {
+        SCOPED_TRACE(std::string(c.what) + " alignment " + std::to_string(static_cast<int>(alignment)) +
+                     (autoSize ? "" : " without AutoSize"));
+        data();
+        field(u"D")->SetAlignment(alignment);
+        const auto make = [&](Integer Top) {
+          TqxDBDateTimePicker* p = picker(u"D", Top);
+          p->SetAutoSize(autoSize);
+          return p;
+        };
+        TqxDBDateTimePicker* kept = make(10);
+        show(form);
+        other->SetFocus();
+        pump();
+        c.apply(kept);
+        kept->Invalidate();
+        pump();
+        TqxDBDateTimePicker* fresh = make(60);
+        c.apply(fresh);
+        pump();
+        ASSERT_EQ(kept->ClientWidth(), fresh->ClientWidth());
+        ASSERT_EQ(kept->ClientHeight(), fresh->ClientHeight());
+        const TRect client{0, 0, kept->ClientWidth(), kept->ClientHeight()};
+        EXPECT_EQ(picture(kept, client), picture(fresh, client));
+        EXPECT_GT(textPixels(fresh), 0);
+        kept->Free();
+        fresh->Free();
+      }
     }
   }
 }
