@@ -461,6 +461,91 @@ TEST_F(SortTest, ADerivedGridSortsByTheTextsItsDisplayVirtualsShow) {
   }
 }
 
+// Derived grids that override other virtuals than the sort's, or one of
+// the sort's, each telling from inside the sort whether it compares the
+// keys parsed once.
+template <class Base>
+class TKeysWatch : public Base {
+ public:
+  using Base::Base;
+  using TVynStringGrid::SortKeepsKeys;
+};
+class TOwnColourGrid : public TVynStringGrid {
+ public:
+  using TVynStringGrid::TVynStringGrid;
+  void GetCellColor(Integer, Integer, TGridDrawState, TBrush* ABrush, TFont*) override { ABrush->SetColor(clRed); }
+};
+class TOwnSwapGrid : public TVynStringGrid {
+ public:
+  using TVynStringGrid::TVynStringGrid;
+  Integer Moves = 0;
+  void SortSwapRows(Integer ARow1, Integer ARow2) override {
+    ++Moves;
+    TVynStringGrid::SortSwapRows(ARow1, ARow2);
+  }
+};
+class TOwnCellTypeGrid : public TVynStringGrid {
+ public:
+  using TVynStringGrid::TVynStringGrid;
+  TCellType GetCellType(Integer ACol, Integer ARow) override { return TVynStringGrid::GetCellType(ACol, ARow); }
+};
+
+TEST_F(SortTest, ADerivedGridKeepsItsKeysUnlessItOverridesWhatTheSortReads) {
+  // Numbers, texts and dates mixed, with ties broken by the second column:
+  // every class must give the plain grid's order, and only those that
+  // override a virtual a comparison or swap goes through read afresh.
+  const std::vector<std::vector<const char16_t*>> rows = {
+      {u"10", u"b"}, {u"9", u"a"},        {u"abc", u"c"}, {u"Abc", u"a"},    {u"", u"z"},     {u"12/05/2020", u"x"},
+      {u"10", u"a"}, {u"3/4/2021", u"y"}, {u"1e3", u"q"}, {u"\u674e", u"r"}, {u"-2.5", u"s"}, {u"", u"a"}};
+  const struct {
+    const char* name;
+    std::function<TVynStringGrid*(TComponent*)> make;
+    std::function<bool(TVynStringGrid*)> keeps;
+    bool kept;
+  } cases[] = {
+      {"only_the_watch", [](TComponent* o) { return new TKeysWatch<TVynStringGrid>(o); },
+       [](TVynStringGrid* g) { return static_cast<TKeysWatch<TVynStringGrid>*>(g)->SortKeepsKeys(); }, true},
+      {"nothing_overridden", [](TComponent* o) { return new TKeysWatch<TPlainDerivedGrid>(o); },
+       [](TVynStringGrid* g) { return static_cast<TKeysWatch<TPlainDerivedGrid>*>(g)->SortKeepsKeys(); }, true},
+      {"colour_overridden", [](TComponent* o) { return new TKeysWatch<TOwnColourGrid>(o); },
+       [](TVynStringGrid* g) { return static_cast<TKeysWatch<TOwnColourGrid>*>(g)->SortKeepsKeys(); }, true},
+      {"the_tests_probe", [](TComponent* o) { return new TKeysWatch<TProbeVynGrid>(o); },
+       [](TVynStringGrid* g) { return static_cast<TKeysWatch<TProbeVynGrid>*>(g)->SortKeepsKeys(); }, true},
+      {"swap_overridden", [](TComponent* o) { return new TKeysWatch<TOwnSwapGrid>(o); },
+       [](TVynStringGrid* g) { return static_cast<TKeysWatch<TOwnSwapGrid>*>(g)->SortKeepsKeys(); }, false},
+      {"cell_type_overridden", [](TComponent* o) { return new TKeysWatch<TOwnCellTypeGrid>(o); },
+       [](TVynStringGrid* g) { return static_cast<TKeysWatch<TOwnCellTypeGrid>*>(g)->SortKeepsKeys(); }, false},
+  };
+  TLocaleGuard guard;
+  UsLocale();
+  std::string plainOrder;
+  for (const auto& c : cases) {
+    TForm* f = newForm(200, 200);
+    TVynStringGrid* made = c.make(f);
+    made->SetParent(f);
+    TStringGrid* g = made;
+    const auto n = static_cast<Integer>(rows.size());
+    g->SetColCount(4);
+    g->SetRowCount(n + 1);
+    for (Integer r = 1; r <= n; ++r) {
+      g->SetCells(1, r, rows[static_cast<std::size_t>(r - 1)][0]);
+      g->SetCells(2, r, rows[static_cast<std::size_t>(r - 1)][1]);
+      g->SetCells(3, r, IntToStr(r));
+    }
+    made->SortSettings()->SetFull(true);
+    std::vector<bool> kept;
+    auto h = Handle(made->OnGetFormat,
+                    [&](TObject*, Integer, TSortStyle&, String&, String&) { kept.push_back(c.keeps(made)); });
+    made->Sort(1, TSortDirection::sdDescending);
+    ASSERT_FALSE(kept.empty()) << c.name;
+    EXPECT_EQ(std::count(kept.begin(), kept.end(), c.kept), static_cast<std::ptrdiff_t>(kept.size())) << c.name;
+    std::string order;
+    for (Integer r = 1; r <= n; ++r) order += (r > 1 ? " " : "") + Text(g->Cells(3, r));
+    if (plainOrder.empty()) plainOrder = order;
+    EXPECT_EQ(order, plainOrder) << c.name;
+  }
+}
+
 TEST_F(SortTest, AFormatHandlerRaisingWhileTextsAreKeptLeavesTheGridWholeForTheNextSort) {
   // No display or compare handler: the sort keeps references to the stored
   // texts and exchanges rows in the store's order. A raise in the middle
