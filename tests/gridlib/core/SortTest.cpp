@@ -655,4 +655,82 @@ TEST_F(SortTest, KeptTextsSortExactlyAsTextsReadAfresh) {
   }
 }
 
+TEST_F(SortTest, ColumnsOfOneKindSortExactlyAsTextsReadAfresh) {
+  // Columns whose texts are all numbers, all dates, all times or all plain
+  // texts compare their parsed keys without the detection; each must give
+  // the order, Compares and Swaps of the texts read afresh (a display
+  // handler that changes nothing), under each setting that changes how
+  // texts compare. The texts share long heads, differ only in case or
+  // past their fourth code unit, and hold surrogate pairs.
+  const std::vector<const char16_t*> numbers = {u"10", u"9", u"1e3", u"-2.5", u"0", u"10.0", u"007", u"-0", u"3"};
+  const std::vector<const char16_t*> texts = {
+      u"abcd",   u"abcde",       u"abcdf",      u"ABCDE", u"abc", u"Abcd", u"",    u"abcd\u0000", u"\u674e\u56db",
+      u"\u674e", u"\U00020000x", u"\U00020000", u"zz",    u"zZ",  u"Z",    u"a b", u"abcdefgh",   u"abcdefgH"};
+  const std::vector<const char16_t*> dates = {u"12/05/2020", u"3/4/2021",   u"1/1/2000",     u"12/31/1999 10:30",
+                                              u"2/29/2020",  u"13/13/2020", u"3/4/2021 9:15"};
+  const std::vector<const char16_t*> times = {u"10:30", u"9:15", u"23:59:59", u"0:00", u"12:00", u"25:99"};
+  const struct {
+    const char* name;
+    const std::vector<const char16_t*>& pool;
+    bool autoFormat, ignoreCase, ignoreBlanks;
+    TSortBlankPosition blankPos;
+  } cases[] = {
+      {"numbers", numbers, true, false, false, TSortBlankPosition::blFirst},
+      {"texts", texts, true, false, false, TSortBlankPosition::blFirst},
+      {"texts_ignoring_case", texts, true, true, false, TSortBlankPosition::blFirst},
+      {"texts_blanks_last", texts, true, false, true, TSortBlankPosition::blLast},
+      {"texts_as_they_stand", texts, false, false, false, TSortBlankPosition::blFirst},
+      {"texts_as_they_stand_ignoring_case", texts, false, true, true, TSortBlankPosition::blFirst},
+      {"numbers_as_texts", numbers, false, false, false, TSortBlankPosition::blFirst},
+      {"dates", dates, true, false, false, TSortBlankPosition::blFirst},
+      {"times", times, true, false, false, TSortBlankPosition::blFirst},
+  };
+  TLocaleGuard guard;
+  UsLocale();
+  const Integer n = 200;
+  for (const auto& c : cases) {
+    for (int variant = 0; variant < 3; ++variant) {
+      SCOPED_TRACE(std::string(c.name) + " variant " + std::to_string(variant));
+      std::vector<std::string> orders;
+      std::vector<Integer> compares, swaps;
+      for (bool afresh : {false, true}) {
+        TProbeVynGrid* g = makeGrid(4, n + 1);
+        unsigned seed = 11 + static_cast<unsigned>(variant);
+        for (Integer r = 1; r <= n; ++r) {
+          g->SetCellsDirect(0, r, IntToStr(r));
+          for (Integer c2 = 1; c2 < 4; ++c2) {
+            seed = seed * 1103515245u + 12345u;
+            const auto& pool = c2 == 3 ? numbers : c.pool;
+            g->SetCellsDirect(c2, r, pool[(seed >> 8) % pool.size()]);
+          }
+        }
+        g->SortSettings()->SetFull(true);
+        g->SortSettings()->SetAutoFormat(c.autoFormat);
+        g->SortSettings()->SetIgnoreCase(c.ignoreCase);
+        g->SortSettings()->SetIgnoreBlanks(c.ignoreBlanks);
+        g->SortSettings()->SetBlankPos(c.blankPos);
+        auto h = Handle(g->OnGetDisplText, [](TObject*, Integer, Integer, String&) {});
+        if (!afresh) g->OnGetDisplText = {};
+        g->Compares = 0;
+        g->Swaps = 0;
+        if (variant == 2) {
+          g->SortIndexes()->Clear();
+          g->SortIndexes()->AddIndex(2, true);
+          g->SortIndexes()->AddIndex(3, false);
+          g->SortIndexes()->AddIndex(1, true);
+          g->QSortIndexed();
+        } else {
+          g->Sort(1, variant == 0 ? TSortDirection::sdAscending : TSortDirection::sdDescending);
+        }
+        orders.push_back(Col(g, 0));
+        compares.push_back(g->Compares);
+        swaps.push_back(g->Swaps);
+      }
+      EXPECT_EQ(orders[0], orders[1]);
+      EXPECT_EQ(compares[0], compares[1]);
+      EXPECT_EQ(swaps[0], swaps[1]);
+    }
+  }
+}
+
 }  // namespace
