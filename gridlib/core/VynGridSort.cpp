@@ -375,6 +375,12 @@ class TVynStringGrid::TSortCache {
     }
   }
   void CopyPivot(Integer ARow) { pivotSource_ = ARow >= lo_ && ARow <= hi_ ? ARow : -1; }
+  // The two rows are one (the pivot copy and the row it came from): every
+  // style finds their cells equal, in every column.
+  bool SameRow(Integer ARow1, Integer ARow2) const {
+    const Integer p = Position(ARow1);
+    return p >= 0 && p == Position(ARow2);
+  }
   // The separator bits kept are those of the separators the sort began
   // with; a handler changing the locale's separators mid-sort makes the
   // comparisons test the texts afresh.
@@ -487,6 +493,9 @@ Integer TVynStringGrid::CompareCells(Integer ACol, Integer ARow1, Integer ARow2,
   String prefix, suffix;
   // The grid's own GetFormat (the kept keys imply it) asks only the handler.
   if (!FSortCache || OnGetFormat) GetFormat(ACol, style, prefix, suffix);
+  // Comparing the pivot with the row it came from reaches every column of
+  // a Full sort: no cell needs reading for that.
+  if (FSortCache && FSortCache->SameRow(ARow1, ARow2)) return 0;
   if (FSortCache && style == basis && prefix.empty() && suffix.empty() &&
       (!OnGetFormat || FSortCache->KeepsSeparators(FormatSettings()))) {
     Integer r = 0;
