@@ -3139,6 +3139,9 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   void CopyPivotRow(Integer ARow);
   // Two store rows exchanged whole (texts, records, heights).
   void SwapStoreRows(Integer ARow1, Integer ARow2);
+  // The store's rows moved at once to the order a sort kept while it
+  // deferred their moves (nothing when it did not).
+  void PlaceSortedRows();
   // The store columns a comparison may reach: every column, hidden ones
   // included, while a sort runs; ColCount otherwise.
   Integer SortColSpan() { return FSortColSpan > 0 ? FSortColSpan : ColCount(); }

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <iterator>
 #include <memory>
+#include <numeric>
+#include <utility>
 #include <vector>
 
 #include "gridlib/core/VynGrid.h"
@@ -105,8 +107,8 @@ TDateTime DateValue(TSortStyle Style, const String& T) {
 // ---- Whether the sort's virtuals are the grid's own ------------------------------------------------
 // A class derived from the grid may override GetDisplText, which every
 // comparison's text passes through, GetFormat, which may choose any style
-// (some reading the pivot row itself), GetCellType, or SortSwapRows, which
-// moves the rows the kept keys follow. Such a grid's texts are read afresh
+// (some reading the pivot row itself), GetCellType, or SortSwapRows and
+// the store's row moves, which the kept keys follow. Such a grid's texts are read afresh
 // and its pivot copied whole; a derived class that overrides none of them
 // (every real program derives its own grid) sorts as the grid itself.
 //
@@ -168,7 +170,8 @@ bool TVynStringGrid::SortVirtualsAreOwn() const {
   static const std::ptrdiff_t slots[] = {
       VirtualSlot(&TVynStringGrid::GetDisplText), VirtualSlot(&TVynStringGrid::GetDisplWideText),
       VirtualSlot(&TVynStringGrid::GetFormat),    VirtualSlot(&TVynStringGrid::GetCellType),
-      VirtualSlot(&TVynStringGrid::SortSwapRows),
+      VirtualSlot(&TVynStringGrid::SortSwapRows), VirtualSlot(&TVynStringGrid::RowsWereExchanged),
+      VirtualSlot(&TVynStringGrid::RowsWerePermuted),
   };
   return own &&
          std::all_of(std::begin(slots), std::end(slots), [&](std::ptrdiff_t s) { return SameSlot(own, mine, s); });
@@ -319,12 +322,35 @@ class TVynStringGrid::TSortCache {
         timeSeparator_(FormatSettings().TimeSeparator) {}
 
   // The rows the sort compares (the pivot comes from among them), and the
-  // column compared first, parsed now (-1: none).
-  void Start(TVynStringGrid& G, Integer Left, Integer Right, Integer FirstCol) {
+  // column compared first, parsed now (-1: none). With DeferMoves the
+  // store's rows stay where they are until TakeOrder: a swap exchanges two
+  // entries of the order kept here, and every read of a row by position
+  // goes through StoreRow.
+  void Start(TVynStringGrid& G, Integer Left, Integer Right, Integer FirstCol, bool DeferMoves) {
     lo_ = std::max<Integer>(Left, 0);
     hi_ = std::min(Right, rows_ - 1);
+    if (DeferMoves && hi_ >= lo_) {
+      order_.resize(static_cast<std::size_t>(hi_) + 1);
+      std::iota(order_.begin(), order_.end(), 0);
+    }
     if (FirstCol >= 0 && FirstCol < G.SortColSpan() && !G.IsIgnoredColumn(FirstCol)) Parse(G, FirstCol);
   }
+  // The store row at position ARow while moves are deferred.
+  Integer StoreRow(Integer ARow) const {
+    return ARow >= 0 && static_cast<std::size_t>(ARow) < order_.size() ? order_[static_cast<std::size_t>(ARow)]
+                                                                        : ARow;
+  }
+  // Exchanges two positions of the deferred order; false when moves are
+  // not deferred or a row lies outside the order.
+  bool DeferExchange(Integer A, Integer B) {
+    const auto n = static_cast<Integer>(order_.size());
+    if (A < 0 || B < 0 || A >= n || B >= n) return false;
+    std::swap(order_[static_cast<std::size_t>(A)], order_[static_cast<std::size_t>(B)]);
+    return true;
+  }
+  // The deferred order (position i holds store row Order[i]), which the
+  // store is to take now; moves are made directly from here on.
+  std::vector<Integer> TakeOrder() { return std::exchange(order_, {}); }
   // The key of (ACol, ARow), or nil outside the rows sorted and the pivot.
   TKey* Find(TVynStringGrid& G, Integer ACol, Integer ARow, int Slot) {
     if (ACol < 0 || ACol >= G.SortColSpan()) return nullptr;
@@ -333,7 +359,7 @@ class TVynStringGrid::TSortCache {
     TColumn& col = Column(ACol);
     if (col.Keys.empty() && ++col.Reached >= hi_ - lo_ + 1) Parse(G, ACol);
     if (!col.Keys.empty()) return &col.Keys[static_cast<std::size_t>(p - lo_)];
-    scratch_[Slot] = KeyOf(G.CellsRef(ACol, p));
+    scratch_[Slot] = KeyOf(G.CellsRef(ACol, StoreRow(p)));
     return &scratch_[Slot];
   }
   // The comparison of two rows in a column whose style was decided for the
@@ -416,7 +442,7 @@ class TVynStringGrid::TSortCache {
     TColumn& col = Column(ACol);
     if (!col.Keys.empty() || hi_ < lo_) return;
     col.Keys.reserve(static_cast<std::size_t>(hi_ - lo_ + 1));
-    for (Integer r = lo_; r <= hi_; ++r) col.Keys.push_back(KeyOf(G.CellsRef(ACol, r)));
+    for (Integer r = lo_; r <= hi_; ++r) col.Keys.push_back(KeyOf(G.CellsRef(ACol, StoreRow(r))));
     const bool automatic = G.FSortSettings->AutoFormat();
     col.Basis = automatic ? TSortStyle::ssAutomatic
                           : (G.FSortSettings->IgnoreCase() ? TSortStyle::ssAlphaNoCase : TSortStyle::ssAlphabetic);
@@ -429,7 +455,7 @@ class TVynStringGrid::TSortCache {
     bool numbers = true, texts = true, dates = true, times = true;
     for (Integer r = lo_; r <= hi_; ++r) {
       TKey& k = col.Keys[static_cast<std::size_t>(r - lo_)];
-      const TCellType ct = G.GetCellType(ACol, r);
+      const TCellType ct = G.GetCellType(ACol, StoreRow(r));
       k.CheckBox = ct == TCellType::ctCheckBox || ct == TCellType::ctDataCheckBox || ct == TCellType::ctVirtCheckBox ||
                            ct == TCellType::ctRowCheckBox
                        ? 1
@@ -462,6 +488,7 @@ class TVynStringGrid::TSortCache {
   Char dateSeparator_, timeSeparator_;
   std::vector<TColumn> columns_;
   TKey scratch_[2];
+  std::vector<Integer> order_;  // the deferred row order; empty: moves are made directly
 };
 
 bool TVynStringGrid::SortTextsAreStable() {
@@ -509,6 +536,11 @@ Integer TVynStringGrid::CompareCells(Integer ACol, Integer ARow1, Integer ARow2,
   TSortCache::TKey* k1 = FSortCache ? FSortCache->Find(*this, ACol, ARow1, 0) : nullptr;
   TSortCache::TKey* k2 = k1 ? FSortCache->Find(*this, ACol, ARow2, 1) : nullptr;
   if (!k2) k1 = nullptr;
+  // Where the rows' cells are while the sort defers the store's moves.
+  if (FSortCache) {
+    ARow1 = FSortCache->StoreRow(ARow1);
+    ARow2 = FSortCache->StoreRow(ARow2);
+  }
   String own1, own2;
   if (!k1) {
     own1 = GetCell(ACol, ARow1);
@@ -674,6 +706,12 @@ void TVynStringGrid::SwapStoreRows(Integer ARow1, Integer ARow2) {
   if (ARow1 != ARow2) ExchangeRows(ARow1, ARow2);
 }
 
+void TVynStringGrid::PlaceSortedRows() {
+  if (!FSortCache) return;
+  const std::vector<Integer> order = FSortCache->TakeOrder();
+  if (!order.empty()) PermuteRows(order);
+}
+
 void TVynStringGrid::SortSwapRows(Integer ARow1, Integer ARow2) {
   ++Swaps;
   const Integer n = FSortRowXRef->Count();
@@ -695,7 +733,10 @@ void TVynStringGrid::SortSwapRows(Integer ARow1, Integer ARow2) {
     SetObjectsDirect(c, ARow2, o);
     return;
   }
-  SwapStoreRows(ARow1, ARow2);
+  if (!FSortCache || !FSortCache->DeferExchange(ARow1, ARow2)) {
+    PlaceSortedRows();
+    SwapStoreRows(ARow1, ARow2);
+  }
   if (FSortCache) FSortCache->Swap(ARow1, ARow2);
   if (FMouseActions->DisjunctRowSelect() && FNavigation->MoveRowOnSort()) {
     const Integer r1 = RealRowIndex(ARow1), r2 = RealRowIndex(ARow2);
@@ -718,7 +759,10 @@ void TVynStringGrid::SortSwapRows(Integer ARow1, Integer ARow2) {
 
 void TVynStringGrid::CopyPivotRow(Integer ARow) {
   const Integer p = FSortPivotRow, span = SortColSpan();
-  if (FSortCache) FSortCache->CopyPivot(ARow);
+  if (FSortCache) {
+    FSortCache->CopyPivot(ARow);
+    ARow = FSortCache->StoreRow(ARow);
+  }
   if (FSortCache && !OnGetFormat) {
     // Without a format handler (or a derived class's GetFormat) every
     // style reads the pivot's texts through
@@ -726,6 +770,7 @@ void TVynStringGrid::CopyPivotRow(Integer ARow) {
     // the objects are asked of the pivot row itself (a check box's type and
     // state), so a column is copied only where either row holds one.
     for (Integer c = 0; c < span; ++c) {
+      if (!ColumnHadObjects(c)) continue;
       TObject* o = GetObjectsDirect(c, ARow);
       if (!o && !GetObjectsDirect(c, p)) continue;
       SetCellsDirect(c, p, CellsRef(c, ARow));
@@ -855,13 +900,19 @@ class TVynStringGrid::TSortScope {
     if (g_.SortTextsAreStable()) g_.FSortCache = new TSortCache(rows_, g_.FSortPivotRow);
   }
   // The rows Left..Right are to be sorted, by FirstCol first (-1: by the
-  // index list's first column).
-  void Sorting(Integer Left, Integer Right, Integer FirstCol) {
+  // index list's first column). With Deferrable the store's rows may move
+  // once at the end (PlaceSortedRows) where nothing could tell the
+  // difference: no handler runs during the sort, no editor is open and no
+  // row flag travels with the rows.
+  void Sorting(Integer Left, Integer Right, Integer FirstCol, bool Deferrable = true) {
     if (!g_.FSortCache) return;
     if (FirstCol < 0 && g_.FSortIndexes->Count() > 0) FirstCol = g_.FSortIndexes->Items(0) & 0x7FFFFFFF;
-    g_.FSortCache->Start(g_, Left, Right, FirstCol);
+    const bool defer = Deferrable && !g_.OnGetFormat && !g_.EditorMode() && !g_.FShowModified->Enabled() &&
+                       !(g_.FMouseActions->DisjunctRowSelect() && g_.FNavigation->MoveRowOnSort());
+    g_.FSortCache->Start(g_, Left, Right, FirstCol, defer);
   }
   ~TSortScope() {
+    g_.PlaceSortedRows();
     delete g_.FSortCache;
     g_.FSortCache = nullptr;
     g_.FNilObjects = true;
@@ -911,6 +962,7 @@ void TVynStringGrid::QSort() {
     SortRow = Row();
     scope.Sorting(FixedRows(), scope.Rows() - FFixedFooters - 1, FSortSettings->Column());
     QuickSortRows(FSortSettings->Column(), FixedRows(), scope.Rows() - FFixedFooters - 1);
+    PlaceSortedRows();
     const bool entered = FEntered;
     FEntered = false;
     try {
@@ -933,6 +985,7 @@ void TVynStringGrid::QSortIndexed() {
   SortRow = Row();
   scope.Sorting(FixedRows(), scope.Rows() - FFixedFooters - 1, -1);
   QuickSortRowsIndexed(0, FixedRows(), scope.Rows() - FFixedFooters - 1);
+  PlaceSortedRows();
   const bool entered = FEntered;
   FEntered = false;
   try {
@@ -952,7 +1005,8 @@ void TVynStringGrid::DoQSortGroup(bool Indexed) {
   TSortScope scope(*this, true, true);
   SortRow = Row();
   const Integer last = scope.Rows() - FFixedFooters;
-  scope.Sorting(FixedRows(), last - 1, Indexed ? -1 : FSortSettings->Column());
+  // Node rows are read between the groups' sorts: their rows move at once.
+  scope.Sorting(FixedRows(), last - 1, Indexed ? -1 : FSortSettings->Column(), false);
   Integer level = -1;
   for (Integer r = FixedRows(); r < last; ++r)
     if (IsNode(r)) level = std::max(level, GetNodeLevel(r));

@@ -733,4 +733,55 @@ TEST_F(SortTest, ColumnsOfOneKindSortExactlyAsTextsReadAfresh) {
   }
 }
 
+TEST_F(SortTest, CheckBoxesSortWithTheirRowsWhereverTheSortHasMovedThem) {
+  // Check boxes read by row while many rows have been exchanged: as the
+  // sort column, and in every other row of the column that breaks the ties
+  // of a column with few values (parsed only once the sort is well under
+  // way). Each row's label must stay with its box, and order, Compares and
+  // Swaps must be those of the texts read afresh.
+  const Integer n = 300;
+  for (const bool boxesFirst : {true, false}) {
+    SCOPED_TRACE(boxesFirst ? "boxes first" : "boxes break ties");
+    const Integer boxCol = boxesFirst ? 1 : 2, tieCol = boxesFirst ? 2 : 1;
+    std::vector<std::string> orders;
+    std::vector<Integer> compares, swaps;
+    for (bool afresh : {false, true}) {
+      TProbeVynGrid* g = makeGrid(4, n + 1);
+      unsigned seed = 5;
+      for (Integer r = 1; r <= n; ++r) {
+        seed = seed * 1103515245u + 12345u;
+        const bool checked = (seed >> 9) % 3 == 0, boxed = boxesFirst || (seed >> 14) % 2 == 0;
+        g->SetCellsDirect(0, r, IntToStr(r));
+        g->SetCellsDirect(tieCol, r, IntToStr(static_cast<Integer>((seed >> 12) % 3)));
+        g->SetCellsDirect(3, r, (boxed ? (checked ? u"on" : u"off") : u"no") + IntToStr(r));
+        if (boxed) g->AddCheckBox(boxCol, r, checked, false);
+        else g->SetCellsDirect(boxCol, r, IntToStr(r % 7));
+      }
+      g->SortSettings()->SetFull(true);
+      auto h = Handle(g->OnGetDisplText, [](TObject*, Integer, Integer, String&) {});
+      if (!afresh) g->OnGetDisplText = {};
+      g->Compares = 0;
+      g->Swaps = 0;
+      g->Sort(1, TSortDirection::sdAscending);
+      for (Integer r = 1; r <= n; ++r) {
+        bool checked = false;
+        const bool boxed = g->GetCheckBoxState(boxCol, r, checked);
+        const String label = boxed ? (checked ? u"on" : u"off") : u"no";
+        EXPECT_EQ(g->GetCellsDirect(3, r).substr(0, label.size()), label) << "row " << r;
+        if (boxesFirst && r > 1) {
+          bool before = false;
+          g->GetCheckBoxState(boxCol, r - 1, before);
+          EXPECT_LE(before, checked) << "row " << r;
+        }
+      }
+      orders.push_back(Col(g, 0));
+      compares.push_back(g->Compares);
+      swaps.push_back(g->Swaps);
+    }
+    EXPECT_EQ(orders[0], orders[1]);
+    EXPECT_EQ(compares[0], compares[1]);
+    EXPECT_EQ(swaps[0], swaps[1]);
+  }
+}
+
 }  // namespace
