@@ -250,7 +250,7 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   Integer NumHiddenRows() const { return FGridItems ? FGridItems->Count() + FListedRows : 0; }
   Integer TotalRowCount() const { return RowCount() + NumHiddenRows(); }
   TIntList* IgnoreColumns() const { return FIgnoreColumns; }
-  bool IsIgnoredColumn(Integer ACol) const { return FIgnoreColumns->HasValue(ACol); }
+  bool IsIgnoredColumn(Integer ACol) const { return FIgnoreColumns->Count() > 0 && FIgnoreColumns->HasValue(ACol); }
 
   // ---- Hiding and showing (real columns and rows; HideRowList store rows) ----
   void HideColumn(Integer ColIndex) { HideColumns(ColIndex, ColIndex); }

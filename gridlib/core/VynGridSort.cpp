@@ -195,10 +195,11 @@ bool TVynStringGrid::SortVirtualsAreOwn() const {
 // detection's rules, pair by pair. The comparisons, their count and order
 // stay those of the texts read afresh.
 //
-// A column is parsed once the comparisons have reached it as often as
-// there are rows to sort (the first sort column at once); until then (the
-// last columns of a Full sort, reached by ties) each comparison parses its
-// two texts into scratch keys.
+// A column is parsed once the comparisons have reached it for an eighth of
+// the rows to sort (the first sort column at once): a parse costs about
+// what reading each text afresh does, and a column reached that often is
+// reached again. Until then (the last columns of a Full sort, reached by
+// rare ties) each comparison parses its two texts into scratch keys.
 
 namespace {
 
@@ -357,7 +358,7 @@ class TVynStringGrid::TSortCache {
     const Integer p = Position(ARow);
     if (p < 0) return nullptr;
     TColumn& col = Column(ACol);
-    if (col.Keys.empty() && ++col.Reached >= hi_ - lo_ + 1) Parse(G, ACol);
+    if (col.Keys.empty() && ++col.Reached >= std::max<Integer>((hi_ - lo_ + 1) / 8, 1)) Parse(G, ACol);
     if (!col.Keys.empty()) return &col.Keys[static_cast<std::size_t>(p - lo_)];
     scratch_[Slot] = KeyOf(G.CellsRef(ACol, StoreRow(p)));
     return &scratch_[Slot];
@@ -516,15 +517,23 @@ Integer TVynStringGrid::CompareCells(Integer ACol, Integer ARow1, Integer ARow2,
   const TSortStyle basis = FSortSettings->AutoFormat()
                                ? TSortStyle::ssAutomatic
                                : (noCase ? TSortStyle::ssAlphaNoCase : TSortStyle::ssAlphabetic);
+  if (FSortCache && !OnGetFormat) {
+    // The grid's own GetFormat (the kept keys imply it) only asks the
+    // handler: without one the style is the basis. Comparing the pivot with
+    // the row it came from reaches every column of a Full sort, and no
+    // cell needs reading for that.
+    if (FSortCache->SameRow(ARow1, ARow2)) return 0;
+    Integer r = 0;
+    bool empty1 = false, empty2 = false;
+    if (FSortCache->CompareDecided(ACol, ARow1, ARow2, basis, noCase, r, empty1, empty2))
+      return PlaceBlanks(*FSortSettings, r, empty1, empty2, Descending);
+  }
   TSortStyle style = basis;
   String prefix, suffix;
-  // The grid's own GetFormat (the kept keys imply it) asks only the handler.
   if (!FSortCache || OnGetFormat) GetFormat(ACol, style, prefix, suffix);
-  // Comparing the pivot with the row it came from reaches every column of
-  // a Full sort: no cell needs reading for that.
   if (FSortCache && FSortCache->SameRow(ARow1, ARow2)) return 0;
-  if (FSortCache && style == basis && prefix.empty() && suffix.empty() &&
-      (!OnGetFormat || FSortCache->KeepsSeparators(FormatSettings()))) {
+  if (FSortCache && OnGetFormat && style == basis && prefix.empty() && suffix.empty() &&
+      FSortCache->KeepsSeparators(FormatSettings())) {
     Integer r = 0;
     bool empty1 = false, empty2 = false;
     // The textual style is the one IgnoreCase gives now (a handler may have
