@@ -454,9 +454,12 @@ class TVynStringGrid::TSortCache {
     // What the detection would find for any pair, from each text alone.
     const TFormatSettings& fs = FormatSettings();
     bool numbers = true, texts = true, dates = true, times = true;
+    // A check box is a cell object, or any cell of column 0 by the mouse
+    // settings: a column that never held objects has none elsewhere.
+    const bool boxes = ACol == 0 || G.ColumnHadObjects(ACol);
     for (Integer r = lo_; r <= hi_; ++r) {
       TKey& k = col.Keys[static_cast<std::size_t>(r - lo_)];
-      const TCellType ct = G.GetCellType(ACol, StoreRow(r));
+      const TCellType ct = boxes ? G.GetCellType(ACol, StoreRow(r)) : TCellType::ctEmpty;
       k.CheckBox = ct == TCellType::ctCheckBox || ct == TCellType::ctDataCheckBox || ct == TCellType::ctVirtCheckBox ||
                            ct == TCellType::ctRowCheckBox
                        ? 1
@@ -478,6 +481,8 @@ class TVynStringGrid::TSortCache {
                                 : col.Decided == kDates ? kParsedDateTime
                                 : col.Decided == kTimes ? kParsedTime
                                                         : kParsedNothing;
+    // Converted now, in row order: converting each key when first compared
+    // would read the texts in the comparisons' order, all over the store.
     if (parse != kParsedNothing)
       for (TKey& k : col.Keys) ValueOf(k, parse, v);
   }
