@@ -484,6 +484,17 @@ class TOwnSwapGrid : public TVynStringGrid {
     TVynStringGrid::SortSwapRows(ARow1, ARow2);
   }
 };
+class TOwnRowMovesGrid : public TVynStringGrid {
+ public:
+  using TVynStringGrid::TVynStringGrid;
+  Integer Moves = 0;
+
+ protected:
+  void RowsWereExchanged(Integer Index1, Integer Index2) override {
+    ++Moves;
+    TVynStringGrid::RowsWereExchanged(Index1, Index2);
+  }
+};
 class TOwnCellTypeGrid : public TVynStringGrid {
  public:
   using TVynStringGrid::TVynStringGrid;
@@ -515,6 +526,8 @@ TEST_F(SortTest, ADerivedGridKeepsItsKeysUnlessItOverridesWhatTheSortReads) {
        [](TVynStringGrid* g) { return static_cast<TKeysWatch<TOwnSwapGrid>*>(g)->SortKeepsKeys(); }, false},
       {"cell_type_overridden", [](TComponent* o) { return new TKeysWatch<TOwnCellTypeGrid>(o); },
        [](TVynStringGrid* g) { return static_cast<TKeysWatch<TOwnCellTypeGrid>*>(g)->SortKeepsKeys(); }, false},
+      {"row_moves_overridden", [](TComponent* o) { return new TKeysWatch<TOwnRowMovesGrid>(o); },
+       [](TVynStringGrid* g) { return static_cast<TKeysWatch<TOwnRowMovesGrid>*>(g)->SortKeepsKeys(); }, false},
   };
   TLocaleGuard guard;
   UsLocale();
