@@ -1,11 +1,12 @@
 // The string grid core against the platform string grid it builds on:
 // filling a hidden 10^5 x 33 grid through LoadCell and reading it through
-// Cells (time and heap peak), UsedCells against a plain loop, destroying the
+// Cells (its heap peak: bench_gridcore_memory), UsedCells against a plain
+// loop, destroying the
 // grid (plain and with 10^4 cell records), and one paint of a 1024 x 768
 // grid with a 20 x 20 merged area against the same screen unmerged, and the
 // merged screen near row 1,000,000 against the same at the top (the two
 // painted alternately, so that both meet the same load). Each case prints
-// "ratio" to its reference (processor time; "mem_ratio" for the heap peak).
+// "ratio" to its reference (processor time).
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -13,7 +14,6 @@
 
 #include "bench/gridcore/GridUnits.h"
 #include "bench/support/CpuRatios.h"
-#include "bench/support/HeapCount.h"
 #include "gridlib/core/VynGrid.h"
 #include "platform/core/SysUtils.h"
 #include "platform/ui/Forms.h"
@@ -29,29 +29,13 @@ constexpr int kEndTop = 999960;
 
 String Text(int c, int r) { return IntToStr((r * kCols + c) % 1000000); }
 
-std::map<std::string, double>& Peaks() {
-  static std::map<std::string, double> p;
-  return p;
-}
-
-void RecordPeak(benchmark::State& state, const std::string& key, std::size_t peak, const std::string& reference) {
-  if (!heapcount::kCounting) return;
-  Peaks()[key] = static_cast<double>(peak);
-  state.counters["peak_mb"] = static_cast<double>(peak) / (1024.0 * 1024.0);
-  auto it = Peaks().find(reference);
-  if (!reference.empty() && it != Peaks().end() && it->second > 0) state.counters["mem_ratio"] = peak / it->second;
-}
-
 // Fill and read: the platform grid writes and reads its store.
 template <class G, class Write, class Read>
 void FillRead(benchmark::State& state, const std::string& key, const std::string& reference, Write write,
               Read read) {
   StartGridUnits();
   double cpu = 0;
-  std::size_t peak = 0;
   for (auto _ : state) {
-    const std::size_t base = heapcount::liveBytes.load();
-    heapcount::peakBytes.store(base);
     const double t0 = ThreadCpu();
     auto* g = new G(nullptr);
     g->SetVisible(false);
@@ -64,11 +48,9 @@ void FillRead(benchmark::State& state, const std::string& key, const std::string
       for (int c = 0; c < kCols; ++c) total += read(g, c, r).size();
     benchmark::DoNotOptimize(total);
     cpu += ThreadCpu() - t0;
-    peak = std::max(peak, heapcount::peakBytes.load() - base);
     g->Free();
   }
   Record(state, key, cpu, reference);
-  RecordPeak(state, key, peak, reference);
 }
 
 void BM_FillReadPlatformGrid(benchmark::State& state) {

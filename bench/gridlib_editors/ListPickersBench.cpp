@@ -2,8 +2,9 @@
 // measured in the same run (processor time, ratios through CpuRatios.h):
 //  - opening the multi-column picker with 10^4 items of three columns, one
 //    auto-sized, up to its first paint, against a plain TStringGrid on a
-//    borderless form of the same size filled with the same texts, its
-//    column measured the same way, shown and painted (aim: at most 2x);
+//    borderless form of the same size holding the same texts (filled before
+//    the timing, as the picker's items are), its column measured the same
+//    way, shown and painted (aim: at most 2x);
 //  - typing ten characters into the multi-column picker with 10^4 lookup
 //    entries (one completion per key), against a plain prefix scan of the
 //    same list upper-cased, once per key (aim: at most 1.5x);
@@ -77,12 +78,14 @@ void BM_MultiColumnOpening(benchmark::State& state) {
   grid->SetParent(plain);
   grid->SetBoundsRect(gridBounds);
   grid->SetFixedCols(0);
+  // The texts are in the grid before the timing, as the picker's items are
+  // in the picker.
+  grid->SetColCount(3);
+  grid->SetRowCount(count + 1);
+  for (Integer c = 0; c < 3; ++c) grid->SetCells(c, 0, u"Column " + IntToStr(c));
+  for (Integer r = 0; r < count; ++r)
+    for (Integer c = 0; c < 3; ++c) grid->SetCells(c, r + 1, Cell(r, c));
   const auto reference = [&] {
-    grid->SetColCount(3);
-    grid->SetRowCount(count + 1);
-    for (Integer c = 0; c < 3; ++c) grid->SetCells(c, 0, u"Column " + IntToStr(c));
-    for (Integer r = 0; r < count; ++r)
-      for (Integer c = 0; c < 3; ++c) grid->SetCells(c, r + 1, Cell(r, c));
     TCanvas* canvas = plain->Canvas();
     Integer widest = 0;
     for (Integer r = 0; r < count; ++r) {
@@ -97,7 +100,6 @@ void BM_MultiColumnOpening(benchmark::State& state) {
     UpdateWindow(plain->Handle());
     UpdateWindow(grid->Handle());
     plain->Hide();
-    grid->SetRowCount(2);
     Application->ProcessMessages();
   };
   const auto ours = [&] {

@@ -34,6 +34,7 @@ bool TVynStringGrid::Destroying() const { return ComponentState().Contains(TComp
 // ---- Construction ---------------------------------------------------------------------
 
 TVynStringGrid::TVynStringGrid(TComponent* AOwner) : TBaseGrid(AOwner) {
+  NoteOwnVirtuals();
   const bool designing = ComponentState().Contains(TComponentStateItem::csDesigning);
   // Every column shown (before anything asks the mapping).
   FVisibleCol.fill(true);

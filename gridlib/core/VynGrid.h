@@ -250,7 +250,7 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   Integer NumHiddenRows() const { return FGridItems ? FGridItems->Count() + FListedRows : 0; }
   Integer TotalRowCount() const { return RowCount() + NumHiddenRows(); }
   TIntList* IgnoreColumns() const { return FIgnoreColumns; }
-  bool IsIgnoredColumn(Integer ACol) const { return FIgnoreColumns->HasValue(ACol); }
+  bool IsIgnoredColumn(Integer ACol) const { return FIgnoreColumns->Count() > 0 && FIgnoreColumns->HasValue(ACol); }
 
   // ---- Hiding and showing (real columns and rows; HideRowList store rows) ----
   void HideColumn(Integer ColIndex) { HideColumns(ColIndex, ColIndex); }
@@ -976,6 +976,9 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   Integer Compares = 0;
   Integer Swaps = 0;
   Cardinal SortTime = 0;
+  // A sort runs and compares the keys it parsed once from the stored texts
+  // (no handler, display rule or overridden display virtual in the way).
+  bool SortKeepsKeys() const { return FSortCache != nullptr; }
 
  public:
   TCustomCompareEvent OnCustomCompare;
@@ -3125,13 +3128,20 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   // No handler, display rule or overridden display virtual can change a
   // text during the sort.
   bool SortTextsAreStable();
-  // GetDisplText and GetFormat are this class's own: the grid is a plain
-  // grid, not a derived one.
+  // The virtuals a comparison or a swap goes through (the display texts,
+  // GetFormat, GetCellType, SortSwapRows) are this class's own: the grid's
+  // class overrides none of them.
   bool SortVirtualsAreOwn() const;
+  // Notes this class's own virtual table for SortVirtualsAreOwn (from the
+  // constructor, where the object is of this class).
+  void NoteOwnVirtuals();
   // The pivot row into the pivot spare row (FSortPivotRow).
   void CopyPivotRow(Integer ARow);
   // Two store rows exchanged whole (texts, records, heights).
   void SwapStoreRows(Integer ARow1, Integer ARow2);
+  // The store's rows moved at once to the order a sort kept while it
+  // deferred their moves (nothing when it did not).
+  void PlaceSortedRows();
   // The store columns a comparison may reach: every column, hidden ones
   // included, while a sort runs; ColCount otherwise.
   Integer SortColSpan() { return FSortColSpan > 0 ? FSortColSpan : ColCount(); }

@@ -2,9 +2,13 @@
 // the row comparisons, the quicksorts with a pivot copy in a spare row, the
 // group sorts and the way back to the unsorted order.
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
+#include <cstring>
+#include <iterator>
 #include <memory>
-#include <typeinfo>
+#include <numeric>
+#include <utility>
 #include <vector>
 
 #include "gridlib/core/VynGrid.h"
@@ -63,12 +67,6 @@ Integer Ordinal(const String& A, const String& B) {
   return c > 0 ? 1 : (c < 0 ? -1 : 0);
 }
 
-String UpperAscii(String S) {
-  for (Char& c : S)
-    if (c >= u'a' && c <= u'z') c = static_cast<Char>(c - (u'a' - u'A'));
-  return S;
-}
-
 void DeleteFirst(String& S, const String& Part) {
   if (Part.empty()) return;
   const auto at = S.find(Part);
@@ -108,111 +106,307 @@ TDateTime DateValue(TSortStyle Style, const String& T) {
 
 // ---- Whether the sort's virtuals are the grid's own ------------------------------------------------
 // A class derived from the grid may override GetDisplText, which every
-// comparison's text passes through, or GetFormat, which may choose any
-// style, some reading the pivot row itself. C++ cannot tell portably
-// whether a member was overridden, so only a plain grid counts as its own:
-// a derived grid's texts are read afresh and its pivot copied whole.
+// comparison's text passes through, GetFormat, which may choose any style
+// (some reading the pivot row itself), GetCellType, or SortSwapRows and
+// the store's row moves, which the kept keys follow. Such a grid's texts are read afresh
+// and its pivot copied whole; a derived class that overrides none of them
+// (every real program derives its own grid) sorts as the grid itself.
+//
+// C++ has no portable test for an override, so the test reads the virtual
+// tables as the Itanium C++ ABI lays them out (GCC and Clang on Linux, the
+// platforms this program builds for): a pointer to a virtual member holds
+// its slot, and the object's table holds the function it resolves to there.
+// The grid's own table is noted while its constructor runs, when every
+// object is of this class.
 
-bool TVynStringGrid::SortVirtualsAreOwn() const { return typeid(*this) == typeid(TVynStringGrid); }
+#if defined(_MSC_VER)
+#error "The sort's override test reads Itanium C++ ABI virtual tables"
+#endif
+
+namespace {
+
+// The byte offset of a virtual member's slot in the primary virtual table,
+// or -1 when the member is not virtual there.
+template <class M>
+std::ptrdiff_t VirtualSlot(M Member) {
+  struct {
+    std::ptrdiff_t ptr, adj;
+  } rep;
+  static_assert(sizeof(rep) == sizeof(Member));
+  std::memcpy(&rep, &Member, sizeof rep);
+#if defined(__arm__) || defined(__aarch64__)
+  // ARM's variant keeps the virtual flag in the adjustment's low bit.
+  return (rep.adj & 1) && (rep.adj >> 1) == 0 ? rep.ptr : -1;
+#else
+  return (rep.ptr & 1) && rep.adj == 0 ? rep.ptr - 1 : -1;
+#endif
+}
+
+const char* VirtualTable(const void* Object) {
+  const char* table = nullptr;
+  std::memcpy(&table, Object, sizeof table);
+  return table;
+}
+
+bool SameSlot(const char* A, const char* B, std::ptrdiff_t Slot) {
+  if (Slot < 0) return false;
+  void* fa = nullptr;
+  void* fb = nullptr;
+  std::memcpy(&fa, A + Slot, sizeof fa);
+  std::memcpy(&fb, B + Slot, sizeof fb);
+  return fa == fb;
+}
+
+std::atomic<const char*> gOwnTable{nullptr};
+
+}  // namespace
+
+void TVynStringGrid::NoteOwnVirtuals() { gOwnTable.store(VirtualTable(this), std::memory_order_relaxed); }
+
+bool TVynStringGrid::SortVirtualsAreOwn() const {
+  const char* own = gOwnTable.load(std::memory_order_relaxed);
+  const char* mine = VirtualTable(this);
+  if (mine == own) return true;
+  static const std::ptrdiff_t slots[] = {
+      VirtualSlot(&TVynStringGrid::GetDisplText), VirtualSlot(&TVynStringGrid::GetDisplWideText),
+      VirtualSlot(&TVynStringGrid::GetFormat),    VirtualSlot(&TVynStringGrid::GetCellType),
+      VirtualSlot(&TVynStringGrid::SortSwapRows), VirtualSlot(&TVynStringGrid::RowsWereExchanged),
+      VirtualSlot(&TVynStringGrid::RowsWerePermuted),
+  };
+  return own &&
+         std::all_of(std::begin(slots), std::end(slots), [&](std::ptrdiff_t s) { return SameSlot(own, mine, s); });
+}
 
 // ---- What a sort keeps of the cells -----------------------------------------------------------------
-// While no handler, display rule or overridden display virtual can make a
-// text differ from the stored one (or differ from one comparison to the
-// next), each compared cell is looked up once per sort and kept by row
-// position: a reference to the stored text (no copy; row exchanges move no
-// text, so it stays on its text), its number kind and, in a column where a
-// number was read, the number. A swap exchanges the two rows' entries, the
-// pivot copy has its own. The comparisons, their count and order stay those
-// of the texts read afresh.
+// While no handler, display rule or overridden virtual can make a text
+// differ from the stored one (or differ from one comparison to the next), a
+// sort parses each column it compares once into keys kept by row position:
+// a reference to the stored text (no copy; row exchanges move no text, so
+// it stays on its text), its first four code units packed so that one
+// integer comparison orders most pairs, its length, its number kind, its
+// separator tests, its check box type and, once a comparison asked for it,
+// its number or date. A swap exchanges the two rows' keys; the pivot copy
+// reads the keys of the row it was copied from, wherever swaps take it.
+//
+// From all keys of a column its style is decided once where the detection
+// cannot find another one for any pair: all numbers, all dates, all times,
+// or texts none of which has a number, a date or a time in front. Such a
+// column compares two keys directly; any other compares them by the
+// detection's rules, pair by pair. The comparisons, their count and order
+// stay those of the texts read afresh.
+//
+// A column is parsed once the comparisons have reached it for an eighth of
+// the rows to sort (the first sort column at once): a parse costs about
+// what reading each text afresh does, and a column reached that often is
+// reached again. Until then (the last columns of a Full sort, reached by
+// rare ties) each comparison parses its two texts into scratch keys.
+
+namespace {
+
+// What a key's Value holds, and whether the text converted.
+enum : unsigned char {
+  kParsedNothing,
+  kParsedNumber,
+  kParsedFinancial,
+  kParsedDateTime,
+  kParsedTime,
+  kParsedDMY,
+  kParsedMDY,
+  kParsedKind = 0x7F,
+  kConverted = 0x80
+};
+
+unsigned char ParseOfStyle(TSortStyle Style) {
+  switch (Style) {
+    case TSortStyle::ssFinancial: return kParsedFinancial;
+    case TSortStyle::ssTime: return kParsedTime;
+    case TSortStyle::ssShortDateEU: return kParsedDMY;
+    case TSortStyle::ssShortDateUS: return kParsedMDY;
+    case TSortStyle::ssDate:
+    case TSortStyle::ssDateTime: return kParsedDateTime;
+    default: return kParsedNumber;
+  }
+}
+
+Char FoldAscii(Char C) { return C >= u'a' && C <= u'z' ? static_cast<Char>(C - (u'a' - u'A')) : C; }
+
+// The ordinal order of the two texts with ASCII letters upper-cased, from
+// code unit From on.
+Integer FoldedOrdinal(const String& A, const String& B, std::size_t From) {
+  const std::size_t n = std::min(A.size(), B.size());
+  for (std::size_t i = From; i < n; ++i) {
+    const Char a = FoldAscii(A[i]), b = FoldAscii(B[i]);
+    if (a != b) return a < b ? -1 : 1;
+  }
+  return A.size() == B.size() ? 0 : (A.size() < B.size() ? -1 : 1);
+}
+
+Integer NoCaseOrdinal(const String& A, const String& B) {
+  const Integer r = FoldedOrdinal(A, B, 0);
+  return r != 0 ? r : Ordinal(A, B);
+}
+
+}  // namespace
 
 class TVynStringGrid::TSortCache {
  public:
   struct TKey {
-    const String* Text = nullptr;  // nil until the cell was looked up
-    // The first two code units, 0 past the end: most ordinal comparisons
-    // are decided here without reaching the stored text.
-    char16_t Head[2] = {0, 0};
-    signed char Kind = -1, NumOk = -1, CheckBox = -1, Separators = -1;
+    // The first four code units, the first in the top bits, 0 past the end.
+    std::uint64_t Head = 0;
+    const String* Text = nullptr;
+    double Value = 0;  // what Parsed says; 0 when the text did not convert
+    std::uint32_t Length = 0;
+    signed char Kind = -1, CheckBox = -1, Separators = -1;  // -1: not yet known
+    unsigned char Parsed = kParsedNothing;
   };
-  // The ordinal order of the two keys' texts: -1, 0 or 1.
-  static Integer OrdinalOf(const TKey& A, const TKey& B) {
-    if (A.Head[0] != B.Head[0]) return A.Head[0] < B.Head[0] ? -1 : 1;
-    if (A.Head[1] != B.Head[1]) return A.Head[1] < B.Head[1] ? -1 : 1;
-    return Ordinal(*A.Text, *B.Text);
-  }
-  // The entry of (ACol, ARow), or nil outside the rows and the pivot. A
-  // column is kept once the comparisons have reached it as often as there
-  // are rows; before that (the last columns of a Full sort, reached by
-  // ties) each call looks the text up afresh into scratch entry Slot (0 or
-  // 1, one per side of a comparison).
-  TKey* Find(TVynStringGrid& G, Integer ACol, Integer ARow, int Slot) {
-    if (ACol < 0 || ACol >= G.SortColSpan()) return nullptr;
-    if (static_cast<Integer>(columns_.size()) <= ACol) {
-      columns_.resize(static_cast<std::size_t>(ACol) + 1);
-      pivot_.resize(static_cast<std::size_t>(ACol) + 1);
-    }
-    TKey* k = nullptr;
-    if (ARow == G.FSortPivotRow) {
-      k = &pivot_[static_cast<std::size_t>(ACol)].Key;
-    } else {
-      if (ARow < 0 || ARow >= rows_) return nullptr;
-      TColumn& col = columns_[static_cast<std::size_t>(ACol)];
-      if (!col.Kept && ++col.Reached < rows_) {
-        k = &scratch_[Slot];
-        *k = TKey{};
-      } else {
-        col.Kept = true;
-        k = &col.Keys.At(ARow);
-      }
-    }
-    if (!k->Text) {
-      // The pivot's texts are those of the row it was copied from, which
-      // the swaps may have moved since (pivotSource_ follows it).
-      k->Text = &G.CellsRef(ACol, ARow == G.FSortPivotRow && pivotSource_ >= 0 ? pivotSource_ : ARow);
-      for (std::size_t i = 0; i < 2 && i < k->Text->size(); ++i) k->Head[i] = (*k->Text)[i];
-    }
+  // Where no comparison can detect another style than the one decided.
+  enum TDecided : unsigned char { kMixed, kText, kNumbers, kDates, kTimes };
+
+  static TKey KeyOf(const String& T) {
+    TKey k;
+    k.Text = &T;
+    k.Length = static_cast<std::uint32_t>(T.size());
+    for (std::size_t i = 0; i < 4; ++i)
+      k.Head = (k.Head << 16) | (i < T.size() ? static_cast<std::uint16_t>(T[i]) : 0u);
     return k;
   }
-  // The number kept for (ACol, ARow), whose entry Find gave; it means
-  // something once the entry's NumOk is set.
-  double& Number(Integer ACol, Integer ARow, const TKey& K) {
-    if (&K == &pivot_[static_cast<std::size_t>(ACol)].Key) return pivot_[static_cast<std::size_t>(ACol)].Num;
-    if (&K == &scratch_[0] || &K == &scratch_[1]) return scratchNum_[&K - scratch_];
-    return columns_[static_cast<std::size_t>(ACol)].Nums.At(ARow);
+  // The ordinal order of the two keys' texts: -1, 0 or 1. Equal heads
+  // decide by the lengths when one text ends within them.
+  static Integer OrdinalOf(const TKey& A, const TKey& B) {
+    if (A.Head != B.Head) return A.Head < B.Head ? -1 : 1;
+    if (A.Length <= 4 || B.Length <= 4) return A.Length == B.Length ? 0 : (A.Length < B.Length ? -1 : 1);
+    return Ordinal(*A.Text, *B.Text);
+  }
+  // ASCII letters upper-cased, then ordinally as they stand.
+  static Integer NoCaseOf(const TKey& A, const TKey& B) {
+    const std::uint64_t fa = FoldHead(A.Head), fb = FoldHead(B.Head);
+    Integer r;
+    if (fa != fb) r = fa < fb ? -1 : 1;
+    else if (A.Length <= 4 || B.Length <= 4) r = A.Length == B.Length ? 0 : (A.Length < B.Length ? -1 : 1);
+    else r = FoldedOrdinal(*A.Text, *B.Text, 4);
+    return r != 0 ? r : OrdinalOf(A, B);
+  }
+  static bool IsNumber(TKey& K) {
+    if (K.Kind < 0) K.Kind = IsNumberKind(*K.Text) ? 1 : 0;
+    return K.Kind == 1;
+  }
+  // The key's number or date by Parse (one of kParsed...), converted once;
+  // false when the text does not convert (V is then 0).
+  static bool ValueOf(TKey& K, unsigned char Parse, double& V) {
+    if ((K.Parsed & kParsedKind) != Parse) {
+      double v = 0;
+      bool ok = true;
+      switch (Parse) {
+        case kParsedNumber:
+        case kParsedFinancial: ok = NumericValue(*K.Text, {}, {}, Parse == kParsedFinancial, v); break;
+        case kParsedTime: v = DateValue(TSortStyle::ssTime, *K.Text); break;
+        case kParsedDMY: v = DateValue(TSortStyle::ssShortDateEU, *K.Text); break;
+        case kParsedMDY: v = DateValue(TSortStyle::ssShortDateUS, *K.Text); break;
+        default: v = DateValue(TSortStyle::ssDateTime, *K.Text); break;
+      }
+      K.Value = ok ? v : 0;
+      K.Parsed = static_cast<unsigned char>(Parse | (ok ? kConverted : 0));
+    }
+    V = K.Value;
+    return (K.Parsed & kConverted) != 0;
+  }
+  static unsigned SeparatorsOfKey(TKey& K, const TFormatSettings& Fs) {
+    if (K.Separators < 0) K.Separators = static_cast<signed char>(SeparatorsOf(*K.Text, Fs));
+    return static_cast<unsigned>(K.Separators);
+  }
+
+  TSortCache(Integer Rows, Integer PivotRow)
+      : rows_(Rows),
+        pivotRow_(PivotRow),
+        hi_(Rows - 1),
+        dateSeparator_(FormatSettings().DateSeparator),
+        timeSeparator_(FormatSettings().TimeSeparator) {}
+
+  // The rows the sort compares (the pivot comes from among them), and the
+  // column compared first, parsed now (-1: none). With DeferMoves the
+  // store's rows stay where they are until TakeOrder: a swap exchanges two
+  // entries of the order kept here, and every read of a row by position
+  // goes through StoreRow.
+  void Start(TVynStringGrid& G, Integer Left, Integer Right, Integer FirstCol, bool DeferMoves) {
+    lo_ = std::max<Integer>(Left, 0);
+    hi_ = std::min(Right, rows_ - 1);
+    if (DeferMoves && hi_ >= lo_) {
+      order_.resize(static_cast<std::size_t>(hi_) + 1);
+      std::iota(order_.begin(), order_.end(), 0);
+    }
+    if (FirstCol >= 0 && FirstCol < G.SortColSpan() && !G.IsIgnoredColumn(FirstCol)) Parse(G, FirstCol);
+  }
+  // The store row at position ARow while moves are deferred.
+  Integer StoreRow(Integer ARow) const {
+    return ARow >= 0 && static_cast<std::size_t>(ARow) < order_.size() ? order_[static_cast<std::size_t>(ARow)]
+                                                                        : ARow;
+  }
+  // Exchanges two positions of the deferred order; false when moves are
+  // not deferred or a row lies outside the order.
+  bool DeferExchange(Integer A, Integer B) {
+    const auto n = static_cast<Integer>(order_.size());
+    if (A < 0 || B < 0 || A >= n || B >= n) return false;
+    std::swap(order_[static_cast<std::size_t>(A)], order_[static_cast<std::size_t>(B)]);
+    return true;
+  }
+  // The deferred order (position i holds store row Order[i]), which the
+  // store is to take now; moves are made directly from here on.
+  std::vector<Integer> TakeOrder() { return std::exchange(order_, {}); }
+  // The key of (ACol, ARow), or nil outside the rows sorted and the pivot.
+  TKey* Find(TVynStringGrid& G, Integer ACol, Integer ARow, int Slot) {
+    if (ACol < 0 || ACol >= G.SortColSpan()) return nullptr;
+    const Integer p = Position(ARow);
+    if (p < 0) return nullptr;
+    TColumn& col = Column(ACol);
+    if (col.Keys.empty() && ++col.Reached >= std::max<Integer>((hi_ - lo_ + 1) / 8, 1)) Parse(G, ACol);
+    if (!col.Keys.empty()) return &col.Keys[static_cast<std::size_t>(p - lo_)];
+    scratch_[Slot] = KeyOf(G.CellsRef(ACol, StoreRow(p)));
+    return &scratch_[Slot];
+  }
+  // The comparison of two rows in a column whose style was decided for the
+  // comparisons' Basis style (no format changed it): true with R and the
+  // texts' emptiness set, false when the column has no decided style.
+  bool CompareDecided(Integer ACol, Integer ARow1, Integer ARow2, TSortStyle Basis, bool NoCase, Integer& R,
+                      bool& Empty1, bool& Empty2) {
+    if (ACol < 0 || static_cast<std::size_t>(ACol) >= columns_.size()) return false;
+    const TColumn& col = columns_[static_cast<std::size_t>(ACol)];
+    if (col.Decided == kMixed || col.Basis != Basis) return false;
+    const Integer p1 = Position(ARow1), p2 = Position(ARow2);
+    if (p1 < 0 || p2 < 0) return false;
+    const TKey& k1 = col.Keys[static_cast<std::size_t>(p1 - lo_)];
+    const TKey& k2 = col.Keys[static_cast<std::size_t>(p2 - lo_)];
+    switch (col.Decided) {
+      case kText: R = NoCase ? NoCaseOf(k1, k2) : OrdinalOf(k1, k2); break;
+      case kNumbers:
+        // A text that does not convert counts as 0; two such are equal.
+        R = (k1.Parsed | k2.Parsed) & kConverted ? Sign(k1.Value, k2.Value) : 0;
+        break;
+      default: R = Sign(k1.Value, k2.Value); break;
+    }
+    Empty1 = k1.Length == 0;
+    Empty2 = k2.Length == 0;
+    return true;
   }
   void Swap(Integer A, Integer B) {
-    if (A < 0 || B < 0 || A >= rows_ || B >= rows_) return;
     if (pivotSource_ == A) pivotSource_ = B;
     else if (pivotSource_ == B) pivotSource_ = A;
+    const bool inside = A >= lo_ && A <= hi_ && B >= lo_ && B <= hi_;
     for (TColumn& col : columns_) {
-      TKey* ka = col.Keys.Peek(A);
-      TKey* kb = col.Keys.Peek(B);
-      // A missing chunk holds entries never looked up: nothing to exchange
-      // with an entry that was not looked up either.
-      if (!(ka && ka->Text) && !(kb && kb->Text)) continue;
-      if (!ka) ka = &col.Keys.At(A);
-      if (!kb) kb = &col.Keys.At(B);
-      std::swap(*ka, *kb);
-      if (ka->NumOk < 0 && kb->NumOk < 0) continue;
-      double* na = ka->NumOk >= 0 || col.Nums.Peek(A) ? &col.Nums.At(A) : nullptr;
-      double* nb = kb->NumOk >= 0 || col.Nums.Peek(B) ? &col.Nums.At(B) : nullptr;
-      if (na && nb) std::swap(*na, *nb);
-      else if (na) *na = col.Nums.Peek(B) ? *col.Nums.Peek(B) : 0;
-      else if (nb) *nb = col.Nums.Peek(A) ? *col.Nums.Peek(A) : 0;
+      if (col.Keys.empty()) continue;
+      if (inside) {
+        std::swap(col.Keys[static_cast<std::size_t>(A - lo_)], col.Keys[static_cast<std::size_t>(B - lo_)]);
+      } else if ((A >= lo_ && A <= hi_) || (B >= lo_ && B <= hi_)) {
+        // A row from outside came in: the column is parsed afresh.
+        col = TColumn{};
+      }
     }
   }
-  // The pivot copies the entries its row has; the others load from the
-  // copied row when asked.
-  void CopyPivot(Integer ARow) {
-    const bool inside = ARow >= 0 && ARow < rows_;
-    pivotSource_ = inside ? ARow : -1;
-    for (std::size_t c = 0; c < columns_.size(); ++c) {
-      TColumn& col = columns_[c];
-      const TKey* k = inside ? col.Keys.Peek(ARow) : nullptr;
-      const double* n = inside ? col.Nums.Peek(ARow) : nullptr;
-      pivot_[c].Key = k ? *k : TKey{};
-      pivot_[c].Num = n ? *n : 0;
-    }
+  void CopyPivot(Integer ARow) { pivotSource_ = ARow >= lo_ && ARow <= hi_ ? ARow : -1; }
+  // The two rows are one (the pivot copy and the row it came from): every
+  // style finds their cells equal, in every column.
+  bool SameRow(Integer ARow1, Integer ARow2) const {
+    const Integer p = Position(ARow1);
+    return p >= 0 && p == Position(ARow2);
   }
   // The separator bits kept are those of the separators the sort began
   // with; a handler changing the locale's separators mid-sort makes the
@@ -220,54 +414,87 @@ class TVynStringGrid::TSortCache {
   bool KeepsSeparators(const TFormatSettings& Fs) const {
     return Fs.DateSeparator == dateSeparator_ && Fs.TimeSeparator == timeSeparator_;
   }
-  static bool IsNumber(TKey& K) {
-    if (K.Kind < 0) K.Kind = IsNumberKind(*K.Text) ? 1 : 0;
-    return K.Kind == 1;
-  }
-  explicit TSortCache(Integer Rows)
-      : rows_(Rows), dateSeparator_(FormatSettings().DateSeparator), timeSeparator_(FormatSettings().TimeSeparator) {}
 
  private:
-  // Entries by row in chunks made when a row of theirs is first reached,
-  // so a column the comparisons reach for a few rows only (the last ones
-  // of a Full sort) costs those rows' chunks, and the numbers only the
-  // chunks where a number was read.
-  template <class T>
-  class TChunked {
-   public:
-    T& At(Integer Row) {
-      const auto c = static_cast<std::size_t>(Row) >> kShift;
-      if (c >= chunks_.size()) chunks_.resize(c + 1);
-      if (!chunks_[c]) chunks_[c] = std::make_unique<T[]>(kChunk);
-      return chunks_[c][static_cast<std::size_t>(Row) & (kChunk - 1)];
-    }
-    T* Peek(Integer Row) {
-      const auto c = static_cast<std::size_t>(Row) >> kShift;
-      return c < chunks_.size() && chunks_[c] ? &chunks_[c][static_cast<std::size_t>(Row) & (kChunk - 1)] : nullptr;
-    }
-
-   private:
-    static constexpr int kShift = 10;
-    static constexpr std::size_t kChunk = std::size_t{1} << kShift;
-    std::vector<std::unique_ptr<T[]>> chunks_;
-  };
   struct TColumn {
-    TChunked<TKey> Keys;
-    TChunked<double> Nums;
+    std::vector<TKey> Keys;  // rows lo_..hi_, once parsed
     Integer Reached = 0;
-    bool Kept = false;
+    TSortStyle Basis = TSortStyle::ssAutomatic;
+    TDecided Decided = kMixed;
   };
-  struct TPivot {
-    TKey Key;
-    double Num = 0;
-  };
+
+  static std::uint64_t FoldHead(std::uint64_t H) {
+    std::uint64_t folded = 0;
+    for (int shift = 48; shift >= 0; shift -= 16)
+      folded = (folded << 16) | FoldAscii(static_cast<Char>((H >> shift) & 0xFFFF));
+    return folded;
+  }
+  // Rows as the keys know them: the pivot copy is the row it came from;
+  // -1 outside the rows sorted.
+  Integer Position(Integer ARow) const {
+    const Integer p = ARow == pivotRow_ ? pivotSource_ : ARow;
+    return p >= lo_ && p <= hi_ ? p : -1;
+  }
+  TColumn& Column(Integer ACol) {
+    if (columns_.size() <= static_cast<std::size_t>(ACol)) columns_.resize(static_cast<std::size_t>(ACol) + 1);
+    return columns_[static_cast<std::size_t>(ACol)];
+  }
+  void Parse(TVynStringGrid& G, Integer ACol) {
+    TColumn& col = Column(ACol);
+    if (!col.Keys.empty() || hi_ < lo_) return;
+    col.Keys.reserve(static_cast<std::size_t>(hi_ - lo_ + 1));
+    for (Integer r = lo_; r <= hi_; ++r) col.Keys.push_back(KeyOf(G.CellsRef(ACol, StoreRow(r))));
+    const bool automatic = G.FSortSettings->AutoFormat();
+    col.Basis = automatic ? TSortStyle::ssAutomatic
+                          : (G.FSortSettings->IgnoreCase() ? TSortStyle::ssAlphaNoCase : TSortStyle::ssAlphabetic);
+    if (!automatic) {
+      col.Decided = kText;
+      return;
+    }
+    // What the detection would find for any pair, from each text alone.
+    const TFormatSettings& fs = FormatSettings();
+    bool numbers = true, texts = true, dates = true, times = true;
+    // A check box is a cell object, or any cell of column 0 by the mouse
+    // settings: a column that never held objects has none elsewhere.
+    const bool boxes = ACol == 0 || G.ColumnHadObjects(ACol);
+    for (Integer r = lo_; r <= hi_; ++r) {
+      TKey& k = col.Keys[static_cast<std::size_t>(r - lo_)];
+      const TCellType ct = boxes ? G.GetCellType(ACol, StoreRow(r)) : TCellType::ctEmpty;
+      k.CheckBox = ct == TCellType::ctCheckBox || ct == TCellType::ctDataCheckBox || ct == TCellType::ctVirtCheckBox ||
+                           ct == TCellType::ctRowCheckBox
+                       ? 1
+                       : 0;
+      const bool number = IsNumber(k);
+      const unsigned s = SeparatorsOfKey(k, fs);
+      if (k.CheckBox) numbers = texts = dates = times = false;
+      numbers = numbers && number;
+      texts = texts && !number && !(s & (kDatePlaced | kTimePlaced));
+      dates = dates && !number && (s & kDatePlaced) && (s & kDateBetween);
+      times = times && !number && !(s & kDatePlaced) && (s & kTimePlaced) && (s & kTimeBetween);
+    }
+    double v = 0;
+    if (numbers) col.Decided = kNumbers;
+    else if (texts) col.Decided = kText;
+    else if (dates) col.Decided = kDates;
+    else if (times) col.Decided = kTimes;
+    const unsigned char parse = col.Decided == kNumbers ? kParsedNumber
+                                : col.Decided == kDates ? kParsedDateTime
+                                : col.Decided == kTimes ? kParsedTime
+                                                        : kParsedNothing;
+    // Converted now, in row order: converting each key when first compared
+    // would read the texts in the comparisons' order, all over the store.
+    if (parse != kParsedNothing)
+      for (TKey& k : col.Keys) ValueOf(k, parse, v);
+  }
+
   Integer rows_;
+  Integer pivotRow_;
+  Integer lo_ = 0, hi_;
   Integer pivotSource_ = -1;
   Char dateSeparator_, timeSeparator_;
   std::vector<TColumn> columns_;
-  std::vector<TPivot> pivot_;
   TKey scratch_[2];
-  double scratchNum_[2] = {0, 0};
+  std::vector<Integer> order_;  // the deferred row order; empty: moves are made directly
 };
 
 bool TVynStringGrid::SortTextsAreStable() {
@@ -278,16 +505,56 @@ bool TVynStringGrid::SortTextsAreStable() {
 
 // ---- Cell and row comparison ---------------------------------------------------------------------------
 
+namespace {
+// With IgnoreBlanks, one empty text of two lands at BlankPos whatever the
+// direction.
+Integer PlaceBlanks(const TSortSettings& S, Integer R, bool Empty1, bool Empty2, bool Descending) {
+  if (!S.IgnoreBlanks() || Empty1 == Empty2) return R;
+  const Integer first = S.BlankPos() == TSortBlankPosition::blFirst ? -1 : 1;
+  const Integer r = Empty1 ? first : -first;
+  return Descending ? -r : r;
+}
+}  // namespace
+
 Integer TVynStringGrid::CompareCells(Integer ACol, Integer ARow1, Integer ARow2, bool Descending) {
   ++Compares;
-  TSortStyle style = FSortSettings->AutoFormat()
-                         ? TSortStyle::ssAutomatic
-                         : (FSortSettings->IgnoreCase() ? TSortStyle::ssAlphaNoCase : TSortStyle::ssAlphabetic);
+  const bool noCase = FSortSettings->IgnoreCase();
+  const TSortStyle basis = FSortSettings->AutoFormat()
+                               ? TSortStyle::ssAutomatic
+                               : (noCase ? TSortStyle::ssAlphaNoCase : TSortStyle::ssAlphabetic);
+  if (FSortCache && !OnGetFormat) {
+    // The grid's own GetFormat (the kept keys imply it) only asks the
+    // handler: without one the style is the basis. Comparing the pivot with
+    // the row it came from reaches every column of a Full sort, and no
+    // cell needs reading for that.
+    if (FSortCache->SameRow(ARow1, ARow2)) return 0;
+    Integer r = 0;
+    bool empty1 = false, empty2 = false;
+    if (FSortCache->CompareDecided(ACol, ARow1, ARow2, basis, noCase, r, empty1, empty2))
+      return PlaceBlanks(*FSortSettings, r, empty1, empty2, Descending);
+  }
+  TSortStyle style = basis;
   String prefix, suffix;
-  GetFormat(ACol, style, prefix, suffix);
+  if (!FSortCache || OnGetFormat) GetFormat(ACol, style, prefix, suffix);
+  if (FSortCache && FSortCache->SameRow(ARow1, ARow2)) return 0;
+  if (FSortCache && OnGetFormat && style == basis && prefix.empty() && suffix.empty() &&
+      FSortCache->KeepsSeparators(FormatSettings())) {
+    Integer r = 0;
+    bool empty1 = false, empty2 = false;
+    // The textual style is the one IgnoreCase gives now (a handler may have
+    // changed it) where the detection would choose it.
+    const bool textNoCase = basis == TSortStyle::ssAutomatic ? FSortSettings->IgnoreCase() : noCase;
+    if (FSortCache->CompareDecided(ACol, ARow1, ARow2, basis, textNoCase, r, empty1, empty2))
+      return PlaceBlanks(*FSortSettings, r, empty1, empty2, Descending);
+  }
   TSortCache::TKey* k1 = FSortCache ? FSortCache->Find(*this, ACol, ARow1, 0) : nullptr;
   TSortCache::TKey* k2 = k1 ? FSortCache->Find(*this, ACol, ARow2, 1) : nullptr;
   if (!k2) k1 = nullptr;
+  // Where the rows' cells are while the sort defers the store's moves.
+  if (FSortCache) {
+    ARow1 = FSortCache->StoreRow(ARow1);
+    ARow2 = FSortCache->StoreRow(ARow2);
+  }
   String own1, own2;
   if (!k1) {
     own1 = GetCell(ACol, ARow1);
@@ -327,8 +594,7 @@ Integer TVynStringGrid::CompareCells(Integer ACol, Integer ARow1, Integer ARow2,
       const TFormatSettings& fs = FormatSettings();
       const auto separators = [&](TSortCache::TKey* k, const String& t) {
         if (!k || !FSortCache->KeepsSeparators(fs)) return SeparatorsOf(t, fs);
-        if (k->Separators < 0) k->Separators = static_cast<signed char>(SeparatorsOf(t, fs));
-        return static_cast<unsigned>(k->Separators);
+        return TSortCache::SeparatorsOfKey(*k, fs);
       };
       const unsigned s1 = separators(k1, t1);
       if (s1 & kDatePlaced) {
@@ -351,25 +617,19 @@ Integer TVynStringGrid::CompareCells(Integer ACol, Integer ARow1, Integer ARow2,
     case TSortStyle::ssAutomatic:
       r = k1 ? TSortCache::OrdinalOf(*k1, *k2) : Ordinal(t1, t2);
       break;
-    case TSortStyle::ssAlphaNoCase:
-      r = Ordinal(UpperAscii(t1), UpperAscii(t2));
-      if (r == 0) r = Ordinal(t1, t2);
-      break;
+    case TSortStyle::ssAlphaNoCase: r = k1 ? TSortCache::NoCaseOf(*k1, *k2) : NoCaseOrdinal(t1, t2); break;
     case TSortStyle::ssNumeric:
     case TSortStyle::ssFinancial: {
       // A text that does not convert counts as 0, as an empty cell does;
       // two such texts are equal.
       double v1 = 0, v2 = 0;
       const bool financial = style == TSortStyle::ssFinancial;
-      const auto value = [&](TSortCache::TKey* k, Integer row, const String& t, double& v) {
-        if (!k || financial || !prefix.empty() || !suffix.empty()) return NumericValue(t, prefix, suffix, financial, v);
-        double& kept = FSortCache->Number(ACol, row, *k);
-        if (k->NumOk < 0) k->NumOk = NumericValue(t, prefix, suffix, false, kept) ? 1 : 0;
-        v = kept;
-        return k->NumOk == 1;
+      const auto value = [&](TSortCache::TKey* k, const String& t, double& v) {
+        if (!k || !prefix.empty() || !suffix.empty()) return NumericValue(t, prefix, suffix, financial, v);
+        return TSortCache::ValueOf(*k, financial ? kParsedFinancial : kParsedNumber, v);
       };
-      const bool ok1 = value(k1, ARow1, t1, v1);
-      const bool ok2 = value(k2, ARow2, t2, v2);
+      const bool ok1 = value(k1, t1, v1);
+      const bool ok2 = value(k2, t2, v2);
       if (!ok1) v1 = 0;
       if (!ok2) v2 = 0;
       r = ok1 || ok2 ? Sign(v1, v2) : 0;
@@ -380,7 +640,14 @@ Integer TVynStringGrid::CompareCells(Integer ACol, Integer ARow1, Integer ARow2,
     case TSortStyle::ssTime:
     case TSortStyle::ssShortDateEU:
     case TSortStyle::ssShortDateUS:
-      r = Sign(DateValue(style, t1), DateValue(style, t2));
+      if (k1) {
+        double v1 = 0, v2 = 0;
+        TSortCache::ValueOf(*k1, ParseOfStyle(style), v1);
+        TSortCache::ValueOf(*k2, ParseOfStyle(style), v2);
+        r = Sign(v1, v2);
+      } else {
+        r = Sign(DateValue(style, t1), DateValue(style, t2));
+      }
       break;
     case TSortStyle::ssCustom: {
       Integer res = 0;
@@ -423,12 +690,7 @@ Integer TVynStringGrid::CompareCells(Integer ACol, Integer ARow1, Integer ARow2,
       break;  // resolved above
   }
 
-  if (FSortSettings->IgnoreBlanks() && t1.empty() != t2.empty()) {
-    const Integer first = FSortSettings->BlankPos() == TSortBlankPosition::blFirst ? -1 : 1;
-    r = t1.empty() ? first : -first;
-    if (Descending) r = -r;
-  }
-  return r;
+  return PlaceBlanks(*FSortSettings, r, t1.empty(), t2.empty(), Descending);
 }
 
 Integer TVynStringGrid::CompareLine(Integer ACol, Integer ARow1, Integer ARow2) {
@@ -458,6 +720,12 @@ void TVynStringGrid::SwapStoreRows(Integer ARow1, Integer ARow2) {
   if (ARow1 != ARow2) ExchangeRows(ARow1, ARow2);
 }
 
+void TVynStringGrid::PlaceSortedRows() {
+  if (!FSortCache) return;
+  const std::vector<Integer> order = FSortCache->TakeOrder();
+  if (!order.empty()) PermuteRows(order);
+}
+
 void TVynStringGrid::SortSwapRows(Integer ARow1, Integer ARow2) {
   ++Swaps;
   const Integer n = FSortRowXRef->Count();
@@ -479,7 +747,10 @@ void TVynStringGrid::SortSwapRows(Integer ARow1, Integer ARow2) {
     SetObjectsDirect(c, ARow2, o);
     return;
   }
-  SwapStoreRows(ARow1, ARow2);
+  if (!FSortCache || !FSortCache->DeferExchange(ARow1, ARow2)) {
+    PlaceSortedRows();
+    SwapStoreRows(ARow1, ARow2);
+  }
   if (FSortCache) FSortCache->Swap(ARow1, ARow2);
   if (FMouseActions->DisjunctRowSelect() && FNavigation->MoveRowOnSort()) {
     const Integer r1 = RealRowIndex(ARow1), r2 = RealRowIndex(ARow2);
@@ -502,14 +773,18 @@ void TVynStringGrid::SortSwapRows(Integer ARow1, Integer ARow2) {
 
 void TVynStringGrid::CopyPivotRow(Integer ARow) {
   const Integer p = FSortPivotRow, span = SortColSpan();
-  if (FSortCache) FSortCache->CopyPivot(ARow);
-  if (FSortCache && !OnGetFormat && SortVirtualsAreOwn()) {
+  if (FSortCache) {
+    FSortCache->CopyPivot(ARow);
+    ARow = FSortCache->StoreRow(ARow);
+  }
+  if (FSortCache && !OnGetFormat) {
     // Without a format handler (or a derived class's GetFormat) every
     // style reads the pivot's texts through
     // the kept keys, which find them in the row the pivot came from; only
     // the objects are asked of the pivot row itself (a check box's type and
     // state), so a column is copied only where either row holds one.
     for (Integer c = 0; c < span; ++c) {
+      if (!ColumnHadObjects(c)) continue;
       TObject* o = GetObjectsDirect(c, ARow);
       if (!o && !GetObjectsDirect(c, p)) continue;
       SetCellsDirect(c, p, CellsRef(c, ARow));
@@ -636,9 +911,22 @@ class TVynStringGrid::TSortScope {
     }
     g_.FSortColSpan = g_.AllColCount();
     g_.FSortPivotRow = rows_ + 1;
-    if (g_.SortTextsAreStable()) g_.FSortCache = new TSortCache(rows_);
+    if (g_.SortTextsAreStable()) g_.FSortCache = new TSortCache(rows_, g_.FSortPivotRow);
+  }
+  // The rows Left..Right are to be sorted, by FirstCol first (-1: by the
+  // index list's first column). With Deferrable the store's rows may move
+  // once at the end (PlaceSortedRows) where nothing could tell the
+  // difference: no handler runs during the sort, no editor is open and no
+  // row flag travels with the rows.
+  void Sorting(Integer Left, Integer Right, Integer FirstCol, bool Deferrable = true) {
+    if (!g_.FSortCache) return;
+    if (FirstCol < 0 && g_.FSortIndexes->Count() > 0) FirstCol = g_.FSortIndexes->Items(0) & 0x7FFFFFFF;
+    const bool defer = Deferrable && !g_.OnGetFormat && !g_.EditorMode() && !g_.FShowModified->Enabled() &&
+                       !(g_.FMouseActions->DisjunctRowSelect() && g_.FNavigation->MoveRowOnSort());
+    g_.FSortCache->Start(g_, Left, Right, FirstCol, defer);
   }
   ~TSortScope() {
+    g_.PlaceSortedRows();
     delete g_.FSortCache;
     g_.FSortCache = nullptr;
     g_.FNilObjects = true;
@@ -686,7 +974,9 @@ void TVynStringGrid::QSort() {
   {
     TSortScope scope(*this, true, false);
     SortRow = Row();
+    scope.Sorting(FixedRows(), scope.Rows() - FFixedFooters - 1, FSortSettings->Column());
     QuickSortRows(FSortSettings->Column(), FixedRows(), scope.Rows() - FFixedFooters - 1);
+    PlaceSortedRows();
     const bool entered = FEntered;
     FEntered = false;
     try {
@@ -707,7 +997,9 @@ void TVynStringGrid::QSortIndexed() {
   const Integer oldRow = Row();
   TSortScope scope(*this, true, false);
   SortRow = Row();
+  scope.Sorting(FixedRows(), scope.Rows() - FFixedFooters - 1, -1);
   QuickSortRowsIndexed(0, FixedRows(), scope.Rows() - FFixedFooters - 1);
+  PlaceSortedRows();
   const bool entered = FEntered;
   FEntered = false;
   try {
@@ -727,6 +1019,8 @@ void TVynStringGrid::DoQSortGroup(bool Indexed) {
   TSortScope scope(*this, true, true);
   SortRow = Row();
   const Integer last = scope.Rows() - FFixedFooters;
+  // Node rows are read between the groups' sorts: their rows move at once.
+  scope.Sorting(FixedRows(), last - 1, Indexed ? -1 : FSortSettings->Column(), false);
   Integer level = -1;
   for (Integer r = FixedRows(); r < last; ++r)
     if (IsNode(r)) level = std::max(level, GetNodeLevel(r));
@@ -766,11 +1060,13 @@ void TVynStringGrid::SortByColumn(Integer Col) {
 
 void TVynStringGrid::QuickSort(Integer Col, Integer Left, Integer Right) {
   TSortScope scope(*this, false, false);
+  scope.Sorting(Left, Right, Col);
   QuickSortRows(Col, Left, Right);
 }
 
 void TVynStringGrid::QuickSortIndexed(Integer Left, Integer Right) {
   TSortScope scope(*this, false, false);
+  scope.Sorting(Left, Right, -1);
   QuickSortRowsIndexed(0, Left, Right);
 }
 

@@ -58,6 +58,7 @@ void TCellStore::SetObject(Integer ACol, Integer ARow, TObject* Value) {
   if (!b->Objects) {
     if (!Value) return;
     b->Objects = std::make_unique<TObject*[]>(kBlock);
+    columns_[static_cast<std::size_t>(ACol)].HadObjects = true;
   }
   b->Objects[static_cast<std::size_t>(p % kBlock)] = Value;
 }

@@ -36,6 +36,12 @@ class TCellStore {
   // TextRef's references.
   std::span<const String> TextRun(Integer ACol, Integer ARow) const;
   TObject* Object(Integer ACol, Integer ARow) const;
+  // False while no object was ever written to column ACol (every row of it
+  // reads nil); true once one was, even if cleared since.
+  bool HadObjects(Integer ACol) const {
+    return ACol >= 0 && static_cast<std::size_t>(ACol) < columns_.size() &&
+           columns_[static_cast<std::size_t>(ACol)].HadObjects;
+  }
   void SetText(Integer ACol, Integer ARow, const String& Value);
   void SetObject(Integer ACol, Integer ARow, TObject* Value);
   // Moves a text out of the store (the cell reads "" afterwards) or into
@@ -71,6 +77,7 @@ class TCellStore {
   };
   struct TColumn {
     std::vector<std::unique_ptr<TBlock>> Blocks;
+    bool HadObjects = false;
   };
   // Where the cells of row ARow lie.
   Integer Place(Integer ARow) const {

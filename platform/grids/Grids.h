@@ -557,6 +557,9 @@ class TStringGrid : public TDrawGrid {
   // The same lifetime as CellsRef's references.
   std::span<const String> CellsRun(Integer ACol, Integer ARow) const;
   TObject* Objects(Integer ACol, Integer ARow) const;
+  // False while no object was ever stored in column ACol: a reader of many
+  // rows (a sort) skips the column's objects.
+  bool ColumnHadObjects(Integer ACol) const;
   void SetObjects(Integer ACol, Integer ARow, TObject* Value);
   // The texts and objects of columns 0..ColCount - 1 of a row (the list
   // stays valid as long as the grid).

@@ -74,6 +74,8 @@ std::span<const String> TStringGrid::CellsRun(Integer ACol, Integer ARow) const 
 
 TObject* TStringGrid::Objects(Integer ACol, Integer ARow) const { return store_->Object(ACol, ARow); }
 
+bool TStringGrid::ColumnHadObjects(Integer ACol) const { return store_->HadObjects(ACol); }
+
 void TStringGrid::SetCells(Integer ACol, Integer ARow, const String& Value) {
   if (ACol < 0 || ARow < 0) throw EInvalidGridOperation(GridConsts::SIndexOutOfRange);
   store_->SetText(ACol, ARow, Value);

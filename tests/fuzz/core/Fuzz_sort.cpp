@@ -2,6 +2,9 @@
 // sort ends, moves only the rows between the fixed row and the footer, keeps
 // every row whole (the rows stay a permutation of the input), leaves the
 // counts and the spare rows as they were, and QUnSort gives the input back.
+// Then the same texts and settings in a grid that sorts through the keys it
+// parses once, and in one whose display handler (changing nothing) makes it
+// read every text afresh: the two orders, Compares and Swaps must agree.
 #include <algorithm>
 #include <vector>
 
@@ -23,7 +26,18 @@ class TSortProbe : public TVynStringGrid {
   void GetFormat(Integer, TSortStyle& AStyle, String&, String&) override { AStyle = Style; }
 };
 
-std::vector<String> RowsOf(TSortProbe* g) {
+// No override the sort reads: it parses its keys once.
+class TKeptProbe : public TVynStringGrid {
+ public:
+  using TBaseGrid::GetCellsDirect;
+  using TBaseGrid::SetCellsDirect;
+  using TVynStringGrid::Compares;
+  using TVynStringGrid::Swaps;
+  using TVynStringGrid::TVynStringGrid;
+};
+
+template <class G>
+std::vector<String> RowsOf(G* g) {
   std::vector<String> rows;
   for (Integer r = 0; r < g->RowCount(); ++r) {
     String row;
@@ -89,5 +103,46 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::Check(a == b);
   g->QUnSort();
   fuzz::Check(RowsOf(g) == before);
+
+  static TKeptProbe* kept = new TKeptProbe(nullptr);
+  static TKeptProbe* afresh = new TKeptProbe(nullptr);
+  struct TNoChange : TObject {
+    void Text(TObject*, Integer, Integer, String&) {}
+  };
+  static TNoChange handler;
+  afresh->OnGetDisplText = TGetDisplTextEvent(&handler, &TNoChange::Text);
+  std::vector<String> orders[2];
+  Integer compares[2] = {0, 0}, swaps[2] = {0, 0};
+  int i = 0;
+  for (TKeptProbe* k : {kept, afresh}) {
+    k->SetColCount(kCols);
+    k->SetRowCount(rows + 2);
+    k->SetFixedRows(1);
+    k->SetFixedFooters(1);
+    for (Integer r = 0; r < rows + 2; ++r)
+      for (Integer c = 0; c < kCols; ++c) k->SetCellsDirect(c, r, g->GetCellsDirect(c, r));
+    TSortSettings* ks = k->SortSettings();
+    ks->SetAutoFormat(ss->AutoFormat());
+    ks->SetIgnoreCase(ss->IgnoreCase());
+    ks->SetFull(ss->Full());
+    ks->SetIgnoreBlanks(ss->IgnoreBlanks());
+    ks->SetBlankPos(ss->BlankPos());
+    k->InitSortXRef();
+    k->Compares = 0;
+    k->Swaps = 0;
+    if (indexed) {
+      k->SortIndexes()->Clear();
+      k->SortIndexes()->AddIndex(column, (settings[3] & 2) == 0);
+      k->SortIndexes()->AddIndex((column + 1) % kCols, (settings[3] & 4) == 0);
+      k->QSortIndexed();
+    } else {
+      k->Sort(column, ss->Direction());
+    }
+    orders[i] = RowsOf(k);
+    compares[i] = k->Compares;
+    swaps[i] = k->Swaps;
+    ++i;
+  }
+  fuzz::Check(orders[0] == orders[1] && compares[0] == compares[1] && swaps[0] == swaps[1]);
   return 0;
 }

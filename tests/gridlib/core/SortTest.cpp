@@ -461,6 +461,104 @@ TEST_F(SortTest, ADerivedGridSortsByTheTextsItsDisplayVirtualsShow) {
   }
 }
 
+// Derived grids that override other virtuals than the sort's, or one of
+// the sort's, each telling from inside the sort whether it compares the
+// keys parsed once.
+template <class Base>
+class TKeysWatch : public Base {
+ public:
+  using Base::Base;
+  using TVynStringGrid::SortKeepsKeys;
+};
+class TOwnColourGrid : public TVynStringGrid {
+ public:
+  using TVynStringGrid::TVynStringGrid;
+  void GetCellColor(Integer, Integer, TGridDrawState, TBrush* ABrush, TFont*) override { ABrush->SetColor(clRed); }
+};
+class TOwnSwapGrid : public TVynStringGrid {
+ public:
+  using TVynStringGrid::TVynStringGrid;
+  Integer Moves = 0;
+  void SortSwapRows(Integer ARow1, Integer ARow2) override {
+    ++Moves;
+    TVynStringGrid::SortSwapRows(ARow1, ARow2);
+  }
+};
+class TOwnRowMovesGrid : public TVynStringGrid {
+ public:
+  using TVynStringGrid::TVynStringGrid;
+  Integer Moves = 0;
+
+ protected:
+  void RowsWereExchanged(Integer Index1, Integer Index2) override {
+    ++Moves;
+    TVynStringGrid::RowsWereExchanged(Index1, Index2);
+  }
+};
+class TOwnCellTypeGrid : public TVynStringGrid {
+ public:
+  using TVynStringGrid::TVynStringGrid;
+  TCellType GetCellType(Integer ACol, Integer ARow) override { return TVynStringGrid::GetCellType(ACol, ARow); }
+};
+
+TEST_F(SortTest, ADerivedGridKeepsItsKeysUnlessItOverridesWhatTheSortReads) {
+  // Numbers, texts and dates mixed, with ties broken by the second column:
+  // every class must give the plain grid's order, and only those that
+  // override a virtual a comparison or swap goes through read afresh.
+  const std::vector<std::vector<const char16_t*>> rows = {
+      {u"10", u"b"}, {u"9", u"a"},        {u"abc", u"c"}, {u"Abc", u"a"},    {u"", u"z"},     {u"12/05/2020", u"x"},
+      {u"10", u"a"}, {u"3/4/2021", u"y"}, {u"1e3", u"q"}, {u"\u674e", u"r"}, {u"-2.5", u"s"}, {u"", u"a"}};
+  const struct {
+    const char* name;
+    std::function<TVynStringGrid*(TComponent*)> make;
+    std::function<bool(TVynStringGrid*)> keeps;
+    bool kept;
+  } cases[] = {
+      {"only_the_watch", [](TComponent* o) { return new TKeysWatch<TVynStringGrid>(o); },
+       [](TVynStringGrid* g) { return static_cast<TKeysWatch<TVynStringGrid>*>(g)->SortKeepsKeys(); }, true},
+      {"nothing_overridden", [](TComponent* o) { return new TKeysWatch<TPlainDerivedGrid>(o); },
+       [](TVynStringGrid* g) { return static_cast<TKeysWatch<TPlainDerivedGrid>*>(g)->SortKeepsKeys(); }, true},
+      {"colour_overridden", [](TComponent* o) { return new TKeysWatch<TOwnColourGrid>(o); },
+       [](TVynStringGrid* g) { return static_cast<TKeysWatch<TOwnColourGrid>*>(g)->SortKeepsKeys(); }, true},
+      {"the_tests_probe", [](TComponent* o) { return new TKeysWatch<TProbeVynGrid>(o); },
+       [](TVynStringGrid* g) { return static_cast<TKeysWatch<TProbeVynGrid>*>(g)->SortKeepsKeys(); }, true},
+      {"swap_overridden", [](TComponent* o) { return new TKeysWatch<TOwnSwapGrid>(o); },
+       [](TVynStringGrid* g) { return static_cast<TKeysWatch<TOwnSwapGrid>*>(g)->SortKeepsKeys(); }, false},
+      {"cell_type_overridden", [](TComponent* o) { return new TKeysWatch<TOwnCellTypeGrid>(o); },
+       [](TVynStringGrid* g) { return static_cast<TKeysWatch<TOwnCellTypeGrid>*>(g)->SortKeepsKeys(); }, false},
+      {"row_moves_overridden", [](TComponent* o) { return new TKeysWatch<TOwnRowMovesGrid>(o); },
+       [](TVynStringGrid* g) { return static_cast<TKeysWatch<TOwnRowMovesGrid>*>(g)->SortKeepsKeys(); }, false},
+  };
+  TLocaleGuard guard;
+  UsLocale();
+  std::string plainOrder;
+  for (const auto& c : cases) {
+    TForm* f = newForm(200, 200);
+    TVynStringGrid* made = c.make(f);
+    made->SetParent(f);
+    TStringGrid* g = made;
+    const auto n = static_cast<Integer>(rows.size());
+    g->SetColCount(4);
+    g->SetRowCount(n + 1);
+    for (Integer r = 1; r <= n; ++r) {
+      g->SetCells(1, r, rows[static_cast<std::size_t>(r - 1)][0]);
+      g->SetCells(2, r, rows[static_cast<std::size_t>(r - 1)][1]);
+      g->SetCells(3, r, IntToStr(r));
+    }
+    made->SortSettings()->SetFull(true);
+    std::vector<bool> kept;
+    auto h = Handle(made->OnGetFormat,
+                    [&](TObject*, Integer, TSortStyle&, String&, String&) { kept.push_back(c.keeps(made)); });
+    made->Sort(1, TSortDirection::sdDescending);
+    ASSERT_FALSE(kept.empty()) << c.name;
+    EXPECT_EQ(std::count(kept.begin(), kept.end(), c.kept), static_cast<std::ptrdiff_t>(kept.size())) << c.name;
+    std::string order;
+    for (Integer r = 1; r <= n; ++r) order += (r > 1 ? " " : "") + Text(g->Cells(3, r));
+    if (plainOrder.empty()) plainOrder = order;
+    EXPECT_EQ(order, plainOrder) << c.name;
+  }
+}
+
 TEST_F(SortTest, AFormatHandlerRaisingWhileTextsAreKeptLeavesTheGridWholeForTheNextSort) {
   // No display or compare handler: the sort keeps references to the stored
   // texts and exchanges rows in the store's order. A raise in the middle
@@ -567,6 +665,135 @@ TEST_F(SortTest, KeptTextsSortExactlyAsTextsReadAfresh) {
       EXPECT_EQ(compares[0], compares[1]);
       EXPECT_EQ(swaps[0], swaps[1]);
     }
+  }
+}
+
+TEST_F(SortTest, ColumnsOfOneKindSortExactlyAsTextsReadAfresh) {
+  // Columns whose texts are all numbers, all dates, all times or all plain
+  // texts compare their parsed keys without the detection; each must give
+  // the order, Compares and Swaps of the texts read afresh (a display
+  // handler that changes nothing), under each setting that changes how
+  // texts compare. The texts share long heads, differ only in case or
+  // past their fourth code unit, and hold surrogate pairs.
+  const std::vector<const char16_t*> numbers = {u"10", u"9", u"1e3", u"-2.5", u"0", u"10.0", u"007", u"-0", u"3"};
+  const std::vector<const char16_t*> texts = {
+      u"abcd",   u"abcde",       u"abcdf",      u"ABCDE", u"abc", u"Abcd", u"",    u"abcd\u0000", u"\u674e\u56db",
+      u"\u674e", u"\U00020000x", u"\U00020000", u"zz",    u"zZ",  u"Z",    u"a b", u"abcdefgh",   u"abcdefgH"};
+  const std::vector<const char16_t*> dates = {u"12/05/2020", u"3/4/2021",   u"1/1/2000",     u"12/31/1999 10:30",
+                                              u"2/29/2020",  u"13/13/2020", u"3/4/2021 9:15"};
+  const std::vector<const char16_t*> times = {u"10:30", u"9:15", u"23:59:59", u"0:00", u"12:00", u"25:99"};
+  const struct {
+    const char* name;
+    const std::vector<const char16_t*>& pool;
+    bool autoFormat, ignoreCase, ignoreBlanks;
+    TSortBlankPosition blankPos;
+  } cases[] = {
+      {"numbers", numbers, true, false, false, TSortBlankPosition::blFirst},
+      {"texts", texts, true, false, false, TSortBlankPosition::blFirst},
+      {"texts_ignoring_case", texts, true, true, false, TSortBlankPosition::blFirst},
+      {"texts_blanks_last", texts, true, false, true, TSortBlankPosition::blLast},
+      {"texts_as_they_stand", texts, false, false, false, TSortBlankPosition::blFirst},
+      {"texts_as_they_stand_ignoring_case", texts, false, true, true, TSortBlankPosition::blFirst},
+      {"numbers_as_texts", numbers, false, false, false, TSortBlankPosition::blFirst},
+      {"dates", dates, true, false, false, TSortBlankPosition::blFirst},
+      {"times", times, true, false, false, TSortBlankPosition::blFirst},
+  };
+  TLocaleGuard guard;
+  UsLocale();
+  const Integer n = 200;
+  for (const auto& c : cases) {
+    for (int variant = 0; variant < 3; ++variant) {
+      SCOPED_TRACE(std::string(c.name) + " variant " + std::to_string(variant));
+      std::vector<std::string> orders;
+      std::vector<Integer> compares, swaps;
+      for (bool afresh : {false, true}) {
+        TProbeVynGrid* g = makeGrid(4, n + 1);
+        unsigned seed = 11 + static_cast<unsigned>(variant);
+        for (Integer r = 1; r <= n; ++r) {
+          g->SetCellsDirect(0, r, IntToStr(r));
+          for (Integer c2 = 1; c2 < 4; ++c2) {
+            seed = seed * 1103515245u + 12345u;
+            const auto& pool = c2 == 3 ? numbers : c.pool;
+            g->SetCellsDirect(c2, r, pool[(seed >> 8) % pool.size()]);
+          }
+        }
+        g->SortSettings()->SetFull(true);
+        g->SortSettings()->SetAutoFormat(c.autoFormat);
+        g->SortSettings()->SetIgnoreCase(c.ignoreCase);
+        g->SortSettings()->SetIgnoreBlanks(c.ignoreBlanks);
+        g->SortSettings()->SetBlankPos(c.blankPos);
+        auto h = Handle(g->OnGetDisplText, [](TObject*, Integer, Integer, String&) {});
+        if (!afresh) g->OnGetDisplText = {};
+        g->Compares = 0;
+        g->Swaps = 0;
+        if (variant == 2) {
+          g->SortIndexes()->Clear();
+          g->SortIndexes()->AddIndex(2, true);
+          g->SortIndexes()->AddIndex(3, false);
+          g->SortIndexes()->AddIndex(1, true);
+          g->QSortIndexed();
+        } else {
+          g->Sort(1, variant == 0 ? TSortDirection::sdAscending : TSortDirection::sdDescending);
+        }
+        orders.push_back(Col(g, 0));
+        compares.push_back(g->Compares);
+        swaps.push_back(g->Swaps);
+      }
+      EXPECT_EQ(orders[0], orders[1]);
+      EXPECT_EQ(compares[0], compares[1]);
+      EXPECT_EQ(swaps[0], swaps[1]);
+    }
+  }
+}
+
+TEST_F(SortTest, CheckBoxesSortWithTheirRowsWhereverTheSortHasMovedThem) {
+  // Check boxes read by row while many rows have been exchanged: as the
+  // sort column, and in every other row of the column that breaks the ties
+  // of a column with few values (parsed only once the sort is well under
+  // way). Each row's label must stay with its box, and order, Compares and
+  // Swaps must be those of the texts read afresh.
+  const Integer n = 300;
+  for (const bool boxesFirst : {true, false}) {
+    SCOPED_TRACE(boxesFirst ? "boxes first" : "boxes break ties");
+    const Integer boxCol = boxesFirst ? 1 : 2, tieCol = boxesFirst ? 2 : 1;
+    std::vector<std::string> orders;
+    std::vector<Integer> compares, swaps;
+    for (bool afresh : {false, true}) {
+      TProbeVynGrid* g = makeGrid(4, n + 1);
+      unsigned seed = 5;
+      for (Integer r = 1; r <= n; ++r) {
+        seed = seed * 1103515245u + 12345u;
+        const bool checked = (seed >> 9) % 3 == 0, boxed = boxesFirst || (seed >> 14) % 2 == 0;
+        g->SetCellsDirect(0, r, IntToStr(r));
+        g->SetCellsDirect(tieCol, r, IntToStr(static_cast<Integer>((seed >> 12) % 3)));
+        g->SetCellsDirect(3, r, (boxed ? (checked ? u"on" : u"off") : u"no") + IntToStr(r));
+        if (boxed) g->AddCheckBox(boxCol, r, checked, false);
+        else g->SetCellsDirect(boxCol, r, IntToStr(r % 7));
+      }
+      g->SortSettings()->SetFull(true);
+      auto h = Handle(g->OnGetDisplText, [](TObject*, Integer, Integer, String&) {});
+      if (!afresh) g->OnGetDisplText = {};
+      g->Compares = 0;
+      g->Swaps = 0;
+      g->Sort(1, TSortDirection::sdAscending);
+      for (Integer r = 1; r <= n; ++r) {
+        bool checked = false;
+        const bool boxed = g->GetCheckBoxState(boxCol, r, checked);
+        const String label = boxed ? (checked ? u"on" : u"off") : u"no";
+        EXPECT_EQ(g->GetCellsDirect(3, r).substr(0, label.size()), label) << "row " << r;
+        if (boxesFirst && r > 1) {
+          bool before = false;
+          g->GetCheckBoxState(boxCol, r - 1, before);
+          EXPECT_LE(before, checked) << "row " << r;
+        }
+      }
+      orders.push_back(Col(g, 0));
+      compares.push_back(g->Compares);
+      swaps.push_back(g->Swaps);
+    }
+    EXPECT_EQ(orders[0], orders[1]);
+    EXPECT_EQ(compares[0], compares[1]);
+    EXPECT_EQ(swaps[0], swaps[1]);
   }
 }
 

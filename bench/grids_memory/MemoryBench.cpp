@@ -2,7 +2,7 @@
 // peak of the bytes held on the heap while a window-less grid of 10^5 x 33
 // short texts is filled, and while 10^6 rows of column 0 only are written.
 // Each case prints "peak_mb" and, for the grid, "ratio" to its vector.
-#include "BenchCommon.h"
+#include "bench/grids/BenchCommon.h"
 #include "bench/support/HeapCount.h"
 #include "platform/core/SysUtils.h"
 
