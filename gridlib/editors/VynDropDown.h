@@ -606,6 +606,7 @@ class TVynFooter : public TVynDropDownStrip {
 // drop-down's parent form, its client area inside the drop-down's border,
 // painted with the drop-down's colours. Losing the activation while shown
 // records DeActivateTime and hides it (cancelled with CancelOnDeActivate).
+// Every key pressed in it, Tab included, goes to its key events.
 class TDropDownForm : public TForm {
   DECLARE_CLASS(TDropDownForm, TForm)
   DECLARE_MESSAGE_MAP
@@ -645,6 +646,7 @@ class TDropDownForm : public TForm {
   void WMActivate(TWMActivate& Message);
   void WMNCHitTest(TWMNCHitTest& Message);
   void WMGetDlgCode(TWMGetDlgCode& Message);
+  void CMWantSpecialKey(TMessage& Message);
   void WMSizing(TMessage& Message);
   void WMSize(TWMSize& Message);
   TVynCustomDropDown* FVynDropDown = nullptr;
