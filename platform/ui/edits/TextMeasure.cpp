@@ -1,6 +1,9 @@
 #include "platform/ui/edits/TextMeasure.h"
 
+#include <algorithm>
+
 #include "platform/core/Utf16.h"
+#include "platform/graphics/TextLineHeight.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/winsys/WindowCore.h"
 
@@ -42,13 +45,20 @@ void TCharWidths::Metrics() {
   if (GetTextMetricsW(m.DC(), &tm)) {
     height_ = tm.tmHeight;
     ave_ = tm.tmAveCharWidth;
+    line_ = GetFontLineHeight(m.DC());
   } else {
     height_ = 13;
     ave_ = 6;
   }
   if (height_ <= 0) height_ = 13;
   if (ave_ <= 0) ave_ = 6;
+  line_ = std::max(line_, height_);
   metrics_ = true;
+}
+
+Integer TCharWidths::LineHeight() {
+  Metrics();
+  return line_;
 }
 
 Integer TCharWidths::Height() {

@@ -208,12 +208,14 @@ TEST_F(QxComboBox, TheDropDownIsAToolWindowOnTheDesktopSizedByItsEntriesBelowThe
     Integer entries, dropDownWidth, column1Width;
     Integer height, width;
   };
+  // Placed rows x 16 + 4 high; a list of whole rows (integral height) keeps
+  // of the 2 pixels inside its border no part of a row.
   const Case cases[] = {
-      {"more entries than DropDownCount", 12, 0, 0, 8 * 16 + 4, 160},
-      {"fewer entries", 3, 0, 0, 3 * 16 + 4, 160},
+      {"more entries than DropDownCount", 12, 0, 0, 8 * 16 + 2, 160},
+      {"fewer entries", 3, 0, 0, 3 * 16 + 2, 160},
       {"no entries", 0, 0, 0, 4, 160},
-      {"DropDownWidth", 3, 230, 100, 3 * 16 + 4, 230},
-      {"one and a half first columns", 3, 0, 100, 3 * 16 + 4, 150},
+      {"DropDownWidth", 3, 230, 100, 3 * 16 + 2, 230},
+      {"one and a half first columns", 3, 0, 100, 3 * 16 + 2, 150},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
