@@ -307,7 +307,8 @@ TEST_F(ListBoxTest, RangesAndTheAnchorOfAMultipleSelection) {
 
 TEST_F(ListBoxTest, ItemFromPointStorageExtentAndSettingsTakenAsSet) {
   show(form);
-  HWND h = PlainList(form, 0, {u"a", u"b", u"c"});
+  // Its 60 pixels kept whole, room below the third row.
+  HWND h = PlainList(form, LBS_NOINTEGRALHEIGHT, {u"a", u"b", u"c"});
   Integer ih = static_cast<Integer>(SendMessageW(h, LB_GETITEMHEIGHT, 0, 0));
   struct TPointCase {
     TPoint at;
