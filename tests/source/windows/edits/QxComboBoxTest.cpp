@@ -6,10 +6,12 @@
 
 #include <cstdlib>
 #include <functional>
+#include <string>
 
 #include "platform/core/FileUtils.h"
 #include "platform/core/IniFiles.h"
 #include "platform/core/Layout.h"
+#include "platform/graphics/TextLineHeight.h"
 #include "tests/source/windows/edits/QxComboTestSupport.h"
 #include "tests/support/TempFolder.h"
 
@@ -200,6 +202,44 @@ TEST_F(QxComboBox, TheListShowsTheItemsThenTheHistoryWithTheMostRecentBlockNewes
     EXPECT_EQ(box->MRUCount(), c.mru ? 2 : 0);
     delete box;
   }
+}
+
+// The list's rows hold a line of Chinese names in the combo's font, drawn
+// from the face those names fall back to, whichever kind of list the
+// combo's style makes, at the default size and a larger one; the list
+// shows its three rows whole.
+TEST_F(QxComboBox, TheListsRowsAreAsHighAsALineOfChineseNamesInEveryStyle) {
+  struct {
+    const char* Name;
+    TComboBoxStyle Style;
+    bool TwoColumns;
+  } kinds[] = {
+      {"standard", TComboBoxStyle::csDropDownList, false},
+      {"owner-drawn, two columns", TComboBoxStyle::csDropDownList, true},
+      {"owner-drawn rows of their own height", TComboBoxStyle::csOwnerDrawVariable, false},
+  };
+  const String names = u"臺北市";
+  for (const Integer size : {8, 14})
+    for (const auto& k : kinds) {
+      SCOPED_TRACE(std::string(k.Name) + " at " + std::to_string(size) + " points");
+      auto* box = combo({u"臺北市\tTPE", u"高雄市\tKHH", u"花蓮縣\tHUA"}, String(), k.Style);
+      box->Font()->SetName(u"Tahoma");
+      box->Font()->SetSize(size);
+      box->SetTwoColumnDisplay(k.TwoColumns);
+      key(VK_F4);
+      ASSERT_TRUE(down(box));
+      TqxPopupListbox* list = box->Listbox();
+      HDC dc = GetDC(list->Handle());
+      HGDIOBJ old = SelectObject(dc, list->Font()->Handle());
+      const Integer line = GetTextLineHeightW(dc, names.c_str(), static_cast<int>(names.size()));
+      SelectObject(dc, old);
+      ReleaseDC(list->Handle(), dc);
+      const Integer row = static_cast<Integer>(SendMessageW(list->Handle(), LB_GETITEMHEIGHT, 0, 0));
+      EXPECT_GE(row, line);
+      EXPECT_GE(list->ClientHeight(), 3 * row) << "three whole rows";
+      key(VK_ESCAPE);
+      delete box;
+    }
 }
 
 TEST_F(QxComboBox, TheDropDownIsAToolWindowOnTheDesktopSizedByItsEntriesBelowTheCombo) {
