@@ -45,19 +45,24 @@ void TCharWidths::Metrics() {
   if (GetTextMetricsW(m.DC(), &tm)) {
     height_ = tm.tmHeight;
     ave_ = tm.tmAveCharWidth;
-    line_ = GetFontLineHeight(m.DC());
   } else {
     height_ = 13;
     ave_ = 6;
   }
   if (height_ <= 0) height_ = 13;
   if (ave_ <= 0) ave_ = 6;
-  line_ = std::max(line_, height_);
+  line_ = 0;
   metrics_ = true;
 }
 
+// Measured on first need: only lists ask, and the fallback face's tables
+// are read for it.
 Integer TCharWidths::LineHeight() {
   Metrics();
+  if (line_ == 0) {
+    TMeasureDC m(font_ ? font_ : DefaultControlFont());
+    line_ = std::max<Integer>(height_, GetFontLineHeight(m.DC()));
+  }
   return line_;
 }
 
