@@ -1371,7 +1371,11 @@ class TSelectorEmbedding : public TObject {
   void CreateList(TSelectorType Type, bool Reposition = false);
   // The picker's BeforeDropDown, after the framework's.
   void Transfer();
-  // The picker's UpdateDropDownSize in place of the framework's.
+  // The picker's UpdateDropDownSize in place of the framework's. Unless the
+  // picker asks for a width (DropDownWidth), the window is as wide as the
+  // edit and at least as wide as the items with the border and, when the
+  // list will scroll in the room it gets, the vertical scroll bar: no
+  // caption is cut and no sideways scroll bar shows.
   void UpdateSize();
   // The picker's DoHideDropDown, after the framework's.
   void AfterHide(bool Cancelled);
