@@ -553,6 +553,8 @@ void TVynCustomDropDown::DropDownFormMouseWheelDown(TObject*, TShiftState, TPoin
 void TVynCustomDropDown::DropDownFormMouseWheelUp(TObject*, TShiftState, TPoint, bool&) { StepPrevious(); }
 
 void TVynCustomDropDown::DropDownFormKeyPress(TObject*, Char& Key) {
+  // Tab's work is its key down's; a one-line edit takes no tab character.
+  if (Key == VK_TAB) return;
   SendMessageW(Handle(), WM_CHAR, static_cast<WPARAM>(Key), 0);
 }
 

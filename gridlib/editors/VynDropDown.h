@@ -606,6 +606,7 @@ class TVynFooter : public TVynDropDownStrip {
 // drop-down's parent form, its client area inside the drop-down's border,
 // painted with the drop-down's colours. Losing the activation while shown
 // records DeActivateTime and hides it (cancelled with CancelOnDeActivate).
+// Every key pressed in it, Tab included, goes to its key events.
 class TDropDownForm : public TForm {
   DECLARE_CLASS(TDropDownForm, TForm)
   DECLARE_MESSAGE_MAP
@@ -645,6 +646,7 @@ class TDropDownForm : public TForm {
   void WMActivate(TWMActivate& Message);
   void WMNCHitTest(TWMNCHitTest& Message);
   void WMGetDlgCode(TWMGetDlgCode& Message);
+  void CMWantSpecialKey(TMessage& Message);
   void WMSizing(TMessage& Message);
   void WMSize(TWMSize& Message);
   TVynCustomDropDown* FVynDropDown = nullptr;
@@ -1369,7 +1371,11 @@ class TSelectorEmbedding : public TObject {
   void CreateList(TSelectorType Type, bool Reposition = false);
   // The picker's BeforeDropDown, after the framework's.
   void Transfer();
-  // The picker's UpdateDropDownSize in place of the framework's.
+  // The picker's UpdateDropDownSize in place of the framework's. Unless the
+  // picker asks for a width (DropDownWidth), the window is as wide as the
+  // edit and at least as wide as the items with the border and, when the
+  // list will scroll in the room it gets, the vertical scroll bar: no
+  // caption is cut and no sideways scroll bar shows.
   void UpdateSize();
   // The picker's DoHideDropDown, after the framework's.
   void AfterHide(bool Cancelled);

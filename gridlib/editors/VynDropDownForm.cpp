@@ -16,6 +16,7 @@ BEGIN_MESSAGE_MAP(TDropDownForm)
   MESSAGE_HANDLER(WM_ACTIVATE, WMActivate)
   MESSAGE_HANDLER(WM_NCHITTEST, WMNCHitTest)
   MESSAGE_HANDLER(WM_GETDLGCODE, WMGetDlgCode)
+  MESSAGE_HANDLER(CM_WANTSPECIALKEY, CMWantSpecialKey)
   MESSAGE_HANDLER(WM_SIZING, WMSizing)
   MESSAGE_HANDLER(WM_SIZE, WMSize)
 END_MESSAGE_MAP
@@ -102,6 +103,15 @@ void TDropDownForm::WMNCHitTest(TWMNCHitTest& Message) {
 }
 
 void TDropDownForm::WMGetDlgCode(TWMGetDlgCode& Message) { Message.Result = DLGC_WANTARROWS | DLGC_WANTALLKEYS; }
+
+// Tab pressed while the window itself holds the focus is its drop-down's,
+// as every other key is: the framework would otherwise take it for the
+// form's move to its next control before the key events see it (the
+// calculator closes on it).
+void TDropDownForm::CMWantSpecialKey(TMessage& Message) {
+  if (Message.WParam == VK_TAB) Message.Result = 1;
+  else InheritedMessage(Message);
+}
 
 void TDropDownForm::WMSizing(TMessage& Message) {
   InheritedMessage(Message);

@@ -809,10 +809,21 @@ void TSelectorEmbedding::UpdateSize() {
   if (FPicker->FDropDownWidth < 1) FList->SetWidth(panel.cx);
   if (FPicker->FDropDownHeight < 1) FList->SetHeight(panel.cy);
   FPicker->TVynCustomDropDown::UpdateDropDownSize();
-  // Whether the list scrolls is known once its window exists.
-  if (FList->Parent() && FList->Parent()->HandleAllocated()) FList->HandleNeeded();
-  if (FPicker->FDropDownForm && FList->VertScrollBar()->IsScrollBarVisible())
-    FPicker->FDropDownForm->SetWidth(FPicker->FDropDownForm->Width() + GetSystemMetrics(SM_CXVSCROLL));
+  TDropDownForm* form = FPicker->FDropDownForm;
+  if (!form) return;
+  // The list fills the window inside its border, between the header and
+  // the footer; whether it scrolls is known from that room, before the
+  // list's window has been laid out at its new size.
+  const Integer border = 2 * std::max(0, FPicker->FDropDownBorderWidth);
+  Integer room = form->Height() - border;
+  if (TVynHeader* header = form->Header(); header && header->Visible()) room -= header->Height();
+  if (TVynFooter* footer = form->Footer(); footer && footer->Visible()) room -= footer->Height();
+  const Integer bar = panel.cy > room ? GetSystemMetrics(SM_CXVSCROLL) : 0;
+  // Unless the picker asks for a width, the window is as wide as the edit
+  // and never narrower than its items, border and scroll bar, so that no
+  // caption is cut and no sideways scroll bar shows.
+  if (FPicker->FDropDownWidth > 0) form->SetWidth(form->Width() + bar);
+  else form->SetWidth(std::max(panel.cx + border + bar, FPicker->Width()));
 }
 
 void TSelectorEmbedding::ListItemSelect(TObject*) {

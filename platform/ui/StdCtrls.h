@@ -200,6 +200,8 @@ class TCustomListBox : public TWinControl {
   Integer SelCount();
   Integer TopIndex();
   void SetTopIndex(Integer V);
+  // The standard style's rows are as high as a line of Latin and Chinese
+  // text in the list's font; the owner-drawn styles' are ItemHeight.
   Integer ItemHeight();
   void SetItemHeight(Integer V);
   TListBoxStyle Style() const { return style_; }
@@ -210,6 +212,8 @@ class TCustomListBox : public TWinControl {
   void SetExtendedSelect(bool V);
   bool Sorted() const { return sorted_; }
   void SetSorted(bool V);
+  // On, the list keeps to whole rows: a height that would show part of a
+  // row is cut to the rows that fit (rows of their own height aside).
   bool IntegralHeight() const { return integralHeight_; }
   void SetIntegralHeight(bool V);
   TBorderStyle BorderStyle() const { return borderStyle_; }

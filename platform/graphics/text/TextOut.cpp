@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 
 #include "platform/core/Utf16.h"
 #include "platform/graphics/TextLineHeight.h"
@@ -162,6 +163,13 @@ int GetTextLineHeightW(HDC dc, const WCHAR* text, int count) {
     height = LineHeightWithFallbacks(*f, run);
   }
   return std::abs(DevToLogY(d->st, height));
+}
+
+int GetFontLineHeight(HDC dc) {
+  // A capital, a descender and a Chinese character: the font's own ascent
+  // and descent and those of the face Chinese text is drawn from.
+  static constexpr WCHAR kLine[] = u"Ag臺";
+  return GetTextLineHeightW(dc, kLine, static_cast<int>(std::size(kLine)) - 1);
 }
 
 int GetTextFaceW(HDC dc, int count, WCHAR* name) {

@@ -163,6 +163,17 @@ void OpenList(HWND wnd) {
   Integer x = wr.Left, y = wr.Bottom;
   if (y + h > mi.rcWork.Bottom && wr.Top - h >= mi.rcWork.Top) y = wr.Top - h;
   if (x + w > mi.rcMonitor.Right) x = std::max<Integer>(mi.rcMonitor.Left, wr.Right - w);
+  // An editable box's list opens on the item its text names (the list's
+  // exact search, letter case aside): that item becomes the selection, the
+  // text is left as typed and nothing is reported.
+  if (c->Edit) {
+    const String text = GetWindowTextOf(c->Edit);
+    const Integer named = text.empty() ? -1
+                                       : static_cast<Integer>(ToList(*c, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                                                     reinterpret_cast<LPARAM>(text.c_str())));
+    if (!(c = Find(wnd))) return;
+    if (named >= 0 && (c->Cur < 0 || AnsiCompareText(ItemText(*c, c->Cur), text) != 0)) c->Cur = named;
+  }
   ToList(*c, LB_SETCURSEL, static_cast<WPARAM>(c->Cur));
   c->DropCur = c->Cur;
   c->Dropped = true;

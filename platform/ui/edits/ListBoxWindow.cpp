@@ -29,7 +29,7 @@ struct TList {
   Integer Caret = 0;    // the item with the focus (multiple selection)
   Integer Anchor = -1;
   Integer Top = 0;
-  Integer ItemH = 0;    // 0: from the font
+  Integer ItemH = 0;    // 0: from the font (a row of Latin and Chinese text)
   Integer HExtent = 0;
   HFONT Font = nullptr;
   TCharWidths Widths;
@@ -60,7 +60,7 @@ bool Variable(const TList& l) { return (StyleOf(l) & LBS_OWNERDRAWVARIABLE) != 0
 Integer Count(const TList& l) { return static_cast<Integer>(l.Items.size()); }
 bool Valid(const TList& l, Integer i) { return i >= 0 && i < Count(l); }
 
-Integer FixedHeight(TList& l) { return l.ItemH > 0 ? l.ItemH : l.Widths.Height(); }
+Integer FixedHeight(TList& l) { return l.ItemH > 0 ? l.ItemH : l.Widths.LineHeight(); }
 Integer HeightOf(TList& l, Integer i) {
   if (Variable(l) && Valid(l, i) && l.Items[i].Height > 0) return l.Items[i].Height;
   return FixedHeight(l);
@@ -283,7 +283,11 @@ void PaintItem(TList& l, HDC dc, Integer i, const RECT& r, HBRUSH bg, COLORREF t
   FillRect(dc, &r, selected ? GetSysColorBrush(COLOR_HIGHLIGHT) : bg);
   SetTextColor(dc, selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : textColor);
   const String& t = l.Items[i].Text;
-  ExtTextOutW(dc, r.Left + 2, r.Top, ETO_CLIPPED, &r, t.c_str(), static_cast<UINT>(t.size()), nullptr);
+  // The font's line may be taller than its own height (Chinese drawn from a
+  // fallback face that reaches higher and lower): the text stands in the
+  // middle of that line, so that its glyphs keep clear of the row's edges.
+  const Integer y = r.Top + (l.Widths.LineHeight() - l.Widths.Height()) / 2;
+  ExtTextOutW(dc, r.Left + 2, y, ETO_CLIPPED, &r, t.c_str(), static_cast<UINT>(t.size()), nullptr);
   if (focus) DrawFocusRect(dc, &r);
 }
 
@@ -447,10 +451,27 @@ LRESULT WMPaint(TList& l, const TWindowMessage& m) {
   return 0;
 }
 
-LRESULT WMSize(TList& l, const TWindowMessage&) {
-  l.Top = std::min(l.Top, std::max(0, MaxTop(l)));
-  UpdateScrollBar(l);
-  Redraw(l);
+// Without LBS_NOINTEGRALHEIGHT a list of rows of one height keeps to whole
+// rows: a height that would show part of a row is cut to the rows that fit.
+bool CutToWholeRows(TList& l) {
+  if (StyleOf(l) & (LBS_NOINTEGRALHEIGHT | LBS_OWNERDRAWVARIABLE)) return false;
+  const Integer h = Client(l).Bottom, row = FixedHeight(l);
+  const Integer spare = row > 0 && h > row ? h % row : 0;
+  if (spare == 0) return false;
+  RECT w{};
+  GetWindowRect(l.Wnd, &w);
+  SetWindowPos(l.Wnd, 0, 0, 0, w.Width(), w.Height() - spare, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  return true;
+}
+
+LRESULT WMSize(TList& l, const TWindowMessage& m) {
+  HWND wnd = m.Wnd;
+  if (CutToWholeRows(l) && !Find(wnd)) return 0;
+  TList* again = Find(wnd);
+  if (!again) return 0;
+  again->Top = std::min(again->Top, std::max(0, MaxTop(*again)));
+  UpdateScrollBar(*again);
+  Redraw(*again);
   return 0;
 }
 

@@ -1,6 +1,9 @@
 #include "platform/ui/edits/TextMeasure.h"
 
+#include <algorithm>
+
 #include "platform/core/Utf16.h"
+#include "platform/graphics/TextLineHeight.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/winsys/WindowCore.h"
 
@@ -48,7 +51,19 @@ void TCharWidths::Metrics() {
   }
   if (height_ <= 0) height_ = 13;
   if (ave_ <= 0) ave_ = 6;
+  line_ = 0;
   metrics_ = true;
+}
+
+// Measured on first need: only lists ask, and the fallback face's tables
+// are read for it.
+Integer TCharWidths::LineHeight() {
+  Metrics();
+  if (line_ == 0) {
+    TMeasureDC m(font_ ? font_ : DefaultControlFont());
+    line_ = std::max<Integer>(height_, GetFontLineHeight(m.DC()));
+  }
+  return line_;
 }
 
 Integer TCharWidths::Height() {

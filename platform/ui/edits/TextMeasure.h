@@ -20,6 +20,9 @@ class TCharWidths {
   void SetFont(HFONT font);
   HFONT Font() const { return font_; }
   Integer Height();       // tmHeight
+  // The height of a row of Latin and Chinese text (GetFontLineHeight), at
+  // least Height(): what a list's row takes when the font decides it.
+  Integer LineHeight();
   Integer AveWidth();     // tmAveCharWidth
   // The advance of one UTF-16 unit; a surrogate pair is measured whole and
   // counted on its high unit (the low one is 0 wide).
@@ -30,7 +33,7 @@ class TCharWidths {
   void Metrics();
   HFONT font_ = nullptr;
   bool metrics_ = false;
-  Integer height_ = 0, ave_ = 0;
+  Integer height_ = 0, ave_ = 0, line_ = 0;
   std::unordered_map<Char, Integer> widths_;
 };
 

@@ -10,6 +10,7 @@
 #include "platform/core/TypInfo.h"
 #include "platform/db/DB.h"
 #include "platform/db/DataLinks.h"
+#include "platform/graphics/TextLineHeight.h"
 #include "platform/ui/Forms.h"
 #include "source/windows/edits/qxpopupwindow.h"
 #include "source/windows/foundation/QxByName.h"
@@ -413,11 +414,13 @@ void TqxDBCustomComboBox::ListBoxItemsNeeded() {
   DirtyListBox = false;
 }
 
+// The height of "A" is the font's own; a row of Chinese names drawn from
+// the face they fall back to may need more (GetFontLineHeight).
 Integer TqxDBCustomComboBox::GetDefaultItemHeight() {
   EnsureListbox();
   TCanvas* canvas = FListbox->Canvas();
   canvas->Font()->Assign(Font());
-  return canvas->TextHeight(u"A") + 2;
+  return std::max<Integer>(canvas->TextHeight(u"A"), GetFontLineHeight(canvas->Handle())) + 2;
 }
 
 void TqxDBCustomComboBox::ApplyList() {
@@ -476,7 +479,11 @@ void TqxDBCustomComboBox::DropDown() {
   FListbox->SetSorted(MRUOn() ? false : Sorted());
   const Integer itemHeight = FItemHeight != 0 ? FItemHeight : GetDefaultItemHeight();
   FListbox->SetItemHeight(itemHeight);
-  ListWindowNeeded();
+  // A list of the standard style would take its rows from its font; they
+  // take the item height the list's height is counted in, so that exactly
+  // the rows counted show, the last one whole.
+  if (ListWindowNeeded() && style == TListBoxStyle::lbStandard)
+    SendMessageW(FListbox->Handle(), LB_SETITEMHEIGHT, 0, MAKELPARAM(static_cast<Word>(itemHeight), 0));
 
   const Integer count = FListbox->Items()->Count();
   const Integer height = (count >= FDropDownCount ? FDropDownCount : count) * itemHeight + 4;

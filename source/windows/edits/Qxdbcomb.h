@@ -119,6 +119,9 @@ class TqxDBCustomComboBox : public TqxDBCustomCombo {
   virtual Integer FindItemIndex(const String& Text, Integer StartIndex);
   virtual void CreateListbox();
   virtual void SetItemIndex(Integer Index);
+  // The list's rows when ItemHeight is 0: the taller of "A" and a line of
+  // Latin and Chinese text in the combo's font, plus 2. Every style's list
+  // shows its rows at the item height it is counted in.
   virtual Integer GetDefaultItemHeight();
   virtual void DeleteItem(const String& Value, bool DeleteFromHistory);
   virtual void AddItem(const String& Value, bool AddToHistory);

@@ -15,6 +15,7 @@
 #include "platform/core/Streams.h"
 #include "platform/core/SysUtils.h"
 #include "platform/core/TypInfo.h"
+#include "platform/ui/StdCtrls.h"
 
 namespace {
 
@@ -319,6 +320,32 @@ TEST_F(CalculatorTest, KeysInTheOpenWindowCalculateAndClose) {
   open(c);
   type(u"5+c2=");
   EXPECT_EQ(shown(c), "2.00");
+}
+
+// Tab pressed in the open window is the calculator's: it closes the window
+// accepted, as F4 does, and is not the form's move to its next control.
+TEST_F(CalculatorTest, TabInTheOpenWindowClosesItAcceptedAndKeepsTheFocus) {
+  auto* c = calc();
+  auto* next = new TEdit(form);
+  next->SetParent(form);
+  next->SetBounds(20, 200, 100, 21);
+  c->SetFocus();
+  pump();
+  struct {
+    const char* Name;
+    TShiftState Shift;
+  } cases[] = {{"Tab", {}}, {"Shift+Tab", {ssShift}}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.Name);
+    open(c);
+    type(u"7+8");
+    ASSERT_TRUE(c->DroppedDown());
+    key(VK_TAB, k.Shift);
+    EXPECT_FALSE(c->DroppedDown());
+    EXPECT_EQ(shown(c), "8") << "accepted: the text stays";
+    EXPECT_TRUE(c->Focused()) << "the focus is not moved on";
+    EXPECT_FALSE(next->Focused());
+  }
 }
 
 TEST_F(CalculatorTest, BackspaceInTheOpenWindowShortensTheShownText) {

@@ -179,7 +179,9 @@ TEST_F(ColorPickerTest, EachStyleSizesItsWindow) {
       {TColorSelectionStyle::csDiscrete, 165 + 2, 84 + 2},
       {TColorSelectionStyle::csColorCube, 182 + 2, 160 + 2},
       {TColorSelectionStyle::csSpectrum, 150 + 2, 174 + 2},
-      {TColorSelectionStyle::csList, 300, 200},
+      // The sixteen named colours scroll in 200 pixels: the asked width
+      // gains the vertical scroll bar's.
+      {TColorSelectionStyle::csList, 300 + GetSystemMetrics(SM_CXVSCROLL), 200},
   };
   for (const Case& c : cases) {
     TVynColorPickerDropDown* p = picker(true, c.Style);

@@ -92,6 +92,28 @@ TEST_F(KeysActivationTest, KeysTypedInTheWindowOrItsControlReachTheEditWithNoKey
   }
 }
 
+// Tab pressed while the window itself holds the focus is the drop-down's
+// key like any other: it reaches the edit as a key down, puts no tab into
+// the text, and neither closes the window nor moves the focus elsewhere.
+TEST_F(KeysActivationTest, TabInTheWindowItselfReachesTheEditAndMovesNoFocus) {
+  TEditPicker* p = onForm();
+  p->SetText(u"abc");
+  p->SetFocusControl(nullptr);
+  p->ShowDropDown();
+  ::SetFocus(p->DropDownForm()->Handle());
+  {
+    MessageSpy spy(p);
+    key(VK_TAB);
+    bool down = false;
+    for (const auto& m : spy.Messages) down = down || (m.Msg == WM_KEYDOWN && m.WParam == VK_TAB);
+    EXPECT_TRUE(down) << "the key down reaches the edit";
+  }
+  EXPECT_EQ(Text(p->Text()), "abc");
+  EXPECT_TRUE(p->DroppedDown());
+  EXPECT_EQ(GetFocus(), p->DropDownForm()->Handle());
+  DropAllWindows();
+}
+
 TEST_F(KeysActivationTest, TheDropButtonOfAnOpenWindowClosesItAndOpensAgainOnlyAfter250Ms) {
   TEditPicker* p = onForm();
   clickButton(p);

@@ -235,6 +235,41 @@ TEST_F(TextWrappersTest, TheComboListStyleMovesSidewaysAndUpDownChangeTheItem) {
   EXPECT_EQ(g->Cells(1, 1), u"b");
 }
 
+// The combo's list, opened with Alt+Down, shows the cell's value as its
+// selected item; Enter then writes the value as it was.
+TEST_F(TextWrappersTest, TheComboListOpensWithTheCellsValueSelected) {
+  struct {
+    const char* Name;
+    TEditorType Kind;
+    const char16_t* Cell;
+    Integer Selected;  // in the open list; -1: none
+  } cases[] = {
+      {"free text, an item's text", TEditorType::edComboEdit, u"Banana", 1},
+      {"free text, an item's text in other letters' case", TEditorType::edComboEdit, u"banana", 1},
+      {"free text, no item's text", TEditorType::edComboEdit, u"Kiwi", -1},
+      {"list only", TEditorType::edComboList, u"Cherry", 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    grid(c.Kind);
+    auto items = OnEvent(g->OnGetEditorProp, [this](TObject*, Integer, Integer, TEditLink*) {
+      combo()->Items()->Clear();
+      for (const char16_t* s : {u"Apple", u"Banana", u"Cherry"}) combo()->Items()->Add(s);
+    });
+    g->SetCells(1, 1, c.Cell);
+    key(VK_F2);
+    ASSERT_TRUE(open(combo()));
+    key(VK_DOWN, {ssAlt});
+    ASSERT_TRUE(combo()->DroppedDown());
+    EXPECT_EQ(SendMessageW(combo()->ListHandle(), LB_GETCURSEL, 0, 0), c.Selected);
+    EXPECT_EQ(combo()->Text(), c.Cell);
+    key(VK_RETURN);
+    EXPECT_FALSE(combo()->DroppedDown());
+    EXPECT_FALSE(g->EditMode);
+    EXPECT_EQ(g->Cells(1, 1), c.Cell) << "nothing chosen, nothing changed";
+  }
+}
+
 TEST_F(TextWrappersTest, TheSpinStepsStaysOpenAndHomeEndGoToTheLimitsWithTheirEvents) {
   grid(TEditorType::edSpinEdit);
   recordSpinEvents();

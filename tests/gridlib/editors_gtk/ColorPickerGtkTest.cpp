@@ -3,7 +3,10 @@
 // choice made with the server's pointer shown on the face.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "EditorsGtkFixture.h"
 #include "gridlib/core/VynGrid.h"
@@ -128,6 +131,71 @@ TEST_F(PickersGtkTest, TheImagePickerOpensBelowItsEditAndAClickedItemIsChosen) {
   clickAt(panel->ClientToScreen(TPoint{r.Left + 4, r.Top + 4}));
   ASSERT_TRUE(pumpUntil([&] { return !p->DroppedDown(); }));
   EXPECT_EQ(p->ItemIndex(), 2);
+}
+
+// The colour list and the image list open at least as wide as their 200
+// pixel edit, as the server maps the window, with every caption whole: no
+// sideways scroll bar, and the ink of the widest caption ends inside what
+// the list shows.
+TEST_F(PickersGtkTest, TheListPickersOpenAsWideAsTheEditWithTheirCaptionsWhole) {
+  struct {
+    const char* Name;
+    bool Colours;
+    Integer Item;  // the item read: "Maroon", "Blue square"
+  } cases[] = {{"colour-list-open-gtk", true, 1}, {"image-list-open-gtk", false, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TVynCustomDropDown* p;
+    TVynCustomItemSelector* (*listOf)(TVynCustomDropDown*);
+    if (c.Colours) {
+      auto* cp = make<TVynColorPickerDropDown>();
+      cp->AddDefaultColors();  // Black, Maroon, ...
+      cp->SetColorSelectionStyle(TColorSelectionStyle::csList);
+      p = cp;
+      listOf = [](TVynCustomDropDown* d) { return static_cast<TVynColorPickerDropDown*>(d)->ItemSelector(); };
+    } else {
+      auto* ip = make<TVynImagePickerDropDown>();
+      for (const char16_t* t : {u"Red circle", u"Blue square", u"綠色星形"}) ip->Items()->Add()->SetCaption(t);
+      p = ip;
+      listOf = [](TVynCustomDropDown* d) { return static_cast<TVynImagePickerDropDown*>(d)->ItemSelector(); };
+    }
+    TCustomForm* window = nullptr;
+    clickButton(p);
+    ASSERT_TRUE(pumpUntil([&] { return p->DroppedDown(); }));
+    TVynCustomItemSelector* list = listOf(p);
+    ASSERT_NE(list, nullptr);
+    window = GetParentForm(list);
+    ASSERT_TRUE(mappedBelow(p, window));
+    pumpWithin([] { return false; }, 200);
+    shot(window, (std::string(c.Name) + ".png").c_str());
+    gint w = 0, h = 0;
+    gdk_window_get_geometry(gdkWindow(window), nullptr, nullptr, &w, &h);
+    EXPECT_GE(w, p->Width()) << "the window the server maps";
+    EXPECT_FALSE(list->HorzScrollBar()->IsScrollBarVisible());
+    // The item's ink, read from the server across the list's visible width:
+    // it ends at least two pixels before the list's edge (a cut caption
+    // runs into it).
+    TCustomItemSelector* panel = list->SelectorPanel();
+    TRect r;
+    panel->GetItemRect(c.Item, r);
+    const TPoint origin = list->ClientToScreen(TPoint{0, 0});
+    const TPoint item = panel->ClientToScreen(TPoint{0, r.Top});
+    const Integer seen = list->ClientWidth();
+    const std::vector<unsigned> px = x.Pixels(origin.X, item.Y, seen, r.Height());
+    ASSERT_EQ(px.size(), static_cast<std::size_t>(seen * r.Height()));
+    Integer lastInk = -1;
+    for (Integer y = 0; y < r.Height(); ++y)
+      for (Integer xx = 0; xx < seen; ++xx) {
+        const unsigned v = px[static_cast<std::size_t>(y * seen + xx)];
+        if (((v >> 16) & 0xFF) < 100 && ((v >> 8) & 0xFF) < 100 && (v & 0xFF) < 100) lastInk = std::max(lastInk, xx);
+      }
+    EXPECT_GT(lastInk, 20) << "the caption shows";
+    EXPECT_LT(lastInk, seen - 2) << "the caption ends inside the list";
+    x.Key(XK_Escape);
+    ASSERT_TRUE(pumpUntil([&] { return !p->DroppedDown(); }));
+    delete form;
+    form = nullptr;
+  }
 }
 
 }  // namespace

@@ -5,12 +5,16 @@
 // Chinese commit into the edit with button; Enter writes each into the cell.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "EditorsGtkFixture.h"
 #include "TestPickers.h"
 #include "gridlib/core/VynGrid.h"
 #include "gridlib/editors/VynGridEditors.h"
 #include "platform/core/SysUtils.h"
 #include "tests/gridlib/VynGridStateProbe.h"
+#include "tests/support_gtk/InkRows.h"
 
 #include <X11/keysym.h>
 
@@ -145,6 +149,62 @@ TEST_F(TextEditorsGtkTest, AChineseCommitIntoTheEditWithButtonReachesTheCellOnEn
   saveShot(form, "grid-editors-edit-button-chinese-gtk");
   ASSERT_TRUE(enter());
   EXPECT_EQ(StringToUtf8(g->Cells(1, 1)), StringToUtf8(typed));
+}
+
+// The combo's list of Chinese names opened with Alt+Down on the server: the
+// cell's value shows selected (the highlight's colour across its row), and
+// every other row's names are whole and apart, one band of dark ink each,
+// the first below the list's top edge.
+TEST_F(TextEditorsGtkTest, TheCombosListShowsTheCellsValueSelectedAndItsChineseRowsWhole) {
+  make(TEditorType::edComboEdit);
+  const char16_t* names[] = {u"臺北市", u"新北市", u"高雄市", u"臺中市", u"臺南市"};
+  auto items = OnEvent(g->OnGetEditorProp, [&](TObject*, Integer, Integer, TEditLink*) {
+    auto* c = static_cast<TGridCombo*>(g->Combobox());
+    c->Items()->Clear();
+    for (const char16_t* s : names) c->Items()->Add(s);
+  });
+  g->SetCells(1, 1, u"高雄市");
+  TWinControl* e = nullptr;
+  ASSERT_TRUE(openWithF2(e));
+  auto* combo = static_cast<TGridCombo*>(g->Combobox());
+  x.KeyDown(XK_Alt_L);
+  x.Key(XK_Down);
+  x.KeyUp(XK_Alt_L);
+  HWND list = combo->ListHandle();
+  ASSERT_TRUE(pumpUntil([&] { return combo->DroppedDown() && IsWindowVisible(list); }));
+  pumpWithin([] { return false; }, 300);
+  saveScreenArea(TRect{100, 80, 600, 400}, "grid-combo-chinese-list-gtk");
+  EXPECT_EQ(SendMessageW(list, LB_GETCURSEL, 0, 0), 2);
+
+  RECT client{};
+  GetClientRect(list, &client);
+  TPoint origin{0, 0};
+  ClientToScreen(list, &origin);
+  const int w = client.Right, h = client.Bottom;
+  const std::vector<unsigned> px = x.Pixels(origin.X, origin.Y, w, h);
+  ASSERT_EQ(px.size(), static_cast<std::size_t>(w * h));
+  const Integer row = static_cast<Integer>(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0));
+  ASSERT_GE(h, 5 * row) << "five whole rows";
+  // The selected row, in the highlight's colour on the server.
+  const COLORREF hl = GetSysColor(COLOR_HIGHLIGHT);
+  const unsigned want = (GetRValue(hl) << 16) | (GetGValue(hl) << 8) | GetBValue(hl);
+  Integer lit = 0;
+  for (Integer y = 2 * row; y < 3 * row; ++y)
+    for (Integer xx = 0; xx < w; ++xx) lit += px[static_cast<std::size_t>(y * w + xx)] == want;
+  EXPECT_GT(lit, w * row / 2) << "the cell's value selected";
+  // The four other rows: one band of dark ink each, clear of the edges
+  // (the selected row's dark highlight left out).
+  std::vector<unsigned> others = px;
+  std::fill(others.begin() + 2 * row * w, others.begin() + 3 * row * w, 0xFFFFFFu);
+  const auto bands = gtktest::InkRows(others, w, h);
+  EXPECT_EQ(bands.size(), 4u);
+  ASSERT_FALSE(bands.empty());
+  EXPECT_GT(bands.front().first, 0) << "the first name's top below the list's edge";
+  for (const auto& b : bands) EXPECT_LT(b.second - b.first, row) << "a band within its row";
+  x.Key(XK_Escape);
+  ASSERT_TRUE(pumpUntil([&] { return !combo->DroppedDown(); }));
+  ASSERT_TRUE(enter());
+  EXPECT_EQ(StringToUtf8(g->Cells(1, 1)), "高雄市");
 }
 
 }  // namespace

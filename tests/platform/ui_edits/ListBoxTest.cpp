@@ -2,8 +2,11 @@
 // after the window, searching (LB_SELECTSTRING wraps round), keys, mouse,
 // multiple selection, owner drawing, a list taken out of its form.
 #include <algorithm>
+#include <functional>
+#include <string>
 
 #include "EditsFixture.h"
+#include "platform/graphics/TextLineHeight.h"
 
 namespace {
 
@@ -307,7 +310,8 @@ TEST_F(ListBoxTest, RangesAndTheAnchorOfAMultipleSelection) {
 
 TEST_F(ListBoxTest, ItemFromPointStorageExtentAndSettingsTakenAsSet) {
   show(form);
-  HWND h = PlainList(form, 0, {u"a", u"b", u"c"});
+  // Its 60 pixels kept whole, room below the third row.
+  HWND h = PlainList(form, LBS_NOINTEGRALHEIGHT, {u"a", u"b", u"c"});
   Integer ih = static_cast<Integer>(SendMessageW(h, LB_GETITEMHEIGHT, 0, 0));
   struct TPointCase {
     TPoint at;
@@ -380,6 +384,75 @@ TEST_F(ListBoxTest, TheParentHearsTheFocusComeAndGo) {
   for (auto& m : spy.Messages)
     if (m.Msg == WM_COMMAND && static_cast<HWND>(m.LParam) == h) codes.push_back(HIWORD(m.WParam));
   EXPECT_EQ(codes, (std::vector<Word>{LBN_SETFOCUS, LBN_KILLFOCUS}));
+}
+
+// Chinese names in a list whose font draws them from a fallback face: every
+// kind of list that leaves its rows to the font gives them at least the
+// height of a line of those names, at the default size and a larger one.
+TEST_F(ListBoxTest, RowsLeftToTheFontAreAsHighAsALineOfChineseNames) {
+  show(form);
+  const String names = u"臺北市";
+  struct TKind {
+    const char* Name;
+    // The row height of a list of that kind holding Names in Font.
+    std::function<Integer(TForm*, TFont*, const String&)> Row;
+  };
+  const auto raw = [](DWORD Style) {
+    return [Style](TForm* Form, TFont* Font, const String& Text) {
+      HWND h = CreateWindowExW(0, u"LISTBOX", u"", WS_CHILD | WS_VISIBLE | LBS_HASSTRINGS | Style, 10, 10, 150, 100,
+                               Form->Handle(), 0, 0, nullptr);
+      SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(Font->Handle()), 0);
+      SendMessageW(h, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Text.c_str()));
+      const auto row = static_cast<Integer>(SendMessageW(h, LB_GETITEMHEIGHT, 0, 0));
+      DestroyWindow(h);
+      return row;
+    };
+  };
+  const auto combo = [](TComboBoxStyle Style) {
+    return [Style](TForm* Form, TFont* Font, const String& Text) {
+      auto* c = new TComboBox(Form);
+      c->SetParent(Form);
+      c->SetStyle(Style);
+      c->Font()->Assign(Font);
+      c->Items()->Add(Text);
+      const auto row = static_cast<Integer>(SendMessageW(c->Handle(), CB_GETITEMHEIGHT, 0, 0));
+      delete c;
+      return row;
+    };
+  };
+  const TKind kinds[] = {
+      {"list box",
+       [](TForm* Form, TFont* Font, const String& Text) {
+         auto* l = new TListBox(Form);
+         l->SetParent(Form);
+         l->Font()->Assign(Font);
+         l->Items()->Add(Text);
+         const Integer row = l->ItemHeight();
+         delete l;
+         return row;
+       }},
+      {"list window", raw(0)},
+      {"owner-drawn list window, rows measured by their owner", raw(LBS_OWNERDRAWVARIABLE)},
+      {"combo box's list", combo(TComboBoxStyle::csDropDown)},
+      {"list-only combo box's list", combo(TComboBoxStyle::csDropDownList)},
+  };
+  for (const Integer size : {8, 14}) {
+    TFont font;
+    font.SetName(u"Tahoma");
+    font.SetSize(size);
+    HDC dc = GetDC(0);
+    HGDIOBJ old = SelectObject(dc, font.Handle());
+    TEXTMETRICW tm;
+    GetTextMetricsW(dc, &tm);
+    const Integer line = GetTextLineHeightW(dc, names.c_str(), static_cast<int>(names.size()));
+    SelectObject(dc, old);
+    ReleaseDC(0, dc);
+    ASSERT_GT(line, tm.tmHeight) << "the names come from a taller face at " << size << " points";
+    for (const TKind& k : kinds) {
+      SCOPED_TRACE(std::string(k.Name) + " at " + std::to_string(size) + " points");
+      EXPECT_GE(k.Row(form, &font, names), line);
+    }
+  }
 }
 
 }  // namespace

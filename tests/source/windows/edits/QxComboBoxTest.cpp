@@ -6,10 +6,12 @@
 
 #include <cstdlib>
 #include <functional>
+#include <string>
 
 #include "platform/core/FileUtils.h"
 #include "platform/core/IniFiles.h"
 #include "platform/core/Layout.h"
+#include "platform/graphics/TextLineHeight.h"
 #include "tests/source/windows/edits/QxComboTestSupport.h"
 #include "tests/support/TempFolder.h"
 
@@ -202,18 +204,58 @@ TEST_F(QxComboBox, TheListShowsTheItemsThenTheHistoryWithTheMostRecentBlockNewes
   }
 }
 
+// The list's rows hold a line of Chinese names in the combo's font, drawn
+// from the face those names fall back to, whichever kind of list the
+// combo's style makes, at the default size and a larger one; the list
+// shows its three rows whole.
+TEST_F(QxComboBox, TheListsRowsAreAsHighAsALineOfChineseNamesInEveryStyle) {
+  struct {
+    const char* Name;
+    TComboBoxStyle Style;
+    bool TwoColumns;
+  } kinds[] = {
+      {"standard", TComboBoxStyle::csDropDownList, false},
+      {"owner-drawn, two columns", TComboBoxStyle::csDropDownList, true},
+      {"owner-drawn rows of their own height", TComboBoxStyle::csOwnerDrawVariable, false},
+  };
+  const String names = u"臺北市";
+  for (const Integer size : {8, 14})
+    for (const auto& k : kinds) {
+      SCOPED_TRACE(std::string(k.Name) + " at " + std::to_string(size) + " points");
+      auto* box = combo({u"臺北市\tTPE", u"高雄市\tKHH", u"花蓮縣\tHUA"}, String(), k.Style);
+      box->Font()->SetName(u"Tahoma");
+      box->Font()->SetSize(size);
+      box->SetTwoColumnDisplay(k.TwoColumns);
+      key(VK_F4);
+      ASSERT_TRUE(down(box));
+      TqxPopupListbox* list = box->Listbox();
+      HDC dc = GetDC(list->Handle());
+      HGDIOBJ old = SelectObject(dc, list->Font()->Handle());
+      const Integer line = GetTextLineHeightW(dc, names.c_str(), static_cast<int>(names.size()));
+      SelectObject(dc, old);
+      ReleaseDC(list->Handle(), dc);
+      const Integer row = static_cast<Integer>(SendMessageW(list->Handle(), LB_GETITEMHEIGHT, 0, 0));
+      EXPECT_GE(row, line);
+      EXPECT_GE(list->ClientHeight(), 3 * row) << "three whole rows";
+      key(VK_ESCAPE);
+      delete box;
+    }
+}
+
 TEST_F(QxComboBox, TheDropDownIsAToolWindowOnTheDesktopSizedByItsEntriesBelowTheCombo) {
   struct Case {
     const char* what;
     Integer entries, dropDownWidth, column1Width;
     Integer height, width;
   };
+  // Placed rows x 16 + 4 high; a list of whole rows (integral height) keeps
+  // of the 2 pixels inside its border no part of a row.
   const Case cases[] = {
-      {"more entries than DropDownCount", 12, 0, 0, 8 * 16 + 4, 160},
-      {"fewer entries", 3, 0, 0, 3 * 16 + 4, 160},
+      {"more entries than DropDownCount", 12, 0, 0, 8 * 16 + 2, 160},
+      {"fewer entries", 3, 0, 0, 3 * 16 + 2, 160},
       {"no entries", 0, 0, 0, 4, 160},
-      {"DropDownWidth", 3, 230, 100, 3 * 16 + 4, 230},
-      {"one and a half first columns", 3, 0, 100, 3 * 16 + 4, 150},
+      {"DropDownWidth", 3, 230, 100, 3 * 16 + 2, 230},
+      {"one and a half first columns", 3, 0, 100, 3 * 16 + 2, 150},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

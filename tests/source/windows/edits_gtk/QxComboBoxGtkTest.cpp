@@ -6,10 +6,14 @@
 // there.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "QxEditsGtkFixture.h"
 #include "platform/db/DBClient.h"
+#include "platform/graphics/TextLineHeight.h"
 #include "platform/ui/StdCtrls.h"
 #include "source/windows/edits/Qxdbcomb.h"
+#include "tests/support_gtk/InkRows.h"
 
 namespace {
 
@@ -80,6 +84,46 @@ TEST_F(QxComboBoxGtkTest, AClickOnTheButtonOpensTheListAndAClickedItemIsShownAnd
   ASSERT_TRUE(pumpUntil([&] { return other->Focused(); }));
   EXPECT_EQ(customers->FieldByName(u"CITY")->AsString(), u"KHH") << "the code written on leaving";
   EXPECT_EQ(box->Text(), u"高雄市");
+  form->Free();
+}
+
+// The list's rows of Chinese names as the X server shows them: every row
+// as high as the names' line in the list's font, the first name's top
+// below the list's top edge, the names of neighbouring rows apart (one band
+// of ink each), the last row whole above the bottom edge. Nothing is
+// selected, so that every row is dark text on the list's white.
+TEST_F(QxComboBoxGtkTest, TheListShowsEveryRowOfChineseNamesWholeAndApart) {
+  ASSERT_TRUE(x.Open());
+  TForm* form = makeForm();
+  customers->Edit();
+  customers->FieldByName(u"CITY")->SetAsString(u"");
+  customers->Post();
+  showAndWait(form);
+  TControl* b = box->Button();
+  clickAt(b, TPoint{b->Width() / 2, b->Height() / 2});
+  ASSERT_TRUE(pumpUntil([&] { return open(); }));
+  TqxPopupListbox* list = box->Listbox();
+  ASSERT_EQ(list->ItemIndex(), -1);
+  EXPECT_TRUE(showsText(list, 200));
+  shoot(form, "qx-combo-chinese-rows-gtk");
+
+  const Integer row = static_cast<Integer>(SendMessageW(list->Handle(), LB_GETITEMHEIGHT, 0, 0));
+  HDC dc = GetDC(list->Handle());
+  HGDIOBJ old = SelectObject(dc, list->Font()->Handle());
+  const Integer line = GetTextLineHeightW(dc, u"臺北市", 3);
+  SelectObject(dc, old);
+  ReleaseDC(list->Handle(), dc);
+  EXPECT_GE(row, line) << "a row as high as the names' line";
+
+  const TPoint origin = list->ClientToScreen(TPoint{0, 0});
+  const Integer w = list->ClientWidth() - GetSystemMetrics(SM_CXVSCROLL), h = list->ClientHeight();
+  const auto bands = gtktest::InkRows(x.Pixels(origin.X, origin.Y, w, h), w, h);
+  const Integer rows = std::min<Integer>(box->DropDownCount(), list->Items()->Count());
+  EXPECT_EQ(static_cast<Integer>(bands.size()), rows) << "one band of ink a row, apart from the next";
+  ASSERT_FALSE(bands.empty());
+  EXPECT_GT(bands.front().first, 0) << "the first name's top below the list's edge";
+  EXPECT_LT(bands.back().second, h - 1) << "the last row whole";
+  box->SetDroppedDown(false);
   form->Free();
 }
 
