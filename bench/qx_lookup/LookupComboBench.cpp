@@ -158,6 +158,10 @@ void TypedSearch(benchmark::State& state, int Rows, lookupdata::Where Where, int
          view.Unbind();
          f.EnsureOpen();
          f.Combo->SelectAll();
+         // The drop-down follows the reference's moves of the table: it
+         // repaints here, not inside the next key.
+         Application->ProcessMessages();
+         f.Combo->Grid()->Update();
          locates -= table->Locates;
        },
        [&] {
