@@ -8,7 +8,9 @@
 //    against Locate of the same text with the same options (case
 //    insensitive, partial) on the same set plus one paint of a data-aware
 //    grid of the drop-down's size over it (the rows a key must show).
-//    Aim 1.5 at every size.
+//    Aim 1.5 at every size. The key finds the record the table is on (the
+//    reference left it there), or, in KeystrokeMoving, moves the table
+//    from its first record.
 //  - ThreeKeys: a three-character name committed one character at a time
 //    within the search delay, then the timer, at 10^5, against one Locate
 //    of the three characters plus the same paint. Aim 1.5.
@@ -135,8 +137,12 @@ struct RowsInView {
 // then lets the search timer run and the grid repaint; against Locate of
 // the same text with the same options plus one paint of the rows in view.
 // Completed: the text begins with the name's (the whole name with one
-// commit).
-void TypedSearch(benchmark::State& state, int Rows, lookupdata::Where Where, int Chars, bool PerCharacter) {
+// commit). FromFirst: the table is put on its first record before each
+// key, as before each reference, so that the key moves it (and the rows in
+// view); otherwise it stays where the reference left it, on the record the
+// key finds again.
+void TypedSearch(benchmark::State& state, int Rows, lookupdata::Where Where, int Chars, bool PerCharacter,
+                 bool FromFirst = false) {
   TCountedSet* table = lookupdata::SetOf(Rows);
   const String typed = lookupdata::Searched(Where, Rows, Chars);
   const String expected =
@@ -156,6 +162,7 @@ void TypedSearch(benchmark::State& state, int Rows, lookupdata::Where Where, int
       {[&] {
          // The whole text selected, so that the commit replaces it.
          view.Unbind();
+         if (FromFirst) table->First();
          f.EnsureOpen();
          f.Combo->SelectAll();
          // The drop-down follows the reference's moves of the table: it
@@ -186,11 +193,15 @@ void TypedSearch(benchmark::State& state, int Rows, lookupdata::Where Where, int
   if (!completed) return state.SkipWithError("the text was not completed with the name");
   state.counters["locates"] = static_cast<double>(locates) / static_cast<double>(steps);
   state.counters["aim"] = 1.5;
-  state.SetLabel(Label(Rows, Where));
+  state.SetLabel(Label(Rows, Where) + (FromFirst ? "/moving" : ""));
 }
 
 void BM_Keystroke(benchmark::State& state) {
   TypedSearch(state, static_cast<int>(state.range(0)), static_cast<lookupdata::Where>(state.range(1)), 2, false);
+}
+
+void BM_KeystrokeMoving(benchmark::State& state) {
+  TypedSearch(state, static_cast<int>(state.range(0)), static_cast<lookupdata::Where>(state.range(1)), 2, false, true);
 }
 
 void BM_ThreeKeys(benchmark::State& state) {
@@ -428,6 +439,10 @@ void BM_PaintCopies(benchmark::State& state) {
 BENCHMARK(BM_Keystroke)
     ->ArgsProduct({{1000, 10000, 100000},
                    {lookupdata::kStart, lookupdata::kMiddle, lookupdata::kEnd, lookupdata::kNowhere}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KeystrokeMoving)
+    ->ArgsProduct({{1000, 10000, 100000}, {lookupdata::kStart, lookupdata::kMiddle, lookupdata::kEnd}})
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ThreeKeys)
