@@ -97,22 +97,38 @@ std::string Label(int Rows, lookupdata::Where W) { return std::to_string(Rows) +
 
 // ---- The incremental search ---------------------------------------------------------------------
 
-// A data-aware grid as large as Combo's open drop-down, on a form of its
-// own, over Table only while a reference runs: the paint of the rows a key
-// shows.
+// A data-aware grid as large as Combo's open drop-down, with its options
+// and row height (so the same rows and columns: no titles, no lines), on a
+// form of its own, over Table only while a reference runs: the paint of
+// the rows a key shows.
 struct RowsInView {
   TForm* Form = nullptr;
   TDataSource* Source = nullptr;
   TqxDBGrid* Grid = nullptr;
   TDataSet* Table = nullptr;
   RowsInView(TqxDBCustomLookupCombo* Combo, TDataSet* ATable) : Table(ATable) {
-    Form = headlessform::MakeForm(Combo->Grid()->Width() + 20, Combo->Grid()->Height() + 20);
+    Form = headlessform::MakeForm(Combo->Grid()->Width() + 100, Combo->Grid()->Height() + 100);
     Source = new TDataSource(Form);
     Grid = new TqxDBGrid(Form);
     Grid->SetBounds(0, 0, Combo->Grid()->Width(), Combo->Grid()->Height());
     Grid->SetReadOnly(true);
+    Grid->SetOptions(Combo->Grid()->TqxCustomDBGrid::Options());
+    Grid->SetScrollBars(Combo->Grid()->ScrollBars());
     Grid->SetParent(Form);
     Grid->SetDataSource(Source);
+    Grid->SetDefaultRowHeight(Combo->Grid()->DefaultRowHeight());
+  }
+  // The same number of records in view as the drop-down (checked while
+  // bound).
+  bool SameRows(TqxDBCustomLookupCombo* Combo) {
+    Bind();
+    Grid->SetHeight(Grid->Height() + Combo->Grid()->ClientHeight() - Grid->ClientHeight());
+    Grid->SetWidth(Grid->Width() + Combo->Grid()->ClientWidth() - Grid->ClientWidth());
+    Grid->Update();
+    const bool same =
+        Grid->VisibleRowCount() == Combo->Grid()->VisibleRowCount() && Grid->ColCount() == Combo->Grid()->ColCount();
+    Unbind();
+    return same;
   }
   ~RowsInView() {
     Source->SetDataSet(nullptr);
@@ -152,6 +168,10 @@ void TypedSearch(benchmark::State& state, int Rows, lookupdata::Where Where, int
   if (!f.Open()) return state.SkipWithError("the drop-down did not open");
   RowsInView view(f.Combo, table);
   // (The reference's form took the focus when it was shown.)
+  f.Combo->SetFocus();
+  Application->ProcessMessages();
+  f.EnsureOpen();
+  if (!view.SameRows(f.Combo)) return state.SkipWithError("the reference grid does not show the drop-down's rows");
   f.Combo->SetFocus();
   Application->ProcessMessages();
   f.EnsureOpen();
