@@ -5,7 +5,10 @@
 // the orders find customers by Chinese name prefixes committed through the
 // input method, complete them and take rows picked in the drop-down; a
 // combo box with a map list writes status codes. After ApplyUpdates a
-// fresh query reads the codes back.
+// fresh query reads the codes back. In a database of its own, 200 names
+// (mixed case, Chinese, beyond the basic plane) pin the record each typed
+// text finds and that the open drop-down, after each search, shows what a
+// full repaint shows.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -52,18 +55,6 @@ class QxCombosFirebird : public QxLookupFixture {
         u"      substring('王李張劉陳楊黃' from mod(:i, 7) + 1 for 1) || "
         u"      substring('志明淑芬家豪美玲建宏怡君俊傑雅婷' from mod(:i, 8) * 2 + 1 for 2) end, "
         u"      substring('臺北臺中高雄花蓮' from mod(:i, 4) * 2 + 1 for 2)); "
-        u"    i = i + 1; "
-        u"  end "
-        u"end^"
-        u"set term ; ^"
-        u"create table LOOKUP_NAME (ID integer not null primary key, NAME varchar(20) character set UTF8);"
-        u"set term ^ ;"
-        u"execute block as declare i integer = 1; begin "
-        u"  while (i <= 200) do begin "
-        u"    insert into LOOKUP_NAME values (:i, case :i "
-        u"      when 2 then 'McDonald' when 3 then '王小明' when 50 then 'Jones' when 100 then '司馬光' "
-        u"      when 101 then 'mcintosh' when 102 then '𐐀𐐨𐑉' when 150 then 'JONES Jr' "
-        u"      when 199 then '𠀋𠀌' when 200 then '歐陽鋒' else '林' || :i end); "
         u"    i = i + 1; "
         u"  end "
         u"end^"
@@ -242,8 +233,35 @@ TEST_F(QxCombosFirebird, ChineseNamesCommittedIntoLookupCombosOverAHundredThousa
 // Names read from Firebird, in ID order: 200 rows, mostly 林<ID>; mixed
 // case, Chinese and characters beyond the basic plane near the start, in
 // the middle and at the end (LOOKUP_NAME in SetUpTestSuite).
-class QxLookupNamesFirebird : public QxCombosFirebird {
+class QxLookupNamesFirebird : public QxLookupFixture {
  protected:
+  void SetUp() override {
+    QxLookupFixture::SetUp();
+    ASSERT_TRUE(error_.empty()) << error_;
+  }
+  static void SetUpTestSuite() try {
+    error_.clear();
+    db_ = new fbtest::TempDatabase(fbtest::Access::Remote);
+    db_->RunScript(
+        u"create table LOOKUP_NAME (ID integer not null primary key, NAME varchar(20) character set UTF8);"
+        u"set term ^ ;"
+        u"execute block as declare i integer = 1; begin "
+        u"  while (i <= 200) do begin "
+        u"    insert into LOOKUP_NAME values (:i, case :i "
+        u"      when 2 then 'McDonald' when 3 then '王小明' when 50 then 'Jones' when 100 then '司馬光' "
+        u"      when 101 then 'mcintosh' when 102 then '𐐀𐐨𐑉' when 150 then 'JONES Jr' "
+        u"      when 199 then '𠀋𠀌' when 200 then '歐陽鋒' else '林' || :i end); "
+        u"    i = i + 1; "
+        u"  end "
+        u"end^"
+        u"set term ; ^");
+  } catch (const std::exception& e) {
+    error_ = std::string("no test database: ") + e.what();
+  }
+  static void TearDownTestSuite() {
+    delete db_;
+    db_ = nullptr;
+  }
   TWatchedSet* names() {
     auto* n = new TWatchedSet(form);
     providerFed(n, db_->Database(), u"select ID, NAME from LOOKUP_NAME order by ID", u"NameProvider", -1);
@@ -273,6 +291,9 @@ class QxLookupNamesFirebird : public QxCombosFirebird {
       for (Integer x = 0; x < g->ClientWidth(); ++x) out.push_back(pixel(g, x, y));
     return out;
   }
+
+  static inline fbtest::TempDatabase* db_ = nullptr;
+  static inline std::string error_;
 };
 
 TEST_F(QxLookupNamesFirebird, TypedTextsFindTheFirstRecordWhoseNameBeginsWithThemIgnoringCase) {
