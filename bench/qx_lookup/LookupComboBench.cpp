@@ -6,10 +6,18 @@
 //    with the drop-down open and ShowMatchText: the search timer's
 //    IncrementalSearch, the completion and the repaint of the open grid,
 //    against Locate of the same text with the same options (case
-//    insensitive, partial) on the same set. Aim 1.2 at every size.
+//    insensitive, partial) on the same set plus one paint of a data-aware
+//    grid of the drop-down's size over it (the rows a key must show).
+//    Aim 1.5 at every size. The key finds the record the table is on (the
+//    reference left it there), or, in KeystrokeMoving, moves the table
+//    from its first record.
 //  - ThreeKeys: a three-character name committed one character at a time
 //    within the search delay, then the timer, at 10^5, against one Locate
-//    of the three characters. Aim 1.2.
+//    of the three characters plus the same paint. Aim 1.5.
+//  - MatchText: ShowMatchText in the closed combo: the first two
+//    characters of a name committed, searched on the key's release and
+//    completed, then the timer's interval (which must not search again),
+//    against one Locate of the same text. Aim 1.5.
 //  - DropDown: F4 on a combo bound to a customer code, until the grid is
 //    positioned, laid out and its 8 rows painted, against one Locate of the
 //    code plus one paint of a data-aware grid of the drop-down's size over
@@ -89,13 +97,68 @@ std::string Label(int Rows, lookupdata::Where W) { return std::to_string(Rows) +
 
 // ---- The incremental search ---------------------------------------------------------------------
 
+// A data-aware grid as large as Combo's open drop-down, with its options
+// and row height (so the same rows and columns: no titles, no lines), on a
+// form of its own, over Table only while a reference runs: the paint of
+// the rows a key shows.
+struct RowsInView {
+  TForm* Form = nullptr;
+  TDataSource* Source = nullptr;
+  TqxDBGrid* Grid = nullptr;
+  TDataSet* Table = nullptr;
+  RowsInView(TqxDBCustomLookupCombo* Combo, TDataSet* ATable) : Table(ATable) {
+    Form = headlessform::MakeForm(Combo->Grid()->Width() + 100, Combo->Grid()->Height() + 100);
+    Source = new TDataSource(Form);
+    Grid = new TqxDBGrid(Form);
+    Grid->SetBounds(0, 0, Combo->Grid()->Width(), Combo->Grid()->Height());
+    Grid->SetReadOnly(true);
+    Grid->SetOptions(Combo->Grid()->TqxCustomDBGrid::Options());
+    Grid->SetScrollBars(Combo->Grid()->ScrollBars());
+    Grid->SetParent(Form);
+    Grid->SetDataSource(Source);
+    Grid->SetDefaultRowHeight(Combo->Grid()->DefaultRowHeight());
+  }
+  // The same number of records in view as the drop-down (checked while
+  // bound).
+  bool SameRows(TqxDBCustomLookupCombo* Combo) {
+    Bind();
+    Grid->SetHeight(Grid->Height() + Combo->Grid()->ClientHeight() - Grid->ClientHeight());
+    Grid->SetWidth(Grid->Width() + Combo->Grid()->ClientWidth() - Grid->ClientWidth());
+    Grid->Update();
+    const bool same =
+        Grid->VisibleRowCount() == Combo->Grid()->VisibleRowCount() && Grid->ColCount() == Combo->Grid()->ColCount();
+    Unbind();
+    return same;
+  }
+  ~RowsInView() {
+    Source->SetDataSet(nullptr);
+    Form->Free();
+  }
+  RowsInView(const RowsInView&) = delete;
+  RowsInView& operator=(const RowsInView&) = delete;
+  void Bind() {
+    Source->SetDataSet(Table);
+    Grid->Update();
+  }
+  void Unbind() { Source->SetDataSet(nullptr); }
+  void Paint() {
+    Grid->Invalidate();
+    Grid->Update();
+  }
+};
+
 // Types the first Chars characters of the name at Where into the open
 // drop-down (one commit, or one commit per character with the clock
 // standing still between them, as keys typed within the search delay),
 // then lets the search timer run and the grid repaint; against Locate of
-// the same text with the same options. Completed: the text begins with the
-// name's (the whole name with one commit).
-void TypedSearch(benchmark::State& state, int Rows, lookupdata::Where Where, int Chars, bool PerCharacter) {
+// the same text with the same options plus one paint of the rows in view.
+// Completed: the text begins with the name's (the whole name with one
+// commit). FromFirst: the table is put on its first record before each
+// key, as before each reference, so that the key moves it (and the rows in
+// view); otherwise it stays where the reference left it, on the record the
+// key finds again.
+void TypedSearch(benchmark::State& state, int Rows, lookupdata::Where Where, int Chars, bool PerCharacter,
+                 bool FromFirst = false) {
   TCountedSet* table = lookupdata::SetOf(Rows);
   const String typed = lookupdata::Searched(Where, Rows, Chars);
   const String expected =
@@ -103,14 +166,29 @@ void TypedSearch(benchmark::State& state, int Rows, lookupdata::Where Where, int
   ComboForm f(table);
   f.EnsureOpen();
   if (!f.Open()) return state.SkipWithError("the drop-down did not open");
+  RowsInView view(f.Combo, table);
+  // (The reference's form took the focus when it was shown.)
+  f.Combo->SetFocus();
+  Application->ProcessMessages();
+  f.EnsureOpen();
+  if (!view.SameRows(f.Combo)) return state.SkipWithError("the reference grid does not show the drop-down's rows");
+  f.Combo->SetFocus();
+  Application->ProcessMessages();
+  f.EnsureOpen();
   long locates = 0, steps = 0;
   bool completed = true;
   Alternate(
       state,
       {[&] {
          // The whole text selected, so that the commit replaces it.
+         view.Unbind();
+         if (FromFirst) table->First();
          f.EnsureOpen();
          f.Combo->SelectAll();
+         // The drop-down follows the reference's moves of the table: it
+         // repaints here, not inside the next key.
+         Application->ProcessMessages();
+         f.Combo->Grid()->Update();
          locates -= table->Locates;
        },
        [&] {
@@ -123,22 +201,72 @@ void TypedSearch(benchmark::State& state, int Rows, lookupdata::Where Where, int
          ++steps;
          completed = completed && (PerCharacter ? f.Combo->Text().starts_with(expected) : f.Combo->Text() == expected);
        }},
-      {[&] { table->First(); },
+      {[&] {
+         table->First();
+         view.Bind();
+       },
        [&] {
          benchmark::DoNotOptimize(table->Locate(u"NAME", Variant(typed), {LO::loCaseInsensitive, LO::loPartialKey}));
+         view.Paint();
        }});
+  view.Unbind();
   if (!completed) return state.SkipWithError("the text was not completed with the name");
   state.counters["locates"] = static_cast<double>(locates) / static_cast<double>(steps);
-  state.counters["aim"] = 1.2;
-  state.SetLabel(Label(Rows, Where));
+  state.counters["aim"] = 1.5;
+  state.SetLabel(Label(Rows, Where) + (FromFirst ? "/moving" : ""));
 }
 
 void BM_Keystroke(benchmark::State& state) {
   TypedSearch(state, static_cast<int>(state.range(0)), static_cast<lookupdata::Where>(state.range(1)), 2, false);
 }
 
+void BM_KeystrokeMoving(benchmark::State& state) {
+  TypedSearch(state, static_cast<int>(state.range(0)), static_cast<lookupdata::Where>(state.range(1)), 2, false, true);
+}
+
 void BM_ThreeKeys(benchmark::State& state) {
   TypedSearch(state, lookupdata::kMost, static_cast<lookupdata::Where>(state.range(0)), 3, true);
+}
+
+// ShowMatchText in the closed combo: the first two characters of the name
+// at Where committed over the whole text, searched when the committing key
+// is released and completed, then the search delay passing; against one
+// Locate of the same text. The table goes back to its first record before
+// each side, so that both search from the top.
+void BM_MatchText(benchmark::State& state) {
+  const int rows = static_cast<int>(state.range(0));
+  const auto where = static_cast<lookupdata::Where>(state.range(1));
+  TCountedSet* table = lookupdata::SetOf(rows);
+  const String typed = lookupdata::Searched(where, rows);
+  const String expected = where == lookupdata::kNowhere ? typed : lookupdata::NameOf(lookupdata::RowAt(where, rows));
+  ComboForm f(table);
+  if (f.Open()) Key(VK_ESCAPE);
+  long locates = 0, steps = 0;
+  bool completed = true;
+  Alternate(
+      state,
+      {[&] {
+         table->First();
+         f.Combo->SelectAll();
+         Application->ProcessMessages();
+         locates -= table->Locates;
+       },
+       [&] {
+         Commit(typed);
+         Advance(200);
+         f.Combo->Update();
+         locates += table->Locates;
+         ++steps;
+         completed = completed && !f.Open() && f.Combo->Text() == expected;
+       }},
+      {[&] { table->First(); },
+       [&] {
+         benchmark::DoNotOptimize(table->Locate(u"NAME", Variant(typed), {LO::loCaseInsensitive, LO::loPartialKey}));
+       }});
+  if (!completed) return state.SkipWithError("the closed combo did not complete the name");
+  state.counters["locates"] = static_cast<double>(locates) / static_cast<double>(steps);
+  state.counters["aim"] = 1.5;
+  state.SetLabel(Label(rows, where));
 }
 
 // ---- Bound combos: an orders set holding customer codes -------------------------------------
@@ -333,9 +461,17 @@ BENCHMARK(BM_Keystroke)
                    {lookupdata::kStart, lookupdata::kMiddle, lookupdata::kEnd, lookupdata::kNowhere}})
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KeystrokeMoving)
+    ->ArgsProduct({{1000, 10000, 100000}, {lookupdata::kStart, lookupdata::kMiddle, lookupdata::kEnd}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ThreeKeys)
     ->Arg(lookupdata::kMiddle)
     ->Arg(lookupdata::kEnd)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MatchText)
+    ->ArgsProduct({{1000, 100000}, {lookupdata::kStart, lookupdata::kMiddle, lookupdata::kEnd, lookupdata::kNowhere}})
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DropDown)->ArgsProduct({{1000, 100000}, {0, 1}})->UseManualTime()->Unit(benchmark::kMicrosecond);

@@ -127,6 +127,15 @@ struct TDataSet::TImpl {
   bool tempUseEdit = false;
   std::vector<Variant>* tempCalc = nullptr;
   bool editRecordCalcBusy = false;
+  // The upper-cased texts of one data field by position, with the record
+  // each was taken from (NoRecordId: not taken yet); a position whose
+  // record differs (a new order or filter) is taken again.
+  struct TFolded {
+    TField* field = nullptr;
+    std::vector<TRecordId> ids;
+    std::vector<String> texts;
+    std::vector<bool> nulls;
+  } folded;
 };
 
 // Switches to a temporary state (dsCalcFields, dsFilter) for one record and
@@ -389,6 +398,7 @@ void TDataSet::AddField(TField* Field) {
 }
 
 void TDataSet::RemoveField(TField* Field) {
+  if (impl_ && impl_->folded.field == Field) DropFoldedTexts();
   fields_->Remove(Field);
   FieldListChanged();
 }
@@ -486,6 +496,7 @@ void TDataSet::DoOpen() {
     if (filtered_ && !filterText_.empty())
       impl_->expr = fw::TFilterExpr::Parse(filterText_, this, filterOptions_);
     ClearCalcCache();
+    DropFoldedTexts();
     RebuildView();
   } catch (...) {
     state_ = TDataSetState::dsInactive;
@@ -526,6 +537,7 @@ void TDataSet::DoClose() {
   impl_->viewActive = false;
   impl_->view.clear();
   ClearCalcCache();
+  DropFoldedTexts();
   if (defaultFields_) {
     fields_->Clear();
     defaultFields_ = false;
@@ -641,6 +653,7 @@ void TDataSet::CursorChanged() {
   TRecordId keep = impl_->curId;
   Integer old = curPos_;
   ClearCalcCache();
+  DropFoldedTexts();
   // A raising filter still gets the position and the links' windows set
   // from the view left standing; the error follows.
   std::exception_ptr failed;
@@ -903,6 +916,9 @@ void TDataSet::CheckRequiredFields() {
 
 void TDataSet::InternalPostOp() {
   CheckRequiredFields();
+  // (Before the cursor changes: a filter raising afterwards still leaves
+  // no folded text of the old values.)
+  DropFoldedTexts();
   auto& im = *impl_;
   TRecordValues rv;
   std::size_t n = static_cast<std::size_t>(fieldDefs_->Count());
@@ -971,6 +987,7 @@ void TDataSet::Cancel() {
 }
 
 void TDataSet::InternalDeleteOp() {
+  DropFoldedTexts();
   TRecordId id = RecordIdAt(curPos_);
   CursorDelete(id);
   ViewRemove(id);
@@ -1007,6 +1024,7 @@ void TDataSet::Refresh() {
   Integer old = curPos_;
   CursorRefresh();
   ClearCalcCache();
+  DropFoldedTexts();
   std::exception_ptr failed;  // a raising filter: see CursorChanged
   try {
     RebuildView();
@@ -1049,6 +1067,7 @@ void TDataSet::Resync(TResyncMode Mode) {
     if (RecordIdAt(curPos_) == NoRecordId) DatabaseError(DBConsts::SRecordNotFound, this);
   }
   ClearCalcCache();
+  DropFoldedTexts();
   Integer n = ViewCount();
   if (curPos_ >= n) curPos_ = n - 1;
   activePos_ = curPos_;
@@ -1450,6 +1469,9 @@ Integer TDataSet::FindRecord(const std::vector<TField*>& Fields, const Variant& 
     }
     prepared.push_back(std::move(k));
   }
+  if (ci && prepared.size() == 1 && prepared[0].text && !prepared[0].null &&
+      prepared[0].f->FieldKind() == TFieldKind::fkData && state_ == TDataSetState::dsBrowse)
+    return FindFolded(prepared[0].f, prepared[0].s, partial, From);
   Integer n = ViewCount();
   for (Integer pos = From; pos < n; ++pos) {
     TRecordId id = RecordIdAt(pos);
@@ -1474,6 +1496,38 @@ Integer TDataSet::FindRecord(const std::vector<TField*>& Fields, const Variant& 
   }
   return -1;
 }
+
+Integer TDataSet::FindFolded(TField* Field, const String& Key, bool Partial, Integer From) {
+  auto& f = impl_->folded;
+  if (f.field != Field) {
+    DropFoldedTexts();
+    f.field = Field;
+  }
+  const Integer n = ViewCount();
+  const auto size = static_cast<std::size_t>(std::max(n, 0));
+  if (f.ids.size() < size) {
+    f.ids.resize(size, NoRecordId);
+    f.texts.resize(size);
+    f.nulls.resize(size);
+  }
+  for (Integer pos = From; pos < n; ++pos) {
+    const TRecordId id = RecordIdAt(pos);
+    if (id == NoRecordId) continue;
+    const auto i = static_cast<std::size_t>(pos);
+    if (f.ids[i] != id) {
+      const Variant v = RecordValue(id, Field);
+      f.nulls[i] = IsNullish(v);
+      f.texts[i] = f.nulls[i] ? String() : AnsiUpperCase(v.AsString());
+      f.ids[i] = id;
+    }
+    if (f.nulls[i]) continue;
+    const String& s = f.texts[i];
+    if (Partial ? s.compare(0, Key.size(), Key) == 0 : s == Key) return pos;
+  }
+  return -1;
+}
+
+void TDataSet::DropFoldedTexts() { impl_->folded = {}; }
 
 bool TDataSet::Locate(const String& KeyFields, const Variant& KeyValues, TLocateOptions Options) {
   CheckBrowseMode();

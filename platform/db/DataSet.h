@@ -201,6 +201,11 @@ class TDataSet : public TComponent {
   // ---- Search ------------------------------------------------------------------
   // KeyFields "A;B"; KeyValues one value or a variant array of them. Moves to
   // the first matching record and answers true; on no match nothing moves.
+  // A search of one text field ignoring case keeps that field's upper-cased
+  // texts (AnsiUpperCase, one per record, made as the searches reach them)
+  // for the next such search, until a record is posted or deleted, the
+  // cursor reports a change, or the set is refreshed, resynchronised,
+  // closed or loses a field; the next search of another field replaces them.
   virtual bool Locate(const String& KeyFields, const Variant& KeyValues, TLocateOptions Options);
   // The ResultFields ("A;B" gives an array) of the first matching record,
   // without moving; Null when none matches.
@@ -400,6 +405,10 @@ class TDataSet : public TComponent {
   Variant LookupValue(TField* Field, TRecordId Id);
   Integer FindRecord(const std::vector<TField*>& Fields, const Variant& KeyValues, TLocateOptions Options,
                      Integer From);
+  // The first position from From whose upper-cased text of the data field
+  // Field equals Key (Partial: begins with it); -1 when none.
+  Integer FindFolded(TField* Field, const String& Key, bool Partial, Integer From);
+  void DropFoldedTexts();
   void ApplyFilterText(const String& Text, TFilterOptions Options);
   void RaiseUnidirectional() const;
   bool FetchMore(Integer Count);

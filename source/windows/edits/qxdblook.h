@@ -152,6 +152,21 @@ class TqxDBLookupList : public TqxCustomDBGrid {
   // for every row, also while a grid keeps its combo hidden.
   void LocateCurrentValue(bool ForPaintCopy = false);
 
+  // What the rows in view show of the list's state: which records, which
+  // row is current and which rows are highlighted as the value, and whether
+  // a paint is waiting. Valid only while the list is shown, the lookup
+  // table browses and no selection by mouse is under way.
+  struct TRowsShown {
+    bool Valid = false, Waiting = false;
+    Integer First = 0, Count = 0, Records = 0, Current = -1;
+    std::vector<bool> Highlighted;
+  };
+  TRowsShown RowsShown();
+  // After a search that only moved the lookup table (whose moves repaint
+  // the whole list): when the same records are still in view, only the
+  // rows whose current or highlighted look changed are painted again.
+  void RepaintChangedRows(const TRowsShown& Before);
+
   // ---- Introduced virtual operations ----
   // True when the list has no data source or its field link is editing.
   virtual bool CanChangeValue();

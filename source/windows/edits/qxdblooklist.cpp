@@ -400,6 +400,44 @@ bool TqxDBLookupList::IsCellHighlighted(Integer, Integer DataRow, const String&,
   return highlighted;
 }
 
+TqxDBLookupList::TRowsShown TqxDBLookupList::RowsShown() {
+  TRowsShown shown;
+  TDataLink* link = DataLink();
+  TDataSet* table = LookupTable();
+  if (!HandleAllocated() || !Visible() || !link->Active() || !table || !FValueFld || Focused() ||
+      table->State() != TDataSetState::dsBrowse || GridState() == TGridState::gsSelecting || FInCellSelect)
+    return shown;
+  shown.Valid = true;
+  shown.Waiting = GetUpdateRect(Handle(), nullptr, FALSE);
+  shown.First = link->FirstRecordPosition();
+  shown.Count = link->RecordCount();
+  shown.Records = table->RecordCount();
+  shown.Current = link->ActiveRecord();
+  shown.Highlighted.resize(static_cast<std::size_t>(shown.Count));
+  for (Integer r = 0; r < shown.Count; ++r) {
+    // (The test IsCellHighlighted makes for a row it paints.)
+    qxgrid::TRecordScope keep(link, r + FRowOffset);
+    shown.Highlighted[static_cast<std::size_t>(r)] = FValueFld->Text() == FValue &&
+                                                     (!FValueFld2 || FValueFld2->Text() == FValue2) &&
+                                                     (!FValueFld3 || FValueFld3->Text() == FValue3);
+  }
+  return shown;
+}
+
+void TqxDBLookupList::RepaintChangedRows(const TRowsShown& Before) {
+  // (Whatever waited to be painted before the search is still painted whole.)
+  if (!Before.Valid || Before.Waiting) return;
+  const TRowsShown after = RowsShown();
+  if (!after.Valid || after.First != Before.First || after.Count != Before.Count || after.Records != Before.Records)
+    return;
+  ValidateRect(Handle(), nullptr);
+  for (Integer r = 0; r < after.Count; ++r) {
+    const auto i = static_cast<std::size_t>(r);
+    if ((r == Before.Current) != (r == after.Current) || after.Highlighted[i] != Before.Highlighted[i])
+      InvalidateDataRow(r - FRowOffset);
+  }
+}
+
 void TqxDBLookupList::ScrollRecords(Integer Distance) {
   if (FHiliteRow >= 0) {
     FHiliteRow -= Distance;

@@ -343,6 +343,8 @@ void TqxDBCustomLookupCombo::IncrementalSearch(TObject*) {
   const String text = Text();
   if (text == FLastSearchKey || !table || !(table->Active() || OnPerformCustomSearch.Assigned())) return;
   TNavigatorLinkPause pause(FGrid->FNavigatorLink);
+  // The open drop-down's rows as painted before the search.
+  const TqxDBLookupList::TRowsShown shown = FGrid->RowsShown();
 
   bool dropPending = false;
   const auto dropIfPending = [&] {
@@ -418,6 +420,7 @@ void TqxDBCustomLookupCombo::IncrementalSearch(TObject*) {
   if (FGrid->FValueFld2) FGrid->FValue2 = FGrid->FValueFld2->AsString();
   if (FGrid->FValueFld3) FGrid->FValue3 = FGrid->FValueFld3->AsString();
   if (!FGrid->Visible()) FGrid->FHiliteRow = -1;
+  FGrid->RepaintChangedRows(shown);
 
   // Completion: the record's display text, the part not typed selected.
   if (InList && FShowMatchText && FLastSearchKey != u"~~~~" && display) {

@@ -1,5 +1,6 @@
 // Client data sets reading through a provider from Firebird and writing
 // their changes back, through the server and embedded.
+#include <functional>
 #include <type_traits>
 
 #include "CdsSupport.h"
@@ -257,4 +258,73 @@ TYPED_TEST(CdsFirebird, WhereModesAgainstAnotherUsersChange) {
   cds->Post();
   EXPECT_THROW(cds->ApplyUpdates(0), EDatabaseError);
   EXPECT_EQ(cds->ChangeCount(), 1);
+}
+
+TYPED_TEST(CdsFirebird, ASearchIgnoringCaseSeesEveryChangeMadeSinceTheLastOne) {
+  // Each step changes the set, then searches the names ignoring case for
+  // the start of a name: the customer found ("" for none). The first
+  // search before any change is where the set begins to keep its
+  // upper-cased names.
+  auto* cds = this->cds;
+  cds->SetCommandText(u"select CORP_ID, CORP_NAME, PRICE_NO from CUSTOMER order by CORP_ID");
+  cds->Open();
+  const auto rename = [cds](const char16_t* id, const char16_t* name, Integer price) {
+    ASSERT_TRUE(cds->Locate(u"CORP_ID", id, {}));
+    cds->Edit();
+    cds->FieldByName(u"CORP_NAME")->SetAsString(name);
+    cds->FieldByName(u"PRICE_NO")->SetAsInteger(price);
+    cds->Post();
+  };
+  const struct {
+    const char* Change;
+    std::function<void()> Make;
+    const char16_t* Searched;
+    const char16_t* Found;
+  } steps[] = {
+      {"none", [] {}, u"o'b", u"A002"},
+      {"a name edited", [&] { rename(u"A002", u"Obama", 9); }, u"o'b", u""},
+      {"the edited name", [] {}, u"OBAMA", u"A002"},
+      {"a row appended",
+       [cds] {
+         cds->AppendRecord({Variant(u"A004"), Variant(u"obi"), Variant(0)});
+       },
+       u"OBI", u"A004"},
+      {"ordered by price", [cds] { cds->SetIndexFieldNames(u"PRICE_NO"); }, u"ob", u"A004"},
+      {"a filter",
+       [cds] {
+         cds->SetFilter(u"CORP_ID <> 'A004'");
+         cds->SetFiltered(true);
+       },
+       u"ob", u"A002"},
+      {"the filter off, a row deleted",
+       [cds] {
+         cds->SetFiltered(false);
+         ASSERT_TRUE(cds->Locate(u"CORP_ID", u"A004", {}));
+         cds->Delete();
+       },
+       u"obi", u""},
+      {"the changes cancelled", [cds] { cds->CancelUpdates(); }, u"OBA", u""},
+      {"the original name again", [] {}, u"o'brien", u"A002"},
+      {"refreshed after another user's change",
+       [this, cds] {
+         this->RunOutside(u"update CUSTOMER set CORP_NAME = 'Oberon' where CORP_ID = 'A003';");
+         cds->Refresh();
+       },
+       u"obe", u"A003"},
+      {"closed and opened after another user's change",
+       [this, cds] {
+         this->RunOutside(u"update CUSTOMER set CORP_NAME = 'oz' where CORP_ID = 'A001';");
+         cds->Close();
+         cds->Open();
+       },
+       u"OZ", u"A001"},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.Change);
+    s.Make();
+    cds->First();
+    const bool found =
+        cds->Locate(u"CORP_NAME", Variant(s.Searched), {TLocateOption::loCaseInsensitive, TLocateOption::loPartialKey});
+    EXPECT_EQ(found ? cds->FieldByName(u"CORP_ID")->AsString() : String(), s.Found);
+  }
 }

@@ -5,7 +5,10 @@
 // the orders find customers by Chinese name prefixes committed through the
 // input method, complete them and take rows picked in the drop-down; a
 // combo box with a map list writes status codes. After ApplyUpdates a
-// fresh query reads the codes back.
+// fresh query reads the codes back. In a database of its own, 200 names
+// (mixed case, Chinese, beyond the basic plane) pin the record each typed
+// text finds and that the open drop-down, after each search, shows what a
+// full repaint shows.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -225,6 +228,143 @@ TEST_F(QxCombosFirebird, ChineseNamesCommittedIntoLookupCombosOverAHundredThousa
   EXPECT_EQ(Outside(u"select cast(ORDER_NO as varchar(9)), cast(CUST_NO as varchar(9)), cast(BILL_TO as varchar(9)) "
                     u"from ORDERS order by ORDER_NO"),
             (std::vector<std::vector<String>>{{u"1", u"6", u"50000"}, {u"2", u"100000", u"3"}, {u"3", u"3", u"3"}}));
+}
+
+// Names read from Firebird, in ID order: 200 rows, mostly 林<ID>; mixed
+// case, Chinese and characters beyond the basic plane near the start, in
+// the middle and at the end (LOOKUP_NAME in SetUpTestSuite).
+class QxLookupNamesFirebird : public QxLookupFixture {
+ protected:
+  void SetUp() override {
+    QxLookupFixture::SetUp();
+    ASSERT_TRUE(error_.empty()) << error_;
+  }
+  static void SetUpTestSuite() try {
+    error_.clear();
+    db_ = new fbtest::TempDatabase(fbtest::Access::Remote);
+    db_->RunScript(
+        u"create table LOOKUP_NAME (ID integer not null primary key, NAME varchar(20) character set UTF8);"
+        u"set term ^ ;"
+        u"execute block as declare i integer = 1; begin "
+        u"  while (i <= 200) do begin "
+        u"    insert into LOOKUP_NAME values (:i, case :i "
+        u"      when 2 then 'McDonald' when 3 then '王小明' when 50 then 'Jones' when 100 then '司馬光' "
+        u"      when 101 then 'mcintosh' when 102 then '𐐀𐐨𐑉' when 150 then 'JONES Jr' "
+        u"      when 199 then '𠀋𠀌' when 200 then '歐陽鋒' else '林' || :i end); "
+        u"    i = i + 1; "
+        u"  end "
+        u"end^"
+        u"set term ; ^");
+  } catch (const std::exception& e) {
+    error_ = std::string("no test database: ") + e.what();
+  }
+  static void TearDownTestSuite() {
+    delete db_;
+    db_ = nullptr;
+  }
+  TWatchedSet* names() {
+    auto* n = new TWatchedSet(form);
+    providerFed(n, db_->Database(), u"select ID, NAME from LOOKUP_NAME order by ID", u"NameProvider", -1);
+    n->Open();
+    return n;
+  }
+  // An unbound combo over Names completing NAME, the value ID, focused.
+  TqxDBCustomLookupCombo* nameCombo(TDataSet* Names) {
+    auto* c = new TqxDBCustomLookupCombo(form);
+    c->SetBounds(10, 10, 220, 25);
+    c->SetParent(form);
+    c->Selected()->Add(u"NAME\t20\t名稱");
+    c->SetLookupTable(Names);
+    c->SetLookupField(u"ID");
+    c->SetShowMatchText(true);
+    show(form);
+    c->SetFocus();
+    pump();
+    return c;
+  }
+  static Integer id(TDataSet* Names) { return Names->FieldByName(u"ID")->AsInteger(); }
+  // The open drop-down as it stands on the screen, row by row.
+  std::vector<COLORREF> dropDownPixels(TqxDBCustomLookupCombo* c) {
+    std::vector<COLORREF> out;
+    TqxPopupGrid* g = c->Grid();
+    for (Integer y = 0; y < g->ClientHeight(); ++y)
+      for (Integer x = 0; x < g->ClientWidth(); ++x) out.push_back(pixel(g, x, y));
+    return out;
+  }
+
+  static inline fbtest::TempDatabase* db_ = nullptr;
+  static inline std::string error_;
+};
+
+TEST_F(QxLookupNamesFirebird, TypedTextsFindTheFirstRecordWhoseNameBeginsWithThemIgnoringCase) {
+  // Each text replaces the whole text; 0: found nowhere (the table stays
+  // on the record it was on, the text as typed).
+  const struct {
+    const char16_t* Typed;
+    Integer Id;
+    const char16_t* Shown;
+    const char16_t* Selected;
+  } cases[] = {
+      {u"王小", 3, u"王小明", u"明"},       {u"mcd", 2, u"McDonald", u"onald"}, {u"司馬", 100, u"司馬光", u"光"},
+      {u"MCI", 101, u"mcintosh", u"ntosh"}, {u"jon", 50, u"Jones", u"es"},      {u"JONES J", 150, u"JONES Jr", u"r"},
+      {u"𐐨𐐨", 102, u"𐐀𐐨𐑉", u"𐑉"},           {u"𠀋", 199, u"𠀋𠀌", u"𠀌"},       {u"歐陽", 200, u"歐陽鋒", u"鋒"},
+      {u"林20", 20, u"林20", u""},          {u"龘龘", 0, u"龘龘", u""},         {u"mcdx", 0, u"mcdx", u""},
+  };
+  TWatchedSet* n = names();
+  ASSERT_EQ(n->RecordCount(), 200);
+  TqxDBCustomLookupCombo* c = nameCombo(n);
+  // With the drop-down open the search waits for the timer; closed, the
+  // key's release searches and the timer does not search again.
+  for (bool open : {true, false}) {
+    SCOPED_TRACE(open ? "open" : "closed");
+    if (open) key(VK_F4);
+    ASSERT_EQ(isOpen(c), open);
+    for (const auto& k : cases) {
+      SCOPED_TRACE(StringToUtf8(k.Typed));
+      const Integer before = id(n);
+      c->SelectAll();
+      const Integer locates = n->Locates;
+      imeCommit(k.Typed);
+      advance(1000);
+      EXPECT_EQ(n->Locates, locates + 1);
+      EXPECT_EQ(c->InList, k.Id != 0);
+      EXPECT_EQ(id(n), k.Id ? k.Id : before);
+      EXPECT_EQ(c->Text(), k.Shown);
+      EXPECT_EQ(c->SelText(), k.Selected);
+      if (k.Id) {
+        EXPECT_EQ(c->Grid()->Value(), IntToStr(k.Id));
+      }
+      EXPECT_EQ(isOpen(c), open);
+    }
+    if (open) key(VK_ESCAPE);
+  }
+}
+
+TEST_F(QxLookupNamesFirebird, AfterEachSearchTheOpenDropDownShowsWhatAFullRepaintShows) {
+  // The same record again, another record among the rows in view (the
+  // first rows stay in view), a record far off, nothing found, then back
+  // to the first rows.
+  const char16_t* const typed[] = {u"王小", u"王小", u"mcd", u"林5", u"司馬", u"司馬", u"龘龘", u"林1", u"林4"};
+  TWatchedSet* n = names();
+  TqxDBCustomLookupCombo* c = nameCombo(n);
+  key(VK_F4);
+  ASSERT_TRUE(isOpen(c));
+  for (const char16_t* t : typed) {
+    SCOPED_TRACE(StringToUtf8(t));
+    c->SelectAll();
+    imeCommit(t);
+    advance(200);
+    pump();
+    const std::vector<COLORREF> shown = dropDownPixels(c);
+    c->Grid()->Invalidate();
+    pump();
+    const std::vector<COLORREF> repainted = dropDownPixels(c);
+    ASSERT_EQ(shown.size(), repainted.size());
+    Integer differing = 0;
+    for (std::size_t i = 0; i < shown.size(); ++i) differing += shown[i] != repainted[i] ? 1 : 0;
+    EXPECT_EQ(differing, 0) << "pixels of " << shown.size();
+  }
+  key(VK_ESCAPE);
 }
 
 TEST_F(QxCombosFirebird, AMapListComboBoxWritesStatusCodesThatAFreshQueryReadsBack) {
