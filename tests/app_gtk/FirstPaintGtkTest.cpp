@@ -30,18 +30,7 @@
 namespace {
 
 using testsupport::ChildProgram;
-
-bool OnPath(const std::string& Program) {
-  const char* path = std::getenv("PATH");
-  const std::string all = path ? path : "";
-  for (std::size_t at = 0; at <= all.size();) {
-    std::size_t end = all.find(':', at);
-    if (end == std::string::npos) end = all.size();
-    if (end > at && ::access((all.substr(at, end - at) + "/" + Program).c_str(), X_OK) == 0) return true;
-    at = end + 1;
-  }
-  return false;
-}
+using testsupport::OnPath;
 
 // A colour of the window layer (0x00BBGGRR) as the server's pixel.
 unsigned ServerPixel(TColor Color) {

@@ -58,8 +58,8 @@ class GtkWindowFixture : public ::testing::Test {
   // The data module and the window on Db, made as the program makes them,
   // not shown yet.
   TFormFerrowick* MakeWindow(const fbtest::TempDatabase& Db) {
-    program_.Write("dbconfig.txt", "Database=" + StringToUtf8(Db.Database()) + "\r\nuser_name=" +
-                                       StringToUtf8(fbtest::User()) + "\r\npassword=" +
+    program_.Write("dbconfig.txt", "Database=" + StringToUtf8(Db.Database()) +
+                                       "\r\nuser_name=" + StringToUtf8(fbtest::User()) + "\r\npassword=" +
                                        StringToUtf8(fbtest::Password()) + "\r\nsqldialect=3\r\nservercharset=UTF8\r\n");
     RegisterFormFerrowickUnit();
     Application->CreateForm(SimpleDataMod);
@@ -87,6 +87,20 @@ class GtkWindowFixture : public ::testing::Test {
     }
     KillTimer(0, timer);
     return done;
+  }
+
+  // The busy cursor's picture as the server shows it with the pointer where
+  // it is now, learnt by switching it on and off; Normal gets the picture
+  // shown before. False when the server never showed a change.
+  bool LearnBusyCursor(gtktest::TServerCursor& Normal, gtktest::TServerCursor& Busy) {
+    Normal = x_.CursorImage();
+    Screen->SetCursor(crHourGlass);
+    const bool shown = PumpUntil([&] {
+      Busy = x_.CursorImage();
+      return !Busy.SameImage(Normal) && !Busy.AnimationStandIn();
+    });
+    Screen->SetCursor(crDefault);
+    return shown && PumpUntil([&] { return x_.CursorImage().SameImage(Normal); });
   }
 
   testsupport::TempFolder program_{"ferrowick-gtk-prog"};

@@ -297,15 +297,8 @@ TEST_F(FullModeGtkTest, SavingALongSheetShowsTheBusyCursorUntilItsBarIsFull) {
   // The busy cursor as the server shows it over the sheet.
   const TPoint inSheet = g->ClientToScreen(TPoint(g->Width() / 2, g->Height() / 2));
   ASSERT_TRUE(PointerTo(inSheet));
-  const gtktest::TServerCursor normal = x_.CursorImage();
-  Screen->SetCursor(crHourGlass);
-  gtktest::TServerCursor busy;
-  ASSERT_TRUE(PumpUntil([&] {
-    busy = x_.CursorImage();
-    return !busy.SameImage(normal) && !busy.AnimationStandIn();
-  }));
-  Screen->SetCursor(crDefault);
-  ASSERT_TRUE(PumpUntil([&] { return x_.CursorImage().SameImage(normal); }));
+  gtktest::TServerCursor normal, busy;
+  ASSERT_TRUE(LearnBusyCursor(normal, busy));
 
   // At each paint of the bar: the cursor shown; the pointer goes back over
   // the sheet at the first.

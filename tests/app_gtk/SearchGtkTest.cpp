@@ -94,15 +94,8 @@ TEST_F(SearchGtkTest, AChineseKeywordSearchedAndAPickConfirmedListsThatCustomer)
   const TPoint inList = f->DBGrid1->ClientToScreen(TPoint(f->DBGrid1->Width() / 2, f->DBGrid1->Height() / 2));
   x_.MoveTo(inList.X, inList.Y);
   ASSERT_TRUE(PumpUntil([&] { return Mouse->CursorPos() == inList; }));
-  const gtktest::TServerCursor normal = x_.CursorImage();
-  Screen->SetCursor(crHourGlass);
-  gtktest::TServerCursor busy;
-  ASSERT_TRUE(PumpUntil([&] {
-    busy = x_.CursorImage();
-    return !busy.SameImage(normal) && !busy.AnimationStandIn();
-  }));
-  Screen->SetCursor(crDefault);
-  ASSERT_TRUE(PumpUntil([&] { return x_.CursorImage().SameImage(normal); }));
+  gtktest::TServerCursor normal, busy;
+  ASSERT_TRUE(LearnBusyCursor(normal, busy));
   // The search runs under the pointer left on "條件篩選", now under the
   // dialog; the pick is listed as soon as the dialog is gone, under the
   // pointer left where "確定&Y" was.
