@@ -10,7 +10,9 @@
 // exports left), and written back whole by the same rule.
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "gridlib/core/VynGrid.h"
 #include "gridlib/render/VynUtil.h"
@@ -52,12 +54,13 @@ bool WriteTextBytes(TAtomicFile& File, StringView Text, bool Ascii) {
   return true;
 }
 
-// The table's body as it is made, row by row, kept in a temporary file as
-// UTF-8 (the same bytes as ASCII while it is ASCII) until the text before
-// it is known.
+// The table's body as it is made, row by row, as UTF-8 (the same bytes as
+// ASCII while it is ASCII) until the text before it is known: held in
+// memory up to kHeld bytes, in a temporary file past that, so that a large
+// export holds no copy of its whole text.
 class TBodySpill {
  public:
-  TBodySpill() : file_(std::tmpfile()) {}
+  TBodySpill() = default;
   ~TBodySpill() {
     if (file_) std::fclose(file_);
   }
@@ -66,14 +69,31 @@ class TBodySpill {
   // A row's UTF-8 bytes.
   void Add(std::string_view Bytes) {
     if (!ok_) return;
-    if (ascii_) ascii_ = std::all_of(Bytes.begin(), Bytes.end(), [](char c) { return (c & 0x80) == 0; });
-    ok_ = std::fwrite(Bytes.data(), 1, Bytes.size(), file_) == Bytes.size();
+    if (ascii_) {
+      // No early exit: the loop runs many bytes at a time.
+      unsigned char high = 0;
+      for (const char c : Bytes) high |= static_cast<unsigned char>(c);
+      ascii_ = (high & 0x80) == 0;
+    }
+    if (!file_) {
+      if (heldSize_ + Bytes.size() <= kHeld) {
+        Hold(Bytes);
+        return;
+      }
+      file_ = std::tmpfile();
+      ok_ = file_ != nullptr;
+      for (const std::string& chunk : held_) ok_ = ok_ && Put(chunk);
+      held_.clear();
+    }
+    ok_ = ok_ && Put(Bytes);
   }
   bool Ok() const { return ok_; }
   bool Ascii() const { return ascii_; }
   // The body's bytes onto the end of File.
   bool CopyTo(TAtomicFile& File) {
-    if (!ok_ || std::fflush(file_) != 0 || std::fseek(file_, 0, SEEK_SET) != 0) return false;
+    if (!ok_) return false;
+    if (!file_) return std::all_of(held_.begin(), held_.end(), [&](const std::string& c) { return File.Write(c); });
+    if (std::fflush(file_) != 0 || std::fseek(file_, 0, SEEK_SET) != 0) return false;
     std::string piece(1 << 16, '\0');
     for (;;) {
       const std::size_t n = std::fread(piece.data(), 1, piece.size(), file_);
@@ -83,8 +103,21 @@ class TBodySpill {
   }
 
  private:
-  std::FILE* file_;
-  bool ok_ = file_ != nullptr, ascii_ = true;
+  static constexpr std::size_t kHeld = std::size_t(64) << 20, kChunk = std::size_t(1) << 20;
+  bool Put(std::string_view Bytes) { return std::fwrite(Bytes.data(), 1, Bytes.size(), file_) == Bytes.size(); }
+  // In chunks, so that no byte held is copied again as the body grows.
+  void Hold(std::string_view Bytes) {
+    if (held_.empty() || held_.back().size() + Bytes.size() > held_.back().capacity()) {
+      held_.emplace_back();
+      held_.back().reserve(std::max(kChunk, Bytes.size()));
+    }
+    held_.back() += Bytes;
+    heldSize_ += Bytes.size();
+  }
+  std::FILE* file_ = nullptr;
+  std::vector<std::string> held_;
+  std::size_t heldSize_ = 0;
+  bool ok_ = true, ascii_ = true;
 };
 
 // The lines of a header or footer file, each ended by CR LF, read as any
