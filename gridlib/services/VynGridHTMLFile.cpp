@@ -8,11 +8,14 @@
 // written: nothing in an HTML file would tell a reader which one it was.
 // An appended file is read by its mark, else as ANSI (the form earlier
 // exports left), and written back whole by the same rule.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "gridlib/core/VynGrid.h"
 #include "gridlib/render/VynUtil.h"
@@ -54,13 +57,15 @@ bool WriteTextBytes(TAtomicFile& File, StringView Text, bool Ascii) {
   return true;
 }
 
-// The table's body as it is made, row by row, as UTF-8 (the same bytes as
-// ASCII while it is ASCII) until the text before it is known: held in
-// memory up to kHeld bytes, in a temporary file past that, so that a large
-// export holds no copy of its whole text.
+// The table's body as it is made, row by row, kept in a temporary file as
+// UTF-8 (the same bytes as ASCII while it is ASCII) until the text before
+// it is known, so that the export holds no copy of its whole text.
 class TBodySpill {
  public:
-  TBodySpill() = default;
+  TBodySpill() : file_(std::tmpfile()) {
+    // Rows go out in pieces as large as the copy back reads.
+    if (file_) std::setvbuf(file_, nullptr, _IOFBF, kPiece);
+  }
   ~TBodySpill() {
     if (file_) std::fclose(file_);
   }
@@ -75,26 +80,25 @@ class TBodySpill {
       for (const char c : Bytes) high |= static_cast<unsigned char>(c);
       ascii_ = (high & 0x80) == 0;
     }
-    if (!file_) {
-      if (heldSize_ + Bytes.size() <= kHeld) {
-        Hold(Bytes);
-        return;
-      }
-      file_ = std::tmpfile();
-      ok_ = file_ != nullptr;
-      for (const std::string& chunk : held_) ok_ = ok_ && Put(chunk);
-      held_.clear();
-    }
-    ok_ = ok_ && Put(Bytes);
+    ok_ = std::fwrite(Bytes.data(), 1, Bytes.size(), file_) == Bytes.size();
   }
   bool Ok() const { return ok_; }
   bool Ascii() const { return ascii_; }
   // The body's bytes onto the end of File.
   bool CopyTo(TAtomicFile& File) {
-    if (!ok_) return false;
-    if (!file_) return std::all_of(held_.begin(), held_.end(), [&](const std::string& c) { return File.Write(c); });
-    if (std::fflush(file_) != 0 || std::fseek(file_, 0, SEEK_SET) != 0) return false;
-    std::string piece(1 << 16, '\0');
+    if (!ok_ || std::fflush(file_) != 0 || std::fseek(file_, 0, SEEK_SET) != 0) return false;
+    // Within the kernel where the file systems allow it (no copy through
+    // this process), else read back a piece at a time.
+    loff_t from = 0;
+    for (;;) {
+      const ssize_t n = File.Ok() ? copy_file_range(fileno(file_), &from, File.Handle(), nullptr, kPiece * 64, 0) : -1;
+      if (n == 0) return true;
+      if (n > 0) continue;
+      if (from > 0 || !File.Ok() || (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP))
+        return false;
+      break;
+    }
+    std::string piece(kPiece, '\0');
     for (;;) {
       const std::size_t n = std::fread(piece.data(), 1, piece.size(), file_);
       if (n > 0 && !File.Write(std::string_view(piece.data(), n))) return false;
@@ -103,21 +107,9 @@ class TBodySpill {
   }
 
  private:
-  static constexpr std::size_t kHeld = std::size_t(64) << 20, kChunk = std::size_t(1) << 20;
-  bool Put(std::string_view Bytes) { return std::fwrite(Bytes.data(), 1, Bytes.size(), file_) == Bytes.size(); }
-  // In chunks, so that no byte held is copied again as the body grows.
-  void Hold(std::string_view Bytes) {
-    if (held_.empty() || held_.back().size() + Bytes.size() > held_.back().capacity()) {
-      held_.emplace_back();
-      held_.back().reserve(std::max(kChunk, Bytes.size()));
-    }
-    held_.back() += Bytes;
-    heldSize_ += Bytes.size();
-  }
-  std::FILE* file_ = nullptr;
-  std::vector<std::string> held_;
-  std::size_t heldSize_ = 0;
-  bool ok_ = true, ascii_ = true;
+  static constexpr std::size_t kPiece = std::size_t(1) << 16;
+  std::FILE* file_;
+  bool ok_ = file_ != nullptr, ascii_ = true;
 };
 
 // The lines of a header or footer file, each ended by CR LF, read as any

@@ -151,9 +151,10 @@ TEST_F(HtmlFile, TheFileKeepsItsBytesForEveryKindOfGrid) {
   }
 }
 
-// A body too large to be held in memory goes through a temporary file: the
-// rows must still come out whole and in order, after the style block.
-TEST_F(HtmlFile, ABodyPastWhatIsHeldInMemoryComesOutWholeAndInOrder) {
+// A large body, which goes through a temporary file in pieces while the
+// style block is made: the rows must come out whole and in order, after
+// the style block.
+TEST_F(HtmlFile, ALargeBodyComesOutWholeAndInOrderAfterTheStyleBlock) {
   constexpr Integer kRows = 240000;
   auto g = std::make_unique<TVynStringGrid>(nullptr);
   g->SetFixedCols(0);
