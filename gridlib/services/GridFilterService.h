@@ -6,6 +6,7 @@
 
 #include "gridlib/core/VynGrid.h"
 
+class TCellTextReader;
 struct TFilterPass;
 struct TFilterPassItem;
 
@@ -30,6 +31,9 @@ struct TGridFilterService {
   static void RestoreFixedRows(TVynStringGrid* Grid);
 
  private:
+  // One condition's turn in a row: its match combined into Result; false
+  // when a short circuit ends the row.
+  static bool Turn(TVynStringGrid* Grid, TCellTextReader& Reader, const TFilterPassItem& F, Integer ARow, bool& Result);
   // The text a filter condition tests in a displayed row.
   static String FilterText(TVynStringGrid* Grid, const TFilterPassItem& F, Integer ARow);
   // The forward and backward buttons share every step but the direction.

@@ -31,16 +31,22 @@ struct TFilterPassItem {
   TFilterOperation Op;
 };
 
+namespace {
+
+// A condition as the pass reads it.
+TFilterPassItem PassItem(TFilterData* F) {
+  TFilterPassItem item{F->Column(),    F->Data(), F->Prefix(),        F->Suffix(),
+                       F->Condition(), String(),  F->CaseSensitive(), F->Operation()};
+  if (item.Data == TFilterCells::fcRow) item.UpperCondition = AnsiUpperCase(item.Condition);
+  return item;
+}
+
+}  // namespace
+
 struct TFilterPass {
   explicit TFilterPass(TVynStringGrid* G) : Reader(*G) {
     TFilter* filter = G->Filter();
-    for (Integer i = 0; i < filter->Count(); ++i) {
-      TFilterData* f = filter->Items(i);
-      TFilterPassItem item{f->Column(),    f->Data(), f->Prefix(),        f->Suffix(),
-                           f->Condition(), String(),  f->CaseSensitive(), f->Operation()};
-      if (item.Data == TFilterCells::fcRow) item.UpperCondition = AnsiUpperCase(item.Condition);
-      Items.push_back(std::move(item));
-    }
+    for (Integer i = 0; i < filter->Count(); ++i) Items.push_back(PassItem(filter->Items(i)));
   }
   std::vector<TFilterPassItem> Items;
   TCellTextReader Reader;
@@ -152,21 +158,31 @@ bool IsOneLonger(const String& Longer, const String& Shorter) {
 
 // ---- Filtering ----------------------------------------------------------------------------------------
 
+bool TGridFilterService::Turn(TVynStringGrid* Grid, TCellTextReader& Reader, const TFilterPassItem& F, Integer ARow,
+                              bool& Result) {
+  bool match = false;
+  if (!MatchInPlace(Grid, Reader, F, ARow, match)) match = MatchOne(F, FilterText(Grid, F, ARow));
+  Result = Combine(F.Op, Result, match);
+  return F.Op != TFilterOperation::foSHORT || match;
+}
+
 bool TGridFilterService::MatchRow(TVynStringGrid* Grid, TFilterPass& Pass, Integer ARow) {
   bool result = true;
-  for (const TFilterPassItem& f : Pass.Items) {
-    bool match = false;
-    if (!MatchInPlace(Grid, Pass.Reader, f, ARow, match)) match = MatchOne(f, FilterText(Grid, f, ARow));
-    result = Combine(f.Op, result, match);
-    if (f.Op == TFilterOperation::foSHORT && !match) break;
-  }
+  for (const TFilterPassItem& f : Pass.Items)
+    if (!Turn(Grid, Pass.Reader, f, ARow, result)) break;
   if (Grid->OnCustomFilter) Grid->OnCustomFilter(Grid, ARow, result);
   return result;
 }
 
 bool TGridFilterService::MatchFilter(TVynStringGrid* Grid, Integer ARow) {
-  TFilterPass pass(Grid);
-  return MatchRow(Grid, pass, ARow);
+  // One row: each condition read as its turn comes, nothing kept.
+  TCellTextReader reader(*Grid);
+  TFilter* filter = Grid->Filter();
+  bool result = true;
+  for (Integer i = 0; i < filter->Count(); ++i)
+    if (!Turn(Grid, reader, PassItem(filter->Items(i)), ARow, result)) break;
+  if (Grid->OnCustomFilter) Grid->OnCustomFilter(Grid, ARow, result);
+  return result;
 }
 
 bool TGridFilterService::OwnMatch(TVynStringGrid* Grid) {
