@@ -4,7 +4,6 @@
 
 #include <vector>
 
-#include "gridlib/core/FilterLevelSpare.h"
 #include "gridlib/core/VynGridServices.h"
 #include "gridlib/core/VynHintWindow.h"
 #include "gridlib/render/VynVersion.h"
@@ -277,7 +276,6 @@ TVynStringGrid::~TVynStringGrid() {
   // this grid made exactly once, wherever it lies (beyond the counts too),
   // at a cost that follows the records rather than the cells.
   FClearTextOnly = false;
-  DropSpareLevelTexts();
   // 4. unregister the notifiers, free the editors
   for (Integer i = 0; i < FNotifierList->Count(); ++i)
     RemoveFreeNotification(static_cast<TGridChangeNotifier*>(FNotifierList->Items(i)));

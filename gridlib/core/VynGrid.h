@@ -2957,17 +2957,17 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   Integer HiddenBelow(Integer ARow) const;
   // A level hidden by HideRowList, kept as one record until something
   // needs its rows as items: the real rows it took (its items' Idx,
-  // ascending), their heights, and their cells moved out of the store, row
-  // by row (Cols per row; Objects empty when the rows held none). The
-  // levels come after every item, in the order they were hidden, which is
-  // where their items would stand.
+  // ascending), their heights, and the store places their cells stay in
+  // while they are away (parked: Cols columns each). The levels come after
+  // every item, in the order they were hidden, which is where their items
+  // would stand. Their cells are by real column as they were: whatever
+  // moves stored columns makes the levels items first.
   struct TListedLevel {
     Integer Level = 0;
     Integer Cols = 0;
     std::vector<Integer> Rows;
     std::vector<Integer> Heights;
-    std::vector<String> Texts;
-    std::vector<TObject*> Objects;
+    std::vector<Integer> Places;
   };
   mutable std::vector<TListedLevel> FListedLevels;
   mutable Integer FListedRows = 0;
@@ -2999,7 +2999,8 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   // The store rows given (ascending, distinct) leave for good: one block
   // move per run (one pass over the rows when the runs are many) and one
   // count change; the vacated storage is emptied. Take, when given, sees
-  // the leaving rows first, in order at the rows from Tail past the count.
+  // the leaving rows instead, in order at the rows from Tail past the
+  // count, and leaves those rows empty itself.
   void RemoveStoreRows(const std::vector<Integer>& Rows, const std::function<void(Integer Tail)>& Take = {});
   void RestoreCurrentRow(Integer ARow, Integer ATop, Integer Footers);
   void ReadColumnLayout(std::vector<Integer>& Widths, std::vector<bool>& Shown);

@@ -2,43 +2,8 @@
 // and real indices, and the current cell and view over them.
 #include <algorithm>
 
-#include "gridlib/core/FilterLevelSpare.h"
 #include "gridlib/core/VynGrid.h"
 #include "platform/core/SysUtils.h"
-
-namespace {
-
-// The text vector of the last filter level shown again, emptied and kept
-// for the next level to fill: a filter applied and taken back again and
-// again (narrowing as the user types) then reuses its memory instead of
-// faulting in fresh pages for every level. One per thread, shared by the
-// grids of the thread, so at most one level's worth of slots is kept, and
-// dropped whenever a grid goes. A pointer rather than an object: a grid
-// destroyed while the program ends (after the thread's own objects) must
-// still find it.
-thread_local std::vector<String>* spareTexts = nullptr;
-
-std::vector<String> TakeSpareTexts() {
-  if (!spareTexts) return {};
-  std::vector<String> texts = std::move(*spareTexts);
-  DropSpareLevelTexts();
-  texts.clear();
-  return texts;
-}
-
-void KeepSpareTexts(std::vector<String>&& Texts) {
-  if (Texts.capacity() == 0 || (spareTexts && Texts.capacity() <= spareTexts->capacity())) return;
-  Texts.clear();
-  if (spareTexts) *spareTexts = std::move(Texts);
-  else spareTexts = new std::vector<String>(std::move(Texts));
-}
-
-}  // namespace
-
-void DropSpareLevelTexts() {
-  delete spareTexts;
-  spareTexts = nullptr;
-}
 
 // ---- The hidden rows' collection and the disjunct cell list ----------------------------------------
 
@@ -99,18 +64,20 @@ bool TVynStringGrid::IsHiddenColumn(Integer Colindex) const {
 
 TGridItems* TVynStringGrid::HiddenItems() const {
   if (FListedLevels.empty()) return FGridItems;
-  // Each listed row becomes the item HideRowList would have made for it.
+  // Each listed row becomes the item HideRowList would have made for it,
+  // its cells moved out of their parked place.
+  auto* self = const_cast<TVynStringGrid*>(this);
   for (TListedLevel& level : FListedLevels) {
-    const auto cols = static_cast<std::size_t>(level.Cols);
     for (std::size_t k = 0; k < level.Rows.size(); ++k) {
       TGridItem* item = FGridItems->Add();
       item->SetIdx(level.Rows[k]);
       item->SetHeight(level.Heights[k]);
       item->SetLevel(level.Level);
       TStrings* cells = item->Items();
-      for (std::size_t c = 0; c < cols; ++c)
-        cells->AddObject(level.Texts[k * cols + c], level.Objects.empty() ? nullptr : level.Objects[k * cols + c]);
+      for (Integer c = 0; c < level.Cols; ++c)
+        cells->AddObject(self->TakeParkedText(c, level.Places[k]), ParkedObject(c, level.Places[k]));
     }
+    self->ReleaseParked(level.Places);
   }
   FListedLevels.clear();
   FListedRows = 0;
@@ -339,31 +306,20 @@ void TVynStringGrid::HideRowList(TIntList* RowList) {
   // A filter lists its rows in order already.
   if (!std::is_sorted(rows.begin(), rows.end())) std::sort(rows.begin(), rows.end());
   rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-  // The level is kept as one record: its rows' cells move out of the store
-  // with the rows (no copy), and they become items of their own only when
+  // The level is kept as one record: its rows' cells stay where they lie
+  // in the store (parked), and they become items of their own only when
   // something asks for items. Like every hidden row, each is known by its
   // real index, so that rows hidden one by one before, between or after
   // the levels keep their places among them.
   TListedLevel level;
-  level.Texts = TakeSpareTexts();
   level.Level = FFilterLevel;
   level.Cols = AllColCount();
   level.Heights.reserve(rows.size());
   for (Integer r : rows) level.Heights.push_back(RowHeights(r));
   ++FFilterLevel;
   if (!rows.empty()) {
-    const Integer old = RowCount();
     RemoveStoreRows(rows, [&](Integer Tail) {
-      const auto cols = static_cast<std::size_t>(level.Cols);
-      level.Texts.reserve(rows.size() * cols);
-      for (Integer r = Tail; r < old; ++r)
-        for (Integer c = 0; c < level.Cols; ++c) {
-          level.Texts.push_back(TakeStoredText(c, r));
-          // The objects' list is made by the first object.
-          TObject* o = GetObjectsDirect(c, r);
-          if (o && level.Objects.empty()) level.Objects.resize(rows.size() * cols);
-          if (!level.Objects.empty()) level.Objects[level.Texts.size() - 1] = o;
-        }
+      level.Places = ParkStoredRows(Tail, static_cast<Integer>(rows.size()), level.Cols);
     });
     // The store rows as real rows (DisplayToRealRow, in one walk: both
     // lists ascend).
@@ -379,8 +335,6 @@ void TVynStringGrid::HideRowList(TIntList* RowList) {
     FListedRows += static_cast<Integer>(level.Rows.size());
     FListedLevels.push_back(std::move(level));
     ++FListedVersion;
-  } else {
-    KeepSpareTexts(std::move(level.Texts));
   }
   CellControlsUpdate();
 }
@@ -435,21 +389,14 @@ bool TVynStringGrid::ShowListedLevel(Integer Level) {
   const Integer blank = RowCount() - (FFloatingFooter->Visible() && RowCount() > 0 ? 1 : 0);
   for (std::size_t k = 0; k < places.size(); ++k)
     if (places[k] > blank + static_cast<Integer>(k)) return false;
-  const auto cols = static_cast<std::size_t>(level.Cols);
   InsertRowPlaces(places);
-  // Written once the rows are in place, as the items would be.
-  for (std::size_t k = 0; k < places.size(); ++k) {
-    for (std::size_t c = 0; c < cols; ++c) {
-      String& text = level.Texts[k * cols + c];
-      if (!text.empty()) PutStoredText(static_cast<Integer>(c), places[k], std::move(text));
-      if (!level.Objects.empty())
-        if (TObject* o = level.Objects[k * cols + c]) SetObjectsDirect(static_cast<Integer>(c), places[k], o);
-    }
+  // The rows in place take their parked cells back, as the items would
+  // have written them.
+  UnparkStoredRows(places, level.Places);
+  for (std::size_t k = 0; k < places.size(); ++k)
     if (level.Heights[k] != RowHeights(places[k])) SetRowHeights(places[k], level.Heights[k]);
-  }
   if (HandleAllocated()) Invalidate();
   FListedRows -= static_cast<Integer>(level.Rows.size());
-  KeepSpareTexts(std::move(level.Texts));
   FListedLevels.pop_back();
   ++FListedVersion;
   return true;

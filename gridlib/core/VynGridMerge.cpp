@@ -50,10 +50,11 @@ void TVynStringGrid::SwapColumns(Integer ACol1, Integer ACol2) {
   if (ACol1 == ACol2) return;
   const Integer lo = std::min(ACol1, ACol2), hi = std::max(ACol1, ACol2);
   const Integer realLo = DisplayToRealCol(lo), realHi = DisplayToRealCol(hi);
+  // Hidden rows keep one line per real column (made items before the
+  // stored columns move, which would take parked cells along).
+  TGridItems* items = HiddenItems();
   MoveStoredColumns(realHi, 1, realLo);
   MoveStoredColumns(realLo + 1, 1, realHi);
-  // Hidden rows keep one line per real column.
-  TGridItems* items = HiddenItems();
   for (Integer i = 0; i < items->Count(); ++i) {
     TStrings* cells = items->Items(i)->Items();
     if (realHi >= cells->Count()) continue;

@@ -143,9 +143,9 @@ void TVynStringGrid::RemoveStoreRows(const std::vector<Integer>& Rows, const std
     }
   }
   ChangeRowCount(old - n);
-  if (Take) Take(old - n);
   // Vacated: the records belong to hidden rows or were freed.
-  EmptyStoreRows(old - n, n);
+  if (Take) Take(old - n);
+  else EmptyStoreRows(old - n, n);
 }
 
 void TVynStringGrid::RenumberHiddenRows(Integer Above, Integer Delta) {
@@ -332,6 +332,10 @@ void TVynStringGrid::InsertCols(Integer ColIndex, Integer CCount) {
   ReadColumnLayout(widths, shown);
   widths.insert(widths.begin() + ColIndex, static_cast<std::size_t>(CCount), DefaultColWidth());
   shown.insert(shown.begin() + ColIndex, static_cast<std::size_t>(CCount), true);
+  // Hidden rows keep one line per real column: theirs shift too (made
+  // items before the stored columns move, which would take parked cells
+  // along).
+  TGridItems* items = HiddenItems();
   // The columns past the real ones come in at ColIndex, emptied.
   MoveStoredColumns(total, CCount, ColIndex);
   for (Integer c = ColIndex; c < ColIndex + CCount; ++c)
@@ -339,8 +343,6 @@ void TVynStringGrid::InsertCols(Integer ColIndex, Integer CCount) {
       if (GetObjectsDirect(c, r)) SetObjectsDirect(c, r, nullptr);
       if (!GetCellsDirect(c, r).empty()) SetCellsDirect(c, r, String());
     }
-  // Hidden rows keep one line per real column: theirs shift too.
-  TGridItems* items = HiddenItems();
   for (Integer i = 0; i < items->Count(); ++i) {
     TStrings* cells = items->Items(i)->Items();
     if (ColIndex > cells->Count()) continue;

@@ -6,8 +6,18 @@
 
 #include "gridlib/core/VynGrid.h"
 
+class TCellTextReader;
+struct TFilterPass;
+struct TFilterPassItem;
+
 struct TGridFilterService {
   static bool MatchFilter(TVynStringGrid* Grid, Integer ARow);
+  // MatchFilter with the conditions read once for a pass over many rows
+  // (a handler changing them during the pass is not seen).
+  static bool MatchRow(TVynStringGrid* Grid, TFilterPass& Pass, Integer ARow);
+  // Whether the grid's MatchFilter is this one: its own class, the
+  // service installed.
+  static bool OwnMatch(TVynStringGrid* Grid);
   static void SetFilterActive(TVynStringGrid* Grid, bool Value);
   static void FilterDropDownSelect(TVynStringGrid* Grid, TObject* Sender, Integer ItemIndex);
   static void SearchPanelEditChange(TVynStringGrid* Grid, TObject* Sender);
@@ -21,8 +31,11 @@ struct TGridFilterService {
   static void RestoreFixedRows(TVynStringGrid* Grid);
 
  private:
+  // One condition's turn in a row: its match combined into Result; false
+  // when a short circuit ends the row.
+  static bool Turn(TVynStringGrid* Grid, TCellTextReader& Reader, const TFilterPassItem& F, Integer ARow, bool& Result);
   // The text a filter condition tests in a displayed row.
-  static String FilterText(TVynStringGrid* Grid, TFilterData* F, Integer ARow);
+  static String FilterText(TVynStringGrid* Grid, const TFilterPassItem& F, Integer ARow);
   // The forward and backward buttons share every step but the direction.
   static void SearchPanelStep(TVynStringGrid* Grid, bool Backward);
   // After each footer find: the current row kept above the footer.

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <typeinfo>
+#include <vector>
 
 #include "gridlib/core/CellTextReader.h"
 #include "gridlib/render/QyrHTMLE.h"
@@ -18,11 +20,43 @@
 #include "gridlib/services/ServiceParts.h"
 #include "platform/core/SysUtils.h"
 
+// One condition of the filter, read once for a pass over many rows.
+struct TFilterPassItem {
+  Integer Col;
+  TFilterCells Data;
+  String Prefix, Suffix, Condition;
+  // The whole-row condition, folded once.
+  String UpperCondition;
+  bool CaseSensitive;
+  TFilterOperation Op;
+};
+
+namespace {
+
+// A condition as the pass reads it.
+TFilterPassItem PassItem(TFilterData* F) {
+  TFilterPassItem item{F->Column(),    F->Data(), F->Prefix(),        F->Suffix(),
+                       F->Condition(), String(),  F->CaseSensitive(), F->Operation()};
+  if (item.Data == TFilterCells::fcRow) item.UpperCondition = AnsiUpperCase(item.Condition);
+  return item;
+}
+
+}  // namespace
+
+struct TFilterPass {
+  explicit TFilterPass(TVynStringGrid* G) : Reader(*G) {
+    TFilter* filter = G->Filter();
+    for (Integer i = 0; i < filter->Count(); ++i) Items.push_back(PassItem(filter->Items(i)));
+  }
+  std::vector<TFilterPassItem> Items;
+  TCellTextReader Reader;
+};
+
 // Before prefix and suffix are taken off.
-String TGridFilterService::FilterText(TVynStringGrid* G, TFilterData* F, Integer ARow) {
-  const Integer col = F->Column();
+String TGridFilterService::FilterText(TVynStringGrid* G, const TFilterPassItem& F, Integer ARow) {
+  const Integer col = F.Col;
   String text;
-  switch (F->Data()) {
+  switch (F.Data) {
     case TFilterCells::fcVirtual:
       text = G->GetCell(col, ARow);
       break;
@@ -43,26 +77,26 @@ String TGridFilterService::FilterText(TVynStringGrid* G, TFilterData* F, Integer
       }
       break;
   }
-  if (text.find(u"|\\") != String::npos) text = DecodeUnicodeText(text);
+  // Only a text that starts with the mark is encoded.
+  if (text.starts_with(u"|\\")) text = DecodeUnicodeText(text);
   return text;
 }
 
 namespace {
 
-bool MatchOne(TFilterData* F, String Text) {
-  if (F->Data() == TFilterCells::fcRow)
-    return AnsiUpperCase(Text).find(AnsiUpperCase(F->Condition())) != String::npos;
-  const String prefix = F->Prefix();
+bool MatchOne(const TFilterPassItem& F, String Text) {
+  if (F.Data == TFilterCells::fcRow) return AnsiUpperCase(Text).find(F.UpperCondition) != String::npos;
+  const String& prefix = F.Prefix;
   if (!prefix.empty() && Text.compare(0, prefix.size(), prefix) == 0) Text.erase(0, prefix.size());
-  const String suffix = F->Suffix();
+  const String& suffix = F.Suffix;
   if (!suffix.empty()) {
     const std::size_t at = Text.find(suffix);
     if (at != String::npos && at + suffix.size() == Text.size()) Text.resize(at);
   }
-  const String condition = F->Condition();
+  const String& condition = F.Condition;
   if (condition.empty()) return true;
   try {
-    return MatchCondition(condition, Text, F->CaseSensitive());
+    return MatchCondition(condition, Text, F.CaseSensitive);
   } catch (const std::exception&) {
     return false;  // a condition the matcher cannot evaluate matches nothing
   }
@@ -72,16 +106,15 @@ bool MatchOne(TFilterData* F, String Text) {
 // text MatchOne would test (a plain or, with nothing changing displayed
 // texts, a virtual cell; no prefix or suffix to take off; no encoded wide
 // text). False when the text must be made first.
-bool MatchInPlace(TVynStringGrid* G, TCellTextReader& Reader, TFilterData* F, Integer ARow, bool& Match) {
-  const Integer col = F->Column();
-  const TFilterCells data = F->Data();
+bool MatchInPlace(TVynStringGrid* G, TCellTextReader& Reader, const TFilterPassItem& F, Integer ARow, bool& Match) {
+  const Integer col = F.Col;
+  const TFilterCells data = F.Data;
   const bool stored = data == TFilterCells::fcNormal || (data == TFilterCells::fcVirtual && Reader.DisplayIsStored());
-  if (!stored || col < 0 || !F->Prefix().empty() || !F->Suffix().empty()) return false;
+  if (!stored || col < 0 || !F.Prefix.empty() || !F.Suffix.empty()) return false;
   const String& text = data == TFilterCells::fcNormal ? G->CellsRef(col, ARow) : Reader.Cell(col, ARow);
-  if (text.find(u"|\\") != String::npos) return false;
-  const String condition = F->Condition();
+  if (text.starts_with(u"|\\")) return false;
   try {
-    Match = condition.empty() || MatchCondition(condition, text, F->CaseSensitive());
+    Match = F.Condition.empty() || MatchCondition(F.Condition, text, F.CaseSensitive);
   } catch (const std::exception&) {
     Match = false;  // as MatchOne
   }
@@ -125,19 +158,37 @@ bool IsOneLonger(const String& Longer, const String& Shorter) {
 
 // ---- Filtering ----------------------------------------------------------------------------------------
 
-bool TGridFilterService::MatchFilter(TVynStringGrid* Grid, Integer ARow) {
+bool TGridFilterService::Turn(TVynStringGrid* Grid, TCellTextReader& Reader, const TFilterPassItem& F, Integer ARow,
+                              bool& Result) {
+  bool match = false;
+  if (!MatchInPlace(Grid, Reader, F, ARow, match)) match = MatchOne(F, FilterText(Grid, F, ARow));
+  Result = Combine(F.Op, Result, match);
+  return F.Op != TFilterOperation::foSHORT || match;
+}
+
+bool TGridFilterService::MatchRow(TVynStringGrid* Grid, TFilterPass& Pass, Integer ARow) {
   bool result = true;
-  TFilter* filter = Grid->Filter();
-  TCellTextReader reader(*Grid);
-  for (Integer i = 0; i < filter->Count(); ++i) {
-    TFilterData* f = filter->Items(i);
-    bool match = false;
-    if (!MatchInPlace(Grid, reader, f, ARow, match)) match = MatchOne(f, FilterText(Grid, f, ARow));
-    result = Combine(f->Operation(), result, match);
-    if (f->Operation() == TFilterOperation::foSHORT && !match) break;
-  }
+  for (const TFilterPassItem& f : Pass.Items)
+    if (!Turn(Grid, Pass.Reader, f, ARow, result)) break;
   if (Grid->OnCustomFilter) Grid->OnCustomFilter(Grid, ARow, result);
   return result;
+}
+
+bool TGridFilterService::MatchFilter(TVynStringGrid* Grid, Integer ARow) {
+  // One row: each condition read as its turn comes, nothing kept.
+  TCellTextReader reader(*Grid);
+  TFilter* filter = Grid->Filter();
+  bool result = true;
+  for (Integer i = 0; i < filter->Count(); ++i)
+    if (!Turn(Grid, reader, PassItem(filter->Items(i)), ARow, result)) break;
+  if (Grid->OnCustomFilter) Grid->OnCustomFilter(Grid, ARow, result);
+  return result;
+}
+
+bool TGridFilterService::OwnMatch(TVynStringGrid* Grid) {
+  using TMatch = bool (*)(TVynStringGrid*, Integer);
+  const TMatch* installed = GridServices().MatchFilter.target<TMatch>();
+  return typeid(*Grid) == typeid(TVynStringGrid) && installed && *installed == &TGridFilterService::MatchFilter;
 }
 
 void TVynStringGrid::ApplyFilter() {
@@ -150,9 +201,13 @@ void TVynStringGrid::ApplyFilter() {
   const Integer last = RowCount() - FFixedFooters - 1;
   const Integer total = last - first + 1;
   auto failing = std::make_unique<TIntList>(0, 0);
+  // While MatchFilter is the grid's own, the conditions are read once for
+  // the pass instead of once per row.
+  std::unique_ptr<TFilterPass> pass;
+  if (TGridFilterService::OwnMatch(this)) pass = std::make_unique<TFilterPass>(this);
   Integer percent = 0;
   for (Integer r = first; r <= last; ++r) {
-    if (!MatchFilter(r)) failing->Add(r);
+    if (!(pass ? TGridFilterService::MatchRow(this, *pass, r) : MatchFilter(r))) failing->Add(r);
     if (OnFilterProgress && total > 0) {
       // Rounded half to even, as the platform's Round.
       percent = static_cast<Integer>(std::nearbyint((r - first + 1) * 100.0 / total));

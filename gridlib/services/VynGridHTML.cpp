@@ -113,6 +113,25 @@ THTMLTableWriter::THTMLTableWriter(TVynStringGrid& Grid, const String& Dir, bool
                  !Grid.FixedRowAlways() && !Grid.FixedColAlways();
 }
 
+bool THTMLBody::AppendPlainAscii(StringView S) {
+  if (!utf8_) return false;
+  const std::size_t at = bytes_.size();
+  bytes_.resize(at + S.size());
+  char* p = bytes_.data() + at;
+  Char shown = 0;
+  for (std::size_t i = 0; i < S.size(); ++i) {
+    const Char c = S[i];
+    if (c >= 0x80 || c == u'\r') {
+      bytes_.resize(at);
+      return false;
+    }
+    shown |= c > u' ' ? 1 : 0;
+    p[i] = static_cast<char>(c);
+  }
+  if (!shown) bytes_.resize(at);
+  return shown != 0;
+}
+
 void THTMLBody::AppendUtf8(StringView S) {
   if (std::all_of(S.begin(), S.end(), [](Char c) { return c < 0x80; })) bytes_.append(S.begin(), S.end());
   else ::AppendUtf8(bytes_, S);
@@ -233,7 +252,20 @@ void THTMLTableWriter::BodyRow(Integer ARow) {
       CellToHTML(rc, ARow, style, wrap, width, Content(rc, ARow, own, BodyText(own)));
       continue;
     }
-    CellStart(rc, ARow, style, wrap, width);
+    if (G.CellSpan(rc, ARow) == TPoint{0, 0}) {
+      // Without spans the tag follows the column and the look alone.
+      if (static_cast<std::size_t>(c) >= FCellTags.size()) FCellTags.resize(static_cast<std::size_t>(c) + 1);
+      TCellTag& tag = FCellTags[static_cast<std::size_t>(c)];
+      if (tag.Style != style || tag.WordWrap != wrap || tag.Text.empty()) {
+        tag.Text = StartTag({0, 0}, style, wrap, width);
+        tag.Utf8 = StringToUtf8(tag.Text);
+        tag.Style = style;
+        tag.WordWrap = wrap;
+      }
+      FBody.Append(tag.Text, tag.Utf8);
+    } else {
+      CellStart(rc, ARow, style, wrap, width);
+    }
     AppendBodyText(raw);
     FBody += F.CellEnd;
   }
@@ -330,6 +362,7 @@ void THTMLTableWriter::AppendBodyText(const String& Raw) {
     FBody += BodyText(Raw);
     return;
   }
+  if (FBody.AppendPlainAscii(Raw)) return;
   // Only line breaks change: a CR becomes the break element. A text of
   // blanks alone (a line break is none) is the empty cell's mark.
   const bool blank = std::all_of(Raw.begin(), Raw.end(), [](Char c) { return c <= u' ' && c != u'\r'; });
@@ -354,12 +387,15 @@ void THTMLTableWriter::CellToHTML(Integer RCol, Integer ARow, Integer Style, boo
 }
 
 void THTMLTableWriter::CellStart(Integer RCol, Integer ARow, Integer Style, bool WordWrap, const String& WidthAttr) {
-  ((FBody += F.Cell) += Num(Style)) += u'"';
-  const TPoint span = G.CellSpan(RCol, ARow);
-  if (span.X > 0) ((FBody += F.ColSpan) += Num(span.X + 1)) += u'"';
-  if (span.Y > 0) ((FBody += F.RowSpan) += Num(span.Y + 1)) += u'"';
-  if (!WordWrap) FBody += F.NoWrap;
-  (FBody += WidthAttr) += u'>';
+  FBody += StartTag(G.CellSpan(RCol, ARow), Style, WordWrap, WidthAttr);
+}
+
+String THTMLTableWriter::StartTag(TPoint Span, Integer Style, bool WordWrap, const String& WidthAttr) const {
+  String tag = ((String(F.Cell) += Num(Style)) += u'"');
+  if (Span.X > 0) ((tag += F.ColSpan) += Num(Span.X + 1)) += u'"';
+  if (Span.Y > 0) ((tag += F.RowSpan) += Num(Span.Y + 1)) += u'"';
+  if (!WordWrap) tag += F.NoWrap;
+  return (tag += WidthAttr) += u'>';
 }
 
 // ---- Pictures ----

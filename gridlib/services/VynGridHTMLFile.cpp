@@ -8,8 +8,13 @@
 // written: nothing in an HTML file would tell a reader which one it was.
 // An appended file is read by its mark, else as ANSI (the form earlier
 // exports left), and written back whole by the same rule.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <string>
 #include <utility>
 
 #include "gridlib/core/VynGrid.h"
@@ -54,10 +59,13 @@ bool WriteTextBytes(TAtomicFile& File, StringView Text, bool Ascii) {
 
 // The table's body as it is made, row by row, kept in a temporary file as
 // UTF-8 (the same bytes as ASCII while it is ASCII) until the text before
-// it is known.
+// it is known, so that the export holds no copy of its whole text.
 class TBodySpill {
  public:
-  TBodySpill() : file_(std::tmpfile()) {}
+  TBodySpill() : file_(std::tmpfile()) {
+    // Rows go out in pieces as large as the copy back reads.
+    if (file_) std::setvbuf(file_, nullptr, _IOFBF, kPiece);
+  }
   ~TBodySpill() {
     if (file_) std::fclose(file_);
   }
@@ -66,7 +74,12 @@ class TBodySpill {
   // A row's UTF-8 bytes.
   void Add(std::string_view Bytes) {
     if (!ok_) return;
-    if (ascii_) ascii_ = std::all_of(Bytes.begin(), Bytes.end(), [](char c) { return (c & 0x80) == 0; });
+    if (ascii_) {
+      // No early exit: the loop runs many bytes at a time.
+      unsigned char high = 0;
+      for (const char c : Bytes) high |= static_cast<unsigned char>(c);
+      ascii_ = (high & 0x80) == 0;
+    }
     ok_ = std::fwrite(Bytes.data(), 1, Bytes.size(), file_) == Bytes.size();
   }
   bool Ok() const { return ok_; }
@@ -74,7 +87,18 @@ class TBodySpill {
   // The body's bytes onto the end of File.
   bool CopyTo(TAtomicFile& File) {
     if (!ok_ || std::fflush(file_) != 0 || std::fseek(file_, 0, SEEK_SET) != 0) return false;
-    std::string piece(1 << 16, '\0');
+    // Within the kernel where the file systems allow it (no copy through
+    // this process), else read back a piece at a time.
+    loff_t from = 0;
+    for (;;) {
+      const ssize_t n = File.Ok() ? copy_file_range(fileno(file_), &from, File.Handle(), nullptr, kPiece * 64, 0) : -1;
+      if (n == 0) return true;
+      if (n > 0) continue;
+      if (from > 0 || !File.Ok() || (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP))
+        return false;
+      break;
+    }
+    std::string piece(kPiece, '\0');
     for (;;) {
       const std::size_t n = std::fread(piece.data(), 1, piece.size(), file_);
       if (n > 0 && !File.Write(std::string_view(piece.data(), n))) return false;
@@ -83,6 +107,7 @@ class TBodySpill {
   }
 
  private:
+  static constexpr std::size_t kPiece = std::size_t(1) << 16;
   std::FILE* file_;
   bool ok_ = file_ != nullptr, ascii_ = true;
 };

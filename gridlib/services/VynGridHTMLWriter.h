@@ -43,6 +43,15 @@ class THTMLBody {
     return *this;
   }
   THTMLBody& operator+=(Char C) { return *this += StringView(&C, 1); }
+  // A piece whose UTF-8 form is at hand.
+  void Append(StringView Text, std::string_view Utf8) {
+    if (utf8_) bytes_ += Utf8;
+    else text_ += Text;
+  }
+  // Appends S when it is what the body takes of most cell texts as they
+  // are: ASCII without a CR and not blank alone, in one pass over it while
+  // the body is UTF-8. False, nothing appended, otherwise.
+  bool AppendPlainAscii(StringView S);
   void SetUtf8(bool Value) { utf8_ = Value; }
   String& Text() { return text_; }
   std::string_view Bytes() const { return bytes_; }
@@ -90,6 +99,7 @@ class THTMLTableWriter {
                   const String& Content);
   // The cell's start tag with its attributes.
   void CellStart(Integer RCol, Integer ARow, Integer Style, bool WordWrap, const String& WidthAttr);
+  String StartTag(TPoint Span, Integer Style, bool WordWrap, const String& WidthAttr) const;
   String Content(Integer RCol, Integer ARow, const String& Raw, const String& Text);
   String ImageListPicture(Integer Index);
   String ExportCellImage(TGraphic* Graphic);
@@ -128,6 +138,16 @@ class THTMLTableWriter {
     bool WordWrap = false;
   };
   std::vector<TColumnLook> FColumnLook;
+  // Each body column's start tag as last written for a cell without spans
+  // (its width is the column's): the look it was made for, its text and
+  // its UTF-8 form, reused while the look stays.
+  struct TCellTag {
+    Integer Style = -1;
+    bool WordWrap = false;
+    String Text;
+    std::string Utf8;
+  };
+  std::vector<TCellTag> FCellTags;
   String FLastFontName;
   Integer FLastStyle = -1;
   std::unique_ptr<TFont> FFont = std::make_unique<TFont>();

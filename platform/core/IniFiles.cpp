@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 
 #include <functional>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/core/AtomicFile.h"
@@ -33,7 +35,10 @@ class TIniDocument {
   void SetLines(const std::vector<String>& lines);
   std::vector<String> Lines() const;
   String Text() const;  // every line followed by CR LF
-  void Clear() { FLines.clear(); }
+  void Clear() {
+    FLines.clear();
+    FIndex.Valid = false;
+  }
 
   bool ReadValue(StringView section, StringView key, String& value) const;
   bool HasKey(StringView section, StringView key) const {
@@ -56,6 +61,20 @@ class TIniDocument {
   void ForEachKey(StringView section, const std::function<bool(std::size_t)>& f) const;
 
   std::vector<TLine> FLines;
+  // The keys of the section last looked up, so that reading or writing
+  // many keys of one section costs one walk of the lines, not one per
+  // key: each case-folded key name's first key line (blocks and lines in
+  // order) and where WriteValue puts a new key (after the first block's
+  // last key; -1 while the section is missing). Dropped by every change of
+  // the lines but a key appended at the end, which it follows.
+  struct TKeyIndex {
+    bool Valid = false;
+    String Section;
+    std::unordered_map<String, std::size_t> First;
+    std::ptrdiff_t InsertAt = -1;
+  };
+  mutable TKeyIndex FIndex;
+  const TKeyIndex& IndexFor(const String& FoldedSection) const;
 };
 
 }  // namespace fw
@@ -86,6 +105,13 @@ bool SameName(StringView a, StringView b) {
   for (std::size_t i = 0; i < a.size(); ++i)
     if (FoldCase(a[i]) != FoldCase(b[i])) return false;
   return true;
+}
+
+// The name as SameName compares it.
+String Folded(StringView s) {
+  String out(s);
+  for (Char& c : out) c = FoldCase(c);
+  return out;
 }
 
 bool IsQuote(Char c) { return c == u'"' || c == u'\''; }
@@ -166,6 +192,7 @@ void TIniDocument::SetText(StringView text) {
 }
 
 void TIniDocument::SetLines(const std::vector<String>& lines) {
+  FIndex.Valid = false;
   FLines.clear();
   FLines.reserve(lines.size());
   bool inSection = false;
@@ -219,28 +246,42 @@ void TIniDocument::ForEachKey(StringView section, const std::function<bool(std::
   }
 }
 
+const TIniDocument::TKeyIndex& TIniDocument::IndexFor(const String& FoldedSection) const {
+  TKeyIndex& x = FIndex;
+  if (x.Valid && x.Section == FoldedSection) return x;
+  x.Valid = true;
+  x.Section = FoldedSection;
+  x.First.clear();
+  x.InsertAt = -1;
+  for (std::size_t h = 0; h < FLines.size(); ++h) {
+    if (FLines[h].Kind != TLineKind::Section || Folded(FLines[h].Name) != FoldedSection) continue;
+    const std::size_t end = BlockEnd(h);
+    std::size_t pos = h + 1;
+    for (std::size_t i = h + 1; i < end; ++i) {
+      if (FLines[i].Kind != TLineKind::Key) continue;
+      x.First.try_emplace(Folded(FLines[i].Name), i);
+      pos = i + 1;
+    }
+    if (x.InsertAt < 0) x.InsertAt = static_cast<std::ptrdiff_t>(pos);
+    h = end - 1;
+  }
+  return x;
+}
+
 bool TIniDocument::ReadValue(StringView section, StringView key, String& value) const {
-  String s = CleanName(section), k = CleanName(key);
-  bool found = false;
-  ForEachKey(s, [&](std::size_t i) {
-    if (!SameName(FLines[i].Name, k)) return true;
-    value = FLines[i].Value;
-    found = true;
-    return false;
-  });
-  return found;
+  const TKeyIndex& x = IndexFor(Folded(CleanName(section)));
+  const auto it = x.First.find(Folded(CleanName(key)));
+  if (it == x.First.end()) return false;
+  value = FLines[it->second].Value;
+  return true;
 }
 
 bool TIniDocument::WriteValue(StringView section, StringView key, StringView value) {
   String s = CleanName(section), k = CleanName(key), v = OneLine(value);
-  std::ptrdiff_t at = -1;
-  ForEachKey(s, [&](std::size_t i) {
-    if (!SameName(FLines[i].Name, k)) return true;
-    at = static_cast<std::ptrdiff_t>(i);
-    return false;
-  });
-  if (at >= 0) {
-    TLine& l = FLines[static_cast<std::size_t>(at)];
+  const String fk = Folded(k);
+  const TKeyIndex& x = IndexFor(Folded(s));
+  if (const auto it = x.First.find(fk); it != x.First.end()) {
+    TLine& l = FLines[it->second];
     if (l.Value == v) return false;
     l.Value = v;
     l.Raw = l.Name + u"=" + ValueToText(v);
@@ -251,16 +292,21 @@ bool TIniDocument::WriteValue(StringView section, StringView key, StringView val
   line.Name = k;
   line.Value = v;
   line.Raw = k + u"=" + ValueToText(v);
-  for (std::size_t h = 0; h < FLines.size(); ++h) {
-    if (FLines[h].Kind != TLineKind::Section || !SameName(FLines[h].Name, s)) continue;
+  if (x.InsertAt >= 0) {
     // After the section's last key, so that comments and blank lines that
     // lead into the next section stay where they are.
-    std::size_t end = BlockEnd(h), pos = h + 1;
-    for (std::size_t i = h + 1; i < end; ++i)
-      if (FLines[i].Kind == TLineKind::Key) pos = i + 1;
-    FLines.insert(FLines.begin() + static_cast<std::ptrdiff_t>(pos), std::move(line));
+    const auto pos = static_cast<std::size_t>(x.InsertAt);
+    FLines.insert(FLines.begin() + x.InsertAt, std::move(line));
+    if (pos + 1 == FLines.size()) {
+      // Appended at the end: no line moved.
+      FIndex.First.emplace(fk, pos);
+      FIndex.InsertAt = static_cast<std::ptrdiff_t>(pos + 1);
+    } else {
+      FIndex.Valid = false;
+    }
     return true;
   }
+  FIndex.Valid = false;
   if (!FLines.empty() && !TrimBlanks(FLines.back().Raw).empty()) FLines.push_back(TLine{});
   TLine header;
   header.Kind = TLineKind::Section;
@@ -278,6 +324,7 @@ bool TIniDocument::EraseSection(StringView section) {
     if (FLines[h].Kind == TLineKind::Section && SameName(FLines[h].Name, s)) {
       FLines.erase(FLines.begin() + static_cast<std::ptrdiff_t>(h),
                    FLines.begin() + static_cast<std::ptrdiff_t>(BlockEnd(h)));
+      FIndex.Valid = false;
       changed = true;
     } else {
       ++h;
@@ -295,6 +342,7 @@ bool TIniDocument::DeleteKey(StringView section, StringView key) {
   });
   for (auto it = doomed.rbegin(); it != doomed.rend(); ++it)
     FLines.erase(FLines.begin() + static_cast<std::ptrdiff_t>(*it));
+  if (!doomed.empty()) FIndex.Valid = false;
   return !doomed.empty();
 }
 
@@ -311,10 +359,9 @@ std::vector<String> TIniDocument::SectionNames() const {
 
 std::vector<std::pair<String, String>> TIniDocument::SectionValues(StringView section) const {
   std::vector<std::pair<String, String>> out;
+  std::unordered_set<String> seen;
   ForEachKey(CleanName(section), [&](std::size_t i) {
-    for (const auto& p : out)
-      if (SameName(p.first, FLines[i].Name)) return true;
-    out.emplace_back(FLines[i].Name, FLines[i].Value);
+    if (seen.insert(Folded(FLines[i].Name)).second) out.emplace_back(FLines[i].Name, FLines[i].Value);
     return true;
   });
   return out;

@@ -9,6 +9,12 @@
 // move; a move then changes the order only, so moving one row or a block of
 // rows costs what the order's block move costs (see RowSequence.h), not a
 // shift of every stored cell between the two places.
+//
+// Parked rows. A row can leave the row order with its cells where they lie
+// (ParkRows): its place is handed out to no row index until it is given to
+// a row again (UnparkRows) or released. The row index that held it gets a
+// place nobody uses, so the cells of every other row, inside and beyond
+// the grid's counts, stay what they were.
 #pragma once
 
 #include <memory>
@@ -44,10 +50,6 @@ class TCellStore {
   }
   void SetText(Integer ACol, Integer ARow, const String& Value);
   void SetObject(Integer ACol, Integer ARow, TObject* Value);
-  // Moves a text out of the store (the cell reads "" afterwards) or into
-  // it (Value is left empty), without copying it.
-  String TakeText(Integer ACol, Integer ARow);
-  void PutText(Integer ACol, Integer ARow, String&& Value);
   // The Count columns at From go to To (the index of their first column
   // afterwards); those between shift by Count towards From. Every row
   // moves, stored or not.
@@ -68,6 +70,20 @@ class TCellStore {
   // Empties Count rows from From (texts and object references), every
   // column.
   void ClearRows(Integer From, Integer Count);
+  // Rows From..From + Count - 1 leave with their cells, which keep their
+  // places (answered in row order); those rows read empty afterwards. The
+  // columns from Cols on are emptied at the places: a parked row keeps
+  // the cells of its first Cols columns.
+  std::vector<Integer> ParkRows(Integer From, Integer Count, Integer Cols);
+  // Row Rows[k] takes the parked place Places[k] back, its cells as they
+  // lie there; the places the rows had are emptied and kept for the next
+  // rows parked.
+  void UnparkRows(const std::vector<Integer>& Rows, const std::vector<Integer>& Places);
+  // A parked place's cells, read or moved out without a copy; Release
+  // empties the places and keeps them for the next rows parked.
+  String TakeParkedText(Integer ACol, Integer APlace);
+  TObject* ParkedObject(Integer ACol, Integer APlace) const;
+  void ReleaseParked(const std::vector<Integer>& Places);
 
  private:
   static constexpr Integer kBlock = 256;
@@ -81,7 +97,7 @@ class TCellStore {
   };
   // Where the cells of row ARow lie.
   Integer Place(Integer ARow) const {
-    return order_ && ARow >= 0 && ARow < order_->Size() ? order_->Get(ARow) : ARow;
+    return order_ && ARow >= 0 && ARow < order_->Size() ? order_->Get(ARow) : ARow + shift_;
   }
   // Kept in the header: every cell read goes through it.
   TBlock* Find(Integer ACol, Integer ARow) const {
@@ -91,11 +107,20 @@ class TCellStore {
     return b < c.Blocks.size() ? c.Blocks[b].get() : nullptr;
   }
   TBlock* Make(Integer ACol, Integer ARow);
+  // The order made and covering rows 0..Count - 1.
+  void Cover(Integer Count);
+  // Empties the cells at a place, every column from FromCol on.
+  void ClearPlace(Integer APlace, std::size_t FromCol);
 
   std::vector<TColumn> columns_;
-  // Row index -> place; nil while no row has moved. A permutation of
-  // 0..Size() - 1; rows at or past its size lie at their own index.
+  // Row index -> place; nil while no row has moved. Rows at or past its
+  // size lie at their own index plus shift_, which grows by one for every
+  // place first handed out for a parked row. The places no row index
+  // reaches are the parked ones and free_, kept empty for the next rows
+  // parked.
   std::unique_ptr<TRowSequence> order_;
+  Integer shift_ = 0;
+  std::vector<Integer> free_;
 };
 
 }  // namespace grids

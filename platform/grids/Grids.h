@@ -585,12 +585,6 @@ class TStringGrid : public TDrawGrid {
   // The rows' stored cells follow, every column, inside and beyond the
   // counts; no text is copied.
   void RowsWerePermuted(const std::vector<Integer>& Source) override;
-  // A stored text moved out (the cell reads "" afterwards) or in (Value is
-  // left empty), without a copy and without a repaint: for a descendant
-  // that keeps the cells of rows aside while they are away. A negative
-  // index raises "Grid index out of range".
-  String TakeStoredText(Integer ACol, Integer ARow);
-  void PutStoredText(Integer ACol, Integer ARow, String&& Value);
   // The stored cells of Count columns at FromIndex go to ToIndex (the index
   // of the first afterwards), every row, inside and beyond the counts; the
   // columns between shift by Count. Nothing else changes (no sizes, no
@@ -601,6 +595,20 @@ class TStringGrid : public TDrawGrid {
   // references, every column); nothing else changes and nothing is
   // repainted. A negative argument raises "Grid index out of range".
   void ClearStoredRows(Integer FromRow, Integer Count);
+  // Rows that leave with their cells where they lie, for a descendant that
+  // keeps rows aside while they are away: ParkStoredRows takes Count rows
+  // from FromRow out of the row order and answers the places of their
+  // cells (those rows read empty afterwards; columns from Cols on are
+  // emptied at the places); UnparkStoredRows gives row Rows[k] the place
+  // Places[k] back; TakeParkedText and ParkedObject read a parked place's
+  // cell, ReleaseParked empties the places for reuse. Nothing else
+  // changes and nothing is repainted. A negative row raises "Grid index
+  // out of range".
+  std::vector<Integer> ParkStoredRows(Integer FromRow, Integer Count, Integer Cols);
+  void UnparkStoredRows(const std::vector<Integer>& Rows, const std::vector<Integer>& Places);
+  String TakeParkedText(Integer ACol, Integer APlace);
+  TObject* ParkedObject(Integer ACol, Integer APlace) const;
+  void ReleaseParked(const std::vector<Integer>& Places);
 
  private:
   class TRowStrings;

@@ -89,11 +89,11 @@ void TRowSequence::Permute(const std::vector<Integer>& Source) {
     for (auto v = b.begin(); v != b.end() && i < n; ++v) *v = old[static_cast<std::size_t>(Source[i++])];
 }
 
-void TRowSequence::ExtendIdentity(Integer Count) {
+void TRowSequence::ExtendIdentity(Integer Count, Integer Shift) {
   std::vector<Integer> run;
   while (size_ < Count) {
     run.clear();
-    for (Integer v = size_; v < Count && static_cast<Integer>(run.size()) < kTarget; ++v) run.push_back(v);
+    for (Integer v = size_; v < Count && static_cast<Integer>(run.size()) < kTarget; ++v) run.push_back(v + Shift);
     Append(run.data(), static_cast<Integer>(run.size()));
   }
 }

@@ -28,9 +28,9 @@ class TRowSequence {
   void Set(Integer Index, Integer Value);
   // Appends copies of Fill up to Count entries, or drops the tail.
   void Resize(Integer Count, Integer Fill);
-  // Appends Size(), Size() + 1, ... up to Count entries (nothing when Count
-  // is not larger).
-  void ExtendIdentity(Integer Count);
+  // Appends Size() + Shift, Size() + 1 + Shift, ... up to Count entries
+  // (nothing when Count is not larger).
+  void ExtendIdentity(Integer Count, Integer Shift = 0);
   // The Count entries at From leave and come back so that the first of
   // them is at To (To counts in the sequence as it is afterwards). Indices
   // must lie within the sequence.

@@ -143,15 +143,22 @@ void TStringGrid::RowsWerePermuted(const std::vector<Integer>& Source) {
   TDrawGrid::RowsWerePermuted(Source);
 }
 
-String TStringGrid::TakeStoredText(Integer ACol, Integer ARow) {
-  if (ACol < 0 || ARow < 0) throw EInvalidGridOperation(GridConsts::SIndexOutOfRange);
-  return store_->TakeText(ACol, ARow);
+std::vector<Integer> TStringGrid::ParkStoredRows(Integer FromRow, Integer Count, Integer Cols) {
+  if (FromRow < 0) throw EInvalidGridOperation(GridConsts::SIndexOutOfRange);
+  return store_->ParkRows(FromRow, Count, Cols);
 }
 
-void TStringGrid::PutStoredText(Integer ACol, Integer ARow, String&& Value) {
-  if (ACol < 0 || ARow < 0) throw EInvalidGridOperation(GridConsts::SIndexOutOfRange);
-  store_->PutText(ACol, ARow, std::move(Value));
+void TStringGrid::UnparkStoredRows(const std::vector<Integer>& Rows, const std::vector<Integer>& Places) {
+  for (Integer r : Rows)
+    if (r < 0) throw EInvalidGridOperation(GridConsts::SIndexOutOfRange);
+  store_->UnparkRows(Rows, Places);
 }
+
+String TStringGrid::TakeParkedText(Integer ACol, Integer APlace) { return store_->TakeParkedText(ACol, APlace); }
+
+TObject* TStringGrid::ParkedObject(Integer ACol, Integer APlace) const { return store_->ParkedObject(ACol, APlace); }
+
+void TStringGrid::ReleaseParked(const std::vector<Integer>& Places) { store_->ReleaseParked(Places); }
 
 void TStringGrid::RowsWereExchanged(Integer Index1, Integer Index2) {
   store_->ExchangeRows(Index1, Index2);

@@ -2,6 +2,9 @@
 // back, narrowing as the user types, and the column filter list's choice.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include "ServicesFixture.h"
 #include "gridlib/render/VynUtil.h"
 #include "platform/core/SysUtils.h"
@@ -77,9 +80,17 @@ TEST_F(FilterLevelsTest, MatchFilterTestsEachKindOfTextAndCombinesTheConditionsI
       {"row: a substring in any case", {u"x", u"abc"}, {{-1, u"BC", D::fcRow}}, true},
       {"row: no syntax", {u"x", u"abc"}, {{-1, u"a*", D::fcRow}}, false},
       {"wide text decoded", {EncodeUnicodeText(u"中文"), u""}, {{0, u"中*"}}, true},
+      {"wide text decoded in a virtual cell", {EncodeUnicodeText(u"中文"), u""}, {{0, u"中*", D::fcVirtual}}, true},
+      {"the mark inside a text stays", {u"a|\\b", u""}, {{0, u"a*b", D::fcVirtual}}, true},
+      {"virtual cell", {u"abc", u""}, {{0, u"a*", D::fcVirtual}}, true},
+      {"virtual cell fails", {u"xbc", u""}, {{0, u"a*", D::fcVirtual}}, false},
+      {"row: the condition folded too", {u"x", u"台北Abc"}, {{-1, u"北aBC", D::fcRow}}, true},
       {"short circuit stops at a failure", {u"a", u"b"}, {{0, u"x"}, {1, u"b", D::fcNormal, O::foOR}}, false},
       {"short circuit goes on after a match", {u"a", u"b"}, {{0, u"a"}, {1, u"x", D::fcNormal, O::foOR}}, true},
-      {"none takes the last", {u"a", u"b"}, {{0, u"x", D::fcNormal, O::foNONE}, {1, u"b", D::fcNormal, O::foNONE}}, true},
+      {"none takes the last",
+       {u"a", u"b"},
+       {{0, u"x", D::fcNormal, O::foNONE}, {1, u"b", D::fcNormal, O::foNONE}},
+       true},
       {"and", {u"a", u"b"}, {{0, u"a"}, {1, u"x", D::fcNormal, O::foAND}}, false},
       {"or", {u"a", u"b"}, {{0, u"x", D::fcNormal, O::foNONE}, {1, u"b", D::fcNormal, O::foOR}}, true},
       {"xor of two matches", {u"a", u"b"}, {{0, u"a"}, {1, u"b", D::fcNormal, O::foXOR}}, false},
@@ -92,6 +103,52 @@ TEST_F(FilterLevelsTest, MatchFilterTestsEachKindOfTextAndCombinesTheConditionsI
     SetConditions(g, c.conds);
     EXPECT_EQ(g->MatchFilter(0), c.expected) << c.name;
   }
+  // ApplyFilter must hide exactly the rows MatchFilter fails, on the plain
+  // grid class (which reads the conditions once per pass) as on a derived
+  // one: a header, the row, a row that fails every case, the row again.
+  auto plain = std::make_unique<TVynStringGrid>(nullptr);
+  for (TVynStringGrid* grid : {static_cast<TVynStringGrid*>(g), plain.get()}) {
+    grid->SetColCount(2);
+    grid->SetRowCount(4);
+    grid->SetFixedRows(1);
+    for (const auto& c : cases) {
+      for (Integer r : {1, 3}) {
+        grid->SetCells(0, r, c.row[0]);
+        grid->SetCells(1, r, c.row[1]);
+      }
+      grid->SetCells(0, 2, u"zz");
+      grid->SetCells(1, 2, u"zz");
+      SetConditions(grid, c.conds);
+      const bool plainClass = grid == plain.get();
+      const bool other = grid->MatchFilter(2);
+      grid->ApplyFilter();
+      std::vector<String> shown;
+      for (Integer r = 1; r < grid->RowCount(); ++r) shown.push_back(grid->Cells(0, r));
+      std::vector<String> expected;
+      if (c.expected) expected.push_back(c.row[0]);
+      if (other) expected.push_back(u"zz");
+      if (c.expected) expected.push_back(c.row[0]);
+      EXPECT_EQ(shown, expected) << c.name << (plainClass ? " (plain grid)" : " (derived grid)");
+      grid->RemoveAllFilters();
+      EXPECT_EQ(grid->RowCount(), 4) << c.name;
+    }
+  }
+}
+
+// A derived grid's own MatchFilter decides which rows a level hides.
+TEST_F(FilterLevelsTest, ApplyFilterAsksADerivedGridsOwnMatchFilter) {
+  struct TOddRowsGrid : TVynStringGrid {
+    using TVynStringGrid::TVynStringGrid;
+    bool MatchFilter(Integer ARow) override { return ARow % 2 == 1; }
+  };
+  TOddRowsGrid grid(nullptr);
+  grid.SetColCount(1);
+  grid.SetRowCount(6);
+  grid.SetFixedRows(1);
+  for (Integer r = 0; r < 6; ++r) grid.SetCells(0, r, u"r" + IntToStr(r));
+  SetConditions(&grid, {{0, u"r2"}});
+  grid.ApplyFilter();
+  EXPECT_EQ(Shown(&grid), (std::vector<String>{u"r1", u"r3", u"r5"}));
 }
 
 TEST_F(FilterLevelsTest, TheCustomFilterEventHasTheLastWordEvenAfterAShortCircuit) {

@@ -5,8 +5,12 @@
 // block, its offsets in UTF-8 bytes and its text beside it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "ClipboardFixture.h"
 #include "gridlib/render/VynUtil.h"
@@ -76,6 +80,110 @@ TEST_F(HtmlFile, TheFileIsTheTextItselfWhenAsciiAndUtf8WithAMarkOtherwise) {
     EXPECT_NE(html.find(c.Cell), String::npos) << c.Name;
     g->Free();
   }
+}
+
+// The exported file, byte for byte, for grids of every kind the writer
+// tells apart: plain columns (whose looks are taken once per column), cells
+// of their own look, merged areas, hidden columns, widths, every text form
+// (markup characters, line breaks, blanks, other scripts, a lone
+// surrogate) and every setting that rewrites texts. The bytes were written
+// by the export as it was before it built its rows from pieces kept per
+// column, and must not change.
+TEST_F(HtmlFile, TheFileKeepsItsBytesForEveryKindOfGrid) {
+  struct TCase {
+    const char* Name;
+    std::function<void(TVynStringGrid*)> Setup;
+  };
+  const TCase cases[] = {
+      {"plain", [](TVynStringGrid*) {}},
+      {"header_row_and_widths",
+       [](TVynStringGrid* g) {
+         g->SetFixedRows(1);
+         g->HTMLSettings()->ColWidths()->Add(40);
+         g->HTMLSettings()->ColWidths()->Add(70);
+       }},
+      {"widths_on_every_row",
+       [](TVynStringGrid* g) {
+         g->SetFixedRows(0);
+         g->HTMLSettings()->ColWidths()->Add(55);
+       }},
+      {"own_looks",
+       [](TVynStringGrid* g) {
+         g->SetCellBrushColor(1, 2, clRed);
+         g->SetCellFontColor(2, 3, clBlue);
+         g->SetCellHAlignment(0, 4, TAlignment::taRightJustify);
+       }},
+      {"merged_and_hidden",
+       [](TVynStringGrid* g) {
+         g->MergeCells(1, 1, 2, 2);
+         g->HideColumn(3);
+       }},
+      {"xhtml", [](TVynStringGrid* g) { g->HTMLSettings()->SetXHTML(true); }},
+      {"special_chars_and_spaces",
+       [](TVynStringGrid* g) {
+         g->HTMLSettings()->SetConvertSpecialChars(true);
+         g->HTMLSettings()->SetNonBreakingText(true);
+       }},
+      {"links", [](TVynStringGrid* g) { g->SetURLShow(true); }},
+  };
+  const std::vector<std::vector<String>> rows = {
+      {u"客戶", u"城市", u"電話", u"備註"},
+      {u"王小明", u"台北市", u"02-2345", u"a < b & c > d"},
+      {u"   ", u"", u"line one\rline two", u"mailto:x@y.tw"},
+      {u"a\U0001F600b", String(u"lone ") + Char(0xD800), u"http://example.tw/x", u"café"},
+      {u"1", u"2", u"3", u"<b>bold</b>"},
+  };
+  const std::string folder = std::string(FERROWICK_SERVICES_DATA) + "/html/";
+  for (const TCase& c : cases) {
+    auto g = std::make_unique<TVynStringGrid>(nullptr);
+    g->SetColCount(4);
+    g->SetRowCount(static_cast<Integer>(rows.size()));
+    for (std::size_t r = 0; r < rows.size(); ++r)
+      for (std::size_t k = 0; k < rows[r].size(); ++k)
+        g->SetCells(static_cast<Integer>(k), static_cast<Integer>(r), rows[r][k]);
+    c.Setup(g.get());
+    g->SaveToHTML(File());
+    const std::string bytes = ReadBytes(File());
+    const std::string expected = ReadBytes(Utf8ToString(folder + c.Name + ".html"));
+    ASSERT_FALSE(expected.empty()) << c.Name;
+    const auto diff = std::mismatch(bytes.begin(), bytes.end(), expected.begin(), expected.end());
+    EXPECT_EQ(bytes, expected) << c.Name << ": first difference at byte " << (diff.first - bytes.begin());
+  }
+}
+
+// A large body, which goes through a temporary file in pieces while the
+// style block is made: the rows must come out whole and in order, after
+// the style block.
+TEST_F(HtmlFile, ALargeBodyComesOutWholeAndInOrderAfterTheStyleBlock) {
+  constexpr Integer kRows = 240000;
+  auto g = std::make_unique<TVynStringGrid>(nullptr);
+  g->SetFixedCols(0);
+  g->SetFixedRows(0);
+  g->SetColCount(1);
+  g->SetRowCount(kRows);
+  const String filler(300, u'x');
+  for (Integer r = 0; r < kRows; ++r) g->SetCells(0, r, IntToStr(r) + filler);
+  g->SetCells(0, kRows / 2, u"台北" + filler);
+  g->SaveToHTML(File());
+  const std::string bytes = ReadBytes(File());
+  ASSERT_GT(bytes.size(), std::size_t(64) << 20);
+  EXPECT_EQ(bytes.rfind(kMark, 0), 0u) << "not ASCII: marked";
+  const std::size_t table = bytes.find("<TABLE");
+  ASSERT_NE(table, std::string::npos);
+  EXPECT_NE(bytes.rfind("</style>", table), std::string::npos) << "the style block comes first";
+  const std::string filler8(filler.begin(), filler.end());
+  std::size_t at = table, rows = 0;
+  for (Integer r = 0; r < kRows; ++r) {
+    const std::string text = (r == kRows / 2 ? "\xE5\x8F\xB0\xE5\x8C\x97" : std::to_string(r)) + filler8 + "</td>";
+    const std::size_t row = bytes.find("<TR>", at);
+    ASSERT_NE(row, std::string::npos) << "row " << r;
+    const std::size_t end = bytes.find("</TR>", row);
+    ASSERT_EQ(bytes.compare(end - text.size(), text.size(), text), 0) << "row " << r;
+    at = end;
+    ++rows;
+  }
+  EXPECT_EQ(rows, static_cast<std::size_t>(kRows));
+  EXPECT_EQ(bytes.find("<TR>", at), std::string::npos);
 }
 
 TEST_F(HtmlFile, HeaderAndFooterLinesSurroundTheTableAndAreSkippedWhenTheyCannotBeRead) {

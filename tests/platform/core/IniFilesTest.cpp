@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 
 #include "platform/core/AtomicFile.h"
 #include "platform/core/Encoding.h"
@@ -247,6 +248,77 @@ TEST_F(IniFiles, EraseThenWriteReplacesOneSectionOnly) {
     });
     EXPECT_EQ(Get("layout.ini"), Crlf("[Keep]\nx=1\n\n[Form1Grid1]\nNAME=30;;Name;;T;;Address\nCUSTNO=12;;Customer No;;F\n"));
   }
+}
+
+// Reads and writes of many keys of one section find the same lines as a
+// walk of the file per key would: the first line of a key in any case, a
+// new key after the first block's last key, and nothing stale after keys
+// were inserted in the middle, deleted or erased with their section.
+TEST_F(IniFiles, ManyReadsAndWritesOfOneSectionFindTheLinesOfTheFileAsItIsNow) {
+  using TBody = std::function<void(TCustomIniFile&)>;
+  const struct {
+    const char* Name;
+    const char* Before;
+    TBody Body;
+    const char* After;
+  } cases[] = {
+      {"a section in two blocks", "[A]\nk1=1\n\n[B]\nx=1\n[A]\nk2=2\n",
+       [](TCustomIniFile& ini) {
+         EXPECT_EQ(ini.ReadString(u"A", u"k2", u"-"), u"2");
+         ini.WriteString(u"A", u"k3", u"3");
+         EXPECT_EQ(ini.ReadString(u"A", u"k2", u"-"), u"2");
+         ini.WriteString(u"A", u"k4", u"4");
+         ini.WriteString(u"A", u"k2", u"22");
+         EXPECT_EQ(ini.ReadString(u"B", u"x", u"-"), u"1");
+       },
+       "[A]\nk1=1\nk3=3\nk4=4\n\n[B]\nx=1\n[A]\nk2=22\n"},
+      {"a key twice, in other cases", "[A]\nk=1\nK=2\n",
+       [](TCustomIniFile& ini) {
+         EXPECT_EQ(ini.ReadString(u"a", u"K", u"-"), u"1");
+         ini.WriteString(u"A", u"k", u"3");
+         auto keys = std::make_unique<TStringList>();
+         ini.ReadSection(u"A", keys.get());
+         EXPECT_EQ(keys->Count(), 1);
+       },
+       "[A]\nk=3\nK=2\n"},
+      {"keys deleted and a section erased", "[A]\na=1\n[Keep]\ny=1\n",
+       [](TCustomIniFile& ini) {
+         ini.WriteString(u"A", u"b", u"2");
+         ini.WriteString(u"A", u"c", u"3");
+         ini.DeleteKey(u"A", u"b");
+         EXPECT_EQ(ini.ReadString(u"A", u"b", u"-"), u"-");
+         EXPECT_EQ(ini.ReadString(u"A", u"c", u"-"), u"3");
+         ini.WriteString(u"A", u"b", u"4");
+         EXPECT_EQ(ini.ReadString(u"Keep", u"y", u"-"), u"1");
+         ini.EraseSection(u"A");
+         EXPECT_EQ(ini.ReadString(u"A", u"a", u"-"), u"-");
+         ini.WriteString(u"A", u"a", u"5");
+         EXPECT_EQ(ini.ReadString(u"A", u"a", u"-"), u"5");
+       },
+       "[Keep]\ny=1\n\n[A]\na=5\n"},
+      {"sections taken in turns", "[A]\na=1\n",
+       [](TCustomIniFile& ini) {
+         EXPECT_EQ(ini.ReadString(u"A", u"a", u"-"), u"1");
+         ini.WriteString(u"B", u"z", u"1");
+         ini.WriteString(u"A", u"q", u"2");
+         EXPECT_EQ(ini.ReadString(u"B", u"z", u"-"), u"1");
+         EXPECT_EQ(ini.ReadString(u"A", u"q", u"-"), u"2");
+       },
+       "[A]\na=1\nq=2\n\n[B]\nz=1\n"},
+      {"names beyond ASCII", "[客戶Ä]\nÄx=1\n",
+       [](TCustomIniFile& ini) {
+         EXPECT_EQ(ini.ReadString(u"客戶ä", u"äX", u"-"), u"1");
+         ini.WriteString(u"客戶ä", u"äx", u"2");
+       },
+       "[客戶Ä]\nÄx=2\n"},
+  };
+  for (const Writer& w : kWriters)
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(w.Name) + ": " + c.Name);
+      Put("many.ini", Crlf(c.Before));
+      w.Run(Path("many.ini"), c.Body);
+      EXPECT_EQ(Get("many.ini"), Crlf(c.After));
+    }
 }
 
 TEST_F(IniFiles, SectionListingsKeepFileOrder) {

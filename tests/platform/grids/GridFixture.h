@@ -48,8 +48,10 @@ class TProbeGrid : public TStringGrid {
   using TCustomGrid::SetGridState;
   using TStringGrid::ClearStoredRows;
   using TStringGrid::MoveStoredColumns;
-  using TStringGrid::PutStoredText;
-  using TStringGrid::TakeStoredText;
+  using TStringGrid::ParkStoredRows;
+  using TStringGrid::ReleaseParked;
+  using TStringGrid::TakeParkedText;
+  using TStringGrid::UnparkStoredRows;
   void Click() override {
     ++Clicks;
     TStringGrid::Click();

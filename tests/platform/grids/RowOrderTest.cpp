@@ -305,21 +305,78 @@ TEST_F(RowOrderTest, APermutationOfTheFirstRowsMatchesThePlainModelAndKeepsTheCu
   }
 }
 
-TEST_F(RowOrderTest, ATakenTextLeavesItsCellEmptyAndAPutOneReadsBack) {
+// Rows parked leave the order with their cells where they lie: every
+// other row, inside and far beyond the counts, must read as before, the
+// parked rows must come back whole wherever they are given back, and the
+// places handed out meanwhile must never show a parked row's cells.
+TEST_F(RowOrderTest, ParkedRowsComeBackWholeAndLeaveEveryOtherRowAsItWas) {
+  struct TCase {
+    const char* name;
+    bool movedFirst;  // the order exists before the rows are parked
+    Integer from, count, backAt;
+  };
+  const TCase cases[] = {
+      {"the tail, no order yet", false, 590, 10, 590},
+      {"the tail of moved rows", true, 590, 10, 590},
+      {"rows in the middle, back elsewhere", true, 200, 30, 400},
+      {"rows past the count", false, 640, 5, 100},
+  };
+  for (const TCase& c : cases) {
+    std::vector<TRowModel> model;
+    TProbeGrid* g = filled(600, model);
+    if (c.movedFirst) {
+      g->MoveRows(0, 10, 300);
+      Move(model, 0, 10, 300);
+    }
+    // Cells beyond the count and beyond every block written so far.
+    g->SetCells(0, 700, u"beyond");
+    g->SetCells(2, 5000, u"far beyond");
+    for (Integer k = 0; k < 5; ++k) g->SetCells(0, 640 + k, u"past" + IntToStr(k));
+    std::vector<String> parkedTexts;
+    for (Integer k = 0; k < c.count; ++k)
+      parkedTexts.push_back(c.from + k < 600 ? model[static_cast<std::size_t>(c.from + k)].Text
+                                             : u"past" + IntToStr(k));
+    const std::vector<Integer> places = g->ParkStoredRows(c.from, c.count, 2);
+    ASSERT_EQ(places.size(), static_cast<std::size_t>(c.count)) << c.name;
+    for (Integer k = 0; k < c.count; ++k) {
+      EXPECT_EQ(g->Cells(0, c.from + k), u"") << c.name << ": a parked row reads empty";
+      EXPECT_EQ(g->Objects(1, c.from + k), nullptr) << c.name;
+    }
+    for (Integer r = 0; r < 600; ++r) {
+      if (r < c.from || r >= c.from + c.count) {
+        EXPECT_EQ(g->Cells(0, r), model[static_cast<std::size_t>(r)].Text) << c.name;
+      }
+    }
+    EXPECT_EQ(g->Cells(0, 700), u"beyond") << c.name;
+    EXPECT_EQ(g->Cells(2, 5000), u"far beyond") << c.name;
+    // Written into the rows that stand where the parked ones were: no
+    // parked cell changes.
+    for (Integer k = 0; k < c.count; ++k) g->SetCells(0, c.from + k, u"meanwhile");
+    std::vector<Integer> back;
+    for (Integer k = 0; k < c.count; ++k) back.push_back(c.backAt + k);
+    for (Integer r : back) g->SetCells(0, r, u"stale");
+    g->UnparkStoredRows(back, places);
+    for (Integer k = 0; k < c.count; ++k) {
+      const Integer r = back[static_cast<std::size_t>(k)];
+      EXPECT_EQ(g->Cells(0, r), parkedTexts[static_cast<std::size_t>(k)]) << c.name << ", row " << r;
+      EXPECT_EQ(g->Cells(9, r), u"") << c.name << ": columns from Cols on are emptied";
+      if (c.from + k < 600) {
+        EXPECT_EQ(g->Objects(1, r), model[static_cast<std::size_t>(c.from + k)].Object) << c.name << ", row " << r;
+      }
+    }
+    EXPECT_EQ(g->Cells(2, 5000), u"far beyond") << c.name;
+    // The places the rows gave up (holding "stale") are handed out again,
+    // empty.
+    const std::vector<Integer> again = g->ParkStoredRows(650, c.count, 10);
+    for (Integer k = 0; k < c.count; ++k) EXPECT_EQ(g->Cells(0, 650 + k), u"") << c.name << ": a reused place";
+    EXPECT_EQ(g->TakeParkedText(0, again.front()), u"") << c.name;
+    g->ReleaseParked(again);
+    EXPECT_EQ(g->Cells(0, 700), u"beyond") << c.name;
+  }
   std::vector<TRowModel> model;
-  TProbeGrid* g = filled(600, model);
-  g->MoveRows(0, 10, 300);
-  const String& view = g->CellsRef(0, 305);
-  EXPECT_EQ(g->TakeStoredText(0, 305), u"r5");
-  EXPECT_EQ(view, u"") << "the cell reads empty";
-  EXPECT_EQ(g->TakeStoredText(5, 5), u"") << "a cell never written";
-  g->Log.clear();
-  String text = u"back in a far column";
-  g->PutStoredText(40, 305, std::move(text));
-  EXPECT_EQ(g->Cells(40, 305), u"back in a far column");
-  EXPECT_TRUE(text.empty()) << "moved, not copied";
-  EXPECT_THROW(g->TakeStoredText(-1, 0), EInvalidGridOperation);
-  EXPECT_THROW(g->PutStoredText(0, -1, String(u"x")), EInvalidGridOperation);
+  TProbeGrid* g = filled(10, model);
+  EXPECT_THROW(g->ParkStoredRows(-1, 1, 1), EInvalidGridOperation);
+  EXPECT_THROW(g->UnparkStoredRows({-1}, {0}), EInvalidGridOperation);
 }
 
 }  // namespace
