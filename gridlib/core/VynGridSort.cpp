@@ -168,9 +168,9 @@ bool TVynStringGrid::SortVirtualsAreOwn() const {
   const char* mine = VirtualTable(this);
   if (mine == own) return true;
   static const std::ptrdiff_t slots[] = {
-      VirtualSlot(&TVynStringGrid::GetDisplText), VirtualSlot(&TVynStringGrid::GetDisplWideText),
-      VirtualSlot(&TVynStringGrid::GetFormat),    VirtualSlot(&TVynStringGrid::GetCellType),
-      VirtualSlot(&TVynStringGrid::SortSwapRows), VirtualSlot(&TVynStringGrid::RowsWereExchanged),
+      VirtualSlot(&TVynStringGrid::GetDisplText),     VirtualSlot(&TVynStringGrid::GetDisplWideText),
+      VirtualSlot(&TVynStringGrid::GetFormat),        VirtualSlot(&TVynStringGrid::GetCellType),
+      VirtualSlot(&TVynStringGrid::SortSwapRows),     VirtualSlot(&TVynStringGrid::RowsWereExchanged),
       VirtualSlot(&TVynStringGrid::RowsWerePermuted),
   };
   return own &&
@@ -338,8 +338,7 @@ class TVynStringGrid::TSortCache {
   }
   // The store row at position ARow while moves are deferred.
   Integer StoreRow(Integer ARow) const {
-    return ARow >= 0 && static_cast<std::size_t>(ARow) < order_.size() ? order_[static_cast<std::size_t>(ARow)]
-                                                                        : ARow;
+    return ARow >= 0 && static_cast<std::size_t>(ARow) < order_.size() ? order_[static_cast<std::size_t>(ARow)] : ARow;
   }
   // Exchanges two positions of the deferred order; false when moves are
   // not deferred or a row lies outside the order.

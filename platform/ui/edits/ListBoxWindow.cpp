@@ -29,7 +29,7 @@ struct TList {
   Integer Caret = 0;    // the item with the focus (multiple selection)
   Integer Anchor = -1;
   Integer Top = 0;
-  Integer ItemH = 0;    // 0: from the font (a row of Latin and Chinese text)
+  Integer ItemH = 0;  // 0: from the font (a row of Latin and Chinese text)
   Integer HExtent = 0;
   HFONT Font = nullptr;
   TCharWidths Widths;

@@ -14,8 +14,8 @@
 #include "platform/ui/Clipbrd.h"
 #include "platform/ui/MenuApi.h"
 #include "platform/ui/RichOle.h"
-#include "tests/platform/ui_richedit/RichEditFixture.h"
 #include "tests/platform/ui_richedit/RecordingOleCallback.h"
+#include "tests/platform/ui_richedit/RichEditFixture.h"
 
 namespace {
 
