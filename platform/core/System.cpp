@@ -65,7 +65,10 @@ void AppendUtf8(std::string& Out, StringView s) {
   }
   const std::size_t at = Out.size();
   Out.resize(at + length);
-  char* d = Out.data() + at;
+  WriteUtf8(Out.data() + at, s);
+}
+
+char* WriteUtf8(char* d, StringView s) {
   for (std::size_t i = 0; i < s.size(); ++i) {
     char32_t cp = s[i];
     if (cp < 0x80) {
@@ -86,6 +89,7 @@ void AppendUtf8(std::string& Out, StringView s) {
     }
     *d++ = static_cast<char>(0x80 | (cp & 0x3F));
   }
+  return d;
 }
 
 std::string StringToUtf8(StringView s) {
