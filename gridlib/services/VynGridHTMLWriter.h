@@ -10,11 +10,12 @@
 // the done notification goes out also when a picture fails.
 //
 // Stream() writes the same text in two parts: the body (the table, from
-// its start tag to the suffix) goes to Sink a row at a time as UTF-8 (a
-// lone surrogate as U+FFFD, as StringToUtf8 writes it), and the answer is
-// what goes before it (prologue, prefix, style block), known only once the
-// body is done. The writer then holds one row of the body, built in UTF-8
-// as it is made.
+// its start tag to the suffix) goes to Sink as UTF-8 in pieces of whole
+// rows of about 64 KB (a lone surrogate as U+FFFD, as StringToUtf8 writes
+// it), and the answer is what goes before it (prologue, prefix, style
+// block), known only once the body is done. The writer then holds one such
+// piece of the body, built in UTF-8 as it is made. HeadFirst and
+// StreamBody give the text before the body first, where it can be known.
 //
 // With Pictures, cells with a picture write it to Dir + "images/img<n>.jpg"
 // (n from 1; the folder is created, else the base exception "Cannot create

@@ -206,39 +206,44 @@ TEST_F(HtmlFile, TheFileKeepsItsBytesForEveryKindOfGrid) {
   }
 }
 
-// A large body, which goes through a temporary file in pieces while the
-// style block is made: the rows must come out whole and in order, after
-// the style block.
+// A large body, written in pieces straight after the style block, or
+// through a temporary file while the style block is made (a cell with a
+// look of its own): the rows must come out whole and in order, after the
+// style block.
 TEST_F(HtmlFile, ALargeBodyComesOutWholeAndInOrderAfterTheStyleBlock) {
   constexpr Integer kRows = 240000;
-  auto g = std::make_unique<TVynStringGrid>(nullptr);
-  g->SetFixedCols(0);
-  g->SetFixedRows(0);
-  g->SetColCount(1);
-  g->SetRowCount(kRows);
-  const String filler(300, u'x');
-  for (Integer r = 0; r < kRows; ++r) g->SetCells(0, r, IntToStr(r) + filler);
-  g->SetCells(0, kRows / 2, u"台北" + filler);
-  g->SaveToHTML(File());
-  const std::string bytes = ReadBytes(File());
-  ASSERT_GT(bytes.size(), std::size_t(64) << 20);
-  EXPECT_EQ(bytes.rfind(kMark, 0), 0u) << "not ASCII: marked";
-  const std::size_t table = bytes.find("<TABLE");
-  ASSERT_NE(table, std::string::npos);
-  EXPECT_NE(bytes.rfind("</style>", table), std::string::npos) << "the style block comes first";
-  const std::string filler8(filler.begin(), filler.end());
-  std::size_t at = table, rows = 0;
-  for (Integer r = 0; r < kRows; ++r) {
-    const std::string text = (r == kRows / 2 ? "\xE5\x8F\xB0\xE5\x8C\x97" : std::to_string(r)) + filler8 + "</td>";
-    const std::size_t row = bytes.find("<TR>", at);
-    ASSERT_NE(row, std::string::npos) << "row " << r;
-    const std::size_t end = bytes.find("</TR>", row);
-    ASSERT_EQ(bytes.compare(end - text.size(), text.size(), text), 0) << "row " << r;
-    at = end;
-    ++rows;
+  for (const bool ownLook : {false, true}) {
+    SCOPED_TRACE(ownLook ? "a cell of its own look" : "looks by column");
+    auto g = std::make_unique<TVynStringGrid>(nullptr);
+    g->SetFixedCols(0);
+    g->SetFixedRows(0);
+    g->SetColCount(1);
+    g->SetRowCount(kRows);
+    const String filler(300, u'x');
+    for (Integer r = 0; r < kRows; ++r) g->SetCells(0, r, IntToStr(r) + filler);
+    g->SetCells(0, kRows / 2, u"台北" + filler);
+    if (ownLook) g->SetCellFontColor(0, kRows - 1, clBlue);
+    g->SaveToHTML(File());
+    const std::string bytes = ReadBytes(File());
+    ASSERT_GT(bytes.size(), std::size_t(64) << 20);
+    EXPECT_EQ(bytes.rfind(kMark, 0), 0u) << "not ASCII: marked";
+    const std::size_t table = bytes.find("<TABLE");
+    ASSERT_NE(table, std::string::npos);
+    EXPECT_NE(bytes.rfind("</style>", table), std::string::npos) << "the style block comes first";
+    const std::string filler8(filler.begin(), filler.end());
+    std::size_t at = table, rows = 0;
+    for (Integer r = 0; r < kRows; ++r) {
+      const std::string text = (r == kRows / 2 ? "\xE5\x8F\xB0\xE5\x8C\x97" : std::to_string(r)) + filler8 + "</td>";
+      const std::size_t row = bytes.find("<TR>", at);
+      ASSERT_NE(row, std::string::npos) << "row " << r;
+      const std::size_t end = bytes.find("</TR>", row);
+      ASSERT_EQ(bytes.compare(end - text.size(), text.size(), text), 0) << "row " << r;
+      at = end;
+      ++rows;
+    }
+    EXPECT_EQ(rows, static_cast<std::size_t>(kRows));
+    EXPECT_EQ(bytes.find("<TR>", at), std::string::npos);
   }
-  EXPECT_EQ(rows, static_cast<std::size_t>(kRows));
-  EXPECT_EQ(bytes.find("<TR>", at), std::string::npos);
 }
 
 TEST_F(HtmlFile, HeaderAndFooterLinesSurroundTheTableAndAreSkippedWhenTheyCannotBeRead) {
