@@ -118,7 +118,7 @@ THTMLTableWriter::THTMLTableWriter(TVynStringGrid& Grid, const String& Dir, bool
 }
 
 char* THTMLBody::Room(std::size_t N) {
-  if (capacity_ - size_ < N) {
+  if (capacity_ - size_ < N || !bytes_) {
     capacity_ = std::max({capacity_ * 2, size_ + N, std::size_t(4096)});
     auto grown = std::make_unique_for_overwrite<char[]>(capacity_);
     if (size_) std::memcpy(grown.get(), bytes_.get(), size_);
