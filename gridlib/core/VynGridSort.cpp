@@ -25,10 +25,8 @@ bool IsNumberCategoryChar(Char C) {
   switch (GetUnicodeCategory(C)) {
     case TUnicodeCategory::ucDecimalNumber:
     case TUnicodeCategory::ucLetterNumber:
-    case TUnicodeCategory::ucOtherNumber:
-      return true;
-    default:
-      return false;
+    case TUnicodeCategory::ucOtherNumber: return true;
+    default: return false;
   }
 }
 
@@ -42,8 +40,12 @@ bool IsNumberKind(const String& S) {
 // 1-based position 2 or 3 and not last, and whether number characters
 // stand on both its sides there.
 enum : unsigned char {
-  kDatePresent = 1, kDatePlaced = 2, kDateBetween = 4,
-  kTimePresent = 8, kTimePlaced = 16, kTimeBetween = 32
+  kDatePresent = 1,
+  kDatePlaced = 2,
+  kDateBetween = 4,
+  kTimePresent = 8,
+  kTimePlaced = 16,
+  kTimeBetween = 32
 };
 
 unsigned SeparatorBits(const String& T, Char Sep) {
@@ -51,8 +53,8 @@ unsigned SeparatorBits(const String& T, Char Sep) {
   if (at == String::npos) return 0;
   const Integer p = static_cast<Integer>(at) + 1;
   if (!(p > 1 && p < 4 && p < static_cast<Integer>(T.size()))) return kDatePresent;
-  const bool between = IsNumberCategoryChar(T[static_cast<std::size_t>(p - 2)]) &&
-                       IsNumberCategoryChar(T[static_cast<std::size_t>(p)]);
+  const bool between =
+      IsNumberCategoryChar(T[static_cast<std::size_t>(p - 2)]) && IsNumberCategoryChar(T[static_cast<std::size_t>(p)]);
   return kDatePresent | kDatePlaced | (between ? kDateBetween : 0);
 }
 
@@ -100,6 +102,16 @@ TDateTime DateValue(TSortStyle Style, const String& T) {
   } catch (const Exception&) {
     return 0;
   }
+}
+
+// With IgnoreBlanks, one empty text of two lands at BlankPos whatever the
+// direction.
+Integer PlaceBlanks(bool IgnoreBlanks, TSortBlankPosition BlankPos, Integer R, bool Empty1, bool Empty2,
+                    bool Descending) {
+  if (!IgnoreBlanks || Empty1 == Empty2) return R;
+  const Integer first = BlankPos == TSortBlankPosition::blFirst ? -1 : 1;
+  const Integer r = Empty1 ? first : -first;
+  return Descending ? -r : r;
 }
 
 }  // namespace
@@ -250,6 +262,8 @@ Integer NoCaseOrdinal(const String& A, const String& B) {
 
 class TVynStringGrid::TSortCache {
  public:
+  // A text's key while one comparison works on it: the scratch keys, and
+  // the kept keys of a column whose texts are of several kinds.
   struct TKey {
     // The first four code units, the first in the top bits, 0 past the end.
     std::uint64_t Head = 0;
@@ -258,6 +272,13 @@ class TVynStringGrid::TSortCache {
     std::uint32_t Length = 0;
     signed char Kind = -1, CheckBox = -1, Separators = -1;  // -1: not yet known
     unsigned char Parsed = kParsedNothing;
+  };
+  // The kept key of a column of texts alone: the first three code units
+  // in the top 48 bits (0 past the end) and the length (at most 0xFFFF) in
+  // the low 16, so that one integer comparison orders most pairs.
+  struct TTextKey {
+    const String* Text;
+    std::uint64_t HeadLength;
   };
   // Where no comparison can detect another style than the one decided.
   enum TDecided : unsigned char { kMixed, kText, kNumbers, kDates, kTimes };
@@ -270,11 +291,21 @@ class TVynStringGrid::TSortCache {
       k.Head = (k.Head << 16) | (i < T.size() ? static_cast<std::uint16_t>(T[i]) : 0u);
     return k;
   }
+  static TTextKey TextKeyOf(const String& T) {
+    std::uint64_t h = 0;
+    for (std::size_t i = 0; i < 3; ++i) h = (h << 16) | (i < T.size() ? static_cast<std::uint16_t>(T[i]) : 0u);
+    return {&T, (h << 16) | std::min<std::uint64_t>(T.size(), 0xFFFF)};
+  }
   // The ordinal order of the two keys' texts: -1, 0 or 1. Equal heads
   // decide by the lengths when one text ends within them.
   static Integer OrdinalOf(const TKey& A, const TKey& B) {
     if (A.Head != B.Head) return A.Head < B.Head ? -1 : 1;
     if (A.Length <= 4 || B.Length <= 4) return A.Length == B.Length ? 0 : (A.Length < B.Length ? -1 : 1);
+    return Ordinal(*A.Text, *B.Text);
+  }
+  static Integer OrdinalOf(const TTextKey& A, const TTextKey& B) {
+    const std::uint64_t a = A.HeadLength, b = B.HeadLength;
+    if (((a ^ b) >> 16) != 0 || std::min(a & 0xFFFF, b & 0xFFFF) <= 3) return a < b ? -1 : (a > b ? 1 : 0);
     return Ordinal(*A.Text, *B.Text);
   }
   // ASCII letters upper-cased, then ordinally as they stand.
@@ -284,6 +315,15 @@ class TVynStringGrid::TSortCache {
     if (fa != fb) r = fa < fb ? -1 : 1;
     else if (A.Length <= 4 || B.Length <= 4) r = A.Length == B.Length ? 0 : (A.Length < B.Length ? -1 : 1);
     else r = FoldedOrdinal(*A.Text, *B.Text, 4);
+    return r != 0 ? r : OrdinalOf(A, B);
+  }
+  static Integer NoCaseOf(const TTextKey& A, const TTextKey& B) {
+    const std::uint64_t fa = FoldHead(A.HeadLength >> 16), fb = FoldHead(B.HeadLength >> 16);
+    const std::uint64_t la = A.HeadLength & 0xFFFF, lb = B.HeadLength & 0xFFFF;
+    Integer r;
+    if (fa != fb) r = fa < fb ? -1 : 1;
+    else if (la <= 3 || lb <= 3) r = la == lb ? 0 : (la < lb ? -1 : 1);
+    else r = FoldedOrdinal(*A.Text, *B.Text, 3);
     return r != 0 ? r : OrdinalOf(A, B);
   }
   static bool IsNumber(TKey& K) {
@@ -330,6 +370,7 @@ class TVynStringGrid::TSortCache {
   void Start(TVynStringGrid& G, Integer Left, Integer Right, Integer FirstCol, bool DeferMoves) {
     lo_ = std::max<Integer>(Left, 0);
     hi_ = std::min(Right, rows_ - 1);
+    stale_ = true;
     if (DeferMoves && hi_ >= lo_) {
       order_.resize(static_cast<std::size_t>(hi_) + 1);
       std::iota(order_.begin(), order_.end(), 0);
@@ -349,18 +390,34 @@ class TVynStringGrid::TSortCache {
     return true;
   }
   // The deferred order (position i holds store row Order[i]), which the
-  // store is to take now; moves are made directly from here on.
-  std::vector<Integer> TakeOrder() { return std::exchange(order_, {}); }
+  // store is to take now; moves are made directly from here on. The keys
+  // are let go first (a later comparison parses them again), so that the
+  // store's move does not add to their memory.
+  std::vector<Integer> TakeOrder() {
+    if (!order_.empty()) columns_ = {};
+    return std::exchange(order_, {});
+  }
   // The key of (ACol, ARow), or nil outside the rows sorted and the pivot.
   TKey* Find(TVynStringGrid& G, Integer ACol, Integer ARow, int Slot) {
     if (ACol < 0 || ACol >= G.SortColSpan()) return nullptr;
     const Integer p = Position(ARow);
     if (p < 0) return nullptr;
     TColumn& col = Column(ACol);
-    if (col.Keys.empty() && ++col.Reached >= std::max<Integer>((hi_ - lo_ + 1) / 8, 1)) Parse(G, ACol);
-    if (!col.Keys.empty()) return &col.Keys[static_cast<std::size_t>(p - lo_)];
-    scratch_[Slot] = KeyOf(G.CellsRef(ACol, StoreRow(p)));
-    return &scratch_[Slot];
+    if (!col.Parsed && ++col.Reached >= std::max<Integer>((hi_ - lo_ + 1) / 8, 1)) Parse(G, ACol);
+    const auto i = static_cast<std::size_t>(p - lo_);
+    if (col.Parsed && col.Decided == kMixed) return &col.Keys[i];
+    TKey& k = scratch_[Slot];
+    k = KeyOf(col.Decided == kText && col.Parsed ? *col.Texts[i].Text : G.CellsRef(ACol, StoreRow(p)));
+    if (col.Parsed && col.Basis == TSortStyle::ssAutomatic) {
+      // What the column's decision found of every text.
+      k.CheckBox = 0;
+      k.Kind = col.Decided == kNumbers ? 1 : 0;
+      if (col.Decided != kText) {
+        k.Value = col.Values[i];
+        k.Parsed = static_cast<unsigned char>(ParseOf(col.Decided) | kConverted);
+      }
+    }
+    return &k;
   }
   // The comparison of two rows in a column whose style was decided for the
   // comparisons' Basis style (no format changed it): true with R and the
@@ -372,29 +429,70 @@ class TVynStringGrid::TSortCache {
     if (col.Decided == kMixed || col.Basis != Basis) return false;
     const Integer p1 = Position(ARow1), p2 = Position(ARow2);
     if (p1 < 0 || p2 < 0) return false;
-    const TKey& k1 = col.Keys[static_cast<std::size_t>(p1 - lo_)];
-    const TKey& k2 = col.Keys[static_cast<std::size_t>(p2 - lo_)];
-    switch (col.Decided) {
-      case kText: R = NoCase ? NoCaseOf(k1, k2) : OrdinalOf(k1, k2); break;
-      case kNumbers:
-        // A text that does not convert counts as 0; two such are equal.
-        R = (k1.Parsed | k2.Parsed) & kConverted ? Sign(k1.Value, k2.Value) : 0;
-        break;
-      default: R = Sign(k1.Value, k2.Value); break;
-    }
-    Empty1 = k1.Length == 0;
-    Empty2 = k2.Length == 0;
+    R = CompareKeys(col, static_cast<std::size_t>(p1 - lo_), static_cast<std::size_t>(p2 - lo_), NoCase, Empty1,
+                    Empty2);
     return true;
   }
+
+  // A handler may have run (a cell read afresh, a row moved in the store,
+  // the pivot written): the settings the row comparisons hold are read
+  // again before the next one.
+  void MayHaveChanged() { stale_ = true; }
+  // A comparison of two rows over the kept keys from column Col on (the
+  // sort column, ties going on while Full): true with R where every column
+  // it reached was decided, each counted in Compares as a cell comparison;
+  // false with Col at the first column the cell comparison must take (the
+  // ones before it counted).
+  bool CompareLine(TVynStringGrid& G, Integer& Col, Integer ARow1, Integer ARow2, Integer& R) {
+    const TPlan& plan = Plan(G);
+    const Integer p1 = Position(ARow1), p2 = Position(ARow2);
+    if (!plan.Usable || p1 < 0 || p2 < 0) return false;
+    for (Integer c = Col;; ++c) {
+      Integer r = 0;
+      if (!Step(G, c, p1, p2, plan.Descending, r)) {
+        Col = c;
+        return false;
+      }
+      if (r != 0 || !plan.Full || c > plan.Span - 2) {
+        R = r;
+        return true;
+      }
+    }
+  }
+  // The same by the index list from entry Depth on, each entry's
+  // direction applied.
+  bool CompareLineIndexed(TVynStringGrid& G, Integer& Depth, Integer ARow1, Integer ARow2, Integer& R) {
+    const TPlan& plan = Plan(G);
+    const Integer p1 = Position(ARow1), p2 = Position(ARow2);
+    if (!plan.Usable || p1 < 0 || p2 < 0 || Depth < 0) return false;
+    for (auto d = static_cast<std::size_t>(Depth); d < plan.Indexes.size(); ++d) {
+      const auto [col, descending] = plan.Indexes[d];
+      Integer r = 0;
+      if (!Step(G, col, p1, p2, descending, r)) {
+        Depth = static_cast<Integer>(d);
+        return false;
+      }
+      if (r != 0 || !plan.Full) {
+        R = descending ? -r : r;
+        return true;
+      }
+    }
+    R = 0;
+    return true;
+  }
+
   void Swap(Integer A, Integer B) {
     if (pivotSource_ == A) pivotSource_ = B;
     else if (pivotSource_ == B) pivotSource_ = A;
-    const bool inside = A >= lo_ && A <= hi_ && B >= lo_ && B <= hi_;
+    const bool inA = A >= lo_ && A <= hi_, inB = B >= lo_ && B <= hi_;
+    const auto a = static_cast<std::size_t>(A - lo_), b = static_cast<std::size_t>(B - lo_);
     for (TColumn& col : columns_) {
-      if (col.Keys.empty()) continue;
-      if (inside) {
-        std::swap(col.Keys[static_cast<std::size_t>(A - lo_)], col.Keys[static_cast<std::size_t>(B - lo_)]);
-      } else if ((A >= lo_ && A <= hi_) || (B >= lo_ && B <= hi_)) {
+      if (!col.Parsed) continue;
+      if (inA && inB) {
+        if (!col.Texts.empty()) std::swap(col.Texts[a], col.Texts[b]);
+        if (!col.Values.empty()) std::swap(col.Values[a], col.Values[b]);
+        if (!col.Keys.empty()) std::swap(col.Keys[a], col.Keys[b]);
+      } else if (inA || inB) {
         // A row from outside came in: the column is parsed afresh.
         col = TColumn{};
       }
@@ -415,11 +513,28 @@ class TVynStringGrid::TSortCache {
   }
 
  private:
+  // A parsed column holds one of: Texts (kText), Values (kNumbers, kDates,
+  // kTimes: the numbers or dates, 0 where a text did not convert) or Keys
+  // (kMixed), for rows lo_..hi_.
   struct TColumn {
-    std::vector<TKey> Keys;  // rows lo_..hi_, once parsed
+    std::vector<TTextKey> Texts;
+    std::vector<double> Values;
+    std::vector<TKey> Keys;
     Integer Reached = 0;
+    bool Parsed = false;
     TSortStyle Basis = TSortStyle::ssAutomatic;
     TDecided Decided = kMixed;
+  };
+  // What a row comparison reads of the settings, read again whenever a
+  // handler may have changed them.
+  struct TPlan {
+    bool Usable = false;  // no format handler: a decided column's keys compare directly
+    bool Full = false, Descending = false, NoCase = false, IgnoreBlanks = false;
+    TSortBlankPosition BlankPos = TSortBlankPosition::blFirst;
+    TSortStyle Basis = TSortStyle::ssAutomatic;
+    Integer Span = 0;
+    std::vector<bool> Ignored;                      // by column; empty when no column is ignored
+    std::vector<std::pair<Integer, bool>> Indexes;  // the index list: column, descending
   };
 
   static std::uint64_t FoldHead(std::uint64_t H) {
@@ -427,6 +542,63 @@ class TVynStringGrid::TSortCache {
     for (int shift = 48; shift >= 0; shift -= 16)
       folded = (folded << 16) | FoldAscii(static_cast<Char>((H >> shift) & 0xFFFF));
     return folded;
+  }
+  static unsigned char ParseOf(TDecided D) {
+    return D == kNumbers ? kParsedNumber : D == kDates ? kParsedDateTime : D == kTimes ? kParsedTime : kParsedNothing;
+  }
+  static Integer CompareKeys(const TColumn& Col, std::size_t A, std::size_t B, bool NoCase, bool& EmptyA,
+                             bool& EmptyB) {
+    if (Col.Decided == kText) {
+      const TTextKey &a = Col.Texts[A], &b = Col.Texts[B];
+      EmptyA = (a.HeadLength & 0xFFFF) == 0;
+      EmptyB = (b.HeadLength & 0xFFFF) == 0;
+      return NoCase ? NoCaseOf(a, b) : OrdinalOf(a, b);
+    }
+    // Every text of a column of numbers, dates or times has a number in
+    // front: none is empty. A text that does not convert counts as 0.
+    EmptyA = EmptyB = false;
+    return Sign(Col.Values[A], Col.Values[B]);
+  }
+  // One column of a row comparison by positions P1 and P2: false when
+  // its keys cannot decide it (nothing counted then).
+  bool Step(TVynStringGrid& G, Integer ACol, Integer P1, Integer P2, bool Descending, Integer& R) const {
+    if (ACol < 0 || ACol >= plan_.Span) return false;
+    R = 0;
+    if (!plan_.Ignored.empty() && plan_.Ignored[static_cast<std::size_t>(ACol)]) return true;
+    if (P1 != P2) {
+      if (static_cast<std::size_t>(ACol) >= columns_.size()) return false;
+      const TColumn& col = columns_[static_cast<std::size_t>(ACol)];
+      if (col.Decided == kMixed || col.Basis != plan_.Basis) return false;
+      bool empty1 = false, empty2 = false;
+      const Integer r = CompareKeys(col, static_cast<std::size_t>(P1 - lo_), static_cast<std::size_t>(P2 - lo_),
+                                    plan_.NoCase, empty1, empty2);
+      R = PlaceBlanks(plan_.IgnoreBlanks, plan_.BlankPos, r, empty1, empty2, Descending);
+    }
+    ++G.Compares;
+    return true;
+  }
+  const TPlan& Plan(TVynStringGrid& G) {
+    if (!stale_) return plan_;
+    stale_ = false;
+    TSortSettings& s = *G.FSortSettings;
+    plan_.Usable = !G.OnGetFormat;
+    plan_.Full = s.Full();
+    plan_.Descending = s.Direction() == TSortDirection::sdDescending;
+    plan_.NoCase = s.IgnoreCase();
+    plan_.IgnoreBlanks = s.IgnoreBlanks();
+    plan_.BlankPos = s.BlankPos();
+    plan_.Basis = s.AutoFormat() ? TSortStyle::ssAutomatic
+                                 : (plan_.NoCase ? TSortStyle::ssAlphaNoCase : TSortStyle::ssAlphabetic);
+    plan_.Span = G.SortColSpan();
+    plan_.Ignored.clear();
+    if (G.FIgnoreColumns->Count() > 0)
+      for (Integer c = 0; c < plan_.Span; ++c) plan_.Ignored.push_back(G.IsIgnoredColumn(c));
+    plan_.Indexes.clear();
+    for (Integer d = 0; d < G.FSortIndexes->Count(); ++d) {
+      const Integer entry = G.FSortIndexes->Items(d);
+      plan_.Indexes.emplace_back(entry & 0x7FFFFFFF, (static_cast<std::uint32_t>(entry) & 0x80000000u) != 0);
+    }
+    return plan_;
   }
   // Rows as the keys know them: the pivot copy is the row it came from;
   // -1 outside the rows sorted.
@@ -440,50 +612,65 @@ class TVynStringGrid::TSortCache {
   }
   void Parse(TVynStringGrid& G, Integer ACol) {
     TColumn& col = Column(ACol);
-    if (!col.Keys.empty() || hi_ < lo_) return;
-    col.Keys.reserve(static_cast<std::size_t>(hi_ - lo_ + 1));
-    for (Integer r = lo_; r <= hi_; ++r) col.Keys.push_back(KeyOf(G.CellsRef(ACol, StoreRow(r))));
+    if (col.Parsed || hi_ < lo_) return;
+    col.Parsed = true;
+    const auto n = static_cast<std::size_t>(hi_ - lo_ + 1);
+    const auto text = [&](Integer r) -> const String& { return G.CellsRef(ACol, StoreRow(r)); };
     const bool automatic = G.FSortSettings->AutoFormat();
     col.Basis = automatic ? TSortStyle::ssAutomatic
                           : (G.FSortSettings->IgnoreCase() ? TSortStyle::ssAlphaNoCase : TSortStyle::ssAlphabetic);
-    if (!automatic) {
-      col.Decided = kText;
-      return;
-    }
-    // What the detection would find for any pair, from each text alone.
-    const TFormatSettings& fs = FormatSettings();
-    bool numbers = true, texts = true, dates = true, times = true;
+    col.Decided = kText;
     // A check box is a cell object, or any cell of column 0 by the mouse
     // settings: a column that never held objects has none elsewhere.
     const bool boxes = ACol == 0 || G.ColumnHadObjects(ACol);
-    for (Integer r = lo_; r <= hi_; ++r) {
-      TKey& k = col.Keys[static_cast<std::size_t>(r - lo_)];
+    const auto isCheckBox = [&](Integer r) {
       const TCellType ct = boxes ? G.GetCellType(ACol, StoreRow(r)) : TCellType::ctEmpty;
-      k.CheckBox = ct == TCellType::ctCheckBox || ct == TCellType::ctDataCheckBox || ct == TCellType::ctVirtCheckBox ||
-                           ct == TCellType::ctRowCheckBox
-                       ? 1
-                       : 0;
-      const bool number = IsNumber(k);
-      const unsigned s = SeparatorsOfKey(k, fs);
-      if (k.CheckBox) numbers = texts = dates = times = false;
-      numbers = numbers && number;
-      texts = texts && !number && !(s & (kDatePlaced | kTimePlaced));
-      dates = dates && !number && (s & kDatePlaced) && (s & kDateBetween);
-      times = times && !number && !(s & kDatePlaced) && (s & kTimePlaced) && (s & kTimeBetween);
+      return ct == TCellType::ctCheckBox || ct == TCellType::ctDataCheckBox || ct == TCellType::ctVirtCheckBox ||
+             ct == TCellType::ctRowCheckBox;
+    };
+    const TFormatSettings& fs = FormatSettings();
+    if (automatic) {
+      // What the detection would find for any pair, from each text alone.
+      bool numbers = true, texts = true, dates = true, times = true;
+      for (Integer r = lo_; r <= hi_ && (numbers || texts || dates || times); ++r) {
+        const String& t = text(r);
+        if (isCheckBox(r)) numbers = texts = dates = times = false;
+        const bool number = IsNumberKind(t);
+        const unsigned s = SeparatorsOf(t, fs);
+        numbers = numbers && number;
+        texts = texts && !number && !(s & (kDatePlaced | kTimePlaced));
+        dates = dates && !number && (s & kDatePlaced) && (s & kDateBetween);
+        times = times && !number && !(s & kDatePlaced) && (s & kTimePlaced) && (s & kTimeBetween);
+      }
+      col.Decided = numbers ? kNumbers : texts ? kText : dates ? kDates : times ? kTimes : kMixed;
     }
-    double v = 0;
-    if (numbers) col.Decided = kNumbers;
-    else if (texts) col.Decided = kText;
-    else if (dates) col.Decided = kDates;
-    else if (times) col.Decided = kTimes;
-    const unsigned char parse = col.Decided == kNumbers ? kParsedNumber
-                                : col.Decided == kDates ? kParsedDateTime
-                                : col.Decided == kTimes ? kParsedTime
-                                                        : kParsedNothing;
     // Converted now, in row order: converting each key when first compared
     // would read the texts in the comparisons' order, all over the store.
-    if (parse != kParsedNothing)
-      for (TKey& k : col.Keys) ValueOf(k, parse, v);
+    double v = 0;
+    switch (col.Decided) {
+      case kText:
+        col.Texts.reserve(n);
+        for (Integer r = lo_; r <= hi_; ++r) col.Texts.push_back(TextKeyOf(text(r)));
+        break;
+      case kMixed:
+        col.Keys.reserve(n);
+        for (Integer r = lo_; r <= hi_; ++r) {
+          TKey k = KeyOf(text(r));
+          k.CheckBox = isCheckBox(r) ? 1 : 0;
+          IsNumber(k);
+          SeparatorsOfKey(k, fs);
+          col.Keys.push_back(k);
+        }
+        break;
+      default:
+        col.Values.reserve(n);
+        for (Integer r = lo_; r <= hi_; ++r) {
+          TKey k = KeyOf(text(r));
+          ValueOf(k, ParseOf(col.Decided), v);
+          col.Values.push_back(k.Value);
+        }
+        break;
+    }
   }
 
   Integer rows_;
@@ -491,6 +678,8 @@ class TVynStringGrid::TSortCache {
   Integer lo_ = 0, hi_;
   Integer pivotSource_ = -1;
   Char dateSeparator_, timeSeparator_;
+  bool stale_ = true;
+  TPlan plan_;
   std::vector<TColumn> columns_;
   TKey scratch_[2];
   std::vector<Integer> order_;  // the deferred row order; empty: moves are made directly
@@ -498,22 +687,10 @@ class TVynStringGrid::TSortCache {
 
 bool TVynStringGrid::SortTextsAreStable() {
   return !OnGetDisplText && !OnGetDisplWideText && !OnCustomCompare && !OnRawCompare && !URLShowInText() &&
-         !FGrouping->ShowGroupCount() && FMergeCount == 0 && !FSortSettings->SingleColumn() &&
-         SortVirtualsAreOwn();
+         !FGrouping->ShowGroupCount() && FMergeCount == 0 && !FSortSettings->SingleColumn() && SortVirtualsAreOwn();
 }
 
 // ---- Cell and row comparison ---------------------------------------------------------------------------
-
-namespace {
-// With IgnoreBlanks, one empty text of two lands at BlankPos whatever the
-// direction.
-Integer PlaceBlanks(const TSortSettings& S, Integer R, bool Empty1, bool Empty2, bool Descending) {
-  if (!S.IgnoreBlanks() || Empty1 == Empty2) return R;
-  const Integer first = S.BlankPos() == TSortBlankPosition::blFirst ? -1 : 1;
-  const Integer r = Empty1 ? first : -first;
-  return Descending ? -r : r;
-}
-}  // namespace
 
 Integer TVynStringGrid::CompareCells(Integer ACol, Integer ARow1, Integer ARow2, bool Descending) {
   ++Compares;
@@ -530,8 +707,9 @@ Integer TVynStringGrid::CompareCells(Integer ACol, Integer ARow1, Integer ARow2,
     Integer r = 0;
     bool empty1 = false, empty2 = false;
     if (FSortCache->CompareDecided(ACol, ARow1, ARow2, basis, noCase, r, empty1, empty2))
-      return PlaceBlanks(*FSortSettings, r, empty1, empty2, Descending);
+      return PlaceBlanks(FSortSettings->IgnoreBlanks(), FSortSettings->BlankPos(), r, empty1, empty2, Descending);
   }
+  if (FSortCache) FSortCache->MayHaveChanged();
   TSortStyle style = basis;
   String prefix, suffix;
   if (!FSortCache || OnGetFormat) GetFormat(ACol, style, prefix, suffix);
@@ -544,7 +722,7 @@ Integer TVynStringGrid::CompareCells(Integer ACol, Integer ARow1, Integer ARow2,
     // changed it) where the detection would choose it.
     const bool textNoCase = basis == TSortStyle::ssAutomatic ? FSortSettings->IgnoreCase() : noCase;
     if (FSortCache->CompareDecided(ACol, ARow1, ARow2, basis, textNoCase, r, empty1, empty2))
-      return PlaceBlanks(*FSortSettings, r, empty1, empty2, Descending);
+      return PlaceBlanks(FSortSettings->IgnoreBlanks(), FSortSettings->BlankPos(), r, empty1, empty2, Descending);
   }
   TSortCache::TKey* k1 = FSortCache ? FSortCache->Find(*this, ACol, ARow1, 0) : nullptr;
   TSortCache::TKey* k2 = k1 ? FSortCache->Find(*this, ACol, ARow2, 1) : nullptr;
@@ -613,9 +791,7 @@ Integer TVynStringGrid::CompareCells(Integer ACol, Integer ARow1, Integer ARow2,
   switch (style) {
     case TSortStyle::ssAlphabetic:
     case TSortStyle::ssAlphaCase:
-    case TSortStyle::ssAutomatic:
-      r = k1 ? TSortCache::OrdinalOf(*k1, *k2) : Ordinal(t1, t2);
-      break;
+    case TSortStyle::ssAutomatic: r = k1 ? TSortCache::OrdinalOf(*k1, *k2) : Ordinal(t1, t2); break;
     case TSortStyle::ssAlphaNoCase: r = k1 ? TSortCache::NoCaseOf(*k1, *k2) : NoCaseOrdinal(t1, t2); break;
     case TSortStyle::ssNumeric:
     case TSortStyle::ssFinancial: {
@@ -657,21 +833,15 @@ Integer TVynStringGrid::CompareCells(Integer ACol, Integer ARow1, Integer ARow2,
       r = res;
       break;
     }
-    case TSortStyle::ssAnsiAlphaCase:
-      r = Sign(AnsiCompareStr(t1, t2), 0);
-      break;
-    case TSortStyle::ssAnsiAlphaNoCase:
-      r = Sign(AnsiCompareText(t1, t2), 0);
-      break;
+    case TSortStyle::ssAnsiAlphaCase: r = Sign(AnsiCompareStr(t1, t2), 0); break;
+    case TSortStyle::ssAnsiAlphaNoCase: r = Sign(AnsiCompareText(t1, t2), 0); break;
     case TSortStyle::ssRaw: {
       Integer res = 0;
       if (OnRawCompare) OnRawCompare(this, ACol, ARow1, ARow2, res);
       r = res;
       break;
     }
-    case TSortStyle::ssHTML:
-      r = Ordinal(GetCellPlainText(ACol, ARow1), GetCellPlainText(ACol, ARow2));
-      break;
+    case TSortStyle::ssHTML: r = Ordinal(GetCellPlainText(ACol, ARow1), GetCellPlainText(ACol, ARow2)); break;
     case TSortStyle::ssImages: {
       const std::int64_t k1 = GetCellImageKey(ACol, ARow1), k2 = GetCellImageKey(ACol, ARow2);
       r = k2 < k1 ? 1 : (k1 == k2 ? 0 : -1);
@@ -685,14 +855,17 @@ Integer TVynStringGrid::CompareCells(Integer ACol, Integer ARow1, Integer ARow2,
       break;
     }
     case TSortStyle::ssAlphaNumeric:
-    case TSortStyle::ssAlphaNumericNoCase:
-      break;  // resolved above
+    case TSortStyle::ssAlphaNumericNoCase: break;  // resolved above
   }
 
-  return PlaceBlanks(*FSortSettings, r, t1.empty(), t2.empty(), Descending);
+  return PlaceBlanks(FSortSettings->IgnoreBlanks(), FSortSettings->BlankPos(), r, t1.empty(), t2.empty(), Descending);
 }
 
 Integer TVynStringGrid::CompareLine(Integer ACol, Integer ARow1, Integer ARow2) {
+  // The kept keys decide as far as their columns' styles were decided;
+  // the cells are compared one by one from the first column they cannot.
+  Integer kept = 0;
+  if (FSortCache && FSortCache->CompareLine(*this, ACol, ARow1, ARow2, kept)) return kept;
   const bool descending = FSortSettings->Direction() == TSortDirection::sdDescending;
   for (Integer c = ACol;; ++c) {
     const Integer r = IsIgnoredColumn(c) ? 0 : CompareCells(c, ARow1, ARow2, descending);
@@ -701,6 +874,8 @@ Integer TVynStringGrid::CompareLine(Integer ACol, Integer ARow1, Integer ARow2) 
 }
 
 Integer TVynStringGrid::CompareLineIndexed(Integer Depth, Integer ARow1, Integer ARow2) {
+  Integer kept = 0;
+  if (FSortCache && FSortCache->CompareLineIndexed(*this, Depth, ARow1, ARow2, kept)) return kept;
   for (Integer d = Depth; d < FSortIndexes->Count(); ++d) {
     const Integer entry = FSortIndexes->Items(d);
     const Integer col = entry & 0x7FFFFFFF;
@@ -749,6 +924,7 @@ void TVynStringGrid::SortSwapRows(Integer ARow1, Integer ARow2) {
   if (!FSortCache || !FSortCache->DeferExchange(ARow1, ARow2)) {
     PlaceSortedRows();
     SwapStoreRows(ARow1, ARow2);
+    if (FSortCache) FSortCache->MayHaveChanged();
   }
   if (FSortCache) FSortCache->Swap(ARow1, ARow2);
   if (FMouseActions->DisjunctRowSelect() && FNavigation->MoveRowOnSort()) {
@@ -788,6 +964,7 @@ void TVynStringGrid::CopyPivotRow(Integer ARow) {
       if (!o && !GetObjectsDirect(c, p)) continue;
       SetCellsDirect(c, p, CellsRef(c, ARow));
       SetObjectsDirect(c, p, o);
+      FSortCache->MayHaveChanged();
     }
     return;
   }
