@@ -394,7 +394,10 @@ class TVynStringGrid::TSortCache {
   // are let go first (a later comparison parses them again), so that the
   // store's move does not add to their memory.
   std::vector<Integer> TakeOrder() {
-    if (!order_.empty()) columns_ = {};
+    if (!order_.empty()) {
+      columns_ = {};
+      stale_ = true;
+    }
     return std::exchange(order_, {});
   }
   // The key of (ACol, ARow), or nil outside the rows sorted and the pivot.
@@ -446,18 +449,25 @@ class TVynStringGrid::TSortCache {
   bool CompareLine(TVynStringGrid& G, Integer& Col, Integer ARow1, Integer ARow2, Integer& R) {
     const TPlan& plan = Plan(G);
     const Integer p1 = Position(ARow1), p2 = Position(ARow2);
-    if (!plan.Usable || p1 < 0 || p2 < 0) return false;
+    if (!plan.Usable || p1 < 0 || p2 < 0 || Col < 0) return false;
+    Integer compares = 0;
+    bool decided = true;
     for (Integer c = Col;; ++c) {
       Integer r = 0;
-      if (!Step(G, c, p1, p2, plan.Descending, r)) {
+      if (c >= plan.Span || !Step(plan.Columns[static_cast<std::size_t>(c)], p1, p2, plan.Descending, r)) {
         Col = c;
-        return false;
+        decided = false;
+        break;
       }
+      compares += r != kIgnored;
+      if (r == kIgnored) r = 0;
       if (r != 0 || !plan.Full || c > plan.Span - 2) {
         R = r;
-        return true;
+        break;
       }
     }
+    G.Compares += compares;
+    return decided;
   }
   // The same by the index list from entry Depth on, each entry's
   // direction applied.
@@ -465,20 +475,26 @@ class TVynStringGrid::TSortCache {
     const TPlan& plan = Plan(G);
     const Integer p1 = Position(ARow1), p2 = Position(ARow2);
     if (!plan.Usable || p1 < 0 || p2 < 0 || Depth < 0) return false;
+    Integer compares = 0;
+    bool decided = true;
+    R = 0;
     for (auto d = static_cast<std::size_t>(Depth); d < plan.Indexes.size(); ++d) {
       const auto [col, descending] = plan.Indexes[d];
       Integer r = 0;
-      if (!Step(G, col, p1, p2, descending, r)) {
+      if (col >= plan.Span || !Step(plan.Columns[static_cast<std::size_t>(col)], p1, p2, descending, r)) {
         Depth = static_cast<Integer>(d);
-        return false;
+        decided = false;
+        break;
       }
+      compares += r != kIgnored;
+      if (r == kIgnored) r = 0;
       if (r != 0 || !plan.Full) {
         R = descending ? -r : r;
-        return true;
+        break;
       }
     }
-    R = 0;
-    return true;
+    G.Compares += compares;
+    return decided;
   }
 
   void Swap(Integer A, Integer B) {
@@ -495,6 +511,7 @@ class TVynStringGrid::TSortCache {
       } else if (inA || inB) {
         // A row from outside came in: the column is parsed afresh.
         col = TColumn{};
+        stale_ = true;
       }
     }
   }
@@ -525,18 +542,27 @@ class TVynStringGrid::TSortCache {
     TSortStyle Basis = TSortStyle::ssAutomatic;
     TDecided Decided = kMixed;
   };
-  // What a row comparison reads of the settings, read again whenever a
-  // handler may have changed them.
+  // What a row comparison reads of a column: its kept keys where its
+  // style was decided for the comparisons' basis (else kMixed).
+  struct TColumnView {
+    const TTextKey* Texts = nullptr;
+    const double* Values = nullptr;
+    TDecided Decided = kMixed;
+    bool Ignored = false;
+  };
+  // What a row comparison reads of the settings and the columns, read
+  // again whenever a handler may have changed the one or a parse or a
+  // reset the other.
   struct TPlan {
     bool Usable = false;  // no format handler: a decided column's keys compare directly
     bool Full = false, Descending = false, NoCase = false, IgnoreBlanks = false;
     TSortBlankPosition BlankPos = TSortBlankPosition::blFirst;
-    TSortStyle Basis = TSortStyle::ssAutomatic;
     Integer Span = 0;
-    std::vector<bool> Ignored;                      // by column; empty when no column is ignored
+    std::vector<TColumnView> Columns;               // by column, Span of them
     std::vector<std::pair<Integer, bool>> Indexes;  // the index list: column, descending
   };
-
+  // A Step's result for an ignored column, which is not counted.
+  static constexpr Integer kIgnored = 2;
   static std::uint64_t FoldHead(std::uint64_t H) {
     std::uint64_t folded = 0;
     for (int shift = 48; shift >= 0; shift -= 16)
@@ -559,26 +585,40 @@ class TVynStringGrid::TSortCache {
     EmptyA = EmptyB = false;
     return Sign(Col.Values[A], Col.Values[B]);
   }
-  // One column of a row comparison by positions P1 and P2: false when
-  // its keys cannot decide it (nothing counted then).
-  bool Step(TVynStringGrid& G, Integer ACol, Integer P1, Integer P2, bool Descending, Integer& R) const {
-    if (ACol < 0 || ACol >= plan_.Span) return false;
-    R = 0;
-    if (!plan_.Ignored.empty() && plan_.Ignored[static_cast<std::size_t>(ACol)]) return true;
-    if (P1 != P2) {
-      if (static_cast<std::size_t>(ACol) >= columns_.size()) return false;
-      const TColumn& col = columns_[static_cast<std::size_t>(ACol)];
-      if (col.Decided == kMixed || col.Basis != plan_.Basis) return false;
-      bool empty1 = false, empty2 = false;
-      const Integer r = CompareKeys(col, static_cast<std::size_t>(P1 - lo_), static_cast<std::size_t>(P2 - lo_),
-                                    plan_.NoCase, empty1, empty2);
-      R = PlaceBlanks(plan_.IgnoreBlanks, plan_.BlankPos, r, empty1, empty2, Descending);
+  // One column of a row comparison by positions P1 and P2: -1, 0 or 1 in
+  // R (kIgnored for an ignored column); false when its keys cannot decide.
+  bool Step(const TColumnView& V, Integer P1, Integer P2, bool Descending, Integer& R) const {
+    if (V.Ignored) {
+      R = kIgnored;
+      return true;
     }
-    ++G.Compares;
-    return true;
+    if (P1 == P2) {
+      R = 0;
+      return true;
+    }
+    const auto a = static_cast<std::size_t>(P1 - lo_), b = static_cast<std::size_t>(P2 - lo_);
+    switch (V.Decided) {
+      case kMixed: return false;
+      case kText: {
+        const TTextKey &ka = V.Texts[a], &kb = V.Texts[b];
+        R = plan_.NoCase ? NoCaseOf(ka, kb) : OrdinalOf(ka, kb);
+        if (plan_.IgnoreBlanks)
+          R = PlaceBlanks(true, plan_.BlankPos, R, (ka.HeadLength & 0xFFFF) == 0, (kb.HeadLength & 0xFFFF) == 0,
+                          Descending);
+        return true;
+      }
+      default:
+        // Every text of a column of numbers, dates or times has a number
+        // in front: none is empty.
+        R = Sign(V.Values[a], V.Values[b]);
+        return true;
+    }
   }
   const TPlan& Plan(TVynStringGrid& G) {
-    if (!stale_) return plan_;
+    if (stale_) Replan(G);
+    return plan_;
+  }
+  void Replan(TVynStringGrid& G) {
     stale_ = false;
     TSortSettings& s = *G.FSortSettings;
     plan_.Usable = !G.OnGetFormat;
@@ -587,18 +627,25 @@ class TVynStringGrid::TSortCache {
     plan_.NoCase = s.IgnoreCase();
     plan_.IgnoreBlanks = s.IgnoreBlanks();
     plan_.BlankPos = s.BlankPos();
-    plan_.Basis = s.AutoFormat() ? TSortStyle::ssAutomatic
-                                 : (plan_.NoCase ? TSortStyle::ssAlphaNoCase : TSortStyle::ssAlphabetic);
-    plan_.Span = G.SortColSpan();
-    plan_.Ignored.clear();
-    if (G.FIgnoreColumns->Count() > 0)
-      for (Integer c = 0; c < plan_.Span; ++c) plan_.Ignored.push_back(G.IsIgnoredColumn(c));
+    const TSortStyle basis = s.AutoFormat() ? TSortStyle::ssAutomatic
+                                            : (plan_.NoCase ? TSortStyle::ssAlphaNoCase : TSortStyle::ssAlphabetic);
+    plan_.Span = std::max<Integer>(G.SortColSpan(), 0);
+    plan_.Columns.assign(static_cast<std::size_t>(plan_.Span), TColumnView{});
+    for (Integer c = 0; c < plan_.Span; ++c) {
+      TColumnView& v = plan_.Columns[static_cast<std::size_t>(c)];
+      v.Ignored = G.IsIgnoredColumn(c);
+      if (static_cast<std::size_t>(c) >= columns_.size()) continue;
+      const TColumn& col = columns_[static_cast<std::size_t>(c)];
+      if (!col.Parsed || col.Basis != basis) continue;
+      v.Decided = col.Decided;
+      v.Texts = col.Texts.data();
+      v.Values = col.Values.data();
+    }
     plan_.Indexes.clear();
     for (Integer d = 0; d < G.FSortIndexes->Count(); ++d) {
       const Integer entry = G.FSortIndexes->Items(d);
       plan_.Indexes.emplace_back(entry & 0x7FFFFFFF, (static_cast<std::uint32_t>(entry) & 0x80000000u) != 0);
     }
-    return plan_;
   }
   // Rows as the keys know them: the pivot copy is the row it came from;
   // -1 outside the rows sorted.
@@ -614,6 +661,7 @@ class TVynStringGrid::TSortCache {
     TColumn& col = Column(ACol);
     if (col.Parsed || hi_ < lo_) return;
     col.Parsed = true;
+    stale_ = true;
     const auto n = static_cast<std::size_t>(hi_ - lo_ + 1);
     const auto text = [&](Integer r) -> const String& { return G.CellsRef(ACol, StoreRow(r)); };
     const bool automatic = G.FSortSettings->AutoFormat();
