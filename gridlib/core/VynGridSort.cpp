@@ -280,6 +280,12 @@ class TVynStringGrid::TSortCache {
     const String* Text;
     std::uint64_t HeadLength;
   };
+  // The kept key of a column of numbers, dates or times: the number or
+  // date, 0 where the text did not convert.
+  struct TValueKey {
+    const String* Text;
+    double Value;
+  };
   // Where no comparison can detect another style than the one decided.
   enum TDecided : unsigned char { kMixed, kText, kNumbers, kDates, kTimes };
 
@@ -410,13 +416,15 @@ class TVynStringGrid::TSortCache {
     const auto i = static_cast<std::size_t>(p - lo_);
     if (col.Parsed && col.Decided == kMixed) return &col.Keys[i];
     TKey& k = scratch_[Slot];
-    k = KeyOf(col.Decided == kText && col.Parsed ? *col.Texts[i].Text : G.CellsRef(ACol, StoreRow(p)));
+    k = KeyOf(!col.Parsed            ? G.CellsRef(ACol, StoreRow(p))
+              : col.Decided == kText ? *col.Texts[i].Text
+                                     : *col.Values[i].Text);
     if (col.Parsed && col.Basis == TSortStyle::ssAutomatic) {
       // What the column's decision found of every text.
       k.CheckBox = 0;
       k.Kind = col.Decided == kNumbers ? 1 : 0;
       if (col.Decided != kText) {
-        k.Value = col.Values[i];
+        k.Value = col.Values[i].Value;
         k.Parsed = static_cast<unsigned char>(ParseOf(col.Decided) | kConverted);
       }
     }
@@ -531,11 +539,10 @@ class TVynStringGrid::TSortCache {
 
  private:
   // A parsed column holds one of: Texts (kText), Values (kNumbers, kDates,
-  // kTimes: the numbers or dates, 0 where a text did not convert) or Keys
-  // (kMixed), for rows lo_..hi_.
+  // kTimes) or Keys (kMixed), for rows lo_..hi_.
   struct TColumn {
     std::vector<TTextKey> Texts;
-    std::vector<double> Values;
+    std::vector<TValueKey> Values;
     std::vector<TKey> Keys;
     Integer Reached = 0;
     bool Parsed = false;
@@ -546,7 +553,7 @@ class TVynStringGrid::TSortCache {
   // style was decided for the comparisons' basis (else kMixed).
   struct TColumnView {
     const TTextKey* Texts = nullptr;
-    const double* Values = nullptr;
+    const TValueKey* Values = nullptr;
     TDecided Decided = kMixed;
     bool Ignored = false;
   };
@@ -583,7 +590,7 @@ class TVynStringGrid::TSortCache {
     // Every text of a column of numbers, dates or times has a number in
     // front: none is empty. A text that does not convert counts as 0.
     EmptyA = EmptyB = false;
-    return Sign(Col.Values[A], Col.Values[B]);
+    return Sign(Col.Values[A].Value, Col.Values[B].Value);
   }
   // One column of a row comparison by positions P1 and P2: -1, 0 or 1 in
   // R (kIgnored for an ignored column); false when its keys cannot decide.
@@ -610,7 +617,7 @@ class TVynStringGrid::TSortCache {
       default:
         // Every text of a column of numbers, dates or times has a number
         // in front: none is empty.
-        R = Sign(V.Values[a], V.Values[b]);
+        R = Sign(V.Values[a].Value, V.Values[b].Value);
         return true;
     }
   }
@@ -715,7 +722,7 @@ class TVynStringGrid::TSortCache {
         for (Integer r = lo_; r <= hi_; ++r) {
           TKey k = KeyOf(text(r));
           ValueOf(k, ParseOf(col.Decided), v);
-          col.Values.push_back(k.Value);
+          col.Values.push_back({k.Text, k.Value});
         }
         break;
     }
