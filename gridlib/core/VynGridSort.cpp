@@ -273,12 +273,19 @@ class TVynStringGrid::TSortCache {
     signed char Kind = -1, CheckBox = -1, Separators = -1;  // -1: not yet known
     unsigned char Parsed = kParsedNothing;
   };
-  // The kept key of a column of texts alone: the first three code units
-  // in the top 48 bits (0 past the end) and the length (at most 0xFFFF) in
-  // the low 16, so that one integer comparison orders most pairs.
+  // The kept key of a column of texts alone, in 16 bytes: the head as
+  // TKey's, and the text's address (below 2^48, as user space addresses
+  // are on the 64-bit platforms this program builds for; Fits tells) with
+  // its length, at most 0xFFFF, in the top 16 bits.
   struct TTextKey {
-    const String* Text;
-    std::uint64_t HeadLength;
+    std::uint64_t Head;
+    std::uint64_t TextLength;
+    const String& Text() const {
+      return *reinterpret_cast<const String*>(static_cast<std::uintptr_t>(TextLength & kAddress));
+    }
+    std::uint64_t Length() const { return TextLength >> 48; }
+    static constexpr std::uint64_t kAddress = (std::uint64_t{1} << 48) - 1;
+    static bool Fits(const String& T) { return (reinterpret_cast<std::uintptr_t>(&T) & ~kAddress) == 0; }
   };
   // The kept key of a column of numbers, dates or times: the number or
   // date, 0 where the text did not convert.
@@ -298,9 +305,8 @@ class TVynStringGrid::TSortCache {
     return k;
   }
   static TTextKey TextKeyOf(const String& T) {
-    std::uint64_t h = 0;
-    for (std::size_t i = 0; i < 3; ++i) h = (h << 16) | (i < T.size() ? static_cast<std::uint16_t>(T[i]) : 0u);
-    return {&T, (h << 16) | std::min<std::uint64_t>(T.size(), 0xFFFF)};
+    const TKey k = KeyOf(T);
+    return {k.Head, reinterpret_cast<std::uintptr_t>(&T) | std::min<std::uint64_t>(T.size(), 0xFFFF) << 48};
   }
   // The ordinal order of the two keys' texts: -1, 0 or 1. Equal heads
   // decide by the lengths when one text ends within them.
@@ -310,9 +316,10 @@ class TVynStringGrid::TSortCache {
     return Ordinal(*A.Text, *B.Text);
   }
   static Integer OrdinalOf(const TTextKey& A, const TTextKey& B) {
-    const std::uint64_t a = A.HeadLength, b = B.HeadLength;
-    if (((a ^ b) >> 16) != 0 || std::min(a & 0xFFFF, b & 0xFFFF) <= 3) return a < b ? -1 : (a > b ? 1 : 0);
-    return Ordinal(*A.Text, *B.Text);
+    if (A.Head != B.Head) return A.Head < B.Head ? -1 : 1;
+    const std::uint64_t la = A.Length(), lb = B.Length();
+    if (la <= 4 || lb <= 4) return la == lb ? 0 : (la < lb ? -1 : 1);
+    return Ordinal(A.Text(), B.Text());
   }
   // ASCII letters upper-cased, then ordinally as they stand.
   static Integer NoCaseOf(const TKey& A, const TKey& B) {
@@ -324,12 +331,12 @@ class TVynStringGrid::TSortCache {
     return r != 0 ? r : OrdinalOf(A, B);
   }
   static Integer NoCaseOf(const TTextKey& A, const TTextKey& B) {
-    const std::uint64_t fa = FoldHead(A.HeadLength >> 16), fb = FoldHead(B.HeadLength >> 16);
-    const std::uint64_t la = A.HeadLength & 0xFFFF, lb = B.HeadLength & 0xFFFF;
+    const std::uint64_t fa = FoldHead(A.Head), fb = FoldHead(B.Head);
+    const std::uint64_t la = A.Length(), lb = B.Length();
     Integer r;
     if (fa != fb) r = fa < fb ? -1 : 1;
-    else if (la <= 3 || lb <= 3) r = la == lb ? 0 : (la < lb ? -1 : 1);
-    else r = FoldedOrdinal(*A.Text, *B.Text, 3);
+    else if (la <= 4 || lb <= 4) r = la == lb ? 0 : (la < lb ? -1 : 1);
+    else r = FoldedOrdinal(A.Text(), B.Text(), 4);
     return r != 0 ? r : OrdinalOf(A, B);
   }
   static bool IsNumber(TKey& K) {
@@ -417,7 +424,7 @@ class TVynStringGrid::TSortCache {
     if (col.Parsed && col.Decided == kMixed) return &col.Keys[i];
     TKey& k = scratch_[Slot];
     k = KeyOf(!col.Parsed            ? G.CellsRef(ACol, StoreRow(p))
-              : col.Decided == kText ? *col.Texts[i].Text
+              : col.Decided == kText ? col.Texts[i].Text()
                                      : *col.Values[i].Text);
     if (col.Parsed && col.Basis == TSortStyle::ssAutomatic) {
       // What the column's decision found of every text.
@@ -583,8 +590,8 @@ class TVynStringGrid::TSortCache {
                              bool& EmptyB) {
     if (Col.Decided == kText) {
       const TTextKey &a = Col.Texts[A], &b = Col.Texts[B];
-      EmptyA = (a.HeadLength & 0xFFFF) == 0;
-      EmptyB = (b.HeadLength & 0xFFFF) == 0;
+      EmptyA = a.Length() == 0;
+      EmptyB = b.Length() == 0;
       return NoCase ? NoCaseOf(a, b) : OrdinalOf(a, b);
     }
     // Every text of a column of numbers, dates or times has a number in
@@ -610,8 +617,7 @@ class TVynStringGrid::TSortCache {
         const TTextKey &ka = V.Texts[a], &kb = V.Texts[b];
         R = plan_.NoCase ? NoCaseOf(ka, kb) : OrdinalOf(ka, kb);
         if (plan_.IgnoreBlanks)
-          R = PlaceBlanks(true, plan_.BlankPos, R, (ka.HeadLength & 0xFFFF) == 0, (kb.HeadLength & 0xFFFF) == 0,
-                          Descending);
+          R = PlaceBlanks(true, plan_.BlankPos, R, ka.Length() == 0, kb.Length() == 0, Descending);
         return true;
       }
       default:
@@ -705,8 +711,12 @@ class TVynStringGrid::TSortCache {
     switch (col.Decided) {
       case kText:
         col.Texts.reserve(n);
-        for (Integer r = lo_; r <= hi_; ++r) col.Texts.push_back(TextKeyOf(text(r)));
-        break;
+        for (Integer r = lo_; r <= hi_ && TTextKey::Fits(text(r)); ++r) col.Texts.push_back(TextKeyOf(text(r)));
+        if (col.Texts.size() == n) break;
+        // A text whose address does not fit its key: every key is kept whole.
+        col.Texts = {};
+        col.Decided = kMixed;
+        [[fallthrough]];
       case kMixed:
         col.Keys.reserve(n);
         for (Integer r = lo_; r <= hi_; ++r) {
