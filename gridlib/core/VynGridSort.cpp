@@ -91,6 +91,22 @@ bool NumericValue(String T, const String& Prefix, const String& Suffix, bool Fin
   return code == 0;
 }
 
+// The number of a text in a column of numbers: texts of ASCII digits
+// alone (a "-" before them allowed, at most 15: exact in a double) read
+// directly, as the conversion would read them; 0 where it fails.
+double NumberOf(const String& T) {
+  const std::size_t from = !T.empty() && T[0] == u'-' ? 1 : 0;
+  if (T.size() > from && T.size() - from <= 15 &&
+      std::all_of(T.begin() + static_cast<std::ptrdiff_t>(from), T.end(),
+                  [](Char c) { return c >= u'0' && c <= u'9'; })) {
+    double v = 0;
+    for (std::size_t i = from; i < T.size(); ++i) v = v * 10 + (T[i] - u'0');
+    return from ? -v : v;
+  }
+  double v = 0;
+  return NumericValue(T, {}, {}, false, v) ? v : 0;
+}
+
 TDateTime DateValue(TSortStyle Style, const String& T) {
   try {
     switch (Style) {
@@ -315,7 +331,7 @@ class TVynStringGrid::TSortCache {
     if (A.Length <= 4 || B.Length <= 4) return A.Length == B.Length ? 0 : (A.Length < B.Length ? -1 : 1);
     return Ordinal(*A.Text, *B.Text);
   }
-  static Integer OrdinalOf(const TTextKey& A, const TTextKey& B) {
+  [[gnu::always_inline]] static Integer OrdinalOf(const TTextKey& A, const TTextKey& B) {
     if (A.Head != B.Head) return A.Head < B.Head ? -1 : 1;
     const std::uint64_t la = A.Length(), lb = B.Length();
     if (la <= 4 || lb <= 4) return la == lb ? 0 : (la < lb ? -1 : 1);
@@ -601,7 +617,8 @@ class TVynStringGrid::TSortCache {
   }
   // One column of a row comparison by positions P1 and P2: -1, 0 or 1 in
   // R (kIgnored for an ignored column); false when its keys cannot decide.
-  bool Step(const TColumnView& V, Integer P1, Integer P2, bool Descending, Integer& R) const {
+  // Inlined: the row comparisons' loop is the sort's inner loop.
+  [[gnu::always_inline]] bool Step(const TColumnView& V, Integer P1, Integer P2, bool Descending, Integer& R) const {
     if (V.Ignored) {
       R = kIgnored;
       return true;
@@ -680,7 +697,6 @@ class TVynStringGrid::TSortCache {
     const bool automatic = G.FSortSettings->AutoFormat();
     col.Basis = automatic ? TSortStyle::ssAutomatic
                           : (G.FSortSettings->IgnoreCase() ? TSortStyle::ssAlphaNoCase : TSortStyle::ssAlphabetic);
-    col.Decided = kText;
     // A check box is a cell object, or any cell of column 0 by the mouse
     // settings: a column that never held objects has none elsewhere.
     const bool boxes = ACol == 0 || G.ColumnHadObjects(ACol);
@@ -690,11 +706,16 @@ class TVynStringGrid::TSortCache {
              ct == TCellType::ctRowCheckBox;
     };
     const TFormatSettings& fs = FormatSettings();
-    if (automatic) {
-      // What the detection would find for any pair, from each text alone.
-      bool numbers = true, texts = true, dates = true, times = true;
-      for (Integer r = lo_; r <= hi_ && (numbers || texts || dates || times); ++r) {
-        const String& t = text(r);
+    // One pass decides, from each text alone, what the detection would
+    // find for any pair, and builds the keys of the one kind the texts read
+    // so far leave possible (from the first text on, at most one is; the
+    // keys of the kind ruled out are let go). Converted in row order:
+    // converting each key when first compared would read the texts in the
+    // comparisons' order, all over the store.
+    bool numbers = automatic, texts = true, dates = automatic, times = automatic;
+    for (Integer r = lo_; r <= hi_; ++r) {
+      const String& t = text(r);
+      if (automatic) {
         if (isCheckBox(r)) numbers = texts = dates = times = false;
         const bool number = IsNumberKind(t);
         const unsigned s = SeparatorsOf(t, fs);
@@ -703,38 +724,31 @@ class TVynStringGrid::TSortCache {
         dates = dates && !number && (s & kDatePlaced) && (s & kDateBetween);
         times = times && !number && !(s & kDatePlaced) && (s & kTimePlaced) && (s & kTimeBetween);
       }
-      col.Decided = numbers ? kNumbers : texts ? kText : dates ? kDates : times ? kTimes : kMixed;
+      // A text whose address does not fit its key: every key is kept whole.
+      texts = texts && TTextKey::Fits(t);
+      if (texts) {
+        if (col.Texts.empty()) col.Texts.reserve(n);
+        col.Texts.push_back(TextKeyOf(t));
+      } else if (numbers || dates || times) {
+        if (col.Values.empty()) col.Values.reserve(n);
+        col.Values.push_back(
+            {&t, numbers ? NumberOf(t) : DateValue(dates ? TSortStyle::ssDateTime : TSortStyle::ssTime, t)});
+      } else {
+        break;
+      }
+      if (!texts && !col.Texts.empty()) col.Texts = {};
     }
-    // Converted now, in row order: converting each key when first compared
-    // would read the texts in the comparisons' order, all over the store.
-    double v = 0;
-    switch (col.Decided) {
-      case kText:
-        col.Texts.reserve(n);
-        for (Integer r = lo_; r <= hi_ && TTextKey::Fits(text(r)); ++r) col.Texts.push_back(TextKeyOf(text(r)));
-        if (col.Texts.size() == n) break;
-        // A text whose address does not fit its key: every key is kept whole.
-        col.Texts = {};
-        col.Decided = kMixed;
-        [[fallthrough]];
-      case kMixed:
-        col.Keys.reserve(n);
-        for (Integer r = lo_; r <= hi_; ++r) {
-          TKey k = KeyOf(text(r));
-          k.CheckBox = isCheckBox(r) ? 1 : 0;
-          IsNumber(k);
-          SeparatorsOfKey(k, fs);
-          col.Keys.push_back(k);
-        }
-        break;
-      default:
-        col.Values.reserve(n);
-        for (Integer r = lo_; r <= hi_; ++r) {
-          TKey k = KeyOf(text(r));
-          ValueOf(k, ParseOf(col.Decided), v);
-          col.Values.push_back({k.Text, k.Value});
-        }
-        break;
+    col.Decided = texts ? kText : numbers ? kNumbers : dates ? kDates : times ? kTimes : kMixed;
+    if (col.Decided != kMixed) return;
+    col.Texts = {};
+    col.Values = {};
+    col.Keys.reserve(n);
+    for (Integer r = lo_; r <= hi_; ++r) {
+      TKey k = KeyOf(text(r));
+      k.CheckBox = isCheckBox(r) ? 1 : 0;
+      IsNumber(k);
+      SeparatorsOfKey(k, fs);
+      col.Keys.push_back(k);
     }
   }
 
