@@ -477,7 +477,7 @@ class TVynStringGrid::TSortCache {
   // it reached was decided, each counted in Compares as a cell comparison;
   // false with Col at the first column the cell comparison must take (the
   // ones before it counted).
-  bool CompareLine(TVynStringGrid& G, Integer& Col, Integer ARow1, Integer ARow2, Integer& R) {
+  [[gnu::always_inline]] bool CompareLine(TVynStringGrid& G, Integer& Col, Integer ARow1, Integer ARow2, Integer& R) {
     const TPlan& plan = Plan(G);
     const Integer p1 = Position(ARow1), p2 = Position(ARow2);
     if (!plan.Usable || p1 < 0 || p2 < 0 || Col < 0) return false;
@@ -502,7 +502,8 @@ class TVynStringGrid::TSortCache {
   }
   // The same by the index list from entry Depth on, each entry's
   // direction applied.
-  bool CompareLineIndexed(TVynStringGrid& G, Integer& Depth, Integer ARow1, Integer ARow2, Integer& R) {
+  [[gnu::always_inline]] bool CompareLineIndexed(TVynStringGrid& G, Integer& Depth, Integer ARow1, Integer ARow2,
+                                                 Integer& R) {
     const TPlan& plan = Plan(G);
     const Integer p1 = Position(ARow1), p2 = Position(ARow2);
     if (!plan.Usable || p1 < 0 || p2 < 0 || Depth < 0) return false;
