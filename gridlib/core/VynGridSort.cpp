@@ -399,7 +399,7 @@ class TVynStringGrid::TSortCache {
   void Start(TVynStringGrid& G, Integer Left, Integer Right, Integer FirstCol, bool DeferMoves) {
     lo_ = std::max<Integer>(Left, 0);
     hi_ = std::min(Right, rows_ - 1);
-    stale_ = true;
+    stale_ = keysChanged_ = true;
     if (DeferMoves && hi_ >= lo_) {
       order_.resize(static_cast<std::size_t>(hi_) + 1);
       std::iota(order_.begin(), order_.end(), 0);
@@ -425,7 +425,7 @@ class TVynStringGrid::TSortCache {
   std::vector<Integer> TakeOrder() {
     if (!order_.empty()) {
       columns_ = {};
-      stale_ = true;
+      stale_ = keysChanged_ = true;
     }
     return std::exchange(order_, {});
   }
@@ -478,9 +478,11 @@ class TVynStringGrid::TSortCache {
   // false with Col at the first column the cell comparison must take (the
   // ones before it counted).
   [[gnu::always_inline]] bool CompareLine(TVynStringGrid& G, Integer& Col, Integer ARow1, Integer ARow2, Integer& R) {
+    // A format handler may give any column any style: its cells are compared one by one.
+    if (G.OnGetFormat) return false;
     const TPlan& plan = Plan(G);
     const Integer p1 = Position(ARow1), p2 = Position(ARow2);
-    if (!plan.Usable || p1 < 0 || p2 < 0 || Col < 0) return false;
+    if (p1 < 0 || p2 < 0 || Col < 0) return false;
     Integer compares = 0;
     bool decided = true;
     for (Integer c = Col;; ++c) {
@@ -504,9 +506,10 @@ class TVynStringGrid::TSortCache {
   // direction applied.
   [[gnu::always_inline]] bool CompareLineIndexed(TVynStringGrid& G, Integer& Depth, Integer ARow1, Integer ARow2,
                                                  Integer& R) {
+    if (G.OnGetFormat) return false;
     const TPlan& plan = Plan(G);
     const Integer p1 = Position(ARow1), p2 = Position(ARow2);
-    if (!plan.Usable || p1 < 0 || p2 < 0 || Depth < 0) return false;
+    if (p1 < 0 || p2 < 0 || Depth < 0) return false;
     Integer compares = 0;
     bool decided = true;
     R = 0;
@@ -543,7 +546,7 @@ class TVynStringGrid::TSortCache {
       } else if (inA || inB) {
         // A row from outside came in: the column is parsed afresh.
         col = TColumn{};
-        stale_ = true;
+        stale_ = keysChanged_ = true;
       }
     }
   }
@@ -585,10 +588,11 @@ class TVynStringGrid::TSortCache {
   // again whenever a handler may have changed the one or a parse or a
   // reset the other.
   struct TPlan {
-    bool Usable = false;  // no format handler: a decided column's keys compare directly
     bool Full = false, Descending = false, NoCase = false, IgnoreBlanks = false;
     TSortBlankPosition BlankPos = TSortBlankPosition::blFirst;
+    TSortStyle Basis = TSortStyle::ssAutomatic;
     Integer Span = 0;
+    bool AnyIgnored = false;
     std::vector<TColumnView> Columns;               // by column, Span of them
     std::vector<std::pair<Integer, bool>> Indexes;  // the index list: column, descending
   };
@@ -652,7 +656,6 @@ class TVynStringGrid::TSortCache {
   void Replan(TVynStringGrid& G) {
     stale_ = false;
     TSortSettings& s = *G.FSortSettings;
-    plan_.Usable = !G.OnGetFormat;
     plan_.Full = s.Full();
     plan_.Descending = s.Direction() == TSortDirection::sdDescending;
     plan_.NoCase = s.IgnoreCase();
@@ -660,7 +663,20 @@ class TVynStringGrid::TSortCache {
     plan_.BlankPos = s.BlankPos();
     const TSortStyle basis = s.AutoFormat() ? TSortStyle::ssAutomatic
                                             : (plan_.NoCase ? TSortStyle::ssAlphaNoCase : TSortStyle::ssAlphabetic);
-    plan_.Span = std::max<Integer>(G.SortColSpan(), 0);
+    const Integer span = std::max<Integer>(G.SortColSpan(), 0);
+    const bool anyIgnored = G.FIgnoreColumns->Count() > 0;
+    plan_.Indexes.clear();
+    for (Integer d = 0; d < G.FSortIndexes->Count(); ++d) {
+      const Integer entry = G.FSortIndexes->Items(d);
+      plan_.Indexes.emplace_back(entry & 0x7FFFFFFF, (static_cast<std::uint32_t>(entry) & 0x80000000u) != 0);
+    }
+    // The column views stay while the keys, the basis, the span and the
+    // ignored columns (none before, none now) do.
+    if (!keysChanged_ && basis == plan_.Basis && span == plan_.Span && !anyIgnored && !plan_.AnyIgnored) return;
+    keysChanged_ = false;
+    plan_.Basis = basis;
+    plan_.Span = span;
+    plan_.AnyIgnored = anyIgnored;
     plan_.Columns.assign(static_cast<std::size_t>(plan_.Span), TColumnView{});
     for (Integer c = 0; c < plan_.Span; ++c) {
       TColumnView& v = plan_.Columns[static_cast<std::size_t>(c)];
@@ -671,11 +687,6 @@ class TVynStringGrid::TSortCache {
       v.Decided = col.Decided;
       v.Texts = col.Texts.data();
       v.Values = col.Values.data();
-    }
-    plan_.Indexes.clear();
-    for (Integer d = 0; d < G.FSortIndexes->Count(); ++d) {
-      const Integer entry = G.FSortIndexes->Items(d);
-      plan_.Indexes.emplace_back(entry & 0x7FFFFFFF, (static_cast<std::uint32_t>(entry) & 0x80000000u) != 0);
     }
   }
   // Rows as the keys know them: the pivot copy is the row it came from;
@@ -692,7 +703,7 @@ class TVynStringGrid::TSortCache {
     TColumn& col = Column(ACol);
     if (col.Parsed || hi_ < lo_) return;
     col.Parsed = true;
-    stale_ = true;
+    stale_ = keysChanged_ = true;
     const auto n = static_cast<std::size_t>(hi_ - lo_ + 1);
     const auto text = [&](Integer r) -> const String& { return G.CellsRef(ACol, StoreRow(r)); };
     const bool automatic = G.FSortSettings->AutoFormat();
@@ -758,7 +769,7 @@ class TVynStringGrid::TSortCache {
   Integer lo_ = 0, hi_;
   Integer pivotSource_ = -1;
   Char dateSeparator_, timeSeparator_;
-  bool stale_ = true;
+  bool stale_ = true, keysChanged_ = true;
   TPlan plan_;
   std::vector<TColumn> columns_;
   TKey scratch_[2];
