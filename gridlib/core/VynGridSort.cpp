@@ -439,9 +439,17 @@ class TVynStringGrid::TSortCache {
     const auto i = static_cast<std::size_t>(p - lo_);
     if (col.Parsed && col.Decided == kMixed) return &col.Keys[i];
     TKey& k = scratch_[Slot];
-    k = KeyOf(!col.Parsed            ? G.CellsRef(ACol, StoreRow(p))
-              : col.Decided == kText ? col.Texts[i].Text()
-                                     : *col.Values[i].Text);
+    if (col.Parsed && col.Decided == kText) {
+      // The text key holds the head, the address and the length (at most
+      // 0xFFFF: the rules compare lengths only where one is at most 4).
+      const TTextKey& t = col.Texts[i];
+      k = TKey{};
+      k.Head = t.Head;
+      k.Text = &t.Text();
+      k.Length = static_cast<std::uint32_t>(t.Length());
+    } else {
+      k = KeyOf(col.Parsed ? *col.Values[i].Text : G.CellsRef(ACol, StoreRow(p)));
+    }
     if (col.Parsed && col.Basis == TSortStyle::ssAutomatic) {
       // What the column's decision found of every text.
       k.CheckBox = 0;
