@@ -713,28 +713,49 @@ class TVynStringGrid::TSortCache {
     col.Parsed = true;
     stale_ = keysChanged_ = true;
     const auto n = static_cast<std::size_t>(hi_ - lo_ + 1);
-    const auto text = [&](Integer r) -> const String& { return G.CellsRef(ACol, StoreRow(r)); };
     const bool automatic = G.FSortSettings->AutoFormat();
     col.Basis = automatic ? TSortStyle::ssAutomatic
                           : (G.FSortSettings->IgnoreCase() ? TSortStyle::ssAlphaNoCase : TSortStyle::ssAlphabetic);
     // A check box is a cell object, or any cell of column 0 by the mouse
     // settings: a column that never held objects has none elsewhere.
     const bool boxes = ACol == 0 || G.ColumnHadObjects(ACol);
-    const auto isCheckBox = [&](Integer r) {
-      const TCellType ct = boxes ? G.GetCellType(ACol, StoreRow(r)) : TCellType::ctEmpty;
+    const auto isCheckBox = [&](Integer StoreRow) {
+      const TCellType ct = boxes ? G.GetCellType(ACol, StoreRow) : TCellType::ctEmpty;
       return ct == TCellType::ctCheckBox || ct == TCellType::ctDataCheckBox || ct == TCellType::ctVirtCheckBox ||
              ct == TCellType::ctRowCheckBox;
+    };
+    // The texts are read in the store's order, each key placed at its
+    // row's position: once swaps have shuffled the deferred order, reading
+    // by position would jump all over the store.
+    std::vector<Integer> positions;  // by store row; empty: each row where it stands
+    for (std::size_t p = 0; p < order_.size() && positions.empty(); ++p)
+      if (order_[p] != static_cast<Integer>(p)) {
+        positions.resize(order_.size());
+        for (std::size_t q = 0; q < order_.size(); ++q)
+          positions[static_cast<std::size_t>(order_[q])] = static_cast<Integer>(q);
+      }
+    // F(index of the key, store row) for every row sorted; false stops.
+    const auto eachRow = [&](auto F) {
+      if (positions.empty()) {
+        for (Integer r = lo_; r <= hi_; ++r)
+          if (!F(static_cast<std::size_t>(r - lo_), r)) return;
+        return;
+      }
+      for (std::size_t s = 0; s < positions.size(); ++s) {
+        const Integer p = positions[s];
+        if (p >= lo_ && p <= hi_ && !F(static_cast<std::size_t>(p - lo_), static_cast<Integer>(s))) return;
+      }
     };
     const TFormatSettings& fs = FormatSettings();
     // One pass decides, from each text alone, what the detection would
     // find for any pair, and builds the keys of the one kind the texts read
     // so far leave possible (from the first text on, at most one is; the
-    // keys of the kind ruled out are let go). Converted in row order:
-    // converting each key when first compared would read the texts in the
+    // keys of the kind ruled out are let go). Converted now: converting
+    // each key when first compared would read the texts in the
     // comparisons' order, all over the store.
     bool numbers = automatic, texts = true, dates = automatic, times = automatic;
-    for (Integer r = lo_; r <= hi_; ++r) {
-      const String& t = text(r);
+    eachRow([&](std::size_t i, Integer r) {
+      const String& t = G.CellsRef(ACol, r);
       if (automatic) {
         if (isCheckBox(r)) numbers = texts = dates = times = false;
         const bool number = IsNumberKind(t);
@@ -746,30 +767,31 @@ class TVynStringGrid::TSortCache {
       }
       // A text whose address does not fit its key: every key is kept whole.
       texts = texts && TTextKey::Fits(t);
-      if (texts) {
-        if (col.Texts.empty()) col.Texts.reserve(n);
-        col.Texts.push_back(TextKeyOf(t));
-      } else if (numbers || dates || times) {
-        if (col.Values.empty()) col.Values.reserve(n);
-        col.Values.push_back(
-            {&t, numbers ? NumberOf(t) : DateValue(dates ? TSortStyle::ssDateTime : TSortStyle::ssTime, t)});
-      } else {
-        break;
-      }
       if (!texts && !col.Texts.empty()) col.Texts = {};
-    }
+      if (texts) {
+        if (col.Texts.empty()) col.Texts.resize(n);
+        col.Texts[i] = TextKeyOf(t);
+      } else if (numbers || dates || times) {
+        if (col.Values.empty()) col.Values.resize(n);
+        col.Values[i] = {&t, numbers ? NumberOf(t) : DateValue(dates ? TSortStyle::ssDateTime : TSortStyle::ssTime, t)};
+      } else {
+        return false;
+      }
+      return true;
+    });
     col.Decided = texts ? kText : numbers ? kNumbers : dates ? kDates : times ? kTimes : kMixed;
     if (col.Decided != kMixed) return;
     col.Texts = {};
     col.Values = {};
-    col.Keys.reserve(n);
-    for (Integer r = lo_; r <= hi_; ++r) {
-      TKey k = KeyOf(text(r));
+    col.Keys.resize(n);
+    eachRow([&](std::size_t i, Integer r) {
+      TKey& k = col.Keys[i];
+      k = KeyOf(G.CellsRef(ACol, r));
       k.CheckBox = isCheckBox(r) ? 1 : 0;
       IsNumber(k);
       SeparatorsOfKey(k, fs);
-      col.Keys.push_back(k);
-    }
+      return true;
+    });
   }
 
   Integer rows_;
