@@ -208,20 +208,28 @@ bool TVynStringGrid::SortVirtualsAreOwn() const {
 // ---- What a sort keeps of the cells -----------------------------------------------------------------
 // While no handler, display rule or overridden virtual can make a text
 // differ from the stored one (or differ from one comparison to the next), a
-// sort parses each column it compares once into keys kept by row position:
-// a reference to the stored text (no copy; row exchanges move no text, so
-// it stays on its text), its first four code units packed so that one
-// integer comparison orders most pairs, its length, its number kind, its
-// separator tests, its check box type and, once a comparison asked for it,
-// its number or date. A swap exchanges the two rows' keys; the pivot copy
-// reads the keys of the row it was copied from, wherever swaps take it.
+// sort parses each column it compares once into keys kept by row position,
+// each holding a reference to the stored text (no copy; row exchanges move
+// no text, so it stays on its text). A swap exchanges the two rows' keys;
+// the pivot copy reads the keys of the row it was copied from, wherever
+// swaps take it.
 //
-// From all keys of a column its style is decided once where the detection
-// cannot find another one for any pair: all numbers, all dates, all times,
-// or texts none of which has a number, a date or a time in front. Such a
-// column compares two keys directly; any other compares them by the
-// detection's rules, pair by pair. The comparisons, their count and order
-// stay those of the texts read afresh.
+// The parse decides the column's style from all its texts where the
+// detection cannot find another one for any pair: all numbers, all dates,
+// all times, or texts none of which has a number, a date or a time in
+// front. Such a column keeps 16 bytes a row: a text's first four code
+// units packed so that one integer comparison orders most pairs, with its
+// length; or the number or date. Any other column keeps each text's number
+// kind, separator tests, check box type and, once a comparison asked for
+// it, its number or date (32 bytes), and compares them by the detection's
+// rules, pair by pair.
+//
+// A row comparison goes over the decided columns' keys in one loop, with
+// the settings it needs (direction, blanks, ignored columns, the index
+// list) read once and again only after anything that may have run a
+// handler; it hands over to the cell comparison at the first column that
+// is not decided. The comparisons, their count and order stay those of the
+// texts read afresh.
 //
 // A column is parsed once the comparisons have reached it for an eighth of
 // the rows to sort (the first sort column at once): a parse costs about
