@@ -25,8 +25,10 @@ bool IsNumberCategoryChar(Char C) {
   switch (GetUnicodeCategory(C)) {
     case TUnicodeCategory::ucDecimalNumber:
     case TUnicodeCategory::ucLetterNumber:
-    case TUnicodeCategory::ucOtherNumber: return true;
-    default: return false;
+    case TUnicodeCategory::ucOtherNumber:
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -40,12 +42,8 @@ bool IsNumberKind(const String& S) {
 // 1-based position 2 or 3 and not last, and whether number characters
 // stand on both its sides there.
 enum : unsigned char {
-  kDatePresent = 1,
-  kDatePlaced = 2,
-  kDateBetween = 4,
-  kTimePresent = 8,
-  kTimePlaced = 16,
-  kTimeBetween = 32
+  kDatePresent = 1, kDatePlaced = 2, kDateBetween = 4,
+  kTimePresent = 8, kTimePlaced = 16, kTimeBetween = 32
 };
 
 unsigned SeparatorBits(const String& T, Char Sep) {
@@ -53,8 +51,8 @@ unsigned SeparatorBits(const String& T, Char Sep) {
   if (at == String::npos) return 0;
   const Integer p = static_cast<Integer>(at) + 1;
   if (!(p > 1 && p < 4 && p < static_cast<Integer>(T.size()))) return kDatePresent;
-  const bool between =
-      IsNumberCategoryChar(T[static_cast<std::size_t>(p - 2)]) && IsNumberCategoryChar(T[static_cast<std::size_t>(p)]);
+  const bool between = IsNumberCategoryChar(T[static_cast<std::size_t>(p - 2)]) &&
+                       IsNumberCategoryChar(T[static_cast<std::size_t>(p)]);
   return kDatePresent | kDatePlaced | (between ? kDateBetween : 0);
 }
 
@@ -816,7 +814,8 @@ class TVynStringGrid::TSortCache {
 
 bool TVynStringGrid::SortTextsAreStable() {
   return !OnGetDisplText && !OnGetDisplWideText && !OnCustomCompare && !OnRawCompare && !URLShowInText() &&
-         !FGrouping->ShowGroupCount() && FMergeCount == 0 && !FSortSettings->SingleColumn() && SortVirtualsAreOwn();
+         !FGrouping->ShowGroupCount() && FMergeCount == 0 && !FSortSettings->SingleColumn() &&
+         SortVirtualsAreOwn();
 }
 
 // ---- Cell and row comparison ---------------------------------------------------------------------------
@@ -920,7 +919,9 @@ Integer TVynStringGrid::CompareCells(Integer ACol, Integer ARow1, Integer ARow2,
   switch (style) {
     case TSortStyle::ssAlphabetic:
     case TSortStyle::ssAlphaCase:
-    case TSortStyle::ssAutomatic: r = k1 ? TSortCache::OrdinalOf(*k1, *k2) : Ordinal(t1, t2); break;
+    case TSortStyle::ssAutomatic:
+      r = k1 ? TSortCache::OrdinalOf(*k1, *k2) : Ordinal(t1, t2);
+      break;
     case TSortStyle::ssAlphaNoCase: r = k1 ? TSortCache::NoCaseOf(*k1, *k2) : NoCaseOrdinal(t1, t2); break;
     case TSortStyle::ssNumeric:
     case TSortStyle::ssFinancial: {
@@ -962,15 +963,21 @@ Integer TVynStringGrid::CompareCells(Integer ACol, Integer ARow1, Integer ARow2,
       r = res;
       break;
     }
-    case TSortStyle::ssAnsiAlphaCase: r = Sign(AnsiCompareStr(t1, t2), 0); break;
-    case TSortStyle::ssAnsiAlphaNoCase: r = Sign(AnsiCompareText(t1, t2), 0); break;
+    case TSortStyle::ssAnsiAlphaCase:
+      r = Sign(AnsiCompareStr(t1, t2), 0);
+      break;
+    case TSortStyle::ssAnsiAlphaNoCase:
+      r = Sign(AnsiCompareText(t1, t2), 0);
+      break;
     case TSortStyle::ssRaw: {
       Integer res = 0;
       if (OnRawCompare) OnRawCompare(this, ACol, ARow1, ARow2, res);
       r = res;
       break;
     }
-    case TSortStyle::ssHTML: r = Ordinal(GetCellPlainText(ACol, ARow1), GetCellPlainText(ACol, ARow2)); break;
+    case TSortStyle::ssHTML:
+      r = Ordinal(GetCellPlainText(ACol, ARow1), GetCellPlainText(ACol, ARow2));
+      break;
     case TSortStyle::ssImages: {
       const std::int64_t k1 = GetCellImageKey(ACol, ARow1), k2 = GetCellImageKey(ACol, ARow2);
       r = k2 < k1 ? 1 : (k1 == k2 ? 0 : -1);
@@ -984,7 +991,8 @@ Integer TVynStringGrid::CompareCells(Integer ACol, Integer ARow1, Integer ARow2,
       break;
     }
     case TSortStyle::ssAlphaNumeric:
-    case TSortStyle::ssAlphaNumericNoCase: break;  // resolved above
+    case TSortStyle::ssAlphaNumericNoCase:
+      break;  // resolved above
   }
 
   return PlaceBlanks(FSortSettings->IgnoreBlanks(), FSortSettings->BlankPos(), r, t1.empty(), t2.empty(), Descending);
