@@ -87,8 +87,8 @@ TEST_F(SortTest, CellsCompareByTheirDetectedOrGivenStyleUnderEachLocale) {
       {UsLocale, u"x", u"y", S::ssNumeric, 0, "two non-numbers are equal"},
       {UsLocale, u"", u"5", S::ssNumeric, -1, "an empty cell counts 0"},
       {UsLocale, u"abc", u"-1", S::ssNumeric, 1, "a non-number counts 0 against a number"},
-      {UsLocale, u"$10 kg", u"$9 kg", S::ssNumeric, 1, "prefix and suffix removed", false, B::blFirst, false, u"$",
-       u" kg"},
+      {UsLocale, u"$10 kg", u"$9 kg", S::ssNumeric, 1, "prefix and suffix removed", false, B::blFirst, false,
+       u"$", u" kg"},
       {UsLocale, u"ABC", u"abc", S::ssAlphaNoCase, -1, "case tie broken by code units"},
       {UsLocale, u"abc", u"ABD", S::ssAlphaNoCase, -1, "case ignored first"},
       {UsLocale, u"B", u"a", S::ssAlphabetic, -1, "code units"},
@@ -130,8 +130,9 @@ TEST_F(SortTest, CellsCompareByTheirDetectedOrGivenStyleUnderEachLocale) {
 TEST_F(SortTest, ChineseNamesImagesAndCheckBoxesCompareByTheirOwnRules) {
   TProbeVynGrid* g = table({{u"\u674e"}, {u"\u5f35"}, {u""}});
   g->OnGetFormat = {};
-  auto h = Handle(g->OnGetFormat,
-                  [](TObject*, Integer, TSortStyle& s, String&, String&) { s = TSortStyle::ssAnsiAlphaCase; });
+  auto h = Handle(g->OnGetFormat, [](TObject*, Integer, TSortStyle& s, String&, String&) {
+    s = TSortStyle::ssAnsiAlphaCase;
+  });
   EXPECT_EQ(g->CompareCells(1, 1, 2, false), AnsiCompareStr(u"\u674e", u"\u5f35") > 0 ? 1 : -1);
   // Check boxes are found whatever the style says automatically.
   g->OnGetFormat = {};
@@ -161,7 +162,9 @@ TEST_F(SortTest, CustomAndRawHandlersDecideWithDisplayOrStoredTexts) {
   TProbeVynGrid* g = table({{u"a"}, {u"b"}});
   auto d = Handle(g->OnGetDisplText, [](TObject*, Integer, Integer, String& v) { v = u"<" + v + u">"; });
   std::vector<std::string> seen;
-  auto f = Handle(g->OnGetFormat, [](TObject*, Integer, TSortStyle& s, String&, String&) { s = TSortStyle::ssCustom; });
+  auto f = Handle(g->OnGetFormat, [](TObject*, Integer, TSortStyle& s, String&, String&) {
+    s = TSortStyle::ssCustom;
+  });
   auto c = Handle(g->OnCustomCompare, [&](TObject*, const String& a, const String& b, Integer& res) {
     seen.push_back(Text(a) + Text(b));
     res = 1;
@@ -173,7 +176,9 @@ TEST_F(SortTest, CustomAndRawHandlersDecideWithDisplayOrStoredTexts) {
   g->OnCustomCompare = {};
   EXPECT_EQ(g->CompareCells(1, 1, 2, false), 0);
 
-  auto r = Handle(g->OnGetFormat, [](TObject*, Integer, TSortStyle& s, String&, String&) { s = TSortStyle::ssRaw; });
+  auto r = Handle(g->OnGetFormat, [](TObject*, Integer, TSortStyle& s, String&, String&) {
+    s = TSortStyle::ssRaw;
+  });
   auto raw = Handle(g->OnRawCompare, [](TObject*, Integer col, Integer r1, Integer r2, Integer& res) {
     res = col == 1 && r1 == 2 && r2 == 1 ? -1 : 5;
   });
@@ -268,7 +273,9 @@ TEST_F(SortTest, AHandlerRaisingInTheMiddleLeavesTheGridWhole) {
   g->HideColumn(2);
   g->SetCellBrushColor(1, 2, clRed);
   Integer calls = 0;
-  auto f = Handle(g->OnGetFormat, [](TObject*, Integer, TSortStyle& s, String&, String&) { s = TSortStyle::ssCustom; });
+  auto f = Handle(g->OnGetFormat, [](TObject*, Integer, TSortStyle& s, String&, String&) {
+    s = TSortStyle::ssCustom;
+  });
   auto c = Handle(g->OnCustomCompare, [&](TObject*, const String& a, const String& b, Integer& res) {
     if (++calls == 4) throw Exception(u"stop");
     res = a < b ? -1 : (a == b ? 0 : 1);
@@ -610,10 +617,9 @@ TEST_F(SortTest, KeptTextsSortExactlyAsTextsReadAfresh) {
   // Swaps must agree, for plain and indexed sorts, both directions, blanks
   // placed, under both locales; the tie columns are reached rarely, so
   // they are read afresh until kept.
-  const char16_t* pool[] = {u"",           u"10",       u"9",          u"1e3",   u"-2.5",         u"2,5",
-                            u"12/05/2020", u"3/4/2020", u"12.05.2020", u"10:30", u"9:15",         u"1/2/2020 10:30",
-                            u"abc",        u"abd",      u"ab",         u"Abc",   u"\u674e\u56db", u"\u5f35\u4e09",
-                            u"\u674e",     u"x\u00e9y", u"x"};
+  const char16_t* pool[] = {u"", u"10", u"9", u"1e3", u"-2.5", u"2,5", u"12/05/2020", u"3/4/2020", u"12.05.2020",
+                            u"10:30", u"9:15", u"1/2/2020 10:30", u"abc", u"abd", u"ab", u"Abc", u"\u674e\u56db",
+                            u"\u5f35\u4e09", u"\u674e", u"x\u00e9y", u"x"};
   const Integer n = 300, poolSize = static_cast<Integer>(std::size(pool));
   for (void (*locale)() : {UsLocale, GermanLocale}) {
     for (int variant = 0; variant < 4; ++variant) {
