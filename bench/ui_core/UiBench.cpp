@@ -216,9 +216,7 @@ int main(int argc, char** argv) {
       {"PostAndPump_100k", "DequeAndCall_100k", "post and pump 100,000 vs deque and call", 3},
       {"InvalidateAndPump/400", "InvalidateAndPump/4", "invalidate a control and pump, 400 controls vs 4", 2},
       {"InvalidateFormAndPump/400", "InvalidateFormAndPump/4", "invalidate the form and pump, 400 controls vs 4", 2},
-      {"HiddenMemoCopy/10000", "StringListCopy/10000", "hidden memo 10,000 lines vs string list", 2},
-      {"HiddenMemoCopy/100000", "StringListCopy/100000", "hidden memo 100,000 lines vs string list", 2},
-      {"HiddenMemoCopy/100000", "HiddenMemoCopy/10000", "hidden memo 100,000 lines vs 10 x 10,000 (linear: 1)", 0, 10},
+      // The hidden memo's ratios are its case's own counters (MemoBench.cpp).
   });
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
