@@ -211,9 +211,6 @@ void BM_PrintHandOver(benchmark::State& state) {
   if (f->CDS_DataFill->RecordCount() != kCustomers + 4) state.SkipWithError("the copy is not whole");
   Report(state, ours, ref, peak, refPeak);
 }
-BENCHMARK(benchsupport::Reported<BM_PrintHandOver>)
-    ->Name("PrintHandOver")
-    ->Iterations(5)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(benchsupport::Reported<BM_PrintHandOver>)->Name("PrintHandOver")->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace

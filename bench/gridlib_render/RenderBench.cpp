@@ -91,13 +91,8 @@ void BM_MatchCondition(benchmark::State& state) {
   const auto& values = Values(static_cast<std::size_t>(state.range(1)));
   long long hits = 0;
   CompareAlternately(
-      state,
-      [&] {
-        for (const String& v : values) hits += MatchCondition(f.condition, v, false);
-      },
-      [&] {
-        for (const String& v : values) hits += ContainsFolded(v, f.needle);
-      });
+      state, [&] { for (const String& v : values) hits += MatchCondition(f.condition, v, false); },
+      [&] { for (const String& v : values) hits += ContainsFolded(v, f.needle); });
   benchmark::DoNotOptimize(hits);
   state.SetLabel(StringToUtf8(f.condition));
 }
@@ -120,8 +115,8 @@ void BM_PathologicalWildcard(benchmark::State& state) {
 // ---- Classifiers ----
 
 std::vector<String> ShortTexts() {
-  static const char16_t* samples[] = {u"123",      u"-1,234.5", u"(12.50)", u"1e-5",     u"客戶名稱", u"abc",
-                                      u"<B>x</B>", u"=A1+2",    u"NT$ 99",  u"２０１２", u"2012/3/4", u"1.2.3"};
+  static const char16_t* samples[] = {u"123", u"-1,234.5", u"(12.50)", u"1e-5", u"客戶名稱", u"abc", u"<B>x</B>",
+                                      u"=A1+2", u"NT$ 99", u"２０１２", u"2012/3/4", u"1.2.3"};
   std::vector<String> v;
   v.reserve(1000000);
   for (std::size_t i = 0; i < 1000000; ++i) v.push_back(samples[i % 12]);
@@ -153,16 +148,13 @@ void Classify(benchmark::State& state, F classify, bool countAllocations) {
   if (heapcount::kCounting && countAllocations) state.counters["allocations"] = static_cast<double>(made);
 }
 void BM_CellTextKind(benchmark::State& state) {
-  Classify(
-      state, [](const String& s) { return CellTextKind(s, true); }, true);
+  Classify(state, [](const String& s) { return CellTextKind(s, true); }, true);
 }
 void BM_NumberTextKind(benchmark::State& state) {
-  Classify(
-      state, [](const String& s) { return NumberTextKind(s); }, true);
+  Classify(state, [](const String& s) { return NumberTextKind(s); }, true);
 }
 void BM_NormalizeNumberText(benchmark::State& state) {
-  Classify(
-      state, [](const String& s) { return NormalizeNumberText(s).size(); }, false);
+  Classify(state, [](const String& s) { return NormalizeNumberText(s).size(); }, false);
 }
 BENCHMARK(BM_CellTextKind)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_NumberTextKind)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -288,8 +280,7 @@ void BM_IntList(benchmark::State& state) {
         delete v;
       });
   benchmark::DoNotOptimize(sum);
-  if (heapcount::kCounting)
-    state.counters["memory_ratio"] = static_cast<double>(ourBytes) / static_cast<double>(refBytes);
+  if (heapcount::kCounting) state.counters["memory_ratio"] = static_cast<double>(ourBytes) / static_cast<double>(refBytes);
 }
 BENCHMARK(BM_IntList)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 

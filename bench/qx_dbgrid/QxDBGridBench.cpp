@@ -62,8 +62,7 @@ void Paint(benchmark::State& state, Bound& b, const char* prefix) {
   }
   const std::string key = Key(std::string(prefix) + "paint-" + kWhere[where], records);
   Record(state, key, ThreadCpu() - c0, Key(std::string(prefix) + "paint-" + kWhere[where], 100));
-  if (std::string(prefix) == "qx-")
-    CompareTo(state, key, Key(std::string("db-paint-") + kWhere[where], records), "vs_platform");
+  if (std::string(prefix) == "qx-") CompareTo(state, key, Key(std::string("db-paint-") + kWhere[where], records), "vs_platform");
 }
 
 void BM_PlatformPaint(benchmark::State& state) { Paint(state, PlatformBound(), "db-"); }
@@ -108,44 +107,30 @@ template <class B>
 void Moves(benchmark::State& state, B& b, const char* prefix, int which) {
   switch (which) {
     case 0:
-      Timed(
-          state, b, prefix, "down", [](TClientDataSet* c, TCustomGrid*) { return NearTheTop(c); },
-          [](TClientDataSet* c, TCustomGrid*) { c->Next(); });
+      Timed(state, b, prefix, "down", [](TClientDataSet* c, TCustomGrid*) { return NearTheTop(c); },
+            [](TClientDataSet* c, TCustomGrid*) { c->Next(); });
       break;
     case 1:
       // A page down from the second page shifts the whole window.
-      Timed(
-          state, b, prefix, "pgdn",
-          [](TClientDataSet* c, TCustomGrid* g) {
-            c->First();
-            c->MoveBy(g->VisibleRowCount());
-            return false;
-          },
-          [](TClientDataSet* c, TCustomGrid* g) { c->MoveBy(g->VisibleRowCount()); });
+      Timed(state, b, prefix, "pgdn",
+            [](TClientDataSet* c, TCustomGrid* g) {
+              c->First();
+              c->MoveBy(g->VisibleRowCount());
+              return false;
+            },
+            [](TClientDataSet* c, TCustomGrid* g) { c->MoveBy(g->VisibleRowCount()); });
       break;
     case 2:
-      Timed(
-          state, b, prefix, "last",
-          [](TClientDataSet* c, TCustomGrid*) {
-            c->First();
-            return false;
-          },
-          [](TClientDataSet* c, TCustomGrid*) { c->Last(); });
+      Timed(state, b, prefix, "last", [](TClientDataSet* c, TCustomGrid*) { c->First(); return false; },
+            [](TClientDataSet* c, TCustomGrid*) { c->Last(); });
       break;
     default:
-      Timed(
-          state, b, prefix, "first",
-          [](TClientDataSet* c, TCustomGrid*) {
-            c->Last();
-            return false;
-          },
-          [](TClientDataSet* c, TCustomGrid*) { c->First(); });
+      Timed(state, b, prefix, "first", [](TClientDataSet* c, TCustomGrid*) { c->Last(); return false; },
+            [](TClientDataSet* c, TCustomGrid*) { c->First(); });
   }
 }
 
-void BM_PlatformMove(benchmark::State& state) {
-  Moves(state, PlatformBound(), "db-", static_cast<int>(state.range(1)));
-}
+void BM_PlatformMove(benchmark::State& state) { Moves(state, PlatformBound(), "db-", static_cast<int>(state.range(1))); }
 void BM_QxMove(benchmark::State& state) { Moves(state, QxBound(), "qx-", static_cast<int>(state.range(1))); }
 
 // ---- SelectAll ------------------------------------------------------------------------------
@@ -160,8 +145,7 @@ void WalkAndSort(TClientDataSet* cds, std::vector<TBookmark>& out) {
   cds->DisableControls();
   for (cds->First(); !cds->Eof(); cds->Next()) out.push_back(cds->GetBookmark());
   cds->EnableControls();
-  std::sort(out.begin(), out.end(),
-            [&](const TBookmark& a, const TBookmark& b) { return cds->CompareBookmarks(a, b) < 0; });
+  std::sort(out.begin(), out.end(), [&](const TBookmark& a, const TBookmark& b) { return cds->CompareBookmarks(a, b) < 0; });
 }
 
 void BM_WalkAndSort(benchmark::State& state) {
@@ -293,8 +277,8 @@ void BM_ReadBack(benchmark::State& state) {
 
 class TLayoutGrid : public TqxDBGrid {
  public:
-  using TqxDBGrid::SetColumnAttributes;
   using TqxDBGrid::TqxDBGrid;
+  using TqxDBGrid::SetColumnAttributes;
 };
 
 void BM_Layout(benchmark::State& state) {

@@ -74,8 +74,7 @@ void LocateAnywhereInMemos(benchmark::State& state) {
     if (!qxLocateValue(true, cds, u"NOTE", needle, TqxLocateMatchType::mtPartialMatchAny, false, false))
       state.SkipWithError("not found");
   };
-  qxdialogsbench::Alternately(
-      state, [&] { search(rich); }, [&] { search(plain); });
+  qxdialogsbench::Alternately(state, [&] { search(rich); }, [&] { search(plain); });
 }
 
 }  // namespace

@@ -56,8 +56,8 @@ cairo_surface_t* Surface(int w, int h) {
   for (int y = 0; y < h; ++y) {
     auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
     for (int x = 0; x < w; ++x)
-      row[x] =
-          (static_cast<std::uint32_t>(Red(x, w)) << 16) | (static_cast<std::uint32_t>(Green(y, h)) << 8) | Blue(x, y);
+      row[x] = (static_cast<std::uint32_t>(Red(x, w)) << 16) | (static_cast<std::uint32_t>(Green(y, h)) << 8) |
+               Blue(x, y);
   }
   cairo_surface_mark_dirty(s);
   return s;
@@ -127,19 +127,13 @@ const Effect kEffects[] = {
     {"Saturation", Ref::SolidAlpha, [](TqxBitmap* b, TqxBitmap*, TqxBitmap*) { b->Saturation(300); }},
     {"Grayscale", Ref::SolidAlpha, [](TqxBitmap* b, TqxBitmap*, TqxBitmap*) { b->Grayscale(); }},
     {"ChangeColor", Ref::SolidAlpha,
-     [](TqxBitmap* b, TqxBitmap*, TqxBitmap*) {
-       b->ChangeColor(TqxColor{0, 0, 0}, TqxColor{1, 2, 3});
-     }},
-    {"AlphaBlend", Ref::SurfaceAlpha,
-     [](TqxBitmap* b, TqxBitmap* same, TqxBitmap*) { b->AlphaBlend(same, 128, false); }},
+     [](TqxBitmap* b, TqxBitmap*, TqxBitmap*) { b->ChangeColor(TqxColor{0, 0, 0}, TqxColor{1, 2, 3}); }},
+    {"AlphaBlend", Ref::SurfaceAlpha, [](TqxBitmap* b, TqxBitmap* same, TqxBitmap*) { b->AlphaBlend(same, 128, false); }},
     {"AlphaBlendStretched", Ref::HalfBilinear,
      [](TqxBitmap* b, TqxBitmap*, TqxBitmap* half) { b->AlphaBlend(half, 128, true); }},
     {"FlipAcross", Ref::MirrorAcross, [](TqxBitmap* b, TqxBitmap*, TqxBitmap*) { b->Flip(true); }},
     {"FlipOver", Ref::MirrorOver, [](TqxBitmap* b, TqxBitmap*, TqxBitmap*) { b->Flip(false); }},
-    {"Rotate30", Ref::Rotate30,
-     [](TqxBitmap* b, TqxBitmap*, TqxBitmap*) {
-       b->Rotate(TPoint{-1, -1}, 30);
-     }},
+    {"Rotate30", Ref::Rotate30, [](TqxBitmap* b, TqxBitmap*, TqxBitmap*) { b->Rotate(TPoint{-1, -1}, 30); }},
     {"Blur1", Ref::HalfPixelBilinear, [](TqxBitmap* b, TqxBitmap*, TqxBitmap*) { b->Blur(1); }},
     {"Sharpen1", Ref::HalfPixelBilinear, [](TqxBitmap* b, TqxBitmap*, TqxBitmap*) { b->Sharpen(1); }},
     {"Emboss", Ref::HalfPixelBilinear, [](TqxBitmap* b, TqxBitmap*, TqxBitmap*) { b->Emboss(); }},

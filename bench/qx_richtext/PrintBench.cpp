@@ -40,14 +40,16 @@ namespace {
 // Paragraphs a page holds in the edit's default font.
 constexpr int kParagraphsPerPage = 74;
 
-String Paragraph(int I) { return u"第" + IntToStr(I) + u"段：客戶資料的說明文字，列印預覽與頁首頁尾。"; }
+String Paragraph(int I) {
+  return u"第" + IntToStr(I) + u"段：客戶資料的說明文字，列印預覽與頁首頁尾。";
+}
 
 struct TPrintFixture {
   std::string Folder;
   TForm* Form = nullptr;
-  TqxDBRichEdit* Small = nullptr;            // about 10 pages
-  TqxDBRichEdit* Large = nullptr;            // about 100 pages
-  std::vector<std::string> Paragraphs;       // the large text's, UTF-8
+  TqxDBRichEdit* Small = nullptr;  // about 10 pages
+  TqxDBRichEdit* Large = nullptr;  // about 100 pages
+  std::vector<std::string> Paragraphs;  // the large text's, UTF-8
   std::vector<std::string> SmallParagraphs;  // the small text's
 
   TPrintFixture() {

@@ -9,8 +9,7 @@
 namespace benchsupport {
 
 inline String CustomerCell(int row, int col) {
-  static const String names[] = {u"大同股份有限公司", u"鴻海精密工業股份有限公司", u"台灣積體電路製造",
-                                 u"宏碁股份有限公司"};
+  static const String names[] = {u"大同股份有限公司", u"鴻海精密工業股份有限公司", u"台灣積體電路製造", u"宏碁股份有限公司"};
   switch (col % 6) {
     case 0: return u"\x7f" + IntToStr(1000000 + row).substr(1);
     case 1: return names[row % 4];

@@ -10,8 +10,8 @@
 
 #include <cerrno>
 #include <chrono>
-#include <cstdlib>
 #include <ctime>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -101,9 +101,7 @@ inline Times RunIsqlTimes(const fbtest::TempDatabase& db, const std::string& scr
   if (waited != pid) throw std::runtime_error("cannot wait for isql-fb");
   Times t;
   t.wall = std::chrono::duration<double>(Clock::now() - t0).count();
-  auto seconds = [](const timeval& tv) {
-    return static_cast<double>(tv.tv_sec) + static_cast<double>(tv.tv_usec) * 1e-6;
-  };
+  auto seconds = [](const timeval& tv) { return static_cast<double>(tv.tv_sec) + static_cast<double>(tv.tv_usec) * 1e-6; };
   t.cpu = seconds(usage.ru_utime) + seconds(usage.ru_stime);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error("isql-fb failed");
   return t;

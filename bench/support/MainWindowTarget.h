@@ -20,8 +20,8 @@ class MainWindowTarget {
  public:
   MainWindowTarget(const fbtest::TempDatabase& Db, const char* FolderName) : folder_(FolderName) {
     SetProgramFolder(folder_.Folder());
-    folder_.Write("dbconfig.txt", "Database=" + StringToUtf8(Db.Database()) +
-                                      "\r\nuser_name=" + StringToUtf8(fbtest::User()) + "\r\npassword=" +
+    folder_.Write("dbconfig.txt", "Database=" + StringToUtf8(Db.Database()) + "\r\nuser_name=" +
+                                      StringToUtf8(fbtest::User()) + "\r\npassword=" +
                                       StringToUtf8(fbtest::Password()) + "\r\nsqldialect=3\r\nservercharset=UTF8\r\n");
     RegisterBuiltinModule(u"RptPreview", {{"ShowPreview", reinterpret_cast<void*>(&DoNothing)}});
     Application->Initialize();

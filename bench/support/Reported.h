@@ -30,8 +30,8 @@ inline bool SetRatio(benchmark::State& state, const char* name, double ours, dou
     state.counters[name] = ours / reference;
     return true;
   }
-  const std::string why =
-      std::string("no ") + name + ": reference " + std::to_string(reference) + ", ours " + std::to_string(ours);
+  const std::string why = std::string("no ") + name + ": reference " + std::to_string(reference) + ", ours " +
+                          std::to_string(ours);
   state.SkipWithError(why.c_str());
   return false;
 }

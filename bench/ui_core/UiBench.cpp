@@ -158,8 +158,8 @@ class TRatioReporter : public benchmark::ConsoleReporter {
     const char* Ours;
     const char* Reference;
     const char* What;
-    double Target;     // 0: none
-    double Scale = 1;  // the reference's time is multiplied by this
+    double Target;      // 0: none
+    double Scale = 1;   // the reference's time is multiplied by this
   };
   explicit TRatioReporter(std::vector<TPair> pairs) : pairs_(std::move(pairs)) {}
 
@@ -189,7 +189,8 @@ class TRatioReporter : public benchmark::ConsoleReporter {
       if (p.Target > 0)
         std::printf("  %-58s %6.2fx  (target <= %.0fx)%s\n", p.What, ratio, p.Target,
                     ratio > p.Target ? "  ABOVE TARGET" : "");
-      else std::printf("  %-58s %6.2fx\n", p.What, ratio);
+      else
+        std::printf("  %-58s %6.2fx\n", p.What, ratio);
     }
     std::fflush(stdout);
   }
