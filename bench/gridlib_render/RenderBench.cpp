@@ -280,7 +280,8 @@ void BM_IntList(benchmark::State& state) {
         delete v;
       });
   benchmark::DoNotOptimize(sum);
-  if (heapcount::kCounting) state.counters["memory_ratio"] = static_cast<double>(ourBytes) / static_cast<double>(refBytes);
+  if (heapcount::kCounting)
+    state.counters["memory_ratio"] = static_cast<double>(ourBytes) / static_cast<double>(refBytes);
 }
 BENCHMARK(BM_IntList)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -34,7 +34,4 @@ void BM_SelectAll(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_SelectAll)
-    ->ArgsProduct({{10000, 100000, 1000000}, {0, 1}})
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+BENCHMARK(BM_SelectAll)->ArgsProduct({{10000, 100000, 1000000}, {0, 1}})->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -184,7 +184,8 @@ void SylkExport(benchmark::State& state) {
         out.Write("E");
       });
   state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(Folder() + "/sheet.slk"));
-  if (heapcount::kCounting) state.counters["heap_per_file"] = state.counters["heap_ours"] / state.counters["file_bytes"];
+  if (heapcount::kCounting)
+    state.counters["heap_per_file"] = state.counters["heap_ours"] / state.counters["file_bytes"];
 }
 
 void HtmlClipboard(benchmark::State& state) {

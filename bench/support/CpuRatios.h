@@ -110,7 +110,8 @@ void CompareAlternatelyFrom(benchmark::State& state, ReadyOurs readyOurs, Ours o
 // The same without steps before the calls.
 template <class Ours, class Ref>
 void CompareAlternately(benchmark::State& state, Ours ours, Ref ref) {
-  CompareAlternatelyFrom(state, [] {}, ours, [] {}, ref);
+  CompareAlternatelyFrom(
+      state, [] {}, ours, [] {}, ref);
 }
 
 }  // namespace cpuratio
