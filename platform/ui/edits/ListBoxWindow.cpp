@@ -207,21 +207,27 @@ void DeleteAt(TList& l, Integer i) {
   l.Top = std::min(l.Top, std::max(0, MaxTop(l)));
 }
 
-// Case-insensitive search from after `start`, wrapping round.
+// Case-insensitive search from after `start`, wrapping round. A list may
+// hold tens of thousands of items searched once for every entry added to it
+// (a history merged into a combo's list), so the walk is two plain runs
+// rather than an index taken modulo the count, and every candidate of the
+// right length is upper-cased into one buffer instead of a new string.
 Integer FindItem(TList& l, Integer start, StringView text, bool exact) {
-  Integer n = Count(l);
+  const Integer n = Count(l);
   if (n == 0 || text.empty()) return -1;
   if (start < -1 || start >= n) start = -1;
-  String key = AnsiUpperCase(text);
-  for (Integer k = 1; k <= n; ++k) {
-    Integer i = (start + k) % n;
-    const String& t = l.Items[i].Text;
-    if (exact) {
-      if (t.size() == key.size() && AnsiUpperCase(t) == key) return i;
-    } else if (t.size() >= key.size() && AnsiUpperCase(StringView(t).substr(0, key.size())) == key) {
-      return i;
-    }
-  }
+  const String key = AnsiUpperCase(text);
+  String upper;
+  auto matches = [&](const String& t) {
+    if (exact ? t.size() != key.size() : t.size() < key.size()) return false;
+    upper.assign(t, 0, key.size());
+    CharUpperBuff(upper.data(), static_cast<DWORD>(upper.size()));
+    return upper == key;
+  };
+  for (Integer i = start + 1; i < n; ++i)
+    if (matches(l.Items[i].Text)) return i;
+  for (Integer i = 0; i <= start; ++i)
+    if (matches(l.Items[i].Text)) return i;
   return -1;
 }
 
