@@ -40,6 +40,9 @@ struct TList {
   // Made with WS_VSCROLL: the bar shows whenever the items do not fit.
   // (Hiding the bar takes the style bit away, so the style cannot say.)
   bool VScroll = false;
+  // Redrawing is off (WM_SETREDRAW): the scroll bar waits until it is on
+  // again, so a list filled in one go sets it once, not once an item.
+  bool Frozen = false;
 };
 
 std::unordered_map<HWND, std::unique_ptr<TList>>& Lists() {
@@ -123,7 +126,7 @@ void Redraw(TList& l) {
 }
 
 void UpdateScrollBar(TList& l) {
-  if (!l.VScroll) return;
+  if (!l.VScroll || l.Frozen) return;
   Integer page = PageSize(l);
   bool need = Count(l) > page || l.Top > 0;
   SCROLLINFO si;
@@ -826,12 +829,21 @@ LRESULT LBSetHorizontalExtent(TList& l, const TWindowMessage& m) {
 
 LRESULT LBGetHorizontalExtent(TList& l, const TWindowMessage&) { return l.HExtent; }
 
+LRESULT WMSetRedraw(TList& l, const TWindowMessage& m) {
+  l.Frozen = m.WParam == 0;
+  const HWND wnd = l.Wnd;
+  const LRESULT r = DefWindowProcW(wnd, m.Msg, m.WParam, m.LParam);
+  if (TList* again = Find(wnd); again && !again->Frozen) UpdateScrollBar(*again);
+  return r;
+}
+
 // Unlisted messages (WM_CREATE, LB_GETLOCALE, LB_SETLOCALE...) go to
 // DefWindowProcW, which answers 0.
 constexpr auto kListMessages = WindowMessageTable<TList>({
     {WM_PAINT, WMPaint},
     {WM_ERASEBKGND, Answer<TList, 1>},
     {WM_SIZE, WMSize},
+    {WM_SETREDRAW, WMSetRedraw},
     {WM_SETFONT, WMSetFont},
     {WM_GETFONT, WMGetFont},
     {WM_SETFOCUS, WMSetFocus},

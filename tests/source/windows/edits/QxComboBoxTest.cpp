@@ -230,15 +230,18 @@ TEST_F(QxComboBox, AHistoryInMemoryJoinsTheListOnceIgnoringCase) {
       history->List()->Add(s);
     box->ApplyList();
     EXPECT_EQ(listed(box), c.list);
-    key(VK_F4);
-    ASSERT_TRUE(down(box));
-    SCROLLINFO si{};
-    si.cbSize = sizeof si;
-    si.fMask = SIF_RANGE | SIF_PAGE;
-    GetScrollInfo(box->Listbox()->Handle(), SB_VERT, &si);
-    EXPECT_EQ(si.nMax, static_cast<int>(c.list.size()) - 1);
-    EXPECT_EQ(si.nPage, 8u);
-    key(VK_ESCAPE);
+    // Dropped twice: the second time the list keeps its window.
+    for (int drop = 0; drop < 2; ++drop) {
+      key(VK_F4);
+      ASSERT_TRUE(down(box));
+      SCROLLINFO si{};
+      si.cbSize = sizeof si;
+      si.fMask = SIF_RANGE | SIF_PAGE;
+      GetScrollInfo(box->Listbox()->Handle(), SB_VERT, &si);
+      EXPECT_EQ(si.nMax, static_cast<int>(c.list.size()) - 1) << "drop " << drop;
+      EXPECT_EQ(si.nPage, 8u) << "drop " << drop;
+      key(VK_ESCAPE);
+    }
     delete box;
   }
 }
