@@ -2970,6 +2970,8 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
     std::vector<Integer> Places;
   };
   mutable std::vector<TListedLevel> FListedLevels;
+  // HideRowList over store rows that ascend, each once and below RowCount.
+  void HideAscendingRows(std::vector<Integer> rows);
   mutable Integer FListedRows = 0;
   mutable std::uint64_t FListedVersion = 0;
   // The hidden rows' items, with the listed levels made into the items
