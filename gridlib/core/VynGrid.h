@@ -140,6 +140,7 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   friend class TGridDropTarget;
   friend class TGridDropSource;
   friend struct TGridFilterService;
+  friend class TCellTextReader;  // which display and save virtuals are overridden
 
  public:
   explicit TVynStringGrid(TComponent* AOwner);
@@ -3135,9 +3136,6 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   // GetFormat, GetCellType, SortSwapRows) are this class's own: the grid's
   // class overrides none of them.
   bool SortVirtualsAreOwn() const;
-  // Notes this class's own virtual table for SortVirtualsAreOwn (from the
-  // constructor, where the object is of this class).
-  void NoteOwnVirtuals();
   // The pivot row into the pivot spare row (FSortPivotRow).
   void CopyPivotRow(Integer ARow);
   // Two store rows exchanged whole (texts, records, heights).

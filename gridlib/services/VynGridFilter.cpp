@@ -10,10 +10,10 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <typeinfo>
 #include <vector>
 
 #include "gridlib/core/CellTextReader.h"
+#include "gridlib/core/GridOverrides.h"
 #include "gridlib/render/QyrHTMLE.h"
 #include "gridlib/render/VynUtil.h"
 #include "gridlib/services/GridFilterService.h"
@@ -200,7 +200,8 @@ bool TGridFilterService::MatchFilter(TVynStringGrid* Grid, Integer ARow) {
 bool TGridFilterService::OwnMatch(TVynStringGrid* Grid) {
   using TMatch = bool (*)(TVynStringGrid*, Integer);
   const TMatch* installed = GridServices().MatchFilter.target<TMatch>();
-  return typeid(*Grid) == typeid(TVynStringGrid) && installed && *installed == &TGridFilterService::MatchFilter;
+  return gridcore::OverridesNone(*Grid, {gridcore::VirtualSlot(&TVynStringGrid::MatchFilter)}) && installed &&
+         *installed == &TGridFilterService::MatchFilter;
 }
 
 void TVynStringGrid::ApplyFilter() {

@@ -14,10 +14,10 @@
 // are, every other picture is drawn on a white bitmap and compressed.
 #include <algorithm>
 #include <array>
-#include <typeinfo>
 #include <utility>
 #include <vector>
 
+#include "gridlib/core/GridOverrides.h"
 #include "gridlib/render/QyrHTMLE.h"
 #include "gridlib/render/VynUtil.h"
 #include "gridlib/services/VynGridHTMLWriter.h"
@@ -107,7 +107,13 @@ THTMLTableWriter::THTMLTableWriter(TVynStringGrid& Grid, const String& Dir, bool
   // then follows its column alone: the events, banding, the active cell's
   // marks, the disjunct cell selection, the text-driven alignment and the
   // always-fixed rules are what read the row or the cell's text.
-  FColumnLooks = typeid(Grid) == typeid(TVynStringGrid) && !Grid.OnGetCellColor && !Grid.OnGetCellGradient &&
+  using gridcore::VirtualSlot;
+  using V = TVynStringGrid;
+  const bool ownLooks = gridcore::OverridesNone(
+      Grid, {VirtualSlot(&V::GetVisualProperties), VirtualSlot(&V::GetCellColor), VirtualSlot(&V::GetCellAlignmentEvent),
+             VirtualSlot(&V::GetCellWordWrap), VirtualSlot(&V::IsFixed), VirtualSlot(&V::IsFixedCellEvent),
+             VirtualSlot(&V::GetCellType)});
+  FColumnLooks = ownLooks && !Grid.OnGetCellColor && !Grid.OnGetCellGradient &&
                  !Grid.OnGetAlignment && !Grid.OnGetWordWrap && !Grid.OnIsFixedCell && !Grid.ActiveCellShow() &&
                  !Grid.Bands()->Active() && !Grid.AutoNumAlign() && !Grid.MouseActions()->DisjunctCellSelect() &&
                  !Grid.FixedRowAlways() && !Grid.FixedColAlways();
