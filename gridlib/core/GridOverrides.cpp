@@ -26,9 +26,7 @@ std::atomic<const char*> gOwnTable{nullptr};
 
 }  // namespace
 
-void NoteOwnVirtuals(const TVynStringGrid& Grid) {
-  gOwnTable.store(VirtualTable(&Grid), std::memory_order_relaxed);
-}
+void NoteOwnVirtuals(const TVynStringGrid& Grid) { gOwnTable.store(VirtualTable(&Grid), std::memory_order_relaxed); }
 
 bool OverridesNone(const TVynStringGrid& Grid, std::initializer_list<std::ptrdiff_t> Slots) {
   const char* own = gOwnTable.load(std::memory_order_relaxed);
