@@ -1,38 +1,30 @@
 #include "gridlib/core/GridOverrides.h"
 
 #include <algorithm>
-#include <atomic>
 
 namespace gridcore {
 
-namespace {
-
-const char* VirtualTable(const void* Object) {
-  const char* table = nullptr;
-  std::memcpy(&table, Object, sizeof table);
-  return table;
-}
-
-bool SameSlot(const char* A, const char* B, std::ptrdiff_t Slot) {
-  if (Slot < 0) return false;
-  void* fa = nullptr;
-  void* fb = nullptr;
-  std::memcpy(&fa, A + Slot, sizeof fa);
-  std::memcpy(&fb, B + Slot, sizeof fb);
-  return fa == fb;
-}
+namespace detail {
 
 std::atomic<const char*> gOwnTable{nullptr};
 
-}  // namespace
+bool SameSlots(const char* Own, const char* Mine, std::initializer_list<std::ptrdiff_t> Slots) {
+  return std::all_of(Slots.begin(), Slots.end(), [&](std::ptrdiff_t s) {
+    if (s < 0) return false;
+    void* own = nullptr;
+    void* mine = nullptr;
+    std::memcpy(&own, Own + s, sizeof own);
+    std::memcpy(&mine, Mine + s, sizeof mine);
+    return own == mine;
+  });
+}
 
-void NoteOwnVirtuals(const TVynStringGrid& Grid) { gOwnTable.store(VirtualTable(&Grid), std::memory_order_relaxed); }
+}  // namespace detail
 
-bool OverridesNone(const TVynStringGrid& Grid, std::initializer_list<std::ptrdiff_t> Slots) {
-  const char* own = gOwnTable.load(std::memory_order_relaxed);
-  const char* mine = VirtualTable(&Grid);
-  if (mine == own) return true;
-  return own && std::all_of(Slots.begin(), Slots.end(), [&](std::ptrdiff_t s) { return SameSlot(own, mine, s); });
+void NoteOwnVirtuals(const TVynStringGrid& Grid) {
+  const char* table = nullptr;
+  std::memcpy(&table, static_cast<const void*>(&Grid), sizeof table);
+  detail::gOwnTable.store(table, std::memory_order_relaxed);
 }
 
 }  // namespace gridcore

@@ -18,6 +18,7 @@
 // secondary base, counts as overridden.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstring>
 #include <initializer_list>
@@ -47,10 +48,20 @@ std::ptrdiff_t VirtualSlot(M Member) {
 #endif
 }
 
+namespace detail {
+extern std::atomic<const char*> gOwnTable;
+bool SameSlots(const char* Own, const char* Mine, std::initializer_list<std::ptrdiff_t> Slots);
+}  // namespace detail
+
 // True when Grid's class resolves every one of Slots (VirtualSlot's
 // answers) to the string grid's own function: always for a grid of the
-// string grid class itself.
-bool OverridesNone(const TVynStringGrid& Grid, std::initializer_list<std::ptrdiff_t> Slots);
+// string grid class itself, which is answered at once.
+inline bool OverridesNone(const TVynStringGrid& Grid, std::initializer_list<std::ptrdiff_t> Slots) {
+  const char* mine = nullptr;
+  std::memcpy(&mine, static_cast<const void*>(&Grid), sizeof mine);
+  const char* own = detail::gOwnTable.load(std::memory_order_relaxed);
+  return mine == own || (own && detail::SameSlots(own, mine, Slots));
+}
 
 // Notes the string grid's own table (from its constructor).
 void NoteOwnVirtuals(const TVynStringGrid& Grid);
