@@ -1,5 +1,5 @@
-// Internal to the string grid library: whether a grid's class overrides
-// some of the string grid's virtual members.
+// Internal to gridlib: whether a grid's class overrides some of the string
+// grid's virtual members.
 //
 // A reader of many cells (a sort, a filter, a save, an export) may skip the
 // calls it would make per cell to virtuals such as GetDisplText while they
