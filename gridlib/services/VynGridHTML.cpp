@@ -110,13 +110,13 @@ THTMLTableWriter::THTMLTableWriter(TVynStringGrid& Grid, const String& Dir, bool
   using gridcore::VirtualSlot;
   using V = TVynStringGrid;
   const bool ownLooks = gridcore::OverridesNone(
-      Grid, {VirtualSlot(&V::GetVisualProperties), VirtualSlot(&V::GetCellColor), VirtualSlot(&V::GetCellAlignmentEvent),
-             VirtualSlot(&V::GetCellWordWrap), VirtualSlot(&V::IsFixed), VirtualSlot(&V::IsFixedCellEvent),
-             VirtualSlot(&V::GetCellType)});
-  FColumnLooks = ownLooks && !Grid.OnGetCellColor && !Grid.OnGetCellGradient &&
-                 !Grid.OnGetAlignment && !Grid.OnGetWordWrap && !Grid.OnIsFixedCell && !Grid.ActiveCellShow() &&
-                 !Grid.Bands()->Active() && !Grid.AutoNumAlign() && !Grid.MouseActions()->DisjunctCellSelect() &&
-                 !Grid.FixedRowAlways() && !Grid.FixedColAlways();
+      Grid, {VirtualSlot(&V::GetVisualProperties), VirtualSlot(&V::GetCellColor),
+             VirtualSlot(&V::GetCellAlignmentEvent), VirtualSlot(&V::GetCellWordWrap), VirtualSlot(&V::IsFixed),
+             VirtualSlot(&V::IsFixedCellEvent), VirtualSlot(&V::GetCellType)});
+  FColumnLooks = ownLooks && !Grid.OnGetCellColor && !Grid.OnGetCellGradient && !Grid.OnGetAlignment &&
+                 !Grid.OnGetWordWrap && !Grid.OnIsFixedCell && !Grid.ActiveCellShow() && !Grid.Bands()->Active() &&
+                 !Grid.AutoNumAlign() && !Grid.MouseActions()->DisjunctCellSelect() && !Grid.FixedRowAlways() &&
+                 !Grid.FixedColAlways();
 }
 
 bool THTMLBody::AppendPlainAscii(StringView S) {
