@@ -28,40 +28,44 @@ struct TFilterPassItem {
   // The whole-row condition, folded once.
   String UpperCondition;
   bool CaseSensitive;
-  TFilterOperation Op;
   // The text to test is the stored one, where it lies (see MatchInPlace).
   bool InPlace;
   // ... and it is read straight from the store, no cell record asked.
   bool Direct;
+  TFilterOperation Op;
 };
 
 namespace {
 
-// A condition as the pass reads it. Its text is the stored one for a plain
-// or, with nothing changing displayed texts, a virtual cell, with no prefix
-// or suffix to take off.
-TFilterPassItem PassItem(TFilterData* F, const TCellTextReader& Reader) {
-  TFilterPassItem item{F->Column(), F->Data(),          F->Prefix(),    F->Suffix(), F->Condition(),
-                       String(),    F->CaseSensitive(), F->Operation(), false,       false};
+// A condition as the pass reads it.
+TFilterPassItem PassItem(TFilterData* F) {
+  TFilterPassItem item{F->Column(), F->Data(),          F->Prefix(), F->Suffix(), F->Condition(),
+                       String(),    F->CaseSensitive(), false,       false,       F->Operation()};
   if (item.Data == TFilterCells::fcRow) item.UpperCondition = AnsiUpperCase(item.Condition);
-  const bool stored =
-      item.Data == TFilterCells::fcNormal || (item.Data == TFilterCells::fcVirtual && Reader.DisplayIsStored());
-  item.InPlace = stored && item.Col >= 0 && item.Prefix.empty() && item.Suffix.empty();
-  item.Direct = item.InPlace && item.Data == TFilterCells::fcNormal;
   return item;
+}
+
+// Where the condition's text is read. It is the stored one for a plain or,
+// with nothing changing displayed texts, a virtual cell, with no prefix or
+// suffix to take off; NoRecords: no cell has a record, nor can one come
+// while the item is used, so that a virtual cell's displayed text is the
+// stored one of that very cell (no merged area to lead elsewhere).
+void DecideReads(TFilterPassItem& Item, const TCellTextReader& Reader, bool NoRecords) {
+  const bool stored =
+      Item.Data == TFilterCells::fcNormal || (Item.Data == TFilterCells::fcVirtual && Reader.DisplayIsStored());
+  Item.InPlace = stored && Item.Col >= 0 && Item.Prefix.empty() && Item.Suffix.empty();
+  Item.Direct = Item.InPlace && (Item.Data == TFilterCells::fcNormal || NoRecords);
 }
 
 }  // namespace
 
 struct TFilterPass {
-  // NoRecords: no cell has a record, nor can one come during the pass, so
-  // that a virtual cell's displayed text is the stored one of that very
-  // cell (no merged area to lead elsewhere).
+  // NoRecords as DecideReads takes it.
   TFilterPass(TVynStringGrid* G, bool NoRecords) : Reader(*G) {
     TFilter* filter = G->Filter();
     for (Integer i = 0; i < filter->Count(); ++i) {
-      Items.push_back(PassItem(filter->Items(i), Reader));
-      Items.back().Direct |= Items.back().InPlace && NoRecords;
+      Items.push_back(PassItem(filter->Items(i)));
+      DecideReads(Items.back(), Reader, NoRecords);
     }
   }
   std::vector<TFilterPassItem> Items;
@@ -191,8 +195,11 @@ bool TGridFilterService::MatchFilter(TVynStringGrid* Grid, Integer ARow) {
   TCellTextReader reader(*Grid);
   TFilter* filter = Grid->Filter();
   bool result = true;
-  for (Integer i = 0; i < filter->Count(); ++i)
-    if (!Turn(Grid, reader, PassItem(filter->Items(i), reader), ARow, result)) break;
+  for (Integer i = 0; i < filter->Count(); ++i) {
+    TFilterPassItem item = PassItem(filter->Items(i));
+    DecideReads(item, reader, false);
+    if (!Turn(Grid, reader, item, ARow, result)) break;
+  }
   if (Grid->OnCustomFilter) Grid->OnCustomFilter(Grid, ARow, result);
   return result;
 }
