@@ -30,6 +30,19 @@ class TLockable : public TProbe {
   }
 };
 
+// Counts the background erases it is sent.
+class TErasures : public TProbe {
+ public:
+  explicit TErasures(TComponent* o) : TProbe(o) {}
+  Integer Erasures = 0;
+
+ protected:
+  void WndProc(TMessage& m) override {
+    if (m.Msg == WM_ERASEBKGND) ++Erasures;
+    TProbe::WndProc(m);
+  }
+};
+
 class PaintTest : public UiFixture {};
 
 TEST_F(PaintTest, OnePaintPerWindowPerPassAndUnpaintedRegionsWait) {
@@ -57,6 +70,37 @@ TEST_F(PaintTest, OnePaintPerWindowPerPassAndUnpaintedRegionsWait) {
   pump();
   EXPECT_EQ(p->Messages, 3);
   EXPECT_FALSE(GetUpdateRect(p->Handle(), &r, FALSE));
+}
+
+// A parent that does not clip its children paints over them, so every
+// invalidation of it reaches the children it covers: also when the parent
+// waits for its paint already and a child painted in between. An erase
+// asked for after an invalidation without one is not lost either.
+TEST_F(PaintTest, AnInvalidationAgainReachesAChildPaintedMeanwhileAndAnEraseAskedLater) {
+  TForm* f = newForm();
+  auto* parent = Place<TErasures>(f, 10, 10, 100, 60);
+  auto* child = Place<TErasures>(parent, 5, 5, 20, 20);
+  parent->Fill = RGB(255, 0, 0);
+  child->Fill = RGB(0, 0, 255);
+  show(f);
+  ASSERT_EQ(GetWindowLong(parent->Handle(), GWL_STYLE) & WS_CLIPCHILDREN, 0);
+  parent->Paints = child->Paints = 0;
+  InvalidateRect(parent->Handle(), nullptr, FALSE);
+  UpdateWindow(child->Handle());
+  EXPECT_EQ(child->Paints, 1);
+  InvalidateRect(parent->Handle(), nullptr, FALSE);
+  pump();
+  EXPECT_EQ(parent->Paints, 1);
+  EXPECT_EQ(child->Paints, 2);
+  EXPECT_EQ(pixel(child, 1, 1), RGB(0, 0, 255));
+  EXPECT_EQ(pixel(parent, 1, 1), RGB(255, 0, 0));
+
+  parent->Erasures = child->Erasures = 0;
+  InvalidateRect(parent->Handle(), nullptr, FALSE);
+  InvalidateRect(parent->Handle(), nullptr, TRUE);
+  pump();
+  EXPECT_EQ(parent->Erasures, 1);
+  EXPECT_EQ(child->Erasures, 1);
 }
 
 TEST_F(PaintTest, RedrawOffKeepsTheRegionUntilRedrawIsOnAgain) {
