@@ -184,6 +184,47 @@ TEST_F(PaintTest, BordersAreDrawnInTheNonClientArea) {
   DestroyWindow(h);
 }
 
+// DefWindowProc's paint validates what waits, the class background erased
+// first; sent again while nothing waits (a paint handler passing it on
+// after its own BeginPaint) it draws nothing.
+TEST_F(PaintTest, TheDefaultPaintValidatesWhatWaitsAndDrawsNothingWhenNothingWaits) {
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = DefWindowProcW;
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<std::uintptr_t>(COLOR_HIGHLIGHT + 1));
+  wc.lpszClassName = u"TestDefaultPaint";
+  RegisterClassW(&wc);
+  TForm* f = newForm(200, 120);
+  f->SetColor(clWhite);
+  show(f);
+  HWND h =
+      CreateWindowExW(0, u"TestDefaultPaint", u"", WS_CHILD | WS_VISIBLE, 10, 10, 50, 40, f->Handle(), 0, 0, nullptr);
+  const auto blacken = [&] {
+    HDC dc = GetDC(h);
+    RECT all{0, 0, 50, 40};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    ReleaseDC(h, dc);
+  };
+  RECT r;
+  for (bool again : {false, true}) {
+    SCOPED_TRACE(again ? "invalidated again" : "shown");
+    if (again) {
+      blacken();
+      InvalidateRect(h, nullptr, TRUE);
+    }
+    pump();
+    EXPECT_EQ(pixel(f, 20, 20), GetSysColor(COLOR_HIGHLIGHT));
+    EXPECT_FALSE(GetUpdateRect(h, &r, FALSE));
+  }
+  blacken();
+  HDC dc = GetDC(h);
+  SendMessageW(h, WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
+  ReleaseDC(h, dc);
+  pump();
+  EXPECT_EQ(pixel(f, 20, 20), RGB(0, 0, 0));
+  EXPECT_FALSE(GetUpdateRect(h, &r, FALSE));
+  DestroyWindow(h);
+}
+
 TEST_F(PaintTest, ABevelNarrowsTheClientAreaAndIsDrawnAroundIt) {
   struct Case {
     const char* Name;
