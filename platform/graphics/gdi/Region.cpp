@@ -160,8 +160,52 @@ Region Region::Intersect(const TRect& r) const {
   return Combine(*this, Region(r), RGN_AND);
 }
 
+namespace {
+
+bool Overlap(const TRect& a, const TRect& b) {
+  return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
+}
+bool Covers(const TRect& outer, const TRect& inner) {
+  return outer.Left <= inner.Left && outer.Top <= inner.Top && outer.Right >= inner.Right &&
+         outer.Bottom >= inner.Bottom;
+}
+
+// The answer when one operand decides it or both are single rectangles:
+// no banding. Every region is kept banded and merged, so an operand that is
+// the whole answer is already in the answer's form.
+std::optional<Region> CombineAtOnce(const Region& a, const Region& b, int mode) {
+  const bool aRect = a.Kind() == SIMPLEREGION, bRect = b.Kind() == SIMPLEREGION;
+  const TRect &ab = a.Bounds(), &bb = b.Bounds();
+  switch (mode) {
+    case RGN_AND:
+      if (a.Empty() || b.Empty() || !Overlap(ab, bb)) return Region();
+      if (bRect && Covers(bb, ab)) return a;
+      if (aRect && Covers(ab, bb)) return b;
+      if (aRect && bRect)
+        return Region(TRect{std::max(ab.Left, bb.Left), std::max(ab.Top, bb.Top), std::min(ab.Right, bb.Right),
+                            std::min(ab.Bottom, bb.Bottom)});
+      return std::nullopt;
+    case RGN_OR:
+      if (b.Empty() || (aRect && Covers(ab, bb))) return a;
+      if (a.Empty() || (bRect && Covers(bb, ab))) return b;
+      return std::nullopt;
+    case RGN_DIFF:
+      if (a.Empty() || b.Empty() || !Overlap(ab, bb)) return a;
+      if (bRect && Covers(bb, ab)) return Region();
+      return std::nullopt;
+    case RGN_XOR:
+      if (b.Empty()) return a;
+      if (a.Empty()) return b;
+      return std::nullopt;
+    default: return std::nullopt;
+  }
+}
+
+}  // namespace
+
 Region Region::Combine(const Region& a, const Region& b, int mode) {
   if (mode == RGN_COPY) return a;
+  if (std::optional<Region> quick = CombineAtOnce(a, b, mode)) return std::move(*quick);
   std::vector<Band> ba = ToBands(a.rects_), bb = ToBands(b.rects_);
   std::vector<Integer> ys;
   for (auto& x : ba) { ys.push_back(x.top); ys.push_back(x.bottom); }

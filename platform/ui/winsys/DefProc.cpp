@@ -186,7 +186,14 @@ LRESULT WMNcLButtonDown(TWindow& w, const TWindowMessage& m) {
 
 // Painting and colours.
 
-LRESULT WMPaint(TWindow&, const TWindowMessage& m) {
+LRESULT WMPaint(TWindow& w, const TWindowMessage& m) {
+  // With nothing waiting (a paint handler's own BeginPaint took it all),
+  // BeginPaint and EndPaint would only make and drop a DC clipped to
+  // nothing.
+  if (!w.Update && !w.Erase && !w.NcPending) {
+    w.PaintPending = false;
+    return 0;
+  }
   PAINTSTRUCT ps;
   BeginPaint(m.Wnd, &ps);
   EndPaint(m.Wnd, &ps);

@@ -29,6 +29,7 @@ TRect Intersect(const TRect& a, const TRect& b) {
   return r;
 }
 bool Empty(const TRect& r) { return r.Right <= r.Left || r.Bottom <= r.Top; }
+bool Framed(TWindow* w) { return w->Client != TRect{0, 0, w->Rect.Width(), w->Rect.Height()}; }
 TRect Offset(TRect r, int dx, int dy) { return {r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy}; }
 
 bool Painting(TWindow* w) {
@@ -188,15 +189,42 @@ void InvalidateWindowRgn(TWindow* w, HRGN clientRgn, bool erase, int children) {
       OffsetRgn(cr, -(c->Rect.Left + c->Client.Left), -(c->Rect.Top + c->Client.Top));
       InvalidateWindowRgn(c, cr, erase, children);
       DeleteObject(cr);
-      if (c->Client != TRect{0, 0, c->Rect.Width(), c->Rect.Height()}) InvalidateFrame(c);
+      if (Framed(c)) InvalidateFrame(c);
     }
   DeleteObject(r);
 }
 
+namespace {
+
+// Whether invalidating Area (client coordinates, inside the client area)
+// would change nothing, as InvalidateWindowRgn would walk it: a paint owed,
+// the update region one rectangle holding Area, the erase already asked
+// for, and the same for every child it reaches, whose frame is owed too.
+// A window repaints once however often it is invalidated before; this
+// answers the repeated calls without making regions.
+bool AlreadyInvalid(TWindow* w, const TRect& area, bool erase, int children) {
+  if (!w->PaintPending || !w->Update || (erase && !w->Erase)) return false;
+  RECT ub;
+  if (GetRgnBox(w->Update, &ub) != SIMPLEREGION || Intersect(ub, area) != area) return false;
+  const bool kids = children > 0 || (children == 0 && !(w->Style & WS_CLIPCHILDREN));
+  if (!kids) return true;
+  for (HWND ch : w->Children) {
+    TWindow* c = Get(ch);
+    if (!c || !c->Visible() || Empty(Intersect(area, c->Rect))) continue;
+    const TRect inChild =
+        Intersect(Offset(area, -(c->Rect.Left + c->Client.Left), -(c->Rect.Top + c->Client.Top)), ClientRectOf(c));
+    if (!Empty(inChild) && !AlreadyInvalid(c, inChild, erase, children)) return false;
+    if (Framed(c) && !(c->NcPending && c->PaintPending)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 void InvalidateWindow(TWindow* w, const TRect* clientRect, bool erase, int children) {
   TRect client = ClientRectOf(w);
   TRect r = clientRect ? Intersect(*clientRect, client) : client;
-  if (Empty(r)) return;
+  if (Empty(r) || AlreadyInvalid(w, r, erase, children)) return;
   HRGN rgn = CreateRectRgn(r.Left, r.Top, r.Right, r.Bottom);
   InvalidateWindowRgn(w, rgn, erase, children);
   DeleteObject(rgn);

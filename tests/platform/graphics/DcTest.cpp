@@ -1,6 +1,7 @@
 // Device contexts: handle checking, selection and deletion, saved states,
 // mapping modes, layout, clipping and regions.
 #include <set>
+#include <vector>
 
 #include "GdiTestUtil.h"
 #include "platform/graphics/Graphics.h"
@@ -417,6 +418,55 @@ TEST(RegionTest, CombineAndQuery) {
   EXPECT_FALSE(RectInRegion(a, &away));
   EXPECT_EQ(CombineRgn(d, a, a, RGN_DIFF), NULLREGION);
   for (HRGN h : {a, b, d, e, f}) DeleteObject(h);
+}
+
+TEST(RegionTest, CombiningWhereOneOperandDecidesGivesTheExactRegion) {
+  // L: two overlapping squares, three bands.
+  HRGN l = CreateRectRgn(0, 0, 4, 4), l2 = CreateRectRgn(2, 2, 6, 6);
+  CombineRgn(l, l, l2, RGN_OR);
+  HRGN none = CreateRectRgn(0, 0, 0, 0);
+  std::vector<HRGN> made{l, l2, none};
+  auto rect = [&](int x0, int y0, int x1, int y1) { return made.emplace_back(CreateRectRgn(x0, y0, x1, y1)); };
+  struct Case {
+    const char* what;
+    HRGN a, b;
+    int mode;
+    HRGN want;  // nil: checked by points below
+    int kind;
+  };
+  const Case cases[] = {
+      {"and, covering rectangle", l, rect(-10, -10, 20, 20), RGN_AND, l, COMPLEXREGION},
+      {"and, covered region", rect(-10, -10, 20, 20), l, RGN_AND, l, COMPLEXREGION},
+      {"and, disjoint", l, rect(10, 10, 12, 12), RGN_AND, none, NULLREGION},
+      {"and, edges touching", rect(0, 0, 4, 4), rect(4, 0, 8, 4), RGN_AND, none, NULLREGION},
+      {"and, two rectangles", rect(0, 0, 4, 4), rect(2, 1, 6, 3), RGN_AND, rect(2, 1, 4, 3), SIMPLEREGION},
+      {"and, a band of L", l, rect(0, 0, 6, 2), RGN_AND, rect(0, 0, 4, 2), SIMPLEREGION},
+      {"or, rectangle over L", rect(0, 0, 10, 10), l, RGN_OR, rect(0, 0, 10, 10), SIMPLEREGION},
+      {"or, L over a rectangle inside it", l, rect(0, 0, 1, 1), RGN_OR, l, COMPLEXREGION},
+      {"or, empty", none, l, RGN_OR, l, COMPLEXREGION},
+      {"or, stacked halves", rect(0, 0, 4, 2), rect(0, 2, 4, 4), RGN_OR, rect(0, 0, 4, 4), SIMPLEREGION},
+      {"diff, covering rectangle", l, rect(-1, -1, 7, 7), RGN_DIFF, none, NULLREGION},
+      {"diff, disjoint", l, rect(10, 10, 12, 12), RGN_DIFF, l, COMPLEXREGION},
+      {"diff, rectangle from a covering one", rect(0, 0, 4, 4), rect(0, 0, 4, 4), RGN_DIFF, none, NULLREGION},
+      {"diff, the lower square from L", l, l2, RGN_DIFF, nullptr, COMPLEXREGION},
+      {"xor, empty", none, l, RGN_XOR, l, COMPLEXREGION},
+      {"xor, with empty", l, none, RGN_XOR, l, COMPLEXREGION},
+  };
+  HRGN d = CreateRectRgn(0, 0, 0, 0);
+  for (const Case& c : cases) {
+    EXPECT_EQ(CombineRgn(d, c.a, c.b, c.mode), c.kind) << c.what;
+    if (c.want) {
+      EXPECT_TRUE(EqualRgn(d, c.want)) << c.what;
+    }
+  }
+  // The lower square taken from L leaves its top band and the upper
+  // square's lower left corner.
+  CombineRgn(d, l, l2, RGN_DIFF);
+  EXPECT_TRUE(PtInRegion(d, 1, 3));
+  EXPECT_FALSE(PtInRegion(d, 3, 3));
+  EXPECT_TRUE(PtInRegion(d, 3, 1));
+  DeleteObject(d);
+  for (HRGN h : made) DeleteObject(h);
 }
 
 TEST(RegionTest, ShapedRegions) {

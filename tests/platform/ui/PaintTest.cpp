@@ -30,6 +30,19 @@ class TLockable : public TProbe {
   }
 };
 
+// Counts the background erases it is sent.
+class TErasures : public TProbe {
+ public:
+  explicit TErasures(TComponent* o) : TProbe(o) {}
+  Integer Erasures = 0;
+
+ protected:
+  void WndProc(TMessage& m) override {
+    if (m.Msg == WM_ERASEBKGND) ++Erasures;
+    TProbe::WndProc(m);
+  }
+};
+
 class PaintTest : public UiFixture {};
 
 TEST_F(PaintTest, OnePaintPerWindowPerPassAndUnpaintedRegionsWait) {
@@ -57,6 +70,37 @@ TEST_F(PaintTest, OnePaintPerWindowPerPassAndUnpaintedRegionsWait) {
   pump();
   EXPECT_EQ(p->Messages, 3);
   EXPECT_FALSE(GetUpdateRect(p->Handle(), &r, FALSE));
+}
+
+// A parent that does not clip its children paints over them, so every
+// invalidation of it reaches the children it covers: also when the parent
+// waits for its paint already and a child painted in between. An erase
+// asked for after an invalidation without one is not lost either.
+TEST_F(PaintTest, AnInvalidationAgainReachesAChildPaintedMeanwhileAndAnEraseAskedLater) {
+  TForm* f = newForm();
+  auto* parent = Place<TErasures>(f, 10, 10, 100, 60);
+  auto* child = Place<TErasures>(parent, 5, 5, 20, 20);
+  parent->Fill = RGB(255, 0, 0);
+  child->Fill = RGB(0, 0, 255);
+  show(f);
+  ASSERT_EQ(GetWindowLong(parent->Handle(), GWL_STYLE) & WS_CLIPCHILDREN, 0);
+  parent->Paints = child->Paints = 0;
+  InvalidateRect(parent->Handle(), nullptr, FALSE);
+  UpdateWindow(child->Handle());
+  EXPECT_EQ(child->Paints, 1);
+  InvalidateRect(parent->Handle(), nullptr, FALSE);
+  pump();
+  EXPECT_EQ(parent->Paints, 1);
+  EXPECT_EQ(child->Paints, 2);
+  EXPECT_EQ(pixel(child, 1, 1), RGB(0, 0, 255));
+  EXPECT_EQ(pixel(parent, 1, 1), RGB(255, 0, 0));
+
+  parent->Erasures = child->Erasures = 0;
+  InvalidateRect(parent->Handle(), nullptr, FALSE);
+  InvalidateRect(parent->Handle(), nullptr, TRUE);
+  pump();
+  EXPECT_EQ(parent->Erasures, 1);
+  EXPECT_EQ(child->Erasures, 1);
 }
 
 TEST_F(PaintTest, RedrawOffKeepsTheRegionUntilRedrawIsOnAgain) {
@@ -137,6 +181,47 @@ TEST_F(PaintTest, BordersAreDrawnInTheNonClientArea) {
   EXPECT_EQ(pixel(f, 10, 10), GetSysColor(COLOR_WINDOWFRAME));  // the one-pixel border
   EXPECT_EQ(pixel(f, 11, 11), GetSysColor(COLOR_BTNSHADOW));     // the sunken edge's outer line
   EXPECT_EQ(pixel(f, 14, 14), GetSysColor(COLOR_WINDOW));        // the class background
+  DestroyWindow(h);
+}
+
+// DefWindowProc's paint validates what waits, the class background erased
+// first; sent again while nothing waits (a paint handler passing it on
+// after its own BeginPaint) it draws nothing.
+TEST_F(PaintTest, TheDefaultPaintValidatesWhatWaitsAndDrawsNothingWhenNothingWaits) {
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = DefWindowProcW;
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<std::uintptr_t>(COLOR_HIGHLIGHT + 1));
+  wc.lpszClassName = u"TestDefaultPaint";
+  RegisterClassW(&wc);
+  TForm* f = newForm(200, 120);
+  f->SetColor(clWhite);
+  show(f);
+  HWND h =
+      CreateWindowExW(0, u"TestDefaultPaint", u"", WS_CHILD | WS_VISIBLE, 10, 10, 50, 40, f->Handle(), 0, 0, nullptr);
+  const auto blacken = [&] {
+    HDC dc = GetDC(h);
+    RECT all{0, 0, 50, 40};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    ReleaseDC(h, dc);
+  };
+  RECT r;
+  for (bool again : {false, true}) {
+    SCOPED_TRACE(again ? "invalidated again" : "shown");
+    if (again) {
+      blacken();
+      InvalidateRect(h, nullptr, TRUE);
+    }
+    pump();
+    EXPECT_EQ(pixel(f, 20, 20), GetSysColor(COLOR_HIGHLIGHT));
+    EXPECT_FALSE(GetUpdateRect(h, &r, FALSE));
+  }
+  blacken();
+  HDC dc = GetDC(h);
+  SendMessageW(h, WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
+  ReleaseDC(h, dc);
+  pump();
+  EXPECT_EQ(pixel(f, 20, 20), RGB(0, 0, 0));
+  EXPECT_FALSE(GetUpdateRect(h, &r, FALSE));
   DestroyWindow(h);
 }
 

@@ -367,6 +367,38 @@ TEST_F(QxLookupNamesFirebird, AfterEachSearchTheOpenDropDownShowsWhatAFullRepain
   key(VK_ESCAPE);
 }
 
+TEST_F(QxLookupNamesFirebird, AfterEachKeyTheClosedComboShowsWhatAFullRepaintShows) {
+  // The completed text with its selected tail, the text as typed where
+  // nothing is found, and the button beside them, on the screen after the
+  // key's messages as a repaint of the whole combo draws them.
+  const char16_t* const typed[] = {u"王小", u"王小", u"mcd", u"龘龘", u"司馬", u"𠀋"};
+  TWatchedSet* n = names();
+  TqxDBCustomLookupCombo* c = nameCombo(n);
+  ASSERT_FALSE(isOpen(c));
+  const auto comboPixels = [&] {
+    std::vector<COLORREF> out;
+    for (Integer y = 0; y < c->ClientHeight(); ++y)
+      for (Integer x = 0; x < c->ClientWidth(); ++x) out.push_back(pixel(c, x, y));
+    return out;
+  };
+  for (const char16_t* t : typed) {
+    SCOPED_TRACE(StringToUtf8(t));
+    c->SelectAll();
+    pump();
+    imeCommit(t);
+    advance(200);
+    pump();
+    const std::vector<COLORREF> shown = comboPixels();
+    c->Invalidate();
+    pump();
+    const std::vector<COLORREF> repainted = comboPixels();
+    ASSERT_EQ(shown.size(), repainted.size());
+    Integer differing = 0;
+    for (std::size_t i = 0; i < shown.size(); ++i) differing += shown[i] != repainted[i] ? 1 : 0;
+    EXPECT_EQ(differing, 0) << "pixels of " << shown.size();
+  }
+}
+
 TEST_F(QxCombosFirebird, AMapListComboBoxWritesStatusCodesThatAFreshQueryReadsBack) {
   auto* orders = providerFed(new TClientDataSet(form), db_->Database(),
                              u"select ORDER_NO, STATUS from ORDERS order by ORDER_NO", u"StatusProvider", -1);
