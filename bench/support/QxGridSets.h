@@ -4,7 +4,8 @@
 // types (dates, times, a date-time, a currency, a memo, a Boolean) for the
 // dialogs' benchmarks; and two read-only grids of 1024 x 768
 // on windows of their own, the data-aware one and the platform's, of
-// which only the one being measured is bound to a set. Including it
+// which only the one being measured is bound to a set, or each to a set of
+// its own with the same contents when the two take turns. Including it
 // chooses the headless back end (bench/support/HeadlessForm.h).
 #pragma once
 
@@ -60,11 +61,12 @@ inline TClientDataSet* MakeSet(TComponent* Owner, int Records) {
   std::mt19937 rng(7);
   cds->DisableControls();
   for (int i = 0; i < Records; ++i) {
-    cds->AppendRecord({Variant(i), Variant(u"C" + IntToStr(100000 + i)), Variant(u"客戶名稱 " + IntToStr(rng() % 100000)),
-                       Variant(u"台北市中正區重慶南路一段 " + IntToStr(rng() % 1000) + u" 號"),
-                       Variant(u"02-" + IntToStr(20000000 + rng() % 9999999)), Variant(String(kCities[i % 6])),
-                       Variant(u"聯絡人" + IntToStr(rng() % 100)), Variant((rng() % 100000) / 100.0),
-                       Variant(TDateTime(36526 + static_cast<double>(rng() % 8000))), Variant(u"備註 " + IntToStr(i % 97))});
+    cds->AppendRecord(
+        {Variant(i), Variant(u"C" + IntToStr(100000 + i)), Variant(u"客戶名稱 " + IntToStr(rng() % 100000)),
+         Variant(u"台北市中正區重慶南路一段 " + IntToStr(rng() % 1000) + u" 號"),
+         Variant(u"02-" + IntToStr(20000000 + rng() % 9999999)), Variant(String(kCities[i % 6])),
+         Variant(u"聯絡人" + IntToStr(rng() % 100)), Variant((rng() % 100000) / 100.0),
+         Variant(TDateTime(36526 + static_cast<double>(rng() % 8000))), Variant(u"備註 " + IntToStr(i % 97))});
   }
   cds->First();
   cds->EnableControls();
@@ -138,6 +140,16 @@ inline TClientDataSet* SetOf(int Records) {
   return sets[Records] = MakeSet(Holder(), Records);
 }
 
+// A second set of Records records with the same contents as SetOf's, for
+// the platform grid when both grids stay bound and take turns: each grid
+// then follows only its own set's moves.
+inline TClientDataSet* TwinOf(int Records) {
+  static std::map<int, TClientDataSet*> sets;
+  auto it = sets.find(Records);
+  if (it != sets.end()) return it->second;
+  return sets[Records] = MakeSet(Holder(), Records);
+}
+
 inline TClientDataSet* WideSetOf(int Records, int MemoChars = 60) {
   static std::map<std::pair<int, int>, TClientDataSet*> sets;
   auto it = sets.find({Records, MemoChars});
@@ -190,6 +202,22 @@ inline TClientDataSet* Use(Bound& One, int Records) {
   One.Grid->SetFocus();
   One.Grid->Update();
   return cds;
+}
+
+// Binds the data-aware grid to SetOf(Records) and the platform's to
+// TwinOf(Records), for cases that run the two in turns.
+inline void UseBoth(int Records) {
+  if (QxBound().Source->DataSet() != SetOf(Records)) QxBound().Source->SetDataSet(SetOf(Records));
+  if (PlatformBound().Source->DataSet() != TwinOf(Records)) PlatformBound().Source->SetDataSet(TwinOf(Records));
+}
+
+// Makes One's grid the one that takes the input (its window in front, the
+// grid focused), untimed before its turn, and repaints it.
+inline void TakeTurn(Bound& One) {
+  One.Form->BringToFront();
+  One.Grid->SetFocus();
+  Application->ProcessMessages();
+  One.Grid->Update();
 }
 
 }  // namespace qxgridsets
