@@ -58,8 +58,8 @@ void AgainstHundred(benchmark::State& state, const std::string& what, int record
 // The set a grid is bound to.
 TClientDataSet* SetOfGrid(Bound& b) { return static_cast<TClientDataSet*>(b.Source->DataSet()); }
 
-// Ten paints of the same screen per turn: one paint takes well under a
-// millisecond.
+// Ten paints of the same screen per turn (one takes a few milliseconds),
+// so that a turn outweighs the window change made untimed before it.
 constexpr int kPaints = 10;
 
 void BM_Paint(benchmark::State& state) {
@@ -86,7 +86,8 @@ void BM_Paint(benchmark::State& state) {
 
 // ---- Moves ------------------------------------------------------------------------------
 
-// Steps per turn: one takes from microseconds to milliseconds.
+// Twenty steps per turn, each from where Ready put the set: one step with
+// its repaint takes one to a few milliseconds.
 constexpr int kSteps = 20;
 
 // Times Step and the repaint after it, kSteps times per turn, on ours and
