@@ -32,7 +32,8 @@ inline std::map<std::string, double>& PerIteration() {
 
 // Records this case's time under Key and, when the Reference case (another
 // one) ran before, prints the ratio of the two.
-inline void Record(benchmark::State& state, const std::string& Key, double Seconds, const std::string& Reference = {}) {
+inline void Record(benchmark::State& state, const std::string& Key, double Seconds,
+                   const std::string& Reference = {}) {
   const double per = Seconds / static_cast<double>(state.iterations());
   PerIteration()[Key] = per;
   if (Reference.empty() || Reference == Key) return;
@@ -43,7 +44,8 @@ inline void Record(benchmark::State& state, const std::string& Key, double Secon
 // Sets the counter Name to the ratio of the time per iteration recorded
 // under Key to the one recorded under Reference, when both ran: a second
 // ratio beside "ratio" (against another program's grid, or a raw drawing).
-inline void CompareTo(benchmark::State& state, const std::string& Key, const std::string& Reference, const char* Name) {
+inline void CompareTo(benchmark::State& state, const std::string& Key, const std::string& Reference,
+                      const char* Name) {
   const auto& times = PerIteration();
   auto a = times.find(Key), b = times.find(Reference);
   if (a != times.end() && b != times.end() && b->second > 0) state.counters[Name] = a->second / b->second;

@@ -61,12 +61,11 @@ inline TClientDataSet* MakeSet(TComponent* Owner, int Records) {
   std::mt19937 rng(7);
   cds->DisableControls();
   for (int i = 0; i < Records; ++i) {
-    cds->AppendRecord(
-        {Variant(i), Variant(u"C" + IntToStr(100000 + i)), Variant(u"客戶名稱 " + IntToStr(rng() % 100000)),
-         Variant(u"台北市中正區重慶南路一段 " + IntToStr(rng() % 1000) + u" 號"),
-         Variant(u"02-" + IntToStr(20000000 + rng() % 9999999)), Variant(String(kCities[i % 6])),
-         Variant(u"聯絡人" + IntToStr(rng() % 100)), Variant((rng() % 100000) / 100.0),
-         Variant(TDateTime(36526 + static_cast<double>(rng() % 8000))), Variant(u"備註 " + IntToStr(i % 97))});
+    cds->AppendRecord({Variant(i), Variant(u"C" + IntToStr(100000 + i)), Variant(u"客戶名稱 " + IntToStr(rng() % 100000)),
+                       Variant(u"台北市中正區重慶南路一段 " + IntToStr(rng() % 1000) + u" 號"),
+                       Variant(u"02-" + IntToStr(20000000 + rng() % 9999999)), Variant(String(kCities[i % 6])),
+                       Variant(u"聯絡人" + IntToStr(rng() % 100)), Variant((rng() % 100000) / 100.0),
+                       Variant(TDateTime(36526 + static_cast<double>(rng() % 8000))), Variant(u"備註 " + IntToStr(i % 97))});
   }
   cds->First();
   cds->EnableControls();
@@ -133,21 +132,14 @@ inline TForm* Holder() {
   return holder;
 }
 
-inline TClientDataSet* SetOf(int Records) {
-  static std::map<int, TClientDataSet*> sets;
-  auto it = sets.find(Records);
+// The set of Records records, made once. Copy 1 is a second set with the
+// same contents, for the platform grid when both grids stay bound and take
+// turns: each grid then follows only its own set's moves.
+inline TClientDataSet* SetOf(int Records, int Copy = 0) {
+  static std::map<std::pair<int, int>, TClientDataSet*> sets;
+  auto it = sets.find({Records, Copy});
   if (it != sets.end()) return it->second;
-  return sets[Records] = MakeSet(Holder(), Records);
-}
-
-// A second set of Records records with the same contents as SetOf's, for
-// the platform grid when both grids stay bound and take turns: each grid
-// then follows only its own set's moves.
-inline TClientDataSet* TwinOf(int Records) {
-  static std::map<int, TClientDataSet*> sets;
-  auto it = sets.find(Records);
-  if (it != sets.end()) return it->second;
-  return sets[Records] = MakeSet(Holder(), Records);
+  return sets[{Records, Copy}] = MakeSet(Holder(), Records);
 }
 
 inline TClientDataSet* WideSetOf(int Records, int MemoChars = 60) {
@@ -204,11 +196,11 @@ inline TClientDataSet* Use(Bound& One, int Records) {
   return cds;
 }
 
-// Binds the data-aware grid to SetOf(Records) and the platform's to
-// TwinOf(Records), for cases that run the two in turns.
+// Binds the data-aware grid to SetOf(Records) and the platform's to the
+// second copy, for cases that run the two in turns.
 inline void UseBoth(int Records) {
   if (QxBound().Source->DataSet() != SetOf(Records)) QxBound().Source->SetDataSet(SetOf(Records));
-  if (PlatformBound().Source->DataSet() != TwinOf(Records)) PlatformBound().Source->SetDataSet(TwinOf(Records));
+  if (PlatformBound().Source->DataSet() != SetOf(Records, 1)) PlatformBound().Source->SetDataSet(SetOf(Records, 1));
 }
 
 // Makes One's grid the one that takes the input (its window in front, the
