@@ -7,9 +7,9 @@
 //     the two in turns, "vs_100" against the same case at 10^2;
 //   - SelectAll in record order and in an index order at 10^4..10^6
 //     against a First/Next walk collecting bookmarks sorted with
-//     CompareBookmarks, in turns ("ratio"), and its time ("ours_ms"); the peak heap bytes
-//     per stored bookmark in bench_qx_dbgrid_memory (this program links no
-//     counting allocator);
+//     CompareBookmarks, in turns ("ratio"), and its time ("ours_ms"); the
+//     peak heap bytes per stored bookmark in bench_qx_dbgrid_memory (this
+//     program links no counting allocator);
 //   - paint with 10^5 records selected against none selected;
 //   - SelectRange and UnselectRange over 10^5 records against SelectAll;
 //   - reading 10^5 selected records back through GotoBookmark against the
