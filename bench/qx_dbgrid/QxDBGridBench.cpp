@@ -2,14 +2,14 @@
 // over a client data set of ten customer-like fields with Chinese texts:
 //   - paint of one screen at the top, the middle and the end, and the moves
 //     of Down, PgDn, Last and First (made on the data set) with their
-//     repaint, at 10^2, 10^4 and 10^6
-//     records: "ratio" against the same case at 10^2, "vs_platform" against
-//     the platform's data grid doing the same on the same set;
+//     repaint, at 10^2, 10^4 and 10^6 records: "ratio" against the
+//     platform's data grid doing the same over a set of the same contents,
+//     the two in turns, "vs_100" against the same case at 10^2;
 //   - SelectAll in record order and in an index order at 10^4..10^6
 //     against a First/Next walk collecting bookmarks sorted with
-//     CompareBookmarks ("ratio") and its time ("ms"); the peak heap bytes
-//     per stored bookmark in bench_qx_dbgrid_memory (this program links no
-//     counting allocator);
+//     CompareBookmarks, in turns ("ratio"), and its time ("ours_ms"); the
+//     peak heap bytes per stored bookmark in bench_qx_dbgrid_memory (this
+//     program links no counting allocator);
 //   - paint with 10^5 records selected against none selected;
 //   - SelectRange and UnselectRange over 10^5 records against SelectAll;
 //   - reading 10^5 selected records back through GotoBookmark against the
@@ -17,7 +17,6 @@
 //   - LayoutModified of a grid of 200 columns against SetColumnAttributes.
 // Ratios are of processor time (bench/support/CpuRatios.h).
 #include <algorithm>
-#include <chrono>
 #include <map>
 #include <memory>
 #include <random>
@@ -49,48 +48,72 @@ void Place(TClientDataSet* cds, Where w) {
   else cds->SetRecNo(cds->RecordCount() / 2);
 }
 
-void Paint(benchmark::State& state, Bound& b, const char* prefix) {
-  const int records = static_cast<int>(state.range(0));
-  const Where where = static_cast<Where>(state.range(1));
-  TClientDataSet* cds = Use(b, records);
-  Place(cds, where);
-  b.Grid->Update();
-  const double c0 = ThreadCpu();
-  for (auto _ : state) {
-    b.Grid->Invalidate();
-    b.Grid->Update();
-  }
-  const std::string key = Key(std::string(prefix) + "paint-" + kWhere[where], records);
-  Record(state, key, ThreadCpu() - c0, Key(std::string(prefix) + "paint-" + kWhere[where], 100));
-  if (std::string(prefix) == "qx-") CompareTo(state, key, Key(std::string("db-paint-") + kWhere[where], records), "vs_platform");
+// The time per iteration of ours (ours_ms) kept under Key, and "vs_100"
+// against the same case at 10^2 when it ran.
+void AgainstHundred(benchmark::State& state, const std::string& what, int records) {
+  cpuratio::PerIteration()[Key(what, records)] = state.counters["ours_ms"];
+  CompareTo(state, Key(what, records), Key(what, 100), "vs_100");
 }
 
-void BM_PlatformPaint(benchmark::State& state) { Paint(state, PlatformBound(), "db-"); }
-void BM_QxPaint(benchmark::State& state) { Paint(state, QxBound(), "qx-"); }
+// The set a grid is bound to.
+TClientDataSet* SetOfGrid(Bound& b) { return static_cast<TClientDataSet*>(b.Source->DataSet()); }
+
+// Ten paints of the same screen per turn (one takes a few milliseconds),
+// so that a turn outweighs the window change made untimed before it.
+constexpr int kPaints = 10;
+
+void BM_Paint(benchmark::State& state) {
+  const int records = static_cast<int>(state.range(0));
+  const Where where = static_cast<Where>(state.range(1));
+  UseBoth(records);
+  for (Bound* b : {&QxBound(), &PlatformBound()}) {
+    Place(SetOfGrid(*b), where);
+    TakeTurn(*b);
+  }
+  const auto paints = [](Bound& b) {
+    return [&b] {
+      for (int i = 0; i < kPaints; ++i) {
+        b.Grid->Invalidate();
+        b.Grid->Update();
+      }
+    };
+  };
+  cpuratio::CompareAlternatelyFrom(
+      state, [] { TakeTurn(QxBound()); }, paints(QxBound()), [] { TakeTurn(PlatformBound()); },
+      paints(PlatformBound()));
+  AgainstHundred(state, std::string("paint-") + kWhere[where], records);
+}
 
 // ---- Moves ------------------------------------------------------------------------------
 
-// Times Step and the repaint after it; Ready (untimed) puts the set where
-// the step can be taken, and answers false when it moved it.
+// Twenty steps per turn, each from where Ready put the set: one step with
+// its repaint takes one to a few milliseconds.
+constexpr int kSteps = 20;
+
+// Times Step and the repaint after it, kSteps times per turn, on ours and
+// on the platform's grid in turns; Ready (untimed) puts the set where the
+// step can be taken, and answers false when it moved it.
 template <class Ready, class Step>
-void Timed(benchmark::State& state, Bound& b, const char* prefix, const char* name, Ready ready, Step step) {
+void Timed(benchmark::State& state, const char* name, Ready ready, Step step) {
   const int records = static_cast<int>(state.range(0));
-  TClientDataSet* cds = Use(b, records);
-  cds->First();
-  b.Grid->Update();
-  double spent = 0;
-  for (auto _ : state) {
-    if (!ready(cds, b.Grid)) b.Grid->Update();
-    const auto t0 = std::chrono::steady_clock::now();
-    const double c0 = ThreadCpu();
-    step(cds, b.Grid);
-    b.Grid->Update();
-    spent += ThreadCpu() - c0;
-    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-  }
-  const std::string key = Key(std::string(prefix) + name, records);
-  Record(state, key, spent, Key(std::string(prefix) + name, 100));
-  if (std::string(prefix) == "qx-") CompareTo(state, key, Key(std::string("db-") + name, records), "vs_platform");
+  UseBoth(records);
+  const auto steps = [&](Bound& b) {
+    TakeTurn(b);
+    TClientDataSet* cds = SetOfGrid(b);
+    cpuratio::Spent spent;
+    for (int i = 0; i < kSteps; ++i) {
+      if (!ready(cds, b.Grid)) b.Grid->Update();
+      spent += cpuratio::Measure([&] {
+        step(cds, b.Grid);
+        b.Grid->Update();
+      });
+    }
+    return spent;
+  };
+  for (Bound* b : {&QxBound(), &PlatformBound()}) SetOfGrid(*b)->First();
+  cpuratio::CompareSpentAlternately(
+      state, [&] { return steps(QxBound()); }, [&] { return steps(PlatformBound()); });
+  AgainstHundred(state, name, records);
 }
 
 // Down runs from the first record to about the 90th, then starts again.
@@ -103,35 +126,43 @@ bool NearTheTop(TClientDataSet* cds) {
 // The moves are made on the data set, as the keys Down and PgDn make them,
 // so that both grids answer the same data-set events (the data-aware
 // grid's keys come with its input work).
-template <class B>
-void Moves(benchmark::State& state, B& b, const char* prefix, int which) {
-  switch (which) {
+void BM_Move(benchmark::State& state) {
+  switch (state.range(1)) {
     case 0:
-      Timed(state, b, prefix, "down", [](TClientDataSet* c, TCustomGrid*) { return NearTheTop(c); },
-            [](TClientDataSet* c, TCustomGrid*) { c->Next(); });
+      Timed(
+          state, "down", [](TClientDataSet* c, TCustomGrid*) { return NearTheTop(c); },
+          [](TClientDataSet* c, TCustomGrid*) { c->Next(); });
       break;
     case 1:
       // A page down from the second page shifts the whole window.
-      Timed(state, b, prefix, "pgdn",
-            [](TClientDataSet* c, TCustomGrid* g) {
-              c->First();
-              c->MoveBy(g->VisibleRowCount());
-              return false;
-            },
-            [](TClientDataSet* c, TCustomGrid* g) { c->MoveBy(g->VisibleRowCount()); });
+      Timed(
+          state, "pgdn",
+          [](TClientDataSet* c, TCustomGrid* g) {
+            c->First();
+            c->MoveBy(g->VisibleRowCount());
+            return false;
+          },
+          [](TClientDataSet* c, TCustomGrid* g) { c->MoveBy(g->VisibleRowCount()); });
       break;
     case 2:
-      Timed(state, b, prefix, "last", [](TClientDataSet* c, TCustomGrid*) { c->First(); return false; },
-            [](TClientDataSet* c, TCustomGrid*) { c->Last(); });
+      Timed(
+          state, "last",
+          [](TClientDataSet* c, TCustomGrid*) {
+            c->First();
+            return false;
+          },
+          [](TClientDataSet* c, TCustomGrid*) { c->Last(); });
       break;
     default:
-      Timed(state, b, prefix, "first", [](TClientDataSet* c, TCustomGrid*) { c->Last(); return false; },
-            [](TClientDataSet* c, TCustomGrid*) { c->First(); });
+      Timed(
+          state, "first",
+          [](TClientDataSet* c, TCustomGrid*) {
+            c->Last();
+            return false;
+          },
+          [](TClientDataSet* c, TCustomGrid*) { c->First(); });
   }
 }
-
-void BM_PlatformMove(benchmark::State& state) { Moves(state, PlatformBound(), "db-", static_cast<int>(state.range(1))); }
-void BM_QxMove(benchmark::State& state) { Moves(state, QxBound(), "qx-", static_cast<int>(state.range(1))); }
 
 // ---- SelectAll ------------------------------------------------------------------------------
 
@@ -145,26 +176,12 @@ void WalkAndSort(TClientDataSet* cds, std::vector<TBookmark>& out) {
   cds->DisableControls();
   for (cds->First(); !cds->Eof(); cds->Next()) out.push_back(cds->GetBookmark());
   cds->EnableControls();
-  std::sort(out.begin(), out.end(), [&](const TBookmark& a, const TBookmark& b) { return cds->CompareBookmarks(a, b) < 0; });
+  std::sort(out.begin(), out.end(),
+            [&](const TBookmark& a, const TBookmark& b) { return cds->CompareBookmarks(a, b) < 0; });
 }
 
-void BM_WalkAndSort(benchmark::State& state) {
-  const int records = static_cast<int>(state.range(0));
-  const int order = static_cast<int>(state.range(1));
-  TClientDataSet* cds = Use(QxBound(), records);
-  Order(cds, order);
-  std::vector<TBookmark> all;
-  double spent = 0;
-  for (auto _ : state) {
-    spent += cpuratio::Seconds([&] { WalkAndSort(cds, all); });
-    state.PauseTiming();
-    all = {};
-    state.ResumeTiming();
-  }
-  Record(state, Key("walk-" + std::to_string(order), records), spent);
-  Order(cds, 0);
-}
-
+// SelectAll in turns with the walk and sort over the same set in the same
+// order, the selection cleared and the walk's vector let go untimed.
 void BM_SelectAll(benchmark::State& state) {
   const int records = static_cast<int>(state.range(0));
   const int order = static_cast<int>(state.range(1));
@@ -172,16 +189,11 @@ void BM_SelectAll(benchmark::State& state) {
   Order(cds, order);
   TqxDBGrid* g = Qx();
   g->SetOptions(g->Options() + TqxDBGridOption::dgMultiSelect);
-  double spent = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    g->UnselectAll();
-    state.ResumeTiming();
-    spent += cpuratio::Seconds([&] { g->SelectAll(); });
-  }
-  const std::string key = Key("select-" + std::to_string(order), records);
-  Record(state, key, spent, Key("walk-" + std::to_string(order), records));
-  state.counters["ms"] = spent / static_cast<double>(state.iterations()) * 1e3;
+  std::vector<TBookmark> all;
+  cpuratio::CompareAlternatelyFrom(
+      state, [&] { g->UnselectAll(); }, [&] { g->SelectAll(); }, [&] { all = {}; }, [&] { WalkAndSort(cds, all); });
+  if (g->SelectedList()->Count() != records || all.size() != static_cast<std::size_t>(records))
+    state.SkipWithError("a side did not take every record");
   g->UnselectAll();
   g->SetOptions(g->Options() - TqxDBGridOption::dgMultiSelect);
   Order(cds, 0);
@@ -277,8 +289,8 @@ void BM_ReadBack(benchmark::State& state) {
 
 class TLayoutGrid : public TqxDBGrid {
  public:
-  using TqxDBGrid::TqxDBGrid;
   using TqxDBGrid::SetColumnAttributes;
+  using TqxDBGrid::TqxDBGrid;
 };
 
 void BM_Layout(benchmark::State& state) {
@@ -316,26 +328,23 @@ void BM_Layout(benchmark::State& state) {
 void Screens(benchmark::internal::Benchmark* b) {
   for (int w : {kTop, kMiddle, kEnd})
     for (int n : {100, 10000, 1000000}) b->Args({n, w});
-  b->Unit(benchmark::kMicrosecond);
+  b->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(20);
 }
 void MoveCases(benchmark::internal::Benchmark* b) {
   for (int m = 0; m < 4; ++m)
     for (int n : {100, 10000, 1000000}) b->Args({n, m});
-  b->Unit(benchmark::kMicrosecond)->UseManualTime();
+  b->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(15);
 }
 void SelectCases(benchmark::internal::Benchmark* b) {
   for (int order : {0, 1})
     for (int n : {10000, 100000, 1000000}) b->Args({n, order});
-  b->Unit(benchmark::kMillisecond)->Iterations(3);
+  b->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 }
 
 }  // namespace
 
-BENCHMARK(BM_PlatformPaint)->Apply(Screens);
-BENCHMARK(BM_QxPaint)->Apply(Screens);
-BENCHMARK(BM_PlatformMove)->Apply(MoveCases);
-BENCHMARK(BM_QxMove)->Apply(MoveCases);
-BENCHMARK(BM_WalkAndSort)->Apply(SelectCases);
+BENCHMARK(BM_Paint)->Apply(Screens);
+BENCHMARK(BM_Move)->Apply(MoveCases);
 BENCHMARK(BM_SelectAll)->Apply(SelectCases);
 BENCHMARK(BM_PaintSelected)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Range)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(5);

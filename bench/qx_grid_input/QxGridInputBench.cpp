@@ -4,8 +4,9 @@
 // input queue and repainted before the next:
 //   - keys: 200 x Down, 50 x PgDn, Ctrl+End, Ctrl+Home, in bursts from the
 //     first record that fit in 10^2 records (so every size makes the same
-//     moves); "ratio" against the same keys at 10^2, "vs_platform" against
-//     the platform's data grid taking the same keys over the same set;
+//     moves); "ratio" against the platform's data grid taking the same
+//     keys over a set of the same contents, the two in turns, "vs_100"
+//     against the same keys at 10^2;
 //   - 400 wheel notches down, in bursts of 50, compared the same way;
 //   - the cell editor's picture check: Picture on a telephone mask in turns
 //     with qxRegexMatch of the equivalent anchored expression ("ratio"), and
@@ -34,7 +35,6 @@
 #include "source/windows/foundation/QxRegexBinding.h"
 
 using cpuratio::CompareTo;
-using cpuratio::Record;
 using cpuratio::ThreadCpu;
 
 namespace {
@@ -93,45 +93,58 @@ const std::vector<std::pair<int, Burst>> kKeys = {{4, {50, &Down}}, {25, {2, &Pa
 // 400 notches as 8 x 50.
 const std::vector<std::pair<int, Burst>> kWheel = {{8, {50, &Notch}}};
 
-std::string Name(const std::string& prefix, const char* what, int records) {
-  return prefix + what + "/" + std::to_string(records);
-}
+std::string Name(const char* what, int records) { return std::string(what) + "/" + std::to_string(records); }
 
-// Also prints each kind of burst's share of the time ("share_0", ...), to
-// tell which keys a ratio comes from.
-void Sequence(benchmark::State& state, Bound& b, const std::string& prefix, const char* what,
-              const std::vector<std::pair<int, Burst>>& bursts) {
+// Ours (the data-aware grid) and the platform's grid in turns, each bound
+// to a set of its own with the same contents and brought to the front and
+// focused untimed before its turn. Also prints each kind of burst's share
+// of each side's time ("share_0", ... and "ref_share_0", ...), to tell
+// which keys a ratio comes from.
+void Sequence(benchmark::State& state, const char* what, const std::vector<std::pair<int, Burst>>& bursts) {
   const int records = static_cast<int>(state.range(0));
-  TClientDataSet* cds = Use(b, records);
-  std::vector<double> spent(bursts.size());
-  for (auto _ : state) {
+  UseBoth(records);
+  std::vector<double> spentOurs(bursts.size()), spentRef(bursts.size());
+  bool reached = true;
+  // One round of every burst on the grid of One.
+  const auto round = [&](Bound& One, std::vector<double>& share) {
+    TakeTurn(One);
+    auto* cds = static_cast<TClientDataSet*>(One.Source->DataSet());
+    cpuratio::Spent spent;
     for (std::size_t k = 0; k < bursts.size(); ++k)
       for (int r = 0; r < bursts[k].first; ++r) {
         cds->First();
-        b.Grid->Update();
+        One.Grid->Update();
         const Burst one = bursts[k].second;
-        spent[k] += cpuratio::Seconds([&] {
-          for (int i = 0; i < one.Count; ++i) one.Step(b.Grid);
+        const cpuratio::Spent burst = cpuratio::Measure([&] {
+          for (int i = 0; i < one.Count; ++i) one.Step(One.Grid);
         });
-        if (cds->RecNo() == 1 && one.Step != &EndAndHome) {
-          state.SkipWithError("the input did not reach the grid");
-          return;
-        }
+        spent += burst;
+        share[k] += burst.Seconds;
+        if (cds->RecNo() == 1 && one.Step != &EndAndHome) reached = false;
       }
+    return spent;
+  };
+  cpuratio::CompareSpentAlternately(
+      state, [&] { return round(QxBound(), spentOurs); }, [&] { return round(PlatformBound(), spentRef); });
+  if (!reached) {
+    state.SkipWithError("the input did not reach the grid");
+    return;
   }
-  double total = 0;
-  for (double t : spent) total += t;
-  if (bursts.size() > 1)
-    for (std::size_t k = 0; k < spent.size(); ++k) state.counters["share_" + std::to_string(k)] = spent[k] / total;
-  const std::string key = Name(prefix, what, records);
-  Record(state, key, total, Name(prefix, what, 100));
-  if (prefix == "qx-") CompareTo(state, key, Name("db-", what, records), "vs_platform");
+  const auto shares = [&](const std::vector<double>& spent, const std::string& prefix) {
+    double total = 0;
+    for (double t : spent) total += t;
+    if (bursts.size() > 1)
+      for (std::size_t k = 0; k < spent.size(); ++k) state.counters[prefix + std::to_string(k)] = spent[k] / total;
+  };
+  shares(spentOurs, "share_");
+  shares(spentRef, "ref_share_");
+  const std::string key = Name(what, records);
+  cpuratio::PerIteration()[key] = state.counters["ours_ms"];
+  CompareTo(state, key, Name(what, 100), "vs_100");
 }
 
-void BM_PlatformKeys(benchmark::State& state) { Sequence(state, PlatformBound(), "db-", "keys", kKeys); }
-void BM_QxKeys(benchmark::State& state) { Sequence(state, QxBound(), "qx-", "keys", kKeys); }
-void BM_PlatformWheel(benchmark::State& state) { Sequence(state, PlatformBound(), "db-", "wheel", kWheel); }
-void BM_QxWheel(benchmark::State& state) { Sequence(state, QxBound(), "qx-", "wheel", kWheel); }
+void BM_Keys(benchmark::State& state) { Sequence(state, "keys", kKeys); }
+void BM_Wheel(benchmark::State& state) { Sequence(state, "wheel", kWheel); }
 
 // ---- Hover and hints -------------------------------------------------------------------------
 
@@ -423,16 +436,15 @@ void BM_Picture(benchmark::State& state) {
 
 void Sizes(benchmark::internal::Benchmark* b) {
   for (int n : {100, 10000, 1000000}) b->Arg(n);
-  // Three rounds each: one round is under a second, and the machine is shared.
-  b->Unit(benchmark::kMillisecond)->Iterations(3);
+  // Three rounds of each side: one round is under a second, and the machine
+  // is shared.
+  b->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 }
 
 }  // namespace
 
-BENCHMARK(BM_PlatformKeys)->Apply(Sizes);
-BENCHMARK(BM_QxKeys)->Apply(Sizes);
-BENCHMARK(BM_PlatformWheel)->Apply(Sizes);
-BENCHMARK(BM_QxWheel)->Apply(Sizes);
+BENCHMARK(BM_Keys)->Apply(Sizes);
+BENCHMARK(BM_Wheel)->Apply(Sizes);
 BENCHMARK(BM_HintMoves)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
 BENCHMARK(BM_LinesPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(9);
 BENCHMARK(BM_TitleDragStep)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(9);

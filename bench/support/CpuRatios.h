@@ -71,33 +71,48 @@ inline long PageFaults() {
   return u.ru_minflt;
 }
 
+// What one call of a side spent: its processor seconds and the minor page
+// faults in them.
+struct Spent {
+  double Seconds = 0;
+  long Faults = 0;
+  Spent& operator+=(const Spent& o) {
+    Seconds += o.Seconds;
+    Faults += o.Faults;
+    return *this;
+  }
+};
+
+// What one call of F spends.
+template <class F>
+Spent Measure(F&& f) {
+  const long f0 = PageFaults();
+  const double s = Seconds(f);
+  return {s, PageFaults() - f0};
+}
+
 // Ours and the reference, alternately, once per iteration (the case uses
 // manual time: ours), after one untimed round of each: the first round of a
 // side is the one whose fresh allocations fault their pages in, and that
 // side would depend on the order (the reference mostly reuses the blocks
 // ours has just freed). Their medians as ours_ms and ref_ms, their ratio,
 // and the page faults of each side per timed round.
-// In CompareAlternatelyFrom, ReadyOurs and ReadyRef run untimed before each
-// call of their side: the state a side starts from (the page a move starts
-// at), when making it is no part of the work compared.
-template <class ReadyOurs, class Ours, class ReadyRef, class Ref>
-void CompareAlternatelyFrom(benchmark::State& state, ReadyOurs readyOurs, Ours ours, ReadyRef readyRef, Ref ref) {
+// Here each side measures itself and returns its Spent: a side whose work
+// comes in stretches with untimed steps between them (each burst of keys
+// started from the first record) adds up the Measure of each stretch.
+template <class Ours, class Ref>
+void CompareSpentAlternately(benchmark::State& state, Ours ours, Ref ref) {
   std::vector<double> o, r;
   long faultsOurs = 0, faultsRef = 0;
-  readyOurs();
   ours();
-  readyRef();
   ref();
   for (auto _ : state) {
-    readyOurs();
-    const long f0 = PageFaults();
-    o.push_back(Seconds(ours));
-    const long f1 = PageFaults();
-    readyRef();
-    const long f2 = PageFaults();
-    r.push_back(Seconds(ref));
-    faultsOurs += f1 - f0;
-    faultsRef += PageFaults() - f2;
+    const Spent a = ours();
+    const Spent b = ref();
+    o.push_back(a.Seconds);
+    r.push_back(b.Seconds);
+    faultsOurs += a.Faults;
+    faultsRef += b.Faults;
     state.SetIterationTime(o.back());
   }
   state.counters["ours_ms"] = Median(o) * 1e3;
@@ -105,6 +120,24 @@ void CompareAlternatelyFrom(benchmark::State& state, ReadyOurs readyOurs, Ours o
   state.counters["ratio"] = Median(o) / Median(r);
   state.counters["faults_ours"] = static_cast<double>(faultsOurs) / static_cast<double>(o.size());
   state.counters["faults_ref"] = static_cast<double>(faultsRef) / static_cast<double>(r.size());
+}
+
+// The same where each side is one timed call. In CompareAlternatelyFrom,
+// ReadyOurs and ReadyRef run untimed before each call of their side: the
+// state a side starts from (the page a move starts at), when making it is
+// no part of the work compared.
+template <class ReadyOurs, class Ours, class ReadyRef, class Ref>
+void CompareAlternatelyFrom(benchmark::State& state, ReadyOurs readyOurs, Ours ours, ReadyRef readyRef, Ref ref) {
+  CompareSpentAlternately(
+      state,
+      [&] {
+        readyOurs();
+        return Measure(ours);
+      },
+      [&] {
+        readyRef();
+        return Measure(ref);
+      });
 }
 
 // The same without steps before the calls.

@@ -4,7 +4,8 @@
 // types (dates, times, a date-time, a currency, a memo, a Boolean) for the
 // dialogs' benchmarks; and two read-only grids of 1024 x 768
 // on windows of their own, the data-aware one and the platform's, of
-// which only the one being measured is bound to a set. Including it
+// which only the one being measured is bound to a set, or each to a set of
+// its own with the same contents when the two take turns. Including it
 // chooses the headless back end (bench/support/HeadlessForm.h).
 #pragma once
 
@@ -131,11 +132,14 @@ inline TForm* Holder() {
   return holder;
 }
 
-inline TClientDataSet* SetOf(int Records) {
-  static std::map<int, TClientDataSet*> sets;
-  auto it = sets.find(Records);
+// The set of Records records, made once. Copy 1 is a second set with the
+// same contents, for the platform grid when both grids stay bound and take
+// turns: each grid then follows only its own set's moves.
+inline TClientDataSet* SetOf(int Records, int Copy = 0) {
+  static std::map<std::pair<int, int>, TClientDataSet*> sets;
+  auto it = sets.find({Records, Copy});
   if (it != sets.end()) return it->second;
-  return sets[Records] = MakeSet(Holder(), Records);
+  return sets[{Records, Copy}] = MakeSet(Holder(), Records);
 }
 
 inline TClientDataSet* WideSetOf(int Records, int MemoChars = 60) {
@@ -190,6 +194,22 @@ inline TClientDataSet* Use(Bound& One, int Records) {
   One.Grid->SetFocus();
   One.Grid->Update();
   return cds;
+}
+
+// Binds the data-aware grid to SetOf(Records) and the platform's to the
+// second copy, for cases that run the two in turns.
+inline void UseBoth(int Records) {
+  if (QxBound().Source->DataSet() != SetOf(Records)) QxBound().Source->SetDataSet(SetOf(Records));
+  if (PlatformBound().Source->DataSet() != SetOf(Records, 1)) PlatformBound().Source->SetDataSet(SetOf(Records, 1));
+}
+
+// Makes One's grid the one that takes the input (its window in front, the
+// grid focused), untimed before its turn, and repaints it.
+inline void TakeTurn(Bound& One) {
+  One.Form->BringToFront();
+  One.Grid->SetFocus();
+  Application->ProcessMessages();
+  One.Grid->Update();
 }
 
 }  // namespace qxgridsets
